@@ -1,0 +1,32 @@
+# Helpers shared by every folder's CMakeLists.txt.
+#
+# braxo_library(<name> [DEPENDS <targets>...])
+#   One library target per source folder: every *.cpp in the folder (not in sub-folders, which
+#   are libraries of their own). The target is braxo_<name>; src/ is the include root.
+function(braxo_library name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(sources)
+    add_library(braxo_${name} STATIC ${sources})
+    target_include_directories(braxo_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_compile_options(braxo_${name} PRIVATE ${BRAXO_COMMON_FLAGS})
+    target_link_libraries(braxo_${name} PUBLIC ${ARG_DEPENDS})
+  else()
+    add_library(braxo_${name} INTERFACE)
+    target_include_directories(braxo_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(braxo_${name} INTERFACE ${ARG_DEPENDS})
+  endif()
+endfunction()
+
+# braxo_tests(<name> LIBS <targets>...)
+#   One test executable per test folder: every *_test.cpp in it, run through CTest.
+function(braxo_tests name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  add_executable(test_${name} ${sources})
+  target_compile_options(test_${name} PRIVATE ${BRAXO_COMMON_FLAGS})
+  target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(test_${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST
+                       PROPERTIES ENVIRONMENT "BRAXO_SOURCE_DIR=${PROJECT_SOURCE_DIR};BRAXO_BINARY_DIR=${PROJECT_BINARY_DIR}")
+endfunction()

@@ -1,0 +1,212 @@
+// Record-oriented files by unit number.
+//
+// The solver reads and writes its files the way the original run-time library did: a file is
+// connected to a unit number with a status (old, new, unknown, scratch), a form (formatted or
+// unformatted) and an access (sequential or direct, with a record length), and is then read and
+// written a record at a time, formatted records under the control of a Fortran-style format
+// string such as "(1P6E13.6)" or "(1X,A8,'=',I8)".
+//
+// Every call returns a status: 0 for success, a negative value for end of file or end of record,
+// a positive value for an error. Callers decide what a failure means; nothing here stops the
+// program or prints.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace braxo::recio {
+
+// ---- Status codes -------------------------------------------------------------------------
+inline constexpr int IO_OK = 0;
+inline constexpr int IO_END_OF_FILE = -1;      // sequential read past the last record
+inline constexpr int IO_END_OF_RECORD = -2;    // a read wanted more characters/words than the record holds
+inline constexpr int IO_BAD_FORMAT = 1;        // the format string does not parse
+inline constexpr int IO_BAD_INPUT = 2;         // an input field is not a valid value for its edit
+inline constexpr int IO_INPUT_OVERFLOW = 3;    // an input value does not fit its item (e.g. integer range)
+inline constexpr int IO_FILE_NOT_FOUND = 4;    // status old, and no such file
+inline constexpr int IO_FILE_EXISTS = 5;       // status new, and the file is there
+inline constexpr int IO_UNIT_NOT_OPEN = 6;     // read or write on a unit with no file connected
+inline constexpr int IO_RECORD_NOT_WRITTEN = 7;  // direct read of a record that was never written
+inline constexpr int IO_RECORD_OVERFLOW = 8;   // output longer than the record length
+inline constexpr int IO_WRONG_ACCESS = 9;      // e.g. formatted transfer on an unformatted unit
+inline constexpr int IO_ITEM_MISMATCH = 10;    // edit descriptor does not suit the item's type
+inline constexpr int IO_BAD_ARGUMENT = 11;     // invalid unit number, record number, record length
+inline constexpr int IO_SYSTEM_ERROR = 12;     // the operating system refused an open, read or write
+
+// A short text naming a status, for messages.
+const char* status_text(int status);
+
+// ---- Connecting units ---------------------------------------------------------------------
+enum class FileStatus { Old, New, Unknown, Scratch, Replace };
+enum class FileForm { Formatted, Unformatted };
+enum class FileAccess { Sequential, Direct };
+enum class FileAction { ReadWrite, Read, Write };
+enum class CloseDisposal { Default, Keep, Delete };  // Default: keep, but delete a scratch file
+
+struct OpenOptions {
+  std::string file;                       // ignored for scratch files
+  FileStatus status = FileStatus::Unknown;
+  FileForm form = FileForm::Formatted;
+  FileAccess access = FileAccess::Sequential;
+  // Direct access only: record length, in 4-byte words for unformatted files and in characters
+  // for formatted ones.
+  int recl = 0;
+  FileAction action = FileAction::ReadWrite;
+  bool append = false;                    // sequential: position after the last record
+};
+
+inline constexpr int MAX_UNIT = 999;      // valid units are 0..MAX_UNIT
+
+int open_unit(int unit, const OpenOptions& options);
+// Closing a unit that is not connected does nothing and succeeds.
+int close_unit(int unit, CloseDisposal disposal = CloseDisposal::Default);
+// Flushes and closes every connected unit (an immediate stop of the program does this).
+void close_all_units();
+// Standard streams: connects a unit to the process's standard input, output or error.
+enum class StandardStream { Input, Output, Error };
+int connect_standard(int unit, StandardStream stream);
+
+bool unit_is_open(int unit);
+std::string unit_file(int unit);          // path of the connected file; empty when not connected
+int flush_unit(int unit);
+int rewind_unit(int unit);
+int backspace_unit(int unit);             // sequential files: step back over the last record
+int endfile_unit(int unit);               // truncate a sequential file at the current position
+
+// ---- Transfer items -------------------------------------------------------------------------
+// Values given to a write. Arrays (spans) expand to one item per element. A logical kept in an
+// integer word (true = -1, tested on bit 0) is given with logical_word().
+class OutItem {
+ public:
+  enum class Kind { Int32, Int64, Real32, Real64, Logical, Text, Int32Array, Real32Array,
+                    Real64Array, LogicalArray, LogicalWordArray, TextArray };
+  OutItem(int v) : kind_(Kind::Int32), i64_(v) {}
+  OutItem(long v) : kind_(Kind::Int64), i64_(v) {}
+  OutItem(long long v) : kind_(Kind::Int64), i64_(v) {}
+  OutItem(float v) : kind_(Kind::Real32), f64_(v) {}
+  OutItem(double v) : kind_(Kind::Real64), f64_(v) {}
+  OutItem(bool v) : kind_(Kind::Logical), i64_(v ? 1 : 0) {}
+  OutItem(const char* s) : kind_(Kind::Text), text_(s) {}
+  OutItem(std::string_view s) : kind_(Kind::Text), text_(s) {}
+  OutItem(const std::string& s) : kind_(Kind::Text), text_(s) {}
+  OutItem(std::span<const int32_t> a) : kind_(Kind::Int32Array), ptr_(a.data()), count_(a.size()) {}
+  OutItem(std::span<const float> a) : kind_(Kind::Real32Array), ptr_(a.data()), count_(a.size()) {}
+  OutItem(std::span<const double> a) : kind_(Kind::Real64Array), ptr_(a.data()), count_(a.size()) {}
+  OutItem(std::span<const bool> a) : kind_(Kind::LogicalArray), ptr_(a.data()), count_(a.size()) {}
+  OutItem(std::span<const std::string> a) : kind_(Kind::TextArray), ptr_(a.data()), count_(a.size()) {}
+  static OutItem logical_word(int32_t w) { return OutItem((w & 1) != 0); }
+  static OutItem logical_words(std::span<const int32_t> a) {
+    OutItem item(a);
+    item.kind_ = Kind::LogicalWordArray;
+    return item;
+  }
+
+  Kind kind() const { return kind_; }
+  int64_t int_value() const { return i64_; }
+  double real_value() const { return f64_; }
+  std::string_view text() const { return text_; }
+  const void* data() const { return ptr_; }
+  size_t count() const { return count_; }
+
+ private:
+  Kind kind_;
+  int64_t i64_ = 0;
+  double f64_ = 0.0;
+  std::string_view text_;
+  const void* ptr_ = nullptr;
+  size_t count_ = 0;
+};
+
+// Variables filled by a read. A text item is a fixed-length character variable: its length is
+// the string's size on entry (it is blank-padded or cut as the edit rules say); an empty string
+// takes the field as it stands. A logical kept in an integer word is read with logical_word(),
+// which stores -1 for true and 0 for false.
+class InItem {
+ public:
+  enum class Kind { Int32, Real32, Real64, Logical, LogicalWord, Text, Int32Array, Real32Array,
+                    Real64Array, LogicalWordArray, TextArray };
+  InItem(int32_t& v) : kind_(Kind::Int32), ptr_(&v), count_(1) {}
+  InItem(float& v) : kind_(Kind::Real32), ptr_(&v), count_(1) {}
+  InItem(double& v) : kind_(Kind::Real64), ptr_(&v), count_(1) {}
+  InItem(bool& v) : kind_(Kind::Logical), ptr_(&v), count_(1) {}
+  InItem(std::string& s) : kind_(Kind::Text), ptr_(&s), count_(1) {}
+  InItem(std::span<int32_t> a) : kind_(Kind::Int32Array), ptr_(a.data()), count_(a.size()) {}
+  InItem(std::span<float> a) : kind_(Kind::Real32Array), ptr_(a.data()), count_(a.size()) {}
+  InItem(std::span<double> a) : kind_(Kind::Real64Array), ptr_(a.data()), count_(a.size()) {}
+  InItem(std::span<std::string> a) : kind_(Kind::TextArray), ptr_(a.data()), count_(a.size()) {}
+  static InItem logical_word(int32_t& w) { return InItem(Kind::LogicalWord, &w, 1); }
+  static InItem logical_words(std::span<int32_t> a) {
+    return InItem(Kind::LogicalWordArray, a.data(), a.size());
+  }
+
+  Kind kind() const { return kind_; }
+  void* data() const { return ptr_; }
+  size_t count() const { return count_; }
+
+ private:
+  InItem(Kind k, void* p, size_t n) : kind_(k), ptr_(p), count_(n) {}
+  Kind kind_;
+  void* ptr_;
+  size_t count_;
+};
+
+using OutList = std::initializer_list<OutItem>;
+using InList = std::initializer_list<InItem>;
+
+// ---- Formatted sequential and direct transfers --------------------------------------------
+// The format is parsed once and cached by its text. An empty item list with a format of
+// literals only writes those literals.
+int write_formatted(int unit, std::string_view format, OutList items);
+int write_formatted(int unit, std::string_view format, std::span<const OutItem> items);
+int read_formatted(int unit, std::string_view format, InList items);
+int read_formatted(int unit, std::string_view format, std::span<const InItem> items);
+// Formatted direct access: `record` is 1-based.
+int write_formatted_record(int unit, int record, std::string_view format, OutList items);
+int read_formatted_record(int unit, int record, std::string_view format, InList items);
+
+// One record of text as it stands ("(A)" without a declared length): the record without its
+// line end. The text read is not padded.
+int write_line(int unit, std::string_view text);
+int read_line(int unit, std::string& text);
+
+// List-directed transfers (the "*" format).
+int write_list(int unit, OutList items);
+int read_list(int unit, InList items);
+
+// ---- Internal files -------------------------------------------------------------------------
+// A character variable as a one-record file: the record length is the string's size; output is
+// blank-padded to it, and output longer than it is IO_RECORD_OVERFLOW. Several records: pass an
+// array of equal-length strings.
+int write_internal(std::string& record, std::string_view format, OutList items);
+int write_internal(std::span<std::string> records, std::string_view format, OutList items);
+int read_internal(std::string_view record, std::string_view format, InList items);
+int read_internal(std::span<const std::string> records, std::string_view format, InList items);
+int read_list_internal(std::string_view record, InList items);
+// Convenience for building texts: the formatted records, joined by '\n', no padding. A format
+// or item error gives the text up to the failure and sets *status when given.
+std::string format_text(std::string_view format, OutList items, int* status = nullptr);
+std::string format_text(std::string_view format, std::span<const OutItem> items,
+                        int* status = nullptr);
+std::string list_text(OutList items);
+
+// ---- Unformatted transfers ------------------------------------------------------------------
+// Sequential: each write is one record framed by its 4-byte little-endian length before and
+// after. Reals are IEEE little-endian, integers 4 bytes, logicals 4 bytes (-1/0), texts their
+// characters. A read takes its items from the front of the next record; asking for more than the
+// record holds is IO_END_OF_RECORD.
+int write_unformatted(int unit, OutList items);
+int read_unformatted(int unit, InList items);
+// Direct: record `record` (1-based) of recl 4-byte words. A short write pads with zeros; reading
+// a record that was never written is IO_RECORD_NOT_WRITTEN.
+int write_record(int unit, int record, OutList items);
+int read_record(int unit, int record, InList items);
+
+// ---- Format strings -------------------------------------------------------------------------
+// Checks that a format string parses (cached like every format used in a transfer).
+int check_format(std::string_view format);
+
+}  // namespace braxo::recio
