@@ -1,0 +1,32 @@
+#include "control/process_entry.hpp"
+
+#include <cstdio>
+#include <exception>
+
+#include "control/stop.hpp"
+#include "platform/recio/recio.hpp"
+
+namespace braxo {
+
+int run_process(void (*main_program)()) {
+  int status = 0;
+  try {
+    main_program();
+    WAYOUT(0);
+    status = process_exit_status();
+  } catch (const ProgramStop& stop) {
+    status = stop.exit_status;
+  } catch (const RunStop& stop) {
+    // A run stop with no run loop left to catch it ends the program like an error stop.
+    note_run_end(stop.code);
+    status = process_exit_status();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, " BRAXO: internal error: %s\n", e.what());
+    status = 1;
+  }
+  recio::close_all_units();
+  std::fflush(nullptr);
+  return status;
+}
+
+}  // namespace braxo

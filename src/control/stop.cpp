@@ -1,0 +1,118 @@
+// End of run (BRXOUT) and end of program (WAYOUT).
+#include "control/stop.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "control/env/file_references.hpp"
+#include "control/run_state.hpp"
+#include "platform/recio/recio.hpp"
+#include "rundata/blocks.hpp"
+#include "util/messages/messages.hpp"
+#include "window/console/graphics_close.hpp"
+#include "window/console/graphics_state.hpp"
+#include "window/console/text_window.hpp"
+
+namespace braxo {
+namespace {
+
+// Per-process: the most severe exit status of the runs ended so far.
+int worst_exit_status = 0;
+
+constexpr int STOP_FILE_REF = 26;     // the stop file read during the run
+constexpr int DISTIL_FILE_REF = 30;   // the distillation file written under DISTIL
+constexpr int STOP_FILE_UNIT = 50;
+
+// A stop file read during the run is closed before anything else is written.
+void close_stop_file() {
+  FREFTB[STOP_FILE_REF].LU = STOP_FILE_UNIT;
+  CLOSEF(STOP_FILE_REF);
+}
+
+void write_distillation_record() {
+  const int32_t unit = FREFTB[DISTIL_FILE_REF].LU;
+  if (!DISTIL || unit <= 0 || !recio::unit_is_open(unit)) return;
+  recio::write_formatted(unit, "(1X,A)", {"Error stop. Check data."});
+  WRLINE(" error stop");
+  recio::write_formatted(unit, "(1X,A,I5,A,I5)", {"irun = ", IRUNN, "; libref = ", LIBREF});
+}
+
+}  // namespace
+
+int exit_status_for_code(int32_t code) {
+  switch (code) {
+    case 0: return 0;
+    case 2: return 2;
+    case 3: return 3;
+    default: return 1;
+  }
+}
+
+int process_exit_status() { return worst_exit_status; }
+
+void note_run_end(int32_t code) {
+  worst_exit_status = std::max(worst_exit_status, exit_status_for_code(code));
+}
+
+void reset_process_exit_status() { worst_exit_status = 0; }
+
+int BRXOUT(int32_t icode) {
+  close_stop_file();
+
+  if (icode == 0) {
+    WINLIN(" Normal stop reached in program.", true);
+    WINLIN(recio::format_text("(1X,A,I9,A)",
+                              {"Clock time of this run was", run_clock_seconds, " seconds."}),
+           true);
+  } else if (icode == 1) {
+    WINLIN(" Error stop. See message in RESULT.", true);
+    WRLINE(" error stop");
+    write_distillation_record();
+  }
+  note_run_end(icode);
+
+  if (IMAIN < NRUN) {
+    // Runs of the multi-run remain: only this run ends. The loops of the run are zeroed so that a
+    // caller that inspects them sees the run as over, and a failed run unwinds to the run loop
+    // instead of computing on with a failed result.
+    LSWEEP = 0;
+    LSTEP = 0;
+    LITHYD = 0;
+    if (icode == 0) return 0;
+    throw RunStop{icode};
+  }
+
+  if (IGRFON > 0) GRCLZZ();
+  if (icode == 0) return 0;
+  // An error stop has already said " Error stop. See message in RESULT.": no second closing line.
+  return WAYOUT(icode <= 1 ? -1 : icode);
+}
+
+int WAYOUT(int32_t icode) {
+  close_stop_file();
+
+  switch (icode) {
+    case 0:
+      if (!normal_stop_line_written && IGRFON <= 0) {
+        WINLIN("  Normal stop reached in program  ", true);
+        normal_stop_line_written = true;
+      }
+      break;
+    case 1: WINLIN("  ERROR STOP REACHED CHECK DATA.      ", true); break;
+    case 2: WINLIN("  ERROR STOP REACHED. RUN TERMINATED. ", true); break;
+    case 3: WINLIN("  RUN ABORTED BY THE USER.            ", true); break;
+    default: break;
+  }
+
+  for (int32_t ref = 2; ref <= MAXREF; ++ref)
+    if (ref != 6) CLOSIF(ref);
+
+  WAITRT();
+  if (icode == 0) return 0;
+
+  if (IGRFON > 0) GRENDS();
+  note_run_end(icode);
+  throw ProgramStop{icode, process_exit_status()};
+}
+
+}  // namespace braxo

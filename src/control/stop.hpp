@@ -1,0 +1,47 @@
+// End of run and error stop.
+//
+// BRXOUT(code) ends the current run: 0 normal end, 1 error stop (the message is already
+// written), 2 run terminated, 3 run aborted by the user. WAYOUT(code) ends the program. Both write
+// their texts first; then, instead of returning into a computation that has failed, they unwind
+// to the run loop (RunStop) or to the process entry (ProgramStop), which carry out the remaining
+// end-of-run and end-of-program steps. Neither exception derives from std::exception, so no
+// general handler swallows a stop by accident.
+#pragma once
+
+#include <cstdint>
+
+namespace braxo {
+
+// Thrown by BRXOUT for a non-zero code while runs of a multi-run remain: the run loop catches
+// it, finishes the current run and goes on with the next.
+struct RunStop {
+  int32_t code;
+};
+
+// Thrown by WAYOUT for a non-zero code: the process entry catches it, closes every unit and
+// ends the process with `exit_status`.
+struct ProgramStop {
+  int32_t code;
+  int exit_status;
+};
+
+// Exit status of the process for an end code: 0 normal, 1 error stop (codes 1, -1 and other
+// values), 2 run terminated, 3 aborted by the user.
+int exit_status_for_code(int32_t code);
+
+// The status the process ends with: 0 until some run ends abnormally, then the most severe
+// status seen (3 abort > 2 terminate > 1 error).
+int process_exit_status();
+void note_run_end(int32_t code);
+void reset_process_exit_status();  // for a fresh start of the run loop (tests)
+
+int BRXOUT(int32_t icode);
+int WAYOUT(int32_t icode);
+
+// Process-wide flag of WAYOUT: the normal-stop line has been written.
+inline bool normal_stop_line_written = false;
+
+// Whole seconds of clock time of the current run, left by the run summary for BRXOUT.
+inline int32_t run_clock_seconds = 0;
+
+}  // namespace braxo

@@ -1,0 +1,129 @@
+// Work-array allocation: ALLOC1..ALLOC6, FSHIFT and the guard words.
+#include "rundata/layout/work_array.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "control/run_state.hpp"
+#include "control/stop.hpp"
+#include "util/messages/messages.hpp"
+#include "util/misc/vectors.hpp"
+
+namespace braxo {
+namespace {
+
+// Allocator state kept between calls within one layout.
+bool out_of_core_given = false;
+int32_t last_out_of_core = 0;
+
+}  // namespace
+
+void start_layout() {
+  NFTOT = NGUARD;
+  NFBFCS = -1;
+  NFXTRA = 0;
+  out_of_core_given = false;
+  last_out_of_core = 0;
+}
+
+void ALLOC1(int32_t& l0, bool flag) {
+  if (NXNY < 0) {
+    WRTX40("Negative number of storage elements");
+    WRTX40("requested (in GXMAKE ? NFUSER ?).");
+    WRTX40("namfun = " + NAMFUN.str() + " namsub = " + NAMSUB.str());
+    WRTX40("Please check Q1 and/or TALPEX coding.");
+    BRXOUT(2);
+    l0 = 0;  // reached only when the stop returns (code 0 never comes here)
+    return;
+  }
+  if (NFTOT == NGUARD) out_of_core_given = false;
+
+  if (flag) {
+    l0 = NFTOT;
+    NFTOT += NXNY;
+  } else {
+    l0 = 0;
+  }
+
+  // During the body-fitted storage start, blocks beyond the in-core limit go to the geometry
+  // scratch file: each gets a negative record location, one slab's records per NXNYST words.
+  if (NFBFCS >= 1 && NFTOT > NFMAX) {
+    NFTOT -= NXNY;
+    if (!out_of_core_given) {
+      out_of_core_given = true;
+      NFXTRA = NXNY;
+      l0 = -1;
+    } else {
+      const int32_t slabs = NXNYST > 0 ? NXNY / NXNYST : 0;
+      l0 = last_out_of_core - slabs * ICEILD(NXNYST, LENREC);
+      NFXTRA += NXNY;
+    }
+    last_out_of_core = l0;
+  }
+}
+
+void ALLOC2(int32_t& l1, int32_t& l2, bool flag) {
+  ALLOC1(l1, flag);
+  ALLOC1(l2, flag);
+}
+
+void ALLOC3(int32_t& l1, int32_t& l2, int32_t& l3, bool flag) {
+  ALLOC2(l1, l2, flag);
+  ALLOC1(l3, flag);
+}
+
+void ALLOC4(int32_t& l1, int32_t& l2, int32_t& l3, int32_t& l4, bool flag) {
+  ALLOC2(l1, l2, flag);
+  ALLOC2(l3, l4, flag);
+}
+
+void ALLOC5(int32_t& l1, int32_t& l2, int32_t& l3, int32_t& l4, int32_t& l5, bool flag) {
+  ALLOC2(l1, l2, flag);
+  ALLOC3(l3, l4, l5, flag);
+}
+
+void ALLOC6(int32_t& l1, int32_t& l2, int32_t& l3, int32_t& l4, int32_t& l5, int32_t& l6,
+            bool flag) {
+  ALLOC2(l1, l2, flag);
+  ALLOC4(l3, l4, l5, l6, flag);
+}
+
+void FSHIFT(int32_t n, int32_t l) {
+  // A removal that would reach into the guard words would write outside every block: refuse it
+  // like a lack of room.
+  const int64_t new_top = static_cast<int64_t>(NFTOT) + n;
+  if (new_top > NFMAX || new_top > NFDIM || static_cast<int64_t>(l) + n < NGUARD) {
+    WRTX40("Size of F-array is not enough to insert");
+    WRTX40(" the part requested form FSHIFT.");
+    BRXOUT(1);
+    return;
+  }
+  const int32_t count = NFTOT - l;
+  if (count > 0) {
+    // memmove moves the words bit for bit, in the safe direction for the overlap.
+    std::memmove(&F[static_cast<int64_t>(l) + n + 1], &F[static_cast<int64_t>(l) + 1],
+                 static_cast<size_t>(count) * sizeof(float));
+  }
+  NFTOT += n;
+}
+
+void fill_guard_words() { std::fill(&F[1], &F[NGUARD + 1], GUARD_WORD); }
+
+bool guard_words_intact() {
+  float sum = 0.0f;
+  for (int k = 1; k <= NGUARD; ++k) sum += F[k];
+  if (!(std::fabs(sum) <= 100000.0f)) return false;
+  return static_cast<int64_t>(sum - 0.1f) == -90909;
+}
+
+int32_t in_core_limit(int32_t nfmax_setting, int32_t nx, int32_t ny, int32_t nz) {
+  if (nfmax_setting < 0) {
+    const int64_t wanted = -static_cast<int64_t>(nfmax_setting) +
+                           static_cast<int64_t>(nx) * ny * nz;
+    return static_cast<int32_t>(std::min<int64_t>(wanted, NFDIM));
+  }
+  return NFDIM;
+}
+
+}  // namespace braxo

@@ -1,0 +1,64 @@
+// The work array F and the allocator that hands out its blocks.
+//
+// F holds every stored field, coefficient array, patch and COVAL table and model table of a run:
+// F[1]..F[NFDIM], word 0 unused. A block is known by its pointer L0: its n words are
+// F[L0+1]..F[L0+n]; L0 = 0 means "not stored". Each layout starts the next-free counter NFTOT at
+// 9, so the guard words F[1]..F[9] are never covered by a block.
+//
+// Words are single-precision reals by default. Words that hold locations, pointers, table
+// indices, cell codes or bit patterns are written and read as exact 32-bit integers through
+// word_int()/set_word_int(): a float cannot hold every location of a 30-million-word array, and
+// bit patterns must survive unchanged. Small integers that tables keep as reals (counts, codes,
+// material numbers) are read back with word_nint(), rounded half away from zero.
+#pragma once
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+#include "rundata/blocks.hpp"
+
+namespace braxo {
+
+inline constexpr int32_t NFDIM = 30000000;
+inline constexpr float GUARD_WORD = -10101.0f;  // value of F[1]..F[9] from each run's set-up
+inline constexpr int32_t NGUARD = 9;
+
+inline float F[NFDIM + 1];
+
+// Out-of-core allocation state of the body-fitted storage start.
+inline int32_t NFBFCS = -1;  // out-of-core allocation is on while >= 1
+inline int32_t NFXTRA = 0;   // words handed out of core in this layout
+
+// ---- Exact and rounded views of F words -------------------------------------------------------
+inline int32_t word_int(int64_t k) { return std::bit_cast<int32_t>(F[k]); }
+inline void set_word_int(int64_t k, int32_t value) { F[k] = std::bit_cast<float>(value); }
+inline int32_t word_nint(int64_t k) { return static_cast<int32_t>(std::lround(F[k])); }
+
+// ---- Allocation --------------------------------------------------------------------------------
+// Each hands out blocks of NXNY words in argument order when `flag` is true, else returns 0 for
+// every pointer and takes nothing.
+void ALLOC1(int32_t& l0, bool flag);
+void ALLOC2(int32_t& l1, int32_t& l2, bool flag);
+void ALLOC3(int32_t& l1, int32_t& l2, int32_t& l3, bool flag);
+void ALLOC4(int32_t& l1, int32_t& l2, int32_t& l3, int32_t& l4, bool flag);
+void ALLOC5(int32_t& l1, int32_t& l2, int32_t& l3, int32_t& l4, int32_t& l5, bool flag);
+void ALLOC6(int32_t& l1, int32_t& l2, int32_t& l3, int32_t& l4, int32_t& l5, int32_t& l6,
+            bool flag);
+
+// Inserts n words (n > 0) after F[l], or removes -n words there (n < 0), moving the tail up to
+// NFTOT and adjusting NFTOT. No pointer is adjusted: callers move their own.
+void FSHIFT(int32_t n, int32_t l);
+
+// Fills the guard words; guard_words_intact() is the check-sum rule of the work-array guard.
+void fill_guard_words();
+bool guard_words_intact();
+
+// The in-core limit for a run: a negative setting -m of NFMAX means min(m + NX*NY*NZ, NFDIM);
+// any other setting means NFDIM.
+int32_t in_core_limit(int32_t nfmax_setting, int32_t nx, int32_t ny, int32_t nz);
+
+// Resets the allocator for a new layout (NFTOT = 9, out-of-core allocation off).
+void start_layout();
+
+}  // namespace braxo

@@ -1,0 +1,63 @@
+// Message writers: every printed message that is not a whole table is built here as one
+// 80-character line and handed to the sink WRLINE, which sends it to the window's text pane while
+// the printed output is the window, and otherwise to the printed-output unit LUPRT.
+//
+// NAME arguments are texts of any length shown right-justified in 8 columns (cut to their first
+// 8 characters when longer); REAL values are shown through CVTX13, which writes the special
+// values of the run data by their names.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace braxo {
+
+// The sink: one message line (up to 80 characters).
+void WRLINE(std::string_view line);
+
+// name = value lines
+void WRNI1(std::string_view name, int32_t i);
+void WRNI2(std::string_view name1, int32_t i1, std::string_view name2, int32_t i2);
+void WRNI3(std::string_view name1, int32_t i1, std::string_view name2, int32_t i2,
+           std::string_view name3, int32_t i3);
+void WRNI4(std::string_view name1, int32_t i1, std::string_view name2, int32_t i2,
+           std::string_view name3, int32_t i3, std::string_view name4, int32_t i4);
+void WRNL1(std::string_view name, bool l);
+void WRNL2(std::string_view name1, bool l1, std::string_view name2, bool l2);
+void WRNL3(std::string_view name1, bool l1, std::string_view name2, bool l2,
+           std::string_view name3, bool l3);
+void WRNL4(std::string_view name1, bool l1, std::string_view name2, bool l2,
+           std::string_view name3, bool l3, std::string_view name4, bool l4);
+void WRNR1(std::string_view name, float r);
+void WRNR2(std::string_view name1, float r1, std::string_view name2, float r2);
+void WRNR3(std::string_view name1, float r1, std::string_view name2, float r2,
+           std::string_view name3, float r3);
+void WRNR4(std::string_view name1, float r1, std::string_view name2, float r2,
+           std::string_view name3, float r3, std::string_view name4, float r4);
+void WRNR8(std::string_view name, float r);
+void WRNR28(std::string_view name1, float r1, std::string_view name2, float r2);
+void WRNR37(std::string_view name1, float r1, std::string_view name2, float r2,
+            std::string_view name3, float r3);
+void WRNR4X(std::string_view name1, float r1, std::string_view name2, float r2,
+            std::string_view name3, float r3, std::string_view name4, float r4);
+void WRNTX4(std::string_view name, std::string_view text);
+void WRNTXH(std::string_view name, std::string_view text);
+
+// text lines
+void WRTX4(std::string_view text);
+void WRTX8(std::string_view text);
+void WRTX40(std::string_view text);
+void WRBLNK();
+void WRSTAR();
+void WRTX80(std::string_view text);
+void WRTXU6(std::string_view text);          // to the screen unit, never to LUPRT
+void WRUN40(int32_t unit, std::string_view text);  // straight to a unit, not through the sink
+void WRUN80(int32_t unit, std::string_view text);
+
+// Text of a REAL value: the special values by name, others in 1PE13.6 (1PE10.3) form.
+std::string CVTX13(float v);
+std::string CVTX10(float v);
+void GETIU3(float& a, float& b, float& c);
+
+}  // namespace braxo

@@ -1,0 +1,35 @@
+// The run-time text window: the store of the last 100 message lines and their way to the
+// screen. While the graphics are not open each line goes to the screen unit (the unit of file
+// reference 6); while they are open the lines are drawn as rows of the picture.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "util/word_types.hpp"
+
+namespace braxo {
+
+inline constexpr int WINRNG_LINES = 100;
+
+// Process-wide state of the text window.
+struct TextWindowState {
+  FixedText<80> WINRNG[WINRNG_LINES + 1];  // slot ((n-1) mod 100) + 1 holds line n
+  int32_t NWLINE = 0;   // lines written since the store was last emptied
+  int32_t NWTOP = 0;    // number of the line in the top row
+  int32_t NWROWS = 0;   // text rows of the window
+  float TXWX = 0, TXWY = 0, TXWW = 0, TXWH = 0;  // rectangle in world coordinates
+  int32_t ICWBAK = 0, ICWTXT = 0, IAWTXT = 0;    // fill colour, text colour, placement
+};
+inline TextWindowState text_window;
+
+void SETTXW(float x, float y, float w, float h, int32_t nrows, int32_t icbak, int32_t ictxt,
+            int32_t ialign);
+int WINLIN(std::string_view text, bool show);
+void SHWTXW();
+void WRLINS(std::span<const std::string> lines, int32_t n, int32_t unit);
+void WAITRT();
+
+}  // namespace braxo

@@ -1,0 +1,149 @@
+// End of run and end of program: texts, the unwinding of failed runs, and exit statuses.
+#include "control/stop.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "control/process_entry.hpp"
+#include "control/run_state.hpp"
+#include "rundata/blocks.hpp"
+#include "support/global_state.hpp"
+#include "window/console/text_window.hpp"
+
+namespace braxo {
+namespace {
+
+class Stops : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing_support::reset_global_state();
+    LSWEEP = 50;
+    LSTEP = 10;
+    LITHYD = 3;
+  }
+  // The lines that reached the text window, in order. The end-of-output wait resets the line
+  // count but leaves the store, so the slots are read until the first empty one.
+  std::vector<std::string> window_lines() const {
+    std::vector<std::string> lines;
+    for (int slot = 1; slot <= WINRNG_LINES && !text_window.WINRNG[slot].is_blank(); ++slot)
+      lines.emplace_back(text_window.WINRNG[slot].trimmed());
+    return lines;
+  }
+  bool window_has(const std::string& text) const {
+    for (const std::string& l : window_lines())
+      if (l.find(text) != std::string::npos) return true;
+    return false;
+  }
+};
+
+TEST_F(Stops, ErrorStopInAMultiRunWithRunsLeftUnwindsToTheRunLoop) {
+  for (int32_t code : {1, 2, 3}) {
+    IMAIN = 1;
+    NRUN = 3;
+    LSWEEP = 50;
+    try {
+      BRXOUT(code);
+      FAIL() << "BRXOUT returned into a failed run, code " << code;
+    } catch (const RunStop& stop) {
+      EXPECT_EQ(stop.code, code);
+    }
+    EXPECT_EQ(LSWEEP, 0);
+    EXPECT_EQ(LSTEP, 0);
+    EXPECT_EQ(LITHYD, 0);
+  }
+  EXPECT_TRUE(window_has(" Error stop. See message in RESULT."));
+}
+
+TEST_F(Stops, NormalEndOfANonLastRunReturns) {
+  IMAIN = 1;
+  NRUN = 2;
+  run_clock_seconds = 42;
+  EXPECT_EQ(BRXOUT(0), 0);
+  const std::vector<std::string> lines = window_lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], " Normal stop reached in program.");
+  EXPECT_EQ(lines[1], " Clock time of this run was       42 seconds.");
+  EXPECT_EQ(process_exit_status(), 0);
+}
+
+TEST_F(Stops, ErrorStopInTheLastRunEndsTheProgramWithoutASecondClosingLine) {
+  IMAIN = 1;
+  NRUN = 1;
+  try {
+    BRXOUT(1);
+    FAIL();
+  } catch (const ProgramStop& stop) {
+    EXPECT_EQ(stop.exit_status, 1);
+  }
+  EXPECT_TRUE(window_has(" Error stop. See message in RESULT."));
+  EXPECT_FALSE(window_has("ERROR STOP REACHED"));
+}
+
+TEST_F(Stops, WayoutClosingLinesAndExitStatuses) {
+  struct Case { int32_t code; const char* line; int status; };
+  const Case cases[] = {
+      {1, "  ERROR STOP REACHED CHECK DATA.", 1},
+      {2, "  ERROR STOP REACHED. RUN TERMINATED.", 2},
+      {3, "  RUN ABORTED BY THE USER.", 3},
+      {-1, nullptr, 1},
+  };
+  for (const Case& c : cases) {
+    testing_support::reset_global_state();
+    try {
+      WAYOUT(c.code);
+      FAIL() << "WAYOUT returned for code " << c.code;
+    } catch (const ProgramStop& stop) {
+      EXPECT_EQ(stop.exit_status, c.status) << c.code;
+    }
+    if (c.line) {
+      ASSERT_EQ(window_lines().size(), 1u);
+      EXPECT_EQ(window_lines()[0], c.line);
+    } else {
+      EXPECT_TRUE(window_lines().empty());
+    }
+  }
+}
+
+TEST_F(Stops, NormalStopLineOnlyOncePerProcess) {
+  EXPECT_EQ(WAYOUT(0), 0);
+  text_window.NWLINE = 1;  // keep the second call from writing over slot 1
+  EXPECT_EQ(WAYOUT(0), 0);
+  const std::vector<std::string> lines = window_lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "  Normal stop reached in program");
+}
+
+// Process exit status: 0 only when every run ended normally.
+void two_runs_first_fails() {
+  NRUN = 2;
+  for (IMAIN = 1; IMAIN <= NRUN; ++IMAIN) {
+    try {
+      if (IMAIN == 1) BRXOUT(1);
+      if (IMAIN == 2) BRXOUT(0);
+    } catch (const RunStop&) {
+    }
+  }
+}
+void single_run_normal() {
+  NRUN = 1;
+  IMAIN = 1;
+  BRXOUT(0);
+}
+void single_run_aborted() {
+  NRUN = 1;
+  IMAIN = 1;
+  BRXOUT(3);
+}
+
+TEST_F(Stops, ProcessExitStatusReflectsEveryRun) {
+  EXPECT_EQ(run_process(single_run_normal), 0);
+  testing_support::reset_global_state();
+  EXPECT_EQ(run_process(two_runs_first_fails), 1);
+  testing_support::reset_global_state();
+  EXPECT_EQ(run_process(single_run_aborted), 3);
+}
+
+}  // namespace
+}  // namespace braxo

@@ -1,0 +1,167 @@
+// Work-array blocks: guard words, allocation, out-of-core numbering, insertion and exact words.
+#include "rundata/layout/work_array.hpp"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <limits>
+
+#include "control/run_state.hpp"
+#include "control/stop.hpp"
+#include "support/global_state.hpp"
+#include "window/console/text_window.hpp"
+
+namespace braxo {
+namespace {
+
+class WorkArray : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing_support::reset_global_state();
+    NXNYST = 100;
+    NXNY = 100;
+  }
+  std::string stored_line(int n) const {
+    return std::string(text_window.WINRNG[(n - 1) % WINRNG_LINES + 1].trimmed());
+  }
+};
+
+TEST_F(WorkArray, GuardWordsAndTheirCheckSum) {
+  fill_guard_words();
+  for (int k = 1; k <= 9; ++k) EXPECT_EQ(F[k], -10101.0f);
+  EXPECT_TRUE(guard_words_intact());
+
+  F[4] = 0.0f;  // overwritten by a stray store
+  EXPECT_FALSE(guard_words_intact());
+  fill_guard_words();
+  F[2] = -10100.0f;  // sum off by one only
+  EXPECT_FALSE(guard_words_intact());
+  fill_guard_words();
+  F[9] = std::numeric_limits<float>::quiet_NaN();
+  EXPECT_FALSE(guard_words_intact());
+}
+
+TEST_F(WorkArray, BlocksFollowOneAnotherFromWordTen) {
+  int32_t l1 = -5, l2 = -5, l3 = -5;
+  ALLOC3(l1, l2, l3, false);
+  EXPECT_EQ(l1, 0);
+  EXPECT_EQ(l2, 0);
+  EXPECT_EQ(l3, 0);
+  EXPECT_EQ(NFTOT, 9);
+
+  ALLOC3(l1, l2, l3, true);
+  EXPECT_EQ(l1, 9);  // the block's data start at F[10]
+  EXPECT_EQ(l2, 109);
+  EXPECT_EQ(l3, 209);
+  EXPECT_EQ(NFTOT, 309);
+
+  int32_t a[6];
+  NXNY = 7;
+  ALLOC6(a[0], a[1], a[2], a[3], a[4], a[5], true);
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(a[k], 309 + 7 * k);
+}
+
+TEST_F(WorkArray, OutOfCoreBlocksOnlyDuringTheBodyFittedStart) {
+  LENREC = 30;  // four records per slab of 100
+  NFMAX = 600;
+  int32_t l0;
+  NXNY = 500;
+  ALLOC1(l0, true);  // fits
+  EXPECT_EQ(l0, 9);
+  ALLOC1(l0, true);  // beyond NFMAX but out-of-core allocation is off: not refused here
+  EXPECT_EQ(l0, 509);
+  EXPECT_EQ(NFTOT, 1009);
+
+  NFTOT = 509;
+  NFBFCS = 509;
+  ALLOC1(l0, true);
+  EXPECT_EQ(l0, -1);
+  EXPECT_EQ(NFTOT, 509);
+  ALLOC1(l0, true);
+  EXPECT_EQ(l0, -1 - 5 * 4);
+  EXPECT_EQ(NFXTRA, 1000);
+}
+
+TEST_F(WorkArray, NegativeBlockLengthEndsTheRun) {
+  IMAIN = 1;
+  NRUN = 2;  // a run is left, so the stop unwinds to the run loop
+  NAMSUB = "INDX";
+  NAMFUN = "GXMAKE";
+  NXNY = -1;
+  int32_t l0 = 77;
+  try {
+    ALLOC1(l0, true);
+    FAIL() << "ALLOC1 went on with a negative length";
+  } catch (const RunStop& stop) {
+    EXPECT_EQ(stop.code, 2);
+  }
+  EXPECT_EQ(NFTOT, 9);
+  // The report precedes the stop (printed output is the window here: LUPRT 0 = reference 6's unit 0).
+  EXPECT_NE(stored_line(1).find("Negative number of storage elements"), std::string::npos);
+  EXPECT_NE(stored_line(2).find("requested (in GXMAKE ? NFUSER ?)."), std::string::npos);
+  EXPECT_NE(stored_line(3).find("namfun = GXMAKE namsub = INDX"), std::string::npos);
+  EXPECT_NE(stored_line(4).find("Please check Q1 and/or TALPEX coding."), std::string::npos);
+}
+
+TEST_F(WorkArray, ShiftMovesTheTailBothWays) {
+  NFTOT = 20;
+  for (int k = 10; k <= 20; ++k) F[k] = static_cast<float>(k);
+
+  FSHIFT(5, 14);  // insert 5 words after F[14]
+  EXPECT_EQ(NFTOT, 25);
+  for (int k = 10; k <= 14; ++k) EXPECT_EQ(F[k], k);
+  for (int k = 15; k <= 20; ++k) EXPECT_EQ(F[k + 5], k) << k;
+
+  FSHIFT(-5, 19);  // and take them out again
+  EXPECT_EQ(NFTOT, 20);
+  for (int k = 10; k <= 20; ++k) EXPECT_EQ(F[k], k) << k;
+
+  FSHIFT(10, NFTOT);  // at the top: nothing moves
+  EXPECT_EQ(NFTOT, 30);
+}
+
+TEST_F(WorkArray, ShiftBeyondTheLimitChangesNothing) {
+  IMAIN = 1;
+  NRUN = 2;
+  NFMAX = 100;
+  NFTOT = 95;
+  F[50] = 3.0f;
+  EXPECT_THROW(FSHIFT(10, 40), RunStop);
+  EXPECT_EQ(NFTOT, 95);
+  EXPECT_EQ(F[50], 3.0f);
+  EXPECT_NE(stored_line(1).find("Size of F-array is not enough to insert"), std::string::npos);
+  EXPECT_NE(stored_line(2).find("the part requested form FSHIFT."), std::string::npos);
+}
+
+TEST_F(WorkArray, InCoreLimitRule) {
+  EXPECT_EQ(in_core_limit(0, 10, 10, 10), NFDIM);
+  EXPECT_EQ(in_core_limit(12345, 10, 10, 10), NFDIM);
+  EXPECT_EQ(in_core_limit(-1000, 10, 10, 10), 2000);
+  EXPECT_EQ(in_core_limit(-NFDIM, 100, 100, 100), NFDIM);
+}
+
+TEST_F(WorkArray, LocationsAndBitPatternsSurviveExactly) {
+  const int32_t beyond_float = (1 << 24) + 1;  // not representable as a float value
+  set_word_int(500, beyond_float);
+  EXPECT_EQ(word_int(500), beyond_float);
+  set_word_int(501, NFDIM);
+  EXPECT_EQ(word_int(501), NFDIM);
+  set_word_int(502, -1);  // all bits set
+  EXPECT_EQ(word_int(502), -1);
+
+  // A copy of words moves bits: the pattern of a signalling NaN is kept.
+  set_word_int(503, 0x7f800001);
+  F[504] = F[503];
+  EXPECT_EQ(word_int(504), 0x7f800001);
+
+  F[505] = 2.5f;
+  F[506] = -2.5f;
+  F[507] = 2.4999f;
+  EXPECT_EQ(word_nint(505), 3);
+  EXPECT_EQ(word_nint(506), -3);
+  EXPECT_EQ(word_nint(507), 2);
+}
+
+}  // namespace
+}  // namespace braxo
