@@ -19,18 +19,20 @@ double elapsed_seconds();
 // Processor time used by this process, in seconds.
 double cpu_seconds();
 
-// Wall-clock date and time, local time, down to hundredths of a second.
+// Wall-clock date and time, local time, down to the millisecond.
 struct DateTime {
-  int year = 0;      // four digits
-  int month = 0;     // 1..12
-  int day = 0;       // 1..31
-  int hour = 0;      // 0..23
-  int minute = 0;
-  int second = 0;
-  int hundredths = 0;
+  int year = 0;          // four digits
+  int month = 0;         // 1..12
+  int day = 0;           // 1..31
+  int hour = 0;          // 0..23
+  int minute = 0;        // 0..59
+  int second = 0;        // 0..59
+  int hundredths = 0;    // 0..99
+  int milliseconds = 0;  // 0..999, the same instant to the millisecond (hundredths = this / 10)
 };
 DateTime now();
 
+// Zero or a negative count returns at once.
 void sleep_milliseconds(int milliseconds);
 
 // Uniform pseudo-random numbers in [0, 1). The generator is seeded from the clock on first use
@@ -40,18 +42,19 @@ double random_uniform();
 
 // ---- Files and directories -------------------------------------------------------------------
 // Results: 0 for success, otherwise a positive number (the system's error code where there is
-// one). Nothing here prints.
+// one). Nothing here prints. An empty path or one holding a NUL names no entry.
 bool file_exists(std::string_view path);       // any kind of entry
 bool is_directory(std::string_view path);
-int64_t file_size(std::string_view path);      // -1 when absent
+int64_t file_size(std::string_view path);      // -1 when absent, 0 for a directory
 int64_t file_modified_time(std::string_view path);  // seconds since the epoch, -1 when absent
-int copy_file(std::string_view from, std::string_view to);  // replaces `to`
-int delete_file(std::string_view path);        // absent file: success
-int rename_file(std::string_view from, std::string_view to);
+// Replaces `to` only once the whole copy is written; a failed copy leaves `to` as it was.
+int copy_file(std::string_view from, std::string_view to);
+int delete_file(std::string_view path);        // absent file: success; never removes a directory
+int rename_file(std::string_view from, std::string_view to);  // replaces an existing file `to`
 int make_directory(std::string_view path);
 int remove_directory(std::string_view path);
 int change_directory(std::string_view path);
-std::string current_directory();
+std::string current_directory();               // empty when it cannot be read
 
 struct DirectoryEntry {
   std::string name;            // the name within the directory, no path
@@ -60,13 +63,16 @@ struct DirectoryEntry {
   int64_t modified_time = 0;   // seconds since the epoch
 };
 // Entries of `directory` whose names match `pattern` ('*' any run of characters, '?' one
-// character; case-sensitive), sorted by name; "." and ".." are never listed.
+// character; case-sensitive; a dot is an ordinary character), sorted by name; "." and ".." are
+// never listed. A missing or unreadable directory, or an empty name, gives an empty list: pass
+// "." for the current directory.
 std::vector<DirectoryEntry> list_directory(std::string_view directory, std::string_view pattern);
 bool wildcard_match(std::string_view pattern, std::string_view name);
 
 // ---- Child processes -------------------------------------------------------------------------
 // A program started by start_process runs alongside the solver; poll_process tells whether it
-// has ended. The command line is run by the system shell.
+// has ended. The command line is run by the system shell (/bin/sh -c), so a command the shell
+// cannot find ends with 127. A child must be polled until it has ended, or it stays a zombie.
 inline constexpr int STILL_ACTIVE = 259;  // poll answer while the child is running
 
 struct ChildProcess {
@@ -74,11 +80,15 @@ struct ChildProcess {
   bool ended = false;
   int exit_code = 0;
 };
-// 0 when the process was started.
+// 0 when the process was started; otherwise the system's error code, and `child` is marked ended
+// with exit code -1. An empty or all-blank command line is refused (EINVAL).
 int start_process(std::string_view command_line, ChildProcess& child);
-// STILL_ACTIVE while running, else the exit code (128 + signal number after a signal).
+// Never blocks. STILL_ACTIVE while running, else the exit code (128 + signal number after a
+// signal); the ended child is reaped on that poll, and later polls repeat its exit code. A child
+// that was never started, or that this process can no longer wait for, answers -1.
 int poll_process(ChildProcess& child);
-// Waits, polling every `poll_milliseconds`, until the child ends; returns its exit code.
+// Waits, polling every `poll_milliseconds` (at least 1), until the child ends; returns its exit
+// code as poll_process does.
 int wait_process(ChildProcess& child, int poll_milliseconds = 100);
 
 }  // namespace braxo::sys
