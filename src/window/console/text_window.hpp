@@ -13,10 +13,11 @@
 namespace braxo {
 
 inline constexpr int WINRNG_LINES = 100;
+inline constexpr int TEXT_WINDOW_WIDTH = 80;  // characters kept of each line
 
 // Process-wide state of the text window.
 struct TextWindowState {
-  FixedText<80> WINRNG[WINRNG_LINES + 1];  // slot ((n-1) mod 100) + 1 holds line n
+  FixedText<TEXT_WINDOW_WIDTH> WINRNG[WINRNG_LINES + 1];  // slot ((n-1) mod 100) + 1 holds line n
   int32_t NWLINE = 0;   // lines written since the store was last emptied
   int32_t NWTOP = 0;    // number of the line in the top row
   int32_t NWROWS = 0;   // text rows of the window
@@ -25,11 +26,19 @@ struct TextWindowState {
 };
 inline TextWindowState text_window;
 
+// Places the window and empties the store; nothing is drawn.
 void SETTXW(float x, float y, float w, float h, int32_t nrows, int32_t icbak, int32_t ictxt,
             int32_t ialign);
+// Adds one line (cut after its last non-blank character, 1..80 characters kept); a true show
+// redraws the window while the graphics are open. Result 0.
 int WINLIN(std::string_view text, bool show);
+// The text of row `row` (1 = top) of the window: the line the row shows, or blanks.
+std::string_view text_window_row(int32_t row);
+// Redraws every row of the window from the store while the graphics are open.
 void SHWTXW();
+// The first n lines: to the window when unit is 6, else as 80-character records to the unit.
 void WRLINS(std::span<const std::string> lines, int32_t n, int32_t unit);
+// The pause at the end of output; empties the line count.
 void WAITRT();
 
 }  // namespace braxo

@@ -1,0 +1,214 @@
+// Message writers and the message sink.
+//
+// Each writer formats its items into its own 80-character line, so everything after the items
+// is blank, and hands the line to WRLINE.
+#include "util/messages/messages.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "control/env/file_references.hpp"
+#include "platform/recio/recio.hpp"
+#include "rundata/blocks.hpp"
+#include "util/misc/comparisons.hpp"
+#include "window/console/text_window.hpp"
+#include "window/console/text_words.hpp"
+
+namespace braxo {
+
+namespace {
+
+constexpr std::size_t LINE_WIDTH = 80;
+
+std::string format_line(std::string_view format, recio::OutList items) {
+  std::string line(LINE_WIDTH, ' ');
+  recio::write_internal(line, format, items);
+  return line;
+}
+
+void write_message(std::string_view format, recio::OutList items) {
+  WRLINE(format_line(format, items));
+}
+
+const char* logical_text(bool l) { return l ? " T " : " F "; }
+
+// The third name of WRNR3 and WRNR4: a name passed with a leading ";" (as the settings echo
+// does) loses it and its blanks, and then stands left-justified in its field.
+std::string third_name(std::string_view name) {
+  if (name.empty() || name[0] != ';') return std::string(name);
+  std::string packed;
+  for (char c : name.substr(1)) {
+    if (c != ' ') packed += c;
+  }
+  packed.resize(13, ' ');
+  return packed;
+}
+
+// The text of a REAL value in a field of `width` characters: a value of the TLPX band or one of
+// the special values by its name, others through `number_format`.
+std::string value_text(float v, std::size_t width, std::string_view number_format) {
+  std::string text(width, ' ');
+  const float magnitude = std::fabs(v);
+  if (ISTLPX(-magnitude)) {
+    // TLPXn = TLPX - 10n, so the distance from TLPX gives n.
+    const long n = std::lround((TLPX + 1.0f + magnitude) * 0.1f);
+    text.replace(1, 4, "TLPX");
+    if (v > 0.0f) text[0] = '-';
+    if (n >= 1 && n <= 9) {
+      text[5] = static_cast<char>('0' + n);
+    } else if (n >= 10 && n <= 99) {
+      text[5] = static_cast<char>('0' + n / 10);
+      text[6] = static_cast<char>('0' + n % 10);
+    }
+    return text;
+  }
+  struct Special {
+    const float& value;
+    std::string_view name;
+  };
+  const Special specials[] = {{HEATBL, "HEATBL"}, {READFI, "READFI"}, {ZMOVE, "ZMOVE"},
+                              {OPPVAL, "OPPVAL"}, {SAME, "SAME"},     {FIXFLU, "FIXFLU"},
+                              {FIXVAL, "FIXVAL"}, {FILE, "FILE"},     {CONDFILE, "CONDFILE"}};
+  for (const Special& s : specials) {
+    if (v == s.value) {
+      text.replace(1, s.name.size(), s.name);
+      return text;
+    }
+  }
+  // A float's decimal exponent lies within -45..38, so the two exponent digits always suffice.
+  recio::write_internal(text, number_format, {v});
+  return text;
+}
+
+}  // namespace
+
+void WRLINE(std::string_view line) {
+  line = line.substr(0, std::min(line.size(), LINE_WIDTH));
+  if (LUPRT == screen_unit()) {
+    WINLIN(line, true);
+    return;
+  }
+  const int length = LENTRM(line);
+  recio::write_line(LUPRT, length > 0 ? line.substr(0, static_cast<std::size_t>(length)) : " ");
+}
+
+void WRNI1(std::string_view name, int32_t i) { write_message("(1X,A8,'=',I8)", {name, i}); }
+
+void WRNI2(std::string_view name1, int32_t i1, std::string_view name2, int32_t i2) {
+  write_message("(2(1X,A8,'=',I8))", {name1, i1, name2, i2});
+}
+
+void WRNI3(std::string_view name1, int32_t i1, std::string_view name2, int32_t i2,
+           std::string_view name3, int32_t i3) {
+  write_message("(3(1X,A8,'=',I8))", {name1, i1, name2, i2, name3, i3});
+}
+
+void WRNI4(std::string_view name1, int32_t i1, std::string_view name2, int32_t i2,
+           std::string_view name3, int32_t i3, std::string_view name4, int32_t i4) {
+  write_message("(4(1X,A8,'=',I6))", {name1, i1, name2, i2, name3, i3, name4, i4});
+}
+
+void WRNL1(std::string_view name, bool l) {
+  write_message("(1X,A8,'=',3X,A3)", {name, logical_text(l)});
+}
+
+void WRNL2(std::string_view name1, bool l1, std::string_view name2, bool l2) {
+  write_message("(2(1X,A8,'=',3X,A3))", {name1, logical_text(l1), name2, logical_text(l2)});
+}
+
+void WRNL3(std::string_view name1, bool l1, std::string_view name2, bool l2,
+           std::string_view name3, bool l3) {
+  write_message("(3(1X,A8,'=',3X,A3))", {name1, logical_text(l1), name2, logical_text(l2),
+                                         name3, logical_text(l3)});
+}
+
+void WRNL4(std::string_view name1, bool l1, std::string_view name2, bool l2,
+           std::string_view name3, bool l3, std::string_view name4, bool l4) {
+  write_message("(4(1X,A8,'=',3X,A3))", {name1, logical_text(l1), name2, logical_text(l2),
+                                         name3, logical_text(l3), name4, logical_text(l4)});
+}
+
+void WRNR1(std::string_view name, float r) { write_message("(1X,A8,'=',A13)", {name, CVTX13(r)}); }
+
+void WRNR2(std::string_view name1, float r1, std::string_view name2, float r2) {
+  write_message("(2(1X,A8,'=',A13))", {name1, CVTX13(r1), name2, CVTX13(r2)});
+}
+
+void WRNR3(std::string_view name1, float r1, std::string_view name2, float r2,
+           std::string_view name3, float r3) {
+  write_message("(2(1X,A8,'=',A13))", {name1, CVTX13(r1), name2, CVTX13(r2)});
+  write_message("(1X,A8,'=',A13)", {third_name(name3), CVTX13(r3)});
+}
+
+void WRNR4(std::string_view name1, float r1, std::string_view name2, float r2,
+           std::string_view name3, float r3, std::string_view name4, float r4) {
+  write_message("(2(1X,A8,'=',A13))", {name1, CVTX13(r1), name2, CVTX13(r2)});
+  write_message("(2(1X,A8,'=',A13))", {third_name(name3), CVTX13(r3), name4, CVTX13(r4)});
+}
+
+void WRNR8(std::string_view name, float r) { write_message("(1X,A8,'=',A8)", {name, CVTX13(r)}); }
+
+void WRNR28(std::string_view name1, float r1, std::string_view name2, float r2) {
+  write_message("(2(1X,A8,'=',A8))", {name1, CVTX13(r1), name2, CVTX13(r2)});
+}
+
+void WRNR37(std::string_view name1, float r1, std::string_view name2, float r2,
+            std::string_view name3, float r3) {
+  write_message("(3(1X,A7,'=',A7))",
+                {name1, CVTX13(r1), name2, CVTX13(r2), name3, CVTX13(r3)});
+}
+
+void WRNR4X(std::string_view name1, float r1, std::string_view name2, float r2,
+            std::string_view name3, float r3, std::string_view name4, float r4) {
+  write_message("(4(1X,A8,'=',A10))",
+                {name1, CVTX10(r1), name2, CVTX10(r2), name3, CVTX10(r3), name4, CVTX10(r4)});
+}
+
+void WRNTX4(std::string_view name, std::string_view text) {
+  write_message("(1X,A8,'=',A4)", {name, text});
+}
+
+void WRNTXH(std::string_view name, std::string_view text) {
+  write_message("(1X,A8,'=4H',A4)", {name, text});
+}
+
+void WRTX4(std::string_view text) { write_message("(1X,A4)", {text}); }
+
+void WRTX8(std::string_view text) { write_message("(1X,A8)", {text}); }
+
+void WRTX40(std::string_view text) { write_message("(1X,A40)", {text}); }
+
+void WRBLNK() { write_message("(1X,' ')", {}); }
+
+void WRSTAR() { write_message("(1X,60('*'))", {}); }
+
+void WRTX80(std::string_view text) { WRLINE(FixedText<LINE_WIDTH>(text).view()); }
+
+void WRTXU6(std::string_view text) {
+  const int32_t unit = IDAT[6];
+  if (unit == screen_unit()) {
+    WINLIN(format_line("(1X,A40)", {text}), true);
+  } else {
+    recio::write_formatted(unit, "(1X,A40)", {text});
+  }
+}
+
+void WRUN40(int32_t unit, std::string_view text) {
+  recio::write_formatted(unit, "(1X,A40)", {text});
+}
+
+void WRUN80(int32_t unit, std::string_view text) {
+  recio::write_formatted(unit, "(1X,A80)", {text});
+}
+
+std::string CVTX13(float v) { return value_text(v, 13, "(1PE13.6)"); }
+
+std::string CVTX10(float v) { return value_text(v, 10, "(1PE10.3)"); }
+
+void GETIU3(float& a, float& b, float& c) {
+  a = 1.0E19f;
+  b = 1.0E-20f;
+  c = 1.0E20f;
+}
+
+}  // namespace braxo

@@ -1,0 +1,110 @@
+// The run-time text window: line store, routing of each line, and the end-of-output pause.
+#include "window/console/text_window.hpp"
+
+#include <algorithm>
+
+#include "control/env/file_references.hpp"
+#include "platform/recio/recio.hpp"
+#include "platform/sys/sys.hpp"
+#include "window/console/graphics_state.hpp"
+#include "window/console/keys.hpp"
+#include "window/console/text_words.hpp"
+
+namespace braxo {
+
+namespace {
+
+constexpr int32_t COPY_UNIT_OF_WINDOW = 63;   // a copy unit of 63 receives every line
+constexpr int32_t WINDOW_UNIT_OF_WRLINS = 6;  // WRLINS sends lines for unit 6 to the window
+constexpr int END_PAUSE_MILLISECONDS = 1000;
+
+int32_t slot_of_line(int32_t line) { return (line - 1) % WINRNG_LINES + 1; }
+
+// One record: a prefix and the kept characters of the line.
+void write_prefixed(int32_t unit, std::string_view prefix, std::string_view text) {
+  char record[2 + TEXT_WINDOW_WIDTH];
+  std::copy(prefix.begin(), prefix.end(), record);
+  std::copy(text.begin(), text.end(), record + prefix.size());
+  recio::write_line(unit, std::string_view(record, prefix.size() + text.size()));
+}
+
+}  // namespace
+
+void SETTXW(float x, float y, float w, float h, int32_t nrows, int32_t icbak, int32_t ictxt,
+            int32_t ialign) {
+  TextWindowState& win = text_window;
+  win.TXWX = x;
+  win.TXWY = y;
+  win.TXWW = w;
+  win.TXWH = h;
+  win.NWROWS = nrows;
+  win.ICWBAK = icbak;
+  win.ICWTXT = ictxt;
+  win.IAWTXT = ialign;
+  win.NWLINE = 0;
+  win.NWTOP = 0;
+}
+
+int WINLIN(std::string_view text, bool show) {
+  TextWindowState& win = text_window;
+  const int32_t n = ++win.NWLINE;
+  const int length = std::clamp(LENTRM(text), 1, TEXT_WINDOW_WIDTH);
+  FixedText<TEXT_WINDOW_WIDTH>& slot = win.WINRNG[slot_of_line(n)];
+  slot.assign(text.substr(0, std::min(text.size(), static_cast<std::size_t>(length))));
+  // The newest lines fill the window from the bottom up.
+  win.NWTOP = std::max(n - win.NWROWS + 1, 1);
+
+  const std::string_view kept = slot.view().substr(0, static_cast<std::size_t>(length));
+  if (IGRFON <= 0 && screen_unit() > 0) write_prefixed(screen_unit(), " ", kept);
+  if (copy_unit() == COPY_UNIT_OF_WINDOW) write_prefixed(COPY_UNIT_OF_WINDOW, "> ", kept);
+  if (show && IGRFON > 0) SHWTXW();
+  return 0;
+}
+
+std::string_view text_window_row(int32_t row) {
+  static const FixedText<TEXT_WINDOW_WIDTH> blank_row;
+  const TextWindowState& win = text_window;
+  if (row < 1 || row > win.NWROWS) return blank_row.view();
+  const int32_t line = win.NWTOP + row - 1;
+  // Lines before the first, after the newest or already overwritten show as blank rows.
+  if (line < 1 || line > win.NWLINE || win.NWLINE - line >= WINRNG_LINES) return blank_row.view();
+  return win.WINRNG[slot_of_line(line)].view();
+}
+
+void SHWTXW() {
+  if (IGRFON <= 0) return;
+  // stand-in: the drawing of the pane comes with the window's drawing surfaces
+}
+
+void WRLINS(std::span<const std::string> lines, int32_t n, int32_t unit) {
+  const int32_t count =
+      std::min<int32_t>(n, static_cast<int32_t>(std::min<std::size_t>(lines.size(), INT32_MAX)));
+  for (int32_t i = 0; i < count; ++i) {
+    const std::string& line = lines[static_cast<std::size_t>(i)];
+    if (unit == WINDOW_UNIT_OF_WRLINS) {
+      // One redraw for the whole block.
+      WINLIN(line, i == count - 1);
+    } else {
+      recio::write_line(unit, FixedText<TEXT_WINDOW_WIDTH>(line).view());
+    }
+  }
+}
+
+void WAITRT() {
+  TextWindowState& win = text_window;
+  if (monitor_pause && win.NWLINE != 0 && IGRFON > 0) {
+    WINLIN("PRESS RETURN TO CONTINUE", true);
+    float x = 0.0f;
+    float y = 0.0f;
+    char key = ' ';
+    int32_t unused = 0;
+    int32_t status = 0;
+    GETKEY(x, y, key, unused, status);
+  } else if (IGRFON > 0) {
+    if (win.NWLINE != 0) WINLIN(" ", true);
+    sys::sleep_milliseconds(END_PAUSE_MILLISECONDS);
+  }
+  win.NWLINE = 0;
+}
+
+}  // namespace braxo
