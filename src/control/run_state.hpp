@@ -15,4 +15,7 @@ inline FixedText<6> NAMFUN;
 // Runs started in the current coupling cycle (kept by the run driver).
 inline int32_t IMAIN = 0;
 
+// Slab count of the current sweep (parabolic runs step through the slabs).
+inline int32_t NZSTEP = 0;
+
 }  // namespace braxo

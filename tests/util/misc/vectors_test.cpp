@@ -1,0 +1,377 @@
+#include "util/misc/vectors.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <vector>
+
+#include "control/run_state.hpp"
+#include "objects/facet_table.hpp"
+#include "rundata/blocks.hpp"
+#include "rundata/layout/work_array.hpp"
+
+namespace braxo {
+namespace {
+
+using Vec = std::array<float, 3>;
+
+void expect_vec(const float* v, Vec expected, float tol = 1.0e-6f) {
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(v[i], expected[i], tol) << "component " << i;
+}
+
+TEST(Vectors, ArithmeticOfThreeComponents) {
+  const float a[3] = {1, 2, 3}, b[3] = {4, -5, 6};
+  float c[3];
+  VADD3(a, b, c);
+  expect_vec(c, {5, -3, 9});
+  VSUB3(c, a, b);  // output first
+  expect_vec(c, {-3, 7, -3});
+  VSUBA(a, b, c);
+  expect_vec(c, {-3, 7, -3});
+  VSUBB(b, a, c);
+  expect_vec(c, {3, -7, 3});
+  VSCAL3(a, -2, c);
+  expect_vec(c, {-2, -4, -6});
+  VAXPY3(c, a, 2, b);
+  expect_vec(c, {9, -8, 15});
+  VMID3(a, b, c);
+  expect_vec(c, {2.5f, -1.5f, 4.5f});
+  VNEG3(c);
+  expect_vec(c, {-2.5f, 1.5f, -4.5f});
+  VSET3(c, 7, 8, 9);
+  VCOPY3(c, c);
+  expect_vec(c, {7, 8, 9});
+  EXPECT_EQ(VDOT3(a, b), 12.0f);
+  EXPECT_EQ(VDOTF(a, b), 12.0f);
+  const float v[3] = {3, 0, 4};
+  EXPECT_EQ(VLENG3(v), 5.0f);
+  EXPECT_EQ(VLENA(v), 5.0f);
+  EXPECT_EQ(VLENB(v), 5.0f);
+}
+
+TEST(Vectors, CrossAndTripleProducts) {
+  const float x[3] = {1, 0, 0}, y[3] = {0, 1, 0}, z[3] = {0, 0, 1};
+  float c[3];
+  VCROSS(x, y, c);
+  expect_vec(c, {0, 0, 1});
+  VCROSS(y, x, c);
+  expect_vec(c, {0, 0, -1});
+  EXPECT_EQ(VTRIPL(x, y, z), 1.0f);
+  EXPECT_EQ(VTRIPL(y, x, z), -1.0f);
+  const float a[3] = {1, 2, 3}, b[3] = {4, 5, 6};
+  VCROSS(a, b, c);
+  expect_vec(c, {-3, 6, -3});
+}
+
+TEST(Vectors, ResultMayOverwriteAnInput) {
+  const Vec a0 = {1, 2, 3}, b0 = {4, 5, 6};
+  Vec a = a0, b = b0;
+  VCRSW(a.data(), b.data(), a.data());
+  expect_vec(a.data(), {-3, 6, -3});
+  a = a0;
+  VCRSW(a.data(), b.data(), b.data());
+  expect_vec(b.data(), {-3, 6, -3});
+  a = a0, b = b0;
+  VCROSS(a.data(), b.data(), a.data());
+  expect_vec(a.data(), {-3, 6, -3});
+  a = a0, b = b0;
+  VAXPY3(a.data(), a.data(), 2, a.data());
+  expect_vec(a.data(), {3, 6, 9});
+  a = a0;
+  VSUB3(b.data(), a.data(), b.data());
+  expect_vec(b.data(), {-3, -3, -3});
+  a = {0, 3, 4};
+  float d = 0;
+  VUNIT(a.data(), d, a.data());
+  EXPECT_FLOAT_EQ(d, 5.0f);
+  expect_vec(a.data(), {0, 0.6f, 0.8f});
+}
+
+TEST(Vectors, NormalisingTheZeroVectorLeavesItZero) {
+  float v[3] = {0, 0, 0};
+  VNORM(v);
+  expect_vec(v, {0, 0, 0}, 0.0f);
+  float d = -1, u[3] = {9, 9, 9};
+  VUNIT(v, d, u);
+  EXPECT_EQ(d, 1.0e-20f);
+  expect_vec(u, {0, 0, 0}, 0.0f);
+
+  float w[3] = {3, 0, -4};
+  VNORM(w);
+  expect_vec(w, {0.6f, 0, -0.8f});
+  const float g[3] = {0, 0, 2};
+  VUNIT(g, d, u);
+  EXPECT_FLOAT_EQ(d, 2.0f);
+  expect_vec(u, {0, 0, 1});
+}
+
+TEST(Quadrilaterals, NormalAndAreaFollowTheCornerOrder) {
+  struct Case {
+    Vec p1, p2, p3, p4;
+    float area;
+    Vec normal;
+  };
+  const Case cases[] = {
+      {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, 1, {0, 0, 1}},
+      {{0, 1, 0}, {1, 1, 0}, {1, 0, 0}, {0, 0, 0}, 1, {0, 0, -1}},
+      {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}, 1, {0, 0, -1}},
+      // a 2 by 3 rectangle in the xz-plane
+      {{0, 0, 0}, {2, 0, 0}, {2, 0, 3}, {0, 0, 3}, 6, {0, -1, 0}},
+      // a parallelogram: base 2, height 1
+      {{0, 0, 0}, {2, 0, 0}, {3, 1, 0}, {1, 1, 0}, 2, {0, 0, 1}},
+  };
+  for (const Case& c : cases) {
+    float area = -1, n[3];
+    QUADNV(c.p1.data(), c.p2.data(), c.p3.data(), c.p4.data(), area, n);
+    EXPECT_FLOAT_EQ(area, c.area);
+    expect_vec(n, c.normal);
+  }
+}
+
+TEST(Quadrilaterals, QuadN4ReturnsTheMeanSidesInItsFirstTwoCorners) {
+  float p1[3] = {0, 0, 0}, p2[3] = {1, 0, 0};
+  const float p3[3] = {1, 1, 0}, p4[3] = {0, 1, 0};
+  float n[3];
+  QUADN4(p1, p2, p3, p4, n);
+  expect_vec(p1, {-1, 0, 0});
+  expect_vec(p2, {0, -1, 0});
+  expect_vec(n, {0, 0, 1});
+}
+
+TEST(Quadrilaterals, CellGeometryGivesCentreAndUnnormalisedAreaVector) {
+  const float p1[3] = {0, 0, 1}, p2[3] = {2, 0, 1}, p3[3] = {2, 3, 1}, p4[3] = {0, 3, 1};
+  float c[3], n[3];
+  CELGEO(p1, p2, p3, p4, c, n);
+  expect_vec(c, {1, 1.5f, 1});
+  expect_vec(n, {0, 0, 6});
+}
+
+TEST(CeilingDivision, CountsRecordsAtLeastOne) {
+  struct Case {
+    int32_t a, b, expected;
+  };
+  const Case cases[] = {
+      {10, 4, 3}, {8, 4, 2}, {0, 4, 1},  {1, 4, 1},   {4, 4, 1},  {5, 4, 2},
+      {-5, 4, 1}, {-9, 4, -1}, {10, 0, 1}, {7, -2, -2},
+      {std::numeric_limits<int32_t>::min(), -1, std::numeric_limits<int32_t>::max()},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ICEILD(c.a, c.b), c.expected) << c.a << "/" << c.b;
+  }
+}
+
+// Settings and F words that the grid and facet routines read, saved and restored around each
+// test.
+class GridWords : public testing::Test {
+ protected:
+  static constexpr int32_t kXfrac = 1000, kYfrac = 1010, kZfrac = 1020, kFacets = 2000;
+
+  void SetUp() override {
+    std::copy(std::begin(LDAT), std::end(LDAT), ldat_);
+    std::copy(std::begin(IDAT), std::end(IDAT), idat_);
+    std::copy(std::begin(RDAT), std::end(RDAT), rdat_);
+    std::copy(F + kXfrac, F + kFacets + 12 * 6 + 1, f_.begin());
+    nzstep_ = NZSTEP, nfacq_ = NFACQ, l0facq_ = L0FACQ;
+
+    CARTES = true;
+    PARAB = false;
+    // x: faces at 1, 3, 6, 10 (centres 0.5, 2, 4.5, 8); y: faces 1, 2; z: faces 1, 2, 3, 4.
+    NX = 4, NY = 2, NZ = 4;
+    XULAST = 10, YVLAST = 2, ZWLAST = 4;
+    XFRAC = kXfrac, YFRAC = kYfrac, ZFRAC = kZfrac;
+    set_fractions(kXfrac, {0.1f, 0.3f, 0.6f, 1.0f});
+    set_fractions(kYfrac, {0.5f, 1.0f});
+    set_fractions(kZfrac, {0.25f, 0.5f, 0.75f, 1.0f});
+  }
+  void TearDown() override {
+    std::copy(std::begin(ldat_), std::end(ldat_), LDAT);
+    std::copy(std::begin(idat_), std::end(idat_), IDAT);
+    std::copy(std::begin(rdat_), std::end(rdat_), RDAT);
+    std::copy(f_.begin(), f_.end(), F + kXfrac);
+    NZSTEP = nzstep_, NFACQ = nfacq_, L0FACQ = l0facq_;
+  }
+
+  static void set_fractions(int32_t loc, std::vector<float> fractions) {
+    for (std::size_t i = 0; i < fractions.size(); ++i) F[loc + 1 + i] = fractions[i];
+  }
+
+ private:
+  Logical ldat_[NLDAT + 1];
+  int32_t idat_[NIDAT + 1];
+  float rdat_[NRDAT + 1];
+  std::array<float, kFacets + 12 * 6 + 1 - kXfrac> f_;
+  int32_t nzstep_, nfacq_, l0facq_;
+};
+
+TEST_F(GridWords, CellCentres) {
+  float x, y, z;
+  CELCEN(2, 1, 3, x, y, z);
+  EXPECT_FLOAT_EQ(x, 2.0f);
+  EXPECT_FLOAT_EQ(y, 0.5f);
+  EXPECT_FLOAT_EQ(z, 2.5f);
+  CELCEN(1, 2, 4, x, y, z);
+  EXPECT_FLOAT_EQ(x, 0.5f);
+  EXPECT_FLOAT_EQ(y, 1.5f);
+  EXPECT_FLOAT_EQ(z, 3.5f);
+  CELCEN(5, 0, 4, x, y, z);  // beyond the grid: its edges
+  EXPECT_FLOAT_EQ(x, 10.0f);
+  EXPECT_FLOAT_EQ(y, 0.0f);
+
+  EXPECT_TRUE(LECEN(3, 4.5f, 1));
+  EXPECT_FALSE(LECEN(3, 4.5001f, 1));
+  EXPECT_TRUE(LECEN(2, 1.5f, 2));
+  EXPECT_FALSE(LECEN(1, 0.6f, 3));
+  EXPECT_FALSE(LECEN(1, 0.0f, 4));
+}
+
+TEST_F(GridWords, LocatesPointsAndRangesAlongX) {
+  struct Case {
+    float a, b;
+    int32_t first, last;
+  };
+  const Case cases[] = {
+      {3, 3, 2, 2},        // on the face between cells 2 and 3
+      {1, 1, 1, 1},        // on the first face
+      {10, 10, 4, 4},      // on the last face
+      {5, 5, 3, 3},        // inside cell 3
+      {0, 0, 1, 1},        // the low edge
+      {12, 12, 4, 4},      // beyond the grid: the last cell
+      {0, 10, 1, 4},       // the whole domain
+      {1, 5, 2, 3},        // centres 2 and 4.5
+      {2.0001f, 5, 2, 3},  // a centre just below the start lies within the tolerance
+      {2.5f, 4, 3, 2},     // between two centres: nothing covered
+      {0, 0.6f, 1, 1},     // inside cell 1, beyond its centre
+      {0, 0.4f, 1, 0},     // inside cell 1, before its centre
+      {0.2f, 0.8f, 1, 1},
+      {9, 12, 5, 4},       // beyond the last centre
+  };
+  for (const Case& c : cases) {
+    int32_t first = -7, last = -7;
+    GRDLOC(c.a, c.b, first, last, 1);
+    EXPECT_EQ(first, c.first) << c.a << ".." << c.b;
+    EXPECT_EQ(last, c.last) << c.a << ".." << c.b;
+  }
+}
+
+TEST_F(GridWords, LocatesAlongYAndZAndStepsThroughSlabsInAParabolicRun) {
+  int32_t first = 0, last = 0;
+  GRDLOC(0.5f, 1.5f, first, last, 2);
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(last, 2);
+  GRDLOC(4, 4, first, last, 3);
+  EXPECT_EQ(first, 4);
+  EXPECT_EQ(last, 4);
+
+  PARAB = true;
+  NZSTEP = 2;
+  GRDLOC(4, 4, first, last, 3);
+  EXPECT_EQ(first, 2);
+  EXPECT_EQ(last, 2);
+  GRDLOC(5, 5, first, last, 1);  // x is not affected
+  EXPECT_EQ(first, 3);
+}
+
+TEST_F(GridWords, UnknownDirectionOrEmptyGridLocatesNothing) {
+  int32_t first = -7, last = -7;
+  GRDLOC(1, 2, first, last, 0);
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(last, 0);
+  GRDLOC(1, 2, first, last, 4);
+  EXPECT_EQ(last, 0);
+  NX = 0;
+  GRDLOC(1, 1, first, last, 1);
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(last, 0);
+}
+
+// A hexahedron from its corners c(i, j, k), i, j, k = 0 or 1; the six facets are ordered so
+// that their area vectors point outwards for a right-handed corner map.
+using Corner = std::array<int, 3>;
+constexpr std::array<std::array<Corner, 4>, 6> kHexFaces = {{
+    {{{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}}},  // +z
+    {{{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}}},  // -z
+    {{{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}}},  // +x
+    {{{0, 0, 0}, {0, 0, 1}, {0, 1, 1}, {0, 1, 0}}},  // -x
+    {{{0, 1, 0}, {0, 1, 1}, {1, 1, 1}, {1, 1, 0}}},  // +y
+    {{{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}}},  // -y
+}};
+
+class FacetTable : public GridWords {
+ protected:
+  // Facet corners: (scale_x * i, j, k) in the grid's own coordinates.
+  void store_hexahedron(float scale_x, bool reversed) {
+    L0FACQ = kFacets;
+    NFACQ = 6;
+    for (int f = 0; f < 6; ++f) {
+      for (int c = 0; c < 4; ++c) {
+        const Corner& k = kHexFaces[f][reversed ? 3 - c : c];
+        float* p = &F[kFacets + 12 * f + 3 * c + 1];
+        p[0] = scale_x * k[0];
+        p[1] = static_cast<float>(k[1]);
+        p[2] = static_cast<float>(k[2]);
+      }
+    }
+  }
+};
+
+TEST_F(FacetTable, UnitCubeHasUnitVolumeWhateverTheReferencePointAndOrientation) {
+  for (bool reversed : {false, true}) {
+    store_hexahedron(1.0f, reversed);
+    for (Vec ref : {Vec{0, 0, 0}, Vec{0.5f, 0.5f, 0.5f}, Vec{5, -3, 2}}) {
+      float v = -1, s = -1, pa[6];
+      POLCAR(ref[0], ref[1], ref[2], v, s, pa);
+      EXPECT_NEAR(v, 1.0f, 1e-5f);
+      EXPECT_NEAR(s, 6.0f, 1e-5f);
+      for (int i = 0; i < 6; ++i) EXPECT_FLOAT_EQ(pa[i], 1.0f) << "direction " << i + 1;
+    }
+  }
+}
+
+TEST_F(FacetTable, PolarGridConvertsCornersAndReferencePoint) {
+  // Angles 0..pi/2, radii 1..2, z 0..1: a quarter ring of planar faces, whose volume is the
+  // trapezoid 0.5*(2^2 - 1^2) times the height 1.
+  CARTES = false;
+  RINNER = 1.0f;
+  const float quarter = std::numbers::pi_v<float> / 2;
+  store_hexahedron(quarter, false);
+  float p1 = quarter / 2, p2 = 0.5f, p3 = 0.5f;
+  float v, s, pa[6];
+  POLCAR(p1, p2, p3, v, s, pa);
+  const float r = 1.5f * std::sin(quarter / 2);
+  EXPECT_FLOAT_EQ(p1, r);
+  EXPECT_FLOAT_EQ(p2, r);
+  EXPECT_FLOAT_EQ(p3, 0.5f);
+  EXPECT_NEAR(v, 1.5f, 1e-5f);
+  EXPECT_NEAR(s, 3.0f + 2.0f + 3.0f * std::sqrt(2.0f), 1e-5f);
+  EXPECT_NEAR(pa[4], 1.5f, 1e-5f);
+  EXPECT_NEAR(pa[5], 1.5f, 1e-5f);
+  EXPECT_NEAR(pa[2] + pa[3], 2.0f, 1e-5f);  // the two radial faces, 1 by 1
+  EXPECT_NEAR(pa[0] + pa[1], 1.5f * std::numbers::pi_v<float>, 1e-5f);  // the arcs r*dtheta
+  EXPECT_NEAR(std::min(pa[0], pa[1]), 0.5f * std::numbers::pi_v<float>, 1e-5f);
+}
+
+TEST_F(FacetTable, FacetCornersAndEmptyTable) {
+  store_hexahedron(1.0f, false);
+  float p[12];
+  ASSERT_TRUE(GET4PT(1, p));
+  EXPECT_EQ(std::vector<float>(p, p + 12),
+            (std::vector<float>{0, 0, 1, 1, 0, 1, 1, 1, 1, 0, 1, 1}));
+  std::fill(p, p + 12, 9.0f);
+  EXPECT_FALSE(GET4PT(7, p));
+  EXPECT_EQ(std::count(p, p + 12, 0.0f), 12);
+  EXPECT_FALSE(GET4PT(0, p));
+
+  NFACQ = 0;
+  float x = 1, y = 2, z = 3, v = -1, s = -1, pa[6] = {9, 9, 9, 9, 9, 9};
+  POLCAR(x, y, z, v, s, pa);
+  EXPECT_EQ(v, 0.0f);
+  EXPECT_EQ(s, 0.0f);
+  EXPECT_EQ(std::count(pa, pa + 6, 0.0f), 6);
+}
+
+}  // namespace
+}  // namespace braxo
