@@ -84,6 +84,9 @@ struct FixedText {
   friend constexpr bool operator==(const FixedText& a, std::string_view b) {
     return text_equal(a.view(), b);
   }
+  friend constexpr bool operator==(const FixedText& a, const char* b) {
+    return text_equal(a.view(), std::string_view(b));
+  }
 };
 
 using Text4 = FixedText<4>;
