@@ -11,11 +11,15 @@
 // program or prints.
 #pragma once
 
+#include <bit>
+#include <concepts>
 #include <cstdint>
 #include <initializer_list>
+#include <ranges>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace braxo::recio {
@@ -36,6 +40,8 @@ inline constexpr int IO_WRONG_ACCESS = 9;      // e.g. formatted transfer on an 
 inline constexpr int IO_ITEM_MISMATCH = 10;    // edit descriptor does not suit the item's type
 inline constexpr int IO_BAD_ARGUMENT = 11;     // invalid unit number, record number, record length
 inline constexpr int IO_SYSTEM_ERROR = 12;     // the operating system refused an open, read or write
+inline constexpr int IO_BAD_RECORD = 13;       // an unformatted record's length markers are missing or
+                                               // disagree (truncated or corrupted file)
 
 // A short text naming a status, for messages.
 const char* status_text(int status);
@@ -61,12 +67,23 @@ struct OpenOptions {
 
 inline constexpr int MAX_UNIT = 999;      // valid units are 0..MAX_UNIT
 
+// Opening a unit that is connected closes the old connection first (its file is kept, unless
+// it is a scratch file). Status Unknown creates a missing file; Replace empties an existing
+// one; Scratch makes a new file in the system's temporary directory. The names /dev/stdin,
+// /dev/stdout and /dev/stderr connect the process's own streams, as connect_standard does.
+// Direct access needs recl > 0; recl is ignored for sequential files.
+//
+// A file may be connected to several units at once, for reading: every unit has its own
+// position, and a write on any of them is IO_WRONG_ACCESS while the file is shared. Opening a
+// shared file with status Replace is IO_WRONG_ACCESS too (it would cut the other unit's data).
+// Action Read or Write refuses the other kind of transfer with IO_WRONG_ACCESS.
 int open_unit(int unit, const OpenOptions& options);
 // Closing a unit that is not connected does nothing and succeeds.
 int close_unit(int unit, CloseDisposal disposal = CloseDisposal::Default);
 // Flushes and closes every connected unit (an immediate stop of the program does this).
 void close_all_units();
-// Standard streams: connects a unit to the process's standard input, output or error.
+// Standard streams: connects a unit to the process's standard input, output or error. Closing
+// such a unit flushes the stream and leaves it open for the process.
 enum class StandardStream { Input, Output, Error };
 int connect_standard(int unit, StandardStream stream);
 
@@ -76,10 +93,32 @@ int flush_unit(int unit);
 int rewind_unit(int unit);
 int backspace_unit(int unit);             // sequential files: step back over the last record
 int endfile_unit(int unit);               // truncate a sequential file at the current position
+// A sequential write that is not at the end of the file (after a read, a rewind or a
+// backspace) makes the record written the last one: what followed it is cut off.
 
 // ---- Transfer items -------------------------------------------------------------------------
-// Values given to a write. Arrays (spans) expand to one item per element. A logical kept in an
-// integer word (true = -1, tested on bit 0) is given with logical_word().
+namespace detail {
+// Element types that an array item may hold.
+template <class T>
+concept OutArrayElement = std::same_as<T, int32_t> || std::same_as<T, float> ||
+                          std::same_as<T, double> || std::same_as<T, bool> ||
+                          std::same_as<T, std::string>;
+template <class T>
+concept InArrayElement = std::same_as<T, int32_t> || std::same_as<T, float> ||
+                         std::same_as<T, double> || std::same_as<T, std::string>;
+template <class R>
+concept OutArray = std::ranges::contiguous_range<R> && std::ranges::sized_range<R> &&
+                   OutArrayElement<std::ranges::range_value_t<R>>;
+// A writable contiguous array (a std::vector, std::array, C array or std::span of non-const).
+template <class R>
+concept InArray = std::ranges::contiguous_range<R> && std::ranges::sized_range<R> &&
+                  InArrayElement<std::ranges::range_value_t<R>> &&
+                  !std::is_const_v<std::remove_reference_t<std::ranges::range_reference_t<R>>>;
+}  // namespace detail
+
+// Values given to a write. Arrays (spans, vectors, std::arrays) expand to one item per element.
+// A logical kept in an integer word (true = -1, tested on bit 0) is given with logical_word().
+// The item only refers to the caller's data: it must not outlive the call it is passed to.
 class OutItem {
  public:
   enum class Kind { Int32, Int64, Real32, Real64, Logical, Text, Int32Array, Real32Array,
@@ -87,7 +126,7 @@ class OutItem {
   OutItem(int v) : kind_(Kind::Int32), i64_(v) {}
   OutItem(long v) : kind_(Kind::Int64), i64_(v) {}
   OutItem(long long v) : kind_(Kind::Int64), i64_(v) {}
-  OutItem(float v) : kind_(Kind::Real32), f64_(v) {}
+  OutItem(float v) : kind_(Kind::Real32), i64_(std::bit_cast<uint32_t>(v)), f64_(v) {}
   OutItem(double v) : kind_(Kind::Real64), f64_(v) {}
   OutItem(bool v) : kind_(Kind::Logical), i64_(v ? 1 : 0) {}
   OutItem(const char* s) : kind_(Kind::Text), text_(s) {}
@@ -98,6 +137,11 @@ class OutItem {
   OutItem(std::span<const double> a) : kind_(Kind::Real64Array), ptr_(a.data()), count_(a.size()) {}
   OutItem(std::span<const bool> a) : kind_(Kind::LogicalArray), ptr_(a.data()), count_(a.size()) {}
   OutItem(std::span<const std::string> a) : kind_(Kind::TextArray), ptr_(a.data()), count_(a.size()) {}
+  // Any other contiguous array of the element types above (std::vector<float>, std::span<int32_t>...).
+  template <detail::OutArray R>
+  OutItem(R&& a)  // NOLINT(google-explicit-constructor): items are built from braced lists
+      : OutItem(std::span<const std::ranges::range_value_t<R>>(std::ranges::data(a),
+                                                               std::ranges::size(a))) {}
   static OutItem logical_word(int32_t w) { return OutItem((w & 1) != 0); }
   static OutItem logical_words(std::span<const int32_t> a) {
     OutItem item(a);
@@ -108,6 +152,9 @@ class OutItem {
   Kind kind() const { return kind_; }
   int64_t int_value() const { return i64_; }
   double real_value() const { return f64_; }
+  // A REAL(4) value's own bits: an unformatted write keeps them exactly (a signalling NaN
+  // would not survive the trip through double).
+  uint32_t real32_bits() const { return static_cast<uint32_t>(i64_); }
   std::string_view text() const { return text_; }
   const void* data() const { return ptr_; }
   size_t count() const { return count_; }
@@ -138,6 +185,11 @@ class InItem {
   InItem(std::span<float> a) : kind_(Kind::Real32Array), ptr_(a.data()), count_(a.size()) {}
   InItem(std::span<double> a) : kind_(Kind::Real64Array), ptr_(a.data()), count_(a.size()) {}
   InItem(std::span<std::string> a) : kind_(Kind::TextArray), ptr_(a.data()), count_(a.size()) {}
+  // Any other writable contiguous array of these types (std::vector<float>&, std::array...).
+  template <detail::InArray R>
+  InItem(R&& a)  // NOLINT(google-explicit-constructor)
+      : InItem(std::span<std::ranges::range_value_t<R>>(std::ranges::data(a),
+                                                        std::ranges::size(a))) {}
   static InItem logical_word(int32_t& w) { return InItem(Kind::LogicalWord, &w, 1); }
   static InItem logical_words(std::span<int32_t> a) {
     return InItem(Kind::LogicalWordArray, a.data(), a.size());
@@ -159,54 +211,98 @@ using InList = std::initializer_list<InItem>;
 
 // ---- Formatted sequential and direct transfers --------------------------------------------
 // The format is parsed once and cached by its text. An empty item list with a format of
-// literals only writes those literals.
+// literals only writes those literals. A write always ends its last record; a read takes one
+// record at its start and one more for every '/' (a record shorter than the fields asked of it
+// reads as if padded with blanks). Items left over when the format ends start a new record at
+// the last top-level group (format reversion); a format without any data descriptor there and
+// items left is IO_BAD_FORMAT. An edit descriptor that does not suit its item's type is
+// IO_ITEM_MISMATCH (G suits every type; A suits texts only).
+//
+// Input: an all-blank numeric field reads as 0; a real that overflows its item is
+// IO_INPUT_OVERFLOW, one that underflows reads as zero; Inf, Infinity and NaN are accepted.
+// Output of a value too wide for its field gives asterisks, as do exponents too wide for Ee.
 int write_formatted(int unit, std::string_view format, OutList items);
 int write_formatted(int unit, std::string_view format, std::span<const OutItem> items);
 int read_formatted(int unit, std::string_view format, InList items);
 int read_formatted(int unit, std::string_view format, std::span<const InItem> items);
-// Formatted direct access: `record` is 1-based.
+// Formatted direct access: `record` is 1-based; a '/' in the format goes on to the next record.
+// Each record is stored as recl characters and a line end; output longer than recl is
+// IO_RECORD_OVERFLOW, shorter is blank-padded.
 int write_formatted_record(int unit, int record, std::string_view format, OutList items);
+int write_formatted_record(int unit, int record, std::string_view format,
+                           std::span<const OutItem> items);
 int read_formatted_record(int unit, int record, std::string_view format, InList items);
+int read_formatted_record(int unit, int record, std::string_view format,
+                          std::span<const InItem> items);
 
 // One record of text as it stands ("(A)" without a declared length): the record without its
-// line end. The text read is not padded.
+// line end (a carriage return before the line end is dropped too). The text read is not padded.
 int write_line(int unit, std::string_view text);
 int read_line(int unit, std::string& text);
 
-// List-directed transfers (the "*" format).
+// List-directed transfers (the "*" format). Output is one record, as gfortran writes it: a
+// blank, then each item in its field (integers 11 wide, 20 for 64-bit ones; REAL(4) as 1PG16.9E2
+// and REAL(8) as 1PG25.17E3 with the exponent's room kept blank in the F form; logicals T or F;
+// texts as they stand), a blank before every item except between two texts. No line splitting.
+// Input: values separated by blanks, commas or line ends, r*v repeats, r* and empty values
+// leave their items unchanged, '/' ends the read, texts quoted or not; a read takes as many
+// records as its items need and leaves the rest of the last one.
 int write_list(int unit, OutList items);
+int write_list(int unit, std::span<const OutItem> items);
 int read_list(int unit, InList items);
+int read_list(int unit, std::span<const InItem> items);
 
 // ---- Internal files -------------------------------------------------------------------------
 // A character variable as a one-record file: the record length is the string's size; output is
 // blank-padded to it, and output longer than it is IO_RECORD_OVERFLOW. Several records: pass an
-// array of equal-length strings.
+// array of equal-length strings. Going on past the last record is IO_END_OF_FILE; records not
+// reached are left as they were.
 int write_internal(std::string& record, std::string_view format, OutList items);
+int write_internal(std::string& record, std::string_view format, std::span<const OutItem> items);
 int write_internal(std::span<std::string> records, std::string_view format, OutList items);
+int write_internal(std::span<std::string> records, std::string_view format,
+                   std::span<const OutItem> items);
 int read_internal(std::string_view record, std::string_view format, InList items);
+int read_internal(std::string_view record, std::string_view format, std::span<const InItem> items);
 int read_internal(std::span<const std::string> records, std::string_view format, InList items);
+int read_internal(std::span<const std::string> records, std::string_view format,
+                  std::span<const InItem> items);
 int read_list_internal(std::string_view record, InList items);
+int read_list_internal(std::string_view record, std::span<const InItem> items);
 // Convenience for building texts: the formatted records, joined by '\n', no padding. A format
 // or item error gives the text up to the failure and sets *status when given.
 std::string format_text(std::string_view format, OutList items, int* status = nullptr);
 std::string format_text(std::string_view format, std::span<const OutItem> items,
                         int* status = nullptr);
 std::string list_text(OutList items);
+std::string list_text(std::span<const OutItem> items);
 
 // ---- Unformatted transfers ------------------------------------------------------------------
 // Sequential: each write is one record framed by its 4-byte little-endian length before and
-// after. Reals are IEEE little-endian, integers 4 bytes, logicals 4 bytes (-1/0), texts their
-// characters. A read takes its items from the front of the next record; asking for more than the
-// record holds is IO_END_OF_RECORD.
+// after. Reals are IEEE little-endian, integers 4 bytes (64-bit ones 8), logicals 4 bytes (-1/0;
+// read back by bit 0), texts their characters. A read takes its items from the front of the next
+// record and passes over the rest; asking for more than the record holds is IO_END_OF_RECORD
+// (the unit is then after that record); an empty text item takes the rest of the record. A
+// record whose markers are cut off or disagree is IO_BAD_RECORD.
 int write_unformatted(int unit, OutList items);
+int write_unformatted(int unit, std::span<const OutItem> items);
 int read_unformatted(int unit, InList items);
-// Direct: record `record` (1-based) of recl 4-byte words. A short write pads with zeros; reading
-// a record that was never written is IO_RECORD_NOT_WRITTEN.
+int read_unformatted(int unit, std::span<const InItem> items);
+// Direct: record `record` (1-based) of recl 4-byte words. A short write pads with zeros, a
+// longer one is IO_RECORD_OVERFLOW. Reading a record that was never written is
+// IO_RECORD_NOT_WRITTEN: one beyond the end of the file, or, in a file that this connection
+// created, one that this connection has not written.
 int write_record(int unit, int record, OutList items);
+int write_record(int unit, int record, std::span<const OutItem> items);
 int read_record(int unit, int record, InList items);
+int read_record(int unit, int record, std::span<const InItem> items);
 
 // ---- Format strings -------------------------------------------------------------------------
-// Checks that a format string parses (cached like every format used in a transfer).
+// Checks that a format string parses (cached like every format used in a transfer): IO_OK or
+// IO_BAD_FORMAT. The text is the parenthesised list (what follows its closing parenthesis is
+// ignored); descriptors are case-insensitive and blanks outside literals do not count. Commas
+// between items may be left out wherever the items still read unambiguously ("1PE13.6",
+// "(1X'A'I5)"); empty items (",,", "(,", ",)") are errors. Widths of 0 are output-only (I0, F0.d).
 int check_format(std::string_view format);
 
 }  // namespace braxo::recio

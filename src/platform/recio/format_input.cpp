@@ -1,0 +1,111 @@
+// Formatted input: takes one record at the start and one per '/', and fills each variable from
+// the field of its edit descriptor.
+#include "platform/recio/edit_input.hpp"
+#include "platform/recio/record_streams.hpp"
+#include "platform/recio/transfer_items.hpp"
+
+namespace braxo::recio::detail {
+
+namespace {
+
+struct InputHandler {
+  RecordSource& source;
+  InputRecord record;
+
+  // A literal in an input format passes over as many characters.
+  int literal(std::string_view text) {
+    record.pos += text.size();
+    return IO_OK;
+  }
+  void skip_right(int n) { record.pos += static_cast<size_t>(n); }
+  void skip_left(int n) {
+    const size_t k = static_cast<size_t>(n);
+    record.pos = k > record.pos ? 0 : record.pos - k;
+  }
+  void tab(int column) { record.pos = static_cast<size_t>(column) - 1; }
+  int next_record() {
+    std::string_view text;
+    const int status = source.next_record(text);
+    if (status != IO_OK) return status;
+    record.text = text;
+    record.pos = 0;
+    return IO_OK;
+  }
+};
+
+int read_text(const FormatOp& op, const InTarget& target, InputRecord& record) {
+  std::string& variable = target.text();
+  if (!op.has_width && variable.empty()) {
+    variable.assign(record.rest());
+    return IO_OK;
+  }
+  const size_t width = op.has_width ? static_cast<size_t>(op.w) : variable.size();
+  read_text_field(record.field(width), width, variable);
+  return IO_OK;
+}
+
+int read_number(const FormatOp& op, const InTarget& target, InputRecord& record,
+                const EditModes& modes, ScratchText& scratch) {
+  if (op.w == 0) return IO_BAD_FORMAT;  // I0 and F0.d are for output only
+  const std::string_view field = record.field(static_cast<size_t>(op.w));
+  if (target.type == TargetType::Int32) {
+    return read_integer_field(field, modes.blank_zero, *static_cast<int32_t*>(target.ptr));
+  }
+  return read_real_field(field, op.d, modes.scale, modes.blank_zero, target, scratch);
+}
+
+int read_logical(const FormatOp& op, const InTarget& target, InputRecord& record) {
+  bool value = false;
+  const int status = read_logical_field(record.field(static_cast<size_t>(op.w)), value);
+  if (status == IO_OK) target.set_logical(value);
+  return status;
+}
+
+bool is_real(TargetType t) { return t == TargetType::Real32 || t == TargetType::Real64; }
+bool is_logical(TargetType t) {
+  return t == TargetType::Logical || t == TargetType::LogicalWord;
+}
+
+int read_value(const FormatOp& op, const InTarget& target, InputRecord& record,
+               const EditModes& modes, ScratchText& scratch) {
+  switch (op.edit) {
+    case EditKind::A:
+      if (target.type != TargetType::Text) return IO_ITEM_MISMATCH;
+      return read_text(op, target, record);
+    case EditKind::I:
+      if (target.type != TargetType::Int32) return IO_ITEM_MISMATCH;
+      return read_number(op, target, record, modes, scratch);
+    case EditKind::L:
+      if (!is_logical(target.type)) return IO_ITEM_MISMATCH;
+      return read_logical(op, target, record);
+    case EditKind::G:
+      if (is_logical(target.type)) return read_logical(op, target, record);
+      if (target.type == TargetType::Text) return read_text(op, target, record);
+      return read_number(op, target, record, modes, scratch);
+    default:
+      if (!is_real(target.type)) return IO_ITEM_MISMATCH;
+      return read_number(op, target, record, modes, scratch);
+  }
+}
+
+}  // namespace
+
+int format_read(const CompiledFormat& format, std::span<const InItem> items,
+                RecordSource& source) {
+  InputHandler handler{source, {}};
+  int status = handler.next_record();
+  if (status != IO_OK) return status;
+  FormatCursor cursor(format);
+  InTargets targets(items);
+  InTarget target;
+  ScratchText scratch;
+  while (targets.next(target)) {
+    const FormatOp* op = cursor.next_data(handler, status);
+    if (op == nullptr) return status;
+    status = read_value(*op, target, handler.record, cursor.modes(), scratch);
+    if (status != IO_OK) return status;
+  }
+  return cursor.finish(handler);
+}
+
+}  // namespace braxo::recio::detail

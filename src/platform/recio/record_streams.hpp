@@ -1,0 +1,108 @@
+// What the formatted and list-directed engines read from and write to: records handed to a
+// sink or taken from a source, so the same engines serve files, strings and texts.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/recio/format_program.hpp"
+#include "platform/recio/recio.hpp"
+
+namespace braxo::recio::detail {
+
+class RecordSink {
+ public:
+  virtual int put_record(std::string_view record) = 0;
+
+ protected:
+  ~RecordSink() = default;
+};
+
+class RecordSource {
+ public:
+  // IO_OK with the next record, IO_END_OF_FILE, or an error.
+  virtual int next_record(std::string_view& record) = 0;
+
+ protected:
+  ~RecordSource() = default;
+};
+
+// The record being built by a formatted write: characters are placed at a position that
+// X, T, TL and TR move; a gap left by a move to the right is blank when something is written
+// after it, and nothing after the last character written belongs to the record.
+class OutputRecord {
+ public:
+  void clear() {
+    text_.clear();
+    pos_ = 0;
+  }
+  std::string_view view() const { return text_; }
+  std::string& text() { return text_; }
+
+  // The next `width` characters of the record, for the caller to fill all of them.
+  char* claim(size_t width) {
+    if (pos_ > text_.size()) text_.append(pos_ - text_.size(), ' ');
+    if (pos_ + width > text_.size()) text_.resize(pos_ + width);
+    char* p = text_.data() + pos_;
+    pos_ += width;
+    return p;
+  }
+  void put(std::string_view s) {
+    if (!s.empty()) std::memcpy(claim(s.size()), s.data(), s.size());
+  }
+  void skip_right(size_t n) { pos_ += n; }
+  void skip_left(size_t n) { pos_ = n > pos_ ? 0 : pos_ - n; }
+  void tab(size_t column) { pos_ = column - 1; }
+
+ private:
+  std::string text_;
+  size_t pos_ = 0;
+};
+
+// The record being read by a formatted read. A field reaching past the end of the record
+// is shorter than asked: the rest counts as blanks.
+struct InputRecord {
+  std::string_view text;
+  size_t pos = 0;
+
+  std::string_view field(size_t width) {
+    std::string_view f;
+    if (pos < text.size()) f = text.substr(pos, width);
+    pos += width;
+    return f;
+  }
+  std::string_view rest() {
+    std::string_view f;
+    if (pos < text.size()) f = text.substr(pos);
+    pos = text.size();
+    return f;
+  }
+};
+
+// Working text for one edit: on the stack for ordinary widths.
+class ScratchText {
+ public:
+  char* get(size_t n) {
+    if (n <= sizeof(small_)) return small_;
+    big_.resize(n);
+    return big_.data();
+  }
+
+ private:
+  char small_[512];
+  std::string big_;
+};
+
+// The engines. `record` is the caller's buffer (kept between statements so that writing does
+// not allocate); after a failure it holds the unfinished record.
+int format_write(const CompiledFormat& format, std::span<const OutItem> items,
+                 OutputRecord& record, RecordSink& sink);
+int format_read(const CompiledFormat& format, std::span<const InItem> items,
+                RecordSource& source);
+int list_write(std::span<const OutItem> items, OutputRecord& record, RecordSink& sink);
+int list_read(std::span<const InItem> items, RecordSource& source);
+
+}  // namespace braxo::recio::detail

@@ -1,0 +1,78 @@
+// The connections of unit numbers to files, and the record-level access that the transfers
+// share.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/recio/record_streams.hpp"
+#include "platform/recio/recio.hpp"
+
+namespace braxo::recio::detail {
+
+struct Unit {
+  Unit() = default;
+  Unit(const Unit&) = delete;
+  Unit& operator=(const Unit&) = delete;
+  ~Unit();
+
+  int number = 0;
+  std::string path;
+  FileForm form = FileForm::Formatted;
+  FileAccess access = FileAccess::Sequential;
+  FileAction action = FileAction::ReadWrite;
+  int recl = 0;
+  std::FILE* fp = nullptr;
+  bool standard = false;   // one of the process's own streams: flushed, never closed
+  bool scratch = false;
+  bool seekable = false;   // a regular file: positions, truncation and record checks work
+  bool shared = false;     // the file is connected to another unit as well
+  dev_t device = 0;
+  ino_t inode = 0;
+
+  // Sequential files.
+  enum class LastTransfer : uint8_t { None, Read, Write };
+  LastTransfer last = LastTransfer::None;
+  bool data_may_follow = false;  // a write here cuts off the records after it
+  bool after_endfile = false;    // a read met the end of the file
+
+  // Direct access.
+  bool created = false;              // this connection made the file
+  std::vector<bool> written;         // records written through this connection
+  int64_t file_bytes = 0;            // the file's size as far as this connection knows
+  std::vector<unsigned char> record_bytes;
+
+  char* line = nullptr;  // the last record read (getline's buffer)
+  size_t line_capacity = 0;
+  OutputRecord out;      // the record a formatted write is building
+};
+
+// The unit's connection, or nullptr when none (or the number is out of range).
+Unit* find_unit(int unit);
+
+// IO_OK when the unit is connected in the given form and access and allows the transfer.
+int check_transfer(const Unit* u, FileForm form, FileAccess access, bool writing);
+
+// Sequential transfers: call before the records of one statement.
+int begin_sequential_write(Unit& u);
+void begin_sequential_read(Unit& u);
+
+// Sequential text records.
+int write_text_record(Unit& u, std::string_view record);
+int read_text_record(Unit& u, std::string_view& record);
+
+// Direct-access records (1-based) pass through the unit's record buffer: the record's bytes
+// (recl characters, or recl 4-byte words) without the line end of a formatted record.
+size_t direct_record_size(const Unit& u);
+unsigned char* direct_buffer(Unit& u);
+// Writes the buffer as record `record`, its first `used` bytes padded (blanks or zeros).
+int write_direct_buffer(Unit& u, int64_t record, size_t used);
+// Reads record `record` into the buffer; IO_RECORD_NOT_WRITTEN for a record never written.
+int read_direct_buffer(Unit& u, int64_t record);
+
+}  // namespace braxo::recio::detail

@@ -1,0 +1,196 @@
+// Formatted, list-directed and line transfers on connected units.
+#include <cstring>
+
+#include "platform/recio/format_program.hpp"
+#include "platform/recio/record_streams.hpp"
+#include "platform/recio/recio.hpp"
+#include "platform/recio/unit_table.hpp"
+
+namespace braxo::recio {
+
+namespace {
+
+using detail::Unit;
+
+class SequentialSink final : public detail::RecordSink {
+ public:
+  explicit SequentialSink(Unit& u) : unit_(u) {}
+  int put_record(std::string_view record) override {
+    return detail::write_text_record(unit_, record);
+  }
+
+ private:
+  Unit& unit_;
+};
+
+class SequentialSource final : public detail::RecordSource {
+ public:
+  explicit SequentialSource(Unit& u) : unit_(u) {}
+  int next_record(std::string_view& record) override {
+    return detail::read_text_record(unit_, record);
+  }
+
+ private:
+  Unit& unit_;
+};
+
+// Formatted direct access: a '/' goes on to the next record number.
+class DirectSink final : public detail::RecordSink {
+ public:
+  DirectSink(Unit& u, int64_t record) : unit_(u), record_(record) {}
+  int put_record(std::string_view text) override {
+    if (text.size() > detail::direct_record_size(unit_)) return IO_RECORD_OVERFLOW;
+    if (!text.empty()) std::memcpy(detail::direct_buffer(unit_), text.data(), text.size());
+    return detail::write_direct_buffer(unit_, record_++, text.size());
+  }
+
+ private:
+  Unit& unit_;
+  int64_t record_;
+};
+
+class DirectSource final : public detail::RecordSource {
+ public:
+  DirectSource(Unit& u, int64_t record) : unit_(u), record_(record) {}
+  int next_record(std::string_view& text) override {
+    const int status = detail::read_direct_buffer(unit_, record_++);
+    if (status != IO_OK) return status;
+    text = std::string_view(reinterpret_cast<const char*>(detail::direct_buffer(unit_)),
+                            detail::direct_record_size(unit_));
+    return IO_OK;
+  }
+
+ private:
+  Unit& unit_;
+  int64_t record_;
+};
+
+// The unit for a sequential formatted transfer; nullptr with `status` set.
+Unit* sequential_unit(int unit, bool writing, int& status) {
+  Unit* u = detail::find_unit(unit);
+  status = detail::check_transfer(u, FileForm::Formatted, FileAccess::Sequential, writing);
+  return status == IO_OK ? u : nullptr;
+}
+
+// Makes the unit ready for the records of one statement.
+int begin(Unit& u, bool writing) {
+  if (writing) return detail::begin_sequential_write(u);
+  detail::begin_sequential_read(u);
+  return IO_OK;
+}
+
+}  // namespace
+
+int write_formatted(int unit, std::string_view format, std::span<const OutItem> items) {
+  const detail::CompiledFormat* compiled = detail::compiled_format(format);
+  int status = IO_OK;
+  Unit* u = sequential_unit(unit, true, status);
+  if (u == nullptr) return status;
+  if (compiled == nullptr) return IO_BAD_FORMAT;
+  status = begin(*u, true);
+  if (status != IO_OK) return status;
+  SequentialSink sink(*u);
+  return detail::format_write(*compiled, items, u->out, sink);
+}
+
+int write_formatted(int unit, std::string_view format, OutList items) {
+  return write_formatted(unit, format, std::span<const OutItem>(items.begin(), items.size()));
+}
+
+int read_formatted(int unit, std::string_view format, std::span<const InItem> items) {
+  const detail::CompiledFormat* compiled = detail::compiled_format(format);
+  int status = IO_OK;
+  Unit* u = sequential_unit(unit, false, status);
+  if (u == nullptr) return status;
+  if (compiled == nullptr) return IO_BAD_FORMAT;
+  begin(*u, false);
+  SequentialSource source(*u);
+  return detail::format_read(*compiled, items, source);
+}
+
+int read_formatted(int unit, std::string_view format, InList items) {
+  return read_formatted(unit, format, std::span<const InItem>(items.begin(), items.size()));
+}
+
+int write_formatted_record(int unit, int record, std::string_view format,
+                           std::span<const OutItem> items) {
+  Unit* u = detail::find_unit(unit);
+  const int status = detail::check_transfer(u, FileForm::Formatted, FileAccess::Direct, true);
+  if (status != IO_OK) return status;
+  if (record < 1) return IO_BAD_ARGUMENT;
+  const detail::CompiledFormat* compiled = detail::compiled_format(format);
+  if (compiled == nullptr) return IO_BAD_FORMAT;
+  DirectSink sink(*u, record);
+  return detail::format_write(*compiled, items, u->out, sink);
+}
+
+int write_formatted_record(int unit, int record, std::string_view format, OutList items) {
+  return write_formatted_record(unit, record, format,
+                                std::span<const OutItem>(items.begin(), items.size()));
+}
+
+int read_formatted_record(int unit, int record, std::string_view format,
+                          std::span<const InItem> items) {
+  Unit* u = detail::find_unit(unit);
+  const int status = detail::check_transfer(u, FileForm::Formatted, FileAccess::Direct, false);
+  if (status != IO_OK) return status;
+  if (record < 1) return IO_BAD_ARGUMENT;
+  const detail::CompiledFormat* compiled = detail::compiled_format(format);
+  if (compiled == nullptr) return IO_BAD_FORMAT;
+  DirectSource source(*u, record);
+  return detail::format_read(*compiled, items, source);
+}
+
+int read_formatted_record(int unit, int record, std::string_view format, InList items) {
+  return read_formatted_record(unit, record, format,
+                               std::span<const InItem>(items.begin(), items.size()));
+}
+
+int write_line(int unit, std::string_view text) {
+  int status = IO_OK;
+  Unit* u = sequential_unit(unit, true, status);
+  if (u == nullptr) return status;
+  status = begin(*u, true);
+  if (status != IO_OK) return status;
+  return detail::write_text_record(*u, text);
+}
+
+int read_line(int unit, std::string& text) {
+  int status = IO_OK;
+  Unit* u = sequential_unit(unit, false, status);
+  if (u == nullptr) return status;
+  begin(*u, false);
+  std::string_view record;
+  status = detail::read_text_record(*u, record);
+  if (status == IO_OK) text.assign(record);
+  return status;
+}
+
+int write_list(int unit, std::span<const OutItem> items) {
+  int status = IO_OK;
+  Unit* u = sequential_unit(unit, true, status);
+  if (u == nullptr) return status;
+  status = begin(*u, true);
+  if (status != IO_OK) return status;
+  SequentialSink sink(*u);
+  return detail::list_write(items, u->out, sink);
+}
+
+int write_list(int unit, OutList items) {
+  return write_list(unit, std::span<const OutItem>(items.begin(), items.size()));
+}
+
+int read_list(int unit, std::span<const InItem> items) {
+  int status = IO_OK;
+  Unit* u = sequential_unit(unit, false, status);
+  if (u == nullptr) return status;
+  begin(*u, false);
+  SequentialSource source(*u);
+  return detail::list_read(items, source);
+}
+
+int read_list(int unit, InList items) {
+  return read_list(unit, std::span<const InItem>(items.begin(), items.size()));
+}
+
+}  // namespace braxo::recio
