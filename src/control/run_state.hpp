@@ -18,4 +18,16 @@ inline int32_t IMAIN = 0;
 // Slab count of the current sweep (parabolic runs step through the slabs).
 inline int32_t NZSTEP = 0;
 
+// The dispatcher's current call point and variable, and the main loop's counters.
+inline int32_t INDVAR = 0;  // variable being treated
+inline int32_t IGR = 0;     // group of the dispatcher call
+inline int32_t ISC = 0;     // section of the dispatcher call
+inline int32_t ISWEEP = 0;  // current sweep
+inline int32_t ISTEP = 0;   // current time step
+inline int32_t IZSTEP = 0;  // current slab of the slab march
+
+// The current cell of the user's routine (column IX, row IY).
+inline int32_t user_cell_ix = 0;
+inline int32_t user_cell_iy = 0;
+
 }  // namespace braxo

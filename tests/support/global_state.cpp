@@ -7,7 +7,10 @@
 #include "control/stop.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/layout/layout_tables.hpp"
+#include "rundata/layout/property_selectors.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "util/access/flag_bits.hpp"
 #include "window/console/graphics_state.hpp"
 #include "window/console/text_window.hpp"
 
@@ -29,6 +32,22 @@ void reset_global_state() {
   clear(VARMIN); clear(VARMAX); clear(FIINIT); clear(PHINT); clear(CINT); clear(EX);
   clear(DBGPHI);
   clear(ISTATE); clear(KPTR);
+  clear(M0F);
+  NSTO = 0;
+  L0IST = L0ISL = L0ST = L0SL = L0STRS = L0TTRS = L0FACE = L0FACZ = 0;
+  KEMISS = KSCATT = KH01 = KH01H = KH02 = KH02H = 0;
+  IDRH1 = -2; IDRH2 = -4; IDVO1 = -16; IDVO2 = -17;
+  IEMISS = -18; ISCATT = -19; IH01 = -23; IH02 = -24;
+  constexpr int32_t ibo[7] = {0, 7, 8, 9, 10, 11, 12};
+  constexpr int32_t if0[7] = {0, 16, 17, 18, 19, 20, 21};
+  constexpr int32_t iwp[7] = {0, 22, 23, 24, 25, 26, 27};
+  constexpr int32_t iax[7] = {0, 29, 29, 28, 28, 30, 30};
+  std::copy(std::begin(ibo), std::end(ibo), IBO);
+  std::copy(std::begin(if0), std::end(if0), IF0);
+  std::copy(std::begin(iwp), std::end(iwp), IWP);
+  std::copy(std::begin(iax), std::end(iax), IAX);
+  LPLTPA = false;
+  LPLTVL = false;
   NSPDAT = 0;
   std::fill(&F[0], &F[1001], 0.0f);
   start_layout();
@@ -38,6 +57,8 @@ void reset_global_state() {
   IMAIN = 0;
   NAMSUB = "";
   NAMFUN = "";
+  INDVAR = IGR = ISC = ISWEEP = ISTEP = IZSTEP = 0;
+  user_cell_ix = user_cell_iy = 0;
   IGRFON = 0;
   text_window = TextWindowState{};
   reset_process_exit_status();

@@ -1,0 +1,44 @@
+// Pointer tables of the storage layout outside the storage-state and K-pointer blocks.
+//
+// The storage layout fills them once per run; the storage-access functions read them. Every
+// pointer is an F-array location L0 (the block's words are F[L0+1]..), 0 while the block does
+// not exist.
+#pragma once
+
+#include <cstdint>
+
+#include "rundata/blocks.hpp"
+
+namespace braxo {
+
+inline constexpr int32_t M0F_SIZE = 4 * MAX_NPHI;
+
+// Slab pointer table, 1..NPHI4 in four sections of NPHI: current slab, low slab, high slab and
+// previous-time store of each variable (0 = not stored). Set by the storage layout.
+inline int32_t M0F[M0F_SIZE + 1];
+
+// Number of stored variables. Set by the storage layout.
+inline int32_t NSTO = 0;
+
+// Stored and solved variable tables; all set by the storage layout.
+inline int32_t L0IST = 0;   // stored-variable number of each variable
+inline int32_t L0ISL = 0;   // solved-variable number of each variable (sign may be negative)
+inline int32_t L0ST = 0;    // variable number of each stored variable, then its whole-field store
+inline int32_t L0SL = 0;    // variable number of each solved variable
+inline int32_t L0STRS = 0;  // per solved variable: residual table of the solver
+inline int32_t L0TTRS = 0;  // per solved variable: second residual table of the solver
+
+// Cell flag words: whole field and current slab. Set by the storage layout (the current-slab
+// pointer is advanced slab by slab by the main loop).
+inline int32_t L0FACE = 0;
+inline int32_t L0FACZ = 0;
+
+// Property stores that have no word in the K-pointer block. Set by the storage layout.
+inline int32_t KEMISS = 0;  // emissivity
+inline int32_t KSCATT = 0;  // scattering coefficient
+inline int32_t KH01 = 0;    // phase-1 property H0_1, current slab
+inline int32_t KH01H = 0;   // ... high slab
+inline int32_t KH02 = 0;    // phase-2 property H0_2, current slab
+inline int32_t KH02H = 0;   // ... high slab
+
+}  // namespace braxo
