@@ -1,0 +1,588 @@
+// The run-data reader: the records of one run of BRXDAT, in file order, into the settings blocks,
+// the per-variable arrays, the named-data table, the patch-name table and words of F.
+#include "rundata/input/run_data_reader.hpp"
+
+#include <algorithm>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "control/env/file_references.hpp"
+#include "control/stop.hpp"
+#include "platform/recio/recio.hpp"
+#include "rundata/blocks.hpp"
+#include "rundata/layout/work_array.hpp"
+#include "util/access/named_data.hpp"
+#include "util/messages/messages.hpp"
+
+namespace braxo {
+
+namespace {
+
+constexpr int RUN_DATA_FILE_REF = 10;
+constexpr int RESULT_FILE_REF = 14;
+constexpr int32_t RUN_SKIPPED = -999;  // LSWEEP of a run that is not to be carried out
+constexpr int32_t FIRST_BLOCK_WORD = NGUARD + 1;
+constexpr int PATCH_RECORD_WORDS = 10;
+constexpr int COVAL_ENTRY_WORDS = 4;
+
+// One presence mask serves the variables (record 5), the special settings (16) and the user's
+// arrays (22): as large as the largest of them.
+constexpr int MASK_CAPACITY = std::max({MAX_NPHI, MAX_NISG + MAX_NCSG + MAX_NRSG,
+                                        MAX_NIG + MAX_NCG + MAX_NRG});
+constexpr int LOGICAL_BUFFER_WORDS = std::max({NLDAT, NLDEB, MAX_NPHI, MAX_NLSG, MAX_NLG});
+
+constexpr std::string_view LOGICALS = "(78L1)";
+constexpr std::string_view INTEGERS = "(7I10)";
+constexpr std::string_view NAMES = "(19A4)";
+constexpr std::string_view REALS = "(1P6E13.6)";
+constexpr std::string_view PATCH_NUMBERS = "(10F7.0)";
+constexpr std::string_view PATCH_NAMES = "(9A8)";
+constexpr std::string_view COUNT = "(I6)";
+constexpr std::string_view TEXT_LINE = "(A)";
+
+// ---- Reader state ------------------------------------------------------------------------------
+// Per process: the named-data flag of the latest record 16, kept from one call to the next.
+bool named_data_follow = false;
+// Per opening of the file: a failure stopped inside a run's records, so the next record is no
+// run's first; reading on would take one run's data for another's.
+bool position_lost = false;
+
+int data_unit = 0;                                // the unit of reference 10, for this call
+int32_t mask[MASK_CAPACITY + 1];                  // 1-based presence mask
+int32_t logical_buffer[LOGICAL_BUFFER_WORDS];     // logical blocks on their way to Logical words
+std::vector<std::string> text_buffer;             // names on their way to FixedText blocks
+std::vector<float> coval_buffer;                  // COVAL words before they are spread
+std::string spedat_line(SPEDAT_ENTRY_LENGTH, ' ');
+
+bool is_true(int32_t word) { return (word & 1) != 0; }
+
+int count_true(const int32_t* part, int count) {
+  int c = 0;
+  for (int n = 1; n <= count; ++n) c += is_true(part[n]) ? 1 : 0;
+  return c;
+}
+
+// ---- Failures ----------------------------------------------------------------------------------
+// The message to the printed output, the same text as one list-directed line of the result file,
+// and the run marked to be skipped.
+void report_failure(std::string_view printed, std::string_view result_line) {
+  WRTX40(printed);
+  const int32_t result_unit = FREFTB[RESULT_FILE_REF].LU;
+  if (result_unit > 0) recio::write_list(result_unit, {trim_right(result_line)});
+  LSWEEP = RUN_SKIPPED;
+}
+
+// A failure inside a run's records: the rest of the run is left unread.
+void fail(std::string_view printed, std::string_view result_line) {
+  report_failure(printed, result_line);
+  position_lost = true;
+}
+void fail(std::string_view message) { fail(message, message); }
+
+// ---- Groups ------------------------------------------------------------------------------------
+int read_group(std::string_view format, recio::InList items) {
+  return recio::read_formatted(data_unit, format, items);
+}
+
+// A logical block goes through integer words (true = -1) and is copied back whole, so a read
+// that fails part-way leaves the block as a direct read would have.
+int read_logical_block(Logical* first, int n, std::string_view format) {
+  for (int k = 0; k < n; ++k) logical_buffer[k] = first[k].word;
+  const int status =
+      read_group(format, {recio::InItem::logical_words(std::span<int32_t>(logical_buffer, n))});
+  for (int k = 0; k < n; ++k) first[k] = Logical::from_word(logical_buffer[k]);
+  return status;
+}
+
+template <std::size_t W>
+int read_text_block(FixedText<W>* first, int n, std::string_view format) {
+  text_buffer.resize(static_cast<std::size_t>(n));
+  for (int k = 0; k < n; ++k) text_buffer[k].assign(first[k].view());
+  const std::span<std::string> texts(text_buffer.data(), static_cast<std::size_t>(n));
+  const int status = read_group(format, {texts});
+  for (int k = 0; k < n; ++k) first[k] = text_buffer[k];
+  return status;
+}
+
+// ---- Per-variable arrays -----------------------------------------------------------------------
+int32_t default_iterms(int n) {
+  if (n <= 10) return n % 2 == 1 ? 30030 : 2730;
+  if (n == 12 || n == 14) return 30030;
+  if (n <= 15) return 2730;
+  return n % 2 == 0 ? 15015 : 1365;
+}
+
+bool is_phase_fraction(int n) { return n >= 9 && n <= 11; }
+
+float default_dtfals(int n) {
+  if (n >= 3 && n <= 8) return 1.0E4f;
+  if (is_phase_fraction(n)) return -0.4f;
+  return 1.0E9f;
+}
+
+void set_variable_defaults(int n, bool with_phint, bool with_ex, bool with_dbgphi) {
+  ISLN[n] = 1;
+  ITERMS[n] = default_iterms(n);
+  LITER[n] = n <= 11 ? 1 : 20;
+  IPRN[n] = 7;
+  I0PHCV[n] = NPATCV;
+  I0PHCL[n] = NPATCV - 4;
+  NAME[n] = "nul ";
+  DTFALS[n] = default_dtfals(n);
+  RESREF[n] = 1.0E-8f;
+  PRNDTL[n] = 1.0f;
+  PRT[n] = n == 13 ? 1.314f : 1.0f;
+  ENDIT[n] = 1.0E-8f;
+  VARMIN[n] = is_phase_fraction(n) ? 1.0E-6f : -1.0E10f;
+  VARMAX[n] = is_phase_fraction(n) ? 1.0f : 1.0E10f;
+  FIINIT[n] = is_phase_fraction(n) ? 0.5f : 1.0E-10f;
+  if (with_phint) {
+    PHINT[n] = -20220.0f;
+    CINT[n] = 1.0f;
+  }
+  if (with_ex) EX[n] = 0.0f;
+  if (with_dbgphi) DBGPHI[n] = false;
+}
+
+void move_variable(int from, int to, bool with_phint, bool with_ex, bool with_dbgphi) {
+  ISLN[to] = ISLN[from];
+  ITERMS[to] = ITERMS[from];
+  LITER[to] = LITER[from];
+  IPRN[to] = IPRN[from];
+  I0PHCV[to] = I0PHCV[from];
+  I0PHCL[to] = I0PHCL[from];
+  NAME[to] = NAME[from];
+  DTFALS[to] = DTFALS[from];
+  RESREF[to] = RESREF[from];
+  PRNDTL[to] = PRNDTL[from];
+  PRT[to] = PRT[from];
+  ENDIT[to] = ENDIT[from];
+  VARMIN[to] = VARMIN[from];
+  VARMAX[to] = VARMAX[from];
+  FIINIT[to] = FIINIT[from];
+  if (with_phint) {
+    PHINT[to] = PHINT[from];
+    CINT[to] = CINT[from];
+  }
+  if (with_ex) EX[to] = EX[from];
+  if (with_dbgphi) DBGPHI[to] = DBGPHI[from];
+}
+
+// The variables' data stand compactly in slots 1..m; each goes to the slot of its variable, the
+// others take their defaults. Downwards, so a compact slot j <= n is moved before it is reused.
+void spread_variables(int nphi, int m, bool with_phint, bool with_ex, bool with_dbgphi) {
+  int j = m;
+  for (int n = nphi; n >= 1; --n) {
+    if (is_true(mask[n])) {
+      move_variable(j, n, with_phint, with_ex, with_dbgphi);
+      --j;
+    } else {
+      set_variable_defaults(n, with_phint, with_ex, with_dbgphi);
+    }
+  }
+}
+
+// Records 6 to 10 and, with DEBUG, 15: the data of the m masked variables, compactly.
+bool read_compact_variables(int m, bool with_phint) {
+  const auto slots = [m](auto* block) {
+    return std::span(block + 1, static_cast<std::size_t>(m));
+  };
+  if (read_group(INTEGERS, {slots(ITERMS), slots(LITER), slots(I0PHCV), slots(I0PHCL),
+                            slots(ISLN), slots(IPRN)}) != recio::IO_OK) {
+    fail("RDDF10: Error reading ITERMS ... IPRN");
+    return false;
+  }
+  if (read_text_block(NAME + 1, m, NAMES) != recio::IO_OK) {
+    fail("RDDF10: Error reading variable NAMEs");
+    return false;
+  }
+  if (read_group(REALS, {slots(DTFALS), slots(RESREF), slots(PRNDTL), slots(PRT), slots(ENDIT),
+                         slots(VARMIN), slots(VARMAX), slots(FIINIT)}) != recio::IO_OK) {
+    fail("RDDF10: Error reading DTFALS ... FIINIT");
+    return false;
+  }
+  if (with_phint && read_group(REALS, {slots(PHINT), slots(CINT)}) != recio::IO_OK) {
+    fail("RDDF10: Error reading PHINT ... CINT");
+    return false;
+  }
+  if (DISTIL && read_group(REALS, {slots(EX)}) != recio::IO_OK) {
+    fail("RDDF10: Error reading EX data (DISTIL=T)");
+    return false;
+  }
+  return true;
+}
+
+bool read_debug_blocks(int m) {
+  if (read_logical_block(LDEB + 1, NLDEB, LOGICALS) != recio::IO_OK) {
+    fail("RDDF10: Error reading LDEB");
+    return false;
+  }
+  if (read_group(INTEGERS, {std::span<int32_t>(IDEB + 1, NIDEB)}) != recio::IO_OK) {
+    fail("RDDF10: Error reading IDEB");
+    return false;
+  }
+  if (read_text_block(NHDEB + 1, NNHDEB, NAMES) != recio::IO_OK) {
+    fail("RDDF10: Error reading NHDEB");
+    return false;
+  }
+  if (read_group(REALS, {std::span<float>(RDEB + 1, NRDEB)}) != recio::IO_OK) {
+    fail("RDDF10: Error reading RDEB");
+    return false;
+  }
+  if (m > 0 && read_logical_block(DBGPHI + 1, m, LOGICALS) != recio::IO_OK) {
+    fail("RDDF10: Error reading DBGPHI");
+    return false;
+  }
+  return true;
+}
+
+// ---- Special settings and the user's arrays ----------------------------------------------------
+// The present values stand in slots 1..present; each goes to the slot its mask entry marks, the
+// others take `absent`. Downwards, for the same reason as the variables.
+template <typename T>
+void spread_present(T* block, const int32_t* part, int count, int present, const T& absent) {
+  int j = present;
+  for (int n = count; n >= 1; --n) {
+    if (is_true(part[n])) {
+      block[n] = block[j];
+      --j;
+    } else {
+      block[n] = absent;
+    }
+  }
+}
+
+// One array of a sparse group: `part` is its stretch of the mask (part[1] its first entry). An
+// array whose count is 0 or less is left as it is.
+template <typename T, typename ReadPresent>
+bool read_sparse(T* block, const int32_t* part, int count, const T& absent,
+                 ReadPresent read_present, std::string_view message) {
+  if (count <= 0) return true;
+  const int present = count_true(part, count);
+  if (present > 0 && read_present(block + 1, present) != recio::IO_OK) {
+    fail(message);
+    return false;
+  }
+  spread_present(block, part, count, present, absent);
+  return true;
+}
+
+int read_present_integers(int32_t* first, int n) {
+  return read_group(INTEGERS, {std::span<int32_t>(first, static_cast<std::size_t>(n))});
+}
+int read_present_names(Text4* first, int n) { return read_text_block(first, n, NAMES); }
+int read_present_reals(float* first, int n) {
+  return read_group(REALS, {std::span<float>(first, static_cast<std::size_t>(n))});
+}
+
+// Integer, character and real arrays after a mask of nint + nchar + nreal entries.
+bool read_sparse_arrays(int32_t* ints, int nint, Text4* chars, int nchar, float* reals,
+                        int nreal, const char* int_message, const char* char_message,
+                        const char* real_message) {
+  return read_sparse(ints, mask, nint, int32_t{0}, read_present_integers, int_message) &&
+         read_sparse(chars, mask + nint, nchar, Text4("    "), read_present_names, char_message) &&
+         read_sparse(reals, mask + nint + nchar, nreal, 0.0f, read_present_reals, real_message);
+}
+
+// Record 16 or 22: a logical array whole, then the presence mask of `mask_entries` entries,
+// then (record 16 only) the named-data flag.
+int read_logicals_and_mask(Logical* logicals, int nlogical, int mask_entries, int32_t* flag) {
+  for (int k = 0; k < nlogical; ++k) logical_buffer[k] = logicals[k + 1].word;
+  const std::span<int32_t> logical_words(logical_buffer, static_cast<std::size_t>(nlogical));
+  const std::span<int32_t> mask_words(mask + 1, static_cast<std::size_t>(mask_entries));
+  const int status =
+      flag != nullptr
+          ? read_group(LOGICALS, {recio::InItem::logical_words(logical_words),
+                                  recio::InItem::logical_words(mask_words),
+                                  recio::InItem::logical_word(*flag)})
+          : read_group(LOGICALS, {recio::InItem::logical_words(logical_words),
+                                  recio::InItem::logical_words(mask_words)});
+  for (int k = 0; k < nlogical; ++k) logicals[k + 1] = Logical::from_word(logical_buffer[k]);
+  return status;
+}
+
+// ---- Named data --------------------------------------------------------------------------------
+void report_named_data_overflow(int32_t count) {
+  static constexpr std::string_view lines[] = {"RDDF10: Too many SPEDAT entries. Please",
+                                                "        increase NSPM in MAIN and",
+                                                "        rebuild BRAXO. Minimum size is:"};
+  for (std::string_view line : lines) WRTX40(line);
+  WRNI1("    NSPM", count);
+  const int32_t result_unit = FREFTB[RESULT_FILE_REF].LU;
+  if (result_unit > 0) {
+    for (std::string_view line : lines) recio::write_list(result_unit, {line});
+    recio::write_list(result_unit, {"NSPM = ", count});
+  }
+  LSWEEP = RUN_SKIPPED;
+  position_lost = true;
+}
+
+bool read_named_data() {
+  if (!named_data_follow) {
+    NSPDAT = 0;
+    return true;
+  }
+  int32_t count = 0;
+  if (read_group(COUNT, {count}) != recio::IO_OK) {
+    fail("RDDF10: Error reading SPEDAT count");
+    return false;
+  }
+  if (count > NSPM) {
+    // NSPDAT keeps its value: a count beyond the table would send the look-up past its end.
+    report_named_data_overflow(count);
+    return false;
+  }
+  if (count < 0) {
+    fail("RDDF10: Bad SPEDAT count");
+    return false;
+  }
+  NSPDAT = count;
+  for (int n = 1; n <= count; ++n) {
+    spedat_line.assign(SPEDAT_ENTRY_LENGTH, ' ');
+    if (read_group(TEXT_LINE, {spedat_line}) != recio::IO_OK) {
+      fail("RDDF10: Error reading SPEDAT entries");
+      return false;
+    }
+    SPEDAT[n] = spedat_line;
+  }
+  return true;
+}
+
+// ---- File counts against the compiled sizes ----------------------------------------------------
+struct ArrayCounts {
+  int32_t nphi, nlsg, nisg, nrsg, ncsg, nlg, nig, nrg, ncg, npnam;
+};
+
+constexpr ArrayCounts COMPILED_LIMITS = {MAX_NPHI, MAX_NLSG, MAX_NISG, MAX_NRSG, MAX_NCSG,
+                                         MAX_NLG,  MAX_NIG,  MAX_NRG,  MAX_NCG,  MAX_NPNAM};
+
+ArrayCounts file_counts() {
+  return {NPHI, NLSG, NISG, NRSG, NCSG, NLG1, NIG1, NRG1, NCG1, NPNAM1};
+}
+
+bool exceeds(const ArrayCounts& c, const ArrayCounts& limit) {
+  return c.nphi > limit.nphi || c.nlsg > limit.nlsg || c.nisg > limit.nisg ||
+         c.nrsg > limit.nrsg || c.ncsg > limit.ncsg || c.nlg > limit.nlg || c.nig > limit.nig ||
+         c.nrg > limit.nrg || c.ncg > limit.ncg || c.npnam > limit.npnam;
+}
+
+// Through the message sink, so that the counts stand between the report's other lines wherever
+// the printed output goes.
+void write_counts(const ArrayCounts& c) {
+  WRLINE(recio::format_text("(' NPHI:',I4,' NLSG:',I4,' NISG:',I4,' NRSG:',I4,' NCSG:',I4)",
+                            {c.nphi, c.nlsg, c.nisg, c.nrsg, c.ncsg}));
+  WRLINE(recio::format_text("(' NLG:',I4,' NIG:',I4,' NRG:',I4,' NCG:',I4,' NPNAM:',I5)",
+                            {c.nlg, c.nig, c.nrg, c.ncg, c.npnam}));
+}
+
+// The file asks for larger arrays than this build has: the run cannot be carried out.
+void report_dimensions(const ArrayCounts& file) {
+  WRTX40("DIMENSION OF A USER-DIMENSIONABLE ARRAY");
+  WRTX40("IS SMALLER THAN THAT SET IN QUINTAREL");
+  WRTX40(" BRAXO:");
+  write_counts(COMPILED_LIMITS);
+  WRTX40(" QUINTAREL:");
+  write_counts(file);
+}
+
+// A negative count would put the parts of a mask out of place and index before the arrays'
+// first slots; a corrupt file, not a small build.
+bool any_negative(const ArrayCounts& c) {
+  return c.nphi < 0 || c.nlsg < 0 || c.nisg < 0 || c.nrsg < 0 || c.ncsg < 0 || c.nlg < 0 ||
+         c.nig < 0 || c.nrg < 0 || c.ncg < 0 || NUMPAT < 0;
+}
+
+// The patch names and the patch records are sized by NUMPAT, which the file's own declared
+// table length NPNAM1 does not bound: check it against the name table itself.
+bool patch_count_fits() {
+  if (NUMPAT < 0) {
+    fail("RDDF10: Negative array count in IDATA");
+    return false;
+  }
+  if (NUMPAT > MAX_NPNAM) {
+    fail("RDDF10: Too many patches (NUMPAT)");
+    return false;
+  }
+  return true;
+}
+
+// ---- Mode 1 ------------------------------------------------------------------------------------
+void read_run_settings() {
+  const int ldat_status = read_logical_block(LDAT + 1, NLDAT, LOGICALS);
+  if (ldat_status != recio::IO_OK) {
+    fail("RDDF10: Error reading LDATA");
+    // Nothing was taken from the file (its end, or no file on the unit): no place to lose.
+    if (ldat_status == recio::IO_END_OF_FILE || ldat_status == recio::IO_UNIT_NOT_OPEN ||
+        ldat_status == recio::IO_BAD_ARGUMENT) {
+      position_lost = false;
+    }
+    return;
+  }
+  if (read_group(INTEGERS, {std::span<int32_t>(IDAT + 1, NIDAT)}) != recio::IO_OK) {
+    fail("RDDF10: Error reading IDATA");
+    return;
+  }
+  if (LSWEEP == RUN_SKIPPED) return;  // the run has no further records
+  if (read_text_block(NHDAT + 1, NNHDAT, NAMES) != recio::IO_OK) {
+    fail("RDDF10: Error reading NHDATA");
+    return;
+  }
+  if (read_group(REALS, {std::span<float>(RDAT + 1, NRDAT)}) != recio::IO_OK) {
+    fail("RDDF10: Error reading RDATA");
+    return;
+  }
+
+  const ArrayCounts counts = file_counts();
+  if (exceeds(counts, COMPILED_LIMITS)) {
+    report_dimensions(counts);
+    position_lost = true;
+    BRXOUT(2);
+    // BRXOUT unwinds to the run loop; should it come back, nothing more of the run is read.
+    LSWEEP = RUN_SKIPPED;
+    return;
+  }
+  if (any_negative(counts)) {
+    fail("RDDF10: Negative array count in IDATA");
+    return;
+  }
+  if (!patch_count_fits()) return;
+
+  const int nphi = NPHI;
+  if (read_group(LOGICALS, {recio::InItem::logical_words(
+                               std::span<int32_t>(mask + 1, static_cast<std::size_t>(nphi)))}) !=
+      recio::IO_OK) {
+    fail("RDDF10: Error reading mask array (NPHI)");
+    return;
+  }
+  const int m = count_true(mask, nphi);
+  const bool with_phint = ASLP || !ONEPHS;
+  if (m > 0 && !read_compact_variables(m, with_phint)) return;
+  if (DEBUG && !read_debug_blocks(m)) return;
+  spread_variables(nphi, m, with_phint, DISTIL, DEBUG);
+
+  if (NISG + NRSG + NCSG > MASK_CAPACITY) {
+    fail("RDDF10: Too many xSG variables");
+    return;
+  }
+  int32_t flag_word = named_data_follow ? -1 : 0;
+  const int status16 = read_logicals_and_mask(LSG, NLSG, NISG + NCSG + NRSG, &flag_word);
+  named_data_follow = is_true(flag_word);
+  if (status16 != recio::IO_OK) {
+    fail("RDDF10: Error reading mask array (xSGs)");
+    return;
+  }
+  if (!read_sparse_arrays(ISG, NISG, CSG, NCSG, RSG, NRSG, "RDDF10: Error reading ISG",
+                          "RDDF10: Error reading CSG", "RDDF10: Error reading RSG")) {
+    return;
+  }
+  if (!read_named_data()) return;
+
+  if (NIG1 + NRG1 + NCG1 > MASK_CAPACITY) {
+    fail("RDDF10: Too many xG variables");
+    return;
+  }
+  if (read_logicals_and_mask(LG, NLG1, NIG1 + NCG1 + NRG1, nullptr) != recio::IO_OK) {
+    fail("RDDF10: Error reading mask array (xGs)");
+    return;
+  }
+  if (!read_sparse_arrays(IG, NIG1, CG, NCG1, RG, NRG1, "RDDF10: Error reading IG",
+                          "RDDF10: Error reading CG", "RDDF10: Error reading RG")) {
+    return;
+  }
+
+  if (NUMPAT >= 1 && read_text_block(NAMPAT + 1, NUMPAT, PATCH_NAMES) != recio::IO_OK) {
+    fail("RDDF10: Error reading PATCH names");
+  }
+}
+
+// ---- Mode 2 ------------------------------------------------------------------------------------
+// The patch block F[first]..F[last]: NUMPAT records of 10 words, then as many 4-word COVAL
+// entries as fit into the rest.
+void read_patch_block(int32_t first, int32_t last) {
+  if (!patch_count_fits()) return;
+  const int64_t s = first;
+  const int64_t e = last;
+  const int64_t record_words = int64_t{PATCH_RECORD_WORDS} * NUMPAT;
+  // The range comes from the layout, the counts from the file: a block that starts in the guard
+  // words, runs past F or cannot hold the patch records would be written out of bounds.
+  if (s < FIRST_BLOCK_WORD || e > NFDIM || s + record_words - 1 > e) {
+    fail("RDDF10: Bad F index range for PATCH data");
+    return;
+  }
+  if (read_group(PATCH_NUMBERS,
+                 {std::span<float>(F + s, static_cast<std::size_t>(record_words))}) !=
+      recio::IO_OK) {
+    fail("RDDF10: Error reading PATCH data");
+    return;
+  }
+  const int64_t entries = (e - s - record_words + 1) / COVAL_ENTRY_WORDS;
+  if (entries < 1) return;
+  const int64_t base = s + record_words;
+  const std::size_t n = static_cast<std::size_t>(entries);
+
+  coval_buffer.resize(2 * n);
+  if (read_group(PATCH_NUMBERS, {std::span<float>(coval_buffer.data(), n)}) != recio::IO_OK) {
+    fail("RDDF10: Error reading COVAL data (1)", "RDDF10: Error reading data (1)");
+    return;
+  }
+  for (std::size_t k = 0; k < n; ++k) {
+    F[base + COVAL_ENTRY_WORDS * static_cast<int64_t>(k)] = coval_buffer[k];
+  }
+  if (read_group(REALS, {std::span<float>(coval_buffer.data(), 2 * n)}) != recio::IO_OK) {
+    fail("RDDF10: Error reading COVAL data (2)", "RDDF10: Error reading data (2)");
+    return;
+  }
+  for (std::size_t k = 0; k < n; ++k) {
+    float* entry = F + base + COVAL_ENTRY_WORDS * static_cast<int64_t>(k);
+    entry[1] = coval_buffer[2 * k];
+    entry[2] = coval_buffer[2 * k + 1];
+    entry[3] = 0.0f;
+  }
+}
+
+// ---- Mode 3 ------------------------------------------------------------------------------------
+void read_real_array(int32_t first, int32_t last) {
+  const int64_t s = first;
+  const int64_t e = last;
+  // As for the patch block: never into the guard words or past F, and no reversed range.
+  if (s < FIRST_BLOCK_WORD || e > NFDIM || s > e + 1) {
+    fail("RDDF10: Bad F index range for fractions");
+    return;
+  }
+  if (read_group(REALS, {std::span<float>(F + s, static_cast<std::size_t>(e - s + 1))}) !=
+      recio::IO_OK) {
+    fail("RDDF10: Error reading COVAL data (3)", "RDDF10: Error reading data (3)");
+  }
+}
+
+}  // namespace
+
+void RDDF10(int32_t mode, int32_t first, int32_t last) {
+  data_unit = FREFTB[RUN_DATA_FILE_REF].LU;
+  if (position_lost) {
+    const std::string_view message = "RDDF10: BRXDAT position lost; not read";
+    report_failure(message, message);
+    return;
+  }
+  switch (mode) {
+    case 1:
+      read_run_settings();
+      break;
+    case 2:
+      read_patch_block(first, last);
+      break;
+    case 3:
+      read_real_array(first, last);
+      break;
+    default:
+      // A caller's mistake, not the file's: nothing was read, the place in the file is kept.
+      report_failure("RDDF10: Unknown mode", "RDDF10: Unknown mode");
+      break;
+  }
+}
+
+void restart_run_data_file() { position_lost = false; }
+
+}  // namespace braxo

@@ -1,0 +1,26 @@
+// The run-data reader RDDF10: reads BRXDAT, the unit of file reference 10, strictly forwards,
+// one run after another.
+//
+//   mode 1  the run's settings: LDAT, IDAT (a run whose LSWEEP is -999 ends there), NHDAT, RDAT,
+//           the per-variable arrays (variables the file leaves out get their defaults), the
+//           debug blocks, the special settings, the named data (SPEDAT), the user's arrays and
+//           the patch names;
+//   mode 2  the patch records and COVAL entries into F[first]..F[last], the reserved patch block;
+//   mode 3  one array of reals into F[first]..F[last].
+//
+// A failure is not a stop: the reader writes its message to the printed output and to the
+// result file, sets LSWEEP to -999 and returns, and the run loop skips the run. The one stop
+// is a file whose counts exceed the compiled array sizes: the dimension report, then BRXOUT(2).
+#pragma once
+
+#include <cstdint>
+
+namespace braxo {
+
+void RDDF10(int32_t mode, int32_t first, int32_t last);
+
+// For a fresh start of reference 10 at its first record: forgets that an earlier failure left
+// the file inside a run's records (after which every call refuses to read).
+void restart_run_data_file();
+
+}  // namespace braxo

@@ -1,0 +1,169 @@
+// Named data look-up and the run-time addition of entries.
+#include "util/access/named_data.hpp"
+
+#include <algorithm>
+
+#include "control/env/file_references.hpp"
+#include "control/env/system_routines.hpp"
+#include "platform/recio/recio.hpp"
+#include "window/console/text_words.hpp"
+
+namespace braxo {
+
+namespace {
+
+constexpr std::size_t SET_LENGTH = 10;
+constexpr std::size_t ITEM_LENGTH = 15;
+constexpr std::size_t TYPE_POSITION = 25;  // 0-based: position 26
+constexpr std::size_t VALUE_START = 26;    // 0-based: positions 27-66
+constexpr std::size_t VALUE_LENGTH = 40;
+constexpr std::size_t TRACE_LENGTH = 40;
+constexpr int RESULT_FILE_REF = 14;
+
+template <std::size_t N>
+FixedText<N> folded_key(std::string_view name) {
+  FixedText<N> key(name);
+  CASEUL(key, LENTRM(key.view()));
+  return key;
+}
+
+// The first entry of (set, item); 0 when there is none.
+int find_entry(std::string_view set, std::string_view item) {
+  const FixedText<SET_LENGTH> set_key = folded_key<SET_LENGTH>(set);
+  const FixedText<ITEM_LENGTH> item_key = folded_key<ITEM_LENGTH>(item);
+  const int in_use = std::min(NSPDAT, NSPM);
+  for (int n = 1; n <= in_use; ++n) {
+    const std::string_view entry = SPEDAT[n].view();
+    if (entry.substr(0, SET_LENGTH) == set_key.view() &&
+        entry.substr(SET_LENGTH, ITEM_LENGTH) == item_key.view()) {
+      return n;
+    }
+  }
+  return 0;
+}
+
+// Reads a number from the value text with a field as wide as the text without its trailing
+// blanks ("(Fww.0)" or "(Iww)"). A blank value has no field to read: a zero-width edit is not
+// an input edit, so that counts as unreadable. Returns true when the value read.
+template <typename T>
+bool read_value(std::string_view value, char edit, T& result) {
+  const int width = LENTRM(value);
+  if (width <= 0) return false;
+  // The value text is 40 characters, so the width has two digits at most.
+  const char tens = static_cast<char>('0' + width / 10);
+  const char units = static_cast<char>('0' + width % 10);
+  const std::string format = edit == 'F' ? std::string{'(', 'F', tens, units, '.', '0', ')'}
+                                         : std::string{'(', 'I', tens, units, ')'};
+  T read = result;
+  if (recio::read_internal(value, format, {read}) != recio::IO_OK) return false;
+  result = read;
+  return true;
+}
+
+}  // namespace
+
+void SPDGET(std::string_view set, std::string_view item, int32_t mode, float& r, int32_t& i,
+            bool& l, std::span<char> c, int32_t& ierr) {
+  ierr = 0;
+  const int n = find_entry(set, item);
+  if (n == 0) {
+    ierr = 1;
+    return;
+  }
+  const std::string_view value = SPEDAT[n].view().substr(VALUE_START, VALUE_LENGTH);
+  // The type letter is not consulted: any entry reads in any mode.
+  switch (mode) {
+    case 1:
+      if (!read_value(value, 'F', r)) ierr = 1;
+      break;
+    case 2:
+      if (!read_value(value, 'I', i)) ierr = 1;
+      break;
+    case 3:
+      l = value[0] == 'T';
+      break;
+    default: {
+      const std::size_t kept = std::min(c.size(), value.size());
+      std::copy_n(value.data(), kept, c.data());
+      std::fill(c.begin() + static_cast<std::ptrdiff_t>(kept), c.end(), ' ');
+      break;
+    }
+  }
+}
+
+void SPDGTR(std::string_view set, std::string_view item, float& r) {
+  int32_t i = 0, ierr = 0;
+  bool l = false;
+  SPDGET(set, item, 1, r, i, l, std::span<char>(), ierr);
+}
+
+void SPDGTI(std::string_view set, std::string_view item, int32_t& i) {
+  float r = 0.0f;
+  int32_t ierr = 0;
+  bool l = false;
+  SPDGET(set, item, 2, r, i, l, std::span<char>(), ierr);
+}
+
+void SPDGTL(std::string_view set, std::string_view item, bool& l) {
+  float r = 0.0f;
+  int32_t i = 0, ierr = 0;
+  SPDGET(set, item, 3, r, i, l, std::span<char>(), ierr);
+}
+
+void SPDGTL(std::string_view set, std::string_view item, Logical& l) {
+  bool value = l;
+  float r = 0.0f;
+  int32_t i = 0, ierr = 0;
+  SPDGET(set, item, 3, r, i, value, std::span<char>(), ierr);
+  if (ierr == 0) l = value;
+}
+
+void SPDGTC(std::string_view set, std::string_view item, std::span<char> c) {
+  float r = 0.0f;
+  int32_t i = 0, ierr = 0;
+  bool l = false;
+  SPDGET(set, item, 4, r, i, l, c, ierr);
+}
+
+void SPDPUT(std::string_view set, std::string_view item, int32_t mode, float r, int32_t i,
+            bool l, std::string_view c, int32_t& ierr) {
+  if (NSPDAT >= NSPM) {
+    ierr = 1;
+    return;
+  }
+  ierr = 0;
+  NSPDAT = std::max(NSPDAT, 0) + 1;
+
+  std::string entry(SPEDAT_ENTRY_LENGTH, ' ');
+  entry.replace(0, SET_LENGTH, FixedText<SET_LENGTH>(set).view());
+  entry.replace(SET_LENGTH, ITEM_LENGTH, FixedText<ITEM_LENGTH>(item).view());
+  std::string number(14, ' ');
+  switch (mode) {
+    case 1:
+      entry[TYPE_POSITION] = 'R';
+      recio::write_internal(number, "(1PE14.5)", {r});
+      entry.replace(VALUE_START, number.size(), number);
+      break;
+    case 2:
+      entry[TYPE_POSITION] = 'I';
+      recio::write_internal(number, "(I14)", {i});
+      entry.replace(VALUE_START, number.size(), number);
+      break;
+    case 3:
+      entry[TYPE_POSITION] = 'L';
+      entry[VALUE_START] = l ? 'T' : 'F';
+      break;
+    default:
+      entry[TYPE_POSITION] = 'C';
+      entry.replace(VALUE_START, VALUE_LENGTH, FixedText<VALUE_LENGTH>(c).view());
+      break;
+  }
+  SPEDAT[NSPDAT] = entry;
+
+  const int32_t result_unit = FREFTB[RESULT_FILE_REF].LU;
+  if (result_unit > 0) {
+    recio::write_list(result_unit, {std::string_view(entry).substr(0, TRACE_LENGTH)});
+  }
+}
+
+}  // namespace braxo

@@ -1,0 +1,61 @@
+// Named data (SPEDAT): free-form entries that models and user routines find by a set name and an
+// item name.
+//
+// An entry is 80 characters: set name in positions 1-10, item name in 11-25, a type letter
+// (R, I, L or C) in 26, the value text in 27-66; 67-80 are not part of the value. The run-data
+// reader fills entries 1..NSPDAT at the start of each run; SPDPUT appends during the run.
+//
+// The look-up folds its keys to upper case and compares byte for byte, so an entry whose names
+// hold lower-case letters is never found. The typed getters leave the caller's variable as it
+// was when the entry is missing or its value does not read, so a caller sets its default first.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "rundata/blocks.hpp"
+#include "util/word_types.hpp"
+
+namespace braxo {
+
+inline constexpr int SPEDAT_ENTRY_LENGTH = 80;
+
+// Entries 1..NSPDAT are in use (entry 0 unused). Lives for the process; each run's read
+// overwrites the entries its file carries.
+inline FixedText<SPEDAT_ENTRY_LENGTH> SPEDAT[NSPM + 1];
+
+// Finds the first entry of (set, item) and converts its value by mode: 1 into r, 2 into i,
+// 3 into l (true when the value text starts with "T"), any other mode into the text c (cut or
+// padded with blanks to c's length). ierr = 0 when done; 1 when the entry is missing or its
+// number does not read, and then no output is changed.
+void SPDGET(std::string_view set, std::string_view item, int32_t mode, float& r, int32_t& i,
+            bool& l, std::span<char> c, int32_t& ierr);
+inline void SPDGET(std::string_view set, std::string_view item, int32_t mode, float& r,
+                   int32_t& i, bool& l, std::string& c, int32_t& ierr) {
+  SPDGET(set, item, mode, r, i, l, std::span<char>(c), ierr);
+}
+
+void SPDGTR(std::string_view set, std::string_view item, float& r);
+void SPDGTI(std::string_view set, std::string_view item, int32_t& i);
+void SPDGTL(std::string_view set, std::string_view item, bool& l);
+void SPDGTL(std::string_view set, std::string_view item, Logical& l);
+void SPDGTC(std::string_view set, std::string_view item, std::span<char> c);
+inline void SPDGTC(std::string_view set, std::string_view item, std::string& c) {
+  SPDGTC(set, item, std::span<char>(c));
+}
+template <std::size_t N>
+void SPDGTC(std::string_view set, std::string_view item, FixedText<N>& c) {
+  SPDGTC(set, item, std::span<char>(c.c, N));
+}
+
+// Appends an entry with the value selected by mode (1 r, 2 i, 3 l, other c); the names are
+// stored as given, without case folding. Writes the entry's first 40 characters to the result
+// file as a list-directed trace line. ierr = 1 (and nothing added or written) when the table
+// is full.
+void SPDPUT(std::string_view set, std::string_view item, int32_t mode, float r, int32_t i,
+            bool l, std::string_view c, int32_t& ierr);
+
+}  // namespace braxo
