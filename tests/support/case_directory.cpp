@@ -1,0 +1,255 @@
+// Case kit: case directories and the installation's settings files.
+#include "support/case_directory.hpp"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "support/brxdat_writer.hpp"
+#include "support/run_solver.hpp"
+
+namespace braxo::testing_support {
+namespace {
+
+[[noreturn]] void fail(const std::string& message) { throw KitError("case directory: " + message); }
+
+// The file references a run uses. Scratch units are 30 + the reference (unit 7 belongs to the
+// settings files themselves); the others use the reference number as unit, so that the window
+// output is unit 6 and the result file unit 14.
+const ReferenceLine kReferences[] = {
+    {2, "scratch2", "previous-time stores", 32, 13, 2, "LENREC"},
+    {4, "scratch4", "variable slab stores", 34, 13, 2, "LENREC"},
+    {6, "/dev/stdout", "window output", 6, 9, 1, "0"},
+    {7, "scratch7", "whole-field coefficient stores", 37, 13, 2, "LENREC"},
+    {8, "scratch8", "velocity-correction coefficient stores", 38, 13, 2, "LENREC"},
+    {10, "brxdat", "run data", 10, 2, 1, "0"},
+    {14, "result", "printed results", 14, 3, 1, "0"},
+    {20, "phi", "restart fields", 20, 2, 1, "0"},
+    {21, "phida", "restart fields, direct access", 21, 7, 1, "LENREC"},
+    {22, "phi", "field dump", 22, 3, 1, "0"},
+    {23, "phida", "field dump, direct access", 23, 6, 1, "LENREC"},
+    {26, "stopjob", "stop file", 26, 2, 2, "0"},
+    {58, "q1", "input file", 58, 2, 1, "0"},
+};
+
+std::string value_of(const std::vector<std::pair<std::string, std::string>>& keys,
+                     std::string_view key) {
+  for (const auto& [k, v] : keys)
+    if (k == key) return v;
+  return {};
+}
+
+void set_key(std::vector<std::pair<std::string, std::string>>& keys, std::string_view key,
+             std::string_view value) {
+  if (key.empty() || key.find_first_of(" =") != std::string_view::npos)
+    fail("a settings key without blanks or '=' is wanted, not \"" + std::string(key) + "\"");
+  for (auto& [k, v] : keys) {
+    if (k == key) {
+      v = value;
+      return;
+    }
+  }
+  keys.emplace_back(key, value);
+}
+
+std::string key_lines(const std::vector<std::pair<std::string, std::string>>& keys) {
+  std::string text;
+  for (const auto& [k, v] : keys) text += k + "=" + v + "\n";
+  return text;
+}
+
+// The directory's name: the running test's, so that a kept case is easy to find.
+std::string directory_template() {
+  std::string label = "case";
+  if (const ::testing::TestInfo* t = ::testing::UnitTest::GetInstance()->current_test_info())
+    label = std::string(t->test_suite_name()) + "." + t->name();
+  for (char& c : label)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '_' && c != '-') c = '_';
+  return (std::filesystem::temp_directory_path() / ("braxo-" + label + "-XXXXXX")).string();
+}
+
+bool keep_cases() {
+  const char* keep = std::getenv("BRAXO_KEEP_CASES");
+  return keep != nullptr && *keep != '\0' && std::string_view(keep) != "0";
+}
+
+}  // namespace
+
+std::string ReferenceLine::text() const {
+  return std::to_string(iref) + ";" + name + ";" + comment + ";" + std::to_string(lu) + ";" +
+         std::to_string(iopen) + ";" + std::to_string(iclose) + ";" + lrec;
+}
+
+SettingsFiles default_settings() {
+  SettingsFiles s;
+  s.prefix = {{"CONFIG", "config"}, {"BRXCON", "*brxcon"}, {"COLDAT", "coldat"}};
+  s.config = {{"BRXPRE", "./"}, {"DELIM", ";"}, {"LENREC", "100"}};
+  s.references.assign(std::begin(kReferences), std::end(kReferences));
+  // Pause OFF: a batch run never waits at the end-of-run prompt.
+  s.qelm = {{"[Monitor]", "Pause", "OFF"},
+            {"[Compression]", "Compress", "OFF"},
+            {"[WINDOWS]", "InitWinSizeX", "800"},
+            {"[WINDOWS]", "InitWinSizeY", "600"}};
+  return s;
+}
+
+std::string SettingsFiles::prefix_text() const {
+  return "* PREFIX of BRAXO: the CONFIG file, the reference file and the colour-data file\n" +
+         key_lines(prefix);
+}
+
+std::string SettingsFiles::config_text() const {
+  return "* CONFIG of BRAXO: program prefix for \"*\" names, delimiter of the reference lines,\n"
+         "* direct-access record length\n" +
+         key_lines(config);
+}
+
+std::string SettingsFiles::brxcon_text() const {
+  std::string text =
+      "* File references of BRAXO, one line each: IREF;name;comment;LU;IOPEN;ICLOSE;LREC\n"
+      "BRXREF\n";
+  for (const ReferenceLine& r : references) text += r.text() + "\n";
+  return text + "END\n";
+}
+
+std::string SettingsFiles::qelm_text() const {
+  std::string text = "* qelm.ini of BRAXO: window, run-time monitor and field-file settings\n";
+  std::vector<std::string> sections;
+  for (const QelmSetting& q : qelm)
+    if (std::find(sections.begin(), sections.end(), q.section) == sections.end())
+      sections.push_back(q.section);
+  for (const std::string& section : sections) {
+    text += section + "\n";
+    for (const QelmSetting& q : qelm)
+      if (q.section == section) text += q.key + " = " + q.value + "\n";
+  }
+  return text;
+}
+
+std::string SettingsFiles::config_name() const { return value_of(prefix, "CONFIG"); }
+
+std::string SettingsFiles::brxcon_name() const {
+  std::string name = value_of(prefix, "BRXCON");
+  if (name.empty()) name = "*brxcon";
+  if (name[0] == '*')
+    name = value_of(config, "BRXPRE") + name.substr(1) + value_of(config, "CPOST");
+  if (name.starts_with("./")) name = name.substr(2);
+  return name;
+}
+
+const ReferenceLine* SettingsFiles::reference(int iref) const {
+  for (const ReferenceLine& r : references)
+    if (r.iref == iref) return &r;
+  return nullptr;
+}
+
+std::vector<std::pair<std::string, std::string>> installation_files(const SettingsFiles& s) {
+  return {{"prefix", s.prefix_text()},
+          {s.config_name(), s.config_text()},
+          {s.brxcon_name(), s.brxcon_text()},
+          {"qelm.ini", s.qelm_text()}};
+}
+
+// ---- A case directory -------------------------------------------------------------------------
+CaseDirectory::CaseDirectory() : settings_(default_settings()) {
+  std::string name = directory_template();
+  if (mkdtemp(name.data()) == nullptr) fail("cannot make a directory like " + name);
+  path_ = name;
+  write_settings();
+}
+
+CaseDirectory::~CaseDirectory() {
+  if (keep_cases()) {
+    std::fprintf(stderr, "case directory kept: %s\n", path_.c_str());
+    return;
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::string CaseDirectory::path(std::string_view file) const {
+  if (file.starts_with('/')) return std::string(file);
+  return path_ + "/" + std::string(file);
+}
+
+void CaseDirectory::write_file(std::string_view name, std::string_view text) const {
+  std::ofstream out(path(name), std::ios::binary | std::ios::trunc);
+  out << text;
+  if (!out.good()) fail("cannot write " + path(name));
+}
+
+void CaseDirectory::write_brxdat(const BrxdatFile& file) const {
+  const ReferenceLine* r = settings_.reference(10);
+  if (r == nullptr) fail("file reference 10 (BRXDAT) is not configured");
+  write_file(r->name, file.text());
+}
+
+bool CaseDirectory::has_file(std::string_view name) const {
+  return std::filesystem::exists(path(name));
+}
+
+std::string CaseDirectory::read_file(std::string_view name) const {
+  return read_text_file(path(name));
+}
+
+std::vector<std::string> CaseDirectory::read_lines(std::string_view name) const {
+  return read_text_lines(path(name));
+}
+
+void CaseDirectory::set_prefix(std::string_view key, std::string_view value) {
+  set_key(settings_.prefix, key, value);
+  write_settings();
+}
+
+void CaseDirectory::set_config(std::string_view key, std::string_view value) {
+  set_key(settings_.config, key, value);
+  write_settings();
+}
+
+void CaseDirectory::set_reference(const ReferenceLine& line) {
+  if (line.iref < 1 || line.iref > 60)
+    fail("file reference " + std::to_string(line.iref) + " is outside 1..60");
+  if (line.name.empty() || line.name.size() > 48 ||
+      line.name.find_first_of("; ") != std::string::npos)
+    fail("file reference " + std::to_string(line.iref) +
+         ": a name of 1..48 characters without blanks or ';' is wanted, not \"" + line.name + "\"");
+  if (line.comment.find(';') != std::string::npos || line.lrec.find(';') != std::string::npos)
+    fail("file reference " + std::to_string(line.iref) + ": ';' delimits the fields");
+  auto& refs = settings_.references;
+  auto it = std::find_if(refs.begin(), refs.end(),
+                         [&](const ReferenceLine& r) { return r.iref >= line.iref; });
+  if (it != refs.end() && it->iref == line.iref)
+    *it = line;
+  else
+    refs.insert(it, line);
+  write_settings();
+}
+
+void CaseDirectory::remove_reference(int iref) {
+  std::erase_if(settings_.references, [iref](const ReferenceLine& r) { return r.iref == iref; });
+  write_settings();
+}
+
+void CaseDirectory::set_qelm(std::string_view section, std::string_view key,
+                             std::string_view value) {
+  for (QelmSetting& q : settings_.qelm) {
+    if (q.section == section && q.key == key) {
+      q.value = value;
+      write_settings();
+      return;
+    }
+  }
+  settings_.qelm.push_back({std::string(section), std::string(key), std::string(value)});
+  write_settings();
+}
+
+void CaseDirectory::write_settings() const {
+  for (const auto& [name, text] : installation_files(settings_)) write_file(name, text);
+}
+
+}  // namespace braxo::testing_support
