@@ -34,8 +34,7 @@ function(braxo_tests name)
   target_compile_options(test_${name} PRIVATE ${BRAXO_COMMON_FLAGS})
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(test_${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
-  gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${name}."
-                       PROPERTIES ENVIRONMENT "BRAXO_SOURCE_DIR=${PROJECT_SOURCE_DIR};BRAXO_BINARY_DIR=${PROJECT_BINARY_DIR}")
+  gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${name}.")
 endfunction()
 
 # braxo_system: every static library of src/, linked as one group so that the order of

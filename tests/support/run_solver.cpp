@@ -129,21 +129,11 @@ SolverRun run_program(const std::string& program, const std::vector<std::string>
 std::string solver_binary() {
   const char* dir = std::getenv("BRAXO_BINARY_DIR");
   if (dir != nullptr && *dir != '\0') return std::string(dir) + "/bin/braxo";
-  // A test program started by hand: the build tree it lives in.
-  std::error_code error;
-  std::filesystem::path p = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return {};
-  for (p = p.parent_path(); p.has_relative_path(); p = p.parent_path())
-    if (std::filesystem::exists(p / "CMakeCache.txt")) return (p / "bin" / "braxo").string();
-  return {};
+  return std::string(BRAXO_BUILD_TREE) + "/bin/braxo";
 }
 
 SolverRun run_solver(const CaseDirectory& dir, double time_limit_seconds) {
   const std::string binary = solver_binary();
-  if (binary.empty()) {
-    ADD_FAILURE() << "no solver: BRAXO_BINARY_DIR is not set and no build tree holds this test";
-    return {};
-  }
   if (!std::filesystem::exists(binary)) {
     ADD_FAILURE() << "no solver at " << binary << ": build the braxo target";
     return {};

@@ -25,9 +25,8 @@ struct SolverRun {
 SolverRun run_program(const std::string& program, const std::vector<std::string>& arguments,
                       const std::string& directory, double time_limit_seconds);
 
-// The solver executable: $BRAXO_BINARY_DIR/bin/braxo; without the variable, bin/braxo of the
-// build tree (the directory holding CMakeCache.txt) that the test program lives in; empty when
-// neither is known.
+// The solver executable: $BRAXO_BINARY_DIR/bin/braxo when the variable is set, else bin/braxo of
+// the build tree the tests were built in.
 std::string solver_binary();
 
 // Runs the solver in the case directory. A run past the time limit, or a missing solver, fails

@@ -103,11 +103,10 @@ TEST(CaseDirectory, TakesTheTestsOwnSettingsAndFiles) {
 
 // share/braxo/ holds the same settings as the kit; BRAXO_UPDATE_SHARE=1 rewrites it from them.
 TEST(CaseDirectory, InstallationSettingsAreTheKitDefaults) {
-  const char* source = std::getenv("BRAXO_SOURCE_DIR");
-  ASSERT_NE(source, nullptr) << "run the test through CTest";
+  const std::string source = BRAXO_SOURCE_TREE;
   const bool update = std::getenv("BRAXO_UPDATE_SHARE") != nullptr;
   for (const auto& [name, text] : installation_files(default_settings())) {
-    const std::string path = std::string(source) + "/share/braxo/" + name;
+    const std::string path = source + "/share/braxo/" + name;
     if (update) std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
     EXPECT_EQ(read_text_file(path), text)
         << path << " differs from the kit's defaults (BRAXO_UPDATE_SHARE=1 rewrites it)";
