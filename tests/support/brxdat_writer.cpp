@@ -7,21 +7,13 @@
 #include <type_traits>
 
 #include "platform/recio/recio.hpp"
+#include "rundata/input/run_data_reader.hpp"
 
 namespace braxo::testing_support {
 namespace {
 
-// ---- Line formats of the file -----------------------------------------------------------------
-constexpr std::string_view kLogicals = "(78L1)";
-constexpr std::string_view kIntegers = "(7I10)";
-constexpr std::string_view kNames = "(19A4)";
-constexpr std::string_view kReals = "(1P6E13.6)";
-constexpr std::string_view kPatchNumbers = "(10F7.0)";
-constexpr std::string_view kPatchNames = "(9A8)";
-constexpr std::string_view kCount = "(I6)";
-constexpr std::string_view kTextLine = "(A)";
-constexpr std::string_view kBfcSwitches = "(13L1)";
-constexpr std::string_view kXcyclicOffsets = "(6E13.6)";
+// The file's own line formats, shared with the reader.
+using namespace brxdat_format;
 
 constexpr int kNamedDataLength = 80;
 
@@ -197,18 +189,18 @@ constexpr std::string_view kPatchTypes[] = {
 // Builds the file's text one record (one group of values) at a time through the format engine.
 class Records {
  public:
-  void logicals(const std::vector<int32_t>& words, std::string_view format = kLogicals) {
+  void logicals(const std::vector<int32_t>& words, std::string_view format = LOGICALS) {
     write(format, recio::OutItem::logical_words(words));
   }
-  void integers(const std::vector<int32_t>& values) { write(kIntegers, recio::OutItem(values)); }
-  void names(const std::vector<std::string>& values, std::string_view format = kNames) {
+  void integers(const std::vector<int32_t>& values) { write(INTEGERS, recio::OutItem(values)); }
+  void names(const std::vector<std::string>& values, std::string_view format = NAMES) {
     write(format, recio::OutItem(values));
   }
-  void reals(const std::vector<float>& values, std::string_view format = kReals) {
+  void reals(const std::vector<float>& values, std::string_view format = REALS) {
     write(format, recio::OutItem(values));
   }
-  void count(int n) { write(kCount, recio::OutItem(n)); }
-  void line(const std::string& text) { write(kTextLine, recio::OutItem(text)); }
+  void count(int n) { write(COUNT, recio::OutItem(n)); }
+  void line(const std::string& text) { write(TEXT_LINE, recio::OutItem(text)); }
   std::string take() { return std::move(text_); }
 
  private:
@@ -647,23 +639,23 @@ WrittenRun BrxdatRun::written(int position, int run_count) const {
   auto all = [](auto& values, std::string_view format) {
     for (float& v : values) v = as_read_back(v, format);
   };
-  all(w.blocks.RDAT, kReals);
-  all(w.blocks.RDEB, kReals);
-  all(w.blocks.RSG, kReals);
-  all(w.blocks.RG, kReals);
+  all(w.blocks.RDAT, REALS);
+  all(w.blocks.RDEB, REALS);
+  all(w.blocks.RSG, REALS);
+  all(w.blocks.RG, REALS);
   for (VariableData& v : w.variables)
     for (float VariableData::*member :
          {&VariableData::DTFALS, &VariableData::RESREF, &VariableData::PRNDTL, &VariableData::PRT,
           &VariableData::ENDIT, &VariableData::VARMIN, &VariableData::VARMAX, &VariableData::FIINIT,
           &VariableData::PHINT, &VariableData::CINT, &VariableData::EX})
-      v.*member = as_read_back(v.*member, kReals);
-  for (PatchData& p : w.patches) all(p.record, kPatchNumbers);
+      v.*member = as_read_back(v.*member, REALS);
+  for (PatchData& p : w.patches) all(p.record, PATCH_NUMBERS);
   for (CovalEntry& c : w.covals) {
-    c.coefficient = as_read_back(c.coefficient, kReals);
-    c.value = as_read_back(c.value, kReals);
+    c.coefficient = as_read_back(c.coefficient, REALS);
+    c.value = as_read_back(c.value, REALS);
   }
-  for (std::vector<float>& f : w.fractions) all(f, kReals);
-  all(w.xcyclic_offsets, kXcyclicOffsets);
+  for (std::vector<float>& f : w.fractions) all(f, REALS);
+  all(w.xcyclic_offsets, XCYCLIC_OFFSETS);
   return w;
 }
 
@@ -769,7 +761,7 @@ std::string BrxdatRun::records(int position, int run_count) const {
   if (words.integer("NUMPAT") >= 1) {
     std::vector<std::string> names;
     for (const PatchData& p : w.patches) names.push_back(p.name.str());
-    out.names(names, kPatchNames);
+    out.names(names, PATCH_NAMES);
   }
 
   // records 27 to 29, read with the storage layout only when there is a patch block: the patch
@@ -778,7 +770,7 @@ std::string BrxdatRun::records(int position, int run_count) const {
     std::vector<float> patch_words;
     for (const PatchData& p : w.patches)
       patch_words.insert(patch_words.end(), p.record.begin(), p.record.end());
-    out.reals(patch_words, kPatchNumbers);
+    out.reals(patch_words, PATCH_NUMBERS);
     if (!w.covals.empty()) {
       std::vector<float> patches, pairs;
       for (const CovalEntry& c : w.covals) {
@@ -786,7 +778,7 @@ std::string BrxdatRun::records(int position, int run_count) const {
         pairs.push_back(c.coefficient);
         pairs.push_back(c.value);
       }
-      out.reals(patches, kPatchNumbers);
+      out.reals(patches, PATCH_NUMBERS);
       out.reals(pairs);
     }
   }
@@ -799,10 +791,10 @@ std::string BrxdatRun::records(int position, int run_count) const {
   if (words.logical("BFC")) {
     std::vector<int32_t> switches;
     for (bool s : w.bfc_switches) switches.push_back(s ? -1 : 0);
-    out.logicals(switches, kBfcSwitches);
+    out.logicals(switches, BFC_SWITCHES);
   }
   if (words.logical("XCYCLE") && words.integer("NX") > 1)
-    out.reals(w.xcyclic_offsets, kXcyclicOffsets);
+    out.reals(w.xcyclic_offsets, XCYCLIC_OFFSETS);
   return out.take();
 }
 

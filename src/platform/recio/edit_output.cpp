@@ -293,6 +293,27 @@ void edit_exponent_form(OutputRecord& record, ScratchText& scratch, double value
   put_number(record, width, t);
 }
 
+// Appends the F form of a value whose nd significant digits are `digits` and whose decimal
+// exponent (the count of digits before the point) is q, 0 <= q <= nd: "0.ddd" when q is 0.
+// Returns the position of the leading zero, or NONE.
+size_t append_fixed_digits(char* out, size_t& len, const char* digits, size_t nd, int q) {
+  if (q == 0) {
+    const size_t zero_at = len;
+    out[len++] = '0';
+    out[len++] = '.';
+    std::memcpy(out + len, digits, nd);
+    len += nd;
+    return zero_at;
+  }
+  const size_t before = static_cast<size_t>(q);
+  std::memcpy(out + len, digits, before);
+  len += before;
+  out[len++] = '.';
+  std::memcpy(out + len, digits + before, nd - before);
+  len += nd - before;
+  return NONE;
+}
+
 // Gw.d[Ee]: the F form with d significant digits and the exponent's room left blank when the
 // rounded value lies in [0.1, 10^d), else the E form with the scale factor.
 void edit_general(OutputRecord& record, ScratchText& scratch, double value, const FormatOp& op,
@@ -325,20 +346,7 @@ void edit_general(OutputRecord& record, ScratchText& scratch, double value, cons
       edit_exponent_form(record, scratch, value, op.w, d, op.e, modes.scale, 'E', false, modes);
       return;
     }
-    if (q == 0) {
-      t.zero_at = len;
-      out[len++] = '0';
-      out[len++] = '.';
-      std::memcpy(out + len, digits, nd);
-      len += nd;
-    } else {
-      const size_t before = static_cast<size_t>(q);
-      std::memcpy(out + len, digits, before);
-      len += before;
-      out[len++] = '.';
-      std::memcpy(out + len, digits + before, nd - before);
-      len += nd - before;
-    }
+    t.zero_at = append_fixed_digits(out, len, digits, nd, q);
   }
   t.text = out;
   t.len = len;
@@ -468,19 +476,7 @@ void list_real(OutputRecord& record, ScratchText& scratch, double value, bool is
   } else {
     const int q = significant_digits(ax, d, digits);
     if (q >= 0 && q <= d) {
-      if (q == 0) {
-        out[len++] = '0';
-        out[len++] = '.';
-        std::memcpy(out + len, digits, nd);
-        len += nd;
-      } else {
-        const size_t before = static_cast<size_t>(q);
-        std::memcpy(out + len, digits, before);
-        len += before;
-        out[len++] = '.';
-        std::memcpy(out + len, digits + before, nd - before);
-        len += nd - before;
-      }
+      append_fixed_digits(out, len, digits, nd, q);
     } else {
       out[len++] = digits[0];
       out[len++] = '.';

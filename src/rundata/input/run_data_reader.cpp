@@ -33,14 +33,7 @@ constexpr int MASK_CAPACITY = std::max({MAX_NPHI, MAX_NISG + MAX_NCSG + MAX_NRSG
                                         MAX_NIG + MAX_NCG + MAX_NRG});
 constexpr int LOGICAL_BUFFER_WORDS = std::max({NLDAT, NLDEB, MAX_NPHI, MAX_NLSG, MAX_NLG});
 
-constexpr std::string_view LOGICALS = "(78L1)";
-constexpr std::string_view INTEGERS = "(7I10)";
-constexpr std::string_view NAMES = "(19A4)";
-constexpr std::string_view REALS = "(1P6E13.6)";
-constexpr std::string_view PATCH_NUMBERS = "(10F7.0)";
-constexpr std::string_view PATCH_NAMES = "(9A8)";
-constexpr std::string_view COUNT = "(I6)";
-constexpr std::string_view TEXT_LINE = "(A)";
+using namespace brxdat_format;
 
 // ---- Reader state ------------------------------------------------------------------------------
 // Per process: the named-data flag of the latest record 16, kept from one call to the next.

@@ -14,8 +14,24 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace braxo {
+
+// The line formats of the run-data file: every record is made of lines of one of these kinds.
+namespace brxdat_format {
+inline constexpr std::string_view LOGICALS = "(78L1)";
+inline constexpr std::string_view INTEGERS = "(7I10)";
+inline constexpr std::string_view NAMES = "(19A4)";
+inline constexpr std::string_view REALS = "(1P6E13.6)";
+inline constexpr std::string_view PATCH_NUMBERS = "(10F7.0)";
+inline constexpr std::string_view PATCH_NAMES = "(9A8)";
+inline constexpr std::string_view COUNT = "(I6)";
+inline constexpr std::string_view TEXT_LINE = "(A)";
+// Read by the storage layout after the fraction records.
+inline constexpr std::string_view BFC_SWITCHES = "(13L1)";
+inline constexpr std::string_view XCYCLIC_OFFSETS = "(6E13.6)";
+}  // namespace brxdat_format
 
 void RDDF10(int32_t mode, int32_t first, int32_t last);
 
