@@ -1,10 +1,16 @@
 // Process entry of the solver.
-//
-// Stand-in for the main program: the run loop, the settings-file readers and the window
-// set-up are not built yet. It only reports that and ends with the status of a normal end.
 #include <cstdio>
 
-int main() {
+#include "control/process_entry.hpp"
+
+namespace {
+
+// Stand-in for the main program: the settings-file readers, the window set-up and the run loop
+// come with the run-control code. Until then the program only says so and ends normally.
+void main_program_stand_in() {
   std::puts(" BRAXO: no run loop in this build yet; nothing was computed.");
-  return 0;
 }
+
+}  // namespace
+
+int main() { return braxo::run_process(main_program_stand_in); }
