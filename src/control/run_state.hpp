@@ -25,6 +25,7 @@ inline int32_t ISC = 0;     // section of the dispatcher call
 inline int32_t ISWEEP = 0;  // current sweep
 inline int32_t ISTEP = 0;   // current time step
 inline int32_t IZSTEP = 0;  // current slab of the slab march
+inline int32_t ITHYD = 0;   // current iteration of the slab
 
 // The current cell of the user's routine (column IX, row IY).
 inline int32_t user_cell_ix = 0;

@@ -7,12 +7,15 @@
 #include "control/stop.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/input/run_data_reader.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/property_selectors.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "util/access/flag_bits.hpp"
+#include "util/access/named_data.hpp"
 #include "window/console/graphics_state.hpp"
 #include "window/console/text_window.hpp"
+#include "window/console/text_words.hpp"
 
 namespace braxo::testing_support {
 
@@ -50,6 +53,7 @@ void reset_global_state() {
   LPLTVL = false;
   NSPDAT = 0;
   std::fill(&F[0], &F[1001], 0.0f);
+  fill_guard_words();  // as every run's set-up does
   start_layout();
   NFMAX = NFDIM;
   for (FileReference& r : FREFTB) r = FileReference{};
@@ -61,6 +65,10 @@ void reset_global_state() {
   user_cell_ix = user_cell_iy = 0;
   IGRFON = 0;
   text_window = TextWindowState{};
+  WRDTAB = WordTable{};
+  monitor_pause = false;
+  clear(SPEDAT);
+  restart_run_data_file();
   reset_process_exit_status();
   normal_stop_line_written = false;
   run_clock_seconds = 0;

@@ -3,7 +3,7 @@
 
 namespace braxo::testing_support {
 
-// Clears the settings blocks, the layout tables, the guard words and the text window, points the
+// Clears the settings blocks, the layout tables and the text window, fills the guard words, points the
 // file references at no units and the printed output at no unit, and forgets earlier stops.
 void reset_global_state();
 

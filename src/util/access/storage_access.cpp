@@ -6,6 +6,7 @@
 #include <string>
 
 #include "control/env/file_references.hpp"
+#include "control/env/work_array_guard.hpp"
 #include "control/run_state.hpp"
 #include "control/stop.hpp"
 #include "platform/recio/recio.hpp"
@@ -85,6 +86,7 @@ void list_line_to_result_unit(recio::OutList items) { recio::write_list(RESULT_U
   WRTX40(std::string("block-location index too big in ") + NAMSUB.str());
   WRTX40("execution aborted");
   WRSTAR();
+  CHKF1(2, "l0pvar");
   BRXOUT(1);
   return 0;
 }
@@ -138,6 +140,7 @@ void list_line_to_result_unit(recio::OutList items) { recio::write_list(RESULT_U
   WRTX40("STORE(EMIS) or STORE(SCAT) in Q1 file;  ");
   WRTX40("then use Zabquel or other means to set  ");
   WRTX40("values");
+  CHKF1(2, "l0pvar");
   BRXOUT(1);
   return found;
 }
