@@ -27,6 +27,15 @@ inline int32_t ISTEP = 0;   // current time step
 inline int32_t IZSTEP = 0;  // current slab of the slab march
 inline int32_t ITHYD = 0;   // current iteration of the slab
 
+// The current patch range of the field functions: columns IXF..IXL (outer), rows IYF..IYL.
+inline int32_t IXF = 0;
+inline int32_t IXL = 0;
+inline int32_t IYF = 0;
+inline int32_t IYL = 0;
+
+// True on the last slab of a sweep, or in a parabolic run (kept by the main loop).
+inline bool IZEQNZ = false;
+
 // The current cell of the user's routine (column IX, row IY).
 inline int32_t user_cell_ix = 0;
 inline int32_t user_cell_iy = 0;
