@@ -142,7 +142,7 @@ std::string material_text(int32_t m) { return "Material " + std::to_string(m); }
 float word_value(const PropertiesFile& file, const SplitLine& line, int32_t k,
                  std::string_view what) {
   float v = 0.0f;
-  if (line.cut(k)) file.error(std::string(what) + ": the word is longer than 20 characters.");
+  if (line.cut(k)) file.error(std::string(what) + ": more than 20 characters.");
   if (!real_of_word(line.word(k), v)) file.error(std::string(what) + " is not a number.");
   return v;
 }
