@@ -162,7 +162,7 @@ int32_t special_words_in(const SplitLine& line) {
 
 // The unfilled entry of material m; 0 when m is not wanted or already filled.
 int32_t unfilled_entry_of(int32_t m) {
-  for (int32_t e = IMAT1; e <= IMAT2; e += MATERIAL_ENTRY_WORDS) {
+  for (int32_t e = IMAT1; e >= 1 && e <= IMAT2; e += MATERIAL_ENTRY_WORDS) {
     if (word_nint(e) == m && F[e] > NO_MATERIAL_YET) return e;
   }
   return 0;
@@ -444,7 +444,7 @@ void REDPRP(std::string_view name, bool first) {
 
 int32_t L0MAT(int32_t m, int32_t k) {
   if (m < 0 || k < 0 || k > MATERIAL_PROPERTIES) return 0;
-  for (int32_t e = IMAT1; e <= IMAT2; e += MATERIAL_ENTRY_WORDS) {
+  for (int32_t e = IMAT1; e >= 1 && e <= IMAT2; e += MATERIAL_ENTRY_WORDS) {
     if (word_nint(e) == m) return word_int(entry_word(e, 2 + k));
   }
   WRBLNK();
@@ -460,7 +460,7 @@ int32_t L0MAT(int32_t m, int32_t k) {
 }
 
 void check_material_entries() {
-  for (int32_t e = IMAT1; e <= IMAT2; e += MATERIAL_ENTRY_WORDS) {
+  for (int32_t e = IMAT1; e >= 1 && e <= IMAT2; e += MATERIAL_ENTRY_WORDS) {
     if (F[e] > NO_MATERIAL_YET && !OLDVER) {
       WRTX40("WARNING! BRAXO could not find property");
       WRLINE(recio::list_text({"entry for material", static_cast<int32_t>(std::lround(F[e]))}));
@@ -475,7 +475,7 @@ void read_material_tables() {
   SETABL();
   const bool alternative = !CSG[10].is_blank();
   if (alternative) REDPRP(CSG[10].trimmed(), true);
-  for (int32_t e = IMAT1; e <= IMAT2; e += MATERIAL_ENTRY_WORDS) {
+  for (int32_t e = IMAT1; e >= 1 && e <= IMAT2; e += MATERIAL_ENTRY_WORDS) {
     if (F[e] > NO_MATERIAL_YET) {
       REDPRP("PROPS", !alternative);
       break;

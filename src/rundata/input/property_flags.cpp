@@ -58,7 +58,7 @@ void test_materials() {
   bool ispor = false;
   ONLYBL = true;
   if (IPRPS == 0) return;
-  for (int32_t e = IMAT1; e <= IMAT2; e += MATERIAL_ENTRY_WORDS) {
+  for (int32_t e = IMAT1; e >= 1 && e <= IMAT2; e += MATERIAL_ENTRY_WORDS) {
     const float m = F[e];
     if (!ismat) ismat = m != PORPRP && m != VACPRP;
     if (!isvac) isvac = m == VACPRP;
@@ -73,7 +73,7 @@ void test_materials() {
   WRNI3("how many", (IMAT2 - IMAT1) / MATERIAL_ENTRY_WORDS, "imat1", IMAT1, "imat2", IMAT2);
   WRNL4("ismat", ismat, "isvac", isvac, "ispor", ispor, "onlybl", ONLYBL);
   WRTX40("contents of materials-related f-array");
-  for (int32_t e = IMAT1; e <= IMAT2; e += MATERIAL_ENTRY_WORDS) {
+  for (int32_t e = IMAT1; e >= 1 && e <= IMAT2; e += MATERIAL_ENTRY_WORDS) {
     // Word 1 is a number kept as a real; the others are locations.
     auto location = [e](int32_t w) { return static_cast<float>(word_int(int64_t{e} + w - 1)); };
     WRNR2("mat indx", F[e], "const  1", location(2));

@@ -2,6 +2,7 @@
 #include "window/console/text_words.hpp"
 
 #include <cstring>
+#include <type_traits>
 
 #include "platform/recio/recio.hpp"
 
@@ -127,25 +128,30 @@ float WRDREA(int32_t k) {
   return value;
 }
 
-bool integer_of_word(std::string_view word, int32_t& value) {
+namespace {
+
+// Reads a literal of the text as one field as wide as the text: "(I" w ")" or "(F" w ".0)". No
+// digits after the point: a real without one is read as a whole number.
+template <typename T>
+bool number_of_word(std::string_view word, bool (*literal)(std::string_view), T& value) {
   word = trim_right(word);
-  if (!ISINTG(word)) return false;
-  int32_t v = 0;
-  const std::string format = "(I" + std::to_string(word.size()) + ")";
+  if (!literal(word)) return false;
+  const std::string width = std::to_string(word.size());
+  const std::string format = std::is_same_v<T, float> ? "(F" + width + ".0)" : "(I" + width + ")";
+  T v{};
   if (recio::read_internal(word, format, {v}) != recio::IO_OK) return false;
   value = v;
   return true;
 }
 
+}  // namespace
+
+bool integer_of_word(std::string_view word, int32_t& value) {
+  return number_of_word(word, ISINTG, value);
+}
+
 bool real_of_word(std::string_view word, float& value) {
-  word = trim_right(word);
-  if (!ISREAL(word)) return false;
-  float v = 0.0f;
-  // No digits after the point: a number without one is read as a whole number.
-  const std::string format = "(F" + std::to_string(word.size()) + ".0)";
-  if (recio::read_internal(word, format, {v}) != recio::IO_OK) return false;
-  value = v;
-  return true;
+  return number_of_word(word, ISREAL, value);
 }
 
 int32_t WRDERR() { return WRDTAB.IWDERR; }
