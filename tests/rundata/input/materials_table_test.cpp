@@ -195,6 +195,16 @@ TEST_F(MaterialsTable, MissingKeysComeFromTheDefaultFileThenFromTheDefaults) {
   EXPECT_EQ(PORPRP, 150.0f);
   EXPECT_EQ(VACPRP, 160.0f);
   EXPECT_EQ(window_lines().back(), message_line("SOLPRP, etc. set to default values"));
+
+  // A key whose number does not read ends the run, showing the line.
+  use_props({"* keys", "SOLPRP 100", "PORPRP one-nine-eight"});
+  text_window.NWLINE = 0;
+  EXPECT_THROW(RDPKEY(), RunStop);
+  const std::vector<std::string> lines = window_lines();
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[0], message_line("Error reading property keys"));
+  EXPECT_EQ(lines[1], " line     3: PORPRP one-nine-eight");
+  EXPECT_EQ(FREFTB[28].name, path_of("props.dat"));
 }
 
 TEST_F(MaterialsTable, VacuumEntryIsAddedForGcvAndOldVersionsTakeTheWholeFile) {
