@@ -5,6 +5,7 @@
 #include "control/env/file_opening.hpp"
 #include "control/env/file_references.hpp"
 #include "control/run_state.hpp"
+#include "control/startup_trace.hpp"
 #include "control/stop.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
@@ -115,6 +116,7 @@ void reset_global_state() {
   reset_process_exit_status();
   normal_stop_line_written = false;
   run_clock_seconds = 0;
+  DBBRX = false;
 }
 
 }  // namespace braxo::testing_support
