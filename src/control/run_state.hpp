@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "rundata/blocks.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
@@ -14,6 +15,9 @@ inline FixedText<6> NAMFUN;
 
 // Runs started in the current coupling cycle (kept by the run driver).
 inline int32_t IMAIN = 0;
+
+// Number of the run in hand: the run data's IRUNN, set by the run driver for each run.
+inline int32_t IRUN = 0;
 
 // Slab count of the current sweep (parabolic runs step through the slabs).
 inline int32_t NZSTEP = 0;
@@ -35,6 +39,10 @@ inline int32_t IYL = 0;
 
 // True on the last slab of a sweep, or in a parabolic run (kept by the main loop).
 inline bool IZEQNZ = false;
+
+// Per variable: its initial field was read from the restart file in this run (set by the
+// solution start-up, cleared by the run driver when the layout reads restart fields).
+inline Logical FLDRED[MAX_NPHI + 1];
 
 // The current cell of the user's routine (column IX, row IY).
 inline int32_t user_cell_ix = 0;

@@ -8,5 +8,6 @@ namespace braxo {
 inline int32_t ITRN = 0;        // iteration number of the current solution
 inline float ABSSUM = 0.0f;     // sum of absolute residuals of the iteration
 inline float OVRPHI = 1.0f;     // over-relaxation factor, used from the next iteration on
+inline bool solver_debug = false;  // the run's DEBUG, copied by the run driver
 
 }  // namespace braxo

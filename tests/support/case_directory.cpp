@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "control/env/file_references.hpp"
 #include "support/brxdat_writer.hpp"
 #include "support/run_solver.hpp"
 
@@ -148,6 +149,35 @@ const ReferenceLine* SettingsFiles::reference(int iref) const {
   return nullptr;
 }
 
+bool SettingsFiles::phida() const {
+  // As the PREFIX reader takes a logical key: T or t in the two characters after "=".
+  return value_of(prefix, "PHIDA").substr(0, 2).find_first_of("Tt") != std::string::npos;
+}
+
+namespace {
+// The reference's file name when the reference reader keeps its line, else empty.
+std::string kept_name(const SettingsFiles& s, int iref) {
+  const ReferenceLine* r = s.reference(iref);
+  if (r == nullptr || field_reference_unused(iref, s.phida())) return {};
+  return r->name;
+}
+// The restart unit word as the run set-up forms it.
+int restart_unit_word(const SettingsFiles& s) {
+  const ReferenceLine* text = s.reference(TEXT_RESTART_REF);
+  if (text != nullptr && !kept_name(s, TEXT_RESTART_REF).empty() && text->lu != 0) return -text->lu;
+  const ReferenceLine* direct = s.reference(DIRECT_RESTART_REF);
+  return direct != nullptr && !kept_name(s, DIRECT_RESTART_REF).empty() ? direct->lu : 0;
+}
+}  // namespace
+
+std::string SettingsFiles::restart_file() const {
+  return kept_name(*this, restart_file_reference(restart_unit_word(*this)));
+}
+
+std::string SettingsFiles::dump_file() const {
+  return kept_name(*this, dump_file_reference(restart_unit_word(*this)));
+}
+
 std::vector<std::pair<std::string, std::string>> installation_files(const SettingsFiles& s) {
   return {{"prefix", s.prefix_text()},
           {s.config_name(), s.config_text()},
@@ -156,11 +186,12 @@ std::vector<std::pair<std::string, std::string>> installation_files(const Settin
 }
 
 // ---- A case directory -------------------------------------------------------------------------
-CaseDirectory::CaseDirectory() : settings_(default_settings()) {
+CaseDirectory::CaseDirectory(SettingsPlace place)
+    : settings_(default_settings()), own_settings_(place == case_settings) {
   std::string name = directory_template();
   if (mkdtemp(name.data()) == nullptr) fail("cannot make a directory like " + name);
   path_ = name;
-  write_settings();
+  if (own_settings_) write_settings();
 }
 
 CaseDirectory::~CaseDirectory() {
@@ -248,7 +279,8 @@ void CaseDirectory::set_qelm(std::string_view section, std::string_view key,
   write_settings();
 }
 
-void CaseDirectory::write_settings() const {
+void CaseDirectory::write_settings() {
+  own_settings_ = true;
   for (const auto& [name, text] : installation_files(settings_)) write_file(name, text);
 }
 

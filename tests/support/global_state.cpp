@@ -4,6 +4,7 @@
 
 #include "control/env/file_opening.hpp"
 #include "control/env/file_references.hpp"
+#include "control/env/settings_files.hpp"
 #include "control/run_state.hpp"
 #include "control/startup_trace.hpp"
 #include "control/stop.hpp"
@@ -77,7 +78,11 @@ void reset_global_state() {
   user_cell_ix = user_cell_iy = 0;
   IXF = IXL = IYF = IYL = 0;
   IZEQNZ = false;
-  program_prefix.clear();
+  clear(ALTNTB);
+  prefix_settings = PrefixSettings{};
+  config_settings = ConfigSettings{};
+  settings_program = 0;
+  settings_folder.clear();
   q1_line = "";
   q1_line_number = 0;
   NFPRPS = NMATST = IMAT1 = IMAT2 = 0;
@@ -106,7 +111,7 @@ void reset_global_state() {
   ABSSUM = 0.0f;
   OVRPHI = 1.0f;
   restart_trials = RestartTrials{};
-  dump_calls = rstxpt_calls = 0;
+  dump_calls = rstxpt_calls = bfcgeo_calls = 0;
   IGRFON = 0;
   text_window = TextWindowState{};
   WRDTAB = WordTable{};

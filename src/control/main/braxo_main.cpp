@@ -1,16 +1,9 @@
-// Process entry of the solver.
-#include <cstdio>
-
+// Process entry of the solver: the fixed units are connected, then the main program runs inside
+// the stop frame, which ends the program and gives the exit status.
+#include "control/main_program.hpp"
 #include "control/process_entry.hpp"
 
-namespace {
-
-// Stand-in for the main program: the settings-file readers, the window set-up and the run loop
-// come with the run-control code. Until then the program only says so and ends normally.
-void main_program_stand_in() {
-  std::puts(" BRAXO: no run loop in this build yet; nothing was computed.");
+int main() {
+  braxo::OPNLUN();
+  return braxo::run_process([] { braxo::MAIN(0); });
 }
-
-}  // namespace
-
-int main() { return braxo::run_process(main_program_stand_in); }

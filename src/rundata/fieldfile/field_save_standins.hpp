@@ -1,5 +1,6 @@
-// Stand-in for the field-file writer DUMP and the re-opening of the field file for a restart
-// RSTXPT until they are built: each counts its calls and does nothing.
+// Stand-in for the field-file writer DUMP, the re-opening of the field file for a restart RSTXPT
+// and the body-fitted geometry save BFCGEO until they are built: each counts its calls and does
+// nothing.
 #pragma once
 
 #include <cstdint>
@@ -8,8 +9,10 @@ namespace braxo {
 
 inline int32_t dump_calls = 0;
 inline int32_t rstxpt_calls = 0;
+inline int32_t bfcgeo_calls = 0;
 
 inline void DUMP() { ++dump_calls; }
 inline void RSTXPT() { ++rstxpt_calls; }
+inline void BFCGEO(int32_t /*ref*/) { ++bfcgeo_calls; }
 
 }  // namespace braxo

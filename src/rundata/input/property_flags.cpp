@@ -7,7 +7,7 @@
 #include <string>
 
 #include "assembly/length_scale_switch.hpp"
-#include "control/env/trace_banner.hpp"
+#include "control/env/trace.hpp"
 #include "formula/property_formulas.hpp"
 #include "platform/recio/recio.hpp"
 #include "props/property_startup.hpp"
@@ -215,11 +215,11 @@ void INIPRP(int32_t mode) {
     } else {
       interphase_friction_option = 0;
     }
-    if (FLAG) BANNER(2, "iniprp", 6, 0);
+    if (FLAG) BANNER(2, "iniprp", 0);
     return;
   }
 
-  if (FLAG) BANNER(1, "INIPRP", 6, 0);
+  if (FLAG) BANNER(1, "INIPRP", 0);
   set_column_table();
   test_materials();
   const bool useprps = !ONLYBL && IPRPS != 0;
@@ -236,7 +236,7 @@ void INIPRP(int32_t mode) {
 
   NX1VEL = NX == 1 && (stored(3) || stored(4));
   std::fill(std::begin(cleared_property_words), std::end(cleared_property_words), 0);
-  if (FLAG) BANNER(2, "iniprp", 6, 0);
+  if (FLAG) BANNER(2, "iniprp", 0);
 }
 
 }  // namespace braxo
