@@ -43,7 +43,7 @@ void add_patch(std::string_view name, int32_t type, const Extent& x) {
 }
 
 // Wall types EWALL, NWALL, HWALL face the high side of their direction.
-bool faces_high_side(int32_t t) { return t % 2 == 1; }
+bool faces_high_side(int32_t t) { return is_wall_type(t) && t % 2 == 1; }
 
 void set_direction(PlateFlags& flags, int32_t dir) {
   flags[dir] = true;
