@@ -71,9 +71,7 @@ void INDFRC() {
   TFRAC = 0;
   for (int a = 0; a < (STEADY ? 3 : 4); ++a) {
     const FractionTable& t = tables[a];
-    NXNY = t.count;
-    ALLOC1(t.pointer, true);
-    NXNY = NXNYST;
+    allocate_words(t.pointer, t.count);
     if (DBINDX) WRNI1(t.trace, NFTOT);
     if (DBGEOM && a == 0) WRTX40("Special debug of geom info from index");
     RDDF10(3, t.pointer + 1, NFTOT);

@@ -11,9 +11,20 @@
 
 namespace braxo {
 
-inline int32_t INN = 0, INS = 0, INE = 0, INW = 0, INH = 0, INL = 0;
-inline int32_t IUN1 = 0, IUE1 = 0, IUH1 = 0, IUL1 = 0;
-inline int32_t IUN2 = 0, IUE2 = 0, IUH2 = 0, IUL2 = 0;
+inline int32_t INN = 0;
+inline int32_t INS = 0;
+inline int32_t INE = 0;
+inline int32_t INW = 0;
+inline int32_t INH = 0;
+inline int32_t INL = 0;
+inline int32_t IUN1 = 0;
+inline int32_t IUE1 = 0;
+inline int32_t IUH1 = 0;
+inline int32_t IUL1 = 0;
+inline int32_t IUN2 = 0;
+inline int32_t IUE2 = 0;
+inline int32_t IUH2 = 0;
+inline int32_t IUL2 = 0;
 
 // mode 1: reserves the six neighbour tables and fills the in-slab four; mode 2: reserves the
 // upwind stores; mode 3: fills INH and INL (once NFM is known).

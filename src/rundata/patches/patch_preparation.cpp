@@ -140,14 +140,12 @@ void reserve_wall_list() {
     NDSKN = 0;
     return;
   }
-  NXNY = NMWALL;
-  ALLOC1(IRWALL, true);
+  allocate_words(IRWALL, NMWALL);
   if (DBINDX) WRNI1("NFT NMWAL", NFTOT);
-  NXNY = NUMPAT / 32 + 1;
-  ALLOC1(NDSKN, true);
-  for (int32_t k = 1; k <= NXNY; ++k) set_word_int(static_cast<int64_t>(NDSKN) + k, 0);
+  const int32_t words = NUMPAT / 32 + 1;
+  allocate_words(NDSKN, words);
+  for (int32_t k = 1; k <= words; ++k) set_word_int(static_cast<int64_t>(NDSKN) + k, 0);
   if (DBINDX) WRNI1("NFT NDSKN", NFTOT);
-  NXNY = NXNYST;
 }
 
 bool special_name(const Text8& n) {
@@ -192,8 +190,8 @@ void treat_wall(int32_t ip, int32_t& listed) {
   }
 }
 
-// Second patch loop: wall list and options, whole-domain mark, special names, mass sources,
-// formula sources.
+// Second patch loop: wall list and options, whole-domain mark, special names, mass sources;
+// then the formula sources.
 void second_patch_loop() {
   if (DBINDX) WRNI1("numpat", NUMPAT);
   int32_t listed = 0;
@@ -222,12 +220,17 @@ void second_patch_loop() {
       mark(ip, 4 + phase);
       if (*c == FIXFLU) mark(ip, 6 + phase);
     }
-
-    for (int32_t v = 1; v <= variable_count(); ++v) {
-      float* c = coefficient(ip, v);
-      if (c == nullptr || *c != FORMULA_SOURCE) continue;
-      *c = 0.0f;
-      if (DBINDX) list_line_to_print_unit({n.view(), " has Zabquel source for ", NAME[v].view()});
+  }
+  // Formula sources, after the mass-source marks have seen them: each variable's entries once.
+  for (int32_t v = 1; v <= variable_count(); ++v) {
+    if (I0PHCV[v] == I0PAT + NPATCV) continue;
+    for (int64_t q = I0PHCV[v]; q < int64_t{I0PHCV[v]} + I0PHCL[v]; q += COVENT_WORDS) {
+      if (F[q + 2] != FORMULA_SOURCE) continue;
+      F[q + 2] = 0.0f;
+      const int32_t ip = truncated_patch_number(F[q + 1]);
+      if (DBINDX && ip >= 1 && ip <= NUMPAT) {
+        list_line_to_print_unit({NAMPAT[ip].view(), " has Zabquel source for ", NAME[v].view()});
+      }
     }
   }
 }
@@ -298,9 +301,7 @@ void reserve_profile_store() {
     FTOOSM(static_cast<int32_t>(std::min<int64_t>(total + NFTOT, INT32_MAX)), NFMAX);
     return;
   }
-  NXNY = static_cast<int32_t>(total);
-  ALLOC1(KTZPRF, true);
-  NXNY = NXNYST;
+  allocate_words(KTZPRF, static_cast<int32_t>(total));
   if (DBINDX) WRNI1("NFT TZPRF", NFTOT);
 }
 
@@ -315,17 +316,14 @@ void reserve_contour_store(const ContourNeeds& contour) {
     FTOOSM(static_cast<int32_t>(std::min<int64_t>(length + NFTOT, INT32_MAX)), NFMAX);
     return;
   }
-  NXNY = static_cast<int32_t>(length);
-  if (DBINDX) WRNI1("PLOT LEN", NXNY);
-  ALLOC1(KPLOT, true);
-  NXNY = NXNYST;
+  if (DBINDX) WRNI1("PLOT LEN", static_cast<int32_t>(length));
+  allocate_words(KPLOT, static_cast<int32_t>(length));
   if (DBINDX) WRNI1("NFT KPLOT", NFTOT);
 }
 
 void reserve_source_table() {
-  NXNY = NSTO * NUMPAT;
-  ALLOC1(L0SRCP, true);
-  RSETN(&F[static_cast<int64_t>(L0SRCP) + 1], NXNY, 0.0f);
+  allocate_words(L0SRCP, NSTO * NUMPAT);
+  RSETN(&F[static_cast<int64_t>(L0SRCP) + 1], NSTO * NUMPAT, 0.0f);
   NXNY = NXNYST;
 }
 
@@ -333,9 +331,7 @@ void reserve_source_table() {
 
 void prepare_patches() {
   if (!ASAP && NPATCV == 0) return;
-  NXNY = NUMPAT;
-  ALLOC1(INFPAT, true);
-  NXNY = NXNYST;
+  allocate_words(INFPAT, NUMPAT);
   if (DBINDX) WRNI1("NFT INPT", NFTOT);
   for (int32_t ip = 1; ip <= NUMPAT; ++ip) set_word_int(info_word(ip), 0);
   if (ASAP) {
@@ -367,7 +363,7 @@ void PATPRT(bool print) {
   for (int32_t ip = 1; ip <= NUMPAT; ++ip) {
     WRSTAR();
     WRLINE(recio::format_text("(1X,A,A8,A,I4,A,A6,A)",
-                              {" PATCH Name= ", NAMPAT[ip].view(), "; Number= ", ip, "; Type= ",
+                              {"PATCH Name= ", NAMPAT[ip].view(), "; Number= ", ip, "; Type= ",
                                patch_type_name(patch_type(ip)).view(), "."}));
     WRNL1("MASKPT", info_bit(ip, MASK_BIT));
     auto word = [ip](int32_t k) { return word_nint(patch_word_index(ip, k)); };

@@ -123,9 +123,7 @@ bool read_patch_area() {
     FTOOSM(NPATCV + NFTOT, NFMAX);
     return false;
   }
-  NXNY = NPATCV;
-  ALLOC1(I0PAT, true);
-  NXNY = NXNYST;
+  allocate_words(I0PAT, NPATCV);
   if (DBSODA) {
     WRTX40("npatcv is number of patch-related items");
     WRTX40("i0pat is starting location in f-array");
@@ -190,8 +188,16 @@ enum Group { INITIAL_VALUE, MASS_FLOW, WALL, OTHER, PRINT_OUT, GROUPS };
   WAYOUT(1);
 }
 
-// Some entry of variable v (read form) carries patch ip.
-bool carries(int32_t ip, int32_t v) { return v <= variable_count() && first_entry_as_read(ip, v); }
+// Per patch number: some entry of variable v (read form) carries it.
+std::vector<bool> patches_with_entries(int32_t v) {
+  std::vector<bool> carried(static_cast<size_t>(NUMPAT) + 1, false);
+  if (v > variable_count()) return carried;
+  for (int64_t q = I0PHCV[v]; q <= I0PHCL[v]; q += COVENT_WORDS) {
+    const int32_t ip = truncated_patch_number(F[q + 1]);
+    if (ip >= 1 && ip <= NUMPAT) carried[static_cast<size_t>(ip)] = true;
+  }
+  return carried;
+}
 
 // The SKIP/STLS names and the "-HW" ... "-EW" walls that lie on the boundary they name.
 bool dropped(int32_t ip) {
@@ -253,6 +259,9 @@ void SORT(int32_t& ninit, int32_t& ntypes, int32_t& nprint, int32_t& nmass, int3
 
   // Counting pass: groups, and the mass-flow mark (word 1 negated while the sort runs).
   std::vector<bool> mass_flow(static_cast<size_t>(numpat) + 1, false);
+  const std::vector<bool> phase1_source = patches_with_entries(9);
+  const std::vector<bool> phase2_source =
+      nv == 10 ? patches_with_entries(10) : std::vector<bool>(mass_flow.size(), false);
   for (int32_t ip = 1; ip <= numpat; ++ip) {
     IREG = ip;
     const int32_t t = word_nint(patch_word_index(ip, 2));
@@ -267,7 +276,8 @@ void SORT(int32_t& ninit, int32_t& ntypes, int32_t& nprint, int32_t& nmass, int3
       ++nprint;
     } else {
       ++ntypes;
-      const bool mass = carries(ip, 9) || (nv == 10 && carries(ip, 10)) ||
+      const size_t i = static_cast<size_t>(ip);
+      const bool mass = phase1_source[i] || phase2_source[i] ||
                         (patch_word(ip, 1) > 0.0f && name_begins(NAMPAT[ip], "BFC"));
       if (mass) {
         patch_word(ip, 1) = -patch_word(ip, 1);
@@ -400,8 +410,7 @@ void SORT(int32_t& ninit, int32_t& ntypes, int32_t& nprint, int32_t& nmass, int3
   // The new area replaces the old one from the same start; the scratch lies above both.
   NFTOT -= NPATCV;
   NPATCV = static_cast<int32_t>(int64_t{PATREC_WORDS} * np + entry_words);
-  NXNY = NPATCV;
-  ALLOC1(I0PAT, true);
+  allocate_words(I0PAT, NPATCV);
   NXNY = NXNYST;
   const int64_t record_words = int64_t{PATREC_WORDS} * np;
   std::memmove(&F[I0PAT + 1], &F[records + 1], static_cast<size_t>(record_words) * sizeof(float));

@@ -41,10 +41,10 @@ int64_t entry_index(int32_t n, int32_t ip) {
   return static_cast<int64_t>(L0PWV[n]) + ip - group_of(n).offset;
 }
 
-// A table of the current NXNY words, zeroed.
-void reserve_table(int32_t n) {
-  ALLOC1(L0PWV[n], true);
-  RSETN(&F[static_cast<int64_t>(L0PWV[n]) + 1], NXNY, 0.0f);
+// A table of `words` words for variable n, zeroed.
+void reserve_table(int32_t n, int32_t words) {
+  allocate_words(L0PWV[n], words);
+  RSETN(&F[static_cast<int64_t>(L0PWV[n]) + 1], words, 0.0f);
 }
 
 // Storage of n wanted for ip: the entry becomes TLPX and is counted once.
@@ -61,14 +61,13 @@ void mass_flow_tables() {
   if (BFC) {
     for (int32_t ip = 1; ip <= NUMPAT; ++ip) bfc_inlet = bfc_inlet || name_begins(NAMPAT[ip], "BFC");
   }
-  NXNY = NMFPAT;
-  reserve_table(PV_MASS);
+  reserve_table(PV_MASS, NMFPAT);
   for (int32_t n = PV_VMAS; n <= PV_WRES; ++n) {
-    if (bfc_inlet) reserve_table(n);
+    if (bfc_inlet) reserve_table(n, NMFPAT);
   }
-  if (!ONEPHS) reserve_table(PV_MAS2);
+  if (!ONEPHS) reserve_table(PV_MAS2, NMFPAT);
   for (int32_t n = PV_VMS2; n <= PV_WRS2; ++n) {
-    if (!ONEPHS && bfc_inlet) reserve_table(n);
+    if (!ONEPHS && bfc_inlet) reserve_table(n, NMFPAT);
   }
   if (DBINDX) list_line_to_print_unit({"NFTOT after MASSFLW table:", NFTOT});
   const int32_t phases = ONEPHS ? 1 : 2;
@@ -105,19 +104,20 @@ bool plate_patch(const Text8& n) {
 }
 
 void wall_tables() {
-  NXNY = NMWALL;
   if (TURBON) {
-    for (int32_t n : {PV_GENR, PV_DISS, PV_SKIN, PV_RLVL, PV_STRS, PV_RCDS}) reserve_table(n);
+    for (int32_t n : {PV_GENR, PV_DISS, PV_SKIN, PV_RLVL, PV_STRS, PV_RCDS}) {
+      reserve_table(n, NMWALL);
+    }
   }
-  if (LBT3 != 0 || LPLTPA) reserve_table(PV_TEMP);
-  if (!STEADY && LPLTPA) reserve_table(PV_TEMO);
+  if (LBT3 != 0 || LPLTPA) reserve_table(PV_TEMP, NMWALL);
+  if (!STEADY && LPLTPA) reserve_table(PV_TEMO, NMWALL);
   const bool wall_prints = WALPRN || (TURBON && YPLS);
   const std::vector<int32_t> stanton = stanton_variables();
-  if (wall_prints && !stanton.empty()) reserve_table(PV_STAN);
-  if (wall_prints) reserve_table(PV_YPLS);
+  if (wall_prints && !stanton.empty()) reserve_table(PV_STAN, NMWALL);
+  if (wall_prints) reserve_table(PV_YPLS, NMWALL);
   bool rough = false;
   if (TURBON) RGHPAT(rough);
-  if (rough) reserve_table(PV_ROGH);
+  if (rough) reserve_table(PV_ROGH, NMWALL);
   if (DBINDX) list_line_to_print_unit({"NFTOT after WALLPAT table:", NFTOT});
 
   for (int32_t ip = pwv_h1 + 1; ip <= pwv_h2; ++ip) {
@@ -144,18 +144,17 @@ void wall_tables() {
 }
 
 void mask_table() {
-  NXNY = mask_entry_count();
-  ALLOC1(L0PWV[PV_MASK], true);
-  for (int32_t j = 1; j <= NXNY; ++j) F[static_cast<int64_t>(L0PWV[PV_MASK]) + j] = TLPX;
-  pwv_requests += NXNY;
+  const int32_t entries = mask_entry_count();
+  allocate_words(L0PWV[PV_MASK], entries);
+  for (int32_t j = 1; j <= entries; ++j) F[static_cast<int64_t>(L0PWV[PV_MASK]) + j] = TLPX;
+  pwv_requests += entries;
   if (DBINDX) list_line_to_print_unit({"NFTOT after VR-MASK table:", NFTOT});
 }
 
 // A block of `cells` words for (n, ip); its location goes into the table word.
 void give_block(int32_t n, int32_t ip, int64_t table_word, int32_t cells) {
-  NXNY = cells;
   int32_t l0 = 0;
-  ALLOC1(l0, true);
+  allocate_words(l0, cells);
   set_word_int(table_word, l0);
   if (DBINDX) {
     WRLINE(recio::format_text(
@@ -305,9 +304,7 @@ void MAKEPV(int32_t ipv, int32_t ipat) {
                   ipat);
       return;
     }
-    NXNY = length;
-    reserve_table(ipv);
-    NXNY = NXNYST;
+    reserve_table(ipv, length);
   }
   request(ipv, ipat);
 }

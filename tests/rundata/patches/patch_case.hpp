@@ -132,6 +132,11 @@ class PatchCase : public ::testing::Test {
     });
   }
 
+  static bool window_has_line(std::string_view line) {
+    const std::vector<std::string> lines = window_lines();
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  }
+
   // Record word k of patch ip, as stored.
   static float word(int32_t ip, int32_t k) { return F[I0PAT + 10 * (ip - 1) + k]; }
 

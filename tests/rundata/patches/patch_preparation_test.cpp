@@ -185,7 +185,7 @@ TEST_F(PatchPreparation, WholeDomainPatchesAndMaskPatches) {
   EXPECT_GT(PATITF(IRPAT("^MASK")), 0);
   PATPRT(true);
   EXPECT_TRUE(window_has("MASKPT=    T"));
-  EXPECT_TRUE(window_has(" PATCH Name= ^MASK   ; Number=    2; Type= VOLUME."));
+  EXPECT_TRUE(window_has_line(" PATCH Name= ^MASK   ; Number=    2; Type= VOLUME."));
 }
 
 }  // namespace

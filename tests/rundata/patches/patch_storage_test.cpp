@@ -267,6 +267,17 @@ TEST_F(PatchStorage, BadPatchesStopInOrder) {
   }
 }
 
+TEST_F(PatchStorage, DroppedPatchesAreNamedUnderTheLayoutDebug) {
+  BrxdatRun run = new_run(2, 2, 1);
+  run.set("DEBUG", true).set("DBINDX", true);
+  run.patch("SKIPME", "CELL");
+  run.patch("KEEP", "CELL");
+  read_run(run);
+  INDPAT();
+  EXPECT_TRUE(window_has_line(" Warning! PATCH Name= SKIPME   is canceled in SORT."));
+  EXPECT_EQ(NUMPAT, 1);
+}
+
 TEST(PatchNames, NamlenCountsUpToTheFirstBlank) {
   EXPECT_EQ(NAMLEN(Text8("ABCDEFGH")), 8);
   EXPECT_EQ(NAMLEN(Text8("AB CD")), 2);
