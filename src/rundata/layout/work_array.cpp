@@ -9,7 +9,7 @@
 #include "control/stop.hpp"
 #include "util/messages/messages.hpp"
 #include "util/misc/vectors.hpp"
-#include "util/saved_word.hpp"
+#include "util/scoped_word.hpp"
 
 namespace braxo {
 namespace {
@@ -91,7 +91,7 @@ void ALLOC6(int32_t& l1, int32_t& l2, int32_t& l3, int32_t& l4, int32_t& l5, int
 }
 
 void allocate_words(int32_t& l0, int32_t words) {
-  const SavedWord<int32_t> block_length(NXNY);
+  const ScopedWord<int32_t> block_length(NXNY);
   NXNY = words;
   ALLOC1(l0, true);
 }

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "control/env/diagnostic_prints.hpp"
-#include "control/env/tracing.hpp"
+#include "control/env/trace_banner.hpp"
 #include "control/stop.hpp"
 #include "control/storage_requests.hpp"
 #include "platform/recio/recio.hpp"

@@ -4,14 +4,14 @@
 #include <optional>
 #include <string>
 
-#include "control/env/tracing.hpp"
+#include "control/env/trace_banner.hpp"
 #include "finegrid/domain_tables.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
-#include "util/saved_word.hpp"
+#include "util/scoped_word.hpp"
 
 namespace braxo {
 namespace {
@@ -33,7 +33,7 @@ class OverallGridWords {
 
  private:
   struct Saved {
-    SavedWord<int32_t> nxny{NXNY}, nx{NX}, ny{NY}, nz{NZ};
+    ScopedWord<int32_t> nxny{NXNY}, nx{NX}, ny{NY}, nz{NZ};
   };
   std::optional<Saved> saved_;
 };

@@ -9,7 +9,7 @@
 
 #include "control/env/diagnostic_prints.hpp"
 #include "control/env/system_routines.hpp"
-#include "control/env/tracing.hpp"
+#include "control/env/trace_banner.hpp"
 #include "control/run_state.hpp"
 #include "control/storage_requests.hpp"
 #include "objects/object_setup.hpp"
