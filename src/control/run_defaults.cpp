@@ -6,6 +6,7 @@
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/patches/patch_tables.hpp"
 
 namespace braxo {
 
@@ -30,7 +31,7 @@ void reset_solution_state(int32_t integer_fill, bool logical_fill) {
 
 // Mode 1: the tables of patch and object types, object names and debug settings.
 void reset_model_tables() {
-  TXCOPY(PATTYP + 1, PATCH_TYPE_NAMES + 1, NPATYP);
+  TXCOPY(PATTYP.data() + 1, PATCH_TYPE_NAMES.data() + 1, NPATYP);
   for (int32_t i = 1; i <= NIDENT; ++i) IDENTITY_TABLE[i] = i;
   builtin_object_types = BUILTIN_OBJECT_TYPES;
   for (int32_t i = 1; i <= NOBJTY; ++i)

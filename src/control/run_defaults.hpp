@@ -1,5 +1,6 @@
-// The run-state defaults (RUNDEF) and the two name tables through which patches are classified:
-// the patch-type names and the object-type names; and the text-array routines TXCOPY and TXFILL.
+// The run-state defaults (RUNDEF) and the object-type table, one of the two name tables through
+// which patches are classified (the patch-type table PATTYP lies with the patch tables and is
+// copied in from its built-in names here); and the text-array routines TXCOPY and TXFILL.
 //
 // Every run starts, once its data have been read, by putting the shared state that the data do
 // not set into a known state: mode 1 the model, object and debug tables, mode 2 the storage and
@@ -15,17 +16,6 @@
 #include "util/word_types.hpp"
 
 namespace braxo {
-
-// ---- Patch types -----------------------------------------------------------------------------
-// The type code k of a patch record (word 2) names its kind: the k-th name of the table.
-inline constexpr int32_t NPATYP = 31;
-inline constexpr FixedText<6> PATCH_TYPE_NAMES[NPATYP + 1] = {
-    "",       "CELL",   "EAST",   "WEST",   "NORTH",  "SOUTH",  "HIGH",   "LOW",
-    "VOLUME", "FREEE",  "FREEN",  "FREEH",  "FREEVL", "PHASEM", "RGRAD",  "OUTFLO",
-    "BFCGRD", "EWALL",  "WWALL",  "NWALL",  "SWALL",  "HWALL",  "LWALL",  "INFLO",
-    "PROFIL", "CONTUR", "INIVAL", "LINVLX", "LINVLY", "LINVLZ", "SPARE",  "VIEW"};
-// The run's patch-type table, copied in from the built-in names at every run's start.
-inline FixedText<6> PATTYP[NPATYP + 1];
 
 // ---- Object types ----------------------------------------------------------------------------
 inline constexpr int32_t NOBJTY = 20;         // entries of the object-type table

@@ -22,7 +22,7 @@
 #include "control/startup_trace.hpp"
 #include "control/stop.hpp"
 #include "control/version.hpp"
-#include "finegrid/domain_setup_standin.hpp"
+#include "finegrid/domain_tables.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/fieldfile/field_save_standins.hpp"
@@ -30,7 +30,9 @@
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/storage_layout.hpp"
 #include "rundata/layout/work_array.hpp"
-#include "rundata/patches/patch_standins.hpp"
+#include "rundata/patches/patch_preparation.hpp"
+#include "rundata/patches/patch_storage.hpp"
+#include "rundata/patches/patch_tables.hpp"
 #include "solvers/solver_iteration_words.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/messages/messages.hpp"
@@ -49,7 +51,6 @@ constexpr int32_t COSPDAT_UNIT = 63;
 constexpr int32_t NO_RUN_DATA = -999;
 constexpr float RESET_VALUE = 1.0e19f;
 constexpr int32_t FIRST_RUN_RESET = 10000;
-constexpr int32_t COVENT_WORDS = 4;
 constexpr int32_t GEOMETRY_SAVE_REF = 19;
 
 bool first_run() { return IMAIN == 1; }
@@ -301,14 +302,10 @@ bool wall_name(const Text8& name) {
 
 // Every cell of patch p's range is solid (also when the range holds no cell).
 bool all_cells_solid(int32_t p) {
-  const auto extent = [p](int32_t k, int32_t last) {
-    const float w = F[static_cast<int64_t>(I0PAT) + 10 * int64_t{p - 1} + k];
-    return std::clamp(static_cast<int32_t>(std::lround(std::fabs(w))), 0, last + 1);
-  };
   // The range is clipped to the grid, so that no flag word outside the field is read.
-  const int32_t ixf = std::max(extent(3, NX), 1), ixl = std::min(extent(4, NX), NX);
-  const int32_t iyf = std::max(extent(5, NY), 1), iyl = std::min(extent(6, NY), NY);
-  const int32_t izf = std::max(extent(7, NZ), 1), izl = std::min(extent(8, NZ), NZ);
+  const int32_t ixf = std::max(patch_extent(p, 3), 1), ixl = std::min(patch_extent(p, 4), NX);
+  const int32_t iyf = std::max(patch_extent(p, 5), 1), iyl = std::min(patch_extent(p, 6), NY);
+  const int32_t izf = std::max(patch_extent(p, 7), 1), izl = std::min(patch_extent(p, 8), NZ);
   int64_t cells = 0, solid = 0;
   for (int32_t iz = izf; iz <= izl; ++iz)
     for (int32_t ix = ixf; ix <= ixl; ++ix)

@@ -15,7 +15,7 @@
 #include "rundata/input/materials_table.hpp"
 #include "rundata/layout/property_selectors.hpp"
 #include "rundata/layout/work_array.hpp"
-#include "rundata/patches/patch_switches.hpp"
+#include "rundata/patches/patch_tables.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
 #include "util/misc/comparisons.hpp"
