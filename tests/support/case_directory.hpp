@@ -41,6 +41,14 @@ struct ReferenceLine {
   std::string text() const;
 };
 
+// An alternative name of a reference: N.M;name; (alternative M of reference N).
+struct AlternativeLine {
+  int iref = 0;
+  int number = 0;
+  std::string name{};
+  std::string text() const;
+};
+
 struct QelmSetting {
   std::string section;  // with its brackets: "[Monitor]"
   std::string key;
@@ -52,6 +60,7 @@ struct SettingsFiles {
   std::vector<std::pair<std::string, std::string>> prefix;  // KEY, value, in file order
   std::vector<std::pair<std::string, std::string>> config;
   std::vector<ReferenceLine> references;  // in increasing IREF
+  std::vector<AlternativeLine> alternatives;  // after the references, in order of M
   std::vector<QelmSetting> qelm;
 
   std::string prefix_text() const;

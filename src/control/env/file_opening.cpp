@@ -99,8 +99,11 @@ std::string FNDFIL(std::string_view name, std::size_t pathlen) {
   const std::string_view n = trim_right(name);
   std::string path;
   if (!n.empty() && n.front() == '*') {
-    path = std::string(config_settings.program_prefix.trimmed()) + std::string(n.substr(1)) +
-           std::string(config_settings.CPOST.trimmed());
+    const std::string_view prefix = config_settings.program_prefix.trimmed();
+    // The installation's relative program prefix is taken in the installation folder.
+    if (!prefix.starts_with('/')) path = settings_folder;
+    path += std::string(prefix) + std::string(n.substr(1)) +
+            std::string(config_settings.CPOST.trimmed());
   } else if (n.starts_with(PRIVATE_MARK)) {
     path = std::string(config_settings.LPRE.trimmed()) +
            std::string(n.substr(PRIVATE_MARK.size())) +

@@ -28,7 +28,8 @@ inline constexpr int32_t STATUS_NO_ALTERNATIVE = -1;
 inline constexpr int32_t STATUS_NOT_CONFIGURED = -999;
 
 // The path of a configured name: "*" becomes the program prefix and CPOST follows; "PRIVATE/"
-// becomes LPRE and LPOST follows; any other name stands as it is. Cut to `pathlen` characters
+// becomes LPRE and LPOST follows; any other name stands as it is. A relative program prefix of
+// the installation's settings is taken in the installation folder. Cut to `pathlen` characters
 // (the open uses 128), without trailing blanks.
 std::string FNDFIL(std::string_view name, std::size_t pathlen = 128);
 

@@ -10,7 +10,8 @@
 //
 // PREFIX is looked for in the working directory, then in the installation folder. When it came
 // from the installation folder, the CONFIG and reference files that it names by a relative path
-// are the installation's too.
+// are the installation's too, and so is a relative program prefix: "*" names are then files of
+// the installation folder.
 #pragma once
 
 #include <cstdint>
