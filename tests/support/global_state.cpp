@@ -5,16 +5,22 @@
 #include "control/env/file_opening.hpp"
 #include "control/env/file_references.hpp"
 #include "control/env/settings_files.hpp"
+#include "control/env/trace.hpp"
+#include "control/main_program.hpp"
+#include "control/run_defaults.hpp"
+#include "control/run_driver.hpp"
 #include "control/run_state.hpp"
 #include "control/startup_trace.hpp"
 #include "control/stop.hpp"
+#include "control/version.hpp"
 #include "finegrid/domain_tables.hpp"
 #include "objects/object_setup.hpp"
+#include "objects/object_tables.hpp"
 #include "platform/recio/recio.hpp"
 #include "props/materials.hpp"
-#include "rundata/blocks.hpp"
 #include "props/property_block.hpp"
 #include "props/property_startup.hpp"
+#include "rundata/blocks.hpp"
 #include "rundata/fieldfile/field_save_standins.hpp"
 #include "rundata/input/convergence_controller.hpp"
 #include "rundata/input/materials_table.hpp"
@@ -24,6 +30,7 @@
 #include "rundata/input/run_data_reader.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/property_selectors.hpp"
+#include "rundata/layout/storage_layout.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/neighbour_indexes.hpp"
 #include "rundata/patches/patch_tables.hpp"
@@ -134,6 +141,25 @@ void reset_global_state() {
   normal_stop_line_written = false;
   run_clock_seconds = 0;
   DBBRX = false;
+  IRUN = 0;
+  clear(FLDRED);
+  run_driver = RunDriverState{};
+  reset_brxset();
+  geometry_unit_word = 0;
+  geometry_file_word = "";
+  work_array_length = 0;
+  clear_timing_table();
+  version_texts = VersionTexts{};
+  PATTYP = PATCH_TYPE_NAMES;
+  clear(OBJTYPL);
+  builtin_object_types = BUILTIN_OBJECT_TYPES;
+  clear(IDENTITY_TABLE);
+  clear(OBJNMT);
+  moving_object_tables = MovingObjectTables{};
+  run_data_limits = {MAX_NPHI, MAX_NLSG, MAX_NISG, MAX_NRSG, MAX_NCSG,
+                     MAX_NLG,  MAX_NIG,  MAX_NRG,  MAX_NCG,  MAX_NPNAM};
+  solver_debug = false;
+  RSTON = false;
 }
 
 }  // namespace braxo::testing_support
