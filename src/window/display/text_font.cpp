@@ -82,18 +82,18 @@ std::optional<gui::Font> BuildFontList(gui::WindowHandle w, int32_t& FONTTYPE, i
   const std::string wanted(text_font_state.font_name.trimmed());
 
   // The first family whose first face's name matches; within it the first regular upright face.
+  // When no family matches, the first face of the first family.
   std::size_t family = 0;
-  for (std::size_t f = 0; f < catalogue.size(); ++f) {
+  bool matched = false;
+  for (std::size_t f = 0; f < catalogue.size() && !matched; ++f) {
     if (catalogue[f].faces.empty()) continue;
-    if (squeezed_upper(catalogue[f].faces.front().description.face_name) == wanted) {
-      family = f;
-      break;
-    }
+    matched = squeezed_upper(catalogue[f].faces.front().description.face_name) == wanted;
+    if (matched) family = f;
   }
   const std::vector<gui::FontFace>& faces = catalogue[family].faces;
   const gui::FontFace* face = &faces.front();
   for (const gui::FontFace& candidate : faces) {
-    if (candidate.description.weight == REGULAR_WEIGHT && !candidate.description.italic) {
+    if (matched && candidate.description.weight == REGULAR_WEIGHT && !candidate.description.italic) {
       face = &candidate;
       break;
     }
