@@ -4,7 +4,6 @@
 #include "control/env/settings_ini.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <fstream>
 
 #include "window/console/text_words.hpp"
@@ -19,7 +18,7 @@ constexpr std::size_t WORD_WIDTH = 20;
 
 std::string upper(std::string_view s) {
   std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  UPCASE(out, static_cast<int32_t>(out.size()));
   return out;
 }
 

@@ -2,7 +2,6 @@
 #include "window/display/documentation.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <optional>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "platform/recio/recio.hpp"
 #include "platform/sys/sys.hpp"
 #include "util/word_types.hpp"
+#include "window/console/text_words.hpp"
 #include "window/display/image_bytes.hpp"
 
 namespace braxo {
@@ -37,7 +37,7 @@ void reap_ended() {
 
 std::string upper(std::string_view s) {
   std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  UPCASE(out, static_cast<int32_t>(out.size()));
   return out;
 }
 

@@ -217,13 +217,6 @@ std::optional<Dib> no_picture(std::string_view message) {
   return std::nullopt;
 }
 
-int squared_distance(const gui::Rgb& a, int c1, int c2, int c3) {
-  const int d1 = a.red - c1;
-  const int d2 = a.green - c2;
-  const int d3 = a.blue - c3;
-  return d1 * d1 + d2 * d2 + d3 * d3;
-}
-
 }  // namespace
 
 PaletteTable colour_table_from_picture(const Dib& d) {

@@ -89,10 +89,7 @@ int32_t nearest_table_entry(const PaletteTable& table, int c1, int c2, int c3) {
   int best = FARTHEST;
   int32_t answer = 0;
   for (int i = 0; i < 256; ++i) {
-    const int d1 = table[i].red - c1;
-    const int d2 = table[i].green - c2;
-    const int d3 = table[i].blue - c3;
-    const int d = d1 * d1 + d2 * d2 + d3 * d3;
+    const int d = squared_distance(table[static_cast<std::size_t>(i)], c1, c2, c3);
     if (d < best) {
       best = d;
       answer = i;

@@ -18,6 +18,14 @@ extern const PaletteTable APPLICATION_PALETTE;
 // Makes the application palette at display set-up.
 void CreateAppPalette();
 
+// Squared distance of an entry (first, second, third component) from the colour (c1, c2, c3).
+inline int squared_distance(const gui::Rgb& e, int c1, int c2, int c3) {
+  const int d1 = e.red - c1;
+  const int d2 = e.green - c2;
+  const int d3 = e.blue - c3;
+  return d1 * d1 + d2 * d2 + d3 * d3;
+}
+
 // The entry of `table` nearest to the colour given as three components (c1, c2, c3), compared
 // with each entry's first, second and third component: the first entry of smallest squared
 // distance, except that the search stops at the first entry closer than 10.

@@ -25,13 +25,6 @@ void put_run(std::vector<uint8_t>& out, int count, uint8_t value) {
   put_u8(out, value);
 }
 
-int squared_distance(const gui::Rgb& a, const gui::Rgb& b) {
-  const int d1 = a.red - b.red;
-  const int d2 = a.green - b.green;
-  const int d3 = a.blue - b.blue;
-  return d1 * d1 + d2 * d2 + d3 * d3;
-}
-
 void header(std::vector<uint8_t>& out, int32_t w, int32_t h) {
   put_u8(out, 10);
   put_u8(out, 5);
@@ -77,7 +70,8 @@ bool WritePcxFile(const Dib& d, std::string_view path, bool white) {
         const gui::Rgb first = dib_colour_at(d, x, y);
         int run = 1;
         while (x + run < w && run < LONGEST_RUN &&
-               squared_distance(dib_colour_at(d, x + run, y), first) <= NEAR_24_BIT)
+               squared_distance(dib_colour_at(d, x + run, y), first.red, first.green, first.blue) <=
+                   NEAR_24_BIT)
           ++run;
         put_run(out, run,
                 static_cast<uint8_t>(nearest_table_entry(table, first.blue, first.green, first.red)));

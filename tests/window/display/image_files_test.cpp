@@ -391,6 +391,44 @@ TEST_F(ImageFiles, ImagesAreDrawnStretchedIntoTheirRectangle) {
   EXPECT_FALSE(std::filesystem::exists(long_name.substr(0, 200)));
 }
 
+TEST_F(ImageFiles, TheScreenIsCapturedAtTheDisplaysDepth) {
+  open_window(32, 32);
+  draw_into_picture();
+  FillRectF(0, 0, 32, 32, 5);
+  FillRectF(1, 2, 3, 4, 200);
+  ShowBitmapF();
+  const std::optional<Dib> client = CaptureClientDib(window.MainWindow, 2);
+  ASSERT_TRUE(client.has_value());
+  EXPECT_EQ(DibWidth(*client), 32);
+  EXPECT_EQ(DibHeight(*client), 32);
+  EXPECT_EQ(DibBitCount(*client), 8);
+  EXPECT_EQ(dib_index(*client, 1, 2), 200);
+  EXPECT_EQ(dib_index(*client, 0, 0), 5);
+  const gui::DisplayMetrics& m = gui::display();
+  const std::optional<Dib> whole = CaptureClientDib(window.MainWindow, 1);
+  ASSERT_TRUE(whole.has_value());
+  EXPECT_EQ(DibWidth(*whole), 32 + 2 * m.border_height);
+  EXPECT_EQ(DibHeight(*whole), 32 + m.caption_height + m.border_height);
+  EXPECT_EQ(dib_index(*whole, m.border_height + 1, m.caption_height + 2), 200);
+
+  gui::display().bits_per_pixel = 24;
+  const std::optional<Dib> true_colour = CaptureClientDib(window.MainWindow, 2);
+  EXPECT_EQ(DibBitCount(*true_colour), 24);
+  EXPECT_EQ(dib_colour_at(*true_colour, 1, 2), APPLICATION_PALETTE[200]);
+  SaveScreenImage("screen.gif", window.MainWindow, false);
+  const PillowImage im = decode_with_pillow("screen.gif");
+  ASSERT_TRUE(im.ok);
+  const gui::Rgb c = APPLICATION_PALETTE[200];
+  EXPECT_EQ(std::vector<int>(im.rgb.begin() + 3 * (2 * 32 + 1), im.rgb.begin() + 3 * (2 * 32 + 1) + 3),
+            (std::vector<int>{c.red, c.green, c.blue}));
+
+  Dib swapped = *client;
+  ExchangeBlackWhite(swapped);
+  EXPECT_EQ(DibColour(swapped, 0), (gui::Rgb{255, 255, 255}));
+  EXPECT_EQ(DibColour(swapped, 16), (gui::Rgb{0, 0, 0}));
+  EXPECT_EQ(DibColour(swapped, 200), APPLICATION_PALETTE[200]);
+}
+
 struct BadFile {
   const char* name;
   std::vector<uint8_t> bytes;
