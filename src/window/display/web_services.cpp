@@ -12,7 +12,7 @@ namespace braxo {
 
 namespace {
 
-constexpr int PIECE = 200;
+constexpr int CHUNK = 200;
 constexpr int EXTENDED_ERROR = 12003;
 
 int32_t last_error = 0;           // lives for the process
@@ -44,12 +44,12 @@ int FetchPageToFile(std::string_view host, std::string_view path, std::string_vi
   const std::string name(file);
   std::FILE* out = std::fopen(name.c_str(), "wb");
   if (out == nullptr) return failed(READ_FAILED);
-  char piece[PIECE];
+  char chunk[CHUNK];
   bool ok = true;
   for (;;) {
-    const int n = page.read(piece, PIECE);
+    const int n = page.read(chunk, CHUNK);
     if (n == 0) break;
-    if (n < 0 || std::fwrite(piece, 1, static_cast<std::size_t>(n), out) != static_cast<std::size_t>(n)) {
+    if (n < 0 || std::fwrite(chunk, 1, static_cast<std::size_t>(n), out) != static_cast<std::size_t>(n)) {
       ok = false;
       break;
     }
@@ -71,12 +71,12 @@ int CheckServiceAnswer(std::string_view host, std::string_view path) {
   gui::WebPage page;
   if (!open_page(host, path, page, false)) return failed(OPEN_FAILED);
   std::string answer;
-  char piece[PIECE];
-  while (answer.size() < PIECE) {
-    const int n = page.read(piece, PIECE - static_cast<int>(answer.size()));
+  char chunk[CHUNK];
+  while (answer.size() < CHUNK) {
+    const int n = page.read(chunk, CHUNK - static_cast<int>(answer.size()));
     if (n < 0) return failed(READ_FAILED);
     if (n == 0) break;
-    answer.append(piece, static_cast<std::size_t>(n));
+    answer.append(chunk, static_cast<std::size_t>(n));
   }
   if (!page.close()) return failed(CLOSE_FAILED);
   if (answer.compare(0, 10, "Successful") != 0) return failed(NOT_SUCCESSFUL);
@@ -104,15 +104,15 @@ int OpenPage(std::string_view host, std::string_view path, ServicePage& page) {
 
 int ReadPageLine(ServicePage& page, std::string& line, int32_t& length) {
   std::size_t end = page.unread.find("\r\n");
-  char piece[PIECE];
+  char chunk[CHUNK];
   while (end == std::string::npos) {
-    const int n = page.page.read(piece, PIECE);
+    const int n = page.page.read(chunk, CHUNK);
     if (n < 0) last_error = READ_FAILED;
     if (n <= 0) {
       length = -1;
       return -1;
     }
-    page.unread.append(piece, static_cast<std::size_t>(n));
+    page.unread.append(chunk, static_cast<std::size_t>(n));
     end = page.unread.find("\r\n");
   }
   line = page.unread.substr(0, end);

@@ -27,7 +27,7 @@ struct ServicePage {
   std::string unread;
 };
 
-// Copies the page http://host+path to the file in pieces of 200 bytes. 1 on success; else 0
+// Copies the page http://host+path to the file in chunks of 200 bytes. 1 on success; else 0
 // with the error set, and no file. An answer other than 2xx is error 101.
 int FetchPageToFile(std::string_view host, std::string_view path, std::string_view file);
 // 1 when the first 200 bytes of the page begin with "Successful"; else 0 (102 for another answer).

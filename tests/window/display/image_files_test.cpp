@@ -147,26 +147,30 @@ TEST_F(ImageFiles, EveryPrimitiveSavedAndDecodedByAnotherReader) {
     else if (c == gui::Rgb{255, 255, 255}) c = {0, 0, 0};
   }
 
-  for (const char* name : {"pic.gif", "white.gif", "pic.bmp"}) {
-    const PillowImage im = decode_with_pillow(name);
+  const std::vector<std::string> names{"pic.gif", "white.gif", "pic.bmp", "pic.pcx", "white.pcx"};
+  const std::vector<PillowImage> decoded = decode_with_pillow(names);
+  for (std::size_t k = 0; k < 3; ++k) {
+    const std::string& name = names[k];
+    const PillowImage& im = decoded[k];
     ASSERT_TRUE(im.ok) << name;
     EXPECT_EQ(im.mode, "P") << name;
     EXPECT_EQ(im.width, 32) << name;
     EXPECT_EQ(im.height, 32) << name;
     EXPECT_EQ(im.indices, drawn) << name;
-    EXPECT_EQ(im.palette, std::string(name) == "white.gif" ? palette_values(exchanged) : palette) << name;
+    EXPECT_EQ(im.palette, name == "white.gif" ? palette_values(exchanged) : palette) << name;
   }
-  EXPECT_EQ(decode_with_pillow("pic.bmp").format, "BMP");
+  EXPECT_EQ(decoded[0].format, "GIF");
+  EXPECT_EQ(decoded[2].format, "BMP");
 
   // PCX pixels are the nearest palette entries of the picture's colours: compared by colour.
-  const PillowImage plain = decode_with_pillow("pic.pcx");
+  const PillowImage& plain = decoded[3];
   ASSERT_TRUE(plain.ok);
   EXPECT_EQ(plain.format, "PCX");
   EXPECT_EQ(plain.width, 32);
   EXPECT_EQ(plain.height, 32);
   EXPECT_EQ(plain.rgb, colours);
   EXPECT_EQ(plain.palette, palette);
-  const PillowImage white = decode_with_pillow("white.pcx");
+  const PillowImage& white = decoded[4];
   EXPECT_EQ(white.rgb, swapped);
   EXPECT_EQ(std::vector<int>(white.palette.begin(), white.palette.begin() + 6),
             (std::vector<int>{255, 255, 255, 0, 0, 0}));
@@ -185,11 +189,7 @@ TEST_F(ImageFiles, TrueColourPicturesAsGif) {
   EXPECT_EQ(std::vector<uint8_t>(b.begin() + 13, b.begin() + 19), (std::vector<uint8_t>{0, 0, 0, 255, 255, 255}));
   EXPECT_EQ(std::vector<uint8_t>(b.end() - 8, b.end()),
             (std::vector<uint8_t>{8, 4, 0x00, 0x01, 0x04, 0x04, 0, ';'}));
-  EXPECT_EQ(decode_with_pillow("one.gif").indices, std::vector<int>{0});
   ASSERT_TRUE(WriteGifFile(one, "one-white.gif", true));
-  const std::vector<int> white = decode_with_pillow("one-white.gif").palette;
-  ASSERT_GE(white.size(), 6u);
-  EXPECT_EQ(std::vector<int>(white.begin(), white.begin() + 6), (std::vector<int>{255, 255, 255, 0, 0, 0}));
 
   // 300 colours 20 apart: entries 2..254 hold the first 253 found (bottom row first) apart from
   // black; entry 255 keeps the application palette's.
@@ -201,7 +201,13 @@ TEST_F(ImageFiles, TrueColourPicturesAsGif) {
   };
   for (int k = 0; k < w * h; ++k) set_true_colour(many, k % w, h - 1 - k / w, colour_of(k));
   ASSERT_TRUE(WriteGifFile(many, "many.gif", false));
-  const PillowImage decoded = decode_with_pillow("many.gif");
+
+  const std::vector<PillowImage> images = decode_with_pillow({"one.gif", "one-white.gif", "many.gif"});
+  EXPECT_EQ(images[0].indices, std::vector<int>{0});
+  const std::vector<int>& white = images[1].palette;
+  ASSERT_GE(white.size(), 6u);
+  EXPECT_EQ(std::vector<int>(white.begin(), white.begin() + 6), (std::vector<int>{255, 255, 255, 0, 0, 0}));
+  const PillowImage& decoded = images[2];
   ASSERT_TRUE(decoded.ok);
   for (int i = 2; i <= 254; ++i) {
     const gui::Rgb c = colour_of(i - 1);

@@ -56,29 +56,35 @@ inline std::vector<int> numbers(const std::string& line) {
   return v;
 }
 
-// The file as the imaging library decodes it.
-inline PillowImage decode_with_pillow(const std::string& path) {
+// The files as the imaging library decodes them, in one run of the interpreter.
+inline std::vector<PillowImage> decode_with_pillow(const std::vector<std::string>& paths) {
   const std::string out = run_pillow(
-      "im = Image.open(sys.argv[1]); im.load()\n"
-      "print(im.format, im.mode, im.size[0], im.size[1])\n"
-      "print(' '.join(map(str, im.getpalette() or [])) if im.mode == 'P' else '')\n"
-      "print(' '.join(map(str, im.getdata())) if im.mode == 'P' else '')\n"
-      "print(' '.join('%d %d %d' % p for p in im.convert('RGB').getdata()))\n",
-      {path});
-  PillowImage image;
+      "for f in sys.argv[1:]:\n"
+      "    im = Image.open(f); im.load()\n"
+      "    print(im.format, im.mode, im.size[0], im.size[1])\n"
+      "    print(' '.join(map(str, im.getpalette() or [])) if im.mode == 'P' else '')\n"
+      "    print(' '.join(map(str, im.getdata())) if im.mode == 'P' else '')\n"
+      "    print(' '.join('%d %d %d' % p for p in im.convert('RGB').getdata()))\n",
+      paths);
+  std::vector<PillowImage> images(paths.size());
   std::istringstream in(out);
-  std::string line;
-  if (!std::getline(in, line)) return image;
-  std::istringstream head(line);
-  head >> image.format >> image.mode >> image.width >> image.height;
-  std::getline(in, line);
-  image.palette = numbers(line);
-  std::getline(in, line);
-  image.indices = numbers(line);
-  std::getline(in, line);
-  image.rgb = numbers(line);
-  image.ok = true;
-  return image;
+  for (PillowImage& image : images) {
+    std::string line;
+    if (!std::getline(in, line)) break;
+    std::istringstream head(line);
+    head >> image.format >> image.mode >> image.width >> image.height;
+    std::getline(in, line);
+    image.palette = numbers(line);
+    std::getline(in, line);
+    image.indices = numbers(line);
+    std::getline(in, line);
+    image.rgb = numbers(line);
+    image.ok = true;
+  }
+  return images;
+}
+inline PillowImage decode_with_pillow(const std::string& path) {
+  return decode_with_pillow(std::vector<std::string>{path}).front();
 }
 
 }  // namespace braxo::testing_support
