@@ -34,7 +34,7 @@ void reset_global_state() {
   clear(I0PHCL); clear(DTFALS); clear(RESREF); clear(PRNDTL); clear(PRT); clear(ENDIT);
   clear(VARMIN); clear(VARMAX); clear(FIINIT); clear(PHINT); clear(CINT); clear(EX);
   clear(DBGPHI);
-  clear(ISTATE); clear(KPTR);
+  clear(ISTATE); clear(KPTR); clear(IGE);
   clear(M0F);
   NSTO = 0;
   L0IST = L0ISL = L0ST = L0SL = L0STRS = L0TTRS = L0FACE = L0FACZ = 0;
@@ -61,7 +61,6 @@ void reset_global_state() {
   IMAIN = 0;
   NAMSUB = "";
   NAMFUN = "";
-  INDVAR = IGR = ISC = ISWEEP = ISTEP = IZSTEP = 0;
   user_cell_ix = user_cell_iy = 0;
   IGRFON = 0;
   text_window = TextWindowState{};
