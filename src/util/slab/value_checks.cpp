@@ -52,7 +52,7 @@ void cell_of(int32_t m, int32_t& ix, int32_t& iy) {
   result_record({"ABS(F(I)) value too big; F(I)=:", F[i]});
   result_record({"namsub = ", NAMSUB.view(), "; namfun = ", NAMFUN.view()});
   WRTXU6("ABS(F(I)) value too big: routine " + NAMSUB.str());
-  result_record({"where i= ", static_cast<long long>(i), " start i= ", l});
+  result_record({"where i= ", static_cast<int32_t>(i), " start i= ", l});
   WRNI2("& marker", mark, "number", n);
   WRNI1("iy", static_cast<int32_t>((i - l - 1) % (NYST > 0 ? NYST : 1)) + 1);
   if (DEBUG) PRSLBT(l, "vrbl");
