@@ -109,6 +109,8 @@ class SlabRun : public ::testing::Test {
   // Lays out the stored variables, in the order given: their whole-field stores (slab k at
   // whole_field + (k-1)*NFM) and their current-slab pointers at slab IZ.
   static void lay_out(std::initializer_list<Variable> variables) {
+    std::fill(&F[L0IST + 1], &F[L0SL + MAX_NPHI + 1], 0.0f);
+    std::fill(std::begin(M0F), std::end(M0F), 0);
     NSTO = static_cast<int32_t>(variables.size());
     int32_t k = 0;
     int32_t solved = 0;
