@@ -2,20 +2,30 @@
 
 #include <algorithm>
 
+#include "apps/fan_curves.hpp"
+#include "assembly/assembly_words.hpp"
+#include "bfc/geometry_items.hpp"
 #include "control/env/file_references.hpp"
 #include "control/run_state.hpp"
+#include "control/run_switches.hpp"
+#include "gbfc/cell_volumes.hpp"
 #include "control/stop.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/input/material_keys.hpp"
 #include "rundata/input/run_data_reader.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/property_selectors.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/patches/neighbour_index.hpp"
+#include "talpex/print_threshold.hpp"
+#include "util/slab/value_checks.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/access/named_data.hpp"
 #include "window/console/graphics_state.hpp"
 #include "window/console/text_window.hpp"
 #include "window/console/text_words.hpp"
+#include "window/printout/field_print.hpp"
 
 namespace braxo::testing_support {
 
@@ -38,7 +48,32 @@ void reset_global_state() {
   clear(M0F);
   NSTO = 0;
   L0IST = L0ISL = L0ST = L0SL = L0STRS = L0TTRS = L0FACE = L0FACZ = 0;
-  KEMISS = KSCATT = KH01 = KH01H = KH02 = KH02H = 0;
+  KEMISS = KSCATT = KH01 = KH01H = KH01L = KH02 = KH02H = KH02L = 0;
+  INCORM = false;
+  INN = INS = INE = INW = INH = INL = 0;
+  IUN1 = IUE1 = IUH1 = IUL1 = IUN2 = IUE2 = IUH2 = IUL2 = 0;
+  SOLPRP = 100.0f;
+  PORPRP = 198.0f;
+  VACPRP = 199.0f;
+  IZEQNZ = false;
+  NOPRIN = false;
+  STRAIN = false;
+  UVLCTY = false;
+  VVLCTY = false;
+  DZ = 0.0f;
+  moving_z_grid = false;
+  material_interface = false;
+  convection_marker_field = 0;
+  print_threshold = 1.0E-11f;
+  L0VLBF = 0;
+  clear(bfc_cartesian_velocity); clear(bfc_u_like); clear(bfc_w_like);
+  MPR = 0;
+  clear(MPHIPR); clear(NAMEPR); clear(L0PR);
+  print_mark_flag = false;
+  saved_solid_threshold = 0.0f;
+  hilovr_highest = -1.0E20f;
+  hilovr_lowest = 1.0E20f;
+  clear(fan_curves);
   IDRH1 = -2; IDRH2 = -4; IDVO1 = -16; IDVO2 = -17;
   IEMISS = -18; ISCATT = -19; IH01 = -23; IH02 = -24;
   constexpr int32_t ibo[7] = {0, 7, 8, 9, 10, 11, 12};

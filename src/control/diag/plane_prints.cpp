@@ -12,6 +12,8 @@
 #include "rundata/blocks.hpp"
 #include "rundata/input/material_keys.hpp"
 #include "rundata/layout/layout_tables.hpp"
+#include "util/access/storage_access.hpp"
+#include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
 #include "util/slab/slab_primitives.hpp"
 #include "util/word_guard.hpp"
@@ -37,9 +39,11 @@ struct Blanking {
   bool neighbour_y = false;
   bool neighbour_z = false;
 
+  int32_t field = 0;  // whole-field store of the material index or the porosity
+
   bool cell_blocked(int64_t offset) const {
-    if (by_material) return F[M0F[IPRPS] + offset] >= SOLPRP;
-    if (by_porosity) return F[M0F[VPOR] + offset] <= NO_POROSITY;
+    if (by_material) return F[field + offset] >= SOLPRP;
+    if (by_porosity) return F[field + offset] <= NO_POROSITY;
     return false;
   }
   bool blocked(int32_t ix, int32_t iy, int32_t iz, int64_t offset) const {
@@ -57,10 +61,12 @@ Blanking blanking_of(int32_t n, const Text4& name) {
   Blanking b;
   PRDATM(n);
   if (DEBUG || STRAIN || name[0] == '#') return b;
-  if (IPRPS > 0 && IPRPS <= MAX_NPHI && M0F[IPRPS] != 0) {
+  if (IPRPS > 0 && LSTORD(IPRPS)) {
     b.by_material = print_mark_flag;
-  } else if (VPOR > 0 && VPOR <= MAX_NPHI && M0F[VPOR] != 0) {
+    b.field = L0WF(IPRPS);
+  } else if (VPOR > 0 && LSTORD(VPOR)) {
     b.by_porosity = !is_porosity(n);
+    b.field = L0WF(VPOR);
   }
   if (n == 3 || n == 4) {
     b.neighbour = NY;

@@ -38,13 +38,15 @@ void print_named_block(std::string_view block, const int32_t* words, int count,
     name.resize(6, ' ');
     names.push_back(std::move(name));
   }
-  std::vector<recio::OutItem> items;
-  items.reserve(2 * static_cast<std::size_t>(count));
-  for (int k = 1; k <= count; ++k) {
-    items.emplace_back(names[static_cast<std::size_t>(k - 1)]);
-    items.emplace_back(words[k]);
+  // One write per line: every line starts with its blank column.
+  for (int first = 1; first <= count; first += 5) {
+    std::vector<recio::OutItem> items;
+    for (int k = first; k <= count && k < first + 5; ++k) {
+      items.emplace_back(names[static_cast<std::size_t>(k - 1)]);
+      items.emplace_back(words[k]);
+    }
+    print_formatted("(' ',5(A6,I7,1X))", items);
   }
-  print_formatted("(' ',5(A6,I7,1X))", items);
 }
 
 }  // namespace
