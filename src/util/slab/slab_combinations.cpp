@@ -41,21 +41,21 @@ inline SignedStore signed_store(int32_t a) {
 
 // ---- Sums and differences ----------------------------------------------------------------------
 
-void ADDNXY(int32_t l, int32_t a) { ADDN(l, a, NXNY); }
+SLAB_KERNEL void ADDNXY(int32_t l, int32_t a) { ADDN(l, a, NXNY); }
 
-void ADDN(int32_t l, int32_t a, int32_t n) {
+SLAB_KERNEL void ADDN(int32_t l, int32_t a, int32_t n) {
   float* p = store(l);
   const float* q = store(a);
   for_cells(n, [=](int32_t i) { p[i] = p[i] + q[i]; });
 }
 
-void ADDSTR(int32_t l, int32_t a, int32_t n, int32_t k) {
+SLAB_KERNEL void ADDSTR(int32_t l, int32_t a, int32_t n, int32_t k) {
   float* p = store(l);
   const float* q = store(a);
   for (int64_t j = 0; j < n; ++j) p[1 + j * k] = p[1 + j * k] + q[1 + j * k];
 }
 
-void ADD2NXY(int32_t a, int32_t b, int32_t c, int32_t d) {
+SLAB_KERNEL void ADD2NXY(int32_t a, int32_t b, int32_t c, int32_t d) {
   float* pa = store(a);
   const float* pb = store(b);
   float* pc = store(c);
@@ -68,7 +68,7 @@ void ADD2NXY(int32_t a, int32_t b, int32_t c, int32_t d) {
   });
 }
 
-void ADD3NXY(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t g) {
+SLAB_KERNEL void ADD3NXY(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t g) {
   float* pa = store(a);
   const float* pb = store(b);
   float* pc = store(c);
@@ -85,7 +85,7 @@ void ADD3NXY(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t g) {
   });
 }
 
-void ADD22NXY(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t g) {
+SLAB_KERNEL void ADD22NXY(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t g) {
   float* pa = store(a);
   const float* pb = store(b);
   const float* pc = store(c);
@@ -100,23 +100,23 @@ void ADD22NXY(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t g) 
   });
 }
 
-void ADDABNXY(int32_t l, int32_t a, int32_t b) {
+SLAB_KERNEL void ADDABNXY(int32_t l, int32_t a, int32_t b) {
   float* p = store(l);
   const float* q = store(a);
   const float* r = store(b);
   for_cells(NXNY, [=](int32_t i) { p[i] = p[i] + q[i] + r[i]; });
 }
 
-void PLUSNXY(int32_t l, int32_t a, int32_t b) {
+SLAB_KERNEL void PLUSNXY(int32_t l, int32_t a, int32_t b) {
   float* p = store(l);
   const float* q = store(a);
   const float* r = store(b);
   for_cells(NXNY, [=](int32_t i) { p[i] = q[i] + r[i]; });
 }
 
-void APBNXY(int32_t l, int32_t a, int32_t b) { PLUSNXY(l, a, b); }
+SLAB_KERNEL void APBNXY(int32_t l, int32_t a, int32_t b) { PLUSNXY(l, a, b); }
 
-void PLS3NXY(int32_t l, int32_t a, int32_t b, int32_t c) {
+SLAB_KERNEL void PLS3NXY(int32_t l, int32_t a, int32_t b, int32_t c) {
   float* p = store(l);
   const float* q = store(a);
   const float* r = store(b);
@@ -124,63 +124,63 @@ void PLS3NXY(int32_t l, int32_t a, int32_t b, int32_t c) {
   for_cells(NXNY, [=](int32_t i) { p[i] = q[i] + r[i] + s[i]; });
 }
 
-void TRIPLS(int32_t r1, int32_t p1, int32_t q1, int32_t r2, int32_t p2, int32_t q2, int32_t r3,
+SLAB_KERNEL void TRIPLS(int32_t r1, int32_t p1, int32_t q1, int32_t r2, int32_t p2, int32_t q2, int32_t r3,
             int32_t p3, int32_t q3) {
   PLUSNXY(r1, p1, q1);
   PLUSNXY(r2, p2, q2);
   PLUSNXY(r3, p3, q3);
 }
 
-void ADDCNXY(int32_t l, float x) {
+SLAB_KERNEL void ADDCNXY(int32_t l, float x) {
   float* p = store(l);
   for_cells(NXNY, [=](int32_t i) { p[i] = p[i] + x; });
 }
 
-void ADDANXY(int32_t l, int32_t a) {
+SLAB_KERNEL void ADDANXY(int32_t l, int32_t a) {
   float* p = store(l);
   const float* q = store(a);
   for_cells(NXNY, [=](int32_t i) { p[i] = p[i] + std::fabs(q[i]); });
 }
 
-void ADIFNXY(int32_t l, int32_t a) {
+SLAB_KERNEL void ADIFNXY(int32_t l, int32_t a) {
   float* p = store(l);
   const float* q = store(a);
   for_cells(NXNY, [=](int32_t i) { p[i] = std::fabs(p[i] - q[i]); });
 }
 
-void AXABNXY(int32_t l, int32_t a, float x) {
+SLAB_KERNEL void AXABNXY(int32_t l, int32_t a, float x) {
   float* p = store(l);
   const float* q = store(a);
   for_cells(NXNY, [=](int32_t i) { p[i] = p[i] + x * std::fabs(q[i]); });
 }
 
-void AXPYNXY(int32_t l, int32_t a, float x) {
+SLAB_KERNEL void AXPYNXY(int32_t l, int32_t a, float x) {
   float* p = store(l);
   const float* q = store(a);
   for_cells(NXNY, [=](int32_t i) { p[i] = p[i] + x * q[i]; });
 }
 
-void ADDSCNXY(int32_t l, int32_t a, float x) {
+SLAB_KERNEL void ADDSCNXY(int32_t l, int32_t a, float x) {
   float* p = store(l);
   const float* q = store(a);
   for_cells(NXNY, [=](int32_t i) { p[i] = x * (p[i] + q[i]); });
 }
 
-void ADDMNXY(int32_t l, int32_t a, int32_t b) {
+SLAB_KERNEL void ADDMNXY(int32_t l, int32_t a, int32_t b) {
   float* p = store(l);
   const float* q = store(a);
   const float* r = store(b);
   for_cells(NXNY, [=](int32_t i) { p[i] = p[i] + q[i] * r[i]; });
 }
 
-void ADDAMNXY(int32_t l, int32_t a, int32_t b) {
+SLAB_KERNEL void ADDAMNXY(int32_t l, int32_t a, int32_t b) {
   float* p = store(l);
   const float* q = store(a);
   const float* r = store(b);
   for_cells(NXNY, [=](int32_t i) { p[i] = p[i] + std::fabs(q[i] * r[i]); });
 }
 
-void ADDM2NXY(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t g) {
+SLAB_KERNEL void ADDM2NXY(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t g) {
   float* pa = store(a);
   const float* pb = store(b);
   const float* pc = store(c);
@@ -195,7 +195,7 @@ void ADDM2NXY(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t g) 
   });
 }
 
-void ADPMNXY(int32_t a, int32_t b, int32_t c, int32_t d) {
+SLAB_KERNEL void ADPMNXY(int32_t a, int32_t b, int32_t c, int32_t d) {
   float* pa = store(a);
   const float* pb = store(b);
   float* pc = store(c);
@@ -208,7 +208,7 @@ void ADPMNXY(int32_t a, int32_t b, int32_t c, int32_t d) {
   });
 }
 
-void ADDDFNXY(int32_t l, int32_t a, int32_t b, int32_t c) {
+SLAB_KERNEL void ADDDFNXY(int32_t l, int32_t a, int32_t b, int32_t c) {
   float* p = store(l);
   const float* q = store(a);
   const float* r = store(b);
@@ -216,7 +216,7 @@ void ADDDFNXY(int32_t l, int32_t a, int32_t b, int32_t c) {
   for_cells(NXNY, [=](int32_t i) { p[i] = p[i] + q[i] * (r[i] - s[i]); });
 }
 
-void ADDDF2NX(int32_t l, int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) {
+SLAB_KERNEL void ADDDF2NX(int32_t l, int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) {
   float* p = store(l);
   const float* pa = store(a);
   const float* pb = store(b);
@@ -228,14 +228,14 @@ void ADDDF2NX(int32_t l, int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) 
   });
 }
 
-void ADDDVNXY(int32_t l, int32_t a, int32_t b) {
+SLAB_KERNEL void ADDDVNXY(int32_t l, int32_t a, int32_t b) {
   float* p = store(l);
   const float* q = store(a);
   const float* r = store(b);
   for_cells(NXNY, [=](int32_t i) { p[i] = p[i] + q[i] / r[i]; });
 }
 
-void ADDGENXY(int32_t l, int32_t b, float x, float y) {
+SLAB_KERNEL void ADDGENXY(int32_t l, int32_t b, float x, float y) {
   float* p = store(l);
   const float* q = store(b);
   for_cells(NXNY, [=](int32_t i) {
@@ -243,7 +243,7 @@ void ADDGENXY(int32_t l, int32_t b, float x, float y) {
   });
 }
 
-void ADDLTNXY(int32_t l, int32_t b, float x, float y) {
+SLAB_KERNEL void ADDLTNXY(int32_t l, int32_t b, float x, float y) {
   float* p = store(l);
   const float* q = store(b);
   for_cells(NXNY, [=](int32_t i) {
@@ -251,7 +251,7 @@ void ADDLTNXY(int32_t l, int32_t b, float x, float y) {
   });
 }
 
-void ADDMLT(int32_t l, int32_t a, int32_t b, float x, float y) {
+SLAB_KERNEL void ADDMLT(int32_t l, int32_t a, int32_t b, float x, float y) {
   float* p = store(l);
   const float* q = store(a);
   const float* r = store(b);
@@ -260,33 +260,33 @@ void ADDMLT(int32_t l, int32_t a, int32_t b, float x, float y) {
   });
 }
 
-void ADDPOSN(int32_t l, int32_t a, int32_t n) {
+SLAB_KERNEL void ADDPOSN(int32_t l, int32_t a, int32_t n) {
   float* p = store(l);
   const SignedStore q = signed_store(a);
   for_cells(n, [=](int32_t i) { p[i] = p[i] + std::max(q.sign * q.values[i], 0.0f); });
 }
 
-void SUBNXY(int32_t l, int32_t a) {
+SLAB_KERNEL void SUBNXY(int32_t l, int32_t a) {
   float* p = store(l);
   const float* q = store(a);
   for_cells(NXNY, [=](int32_t i) { p[i] = p[i] - q[i]; });
 }
 
-void DIFNXY(int32_t l, int32_t a, int32_t b) {
+SLAB_KERNEL void DIFNXY(int32_t l, int32_t a, int32_t b) {
   float* p = store(l);
   const float* q = store(a);
   const float* r = store(b);
   for_cells(NXNY, [=](int32_t i) { p[i] = q[i] - r[i]; });
 }
 
-void SUBMNXY(int32_t l, int32_t a, int32_t b) {
+SLAB_KERNEL void SUBMNXY(int32_t l, int32_t a, int32_t b) {
   float* p = store(l);
   const float* q = store(a);
   const float* r = store(b);
   for_cells(NXNY, [=](int32_t i) { p[i] = p[i] - q[i] * r[i]; });
 }
 
-void SBDVNXY(int32_t l, int32_t a, int32_t b, int32_t c) {
+SLAB_KERNEL void SBDVNXY(int32_t l, int32_t a, int32_t b, int32_t c) {
   float* p = store(l);
   const float* q = store(a);
   const float* r = store(b);
@@ -294,7 +294,7 @@ void SBDVNXY(int32_t l, int32_t a, int32_t b, int32_t c) {
   for_cells(NXNY, [=](int32_t i) { p[i] = (q[i] - r[i]) / s[i]; });
 }
 
-void DFMLNXY(int32_t l, int32_t a, int32_t b, int32_t c) {
+SLAB_KERNEL void DFMLNXY(int32_t l, int32_t a, int32_t b, int32_t c) {
   float* p = store(l);
   const float* q = store(a);
   const float* r = store(b);
@@ -302,7 +302,7 @@ void DFMLNXY(int32_t l, int32_t a, int32_t b, int32_t c) {
   for_cells(NXNY, [=](int32_t i) { p[i] = (r[i] - s[i]) * q[i]; });
 }
 
-void DFMLINXY(int32_t l, int32_t a, int32_t b) {
+SLAB_KERNEL void DFMLINXY(int32_t l, int32_t a, int32_t b) {
   float* p = store(l);
   const float* q = store(a);
   const float* r = store(b);
@@ -311,16 +311,16 @@ void DFMLINXY(int32_t l, int32_t a, int32_t b) {
 
 // ---- Products and quotients --------------------------------------------------------------------
 
-void PRODNXY(int32_t l, int32_t a, int32_t b) {
+SLAB_KERNEL void PRODNXY(int32_t l, int32_t a, int32_t b) {
   float* p = store(l);
   const float* q = store(a);
   const float* r = store(b);
   for_cells(NXNY, [=](int32_t i) { p[i] = q[i] * r[i]; });
 }
 
-void TIMESNXY(int32_t l, int32_t a, int32_t b) { PRODNXY(l, a, b); }
+SLAB_KERNEL void TIMESNXY(int32_t l, int32_t a, int32_t b) { PRODNXY(l, a, b); }
 
-void PROD3NXY(int32_t l, int32_t a, int32_t b, int32_t c) {
+SLAB_KERNEL void PROD3NXY(int32_t l, int32_t a, int32_t b, int32_t c) {
   float* p = store(l);
   const float* q = store(a);
   const float* r = store(b);
@@ -328,7 +328,7 @@ void PROD3NXY(int32_t l, int32_t a, int32_t b, int32_t c) {
   for_cells(NXNY, [=](int32_t i) { p[i] = q[i] * r[i] * s[i]; });
 }
 
-void PROD4NXY(int32_t l, int32_t a, int32_t b, int32_t c, int32_t d) {
+SLAB_KERNEL void PROD4NXY(int32_t l, int32_t a, int32_t b, int32_t c, int32_t d) {
   float* p = store(l);
   const float* q = store(a);
   const float* r = store(b);
@@ -337,15 +337,15 @@ void PROD4NXY(int32_t l, int32_t a, int32_t b, int32_t c, int32_t d) {
   for_cells(NXNY, [=](int32_t i) { p[i] = q[i] * r[i] * s[i] * t[i]; });
 }
 
-void MULNXY(int32_t l, int32_t a) { MULN(l, a, NXNY); }
+SLAB_KERNEL void MULNXY(int32_t l, int32_t a) { MULN(l, a, NXNY); }
 
-void MULN(int32_t l, int32_t a, int32_t n) {
+SLAB_KERNEL void MULN(int32_t l, int32_t a, int32_t n) {
   float* p = store(l);
   const float* q = store(a);
   for_cells(n, [=](int32_t i) { p[i] = p[i] * q[i]; });
 }
 
-void MUL2NXY(int32_t a, int32_t b, int32_t c, int32_t d) {
+SLAB_KERNEL void MUL2NXY(int32_t a, int32_t b, int32_t c, int32_t d) {
   float* pa = store(a);
   const float* pb = store(b);
   float* pc = store(c);
@@ -358,7 +358,7 @@ void MUL2NXY(int32_t a, int32_t b, int32_t c, int32_t d) {
   });
 }
 
-void MUL3NXY(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t g) {
+SLAB_KERNEL void MUL3NXY(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t g) {
   float* pa = store(a);
   const float* pb = store(b);
   float* pc = store(c);
@@ -375,13 +375,13 @@ void MUL3NXY(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t g) {
   });
 }
 
-void MULANXY(int32_t l, int32_t a) {
+SLAB_KERNEL void MULANXY(int32_t l, int32_t a) {
   float* p = store(l);
   const float* q = store(a);
   for_cells(NXNY, [=](int32_t i) { p[i] = p[i] * std::fabs(q[i]); });
 }
 
-void MULLTNXY(int32_t l, int32_t a, int32_t b, float x) {
+SLAB_KERNEL void MULLTNXY(int32_t l, int32_t a, int32_t b, float x) {
   float* p = store(l);
   const float* q = store(a);
   const float* r = store(b);
@@ -390,7 +390,7 @@ void MULLTNXY(int32_t l, int32_t a, int32_t b, float x) {
   });
 }
 
-void FILXMNXY(int32_t l, int32_t a, int32_t b, float x) {
+SLAB_KERNEL void FILXMNXY(int32_t l, int32_t a, int32_t b, float x) {
   float* p = store(l);
   float* pa = store(a);
   const float* pb = store(b);
@@ -401,7 +401,7 @@ void FILXMNXY(int32_t l, int32_t a, int32_t b, float x) {
   });
 }
 
-void DIVNXY(int32_t l, int32_t a, int32_t b) {
+SLAB_KERNEL void DIVNXY(int32_t l, int32_t a, int32_t b) {
   float* p = store(l);
   const float* q = store(a);
   const float* r = store(b);
@@ -413,20 +413,20 @@ void DIVNXY(int32_t l, int32_t a, int32_t b) {
   }
 }
 
-void RDIVNXY(int32_t l, float x, int32_t a) {
+SLAB_KERNEL void RDIVNXY(int32_t l, float x, int32_t a) {
   float* p = store(l);
   const float* q = store(a);
   for_cells(NXNY, [=](int32_t i) { p[i] = x / q[i]; });
 }
 
-void RDIVTNXY(int32_t l, int32_t a, float x) {
+SLAB_KERNEL void RDIVTNXY(int32_t l, int32_t a, float x) {
   float* p = store(l);
   const float* q = store(a);
   const float tiny = TINY;
   for_cells(NXNY, [=](int32_t i) { p[i] = x / (q[i] + tiny); });
 }
 
-void MDVTNXY(int32_t l, int32_t a, int32_t b, int32_t c) {
+SLAB_KERNEL void MDVTNXY(int32_t l, int32_t a, int32_t b, int32_t c) {
   float* p = store(l);
   const float* q = store(a);
   const float* r = store(b);
@@ -437,7 +437,7 @@ void MDVTNXY(int32_t l, int32_t a, int32_t b, int32_t c) {
 
 // ---- Means -------------------------------------------------------------------------------------
 
-void AVGNXY(int32_t l, int32_t a, int32_t b) {
+SLAB_KERNEL void AVGNXY(int32_t l, int32_t a, int32_t b) {
   const float* q = store(a);
   const float* r = store(b);
   if (l >= 0) {
@@ -450,14 +450,14 @@ void AVGNXY(int32_t l, int32_t a, int32_t b) {
   for_cells(NXNY, [=](int32_t i) { p[i] = 2.0f * q[i] * r[i] / (q[i] + r[i] + tiny); });
 }
 
-void HARMNXY(int32_t l, int32_t a) {
+SLAB_KERNEL void HARMNXY(int32_t l, int32_t a) {
   float* p = store(l);
   const float* q = store(a);
   const float tiny = TINY;
   for_cells(NXNY, [=](int32_t i) { p[i] = 2.0f * p[i] * q[i] / (p[i] + q[i] + tiny); });
 }
 
-void WAVGNXY(int32_t l, int32_t a, int32_t b, int32_t c, int32_t d) {
+SLAB_KERNEL void WAVGNXY(int32_t l, int32_t a, int32_t b, int32_t c, int32_t d) {
   float* p = store(l);
   const float* pa = store(a);
   const float* pb = store(b);
@@ -471,24 +471,24 @@ void WAVGNXY(int32_t l, int32_t a, int32_t b, int32_t c, int32_t d) {
 
 // ---- Positive and negative parts, selections ---------------------------------------------------
 
-void POSNXY(int32_t l, int32_t a) {
+SLAB_KERNEL void POSNXY(int32_t l, int32_t a) {
   float* p = store(l);
   const SignedStore q = signed_store(a);
   for_cells(NXNY, [=](int32_t i) { p[i] = std::max(q.sign * q.values[i], 0.0f); });
 }
 
-void NEGPNXY(int32_t l, int32_t a) {
+SLAB_KERNEL void NEGPNXY(int32_t l, int32_t a) {
   float* p = store(l);
   const SignedStore q = signed_store(a);
   for_cells(NXNY, [=](int32_t i) { p[i] = std::min(q.sign * q.values[i], 0.0f); });
 }
 
-void POS2NXY(int32_t a, int32_t b, int32_t c, int32_t d) {
+SLAB_KERNEL void POS2NXY(int32_t a, int32_t b, int32_t c, int32_t d) {
   POSNXY(a, b);
   POSNXY(c, d);
 }
 
-void SELNXY(int32_t l, int32_t a, int32_t b, int32_t c) {
+SLAB_KERNEL void SELNXY(int32_t l, int32_t a, int32_t b, int32_t c) {
   float* p = store(l);
   const float* q = store(a);
   const float* r = store(b);
@@ -500,7 +500,7 @@ void SELNXY(int32_t l, int32_t a, int32_t b, int32_t c) {
   });
 }
 
-void CPYLTNXY(int32_t l, int32_t a, int32_t b) {
+SLAB_KERNEL void CPYLTNXY(int32_t l, int32_t a, int32_t b) {
   float* p = store(l);
   const float* q = store(a);
   const float* r = store(b);
@@ -510,7 +510,7 @@ void CPYLTNXY(int32_t l, int32_t a, int32_t b) {
   });
 }
 
-void CPYLT2NX(int32_t l, int32_t a, int32_t b, int32_t c) {
+SLAB_KERNEL void CPYLT2NX(int32_t l, int32_t a, int32_t b, int32_t c) {
   float* p = store(l);
   const float* q = store(a);
   const float* r = store(b);
@@ -521,7 +521,7 @@ void CPYLT2NX(int32_t l, int32_t a, int32_t b, int32_t c) {
   });
 }
 
-void ZLT2NXY(int32_t a, int32_t b, int32_t c, int32_t d) {
+SLAB_KERNEL void ZLT2NXY(int32_t a, int32_t b, int32_t c, int32_t d) {
   float* pa = store(a);
   const float* pb = store(b);
   float* pc = store(c);
@@ -537,22 +537,22 @@ void ZLT2NXY(int32_t a, int32_t b, int32_t c, int32_t d) {
 
 // ---- Neighbours and transfers ------------------------------------------------------------------
 
-void VMNBR(int32_t ndir, int32_t l, int32_t a) {
+SLAB_KERNEL void VMNBR(int32_t ndir, int32_t l, int32_t a) {
   NEXTXY(ndir, l, a);
   DIFNXY(l, a, l);
 }
 
-void NBRMV(int32_t ndir, int32_t l, int32_t a) {
+SLAB_KERNEL void NBRMV(int32_t ndir, int32_t l, int32_t a) {
   NEXTXY(ndir, l, a);
   SUBNXY(l, a);
 }
 
-void FACAVG(int32_t ndir, int32_t l, int32_t a) {
+SLAB_KERNEL void FACAVG(int32_t ndir, int32_t l, int32_t a) {
   NEXTXY(ndir, KDSTAG, a);
   AVGNXY(l, KDSTAG, a);
 }
 
-void XFERNXY(int32_t a, int32_t b, int32_t c) {
+SLAB_KERNEL void XFERNXY(int32_t a, int32_t b, int32_t c) {
   float* pa = store(a);
   float* pb = store(b);
   const float* pc = store(c);
@@ -563,7 +563,7 @@ void XFERNXY(int32_t a, int32_t b, int32_t c) {
   });
 }
 
-void SPLTPN(int32_t a, int32_t b, int32_t c) {
+SLAB_KERNEL void SPLTPN(int32_t a, int32_t b, int32_t c) {
   float* pa = store(a);
   float* pb = store(b);
   const float* pc = store(c);
@@ -575,7 +575,7 @@ void SPLTPN(int32_t a, int32_t b, int32_t c) {
   });
 }
 
-void XFRLNK(int32_t n, int32_t l, int32_t a) {
+SLAB_KERNEL void XFRLNK(int32_t n, int32_t l, int32_t a) {
   const float* map = store(neighbour_map(n));
   float* p = store(l);
   const float* q = store(a);
@@ -588,7 +588,7 @@ void XFRLNK(int32_t n, int32_t l, int32_t a) {
   }
 }
 
-void XFRLNKP(int32_t n, int32_t l, int32_t a) {
+SLAB_KERNEL void XFRLNKP(int32_t n, int32_t l, int32_t a) {
   const float* map = store(neighbour_map(n));
   float* p = store(l);
   const float* q = store(a);
@@ -601,7 +601,7 @@ void XFRLNKP(int32_t n, int32_t l, int32_t a) {
   }
 }
 
-void SPLTNB(int32_t idir, int32_t a, int32_t b, int32_t c) {
+SLAB_KERNEL void SPLTNB(int32_t idir, int32_t a, int32_t b, int32_t c) {
   const int32_t n = NXNYST;
   if (n <= 0) return;
   const int32_t d = idir == 1 ? 0 : NYST - 1;

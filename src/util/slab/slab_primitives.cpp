@@ -49,31 +49,31 @@ void zero_first_row(float* p) {
 
 // ---- Copies ------------------------------------------------------------------------------------
 
-void CPYNXY(int32_t l, int32_t a) { copy_words(store(l), store(a), NXNY); }
-void COPYN(int32_t l, int32_t a, int32_t n) { copy_words(store(l), store(a), n); }
+SLAB_KERNEL void CPYNXY(int32_t l, int32_t a) { copy_words(store(l), store(a), NXNY); }
+SLAB_KERNEL void COPYN(int32_t l, int32_t a, int32_t n) { copy_words(store(l), store(a), n); }
 
-void CPY2NXY(int32_t a, int32_t b, int32_t c, int32_t d) {
+SLAB_KERNEL void CPY2NXY(int32_t a, int32_t b, int32_t c, int32_t d) {
   CPYNXY(a, b);
   CPYNXY(c, d);
 }
 
-void CPY3NXY(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t g) {
+SLAB_KERNEL void CPY3NXY(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t g) {
   COPY3N(a, b, c, d, e, g, NXNY);
 }
 
-void COPY3N(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t g, int32_t n) {
+SLAB_KERNEL void COPY3N(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t g, int32_t n) {
   COPYN(a, b, n);
   COPYN(c, d, n);
   COPYN(e, g, n);
 }
 
-void CPY4NXY(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t g, int32_t h,
+SLAB_KERNEL void CPY4NXY(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t g, int32_t h,
              int32_t o) {
   CPY2NXY(a, b, c, d);
   CPY2NXY(e, g, h, o);
 }
 
-void CPYSTR(int32_t l, int32_t a, int32_t n, int32_t k) {
+SLAB_KERNEL void CPYSTR(int32_t l, int32_t a, int32_t n, int32_t k) {
   float* p = store(l);
   const float* q = store(a);
   for (int64_t j = 0; j < n; ++j) move_word(p + 1 + j * k, q + 1 + j * k);
@@ -81,110 +81,110 @@ void CPYSTR(int32_t l, int32_t a, int32_t n, int32_t k) {
 
 // ---- Fills and zeroing -------------------------------------------------------------------------
 
-void FILLNXY(int32_t l, float x) { fill_words(store(l), x, NXNY); }
-void FILLN(int32_t l, float x, int32_t n) { fill_words(store(l), x, n); }
-void ZERNXY(int32_t l) { zero(l, NXNY); }
-void ZERON(int32_t l, int32_t n) { zero(l, n); }
+SLAB_KERNEL void FILLNXY(int32_t l, float x) { fill_words(store(l), x, NXNY); }
+SLAB_KERNEL void FILLN(int32_t l, float x, int32_t n) { fill_words(store(l), x, n); }
+SLAB_KERNEL void ZERNXY(int32_t l) { zero(l, NXNY); }
+SLAB_KERNEL void ZERON(int32_t l, int32_t n) { zero(l, n); }
 
-void ZER2NXY(int32_t a, int32_t b) {
+SLAB_KERNEL void ZER2NXY(int32_t a, int32_t b) {
   zero(a, NXNY);
   zero(b, NXNY);
 }
 
-void ZER3NXY(int32_t a, int32_t b, int32_t c) { ZERO3N(a, b, c, NXNY); }
+SLAB_KERNEL void ZER3NXY(int32_t a, int32_t b, int32_t c) { ZERO3N(a, b, c, NXNY); }
 
-void ZERO3N(int32_t a, int32_t b, int32_t c, int32_t n) {
+SLAB_KERNEL void ZERO3N(int32_t a, int32_t b, int32_t c, int32_t n) {
   zero(a, n);
   zero(b, n);
   zero(c, n);
 }
 
-void ZER4NXY(int32_t a, int32_t b, int32_t c, int32_t d) {
+SLAB_KERNEL void ZER4NXY(int32_t a, int32_t b, int32_t c, int32_t d) {
   ZER2NXY(a, b);
   ZER2NXY(c, d);
 }
 
-void ZERSTR(int32_t l, int32_t n, int32_t k) {
+SLAB_KERNEL void ZERSTR(int32_t l, int32_t n, int32_t k) {
   float* p = store(l);
   for (int64_t j = 0; j < n; ++j) p[1 + j * k] = 0.0f;
 }
 
-void ZERIY1(int32_t l) { zero_first_row(store(l)); }
+SLAB_KERNEL void ZERIY1(int32_t l) { zero_first_row(store(l)); }
 
-void ZR2IY1(int32_t a, int32_t b) {
+SLAB_KERNEL void ZR2IY1(int32_t a, int32_t b) {
   zero_first_row(store(a));
   zero_first_row(store(b));
 }
 
 // ---- Scaling, negation, powers -----------------------------------------------------------------
 
-void SCLNXY(int32_t l, float x) { scale(l, x, NXNY); }
-void SCALN(int32_t l, float x, int32_t n) { scale(l, x, n); }
+SLAB_KERNEL void SCLNXY(int32_t l, float x) { scale(l, x, NXNY); }
+SLAB_KERNEL void SCALN(int32_t l, float x, int32_t n) { scale(l, x, n); }
 
-void SCLNZ(int32_t l, float x) {
+SLAB_KERNEL void SCLNZ(int32_t l, float x) {
   if (l != 0) scale(l, x, NXNY);
 }
 
-void SCL2NXY(int32_t a, int32_t b, float x) {
+SLAB_KERNEL void SCL2NXY(int32_t a, int32_t b, float x) {
   scale(a, x, NXNY);
   scale(b, x, NXNY);
 }
 
-void SCL3NXY(int32_t a, int32_t b, int32_t c, float x) {
+SLAB_KERNEL void SCL3NXY(int32_t a, int32_t b, int32_t c, float x) {
   SCL2NXY(a, b, x);
   scale(c, x, NXNY);
 }
 
-void SCL4NXY(int32_t a, int32_t b, int32_t c, int32_t d, float x) {
+SLAB_KERNEL void SCL4NXY(int32_t a, int32_t b, int32_t c, int32_t d, float x) {
   SCL2NXY(a, b, x);
   SCL2NXY(c, d, x);
 }
 
-void CMULNXY(int32_t l, int32_t a, float x) {
+SLAB_KERNEL void CMULNXY(int32_t l, int32_t a, float x) {
   float* p = store(l);
   const float* q = store(a);
   for (int32_t i = 1; i <= NXNY; ++i) p[i] = q[i] * x;
 }
 
-void XMULNXY(int32_t l, int32_t a, float x) { CMULNXY(l, a, x); }
+SLAB_KERNEL void XMULNXY(int32_t l, int32_t a, float x) { CMULNXY(l, a, x); }
 
-void MUL2CNXY(int32_t l, int32_t a, int32_t b, float x) {
+SLAB_KERNEL void MUL2CNXY(int32_t l, int32_t a, int32_t b, float x) {
   float* p = store(l);
   const float* q = store(a);
   const float* r = store(b);
   for (int32_t i = 1; i <= NXNY; ++i) p[i] = x * (q[i] * r[i]);
 }
 
-void CADDNXY(int32_t l, int32_t a, float x) {
+SLAB_KERNEL void CADDNXY(int32_t l, int32_t a, float x) {
   float* p = store(l);
   const float* q = store(a);
   for (int32_t i = 1; i <= NXNY; ++i) p[i] = q[i] + x;
 }
 
-void NEGNXY(int32_t l, int32_t a) {
+SLAB_KERNEL void NEGNXY(int32_t l, int32_t a) {
   float* p = store(l);
   const float* q = store(a);
   for (int32_t i = 1; i <= NXNY; ++i) p[i] = -q[i];
 }
 
-void ABSNXY(int32_t l) {
+SLAB_KERNEL void ABSNXY(int32_t l) {
   float* p = store(l);
   for (int32_t i = 1; i <= NXNY; ++i) p[i] = std::fabs(p[i]);
 }
 
-void PWRNXY(int32_t l, float x) {
+SLAB_KERNEL void PWRNXY(int32_t l, float x) {
   float* p = store(l);
   for (int32_t i = 1; i <= NXNY; ++i) p[i] = std::pow(std::fabs(p[i]), x);
 }
 
-void RSBINXY(int32_t l, float x) {
+SLAB_KERNEL void RSBINXY(int32_t l, float x) {
   float* p = store(l);
   for (int32_t i = 1; i <= NXNY; ++i) p[i] = x - p[i];
 }
 
-void RSUBNXY(int32_t l, float x, int32_t a) { RSUBN(l, x, a, NXNY); }
+SLAB_KERNEL void RSUBNXY(int32_t l, float x, int32_t a) { RSUBN(l, x, a, NXNY); }
 
-void RSUBN(int32_t l, float x, int32_t a, int32_t n) {
+SLAB_KERNEL void RSUBN(int32_t l, float x, int32_t a, int32_t n) {
   float* p = store(l);
   const float* q = store(a);
   for (int32_t i = 1; i <= n; ++i) p[i] = x - q[i];
@@ -192,25 +192,25 @@ void RSUBN(int32_t l, float x, int32_t a, int32_t n) {
 
 // ---- Sums --------------------------------------------------------------------------------------
 
-void SUMNXY(float& s, int32_t a) { SUMN(s, a, NXNY); }
+SLAB_KERNEL void SUMNXY(float& s, int32_t a) { SUMN(s, a, NXNY); }
 
-void SUMN(float& s, int32_t a, int32_t n) {
+SLAB_KERNEL void SUMN(float& s, int32_t a, int32_t n) {
   const float* q = store(a);
   float sum = 0.0f;
   for (int32_t i = 1; i <= n; ++i) sum = sum + q[i];
   s = sum;
 }
 
-void SABSNXY(float& s, int32_t a) { SABSN(s, a, NXNY); }
+SLAB_KERNEL void SABSNXY(float& s, int32_t a) { SABSN(s, a, NXNY); }
 
-void SABSN(float& s, int32_t a, int32_t n) {
+SLAB_KERNEL void SABSN(float& s, int32_t a, int32_t n) {
   const float* q = store(a);
   float sum = 0.0f;
   for (int32_t i = 1; i <= n; ++i) sum = sum + std::fabs(q[i]);
   s = sum;
 }
 
-void SUM2NXY(float& s, int32_t a, float& t, int32_t b) {
+SLAB_KERNEL void SUM2NXY(float& s, int32_t a, float& t, int32_t b) {
   float sa;
   float sb;
   SUMN(sa, a, NXNY);
@@ -219,7 +219,7 @@ void SUM2NXY(float& s, int32_t a, float& t, int32_t b) {
   t = sb;
 }
 
-void SUMSANXY(float& s, float& t, int32_t a) {
+SLAB_KERNEL void SUMSANXY(float& s, float& t, int32_t a) {
   const float* q = store(a);
   float sum = 0.0f;
   float sum_abs = 0.0f;
@@ -231,7 +231,7 @@ void SUMSANXY(float& s, float& t, int32_t a) {
   t = sum_abs;
 }
 
-void SUMDMNXY(float& s, int32_t a, int32_t b, int32_t c) {
+SLAB_KERNEL void SUMDMNXY(float& s, int32_t a, int32_t b, int32_t c) {
   const float* p = store(a);
   const float* q = store(b);
   const float* r = store(c);
@@ -240,7 +240,7 @@ void SUMDMNXY(float& s, int32_t a, int32_t b, int32_t c) {
   s = sum;
 }
 
-void SABLTNXY(float& s, int32_t a, int32_t b, float x) {
+SLAB_KERNEL void SABLTNXY(float& s, int32_t a, int32_t b, float x) {
   const float* p = store(a);
   const float* q = store(b);
   float sum = 0.0f;
@@ -249,7 +249,7 @@ void SABLTNXY(float& s, int32_t a, int32_t b, float x) {
   s = sum;
 }
 
-void SABGTNXY(float& s, int32_t a, int32_t b, float x) {
+SLAB_KERNEL void SABGTNXY(float& s, int32_t a, int32_t b, float x) {
   const float* p = store(a);
   const float* q = store(b);
   float sum = 0.0f;
@@ -258,9 +258,9 @@ void SABGTNXY(float& s, int32_t a, int32_t b, float x) {
   s = sum;
 }
 
-void SUMFLNXY(float& s, int32_t a) { SUMFLN(s, a, NXNY); }
+SLAB_KERNEL void SUMFLNXY(float& s, int32_t a) { SUMFLN(s, a, NXNY); }
 
-void SUMFLN(float& s, int32_t a, int32_t n) {
+SLAB_KERNEL void SUMFLN(float& s, int32_t a, int32_t n) {
   const float* q = store(a);
   float sum = 0.0f;
   for (int32_t i = 1; i <= n; ++i)
@@ -268,7 +268,7 @@ void SUMFLN(float& s, int32_t a, int32_t n) {
   s = sum;
 }
 
-void ZSOLNXY(int32_t l) {
+SLAB_KERNEL void ZSOLNXY(int32_t l) {
   float* p = store(l);
   for (int32_t i = 1; i <= NXNY; ++i)
     if (LZSLD(i)) p[i] = 0.0f;
@@ -276,12 +276,12 @@ void ZSOLNXY(int32_t l) {
 
 // ---- Slabs from profiles -----------------------------------------------------------------------
 
-void YPRNXY(int32_t l, int32_t a) {
+SLAB_KERNEL void YPRNXY(int32_t l, int32_t a) {
   const float* q = store(a);
   for (int32_t ix = 1; ix <= NXST; ++ix) slab::copy_words(slab::column(l, ix, NYST), q, NYST);
 }
 
-void XPRNXY(int32_t l, int32_t a) {
+SLAB_KERNEL void XPRNXY(int32_t l, int32_t a) {
   const float* q = store(a);
   for (int32_t ix = 1; ix <= NXST; ++ix) {
     float* col = slab::column(l, ix, NYST);
@@ -289,19 +289,19 @@ void XPRNXY(int32_t l, int32_t a) {
   }
 }
 
-void SINXPR(int32_t l, int32_t a, float x) {
+SLAB_KERNEL void SINXPR(int32_t l, int32_t a, float x) {
   const float* q = store(a);
   fill_columns(l, [&](int32_t ix) { return std::sin(q[ix] - x); });
 }
 
-void COSXPR(int32_t l, int32_t a, float x) {
+SLAB_KERNEL void COSXPR(int32_t l, int32_t a, float x) {
   const float* q = store(a);
   fill_columns(l, [&](int32_t ix) { return std::cos(q[ix] - x); });
 }
 
 // ---- Bounds and relaxation ---------------------------------------------------------------------
 
-void CLIPNXY(int32_t l, float vmin, float vmax) {
+SLAB_KERNEL void CLIPNXY(int32_t l, float vmin, float vmax) {
   const bool lower = vmin > -BOUND_OFF;
   const bool upper = vmax < BOUND_OFF;
   float* p = store(l);
@@ -322,7 +322,7 @@ void CLIPNXY(int32_t l, float vmin, float vmax) {
   }
 }
 
-void RLXNXY(int32_t l, int32_t lp, float r) {
+SLAB_KERNEL void RLXNXY(int32_t l, int32_t lp, float r) {
   if (r == 0.0f) {
     CPYNXY(l, lp);
     return;
@@ -334,7 +334,7 @@ void RLXNXY(int32_t l, int32_t lp, float r) {
   CPYNXY(lp, l);
 }
 
-void LIMRLX(int32_t l, int32_t lp, float vmin, float vmax, float r) {
+SLAB_KERNEL void LIMRLX(int32_t l, int32_t lp, float vmin, float vmax, float r) {
   if (vmin >= -BOUND_OFF) {
     CLIPNXY(l, vmin, vmax);
     if (lp > 0) {
@@ -354,25 +354,25 @@ void LIMRLX(int32_t l, int32_t lp, float vmin, float vmax, float r) {
   for (int32_t i = 1; i <= NXNY; ++i) p[i] = q[i] + p[i];
 }
 
-void ZTINNXY(int32_t l) {
+SLAB_KERNEL void ZTINNXY(int32_t l) {
   if (TINY > 1.0E-20f) return;
   float* p = store(l);
   for (int32_t i = 1; i <= NXNY; ++i)
     if (std::fabs(p[i]) < TINY) p[i] = 0.0f;
 }
 
-void SETNPV(int32_t l, int32_t b, float v) {
+SLAB_KERNEL void SETNPV(int32_t l, int32_t b, float v) {
   float* p = store(l);
   const float* q = store(b);
   for (int32_t i = 1; i <= NXNY; ++i)
     if (q[i] <= 0.0f && p[i] < NO_VALUE) move_word(p + i, &v);
 }
 
-void ZERNP(int32_t l, int32_t b) { SETNPV(l, b, 0.0f); }
+SLAB_KERNEL void ZERNP(int32_t l, int32_t b) { SETNPV(l, b, 0.0f); }
 
 // ---- Integer helpers ---------------------------------------------------------------------------
 
-void ISHFNZ(int32_t l, int32_t* ia, int32_t n, int32_t inc) {
+SLAB_KERNEL void ISHFNZ(int32_t l, int32_t* ia, int32_t n, int32_t inc) {
   for (int32_t j = 1; j <= n; ++j)
     if (ia[l + j] != 0) ia[l + j] += inc;
 }

@@ -6,6 +6,15 @@
 
 #include "rundata/layout/work_array.hpp"
 
+// The slab kernels are also compiled for the wider vector units, one of which is chosen once when
+// the program loads, by the processor it runs on; every clone gives the same single-precision
+// result element by element.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define SLAB_KERNEL [[gnu::target_clones("avx512f", "avx2", "default")]]
+#else
+#define SLAB_KERNEL
+#endif
+
 namespace braxo::slab {
 
 // The store with pointer L: store(L)[I] is F(L+I).
