@@ -29,88 +29,45 @@ struct Stores {
   }
 };
 
-void set_bytes(benchmark::State& state, int64_t words_moved) {
-  state.SetBytesProcessed(state.iterations() * words_moved * static_cast<int64_t>(sizeof(float)));
+// Runs kernel(stores) over slabs of state.range(0) words; `words_moved` words of memory are read
+// or written per slab word.
+template <class Kernel>
+void run(benchmark::State& state, int64_t words_moved, Kernel kernel) {
+  const auto n = static_cast<int32_t>(state.range(0));
+  Stores s(n);
+  for (auto _ : state) {
+    kernel(s, n);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * words_moved * n *
+                          static_cast<int64_t>(sizeof(float)));
 }
 
 void Memcpy(benchmark::State& state) {
-  const auto n = static_cast<int32_t>(state.range(0));
-  Stores s(n);
-  for (auto _ : state) {
+  run(state, 2, [](const Stores& s, int32_t n) {
     std::memcpy(F + s.l + 1, F + s.a + 1, static_cast<size_t>(n) * sizeof(float));
-    benchmark::ClobberMemory();
-  }
-  set_bytes(state, 2LL * n);
+  });
 }
-
 void Cpynxy(benchmark::State& state) {
-  const auto n = static_cast<int32_t>(state.range(0));
-  Stores s(n);
-  for (auto _ : state) {
-    CPYNXY(s.l, s.a);
-    benchmark::ClobberMemory();
-  }
-  set_bytes(state, 2LL * n);
+  run(state, 2, [](const Stores& s, int32_t) { CPYNXY(s.l, s.a); });
 }
-
 void Fillnxy(benchmark::State& state) {
-  const auto n = static_cast<int32_t>(state.range(0));
-  Stores s(n);
-  for (auto _ : state) {
-    FILLNXY(s.l, 3.0f);
-    benchmark::ClobberMemory();
-  }
-  set_bytes(state, n);
+  run(state, 1, [](const Stores& s, int32_t) { FILLNXY(s.l, 3.0f); });
 }
-
 void Sclnxy(benchmark::State& state) {
-  const auto n = static_cast<int32_t>(state.range(0));
-  Stores s(n);
-  for (auto _ : state) {
-    SCLNXY(s.l, 1.0f);
-    benchmark::ClobberMemory();
-  }
-  set_bytes(state, 2LL * n);
+  run(state, 2, [](const Stores& s, int32_t) { SCLNXY(s.l, 1.0f); });
 }
-
 void Cmulnxy(benchmark::State& state) {
-  const auto n = static_cast<int32_t>(state.range(0));
-  Stores s(n);
-  for (auto _ : state) {
-    CMULNXY(s.l, s.a, 1.5f);
-    benchmark::ClobberMemory();
-  }
-  set_bytes(state, 2LL * n);
+  run(state, 2, [](const Stores& s, int32_t) { CMULNXY(s.l, s.a, 1.5f); });
 }
-
 void Addnxy(benchmark::State& state) {
-  const auto n = static_cast<int32_t>(state.range(0));
-  Stores s(n);
-  for (auto _ : state) {
-    ADDNXY(s.l, s.a);
-    benchmark::ClobberMemory();
-  }
-  set_bytes(state, 3LL * n);
+  run(state, 3, [](const Stores& s, int32_t) { ADDNXY(s.l, s.a); });
 }
-
 void Plusnxy(benchmark::State& state) {
-  const auto n = static_cast<int32_t>(state.range(0));
-  Stores s(n);
-  for (auto _ : state) {
-    PLUSNXY(s.l, s.a, s.b);
-    benchmark::ClobberMemory();
-  }
-  set_bytes(state, 3LL * n);
+  run(state, 3, [](const Stores& s, int32_t) { PLUSNXY(s.l, s.a, s.b); });
 }
-
 void Axpynxy(benchmark::State& state) {
-  const auto n = static_cast<int32_t>(state.range(0));
-  Stores s(n);
-  for (auto _ : state) {
-    AXPYNXY(s.l, s.a, 1.0E-7f);
-    benchmark::ClobberMemory();
-  }
-  set_bytes(state, 3LL * n);
+  run(state, 3, [](const Stores& s, int32_t) { AXPYNXY(s.l, s.a, 1.0E-7f); });
 }
 
 #define SLAB_SIZES RangeMultiplier(10)->Range(10000, 1000000)

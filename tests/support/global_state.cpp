@@ -108,4 +108,18 @@ void reset_global_state() {
   run_clock_seconds = 0;
 }
 
+void set_special_values() {
+  TLPX = -1000.0f;
+  for (int n = 1; n <= 10; ++n) TLPXN(n) = TLPX - 10.0f * static_cast<float>(n);
+  HEATBL = -2001.0f;
+  READFI = -2002.0f;
+  ZMOVE = -2003.0f;
+  OPPVAL = -2004.0f;
+  SAME = -2005.0f;
+  FIXFLU = -2006.0f;
+  FIXVAL = -2007.0f;
+  FILE = -2008.0f;
+  CONDFILE = -2009.0f;
+}
+
 }  // namespace braxo::testing_support

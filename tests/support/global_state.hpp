@@ -7,4 +7,9 @@ namespace braxo::testing_support {
 // file references at no units and the printed output at no unit, and forgets earlier stops.
 void reset_global_state();
 
+// The special values of a run whose TLPX band is -1101 < v < -999 (TLPX = -1000, TLPXn = TLPX - 10n)
+// and whose named special values are -2001 (HEATBL) .. -2009 (CONDFILE), so that the values a
+// test prints are not taken for them.
+void set_special_values();
+
 }  // namespace braxo::testing_support

@@ -60,18 +60,7 @@ class SlabRun : public ::testing::Test {
     CARTES = true;
     TINY = 1.0E-30f;
     GREAT = 1.0E10f;
-    // The special values away from the values printed (a value of the TLPX band prints by name).
-    TLPX = -9.0E5f;
-    for (int k = 1; k <= 10; ++k) TLPXN(k) = TLPX - 10.0f * k;
-    HEATBL = -8.0E5f;
-    READFI = -8.1E5f;
-    ZMOVE = -8.2E5f;
-    OPPVAL = -8.3E5f;
-    SAME = -8.4E5f;
-    FIXFLU = -8.5E5f;
-    FIXVAL = -8.6E5f;
-    FILE = -8.7E5f;
-    CONDFILE = -8.8E5f;
+    set_special_values();
     for (int v = 1; v <= 10; ++v) NAME[v] = "nul";
     L0IST = 100;
     L0ISL = 300;

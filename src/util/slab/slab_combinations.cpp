@@ -25,6 +25,45 @@ inline void for_cells(int32_t n, Op op) {
   for (int32_t i = 1; i <= n; ++i) op(i);
 }
 
+// A = op(A, B) and C = op(C, D) in one pass (the results of a cell formed before either is
+// stored).
+template <class Op>
+inline void pairwise(Op op, int32_t a, int32_t b, int32_t c, int32_t d) {
+  float* pa = store(a);
+  const float* pb = store(b);
+  float* pc = store(c);
+  const float* pd = store(d);
+  for_cells(NXNY, [=](int32_t i) {
+    const float ra = op(pa[i], pb[i]);
+    const float rc = op(pc[i], pd[i]);
+    pa[i] = ra;
+    pc[i] = rc;
+  });
+}
+
+// The same for three pairs: A = op(A, B), C = op(C, D), E = op(E, G).
+template <class Op>
+inline void triple_pairwise(Op op, int32_t a, int32_t b, int32_t c, int32_t d, int32_t e,
+                            int32_t g) {
+  float* pa = store(a);
+  const float* pb = store(b);
+  float* pc = store(c);
+  const float* pd = store(d);
+  float* pe = store(e);
+  const float* pg = store(g);
+  for_cells(NXNY, [=](int32_t i) {
+    const float ra = op(pa[i], pb[i]);
+    const float rc = op(pc[i], pd[i]);
+    const float re = op(pe[i], pg[i]);
+    pa[i] = ra;
+    pc[i] = rc;
+    pe[i] = re;
+  });
+}
+
+constexpr auto plus = [](float x, float y) { return x + y; };
+constexpr auto times = [](float x, float y) { return x * y; };
+
 // A cell number held as a real in a neighbour table.
 inline int32_t cell_number(float v) { return static_cast<int32_t>(v + 0.1f); }
 
@@ -56,33 +95,11 @@ SLAB_KERNEL void ADDSTR(int32_t l, int32_t a, int32_t n, int32_t k) {
 }
 
 SLAB_KERNEL void ADD2NXY(int32_t a, int32_t b, int32_t c, int32_t d) {
-  float* pa = store(a);
-  const float* pb = store(b);
-  float* pc = store(c);
-  const float* pd = store(d);
-  for_cells(NXNY, [=](int32_t i) {
-    const float ra = pa[i] + pb[i];
-    const float rc = pc[i] + pd[i];
-    pa[i] = ra;
-    pc[i] = rc;
-  });
+  pairwise(plus, a, b, c, d);
 }
 
 SLAB_KERNEL void ADD3NXY(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t g) {
-  float* pa = store(a);
-  const float* pb = store(b);
-  float* pc = store(c);
-  const float* pd = store(d);
-  float* pe = store(e);
-  const float* pg = store(g);
-  for_cells(NXNY, [=](int32_t i) {
-    const float ra = pa[i] + pb[i];
-    const float rc = pc[i] + pd[i];
-    const float re = pe[i] + pg[i];
-    pa[i] = ra;
-    pc[i] = rc;
-    pe[i] = re;
-  });
+  triple_pairwise(plus, a, b, c, d, e, g);
 }
 
 SLAB_KERNEL void ADD22NXY(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t g) {
@@ -346,33 +363,11 @@ SLAB_KERNEL void MULN(int32_t l, int32_t a, int32_t n) {
 }
 
 SLAB_KERNEL void MUL2NXY(int32_t a, int32_t b, int32_t c, int32_t d) {
-  float* pa = store(a);
-  const float* pb = store(b);
-  float* pc = store(c);
-  const float* pd = store(d);
-  for_cells(NXNY, [=](int32_t i) {
-    const float ra = pa[i] * pb[i];
-    const float rc = pc[i] * pd[i];
-    pa[i] = ra;
-    pc[i] = rc;
-  });
+  pairwise(times, a, b, c, d);
 }
 
 SLAB_KERNEL void MUL3NXY(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t g) {
-  float* pa = store(a);
-  const float* pb = store(b);
-  float* pc = store(c);
-  const float* pd = store(d);
-  float* pe = store(e);
-  const float* pg = store(g);
-  for_cells(NXNY, [=](int32_t i) {
-    const float ra = pa[i] * pb[i];
-    const float rc = pc[i] * pd[i];
-    const float re = pe[i] * pg[i];
-    pa[i] = ra;
-    pc[i] = rc;
-    pe[i] = re;
-  });
+  triple_pairwise(times, a, b, c, d, e, g);
 }
 
 SLAB_KERNEL void MULANXY(int32_t l, int32_t a) {

@@ -39,6 +39,17 @@ void fill_columns(int32_t l, Value column_value) {
   }
 }
 
+// Sum of ABS(A) over the cells whose B satisfies `where`.
+template <class Where>
+inline float sum_of_magnitudes(int32_t a, int32_t b, Where where) {
+  const float* p = store(a);
+  const float* q = store(b);
+  float sum = 0.0f;
+  for (int32_t i = 1; i <= NXNY; ++i)
+    if (where(q[i])) sum = sum + std::fabs(p[i]);
+  return sum;
+}
+
 // Zeroes the first cell of every column of the NXNY-word block.
 void zero_first_row(float* p) {
   if (NYST <= 0) return;
@@ -241,21 +252,11 @@ SLAB_KERNEL void SUMDMNXY(float& s, int32_t a, int32_t b, int32_t c) {
 }
 
 SLAB_KERNEL void SABLTNXY(float& s, int32_t a, int32_t b, float x) {
-  const float* p = store(a);
-  const float* q = store(b);
-  float sum = 0.0f;
-  for (int32_t i = 1; i <= NXNY; ++i)
-    if (q[i] < x) sum = sum + std::fabs(p[i]);
-  s = sum;
+  s = sum_of_magnitudes(a, b, [x](float v) { return v < x; });
 }
 
 SLAB_KERNEL void SABGTNXY(float& s, int32_t a, int32_t b, float x) {
-  const float* p = store(a);
-  const float* q = store(b);
-  float sum = 0.0f;
-  for (int32_t i = 1; i <= NXNY; ++i)
-    if (q[i] > x) sum = sum + std::fabs(p[i]);
-  s = sum;
+  s = sum_of_magnitudes(a, b, [x](float v) { return v > x; });
 }
 
 SLAB_KERNEL void SUMFLNXY(float& s, int32_t a) { SUMFLN(s, a, NXNY); }

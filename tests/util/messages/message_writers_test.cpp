@@ -29,17 +29,7 @@ class MessageWriters : public ::testing::Test {
   void SetUp() override {
     testing_support::reset_global_state();
     LUPRT = RESULT_UNIT;
-    TLPX = -1000.0f;
-    for (int n = 1; n <= 10; ++n) TLPXN(n) = TLPX - 10.0f * static_cast<float>(n);
-    HEATBL = -2001.0f;
-    READFI = -2002.0f;
-    ZMOVE = -2003.0f;
-    OPPVAL = -2004.0f;
-    SAME = -2005.0f;
-    FIXFLU = -2006.0f;
-    FIXVAL = -2007.0f;
-    FILE = -2008.0f;
-    CONDFILE = -2009.0f;
+    testing_support::set_special_values();
   }
   void TearDown() override { testing_support::reset_global_state(); }
 };
