@@ -9,6 +9,7 @@
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "util/access/storage_access.hpp"
+#include "util/access/variable_lookup.hpp"
 #include "util/slab/slab_primitives.hpp"
 #include "util/slab/slab_words.hpp"
 
@@ -95,6 +96,7 @@ void PRPSET(int32_t l, float v, bool lhigh) {
   if (!SLBHAS(slab, MATERIAL_BLOCKAGE)) return;
   float* p = slab::store(l);
   if (v != FORCE_VALUE) {
+    if (!LSTORD(IPRPS)) return;  // no material index is stored
     const float* material = slab::store(L0WF(IPRPS) + (slab - 1) * NFM);
     const float threshold = SOLPRP;
     for (int32_t i = 1; i <= NXNYST; ++i)

@@ -95,7 +95,8 @@ void bound_velocity(int32_t n, int32_t p) { CLIPNXY(p, VARMIN[n], VARMAX[n]); }
 void FNDUDX(int32_t y, int32_t u) {
   enter("FNDUDX");
   const int32_t ly = L0F(y);
-  const int32_t lu = slab_pointer(u);
+  // A variable without a slab pointer gets the storage-access report.
+  const int32_t lu = slab_pointer(u) != 0 ? slab_pointer(u) : L0F(u);
   if (SLBHAS(IZ, POROSITY_BLOCKAGE)) BLKSET(lu, 0.0f, false);
   if (NX <= 2) {
     ZERNXY(ly);
