@@ -20,6 +20,18 @@ inline int32_t IMAIN = 0;
 // the slab count of the current sweep NZSTEP, the dispatcher's call point IGR, ISC and variable
 // INDVAR, and the main loop's counters ISWEEP, ISTEP, IZSTEP, ITHYD.
 
+// Type code of the patch IREG being treated.
+inline int32_t ITYPE = 0;
+
+// True on the last slab of a sweep, or in a parabolic run (kept by the main loop).
+inline bool IZEQNZ = false;
+
+// Set by the run set-up from the stored variables: the run is turbulent (ENUT non-zero or a
+// turbulent-viscosity field is stored), and the number of the radiation temperature T3 (0 when
+// absent).
+inline bool TURBON = false;
+inline int32_t LBT3 = 0;
+
 // The current cell of the user's routine (column IX, row IY).
 inline int32_t user_cell_ix = 0;
 inline int32_t user_cell_iy = 0;

@@ -8,8 +8,6 @@
 
 namespace braxo {
 
-// True on the last slab of a sweep, or in a parabolic run (kept by the main loop).
-inline Logical IZEQNZ;
 // Print-outs are suppressed (set by the main loop).
 inline Logical NOPRIN;
 // The strain (solid-stress) treatment is active: the run-wide copy of STRA made at start-up.

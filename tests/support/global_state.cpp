@@ -5,19 +5,33 @@
 #include "apps/fan_curves.hpp"
 #include "assembly/assembly_words.hpp"
 #include "bfc/geometry_items.hpp"
+#include "control/env/file_opening.hpp"
 #include "control/env/file_references.hpp"
 #include "control/run_state.hpp"
 #include "control/run_switches.hpp"
+#include "control/startup_trace.hpp"
 #include "gbfc/cell_volumes.hpp"
 #include "control/stop.hpp"
+#include "finegrid/domain_tables.hpp"
+#include "objects/object_setup.hpp"
 #include "platform/recio/recio.hpp"
+#include "props/materials.hpp"
 #include "rundata/blocks.hpp"
-#include "rundata/input/material_keys.hpp"
+#include "props/property_block.hpp"
+#include "props/property_startup.hpp"
+#include "rundata/fieldfile/field_save_standins.hpp"
+#include "rundata/input/convergence_controller.hpp"
+#include "rundata/input/materials_table.hpp"
+#include "rundata/input/property_flags.hpp"
+#include "rundata/input/q1_readers.hpp"
+#include "rundata/input/residual_restart.hpp"
 #include "rundata/input/run_data_reader.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/property_selectors.hpp"
 #include "rundata/layout/work_array.hpp"
-#include "rundata/patches/neighbour_index.hpp"
+#include "rundata/patches/neighbour_indexes.hpp"
+#include "rundata/patches/patch_tables.hpp"
+#include "solvers/solver_iteration_words.hpp"
 #include "talpex/print_threshold.hpp"
 #include "util/slab/value_checks.hpp"
 #include "util/access/flag_bits.hpp"
@@ -87,7 +101,7 @@ void reset_global_state() {
   LPLTPA = false;
   LPLTVL = false;
   NSPDAT = 0;
-  std::fill(&F[0], &F[1001], 0.0f);
+  std::fill(&F[0], &F[20001], 0.0f);  // the tests work below F(20000)
   fill_guard_words();  // as every run's set-up does
   start_layout();
   NFMAX = NFDIM;
@@ -97,6 +111,46 @@ void reset_global_state() {
   NAMSUB = "";
   NAMFUN = "";
   user_cell_ix = user_cell_iy = 0;
+  IXF = IXL = IYF = IYL = IREG = ITYPE = 0;
+  TURBON = false;
+  LBT3 = 0;
+  clear_patch_tables();
+  INN = INS = INE = INW = INH = INL = 0;
+  IUN1 = IUE1 = IUH1 = IUL1 = IUN2 = IUE2 = IUH2 = IUL2 = 0;
+  clear_object_setup();
+  clear_domain_tables();
+  material_records.clear();
+  IZEQNZ = false;
+  program_prefix.clear();
+  q1_line = "";
+  q1_line_number = 0;
+  NFPRPS = NMATST = IMAT1 = IMAT2 = 0;
+  SOLPRP = 100.0f;
+  PORPRP = 198.0f;
+  VACPRP = 199.0f;
+  clear(IPSLOT); clear(IFILP); clear(PRPUSD); clear(prpusd_second_column);
+  for (Logical* flag : {&VARNUL, &VARNUT, &VARRH1, &VARRH2, &VART1, &VART2, &VARL1, &VARL2,
+                        &VARCP1, &VARCP2, &VARDR1, &VARDR2, &VARDV1, &VARDV2, &VAREMI, &VARSCA,
+                        &VARFRC, &VARMDT, &VARVMS, &ONLYBL, &ALTPRP, &USEWDS, &NX1VEL, &LBUOYP,
+                        &LRADZP})
+    *flag = false;
+  srad_variable = kond_variable = 0;
+  RGAS = 8314.3f;
+  clear(cleared_property_words);
+  property_slot_trace = false;
+  IPROP = IFILEP = 0;
+  ITLPX = -1;
+  PRPRTY = 0.0f;
+  clear(property_constants);
+  prpini_calls = iniden_calls = inivsl_calls = inivst_calls = inifrc_calls = 0;
+  interphase_friction_option = 0;
+  expert_settings = ExpertSettings{};
+  expert_history = ExpertHistory{};
+  ITRN = 0;
+  ABSSUM = 0.0f;
+  OVRPHI = 1.0f;
+  restart_trials = RestartTrials{};
+  dump_calls = rstxpt_calls = 0;
   IGRFON = 0;
   text_window = TextWindowState{};
   WRDTAB = WordTable{};
@@ -106,20 +160,22 @@ void reset_global_state() {
   reset_process_exit_status();
   normal_stop_line_written = false;
   run_clock_seconds = 0;
+  DBBRX = false;
 }
 
 void set_special_values() {
-  TLPX = -1000.0f;
+  // As a sound pre-processor writes them (and the case kit does).
+  TLPX = -10110.0f;
   for (int n = 1; n <= 10; ++n) TLPXN(n) = TLPX - 10.0f * static_cast<float>(n);
-  HEATBL = -2001.0f;
-  READFI = -2002.0f;
-  ZMOVE = -2003.0f;
-  OPPVAL = -2004.0f;
-  SAME = -2005.0f;
-  FIXFLU = -2006.0f;
-  FIXVAL = -2007.0f;
-  FILE = -2008.0f;
-  CONDFILE = -2009.0f;
+  HEATBL = -20001.0f;
+  READFI = -20002.0f;
+  ZMOVE = -20003.0f;
+  OPPVAL = -20004.0f;
+  SAME = -20005.0f;
+  FIXFLU = 1.0e-20f;
+  FIXVAL = 1.0e10f;
+  FILE = -20008.0f;
+  CONDFILE = -20009.0f;
 }
 
 }  // namespace braxo::testing_support

@@ -7,9 +7,9 @@ namespace braxo::testing_support {
 // file references at no units and the printed output at no unit, and forgets earlier stops.
 void reset_global_state();
 
-// The special values of a run whose TLPX band is -1101 < v < -999 (TLPX = -1000, TLPXn = TLPX - 10n)
-// and whose named special values are -2001 (HEATBL) .. -2009 (CONDFILE), so that the values a
-// test prints are not taken for them.
+// The special values a sound pre-processor writes, as the case kit does: TLPX = -10110 with
+// TLPXn = TLPX - 10n, FIXVAL 1E10, FIXFLU 1E-20, and the other named values distinct negatives
+// from -20001 (HEATBL) to -20009 (CONDFILE), outside the TLPX band.
 void set_special_values();
 
 }  // namespace braxo::testing_support

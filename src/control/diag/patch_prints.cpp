@@ -8,7 +8,7 @@
 #include "control/run_state.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
-#include "util/access/patch_wise_access.hpp"
+#include "util/access/patchwise_access.hpp"
 #include "util/messages/messages.hpp"
 #include "util/patch/patch_access.hpp"
 

@@ -5,18 +5,19 @@
 
 #include "control/diag/diagnostic_prints.hpp"
 #include "control/diag/print_values.hpp"
+#include "control/env/trace_banner.hpp"
 #include "control/env/work_array_guard.hpp"
 #include "control/run_switches.hpp"
 #include "formula/field_heading.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
-#include "rundata/input/material_keys.hpp"
+#include "rundata/input/materials_table.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
 #include "util/slab/slab_primitives.hpp"
-#include "util/word_guard.hpp"
+#include "util/scoped_word.hpp"
 #include "window/printout/field_print.hpp"
 
 namespace braxo {
@@ -86,7 +87,7 @@ Blanking blanking_of(int32_t n, const Text4& name) {
 void OUTZ(int32_t n, int32_t orient) {
   if (n < 1) return;
   const bool trace = DBOUT;
-  if (trace) BANNER(1, "outz  ");
+  if (trace) BANNER(1, "outz  ", 0);
   const bool xz = orient != 0;
   // x-z planes: IY fixed, rows IX; y-z planes: IX fixed, rows IY. Slabs across.
   const std::string title = std::string(xz ? "XZPR" : "YZPR") + "    " + (xz ? "  IY" : "  IX");
@@ -103,7 +104,7 @@ void OUTZ(int32_t n, int32_t orient) {
     for (int32_t k = 1; k <= n && k <= MAX_NPHI; ++k) {
       int32_t var = MPHIPR[k];
       FLDPRT(var, true);
-      SavedWord<float> solid_threshold(SOLPRP);
+      ScopedWord<float> solid_threshold(SOLPRP);
       const Blanking blanking = blanking_of(var, NAMEPR[k]);
       // The z-velocities lie on the high faces: their table is shifted by half a column.
       const bool high_faces = print_values::w_like(var);
@@ -134,7 +135,7 @@ void OUTZ(int32_t n, int32_t orient) {
       }
     }
   }
-  if (trace) BANNER(2, "outz  ");
+  if (trace) BANNER(2, "outz  ", 0);
 }
 
 }  // namespace braxo

@@ -7,7 +7,7 @@
 #include "control/stop.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
-#include "rundata/patches/neighbour_index.hpp"
+#include "rundata/patches/neighbour_indexes.hpp"
 #include "util/messages/messages.hpp"
 #include "util/slab/slab_primitives.hpp"
 

@@ -20,10 +20,4 @@ int CHKF1(int32_t loc, std::string_view name) {
   return 0;
 }
 
-// Stand-in for the routine trace: no trace line is written yet, but every trace point checks
-// the guard words, as the trace does.
-int BANNER(int32_t /*mode*/, std::string_view name, int32_t /*number*/) {
-  return CHKF1(0, name);
-}
-
 }  // namespace braxo

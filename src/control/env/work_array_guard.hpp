@@ -1,5 +1,4 @@
-// The check point of the work array (the guard words at its start must be unharmed) and the
-// routine trace.
+// The check point of the work array: the guard words at its start must be unharmed.
 #pragma once
 
 #include <cstdint>
@@ -10,8 +9,5 @@ namespace braxo {
 // Verifies the guard words F(1)..F(9); when they have been overwritten, reports the caller's
 // name, the location tag and the loop indices and ends the run with an error stop.
 int CHKF1(int32_t loc, std::string_view name);
-
-// Entry (mode 1) and exit (mode 2) trace of the routine `name`, with a number of the caller's.
-int BANNER(int32_t mode, std::string_view name, int32_t number = 0);
 
 }  // namespace braxo

@@ -15,7 +15,7 @@
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
 #include "util/slab/slab_primitives.hpp"
-#include "util/word_guard.hpp"
+#include "util/scoped_word.hpp"
 
 namespace braxo {
 namespace {
@@ -46,7 +46,7 @@ class SlabPointers {
 // walk.
 template <class PerSlab>
 bool walk_slabs(PerSlab per_slab) {
-  SavedWord<int32_t> izstep(IZSTEP);
+  ScopedWord<int32_t> izstep(IZSTEP);
   SlabPointers pointers;
   for (IZSTEP = 1; IZSTEP <= NZ; ++IZSTEP) {
     if (!per_slab()) return false;
@@ -164,7 +164,7 @@ float VOLCEL(int32_t i) {
 }
 
 float VOLCLZ(int32_t i, int32_t iz) {
-  SavedWord<int32_t> izstep(IZSTEP, iz);
+  ScopedWord<int32_t> izstep(IZSTEP, iz);
   return VOLCEL(i);
 }
 
@@ -178,7 +178,7 @@ float CELMAS(int32_t i, int32_t iph) {
 }
 
 float CELMSZ(int32_t i, int32_t iph, int32_t iz) {
-  SavedWord<int32_t> izstep(IZSTEP, iz);
+  ScopedWord<int32_t> izstep(IZSTEP, iz);
   return CELMAS(i, iph);
 }
 

@@ -13,7 +13,7 @@
 #include "rundata/blocks.hpp"
 #include "rundata/fieldfile/direct_access.hpp"
 #include "rundata/layout/layout_tables.hpp"
-#include "rundata/patches/neighbour_index.hpp"
+#include "rundata/patches/neighbour_indexes.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
@@ -112,16 +112,13 @@ void CNVDAC(int32_t& lout, int32_t n, bool lsec, int32_t lv) {
     lout = 0;
     return;
   }
-  float* out = slab::store(lout);
-  const float* neighbour = slab::store(map);
+  // Cell numbers in the neighbour tables and the donor-cell stores are exact-integer words.
+  const int64_t out = lout;
+  const int64_t neighbour = map;
   const float* velocity = slab::store(lv);
   if (!DONACC) {
     for (int32_t i = 1; i <= NXNY; ++i) {
-      if (velocity[i] >= 0.0f) {
-        out[i] = static_cast<float>(i);
-      } else {
-        slab::move_word(out + i, neighbour + i);
-      }
+      set_word_int(out + i, velocity[i] >= 0.0f ? i : word_int(neighbour + i));
     }
     return;
   }
@@ -129,7 +126,7 @@ void CNVDAC(int32_t& lout, int32_t n, bool lsec, int32_t lv) {
   const float lo = RLOLIM;
   const float up = RUPLIM;
   for (int32_t i = 1; i <= NXNY; ++i) {
-    const int32_t j = static_cast<int32_t>(neighbour[i] + 0.1f);
+    const int32_t j = word_int(neighbour + i);
     const bool upwind_is_cell = velocity[i] >= 0.0f;
     const float upwind = upwind_is_cell ? marker[i] : marker[j];
     const float downwind = upwind_is_cell ? marker[j] : marker[i];
@@ -137,9 +134,9 @@ void CNVDAC(int32_t& lout, int32_t n, bool lsec, int32_t lv) {
     // not lie strictly between them: then the downwind cell (the acceptor) does.
     const bool upwind_gives = upwind < lo || upwind > up || (downwind > lo && downwind < up);
     if (upwind_gives == upwind_is_cell) {
-      out[i] = static_cast<float>(i);
+      set_word_int(out + i, i);
     } else {
-      slab::move_word(out + i, neighbour + i);
+      set_word_int(out + i, j);
     }
   }
 }

@@ -5,7 +5,7 @@
 
 #include "control/env/system_routines.hpp"
 #include "rundata/blocks.hpp"
-#include "rundata/input/material_keys.hpp"
+#include "rundata/input/materials_table.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "util/access/storage_access.hpp"

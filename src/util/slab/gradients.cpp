@@ -7,6 +7,7 @@
 #include "bfc/geometry_items.hpp"
 #include "control/diag/diagnostic_prints.hpp"
 #include "control/diag/slab_routines.hpp"
+#include "control/env/trace_banner.hpp"
 #include "control/env/work_array_guard.hpp"
 #include "control/run_state.hpp"
 #include "control/stop.hpp"
@@ -41,14 +42,14 @@ void copy_row(int32_t l, int32_t to, int32_t from) {
 // The entry of a function: its name for the failure texts, and the trace under TSTGNK.
 void enter(std::string_view name) {
   NAMFUN = name;
-  if (TSTGNK) BANNER(1, name);
+  if (TSTGNK) BANNER(1, name, 0);
 }
 
 // A normal exit: under TSTGNK the result slab with its title and the exit trace.
 void leave(std::string_view name, int32_t ly, std::string_view title) {
   if (!TSTGNK) return;
   PRSLBT(ly, title);
-  BANNER(2, name);
+  BANNER(2, name, 0);
 }
 
 // The current-slab pointer of variable n from the slab pointer table.

@@ -7,7 +7,7 @@
 #include "control/diag/slab_routines.hpp"
 #include "control/run_state.hpp"
 #include "rundata/blocks.hpp"
-#include "rundata/patches/neighbour_index.hpp"
+#include "rundata/patches/neighbour_indexes.hpp"
 #include "util/slab/slab_primitives.hpp"
 #include "util/slab/slab_words.hpp"
 #include "util/slab/value_checks.hpp"
@@ -63,9 +63,6 @@ inline void triple_pairwise(Op op, int32_t a, int32_t b, int32_t c, int32_t d, i
 
 constexpr auto plus = [](float x, float y) { return x + y; };
 constexpr auto times = [](float x, float y) { return x * y; };
-
-// A cell number held as a real in a neighbour table.
-inline int32_t cell_number(float v) { return static_cast<int32_t>(v + 0.1f); }
 
 // A store given with a negative pointer stands for its negated values.
 struct SignedStore {
@@ -571,11 +568,11 @@ SLAB_KERNEL void SPLTPN(int32_t a, int32_t b, int32_t c) {
 }
 
 SLAB_KERNEL void XFRLNK(int32_t n, int32_t l, int32_t a) {
-  const float* map = store(neighbour_map(n));
+  const int64_t map = neighbour_map(n);
   float* p = store(l);
   const float* q = store(a);
   for (int32_t i = 1; i <= NXNY; ++i) {
-    const int32_t j = cell_number(map[i]);
+    const int32_t j = word_int(map + i);
     if (j == i) continue;
     const float amount = q[i];
     p[j] = p[j] + amount;
@@ -584,11 +581,11 @@ SLAB_KERNEL void XFRLNK(int32_t n, int32_t l, int32_t a) {
 }
 
 SLAB_KERNEL void XFRLNKP(int32_t n, int32_t l, int32_t a) {
-  const float* map = store(neighbour_map(n));
+  const int64_t map = neighbour_map(n);
   float* p = store(l);
   const float* q = store(a);
   for (int32_t i = 1; i <= NXNY; ++i) {
-    const int32_t j = cell_number(map[i]);
+    const int32_t j = word_int(map + i);
     const float amount = q[i];
     const float positive = std::max(amount, 0.0f);
     p[j] = p[j] + positive;

@@ -17,7 +17,7 @@
 #include "util/slab/blocked_cells.hpp"
 #include "util/slab/slab_primitives.hpp"
 #include "util/slab/slab_words.hpp"
-#include "util/word_guard.hpp"
+#include "util/scoped_word.hpp"
 #include "window/printout/field_print.hpp"
 
 namespace braxo {
@@ -142,7 +142,7 @@ void HILOVR(int32_t n) {
   // No cell may take part (every cell marked): the cells then read as 0.
   int32_t cell_high = 0, cell_low = 0, slab_high = 0, slab_low = 0;
   {
-    SavedWord<int32_t> izstep(IZSTEP);
+    ScopedWord<int32_t> izstep(IZSTEP);
     const int32_t slabs = PARAB ? 1 : NZM1 + 1;
     if (PARAB) IZSTEP = 1;
     for (int32_t k = 1; k <= slabs; ++k) {

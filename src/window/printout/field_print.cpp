@@ -3,7 +3,7 @@
 // saved copy as the control does.
 #include "window/printout/field_print.hpp"
 
-#include "rundata/input/material_keys.hpp"
+#include "rundata/input/materials_table.hpp"
 
 namespace braxo {
 

@@ -8,7 +8,7 @@
 
 #include "control/diag/diagnostic_prints.hpp"
 #include "control/run_switches.hpp"
-#include "rundata/input/material_keys.hpp"
+#include "rundata/input/materials_table.hpp"
 #include "support/slab_run.hpp"
 #include "talpex/print_threshold.hpp"
 #include "util/slab/slab_primitives.hpp"

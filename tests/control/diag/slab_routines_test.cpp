@@ -6,7 +6,7 @@
 
 #include "control/diag/slab_routines.hpp"
 #include "control/stop.hpp"
-#include "rundata/patches/neighbour_index.hpp"
+#include "rundata/patches/neighbour_indexes.hpp"
 #include "support/slab_run.hpp"
 
 namespace braxo {

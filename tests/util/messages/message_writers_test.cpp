@@ -112,9 +112,9 @@ TEST_F(MessageWriters, RealValueTexts) {
       {TLPX10, " TLPX10", " TLPX10"},
       {-TLPX10, "-TLPX10", "-TLPX10"},
       {TLPX - 0.5f, " TLPX", " TLPX"},              // inside the band, nearest TLPX
-      {TLPX + 1.0f, "-9.990000E+02", "-9.990E+02"},  // the band is open at both ends
-      {TLPX10 - 1.0f, "-1.101000E+03", "-1.101E+03"},
-      {-SAME, " 2.005000E+03", " 2.005E+03"},        // names match exactly, not by magnitude
+      {TLPX + 1.0f, "-1.010900E+04", "-1.011E+04"},  // the band is open at both ends
+      {TLPX10 - 1.0f, "-1.021100E+04", "-1.021E+04"},
+      {-SAME, " 2.000500E+04", " 2.000E+04"},        // names match exactly, not by magnitude
       {1.0f, " 1.000000E+00", " 1.000E+00"},
       {0.0f, " 0.000000E+00", " 0.000E+00"},
       {-1234.5678f, "-1.234568E+03", "-1.235E+03"},

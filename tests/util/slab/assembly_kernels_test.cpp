@@ -7,7 +7,7 @@
 #include "control/run_state.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/fieldfile/direct_access.hpp"
-#include "rundata/patches/neighbour_index.hpp"
+#include "rundata/patches/neighbour_indexes.hpp"
 #include "support/slab_run.hpp"
 #include "util/slab/assembly_kernels.hpp"
 #include "util/slab/slab_primitives.hpp"
@@ -61,7 +61,7 @@ TEST_F(AssemblyKernels, DonorCellsTakeTheUpwindCellOrWithDonorAcceptorTheAccepto
   INN = store(20);
   IUN1 = store(21);
   IUN2 = store(22);
-  fill(INN, [](int i) { return static_cast<float>(i % kNxny + 1); });
+  for (int i = 1; i <= kNxny; ++i) set_word_int(INN + i, i % kNxny + 1);
   const int32_t lv = store(23);
   fill(lv, [](int i) { return i == 3 ? 0.0f : i % 2 == 0 ? -1.0f : 1.0f; });
 
@@ -69,7 +69,7 @@ TEST_F(AssemblyKernels, DonorCellsTakeTheUpwindCellOrWithDonorAcceptorTheAccepto
   CNVDAC(lout, 1, true, lv);
   EXPECT_EQ(lout, IUN1);
   for (int i = 1; i <= kNxny; ++i)
-    EXPECT_EQ(F[lout + i], i % 2 == 0 ? static_cast<float>(i % kNxny + 1) : static_cast<float>(i));
+    EXPECT_EQ(word_int(lout + i), i % 2 == 0 ? i % kNxny + 1 : i);
   CNVDAC(lout, 1, false, lv);
   EXPECT_EQ(lout, IUN2);
   CNVDAC(lout, 2, true, lv);  // no store reserved for direction 2
@@ -83,11 +83,11 @@ TEST_F(AssemblyKernels, DonorCellsTakeTheUpwindCellOrWithDonorAcceptorTheAccepto
   fill(lv, [](int) { return 1.0f; });
   fill(convection_marker_field, [](int i) { return i == 1 ? 0.5f : i == 2 ? 1.0f : 0.5f; });
   CNVDAC(lout, 1, true, lv);
-  EXPECT_EQ(F[lout + 1], 2.0f);  // downwind 1.0 not strictly inside: the acceptor gives
-  EXPECT_EQ(F[lout + 3], 3.0f);  // downwind 0.5 inside: the cell itself
+  EXPECT_EQ(word_int(lout + 1), 2);  // downwind 1.0 not strictly inside: the acceptor gives
+  EXPECT_EQ(word_int(lout + 3), 3);  // downwind 0.5 inside: the cell itself
   F[convection_marker_field + 1] = 0.0f;  // upwind outside the limits
   CNVDAC(lout, 1, true, lv);
-  EXPECT_EQ(F[lout + 1], 1.0f);
+  EXPECT_EQ(word_int(lout + 1), 1);
 }
 
 TEST_F(AssemblyKernels, ProductOverSumSubstitutesAtMaterialInterfacesOnly) {

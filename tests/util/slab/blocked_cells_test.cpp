@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "rundata/input/material_keys.hpp"
+#include "rundata/input/materials_table.hpp"
 #include "support/slab_run.hpp"
 #include "util/slab/blocked_cells.hpp"
 #include "util/slab/slab_primitives.hpp"

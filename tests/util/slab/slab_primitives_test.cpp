@@ -11,7 +11,7 @@
 
 #include "control/run_state.hpp"
 #include "control/stop.hpp"
-#include "rundata/patches/neighbour_index.hpp"
+#include "rundata/patches/neighbour_indexes.hpp"
 #include "support/slab_run.hpp"
 #include "util/slab/slab_combinations.hpp"
 #include "util/slab/slab_primitives.hpp"
@@ -445,7 +445,8 @@ TEST_F(SlabPrimitives, SelectionTakesANegativeZeroAsNotNegative) {
 TEST_F(SlabPrimitives, TransfersMoveAmountsToTheNeighbourAndConserveTheTotal) {
   // North neighbours, wrapping within each column (the layout's table).
   INN = store(9);
-  fill(INN, [](int i) { return static_cast<float>((i - 1) % kNy == kNy - 1 ? i + 1 - kNy : i + 1); });
+  for (int i = 1; i <= kNxny; ++i)
+    set_word_int(INN + i, (i - 1) % kNy == kNy - 1 ? i + 1 - kNy : i + 1);
   fill(A, a0);
   fill(L, [](int) { return 0.0f; });
   XFRLNK(1, L, A);
@@ -467,7 +468,7 @@ TEST_F(SlabPrimitives, TransfersMoveAmountsToTheNeighbourAndConserveTheTotal) {
   }
 
   // A cell that is its own neighbour keeps its value exactly.
-  fill(INN, [](int i) { return static_cast<float>(i); });
+  for (int i = 1; i <= kNxny; ++i) set_word_int(INN + i, i);
   fill(L, [](int) { return 1.0f; });
   fill(A, [](int) { return 1.0E-8f; });
   XFRLNK(1, L, A);

@@ -1,27 +1,22 @@
-// Neighbour index tables and upwind index stores of the slab, laid out by the neighbour index
-// routine of the storage layout (INDUP).
+// Neighbour index tables and upwind index stores of the slab cells.
 //
-// Stand-in: only the pointer words are declared here, so that the slab routines that read the
-// tables can be built; the routine that reserves and fills them comes with the patch storage.
-// Every pointer is 0 while its store is not reserved.
+// Each neighbour table is one slab long: for cell i = IY + (IX-1)*NY the index of its neighbour
+// north (INN), south (INS), east (INE), west (INW), wrapping round at the slab's edges, and of the
+// same cell in the next (INH, i + NFM) and previous (INL, i - NFM) slab copy. The indices are
+// exact-integer words of F (word_int). A pointer is 0 while its table is not reserved.
+// The upwind stores (IUN1..IUL2) are reserved here and filled by the convection assembly.
 #pragma once
 
 #include <cstdint>
 
 namespace braxo {
 
-// One slab each, cell numbers held as reals (read as the integer part of value + 0.1): the
-// neighbour of cell i to the north (i+1, wrapping within the column), south, east (i+NY,
-// wrapping over the slab), west, high (i+NFM) and low (i-NFM).
 inline int32_t INN = 0;
 inline int32_t INS = 0;
 inline int32_t INE = 0;
 inline int32_t INW = 0;
 inline int32_t INH = 0;
 inline int32_t INL = 0;
-
-// Upwind (donor-cell) index stores of the convection assembly: phase 1 north, east, high, low
-// and phase 2 likewise.
 inline int32_t IUN1 = 0;
 inline int32_t IUE1 = 0;
 inline int32_t IUH1 = 0;
@@ -44,8 +39,9 @@ inline int32_t neighbour_map(int32_t direction) {
   }
 }
 
-// The donor-cell store of direction 1..12: entries 1..6 the first set (N, -, E, -, H, L),
-// entries 7..12 the second set in the same order; 0 where no store exists.
+// The donor-cell store of entry 1..12: entries 1..6 the first phase's (N, -, E, -, H, L),
+// entries 7..12 the second phase's in the same order; 0 where no store exists. Like the
+// neighbour tables they hold cell numbers as exact-integer words.
 inline int32_t donor_cell_store(int32_t entry) {
   switch (entry) {
     case 1: return IUN1;
@@ -59,5 +55,9 @@ inline int32_t donor_cell_store(int32_t entry) {
     default: return 0;
   }
 }
+
+// mode 1: reserves the six neighbour tables and fills the in-slab four; mode 2: reserves the
+// upwind stores; mode 3: fills INH and INL (once NFM is known).
+void INDUP(int32_t mode);
 
 }  // namespace braxo
