@@ -1,6 +1,4 @@
-// Stand-in for the file opener until it is built: the reference's file is opened as named, as
-// an old formatted sequential file on the reference's unit; name markers, alternative names,
-// open kinds and traces come with the open routines.
+// Opening files by reference number (stand-in, see the header).
 #include "control/env/file_opening.hpp"
 
 #include "control/env/file_references.hpp"
@@ -8,17 +6,39 @@
 
 namespace braxo {
 
-int OPENF(int32_t REF, int32_t& ISTAT) {
-  ISTAT = 1;
-  if (REF < 1 || REF > MAXREF) return 0;
-  CLOSEF(REF);
-  const FileReference& r = FREFTB[REF];
-  if (r.LU <= 0 || r.name.is_blank()) return 0;
+namespace {
+constexpr int32_t KIND_NOT_OPENED = -999;
+}  // namespace
+
+std::string FNDFIL(std::string_view name) {
+  const std::string_view trimmed = trim_right(name);
+  if (!trimmed.empty() && trimmed.front() == '*')
+    return std::string(trim_right(program_prefix)) + std::string(trimmed.substr(1));
+  return std::string(trimmed);
+}
+
+int OPENF(int32_t ref, int32_t& status) {
+  status = 0;
+  if (ref < 1 || ref > MAXREF) {
+    status = KIND_NOT_OPENED;
+    return 0;
+  }
+  CLOSEF(ref);
+  const FileReference& entry = FREFTB[ref];
+  flag_unit_open(entry.LU, true);
+
   recio::OpenOptions options;
-  options.file = std::string(r.name.trimmed());
-  options.status = recio::FileStatus::Old;
-  ISTAT = recio::open_unit(r.LU, options);
-  flag_unit_open(r.LU, ISTAT == 0);
+  options.file = FNDFIL(entry.name.view());
+  switch (entry.IOPEN) {
+    case 1: case 2: case 10: case 11: options.status = recio::FileStatus::Old; break;
+    case 3: case 4: case 8: options.status = recio::FileStatus::Unknown; break;
+    default: status = KIND_NOT_OPENED; return 0;
+  }
+  if (entry.LU <= 0) {
+    status = KIND_NOT_OPENED;
+    return 0;
+  }
+  status = recio::open_unit(entry.LU, options);
   return 0;
 }
 

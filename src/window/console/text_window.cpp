@@ -16,7 +16,6 @@ namespace {
 
 constexpr int32_t COPY_UNIT_OF_WINDOW = 63;   // a copy unit of 63 receives every line
 constexpr int32_t WINDOW_UNIT_OF_WRLINS = 6;  // WRLINS sends lines for unit 6 to the window
-constexpr int END_PAUSE_MILLISECONDS = 1000;
 
 int32_t slot_of_line(int32_t line) { return (line - 1) % WINRNG_LINES + 1; }
 
@@ -104,7 +103,7 @@ void WAITRT() {
     GETKEY(x, y, key, unused, status);
   } else if (IGRFON > 0) {
     if (win.NWLINE != 0) WINLIN(" ", true);
-    sys::sleep_milliseconds(END_PAUSE_MILLISECONDS);
+    sys::sleep_milliseconds(end_pause_milliseconds);
   }
   win.NWLINE = 0;
 }

@@ -40,5 +40,8 @@ void SHWTXW();
 void WRLINS(std::span<const std::string> lines, int32_t n, int32_t unit);
 // The pause at the end of output; empties the line count.
 void WAITRT();
+// Length of that pause while the graphics are open and Pause is off: one second. Lives for the
+// process; only tests shorten it.
+inline int32_t end_pause_milliseconds = 1000;
 
 }  // namespace braxo

@@ -167,11 +167,17 @@ TEST_F(TextWindow, EndOfOutputPause) {
   EXPECT_EQ(text_window.WINRNG[4].trimmed(), "PRESS RETURN TO CONTINUE");
   EXPECT_EQ(text_window.NWLINE, 0);
 
-  // Graphics open, Pause off: one blank line after the output, then a 1-second wait.
+  // Graphics open, Pause off: one blank line after the output, then a 1-second wait (shortened
+  // here, so the test stays quick).
+  EXPECT_EQ(end_pause_milliseconds, 1000);
+  const int32_t pause = end_pause_milliseconds;
+  end_pause_milliseconds = 200;
   monitor_pause = false;
   write_numbered_lines(3);
   text_window.WINRNG[4] = "stale";
-  EXPECT_GE(seconds_of(WAITRT), 0.9);
+  const double waited = seconds_of(WAITRT);
+  end_pause_milliseconds = pause;
+  EXPECT_GE(waited, 0.19);
   EXPECT_EQ(text_window.WINRNG[4].trimmed(), "");
   EXPECT_EQ(text_window.NWLINE, 0);
 }
