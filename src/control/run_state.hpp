@@ -16,39 +16,26 @@ inline FixedText<6> NAMFUN;
 // Runs started in the current coupling cycle (kept by the run driver).
 inline int32_t IMAIN = 0;
 
-// Number of the run in hand: the run data's IRUNN, set by the run driver for each run.
-inline int32_t IRUN = 0;
+// The run-state block IGE (rundata/blocks.hpp) holds the current patch range IXF..IYL and IREG,
+// the slab count of the current sweep NZSTEP, the dispatcher's call point IGR, ISC and variable
+// INDVAR, the number IRUN of the run in hand, and the main loop's counters ISWEEP, ISTEP, IZSTEP,
+// ITHYD.
 
-// Slab count of the current sweep (parabolic runs step through the slabs).
-inline int32_t NZSTEP = 0;
-
-// The dispatcher's current call point and variable, and the main loop's counters.
-inline int32_t INDVAR = 0;  // variable being treated
-inline int32_t IGR = 0;     // group of the dispatcher call
-inline int32_t ISC = 0;     // section of the dispatcher call
-inline int32_t ISWEEP = 0;  // current sweep
-inline int32_t ISTEP = 0;   // current time step
-inline int32_t IZSTEP = 0;  // current slab of the slab march
-inline int32_t ITHYD = 0;   // current iteration of the slab
-
-// The current patch range of the field functions and the patch loops: columns IXF..IXL (outer),
-// rows IYF..IYL; IREG the patch being treated, ITYPE its type code.
-inline int32_t IXF = 0, IXL = 0, IYF = 0, IYL = 0;
-inline int32_t IREG = 0;
+// Type code of the patch IREG being treated.
 inline int32_t ITYPE = 0;
 
 // True on the last slab of a sweep, or in a parabolic run (kept by the main loop).
 inline bool IZEQNZ = false;
-
-// Per variable: its initial field was read from the restart file in this run (set by the
-// solution start-up, cleared by the run driver when the layout reads restart fields).
-inline Logical FLDRED[MAX_NPHI + 1];
 
 // Set by the run set-up from the stored variables: the run is turbulent (ENUT non-zero or a
 // turbulent-viscosity field is stored), and the number of the radiation temperature T3 (0 when
 // absent).
 inline bool TURBON = false;
 inline int32_t LBT3 = 0;
+
+// Per variable: its initial field was read from the restart file in this run (set by the
+// solution start-up, cleared by the run driver when the layout reads restart fields).
+inline Logical FLDRED[MAX_NPHI + 1];
 
 // The current cell of the user's routine (column IX, row IY).
 inline int32_t user_cell_ix = 0;

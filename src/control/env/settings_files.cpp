@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "control/env/configuration_texts.hpp"
 #include "control/env/file_opening.hpp"
 #include "control/env/file_references.hpp"
 #include "control/env/settings_ini.hpp"
@@ -439,6 +440,7 @@ int CONFGZZ(int32_t IPROG) {
   read_config();
   read_references(IPROG);
   CLOSEF(SETTINGS_REF);
+  configuration_texts.read = true;
   return 0;
 }
 
