@@ -24,6 +24,7 @@ void reset_solution_state(int32_t integer_fill, bool logical_fill) {
   std::fill(M0F + 1, M0F + 1 + 4 * nphi, 0);
   std::fill(std::begin(KPTR) + 1, std::end(KPTR), 0);
   IZEQNZ = logical_fill;
+  std::fill(std::begin(RUN_LOGICALS) + 1, std::end(RUN_LOGICALS), Logical(logical_fill));
   for (int32_t* word : {&IXF, &IXL, &IYF, &IYL, &NZSTEP, &IGR, &ISC, &IRUN, &IZSTEP, &ITHYD,
                         &ISWEEP, &ISTEP, &INDVAR})
     *word = 0;

@@ -21,6 +21,11 @@ inline int32_t IMAIN = 0;
 // INDVAR, the number IRUN of the run in hand, and the main loop's counters ISWEEP, ISTEP, IZSTEP,
 // ITHYD.
 
+// The main loop's logical run-state words: the sweep convergence flag ENUFSW and the six after
+// it, set to the run data's logical fill at every run's start.
+inline Logical RUN_LOGICALS[8];
+inline Logical& ENUFSW = RUN_LOGICALS[1];
+
 // Type code of the patch IREG being treated.
 inline int32_t ITYPE = 0;
 

@@ -175,6 +175,7 @@ void reset_global_state() {
   DBBRX = false;
   IRUN = 0;
   clear(FLDRED);
+  clear(RUN_LOGICALS);
   run_driver = RunDriverState{};
   reset_brxset();
   geometry_unit_word = 0;

@@ -30,13 +30,6 @@ void show(std::string_view label, const int32_t* v) { if (v) WRNI1(label, *v); }
 void show(std::string_view label, const float* v) { if (v) WRNR1(label, *v); }
 void show(std::string_view label, const Text4* v) { if (v) WRNTX4(label, v->view()); }
 
-// The run-state words in the order in which the watch counts them.
-int32_t* run_state_word(int32_t k) {
-  int32_t* const words[] = {&IXF, &IXL, &IYF, &IYL, &NZSTEP, &IGR, &ISC, &IRUN,
-                            &IZSTEP, &ITHYD, &ISWEEP, &ISTEP, &INDVAR};
-  return in_range(k, std::size(words)) ? words[k - 1] : nullptr;
-}
-
 // The storage-list words in the order in which the watch counts them.
 int32_t* storage_list_word(int32_t k) {
   int32_t* const words[] = {&L0ISL, &L0IST, &L0SL, &L0ST, &NSTO};
@@ -47,7 +40,7 @@ int32_t* storage_list_word(int32_t k) {
 bool variable_in_range(int32_t n) { return n >= 1 && n <= NPHI && n <= MAX_NPHI; }
 
 // Element IDBF0 of the array that IDBCMN selects, under the label NDBF0. Elements outside their
-// array, and arrays this build does not keep (rows 5, 10, 12, 13), show nothing.
+// array, and arrays this build does not keep yet (rows 5, 12, 13), show nothing.
 void show_watched(int32_t row, int32_t k, std::string_view label) {
   switch (row) {
     case 1: show(label, element(LDAT, k)); break;
@@ -58,7 +51,8 @@ void show_watched(int32_t row, int32_t k, std::string_view label) {
     case 7: show(label, element(RDEB, k)); break;
     case 8: show(label, element(KPTR, k)); break;
     case 9: show(label, element(M0F, k)); break;
-    case 11: show(label, run_state_word(k)); break;
+    case 10: show(label, element(RUN_LOGICALS, k)); break;
+    case 11: show(label, element(IGE, k)); break;
     case 14: show(label, element(IDEB, k)); break;
     case 15:
       if (variable_in_range(k) && L0TTRS != 0) WRNR1(label, TTRSOF(k));
