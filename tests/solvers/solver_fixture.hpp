@@ -143,6 +143,23 @@ inline void fix_cells(ManufacturedSet& m, std::initializer_list<int32_t> cells, 
   }
 }
 
+// Makes cells solid as the assembly leaves them: no links between a solid cell and its
+// neighbours, its own AP and SU keeping X* there.
+inline void make_solid(ManufacturedSet& m, std::initializer_list<int32_t> cells) {
+  const int32_t ny = m.ny, ns = m.nx * m.ny, n = m.cells();
+  for (int32_t c : cells) {
+    m.an[c] = m.as[c] = m.ae[c] = m.aw[c] = m.ah[c] = m.al[c] = 0.0;
+    if (c + 1 <= n) m.as[c + 1] = 0.0;
+    if (c - 1 >= 1) m.an[c - 1] = 0.0;
+    if (c + ny <= n) m.aw[c + ny] = 0.0;
+    if (c - ny >= 1) m.ae[c - ny] = 0.0;
+    if (c + ns <= n) m.al[c + ns] = 0.0;
+    if (c - ns >= 1) m.ah[c - ns] = 0.0;
+    m.ap[c] = 1.0;
+  }
+  m.make_sources();
+}
+
 class SolverRun : public ::testing::Test {
  protected:
   static constexpr int32_t kVar = 16;  // the variable solved (no special role)
