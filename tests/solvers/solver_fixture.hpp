@@ -190,6 +190,8 @@ class SolverRun : public ::testing::Test {
     TLPX = -1000.0f;
     for (int k = 1; k <= 10; ++k) TLPXN(k) = TLPX - 10.0f * static_cast<float>(k);
     FIXVAL = 1.0e10f;
+    HEATBL = -2001.0f, READFI = -2002.0f, ZMOVE = -2003.0f, OPPVAL = -2004.0f;
+    SAME = -2005.0f, FIXFLU = -2006.0f, FILE = -2008.0f, CONDFILE = -2009.0f;
     IZSTEP = 1;
     ISWEEP = 1;
     ISTEP = 1;

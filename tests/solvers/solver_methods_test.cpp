@@ -32,6 +32,7 @@ struct Case {
   int32_t isol = 0;  // ISOLX = ISOLY = ISOLZ
   int32_t liter = 300;
   float relax = 0.0f;  // OVRRLX
+  bool recip = false;  // the minus links rebuilt from the plus links
 };
 
 class SolverMethods : public testing_support::SolverRun,
@@ -52,6 +53,7 @@ TEST_P(SolverMethods, CorrectionEqualsTheManufacturedSolution) {
   if (c.whole) set_whole_field(kVar);
   ISOLX = ISOLY = ISOLZ = c.isol;
   OVRRLX = c.relax;
+  RECIP = c.recip;
   LITER[kVar] = c.liter;
   RESREF[kVar] = 0.0f;  // every iteration runs
   ENDIT[kVar] = 0.0f;
@@ -106,6 +108,8 @@ const Case kCases[] = {
     {"builtin 3d x-cyclic", Method::Builtin, Kind::Diffusion, 6, 5, 4, true, true},
     {"builtin 3d x-cyclic blocks", Method::Builtin, Kind::Upwind, 6, 5, 4, true, true, false,
      false, 1},
+    {.name = "builtin 3d x-cyclic recip", .method = Method::Builtin, .kind = Kind::Diffusion,
+     .nx = 6, .ny = 5, .nz = 4, .whole = true, .cyclic = true, .recip = true},
     {"builtin 2d slab x-cyclic", Method::Builtin, Kind::Upwind, 8, 7, 1, false, true},
     {"builtin 1d x-cyclic", Method::Builtin, Kind::Diffusion, 9, 1, 1, true, true},
     {"builtin slab row x-cyclic", Method::Builtin, Kind::Diffusion, 9, 1, 1, false, true},
@@ -121,6 +125,9 @@ const Case kCases[] = {
     {"congrd lu-cr 1d z", Method::CongrdCr, Kind::Upwind, 1, 1, 9, true},
     {"congrd lu-cr 1d x", Method::CongrdCr, Kind::Upwind, 9, 1, 1, true},
     {"congrd lu-cr 3d x-cyclic", Method::CongrdCr, Kind::Upwind, 6, 5, 4, true, true},
+    {.name = "congrd lu-cr 3d x-cyclic recip", .method = Method::CongrdCr,
+     .kind = Kind::Diffusion, .nx = 6, .ny = 5, .nz = 4, .whole = true, .cyclic = true,
+     .recip = true},
     {"congrd lu-cr 3d fixed cells", Method::CongrdCr, Kind::Upwind, 6, 5, 4, true, false, true},
     {"congrd word cngr 3d", Method::CongrdWord, Kind::Diffusion, 6, 5, 4, true},
     {"congrd sip 3d blocks", Method::CongrdSip, Kind::Upwind, 6, 5, 4, true, false, false, false,

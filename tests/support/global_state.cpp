@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "control/diagnostic_prints.hpp"
+#include "control/dispatcher.hpp"
 #include "control/env/file_references.hpp"
 #include "control/run_state.hpp"
 #include "control/stop.hpp"
@@ -11,6 +13,9 @@
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/property_selectors.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "models/radiation/radiation_words.hpp"
+#include "solvers/solver_state.hpp"
+#include "solvers/variable_groups.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/access/named_data.hpp"
 #include "window/console/graphics_state.hpp"
@@ -37,7 +42,10 @@ void reset_global_state() {
   clear(ISTATE); clear(KPTR);
   clear(M0F);
   NSTO = 0;
-  L0IST = L0ISL = L0ST = L0SL = L0STRS = L0TTRS = L0FACE = L0FACZ = 0;
+  L0IST = L0ISL = L0ST = L0SL = L0STRS = L0TTRS = L0TTFL = L0TTLS = L0FACE = L0FACZ = 0;
+  L0USER = 0;
+  solver_room_end_whole = solver_room_end_slab = 0;
+  blok_field_in_core = true;
   KEMISS = KSCATT = KH01 = KH01H = KH02 = KH02H = 0;
   IDRH1 = -2; IDRH2 = -4; IDVO1 = -16; IDVO2 = -17;
   IEMISS = -18; ISCATT = -19; IH01 = -23; IH02 = -24;
@@ -63,6 +71,19 @@ void reset_global_state() {
   NAMFUN = "";
   INDVAR = IGR = ISC = ISWEEP = ISTEP = IZSTEP = 0;
   user_cell_ix = user_cell_iy = 0;
+  MPHI = 0;
+  NOSOLV = false;
+  output_sweep = false;
+  RECIP = false;
+  TEM = false;
+  talpex_entry = nullptr;
+  NOPRIN = false;
+  SLBSOL = SOL = UVLCTY = VVLCTY = USER = false;
+  solver_set = EquationSet{};
+  reset_solver_run_state();
+  simultaneous_groups = SimultaneousGroups{};
+  T3ONLY = ENTHEQ = false;
+  TLINK = 0;
   IGRFON = 0;
   text_window = TextWindowState{};
   WRDTAB = WordTable{};
