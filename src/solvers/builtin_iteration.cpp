@@ -502,22 +502,13 @@ void builtin_iteration(int32_t n, const SolverDebug& debug, bool user_blocks,
   SUMRES = 1.0e20f;
   float* r = at(e.r);
   float* x = at(e.x);
-  const float* d = at(e.d);
   const float resref = RESREF[n];
   const bool ends_at_residual = resref > 0.0f;
 
   for (int32_t itrn = 1; itrn <= litmax; ++itrn) {
     ITRN = itrn;
     if (print) WRNI1("itrn", itrn);
-    if (e.dim == 3) {
-      FWD3D();
-      for (int32_t c = 1; c <= e.ncell; ++c) r[c] = r[c] * d[c];
-      BWD3D();
-    } else {
-      FWD2D();
-      for (int32_t c = 1; c <= e.ncell; ++c) r[c] = r[c] * d[c];
-      BWD2D();
-    }
+    apply_factorisation();
     if (ovr && itrn % 2 == 0) {
       for (int32_t c = 1; c <= e.ncell; ++c) x[c] = x[c] + w * r[c];
     } else {

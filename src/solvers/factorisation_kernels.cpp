@@ -197,4 +197,19 @@ void BWD2D() {
   backward_plane(at(e.r), at(e.hi2d), at(e.hi1d), e.n1, e.n2);
 }
 
+void apply_factorisation() {
+  const EquationSet& e = solver_set;
+  float* r = at(e.r);
+  const float* d = at(e.d);
+  if (e.dim == 3) {
+    FWD3D();
+    for (int32_t c = 1; c <= e.ncell; ++c) r[c] = r[c] * d[c];
+    BWD3D();
+  } else {
+    FWD2D();
+    for (int32_t c = 1; c <= e.ncell; ++c) r[c] = r[c] * d[c];
+    BWD2D();
+  }
+}
+
 }  // namespace braxo

@@ -21,4 +21,8 @@ void FWD2D();
 void BWD3D();
 void BWD2D();
 
+// One application of the factorisation to R: forward elimination, R := R*D and backward
+// substitution, with the kernels of the set's dimension. R then holds the correction.
+void apply_factorisation();
+
 }  // namespace braxo
