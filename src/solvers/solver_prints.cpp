@@ -50,7 +50,11 @@ void write_closing_line(int32_t iter) {
 }
 
 void print_array(std::string_view title, int32_t l0, int32_t n) {
-  WRTX8(title);
+  if (title.size() > 8) {
+    WRTX40(title);
+  } else {
+    WRTX8(title);
+  }
   if (l0 <= 0) return;
   for (int32_t i = 1; i <= n; i += 5) {
     const int32_t m = std::min<int32_t>(5, n - i + 1);

@@ -334,6 +334,45 @@ TEST_F(SolverDriver, CongrdSpotValueAndClosingLines) {
   }
 }
 
+// The debug window prints the numbered chapters and the solution still comes out right.
+TEST_F(SolverDriver, DebugChaptersRunThrough) {
+  for (int32_t endit : {0, 1, 2}) {
+    SCOPED_TRACE(::testing::Message() << "TLPX" << endit);
+    const ManufacturedSet m = prepared(5, 4, 3);
+    RecordedUnit result(kResultUnit);
+    LUPRT = IDAT[6] = result.unit();
+    make_x_cyclic();
+    set_whole_field(kVar);
+    ENDIT[kVar] = endit == 0 ? 0.0f : TLPXN(endit);
+    LITER[kVar] = -200;
+    DBGPHI[kVar] = true;
+    ISWDB1 = ISTDB1 = IZDB1 = IZPRF = 1;
+    ISWDB2 = ISTDB2 = IZDB2 = IZPRL = 3;
+    DBSOL1 = DBSOL2 = DBSOL3 = FLAG = TEST = HIGHLO = true;
+    TSTSWP = 1;
+    ISOLX = ISOLY = ISOLZ = 2;
+    IXMON = IYMON = IZMON = 2;
+    SOLVER(kVar, NX, NY, NZ);
+    EXPECT_LE(max_error(m, solution(K3PHI, m.cells())), 1.0e-3);
+    const std::vector<std::string> lines = result.records();
+    auto has = [&](const std::string& text) {
+      for (const std::string& l : lines)
+        if (l.find(text) != std::string::npos) return true;
+      return false;
+    };
+    if (endit == 0) {
+      for (const char* heading : {"start of chapter 2.1", "start of chapter 2.2",
+                                  "start of chapter 2.4", "start of chapter 3",
+                                  "start of chapter 4", "start of chapter 7",
+                                  "debug from sol1 for x-direction", "maximum  & minimum"})
+        EXPECT_TRUE(has(heading)) << heading;
+    } else {
+      EXPECT_TRUE(has("3D coefficients arranged Slab-by-Slab"));
+      EXPECT_TRUE(has("F-values after first iteration:"));
+    }
+  }
+}
+
 // Bad input stops the run with a message and writes nothing out of bounds: a monitor cell
 // outside the grid, too little room for CONGRD's work arrays (a one-dimensional whole field
 // with the room a layout gives when x and y are missing), no user-reserved block for GXCGGR.
