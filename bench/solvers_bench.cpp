@@ -256,16 +256,27 @@ BENCHMARK(BM_BuiltinIteration)->Arg(0)->Arg(1)->UseManualTime();
 BENCHMARK(BM_TrislvAllLines)->Arg(0)->Arg(1)->UseManualTime();
 BENCHMARK(BM_CongrdSubstitution)->Arg(0)->Arg(1);
 
-// Keeps each run's time per iteration for the ratio table.
+// Keeps each benchmark's time per iteration for the ratio table: the median when the runs are
+// repeated.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
-      if (r.run_type == Run::RT_Iteration) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+      const std::string name = r.run_name.str();
+      if (r.run_type == Run::RT_Aggregate) {
+        if (r.aggregate_name == "median") medians[name] = r.GetAdjustedRealTime();
+      } else {
+        times[name] = r.GetAdjustedRealTime();
+      }
     }
   }
-  std::map<std::string, double> times;
+  double time_of(const std::string& name) const {
+    if (auto m = medians.find(name); m != medians.end()) return m->second;
+    if (auto t = times.find(name); t != times.end()) return t->second;
+    return 0.0;
+  }
+  std::map<std::string, double> times, medians;
 };
 
 }  // namespace
@@ -286,14 +297,14 @@ int main(int argc, char** argv) {
   std::printf("\nTime per sweep as a multiple of the Jacobi sweep on the same arrays:\n");
   for (int gi = 0; gi < 2; ++gi) {
     const std::string arg = "/" + std::to_string(gi);
-    const auto jac = reporter.times.find("BM_Jacobi" + arg);
-    if (jac == reporter.times.end()) continue;
+    const double jacobi = reporter.time_of("BM_Jacobi" + arg);
+    if (jacobi <= 0.0) continue;
     for (const auto& k : kernels) {
-      auto it = reporter.times.find(std::string(k.name) + arg);
-      if (it == reporter.times.end()) it = reporter.times.find(std::string(k.name) + arg + "/manual_time");
-      if (it == reporter.times.end()) continue;
-      std::printf("  %-10s %-26s %6.2f x  (limit %4.1f x)\n", grids[gi], k.label,
-                  it->second / jac->second, k.limit);
+      double t = reporter.time_of(std::string(k.name) + arg);
+      if (t <= 0.0) t = reporter.time_of(std::string(k.name) + arg + "/manual_time");
+      if (t <= 0.0) continue;
+      std::printf("  %-10s %-26s %6.2f x  (limit %4.1f x)\n", grids[gi], k.label, t / jacobi,
+                  k.limit);
     }
   }
   return 0;
