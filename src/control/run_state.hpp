@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "rundata/blocks.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
@@ -15,17 +16,21 @@ inline FixedText<6> NAMFUN;
 // Runs started in the current coupling cycle (kept by the run driver).
 inline int32_t IMAIN = 0;
 
-// Slab count of the current sweep (parabolic runs step through the slabs).
-inline int32_t NZSTEP = 0;
+// The run-state block IGE (rundata/blocks.hpp) holds the current patch range IXF..IYL and IREG,
+// the slab count of the current sweep NZSTEP, the dispatcher's call point IGR, ISC and variable
+// INDVAR, and the main loop's counters ISWEEP, ISTEP, IZSTEP, ITHYD.
 
-// The dispatcher's current call point and variable, and the main loop's counters.
-inline int32_t INDVAR = 0;  // variable being treated
-inline int32_t IGR = 0;     // group of the dispatcher call
-inline int32_t ISC = 0;     // section of the dispatcher call
-inline int32_t ISWEEP = 0;  // current sweep
-inline int32_t ISTEP = 0;   // current time step
-inline int32_t IZSTEP = 0;  // current slab of the slab march
-inline int32_t ITHYD = 0;   // current iteration of the slab
+// Type code of the patch IREG being treated.
+inline int32_t ITYPE = 0;
+
+// True on the last slab of a sweep, or in a parabolic run (kept by the main loop).
+inline bool IZEQNZ = false;
+
+// Set by the run set-up from the stored variables: the run is turbulent (ENUT non-zero or a
+// turbulent-viscosity field is stored), and the number of the radiation temperature T3 (0 when
+// absent).
+inline bool TURBON = false;
+inline int32_t LBT3 = 0;
 
 // The current cell of the user's routine (column IX, row IY). The cell loops over a patch or
 // slab range use the same two words as their current-cell indices IXCUR and IYCUR.

@@ -6,6 +6,7 @@
 
 #include "control/env/file_references.hpp"
 #include "control/run_state.hpp"
+#include "control/startup_trace.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "util/messages/messages.hpp"
@@ -57,6 +58,7 @@ void note_run_end(int32_t code) {
 void reset_process_exit_status() { worst_exit_status = 0; }
 
 int BRXOUT(int32_t icode) {
+  trace_startup({"in brxout, i=", icode});
   close_stop_file();
 
   if (icode == 0) {
@@ -69,6 +71,7 @@ int BRXOUT(int32_t icode) {
     WRLINE(" error stop");
     write_distillation_record();
   }
+  trace_startup({"in brxout, after writing"});
   note_run_end(icode);
 
   if (IMAIN < NRUN) {
@@ -83,7 +86,9 @@ int BRXOUT(int32_t icode) {
   }
 
   if (IGRFON > 0) GRCLZZ();
+  trace_startup({"in brxout, after grclzz"});
   if (icode == 0) return 0;
+  trace_startup({"in brxout, calling wayout"});
   // An error stop has already said " Error stop. See message in RESULT.": no second closing line.
   return WAYOUT(icode <= 1 ? -1 : icode);
 }

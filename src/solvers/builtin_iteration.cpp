@@ -9,13 +9,14 @@
 #include <string>
 
 #include "bfc/pressure_correction.hpp"
-#include "control/diagnostic_prints.hpp"
+#include "control/diag/diagnostic_prints.hpp"
+#include "control/run_switches.hpp"
 #include "control/env/system_routines.hpp"
 #include "control/env/work_array_guard.hpp"
 #include "control/run_state.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
-#include "rundata/convergence_control.hpp"
+#include "rundata/input/convergence_controller.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "solvers/equation_sets.hpp"
 #include "solvers/factorisation_kernels.hpp"
@@ -581,7 +582,13 @@ void builtin_iteration(int32_t n, const SolverDebug& debug, bool user_blocks,
         TSTSUM = 0.001f * SUMCOR;
       }
     }
-    if (EXPERT && ovr) EXPSOL("SOLV", 4);
+    if (EXPERT && ovr) {
+      // The convergence controller may change the over-relaxation factor; the new one applies
+      // from the next iteration on.
+      OVRPHI = w;
+      EXPSOL("SOLV");
+      w = OVRPHI;
+    }
     if (print) {
       if ((itrn - 1) % 10 == 0) WRNI1("itn nmbr", itrn);
       WRNR3("sum corr", SUMCOR, "differnc", SUMCOR - sumcor_prev, "sum res", SUMRES);

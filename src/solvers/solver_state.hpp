@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "assembly/assembly_words.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
@@ -19,8 +20,7 @@ namespace braxo {
 // Set by SOLVER and CONGRD at entry; read by the other solvers and by group 8 section 14.
 inline Logical SLBSOL;  // solved slab by slab
 inline Logical SOL;     // not point-by-point
-inline Logical UVLCTY;  // U1 or U2
-inline Logical VVLCTY;  // V1 or V2
+// UVLCTY (U1 or U2) and VVLCTY (V1 or V2) are the assembly's words, set here too.
 inline Logical USER;    // the user-solver hook has solved the equations
 
 // ---- The current equation set -------------------------------------------------------------------
@@ -58,6 +58,8 @@ inline float SUMRES = 0.0f;    // sum of |residual| after the iteration
 inline float RESOLD = 0.0f;    // SUMRES of the previous iteration
 inline float ABSSUM = 0.0f;    // sum of |residual| over the cells with AP < 1.0E5
 inline float ABSNRM = 0.0f;    // ABSSUM/RESREF
+inline float OVRPHI = 1.0f;    // over-relaxation factor of the iteration, as the convergence
+                               // controller sees and changes it
 
 // Variable number of the BLOK field of the user-set block correction; -999 once the correction
 // has been refused for the run.

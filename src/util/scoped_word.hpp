@@ -1,19 +1,24 @@
-// A temporary change of a global word (NXNY, NXNYNZ, LUPRT, a print switch) that is undone when
-// the scope ends, also when a stop unwinds through it.
+// A temporary change of a global word (NXNY, LUPRT, a file reference's name, ...): the word takes
+// the new value for the life of the guard and gets its old value back when the guard goes, also
+// when a stop unwinds through the scope.
 #pragma once
+
+#include <utility>
 
 namespace braxo {
 
-template <typename T>
+template <class T>
 class ScopedWord {
  public:
-  // Keeps the word's value and sets it to `value`.
-  ScopedWord(T& word, const T& value) : word_(word), saved_(word) { word_ = value; }
-  // Keeps the word's value; the owner may change the word freely until the scope ends.
+  // Keeps the word's value and gives it back at the end; the scope may change the word freely.
   explicit ScopedWord(T& word) : word_(word), saved_(word) {}
-  ~ScopedWord() { restore(); }
+  template <class V>
+  ScopedWord(T& word, V&& value) : word_(word), saved_(word) {
+    word_ = std::forward<V>(value);
+  }
   ScopedWord(const ScopedWord&) = delete;
   ScopedWord& operator=(const ScopedWord&) = delete;
+  ~ScopedWord() { restore(); }
 
   // Puts the kept value back now (the word may be changed again; the end of the scope puts the
   // kept value back once more).
@@ -24,5 +29,8 @@ class ScopedWord {
   T& word_;
   T saved_;
 };
+
+template <class T, class V>
+ScopedWord(T&, V&&) -> ScopedWord<T>;
 
 }  // namespace braxo

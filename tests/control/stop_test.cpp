@@ -3,11 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "control/process_entry.hpp"
 #include "control/run_state.hpp"
+#include "control/startup_trace.hpp"
+#include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "support/global_state.hpp"
 #include "window/console/text_window.hpp"
@@ -113,6 +119,71 @@ TEST_F(Stops, NormalStopLineOnlyOncePerProcess) {
   const std::vector<std::string> lines = window_lines();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0], "  Normal stop reached in program");
+}
+
+// The start-up trace file on its unit, as the main program opens it; read back after the unit is
+// closed.
+class StartupTrace {
+ public:
+  StartupTrace()
+      : path_((std::filesystem::temp_directory_path() /
+               ("braxo-dbbrx-" + std::to_string(::getpid())))
+                  .string()) {
+    recio::OpenOptions options;
+    options.file = path_;
+    options.status = recio::FileStatus::Replace;
+    EXPECT_EQ(recio::open_unit(DBBRX_UNIT, options), recio::IO_OK);
+  }
+  ~StartupTrace() {
+    recio::close_unit(DBBRX_UNIT);
+    std::filesystem::remove(path_);
+  }
+  std::vector<std::string> lines() {
+    recio::close_unit(DBBRX_UNIT);
+    std::vector<std::string> lines;
+    std::ifstream in(path_);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+
+ private:
+  std::string path_;
+};
+
+TEST_F(Stops, BrxoutTracesItsStepsWhileTheStartupTraceIsOn) {
+  {
+    StartupTrace trace;
+    DBBRX = true;
+    IMAIN = 1;
+    NRUN = 1;
+    EXPECT_THROW(BRXOUT(1), ProgramStop);
+    EXPECT_EQ(trace.lines(), (std::vector<std::string>{
+                                 " in brxout, i=           1", " in brxout, after writing",
+                                 " in brxout, after grclzz", " in brxout, calling wayout"}));
+  }
+  {
+    // A run that is not the last returns after writing; a normal end of the last run returns
+    // after closing the graphics.
+    StartupTrace trace;
+    IMAIN = 1;
+    NRUN = 2;
+    EXPECT_EQ(BRXOUT(0), 0);
+    IMAIN = 2;
+    EXPECT_EQ(BRXOUT(0), 0);
+    EXPECT_EQ(trace.lines(),
+              (std::vector<std::string>{" in brxout, i=           0", " in brxout, after writing",
+                                        " in brxout, i=           0", " in brxout, after writing",
+                                        " in brxout, after grclzz"}));
+  }
+  {
+    // Without the trace file the lines go nowhere.
+    StartupTrace trace;
+    DBBRX = false;
+    IMAIN = 1;
+    NRUN = 1;
+    EXPECT_EQ(BRXOUT(0), 0);
+    EXPECT_TRUE(trace.lines().empty());
+  }
 }
 
 // Process exit status: 0 only when every run ended normally.

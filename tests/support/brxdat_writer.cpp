@@ -329,13 +329,16 @@ BrxdatRun::BrxdatRun() {
   set("NAMFI", "QELM").set("NSAVE", "QELM").set("NAMXYZ", "QELM");
   set("TINY", 1.0e-10).set("GREAT", 1.0e20);
   set("XULAST", 1.0).set("YVLAST", 1.0).set("ZWLAST", 1.0).set("TLAST", 1.0);
-  // Special values: numbers of the run's own, distinct from each other and from ordinary
-  // settings, with TLPXn = TLPX - 10n.
-  set("TLPX", -1.0e4);
-  for (int n = 1; n <= 10; ++n) set("TLPX" + std::to_string(n), -1.0e4 - 10.0 * n);
-  set("HEATBL", -2.0e4).set("FIXFLU", -2.1e4).set("READFI", -2.2e4).set("ZMOVE", -2.3e4);
-  set("OPPVAL", -2.4e4).set("SAME", -2.5e4).set("FIXVAL", -2.6e4).set("FILE", -2.7e4);
-  set("CONDFILE", -2.8e4);
+  // Special values as the pre-processor writes them. TLPX = -10110, so TLPXn = TLPX - 10n is the
+  // code -10110 - 10n that the materials file gives its special property values; FIXVAL is the
+  // large coefficient that fixes a value (fixed cells have AP of at least FIXVAL); FIXFLU is tiny
+  // and positive, as a COVAL value is divided by it; the others are distinct negative numbers
+  // outside the TLPX band.
+  set("TLPX", -10110.0);
+  for (int n = 1; n <= 10; ++n) set("TLPX" + std::to_string(n), -10110.0 - 10.0 * n);
+  set("FIXVAL", 1.0e10).set("FIXFLU", 1.0e-20);
+  set("HEATBL", -2.0e4).set("READFI", -2.2e4).set("ZMOVE", -2.3e4).set("OPPVAL", -2.4e4);
+  set("SAME", -2.5e4).set("FILE", -2.7e4).set("CONDFILE", -2.8e4);
   idat_set_.fill(false);  // the counts stay derived
 }
 

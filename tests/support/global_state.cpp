@@ -2,25 +2,50 @@
 
 #include <algorithm>
 
-#include "control/diagnostic_prints.hpp"
+#include "apps/fan_curves.hpp"
+#include "assembly/assembly_words.hpp"
+#include "bfc/geometry_items.hpp"
+#include "control/diag/diagnostic_prints.hpp"
+#include "control/run_switches.hpp"
 #include "control/dispatcher.hpp"
+#include "control/env/file_opening.hpp"
 #include "control/env/file_references.hpp"
 #include "control/run_state.hpp"
+#include "control/run_switches.hpp"
+#include "control/startup_trace.hpp"
+#include "gbfc/cell_volumes.hpp"
 #include "control/stop.hpp"
+#include "finegrid/domain_tables.hpp"
+#include "objects/object_setup.hpp"
 #include "platform/recio/recio.hpp"
+#include "props/materials.hpp"
 #include "rundata/blocks.hpp"
+#include "props/property_block.hpp"
+#include "props/property_startup.hpp"
+#include "rundata/fieldfile/field_save_standins.hpp"
+#include "rundata/input/convergence_controller.hpp"
+#include "rundata/input/materials_table.hpp"
+#include "rundata/input/property_flags.hpp"
+#include "rundata/input/q1_readers.hpp"
+#include "rundata/input/residual_restart.hpp"
 #include "rundata/input/run_data_reader.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/property_selectors.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "models/radiation/radiation_words.hpp"
+#include "rundata/patches/neighbour_indexes.hpp"
+#include "rundata/patches/patch_tables.hpp"
+#include "solvers/solver_state.hpp"
 #include "solvers/solver_state.hpp"
 #include "solvers/variable_groups.hpp"
+#include "talpex/print_threshold.hpp"
+#include "util/slab/value_checks.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/access/named_data.hpp"
 #include "window/console/graphics_state.hpp"
 #include "window/console/text_window.hpp"
 #include "window/console/text_words.hpp"
+#include "window/printout/field_print.hpp"
 
 namespace braxo::testing_support {
 
@@ -39,14 +64,39 @@ void reset_global_state() {
   clear(I0PHCL); clear(DTFALS); clear(RESREF); clear(PRNDTL); clear(PRT); clear(ENDIT);
   clear(VARMIN); clear(VARMAX); clear(FIINIT); clear(PHINT); clear(CINT); clear(EX);
   clear(DBGPHI);
-  clear(ISTATE); clear(KPTR);
+  clear(ISTATE); clear(KPTR); clear(IGE);
   clear(M0F);
   NSTO = 0;
+  KEMISS = KSCATT = KH01 = KH01H = KH01L = KH02 = KH02H = KH02L = 0;
+  INCORM = false;
+  INN = INS = INE = INW = INH = INL = 0;
+  IUN1 = IUE1 = IUH1 = IUL1 = IUN2 = IUE2 = IUH2 = IUL2 = 0;
+  SOLPRP = 100.0f;
+  PORPRP = 198.0f;
+  VACPRP = 199.0f;
+  IZEQNZ = false;
+  NOPRIN = false;
+  STRAIN = false;
+  UVLCTY = false;
+  VVLCTY = false;
+  DZ = 0.0f;
+  moving_z_grid = false;
+  material_interface = false;
+  convection_marker_field = 0;
+  print_threshold = 1.0E-11f;
+  L0VLBF = 0;
+  clear(bfc_cartesian_velocity); clear(bfc_u_like); clear(bfc_w_like);
+  MPR = 0;
+  clear(MPHIPR); clear(NAMEPR); clear(L0PR);
+  print_mark_flag = false;
+  saved_solid_threshold = 0.0f;
+  hilovr_highest = -1.0E20f;
+  hilovr_lowest = 1.0E20f;
+  clear(fan_curves);
   L0IST = L0ISL = L0ST = L0SL = L0STRS = L0TTRS = L0TTFL = L0TTLS = L0FACE = L0FACZ = 0;
   L0USER = 0;
   solver_room_end_whole = solver_room_end_slab = 0;
   blok_field_in_core = true;
-  KEMISS = KSCATT = KH01 = KH01H = KH02 = KH02H = 0;
   IDRH1 = -2; IDRH2 = -4; IDVO1 = -16; IDVO2 = -17;
   IEMISS = -18; ISCATT = -19; IH01 = -23; IH02 = -24;
   constexpr int32_t ibo[7] = {0, 7, 8, 9, 10, 11, 12};
@@ -60,7 +110,7 @@ void reset_global_state() {
   LPLTPA = false;
   LPLTVL = false;
   NSPDAT = 0;
-  std::fill(&F[0], &F[1001], 0.0f);
+  std::fill(&F[0], &F[20001], 0.0f);  // the tests work below F(20000)
   fill_guard_words();  // as every run's set-up does
   start_layout();
   NFMAX = NFDIM;
@@ -69,8 +119,47 @@ void reset_global_state() {
   IMAIN = 0;
   NAMSUB = "";
   NAMFUN = "";
-  INDVAR = IGR = ISC = ISWEEP = ISTEP = IZSTEP = 0;
   user_cell_ix = user_cell_iy = 0;
+  IXF = IXL = IYF = IYL = IREG = ITYPE = 0;
+  TURBON = false;
+  LBT3 = 0;
+  clear_patch_tables();
+  INN = INS = INE = INW = INH = INL = 0;
+  IUN1 = IUE1 = IUH1 = IUL1 = IUN2 = IUE2 = IUH2 = IUL2 = 0;
+  clear_object_setup();
+  clear_domain_tables();
+  material_records.clear();
+  IZEQNZ = false;
+  program_prefix.clear();
+  q1_line = "";
+  q1_line_number = 0;
+  NFPRPS = NMATST = IMAT1 = IMAT2 = 0;
+  SOLPRP = 100.0f;
+  PORPRP = 198.0f;
+  VACPRP = 199.0f;
+  clear(IPSLOT); clear(IFILP); clear(PRPUSD); clear(prpusd_second_column);
+  for (Logical* flag : {&VARNUL, &VARNUT, &VARRH1, &VARRH2, &VART1, &VART2, &VARL1, &VARL2,
+                        &VARCP1, &VARCP2, &VARDR1, &VARDR2, &VARDV1, &VARDV2, &VAREMI, &VARSCA,
+                        &VARFRC, &VARMDT, &VARVMS, &ONLYBL, &ALTPRP, &USEWDS, &NX1VEL, &LBUOYP,
+                        &LRADZP})
+    *flag = false;
+  srad_variable = kond_variable = 0;
+  RGAS = 8314.3f;
+  clear(cleared_property_words);
+  property_slot_trace = false;
+  IPROP = IFILEP = 0;
+  ITLPX = -1;
+  PRPRTY = 0.0f;
+  clear(property_constants);
+  prpini_calls = iniden_calls = inivsl_calls = inivst_calls = inifrc_calls = 0;
+  interphase_friction_option = 0;
+  expert_settings = ExpertSettings{};
+  expert_history = ExpertHistory{};
+  ITRN = 0;
+  ABSSUM = 0.0f;
+  OVRPHI = 1.0f;
+  restart_trials = RestartTrials{};
+  dump_calls = rstxpt_calls = 0;
   MPHI = 0;
   NOSOLV = false;
   output_sweep = false;
@@ -93,6 +182,22 @@ void reset_global_state() {
   reset_process_exit_status();
   normal_stop_line_written = false;
   run_clock_seconds = 0;
+  DBBRX = false;
+}
+
+void set_special_values() {
+  // As a sound pre-processor writes them (and the case kit does).
+  TLPX = -10110.0f;
+  for (int n = 1; n <= 10; ++n) TLPXN(n) = TLPX - 10.0f * static_cast<float>(n);
+  HEATBL = -20001.0f;
+  READFI = -20002.0f;
+  ZMOVE = -20003.0f;
+  OPPVAL = -20004.0f;
+  SAME = -20005.0f;
+  FIXFLU = 1.0e-20f;
+  FIXVAL = 1.0e10f;
+  FILE = -20008.0f;
+  CONDFILE = -20009.0f;
 }
 
 }  // namespace braxo::testing_support

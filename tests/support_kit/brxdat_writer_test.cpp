@@ -48,13 +48,18 @@ TEST(BrxdatWriter, MinimalRunIsEveryRecordInItsFormat) {
   // NHDAT: 19 + 11 names; NAMFI (20), NSAVE (22) and NAMXYZ (29) keep the configured files.
   EXPECT_EQ(lines[20], std::string(76, ' '));
   EXPECT_EQ(lines[21], "QELM    QELM                        QELM    ");
-  // RDAT: 15 lines of 6; TINY, GREAT; TLPX (26) ... TLPX10 (58) 10 apart; FILE, CONDFILE.
+  // RDAT: 15 lines of 6; TINY, GREAT; TLPX (26) ... TLPX10 (58) 10 apart from -10110; FIXFLU
+  // (28) tiny and positive, FIXVAL (62) large; FILE, CONDFILE.
   EXPECT_EQ(lines[22],
             " 1.000000E-10 1.000000E+20 0.000000E+00 0.000000E+00 0.000000E+00 0.000000E+00");
   EXPECT_EQ(lines[26],
-            " 0.000000E+00-1.000000E+04-2.000000E+04-2.100000E+04-2.200000E+04-2.300000E+04");
+            " 0.000000E+00-1.011000E+04-2.000000E+04 1.000000E-20-2.200000E+04-2.300000E+04");
+  EXPECT_EQ(lines[30],
+            "-1.012000E+04-1.013000E+04-1.014000E+04-1.015000E+04-1.016000E+04-1.017000E+04");
   EXPECT_EQ(lines[31],
-            "-1.007000E+04-1.008000E+04-1.009000E+04-1.010000E+04 0.000000E+00 0.000000E+00");
+            "-1.018000E+04-1.019000E+04-1.020000E+04-1.021000E+04 0.000000E+00 0.000000E+00");
+  EXPECT_EQ(lines[32],
+            "-2.500000E+04 1.000000E+10 0.000000E+00 0.000000E+00 0.000000E+00 0.000000E+00");
   EXPECT_EQ(lines[36], " 0.000000E+00");
   // An empty variable mask, record 16 holding only the named-data flag, an empty user-array
   // mask, no patch block, and the X, Y, Z fractions of one cell.
@@ -171,7 +176,7 @@ TEST(BrxdatWriter, PatchesAndCovalsStandTogetherByVariable) {
   EXPECT_EQ(lines[n - 6], "     2.     2.     4.     4.     1.     1.     1.     1.     1.     9.");
   EXPECT_EQ(lines[n - 5], "     1.     2.     2.");
   EXPECT_EQ(lines[n - 4],
-            "-2.600000E+04 3.000000E+00 1.000000E+03 0.000000E+00 1.000000E+00 2.000000E+00");
+            " 1.000000E+10 3.000000E+00 1.000000E+03 0.000000E+00 1.000000E+00 2.000000E+00");
 }
 
 TEST(BrxdatWriter, TransientBodyFittedXCyclicRunEndsWithItsOwnRecords) {

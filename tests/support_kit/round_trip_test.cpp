@@ -14,6 +14,8 @@
 #include "support/case_directory.hpp"
 #include "support/global_state.hpp"
 #include "util/access/named_data.hpp"
+#include "util/messages/messages.hpp"
+#include "util/misc/comparisons.hpp"
 
 namespace braxo::testing_support {
 namespace {
@@ -228,6 +230,42 @@ TEST_F(RunDataRoundTrip, EveryBlockOfSeveralRunsReadsBackAsWritten) {
   expect_fractions_read_as_written(third, 3001);
   std::string rest;
   EXPECT_EQ(recio::read_line(kDataUnit, rest), recio::IO_END_OF_FILE);
+}
+
+TEST_F(RunDataRoundTrip, TheKitsSpecialValuesReadBackAndPrintByTheirNames) {
+  BrxdatFile file;
+  file.add_run();
+  open_run_data(file);
+  RDDF10(1, 0, 0);
+  ASSERT_NE(LSWEEP, -999);
+
+  // TLPXn = -10110 - 10n: the codes of the materials file's special property values.
+  EXPECT_EQ(TLPX, -10110.0f);
+  for (int n = 1; n <= 10; ++n) {
+    EXPECT_EQ(TLPXN(n), -10110.0f - 10.0f * static_cast<float>(n)) << n;
+    EXPECT_TRUE(ISTLPN(n, TLPXN(n))) << n;
+  }
+  EXPECT_EQ(TLPX10, -10210.0f);
+  EXPECT_EQ(FIXVAL, 1.0e10f);
+  EXPECT_EQ(FIXFLU, 1.0e-20f);
+  const float others[] = {HEATBL, READFI, ZMOVE, OPPVAL, SAME, FILE, CONDFILE};
+  for (std::size_t i = 0; i < std::size(others); ++i) {
+    EXPECT_LT(others[i], 0.0f) << i;
+    EXPECT_FALSE(ISTLPX(others[i])) << i;
+    for (std::size_t j = 0; j < i; ++j) EXPECT_NE(others[i], others[j]) << i << " " << j;
+  }
+
+  struct Named {
+    float value;
+    const char* text;
+  };
+  const Named named[] = {{TLPX3, " TLPX3"},   {FIXVAL, " FIXVAL"}, {TLPX, " TLPX"},
+                         {TLPX10, " TLPX10"}, {FIXFLU, " FIXFLU"}, {-TLPX3, "-TLPX3"},
+                         {SAME, " SAME"},     {CONDFILE, " CONDFILE"}};
+  for (const Named& n : named) EXPECT_EQ(trim_right(CVTX13(n.value)), n.text);
+  // Ordinary settings near them print as numbers.
+  EXPECT_EQ(CVTX13(1.0e9f), " 1.000000E+09");
+  EXPECT_EQ(CVTX13(-10100.0f), "-1.010000E+04");
 }
 
 }  // namespace

@@ -12,13 +12,18 @@
 namespace braxo {
 
 // ---- Parallel-run state (lives for the process) -----------------------------------------------
+// A single process: no process count, process number 0, not a parallel run. Nothing in this
+// system changes them, so every test of them takes the single-process road.
 inline int32_t parallel_process_number = 0;
-inline int32_t parallel_process_count = 1;
+inline int32_t parallel_process_count = 0;
+inline bool parallel_run = false;
 
-// Program start: leaves a single process.
+// Program start: clears its argument and the parallel-run state, leaving a single process.
 inline int init_parallel_state(int32_t& status) {
   status = 0;
   parallel_process_number = 0;
+  parallel_process_count = 0;
+  parallel_run = false;
   return 0;
 }
 

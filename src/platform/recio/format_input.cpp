@@ -92,20 +92,22 @@ int read_value(const FormatOp& op, const InTarget& target, InputRecord& record,
 
 int format_read(const CompiledFormat& format, std::span<const InItem> items,
                 RecordSource& source) {
-  InputHandler handler{source, {}};
-  int status = handler.next_record();
-  if (status != IO_OK) return status;
-  FormatCursor cursor(format);
-  InTargets targets(items);
-  InTarget target;
-  ScratchText scratch;
-  while (targets.next(target)) {
-    const FormatOp* op = cursor.next_data(handler, status);
-    if (op == nullptr) return status;
-    status = read_value(*op, target, handler.record, cursor.modes(), scratch);
+  return status_of([&] {
+    InputHandler handler{source, {}};
+    int status = handler.next_record();
     if (status != IO_OK) return status;
-  }
-  return cursor.finish(handler);
+    FormatCursor cursor(format);
+    InTargets targets(items);
+    InTarget target;
+    ScratchText scratch;
+    while (targets.next(target)) {
+      const FormatOp* op = cursor.next_data(handler, status);
+      if (op == nullptr) return status;
+      status = read_value(*op, target, handler.record, cursor.modes(), scratch);
+      if (status != IO_OK) return status;
+    }
+    return cursor.finish(handler);
+  });
 }
 
 }  // namespace braxo::recio::detail

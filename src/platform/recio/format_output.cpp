@@ -13,7 +13,7 @@ struct OutputHandler {
 
   int literal(std::string_view text) {
     record.put(text);
-    return IO_OK;
+    return record.overflowed() ? IO_RECORD_OVERFLOW : IO_OK;
   }
   void skip_right(int n) { record.skip_right(static_cast<size_t>(n)); }
   void skip_left(int n) { record.skip_left(static_cast<size_t>(n)); }
@@ -73,22 +73,26 @@ int write_value(const FormatOp& op, const OutValue& v, const EditModes& modes,
 
 int format_write(const CompiledFormat& format, std::span<const OutItem> items,
                  OutputRecord& record, RecordSink& sink) {
-  record.clear();
-  OutputHandler handler{record, sink};
-  FormatCursor cursor(format);
-  OutValues values(items);
-  OutValue value;
-  ScratchText scratch;
-  int status = IO_OK;
-  while (values.next(value)) {
-    const FormatOp* op = cursor.next_data(handler, status);
-    if (op == nullptr) return status;
-    status = write_value(*op, value, cursor.modes(), record, scratch);
+  return status_of([&] {
+    record.clear();
+    record.set_limit(sink.record_limit());
+    OutputHandler handler{record, sink};
+    FormatCursor cursor(format);
+    OutValues values(items);
+    OutValue value;
+    ScratchText scratch;
+    int status = IO_OK;
+    while (values.next(value)) {
+      const FormatOp* op = cursor.next_data(handler, status);
+      if (op == nullptr) return status;
+      status = write_value(*op, value, cursor.modes(), record, scratch);
+      if (status != IO_OK) return status;
+      if (record.overflowed()) return IO_RECORD_OVERFLOW;
+    }
+    status = cursor.finish(handler);
     if (status != IO_OK) return status;
-  }
-  status = cursor.finish(handler);
-  if (status != IO_OK) return status;
-  return handler.next_record();
+    return handler.next_record();
+  });
 }
 
 }  // namespace braxo::recio::detail

@@ -1,8 +1,11 @@
 // Format strings: the parser that turns a format text into operations, and the cache that
-// makes every text parse only once.
+// makes a text that is used again parse only once.
+#include <algorithm>
 #include <cctype>
-#include <functional>
+#include <cstdint>
+#include <list>
 #include <memory>
+#include <new>
 #include <string>
 #include <unordered_map>
 
@@ -16,6 +19,63 @@ namespace {
 // Widths, digits and counts above these are taken for typing errors.
 constexpr int MAX_FIELD_NUMBER = 100000;
 constexpr int MAX_REPEAT = 10000000;
+
+// The most steps a format may take between two data items (or before its first, or after its
+// last): literals, moves, record ends and group turns, with the groups that hold no data
+// descriptor counted in full. Nested repeat counts around items that consume no data multiply
+// quickly ("(99(9999999(X)))"); such a format is refused before it writes anything.
+constexpr int64_t MAX_STEPS_BETWEEN_ITEMS = 100000;
+
+// Saturating arithmetic for the step counts: anything beyond the limit is just "too many".
+constexpr int64_t STEP_CEILING = MAX_STEPS_BETWEEN_ITEMS + 1;
+int64_t add_steps(int64_t a, int64_t b) { return std::min(a + b, STEP_CEILING); }
+int64_t times_steps(int64_t repeat, int64_t steps) {
+  return steps > 0 && repeat > STEP_CEILING / steps ? STEP_CEILING
+                                                     : std::min(repeat * steps, STEP_CEILING);
+}
+
+struct StepCount {
+  int64_t all = 0;       // steps of the whole stretch, every repeat carried out
+  int64_t between = 0;   // most steps between two data items within it
+  bool has_data = false;
+};
+
+// Steps of the operations [first, last), a group's body or the whole format. A group with a data
+// descriptor in it stops at that descriptor on each turn, so between two items it adds at most
+// one pass over its body; a group without one runs all its repeats at once.
+StepCount count_steps(const std::vector<FormatOp>& ops, size_t first, size_t last) {
+  StepCount count;
+  for (size_t i = first; i < last; ++i) {
+    const FormatOp& op = ops[i];
+    switch (op.code) {
+      case OpCode::GroupBegin: {
+        const size_t end = static_cast<size_t>(op.link);
+        const StepCount body = count_steps(ops, i + 1, end);
+        const int64_t turn = add_steps(body.all, 2);  // the body, its begin and its end
+        const int64_t all = times_steps(op.repeat, turn);
+        count.all = add_steps(count.all, all);
+        count.between = add_steps(count.between, body.has_data ? add_steps(body.between, 2) : all);
+        count.has_data = count.has_data || body.has_data;
+        i = end;
+        break;
+      }
+      case OpCode::Data:
+        count.all = add_steps(count.all, op.repeat);
+        count.between = add_steps(count.between, 1);
+        count.has_data = true;
+        break;
+      case OpCode::Slash:
+        count.all = add_steps(count.all, op.repeat);
+        count.between = add_steps(count.between, op.repeat);
+        break;
+      default:
+        count.all = add_steps(count.all, 1);
+        count.between = add_steps(count.between, 1);
+        break;
+    }
+  }
+  return count;
+}
 
 class FormatParser {
  public:
@@ -40,7 +100,7 @@ class FormatParser {
     for (size_t i = static_cast<size_t>(out.reversion_pc); i < out.ops.size(); ++i) {
       if (out.ops[i].code == OpCode::Data) out.reversion_has_data = true;
     }
-    return true;
+    return count_steps(out.ops, 0, out.ops.size()).between <= MAX_STEPS_BETWEEN_ITEMS;
   }
 
  private:
@@ -358,34 +418,90 @@ class FormatParser {
   bool failed_limit_ = false;
 };
 
-struct TextHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+// Process-wide: a format's parse depends on its text only. The texts used last are kept, also
+// those that do not parse (as nullptr), so a caller that repeats a format does not parse it
+// again; the least recently used go when the cache is full, so texts built at run time (a
+// format with a count written into it) cannot make it grow without bound.
+class FormatCache {
+ public:
+  static constexpr size_t MAX_ENTRIES = 512;
+  static constexpr size_t MAX_BYTES = size_t{8} << 20;
+
+  size_t size() const { return entries_.size(); }
+
+  // The kept parse of the text (nullptr inside when it did not parse); nullptr when not kept.
+  const std::shared_ptr<const CompiledFormat>* find(std::string_view text) {
+    const auto found = index_.find(text);
+    if (found == index_.end()) return nullptr;
+    entries_.splice(entries_.begin(), entries_, found->second);
+    return &found->second->compiled;
+  }
+
+  void add(std::string_view text, std::shared_ptr<const CompiledFormat> compiled) {
+    const size_t bytes = size_of(text, compiled.get());
+    if (bytes > MAX_BYTES) return;  // used once and not kept
+    entries_.push_front(Entry{std::string(text), std::move(compiled), bytes});
+    try {
+      index_.emplace(std::string_view(entries_.front().text), entries_.begin());
+    } catch (...) {
+      entries_.pop_front();
+      throw;
+    }
+    bytes_ += bytes;
+    while (entries_.size() > MAX_ENTRIES || bytes_ > MAX_BYTES) {
+      const Entry& oldest = entries_.back();
+      bytes_ -= oldest.bytes;
+      index_.erase(std::string_view(oldest.text));
+      entries_.pop_back();
+    }
+  }
+
+ private:
+  struct Entry {
+    std::string text;
+    std::shared_ptr<const CompiledFormat> compiled;
+    size_t bytes;
+  };
+  static size_t size_of(std::string_view text, const CompiledFormat* compiled) {
+    size_t bytes = sizeof(Entry) + 2 * text.size();
+    if (compiled != nullptr) {
+      bytes += compiled->ops.size() * sizeof(FormatOp) + compiled->literals.size();
+    }
+    return bytes;
+  }
+
+  std::list<Entry> entries_;  // most recently used first
+  std::unordered_map<std::string_view, std::list<Entry>::iterator> index_;
+  size_t bytes_ = 0;
 };
 
-// Process-wide: a format's parse depends on its text only. A text that does not parse is
-// kept too (as nullptr), so a caller that repeats a bad format does not parse it again.
-std::unordered_map<std::string, std::unique_ptr<CompiledFormat>, TextHash, std::equal_to<>>&
-format_cache() {
-  static std::unordered_map<std::string, std::unique_ptr<CompiledFormat>, TextHash,
-                            std::equal_to<>>
-      cache;
+FormatCache& format_cache() {
+  static FormatCache cache;
   return cache;
+}
+
+std::shared_ptr<const CompiledFormat> parse_format(std::string_view text) {
+  auto compiled = std::make_shared<CompiledFormat>();
+  FormatParser parser(text);
+  if (!parser.parse(*compiled) || parser.failed_limit()) return nullptr;
+  return compiled;
 }
 
 }  // namespace
 
-const CompiledFormat* compiled_format(std::string_view text) {
-  auto& cache = format_cache();
-  const auto found = cache.find(text);
-  if (found != cache.end()) return found->second.get();
-  auto compiled = std::make_unique<CompiledFormat>();
-  FormatParser parser(text);
-  if (!parser.parse(*compiled) || parser.failed_limit()) compiled.reset();
-  const CompiledFormat* result = compiled.get();
-  cache.emplace(std::string(text), std::move(compiled));
-  return result;
+std::shared_ptr<const CompiledFormat> compiled_format(std::string_view text) {
+  FormatCache& cache = format_cache();
+  try {
+    if (const auto* kept = cache.find(text)) return *kept;
+    std::shared_ptr<const CompiledFormat> compiled = parse_format(text);
+    cache.add(text, compiled);
+    return compiled;
+  } catch (const std::bad_alloc&) {
+    return nullptr;  // a text too large to hold parsed is refused like a malformed one
+  }
 }
+
+size_t cached_format_count() { return format_cache().size(); }
 
 }  // namespace braxo::recio::detail
 

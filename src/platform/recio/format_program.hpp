@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,8 +60,11 @@ struct CompiledFormat {
   }
 };
 
-// The cached parse of a format text; nullptr when the text does not parse.
-const CompiledFormat* compiled_format(std::string_view text);
+// The parse of a format text, from the cache when the text was used lately; nullptr when the
+// text does not parse. The caller holds it for the length of one statement.
+std::shared_ptr<const CompiledFormat> compiled_format(std::string_view text);
+// The number of format texts the cache keeps now.
+size_t cached_format_count();
 
 enum class SignMode : uint8_t { Default, Plus };
 

@@ -13,7 +13,10 @@ namespace {
 // Fixed-length records: each written record is blank-padded to its string's length.
 class StringRecordSink final : public detail::RecordSink {
  public:
-  explicit StringRecordSink(std::span<std::string> records) : records_(records) {}
+  explicit StringRecordSink(std::span<std::string> records) : records_(records) {
+    for (const std::string& r : records) limit_ = std::max(limit_, r.size());
+  }
+  size_t record_limit() const override { return limit_; }
   int put_record(std::string_view text) override {
     if (next_ >= records_.size()) return IO_END_OF_FILE;
     std::string& record = records_[next_++];
@@ -26,6 +29,7 @@ class StringRecordSink final : public detail::RecordSink {
  private:
   std::span<std::string> records_;
   size_t next_ = 0;
+  size_t limit_ = 0;
 };
 
 class StringRecordSource final : public detail::RecordSource {
@@ -66,7 +70,7 @@ class JoinedTextSink final : public detail::RecordSink {
 
 int write_records(std::span<std::string> records, std::string_view format,
                   std::span<const OutItem> items) {
-  const detail::CompiledFormat* compiled = detail::compiled_format(format);
+  const auto compiled = detail::compiled_format(format);
   if (compiled == nullptr) return IO_BAD_FORMAT;
   detail::OutputRecord record;
   StringRecordSink sink(records);
@@ -75,7 +79,7 @@ int write_records(std::span<std::string> records, std::string_view format,
 
 int read_records(StringRecordSource& source, std::string_view format,
                  std::span<const InItem> items) {
-  const detail::CompiledFormat* compiled = detail::compiled_format(format);
+  const auto compiled = detail::compiled_format(format);
   if (compiled == nullptr) return IO_BAD_FORMAT;
   return detail::format_read(*compiled, items, source);
 }
@@ -136,14 +140,17 @@ int read_list_internal(std::string_view record, InList items) {
 std::string format_text(std::string_view format, std::span<const OutItem> items, int* status) {
   std::string text;
   int result = IO_BAD_FORMAT;
-  if (const detail::CompiledFormat* compiled = detail::compiled_format(format)) {
+  if (const auto compiled = detail::compiled_format(format)) {
     detail::OutputRecord record;
     JoinedTextSink sink(text);
     result = detail::format_write(*compiled, items, record, sink);
     if (result != IO_OK && !record.view().empty()) {
       // The unfinished record up to the failure.
-      if (sink.count() > 0) text += '\n';
-      text += record.view();
+      result = detail::status_of([&] {
+        if (sink.count() > 0) text += '\n';
+        text += record.view();
+        return result;
+      });
     }
   }
   if (status != nullptr) *status = result;
@@ -158,7 +165,7 @@ std::string list_text(std::span<const OutItem> items) {
   std::string text;
   detail::OutputRecord record;
   JoinedTextSink sink(text);
-  detail::list_write(items, record, sink);
+  detail::list_write(items, record, sink);  // a text too large to hold stays as far as it got
   return text;
 }
 

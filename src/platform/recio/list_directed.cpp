@@ -187,47 +187,51 @@ int assign_value(const ListValue& v, const InTarget& target, ScratchText& scratc
 }  // namespace
 
 int list_write(std::span<const OutItem> items, OutputRecord& record, RecordSink& sink) {
-  record.clear();
-  OutValues values(items);
-  OutValue v;
-  ScratchText scratch;
-  bool first = true;
-  bool previous_text = false;
-  while (values.next(v)) {
-    const bool text = v.type == ValueType::Text;
-    // The record starts with a blank; a blank goes before every item but between two texts.
-    if (first || !(previous_text && text)) record.put(" ");
-    switch (v.type) {
-      case ValueType::Int32: list_integer(record, v.integer, false); break;
-      case ValueType::Int64: list_integer(record, v.integer, true); break;
-      case ValueType::Real32: list_real(record, scratch, v.real, false); break;
-      case ValueType::Real64: list_real(record, scratch, v.real, true); break;
-      case ValueType::Logical: record.put(v.integer != 0 ? "T" : "F"); break;
-      case ValueType::Text: record.put(v.text); break;
+  return status_of([&] {
+    record.clear();
+    OutValues values(items);
+    OutValue v;
+    ScratchText scratch;
+    bool first = true;
+    bool previous_text = false;
+    while (values.next(v)) {
+      const bool text = v.type == ValueType::Text;
+      // The record starts with a blank; a blank goes before every item but between two texts.
+      if (first || !(previous_text && text)) record.put(" ");
+      switch (v.type) {
+        case ValueType::Int32: list_integer(record, v.integer, false); break;
+        case ValueType::Int64: list_integer(record, v.integer, true); break;
+        case ValueType::Real32: list_real(record, scratch, v.real, false); break;
+        case ValueType::Real64: list_real(record, scratch, v.real, true); break;
+        case ValueType::Logical: record.put(v.integer != 0 ? "T" : "F"); break;
+        case ValueType::Text: record.put(v.text); break;
+      }
+      first = false;
+      previous_text = text;
     }
-    first = false;
-    previous_text = text;
-  }
-  return sink.put_record(record.view());
+    return sink.put_record(record.view());
+  });
 }
 
 int list_read(std::span<const InItem> items, RecordSource& source) {
-  ListScanner scanner(source);
-  int status = scanner.start();
-  if (status != IO_OK) return status;
-  InTargets targets(items);
-  InTarget target;
-  ScratchText scratch;
-  while (targets.next(target)) {
-    ListValue value;
-    status = scanner.next(value);
+  return status_of([&] {
+    ListScanner scanner(source);
+    int status = scanner.start();
     if (status != IO_OK) return status;
-    if (value.kind == ListValue::Kind::End) return IO_OK;
-    if (value.kind == ListValue::Kind::Null) continue;
-    status = assign_value(value, target, scratch);
-    if (status != IO_OK) return status;
-  }
-  return IO_OK;
+    InTargets targets(items);
+    InTarget target;
+    ScratchText scratch;
+    while (targets.next(target)) {
+      ListValue value;
+      status = scanner.next(value);
+      if (status != IO_OK) return status;
+      if (value.kind == ListValue::Kind::End) return IO_OK;
+      if (value.kind == ListValue::Kind::Null) continue;
+      status = assign_value(value, target, scratch);
+      if (status != IO_OK) return status;
+    }
+    return IO_OK;
+  });
 }
 
 }  // namespace braxo::recio::detail

@@ -4,7 +4,9 @@
 
 #include <cstddef>
 #include <cstring>
+#include <new>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -13,9 +15,15 @@
 
 namespace braxo::recio::detail {
 
+// How far X and T may move the position of a record that has no length of its own (sequential
+// files, texts): no record of the system comes near it.
+inline constexpr size_t MAX_RECORD_POSITION = size_t{1} << 20;
+
 class RecordSink {
  public:
   virtual int put_record(std::string_view record) = 0;
+  // The furthest position that a move may reach before something is written there.
+  virtual size_t record_limit() const { return MAX_RECORD_POSITION; }
 
  protected:
   ~RecordSink() = default;
@@ -32,19 +40,33 @@ class RecordSource {
 
 // The record being built by a formatted write: characters are placed at a position that
 // X, T, TL and TR move; a gap left by a move to the right is blank when something is written
-// after it, and nothing after the last character written belongs to the record.
+// after it, and nothing after the last character written belongs to the record. A move may go
+// beyond the record's limit as long as nothing is written there; writing there overflows the
+// record (the characters go to a scratch area and `overflowed` is set), so a large move never
+// makes the record itself large.
 class OutputRecord {
  public:
   void clear() {
     text_.clear();
     pos_ = 0;
+    overflowed_ = false;
   }
+  void set_limit(size_t limit) { limit_ = limit; }
+  bool overflowed() const { return overflowed_; }
   std::string_view view() const { return text_; }
   std::string& text() { return text_; }
 
   // The next `width` characters of the record, for the caller to fill all of them.
   char* claim(size_t width) {
-    if (pos_ > text_.size()) text_.append(pos_ - text_.size(), ' ');
+    if (pos_ > text_.size()) {
+      if (pos_ > limit_ || width > limit_ - pos_) {
+        overflowed_ = true;
+        discard_.resize(width);
+        pos_ += width;
+        return discard_.data();
+      }
+      text_.append(pos_ - text_.size(), ' ');
+    }
     if (pos_ + width > text_.size()) text_.resize(pos_ + width);
     char* p = text_.data() + pos_;
     pos_ += width;
@@ -60,6 +82,9 @@ class OutputRecord {
  private:
   std::string text_;
   size_t pos_ = 0;
+  size_t limit_ = MAX_RECORD_POSITION;
+  bool overflowed_ = false;
+  std::string discard_;
 };
 
 // The record being read by a formatted read. A field reaching past the end of the record
@@ -95,6 +120,21 @@ class ScratchText {
   char small_[512];
   std::string big_;
 };
+
+// A transfer that runs out of memory (a record or a text too large to hold) ends with a status
+// like every other failure: nothing but a status leaves the record layer.
+template <class Transfer>
+int status_of(Transfer&& transfer) noexcept {
+  try {
+    return transfer();
+  } catch (const std::bad_alloc&) {
+    return IO_RECORD_OVERFLOW;
+  } catch (const std::length_error&) {
+    return IO_RECORD_OVERFLOW;
+  } catch (const std::exception&) {
+    return IO_SYSTEM_ERROR;
+  }
+}
 
 // The engines. `record` is the caller's buffer (kept between statements so that writing does
 // not allocate); after a failure it holds the unfinished record.

@@ -38,6 +38,7 @@ class SequentialSource final : public detail::RecordSource {
 class DirectSink final : public detail::RecordSink {
  public:
   DirectSink(Unit& u, int64_t record) : unit_(u), record_(record) {}
+  size_t record_limit() const override { return detail::direct_record_size(unit_); }
   int put_record(std::string_view text) override {
     if (text.size() > detail::direct_record_size(unit_)) return IO_RECORD_OVERFLOW;
     if (!text.empty()) std::memcpy(detail::direct_buffer(unit_), text.data(), text.size());
@@ -82,7 +83,7 @@ int begin(Unit& u, bool writing) {
 }  // namespace
 
 int write_formatted(int unit, std::string_view format, std::span<const OutItem> items) {
-  const detail::CompiledFormat* compiled = detail::compiled_format(format);
+  const auto compiled = detail::compiled_format(format);
   int status = IO_OK;
   Unit* u = sequential_unit(unit, true, status);
   if (u == nullptr) return status;
@@ -98,7 +99,7 @@ int write_formatted(int unit, std::string_view format, OutList items) {
 }
 
 int read_formatted(int unit, std::string_view format, std::span<const InItem> items) {
-  const detail::CompiledFormat* compiled = detail::compiled_format(format);
+  const auto compiled = detail::compiled_format(format);
   int status = IO_OK;
   Unit* u = sequential_unit(unit, false, status);
   if (u == nullptr) return status;
@@ -118,7 +119,7 @@ int write_formatted_record(int unit, int record, std::string_view format,
   const int status = detail::check_transfer(u, FileForm::Formatted, FileAccess::Direct, true);
   if (status != IO_OK) return status;
   if (record < 1) return IO_BAD_ARGUMENT;
-  const detail::CompiledFormat* compiled = detail::compiled_format(format);
+  const auto compiled = detail::compiled_format(format);
   if (compiled == nullptr) return IO_BAD_FORMAT;
   DirectSink sink(*u, record);
   return detail::format_write(*compiled, items, u->out, sink);
@@ -135,7 +136,7 @@ int read_formatted_record(int unit, int record, std::string_view format,
   const int status = detail::check_transfer(u, FileForm::Formatted, FileAccess::Direct, false);
   if (status != IO_OK) return status;
   if (record < 1) return IO_BAD_ARGUMENT;
-  const detail::CompiledFormat* compiled = detail::compiled_format(format);
+  const auto compiled = detail::compiled_format(format);
   if (compiled == nullptr) return IO_BAD_FORMAT;
   DirectSource source(*u, record);
   return detail::format_read(*compiled, items, source);

@@ -98,6 +98,48 @@ void CELGEO(const float* p1, const float* p2, const float* p3, const float* p4, 
   VCROSS(m1, m2, n);
 }
 
+bool PINQUA(const float* p, const float* p1, const float* p2, const float* p3, const float* p4) {
+  // Double precision: the sign tests must not be decided by rounding near a side.
+  const float* corner[4] = {p1, p2, p3, p4};
+  double side[4][3];
+  double side_length[4];
+  double mean_side = 0.0;
+  for (int k = 0; k < 4; ++k) {
+    const float* from = corner[k];
+    const float* to = corner[(k + 1) % 4];
+    for (int i = 0; i < 3; ++i) side[k][i] = double{to[i]} - double{from[i]};
+    side_length[k] = std::sqrt(side[k][0] * side[k][0] + side[k][1] * side[k][1] +
+                               side[k][2] * side[k][2]);
+    mean_side += 0.25 * side_length[k];
+  }
+  // The area vector m1 x m2 of QUADNV: m1 = (p1-p2 + p4-p3)/2, m2 = (p1-p4 + p2-p3)/2.
+  double m1[3], m2[3], area[3];
+  for (int i = 0; i < 3; ++i) {
+    m1[i] = 0.5 * (side[2][i] - side[0][i]);
+    m2[i] = 0.5 * (side[3][i] - side[1][i]);
+  }
+  area[0] = m1[1] * m2[2] - m1[2] * m2[1];
+  area[1] = m1[2] * m2[0] - m1[0] * m2[2];
+  area[2] = m1[0] * m2[1] - m1[1] * m2[0];
+  const double area_size =
+      std::sqrt(area[0] * area[0] + area[1] * area[1] + area[2] * area[2]);
+  if (!(area_size > PINQUA_AREA_TOLERANCE * mean_side * mean_side)) return false;
+
+  for (int k = 0; k < 4; ++k) {
+    if (side_length[k] == 0.0) continue;  // two corners in one place: a triangle
+    double to_point[3];
+    for (int i = 0; i < 3; ++i) to_point[i] = double{p[i]} - double{corner[k][i]};
+    const double cross[3] = {side[k][1] * to_point[2] - side[k][2] * to_point[1],
+                             side[k][2] * to_point[0] - side[k][0] * to_point[2],
+                             side[k][0] * to_point[1] - side[k][1] * to_point[0]};
+    // The distance of p from the side's line, positive on the inner side.
+    const double inward = (cross[0] * area[0] + cross[1] * area[1] + cross[2] * area[2]) /
+                          (area_size * side_length[k]);
+    if (inward < -PINQUA_EDGE_TOLERANCE * mean_side) return false;
+  }
+  return true;
+}
+
 void CELCEN(int32_t ix, int32_t iy, int32_t iz, float& x, float& y, float& z) {
   x = centre_in(1, ix);
   y = centre_in(2, iy);

@@ -91,6 +91,16 @@ void QUADN4(float* p1, float* p2, const float* p3, const float* p4, float* n);
 void CELGEO(const float* p1, const float* p2, const float* p3, const float* p4, float* c,
             float* n);
 
+// Whether the point p lies in the quadrilateral p1 p2 p3 p4 (convex, corners in order, either
+// way round), seen along the quadrilateral's normal: p is on the inner side of every side, the
+// sign of each side's cross product with p taken against the area vector. Both tolerances are
+// relative to the mean side length L: a point up to PINQUA_EDGE_TOLERANCE*L outside a side counts
+// as on it, so the sides and corners themselves are inside; a quadrilateral whose area is below
+// PINQUA_AREA_TOLERANCE*L*L has no inside.
+inline constexpr double PINQUA_AREA_TOLERANCE = 1.0e-10;
+inline constexpr double PINQUA_EDGE_TOLERANCE = 1.0e-6;
+bool PINQUA(const float* p, const float* p1, const float* p2, const float* p3, const float* p4);
+
 // ---- Cells and grid locations ------------------------------------------------------------------
 // Centre of cell (ix, iy, iz) in grid coordinates, from the cumulative face fractions XFRAC,
 // YFRAC, ZFRAC and the domain lengths. Indices beyond the grid are taken at its edge.

@@ -16,7 +16,6 @@ namespace {
 
 constexpr int32_t COPY_UNIT_OF_WINDOW = 63;   // a copy unit of 63 receives every line
 constexpr int32_t WINDOW_UNIT_OF_WRLINS = 6;  // WRLINS sends lines for unit 6 to the window
-constexpr int END_PAUSE_MILLISECONDS = 1000;
 
 int32_t slot_of_line(int32_t line) { return (line - 1) % WINRNG_LINES + 1; }
 
@@ -55,7 +54,9 @@ int WINLIN(std::string_view text, bool show) {
   win.NWTOP = std::max(n - win.NWROWS + 1, 1);
 
   const std::string_view kept = slot.view().substr(0, static_cast<std::size_t>(length));
-  if (IGRFON <= 0 && screen_unit() > 0) write_prefixed(screen_unit(), " ", kept);
+  // The screen unit gets every line, also while the graphics are open and the line is drawn
+  // in the picture as well: a run without a display shows its lines there.
+  if (screen_unit() > 0) write_prefixed(screen_unit(), " ", kept);
   if (copy_unit() == COPY_UNIT_OF_WINDOW) write_prefixed(COPY_UNIT_OF_WINDOW, "> ", kept);
   if (show && IGRFON > 0) SHWTXW();
   return 0;
@@ -102,7 +103,7 @@ void WAITRT() {
     GETKEY(x, y, key, unused, status);
   } else if (IGRFON > 0) {
     if (win.NWLINE != 0) WINLIN(" ", true);
-    sys::sleep_milliseconds(END_PAUSE_MILLISECONDS);
+    sys::sleep_milliseconds(end_pause_milliseconds);
   }
   win.NWLINE = 0;
 }

@@ -1,6 +1,6 @@
 // The run-time text window: the store of the last 100 message lines and their way to the
-// screen. While the graphics are not open each line goes to the screen unit (the unit of file
-// reference 6); while they are open the lines are drawn as rows of the picture.
+// screen. Each line goes to the screen unit (the unit of file reference 6); while the graphics
+// are open the lines are also drawn as rows of the picture.
 #pragma once
 
 #include <cstdint>
@@ -40,5 +40,8 @@ void SHWTXW();
 void WRLINS(std::span<const std::string> lines, int32_t n, int32_t unit);
 // The pause at the end of output; empties the line count.
 void WAITRT();
+// Length of that pause while the graphics are open and Pause is off: one second. Lives for the
+// process; only tests shorten it.
+inline int32_t end_pause_milliseconds = 1000;
 
 }  // namespace braxo

@@ -2,6 +2,7 @@
 #include "window/console/text_words.hpp"
 
 #include <cstring>
+#include <type_traits>
 
 #include "platform/recio/recio.hpp"
 
@@ -28,12 +29,12 @@ bool literal_of(std::string_view text, std::string_view allowed) {
   return true;
 }
 
-// Word k of the table as a record of at least `width` characters: the field's 20 characters
-// padded with blanks, as a read of a wider field from the word sees them.
-std::string word_record(int32_t k, int32_t width) {
-  std::string record = WRDTAB.CMDWRD[k].str();
-  if (width > static_cast<int32_t>(record.size())) record.resize(static_cast<std::size_t>(width), ' ');
-  return record;
+// Word k of the table as it was found in the line; empty when it was longer than its field
+// (it was cut, so its text is not the word).
+std::string_view whole_word(int32_t k) {
+  const int32_t width = WRDTAB.LCMDWD[k];
+  if (width < 1 || width > static_cast<int32_t>(WRDTAB.CMDWRD[k].size())) return {};
+  return WRDTAB.CMDWRD[k].view().substr(0, static_cast<std::size_t>(width));
 }
 
 }  // namespace
@@ -113,25 +114,44 @@ int32_t WRDINT(int32_t k) {
     return 0;
   }
   WRDTAB.IWDERR = -1;
-  if (k < 1 || !ISINTG(WRDTAB.CMDWRD[k].view())) return 0;
-  const int32_t width = WRDTAB.LCMDWD[k];
   int32_t value = 0;
-  const std::string format = "(I" + ITOC2(width) + ")";
-  if (recio::read_internal(word_record(k, width), format, {value}) != recio::IO_OK) return 0;
+  if (k < 1 || !integer_of_word(whole_word(k), value)) return 0;
   WRDTAB.IWDERR = 0;
   return value;
 }
 
 float WRDREA(int32_t k) {
   WRDTAB.IWDERR = -1;
-  if (k < 1 || k > WRDTAB.NCMDWD || !ISREAL(WRDTAB.CMDWRD[k].view())) return 0.0f;
-  const int32_t width = WRDTAB.LCMDWD[k];
   float value = 0.0f;
-  // No digits after the point: a number without one is read as a whole number.
-  const std::string format = "(F" + ITOC2(width) + ".0)";
-  if (recio::read_internal(word_record(k, width), format, {value}) != recio::IO_OK) return 0.0f;
+  if (k < 1 || k > WRDTAB.NCMDWD || !real_of_word(whole_word(k), value)) return 0.0f;
   WRDTAB.IWDERR = 0;
   return value;
+}
+
+namespace {
+
+// Reads a literal of the text as one field as wide as the text: "(I" w ")" or "(F" w ".0)". No
+// digits after the point: a real without one is read as a whole number.
+template <typename T>
+bool number_of_word(std::string_view word, bool (*literal)(std::string_view), T& value) {
+  word = trim_right(word);
+  if (!literal(word)) return false;
+  const std::string width = std::to_string(word.size());
+  const std::string format = std::is_same_v<T, float> ? "(F" + width + ".0)" : "(I" + width + ")";
+  T v{};
+  if (recio::read_internal(word, format, {v}) != recio::IO_OK) return false;
+  value = v;
+  return true;
+}
+
+}  // namespace
+
+bool integer_of_word(std::string_view word, int32_t& value) {
+  return number_of_word(word, ISINTG, value);
+}
+
+bool real_of_word(std::string_view word, float& value) {
+  return number_of_word(word, ISREAL, value);
 }
 
 int32_t WRDERR() { return WRDTAB.IWDERR; }

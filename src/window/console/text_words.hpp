@@ -87,10 +87,14 @@ void SPLT20(std::string_view text, int32_t n);
 // Word k of the table equals text, the shorter side padded with blanks.
 bool WRDEQ(int32_t k, std::string_view text);
 // Word k as an integer or a real; both set IWDERR (a missing word is no error for WRDINT, but
-// is one for WRDREA).
+// is one for WRDREA). A word longer than its 20-character field was cut and does not convert.
 int32_t WRDINT(int32_t k);
 float WRDREA(int32_t k);
 int32_t WRDERR();
+// A text (without trailing blanks) read as an integer "(Iw)" or as a real "(Fw.0)", w its
+// length: false, and the value untouched, when it is no such literal or does not read.
+bool integer_of_word(std::string_view word, int32_t& value);
+bool real_of_word(std::string_view word, float& value);
 // Literal tests on the characters only (order is not checked; the conversion reports that).
 bool ISINTG(std::string_view text);
 bool ISREAL(std::string_view text);

@@ -50,10 +50,13 @@ TEST(AbsentHooks, StatusHooksReportSuccess) {
 TEST(AbsentHooks, InitialisationLeavesOneProcess) {
   int32_t arg = 9;
   parallel_process_number = 3;
+  parallel_process_count = 4;
+  parallel_run = true;
   EXPECT_EQ(init_parallel_state(arg), 0);
   EXPECT_EQ(arg, 0);
   EXPECT_EQ(parallel_process_number, 0);
-  EXPECT_EQ(parallel_process_count, 1);
+  EXPECT_EQ(parallel_process_count, 0);
+  EXPECT_FALSE(parallel_run);
 }
 
 }  // namespace

@@ -1046,5 +1046,56 @@ TEST_F(RunDataReader, CharactersBeyondTheLastFieldAreIgnoredAndShortLinesReadBla
   EXPECT_EQ(NAME[1], "V1  ");
 }
 
+// The file ends inside the last number of its last line: the digits that are there read as a
+// shorter number, as blanks pad a short line (without its exponent the field takes the scale
+// factor of 1P6E13.6, as gfortran reads it), and nothing is reported. A record whose last line
+// is missing altogether is an error with the record's message.
+TEST_F(RunDataReader, ACutLastLineReadsItsDigitsButAMissingLastLineIsTheRecordsError) {
+  RunSpec run = small_run(1);
+  run.fractions[2] = {0.25f, 0.5f, 0.75f, 1.0f, 1.25f, 1.5f, 123.4567f};  // two lines
+  BrxdatLines file;
+  add_run(file, run);
+  const std::vector<std::string> whole = file.lines();
+  ASSERT_EQ(whole.back(), " 1.234567E+02");
+  const std::size_t z_first = file.start_of(32);
+  ASSERT_EQ(z_first + 2, whole.size());
+
+  {
+    SCOPED_TRACE("last line cut inside its number");
+    std::vector<std::string> lines = whole;
+    lines.back() = " 1.2345";
+    open(lines);
+    read_run(run, 3);
+    EXPECT_NE(LSWEEP, -999);
+    EXPECT_TRUE(window_lines().empty());
+    EXPECT_TRUE(result_lines().empty());
+    const int32_t z = fraction_first(2);
+    EXPECT_EQ(F[z], 0.25f);
+    EXPECT_EQ(F[z + 5], 1.5f);
+    EXPECT_EQ(F[z + 6], 0.12345f);
+  }
+  struct Case {
+    const char* what;
+    std::size_t lines_kept;
+    const char* message;
+    const char* result_message;
+  };
+  const Case cases[] = {
+      {"fractions without their last line", z_first + 1, "RDDF10: Error reading COVAL data (3)",
+       "RDDF10: Error reading data (3)"},
+      {"RDAT without its last line", file.start_of(4) + 14, "RDDF10: Error reading RDATA",
+       "RDDF10: Error reading RDATA"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    start_case();
+    std::vector<std::string> lines = whole;
+    lines.resize(c.lines_kept);
+    open(lines);
+    read_run(run, 3);
+    expect_failure(c.message, c.result_message);
+  }
+}
+
 }  // namespace
 }  // namespace braxo

@@ -150,6 +150,50 @@ TEST(Quadrilaterals, CellGeometryGivesCentreAndUnnormalisedAreaVector) {
   expect_vec(n, {0, 0, 6});
 }
 
+TEST(Quadrilaterals, PointInQuadrilateralWithItsTolerances) {
+  struct Case {
+    Vec p;
+    bool inside;
+  };
+  // The unit square in the plane z = 1; the edge tolerance is 1e-6 of the mean side.
+  const Case cases[] = {
+      {{0.5f, 0.5f, 1}, true},          {{0.001f, 0.999f, 1}, true},
+      {{1.5f, 0.5f, 1}, false},         {{0.5f, -0.5f, 1}, false},  // outside
+      {{1, 0.5f, 1}, true},             {{0.5f, 0, 1}, true},       // on an edge
+      {{1 + 2e-7f, 0.5f, 1}, true},     {{0.5f, -5e-7f, 1}, true},  // just outside, tolerated
+      {{1 + 1e-5f, 0.5f, 1}, false},    {{0.5f, -2e-6f, 1}, false},
+      {{1, 1, 1}, true},                {{0, 0, 1}, true},          // at a vertex
+      {{1 + 2e-7f, 1 + 2e-7f, 1}, true}, {{-1e-5f, -1e-5f, 1}, false},
+      {{0.5f, 0.5f, 7}, true},          {{2, 2, -3}, false},        // seen along the normal
+  };
+  const Vec sq[4] = {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.p[0] << " " << c.p[1] << " " << c.p[2]);
+    EXPECT_EQ(PINQUA(c.p.data(), sq[0].data(), sq[1].data(), sq[2].data(), sq[3].data()),
+              c.inside);
+    // The corner order may go either way round.
+    EXPECT_EQ(PINQUA(c.p.data(), sq[3].data(), sq[2].data(), sq[1].data(), sq[0].data()),
+              c.inside);
+  }
+
+  // The tolerance scales with the quadrilateral: a 1000-wide sheared one in the xz-plane.
+  const Vec big[4] = {{0, 0, 0}, {1000, 0, 0}, {1500, 0, 1000}, {500, 0, 1000}};
+  const auto in_big = [&](Vec p) {
+    return PINQUA(p.data(), big[0].data(), big[1].data(), big[2].data(), big[3].data());
+  };
+  EXPECT_TRUE(in_big({750, 0, 500}));
+  EXPECT_TRUE(in_big({750, 0, -4e-4f}));   // 4e-4 below the side: within 1e-6 of 1118
+  EXPECT_FALSE(in_big({750, 0, -5e-3f}));
+  EXPECT_TRUE(in_big({1500, 0, 1000}));    // vertex
+  EXPECT_FALSE(in_big({200, 0, 500}));     // beyond the slanted west side
+
+  // No area, no inside: all four corners on one line.
+  const Vec line[4] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}};
+  const Vec on_line = {1.5f, 0, 0};
+  EXPECT_FALSE(
+      PINQUA(on_line.data(), line[0].data(), line[1].data(), line[2].data(), line[3].data()));
+}
+
 TEST(CeilingDivision, CountsRecordsAtLeastOne) {
   struct Case {
     int32_t a, b, expected;

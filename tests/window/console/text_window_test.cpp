@@ -95,15 +95,15 @@ TEST_F(TextWindow, LinesAreCutToEightyCharactersAndWrittenToTheScreenUnit) {
   EXPECT_EQ(screen.records(), expected_records);
 }
 
-TEST_F(TextWindow, OpenGraphicsKeepLinesOffTheScreenUnit) {
+TEST_F(TextWindow, TheScreenUnitGetsEveryLineAlsoWhileTheGraphicsAreOpen) {
   RecordedUnit screen(SCREEN_UNIT);
   FREFTB[6].LU = SCREEN_UNIT;
   IGRFON = 1;
-  WINLIN("drawn, not written", true);
-  EXPECT_EQ(text_window.WINRNG[1].trimmed(), "drawn, not written");
+  WINLIN("drawn and written", true);
+  EXPECT_EQ(text_window.WINRNG[1].trimmed(), "drawn and written");
   IGRFON = 0;
   WINLIN("written", true);
-  EXPECT_EQ(screen.records(), std::vector<std::string>{" written"});
+  EXPECT_EQ(screen.records(), (std::vector<std::string>{" drawn and written", " written"}));
 }
 
 TEST_F(TextWindow, CopyUnitSixtyThreeGetsEveryLine) {
@@ -167,11 +167,17 @@ TEST_F(TextWindow, EndOfOutputPause) {
   EXPECT_EQ(text_window.WINRNG[4].trimmed(), "PRESS RETURN TO CONTINUE");
   EXPECT_EQ(text_window.NWLINE, 0);
 
-  // Graphics open, Pause off: one blank line after the output, then a 1-second wait.
+  // Graphics open, Pause off: one blank line after the output, then a 1-second wait (shortened
+  // here, so the test stays quick).
+  EXPECT_EQ(end_pause_milliseconds, 1000);
+  const int32_t pause = end_pause_milliseconds;
+  end_pause_milliseconds = 200;
   monitor_pause = false;
   write_numbered_lines(3);
   text_window.WINRNG[4] = "stale";
-  EXPECT_GE(seconds_of(WAITRT), 0.9);
+  const double waited = seconds_of(WAITRT);
+  end_pause_milliseconds = pause;
+  EXPECT_GE(waited, 0.19);
   EXPECT_EQ(text_window.WINRNG[4].trimmed(), "");
   EXPECT_EQ(text_window.NWLINE, 0);
 }
