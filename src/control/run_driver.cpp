@@ -33,7 +33,7 @@
 #include "rundata/patches/patch_preparation.hpp"
 #include "rundata/patches/patch_storage.hpp"
 #include "rundata/patches/patch_tables.hpp"
-#include "solvers/solver_iteration_words.hpp"
+#include "solvers/solver_state.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/messages/messages.hpp"
 #include "util/misc/vectors.hpp"
