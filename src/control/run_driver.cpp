@@ -170,7 +170,9 @@ void set_up_run(int32_t nfdim) {
     WRSTAR();
     WRBLNK();
   }
-  if (!picks_up()) RUNDEF(3);
+  // The guard words are set for every run: the reset of the work array before the read has
+  // overwritten them also for a run that picks up the previous run's storage.
+  RUNDEF(3);
   check_point(1);
   solver_debug = DEBUG;
   if (!NULLPR) VERBAN(2);

@@ -121,6 +121,19 @@ TEST(ProgramRun, LastRunWithoutDataIsAnErrorStop) {
   EXPECT_EQ(count_with(lines_of(run.out), " Error stop. See message in RESULT."), 1) << run.out;
 }
 
+TEST(ProgramRun, ALaterRunThatPicksUpKeepsTheGuardOfTheWorkArray) {
+  CaseDirectory dir;
+  BrxdatFile file;
+  file.add_run();
+  // TEST checks the guard words between the steps of the run.
+  file.add_run().set("PICKUP", true).set("DEBUG", true).set("TEST", true);
+  dir.write_brxdat(file);
+  const SolverRun run = run_solver(dir);
+  EXPECT_EQ(run.exit_status, 0) << run.out;
+  EXPECT_EQ(count_with(lines_of(run.out), "over-written"), 0) << run.out;
+  EXPECT_EQ(count_with(lines_of(run.out), " RUN NO.   2  ENDED AT ISWEEP="), 1) << run.out;
+}
+
 TEST(ProgramRun, StartUpTraceGoesToAnExistingDbbrxFile) {
   CaseDirectory dir;
   BrxdatFile file;
