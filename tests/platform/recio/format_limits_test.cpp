@@ -3,7 +3,8 @@
 // far beyond a record overflow it instead of growing it, and the parse cache stays bounded.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <time.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,13 +16,19 @@
 namespace braxo::recio {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// The processor time the call takes: its bound is on the work done, whatever else the machine
+// runs at the same time (the suite runs its tests in parallel).
+double cpu_milliseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1.0e6;
+}
 
 template <class Call>
 double milliseconds_of(Call call) {
-  const auto start = Clock::now();
+  const double start = cpu_milliseconds();
   call();
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  return cpu_milliseconds() - start;
 }
 
 // Formats whose expansion between two items would run to millions of steps or records.
