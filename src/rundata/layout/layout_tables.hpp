@@ -27,6 +27,22 @@ inline int32_t L0ST = 0;    // variable number of each stored variable, then its
 inline int32_t L0SL = 0;    // variable number of each solved variable
 inline int32_t L0STRS = 0;  // per solved variable: residual table of the solver
 inline int32_t L0TTRS = 0;  // per solved variable: second residual table of the solver
+inline int32_t L0TTFL = 0;  // per solved variable: total of absolute source contributions
+inline int32_t L0TTLS = 0;  // per solved variable: smoothed residual
+
+// The user-reserved block of F (NFUSER words, IDAT(40)). Set by the storage layout.
+inline int32_t L0USER = 0;
+
+// Room of the solvers' work arrays: the last F-array positions that the conjugate-residual
+// solvers may use for arrays laid out one after another behind the K3BB store (whole-field
+// calls: the end of the whole-field solver stores) and from KD8 on (slab calls: the end of the
+// KDSTAG block). Set by the storage layout; 0 means no room.
+inline int32_t solver_room_end_whole = 0;
+inline int32_t solver_room_end_slab = 0;
+
+// The BLOK field of the user-set block correction lies in the work array (false when the layout
+// placed it on disk). Set by the storage layout.
+inline bool blok_field_in_core = true;
 
 // Cell flag words: whole field and current slab. Set by the storage layout (the current-slab
 // pointer is advanced slab by slab by the main loop).
@@ -40,5 +56,21 @@ inline int32_t KH01 = 0;    // phase-1 property H0_1, current slab
 inline int32_t KH01H = 0;   // ... high slab
 inline int32_t KH02 = 0;    // phase-2 property H0_2, current slab
 inline int32_t KH02H = 0;   // ... high slab
+inline int32_t KH01L = 0;   // phase-1 property H0_1, low slab
+inline int32_t KH02L = 0;   // phase-2 property H0_2, low slab
+
+// Per variable 1..NPHI: the low-face flux store and the low-face diffusion-coefficient store of
+// the K group (0 where there is none).
+inline int32_t LOFLUX[MAX_NPHI + 1];
+inline int32_t LODFCO[MAX_NPHI + 1];
+
+// Slab store of the thin-plate and radiation-temperature sources, written at one slab and read
+// at the next (0 when not laid out).
+inline int32_t L0PLTZ = 0;
+
+// Work stores of the length-scale equations: wall distance and gap width (0 when a stored
+// variable WDIS or WGAP holds them, or when the length-scale variable LTLS is not stored).
+inline int32_t L0WDIS = 0;
+inline int32_t L0WGAP = 0;
 
 }  // namespace braxo
