@@ -32,9 +32,4 @@ inline Logical& CGSOLV = WHFCOF;
 // Fields named GEN1 and GEN2 are stored.
 inline Logical GEN1ON, GEN2ON;
 
-// The run is turbulent (ENUT non-zero or a turbulent-viscosity field is stored), and the number
-// of the radiation temperature T3 (0 when absent).
-inline bool TURBON = false;
-inline int32_t LBT3 = 0;
-
 }  // namespace braxo

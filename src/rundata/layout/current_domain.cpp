@@ -45,13 +45,13 @@ void refill_neighbour_tables() {
 }  // namespace
 
 void INDINI() {
-  if (FLAG || DBINDX) BANNER(1, "indini", 6, 0);
+  if (FLAG || DBINDX) BANNER(1, "indini", 0);
   L0FACE = L0FCDM[1];
   make_current(1, {&I1E, &I1N, &I1H, &I2E, &I2N, &I2H, &IMIN1, &IMIN2, &IPHDE, &IPHDN, &IPHDH});
   if (NUMDMN > 1) {
     for (int32_t w : layout::permanent_array_words()) KPTR[w] = KPTRDM[1][w];
   }
-  if (FLAG || DBINDX) BANNER(2, "indini", 6, 0);
+  if (FLAG || DBINDX) BANNER(2, "indini", 0);
 }
 
 void CELLRG() {

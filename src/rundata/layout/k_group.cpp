@@ -245,7 +245,7 @@ void closing_print(int32_t start) {
 }  // namespace
 
 void INDK() {
-  if (FLAG || DBINDX) BANNER(1, "indk  ", 6, 0);
+  if (FLAG || DBINDX) BANNER(1, "indk  ", 0);
   const int32_t start = NFTOT;
   if (DBINDX) list_line_to_print_unit({"at start of K group, nftot=", NFTOT});
   const Directions ex{!NOXDIR, !NOYDIR, !NOZDIR};
@@ -281,7 +281,7 @@ void INDK() {
     KATMP = 0;
   }
   if (DBINDX) closing_print(start);
-  if (FLAG || DBINDX) BANNER(2, "indk  ", 6, 0);
+  if (FLAG || DBINDX) BANNER(2, "indk  ", 0);
 }
 
 }  // namespace braxo

@@ -261,7 +261,7 @@ void complete_layout() {
     if (BFC) BFCNMS();
   }
   trace_nftot("end of index settings");
-  if (FLAG || DBINDX) BANNER(2, "INDX  ", 6, 0);
+  if (FLAG || DBINDX) BANNER(2, "INDX  ", 0);
 }
 
 }  // namespace braxo::layout

@@ -73,7 +73,7 @@ void read_xcyclic_offsets(int32_t nzs) {
 }  // namespace
 
 void INDXYZ() {
-  if (FLAG || DBINDX) BANNER(1, "indxyz", 6, IDMN);
+  if (FLAG || DBINDX) BANNER(1, "indxyz", IDMN);
   const int32_t d = IDMN;
   const int32_t nzs = NUMDMN > 1 ? NZDM[d] : NZSTEP;
   const int32_t requested = truncated_tlpx();
@@ -157,7 +157,7 @@ void INDXYZ() {
   if (OBJPRS) {
     for (int32_t w : layout::permanent_array_words()) KPTRDM[d][w] = KPTR[w];
   }
-  if (FLAG || DBINDX) BANNER(2, "indxyz", 6, IDMN);
+  if (FLAG || DBINDX) BANNER(2, "indxyz", IDMN);
 }
 
 }  // namespace braxo

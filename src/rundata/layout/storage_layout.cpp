@@ -285,7 +285,7 @@ void INDX() {
   NAMSUB = "INDX";
   DBINDX = DBINDX && DEBUG;
   DBGEOM = DBGEOM && DEBUG;
-  if (FLAG || DBINDX) BANNER(1, "INDX  ", 6, 0);
+  if (FLAG || DBINDX) BANNER(1, "INDX  ", 0);
 
   if (!apply_problem_class()) return;
   INCORQ = true;
