@@ -2,6 +2,7 @@
 #include "control/env/index_print.hpp"
 
 #include <string>
+#include <vector>
 
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
@@ -13,11 +14,12 @@ namespace {
 // The words of a block with their names, five name/value pairs a line.
 void print_block(std::string_view block, const int32_t* words, int count) {
   for (int first = 1; first <= count; first += 5) {
-    std::string line = " ";
+    std::vector<recio::OutItem> items;
     for (int k = first; k < first + 5 && k <= count; ++k) {
-      line += recio::format_text("(A6,I7,1X)", {word_name(block, k), words[k]});
+      items.emplace_back(word_name(block, k));
+      items.emplace_back(words[k]);
     }
-    WRLINE(line);
+    WRLINE(recio::format_text("(' ',5(A6,I7,1X))", items));
   }
 }
 
