@@ -236,5 +236,21 @@ TEST_F(LayoutEconomy, BlockCutWithoutBlokLeavesTheTablesAlone) {
   expect_consistent_tables();
 }
 
+TEST_F(LayoutEconomy, PlotBuffersTooLongArePlottedAtAQuarterOfTheRange) {
+  BrxdatRun run = layout_run(4, 3, 1);
+  run.set("IPLTF", 1).set("IPLTL", 401).set("NPLT", 1);
+  add_variable(run, 1, "P1", 6);
+  run.variable("P1").set("IPRN", 7 * 11);  // a spot-value table
+  measure(run);
+  // 401 abscissae and 401 spot values do not fit; 5 of each do.
+  lay_out(limited(run, full_ - 700));
+  EXPECT_NE(LSWEEP, -999);
+  EXPECT_EQ(NPLT, 100);
+  EXPECT_EQ(KOR1, KABS + 5);
+  EXPECT_EQ(NFTOT, KOR1 + 5);
+  for (int i = 1; i <= 5; ++i) EXPECT_EQ(F[KABS + i], 1.0f + 100.0f * (i - 1)) << i;
+  EXPECT_TRUE(has_line(screen(), "plots of residual & spot data reduced"));
+}
+
 }  // namespace
 }  // namespace braxo
