@@ -7,7 +7,7 @@
 #include "assembly/premature_termination.hpp"
 #include "bfc/body_fitted_storage.hpp"
 #include "control/env/file_opening.hpp"
-#include "control/env/index_print.hpp"
+#include "control/diag/diagnostic_prints.hpp"
 #include "control/env/trace_banner.hpp"
 #include "control/run_state.hpp"
 #include "control/setup_switches.hpp"
