@@ -28,6 +28,7 @@
 #include "rundata/fieldfile/field_save_standins.hpp"
 #include "rundata/input/run_data_reader.hpp"
 #include "rundata/layout/layout_tables.hpp"
+#include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/storage_layout.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/patch_preparation.hpp"
@@ -212,7 +213,7 @@ bool start_solution() {
     flag_line("fill whole-field convections");
     FILCNV();
   }
-  if (RSTON) std::fill(FLDRED + 1, FLDRED + 1 + std::clamp(NPHI, 0, MAX_NPHI), Logical(false));
+  if (RSTFLD) std::fill(FLDRED + 1, FLDRED + 1 + std::clamp(NPHI, 0, MAX_NPHI), Logical(false));
   if (!BFC) PRGRID();
   trace_startup({"main1 7"});
 

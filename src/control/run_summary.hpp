@@ -1,13 +1,14 @@
 // Stand-in for the run summary until it is built.
 //
-// SETIDX fills the integer constant tables; PRGRID prints nothing; DISTPR writes no distillation
-// file. RUNTIM notes the clock at a run's start and, at its end, writes the run-number line to
+// PRGRID prints nothing; DISTPR writes no distillation file (SETIDX and the constant tables are in
+// constant_tables.hpp). RUNTIM notes the clock at a run's start and, at its end, writes the run-number line to
 // the printed output and the "ended" record to the window output and leaves the run's clock time
 // for BRXOUT; the dated line and the time per unit of work are not written.
 #pragma once
 
 #include <cstdint>
 
+#include "control/constant_tables.hpp"
 #include "control/env/clocks.hpp"
 #include "control/env/file_references.hpp"
 #include "control/stop.hpp"
@@ -16,20 +17,6 @@
 #include "util/messages/messages.hpp"
 
 namespace braxo {
-
-inline int32_t IVNUM[51];
-inline int32_t LB[NKPTR + 1];
-inline int32_t ICONST[5];
-
-inline int SETIDX() {
-  for (int32_t k = 1; k <= 50; ++k) IVNUM[k] = k;
-  for (int32_t k = 1; k <= NKPTR; ++k) LB[k] = 4 * NPHI + k;
-  ICONST[1] = -1;
-  ICONST[2] = 0;
-  ICONST[3] = 1;
-  ICONST[4] = 2;
-  return 0;
-}
 
 inline int PRGRID() { return 0; }
 inline int DISTPR(int32_t /*mode*/) { return 0; }

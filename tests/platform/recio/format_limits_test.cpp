@@ -3,8 +3,7 @@
 // far beyond a record overflow it instead of growing it, and the parse cache stays bounded.
 #include <gtest/gtest.h>
 
-#include <time.h>
-
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,24 +11,13 @@
 #include "platform/recio/format_program.hpp"
 #include "platform/recio/recio.hpp"
 #include "recio_test_support.hpp"
+#include "support/timing.hpp"
 
 namespace braxo::recio {
 namespace {
 
-// The processor time the call takes: its bound is on the work done, whatever else the machine
-// runs at the same time (the suite runs its tests in parallel).
-double cpu_milliseconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1.0e6;
-}
-
-template <class Call>
-double milliseconds_of(Call call) {
-  const double start = cpu_milliseconds();
-  call();
-  return cpu_milliseconds() - start;
-}
+using testing_support::milliseconds_of;
+using testing_support::time_limit_ms;
 
 // Formats whose expansion between two items would run to millions of steps or records.
 const char* const RUNAWAY_FORMATS[] = {
@@ -62,7 +50,7 @@ TEST_F(FormatLimits, RunawayRepeatsAreFormatErrorsBeforeAnythingIsWritten) {
     EXPECT_EQ(status, IO_BAD_FORMAT);
     EXPECT_EQ(text, "");
     EXPECT_EQ(record, std::string(20, '.'));
-    EXPECT_LT(ms, 50.0);
+    EXPECT_LT(ms, time_limit_ms(50.0));
   }
   ASSERT_EQ(close_unit(20), IO_OK);
   EXPECT_EQ(contents("out.txt"), "");
@@ -150,7 +138,7 @@ TEST_F(FormatLimits, EveryFormatTextReturnsAStatus) {
       EXPECT_TRUE(known(read_internal("123", t, {value}))) << t;
     }
   });
-  EXPECT_LT(ms, 1000.0);
+  EXPECT_LT(ms, time_limit_ms(1000.0));
 }
 
 TEST_F(FormatLimits, TheParseCacheKeepsRecentTextsAndStaysBounded) {
