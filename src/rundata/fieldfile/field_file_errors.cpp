@@ -1,0 +1,19 @@
+#include "rundata/fieldfile/field_file_errors.hpp"
+
+#include <string>
+
+#include "control/stop.hpp"
+#include "platform/recio/recio.hpp"
+#include "util/messages/messages.hpp"
+
+namespace braxo {
+
+void field_file_write_failed(int32_t unit, int status) {
+  WRTX40("Error in writing to the file");
+  const std::string file = recio::unit_file(unit);
+  WRTX80(" " + (file.empty() ? "on unit " + std::to_string(unit) : file));
+  WRTX80(std::string(" ") + recio::status_text(status));
+  BRXOUT(1);
+}
+
+}  // namespace braxo
