@@ -9,5 +9,7 @@ namespace braxo {
 // A write on `unit` failed with the record layer's `status`: three message lines (what failed,
 // the file, the reason), then an error stop.
 void field_file_write_failed(int32_t unit, int status);
+// A read on `unit` failed: the same three lines for the read, then an error stop.
+void field_file_read_failed(int32_t unit, int status);
 
 }  // namespace braxo

@@ -4,11 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <fstream>
 #include <string>
+#include <vector>
 #include <string_view>
 
+#include "control/env/file_opening.hpp"
 #include "control/stop.hpp"
 #include "rundata/input/input_fixture.hpp"
+#include "support/run_solver.hpp"
 #include "window/console/text_window.hpp"
 
 namespace braxo::testing_support {
@@ -27,6 +33,37 @@ class FieldFiles : public InputFiles {
       if (!text_window.WINRNG[n].is_blank()) all += std::string(text_window.WINRNG[n].trimmed()) + "\n";
     return all;
   }
+  // Points reference `ref` at a file of the scratch directory with an open kind and a record length.
+  void set_reference(int32_t ref, int32_t unit, std::string_view name, int32_t iopen,
+                     int32_t lrec = 0) {
+    FREFTB[ref].name = path_of(name);
+    FREFTB[ref].LU = unit;
+    FREFTB[ref].IOPEN = iopen;
+    FREFTB[ref].ICLOSE = 1;
+    FREFTB[ref].LREC = lrec;
+  }
+  // The 4-byte words of record `record` of a direct-access file of `lenrec`-word records, read
+  // from the file's bytes; empty when the file ends before it.
+  std::vector<uint32_t> record_words(std::string_view name, int record, int lenrec) const {
+    std::ifstream in(path_of(name), std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(record - 1) * lenrec * 4);
+    std::vector<uint32_t> words(static_cast<size_t>(lenrec));
+    if (!in.read(reinterpret_cast<char*>(words.data()), static_cast<std::streamsize>(words.size() * 4)))
+      return {};
+    return words;
+  }
+  std::vector<float> record_reals(std::string_view name, int record, int lenrec) const {
+    std::vector<float> reals;
+    for (uint32_t w : record_words(name, record, lenrec)) reals.push_back(std::bit_cast<float>(w));
+    return reals;
+  }
+  std::vector<int32_t> record_ints(std::string_view name, int record, int lenrec) const {
+    std::vector<int32_t> ints;
+    for (uint32_t w : record_words(name, record, lenrec)) ints.push_back(static_cast<int32_t>(w));
+    return ints;
+  }
+  static std::string text_of(const std::string& path) { return read_text_file(path); }
+
   // The code of the stop that `body` ends with (run or program stop); -1 when it returns.
   template <class Body>
   static int stop_code(Body&& body) {
