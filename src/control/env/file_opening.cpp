@@ -107,9 +107,11 @@ std::string REFSHO(int32_t ref, int32_t width) {
   return "..." + path.substr(path.size() - static_cast<size_t>(width - 3));
 }
 
-int FILREP(std::string_view text, int32_t ref) {
+namespace {
+
+int report_file(std::string_view text, int32_t ref) {
   if (NULLPR) return 0;
-  const std::string line = " " + FixedText<40>(text).str() + " " + FixedText<24>(REFSHO(ref, 24)).str();
+  const std::string line = " " + std::string(text) + " " + FixedText<24>(REFSHO(ref, 24)).str();
   const int32_t unit = IDAT[6];
   if (unit == screen_unit()) {
     WINLIN(line, true);
@@ -118,5 +120,11 @@ int FILREP(std::string_view text, int32_t ref) {
   }
   return 0;
 }
+
+}  // namespace
+
+int FILREP(std::string_view text, int32_t ref) { return report_file(FixedText<40>(text).view(), ref); }
+
+int FILRPS(std::string_view text, int32_t ref) { return report_file(FixedText<24>(text).view(), ref); }
 
 }  // namespace braxo

@@ -35,5 +35,7 @@ std::string REFSHO(int32_t ref, int32_t width);
 // Unless the printed output is off: one line of a blank, the 40-character text, a blank and the
 // reference's file name in 24 characters, to the screen unit.
 int FILREP(std::string_view text, int32_t ref);
+// The same with a 24-character text.
+int FILRPS(std::string_view text, int32_t ref);
 
 }  // namespace braxo

@@ -46,8 +46,8 @@ void read_failed(int32_t unit, int32_t record) {
 int32_t record_blocks(int32_t n) { return ICEILD(n, LENREC); }
 
 void WRTFIX(int32_t unit, int32_t k, int32_t l0, int32_t n) {
-  if (!record_length_usable()) return;
   n = std::max(n, 0);
+  if (!record_length_usable() || !block_in_f(l0, n)) return;
   const int32_t records = record_blocks(n);
   for (int32_t j = 0; j < records; ++j) {
     const int32_t first = j * LENREC;
@@ -59,8 +59,8 @@ void WRTFIX(int32_t unit, int32_t k, int32_t l0, int32_t n) {
 }
 
 void REDFIX(int32_t unit, int32_t k, int32_t l0, int32_t n) {
-  if (!record_length_usable()) return;
   n = std::max(n, 0);
+  if (!record_length_usable() || !block_in_f(l0, n)) return;
   const int32_t records = record_blocks(n);
   for (int32_t j = 0; j < records; ++j) {
     const int32_t first = j * LENREC;

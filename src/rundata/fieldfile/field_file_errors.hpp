@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace braxo {
 
@@ -11,5 +12,10 @@ namespace braxo {
 void field_file_write_failed(int32_t unit, int status);
 // A read on `unit` failed: the same three lines for the read, then an error stop.
 void field_file_read_failed(int32_t unit, int status);
+// A file could not be opened: the file and the reason, then an error stop.
+void field_file_open_failed(std::string_view file, int status);
+// F(l0+1 .. l0+n) lies within the work array; otherwise the store is reported and the run
+// stops, so no transfer reads or writes outside F.
+bool block_in_f(int64_t l0, int64_t n);
 
 }  // namespace braxo

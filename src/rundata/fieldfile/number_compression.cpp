@@ -204,6 +204,7 @@ void CMPDEC(std::string_view in, std::string& out, int32_t& m) {
 
 void CMPWRT(int32_t unit, int32_t l0, int32_t n) {
   n = std::max(n, 0);
+  if (!block_in_f(l0, n)) return;
   const std::span<const float> values(&F[l0 + 1], static_cast<size_t>(n));
   if (!CMPPHI) {
     const int status = recio::write_formatted(unit, PLAIN_FORMAT, {values});
@@ -232,6 +233,7 @@ void CMPWRT(int32_t unit, int32_t l0, int32_t n) {
 
 void RSTRD1(int32_t unit, int32_t l0, int32_t n) {
   n = std::max(n, 0);
+  if (!block_in_f(l0, n)) return;
   const std::span<float> values(&F[l0 + 1], static_cast<size_t>(n));
   if (!CMPPHI) {
     if (recio::read_formatted(unit, PLAIN_FORMAT, {values}) != recio::IO_OK) restart_read_failed();

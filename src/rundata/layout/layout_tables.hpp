@@ -28,6 +28,9 @@ inline int32_t L0SL = 0;    // variable number of each solved variable
 inline int32_t L0STRS = 0;  // per solved variable: residual table of the solver
 inline int32_t L0TTRS = 0;  // per solved variable: second residual table of the solver
 
+// The user-reserved block of F (NFUSER words, IDAT(40)). Set by the storage layout.
+inline int32_t L0USER = 0;
+
 // Cell flag words: whole field and current slab. Set by the storage layout (the current-slab
 // pointer is advanced slab by slab by the main loop).
 inline int32_t L0FACE = 0;
