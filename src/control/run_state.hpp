@@ -27,14 +27,20 @@ inline int32_t ISTEP = 0;   // current time step
 inline int32_t IZSTEP = 0;  // current slab of the slab march
 inline int32_t ITHYD = 0;   // current iteration of the slab
 
-// The current patch range of the field functions: columns IXF..IXL (outer), rows IYF..IYL.
-inline int32_t IXF = 0;
-inline int32_t IXL = 0;
-inline int32_t IYF = 0;
-inline int32_t IYL = 0;
+// The current patch range of the field functions and the patch loops: columns IXF..IXL (outer),
+// rows IYF..IYL; IREG the patch being treated, ITYPE its type code.
+inline int32_t IXF = 0, IXL = 0, IYF = 0, IYL = 0;
+inline int32_t IREG = 0;
+inline int32_t ITYPE = 0;
 
 // True on the last slab of a sweep, or in a parabolic run (kept by the main loop).
 inline bool IZEQNZ = false;
+
+// Set by the run set-up from the stored variables: the run is turbulent (ENUT non-zero or a
+// turbulent-viscosity field is stored), and the number of the radiation temperature T3 (0 when
+// absent).
+inline bool TURBON = false;
+inline int32_t LBT3 = 0;
 
 // The current cell of the user's routine (column IX, row IY).
 inline int32_t user_cell_ix = 0;

@@ -10,6 +10,8 @@ namespace braxo {
 template <class T>
 class ScopedWord {
  public:
+  // Keeps the word's value and gives it back at the end; the scope may change the word freely.
+  explicit ScopedWord(T& word) : word_(word), saved_(word) {}
   template <class V>
   ScopedWord(T& word, V&& value) : word_(word), saved_(word) {
     word_ = std::forward<V>(value);

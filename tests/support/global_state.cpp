@@ -7,7 +7,10 @@
 #include "control/run_state.hpp"
 #include "control/startup_trace.hpp"
 #include "control/stop.hpp"
+#include "finegrid/domain_tables.hpp"
+#include "objects/object_setup.hpp"
 #include "platform/recio/recio.hpp"
+#include "props/materials.hpp"
 #include "rundata/blocks.hpp"
 #include "props/property_block.hpp"
 #include "props/property_startup.hpp"
@@ -20,7 +23,8 @@
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/property_selectors.hpp"
 #include "rundata/layout/work_array.hpp"
-#include "rundata/patches/patch_switches.hpp"
+#include "rundata/patches/neighbour_indexes.hpp"
+#include "rundata/patches/patch_tables.hpp"
 #include "solvers/solver_iteration_words.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/access/named_data.hpp"
@@ -74,7 +78,15 @@ void reset_global_state() {
   NAMFUN = "";
   INDVAR = IGR = ISC = ISWEEP = ISTEP = IZSTEP = 0;
   user_cell_ix = user_cell_iy = 0;
-  IXF = IXL = IYF = IYL = 0;
+  IXF = IXL = IYF = IYL = IREG = ITYPE = 0;
+  TURBON = false;
+  LBT3 = 0;
+  clear_patch_tables();
+  INN = INS = INE = INW = INH = INL = 0;
+  IUN1 = IUE1 = IUH1 = IUL1 = IUN2 = IUE2 = IUH2 = IUL2 = 0;
+  clear_object_setup();
+  clear_domain_tables();
+  material_records.clear();
   IZEQNZ = false;
   program_prefix.clear();
   q1_line = "";

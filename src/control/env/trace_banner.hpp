@@ -1,5 +1,5 @@
-// Stand-in for the entry and exit trace of routines until the tracing is built: BANNER(mode,
-// name, length, number) writes nothing.
+// Stand-in for the entry and exit trace until the tracing family is built: BANNER is called
+// only under the callers' own debug switches, and here it writes nothing.
 #pragma once
 
 #include <cstdint>
@@ -7,9 +7,7 @@
 
 namespace braxo {
 
-inline int BANNER(int32_t /*mode*/, std::string_view /*name*/, int32_t /*length*/,
-                  int32_t /*number*/) {
-  return 0;
-}
+// mode 1 or -1: entry of the routine `name`; any other mode: its exit. `tag` is the caller's.
+inline int BANNER(int32_t /*mode*/, std::string_view /*name*/, int32_t /*tag*/) { return 0; }
 
 }  // namespace braxo

@@ -234,7 +234,7 @@ int32_t in_core_slab(int32_t d, int32_t n, int32_t iz) {
 }
 
 void DUMP() {
-  if (FLAG || DBINDX) BANNER(1, "dump", 4, 0);
+  if (FLAG || DBINDX) BANNER(1, "dump", 0);
   const std::array<std::string, HEADER_WORDS> words = header_words();
 
   const bool full = full_dump();

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "control/diag/slab_print_standin.hpp"
+#include "control/env/diagnostic_prints.hpp"
 #include "control/run_state.hpp"
 #include "control/time_step_words.hpp"
 #include "rundata/fieldfile/direct_records.hpp"

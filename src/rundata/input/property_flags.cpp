@@ -15,7 +15,7 @@
 #include "rundata/input/materials_table.hpp"
 #include "rundata/layout/property_selectors.hpp"
 #include "rundata/layout/work_array.hpp"
-#include "rundata/patches/patch_switches.hpp"
+#include "rundata/patches/patch_tables.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
 #include "util/misc/comparisons.hpp"
@@ -215,11 +215,11 @@ void INIPRP(int32_t mode) {
     } else {
       interphase_friction_option = 0;
     }
-    if (FLAG) BANNER(2, "iniprp", 6, 0);
+    if (FLAG) BANNER(2, "iniprp", 0);
     return;
   }
 
-  if (FLAG) BANNER(1, "INIPRP", 6, 0);
+  if (FLAG) BANNER(1, "INIPRP", 0);
   set_column_table();
   test_materials();
   const bool useprps = !ONLYBL && IPRPS != 0;
@@ -236,7 +236,7 @@ void INIPRP(int32_t mode) {
 
   NX1VEL = NX == 1 && (stored(3) || stored(4));
   std::fill(std::begin(cleared_property_words), std::end(cleared_property_words), 0);
-  if (FLAG) BANNER(2, "iniprp", 6, 0);
+  if (FLAG) BANNER(2, "iniprp", 0);
 }
 
 }  // namespace braxo

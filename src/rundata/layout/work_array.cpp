@@ -9,6 +9,7 @@
 #include "control/stop.hpp"
 #include "util/messages/messages.hpp"
 #include "util/misc/vectors.hpp"
+#include "util/scoped_word.hpp"
 
 namespace braxo {
 namespace {
@@ -87,6 +88,12 @@ void ALLOC6(int32_t& l1, int32_t& l2, int32_t& l3, int32_t& l4, int32_t& l5, int
             bool flag) {
   ALLOC2(l1, l2, flag);
   ALLOC4(l3, l4, l5, l6, flag);
+}
+
+void allocate_words(int32_t& l0, int32_t words) {
+  const ScopedWord<int32_t> block_length(NXNY);
+  NXNY = words;
+  ALLOC1(l0, true);
 }
 
 void FSHIFT(int32_t n, int32_t l) {

@@ -46,6 +46,10 @@ void ALLOC5(int32_t& l1, int32_t& l2, int32_t& l3, int32_t& l4, int32_t& l5, boo
 void ALLOC6(int32_t& l1, int32_t& l2, int32_t& l3, int32_t& l4, int32_t& l5, int32_t& l6,
             bool flag);
 
+// One block of `words` words: ALLOC1 with NXNY set to the block length for the call. NXNY gets
+// its value back afterwards, also when the allocation stops the run.
+void allocate_words(int32_t& l0, int32_t words);
+
 // Inserts n words (n > 0) after F[l], or removes -n words there (n < 0), moving the tail up to
 // NFTOT and adjusting NFTOT. No pointer is adjusted: callers move their own.
 void FSHIFT(int32_t n, int32_t l);

@@ -67,16 +67,6 @@ std::string variable_name(int32_t n) {
   return v <= MAX_NPHI ? NAME[v].str() : "    ";
 }
 
-// A list-directed line to the printed output: the window's text pane when the printed output is
-// the screen unit, else a record of the print unit.
-void list_line_to_print_unit(recio::OutList items) {
-  if (LUPRT == screen_unit()) {
-    WINLIN(recio::list_text(items), true);
-  } else {
-    recio::write_list(LUPRT, items);
-  }
-}
-
 // The result file may not be open yet (an early failure): the lines are then dropped.
 void list_line_to_result_unit(recio::OutList items) { recio::write_list(RESULT_UNIT, items); }
 

@@ -92,6 +92,14 @@ void WRLINE(std::string_view line) {
   recio::write_line(LUPRT, length > 0 ? line.substr(0, static_cast<std::size_t>(length)) : " ");
 }
 
+void list_line_to_print_unit(recio::OutList items) {
+  if (LUPRT == screen_unit()) {
+    WINLIN(recio::list_text(items), true);
+  } else {
+    recio::write_list(LUPRT, items);
+  }
+}
+
 void WRNI1(std::string_view name, int32_t i) { write_message("(1X,A8,'=',I8)", {name, i}); }
 
 void WRNI2(std::string_view name1, int32_t i1, std::string_view name2, int32_t i2) {

@@ -11,10 +11,16 @@
 #include <string>
 #include <string_view>
 
+#include "platform/recio/recio.hpp"
+
 namespace braxo {
 
 // The sink: one message line (up to 80 characters).
 void WRLINE(std::string_view line);
+
+// A list-directed line to the printed output: the window's text pane when the printed output is
+// the screen unit, else a record of the print unit.
+void list_line_to_print_unit(recio::OutList items);
 
 // name = value lines
 void WRNI1(std::string_view name, int32_t i);

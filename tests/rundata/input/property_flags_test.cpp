@@ -9,7 +9,7 @@
 #include "props/property_startup.hpp"
 #include "rundata/input/input_fixture.hpp"
 #include "rundata/input/materials_table.hpp"
-#include "rundata/patches/patch_switches.hpp"
+#include "rundata/patches/patch_tables.hpp"
 
 namespace braxo {
 namespace {

@@ -104,6 +104,20 @@ TEST_F(WorkArray, NegativeBlockLengthEndsTheRun) {
   EXPECT_NE(stored_line(4).find("Please check Q1 and/or TALPEX coding."), std::string::npos);
 }
 
+TEST_F(WorkArray, BlockOfItsOwnLengthLeavesTheBlockLengthAsItWas) {
+  int32_t a = 0, b = 0;
+  allocate_words(a, 30);
+  allocate_words(b, 0);
+  EXPECT_EQ(a, 9);
+  EXPECT_EQ(b, 39);
+  EXPECT_EQ(NFTOT, 39);
+  EXPECT_EQ(NXNY, 100);
+  IMAIN = 1;
+  NRUN = 2;
+  EXPECT_THROW(allocate_words(a, -5), RunStop);
+  EXPECT_EQ(NXNY, 100);  // also when the allocation stops the run
+}
+
 TEST_F(WorkArray, ShiftMovesTheTailBothWays) {
   NFTOT = 20;
   for (int k = 10; k <= 20; ++k) F[k] = static_cast<float>(k);

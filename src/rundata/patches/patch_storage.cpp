@@ -1,0 +1,475 @@
+// INDPAT, first phase: the patch area reserved, read, checked, extended by plates and sorted.
+#include "rundata/patches/patch_storage.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "control/env/trace_banner.hpp"
+#include "control/run_state.hpp"
+#include "control/stop.hpp"
+#include "control/storage_requests.hpp"
+#include "finegrid/domain_tables.hpp"
+#include "objects/object_setup.hpp"
+#include "platform/recio/recio.hpp"
+#include "rundata/blocks.hpp"
+#include "rundata/input/run_data_reader.hpp"
+#include "rundata/layout/work_array.hpp"
+#include "rundata/patches/grid_fractions.hpp"
+#include "rundata/patches/patch_preparation.hpp"
+#include "rundata/patches/patch_table_edits.hpp"
+#include "rundata/patches/patch_tables.hpp"
+#include "rundata/patches/thin_plates.hpp"
+#include "util/access/flag_bits.hpp"
+#include "util/access/variable_lookup.hpp"
+#include "util/messages/messages.hpp"
+
+namespace braxo {
+namespace {
+
+constexpr int32_t RUN_SKIPPED = -999;
+constexpr float SCRATCH_FILL = 1.0e19f;
+constexpr int32_t NAME_WORDS = 8;
+
+int32_t variable_count() { return std::clamp(NPHI, 0, MAX_NPHI); }
+
+// ---- Checks of the area as read ----------------------------------------------------------------
+[[gnu::cold]] void stop_bad_extent(int32_t ip, const std::array<int32_t, 6>& e) {
+  WRTX40("PATCH extent outside the grid:");
+  list_line_to_print_unit({"PATCH ", NAMPAT[ip].view(), " IXF,IXL,IYF,IYL,IZF,IZL=", e[0], e[1],
+                           e[2], e[3], e[4], e[5]});
+  list_line_to_print_unit({"Grid NX,NY,NZ=", NX, NY, NZ});
+  BRXOUT(1);
+}
+
+[[gnu::cold]] void stop_bad_pointers(int32_t v) {
+  WRTX40("COVAL pointers outside the PATCH area:");
+  list_line_to_print_unit({"Variable ", v, NAME[v].view(), " I0PHCV=", I0PHCV[v] - I0PAT,
+                           " I0PHCL=", I0PHCL[v] - I0PAT, " NPATCV=", NPATCV});
+  BRXOUT(1);
+}
+
+[[gnu::cold]] void stop_unknown_patch(int32_t v, float number) {
+  WRTX40("COVAL for a PATCH that does not exist:");
+  list_line_to_print_unit({"Variable ", NAME[v].view(), " PATCH number ", number, " NUMPAT=",
+                           NUMPAT});
+  BRXOUT(1);
+}
+
+[[gnu::cold]] void stop_short_area() {
+  WRTX40("PATCH area too short for its PATCHes:");
+  list_line_to_print_unit({"NUMPAT=", NUMPAT, " NPATCV=", NPATCV});
+  BRXOUT(1);
+}
+
+// Each cell range lies in the grid, first before last; all six 0 means the whole domain.
+void check_extents() {
+  const int32_t cells[3] = {NX, NY, NZ};
+  for (int32_t ip = 1; ip <= NUMPAT; ++ip) {
+    std::array<int32_t, 6> e{};
+    for (int k = 0; k < 6; ++k) e[k] = patch_extent(ip, 3 + k);
+    if (std::all_of(e.begin(), e.end(), [](int32_t w) { return w == 0; })) continue;
+    for (int d = 0; d < 3; ++d) {
+      if (e[2 * d] < 1 || e[2 * d + 1] > cells[d] || e[2 * d] > e[2 * d + 1]) {
+        stop_bad_extent(ip, e);
+        return;
+      }
+    }
+  }
+}
+
+// Every variable's entries lie in the entry part of the area and name existing patches. A
+// variable without entries is pointed at the end of the area, where ADDCOV appends.
+void check_covals() {
+  const int64_t first_entry = static_cast<int64_t>(I0PAT) + PATREC_WORDS * NUMPAT;
+  const int64_t entries = (NPATCV - int64_t{PATREC_WORDS} * NUMPAT) / COVENT_WORDS;
+  const int64_t last_entry = first_entry + COVENT_WORDS * (entries - 1);
+  const int32_t end = I0PAT + NPATCV;
+  for (int32_t v = 1; v <= variable_count(); ++v) {
+    const int64_t a = I0PHCV[v], b = I0PHCL[v];
+    if (b < a) {
+      I0PHCV[v] = end;
+      I0PHCL[v] = end - COVENT_WORDS;
+      continue;
+    }
+    if (a < first_entry || b > last_entry || (a - first_entry) % COVENT_WORDS != 0 ||
+        (b - a) % COVENT_WORDS != 0) {
+      stop_bad_pointers(v);
+      return;
+    }
+    for (int64_t q = a; q <= b; q += COVENT_WORDS) {
+      const int32_t ip = truncated_patch_number(F[q + 1]);
+      if (ip < 1 || ip > NUMPAT) {
+        stop_unknown_patch(v, F[q + 1]);
+        return;
+      }
+    }
+  }
+}
+
+// ---- Steps of the first phase ------------------------------------------------------------------
+// Reserves and reads the area; false when the read failed (the run is then skipped).
+bool read_patch_area() {
+  if (NPATCV < PATREC_WORDS * int64_t{NUMPAT}) {
+    stop_short_area();
+    return false;
+  }
+  if (int64_t{NPATCV} + NFTOT >= NFMAX) {
+    WRTX40("Insufficient space in F-array even for");
+    WRTX40("storage of patch and coval data.");
+    FTOOSM(NPATCV + NFTOT, NFMAX);
+    return false;
+  }
+  allocate_words(I0PAT, NPATCV);
+  if (DBSODA) {
+    WRTX40("npatcv is number of patch-related items");
+    WRTX40("i0pat is starting location in f-array");
+    WRNI2("npatcv", NPATCV, "i0pat", I0PAT);
+  }
+  for (int32_t v = 1; v <= variable_count(); ++v) {
+    I0PHCV[v] += I0PAT;
+    I0PHCL[v] += I0PAT;
+  }
+  RDDF10(2, I0PAT + 1, NFTOT);
+  return LSWEEP != RUN_SKIPPED;
+}
+
+// No patch area: no patches, and every variable without COVALs.
+void forget_patch_area() {
+  I0PAT = 0;
+  NPATCV = 0;
+  NUMPAT = 0;
+  IR1 = 0;
+  IR2 = 0;
+  for (int32_t v = 1; v <= variable_count(); ++v) {
+    I0PHCV[v] = 0;
+    I0PHCL[v] = 0;
+  }
+}
+
+// Fine-grid volumes and thin plates add their patches before the sort.
+void prepare_plates_and_fine_grids() {
+  if (SEGMAL) {
+    ASAP = true;
+    CSG[3] = "FGEM";
+  }
+  LFGEM = CSG[3] == "FGEM";
+  LCUTCL = static_cast<bool>(SEGMAL);
+  if (LFGEM) {
+    LFGEM5 = static_cast<bool>(LSG[5]);
+    DEFVRS();
+  }
+  LPLTPA = false;
+  LPLTX = false;
+  LPLTY = false;
+  LPLTZ = false;
+  LPLTVL = false;
+  if (ASAP) PLTOBJ();
+  // Partners ("PLT_") and pressure-drop patches ("PPD") appended on the way are not plates.
+  for (int32_t ip = 1; ip <= NUMPAT; ++ip) {
+    if (!name_begins(NAMPAT[ip], "PLT*")) continue;
+    LPLTPA = true;
+    PlateFlags flags{};
+    PPLATE(1, ip, flags);
+  }
+}
+
+// ---- SORT ----------------------------------------------------------------------------------------
+enum Group { INITIAL_VALUE, MASS_FLOW, WALL, OTHER, PRINT_OUT, GROUPS };
+
+[[gnu::cold]] void stop_bad_type(int32_t ip, int32_t t) {
+  list_line_to_print_unit({"KPAT, IPT,I0PAT= ", I0PAT + PATREC_WORDS * (ip - 1), ip, I0PAT});
+  list_line_to_print_unit({"PATCH type: ", t});
+  list_line_to_print_unit({"PATCH name: ", NAMPAT[ip].view()});
+  list_line_to_print_unit({t > 30 ? "TYPE too big in SORT" : "TYPE unknown in SORT"});
+  WAYOUT(1);
+}
+
+// Per patch number: some entry of variable v (read form) carries it.
+std::vector<bool> patches_with_entries(int32_t v) {
+  std::vector<bool> carried(static_cast<size_t>(NUMPAT) + 1, false);
+  if (v > variable_count()) return carried;
+  for (int64_t q = I0PHCV[v]; q <= I0PHCL[v]; q += COVENT_WORDS) {
+    const int32_t ip = truncated_patch_number(F[q + 1]);
+    if (ip >= 1 && ip <= NUMPAT) carried[static_cast<size_t>(ip)] = true;
+  }
+  return carried;
+}
+
+// The SKIP/STLS names and the "-HW" ... "-EW" walls that lie on the boundary they name.
+bool dropped(int32_t ip) {
+  const Text8& n = NAMPAT[ip];
+  if (n[0] == '^') {
+    const std::string_view code = n.view().substr(1, 4);
+    return code == "SKIP" || code == "STLS";
+  }
+  const std::string_view head = n.view().substr(0, 4);
+  if (head == "SKIP" || head == "STLS") return true;
+  const int32_t l = NAMLEN(n);
+  if (l < 4 || n[l - 3] != '-') return false;
+  const std::string_view tail = n.view().substr(static_cast<size_t>(l - 2), 2);
+  if (tail == "HW") return patch_extent(ip, 8) == NZ;
+  if (tail == "LW") return patch_extent(ip, 7) == 1;
+  if (tail == "NW") return patch_extent(ip, 6) == NY;
+  if (tail == "SW") return patch_extent(ip, 5) == 1;
+  if (tail == "WW") return patch_extent(ip, 3) == 1;
+  if (tail == "EW") return patch_extent(ip, 4) == NX;
+  return false;
+}
+
+// A scratch piece of `words` words after `top` must end within NFMAX.
+bool scratch_fits(int64_t top, int64_t words) {
+  if (top + words <= NFMAX) return true;
+  FTOOSM(static_cast<int32_t>(std::min<int64_t>(top + words, INT32_MAX)), NFMAX);
+  return false;
+}
+
+// COVALs that the new area keeps: those of stored variables and of variables 9..11.
+bool keeps_covals(int32_t v) { return (v >= 9 && v <= 11) || LSTORD(v); }
+
+// Per old patch number, the first entry of variable v (read form) with a setting; 0 for none.
+void settings_of(int32_t v, std::vector<int64_t>& first) {
+  std::fill(first.begin(), first.end(), 0);
+  for (int64_t q = I0PHCV[v]; q <= I0PHCL[v]; q += COVENT_WORDS) {
+    const int32_t ip = truncated_patch_number(F[q + 1]);
+    if (ip < 1 || ip > NUMPAT || first[ip] != 0) continue;
+    first[ip] = q;
+  }
+  for (int64_t& q : first) {
+    if (q != 0 && F[q + 2] == NO_COVAL) q = 0;
+  }
+}
+
+}  // namespace
+
+int32_t NAMLEN(const Text8& name) {
+  int32_t l = 0;
+  while (l < 8 && name[static_cast<size_t>(l)] != ' ') ++l;
+  return l;
+}
+
+void SORT(int32_t& ninit, int32_t& ntypes, int32_t& nprint, int32_t& nmass, int32_t& nwall) {
+  if (DBINDX) BANNER(1, "SORT  ", 0);
+  ninit = ntypes = nprint = nmass = nwall = 0;
+  const int32_t numpat = NUMPAT;
+  const int32_t nv = ONEPHS ? 9 : 10;
+
+  // Counting pass: groups, and the mass-flow mark (word 1 negated while the sort runs).
+  std::vector<bool> mass_flow(static_cast<size_t>(numpat) + 1, false);
+  const std::vector<bool> phase1_source = patches_with_entries(9);
+  const std::vector<bool> phase2_source =
+      nv == 10 ? patches_with_entries(10) : std::vector<bool>(mass_flow.size(), false);
+  for (int32_t ip = 1; ip <= numpat; ++ip) {
+    IREG = ip;
+    const int32_t t = word_nint(patch_word_index(ip, 2));
+    ITYPE = t;
+    if (t > 30 || t < 1) {
+      stop_bad_type(ip, t);
+      return;
+    }
+    if (t >= 26) {
+      ++ninit;
+    } else if (t >= 24) {
+      ++nprint;
+    } else {
+      ++ntypes;
+      const size_t i = static_cast<size_t>(ip);
+      const bool mass = phase1_source[i] || phase2_source[i] ||
+                        (patch_word(ip, 1) > 0.0f && name_begins(NAMPAT[ip], "BFC"));
+      if (mass) {
+        patch_word(ip, 1) = -patch_word(ip, 1);
+        mass_flow[static_cast<size_t>(ip)] = true;
+        ++nmass;
+      } else if (is_wall_type(t)) {
+        ++nwall;
+      }
+    }
+  }
+
+  if (LDAT[27]) {
+    // Patches keep their order, names and numbers; the entry pointers become lengths.
+    nmass = 0;
+    nwall = 0;
+    for (int32_t v = 1; v <= variable_count(); ++v) {
+      I0PHCL[v] = I0PHCL[v] - I0PHCV[v] + COVENT_WORDS;
+    }
+    return;
+  }
+
+  // The order list: five groups, each in the patches' read order.
+  const int64_t base = NFTOT;
+  if (!scratch_fits(base, numpat)) return;
+  std::array<int32_t, GROUPS> count = {ninit, nmass, nwall, ntypes - nmass - nwall, nprint};
+  std::array<int32_t, GROUPS + 1> start{};
+  for (int g = 0; g < GROUPS; ++g) start[g + 1] = start[g] + count[g];
+  std::array<int32_t, GROUPS> fill{};
+  for (int g = 0; g < GROUPS; ++g) fill[g] = start[g];
+  for (int32_t ip = 1; ip <= numpat; ++ip) {
+    const int32_t t = word_nint(patch_word_index(ip, 2));
+    Group g = OTHER;
+    if (t >= 26) {
+      g = INITIAL_VALUE;
+    } else if (t >= 24) {
+      g = PRINT_OUT;
+    } else if (mass_flow[static_cast<size_t>(ip)]) {
+      g = MASS_FLOW;
+      patch_word(ip, 1) = -patch_word(ip, 1);
+    } else if (is_wall_type(t)) {
+      g = WALL;
+    }
+    F[base + ++fill[g]] = static_cast<float>(ip);
+  }
+
+  // Dropping: the list entry is negated and its group shrinks.
+  int32_t np = numpat;
+  for (int32_t j = 1; j <= numpat; ++j) {
+    const int32_t ip = static_cast<int32_t>(F[base + j]);
+    if (!dropped(ip)) continue;
+    if (DBINDX) {
+      WRLINE(recio::format_text("(1X,A,A8,A)", {"Warning! PATCH Name= ", NAMPAT[ip].view(),
+                                                " is canceled in SORT."}));
+    }
+    int g = 0;
+    while (j > start[g + 1]) ++g;
+    --count[g];
+    F[base + j] = -F[base + j];
+    --np;
+  }
+  ninit = count[INITIAL_VALUE];
+  nmass = count[MASS_FLOW];
+  nwall = count[WALL];
+  nprint = count[PRINT_OUT];
+  ntypes = count[MASS_FLOW] + count[WALL] + count[OTHER];
+
+  // Scratch pieces after the list: records, per-variable word counters, names, entries, and
+  // per-variable first-entry pointers.
+  const int64_t records = base + numpat;
+  if (!scratch_fits(records, int64_t{PATREC_WORDS} * np)) return;
+  const int64_t counters = records + int64_t{PATREC_WORDS} * np;
+  const int32_t nphi = variable_count();
+  if (!scratch_fits(counters, nphi)) return;
+  for (int32_t v = 1; v <= nphi; ++v) set_word_int(counters + v, 0);
+  const int64_t names = counters + nphi;
+  if (!scratch_fits(names, int64_t{NAME_WORDS} * np)) return;
+  const int64_t entries = names + int64_t{NAME_WORDS} * np;
+
+  std::vector<int32_t> kept;  // old patch number of new patch K, K = 1..np
+  kept.reserve(static_cast<size_t>(np));
+  for (int32_t j = 1; j <= numpat; ++j) {
+    if (F[base + j] < 0.0f) continue;
+    const int32_t ip = static_cast<int32_t>(F[base + j]);
+    kept.push_back(ip);
+    const int64_t k = static_cast<int64_t>(kept.size());
+    F[records + PATREC_WORDS * (k - 1) + 1] = static_cast<float>(k);
+    for (int32_t w = 2; w <= PATREC_WORDS; ++w) {
+      F[records + PATREC_WORDS * (k - 1) + w] = patch_word(ip, w);
+    }
+    for (int32_t c = 0; c < NAME_WORDS; ++c) {
+      F[names + NAME_WORDS * (k - 1) + c + 1] =
+          static_cast<float>(static_cast<unsigned char>(NAMPAT[ip][static_cast<size_t>(c)]));
+    }
+  }
+
+  // Counters: 4 words per kept patch whose first entry of v has a setting.
+  std::vector<int64_t> first(static_cast<size_t>(numpat) + 1, 0);
+  int64_t entry_words = 0;
+  for (int32_t v = 1; v <= nphi; ++v) {
+    if (!keeps_covals(v)) continue;
+    settings_of(v, first);
+    int32_t words = 0;
+    for (int32_t ip : kept) words += first[static_cast<size_t>(ip)] != 0 ? COVENT_WORDS : 0;
+    set_word_int(counters + v, words);
+    entry_words += words;
+  }
+  if (!scratch_fits(entries, entry_words)) return;
+  const int64_t pointers = entries + entry_words;
+  if (!scratch_fits(pointers, nphi)) return;
+
+  int64_t next = entries;
+  for (int32_t v = 1; v <= nphi; ++v) {
+    if (!keeps_covals(v) || word_int(counters + v) == 0) {
+      set_word_int(pointers + v, static_cast<int32_t>(pointers));
+      continue;
+    }
+    settings_of(v, first);
+    set_word_int(pointers + v, static_cast<int32_t>(next));
+    for (size_t k = 0; k < kept.size(); ++k) {
+      const int64_t q = first[static_cast<size_t>(kept[k])];
+      if (q == 0) continue;
+      F[next + 1] = static_cast<float>(k + 1);
+      F[next + 2] = F[q + 2];
+      F[next + 3] = F[q + 3];
+      F[next + 4] = F[q + 4];
+      next += COVENT_WORDS;
+    }
+  }
+
+  // The new area replaces the old one from the same start; the scratch lies above both.
+  NFTOT -= NPATCV;
+  NPATCV = static_cast<int32_t>(int64_t{PATREC_WORDS} * np + entry_words);
+  allocate_words(I0PAT, NPATCV);
+  NXNY = NXNYST;
+  const int64_t record_words = int64_t{PATREC_WORDS} * np;
+  std::memmove(&F[I0PAT + 1], &F[records + 1], static_cast<size_t>(record_words) * sizeof(float));
+  std::memmove(&F[I0PAT + 1 + record_words], &F[entries + 1],
+               static_cast<size_t>(entry_words) * sizeof(float));
+  for (int32_t v = 1; v <= nphi; ++v) {
+    const int64_t p = word_int(pointers + v);
+    I0PHCV[v] = p == pointers ? I0PAT + NPATCV
+                              : static_cast<int32_t>(I0PAT + record_words + (p - entries));
+    I0PHCL[v] = word_int(counters + v);
+  }
+
+  for (int32_t ip = 1; ip <= numpat; ++ip) NAMPAT[ip] = "";
+  for (int32_t k = 1; k <= np; ++k) {
+    char text[NAME_WORDS];
+    for (int32_t c = 0; c < NAME_WORDS; ++c) {
+      text[c] = static_cast<char>(static_cast<int32_t>(F[names + NAME_WORDS * (k - 1) + c + 1]));
+    }
+    NAMPAT[k] = std::string_view(text, NAME_WORDS);
+  }
+  NUMPAT = np;
+  std::fill(&F[NFTOT + 1], &F[pointers + nphi + 1], SCRATCH_FILL);
+  if (DBINDX) BANNER(2, "SORT  ", 0);
+}
+
+void INDPAT() {
+  NAMSUB = "INDPAT";
+  clear_patch_tables();
+  INFPAT = 0;
+  KTZPRF = 0;
+  KPLOT = 0;
+  if (DBINDX) {
+    BANNER(1, "INDPAT", 0);
+    WRNI3("npatcv", NPATCV, "nftot", NFTOT, "i0pat", I0PAT);
+    WRBLNK();
+  }
+  if (NPATCV > 0) {
+    if (!read_patch_area()) {
+      forget_patch_area();
+      return;
+    }
+    check_extents();
+    check_covals();
+    prepare_plates_and_fine_grids();
+    int32_t ninit = 0, ntypes = 0, nprint = 0;
+    SORT(ninit, ntypes, nprint, NMFPAT, NMWALL);
+    IR1 = ninit + 1;
+    IR2 = ninit + ntypes;
+    if (DBINDX) WRNI1("NFT PAT-1", NFTOT);
+  } else {
+    if (NUMPAT > 0) {
+      stop_short_area();
+      return;
+    }
+    forget_patch_area();
+  }
+  INDFRC();
+  prepare_patches();
+  if (DBINDX) BANNER(2, "INDPAT", 0);
+}
+
+}  // namespace braxo

@@ -1,0 +1,100 @@
+// Wall roughness: RGHPAT and RGHSTO.
+#include "rundata/patches/roughness.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "control/stop.hpp"
+#include "platform/recio/recio.hpp"
+#include "rundata/blocks.hpp"
+#include "rundata/layout/work_array.hpp"
+#include "rundata/patches/patch_tables.hpp"
+#include "util/access/named_data.hpp"
+#include "util/messages/messages.hpp"
+#include "util/misc/comparisons.hpp"
+#include "window/console/text_words.hpp"
+
+namespace braxo {
+namespace {
+
+constexpr std::string_view ROUGHNESS_SET = "ROUGHNESS";
+constexpr std::size_t ITEM_START = 10;
+constexpr std::size_t VALUE_START = 26;
+constexpr std::size_t VALUE_LENGTH = 40;
+
+bool is_roughness_entry(int32_t n) {
+  return SPEDAT[n].view().substr(0, ROUGHNESS_SET.size()) == ROUGHNESS_SET;
+}
+
+std::string_view item_name(int32_t n) { return SPEDAT[n].view().substr(ITEM_START, 8); }
+
+[[gnu::cold]] void report_unreadable(const Text8& name) {
+  list_line_to_print_unit({"Error in reading Roughness for patch", name.view()});
+  BRXOUT(1);
+}
+
+// The roughness of entry n, read with (Fw.0), w the value's trimmed length.
+float read_roughness(int32_t n, const Text8& name) {
+  const std::string_view value = SPEDAT[n].view().substr(VALUE_START, VALUE_LENGTH);
+  const int length = LENTRM(value);
+  const std::string format = "(F" + ITOC2(length) + ".0)";
+  float r = 0.0f;
+  if (length < 1 || recio::read_internal(value, format, {r}) != recio::IO_OK) {
+    report_unreadable(name);
+  }
+  return r;
+}
+
+// The wall-list position of the wall patch of that name; 0 when none.
+int32_t wall_of(std::string_view name) {
+  for (int32_t k = 1; k <= NMWALL; ++k) {
+    const int32_t ip = truncated_patch_number(F[static_cast<int64_t>(IRWALL) + k]);
+    if (ip >= 1 && ip <= NUMPAT && NAMPAT[ip].view() == name) return ip;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int32_t roughness_entry(const Text8& name) {
+  for (int32_t n = 1; n <= NSPDAT && n <= NSPM; ++n) {
+    if (is_roughness_entry(n) && item_name(n) == name.view()) return n;
+  }
+  return 0;
+}
+
+void RGHPAT(bool& lrough) {
+  lrough = false;
+  for (int32_t n = 1; n <= NSPDAT && n <= NSPM; ++n) {
+    if (!is_roughness_entry(n)) continue;
+    lrough = true;
+    const int32_t ip = wall_of(item_name(n));
+    if (ip == 0) {
+      list_line_to_print_unit({"Patch ", item_name(n), " has not been found."});
+      list_line_to_print_unit({"Check SPEDAT(SET,ROUGHNESS,...) command in Q1."});
+      BRXOUT(1);
+      return;
+    }
+    // Marked, not flipped: a second entry for the same wall leaves the mark in place.
+    if (read_roughness(n, NAMPAT[ip]) > 0.0f) patch_word(ip, 2) = -std::fabs(patch_word(ip, 2));
+  }
+}
+
+void RGHSTO() {
+  const int32_t table = L0PWV[PV_ROGH];
+  if (table <= 0) return;
+  for (int32_t k = 1; k <= NMWALL; ++k) {
+    const int32_t ip = truncated_patch_number(F[static_cast<int64_t>(IRWALL) + k]);
+    if (ip <= pwv_h1 || ip > pwv_h2) continue;
+    const int32_t l0 = word_int(static_cast<int64_t>(table) + ip - pwv_h1);
+    if (l0 <= 0) continue;
+    const int32_t n = roughness_entry(NAMPAT[ip]);
+    if (n == 0) {
+      report_unreadable(NAMPAT[ip]);
+      return;
+    }
+    RSETN(&F[static_cast<int64_t>(l0) + 1], patch_block_cells(ip), read_roughness(n, NAMPAT[ip]));
+  }
+}
+
+}  // namespace braxo
