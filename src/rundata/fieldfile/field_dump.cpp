@@ -277,6 +277,7 @@ void DUMP() {
   write_moving_objects(out);
   if (!direct && ASAP) VRDUMP(2);
 
+  if (!field_file_flushed(FREFTB[ref].LU)) return;
   CLOSIF(ref);
   if (TSTSWP < 10000) FILREP("Field variables saved on disk file", ref);
   if (slide) SLDSHF(-1);

@@ -30,6 +30,13 @@ void field_file_read_failed(int32_t unit, int status) {
   report("Error in reading the file", unit, status);
 }
 
+bool field_file_flushed(int32_t unit) {
+  const int status = recio::flush_unit(unit);
+  if (status == recio::IO_OK) return true;
+  field_file_write_failed(unit, status);
+  return false;
+}
+
 void field_file_open_failed(std::string_view file, int status) {
   WRTX40("Unable to open the file");
   WRTX80(" " + std::string(file));

@@ -12,6 +12,9 @@ namespace braxo {
 void field_file_write_failed(int32_t unit, int status);
 // A read on `unit` failed: the same three lines for the read, then an error stop.
 void field_file_read_failed(int32_t unit, int status);
+// Everything written to `unit` has reached the file; otherwise the write failure is reported.
+// Called before a written file is closed, so that data kept in buffers cannot be lost unseen.
+bool field_file_flushed(int32_t unit);
 // A file could not be opened: the file and the reason, then an error stop.
 void field_file_open_failed(std::string_view file, int status);
 // F(l0+1 .. l0+n) lies within the work array; otherwise the store is reported and the run

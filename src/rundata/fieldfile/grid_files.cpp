@@ -98,6 +98,7 @@ void GRIDSV() {
     for (int32_t k = 1; k <= g.nzg; ++k)
       write_corner_plane(unit, 1 + 3 * (k - 1) * nb, plane(XCORNR, k), plane(YCORNR, k),
                          plane(ZCORNR, k), g.nn);
+    if (!field_file_flushed(unit)) return;
     FILREP("Grid data saved on dir. access disk file", GRID_DIRECT_REF);
     CLOSIF(GRID_DIRECT_REF);
     return;
@@ -109,6 +110,7 @@ void GRIDSV() {
     for (const int32_t corner : {XCORNR, YCORNR, ZCORNR})
       if (!write_ok(unit, recio::write_formatted(unit, PLANE_FORMAT, {words(plane(corner, k), g.nn)})))
         return;
+  if (!field_file_flushed(unit)) return;
   FILREP("Grid data saved on sequential disk file", GRID_SEQUENTIAL_REF);
   CLOSIF(GRID_SEQUENTIAL_REF);
 }
@@ -158,6 +160,7 @@ void BFCGEO(int32_t ref) {
       return;
     if (length > 0 && !write_ok(unit, recio::write_formatted(unit, BLOCK_FORMAT, {words(base, length)})))
       return;
+    if (!field_file_flushed(unit)) return;
     if (TSTSWP < 10000) FILREP("BFC geometry data saved on disk file", ref);
   } else {
     int32_t in_core = 0, out_of_core = 0, nx = 0, ny = 0;
