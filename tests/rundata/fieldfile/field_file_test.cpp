@@ -261,6 +261,18 @@ TEST_F(FieldFile, TailSegmentsThatDoNotMatchAreLeftWithAMessage) {
   EXPECT_TRUE(printed("BRAXO can not read in Patch-Wise storage")) << printed_lines();
   EXPECT_FALSE(printed("NFGMAK")) << "a run without the segment passes over it silently";
   for (int i = 13; i <= 21; ++i) EXPECT_EQ(F[kMade + i], 0.0f) << i;
+
+  // The file has user storage, the run has none: the group-1 storage and the remainder are still
+  // read from their places.
+  F[kMade + 9] = 109.0f;
+  NFUSER = 3;
+  L0USER = 0;
+  L0GMAK = kMade + 15;
+  restart_all();
+  read_header();
+  read_restart_fields();
+  EXPECT_EQ(F[kMade + 13], 0.0f) << "no user storage in the run";
+  for (int i = 16; i <= 21; ++i) EXPECT_EQ(F[kMade + i], static_cast<float>(100 + i)) << i;
 }
 
 TEST_F(FieldFile, RecordLengthTooShortForTheHeaderWritesNoFile) {
