@@ -18,6 +18,7 @@
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
 #include "util/scoped_word.hpp"
+#include "util/slab/slab_primitives.hpp"
 
 namespace braxo {
 
@@ -133,8 +134,7 @@ void FLDSAV(int32_t mode) {
   const int32_t n = std::max(IREWR, 0);
   if (int64_t{IREWR} <= int64_t{NFMAX} - NFTOT) {
     const int32_t from = mode == 1 ? NFTOTQ : NFTOT, to = mode == 1 ? NFTOT : NFTOTQ;
-    if (n > 0 && block_in_f(from, n) && block_in_f(to, n))
-      std::copy(&F[from + 1], &F[from + 1] + n, &F[to + 1]);
+    if (n > 0) COPYN(to, from, n);
     return;
   }
   if (!block_in_f(NFTOTQ, n)) return;

@@ -25,6 +25,7 @@
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
 #include "util/scoped_word.hpp"
+#include "util/slab/slab_primitives.hpp"
 
 namespace braxo {
 
@@ -501,7 +502,7 @@ void read_restart_fields() {
         for (int32_t m = 1; m <= NPHI; ++m) {
           if (NAME[m] != NAMIN[n] || FIINIT[m] != READFI || !LSTORD(m)) continue;
           const int32_t store = INCORM ? in_core_slab(d, m, iz) : M0FDM[d][m];
-          std::copy(&F[KD1 + 1], &F[KD1 + 1] + NXNY, &F[store + 1]);
+          CPYNXY(store, KD1);
           restarted[m] = true;
           if (!reported) FILRPS("Initial fields read from", ref);
           reported = true;
@@ -511,7 +512,7 @@ void read_restart_fields() {
       for (int32_t m = 1; m <= NPHI; ++m) {
         if (FIINIT[m] != READFI || restarted[m] || !LSTORD(m) || NAME[m][0] == '#') continue;
         const int32_t store = INCORM ? in_core_slab(d, m, iz) : M0FDM[d][m];
-        std::fill(&F[store + 1], &F[store + 1] + NXNY, TINY);
+        FILLNXY(store, TINY);
         if (d == 1 && iz == 1) {
           const std::string warning = "WARNING! At RESTART variable " + NAME[m].str();
           WRTX40(warning);

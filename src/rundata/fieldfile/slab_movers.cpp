@@ -6,26 +6,21 @@
 #include <cstdlib>
 #include <utility>
 
-#include "control/env/diagnostic_prints.hpp"
+#include "control/diag/diagnostic_prints.hpp"
 #include "control/run_state.hpp"
 #include "control/time_step_words.hpp"
 #include "rundata/fieldfile/direct_records.hpp"
-#include "rundata/fieldfile/field_file_errors.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
+#include "util/slab/slab_combinations.hpp"
+#include "util/slab/slab_primitives.hpp"
 
 namespace braxo {
 
 namespace {
-
-// Moves n words as bits: slab copies never go through arithmetic.
-void copy_words(int32_t to, int32_t from, int32_t n) {
-  if (n <= 0 || !block_in_f(to, n) || !block_in_f(from, n)) return;
-  std::copy(&F[from + 1], &F[from + 1] + n, &F[to + 1]);
-}
 
 // The previous-time store of variable n, and its place in the slab's run of OLD blocks on the
 // scratch file (-1 when the store is not one of the in-core slab set).
@@ -49,26 +44,23 @@ bool first_sweep() { return !(ISTEP > FSTEP || LOOPZ > 1 || ISWEEP > FSWEEP); }
 // OLD values of the slab from the run's current state: the phase masses for variables 9 and 10
 // (and the phase-2 mass share for 11), the current stores for the other transient variables.
 void store_old_values(int32_t unit, bool first) {
-  copy_words(old_store(9), KM1, old_store(9) != 0 && KM1 != 0 ? NXNY : 0);
+  if (old_store(9) != 0 && KM1 != 0) CPYNXY(old_store(9), KM1);
   if (LSTORD(10)) {
-    copy_words(old_store(10), KM2, old_store(10) != 0 && KM2 != 0 ? NXNY : 0);
+    if (old_store(10) != 0 && KM2 != 0) CPYNXY(old_store(10), KM2);
   } else if (!ONEPHS) {
     M0F[NPHI3 + 10] = M0F[NPHI3 + 9];
   }
-  if (LSTORD(11) && old_store(11) != 0 && old_store(10) != 0) {
-    const int32_t o11 = old_store(11), o10 = old_store(10), f11 = M0F[11], f10 = M0F[10];
-    if (block_in_f(o11, NXNY) && block_in_f(o10, NXNY) && block_in_f(f11, NXNY) && block_in_f(f10, NXNY))
-      for (int32_t i = 1; i <= NXNY; ++i) F[o11 + i] = F[o10 + i] * F[f11 + i] / (TINY + F[f10 + i]);
-  }
+  if (LSTORD(11) && old_store(11) != 0 && old_store(10) != 0)
+    MDVTNXY(old_store(11), old_store(10), M0F[11], M0F[10]);
   for (int32_t n = 1; n <= NPHI; ++n) {
     if (!LTTRAN(n)) continue;
     if (n >= 9 && n <= 11) {
       if (!INCORJ) write_old(unit, n, old_store(n));
     } else if (!INCORJ) {
       write_old(unit, n, M0F[n]);
-      if (first && LSOLVD(n) && old_store(n) != 0) copy_words(old_store(n), M0F[n], NXNY);
+      if (first && LSOLVD(n) && old_store(n) != 0) CPYNXY(old_store(n), M0F[n]);
     } else if (old_store(n) != 0 && M0F[n] != 0) {
-      copy_words(old_store(n), M0F[n], NXNY);
+      CPYNXY(old_store(n), M0F[n]);
     }
   }
 }
@@ -79,9 +71,9 @@ void scale_old_masses() {
   float factor = 1.0f / DT;
   if (ISTEP == FSTEP && KZDZO != 0 && KZDZ != 0) factor *= F[KZDZO + IZ] / F[KZDZ + IZ];
   for (const int32_t n : {9, 10, 11}) {
-    if (!LSTORD(n) || old_store(n) == 0 || !block_in_f(old_store(n), NXNY)) continue;
+    if (!LSTORD(n) || old_store(n) == 0) continue;
     if (n == 10 && old_store(10) == old_store(9)) continue;  // one store, scaled once
-    for (int32_t i = 1; i <= NXNY; ++i) F[old_store(n) + i] *= factor;
+    SCLNXY(old_store(n), factor);
   }
 }
 
@@ -119,8 +111,8 @@ void DSKVAR(int32_t mode, int32_t unit) {
   if (IZSTEP == 1 || PARAB) {
     REDSLB(unit, IZ, M0FRST, NM);
   } else {
-    copy_words(M0FRST - NFM, M0FRST, NFM);
-    copy_words(M0FRST, high, NFM);
+    COPYN(M0FRST - NFM, M0FRST, NFM);
+    COPYN(M0FRST, high, NFM);
   }
   if (IZ < NZ) REDSLB(unit, IZ + 1, high, NM);
   if (DBSHFT) {

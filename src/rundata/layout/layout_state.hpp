@@ -24,7 +24,6 @@ inline Logical GETCON;    // some solved variable has the convection term
 
 // ---- Stores in core (true at the start of each layout, cleared by the economy cuts) --------------
 inline Logical INCORJ;  // previous-time stores
-inline Logical INCORM;  // dependent-variable slab stores
 inline Logical INCORP;  // whole-field coefficient stores (never cleared)
 inline Logical INCORQ;  // d(vel)/dp stores
 
