@@ -6,7 +6,9 @@
 #include <array>
 #include <span>
 
+#include "control/env/settings_ini.hpp"
 #include "control/stop.hpp"
+#include "rundata/blocks.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/fieldfile/field_file_errors.hpp"
 #include "rundata/layout/work_array.hpp"
@@ -80,6 +82,16 @@ void restart_read_failed() {
 }
 
 }  // namespace
+
+void read_compression_setting() {
+  float real = 0.0f;
+  int32_t integer = 0;
+  bool on = false;
+  std::string text;
+  INIRD(3, "[Compression]", "Compress", real, integer, on, text);
+  CMPPHI = on && IDAT[10] < 0;
+  if (CMPPHI) INICMP();
+}
 
 void CMPTPL(std::string_view text, int32_t length) {
   CompressionTable& t = compression_table;

@@ -176,6 +176,24 @@ TEST_F(FieldFile, TextRestartRestoresTheSevenDigitsOfEveryField) {
   }
 }
 
+TEST_F(FieldFile, CompressionOnRestartsFromAPlainFileAndGoesOnPlain) {
+  use_phi();
+  DUMP();
+  write_file("qelm.ini", {"[Monitor]", "Pause = OFF", "[Compression]", "Compress = ON"});
+  IDAT[10] = 21;  // the switch serves the formatted restart file only
+  read_compression_setting();
+  EXPECT_FALSE(CMPPHI);
+  IDAT[10] = -20;
+  read_compression_setting();
+  EXPECT_TRUE(CMPPHI);
+  clear_fields();
+  restart_all();
+  read_header();
+  EXPECT_FALSE(CMPPHI) << "the file's own switch";
+  read_restart_fields();
+  expect_fields([](int32_t n, int32_t iz, int32_t i) { return seven_digits(value(n, iz, i)); });
+}
+
 TEST_F(FieldFile, OutOfCoreRunsWriteAndRestoreTheSameFields) {
   use_phi();
   DUMP();
