@@ -89,6 +89,8 @@ void GRIDSV() {
     WRTX40("coordinates are not held in core.");
     return;
   }
+  for (const int32_t corner : {XCORNR, YCORNR, ZCORNR})
+    if (!block_in_f(corner, int64_t{g.nzg} * g.nn)) return;
   auto plane = [&](int32_t corner, int32_t k) { return corner + (k - 1) * g.nn; };
   if (FREFTB[GRID_INPUT_REF].LU == 0) {
     OPENRQ(GRID_DIRECT_REF);

@@ -293,6 +293,33 @@ TEST_F(FieldFile, TailSegmentsThatDoNotMatchAreLeftWithAMessage) {
   for (int i = 16; i <= 21; ++i) EXPECT_EQ(F[kMade + i], static_cast<float>(100 + i)) << i;
 }
 
+TEST_F(FieldFile, MovingObjectsCloseTheFile) {
+  kinev_object_count = 2;
+  kinev_object_names = {FixedText<16>("ROTOR"), FixedText<16>("PISTON-HEAD")};
+  L0J = 17000;
+  for (int i = 1; i <= 2 * 35 + 35; ++i) F[L0J + i] = static_cast<float>(i);
+  use_phi();
+  DUMP();
+  std::vector<std::string> lines = testing_support::read_text_lines("phi");
+  ASSERT_EQ(lines.size(), 80u + 1 + 2 * 4);
+  EXPECT_EQ(lines[80], "KINEV        2");
+  EXPECT_EQ(lines[81], "ROTOR           ");
+  EXPECT_EQ(lines[82].substr(0, 13), " 5.500000E+01") << "F(L0J + 35 + 20)";
+  EXPECT_EQ(lines[84], " 6.700000E+01 6.800000E+01 6.900000E+01 7.000000E+01");
+  EXPECT_EQ(lines[85], "PISTON-HEAD     ");
+
+  // PHIDA: after the remainder at record 53 the 80-character text record (the records must hold
+  // it), then per object its name and 2 records of values.
+  use_phida();
+  FREFTB[23].LREC = 20;
+  DUMP();
+  const std::vector<int32_t> text = record_ints("phida", 54, 20);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(text.data()), 80), "KINEV        2" + std::string(66, ' '));
+  EXPECT_EQ(record_reals("phida", 56, 20)[0], 55.0f);
+  EXPECT_EQ(record_reals("phida", 60, 20)[5], 105.0f);
+  EXPECT_TRUE(record_words("phida", 61, 20).empty());
+}
+
 TEST_F(FieldFile, RecordLengthTooShortForTheHeaderWritesNoFile) {
   use_phida();
   FREFTB[23].LREC = 12;
