@@ -112,6 +112,14 @@ bool counts_sound() {
   return (NMATST >= 0 && h.nfprps >= 0 && h.nprphi >= 0) || header_read_failed();
 }
 
+// The file's written flags, one logical word per variable.
+recio::InItem file_flags(std::array<int32_t, MAX_NPHI>& flags) {
+  return recio::InItem::logical_words(std::span<int32_t>(flags.data(), static_cast<size_t>(std::clamp(NPHI, 0, MAX_NPHI))));
+}
+void take_flags(const std::array<int32_t, MAX_NPHI>& flags) {
+  for (int32_t n = 1; n <= NPHI; ++n) DMPIN[n] = Logical::from_word(flags[static_cast<size_t>(n - 1)]);
+}
+
 void names_from(std::span<const std::string> names) {
   for (int32_t n = 1; n <= NPHI; ++n) NAMIN[n] = names[static_cast<size_t>(n - 1)];
 }
@@ -171,9 +179,9 @@ bool read_direct_header(int32_t unit) {
     int32_t flag_record = 0;
     if (!record_number(phida_flag_record(h.integers[1], h.integers[2], h.integers[3]), flag_record))
       return false;
-    if (!read_ok(recio::read_record(unit, flag_record,
-                                    {recio::InItem::logical_words(std::span<int32_t>(&DMPIN[1].word, static_cast<size_t>(NPHI)))})))
-      return false;
+    std::array<int32_t, MAX_NPHI> flags{};
+    if (!read_ok(recio::read_record(unit, flag_record, {file_flags(flags)}))) return false;
+    take_flags(flags);
     RECBAS = flag_record;
     RECDOM = 0;
   }
@@ -224,8 +232,10 @@ bool read_formatted_header(int32_t unit) {
   names_from(names);
   for (const int32_t n : {h.integers[1], h.integers[2], h.integers[3], h.integers[3]}) RSTRD2(unit, n);
   h.marker = FLAGS;
-  return read_ok(recio::read_formatted(
-      unit, PHI_LOGICALS, {recio::InItem::logical_words(std::span<int32_t>(&DMPIN[1].word, static_cast<size_t>(NPHI)))}));
+  std::array<int32_t, MAX_NPHI> flags{};
+  if (!read_ok(recio::read_formatted(unit, PHI_LOGICALS, {file_flags(flags)}))) return false;
+  take_flags(flags);
+  return true;
 }
 
 void read_header(int32_t unit) {
