@@ -21,6 +21,7 @@
 #include "rundata/input/materials_table.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"
+#include "rundata/layout/storage_layout.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
@@ -504,6 +505,10 @@ void read_restart_fields() {
   bool restarted[MAX_NPHI + 1] = {};
   bool reported = false;
   for (int32_t d = 1; d <= std::max(NUMDMN, 1); ++d) {
+    if (NUMDMN > 1) {
+      IDMN = d;
+      CELLRG();
+    }
     if (d > 1) RDDOMH(unit, true);
     for (int32_t iz = 1; iz <= NZ; ++iz) {
       for (int32_t n = 1; n <= NPHI; ++n) {
@@ -533,6 +538,10 @@ void read_restart_fields() {
       }
       if (!INCORM) WRTSLB(-IDAT[DEPENDENT_SCRATCH_UNIT_WORD], iz, M0FRST, NM);
     }
+  }
+  if (NUMDMN > 1) {
+    IDMN = 1;
+    CELLRG();
   }
   if (!OLDVER) READFL(NFMAK1, 0, 0, unit);
   CLOSIF(ref);

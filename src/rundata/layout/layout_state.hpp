@@ -26,6 +26,7 @@ inline Logical GETCON;    // some solved variable has the convection term
 inline Logical INCORJ;  // previous-time stores
 inline Logical INCORP;  // whole-field coefficient stores (never cleared)
 inline Logical INCORQ;  // d(vel)/dp stores
+// (INCORM, the dependent-variable slab stores, stands with the pointer tables.)
 
 // ---- Domains ---------------------------------------------------------------------------------------
 // Domain 1 is the main grid; IDMN the domain being laid out or made current.
