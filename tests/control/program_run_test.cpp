@@ -45,7 +45,11 @@ std::vector<std::string> trimmed(std::vector<std::string> lines) {
 TEST(ProgramRun, SingleRunOnTheInstallationSettingsEndsNormally) {
   CaseDirectory dir(CaseDirectory::installation_settings);
   BrxdatFile file;
-  file.add_run().title("single run").set("SAVE", true);
+  BrxdatRun& single = file.add_run().title("single run").set("SAVE", true);
+  single.set("NX", 4).set("NY", 3).set("NZ", 2).set("XULAST", 1.0).set("YVLAST", 1.0);
+  single.variable(1, "P1").set("ISLN", 6).set("FIINIT", 2.5);
+  single.variable(3, "U1").set("ISLN", 6).set("FIINIT", 0.125);
+  single.variable(5, "V1").set("ISLN", 2).set("FIINIT", -3.0);
   dir.write_brxdat(file);
   EXPECT_FALSE(dir.has_file("prefix"));
 
@@ -61,6 +65,7 @@ TEST(ProgramRun, SingleRunOnTheInstallationSettingsEndsNormally) {
       "        Version 3.5.0;  02 Apr 2002",
       "BRXDAT has been read for IRUN=  1 LIBREF=   0",
       " Run            1   ended. Libref=            0",
+      "Field variables saved on disk file       phi",
       " RUN NO.   1  ENDED AT ISWEEP=     0  AND ISTEP=     1",
       " Normal stop reached in program.",
       " Clock time of this run was"};
@@ -74,6 +79,22 @@ TEST(ProgramRun, SingleRunOnTheInstallationSettingsEndsNormally) {
   const std::vector<std::string> result = trimmed(dir.read_lines("result"));
   EXPECT_TRUE(has_line(result, " QNTREL RUN NUMBER =   1 ; LIBRARY REF.=    0")) << dir.read_file("result");
   EXPECT_EQ(std::count(result.begin(), result.end(), " " + std::string(60, '*')), 3);
+
+  // The fields dumped at the end, as the field file's text holds them: every cell of each stored
+  // variable with its initial value, six values a line in 1P6E13.6.
+  const std::string dump = dir.settings().dump_file();
+  ASSERT_EQ(dump, "phi");
+  ASSERT_TRUE(dir.has_file(dump));
+  const std::string phi = dir.read_file(dump);
+  EXPECT_NE(phi.find("P1  nul U1  nul V1  "), std::string::npos) << phi.substr(0, 400);
+  const auto values_of = [&phi](const std::string& text) {
+    int n = 0;
+    for (std::size_t at = phi.find(text); at != std::string::npos; at = phi.find(text, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(values_of(" 2.500000E+00"), 24);
+  EXPECT_EQ(values_of(" 1.250000E-01"), 24);
+  EXPECT_EQ(values_of("-3.000000E+00"), 24);
 
   // The units connected before the window exists, and no start-up trace without "dbbrx".
   EXPECT_TRUE(dir.has_file("lunit2"));
