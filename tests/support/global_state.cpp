@@ -15,7 +15,11 @@
 #include "control/startup_trace.hpp"
 #include "gbfc/cell_volumes.hpp"
 #include "control/stop.hpp"
+#include "finegrid/cut_cell_register.hpp"
 #include "finegrid/domain_tables.hpp"
+#include "assembly/grid_directions.hpp"
+#include "gbfc/second_order_weights.hpp"
+#include "props/velocity_stores.hpp"
 #include "objects/object_setup.hpp"
 #include "platform/recio/recio.hpp"
 #include "props/materials.hpp"
@@ -79,7 +83,18 @@ void reset_global_state() {
   STRAIN = false;
   UVLCTY = false;
   VVLCTY = false;
+  LVELFC = false;
+  LZLAST = false;
   DZ = 0.0f;
+  XEXIST = YEXIST = ZEXIST = false;
+  clear(IOFFWF); clear(IOFFNB);
+  IOFFWF[1] = IOFFNB[1] = 1;
+  IOFFWF[2] = IOFFNB[2] = -1;
+  clear(LVEL1); clear(LVEL2);
+  L0WALS = 0;
+  SOUAVG = SOUWX = SOUWY = SOUWZ = false;
+  SOUL0W = 0;
+  clear_cut_cell_register();
   moving_z_grid = false;
   material_interface = false;
   convection_marker_field = 0;
