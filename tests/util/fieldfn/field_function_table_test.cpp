@@ -656,5 +656,37 @@ TEST_F(FieldFunctionTable, EveryFunctionMatchesItsFormulaOverThePatchRange) {
   }
 }
 
+TEST_F(FieldFunctionTable, GuardsAreAdditionsNotBounds) {
+  fill_inputs();
+  IXF = IYF = 1;
+  IXL = kNx;
+  IYL = kNy;
+  const float tiny = TINY;
+  F[plane(kX1) + 1] = 0.0f;
+  F[plane(kX1) + 2] = -tiny;
+  F[plane(kX1) + 3] = 2.5f;  // C*X = -1
+  FN27(Y, X1);
+  EXPECT_EQ(F[plane(kY) + 1], 1.6f / tiny);
+  FN28(Y, X1, A);
+  EXPECT_TRUE(std::isinf(F[plane(kY) + 2]));
+  EXPECT_EQ(F[plane(kY) + 5], A / (tiny + F[plane(kX1) + 5]));  // other cells unaffected
+  FN7(Y, X1, A, B, C);
+  EXPECT_TRUE(std::isinf(F[plane(kY) + 3]));
+  F[plane(kY) + 1] = 0.0f;
+  FN111(Y, X2);  // Y = 0: Y' = 0, then X/TINY
+  EXPECT_EQ(F[plane(kY) + 1], 0.0f);
+  EXPECT_EQ(F[plane(kX2) + 1], 1.25f / tiny);
+  F[plane(kX4) + 6] = tiny;  // X4 + C = TINY: no exponential, 0.0
+  FN19(Y, X1, X2, X3, X4, A, G, 0.0f);
+  EXPECT_EQ(F[plane(kY) + 6], 0.0f);
+  EXPECT_GT(F[plane(kY) + 7], 0.0f);
+
+  // An empty range leaves a sum at 0.0 whatever the scalar held.
+  IXL = 0;
+  float s = 42.0f;
+  FN81(s, X1);
+  EXPECT_EQ(s, 0.0f);
+}
+
 }  // namespace
 }  // namespace braxo
