@@ -2,6 +2,7 @@
 #include "util/fieldfn/field_function_frame.hpp"
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 
 #include "control/stop.hpp"
@@ -48,61 +49,50 @@ int32_t set_up(std::string_view name, std::span<const int32_t> numbers, std::spa
 
 }  // namespace fieldfn
 
+namespace {
+
+// The set-up with its offsets handed out one by one: LOFF2, LOFF3, ... in argument order.
+template <class... Offset>
+void set_up_frame(std::string_view name, std::initializer_list<int32_t> numbers,
+                  int32_t& lstart, int32_t& lskip, Offset&... loff) {
+  int32_t offset[sizeof...(Offset) + 1];
+  fieldfn::set_up(name, std::span<const int32_t>(numbers.begin(), numbers.size()), offset,
+                  lstart, lskip);
+  int k = 0;
+  ((loff = offset[++k]), ...);
+}
+
+}  // namespace
+
 void LPSET1(int32_t n, int32_t& lstart, int32_t& lskip, std::string_view name) {
-  int32_t offset[1];
-  fieldfn::set_up(name, std::span<const int32_t>(&n, 1), offset, lstart, lskip);
+  set_up_frame(name, {n}, lstart, lskip);
 }
 
 void LPSET2(int32_t n1, int32_t n2, int32_t& lstart, int32_t& loff2, int32_t& lskip,
             std::string_view name) {
-  const int32_t n[] = {n1, n2};
-  int32_t offset[2];
-  fieldfn::set_up(name, n, offset, lstart, lskip);
-  loff2 = offset[1];
+  set_up_frame(name, {n1, n2}, lstart, lskip, loff2);
 }
 
 void LPSET3(int32_t n1, int32_t n2, int32_t n3, int32_t& lstart, int32_t& loff2, int32_t& loff3,
             int32_t& lskip, std::string_view name) {
-  const int32_t n[] = {n1, n2, n3};
-  int32_t offset[3];
-  fieldfn::set_up(name, n, offset, lstart, lskip);
-  loff2 = offset[1];
-  loff3 = offset[2];
+  set_up_frame(name, {n1, n2, n3}, lstart, lskip, loff2, loff3);
 }
 
 void LPSET4(int32_t n1, int32_t n2, int32_t n3, int32_t n4, int32_t& lstart, int32_t& loff2,
             int32_t& loff3, int32_t& loff4, int32_t& lskip, std::string_view name) {
-  const int32_t n[] = {n1, n2, n3, n4};
-  int32_t offset[4];
-  fieldfn::set_up(name, n, offset, lstart, lskip);
-  loff2 = offset[1];
-  loff3 = offset[2];
-  loff4 = offset[3];
+  set_up_frame(name, {n1, n2, n3, n4}, lstart, lskip, loff2, loff3, loff4);
 }
 
 void LPSET5(int32_t n1, int32_t n2, int32_t n3, int32_t n4, int32_t n5, int32_t& lstart,
             int32_t& loff2, int32_t& loff3, int32_t& loff4, int32_t& loff5, int32_t& lskip,
             std::string_view name) {
-  const int32_t n[] = {n1, n2, n3, n4, n5};
-  int32_t offset[5];
-  fieldfn::set_up(name, n, offset, lstart, lskip);
-  loff2 = offset[1];
-  loff3 = offset[2];
-  loff4 = offset[3];
-  loff5 = offset[4];
+  set_up_frame(name, {n1, n2, n3, n4, n5}, lstart, lskip, loff2, loff3, loff4, loff5);
 }
 
 void LPSET6(int32_t n1, int32_t n2, int32_t n3, int32_t n4, int32_t n5, int32_t n6,
             int32_t& lstart, int32_t& loff2, int32_t& loff3, int32_t& loff4, int32_t& loff5,
             int32_t& loff6, int32_t& lskip, std::string_view name) {
-  const int32_t n[] = {n1, n2, n3, n4, n5, n6};
-  int32_t offset[6];
-  fieldfn::set_up(name, n, offset, lstart, lskip);
-  loff2 = offset[1];
-  loff3 = offset[2];
-  loff4 = offset[3];
-  loff5 = offset[4];
-  loff6 = offset[5];
+  set_up_frame(name, {n1, n2, n3, n4, n5, n6}, lstart, lskip, loff2, loff3, loff4, loff5, loff6);
 }
 
 void SETYX(int32_t n, const float* arr, int32_t ldim, int32_t /*unused*/) {
