@@ -1,22 +1,15 @@
-// Stand-in for the fine-grid domain tables' cut-cell words until fine-grid embedding is built:
-// the current domain with its cell counts, the per-domain cut-cell register (pbcl: the cut-cell
-// number of each whole-field cell; ctcl: each cut cell's record location minus PBBASE; vrtc: a
-// bit word per cell) and PBIDX. Without fine grids the current domain is domain 1, the main grid
-// (NX*NY cells per slab, NY per column); no domain has a register until a case with cut cells
-// puts one in.
+// Stand-in for the cut-cell words of the fine-grid domain tables until fine-grid embedding is
+// built: the per-domain cut-cell register (pbcl: the cut-cell number of each whole-field cell of
+// the domain; ctcl: each cut cell's record location minus PBBASE; vrtc: a bit word per cell) and
+// PBIDX. No domain has a register until a case with cut cells puts one in.
 #pragma once
 
 #include <cstdint>
 
 #include "finegrid/domain_tables.hpp"
-#include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
 
 namespace braxo {
-
-inline int32_t current_domain() { return 1; }
-inline int32_t domain_slab_cells(int32_t /*d*/) { return NX * NY; }
-inline int32_t domain_column_cells(int32_t /*d*/) { return NY; }
 
 // Locations of the register stores of domain d (0: none) and the base of the record area.
 inline int32_t L0PBCL[MAX_DOMAINS + 1];

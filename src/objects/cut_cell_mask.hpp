@@ -7,12 +7,13 @@
 
 #include "control/env/system_routines.hpp"
 #include "finegrid/cut_cell_register.hpp"
+#include "rundata/layout/layout_state.hpp"
 
 namespace braxo {
 
 // Cell c (whole-field number in the current domain) is a cut cell.
 inline bool DMSKB9(int32_t c) {
-  const int32_t l0 = L0VRTC[current_domain()];
+  const int32_t l0 = IDMN >= 1 && IDMN <= MAX_DOMAINS ? L0VRTC[IDMN] : 0;
   return l0 != 0 && BITTST(word_int(int64_t{l0} + c), 9);
 }
 

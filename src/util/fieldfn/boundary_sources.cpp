@@ -8,6 +8,7 @@
 #include "finegrid/cut_cell_register.hpp"
 #include "objects/cut_cell_mask.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "util/access/flag_bits.hpp"
@@ -26,9 +27,9 @@ class CutCellShare {
  public:
   CutCellShare()
       : on_(SEGMAL),
-        domain_(current_domain()),
-        slab_cells_(domain_slab_cells(domain_)),
-        column_cells_(domain_column_cells(domain_)),
+        domain_(IDMN),
+        slab_cells_(NXNYDM[IDMN]),
+        column_cells_(NYDM[IDMN]),
         iz_(IZ) {}
 
   float operator()(float t, int32_t ix, int32_t iy) const {

@@ -8,7 +8,7 @@
 #include "assembly/grid_directions.hpp"
 #include "props/velocity_stores.hpp"
 #include "rundata/blocks.hpp"
-#include "rundata/layout/wall_list.hpp"
+#include "rundata/layout/storage_layout.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "util/access/flag_bits.hpp"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "rundata/blocks.hpp"
-#include "rundata/layout/wall_list.hpp"
+#include "rundata/layout/storage_layout.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "util/access/patchwise_access.hpp"
 #include "util/fieldfn/bounds_selections.hpp"

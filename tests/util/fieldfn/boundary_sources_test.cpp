@@ -7,6 +7,7 @@
 #include "control/run_state.hpp"
 #include "control/run_switches.hpp"
 #include "finegrid/cut_cell_register.hpp"
+#include "rundata/layout/layout_state.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "support/slab_run.hpp"
 #include "util/fieldfn/boundary_sources.hpp"
@@ -39,6 +40,8 @@ class BoundarySources : public testing_support::SlabRun {
   // Cut cells of the current slab: (1,2) with share 3/(1+3) and (2,3) with share 2/(2+2).
   void cut_cells() {
     SEGMAL = true;
+    NXNYDM[1] = kNxny;  // the main grid, as the layout leaves its domain tables
+    NYDM[1] = kNy;
     L0VRTC[1] = store(20);
     L0PBCL[1] = store(21);
     L0CTCL[1] = store(22);
