@@ -9,8 +9,30 @@
 
 namespace braxo {
 
+inline constexpr int INTERFACE_DEVICES = 16;
+inline constexpr int LAST_DRIVER_KIND = 30;
+
+// Process-wide state of the interface.
+struct GraphicsInterfaceState {
+  int32_t devices = 0;                          // the device table of function 16
+  int32_t driver_of[INTERFACE_DEVICES + 1] = {};  // driver kind serving each device
+  int32_t driver_in_use = 4;                    // the screen driver until a device is selected
+  int32_t screen_driver = 4;                    // driver of the last screen device selected
+  bool plotting = false;                        // a plotting device is selected
+  int32_t trace_unit = 0;
+  bool pointer_shown = false;                   // the pointer-state word
+};
+inline GraphicsInterfaceState graphics_interface;
+
 int GRIFNO(int32_t& IFUNC, std::span<int32_t> IARR, int32_t& NI, std::span<float> X,
            std::span<float> Y, int32_t& NXY, std::span<char> TEXT, int32_t& NC,
            std::span<Logical> LARR, int32_t& NL, int32_t& ISTAT);
+
+// Refresh of the window from the picture (function 25), then the device state read again.
+void GRREFR();
+// The pointer-state calls (function 24) made around every wait for an event, each only when the
+// pointer-state word says the pointer is not yet in that state.
+void GRPTON();
+void GRPTOF();
 
 }  // namespace braxo
