@@ -95,7 +95,7 @@ int GRIFNO(int32_t& IFUNC, std::span<int32_t> IARR, int32_t& NI, std::span<float
       if (const int32_t device = get(IARR, 1); known_device(device)) {
         g.plotting = get(IARR, 2) == PLOTTING_MODE;
         g.driver_in_use = driver = g.driver_of[device];
-        if (!g.plotting) g.screen_driver = driver;
+        if (!g.plotting) g.screen_driver_kind = driver;
       }
       break;
     default: break;
@@ -104,7 +104,7 @@ int GRIFNO(int32_t& IFUNC, std::span<int32_t> IARR, int32_t& NI, std::span<float
   // The end of a plot leaves the interface on the screen device again.
   if (IFUNC == END_FUNCTION && g.plotting) {
     g.plotting = false;
-    g.driver_in_use = g.screen_driver;
+    g.driver_in_use = g.screen_driver_kind;
   }
   return 0;
 }

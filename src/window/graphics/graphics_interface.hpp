@@ -6,6 +6,7 @@
 #include <span>
 
 #include "util/word_types.hpp"
+#include "window/display/screen_driver.hpp"
 
 namespace braxo {
 
@@ -16,8 +17,8 @@ inline constexpr int LAST_DRIVER_KIND = 30;
 struct GraphicsInterfaceState {
   int32_t devices = 0;                          // the device table of function 16
   int32_t driver_of[INTERFACE_DEVICES + 1] = {};  // driver kind serving each device
-  int32_t driver_in_use = 4;                    // the screen driver until a device is selected
-  int32_t screen_driver = 4;                    // driver of the last screen device selected
+  int32_t driver_in_use = SCREEN_DEVICE_KIND;  // the screen driver until a device is selected
+  int32_t screen_driver_kind = SCREEN_DEVICE_KIND;  // driver of the last screen device
   bool plotting = false;                        // a plotting device is selected
   int32_t trace_unit = 0;
   bool pointer_shown = false;                   // the pointer-state word
