@@ -2,7 +2,9 @@
 #include "control/env/file_opening.hpp"
 
 #include "control/env/file_references.hpp"
+#include "control/stop.hpp"
 #include "platform/recio/recio.hpp"
+#include "util/messages/messages.hpp"
 
 namespace braxo {
 
@@ -32,6 +34,12 @@ int OPENF(int32_t ref, int32_t& status) {
   switch (entry.IOPEN) {
     case 1: case 2: case 10: case 11: options.status = recio::FileStatus::Old; break;
     case 3: case 4: case 8: options.status = recio::FileStatus::Unknown; break;
+    case 13:
+      options.status = recio::FileStatus::Scratch;
+      options.form = recio::FileForm::Unformatted;
+      options.access = recio::FileAccess::Direct;
+      options.recl = entry.LREC;
+      break;
     default: status = KIND_NOT_OPENED; return 0;
   }
   if (entry.LU <= 0) {
@@ -39,6 +47,17 @@ int OPENF(int32_t ref, int32_t& status) {
     return 0;
   }
   status = recio::open_unit(entry.LU, options);
+  return 0;
+}
+
+int OPENRQ(int32_t ref) {
+  int32_t status = 0;
+  OPENF(ref, status);
+  if (status != 0) {
+    WRTX40("Unable to open the called-for file");
+    WRTX40("Does it exist?");
+    WAYOUT(1);
+  }
   return 0;
 }
 
