@@ -18,6 +18,9 @@
 
 namespace braxo {
 
+// IDAT word of the unit of the dependent variables' scratch file (reference 4).
+inline constexpr int32_t DEPENDENT_SCRATCH_UNIT_WORD = 15;
+
 // Per variable: an unsolved stored variable has been changed since its slab was last written.
 // Set by the routines that change such a variable; WRTSLB writes the slab and clears it.
 inline Logical variable_changed[MAX_NPHI + 1];
