@@ -11,6 +11,8 @@
 #include "control/startup_case.hpp"
 #include "control/startup_words.hpp"
 #include "rundata/fieldfile/slab_movers.hpp"
+#include "util/patch/patch_access.hpp"
+#include "util/slab/slab_primitives.hpp"
 
 namespace braxo::testing_support {
 namespace {
@@ -50,13 +52,19 @@ TEST_F(CellFlags, SidesOfSmallGrids) {
 
 TEST_F(CellFlags, PatchBitsAndDisplayFields) {
   BrxdatRun r = startup_run(3, 2, 2);
+  r.set("STEADY", false).set("LSTEP", 10);
+  r.variable(9, "R1").set("ISLN", 2);
   r.variable(16, "#EWP").set("ISLN", 2);
-  r.variable(17, "#XYZ").set("ISLN", 2).set("FIINIT", 3.0);
+  r.variable(17, "#XYZ").set("ISLN", 2);
   r.patch("WALLE", "EWALL", {.ixf = 2, .ixl = 2, .iyl = 2, .izl = 2, .itf = 5, .itl = 10});
-  r.patch("WALLN", "NWALL", {.ixl = 1, .iyl = 1, .izl = 1});
-  r.patch("SRC", "NORTH", {.ixf = 3, .ixl = 3, .iyf = -1, .iyl = 1, .izf = 2, .izl = 2});
-  r.patch("CELLS", "CELL", {.ixl = 1, .iyf = -2, .iyl = 2, .izl = 1});
+  r.patch("WALLN", "NWALL", {.ixl = 1, .iyl = 1, .izl = 1, .itl = 10});
+  // Mass sources: R1 COVALs mark the patches.
+  const int src = r.patch("SRC", "NORTH", {.ixf = 3, .ixl = 3, .izf = 2, .izl = 2, .itl = 10});
+  const int cells = r.patch("CELLS", "CELL", {.ixl = 1, .iyf = 2, .iyl = 2, .izl = 1, .itl = 10});
+  r.coval(src, 9, r.get_real("FIXFLU"), 1.0f);
+  r.coval(cells, 9, r.get_real("FIXFLU"), 1.0f);
   start(r);
+  for (int iz = 1; iz <= 2; ++iz) FILLNXY(M0F[17] + (iz - 1) * NFM, 3.0f);
   EXPECT_EQ(flags(2, 1, 1) & bits({24}), 0u) << "the east wall acts from step 5 on";
   EXPECT_NE(flags(1, 1, 1) & bits({22}), 0u);
   EXPECT_NE(flags(3, 1, 2) & bits({29}), 0u) << "a NORTH mass source sets bit 29";
@@ -86,7 +94,13 @@ TEST_F(CellFlags, DisplayFieldsOutOfCoreKeepTheOtherStores) {
   start(run());
   const int32_t full = NFTOT;
   fresh_state();
-  start(run(), [full] { NFMAX = full - 40; });
+  try {
+    start(run(), [full] { NFMAX = full - 1; });
+  } catch (...) {
+    std::string seen;
+    for (const std::string& l : printed()) seen += l + "\n";
+    FAIL() << seen;
+  }
   ASSERT_FALSE(ALLSLB);
   FACDSP(L0FACE, NX, NY, NZ, NFM);
   for (int iz = 1; iz <= 5; ++iz) {

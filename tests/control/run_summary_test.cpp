@@ -39,10 +39,12 @@ TEST_F(RunSummary, DatedLines) {
   for (const auto& c : cases) {
     fixed_date_time = c.clock;
     RUNDAT(c.unit_sign * kPrintUnit, 0);
-    const std::vector<std::string> lines = printed();
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(std::string(trim_right(lines.back())), c.line);
-    EXPECT_EQ(lines.back().size(), 79u);
+  }
+  const std::vector<std::string> lines = printed();
+  ASSERT_EQ(lines.size(), std::size(cases));
+  for (size_t k = 0; k < lines.size(); ++k) {
+    EXPECT_EQ(std::string(trim_right(lines[k])), cases[k].line);
+    EXPECT_EQ(lines[k].size(), 79u);
   }
   char two[3] = "..";
   TWODIG(7, two);
@@ -55,6 +57,7 @@ TEST_F(RunSummary, DatedLines) {
 }
 
 TEST_F(RunSummary, ClockTimeAcrossMidnight) {
+  LUPRT = kPrintUnit;
   NSOL = 4;  // the work, 4E9, passes 2^31
   LITHYD = 1;
   LSWEEP = 10;
@@ -84,6 +87,7 @@ TEST_F(RunSummary, DistillationCheck) {
   };
   start(run(3.0f));
   FREFTB[30].LU = kPrintUnit;
+  IRUN = 1;
   for (int i = 1; i <= NXNY; ++i) F[M0F[7] + 4 * NFM + i] = 100.0f;  // slab 5 of W1 is left out
   DISTPR(2);
   EXPECT_TRUE(has_line(printed(), "run=   1,libref =   0   OK"));
@@ -92,6 +96,7 @@ TEST_F(RunSummary, DistillationCheck) {
   fresh_state();
   start(run(1.0f));
   FREFTB[30].LU = -kPrintUnit;
+  IRUN = 1;
   int32_t code = 0;
   try {
     DISTPR(2);
@@ -99,16 +104,17 @@ TEST_F(RunSummary, DistillationCheck) {
     code = stop.code;
   }
   EXPECT_EQ(code, 2) << "a negative unit stops the run after the listing";
-  expect_lines({"IRUN=   1,LIBRARY REF.=   0", "LST SW/I",
-                "           CALCULATED  EXPECTED  (C-E)/(1+E) TOLERANCE",
-                "EX(C1  )=  3.000E+00  1.000E+00  1.000E+00  5.000E-01   CHECK"});
-  EXPECT_FALSE(has_line(printed(), "EX(W1")) << "W1's mean leaves out its last slab";
-
+  const std::vector<std::string> check_lines = {
+      "IRUN=   1,LIBRARY REF.=   0", "LST SW/I",
+      "           CALCULATED  EXPECTED  (C-E)/(1+E) TOLERANCE",
+      "EX(C1  )=   3.000E+00  1.000E+00  1.000E+00  5.000E-01   CHECK"};
   F[4] = 0.0f;
-  FREFTB[30].LU = kPrintUnit;
   DISTPR(2);
-  expect_lines({"IRUN=   1,LIBRARY REF.=   0   F-ARRAY OVERWRITTEN"});
   fill_guard_words();
+  std::vector<std::string> all = check_lines;
+  all.push_back("IRUN=   1,LIBRARY REF.=   0   F-ARRAY OVERWRITTEN");
+  expect_lines(all);
+  EXPECT_FALSE(has_line(printed(), "EX(W1")) << "W1's mean leaves out its last slab";
 }
 
 TEST_F(RunSummary, GridPrintGivesThePrintRangesBack) {

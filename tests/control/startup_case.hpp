@@ -34,6 +34,7 @@ class StartupCase : public LayoutCase {
   // Reads the run, applies `tweak` to the settings, then the first pass.
   void first_pass(const BrxdatRun& run, const std::function<void()>& tweak = {}) {
     read_run(run);
+    IDAT[15] = FREFTB[4].LU;  // the dependent variables' slab file, as the main program sets it
     runs_left();
     if (tweak) tweak();
     START1(1, 1);
@@ -60,7 +61,9 @@ class StartupCase : public LayoutCase {
     size_t from = 0;
     for (const std::string& line : lines) {
       const size_t k = find_line(all, line, from);
-      ASSERT_LT(k, all.size()) << "missing: " << line;
+      std::string seen;
+      for (const std::string& l : all) seen += l + "\n";
+      ASSERT_LT(k, all.size()) << "missing: " << line << "\nin:\n" << seen;
       from = k + 1;
     }
   }

@@ -80,7 +80,7 @@ TEST_F(FirstPass, DerivedWordsOfFabricatedSettings) {
       {"steady run",
        [] {
          BrxdatRun r = startup_run(2, 1, 1);
-         r.set("STEADY", true).set("LSTEP", 7).set("DT", 3.0);
+         r.set("STEADY", true).set("LSTEP", 7);
          add_variable(r, 1, "P1", kStored);
          return r;
        },
@@ -152,6 +152,7 @@ TEST_F(FirstPass, DerivedWordsOfFabricatedSettings) {
       {"TEM1 above 15 in a two-phase run",
        [] {
          BrxdatRun r = startup_run(1, 1, 1, 18);
+         r.set("ONEPHS", false);
          r.variable(16, "TEM1").set("ISLN", kStored).set("ITERMS", 3);
          r.variable(17, "TEM2").set("ISLN", kStored).set("ITERMS", 11);
          return r;
@@ -225,7 +226,7 @@ TEST_F(FirstPass, StopsWithTheirLines) {
          return r;
        },
        {},
-       {"two variables named TEM1 are not allowed", "index 1 =      16 index 2 =      17"}},
+       {"two variables named TEM1 are not allowed", "index 1=      16  index 2=      17"}},
       {"P2 solved",
        [] {
          BrxdatRun r = startup_run(1, 1, 1);
@@ -253,7 +254,8 @@ TEST_F(FirstPass, StopsWithTheirLines) {
          return r;
        },
        {},
-       {"required velocity not stored; check data", "nx      =       3 ny      =       1", "store u1 ="}},
+       {"required velocity not stored; check data", "nx=       3       ny=       1       nz=       1",
+        "store u1=    F  store v1=    F  store w1=    F"}},
       {"IPARAB 5 without MACZ",
        [] {
          BrxdatRun r = startup_run(2, 2, 3);
@@ -275,6 +277,7 @@ TEST_F(FirstPass, StopsWithTheirLines) {
       {"phase diffusion without densities",
        [] {
          BrxdatRun r = startup_run(1, 1, 1, 18);
+         r.set("ONEPHS", false);
          r.variable(9, "R1").set("ISLN", kStored).set("ITERMS", 5 * 11);
          r.variable(10, "R2").set("ISLN", kSolved * 5).set("ITERMS", 5);
          return r;
@@ -285,6 +288,7 @@ TEST_F(FirstPass, StopsWithTheirLines) {
       {"HEATBL without INTMDT",
        [] {
          BrxdatRun r = startup_run(1, 1, 1, 18);
+         r.set("ONEPHS", false);
          r.set("CMDOT", r.get_real("HEATBL"));
          r.variable(9, "R1").set("ISLN", kStored).set("ITERMS", 11);
          r.variable(10, "R2").set("ISLN", kStored);

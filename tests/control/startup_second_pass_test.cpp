@@ -27,16 +27,19 @@ float xg(int ix) { return ix == 1 ? 0.5f * xu(1) : 0.5f * (xu(ix - 1) + xu(ix));
 // Records the user's routine's call points and sets 42 in the patch's first cell.
 std::vector<std::pair<int, int>> talpex_calls;
 void recording_talpex() {
+  if (IGR != 11) return;
   talpex_calls.emplace_back(IGR, ISC);
-  if (IGR == 11) F[-VAL + (IXF - 1) * NY + IYF] = 42.0f;
+  F[-VAL + (IXF - 1) * NY + IYF] = 42.0f;
 }
 
-BrxdatRun fields_case(bool add) {
-  BrxdatRun r = startup_run(kNX, kNY, kNZ);
+BrxdatRun fields_case(bool add, int nz = kNZ) {
+  BrxdatRun r = startup_run(kNX, kNY, nz);
   r.set("STEADY", true).set("USETLX", true).set("INIADD", add);
-  r.set("XULAST", 6.0).set("YVLAST", 4.0).set("ZWLAST", 3.0);
+  r.set("XULAST", 6.0).set("YVLAST", 4.0).set("ZWLAST", static_cast<double>(nz));
   r.fractions('X', kXFrac).fractions('Y', {0.25f, 0.5f, 0.75f, 1.0f});
-  r.fractions('Z', {1.0f / 3, 2.0f / 3, 1.0f});
+  std::vector<float> z;
+  for (int k = 1; k <= nz; ++k) z.push_back(static_cast<float>(k) / static_cast<float>(nz));
+  r.fractions('Z', z);
   r.variable(3, "U1").set("ISLN", kStored).set("FIINIT", 1.0);
   r.variable(5, "V1").set("ISLN", kStored).set("FIINIT", 3.0);
   r.variable(7, "W1").set("ISLN", kStored).set("FIINIT", 4.0);
@@ -110,11 +113,12 @@ TEST_F(SecondPass, AddedPatchValues) {
 }
 
 TEST_F(SecondPass, OutOfCoreFieldsEqualTheInCoreOnes) {
-  start(fields_case(false));
+  constexpr int kSlabs = 6;
+  start(fields_case(false, kSlabs));
   const int32_t full = NFTOT;
   std::vector<std::vector<float>> in_core;
   std::vector<uint32_t> in_core_flags;
-  for (int iz = 1; iz <= kNZ; ++iz) {
+  for (int iz = 1; iz <= kSlabs; ++iz) {
     for (int k = 1; k <= NSTO; ++k) {
       const int n = NSTVAR(k);
       if (n == 19) continue;  // only the user's cell is set
@@ -125,11 +129,22 @@ TEST_F(SecondPass, OutOfCoreFieldsEqualTheInCoreOnes) {
   }
   fresh_state();
   talpex_calls.clear();
-  start(fields_case(false), [full] { NFMAX = full - 40; });
+  talpex_entry = recording_talpex;
+  try {
+    start(fields_case(false, kSlabs), [full] { NFMAX = full - 40; });
+  } catch (const RunStop& s) {
+    std::string seen;
+    for (const std::string& l : printed()) seen += l + "\n";
+    FAIL() << "run stop " << s.code << "\n" << seen;
+  } catch (const ProgramStop& s) {
+    std::string seen;
+    for (const std::string& l : printed()) seen += l + "\n";
+    FAIL() << "program stop " << s.code << "\n" << seen;
+  }
   ASSERT_FALSE(ALLSLB);
   size_t at_slab = 0;
   std::vector<uint32_t> out_flags;
-  for (int iz = 1; iz <= kNZ; ++iz) {
+  for (int iz = 1; iz <= kSlabs; ++iz) {
     REDSLB(IDAT[DEPENDENT_SCRATCH_UNIT_WORD], iz, M0FRST, NM);
     for (int k = 1; k <= NSTO; ++k) {
       const int n = NSTVAR(k);
@@ -186,7 +201,7 @@ TEST_F(SecondPass, StopsWithTheirLines) {
          return r;
        },
        2,
-       {"TALPEX called but no initial value set!", "igr      =      11 isc      =       1",
+       {"TALPEX called but no initial value set!", "igr=      11      isc=       1   indvar=      16",
         "Patch NAME in INDATA=USR"}},
   };
   for (const SecondStop& c : cases) {
