@@ -3,8 +3,11 @@
 #include "control/cell_flags.hpp"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "control/env/system_routines.hpp"
 #include "control/env/trace.hpp"
@@ -25,6 +28,7 @@
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
 #include "util/slab/slab_primitives.hpp"
+#include "util/slab/slab_words.hpp"
 
 namespace braxo {
 
@@ -101,108 +105,138 @@ void BITSTR(std::string& s, int32_t n, int32_t i) {
   s = t;
 }
 
-void SETOBS(int32_t iz, bool out) {
+namespace {
+
+// Material classes of a slab of PRPS, one word per cell: 1 above SOLPRP - 0.5, 2 below it,
+// 4 vacant, 8 porous (not vacant). All 0 without the field.
+SLAB_KERNEL [[gnu::optimize("vect-cost-model=dynamic")]] void classify_materials(int32_t l,
+                                                                                  uint32_t* code) {
+  const int32_t n = NXNYST;
+  if (l == 0) {
+    std::fill(code, code + n + 1, 0u);
+    return;
+  }
+  const float t = SOLPRP - 0.5f;
+  const float vac = VACPRP, por = PORPRP, unset = static_cast<float>(default_material_index);
+  const float* f = F + l;
+  for (int32_t i = 1; i <= n; ++i) {
+    const float a = std::fabs(f[i]);
+    const float m = a == 1.0e-10f ? unset : a;
+    const uint32_t v = m == vac ? 4u : 0u;
+    code[i] = (m > t ? 1u : 0u) | (m < t ? 2u : 0u) | v | (m == por && v == 0u ? 8u : 0u);
+  }
+}
+
+// The class buffers of SETOBS: low, current and high slab in the order given.
+struct MaterialClasses {
+  std::vector<uint32_t> buffer;
+  std::vector<float> ones;
+  int order[3] = {0, 1, 2};
+  bool marching = false;  // SETFAC goes through the slabs in order
+  int32_t last_iz = 0;
+};
+MaterialClasses material_classes;
+
+// Face bit: the two cells lie on opposite sides of SOLPRP - 0.5.
+inline uint32_t face(uint32_t c, uint32_t n) { return ((c & (n >> 1)) | ((c >> 1) & n)) & 1u; }
+inline uint32_t vacant(uint32_t n) { return (n >> 2) & 1u; }
+
+}  // namespace
+
+SLAB_KERNEL [[gnu::optimize("vect-cost-model=dynamic")]] void SETOBS(int32_t iz, bool out) {
   if (FLAG || DBINDX) BANNER(1, "setobs", 0);
   const int32_t lp = field_slab(LPRPS, IPRPS);
   const int32_t le = field_slab(LEPOR, EPOR);
   const int32_t ln = field_slab(LNPOR, NPOR);
   const int32_t lh = field_slab(LHPOR, HPOR);
   XCYCZ = KZXCY > 0 && iz >= 1 && iz <= NZ && F[KZXCY + iz] != 0.0f;
-  const int32_t lp_low = out ? KDSTAG : lp - NFM;
   const int32_t lh_low = out ? KD1 : lh - NFM;
-  const int32_t lp_high = lp + NFM;
-  const float t = SOLPRP - 0.5f;
-  const float vac = VACPRP;
-  auto material = [](int32_t l, int32_t i) {
-    const float m = std::fabs(F[static_cast<int64_t>(l) + i]);
-    return m == 1.0e-10f ? static_cast<float>(default_material_index) : m;
-  };
-  const int32_t west_step = NY, east_step = NY;
-  for (int32_t ix = 1; ix <= NX; ++ix) {
-    int32_t w_off = -west_step;
-    int32_t e_off = east_step;
-    if (XCYCZ && ix == 1) w_off = (NX - 1) * NY;
-    if (XCYCZ && ix == NX) e_off = -(NX - 1) * NY;
-    for (int32_t iy = 1; iy <= NY; ++iy) {
-      const int32_t i = (ix - 1) * NY + iy;
-      int32_t w = word_int(static_cast<int64_t>(L0FACZ) + i);
-      float m = 0.0f;
-      if (lp > 0) {
-        m = material(lp, i);
-        if (m > t) BITSET(w, SLD);
-        if (m == vac) {
-          BITSET(w, VAC);
-        } else if (m == PORPRP) {
-          BITSET(w, POR);
-        }
-      }
-      // A neighbour: its material sets the face and blocked bits; a zero face porosity the
-      // zero-porosity and blocked bits.
-      auto neighbour = [&](int32_t face, int32_t blocked, int32_t zero, float m2, bool has_m2,
-                           bool porosity_zero) {
-        if (has_m2) {
-          if ((m - t) * (m2 - t) < 0.0f) BITSET(w, face);
-          if (m2 == vac) BITSET(w, blocked);
-        }
-        if (porosity_zero) {
-          BITSET(w, zero);
-          BITSET(w, blocked);
-        }
-      };
-      if (ONEY) {
-        BITSET(w, 7);
-        BITSET(w, 8);
-      } else {
-        if (iy == 1) {
-          BITSET(w, 8);
-        } else {
-          neighbour(2, 8, 17, lp > 0 ? material(lp, i - 1) : 0.0f, lp > 0,
-                    ln > 0 && F[ln + i - 1] == 0.0f);
-        }
-        if (iy == NY) {
-          BITSET(w, 7);
-        } else {
-          neighbour(1, 7, 16, lp > 0 ? material(lp, i + 1) : 0.0f, lp > 0,
-                    ln > 0 && F[ln + i] == 0.0f);
-        }
-      }
-      if (ONEX) {
-        BITSET(w, 9);
-        BITSET(w, 10);
-      } else {
-        if (ix == 1 && !XCYCZ) {
-          BITSET(w, 10);
-        } else {
-          neighbour(4, 10, 19, lp > 0 ? material(lp, i + w_off) : 0.0f, lp > 0,
-                    le > 0 && F[le + i + w_off] == 0.0f);
-        }
-        if (ix == NX && !XCYCZ) {
-          BITSET(w, 9);
-        } else {
-          neighbour(3, 9, 18, lp > 0 ? material(lp, i + e_off) : 0.0f, lp > 0,
-                    le > 0 && F[le + i] == 0.0f);
-        }
-      }
-      if (ONEZ) {
-        if (!PARAB) {
-          BITSET(w, 11);
-          BITSET(w, 12);
-        }
-      } else {
-        if (iz == 1) {
-          BITSET(w, 12);
-        } else {
-          neighbour(6, 12, 21, lp > 0 ? material(lp_low, i) : 0.0f, lp > 0,
-                    lh > 0 && F[lh_low + i] == 0.0f);
-        }
-        if (iz == NZ) {
-          BITSET(w, 11);
-        } else {
-          neighbour(5, 11, 20, lp > 0 ? material(lp_high, i) : 0.0f, lp > 0,
-                    lh > 0 && F[lh + i] == 0.0f);
-        }
-      }
-      set_word_int(static_cast<int64_t>(L0FACZ) + i, w);
+  const bool has_low = !ONEZ && iz > 1;
+  const bool has_high = !ONEZ && iz < NZ;
+
+  // The classes of the low, current and high slab. While SETFAC marches through the slabs the
+  // current classes of the slab before are the low ones of this slab.
+  const size_t slab = static_cast<size_t>(NXNYST) + 2;
+  std::vector<uint32_t>& buffer = material_classes.buffer;
+  if (buffer.size() != 3 * slab) buffer.assign(3 * slab, 0u);
+  uint32_t* parts[3] = {buffer.data(), buffer.data() + slab, buffer.data() + 2 * slab};
+  const bool follows = material_classes.marching && iz == material_classes.last_iz + 1;
+  if (follows) std::swap(material_classes.order[0], material_classes.order[1]);
+  uint32_t* low = parts[material_classes.order[0]];
+  uint32_t* cur = parts[material_classes.order[1]];
+  uint32_t* high = parts[material_classes.order[2]];
+  // The slab's own classes are taken afresh: moving blockages may have changed them since.
+  classify_materials(lp, cur);
+  if (has_low && !follows) classify_materials(lp > 0 ? (out ? KDSTAG : lp - NFM) : 0, low);
+  if (has_high) classify_materials(lp > 0 ? lp + NFM : 0, high);
+  material_classes.last_iz = iz;
+
+  constexpr uint32_t NF = 1u << 1, SF = 1u << 2, EF = 1u << 3, WF = 1u << 4, HF = 1u << 5,
+                     LF = 1u << 6, NBO = 1u << 7, SBO = 1u << 8, EBO = 1u << 9, WBO = 1u << 10,
+                     HBO = 1u << 11, LBO = 1u << 12, NF0 = 1u << 16, SF0 = 1u << 17,
+                     EF0 = 1u << 18, WF0 = 1u << 19, HF0 = 1u << 20, LF0 = 1u << 21;
+  // Absent porosity fields read as 1.0 (never zero); absent low and high slabs as this slab,
+  // masked below.
+  std::vector<float>& ones = material_classes.ones;
+  if (ones.size() != slab + 1) ones.assign(slab + 1, 1.0f);
+  float* __restrict flag = F + L0FACZ;
+  const float* __restrict ep = le > 0 ? F + le : ones.data();
+  const float* __restrict np = ln > 0 ? F + ln : ones.data();
+  const float* __restrict hp = lh > 0 && has_high ? F + lh : ones.data();
+  const float* __restrict hp_low = lh > 0 && has_low ? F + lh_low : ones.data();
+  const uint32_t* __restrict cl_ = has_low ? low : cur;
+  const uint32_t* __restrict cc_ = cur;
+  const uint32_t* __restrict ch_ = has_high ? high : cur;
+  // Words of the settings as locals: the flag stores could alias them.
+  const int32_t nx = NX, ny = NY;
+  const bool one_x = ONEX, one_y = ONEY, cyclic = XCYCZ;
+  const uint32_t z_sides = ONEZ ? (PARAB ? 0u : HBO | LBO) : (has_low ? 0u : LBO) | (has_high ? 0u : HBO);
+  const bool z_low = !ONEZ && has_low, z_high = !ONEZ && has_high;
+  for (int32_t ix = 1; ix <= nx; ++ix) {
+    const bool west_edge = ix == 1 && !cyclic;
+    const bool east_edge = ix == nx && !cyclic;
+    int32_t w_off = west_edge ? 0 : -ny;
+    int32_t e_off = east_edge ? 0 : ny;
+    if (cyclic && ix == 1) w_off = (nx - 1) * ny;
+    if (cyclic && ix == nx) e_off = -(nx - 1) * ny;
+    const uint32_t x_fixed = one_x ? EBO | WBO : (west_edge ? WBO : 0u) | (east_edge ? EBO : 0u);
+    // All-ones masks of the sides that have a neighbour, so that the loop has no branches.
+    const uint32_t m_west = 0u - static_cast<uint32_t>(!one_x && !west_edge);
+    const uint32_t m_east = 0u - static_cast<uint32_t>(!one_x && !east_edge);
+    const uint32_t m_low = 0u - static_cast<uint32_t>(z_low);
+    const uint32_t m_high = 0u - static_cast<uint32_t>(z_high);
+    const uint32_t m_y = 0u - static_cast<uint32_t>(!one_y);
+    const uint32_t fixed = x_fixed | z_sides | (one_y ? NBO | SBO : 0u);
+    const int32_t base = (ix - 1) * ny;
+    for (int32_t iy = 1; iy <= ny; ++iy) {
+      const int32_t i = base + iy;
+      uint32_t w = std::bit_cast<uint32_t>(flag[i]) | fixed;
+      const uint32_t c = cc_[i];
+      w |= (c & 1u) << SLD | ((c >> 2) & 1u) << VAC | ((c >> 3) & 1u) << POR;
+      // y: the neighbours within the column
+      const uint32_t m_s = m_y & (0u - static_cast<uint32_t>(iy != 1));
+      const uint32_t m_n = m_y & (0u - static_cast<uint32_t>(iy != ny));
+      const uint32_t cs = cc_[i - 1], cn = cc_[i + 1];
+      const uint32_t south = face(c, cs) * SF | vacant(cs) * SBO |
+                             static_cast<uint32_t>(np[i - 1] == 0.0f) * (SF0 | SBO);
+      const uint32_t north = face(c, cn) * NF | vacant(cn) * NBO |
+                             static_cast<uint32_t>(np[i] == 0.0f) * (NF0 | NBO);
+      w |= (south & m_s) | (SBO & m_y & ~m_s) | (north & m_n) | (NBO & m_y & ~m_n);
+      // x
+      const uint32_t cw = cc_[i + w_off], ce = cc_[i + e_off];
+      const uint32_t west = face(c, cw) * WF | vacant(cw) * WBO |
+                            static_cast<uint32_t>(ep[i + w_off] == 0.0f) * (WF0 | WBO);
+      const uint32_t east = face(c, ce) * EF | vacant(ce) * EBO |
+                            static_cast<uint32_t>(ep[i] == 0.0f) * (EF0 | EBO);
+      w |= (west & m_west) | (east & m_east);
+      // z
+      const uint32_t cl = cl_[i], ch = ch_[i];
+      const uint32_t lower = face(c, cl) * LF | vacant(cl) * LBO |
+                             static_cast<uint32_t>(hp_low[i] == 0.0f) * (LF0 | LBO);
+      const uint32_t higher = face(c, ch) * HF | vacant(ch) * HBO |
+                              static_cast<uint32_t>(hp[i] == 0.0f) * (HF0 | HBO);
+      w |= (lower & m_low) | (higher & m_high);
+      flag[i] = std::bit_cast<float>(w);
     }
   }
   if (out) {
@@ -240,6 +274,8 @@ void SETFAC() {
   std::fill(F + L0FACE + 1, F + L0FACE + 1 + cells, std::bit_cast<float>(int32_t{0}));
   L0FACZ = L0FACE;
   const bool out = !(ONEZ || PARAB || ALLSLB);
+  material_classes.marching = true;
+  material_classes.last_iz = -1;
   for (int32_t iz = 1; iz <= NZ; ++iz) {
     if (out) out_of_core_slabs(iz);
     if (LPRPS && LVPOR) {
@@ -255,6 +291,7 @@ void SETFAC() {
     CHKF1(iz + 100, "SETFAC");
     next_slab(iz);
   }
+  material_classes.marching = false;
   CHKF1(30, "SETFAC");
   if (out) {
     const int32_t unit = IDAT[DEPENDENT_SCRATCH_UNIT_WORD];
