@@ -220,3 +220,27 @@ TEST_F(SecondPass, StopsWithTheirLines) {
 
 }  // namespace
 }  // namespace braxo::testing_support
+
+namespace braxo::testing_support {
+namespace {
+
+TEST_F(SecondPass, AStoredVariableWithoutStoreEndsTheProgram) {
+  BrxdatRun r = startup_run(2, 2, 1);
+  r.variable(16, "C1").set("ISLN", 2).set("FIINIT", 1.0);
+  start(r);
+  RecordedUnit unit14(14);
+  M0F[16] = 0;
+  int status = 0;
+  try {
+    START1(2, 1);
+  } catch (const ProgramStop& stop) {
+    status = stop.exit_status;
+  }
+  EXPECT_EQ(status, 1);
+  const std::vector<std::string> lines = unit14.records();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], " m0f = 0 for mphi =           16");
+}
+
+}  // namespace
+}  // namespace braxo::testing_support
