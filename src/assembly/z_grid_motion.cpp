@@ -35,13 +35,19 @@ void ZMOVE_GRID(const int32_t* izw, const float* wav, const float* zwn, float* z
     BRXOUT(1);
     return;
   }
-  // Every part end lies within 0..NZ and the ends rise, before any face is moved.
+  // Every part end lies within 0..NZ, the ends rise and every part has an old length, before any
+  // face is moved.
   int32_t last = 0;
+  float last_zwo = 0.0f;
   for (int32_t idb = 1; idb <= nparts; ++idb) {
     const int32_t end = izw[idb - 1];
     if (end < 0 || end > NZ) return bad_part("part end outside the slabs 0..NZ", idb, end);
-    if (end != 0 && end < last) return bad_part("part ends decrease", idb, end);
-    if (end != 0) last = end;
+    if (end == 0 || end == last) continue;
+    if (end < last) return bad_part("part ends decrease", idb, end);
+    const float dzo = zwo[idb - 1] - last_zwo;
+    if (dzo == 0.0f || !std::isfinite(dzo)) return bad_part("a part of zero old length", idb, end);
+    last = end;
+    last_zwo = zwo[idb - 1];
   }
 
   float* zw = F + KZZW;
@@ -59,7 +65,6 @@ void ZMOVE_GRID(const int32_t* izw, const float* wav, const float* zwn, float* z
     const float dzn = zwn[idb - 1] - prev_zwn;
     const float dzo = zwo[idb - 1] - prev_zwo;
     const float dw = wav[idb - 1] - prev_wav;
-    if (dzo == 0.0f || !std::isfinite(dzo)) return bad_part("a part of zero old length", idb, end);
     if (ISTEP <= FSTEP) {
       // The stored faces of the part are made to span the old positions of its ends.
       const float stored_prev = prev_end > 0 ? zw[prev_end] : 0.0f;
