@@ -282,8 +282,10 @@ void interphase_transfer(int32_t ngoto, int32_t mphi) {
   }
   if (SELREF) {
     CountedTransfer& c = counted_transfer;
+    // At the first slab the totals were cleared by this very call.
+    const bool cleared = IZSTEP == 1 && IDMN == 1;
     const bool same_slab = c.step == ISTEP && c.sweep == ISWEEP && c.slab == IZSTEP;
-    const float previous = same_slab ? c.amount : 0.0f;
+    const float previous = same_slab && !cleared ? c.amount : 0.0f;
     const float amount = std::fabs(slab_transfer);
     for (int32_t n : {9, 10}) table(L0TTFL, n) += amount - previous;
     c = {ISTEP, ISWEEP, IZSTEP, amount};
