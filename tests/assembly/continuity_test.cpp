@@ -268,6 +268,33 @@ TEST_F(Continuity, WestCoefficientsAreTheWestNeighboursEastCoefficients) {
   }
 }
 
+// A transient run whose density varies with pressure: the mass change of each cell over the
+// step (previous-step mass rate minus the present mass times 1/DT) enters the source, except
+// where it lies within a millionth of the old value; the density derivative enters AP.
+TEST_F(Continuity, TheMassChangeOverTheTimeStepEntersTheSource) {
+  BrxdatRun run = flow_run(2, 2, 2);
+  run.set("STEADY", false).set("DRH1DP", 0.01).set("XULAST", 2.0).set("YVLAST", 2.0);
+  run.set("ZWLAST", 2.0);
+  add_variable(run, 9, "R1", 1);  // the phase mass rate of the previous step is kept as R1's
+  lay_out_flow(run);
+  ASSERT_NE(KDRH1, 0);
+  ASSERT_NE(M0F[9 + NPHI3], 0);
+  go_to_slab(1);
+  RECDT = 2.0f;
+  FILLNXY(KM1, 3.0f);  // the cells' mass: 6.0 per unit time
+  const int32_t old_rate = M0F[9 + NPHI3];
+  fill(old_rate, [](int ix, int iy) { return ix == 1 && iy == 1 ? 6.000001f : 7.0f + iy; });
+  ITHY = 1;
+  FLUX(2, 9);
+  for (int ix = 1; ix <= 2; ++ix)
+    for (int iy = 1; iy <= 2; ++iy) {
+      const float change = ix == 1 && iy == 1 ? 0.0f : (7.0f + iy - 6.0f) / kRho;
+      EXPECT_FLOAT_EQ(cell(KSU, ix, iy), change) << ix << iy;
+      const float ap = 1000.0f * TINY + cell(old_rate, ix, iy) * 0.01f / kRho;
+      EXPECT_FLOAT_EQ(cell(KAP, ix, iy), ap) << ix << iy;
+    }
+}
+
 // Four sweeps: a divergent flow twice (not converged, then stalled, which counts from the tenth
 // of LSWEEP on), then a divergence-free flow. The inflow total of a sweep is the sum of the
 // magnitudes of the face mass flows; RESREF(1) is that total times RESFAC per cell.
