@@ -9,7 +9,7 @@
 #include "finegrid/domain_tables.hpp"
 #include "props/property_routing.hpp"
 #include "rundata/blocks.hpp"
-#include "rundata/fieldfile/slab_movers_standin.hpp"
+#include "rundata/fieldfile/slab_movers.hpp"
 #include "rundata/input/property_flags.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"

@@ -16,7 +16,7 @@
 #include "control/setup_switches.hpp"
 #include "formula/stored_values.hpp"
 #include "rundata/blocks.hpp"
-#include "rundata/fieldfile/slab_movers_standin.hpp"
+#include "rundata/fieldfile/slab_movers.hpp"
 #include "rundata/input/materials_table.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"
