@@ -180,6 +180,12 @@ void phase_source(int32_t ngoto, int32_t mphi) {
     if (p.cm > 0) ADDNXY(p.ap, p.cm);
     if (EQUVEL && KCM2 > 0) ADDNXY(p.ap, KCM2);
   }
+  if (object_occupancy_active && object_occupancy_field > 0) {
+    // Cells occupied by formula-defined or moving objects take no pressure correction.
+    const float* occupied = F + object_occupancy_field;
+    for (int32_t i = 1; i <= NXNY; ++i)
+      if (occupied[i] > 0.0f) F[p.ap + i] = OBJECT_AP;
+  }
   if (density_varies_with_pressure && p.drh > 0) {
     if (p.drhdp_const > 0.0f && IPRPS <= 0) {
       FILLNXY(p.drh, p.drhdp_const);
@@ -469,6 +475,8 @@ void pressure_correction_source(bool ended_in_second) {
           second_step = true;
         }
       }
+      // With CCM the method's own velocity variables take DTF1; they belong to the multi-block
+      // method, which this build does not have.
       if (!CCM) {
         for (int32_t n : {3, 5, 7, 9, 11})
           if (n <= NPHI && LSOLVD(n) && DTFALS[n] > 0.0f) DTFALS[n] = DTF1;

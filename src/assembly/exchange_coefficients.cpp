@@ -47,6 +47,7 @@ struct Pass {
 struct Call {
   Kind kind;
   const char* name;
+  const char* trace_name;
   int32_t n;
   bool first_phase;
   bool debug;
@@ -54,7 +55,11 @@ struct Call {
 };
 
 void chapter(const Call& c, int k) {
-  if (c.debug) WRTX40(std::string("in ") + c.name + " chapter " + std::to_string(k));
+  if (!c.debug) return;
+  // The chapter titles spell the thermal and velocity routines in lower case.
+  const bool lower = c.kind == Kind::GAMMTH || c.kind == Kind::VISC;
+  WRTX40(std::string("in ") + (lower ? c.trace_name : c.name) + " chapter " + std::to_string(k));
+  if (c.kind == Kind::GAMMTH) CHKF1(k, "gammth");
 }
 
 // L = A/X cell by cell (a copy when X is 1.0).
@@ -338,7 +343,7 @@ void exchange(Kind kind, const char* name, const char* trace_name) {
   const bool dbg = n >= 1 && n <= MAX_NPHI && DBGPHI[n] && DBGAM && in_debug_window();
   const bool trace = FLAG || dbg;
   if (trace) BANNER(1, trace_name, 0);
-  Call c{kind, name, n, LTPHS1(n), dbg};
+  Call c{kind, name, trace_name, n, LTPHS1(n), dbg};
   if (dbg) {
     WRNR3("prndtl", PRNDTL[n], "prt", PRT[n], "enut", ENUT);
     WRNL2("turb", TURBON, "tstsld", SOLIDM);
