@@ -1,5 +1,5 @@
 // Stand-in for the property routing: constants only.
-#include "props/property_routing.hpp"
+#include "props/property_routing_standin.hpp"
 
 #include <string>
 
@@ -50,19 +50,18 @@ Constant constant_of(int32_t prop) {
 
 }  // namespace
 
-int INDPRP(int32_t prop, int32_t mode) {
+void INDPRP(int32_t prop, int32_t mode) {
   if (indprp_hook != nullptr) {
     indprp_hook(prop, mode);
-    return 0;
+    return;
   }
   const Constant c = constant_of(prop);
   if (c.value == nullptr || ISTLPX(*c.value)) {
     option_not_available(prop, c.name);
-    return 0;
+    return;
   }
   const int32_t store = L0F(-prop);
   if (store > 0) FILLNXY(store, *c.value);
-  return 0;
 }
 
 }  // namespace braxo

@@ -30,7 +30,7 @@
 #include "platform/recio/recio.hpp"
 #include "props/materials.hpp"
 #include "props/property_block.hpp"
-#include "props/property_routing.hpp"
+#include "props/property_routing_standin.hpp"
 #include "props/property_startup.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/input/convergence_controller.hpp"

@@ -10,7 +10,7 @@ namespace braxo {
 
 // Fills the slab store of property PROP for the current slab (the high slab when IGSH is 1).
 // Property 7, the laminar Prandtl number or conductivity, goes into the work store KD1.
-int INDPRP(int32_t prop, int32_t mode);
+void INDPRP(int32_t prop, int32_t mode);
 
 // What INDPRP runs instead of its own rule, when installed (nullptr: none).
 inline void (*indprp_hook)(int32_t prop, int32_t mode) = nullptr;
