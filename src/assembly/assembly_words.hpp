@@ -43,6 +43,8 @@ inline bool moving_z_grid = false;
 // no high neighbour, is a run-state word of the main loop.) last_but_one_slab: IZSTEP = NZ - 1.
 inline Logical IZEQ1;
 inline bool last_but_one_slab = false;
+// The current slab is the last one (IZ = NZ), or the run is parabolic; set by GEOMIZ.
+inline Logical LZLAST;
 // Solid material in the current, the low and the high slab.
 inline Logical SOLIDM;
 inline Logical SOLIDL;
@@ -61,6 +63,9 @@ inline Logical VVLCTY;
 inline Logical WVLCTY;
 inline Logical STAG;
 inline Logical VELCTY;
+// The same flag under the name the field functions and slab kernels read: a velocity whose
+// direction is active, so that faces against solid cells block it.
+inline Logical& LVELFC = VELCTY;
 inline Logical ENTH;
 inline Logical TWOPHS;
 // The convection term is on and the variable is not a phase fraction (CONV); diffusion or

@@ -345,6 +345,7 @@ void STRTCH(int32_t mode) {
 
 void GEOMIZ() {
   NAMSUB = "GEOMIZ";
+  LZLAST = IZSTEP == NZ || PARAB;
   if (BFC) {
     BGEOMZ();
   } else {
