@@ -4,7 +4,7 @@
 #include "assembly/assembly_words.hpp"
 #include "assembly/convection_fluxes.hpp"
 #include "bfc/body_fitted_slab.hpp"
-#include "control/env/trace_banner.hpp"
+#include "control/env/trace.hpp"
 #include "control/run_state.hpp"
 #include "finegrid/domain_tables.hpp"
 #include "props/property_routing_standin.hpp"

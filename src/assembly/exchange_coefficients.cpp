@@ -7,7 +7,7 @@
 #include "assembly/assembly_words.hpp"
 #include "assembly/debug_window.hpp"
 #include "control/diag/diagnostic_prints.hpp"
-#include "control/env/trace_banner.hpp"
+#include "control/env/trace.hpp"
 #include "control/env/work_array_guard.hpp"
 #include "control/run_state.hpp"
 #include "control/run_switches.hpp"

@@ -8,7 +8,7 @@
 #include "assembly/flux_state.hpp"
 #include "bfc/body_fitted_slab.hpp"
 #include "control/diag/diagnostic_prints.hpp"
-#include "control/env/trace_banner.hpp"
+#include "control/env/trace.hpp"
 #include "control/main_loop_words.hpp"
 #include "control/run_state.hpp"
 #include "control/setup_switches.hpp"

@@ -8,7 +8,7 @@
 #include "bfc/body_fitted_slab.hpp"
 #include "control/diag/diagnostic_prints.hpp"
 #include "control/dispatcher.hpp"
-#include "control/env/trace_banner.hpp"
+#include "control/env/trace.hpp"
 #include "control/env/work_array_guard.hpp"
 #include "control/run_state.hpp"
 #include "control/stop.hpp"

@@ -9,7 +9,7 @@
 #include "assembly/grid_geometry.hpp"
 #include "control/diag/diagnostic_prints.hpp"
 #include "control/dispatcher.hpp"
-#include "control/env/trace_banner.hpp"
+#include "control/env/trace.hpp"
 #include "control/main_loop_words.hpp"
 #include "control/run_state.hpp"
 #include "control/run_switches.hpp"

@@ -6,14 +6,14 @@
 
 #include <cstdint>
 
+#include "control/run_state.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
 
 // Every slab residual of the iteration is within its tolerance (set true at each iteration's
-// start), and every solved variable has converged in this sweep (set true at each sweep's start).
+// start). The sweep's flag ENUFSW is a run-state word (control/run_state.hpp).
 inline Logical ENUFIT;
-inline Logical ENUFSW;
 
 // Reciprocal of the time step.
 inline float RECDT = 0.0f;
