@@ -13,6 +13,7 @@
 #include "control/startup_words.hpp"
 #include "control/stop.hpp"
 #include "formula/initial_values.hpp"
+#include "objects/object_plates.hpp"
 #include "objects/object_startup.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"

@@ -1,9 +1,12 @@
 // Words that the solution start-up (START1) derives for the rest of the run, beside the grid
-// switches of setup_switches.hpp.
+// switches of setup_switches.hpp. CONV, which the start-up sets when the run convects
+// something, is the assembly's word (assembly_words.hpp): the coefficient assembly sets it
+// afresh for each variable.
 #pragma once
 
 #include <cstdint>
 
+#include "assembly/assembly_words.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "util/word_types.hpp"
@@ -12,17 +15,12 @@ namespace braxo {
 
 // The field file is written with number compression (qelm.ini [Compression] Compress, PHI only).
 inline Logical PHICMP;
-// The run convects something.
-inline Logical CONV;
 // The porosity fields must be worked into the cell flag words (cleared by SETFAC).
 inline Logical PORUPD;
 // Any of the velocities U1 .. W2 is stored.
 inline Logical VELSTO;
 // Largest extent of the domain.
 inline float DOMEXT = 0.0f;
-// Any solid cell, any porous cell, found in the initial-field pass.
-inline Logical TSTSLD, TSTPOR;
-
 // All slabs of the stored variables are in F, NFM words apart: the layout's in-core switch of the
 // dependent variables under its own name.
 inline Logical& ALLSLB = INCORM;
