@@ -83,13 +83,16 @@ std::string value_text(float v, std::size_t width, std::string_view number_forma
 }  // namespace
 
 void WRLINE(std::string_view line) {
-  line = line.substr(0, std::min(line.size(), LINE_WIDTH));
+  print_unit_line(line.substr(0, std::min(line.size(), LINE_WIDTH)));
+}
+
+void print_unit_line(std::string_view line) {
   if (LUPRT == screen_unit()) {
     WINLIN(line, true);
     return;
   }
-  const int length = LENTRM(line);
-  recio::write_line(LUPRT, length > 0 ? line.substr(0, static_cast<std::size_t>(length)) : " ");
+  const std::string_view kept = trim_right(line);
+  recio::write_line(LUPRT, kept.empty() ? std::string_view(" ") : kept);
 }
 
 void list_line_to_print_unit(recio::OutList items) {

@@ -18,6 +18,11 @@ namespace braxo {
 // The sink: one message line (up to 80 characters).
 void WRLINE(std::string_view line);
 
+// A line of any length, as it stands, to the printed output: the window's text pane when the
+// printed output is the screen unit (which keeps 80 characters), else a record of LUPRT without
+// its trailing blanks.
+void print_unit_line(std::string_view line);
+
 // A list-directed line to the printed output: the window's text pane when the printed output is
 // the screen unit, else a record of the print unit.
 void list_line_to_print_unit(recio::OutList items);
