@@ -8,11 +8,10 @@
 
 namespace braxo {
 
-int run_process(void (*main_program)()) {
+int run_process(void (*program)()) {
   int status = 0;
   try {
-    main_program();
-    WAYOUT(0);
+    program();
     status = process_exit_status();
   } catch (const ProgramStop& stop) {
     status = stop.exit_status;

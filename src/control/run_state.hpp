@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "rundata/blocks.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
@@ -15,22 +16,11 @@ inline FixedText<6> NAMFUN;
 // Runs started in the current coupling cycle (kept by the run driver).
 inline int32_t IMAIN = 0;
 
-// Slab count of the current sweep (parabolic runs step through the slabs).
-inline int32_t NZSTEP = 0;
+// The run-state block IGE (rundata/blocks.hpp) holds the current patch range IXF..IYL and IREG,
+// the slab count of the current sweep NZSTEP, the dispatcher's call point IGR, ISC and variable
+// INDVAR, and the main loop's counters ISWEEP, ISTEP, IZSTEP, ITHYD.
 
-// The dispatcher's current call point and variable, and the main loop's counters.
-inline int32_t INDVAR = 0;  // variable being treated
-inline int32_t IGR = 0;     // group of the dispatcher call
-inline int32_t ISC = 0;     // section of the dispatcher call
-inline int32_t ISWEEP = 0;  // current sweep
-inline int32_t ISTEP = 0;   // current time step
-inline int32_t IZSTEP = 0;  // current slab of the slab march
-inline int32_t ITHYD = 0;   // current iteration of the slab
-
-// The current patch range of the field functions and the patch loops: columns IXF..IXL (outer),
-// rows IYF..IYL; IREG the patch being treated, ITYPE its type code.
-inline int32_t IXF = 0, IXL = 0, IYF = 0, IYL = 0;
-inline int32_t IREG = 0;
+// Type code of the patch IREG being treated.
 inline int32_t ITYPE = 0;
 
 // True on the last slab of a sweep, or in a parabolic run (kept by the main loop).

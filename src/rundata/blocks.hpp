@@ -27,6 +27,7 @@ inline constexpr int NNHDEB = 5;
 inline constexpr int NRDEB = 7;
 inline constexpr int NSTATE = 60;   // storage-state block
 inline constexpr int NKPTR = 302;   // K-pointer block
+inline constexpr int NRUNST = 25;   // run-state block
 
 // Capacities that the run-data reader checks the file's counts against.
 inline constexpr int MAX_NPHI = 150;
@@ -87,6 +88,10 @@ inline Logical DBGPHI[MAX_NPHI + 1];
 // ---- Layout tables ----------------------------------------------------------------------------
 inline int32_t ISTATE[NSTATE + 1];  // storage-state block
 inline int32_t KPTR[NKPTR + 1];     // K-pointer block: locations of the permanent arrays
+
+// ---- Run-state block: the current patch range, the dispatcher's call point and the main loop's
+// counters (words 17..25 are spares, all printed under the name IGESP1) ------------------------
+inline int32_t IGE[NRUNST + 1];
 
 // ---- Named data (the table itself is kept by the named-data look-up) ---------------------------
 inline constexpr int NSPM = 5000;   // capacity of the named-data table

@@ -2,10 +2,15 @@
 
 #include <algorithm>
 
+#include "apps/fan_curves.hpp"
+#include "assembly/assembly_words.hpp"
+#include "bfc/geometry_items.hpp"
 #include "control/env/file_opening.hpp"
 #include "control/env/file_references.hpp"
 #include "control/run_state.hpp"
+#include "control/run_switches.hpp"
 #include "control/startup_trace.hpp"
+#include "gbfc/cell_volumes.hpp"
 #include "control/stop.hpp"
 #include "finegrid/domain_tables.hpp"
 #include "objects/object_setup.hpp"
@@ -27,11 +32,14 @@
 #include "rundata/patches/neighbour_indexes.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "solvers/solver_iteration_words.hpp"
+#include "talpex/print_threshold.hpp"
+#include "util/slab/value_checks.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/access/named_data.hpp"
 #include "window/console/graphics_state.hpp"
 #include "window/console/text_window.hpp"
 #include "window/console/text_words.hpp"
+#include "window/printout/field_print.hpp"
 
 namespace braxo::testing_support {
 
@@ -50,11 +58,36 @@ void reset_global_state() {
   clear(I0PHCL); clear(DTFALS); clear(RESREF); clear(PRNDTL); clear(PRT); clear(ENDIT);
   clear(VARMIN); clear(VARMAX); clear(FIINIT); clear(PHINT); clear(CINT); clear(EX);
   clear(DBGPHI);
-  clear(ISTATE); clear(KPTR);
+  clear(ISTATE); clear(KPTR); clear(IGE);
   clear(M0F);
   NSTO = 0;
   L0IST = L0ISL = L0ST = L0SL = L0STRS = L0TTRS = L0FACE = L0FACZ = 0;
-  KEMISS = KSCATT = KH01 = KH01H = KH02 = KH02H = 0;
+  KEMISS = KSCATT = KH01 = KH01H = KH01L = KH02 = KH02H = KH02L = 0;
+  INCORM = false;
+  INN = INS = INE = INW = INH = INL = 0;
+  IUN1 = IUE1 = IUH1 = IUL1 = IUN2 = IUE2 = IUH2 = IUL2 = 0;
+  SOLPRP = 100.0f;
+  PORPRP = 198.0f;
+  VACPRP = 199.0f;
+  IZEQNZ = false;
+  NOPRIN = false;
+  STRAIN = false;
+  UVLCTY = false;
+  VVLCTY = false;
+  DZ = 0.0f;
+  moving_z_grid = false;
+  material_interface = false;
+  convection_marker_field = 0;
+  print_threshold = 1.0E-11f;
+  L0VLBF = 0;
+  clear(bfc_cartesian_velocity); clear(bfc_u_like); clear(bfc_w_like);
+  MPR = 0;
+  clear(MPHIPR); clear(NAMEPR); clear(L0PR);
+  print_mark_flag = false;
+  saved_solid_threshold = 0.0f;
+  hilovr_highest = -1.0E20f;
+  hilovr_lowest = 1.0E20f;
+  clear(fan_curves);
   IDRH1 = -2; IDRH2 = -4; IDVO1 = -16; IDVO2 = -17;
   IEMISS = -18; ISCATT = -19; IH01 = -23; IH02 = -24;
   constexpr int32_t ibo[7] = {0, 7, 8, 9, 10, 11, 12};
@@ -77,7 +110,6 @@ void reset_global_state() {
   IMAIN = 0;
   NAMSUB = "";
   NAMFUN = "";
-  INDVAR = IGR = ISC = ISWEEP = ISTEP = IZSTEP = 0;
   user_cell_ix = user_cell_iy = 0;
   IXF = IXL = IYF = IYL = IREG = ITYPE = 0;
   TURBON = false;
@@ -129,6 +161,21 @@ void reset_global_state() {
   normal_stop_line_written = false;
   run_clock_seconds = 0;
   DBBRX = false;
+}
+
+void set_special_values() {
+  // As a sound pre-processor writes them (and the case kit does).
+  TLPX = -10110.0f;
+  for (int n = 1; n <= 10; ++n) TLPXN(n) = TLPX - 10.0f * static_cast<float>(n);
+  HEATBL = -20001.0f;
+  READFI = -20002.0f;
+  ZMOVE = -20003.0f;
+  OPPVAL = -20004.0f;
+  SAME = -20005.0f;
+  FIXFLU = 1.0e-20f;
+  FIXVAL = 1.0e10f;
+  FILE = -20008.0f;
+  CONDFILE = -20009.0f;
 }
 
 }  // namespace braxo::testing_support

@@ -7,4 +7,9 @@ namespace braxo::testing_support {
 // file references at no units and the printed output at no unit, and forgets earlier stops.
 void reset_global_state();
 
+// The special values a sound pre-processor writes, as the case kit does: TLPX = -10110 with
+// TLPXn = TLPX - 10n, FIXVAL 1E10, FIXFLU 1E-20, and the other named values distinct negatives
+// from -20001 (HEATBL) to -20009 (CONDFILE), outside the TLPX band.
+void set_special_values();
+
 }  // namespace braxo::testing_support

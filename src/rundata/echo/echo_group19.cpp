@@ -56,7 +56,7 @@ void named_data_entries() {
     text.resize(SPEDAT_LINE, ' ');
     int32_t length = 0;
     PACKWD(text, SPEDAT_LINE, length);
-    print_unit_line(" " + text.substr(0, static_cast<std::size_t>(length)));
+    echo::record(" " + text.substr(0, static_cast<std::size_t>(length)));
   }
 }
 

@@ -198,7 +198,7 @@ void ECHCYC(int32_t n, std::string_view name, int32_t pointer) {
       items.emplace_back(item.view());
       items.emplace_back(held[k]);
     }
-    print_unit_line(recio::format_text("(1X,3(A5,'(',I3,', T )',:,' ; '))", items));
+    echo::record(recio::format_text("(1X,3(A5,'(',I3,', T )',:,' ; '))", items));
     count = 0;
   };
   for (int32_t iz = 1; iz <= n; ++iz) {

@@ -21,9 +21,14 @@ inline std::string next8(std::string_view name) {
   return FixedText<8>(";" + std::string(name)).str();
 }
 
+// A record of the printed output without its trailing blanks (a blank one keeps one blank).
+inline void record(std::string_view text) {
+  const std::string_view kept = trim_right(text);
+  print_record(kept.empty() ? std::string_view(" ") : kept);
+}
 // A line of the echo's own, formatted with its leading blank column in the format.
 inline void line(std::string_view format, recio::OutList items) {
-  print_unit_line(recio::format_text(format, items));
+  record(recio::format_text(format, items));
 }
 // A text line in 40 columns; a comment line (longer than 40) as it stands.
 inline void text(std::string_view t) { WRTX40(FixedText<40>(t).view()); }

@@ -33,12 +33,18 @@ inline int32_t L0TTRS = 0;  // per solved variable: second residual table of the
 inline int32_t L0FACE = 0;
 inline int32_t L0FACZ = 0;
 
+// The dependent variables' slab stores are held in F (all slabs); cleared by the economy cuts of
+// the layout, which then keep them on a scratch file. Set by the storage layout.
+inline Logical INCORM;
+
 // Property stores that have no word in the K-pointer block. Set by the storage layout.
 inline int32_t KEMISS = 0;  // emissivity
 inline int32_t KSCATT = 0;  // scattering coefficient
 inline int32_t KH01 = 0;    // phase-1 property H0_1, current slab
 inline int32_t KH01H = 0;   // ... high slab
+inline int32_t KH01L = 0;   // ... low slab
 inline int32_t KH02 = 0;    // phase-2 property H0_2, current slab
 inline int32_t KH02H = 0;   // ... high slab
+inline int32_t KH02L = 0;   // ... low slab
 
 }  // namespace braxo

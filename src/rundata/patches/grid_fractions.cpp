@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "control/env/diagnostic_prints.hpp"
+#include "control/diag/diagnostic_prints.hpp"
 #include "control/env/trace_banner.hpp"
 #include "control/stop.hpp"
 #include "control/storage_requests.hpp"

@@ -26,6 +26,36 @@ inline int32_t IUE2 = 0;
 inline int32_t IUH2 = 0;
 inline int32_t IUL2 = 0;
 
+// The neighbour table of direction 1..6 (N S E W H L); 0 for any other direction.
+inline int32_t neighbour_map(int32_t direction) {
+  switch (direction) {
+    case 1: return INN;
+    case 2: return INS;
+    case 3: return INE;
+    case 4: return INW;
+    case 5: return INH;
+    case 6: return INL;
+    default: return 0;
+  }
+}
+
+// The donor-cell store of entry 1..12: entries 1..6 the first phase's (N, -, E, -, H, L),
+// entries 7..12 the second phase's in the same order; 0 where no store exists. Like the
+// neighbour tables they hold cell numbers as exact-integer words.
+inline int32_t donor_cell_store(int32_t entry) {
+  switch (entry) {
+    case 1: return IUN1;
+    case 3: return IUE1;
+    case 5: return IUH1;
+    case 6: return IUL1;
+    case 7: return IUN2;
+    case 9: return IUE2;
+    case 11: return IUH2;
+    case 12: return IUL2;
+    default: return 0;
+  }
+}
+
 // mode 1: reserves the six neighbour tables and fills the in-slab four; mode 2: reserves the
 // upwind stores; mode 3: fills INH and INL (once NFM is known).
 void INDUP(int32_t mode);

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "control/env/diagnostic_prints.hpp"
+#include "control/diag/diagnostic_prints.hpp"
 #include "control/env/system_routines.hpp"
 #include "control/env/trace_banner.hpp"
 #include "control/run_state.hpp"

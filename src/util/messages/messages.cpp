@@ -83,16 +83,32 @@ std::string value_text(float v, std::size_t width, std::string_view number_forma
 }  // namespace
 
 void WRLINE(std::string_view line) {
-  print_unit_line(line.substr(0, std::min(line.size(), LINE_WIDTH)));
+  line = line.substr(0, std::min(line.size(), LINE_WIDTH));
+  const int length = LENTRM(line);
+  print_record(length > 0 ? line.substr(0, static_cast<std::size_t>(length)) : " ");
 }
 
-void print_unit_line(std::string_view line) {
+void print_record(std::string_view line) {
   if (LUPRT == screen_unit()) {
     WINLIN(line, true);
     return;
   }
-  const std::string_view kept = trim_right(line);
-  recio::write_line(LUPRT, kept.empty() ? std::string_view(" ") : kept);
+  recio::write_line(LUPRT, line.empty() ? " " : line);
+}
+
+void print_formatted(std::string_view format, std::initializer_list<recio::OutItem> items) {
+  print_formatted(format, std::span<const recio::OutItem>(items.begin(), items.size()));
+}
+
+void print_formatted(std::string_view format, std::span<const recio::OutItem> items) {
+  const std::string text = recio::format_text(format, items);
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = text.find('\n', start);
+    print_record(std::string_view(text).substr(start, end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
 }
 
 void list_line_to_print_unit(recio::OutList items) {

@@ -8,6 +8,8 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -18,11 +20,12 @@ namespace braxo {
 // The sink: one message line (up to 80 characters).
 void WRLINE(std::string_view line);
 
-// A line of any length, as it stands, to the printed output: the window's text pane when the
-// printed output is the screen unit (which keeps 80 characters), else a record of LUPRT without
-// its trailing blanks.
-void print_unit_line(std::string_view line);
-
+// One record of the printed output as it stands (table print-outs are wider than a message
+// line): to the window's text pane while LUPRT is the screen unit, else a record of LUPRT.
+void print_record(std::string_view line);
+// The records of a formatted write to the printed output, routed as print_record.
+void print_formatted(std::string_view format, std::initializer_list<recio::OutItem> items);
+void print_formatted(std::string_view format, std::span<const recio::OutItem> items);
 // A list-directed line to the printed output: the window's text pane when the printed output is
 // the screen unit, else a record of the print unit.
 void list_line_to_print_unit(recio::OutList items);

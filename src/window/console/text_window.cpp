@@ -54,7 +54,9 @@ int WINLIN(std::string_view text, bool show) {
   win.NWTOP = std::max(n - win.NWROWS + 1, 1);
 
   const std::string_view kept = slot.view().substr(0, static_cast<std::size_t>(length));
-  if (IGRFON <= 0 && screen_unit() > 0) write_prefixed(screen_unit(), " ", kept);
+  // The screen unit gets every line, also while the graphics are open and the line is drawn
+  // in the picture as well: a run without a display shows its lines there.
+  if (screen_unit() > 0) write_prefixed(screen_unit(), " ", kept);
   if (copy_unit() == COPY_UNIT_OF_WINDOW) write_prefixed(COPY_UNIT_OF_WINDOW, "> ", kept);
   if (show && IGRFON > 0) SHWTXW();
   return 0;

@@ -1,6 +1,6 @@
 // The run-time text window: the store of the last 100 message lines and their way to the
-// screen. While the graphics are not open each line goes to the screen unit (the unit of file
-// reference 6); while they are open the lines are drawn as rows of the picture.
+// screen. Each line goes to the screen unit (the unit of file reference 6); while the graphics
+// are open the lines are also drawn as rows of the picture.
 #pragma once
 
 #include <cstdint>

@@ -29,17 +29,7 @@ class MessageWriters : public ::testing::Test {
   void SetUp() override {
     testing_support::reset_global_state();
     LUPRT = RESULT_UNIT;
-    TLPX = -1000.0f;
-    for (int n = 1; n <= 10; ++n) TLPXN(n) = TLPX - 10.0f * static_cast<float>(n);
-    HEATBL = -2001.0f;
-    READFI = -2002.0f;
-    ZMOVE = -2003.0f;
-    OPPVAL = -2004.0f;
-    SAME = -2005.0f;
-    FIXFLU = -2006.0f;
-    FIXVAL = -2007.0f;
-    FILE = -2008.0f;
-    CONDFILE = -2009.0f;
+    testing_support::set_special_values();
   }
   void TearDown() override { testing_support::reset_global_state(); }
 };
@@ -122,9 +112,9 @@ TEST_F(MessageWriters, RealValueTexts) {
       {TLPX10, " TLPX10", " TLPX10"},
       {-TLPX10, "-TLPX10", "-TLPX10"},
       {TLPX - 0.5f, " TLPX", " TLPX"},              // inside the band, nearest TLPX
-      {TLPX + 1.0f, "-9.990000E+02", "-9.990E+02"},  // the band is open at both ends
-      {TLPX10 - 1.0f, "-1.101000E+03", "-1.101E+03"},
-      {-SAME, " 2.005000E+03", " 2.005E+03"},        // names match exactly, not by magnitude
+      {TLPX + 1.0f, "-1.010900E+04", "-1.011E+04"},  // the band is open at both ends
+      {TLPX10 - 1.0f, "-1.021100E+04", "-1.021E+04"},
+      {-SAME, " 2.000500E+04", " 2.000E+04"},        // names match exactly, not by magnitude
       {1.0f, " 1.000000E+00", " 1.000E+00"},
       {0.0f, " 0.000000E+00", " 0.000E+00"},
       {-1234.5678f, "-1.234568E+03", "-1.235E+03"},

@@ -95,15 +95,15 @@ TEST_F(TextWindow, LinesAreCutToEightyCharactersAndWrittenToTheScreenUnit) {
   EXPECT_EQ(screen.records(), expected_records);
 }
 
-TEST_F(TextWindow, OpenGraphicsKeepLinesOffTheScreenUnit) {
+TEST_F(TextWindow, TheScreenUnitGetsEveryLineAlsoWhileTheGraphicsAreOpen) {
   RecordedUnit screen(SCREEN_UNIT);
   FREFTB[6].LU = SCREEN_UNIT;
   IGRFON = 1;
-  WINLIN("drawn, not written", true);
-  EXPECT_EQ(text_window.WINRNG[1].trimmed(), "drawn, not written");
+  WINLIN("drawn and written", true);
+  EXPECT_EQ(text_window.WINRNG[1].trimmed(), "drawn and written");
   IGRFON = 0;
   WINLIN("written", true);
-  EXPECT_EQ(screen.records(), std::vector<std::string>{" written"});
+  EXPECT_EQ(screen.records(), (std::vector<std::string>{" drawn and written", " written"}));
 }
 
 TEST_F(TextWindow, CopyUnitSixtyThreeGetsEveryLine) {

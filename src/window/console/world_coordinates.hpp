@@ -1,0 +1,17 @@
+// The mapping of world coordinates onto device units: device x = SX*x + OX, device y = SY*y + OY.
+#pragma once
+
+#include <cstdint>
+
+namespace braxo {
+
+struct WorldMapping {
+  float SX = 0.0f, OX = 0.0f, SY = 0.0f, OY = 0.0f;
+};
+inline WorldMapping world_mapping;  // lives for the process
+
+// Maps the world rectangle X1..X2 by Y1..Y2 onto the device rectangle IX1..IX2 by IY1..IY2.
+void SETXFM(int32_t IX1, int32_t IX2, int32_t IY1, int32_t IY2, float X1, float X2, float Y1,
+            float Y2);
+
+}  // namespace braxo
