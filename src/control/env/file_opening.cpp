@@ -2,7 +2,9 @@
 #include "control/env/file_opening.hpp"
 
 #include "control/env/file_references.hpp"
+#include "control/stop.hpp"
 #include "platform/recio/recio.hpp"
+#include "util/messages/messages.hpp"
 
 namespace braxo {
 
@@ -39,6 +41,17 @@ int OPENF(int32_t ref, int32_t& status) {
     return 0;
   }
   status = recio::open_unit(entry.LU, options);
+  return 0;
+}
+
+int OPENRQ(int32_t ref) {
+  int32_t status = 0;
+  OPENF(ref, status);
+  if (status != 0) {
+    WRTX40("Unable to open the called-for file");
+    WRTX40("Does it exist?");
+    WAYOUT(1);
+  }
   return 0;
 }
 

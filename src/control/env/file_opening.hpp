@@ -23,4 +23,8 @@ std::string FNDFIL(std::string_view name);
 // opened, the record layer's status of a failed open, or -999 for a kind that opens nothing.
 int OPENF(int32_t ref, int32_t& status);
 
+// Opens the reference with OPENF; a failure writes "Unable to open the called-for file" and
+// "Does it exist?" and ends the program with code 1. (Stand-in, as OPENF.)
+int OPENRQ(int32_t ref);
+
 }  // namespace braxo
