@@ -68,9 +68,11 @@ bool FILNEW(std::string_view a, std::string_view b) {
 }
 
 void TXTCPY(std::string_view src, std::string_view dst, int32_t& status) {
+  // The source is opened as an existing file: a missing one is a failed open, not an empty file.
   recio::OpenOptions in;
   in.file = path_of(src);
-  in.status = recio::FileStatus::Unknown;
+  in.status = recio::FileStatus::Old;
+  in.action = recio::FileAction::Read;
   recio::OpenOptions out;
   out.file = path_of(dst);
   out.status = recio::FileStatus::Unknown;
@@ -95,13 +97,16 @@ void TXTCPY(std::string_view src, std::string_view dst, int32_t& status) {
 void FILDEL(std::string_view name, bool& fail) {
   const Pattern p = split_pattern(name);
   int32_t deleted = 0;
+  int error = ENOENT;
   if (!p.names.empty()) {
     for (const sys::DirectoryEntry& e : sys::list_directory(p.directory(), p.names)) {
-      if (!e.is_directory && noted(sys::delete_file(p.directory_part + e.name)) == 0) ++deleted;
+      if (e.is_directory) continue;
+      error = sys::delete_file(p.directory_part + e.name);
+      if (error == 0) ++deleted;
     }
   }
-  if (deleted == 0 && last_error == 0) last_error = ENOENT;
   fail = deleted == 0;
+  if (fail) noted(error);
 }
 
 void DIRDEL(std::string_view name, bool& fail) {

@@ -169,6 +169,15 @@ TEST_F(Units, RewindBackspaceEndfileAndTheEndOfTheFile) {
   EXPECT_EQ(contents("seq.txt"), "  1\n");
   ASSERT_EQ(open(10, "seq.txt", FileStatus::Old), IO_OK);
   EXPECT_EQ(backspace_unit(10), IO_OK);  // at the start: nothing to step over
+  close_unit(10);
+  // A file opened again and written from its start keeps only what is written.
+  for (FileStatus status : {FileStatus::Old, FileStatus::Unknown}) {
+    put_file("seq.txt", "old 1\nold 2\nold 3\n");
+    ASSERT_EQ(open(10, "seq.txt", status), IO_OK);
+    ASSERT_EQ(write_line(10, "new"), IO_OK);
+    close_unit(10);
+    EXPECT_EQ(contents("seq.txt"), "new\n");
+  }
 }
 
 TEST_F(Units, LinesFromOtherSystemsReadAsTheyStand) {
