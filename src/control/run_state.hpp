@@ -32,8 +32,27 @@ inline bool IZEQNZ = false;
 inline bool TURBON = false;
 inline int32_t LBT3 = 0;
 
-// The current cell of the user's routine (column IX, row IY).
+// The current cell of the user's routine (column IX, row IY). The cell loops over a patch or
+// slab range use the same two words as their current-cell indices IXCUR and IYCUR.
 inline int32_t user_cell_ix = 0;
 inline int32_t user_cell_iy = 0;
+inline int32_t& IXCUR = user_cell_ix;
+inline int32_t& IYCUR = user_cell_iy;
+
+// Variable whose equations are being solved (set by the solver at entry).
+inline int32_t MPHI = 0;
+
+// The main loop's flags of the current sweep: no equation is solved in it (the last sweep after
+// convergence), and it is an output sweep (a field print-out or dump is due, AUTOPS or INIFLD,
+// or convergence reached).
+inline Logical NOSOLV;
+inline Logical output_sweep;
+
+// Set by the flux assembly: the minus links of the equation set equal the plus links of the
+// neighbour cell (AW(c) = AE(c-NY), AS(c) = AN(c-1), AL(c) = AH(c-NXNYST)). The solvers clear it
+// for a convected variable.
+inline Logical RECIP;
+// Set by the equation completion: the variable being assembled is ITEM1 or ITEM2.
+inline Logical TEM;
 
 }  // namespace braxo

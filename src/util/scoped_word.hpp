@@ -18,7 +18,12 @@ class ScopedWord {
   }
   ScopedWord(const ScopedWord&) = delete;
   ScopedWord& operator=(const ScopedWord&) = delete;
-  ~ScopedWord() { word_ = saved_; }
+  ~ScopedWord() { restore(); }
+
+  // Puts the kept value back now (the word may be changed again; the end of the scope puts the
+  // kept value back once more).
+  void restore() { word_ = saved_; }
+  const T& saved() const { return saved_; }
 
  private:
   T& word_;

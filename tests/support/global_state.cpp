@@ -5,6 +5,9 @@
 #include "apps/fan_curves.hpp"
 #include "assembly/assembly_words.hpp"
 #include "bfc/geometry_items.hpp"
+#include "control/diag/diagnostic_prints.hpp"
+#include "control/run_switches.hpp"
+#include "control/dispatcher.hpp"
 #include "control/env/file_opening.hpp"
 #include "control/env/file_references.hpp"
 #include "control/run_state.hpp"
@@ -29,9 +32,12 @@
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/property_selectors.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "models/radiation/radiation_words.hpp"
 #include "rundata/patches/neighbour_indexes.hpp"
 #include "rundata/patches/patch_tables.hpp"
-#include "solvers/solver_iteration_words.hpp"
+#include "solvers/solver_state.hpp"
+#include "solvers/solver_state.hpp"
+#include "solvers/variable_groups.hpp"
 #include "talpex/print_threshold.hpp"
 #include "util/slab/value_checks.hpp"
 #include "util/access/flag_bits.hpp"
@@ -61,7 +67,6 @@ void reset_global_state() {
   clear(ISTATE); clear(KPTR); clear(IGE);
   clear(M0F);
   NSTO = 0;
-  L0IST = L0ISL = L0ST = L0SL = L0STRS = L0TTRS = L0FACE = L0FACZ = 0;
   KEMISS = KSCATT = KH01 = KH01H = KH01L = KH02 = KH02H = KH02L = 0;
   INCORM = false;
   INN = INS = INE = INW = INH = INL = 0;
@@ -88,6 +93,10 @@ void reset_global_state() {
   hilovr_highest = -1.0E20f;
   hilovr_lowest = 1.0E20f;
   clear(fan_curves);
+  L0IST = L0ISL = L0ST = L0SL = L0STRS = L0TTRS = L0TTFL = L0TTLS = L0FACE = L0FACZ = 0;
+  L0USER = 0;
+  solver_room_end_whole = solver_room_end_slab = 0;
+  blok_field_in_core = true;
   IDRH1 = -2; IDRH2 = -4; IDVO1 = -16; IDVO2 = -17;
   IEMISS = -18; ISCATT = -19; IH01 = -23; IH02 = -24;
   constexpr int32_t ibo[7] = {0, 7, 8, 9, 10, 11, 12};
@@ -151,6 +160,19 @@ void reset_global_state() {
   OVRPHI = 1.0f;
   restart_trials = RestartTrials{};
   dump_calls = rstxpt_calls = 0;
+  MPHI = 0;
+  NOSOLV = false;
+  output_sweep = false;
+  RECIP = false;
+  TEM = false;
+  talpex_entry = nullptr;
+  NOPRIN = false;
+  SLBSOL = SOL = UVLCTY = VVLCTY = USER = false;
+  solver_set = EquationSet{};
+  reset_solver_run_state();
+  simultaneous_groups = SimultaneousGroups{};
+  T3ONLY = ENTHEQ = false;
+  TLINK = 0;
   IGRFON = 0;
   text_window = TextWindowState{};
   WRDTAB = WordTable{};

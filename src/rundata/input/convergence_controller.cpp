@@ -8,7 +8,7 @@
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/input/q1_readers.hpp"
-#include "solvers/solver_iteration_words.hpp"
+#include "solvers/solver_state.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"

@@ -27,6 +27,22 @@ inline int32_t L0ST = 0;    // variable number of each stored variable, then its
 inline int32_t L0SL = 0;    // variable number of each solved variable
 inline int32_t L0STRS = 0;  // per solved variable: residual table of the solver
 inline int32_t L0TTRS = 0;  // per solved variable: second residual table of the solver
+inline int32_t L0TTFL = 0;  // per solved variable: total of absolute source contributions
+inline int32_t L0TTLS = 0;  // per solved variable: smoothed residual
+
+// The user-reserved block of F (NFUSER words, IDAT(40)). Set by the storage layout.
+inline int32_t L0USER = 0;
+
+// Room of the solvers' work arrays: the last F-array positions that the conjugate-residual
+// solvers may use for arrays laid out one after another behind the K3BB store (whole-field
+// calls: the end of the whole-field solver stores) and from KD8 on (slab calls: the end of the
+// KDSTAG block). Set by the storage layout; 0 means no room.
+inline int32_t solver_room_end_whole = 0;
+inline int32_t solver_room_end_slab = 0;
+
+// The BLOK field of the user-set block correction lies in the work array (false when the layout
+// placed it on disk). Set by the storage layout.
+inline bool blok_field_in_core = true;
 
 // Cell flag words: whole field and current slab. Set by the storage layout (the current-slab
 // pointer is advanced slab by slab by the main loop).

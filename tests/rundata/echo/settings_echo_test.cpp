@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "control/dispatcher.hpp"
 #include "control/run_state.hpp"
 #include "objects/object_setup.hpp"
 #include "rundata/echo/echo_case.hpp"
@@ -547,6 +548,21 @@ TEST_F(SettingsEcho, GroupSwitchesNullprEchoAndDebug) {
                    " INCHCK  =       0 ;NFMAX  =  999999",
                    " BGCHCK  = 0.000000E+00 ;SMCHCK = 0.000000E+00", " DBGMAG  =    F",
                    " DBGPHI(P1  ) = F ;DBGPHI(U1  ) = T"}));
+}
+
+// The dispatcher's group 20 enters the library, which asks for the echo by the ECHO rule.
+TEST_F(SettingsEcho, Group20OfTheDispatcherEchoesByTheEchoRule) {
+  BrxdatRun run = new_run(2, 2, 1);
+  run.set("USEGRX", true).set("NAMQTL", "NONE").set("NAMTLX", "NONE");
+  run.variable(1, "P1").set("ISLN", 6);
+  load(run);
+  GR(20, 1);
+  Lines lines = result_lines();
+  EXPECT_EQ(lines.back(), " IRUNN   =       1 ;LIBREF =       0") << "ECHO off: group 1 only";
+  load(BrxdatRun(run).set("ECHO", true));
+  GR(20, 1);
+  lines = result_lines();
+  EXPECT_EQ(lines.back(), " SAVE    =    F  ;AUTOPS =    F  ;NOWIPE =    F") << "ECHO on";
 }
 
 // ---- Line forms -----------------------------------------------------------------------------------

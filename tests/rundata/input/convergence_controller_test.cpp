@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "rundata/input/input_fixture.hpp"
-#include "solvers/solver_iteration_words.hpp"
+#include "solvers/solver_state.hpp"
 
 namespace braxo {
 namespace {

@@ -1,0 +1,681 @@
+// The built-in iterative solution of SOLVER: preparation of the equation set, the diagonal
+// incomplete factorisation, the iterations with their block corrections and termination tests,
+// the residual monitor and the numbered debug chapters.
+#include "solvers/builtin_iteration.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "bfc/pressure_correction.hpp"
+#include "control/diag/diagnostic_prints.hpp"
+#include "control/run_switches.hpp"
+#include "control/env/system_routines.hpp"
+#include "control/env/work_array_guard.hpp"
+#include "control/run_state.hpp"
+#include "platform/recio/recio.hpp"
+#include "rundata/blocks.hpp"
+#include "rundata/input/convergence_controller.hpp"
+#include "rundata/layout/layout_tables.hpp"
+#include "solvers/equation_sets.hpp"
+#include "solvers/factorisation_kernels.hpp"
+#include "solvers/field_loops.hpp"
+#include "solvers/line_solver.hpp"
+#include "solvers/plane_block_correction.hpp"
+#include "solvers/residuals.hpp"
+#include "solvers/solver_prints.hpp"
+#include "solvers/solver_state.hpp"
+#include "solvers/user_block_correction.hpp"
+#include "util/access/storage_access.hpp"
+#include "util/access/variable_lookup.hpp"
+#include "util/messages/messages.hpp"
+#include "util/slab/value_checks.hpp"
+#include "window/console/line_printer_graph.hpp"
+
+namespace braxo {
+
+using solver_loops::at;
+
+namespace {
+
+// A block correction with frequency setting isol is applied in iteration itrn.
+bool applies(int32_t isol, int32_t itrn) {
+  return (isol < 0 && itrn <= -isol) || (isol > 0 && itrn % isol == 0);
+}
+
+void list_line(recio::OutList items) { WRLINE(recio::list_text(items)); }
+
+// Reciprocal pivots, scaled links and the plane of a two-dimensional problem.
+void choose_work_stores(EquationSet& e) {
+  if (e.whole) {
+    e.d = IPBIGD;
+    e.ue = IPAED;
+    e.un = IPAND;
+    e.uh = IPAHD;
+    e.lw = IPAWD;
+    e.ls = IPASD;
+    e.ll = IPALD;
+  } else {
+    e.d = KD6;
+    e.ue = KD11;
+    e.un = KD10;
+    e.uh = 0;
+    e.lw = KD9;
+    e.ls = KDSTAG;
+    e.ll = 0;
+  }
+  if (e.dim != 2) return;
+  if (e.nza == 1) {  // x-y plane
+    e.n1 = e.nya;
+    e.n2 = e.nxa;
+    e.lo1 = e.as, e.hi1 = e.an, e.lo2 = e.aw, e.hi2 = e.ae;
+    e.lo1d = e.ls, e.hi1d = e.un, e.lo2d = e.lw, e.hi2d = e.ue;
+  } else if (e.nxa == 1) {  // y-z plane
+    e.n1 = e.nya;
+    e.n2 = e.nza;
+    e.lo1 = e.as, e.hi1 = e.an, e.lo2 = e.al, e.hi2 = e.ah;
+    e.lo1d = e.ls, e.hi1d = e.un, e.lo2d = e.ll, e.hi2d = e.uh;
+  } else {  // x-z plane
+    e.n1 = e.nxa;
+    e.n2 = e.nza;
+    e.lo1 = e.aw, e.hi1 = e.ae, e.lo2 = e.al, e.hi2 = e.ah;
+    e.lo1d = e.lw, e.hi1d = e.ue, e.lo2d = e.ll, e.hi2d = e.uh;
+  }
+}
+
+void require_iteration_stores(const EquationSet& e) {
+  require_stores("SOLVER", {{"AP", e.ap}, {"SU", e.su}, {"residual", e.r}, {"pivots", e.d}});
+  if (e.dim == 3) {
+    require_stores("SOLVER", {{"AE", e.ae}, {"AW", e.aw}, {"AN", e.an}, {"AS", e.as},
+                              {"AH", e.ah}, {"AL", e.al}, {"scaled AE", e.ue},
+                              {"scaled AN", e.un}, {"scaled AH", e.uh}, {"scaled AW", e.lw},
+                              {"scaled AS", e.ls}, {"scaled AL", e.ll}});
+  } else if (e.dim == 2) {
+    require_stores("SOLVER", {{"links", e.lo1}, {"links", e.hi1}, {"links", e.lo2},
+                              {"links", e.hi2}, {"scaled links", e.lo1d},
+                              {"scaled links", e.hi1d}, {"scaled links", e.lo2d},
+                              {"scaled links", e.hi2d}});
+  }
+}
+
+// The x-cyclic treatment: the periodic links of a cyclic slab move out of AW and AE into the
+// stores KYZAW and KYZAE and into AP (the residual adds them back with XCYRES); a slab that is
+// not cyclic has them zeroed.
+void x_cyclic_treatment(const EquationSet& e) {
+  const int32_t nx = e.nxa, ny = e.nya;
+  for (int32_t k = 0; k < e.nza; ++k) {
+    const int32_t iz = e.iz0 + k + 1;
+    const int32_t b = k * e.nslab;
+    const int32_t last = b + (nx - 1) * ny;
+    float* zw = at(KYZAW) + (iz - 1) * ny;
+    float* ze = at(KYZAE) + (iz - 1) * ny;
+    float* aw = at(e.aw) + b;
+    float* ae = at(e.ae) + last;
+    if (x_cyclic_mark(iz) == 0.0f) {
+      for (int32_t iy = 1; iy <= ny; ++iy) zw[iy] = ze[iy] = aw[iy] = ae[iy] = 0.0f;
+      continue;
+    }
+    float* ap_first = at(e.ap) + b;
+    float* ap_last = at(e.ap) + last;
+    for (int32_t iy = 1; iy <= ny; ++iy) {
+      ap_first[iy] = ap_first[iy] + aw[iy];
+      ap_last[iy] = ap_last[iy] + ae[iy];
+      zw[iy] = aw[iy];
+      ze[iy] = ae[iy];
+      aw[iy] = 0.0f;
+      ae[iy] = 0.0f;
+    }
+  }
+}
+
+// A range with one direction of more than one cell is solved exactly along it. Along x the
+// periodic links of a cyclic slab stay in the line (TRISLV closes it), and the x-cyclic stores
+// receive them so that the end stages find them there.
+void one_dimensional_solution(const EquationSet& e) {
+  if (e.ncell == 1) {
+    point_solution(e, 1);
+    return;
+  }
+  if (e.nxa > 1) {
+    if (KYZAW > 0 && KYZAE > 0) {
+      const int32_t iz = e.iz0 + 1;
+      float& aw = F[e.aw + 1];
+      float& ae = F[e.ae + e.nxa];
+      if (x_cyclic_mark(iz) == 0.0f) aw = ae = 0.0f;
+      F[KYZAW + iz] = aw;
+      F[KYZAE + iz] = ae;
+    }
+    TRISLV(e.ap, e.ae, e.aw, e.su, e.x, e.nxa);
+  } else if (e.nya > 1) {
+    TRISLV(e.ap, e.an, e.as, e.su, e.x, e.nya);
+  } else {
+    TRISLV(e.ap, e.ah, e.al, e.su, e.x, e.nza);
+  }
+}
+
+// Slabs of the debug print-out: max(IZPRF, first) .. min(IZPRL, last) within the range.
+void debug_slab_range(const EquationSet& e, int32_t& from, int32_t& to) {
+  const int32_t first = e.whole ? IZDB1 : 1;
+  const int32_t last = e.whole ? IZDB2 : 1;
+  from = std::max({IZPRF, first, 1});
+  to = std::min({IZPRL, last, e.nza});
+}
+
+void check_links(int32_t l, int32_t n) {
+  CHKNEG(l);
+  if (TEST) CHKBIG(l, n, 0, MPHI, IZSTEP, ISWEEP);
+}
+
+void chapter_coefficients(const EquationSet& e) {
+  int32_t from, to;
+  debug_slab_range(e, from, to);
+  WRTX40("3d coefficients arranged slab-by-slab");
+  WRNI2("first iz", from, "last iz", to);
+  for (int32_t iz = from; iz <= to; ++iz) {
+    const int32_t b = (iz - 1) * e.nslab;
+    WRNI1("iz", iz);
+    PRSLB2(e.ap + b, "k3ap", e.su + b, "k3su");
+    if (has_z_links(e)) {
+      PRSLB2(e.al + b, "k3al", e.ah + b, "k3ah");
+      check_links(e.al + b, e.nslab);
+      check_links(e.ah + b, e.nslab);
+    }
+    if (e.nxa > 1) {
+      PRSLB2(e.ae + b, "k3ae", e.aw + b, "k3aw");
+      check_links(e.ae + b, e.nslab);
+      check_links(e.aw + b, e.nslab);
+    }
+    if (e.nya > 1) {
+      PRSLB2(e.an + b, "k3an", e.as + b, "k3as");
+      check_links(e.an + b, e.nslab);
+      check_links(e.as + b, e.nslab);
+    }
+  }
+}
+
+void print_plane_system(std::string_view heading, std::string_view sum_name, int32_t n,
+                        std::initializer_list<std::pair<std::string_view, int32_t>> arrays,
+                        int32_t apf) {
+  WRTX40(heading);
+  float sum = 0.0f;
+  for (int32_t k = 1; k <= n; ++k) sum += F[apf + k];
+  WRNR1(sum_name, sum);
+  for (const auto& [title, l0] : arrays) print_array(title, l0, n);
+}
+
+void chapter_cyclic(const EquationSet& e) {
+  if (KYZAW > 0 && e.nxa > 1) {
+    WRTX40("xcycle=t");
+    if (XCYCLE) {
+      WRTX40("2d yz stores for aw and ae for xycle=t.");
+      print_array("kyzaw", KYZAW, e.nya * (e.iz0 + e.nza));
+      print_array("kyzae", KYZAE, e.nya * (e.iz0 + e.nza));
+    }
+  }
+  WRTX40("3d coefficients arranged slab-by-slab");
+  if (KYZAW > 0) WRTX40("after xcycle treatment");
+  int32_t from, to;
+  debug_slab_range(e, from, to);
+  for (int32_t iz = from; iz <= to; ++iz) {
+    const int32_t b = (iz - 1) * e.nslab;
+    WRNI1("slb nmbr", iz);
+    PRSLB2(e.ap + b, "k3ap", e.su + b, "k3su");
+    if (e.nxa > 1) PRSLB2(e.ae + b, "k3ae", e.aw + b, "k3aw");
+  }
+}
+
+void print_field(const EquationSet& e, std::string_view heading, int32_t l0,
+                 std::string_view title) {
+  WRTX40(heading);
+  if (!e.whole) {
+    PRSLBT(l0, title);
+    return;
+  }
+  int32_t from, to;
+  debug_slab_range(e, from, to);
+  for (int32_t iz = from; iz <= to; ++iz) {
+    WRNI1("slb nmbr", iz);
+    PRSLBT(l0 + (iz - 1) * e.nslab, title);
+  }
+}
+
+void print_block_matrix(int32_t nb) {
+  WRTX40("coefficients for user-set blocks.");
+  for (int32_t i = 1; i <= nb; ++i) {
+    for (int32_t j = 1; j <= nb; j += 5) {
+      const int32_t m = std::min<int32_t>(5, nb - j + 1);
+      float row[5];
+      for (int32_t k = 0; k < m; ++k) row[k] = F[KACO + i + (j + k - 1) * nb];
+      WRLINE(recio::format_text("(1X,1P5E12.3)",
+                                {std::span<const float>(row, static_cast<size_t>(m))}));
+    }
+  }
+  WRNI4("numblk", MAXBLK, "maxblk", MAXBLK, "islbk", ISOLBK, "ifiblk", IFIBLK);
+}
+
+// Values below TINY in size set to zero (small-value mode only).
+void zero_tiny(int32_t l0, int32_t n) {
+  if (l0 <= 0 || TINY > 1.0e-20f) return;
+  float* p = at(l0);
+  for (int32_t i = 1; i <= n; ++i) {
+    if (std::fabs(p[i]) < TINY) p[i] = 0.0f;
+  }
+}
+
+// The user-set block correction of one iteration; true when it made the residual grow and has
+// been switched off.
+bool user_block_correction(const EquationSet& e, int32_t lblok, int32_t itrn, bool print) {
+  const int32_t nb = MAXBLK;
+  float absbk1 = 0.0f;
+  ABSRES(absbk1, e.r, e.ap);
+  if (print) {
+    WRSTAR();
+    WRTX40("abssum before block correction");
+    WRNR1("absbk1", absbk1);
+    WRNI1("itn nmbr", itrn);
+  }
+  BLKRES(e.r, KRS, nb, lblok);
+  if (print) print_array(" residuals in blocks after blkres...", KRS, nb);
+  LUSOLV(KLCO, KUCO, KCR, KRS, nb);
+  const float factor = PRNDTL[IFIBLK];
+  if (factor != 1.0f) {
+    for (int32_t b = 1; b <= nb; ++b) F[KCR + b] *= factor;
+  }
+  if (print) print_array(" corrrections in blocks after lusolv...", KCR, nb);
+  float vmax, vmin;
+  int32_t imax, imin;
+  if (print) {
+    HILOSL(e.x, vmax, vmin, imax, imin, false);
+    WRTX40("hilo jf before block correction");
+    WRNR2("max", vmax, "min", vmin);
+  }
+  BLKCOR(e.x, KCR, lblok);
+  if (e.dim == 3) {
+    RESID3();
+  } else {
+    RESID2();
+  }
+  if (XCYCLE) XCYRES();
+  float absbk2 = 0.0f;
+  ABSRES(absbk2, e.r, e.ap);
+  if (print) {
+    HILOSL(e.x, vmax, vmin, imax, imin, false);
+    WRTX40("hilo jf after block correction");
+    WRNR2("max", vmax, "min", vmin);
+    BLKRES(e.r, KRS, nb, lblok);
+    print_array(" residuals in blocks after lusolv & res", KRS, nb);
+    WRTX40("abssum after block correction");
+    WRNR2("absbk2", absbk2, "increase", absbk2 - absbk1);
+  }
+  if (absbk2 > 1.001f * absbk1) {
+    ISOLBK = 0;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void builtin_iteration(int32_t n, const SolverDebug& debug, bool user_blocks,
+                       bool& header_written) {
+  EquationSet& e = solver_set;
+  const bool whole = e.whole;
+  const int32_t nsl = e.nza;
+
+  // 1. Monitor flag; the table goes to the screen unit (SOLVER restores the print unit).
+  const bool prflag = !NULLPR && LITER[n] < 0 && ISWEEP % std::max(TSTSWP, 1) == 0 &&
+                      (whole || IZSTEP == IZMON);
+  if (prflag) {
+    LUPRT = IDAT[6];
+    PAGEJ(LUPRT);
+    write_solver_title("PRINT-OUT FROM THE LINEAR SOLVER.", n);
+  }
+
+  // 2. Pointer set of the equation set and the count of iterations.
+  choose_work_stores(e);
+  require_iteration_stores(e);
+  const int32_t litmax = std::abs(LITER[n]);
+  const bool print = debug.dbg && (e.dim == 2 ? debug.dbg2 : (whole && e.dim == 3 && debug.dbg3));
+  if (TEST) CHKF1(51, "SOLVER");
+
+  // 3. Boundary links.
+  prepare_links(e, n);
+  if (debug.dbg) WRTX40("start of chapter 2.1");
+  if (print) chapter_coefficients(e);
+  if (TEST) {
+    if (e.nxa > 1) zero_tiny(e.ae, e.ncell);
+    if (e.nya > 1) zero_tiny(e.an, e.ncell);
+    if (has_z_links(e)) zero_tiny(e.ah, e.ncell);
+  }
+
+  // 4. One-dimensional block-correction systems of y and z.
+  const bool no_blocks = n == 5 || n == 6 || ((n == 3 || n == 4) && !XCYCLE);
+  const bool y_system = ISOLY != 0 && !no_blocks;
+  const bool z_system = ISOLZ != 0 && whole;
+  bool x_system = false;
+  if (y_system) {
+    require_stores("SOLVER", {{"KYAPF", KYAPF}, {"KYANF", KYANF}, {"KYASF", KYASF},
+                              {"KYD", KYD}, {"KY1D", KY1D}, {"KY2D", KY2D}, {"KYSUF", KYSUF},
+                              {"KYPP", KYPP}});
+    BLK1DC(2, e.nya, KYANF, KYASF, KYAPF, e.an, e.as, e.ap, KYD, KY1D, KY2D, nsl);
+  }
+  if (z_system) {
+    require_stores("SOLVER", {{"KZAPF", KZAPF}, {"KZAHF", KZAHF}, {"KZALF", KZALF},
+                              {"KZD", KZD}, {"KZ1D", KZ1D}, {"KZ2D", KZ2D}, {"KZSUF", KZSUF},
+                              {"KZPP", KZPP}});
+    BLK1DC(3, nsl, KZAHF, KZALF, KZAPF, e.ah, e.al, e.ap, KZD, KZ1D, KZ2D, nsl);
+  }
+  if (debug.dbg) WRTX40("start of chapter 2.2");
+  if (debug.dbg1) {
+    if (e.nya > 1) PRSLB2(e.an, "jn", e.as, "js");
+    if (y_system) {
+      print_plane_system("1d y coefficients  ap, an, as, d, 1d, 2d", "sumapy", e.nya,
+                         {{"kyap", KYAPF}, {"kyan", KYANF}, {"kyas", KYASF}, {"yapd", KYD},
+                          {"yand", KY1D}, {"yasd", KY2D}},
+                         KYAPF);
+    }
+    if (z_system) {
+      print_plane_system("1d z coefficients  ap, ah, al, d, 1d, 2d", "sumapz", nsl,
+                         {{"kzap", KZAPF}, {"kzah", KZAHF}, {"kzal", KZALF}, {"zapd", KZD},
+                          {"zahd", KZ1D}, {"zald", KZ2D}},
+                         KZAPF);
+    }
+  }
+
+  // 5. Grid one-dimensional in z: the z block correction of the sources is the solution.
+  if (NX == 1 && NY == 1 && z_system) {
+    PLNSUM(KZSUF, e.su, nsl, 3);
+    TDMBK2(KZSUF, KZ2D, nsl);
+    for (int32_t k = 1; k <= nsl; ++k) F[KZSUF + k] *= F[KZD + k];
+    TDMBAK(KZPP, KZSUF, KZ1D, nsl);
+    solver_loops::copy(at(e.x), at(KZPP), nsl);
+    if (debug.dbg) WRTX40("start of chapter 2.3");
+    if (debug.dbg1) {
+      print_array("kzsu", KZSUF, nsl);
+      print_array("kzpp", KZPP, nsl);
+    }
+    return;
+  }
+
+  // A range with a single direction of more than one cell: solved exactly along it.
+  if (e.dim <= 1) {
+    one_dimensional_solution(e);
+    return;
+  }
+
+  // 6. x-cyclic runs.
+  if (KYZAW > 0 && KYZAE > 0 && e.nxa > 1) x_cyclic_treatment(e);
+
+  // 4 (continued). The x system, built on the coefficients after the x-cyclic treatment.
+  if (ISOLX != 0 && !no_blocks) {
+    require_stores("SOLVER", {{"KXAPF", KXAPF}, {"KXAEF", KXAEF}, {"KXAWF", KXAWF},
+                              {"KXD", KXD}, {"KX1D", KX1D}, {"KX2D", KX2D}, {"KXSUF", KXSUF},
+                              {"KXPP", KXPP}});
+    BLK1DC(1, e.nxa, KXAEF, KXAWF, KXAPF, e.ae, e.aw, e.ap, KXD, KX1D, KX2D, nsl);
+    x_system = true;
+  }
+  if (debug.dbg) WRTX40("start of chapter 2.4");
+  if (print) chapter_cyclic(e);
+  if (debug.dbg1 && x_system) {
+    print_plane_system("1d x coefficients  ap, ae, aw, d, 1d, 2d", "sumapx", e.nxa,
+                       {{"kxap", KXAPF}, {"kxae", KXAEF}, {"kxaw", KXAWF}, {"xapd", KXD},
+                        {"xaed", KX1D}, {"xawd", KX2D}},
+                       KXAPF);
+    float sumkxd = 0.0f;
+    for (int32_t k = 1; k <= e.nxa; ++k) sumkxd += F[KXD + k];
+    WRNR1("sumkxd", sumkxd);
+  }
+
+  // 7. User-set blocks.
+  int32_t lblok = 0;
+  bool blocks_active = false;
+  if (user_blocks && IFIBLK != -999) {
+    if (!blok_field_in_core) {
+      WRBLNK();
+      WRTX40("BLOCK CORRECTION DE-ACTIVATED, BECAUSE ");
+      WRTX40("BLOCK FIELD (BLOK) STORED ON DISK.");
+      IFIBLK = -999;
+    } else if (IVARNM("BLOK") <= 0) {
+      WRBLNK();
+      WRTX40("BLOCK CORRECTION DE-ACTIVATED, BECAUSE ");
+      WRTX40("NO BLOCK FIELD (BLOK) IS STORED.");
+      IFIBLK = -999;
+    } else {
+      IFIBLK = IVARNM("BLOK");
+      require_stores("SOLVER",
+                     {{"KACO", KACO}, {"KLCO", KLCO}, {"KUCO", KUCO}, {"KRS", KRS}, {"KCR", KCR}});
+      lblok = L0F(IFIBLK);
+      BLKCOF(KACO, MAXBLK, e.ap, e.an, e.as, e.ae, e.aw, e.ah, e.al, lblok);
+      if (debug.dbg) {
+        WRTX40("start of chapter 2.5");
+        print_block_matrix(MAXBLK);
+      }
+      LUFACT(KACO, KLCO, KUCO, MAXBLK);
+      blocks_active = true;
+    }
+  }
+
+  // 8. Factorisation; the upper links scaled by the cell's reciprocal pivot.
+  if (debug.dbg) WRTX40("start of chapter 3");
+  F[e.x + 1] = F[e.ap + 1];
+  if (e.dim == 3) {
+    FAC3D();
+  } else {
+    FAC2D();
+  }
+  {
+    const float* d = at(e.d);
+    auto scale = [&](int32_t u, int32_t a) {
+      float* up = at(u);
+      const float* ap = at(a);
+      for (int32_t c = 1; c <= e.ncell; ++c) up[c] = ap[c] * d[c];
+    };
+    if (e.nxa > 1) scale(e.ue, e.ae);
+    if (e.nya > 1) scale(e.un, e.an);
+    if (e.dim == 3) scale(e.uh, e.ah);
+    if (e.dim == 2 && e.nza > 1) scale(e.hi2d, e.hi2);
+  }
+  {
+    float* x = at(e.x);
+    float* su = at(e.su);
+    float* r = at(e.r);
+    const float tiny = TINY;
+    for (int32_t c = 1; c <= e.ncell; ++c) {
+      x[c] = 0.0f;
+      if (std::fabs(su[c]) < tiny) su[c] = 0.0f;
+      r[c] = su[c];
+    }
+  }
+
+  // 9. The run's XCYCLE word for the iterations and later readers.
+  XCYCLE = e.nxa > 1 && KYZAW > 0 && (x_cyclic_mark(IZSTEP) > 0.0f || whole);
+
+  // 10. Iterations.
+  if (debug.dbg) WRTX40("start of chapter 4");
+  bool ovr = OVRRLX != 0.0f && OVRRLX != 1.0f;
+  float w = OVRRLX;
+  float first_log = 0.0f;
+  float sumcor_prev = 0.0f;
+  ITRN = 0;
+  ABSSUM = 1.1e20f;
+  ABSNRM = 1.0e20f;
+  SUMRES = 1.0e20f;
+  float* r = at(e.r);
+  float* x = at(e.x);
+  const float resref = RESREF[n];
+  const bool ends_at_residual = resref > 0.0f;
+
+  for (int32_t itrn = 1; itrn <= litmax; ++itrn) {
+    ITRN = itrn;
+    if (print) WRNI1("itrn", itrn);
+    apply_factorisation();
+    if (ovr && itrn % 2 == 0) {
+      for (int32_t c = 1; c <= e.ncell; ++c) x[c] = x[c] + w * r[c];
+    } else {
+      for (int32_t c = 1; c <= e.ncell; ++c) x[c] = x[c] + r[c];
+    }
+    SUMCOR = solver_loops::sum_abs(r, e.ncell);
+
+    if (NNORSL && (n == ILTLS || n == 1)) {
+      BPCOEF(e.dim, itrn, w, print);
+    } else if (e.dim == 3) {
+      RESID3();
+    } else {
+      RESID2();
+    }
+    if (XCYCLE) XCYRES();
+    RESOLD = SUMRES;
+    SUMRES = solver_loops::sum_abs(r, e.ncell);
+    if (print && (itrn == 1 || itrn == litmax)) {
+      print_field(e, "f-values after solution sweep", e.x, "fval");
+      print_field(e, "residuals after solution sweep", e.r, "resi");
+    }
+
+    // One-dimensional block corrections, x, y and z in this order.
+    if (!no_blocks) {
+      auto correct = [&](int32_t dir, bool built, int32_t isol, int32_t nplanes, int32_t kd,
+                         int32_t ksuf, int32_t kpp, int32_t k1d, int32_t k2d) {
+        if (!built || !applies(isol, itrn)) return;
+        SOL1(dir, nplanes, kd, ksuf, kpp, k1d, k2d, e.r, e.x, nsl, print);
+        if (XCYCLE) {
+          if (e.dim == 3) {
+            e.r = -e.r;
+            RESID3();
+          } else {
+            RESID2();
+          }
+          XCYRES();
+        }
+      };
+      correct(1, x_system, ISOLX, e.nxa, KXD, KXSUF, KXPP, KX1D, KX2D);
+      correct(2, y_system, ISOLY, e.nya, KYD, KYSUF, KYPP, KY1D, KY2D);
+      correct(3, z_system, ISOLZ, nsl, KZD, KZSUF, KZPP, KZ1D, KZ2D);
+      if (print) {
+        WRNI1("itn nmbr", itrn);
+        print_field(e, "f-values after 1d & block corrections.", e.x, "fval");
+        print_field(e, "residuals after 1d & block corrections", e.r, "resi");
+      }
+    }
+
+    // The user-set block correction.
+    bool skip_divergence_test = false;
+    if (blocks_active && applies(ISOLBK, itrn)) {
+      if (user_block_correction(e, lblok, itrn, print)) {
+        skip_divergence_test = true;
+        blocks_active = false;
+      }
+    }
+
+    if ((ovr && EXPERT) || itrn == 1 || itrn % 10 == 0) {
+      ABSRES(ABSSUM, e.r, e.ap);
+      if (ends_at_residual) ABSNRM = ABSSUM / resref;
+    }
+    if (itrn == 1) {
+      const float endit = ENDIT[n];
+      if (endit >= 0.0f || endit <= TLPX) {
+        TSTSUM = SUMCOR * endit;
+        w = OVRRLX;
+      } else {
+        ovr = true;
+        w = -endit;
+        TSTSUM = 0.001f * SUMCOR;
+      }
+    }
+    if (EXPERT && ovr) {
+      // The convergence controller may change the over-relaxation factor; the new one applies
+      // from the next iteration on.
+      OVRPHI = w;
+      EXPSOL("SOLV");
+      w = OVRPHI;
+    }
+    if (print) {
+      if ((itrn - 1) % 10 == 0) WRNI1("itn nmbr", itrn);
+      WRNR3("sum corr", SUMCOR, "differnc", SUMCOR - sumcor_prev, "sum res", SUMRES);
+    }
+    sumcor_prev = SUMCOR;
+
+    // 11. Monitor.
+    if (prflag && UWATCH) {
+      LUPRT = IDAT[6];
+      if (itrn == 1) {
+        WRNI4("isolx", ISOLX, "isoly", ISOLY, "isolz", ISOLZ, "isolbk", ISOLBK);
+        WRNI1("litmax", litmax);
+        WRNR1("ovrrlx", OVRRLX);
+        WRTX40("LOG10s of normalised residuals -------->");
+        WRTX40("it.no. value");
+        header_written = true;
+        first_log = std::log10(TINY + ABSNRM);
+      }
+      if (itrn % 10 == 0) {
+        PRFPLT(itrn, std::log10(TINY + ABSNRM), -1.0f, first_log, 45, "r", IDAT[6]);
+        if (EXPERT) WRNR1("w", w);
+      }
+    }
+
+    // Precaution against growth through the block corrections.
+    if (ABSSUM > 1.21e20f && (ISOLX != 0 || ISOLY != 0 || ISOLZ != 0)) {
+      ISOLX = ISOLY = ISOLZ = 0;
+      WRSTAR();
+      list_line({"isolx,y,z set to zero in solver as precaution"});
+      list_line({"for variable ", NAME[n].view(), " at sweep ", ISWEEP});
+      WRSTAR();
+    }
+
+    // Termination.
+    if (!ends_at_residual) continue;
+    if (SUMCOR < TSTSUM) {
+      if (print) WRTX40("skip out because sumcor<tstsum");
+      break;
+    }
+    if (ABSNRM <= 1.0f) {
+      if (print) WRTX40("skip out because absnrm<1.0");
+      break;
+    }
+    ABSRES(ABSSUM, e.r, e.ap);
+    if (ABSSUM < resref) {
+      if (print) WRTX40("skip out because abssum<resref");
+      break;
+    }
+    if (EXPERT) continue;
+    if (SUMRES > 10.0f * RESOLD && !skip_divergence_test) {
+      if (ISOLX != 0) {
+        ISOLX = 0;
+      } else if (ISOLY != 0) {
+        ISOLY = 0;
+      } else if (ISOLZ != 0) {
+        ISOLZ = 0;
+      } else {
+        if (print) {
+          WRTX40("skip out because sumres>1.01*resold");
+          WRNR1("resold", RESOLD);
+          WRNI1("itn", itrn);
+          if (itrn == 1) {
+            WRTX40("termination criteria satisfied at itrn=1");
+            WRBLNK();
+          } else {
+            print_field(e, "f-values after solution sweep", e.x, "fval");
+            print_field(e, "residuals after solution sweep", e.r, "resi");
+          }
+        }
+        break;
+      }
+    }
+  }
+
+  if (print) {
+    WRNI1("itrn", ITRN);
+    WRNR3("endit", ENDIT[n], "resref", resref, "abssum", ABSSUM);
+    WRNR1("ratio", ABSNRM);
+  }
+
+  // 12. Extreme corrections.
+  if (HIGHLO && prflag && ISWEEP == std::abs(TSTSWP)) {
+    WRTX40(std::string("maximum  & minimum corrections for ") + NAME[n].str());
+    float vmax, vmin;
+    int32_t imax, imin;
+    HILOSL(e.x, vmax, vmin, imax, imin, true);
+  }
+}
+
+}  // namespace braxo

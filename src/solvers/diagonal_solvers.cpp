@@ -1,0 +1,333 @@
+// GXCGGR, GXCRGR, GXDIAG, GXRESI: the whole-field conjugate-gradient and conjugate-residual
+// solvers with diagonal preconditioning.
+#include "solvers/diagonal_solvers.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "control/env/system_routines.hpp"
+#include "control/run_state.hpp"
+#include "control/stop.hpp"
+#include "rundata/blocks.hpp"
+#include "rundata/layout/layout_tables.hpp"
+#include "solvers/equation_sets.hpp"
+#include "solvers/field_loops.hpp"
+#include "solvers/solver_prints.hpp"
+#include "solvers/solver_state.hpp"
+#include "solvers/stencil_sums.hpp"
+#include "util/access/variable_lookup.hpp"
+#include "util/messages/messages.hpp"
+#include "util/scoped_word.hpp"
+#include "util/slab/value_checks.hpp"
+#include "window/console/line_printer_graph.hpp"
+
+namespace braxo {
+
+using solver_loops::at;
+
+namespace {
+
+// The words the two routines keep during a call.
+struct DiagonalWords {
+  EquationSet set;  // coefficients, X, R and the diagonal in set.d
+  int32_t ntot = 0;
+  int32_t w1 = 0, w2 = 0, w3 = 0;
+  bool cyclic = false;
+  int32_t spot = 0;
+};
+DiagonalWords words;
+
+float first_log_cg = 0.0f;
+float first_log_cr = 0.0f;
+
+bool in_window(int32_t v, int32_t lo, int32_t hi) { return lo <= v && v <= hi; }
+
+struct Start {
+  bool iterate = false;   // go on with the iteration
+  bool prflag = false;
+  bool closing = false;   // the closing line is due
+};
+
+// The common start: sizes, print-out title, stores, and the point or line solution of a slab.
+Start common_start(std::string_view name, std::string_view title, int32_t nxa, int32_t nya,
+                   int32_t nza, ScopedWord<int32_t>& print_unit) {
+  NAMSUB = name;
+  DiagonalWords& w = words;
+  EquationSet& e = w.set;
+  const int32_t n = INDVAR;
+  const bool whole = !SLBSOL;
+  set_range(e, nxa, nya, nza, whole);
+  w.ntot = e.ncell;
+  UVLCTY = n == 3 || n == 4;
+  VVLCTY = n == 5 || n == 6;
+  Start st;
+  st.prflag = !NULLPR && ISWEEP % std::max(TSTSWP, 1) == 0 && n >= 1 && n <= NPHI &&
+              LITER[n] < 0 && (whole || IZSTEP == IZMON);
+  if (st.prflag) {
+    LUPRT = IDAT[6];
+    PAGEJ(LUPRT);
+    write_solver_title(title, n);
+    print_unit.restore();
+  }
+  select_coefficients(e, whole, LTPHS1(n));
+  e.x = whole ? K3PHI : KD7;
+  e.r = whole ? K3BB : KD8;
+  e.d = whole ? IPBIGD : KD6;
+  if (n == 1) SOL = !LSPBP(1);
+  w.cyclic = XCYCLE && nxa > 1;
+  require_stores(name, {{"AP", e.ap}, {"SU", e.su}, {"solution", e.x}});
+
+  if (!whole) {
+    if (!(NX == 1 && NY == 1) && !SOL) {
+      point_solution(e, e.nslab);
+      if (st.prflag) {
+        LUPRT = IDAT[6];
+        WRTX40("PBP Solution Over Slab.");
+        print_unit.restore();
+        st.closing = true;
+      }
+      return st;
+    }
+    if (nxa == 1 || nya == 1) {
+      const bool along_x = nxa > 1;
+      const int32_t length = along_x ? (UVLCTY && !XCYCLE ? nxa - 1 : nxa)
+                                     : (VVLCTY ? nya - 1 : nya);
+      if (TEST) {
+        const int32_t plus = along_x ? e.ae : e.an;
+        CHKBIG(e.su, length, 5, n, IZSTEP, ISWEEP);
+        CHKBIG(e.ap, length, 6, n, IZSTEP, ISWEEP);
+        CHKBIG(plus, length, 7, n, IZSTEP, ISWEEP);
+        if (!RECIP) CHKBIG((along_x ? e.aw : e.as) + 1, length - 1, 8, n, IZSTEP, ISWEEP);
+      }
+      line_solution(e, along_x, length);
+      if (st.prflag) {
+        LUPRT = IDAT[6];
+        WRTX40("TDMA Solution Over Slab.");
+        print_unit.restore();
+        st.closing = true;
+      }
+      return st;
+    }
+  }
+
+  // The iteration's stores; the work arrays need 3*NTOT words of the user-reserved block.
+  require_stores(name, {{"residual", e.r}, {"diagonal", e.d}});
+  if (L0USER <= 0 || NFUSER < 3 * static_cast<int64_t>(w.ntot)) {
+    WRBLNK();
+    WRTX40(std::string(name) + " needs 3*NTOT words of the");
+    WRTX40("user-reserved block of F (NFUSER).");
+    WRNI2("needed", 3 * w.ntot, "nfuser", NFUSER);
+    BRXOUT(1);
+  }
+  w.w1 = L0USER;
+  w.w2 = L0USER + w.ntot;
+  w.w3 = L0USER + 2 * w.ntot;
+  if (st.prflag && !UWATCH) {
+    if (!(in_window(IXMON, 1, nxa) && in_window(IYMON, 1, nya) &&
+          (!whole || in_window(IZMON, 1, nza)))) {
+      WRBLNK();
+      WRTX40(std::string(name) + ": the monitor cell lies");
+      WRTX40("outside the grid of the solution.");
+      WRNI3("ixmon", IXMON, "iymon", IYMON, "izmon", IZMON);
+      BRXOUT(1);
+    }
+  }
+  w.spot = (IXMON - 1) * nya + IYMON + (whole ? (IZMON - 1) * e.nslab : 0);
+  st.iterate = true;
+  return st;
+}
+
+// Print-out of one iteration; true when the monitor heading was written.
+bool print_iteration(bool prflag, int32_t iter, int32_t litmax, float rn, float chgn,
+                     float& first_log, ScopedWord<int32_t>& print_unit) {
+  if (!prflag) return false;
+  bool heading = false;
+  LUPRT = IDAT[6];
+  const bool due = (iter * 20) % litmax == 0;
+  if (!UWATCH) {
+    if (due) write_spot_line(F[words.set.x + words.spot], rn, chgn);
+  } else {
+    if (iter == 1) {
+      write_watch_header(litmax);
+      heading = true;
+    }
+    if (due) PRFPLT(iter, std::log10(TINY + rn), -1.0f, first_log, 45, "r", LUPRT);
+  }
+  print_unit.restore();
+  return heading;
+}
+
+void finish(std::string_view name, bool closing, int32_t counter,
+            ScopedWord<int32_t>& print_unit) {
+  print_unit.restore();
+  if (closing) write_closing_line(counter);
+  NAMSUB = name;
+}
+
+}  // namespace
+
+void GXDIAG() {
+  const DiagonalWords& w = words;
+  stencil_diagonal(stencil_range(w.set, w.cyclic), at(w.set.ap), at(w.set.d));
+}
+
+void GXRESI(int32_t x_l0, int32_t r_l0) {
+  const DiagonalWords& w = words;
+  const float* x = at(x_l0);
+  float* r = at(r_l0);
+  const float* su = at(w.set.su);
+  const float* d = at(w.set.d);
+  for_each_neighbour_sum(stencil_range(w.set, w.cyclic), x,
+                         [&](int32_t c, float s) { r[c] = su[c] + s - d[c] * x[c]; });
+}
+
+void GXCGGR(int32_t nxa, int32_t nya, int32_t nza) {
+  ScopedWord<int32_t> print_unit(LUPRT);
+  const Start st = common_start("GXCGGR", "Print-Out From The CgGr Solver.", nxa, nya, nza,
+                                print_unit);
+  if (!st.iterate) {
+    finish("gxcggr", st.closing, cg_iterations, print_unit);
+    return;
+  }
+  const DiagonalWords& w = words;
+  const EquationSet& e = w.set;
+  const int32_t n = INDVAR;
+  const int32_t ntot = w.ntot;
+  const int32_t litmax = std::abs(LITER[n]);
+  float* x = at(e.x);
+  float* r = at(e.r);
+  float* d = at(e.d);
+  const float* su = at(e.su);
+  float* rold = at(w.w1);
+  float* q = at(w.w2);
+  float* p = at(w.w3);
+  const float resref = RESREF[n];
+  const float endit = ENDIT[n];
+  bool closing = false;
+
+  GXDIAG();
+  for (int32_t c = 1; c <= ntot; ++c) x[c] = su[c] / d[c];
+  float sx = solver_loops::sum_abs(x, ntot);
+  GXRESI(e.x, e.r);
+  for (int32_t c = 1; c <= ntot; ++c) p[c] = r[c] / d[c];
+
+  const StencilRange g = stencil_range(e, w.cyclic);
+  int32_t iter = 0;
+  for (iter = 1; iter <= litmax; ++iter) {
+    cg_iterations = iter;
+    // One sweep: Q := A*P and the products of the step.
+    float rz = 0.0f, pq = 0.0f;
+    for_each_neighbour_sum(g, p, [&](int32_t c, float s) {
+      q[c] = d[c] * p[c] - s;
+      rz += r[c] * r[c] / d[c];
+      rold[c] = r[c];
+      pq += p[c] * q[c];
+    });
+    IXCUR = nxa;
+    IYCUR = nya;
+    if (pq == 0.0f) break;
+    const float alpha = rz / pq;
+    for (int32_t c = 1; c <= ntot; ++c) {
+      x[c] = x[c] + alpha * p[c];
+      r[c] = r[c] - alpha * q[c];
+    }
+    const float sxnew = solver_loops::sum_abs(x, ntot);
+    const float s = solver_loops::sum_abs(r, ntot);
+    const float chg = std::fabs(sxnew - sx) / static_cast<float>(ntot);
+    sx = sxnew;
+    const float rn = s / (TINY + resref);
+    if (iter == 1) first_log_cg = std::log10(TINY + rn);
+    const float chgn = chg / (TINY + endit);
+    closing = print_iteration(st.prflag, iter, litmax, rn, chgn, first_log_cg, print_unit) ||
+              closing;
+    if (resref > 0.0f && chg < endit && rn <= 1.0f) break;
+    float num = 0.0f, den = 0.0f;
+    for (int32_t c = 1; c <= ntot; ++c) {
+      num += r[c] * r[c] / d[c];
+      den += rold[c] * rold[c] / d[c];
+    }
+    const float beta = num / den;
+    for (int32_t c = 1; c <= ntot; ++c) p[c] = beta * p[c] + r[c] / d[c];
+  }
+  cg_iterations = std::min(iter, litmax);
+  finish("gxcggr", closing, cg_iterations, print_unit);
+}
+
+void GXCRGR(int32_t nxa, int32_t nya, int32_t nza) {
+  ScopedWord<int32_t> print_unit(LUPRT);
+  const Start st = common_start("GXCRGR", "Print-Out From The CnRsGr Solver.", nxa, nya, nza,
+                                print_unit);
+  if (!st.iterate) {
+    finish("gxcrgr", st.closing, cr_iterations, print_unit);
+    return;
+  }
+  const DiagonalWords& w = words;
+  const EquationSet& e = w.set;
+  const int32_t n = INDVAR;
+  const int32_t ntot = w.ntot;
+  const int32_t litmax = std::abs(LITER[n]);
+  float* x = at(e.x);
+  float* r = at(e.r);
+  float* d = at(e.d);
+  const float* su = at(e.su);
+  float* rold = at(w.w1);
+  float* q = at(w.w2);
+  float* p = at(w.w3);
+  const float resref = RESREF[n];
+  const float endit = ENDIT[n];
+  bool closing = false;
+
+  GXDIAG();
+  for (int32_t c = 1; c <= ntot; ++c) x[c] = su[c] / d[c];
+  float sx = solver_loops::sum_abs(x, ntot);
+  GXRESI(e.x, e.r);
+
+  int32_t iter = 0;
+  for (iter = 1; iter <= litmax; ++iter) {
+    cr_iterations = iter;
+    // Trial step Z = R/D; R - R_old is then -A*Z.
+    solver_loops::copy(rold, r, ntot);
+    for (int32_t c = 1; c <= ntot; ++c) x[c] = x[c] + r[c] / d[c];
+    GXRESI(e.x, e.r);
+    float beta = 0.0f;
+    if (iter > 1) {
+      float num = 0.0f, den = 0.0f;
+      for (int32_t c = 1; c <= ntot; ++c) {
+        num += ((r[c] - rold[c]) / d[c]) * q[c];
+        den += (q[c] / d[c]) * q[c];
+      }
+      beta = num / den;
+    }
+    float sr = 0.0f, sq = 0.0f;
+    for (int32_t c = 1; c <= ntot; ++c) {
+      const float zc = rold[c] / d[c];
+      const float dr = r[c] - rold[c];
+      p[c] = iter > 1 ? zc - beta * p[c] : zc;
+      q[c] = iter > 1 ? dr - beta * q[c] : dr;
+      sr += (q[c] / d[c]) * rold[c];
+      sq += (q[c] / d[c]) * q[c];
+    }
+    if (sq == 0.0f) break;
+    const float lambda = -sr / sq;
+    for (int32_t c = 1; c <= ntot; ++c) {
+      x[c] = x[c] - rold[c] / d[c] + lambda * p[c];
+      r[c] = rold[c] + lambda * q[c];
+    }
+    const float sxnew = solver_loops::sum_abs(x, ntot);
+    const float s = solver_loops::sum_abs(r, ntot);
+    const float chg = std::fabs(sxnew - sx) / static_cast<float>(ntot);
+    sx = sxnew;
+    const float rn = s / (TINY + resref);
+    if (iter == 1) first_log_cr = std::log10(TINY + rn);
+    const float chgn = chg / (TINY + endit);
+    closing = print_iteration(st.prflag, iter, litmax, rn, chgn, first_log_cr, print_unit) ||
+              closing;
+    if (resref > 0.0f && chg < endit && rn <= 1.0f) break;
+  }
+  cr_iterations = std::min(iter, litmax);
+  finish("gxcrgr", closing, cr_iterations, print_unit);
+}
+
+}  // namespace braxo

@@ -1,0 +1,26 @@
+// Print-outs shared by the solvers: the title block of a solution's print-out, the monitor
+// heading of the conjugate-residual family, the spot-value line and the closing line, and the
+// debug prints of arrays and slabs.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace braxo {
+
+// The title line, then "MPHI", "IZSTEP", "ISWEEP", "ISTEP" and "RESREF", "ENDIT" of variable n.
+void write_solver_title(std::string_view title, int32_t n);
+// The monitor heading: ISOLX, ISOLY, ISOLZ, ISOLBK, LITMAX and the two heading lines.
+void write_watch_header(int32_t litmax);
+// (1X,'SPOT VAL=',1P,E10.3,1X,'RES/RESREF=',1P,E10.3) through the message sink.
+void write_spot_line(float spot, float ratio);
+// The same with (1X,'DIF/ENDIT=',1P,E10.3) after it.
+void write_spot_line(float spot, float ratio, float change);
+// (' Solver operation ended. ITER = ',I4) to the screen unit IDAT(6).
+void write_closing_line(int32_t iter);
+// Title and n words after l0, five a line.
+void print_array(std::string_view title, int32_t l0, int32_t n);
+// One line to the printed output (the window when it is the screen unit).
+void write_text_line(std::string_view text);
+
+}  // namespace braxo
