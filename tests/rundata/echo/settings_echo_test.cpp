@@ -550,6 +550,19 @@ TEST_F(SettingsEcho, GroupSwitchesNullprEchoAndDebug) {
                    " DBGPHI(P1  ) = F ;DBGPHI(U1  ) = T"}));
 }
 
+// Group 24 names the dump's letters when IDISPA is set, those that differ from NHDAT(11).
+TEST_F(SettingsEcho, Group24DumpLetters) {
+  BrxdatRun run = new_run(2, 2, 1);
+  run.set("SAVE", true).set("NSAVE", "RUN1").set("IDISPA", 2).set("IDISPB", 3);
+  run.set_word("CSG", 1, "ABCD");
+  run.variable(1, "P1").set("ISLN", 6);
+  load(run);
+  ECHOG2(12);
+  EXPECT_EQ(group_lines(result_lines(), "  Group 24. Dumps For Restarts"),
+            (Lines{" SAVE    =    T  ;AUTOPS =    F  ;NOWIPE =    F", " NSAVE   =RUN1",
+                   " IDISPA  =       2 ;IDISPB =       3 ;IDISPC =       0", " CSG1    ='ABCD'"}));
+}
+
 // The dispatcher's group 20 enters the library, which asks for the echo by the ECHO rule.
 TEST_F(SettingsEcho, Group20OfTheDispatcherEchoesByTheEchoRule) {
   BrxdatRun run = new_run(2, 2, 1);
