@@ -205,8 +205,10 @@ TEST_F(InitialFieldFile, FilesCutShortAndKeysWithoutAValueStopTheRun) {
   for (const Case& c : cases) {
     write_file("vfu1", c.file);
     bool fail = false;
+    stop_status_ = 0;
     EXPECT_FALSE(read(c.iz, fail)) << c.what;
     EXPECT_TRUE(fail) << c.what;
+    EXPECT_EQ(stop_status_, 1) << c.what;
     const Lines& lines = printed_;
     ASSERT_GE(lines.size(), 3u) << c.what;
     EXPECT_EQ(Lines(lines.begin(), lines.begin() + 3),
