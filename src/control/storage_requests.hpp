@@ -1,32 +1,24 @@
-// Storage requests of models and user routines.
-//
-// Stand-ins until that family is built: GXMAKE (see storage_requests_standin.cpp) and FTOOSM,
-// which the storage layout's reservations call when F cannot hold what they need.
+// Storage requests of models and user routines during the storage layout: GXMAKE hands out a
+// block of F, MAKE marks an entry of the storage-number table LB so that the layout lays the
+// store out, FTOOSM ends the run when F cannot hold what is asked.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
-#include "control/stop.hpp"
-#include "util/messages/messages.hpp"
-
 namespace braxo {
 
-// One block of n words of F under the four-character name; l0 the location before it.
+// One block of n words; l0 is the F-array index before it. A request beyond NFMAX ends the run
+// with the "F-array too small" report.
 int GXMAKE(int32_t& l0, int32_t n, std::string_view name);
+// k := the integer part of TLPX (truncated); only at group 1, sections 1 and 3 of the dispatcher,
+// anywhere else an error stop.
+int MAKE(int32_t& k);
+// The "F-array too small" report, with the factor need/have by which NFDIM would have to grow;
+// then an error stop.
+int FTOOSM(int32_t need, int32_t have);
 
-// The work array is too small: says by what factor NFDIM would have to grow and ends the run.
-inline int FTOOSM(int32_t need, int32_t have) {
-  WRBLNK();
-  WRSTAR();
-  WRTX40("F-array too small. If your computer has ");
-  WRTX40("sufficient memory, please increase NFDIM");
-  WRTX40("in d_braxo\\main.htm, which is currently ");
-  WRNI1("   nfdim", have);
-  WRTX40("by at least the following multiplying   ");
-  WRNR1("factor", static_cast<float>(need) / static_cast<float>(have));
-  BRXOUT(1);
-  return 0;
-}
+// The integer part of TLPX, truncated toward zero: the mark of a requested store.
+int32_t truncated_tlpx();
 
 }  // namespace braxo

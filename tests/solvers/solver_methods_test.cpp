@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,9 @@ struct Case {
   float relax = 0.0f;  // OVRRLX
   bool recip = false;  // the minus links rebuilt from the plus links
 };
+
+// The case's name stands for it in test listings (instead of its bytes).
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class SolverMethods : public testing_support::SolverRun,
                       public ::testing::WithParamInterface<Case> {};

@@ -4,24 +4,30 @@
 
 #include "apps/fan_curves.hpp"
 #include "assembly/assembly_words.hpp"
+#include "assembly/grid_directions.hpp"
+#include "bfc/body_fitted_storage.hpp"
 #include "bfc/geometry_items.hpp"
+#include "control/constant_tables.hpp"
 #include "control/diag/diagnostic_prints.hpp"
-#include "control/run_switches.hpp"
 #include "control/dispatcher.hpp"
 #include "control/env/file_opening.hpp"
 #include "control/env/file_references.hpp"
 #include "control/run_state.hpp"
 #include "control/run_switches.hpp"
+#include "control/setup_switches.hpp"
 #include "control/startup_trace.hpp"
-#include "gbfc/cell_volumes.hpp"
 #include "control/stop.hpp"
 #include "finegrid/domain_tables.hpp"
+#include "gbfc/cell_volumes.hpp"
+#include "models/radiation/radiation_words.hpp"
+#include "multiblock/multiblock_storage.hpp"
+#include "objects/object_domains.hpp"
 #include "objects/object_setup.hpp"
 #include "platform/recio/recio.hpp"
 #include "props/materials.hpp"
-#include "rundata/blocks.hpp"
 #include "props/property_block.hpp"
 #include "props/property_startup.hpp"
+#include "rundata/blocks.hpp"
 #include "rundata/fieldfile/field_save_standins.hpp"
 #include "rundata/input/convergence_controller.hpp"
 #include "rundata/input/materials_table.hpp"
@@ -29,19 +35,19 @@
 #include "rundata/input/q1_readers.hpp"
 #include "rundata/input/residual_restart.hpp"
 #include "rundata/input/run_data_reader.hpp"
+#include "rundata/layout/layout_passes.hpp"
+#include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/property_selectors.hpp"
 #include "rundata/layout/work_array.hpp"
-#include "models/radiation/radiation_words.hpp"
 #include "rundata/patches/neighbour_indexes.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "solvers/solver_state.hpp"
-#include "solvers/solver_state.hpp"
 #include "solvers/variable_groups.hpp"
 #include "talpex/print_threshold.hpp"
-#include "util/slab/value_checks.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/access/named_data.hpp"
+#include "util/slab/value_checks.hpp"
 #include "window/console/graphics_state.hpp"
 #include "window/console/text_window.hpp"
 #include "window/console/text_words.hpp"
@@ -97,6 +103,26 @@ void reset_global_state() {
   L0USER = 0;
   solver_room_end_whole = solver_room_end_slab = 0;
   blok_field_in_core = true;
+  L0PLTZ = L0WDIS = L0WGAP = 0;
+  clear(LOFLUX); clear(LODFCO);
+  NSOL = 0;
+  for (Logical* flag : {&WHOLEF, &SLAB, &GETCON, &INCORJ, &INCORP, &INCORQ, &RSTFLD,
+                        &STORSW, &RH1ONE, &RH2ONE, &ONEX, &ONEY, &ONEZ, &XONLY, &YONLY, &ZONLY,
+                        &WHOLEP, &WHFCOF, &GEN1ON, &GEN2ON, &OBJPRS, &XEXIST, &YEXIST, &ZEXIST})
+    *flag = false;
+  clear(STORSA); clear(STORWD);
+  IDMN = 1;
+  NXDMAX = NYDMAX = NZDMAX = NXYDMX = NXYZMX = 0;
+  clear(NXDM); clear(NYDM); clear(NZDM); clear(NXNYDM); clear(NXYZDM); clear(L0FCDM);
+  clear(NFMDM); clear(NJDM); clear(NMDM); clear(M0FRDM); clear(JOFRDM);
+  for (auto& domain : M0FDM) std::fill(std::begin(domain), std::end(domain), 0);
+  for (auto& domain : KPTRDM) std::fill(std::begin(domain), std::end(domain), 0);
+  NPRPHI = NFPWVL = L0GMAK = NFGMAK = 0;
+  layout::marks = layout::Marks{};
+  clear(LB);
+  KUSER = body_fitted_item_count = multiblock_storage = 0;
+  NCRNY = NCRNXY = 0;
+  talpex_entry = nullptr;
   IDRH1 = -2; IDRH2 = -4; IDVO1 = -16; IDVO2 = -17;
   IEMISS = -18; ISCATT = -19; IH01 = -23; IH02 = -24;
   constexpr int32_t ibo[7] = {0, 7, 8, 9, 10, 11, 12};

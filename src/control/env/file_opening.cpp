@@ -34,6 +34,12 @@ int OPENF(int32_t ref, int32_t& status) {
   switch (entry.IOPEN) {
     case 1: case 2: case 10: case 11: options.status = recio::FileStatus::Old; break;
     case 3: case 4: case 8: options.status = recio::FileStatus::Unknown; break;
+    case 13:
+      options.status = recio::FileStatus::Scratch;
+      options.form = recio::FileForm::Unformatted;
+      options.access = recio::FileAccess::Direct;
+      options.recl = entry.LREC;
+      break;
     default: status = KIND_NOT_OPENED; return 0;
   }
   if (entry.LU <= 0) {

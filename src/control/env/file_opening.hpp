@@ -1,9 +1,11 @@
 // Opening files by reference number.
 //
 // Stand-in for the opening routines of the file-reference table until they are built: OPENF
-// opens the sequential formatted kinds (old: 1, 2, 10, 11; unknown: 3, 4; name only: 8) and
-// gives -999 for every other kind, as for an unconfigured one; it writes no traces and knows no
-// alternative names. FNDFIL expands a leading "*" with the program prefix only.
+// opens the sequential formatted kinds (old: 1, 2, 10, 11; unknown: 3, 4; name only: 8) and the
+// unformatted direct-access scratch files (kind 13) and gives -999 for every other kind, as for
+// an unconfigured one; it writes no traces and knows no alternative names. FNDFIL expands a
+// leading "*" with the program prefix only. OPENRQ is OPENF with the report and stop of a
+// failure.
 #pragma once
 
 #include <cstdint>
@@ -23,8 +25,8 @@ std::string FNDFIL(std::string_view name);
 // opened, the record layer's status of a failed open, or -999 for a kind that opens nothing.
 int OPENF(int32_t ref, int32_t& status);
 
-// Opens the reference with OPENF; a failure writes "Unable to open the called-for file" and
-// "Does it exist?" and ends the program with code 1. (Stand-in, as OPENF.)
+// Opens the file of reference `ref`; when that fails, writes "Unable to open the called-for file"
+// and "Does it exist?" and ends the program (WAYOUT, code 1).
 int OPENRQ(int32_t ref);
 
 }  // namespace braxo

@@ -14,6 +14,7 @@
 #include "rundata/blocks.hpp"
 #include "rundata/input/q1_readers.hpp"
 #include "rundata/input/q1_reread.hpp"
+#include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "util/access/storage_access.hpp"
@@ -176,11 +177,7 @@ void end_run(const Dialogue& d, int32_t iswstp, int32_t ithyd, int32_t istep) {
 // The numbers of the stored (or solved) variables, in their order.
 std::vector<int32_t> variables(bool solved) {
   std::vector<int32_t> v;
-  int32_t count = 0;
-  for (int32_t n = 1; n <= std::min(NPHI, MAX_NPHI); ++n) {
-    if (solved ? ISOLF(n) != 0 : ISTOF(n) != 0) ++count;
-  }
-  for (int32_t k = 1; k <= count; ++k) v.push_back(solved ? NSLVAR(k) : NSTVAR(k));
+  for (int32_t k = 1; k <= (solved ? NSOL : NSTO); ++k) v.push_back(solved ? NSLVAR(k) : NSTVAR(k));
   return v;
 }
 
@@ -285,10 +282,10 @@ void item6(const Dialogue& d) {
 }
 
 // A cell of the variable's store that is held in memory: in the grid, and in the current slab
-// unless the variable keeps its whole field in memory.
+// unless the slab stores of every slab are held in memory.
 bool cell_in_memory(int32_t n, int32_t ix, int32_t iy, int32_t iz, int64_t& location) {
   if (ix < 1 || ix > NX || iy < 1 || iy > NY || iz < 1 || iz > NZ) return false;
-  if (iz != IZ && L0WF(n) <= 0) return false;
+  if (iz != IZ && !INCORM) return false;
   location = static_cast<int64_t>(L0F(n)) + static_cast<int64_t>(iz - IZ) * NFM + iy +
              static_cast<int64_t>(ix - 1) * NY;
   return location >= 1 && location <= NFDIM;

@@ -12,7 +12,7 @@
 #include "props/turbulence_constants.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/input/q1_readers.hpp"
-#include "rundata/layout/body_fitted_switches.hpp"
+#include "rundata/layout/layout_state.hpp"
 #include "util/messages/messages.hpp"
 #include "window/console/text_window.hpp"
 #include "window/console/text_words.hpp"

@@ -63,4 +63,18 @@ inline int32_t KH02 = 0;    // phase-2 property H0_2, current slab
 inline int32_t KH02H = 0;   // ... high slab
 inline int32_t KH02L = 0;   // ... low slab
 
+// Per variable 1..NPHI: the low-face flux store and the low-face diffusion-coefficient store of
+// the K group (0 where there is none).
+inline int32_t LOFLUX[MAX_NPHI + 1];
+inline int32_t LODFCO[MAX_NPHI + 1];
+
+// Slab store of the thin-plate and radiation-temperature sources, written at one slab and read
+// at the next (0 when not laid out).
+inline int32_t L0PLTZ = 0;
+
+// Work stores of the length-scale equations: wall distance and gap width (0 when a stored
+// variable WDIS or WGAP holds them, or when the length-scale variable LTLS is not stored).
+inline int32_t L0WDIS = 0;
+inline int32_t L0WGAP = 0;
+
 }  // namespace braxo

@@ -17,6 +17,14 @@ namespace {
 // Allocator state kept between calls within one layout.
 bool out_of_core_given = false;
 int32_t last_out_of_core = 0;
+int32_t last_out_of_core_records = 0;  // records taken by the last out-of-core block
+
+// Records of a block of `words` on the geometry scratch file: one slab's records per slab begun.
+int32_t out_of_core_records(int32_t words) {
+  if (NXNYST <= 0 || words <= 0) return 0;
+  const int64_t slabs = (static_cast<int64_t>(words) + NXNYST - 1) / NXNYST;
+  return static_cast<int32_t>(std::min<int64_t>(slabs * ICEILD(NXNYST, LENREC), INT32_MAX));
+}
 
 }  // namespace
 
@@ -26,6 +34,7 @@ void start_layout() {
   NFXTRA = 0;
   out_of_core_given = false;
   last_out_of_core = 0;
+  last_out_of_core_records = 0;
 }
 
 void ALLOC1(int32_t& l0, bool flag) {
@@ -40,27 +49,30 @@ void ALLOC1(int32_t& l0, bool flag) {
   }
   if (NFTOT == NGUARD) out_of_core_given = false;
 
+  // A counter beyond the INTEGER range stays at its top: such a layout cannot fit anyway.
+  const int32_t before = NFTOT;
   if (flag) {
     l0 = NFTOT;
-    NFTOT += NXNY;
+    NFTOT = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(NFTOT) + NXNY, INT32_MAX));
   } else {
     l0 = 0;
   }
 
   // During the body-fitted storage start, blocks beyond the in-core limit go to the geometry
-  // scratch file: each gets a negative record location, one slab's records per NXNYST words.
-  if (NFBFCS >= 1 && NFTOT > NFMAX) {
-    NFTOT -= NXNY;
+  // scratch file: each gets a negative record location and begins after the records of the
+  // block before it, so that blocks of any lengths never overlap on the file.
+  if (flag && NFBFCS >= 1 && NFTOT > NFMAX) {
+    NFTOT = before;
     if (!out_of_core_given) {
       out_of_core_given = true;
       NFXTRA = NXNY;
       l0 = -1;
     } else {
-      const int32_t slabs = NXNYST > 0 ? NXNY / NXNYST : 0;
-      l0 = last_out_of_core - slabs * ICEILD(NXNYST, LENREC);
+      l0 = last_out_of_core - last_out_of_core_records;
       NFXTRA += NXNY;
     }
     last_out_of_core = l0;
+    last_out_of_core_records = out_of_core_records(NXNY);
   }
 }
 

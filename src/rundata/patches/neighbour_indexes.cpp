@@ -40,8 +40,11 @@ class OverallGridWords {
 
 bool z_direction() { return NZ != 1 || PARAB; }
 
+// A layout pass that does not fit writes nothing beyond NFMAX; the pass that fits fills the
+// tables again.
 void set_index(int32_t table, int32_t i, int32_t value) {
-  set_word_int(static_cast<int64_t>(table) + i, value);
+  const int64_t k = static_cast<int64_t>(table) + i;
+  if (k <= NFMAX) set_word_int(k, value);
 }
 
 void fill_in_slab_tables() {
@@ -66,7 +69,8 @@ void print_tables(const char* title, const char* const* labels, const int32_t* t
   for (int32_t i = 1; i <= NXNY; ++i) {
     std::string line = recio::format_text("(1X,I8)", {i});
     for (int t = 0; t < n; ++t) {
-      const int32_t v = tables[t] != 0 ? word_int(static_cast<int64_t>(tables[t]) + i) : 0;
+      const int64_t k = static_cast<int64_t>(tables[t]) + i;
+      const int32_t v = tables[t] != 0 && k <= NFMAX ? word_int(k) : 0;
       line += recio::format_text("(I10)", {v});
     }
     WRLINE(line);

@@ -11,18 +11,13 @@
 #include "platform/recio/format_program.hpp"
 #include "platform/recio/recio.hpp"
 #include "recio_test_support.hpp"
+#include "support/timing.hpp"
 
 namespace braxo::recio {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-template <class Call>
-double milliseconds_of(Call call) {
-  const auto start = Clock::now();
-  call();
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
+using testing_support::milliseconds_of;
+using testing_support::time_limit_ms;
 
 // Formats whose expansion between two items would run to millions of steps or records.
 const char* const RUNAWAY_FORMATS[] = {
@@ -55,7 +50,7 @@ TEST_F(FormatLimits, RunawayRepeatsAreFormatErrorsBeforeAnythingIsWritten) {
     EXPECT_EQ(status, IO_BAD_FORMAT);
     EXPECT_EQ(text, "");
     EXPECT_EQ(record, std::string(20, '.'));
-    EXPECT_LT(ms, 50.0);
+    EXPECT_LT(ms, time_limit_ms(50.0));
   }
   ASSERT_EQ(close_unit(20), IO_OK);
   EXPECT_EQ(contents("out.txt"), "");
@@ -143,7 +138,7 @@ TEST_F(FormatLimits, EveryFormatTextReturnsAStatus) {
       EXPECT_TRUE(known(read_internal("123", t, {value}))) << t;
     }
   });
-  EXPECT_LT(ms, 1000.0);
+  EXPECT_LT(ms, time_limit_ms(1000.0));
 }
 
 TEST_F(FormatLimits, TheParseCacheKeepsRecentTextsAndStaysBounded) {

@@ -14,6 +14,7 @@
 #include "control/print_control.hpp"
 #include "control/run_state.hpp"
 #include "control/stop.hpp"
+#include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "window/console/graphics_state.hpp"
@@ -86,6 +87,7 @@ class Steering : public WindowTest {
       DTFALS[v] = 1.0e10f;
     }
     NSTO = 3;
+    NSOL = 3;
     for (int ix = 1; ix <= 2; ++ix)
       for (int iy = 1; iy <= 3; ++iy) F[kSlab + 300 + (ix - 1) * 3 + iy] = 10.0f * ix + iy;
   }
@@ -287,6 +289,13 @@ TEST_F(Steering, CellsOutsideTheMemoryAreRefused) {
   EXPECT_TRUE(shown("   is    = 2.100000E+01"));
   // Item 8 at the end of the keyboard input gives no text: back to the menu, and out of it.
   EXPECT_EQ(IDAT[6], 6);
+
+  // With every slab of the slab stores in memory, another slab is a slab store NFM words on.
+  INCORM = true;
+  use_keyboard({"7", "H1", "1 1 2"});
+  GXUSTR(3, 3, 1, 1, 0, 0);
+  EXPECT_TRUE(shown(" with LBINDX and F-array location           3       15307"));
+  INCORM = false;
 }
 
 // Console answers 9 and 0 run item 1 and become the state: 9 the next interval, 0 the run's end.

@@ -11,7 +11,7 @@
 #include "control/run_state.hpp"
 #include "props/turbulence_constants.hpp"
 #include "rundata/input/input_fixture.hpp"
-#include "rundata/layout/body_fitted_switches.hpp"
+#include "rundata/layout/layout_state.hpp"
 #include "window/console/recorded_unit.hpp"
 
 namespace braxo {

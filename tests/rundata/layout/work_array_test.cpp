@@ -83,6 +83,38 @@ TEST_F(WorkArray, OutOfCoreBlocksOnlyDuringTheBodyFittedStart) {
   EXPECT_EQ(NFXTRA, 1000);
 }
 
+TEST_F(WorkArray, OutOfCoreBlocksOfUnequalLengthsDoNotOverlapOnFile) {
+  LENREC = 30;  // four records per slab of 100
+  NFMAX = 100;
+  NFTOT = 100;
+  NFBFCS = 100;
+  int32_t first, second, third;
+  NXNY = 100;  // one slab: records 1..4
+  ALLOC1(first, true);
+  NXNY = 500;  // five slabs: records 5..24, after the first block's four
+  ALLOC1(second, true);
+  NXNY = 150;  // a slab and a half: two slabs' records, after the second block's twenty
+  ALLOC1(third, true);
+  EXPECT_EQ(first, -1);
+  EXPECT_EQ(second, -5);
+  EXPECT_EQ(third, -25);
+  EXPECT_EQ(NFXTRA, 750);
+  EXPECT_EQ(NFTOT, 100);
+  int32_t none = 7;
+  ALLOC1(none, false);  // a false request takes nothing, in core or out of it
+  EXPECT_EQ(none, 0);
+}
+
+TEST_F(WorkArray, CounterStaysWithinTheIntegerRange) {
+  NFTOT = INT32_MAX - 10;
+  NXNY = 100;
+  int32_t l0;
+  ALLOC1(l0, true);
+  EXPECT_EQ(l0, INT32_MAX - 10);
+  EXPECT_EQ(NFTOT, INT32_MAX);
+  EXPECT_GT(NFTOT, NFMAX);
+}
+
 TEST_F(WorkArray, NegativeBlockLengthEndsTheRun) {
   IMAIN = 1;
   NRUN = 2;  // a run is left, so the stop unwinds to the run loop

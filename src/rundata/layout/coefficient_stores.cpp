@@ -1,0 +1,253 @@
+// The first half of the economy loop: per-domain geometry, whole-field convection, inflow and
+// phase-diffusion stores, face flags, neighbour and upwind indices, whole-field solver stores,
+// the K group laid over them, porosity and area stores, d(vel)/dp stores (mark NFTOTQ) and the
+// enthalpy and radiation stores.
+#include <algorithm>
+#include <initializer_list>
+
+#include "assembly/grid_directions.hpp"
+#include "bfc/body_fitted_storage.hpp"
+#include "control/run_state.hpp"
+#include "control/setup_switches.hpp"
+#include "multiblock/multiblock_storage.hpp"
+#include "objects/object_domains.hpp"
+#include "rundata/blocks.hpp"
+#include "rundata/input/property_flags.hpp"
+#include "rundata/layout/layout_passes.hpp"
+#include "rundata/layout/layout_state.hpp"
+#include "rundata/layout/layout_tables.hpp"
+#include "rundata/layout/storage_layout.hpp"
+#include "rundata/layout/work_array.hpp"
+#include "rundata/patches/neighbour_indexes.hpp"
+#include "util/access/variable_lookup.hpp"
+#include "util/messages/messages.hpp"
+#include "util/misc/comparisons.hpp"
+
+namespace braxo::layout {
+namespace {
+
+int32_t& entry(int32_t d, const int32_t& word) { return KPTRDM[d][kword(word)]; }
+
+// Steps 2b-2e for domain d: whole-field convection, inflow, phase diffusion and face flags.
+void whole_field_domain_stores(int32_t d, bool c3d, bool f10, bool f10w) {
+  NXNY = NXYZDM[d];
+  ALLOC1(entry(d, I1E), !NOXDIR && c3d && LSTORD(3));
+  ALLOC1(entry(d, I2E), entry(d, I1E) != 0 && !ONEPHS);
+  ALLOC1(entry(d, I1N), !NOYDIR && c3d && LSTORD(5));
+  ALLOC1(entry(d, I2N), entry(d, I1N) != 0 && !ONEPHS);
+  ALLOC1(entry(d, I1H), !NOZDIR && c3d && LSTORD(7));
+  ALLOC1(entry(d, I2H), entry(d, I1H) != 0 && !ONEPHS);
+  trace_nftot("After 3D convection, NFTOT=");
+
+  if (NOZDIR) {
+    entry(d, IMIN1) = 0;
+    entry(d, IMIN2) = 0;
+  } else {
+    ALLOC2(entry(d, IMIN1), entry(d, IMIN2), f10w);
+  }
+  trace_nftot("After 3D Inflows, NFTOT=");
+
+  if (f10 && !NOZDIR) {
+    ALLOC1(entry(d, IPHDE), !NOXDIR);
+    ALLOC1(entry(d, IPHDN), !NOYDIR);
+    ALLOC1(entry(d, IPHDH), true);
+  } else {
+    entry(d, IPHDE) = 0;
+    entry(d, IPHDN) = 0;
+    entry(d, IPHDH) = 0;
+  }
+  trace_nftot("After 3D Phase-Diff, NFTOT=");
+
+  ALLOC1(L0FCDM[d], true);
+  GRDBFC(0);
+  trace_nftot("After DfDd-1, NFTOT=");
+}
+
+// Step 7: the whole-field solver stores, with the solver's work store IPBIGD last.
+void whole_field_solver_stores() {
+  const bool x = !NOXDIR, y = !NOYDIR, z = !NOZDIR;
+  if (!WHOLEF) {
+    marks.nftiup = NFTOT;
+    marks.nft3dd = NFTOT;
+    for (int32_t* w : {&K3BB, &IPAWD, &IPAED, &IPASD, &IPAND, &IPALD, &IPAHD, &IPBIGD}) *w = 0;
+    solver_room_end_whole = 0;
+    return;
+  }
+  marks.nftiup = NFTOT;
+  if (DBINDX) list_line_to_print_unit({"Start of 3DD group at ", NFTOT});
+  NXNY = NXYZMX;
+  ALLOC1(K3BB, true);
+  ALLOC2(IPAWD, IPAED, x);
+  ALLOC2(IPASD, IPAND, y);
+  ALLOC2(IPALD, IPAHD, z);
+  if (JACOB) {
+    for (int32_t v = 1; v <= NPHI; ++v) {
+      if (ISTLPN(2, ENDIT[v])) {
+        JACOB = false;
+        break;
+      }
+    }
+  }
+  if (CGSOLV || CCM) {
+    const int64_t m = NOXDIR || NOYDIR ? (JACOB ? 3 : 10) : (JACOB ? 1 : 14);
+    NXNY = static_cast<int32_t>(std::min<int64_t>(m * NXYZMX, INT32_MAX));
+  }
+  ALLOC1(IPBIGD, true);
+  NXNY = NXNYST;
+  marks.nft3dd = NFTOT;
+  solver_room_end_whole = NFTOT;
+}
+
+// Step 10: porosity and area stores, with their defaults; the phase mass stores default to the
+// volume store.
+void porosity_and_area_stores() {
+  if (DBINDX) list_line_to_print_unit({"Start of 2DD group"});
+  NXNY = NXYDMX;
+  ALLOC1(IVOL, LSTORD(VPOR) || ASAP);
+  ALLOC1(IAEX, LSTORD(EPOR) || BFC || ASAP);
+  ALLOC1(IANY, LSTORD(NPOR) || BFC || ASAP);
+  ALLOC1(IAHZ, LSTORD(HPOR) || BFC || ASAP);
+  if (IVOL == 0) IVOL = KXYVOL;
+  ALLOC1(KUVTMP, IVOL > 0 && NX > 0);
+  if (IAEX == 0) IAEX = KXYAE;
+  if (IANY == 0) IANY = KXYAN;
+  if (IAHZ == 0) IAHZ = KXYAH;
+  if (KM1 == 0 || (RH1ONE && !LSTORD(9))) KM1 = IVOL;
+  if (KM2 == 0 || (RH2ONE && !LSTORD(10))) KM2 = IVOL;
+  marks.nftoti = NFTOT;
+  trace_nftot("After I group, NFTOT=");
+}
+
+}  // namespace
+
+void lay_out_geometry_and_solver_stores() {
+  body_fitted_item_count = 0;
+  L0FACE = 0;
+  L0FACZ = 0;
+  const bool c3d = (!PARAB && !NOZDIR && (LITHYD == 1 || WHOLEP)) || OBJPRS;
+  const bool f10 = LSOLVD(10) && LTDIFF(10);
+  const bool f10w = f10 && LSWHF(10);
+
+  for (int32_t d = 1; d <= NUMDMN; ++d) {
+    IDMN = d;
+    INDXYZ();
+    trace_nftot("After KX,Y,Z,XY group, NFTOT=");
+    whole_field_domain_stores(d, c3d, f10, f10w);
+  }
+  NXNY = NXNYDM[1];
+  INDINI();
+
+  if (ILTLS >= 1) {
+    NXNY = NXYDMX;
+    ALLOC1(L0WDIS, IVARNM("WDIS") == 0);
+    ALLOC1(L0WGAP, IVARNM("WGAP") == 0);
+  } else {
+    L0WDIS = 0;
+    L0WGAP = 0;
+  }
+  if (CCM) {
+    multiblock_storage = 0;
+    MBINDX();
+  }
+  trace_nftot("After CCM-MBFGE group, NFTOT=");
+  GRDBFC(1);
+  trace_nftot("After DfDd-2, NFTOT=");
+  INDUP(1);
+  trace_nftot("After neighbour group, NFTOT=");
+  if (LSTORD(8) || LSTORD(7) || LSTORD(6) || LSTORD(5) || LSTORD(3) || LSTORD(4)) INDUP(2);
+  trace_nftot("After upwind group, NFTOT=");
+
+  whole_field_solver_stores();
+
+  // The K group is laid over the whole-field solver stores unless NNORSL keeps them apart: the
+  // two are never in use at once.
+  set_nftot(NNORSL ? marks.nft3dd : marks.nftiup);
+  if (DBINDX) list_line_to_print_unit({"Start of K group"});
+  INDK();
+  marks.nft2dd = NFTOT;
+  trace_nftot("After K group, NFTOT=");
+
+  marks.nftbfc = 0;
+  if (BFC) {
+    const int64_t c = SYMBFC ? 101 : 29;
+    const int64_t allowance =
+        c * NXYDMX + KUSER + static_cast<int64_t>(NXDMAX + 1) * (NYDMAX + 1);
+    marks.nftbfc = static_cast<int32_t>(std::min<int64_t>(allowance, INT32_MAX));
+  }
+  if (!NNORSL) NFTOT = std::max({marks.nftbfc, marks.nft3dd, marks.nft2dd});
+  marks.nft23d = NFTOT;
+
+  porosity_and_area_stores();
+}
+
+void lay_out_velocity_coefficient_stores() {
+  if (DBINDX) list_line_to_print_unit({"Start of Q group"});
+  const int32_t start = NFTOT;
+  const bool x = !NOXDIR;
+  if (INCORQ) {
+    // Stores of an earlier pass that this one does not lay out must not be left behind.
+    for (int32_t d = 1; d <= MAX_DOMAINS; ++d) {
+      for (const int32_t* w : {&IQDU, &IQDV, &IQDW, &IQDU2, &IQDV2, &IQDW2}) entry(d, *w) = 0;
+    }
+    if (WHOLEP) {
+      for (int32_t d = 1; d <= NUMDMN; ++d) {
+        NXNY = NXYZDM[d];
+        ALLOC1(entry(d, IQDU), LSOLVD(3) && x);
+        ALLOC1(entry(d, IQDV), LSOLVD(5));
+        ALLOC1(entry(d, IQDW), LSOLVD(7));
+        ALLOC1(entry(d, IQDU2), LSOLVD(4) && x);
+        ALLOC1(entry(d, IQDV2), LSOLVD(6));
+        ALLOC1(entry(d, IQDW2), LSOLVD(8));
+      }
+    }
+    for (int32_t* w : {&IQDU, &IQDV, &IQDW, &IQDU2, &IQDV2, &IQDW2}) *w = entry(1, *w);
+  }
+  marks.nfq = NFTOT - start;
+  if (INCORQ) {
+    NDVDP = 0;
+    for (int32_t w : {IQDU, IQDV, IQDW, IQDU2, IQDV2, IQDW2}) NDVDP += w >= 1 ? 1 : 0;
+  } else {
+    // The slab stores of the K group serve as d(vel)/dp stores; the whole fields are on file.
+    IQDU = KDU;
+    IQDV = KDV;
+    IQDW = KDW;
+    IQDU2 = KDU2;
+    IQDV2 = KDV2;
+    IQDW2 = KDW2;
+  }
+  NFTOTQ = NFTOT;
+  if (NFTOT <= NFMAX) fill_within_limit(static_cast<int64_t>(marks.nftiup) + 1, NFTOT, RDAT[60]);
+}
+
+void lay_out_property_slab_stores() {
+  // Slab stores: one slab of the largest domain each.
+  NXNY = NXYDMX;
+  const bool h01 = IVARNM("H0_1") == 0;
+  const bool h02 = !ONEPHS && IVARNM("H0_2") == 0;
+  ALLOC1(KH01, h01);
+  ALLOC2(KH01H, KH01L, h01 && NZ != 1);
+  ALLOC1(KH02, h02);
+  ALLOC2(KH02H, KH02L, h02 && NZ != 1);
+  ALLOC1(KEMISS, IVARNM("EMIS") == 0 && PRPUSD[property_slot::EMISSV]);
+  ALLOC1(KSCATT, IVARNM("SCAT") == 0 && PRPUSD[property_slot::SCATTR]);
+
+  for (int32_t store : {KH01, KH01H, KH01L, KH02, KH02H, KH02L}) {
+    if (store != 0) fill_within_limit(static_cast<int64_t>(store) + 1, static_cast<int64_t>(store) + NXNY, 0.0f);
+  }
+  if (KEMISS != 0) {
+    fill_within_limit(static_cast<int64_t>(KEMISS) + 1, static_cast<int64_t>(KEMISS) + NXNY,
+                      EMISS > 0.0f ? EMISS : 0.0f);
+  }
+  if (KSCATT != 0) {
+    fill_within_limit(static_cast<int64_t>(KSCATT) + 1, static_cast<int64_t>(KSCATT) + NXNY,
+                      SCATT > 0.0f ? SCATT : 0.0f);
+  }
+  if (DBINDX) {
+    WRNI4("NFTIUP", marks.nftiup, "NFT3DD", marks.nft3dd, "NFT2DD", marks.nft2dd, "NFTBFC",
+          marks.nftbfc);
+    WRNI4("NFT23D", marks.nft23d, "NFTOTI", marks.nftoti, "NFQ", marks.nfq, "NFTOTQ", NFTOTQ);
+  }
+  trace_nftot("After Q group, nftot=");
+}
+
+}  // namespace braxo::layout

@@ -1,0 +1,35 @@
+// Small helpers of the storage layout's groups: NFTOT kept in range, fills within NFMAX, traces.
+#include <algorithm>
+
+#include "control/env/file_references.hpp"
+#include "rundata/blocks.hpp"
+#include "rundata/layout/layout_passes.hpp"
+#include "rundata/layout/work_array.hpp"
+#include "util/messages/messages.hpp"
+#include "window/console/text_window.hpp"
+
+namespace braxo::layout {
+
+void set_nftot(int64_t value) {
+  NFTOT = static_cast<int32_t>(std::clamp<int64_t>(value, 0, INT32_MAX));
+}
+
+void fill_within_limit(int64_t first, int64_t last, float value) {
+  if (first < NGUARD + 1 || last > NFMAX || last > NFDIM || first > last) return;
+  std::fill(&F[first], &F[last + 1], value);
+}
+
+void trace_nftot(std::string_view text) {
+  if (DBINDX) list_line_to_print_unit({text, NFTOT});
+}
+
+void list_line_to_screen_unit(recio::OutList items) {
+  const int32_t unit = IDAT[6];
+  if (unit == screen_unit()) {
+    WINLIN(recio::list_text(items), true);
+  } else {
+    recio::write_list(unit, items);
+  }
+}
+
+}  // namespace braxo::layout

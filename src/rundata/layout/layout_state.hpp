@@ -1,0 +1,73 @@
+// Per-run words of the storage layout beside its pointer tables: the counts and classes of the
+// variables, the in-core switches, the domain tables with their per-domain copies of the
+// K-pointers and of M0F, the made-storage marks and the body-fitted storage switches.
+//
+// The layout sets them once per run (INDX); the economy cuts may clear the in-core switches and
+// change the solver switches; the current-domain switch CELLRG copies a domain's entries into the
+// current words.
+#pragma once
+
+#include <cstdint>
+
+#include "finegrid/domain_tables.hpp"
+#include "rundata/blocks.hpp"
+#include "rundata/layout/layout_tables.hpp"
+#include "util/word_types.hpp"
+
+namespace braxo {
+
+// ---- Variables -----------------------------------------------------------------------------------
+inline int32_t NSOL = 0;  // number of solved variables (NSTO: stored ones)
+inline Logical WHOLEF;    // some solved variable is solved whole-field
+inline Logical SLAB;      // some solved variable is solved slab by slab
+inline Logical GETCON;    // some solved variable has the convection term
+
+// ---- Stores in core (true at the start of each layout, cleared by the economy cuts) --------------
+inline Logical INCORJ;  // previous-time stores
+inline Logical INCORP;  // whole-field coefficient stores (never cleared)
+inline Logical INCORQ;  // d(vel)/dp stores
+// (INCORM, the dependent-variable slab stores, stands with the pointer tables.)
+
+// ---- Domains ---------------------------------------------------------------------------------------
+// Domain 1 is the main grid; IDMN the domain being laid out or made current.
+inline int32_t IDMN = 1;
+inline int32_t NXDMAX = 0, NYDMAX = 0, NZDMAX = 0;  // largest domain sizes
+inline int32_t NXYDMX = 0;  // NXDMAX*NYDMAX: slab stores that serve every domain
+inline int32_t NXYZMX = 0;  // NXYDMX*NZDMAX: whole-field stores that serve every domain
+
+// Per domain d = 1..MAX_DOMAINS (entry 0 unused).
+inline int32_t NXDM[MAX_DOMAINS + 1], NYDM[MAX_DOMAINS + 1], NZDM[MAX_DOMAINS + 1];
+inline int32_t NXNYDM[MAX_DOMAINS + 1];  // slab length
+inline int32_t NXYZDM[MAX_DOMAINS + 1];  // whole-field length
+inline int32_t L0FCDM[MAX_DOMAINS + 1];  // face-flag store
+inline int32_t NFMDM[MAX_DOMAINS + 1];   // words of one slab set of the stored variables
+inline int32_t NJDM[MAX_DOMAINS + 1];    // previous-time stores in one slab set
+inline int32_t NMDM[MAX_DOMAINS + 1];    // stores in one slab set
+inline int32_t M0FRDM[MAX_DOMAINS + 1];  // first current-slab store
+inline int32_t JOFRDM[MAX_DOMAINS + 1];  // first previous-time store
+
+// The per-domain copy of M0F (four sections of NPHI: current, low, high, previous-time).
+inline int32_t M0FDM[MAX_DOMAINS + 1][M0F_SIZE + 1];
+
+// The per-domain entries of the K-pointer words of per-domain stores, indexed like the K-pointer
+// block: the permanent x-, y-, z-, xy- and yz-wise arrays, the whole-field convection, inflow,
+// phase-diffusion and d(vel)/dp stores and the whole-field coefficient stores.
+inline int32_t KPTRDM[MAX_DOMAINS + 1][NKPTR + 1];
+
+// ---- Made storage ---------------------------------------------------------------------------------
+// NFMAK1..NFMAK2 (storage-state words 39, 40) bracket what the field file carries as data blocks.
+inline int32_t NPRPHI = 0;  // length of the property tables
+inline int32_t NFPWVL = 0;  // length of the patch-wise tables
+inline int32_t L0GMAK = 0;  // start of the storage made at the first dispatcher call (0: none)
+inline int32_t NFGMAK = 0;  // its length
+inline Logical RSTFLD;      // the run restarts fields from a field file
+
+// ---- Body-fitted storage switches, read from the run data in a body-fitted run --------------------
+inline Logical STORSA[7];
+inline Logical STORWD[7];
+inline Logical STORSW;  // the further logical of their record
+
+// ---- Densities of constant 1.0: the phase mass store can be the volume store ---------------------
+inline Logical RH1ONE, RH2ONE;
+
+}  // namespace braxo

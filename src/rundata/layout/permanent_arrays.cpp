@@ -1,0 +1,163 @@
+// INDXYZ: the permanent x-, y-, z-, xy- and yz-wise arrays of one domain.
+#include <algorithm>
+#include <span>
+#include <vector>
+
+#include "bfc/body_fitted_storage.hpp"
+#include "control/constant_tables.hpp"
+#include "control/env/trace_banner.hpp"
+#include "control/run_state.hpp"
+#include "control/setup_switches.hpp"
+#include "control/storage_requests.hpp"
+#include "objects/object_domains.hpp"
+#include "platform/recio/recio.hpp"
+#include "rundata/blocks.hpp"
+#include "rundata/input/run_data_reader.hpp"
+#include "rundata/layout/layout_passes.hpp"
+#include "rundata/layout/layout_state.hpp"
+#include "rundata/layout/storage_layout.hpp"
+#include "rundata/layout/work_array.hpp"
+#include "util/access/variable_lookup.hpp"
+#include "util/messages/messages.hpp"
+#include "util/misc/comparisons.hpp"
+
+namespace braxo {
+namespace layout {
+
+const std::vector<int32_t>& permanent_array_words() {
+  static const std::vector<int32_t> words = [] {
+    std::vector<int32_t> w;
+    for (const int32_t* k :
+         {&KXDX, &KXXG, &KXXU, &KXDXG, &KXS, &KX1D, &KX2D, &KXD, &KXAPF, &KXAEF, &KXAWF, &KXSUF,
+          &KXPP, &KYDY, &KYYG, &KYR, &KYR2, &KYRV, &KYRV2, &KYYV, &KYDYG, &KYS, &KY1D, &KY2D,
+          &KYD, &KYAPF, &KYANF, &KYASF, &KYSUF, &KYPP, &KZDZ, &KZZG, &KZZW, &KZXCY, &KZDZG, &KZWG,
+          &KZDZO, &KZP, &KZPP, &KZAP, &KZAH, &KZSU, &KZAL, &KZALF, &KZAPF, &KZAHF, &KZSUF, &KZ1D,
+          &KZ2D, &KZD, &KZBLK, &KXYAH, &KXYAL, &KXYAE, &KXYAW, &KXYAN, &KXYAS, &KXYVOL, &KXYDZ,
+          &KXYDZG, &KXYDZL, &KXYDX, &KXYDY, &KXYR, &KXYRV, &KXYXG, &KXYXU, &KXYYG, &KXYYV,
+          &KXYDXG, &KXYDYG, &KYZAW, &KYZAE}) {
+      w.push_back(kword(*k));
+    }
+    for (int32_t i = 1; i <= 20; ++i) w.push_back(kword(KXYEA1) + i - 1);
+    for (int32_t i = 1; i <= 10; ++i) w.push_back(kword(KXYGR1) + i - 1);
+    return w;
+  }();
+  return words;
+}
+
+}  // namespace layout
+
+namespace {
+
+using layout::kword;
+
+void group_size(const char* label, int32_t start) {
+  if (DBINDX) WRNI1(label, NFTOT - start);
+}
+
+// The x-cyclic offsets of each slab, read once per layout from the run data. The record is read
+// even when the store lies beyond NFMAX; its values are then not kept (that pass cannot fit).
+void read_xcyclic_offsets(int32_t nzs) {
+  std::vector<float> offsets(static_cast<size_t>(std::max(nzs, 0)));
+  const int status = recio::read_formatted(std::abs(IDAT[8]), brxdat_format::XCYCLIC_OFFSETS,
+                                           {std::span<float>(offsets)});
+  if (status != recio::IO_OK) {
+    WRTX40("error in reading storsa or f(kzxcy+..");
+    LSWEEP = -999;
+    return;
+  }
+  if (static_cast<int64_t>(KZXCY) + nzs <= NFMAX) {
+    std::copy(offsets.begin(), offsets.end(), &F[static_cast<int64_t>(KZXCY) + 1]);
+  }
+}
+
+}  // namespace
+
+void INDXYZ() {
+  if (FLAG || DBINDX) BANNER(1, "indxyz", IDMN);
+  const int32_t d = IDMN;
+  const int32_t nzs = NUMDMN > 1 ? NZDM[d] : NZSTEP;
+  const int32_t requested = truncated_tlpx();
+
+  if (DBINDX) WRTX40("Start of KX group");
+  int32_t start = NFTOT;
+  NXNY = NXDM[d];
+  ALLOC5(KXDX, KXXG, KXXU, KXDXG, KXS, true);
+  ALLOC6(KX1D, KX2D, KXD, KXAPF, KXAEF, KXAWF, true);
+  ALLOC2(KXSUF, KXPP, true);
+  group_size("nfkx", start);
+
+  if (DBINDX) WRTX40("Start of KY group");
+  start = NFTOT;
+  NXNY = NYDM[d];
+  ALLOC6(KYDY, KYYG, KYR, KYR2, KYRV, KYRV2, true);
+  ALLOC3(KYYV, KYDYG, KYS, true);
+  ALLOC6(KY1D, KY2D, KYD, KYAPF, KYANF, KYASF, true);
+  ALLOC2(KYSUF, KYPP, true);
+  if (KYPP == KYSUF) KYPP = 0;  // a domain without y cells
+  group_size("nfky", start);
+
+  if (DBINDX) WRTX40("Start of KZ group");
+  start = NFTOT;
+  NXNY = nzs;
+  const bool first_pass = KZDZ == 0;
+  ALLOC3(KZDZ, KZZG, KZZW, true);
+  ALLOC1(KZXCY, NX > 1 && XCYCLE);
+  if (first_pass && KZXCY != 0) read_xcyclic_offsets(nzs);
+  ALLOC1(KZDZG, true);
+  ALLOC2(KZWG, KZDZO, W1AD == ZMOVE || ISTLPN(1, W1AD));
+  const bool slab_pressure = LSOLVD(1) && !WHOLEP;
+  ALLOC1(KZP, slab_pressure);
+  ALLOC1(KZPP, XZPR || WHOLEF || YZPR || slab_pressure);
+  ALLOC4(KZAP, KZAH, KZSU, KZAL, LSOLVD(1) || WHOLEF);
+  ALLOC4(KZALF, KZAPF, KZAHF, KZSUF, WHOLEF);
+  ALLOC3(KZ1D, KZ2D, KZD, true);
+  // Blockage factors of slabs 0..NZS+1: the word before the store is slab 0's.
+  layout::set_nftot(static_cast<int64_t>(NFTOT) + 1);
+  NXNY = nzs + 1;
+  ALLOC1(KZBLK, VPOR > 0 || EPOR > 0 || NPOR > 0 || HPOR > 0 || IPRPS >= 1);
+  if (KZBLK != 0) layout::fill_within_limit(KZBLK, static_cast<int64_t>(KZBLK) + nzs + 1, 1.0f);
+  if (BFC) {
+    NXNY = nzs;
+    BINDEX(3);
+  }
+  group_size("nfkz", start);
+
+  if (DBINDX) WRTX40("Start of KXY group");
+  start = NFTOT;
+  NXNY = NXNYDM[d];
+  ALLOC1(KXYAH, true);
+  KXY0 = KXYAH;
+  ALLOC1(KXYAL, BFC || AZXU != 0.0f || AZYV != 0.0f);
+  ALLOC1(KXYAE, true);
+  ALLOC1(KXYAW, BFC);
+  ALLOC1(KXYAN, true);
+  ALLOC1(KXYAS, !CARTES || BFC);
+  ALLOC2(KXYVOL, KXYDZ, true);
+  ALLOC1(KXYDZG, NZ > 1 && !PARAB);
+  ALLOC1(KXYDZL, (AXDZ != 0.0f || AYDZ != 0.0f || BFC) && !PARAB);
+  // One array serves both faces where the second is not stored.
+  if (KXYAL == 0) KXYAL = KXYAH;
+  if (KXYAW == 0) KXYAW = KXYAE;
+  if (KXYAS == 0) KXYAS = KXYAN;
+  ALLOC2(KXYDX, KXYDY, true);
+  ALLOC2(KXYR, KXYRV, !CARTES);
+  ALLOC4(KXYXG, KXYXU, KXYYG, KXYYV, true);
+  ALLOC1(KXYDXG, !NOXDIR);
+  ALLOC1(KXYDYG, !NOYDIR);
+  for (int32_t i = 1; i <= 20; ++i) ALLOC1(KPTR[kword(KXYEA1) + i - 1], LB[221 + i] == requested);
+  for (int32_t i = 1; i <= 10; ++i) ALLOC1(KPTR[kword(KXYGR1) + i - 1], LB[148 + i] == requested);
+  group_size("nfkxy", start);
+
+  if (DBINDX) WRTX40("Start of KYZ group");
+  start = NFTOT;
+  NXNY = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(NYDM[d]) * NZDM[d], INT32_MAX));
+  ALLOC2(KYZAW, KYZAE, XCYCLE);
+  group_size("nfkyz", start);
+
+  if (OBJPRS) {
+    for (int32_t w : layout::permanent_array_words()) KPTRDM[d][w] = KPTR[w];
+  }
+  if (FLAG || DBINDX) BANNER(2, "indxyz", IDMN);
+}
+
+}  // namespace braxo
