@@ -292,6 +292,7 @@ TEST_F(Steering, CellsOutsideTheMemoryAreRefused) {
 
   // With every slab of the slab stores in memory, another slab is a slab store NFM words on.
   INCORM = true;
+  steering.state = -1;
   use_keyboard({"7", "H1", "1 1 2"});
   GXUSTR(3, 3, 1, 1, 0, 0);
   EXPECT_TRUE(shown(" with LBINDX and F-array location           3       15307"));
