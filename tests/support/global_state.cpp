@@ -28,7 +28,6 @@
 #include "props/property_block.hpp"
 #include "props/property_startup.hpp"
 #include "rundata/blocks.hpp"
-#include "rundata/fieldfile/field_save_standins.hpp"
 #include "rundata/input/convergence_controller.hpp"
 #include "rundata/input/materials_table.hpp"
 #include "rundata/input/property_flags.hpp"
@@ -185,7 +184,6 @@ void reset_global_state() {
   ABSSUM = 0.0f;
   OVRPHI = 1.0f;
   restart_trials = RestartTrials{};
-  dump_calls = rstxpt_calls = 0;
   MPHI = 0;
   NOSOLV = false;
   output_sweep = false;

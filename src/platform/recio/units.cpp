@@ -276,9 +276,9 @@ int open_unit(int unit, const OpenOptions& options) {
   } else if (options.append && u->seekable) {
     if (::fseeko(fp, 0, SEEK_END) != 0) return IO_SYSTEM_ERROR;
   } else {
-    // Positioned at the start of an existing file: a first write there makes its record the
-    // last one, as after a rewind.
-    u->data_may_follow = u->file_bytes > 0;
+    // Positioned at the start of an existing file: a write there makes its record the last one,
+    // so a shorter file written over a longer one keeps nothing of the old tail.
+    u->data_may_follow = u->seekable && info.st_size > 0;
   }
   const dev_t device = u->device;
   const ino_t inode = u->inode;

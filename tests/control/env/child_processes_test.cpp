@@ -30,7 +30,7 @@ TEST_F(ChildProcesses, StartedAndWaitedForAsTheChildTakes) {
   EXPECT_TRUE(appears("made by child")) << "a quoted argument keeps its blank";
   RUNWAT("  sh -c \"exit 3\"   ", 1, status);
   EXPECT_EQ(status, 32) << "started, whatever its exit code";
-  sys::wait_for_exit(process_table[2].child);
+  for (int32_t k = 1; k <= PROCESS_SLOTS; ++k) sys::wait_for_exit(process_table[k].child);
   PRCSWP();
   for (int32_t k = 1; k <= PROCESS_SLOTS; ++k) EXPECT_EQ(process_table[k].in_use, 0) << k;
 }
