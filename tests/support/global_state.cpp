@@ -17,11 +17,14 @@
 #include "control/setup_switches.hpp"
 #include "control/startup_trace.hpp"
 #include "control/stop.hpp"
+#include "finegrid/cut_cell_register.hpp"
 #include "finegrid/domain_tables.hpp"
 #include "gbfc/cell_volumes.hpp"
+#include "gbfc/second_order_weights.hpp"
 #include "models/radiation/radiation_words.hpp"
 #include "multiblock/multiblock_storage.hpp"
 #include "objects/object_domains.hpp"
+#include "props/velocity_stores.hpp"
 #include "objects/object_setup.hpp"
 #include "platform/recio/recio.hpp"
 #include "props/materials.hpp"
@@ -47,9 +50,17 @@
 #include "util/access/flag_bits.hpp"
 #include "util/access/named_data.hpp"
 #include "util/slab/value_checks.hpp"
+#include "window/console/buttons.hpp"
+#include "window/console/command_input.hpp"
 #include "window/console/graphics_state.hpp"
+#include "window/console/keys.hpp"
+#include "window/console/menus.hpp"
+#include "window/console/save_file.hpp"
 #include "window/console/text_window.hpp"
 #include "window/console/text_words.hpp"
+#include "window/console/world_coordinates.hpp"
+#include "window/graphics/graphics_interface.hpp"
+#include "window/graphics/plot_drivers.hpp"
 #include "window/printout/field_print.hpp"
 
 namespace braxo::testing_support {
@@ -84,7 +95,17 @@ void reset_global_state() {
   STRAIN = false;
   UVLCTY = false;
   VVLCTY = false;
+  LVELFC = false;
+  LZLAST = false;
   DZ = 0.0f;
+  clear(IOFFWF); clear(IOFFNB);
+  IOFFWF[1] = IOFFNB[1] = 1;
+  IOFFWF[2] = IOFFNB[2] = -1;
+  clear(LVEL1); clear(LVEL2);
+  L0WALS = 0;
+  SOUAVG = SOUWX = SOUWY = SOUWZ = false;
+  SOUL0W = 0;
+  clear_cut_cell_register();
   moving_z_grid = false;
   material_interface = false;
   convection_marker_field = 0;
@@ -200,6 +221,21 @@ void reset_global_state() {
   IGRFON = 0;
   text_window = TextWindowState{};
   WRDTAB = WordTable{};
+  graphics_device = GraphicsDeviceState{};
+  graphics_interface = GraphicsInterfaceState{};
+  world_mapping = WorldMapping{};
+  LSVON = false;
+  save_file = SaveFileState{};
+  BUTTAB = ButtonTable{};
+  MENTAB = MenuTable{};
+  dialogue_area = DialogueArea{};
+  LCMDCT = false;
+  ICMDSC = 0;
+  LECHO = false;
+  echo_unit = 0;
+  key_batch_answered = false;
+  last_key_x = last_key_y = 0.0f;
+  plot_file_opened = PlotFileOpened{};
   monitor_pause = false;
   clear(SPEDAT);
   restart_run_data_file();

@@ -10,6 +10,7 @@
 #include "control/print_control.hpp"
 #include "control/run_state.hpp"
 #include "control/stop.hpp"
+#include "platform/gui/window.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/input/q1_readers.hpp"
@@ -21,6 +22,7 @@
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
 #include "util/scoped_word.hpp"
+#include "window/console/boxes.hpp"
 #include "window/console/entry_boxes.hpp"
 #include "window/console/graphics_state.hpp"
 #include "window/console/keys.hpp"
@@ -37,7 +39,14 @@ constexpr char ESCAPE = 27;
 constexpr char BATCH_KEY = '\0';  // what a key wait that no event ends gives
 // Entry boxes stand below the text region of the menu.
 constexpr float BOX_X = 0.1f;
-constexpr float BOX_Y = 0.05f;
+constexpr float BOX_Y = 0.02f;
+constexpr float BOX_W = 0.5f;
+constexpr float BOX_H = 0.05f;
+constexpr int32_t BOX_FILL = 0;
+constexpr int32_t BOX_FRAME = 1;
+constexpr int32_t BOX_TEXT = 1;
+constexpr int32_t BOX_SIZE = 2;
+constexpr int32_t TYPED_AT_LEFT = 1;
 
 int32_t result_unit() { return FREFTB[RESULT_FILE_REF].LU; }
 
@@ -64,7 +73,7 @@ class Dialogue {
     char key = ' ';
     int32_t unused = 0, status = 0;
     GETKEY(x, y, key, unused, status);
-    return status == 0 ? key : BATCH_KEY;
+    return key_batch_answered ? BATCH_KEY : key;
   }
 
   // New values of shown settings: in the console one list-directed read (a failed read changes
@@ -73,9 +82,9 @@ class Dialogue {
   bool read(std::initializer_list<float*> values) const { return read_values(values); }
   bool read(bool& value) const {
     if (window_) {
-      if (!input_pending()) return false;
-      LOGBOX(BOX_X, BOX_Y, "", value);
-      return true;
+      int32_t status = 0;
+      LOGBOX(value, status, BOX_X, BOX_Y, BOX_W, BOX_H, BOX_FILL, BOX_FRAME, BOX_SIZE);
+      return !key_batch_answered;
     }
     bool v = value;
     if (recio::read_list(keyboard_unit, {v}) != recio::IO_OK) return false;
@@ -85,13 +94,12 @@ class Dialogue {
   // A text answer of `width` characters; false when none could be read (the console's end of
   // input, nobody at the window's keyboard). A blank window entry gives a blank answer.
   bool answer(std::size_t width, std::string& text) const {
-    if (window_) {
-      if (!input_pending()) return false;
-      text = FLDBOX(BOX_X, BOX_Y, 0.8f, 0.05f, "", "", static_cast<int32_t>(width));
-      text.resize(width, ' ');
-      return true;
-    }
     text.assign(width, ' ');
+    if (window_) {
+      FLDBOX(BOX_X, BOX_Y, BOX_W, BOX_H, BOX_FILL, BOX_FRAME, text, BOX_SIZE, BOX_TEXT,
+             TYPED_AT_LEFT);
+      return !key_batch_answered;
+    }
     return recio::read_formatted(keyboard_unit, "(A)", {text}) == recio::IO_OK;
   }
 
@@ -99,13 +107,15 @@ class Dialogue {
   template <class T>
   bool read_values(std::initializer_list<T*> values) const {
     if (window_) {
+      // A blank or unreadable entry keeps its value; nobody at the keyboard ends the reading.
       for (T* v : values) {
-        if (!input_pending()) return false;
+        int32_t status = 0;
         if constexpr (std::is_same_v<T, int32_t>) {
-          INTBOX(BOX_X, BOX_Y, "", *v);
+          INTBOX(*v, status, BOX_X, BOX_Y, BOX_W, BOX_H, BOX_FILL, BOX_FRAME, BOX_SIZE);
         } else {
-          REABOX(BOX_X, BOX_Y, "", *v);
+          REABOX(*v, status, BOX_X, BOX_Y, BOX_W, BOX_H, BOX_FILL, BOX_FRAME, BOX_SIZE);
         }
+        if (key_batch_answered) return false;
       }
       return true;
     }
@@ -313,11 +323,11 @@ void item7(const Dialogue& d) {
       d.say("State values of IX, IY, IZ");
       if (d.window()) {
         WRNI1("IX      ", steering.ix);
-        INTBOX(BOX_X, BOX_Y, "IX", steering.ix);
+        if (!d.read({&steering.ix})) return;
         WRNI1("IY      ", steering.iy);
-        INTBOX(BOX_X, BOX_Y, "IY", steering.iy);
+        if (!d.read({&steering.iy})) return;
         WRNI1("IZ      ", steering.iz);
-        INTBOX(BOX_X, BOX_Y, "IZ", steering.iz);
+        if (!d.read({&steering.iz})) return;
       } else if (!d.read({&steering.ix, &steering.iy, &steering.iz})) {
         return;
       }
@@ -344,9 +354,7 @@ bool item8(const Dialogue& d, int32_t isweep) {
   std::string text;
   if (d.window()) {
     d.say(" Enter a line of identifying text");
-    if (!input_pending()) return false;
-    text = FLDBOX(BOX_X, BOX_Y, 0.8f, 0.05f, "", "", 80);
-    if (trim_right(text).empty()) return false;
+    if (!d.answer(80, text) || trim_right(text).empty()) return false;
   } else {
     d.say("Enter a line of identifying text");
     // The end of the keyboard input can give no text: back to the menu.
@@ -431,7 +439,11 @@ void GXUSTR(int32_t iswstp, int32_t isweep, int32_t ithyd, int32_t istep, int32_
   int32_t pressed = 0;
   char key = ' ';
   if (d.window()) {
-    GETPNT(pressed, key, 1);
+    // A key arrives as a key-down and then its character: the poll goes on while events wait.
+    gui::Message waiting;
+    do {
+      GETPNT(pressed, key);
+    } while (pressed == 0 && gui::peek_message(waiting));
   } else {
     INKEY0(pressed, key);
   }

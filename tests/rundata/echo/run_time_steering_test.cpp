@@ -20,7 +20,7 @@
 #include "window/console/graphics_state.hpp"
 #include "window/console/recorded_unit.hpp"
 #include "window/console/text_window.hpp"
-#include "window/display/window_fixture.hpp"
+#include "window/console/graphics_fixture.hpp"
 #include "window/monitor/monitor_settings.hpp"
 
 namespace braxo::testing_support {
@@ -32,10 +32,10 @@ constexpr int kKeyboardUnit = 57;
 constexpr int kResultUnit = 56;
 constexpr int32_t kSlab = 15000;
 
-class Steering : public WindowTest {
+class Steering : public GraphicsTest {
  protected:
   void SetUp() override {
-    WindowTest::SetUp();
+    GraphicsTest::SetUp();
     steering = SteeringState{};
     NAMPLT = "";
     NAMVAR = "";
@@ -57,7 +57,7 @@ class Steering : public WindowTest {
     IGRFON = 0;
     keyboard_unit = 5;
     steering = SteeringState{};
-    WindowTest::TearDown();
+    GraphicsTest::TearDown();
   }
 
   // P1, U1 (point-by-point), H1: stored and solved; a 2 x 3 x 2 grid at slab 1, H1's current
@@ -106,15 +106,12 @@ class Steering : public WindowTest {
   }
   // Window mode: the window made, the graphics screen open.
   void window_mode() {
-    open_window(400, 300);
-    IGRFON = 1;
+    open_graphics();
+    ASSERT_GT(IGRFON, 0);
   }
   static void key(char c) { gui::press_key(gui::Key::Character, c); }
   // An entry typed into a box and ended by Enter.
-  static void type(std::string_view text) {
-    for (char c : text) key(c);
-    gui::press_key(gui::Key::Enter, 13);
-  }
+  static void entry(std::string_view text) { type(std::string(text) + "\r"); }
   // The first call only reads the USTR block.
   void start(int32_t sweep = 1) { GXUSTR(sweep, sweep, 1, 1, 0, 0); }
   static Lines window_lines() {
@@ -176,34 +173,34 @@ TEST_F(Steering, MenuItemsInTheWindow) {
   start();
   key('C');
   key('1');
-  type("-4");  // TSTSWP, made positive
-  type("2");   // IXMON
-  type("");    // IYMON kept
-  type("3");   // IZMON
+  entry("-4");  // TSTSWP, made positive
+  entry("2");   // IXMON
+  entry("");    // IYMON kept
+  entry("3");   // IZMON
   key('2');
-  type("1");   // ISOLX
-  type("");
-  type("");
-  type("9");   // ISOLBK
-  type("1.5"); // OVRRLX
-  type("25");  // LITER of P1 (U1 is point-by-point and not asked)
-  type("");    // LITER of H1 kept
-  type("");    // ENDIT of P1
-  type("0.5"); // ENDIT of H1
-  type("");    // RESREF of P1
-  type("");    // RESREF of H1
+  entry("1");   // ISOLX
+  entry("");
+  entry("");
+  entry("9");   // ISOLBK
+  entry("1.5"); // OVRRLX
+  entry("25");  // LITER of P1 (U1 is point-by-point and not asked)
+  entry("");    // LITER of H1 kept
+  entry("");    // ENDIT of P1
+  entry("0.5"); // ENDIT of H1
+  entry("");    // RESREF of P1
+  entry("");    // RESREF of H1
   key('3');
-  type("");      // DTFALS of P1
-  type("-0.7");  // DTFALS of U1
-  type("0.2");   // now DTFALS(2) is below 1E9: H1 is asked for it, "dtffac"
+  entry("");      // DTFALS of P1
+  entry("-0.7");  // DTFALS of U1
+  entry("0.2");   // now DTFALS(2) is below 1E9: H1 is asked for it, "dtffac"
   key('4');
   key('5');
-  type("p1");  // the plot becomes P1
-  type("");    // the variable is kept
+  entry("p1");  // the plot becomes P1
+  entry("");    // the variable is kept
   key('6');
-  type("2.5");  // RESFAC
-  type("");     // SARAH
-  type("T");    // SELREF
+  entry("2.5");  // RESFAC
+  entry("");     // SARAH
+  entry("T");    // SELREF
   key('S');
   GXUSTR(2, 2, 1, 1, 0, 0);
   EXPECT_EQ(TSTSWP, 4);
@@ -258,12 +255,12 @@ TEST_F(Steering, CellValuesAndThePrintToTheResultFile) {
   window_mode();
   key('c');
   key('7');
-  type("XX");
+  entry("XX");
   key(' ');
-  type("H1");
-  type("1");
-  type("");  // IY kept: 3
-  type("1");
+  entry("H1");
+  entry("1");
+  entry("");  // IY kept: 3
+  entry("1");
   key(' ');
   key('S');
   GXUSTR(10002, 10002, 1, 1, 0, 0);
@@ -332,11 +329,11 @@ TEST_F(Steering, EndingTheRunPlainAndParabolic) {
   LSWEEP = 100;
   LSTEP = 50;
   key('E');
-  type("x");  // not confirmed
+  entry("x");  // not confirmed
   GXUSTR(7, 7, 2, 3, 0, 0);
   EXPECT_EQ(LSWEEP, 100);
   key('e');
-  type("e");
+  entry("e");
   GXUSTR(7, 7, 2, 3, 0, 0);
   EXPECT_EQ(LSWEEP, 8);
   EXPECT_EQ(LSTEP, 3);
@@ -346,7 +343,7 @@ TEST_F(Steering, EndingTheRunPlainAndParabolic) {
   IZ = 4;
   NZSTEP = 10;
   key('E');
-  type("E");
+  entry("E");
   GXUSTR(7, 7, 2, 3, 0, 0);
   EXPECT_EQ(NZSTEP, 4);
   EXPECT_EQ(NZPRIN, 1);
