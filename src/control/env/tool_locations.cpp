@@ -4,7 +4,7 @@
 #include <cctype>
 #include <string>
 
-#include "control/env/configuration_texts.hpp"
+#include "control/env/settings_files.hpp"
 #include "control/env/directory_services.hpp"
 #include "control/env/file_opening.hpp"
 #include "control/env/file_references.hpp"
@@ -99,7 +99,7 @@ int RDPREF() {
   tool_locations = ToolLocations{};
   WINSUB();
   FREFTB[SETTINGS_REF] = FileReference{};
-  FREFTB[SETTINGS_REF].name = configuration_texts.config_file.view();
+  FREFTB[SETTINGS_REF].name = prefix_settings.CONFIG.view();
   FREFTB[SETTINGS_REF].LU = SETTINGS_UNIT;
   FREFTB[SETTINGS_REF].IOPEN = 1;
   FREFTB[SETTINGS_REF].ICLOSE = 1;

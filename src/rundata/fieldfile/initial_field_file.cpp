@@ -9,7 +9,7 @@
 #include "control/env/file_opening.hpp"
 #include "control/env/file_references.hpp"
 #include "control/env/system_routines.hpp"
-#include "control/env/trace_banner.hpp"
+#include "control/env/trace.hpp"
 #include "control/stop.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"

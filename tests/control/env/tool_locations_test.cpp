@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "control/env/configuration_texts.hpp"
 #include "control/env/scratch_working_directory.hpp"
+#include "control/env/settings_files.hpp"
 
 namespace braxo::testing_support {
 namespace {
@@ -17,11 +17,12 @@ class ToolLocationsTest : public ScratchWorkingDirectory {
  protected:
   void SetUp() override {
     ScratchWorkingDirectory::SetUp();
-    configuration_texts = ConfigurationTexts{};
+    prefix_settings = PrefixSettings{};
+    prefix_settings.CONFIG = "config";  // as PREFIX names it
     tool_locations = ToolLocations{};
   }
   void TearDown() override {
-    configuration_texts = ConfigurationTexts{};
+    prefix_settings = PrefixSettings{};
     tool_locations = ToolLocations{};
     ScratchWorkingDirectory::TearDown();
   }
@@ -44,7 +45,6 @@ TEST_F(ToolLocationsTest, ConfigFileFillsTheBlockAndTheDerivedNames) {
         "DUMREKSAL=\n"
         "AC3D=/opt/ac3d/\n"
         "BROSKELDER=/opt/shapes/\n");
-  configuration_texts.config_file = "config";
   EXPECT_EQ(RDPREF(), 0);
   const ToolLocations& l = tool_locations;
   EXPECT_EQ(l.solver_prefix, "/opt/vx/d_brx/");

@@ -10,6 +10,7 @@
 #include "control/dispatcher.hpp"
 #include "control/env/file_opening.hpp"
 #include "control/env/file_references.hpp"
+#include "control/env/settings_files.hpp"
 #include "rundata/patches/patch_case.hpp"
 #include "rundata/patches/patch_storage.hpp"
 #include "support/run_solver.hpp"
@@ -25,7 +26,7 @@ const std::string kDomain = "GR OU X 1; GR OU X M; GR OU Y 1; GR OU Y M";
 
 Lines write_outline(const CaseDirectory& dir) {
   // The case directory's path is longer than a reference's name: "*" stands for it.
-  ScopedWord prefix(program_prefix, dir.path() + "/");
+  ScopedWord prefix(config_settings.program_prefix, dir.path() + "/");
   FREFTB[52] = {.name = "*outline", .LU = kOutlineUnit, .IOPEN = 3, .ICLOSE = 1};
   GROULS();
   return read_text_lines(dir.path("outline"));
@@ -117,7 +118,7 @@ TEST_F(PatchOutline, WrittenAtGroupOneSectionTwo) {
   run.patch("IN", "WEST", {.iyl = 3, .izl = 3});
   read_run(run);
   INDPAT();
-  ScopedWord prefix(program_prefix, dir_.path() + "/");
+  ScopedWord prefix(config_settings.program_prefix, dir_.path() + "/");
   FREFTB[52] = {.name = "*outline", .LU = kOutlineUnit, .IOPEN = 3, .ICLOSE = 1};
   GR(1, 2);
   EXPECT_EQ(read_text_lines(dir_.path("outline")),

@@ -53,7 +53,7 @@ TEST_F(RunDataPrintout, TransientTwoPhaseRunAsRead) {
       "IDAT",
       "         2         3         1         6         0         0         0",
       "         0         0         0         0         0         0         0",
-      "         0         0         0         1         0         0         0",
+      "         0         0         0         1         9         0         0",  // IOPTN 9
       "         1         1         1         1         1         1         0",
       "         0         0         0         0         0         0         0",
       "         0         0         0         0         0         2         3",

@@ -277,9 +277,11 @@ TEST_F(Documentation, AssociatedProgramsAndConfiguredTexts) {
   EXPECT_EQ(path, "/opt/gridgen/gridgen");
 
   // The tool locations come from the CONFIG file that PREFIX names.
-  std::ofstream("tools.cfg") << "KRVPRE=/opt/vortanex/d_karvo/\nBRXPRE=/opt/vortanex/d_braxo/\n"
-                                "EXESUF=.exe\n";
-  configuration_texts.config_file = "tools.cfg";
+  dir_.set_prefix("CONFIG", "tools.cfg");
+  dir_.set_prefix("BRXCON", "brxcon");
+  dir_.set_config("KRVPRE", "/opt/vortanex/d_karvo/");
+  dir_.set_config("BRXPRE", "/opt/vortanex/d_braxo/");
+  dir_.set_config("EXESUF", ".exe");
   std::string text;
   int32_t length = 0;
   ConfiguredText(207, text, length);  // reads the configuration first
