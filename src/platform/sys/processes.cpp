@@ -29,6 +29,31 @@ void mark_ended(ChildProcess& child, int exit_code) {
   child.exit_code = exit_code;
 }
 
+// What waitpid gave back for the child; false when the child was only stopped or continued.
+bool record_wait(ChildProcess& child, pid_t reaped, int status) {
+  if (reaped < 0) {
+    // Not our child, or already reaped elsewhere: it can never be waited for again.
+    mark_ended(child, -1);
+  } else if (WIFEXITED(status)) {
+    mark_ended(child, WEXITSTATUS(status));
+  } else if (WIFSIGNALED(status)) {
+    mark_ended(child, 128 + WTERMSIG(status));
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// What posix_spawn(p) gave back: 0 with the child's pid, or the failure with the child ended.
+int record_spawn(ChildProcess& child, int status, pid_t pid) {
+  if (status != 0) {
+    mark_ended(child, -1);
+    return status;
+  }
+  child.pid = static_cast<long>(pid);
+  return 0;
+}
+
 }  // namespace
 
 int start_process(std::string_view command_line, ChildProcess& child) {
@@ -45,12 +70,7 @@ int start_process(std::string_view command_line, ChildProcess& child) {
   char* arguments[] = {shell, option, command.data(), nullptr};
   pid_t pid = 0;
   const int status = ::posix_spawn(&pid, shell, nullptr, nullptr, arguments, environ);
-  if (status != 0) {
-    mark_ended(child, -1);
-    return status;
-  }
-  child.pid = static_cast<long>(pid);
-  return 0;
+  return record_spawn(child, status, pid);
 }
 
 int poll_process(ChildProcess& child) {
@@ -66,17 +86,7 @@ int poll_process(ChildProcess& child) {
     reaped = ::waitpid(static_cast<pid_t>(child.pid), &status, WNOHANG);
   } while (reaped < 0 && errno == EINTR);
 
-  if (reaped == 0) return STILL_ACTIVE;
-  if (reaped < 0) {
-    // Not our child, or already reaped elsewhere: it can never be waited for again.
-    mark_ended(child, -1);
-  } else if (WIFEXITED(status)) {
-    mark_ended(child, WEXITSTATUS(status));
-  } else if (WIFSIGNALED(status)) {
-    mark_ended(child, 128 + WTERMSIG(status));
-  } else {
-    return STILL_ACTIVE;  // stopped or continued: it has not ended
-  }
+  if (reaped == 0 || !record_wait(child, reaped, status)) return STILL_ACTIVE;
   return child.exit_code;
 }
 
@@ -112,12 +122,7 @@ int start_program(const std::vector<std::string>& arguments, ChildProcess& child
   pid_t pid = 0;
   // posix_spawnp reports a program it cannot find or execute back to this process.
   const int status = ::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
-  if (status != 0) {
-    mark_ended(child, -1);
-    return status;
-  }
-  child.pid = static_cast<long>(pid);
-  return 0;
+  return record_spawn(child, status, pid);
 }
 
 int wait_for_exit(ChildProcess& child) {
@@ -130,16 +135,7 @@ int wait_for_exit(ChildProcess& child) {
   for (;;) {
     const pid_t reaped = ::waitpid(static_cast<pid_t>(child.pid), &status, 0);
     if (reaped < 0 && errno == EINTR) continue;
-    if (reaped < 0) {
-      mark_ended(child, -1);
-    } else if (WIFEXITED(status)) {
-      mark_ended(child, WEXITSTATUS(status));
-    } else if (WIFSIGNALED(status)) {
-      mark_ended(child, 128 + WTERMSIG(status));
-    } else {
-      continue;  // stopped or continued: it has not ended
-    }
-    return child.exit_code;
+    if (record_wait(child, reaped, status)) return child.exit_code;
   }
 }
 
