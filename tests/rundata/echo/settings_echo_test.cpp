@@ -15,6 +15,9 @@
 #include "objects/object_setup.hpp"
 #include "rundata/echo/echo_case.hpp"
 #include "rundata/patches/patch_tables.hpp"
+#include "support/brxdat_writer.hpp"
+#include "support/case_directory.hpp"
+#include "support/run_solver.hpp"
 #include "util/patch/patch_access.hpp"
 
 namespace braxo::testing_support {
@@ -648,6 +651,33 @@ TEST(EchoLineForms, PrimeFlagsOfASwitchWord) {
   EXPECT_EQ(flags, (std::array<int32_t, 6>{1, 0, 1, 0, 0, 1}));
   PRMFLG(flags, 1);
   EXPECT_EQ(flags, (std::array<int32_t, 6>{0, 0, 0, 0, 0, 0}));
+}
+
+}  // namespace
+}  // namespace braxo::testing_support
+
+namespace braxo::testing_support {
+namespace {
+
+// The solver run end to end: the run driver asks the library for the echo at group 20, after the
+// printed output went to RESULT (the ECHO rule itself is shown through the dispatcher above).
+TEST(SettingsEchoOfARun, ReachesTheResultFile) {
+  CaseDirectory dir;
+  BrxdatFile file;
+  BrxdatRun& run = file.add_run().title("ECHOED RUN").set("USEGRX", true).set("ECHO", true);
+  run.set("NAMQTL", "NONE").set("NAMTLX", "NONE").set("NX", 2).set("NY", 2);
+  run.variable(1, "P1").set("ISLN", 6);
+  dir.write_brxdat(file);
+  const SolverRun solver = run_solver(dir);
+  ASSERT_EQ(solver.exit_status, 0) << solver.out << solver.err;
+  Lines result = dir.read_lines("result");
+  for (std::string& l : result) l.erase(l.find_last_not_of(' ') + 1);
+  for (const char* line :
+       {" TEXT(ECHOED RUN                              )", " IRUNN   =       1 ;LIBREF =       0",
+        " SOLUTN(P1  ,Y,Y,N,N,N,N)", " ECHO    =    T"}) {
+    EXPECT_NE(std::find(result.begin(), result.end(), line), result.end())
+        << line << " in\n" << dir.read_file("result");
+  }
 }
 
 }  // namespace
