@@ -59,8 +59,10 @@ bool slabs_out_of_core() { return !(ONEZ || PARAB || ALLSLB); }
 int32_t stored_at(int32_t k) { return static_cast<int32_t>(F[L0ST + k]); }
 bool stored_number(int32_t n) { return n >= 1 && n <= NPHI && LSTORD(n); }
 
+// The slab in hand: the loop word IZ (the VF-DATA reader reads it), IZSTEP and its x-cyclic mark.
 void slab_cyclic(int32_t iz) {
   XCYCLE = KZXCY > 0 && F[KZXCY + iz] != 0.0f;
+  IZ = iz;
   IZSTEP = iz;
 }
 

@@ -9,6 +9,7 @@
 #include "assembly/assembly_words.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"
+#include "window/monitor/monitor_settings.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
@@ -27,9 +28,6 @@ inline Logical& ALLSLB = INCORM;
 // Some stored variable's initial value is READFI: the layout has opened the restart file.
 inline Logical& RSTON = RSTFLD;
 
-// Names of the variable to plot and to print while the run goes on (run-time steering).
-inline Text8 NAMPLT;
-inline Text8 NAMVAR;
 // Raised by the body-fitted routines for the flux routines; cleared at each start-up.
 inline Logical bfc_flux_flag;
 // The copy of LSG(19) that the coefficient assembly reads.
