@@ -11,9 +11,14 @@
 
 namespace braxo {
 
-// An x-direction (UVLCTY) or y-direction (VVLCTY) velocity is being assembled.
+// An x-direction (UVLCTY), y-direction (VVLCTY) or z-direction (WVLCTY) velocity is being
+// assembled.
 inline Logical UVLCTY;
 inline Logical VVLCTY;
+inline Logical WVLCTY;
+// The source coefficients of the velocity being assembled also go to its velocity coefficient
+// store.
+inline Logical GETDVL;
 // The variable being assembled is a velocity component whose direction is active: faces against
 // solid cells block it.
 inline Logical LVELFC;
@@ -21,8 +26,17 @@ inline Logical LVELFC;
 // The current slab is the last one (IZ = NZ), or the run is parabolic; set per slab.
 inline Logical LZLAST;
 
-// Thickness of the current slab.
+// Geometry of the slab in hand: its thickness, the distance from its centre to the next slab's
+// centre, the same two of the previous slab, their ratio, z of the slab's high face, and the
+// growth ratios of the cross-section over this slab.
 inline float DZ = 0.0f;
+inline float DZG = 0.0f;
+inline float DZL = 0.0f;
+inline float DZGL = 0.0f;
+inline float DZRAT = 1.0f;
+inline float ZZW = 0.0f;
+inline float XRAT = 1.0f;
+inline float YRAT = 1.0f;
 
 // The z-grid moves (the ZMOVE option); the print-outs then subtract the grid velocity from W.
 inline bool moving_z_grid = false;
