@@ -50,6 +50,15 @@ class FormulaCase : public LayoutCase {
 
   void SetUp() override {
     LayoutCase::SetUp();
+    fresh_formula_state();
+  }
+  // A fresh process state, output units and formula words for a further run in the same test.
+  void fresh_case() {
+    result_.reset();
+    fresh_state();
+    fresh_formula_state();
+  }
+  void fresh_formula_state() {
     result_.emplace(kResultUnit);
     perform_calls.clear();
     fnlcon_calls.clear();
@@ -92,12 +101,36 @@ class FormulaCase : public LayoutCase {
 
   // Runs `action`, which must end in an error stop of the last run (exit status 1).
   static void expect_error_stop(const std::function<void()>& action) {
+    IMAIN = NRUN;  // the last run: the stop ends the program
     try {
       action();
       ADD_FAILURE() << "no stop";
     } catch (const ProgramStop& stop) {
       EXPECT_EQ(stop.exit_status, 1);
     }
+  }
+
+  // The message line WRTX40 writes for a text (a 40-column field after one blank), trimmed.
+  static std::string text40(std::string_view text) {
+    std::string field(40, ' ');
+    const std::string_view t = text.substr(0, std::min<size_t>(text.size(), 40));
+    field.replace(40 - t.size(), t.size(), t);
+    return std::string(trim_right(" " + field));
+  }
+  // The message lines of the formula language's abort: `before`, then the abort lines.
+  static std::vector<std::string> abort_lines(std::vector<std::string> before = {}) {
+    before.push_back(text40("Invalid Zabquel formula; run aborted."));
+    before.push_back(" " + std::string(40, '-'));
+    return before;
+  }
+  // The last lines of the printed output: `lines`, then the error stop's line.
+  void expect_printed_tail(std::vector<std::string> lines, const std::string& what) {
+    lines.push_back(" error stop");
+    const std::vector<std::string> all = printed_lines();
+    ASSERT_GE(all.size(), lines.size()) << what;
+    const std::vector<std::string> tail(all.end() - static_cast<std::ptrdiff_t>(lines.size()),
+                                        all.end());
+    EXPECT_EQ(tail, lines) << what;
   }
 
   // The result file's lines, trailing blanks removed (closes the unit).
