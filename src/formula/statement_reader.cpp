@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "control/env/trace_banner.hpp"
+#include "control/env/trace.hpp"
 #include "formula/compiled_records.hpp"
 #include "formula/evaluation_words.hpp"
 #include "formula/moving_object_statements.hpp"
