@@ -152,7 +152,14 @@ int32_t cut_and_order(std::string& text, std::size_t s, std::size_t end, int32_t
     const int32_t c = t.code;
     depth += bracket_balance(text, s, q);
     KINDOP[k + 1] = c + 100 * depth;
-    if (s >= q) {
+    // Opening brackets alone in front of a function name that gets no "0+" (ATAN( ASIN( ACOS(
+    // FACET( ALL) or of .NOT. stand where the function's placeholder belongs: they are no
+    // operand, and the name's remainder must not be cut again as a token of its own (TAN( of
+    // ATAN().
+    const bool only_openers =
+        s < q && text.find_first_not_of('(', s) >= q &&
+        (operation_code(c).ordering == OperationClass::Function || c == OP_NOT);
+    if (s >= q || only_openers) {
       // No operand text in front of the token: the placeholder integer 0.
       if (c == OP_ADD || c == OP_SUBTRACT) check_sign_after_operator(c, previous, leading);
       KTYPE[k] = KIND_INTEGER;
@@ -161,7 +168,7 @@ int32_t cut_and_order(std::string& text, std::size_t s, std::size_t end, int32_t
       LVAL[k] = false;
       L0[k] = 0;
       NAMIDX[k] = 0;
-      s += (c == OP_ATAN || c == OP_ASIN || c == OP_ACOS) ? 2 : 1;
+      s = q + ((c == OP_ATAN || c == OP_ASIN || c == OP_ACOS) ? 2 : 1);
     } else {
       context.operand_end = q;
       OPRDEC(std::string_view(text).substr(s, q - s), k);

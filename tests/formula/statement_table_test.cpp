@@ -172,6 +172,9 @@ TEST_F(StatementTable, EveryKindAndOptionCompilesToItsRecords) {
       S("STORED", "A", "=((A))", KIND_STORED).named("A").word5(1).records({name("A", 0, 0)}),
       S("STORED", "A", "=ASIN(X)", KIND_STORED).named("A").word5(1).records(
           {integer(0, 2, 0), name("X", 0, OP_ASIN)}),
+      // A bracket before ATAN( (which gets no "0+") stands where the placeholder 0 belongs.
+      S("STORED", "A", "=2*(ATAN(X))", KIND_STORED).named("A").word5(1).records(
+          {integer(2, 3, 0), integer(0, 2, OP_MULTIPLY), name("X", 0, OP_ATAN)}),
       S("ZABOB", "ALL", "=ALL!ZABOB_2", KIND_ZABOB).object_number(2).records(
           {integer(0, 2, 0), integer(0, 0, OP_ALL)}),
       S("STORED", "A", "=-A*B", KIND_STORED).named("A").word5(1).records(
