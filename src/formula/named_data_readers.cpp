@@ -31,10 +31,11 @@ bool ends_with_dollar(std::string_view text) {
   return !t.empty() && t.back() == '$';
 }
 
-// Appends to text, cut at the text's limit.
-void append_cut(std::string& text, std::string_view more) {
+// Appends to text, cut at the text's limit; true when all of `more` was written.
+bool append_cut(std::string& text, std::string_view more) {
   const std::size_t room = TEXT_LENGTH - std::min(text.size(), TEXT_LENGTH);
   text.append(more.substr(0, std::min(room, more.size())));
+  return more.size() <= room;
 }
 
 }  // namespace
@@ -58,15 +59,17 @@ void FNDQ1L(std::string_view set, std::string_view item, int32_t& i, std::string
   const std::string_view patch =
       bang == std::string_view::npos ? std::string_view() : trim_right(item_name.substr(bang + 1));
 
+  // A value continues in the next entry when it ends with "$"; the continuation entries belong to
+  // the statement also beyond the text's limit, so that none of them is read as a statement.
   std::string assembled;
-  append_cut(assembled, value_of(i));
-  while (!assembled.empty() && assembled.back() == '$') {
+  bool whole = append_cut(assembled, value_of(i));
+  while (ends_with_dollar(value_of(i))) {
     if (++i > count) {
       text.replace(0, assembled.size(), assembled);
       return;
     }
-    assembled.pop_back();  // the value of the next entry takes the place of the "$"
-    append_cut(assembled, value_of(i));
+    if (whole) assembled.pop_back();  // the value of the next entry takes the place of the "$"
+    whole = append_cut(assembled, value_of(i));
   }
   if (bang != std::string_view::npos) {
     append_cut(assembled, "!PATCH=");

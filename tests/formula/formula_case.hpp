@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <bit>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -79,6 +83,7 @@ class FormulaCase : public LayoutCase {
   void TearDown() override {
     result_.reset();
     recio::close_unit(58);
+    if (!q1_path_.empty()) std::filesystem::remove(q1_path_);
     LayoutCase::TearDown();
   }
 
@@ -88,12 +93,14 @@ class FormulaCase : public LayoutCase {
     PREZAB();
   }
 
-  // Q1 with these lines, on file reference 58.
+  // Q1 with these lines, on file reference 58 (whose name holds 48 characters: a short path).
   void use_q1(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& l : lines) text += l + "\n";
-    dir_.write_file("q1", text);
-    FREFTB[58].name = dir_.path("q1");
+    q1_path_ = std::filesystem::temp_directory_path() / ("bxq1-" + std::to_string(::getpid()));
+    std::ofstream out(q1_path_);
+    for (const std::string& l : lines) out << l << "\n";
+    out.close();
+    FREFTB[58].name = q1_path_.string();
+    ASSERT_EQ(FREFTB[58].name.trimmed(), q1_path_.string());
     FREFTB[58].LU = 58;
     FREFTB[58].IOPEN = 2;
     FREFTB[58].ICLOSE = 1;
@@ -157,6 +164,7 @@ class FormulaCase : public LayoutCase {
   }
 
   std::optional<RecordedUnit> result_;
+  std::filesystem::path q1_path_;
 };
 
 // One operand record as the compiler writes it; `name` is the CNAMOP entry of word NAMIDX
