@@ -46,20 +46,18 @@ int32_t domain_store(const int32_t& word, std::string_view name) {
 
 // The neighbour and previous-time stores of the variable by the operation in front of it.
 bool neighbour_store(int32_t c, int32_t v, int32_t& p, Slabs& slabs) {
-  slabs = Slabs::Current;
   switch (c) {
-    case OP_OLD:
-      slabs = Slabs::PreviousTime;
-      p = -LOLDF(v);
-      return true;
-    case OP_NORTH: p = -LNEGN(v); return true;
-    case OP_NORTH + 1: p = -LNEGS(v); return true;
-    case OP_NORTH + 2: p = -LNEGE(v); return true;
-    case OP_NORTH + 3: p = -LNEGW(v); return true;
-    case OP_NORTH + 4: p = -LNEGH(v); return true;
-    case OP_LOW: p = -LNEGL(v); return true;
-    default: return false;
+    case OP_OLD: p = -LOLDF(v); break;
+    case OP_NORTH: p = -LNEGN(v); break;
+    case OP_NORTH + 1: p = -LNEGS(v); break;
+    case OP_NORTH + 2: p = -LNEGE(v); break;
+    case OP_NORTH + 3: p = -LNEGW(v); break;
+    case OP_NORTH + 4: p = -LNEGH(v); break;
+    case OP_LOW: p = -LNEGL(v); break;
+    default: return false;  // slabs as they were
   }
+  slabs = c == OP_OLD ? Slabs::PreviousTime : Slabs::Current;
+  return true;
 }
 
 // p moved by `count` slabs of its store. A store that does not hold every slab in F stops the run
