@@ -4,6 +4,8 @@
 // bracket rewrite's edge cases, 48 tokens in one formula and 100 operand names in one run.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -179,6 +181,15 @@ TEST_F(StatementTable, EveryKindAndOptionCompilesToItsRecords) {
           {integer(0, 2, 0), integer(0, 0, OP_ALL)}),
       S("STORED", "A", "=-A*B", KIND_STORED).named("A").word5(1).records(
           {name("A", 2, OP_SUBTRACT), name("B", 1, OP_MULTIPLY)}),
+      // A name loses its first LL (the remainder of ALL).
+      S("STORED", "A", "=CELL+1", KIND_STORED).named("A").word5(1).records(
+          {name("CE", 2, 0), integer(1, 0, OP_ADD)}),
+      // A PWLF( data file is opened on the run's first PWLF unit.
+      S("STORED", "A", "=PWLF(PWTAB&X)", KIND_STORED).named("A").word5(1).records(
+          {integer(0, 2, 0), {0, OP_PWLF, KIND_INTEGER, 0.0f, 80, ""}, name("X", 0, 0)}),
+      // INDX( written with one index: only its "&" is read.
+      S("STORED", "A", "=INDX(U1&1)", KIND_STORED).named("A").word5(1).records(
+          {integer(0, 2, 0), name("U1", 0, OP_INDX), integer(1, 0, 0, true)}),
       // Bracket subscripts: U1[2] is INDX(U1&2&0&0), U1[&+1] is INDX(U1&0&+1&0).
       S("STORED", "A", "=U1[2]*2", KIND_STORED).named("A").word5(1).records(
           {integer(0, 2, 0), name("U1", 6, OP_INDX), integer(2, 0, 0, true),
@@ -200,8 +211,8 @@ TEST_F(StatementTable, EveryKindAndOptionCompilesToItsRecords) {
   // 48 tokens (49 operands) in one formula, over three entries.
   const auto [tokens48, records48] = sum_of(std::vector<std::string>(49, "A"));
   table.push_back(S("STORED", "A", tokens48, KIND_STORED).named("A").word5(1).records(records48));
-  // The run's names so far are 11; 89 more make 100.
-  for (auto [from, to] : {std::pair{1, 45}, {46, 89}}) {
+  // The run's names so far are 12; 88 more make 100.
+  for (auto [from, to] : {std::pair{1, 45}, {46, 88}}) {
     const auto [text, records] = sum_of(numbered(from, to));
     table.push_back(S("STORED", "A", text, KIND_STORED).named("A").word5(1).records(records));
   }
@@ -217,7 +228,14 @@ TEST_F(StatementTable, EveryKindAndOptionCompilesToItsRecords) {
     entries.push_back(entry);
     entry += add(run, s);
   }
+  {
+    std::ofstream table_file("PWTAB");
+    table_file << "0.0 1.0\n";
+  }
   compile(run);
+  recio::close_unit(FIRST_PWLF_UNIT);
+  std::filesystem::remove("PWTAB");
+  EXPECT_EQ(next_pwlf_unit, FIRST_PWLF_UNIT + 1);
 
   const std::vector<int32_t> h = headers();
   ASSERT_EQ(NFORMS, static_cast<int32_t>(table.size()));
@@ -266,8 +284,8 @@ TEST_F(StatementTable, EveryKindAndOptionCompilesToItsRecords) {
 
   // Names in the order of first appearance, 100 of them.
   std::vector<std::string> names = {"H1", "X", "W1", "MYSUM", "P1", "U1",
-                                    "V1", "XU", "DT", "A",     "B"};
-  for (const std::string& n : numbered(1, 89)) names.push_back(n);
+                                    "V1", "XU", "DT", "A",     "B",  "CE"};
+  for (const std::string& n : numbered(1, 88)) names.push_back(n);
   ASSERT_EQ(NCNAM, 100);
   for (int32_t i = 1; i <= NCNAM; ++i) EXPECT_EQ(CNAMOP[i].trimmed(), names[i - 1]) << i;
 
