@@ -18,6 +18,17 @@ inline Logical VVLCTY;
 // Thickness of the current slab.
 inline float DZ = 0.0f;
 
+// Slab flag of the slab step: the slab has no low neighbour in storage (IZSTEP = 1 or PARAB).
+// (IZEQNZ, no high neighbour, is a run-state word of the main loop.)
+inline Logical IZEQ1;
+
+// Face of the convection hook's call: 1 north, 3 east, 5 high, 6 low.
+inline int32_t NDIREC = 0;
+
+// The patch whose sources are being assembled is a wall-type patch (set by the source assembly
+// before its group-13 calls).
+inline Logical WALLTY;
+
 // The z-grid moves (the ZMOVE option); the print-outs then subtract the grid velocity from W.
 inline bool moving_z_grid = false;
 

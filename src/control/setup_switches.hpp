@@ -32,4 +32,8 @@ inline Logical& CGSOLV = WHFCOF;
 // Fields named GEN1 and GEN2 are stored.
 inline Logical GEN1ON, GEN2ON;
 
+// The phase-1 and phase-2 densities are stored fields (DEN1, DEN2 name stored variables): the
+// slab solve driver then leaves them to their own equations.
+inline Logical RHO1FL, RHO2FL;
+
 }  // namespace braxo

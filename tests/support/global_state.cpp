@@ -10,6 +10,10 @@
 #include "control/constant_tables.hpp"
 #include "control/diag/diagnostic_prints.hpp"
 #include "control/dispatcher.hpp"
+#include "control/main_loop_words.hpp"
+#include "control/not_built.hpp"
+#include "control/print_control.hpp"
+#include "control/solution_cycle_entries.hpp"
 #include "control/env/file_opening.hpp"
 #include "control/env/file_references.hpp"
 #include "control/run_state.hpp"
@@ -21,6 +25,8 @@
 #include "gbfc/cell_volumes.hpp"
 #include "models/radiation/radiation_words.hpp"
 #include "multiblock/multiblock_storage.hpp"
+#include "multiblock/unstructured_models.hpp"
+#include "objects/moving_blockages.hpp"
 #include "objects/object_domains.hpp"
 #include "objects/object_setup.hpp"
 #include "platform/recio/recio.hpp"
@@ -50,6 +56,7 @@
 #include "window/console/graphics_state.hpp"
 #include "window/console/text_window.hpp"
 #include "window/console/text_words.hpp"
+#include "window/monitor/run_time_monitor.hpp"
 #include "window/printout/field_print.hpp"
 
 namespace braxo::testing_support {
@@ -207,6 +214,30 @@ void reset_global_state() {
   normal_stop_line_written = false;
   run_clock_seconds = 0;
   DBBRX = false;
+  reset_solution_cycle_state();
+}
+
+void reset_solution_cycle_state() {
+  solution_cycle = SolutionCycleEntries{};
+  dispatcher_state = DispatcherState{};
+  clear(gradient_field_numbers);
+  wall_function_step_switch = false;
+  gxmoni_calls = 0;
+  not_built_calls.clear();
+  not_built_record_only = false;
+  for (Logical* flag : {&ENUFIT, &ENUFSW, &LVLWHF, &LSRWHF, &SOLTLS, &first_of_pair,
+                        &second_of_pair, &TWOPHS, &PARTNR1, &PARTNR2, &partner_done,
+                        &main_loop_debug, &print_suppressed, &energy_always_solved, &IZEQ1,
+                        &WALLTY, &RHO1FL, &RHO2FL})
+    *flag = false;
+  ISWSTP = LSCWHF = NCMPCL = MWHOLE = MWHPRV = NDIREC = 0;
+  LASPHI = main_loop_pass = 1;
+  TIM = DT = DTL = RECDT = 0.0f;
+  kept_phase1_pointers = kept_phase2_pointers = CoefficientPointers{};
+  clear(step_print_words);
+  moving_blockages = false;
+  ccm_velocity_solved = false;
+  for (auto& phase : ccm_velocity_variables) std::fill(std::begin(phase), std::end(phase), 0);
 }
 
 void set_special_values() {
