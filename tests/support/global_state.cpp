@@ -53,9 +53,17 @@
 #include "util/access/flag_bits.hpp"
 #include "util/access/named_data.hpp"
 #include "util/slab/value_checks.hpp"
+#include "window/console/buttons.hpp"
+#include "window/console/command_input.hpp"
 #include "window/console/graphics_state.hpp"
+#include "window/console/keys.hpp"
+#include "window/console/menus.hpp"
+#include "window/console/save_file.hpp"
 #include "window/console/text_window.hpp"
 #include "window/console/text_words.hpp"
+#include "window/console/world_coordinates.hpp"
+#include "window/graphics/graphics_interface.hpp"
+#include "window/graphics/plot_drivers.hpp"
 #include "window/monitor/run_time_monitor.hpp"
 #include "window/printout/field_print.hpp"
 
@@ -207,6 +215,21 @@ void reset_global_state() {
   IGRFON = 0;
   text_window = TextWindowState{};
   WRDTAB = WordTable{};
+  graphics_device = GraphicsDeviceState{};
+  graphics_interface = GraphicsInterfaceState{};
+  world_mapping = WorldMapping{};
+  LSVON = false;
+  save_file = SaveFileState{};
+  BUTTAB = ButtonTable{};
+  MENTAB = MenuTable{};
+  dialogue_area = DialogueArea{};
+  LCMDCT = false;
+  ICMDSC = 0;
+  LECHO = false;
+  echo_unit = 0;
+  key_batch_answered = false;
+  last_key_x = last_key_y = 0.0f;
+  plot_file_opened = PlotFileOpened{};
   monitor_pause = false;
   clear(SPEDAT);
   restart_run_data_file();
