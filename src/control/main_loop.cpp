@@ -87,10 +87,12 @@ Loop loop;
 // The debug windows: FLAG, SEARCH and the loop's debug switch are on only inside the windows of
 // slabs, iterations, sweeps and steps when DEBUG is set.
 void debug_windows() {
+  sweep_debug_window = ISWDB1 <= ISWEEP && ISWEEP <= ISWDB2;
+  step_debug_window = ISTDB1 <= ISTEP && ISTEP <= ISTDB2;
   bool inside = true;
   if (DEBUG) {
     inside = IZDB1 <= IZSTEP && IZSTEP <= IZDB2 && ITHDB1 <= ITHYD && ITHYD <= ITHDB2 &&
-             ISWDB1 <= ISWEEP && ISWEEP <= ISWDB2 && ISTDB1 <= ISTEP && ISTEP <= ISTDB2;
+             sweep_debug_window && step_debug_window;
   }
   FLAG = loop.flag_data && inside;
   SEARCH = loop.search_data && inside;
@@ -388,6 +390,7 @@ void domains(int32_t l) {
       PATDOM();
       CELLRG();
     }
+    first_phase_mark = LTPHS1(INDVAR);
     if (!PARAB) {
       STORFO(2);
       GR(19, 2);

@@ -64,9 +64,16 @@ inline Logical partner_done;
 // Scalar assemblies of the current inner iteration.
 inline int32_t NCMPCL = 0;
 
+// The pass variable carries the first-phase switch (noted at the start of each pass's domain).
+inline Logical first_phase_mark;
+
 // ---- Debugging and print-outs -------------------------------------------------------------------
 // The main loop's effective debug switch: DBMAIN within the debug windows.
 inline Logical main_loop_debug;
+// The current sweep lies in the debug window ISWDB1..ISWDB2 and the current step in
+// ISTDB1..ISTDB2 (set per sweep and per step).
+inline Logical sweep_debug_window;
+inline Logical step_debug_window;
 // The step lies outside ISTPRF..ISTPRL of a transient run: no field print-out in it.
 inline Logical print_suppressed;
 

@@ -1,10 +1,7 @@
 // SOLWHF and ADDWHF.
 #include "control/whole_field_solve.hpp"
 
-#include <algorithm>
-
 #include "control/env/file_references.hpp"
-#include "control/env/system_routines.hpp"
 #include "control/env/trace_banner.hpp"
 #include "control/run_state.hpp"
 #include "control/run_switches.hpp"
@@ -26,27 +23,12 @@ namespace braxo {
 namespace {
 
 constexpr int32_t FIELD_REF = 4;  // scratch file of the dependent variables' slabs
-constexpr int32_t SOLID_BIT = 13;
 
 // The record before slab iz of stored variable n on the field scratch file: slab iz owns NM
 // blocks, one per stored variable in the order of the current slab set.
 int32_t field_record(int32_t n, int32_t iz) {
   const int32_t place = (M0F[n] - M0FRST) / NXNY;
   return (NM * (iz - 1) + place) * record_blocks(NXNY);
-}
-
-// One slab of a field: phi := max(min(phi + r*delta, vmax), vmin) over the cells 1..NXNY,
-// leaving out the solid cells of the flag words at `flags` when it is not 0.
-void add_slab(float* phi, const float* delta, float r, float vmin, float vmax, int64_t flags) {
-  const int32_t n = NXNY;
-  if (flags == 0) {
-    for (int32_t i = 1; i <= n; ++i) phi[i] = std::max(std::min(phi[i] + r * delta[i], vmax), vmin);
-    return;
-  }
-  for (int32_t i = 1; i <= n; ++i) {
-    if (BITTST(word_int(flags + i), SOLID_BIT)) continue;
-    phi[i] = std::max(std::min(phi[i] + r * delta[i], vmax), vmin);
-  }
 }
 
 // Step 2: the velocity corrections of every slab from the pressure increments P'.
@@ -137,17 +119,19 @@ void ADDWHF(int32_t n, bool trace) {
   const float vmax = VARMAX[n];
   const bool keep_solids = n == 1 && !STRAIN;
   const int32_t nxny = NXNY;
+  // Slab by slab: the increments of slab iz follow one another in K3PHI, the field's slabs lie
+  // NFM apart (or come from the field file one by one).
   for (int32_t iz = 1; iz <= NZ; ++iz) {
-    const float* delta = &F[K3PHI + static_cast<int64_t>(iz - 1) * nxny];
-    const int64_t flags = keep_solids ? L0FACE + static_cast<int64_t>(iz - 1) * NXNYST : 0;
+    const int32_t delta = K3PHI + (iz - 1) * nxny;
+    const int32_t flags = keep_solids ? L0FACE + (iz - 1) * NXNYST : 0;
     if (INCORM) {
-      add_slab(&F[M0F[n] + static_cast<int64_t>(iz - 1) * NFM], delta, r, vmin, vmax, flags);
+      add_increments_clipped(M0F[n] + (iz - 1) * NFM, delta, r, vmin, vmax, flags);
       continue;
     }
     const int32_t unit = FREFTB[FIELD_REF].LU;
     const int32_t record = field_record(n, iz);
     REDFIX(unit, record, KDSTAG, nxny);
-    add_slab(&F[KDSTAG], delta, r, vmin, vmax, flags);
+    add_increments_clipped(KDSTAG, delta, r, vmin, vmax, flags);
     WRTFIX(unit, record, KDSTAG, nxny);
   }
   if (trace) BANNER(2, "addwhf", 0);

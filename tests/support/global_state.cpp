@@ -250,7 +250,8 @@ void reset_solution_cycle_state() {
   not_built_record_only = false;
   for (Logical* flag : {&ENUFIT, &ENUFSW, &LVLWHF, &LSRWHF, &SOLTLS, &first_of_pair,
                         &second_of_pair, &TWOPHS, &PARTNR1, &PARTNR2, &partner_done,
-                        &main_loop_debug, &print_suppressed, &energy_always_solved, &IZEQ1,
+                        &main_loop_debug, &print_suppressed, &first_phase_mark,
+                        &sweep_debug_window, &step_debug_window, &energy_always_solved, &IZEQ1,
                         &WALLTY, &RHO1FL, &RHO2FL})
     *flag = false;
   ISWSTP = LSCWHF = NCMPCL = MWHOLE = MWHPRV = NDIREC = 0;
