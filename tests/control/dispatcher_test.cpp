@@ -191,6 +191,15 @@ TEST_F(Dispatcher, MovbfcWithoutItsFieldsStopsTheRun) {
   EXPECT_THROW(GR(1, 1), RunStop);
   EXPECT_TRUE(window_has("MOVBFC requires VOLU and CONI/J/K"));
   EXPECT_TRUE(window_has("  lbconi=     2   lbconj=     0   lbconk=     0   lbnmvl=     1"));
+
+  // In the last run the program ends with the error status.
+  IMAIN = NRUN = 1;
+  try {
+    GR(1, 1);
+    ADD_FAILURE() << "no stop";
+  } catch (const ProgramStop& stop) {
+    EXPECT_EQ(stop.exit_status, 1);
+  }
 }
 
 }  // namespace

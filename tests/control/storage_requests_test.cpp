@@ -155,6 +155,15 @@ TEST_F(FieldRequests, RequestsOutsideTheSlabFOrTheArrayAreRefused) {
     EXPECT_EQ(array, std::vector<float>(4, -1.0f)) << c.what;
     EXPECT_EQ(std::vector<float>(&F[kStore - 1], &F[kStore + 9]), before) << c.what;
   }
+  // In the last run the program ends with the error status.
+  IMAIN = NRUN = 1;
+  try {
+    float v = 0.0f;
+    GETONE(3, v, 0, 1);
+    ADD_FAILURE() << "no stop";
+  } catch (const ProgramStop& stop) {
+    EXPECT_EQ(stop.exit_status, 1);
+  }
 }
 
 }  // namespace
