@@ -11,6 +11,7 @@
 #include "control/main_loop.hpp"
 #include "control/print_control.hpp"
 #include "control/stop.hpp"
+#include "util/access/variable_lookup.hpp"
 #include "solution_case.hpp"
 
 namespace braxo {
@@ -58,6 +59,7 @@ TEST_F(MainLoop, SlabWiseRunInTheOrderOfTheCycle) {
   EXPECT_EQ(cycle_log, expected);
   EXPECT_EQ(ISTEP, 1);
   EXPECT_EQ(ISWEEP, 1);
+  EXPECT_EQ(TIM, TFIRST);  // a steady step leaves the time where it was
 }
 
 TEST_F(MainLoop, ConvergedIterationJumpsToTheLast) {
@@ -226,6 +228,32 @@ TEST_F(MainLoop, WholeFieldVariableHasItsPassAndIsSkippedOnceConverged) {
   EXPECT_EQ(only({"COMP 14"}).size(), 6u);
   // ADDWHF added half of the increment 7 to slab 2's first cell.
   EXPECT_EQ(F[h1 + NFM + 1], 1.0f + 0.5f * 7.0f);
+}
+
+TEST_F(MainLoop, WholeFieldW1IsAssembledBelowTheLastSlabOnly) {
+  BrxdatRun run =
+      cycle_run(3, 2, 2, {{1, "P1", 6}, {3, "U1", 6}, {5, "V1", 6}, {7, "W1", 30}});
+  run.set("LSWEEP", 2);
+  start(run);
+  ASSERT_TRUE(LVLWHF || LSWHF(7));
+  after_comp = [this](int32_t n) { ratio(n) = 2.0f; };
+  // The last slab's section of the whole-field sources holds something before the pass.
+  const int32_t last_slab_sources = IPSU + NXNY;
+  for (int32_t i = 1; i <= NXNY; ++i) F[last_slab_sources + i] = 5.0f;
+  Log pass7;
+  at_call_point = [&pass7] {
+    if (IGR == 19 && (ISC == 3 || ISC == 6) && MWHOLE == 7 && ISWEEP == 1)
+      pass7.push_back("slab " + std::to_string(IZSTEP) + " section " + std::to_string(ISC));
+  };
+  MAIN2();
+  // Pass 1 assembles no W1 on its own; the W1 pass assembles it with its staggered cell on the
+  // first slab and only zeroes the sources of the last; the solver leaves out the last slab.
+  EXPECT_EQ(only({"COMP 7", "SLB", "SOLVER"}),
+            (Log{"SLBNXT", "COMP 7", "SLBGET", "SOLVER 7 1"}));
+  EXPECT_EQ(pass7, (Log{"slab 1 section 3", "slab 1 section 6", "slab 2 section 3",
+                        "slab 2 section 6"}));
+  EXPECT_EQ(std::vector<float>(&F[last_slab_sources + 1], &F[last_slab_sources + NXNY + 1]),
+            std::vector<float>(NXNY, 0.0f));
 }
 
 TEST_F(MainLoop, TimeStepsShortenedAtTheirStartAreTakenAgain) {
