@@ -21,13 +21,16 @@
 #include "control/setup_switches.hpp"
 #include "control/startup_trace.hpp"
 #include "control/stop.hpp"
+#include "finegrid/cut_cell_register.hpp"
 #include "finegrid/domain_tables.hpp"
 #include "gbfc/cell_volumes.hpp"
+#include "gbfc/second_order_weights.hpp"
 #include "models/radiation/radiation_words.hpp"
 #include "multiblock/multiblock_storage.hpp"
 #include "multiblock/unstructured_models.hpp"
 #include "objects/moving_blockages.hpp"
 #include "objects/object_domains.hpp"
+#include "props/velocity_stores.hpp"
 #include "objects/object_setup.hpp"
 #include "platform/recio/recio.hpp"
 #include "props/materials.hpp"
@@ -99,7 +102,17 @@ void reset_global_state() {
   STRAIN = false;
   UVLCTY = false;
   VVLCTY = false;
+  LVELFC = false;
+  LZLAST = false;
   DZ = 0.0f;
+  clear(IOFFWF); clear(IOFFNB);
+  IOFFWF[1] = IOFFNB[1] = 1;
+  IOFFWF[2] = IOFFNB[2] = -1;
+  clear(LVEL1); clear(LVEL2);
+  L0WALS = 0;
+  SOUAVG = SOUWX = SOUWY = SOUWZ = false;
+  SOUL0W = 0;
+  clear_cut_cell_register();
   moving_z_grid = false;
   material_interface = false;
   convection_marker_field = 0;
