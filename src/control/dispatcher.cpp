@@ -13,7 +13,7 @@
 #include "assembly/wall_distance.hpp"
 #include "bfc/body_fitted_entries.hpp"
 #include "control/diag/diagnostic_prints.hpp"
-#include "control/env/trace_banner.hpp"
+#include "control/env/trace.hpp"
 #include "control/env/work_array_guard.hpp"
 #include "control/flag_display.hpp"
 #include "control/main_loop_words.hpp"
@@ -31,6 +31,7 @@
 #include "rundata/layout/layout_tables.hpp"
 #include "talpex/library.hpp"
 #include "talpex/model_standins.hpp"
+#include "talpex/talpex_entry.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
@@ -351,7 +352,7 @@ int GR(int32_t group, int32_t section) {
   }
   if (USETLX) {
     if (debug) list_line_to_print_unit({"talpex about to be called"});
-    if (talpex_entry != nullptr) talpex_entry();
+    TALPEX();
   }
   CHKF1(4, "gr");
   IXL = std::abs(IXL);

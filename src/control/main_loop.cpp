@@ -9,7 +9,7 @@
 #include "bfc/body_fitted_entries.hpp"
 #include "control/dispatcher.hpp"
 #include "control/env/system_routines.hpp"
-#include "control/env/trace_banner.hpp"
+#include "control/env/trace.hpp"
 #include "control/main_loop_words.hpp"
 #include "control/print_control.hpp"
 #include "control/run_state.hpp"

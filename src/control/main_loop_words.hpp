@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "control/run_state.hpp"
 #include "control/time_step_words.hpp"
 #include "util/word_types.hpp"
 
@@ -13,10 +14,9 @@ namespace braxo {
 
 // ---- Convergence --------------------------------------------------------------------------------
 // Every slab residual of the iteration is within its tolerance (set true at each iteration's
-// start, cleared by the assembly and solution routines); every solved variable has converged in
-// this sweep (set true at each sweep's start).
+// start, cleared by the assembly and solution routines). The sweep's flag ENUFSW is a run-state
+// word (control/run_state.hpp).
 inline Logical ENUFIT;
-inline Logical ENUFSW;
 
 // ---- Steps and sweeps ---------------------------------------------------------------------------
 // The sweep counter of the stop tests: it runs with ISWEEP but is moved on to end the sweep loop

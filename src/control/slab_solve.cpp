@@ -7,7 +7,7 @@
 #include "assembly/wall_distance.hpp"
 #include "bfc/body_fitted_entries.hpp"
 #include "control/dispatcher.hpp"
-#include "control/env/trace_banner.hpp"
+#include "control/env/trace.hpp"
 #include "control/env/work_array_guard.hpp"
 #include "control/main_loop.hpp"
 #include "control/main_loop_words.hpp"

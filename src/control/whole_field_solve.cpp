@@ -2,7 +2,7 @@
 #include "control/whole_field_solve.hpp"
 
 #include "control/env/file_references.hpp"
-#include "control/env/trace_banner.hpp"
+#include "control/env/trace.hpp"
 #include "control/run_state.hpp"
 #include "control/run_switches.hpp"
 #include "control/solution_cycle_entries.hpp"
