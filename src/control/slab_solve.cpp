@@ -2,6 +2,7 @@
 #include "control/slab_solve.hpp"
 
 #include <cmath>
+#include <exception>
 
 #include "assembly/assembly_words.hpp"
 #include "assembly/wall_distance.hpp"
@@ -290,6 +291,23 @@ void leave() {
   if (DBMAIN) WRTX40("leaving msolve " + NAME[std::clamp(MWHOLE, 0, MAX_NPHI)].str());
 }
 
+// A stop that unwinds through MSOLVE while the coefficient pointers name a whole-field section
+// puts them back to the main loop's copies, as the normal exit does.
+class KeptCoefficientPointers {
+ public:
+  KeptCoefficientPointers() = default;
+  KeptCoefficientPointers(const KeptCoefficientPointers&) = delete;
+  KeptCoefficientPointers& operator=(const KeptCoefficientPointers&) = delete;
+  ~KeptCoefficientPointers() {
+    if (std::uncaught_exceptions() <= unwinding_) return;
+    restore_coefficient_pointers(1);
+    if (!ONEPHS) restore_coefficient_pointers(2);
+  }
+
+ private:
+  int unwinding_ = std::uncaught_exceptions();
+};
+
 }  // namespace
 
 void restore_coefficient_pointers(int32_t phase) {
@@ -310,6 +328,7 @@ void MSOLVE() {
   NAMSUB = "MSOLVE";
   const int32_t l = main_loop_pass;
   if (debug) WRNI1("L", l);
+  const KeptCoefficientPointers kept;
 
   if (!SOLTLS) {
     MWHPRV = MWHOLE;

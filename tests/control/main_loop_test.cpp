@@ -256,6 +256,25 @@ TEST_F(MainLoop, WholeFieldW1IsAssembledBelowTheLastSlabOnly) {
             std::vector<float>(NXNY, 0.0f));
 }
 
+TEST_F(MainLoop, StopInAWholeFieldPassLeavesThePointersAsTheRunKeptThem) {
+  BrxdatRun run = cycle_run(3, 2, 3, {{1, "P1", 6}, {3, "U1", 6}, {5, "V1", 6}, {14, "H1", 30}});
+  start(run);
+  ASSERT_GT(IPSU, 0);
+  runs_left();
+  // The error stop comes while slab 2's share of H1's equation is assembled.
+  after_comp = [](int32_t n) {
+    if (n == 14 && MWHOLE == 14 && IZSTEP == 2) {
+      EXPECT_EQ(KSU, IPSU + NXNY);
+      BRXOUT(1);
+    }
+  };
+  EXPECT_THROW(MAIN2(), RunStop);
+  EXPECT_EQ(KSU, kept_phase1_pointers.su);
+  EXPECT_EQ(KAP, kept_phase1_pointers.ap);
+  EXPECT_EQ(KAL, kept_phase1_pointers.al);
+  EXPECT_EQ(M0F[14], M0FDM[1][14]);  // the slab pointers are back at slab 1 too
+}
+
 TEST_F(MainLoop, TimeStepsShortenedAtTheirStartAreTakenAgain) {
   BrxdatRun run = five_variables();
   run.set("STEADY", false).set("LSTEP", 2).set("TLAST", 2.0).set("RESET", true);
