@@ -126,6 +126,16 @@ TEST_F(Dispatcher, ModelsOfTheCallPoints) {
   }
 }
 
+TEST_F(Dispatcher, AModelSwitchedOnThatIsNotBuiltStopsTheRun) {
+  not_built_record_only = false;
+  IMAIN = 1;
+  NRUN = 2;  // runs left: the stop unwinds to the run loop
+  HOL = true;
+  EXPECT_THROW(GR(19, 7), RunStop);
+  EXPECT_TRUE(window_has("GXHOL is not built yet"));
+  EXPECT_EQ(calls(), std::vector<std::string>{"GXHOL"});  // TALPEX is not reached
+}
+
 TEST_F(Dispatcher, MonitorRunsAtTheFirstStepAndEveryNprmntStep) {
   TSTSWP = 20000;
   NPRMNT = 5;
