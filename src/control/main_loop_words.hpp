@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "assembly/assembly_words.hpp"
 #include "control/run_state.hpp"
 #include "control/time_step_words.hpp"
 #include "util/word_types.hpp"
@@ -53,14 +54,13 @@ inline Logical second_of_pair;
 inline Logical energy_always_solved;
 
 // ---- Slab solve driver --------------------------------------------------------------------------
-// Pair flags of the pass variable: it forms an inter-phase pair with its partner (TWOPHS), it is
-// the first-phase member (PARTNR1) or the second-phase member (PARTNR2).
-inline Logical TWOPHS;
+// Pair flags of the pass variable: it is the first-phase member (PARTNR1) or the second-phase
+// member (PARTNR2) of an inter-phase pair. The pair flag itself, TWOPHS, is the assembly's word
+// (assembly/assembly_words.hpp), which the slab solve driver sets for the pass variable.
 inline Logical PARTNR1;
 inline Logical PARTNR2;
-// Set by the solve step when it has just solved the second-phase partner together with the
-// first-phase variable; the scalar loop then passes over the partner.
-inline Logical partner_done;
+// The solve step's partner_done (assembly/assembly_words.hpp) makes the scalar loop pass over
+// the second-phase partner it has just solved with the first-phase variable.
 // Scalar assemblies of the current inner iteration.
 inline int32_t NCMPCL = 0;
 

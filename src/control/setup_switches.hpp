@@ -31,6 +31,8 @@ inline Logical& CGSOLV = WHFCOF;
 
 // Fields named GEN1 and GEN2 are stored.
 inline Logical GEN1ON, GEN2ON;
+// Some slab holds solid material (a PRPS field is stored with solid materials in it).
+inline Logical TSTSLD;
 
 // The phase-1 and phase-2 densities are stored fields (DEN1, DEN2 name stored variables): the
 // slab solve driver then leaves them to their own equations.
