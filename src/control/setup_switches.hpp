@@ -34,4 +34,8 @@ inline Logical GEN1ON, GEN2ON;
 // Some slab holds solid material (a PRPS field is stored with solid materials in it).
 inline Logical TSTSLD;
 
+// The phase-1 and phase-2 densities are stored fields (DEN1, DEN2 name stored variables): the
+// slab solve driver then leaves them to their own equations.
+inline Logical RHO1FL, RHO2FL;
+
 }  // namespace braxo

@@ -55,8 +55,11 @@ void first_pass() {
   FSWEEP = std::max(FSWEEP, 1);
 }
 
-// Uniform initial fields, slab by slab, of the stored variables held in the work array.
+// The main loop's first slab, the per-slab pressure corrections cleared; uniform initial fields, slab by slab, of the stored variables held
+// in the work array.
 void second_pass() {
+  IZFSTP = 1;
+  if (KZP > 0 && int64_t{KZP} + NZ <= NFDIM) std::fill(F + KZP + 1, F + KZP + 1 + NZ, 0.0f);
   if (!INCORM || NXNYST <= 0) return;
   const int32_t nphi = std::clamp(NPHI, 0, MAX_NPHI);
   for (int32_t n = 1; n <= nphi; ++n) {

@@ -66,7 +66,7 @@ TEST(ProgramRun, SingleRunOnTheInstallationSettingsEndsNormally) {
       "BRXDAT has been read for IRUN=  1 LIBREF=   0",
       " Run            1   ended. Libref=            0",
       "Field variables saved on disk file       phi",
-      " RUN NO.   1  ENDED AT ISWEEP=     0  AND ISTEP=     1",
+      " RUN NO.   1  ENDED AT ISWEEP=     1  AND ISTEP=     1",
       " Normal stop reached in program.",
       " Clock time of this run was"};
   auto at = out.begin();
@@ -115,7 +115,7 @@ TEST(ProgramRun, ThreeRunsSkipTheRunWithoutDataAndStopAtTheDimensionReport) {
   const std::vector<std::string> out = lines_of(run.out);
   // The first run is skipped without a message of its own; the second completes.
   EXPECT_EQ(count_with(out, " RUN NO.   1  ENDED AT ISWEEP="), 0) << run.out;
-  EXPECT_EQ(count_with(out, " RUN NO.   2  ENDED AT ISWEEP=     0  AND ISTEP=     1"), 1) << run.out;
+  EXPECT_EQ(count_with(out, " RUN NO.   2  ENDED AT ISWEEP=     1  AND ISTEP=     1"), 1) << run.out;
   EXPECT_EQ(count_with(out, "  ERROR STOP REACHED. RUN TERMINATED."), 1) << run.out;
 
   // The third run's dimension report, in the printed output of the run (RESULT).
@@ -184,7 +184,7 @@ TEST(ProgramRun, CouplingCyclesFileOfTwoCyclesRunsTheRunsOnce) {
   const SolverRun run = run_solver(dir);
   EXPECT_EQ(run.exit_status, 0) << run.out;
   const std::vector<std::string> out = lines_of(run.out);
-  EXPECT_EQ(count_with(out, " RUN NO.   1  ENDED AT ISWEEP=     0  AND ISTEP=     1"), 1);
+  EXPECT_EQ(count_with(out, " RUN NO.   1  ENDED AT ISWEEP=     1  AND ISTEP=     1"), 1);
 }
 
 // ---- Settings-file failures --------------------------------------------------------------------
