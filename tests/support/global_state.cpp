@@ -222,7 +222,10 @@ void reset_global_state() {
   echo_unit = 0;
   key_batch_answered = false;
   last_key_x = last_key_y = 0.0f;
-  plot_file_opened = PlotFileOpened{};
+  hpgl_driver = HpglDriverState{};
+  postscript_driver = PostScriptDriverState{};
+  plot_record = PlotRecord{};
+  click_wait = ClickWaitState{};
   monitor_pause = false;
   clear(SPEDAT);
   restart_run_data_file();

@@ -1,9 +1,13 @@
 // Stand-ins for the PREFIX and CONFIG readers until the settings-file readers are built: the
 // configured texts stay as they are (blank in a run; tests fill them), RDPREF only builds the
-// derived names from them, and both mark the configuration as read.
+// derived names from them, the listing pattern and the working directory at start, and both mark
+// the configuration as read.
 #include "control/env/configuration_texts.hpp"
 
+#include <cctype>
 #include <string>
+
+#include "platform/sys/sys.hpp"
 
 namespace braxo {
 
@@ -30,6 +34,9 @@ int RDPREF() {
   c.tool[6] = std::string(c.plant_menu_directory.trimmed()) + "dumreksl" + suffix;
   c.tool[7] = std::string(c.ac3d_directory.trimmed()) + "ac3d" + suffix;
   c.utilities_directory = c.window_subdirectory.is_blank() ? "../d_utils" : "../d_utils/";
+  c.listing_pattern = std::string(c.file_separator.trimmed()) + std::string(c.wildcard.trimmed());
+  c.working_directory = sys::current_directory();
+  c.start_drive = static_cast<char>(std::toupper(static_cast<unsigned char>(c.working_directory[0])));
   c.read = true;
   return 0;
 }

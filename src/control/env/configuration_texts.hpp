@@ -24,6 +24,12 @@ struct ConfigurationTexts {
   FixedText<80> ac3d_directory;
   FixedText<80> service_address;         // VQXASP
   FixedText<80> browser;                 // BROWSER
+  FixedText<48> colour_file{"NOTSET"};   // COLDAT= of CONFIG: the dialogues' colour file
+  FixedText<1> file_separator{"/"};      // FILSEP= of PREFIX
+  FixedText<3> wildcard{"*"};            // WILDCA= of PREFIX
+  FixedText<5> listing_pattern;          // the file separator followed by the wild-card
+  FixedText<80> working_directory;       // the working directory, at start the process's own
+  char start_drive = ' ';                // the working directory's first character at start
   // Derived names: the four programs' executables (1 pre-processor, 2 solver, 3 post-processor,
   // 4 FESKO), each as its name and as its full name, and the three tools (5 shape maker,
   // 6 plant-menu tool, 7 AC3D modeller).
