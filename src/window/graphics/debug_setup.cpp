@@ -58,7 +58,7 @@ void GRIDBG(std::span<Logical> LARR, int32_t LLEN, int32_t& IDBG, int32_t IN, in
     recio::write_line(OUT, " debug>   one per line, finish with 0");
     for (int32_t n = 0; integer_answer(IN, n) && n != 0;) {
       if (n < 1 || n > LLEN - 3) {
-        recio::write_list(OUT, {" debug> function out of range -", n});
+        recio::write_formatted(OUT, "(A,I12)", {" debug> function out of range -", n});
       } else {
         set_element_of(switches, n + 3, Logical(true));
       }
