@@ -23,9 +23,9 @@ constexpr int32_t RECORD = 80;
 constexpr std::size_t FILE_NAME_LENGTH = 80;
 constexpr int32_t MAX_SEGMENTS = 49;  // a polyline of more is split
 constexpr int32_t LAST_LINE_TYPE = 5;
-// What the fields hold: F8.2 and F5.0 write asterisks beyond these, which no reader takes.
-constexpr float WIDE_LOW = -9999.0f, WIDE_HIGH = 99999.0f;
-constexpr float NARROW_LOW = -999.0f, NARROW_HIGH = 9999.0f;
+// What the fields hold with a blank in front, to part them from the field before: beyond these
+// F5.0 writes asterisks, and F8.2 numbers run into each other, which no reader takes.
+constexpr float FIELD_LOW = -999.0f, FIELD_HIGH = 9999.0f;
 // The device window that the console draws in, device units.
 constexpr float DEVICE_WIDTH = 4096.0f, DEVICE_HEIGHT = 3120.0f;
 constexpr float LOWER_HALF_SHIFT = -2940.0f;  // "fun10a": the second picture of a portrait page
@@ -124,11 +124,10 @@ void trace(int32_t function, const Items& items) {
 void put(std::string_view piece, bool flush) { plot_record_put(PLOT_UNIT, RECORD, piece, flush); }
 void line_of(std::string_view text) { put(text, true); }
 
-float wide(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, WIDE_LOW, WIDE_HIGH); }
-float narrow(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, NARROW_LOW, NARROW_HIGH); }
+float held(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, FIELD_LOW, FIELD_HIGH); }
 
-std::string one_real(float v) { return recio::format_text("(F8.2)", {wide(v)}); }
-std::string two_reals(float x, float y) { return recio::format_text("(2F8.2)", {wide(x), wide(y)}); }
+std::string one_real(float v) { return recio::format_text("(F8.2)", {held(v)}); }
+std::string two_reals(float x, float y) { return recio::format_text("(2F8.2)", {held(x), held(y)}); }
 std::string digit(int32_t v) { return std::string(1, static_cast<char>('0' + std::clamp(v, 0, 9))); }
 std::string line_width_line() {
   return recio::format_text("(I3,A)", {std::clamp(state().line_width, 0, 999), " setlinewidth"});
@@ -315,8 +314,8 @@ void line(std::span<int32_t> IDATA, std::span<float> X, std::span<float> Y) {
     s.polyline_open = true;
     s.segments = 0;
   } else {
-    if (std::lround(wide(x1)) != std::lround(wide(s.last_x)) ||
-        std::lround(wide(y1)) != std::lround(wide(s.last_y)))
+    if (std::lround(held(x1)) != std::lround(held(s.last_x)) ||
+        std::lround(held(y1)) != std::lround(held(s.last_y)))
       line_of(two_reals(x1, y1) + " moveto");
     line_of(two_reals(x2, y2) + " lineto");
     ++s.segments;
@@ -360,7 +359,7 @@ void text(std::span<int32_t> IDATA, std::span<float> X, std::span<float> Y,
 
 void coordinates(std::string_view head, std::span<const float> values) {
   put(head, false);
-  for (float v : values) put(recio::format_text("(F5.0)", {narrow(v)}) + " ", false);
+  for (float v : values) put(recio::format_text("(F5.0)", {held(v)}) + " ", false);
   put("] def ", true);
 }
 
@@ -377,8 +376,8 @@ void polygon(std::span<int32_t> IDATA, std::span<float> X, std::span<float> Y, i
     return;
   }
   const std::size_t last = static_cast<std::size_t>(n - 1);
-  if (n > 1 && std::lround(narrow(X[last])) == std::lround(narrow(X[0])) &&
-      std::lround(narrow(Y[last])) == std::lround(narrow(Y[0])))
+  if (n > 1 && std::lround(held(X[last])) == std::lround(held(X[0])) &&
+      std::lround(held(Y[last])) == std::lround(held(Y[0])))
     --n;
   const std::span<const float> xs = X.first(static_cast<std::size_t>(n));
   const std::span<const float> ys = Y.first(static_cast<std::size_t>(n));
