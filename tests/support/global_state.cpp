@@ -52,10 +52,15 @@
 #include "window/console/graphics_state.hpp"
 #include "window/console/keys.hpp"
 #include "window/console/menus.hpp"
+#include "window/console/picture_areas.hpp"
 #include "window/console/save_file.hpp"
 #include "window/console/text_window.hpp"
 #include "window/console/text_words.hpp"
 #include "window/console/world_coordinates.hpp"
+#include "window/console/world_drawing.hpp"
+#include "window/dialogs/dialog_setup.hpp"
+#include "window/dialogs/file_selector.hpp"
+#include "window/dialogs/list_dialogs.hpp"
 #include "window/graphics/graphics_interface.hpp"
 #include "window/graphics/plot_drivers.hpp"
 #include "window/printout/field_print.hpp"
@@ -226,6 +231,14 @@ void reset_global_state() {
   postscript_driver = PostScriptDriverState{};
   plot_record = PlotRecord{};
   click_wait = ClickWaitState{};
+  picture_areas = PictureAreas{};
+  keyboard_only = false;
+  emblem_colours[0] = 1;
+  emblem_colours[1] = 2;
+  emblem_colours[2] = 8;
+  dialog = DialogState{};
+  list_dialog = ListDialogState{};
+  file_selector = FileSelectorState{};
   monitor_pause = false;
   clear(SPEDAT);
   restart_run_data_file();

@@ -29,13 +29,14 @@ int32_t area_call(int32_t request, std::array<float, 2>& x, std::array<float, 2>
 }  // namespace
 
 bool SAVARA(float X, float Y, float W, float H) {
-  if (picture_areas_saved >= MAX_PICTURE_AREAS) {
+  PictureAreas& p = picture_areas;
+  if (p.saved >= MAX_PICTURE_AREAS) {
     gui::message_box("No more than " + std::to_string(MAX_PICTURE_AREAS) +
                          " areas of the picture can be saved",
                      "Error");
     return false;
   }
-  ++picture_areas_saved;
+  p.area[p.saved++] = {X, Y, W, H};
   std::array<float, 2> x{}, y{};
   WTODEV(X, Y, x[0], y[0]);
   WTODEV(X + W, Y + H, x[1], y[1]);
@@ -44,23 +45,28 @@ bool SAVARA(float X, float Y, float W, float H) {
 }
 
 void MOVARA(float X, float Y) {
+  PictureAreas& p = picture_areas;
+  if (p.saved > 0) {
+    p.area[p.saved - 1].X = X;
+    p.area[p.saved - 1].Y = Y;
+  }
   std::array<float, 2> x{}, y{};
   WTODEV(X, Y, x[0], y[0]);
   area_call(MOVE, x, y);
 }
 
 bool RSTARA(float& X, float& Y, float& W, float& H) {
-  if (picture_areas_saved <= 0) return false;
-  --picture_areas_saved;
+  PictureAreas& p = picture_areas;
+  if (p.saved <= 0) return false;
+  // The area function answers with the area left current after it; the rectangle restored is
+  // the one kept here.
   std::array<float, 2> x{}, y{};
-  if (area_call(RESTORE, x, y) != 0) return true;
-  float x1 = 0.0f, y1 = 0.0f, x2 = 0.0f, y2 = 0.0f;
-  DEVTOW(x[0], y[0], x1, y1);
-  DEVTOW(x[1], y[1], x2, y2);
-  X = x1;
-  Y = y1;
-  W = x2 - x1;
-  H = y2 - y1;
+  area_call(RESTORE, x, y);
+  const PictureArea& a = p.area[--p.saved];
+  X = a.X;
+  Y = a.Y;
+  W = a.W;
+  H = a.H;
   return true;
 }
 

@@ -9,15 +9,22 @@ namespace braxo {
 
 inline constexpr int32_t MAX_PICTURE_AREAS = 100;
 
-// Areas saved and not yet restored.
-inline int32_t picture_areas_saved = 0;
+// The rectangles of the areas saved and not yet restored (world units), the latest last.
+struct PictureArea {
+  float X = 0.0f, Y = 0.0f, W = 0.0f, H = 0.0f;
+};
+struct PictureAreas {
+  PictureArea area[MAX_PICTURE_AREAS];
+  int32_t saved = 0;
+};
+inline PictureAreas picture_areas;
 
 // Saves the picture under the rectangle; false (nothing saved) when 100 areas are held already.
 bool SAVARA(float X, float Y, float W, float H);
 // The latest saved area's picture moves to the lower-left corner (X, Y).
 void MOVARA(float X, float Y);
-// Restores the latest saved area and returns its rectangle; false (the arguments unchanged)
-// when no area is saved.
+// Restores the latest saved area and returns its rectangle (where it was last moved to); false
+// (the arguments unchanged) when no area is saved.
 bool RSTARA(float& X, float& Y, float& W, float& H);
 
 }  // namespace braxo
