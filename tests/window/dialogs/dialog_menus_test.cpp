@@ -56,6 +56,13 @@ TEST_F(DialogMenus, TheChoiceGivesTheItemItsKeyAndItsTexts) {
       {"click on OK", [] { click_in_box(gui::Button::Left, 0.1f, 0.07f); }, 2, 'O', "OK", "OK"},
       {"help click on Cancel", [] { click_in_box(gui::Button::Right, 0.35f, 0.07f); }, -3, 'C', "Cancel", "CA"},
       {"help click beside", [] { click_in_box(gui::Button::Right, 0.6f, 0.3f); }, -1, '/', "Answer", "ANS"},
+      {"drag by the title bar, then RETURN", [] {
+         point_at(0.2f, 0.675f);
+         gui::press_button(gui::Button::Left);
+         point_at(0.3f, 0.575f);
+         gui::release_button(gui::Button::Left);
+         type("\r");
+       }, 2, 'O', "OK", "OK"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -69,6 +76,10 @@ TEST_F(DialogMenus, TheChoiceGivesTheItemItsKeyAndItsTexts) {
     EXPECT_EQ(key, c.key);
     EXPECT_EQ(text1.trimmed(), c.text1);
     EXPECT_EQ(text2.trimmed(), c.text2);
+    if (c.what.starts_with("drag")) {
+      EXPECT_NEAR(dialog.X, 0.2f, 0.003f);
+      EXPECT_NEAR(dialog.Y, 0.0f, 0.003f);
+    }
     close_box();
   }
   EXPECT_EQ(unfed_waits_, 0);
