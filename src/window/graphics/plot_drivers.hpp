@@ -39,6 +39,13 @@ void plot_file_close(int32_t UNIT);
 // Drops trailing and leading blanks and makes every run of blanks inside one blank.
 std::string squeeze_blanks(std::string_view TEXT);
 
+// A plot driver's answer to function 16: its debug unit from IDATA(1) and trace switches from
+// LDATA; IDATA(1) := the number of its devices, IDATA(2..) := their class codes, CDATA := their
+// 8-character names one after another.
+void declare_plot_devices(std::span<int32_t> IDATA, std::span<char> CDATA,
+                          std::span<Logical> LDATA, int32_t& DEBUG_UNIT, bool (&TRACE)[31],
+                          std::span<const int32_t> CLASSES, std::string_view NAMES);
+
 // ---- Driver states ---------------------------------------------------------------------------
 struct HpglDriverState {
   int32_t unit = PLOT_UNIT;

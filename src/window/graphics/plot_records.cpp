@@ -3,6 +3,8 @@
 
 #include "control/stop.hpp"
 #include "platform/recio/recio.hpp"
+#include "window/display/argument_elements.hpp"
+#include "window/display/screen_driver.hpp"
 #include "window/graphics/plot_drivers.hpp"
 
 namespace braxo {
@@ -49,6 +51,18 @@ void plot_record_put(int32_t UNIT, int32_t RECLEN, std::string_view PIECE, bool 
 }
 
 void plot_file_close(int32_t UNIT) { recio::close_unit(UNIT); }
+
+void declare_plot_devices(std::span<int32_t> IDATA, std::span<char> CDATA,
+                          std::span<Logical> LDATA, int32_t& DEBUG_UNIT, bool (&TRACE)[31],
+                          std::span<const int32_t> CLASSES, std::string_view NAMES) {
+  DEBUG_UNIT = element_of(IDATA, 1);
+  driver_trace_switches(LDATA, TRACE);
+  set_element_of(IDATA, 1, static_cast<int32_t>(CLASSES.size()));
+  for (std::size_t i = 0; i < CLASSES.size(); ++i)
+    set_element_of(IDATA, static_cast<int>(i) + 2, CLASSES[i]);
+  for (std::size_t k = 0; k < NAMES.size(); ++k)
+    set_element_of(CDATA, static_cast<int>(k) + 1, NAMES[k]);
+}
 
 std::string squeeze_blanks(std::string_view TEXT) {
   std::string out;

@@ -408,15 +408,11 @@ void polygon(std::span<int32_t> IDATA, std::span<float> X, std::span<float> Y, i
 
 void device_list(std::span<int32_t> IDATA, std::span<char> CDATA, std::span<Logical> LDATA) {
   PostScriptDriverState& s = state();
-  s.debug_unit = element_of(IDATA, 1);
-  driver_trace_switches(LDATA, s.trace);
+  constexpr int32_t classes[DEVICES] = {3, 4, 3, 4};
+  declare_plot_devices(IDATA, CDATA, LDATA, s.debug_unit, s.trace, classes,
+                       "PS.P-ONLPS.P-OFLPS.L-ONLPS.L-OFL");
   trace(16, {"Post> f16 entry, DBG,DBGALL=", static_cast<bool>(element_of(LDATA, 2)),
              static_cast<bool>(element_of(LDATA, 3))});
-  constexpr int32_t classes[5] = {4, 3, 4, 3, 4};
-  for (int i = 1; i <= 5; ++i) set_element_of(IDATA, i, classes[i - 1]);
-  const std::string_view names = "PS.P-ONLPS.P-OFLPS.L-ONLPS.L-OFL";
-  for (std::size_t k = 0; k < names.size(); ++k)
-    set_element_of(CDATA, static_cast<int>(k) + 1, names[k]);
   trace(16, {"Post> f16 exit"});
 }
 

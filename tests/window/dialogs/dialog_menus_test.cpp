@@ -9,11 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "control/stop.hpp"
 #include "window/console/buttons.hpp"
 #include "window/console/menus.hpp"
-#include "window/console/recorded_unit.hpp"
-#include "window/console/text_window.hpp"
+#include "window/console/program_stop.hpp"
 #include "window/dialogs/dialog_fixture.hpp"
 #include "window/display/pillow.hpp"
 
@@ -133,19 +131,10 @@ TEST_F(DialogMenus, MenuCodesAndAnUnreadableItemCode) {
     DLGMDR(icode);
     EXPECT_EQ(icode, want) << code;
   }
-  testing_support::RecordedUnit unit6(6);
-  end_pause_milliseconds = 0;
-  try {
-    DLGITM("BT-Bad", 0.0f, 0.0f, 0.1f, 0.1f, -9, -1, 0, 1, "x");
-    ADD_FAILURE() << "no stop";
-  } catch (const ProgramStop& stop) {
-    EXPECT_EQ(stop.exit_status, 1);
-  }
-  const std::vector<std::string> r = unit6.records();
+  const std::vector<std::string> r = testing_support::records_of_stop(
+      6, 1, [] { DLGITM("BT-Bad", 0.0f, 0.0f, 0.1f, 0.1f, -9, -1, 0, 1, "x"); });
   ASSERT_FALSE(r.empty());
   EXPECT_EQ(r.front(), "ERROR IN READING MENU LINE");
-  reset_process_exit_status();
-  normal_stop_line_written = false;
 }
 
 TEST_F(DialogMenus, GroupsOfButtonsWithEveryGroupEntryTaken) {

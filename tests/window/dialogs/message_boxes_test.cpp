@@ -8,12 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "control/stop.hpp"
 #include "window/console/boxes.hpp"
 #include "window/console/menus.hpp"
 #include "window/console/picture_areas.hpp"
-#include "window/console/recorded_unit.hpp"
-#include "window/console/text_window.hpp"
+#include "window/console/program_stop.hpp"
 #include "window/dialogs/dialog_fixture.hpp"
 
 namespace braxo {
@@ -79,23 +77,14 @@ TEST_F(MessageBoxes, SizeAndPlaceFollowTheLines) {
 }
 
 TEST_F(MessageBoxes, WithoutTheGraphicsTheLinesGoToTheScreenUnitAndTheRunEnds) {
-  testing_support::RecordedUnit unit6(6);
-  end_pause_milliseconds = 0;
   const std::vector<std::string> lines = {"First line", "Second line", "not shown"};
   int32_t answer = -1;
-  try {
-    WRNBOX(lines, 2, 1, answer);
-    ADD_FAILURE() << "no stop";
-  } catch (const ProgramStop& stop) {
-    EXPECT_EQ(stop.exit_status, 2);
-  }
+  const std::vector<std::string> r =
+      testing_support::records_of_stop(6, 2, [&] { WRNBOX(lines, 2, 1, answer); });
   EXPECT_EQ(answer, -1);
-  const std::vector<std::string> r = unit6.records();
   ASSERT_GE(r.size(), 2u);
   EXPECT_EQ(r[0], "First line");
   EXPECT_EQ(r[1], "Second line");
-  reset_process_exit_status();
-  normal_stop_line_written = false;
 }
 
 }  // namespace

@@ -92,10 +92,12 @@ class GraphicsInterface : public testing_support::WindowTest {
     r.iarr[1] = second;
     return r.call(f);
   }
-  static Request device_table() {
+  // Function 16 with the console's units 5 and 6; DEBUG asks for the debug set-up.
+  static Request device_table(bool debug = false) {
     Request r;
     r.iarr[0] = 5;
     r.iarr[1] = 6;
+    r.larr[0] = debug;
     r.call(16);
     return r;
   }
@@ -204,11 +206,7 @@ TEST_F(GraphicsInterface, DebugSetUpFromTheConsoleAndTheTracesItSwitchesOn) {
   console_answers("y\nn\nn\n16\n11\n40\n0\n5\nfile.txt\n6\n");
   {
     RecordedUnit out(6);
-    Request r;
-    r.iarr[0] = 5;
-    r.iarr[1] = 6;
-    r.larr[0] = true;
-    r.call(16);
+    const Request r = device_table(true);
     for (int k = 0; k < 33; ++k)
       EXPECT_EQ(static_cast<bool>(r.larr[static_cast<std::size_t>(k)]), k == 0 || k == 13 || k == 18) << k;
     call(1, 1, 1);
@@ -279,11 +277,7 @@ TEST_F(GraphicsInterface, DebugSetUpFromTheConsoleAndTheTracesItSwitchesOn) {
   // The end of the input answers no: nothing is switched on.
   console_answers("");
   RecordedUnit out(6);
-  Request r;
-  r.iarr[0] = 5;
-  r.iarr[1] = 6;
-  r.larr[0] = true;
-  r.call(16);
+  const Request r = device_table(true);
   recio::close_unit(5);
   for (const Logical& l : r.larr) EXPECT_FALSE(static_cast<bool>(l));
   const std::vector<std::string> records = out.records();

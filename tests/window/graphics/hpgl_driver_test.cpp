@@ -9,11 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "control/stop.hpp"
 #include "window/console/graphics_call.hpp"
 #include "window/console/graphics_fixture.hpp"
-#include "window/console/recorded_unit.hpp"
-#include "window/console/text_window.hpp"
+#include "window/console/program_stop.hpp"
 #include "window/console/world_drawing.hpp"
 #include "window/graphics/graphics_interface.hpp"
 #include "window/graphics/plot_drivers.hpp"
@@ -149,15 +147,9 @@ class HpglDriver : public testing_support::GraphicsTest {
     DRWLIN(0.5f, 0.5f, 0.6f, 0.7f, 2, 13, false);
     DRWLIN(0.7f, 0.2f, 0.9f, 0.2f, 0, -2, false);
     // A polygon filled in 3 with its outline in 5.
-    int32_t iarr[4] = {4, 3, 1, 5};
     float x[4] = {1000.0f, 2000.0f, 2000.0f, 1000.0f};
     float y[4] = {2000.0f, 2000.0f, 2500.0f, 2500.0f};
-    GraphicsArguments a;
-    a.iarr = iarr;
-    a.x = x;
-    a.y = y;
-    a.nxy = 4;
-    call_graphics(14, a);
+    polygon(4, x, y, 3, 5);
     DRWTXT("Label (1)  two", 0.4f, 0.8f, 1, 0, 2, 0);
     DRWTXT(std::string(80, 'w'), 0.1f, 0.9f, 3, 0, 2, 0);
     PLTEND();
@@ -247,32 +239,17 @@ TEST_F(HpglDriver, BadCountsAndRecordLengthsAreRefused) {
   PLTOPN("HPGL-OFL", "bad.hgl");
   // A polygon of more corners than its arrays hold, or of none, writes nothing.
   for (int32_t n : {5, 0, -3}) {
-    int32_t iarr[4] = {n, 3, 1, 5};
     float x[3] = {1.0f, 2.0f, 3.0f}, y[3] = {1.0f, 2.0f, 3.0f};
-    GraphicsArguments a;
-    a.iarr = iarr;
-    a.x = x;
-    a.y = y;
-    a.nxy = 3;
-    EXPECT_EQ(call_graphics(14, a), 1) << n;
+    EXPECT_EQ(polygon(n, x, y, 3, 5), 1) << n;
   }
   PLTEND();
   EXPECT_TRUE(read_plot("bad.hgl").segments.empty());
 
   // A record longer than the writer's buffer stops the run with its text.
-  testing_support::RecordedUnit unit6(6);
-  end_pause_milliseconds = 0;
-  try {
-    plot_record_put(PLOT_UNIT, 133, "SP 1;", false);
-    ADD_FAILURE() << "no stop";
-  } catch (const ProgramStop& stop) {
-    EXPECT_EQ(stop.exit_status, 1);
-  }
-  const std::vector<std::string> r = unit6.records();
+  const std::vector<std::string> r = testing_support::records_of_stop(
+      6, 1, [] { plot_record_put(PLOT_UNIT, 133, "SP 1;", false); });
   ASSERT_FALSE(r.empty());
   EXPECT_EQ(r.front(), "MAXIMUM RECLEN EXCEEDED");
-  reset_process_exit_status();
-  normal_stop_line_written = false;
 }
 
 TEST(PlotRecordWriter, SqueezesBlanks) {

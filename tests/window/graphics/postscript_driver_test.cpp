@@ -131,15 +131,9 @@ class PostScriptDriver : public testing_support::GraphicsTest {
   }
   // A filled box of device corners in COLOUR, with an outline in EDGE (none when negative).
   static void box(float x, float y, float w, float h, int32_t colour, int32_t edge = -1) {
-    int32_t iarr[4] = {4, colour, edge >= 0 ? 1 : 0, edge};
     float xs[4] = {x, x + w, x + w, x};
     float ys[4] = {y, y, y + h, y + h};
-    GraphicsArguments a;
-    a.iarr = iarr;
-    a.x = xs;
-    a.y = ys;
-    a.nxy = 4;
-    call_graphics(14, a);
+    polygon(4, xs, ys, colour, edge);
   }
   static void line(float x1, float y1, float x2, float y2, int32_t colour, int32_t type = 0) {
     device_line(x1, y1, x2, y2, type, colour, false);
@@ -282,14 +276,8 @@ TEST_F(PostScriptDriver, BadInputStillMakesAValidProgram) {
   box(-50000.0f, 1.0e6f, 1.0e7f, 5.0f, 300, -4);   // corners past F5.0, colours past the table
   line(-1.0e9f, 5.0f, 1.0e9f, 5.0f, -7, 99);
   EXPECT_EQ(call_graphics(20), 1);                  // not provided
-  int32_t iarr[4] = {9, 2, 0, 0};
   float x[3] = {}, y[3] = {};
-  GraphicsArguments a;
-  a.iarr = iarr;
-  a.x = x;
-  a.y = y;
-  a.nxy = 3;
-  EXPECT_EQ(call_graphics(14, a), 1);  // more corners than given
+  EXPECT_EQ(polygon(9, x, y, 2, -1), 1);  // more corners than given
   // A text length past the text given.
   std::string text = "abc";
   int32_t tiarr[5] = {1, 0, 1, 0, 0};
