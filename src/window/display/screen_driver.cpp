@@ -309,11 +309,8 @@ int SCRDRV(int32_t& IFUNC, std::span<int32_t> IDATA, int32_t& NI, std::span<floa
            std::span<Logical> LDATA, int32_t& NL, int32_t& ISTAT) {
   (void)NR;
   (void)NL;
+  if (!driver_function(IFUNC, ISTAT)) return 0;
   const int32_t f = IFUNC;
-  if (f < 1 || f > 30) {
-    ISTAT = 3;
-    return 0;
-  }
   // Function 21 leaves the status as it was where it does nothing.
   if (f != 21) ISTAT = 0;
   ScreenDriverState& d = screen_driver;

@@ -77,6 +77,12 @@ GraphicsDriverTable& graphics_drivers();
 GraphicsDriverTable program_graphics_drivers();
 // KIND has a driver.
 bool graphics_driver_exists(int32_t KIND);
+// A function number a driver knows (1..30); for another, ISTAT := 3 and false.
+inline bool driver_function(int32_t IFUNC, int32_t& ISTAT) {
+  if (IFUNC >= 1 && IFUNC <= 30) return true;
+  ISTAT = 3;
+  return false;
+}
 // A driver's own trace switches 1..30 from function 16's logical array: LDATA(2) and LDATA(3)
 // all on, LDATA(2) alone those of LDATA(4..33), otherwise all off.
 void driver_trace_switches(std::span<Logical> LDATA, bool (&trace)[31]);

@@ -432,11 +432,8 @@ int PSTDRV(int32_t& IFUNC, std::span<int32_t> IDATA, int32_t& NI, std::span<floa
            std::span<Logical> LDATA, int32_t& NL, int32_t& ISTAT) {
   (void)NI;
   (void)NL;
+  if (!driver_function(IFUNC, ISTAT)) return 0;
   const int32_t f = IFUNC;
-  if (f < 1 || f > 30) {
-    ISTAT = 3;
-    return 0;
-  }
   if (f != 11) close_polyline();
   ISTAT = 0;
   PostScriptDriverState& s = state();
