@@ -190,7 +190,9 @@ TEST_F(GraphicsDevices, PlottingDevicesByNameAndTheirList) {
   EXPECT_TRUE(std::filesystem::exists("DEV"));  // the on-line device's name
   PLTOPN("PS.L-OFL", "out.eps");
   EXPECT_EQ(graphics_interface.IDRIV, 3);
+  EXPECT_EQ(graphics_device.IGRDEV, 4);  // the fourth of its driver
   PLTEND();
+  EXPECT_EQ(graphics_device.IGRDEV, 2);  // the screen's number again
   EXPECT_TRUE(std::filesystem::exists("out.eps"));
   // A kind-4 device without a file name falls back to the question.
   type("1\r");

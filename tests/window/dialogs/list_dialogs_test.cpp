@@ -162,6 +162,12 @@ TEST_F(ListDialogs, ListsTooShortForADialogue) {
   EXPECT_EQ(choose(numbered_items(3), 0), 1);
   type("\r");
   EXPECT_EQ(choose(numbered_items(3), 99), 3);
+  // The dialogue without a search text chooses by the line's text too.
+  isel = 2;
+  press(gui::Key::Up);
+  type("\r");
+  LSTDL2(x, y, 0.4f, 10, "Two", numbered_items(2), 2, isel);
+  EXPECT_EQ(isel, 1);
   // Nobody at the keyboard: the choice stays.
   fail_unfed_waits_ = false;
   EXPECT_EQ(choose(numbered_items(3), 2), 2);
