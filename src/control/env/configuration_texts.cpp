@@ -1,7 +1,6 @@
-// Stand-ins for the PREFIX and CONFIG readers until the settings-file readers are built: the
-// configured texts stay as they are (blank in a run; tests fill them), RDPREF only builds the
-// derived names from them, the listing pattern and the working directory at start, and both mark
-// the configuration as read.
+// Stand-in for the tool-location reader until it is built: the configured texts stay as they are
+// (blank in a run; tests fill them), RDPREF only builds the derived names from them, the listing
+// pattern and the working directory at start, and marks the configuration as read.
 #include "control/env/configuration_texts.hpp"
 
 #include <cctype>
@@ -10,11 +9,6 @@
 #include "platform/sys/sys.hpp"
 
 namespace braxo {
-
-int CONFGZZ(int32_t /*IPROG*/) {
-  configuration_texts.read = true;
-  return 0;
-}
 
 int RDPREF() {
   ConfigurationTexts& c = configuration_texts;

@@ -24,7 +24,6 @@ struct ConfigurationTexts {
   FixedText<80> ac3d_directory;
   FixedText<80> service_address;         // VQXASP
   FixedText<80> browser;                 // BROWSER
-  FixedText<48> colour_file{"NOTSET"};   // COLDAT= of CONFIG: the dialogues' colour file
   FixedText<1> file_separator{"/"};      // FILSEP= of PREFIX
   FixedText<3> wildcard{"*"};            // WILDCA= of PREFIX
   FixedText<5> listing_pattern;          // the file separator followed by the wild-card
@@ -39,8 +38,6 @@ struct ConfigurationTexts {
 };
 inline ConfigurationTexts configuration_texts;  // lives for the process
 
-// Reads PREFIX, CONFIG and the file-reference table for program IPROG. Result 0.
-int CONFGZZ(int32_t IPROG);
 // Reads the tool locations of CONFIG and builds the derived names. Result 0.
 int RDPREF();
 

@@ -6,6 +6,7 @@
 #include "control/env/configuration_texts.hpp"
 #include "control/env/file_opening.hpp"
 #include "control/env/file_references.hpp"
+#include "control/env/settings_files.hpp"
 #include "platform/recio/recio.hpp"
 #include "window/console/graphics_state.hpp"
 #include "window/console/text_words.hpp"
@@ -62,7 +63,7 @@ void DLGCOL() {
     emblem_colours[0] = 1;
     emblem_colours[1] = 2;
     emblem_colours[2] = 8;
-    FREFTB[COLOUR_FILE_REF].name = configuration_texts.colour_file.view();
+    FREFTB[COLOUR_FILE_REF].name = prefix_settings.COLDAT.view();
     OPENRQ(COLOUR_FILE_REF);
     RDCOLR(FREFTB[COLOUR_FILE_REF].LU);
     CLOSIF(COLOUR_FILE_REF);

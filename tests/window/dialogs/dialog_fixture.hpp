@@ -11,6 +11,7 @@
 
 #include "control/env/configuration_texts.hpp"
 #include "control/env/file_references.hpp"
+#include "control/env/settings_files.hpp"
 #include "window/console/graphics_fixture.hpp"
 #include "window/dialogs/dialog_boxes.hpp"
 #include "window/dialogs/dialog_setup.hpp"
@@ -49,7 +50,7 @@ class DialogTest : public GraphicsTest {
     open_graphics();
     roomy_dialogue();
     std::ofstream("colours.dat") << colour_lines;
-    configuration_texts.colour_file = "colours.dat";
+    prefix_settings.COLDAT = "colours.dat";
     FREFTB[1] = FileReference{};
     FREFTB[1].LU = COLOUR_UNIT;
     FREFTB[1].IOPEN = 1;

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "control/env/configuration_texts.hpp"
+#include "control/env/settings_files.hpp"
 #include "window/console/graphics_state.hpp"
 #include "window/console/world_drawing.hpp"
 #include "window/dialogs/dialog_fixture.hpp"
@@ -52,7 +53,7 @@ TEST_F(DialogSetup, AnotherDeviceTakesThe16ColourSchemeWithoutAFile) {
   open_dialogs();
   // VGAMOUSE: the colour file is not opened (its name would stop the run).
   graphics_device.IGRDEV = 1;
-  configuration_texts.colour_file = "no-such-file";
+  prefix_settings.COLDAT = "no-such-file";
   dialog.ok_cancel = true;
   DLGINI();
   EXPECT_EQ(scheme(), (Scheme{7, 0, 15, 7, 15, 0, 8, 2, 1, 1}));
