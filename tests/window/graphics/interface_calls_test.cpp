@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/recio/recio.hpp"
@@ -79,7 +80,7 @@ TEST_F(InterfaceCalls, TheDriversTracesFromTheDebugSetUp) {
   PLTEND();
   recio::close_unit(5);
   const std::vector<std::string> r = out.records();
-  for (const std::string& line :
+  for (const std::string_view line :
        {" hpg> f16 entry, DBG,DBGALL= T T", " hpg> f1 entry", " hpg> f2 entry, ch=traced.hgl",
         " hpg> f10 minx,maxx,miny,maxy=           0        4096           0        3120",
         " hpg> f4 entry, no action", " Post> f1 entry, IDEV=           4",

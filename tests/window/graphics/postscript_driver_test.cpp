@@ -270,6 +270,25 @@ TEST_F(PostScriptDriver, EpsBoundingBoxHoldsBothHalvesOfThePage) {
                 "corner " + std::to_string(k));
 }
 
+TEST_F(PostScriptDriver, EpsBoundingBoxHoldsTheLandscapePicture) {
+  start({{"[PostScript]", "Encapsulated", "ON"}});
+  PLTOPN("PS.L-OFL", "wide");
+  box(0.0f, 2820.0f, 300.0f, 300.0f, 5);
+  box(3796.0f, 0.0f, 300.0f, 300.0f, 7);
+  PLTEND();
+  const std::vector<std::string> lines = lines_of("wide.eps");
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[1], "%%BoundingBox: 19 33 563 776");
+  render_png("wide.eps", "wide%d.png", true);
+  const Sample s = sample("wide1.png", {landscape_a4(150.0, 2970.0), landscape_a4(3946.0, 150.0)},
+                          776.0, 19.0);
+  EXPECT_EQ(s.width, 563 - 19);
+  EXPECT_EQ(s.height, 776 - 33);
+  ASSERT_EQ(s.colours.size(), 2u);
+  expect_near(s.colours[0], table_colour(5), "box at the page's top right");
+  expect_near(s.colours[1], table_colour(7), "box at the page's bottom left");
+}
+
 TEST_F(PostScriptDriver, BadInputStillMakesAValidProgram) {
   start({});
   PLTOPN("PS.L-OFL", "bad.ps");
