@@ -1,6 +1,7 @@
 // Text, word and number routines and the word table.
 #include "window/console/text_words.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <type_traits>
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "control/env/configuration_texts.hpp"
+#include "control/env/tool_locations.hpp"
 #include "control/env/file_opening.hpp"
 #include "control/env/file_references.hpp"
 #include "control/env/settings_files.hpp"

@@ -5,7 +5,7 @@
 #include <cctype>
 #include <vector>
 
-#include "control/env/configuration_texts.hpp"
+#include "control/env/tool_locations.hpp"
 #include "control/env/directory_services.hpp"
 #include "window/console/boxes.hpp"
 #include "window/console/text_window.hpp"
@@ -29,7 +29,7 @@ constexpr int32_t LISTED_ENTRIES = 100, LISTED_ENTRIES_2 = 1000;
 FileSelectorState& state() { return file_selector; }
 
 std::string current_directory() {
-  return std::string(configuration_texts.working_directory.trimmed());
+  return std::string(tool_locations.working_directory.trimmed());
 }
 
 // ---- Listing ---------------------------------------------------------------------------------
@@ -49,7 +49,7 @@ void list_pane(float X, float Y, float W, float H, int32_t NL, bool DIRS, int32_
     if (!ISROOT(dir)) add_region_line("..");
     if (how.dot) add_region_line(".");
   }
-  const std::string pattern(configuration_texts.listing_pattern.trimmed());
+  const std::string pattern(tool_locations.listing_pattern.trimmed());
   std::vector<FixedText<48>> names(static_cast<std::size_t>(how.entries));
   int32_t count = how.entries;
   DIRENT(dir + pattern, DIRS, names, count);
@@ -108,7 +108,7 @@ void enter(std::string_view NAME) {
   if (name.empty()) return;
   std::string dir = current_directory();
   if (name == "..") {
-    const char separator = configuration_texts.file_separator[0];
+    const char separator = tool_locations.file_separator[0];
     std::size_t p = 1;
     for (std::size_t k = dir.size() > 0 ? dir.size() - 1 : 0; k-- > 0;) {
       if (dir[k] == separator || dir[k] == '/') {
@@ -119,7 +119,7 @@ void enter(std::string_view NAME) {
     const bool start_drive = dir.size() >= 2 && std::isalpha(static_cast<unsigned char>(dir[0])) &&
                              dir[1] == ':' &&
                              std::toupper(static_cast<unsigned char>(dir[0])) ==
-                                 configuration_texts.start_drive;
+                                 tool_locations.current_drive;
     const std::size_t m = start_drive ? 3 : 1;
     dir = dir.substr(0, std::min(dir.size(), std::max(p - 1, m)));
   } else {
@@ -127,7 +127,7 @@ void enter(std::string_view NAME) {
     if (trim_right(path).empty()) return;
     dir = std::string(trim_right(path));
   }
-  configuration_texts.working_directory = dir;
+  tool_locations.working_directory = dir;
   state().last_pick_pane = state().last_pick_line = 0;
 }
 

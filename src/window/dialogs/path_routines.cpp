@@ -3,14 +3,14 @@
 
 #include <algorithm>
 
-#include "control/env/configuration_texts.hpp"
+#include "control/env/tool_locations.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
 
 namespace {
 
-char separator() { return configuration_texts.file_separator[0]; }
+char separator() { return tool_locations.file_separator[0]; }
 
 bool is_separator(char c) { return c == separator() || c == '/'; }
 
@@ -40,7 +40,9 @@ bool ISROOT(std::string_view PATH) {
 
 void SLSHBK(std::span<char> PATH) {
   const std::size_t length = trim_right(std::string_view(PATH.data(), PATH.size())).size();
-  std::replace(PATH.begin(), PATH.begin() + static_cast<std::ptrdiff_t>(length), '/', separator());
+  const char to = separator();
+  std::replace_if(PATH.begin(), PATH.begin() + static_cast<std::ptrdiff_t>(length),
+                  [](char c) { return c == '/' || c == '\\'; }, to);
 }
 
 }  // namespace braxo

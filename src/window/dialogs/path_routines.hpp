@@ -1,4 +1,4 @@
-// Path routines of the file selector, with the file separator of the PREFIX settings.
+// Path routines of the file selector, with the file separator of the tool locations.
 #pragma once
 
 #include <span>
@@ -15,7 +15,9 @@ inline constexpr std::size_t PATH_LENGTH = 80;
 std::string PTHCAT(std::string_view DIR, std::string_view NAME);
 // PATH is a root: the separator or "/" alone, a drive letter and ":", or those and a separator.
 bool ISROOT(std::string_view PATH);
-// Every "/" of PATH (up to its last non-blank character) becomes the file separator.
+// Every separator of PATH (up to its last non-blank character) becomes the file separator: "/",
+// and "\" too, which the directory services take as a separator like "/".
 void SLSHBK(std::span<char> PATH);
+inline void SLSHBK(std::string& PATH) { SLSHBK(std::span<char>(PATH)); }
 
 }  // namespace braxo

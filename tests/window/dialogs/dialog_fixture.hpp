@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "control/env/configuration_texts.hpp"
 #include "control/env/file_references.hpp"
 #include "control/env/settings_files.hpp"
+#include "control/env/tool_locations.hpp"
 #include "window/console/graphics_fixture.hpp"
 #include "window/dialogs/dialog_boxes.hpp"
 #include "window/dialogs/dialog_setup.hpp"
@@ -50,6 +50,8 @@ class DialogTest : public GraphicsTest {
     open_graphics();
     roomy_dialogue();
     std::ofstream("colours.dat") << colour_lines;
+    std::ofstream("config") << "FILSEP=/\n";  // the tool locations of the set-up
+    prefix_settings.CONFIG = "config";
     prefix_settings.COLDAT = "colours.dat";
     FREFTB[1] = FileReference{};
     FREFTB[1].LU = COLOUR_UNIT;

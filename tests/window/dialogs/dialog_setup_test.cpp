@@ -6,8 +6,9 @@
 #include <array>
 #include <fstream>
 
-#include "control/env/configuration_texts.hpp"
 #include "control/env/settings_files.hpp"
+#include "control/env/tool_locations.hpp"
+#include "platform/sys/sys.hpp"
 #include "window/console/graphics_state.hpp"
 #include "window/console/world_drawing.hpp"
 #include "window/dialogs/dialog_fixture.hpp"
@@ -33,7 +34,8 @@ TEST_F(DialogSetup, TheScreenDeviceTakesThe256ColourSchemeAndItsFile) {
   EXPECT_EQ(emblem_colours[2], 8);
   EXPECT_EQ(dialog.text_size, 1);
   EXPECT_EQ(dialog.W, 1.0f);
-  EXPECT_EQ(configuration_texts.listing_pattern.trimmed(), "/*");
+  EXPECT_EQ(tool_locations.listing_pattern.trimmed(), "/*");
+  EXPECT_EQ(tool_locations.working_directory.trimmed(), sys::current_directory());
 
   // Later lines win; a blank or a comma parts keyword and value; the keyword is compared on 12
   // characters; a value that is no integer is stored as the word reader gives it.

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "control/env/configuration_texts.hpp"
+#include "control/env/tool_locations.hpp"
 #include "window/console/text_window.hpp"
 #include "window/dialogs/dialog_fixture.hpp"
 #include "window/dialogs/path_routines.hpp"
@@ -39,7 +39,7 @@ class FileSelector : public testing_support::DialogTest {
     }
     std::ofstream(tree_ + "/dir1/deep.txt") << "deep";
     open_dialogs();
-    configuration_texts.working_directory = tree_;
+    tool_locations.working_directory = tree_;
   }
   void TearDown() override {
     std::error_code ignored;
@@ -90,19 +90,19 @@ TEST_F(FileSelector, KeysWalkTheTreeAndChooseAFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    configuration_texts.working_directory = tree_;
+    tool_locations.working_directory = tree_;
     c.feed();
     const std::string result = select();
     EXPECT_EQ(result, c.result.empty() ? "" : tree_ + c.result);
-    EXPECT_EQ(configuration_texts.working_directory.trimmed(), tree_ + c.directory);
+    EXPECT_EQ(tool_locations.working_directory.trimmed(), tree_ + c.directory);
   }
   // Up from the tree: its parent; the cursor of a root's pane is on its first line.
-  configuration_texts.working_directory = tree_;
+  tool_locations.working_directory = tree_;
   press(gui::Key::Home);
   type("\r\x1b");
   select();
-  EXPECT_EQ(configuration_texts.working_directory.trimmed(), "/tmp");
-  configuration_texts.working_directory = "/";
+  EXPECT_EQ(tool_locations.working_directory.trimmed(), "/tmp");
+  tool_locations.working_directory = "/";
   type("\x1b");
   select();
   EXPECT_EQ(file_selector.panes[1].cursor, 1);
@@ -110,8 +110,26 @@ TEST_F(FileSelector, KeysWalkTheTreeAndChooseAFile) {
 
   // Nobody at the keyboard: nothing chosen.
   fail_unfed_waits_ = false;
-  configuration_texts.working_directory = tree_;
+  tool_locations.working_directory = tree_;
   EXPECT_EQ(select(), "");
+}
+
+TEST_F(FileSelector, UpKeepsTheRootOfTheStartDrive) {
+  struct Case {
+    char drive;
+    std::string from, to;
+  };
+  for (const Case& c : {Case{'C', "C:/first", "C:/"},
+                        Case{'C', "C:/first/second", "C:/first"}, Case{'D', "C:/first", "C:"}}) {
+    SCOPED_TRACE(c.from);
+    tool_locations.current_drive = c.drive;
+    tool_locations.working_directory = c.from;
+    press(gui::Key::Home);  // ".." on the first line
+    type("\r\x1b");
+    select();
+    EXPECT_EQ(tool_locations.working_directory.trimmed(), c.to);
+  }
+  EXPECT_EQ(unfed_waits_, 0);
 }
 
 TEST_F(FileSelector, ClicksPickDoubleClicksChooseAndTheButtonsEnd) {
@@ -134,7 +152,7 @@ TEST_F(FileSelector, ClicksPickDoubleClicksChooseAndTheButtonsEnd) {
   click_row(1, 4);
   type("\x1b");
   select();
-  EXPECT_EQ(configuration_texts.working_directory.trimmed(), tree_ + "/dir2");
+  EXPECT_EQ(tool_locations.working_directory.trimmed(), tree_ + "/dir2");
   EXPECT_EQ(unfed_waits_, 0);
 }
 
@@ -146,7 +164,7 @@ TEST_F(FileSelector, APathLongerThanItsTextIsPassedOver) {
   fs::create_directories(deep);
   std::ofstream(deep + "/longer-name") << 1;
   lay_out();
-  configuration_texts.working_directory = deep;
+  tool_locations.working_directory = deep;
   click_row(2, 1);
   click_row(2, 1);  // the path would not fit: the selector goes on
   type("\x1b");
@@ -168,11 +186,11 @@ TEST_F(FileSelector, TheListingRoutines) {
   // DIRTX2: no "."; file names shortened by the listing pattern ("/*") less one; a name shorter
   // than that is empty.
   std::ofstream(tree_ + "/x") << 1;
-  configuration_texts.listing_pattern = "/*x";
+  tool_locations.listing_pattern = "/*x";
   DIRTX2(0.05f, 0.05f, 0.3f, 0.4f, 10, false, 1, text.c);
   EXPECT_EQ(text_window.NWLINE, 1);
   EXPECT_EQ(text.trimmed(), "");
-  configuration_texts.listing_pattern = "/*";
+  tool_locations.listing_pattern = "/*";
   DIRTX2(0.05f, 0.05f, 0.3f, 0.4f, 10, false, 2, text.c);
   EXPECT_EQ(text_window.NWLINE, 98);
   EXPECT_EQ(text.trimmed(), "f00");
@@ -196,7 +214,7 @@ TEST(PathRoutines, JoinTestAndConvert) {
            {"/", true}, {"C:", true}, {"C:/", true}, {"c:\\", false}, {"C:/d", false},
            {"/usr", false}, {"abc", false}, {"/  ", true}})
     EXPECT_EQ(ISROOT(path), root) << path;
-  configuration_texts.file_separator = "\\";
+  tool_locations.file_separator = "\\";
   EXPECT_TRUE(ISROOT("c:\\"));
   std::string path = "dir/sub/file.txt   ";
   SLSHBK(path);
@@ -204,7 +222,7 @@ TEST(PathRoutines, JoinTestAndConvert) {
   std::string plain = "file.txt";
   SLSHBK(plain);
   EXPECT_EQ(plain, "file.txt");
-  configuration_texts = ConfigurationTexts{};
+  tool_locations = ToolLocations{};
 }
 
 }  // namespace
