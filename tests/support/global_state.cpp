@@ -20,6 +20,7 @@
 #include "control/env/file_opening.hpp"
 #include "control/env/file_references.hpp"
 #include "control/env/settings_files.hpp"
+#include "control/env/tool_locations.hpp"
 #include "control/env/trace.hpp"
 #include "control/main_program.hpp"
 #include "control/run_defaults.hpp"
@@ -74,10 +75,15 @@
 #include "window/console/graphics_state.hpp"
 #include "window/console/keys.hpp"
 #include "window/console/menus.hpp"
+#include "window/console/picture_areas.hpp"
 #include "window/console/save_file.hpp"
 #include "window/console/text_window.hpp"
 #include "window/console/text_words.hpp"
 #include "window/console/world_coordinates.hpp"
+#include "window/console/world_drawing.hpp"
+#include "window/dialogs/dialog_setup.hpp"
+#include "window/dialogs/file_selector.hpp"
+#include "window/dialogs/list_dialogs.hpp"
 #include "window/graphics/graphics_interface.hpp"
 #include "window/graphics/plot_drivers.hpp"
 #include "window/monitor/run_time_monitor.hpp"
@@ -227,6 +233,7 @@ void reset_global_state() {
   IZEQNZ = false;
   clear(ALTNTB);
   prefix_settings = PrefixSettings{};
+  tool_locations = ToolLocations{};
   config_settings = ConfigSettings{};
   settings_program = 0;
   settings_folder.clear();
@@ -288,7 +295,18 @@ void reset_global_state() {
   echo_unit = 0;
   key_batch_answered = false;
   last_key_x = last_key_y = 0.0f;
-  plot_file_opened = PlotFileOpened{};
+  hpgl_driver = HpglDriverState{};
+  postscript_driver = PostScriptDriverState{};
+  plot_record = PlotRecord{};
+  click_wait = ClickWaitState{};
+  picture_areas = PictureAreas{};
+  keyboard_only = false;
+  emblem_colours[0] = 1;
+  emblem_colours[1] = 2;
+  emblem_colours[2] = 8;
+  dialog = DialogState{};
+  list_dialog = ListDialogState{};
+  file_selector = FileSelectorState{};
   monitor_pause = false;
   clear(SPEDAT);
   restart_run_data_file();
