@@ -19,8 +19,8 @@ void OPRUNP(bool debug);
 // The debug lines of the operand entries 1..n ("number of operand=" before those of entry n).
 void print_operand_entries(int32_t n);
 
-// Entries j..j+c-1 removed after the operation at j, c by the operation's code; every OPLINK
-// above j follows.
-void remove_consumed_entries(int32_t j, int32_t m);
+// Entries j..j+c-1 of the n entries removed after the operation at j, c by the operation's
+// code; n and every OPLINK(1..m) above j follow.
+void remove_consumed_entries(int32_t j, int32_t& n, int32_t m);
 
 }  // namespace braxo

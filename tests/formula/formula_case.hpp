@@ -51,9 +51,6 @@ class FormulaCase : public LayoutCase {
   void SetUp() override {
     LayoutCase::SetUp();
     result_.emplace(kResultUnit);
-    perform_calls.clear();
-    fnlcon_calls.clear();
-    fnlshi_calls.clear();
     makefo_calls = 0;
     skinev_calls = 0;
     NFORMS = 0;
