@@ -366,5 +366,44 @@ TEST_F(EvaluationTest, BadOperandsStopTheRun) {
   }
 }
 
+
+// The selection bit narrowed by an object patch's mask: which mask bit counts follows the
+// geometry-type code (divisible by 2 or 3: bit 1; else by 5: bit 4; else bit 2).
+TEST_F(EvaluationTest, ObjectMaskAndBitPool) {
+  compile_statements(evaluation_run(), {{"STORED", "H1", "=1.0"}});
+  const int32_t mask = target_slab(0.0f);
+  object_mask_location = mask;
+  OBPFLG = true;
+  IREG = 3;
+  IXF = IYF = 1;
+  IXL = NX;
+  IYL = NY;
+  for (const auto& [type, bit] : {std::pair{10, 1}, {25, 4}, {7, 2}}) {
+    object_geometry_type[3] = type;
+    for (int k = 1; k <= NXNY; ++k) set_word_int(mask + k, k % 3 == 0 ? 1 << bit : 0b10110 & ~(1 << bit));
+    ZABCND();
+    int k = 0;
+    for (int ix = 1; ix <= NX; ++ix) {
+      for (int iy = 1; iy <= NY; ++iy) {
+        ++k;
+        const int32_t word = word_int(CNDMSK + 2 * NXNY + (ix - 1) * NY + iy);
+        EXPECT_EQ((word >> CNDBIT) & 1, k % 3 == 0 ? 1 : 0) << type << " cell " << k;
+      }
+    }
+  }
+  OBPFLG = false;
+  // Eight bits, then a ninth request stops the run.
+  int32_t bit = 0;
+  FRMLM2(0, 0, bit);
+  for (int k = 1; k <= 8; ++k) {
+    FRMLM2(1, 0, bit);
+    EXPECT_EQ(bit, k);
+  }
+  FRMLM2(2, 3, bit);
+  FRMLM2(1, 0, bit);
+  EXPECT_EQ(bit, 3);
+  expect_error_stop([&] { FRMLM2(1, 0, bit); });
+}
+
 }  // namespace
 }  // namespace braxo
