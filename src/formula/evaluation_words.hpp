@@ -48,8 +48,16 @@ inline int32_t ZSLOFF = 0;
 // Source statements are evaluated (mass sources use their own geometry).
 inline bool ZSRCFL = false;
 
-// The first and last slab of the statement being evaluated.
+// The first and last slab and time step of the statement being evaluated.
 inline int32_t IZF = 1;
 inline int32_t IZL = 1;
+inline int32_t ITF = 1;
+inline int32_t ITL = 1;
+
+// The running total of SUM( and SSUM( over the slabs of the statement.
+inline float SUMACC = 0.0f;
+
+// The shape function stands behind a minus sign: it takes its cells out of the object.
+inline bool CMPLFL = false;
 
 }  // namespace braxo

@@ -131,9 +131,6 @@ bool some_cell_selected() {
   return false;
 }
 
-// The fold of SCLNAM has begun on a slab with a selected cell.
-bool fold_started = false;
-
 }  // namespace
 
 void operand_without_storage(std::string_view name) {
@@ -243,22 +240,22 @@ void SCLREA() {
 }
 
 void SCLNAM(int32_t mode) {
-  if (IZSTEP == IZF) fold_started = false;
-  // Slabs without a selected cell leave the target alone and do not begin the fold.
-  if (!some_cell_selected()) return;
-  if (!fold_started) {
+  // The statement's field result stands in entry 1; the fold uses entry 1's real.
+  const int32_t field = field_storage_number(1);
+  const bool selected = some_cell_selected();
+  if (IZSTEP == IZF) {
     KTYPE[1] = KIND_REAL;
     RVAL[1] = mode == 1 ? -1.0e20f : 1.0e20f;
-    fold_started = true;
-  } else {
+  } else if (selected) {
     SCLINT(TGNAME.view(), 1);
     if (KTYPE[1] == KIND_INTEGER) RVAL[1] = static_cast<float>(IVAL[1]);
   }
   if (mode == 1) {
-    FNSMAX(field_storage_number(2));
+    FNSMAX(field);
   } else {
-    FNSMIN(field_storage_number(2));
+    FNSMIN(field);
   }
+  if (!selected) return;
   KTYPE[1] = KIND_REAL;
   SCLREA();
 }

@@ -15,9 +15,10 @@ void SCLINT(std::string_view name, int32_t k);
 // Assigns the scalar in entry 1 to the MAKE scalar SCLLOC or to the target named TGNAME.
 void SCLREA();
 
-// Folds the maximum (mode 1) or minimum (other) of the field of entry 2 over the selected cells
-// of slab IZSTEP into the target; over the slabs of the statement's range the target ends with
-// the extreme over every selected cell.
+// Folds the maximum (mode 1) or minimum (other) of the statement's field result (entry 1) over
+// the selected cells of slab IZSTEP into the target; over the slabs of the statement's range the
+// target ends with the extreme over every selected cell (and its value before the first slab
+// that has one, when the first slab of the range has none).
 void SCLNAM(int32_t mode);
 
 // Fills the slab at p with the velocity that the joints of the current formula object give its

@@ -64,9 +64,6 @@ class FormulaCase : public LayoutCase {
   }
   void fresh_formula_state() {
     result_.emplace(kResultUnit);
-    perform_calls.clear();
-    fnlcon_calls.clear();
-    fnlshi_calls.clear();
     makefo_calls = 0;
     skinev_calls = 0;
     NFORMS = 0;
