@@ -23,8 +23,7 @@ inline Logical ENUFIT;
 // The sweep counter of the stop tests: it runs with ISWEEP but is moved on to end the sweep loop
 // (convergence); LSWEEP is compared with it.
 inline int32_t ISWSTP = 0;
-// Time at the end of the current step, the previous step's size and the reciprocal of DT.
-inline float TIM = 0.0f;
+// The previous step's size and the reciprocal of DT (TIM stands with the time-step words).
 inline float DTL = 0.0f;
 inline float RECDT = 0.0f;
 

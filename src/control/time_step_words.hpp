@@ -1,5 +1,4 @@
-// Stand-in for the main loop's time words until the main loop is built: the size DT of the
-// current time step and the time TIM at its end.
+// The main loop's time words: the size DT of the current time step and the time TIM at its end.
 #pragma once
 
 namespace braxo {

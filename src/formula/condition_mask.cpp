@@ -4,7 +4,7 @@
 #include <bit>
 #include <cmath>
 
-#include "control/diag/print_store.hpp"
+#include "control/storage_requests.hpp"
 #include "control/run_state.hpp"
 #include "formula/cell_loop.hpp"
 #include "formula/statement_parser.hpp"

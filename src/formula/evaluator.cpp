@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <string>
 
-#include "control/diag/print_store.hpp"
-#include "control/env/trace_banner.hpp"
+#include "control/storage_requests.hpp"
+#include "control/env/trace.hpp"
 #include "control/run_state.hpp"
 #include "formula/compiled_records.hpp"
 #include "formula/condition_mask.hpp"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "control/diag/print_store.hpp"
+#include "control/storage_requests.hpp"
 #include "formula/condition_mask.hpp"
 #include "formula/evaluation_words.hpp"
 #include "formula/evaluator.hpp"
