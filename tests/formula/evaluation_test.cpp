@@ -306,6 +306,26 @@ TEST_F(EvaluationTest, StepRangeClippingSlabSelectorAndRunScalars) {
   evaluate(header(6), 0);
   EXPECT_EQ(DT, 0.25f);
   EXPECT_TRUE(IFNODO);
+
+  // A fold whose first slab selects no cell starts afresh at the first slab that does: the
+  // value the target held before the statement takes no part in the maximum.
+  float slab1 = -1.0e30f, slab2 = -1.0e30f;
+  for (int ix = 1; ix <= NX; ++ix) {
+    for (int iy = 1; iy <= NY; ++iy) {
+      slab1 = std::max(slab1, u(ix, iy, 1));
+      slab2 = std::max(slab2, u(ix, iy, 2));
+    }
+  }
+  ASSERT_LT(slab1, 6.5f);
+  ASSERT_GT(slab2, 6.5f);
+  compile_statements(evaluation_run(), {{"STORED", "DT", "=MAX(U1&V1)!IF(U1.GT.6.5)"}});
+  DT = 1.0e6f;
+  TGNAME = "DT";
+  for (int iz = 1; iz <= 2; ++iz) {
+    at_slab(iz);
+    evaluate(header(0), 0);
+  }
+  EXPECT_EQ(DT, slab2);
 }
 
 TEST_F(EvaluationTest, TemporariesAndConditionBitsHaveTheirLimits) {
