@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "objects/object_masks.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
@@ -21,8 +22,6 @@ inline int32_t MVR = 0;     // the variable's slab pointer
 // location (> 0) means the scratch store is already filled.
 inline int32_t KVPHI = 0;
 inline Text8 current_patch_name;
-// Location of the object mask of an object patch at this slab, for the object field functions.
-inline int32_t object_mask_location = 0;
 
 void INDAT(int32_t m);
 // add: INIADD; dbg: the patch's debug switch; l: minus the scratch store's location; izf, izl

@@ -47,7 +47,8 @@ TEST(ProgramRun, SingleRunOnTheInstallationSettingsEndsNormally) {
   BrxdatFile file;
   BrxdatRun& single = file.add_run().title("single run").set("SAVE", true).set("TSTSWP", 1);
   single.set("NX", 4).set("NY", 3).set("NZ", 2).set("XULAST", 1.0).set("YVLAST", 1.0);
-  single.variable(1, "P1").set("ISLN", 6).set("FIINIT", 2.5);
+  // P1 without the built-in source term: the start-up would ask for velocity gradients.
+  single.variable(1, "P1").set("ISLN", 6).set("ITERMS", 3 * 5 * 7 * 11).set("FIINIT", 2.5);
   single.variable(3, "U1").set("ISLN", 6).set("FIINIT", 0.125);
   single.variable(5, "V1").set("ISLN", 2).set("FIINIT", -3.0);
   single.variable(7, "W1").set("ISLN", 2).set("FIINIT", 7.0);
@@ -67,7 +68,7 @@ TEST(ProgramRun, SingleRunOnTheInstallationSettingsEndsNormally) {
       "BRXDAT has been read for IRUN=  1 LIBREF=   0",
       " Run            1   ended. Libref=            0",
       "Field variables saved on disk file       phi",
-      " RUN NO.   1  ENDED AT ISWEEP=     0  AND ISTEP=     1",
+      " RUN NO.   1  ENDED AT ISWEEP=     1  AND ISTEP=     1",
       " Normal stop reached in program.",
       " Clock time of this run was"};
   auto at = out.begin();
@@ -118,7 +119,7 @@ TEST(ProgramRun, ThreeRunsSkipTheRunWithoutDataAndStopAtTheDimensionReport) {
   const std::vector<std::string> out = lines_of(run.out);
   // The first run is skipped without a message of its own; the second completes.
   EXPECT_EQ(count_with(out, " RUN NO.   1  ENDED AT ISWEEP="), 0) << run.out;
-  EXPECT_EQ(count_with(out, " RUN NO.   2  ENDED AT ISWEEP=     0  AND ISTEP=     1"), 1) << run.out;
+  EXPECT_EQ(count_with(out, " RUN NO.   2  ENDED AT ISWEEP=     1  AND ISTEP=     1"), 1) << run.out;
   EXPECT_EQ(count_with(out, "  ERROR STOP REACHED. RUN TERMINATED."), 1) << run.out;
 
   // The third run's dimension report, in the printed output of the run (RESULT).
@@ -187,7 +188,7 @@ TEST(ProgramRun, CouplingCyclesFileOfTwoCyclesRunsTheRunsOnce) {
   const SolverRun run = run_solver(dir);
   EXPECT_EQ(run.exit_status, 0) << run.out;
   const std::vector<std::string> out = lines_of(run.out);
-  EXPECT_EQ(count_with(out, " RUN NO.   1  ENDED AT ISWEEP=     0  AND ISTEP=     1"), 1);
+  EXPECT_EQ(count_with(out, " RUN NO.   1  ENDED AT ISWEEP=     1  AND ISTEP=     1"), 1);
 }
 
 // ---- Settings-file failures --------------------------------------------------------------------

@@ -40,6 +40,9 @@ void DSKVAR(int32_t mode, int32_t unit);
 void OLDVAR(int32_t mode, int32_t unit);
 // d(vel)/dp coefficients of slab IZSTEP + IZOFF - 1: MODE 2 writes, any other MODE reads.
 void DSKDVL(int32_t mode, int32_t izoff, int32_t unit);
+// Where slab iz keeps its d(vel)/dp blocks on that file: the record before the block of U1, V1,
+// W1, U2, V2, W2 in this order, -1 for a block the file does not hold.
+void velocity_correction_records(int32_t iz, int32_t (&records)[6]);
 // Whole-field coefficients: MODE 2 writes the current slab's, any other MODE reads every slab
 // back into the whole-field stores.
 void DSKWHF(int32_t mode, int32_t unit);
