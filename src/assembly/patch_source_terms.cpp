@@ -1,0 +1,476 @@
+// What the patch sources do with the fields SODATA prepares: ADDCV, ADDMAS, WALVEL with RELVL2,
+// and CHKSET.
+#include "assembly/patch_source_terms.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "assembly/assembly_words.hpp"
+#include "assembly/patch_source_entry.hpp"
+#include "control/diag/diagnostic_prints.hpp"
+#include "control/dispatcher.hpp"
+#include "control/env/trace.hpp"
+#include "control/run_state.hpp"
+#include "control/stop.hpp"
+#include "rundata/blocks.hpp"
+#include "rundata/layout/layout_tables.hpp"
+#include "rundata/layout/work_array.hpp"
+#include "rundata/patches/patch_tables.hpp"
+#include "util/access/flag_bits.hpp"
+#include "util/access/patchwise_access.hpp"
+#include "util/access/storage_access.hpp"
+#include "util/fieldfn/boundary_sources.hpp"
+#include "util/messages/messages.hpp"
+#include "util/misc/comparisons.hpp"
+#include "util/patch/patch_access.hpp"
+#include "util/scoped_word.hpp"
+
+namespace braxo {
+
+namespace {
+
+inline int64_t slab_index(int32_t ix, int32_t iy) { return iy + int64_t{ix - 1} * NY; }
+
+bool traced() { return FLAG || source_entry.debug; }
+
+// Patch-wise value of the mass flux for cell (ix, iy) of the patch block at location l0.
+inline float block_value(int64_t l0, int32_t ix, int32_t iy) {
+  return F[l0 + int64_t{ix - IXF} * (IYL - IYF + 1) + (iy - IYF) + 1];
+}
+
+// One inflow target of a mass-flow patch: its coefficient, and the mass flux that goes with it
+// for the patch total.
+struct InflowShare {
+  int64_t t;
+  float c;
+  float m;
+};
+
+}  // namespace
+
+void ADDCV(float& sumso, int32_t xyvel, bool addflg, int32_t kapdv) {
+  const PatchSourceEntry& e = source_entry;
+  const ScopedWord<FixedText<6>> keep_name(NAMSUB);
+  NAMSUB = "ADDCV ";
+  if (traced()) BANNER(1, "ADDCV", 0);
+  const int64_t co = KD8, val = KD11, phi = e.phi, ap = KAP, su = KSU;
+  if (e.debug) PRSLB2(KSU, "subf", KAP, "apbf");
+
+  // 1. Velocity stride.
+  int32_t s = 0;
+  if (!e.mask && e.itype != 13) {
+    if (UVLCTY && NX > 1) s = NY;
+    if (VVLCTY && NY > 1) s = 1;
+  }
+  // 2. Rotation of polar U values given as U*r or U/r.
+  if (e.iusg != 0 && KXYR > 0) {
+    for (int32_t ix = IXF; ix <= IXL; ++ix)
+      for (int32_t iy = IYF; iy <= IYL; ++iy) {
+        const int64_t i = slab_index(ix, iy);
+        F[val + i] *= std::pow(F[KXYR + i], static_cast<float>(-e.iusg));
+      }
+  }
+  // 3. Quadratic coefficient of a negative plain coefficient.
+  if (e.cphi < 0.0f && !ISTLPX(e.cphi) && e.name[0] != '*') {
+    for (int32_t ix = IXF; ix <= IXL; ++ix)
+      for (int32_t iy = IYF; iy <= IYL; ++iy) {
+        const int64_t i = slab_index(ix, iy);
+        F[co + i] = std::fabs((F[val + i] - F[phi + i]) * F[co + i]);
+      }
+  }
+  // 4. Geometry.
+  if (e.geom > 0 && e.cphi != 0.0f) {
+    const int64_t g = e.geom;
+    for (int32_t ix = IXF; ix <= IXL; ++ix)
+      for (int32_t iy = IYF; iy <= IYL; ++iy) {
+        const int64_t i = slab_index(ix, iy);
+        float factor = F[g + i];
+        if (e.wall && s > 0) {
+          int64_t j = i + s;
+          if (j > NXNYST) j -= NXNYST;
+          factor = 0.5f * (F[g + i] + F[g + j]);
+        }
+        F[co + i] *= factor;
+      }
+  }
+  // 5. Phase-fraction-gradient source of RGRAD patches; nothing else for them.
+  if (e.itype == 14) {
+    const int64_t r = e.rfrac;
+    const int32_t stride = UVLCTY ? NY : VVLCTY ? 1 : NFM;
+    for (int32_t ix = IXF; ix <= IXL; ++ix)
+      for (int32_t iy = IYF; iy <= IYL; ++iy) {
+        const int64_t i = slab_index(ix, iy);
+        int64_t j = i + stride;
+        if (UVLCTY && ix == NX) j = XCYCLE ? (j - 1) % NXNYST + 1 : i;
+        if (VVLCTY && iy == NY) j = i;
+        const float g = e.geom > 0 ? F[e.geom + i] : 1.0f;
+        F[su + i] += (F[r + i] + F[r + j]) * 0.5f * (F[r + i] - F[r + j] - F[co + i]) *
+                     F[val + i] * g;
+      }
+    if (traced()) BANNER(2, "ADDCV", 0);
+    return;
+  }
+
+  float total = 0.0f;   // the entry's source of the slab
+  float totflo = 0.0f;  // inflow total for the residual reference
+  // 6. Convection of VAL into the domain by the patch's mass inflow.
+  if (e.massor && e.itype != 15 && !mfm_second_range) {
+    const int64_t m1_block = L0PVAR(xyvel, e.ireg, 0);
+    const bool w = WVLCTY;
+    const bool have_next = w && IZSTEP + 1 <= e.izl;
+    const int64_t m2_block = have_next ? L0PVAR(xyvel, e.ireg, IZSTEP + 1) : 0;
+    const int64_t con = G12CON ? int64_t{K12CON} : 0;
+    const bool velocity = VELCTY;
+    const int64_t vm_c = CVM != 0.0f && velocity ? int64_t{e.phase1 ? KCVMC : KCVMD} : 0;
+    const int64_t vm_s = CVM != 0.0f && velocity ? int64_t{e.phase1 ? KSVMC : KSVMD} : 0;
+    const int32_t first_line = UVLCTY ? 1 : 1, last_line = UVLCTY ? NX : NY;
+    for (int32_t ix = IXF; ix <= IXL; ++ix) {
+      for (int32_t iy = IYF; iy <= IYL; ++iy) {
+        const int64_t i = slab_index(ix, iy);
+        if (LZSLD(static_cast<int32_t>(i))) continue;
+        const float f_con = con > 0 ? F[con + i] : 1.0f;
+        // The mass flux of this slab (the slab's own patch block does not exist below the
+        // patch) and of the next one.
+        const float m1 = e.w_below && w ? 0.0f : block_value(m1_block, ix, iy) * f_con;
+        const float m2 = m2_block > 0 ? block_value(m2_block, ix, iy) * f_con : 0.0f;
+        const float v = F[val + i];
+        InflowShare shares[2];
+        int n = 0;
+        if (TEM) {
+          const float cp = e.cp > 0 ? F[e.cp + i] : 1.0f;
+          const float theta = F[phi + i] + TEMP0;
+          if (!e.nocp) {
+            const float m = m1 * cp;
+            const float c = std::max(m, 0.0f);
+            F[ap + i] += c;
+            F[su + i] += c * (v - F[phi + i]);
+            if (addflg && kapdv > 0) F[kapdv + i] += c;
+            total += m * (m > 0.0f ? TEMP0 + v : theta);
+            if (!LZB31(static_cast<int32_t>(i))) totflo += c * theta;
+          } else {
+            const float c = std::max(m1, 0.0f);
+            F[ap + i] += c * cp;
+            F[su + i] += c * (v - cp * theta);
+            if (addflg && kapdv > 0) F[kapdv + i] += c * cp;
+            total += m1 * (m1 > 0.0f ? v : theta);
+            if (!LZB31(static_cast<int32_t>(i))) totflo += c * theta;
+          }
+          continue;
+        }
+        if (w) {
+          const bool high_closed = LZSHUT(static_cast<int32_t>(i), 5);
+          const bool low_closed = LZSHUT(static_cast<int32_t>(i), 6);
+          const int32_t next_cell = IZSTEP * NXNY + static_cast<int32_t>(i);
+          const bool next_high_closed = IZSTEP < NZ && LWSHUT(next_cell, 5);
+          const float p1 = std::max(m1, 0.0f), p2 = std::max(m2, 0.0f);
+          float c = 0.0f, m = 0.0f;
+          if (e.w_below) {
+            c = next_high_closed ? p2 : 0.5f * p2;
+            m = next_high_closed ? m2 : 0.5f * m2;
+          } else if (e.w_single) {
+            c = p1, m = m1;
+          } else if (high_closed) {
+            c = 0.0f, m = 0.0f;
+          } else if (low_closed && e.w_last) {
+            c = p1, m = m1;
+          } else if (low_closed) {
+            c = p1 + 0.5f * p2, m = m1 + 0.5f * m2;
+          } else if (e.w_last) {
+            c = 0.5f * p1, m = 0.5f * m1;
+          } else if (next_high_closed) {
+            c = 0.5f * p1 + p2, m = 0.5f * m1 + m2;
+          } else {
+            c = 0.5f * (p1 + p2), m = 0.5f * (m1 + m2);
+          }
+          shares[n++] = {i, c, m};
+        } else if (s > 0) {
+          const int32_t line = UVLCTY ? ix : iy;
+          const float half = 0.5f * std::max(m1, 0.0f);
+          int64_t k = i - s, l = i + s;
+          const bool cyclic = UVLCTY && XCYCLE;
+          if (cyclic && line == first_line) k = i - s + NXNY;
+          if (cyclic && line == last_line) l = i + s - NXNY;
+          const bool k_exists = cyclic || line != first_line;
+          const bool l_exists = cyclic || line != last_line;
+          if (!k_exists || LZSLD(static_cast<int32_t>(k))) {
+            shares[n++] = {i, 2.0f * half, m1};
+          } else if (!l_exists || LZSLD(static_cast<int32_t>(l))) {
+            shares[n++] = {k, 2.0f * half, m1};
+          } else {
+            shares[n++] = {i, half, 0.5f * m1};
+            shares[n++] = {k, half, 0.5f * m1};
+          }
+        } else {
+          shares[n++] = {i, std::max(m1, 0.0f), m1};
+        }
+        for (int k = 0; k < n; ++k) {
+          const InflowShare& sh = shares[k];
+          const float d = v - F[phi + sh.t];
+          F[ap + sh.t] += sh.c;
+          F[su + sh.t] += sh.c * d;
+          if (addflg && kapdv > 0) F[kapdv + sh.t] += sh.c;
+          if (vm_c > 0) {
+            F[vm_c + sh.t] = sh.c;
+            F[vm_s + sh.t] = sh.c * d;
+          }
+          total += sh.m * (sh.m > 0.0f ? v : F[phi + sh.t]);
+        }
+        if (n > 0 && !LZB31(static_cast<int32_t>(i))) totflo += shares[0].c * F[phi + i];
+      }
+    }
+  }
+
+  // 7. The ordinary source. A FIXVAL entry fixes the value: AP gains FIXVAL and SU
+  // FIXVAL*(VAL - PHI), so that the solve puts VAL into the patch cells.
+  if (!e.fixval) {
+    for (int32_t ix = IXF; ix <= IXL; ++ix)
+      for (int32_t iy = IYF; iy <= IYL; ++iy) {
+        const int64_t i = slab_index(ix, iy);
+        F[ap + i] += F[co + i];
+        if (addflg && kapdv > 0) F[kapdv + i] += F[co + i];
+      }
+  } else {
+    for (int32_t ix = IXF; ix <= IXL; ++ix)
+      for (int32_t iy = IYF; iy <= IYL; ++iy) {
+        const int64_t i = slab_index(ix, iy);
+        F[ap + i] += F[co + i];
+        if (CCM && addflg && kapdv > 0) F[kapdv + i] += F[co + i];
+      }
+  }
+  if (e.cphi != 0.0f) {
+    float sumz = 0.0f;
+    FN112(-KSU, -KD8, -KD11, -e.phi, sumz);
+    NAMSUB = "ADDCV ";
+    if (e.lastit) total += sumz;
+    if (e.debug) WRNR1("sumz", sumz);
+  }
+  // 8. Residual reference.
+  if (NEWRH1 && L0TTFL > 0) {
+    const int32_t k = std::abs(ISOLF(INDVAR));
+    if (k > 0) F[int64_t{L0TTFL} + k] += std::fabs(totflo);
+  }
+  // 9. The entry's total of the last iteration.
+  if (e.lastit) sumso += total;
+  if (e.debug) {
+    PRSLB2(KSU, "suaf", KAP, "apaf");
+    WRNR2("sumso", sumso, "totflo", totflo);
+  }
+  if (traced()) BANNER(2, "ADDCV", 0);
+}
+
+void ADDMAS(int32_t min, int32_t mout, int32_t cm, int32_t flx, float& sumso) {
+  const PatchSourceEntry& e = source_entry;
+  const ScopedWord<FixedText<6>> keep_name(NAMSUB);
+  NAMSUB = "ADDMAS";
+  if (traced()) BANNER(1, "ADDMAS", 0);
+  const int64_t p = L0F(1), cms = KD5, vms = KD8;
+  // 2. Square-root law of a negative mass coefficient.
+  if (e.cphi <= 0.0f && !ISTLPX(e.cphi)) {
+    for (int32_t ix = IXF; ix <= IXL; ++ix)
+      for (int32_t iy = IYF; iy <= IYL; ++iy) {
+        const int64_t i = slab_index(ix, iy);
+        F[cms + i] /= std::sqrt(std::fabs(F[cms + i] * (F[vms + i] - F[p + i]))) + TINY;
+      }
+  }
+  float sum = 0.0f;
+  for (int32_t ix = IXF; ix <= IXL; ++ix) {
+    for (int32_t iy = IYF; iy <= IYL; ++iy) {
+      const int64_t i = slab_index(ix, iy);
+      float c = F[cms + i];
+      if (e.geom > 0) c *= F[e.geom + i];  // 3. geometry
+      float m = LZSLD(static_cast<int32_t>(i)) ? 0.0f : (F[vms + i] - F[p + i]) * c;
+      if (m > 0.0f) {
+        if (e.itype == 15) {
+          m = 0.0f, c = 0.0f;
+        } else {
+          F[int64_t{min} + i] += m;
+        }
+      } else {
+        if (e.itype == 23) {
+          m = 0.0f, c = 0.0f;
+        } else {
+          if (e.r2solved && e.cphi != FIXFLU) {
+            const float r = F[e.rfrac + i];
+            m *= r, c *= r;
+          }
+          F[int64_t{mout} + i] -= m;
+        }
+      }
+      F[cms + i] = c;
+      F[int64_t{flx} + i] = m;
+      sum += m;
+    }
+  }
+  // 5., 6. The mass coefficient per unit density into CM.
+  for (int32_t ix = IXF; ix <= IXL; ++ix)
+    for (int32_t iy = IYF; iy <= IYL; ++iy) {
+      const int64_t i = slab_index(ix, iy);
+      if (!DENPCO && e.rho > 0) F[cms + i] /= F[e.rho + i] + TINY;
+      F[int64_t{cm} + i] += F[cms + i];
+    }
+  if (e.lastit) sumso += sum;
+  if (e.debug) WRNR2("sum", sum, "sumso", sumso);
+  if (traced()) BANNER(2, "ADDMAS", 0);
+}
+
+namespace {
+
+// The cell-centre value of staggered velocity n of phase p in cell i.
+float centre_velocity(int32_t n, int64_t i, int32_t ix, int32_t iy) {
+  const int64_t l = L0F(n);
+  if (n <= 4) {  // U: east faces
+    if (NX == 1) return F[l + i];
+    if (ix == 1) return XCYCLE ? 0.5f * (F[l + i] + F[l + i + NXM1NY]) : F[l + i];
+    if (ix == NX && !XCYCLE) return F[l + i - NY];
+    return 0.5f * (F[l + i] + F[l + i - NY]);
+  }
+  if (n <= 6) {  // V: north faces
+    if (NY == 1) return F[l + i];
+    if (iy == 1) return F[l + i];
+    if (iy == NY) return F[l + i - 1];
+    return 0.5f * (F[l + i] + F[l + i - 1]);
+  }
+  // W: high faces of this slab and of the slab below.
+  if (IZSTEP == 1 || PARAB) return F[l + i];
+  if (IZSTEP == NZ) return F[l + i - NFM];
+  return 0.5f * (F[l + i] + F[l + i - NFM]);
+}
+
+// KD7 := |u_c| + TINY of one stored tangential velocity, or sqrt(TINY + u1^2 + u2^2) of two.
+void RELVL2(int32_t n1, int32_t n2) {
+  const ScopedWord<FixedText<6>> keep_name(NAMSUB);
+  NAMSUB = "RELVL2";
+  for (int32_t ix = IXF; ix <= IXL; ++ix)
+    for (int32_t iy = IYF; iy <= IYL; ++iy) {
+      const int64_t i = slab_index(ix, iy);
+      const float u1 = centre_velocity(n1, i, ix, iy);
+      if (n2 == 0) {
+        F[int64_t{KD7} + i] = std::fabs(u1) + TINY;
+      } else {
+        const float u2 = centre_velocity(n2, i, ix, iy);
+        F[int64_t{KD7} + i] = std::sqrt(TINY + u1 * u1 + u2 * u2);
+      }
+    }
+}
+
+}  // namespace
+
+void WALVEL(int32_t itype, bool phase1, int32_t ixy0, float tlpx, int32_t iusg, bool debug) {
+  const int32_t p = phase1 ? 1 : 2;
+  const int32_t d = (itype - 17) / 2 + 1;
+  const int32_t u = 2 + p, v = 4 + p, w = 6 + p;
+  const int32_t candidates[2] = {d == 1 ? v : u, d == 3 ? v : w};
+  const ScopedWord<int32_t> keep_indvar(INDVAR), keep_val(VAL);
+  int32_t sign_g = iusg;
+  if (sign_g == 0) {
+    const std::string_view tail = source_entry.name.view().substr(5, 3);
+    if (tail == "UMR") sign_g = 1;
+    if (tail == "UDR") sign_g = -1;
+  }
+  int32_t stored[2] = {0, 0};
+  int32_t count = 0;
+  for (int32_t n : candidates)
+    if (ISTOF(n) != 0) stored[count++] = n;
+
+  // The moving-wall velocity of stored velocity n into KDSTAG, with sign s; false when the
+  // wall does not move in that component.
+  const int64_t stag = KDSTAG;
+  auto wall_velocity = [&](int32_t n, float s) {
+    const int64_t q = coval_entry(IREG, n);
+    if (q <= 0) return false;
+    const float value = F[q + 3];
+    if (value == 0.0f || value == OPPVAL || value == SAME) return false;
+    if (ISTLPX(value)) {
+      INDVAR = n;
+      VAL = -KDSTAG;
+      F[stag + ixy0] = tlpx;
+      GR(13, static_cast<int32_t>(std::lround(0.1f * (tlpx - value))) + 12);
+      CHKSET(KDSTAG + ixy0, source_entry.name);
+      for (int32_t ix = IXF; ix <= IXL; ++ix)
+        for (int32_t iy = IYF; iy <= IYL; ++iy) F[stag + slab_index(ix, iy)] *= s;
+    } else {
+      for (int32_t ix = IXF; ix <= IXL; ++ix)
+        for (int32_t iy = IYF; iy <= IYL; ++iy) F[stag + slab_index(ix, iy)] = value * s;
+    }
+    if (n <= 4 && sign_g != 0 && KXYR > 0) {
+      for (int32_t ix = IXF; ix <= IXL; ++ix)
+        for (int32_t iy = IYF; iy <= IYL; ++iy) {
+          const int64_t i = slab_index(ix, iy);
+          F[stag + i] *= std::pow(F[KXYR + i], static_cast<float>(-sign_g));
+        }
+    }
+    return true;
+  };
+
+  // The velocities are shifted by the wall's own velocity for the relative speed, then put back
+  // word for word from a copy (adding the shift back would not restore them exactly).
+  std::vector<float> saved[2];
+  bool moving = false;
+  for (int k = 0; k < count; ++k) {
+    const int32_t n = stored[k];
+    if (!wall_velocity(n, -1.0f)) continue;
+    const int64_t l = L0F(n);
+    for (int32_t ix = IXF; ix <= IXL; ++ix)
+      for (int32_t iy = IYF; iy <= IYL; ++iy) {
+        const int64_t i = slab_index(ix, iy);
+        saved[k].push_back(F[l + i]);
+        F[l + i] += F[stag + i];
+      }
+    moving = true;
+  }
+  if (count == 1) RELVL2(stored[0], 0);
+  if (count == 2) RELVL2(stored[0], stored[1]);
+  if (moving) {
+    for (int k = 0; k < count; ++k) {
+      if (saved[k].empty()) continue;
+      const int64_t l = L0F(stored[k]);
+      size_t j = 0;
+      for (int32_t ix = IXF; ix <= IXL; ++ix)
+        for (int32_t iy = IYF; iy <= IYL; ++iy) F[l + slab_index(ix, iy)] = saved[k][j++];
+    }
+  }
+  if (debug) {
+    WRNI4("idir", d, "numvel", count, "ivel1", stored[0], "ivel2", stored[1]);
+    if (count > 0) PRSLBT(L0F(stored[0]), "vel1");
+    PRSLBT(KD7, "relv");
+  }
+}
+
+void CHKSET(int32_t n, const Text8& patnam) {
+  if (F[n] != TLPX) return;
+  WRTX80("TALPEX from " + std::string(NAMFUN.trimmed()) + " & " + std::string(NAMSUB.trimmed()));
+  WRTX80("but no setting made. Please check.");
+  if (IGR == 13) {
+    WRTX80(" PATCH NAME = " + patnam.str());
+    WRNI2("INDVAR", INDVAR, "f index", n);
+    WRNR1("f value", F[n]);
+  } else if (IGR == 9) {
+    static constexpr std::string_view properties[] = {
+        "",
+        "first-phase density",
+        "first-phase drhodp",
+        "second-phase density",
+        "second-phase drhodp",
+        "turbulent viscosity",
+        "laminar viscosity",
+        "laminar Prandtl no.",
+        "phint(h1)",
+        "phint(h2)",
+        "first-phase temperature",
+        "second-phase temperature",
+        "first-phase length scale",
+        "second-phase length scale",
+        "first-phase specific heat",
+        "second-phase specific heat"};
+    if (ISC >= 1 && ISC <= 15)
+      WRTX80("The sought-for property is " + std::string(properties[ISC]));
+  } else if (IGR == 10) {
+    if (ISC == 21) WRTX80("The sought-for property is inter-phase-friction coefficient");
+    if (ISC == 22) WRTX80("The sought-for property is inter-phase mass-transfer rate");
+  }
+  WRNI2("GROUP NO", IGR, "SECTN NO", ISC);
+  PRSLBT(n, "vals");
+  BRXOUT(2);
+}
+
+}  // namespace braxo
