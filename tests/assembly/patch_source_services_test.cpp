@@ -103,10 +103,10 @@ TEST_F(PatchSourceServices, PatchFilesGiveTheirValuesOrStop) {
   EXPECT_EQ(cell(target, 1, 2), 2.5f);
   // Three values asked for, two there: a stop, the field untouched.
   FILLNXY(target, 0.0f);
-  EXPECT_THROW(RDPFIL(16, 2, target, 1, 1, 1, 3, 1, 1, 1), ProgramStop);
+  EXPECT_THROW(RDPFIL(16, 2, target, 1, 1, 1, 3, 1, 1, 1), RunStop);
   EXPECT_EQ(cell(target, 1, 1), 0.0f);
   std::remove(file);
-  EXPECT_THROW(RDPFIL(16, 2, target, 1, 1, 1, 2, 1, 1, 1), ProgramStop);
+  EXPECT_THROW(RDPFIL(16, 2, target, 1, 1, 1, 2, 1, 1, 1), RunStop);
   EXPECT_GE(count_lines(printed(), "file not found"), 1);
 }
 

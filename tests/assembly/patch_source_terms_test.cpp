@@ -185,7 +185,7 @@ TEST_F(PatchSourceTerms, ChksetStopsOnlyWhileTheMarkerIsThere) {
   F[n] = TLPX;
   IGR = 13;
   ISC = 14;
-  EXPECT_THROW(CHKSET(n, Text8("INLET")), ProgramStop);
+  EXPECT_THROW(CHKSET(n, Text8("INLET")), RunStop);
   const auto lines = printed();
   EXPECT_EQ(count_lines(lines, "but no setting made. Please check."), 1);
   EXPECT_EQ(count_lines(lines, " PATCH NAME = INLET"), 1);

@@ -139,28 +139,31 @@ TEST_F(PatchSources, WallsOfAVelocityEnterApButNotTheDCentre) {
   EXPECT_TRUE(close(d_centre(1), 3.0f, 1e-6f));
 }
 
-TEST_F(PatchSources, ImbalancePatchesFillTheTableAndStopPastFifty) {
+TEST_F(PatchSources, ImbalancePatchesFillTheTable) {
   BrxdatRun run = row_run();
   run.patch("IMBLA", "CELL", {.ixf = 1, .ixl = 2});
   run.coval("IMBLA", "C1", 0.0f, 0.0f);
   lay_out_row(run);
   const int32_t ip = IRPAT8("IMBLA");
-  patch_word(ip, 3) = -patch_word(ip, 3);  // the name carries a prefix code
+  ASSERT_LT(patch_word(ip, 3), 0.0f);  // the name carries a prefix code
   assemble(kScalar);
   ASSERT_EQ(NIMBPAT, 1);
   EXPECT_EQ(IMBPAT[0][1], ip);
   EXPECT_EQ(IMBPAT[1][1], 1);
   EXPECT_EQ(IMBPAT[2][1], 2);
   EXPECT_EQ(ap(1), 0.0f);
-  // 51 entries of the patch: the table's limit stops the run.
-  const int32_t q0 = I0PHCV[kScalar];
-  const int32_t saved = I0PHCL[kScalar];
-  for (int k = 1; k <= 50; ++k)
-    for (int w = 1; w <= 4; ++w) F[q0 + 4 * k + w] = F[q0 + w];
-  I0PHCL[kScalar] = 51 * 4;
-  EXPECT_THROW(assemble(kScalar), ProgramStop);
+}
+
+TEST_F(PatchSources, FiftyOneImbalancePatchesStopTheRun) {
+  BrxdatRun run = row_run();
+  for (int k = 1; k <= 51; ++k) {
+    const std::string name = "IMBL" + std::to_string(k);
+    run.patch(name, "CELL", {.ixf = 1, .ixl = 1});
+    run.coval(name, "C1", 0.0f, 0.0f);
+  }
+  lay_out_row(run);
+  EXPECT_THROW(assemble(kScalar), RunStop);
   EXPECT_EQ(count_lines(printed(), "50 imbalance patches is the limit"), 1);
-  I0PHCL[kScalar] = saved;
 }
 
 struct BadName {
@@ -175,9 +178,8 @@ TEST_P(BadPatchNames, StopWithTheirMessage) {
   run.patch(GetParam().name, "CELL", {.ixf = 1, .ixl = 1});
   run.coval(GetParam().name, "C1", 1.0f, 1.0f);
   lay_out_row(run);
-  const int32_t ip = IRPAT8(GetParam().name);
-  patch_word(ip, 3) = -patch_word(ip, 3);
-  EXPECT_THROW(assemble(kScalar), ProgramStop);
+  ASSERT_LT(patch_word(IRPAT8(GetParam().name), 3), 0.0f);
+  EXPECT_THROW(assemble(kScalar), RunStop);
   EXPECT_GE(count_lines(printed(), GetParam().text), 1) << GetParam().name;
 }
 
