@@ -442,6 +442,8 @@ void SODATA(int32_t mphi, int32_t kapdv) {
     if (phieqr && massor) {
       // ---- Mass branch ---------------------------------------------------------------------
       const float cmass = cphi, vmass = vphi;
+      e.cphi = cmass;
+      e.vphi = vmass;
       IXL = std::abs(IXL);
       int32_t ldx = 0, ldy = 0, ldz = 0;
       if (ISTLPX(cmass)) {

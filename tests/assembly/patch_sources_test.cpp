@@ -7,6 +7,7 @@
 #include <string>
 
 #include "assembly/assembly_words.hpp"
+#include "assembly/flux_state.hpp"
 #include "assembly/patch_source_words.hpp"
 #include "assembly/patch_sources.hpp"
 #include "assembly_case.hpp"
@@ -164,6 +165,34 @@ TEST_F(PatchSources, FiftyOneImbalancePatchesStopTheRun) {
   lay_out_row(run);
   EXPECT_THROW(assemble(kScalar), RunStop);
   EXPECT_EQ(count_lines(printed(), "50 imbalance patches is the limit"), 1);
+}
+
+TEST_F(PatchSources, AMassInflowFeedsContinuityThenConvectsTheScalarsInflowValue) {
+  BrxdatRun run = row_run();
+  add_variable(run, 9, "R1", 6);
+  const float m = 2.0f, c_in = 10.0f;
+  run.patch("IN", "WEST", {.ixf = 1, .ixl = 1});
+  run.coval("IN", "R1", 1.0e-20f, m);  // FIXFLU: the mass flux per unit area
+  run.coval("IN", "C1", 0.0f, c_in);
+  lay_out_row(run);
+  ASSERT_LT(patch_word(IRPAT8("IN"), 5), 0.0f);  // a mass-flow patch of the first phase
+  for (int32_t l : {KMIN1, KMOUT1, KCM1}) FILLNXY(l, 0.0f);
+  fill(L0F(1), [](int, int) { return 0.0f; });
+  mass_source_flag = false;
+  ITHY = LITHYD;
+  LITFLX = ITER;
+  MVAR = L0F(9);
+  SODATA(9, 0);
+  EXPECT_TRUE(mass_source_flag);
+  EXPECT_TRUE(close(cell(KMIN1, 1, 1), m, 1e-5f)) << cell(KMIN1, 1, 1);
+  EXPECT_EQ(cell(KMIN1, 2, 1), 0.0f);
+  EXPECT_EQ(cell(KMOUT1, 1, 1), 0.0f);
+  EXPECT_TRUE(close(total("IN", 9), m, 1e-5f));
+
+  assemble(kScalar);
+  EXPECT_TRUE(close(ap(1), m, 1e-5f)) << ap(1);
+  EXPECT_TRUE(close(su(1), m * (c_in - kPhi[1]), 1e-5f)) << su(1);
+  EXPECT_TRUE(close(total("IN", kScalar), m * c_in, 1e-5f));
 }
 
 struct BadName {
