@@ -8,6 +8,8 @@
 #include "assembly/assembly_words.hpp"
 #include "assembly/wall_functions.hpp"
 #include "assembly_case.hpp"
+#include "props/turbulence_constants.hpp"
+#include "util/scoped_word.hpp"
 #include "control/stop.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "util/slab/slab_primitives.hpp"
@@ -26,6 +28,8 @@ class WallFunctions : public testing_support::AssemblyCase {
   void SetUp() override {
     AssemblyCase::SetUp();
     BrxdatRun run = flow_run(3, 1, 1);
+    add_variable(run, 12, "KE", 6);
+    add_variable(run, 13, "EP", 6);
     add_variable(run, kScalar, "C1", 6);
     lay_out_case(run);
     GEOM();
@@ -81,6 +85,36 @@ TEST_F(WallFunctions, SmoothPipeLawKeepsTheLaminarConductanceAtSmallReynoldsNumb
   }
   // Laminar: the wall-function resistance is the laminar half-cell one.
   EXPECT_TRUE(close(run_law(0.01f, 0.1f), dist / kGamma - dist / kGammaL, 1e-4f));
+}
+
+// The log law from the turbulence energy: the scalar's resistance from its Stanton number, and
+// EP fixed at the wall cell.
+TEST_F(WallFunctions, LogLawFromTheTurbulenceEnergy) {
+  WALLCO = TLPX - 30.0f;  // law 3
+  const ScopedWord keep_cmucd(CMUCD, 0.09f), keep_cd(CD, 0.1643f), keep_ak(AK, 0.41f),
+      keep_ewal(EWAL, 8.6f);
+  VARMIN[13] = -1.0e20f;
+  VARMAX[13] = 1.0e20f;
+  const float k = 4.0f, w = 3.0f, nu = 1.0e-3f;
+  FILLNXY(L0F(12), k);
+  const float dist = 0.5f * cell(KXYDX, 1, 1);
+  const float c4 = std::pow(0.09f, 0.25f);
+  const float y = c4 * 8.6f * std::sqrt(k) * dist / nu;
+  const float lg = std::log(y + 1.01f);
+  const float re = dist * w / nu;
+  float st = std::max(c4 * 0.41f * std::sqrt(k) / (w * lg), 1.0f / re);
+  st = std::max(st, 1.0f / re);
+  EXPECT_TRUE(close(run_law(w, nu), dist / kGamma - dist / (re * st * kGammaL), 1e-4f));
+
+  INDVAR = MPHI = 13;
+  FILLNXY(KAP, 0.0f);
+  FILLNXY(KSU, 5.0f);
+  run_law(w, nu);
+  const float eps = std::pow(std::sqrt(0.09f) * k, 1.5f) * lg / (2.0f * 0.41f * dist);
+  EXPECT_TRUE(close(cell(L0F(13), 1, 1), eps, 1e-4f)) << cell(L0F(13), 1, 1);
+  EXPECT_EQ(cell(KAP, 1, 1), 1.1f * FIXVAL);
+  EXPECT_EQ(cell(KSU, 1, 1), 0.0f);
+  EXPECT_EQ(cell(KSU, 2, 1), 5.0f);  // the solid cell is no wall cell
 }
 
 TEST_F(WallFunctions, NothingAcrossTheVelocitysOwnDirectionOrWithoutSolids) {
