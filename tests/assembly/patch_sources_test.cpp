@@ -197,27 +197,44 @@ TEST_F(PatchSources, AMassInflowFeedsContinuityThenConvectsTheScalarsInflowValue
 
 struct BadName {
   const char* name;
+  float coefficient;
+  bool temperature;  // the variable is the radiation temperature
   const char* text;
 };
 
 class BadPatchNames : public PatchSources, public ::testing::WithParamInterface<BadName> {};
 
 TEST_P(BadPatchNames, StopWithTheirMessage) {
+  const BadName& c = GetParam();
   BrxdatRun run = row_run();
-  run.patch(GetParam().name, "CELL", {.ixf = 1, .ixl = 1});
-  run.coval(GetParam().name, "C1", 1.0f, 1.0f);
+  run.patch(c.name, "CELL", {.ixf = 1, .ixl = 1});
+  run.coval(c.name, "C1", c.coefficient, 1.0f);
   lay_out_row(run);
-  ASSERT_LT(patch_word(IRPAT8(GetParam().name), 3), 0.0f);
-  EXPECT_THROW(assemble(kScalar), RunStop);
-  EXPECT_GE(count_lines(printed(), GetParam().text), 1) << GetParam().name;
+  ASSERT_LT(patch_word(IRPAT8(c.name), 3), 0.0f);
+  if (c.temperature) LBT3 = kScalar;
+  bool stopped = false;
+  try {
+    assemble(kScalar);
+  } catch (const RunStop&) {
+    stopped = true;
+  } catch (const ProgramStop&) {
+    stopped = true;
+  }
+  LBT3 = 0;
+  EXPECT_TRUE(stopped) << c.name;
+  EXPECT_GE(count_lines(printed(), c.text), 1) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, BadPatchNames,
-    ::testing::Values(BadName{"$ZZZZ", "Name of stored variable is expected as"},
-                      BadName{">QQQQ", "part of the patch-name for:"},
-                      BadName{"*QQQQ", "Name of stored variable is expected as"},
-                      BadName{"%MASK", "A mask patch needs a patch type"}),
+    ::testing::Values(BadName{"$ZZZZ", 1.0f, false, "Name of stored variable is expected as"},
+                      BadName{">QQQQ", 1.0f, false, "part of the patch-name for:"},
+                      BadName{"*QQQQ", 1.0f, false, "Name of stored variable is expected as"},
+                      BadName{"*2X", 1.0f, true, "Integer expected as third character of"},
+                      BadName{"*-0", 1.0f, true, "A power of 1/0 is asked for by patch *-0"},
+                      BadName{"*23", -10130.0f, true, "TLPX not allowed for patch"},
+                      BadName{"&DXX", 1.0f, false, "G12DF ERROR"},
+                      BadName{"%MASK", 1.0f, false, "A mask patch needs a patch type"}),
     [](const auto& info) { return std::to_string(info.index); });
 
 }  // namespace
