@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "assembly/assembly_words.hpp"
+#include "assembly/flux_state.hpp"
 #include "assembly/patch_source_entry.hpp"
 #include "control/diag/diagnostic_prints.hpp"
 #include "control/dispatcher.hpp"
@@ -245,10 +246,7 @@ void ADDCV(float& sumso, int32_t xyvel, bool addflg, int32_t kapdv) {
     if (e.debug) WRNR1("sumz", sumz);
   }
   // 8. Residual reference.
-  if (NEWRH1 && L0TTFL > 0) {
-    const int32_t k = std::abs(ISOLF(INDVAR));
-    if (k > 0) F[int64_t{L0TTFL} + k] += std::fabs(totflo);
-  }
+  if (NEWRH1 && L0TTFL > 0) F[int64_t{L0TTFL} + solved_entry(INDVAR)] += std::fabs(totflo);
   // 9. The entry's total of the last iteration.
   if (e.lastit) sumso += total;
   if (e.debug) {

@@ -254,6 +254,7 @@ void SODATA(int32_t mphi, int32_t kapdv) {
       WRTX80("source exists for " + std::string(NAME[mphi].view()) + " in " + name.str());
       WRNI3("mphi", mphi, "patch no", IREG, "izstep", IZSTEP);
       WRNL2("phieqr", phieqr, "massor", massor);
+      PRSLBT(MVAR, "mvr1");
       if (phieqr) WRNR2("cmass", cphi, "vmass", vphi);
       if (IXL < IXPRF || IXF > IXPRL || IYL < IYPRF || IYF > IYPRL) {
         WRTX80("no debug print-out because of ixprf etc settings");
