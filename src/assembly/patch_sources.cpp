@@ -6,6 +6,7 @@
 // phase-fraction equation prepares CMAS (KD5) and VMAS (KD8) for ADDMAS instead.
 #include "assembly/patch_sources.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -628,6 +629,10 @@ void SODATA(int32_t mphi, int32_t kapdv) {
           to_value = true;
         } else if (mphi < 9 || mphi > 13) {
           if (samhrm || velsam) {
+            // A west (south) wall changes the east (north) coefficient of the cell behind it:
+            // a wall cell in the first column (row) has none.
+            const ScopedWord keep_ixf(IXF, itype == 18 ? std::max<int32_t>(IXF, 2) : IXF);
+            const ScopedWord keep_iyf(IYF, itype == 20 ? std::max<int32_t>(IYF, 2) : IYF);
             if (!(!high && itype == LWALL)) {
               FNRSDF(-a_store, -KDSTAG, -KD8);
               if (step_print_words[1] && WALPRN) wall_printout(geom, e.phi, rho, cp);
