@@ -166,7 +166,7 @@ void SODATA(int32_t mphi, int32_t kapdv) {
     const int64_t q = int64_t{I0PHCV[mphi]} + int64_t{COVENT_WORDS} * k;
     // 1. Patch and time.
     IREG = static_cast<int32_t>(std::lround(F[q + 1] + 0.1f));
-    if (!INCDOM(IREG) || IREG > IR2) continue;
+    if (IREG < 1 || !INCDOM(IREG) || IREG > IR2) continue;
     const float itf_word = patch_word(IREG, 9);
     const int32_t itf = static_cast<int32_t>(std::lround(itf_word));
     if (!STEADY && !(std::abs(itf) <= ISTEP && ISTEP <= patch_extent(IREG, 10))) continue;
