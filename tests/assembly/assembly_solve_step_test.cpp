@@ -55,7 +55,7 @@ class SolveStep : public testing_support::AssemblyCase {
     F[KAP + 2] = ap2;
     F[KSU + 1] = su1;
     F[KSU + 2] = su2;
-    ZER4NXY(KAE, KAW, KAN, KAS);
+    ZER2NXY(KAE, KAW);
     CMPSOL();
   }
 

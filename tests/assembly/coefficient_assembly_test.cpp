@@ -37,6 +37,7 @@ class CoefficientAssembly : public testing_support::AssemblyCase {
     BrxdatRun run = flow_run(nx, ny, 1);
     add_variable(run, 16, "C1", 6);
     run.set("STEADY", false).set("RHO1", static_cast<double>(kRho));
+    run.set("XULAST", static_cast<double>(nx)).set("YVLAST", static_cast<double>(ny));
     lay_out_case(run);
     go_to_slab(1);
     GEOM();
@@ -192,6 +193,7 @@ TEST_F(CoefficientAssembly, ViscousHeatingOnlyWhenAskedFor) {
     ENUT = 0.5f;
     KMU = 0;
     KMULM = 0;
+    HUNIT = 1.0f;
     FILLNXY(KM1, 2.0f);
     const int32_t gen = old_mass_ + 20;
     KGEN1 = gen;
@@ -200,7 +202,7 @@ TEST_F(CoefficientAssembly, ViscousHeatingOnlyWhenAskedFor) {
     VISHTG = on;
     COMP(16);
     const float heating = on ? 0.5f * 2.0f * 3.0f : 0.0f;
-    for (int ix = 1; ix <= 3; ++ix) EXPECT_TRUE(close(cell(KSU, ix, 1), heating));
+    for (int ix = 1; ix <= 3; ++ix) EXPECT_TRUE(close(cell(KSU, ix, 1), heating)) << cell(KSU, ix, 1);
     VISHTG = false;
   }
 }

@@ -80,6 +80,7 @@ TEST_F(PressureCorrection, WholeSlabCorrectionOfATwoSlabColumn) {
   F[KZSU + 1] = 3.0f;
   // Slab 2's sums are those the first slab of the run sets: APZINI and no coupling.
   pressure_correction_reference = 1.0f;
+  FILLNXY(L0F(1) + NFM, 100.0f);
   FILLNXY(KAP, 1.0E9f);  // fixed pressure: no whole-slab terms, pp = SU/AP = 0
   ZER4NXY(KAE, KAW, KAH, KAL);
   ZERNXY(KSU);
