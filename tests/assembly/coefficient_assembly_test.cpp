@@ -9,6 +9,7 @@
 
 #include "assembly/assembly_words.hpp"
 #include "assembly/coefficient_assembly.hpp"
+#include "assembly/coefficient_assembly_call.hpp"
 #include "assembly_case.hpp"
 #include "control/main_loop_words.hpp"
 #include "control/run_state.hpp"
@@ -99,6 +100,20 @@ TEST_F(CoefficientAssembly, TransientFalseStepPressureForceAndDOfU) {
     EXPECT_EQ(cell(KDU, 3, 1), 0.0f);
     EXPECT_EQ(MPHI, 3);
   }
+}
+
+// The residual reference of the sweep: reset on the first slab, then the signed transient sum
+// T*phi* (3 * 2.5*3), the sum of |SU| after the patch sources without the last U column (2 * 5)
+// and the sum of |pressure force| (4 + 5 + 9, the last column's face seeing the first column).
+TEST_F(CoefficientAssembly, ResidualReferenceOfU) {
+  lay_out_row(3, 1);
+  SELREF = true;
+  TOTFLO(3) = 1000.0f;
+  FILLNXY(L0F(3), 3.0f);
+  FILLNXY(old_u_, 1.0f);
+  fill(L0F(1), [](int ix, int) { return ix == 1 ? 10.0f : ix == 2 ? 6.0f : 1.0f; });
+  COMP(3);
+  EXPECT_TRUE(close(TOTFLO(3), 22.5f + 10.0f + 18.0f, 1.0e-5f)) << TOTFLO(3);
 }
 
 // Solved without links, the correction is SU/AP, relaxed linearly by -DTFALS; the last column

@@ -48,13 +48,18 @@ TEST_F(PressureCorrection, RowOfThreeCells) {
   struct Case {
     int ithyd;
     float dtfals;
+    bool adddif;
     float p_factor;  // P1 moves by this times pp
   };
-  const Case cases[] = {{1, 1.0E10f, 0.0f}, {2, 1.0E10f, 1.0f}, {2, -0.5f, 0.5f}};
+  const Case cases[] = {{1, 1.0E10f, false, 0.0f},
+                        {2, 1.0E10f, false, 1.0f},
+                        {2, -0.5f, false, 0.5f},
+                        {1, -0.5f, true, 0.5f}};  // ADDDIF: from the first iteration on
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.ithyd * 10 + static_cast<int>(c.p_factor * 2));
+    SCOPED_TRACE(c.ithyd * 10 + static_cast<int>(c.p_factor * 2) + (c.adddif ? 100 : 0));
     lay_out_row(1);
     ITHYD = c.ithyd;
+    ADDDIF = c.adddif;
     DTFALS[1] = c.dtfals;
     row_equation();
     COMPPP();
