@@ -164,6 +164,7 @@ void prepare(int n) {
   }
   ENUL = 1.0e-3f;
   PRNDTL[16] = 0.7f;
+  PRNDTL[3] = 1.0f;
 }
 
 void finish() {
