@@ -49,6 +49,8 @@ void whole_slab_solution(WholeSlabCorrections& w, float alpha) {
   float* zah = store(KZAH);
   float* zsu = store(KZSU);
   if (ISTEP == FSTEP && IZ == 1 && ISWEEP == FSWEEP) {
+    // A run starts without a whole-slab correction of its own: none carries over from the last.
+    w.ppbarm = 0.0f;
     pressure_correction_reference = std::max(pressure_correction_reference, zap[1]);
     for (int32_t k = 2; k <= NZ; ++k) {
       zap[k] = pressure_correction_reference;

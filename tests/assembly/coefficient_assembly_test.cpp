@@ -72,18 +72,27 @@ class CoefficientAssembly : public testing_support::AssemblyCase {
 TEST_F(CoefficientAssembly, TransientFalseStepPressureForceAndDOfU) {
   struct Case {
     float dtf;
+    bool adddif;
     float ap;  // AP of the first two cells
     float d;
   };
   const Case cases[] = {
-      {0.5f, 2.5f + 1.25f / 0.5f, 1.0f / 5.0f},   // false time step: + mass/DTF in AP and d
-      {1.0E10f, 2.5f, 1.0f / 2.5f},              // no relaxation
-      {-0.5f, 2.5f, 1.0f / (2.5f / 0.5f)},       // linear: AP alone, the d centre / 0.5
+      {0.5f, false, 2.5f + 1.25f / 0.5f, 1.0f / 5.0f},  // false time step: + mass/DTF, AP and d
+      {1.0E10f, false, 2.5f, 1.0f / 2.5f},             // no relaxation
+      {-0.5f, false, 2.5f, 1.0f / (2.5f / 0.5f)},      // linear: AP alone, the d centre / 0.5
+      // ADDDIF with the wall distance w = 2, Gamma 0.5, node distance 1: d*w/(w + d*Gamma).
+      {1.0E10f, true, 2.5f, 0.4f * 2.0f / (2.0f + 0.4f * 0.5f)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dtf);
     lay_out_row(3, 1);
     DTFALS[3] = c.dtf;
+    if (c.adddif) {
+      ADDDIF = true;
+      ILTLS = 16;
+      FILLNXY(L0F(16), 2.0f);
+      FILLNXY(KGAM, 0.5f);
+    }
     FILLNXY(L0F(3), 3.0f);
     FILLNXY(old_u_, 1.0f);
     fill(L0F(1), [](int ix, int) { return ix == 1 ? 10.0f : ix == 2 ? 6.0f : 1.0f; });
