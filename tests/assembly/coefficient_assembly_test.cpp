@@ -5,6 +5,7 @@
 // and the viscous heating of an energy equation, which stays off unless asked for.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "assembly/assembly_words.hpp"
@@ -12,6 +13,9 @@
 #include "assembly/coefficient_assembly_call.hpp"
 #include "assembly_case.hpp"
 #include "control/main_loop_words.hpp"
+#include "control/not_built.hpp"
+#include "objects/moving_objects.hpp"
+#include "objects/object_setup.hpp"
 #include "control/run_state.hpp"
 #include "control/startup_words.hpp"
 #include "rundata/blocks.hpp"
@@ -228,6 +232,38 @@ TEST_F(CoefficientAssembly, ViscousHeatingOnlyWhenAskedFor) {
     const float heating = on ? 0.5f * 2.0f * 3.0f : 0.0f;
     for (int ix = 1; ix <= 3; ++ix) EXPECT_TRUE(close(cell(KSU, ix, 1), heating)) << cell(KSU, ix, 1);
     VISHTG = false;
+  }
+}
+
+// The facilities that are not built are reached only with their switches on, and then name
+// themselves.
+TEST_F(CoefficientAssembly, AbsentFacilitiesAreReachedOnlyWithTheirSwitches) {
+  struct Case {
+    const char* name;
+    std::function<void()> switch_on;
+  };
+  const Case cases[] = {
+      {"LIMBVH", [] { LKINEV = true; }},
+      {"PBCVAL", [] { LCUTCL = true; }},
+      {"BCOMP", [] { NONORT = true; ITERMS[16] *= 5; }},
+      {"LXMTEM", [] { LBT3 = 15; ITEM1 = 16; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    lay_out_row(3, 1);
+    not_built_record_only = true;
+    not_built_calls.clear();
+    COMP(16);
+    EXPECT_TRUE(not_built_calls.empty());
+    c.switch_on();
+    COMP(16);
+    EXPECT_TRUE(not_built_called(c.name));
+    not_built_record_only = false;
+    LKINEV = false;
+    LCUTCL = false;
+    NONORT = false;
+    LBT3 = 0;
+    ITEM1 = 0;
   }
 }
 
