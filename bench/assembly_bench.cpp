@@ -1,0 +1,227 @@
+// The coefficient assembly COMP of a convected, diffusing scalar and of U on one interior slab of
+// a 400 x 400 x 3 grid, beside a plain loop that forms the 5-point residual of the same slab from
+// the same stores (AP, the four lateral links, SU and the variable). Each iteration times both;
+// the counters give the plain loop's time and the ratio (the assembly should stay within 25
+// times the plain loop).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "assembly/assembly_words.hpp"
+#include "assembly/coefficient_assembly.hpp"
+#include "assembly/continuity.hpp"
+#include "assembly/grid_geometry.hpp"
+#include "assembly/slab_step.hpp"
+#include "control/constant_tables.hpp"
+#include "control/env/file_references.hpp"
+#include "control/run_state.hpp"
+#include "control/setup_switches.hpp"
+#include "platform/recio/recio.hpp"
+#include "rundata/blocks.hpp"
+#include "rundata/input/run_data_reader.hpp"
+#include "rundata/layout/layout_state.hpp"
+#include "rundata/layout/layout_tables.hpp"
+#include "rundata/layout/storage_layout.hpp"
+#include "rundata/layout/work_array.hpp"
+#include "util/access/storage_access.hpp"
+#include "util/slab/slab_primitives.hpp"
+
+namespace {
+
+using namespace braxo;
+
+constexpr int kDataUnit = 41;
+constexpr int kPrintUnit = 71;
+constexpr float kRho = 1.25f;
+
+std::string run_data_file() {
+  return (std::filesystem::temp_directory_path() /
+          ("braxo_assembly_bench_" + std::to_string(::getpid()) + ".dat"))
+      .string();
+}
+
+// A steady one-phase run of n x n x 3 cells with P1, U1, V1, W1 solved, laid out by INDX, its
+// grid made (stretched in x), standing at slab 2 with smooth face velocities.
+void prepare(int n) {
+  {
+    std::ofstream out(run_data_file());
+    out << "\n\n\n";
+  }
+  recio::open_unit(kDataUnit, {.file = run_data_file(), .status = recio::FileStatus::Old});
+  FREFTB[10].LU = kDataUnit;
+  recio::open_unit(kPrintUnit, {.file = "/dev/null", .status = recio::FileStatus::Replace});
+  LUPRT = kPrintUnit;
+  IDAT[6] = kPrintUnit;
+  LENREC = 1024;
+  NX = NY = n;
+  NZ = 3;
+  IOPTN = 9;
+  ONEPHS = CARTES = STEADY = true;
+  PARAB = false;
+  LITHYD = 1;
+  IPARAB = -1;
+  NFMAX = NFDIM;
+  TINY = 1.0e-30f;
+  RHO1 = kRho;
+  RESFAC = 1.0f;
+  XULAST = YVLAST = ZWLAST = 1.0f;
+  TLPX = -10110.0f;
+  for (int k = 1; k <= 10; ++k) TLPXN(k) = TLPX - 10.0f * k;
+  READFI = -2.2e4f;
+  ZMOVE = -2.3e4f;
+  NPATCV = NUMPAT = 0;
+  NXFR1 = NYFR1 = NZFR1 = NTFR1 = 0;
+  NPHI = 16;  // R1 (not stored) for the phase's stored high-face flux; C1 the convected scalar
+  for (int v = 1; v <= NPHI; ++v) {
+    NAME[v] = "nul";
+    ISLN[v] = 1;
+    ITERMS[v] = 30030;
+    IPRN[v] = 7;
+  }
+  const char* names[] = {"", "P1", "", "U1", "", "V1", "", "W1"};
+  for (int v : {1, 3, 5, 7}) {
+    NAME[v] = names[v];
+    ISLN[v] = 6;
+  }
+  NAME[16] = "C1";
+  ISLN[16] = 6;
+  IDAT[45] = IDAT[46] = 1;
+  NZSTEP = NZ;
+  ONEX = ONEY = ONEZ = false;
+  WHOLEP = false;
+  DEN1 = -1;
+  VIST = -5;
+  VISL = -6;
+  TEMP1 = -10;
+  ISPH1 = -14;
+  L0ST = scratch_variable_table(4);
+  L0SL = scratch_variable_table(5);
+  L0IST = scratch_variable_table(6);
+  L0ISL = scratch_variable_table(7);
+  std::fill(&F[L0ST + 1], &F[L0ST + 4 * NPHI + 1], 0.0f);
+  NSTO = NSOL = 0;
+  for (int v = 1; v <= NPHI; ++v) {
+    if (ISLN[v] % 2 != 0) continue;
+    F[L0ST + ++NSTO] = static_cast<float>(v);
+    F[L0IST + v] = static_cast<float>(NSTO);
+    F[L0SL + ++NSOL] = static_cast<float>(v);
+    F[L0ISL + v] = static_cast<float>(NSOL);
+  }
+  SETIDX();
+  restart_run_data_file();
+  fill_guard_words();
+  INDX();
+
+  // Cumulative grid fractions after the layout's last word: x stretched, y and z uniform.
+  int32_t at = NFTOT + 10;
+  auto fractions = [&](int32_t& pointer, int32_t& count, int cells, bool stretched) {
+    pointer = at;
+    count = cells;
+    for (int k = 1; k <= cells; ++k) {
+      const double s = static_cast<double>(k) / cells;
+      F[at + k] = static_cast<float>(stretched ? s * s : s);
+    }
+    at += cells + 1;
+  };
+  fractions(XFRAC, NXFR1, NX, true);
+  fractions(YFRAC, NYFR1, NY, false);
+  fractions(ZFRAC, NZFR1, NZ, false);
+  GEOM();
+  FILLNXY(KRHO1, kRho);
+  // Slab pointers at slab 2 (all slabs are held in F), and the slab's set-up.
+  for (int32_t k = 1; k <= 3 * NPHI; ++k)
+    if (M0F[k] != 0) M0F[k] += NFM;
+  IZSTEP = IZ = 2;
+  MZSTEP();
+  const double pi = 3.14159265358979;
+  for (int ix = 1; ix <= NX; ++ix)
+    for (int iy = 1; iy <= NY; ++iy) {
+      const int32_t i = iy + (ix - 1) * NY;
+      const double x = static_cast<double>(ix) / NX, y = static_cast<double>(iy) / NY;
+      F[L0F(3) + i] = ix < NX ? static_cast<float>(std::sin(2 * pi * y) * std::cos(pi * x)) : 0.0f;
+      F[L0F(5) + i] = iy < NY ? static_cast<float>(std::cos(3 * pi * x) * std::sin(pi * y)) : 0.0f;
+      F[L0F(7) + i] = static_cast<float>(0.3 * std::sin(pi * x) * std::cos(pi * y));
+    }
+  for (int ix = 1; ix <= NX; ++ix)
+    for (int iy = 1; iy <= NY; ++iy) {
+      const int32_t i = iy + (ix - 1) * NY;
+      F[L0F(16) + i] = static_cast<float>(std::sin(pi * ix / NX) + 0.5 * iy / NY);
+    }
+  ITHY = 1;
+  FLUX(1, 9);
+  for (int v : {3, 16}) {
+    LITER[v] = 0;  // assembled and its residual kept, not solved
+    DTFALS[v] = 1.0E10f;
+    ITERMS[v] = 2 * 3 * 5 * 11;
+  }
+  ENUL = 1.0e-3f;
+  PRNDTL[16] = 0.7f;
+  PRNDTL[3] = 1.0f;
+}
+
+void finish() {
+  for (int ref : {2, 4, 8}) CLOSIF(ref);
+  recio::close_unit(kDataUnit);
+  recio::close_unit(kPrintUnit);
+  std::remove(run_data_file().c_str());
+}
+
+// The 5-point residual SU + sum A*(phi_nb - phi) - AP*phi of every cell, in one loop.
+void plain_residual(std::vector<float>& r, int32_t phi) {
+  const float* p = F + phi;
+  const float* ap = F + KAP;
+  const float* ae = F + KAE;
+  const float* aw = F + KAW;
+  const float* an = F + KAN;
+  const float* as = F + KAS;
+  const float* su = F + KSU;
+  const int32_t ny = NY, nx = NX;
+  for (int32_t ix = 1; ix <= nx; ++ix) {
+    for (int32_t iy = 1; iy <= ny; ++iy) {
+      const int32_t i = iy + (ix - 1) * ny;
+      float s = su[i] - ap[i] * p[i];
+      if (ix < nx) s += ae[i] * (p[i + ny] - p[i]);
+      if (ix > 1) s += aw[i] * (p[i - ny] - p[i]);
+      if (iy < ny) s += an[i] * (p[i + 1] - p[i]);
+      if (iy > 1) s += as[i] * (p[i - 1] - p[i]);
+      r[i] = s;
+    }
+  }
+}
+
+void BM_Comp(benchmark::State& state) {
+  const int n = 400;
+  const int32_t variable = static_cast<int32_t>(state.range(0));
+  prepare(n);
+  std::vector<float> r(static_cast<size_t>(NX * NY) + 1);
+  double comp_seconds = 0.0, plain_seconds = 0.0;
+  using clock = std::chrono::steady_clock;
+  for (auto _ : state) {
+    const auto t0 = clock::now();
+    COMP(variable);
+    const auto t1 = clock::now();
+    plain_residual(r, L0F(variable));
+    const auto t2 = clock::now();
+    benchmark::DoNotOptimize(r.data());
+    comp_seconds += std::chrono::duration<double>(t1 - t0).count();
+    plain_seconds += std::chrono::duration<double>(t2 - t1).count();
+  }
+  const double iterations = static_cast<double>(state.iterations());
+  state.counters["comp_us"] = 1.0e6 * comp_seconds / iterations;
+  state.counters["plain_us"] = 1.0e6 * plain_seconds / iterations;
+  state.counters["ratio"] = comp_seconds / std::max(plain_seconds, 1.0e-12);
+  finish();
+}
+
+// 16: the convected scalar C1; 3: U1.
+BENCHMARK(BM_Comp)->Arg(16)->Arg(3)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,297 @@
+// CMPSOL: the solve step of the assembly. The residual SU of the slab equation becomes a
+// normalised residual; the per-variable residual records and convergence flags are kept; the
+// equation is solved for the correction when it needs it, the correction is relaxed and added,
+// and the variable's limits are enforced.
+#include "assembly/assembly_solve_step.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "assembly/assembly_words.hpp"
+#include "assembly/coefficient_assembly_call.hpp"
+#include "assembly/debug_window.hpp"
+#include "assembly/equation_flags.hpp"
+#include "control/diag/diagnostic_prints.hpp"
+#include "control/dispatcher.hpp"
+#include "control/main_loop_words.hpp"
+#include "control/run_state.hpp"
+#include "control/startup_words.hpp"
+#include "control/stop.hpp"
+#include "finegrid/domain_tables.hpp"
+#include "finegrid/fine_grid_assembly.hpp"
+#include "models/turbulence/assembly_model_hooks_standin.hpp"
+#include "models/turbulence/turbulence_models.hpp"
+#include "objects/object_domains.hpp"
+#include "objects/object_setup.hpp"
+#include "rundata/blocks.hpp"
+#include "rundata/layout/layout_state.hpp"
+#include "rundata/layout/layout_tables.hpp"
+#include "rundata/layout/work_array.hpp"
+#include "solvers/solver_driver.hpp"
+#include "solvers/variable_groups.hpp"
+#include "util/access/storage_access.hpp"
+#include "util/access/variable_lookup.hpp"
+#include "util/messages/messages.hpp"
+#include "util/misc/comparisons.hpp"
+#include "util/slab/slab_combinations.hpp"
+#include "util/slab/slab_primitives.hpp"
+#include "util/slab/value_checks.hpp"
+
+namespace braxo {
+
+namespace {
+
+constexpr float BOUND_OFF = 1.0E10f;
+constexpr float TINY_FLUSH_FLOOR = 1.0E-20f;
+constexpr float SMOOTHING = 0.1f;          // weight of the new ratio in the smoothed residual
+constexpr float STALLED = 1.0E-5f;         // relative change of a residual that has stopped
+constexpr float CCM_FIRST_RATIO = 1.1f;
+
+float* store(int32_t l) { return F + l; }
+
+bool is_w(int32_t n) { return n == 7 || n == 8; }
+bool last_slab(int32_t n) { return IZ == NZ || (is_w(n) && IZ == NZ - 1); }
+float unconverged() { return RNZ + 1.0f; }
+
+// Step 3: the residual field of a variable named "xxx%" goes to the stored "xxxR".
+void residual_field(int32_t n) {
+  if (!(output_sweep || ISWEEP == LSWEEP - 1)) return;
+  std::string name = NAME[n].str();
+  if (name.size() < 4 || name[3] != '%') return;
+  name[3] = 'R';
+  const int32_t r = IVARNM(name);
+  if (r > 0 && r <= NPHI && LSTORD(r)) CPYNXY(L0F(r), KSU);
+}
+
+// Step 4: the residual reference from the sweep's TOTFLO, on the last slab.
+void residual_reference(int32_t n) {
+  if (!(SELREF && IDMN == NUMDMN && last_slab(n))) return;
+  const float total = TOTFLO(n);
+  if (NUMDMN == 1 && !GCV) {
+    RESREF[n] = RESFAC * std::fabs(total) / (static_cast<float>(NXNYNZ) + TINY);
+  } else {
+    // Every domain's cells: without fine grids the run has the one domain of NXNYNZ cells.
+    RESREF[n] = std::fabs(RESFAC * total / (static_cast<float>(NXNYNZ) + TINY));
+  }
+  if (PARAB) {
+    if (n == 3 || n == 4) RESREF[n] += 0.1f * RESREF[n + 4];
+    if (n == 5 || n == 6) RESREF[n] += 0.1f * RESREF[n + 2];
+  }
+}
+
+// Steps 5 to 8: the normalised residual and the records that the convergence tests read.
+void residual_records(int32_t n) {
+  if (RESREF[n] <= 0.0f) {
+    SUMABS = unconverged();
+  } else {
+    const float r = 1.0f / (TINY + RESREF[n]);
+    float* d = store(KD7);
+    const float* su = store(KSU);
+    const float* ap = store(KAP);
+    const bool all_cells = ISWEEP < 3 || CCM;
+    float s = 0.0f;
+    for (int32_t i = 1; i <= NXNY; ++i) {
+      d[i] = su[i] * r;
+      if (all_cells || ap[i] < FIXVAL) s += std::fabs(d[i]);
+    }
+    SUMABS = s;
+    ENUFIT = ENUFIT && SUMABS <= RNZ;
+  }
+  solved_table(L0STRS, n) = SUMABS;
+
+  float& ratio = solved_table(L0TTRS, n);
+  if (NUMDMN == 1 && !GCV && !(LCUTCL && OBJPRS)) {
+    if (ITHY == LITHYD && !PARAB) {
+      if (CCM) {
+        if (ISWEEP == 1) ratio = CCM_FIRST_RATIO;
+        SUMABS = unconverged();
+      } else {
+        if (IZ == 1) ratio = 0.0f;
+        ratio += SUMABS;
+      }
+    }
+  } else if (LCUTCL && OBJPRS) {
+    ratio += SUMABS;
+  } else {
+    ratio = FGVRCF(n);
+  }
+
+  if (!last_slab(n)) return;
+  float& smoothed = solved_table(L0TTLS, n);
+  const float rr = solved_table(L0TTRS, n);
+  if (ISWEEP == FSWEEP) {
+    smoothed = rr;
+    ENUFSW = false;
+  } else if (ISWEEP < LSWEEP / 10) {
+    ENUFSW = ENUFSW && rr < 1.0f;
+  } else {
+    const float t = SMOOTHING * rr + (1.0f - SMOOTHING) * smoothed;
+    ENUFSW = ENUFSW && (rr < 1.0f || STALLED * t > std::fabs(t - smoothed));
+    smoothed = t;
+  }
+}
+
+// Step 13: a slab with values beyond the limits (or not numbers at all) stops the run.
+void divergence_guard(int32_t n, int32_t phi) {
+  float high = 0.0f, low = 0.0f;
+  int32_t ihigh = 1, ilow = 1;
+  HILOSL(phi, high, low, ihigh, ilow, false);
+  bool bad = high > VARMAX[n] || low < VARMIN[n] - 1.0E-10f;
+  const float* v = store(phi);
+  for (int32_t i = 1; i <= NXNY && !bad; ++i) {
+    if (std::isnan(v[i])) {
+      bad = true;
+      high = v[i];
+      ihigh = i;
+    }
+  }
+  HIGHEST = high;
+  LOWEST = low;
+  if (!bad) return;
+  WRTX40("highlo=t caused termination for " + NAME[n].str());
+  WRNR1("highest", high);
+  WRNR1("lowest", low);
+  WRNI2("ixhigh", (ihigh - 1) / NY + 1, "iyhigh", (ihigh - 1) % NY + 1);
+  WRNI2("ixlow", (ilow - 1) / NY + 1, "iylow", (ilow - 1) % NY + 1);
+  WRBLNK();
+  WRNR2("varmin", VARMIN[n], "varmax", VARMAX[n]);
+  WRNI3("istep", ISTEP, "isweep", ISWEEP, "iz", IZ);
+  PRSLB0(phi, NAME[n].view());
+  BRXOUT(1);
+}
+
+// Step 15: W of a parabolic march, and the Mach number of IPARAB 5.
+void parabolic_w(int32_t n, int32_t phi) {
+  if (!(is_w(n) && PARAB)) return;
+  POSNXY(phi, phi);
+  if (IPARAB != 5 || IMACHZ <= 0 || !LSTORD(IMACHZ)) return;
+  const bool second = n == 8;
+  const float rho_setting = second ? RHO2 : RHO1;
+  float gamma = 1.4f;
+  if (rho_setting == RDAT[51]) {
+    gamma = 1.0f / (second ? RHO2B : RHO1B);
+  } else if (rho_setting == RDAT[53]) {
+    gamma = 1.0f / (second ? RHO2C : RHO1C);
+  }
+  const int32_t rho = second ? KRHO2 : KRHO1;
+  const float* w = store(phi);
+  const float* p1 = store(L0F(1));
+  float* mach = store(L0F(IMACHZ));
+  const float relax = DTFALS[IMACHZ];
+  for (int32_t i = 1; i <= NXNY; ++i) {
+    float p = p1[i] + PRESS0;
+    if (VARMIN[1] > -BOUND_OFF) p = std::max(p, VARMIN[1]);
+    if (VARMAX[1] < BOUND_OFF) p = std::min(p, VARMAX[1]);
+    const float r = rho > 0 ? F[rho + i] : 1.0f;
+    const float m = w[i] / std::sqrt(gamma * p / (r + TINY) + TINY);
+    mach[i] = relax >= 0.0f ? m : mach[i] + (m - mach[i]) * (-relax);
+  }
+}
+
+// Steps 12 to 15 for member v of the solution just made (its correction in KD7).
+void update_variable(int32_t v) {
+  MVAR = L0F(v);
+  const int32_t phi = MVAR;
+  if (DTFALS[v] <= 0.0f) SCLNXY(KD7, -DTFALS[v]);
+  const bool self_updating = MIGL || mfm_first_range || mfm_second_range;
+  if (!self_updating) ADDNXY(phi, KD7);
+  if (HIGHLO) divergence_guard(v, phi);
+  CLIPNXY(phi, VARMIN[v], VARMAX[v]);
+
+  float* p = store(phi);
+  if ((v == 3 || v == 4) && !XCYCLE && NX > 1)
+    for (int32_t iy = 1; iy <= NY; ++iy) p[(NX - 1) * NY + iy] = 0.0f;
+  if ((v == 5 || v == 6) && NY > 1)
+    for (int32_t ix = 1; ix <= NX; ++ix) p[ix * NY] = 0.0f;
+  if (TINY > TINY_FLUSH_FLOOR)
+    for (int32_t i = 1; i <= NXNY; ++i)
+      if (std::fabs(p[i]) < TINY) p[i] = 0.0f;
+  if (v != 9 && v != 10 && VARMIN[v] > -BOUND_OFF) CLIPNXY(phi, VARMIN[v], VARMAX[v]);
+  parabolic_w(v, phi);
+}
+
+// Steps 11 and 12: whether and how the slab equation is solved. False when a group waits for a
+// later member.
+void solve(int32_t n, bool dbg) {
+  const bool whole = LSWHF(n);
+  const SimultaneousGroups& g = simultaneous_groups;
+  const bool mfm = mfm_first_range || mfm_second_range;
+  bool dosolv;
+  if (mfm || LSG[61] || (g.simsol && !whole)) {
+    dosolv = true;
+  } else {
+    dosolv = !whole && LITER[n] != 0 && (SUMABS > RNZ || ISTLPN(4, ENDIT[n]));
+  }
+  if (dosolv) {
+    if (n == 10 && !whole && LSEXPL(10)) COMPR(1);
+    MVAR = KD7;
+    int32_t group = 0;
+    int32_t members = 1;
+    if (g.simsol) SIMMEM(n, group, members, KAP);
+    for (int32_t k = 1; k <= members; ++k) {
+      int32_t v = n;
+      if (members > 1) {
+        if (k == 1) {
+          SIMCPL(n, group, members, KAP);
+        } else {
+          v = g.mem[group][k - 1];
+          restore_group_member(group, k - 1, KAP, v);
+        }
+      }
+      MVAR = KD7;
+      if (mfm) {
+        MFMSOL(v, NX, NY, 2);
+      } else {
+        SOLVER(v, NX, NY, 1);
+      }
+      update_variable(v);
+    }
+  }
+  if (dbg) {
+    PRSLB0(L0F(n), "sln");
+    WRNL1("dosolv", dosolv);
+    if (VELCTY && KDVL > 0) PRSLB0(KDVL, "kdvl");
+  }
+  if (n == 10 && !whole && !LSEXPL(10)) COMPR(1);
+}
+
+}  // namespace
+
+void CMPSOL() {
+  if (!ONEPHS) COMP2P(MPHI, 2);
+  const bool r2 = MPHI == 10;
+  if (r2) CMPIND(3);
+  for (;;) {
+    const int32_t n = MPHI;
+    const bool dbg = DBCOMP && main_loop_debug && DBGPHI[n];
+    MVAR = L0F(n);
+    if (USOURC) GR(8, 12);
+    if (UCORCO) GR(8, 13);
+    residual_field(n);
+    residual_reference(n);
+    residual_records(n);
+    if (DBGPHI[n] && main_loop_debug) {
+      WRTX40("cell-by-cell imbalances before solution");
+      WRNTX4("name", NAME[n].view());
+      WRNI3("ithyd", ITHYD, "iz", IZ, "isweep", ISWEEP);
+      PRSLB0(KD7, "imbl");
+    }
+    if (VELCTY && !LSWHF(n) && n >= 3 && n <= 8) {
+      const int32_t copies[6] = {KU, KU2, KV, KV2, KW, KW2};
+      if (copies[n - 3] > 0) CPYNXY(copies[n - 3], MVAR);
+    }
+    solve(n, dbg);
+    if (TWOPHS && !ONEPHS && LTPHS1(n)) {
+      partner_done = true;
+      MPHI = n + 1;
+      CMPIND(3);
+      continue;
+    }
+    if (!LTPHS1(n) && TWOPHS) CMPIND(2);
+    break;
+  }
+  if (r2) CMPIND(2);
+}
+
+}  // namespace braxo

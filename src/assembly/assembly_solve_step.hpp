@@ -1,0 +1,17 @@
+// The solve step of the coefficient assembly: the normalised residual of the slab equation, the
+// per-variable residual records and convergence flags, the solution for the correction, its
+// relaxation and the update and limits of the variable.
+#pragma once
+
+namespace braxo {
+
+// Normalised residual sum of the slab just assembled (read by the print-outs and tests).
+inline float SUMABS = 0.0f;
+// Extreme values of the slab after the solution (divergence guard).
+inline float HIGHEST = 0.0f;
+inline float LOWEST = 0.0f;
+
+// Solves the equation of MPHI (and of its second-phase partner) on the current slab.
+void CMPSOL();
+
+}  // namespace braxo

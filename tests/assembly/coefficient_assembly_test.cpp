@@ -1,0 +1,271 @@
+// The coefficient assembly on fabricated slabs without diffusion or convection, so that only the
+// terms of the assembly frame act: the transient and false-time-step terms, the pressure force
+// and the d coefficient of U for the three kinds of relaxation, a steady run, the closed last
+// column, solid cells and faces next to them, an explicit variable outside its first iteration,
+// and the viscous heating of an energy equation, which stays off unless asked for.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "assembly/assembly_words.hpp"
+#include "assembly/coefficient_assembly.hpp"
+#include "assembly/coefficient_assembly_call.hpp"
+#include "assembly_case.hpp"
+#include "control/main_loop_words.hpp"
+#include "control/not_built.hpp"
+#include "objects/moving_objects.hpp"
+#include "objects/object_setup.hpp"
+#include "control/run_state.hpp"
+#include "control/startup_words.hpp"
+#include "rundata/blocks.hpp"
+#include "rundata/layout/layout_state.hpp"
+#include "rundata/layout/layout_tables.hpp"
+#include "util/slab/slab_primitives.hpp"
+
+namespace braxo {
+namespace {
+
+using testing_support::add_variable;
+using testing_support::BrxdatRun;
+using testing_support::close;
+
+constexpr float kRho = 1.25f;
+constexpr float kDt = 0.5f;
+
+class CoefficientAssembly : public testing_support::AssemblyCase {
+ protected:
+  // A row of three unit cells (or a 2 x 2 slab) with P1, U1, V1, W1 and the scalar C1 (16),
+  // transient, density 1.25, time step 0.5; no diffusion, no convection; nothing solved unless
+  // LITER is set.
+  void lay_out_row(int nx, int ny) {
+    BrxdatRun run = flow_run(nx, ny, 1);
+    add_variable(run, 16, "C1", 6);
+    run.set("STEADY", false).set("RHO1", static_cast<double>(kRho));
+    run.set("XULAST", static_cast<double>(nx)).set("YVLAST", static_cast<double>(ny));
+    lay_out_case(run);
+    go_to_slab(1);
+    GEOM();
+    go_to_slab(1);
+    RECDT = 1.0f / kDt;
+    for (int32_t n : {3, 16}) {
+      ITERMS[n] = 2 * 7 * 11;  // built-in source, transient, first phase
+      LITER[n] = 0;
+      DTFALS[n] = 1.0E10f;
+    }
+    SELREF = false;
+    FILLNXY(KRHO1, kRho);
+    // Previous-step stores in a free part of F.
+    old_u_ = NFTOT + 100;
+    old_mass_ = old_u_ + NXNY + 10;
+    M0F[NPHI3 + 3] = old_u_;
+    M0F[NPHI3 + 16] = old_u_;
+    M0F[NPHI3 + 9] = old_mass_;
+    ISWEEP = 1;
+    ITHYD = 1;
+    ITHY = 1;
+    LITHYD = 1;
+  }
+
+  int32_t old_u_ = 0;
+  int32_t old_mass_ = 0;
+};
+
+// U on a row of three unit cells: mass 1.25 per staggered cell, T = mass/DT = 2.5, phi* = 3,
+// old phi = 1, P = (10, 6, 1). d = area/AP_d, AP_d relaxed by the variable's DTFALS.
+TEST_F(CoefficientAssembly, TransientFalseStepPressureForceAndDOfU) {
+  struct Case {
+    float dtf;
+    bool adddif;
+    float ap;  // AP of the first two cells
+    float d;
+  };
+  const Case cases[] = {
+      {0.5f, false, 2.5f + 1.25f / 0.5f, 1.0f / 5.0f},  // false time step: + mass/DTF, AP and d
+      {1.0E10f, false, 2.5f, 1.0f / 2.5f},             // no relaxation
+      {-0.5f, false, 2.5f, 1.0f / (2.5f / 0.5f)},      // linear: AP alone, the d centre / 0.5
+      // ADDDIF with the wall distance w = 2, Gamma 0.5, node distance 1: d*w/(w + d*Gamma).
+      {1.0E10f, true, 2.5f, 0.4f * 2.0f / (2.0f + 0.4f * 0.5f)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dtf);
+    lay_out_row(3, 1);
+    DTFALS[3] = c.dtf;
+    if (c.adddif) {
+      ADDDIF = true;
+      ILTLS = 16;
+      FILLNXY(L0F(16), 2.0f);
+      FILLNXY(KGAM, 0.5f);
+    }
+    FILLNXY(L0F(3), 3.0f);
+    FILLNXY(old_u_, 1.0f);
+    fill(L0F(1), [](int ix, int) { return ix == 1 ? 10.0f : ix == 2 ? 6.0f : 1.0f; });
+    COMP(3);
+    const float seed = 1000.0f * TINY;
+    const float force[3] = {4.0f, 5.0f, 0.0f};
+    for (int ix = 1; ix <= 2; ++ix) {
+      EXPECT_TRUE(close(cell(KAP, ix, 1), c.ap + seed)) << ix << " " << cell(KAP, ix, 1);
+      EXPECT_TRUE(close(cell(KSU, ix, 1), 2.5f * (1.0f - 3.0f) + force[ix - 1])) << ix;
+      EXPECT_TRUE(close(cell(KDU, ix, 1), c.d, 1.0e-5f)) << ix << " " << cell(KDU, ix, 1);
+    }
+    // The last column of U is a closed boundary face.
+    EXPECT_EQ(cell(KSU, 3, 1), 0.0f);
+    EXPECT_EQ(cell(KDU, 3, 1), 0.0f);
+    EXPECT_EQ(MPHI, 3);
+  }
+}
+
+// The residual reference of the sweep: reset on the first slab, then the signed transient sum
+// T*phi* (3 * 2.5*3), the sum of |SU| after the patch sources without the last U column (2 * 5)
+// and the sum of |pressure force| (4 + 5 + 9, the last column's face seeing the first column).
+TEST_F(CoefficientAssembly, ResidualReferenceOfU) {
+  lay_out_row(3, 1);
+  SELREF = true;
+  TOTFLO(3) = 1000.0f;
+  FILLNXY(L0F(3), 3.0f);
+  FILLNXY(old_u_, 1.0f);
+  fill(L0F(1), [](int ix, int) { return ix == 1 ? 10.0f : ix == 2 ? 6.0f : 1.0f; });
+  COMP(3);
+  EXPECT_TRUE(close(TOTFLO(3), 22.5f + 10.0f + 18.0f, 1.0e-5f)) << TOTFLO(3);
+}
+
+// Solved without links, the correction is SU/AP, relaxed linearly by -DTFALS; the last column
+// of U is set to 0.
+TEST_F(CoefficientAssembly, SolvedCorrectionIsRelaxedAndLastColumnCleared) {
+  for (float dtf : {1.0E10f, -0.5f}) {
+    SCOPED_TRACE(dtf);
+    lay_out_row(3, 1);
+    ITERMS[3] = 7 * 11;
+    DTFALS[3] = dtf;
+    LITER[3] = 10;
+    RESREF[3] = 1.0E-6f;
+    FILLNXY(L0F(3), 3.0f);
+    FILLNXY(old_u_, 1.0f);
+    COMP(3);
+    const float relax = dtf < 0.0f ? 0.5f : 1.0f;
+    // AP = T = 2.5, SU = -5: the correction is -2.
+    EXPECT_TRUE(close(cell(L0F(3), 1, 1), 3.0f - 2.0f * relax, 1.0e-5f)) << cell(L0F(3), 1, 1);
+    EXPECT_TRUE(close(cell(L0F(3), 2, 1), 3.0f - 2.0f * relax, 1.0e-5f));
+    EXPECT_EQ(cell(L0F(3), 3, 1), 0.0f);
+  }
+}
+
+// A steady scalar: no transient; the false time step adds the cell mass KM1 over DTFALS.
+TEST_F(CoefficientAssembly, SteadyScalarGetsOnlyTheFalseTimeStep) {
+  lay_out_row(3, 1);
+  STEADY = true;
+  ITERMS[16] = 11;
+  DTFALS[16] = 0.25f;
+  FILLNXY(KM1, 2.0f);
+  FILLNXY(L0F(16), 7.0f);
+  COMP(16);
+  for (int ix = 1; ix <= 3; ++ix) {
+    EXPECT_TRUE(close(cell(KAP, ix, 1), 8.0f + 1000.0f * TINY));
+    EXPECT_EQ(cell(KSU, ix, 1), 0.0f);
+  }
+}
+
+// Solid cells fix every variable below 14 (AP 1E16, SU 0); a U face with a solid cell behind it
+// is fixed at 0 with d = 0.
+TEST_F(CoefficientAssembly, SolidCellsAndFacesNextToThem) {
+  lay_out_row(3, 1);
+  make_solid(1, 3, 1);
+  go_to_slab(1);
+  SOLIDM = true;
+  FILLNXY(L0F(3), 3.0f);
+  FILLNXY(old_u_, 1.0f);
+  COMP(3);
+  EXPECT_EQ(cell(KAP, 3, 1), 1.0E16f);
+  EXPECT_EQ(cell(KSU, 3, 1), 0.0f);
+  // U at the face between cells 2 and 3.
+  EXPECT_EQ(cell(KAP, 2, 1), 1.0E16f);
+  EXPECT_EQ(cell(KSU, 2, 1), 0.0f);
+  EXPECT_EQ(cell(L0F(3), 2, 1), 0.0f);
+  EXPECT_LT(cell(KDU, 2, 1), 1.0e-15f);
+  // Cell 1 is untouched by the solid.
+  EXPECT_TRUE(close(cell(KAP, 1, 1), 2.5f + 1000.0f * TINY));
+}
+
+// An explicitly solved variable outside the first iteration of the first sweep is not assembled
+// again: its stores keep what the last assembly left.
+TEST_F(CoefficientAssembly, ExplicitVariableIsAssembledOnlyOnce) {
+  lay_out_row(3, 1);
+  ISLN[16] *= 11;
+  ITERMS[16] = 7 * 11;
+  FILLNXY(KAP, -4.0f);
+  FILLNXY(KSU, -4.0f);
+  ISWEEP = 2;
+  COMP(16);
+  EXPECT_EQ(cell(KAP, 2, 1), -4.0f);
+  EXPECT_EQ(cell(KSU, 2, 1), -4.0f);
+  ISWEEP = 1;
+  FILLNXY(L0F(16), 2.0f);
+  FILLNXY(old_u_, 1.0f);
+  FILLNXY(old_mass_, 3.0f);
+  COMP(16);
+  // Explicit: AP is the transient coefficient itself.
+  EXPECT_EQ(cell(KAP, 2, 1), 3.0f);
+  EXPECT_EQ(cell(KSU, 2, 1), 3.0f * (1.0f - 2.0f));
+}
+
+// Viscous heating of an energy equation (IDAT(45)): off unless a model or the user switched it
+// on; then mu*mass*generation joins SU.
+TEST_F(CoefficientAssembly, ViscousHeatingOnlyWhenAskedFor) {
+  for (bool on : {false, true}) {
+    SCOPED_TRACE(on);
+    lay_out_row(3, 1);
+    STEADY = true;
+    IDAT[45] = 16;
+    ITERMS[16] = 2 * 11;
+    ENUL = 0.1f;
+    ENUT = 0.5f;
+    KMU = 0;
+    KMULM = 0;
+    HUNIT = 1.0f;
+    FILLNXY(KM1, 2.0f);
+    const int32_t gen = old_mass_ + 20;
+    KGEN1 = gen;
+    FILLNXY(gen, 3.0f);
+    EXPECT_FALSE(VISHTG);
+    VISHTG = on;
+    COMP(16);
+    const float heating = on ? 0.5f * 2.0f * 3.0f : 0.0f;
+    for (int ix = 1; ix <= 3; ++ix) EXPECT_TRUE(close(cell(KSU, ix, 1), heating)) << cell(KSU, ix, 1);
+    VISHTG = false;
+  }
+}
+
+// The facilities that are not built are reached only with their switches on, and then name
+// themselves.
+TEST_F(CoefficientAssembly, AbsentFacilitiesAreReachedOnlyWithTheirSwitches) {
+  struct Case {
+    const char* name;
+    std::function<void()> switch_on;
+  };
+  const Case cases[] = {
+      {"LIMBVH", [] { LKINEV = true; }},
+      {"PBCVAL", [] { LCUTCL = true; }},
+      {"BCOMP", [] { NONORT = true; ITERMS[16] *= 5; }},
+      {"LXMTEM", [] { LBT3 = 15; ITEM1 = 16; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    lay_out_row(3, 1);
+    not_built_record_only = true;
+    not_built_calls.clear();
+    COMP(16);
+    EXPECT_TRUE(not_built_calls.empty());
+    c.switch_on();
+    COMP(16);
+    EXPECT_TRUE(not_built_called(c.name));
+    not_built_record_only = false;
+    LKINEV = false;
+    LCUTCL = false;
+    NONORT = false;
+    LBT3 = 0;
+    ITEM1 = 0;
+  }
+}
+
+}  // namespace
+}  // namespace braxo
