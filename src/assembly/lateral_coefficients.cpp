@@ -238,11 +238,12 @@ void ADDSGN(int32_t a, int32_t b, int32_t n) {
   for (int32_t i = 1; i <= n; ++i) {
     const float x = pa[i];
     const float y = pb[i];
+    // A zero flux has no sign to keep: it stays zero also against a negative addend.
     if (x * y > 0.0f) {
       pa[i] = x + y;
     } else if (x > 0.0f) {
       pa[i] = std::max(x + y, 0.0f);
-    } else {
+    } else if (x < 0.0f) {
       pa[i] = std::min(x + y, 0.0f);
     }
   }
