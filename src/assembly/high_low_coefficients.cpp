@@ -240,8 +240,10 @@ void high_conductance(Face& f) {
     if (LCUTCL) FGZRDF();
     CPYNXY(f.ahl, KD11);
   }
-  if (CONV && DIFCUT != 0.0f && !G12CON && !G12CNH && !(WVLCTY && (SOLIDN || SOLIDM))) {
-    int32_t gs = f.first ? KCHA : KCHA2;
+  const int32_t cha = f.first ? KCHA : KCHA2;
+  if (CONV && f.chl > 0 && (cha > 0 || VELCTY) && DIFCUT != 0.0f && !G12CON && !G12CNH &&
+      !(WVLCTY && (SOLIDN || SOLIDM))) {
+    int32_t gs = cha;
     if (VELCTY) {
       gs = f.chl;
     } else if (TEM || ENTH) {
@@ -499,7 +501,9 @@ void COMPHL(int32_t vr) {
       f.nb = into;
     }
   }
-  if (CONV) convection_coefficient(f);
+  // Without the z convection stores (no W stored) the face carries no convection.
+  const bool conv = CONV && f.chl > 0;
+  if (conv) convection_coefficient(f);
   const bool no_conductance = !LTDIFF(nvar) || PARAB || !f.high;
   if (no_conductance) {
     ZERNXY(f.ahl);
@@ -507,7 +511,7 @@ void COMPHL(int32_t vr) {
     high_conductance(f);
   }
   neighbour_values_and_flux(f, vr);
-  if (CONV) convection_terms(f);
+  if (conv) convection_terms(f);
   if (!PARAB && !LSEXPL(nvar)) {
     float* a = slab(f.ahl);
     const int32_t nn = NXNY;
