@@ -414,7 +414,7 @@ void COMPNS(int32_t n) {
     dir.inm = INS;
   }
   if (LCUTCL) {
-    PBCAREA(IDMN, IZ, NDIREC, KD1);
+    cut_cell_areas(IZ, NDIREC, KD1);
     w.area = KD1;
   }
   w.cnp = w.cnm = 0;

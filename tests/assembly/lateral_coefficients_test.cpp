@@ -12,6 +12,7 @@
 #include "assembly/neighbour_coefficients.hpp"
 #include "control/run_state.hpp"
 #include "neighbour_case.hpp"
+#include "rundata/patches/patch_tables.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
@@ -279,6 +280,41 @@ TEST_F(StaggeredVelocity, InLineUConvectsWithTheNodeVelocitiesIntoApAndLosesTheE
   expect_slab(KSU, {0.0f, 3.0f * (1 - 2), 5.0f * (2 - 3), 3.5f * (3 - 0.5f)}, "su");
   // The d-coefficient centre gains the convection links, not the in-slab diffusion links.
   expect_slab(KD6, {0.0f, 3.0f, 5.0f, 3.5f}, "d centre");
+}
+
+TEST_F(StaggeredVelocity, TheConvectionMultiplierActsOnceOnEachFaceOfAnInLineVelocity) {
+  lay_out_velocity_grid(4, 1);
+  FILLNXY(KXYDX, 1.0f);
+  FILLNXY(KXYDXG, 1.0f);
+  FILLNXY(IAEX, 1.0f);
+  FILLNXY(KRHO1, 2.0f);
+  classify(3, kConvection * kFirstPhase);
+  set(MVAR, {-1.0f, -2.0f, -3.0f, -0.5f});
+  // A connection patch's multiplier 2 in every cell.
+  G12CNE = true;
+  K12CNE = KD5;
+  FILLNXY(K12CNE, 2.0f);
+  COMPNS(-3);
+  G12CNE = false;
+  // + face flows -3 and -5 enter the staggered cell; times 2 once.
+  expect_slab(KAP, {6.0f, 10.0f, 0.0f, 0.0f}, "ap");
+}
+
+TEST_F(StaggeredVelocity, ABlockedFaceGivesAnInLineVNoLink) {
+  lay_out_velocity_grid(1, 4);
+  FILLNXY(KXYDY, 1.0f);
+  FILLNXY(KXYDYG, 1.0f);
+  FILLNXY(KRHO1, 1.0f);
+  // The scalar cell 2's north face (between V nodes 1 and 2) is blocked.
+  set(IANY, {1.0f, 0.0f, 1.0f, 1.0f});
+  classify(5, kConvection * kDiffusion * kFirstPhase);
+  set(MVAR, {1.0f, 1.0f, 1.0f, 0.0f});
+  COMPNS(5);
+  // Gamma*A/DY of the scalar cell above each V node; V by the north boundary (the last two
+  // rows) has none.
+  expect_slab(KAN, {0.0f, 2.0f, 0.0f, 0.0f}, "an");
+  // - face flows rho*A(i)*0.5*(V(i) + V(i-1)) into AP: none through cell 2's blocked face.
+  expect_slab(KAP, {0.0f, 0.0f, 1.0f, 0.5f}, "ap");
 }
 
 TEST_F(StaggeredVelocity, VAcrossItsDirectionAveragesFluxesAndConductancesOverTwoScalarFaces) {
