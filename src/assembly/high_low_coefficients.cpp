@@ -23,6 +23,7 @@
 #include "control/run_switches.hpp"
 #include "finegrid/cut_cell_diffusion.hpp"
 #include "finegrid/domain_tables.hpp"
+#include "models/turbulence/assembly_model_hooks_standin.hpp"
 #include "models/turbulence/neighbour_model_hooks.hpp"
 #include "models/turbulence/virtual_mass.hpp"
 #include "objects/object_assembly_hooks.hpp"

@@ -1,4 +1,4 @@
-// Stand-in for the imbalance patches until they are built: adds nothing to any patch total.
+// Stand-in for the imbalance patches until they are built: no total is kept.
 #include "assembly/imbalance_patches.hpp"
 
 namespace braxo {

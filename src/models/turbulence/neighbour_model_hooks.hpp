@@ -1,6 +1,7 @@
-// Stand-ins for the inter-phase and solid-stress terms of the neighbour coefficients until those
-// models are built: a run without them never reaches these; one that does records the call and
-// stops with "<name> is not built yet".
+// Stand-ins for the inter-phase and solid-stress terms of the lateral neighbour coefficients until
+// those models are built (the high-face term STRAHL is with the assembly's model hooks): a run
+// without them never reaches these; one that does records the call and stops with "<name> is
+// not built yet".
 #pragma once
 
 #include <cstdint>
@@ -18,7 +19,5 @@ inline void STRZCN(int32_t /*n*/, int32_t /*cnp*/, int32_t /*cnm*/, int32_t /*ny
                    int32_t /*nxny*/, bool /*dbg*/) {
   MODEL_NOT_BUILT("STRZCN");
 }
-// Solid-stress high-face coefficients.
-inline void STRAHL(bool /*dbg*/) { MODEL_NOT_BUILT("STRAHL"); }
 
 }  // namespace braxo
