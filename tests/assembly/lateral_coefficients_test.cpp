@@ -365,6 +365,30 @@ TEST_F(PolarTerms, RadialVelocityNorthGainsTheViscousHoopTerm) {
   expect_slab(KSU, {-0.75f, -10.0f / 9.0f, 0.0f}, "su");
 }
 
+TEST_F(PolarTerms, InLineVOnAPolarGridTakesTheAreaMeanTimesTheNorthPorosity) {
+  BrxdatRun run = flow_run(1, 4, 1);
+  run.set("CARTES", false).set("NPOR", 20);
+  add_variable(run, 20, "NPOR", 2);
+  lay_out_case(run);
+  GEOM();
+  go_to_slab(1);
+  ASSERT_GT(KZBLK, 0);
+  F[KZBLK + 1] = 3.0f;  // the slab has north-area porosities
+  FILLNXY(KGAM, 2.0f);
+  FILLNXY(KXYDY, 1.0f);
+  FILLNXY(KXYDYG, 1.0f);
+  set(IANY, {1.0f, 3.0f, 5.0f, 7.0f});
+  F[KXYAS + 1] = 1.0f;
+  set(L0F(20), {1.0f, 0.5f, 0.5f, 1.0f});
+  classify(5, kDiffusion * kFirstPhase);
+  set(MVAR, {0.0f, 0.0f, 0.0f, 0.0f});
+  COMPNS(5);
+  // Areas of the V cells: (0.5*(1 + 1), 0.5*(3 + 1), 0.5*(5 + 3), 0.5*(7 + 5)) times the
+  // porosity = 1, 1, 2, 6; the link of V node i is Gamma*A/DY of node i+1, none in the last two
+  // rows.
+  expect_slab(KAN, {2.0f, 4.0f, 0.0f, 0.0f}, "an");
+}
+
 TEST_F(PolarTerms, AngularVelocityNorthScalesItsLinksByTheRadiusRatios) {
   lay_out_polar(1, 3);
   set(KXYDY, {1.0f, 1.0f, 1.0f});
