@@ -18,6 +18,19 @@ inline Logical VVLCTY;
 // Thickness of the current slab.
 inline float DZ = 0.0f;
 
+// Per slab: the slab is the first of its sweep, or the run is parabolic (no low slab in
+// storage to take values over from).
+inline Logical NOSHFT;
+// Per slab: solid material lies in the current slab (SOLIDM) and in the next one (SOLIDN).
+inline Logical SOLIDM;
+inline Logical SOLIDN;
+// Face of the convection hook's call: 1 north, 3 east, 5 high, 6 low.
+inline int32_t NDIREC = 0;
+// Expansion ratios of the x and y grid of the current slab, and its z position.
+inline float XRAT = 1.0f;
+inline float YRAT = 1.0f;
+inline float ZZW = 0.0f;
+
 // The z-grid moves (the ZMOVE option); the print-outs then subtract the grid velocity from W.
 inline bool moving_z_grid = false;
 

@@ -9,8 +9,8 @@ namespace braxo {
 // Calls the library and the user's routine at call point (group, section).
 int GR(int32_t group, int32_t section);
 
-// The user's routine TALPEX as the dispatcher calls it when USETLX is set; a test or a built-in
-// user routine installs it (nullptr: none).
+// The user's own routine TALPEX, which the TALPEX entry calls when it is installed (by a test or
+// a built-in user routine); nullptr: the template body of TALPEX runs.
 inline void (*talpex_entry)() = nullptr;
 
 }  // namespace braxo

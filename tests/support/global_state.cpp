@@ -27,6 +27,14 @@
 #include "props/materials.hpp"
 #include "props/property_block.hpp"
 #include "props/property_startup.hpp"
+#include "props/turbulence_constants.hpp"
+#include "control/main_loop_words.hpp"
+#include "control/not_built.hpp"
+#include "rundata/layout/geometry_requests.hpp"
+#include "rundata/settings_echo_standin.hpp"
+#include "talpex/library.hpp"
+#include "talpex/stage_actions.hpp"
+#include "window/monitor/monitor_words.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/fieldfile/field_save_standins.hpp"
 #include "rundata/input/convergence_controller.hpp"
@@ -173,12 +181,40 @@ void reset_global_state() {
   RGAS = 8314.3f;
   clear(cleared_property_words);
   property_slot_trace = false;
-  IPROP = IFILEP = 0;
+  IPROP = IFILEP = KPROP = 0;
+  IPHASE = 1;
   ITLPX = -1;
   PRPRTY = 0.0f;
   clear(property_constants);
-  prpini_calls = iniden_calls = inivsl_calls = inivst_calls = inifrc_calls = 0;
+  clear(prp::LVAR);
+  prp::LWDIS = prp::LLEN = 0;
+  clear(prp::LTEMP); clear(prp::LDENS); clear(prp::LGEN);
+  prp::cyclic_slab = false;
+  prp::P1 = prp::P2 = prp::P3 = prp::PFUEL = 0;
+  prp::NEGRH2 = false;
+  inifrc_calls = 0;
   interphase_friction_option = 0;
+  CMU = CD = CMUCD = C1E = C2E = AK = EWAL = 0.0f;
+  two_scale_wall_constant = 0.0f;
+  friction_velocity_slab = 0;
+  scratch_fone = scratch_ftwo = scratch_fmu = scratch_re = scratch_ret = 0;
+  not_built_calls.clear();
+  not_built_record_only = false;
+  library_state = LibraryRunState{};
+  reset_stage_actions();
+  library_clock = nullptr;
+  CURPAT = "";
+  NOSHFT = SOLIDM = SOLIDN = false;
+  NDIREC = 0;
+  XRAT = YRAT = 1.0f;
+  ZZW = 0.0f;
+  ENUFSW = false;
+  ISWSTP = 0;
+  TIM = DT = 0.0f;
+  sweep_debug_window = step_debug_window = false;
+  monitor_refresh_interval = 0;
+  DXG = DYG = RV = 0;
+  echo_request = {};
   expert_settings = ExpertSettings{};
   expert_history = ExpertHistory{};
   ITRN = 0;

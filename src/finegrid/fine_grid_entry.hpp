@@ -1,0 +1,11 @@
+// Stand-in for the entry of the fine-grid embedding until it is built: records its call and
+// stops a real run with "not built yet".
+#pragma once
+
+#include "control/not_built.hpp"
+
+namespace braxo {
+
+inline void GXFGEM() { MODEL_NOT_BUILT("GXFGEM"); }
+
+}  // namespace braxo

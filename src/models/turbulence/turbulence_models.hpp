@@ -1,0 +1,18 @@
+// Stand-ins for the entries of the turbulence, multiphase and solid-stress models until they
+// are built: each records its call and stops a real run with "not built yet".
+//
+// GXHOL (liquid height), GXASLP (algebraic slip), GXRSTM (Reynolds stresses) are entered by the
+// model property hook; GXINTP and GXLIFT (interphase sources) by the built-in library.
+#pragma once
+
+#include "control/not_built.hpp"
+
+namespace braxo {
+
+inline void GXHOL() { MODEL_NOT_BUILT("GXHOL"); }
+inline void GXASLP() { MODEL_NOT_BUILT("GXASLP"); }
+inline void GXRSTM() { MODEL_NOT_BUILT("GXRSTM"); }
+inline void GXINTP() { MODEL_NOT_BUILT("GXINTP"); }
+inline void GXLIFT() { MODEL_NOT_BUILT("GXLIFT"); }
+
+}  // namespace braxo
