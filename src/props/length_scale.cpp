@@ -111,7 +111,7 @@ void option_setup(int32_t iopt) {
   LMAX = domain_extent();
   if (IENUTA == 5 && (iopt == 2 || iopt == 7 || iopt == 8 || iopt == 9)) {
     LENUL = L0F(VISL);
-    if (friction_velocity_slab <= 0) stop_with("IENUTA=5 needs the friction-velocity slab");
+    if (friction_velocity_slab <= 0) stop_with("IENUTA=5 needs the wall friction slab");
     PATSQM(friction_velocity_slab);
   }
   if (IENUTA == 8) {

@@ -73,7 +73,7 @@ void copy_into_conductivity() {
 
 [[gnu::cold]] void no_formula() {
   WRNI1("itlpx", ITLPX);
-  WRTX40("PRNDTL option has no formula; run stopped");
+  WRTX40("no formula for this PRNDTL option");
   BRXOUT(1);
 }
 
