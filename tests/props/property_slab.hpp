@@ -7,16 +7,21 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <array>
 #include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "control/not_built.hpp"
+#include "assembly/assembly_words.hpp"
 #include "control/stop.hpp"
 #include "props/property_block.hpp"
 #include "props/property_routing.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/input/materials_table.hpp"
 #include "rundata/input/property_flags.hpp"
+#include "util/access/storage_access.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/property_selectors.hpp"
 #include "rundata/layout/work_array.hpp"
@@ -83,6 +88,14 @@ class PropertySlab : public SlabRun {
     INTFRC = -21;
     INTMDT = -22;
 
+    // The materials columns of the properties, as the property set-up gives them.
+    IFILP[DENST1] = IFILP[DENST2] = 1;
+    IFILP[VISCLM] = 2;
+    IFILP[SPEHT1] = IFILP[SPEHT2] = 3;
+    IFILP[PRNLAM] = 4;
+    IFILP[THRME1] = IFILP[THRME2] = 5;
+    IFILP[CMPRS1] = IFILP[CMPRS2] = 6;
+
     ONEPHS = true;
     TEMP0 = kTemp0;
     ITEM1 = kTem1;
@@ -144,6 +157,45 @@ class PropertySlab : public SlabRun {
     fill_variable(kMixl, [](int i) { return 0.01f * static_cast<float>(i); });
     fill_variable(kMnsq, [](int i) { return 0.5f * static_cast<float>(i); });
     fill_variable(kFomg, [](int i) { return 0.15f * static_cast<float>(i); });
+  }
+
+  // A materials table at kTable: each material's six values and, for the columns listed, the
+  // constants of its option.
+  struct Material {
+    int32_t number;
+    std::array<float, 6> values;
+    std::vector<std::pair<int, std::vector<float>>> constants;  // (column, constants)
+  };
+  static constexpr int32_t kTable = 13000;
+  static void materials_table(const std::vector<Material>& materials) {
+    IMAT1 = kTable + 1;
+    IMAT2 = kTable + 1 + 8 * (static_cast<int32_t>(materials.size()) - 1);
+    int32_t next = kTable + 8 * static_cast<int32_t>(materials.size()) + 1;
+    int32_t e = IMAT1;
+    for (const Material& m : materials) {
+      F[e] = static_cast<float>(m.number);
+      set_word_int(e + 1, next);
+      for (int c = 0; c < 6; ++c) F[next + 1 + c] = m.values[static_cast<std::size_t>(c)];
+      next += 6;
+      for (int c = 1; c <= 6; ++c) set_word_int(e + 1 + c, 0);
+      for (const auto& [column, list] : m.constants) {
+        set_word_int(e + 1 + column, next);
+        F[next + 1] = static_cast<float>(list.size());
+        for (std::size_t j = 0; j < list.size(); ++j) F[next + 2 + static_cast<int32_t>(j)] = list[j];
+        next += 1 + static_cast<int32_t>(list.size());
+      }
+      e += 8;
+    }
+  }
+
+  // Makes slab k (1..3) the current slab of the sweep: the slab pointers of the stored
+  // variables, the slab number and the cell flags.
+  static void go_to_slab(int32_t k) {
+    for (int32_t v = 1; v <= NPHI; ++v)
+      if (M0F[v] != 0) M0F[v] = L0WF(v) + (k - 1) * NFM;
+    IZ = IZSTEP = k;
+    L0FACZ = kFlags + (k - 1) * kNxny;
+    NOSHFT = k == 1;
   }
 
   // Runs property iprop for the current slab; false when the run stopped (the lines printed
