@@ -105,7 +105,7 @@ void boussinesq(bool parab, Direction d) {
     const ScopedWord section(ISC);
     INDPRP(first_phase ? THRME1 : THRME2, 0);
   }
-  FN85(VAL, face, first_phase ? IDVO1 : IDVO2, BUOYE);
+  FN85(VAL, first_phase ? IDVO1 : IDVO2, face, BUOYE);
 }
 
 // No source at a face next to a solid cell; a neighbour beyond the last column, row or slab
