@@ -104,37 +104,18 @@ bool is_option(float setting, std::initializer_list<int32_t> options) {
 }  // namespace
 
 void SLBDEN(int32_t iopt, bool lmat, bool ldbg) {
-  slab_entry("SLBDEN", iopt, ldbg);
-  if (iopt == 0) {
-    slab_user_routine(ldbg);
-  } else {
-    bool cells = true;
-    ITLPX = iopt;
-    if (lmat && iopt == -1) {
-      if (ldbg) WRTX40("property is uniform");
-    } else {
-      if (IPHASE == 2) {
-        A = RHO2A;
-        B = RHO2B;
-        C = RHO2C;
-      } else {
-        A = RHO1A;
-        B = RHO1B;
-        C = RHO1C;
-      }
-      if (iopt == 9 && ISTLPN(9, A)) {
-        // The extended simple chemistry sets the density slab itself.
-        GXSCRI();
-        cells = false;
-      } else {
-        SETL0P();
-        DENSET();
-      }
+  auto setup = [iopt] {
+    load_coefficients({RHO1A, RHO1B, RHO1C}, {RHO2A, RHO2B, RHO2C});
+    if (iopt == 9 && ISTLPN(9, A)) {
+      // The extended simple chemistry sets the density slab itself.
+      GXSCRI();
+      return false;
     }
-    if (cells) fill_property_slab(GXDENS, iopt, lmat, ldbg, TINY);
-  }
-  slab_closing_calls(iopt);
-  slab_exit("slbden", ldbg);
+    SETL0P();
+    DENSET();
+    return true;
+  };
+  slab_routine("SLBDEN", "slbden", iopt, lmat, ldbg, setup, GXDENS, [] {}, TINY);
 }
 
 void DENSET() {

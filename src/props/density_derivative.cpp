@@ -73,30 +73,23 @@ float pressure(int32_t i) {
 
 }  // namespace
 
-void SLBDRP(int32_t iopt, bool lmat, bool ldbg) {
-  ldbg = false;  // no debug output of this property
-  slab_entry("SLBDRP", iopt, ldbg);
-  if (ITLPX == 0) {
-    slab_user_routine(ldbg);
-  } else {
-    ITLPX = iopt;
-    if (!(lmat && iopt == -1)) {
-      // Both coefficients of either phase, so that a phase-2 option never works with the
-      // coefficients another property left behind.
-      if (IPHASE == 2) {
-        B = RHO2B;
-        C = RHO2C;
-      } else {
-        B = RHO1B;
-        C = RHO1C;
-      }
-      SETL0P();
-      DRPSET();
+void SLBDRP(int32_t iopt, bool lmat, bool /*ldbg*/) {
+  // No debug output of this property.
+  auto setup = [] {
+    // Both coefficients of either phase, so that a phase-2 option never works with the
+    // coefficients another property left behind.
+    if (IPHASE == 2) {
+      B = RHO2B;
+      C = RHO2C;
+    } else {
+      B = RHO1B;
+      C = RHO1C;
     }
-    fill_property_slab(DRPVAL, iopt, lmat, ldbg, TINY);
-  }
-  slab_closing_calls(iopt);
-  slab_exit("slbdrp", ldbg);
+    SETL0P();
+    DRPSET();
+    return true;
+  };
+  slab_routine("SLBDRP", "slbdrp", iopt, lmat, false, setup, DRPVAL, [] {}, TINY);
 }
 
 void DRPSET() {

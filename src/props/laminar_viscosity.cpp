@@ -55,24 +55,13 @@ float ABSTMP(int32_t i) {
 }
 
 void SLBVSL(int32_t iopt, bool lmat, bool ldbg) {
-  slab_entry("SLBVSL", iopt, ldbg);
-  if (iopt == 0) {
-    slab_user_routine(ldbg);
-  } else {
-    ITLPX = iopt;
-    if (lmat && iopt == -1) {
-      if (ldbg) WRTX40("property is uniform");
-    } else {
-      A = ENULA;
-      B = ENULB;
-      C = ENULC;
-      SETL0P();
-      VSLSET();
-    }
-    fill_property_slab(GXKNVISL, iopt, lmat, ldbg, TINY);
-  }
-  slab_closing_calls(iopt);
-  slab_exit("slbvsl", ldbg);
+  auto setup = [] {
+    load_coefficients({ENULA, ENULB, ENULC}, {ENULA, ENULB, ENULC});
+    SETL0P();
+    VSLSET();
+    return true;
+  };
+  slab_routine("SLBVSL", "slbvsl", iopt, lmat, ldbg, setup, GXKNVISL, [] {}, TINY);
 }
 
 void VSLSET() {

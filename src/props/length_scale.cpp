@@ -94,19 +94,7 @@ void grid_size_option() {
 
 void option_setup(int32_t iopt) {
   SETL0P();
-  if (IPHASE == 2) {
-    A = EL2A;
-    B = EL2B;
-    C = EL2C;
-    D = EL2D;
-    E = EL2E;
-  } else {
-    A = EL1A;
-    B = EL1B;
-    C = EL1C;
-    D = EL1D;
-    E = EL1E;
-  }
+  load_coefficients({EL1A, EL1B, EL1C, EL1D, EL1E}, {EL2A, EL2B, EL2C, EL2D, EL2E});
   CLIP = C != 0.0f;
   LMAX = domain_extent();
   if (IENUTA == 5 && (iopt == 2 || iopt == 7 || iopt == 8 || iopt == 9)) {
@@ -139,31 +127,29 @@ float friction_velocity(int32_t i, bool high) {
   return F[int64_t{friction_velocity_slab} + column * NY + (high ? NY : 1)];
 }
 
+// The dissipation of a stored EPKE field from the length scale when k is not solved.
+void dissipation_from_length_scale() {
+  const int32_t epke = IVARNM("EPKE");
+  if (epke <= 0 || LSOLVD(stdvar::KE) || IVARNM("MNSQ") > 0) return;
+  const int32_t le = L0F(epke);
+  const int32_t lt = L0F(VIST);
+  for (int32_t i = 1; i <= NXNYST; ++i) {
+    const float l = F[int64_t{KPROP} + i];
+    F[int64_t{le} + i] =
+        LZSLD(i) || l == 0.0f ? 0.0f : (CD / CMU) * F[int64_t{lt} + i] * (1.0f / l) * (1.0f / l);
+  }
+}
+
 }  // namespace
 
 void SLBLEN(int32_t iopt, bool ldbg) {
-  slab_entry("SLBLEN", iopt, ldbg);
-  if (iopt == 0) {
-    slab_user_routine(ldbg);
-  } else {
-    ITLPX = iopt;
-    if (iopt != -1) option_setup(iopt);
-    fill_property_slab(LENVAL, iopt, true, ldbg, TINY);
-  }
-  slab_closing_calls(iopt);
-
-  // The dissipation of a stored EPKE field from the length scale when k is not solved.
-  const int32_t epke = IVARNM("EPKE");
-  if (epke > 0 && !LSOLVD(stdvar::KE) && IVARNM("MNSQ") <= 0) {
-    const int32_t le = L0F(epke);
-    const int32_t lt = L0F(VIST);
-    for (int32_t i = 1; i <= NXNYST; ++i) {
-      const float l = F[int64_t{KPROP} + i];
-      F[int64_t{le} + i] =
-          LZSLD(i) || l == 0.0f ? 0.0f : (CD / CMU) * F[int64_t{lt} + i] * (1.0f / l) * (1.0f / l);
-    }
-  }
-  slab_exit("slblen", ldbg);
+  // No materials table: solid cells of a material-index field get TINY.
+  auto setup = [iopt] {
+    option_setup(iopt);
+    return true;
+  };
+  slab_routine("SLBLEN", "slblen", iopt, true, ldbg, setup, LENVAL, dissipation_from_length_scale,
+               TINY);
 }
 
 float LENVAL(int32_t i) {

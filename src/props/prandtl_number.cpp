@@ -93,20 +93,9 @@ void SLBPRL(int32_t iopt, bool lmat, bool ldbg) {
   } else {
     bool cells = true;
     ITLPX = iopt;
-    if (!(lmat && iopt == -1)) {
-      if (IPHASE == 2) {
-        A = PRLH2A;
-        B = PRLH2B;
-        C = PRLH2C;
-        D = TMP2C;
-        LRHO = L0F(DEN2);
-      } else {
-        A = PRLH1A;
-        B = PRLH1B;
-        C = PRLH1C;
-        D = TMP1C;
-        LRHO = L0F(DEN1);
-      }
+    if (option_set_up_wanted(iopt, lmat, false)) {
+      load_coefficients({PRLH1A, PRLH1B, PRLH1C, TMP1C}, {PRLH2A, PRLH2B, PRLH2C, TMP2C});
+      LRHO = L0F(IPHASE == 2 ? DEN2 : DEN1);
       if (ldbg) {
         WRNL1("lmat", lmat);
         WRNI3("iopt", iopt, "kprop", KPROP, "indvar", INDVAR);

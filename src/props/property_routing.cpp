@@ -492,6 +492,18 @@ void slab_exit(std::string_view name, bool ldbg) {
   NAMSUB = name;
 }
 
+void load_coefficients(std::initializer_list<float> phase1, std::initializer_list<float> phase2) {
+  const std::initializer_list<float>& values = IPHASE == 2 ? phase2 : phase1;
+  int32_t k = 0;
+  for (float v : values) property_constants[++k] = v;
+}
+
+bool option_set_up_wanted(int32_t iopt, bool lmat, bool ldbg) {
+  if (!(lmat && iopt == -1)) return true;
+  if (ldbg) WRTX40("property is uniform");
+  return false;
+}
+
 void slab_from_materials(bool ldbg) {
   if (SURF || HOL) {
     PRPSLB(KPROP, IPROP, IFILEP);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 
 #include "control/env/trace_banner.hpp"
@@ -47,6 +48,35 @@ void fill_property_slab(Point point, int32_t iopt, bool lmat, bool ldbg, float s
     const int32_t n = NXNYST;
     for (int32_t i = 1; i <= n; ++i) f[i] = LZSLD(i) ? solid : point(i);
   }
+}
+
+// Loads the option's coefficients A, B, C, ... from the settings of the property's phase.
+void load_coefficients(std::initializer_list<float> phase1, std::initializer_list<float> phase2);
+
+// Whether the option is set up: not for a plain setting that the materials table may not
+// replace (then, with ldbg, the line "property is uniform").
+bool option_set_up_wanted(int32_t iopt, bool lmat, bool ldbg);
+
+// A slab routine of the common pattern: the entry; the user's routine for option 0; otherwise
+// the option set-up, the cell loops with the point function and what the routine does after
+// them; the library and user calls; the exit. setup() returns false when it has filled the slab
+// itself.
+template <class Setup, class Point, class After>
+void slab_routine(std::string_view upper, std::string_view lower, int32_t iopt, bool lmat,
+                  bool ldbg, Setup setup, Point point, After after, float solid) {
+  slab_entry(upper, iopt, ldbg);
+  if (iopt == 0) {
+    slab_user_routine(ldbg);
+  } else {
+    ITLPX = iopt;
+    const bool cells = option_set_up_wanted(iopt, lmat, ldbg) ? setup() : true;
+    if (cells) {
+      fill_property_slab(point, iopt, lmat, ldbg, solid);
+      after();
+    }
+  }
+  slab_closing_calls(iopt);
+  slab_exit(lower, ldbg);
 }
 
 }  // namespace braxo

@@ -94,18 +94,8 @@ void SLBSPH(int32_t iopt, bool lmat, bool ldbg) {
   } else {
     bool cells = true;
     ITLPX = iopt;
-    if (lmat && iopt == -1) {
-      if (ldbg) WRTX40("property is uniform");
-    } else {
-      if (IPHASE == 2) {
-        A = CP2A;
-        B = CP2B;
-        C = CP2C;
-      } else {
-        A = CP1A;
-        B = CP1B;
-        C = CP1C;
-      }
+    if (option_set_up_wanted(iopt, lmat, ldbg)) {
+      load_coefficients({CP1A, CP1B, CP1C}, {CP2A, CP2B, CP2C});
       if (iopt == 7 && !CSG[4].is_blank()) {
         // The simple chemistry with its data file sets the slab itself.
         GXSCRI();

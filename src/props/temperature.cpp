@@ -88,9 +88,7 @@ void mixture_fraction_from_streams() {
 bool option_setup(int32_t iopt) {
   SETL0P();
   const bool second = IPHASE == 2;
-  A = second ? TMP2A : TMP1A;
-  B = second ? TMP2B : TMP1B;
-  C = second ? TMP2C : TMP1C;
+  load_coefficients({TMP1A, TMP1B, TMP1C}, {TMP2A, TMP2B, TMP2C});
   const int32_t h = second ? stdvar::H2 : stdvar::H1;
   LH = LSTORD(h) ? L0F(h) : 0;
   LCONC = 0;

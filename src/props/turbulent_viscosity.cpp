@@ -179,17 +179,15 @@ void scratch_store(int32_t& l0, const char* variable, const char* name) {
 }  // namespace
 
 void SLBVST(int32_t iopt, bool ldbg) {
-  slab_entry("SLBVST", iopt, ldbg);
-  if (iopt == 0) {
-    slab_user_routine(ldbg);
-  } else {
-    ITLPX = iopt;
-    if (iopt != -1) option_setup(iopt);
-    fill_property_slab(VSTVAL, iopt, true, ldbg, TINY);
+  // The materials table is never used: solid cells of a material-index field get TINY.
+  auto setup = [iopt] {
+    option_setup(iopt);
+    return true;
+  };
+  auto after = [iopt] {
     if (iopt == 8) wall_law_dissipation();
-  }
-  slab_closing_calls(iopt);
-  slab_exit("slbvst", ldbg);
+  };
+  slab_routine("SLBVST", "slbvst", iopt, true, ldbg, setup, VSTVAL, after, TINY);
 }
 
 float VSTVAL(int32_t i) {

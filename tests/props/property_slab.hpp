@@ -74,19 +74,7 @@ class PropertySlab : public SlabRun {
     KH01 = 10000 + 40 * k++;
     KEMISS = 10000 + 40 * k++;
 
-    // The property selectors hold the codes of their properties, as the run set-up gives them.
-    DEN1 = -1;
-    DEN2 = -3;
-    VIST = -5;
-    VISL = -6;
-    TEMP1 = -10;
-    TEMP2 = -11;
-    LEN1 = -12;
-    LEN2 = -13;
-    ISPH1 = -14;
-    ISPH2 = -15;
-    INTFRC = -21;
-    INTMDT = -22;
+    set_property_selector_codes();
 
     // The materials columns of the properties, as the property set-up gives them.
     IFILP[DENST1] = IFILP[DENST2] = 1;

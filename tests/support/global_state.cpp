@@ -247,6 +247,21 @@ void reset_global_state() {
   DBBRX = false;
 }
 
+void set_property_selector_codes() {
+  DEN1 = -1;
+  DEN2 = -3;
+  VIST = -5;
+  VISL = -6;
+  TEMP1 = -10;
+  TEMP2 = -11;
+  LEN1 = -12;
+  LEN2 = -13;
+  ISPH1 = -14;
+  ISPH2 = -15;
+  INTFRC = -21;
+  INTMDT = -22;
+}
+
 void set_special_values() {
   // As a sound pre-processor writes them (and the case kit does).
   TLPX = -10110.0f;

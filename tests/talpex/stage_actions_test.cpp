@@ -96,7 +96,9 @@ TEST_F(Stages, RunTimeLimitCountsFromItsFirstCheck) {
     ISWEEP = k + 1;
     fake_clock_seconds = start + seconds[k];
     stage(7);
-    if (k < 3) EXPECT_EQ(LSWEEP, 50) << k;
+    if (k < 3) {
+      EXPECT_EQ(LSWEEP, 50) << k;
+    }
   }
   EXPECT_TRUE(ENUFSW);
   EXPECT_EQ(LSWEEP, 5);
