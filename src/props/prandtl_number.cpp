@@ -80,14 +80,11 @@ void copy_into_conductivity() {
 }  // namespace
 
 void SLBPRL(int32_t iopt, bool lmat, bool ldbg) {
-  NAMSUB = "SLBPRL";
+  slab_entry("SLBPRL", FLAG || ldbg);
   if (FLAG || ldbg) {
-    BANNER(1, "SLBPRL", 0);
     WRNL1("lmat", lmat);
     WRNI1("iopt", iopt);
   }
-  IGR = 9;
-  ISC = IPROP;
   if (iopt == 0) {
     slab_user_routine(ldbg);
   } else {

@@ -464,12 +464,11 @@ void DOMPRP() {
 
 // ---- The shared steps of the slab routines --------------------------------------------------
 
-void slab_entry(std::string_view name, int32_t iopt, bool ldbg) {
+void slab_entry(std::string_view name, bool trace) {
   NAMSUB = name;
-  if (FLAG || ldbg) BANNER(1, name, 0);
+  if (trace) BANNER(1, name, 0);
   IGR = 9;
   ISC = IPROP;
-  if (ldbg) WRNI1("iopt", iopt);
 }
 
 void slab_user_routine(bool ldbg) {

@@ -15,11 +15,12 @@
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "util/access/flag_bits.hpp"
+#include "util/messages/messages.hpp"
 
 namespace braxo {
 
-// Entry: NAMSUB, the entry trace (FLAG or ldbg), IGR = 9, ISC = IPROP, and with ldbg the option.
-void slab_entry(std::string_view name, int32_t iopt, bool ldbg);
+// Entry: NAMSUB, the entry trace when `trace`, and the call point IGR = 9, ISC = IPROP.
+void slab_entry(std::string_view name, bool trace);
 // Option 0: TALPEX sets the slab (when USETLX), after the debug lines.
 void slab_user_routine(bool ldbg);
 // The library (USEGRX), the model property hook, and TALPEX again for a built-in option.
@@ -64,7 +65,8 @@ bool option_set_up_wanted(int32_t iopt, bool lmat, bool ldbg);
 template <class Setup, class Point, class After>
 void slab_routine(std::string_view upper, std::string_view lower, int32_t iopt, bool lmat,
                   bool ldbg, Setup setup, Point point, After after, float solid) {
-  slab_entry(upper, iopt, ldbg);
+  slab_entry(upper, FLAG || ldbg);
+  if (ldbg) WRNI1("iopt", iopt);
   if (iopt == 0) {
     slab_user_routine(ldbg);
   } else {

@@ -81,14 +81,11 @@ float melting(int32_t i, float t) {
 }  // namespace
 
 void SLBSPH(int32_t iopt, bool lmat, bool ldbg) {
-  NAMSUB = "SLBSPH";
+  slab_entry("SLBSPH", ldbg);  // traced with the debug flag alone
   if (ldbg) {
-    BANNER(1, "SLBSPH", 0);
     WRNI1("iopt", iopt);
     WRNL1("lmat", lmat);
   }
-  IGR = 9;
-  ISC = IPROP;
   if (iopt == 0) {
     slab_user_routine(ldbg);
   } else {

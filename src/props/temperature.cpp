@@ -166,7 +166,8 @@ void SLBTMP(int32_t iopt, bool ldbg) {
     }
     return;
   }
-  slab_entry("SLBTMP", iopt, ldbg);
+  slab_entry("SLBTMP", FLAG || ldbg);
+  if (ldbg) WRNI1("iopt", iopt);
   if (iopt == 0) {
     slab_user_routine(ldbg);
   } else {

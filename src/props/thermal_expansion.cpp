@@ -62,10 +62,7 @@ void SLBTHE(int32_t iopt, bool lmat, bool ldbg) {
     BRXOUT(1);
     return;
   }
-  NAMSUB = "SLBTHE";
-  if (FLAG) BANNER(1, "SLBTHE", 0);
-  IGR = 9;
-  ISC = IPROP;
+  slab_entry("SLBTHE", FLAG);
   if (DBBRX)
     trace_startup({"slbthe: iopt, lmat, kprop, usegrx, usetlx", iopt, lmat, KPROP,
                    static_cast<bool>(USEGRX), static_cast<bool>(USETLX)});
