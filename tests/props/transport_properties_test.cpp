@@ -449,6 +449,71 @@ TEST_F(Transport, LengthScaleOfTheHalfWidth) {
   expect_cells(KL1, [](int) { return y_centre(kNy) * 0.1; }, "option 6, E = 0");
 }
 
+TEST_F(Transport, LengthScaleDampedNearWallsAndCappedByTheHalfWidth) {
+  constants();
+  NAME[kWdis] = "XXXX";
+  IENUTA = 5;
+  not_built_record_only = true;  // the wall values come from the patches; here set by hand
+  friction_velocity_slab = 12000;
+  // Low-y wall friction velocity 26*ENUL/Y of the first row (Rb = 26 there), high-y 0.
+  fill(friction_velocity_slab, [](int i) {
+    const int iy = (i - 1) % kNy + 1;
+    return iy == 1 ? 26.0f * laminar(i) / y_centre(i) : 0.0f;
+  });
+  EL1 = TLPXN(2);
+  EL1A = 0.01f;
+  EL1B = 0.5f;
+  EL1C = 0.0f;
+  ASSERT_TRUE(refresh(MIXLN1)) << stop_text();
+  for (int i = 1; i <= kNxny; ++i) {
+    const int first = (i - 1) / kNy * kNy + 1;  // the column's cell next to the low wall
+    const double ut = 26.0 * laminar(first) / y_centre(first);
+    const double rb = ut * y_centre(i) / laminar(i);
+    EXPECT_NEAR(F[KL1 + i], (0.01 + 0.5 * y_centre(i)) * (1.0 - std::exp(-rb / 26.0)), 1.0E-6)
+        << "cell " << i << " Rb " << rb;
+    if (i == first) {
+      EXPECT_NEAR(rb, 26.0, 1.0E-4) << "the factor is 1 - exp(-1) there";
+    }
+  }
+  EXPECT_TRUE(not_built_called("PATSQM"));
+
+  // Option 7: the linear law capped at 0.09 of the half-width (no damping without IENUTA 5).
+  IENUTA = 0;
+  EL1 = TLPXN(7);
+  EL1C = 0.5f;
+  EL1D = 0.0f;
+  EL1E = 1.0f;
+  fill_variable(7, [](int i) { return i == 1 ? 10.0f : i == 2 ? 4.0f : 2.0f; });
+  ASSERT_TRUE(refresh(MIXLN1)) << stop_text();
+  expect_cells(KL1, [](int i) { return std::min(0.01 + 0.5 * y_centre(i), 0.09 * y_centre(2)); },
+               "option 7");
+}
+
+TEST_F(Transport, OptionsOfOtherModelsEnterTheirStandIns) {
+  not_built_record_only = true;
+  struct Case {
+    int32_t iprop;
+    std::function<void(float)> set;
+  };
+  const Case cases[] = {
+      {VISCLM, [](float s) { ENUL = s; }},
+      {SPEHT1, [](float s) { CP1 = s; }},
+      {PRNLAM, [](float s) { INDVAR = 14; PRNDTL[14] = s; }},
+  };
+  for (const Case& c : cases) {
+    for (int n : {8, 9}) {
+      not_built_calls.clear();
+      c.set(TLPXN(n));
+      ASSERT_TRUE(refresh(c.iprop)) << stop_text();
+      EXPECT_TRUE(not_built_called(n == 8 ? "CVDPRP" : "GXCHKI")) << c.iprop << " " << n;
+    }
+  }
+  not_built_calls.clear();
+  TMP1 = TLPXN(9);
+  ASSERT_TRUE(refresh(TEMPR1));
+  EXPECT_TRUE(not_built_called("GXSCRI"));
+}
+
 TEST_F(Transport, LengthScaleOption10NeedsItsForm) {
   EL1 = TLPXN(10);
   EL1E = 0.5f;
