@@ -14,6 +14,12 @@ namespace braxo {
 // An x-direction (UVLCTY) or y-direction (VVLCTY) velocity is being assembled.
 inline Logical UVLCTY;
 inline Logical VVLCTY;
+// The variable being assembled is a velocity component whose direction is active: faces against
+// solid cells block it.
+inline Logical LVELFC;
+
+// The current slab is the last one (IZ = NZ), or the run is parabolic; set per slab.
+inline Logical LZLAST;
 
 // Thickness of the current slab.
 inline float DZ = 0.0f;

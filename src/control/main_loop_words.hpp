@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "control/time_step_words.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
@@ -16,9 +17,8 @@ namespace braxo {
 inline Logical ENUFSW;
 // The sweep counter of the stop tests (runs with ISWEEP, compared with LSWEEP).
 inline int32_t ISWSTP = 0;
-// Time at the end of the current step and the step's size.
+// Time at the end of the current step (its size DT: control/time_step_words.hpp).
 inline float TIM = 0.0f;
-inline float DT = 0.0f;
 // The current sweep lies in the debug window ISWDB1..ISWDB2 and the current step in
 // ISTDB1..ISTDB2 (set per sweep and per step).
 inline Logical sweep_debug_window;

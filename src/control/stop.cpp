@@ -10,7 +10,7 @@
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "util/messages/messages.hpp"
-#include "window/console/graphics_close.hpp"
+#include "window/console/graphics_devices.hpp"
 #include "window/console/graphics_state.hpp"
 #include "window/console/text_window.hpp"
 

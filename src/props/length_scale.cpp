@@ -12,6 +12,7 @@
 #include "props/slab_pattern.hpp"
 #include "props/turbulence_constants.hpp"
 #include "props/turbulent_viscosity.hpp"
+#include "props/velocity_stores.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "util/access/flag_bits.hpp"
@@ -59,7 +60,7 @@ float domain_extent() {
 
 // The half-width of the profile of the phase's axial velocity along the first column.
 void half_width() {
-  const int32_t w = prp::LVAR[IPHASE == 2 ? stdvar::W2 : stdvar::W1];
+  const int32_t w = IPHASE == 2 ? LVEL2[5] : LVEL1[5];
   if (w <= 0) stop_with("EL1=TLPX6,7 needs the axial velocity W");
   WC = E;
   if (E != 0.0f) WC = F[int64_t{w} + 1];
@@ -99,8 +100,8 @@ void option_setup(int32_t iopt) {
   LMAX = domain_extent();
   if (IENUTA == 5 && (iopt == 2 || iopt == 7 || iopt == 8 || iopt == 9)) {
     LENUL = L0F(VISL);
-    if (friction_velocity_slab <= 0) stop_with("IENUTA=5 needs the wall friction slab");
-    PATSQM(friction_velocity_slab);
+    if (L0WALS <= 0) stop_with("IENUTA=5 needs the wall friction slab");
+    PATSQM(IZSTEP);
   }
   if (IENUTA == 8) {
     const int32_t reyn = IVARNM("REYN");
@@ -124,7 +125,7 @@ float damped(float v, float r) { return r < 260.0f ? v * (1.0f - std::exp(-r / 2
 // Friction velocities of the low-y and high-y walls of the column of cell i.
 float friction_velocity(int32_t i, bool high) {
   const int32_t column = (i - 1) / NY;
-  return F[int64_t{friction_velocity_slab} + column * NY + (high ? NY : 1)];
+  return F[int64_t{L0WALS} + column * NY + (high ? NY : 1)];
 }
 
 // The dissipation of a stored EPKE field from the length scale when k is not solved.

@@ -46,7 +46,8 @@ inline float& D = property_constants[4];
 inline float& E = property_constants[5];
 
 // Field pointers set once per slab by SETL0P (0 while the field is not in use). Entry n of
-// LVAR is the slab of standard variable n: P1 1, U1..W2 3..8, R1 9, R2 10, KE 12, EP 13.
+// LVAR is the slab of standard variable n: P1 1, R1 9, R2 10, KE 12, EP 13; the velocities are
+// in LVEL1 and LVEL2 (props/velocity_stores.hpp).
 inline int32_t LVAR[14] = {};
 inline int32_t& L0P = LVAR[1];      // pressure
 inline int32_t LWDIS = 0;           // wall distance WDIS

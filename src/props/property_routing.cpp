@@ -32,6 +32,7 @@
 #include "props/thermal_expansion.hpp"
 #include "props/turbulent_viscosity.hpp"
 #include "props/two_phase_properties.hpp"
+#include "props/velocity_stores.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/input/material_properties.hpp"
 #include "rundata/input/property_flags.hpp"
@@ -394,8 +395,16 @@ void SETL0P() {
   if (XCYCLE) cyclic_slab = KZXCY > 0 && F[int64_t{KZXCY} + IZ] != 0.0f;
   const int32_t offset = IGSH != 0 ? NFM : 0;
   auto slab_of = [offset](int32_t v) { return M0F[v] != 0 ? M0F[v] + offset : 0; };
-  for (int32_t v : {1, 3, 4, 5, 6, 7, 8, 10}) LVAR[v] = LSOLVD(v) ? slab_of(v) : 0;
+  for (int32_t v : {1, 10}) LVAR[v] = LSOLVD(v) ? slab_of(v) : 0;
   for (int32_t v : {9, 12, 13}) LVAR[v] = LSTORD(v) ? slab_of(v) : 0;
+  // The velocities by the face they stand at: V north (1), U east (3), W high (5).
+  const int32_t faces[] = {1, 3, 5};
+  const int32_t phase1[] = {stdvar::V1, stdvar::U1, stdvar::W1};
+  const int32_t phase2[] = {stdvar::V2, stdvar::U2, stdvar::W2};
+  for (int k = 0; k < 3; ++k) {
+    LVEL1[faces[k]] = LSOLVD(phase1[k]) ? slab_of(phase1[k]) : 0;
+    LVEL2[faces[k]] = LSOLVD(phase2[k]) ? slab_of(phase2[k]) : 0;
+  }
   const int32_t wdis = IVARNM("WDIS");
   LWDIS = wdis > 0 ? slab_of(wdis) : 0;
 

@@ -12,6 +12,7 @@
 #include "props/property_block.hpp"
 #include "props/property_routing.hpp"
 #include "props/slab_pattern.hpp"
+#include "props/velocity_stores.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/property_selectors.hpp"
 #include "rundata/layout/work_array.hpp"
@@ -22,6 +23,7 @@
 #include "util/fieldfn/cell_centre_velocities.hpp"
 #include "util/messages/messages.hpp"
 #include "util/misc/comparisons.hpp"
+#include "util/scoped_word.hpp"
 
 namespace braxo {
 
@@ -84,6 +86,15 @@ void mixture_fraction_from_streams() {
     F[int64_t{LMIXF} + i] = LZSLD(i) ? 0.0f : fa * F[int64_t{la} + i] + fb * F[int64_t{lb} + i];
 }
 
+// The velocity table of the cell-centre functions takes the phase's own U, V and W (where
+// stored), so that the speed is the phase's.
+void phase_velocities(bool second) {
+  const int32_t faces[] = {1, 3, 5};
+  const int32_t own[] = {second ? stdvar::V2 : stdvar::V1, second ? stdvar::U2 : stdvar::U1,
+                         second ? stdvar::W2 : stdvar::W1};
+  for (int k = 0; k < 3; ++k) LVEL1[faces[k]] = LSTORD(own[k]) ? L0F(own[k]) : 0;
+}
+
 // Returns false when the extended simple chemistry sets the slab itself.
 bool option_setup(int32_t iopt) {
   SETL0P();
@@ -107,6 +118,7 @@ bool option_setup(int32_t iopt) {
       break;
     case 5:
     case 6:
+      phase_velocities(second);
       if (C != 0.0f) LCONC = concentration(second ? "C2" : "C1", "TMPx=TLPX5,6 needs C1 (C2)");
       break;
     case 7:
@@ -173,6 +185,8 @@ void SLBTMP(int32_t iopt, bool ldbg) {
   } else {
     bool cells = true;
     ITLPX = iopt;
+    // Options 5 and 6 point the velocity table at the phase's own components for this slab only.
+    ScopedWord lv(LVEL1[1]), lu(LVEL1[3]), lw(LVEL1[5]);
     if (iopt != -1) cells = option_setup(iopt);
     if (cells) {
       ITLPX = iopt;
@@ -207,7 +221,7 @@ float TMPVAL(int32_t i) {
     }
     case 5:
     case 6: {
-      const float v2 = IPHASE == 2 ? VSQCE2(i, prp::cyclic_slab, 0) : VSQCEL(i, prp::cyclic_slab, 0);
+      const float v2 = VSQCEL(i, prp::cyclic_slab, 0);
       put(LH0, i, 0.5f * v2);
       return ((ITLPX == 5 ? A : h) - 0.5f * v2) / cp;
     }

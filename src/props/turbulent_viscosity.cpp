@@ -13,6 +13,7 @@
 #include "props/property_routing.hpp"
 #include "props/slab_pattern.hpp"
 #include "props/turbulence_constants.hpp"
+#include "props/velocity_stores.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "talpex/model_standins.hpp"
@@ -299,10 +300,10 @@ void INIVST() {
     if (!NULLPR) print_constants();
   }
 
-  friction_velocity_slab = 0;
+  L0WALS = 0;
   scratch_fone = scratch_ftwo = scratch_fmu = scratch_re = scratch_ret = 0;
   if (ENUT >= 0.0f) return;
-  if (IENUTA == 5) GXMAKE(friction_velocity_slab, NXNY, "UTAU");
+  if (IENUTA == 5) GXMAKE(L0WALS, NXNY, "UTAU");
   if (IENUTA == 3 || IENUTA == 4 || IENUTA == 8 || IENUTA == 11) {
     scratch_store(scratch_fone, "FONE", "FONE");
     scratch_store(scratch_ftwo, "FTWO", "FTWO");

@@ -15,9 +15,8 @@ void SLBVST(int32_t iopt, bool ldbg);
 float VSTVAL(int32_t i);
 void INIVST();
 
-// The scratch slabs that INIVST made (0 when not made): the wall friction-velocity slab of
-// IENUTA 5, and the damping stores FONE, FTWO, FMU, RE and RET of IENUTA 3, 4, 8, 11.
-inline int32_t friction_velocity_slab = 0;
+// The scratch stores that INIVST made (0 when not made): the damping stores FONE, FTWO, FMU, RE
+// and RET of IENUTA 3, 4, 8, 11. (The wall friction-velocity slab of IENUTA 5 is L0WALS.)
 inline int32_t scratch_fone = 0, scratch_ftwo = 0, scratch_fmu = 0, scratch_re = 0,
                scratch_ret = 0;
 

@@ -25,7 +25,7 @@
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/standard_variables.hpp"
-#include "rundata/fieldfile/dump_control_standin.hpp"
+#include "rundata/fieldfile/patch_outline_standin.hpp"
 #include "rundata/input/q1_readers.hpp"
 #include "rundata/input/residual_restart.hpp"
 #include "rundata/layout/geometry_requests.hpp"

@@ -17,7 +17,7 @@
 #include "platform/sys/sys.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/standard_variables.hpp"
-#include "rundata/fieldfile/dump_control_standin.hpp"
+#include "rundata/fieldfile/dump_control.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "talpex/library.hpp"

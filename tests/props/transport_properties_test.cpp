@@ -13,6 +13,7 @@
 #include "props/property_slab.hpp"
 #include "props/turbulence_constants.hpp"
 #include "props/turbulent_viscosity.hpp"
+#include "props/velocity_stores.hpp"
 #include "util/messages/messages.hpp"
 
 namespace braxo {
@@ -254,7 +255,6 @@ TEST_F(Transport, TurbulentViscosityOptions) {
       {"8 law of the wall below Re 1", [] { ENUT = TLPXN(8); }, [](int) { return 0.0; }},
   }, 1.0E-5);
   (void)tiny;
-  EXPECT_TRUE(not_built_called("VSQCEL"));
 }
 
 TEST_F(Transport, LowReynoldsNumberCorrections) {
@@ -453,10 +453,10 @@ TEST_F(Transport, LengthScaleDampedNearWallsAndCappedByTheHalfWidth) {
   constants();
   NAME[kWdis] = "XXXX";
   IENUTA = 5;
-  not_built_record_only = true;  // the wall values come from the patches; here set by hand
-  friction_velocity_slab = 12000;
+  // The wall values come from the wall patches; without any, as set here.
+  L0WALS = 12000;
   // Low-y wall friction velocity 26*ENUL/Y of the first row (Rb = 26 there), high-y 0.
-  fill(friction_velocity_slab, [](int i) {
+  fill(L0WALS, [](int i) {
     const int iy = (i - 1) % kNy + 1;
     return iy == 1 ? 26.0f * laminar(i) / y_centre(i) : 0.0f;
   });
@@ -475,7 +475,6 @@ TEST_F(Transport, LengthScaleDampedNearWallsAndCappedByTheHalfWidth) {
       EXPECT_NEAR(rb, 26.0, 1.0E-4) << "the factor is 1 - exp(-1) there";
     }
   }
-  EXPECT_TRUE(not_built_called("PATSQM"));
 
   // Option 7: the linear law capped at 0.09 of the half-width (no damping without IENUTA 5).
   IENUTA = 0;

@@ -17,11 +17,14 @@
 #include "control/setup_switches.hpp"
 #include "control/startup_trace.hpp"
 #include "control/stop.hpp"
+#include "finegrid/cut_cell_register.hpp"
 #include "finegrid/domain_tables.hpp"
 #include "gbfc/cell_volumes.hpp"
+#include "gbfc/second_order_weights.hpp"
 #include "models/radiation/radiation_words.hpp"
 #include "multiblock/multiblock_storage.hpp"
 #include "objects/object_domains.hpp"
+#include "props/velocity_stores.hpp"
 #include "objects/object_setup.hpp"
 #include "platform/recio/recio.hpp"
 #include "props/materials.hpp"
@@ -36,7 +39,6 @@
 #include "talpex/stage_actions.hpp"
 #include "window/monitor/monitor_words.hpp"
 #include "rundata/blocks.hpp"
-#include "rundata/fieldfile/field_save_standins.hpp"
 #include "rundata/input/convergence_controller.hpp"
 #include "rundata/input/materials_table.hpp"
 #include "rundata/input/property_flags.hpp"
@@ -56,9 +58,17 @@
 #include "util/access/flag_bits.hpp"
 #include "util/access/named_data.hpp"
 #include "util/slab/value_checks.hpp"
+#include "window/console/buttons.hpp"
+#include "window/console/command_input.hpp"
 #include "window/console/graphics_state.hpp"
+#include "window/console/keys.hpp"
+#include "window/console/menus.hpp"
+#include "window/console/save_file.hpp"
 #include "window/console/text_window.hpp"
 #include "window/console/text_words.hpp"
+#include "window/console/world_coordinates.hpp"
+#include "window/graphics/graphics_interface.hpp"
+#include "window/graphics/plot_drivers.hpp"
 #include "window/printout/field_print.hpp"
 
 namespace braxo::testing_support {
@@ -93,7 +103,17 @@ void reset_global_state() {
   STRAIN = false;
   UVLCTY = false;
   VVLCTY = false;
+  LVELFC = false;
+  LZLAST = false;
   DZ = 0.0f;
+  clear(IOFFWF); clear(IOFFNB);
+  IOFFWF[1] = IOFFNB[1] = 1;
+  IOFFWF[2] = IOFFNB[2] = -1;
+  clear(LVEL1); clear(LVEL2);
+  L0WALS = 0;
+  SOUAVG = SOUWX = SOUWY = SOUWZ = false;
+  SOUL0W = 0;
+  clear_cut_cell_register();
   moving_z_grid = false;
   material_interface = false;
   convection_marker_field = 0;
@@ -196,7 +216,6 @@ void reset_global_state() {
   interphase_friction_option = 0;
   CMU = CD = CMUCD = C1E = C2E = AK = EWAL = 0.0f;
   two_scale_wall_constant = 0.0f;
-  friction_velocity_slab = 0;
   scratch_fone = scratch_ftwo = scratch_fmu = scratch_re = scratch_ret = 0;
   not_built_calls.clear();
   not_built_record_only = false;
@@ -221,7 +240,6 @@ void reset_global_state() {
   ABSSUM = 0.0f;
   OVRPHI = 1.0f;
   restart_trials = RestartTrials{};
-  dump_calls = rstxpt_calls = 0;
   MPHI = 0;
   NOSOLV = false;
   output_sweep = false;
@@ -238,6 +256,21 @@ void reset_global_state() {
   IGRFON = 0;
   text_window = TextWindowState{};
   WRDTAB = WordTable{};
+  graphics_device = GraphicsDeviceState{};
+  graphics_interface = GraphicsInterfaceState{};
+  world_mapping = WorldMapping{};
+  LSVON = false;
+  save_file = SaveFileState{};
+  BUTTAB = ButtonTable{};
+  MENTAB = MenuTable{};
+  dialogue_area = DialogueArea{};
+  LCMDCT = false;
+  ICMDSC = 0;
+  LECHO = false;
+  echo_unit = 0;
+  key_batch_answered = false;
+  last_key_x = last_key_y = 0.0f;
+  plot_file_opened = PlotFileOpened{};
   monitor_pause = false;
   clear(SPEDAT);
   restart_run_data_file();

@@ -1,11 +1,10 @@
 // Opening files by reference number.
 //
 // Stand-in for the opening routines of the file-reference table until they are built: OPENF
-// opens the sequential formatted kinds (old: 1, 2, 10, 11; unknown: 3, 4; name only: 8) and the
-// unformatted direct-access scratch files (kind 13) and gives -999 for every other kind, as for
-// an unconfigured one; it writes no traces and knows no alternative names. FNDFIL expands a
-// leading "*" with the program prefix only. OPENRQ is OPENF with the report and stop of a
-// failure.
+// opens every kind of the table's open kinds (1..20) with the reference's name, unit and record
+// length, and gives -999 for an unconfigured kind; it writes no traces, stops on no kind and
+// knows no alternative names. FNDFIL expands a leading "*" with the program prefix only. OPENRQ
+// stops the run when the open fails; FILREP writes its line to the screen unit.
 #pragma once
 
 #include <cstdint>
@@ -25,8 +24,18 @@ std::string FNDFIL(std::string_view name);
 // opened, the record layer's status of a failed open, or -999 for a kind that opens nothing.
 int OPENF(int32_t ref, int32_t& status);
 
-// Opens the file of reference `ref`; when that fails, writes "Unable to open the called-for file"
-// and "Does it exist?" and ends the program (WAYOUT, code 1).
+// Opens the reference with OPENF; a failure writes "Unable to open the called-for file" and
+// "Does it exist?" and ends the program with code 1.
 int OPENRQ(int32_t ref);
+
+// The reference's expanded file name fitted into `width` characters ("..." and its end when
+// longer).
+std::string REFSHO(int32_t ref, int32_t width);
+
+// Unless the printed output is off: one line of a blank, the 40-character text, a blank and the
+// reference's file name in 24 characters, to the screen unit.
+int FILREP(std::string_view text, int32_t ref);
+// The same with a 24-character text.
+int FILRPS(std::string_view text, int32_t ref);
 
 }  // namespace braxo

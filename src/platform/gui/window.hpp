@@ -114,6 +114,12 @@ int64_t default_procedure(WindowHandle w, Msg kind, int64_t first, int64_t secon
 
 // Called on every wait that only the batch answer can end; none in a run.
 void set_unfed_wait_handler(std::function<void()> handler);
+// The number of waits that the batch answer has ended: blocking fetches from an empty queue, or
+// with no window left to answer. A caller compares it before and after a wait to tell the batch
+// answer from a key that somebody pressed. count_batch_answer is for a window layer that gives
+// the batch answer itself once its own window is gone.
+int64_t batch_answers();
+void count_batch_answer();
 
 // ---- What a user does ---------------------------------------------------------------------
 // Each queues the messages the system would queue for the newest live window.

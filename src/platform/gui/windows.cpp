@@ -27,6 +27,7 @@ struct WindowSystem {
   std::deque<Message> queue;
   WindowHandle last_handle = 0;
   std::function<void()> unfed_wait;
+  int64_t batch_answers = 0;
   bool refuse_device_contexts = false;
 };
 
@@ -156,6 +157,7 @@ bool get_message(Message& m) {
     windowing().queue.pop_front();
     return true;
   }
+  ++windowing().batch_answers;
   const WindowHandle w = newest_window();
   if (w == 0) return false;
   if (windowing().unfed_wait) windowing().unfed_wait();
@@ -202,6 +204,10 @@ int64_t default_procedure(WindowHandle w, Msg kind, int64_t /*first*/, int64_t /
 void set_unfed_wait_handler(std::function<void()> handler) {
   windowing().unfed_wait = std::move(handler);
 }
+
+int64_t batch_answers() { return windowing().batch_answers; }
+
+void count_batch_answer() { ++windowing().batch_answers; }
 
 void press_key(Key key, int character) {
   queue_for_newest(Msg::KeyDown, static_cast<int64_t>(key), character);

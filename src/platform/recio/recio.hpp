@@ -93,8 +93,8 @@ int flush_unit(int unit);
 int rewind_unit(int unit);
 int backspace_unit(int unit);             // sequential files: step back over the last record
 int endfile_unit(int unit);               // truncate a sequential file at the current position
-// A sequential write that is not at the end of the file (after a read, a rewind or a
-// backspace) makes the record written the last one: what followed it is cut off.
+// A sequential write that is not at the end of the file (after an open without append, a read,
+// a rewind or a backspace) makes the record written the last one: what followed it is cut off.
 
 // ---- Transfer items -------------------------------------------------------------------------
 namespace detail {

@@ -275,6 +275,10 @@ int open_unit(int unit, const OpenOptions& options) {
     u->record_bytes.assign(detail::direct_record_size(*u) + 1, 0);
   } else if (options.append && u->seekable) {
     if (::fseeko(fp, 0, SEEK_END) != 0) return IO_SYSTEM_ERROR;
+  } else {
+    // Positioned at the start of an existing file: a write there makes its record the last one,
+    // so a shorter file written over a longer one keeps nothing of the old tail.
+    u->data_may_follow = u->seekable && info.st_size > 0;
   }
   const dev_t device = u->device;
   const ino_t inode = u->inode;

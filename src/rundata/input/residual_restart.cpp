@@ -6,7 +6,8 @@
 
 #include "control/run_state.hpp"
 #include "rundata/blocks.hpp"
-#include "rundata/fieldfile/field_save_standins.hpp"
+#include "rundata/fieldfile/field_file.hpp"
+#include "rundata/fieldfile/restart_reader.hpp"
 #include "rundata/input/q1_readers.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"

@@ -11,7 +11,7 @@
 #include "control/run_state.hpp"
 #include "control/run_switches.hpp"
 #include "rundata/blocks.hpp"
-#include "rundata/fieldfile/direct_access.hpp"
+#include "rundata/fieldfile/direct_records.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/patches/neighbour_indexes.hpp"
 #include "util/access/flag_bits.hpp"

@@ -6,9 +6,11 @@
 #include "control/env/file_references.hpp"
 #include "platform/recio/recio.hpp"
 #include "platform/sys/sys.hpp"
+#include "window/console/boxes.hpp"
 #include "window/console/graphics_state.hpp"
 #include "window/console/keys.hpp"
 #include "window/console/text_words.hpp"
+#include "window/graphics/graphics_interface.hpp"
 
 namespace braxo {
 
@@ -74,7 +76,18 @@ std::string_view text_window_row(int32_t row) {
 
 void SHWTXW() {
   if (IGRFON <= 0) return;
-  // stand-in: the drawing of the pane comes with the window's drawing surfaces
+  const TextWindowState& win = text_window;
+  // Rows from the top down, inset from the rectangle's sides and top; blank rows are painted
+  // too, so the window is repainted whole.
+  const float dh = (win.TXWH - 0.01f) / static_cast<float>(win.NWROWS);
+  const float xl = win.TXWX + 0.005f;
+  const float wl = win.TXWW - 0.01f;
+  float yt = win.TXWY + win.TXWH - 0.005f;
+  for (int32_t row = 1; row <= win.NWROWS; ++row) {
+    yt -= dh;
+    TXTLIN(xl, yt, wl, dh, win.ICWBAK, -1, text_window_row(row), 1, win.ICWTXT, win.IAWTXT);
+  }
+  GRREFR();
 }
 
 void WRLINS(std::span<const std::string> lines, int32_t n, int32_t unit) {

@@ -1,5 +1,4 @@
-// Stand-in for the world-coordinate routines until they are built: only the mapping is set; the
-// clip window and the conversions come with the drawing routines of the console.
+// The world-to-device mapping.
 #include "window/console/world_coordinates.hpp"
 
 namespace braxo {

@@ -15,7 +15,7 @@
 #include "platform/gui/display.hpp"
 #include "platform/gui/message_box.hpp"
 #include "platform/sys/sys.hpp"
-#include "window/console/graphics_close.hpp"
+#include "window/console/graphics_devices.hpp"
 #include "window/console/graphics_state.hpp"
 #include "window/console/text_window.hpp"
 #include "window/console/world_coordinates.hpp"

@@ -151,6 +151,7 @@ void GetInputEvent(int32_t& KEY, int32_t& BUTTON, int32_t& MODE, int32_t& X, int
       while (window.EventKind == NO_EVENT) {
         // With the window gone no event can come: the close request it ended with stands.
         if (!gui::window_exists(window.MainWindow) || !gui::get_message(m)) {
+          if (!gui::window_exists(window.MainWindow)) gui::count_batch_answer();
           window.EventKind = KEY_EVENT;
           window.EventKey = ESCAPE;
           break;

@@ -10,7 +10,7 @@
 #include "platform/gui/message_box.hpp"
 #include "platform/recio/recio.hpp"
 #include "platform/sys/sys.hpp"
-#include "window/console/graphics_close.hpp"
+#include "window/console/graphics_devices.hpp"
 #include "window/console/graphics_state.hpp"
 #include "window/console/text_words.hpp"
 #include "window/console/world_coordinates.hpp"

@@ -132,6 +132,19 @@ TEST_F(Units, AppendGoesOnAfterTheLastRecord) {
   EXPECT_EQ(contents("log.txt"), "old\nnew\n");
 }
 
+TEST_F(Units, AWriteRightAfterTheOpenRewritesTheFile) {
+  for (const FileForm form : {FileForm::Formatted, FileForm::Unformatted}) {
+    put_file("old.dat", "a long line of an earlier run\nand another one\n");
+    OpenOptions options;
+    options.file = dir.file("old.dat");
+    options.form = form;
+    ASSERT_EQ(open_unit(10, options), IO_OK);
+    ASSERT_EQ(form == FileForm::Formatted ? write_line(10, "new") : write_unformatted(10, {7}), IO_OK);
+    close_unit(10);
+    EXPECT_EQ(contents("old.dat").size(), form == FileForm::Formatted ? 4u : 12u);
+  }
+}
+
 TEST_F(Units, RewindBackspaceEndfileAndTheEndOfTheFile) {
   ASSERT_EQ(open(10, "seq.txt", FileStatus::Replace), IO_OK);
   for (int i = 1; i <= 3; ++i) ASSERT_EQ(write_formatted(10, "(I3)", {i}), IO_OK);

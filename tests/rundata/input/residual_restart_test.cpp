@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "rundata/fieldfile/field_save_standins.hpp"
+#include <filesystem>
+
 #include "rundata/input/input_fixture.hpp"
+#include "rundata/layout/layout_state.hpp"
 
 namespace braxo {
 namespace {
@@ -20,6 +22,30 @@ class ResidualRestart : public testing_support::InputFiles {
     lay_out_variables({{"P1", true, true}, {"U1", true, true}, {"AUX", true, false},
                        {"NONE", false, false}});
     for (int n = 1; n <= 4; ++n) DTFALS[n] = 1.0f;
+    // A one-cell field of the three stored variables, saved to and read back from PHI.
+    NX = NY = NZ = 1;
+    NXNY = NXNYST = 1;
+    INCORM = true;
+    for (int n = 1; n <= 4; ++n) M0FDM[1][n] = M0F[n];
+    const int32_t solution_switches[5] = {0, 6, 6, 2, 1};  // stored 2, solved 3
+    std::copy(std::begin(solution_switches), std::end(solution_switches), ISLN);
+    configure(22, 22, "phi");
+    configure(20, 20, "phi");
+    FREFTB[22].IOPEN = 3;
+    IDAT[10] = -20;
+  }
+  void TearDown() override {
+    CLOSIF(20);
+    CLOSIF(22);
+    for (int n = 1; n <= 4; ++n) M0FDM[1][n] = 0;
+    INCORM = false;
+    InputFiles::TearDown();
+  }
+  static int reruns() {
+    int lines = 0;
+    for (const std::string& line : window_lines())
+      lines += line.find("PHI(DA) is opened by EXPERT for RESTART!") != std::string::npos;
+    return lines / 2;  // on the message line and on the screen
   }
 
   static void read_settings() {
@@ -51,11 +77,16 @@ TEST_F(ResidualRestart, TrialsRunFromTheSavedFieldsAndTheBestOneIsKept) {
                                       "     IPHF=       1     IPHL=       4",
                                       "     RLXF= 2.000000E+00"}));
 
-  // Trial 2 (sweeps 60..70) ends with the smallest sum.
+  // Trial 2 (sweeps 60..70) ends with the smallest sum. Every trial starts from the fields saved
+  // at sweep 50.
+  F[M0F[3] + 1] = 0.5f;
+  run_sweeps(45, 50, {{50, 10.0f}});
+  EXPECT_TRUE(std::filesystem::exists(path_of("phi")));
+  F[M0F[3] + 1] = 9.0f;
   const std::map<int, float> dtfals =
-      run_sweeps(45, 85, {{50, 10.0f}, {60, 8.0f}, {70, 5.0f}, {80, 6.0f}});
-  EXPECT_EQ(dump_calls, 1);
-  EXPECT_EQ(rstxpt_calls, 3);
+      run_sweeps(51, 85, {{60, 8.0f}, {70, 5.0f}, {80, 6.0f}});
+  EXPECT_EQ(F[M0F[3] + 1], 0.5f);
+  EXPECT_EQ(reruns(), 3);
   EXPECT_EQ(dtfals.at(59), 1.0f) << "trial 1 runs with the values at the save";
   EXPECT_EQ(dtfals.at(60), 2.0f);
   EXPECT_EQ(dtfals.at(70), 4.0f);
@@ -113,7 +144,7 @@ TEST_F(ResidualRestart, BadSettingsAreReportedAndLeaveNoTrials) {
       EXPECT_TRUE(printed(report)) << c.what << printed_lines();
     EXPECT_EQ(restart_trials.IPHL, 4) << c.what;
     run_sweeps(1, 20, {});
-    EXPECT_EQ(dump_calls, c.trials ? 1 : 0) << c.what;
+    EXPECT_EQ(std::filesystem::exists(path_of("phi")), c.trials) << c.what;
   }
 }
 

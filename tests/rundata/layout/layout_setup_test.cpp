@@ -134,7 +134,14 @@ TEST_F(LayoutSetup, RestartFileOpenedWhenAStoredVariableIsReadFromIt) {
     FREFTB[21].name = restart;
     FREFTB[21].LU = 55;
     FREFTB[21].IOPEN = 2;
-    INDX();
+    if (from_file) {
+      // Opened and read: a file that is no field file stops the run at its first record.
+      runs_left();
+      EXPECT_THROW(INDX(), RunStop);
+      EXPECT_TRUE(has_line(printed(), "Error in reading RESTRT file; right one?"));
+    } else {
+      INDX();
+    }
     EXPECT_EQ(static_cast<bool>(RSTFLD), from_file);
     EXPECT_EQ(recio::unit_is_open(55), from_file);
     CLOSIF(21);

@@ -6,7 +6,7 @@
 #include "assembly/assembly_words.hpp"
 #include "control/run_state.hpp"
 #include "platform/recio/recio.hpp"
-#include "rundata/fieldfile/direct_access.hpp"
+#include "rundata/fieldfile/direct_records.hpp"
 #include "rundata/patches/neighbour_indexes.hpp"
 #include "support/slab_run.hpp"
 #include "util/slab/assembly_kernels.hpp"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "control/env/file_references.hpp"
-#include "window/console/graphics_close.hpp"
+#include "window/console/graphics_devices.hpp"
 #include "window/console/graphics_state.hpp"
 #include "window/console/recorded_unit.hpp"
 #include "window/console/text_window.hpp"

@@ -1,0 +1,30 @@
+// Stand-in for the cut-cell words of the fine-grid domain tables until fine-grid embedding is
+// built: the per-domain cut-cell register (pbcl: the cut-cell number of each whole-field cell of
+// the domain; ctcl: each cut cell's record location minus PBBASE; vrtc: a bit word per cell) and
+// PBIDX. No domain has a register until a case with cut cells puts one in.
+#pragma once
+
+#include <cstdint>
+
+#include "finegrid/domain_tables.hpp"
+#include "rundata/layout/work_array.hpp"
+
+namespace braxo {
+
+// Locations of the register stores of domain d (0: none) and the base of the record area.
+inline int32_t L0PBCL[MAX_DOMAINS + 1];
+inline int32_t L0CTCL[MAX_DOMAINS + 1];
+inline int32_t L0VRTC[MAX_DOMAINS + 1];
+inline int32_t PBBASE = 0;
+
+// Location of the record PBCREC of cut cell n of domain d.
+inline int32_t PBIDX(int32_t d, int32_t n) {
+  return PBBASE + word_nint(int64_t{L0CTCL[d]} + n);
+}
+
+inline void clear_cut_cell_register() {
+  for (int32_t d = 0; d <= MAX_DOMAINS; ++d) L0PBCL[d] = L0CTCL[d] = L0VRTC[d] = 0;
+  PBBASE = 0;
+}
+
+}  // namespace braxo

@@ -1,0 +1,20 @@
+// The weighting block of the second-order convection sources, which SOUDSB fills before it calls
+// FN117: a plain average (SOUAVG), or weights by the cell sizes along IX, IY or IZ (SOUWX, SOUWY,
+// SOUWZ), F(SOUL0W + i) being the size of cell i along that direction (for IZ advanced so that
+// F(SOUL0W) is the current slab's size).
+//
+// Stand-in: only the words are declared here; SOUDSB comes with the collocated body-fitted
+// solver.
+#pragma once
+
+#include <cstdint>
+
+#include "util/word_types.hpp"
+
+namespace braxo {
+
+inline Logical SOUAVG;
+inline Logical SOUWX, SOUWY, SOUWZ;
+inline int32_t SOUL0W = 0;
+
+}  // namespace braxo

@@ -1,0 +1,185 @@
+// Grid and geometry files: GRIDSV, GRIDCK, BFCGEO.
+#include "rundata/fieldfile/grid_files.hpp"
+
+#include <algorithm>
+#include <span>
+
+#include "bfc/geometry_storage.hpp"
+#include "control/env/file_opening.hpp"
+#include "control/env/file_references.hpp"
+#include "control/stop.hpp"
+#include "platform/recio/recio.hpp"
+#include "rundata/blocks.hpp"
+#include "rundata/fieldfile/direct_records.hpp"
+#include "rundata/fieldfile/field_file_errors.hpp"
+#include "rundata/layout/work_array.hpp"
+#include "util/messages/messages.hpp"
+
+namespace braxo {
+
+namespace {
+
+constexpr int32_t GRID_INPUT_REF = 12;     // the pre-processor's sequential grid file
+constexpr int32_t GRID_DIRECT_REF = 15;    // direct-access grid file written
+constexpr int32_t GEOMETRY_SAVE_REF = 19;
+constexpr int32_t GRID_SEQUENTIAL_REF = 24;  // sequential grid file written
+constexpr std::string_view SIZE_FORMAT = "(3I5)";
+constexpr std::string_view PLANE_FORMAT = "(1P5E13.6)";
+constexpr std::string_view COUNT_FORMAT = "(4I8)";
+constexpr std::string_view BLOCK_FORMAT = "(1P6E13.6)";
+
+struct CornerGrid {
+  int32_t nxg, nyg, nzg, nn;
+};
+CornerGrid corner_grid() {
+  const int32_t nxg = NX + 1, nyg = NY + 1;
+  return {nxg, nyg, NZ + 1, nxg * nyg};
+}
+
+std::span<const float> words(int32_t l0, int32_t n) {
+  return {&F[l0 + 1], static_cast<size_t>(std::max(n, 0))};
+}
+std::span<float> words_out(int32_t l0, int32_t n) {
+  return {&F[l0 + 1], static_cast<size_t>(std::max(n, 0))};
+}
+
+bool write_ok(int32_t unit, int status) {
+  if (status == recio::IO_OK) return true;
+  field_file_write_failed(unit, status);
+  return false;
+}
+bool read_ok(int32_t unit, int status) {
+  if (status == recio::IO_OK) return true;
+  field_file_read_failed(unit, status);
+  return false;
+}
+
+// Location of the in-core geometry block and its length: the in-core items of the index table
+// form one stretch of F from the smallest positive pointer on.
+struct GeometryBlock {
+  int64_t base, length;
+};
+GeometryBlock geometry_block() {
+  const int64_t cells = int64_t{NX} * NY * NZ;
+  const int64_t corners = int64_t{NX + 1} * (NY + 1) * (NZ + 1);
+  GeometryBlock b{NFMAX, 0};
+  for (int32_t w = 1; w <= NGEOIX; ++w) {
+    if (geometry_index[w] <= 0) continue;
+    b.base = std::min<int64_t>(b.base, geometry_index[w]);
+    if (w == 12 || w == 14 || w == 16 || (w >= 38 && w <= 40)) {
+      b.length += corners;
+    } else if ((w >= 29 && w <= 37) || (w >= 41 && w <= 64)) {
+      b.length += 2 * cells;
+    } else {
+      b.length += cells;
+    }
+  }
+  return b;
+}
+
+}  // namespace
+
+void GRIDSV() {
+  if (!BFC) return;
+  const CornerGrid g = corner_grid();
+  // The planes are taken from F: corner items held out of core would have to come from the
+  // geometry scratch file, so no grid file is written for them rather than a wrong one.
+  if (XCORNR <= 0 || YCORNR <= 0 || ZCORNR <= 0) {
+    WRTX40("Grid data not saved: the corner");
+    WRTX40("coordinates are not held in core.");
+    return;
+  }
+  for (const int32_t corner : {XCORNR, YCORNR, ZCORNR})
+    if (!block_in_f(corner, int64_t{g.nzg} * g.nn)) return;
+  auto plane = [&](int32_t corner, int32_t k) { return corner + (k - 1) * g.nn; };
+  if (FREFTB[GRID_INPUT_REF].LU == 0) {
+    OPENRQ(GRID_DIRECT_REF);
+    const int32_t unit = FREFTB[GRID_DIRECT_REF].LU;
+    if (!write_ok(unit, recio::write_record(unit, 1, {g.nxg, g.nyg, g.nzg}))) return;
+    const int32_t nb = record_blocks(g.nn);
+    for (int32_t k = 1; k <= g.nzg; ++k)
+      write_corner_plane(unit, 1 + 3 * (k - 1) * nb, plane(XCORNR, k), plane(YCORNR, k),
+                         plane(ZCORNR, k), g.nn);
+    if (!field_file_flushed(unit)) return;
+    FILREP("Grid data saved on dir. access disk file", GRID_DIRECT_REF);
+    CLOSIF(GRID_DIRECT_REF);
+    return;
+  }
+  OPENRQ(GRID_SEQUENTIAL_REF);
+  const int32_t unit = FREFTB[GRID_SEQUENTIAL_REF].LU;
+  if (!write_ok(unit, recio::write_formatted(unit, SIZE_FORMAT, {g.nxg, g.nyg, g.nzg}))) return;
+  for (int32_t k = 1; k <= g.nzg; ++k)
+    for (const int32_t corner : {XCORNR, YCORNR, ZCORNR})
+      if (!write_ok(unit, recio::write_formatted(unit, PLANE_FORMAT, {words(plane(corner, k), g.nn)})))
+        return;
+  if (!field_file_flushed(unit)) return;
+  FILREP("Grid data saved on sequential disk file", GRID_SEQUENTIAL_REF);
+  CLOSIF(GRID_SEQUENTIAL_REF);
+}
+
+void GRIDCK() {
+  const int32_t input = geometry_input_unit < 0 ? -geometry_input_unit : geometry_input_unit;
+  OPENRQ(GRID_COPY_REF);
+  grid_file_unit = FREFTB[GRID_COPY_REF].LU;
+
+  int32_t nxg = 0, nyg = 0, nzg = 0;
+  if (!read_ok(input, recio::read_formatted(input, SIZE_FORMAT, {nxg, nyg, nzg}))) return;
+  const CornerGrid g = corner_grid();
+  if (nzg != g.nzg || nxg != g.nxg || nyg != g.nyg) {
+    WRTX80(" grid file does not match nx,ny,nz settings. Check data");
+    WAYOUT(1);
+    return;
+  }
+  if (corner_plane_work < NGUARD || int64_t{corner_plane_work} + 3 * int64_t{g.nn} > NFDIM) {
+    WRTX40("No work area for a corner plane:");
+    WRNI1("location", corner_plane_work);
+    BRXOUT(1);
+    return;
+  }
+  if (!write_ok(grid_file_unit, recio::write_record(grid_file_unit, 1, {nxg, nyg, nzg}))) return;
+  const int32_t xp = corner_plane_work, yp = xp + g.nn, zp = yp + g.nn;
+  for (int32_t k = 1; k <= g.nzg; ++k) {
+    for (const int32_t l0 : {xp, yp, zp})
+      if (!read_ok(input, recio::read_formatted(input, PLANE_FORMAT, {words_out(l0, g.nn)}))) return;
+    WRCOR3(k, xp, yp, zp, g.nn);
+  }
+}
+
+void BFCGEO(int32_t ref) {
+  const GeometryBlock b = geometry_block();
+  if (b.base + b.length > NFDIM) {
+    WRTX40("BFC geometry block lies beyond F:");
+    WRNI2("base", static_cast<int32_t>(b.base), "length", static_cast<int32_t>(std::min<int64_t>(b.length, NFDIM)));
+    BRXOUT(1);
+    return;
+  }
+  const int32_t base = static_cast<int32_t>(b.base), length = static_cast<int32_t>(b.length);
+  OPENRQ(ref);
+  const int32_t unit = FREFTB[ref % 100].LU;
+  if (ref == GEOMETRY_SAVE_REF) {
+    if (!write_ok(unit, recio::write_formatted(unit, COUNT_FORMAT,
+                                               {geometry_items_in_core, geometry_items_out_of_core, NX, NY})))
+      return;
+    if (length > 0 && !write_ok(unit, recio::write_formatted(unit, BLOCK_FORMAT, {words(base, length)})))
+      return;
+    if (!field_file_flushed(unit)) return;
+    if (TSTSWP < 10000) FILREP("BFC geometry data saved on disk file", ref);
+  } else {
+    int32_t in_core = 0, out_of_core = 0, nx = 0, ny = 0;
+    if (!read_ok(unit, recio::read_formatted(unit, COUNT_FORMAT, {in_core, out_of_core, nx, ny}))) return;
+    if (ny != NY || nx != NX ||
+        int64_t{in_core} + out_of_core != int64_t{geometry_items_in_core} + geometry_items_out_of_core) {
+      WRTX40("Geometry re-start dis-allowed, because");
+      WRTX40("quintarel changes have implied");
+      WRTX40("geometrical alterations. Run stopped.");
+      BRXOUT(1);
+      return;
+    }
+    if (length > 0 && !read_ok(unit, recio::read_formatted(unit, BLOCK_FORMAT, {words_out(base, length)})))
+      return;
+    FILREP("BFC geometry data read from disk file", ref);
+  }
+  CLOSIF(ref);
+}
+
+}  // namespace braxo

@@ -1,0 +1,191 @@
+// Movers of the out-of-core slab stores: REDSLB, WRTSLB, DSKVAR, OLDVAR, DSKDVL, DSKWHF.
+#include "rundata/fieldfile/slab_movers.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <utility>
+
+#include "control/diag/diagnostic_prints.hpp"
+#include "control/run_state.hpp"
+#include "control/time_step_words.hpp"
+#include "rundata/fieldfile/direct_records.hpp"
+#include "rundata/layout/layout_state.hpp"
+#include "rundata/layout/layout_tables.hpp"
+#include "rundata/layout/work_array.hpp"
+#include "util/access/variable_lookup.hpp"
+#include "util/messages/messages.hpp"
+#include "util/slab/slab_combinations.hpp"
+#include "util/slab/slab_primitives.hpp"
+
+namespace braxo {
+
+namespace {
+
+// The previous-time store of variable n, and its place in the slab's run of OLD blocks on the
+// scratch file (-1 when the store is not one of the in-core slab set).
+int32_t old_store(int32_t n) { return M0F[NPHI3 + n]; }
+int32_t old_place(int32_t n) {
+  const int32_t at = old_store(n) - JOFRST;
+  if (NXNY <= 0 || at < 0 || at % NXNY != 0 || at / NXNY >= NJ) return -1;
+  return at / NXNY;
+}
+
+// Writes the slab store at l0 to variable n's OLD block of slab IZ.
+void write_old(int32_t unit, int32_t n, int32_t l0) {
+  const int32_t place = old_place(n);
+  if (place < 0 || l0 == 0) return;
+  const int32_t b = record_blocks(NXNY);
+  WRTFIX(unit, ((IZ - 1) * NJ + place) * b, l0, NXNY);
+}
+
+bool first_sweep() { return !(ISTEP > FSTEP || LOOPZ > 1 || ISWEEP > FSWEEP); }
+
+// OLD values of the slab from the run's current state: the phase masses for variables 9 and 10
+// (and the phase-2 mass share for 11), the current stores for the other transient variables.
+void store_old_values(int32_t unit, bool first) {
+  if (old_store(9) != 0 && KM1 != 0) CPYNXY(old_store(9), KM1);
+  if (LSTORD(10)) {
+    if (old_store(10) != 0 && KM2 != 0) CPYNXY(old_store(10), KM2);
+  } else if (!ONEPHS) {
+    M0F[NPHI3 + 10] = M0F[NPHI3 + 9];
+  }
+  if (LSTORD(11) && old_store(11) != 0 && old_store(10) != 0)
+    MDVTNXY(old_store(11), old_store(10), M0F[11], M0F[10]);
+  for (int32_t n = 1; n <= NPHI; ++n) {
+    if (!LTTRAN(n)) continue;
+    if (n >= 9 && n <= 11) {
+      if (!INCORJ) write_old(unit, n, old_store(n));
+    } else if (!INCORJ) {
+      write_old(unit, n, M0F[n]);
+      if (first && LSOLVD(n) && old_store(n) != 0) CPYNXY(old_store(n), M0F[n]);
+    } else if (old_store(n) != 0 && M0F[n] != 0) {
+      CPYNXY(old_store(n), M0F[n]);
+    }
+  }
+}
+
+// The OLD mass stores hold mass over DT; in the first step of a moving z-grid also scaled by the
+// slab's old thickness over its new one.
+void scale_old_masses() {
+  float factor = 1.0f / DT;
+  if (ISTEP == FSTEP && KZDZO != 0 && KZDZ != 0) factor *= F[KZDZO + IZ] / F[KZDZ + IZ];
+  for (const int32_t n : {9, 10, 11}) {
+    if (!LSTORD(n) || old_store(n) == 0) continue;
+    if (n == 10 && old_store(10) == old_store(9)) continue;  // one store, scaled once
+    SCLNXY(old_store(n), factor);
+  }
+}
+
+}  // namespace
+
+void REDSLB(int32_t unit, int32_t iz, int32_t l0, int32_t s) {
+  const int32_t b = record_blocks(NXNY);
+  for (int32_t j = 0; j < s; ++j) REDFIX(std::abs(unit), ((iz - 1) * s + j) * b, l0 + j * NXNY, NXNY);
+}
+
+void WRTSLB(int32_t unit, int32_t iz, int32_t l0, int32_t s) {
+  const int32_t b = record_blocks(NXNY);
+  const int32_t u = std::abs(unit);
+  int32_t j = 0;  // position of the stored variable in the slab's run of blocks
+  for (int32_t n = 1; n <= NPHI; ++n) {
+    if (!LSTORD(n)) continue;
+    const int32_t k = ((iz - 1) * s + j) * b;
+    const int32_t store = l0 + j * NXNY;
+    ++j;
+    const bool solved = LSOLVD(n);
+    bool write = true;
+    if (unit > 0) write = !LSWHF(n) && (solved || variable_changed[n]);
+    if (!write) continue;
+    WRTFIX(u, k, store, NXNY);
+    if (!solved) variable_changed[n] = false;
+  }
+}
+
+void DSKVAR(int32_t mode, int32_t unit) {
+  if (mode != 1) {
+    WRTSLB(std::abs(unit), IZ, M0FRST, NM);
+    return;
+  }
+  const int32_t high = M0FRST + NFM;
+  if (IZSTEP == 1 || PARAB) {
+    REDSLB(unit, IZ, M0FRST, NM);
+  } else {
+    COPYN(M0FRST - NFM, M0FRST, NFM);
+    COPYN(M0FRST, high, NFM);
+  }
+  if (IZ < NZ) REDSLB(unit, IZ + 1, high, NM);
+  if (DBSHFT) {
+    WRTX40("contents of l,m,n groups after shift");
+    for (int32_t n = 1; n <= NPHI; ++n)
+      if (DBGPHI[n] && LSTORD(n))
+        PRSLB3(M0F[NPHI + n], NAME[n].view(), M0F[n], NAME[n].view(), M0F[NPHI2 + n], NAME[n].view());
+  }
+}
+
+void OLDVAR(int32_t mode, int32_t unit) {
+  const int32_t u = std::abs(unit);
+  if (mode == 2) {
+    store_old_values(u, false);
+  } else {
+    const bool first = first_sweep();
+    if (!first) {
+      if (!INCORJ) REDSLB(u, IZ, JOFRST, NJ);
+    } else {
+      store_old_values(u, true);
+    }
+    if (!INCORJ || first) scale_old_masses();
+  }
+  if (DBSHFT) {
+    WRTX40("km1o and km2o stored at step end in ctms");
+    PRSLB3(old_store(9), "KM1O", old_store(10), "KM2O", old_store(11), "KM3O");
+    WRTX40("contents of j group after shift");
+  }
+}
+
+void DSKDVL(int32_t mode, int32_t izoff, int32_t unit) {
+  const int32_t u = std::abs(unit);
+  const int32_t b = record_blocks(NXNY);
+  int32_t k = (IZSTEP + izoff - 2) * b * NDVDP;
+  const bool x = LSOLVD(3) && NX > 1, y = LSOLVD(5) && NY > 1;
+  const std::pair<int32_t, bool> blocks[6] = {{KDU, x},      {KDV, y},      {KDW, true},
+                                              {KDU2, x && !ONEPHS}, {KDV2, y && !ONEPHS},
+                                              {KDW2, !ONEPHS}};
+  for (const auto& [store, present] : blocks) {
+    if (!present || store == 0) continue;
+    if (mode == 2) {
+      WRTFIX(u, k, store, NXNY);
+    } else {
+      REDFIX(u, k, store, NXNY);
+    }
+    k += b;
+  }
+}
+
+void DSKWHF(int32_t mode, int32_t unit) {
+  const int32_t u = std::abs(unit);
+  const int32_t b = record_blocks(NXNY);
+  // Whole-field store flag, slab store; AH exists below the last slab and AL above the first.
+  auto coefficients = [](int32_t iz) {
+    return std::array<std::pair<int32_t, int32_t>, 8>{{{IPAE, KAE},
+                                                       {IPAW, KAW},
+                                                       {IPAN, KAN},
+                                                       {IPAS, KAS},
+                                                       {iz < NZ ? IPAH : 0, KAH},
+                                                       {iz > 1 ? IPAL : 0, KAL},
+                                                       {IPAP, KAP},
+                                                       {IPSU, KSU}}};
+  };
+  if (mode == 2) {
+    int32_t k = (IZSTEP - 1) * b * NWHF;
+    for (const auto& [flag, slab] : coefficients(IZSTEP)) WRTWHF(flag, b, u, k, slab, NXNY);
+    return;
+  }
+  for (int32_t iz = 1; iz <= NZ; ++iz) {
+    int32_t k = (iz - 1) * b * NWHF;
+    for (const auto& coefficient : coefficients(iz))
+      REDWHF(coefficient.first, b, u, k, coefficient.first + (iz - 1) * NXNY, NXNY);
+  }
+}
+
+}  // namespace braxo

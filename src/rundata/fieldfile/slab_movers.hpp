@@ -1,0 +1,44 @@
+// Out-of-core slab stores: when the work array cannot hold every slab of a group of stores, the
+// storage layout keeps only a few slab sets in F and the rest on a direct-access scratch file,
+// where slab IZ owns a fixed run of S blocks (one per slab store) after record
+// (IZ-1)·S·blocks(NXNY):
+//
+//   reference 2 (unit IDAT(14))  previous-time (OLD) stores, S = NJ, in core while INCORJ
+//   reference 4 (unit IDAT(15))  dependent variables, S = NM, in core while INCORM
+//   reference 7 (unit IDAT(16))  whole-field coefficients, S = NWHF, in core while INCORP
+//   reference 8 (unit IDAT(17))  d(vel)/dp coefficients, S = NDVDP, in core while INCORQ
+//
+// The solution cycle moves the slabs in and out at the start and the end of each slab.
+#pragma once
+
+#include <cstdint>
+
+#include "rundata/blocks.hpp"
+#include "util/word_types.hpp"
+
+namespace braxo {
+
+// Per variable: an unsolved stored variable has been changed since its slab was last written.
+// Set by the routines that change such a variable; WRTSLB writes the slab and clears it.
+inline Logical variable_changed[MAX_NPHI + 1];
+
+// Reads the s consecutive slab stores F(l0+1..), F(l0+NXNY+1..), ... of slab iz.
+void REDSLB(int32_t unit, int32_t iz, int32_t l0, int32_t s);
+// Writes the stored variables' slab stores of slab iz (the j-th stored variable's store at
+// l0 + (j-1)·NXNY). A negative unit writes every one; a positive unit leaves out whole-field
+// variables and unsolved variables that have not changed.
+void WRTSLB(int32_t unit, int32_t iz, int32_t l0, int32_t s);
+
+// Dependent variables: MODE 1 at the start of slab IZ (shift the low, current and high slab sets
+// and read the next slab), any other MODE after it (write the slab back).
+void DSKVAR(int32_t mode, int32_t unit);
+// Previous-time values: MODE 2 stores the OLD values at the end of a time step; any other MODE
+// brings slab IZ's OLD stores in at the slab's first iteration.
+void OLDVAR(int32_t mode, int32_t unit);
+// d(vel)/dp coefficients of slab IZSTEP + IZOFF - 1: MODE 2 writes, any other MODE reads.
+void DSKDVL(int32_t mode, int32_t izoff, int32_t unit);
+// Whole-field coefficients: MODE 2 writes the current slab's, any other MODE reads every slab
+// back into the whole-field stores.
+void DSKWHF(int32_t mode, int32_t unit);
+
+}  // namespace braxo

@@ -1,0 +1,81 @@
+// Fixture of the field-file tests: the scratch directory, file references and window of the input
+// fixture, with helpers for the lines a stop leaves and for expecting a stop.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+#include <string_view>
+
+#include "control/env/file_opening.hpp"
+#include "control/stop.hpp"
+#include "rundata/input/input_fixture.hpp"
+#include "support/run_solver.hpp"
+#include "window/console/text_window.hpp"
+
+namespace braxo::testing_support {
+
+class FieldFiles : public InputFiles {
+ protected:
+  // A line of the window's store, also after a program stop has emptied its line count.
+  static bool shown(std::string_view text) {
+    for (int n = 1; n <= WINRNG_LINES; ++n)
+      if (text_window.WINRNG[n].view().find(text) != std::string_view::npos) return true;
+    return false;
+  }
+  static std::string shown_lines() {
+    std::string all;
+    for (int n = 1; n <= WINRNG_LINES; ++n)
+      if (!text_window.WINRNG[n].is_blank()) all += std::string(text_window.WINRNG[n].trimmed()) + "\n";
+    return all;
+  }
+  // Points reference `ref` at a file of the scratch directory with an open kind and a record length.
+  void set_reference(int32_t ref, int32_t unit, std::string_view name, int32_t iopen,
+                     int32_t lrec = 0) {
+    FREFTB[ref].name = path_of(name);
+    FREFTB[ref].LU = unit;
+    FREFTB[ref].IOPEN = iopen;
+    FREFTB[ref].ICLOSE = 1;
+    FREFTB[ref].LREC = lrec;
+  }
+  // The 4-byte words of record `record` of a direct-access file of `lenrec`-word records, read
+  // from the file's bytes; empty when the file ends before it.
+  std::vector<uint32_t> record_words(std::string_view name, int record, int lenrec) const {
+    std::ifstream in(path_of(name), std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(record - 1) * lenrec * 4);
+    std::vector<uint32_t> words(static_cast<size_t>(lenrec));
+    if (!in.read(reinterpret_cast<char*>(words.data()), static_cast<std::streamsize>(words.size() * 4)))
+      return {};
+    return words;
+  }
+  std::vector<float> record_reals(std::string_view name, int record, int lenrec) const {
+    std::vector<float> reals;
+    for (uint32_t w : record_words(name, record, lenrec)) reals.push_back(std::bit_cast<float>(w));
+    return reals;
+  }
+  std::vector<int32_t> record_ints(std::string_view name, int record, int lenrec) const {
+    std::vector<int32_t> ints;
+    for (uint32_t w : record_words(name, record, lenrec)) ints.push_back(static_cast<int32_t>(w));
+    return ints;
+  }
+  static std::string text_of(const std::string& path) { return read_text_file(path); }
+
+  // The code of the stop that `body` ends with (run or program stop); -1 when it returns.
+  template <class Body>
+  static int stop_code(Body&& body) {
+    try {
+      body();
+    } catch (const RunStop& s) {
+      return s.code;
+    } catch (const ProgramStop& s) {
+      return s.code;
+    }
+    return -1;
+  }
+};
+
+}  // namespace braxo::testing_support
