@@ -16,10 +16,13 @@ $(BUILD)/build.ninja:
 build: $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
-# The case is copied out of the source tree so that its output files land in build/run/<case>.
+# The case is copied out of the source tree so that its output files land in build/run/<case>;
+# the solver finds the installation's settings files beside it (build/release/share/braxo).
 run: build
 	rm -rf $(RUNDIR)/$(CASE) && mkdir -p $(RUNDIR) && cp -r examples/$(CASE) $(RUNDIR)/$(CASE)
-	cd $(RUNDIR)/$(CASE) && $(CURDIR)/$(BUILD)/bin/braxo
+	@cd $(RUNDIR)/$(CASE) && $(CURDIR)/$(BUILD)/bin/braxo; status=$$?; \
+	  echo "The results of case $(CASE) are in $(CURDIR)/$(RUNDIR)/$(CASE) (result: the printed output)."; \
+	  exit $$status
 
 test: build
 	ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure

@@ -1,5 +1,6 @@
-// Stand-in for the integer constant tables of the run set-up until they are built: only LB, the
-// storage numbers of the K-pointer stores, and SETIDX filling its first 302 entries.
+// Stand-in for the integer constant tables of the run set-up until the run summary is built: LB,
+// the storage numbers of the K-pointer stores, IVNUM (entry k holds k) and ICONST (-1, 0, 1, 2),
+// and SETIDX filling them, LB in its first 302 entries.
 //
 // LB(k) = 4*NPHI + k is the storage number by which L0F reaches K-pointer word k. A model asks
 // the storage layout for an optional store by setting the store's entry to the integer part of
@@ -14,9 +15,16 @@ namespace braxo {
 
 inline constexpr int32_t NLB = 319;
 inline int32_t LB[NLB + 1];
+inline int32_t IVNUM[51];
+inline int32_t ICONST[5];
 
 inline int SETIDX() {
+  for (int32_t k = 1; k <= 50; ++k) IVNUM[k] = k;
   for (int32_t k = 1; k <= NKPTR; ++k) LB[k] = 4 * NPHI + k;
+  ICONST[1] = -1;
+  ICONST[2] = 0;
+  ICONST[3] = 1;
+  ICONST[4] = 2;
   return 0;
 }
 

@@ -7,14 +7,14 @@
 
 #include <cstdint>
 
+#include "control/run_state.hpp"
 #include "control/time_step_words.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
 
-// The sweep convergence flag, set true at each sweep's start; the run's end is asked for by
-// setting it with LSTEP and LSWEEP lowered.
-inline Logical ENUFSW;
+// The sweep convergence flag ENUFSW (control/run_state.hpp) is set true at each sweep's start;
+// the run's end is asked for by setting it with LSTEP and LSWEEP lowered.
 // The sweep counter of the stop tests (runs with ISWEEP, compared with LSWEEP).
 inline int32_t ISWSTP = 0;
 // Time at the end of the current step (its size DT: control/time_step_words.hpp).

@@ -1,23 +1,133 @@
-// Stand-ins for the main program and the unit connection until the program start is built:
-// the settings-file readers and the run loop come with the run-control code. Until then the
-// main program only says so and returns; the unit connection leaves a single process and
-// connects nothing.
+// The main program, the unit connection before the window exists, and the unit words of a run.
 #include "control/main_program.hpp"
 
-#include <cstdio>
-
 #include "control/env/absent_hooks.hpp"
+#include "control/env/file_opening.hpp"
+#include "control/env/file_references.hpp"
+#include "control/env/settings_files.hpp"
+#include "control/run_driver.hpp"
+#include "control/startup_trace.hpp"
+#include "platform/recio/recio.hpp"
+#include "rundata/blocks.hpp"
+#include "rundata/layout/work_array.hpp"
 
 namespace braxo {
+
+namespace {
+
+constexpr int32_t WINDOW_OUTPUT_REF = 6;
+constexpr int32_t RESULT_REF = 14;
+constexpr int32_t RUN_DATA_REF = 10;
+
+// ---- BRXSET's state (lives for the process) ----------------------------------------------------
+struct RenamedFile {
+  int32_t ref = 0;
+  FixedText<48> saved_name;  // the configured name, given back when the run data say "QELM"
+};
+struct BrxsetState {
+  RenamedFile restart;   // R1
+  RenamedFile dump;      // R2
+  RenamedFile geometry;  // R3
+  int32_t last_dump_ref = 0;
+};
+BrxsetState brxset_state;
+
+// Opens a fixed unit on its file, or on the spare file when that fails.
+void open_fixed_unit(int32_t unit, const char* name, const char* spare) {
+  recio::OpenOptions options;
+  options.status = recio::FileStatus::Unknown;
+  options.file = name;
+  if (recio::open_unit(unit, options) == recio::IO_OK) return;
+  options.file = spare;
+  recio::open_unit(unit, options);
+}
+
+// A run's 4-character name for a renamable file: "QELM" gives back the configured name.
+void rename_file(const RenamedFile& file, const Text4& setting) {
+  FileReference* r = file_reference(file.ref);
+  if (r == nullptr) return;
+  r->name = setting == "QELM" ? file.saved_name : FixedText<48>(setting.view());
+}
+
+}  // namespace
 
 int OPNLUN() {
   int32_t status = 0;
   init_parallel_state(status);
+  open_fixed_unit(2, "lunit2", "lu2spare");
+  open_fixed_unit(6, "lunit6", "lu6spare");
   return 0;
 }
 
-int MAIN(int32_t /*NREQ*/) {
-  std::puts(" BRAXO: no run loop in this build yet; nothing was computed.");
+int BRXSET(int32_t MODE) {
+  IDAT[6] = reference_unit(WINDOW_OUTPUT_REF);
+  LUPRT = MODE == 1 ? IDAT[6] : reference_unit(RESULT_REF);
+  IDAT[8] = reference_unit(RUN_DATA_REF);
+  const int32_t text_restart_unit = reference_unit(TEXT_RESTART_REF);
+  IDAT[10] = text_restart_unit != 0 ? -text_restart_unit : reference_unit(DIRECT_RESTART_REF);
+  IDAT[14] = reference_unit(2);
+  IDAT[15] = reference_unit(4);
+  IDAT[16] = reference_unit(7);
+  IDAT[17] = reference_unit(8);
+  IDAT[101] = config_settings.LENREC;
+  IDAT[102] = reference_unit(18);
+  const int32_t text_geometry_unit = reference_unit(TEXT_GEOMETRY_REF);
+  geometry_unit_word =
+      text_geometry_unit != 0 ? -text_geometry_unit : reference_unit(DIRECT_GEOMETRY_REF);
+
+  BrxsetState& s = brxset_state;
+  s.restart.ref = restart_file_reference(IDAT[10]);
+  if (reference_unit(TEXT_DUMP_REF) > 0) {
+    s.dump.ref = TEXT_DUMP_REF;
+  } else if (reference_unit(DIRECT_DUMP_REF) > 0) {
+    s.dump.ref = DIRECT_DUMP_REF;
+  } else {
+    s.dump.ref = s.last_dump_ref;
+  }
+  s.geometry.ref = geometry_file_reference(geometry_unit_word);
+
+  if (MODE == 1) {
+    for (RenamedFile* f : {&s.restart, &s.dump, &s.geometry}) {
+      if (const FileReference* r = file_reference(f->ref)) f->saved_name = r->name;
+    }
+  } else {
+    rename_file(s.restart, NAMFI);
+    rename_file(s.dump, NSAVE);
+    if (!(NAMXYZ == geometry_file_word)) rename_file(s.geometry, NAMXYZ);
+  }
+  s.last_dump_ref = s.dump.ref;
+  return 0;
+}
+
+void reset_brxset() { brxset_state = BrxsetState{}; }
+
+int MAIN(int32_t NREQ) {
+  DBBRX = false;
+  recio::OpenOptions trace;
+  trace.status = recio::FileStatus::Old;
+  trace.file = "dbbrx";
+  DBBRX = recio::open_unit(DBBRX_UNIT, trace) == recio::IO_OK;
+
+  int32_t status = 0;
+  init_parallel_state(status);
+
+  // The work array cannot grow past its compiled length: a larger request gets the compiled one.
+  work_array_length = NREQ >= 1 && NREQ <= NFDIM ? NREQ : NFDIM;
+  NDM = 10;
+  block_count = 1;
+  block_link_limit = 5;
+
+  CONFGZZ(BRAXO_PROGRAM);
+
+  trace_startup({"main before brxset"});
+  BRXSET(1);
+  trace_startup({"main after brxset"});
+  OPENRQ(WINDOW_OUTPUT_REF);
+
+  trace_startup({"main before main1"});
+  MAIN1(work_array_length, LIMIT_NPHI, LIMIT_NLSG, LIMIT_NISG, LIMIT_NRSG, LIMIT_NCSG, LIMIT_NLG,
+        LIMIT_NIG, LIMIT_NRG, LIMIT_NCG, LIMIT_NPNAM);
+  recio::close_unit(DBBRX_UNIT, recio::CloseDisposal::Keep);
   return 0;
 }
 

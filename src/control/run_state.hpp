@@ -18,7 +18,13 @@ inline int32_t IMAIN = 0;
 
 // The run-state block IGE (rundata/blocks.hpp) holds the current patch range IXF..IYL and IREG,
 // the slab count of the current sweep NZSTEP, the dispatcher's call point IGR, ISC and variable
-// INDVAR, and the main loop's counters ISWEEP, ISTEP, IZSTEP, ITHYD.
+// INDVAR, the number IRUN of the run in hand, and the main loop's counters ISWEEP, ISTEP, IZSTEP,
+// ITHYD.
+
+// The main loop's logical run-state words: the sweep convergence flag ENUFSW and the six after
+// it, set to the run data's logical fill at every run's start.
+inline Logical RUN_LOGICALS[8];
+inline Logical& ENUFSW = RUN_LOGICALS[1];
 
 // Type code of the patch IREG being treated.
 inline int32_t ITYPE = 0;
@@ -33,6 +39,10 @@ inline bool IZEQNZ = false;
 // absent).
 inline bool TURBON = false;
 inline int32_t LBT3 = 0;
+
+// Per variable: its initial field was read from the restart file in this run (set by the
+// solution start-up, cleared by the run driver when the layout reads restart fields).
+inline Logical FLDRED[MAX_NPHI + 1];
 
 // The current cell of the user's routine (column IX, row IY). The cell loops over a patch or
 // slab range use the same two words as their current-cell indices IXCUR and IYCUR.

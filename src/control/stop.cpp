@@ -120,4 +120,9 @@ int WAYOUT(int32_t icode) {
   throw ProgramStop{icode, process_exit_status()};
 }
 
+void immediate_stop() {
+  note_run_end(1);
+  throw ProgramStop{1, process_exit_status()};
+}
+
 }  // namespace braxo

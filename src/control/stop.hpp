@@ -38,6 +38,10 @@ void reset_process_exit_status();  // for a fresh start of the run loop (tests)
 int BRXOUT(int32_t icode);
 int WAYOUT(int32_t icode);
 
+// An immediate stop of the program after a message of its own (a settings file that cannot be
+// read, say): no closing lines; the process entry closes every unit; exit status 1.
+[[noreturn]] void immediate_stop();
+
 // Process-wide flag of WAYOUT: the normal-stop line has been written.
 inline bool normal_stop_line_written = false;
 

@@ -1,4 +1,4 @@
-// The program's version texts: the 5-character version and the 27-character banner.
+// The program's version texts and the version banner.
 #pragma once
 
 #include <cstdint>
@@ -8,8 +8,8 @@
 namespace braxo {
 
 struct VersionTexts {
-  FixedText<5> version;
-  FixedText<27> banner;
+  FixedText<5> version;  // "3.5.0": written into the field-file header
+  FixedText<27> banner;  // "Version 3.5.0;  02 Apr 2002": printed by the run summary
 };
 inline VersionTexts version_texts;  // lives for the process
 

@@ -1,6 +1,6 @@
 // Stand-in for the fine-grid embedding until it is built: the domain count, the overall-grid
-// words the domain set-up keeps, the fine-grid switches and the volume-patch hook. Without fine
-// grids the run has one domain and the hook adds no patch.
+// words the domain set-up keeps, the fine-grid switches, the volume-patch hook and the per-domain
+// tables of a run. Without fine grids the run has one domain and the hook adds no patch.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +27,9 @@ inline Logical LFGEM5;
 
 // Extra patches for fine-grid volume objects: none without fine grids.
 inline void DEFVRS() {}
+
+// The per-domain tables at the start of a run: the one domain of the grid needs none.
+inline void DOMINI() {}
 
 inline void clear_domain_tables() {
   NUMDMN = 1;

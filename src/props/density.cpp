@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "control/env/trace_banner.hpp"
+#include "control/env/trace.hpp"
 #include "control/run_state.hpp"
 #include "control/startup_trace.hpp"
 #include "control/stop.hpp"

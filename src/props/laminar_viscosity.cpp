@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "control/env/trace_banner.hpp"
+#include "control/env/trace.hpp"
 #include "control/run_state.hpp"
 #include "control/stop.hpp"
 #include "models/chemistry/chemistry_models.hpp"

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "control/diag/diagnostic_prints.hpp"
-#include "control/env/trace_banner.hpp"
+#include "control/env/trace.hpp"
 #include "control/run_state.hpp"
 #include "control/startup_trace.hpp"
 #include "control/stop.hpp"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "control/diag/diagnostic_prints.hpp"
-#include "control/env/trace_banner.hpp"
+#include "control/env/trace.hpp"
 #include "control/run_state.hpp"
 #include "control/stop.hpp"
 #include "models/chemistry/chemistry_models.hpp"

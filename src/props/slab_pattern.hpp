@@ -9,7 +9,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "control/env/trace_banner.hpp"
+#include "control/env/trace.hpp"
 #include "control/run_state.hpp"
 #include "props/property_block.hpp"
 #include "rundata/blocks.hpp"

@@ -1,7 +1,7 @@
 // Thermal-expansion coefficient: SLBTHE and THERMEX.
 #include "props/thermal_expansion.hpp"
 
-#include "control/env/trace_banner.hpp"
+#include "control/env/trace.hpp"
 #include "control/run_state.hpp"
 #include "control/startup_trace.hpp"
 #include "control/stop.hpp"

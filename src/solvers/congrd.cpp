@@ -11,7 +11,7 @@
 #include "control/run_switches.hpp"
 #include "control/dispatcher.hpp"
 #include "control/env/system_routines.hpp"
-#include "control/env/trace_banner.hpp"
+#include "control/env/trace.hpp"
 #include "control/env/work_array_guard.hpp"
 #include "control/run_state.hpp"
 #include "control/stop.hpp"

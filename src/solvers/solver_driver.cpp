@@ -10,7 +10,7 @@
 #include "control/diag/diagnostic_prints.hpp"
 #include "control/run_switches.hpp"
 #include "control/dispatcher.hpp"
-#include "control/env/trace_banner.hpp"
+#include "control/env/trace.hpp"
 #include "control/run_state.hpp"
 #include "control/stop.hpp"
 #include "formula/stored_values.hpp"

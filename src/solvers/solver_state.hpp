@@ -52,6 +52,7 @@ inline EquationSet solver_set;
 
 // ---- Quantities of the built-in iteration (names as printed) ------------------------------------
 inline int32_t ITRN = 0;       // last iteration performed
+inline bool solver_debug = false;  // the run's DEBUG, copied by the run driver
 inline float SUMCOR = 0.0f;    // sum of |correction| of the iteration
 inline float TSTSUM = 0.0f;    // threshold for SUMCOR
 inline float SUMRES = 0.0f;    // sum of |residual| after the iteration

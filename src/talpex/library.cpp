@@ -11,7 +11,7 @@
 #include "apps/application_entries.hpp"
 #include "assembly/assembly_words.hpp"
 #include "bfc/body_fitted_entries.hpp"
-#include "control/env/trace_banner.hpp"
+#include "control/env/trace.hpp"
 #include "control/env/work_array_guard.hpp"
 #include "control/main_loop_words.hpp"
 #include "control/run_state.hpp"

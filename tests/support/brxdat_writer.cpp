@@ -324,6 +324,8 @@ BrxdatRun::BrxdatRun() {
   set("CARTES", true).set("ONEPHS", true).set("STEADY", true);
   set("NX", 1).set("NY", 1).set("NZ", 1);
   set("FSTEP", 1).set("LSTEP", 1).set("FSWEEP", 1).set("LSWEEP", 1).set("LITHYD", 1);
+  // The problem class of a one-phase run with nothing forced (0 would end the run).
+  set("IOPTN", 9);
   set("NPNAM1", MAX_NPNAM);
   // "QELM" keeps the configured names of the restart, dump and geometry files.
   set("NAMFI", "QELM").set("NSAVE", "QELM").set("NAMXYZ", "QELM");

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "control/env/file_references.hpp"
 #include "support/brxdat_writer.hpp"
 #include "support/run_solver.hpp"
 
@@ -18,23 +19,63 @@ namespace {
 
 [[noreturn]] void fail(const std::string& message) { throw KitError("case directory: " + message); }
 
-// The file references a run uses. Scratch units are 30 + the reference (unit 7 belongs to the
-// settings files themselves); the others use the reference number as unit, so that the window
-// output is unit 6 and the result file unit 14.
+// Every file reference the solver uses, with the unit as the reference number where that is
+// free: unit 7 belongs to the settings files, and the scratch stores of references 7 and 8 take
+// units 60 and 64, so that the per-track units of the particle tracker (the largest unit of the
+// table plus 1..40) keep clear of the trace unit 61 and the cycles file's unit 63.
 const ReferenceLine kReferences[] = {
-    {2, "scratch2", "previous-time stores", 32, 13, 2, "LENREC"},
-    {4, "scratch4", "variable slab stores", 34, 13, 2, "LENREC"},
+    {2, "scratch2", "previous-time stores", 2, 13, 2, "LENREC"},
+    {4, "scratch4", "variable slab stores", 4, 13, 2, "LENREC"},
     {6, "/dev/stdout", "window output", 6, 9, 1, "0"},
-    {7, "scratch7", "whole-field coefficient stores", 37, 13, 2, "LENREC"},
-    {8, "scratch8", "velocity-correction coefficient stores", 38, 13, 2, "LENREC"},
+    {7, "scratch7", "whole-field coefficient stores", 60, 13, 2, "LENREC"},
+    {8, "scratch8", "velocity-correction coefficient stores", 64, 13, 2, "LENREC"},
+    {9, "vfdata", "VF-DATA initial fields", 9, 2, 1, "0"},
     {10, "brxdat", "run data", 10, 2, 1, "0"},
+    {12, "xyz", "grid file of the pre-processor", 12, 2, 1, "0"},
+    {13, "xyzda", "grid file of the pre-processor, direct access", 13, 7, 1, "LENREC"},
     {14, "result", "printed results", 14, 3, 1, "0"},
+    {15, "gridda", "grid file saved, direct access", 15, 6, 1, "LENREC"},
+    {16, "bfcaxx", "body-fitted geometry store", 16, 6, 2, "LENREC"},
+    {17, "gridck", "grid file of the run, direct access", 17, 6, 2, "LENREC"},
+    {18, "bfcgeo", "body-fitted geometry restart", 18, 2, 1, "0"},
+    {19, "bfcgeo", "body-fitted geometry save", 19, 3, 1, "0"},
     {20, "phi", "restart fields", 20, 2, 1, "0"},
     {21, "phida", "restart fields, direct access", 21, 7, 1, "LENREC"},
     {22, "phi", "field dump", 22, 3, 1, "0"},
     {23, "phida", "field dump, direct access", 23, 6, 1, "LENREC"},
+    {24, "grid", "grid file saved", 24, 3, 1, "0"},
     {26, "stopjob", "stop file", 26, 2, 2, "0"},
+    {28, "props", "materials properties", 28, 2, 1, "0"},
+    {29, "ch4dat", "NOx data", 29, 2, 1, "0"},
+    {30, "distil", "distillation", 30, 3, 1, "0"},
+    {31, "parphi", "parabolic field file", 31, 3, 1, "0"},
+    {32, "pargrd", "parabolic grid file", 32, 3, 1, "0"},
+    {33, "parout", "parabolic output", 33, 3, 1, "0"},
+    {35, "parphida", "parabolic field file, direct access", 35, 6, 1, "LENREC"},
+    {36, "pargrdda", "parabolic grid file, direct access", 36, 6, 1, "LENREC"},
+    {37, "trkinl", "particle inlet data", 37, 2, 1, "0"},
+    {38, "trkcon", "particle continuation", 38, 3, 1, "0"},
+    {40, "trklst", "particle track listing", 40, 3, 1, "0"},
+    {42, "trkfil", "particle track file", 42, 3, 1, "0"},
+    {43, "check43", "self-check output", 43, 3, 1, "0"},
+    {44, "check44", "self-check output", 44, 3, 1, "0"},
+    {47, "trkgeo", "per-track geometry", 47, 3, 1, "0"},
+    {48, "trkone", "per-track listing", 48, 3, 1, "0"},
+    {51, "plotfile", "plot and replay file", 51, 3, 1, "0"},
+    {52, "patout", "patch outlines", 52, 3, 1, "0"},
+    {53, "fansys", "fan system curve", 53, 3, 1, "0"},
+    {54, "*fandata", "fan data", 54, 2, 1, "0"},
+    {55, "cklink", "kinetics link", 55, 14, 1, "0"},
+    {56, "tplink", "transport link", 56, 14, 1, "0"},
+    {57, "maskdef", "mask definitions", 57, 2, 1, "0"},
     {58, "q1", "input file", 58, 2, 1, "0"},
+};
+
+// Alternative names: the private link files, and the installation's mask definitions.
+const AlternativeLine kAlternatives[] = {
+    {55, 1, "PRIVATE/cklink"},
+    {56, 1, "PRIVATE/tplink"},
+    {57, 1, "*maskdef"},
 };
 
 std::string value_of(const std::vector<std::pair<std::string, std::string>>& keys,
@@ -80,6 +121,10 @@ bool keep_cases() {
 
 }  // namespace
 
+std::string AlternativeLine::text() const {
+  return std::to_string(iref) + "." + std::to_string(number) + ";" + name + ";";
+}
+
 std::string ReferenceLine::text() const {
   return std::to_string(iref) + ";" + name + ";" + comment + ";" + std::to_string(lu) + ";" +
          std::to_string(iopen) + ";" + std::to_string(iclose) + ";" + lrec;
@@ -90,6 +135,7 @@ SettingsFiles default_settings() {
   s.prefix = {{"CONFIG", "config"}, {"BRXCON", "*brxcon"}, {"COLDAT", "coldat"}};
   s.config = {{"BRXPRE", "./"}, {"DELIM", ";"}, {"LENREC", "100"}};
   s.references.assign(std::begin(kReferences), std::end(kReferences));
+  s.alternatives.assign(std::begin(kAlternatives), std::end(kAlternatives));
   // Pause OFF: a batch run never waits at the end-of-run prompt.
   s.qelm = {{"[Monitor]", "Pause", "OFF"},
             {"[Compression]", "Compress", "OFF"},
@@ -114,6 +160,7 @@ std::string SettingsFiles::brxcon_text() const {
       "* File references of BRAXO, one line each: IREF;name;comment;LU;IOPEN;ICLOSE;LREC\n"
       "BRXREF\n";
   for (const ReferenceLine& r : references) text += r.text() + "\n";
+  for (const AlternativeLine& a : alternatives) text += a.text() + "\n";
   return text + "END\n";
 }
 
@@ -148,6 +195,35 @@ const ReferenceLine* SettingsFiles::reference(int iref) const {
   return nullptr;
 }
 
+bool SettingsFiles::phida() const {
+  // As the PREFIX reader takes a logical key: T or t in the two characters after "=".
+  return value_of(prefix, "PHIDA").substr(0, 2).find_first_of("Tt") != std::string::npos;
+}
+
+namespace {
+// The reference's file name when the reference reader keeps its line, else empty.
+std::string kept_name(const SettingsFiles& s, int iref) {
+  const ReferenceLine* r = s.reference(iref);
+  if (r == nullptr || field_reference_unused(iref, s.phida())) return {};
+  return r->name;
+}
+// The restart unit word as the run set-up forms it.
+int restart_unit_word(const SettingsFiles& s) {
+  const ReferenceLine* text = s.reference(TEXT_RESTART_REF);
+  if (text != nullptr && !kept_name(s, TEXT_RESTART_REF).empty() && text->lu != 0) return -text->lu;
+  const ReferenceLine* direct = s.reference(DIRECT_RESTART_REF);
+  return direct != nullptr && !kept_name(s, DIRECT_RESTART_REF).empty() ? direct->lu : 0;
+}
+}  // namespace
+
+std::string SettingsFiles::restart_file() const {
+  return kept_name(*this, restart_file_reference(restart_unit_word(*this)));
+}
+
+std::string SettingsFiles::dump_file() const {
+  return kept_name(*this, dump_file_reference(restart_unit_word(*this)));
+}
+
 std::vector<std::pair<std::string, std::string>> installation_files(const SettingsFiles& s) {
   return {{"prefix", s.prefix_text()},
           {s.config_name(), s.config_text()},
@@ -156,11 +232,12 @@ std::vector<std::pair<std::string, std::string>> installation_files(const Settin
 }
 
 // ---- A case directory -------------------------------------------------------------------------
-CaseDirectory::CaseDirectory() : settings_(default_settings()) {
+CaseDirectory::CaseDirectory(SettingsPlace place)
+    : settings_(default_settings()), own_settings_(place == case_settings) {
   std::string name = directory_template();
   if (mkdtemp(name.data()) == nullptr) fail("cannot make a directory like " + name);
   path_ = name;
-  write_settings();
+  if (own_settings_) write_settings();
 }
 
 CaseDirectory::~CaseDirectory() {
@@ -248,7 +325,8 @@ void CaseDirectory::set_qelm(std::string_view section, std::string_view key,
   write_settings();
 }
 
-void CaseDirectory::write_settings() const {
+void CaseDirectory::write_settings() {
+  own_settings_ = true;
   for (const auto& [name, text] : installation_files(settings_)) write_file(name, text);
 }
 

@@ -9,6 +9,9 @@
 // The directory is removed when the object goes, unless the environment variable
 // BRAXO_KEEP_CASES is set (to anything but 0), which keeps it and names it on standard error.
 //
+// CaseDirectory dir(CaseDirectory::installation_settings) writes no settings files: the run
+// falls back on the installation's (share/braxo), and the kit's settings() describe those.
+//
 // The settings are those of the installation (share/braxo/ holds the same texts): PREFIX names
 // CONFIG and the colour-data file; CONFIG gives the program prefix "./" so that "*" names are
 // files of the working directory; brxcon maps the file references a run uses to files of the
@@ -38,6 +41,14 @@ struct ReferenceLine {
   std::string text() const;
 };
 
+// An alternative name of a reference: N.M;name; (alternative M of reference N).
+struct AlternativeLine {
+  int iref = 0;
+  int number = 0;
+  std::string name{};
+  std::string text() const;
+};
+
 struct QelmSetting {
   std::string section;  // with its brackets: "[Monitor]"
   std::string key;
@@ -49,6 +60,7 @@ struct SettingsFiles {
   std::vector<std::pair<std::string, std::string>> prefix;  // KEY, value, in file order
   std::vector<std::pair<std::string, std::string>> config;
   std::vector<ReferenceLine> references;  // in increasing IREF
+  std::vector<AlternativeLine> alternatives;  // after the references, in order of M
   std::vector<QelmSetting> qelm;
 
   std::string prefix_text() const;
@@ -60,6 +72,12 @@ struct SettingsFiles {
   std::string config_name() const;
   std::string brxcon_name() const;
   const ReferenceLine* reference(int iref) const;
+  // The files of the field files that a run uses, by the solver's own rule: PHIDA chooses the
+  // direct-access pair (references 21 and 23) over the text pair (20 and 22). Empty when the
+  // reference is not configured.
+  std::string restart_file() const;
+  std::string dump_file() const;
+  bool phida() const;
 };
 
 // The installation's settings: what share/braxo/ holds and what every case starts from.
@@ -69,7 +87,8 @@ std::vector<std::pair<std::string, std::string>> installation_files(const Settin
 
 class CaseDirectory {
  public:
-  CaseDirectory();
+  enum SettingsPlace { case_settings, installation_settings };
+  explicit CaseDirectory(SettingsPlace place = case_settings);
   ~CaseDirectory();
   CaseDirectory(const CaseDirectory&) = delete;
   CaseDirectory& operator=(const CaseDirectory&) = delete;
@@ -85,7 +104,8 @@ class CaseDirectory {
   std::vector<std::string> read_lines(std::string_view name) const;
 
   // Settings: a key line of PREFIX or CONFIG (replaced when the key is there, else added), a
-  // reference line (replaced by IREF, else added), a qelm.ini key.
+  // reference line (replaced by IREF, else added), a qelm.ini key. A case on the installation's
+  // settings gets its own settings files with the first change.
   void set_prefix(std::string_view key, std::string_view value);
   void set_config(std::string_view key, std::string_view value);
   void set_reference(const ReferenceLine& line);
@@ -94,9 +114,10 @@ class CaseDirectory {
   const SettingsFiles& settings() const { return settings_; }
 
  private:
-  void write_settings() const;
+  void write_settings();
   std::string path_;
   SettingsFiles settings_;
+  bool own_settings_ = true;
 };
 
 }  // namespace braxo::testing_support

@@ -12,11 +12,17 @@
 #include "control/dispatcher.hpp"
 #include "control/env/file_opening.hpp"
 #include "control/env/file_references.hpp"
+#include "control/env/settings_files.hpp"
+#include "control/env/trace.hpp"
+#include "control/main_program.hpp"
+#include "control/run_defaults.hpp"
+#include "control/run_driver.hpp"
 #include "control/run_state.hpp"
 #include "control/run_switches.hpp"
 #include "control/setup_switches.hpp"
 #include "control/startup_trace.hpp"
 #include "control/stop.hpp"
+#include "control/version.hpp"
 #include "finegrid/cut_cell_register.hpp"
 #include "finegrid/domain_tables.hpp"
 #include "gbfc/cell_volumes.hpp"
@@ -24,8 +30,8 @@
 #include "models/radiation/radiation_words.hpp"
 #include "multiblock/multiblock_storage.hpp"
 #include "objects/object_domains.hpp"
-#include "props/velocity_stores.hpp"
 #include "objects/object_setup.hpp"
+#include "objects/object_tables.hpp"
 #include "platform/recio/recio.hpp"
 #include "props/materials.hpp"
 #include "props/property_block.hpp"
@@ -38,6 +44,7 @@
 #include "talpex/library.hpp"
 #include "talpex/stage_actions.hpp"
 #include "window/monitor/monitor_words.hpp"
+#include "props/velocity_stores.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/input/convergence_controller.hpp"
 #include "rundata/input/materials_table.hpp"
@@ -49,6 +56,7 @@
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/property_selectors.hpp"
+#include "rundata/layout/storage_layout.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/neighbour_indexes.hpp"
 #include "rundata/patches/patch_tables.hpp"
@@ -184,7 +192,11 @@ void reset_global_state() {
   clear_domain_tables();
   material_records.clear();
   IZEQNZ = false;
-  program_prefix.clear();
+  clear(ALTNTB);
+  prefix_settings = PrefixSettings{};
+  config_settings = ConfigSettings{};
+  settings_program = 0;
+  settings_folder.clear();
   q1_line = "";
   q1_line_number = 0;
   NFPRPS = NMATST = IMAT1 = IMAT2 = 0;
@@ -278,6 +290,25 @@ void reset_global_state() {
   normal_stop_line_written = false;
   run_clock_seconds = 0;
   DBBRX = false;
+  IRUN = 0;
+  clear(FLDRED);
+  clear(RUN_LOGICALS);
+  run_driver = RunDriverState{};
+  reset_brxset();
+  geometry_unit_word = 0;
+  geometry_file_word = "";
+  work_array_length = 0;
+  clear_timing_table();
+  version_texts = VersionTexts{};
+  PATTYP = PATCH_TYPE_NAMES;
+  clear(OBJTYPL);
+  builtin_object_types = BUILTIN_OBJECT_TYPES;
+  clear(IDENTITY_TABLE);
+  clear(OBJNMT);
+  moving_object_tables = MovingObjectTables{};
+  run_data_limits = {MAX_NPHI, MAX_NLSG, MAX_NISG, MAX_NRSG, MAX_NCSG,
+                     MAX_NLG,  MAX_NIG,  MAX_NRG,  MAX_NCG,  MAX_NPNAM};
+  solver_debug = false;
 }
 
 void set_property_selector_codes() {

@@ -29,6 +29,20 @@ int milliseconds_until(Clock::time_point deadline) {
   return left.count() <= 0 ? 0 : static_cast<int>(std::min<long long>(left.count(), 1 << 30));
 }
 
+// The test's environment with the given variables set or replaced.
+std::vector<std::string> environment_with(const Environment& changes) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string entry(*e);
+    const std::string name = entry.substr(0, entry.find('='));
+    bool replaced = false;
+    for (const auto& [n, v] : changes) replaced = replaced || n == name;
+    if (!replaced) env.push_back(entry);
+  }
+  for (const auto& [n, v] : changes) env.push_back(n + "=" + v);
+  return env;
+}
+
 int exit_status_of(int wait_status) {
   if (WIFEXITED(wait_status)) return WEXITSTATUS(wait_status);
   if (WIFSIGNALED(wait_status)) return 128 + WTERMSIG(wait_status);
@@ -38,7 +52,8 @@ int exit_status_of(int wait_status) {
 }  // namespace
 
 SolverRun run_program(const std::string& program, const std::vector<std::string>& arguments,
-                      const std::string& directory, double time_limit_seconds) {
+                      const std::string& directory, double time_limit_seconds,
+                      const Environment& environment) {
   SolverRun run;
   int out_pipe[2], err_pipe[2];
   if (pipe2(out_pipe, O_CLOEXEC) != 0) {
@@ -64,8 +79,13 @@ SolverRun run_program(const std::string& program, const std::vector<std::string>
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
+  std::vector<std::string> env_entries = environment_with(environment);
+  std::vector<char*> envp;
+  for (std::string& e : env_entries) envp.push_back(e.data());
+  envp.push_back(nullptr);
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  const int spawned =
+      posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   close(out_pipe[1]);
   close(err_pipe[1]);
@@ -132,13 +152,14 @@ std::string solver_binary() {
   return std::string(BRAXO_BUILD_TREE) + "/bin/braxo";
 }
 
-SolverRun run_solver(const CaseDirectory& dir, double time_limit_seconds) {
+SolverRun run_solver(const CaseDirectory& dir, double time_limit_seconds,
+                     const Environment& environment) {
   const std::string binary = solver_binary();
   if (!std::filesystem::exists(binary)) {
     ADD_FAILURE() << "no solver at " << binary << ": build the braxo target";
     return {};
   }
-  SolverRun run = run_program(binary, {}, dir.path(), time_limit_seconds);
+  SolverRun run = run_program(binary, {}, dir.path(), time_limit_seconds, environment);
   if (run.timed_out)
     ADD_FAILURE() << "the solver ran past the time limit of " << time_limit_seconds << " s in "
                   << dir.path() << " and was killed; its standard output:\n"

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/case_directory.hpp"
@@ -19,11 +20,15 @@ struct SolverRun {
   std::string err;         // standard error
 };
 
+// Environment variables set for the program run ("NAME", "value"), on top of the test's own.
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
 // Runs `program` with `arguments` in `directory`, standard input empty, standard output and
 // error captured. A program still running after `time_limit_seconds` is killed (timed_out).
 // A program that cannot be started gives exit status 127 and the reason in `err`.
 SolverRun run_program(const std::string& program, const std::vector<std::string>& arguments,
-                      const std::string& directory, double time_limit_seconds);
+                      const std::string& directory, double time_limit_seconds,
+                      const Environment& environment = {});
 
 // The solver executable: $BRAXO_BINARY_DIR/bin/braxo when the variable is set, else bin/braxo of
 // the build tree the tests were built in.
@@ -31,7 +36,8 @@ std::string solver_binary();
 
 // Runs the solver in the case directory. A run past the time limit, or a missing solver, fails
 // the running test.
-SolverRun run_solver(const CaseDirectory& dir, double time_limit_seconds = 60);
+SolverRun run_solver(const CaseDirectory& dir, double time_limit_seconds = 60,
+                     const Environment& environment = {});
 
 // A file whole, or as lines without their line ends; a file that cannot be read fails the
 // running test and reads as empty.

@@ -36,10 +36,10 @@ TEST(BrxdatWriter, MinimalRunIsEveryRecordInItsFormat) {
   EXPECT_EQ(lines[0],
             "TFFTFFFFFFFFFFFFFFTFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF");
   EXPECT_EQ(lines[1], "FFFFFF");
-  // IDAT: 18 lines of 7 (the last holds NPHI alone): NX NY NZ; IRUNN (18); NRUN (22), LITHYD,
-  // FSTEP, LSTEP, FSWEEP, LSWEEP; the fraction counts (41..43); NPNAM1 (97).
+  // IDAT: 18 lines of 7 (the last holds NPHI alone): NX NY NZ; IRUNN (18), IOPTN (19); NRUN (22),
+  // LITHYD, FSTEP, LSTEP, FSWEEP, LSWEEP; the fraction counts (41..43); NPNAM1 (97).
   EXPECT_EQ(lines[2], "         1         1         1" + zeros(4));
-  EXPECT_EQ(lines[4], zeros(3) + "         1" + zeros(3));
+  EXPECT_EQ(lines[4], zeros(3) + "         1         9" + zeros(2));
   EXPECT_EQ(lines[5], "         1         1         1         1         1         1         0");
   EXPECT_EQ(lines[7], zeros(5) + "         1         1");
   EXPECT_EQ(lines[8], "         1" + zeros(6));
@@ -79,7 +79,7 @@ TEST(BrxdatWriter, RunWithoutDataIsLdatAndIdatOnly) {
   const std::string skipped = file.run(2).records(2, 3);
   const std::vector<std::string> lines = lines_of(skipped);
   ASSERT_EQ(lines.size(), 20u);
-  EXPECT_EQ(lines[4], zeros(3) + "         2" + zeros(3));  // IRUNN 2
+  EXPECT_EQ(lines[4], zeros(3) + "         2         9" + zeros(2));  // IRUNN 2, IOPTN
   EXPECT_EQ(lines[5], "         3         1         1         1         1      -999         0");
   EXPECT_EQ(text, file.run(1).records(1, 3) + skipped + file.run(3).records(3, 3));
   EXPECT_EQ(file.run(3).written(3, 3).blocks.IDAT[22], 3);

@@ -44,7 +44,7 @@ TEST(CaseDirectory, HoldsTheSettingsFilesOfARunAndGoesAway) {
     for (const char* line : {"6;/dev/stdout;window output;6;9;1;0", "10;brxdat;run data;10;2;1;0",
                              "14;result;printed results;14;3;1;0", "20;phi;restart fields;20;2;1;0",
                              "23;phida;field dump, direct access;23;6;1;LENREC",
-                             "2;scratch2;previous-time stores;32;13;2;LENREC",
+                             "2;scratch2;previous-time stores;2;13;2;LENREC", "55.1;PRIVATE/cklink;",
                              "26;stopjob;stop file;26;2;2;0", "58;q1;input file;58;2;1;0"})
       EXPECT_TRUE(contains(brxcon, line)) << line;
 
@@ -66,6 +66,7 @@ TEST(CaseDirectory, TakesTheTestsOwnSettingsAndFiles) {
   dir.set_config("BRXPRE", dir.path() + "/");
   dir.set_reference({.iref = 10, .name = "mydata", .comment = "run data", .lu = 10, .iopen = 2});
   dir.set_reference({.iref = 30, .name = "distil", .lu = 30, .iopen = 3});
+  dir.set_reference({.iref = 59, .name = "extra", .lu = 59, .iopen = 3});
   dir.remove_reference(58);
   dir.set_qelm("[Monitor]", "Pause", "ON");
   dir.set_qelm("[FTN386]", "32bittext", "ON");
@@ -85,9 +86,14 @@ TEST(CaseDirectory, TakesTheTestsOwnSettingsAndFiles) {
   const std::vector<std::string> brxcon = dir.read_lines("brxcon");
   EXPECT_TRUE(contains(brxcon, "10;mydata;run data;10;2;1;0"));
   EXPECT_FALSE(contains(brxcon, "10;brxdat;run data;10;2;1;0"));
+  EXPECT_TRUE(contains(brxcon, "30;distil;;30;3;1;0"));
+  // A new reference goes in order among the others; the alternative names follow them all.
   auto end = std::find(brxcon.begin(), brxcon.end(), "END");
   ASSERT_NE(end, brxcon.end());
-  EXPECT_EQ(*(end - 1), "30;distil;;30;3;1;0");
+  EXPECT_EQ(*(end - 1), "57.1;*maskdef;");
+  auto extra = std::find(brxcon.begin(), brxcon.end(), "59;extra;;59;3;1;0");
+  ASSERT_NE(extra, brxcon.end());
+  EXPECT_EQ(*(extra - 1), "57;maskdef;mask definitions;57;2;1;0");
   EXPECT_FALSE(contains(brxcon, "58;q1;input file;58;2;1;0"));
 
   const std::vector<std::string> qelm = dir.read_lines("qelm.ini");

@@ -5,7 +5,7 @@
 
 #include "control/diag/diagnostic_prints.hpp"
 #include "control/diag/print_values.hpp"
-#include "control/env/trace_banner.hpp"
+#include "control/env/trace.hpp"
 #include "control/env/work_array_guard.hpp"
 #include "control/run_switches.hpp"
 #include "formula/field_heading.hpp"

@@ -1,16 +1,11 @@
-// Stand-ins for the PREFIX and CONFIG readers until the settings-file readers are built: the
-// configured texts stay as they are (blank in a run; tests fill them), RDPREF only builds the
-// derived names from them, and both mark the configuration as read.
+// Stand-in for the tool-location reader until it is built: the configured texts stay as they are
+// (blank in a run; tests fill them), RDPREF only builds the derived names from them and marks the
+// configuration as read.
 #include "control/env/configuration_texts.hpp"
 
 #include <string>
 
 namespace braxo {
-
-int CONFGZZ(int32_t /*IPROG*/) {
-  configuration_texts.read = true;
-  return 0;
-}
 
 int RDPREF() {
   ConfigurationTexts& c = configuration_texts;

@@ -33,8 +33,6 @@ struct ConfigurationTexts {
 };
 inline ConfigurationTexts configuration_texts;  // lives for the process
 
-// Reads PREFIX, CONFIG and the file-reference table for program IPROG. Result 0.
-int CONFGZZ(int32_t IPROG);
 // Reads the tool locations of CONFIG and builds the derived names. Result 0.
 int RDPREF();
 

@@ -1,41 +1,55 @@
-// Opening files by reference number.
+// Opening files by reference number, and naming a reference's file in messages.
 //
-// Stand-in for the opening routines of the file-reference table until they are built: OPENF
-// opens every kind of the table's open kinds (1..20) with the reference's name, unit and record
-// length, and gives -999 for an unconfigured kind; it writes no traces, stops on no kind and
-// knows no alternative names. FNDFIL expands a leading "*" with the program prefix only. OPENRQ
-// stops the run when the open fails; FILREP writes its line to the screen unit.
+// The reference's configured name is expanded into a path (FNDFIL), its unit is opened with the
+// open kind IOPEN of the table and flagged open. Open kinds:
+//   1        old, formatted; a failure stops the program (the settings files)
+//   2 10 11  old, formatted                 3 4  unknown, formatted
+//   5        old, formatted, direct, LREC
+//   6        unknown, unformatted, direct, LREC; closed with delete, opened again as new
+//   7        the unit closed first; old, unformatted, direct, LREC
+//   8        the file name only             9    the file name only; a failure stops
+//   12       as 6, formatted                13   scratch, unformatted, direct, LREC
+//   14       old, unformatted, sequential   15 19  nothing opened; the unit counts as open
+//   16       scratch, formatted, direct     17   new, formatted, sequential
+//   18       old, unformatted, direct, read-only
+//   20       old, formatted; failing that the installation's copy; a failure stops (PREFIX)
+// Any other kind opens nothing and gives -999.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "util/word_types.hpp"
+
 namespace braxo {
 
-// Stand-in for the program prefix of the CONFIG file: replaces a leading "*" of file names.
-inline std::string program_prefix;
+inline constexpr int32_t STATUS_NO_ALTERNATIVE = -1;
+inline constexpr int32_t STATUS_NOT_CONFIGURED = -999;
 
-// The path of a configured file name: a leading "*" becomes the program prefix.
-std::string FNDFIL(std::string_view name);
+// The path of a configured name: "*" becomes the program prefix and CPOST follows; "PRIVATE/"
+// becomes LPRE and LPOST follows; any other name stands as it is. A relative program prefix of
+// the installation's settings is taken in the installation folder. Cut to `pathlen` characters
+// (the open uses 128), without trailing blanks.
+std::string FNDFIL(std::string_view name, std::size_t pathlen = 128);
 
-// Opens the file of reference `ref` with the attributes of its table entry, closing what the
-// reference had open first. status: negative on entry asks for a quiet open; on return 0 when
-// opened, the record layer's status of a failed open, or -999 for a kind that opens nothing.
-int OPENF(int32_t ref, int32_t& status);
+// Opens reference REF (1..100, or alternative REF div 100 of reference REF mod 100), closing
+// what the reference had open first. STATUS: negative on entry asks for a quiet open; on return
+// 0 when opened, the record layer's status of a failed open, -1 for a missing alternative,
+// -999 for an unconfigured reference. Result 0.
+int OPENF(int32_t REF, int32_t& STATUS);
+// As OPENF, but a failure ends the program: "Unable to open the called-for file" and WAYOUT 1.
+int OPENRQ(int32_t REF);
 
-// Opens the reference with OPENF; a failure writes "Unable to open the called-for file" and
-// "Does it exist?" and ends the program with code 1.
-int OPENRQ(int32_t ref);
-
-// The reference's expanded file name fitted into `width` characters ("..." and its end when
+// The expanded path of REFNAM(REF) fitted into maxlen characters ("..." and its end when
 // longer).
-std::string REFSHO(int32_t ref, int32_t width);
+std::string REFSHO(int32_t REF, std::size_t maxlen);
+// A report line: the text (40 characters for FILREP, 24 for FILRPS) and the file's path in 24
+// characters, to the window output; nothing when the print-out is off (NULLPR).
+void FILREP(std::string_view TEXT, int32_t REF);
+void FILRPS(std::string_view TEXT, int32_t REF);
 
-// Unless the printed output is off: one line of a blank, the 40-character text, a blank and the
-// reference's file name in 24 characters, to the screen unit.
-int FILREP(std::string_view text, int32_t ref);
-// The same with a 24-character text.
-int FILRPS(std::string_view text, int32_t ref);
+// A text fitted into `width` columns: blank-padded, or "..." and its last width-3 characters.
+std::string fit_path(std::string_view path, std::size_t width);
 
 }  // namespace braxo

@@ -1,13 +1,21 @@
-// Closing files by reference.
-//
-// Stand-in: closes the reference's unit by its disposal but writes none of the open/close
-// traces and knows no alternative names; the settings-file readers and the open routines replace
-// it.
+// Unit open flags, alternative names and closing by reference.
 #include "control/env/file_references.hpp"
 
+#include "control/env/settings_files.hpp"
 #include "platform/recio/recio.hpp"
 
 namespace braxo {
+
+namespace {
+
+// The trace of a close: on the screen unit when DBGFIL is set.
+void trace_close(int32_t unit, std::string_view what) {
+  const int32_t message_unit = screen_unit();
+  if (!prefix_settings.DBGFIL || message_unit <= 0) return;
+  recio::write_formatted(message_unit, "(1X,'FILE ON LU: ',I3,A)", {unit, what});
+}
+
+}  // namespace
 
 bool unit_flagged_open(int32_t unit) {
   return unit >= 1 && unit <= MAXUNIT_FLAGS && UOPEN[unit];
@@ -17,20 +25,50 @@ void flag_unit_open(int32_t unit, bool open) {
   if (unit >= 1 && unit <= MAXUNIT_FLAGS) UOPEN[unit] = open;
 }
 
+int32_t UNITSL(int32_t n, int32_t m, bool enter) {
+  if (m == 0) return 0;
+  int32_t found = 0;
+  for (int32_t slot = 1; slot <= MAXALT; ++slot) {
+    if (ALTNTB[slot].ref == n) {
+      if (++found == m) return slot;
+    } else if (ALTNTB[slot].ref == 0) {
+      if (found < m - 1 || !enter) return -1;
+      ALTNTB[slot].ref = n;
+      return slot;
+    }
+  }
+  return -1;
+}
+
+FixedText<48> REFNAM(int32_t ref) {
+  const int32_t n = ref % 100;
+  const int32_t slot = UNITSL(n, ref / 100, false);
+  if (slot < 0) return FixedText<48>("NO FILE FOUND");
+  if (slot > 0) return ALTNTB[slot].name;
+  const FileReference* r = file_reference(n);
+  return r != nullptr ? r->name : FixedText<48>();
+}
+
 int CLOSEF(int32_t ref) {
-  if (ref < 1 || ref > MAXREF) return 0;
-  const FileReference& r = FREFTB[ref];
-  flag_unit_open(r.LU, false);
-  if (r.ICLOSE == 3 || r.LU <= 0) return 0;
-  recio::close_unit(r.LU, r.ICLOSE == 2 ? recio::CloseDisposal::Delete
-                                        : recio::CloseDisposal::Keep);
+  const FileReference* r = file_reference(ref);
+  if (r == nullptr) return 0;
+  const int32_t unit = r->LU;
+  flag_unit_open(unit, false);
+  if (r->ICLOSE == 3) {
+    trace_close(unit, " NOT CLOSED");
+    return 0;
+  }
+  const bool remove = r->ICLOSE == 2;
+  trace_close(unit, remove ? " CLOSED AND DELETED." : " CLOSED AND KEPT.");
+  if (unit > 0) {
+    recio::close_unit(unit, remove ? recio::CloseDisposal::Delete : recio::CloseDisposal::Keep);
+  }
   return 0;
 }
 
 int CLOSIF(int32_t ref) {
-  const int32_t r = ref % 100;
-  if (r < 1 || r > MAXREF) return 0;
-  if (FREFTB[r].LU > 0 && unit_flagged_open(FREFTB[r].LU)) CLOSEF(r);
+  const FileReference* r = file_reference(ref % 100);
+  if (r != nullptr && r->LU > 0 && unit_flagged_open(r->LU)) CLOSEF(ref % 100);
   return 0;
 }
 

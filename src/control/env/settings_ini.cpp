@@ -1,69 +1,188 @@
-// Stand-in for the qelm.ini reader until the settings-file readers are built: reads qelm.ini of
-// the working directory only (not the installation's copy), with the reader's rules for
-// headers, keys and values; a file that cannot be read is a missing key.
+// The qelm.ini reader and the backdrop colour of the model view.
 #include "control/env/settings_ini.hpp"
 
 #include <algorithm>
-#include <fstream>
+#include <cctype>
 
+#include "control/env/installation.hpp"
+#include "control/stop.hpp"
+#include "platform/recio/recio.hpp"
 #include "window/console/text_words.hpp"
+#include "window/display/palette.hpp"
 
 namespace braxo {
 
 namespace {
 
+constexpr int32_t INI_UNIT = 99;
 constexpr std::size_t LINE_WIDTH = 80;
 constexpr std::size_t NAME_WIDTH = 30;
 constexpr std::size_t WORD_WIDTH = 20;
 
 std::string upper(std::string_view s) {
   std::string out(s);
-  UPCASE(out, static_cast<int32_t>(out.size()));
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return out;
+}
+
+// A section or key as the reader compares it: its first 30 characters, upper case, trimmed.
+std::string name_of(std::string_view s) {
+  return upper(trim_right(s.substr(0, std::min(s.size(), NAME_WIDTH))));
+}
+
+// The key line found: the line in upper case and its words.
+struct KeyLine {
+  std::string line;
+  FixedText<WORD_WIDTH> words[MAX_LINE_WORDS + 1];
+  int32_t lengths[MAX_LINE_WORDS + 1] = {};
+  int32_t count = 0;
+};
+
+bool open_ini_file() {
+  recio::OpenOptions options;
+  options.status = recio::FileStatus::Old;
+  options.file = "qelm.ini";
+  if (recio::open_unit(INI_UNIT, options) == recio::IO_OK) return true;
+  options.file = installation_file("qelm.ini");
+  return recio::open_unit(INI_UNIT, options) == recio::IO_OK;
+}
+
+// A read error of the file itself, not its end: the line and a stop.
+[[noreturn]] void read_error(std::string_view line) {
+  recio::close_unit(INI_UNIT, recio::CloseDisposal::Keep);
+  recio::write_list(6, {"Error found in qelm.ini on line:"});
+  recio::write_formatted(6, "(A80)", {line});
+  immediate_stop();
+}
+
+// The next line, first 80 characters, upper case; false at the end of the file.
+bool next_line(std::string& line) {
+  std::string raw;
+  const int status = recio::read_line(INI_UNIT, raw);
+  if (status == recio::IO_END_OF_FILE) return false;
+  if (status != recio::IO_OK) read_error(line);
+  line = upper(std::string_view(raw).substr(0, std::min(raw.size(), LINE_WIDTH)));
+  return true;
+}
+
+// The first line after SECTION's header whose first word is KEY.
+bool find_key_line(std::string_view section, std::string_view key, KeyLine& found) {
+  if (!open_ini_file()) return false;
+  recio::rewind_unit(INI_UNIT);
+  const std::string header = name_of(section);
+  const FixedText<NAME_WIDTH> wanted(name_of(key));
+  bool ok = false;
+  std::string line;
+  while (next_line(line)) {
+    if (trim_right(line) == header) {
+      ok = true;
+      break;
+    }
+  }
+  while (ok && (ok = next_line(line))) {
+    SPLTLN(line, found.words, found.count, std::span<int32_t>(found.lengths),
+           static_cast<int32_t>(line.size()));
+    // Words are compared in 20 characters: a key longer than that never matches.
+    if (found.count >= 1 && text_equal(found.words[1].view(), wanted.view())) {
+      found.line = line;
+      break;
+    }
+  }
+  recio::close_unit(INI_UNIT, recio::CloseDisposal::Keep);
+  return ok;
+}
+
+int32_t value_index(const KeyLine& k) {
+  return k.count >= 2 && k.lengths[2] == 1 && k.words[2] == "=" ? 3 : 2;
+}
+
+int32_t integer_word(const KeyLine& k, int32_t v) {
+  int32_t value = 0;
+  return integer_of_word(k.words[v].trimmed(), value) && k.lengths[v] <= int32_t{WORD_WIDTH}
+             ? value
+             : 0;
 }
 
 }  // namespace
 
 int INIRD(int32_t KIND, std::string_view SECTION, std::string_view KEY, float& RVAL,
           int32_t& IVAL, bool& LVAL, std::string& TEXT) {
-  std::ifstream in("qelm.ini");
-  if (!in) return 0;
-  const std::string section = upper(trim_right(SECTION.substr(0, std::min(SECTION.size(), NAME_WIDTH))));
-  const std::string key = upper(trim_right(KEY.substr(0, std::min(KEY.size(), NAME_WIDTH))));
-  if (key.size() > WORD_WIDTH) return 0;
-  std::string raw;
-  bool in_section = false;
-  while (std::getline(in, raw)) {
-    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-    const std::string line = upper(raw.substr(0, std::min(raw.size(), LINE_WIDTH)));
-    if (!in_section) {
-      in_section = trim_right(line) == section;
-      continue;
+  KeyLine k;
+  if (!find_key_line(SECTION, KEY, k)) return 0;
+  const int32_t v = value_index(k);
+  const std::string_view word = k.words[v].trimmed();
+  // A word cut to its 20 characters is no number.
+  const bool whole = k.lengths[v] <= int32_t{WORD_WIDTH};
+  switch (KIND) {
+    case 1: {
+      float value = 0.0f;
+      RVAL = whole && real_of_word(word, value) ? value : 0.0f;
+      break;
     }
-    SPLT20(line, static_cast<int32_t>(line.size()));
-    if (WRDTAB.NCMDWD < 1 || !WRDEQ(1, key)) continue;
-    const int32_t v = WRDEQ(2, "=") && WRDTAB.LCMDWD[2] == 1 ? 3 : 2;
-    switch (KIND) {
-      case 1: RVAL = WRDREA(v); break;
-      case 2: IVAL = WRDINT(v); break;
-      case 3: LVAL = WRDEQ(v, "ON"); break;
-      case 4: {
-        std::string value(WRDTAB.CMDWRD[std::min(v, MAX_LINE_WORDS)].trimmed());
-        if (v <= WRDTAB.NCMDWD && WRDTAB.LCMDWD[v] > static_cast<int32_t>(WORD_WIDTH)) {
-          // A long word is taken from the line, from its start to the end of the line.
-          const std::size_t at = line.find(value);
-          if (at != std::string::npos) value = line.substr(at);
-        }
-        const std::size_t width = TEXT.size();
-        TEXT.assign(width, ' ');
-        std::copy_n(value.begin(), std::min(width, value.size()), TEXT.begin());
-        break;
+    case 2:
+      IVAL = integer_word(k, v);
+      break;
+    case 3:
+      LVAL = word == "ON";
+      break;
+    case 4: {
+      std::string value(word);
+      if (k.lengths[v] > int32_t{WORD_WIDTH}) {
+        // A long word is taken from the line, from its start to the end of the line.
+        const std::size_t at = k.line.find(value);
+        if (at != std::string::npos) value = k.line.substr(at);
       }
-      default: break;
+      store_word(TEXT, value);
+      break;
     }
-    return 0;
+    default:
+      break;
   }
   return 0;
+}
+
+void VRBGCL(int32_t& R, int32_t& G, int32_t& B) {
+  R = G = B = 0;
+  KeyLine k;
+  if (!find_key_line("[FTN386]", "VR_Background", k)) return;
+  if (k.count == 5) {
+    R = integer_word(k, 3);
+    G = integer_word(k, 4);
+    B = integer_word(k, 5);
+    return;
+  }
+  const std::string_view value = k.words[value_index(k)].trimmed();
+  struct Named {
+    std::string_view name;
+    int32_t r, g, b;
+  };
+  static constexpr Named colours[] = {{"WHITE", 255, 255, 255},
+                                      {"RED", 255, 0, 0},
+                                      {"GREEN", 0, 255, 0},
+                                      {"BLUE", 0, 0, 255},
+                                      {"BLACK", 0, 0, 0}};
+  for (const Named& c : colours) {
+    if (value == c.name) {
+      R = c.r;
+      G = c.g;
+      B = c.b;
+      return;
+    }
+  }
+  B = integer_word(k, 3);
+  R = B < 256 ? -99 : 0;
+}
+
+void VRBGPX(int32_t& INDEX) {
+  int32_t r = 0, g = 0, b = 0;
+  VRBGCL(r, g, b);
+  INDEX = r < 0 ? b : PALIDX(r, g, b);
+}
+
+int32_t PALIDX(int32_t R, int32_t G, int32_t B) {
+  int32_t index = 0;
+  FindPaletteIndex(R, G, B, index);
+  return std::max(index, 0);
 }
 
 }  // namespace braxo

@@ -1,4 +1,6 @@
-// The check point of the work array: the guard words at its start must be unharmed.
+// The check point of the work array: under DEBUG and SEARCH it prints a watched word, with
+// INCHCK it stops the run when a watched element of F leaves its range, and it always verifies
+// the guard words F(1)..F(9).
 #pragma once
 
 #include <cstdint>
@@ -6,8 +8,8 @@
 
 namespace braxo {
 
-// Verifies the guard words F(1)..F(9); when they have been overwritten, reports the caller's
-// name, the location tag and the loop indices and ends the run with an error stop.
+// loc: the caller's location tag; name: the caller's name (its first six characters count).
+// Returns 0, or ends the run through BRXOUT(1) when the guard or the range watch fails.
 int CHKF1(int32_t loc, std::string_view name);
 
 }  // namespace braxo

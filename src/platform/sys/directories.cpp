@@ -1,4 +1,4 @@
-// Directories: listing with a wildcard, make, remove, change, current.
+// Directories: listing with a wildcard, make, remove, change, current; the program's own path.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -99,6 +99,20 @@ std::string current_directory() {
     }
     // Only a buffer too small is worth another try; a removed or unreadable directory is not.
     if (errno != ERANGE || buffer.size() >= (1u << 20)) return {};
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+std::string executable_path() {
+  std::string buffer(256, '\0');
+  for (;;) {
+    const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+    if (n < 0) return {};
+    if (static_cast<std::size_t>(n) < buffer.size()) {
+      buffer.resize(static_cast<std::size_t>(n));
+      return buffer;
+    }
+    if (buffer.size() >= (1u << 20)) return {};
     buffer.resize(buffer.size() * 2);
   }
 }

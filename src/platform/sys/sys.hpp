@@ -55,6 +55,7 @@ int make_directory(std::string_view path);
 int remove_directory(std::string_view path);
 int change_directory(std::string_view path);
 std::string current_directory();               // empty when it cannot be read
+std::string executable_path();                 // the running program's file; empty when unknown
 
 struct DirectoryEntry {
   std::string name;            // the name within the directory, no path

@@ -19,7 +19,6 @@ namespace {
 
 // The unit of the direct-access restart file, besides the one the hint was first written for.
 constexpr int32_t RESTART_HINT_UNIT = 9;
-constexpr int32_t PHIDA_READ_REF = 21;
 
 // Every record of the direct-access files holds LENREC words: a record length that is not
 // positive cannot hold a block.
@@ -36,7 +35,7 @@ void read_failed(int32_t unit, int32_t record) {
   WRTX40("Error in an attempt to read quantity");
   WRTX40("from d/a file in subroutine redfix.");
   WRNI2("LU NO.  ", unit, "REC. NO.", record);
-  if (unit == RESTART_HINT_UNIT || (unit > 0 && unit == FREFTB[PHIDA_READ_REF].LU))
+  if (unit == RESTART_HINT_UNIT || (unit > 0 && unit == FREFTB[DIRECT_RESTART_REF].LU))
     WRTX40("Are you trying a restart without phida ?");
   BRXOUT(2);
 }

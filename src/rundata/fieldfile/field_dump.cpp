@@ -6,7 +6,7 @@
 
 #include "control/env/file_opening.hpp"
 #include "control/env/file_references.hpp"
-#include "control/env/trace_banner.hpp"
+#include "control/env/trace.hpp"
 #include "control/stop.hpp"
 #include "control/version.hpp"
 #include "finegrid/domain_grid_lines.hpp"

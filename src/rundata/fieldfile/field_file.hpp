@@ -17,15 +17,17 @@
 #include <cstdint>
 #include <string_view>
 
+#include "control/env/file_references.hpp"
 #include "rundata/blocks.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
 
-inline constexpr int32_t PHI_READ_REF = 20;
-inline constexpr int32_t PHIDA_READ_REF = 21;
-inline constexpr int32_t PHI_WRITE_REF = 22;
-inline constexpr int32_t PHIDA_WRITE_REF = 23;
+// The references of the file-reference table's one rule for the field files.
+inline constexpr int32_t PHI_READ_REF = TEXT_RESTART_REF;
+inline constexpr int32_t PHIDA_READ_REF = DIRECT_RESTART_REF;
+inline constexpr int32_t PHI_WRITE_REF = TEXT_DUMP_REF;
+inline constexpr int32_t PHIDA_WRITE_REF = DIRECT_DUMP_REF;
 
 inline constexpr int32_t HEADER_WORDS = 15;
 inline constexpr int32_t HEADER_LOGICALS = 6;

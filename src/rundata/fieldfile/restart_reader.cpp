@@ -461,7 +461,7 @@ void RDDOMH(int32_t unit, bool flag) {
 
 void RSTXPT() {
   const int32_t unit = IDAT[10];
-  const int32_t ref = unit < 0 ? PHI_READ_REF : PHIDA_READ_REF;
+  const int32_t ref = restart_file_reference(unit);
   OPENRQ(ref);
   WRTX40("PHI(DA) is opened by EXPERT for RESTART!");
   WRTXU6("PHI(DA) is opened by EXPERT for RESTART!");
@@ -501,7 +501,7 @@ void RSTXPT() {
 
 void read_restart_fields() {
   const int32_t unit = IDAT[10];
-  const int32_t ref = unit < 0 ? PHI_READ_REF : PHIDA_READ_REF;
+  const int32_t ref = restart_file_reference(unit);
   bool restarted[MAX_NPHI + 1] = {};
   bool reported = false;
   for (int32_t d = 1; d <= std::max(NUMDMN, 1); ++d) {

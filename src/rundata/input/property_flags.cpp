@@ -7,7 +7,7 @@
 #include <string>
 
 #include "assembly/length_scale_switch.hpp"
-#include "control/env/trace_banner.hpp"
+#include "control/env/trace.hpp"
 #include "formula/property_formulas.hpp"
 #include "platform/recio/recio.hpp"
 #include "props/property_startup.hpp"

@@ -344,12 +344,18 @@ bool read_named_data() {
 }
 
 // ---- File counts against the compiled sizes ----------------------------------------------------
-struct ArrayCounts {
-  int32_t nphi, nlsg, nisg, nrsg, ncsg, nlg, nig, nrg, ncg, npnam;
-};
+constexpr ArrayCounts CAPACITIES = {MAX_NPHI, MAX_NLSG, MAX_NISG, MAX_NRSG, MAX_NCSG,
+                                    MAX_NLG,  MAX_NIG,  MAX_NRG,  MAX_NCG,  MAX_NPNAM};
 
-constexpr ArrayCounts COMPILED_LIMITS = {MAX_NPHI, MAX_NLSG, MAX_NISG, MAX_NRSG, MAX_NCSG,
-                                         MAX_NLG,  MAX_NIG,  MAX_NRG,  MAX_NCG,  MAX_NPNAM};
+// The limits in force: the stored ones, never above the arrays' capacities.
+ArrayCounts limits_in_force() {
+  const ArrayCounts& l = run_data_limits;
+  const ArrayCounts& c = CAPACITIES;
+  return {std::min(l.nphi, c.nphi), std::min(l.nlsg, c.nlsg), std::min(l.nisg, c.nisg),
+          std::min(l.nrsg, c.nrsg), std::min(l.ncsg, c.ncsg), std::min(l.nlg, c.nlg),
+          std::min(l.nig, c.nig),   std::min(l.nrg, c.nrg),   std::min(l.ncg, c.ncg),
+          std::min(l.npnam, c.npnam)};
+}
 
 ArrayCounts file_counts() {
   return {NPHI, NLSG, NISG, NRSG, NCSG, NLG1, NIG1, NRG1, NCG1, NPNAM1};
@@ -375,7 +381,7 @@ void report_dimensions(const ArrayCounts& file) {
   WRTX40("DIMENSION OF A USER-DIMENSIONABLE ARRAY");
   WRTX40("IS SMALLER THAN THAT SET IN QUINTAREL");
   WRTX40(" BRAXO:");
-  write_counts(COMPILED_LIMITS);
+  write_counts(limits_in_force());
   WRTX40(" QUINTAREL:");
   write_counts(file);
 }
@@ -413,7 +419,15 @@ void read_run_settings() {
     }
     return;
   }
-  if (read_group(INTEGERS, {std::span<int32_t>(IDAT + 1, NIDAT)}) != recio::IO_OK) {
+  // The printed output and the window output stay where the run driver pointed them: the unit
+  // words the file carries are replaced by the configured ones once the run's data are read, and
+  // the reader's own messages must not follow the file's words to a unit that is not open.
+  const int32_t printed_unit = LUPRT;
+  const int32_t window_unit = IDAT[6];
+  const int idat_status = read_group(INTEGERS, {std::span<int32_t>(IDAT + 1, NIDAT)});
+  LUPRT = printed_unit;
+  IDAT[6] = window_unit;
+  if (idat_status != recio::IO_OK) {
     fail("RDDF10: Error reading IDATA");
     return;
   }
@@ -428,7 +442,7 @@ void read_run_settings() {
   }
 
   const ArrayCounts counts = file_counts();
-  if (exceeds(counts, COMPILED_LIMITS)) {
+  if (exceeds(counts, limits_in_force())) {
     report_dimensions(counts);
     position_lost = true;
     BRXOUT(2);

@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "rundata/blocks.hpp"
+
 namespace braxo {
 
 // The line formats of the run-data file: every record is made of lines of one of these kinds.
@@ -34,6 +36,17 @@ inline constexpr std::string_view XCYCLIC_OFFSETS = "(6E13.6)";
 }  // namespace brxdat_format
 
 void RDDF10(int32_t mode, int32_t first, int32_t last);
+
+// Counts of the user-dimensionable arrays: NPHI, the special-settings arrays, the user arrays
+// and the patch names.
+struct ArrayCounts {
+  int32_t nphi, nlsg, nisg, nrsg, ncsg, nlg, nig, nrg, ncg, npnam;
+};
+// The limits a file's counts are checked against: the main program's built-in limits, which the
+// run driver stores here before each run. A limit above the capacity of its array counts as the
+// capacity.
+inline ArrayCounts run_data_limits = {MAX_NPHI, MAX_NLSG, MAX_NISG, MAX_NRSG, MAX_NCSG,
+                                      MAX_NLG,  MAX_NIG,  MAX_NRG,  MAX_NCG,  MAX_NPNAM};
 
 // For a fresh start of reference 10 at its first record: forgets that an earlier failure left
 // the file inside a run's records (after which every call refuses to read).

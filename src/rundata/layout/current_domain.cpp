@@ -2,7 +2,7 @@
 #include <initializer_list>
 
 #include "assembly/grid_directions.hpp"
-#include "control/env/trace_banner.hpp"
+#include "control/env/trace.hpp"
 #include "control/run_state.hpp"
 #include "control/setup_switches.hpp"
 #include "rundata/blocks.hpp"

@@ -8,7 +8,7 @@
 #include "bfc/body_fitted_storage.hpp"
 #include "control/env/file_opening.hpp"
 #include "control/diag/diagnostic_prints.hpp"
-#include "control/env/trace_banner.hpp"
+#include "control/env/trace.hpp"
 #include "control/run_state.hpp"
 #include "control/setup_switches.hpp"
 #include "control/stop.hpp"

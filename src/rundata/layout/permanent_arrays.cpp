@@ -5,7 +5,7 @@
 
 #include "bfc/body_fitted_storage.hpp"
 #include "control/constant_tables.hpp"
-#include "control/env/trace_banner.hpp"
+#include "control/env/trace.hpp"
 #include "control/run_state.hpp"
 #include "control/setup_switches.hpp"
 #include "control/storage_requests.hpp"

@@ -10,7 +10,8 @@
 
 #include "control/dispatcher.hpp"
 #include "control/env/file_opening.hpp"
-#include "control/env/trace_banner.hpp"
+#include "control/env/file_references.hpp"
+#include "control/env/trace.hpp"
 #include "control/run_state.hpp"
 #include "control/setup_switches.hpp"
 #include "control/stop.hpp"
@@ -39,8 +40,6 @@ namespace braxo {
 namespace {
 
 constexpr int32_t RUN_SKIPPED = -999;
-constexpr int32_t PHI_READ_REF = 20;    // formatted restart file
-constexpr int32_t PHIDA_READ_REF = 21;  // direct-access restart file
 
 // Step 2: the problem class of IOPTN forces directions, steadiness and marching. False when the
 // class is 0 (the run has been ended).
@@ -213,7 +212,7 @@ void read_restart_header() {
     }
   }
   if (!RSTFLD) return;
-  OPENRQ(IDAT[10] < 0 ? PHI_READ_REF : PHIDA_READ_REF);
+  OPENRQ(restart_file_reference(IDAT[10]));
   READFL(0, -1, 0, IDAT[10]);
   if (OLDVER && !NULLPR) {
     WRTX40("The PHI(DA) in use was created by an");

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "control/diag/diagnostic_prints.hpp"
-#include "control/env/trace_banner.hpp"
+#include "control/env/trace.hpp"
 #include "control/stop.hpp"
 #include "control/storage_requests.hpp"
 #include "platform/recio/recio.hpp"

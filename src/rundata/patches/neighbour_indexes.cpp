@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "control/env/trace_banner.hpp"
+#include "control/env/trace.hpp"
 #include "finegrid/domain_tables.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"

@@ -9,7 +9,7 @@
 
 #include "control/diag/diagnostic_prints.hpp"
 #include "control/env/system_routines.hpp"
-#include "control/env/trace_banner.hpp"
+#include "control/env/trace.hpp"
 #include "control/run_state.hpp"
 #include "control/storage_requests.hpp"
 #include "objects/object_setup.hpp"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "control/env/trace_banner.hpp"
+#include "control/env/trace.hpp"
 #include "control/run_state.hpp"
 #include "control/stop.hpp"
 #include "control/storage_requests.hpp"

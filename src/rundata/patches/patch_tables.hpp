@@ -13,6 +13,7 @@
 // 1..23 up to IR2, then the print-out patches.
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string_view>
@@ -29,11 +30,14 @@ inline constexpr float NO_COVAL = -999.0f;  // coefficient of "no setting"
 
 // ---- Patch types ------------------------------------------------------------------------------
 inline constexpr int32_t NPATYP = 31;
-inline constexpr FixedText<6> PATTYP[NPATYP + 1] = {
+inline constexpr std::array<FixedText<6>, NPATYP + 1> PATCH_TYPE_NAMES = {
     "",       "CELL",   "EAST",   "WEST",   "NORTH",  "SOUTH",  "HIGH",   "LOW",
     "VOLUME", "FREEE",  "FREEN",  "FREEH",  "FREEVL", "PHASEM", "RGRAD",  "OUTFLO",
     "BFCGRD", "EWALL",  "WWALL",  "NWALL",  "SWALL",  "HWALL",  "LWALL",  "INFLO",
     "PROFIL", "CONTUR", "INIVAL", "LINVLX", "LINVLY", "LINVLZ", "SPARE",  "VIEW"};
+// The run's patch-type table: the built-in names, copied in again at the start of every run by
+// the run-state defaults.
+inline std::array<FixedText<6>, NPATYP + 1> PATTYP = PATCH_TYPE_NAMES;
 inline constexpr int32_t TYPE_EAST = 2, TYPE_NORTH = 4, TYPE_HIGH = 6;
 inline constexpr int32_t TYPE_EWALL = 17, TYPE_WWALL = 18, TYPE_NWALL = 19, TYPE_SWALL = 20,
                          TYPE_HWALL = 21, TYPE_LWALL = 22;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "control/env/trace_banner.hpp"
+#include "control/env/trace.hpp"
 #include "control/run_state.hpp"
 #include "control/stop.hpp"
 #include "objects/object_setup.hpp"

@@ -7,7 +7,7 @@
 #include "bfc/geometry_items.hpp"
 #include "control/diag/diagnostic_prints.hpp"
 #include "control/diag/slab_routines.hpp"
-#include "control/env/trace_banner.hpp"
+#include "control/env/trace.hpp"
 #include "control/env/work_array_guard.hpp"
 #include "control/run_state.hpp"
 #include "control/stop.hpp"

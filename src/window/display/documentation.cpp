@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "control/env/configuration_texts.hpp"
+#include "control/env/settings_files.hpp"
 #include "control/env/directory_services.hpp"
 #include "control/env/file_opening.hpp"
 #include "control/env/file_references.hpp"

@@ -1,4 +1,4 @@
-// The work-array check point stops the run once the guard words have been overwritten.
+// The work-array check point: the guard words, the range watch and the watch print.
 #include "control/env/work_array_guard.hpp"
 
 #include <gtest/gtest.h>
@@ -8,34 +8,94 @@
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "support/global_state.hpp"
+#include "window/console/recorded_unit.hpp"
 #include "window/console/text_window.hpp"
 
 namespace braxo {
 namespace {
 
-TEST(WorkArrayGuard, PassesIntactGuardAndStopsOnAnOverwrittenOne) {
-  testing_support::reset_global_state();
-  EXPECT_EQ(CHKF1(1, "MAIN2 "), 0);
-  EXPECT_EQ(text_window.NWLINE, 0);
+class WorkArrayGuard : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing_support::reset_global_state();
+    IMAIN = 1;
+    NRUN = 2;  // runs remain: a stop ends only this run
+  }
+  void TearDown() override { testing_support::reset_global_state(); }
+  // The stop code of a check point, or 0 when it passes.
+  int32_t stop_code(int32_t loc, std::string_view name) {
+    try {
+      CHKF1(loc, name);
+    } catch (const RunStop& stop) {
+      return stop.code;
+    }
+    return 0;
+  }
+};
 
-  IMAIN = 1;
-  NRUN = 2;
+TEST_F(WorkArrayGuard, GuardHoldsWhileTheSumTruncatesToItsValue) {
+  EXPECT_EQ(stop_code(1, "MAIN2 "), 0);
+  EXPECT_EQ(text_window.NWLINE, 0);
+  F[3] -= 0.5f;  // S = -90909.5: still -90909 after the truncation
+  EXPECT_EQ(stop_code(1, "MAIN2 "), 0);
+  F[3] += 1.0f;  // S = -90908.5
   INDVAR = 5;
   ISWEEP = 7;
-  F[3] = 1.0f;
-  try {
-    CHKF1(2, "l0pvar");
-    FAIL() << "the check point let an overwritten guard pass";
-  } catch (const RunStop& stop) {
-    EXPECT_EQ(stop.code, 1);
-  }
+  EXPECT_EQ(stop_code(2, "l0pvar"), 1);
   ASSERT_GE(text_window.NWLINE, 3);
   EXPECT_NE(text_window.WINRNG[1].view().find("stop because F(1) over-written in l0pvar"),
             std::string_view::npos);
   EXPECT_EQ(text_window.WINRNG[2].trimmed(), " location=       2   indvar=       5");
   EXPECT_EQ(text_window.WINRNG[3].trimmed(),
             "   izstep=     0   isweep=     7    istep=     0    ithyd=     0");
-  testing_support::reset_global_state();
+}
+
+TEST_F(WorkArrayGuard, RangeWatchStopsOnlyOutsideItsBounds) {
+  INCHCK = 100;
+  BGCHCK = 10.0f;
+  SMCHCK = -10.0f;
+  RDAT[60] = 1.0e19f;
+  F[100] = 5.0f;
+  EXPECT_EQ(stop_code(1, "COMP  "), 0);
+  F[100] = 1.0e19f;  // the run data's real fill is never out of range
+  EXPECT_EQ(stop_code(1, "COMP  "), 0);
+  F[100] = 11.0f;
+  EXPECT_EQ(stop_code(4, "COMP  "), 1);
+  EXPECT_NE(text_window.WINRNG[1].view().find("F INCHCK"), std::string_view::npos);
+  // A watched word outside F is not read.
+  for (int32_t k : {0, -4, NFDIM + 1}) {
+    INCHCK = k;
+    EXPECT_EQ(stop_code(1, "COMP  "), 0) << k;
+  }
+}
+
+TEST_F(WorkArrayGuard, WatchPrintOnlyWithDebugAndSearchAndWithinItsArray) {
+  testing_support::RecordedUnit print(44);
+  LUPRT = 44;
+  DEBUG = true;
+  SEARCH = true;
+  IDBCMN = 2;
+  IDBF0 = 27;
+  NHDEB[1] = "LSWE";
+  NHDEB[2] = "EP  ";
+  LSWEEP = 13;
+  CHKF1(5, "banner  ");  // the trace's own check point never prints the watch
+  EXPECT_EQ(stop_code(5, "MAIN2 "), 0);
+  IDBF0 = NIDAT + 1;     // past the end of IDAT: nothing is shown
+  EXPECT_EQ(stop_code(6, "MAIN2 "), 0);
+  IDBCMN = 0;
+  IDBF0 = NFDIM;         // F(IDBF0+1) would lie past the array
+  EXPECT_EQ(stop_code(7, "MAIN2 "), 0);
+  IDBF0 = 3;
+  EXPECT_EQ(stop_code(8, "MAIN2 "), 0);
+  const std::vector<std::string> lines = print.records();
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[0], " MAIN2   =       5");
+  EXPECT_EQ(lines[1], " LSWEEP  =      13");
+  EXPECT_EQ(lines[2], " MAIN2   =       6");
+  EXPECT_EQ(lines[3], " In MAIN2  ,at location           7  ,izstep=           0");
+  EXPECT_EQ(lines[4], " In MAIN2  ,at location           8  ,izstep=           0");
+  EXPECT_EQ(lines[5], " F(           4 )=  -10101.0000    ");
 }
 
 }  // namespace

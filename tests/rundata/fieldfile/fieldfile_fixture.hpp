@@ -6,13 +6,16 @@
 
 #include <bit>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 #include <string_view>
 
 #include "control/env/file_opening.hpp"
 #include "control/stop.hpp"
+#include "platform/recio/recio.hpp"
 #include "rundata/input/input_fixture.hpp"
 #include "support/run_solver.hpp"
 #include "window/console/text_window.hpp"
@@ -21,11 +24,35 @@ namespace braxo::testing_support {
 
 class FieldFiles : public InputFiles {
  protected:
-  // A line of the window's store, also after a program stop has emptied its line count.
+  // The window output (unit 6) goes to a file beside the scratch directory: the file reports of
+  // the field and grid files are written there while no graphics are open.
+  void SetUp() override {
+    InputFiles::SetUp();
+    window_output() = dir_.string() + "-window.txt";
+    recio::OpenOptions options;
+    options.file = window_output();
+    options.status = recio::FileStatus::Replace;
+    ASSERT_EQ(recio::open_unit(kWindowUnit, options), recio::IO_OK);
+  }
+  void TearDown() override {
+    recio::close_unit(kWindowUnit);
+    std::error_code ignored;
+    std::filesystem::remove(window_output(), ignored);
+    InputFiles::TearDown();
+  }
+  static std::string& window_output() {
+    static std::string path;
+    return path;
+  }
+  // A line of the window's store, also after a program stop has emptied its line count, or of
+  // the window output.
   static bool shown(std::string_view text) {
     for (int n = 1; n <= WINRNG_LINES; ++n)
       if (text_window.WINRNG[n].view().find(text) != std::string_view::npos) return true;
-    return false;
+    recio::flush_unit(kWindowUnit);
+    std::ifstream in(window_output(), std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return written.find(text) != std::string::npos;
   }
   static std::string shown_lines() {
     std::string all;

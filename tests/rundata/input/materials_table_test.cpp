@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "control/env/file_opening.hpp"
+#include "control/env/settings_files.hpp"
 #include "props/property_block.hpp"
 #include "rundata/input/input_fixture.hpp"
 #include "rundata/input/material_properties.hpp"
@@ -174,7 +175,7 @@ TEST_F(MaterialsTable, MatflgGivesTheNumberOfMaterialLinesInQ1) {
 }
 
 TEST_F(MaterialsTable, MissingKeysComeFromTheDefaultFileThenFromTheDefaults) {
-  program_prefix = dir_.string() + "/";
+  config_settings.program_prefix = dir_.string() + "/";
   write_file("props", {"SOLPRP 101", "PORPRP 197", "VACPRP 196"});
   use_props({"PORPRP 150", "VACPRP 160"});
   RDPKEY();

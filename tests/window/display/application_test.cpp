@@ -7,6 +7,7 @@
 #include <string>
 
 #include "control/env/file_references.hpp"
+#include "support/brxdat_writer.hpp"
 #include "window/console/graphics_devices.hpp"
 #include "window/console/graphics_state.hpp"
 #include "window/console/recorded_unit.hpp"
@@ -255,10 +256,13 @@ TEST_F(Window, AWindowThatCannotBeMadeIsSaidAndTheProgramEndsWithOne) {
 }
 
 TEST_F(Window, TheProgramRunsInTheWindowWhichClosesAtItsEnd) {
+  testing_support::BrxdatFile file;
+  file.add_run();
+  dir_.write_brxdat(file);
   ::testing::internal::CaptureStdout();
   EXPECT_EQ(StartApplication(), 0);
   const std::string out = ::testing::internal::GetCapturedStdout();
-  EXPECT_NE(out.find("nothing was computed"), std::string::npos);
+  EXPECT_NE(out.find("RUN NO.   1  ENDED AT ISWEEP="), std::string::npos) << out;
   EXPECT_EQ(IGRFON, 1);                   // the screen device stayed open all run
   EXPECT_EQ(screen_driver.device_index, 2);
   EXPECT_FALSE(gui::window_exists(window.MainWindow));
