@@ -158,6 +158,12 @@ TEST_F(Thermal, ConcentrationSpecificHeatWithoutItsConcentration) {
 
 // ---- Temperature from enthalpy ---------------------------------------------------------------
 
+// The squared speed of the velocities filled below.
+double speed2(int i) {
+  const double u = 0.5 * i, v = 1.0 - 0.2 * i, w = 2.0;
+  return u * u + v * v + w * w;
+}
+
 TEST_F(Thermal, TemperatureOptionsAndTheEnthalpyOffset) {
   struct Case {
     const char* name;
@@ -180,10 +186,17 @@ TEST_F(Thermal, TemperatureOptionsAndTheEnthalpyOffset) {
       {"4 with C + c1 below 0 in part", [] { TMP1 = TLPXN(4); TMP1C = -0.5f; },
        [](int i) { return enthalpy(i) / cp(i) + 3.0 * std::max(-0.5 + c1(i), 0.0); },
        [](int i) { return -3.0 * std::max(-0.5 + c1(i), 0.0) * cp(i); }},
-      {"5", [] { TMP1 = TLPXN(5); }, [](int i) { return 20.0 / cp(i); }, [](int) { return 0.0; }},
-      {"6", [] { TMP1 = TLPXN(6); }, [](int i) { return enthalpy(i) / cp(i); },
-       [](int) { return 0.0; }},
+      {"5", [] { TMP1 = TLPXN(5); }, [](int i) { return (20.0 - 0.5 * speed2(i)) / cp(i); },
+       [](int i) { return 0.5 * speed2(i); }},
+      {"6", [] { TMP1 = TLPXN(6); },
+       [](int i) { return (enthalpy(i) - 0.5 * speed2(i)) / cp(i); },
+       [](int i) { return 0.5 * speed2(i); }},
   };
+  // Options 5 and 6 take the kinetic energy off: the velocities differ from cell to cell (the
+  // fixture's neighbour offsets are 0, so a cell's faces hold one value each).
+  fill_variable(3, [](int i) { return 0.5f * static_cast<float>(i); });
+  fill_variable(5, [](int i) { return 1.0f - 0.2f * static_cast<float>(i); });
+  fill_variable(7, [](int) { return 2.0f; });
   for (const Case& c : cases) {
     fill(M0F[kH0], [](int) { return -7.0f; });
     c.set();
