@@ -1,18 +1,11 @@
-// Stand-in for the assembly's premature-termination report until it is built: PREMTX writes
-// the report's first line and the current variable, routine and loop counters.
+// The premature end of a run after a fatal condition found during the solution.
 #pragma once
-
-#include "control/run_state.hpp"
-#include "util/messages/messages.hpp"
 
 namespace braxo {
 
-inline int PREMTX() {
-  WRTX40("Premature termination. See RESULT.");
-  WRNI3("indvar", INDVAR, "izstep", IZSTEP, "isweep", ISWEEP);
-  WRNI2("istep", ISTEP, "ithyd", ITHYD);
-  WRTX40("in " + NAMSUB.str());
-  return 0;
-}
+// Reports the end and sets the loop limits so that the main loop ends after the current sweep
+// and one more sweep without solution, for the print-out; the run then ends with the error
+// status. Nothing is done in the last step's last sweeps, nor for a variable that is not solved.
+int PREMTX();
 
 }  // namespace braxo

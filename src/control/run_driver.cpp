@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "assembly/convection_fill.hpp"
+#include "assembly/convection_fluxes.hpp"
 #include "control/dispatcher.hpp"
 #include "control/env/absent_hooks.hpp"
 #include "control/env/clocks.hpp"

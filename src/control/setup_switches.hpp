@@ -31,5 +31,7 @@ inline Logical& CGSOLV = WHFCOF;
 
 // Fields named GEN1 and GEN2 are stored.
 inline Logical GEN1ON, GEN2ON;
+// Some slab holds solid material (a PRPS field is stored with solid materials in it).
+inline Logical TSTSLD;
 
 }  // namespace braxo

@@ -50,7 +50,7 @@ float linear_sum(int32_t i) {
   WAYOUT(1);
 }
 float absolute_temperature_unfloored(int32_t i) {
-  const int32_t lt = phase_temperature();
+  const int32_t lt = phase_temperature_slab();
   if (lt <= 0) temperature_missing();
   return F[int64_t{lt} + i] + TEMP0;
 }

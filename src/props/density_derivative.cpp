@@ -52,7 +52,7 @@ float modulus(float ta) {
 
 // TEMP0 plus the phase temperature of cell i (no floor); options 1 and 2 stop without it.
 float absolute_temperature(int32_t i, bool required) {
-  const int32_t lt = phase_temperature();
+  const int32_t lt = phase_temperature_slab();
   if (lt <= 0) {
     if (required) temperature_storage_missing();
     return TEMP0;
@@ -123,7 +123,7 @@ float DRPVAL(int32_t i) {
       } else {
         const float ta = absolute_temperature(i, false);
         if (ta <= 0.0f) return 0.0f;
-        const int32_t ld = phase_density();
+        const int32_t ld = phase_density_slab();
         const float rho = ld > 0 ? F[int64_t{ld} + i] : 0.0f;
         y = C * B / (rho * ta);
       }

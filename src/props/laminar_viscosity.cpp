@@ -51,7 +51,7 @@ float cell_of(int32_t l, int32_t i) { return l > 0 ? F[int64_t{l} + i] : 0.0f; }
 }  // namespace
 
 float ABSTMP(int32_t i) {
-  return std::max(TEMP0 + cell_of(phase_temperature(), i), 0.001f);
+  return std::max(TEMP0 + cell_of(phase_temperature_slab(), i), 0.001f);
 }
 
 void SLBVSL(int32_t iopt, bool lmat, bool ldbg) {
@@ -70,7 +70,7 @@ void VSLSET() {
   LVISL = RESTART_VISCOSITY ? L0F(VISL) : 0;
   POWER = B != 0.0f && B != 1.0f;
   LBTAU = IBTAU != 0 ? L0F(IBTAU) : 0;
-  if ((ITLPX == 4 || ITLPX == 5) && phase_generation() <= 0) generation_missing();
+  if ((ITLPX == 4 || ITLPX == 5) && phase_generation_slab() <= 0) generation_missing();
 }
 
 float GXKNVISL(int32_t i) {
@@ -94,26 +94,26 @@ float GXKNVISL(int32_t i) {
       if (ISWEEP == FSWEEP) {
         v = RESTART_VISCOSITY ? 1.0E-5f : A;
       } else {
-        v = A / (TINY + cell_of(phase_density(), i));
-        if (POWER) v *= std::pow(std::max(TINY, cell_of(phase_generation(), i)), (B - 1.0f) * 0.5f);
+        v = A / (TINY + cell_of(phase_density_slab(), i));
+        if (POWER) v *= std::pow(std::max(TINY, cell_of(phase_generation_slab(), i)), (B - 1.0f) * 0.5f);
       }
       break;
     case 5:
       if (ISWEEP == FSWEEP) {
         v = RESTART_VISCOSITY ? cell_of(LVISL, i) : A;
       } else {
-        const float g = std::sqrt(std::max(TINY, cell_of(phase_generation(), i)));
+        const float g = std::sqrt(std::max(TINY, cell_of(phase_generation_slab(), i)));
         if (LBTAU > 0) F[int64_t{LBTAU} + i] = A * g + B;
-        v = (B / g + A) / (TINY + cell_of(phase_density(), i));
+        v = (B / g + A) / (TINY + cell_of(phase_density_slab(), i));
       }
       break;
     case 6: {
       const float t = ABSTMP(i);
-      v = A * std::pow(t, 1.5f) / (t + B) / (TINY + cell_of(phase_density(), i));
+      v = A * std::pow(t, 1.5f) / (t + B) / (TINY + cell_of(phase_density_slab(), i));
       break;
     }
     case 7:
-      v = cell_of(phase_temperature(), i) < C ? A : B;
+      v = cell_of(phase_temperature_slab(), i) < C ? A : B;
       break;
     case 8:
       CVDPRP(v, IFILEP, i, 2);

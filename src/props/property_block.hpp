@@ -64,10 +64,10 @@ inline bool NEGRH2 = false;
 
 }  // namespace prp
 
-// The current phase's temperature, density and generation-function pointers.
-inline int32_t phase_temperature() { return prp::LTEMP[IPHASE == 2 ? 2 : 1]; }
-inline int32_t phase_density() { return prp::LDENS[IPHASE == 2 ? 2 : 1]; }
-inline int32_t phase_generation() { return prp::LGEN[IPHASE == 2 ? 2 : 1]; }
+// The current phase's temperature, density and generation-function slab pointers.
+inline int32_t phase_temperature_slab() { return prp::LTEMP[IPHASE == 2 ? 2 : 1]; }
+inline int32_t phase_density_slab() { return prp::LDENS[IPHASE == 2 ? 2 : 1]; }
+inline int32_t phase_generation_slab() { return prp::LGEN[IPHASE == 2 ? 2 : 1]; }
 
 // The option number of a setting: n when minus its magnitude is TLPX (n = 0) or TLPXn, -1 for a
 // plain value.

@@ -229,6 +229,10 @@ int32_t property_option(float setting) {
 }
 
 void INDPRP(int32_t iprop, int32_t ishift) {
+  if (indprp_hook != nullptr) {
+    indprp_hook(iprop, ishift);
+    return;
+  }
   NAMSUB = "INDPRP";
   bool debug = sweep_debug_window && step_debug_window;
   if (FLAG) BANNER(1, "INDPRP", 0);

@@ -15,6 +15,10 @@ namespace braxo {
 // one-phase run) is left alone.
 void INDPRP(int32_t iprop, int32_t ishift);
 
+// What INDPRP runs instead of its own routing, when installed (nullptr: none). Tests of the
+// property users install one to give a property slab values of their own.
+inline void (*indprp_hook)(int32_t iprop, int32_t ishift) = nullptr;
+
 // Calls the slab routine of IPROP to fill the slab at KPROP with option iopt; lmat forbids the
 // materials table, ldbg asks for the debug print-outs.
 void SLBPRP(int32_t iopt, bool lmat, bool ldbg);

@@ -61,7 +61,7 @@ float melting(int32_t i, float t) {
   }
   // Enthalpy mode: the enthalpy follows from the present value; the temperature follows from it.
   const float h = t * F[int64_t{KPROP} + i];
-  const int32_t lt = phase_temperature();
+  const int32_t lt = phase_temperature_slab();
   auto set_temperature = [&](float ta) {
     if (lt > 0) F[int64_t{lt} + i] = ta - TEMP0;
   };
@@ -111,7 +111,7 @@ void SLBSPH(int32_t iopt, bool lmat, bool ldbg) {
 
 float SPHVAL(int32_t i) {
   if (ITLPX == -1) return PRPRTY;
-  const float t = TEMP0 + cell_of(phase_temperature(), i);
+  const float t = TEMP0 + cell_of(phase_temperature_slab(), i);
   switch (ITLPX) {
     case 1:
       return A + 0.5f * B * t;

@@ -49,7 +49,7 @@ float tabulated_expansion(float t) {
 
 // TEMP0 plus the phase temperature of cell i; the options that need it stop without it.
 float absolute_temperature(int32_t i) {
-  const int32_t lt = phase_temperature();
+  const int32_t lt = phase_temperature_slab();
   if (lt <= 0) stop_with("DVODT option needs temperature storage");
   return TEMP0 + F[int64_t{lt} + i];
 }

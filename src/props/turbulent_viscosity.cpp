@@ -202,7 +202,7 @@ float VSTVAL(int32_t i) {
   float nu = 0.0f;
   switch (ITLPX) {
     case 1: nu = ENUTA + ENUTB * len; break;
-    case 2: nu = len * len * std::sqrt(cell_of(phase_generation(), i)); break;
+    case 2: nu = len * len * std::sqrt(cell_of(phase_generation_slab(), i)); break;
     case 3: nu = CMU * len * std::sqrt(k); break;
     case 4: nu = ENUTA * len * STRMAG(i) * fraction(stdvar::R1) * fraction(stdvar::R2); break;
     case 5: nu = CMUCD * k * k / std::max(TINY, cell_of(prp::LVAR[stdvar::EP], i)); break;

@@ -4,10 +4,13 @@
 
 #include "apps/fan_curves.hpp"
 #include "assembly/assembly_words.hpp"
+#include "assembly/flux_state.hpp"
+#include "assembly/slab_step.hpp"
 #include "assembly/grid_directions.hpp"
 #include "bfc/body_fitted_storage.hpp"
 #include "bfc/geometry_items.hpp"
 #include "control/constant_tables.hpp"
+#include "control/main_loop_words.hpp"
 #include "control/diag/diagnostic_prints.hpp"
 #include "control/dispatcher.hpp"
 #include "control/env/file_opening.hpp"
@@ -30,11 +33,13 @@
 #include "models/radiation/radiation_words.hpp"
 #include "multiblock/multiblock_storage.hpp"
 #include "objects/object_domains.hpp"
+#include "objects/object_plates.hpp"
 #include "objects/object_setup.hpp"
 #include "objects/object_tables.hpp"
 #include "platform/recio/recio.hpp"
 #include "props/materials.hpp"
 #include "props/property_block.hpp"
+#include "props/property_routing.hpp"
 #include "props/property_startup.hpp"
 #include "props/turbulence_constants.hpp"
 #include "control/main_loop_words.hpp"
@@ -111,9 +116,38 @@ void reset_global_state() {
   STRAIN = false;
   UVLCTY = false;
   VVLCTY = false;
+  DZ = DZG = DZL = DZGL = DZPREV = ZZW = 0.0f;
+  DZRAT = XRAT = YRAT = DZFAC = 1.0f;
+  x_growth = y_growth = 1.0f;
+  x_extent_slab1 = y_extent_slab1 = 0.0f;
+  PBARM = PBARN = 0.0f;
+  last_but_one_slab = false;
+  for (Logical* flag : {&IZEQ1, &SOLIDM, &SOLIDL, &SOLIDN, &WVLCTY, &STAG, &VELCTY, &ENTH,
+                        &TWOPHS, &CONV, &diffusion_or_convection, &not_point_by_point,
+                        &phase_fraction_variable, &partner_done, &d_coefficient_switch,
+                        &mfm_first_range, &mfm_second_range, &assembly_debug, &unit_density,
+                        &slab_step_debug, &slab_shift_debug, &ENUFIT, &ENUFSW,
+                        &print_suppressed, &TSTSLD, &MULRHO, &PARHI})
+    *flag = false;
+  equation_dtf = phase_density = 0.0f;
+  KDVL = staggered_area = node_distance = face_fraction = 0;
+  phase_density_store = volume_fraction_store = old_mass_storage = 0;
+  RECDT = 0.0f;
+  MWHOLE = MWHPRV = 0;
+  main_loop_pass = 1;
+  flux_phase = FluxPhase{};
+  flux_stage = 0;
+  CALCSU = weight_by_fraction = density_varies_with_pressure = reuse_stored_fluxes = false;
+  flux_debug = flux_detail = mass_source_flag = false;
+  DTF1 = DTF2 = interphase_transfer_total = 0.0f;
+  clear(phase_mass_total);
+  kept_g12cne = kept_g12cnn = kept_g12cnh = false;
+  donor_valid = false;
+  donor_store = user_hook_direction = 0;
+  object_list.clear();
+  indprp_hook = nullptr;
   LVELFC = false;
   LZLAST = false;
-  DZ = 0.0f;
   clear(IOFFWF); clear(IOFFNB);
   IOFFWF[1] = IOFFNB[1] = 1;
   IOFFWF[2] = IOFFNB[2] = -1;

@@ -21,22 +21,20 @@ void cyclic_copy(int32_t knext, int32_t kfirst, int32_t d, int32_t n) {
   COPYN(knext + n - d, kfirst, d);
 }
 
-// The cell of F(B+i) for SLBRND and SLBRN2: the cell number held there (K = 0), or the cell
-// moved by the fraction K/NFM of a slab.
-int32_t chosen_cell(int32_t i, float held, int32_t k) {
-  if (k == 0) return static_cast<int32_t>(held + 0.1f);
-  const float c = 1.0f + static_cast<float>(k) / static_cast<float>(NFM);
-  const float w = (held - static_cast<float>(i)) * c;
-  const float x = w >= 0.0f ? static_cast<float>(i) + w + 0.1f : static_cast<float>(i) + w - 0.1f;
-  return static_cast<int32_t>(x);
+// The cell of the cell number held in F(B+i) for SLBRND and SLBRN2: the cell itself (K = 0), or
+// the cell moved by the fraction K/NFM of a slab. Cell numbers are exact-integer words, and the
+// move is made in integers, so that a store far from its partner still finds the right cell.
+int32_t chosen_cell(int32_t i, int32_t held, int32_t k) {
+  if (k == 0 || NFM == 0) return held;
+  return i + static_cast<int32_t>(static_cast<int64_t>(held - i) * (NFM + k) / NFM);
 }
 
 template <class Factor>
 void multiply_by_chosen(int32_t a, int32_t t, int32_t b, int32_t k, Factor factor) {
   float* pa = F + a;
   const float* pt = F + t;
-  const float* pb = F + b;
-  for (int32_t i = 1; i <= NXNY; ++i) pa[i] = pa[i] * factor(pt[chosen_cell(i, pb[i], k)]);
+  for (int32_t i = 1; i <= NXNY; ++i)
+    pa[i] = pa[i] * factor(pt[chosen_cell(i, word_int(static_cast<int64_t>(b) + i), k)]);
 }
 
 }  // namespace
@@ -91,9 +89,8 @@ void SLBSCA(int32_t a, int32_t b, int32_t k) {
   if (map == 0) return;
   float* pa = F + a;
   const float* pb = F + b;
-  const float* pm = F + map;
   for (int32_t i = 1; i <= NXNY; ++i) {
-    const int32_t j = static_cast<int32_t>(pm[i] + 0.1f);
+    const int32_t j = word_int(static_cast<int64_t>(map) + i);
     pa[j] = pa[j] + pb[i];
   }
 }
@@ -102,11 +99,8 @@ void SLBGAT(int32_t a, int32_t m, int32_t k) {
   const int32_t map = neighbour_map(k);
   if (map == 0) return;
   float* pa = F + a;
-  const float* pm = F + map;
-  // The location is formed in integers: a REAL sum of M and the cell number would lose the
-  // units digit of locations beyond 2**24.
   for (int32_t i = 1; i <= NXNY; ++i) {
-    const int64_t j = static_cast<int64_t>(m) + static_cast<int32_t>(pm[i] + 0.1f);
+    const int64_t j = static_cast<int64_t>(m) + word_int(static_cast<int64_t>(map) + i);
     pa[i] = pa[i] * F[j];
   }
 }

@@ -17,9 +17,9 @@ void NEXTXY(int32_t ndir, int32_t knext, int32_t kfirst);
 // NEXTXY, then ZERNP(L, KNEXT).
 void NXYZER(int32_t ndir, int32_t knext, int32_t kfirst, int32_t l);
 
-// F(A+i) = F(A+i)*F(T+j(i)), i = 1..NXNY, with j(i) the cell number held as a real in F(B+i)
-// (K = 0), or moved by the slab offset K (see slab_routines.cpp). SLBRN2 takes the magnitude of
-// F(T+j).
+// F(A+i) = F(A+i)*F(T+j(i)), i = 1..NXNY, with j(i) the cell number held as an exact-integer
+// word in F(B+i) (a donor-cell store, K = 0), or moved by the slab offset K: j = i + (held - i) *
+// (NFM + K)/NFM. SLBRN2 takes the magnitude of F(T+j).
 void SLBRND(int32_t a, int32_t t, int32_t b, int32_t k);
 void SLBRN2(int32_t a, int32_t t, int32_t b, int32_t k);
 

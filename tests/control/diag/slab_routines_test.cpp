@@ -85,12 +85,12 @@ TEST_F(SlabRoutines, NextCellWithZeroingOfTheCellsWhoseNeighbourIsNotPositive) {
   EXPECT_EQ(F[M + 2], 8.0f);
 }
 
-TEST_F(SlabRoutines, ProductsThroughCellNumbersHeldAsReals) {
+TEST_F(SlabRoutines, ProductsThroughCellNumbersHeldAsExactIntegers) {
   const int32_t T = store(7), B = store(8);
   fill(T, [](int i) { return -0.5f * i; });
-  fill(B, [](int i) { return static_cast<float>(i); });
-  F[B + 1] = 4.95f;  // cell 5
-  F[B + 2] = 4.85f;  // cell 4
+  for (int i = 1; i <= kNxny; ++i) set_word_int(B + i, i);
+  set_word_int(B + 1, 5);
+  set_word_int(B + 2, 4);
   fill(L, [](int) { return 2.0f; });
   SLBRND(L, T, B, 0);
   EXPECT_EQ(F[L + 1], 2.0f * -2.5f);
@@ -101,10 +101,22 @@ TEST_F(SlabRoutines, ProductsThroughCellNumbersHeldAsReals) {
   EXPECT_EQ(F[L + 3], 2.0f * 1.5f);
 
   // K = NFM doubles the distance held: cell i + 2 for a held i + 1.
-  fill(B, [](int i) { return i + 1.0f; });
+  for (int i = 1; i <= kNxny; ++i) set_word_int(B + i, i + 1);
   fill(L, [](int) { return 1.0f; });
   SLBRND(L, T, B, kNfm);
   for (int i = 1; i <= kNxny - 2; ++i) EXPECT_EQ(F[L + i], -0.5f * (i + 2)) << i;
+
+  // A high-slab store far from the current one: the held next-slab cell i + NFM is moved by the
+  // stores' distance, exactly, however large it is.
+  const int32_t far = 20000000;
+  for (int i = 1; i <= kNxny; ++i) {
+    set_word_int(B + i, i + kNfm);
+    F[T + far + i] = 3.0f * i;
+  }
+  fill(L, [](int) { return 1.0f; });
+  SLBRND(L, T, B, far - kNfm);
+  for (int i = 1; i <= kNxny; ++i) EXPECT_EQ(F[L + i], 3.0f * i) << i;
+  for (int i = 1; i <= kNxny; ++i) F[T + far + i] = 0.0f;
 }
 
 TEST_F(SlabRoutines, MaximumScatterAndGather) {
@@ -115,7 +127,7 @@ TEST_F(SlabRoutines, MaximumScatterAndGather) {
 
   // East neighbours, wrapping over the slab.
   INE = store(9);
-  fill(INE, [](int i) { return static_cast<float>((i - 1 + kNy) % kNxny + 1); });
+  for (int i = 1; i <= kNxny; ++i) set_word_int(INE + i, (i - 1 + kNy) % kNxny + 1);
   fill(L, [](int) { return 0.0f; });
   fill(B, [](int i) { return static_cast<float>(i); });
   SLBSCA(L, B, 3);

@@ -1,0 +1,235 @@
+// The continuity stage's pressure-correction source (FLUX stage 2) of one interior slab of a
+// 100 x 100 and a 300 x 300 grid, beside one fused loop that computes the same volumetric mass
+// errors cell by cell. Each iteration times both; the counters give the fused loop's time, the
+// ratio (the stage should stay within 10 times the fused loop) and the largest difference of the
+// two results relative to the largest mass error.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "assembly/assembly_words.hpp"
+#include "assembly/continuity.hpp"
+#include "assembly/grid_geometry.hpp"
+#include "assembly/slab_step.hpp"
+#include "control/constant_tables.hpp"
+#include "control/env/file_references.hpp"
+#include "control/run_state.hpp"
+#include "control/setup_switches.hpp"
+#include "platform/recio/recio.hpp"
+#include "rundata/blocks.hpp"
+#include "rundata/input/run_data_reader.hpp"
+#include "rundata/layout/layout_state.hpp"
+#include "rundata/layout/layout_tables.hpp"
+#include "rundata/layout/storage_layout.hpp"
+#include "rundata/layout/work_array.hpp"
+#include "util/access/storage_access.hpp"
+#include "util/slab/slab_primitives.hpp"
+
+namespace {
+
+using namespace braxo;
+
+constexpr int kDataUnit = 41;
+constexpr int kPrintUnit = 71;
+constexpr float kRho = 1.25f;
+
+std::string run_data_file() {
+  return (std::filesystem::temp_directory_path() /
+          ("braxo_continuity_bench_" + std::to_string(::getpid()) + ".dat"))
+      .string();
+}
+
+// A steady one-phase run of n x n x 3 cells with P1, U1, V1, W1 solved, laid out by INDX, its
+// grid made (stretched in x), standing at slab 2 with smooth face velocities.
+void prepare(int n) {
+  {
+    std::ofstream out(run_data_file());
+    out << "\n\n\n";
+  }
+  recio::open_unit(kDataUnit, {.file = run_data_file(), .status = recio::FileStatus::Old});
+  FREFTB[10].LU = kDataUnit;
+  recio::open_unit(kPrintUnit, {.file = "/dev/null", .status = recio::FileStatus::Replace});
+  LUPRT = kPrintUnit;
+  IDAT[6] = kPrintUnit;
+  LENREC = 1024;
+  NX = NY = n;
+  NZ = 3;
+  IOPTN = 9;
+  ONEPHS = CARTES = STEADY = true;
+  PARAB = false;
+  LITHYD = 1;
+  IPARAB = -1;
+  NFMAX = NFDIM;
+  TINY = 1.0e-30f;
+  RHO1 = kRho;
+  RESFAC = 1.0f;
+  XULAST = YVLAST = ZWLAST = 1.0f;
+  TLPX = -10110.0f;
+  for (int k = 1; k <= 10; ++k) TLPXN(k) = TLPX - 10.0f * k;
+  READFI = -2.2e4f;
+  ZMOVE = -2.3e4f;
+  NPATCV = NUMPAT = 0;
+  NXFR1 = NYFR1 = NZFR1 = NTFR1 = 0;
+  NPHI = 9;  // R1 (not stored): the layout keeps the phase's stored high-face flux for it
+  for (int v = 1; v <= NPHI; ++v) {
+    NAME[v] = "nul";
+    ISLN[v] = 1;
+    ITERMS[v] = 30030;
+    IPRN[v] = 7;
+  }
+  const char* names[] = {"", "P1", "", "U1", "", "V1", "", "W1"};
+  for (int v : {1, 3, 5, 7}) {
+    NAME[v] = names[v];
+    ISLN[v] = 6;
+  }
+  IDAT[45] = IDAT[46] = 1;
+  NZSTEP = NZ;
+  ONEX = ONEY = ONEZ = false;
+  WHOLEP = false;
+  DEN1 = -1;
+  VIST = -5;
+  VISL = -6;
+  TEMP1 = -10;
+  ISPH1 = -14;
+  L0ST = scratch_variable_table(4);
+  L0SL = scratch_variable_table(5);
+  L0IST = scratch_variable_table(6);
+  L0ISL = scratch_variable_table(7);
+  std::fill(&F[L0ST + 1], &F[L0ST + 4 * NPHI + 1], 0.0f);
+  NSTO = NSOL = 0;
+  for (int v = 1; v <= NPHI; ++v) {
+    if (ISLN[v] % 2 != 0) continue;
+    F[L0ST + ++NSTO] = static_cast<float>(v);
+    F[L0IST + v] = static_cast<float>(NSTO);
+    F[L0SL + ++NSOL] = static_cast<float>(v);
+    F[L0ISL + v] = static_cast<float>(NSOL);
+  }
+  SETIDX();
+  restart_run_data_file();
+  fill_guard_words();
+  INDX();
+
+  // Cumulative grid fractions after the layout's last word: x stretched, y and z uniform.
+  int32_t at = NFTOT + 10;
+  auto fractions = [&](int32_t& pointer, int32_t& count, int cells, bool stretched) {
+    pointer = at;
+    count = cells;
+    for (int k = 1; k <= cells; ++k) {
+      const double s = static_cast<double>(k) / cells;
+      F[at + k] = static_cast<float>(stretched ? s * s : s);
+    }
+    at += cells + 1;
+  };
+  fractions(XFRAC, NXFR1, NX, true);
+  fractions(YFRAC, NYFR1, NY, false);
+  fractions(ZFRAC, NZFR1, NZ, false);
+  GEOM();
+  FILLNXY(KRHO1, kRho);
+  // Slab pointers at slab 2 (all slabs are held in F), and the slab's set-up.
+  for (int32_t k = 1; k <= 3 * NPHI; ++k)
+    if (M0F[k] != 0) M0F[k] += NFM;
+  IZSTEP = IZ = 2;
+  MZSTEP();
+  const double pi = 3.14159265358979;
+  for (int ix = 1; ix <= NX; ++ix)
+    for (int iy = 1; iy <= NY; ++iy) {
+      const int32_t i = iy + (ix - 1) * NY;
+      const double x = static_cast<double>(ix) / NX, y = static_cast<double>(iy) / NY;
+      F[L0F(3) + i] = ix < NX ? static_cast<float>(std::sin(2 * pi * y) * std::cos(pi * x)) : 0.0f;
+      F[L0F(5) + i] = iy < NY ? static_cast<float>(std::cos(3 * pi * x) * std::sin(pi * y)) : 0.0f;
+      F[L0F(7) + i] = static_cast<float>(0.3 * std::sin(pi * x) * std::cos(pi * y));
+    }
+  ITHY = 1;
+  FLUX(2, 9);  // the low face's stored flux of the slab below, as the slab before leaves it
+}
+
+void finish() {
+  for (int ref : {2, 4, 8}) CLOSIF(ref);
+  recio::close_unit(kDataUnit);
+  recio::close_unit(kPrintUnit);
+  std::remove(run_data_file().c_str());
+}
+
+// The volumetric mass error of every cell in one loop: upwind density, the slab's areas, the
+// stored low-face mass flux. Writes into `su`; returns nothing.
+void fused_mass_errors(std::vector<float>& su, int32_t low_flux) {
+  const float* u = F + L0F(3);
+  const float* v = F + L0F(5);
+  const float* w = F + L0F(7);
+  const float* rho = F + KRHO1;
+  const float* ae = F + KXYAE;
+  const float* an = F + KXYAN;
+  const float* ah = F + KXYAH;
+  const float* low = F + low_flux;
+  const int32_t ny = NY, nx = NX;
+  for (int32_t ix = 1; ix <= nx; ++ix) {
+    for (int32_t iy = 1; iy <= ny; ++iy) {
+      const int32_t i = iy + (ix - 1) * ny;
+      auto face = [&](const float* vel, const float* area, int32_t c, int32_t next) {
+        return vel[c] * area[c] * rho[vel[c] >= 0.0f ? c : next];
+      };
+      const float east = ix < nx ? face(u, ae, i, i + ny) : 0.0f;
+      const float west = ix > 1 ? face(u, ae, i - ny, i) : 0.0f;
+      const float north = iy < ny ? face(v, an, i, i + 1) : 0.0f;
+      const float south = iy > 1 ? face(v, an, i - 1, i) : 0.0f;
+      const float high = w[i] * ah[i] * rho[i];  // the high slab's density is the same constant
+      su[i] = (west - east + south - north + low[i] - high) / (rho[i] + TINY);
+    }
+  }
+}
+
+void BM_FluxStageTwo(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  prepare(n);
+  const int32_t low_flux = LOFLUX[9];
+  if (low_flux <= 0) {
+    state.SkipWithError("no stored flux of the phase");
+    finish();
+    return;
+  }
+  std::vector<float> su(static_cast<size_t>(NX * NY) + 1);
+  std::vector<float> before(static_cast<size_t>(NX * NY) + 1);
+  std::copy(&F[low_flux + 1], &F[low_flux + NX * NY + 1], before.begin() + 1);
+  double flux_seconds = 0.0, fused_seconds = 0.0;
+  using clock = std::chrono::steady_clock;
+  for (auto _ : state) {
+    // The stage writes this slab's high flux over the stored flux: each run starts from the
+    // slab below's again.
+    std::copy(before.begin() + 1, before.end(), &F[low_flux + 1]);
+    const auto t0 = clock::now();
+    FLUX(2, 9);
+    const auto t1 = clock::now();
+    std::copy(before.begin() + 1, before.end(), &F[low_flux + 1]);
+    const auto t2 = clock::now();
+    fused_mass_errors(su, low_flux);
+    const auto t3 = clock::now();
+    benchmark::DoNotOptimize(su.data());
+    flux_seconds += std::chrono::duration<double>(t1 - t0).count();
+    fused_seconds += std::chrono::duration<double>(t3 - t2).count();
+  }
+  double worst = 0.0, largest = 0.0;
+  for (int32_t i = 1; i <= NX * NY; ++i) {
+    largest = std::max(largest, static_cast<double>(std::fabs(su[i])));
+    worst = std::max(worst, static_cast<double>(std::fabs(F[KSU + i] - su[i])));
+  }
+  worst = worst / std::max(largest, 1.0e-30);
+
+  const double iterations = static_cast<double>(state.iterations());
+  state.counters["flux_us"] = 1.0e6 * flux_seconds / iterations;
+  state.counters["fused_us"] = 1.0e6 * fused_seconds / iterations;
+  state.counters["ratio"] = flux_seconds / std::max(fused_seconds, 1.0e-12);
+  state.counters["max_rel_diff"] = worst;
+  finish();
+}
+
+BENCHMARK(BM_FluxStageTwo)->Arg(100)->Arg(300)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

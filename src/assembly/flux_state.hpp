@@ -1,0 +1,83 @@
+// State of the continuity stage that the face-flux routines share: the stores of the phase being
+// assembled, the switches the stage derives for it, the donor-cell indices of the current face
+// direction and the whole-field totals of the sweep.
+//
+// FLUX chooses the phase's stores at the start of each phase pass; FLXPH, FLNSEW, CONVEC, UPWDEN
+// and COEF read them. BPCOEF of the body-fitted method calls FLXPH with the same state.
+#pragma once
+
+#include <cstdint>
+
+#include "util/word_types.hpp"
+
+namespace braxo {
+
+// The stores of one phase (F pointers, 0 where the store does not exist) and its constants.
+struct FluxPhase {
+  int32_t ap = 0;        // central coefficient AP of the equation
+  int32_t su = 0;        // source SU of the equation
+  int32_t rho = 0;       // density, current slab
+  int32_t rho_high = 0;  // density, high slab
+  int32_t min = 0;       // inflow MIN
+  int32_t mout = 0;      // outflow MOUT
+  int32_t cm = 0;        // implicit mass coefficient CM
+  int32_t m = 0;         // cell mass M
+  int32_t drh = 0;       // density derivative d(rho)/dp
+  int32_t vf = 0;        // volume fraction, current slab
+  int32_t vf_high = 0;   // volume fraction, high slab
+  float rho_const = 0.0f;    // constant density RHO1 / RHO2
+  float drhdp_const = 0.0f;  // constant DRH1DP / DRH2DP
+  int32_t iphs = 1;          // phase number IPHS
+  bool first = true;         // the phase flag: the first phase is being assembled
+  bool unit_density = false; // the density is the constant 1.0 and no property sets it
+};
+
+inline FluxPhase flux_phase;
+
+// The stage NGOTO of the call in hand (0 outside FLUX), kept for the routines FLUX calls.
+inline int32_t flux_stage = 0;
+
+// Switches of the phase pass: SU is assembled (CALCSU); the face fluxes are weighted by the
+// phase's volume fraction; the density varies with pressure; the face velocities are turned
+// into mass fluxes (MULRHO); the high-face work is skipped (PARHI); the stored face fluxes of the
+// body-fitted pressure correction are reused.
+inline bool CALCSU = false;
+inline bool weight_by_fraction = false;
+inline bool density_varies_with_pressure = false;
+inline Logical MULRHO;
+inline Logical PARHI;
+inline bool reuse_stored_fluxes = false;
+
+// The continuity stage's debug switch and its detail switch (DBCONV).
+inline bool flux_debug = false;
+inline bool flux_detail = false;
+
+// A patch source of mass exists in the slab (cleared at stage 1, set by SODATA).
+inline bool mass_source_flag = false;
+
+// Automatic false time steps of the two phases, the phase-mass totals of the sweep and the
+// running total of the inter-phase mass transfer over the sweep (the field print-out reads it).
+inline float DTF1 = 0.0f;
+inline float DTF2 = 0.0f;
+inline float phase_mass_total[3] = {0.0f, 0.0f, 0.0f};
+inline float interphase_transfer_total = 0.0f;
+
+// The connection flags of the lateral and high faces, taken at stage 1 for the later stages of
+// the slab.
+inline bool kept_g12cne = false;
+inline bool kept_g12cnn = false;
+inline bool kept_g12cnh = false;
+
+// Donor-cell indices of the current face direction: valid for the call in hand, and the store
+// that holds them.
+inline bool donor_valid = false;
+inline int32_t donor_store = 0;
+
+// The direction (NDIR) a user hook of the convection routines is called for.
+inline int32_t user_hook_direction = 0;
+
+// The entry of the per-solved-variable tables of variable n: its solved number, or NSOL + 1 for
+// a variable that is not solved.
+int32_t solved_entry(int32_t n);
+
+}  // namespace braxo
