@@ -39,7 +39,7 @@
 #include "util/access/flag_bits.hpp"
 #include "util/messages/messages.hpp"
 #include "util/misc/vectors.hpp"
-#include "util/patch/run_data_print.hpp"
+#include "util/patch/run_data_printout.hpp"
 #include "window/console/graphics_state.hpp"
 #include "window/console/text_window.hpp"
 

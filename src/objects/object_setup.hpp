@@ -31,6 +31,14 @@ inline int32_t L0MSKX = 0;
 inline std::map<int32_t, float> object_porosity;
 inline std::map<int32_t, float> object_pdrop_law;
 
+// Parent-object names of the patches: the 12-character name of the object a patch belongs to,
+// "NOTSET" when none. Without objects no patch has one; tests put names in.
+inline std::map<int32_t, FixedText<12>> parent_object_names;
+inline FixedText<12> parent_object_name(int32_t ip) {
+  const auto it = parent_object_names.find(ip);
+  return it == parent_object_names.end() ? FixedText<12>("NOTSET") : it->second;
+}
+
 // What the stand-in hooks run, when a test installs it.
 inline void (*vrbbox_hook)() = nullptr;
 inline void (*pltobj_hook)() = nullptr;
@@ -58,6 +66,7 @@ inline void clear_object_setup() {
   L0MSKX = 0;
   object_porosity.clear();
   object_pdrop_law.clear();
+  parent_object_names.clear();
   vrbbox_hook = nullptr;
   pltobj_hook = nullptr;
 }

@@ -11,6 +11,7 @@
 #include "apps/application_entries.hpp"
 #include "assembly/assembly_words.hpp"
 #include "bfc/body_fitted_entries.hpp"
+#include "control/env/absent_hooks.hpp"
 #include "control/env/trace.hpp"
 #include "control/env/work_array_guard.hpp"
 #include "control/main_loop_words.hpp"
@@ -25,14 +26,15 @@
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/standard_variables.hpp"
-#include "rundata/fieldfile/patch_outline_standin.hpp"
+#include "rundata/fieldfile/patch_outline.hpp"
 #include "rundata/input/q1_readers.hpp"
 #include "rundata/input/residual_restart.hpp"
 #include "rundata/layout/geometry_requests.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/patch_tables.hpp"
-#include "rundata/settings_echo_standin.hpp"
+#include "rundata/echo/settings_echo.hpp"
+#include "rundata/input/q1_reread.hpp"
 #include "control/constant_tables.hpp"
 #include "solvers/diagonal_solvers.hpp"
 #include "solvers/gauss_seidel.hpp"
@@ -120,7 +122,8 @@ void group1_after_echo() {
   if (S.hocs_found) GXHOCS();
   if (!ONEPHS) S.wave = IVARNM("WAVE");
   if (SETBFC) GXBFGR();
-  GROULS();
+  // In a parallel run one process writes the outline file.
+  if (!parallel_run || parallel_process_number <= 1) GROULS();
 }
 
 bool known_application(const Text4& code) {

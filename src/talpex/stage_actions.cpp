@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "control/diag/diagnostic_prints.hpp"
-#include "control/diag/line_printer_plot_standin.hpp"
+#include "control/diag/plot_and_table_prints.hpp"
 #include "control/env/file_opening.hpp"
 #include "control/env/file_references.hpp"
 #include "control/main_loop_words.hpp"

@@ -45,7 +45,6 @@
 #include "control/main_loop_words.hpp"
 #include "control/not_built.hpp"
 #include "rundata/layout/geometry_requests.hpp"
-#include "rundata/settings_echo_standin.hpp"
 #include "talpex/library.hpp"
 #include "talpex/stage_actions.hpp"
 #include "window/monitor/monitor_words.hpp"
@@ -279,7 +278,6 @@ void reset_global_state() {
   sweep_debug_window = step_debug_window = false;
   monitor_refresh_interval = 0;
   DXG = DYG = RV = 0;
-  echo_request = {};
   expert_settings = ExpertSettings{};
   expert_history = ExpertHistory{};
   ITRN = 0;

@@ -17,11 +17,12 @@
 #include "control/run_state.hpp"
 #include "control/stop.hpp"
 #include "control/storage_requests.hpp"
-#include "rundata/settings_echo_standin.hpp"
+#include "rundata/echo/settings_echo.hpp"
 #include "solvers/solver_driver.hpp"
 #include "solvers/solver_fixture.hpp"
 #include "solvers/solver_state.hpp"
 #include "support/named_entries.hpp"
+#include "talpex/outline_file.hpp"
 #include "support/slab_run.hpp"
 #include "talpex/print_threshold.hpp"
 #include "talpex/talpex_entry.hpp"
@@ -42,7 +43,9 @@ class Library : public testing_support::SlabRun {
     ONEPHS = true;
     NUMPAT = 0;
     IDAT[6] = kPrintUnit;  // the screen unit's lines go to the recorded print unit
+    outline_.install();
   }
+  testing_support::OutlineFile outline_;
   // DORE3 at one call point; the stand-ins entered, in order.
   static std::vector<std::string> call(int32_t group, int32_t section) {
     not_built_calls.clear();
@@ -242,11 +245,11 @@ TEST_F(Library, StorageRequestsOfSection3) {
 TEST_F(Library, SettingsEchoAndTheZGrid) {
   ECHO = false;
   call(20, 1);
-  EXPECT_EQ(echo_request[0], 1);
-  EXPECT_EQ(echo_request[1], 0);
+  EXPECT_EQ(echo_group_switches()[0], 1);
+  EXPECT_EQ(echo_group_switches()[1], 0);
   ECHO = true;
   call(20, 1);
-  for (int32_t s : echo_request) EXPECT_EQ(s, 1);
+  for (int32_t s : echo_group_switches()) EXPECT_EQ(s, 1);
 
   AZDZ = TLPXN(2);
   YVLAST = 2.0f;
@@ -287,7 +290,8 @@ TEST_F(Library, TermsDevicesAndInitialValues) {
   CHMKIN = true;
   CURPAT = "ICHEMK";
   EXPECT_EQ(call(11, 1), (Calls{"GXCHKI"}));
-  EXPECT_EQ(call(25, 2), (Calls{"GROULS"})) << "a group outside 1..24 runs group 1";
+  call(25, 2);
+  EXPECT_TRUE(outline_.written()) << "a group outside 1..24 runs group 1";
 }
 
 // ---- Group 8 section 14: the library's solvers hand their solution back ---------------------

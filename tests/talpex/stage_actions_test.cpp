@@ -19,6 +19,7 @@
 #include "platform/recio/recio.hpp"
 #include "support/named_entries.hpp"
 #include "support/slab_run.hpp"
+#include "talpex/outline_file.hpp"
 #include "talpex/library.hpp"
 #include "util/access/storage_access.hpp"
 
@@ -36,6 +37,7 @@ class Stages : public testing_support::SlabRun {
     NAMTLX = "NONE";
     ONEPHS = true;
     IDAT[6] = kPrintUnit;
+    outline_.install();
     IGR = 1;
     ISC = 1;
     DORE3();  // the start of the run
@@ -52,6 +54,7 @@ class Stages : public testing_support::SlabRun {
     DORE3();
   }
   static constexpr int32_t kStopUnit = 50;
+  testing_support::OutlineFile outline_;
   const std::string stop_path_ =
       (std::filesystem::temp_directory_path() / ("braxo-stopjob-" + std::to_string(::getpid())))
           .string();
@@ -196,7 +199,7 @@ TEST_F(Stages, PistonHistoryStaysWithinItsTables) {
     TIM = 0.1f * static_cast<float>(ISTEP);
     stage(8);
   }
-  EXPECT_TRUE(not_built_called("PLTPRN"));
+  EXPECT_TRUE(has_line(printed(), "TIME")) << "the history is plotted against time";
   EXPECT_EQ(ABSIZ, 0.6f);
   EXPECT_EQ(ORSIZ, 0.4f);
 }

@@ -72,6 +72,15 @@ std::vector<DirectoryEntry> list_directory(std::string_view directory, std::stri
   return entries;
 }
 
+bool directory_listable(std::string_view directory) {
+  std::string native;
+  if (!to_native(directory, native)) return false;
+  DIR* stream = ::opendir(native.c_str());
+  if (stream == nullptr) return false;
+  ::closedir(stream);
+  return true;
+}
+
 int make_directory(std::string_view path) {
   std::string native;
   if (!to_native(path, native)) return EINVAL;

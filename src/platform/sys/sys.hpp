@@ -69,6 +69,8 @@ struct DirectoryEntry {
 // "." for the current directory.
 std::vector<DirectoryEntry> list_directory(std::string_view directory, std::string_view pattern);
 bool wildcard_match(std::string_view pattern, std::string_view name);
+// The directory exists and its entries can be listed.
+bool directory_listable(std::string_view directory);
 
 // ---- Child processes -------------------------------------------------------------------------
 // A program started by start_process runs alongside the solver; poll_process tells whether it
@@ -91,5 +93,22 @@ int poll_process(ChildProcess& child);
 // Waits, polling every `poll_milliseconds` (at least 1), until the child ends; returns its exit
 // code as poll_process does.
 int wait_process(ChildProcess& child, int poll_milliseconds = 100);
+
+// A program started without the shell: arguments[0] is the program, looked for along PATH when
+// it holds no '/', and the rest are its arguments as they stand. 0 when the program was started;
+// otherwise the system's error code (ENOENT for a program that is not there), and `child` is
+// marked ended with exit code -1.
+int start_program(const std::vector<std::string>& arguments, ChildProcess& child);
+// Blocks in the system's wait until the child ends; returns its exit code as poll_process does.
+int wait_for_exit(ChildProcess& child);
+
+// The system's text of an error code.
+std::string error_text(int code);
+
+// ---- The program's own command line ------------------------------------------------------------
+// The arguments the process was started with, the program name first (read from the system once;
+// a test may set them).
+const std::vector<std::string>& program_arguments();
+void set_program_arguments(std::vector<std::string> arguments);
 
 }  // namespace braxo::sys

@@ -34,6 +34,11 @@ inline int32_t NFXTRA = 0;   // words handed out of core in this layout
 inline int32_t word_int(int64_t k) { return std::bit_cast<int32_t>(F[k]); }
 inline void set_word_int(int64_t k, int32_t value) { F[k] = std::bit_cast<float>(value); }
 inline int32_t word_nint(int64_t k) { return static_cast<int32_t>(std::lround(F[k])); }
+// The n words after location l0, F[l0+1]..F[l0+n], lie inside F[1]..F[NFDIM] (n <= 0: none to
+// read, which is inside).
+inline bool words_in_work_array(int64_t l0, int64_t n) {
+  return n <= 0 || (l0 >= 0 && n <= NFDIM && l0 <= NFDIM - n);
+}
 
 // ---- Allocation --------------------------------------------------------------------------------
 // Each hands out blocks of NXNY words in argument order when `flag` is true, else returns 0 for

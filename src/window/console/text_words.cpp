@@ -1,6 +1,7 @@
 // Text, word and number routines and the word table.
 #include "window/console/text_words.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <type_traits>
 
@@ -168,5 +169,7 @@ std::string ITOC2(int32_t n) {
   if (units >= 0 && units <= 9) digits[1] = static_cast<char>('0' + units);
   return digits;
 }
+
+void SLSHBK(std::span<char> path) { std::replace(path.begin(), path.end(), '\\', '/'); }
 
 }  // namespace braxo

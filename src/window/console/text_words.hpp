@@ -33,6 +33,9 @@ void UPCASE(std::span<char> text, int32_t n);
 void UPCASE(std::string& text, int32_t n);
 // a is an abbreviation of the keyword b of at least nmin characters (case-blind).
 bool ABBREQ(std::string_view a, std::string_view b, int32_t nmin);
+// The path separators of a path as this system writes them: each backslash becomes "/".
+void SLSHBK(std::span<char> path);
+inline void SLSHBK(std::string& path) { SLSHBK(std::span<char>(path)); }
 
 // Where one word of a split line lies: 0-based start in the text and its length.
 struct WordPlace {

@@ -191,10 +191,11 @@ int GetScreenSizeF(int32_t& W, int32_t& H) {
 }
 
 int GetCommandLineF(std::span<char> TEXT) {
-  std::ifstream in("/proc/self/cmdline", std::ios::binary);
-  std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  while (!line.empty() && line.back() == '\0') line.pop_back();
-  std::replace(line.begin(), line.end(), '\0', ' ');
+  std::string line;
+  for (const std::string& argument : sys::program_arguments()) {
+    if (!line.empty()) line += ' ';
+    line += argument;
+  }
   std::fill(TEXT.begin(), TEXT.end(), ' ');
   std::copy_n(line.begin(), std::min(line.size(), TEXT.size()), TEXT.begin());
   return 0;

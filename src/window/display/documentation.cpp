@@ -12,6 +12,7 @@
 #include "control/env/file_opening.hpp"
 #include "control/env/file_references.hpp"
 #include "control/env/settings_ini.hpp"
+#include "control/env/tool_locations.hpp"
 #include "platform/gui/associations.hpp"
 #include "platform/gui/message_box.hpp"
 #include "platform/recio/recio.hpp"
@@ -119,9 +120,9 @@ int OpenInBrowser(std::string_view target) {
 }
 
 int ShowDocumentation() {
-  if (configuration_texts.documentation_prefix.trimmed().size() < 2) read_configuration();
+  if (tool_locations.documentation_prefix.trimmed().size() < 2) read_configuration();
   // The documentation directory names the page without any drive.
-  return OpenInBrowser(std::string(configuration_texts.documentation_prefix.trimmed()) + "karvo.htm");
+  return OpenInBrowser(tool_locations.documentation_page.trimmed());
 }
 
 int OpenServicePage() {
@@ -179,17 +180,16 @@ int WriteQ1Display() {
     return 0;
   }
   if (holds_link || q1_display_switch) {
-    std::string directory;
-    int32_t length = 0;
-    CURDIR(directory, length);
-    OpenInBrowser(directory + "/" + std::string(Q1_PAGE));
+    FixedText<256> directory;
+    CURDIR(directory);
+    OpenInBrowser(std::string(directory.trimmed()) + "/" + std::string(Q1_PAGE));
   }
   return 1;
 }
 
 int ConfiguredText(int32_t code, std::string& text, int32_t& length) {
   read_configuration();
-  const ConfigurationTexts& c = configuration_texts;
+  const ToolLocations& c = tool_locations;
   std::string value;
   switch (code) {
     case 201: value = c.preprocessor_prefix.trimmed(); break;
@@ -199,8 +199,8 @@ int ConfiguredText(int32_t code, std::string& text, int32_t& length) {
     case 205: value = c.fesko_prefix.trimmed(); break;
     case 206: value = c.common_prefix.trimmed(); break;
     case 207: value = c.documentation_prefix.trimmed(); break;
-    case 208: value = c.browser.trimmed(); break;
-    case 209: value = c.service_address.trimmed(); break;
+    case 208: value = configuration_texts.browser.trimmed(); break;
+    case 209: value = configuration_texts.service_address.trimmed(); break;
     default: break;
   }
   text = value;
@@ -211,15 +211,16 @@ int ConfiguredText(int32_t code, std::string& text, int32_t& length) {
 int CopySettingsFile(std::string_view name) {
   read_configuration();
   if (name == "prefix" || name == "config" || name == "qelm.ini") {
-    const std::string from = std::string(configuration_texts.common_prefix.trimmed()) + std::string(name);
+    const std::string from = std::string(tool_locations.common_prefix.trimmed()) + std::string(name);
     if (from == name) return 0;  // the installation's file is this very file
     return FCOPY(from, name, 0) == 0 ? 1 : 0;
   }
   std::string placed(name);
   DIRNMS(placed);
-  std::vector<std::string> here;
-  DIRLST(".", name, here);
-  if (here.empty()) return 0;
+  FixedText<48> here[1];
+  int32_t found = 1;
+  DIRENT(name, false, here, found);
+  if (found == 0) return 0;
   if (name.find(".htm") != std::string_view::npos || name.find(".HTM") != std::string_view::npos)
     return FCOPY(name, std::string(name) + "for", 0) == 0 ? 1 : 0;
   return 1;
@@ -227,7 +228,7 @@ int CopySettingsFile(std::string_view name) {
 
 int DirectoryText(int32_t kind, int32_t variant, std::string& text) {
   read_configuration();
-  const ConfigurationTexts& c = configuration_texts;
+  const ToolLocations& c = tool_locations;
   text.clear();
   if (kind >= 1 && kind <= 4 && (variant == 1 || variant == 2)) {
     text = c.executable[kind][variant - 1].trimmed();

@@ -21,6 +21,7 @@
 
 #include "control/env/configuration_texts.hpp"
 #include "control/env/file_references.hpp"
+#include "control/env/tool_locations.hpp"
 #include "platform/gui/associations.hpp"
 #include "window/display/web_services.hpp"
 #include "window/display/window_fixture.hpp"
@@ -79,9 +80,8 @@ TEST_F(Documentation, TheBrowserGetsTheExactTargets) {
   // The documentation's start page and the service page of the configuration.
   std::filesystem::create_directory("docs");
   std::ofstream("docs/karvo.htm") << "<html></html>\n";
-  configuration_texts.documentation_prefix = "docs/";
+  dir_.set_config("KRVPRE", "docs/");
   configuration_texts.service_address = "http://service.example/check";
-  configuration_texts.read = true;
   EXPECT_EQ(ShowDocumentation(), 1);
   browser_lines(4);
   EXPECT_EQ(OpenServicePage(), 1);
@@ -276,9 +276,12 @@ TEST_F(Documentation, AssociatedProgramsAndConfiguredTexts) {
   EXPECT_EQ(FindExternalProgram(path), 1);
   EXPECT_EQ(path, "/opt/gridgen/gridgen");
 
-  configuration_texts.documentation_prefix = "/opt/vortanex/d_karvo/   ";
-  configuration_texts.solver_prefix = "/opt/vortanex/d_braxo/";
-  configuration_texts.executable_suffix = ".exe";
+  // The tool locations come from the CONFIG file that PREFIX names.
+  dir_.set_prefix("CONFIG", "tools.cfg");
+  dir_.set_prefix("BRXCON", "brxcon");
+  dir_.set_config("KRVPRE", "/opt/vortanex/d_karvo/");
+  dir_.set_config("BRXPRE", "/opt/vortanex/d_braxo/");
+  dir_.set_config("EXESUF", ".exe");
   std::string text;
   int32_t length = 0;
   ConfiguredText(207, text, length);  // reads the configuration first
@@ -298,7 +301,7 @@ TEST_F(Documentation, AssociatedProgramsAndConfiguredTexts) {
   TestBatteryFlag(flag);
   EXPECT_TRUE(flag);
 
-  configuration_texts.common_prefix = "install/";
+  tool_locations.common_prefix = "install/";
   std::filesystem::create_directory("install");
   std::ofstream("install/config") << "BRXPRE=./\n";
   std::filesystem::remove("config");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "control/env/configuration_texts.hpp"
+#include "control/env/tool_locations.hpp"
 #include "platform/gui/associations.hpp"
 #include "platform/gui/display.hpp"
 #include "platform/gui/font.hpp"
@@ -37,6 +38,7 @@ inline void reset_window_layer() {
   text_font_state = TextFontState{};
   RCSRUN = false;
   configuration_texts = ConfigurationTexts{};
+  tool_locations = ToolLocations{};
 }
 
 class WindowTest : public ::testing::Test {

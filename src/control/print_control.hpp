@@ -1,0 +1,19 @@
+// The main loop's three print-control words: set at the start of each time step and read at its
+// end, they decide the field print-out. The steering menu and the monitor's end button set the
+// first two true and the third false to force the print-out at the end of the step.
+//
+// Stand-in: only the words are declared here; the main loop that sets and reads them comes with
+// the main solution loop.
+#pragma once
+
+namespace braxo {
+
+inline bool step_print_words[3] = {false, false, false};
+
+inline void force_field_print() {
+  step_print_words[0] = true;
+  step_print_words[1] = true;
+  step_print_words[2] = false;
+}
+
+}  // namespace braxo
