@@ -41,6 +41,10 @@ inline Logical NOSHFT;
 // Face of the convection hook's call: 1 north, 3 east, 5 high, 6 low.
 inline int32_t NDIREC = 0;
 
+// The patch whose sources are being assembled is a wall-type patch (set by the source assembly
+// before its group-13 calls).
+inline Logical WALLTY;
+
 // The z-grid moves (the ZMOVE option); the print-outs then subtract the grid velocity from W.
 inline bool moving_z_grid = false;
 
@@ -67,6 +71,9 @@ inline float PBARN = 0.0f;
 inline Logical UVLCTY;
 inline Logical VVLCTY;
 inline Logical WVLCTY;
+// The source coefficients of the velocity being assembled also go to its velocity coefficient
+// store.
+inline Logical GETDVL;
 inline Logical STAG;
 inline Logical VELCTY;
 // The same flag under the name the field functions and slab kernels read: a velocity whose

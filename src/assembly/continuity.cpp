@@ -452,7 +452,7 @@ void pressure_correction_source(bool ended_in_second) {
       F[KZAH + k] = sah;
     }
   }
-  FLORES(10, ONEPHS, 2, 9);
+  if (flux_debug) FLORES(10, ONEPHS, 2, 9);
 
   const bool end_of_field = PARAB || (ITHY == LITHYD && IZSTEP == NZ);
   if (!end_of_field) return;
@@ -505,7 +505,7 @@ void pressure_correction_source(bool ended_in_second) {
     }
   }
   sweep_convergence();
-  FLORES(11, ONEPHS, 2, 9);
+  if (flux_debug) FLORES(11, ONEPHS, 2, 9);
 }
 
 }  // namespace
@@ -547,7 +547,7 @@ void FLUX(int32_t ngoto, int32_t mphi) {
       if (CALCSU) phase_source(ngoto, mphi);
     }
     if (!(DARCY && ngoto == 1)) FLXPH(ngoto, mphi);
-    FLORES(5, ONEPHS, ngoto, mphi);
+    if (flux_debug) FLORES(5, ONEPHS, ngoto, mphi);
     if (assemble && ngoto == 1) volume_fraction_terms(mphi);
     const bool last_pass =
         ONEPHS || main_loop_pass != 1 || second || (ngoto > 1 && EQUVEL);

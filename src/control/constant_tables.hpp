@@ -1,6 +1,6 @@
-// Stand-in for the integer constant tables of the run set-up until the run summary is built: LB,
-// the storage numbers of the K-pointer stores, IVNUM (entry k holds k) and ICONST (-1, 0, 1, 2),
-// and SETIDX filling them, LB in its first 302 entries.
+// The integer constant tables that the program passes by reference: LB, the storage numbers of
+// the K-pointer stores, IVNUM (entry k holds k) and ICONST (-1, 0, 1, 2), and SETIDX filling
+// them, LB in its first 302 entries, before and after the storage layout of every run.
 //
 // LB(k) = 4*NPHI + k is the storage number by which L0F reaches K-pointer word k. A model asks
 // the storage layout for an optional store by setting the store's entry to the integer part of

@@ -1,9 +1,7 @@
 // The main loop's three print-control words: set at the start of each time step and read at its
 // end, they decide the field print-out. The steering menu and the monitor's end button set the
-// first two true and the third false to force the print-out at the end of the step.
-//
-// Stand-in: only the words are declared here; the main loop that sets and reads them comes with
-// the main solution loop.
+// first two true and the third false to force the print-out at the end of the step. The main
+// loop reads the first two as the step's and the sweep's field-print flags.
 #pragma once
 
 namespace braxo {

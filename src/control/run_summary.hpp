@@ -1,45 +1,33 @@
-// Stand-in for the run summary until it is built.
-//
-// PRGRID prints nothing; DISTPR writes no distillation file (SETIDX and the constant tables are in
-// constant_tables.hpp). RUNTIM notes the clock at a run's start and, at its end, writes the run-number line to
-// the printed output and the "ended" record to the window output and leaves the run's clock time
-// for BRXOUT; the dated line and the time per unit of work are not written.
+// The run summary around each run: the grid print PRGRID, the run's clock time and end lines
+// RUNTIM, the distillation file DISTPR (DISTIL runs), and the dated line RUNDAT with its digit
+// writers TWODIG and FOURDG. SETIDX and the constant tables are in constant_tables.hpp.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "control/constant_tables.hpp"
-#include "control/env/clocks.hpp"
-#include "control/env/file_references.hpp"
 #include "control/stop.hpp"
-#include "platform/recio/recio.hpp"
-#include "rundata/blocks.hpp"
-#include "util/messages/messages.hpp"
 
 namespace braxo {
 
-inline int PRGRID() { return 0; }
-inline int DISTPR(int32_t /*mode*/) { return 0; }
+// At a run's start the time of day in seconds; from its end on, the run's clock time in whole
+// seconds (BRXOUT reports it).
+inline int32_t& RUNSEC = run_clock_seconds;
+// The number of solved variables at the run's start.
+inline int32_t NSOLRN = 0;
 
-// Seconds since the first reading of the run clock at the run's start (lives for the run).
-inline int32_t run_start_clock = 0;
-
-inline int RUNTIM(int32_t mode, int32_t irun, int32_t, int32_t, int32_t, int32_t, int32_t) {
-  int32_t t = 0;
-  CLOCK0(t);
-  if (mode != 2) {
-    run_start_clock = t;
-    return 0;
-  }
-  if (!NULLPR) {
-    WRBLNK();
-    WRSTAR();
-    WRLINE(recio::format_text("(1X,'QNTREL RUN NUMBER =',I4,1X,'; LIBRARY REF.=',I5)",
-                              {irun, LIBREF}));
-  }
-  recio::write_list(6, {"Run ", irun, "  ended. Libref= ", LIBREF});
-  run_clock_seconds = t - run_start_clock;
-  return 0;
-}
+int PRGRID();
+// MODE 2 at the end of a run with the storage-state word NXNY and the loop state; any other MODE
+// at its start.
+int RUNTIM(int32_t mode, int32_t irun, int32_t nxny, int32_t nzstep, int32_t ithyd, int32_t isweep,
+           int32_t istep);
+// MODE 1 at the first run, 2 at the end of each run, 3 after the last run.
+int DISTPR(int32_t mode);
+// |UNIT| the output unit; UNIT < 0 "Run started at", else "Run completed at". MODE 1 only reads
+// the clock.
+int RUNDAT(int32_t unit, int32_t mode);
+void TWODIG(int32_t n, char* text);
+void FOURDG(int32_t n, char* text);
 
 }  // namespace braxo

@@ -1,7 +1,6 @@
 // Run-wide switches of run control that the print-outs read.
 //
-// Stand-in: only the words are declared here; the run-state defaults, the solution start-up and
-// the main loop that set them come with run control.
+// The solution start-up sets them at each run's start; the main loop changes NOPRIN.
 #pragma once
 
 #include "util/word_types.hpp"

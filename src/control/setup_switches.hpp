@@ -1,8 +1,5 @@
 // Run switches that the first pass of the run set-up derives from the settings before the
 // storage layout; the layout, the main loop and the assembly read them.
-//
-// Stand-in for the run set-up's words until it is built: the words are declared here and keep
-// the values their users (and the tests) give them; nothing sets them from the settings yet.
 #pragma once
 
 #include <cstdint>
@@ -31,7 +28,12 @@ inline Logical& CGSOLV = WHFCOF;
 
 // Fields named GEN1 and GEN2 are stored.
 inline Logical GEN1ON, GEN2ON;
-// Some slab holds solid material (a PRPS field is stored with solid materials in it).
-inline Logical TSTSLD;
+// Some slab holds solid material (a PRPS field is stored with solid materials in it), and some
+// cell is porous: found by the start-up's initial-field pass.
+inline Logical TSTSLD, TSTPOR;
+
+// The phase-1 and phase-2 densities are stored fields (DEN1, DEN2 name stored variables): the
+// slab solve driver then leaves them to their own equations.
+inline Logical RHO1FL, RHO2FL;
 
 }  // namespace braxo

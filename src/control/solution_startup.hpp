@@ -1,11 +1,8 @@
-// Stand-in for the solution start-up START1 until it is built.
-//
-// Pass 1 does only what the storage layout needs of it: the loop words of the run's start, the
-// grid switches ONEX .. ZONLY, the whole slab as the current patch range, and the tables of the
-// stored and solved variables in the run set-up's scratch tables (a one-phase run does not solve
-// variables 9, 10 and 11). Pass 2 gives every stored field in the work array its uniform initial
-// value FIINIT. None of the settings checks, restart fields, patch-wise initial values, cell flag
-// words or final settings are made.
+// The solution start-up START1: pass 1 before the storage layout checks the settings, derives the
+// run switches and the stored and solved variable lists ("start1"), then the auxiliary-variable
+// indices, property codes and phase settings ("start2"); pass 2 after the layout builds the grid
+// geometry, the restart and initial fields, the cell flag words, the bounds of the initial fields
+// and the last settings ("start3" .. "start6").
 #pragma once
 
 #include <cstdint>
@@ -14,5 +11,22 @@ namespace braxo {
 
 // pass 1 before the storage layout, pass 2 after it; imain the number of the run in its cycle.
 int START1(int32_t pass, int32_t imain);
+
+// The sections, called by START1 in turn.
+void startup_checks();       // "start1"
+void auxiliary_indices();    // "start2"
+void startup_second_pass(int32_t imain);
+
+// Switch `prime` of a per-variable switch word: set when the word is not divisible by it, clear
+// when it is.
+inline void set_switch(int32_t& word, int32_t prime) {
+  if (word % prime != 0) word *= prime;
+}
+inline void clear_switch(int32_t& word, int32_t prime) {
+  if (word % prime == 0 && word != 0) word /= prime;
+}
+
+// A message line of the start-up: the text after one blank.
+void startup_line(const char* text);
 
 }  // namespace braxo

@@ -9,4 +9,9 @@ namespace braxo {
 // 11 coefficients, ...).
 void STORFO(int32_t stage);
 
+// Storage and update of the formula-defined and moving objects for the stage.
+void SZABOB(int32_t stage);
+// DT from the time-grid statement (TLAST is the special value TLPX).
+void TGRIFO();
+
 }  // namespace braxo

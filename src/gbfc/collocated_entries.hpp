@@ -8,5 +8,7 @@ namespace braxo {
 
 inline void GXGBFS() { MODEL_NOT_BUILT("GXGBFS"); }
 inline void GXCCV() { MODEL_NOT_BUILT("GXCCV"); }
+// The single-column (NX = 1) case of the Cartesian-velocity option.
+inline void GXBFSW() { MODEL_NOT_BUILT("GXBFSW"); }
 
 }  // namespace braxo

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "finegrid/domain_tables.hpp"
+#include "objects/object_masks.hpp"
 
 namespace braxo {
 
@@ -17,9 +18,6 @@ struct ObjectPatch {
   int32_t ixf = 0, ixl = 0, iyf = 0, iyl = 0, izf = 0, izl = 0;
 };
 inline std::vector<ObjectPatch> object_list;
-
-// The patch of object IP belongs to the current domain: always so with one domain.
-inline bool INCDOM(int32_t /*ip*/) { return NUMDMN <= 1; }
 
 // The open (cut-cell) areas of face K of slab IZ into slab L: no cut cells, nothing written.
 inline void PBCAREA(int32_t /*domain*/, int32_t /*iz*/, int32_t /*k*/, int32_t /*l*/) {}

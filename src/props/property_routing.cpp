@@ -472,7 +472,9 @@ void PRPMOD() {
 }
 
 void DOMPRP() {
-  if (IPRPS >= 1 && IPRPS <= MAX_NPHI && FIINIT[IPRPS] == 1.0E-10f) FIINIT[IPRPS] = -1.0f;
+  // Found by name: start-up calls this before it notes the stored variables' numbers.
+  const int32_t prps = IVARNM("PRPS");
+  if (prps >= 1 && prps <= MAX_NPHI && FIINIT[prps] == 1.0E-10f) FIINIT[prps] = -1.0f;
 }
 
 // ---- The shared steps of the slab routines --------------------------------------------------

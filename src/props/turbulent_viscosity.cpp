@@ -2,13 +2,12 @@
 #include "props/turbulent_viscosity.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 #include "control/run_state.hpp"
 #include "control/stop.hpp"
 #include "control/storage_requests.hpp"
-#include "formula/property_formulas.hpp"
+#include "formula/named_data_readers.hpp"
 #include "props/property_block.hpp"
 #include "props/property_routing.hpp"
 #include "props/slab_pattern.hpp"
@@ -235,14 +234,13 @@ void INIVST() {
     preset(AK, 0.41f);
     preset(EWAL, 8.6f);
 
-    std::array<float, 6> turconst{};
-    if (realread_list("TURCONST", turconst)) {
-      CMU = turconst[0];
-      CD = turconst[1];
-      C1E = turconst[2];
-      C2E = turconst[3];
-      AK = turconst[4];
-      EWAL = turconst[5];
+    if (RDQ1RL("TURCONST")) {
+      CMU = Q1RVAL[1];
+      CD = Q1RVAL[2];
+      C1E = Q1RVAL[3];
+      C2E = Q1RVAL[4];
+      AK = Q1RVAL[5];
+      EWAL = Q1RVAL[6];
     } else {
       SPDGTR("KECONST", "CMU", CMU);
       SPDGTR("KECONST", "CD", CD);

@@ -3,7 +3,9 @@
 // the parabolic, piston and potential-flow routines, the mask letters, the moving obstacles and
 // porosities, the pressure-drop plates, fire and duct sources, fans, time-dependent patches,
 // step repetition, reaction and radiation patches, rotating frames, linked directions, inlet
-// profiles and the two-phase source options. Each records its call (its name, in call order)
+// profiles and the two-phase source options; the field-derivative requests, the magnitude store
+// and the pressure-drop patches that the dispatcher enters. Each records its call (its name, in
+// call order)
 // and stops a real run with "not built yet". Arguments are taken as the library passes them.
 #pragma once
 
@@ -75,5 +77,12 @@ inline void GXIPOL() { MODEL_NOT_BUILT("GXIPOL"); }
 inline void GXLATG() { MODEL_NOT_BUILT("GXLATG"); }
 inline void GXIPST(int32_t, float, std::string_view) { MODEL_NOT_BUILT("GXIPST"); }
 inline void GXDISP() { MODEL_NOT_BUILT("GXDISP"); }
+
+// Entered by the dispatcher: the field-derivative requests of a phase (with the storage of its
+// generation field, 0 for none), the magnitude store of the k-omega options, the pressure-drop
+// patches.
+inline void GXGENF(int32_t /*phase*/, int32_t /*store*/) { MODEL_NOT_BUILT("GXGENF"); }
+inline void GXOMEG() { MODEL_NOT_BUILT("GXOMEG"); }
+inline void GXPDRP() { MODEL_NOT_BUILT("GXPDRP"); }
 
 }  // namespace braxo

@@ -45,11 +45,13 @@ std::vector<std::string> trimmed(std::vector<std::string> lines) {
 TEST(ProgramRun, SingleRunOnTheInstallationSettingsEndsNormally) {
   CaseDirectory dir(CaseDirectory::installation_settings);
   BrxdatFile file;
-  BrxdatRun& single = file.add_run().title("single run").set("SAVE", true);
+  BrxdatRun& single = file.add_run().title("single run").set("SAVE", true).set("TSTSWP", 1);
   single.set("NX", 4).set("NY", 3).set("NZ", 2).set("XULAST", 1.0).set("YVLAST", 1.0);
-  single.variable(1, "P1").set("ISLN", 6).set("FIINIT", 2.5);
+  // P1 without the built-in source term: the start-up would ask for velocity gradients.
+  single.variable(1, "P1").set("ISLN", 6).set("ITERMS", 3 * 5 * 7 * 11).set("FIINIT", 2.5);
   single.variable(3, "U1").set("ISLN", 6).set("FIINIT", 0.125);
   single.variable(5, "V1").set("ISLN", 2).set("FIINIT", -3.0);
+  single.variable(7, "W1").set("ISLN", 2).set("FIINIT", 7.0);
   dir.write_brxdat(file);
   EXPECT_FALSE(dir.has_file("prefix"));
 
@@ -66,7 +68,7 @@ TEST(ProgramRun, SingleRunOnTheInstallationSettingsEndsNormally) {
       "BRXDAT has been read for IRUN=  1 LIBREF=   0",
       " Run            1   ended. Libref=            0",
       "Field variables saved on disk file       phi",
-      " RUN NO.   1  ENDED AT ISWEEP=     0  AND ISTEP=     1",
+      " RUN NO.   1  ENDED AT ISWEEP=     1  AND ISTEP=     1",
       " Normal stop reached in program.",
       " Clock time of this run was"};
   auto at = out.begin();
@@ -78,10 +80,11 @@ TEST(ProgramRun, SingleRunOnTheInstallationSettingsEndsNormally) {
   // The printed output went to RESULT once the run data had been read.
   const std::vector<std::string> result = trimmed(dir.read_lines("result"));
   EXPECT_TRUE(has_line(result, " QNTREL RUN NUMBER =   1 ; LIBRARY REF.=    0")) << dir.read_file("result");
-  EXPECT_EQ(std::count(result.begin(), result.end(), " " + std::string(60, '*')), 3);
+  EXPECT_EQ(std::count(result.begin(), result.end(), " " + std::string(60, '*')), 4);
 
   // The fields dumped at the end, as the field file's text holds them: every cell of each stored
-  // variable with its initial value, six values a line in 1P6E13.6.
+  // variable with its initial value, six values a line in 1P6E13.6, but for the boundary zeros
+  // of the start-up: U1's last column, V1's top row and W1's last slab.
   const std::string dump = dir.settings().dump_file();
   ASSERT_EQ(dump, "phi");
   ASSERT_TRUE(dir.has_file(dump));
@@ -93,8 +96,9 @@ TEST(ProgramRun, SingleRunOnTheInstallationSettingsEndsNormally) {
     return n;
   };
   EXPECT_EQ(values_of(" 2.500000E+00"), 24);
-  EXPECT_EQ(values_of(" 1.250000E-01"), 24);
-  EXPECT_EQ(values_of("-3.000000E+00"), 24);
+  EXPECT_EQ(values_of(" 1.250000E-01"), 18);
+  EXPECT_EQ(values_of("-3.000000E+00"), 16);
+  EXPECT_EQ(values_of(" 7.000000E+00"), 12);
 
   // The units connected before the window exists, and no start-up trace without "dbbrx".
   EXPECT_TRUE(dir.has_file("lunit2"));
@@ -115,7 +119,7 @@ TEST(ProgramRun, ThreeRunsSkipTheRunWithoutDataAndStopAtTheDimensionReport) {
   const std::vector<std::string> out = lines_of(run.out);
   // The first run is skipped without a message of its own; the second completes.
   EXPECT_EQ(count_with(out, " RUN NO.   1  ENDED AT ISWEEP="), 0) << run.out;
-  EXPECT_EQ(count_with(out, " RUN NO.   2  ENDED AT ISWEEP=     0  AND ISTEP=     1"), 1) << run.out;
+  EXPECT_EQ(count_with(out, " RUN NO.   2  ENDED AT ISWEEP=     1  AND ISTEP=     1"), 1) << run.out;
   EXPECT_EQ(count_with(out, "  ERROR STOP REACHED. RUN TERMINATED."), 1) << run.out;
 
   // The third run's dimension report, in the printed output of the run (RESULT).
@@ -184,7 +188,7 @@ TEST(ProgramRun, CouplingCyclesFileOfTwoCyclesRunsTheRunsOnce) {
   const SolverRun run = run_solver(dir);
   EXPECT_EQ(run.exit_status, 0) << run.out;
   const std::vector<std::string> out = lines_of(run.out);
-  EXPECT_EQ(count_with(out, " RUN NO.   1  ENDED AT ISWEEP=     0  AND ISTEP=     1"), 1);
+  EXPECT_EQ(count_with(out, " RUN NO.   1  ENDED AT ISWEEP=     1  AND ISTEP=     1"), 1);
 }
 
 // ---- Settings-file failures --------------------------------------------------------------------

@@ -1,16 +1,21 @@
-// Storage requests of models: GXMAKE within NFMAX, MAKE only at group 1 sections 1 and 3,
-// FTOOSM with its factor.
+// Storage and field requests of models: GXMAKE within NFMAX, MAKE only at group 1 sections 1
+// and 3, FTOOSM with its factor; GETONE, GETZ, GETWHF and PRN on a slab store, refusing what lies
+// outside the slab, F or the caller's array.
 #include "control/storage_requests.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "control/run_state.hpp"
 #include "control/stop.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "support/global_state.hpp"
+#include "util/access/storage_access.hpp"
 #include "window/console/text_window.hpp"
 
 namespace braxo {
@@ -65,6 +70,100 @@ TEST_F(StorageRequests, MakeMarksAStoreOnlyAtGroupOneSectionsOneAndThree) {
   EXPECT_EQ(k, 5);
   EXPECT_TRUE(window_has("Please call MAKE only from sections"));
   EXPECT_TRUE(window_has("1 or 3 of Group 1 of TALPEX."));
+}
+
+TEST_F(StorageRequests, GxmakeOneWordOverTheLimitHandsOutNothing) {
+  NFMAX = 100;
+  NFTOT = 99;
+  int32_t l0 = 7;
+  EXPECT_THROW(GXMAKE(l0, 2, "OVER"), RunStop);
+  EXPECT_EQ(NFTOT, 99);
+  EXPECT_EQ(l0, 7);  // nothing handed out
+  EXPECT_TRUE(window_has("  factor= 1.010000E+00"));
+  EXPECT_TRUE(window_has("   nfdim=     100"));
+}
+
+// A 3 x 2 slab store (NY = 2) of a stored variable, with sentinels around it.
+class FieldRequests : public StorageRequests {
+ protected:
+  static constexpr int32_t kStore = 1000;
+  void SetUp() override {
+    StorageRequests::SetUp();
+    NX = 3;
+    NY = 2;
+    NPHI = 4;
+    NPHI4 = 16;
+    M0F[3] = kStore;
+    L0IST = 500;
+    F[L0IST + 3] = 1.0f;  // variable 3 is stored
+    for (int32_t i = 0; i <= 7; ++i) F[kStore + i] = 10.0f * static_cast<float>(i);
+  }
+};
+
+TEST_F(FieldRequests, CopyCellsColumnsAndRuns) {
+  float v = 0.0f;
+  GETONE(3, v, 2, 3);  // IY 2, IX 3: cell 6
+  EXPECT_EQ(v, 60.0f);
+  EXPECT_EQ(NAMFUN, "GETONE");
+  IXL = -3;  // GETONE and GETZ work whatever IXL holds
+  std::vector<float> z(4, -1.0f);
+  GETZ(3, z, 3);
+  EXPECT_EQ(z, (std::vector<float>{10.0f, 20.0f, 30.0f, -1.0f}));
+  EXPECT_EQ(NAMFUN, "GETZ");
+
+  // GETWHF and PRN do nothing while IXL is negative.
+  std::vector<float> whole(12, -1.0f);
+  GETWHF(3, whole, 4);
+  PRN("U1  ", 3);
+  EXPECT_EQ(whole, std::vector<float>(12, -1.0f));
+  EXPECT_EQ(NAMFUN, "GETZ");
+  IXL = 3;
+  PRN("U1  ", 3);
+  EXPECT_EQ(NAMFUN, "PRN");
+  GETWHF(3, whole, 4);  // first dimension 4: column IX at (IX-1)*4
+  EXPECT_EQ(whole, (std::vector<float>{10, 20, -1, -1, 30, 40, -1, -1, 50, 60, -1, -1}));
+}
+
+TEST_F(FieldRequests, RequestsOutsideTheSlabFOrTheArrayAreRefused) {
+  struct Case {
+    const char* what;
+    void (*request)(std::vector<float>&);
+    const char* line;
+  };
+  const Case cases[] = {
+      {"row past NY", [](std::vector<float>&) { float v = 0; GETONE(3, v, 3, 1); },
+       "GETONE refused: cell outside the slab"},
+      {"column 0", [](std::vector<float>&) { float v = 0; GETONE(3, v, 1, 0); },
+       "GETONE refused: cell outside the slab"},
+      {"count past the array", [](std::vector<float>& a) { GETZ(3, a, 5); },
+       "GETZ refused: nval beyond the array"},
+      {"negative count", [](std::vector<float>& a) { GETZ(3, a, -1); },
+       "GETZ refused: nval beyond the array"},
+      {"count past F", [](std::vector<float>& a) { GETZ(-(NFDIM - 2), a, 4); },
+       "GETZ refused: values outside F"},
+      {"first dimension below NY", [](std::vector<float>& a) { GETWHF(3, a, 1); },
+       "GETWHF refused: ndim below ny"},
+      {"array too small", [](std::vector<float>& a) { GETWHF(3, a, 2); },
+       "GETWHF refused: array too small"},
+  };
+  for (const Case& c : cases) {
+    std::vector<float> array(4, -1.0f);
+    const std::vector<float> before(&F[kStore - 1], &F[kStore + 9]);
+    text_window.NWLINE = 0;
+    EXPECT_THROW(c.request(array), RunStop) << c.what;
+    EXPECT_TRUE(window_has(c.line)) << c.what;
+    EXPECT_EQ(array, std::vector<float>(4, -1.0f)) << c.what;
+    EXPECT_EQ(std::vector<float>(&F[kStore - 1], &F[kStore + 9]), before) << c.what;
+  }
+  // In the last run the program ends with the error status.
+  IMAIN = NRUN = 1;
+  try {
+    float v = 0.0f;
+    GETONE(3, v, 0, 1);
+    ADD_FAILURE() << "no stop";
+  } catch (const ProgramStop& stop) {
+    EXPECT_EQ(stop.exit_status, 1);
+  }
 }
 
 }  // namespace

@@ -13,9 +13,14 @@
 #include "control/main_loop_words.hpp"
 #include "control/diag/diagnostic_prints.hpp"
 #include "control/dispatcher.hpp"
+#include "control/main_loop_words.hpp"
+#include "control/not_built.hpp"
+#include "control/print_control.hpp"
+#include "control/solution_cycle_entries.hpp"
 #include "control/env/file_opening.hpp"
 #include "control/env/file_references.hpp"
 #include "control/env/settings_files.hpp"
+#include "control/env/tool_locations.hpp"
 #include "control/env/trace.hpp"
 #include "control/main_program.hpp"
 #include "control/run_defaults.hpp"
@@ -32,6 +37,8 @@
 #include "gbfc/second_order_weights.hpp"
 #include "models/radiation/radiation_words.hpp"
 #include "multiblock/multiblock_storage.hpp"
+#include "multiblock/unstructured_models.hpp"
+#include "objects/moving_blockages.hpp"
 #include "objects/object_domains.hpp"
 #include "objects/object_plates.hpp"
 #include "objects/object_setup.hpp"
@@ -75,12 +82,18 @@
 #include "window/console/graphics_state.hpp"
 #include "window/console/keys.hpp"
 #include "window/console/menus.hpp"
+#include "window/console/picture_areas.hpp"
 #include "window/console/save_file.hpp"
 #include "window/console/text_window.hpp"
 #include "window/console/text_words.hpp"
 #include "window/console/world_coordinates.hpp"
+#include "window/console/world_drawing.hpp"
+#include "window/dialogs/dialog_setup.hpp"
+#include "window/dialogs/file_selector.hpp"
+#include "window/dialogs/list_dialogs.hpp"
 #include "window/graphics/graphics_interface.hpp"
 #include "window/graphics/plot_drivers.hpp"
+#include "window/monitor/run_time_monitor.hpp"
 #include "window/printout/field_print.hpp"
 
 namespace braxo::testing_support {
@@ -227,6 +240,7 @@ void reset_global_state() {
   IZEQNZ = false;
   clear(ALTNTB);
   prefix_settings = PrefixSettings{};
+  tool_locations = ToolLocations{};
   config_settings = ConfigSettings{};
   settings_program = 0;
   settings_folder.clear();
@@ -314,7 +328,18 @@ void reset_global_state() {
   echo_unit = 0;
   key_batch_answered = false;
   last_key_x = last_key_y = 0.0f;
-  plot_file_opened = PlotFileOpened{};
+  hpgl_driver = HpglDriverState{};
+  postscript_driver = PostScriptDriverState{};
+  plot_record = PlotRecord{};
+  click_wait = ClickWaitState{};
+  picture_areas = PictureAreas{};
+  keyboard_only = false;
+  emblem_colours[0] = 1;
+  emblem_colours[1] = 2;
+  emblem_colours[2] = 8;
+  dialog = DialogState{};
+  list_dialog = ListDialogState{};
+  file_selector = FileSelectorState{};
   monitor_pause = false;
   clear(SPEDAT);
   restart_run_data_file();
@@ -341,6 +366,31 @@ void reset_global_state() {
   run_data_limits = {MAX_NPHI, MAX_NLSG, MAX_NISG, MAX_NRSG, MAX_NCSG,
                      MAX_NLG,  MAX_NIG,  MAX_NRG,  MAX_NCG,  MAX_NPNAM};
   solver_debug = false;
+  reset_solution_cycle_state();
+}
+
+void reset_solution_cycle_state() {
+  solution_cycle = SolutionCycleEntries{};
+  dispatcher_state = DispatcherState{};
+  clear(gradient_field_numbers);
+  wall_function_step_switch = false;
+  gxmoni_calls = 0;
+  not_built_calls.clear();
+  not_built_record_only = false;
+  for (Logical* flag : {&ENUFIT, &ENUFSW, &LVLWHF, &LSRWHF, &SOLTLS, &first_of_pair,
+                        &second_of_pair, &TWOPHS, &PARTNR1, &PARTNR2, &partner_done,
+                        &main_loop_debug, &print_suppressed, &first_phase_mark,
+                        &sweep_debug_window, &step_debug_window, &energy_always_solved, &IZEQ1,
+                        &WALLTY, &RHO1FL, &RHO2FL})
+    *flag = false;
+  ISWSTP = LSCWHF = NCMPCL = MWHOLE = MWHPRV = NDIREC = 0;
+  LASPHI = main_loop_pass = 1;
+  TIM = DT = DTL = RECDT = 0.0f;
+  kept_phase1_pointers = kept_phase2_pointers = CoefficientPointers{};
+  clear(step_print_words);
+  moving_blockages = false;
+  ccm_velocity_solved = false;
+  for (auto& phase : ccm_velocity_variables) std::fill(std::begin(phase), std::end(phase), 0);
 }
 
 void set_property_selector_codes() {

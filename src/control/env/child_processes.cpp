@@ -10,6 +10,7 @@
 #include "platform/recio/recio.hpp"
 #include "util/word_types.hpp"
 #include "window/console/text_words.hpp"
+#include "window/dialogs/path_routines.hpp"
 
 namespace braxo {
 

@@ -29,6 +29,10 @@ int32_t elapsed_since_first(ClockOrigin& c, double per_second) {
 }  // namespace
 
 void DATCLK(int32_t (&V)[9]) {
+  if (fixed_date_time) {
+    for (int k = 1; k <= 8; ++k) V[k] = (*fixed_date_time)[static_cast<size_t>(k)];
+    return;
+  }
   const sys::DateTime t = sys::now();
   V[1] = t.year;
   V[2] = t.month;

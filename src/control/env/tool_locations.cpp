@@ -86,8 +86,10 @@ void derive_names() {
   l.library_directory = t(l.preprocessor_prefix) + "d_spp/d_libs";
   l.settings_ini_file = t(l.common_prefix) + "qelm.ini";
   l.utilities_directory = l.window_subdirectory.is_blank() ? "../d_utils" : "../d_utils/";
+  l.listing_pattern = t(l.file_separator) + t(l.wildcard);
   FixedText<256> directory;
   CURDIR(directory);
+  l.working_directory = directory.trimmed();
   l.current_drive = static_cast<char>(std::toupper(static_cast<unsigned char>(directory[0])));
 }
 

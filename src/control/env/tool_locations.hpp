@@ -42,7 +42,9 @@ struct ToolLocations {
   FixedText<80> library_directory;
   FixedText<80> settings_ini_file;
   FixedText<80> utilities_directory;
-  char current_drive = ' ';
+  FixedText<5> listing_pattern;     // the file separator followed by the wildcard
+  FixedText<80> working_directory;  // at start the current directory; the file selector moves it
+  char current_drive = ' ';         // the current directory's first character at start, upper case
 };
 inline ToolLocations tool_locations;
 

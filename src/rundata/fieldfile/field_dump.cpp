@@ -17,6 +17,7 @@
 #include "rundata/blocks.hpp"
 #include "rundata/fieldfile/direct_records.hpp"
 #include "rundata/fieldfile/field_file.hpp"
+#include "rundata/fieldfile/slab_movers.hpp"
 #include "rundata/fieldfile/field_file_errors.hpp"
 #include "rundata/fieldfile/number_compression.hpp"
 #include "rundata/input/materials_table.hpp"
@@ -30,7 +31,6 @@ namespace braxo {
 
 namespace {
 
-constexpr int32_t DEPENDENT_SCRATCH_UNIT_WORD = 15;  // IDAT word of the unit of reference 4
 constexpr int32_t KINEV_TEXT = 80;
 constexpr int32_t OBJECT_STRIDE = 35;                // words per object of the joint table
 constexpr int32_t OBJECT_FIRST = 20;                 // first of its values that the file keeps

@@ -17,6 +17,7 @@
 #include "platform/recio/recio.hpp"
 #include "rundata/fieldfile/direct_records.hpp"
 #include "rundata/fieldfile/number_compression.hpp"
+#include "control/run_state.hpp"
 #include "rundata/fieldfile/slab_movers.hpp"
 #include "rundata/input/materials_table.hpp"
 #include "rundata/layout/layout_state.hpp"
@@ -33,7 +34,6 @@ namespace braxo {
 namespace {
 
 constexpr int32_t LIST_UNIT = 14;  // the list-directed line of a variable-count mismatch
-constexpr int32_t DEPENDENT_SCRATCH_UNIT_WORD = 15;
 constexpr float UNREADABLE_WORD = 1.0E18f;
 
 // Stage markers, printed when a read of the header or a slab fails.
@@ -502,7 +502,6 @@ void RSTXPT() {
 void read_restart_fields() {
   const int32_t unit = IDAT[10];
   const int32_t ref = restart_file_reference(unit);
-  bool restarted[MAX_NPHI + 1] = {};
   bool reported = false;
   for (int32_t d = 1; d <= std::max(NUMDMN, 1); ++d) {
     if (NUMDMN > 1) {
@@ -518,14 +517,14 @@ void read_restart_fields() {
           if (NAME[m] != NAMIN[n] || FIINIT[m] != READFI || !LSTORD(m)) continue;
           const int32_t store = INCORM ? in_core_slab(d, m, iz) : M0FDM[d][m];
           CPYNXY(store, KD1);
-          restarted[m] = true;
+          FLDRED[m] = true;
           if (!reported) FILRPS("Initial fields read from", ref);
           reported = true;
           break;
         }
       }
       for (int32_t m = 1; m <= NPHI; ++m) {
-        if (FIINIT[m] != READFI || restarted[m] || !LSTORD(m) || NAME[m][0] == '#') continue;
+        if (FIINIT[m] != READFI || FLDRED[m] || !LSTORD(m) || NAME[m][0] == '#') continue;
         const int32_t store = INCORM ? in_core_slab(d, m, iz) : M0FDM[d][m];
         FILLNXY(store, TINY);
         if (d == 1 && iz == 1) {

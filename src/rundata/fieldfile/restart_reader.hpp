@@ -48,8 +48,8 @@ void RSTXPT();
 
 // The restart of the run's fields at the start of the solution: the header has been read by the
 // layout; reads, domain by domain and slab by slab, every written variable of the file into the
-// run variable of the same name whose initial value is READFI, sets the others of READFI to TINY
-// with a warning, then reads the tail and closes the file.
+// run variable of the same name whose initial value is READFI (FLDRED marks it), sets the others
+// of READFI to TINY with a warning, then reads the tail and closes the file.
 void read_restart_fields();
 
 }  // namespace braxo

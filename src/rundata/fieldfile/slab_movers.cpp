@@ -143,22 +143,33 @@ void OLDVAR(int32_t mode, int32_t unit) {
   }
 }
 
-void DSKDVL(int32_t mode, int32_t izoff, int32_t unit) {
-  const int32_t u = std::abs(unit);
+void velocity_correction_records(int32_t iz, int32_t (&records)[6]) {
   const int32_t b = record_blocks(NXNY);
-  int32_t k = (IZSTEP + izoff - 2) * b * NDVDP;
+  int32_t k = (iz - 1) * b * NDVDP;
   const bool x = LSOLVD(3) && NX > 1, y = LSOLVD(5) && NY > 1;
   const std::pair<int32_t, bool> blocks[6] = {{KDU, x},      {KDV, y},      {KDW, true},
                                               {KDU2, x && !ONEPHS}, {KDV2, y && !ONEPHS},
                                               {KDW2, !ONEPHS}};
-  for (const auto& [store, present] : blocks) {
-    if (!present || store == 0) continue;
-    if (mode == 2) {
-      WRTFIX(u, k, store, NXNY);
-    } else {
-      REDFIX(u, k, store, NXNY);
-    }
+  for (int j = 0; j < 6; ++j) {
+    records[j] = -1;
+    if (!blocks[j].second || blocks[j].first == 0) continue;
+    records[j] = k;
     k += b;
+  }
+}
+
+void DSKDVL(int32_t mode, int32_t izoff, int32_t unit) {
+  const int32_t u = std::abs(unit);
+  int32_t records[6];
+  velocity_correction_records(IZSTEP + izoff - 1, records);
+  const int32_t stores[6] = {KDU, KDV, KDW, KDU2, KDV2, KDW2};
+  for (int j = 0; j < 6; ++j) {
+    if (records[j] < 0) continue;
+    if (mode == 2) {
+      WRTFIX(u, records[j], stores[j], NXNY);
+    } else {
+      REDFIX(u, records[j], stores[j], NXNY);
+    }
   }
 }
 

@@ -18,6 +18,9 @@
 
 namespace braxo {
 
+// IDAT word of the unit of the dependent variables' scratch file (reference 4).
+inline constexpr int32_t DEPENDENT_SCRATCH_UNIT_WORD = 15;
+
 // Per variable: an unsolved stored variable has been changed since its slab was last written.
 // Set by the routines that change such a variable; WRTSLB writes the slab and clears it.
 inline Logical variable_changed[MAX_NPHI + 1];
@@ -37,6 +40,9 @@ void DSKVAR(int32_t mode, int32_t unit);
 void OLDVAR(int32_t mode, int32_t unit);
 // d(vel)/dp coefficients of slab IZSTEP + IZOFF - 1: MODE 2 writes, any other MODE reads.
 void DSKDVL(int32_t mode, int32_t izoff, int32_t unit);
+// Where slab iz keeps its d(vel)/dp blocks on that file: the record before the block of U1, V1,
+// W1, U2, V2, W2 in this order, -1 for a block the file does not hold.
+void velocity_correction_records(int32_t iz, int32_t (&records)[6]);
 // Whole-field coefficients: MODE 2 writes the current slab's, any other MODE reads every slab
 // back into the whole-field stores.
 void DSKWHF(int32_t mode, int32_t unit);

@@ -8,7 +8,7 @@
 
 #include "assembly/length_scale_switch.hpp"
 #include "control/env/trace.hpp"
-#include "formula/property_formulas.hpp"
+#include "formula/named_data_readers.hpp"
 #include "platform/recio/recio.hpp"
 #include "props/property_startup.hpp"
 #include "rundata/blocks.hpp"

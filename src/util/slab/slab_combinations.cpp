@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "control/diag/slab_routines.hpp"
 #include "control/run_state.hpp"
@@ -172,6 +173,24 @@ SLAB_KERNEL void AXPYNXY(int32_t l, int32_t a, float x) {
   float* p = store(l);
   const float* q = store(a);
   for_cells(NXNY, [=](int32_t i) { p[i] = p[i] + x * q[i]; });
+}
+
+SLAB_KERNEL void add_increments_clipped(int32_t l, int32_t a, float x, float vmin, float vmax,
+                                        int32_t flags) {
+  float* p = store(l);
+  const float* q = store(a);
+  if (flags <= 0) {
+    for_cells(NXNY, [=](int32_t i) { p[i] = std::max(std::min(p[i] + x * q[i], vmax), vmin); });
+    return;
+  }
+  constexpr uint32_t SOLID = 1u << 13;
+  const float* w = store(flags);
+  for_cells(NXNY, [=](int32_t i) {
+    uint32_t bits;
+    std::memcpy(&bits, w + i, sizeof bits);
+    const float v = std::max(std::min(p[i] + x * q[i], vmax), vmin);
+    p[i] = (bits & SOLID) != 0 ? p[i] : v;
+  });
 }
 
 SLAB_KERNEL void ADDSCNXY(int32_t l, int32_t a, float x) {

@@ -35,6 +35,9 @@ void ADDANXY(int32_t l, int32_t a);                       // L = L + ABS(A)
 void ADIFNXY(int32_t l, int32_t a);                       // L = ABS(L - A)
 void AXABNXY(int32_t l, int32_t a, float x);              // L = L + X*ABS(A)
 void AXPYNXY(int32_t l, int32_t a, float x);              // L = L + X*A
+// L = MAX(MIN(L + X*A, VMAX), VMIN); with FLAGS > 0 the cells whose flag word F(FLAGS+I) has
+// the solid bit (13) keep their values.
+void add_increments_clipped(int32_t l, int32_t a, float x, float vmin, float vmax, int32_t flags);
 void ADDSCNXY(int32_t l, int32_t a, float x);             // L = X*(L + A)
 void ADDMNXY(int32_t l, int32_t a, int32_t b);            // L = L + A*B
 void ADDAMNXY(int32_t l, int32_t a, int32_t b);           // L = L + ABS(A*B)

@@ -19,7 +19,6 @@ namespace {
 
 constexpr int MAX_BOX_LINES = 10;
 constexpr int32_t MAX_LINE_CHARACTERS = 80;
-constexpr int32_t IMAGE_FUNCTION = 21;
 constexpr char RETURN_KEY = 13;
 constexpr char BACKSPACE_KEY = 8;
 
@@ -39,6 +38,10 @@ int32_t held_count(float v, int32_t lo, int32_t hi) {
 }
 
 void character_size(int32_t isize, float& w, float& h) { TXTEXT(" ", 1, isize, w, h); }
+
+void TXTMSR(std::string_view TEXT, int32_t SIZE, float& CW, float& CH) {
+  TXTEXT(TEXT, 1, SIZE, CW, CH);
+}
 
 void DRWBOX(float X, float Y, float W, float H, int32_t IFILL, int32_t IFRAME) {
   if (few_colours()) {
@@ -201,20 +204,18 @@ float picture_aspect() {
 
 void SAVIMG(std::string_view FILE, bool LFLAG) {
   const GraphicsDeviceState& d = graphics_device;
-  std::string name(FILE);
-  int32_t iarr[1] = {1};
-  float x[2] = {static_cast<float>(d.IXCMIN), static_cast<float>(d.IXCMAX)};
-  float y[2] = {static_cast<float>(d.IYCMIN), static_cast<float>(d.IYCMAX)};
-  Logical larr[1] = {Logical(LFLAG)};
-  GraphicsArguments a;
-  a.iarr = iarr;
-  a.x = x;
-  a.y = y;
-  a.nxy = 2;
-  a.text = name;
-  a.nc = LENTRM(name);
-  a.larr = larr;
-  call_graphics(IMAGE_FUNCTION, a);
+  image_file_call(trim_right(FILE), 1, static_cast<float>(d.IXCMIN), static_cast<float>(d.IXCMAX),
+                  static_cast<float>(d.IYCMIN), static_cast<float>(d.IYCMAX), LFLAG);
+}
+
+void PANEL3(float X, float Y, float W, float H, int32_t FILL, int32_t LIGHT, int32_t SHADE,
+            int32_t SHADE2, std::string_view TEXT, int32_t SIZE, int32_t TCOL, int32_t ALIGN) {
+  DRWBOX(X, Y, W, H, FILL, -1);
+  DRWLIN(X, Y, X, Y + H, 0, LIGHT, false);
+  DRWLIN(X, Y + H, X + W, Y + H, 0, LIGHT, false);
+  DRWLIN(X, Y, X + W, Y, 0, SHADE, false);
+  DRWLIN(X + W, Y, X + W, Y + H, 0, SHADE2, false);
+  TXTBOX(X, Y, W, H, -1, -1, TEXT, SIZE, TCOL, ALIGN);
 }
 
 }  // namespace braxo

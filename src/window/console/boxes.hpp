@@ -37,6 +37,22 @@ float picture_aspect();
 // The picture saved to the image file FILE (a GIF or PCX file by the name's ending).
 void SAVIMG(std::string_view FILE, bool LFLAG);
 
+// A 3-D panel: the rectangle filled with FILL, its left and top edges in LIGHT, its bottom edge
+// in SHADE and its right edge in SHADE2, then TEXT in it as TXTBOX places it (no fill, no frame).
+void PANEL3(float X, float Y, float W, float H, int32_t FILL, int32_t LIGHT, int32_t SHADE,
+            int32_t SHADE2, std::string_view TEXT, int32_t SIZE, int32_t TCOL, int32_t ALIGN);
+
+// The dialogues' names of these routines: a text at a point on the fill BACK, the size of one
+// character, and the picture's world extent with its aspect factor.
+inline void TXTDRW(std::string_view TEXT, float X, float Y, int32_t SIZE, int32_t TCOL,
+                   int32_t BACK) {
+  BOXTXT(TEXT, static_cast<int32_t>(TEXT.size()), X, Y, SIZE, TCOL, BACK);
+}
+void TXTMSR(std::string_view TEXT, int32_t SIZE, float& CW, float& CH);
+inline void WINEXT(float& X1, float& X2, float& Y1, float& Y2, float& ASPECT) {
+  PICGEO(X1, X2, Y1, Y2, ASPECT);
+}
+
 // Width and height of one character of size class isize, world units.
 void character_size(int32_t isize, float& w, float& h);
 // A count computed from world sizes: truncated towards zero and held to lo..hi.

@@ -50,8 +50,8 @@ int32_t button_in_next_group(int32_t current, bool forward) {
 
 }  // namespace
 
-void BUTADD(float X, float Y, float W, float H, int32_t IFILL, int32_t IFRAME,
-            std::string_view LABEL, int32_t ISIZE, int32_t ITEXT, int32_t IALIGN) {
+Button& store_button(float X, float Y, float W, float H, int32_t IFILL, int32_t IFRAME,
+                     std::string_view LABEL, int32_t ISIZE, int32_t ITEXT, int32_t IALIGN) {
   ButtonTable& t = BUTTAB;
   t.NBUT = std::min(t.NBUT + 1, MAX_BUTTONS);
   Button& b = t.buttons[t.NBUT];
@@ -66,6 +66,12 @@ void BUTADD(float X, float Y, float W, float H, int32_t IFILL, int32_t IFRAME,
   b.size = ISIZE;
   b.text_colour = ITEXT;
   b.placement = IALIGN;
+  return b;
+}
+
+void BUTADD(float X, float Y, float W, float H, int32_t IFILL, int32_t IFRAME,
+            std::string_view LABEL, int32_t ISIZE, int32_t ITEXT, int32_t IALIGN) {
+  const Button& b = store_button(X, Y, W, H, IFILL, IFRAME, LABEL, ISIZE, ITEXT, IALIGN);
   TXTBOX(X, Y, W, H, IFILL, IFRAME, b.text.view(), ISIZE, ITEXT, IALIGN);
 }
 

@@ -32,6 +32,11 @@ void BUTADD(float X, float Y, float W, float H, int32_t IFILL, int32_t IFRAME,
             std::string_view LABEL, int32_t ISIZE, int32_t ITEXT, int32_t IALIGN);
 void BUTCLR();  // empties the table and the groups
 void BUTBRK();  // the next button starts a new group
+inline void BTNCLR() { BUTCLR(); }
+inline void BTNGRP() { BUTBRK(); }
+// Registers a button without drawing it (as BUTADD), and returns it.
+Button& store_button(float X, float Y, float W, float H, int32_t IFILL, int32_t IFRAME,
+                     std::string_view LABEL, int32_t ISIZE, int32_t ITEXT, int32_t IALIGN);
 // The user chooses a button, starting with IDEF highlighted: IBUT the button (negative for a
 // help request "?", 0 for none), KEY the last key.
 void BUTCHS(int32_t IDEF, int32_t& IBUT, char& KEY);

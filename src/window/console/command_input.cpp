@@ -123,6 +123,14 @@ void LINENT(std::span<char> TEXT) {
   }
 }
 
+void CONTXT(std::span<char> TEXT) {
+  FixedText<LINE_LENGTH> line;
+  LINENT(line.c);
+  if (key_batch_answered) return;
+  std::fill(TEXT.begin(), TEXT.end(), ' ');
+  std::copy_n(line.c, std::min(TEXT.size(), static_cast<std::size_t>(LINE_LENGTH)), TEXT.begin());
+}
+
 void RDLINE(std::span<char> LINE, int32_t& IEND) {
   std::fill(LINE.begin(), LINE.end(), ' ');
   IEND = 0;

@@ -34,6 +34,9 @@ void PROMPT(std::string_view TEXT);
 // The user types a line at the cursor into TEXT (what fits it): RETURN ends, Escape gives a
 // blank line, "@" ends at once and stays in the line; with nobody to type the line is "/".
 void LINENT(std::span<char> TEXT);
+// The text of a menu field typed in the dialogue area (keyboard-only mode); the batch answer
+// keeps TEXT.
+void CONTXT(std::span<char> TEXT);
 // One input line of 80 characters; IEND 1 at the end of input (the line ENDUSE).
 void RDLINE(std::span<char> LINE, int32_t& IEND);
 // The next command into the word table: the rest of the last line after its ";", else a new

@@ -109,7 +109,9 @@ void GRDTAB(int32_t IDBG) {
   iarr[1] = d.output_unit;
   std::array<char, 132> names;
   names.fill(' ');
-  std::array<Logical, 1> larr{Logical(d.interface_debug)};
+  // The interface's debug set-up fills 33 switches (interface, driver, all, functions 1..30).
+  std::array<Logical, 33> larr{};
+  larr[0] = d.interface_debug;
   GraphicsArguments a;
   a.iarr = iarr;
   a.text = names;

@@ -41,7 +41,8 @@ struct GraphicsDeviceState {
   int32_t NGRDEV = 0;
   FixedText<DEVICE_NAME_LENGTH> GRDNAM[MAX_GRAPHICS_DEVICES + 1];  // 1-based
   int32_t GRDKND[MAX_GRAPHICS_DEVICES + 1] = {};  // 1-2 screen, 3-4 plotting
-  int32_t IGRDEV = 0;           // the device in use
+  int32_t IGRDEV = 0;           // the device in use (its position in its driver's list)
+  int32_t screen_device = 0;    // IGRDEV of the screen while a plotting device is in use
   bool selection_word = false;  // logical word of the device selection (function 1)
 
   // Device window (x0, x1, y0, y1) and the clip window, device units.

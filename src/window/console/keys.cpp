@@ -24,12 +24,12 @@ constexpr int32_t BATCH_KEY = '/';
 
 int32_t translated(int32_t code) {
   switch (code) {
-    case 328: return KEY_UP;
-    case 336: return KEY_DOWN;
-    case 331: return KEY_LEFT;
-    case 333: return KEY_RIGHT;
-    case 329: return KEY_PAGE_UP;
-    case 337: return KEY_PAGE_DOWN;
+    case SCAN_UP: return KEY_UP;
+    case SCAN_DOWN: return KEY_DOWN;
+    case SCAN_LEFT: return KEY_LEFT;
+    case SCAN_RIGHT: return KEY_RIGHT;
+    case SCAN_PAGE_UP: return KEY_PAGE_UP;
+    case SCAN_PAGE_DOWN: return KEY_PAGE_DOWN;
     default: return code;
   }
 }

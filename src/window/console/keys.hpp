@@ -42,6 +42,18 @@ void GETKEY(float& X, float& Y, char& KEY, int32_t& IDUM, int32_t& ISTAT);
 void GETKYP(float& X, float& Y, char& KEY, int32_t& IDUM, int32_t& ISTAT);
 // WAITEV (a left click stays 14), echoed twice and remembered, then in upper case.
 void GETKYB(float& X, float& Y, char& KEY, int32_t& IDUM, int32_t& ISTAT);
+// The dialogues' names: one key, and one key in upper case.
+inline void KEYGET(float& X, float& Y, char& KEYCH, int32_t& IDUM, int32_t& ISTAT) {
+  GETEVK(X, Y, KEYCH, IDUM, ISTAT);
+}
+inline void KEYUPC(float& X, float& Y, char& KEYCH, int32_t& IDUM, int32_t& ISTAT) {
+  GETKEY(X, Y, KEYCH, IDUM, ISTAT);
+}
+
+// Keyboard-only mode: the texts of menu fields are typed at the console (CONTXT) instead of in
+// the fields. The learning file of the dialogues is the echo unit, written while LECHO is on.
+inline bool keyboard_only = false;
+
 // Polls for a key without waiting: IGOT 1 and KEY the key when one was pressed, else IGOT 0;
 // then the window is refreshed.
 void GETPNT(int32_t& IGOT, char& KEY);

@@ -15,7 +15,7 @@ struct Offset {
   float x, y;
 };
 
-// The disc, 71 points, filled in colour 2.
+// The disc, 71 points, filled in the second emblem colour.
 constexpr std::array<Offset, 71> DISC_OUTLINE = {{
     {1.000f, 0.500f}, {0.998f, 0.544f}, {0.992f, 0.588f}, {0.982f, 0.631f},
     {0.969f, 0.673f}, {0.952f, 0.714f}, {0.931f, 0.753f}, {0.907f, 0.790f},
@@ -37,8 +37,8 @@ constexpr std::array<Offset, 71> DISC_OUTLINE = {{
     {0.982f, 0.369f}, {0.992f, 0.412f}, {0.998f, 0.456f},
 }};
 
-// The vortex arm, 73 points, filled in colour 8: its outer edge winding inwards, then its inner
-// edge back out.
+// The vortex arm, 73 points, filled in the third emblem colour: its outer edge winding inwards,
+// then its inner edge back out.
 constexpr std::array<Offset, 73> ARM_OUTLINE = {{
     {0.500f, 0.940f}, {0.403f, 0.919f}, {0.316f, 0.877f}, {0.242f, 0.819f},
     {0.185f, 0.746f}, {0.147f, 0.665f}, {0.128f, 0.579f}, {0.130f, 0.494f},
@@ -61,9 +61,6 @@ constexpr std::array<Offset, 73> ARM_OUTLINE = {{
     {0.500f, 0.850f},
 }};
 
-constexpr int32_t DISC_COLOUR = 2;
-constexpr int32_t ARM_COLOUR = 8;
-constexpr int32_t FRAME_COLOUR = 1;
 constexpr int32_t POLYGON_FUNCTION = 14;
 constexpr int32_t LOGO_RECORD = -1;  // the polygon call that the save file records as the logo
 
@@ -76,7 +73,7 @@ void draw_outline(const std::array<Offset, N>& outline, float x, float y, float 
     px[i] = x + s * outline[i].x;
     py[i] = y + s * outline[i].y / aspect;
   }
-  int32_t iarr[4] = {static_cast<int32_t>(N), fill, 1, FRAME_COLOUR};
+  int32_t iarr[4] = {static_cast<int32_t>(N), fill, 1, emblem_colours[0]};
   int32_t status = 0;
   DRWPLY(iarr, 4, px, py, static_cast<int32_t>(N), status, false);
 }
@@ -99,8 +96,8 @@ void DRWLGO(float X, float Y, float S) {
     return;
   }
   const float aspect = picture_aspect();
-  draw_outline(DISC_OUTLINE, X, Y, S, aspect, DISC_COLOUR);
-  draw_outline(ARM_OUTLINE, X, Y, S, aspect, ARM_COLOUR);
+  draw_outline(DISC_OUTLINE, X, Y, S, aspect, emblem_colours[1]);
+  draw_outline(ARM_OUTLINE, X, Y, S, aspect, emblem_colours[2]);
 }
 
 }  // namespace braxo

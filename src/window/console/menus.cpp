@@ -54,13 +54,6 @@ void put_text(std::span<char> out, std::string_view text) {
   throw ProgramStop{1, 1};  // WAYOUT does not return for a non-zero code
 }
 
-// The option of a menu's first line from its column 80.
-int32_t menu_option(char c) {
-  if (c >= '1' && c <= '9') return c - '0';
-  const int code = static_cast<unsigned char>(c);
-  return code >= 65 ? code - 55 : 0;
-}
-
 // The inset box of an item: m at the sides, m/a at the bottom and the top.
 void inset_box(const MenuItem& item, float& x, float& y, float& w, float& h) {
   float cw = 0.0f, ch = 0.0f;
@@ -84,21 +77,32 @@ void MENLIN(std::string_view LINE) {
                            {item.X, item.Y, item.W, item.H, item.fill, item.frame,
                             item.text_colour, item.size}) != recio::IO_OK)
     unreadable_line();
-  const char last = line[OPTION_COLUMN];
-  if (first) {
-    item.option = menu_option(last);
-  } else if (recio::read_internal(std::string_view(&last, 1), "(I1)", {item.option}) !=
-             recio::IO_OK) {
-    unreadable_line();
+  item.option = menu_item_code(line[OPTION_COLUMN], first);
+  store_menu_item(item);
+}
+
+int32_t menu_item_code(char C, bool FIRST) {
+  if (FIRST) {
+    if (C >= '1' && C <= '9') return C - '0';
+    const int code = static_cast<unsigned char>(C);
+    return code >= 65 ? code - 55 : 0;
   }
+  int32_t value = 0;
+  if (recio::read_internal(std::string_view(&C, 1), "(I1)", {value}) != recio::IO_OK)
+    unreadable_line();
+  return value;
+}
+
+void store_menu_item(const MenuItem& ITEM) {
   MenuTable& t = MENTAB;
-  if (first) {
+  const std::string_view kind = kind_of(ITEM);
+  if (kind == "FR-" || kind == "NF-") {
     t.NMENIT = 1;
     std::fill(std::begin(t.items) + 2, std::end(t.items), MenuItem{});
   } else {
     t.NMENIT = std::min(t.NMENIT + 1, MAX_MENU_ITEMS);
   }
-  t.items[t.NMENIT] = item;
+  t.items[t.NMENIT] = ITEM;
 }
 
 void MENDRW(int32_t& IOPT) {

@@ -46,5 +46,14 @@ void MENSEL(int32_t& ITEM, char& KEY, std::span<char> LABEL, std::span<char> TAI
 void MENTXT(int32_t ITEM, std::span<char> TEXT);
 // Draws item ITEM again (item 1: the frame's title strip).
 void MENITM(int32_t ITEM);
+inline void MENLAB(int32_t N) { MENITM(N); }
+// The item code of a menu line's code character C: for the first item (FIRST) the menu option,
+// 1..9 for a digit, the character code less 55 for a code of 65 or more, else 0; for the others
+// the digit read as "(I1)", which stops the program when it does not read ("ERROR IN READING MENU
+// LINE" on unit 6).
+int32_t menu_item_code(char C, bool FIRST);
+// Stores ITEM in the table: a frame item ("FR-", "NF-") starts a new menu, any other follows the
+// last (a 201st overwrites the 200th).
+void store_menu_item(const MenuItem& ITEM);
 
 }  // namespace braxo

@@ -20,6 +20,8 @@ constexpr int32_t USER_FILE_KIND = 4;
 bool plotting_kind(int32_t kind) { return kind > 2; }
 
 void open_plotting_device(int32_t device, std::string_view file) {
+  // The interface goes back to the screen at the plot's end; so does the device number.
+  graphics_device.screen_device = graphics_device.IGRDEV;
   graphics_device.IGRDEV = device;
   GRSEL();
   GRFILE(device, file);
@@ -32,10 +34,12 @@ bool first_word_is(std::string_view text) { return WRDTAB.NCMDWD >= 1 && WRDEQ(1
 }  // namespace
 
 void PLTDEV(int32_t IOPT, int32_t& IRES) {
-  const GraphicsDeviceState& d = graphics_device;
+  GraphicsDeviceState& d = graphics_device;
   if (IOPT == 2) {
     GRPAGE();
     GRENDS();
+    if (d.screen_device != 0) d.IGRDEV = d.screen_device;
+    d.screen_device = 0;
     GRSTAT();
     GRSWIN();
     IGRFON = 1;

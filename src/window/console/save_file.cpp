@@ -9,6 +9,7 @@
 #include "window/console/command_input.hpp"
 #include "window/console/graphics_state.hpp"
 #include "window/console/text_words.hpp"
+#include "window/display/argument_elements.hpp"
 
 namespace braxo {
 
@@ -34,11 +35,6 @@ constexpr int32_t START_SIZE_CLASS = 2;
 constexpr int32_t START_WIDTH = 51;
 constexpr int32_t START_HEIGHT = 83;
 
-template <typename T>
-T get(std::span<T> a, int i) {
-  return i >= 1 && static_cast<std::size_t>(i) <= a.size() ? a[static_cast<std::size_t>(i) - 1]
-                                                            : T{};
-}
 
 // A device coordinate as the whole number it is coded as (towards zero; the code holds it to
 // 0..6399).
@@ -107,36 +103,36 @@ void attribute(int32_t& remembered, int32_t value, char letter, bool two_charact
 
 void record_line(std::span<int32_t> IARR, std::span<float> X, std::span<float> Y) {
   SaveFileState& s = save_file;
-  attribute(s.ISVSTY, get(IARR, 1), 'D');
-  attribute(s.ISVCOL, get(IARR, 2), 'C');
-  put_piece("L" + save_code2(whole(get(X, 1))) + save_code2(whole(get(Y, 1))) +
-            save_code2(whole(get(X, 2))) + save_code2(whole(get(Y, 2))));
+  attribute(s.ISVSTY, element_of(IARR, 1), 'D');
+  attribute(s.ISVCOL, element_of(IARR, 2), 'C');
+  put_piece("L" + save_code2(whole(element_of(X, 1))) + save_code2(whole(element_of(Y, 1))) +
+            save_code2(whole(element_of(X, 2))) + save_code2(whole(element_of(Y, 2))));
 }
 
 void record_text(std::span<int32_t> IARR, std::span<float> X, std::span<float> Y,
                  std::span<char> TEXT, int32_t NC) {
   SaveFileState& s = save_file;
-  attribute(s.ISVCOL, get(IARR, 1), 'C');
-  attribute(s.ISVDIR, get(IARR, 2), 'A', true);
-  attribute(s.ISVSIZ, get(IARR, 3), 'N');
-  attribute(s.ISVHGT, get(IARR, 4), 'H');
-  attribute(s.ISVWID, get(IARR, 5), 'W');
+  attribute(s.ISVCOL, element_of(IARR, 1), 'C');
+  attribute(s.ISVDIR, element_of(IARR, 2), 'A', true);
+  attribute(s.ISVSIZ, element_of(IARR, 3), 'N');
+  attribute(s.ISVHGT, element_of(IARR, 4), 'H');
+  attribute(s.ISVWID, element_of(IARR, 5), 'W');
   const std::size_t in_use = std::min(TEXT.size(), static_cast<std::size_t>(std::max(NC, 0)));
   const std::string_view text(TEXT.data(), in_use);
   const int32_t length = LENTRM(text);
   if (length < 1) return;
   // The length is coded in one character: a longer text is kept to what the code says.
   const int32_t kept = std::min(length, SAVE_TEXT_LIMIT);
-  put_piece("T" + save_code2(whole(get(X, 1))) + save_code2(whole(get(Y, 1))) +
+  put_piece("T" + save_code2(whole(element_of(X, 1))) + save_code2(whole(element_of(Y, 1))) +
             save_code1(kept));
   put_piece(text.substr(0, static_cast<std::size_t>(kept)));
 }
 
 void record_polygon(std::span<int32_t> IARR, std::span<float> X, std::span<float> Y, int32_t nxy) {
-  const int32_t n = get(IARR, 1);
+  const int32_t n = element_of(IARR, 1);
   if (n == -1) {
-    put_piece("S1" + save_code2(whole(get(X, 1))) + save_code2(whole(get(Y, 1))) +
-              save_code2(whole(get(X, 2))));
+    put_piece("S1" + save_code2(whole(element_of(X, 1))) + save_code2(whole(element_of(Y, 1))) +
+              save_code2(whole(element_of(X, 2))));
     return;
   }
   if (n < 1) return;
@@ -145,10 +141,10 @@ void record_polygon(std::span<int32_t> IARR, std::span<float> X, std::span<float
       std::min<std::size_t>({static_cast<std::size_t>(n), static_cast<std::size_t>(std::max(nxy, 0)),
                              X.size(), Y.size(), static_cast<std::size_t>(MAX_CODE2)}));
   if (count < 1) return;
-  put_piece("P" + save_code2(count) + save_code1(get(IARR, 2)) + save_code1(get(IARR, 3)) +
-            save_code1(get(IARR, 4)));
+  put_piece("P" + save_code2(count) + save_code1(element_of(IARR, 2)) + save_code1(element_of(IARR, 3)) +
+            save_code1(element_of(IARR, 4)));
   for (int32_t i = 1; i <= count; ++i)
-    put_piece(save_code2(whole(get(X, i))) + save_code2(whole(get(Y, i))));
+    put_piece(save_code2(whole(element_of(X, i))) + save_code2(whole(element_of(Y, i))));
 }
 
 }  // namespace
@@ -213,7 +209,7 @@ int SVREC(int32_t& IFUNC, std::span<int32_t> IARR, int32_t& NI, std::span<float>
   (void)NL;
   (void)ISTAT;
   switch (IFUNC) {
-    case -1: start_picture(get(LARR, 1)); break;
+    case -1: start_picture(element_of(LARR, 1)); break;
     case -2: put_piece("E", true); break;
     case 11: record_line(IARR, X, Y); break;
     case 13: record_text(IARR, X, Y, TEXT, NC); break;

@@ -46,7 +46,10 @@ void SETTXW(float x, float y, float w, float h, int32_t nrows, int32_t icbak, in
   win.NWTOP = 0;
 }
 
-int WINLIN(std::string_view text, bool show) {
+namespace {
+
+// Stores the line; its kept characters.
+std::string_view store_line(std::string_view text) {
   TextWindowState& win = text_window;
   const int32_t n = ++win.NWLINE;
   const int length = std::clamp(LENTRM(text), 1, TEXT_WINDOW_WIDTH);
@@ -54,8 +57,13 @@ int WINLIN(std::string_view text, bool show) {
   slot.assign(text.substr(0, std::min(text.size(), static_cast<std::size_t>(length))));
   // The newest lines fill the window from the bottom up.
   win.NWTOP = std::max(n - win.NWROWS + 1, 1);
+  return slot.view().substr(0, static_cast<std::size_t>(length));
+}
 
-  const std::string_view kept = slot.view().substr(0, static_cast<std::size_t>(length));
+}  // namespace
+
+int WINLIN(std::string_view text, bool show) {
+  const std::string_view kept = store_line(text);
   // The screen unit gets every line, also while the graphics are open and the line is drawn
   // in the picture as well: a run without a display shows its lines there.
   if (screen_unit() > 0) write_prefixed(screen_unit(), " ", kept);
@@ -64,15 +72,36 @@ int WINLIN(std::string_view text, bool show) {
   return 0;
 }
 
+void add_region_line(std::string_view text) { store_line(text); }
+
+std::string_view text_window_line(int32_t k) {
+  static const FixedText<TEXT_WINDOW_WIDTH> blank_line;
+  const TextWindowState& win = text_window;
+  // Lines before the first, after the newest or already overwritten are blank.
+  if (k < 1 || k > win.NWLINE || win.NWLINE - k >= WINRNG_LINES) return blank_line.view();
+  return win.WINRNG[slot_of_line(k)].view();
+}
+
 std::string_view text_window_row(int32_t row) {
   static const FixedText<TEXT_WINDOW_WIDTH> blank_row;
   const TextWindowState& win = text_window;
   if (row < 1 || row > win.NWROWS) return blank_row.view();
-  const int32_t line = win.NWTOP + row - 1;
-  // Lines before the first, after the newest or already overwritten show as blank rows.
-  if (line < 1 || line > win.NWLINE || win.NWLINE - line >= WINRNG_LINES) return blank_row.view();
-  return win.WINRNG[slot_of_line(line)].view();
+  return text_window_line(win.NWTOP + row - 1);
 }
+
+namespace {
+
+void scroll_to(int64_t top) {
+  TextWindowState& win = text_window;
+  const int32_t last_top = std::max(win.NWLINE - win.NWROWS + 1, 1);
+  win.NWTOP = static_cast<int32_t>(std::clamp<int64_t>(top, 1, last_top));
+  SHWTXW();
+}
+
+}  // namespace
+
+void TXWBCK(int32_t N) { scroll_to(static_cast<int64_t>(text_window.NWTOP) - N); }
+void TXWFWD(int32_t N) { scroll_to(static_cast<int64_t>(text_window.NWTOP) + N); }
 
 void SHWTXW() {
   if (IGRFON <= 0) return;

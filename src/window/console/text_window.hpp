@@ -32,10 +32,20 @@ void SETTXW(float x, float y, float w, float h, int32_t nrows, int32_t icbak, in
 // Adds one line (cut after its last non-blank character, 1..80 characters kept); a true show
 // redraws the window while the graphics are open. Result 0.
 int WINLIN(std::string_view text, bool show);
+// Adds one line to the store as WINLIN does, without its copies to the screen and copy units (the
+// lines of a list in a dialogue).
+void add_region_line(std::string_view text);
+// The text of line k of the store (80 characters); blanks for a line not held.
+std::string_view text_window_line(int32_t k);
 // The text of row `row` (1 = top) of the window: the line the row shows, or blanks.
 std::string_view text_window_row(int32_t row);
 // Redraws every row of the window from the store while the graphics are open.
 void SHWTXW();
+inline void TXWDRW() { SHWTXW(); }
+// Scroll the shown lines back or forward by N (not before line 1, not past the last full page)
+// and redraw.
+void TXWBCK(int32_t N);
+void TXWFWD(int32_t N);
 // The first n lines: to the window when unit is 6, else as 80-character records to the unit.
 void WRLINS(std::span<const std::string> lines, int32_t n, int32_t unit);
 // The pause at the end of output; empties the line count.

@@ -161,6 +161,18 @@ bool ISINTG(std::string_view text) { return literal_of(text, "-+0123456789"); }
 
 bool ISREAL(std::string_view text) { return literal_of(text, "-+0123456789.Ee"); }
 
+void LJUST(std::span<char> TEXT) {
+  const auto first = std::find_if(TEXT.begin(), TEXT.end(), [](char c) { return c != ' '; });
+  const auto end = std::copy(first, TEXT.end(), TEXT.begin());
+  std::fill(end, TEXT.end(), ' ');
+}
+
+void CTXTCV(std::span<std::span<char>> TEXTS, int32_t N) {
+  const std::size_t n = std::min(TEXTS.size(), static_cast<std::size_t>(std::max(N, 0)));
+  for (std::span<char> text : TEXTS.first(n))
+    std::fill(std::find(text.begin(), text.end(), '\0'), text.end(), ' ');
+}
+
 std::string ITOC2(int32_t n) {
   const int32_t tens = n / 10;
   const int32_t units = n % 10;
@@ -169,7 +181,5 @@ std::string ITOC2(int32_t n) {
   if (units >= 0 && units <= 9) digits[1] = static_cast<char>('0' + units);
   return digits;
 }
-
-void SLSHBK(std::span<char> path) { std::replace(path.begin(), path.end(), '\\', '/'); }
 
 }  // namespace braxo

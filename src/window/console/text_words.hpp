@@ -33,9 +33,6 @@ void UPCASE(std::span<char> text, int32_t n);
 void UPCASE(std::string& text, int32_t n);
 // a is an abbreviation of the keyword b of at least nmin characters (case-blind).
 bool ABBREQ(std::string_view a, std::string_view b, int32_t nmin);
-// The path separators of a path as this system writes them: each backslash becomes "/".
-void SLSHBK(std::span<char> path);
-inline void SLSHBK(std::string& path) { SLSHBK(std::span<char>(path)); }
 
 // Where one word of a split line lies: 0-based start in the text and its length.
 struct WordPlace {
@@ -101,6 +98,11 @@ bool real_of_word(std::string_view word, float& value);
 // Literal tests on the characters only (order is not checked; the conversion reports that).
 bool ISINTG(std::string_view text);
 bool ISREAL(std::string_view text);
+// TEXT without its leading blanks, padded with blanks at its end.
+void LJUST(std::span<char> TEXT);
+// The first N texts, each ending at its first NUL (as a directory listing returns them), made
+// blank-padded in place.
+void CTXTCV(std::span<std::span<char>> TEXTS, int32_t N);
 // Two decimal digits of n ("07" for 7); a part that does not fit in one digit is "*".
 std::string ITOC2(int32_t n);
 

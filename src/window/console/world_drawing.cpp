@@ -260,20 +260,35 @@ void SETCUR(float X, float Y) {
   call_graphics(CURSOR_FUNCTION, a);
 }
 
-void IMGFIL(std::string_view NAME, int32_t NC) {
-  const std::size_t n = std::clamp<std::size_t>(static_cast<std::size_t>(std::max(NC, 0)), 0,
-                                                NAME.size());
-  std::string name(NAME.substr(0, n));
-  int32_t iarr[1] = {0};
-  float x[2] = {};
-  float y[2] = {};
+void image_file_call(std::string_view NAME, int32_t KIND, float X1, float X2, float Y1, float Y2,
+                     bool LFLAG) {
+  std::string name(NAME);
+  int32_t iarr[1] = {KIND};
+  float x[2] = {X1, X2};
+  float y[2] = {Y1, Y2};
+  Logical larr[1] = {Logical(LFLAG)};
   GraphicsArguments a;
   a.iarr = iarr;
   a.x = x;
   a.y = y;
+  a.nxy = 2;
   a.text = name;
-  a.nc = static_cast<int32_t>(n);
+  a.nc = static_cast<int32_t>(name.size());
+  a.larr = larr;
   call_graphics(IMAGE_FUNCTION, a);
+}
+
+void IMGFIL(std::string_view NAME, int32_t NC) {
+  const std::size_t n = std::clamp<std::size_t>(static_cast<std::size_t>(std::max(NC, 0)), 0,
+                                                NAME.size());
+  image_file_call(NAME.substr(0, n), 0, 0.0f, 0.0f, 0.0f, 0.0f, false);
+}
+
+void SHWIMG(std::string_view NAME, int32_t KIND) {
+  const GraphicsDeviceState& d = graphics_device;
+  image_file_call(trim_right(NAME), KIND, static_cast<float>(d.device_x0),
+                  static_cast<float>(d.device_x1), static_cast<float>(d.device_y0),
+                  static_cast<float>(d.device_y1), false);
 }
 
 }  // namespace braxo

@@ -41,7 +41,28 @@ void TXTEXT(std::string_view TEXT, int32_t NCH, int32_t ISIZE, float& W, float& 
 void SETCUR(float X, float Y);
 // The whole picture saved to the image file named by the first NC characters of NAME.
 void IMGFIL(std::string_view NAME, int32_t NC);
-// The logo at world point (X, Y) with size S.
+// The logo at world point (X, Y) with size S, in the emblem colours.
 void DRWLGO(float X, float Y, float S);
+// The emblem colours: the outline, the disc and the arm. The dialogues' colour scheme sets them.
+inline int32_t emblem_colours[3] = {1, 2, 8};
+// The image-file function for the rectangle X1..X2 by Y1..Y2 (device units) with request KIND
+// and the logical word LFLAG; NAME the file's name.
+void image_file_call(std::string_view NAME, int32_t KIND, float X1, float X2, float Y1, float Y2,
+                     bool LFLAG);
+// The whole picture (the device window) and NAME handed to the image-file function with request
+// KIND.
+void SHWIMG(std::string_view NAME, int32_t KIND);
+
+// The dialogues' names of these routines.
+inline void EMBLEM(float X, float Y, float W) { DRWLGO(X, Y, W); }
+inline void LINDRW(float X1, float Y1, float X2, float Y2, int32_t STYLE, int32_t COLOUR) {
+  DRWLIN(X1, Y1, X2, Y2, STYLE, COLOUR, false);
+}
+inline void TXTPNT(std::string_view TEXT, float X, float Y, int32_t SIZE, int32_t MODE,
+                   int32_t TCOL, int32_t UNDER) {
+  DRWTXT(TEXT, X, Y, SIZE, MODE, TCOL, UNDER);
+}
+// The pointer to a world point.
+inline void PTRMOV(float X, float Y) { SETCUR(X, Y); }
 
 }  // namespace braxo

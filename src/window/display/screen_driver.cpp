@@ -15,6 +15,7 @@
 #include "window/console/text_words.hpp"
 #include "window/console/world_coordinates.hpp"
 #include "window/display/application.hpp"
+#include "window/display/argument_elements.hpp"
 #include "window/display/drawing.hpp"
 #include "window/display/image_bytes.hpp"
 #include "window/display/screen_areas.hpp"
@@ -33,15 +34,6 @@ constexpr float PIXEL_LIMIT = 1048576.0f;  // 2^20: far outside any window
 constexpr int32_t SVGA_DEVICE = 2;
 constexpr int32_t TEXT_COLOUR_FACTOR_32_BIT = 8;
 
-// Elements 1..n of the argument arrays; those past an array's end read as 0 and are not written.
-template <typename T>
-T get(std::span<T> a, int i) {
-  return i >= 1 && static_cast<std::size_t>(i) <= a.size() ? a[static_cast<std::size_t>(i) - 1] : T{};
-}
-template <typename T, typename V>
-void put(std::span<T> a, int i, V v) {
-  if (i >= 1 && static_cast<std::size_t>(i) <= a.size()) a[static_cast<std::size_t>(i) - 1] = v;
-}
 
 int32_t nint(float v) {
   const float held = std::clamp(v, -PIXEL_LIMIT, PIXEL_LIMIT);
@@ -66,11 +58,11 @@ void select_device(std::span<Logical> LDATA) {
   RCSRUN = false;
   INIRD(3, "[RCS]", "RCSrun", r, i, RCSRUN, c);
   d.text_colour_factor = 1;
-  put(LDATA, 1, Logical(false));
+  set_element_of(LDATA, 1, Logical(false));
   d.repaint_pending = true;
   bool bits32 = false;
   INIRD(3, "[FTN386]", "32bittext", r, i, bits32, c);
-  put(LDATA, 1, Logical(bits32));
+  set_element_of(LDATA, 1, Logical(bits32));
   d.text_colour_factor = bits32 ? TEXT_COLOUR_FACTOR_32_BIT : 1;
   d.font_size_flag = true;
 }
@@ -95,23 +87,23 @@ void clear_picture() {
 
 void draw_line(std::span<int32_t> IDATA, std::span<float> X, std::span<float> Y) {
   int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  DeviceToPixel(get(X, 1), get(Y, 1), x1, y1);
-  DeviceToPixel(get(X, 2), get(Y, 2), x2, y2);
-  DrawLineF(x1, y1, x2, y2, get(IDATA, 2));
+  DeviceToPixel(element_of(X, 1), element_of(Y, 1), x1, y1);
+  DeviceToPixel(element_of(X, 2), element_of(Y, 2), x2, y2);
+  DrawLineF(x1, y1, x2, y2, element_of(IDATA, 2));
 }
 
 void draw_text(std::span<int32_t> IDATA, std::span<float> X, std::span<float> Y,
                std::span<char> CDATA) {
   int32_t px = 0, py = 0;
-  DeviceToPixel(get(X, 1), get(Y, 1), px, py);
+  DeviceToPixel(element_of(X, 1), element_of(Y, 1), px, py);
   py -= screen_driver.FONTH;
   const std::string_view text(CDATA.data(), CDATA.size());
   const int32_t n = LENTRM(text);
-  DrawTextF(text, n, px, py, get(IDATA, 1) * screen_driver.text_colour_factor);
+  DrawTextF(text, n, px, py, element_of(IDATA, 1) * screen_driver.text_colour_factor);
 }
 
 void draw_polygon(std::span<int32_t> IDATA, std::span<float> X, std::span<float> Y, int32_t& ISTAT) {
-  const int32_t n = get(IDATA, 1);
+  const int32_t n = element_of(IDATA, 1);
   if (n < 1 || n > MAX_DRIVER_POLYGON_POINTS || static_cast<std::size_t>(n) > X.size() ||
       static_cast<std::size_t>(n) > Y.size()) {
     gui::message_box("Polygon of " + std::to_string(n) + " points not drawn", "Error");
@@ -124,28 +116,26 @@ void draw_polygon(std::span<int32_t> IDATA, std::span<float> X, std::span<float>
     DeviceToPixel(X[static_cast<std::size_t>(i)], Y[static_cast<std::size_t>(i)],
                   xs[static_cast<std::size_t>(i)], ys[static_cast<std::size_t>(i)]);
   int32_t count = n;
-  if (get(IDATA, 3) == 1) {
+  if (element_of(IDATA, 3) == 1) {
     xs[static_cast<std::size_t>(n)] = xs[0];
     ys[static_cast<std::size_t>(n)] = ys[0];
     count = n + 1;
   }
-  const int32_t fill = get(IDATA, 2);
-  if (get(IDATA, 3) == 0) {
+  const int32_t fill = element_of(IDATA, 2);
+  if (element_of(IDATA, 3) == 0) {
     DrawPolygonF(xs, ys, count, fill, fill);
   } else {
-    DrawPolygonF(xs, ys, count, fill, get(IDATA, 4));
+    DrawPolygonF(xs, ys, count, fill, element_of(IDATA, 4));
   }
 }
 
 void device_table(std::span<int32_t> IDATA, std::span<char> CDATA, std::span<Logical> LDATA) {
   ScreenDriverState& d = screen_driver;
-  d.trace_unit = get(IDATA, 1);
-  const bool debug = get(LDATA, 2);
-  const bool all = get(LDATA, 3);
-  for (int k = 1; k <= 30; ++k) d.trace[k] = debug && (all || static_cast<bool>(get(LDATA, 3 + k)));
-  put(IDATA, 1, 2);
-  put(IDATA, 2, 2);
-  put(IDATA, 3, 2);
+  d.trace_unit = element_of(IDATA, 1);
+  driver_trace_switches(LDATA, d.trace);
+  set_element_of(IDATA, 1, 2);
+  set_element_of(IDATA, 2, 2);
+  set_element_of(IDATA, 3, 2);
   const std::string_view names = "VGAMOUSESVGA-MSE";
   std::copy_n(names.begin(), std::min(names.size(), CDATA.size()), CDATA.begin());
 }
@@ -163,16 +153,16 @@ void capabilities(std::span<int32_t> IDATA, std::span<float> X, std::span<float>
     }
   }
   constexpr int32_t first[10] = {16, 1, 0, 2, 15, 1, 1, -1, -1, 0};
-  for (int i = 1; i <= 10; ++i) put(IDATA, i, first[i - 1]);
+  for (int i = 1; i <= 10; ++i) set_element_of(IDATA, i, first[i - 1]);
   constexpr int32_t middle[7] = {1, 14, 2, 15, -1, -1, 1};
-  for (int i = 19; i <= 25; ++i) put(IDATA, i, middle[i - 19]);
-  for (int i = 26; i <= 33; ++i) put(IDATA, i, 0);
-  put(IDATA, 34, 1);
-  put(IDATA, 35, 1);
-  put(X, 1, 0.75f);
+  for (int i = 19; i <= 25; ++i) set_element_of(IDATA, i, middle[i - 19]);
+  for (int i = 26; i <= 33; ++i) set_element_of(IDATA, i, 0);
+  set_element_of(IDATA, 34, 1);
+  set_element_of(IDATA, 35, 1);
+  set_element_of(X, 1, 0.75f);
   for (int i = 2; i <= 5; ++i) {
-    put(X, i, d.CHARW);
-    put(Y, i, d.CHARH);
+    set_element_of(X, i, d.CHARW);
+    set_element_of(Y, i, d.CHARH);
   }
 }
 
@@ -188,9 +178,9 @@ void wait_for_key(std::span<float> X, std::span<float> Y, std::span<char> CDATA,
   } while (key == 0);
   float x = 0.0f, y = 0.0f;
   PixelToDevice(window.PointerX, window.PointerY, x, y);
-  put(X, 1, x);
-  put(Y, 1, y);
-  put(CDATA, 1, static_cast<char>(key & 0xFF));
+  set_element_of(X, 1, x);
+  set_element_of(Y, 1, y);
+  set_element_of(CDATA, 1, static_cast<char>(key & 0xFF));
 }
 
 void poll_input(std::span<int32_t> IDATA, std::span<float> X, std::span<float> Y,
@@ -200,17 +190,17 @@ void poll_input(std::span<int32_t> IDATA, std::span<float> X, std::span<float> Y
     ShowBitmapF();
     d.repaint_pending = false;
   }
-  int32_t key = get(IDATA, 1), button = get(IDATA, 2), mode = get(IDATA, 3), px = 0, py = 0;
+  int32_t key = element_of(IDATA, 1), button = element_of(IDATA, 2), mode = element_of(IDATA, 3), px = 0, py = 0;
   GetInputEventF(key, button, mode, px, py);
-  put(IDATA, 1, key);
-  put(IDATA, 2, button);
-  put(IDATA, 3, mode);
+  set_element_of(IDATA, 1, key);
+  set_element_of(IDATA, 2, button);
+  set_element_of(IDATA, 3, mode);
   if (button != 0 || mode == 1 || mode == 2) d.repaint_pending = true;
   float x = 0.0f, y = 0.0f;
   PixelToDevice(px, py, x, y);
-  put(X, 1, x);
-  put(Y, 1, y);
-  put(CDATA, 1, static_cast<char>(key & 0xFF));
+  set_element_of(X, 1, x);
+  set_element_of(Y, 1, y);
+  set_element_of(CDATA, 1, static_cast<char>(key & 0xFF));
 }
 
 // Function 21: the image file named in CDATA, saved from the picture or drawn into it.
@@ -242,11 +232,11 @@ void image_file(std::span<int32_t> IDATA, std::span<float> X, std::span<float> Y
   const std::string name(stored.view().substr(0, stem + 4));
   if (name.find("pal016") != std::string::npos || name.find("pal256") != std::string::npos) return;
 
-  const int32_t request = get(IDATA, 1);
+  const int32_t request = element_of(IDATA, 1);
   int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   if (request > 0) {
-    DeviceToPixel(get(X, 1), get(Y, 1), x1, y1);
-    DeviceToPixel(get(X, 2), get(Y, 2), x2, y2);
+    DeviceToPixel(element_of(X, 1), element_of(Y, 1), x1, y1);
+    DeviceToPixel(element_of(X, 2), element_of(Y, 2), x2, y2);
   }
   const int32_t length = static_cast<int32_t>(name.size());
   if (request == 2) {
@@ -280,18 +270,37 @@ void PixelToDevice(int32_t PX, int32_t PY, float& X, float& Y) {
   Y = (ymax - static_cast<float>(PY)) * DEVICE_Y / ymax;
 }
 
+GraphicsDriverTable program_graphics_drivers() {
+  GraphicsDriverTable t{};
+  t[2] = HPGDRV;
+  t[3] = PSTDRV;
+  t[SCREEN_DEVICE_KIND] = SCRDRV;
+  return t;
+}
+
+GraphicsDriverTable& graphics_drivers() {
+  static GraphicsDriverTable table = program_graphics_drivers();
+  return table;
+}
+
+bool graphics_driver_exists(int32_t KIND) {
+  return KIND >= 1 && KIND <= 30 && graphics_drivers()[static_cast<std::size_t>(KIND)] != nullptr;
+}
+
+void driver_trace_switches(std::span<Logical> LDATA, bool (&trace)[31]) {
+  const bool debug = element_of(LDATA, 2);
+  const bool all = element_of(LDATA, 3);
+  trace[0] = false;
+  for (int k = 1; k <= 30; ++k) trace[k] = debug && (all || static_cast<bool>(element_of(LDATA, 3 + k)));
+}
+
 int SelectDriver(const int32_t& KIND, int32_t& IFUNC, std::span<int32_t> IDATA, int32_t& NI,
                  std::span<float> RDATA1, std::span<float> RDATA2, int32_t& NR,
                  std::span<char> CDATA, int32_t& NC, std::span<Logical> LDATA, int32_t& NL,
                  int32_t& ISTAT) {
-  switch (KIND) {
-    case 2: HPGDRV(IFUNC, IDATA, NI, RDATA1, RDATA2, NR, CDATA, NC, LDATA, NL, ISTAT); break;
-    case 3: PSTDRV(IFUNC, IDATA, NI, RDATA1, RDATA2, NR, CDATA, NC, LDATA, NL, ISTAT); break;
-    case SCREEN_DEVICE_KIND:
-      SCRDRV(IFUNC, IDATA, NI, RDATA1, RDATA2, NR, CDATA, NC, LDATA, NL, ISTAT);
-      break;
-    default: break;
-  }
+  if (graphics_driver_exists(KIND))
+    graphics_drivers()[static_cast<std::size_t>(KIND)](IFUNC, IDATA, NI, RDATA1, RDATA2, NR, CDATA,
+                                                       NC, LDATA, NL, ISTAT);
   return 0;
 }
 
@@ -300,11 +309,8 @@ int SCRDRV(int32_t& IFUNC, std::span<int32_t> IDATA, int32_t& NI, std::span<floa
            std::span<Logical> LDATA, int32_t& NL, int32_t& ISTAT) {
   (void)NR;
   (void)NL;
+  if (!driver_function(IFUNC, ISTAT)) return 0;
   const int32_t f = IFUNC;
-  if (f < 1 || f > 30) {
-    ISTAT = 3;
-    return 0;
-  }
   // Function 21 leaves the status as it was where it does nothing.
   if (f != 21) ISTAT = 0;
   ScreenDriverState& d = screen_driver;
@@ -317,10 +323,10 @@ int SCRDRV(int32_t& IFUNC, std::span<int32_t> IDATA, int32_t& NI, std::span<floa
       entry.emplace_back(", iarr=");
       entry.emplace_back(std::span<const int32_t>(shown));
     } else if (f == 2) {
-      entry.insert(entry.end(), {", device,mode=", get(IDATA, 1), get(IDATA, 2)});
+      entry.insert(entry.end(), {", device,mode=", element_of(IDATA, 1), element_of(IDATA, 2)});
     } else if (f == 16) {
-      entry.insert(entry.end(), {", DBG,DBGALL=", static_cast<bool>(get(LDATA, 2)),
-                                 static_cast<bool>(get(LDATA, 3))});
+      entry.insert(entry.end(), {", DBG,DBGALL=", static_cast<bool>(element_of(LDATA, 2)),
+                                 static_cast<bool>(element_of(LDATA, 3))});
     } else if (f == 17) {
       entry.insert(entry.end(), {", idev=", d.device_index});
     }

@@ -10,6 +10,7 @@
 // written.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -68,6 +69,23 @@ int SelectDriver(const int32_t& KIND, int32_t& IFUNC, std::span<int32_t> IDATA, 
                  std::span<float> RDATA1, std::span<float> RDATA2, int32_t& NR,
                  std::span<char> CDATA, int32_t& NC, std::span<Logical> LDATA, int32_t& NL,
                  int32_t& ISTAT);
+// The drivers that SelectDriver calls, by kind 1..30 (none: the kind has no driver). The
+// program's table holds the three above; a test puts recording drivers in its place.
+using GraphicsDriverTable = std::array<GraphicsDriver, 31>;
+GraphicsDriverTable& graphics_drivers();
+// The program's own table.
+GraphicsDriverTable program_graphics_drivers();
+// KIND has a driver.
+bool graphics_driver_exists(int32_t KIND);
+// A function number a driver knows (1..30); for another, ISTAT := 3 and false.
+inline bool driver_function(int32_t IFUNC, int32_t& ISTAT) {
+  if (IFUNC >= 1 && IFUNC <= 30) return true;
+  ISTAT = 3;
+  return false;
+}
+// A driver's own trace switches 1..30 from function 16's logical array: LDATA(2) and LDATA(3)
+// all on, LDATA(2) alone those of LDATA(4..33), otherwise all off.
+void driver_trace_switches(std::span<Logical> LDATA, bool (&trace)[31]);
 
 // Device units to pixels: PX := NINT(XMAX*X/4095), PY := NINT(YMAX*(1 - Y/3120)), halves away
 // from zero; results beyond +-2^20 pixels are held there.

@@ -666,7 +666,11 @@ TEST(SettingsEchoOfARun, ReachesTheResultFile) {
   BrxdatFile file;
   BrxdatRun& run = file.add_run().title("ECHOED RUN").set("USEGRX", true).set("ECHO", true);
   run.set("NAMQTL", "NONE").set("NAMTLX", "NONE").set("NX", 2).set("NY", 2);
-  run.variable(1, "P1").set("ISLN", 6);
+  // P1 without the built-in source term (the start-up would ask for velocity gradients); a
+  // steady run that solves P1 convects: the start-up asks for the velocities of the grid.
+  run.variable(1, "P1").set("ISLN", 6).set("ITERMS", 3 * 5 * 7 * 11);
+  run.variable(3, "U1").set("ISLN", 2);
+  run.variable(5, "V1").set("ISLN", 2);
   dir.write_brxdat(file);
   const SolverRun solver = run_solver(dir);
   ASSERT_EQ(solver.exit_status, 0) << solver.out << solver.err;

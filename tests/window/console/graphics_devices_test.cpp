@@ -48,16 +48,20 @@ class GraphicsDevices : public testing_support::GraphicsTest {
 TEST_F(GraphicsDevices, TheTableComesFromTheDriversAndTheScreenDeviceOpensByName) {
   open_graphics();
   const GraphicsDeviceState& d = graphics_device;
-  ASSERT_EQ(d.NGRDEV, 4);
-  const std::vector<std::string> names{"HP-GL", "POSTSCR", "VGAMOUSE", "SVGA-MSE"};
-  const std::vector<int32_t> kinds{3, 4, 2, 2};
-  for (int k = 1; k <= 4; ++k) {
+  ASSERT_EQ(d.NGRDEV, 10);
+  const std::vector<std::string> names{"HP7475A",  "HPGL-OFL", "HPAN2-OF", "PCL5-OFL",
+                                       "PS.P-ONL", "PS.P-OFL", "PS.L-ONL", "PS.L-OFL",
+                                       "VGAMOUSE", "SVGA-MSE"};
+  const std::vector<int32_t> kinds{3, 4, 4, 4, 3, 4, 3, 4, 2, 2};
+  for (int k = 1; k <= 10; ++k) {
     EXPECT_EQ(d.GRDNAM[k].trimmed(), names[k - 1]);
     EXPECT_EQ(d.GRDKND[k], kinds[k - 1]);
   }
-  EXPECT_EQ(d.IGRDEV, 4);
+  // The interface gives back the device's position in its driver's list.
+  EXPECT_EQ(d.IGRDEV, 2);
   EXPECT_EQ(IGRFON, 1);
-  EXPECT_EQ(graphics_interface.driver_in_use, SCREEN_DEVICE_KIND);
+  EXPECT_EQ(graphics_interface.IDRIV, SCREEN_DEVICE_KIND);
+  EXPECT_EQ(graphics_interface.DEVID, 2);
   EXPECT_EQ(screen_driver.device_index, 2);
   EXPECT_EQ(d.IXCMAX, 4096);
   EXPECT_EQ(d.IYCMAX, 3120);
@@ -83,8 +87,8 @@ TEST_F(GraphicsDevices, TheTableComesFromTheDriversAndTheScreenDeviceOpensByName
 TEST_F(GraphicsDevices, ConsolePromptReadsTheNumberFromTheInput) {
   console_input({"HP", "7", "", "2"});
   RecordedUnit out(OUTPUT_UNIT);
-  start_with_console("HP-GL");  // a plotting device is not taken at start-up
-  EXPECT_EQ(graphics_device.IGRDEV, 4);
+  start_with_console("HP7475A");  // a plotting device is not taken at start-up
+  EXPECT_EQ(graphics_device.IGRDEV, 2);
   EXPECT_EQ(IGRFON, 1);
   recio::close_unit(INPUT_UNIT);
   EXPECT_EQ(out.records(),
@@ -100,7 +104,7 @@ TEST_F(GraphicsDevices, ConsolePromptAtTheEndOfInputTakesTheFirstDevice) {
   console_input({"0"});
   RecordedUnit out(OUTPUT_UNIT);
   start_with_console("        ");
-  EXPECT_EQ(graphics_device.IGRDEV, 3);  // the first screen device of the list
+  EXPECT_EQ(graphics_device.IGRDEV, 1);  // the first screen device of the list
   recio::close_unit(INPUT_UNIT);
   const std::vector<std::string> r = out.records();
   ASSERT_GE(r.size(), 3u);
@@ -133,21 +137,26 @@ TEST_F(GraphicsDevices, TheOpenStateThroughPageCloseAndEnd) {
 TEST_F(GraphicsDevices, PlottingDeviceChosenByNumberWithAFileName) {
   open_graphics();
   roomy_dialogue();
-  // Two plotting devices are listed; 5 and x are not valid, 2 asks for the file, whose empty
+  // Eight plotting devices are listed; 9 and x are not valid, 6 asks for the file, whose empty
   // answer is asked again.
-  type("5\rx\r2\r\rplot.ps\r");
+  type("9\rx\r6\r\rplot\r");
   int32_t ires = 0;
   PLTDEV(1, ires);
-  EXPECT_EQ(ires, 2);
-  EXPECT_EQ(graphics_device.IGRDEV, 2);
-  EXPECT_EQ(graphics_interface.driver_in_use, 3);  // the PostScript driver
-  EXPECT_EQ(plot_file_opened.driver, 3);
-  EXPECT_EQ(plot_file_opened.file, "plot.ps" + std::string(73, ' '));
+  EXPECT_EQ(ires, 6);
+  EXPECT_EQ(graphics_device.IGRDEV, 2);  // PS.P-OFL, the second of its driver
+  EXPECT_EQ(graphics_interface.IDRIV, 3);
+  EXPECT_EQ(graphics_interface.IMODE, 2);
   EXPECT_FALSE(gui::peek_message(*std::make_unique<gui::Message>()));
   EXPECT_EQ(unfed_waits_, 0);
   PLTEND();
-  EXPECT_EQ(graphics_interface.driver_in_use, SCREEN_DEVICE_KIND);
+  EXPECT_EQ(graphics_interface.IDRIV, SCREEN_DEVICE_KIND);
+  EXPECT_EQ(graphics_interface.IMODE, 1);
   EXPECT_EQ(IGRFON, 1);
+  // The driver wrote the plot file, with its own ending for a name without one.
+  std::ifstream plot("plot.ps");
+  std::string first;
+  std::getline(plot, first);
+  EXPECT_EQ(first, "%!");
 }
 
 TEST_F(GraphicsDevices, PlottingDialoguesGivenUp) {
@@ -160,12 +169,13 @@ TEST_F(GraphicsDevices, PlottingDialoguesGivenUp) {
   type("2\r/\r");  // a number, then "/" for the file name: nothing is opened
   PLTDEV(1, ires);
   EXPECT_EQ(ires, 0);
-  EXPECT_EQ(plot_file_opened.driver, 0);
-  EXPECT_EQ(graphics_interface.driver_in_use, SCREEN_DEVICE_KIND);
+  EXPECT_FALSE(recio::unit_is_open(PLOT_UNIT));
+  EXPECT_EQ(graphics_interface.IDRIV, SCREEN_DEVICE_KIND);
   EXPECT_EQ(unfed_waits_, 0);
 
   // Nobody at the keyboard: the batch answer gives up at once.
   fail_unfed_waits_ = false;
+  roomy_dialogue();  // the list of eight devices fits without a pause
   PLTDEV(1, ires);
   EXPECT_EQ(ires, 0);
   EXPECT_EQ(unfed_waits_, 1);
@@ -174,38 +184,40 @@ TEST_F(GraphicsDevices, PlottingDialoguesGivenUp) {
 TEST_F(GraphicsDevices, PlottingDevicesByNameAndTheirList) {
   open_graphics();
   roomy_dialogue();
-  PLTOPN("HP-GL", "");
-  EXPECT_EQ(plot_file_opened.driver, 2);
-  EXPECT_EQ(plot_file_opened.file, "DEV" + std::string(77, ' '));
+  PLTOPN("HP7475A", "");
+  EXPECT_EQ(graphics_interface.IDRIV, 2);
   PLTEND();
-  PLTOPN("POSTSCR", "out.eps");
-  EXPECT_EQ(plot_file_opened.driver, 3);
-  EXPECT_EQ(plot_file_opened.file.substr(0, 8), "out.eps ");
+  EXPECT_TRUE(std::filesystem::exists("DEV"));  // the on-line device's name
+  PLTOPN("PS.L-OFL", "out.eps");
+  EXPECT_EQ(graphics_interface.IDRIV, 3);
+  EXPECT_EQ(graphics_device.IGRDEV, 4);  // the fourth of its driver
   PLTEND();
+  EXPECT_EQ(graphics_device.IGRDEV, 2);  // the screen's number again
+  EXPECT_TRUE(std::filesystem::exists("out.eps"));
   // A kind-4 device without a file name falls back to the question.
   type("1\r");
-  PLTOPN("POSTSCR", "   ");
-  EXPECT_EQ(plot_file_opened.driver, 2);
+  PLTOPN("PS.L-OFL", "   ");
+  EXPECT_EQ(graphics_interface.IDRIV, 2);
   PLTEND();
   EXPECT_EQ(unfed_waits_, 0);
 
   int32_t n = 0;
-  FixedText<8> names[4];
-  int32_t kinds[4] = {};
+  FixedText<8> names[8];
+  int32_t kinds[8] = {};
   PLTLST(n, names, kinds);
-  EXPECT_EQ(n, 2);
-  EXPECT_EQ(names[0], "HP-GL");
-  EXPECT_EQ(names[1], "POSTSCR");
+  EXPECT_EQ(n, 8);
+  EXPECT_EQ(names[0], "HP7475A");
+  EXPECT_EQ(names[7], "PS.L-OFL");
   EXPECT_EQ(kinds[0], 3);
-  EXPECT_EQ(kinds[1], 4);
+  EXPECT_EQ(kinds[7], 4);
   PLTLST(n, std::span<FixedText<8>>(names, 1), std::span<int32_t>(kinds, 1));
-  EXPECT_EQ(n, 2);  // counted, but only what fits is filled
+  EXPECT_EQ(n, 8);  // counted, but only what fits is filled
 
   // One plotting device left in the table is taken without a question; none at all is said.
-  graphics_device.GRDKND[2] = 2;
+  for (int k = 2; k <= 8; ++k) graphics_device.GRDKND[k] = 2;
   PLTDEV(1, n);
   EXPECT_EQ(n, 1);
-  EXPECT_EQ(plot_file_opened.driver, 2);
+  EXPECT_EQ(graphics_interface.IDRIV, 2);
   PLTEND();
   graphics_device.GRDKND[1] = 1;
   PLTDEV(1, n);

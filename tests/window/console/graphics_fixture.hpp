@@ -9,6 +9,7 @@
 
 #include "platform/gui/window.hpp"
 #include "window/console/command_input.hpp"
+#include "window/console/graphics_call.hpp"
 #include "window/console/graphics_devices.hpp"
 #include "window/console/graphics_state.hpp"
 #include "window/console/world_coordinates.hpp"
@@ -50,6 +51,19 @@ class GraphicsTest : public WindowTest {
     int px = 0, py = 0;
     pixel_of(x, y, px, py);
     gui::move_pointer(px, py);
+  }
+
+  // A filled polygon of N corners (device units) through the interface, outlined in EDGE when
+  // that is not negative; the status.
+  static int32_t polygon(int32_t n, std::span<float> x, std::span<float> y, int32_t fill,
+                         int32_t edge) {
+    int32_t iarr[4] = {n, fill, edge >= 0 ? 1 : 0, edge};
+    GraphicsArguments a;
+    a.iarr = iarr;
+    a.x = x;
+    a.y = y;
+    a.nxy = static_cast<int32_t>(x.size());
+    return call_graphics(14, a);
   }
 
   static void type(std::string_view keys) {

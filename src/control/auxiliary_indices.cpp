@@ -1,0 +1,411 @@
+// The second section of pass 1 of the start-up ("start2"): auxiliary-variable indices found by
+// name, property codes, one- or two-phase settings, relaxation checks and the velocity-gradient
+// switch.
+#include <algorithm>
+#include <string_view>
+
+#include "control/auxiliary_indices.hpp"
+#include "control/env/trace.hpp"
+#include "models/radiation/radiation_startup.hpp"
+#include "models/turbulence/virtual_mass.hpp"
+#include "props/property_routing.hpp"
+#include "control/run_state.hpp"
+#include "control/setup_switches.hpp"
+#include "control/solution_startup.hpp"
+#include "control/startup_words.hpp"
+#include "control/stop.hpp"
+#include "rundata/blocks.hpp"
+#include "rundata/layout/layout_state.hpp"
+#include "rundata/layout/layout_tables.hpp"
+#include "rundata/layout/property_selectors.hpp"
+#include "rundata/layout/work_array.hpp"
+#include "util/access/variable_lookup.hpp"
+#include "util/messages/messages.hpp"
+#include "util/misc/comparisons.hpp"
+
+namespace braxo {
+
+namespace {
+
+bool stored(int32_t n) { return n >= 1 && n <= NPHI && ISLN[n] % 2 == 0; }
+bool solved(int32_t n) { return stored(n) && ISLN[n] % 3 == 0; }
+int32_t stored_at(int32_t k) { return static_cast<int32_t>(F[L0ST + k]); }
+
+void zero_index_words() {
+  ITEM1 = ITEM2 = ICON1 = ICON2 = IPRPS = ILTLS = IBTAU = IPRL = 0;
+  IRADX = IRADY = IRADZ = IVFOL = ISKIN = ISTAN = IYPLS = ISTRS = 0;
+  GEN1 = GEN2 = 0;
+  LBT3 = 0;
+  IMACHZ = 0;
+  for (int32_t* w : {&LBWDIS, &LBWGAP, &LBEPKE, &LBREYN, &LBREYT, &LBFONE, &LBFTWO, &LBFMU,
+                     &LBFOMG, &LBSHRX, &LBSHRY, &LBSHRZ, &LBSIZE, &LBHTCO, &LBHFLX, &LBDIRX,
+                     &LBDIRY, &LBDIRZ, &LBMIXF, &LBFUEL, &LBPROD, &LBOXID, &LBPHDE, &LBPHDN,
+                     &LBPHDH, &LBVREL, &LBNUSS, &LBWEB, &LBAPRJ, &LBREYD, &LBCD}) {
+    *w = 0;
+  }
+  std::fill(std::begin(model_index_block_a), std::end(model_index_block_a), 0);
+  std::fill(std::begin(model_index_block_b), std::end(model_index_block_b), 0);
+  std::fill(std::begin(model_index_words), std::end(model_index_words), 0);
+}
+
+void property_codes() {
+  DEN1 = -1;
+  IRH1 = -2;
+  DEN2 = -3;
+  IDRH2 = -4;
+  VIST = -5;
+  VISL = -6;
+  TEMP1 = -10;
+  TEMP2 = -11;
+  LEN1 = -12;
+  LEN2 = -13;
+  ISPH1 = -14;
+  ISPH2 = -15;
+  IDVO1 = -16;
+  IDVO2 = -17;
+  IEMISS = -18;
+  ISCATT = -19;
+  INTFRC = -21;
+  INTMDT = -22;
+  IH01 = -23;
+  IH02 = -24;
+}
+
+void print_codes(const char* heading, const char* second_label) {
+  WRTX40(heading);
+  WRNI4("den1", DEN1, second_label, IRH1, "den2", DEN2, "idrh2", IDRH2);
+  WRNI4("vist", VIST, "visl", VISL, "temp1", TEMP1, "temp2", TEMP2);
+  WRNI4("len1", LEN1, "len2", LEN2, "isph1", ISPH1, "isph2", ISPH2);
+  WRNI4("idvo1", IDVO1, "idvo2", IDVO2, "intfrc", INTFRC, "intmdt", INTMDT);
+  WRNI4("iemiss", IEMISS, "iscatt", ISCATT, "ih01", IH01, "ih02", IH02);
+}
+
+// FIINIT(m) := s when the condition holds and no initial value was given (1.0E-10, not READFI).
+void initial_value_from(int32_t m, bool condition, float s) {
+  if (condition && FIINIT[m] != READFI && FIINIT[m] == 1.0e-10f) FIINIT[m] = s;
+}
+
+bool not_special(float s) { return s > TLPX || s < TLPXN(10); }
+
+// POT and LTLS: the potential-like variables solved with diffusion only.
+void diffusion_only(int32_t m) {
+  ITERMS[m] = 5;
+  DTFALS[m] = -1.0f;
+  if (LITER[m] == 20) LITER[m] = 1000;
+  if (NZ >= 2 && !LSWHF(m)) set_switch(ISLN[m], 5);
+  clear_switch(IPRN[m], 11);
+}
+
+// Step 7: the table of names, first match only.
+void match_name(int32_t m) {
+  const Text4& n = NAME[m];
+  auto is = [&](std::initializer_list<const char*> names) {
+    for (const char* s : names) {
+      if (n == s) return true;
+    }
+    return false;
+  };
+  if (is({"GEN1"})) {
+    GEN1 = m;
+    GEN1ON = true;
+  } else if (is({"DEN1", "RHO1"})) {
+    if (RHO1 == -TLPX) {
+      RHO1FL = true;
+    } else {
+      initial_value_from(m, RHO1 > 0.0f, RHO1);
+    }
+    DEN1 = m;
+  } else if (is({"DRH1"})) {
+    IRH1 = m;
+  } else if (is({"DVO1"})) {
+    IDVO1 = m;
+  } else if (is({"H0_1"})) {
+    IH01 = m;
+  } else if (is({"H0_2"})) {
+    IH02 = m;
+  } else if (is({"EMIS"})) {
+    IEMISS = m;
+  } else if (is({"SCAT"})) {
+    ISCATT = m;
+  } else if (is({"ENUL", "VISL"})) {
+    initial_value_from(m, ENUL > 0.0f, ENUL);
+    VISL = m;
+  } else if (is({"ENUT", "VIST"})) {
+    initial_value_from(m, ENUT > 0.0f, ENUT);
+    VIST = m;
+    TURBON = true;
+  } else if (is({"TMP1", "TEMP"})) {
+    initial_value_from(m, not_special(TMP1), TMP1);
+    TEMP1 = m;
+  } else if (is({"EL1", "LEN1"})) {
+    initial_value_from(m, not_special(EL1), EL1);
+    LEN1 = m;
+  } else if (is({"TEM1"})) {
+    ITEM1 = m;
+    if (!LTPHS1(m)) set_switch(ITERMS[m], 11);
+    if (-std::fabs(PRNDTL[m]) == TLPXN(10)) PRNDTL[m] = std::fabs(PRNDTL[m]);
+  } else if (is({"T3"})) {
+    LBT3 = m;
+    PRNDTL[m] = -1.0f;
+    ITERMS[m] = 5;
+  } else if (is({"CP1", "SPH1"})) {
+    ISPH1 = m;
+  } else if (is({"PRPS"})) {
+    IPRPS = m;
+  } else if (is({"BTAU"})) {
+    IBTAU = m;
+  } else if (is({"PRL", "KOND"})) {
+    IPRL = m;
+  } else if (is({"RADX"})) {
+    IRADX = m;
+  } else if (is({"RADY"})) {
+    IRADY = m;
+  } else if (is({"RADZ"})) {
+    IRADZ = m;
+  } else if (is({"VFOL"})) {
+    IVFOL = m;
+  } else if (n.view().substr(0, 3) == "POT") {
+    ICON1 = m;
+    diffusion_only(m);
+  } else if (is({"LTLS"})) {
+    ILTLS = m;
+    PRNDTL[m] = 1.0f;
+    PRT[m] = 1.0e10f;
+    diffusion_only(m);
+  } else if (is({"WDIS"})) {
+    LBWDIS = m;
+  } else if (is({"WGAP"})) {
+    LBWGAP = m;
+  } else if (is({"EPKE"})) {
+    LBEPKE = m;
+  } else if (is({"REYN"})) {
+    LBREYN = m;
+  } else if (is({"REYT"})) {
+    LBREYT = m;
+  } else if (is({"FONE"})) {
+    LBFONE = m;
+  } else if (is({"FTWO"})) {
+    LBFTWO = m;
+  } else if (is({"FMU"})) {
+    LBFMU = m;
+  } else if (is({"FOMG"})) {
+    LBFOMG = m;
+  } else if (is({"STAN"})) {
+    ISTAN = m;
+  } else if (is({"STRS"})) {
+    ISTRS = m;
+  } else if (is({"SKIN"})) {
+    ISKIN = m;
+  } else if (is({"YPLS"})) {
+    IYPLS = m;
+  } else if (is({"SHRX"})) {
+    LBSHRX = m;
+  } else if (is({"SHRY"})) {
+    LBSHRY = m;
+  } else if (is({"SHRZ"})) {
+    LBSHRZ = m;
+  } else if (is({"SPH2"})) {
+    ISPH2 = m;
+  } else if (is({"SIZE"})) {
+    LBSIZE = m;
+  } else if (is({"HTCO"})) {
+    LBHTCO = m;
+  } else if (is({"HFLX"})) {
+    LBHFLX = m;
+  } else if (is({"DIRX"})) {
+    LBDIRX = m;
+  } else if (is({"DIRY"})) {
+    LBDIRY = m;
+  } else if (is({"DIRZ"})) {
+    LBDIRZ = m;
+  } else if (is({"MIXF"})) {
+    LBMIXF = m;
+  } else if (is({"FUEL"})) {
+    LBFUEL = m;
+  } else if (is({"PROD"})) {
+    LBPROD = m;
+  } else if (is({"OXID"})) {
+    LBOXID = m;
+  } else if (is({"MACZ"})) {
+    IMACHZ = m;
+  } else if (ONEPHS) {
+    return;
+  } else if (is({"DEN2", "RHO2"})) {
+    if (RHO2 == -TLPX) {
+      RHO2FL = true;
+    } else {
+      initial_value_from(m, RHO2 > 0.0f, RHO2);
+    }
+    DEN2 = m;
+  } else if (is({"DRH2"})) {
+    IDRH2 = m;
+  } else if (is({"DVO2"})) {
+    IDVO2 = m;
+  } else if (is({"TMP2"})) {
+    initial_value_from(m, not_special(TMP2), TMP2);
+    TEMP2 = m;
+  } else if (is({"GEN2"})) {
+    GEN2 = m;
+    GEN2ON = true;
+  } else if (is({"EL2", "LEN2"})) {
+    initial_value_from(m, EL2 >= 0.0f || EL2 < TLPXN(10), EL2);
+    LEN2 = m;
+  } else if (is({"CFIP", "INTF"})) {
+    initial_value_from(m, not_special(CFIPS), CFIPS);
+    INTFRC = m;
+  } else if (is({"INTM", "MDOT", "CMDO"})) {
+    initial_value_from(m, CMDOT > TLPX, CMDOT);
+    INTMDT = m;
+  } else if (is({"TEM2"})) {
+    ITEM2 = m;
+    if (LTPHS1(m)) clear_switch(ITERMS[m], 11);
+  } else if (is({"CP2"})) {
+    ISPH2 = m;
+  } else if (is({"PHDE"})) {
+    LBPHDE = m;
+  } else if (is({"PHDN"})) {
+    LBPHDN = m;
+  } else if (is({"PHDH"})) {
+    LBPHDH = m;
+  } else if (is({"VREL"})) {
+    LBVREL = m;
+  } else if (is({"NUSS"})) {
+    LBNUSS = m;
+  } else if (is({"WEB"})) {
+    LBWEB = m;
+  } else if (is({"APRJ"})) {
+    LBAPRJ = m;
+  } else if (is({"REYD"})) {
+    LBREYD = m;
+  } else if (is({"CD"})) {
+    LBCD = m;
+  }
+}
+
+// Step 12: the two-phase settings.
+void two_phase_settings() {
+  if (LTDIFF(9) || LTDIFF(10)) {
+    if (TURBON) {
+      if (solved(9) && !LTDIFF(9)) set_switch(ITERMS[9], 5);
+      if (solved(10) && !LTDIFF(10)) set_switch(ITERMS[10], 5);
+    }
+    PRNDTL[9] = PRNDTL[10] = 1.0e10f;
+    PRT[9] = PRT[10];
+    if (LSWHF(10) && !solved(9) && (DEN1 < 0 || DEN2 < 0)) {
+      startup_line("Phase diffusion treatment requires 3D");
+      startup_line("storage of densities when R2 is solved");
+      startup_line("WHF. Insert STORE(RHO1,RHO2) in Q1.");
+      BRXOUT(1);
+      return;
+    }
+  }
+  if (CVM != 0.0f) VMASOR(0, 0, -1, 0, 0);
+  bool all_first = true;
+  for (int32_t k = 1; k <= NSTO; ++k) all_first = all_first && LTPHS1(stored_at(k));
+  if (all_first) ONEPHS = true;
+  if (NPHI >= 10 && FIINIT[9] != READFI) FIINIT[9] = 1.0f - FIINIT[10];
+  flux_table_first_word = 0.0f;
+  for (int32_t k = 3; k <= NSTO; ++k) {
+    const int32_t m = stored_at(k);
+    if (m < 2 || m == 11) continue;
+    const int32_t p = LTPHS1(m) ? m + 1 : m - 1;
+    const bool keep = solved(p) && LTPHS1(m) != LTPHS1(p) && LTIPT(m) && LTIPT(p);
+    if (!keep) clear_switch(ITERMS[m], 13);
+  }
+  if (CMDOT == HEATBL && !stored(INTMDT)) {
+    startup_line("CMDOT=HEATBL requires STORE(INTMDT) .");
+    BRXOUT(1);
+  }
+}
+
+void relaxation_checks() {
+  for (int32_t k = 1; k <= NSOL; ++k) {
+    const int32_t m = static_cast<int32_t>(F[L0SL + k]);
+    if (!(DTFALS[m] < -1.0f)) continue;
+    for (int i = 0; i < 10; ++i) WRBLNK();
+    const char* text = DTFALS[m] > -2.0f ? "Linear relaxation factor > 1.0 . Sure?"
+                                         : "Too-big linear relaxation factor set = 1.0";
+    startup_line(text);
+    WRTXU6(text);
+    if (!(DTFALS[m] > -2.0f)) DTFALS[m] = -1.0f;
+    for (int i = 0; i < 10; ++i) WRBLNK();
+  }
+}
+
+}  // namespace
+
+void auxiliary_indices() {
+  zero_index_words();
+  if (DRH1DP > TLPX && DRH1DP < 0.0f) DRH1DP = 0.0f;
+  if (DRH2DP > TLPX && DRH2DP < 0.0f) DRH2DP = 0.0f;
+  TURBON = ENUT != 0.0f;
+  property_codes();
+  if (DBINDX) print_codes("initial settings of lbprop", "idrh1");
+  const int32_t prps = IVARNM("PRPS");
+  if (prps != 0) DOMPRP();
+  RHO1FL = false;
+  RHO2FL = false;
+  for (int32_t k = K16; k <= NSTO; ++k) match_name(stored_at(k));
+  if (DBINDX) print_codes("final settings of lbprop", "irh1");
+
+  if (PARAB && IPARAB == 5 && IMACHZ == 0) {
+    startup_line("IPARAB=5 needs storage of MACZ in Q1...");
+    BRXOUT(1);
+    return;
+  }
+  if (LBT3 != 0) LXMINI(0);
+  if (ISKIN != 0 || ISTRS != 0 || IYPLS != 0 || ISTAN != 0) WALPRN = true;
+
+  if (ONEPHS) {
+    CFIPS = 0.0f;
+    CMDOT = 0.0f;
+    for (int32_t k = 1; k <= NSTO; ++k) {
+      const int32_t m = stored_at(k);
+      set_switch(ITERMS[m], 11);
+      clear_switch(ITERMS[m], 13);
+    }
+  } else {
+    two_phase_settings();
+  }
+
+  if (DBINDX) {
+    WRTX40("auxiliary-variable indices, in START");
+    WRNI4("item1", ITEM1, "item2", ITEM2, "icon1", ICON1, "icon2", ICON2);
+    WRNI4("iprps", IPRPS, "iltls", ILTLS, "iradx", IRADX, "irady", IRADY);
+    WRNI4("iradz", IRADZ, "ivfol", IVFOL, "iskin", ISKIN, "istan", ISTAN);
+    WRNI2("iypls", IYPLS, "istrs", ISTRS);
+  }
+
+  if (PARAB) {
+    NZ = 1;
+    LSWEEP = FSWEEP;
+    STEADY = true;
+    clear_switch(ISLN[1], 5);
+    if (!stored(7)) {
+      startup_line("PARAB AND .NOT.STORE(7 ) DISALLOWED.");
+      BRXOUT(1);
+      return;
+    }
+  }
+  IDAT[45] = std::clamp<int32_t>(IDAT[45], 1, std::max(NPHI, 1));
+  IDAT[46] = std::clamp<int32_t>(IDAT[46], 1, std::max(NPHI, 1));
+  if (ONEZ && !(CSG[3] == "FGEM")) {
+    for (int32_t k = 1; k <= NSOL; ++k) clear_switch(ISLN[static_cast<int32_t>(F[L0SL + k])], 5);
+  }
+  relaxation_checks();
+
+  WHOLEP = LSWHF(1);
+  VELSTO = false;
+  for (int32_t n = 3; n <= 8; ++n) VELSTO = VELSTO || stored(n);
+  GENK = GENK && (VELSTO || stored(13));
+  if (VELSTO && !GENK) {
+    auto source = [](int32_t n) { return solved(n) && LTSORC(n); };
+    GENK = ENUL == TLPXN(4) || ENUL == TLPXN(5) || solved(12) || source(IDAT[45]) ||
+           source(IDAT[46]) || source(ITEM1) || source(ITEM2) || DUDX || DVDX || DWDX ||
+           DUDY || DVDY || DWDY || DUDZ || DVDZ || DWDZ;
+  }
+  if (BFC && GENK) NCRT = 1;
+  if (FLAG || DBINDX) BANNER(2, "start2", 2);
+}
+
+}  // namespace braxo

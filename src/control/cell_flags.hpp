@@ -1,0 +1,35 @@
+// The cell flag words FACEWD: one 32-bit word per cell (at L0FACE for the whole field, L0FACZ for
+// the current slab) telling which faces separate solid from fluid, which sides are blocked,
+// whether the cell is solid, vacant or porous, which face porosities are zero, and which wall and
+// mass-source patches cover it. SETFAC builds them once per run with SETOBS slab by slab and
+// SETWPT for the patches; the bit tests of util/access/flag_bits.hpp read them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "util/word_types.hpp"
+
+namespace braxo {
+
+// Offset of the neighbour in direction 1..6 (N S E W H L) within a slab store: +1, -1, +NY, -NY,
+// +NFM, -NFM (high and low: the slab store NFM words on or back). Filled by SETFAC.
+inline int32_t NBOFF[7];
+
+// Presence of the fields: a PRPS material field; east, north, high and volume porosity fields.
+inline Logical LPRPS, LEPOR, LNPOR, LHPOR, LVPOR;
+// The slab in hand is x-cyclic (set by SETOBS).
+inline Logical XCYCZ;
+// The material index that a PRPS value of 1.0E-10 (no material given) stands for.
+inline int32_t default_material_index = 0;
+
+void SETFAC();
+// Bits 1..21 of the cells of slab IZ; OUT: the stored variables' slabs are not all in F.
+void SETOBS(int32_t iz, bool out);
+// The flag word of whole-field cell I as N characters: "00000 00000 00000 00000 00000 00000 00",
+// bits 1..32 from the left.
+void BITSTR(std::string& s, int32_t n, int32_t i);
+// The wall-patch and mass-source bits of the patches active at time step ISTP.
+void SETWPT(int32_t istp);
+
+}  // namespace braxo

@@ -1,0 +1,378 @@
+// MSOLVE.
+#include "control/slab_solve.hpp"
+
+#include <cmath>
+#include <exception>
+
+#include "assembly/assembly_words.hpp"
+#include "assembly/wall_distance.hpp"
+#include "bfc/body_fitted_entries.hpp"
+#include "control/dispatcher.hpp"
+#include "control/env/trace.hpp"
+#include "control/env/work_array_guard.hpp"
+#include "control/main_loop.hpp"
+#include "control/main_loop_words.hpp"
+#include "control/run_state.hpp"
+#include "control/setup_switches.hpp"
+#include "control/solution_cycle_entries.hpp"
+#include "models/turbulence/turbulence_models.hpp"
+#include "multiblock/unstructured_models.hpp"
+#include "props/phase_mass.hpp"
+#include "rundata/blocks.hpp"
+#include "rundata/fieldfile/slab_movers.hpp"
+#include "rundata/input/property_flags.hpp"
+#include "rundata/layout/layout_state.hpp"
+#include "rundata/layout/layout_tables.hpp"
+#include "rundata/layout/work_array.hpp"
+#include "util/access/storage_access.hpp"
+#include "util/access/variable_lookup.hpp"
+#include "util/messages/messages.hpp"
+#include "util/slab/slab_combinations.hpp"
+#include "util/slab/slab_primitives.hpp"
+
+namespace braxo {
+namespace {
+
+const SolutionCycleEntries& calls() { return solution_cycle; }
+
+// The property update mode: 1 at the first iteration of a slab in a run that is not parabolic.
+int32_t update_mode() { return ITHYD == 1 && !PARAB ? 1 : 0; }
+
+bool slab_wise(int32_t n) { return LSOLVD(n) && !LSWHF(n); }
+
+void flux_call(int32_t ngoto, int32_t mphi) {
+  if (DBMAIN) WRNI2("flux", ngoto, "variable", mphi);
+  calls().FLUX(ngoto, mphi);
+}
+
+// The whole-field residual ratio of solved variable n.
+float& ratio(int32_t n) { return F[static_cast<int64_t>(L0TTRS) + std::abs(ISOLF(n))]; }
+
+// Step 3: the flux iterations.
+void flux_iterations(int32_t l, int32_t m) {
+  const int32_t count = std::max<int32_t>(LITFLX, 1);
+  for (ITER = 1; ITER <= count; ++ITER) {
+    if (!ONEPHS) {
+      if (EQUVEL) {
+        if (KS12 > 0) FILLNXY(KS12, 1.0f);
+      } else if (CFIPS != 0.0f) {
+        calls().INDPRP(21, m);
+      }
+      if (CMDOT != 0.0f) {
+        if (CMDOT != HEATBL) {
+          calls().INDPRP(22, m);
+        } else if (LSOLVD(14)) {
+          COMP2P(14, 1);
+        }
+      }
+    }
+    if (!GETCON) continue;
+    if (l == 1 && LSOLVD(11)) {
+      flux_call(1, 11);
+      if (!LSWHF(11) && !EQUVEL) calls().COMP(11);
+    }
+    if (!(WHOLEF && l != 1 && NHOLEF != 1)) flux_call(1, 9);
+    if (LSOLVD(10) && ISWR1 <= ISWEEP && ISWEEP <= ISWR2 && l == 1 && !EQUVEL) {
+      if (slab_wise(9)) calls().COMP(9);
+      if (!LSWHF(10)) calls().COMP(10);
+    }
+  }
+}
+
+// Step 4.2: the scalars from 12 on, in the order of the solved-variable list.
+void scalars(bool debug) {
+  for (int32_t k = 1; k <= LITC; ++k) {
+    partner_done = false;
+    NCMPCL = 0;
+    const int32_t last = k >= ITHC1 && (ISWEEP == 1 || ISWEEP >= ISWC1) ? LASPHI : 13;
+    for (int32_t j = 1; j <= NSOL; ++j) {
+      const int32_t v = NSLVAR(j);
+      if (v < 12 || v > last || !slab_wise(v)) continue;
+      if (partner_done) {
+        partner_done = false;
+        continue;
+      }
+      if (!PARTNR2) calls().COMP(v);
+      ++NCMPCL;
+    }
+    if (debug) WRNI1("ncmpcl", NCMPCL);
+    if (NCMPCL <= 0) continue;
+    if (NEWENL && PRPUSD[6] && VARNUL) calls().INDPRP(6, 0);
+    if (NEWENT) {
+      if (VARL1) calls().INDPRP(12, 0);
+      if (VARL2) calls().INDPRP(13, 0);
+      if (VARNUT) calls().INDPRP(5, 0);
+    }
+  }
+}
+
+// Step 4.3: the velocities of a CCM run, solved by the multi-block method. The ratios 1.1 keep
+// the main loop from declaring convergence until the method reports its velocities converged.
+void multiblock_velocities() {
+  auto held = [](int32_t v, int32_t phase, int32_t direction) {
+    ratio(v) = 1.1f;
+    const int32_t own = ccm_velocity_variables[phase][direction];
+    if (ccm_velocity_solved && own > 0 && LSOLVD(own) && TTRSOF(own) < 1.0f) ratio(v) = 0.9f;
+  };
+  const int32_t velocities[3] = {3, 5, 7};
+  for (int32_t d = 0; d < 3; ++d) {
+    const int32_t v = velocities[d];
+    if (!LSOLVD(v)) continue;
+    if (ONEPHS) {
+      held(v, 0, d);
+      MBSTEP(v, IZSTEP);
+    } else {
+      held(v, 0, d);
+      if (LSOLVD(v + 1)) held(v + 1, 1, d);
+      MBSTEP(v + 1, IZSTEP);
+    }
+  }
+}
+
+// Step 4.4: the velocities of other runs, V before U, W with its staggered cell.
+void velocities() {
+  if (slab_wise(5)) calls().COMP(5);
+  if (slab_wise(6) && LTPHS1(6)) calls().COMP(6);
+  if (slab_wise(3)) calls().COMP(3);
+  if (slab_wise(4) && LTPHS1(4)) calls().COMP(4);
+  if (!slab_wise(7) || !((NZ > 1 && !IZEQNZ) || IZEQ1)) return;
+  if (ZONLY || ONEZ) {
+    calls().COMP(7);
+    return;
+  }
+  calls().SLBNXT();
+  flux_call(3, 9);
+  calls().COMP(7);
+  calls().SLBGET();
+}
+
+// Step 5.1: the slab's coefficient pointers in the sections of the whole-field stores.
+void whole_field_sections(int32_t l) {
+  if (IPSU <= 0) return;
+  const int32_t off = (IZSTEP - 1) * NXNY;
+  auto point = [off](int32_t& a, int32_t wa, int32_t& b, int32_t wb) {
+    if (wa > 0) a = wa + off;
+    if (wb > 0) b = wb + off;
+  };
+  auto phase2 = [&]() {
+    point(KSU2, IPSU2, KAP2, IPAP2);
+    point(KAN2, IPAN2, KAS2, IPAS2);
+    point(KAE2, IPAE2, KAW2, IPAW2);
+    point(KAH2, IPAH2, KAL2, IPAL2);
+  };
+  point(KSU, IPSU, KAP, IPAP);
+  if (LTPHS1(INDVAR)) {
+    point(KAN, IPAN, KAS, IPAS);
+    point(KAE, IPAE, KAW, IPAW);
+    point(KAH, IPAH, KAL, IPAL);
+    if (!ONEPHS && l > 1) phase2();
+  } else {
+    phase2();
+  }
+}
+
+// Step 5.2: the pair flags of the pass variable.
+void pair_flags() {
+  const int32_t member = inter_phase_pair(MWHOLE);
+  TWOPHS = member != 0;
+  PARTNR1 = member == 1;
+  PARTNR2 = member == 2;
+  if (DBMAIN) WRNL3("twophs", TWOPHS, "partnr1", PARTNR1, "partnr2", PARTNR2);
+}
+
+// Step 6.1: the densities and phase masses before the pressure correction.
+void densities() {
+  if (EQUVEL) return;
+  if (PRPUSD[1] && NEWRH1 && VARRH1) {
+    if (VART1) calls().INDPRP(10, 0);
+    if (!RHO1FL) calls().INDPRP(1, 0);
+    PHSMAS(KM1, KRHO1, LSTORD(9) ? L0F(9) : 0, main_loop_debug);
+  }
+  if (!ONEPHS && NEWRH2 && VARRH2) {
+    if (VART2) calls().INDPRP(11, 0);
+    if (!RHO2FL) calls().INDPRP(3, 0);
+    PHSMAS(KM2, KRHO2, LSTORD(10) ? L0F(10) : 0, main_loop_debug);
+  }
+}
+
+// Step 6: the pressure of the slab-wise pass; with P1 solved whole-field only its continuity
+// stage.
+void pressure(bool debug) {
+  IGSH = 0;
+  densities();
+  flux_call(2, 9);
+  if (WHOLEP) return;
+  if (debug) list_line_to_print_unit({"solving slab-wise for P1"});
+  calls().COMPPP();
+  if (ITHYD == LITHYD) {
+    if (LSOLVD(7)) flux_call(4, 9);
+    if (LSOLVD(8)) {
+      if (LSOLVD(11)) flux_call(4, 11);
+      flux_call(4, 10);
+    }
+  }
+}
+
+// Step 7.1: the convection neighbour coefficients of the slab from the stored face mass flows
+// of one phase.
+void convection_from_face_flows(int32_t kcla, int32_t kcl, int32_t kch, int32_t kcha, int32_t kce,
+                                int32_t kcw, int32_t kcea, int32_t kcn, int32_t kcs,
+                                int32_t kcna) {
+  if (NZ > 1) {
+    if (IZEQ1) {
+      if (kcla > 0) ZERNXY(kcla);
+      if (kcl > 0) ZERNXY(kcl);
+    } else if (kcla > 0 && kcha > 0) {
+      // The high-face flows of the slab below lie just before those of this slab.
+      if (kcha - NXNY != kcla) CPYNXY(kcla, kcha - NXNY);
+      if (kcl > 0) POSNXY(kcl, kcla);
+    }
+  }
+  if (kch > 0 && kcha > 0) POSNXY(kch, -kcha);
+  if (NX > 1 && kce > 0 && kcw > 0 && kcea > 0) SPLTNB(3, kce, kcw, kcea);
+  if (NY > 1 && kcn > 0 && kcs > 0 && kcna > 0) SPLTNB(1, kcn, kcs, kcna);
+}
+
+// Step 7: the slab's share of the whole-field equation of the pass variable.
+void whole_field_pass(int32_t l) {
+  if (GETCON) {
+    const bool again = LOOPZ == 2 || (l == 2 && !TWOPHS) ||
+                       (l >= 3 && l <= 8 && LSOLVD(ITEM1) && !TWOPHS);
+    if (again) {
+      if (MWHOLE == 11) {
+        flux_call(1, 11);
+      } else {
+        if (DBMAIN) WRTX40("flux(1,9) called for variable " + NAME[MWHOLE].str());
+        flux_call(1, 9);
+        if (!ONEPHS) {
+          if (DBMAIN) WRTX40("flux(1,10) called for variable " + NAME[MWHOLE].str());
+          flux_call(1, 10);
+        }
+      }
+    } else {
+      convection_from_face_flows(KCLA, KCL, KCH, KCHA, KCE, KCW, KCEA, KCN, KCS, KCNA);
+      if (!ONEPHS)
+        convection_from_face_flows(KCLA2, KCL2, KCH2, KCHA2, KCE2, KCW2, KCEA2, KCN2, KCS2, KCNA2);
+    }
+  }
+  if (MWHOLE == 7) {
+    if (IZEQNZ) {
+      // The high face of the last slab is a boundary: no equation for W there.
+      ZERNXY(KSU);
+      return;
+    }
+    const bool staggered = !(ZONLY || ONEZ);
+    if (staggered) calls().SLBNXT();
+    calls().COMP(7);
+    if (staggered) calls().SLBGET();
+    return;
+  }
+  if (PARTNR2) return;  // the second member is solved with the first
+  if (DBMAIN) WRTX40("comp about to be entered for " + NAME[MWHOLE].str());
+  calls().COMP(MWHOLE);
+  if (DBMAIN) WRTX40("comp left for " + NAME[MWHOLE].str());
+}
+
+// Step 8: the coefficient pointers back to the main loop's copies; the Cartesian velocities of
+// a body-fitted grid.
+void leave() {
+  if (LTPHS1(MWHOLE)) {
+    if (KSU != kept_phase1_pointers.su) {
+      restore_coefficient_pointers(1);
+      if (LSWHF(9) || LSWHF(10)) restore_coefficient_pointers(2);
+    }
+  } else if (KSU2 != kept_phase2_pointers.su) {
+    restore_coefficient_pointers(2);
+  }
+  if (BFC && cartesian_velocities_due()) {
+    BCARTC(1);
+    if (!ONEPHS) BCARTC(2);
+  }
+  if (DBMAIN) WRTX40("leaving msolve " + NAME[std::clamp(MWHOLE, 0, MAX_NPHI)].str());
+}
+
+// A stop that unwinds through MSOLVE while the coefficient pointers name a whole-field section
+// puts them back to the main loop's copies, as the normal exit does.
+class KeptCoefficientPointers {
+ public:
+  KeptCoefficientPointers() = default;
+  KeptCoefficientPointers(const KeptCoefficientPointers&) = delete;
+  KeptCoefficientPointers& operator=(const KeptCoefficientPointers&) = delete;
+  ~KeptCoefficientPointers() {
+    if (std::uncaught_exceptions() <= unwinding_) return;
+    restore_coefficient_pointers(1);
+    if (!ONEPHS) restore_coefficient_pointers(2);
+  }
+
+ private:
+  int unwinding_ = std::uncaught_exceptions();
+};
+
+}  // namespace
+
+void restore_coefficient_pointers(int32_t phase) {
+  const CoefficientPointers& k = phase == 2 ? kept_phase2_pointers : kept_phase1_pointers;
+  if (phase == 2) {
+    KSU2 = k.su, KAP2 = k.ap, KAN2 = k.an, KAS2 = k.as;
+    KAE2 = k.ae, KAW2 = k.aw, KAH2 = k.ah, KAL2 = k.al;
+  } else {
+    KSU = k.su, KAP = k.ap, KAN = k.an, KAS = k.as;
+    KAE = k.ae, KAW = k.aw, KAH = k.ah, KAL = k.al;
+  }
+}
+
+void MSOLVE() {
+  const bool debug = main_loop_debug;
+  const bool trace = FLAG || debug;
+  if (trace) BANNER(1, "msolve", 0);
+  NAMSUB = "MSOLVE";
+  const int32_t l = main_loop_pass;
+  if (debug) WRNI1("L", l);
+  const KeptCoefficientPointers kept;
+
+  if (!SOLTLS) {
+    MWHPRV = MWHOLE;
+    if (!STEADY && ITHYD == 1) OLDVAR(1, IDAT[14]);
+    flux_iterations(l, update_mode());
+    GR(19, 11);
+  }
+  if (TEST) CHKF1(1, "msolve");
+
+  bool go_on = true;
+  if (l == 1) {
+    if (SOLTLS && ONEZ) {
+      // The length-scale field of a single slab is solved once, in this iteration only.
+      calls().COMP(ILTLS);
+      --ITHYD;
+      --ITHY;
+      SOLTLS = false;
+      stop_solving_length_scale();
+      GCY1Y();
+      go_on = false;
+    } else {
+      if (debug) list_line_to_print_unit({"in msolve before comp calls"});
+      scalars(debug);
+      if (CCM) {
+        multiblock_velocities();
+      } else {
+        velocities();
+      }
+    }
+  }
+  if (go_on) {
+    whole_field_sections(l);
+    pair_flags();
+    if (TEST) CHKF1(2, "msolve");
+    if (l == 1 && LSOLVD(1)) {
+      if (debug) WRNL1("solve(1)<", true);
+      pressure(debug);
+    } else if (l > 1 && WHOLEF && !NOSOLV) {
+      whole_field_pass(l);
+    }
+  }
+  leave();
+  if (TEST) CHKF1(3, "msolve");
+  if (trace) BANNER(2, "msolve", 0);
+}
+
+}  // namespace braxo

@@ -1,0 +1,326 @@
+// START1's entry and the first section of pass 1 ("start1"): the checks that stop a run with bad
+// data, the print, monitor, plot and debug ranges, the stored and solved variable lists and the
+// solution switches fitted to the grid and the physics.
+#include <algorithm>
+#include <string>
+
+#include "amg/multigrid.hpp"
+#include "control/env/settings_ini.hpp"
+#include "control/env/trace.hpp"
+#include "control/run_state.hpp"
+#include "control/run_switches.hpp"
+#include "control/setup_switches.hpp"
+#include "control/solution_startup.hpp"
+#include "control/startup_words.hpp"
+#include "control/stop.hpp"
+#include "control/time_step_words.hpp"
+#include "platform/recio/recio.hpp"
+#include "rundata/blocks.hpp"
+#include "rundata/fieldfile/number_compression.hpp"
+#include "rundata/input/materials_table.hpp"
+#include "rundata/layout/storage_layout.hpp"
+#include "rundata/layout/work_array.hpp"
+#include "util/access/variable_lookup.hpp"
+#include "util/messages/messages.hpp"
+#include "util/misc/comparisons.hpp"
+
+namespace braxo {
+
+void startup_line(const char* text) {
+  const std::string_view t(text);
+  if (t.size() <= 40) {
+    WRTX40(t);
+  } else {
+    WRLINE(" " + std::string(t));
+  }
+}
+
+namespace {
+
+void stop_run() { BRXOUT(1); }
+
+bool whole_field(int32_t n) { return LSWHF(n); }
+bool solved(int32_t n) { return ISLN[n] % 2 == 0 && ISLN[n] % 3 == 0; }
+bool stored(int32_t n) { return ISLN[n] % 2 == 0; }
+
+// Steps 5 to 13: loop words, grid switches, compression, print, monitor, plot and debug ranges.
+void ranges_and_switches() {
+  ISWEEP = 0;
+  ISTEP = FSTEP;
+  NZSTEP = NZ;
+  IMAT1 = IMAT2 = 0;
+  if (int64_t{NX} * NY * NZ < 1) {
+    startup_line("nx*ny*nz LE 0. Please check data");
+    stop_run();
+    return;
+  }
+  ONEX = NX == 1;
+  ONEY = NY == 1;
+  ONEZ = NZ == 1 || PARAB;
+  XONLY = ONEY && ONEZ;
+  YONLY = ONEZ && ONEX;
+  ZONLY = ONEX && ONEY;
+  NOPRIN = false;
+  if (ONEX) ISOLX = 0;
+  if (ONEY) ISOLY = 0;
+  if (ONEZ) ISOLZ = 0;
+  if (ZONLY) ISOLZ = 1;
+
+  PHICMP = false;
+  {
+    float r = 0.0f;
+    int32_t i = 0;
+    bool compress = false;
+    std::string text;
+    INIRD(3, "Compression", "Compress", r, i, compress, text);
+    PHICMP = compress && IDAT[10] < 0;
+  }
+  if (PHICMP) INICMP();
+
+  print_coordinate_offset = 0.0f;
+  const int32_t sweeps = std::max(PARAB ? LITHYD : LSWEEP, 1);
+  NPRMON = std::max(1, NPRMON);
+  NPRMNT = std::max(1, NPRMNT);
+  NPRINT = std::max(1, std::min(NPRINT, PARAB ? LITHYD : LSWEEP));
+  ISWC1 = std::min(ISWC1, LSWEEP);
+  NTPRIN = std::max(1, std::min(NTPRIN, LSTEP));
+
+  if (NXPRIN < 0) NXPRIN = NX / 5;
+  if (NYPRIN < 0) NYPRIN = NY / 5;
+  if (NZPRIN < 0) NZPRIN = NZ / 5;
+  NXPRIN = std::clamp(NXPRIN, 1, NX);
+  NYPRIN = std::clamp(NYPRIN, 1, NY);
+  NZPRIN = std::clamp(NZPRIN, 1, NZ);
+  IXPRF = std::min(NX, IXPRF);
+  IYPRF = std::min(NY, IYPRF);
+  IZPRF = std::min(NZ, IZPRF);
+  IXPRL = std::max(std::min(NX, IXPRL), IXPRF);
+  IYPRL = std::max(std::min(NY, IYPRL), IYPRF);
+  IZPRL = std::max(std::min(NZ, IZPRL), IZPRF);
+  NUMCLS = std::min(NUMCLS, 10);
+  IXPRL0 = IXPRL;
+  IYPRL0 = IYPRL;
+
+  IZDB2 = std::min(std::max(IZDB1, IZDB2), NZ);
+  ISTDB2 = std::max(ISTDB1, ISTDB2);
+  ITHDB2 = std::max(ITHDB1, ITHDB2);
+
+  IXF = 1;
+  IXL = NX;
+  IYF = 1;
+  IYL = NY;
+
+  if (NULLPR) {
+    TSTSWP = 0;
+  } else if (TSTSWP < 1) {
+    USTEER = false;
+    UWATCH = false;
+    TSTSWP = 10000 - TSTSWP;
+  }
+
+  if (IPLTL < 1) IPLTL = sweeps;
+  IPLTL = std::min(IPLTL, sweeps);
+  if (NPLT < 1) NPLT = std::max(1, (IPLTL - IPLTF + 1) / 20);
+}
+
+// Step 14 to 17: the variable tables, then the stops on their contents. The tables lie where
+// the layout takes them from, after the guard words.
+void variable_tables() {
+  L0ST = scratch_variable_table(4);
+  L0SL = scratch_variable_table(5);
+  L0IST = scratch_variable_table(6);
+  L0ISL = scratch_variable_table(7);
+  std::fill(F + L0ST + 1, F + scratch_variable_table(8) + 1, 0.0f);
+  NSTO = 0;
+  NSOL = 0;
+  K16 = NPHI + 1;
+  for (int32_t n = 1; n <= NPHI; ++n) {
+    MPHI = n;
+    if (!stored(n)) continue;
+    F[L0ST + ++NSTO] = static_cast<float>(n);
+    F[L0IST + n] = static_cast<float>(NSTO);
+    if (n > 15 && K16 == NPHI + 1) K16 = NSTO;
+    if (ISLN[n] % 3 != 0) continue;
+    if (ONEPHS && n >= 9 && n <= 11) {
+      ISLN[n] /= 3;
+      continue;
+    }
+    F[L0SL + ++NSOL] = static_cast<float>(n);
+    F[L0ISL + n] = static_cast<float>(NSOL);
+  }
+
+  for (int32_t n = 1; n <= NPHI; ++n) {
+    if (ISLN[n] % 3 == 0 && ISLN[n] % 2 != 0) {
+      startup_line("Solution impossible without storage");
+      startup_line("Solutn(n,y,... is not allowed");
+      startup_line("Please check input data");
+      stop_run();
+      return;
+    }
+  }
+  for (int32_t a = 1; a <= NSTO; ++a) {
+    const int32_t m = static_cast<int32_t>(F[L0ST + a]);
+    for (int32_t b = a + 1; b <= NSTO; ++b) {
+      const int32_t n = static_cast<int32_t>(F[L0ST + b]);
+      if (!(NAME[m] == NAME[n])) continue;
+      WRTX40("two variables named " + NAME[m].str() + " are not allowed");
+      WRNI2("index 1", m, "index 2", n);
+      stop_run();
+      return;
+    }
+  }
+  if (NPHI >= 2 && solved(2)) {
+    startup_line("Solution for p2 not currently available");
+    stop_run();
+  }
+}
+
+// Steps 18 and 19: pressure solution mode and the whole-field switches of the velocities.
+void whole_field_switches() {
+  if (whole_field(1) && (!solved(1) || ONEZ)) clear_switch(ISLN[1], 5);
+  if (!ONEZ && ZONLY && solved(1) && !whole_field(1)) set_switch(ISLN[1], 5);
+  XCYCLE = XCYCLE && !ONEX;
+  if (CCV || CCM) return;
+  bool w2 = !EQUVEL && !ONEPHS;
+  bool any_phase = false;
+  for (int32_t n = 9; n <= std::min(11, NPHI); ++n) any_phase = any_phase || whole_field(n);
+  w2 = w2 && any_phase;
+  MIGGR(1, 0);
+  const bool velocity = (NPHI >= 3 && whole_field(3)) || (NPHI >= 5 && whole_field(5)) ||
+                        (NPHI >= 7 && whole_field(7));
+  if (!velocity && !w2) return;
+  for (int32_t k = 1; k <= NSOL; ++k) {
+    const int32_t m = static_cast<int32_t>(F[L0SL + k]);
+    if (m == 11 && EQUVEL && whole_field(11)) clear_switch(ISLN[11], 5);
+    if (whole_field(m)) continue;
+    if (m <= 8) {
+      set_switch(ISLN[m], 5);
+    } else if (m >= 9 && m <= 11) {
+      if (w2) set_switch(ISLN[m], 5);
+    } else if (m >= 14) {
+      const int32_t partner = m % 2 == 0 ? m + 1 : m - 1;
+      if (partner <= NPHI && whole_field(partner)) set_switch(ISLN[m], 5);
+    }
+  }
+}
+
+// Steps 20 to 24: body-fitted checks, dump warning, monitor cell, convection and CONV.
+void physics_checks() {
+  NONORT = NONORT && BFC;
+  if (BFC && PARAB) {
+    startup_line("BFC=T & PARAB=T:  NOT CURRENTLY ALLOWED!");
+    stop_run();
+    return;
+  }
+  if (BFC && ONEX && ((NPHI >= 3 && solved(3)) || (NPHI >= 4 && solved(4)))) {
+    startup_line("BFC=T & NX=1 & SOLVE U :  WARNING !!!!");
+    startup_line("USER INPUT IN TALPEX MAY BE REQUIRED");
+  }
+  if (IDISPA != 0 && !STEADY && CSG1 == Text4("") && NZ >= 2) {
+    startup_line("csg1 = z, to allow file dumps");
+  }
+  IXMON = std::clamp(IXMON, 1, NX);
+  IYMON = std::clamp(IYMON, 1, NY);
+  izmon_given_negative = IZMON < 0;
+  if (IZMON < 0) IZMON = -IZMON;
+  if (!PARAB) {
+    IZMON = std::clamp(IZMON, 1, NZ);
+    IPARAB = -1;
+  }
+
+  auto st = [](int32_t n) { return n <= NPHI && stored(n); };
+  auto sl = [](int32_t n) { return n <= NPHI && solved(n); };
+  const bool one_cell = int64_t{NX} * NY * NZ == 1;
+  bool c1 = one_cell || st(3) || st(5) || st(7) || sl(9);
+  bool c2 = one_cell || st(4) || st(6) || st(8) || sl(10);
+  if (ONEPHS) {
+    c1 = c1 || c2;
+    c2 = false;
+  }
+  for (int32_t m = 12; m <= NPHI; ++m) {
+    if (!solved(m) || !LTCONV(m)) continue;
+    const bool keep = LTPHS1(m) || ONEPHS ? c1 : c2;
+    if (!keep) clear_switch(ITERMS[m], 3);
+  }
+
+  CONV = sl(1) && STEADY;
+  for (int32_t m = 3; m <= NPHI && !CONV; ++m) CONV = solved(m) && LTCONV(m);
+  if (CONV && ((NZ >= 2 && !st(7)) || (NX >= 2 && !st(3)) || (NY >= 2 && !st(5)))) {
+    startup_line("required velocity not stored; check data");
+    WRNI3("nx", NX, "ny", NY, "nz", NZ);
+    WRNL3("store u1", st(3), "store v1", st(5), "store w1", st(7));
+    stop_run();
+  }
+}
+
+bool coefficient_solver(float endit) {
+  return endit == TLPXN(1) || endit == TLPXN(2) || endit == TLPXN(5) || endit == TLPXN(6);
+}
+
+// Steps 25 to 28: whole-field coefficient solver, point-by-point solution, transient terms,
+// first step and sweep, plane prints.
+void solution_modes() {
+  WHFCOF = CSG[3] == Text4("CNGR") || (NPHI >= 1 && coefficient_solver(ENDIT[1]));
+  for (int32_t m = 3; m <= NPHI && !WHFCOF && stored(m); ++m) {
+    WHFCOF = coefficient_solver(ENDIT[m]);
+  }
+  for (int32_t m = 3; m <= NPHI; ++m) {
+    if (!solved(m) || LSPBP(m)) continue;
+    bool pbp = false;
+    if (CCM) {
+      pbp = m >= 9 && m <= 11 && !LTDIFF(m);
+    } else {
+      pbp = LSEXPL(m) || ((m == 3 || m == 4) && NX == 2 && ONEY && !XCYCLE) ||
+            ((m == 5 || m == 6) && NY == 2) || (m >= 5 && m <= 11 && !LTDIFF(m)) ||
+            (!LTCONV(m) && !LTDIFF(m));
+    }
+    if (pbp) set_switch(ISLN[m], 7);
+  }
+  if (!STEADY && NPHI >= 1 && !LTTRAN(1)) set_switch(ITERMS[1], 7);
+  if (STEADY) {
+    for (int32_t m = 1; m <= NPHI; ++m) {
+      if (solved(m) && LSEXPL(m)) clear_switch(ISLN[m], 11);
+    }
+    DT = GREAT;
+    LSTEP = 1;
+  }
+  if (FSTEP == 0) FSTEP = 1;
+  FSWEEP = std::max(1, FSWEEP);
+  YZPR = (ONEX || YZPR) && !ONEZ;
+  XZPR = !ONEZ && (ONEY || XZPR) && !ONEX;
+}
+
+// Pass 1, section "start1".
+void first_section() {
+  if (STRA) DIFCUT = 0.0f;
+  STRAIN = STRA;
+  TEST = TEST || DEBUG || DISTIL;
+  VISHTG = false;
+  ranges_and_switches();
+  variable_tables();
+  whole_field_switches();
+  physics_checks();
+  solution_modes();
+}
+
+}  // namespace
+
+void startup_checks() { first_section(); }
+
+int START1(int32_t pass, int32_t imain) {
+  if ((DBINDX || FLAG) && pass == 1) BANNER(1, "start1", 1);
+  NAMPLT = "";
+  NAMVAR = "";
+  bfc_flux_flag = false;
+  comp_lsg19 = LSG[19];
+  if (pass == 2) {
+    startup_second_pass(imain);
+    return 0;
+  }
+  startup_checks();
+  if (FLAG || DBINDX) BANNER(1, "start2", 1);
+  auxiliary_indices();
+  return 0;
+}
+
+}  // namespace braxo

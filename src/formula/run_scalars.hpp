@@ -1,0 +1,35 @@
+// Run scalars and geometry by name: the vocabulary of names a formula may read that are not
+// stored variables (settings, run-state words, per-slab tables, geometry stores, the velocity of
+// formula-driven moving objects, MAKE stores), and the names a statement may assign.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace braxo {
+
+// Loads operand entry k from the name: a real or integer constant, or a field (L0); stops the
+// run for a name that is in no row and no MAKE entry.
+void SCLINT(std::string_view name, int32_t k);
+
+// Assigns the scalar in entry 1 to the MAKE scalar SCLLOC or to the target named TGNAME.
+void SCLREA();
+
+// Folds the maximum (mode 1) or minimum (other) of the statement's field result (entry 1) over
+// the selected cells of slab IZSTEP into the target; over the slabs of the statement's range the
+// target ends with the extreme over every selected cell (and its value before the first slab
+// that has one, when the first slab of the range has none).
+void SCLNAM(int32_t mode);
+
+// Fills the slab at p with the velocity that the joints of the current formula object give its
+// cells (the target's component, averaged over the object's joints); 0.0 elsewhere.
+void SETVLI(int32_t p);
+
+// The no-storage stop of an operand name.
+[[noreturn]] void operand_without_storage(std::string_view name);
+
+// The storage number of the field of entry i: a temporary's negated pointer as it stands, a
+// stored field's pointer negated.
+int32_t field_storage_number(int32_t i);
+
+}  // namespace braxo

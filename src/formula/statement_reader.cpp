@@ -1,0 +1,209 @@
+// PREZAB and OBJOPT.
+#include "formula/statement_reader.hpp"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "control/env/trace.hpp"
+#include "formula/compiled_records.hpp"
+#include "formula/evaluation_words.hpp"
+#include "formula/moving_object_statements.hpp"
+#include "formula/named_data_readers.hpp"
+#include "formula/object_statements.hpp"
+#include "formula/statement_parser.hpp"
+#include "formula/statement_words.hpp"
+#include "objects/moving_objects.hpp"
+#include "rundata/blocks.hpp"
+#include "rundata/input/q1_readers.hpp"
+#include "util/access/named_data.hpp"
+#include "util/access/variable_lookup.hpp"
+#include "util/messages/messages.hpp"
+
+namespace braxo {
+namespace {
+
+// Statement kinds by the first characters of the set name, tested in this order.
+struct KindKeyword {
+  std::string_view keyword;
+  int32_t kind;
+  bool ZabquelPresence::*present;  // nullptr: LONGNAME has no presence switch
+};
+constexpr std::array<KindKeyword, 12> KIND_KEYWORDS = {{
+    {"ZABOB", KIND_ZABOB, &ZabquelPresence::ZABOB},
+    {"INITIAL", KIND_INITIAL, &ZabquelPresence::INITIAL},
+    {"STORED", KIND_STORED, &ZabquelPresence::STORED},
+    {"SOURCE", KIND_SOURCE, &ZabquelPresence::SOURCE},
+    {"PROPERTY", KIND_PROPERTY, &ZabquelPresence::PROPERTY},
+    {"LONGNAME", KIND_LONGNAME, nullptr},
+    {"XGRID", KIND_XGRID, &ZabquelPresence::XGRID},
+    {"YGRID", KIND_YGRID, &ZabquelPresence::YGRID},
+    {"ZGRID", KIND_ZGRID, &ZabquelPresence::ZGRID},
+    {"TGRID", KIND_TGRID, &ZabquelPresence::TGRID},
+    {"MAKE", KIND_MAKE, &ZabquelPresence::MAKE},
+    {"PRINT", KIND_PRINT, &ZabquelPresence::PRINT},
+}};
+
+// The presence switches of the stage keywords, in the order of stage_keywords().
+constexpr std::array<bool ZabquelPresence::*, 10> STAGE_PRESENT = {
+    &ZabquelPresence::TSTSTR, &ZabquelPresence::SWPSTR, &ZabquelPresence::ZSLSTR,
+    &ZabquelPresence::ZSLFIN, &ZabquelPresence::SWPFIN, &ZabquelPresence::TSTFIN,
+    &ZabquelPresence::RESIDU, &ZabquelPresence::CORREC, &ZabquelPresence::EQCOEF,
+    &ZabquelPresence::GAMCOF};
+
+const KindKeyword* kind_of(std::string_view set) {
+  for (const KindKeyword& k : KIND_KEYWORDS) {
+    if (set.substr(0, k.keyword.size()) == k.keyword) return &k;
+  }
+  return nullptr;
+}
+
+void read_debug_switches() {
+  ZabquelDebugSwitches& z = zabquel_debug;
+  z = {};
+  Q1BLKL("ZABQ", "DEBUG", z.DEBUG);
+  if (!z.DEBUG) return;
+  struct Switch {
+    std::string_view name;
+    bool ZabquelDebugSwitches::*word;
+  };
+  static constexpr Switch others[] = {
+      {"INITIAL", &ZabquelDebugSwitches::INITIAL}, {"SOURCE", &ZabquelDebugSwitches::SOURCE},
+      {"STORED", &ZabquelDebugSwitches::STORED},   {"PROPERTY", &ZabquelDebugSwitches::PROPERTY},
+      {"ZABOB", &ZabquelDebugSwitches::ZABOB},     {"MAKE", &ZabquelDebugSwitches::MAKE},
+      {"XGRID", &ZabquelDebugSwitches::XGRID},     {"YGRID", &ZabquelDebugSwitches::YGRID},
+      {"ZGRID", &ZabquelDebugSwitches::ZGRID},     {"TGRID", &ZabquelDebugSwitches::TGRID},
+      {"FORMULA", &ZabquelDebugSwitches::FORMULA}, {"KINEV", &ZabquelDebugSwitches::KINEV},
+      {"PRINT", &ZabquelDebugSwitches::PRINT},     {"LINE", &ZabquelDebugSwitches::LINE},
+      {"FULL", &ZabquelDebugSwitches::FULL},
+  };
+  for (const Switch& s : others) Q1BLKL("ZABQ", s.name, z.*s.word);
+  if (z.FULL) {
+    for (const Switch& s : others) z.*s.word = true;
+  }
+}
+
+// Every statement of the named-data table, in table order, compiled; true when some ZABOB
+// statement was read.
+bool read_statements() {
+  zabquel_present = {};
+  ZOBINI = ZOBOTH = false;
+  ZOBTGU = ZOBTGV = ZOBTGW = ZOBTGO = false;
+  std::string text;
+  const int32_t count = std::min(NSPDAT, NSPM);
+  for (int32_t i = 1; i <= count; ++i) {
+    const KindKeyword* k = kind_of(SPEDAT[i].view().substr(0, 10));
+    if (k == nullptr) continue;
+    const int32_t entry = i;
+    FNDQ1L(k->keyword, "*", i, text);  // moves i past the continuation entries
+    const bool formula = text[0] == '=';
+    if (!formula && k->kind != KIND_LONGNAME) continue;
+    if (k->present != nullptr) zabquel_present.*(k->present) = true;
+    if (k->kind == KIND_STORED) {
+      const auto stages = stage_keywords();
+      for (std::size_t s = 0; s < stages.size(); ++s) {
+        if (text.find(stages[s].keyword) != std::string::npos) {
+          zabquel_present.*STAGE_PRESENT[s] = true;
+        }
+      }
+    }
+    if (k->kind != KIND_ZABOB && k->kind != KIND_MAKE && (formula || k->kind != KIND_LONGNAME)) {
+      OBJOPT(text, entry);
+    }
+    PARSING(text, entry, k->kind, false);
+  }
+
+  const bool zabob_read = zabquel_present.ZABOB;
+  if (zabob_read && !ZOBINI && !ZOBOTH) {
+    ZOBOTH = true;
+    WRTX40("WARNING! Zabquel could not find \"ZABOB_\"");
+    WRTX40("         option");
+  }
+  if (ZOBINI && !zabob_read) {
+    ZOBINI = false;
+    WRTX40("WARNING! Zabquel could not find \"ZABOB\" ");
+    WRTX40("         statement");
+  }
+  return zabob_read;
+}
+
+// A whole-field bit field of one word per cell, cleared.
+int32_t reserve_bit_field() {
+  const int64_t words = static_cast<int64_t>(NX) * NY * NZ;
+  const int32_t l0 = reserve_formula_block(words);
+  std::fill(&F[static_cast<int64_t>(l0) + 1], &F[static_cast<int64_t>(l0) + words + 1], 0.0f);
+  return l0;
+}
+
+}  // namespace
+
+void OBJOPT(std::string_view text, int32_t i) {
+  if (text.find("!ZABOB_") == std::string_view::npos) return;
+  const std::string_view entry = SPEDAT[i].view();
+  if (entry.substr(0, 7) == "INITIAL") {
+    ZOBINI = true;
+  } else {
+    ZOBOTH = true;
+  }
+  std::string_view name = entry.substr(10, 4);
+  name = name.substr(0, name.find('!'));
+  const int32_t v = IVARNM(name);
+  if (v > 0 && LSTORD(v)) {
+    if (v == 3 || v == 4) {
+      ZOBTGU = true;
+    } else if (v == 5 || v == 6) {
+      ZOBTGV = true;
+    } else if (v == 7 || v == 8) {
+      ZOBTGW = true;
+    } else {
+      ZOBTGO = true;
+    }
+  } else {
+    ZOBTGO = true;
+  }
+}
+
+void PREZAB() {
+  NFORMS = 0;
+  NMAKE = 0;
+  L0FRST = L0FCUR = 0;
+  CNDMSK = ZOBMSK = 0;
+  std::fill(std::begin(TMPSLB), std::end(TMPSLB), 0);
+  read_debug_switches();
+  const bool debug = zabquel_debug.DEBUG;
+  if (debug) WRTX40("Zabquel debug activated");
+  if (debug || FLAG) BANNER(1, "prezab", 0);
+
+  LKINEV = false;
+  SPDGTL("KINEV", "LKINEV", LKINEV);
+  if (!LKINEV) {
+    std::string bvh_file(40, ' ');
+    float r = 0.0f;
+    int32_t n = 0, missing = 0;
+    bool l = false;
+    SPDGET("KINEV", "BVHFILE", 4, r, n, l, bvh_file, missing);
+    LKINEV = missing == 0;
+  }
+  next_pwlf_unit = FIRST_PWLF_UNIT;
+  held_pwlf_unit = 0;
+  ZOBNUM = 0;
+
+  const bool zabob_read = read_statements();
+
+  if (NFORMS > 0) {
+    // Objects that no statement uses still get their (cleared) bit field, so that the objects'
+    // evaluation finds it.
+    if (LKINEV || ZOBTGU || ZOBTGV || ZOBTGW || ZOBTGO || zabob_read) ZOBMSK = reserve_bit_field();
+    for (int32_t k = 1; k <= TEMPORARY_SLABS; ++k) TMPSLB[k] = reserve_formula_block(NXNY);
+    CNDMSK = reserve_bit_field();
+  }
+  if (zabquel_present.MAKE) MAKEFO();
+
+  MOVPOR = false;
+  SPDGTL("KINEV", "MOVPOR", MOVPOR);
+  if (debug) WRNL2("lkinev", LKINEV, "movpor", MOVPOR);
+  if (LKINEV) SKINEV();
+  if (debug || FLAG) BANNER(2, "prezab", 0);
+}
+
+}  // namespace braxo

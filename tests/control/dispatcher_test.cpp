@@ -1,0 +1,216 @@
+// The dispatcher GR: its order (built-in work, the coupled methods' hooks, TALPEX), the INIFLD
+// gate, the monitor's steps, the patch-range and INDVAR words it leaves behind, the MOVBFC check
+// and the model routines its call points enter.
+#include "control/dispatcher.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "assembly/assembly_words.hpp"
+#include "control/not_built.hpp"
+#include "control/run_state.hpp"
+#include "control/stop.hpp"
+#include "rundata/blocks.hpp"
+#include "rundata/layout/layout_tables.hpp"
+#include "rundata/layout/work_array.hpp"
+#include "support/global_state.hpp"
+#include "util/access/flag_bits.hpp"
+#include "window/console/text_window.hpp"
+#include "window/monitor/run_time_monitor.hpp"
+
+namespace braxo {
+namespace {
+
+class Dispatcher : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing_support::reset_global_state();
+    not_built_calls.clear();
+    not_built_record_only = true;
+    gxmoni_calls = 0;
+    USETLX = true;
+    talpex_entry = [] { not_built_calls.push_back("TALPEX " + std::to_string(IGR) + "," +
+                                                  std::to_string(ISC)); };
+    NX = 3;
+    NY = 2;
+    NZ = 2;
+    FSTEP = 1;
+    FSWEEP = 1;
+  }
+  void TearDown() override {
+    not_built_record_only = false;
+    not_built_calls.clear();
+    testing_support::reset_global_state();
+  }
+  static std::vector<std::string> calls() { return not_built_calls; }
+  static void name_patches(std::initializer_list<const char*> names) {
+    NUMPAT = 0;
+    for (const char* n : names) NAMPAT[++NUMPAT] = n;
+  }
+  static bool window_has(std::string_view text) {
+    for (int32_t n = 1; n <= text_window.NWLINE && n <= WINRNG_LINES; ++n)
+      if (text_window.WINRNG[n].view().find(text) != std::string_view::npos) return true;
+    return false;
+  }
+};
+
+TEST_F(Dispatcher, InifldServesOnlyTheSetUpTheInitialValuesAndTheStepStart) {
+  INIFLD = true;
+  HOL = true;
+  GR(8, 7);
+  GR(19, 2);
+  GR(13, 2);
+  EXPECT_EQ(calls(), std::vector<std::string>{});
+  EXPECT_EQ(IGR, 13);  // the call point is recorded all the same
+  EXPECT_EQ(ISC, 2);
+  GR(19, 1);
+  GR(11, 3);
+  GR(20, 1);
+  EXPECT_EQ(calls(), (std::vector<std::string>{"GXHOL", "TALPEX 19,1", "TALPEX 11,3",
+                                               "TALPEX 20,1"}));
+}
+
+TEST_F(Dispatcher, BuiltInWorkThenCoupledHooksThenTalpex) {
+  // Without USEGRX the user's routine is still called at every call point.
+  for (auto [g, s] : {std::pair{1, 1}, {2, 1}, {8, 12}, {13, 14}, {19, 9}, {23, 1}}) GR(g, s);
+  EXPECT_EQ(calls(), (std::vector<std::string>{"TALPEX 1,1", "TALPEX 2,1", "TALPEX 8,12",
+                                               "TALPEX 13,14", "TALPEX 19,9", "TALPEX 23,1"}));
+  not_built_calls.clear();
+  CCM = true;
+  RSTM = true;
+  GR(1, 1);  // fixes the coupled-hook flag of the run
+  GR(8, 12);
+  EXPECT_EQ(calls(), (std::vector<std::string>{"GXRSTM", "GXUNST", "TALPEX 1,1", "GXRSTM",
+                                               "GXUNST", "TALPEX 8,12"}));
+}
+
+TEST_F(Dispatcher, ModelsOfTheCallPoints) {
+  struct Case {
+    const char* what;
+    void (*setup)();
+    int32_t group, section;
+    std::vector<std::string> models;
+  };
+  const Case cases[] = {
+      {"chain: HOL before SURF", [] { HOL = SURF = true; }, 1, 2, {"GXHOL"}},
+      {"chain: ASLP at 1,2", [] { ASLP = true; }, 1, 2, {"GXASLP"}},
+      {"1,2: the derivatives of RSTM before the chain", [] { ASLP = RSTM = true; }, 1, 2,
+       {"GXGENF", "GXASLP"}},
+      {"1,1: the multi-fluid model, then the chain without ASLP", [] { ASLP = RSTM = true; }, 1,
+       1, {"GXMFM", "GXRSTM"}},
+      {"8,12: SURF, else RSTM", [] { SURF = RSTM = true; }, 8, 12, {"GXSURF"}},
+      {"8,12: RSTM", [] { RSTM = true; }, 8, 12, {"GXRSTM"}},
+      {"19,4: GEN1 then the omega store", [] { GEN1 = 12; IENUTA = 12; }, 19, 4,
+       {"GXGENF", "GXOMEG"}},
+      {"19,6: HOL else ASLP, then STRA", [] { ASLP = STRA = true; }, 19, 6,
+       {"GXASLP", "GXSTRA"}},
+      {"13: wall patch", [] { WALLTY = true; }, 13, 2, {"GXWFUN"}},
+      {"13: wall patch, section 12", [] { WALLTY = true; }, 13, 12, {}},
+      {"13: radiation wall, section 5", [] { WALLTY = true; LBT3 = 16; }, 13, 5, {"LXMWAL"}},
+      {"13: radiation wall, heat section of H1",
+       [] { WALLTY = true; LBT3 = 16; INDVAR = 14; }, 13, 17, {"LXMWAL"}},
+      {"13: pressure-drop plate", [] { LPLTPA = true; IREG = 2; }, 13, 3, {"GXPDRP"}},
+      {"19,3: particles and flux solution", [] { LSG[50] = true; FDFSOL = true; }, 19, 3,
+       {"GXFDFS", "TRAKON"}},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    name_patches({"WALL1", "PPD*1", "MICROMIX"});
+    c.setup();
+    GR(c.group, c.section);
+    std::vector<std::string> models = calls();
+    std::erase_if(models, [](const std::string& s) { return s.starts_with("TALPEX"); });
+    EXPECT_EQ(models, c.models) << c.what;
+  }
+}
+
+TEST_F(Dispatcher, AModelSwitchedOnThatIsNotBuiltStopsTheRun) {
+  not_built_record_only = false;
+  IMAIN = 1;
+  NRUN = 2;  // runs left: the stop unwinds to the run loop
+  HOL = true;
+  EXPECT_THROW(GR(19, 7), RunStop);
+  EXPECT_TRUE(window_has("GXHOL is not built yet"));
+  EXPECT_EQ(calls(), std::vector<std::string>{"GXHOL"});  // TALPEX is not reached
+}
+
+TEST_F(Dispatcher, MonitorRunsAtTheFirstStepAndEveryNprmntStep) {
+  TSTSWP = 20000;
+  NPRMNT = 5;
+  GR(1, 1);
+  EXPECT_EQ(gxmoni_calls, 1);  // ISTEP 0 is no multiple of 5, but FSTEP is not reached yet
+  std::vector<int32_t> steps;
+  for (ISTEP = 1; ISTEP <= 10; ++ISTEP) {
+    const int32_t before = gxmoni_calls;
+    GR(19, 1);
+    if (gxmoni_calls > before) steps.push_back(ISTEP);
+    GR(19, 5);  // within a monitored step the monitor follows the iterations
+    EXPECT_EQ(gxmoni_calls - before, gxmoni_calls > before ? 2 : 0) << "step " << ISTEP;
+  }
+  EXPECT_EQ(steps, (std::vector<int32_t>{1, 5, 10}));
+
+  gxmoni_calls = 0;
+  TSTSWP = 100;
+  GR(1, 1);  // a run of its own
+  for (ISTEP = 1; ISTEP <= 10; ++ISTEP) {
+    GR(19, 1);
+    GR(19, 7);
+  }
+  EXPECT_EQ(gxmoni_calls, 0);
+}
+
+TEST_F(Dispatcher, LeavesIxlPositiveAndTheGroup13VariableRemapped) {
+  IXL = -3;
+  GR(8, 9);
+  EXPECT_EQ(IXL, 3);
+  for (auto [before, after] : {std::pair{9, 1}, {10, 2}, {11, 2}, {12, 12}}) {
+    INDVAR = before;
+    GR(13, 3);
+    EXPECT_EQ(INDVAR, after);
+  }
+  // The user sees the remapped variable.
+  talpex_entry = [] { not_built_calls.push_back("TALPEX sees " + std::to_string(INDVAR)); };
+  INDVAR = 11;
+  GR(13, 1);
+  EXPECT_EQ(calls().back(), "TALPEX sees 2");
+}
+
+TEST_F(Dispatcher, MovbfcWithoutItsFieldsStopsTheRun) {
+  IMAIN = 1;
+  NRUN = 2;  // runs left: the stop unwinds to the run loop
+  MOVBFC = true;
+  NPHI = 3;
+  L0IST = 500;
+  NSTO = 2;
+  for (auto [n, name] : {std::pair{1, "VOLU"}, {2, "CONI"}}) {
+    NAME[n] = name;
+    F[L0IST + n] = static_cast<float>(n);
+  }
+  L0ST = 600;
+  F[L0ST + 1] = 1.0f;
+  F[L0ST + 2] = 2.0f;
+  NY = 1;
+  NZ = 1;  // CONJ and CONK are not needed
+  GR(1, 1);
+  EXPECT_EQ(dispatcher_state.volu, 1);
+  EXPECT_EQ(dispatcher_state.coni, 2);
+
+  NZ = 2;  // now CONK is
+  EXPECT_THROW(GR(1, 1), RunStop);
+  EXPECT_TRUE(window_has("MOVBFC requires VOLU and CONI/J/K"));
+  EXPECT_TRUE(window_has("  lbconi=     2   lbconj=     0   lbconk=     0   lbnmvl=     1"));
+
+  // In the last run the program ends with the error status.
+  IMAIN = NRUN = 1;
+  try {
+    GR(1, 1);
+    ADD_FAILURE() << "no stop";
+  } catch (const ProgramStop& stop) {
+    EXPECT_EQ(stop.exit_status, 1);
+  }
+}
+
+}  // namespace
+}  // namespace braxo
