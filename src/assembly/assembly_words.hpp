@@ -35,6 +35,9 @@ inline float y_growth = 1.0f;
 inline float x_extent_slab1 = 0.0f;
 inline float y_extent_slab1 = 0.0f;
 
+// Per slab: the slab is the first of its sweep, or the run is parabolic (no low slab in
+// storage to take values over from).
+inline Logical NOSHFT;
 // Face of the convection hook's call: 1 north, 3 east, 5 high, 6 low.
 inline int32_t NDIREC = 0;
 

@@ -23,7 +23,7 @@
 #include "formula/slab_statements.hpp"
 #include "models/turbulence/solid_stress.hpp"
 #include "platform/recio/recio.hpp"
-#include "props/property_routing_standin.hpp"
+#include "props/property_routing.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"

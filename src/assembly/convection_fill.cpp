@@ -7,7 +7,7 @@
 #include "control/env/trace.hpp"
 #include "control/run_state.hpp"
 #include "finegrid/domain_tables.hpp"
-#include "props/property_routing_standin.hpp"
+#include "props/property_routing.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/fieldfile/slab_movers.hpp"
 #include "rundata/input/property_flags.hpp"

@@ -12,7 +12,7 @@
 #include "control/run_state.hpp"
 #include "control/run_switches.hpp"
 #include "control/stop.hpp"
-#include "props/property_routing_standin.hpp"
+#include "props/property_routing.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/input/materials_table.hpp"
 #include "rundata/input/property_flags.hpp"

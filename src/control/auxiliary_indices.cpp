@@ -8,7 +8,7 @@
 #include "control/env/trace.hpp"
 #include "models/radiation/radiation_startup.hpp"
 #include "models/turbulence/virtual_mass.hpp"
-#include "props/material_domains.hpp"
+#include "props/property_routing.hpp"
 #include "control/run_state.hpp"
 #include "control/setup_switches.hpp"
 #include "control/solution_startup.hpp"

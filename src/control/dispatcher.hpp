@@ -16,8 +16,8 @@ namespace braxo {
 
 int GR(int32_t group, int32_t section);
 
-// The user's routine TALPEX as the dispatcher calls it when USETLX is set; a test or a built-in
-// user routine installs it (nullptr: none, the routine is empty).
+// The user's own routine TALPEX, which the TALPEX entry calls when it is installed (by a test or
+// a built-in user routine); nullptr: the template body of TALPEX runs.
 inline void (*talpex_entry)() = nullptr;
 
 // What GR keeps from call to call. The flags and numbers are fixed at group 1 section 1 of each

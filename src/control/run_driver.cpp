@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "assembly/convection_fill.hpp"
+#include "assembly/convection_fluxes.hpp"
 #include "control/dispatcher.hpp"
 #include "control/env/absent_hooks.hpp"
 #include "control/env/clocks.hpp"
@@ -39,7 +39,7 @@
 #include "util/access/flag_bits.hpp"
 #include "util/messages/messages.hpp"
 #include "util/misc/vectors.hpp"
-#include "util/patch/run_data_print.hpp"
+#include "util/patch/run_data_printout.hpp"
 #include "window/console/graphics_state.hpp"
 #include "window/console/text_window.hpp"
 

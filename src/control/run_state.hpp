@@ -28,6 +28,8 @@ inline Logical& ENUFSW = RUN_LOGICALS[1];
 
 // Type code of the patch IREG being treated.
 inline int32_t ITYPE = 0;
+// Name of the patch IREG whose sources (group 13) or initial values (group 11) are being set.
+inline Text8 CURPAT;
 
 // True on the last slab of a sweep, or in a parabolic run (kept by the main loop).
 inline bool IZEQNZ = false;

@@ -11,7 +11,7 @@
 #include "assembly/continuity.hpp"
 #include "assembly/pressure_correction.hpp"
 #include "assembly/slab_step.hpp"
-#include "props/property_routing_standin.hpp"
+#include "props/property_routing.hpp"
 #include "solvers/solver_driver.hpp"
 
 namespace braxo {

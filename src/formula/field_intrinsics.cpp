@@ -8,7 +8,7 @@
 #include "formula/run_scalars.hpp"
 #include "formula/scalar_kernels.hpp"
 #include "formula/statement_parser.hpp"
-#include "props/absolute_temperature.hpp"
+#include "props/laminar_viscosity.hpp"
 #include "util/messages/messages.hpp"
 #include "util/slab/slab_words.hpp"
 

@@ -1,22 +1,9 @@
-// Stand-in for the start-up routines of the density, laminar-viscosity, turbulent-viscosity and
-// interphase-friction options until they are built: each counts its calls and does nothing.
+// The start-up routines of the property options that the property set-up INIPRP calls: the
+// density checks INIDEN, the laminar-viscosity check INIVSL, the turbulence constants INIVST and
+// the two-phase start-up INIFRC.
 #pragma once
 
-#include <cstdint>
-
-namespace braxo {
-
-inline int32_t iniden_calls = 0;
-inline int32_t inivsl_calls = 0;
-inline int32_t inivst_calls = 0;
-inline int32_t inifrc_calls = 0;
-
-// The interphase-friction option word that INIFRC sets.
-inline int32_t interphase_friction_option = 0;
-
-inline void INIDEN() { ++iniden_calls; }
-inline void INIVSL() { ++inivsl_calls; }
-inline void INIVST() { ++inivst_calls; }
-inline void INIFRC() { ++inifrc_calls; }
-
-}  // namespace braxo
+#include "props/density.hpp"
+#include "props/laminar_viscosity.hpp"
+#include "props/turbulent_viscosity.hpp"
+#include "props/two_phase_properties.hpp"

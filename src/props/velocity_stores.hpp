@@ -1,7 +1,6 @@
-// Words of the property and turbulence set-up that the cell-centre velocity functions read.
-//
-// Stand-in: only the words are declared here; the property set-up that fills LVEL1 and LVEL2 and
-// the turbulence set-up that allocates the L0WALS store come with the material properties.
+// Words of the property and turbulence set-up that the cell-centre velocity functions read: the
+// pointer set-up of the property routines (SETL0P) fills LVEL1 and LVEL2 per slab, and the
+// turbulence start-up (INIVST) makes the L0WALS store.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +13,8 @@ namespace braxo {
 inline int32_t LVEL1[7];
 inline int32_t LVEL2[7];
 
-// The location before the first cell of the slab store of the length-scale wall treatment.
+// The location before the first cell of the slab store of the length-scale wall treatment: the
+// friction velocity of the walls of each column (IENUTA 5), 0 when not made.
 inline int32_t L0WALS = 0;
 
 }  // namespace braxo

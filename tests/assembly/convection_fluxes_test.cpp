@@ -8,7 +8,7 @@
 #include "assembly/flux_state.hpp"
 #include "assembly_case.hpp"
 #include "objects/object_plates.hpp"
-#include "props/property_routing_standin.hpp"
+#include "props/property_routing.hpp"
 #include "rundata/input/property_flags.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "util/access/flag_bits.hpp"

@@ -10,7 +10,7 @@
 #include "assembly/exchange_coefficients.hpp"
 #include "assembly_case.hpp"
 #include "control/stop.hpp"
-#include "props/property_routing_standin.hpp"
+#include "props/property_routing.hpp"
 #include "rundata/input/property_flags.hpp"
 #include "util/slab/slab_primitives.hpp"
 

@@ -174,6 +174,16 @@ TEST_F(FirstPass, DerivedWordsOfFabricatedSettings) {
          EXPECT_TRUE(STEADY);
          EXPECT_TRUE(ONEZ);
        }},
+      {"PRPS without a material",
+       [] {
+         BrxdatRun r = startup_run(2, 2, 1);
+         r.variable(16, "PRPS").set("ISLN", kStored).set("FIINIT", 1.0e-10);
+         return r;
+       },
+       [] {
+         EXPECT_EQ(IPRPS, 16);
+         EXPECT_EQ(FIINIT[16], -1.0f) << "the property's own setting";
+       }},
   };
   for (const PassCase& c : cases) {
     SCOPED_TRACE(c.what);

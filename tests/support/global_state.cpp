@@ -46,8 +46,15 @@
 #include "platform/recio/recio.hpp"
 #include "props/materials.hpp"
 #include "props/property_block.hpp"
-#include "props/property_routing_standin.hpp"
+#include "props/property_routing.hpp"
 #include "props/property_startup.hpp"
+#include "props/turbulence_constants.hpp"
+#include "control/main_loop_words.hpp"
+#include "control/not_built.hpp"
+#include "rundata/layout/geometry_requests.hpp"
+#include "talpex/library.hpp"
+#include "talpex/stage_actions.hpp"
+#include "window/monitor/monitor_words.hpp"
 #include "props/velocity_stores.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/input/convergence_controller.hpp"
@@ -253,12 +260,38 @@ void reset_global_state() {
   RGAS = 8314.3f;
   clear(cleared_property_words);
   property_slot_trace = false;
-  IPROP = IFILEP = 0;
+  IPROP = IFILEP = KPROP = 0;
+  IPHASE = 1;
   ITLPX = -1;
   PRPRTY = 0.0f;
   clear(property_constants);
-  prpini_calls = iniden_calls = inivsl_calls = inivst_calls = inifrc_calls = 0;
+  clear(prp::LVAR);
+  prp::LWDIS = prp::LLEN = 0;
+  clear(prp::LTEMP); clear(prp::LDENS); clear(prp::LGEN);
+  prp::cyclic_slab = false;
+  prp::P1 = prp::P2 = prp::P3 = prp::PFUEL = 0;
+  prp::NEGRH2 = false;
+  inifrc_calls = 0;
   interphase_friction_option = 0;
+  CMU = CD = CMUCD = C1E = C2E = AK = EWAL = 0.0f;
+  two_scale_wall_constant = 0.0f;
+  scratch_fone = scratch_ftwo = scratch_fmu = scratch_re = scratch_ret = 0;
+  not_built_calls.clear();
+  not_built_record_only = false;
+  library_state = LibraryRunState{};
+  reset_stage_actions();
+  library_clock = nullptr;
+  CURPAT = "";
+  NOSHFT = SOLIDM = SOLIDN = false;
+  NDIREC = 0;
+  XRAT = YRAT = 1.0f;
+  ZZW = 0.0f;
+  ENUFSW = false;
+  ISWSTP = 0;
+  TIM = DT = 0.0f;
+  sweep_debug_window = step_debug_window = false;
+  monitor_refresh_interval = 0;
+  DXG = DYG = RV = 0;
   expert_settings = ExpertSettings{};
   expert_history = ExpertHistory{};
   ITRN = 0;
@@ -358,6 +391,21 @@ void reset_solution_cycle_state() {
   moving_blockages = false;
   ccm_velocity_solved = false;
   for (auto& phase : ccm_velocity_variables) std::fill(std::begin(phase), std::end(phase), 0);
+}
+
+void set_property_selector_codes() {
+  DEN1 = -1;
+  DEN2 = -3;
+  VIST = -5;
+  VISL = -6;
+  TEMP1 = -10;
+  TEMP2 = -11;
+  LEN1 = -12;
+  LEN2 = -13;
+  ISPH1 = -14;
+  ISPH2 = -15;
+  INTFRC = -21;
+  INTMDT = -22;
 }
 
 void set_special_values() {

@@ -15,4 +15,8 @@ void reset_solution_cycle_state();
 // from -20001 (HEATBL) to -20009 (CONDFILE), outside the TLPX band.
 void set_special_values();
 
+// The property-selector words (DEN1, DEN2, VIST, VISL, TEMP1, TEMP2, LEN1, LEN2, ISPH1, ISPH2,
+// INTFRC, INTMDT) hold the storage codes of their properties, as the run set-up gives them.
+void set_property_selector_codes();
+
 }  // namespace braxo::testing_support

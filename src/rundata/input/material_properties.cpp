@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "control/stop.hpp"
+#include "props/materials_lookup.hpp"
 #include "props/property_block.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/input/materials_table.hpp"

@@ -26,9 +26,6 @@ namespace {
 
 namespace ps = property_slot;
 
-// The value that replaces a TLPX setting of a property given by a formula or a variable: the
-// REAL of bits 3F8E38E4, 1.1111112, which no special-value test takes for one.
-constexpr uint32_t NOT_SPECIAL_BITS = 0x3F8E38E4u;
 constexpr float PRPS_FROM_TABLE_ONLY = -100.0f;
 
 bool stored(int32_t v) { return LSTORD(v); }
@@ -198,7 +195,7 @@ void print_used_properties() {
 
 bool LPRVAR(std::string_view name, float& value) {
   if (ISPRFO(name, 4) || IVARNM(name) > 0) {
-    if (ISTLPN(0, value)) value = std::bit_cast<float>(NOT_SPECIAL_BITS);
+    if (ISTLPN(0, value)) value = std::bit_cast<float>(FORMULA_PROPERTY_MARKER_BITS);
     return true;
   }
   return ISTLPX(-std::fabs(value));

@@ -49,6 +49,11 @@ inline int32_t cleared_property_words[6 + 1] = {};  // two groups of three, clea
 // Developer trace of the slot set-up (outside the settings blocks; lives for the process).
 inline bool property_slot_trace = false;
 
+// The value that replaces a TLPX setting of a property given by a formula or a variable: the
+// REAL of bits 3F8E38E4, 1.1111112, which no special-value test takes for one. The property
+// routines take a temperature setting of this value for an option.
+inline constexpr uint32_t FORMULA_PROPERTY_MARKER_BITS = 0x3F8E38E4u;
+
 void INIPRP(int32_t mode);
 // Property `name` varies: a PROPERTY formula or a variable of the name exists (then a value equal
 // to TLPX itself becomes 1.1111112, so that later tests see no special value there), or minus the

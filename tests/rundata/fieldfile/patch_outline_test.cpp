@@ -113,17 +113,18 @@ TEST_F(PatchOutline, WithoutPatchesOnlyTheDomain) {
 // The library writes the file at group 1 section 2, after the Q1 re-read when READQ1 is set.
 TEST_F(PatchOutline, WrittenAtGroupOneSectionTwo) {
   BrxdatRun run = new_run(3, 3, 3);
-  run.set("USEGRX", true).set("READQ1", true);
+  run.set("USEGRX", true).set("READQ1", true).set("NAMTLX", "NONE");
   run.variable(1, "P1").set("ISLN", 6);
   run.patch("IN", "WEST", {.iyl = 3, .izl = 3});
   read_run(run);
   INDPAT();
   ScopedWord prefix(config_settings.program_prefix, dir_.path() + "/");
   FREFTB[52] = {.name = "*outline", .LU = kOutlineUnit, .IOPEN = 3, .ICLOSE = 1};
+  GR(1, 1);  // the start of the run re-reads Q1
+  EXPECT_TRUE(window_has_line(" >>>>>> End of data reading from Q1 <<<<<")) << "no Q1: only the end";
   GR(1, 2);
   EXPECT_EQ(read_text_lines(dir_.path("outline")),
             (Lines{kDomain, "* IN      ", "GR OU X     1Y     1     3Z     1     3 COL     2"}));
-  EXPECT_TRUE(window_has_line(" >>>>>> End of data reading from Q1 <<<<<")) << "no Q1: only the end";
 }
 
 }  // namespace

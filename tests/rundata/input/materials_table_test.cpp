@@ -349,10 +349,14 @@ TEST_F(CellProperties, EachCellTakesTheValueOfItsMaterial) {
   set_word_int(kFlags + 4, 1 << 14);  // vacant
   set_word_int(kFlags + 7, 1 << 15);  // porous
   PRPRTY = 77.0f;                     // the property routine's own value
+  // Material 105's density option 2 is 1/(A + B*F) with F the field IBUOYB: here PRPS itself.
+  IBUOYB = 1;
+  const float option2 = 1.0f / (5.0f + 0.1f * 105.0f);
 
   ASSERT_NO_THROW(PRPSLB(kOut, 1, 1)) << printed_lines();
-  const float expected[] = {1000.0f, 1.2f, 77.0f, TINY, 77.0f, 0.75f * 1000.0f + 0.25f * 1.2f,
-                            TINY, 77.0f};
+  // Cell 5 (material -1) keeps the option last set up, here with its own PRPS value -1.
+  const float expected[] = {1000.0f, 1.2f, option2, TINY, 1.0f / (5.0f - 0.1f),
+                            0.75f * 1000.0f + 0.25f * 1.2f, TINY, option2};
   for (int i = 0; i < 8; ++i) EXPECT_FLOAT_EQ(F[kOut + 1 + i], expected[i]) << "cell " << i + 1;
   EXPECT_EQ(IPROP, 1);
   EXPECT_EQ(IFILEP, 1);
@@ -360,10 +364,11 @@ TEST_F(CellProperties, EachCellTakesTheValueOfItsMaterial) {
   EXPECT_EQ(ITLPX, 2);
   EXPECT_EQ(property_constants[1], 5.0f);
   EXPECT_EQ(property_constants[2], 0.1f);
-  EXPECT_EQ(prpini_calls, 2) << "set up once per run of cells of one material";
+  EXPECT_EQ(prp::P1, kPrps) << "the option's set-up ran for the material";
 
   IPRPSA = 3;  // the specific heat of the mixture cell weighs by these materials' densities
   IPRPSB = 7;
+  TEMP0 = 300.0f;  // the heat-capacity law of material 105 needs an absolute temperature
   ASSERT_NO_THROW(PRPSLB(kOut, 14, 3)) << printed_lines();
   EXPECT_EQ(F[kOut + 1], 4200.0f);
   EXPECT_EQ(ITLPX, 4);

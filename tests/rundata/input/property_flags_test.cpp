@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "control/stop.hpp"
 #include "props/property_startup.hpp"
+#include "props/turbulence_constants.hpp"
 #include "rundata/input/input_fixture.hpp"
 #include "rundata/input/materials_table.hpp"
 #include "rundata/patches/patch_tables.hpp"
@@ -198,20 +200,28 @@ TEST_F(PropertyFlags, SecondModeStartsTheOptionRoutinesOfTheUsedProperties) {
   variables(false);
   STEADY = false;
   ENUT = 1.0E-3f;
+  NULLPR = true;
+  RHO1 = TLPXN(3);  // the density start-up makes the derivative follow the density
   interphase_friction_option = 5;
   INIPRP(1);
   INIPRP(2);
-  EXPECT_EQ(iniden_calls, 1);
-  EXPECT_EQ(inivsl_calls, 1);
-  EXPECT_EQ(inivst_calls, 1);
+  EXPECT_EQ(DRH1DP, TLPXN(3)) << "INIDEN ran";
+  EXPECT_FLOAT_EQ(CMU, 0.5478f) << "INIVST ran";
   EXPECT_EQ(inifrc_calls, 0);
   EXPECT_EQ(interphase_friction_option, 0) << "no interphase friction in one phase";
 
   ONEPHS = false;
+  RHO2 = TLPXN(3);
   INIPRP(1);
   INIPRP(2);
-  EXPECT_EQ(iniden_calls, 3) << "once per phase";
+  EXPECT_EQ(DRH2DP, TLPXN(3)) << "INIDEN ran for the second phase";
   EXPECT_EQ(inifrc_calls, 1);
+
+  // The laminar-viscosity start-up runs too: a power-law viscosity without its stored field
+  // ends the run.
+  ENUL = TLPXN(4);
+  VISL = -6;
+  EXPECT_THROW(INIPRP(2), ProgramStop);
 }
 
 TEST_F(PropertyFlags, RelatedSwitchesAndVariableNumbers) {

@@ -151,18 +151,7 @@ class LayoutCase : public ::testing::Test {
     for (int32_t n = 1; n <= NPHI && !WHFCOF; ++n) {
       for (int k : {1, 2, 5, 6}) WHFCOF = WHFCOF || ISTLPN(k, ENDIT[n]);
     }
-    DEN1 = -1;
-    DEN2 = -3;
-    VIST = -5;
-    VISL = -6;
-    TEMP1 = -10;
-    TEMP2 = -11;
-    LEN1 = -12;
-    LEN2 = -13;
-    ISPH1 = -14;
-    ISPH2 = -15;
-    INTFRC = -21;
-    INTMDT = -22;
+    set_property_selector_codes();
     IPRPS = IVARNM("PRPS");
     SETIDX();
   }

@@ -7,6 +7,7 @@
 
 #include "control/env/file_references.hpp"
 #include "support/global_state.hpp"
+#include "support/named_entries.hpp"
 #include "window/console/recorded_unit.hpp"
 
 namespace braxo {
@@ -16,16 +17,7 @@ using testing_support::RecordedUnit;
 
 constexpr int RESULT_UNIT = 43;
 
-// An entry as the run-data file carries it: set (10), item (15), type letter, value text.
-std::string entry(std::string_view set, std::string_view item, char type,
-                  std::string_view value) {
-  std::string e(80, ' ');
-  e.replace(0, std::min<std::size_t>(set.size(), 10), set.substr(0, 10));
-  e.replace(10, std::min<std::size_t>(item.size(), 15), item.substr(0, 15));
-  e[25] = type;
-  e.replace(26, value.size(), value);
-  return e;
-}
+constexpr auto entry = testing_support::spedat_entry;
 
 class NamedData : public ::testing::Test {
  protected:

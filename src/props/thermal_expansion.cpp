@@ -1,0 +1,117 @@
+// Thermal-expansion coefficient: SLBTHE and THERMEX.
+#include "props/thermal_expansion.hpp"
+
+#include "control/env/trace.hpp"
+#include "control/run_state.hpp"
+#include "control/startup_trace.hpp"
+#include "control/stop.hpp"
+#include "props/property_block.hpp"
+#include "props/property_routing.hpp"
+#include "props/slab_pattern.hpp"
+#include "rundata/blocks.hpp"
+#include "rundata/layout/work_array.hpp"
+#include "util/access/storage_access.hpp"
+#include "util/access/variable_lookup.hpp"
+#include "util/messages/messages.hpp"
+
+namespace braxo {
+
+namespace {
+
+using prp::A;
+using prp::B;
+using prp::C;
+
+// Option 5: absolute temperature and expansion coefficient of a steel (units of 1.0E-6).
+constexpr int EXPANSION_ROWS = 15;
+constexpr int EXPANSION_T[EXPANSION_ROWS] = {293, 373,  473,  573,  673,  773,  873, 973,
+                                             1073, 1173, 1273, 1373, 1473, 1573, 1673};
+constexpr float EXPANSION_V[EXPANSION_ROWS] = {12.3f,  12.3f,  12.79f, 13.48f, 14.06f,
+                                               15.0f,  16.1f,  17.54f, 20.18f, 23.88f,
+                                               28.8f,  34.41f, 41.58f, 51.4f,  64.05f};
+
+// The table at the temperature truncated to a whole degree.
+float tabulated_expansion(float t) {
+  const int tr = static_cast<int>(t);
+  if (tr < EXPANSION_T[0]) return EXPANSION_V[0];
+  if (tr >= EXPANSION_T[EXPANSION_ROWS - 1]) return EXPANSION_V[EXPANSION_ROWS - 1];
+  int k = 1;
+  while (tr >= EXPANSION_T[k]) ++k;
+  const float f = static_cast<float>(tr - EXPANSION_T[k - 1]) /
+                  static_cast<float>(EXPANSION_T[k] - EXPANSION_T[k - 1]);
+  return EXPANSION_V[k - 1] + (EXPANSION_V[k] - EXPANSION_V[k - 1]) * f;
+}
+
+[[gnu::cold]] void stop_with(const char* text) {
+  WRTX40(text);
+  BRXOUT(1);
+}
+
+// TEMP0 plus the phase temperature of cell i; the options that need it stop without it.
+float absolute_temperature(int32_t i) {
+  const int32_t lt = phase_temperature_slab();
+  if (lt <= 0) stop_with("DVODT option needs temperature storage");
+  return TEMP0 + F[int64_t{lt} + i];
+}
+
+}  // namespace
+
+void SLBTHE(int32_t iopt, bool lmat, bool ldbg) {
+  if (KPROP == 0) {
+    WRTX40("kprop = 0 in slbthe; run terminated");
+    BRXOUT(1);
+    return;
+  }
+  slab_entry("SLBTHE", FLAG);
+  if (DBBRX)
+    trace_startup({"slbthe: iopt, lmat, kprop, usegrx, usetlx", iopt, lmat, KPROP,
+                   static_cast<bool>(USEGRX), static_cast<bool>(USETLX)});
+  if (iopt == 0) {
+    slab_user_routine(ldbg);
+  } else {
+    ITLPX = iopt;
+    // Options 2 to 4 have no settings of their own: their coefficients come with the
+    // materials of the cells.
+    if (iopt >= 2 && iopt <= 4 && (IPRPS == 0 || lmat)) {
+      WRNI1("itlpx", iopt);
+      WRTX40("DVODT=TLPX2,3,4 takes its coefficients");
+      WRTX40("from the materials table; none in use");
+      BRXOUT(1);
+      return;
+    }
+    if (!(lmat && iopt == -1)) SETL0P();
+    fill_property_slab(THERMEX, iopt, lmat, ldbg, TINY);
+  }
+  slab_closing_calls(iopt);
+  slab_exit("slbthe", ldbg);
+}
+
+float THERMEX(int32_t i) {
+  if (DBBRX) trace_startup({"thermex: itlpx, iprop, ifilep", ITLPX, IPROP, IFILEP});
+  switch (ITLPX) {
+    case -1:
+      return PRPRTY;
+    case 1:
+      return BUOYD;
+    case 2: {
+      const float t = absolute_temperature(i);
+      return A + B * t + C * t * t;
+    }
+    case 3: {
+      if (!LSTORD(stdvar::H1)) stop_with("DVODT option needs enthalpy storage");
+      const float h = F[int64_t{L0F(stdvar::H1)} + i];
+      return A + B * h + C * h * h;
+    }
+    case 4:
+      return A + B * absolute_temperature(i);
+    case 5:
+      return tabulated_expansion(absolute_temperature(i)) * 1.0E-6f;
+    default:
+      WRTX40("Selected option not provided for");
+      WRTX40("thermal expansion coefficient!");
+      BRXOUT(1);
+      return 0.0f;
+  }
+}
+
+}  // namespace braxo

@@ -1,0 +1,363 @@
+// The built-in library DORE3: its routing by group, section, settings and patch-name prefix
+// with the models' stand-ins recording their calls, its start of a run, its storage requests and
+// its exit work; the TALPEX entry and its template.
+#include "talpex/library.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "assembly/assembly_words.hpp"
+#include "control/constant_tables.hpp"
+#include "control/dispatcher.hpp"
+#include "control/not_built.hpp"
+#include "control/run_state.hpp"
+#include "control/stop.hpp"
+#include "control/storage_requests.hpp"
+#include "rundata/echo/settings_echo.hpp"
+#include "solvers/solver_driver.hpp"
+#include "solvers/solver_fixture.hpp"
+#include "solvers/solver_state.hpp"
+#include "support/named_entries.hpp"
+#include "talpex/outline_file.hpp"
+#include "support/slab_run.hpp"
+#include "talpex/print_threshold.hpp"
+#include "talpex/talpex_entry.hpp"
+#include "util/access/storage_access.hpp"
+#include "window/monitor/monitor_words.hpp"
+
+namespace braxo {
+namespace {
+
+using testing_support::has_line;
+
+class Library : public testing_support::SlabRun {
+ protected:
+  void SetUp() override {
+    SlabRun::SetUp();
+    not_built_record_only = true;
+    NAMTLX = "NONE";
+    ONEPHS = true;
+    NUMPAT = 0;
+    IDAT[6] = kPrintUnit;  // the screen unit's lines go to the recorded print unit
+    outline_.install();
+  }
+  testing_support::OutlineFile outline_;
+  // DORE3 at one call point; the stand-ins entered, in order.
+  static std::vector<std::string> call(int32_t group, int32_t section) {
+    not_built_calls.clear();
+    IGR = group;
+    ISC = section;
+    DORE3();
+    return not_built_calls;
+  }
+  static void patches(std::initializer_list<const char*> names) {
+    NUMPAT = 0;
+    for (const char* n : names) NAMPAT[++NUMPAT] = n;
+  }
+};
+
+using Calls = std::vector<std::string>;
+
+// ---- Group 13 ---------------------------------------------------------------------------------
+
+TEST_F(Library, SourcePatchesReachTheirModelsFirstMatchWins) {
+  struct Case {
+    const char* patch;
+    int32_t indvar;
+    int32_t section;
+    std::function<void()> set;
+    Calls expected;
+  };
+  const Case cases[] = {
+      {"KEBUOY1", 12, 13, [] {}, {"GXKEGB"}},
+      {"KESOURCE", 12, 13, [] {}, {"GXKESO"}},
+      {"DENDIF", 3, 13, [] {}, {"DENDIF"}},
+      {"DENDIF", 1, 13, [] {}, {}},
+      {"RNGMEP", 13, 13, [] {}, {"GXRNGM"}},
+      {"RNGMKE", 12, 13, [] {}, {}},
+      {"TSKE", 13, 13, [] { IENUTA = 7; }, {"GXTSKE"}},
+      {"EYAP", 13, 13, [] { ILTLS = 20; }, {"GXEYAP"}},
+      {"CLDA", 3, 13, [] {}, {"GXCLDA"}},
+      {"HOCSU1", 3, 13, [] {}, {"GXHOCS"}},
+      {"NEWALL", 3, 13, [] {}, {"GXNEPA"}},
+      {"APOLAR", 3, 13, [] { CARTES = false; }, {"GXPOLR"}},
+      {"APOLAR", 3, 13, [] { CARTES = true; }, {}},
+      {"PROFILE", 3, 13, [] {}, {"GXPROF"}},
+      {"RADIATE", 14, 13, [] {}, {"GXRADI"}},
+      {"ROTATE", 3, 13, [] { CARTES = false; }, {"GXROTA"}},
+      {"BFCIN", 3, 13, [] {}, {"GXBFC"}},
+      {"TIMEDEP", 3, 13, [] { TIMA = 1.0f; }, {"GXTIM"}},
+      {"FDFLOW", 3, 13, [] {}, {"GXFDFS"}},
+      {"CHSOURCE", 14, 13, [] {}, {"GXCHSO"}},
+      {"FSQS", 14, 13, [] {}, {"GXFSQS"}},
+      {"CHEMK", 14, 13, [] { CHMKIN = true; }, {"GXCHKI"}},
+      {"SCRS", 14, 13, [] { library_state.mixture_fraction_chemistry = true; }, {"GXSCRI"}},
+      // Two-phase prefixes are never dispatched in a one-phase run.
+      {"LATG", 3, 13, [] {}, {}},
+      {"KEDI", 3, 13, [] {}, {}},
+      {"LATG", 3, 13, [] { ONEPHS = false; }, {"GXLATG"}},
+      {"LESO", 3, 13, [] { ONEPHS = false; }, {"GXLESO"}},
+      {"SHSO", 3, 13, [] { ONEPHS = false; }, {"GXSHSO"}},
+      {"IPST", 3, 13, [] { ONEPHS = false; }, {"GXIPST"}},
+      {"INTP", 3, 16, [] { ONEPHS = false; CPIP = 1.0f; }, {"GXINTP"}},
+      {"LIFT", 3, 16, [] { ONEPHS = false; CLIFT = 1.0f; }, {"GXLIFT"}},
+      {"KEDI", 3, 13, [] { ONEPHS = false; }, {"GXDISP"}},
+      // Fans and fires before the chain; the NOx model after it, for every patch.
+      {"KEBUOY1", 12, 13, [] { ASAP = true; }, {"SWRFAN", "GXFIRS", "GXKEGB"}},
+      {"OTHER", 12, 13, [] { ASAP = true; NAMTLX = "PVLN"; }, {"GXFIRS"}},
+      {"OTHER", 12, 13, [] { NOX1 = true; NOX2 = true; }, {"GXNOX", "GXNOX"}},
+  };
+  for (const Case& c : cases) {
+    ONEPHS = true;
+    CARTES = true;
+    ASAP = NOX1 = NOX2 = CHMKIN = false;
+    NAMTLX = "NONE";
+    IENUTA = 0;
+    CURPAT = c.patch;
+    INDVAR = c.indvar;
+    c.set();
+    EXPECT_EQ(call(13, c.section), c.expected) << c.patch << " INDVAR " << c.indvar;
+  }
+  CURPAT = "KEBUOY1";
+  call(13, 7);
+  EXPECT_EQ(NAMFUN, "G13S 7");
+  EXPECT_EQ(NAMSUB, "dore3");
+}
+
+TEST_F(Library, SourceValuesOfTheLibraryItself) {
+  // "KECH": 0.25*G^2*VIST^2/(KE + TINY) for EP at section 16.
+  lay_out({{12, "KE", store(1), true}, {13, "EP", store(2), true}, {7, "W1", store(3), true},
+           {5, "GEN1", store(4), false}, {6, "VIST", store(5), false}});
+  GEN1 = 5;
+  VIST = 6;
+  fill(M0F[5], [](int i) { return 2.0f * static_cast<float>(i); });
+  fill(M0F[6], [](int i) { return 0.1f * static_cast<float>(i); });
+  fill(M0F[12], [](int i) { return 0.5f + static_cast<float>(i); });
+  KD10 = 10000;
+  VAL = NPHI4 + static_cast<int32_t>(&KD10 - KPTR);
+  IXF = 1;
+  IXL = kNx;
+  IYF = 1;
+  IYL = kNy;
+  CURPAT = "KECHEN";
+  INDVAR = 13;
+  call(13, 16);
+  for (int i = 1; i <= kNxny; ++i) {
+    const double g = 2.0 * i, v = 0.1 * i, k = 0.5 + i;
+    EXPECT_NEAR(F[KD10 + i], 0.25 * g * g * v * v / k, 1.0E-5) << i;
+  }
+
+  // "OUTL": -0.995*W*density of the upstream slab for P1 at section 13.
+  DEN1 = -1;
+  KRHO1 = 10100;
+  KRHO1L = 10200;
+  fill(KRHO1L, [](int i) { return 1.0f + 0.01f * static_cast<float>(i); });
+  F[L0WF(7) + 0 * NFM + 4] = 3.0f;  // W1 of slab 1 (IZSTEP is 2)
+  CURPAT = "OUTLET";
+  INDVAR = 1;
+  call(13, 13);
+  EXPECT_NEAR(F[KD10 + 4], -0.995 * 3.0 * 1.04, 1.0E-5);
+}
+
+// ---- Group 1 ----------------------------------------------------------------------------------
+
+TEST_F(Library, StartOfARun) {
+  patches({"KEBUOY1", "RADIX", "HOCS1", "FSQSOX", "OTHER"});
+  UWATCH = true;
+  print_threshold = 1.0f;
+  TMP1 = TLPXN(9);
+  PRESS0 = 101325.0f;
+  const Calls calls = call(1, 1);
+  EXPECT_TRUE(library_state.kebuoy_found);
+  EXPECT_TRUE(library_state.radi_found);
+  EXPECT_TRUE(library_state.hocs_found);
+  EXPECT_TRUE(library_state.fsqso_found);
+  EXPECT_EQ(IXCUR, 1);
+  EXPECT_EQ(IYCUR, 1);
+  EXPECT_EQ(monitor_refresh_interval, 10);
+  EXPECT_EQ(print_threshold, 1.0E-11f);
+  EXPECT_FLOAT_EQ(CHSOC, 1.0f);
+  EXPECT_TRUE(library_state.mixture_fraction_chemistry);
+  EXPECT_EQ(calls, (Calls{"GXRADI", "GXHOCS", "GXCHKI", "GXSCRI"}));
+  EXPECT_FALSE(library_state.special_work);
+  EXPECT_TRUE(has_line(printed(), "DORE3 OF 050802 HAS BEEN CALLED"));
+}
+
+TEST_F(Library, ApplicationsAndTheirExitWork) {
+  NAMTLX = "FURN";
+  EXPECT_EQ(call(1, 1), (Calls{"FURNGR"}));
+  EXPECT_TRUE(library_state.special_work);
+  // Every later call ends in the application, the surface radiation and the fine grids.
+  S2SR = true;
+  CSG[3] = "FGEM";
+  EXPECT_EQ(call(19, 2), (Calls{"GXS2SR", "FURNGR", "GXFGEM"}));
+  testing_support::add_named("CVD", "RADCVD", 'L', "T");
+  NAMTLX = "CVD ";
+  EXPECT_EQ(call(12, 1), (Calls{"GXS2SR CVD", "GXCVD", "GXFGEM"}));
+  // A property call of the Prandtl number for another variable leaves the radiation out.
+  INDVAR = 3;
+  EXPECT_EQ(call(9, 7), (Calls{"GXCVD", "GXFGEM"}));
+  EXPECT_TRUE(has_line(printed(), "Special TALPEX FURN is in use"));
+}
+
+TEST_F(Library, UnknownApplicationCodesStopTheRun) {
+  for (const char* code : {"ABCD", "    "}) {
+    SCOPED_TRACE(code);
+    NAMTLX = code;
+    WALPRN = true;  // the exit work asked for otherwise does not excuse the code
+    runs_left();
+    EXPECT_THROW(call(1, 1), RunStop);
+  }
+  const auto lines = printed();
+  EXPECT_TRUE(has_line(lines, "Stop because ABCD is not known to DORE3"));
+  EXPECT_TRUE(has_line(lines, "Stop because      is not known to DORE3"));
+}
+
+TEST_F(Library, StorageRequestsOfSection3) {
+  SETIDX();
+  const int32_t marked = truncated_tlpx();
+  patches({"%#A1", "%#A2", "X%$B", "AB%#C", "%XD"});
+  BFC = true;
+  not_built_calls.clear();
+  IGR = 1;
+  ISC = 3;
+  DORE3();
+  for (int k : {1, 2, 3, 4, 7}) EXPECT_EQ(LB[221 + k], marked) << "LXYEA " << k;
+  EXPECT_NE(LB[221 + 5], marked);
+  // Each mask letter once: A and B; C stands too far back, X is not a mask kind.
+  EXPECT_EQ(std::count(not_built_calls.begin(), not_built_calls.end(), "LETMSK"), 2);
+  EXPECT_EQ(IREG, NUMPAT + 1);
+
+  BFC = false;
+  DUDX = true;
+  NPHI = 20;
+  F[L0ISL + 14] = 1.0f;  // H1 solved, its temperature the static one of a total enthalpy
+  TMP1 = TLPXN(5);
+  call(1, 3);
+  for (int k = 5; k <= 9; ++k) EXPECT_EQ(LB[221 + k], marked) << "LXYEA " << k;
+  EXPECT_EQ(NCRT, 1);
+}
+
+TEST_F(Library, SettingsEchoAndTheZGrid) {
+  ECHO = false;
+  call(20, 1);
+  EXPECT_EQ(echo_group_switches()[0], 1);
+  EXPECT_EQ(echo_group_switches()[1], 0);
+  ECHO = true;
+  call(20, 1);
+  for (int32_t s : echo_group_switches()) EXPECT_EQ(s, 1);
+
+  AZDZ = TLPXN(2);
+  YVLAST = 2.0f;
+  DZW1 = 0.25f;
+  KXYDZ = 10000;
+  IXF = 1;
+  IXL = kNx;
+  IYF = 1;
+  IYL = kNy;
+  call(5, 1);
+  EXPECT_EQ(DZ, 0.5f);
+  for (int i = 1; i <= kNxny; ++i) EXPECT_EQ(F[KXYDZ + i], 0.5f);
+}
+
+TEST_F(Library, TermsDevicesAndInitialValues) {
+  U1AD = TLPXN(1);
+  EXPECT_EQ(call(8, 1), (Calls{"GXPVAD"}));
+  EXPECT_EQ(call(8, 40), (Calls{"GXPVAD"})) << "a section outside 1..16 runs section 1";
+  FDFSOL = true;
+  CHMKIN = true;
+  EXPECT_EQ(call(8, 12), (Calls{"GXFDFS", "GXCHKI"}));
+  // Compressible faces of U1 towards the east.
+  lay_out({{1, "P1", store(1), true}});
+  COMPRS = true;
+  INDVAR = 3;
+  NDIREC = 3;
+  KD11 = 10000;
+  KD12 = 10100;
+  EXPECT_EQ(call(8, 8), (Calls{"GXCMPR", "GXCMPR"}));
+  NDIREC = 1;
+  EXPECT_EQ(call(8, 8), Calls{});
+
+  CHMKIN = false;
+  CURPAT = "IBFCA";
+  EXPECT_EQ(call(11, 1), (Calls{"GXBFC"}));
+  CURPAT = "INIPOL";
+  EXPECT_EQ(call(11, 1), (Calls{"GXIPOL"}));
+  CHMKIN = true;
+  CURPAT = "ICHEMK";
+  EXPECT_EQ(call(11, 1), (Calls{"GXCHKI"}));
+  call(25, 2);
+  EXPECT_TRUE(outline_.written()) << "a group outside 1..24 runs group 1";
+}
+
+// ---- Group 8 section 14: the library's solvers hand their solution back ---------------------
+
+class LibrarySolvers : public testing_support::SolverRun {};
+
+TEST_F(LibrarySolvers, SolverWordsHandBackTheirSolution) {
+  using testing_support::Kind;
+  static bool user_after_library = false;
+  for (const char* word : {"GAUS", "    "}) {
+    SCOPED_TRACE(word);
+    lay_out(5, 4, 3);
+    const testing_support::ManufacturedSet m = testing_support::make_set(Kind::Diffusion, 5, 4, 3, false, 3);
+    load(m, true);
+    set_whole_field(kVar);
+    RESREF[kVar] = 0.0f;
+    LITER[kVar] = 1000;
+    USOLVE = true;
+    USEGRX = true;
+    USETLX = true;
+    NAMTLX = "NONE";
+    CSG[3] = word;
+    user_after_library = false;
+    talpex_entry = [] { user_after_library = USER; };
+    SOLVER(kVar, 5, 4, 3);
+    EXPECT_EQ(user_after_library, std::string(word) == "GAUS");
+    double e = 0.0;
+    for (int32_t c = 1; c <= m.cells(); ++c) e = std::max(e, std::fabs(F[K3PHI + c] - m.xstar[c]));
+    EXPECT_LE(e, 1.0E-3);
+  }
+}
+
+// ---- TALPEX ---------------------------------------------------------------------------------
+
+TEST_F(Library, TalpexTemplateShowsItsStampAtTheStartOnly) {
+  IXL = -4;
+  IGR = 1;
+  ISC = 1;
+  TALPEX();
+  EXPECT_EQ(IXL, 4);
+  IXL = -4;
+  IGR = 13;
+  TALPEX();
+  EXPECT_EQ(IXL, 4);
+  IGR = 1;
+  ISC = 3;
+  TALPEX();
+  const auto lines = printed();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) {
+                            return l.find("TALPEX file is TALPEX   of:    240802") !=
+                                   std::string::npos;
+                          }),
+            1);
+}
+
+TEST_F(Library, InstalledTalpexReplacesTheTemplate) {
+  static int calls = 0;
+  calls = 0;
+  talpex_entry = [] { ++calls; };
+  USETLX = true;
+  USEGRX = true;
+  GR(1, 2);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(IGR, 1);
+}
+
+}  // namespace
+}  // namespace braxo
