@@ -124,7 +124,7 @@ void ADDCV(float& sumso, int32_t xyvel, bool addflg, int32_t kapdv) {
     const bool velocity = VELCTY;
     const int64_t vm_c = CVM != 0.0f && velocity ? int64_t{e.phase1 ? KCVMC : KCVMD} : 0;
     const int64_t vm_s = CVM != 0.0f && velocity ? int64_t{e.phase1 ? KSVMC : KSVMD} : 0;
-    const int32_t first_line = UVLCTY ? 1 : 1, last_line = UVLCTY ? NX : NY;
+    const int32_t first_line = 1, last_line = UVLCTY ? NX : NY;
     for (int32_t ix = IXF; ix <= IXL; ++ix) {
       for (int32_t iy = IYF; iy <= IYL; ++iy) {
         const int64_t i = slab_index(ix, iy);
