@@ -150,10 +150,15 @@ float GRDMAG(int32_t ix, int32_t iy, int32_t iz, float g1, float g2, float g3) {
     u[1][c] = 0.25f * (p[2] + p[3] + p[6] + p[7] - p[1] - p[4] - p[5] - p[8]);
     u[2][c] = 0.25f * (p[5] + p[6] + p[7] + p[8] - p[1] - p[2] - p[3] - p[4]);
   }
-  for (auto& e : u) {
-    const float len = std::sqrt(e[0] * e[0] + e[1] * e[1] + e[2] * e[2]);
-    if (!(len > 0.0f) || !std::isfinite(len)) return euclid;
-    for (float& x : e) x /= len;
+  // An edge that is nothing beside the others (rounding of equal corners) counts as zero.
+  float len[3], scale = 0.0f;
+  for (int32_t m = 0; m < 3; ++m) {
+    len[m] = std::sqrt(u[m][0] * u[m][0] + u[m][1] * u[m][1] + u[m][2] * u[m][2]);
+    scale += len[m];
+  }
+  for (int32_t m = 0; m < 3; ++m) {
+    if (!(len[m] > 1.0e-6f * scale) || !std::isfinite(len[m])) return euclid;
+    for (float& x : u[m]) x /= len[m];
   }
   auto cross = [](const float* a, const float* b, float* r) {
     r[0] = a[1] * b[2] - a[2] * b[1];

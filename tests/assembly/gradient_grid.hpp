@@ -38,6 +38,12 @@ class GradientGrid : public ::testing::Test {
   static constexpr int32_t kPrintUnit = 21;
   static constexpr int32_t kFirst = 20000;  // stores are handed out from here
 
+  struct Variable {
+    int32_t n;
+    const char* name;
+    int32_t whole_field;  // location before slab 1 (slab k at + (k-1)*NFM)
+  };
+
   void SetUp() override {
     reset_global_state();
     fill_guard_words();
@@ -77,6 +83,7 @@ class GradientGrid : public ::testing::Test {
   void slab(int32_t iz) {
     IZ = IZSTEP = iz;
     L0FACZ = L0FACE + (iz - 1) * NXNYST;
+    for (const Variable& v : variables_) M0F[v.n] = v.whole_field + (iz - 1) * NFM;
   }
 
   // n words from F, zeroed; the location before the first.
@@ -222,11 +229,6 @@ class GradientGrid : public ::testing::Test {
   }
 
   // ---- Stored variables --------------------------------------------------------------------------
-  struct Variable {
-    int32_t n;
-    const char* name;
-    int32_t whole_field;  // location before slab 1 (slab k at + (k-1)*NFM)
-  };
   // Lays out the stored variables in the order given, with their current-slab pointers at IZ.
   void lay_out(std::initializer_list<Variable> variables) {
     NPHI = 50;
@@ -240,6 +242,7 @@ class GradientGrid : public ::testing::Test {
     std::fill(std::begin(M0F), std::end(M0F), 0);
     for (int v = 1; v <= NPHI; ++v) NAME[v] = "nul";
     NSTO = static_cast<int32_t>(variables.size());
+    variables_.assign(variables.begin(), variables.end());
     int32_t k = 0;
     for (const Variable& v : variables) {
       ++k;
@@ -259,6 +262,7 @@ class GradientGrid : public ::testing::Test {
 
   std::vector<float> xf_, yf_, zf_;
   Mat a_{};
+  std::vector<Variable> variables_;
   int32_t next_ = kFirst;
 
  private:
