@@ -160,6 +160,23 @@ TEST_F(WallDistance, WallCodesFromPatchesAndSolidNeighbours) {
   EXPECT_EQ(code(KD3, 1, 3), 1.0f);
   EXPECT_EQ(code(KD3, 4, 3), 2.0f);
   EXPECT_EQ(code(KD3, 2, 3), 0.0f);
+  // The ends of the grid are never looked beyond: not the slab below slab 1 (nor above NZ), and
+  // not the last row of the previous column from row 1.
+  slab(1);
+  for (int i = 1; i <= NXNY; ++i) F[prps_ - NFM + i] = F[prps_ + 3 * NFM + i] = 500.0f;
+  F[at(prps_, 1, 3, 1)] = 0.0f;
+  F[at(prps_, 1, 3, 2)] = 500.0f;
+  GCSLWL();
+  for (int i = 1; i <= NXNY; ++i) {
+    EXPECT_EQ(F[KD3 + i], i == cell(1, 3) || i == cell(3, 1) ? 2.0f : 0.0f) << i;
+  }
+  slab(3);
+  GCSLWL();
+  for (int i = 1; i <= NXNY; ++i) EXPECT_NE(F[KD3 + i], 2.0f) << i;
+  slab(2);
+  GCSLWL();
+  EXPECT_EQ(code(KD2, 2, 1), 0.0f);
+  F[at(prps_, 1, 3, 2)] = 0.0f;
   // Code 3: no derivative in that direction, whatever L is.
   for (int ix = 1; ix <= 4; ++ix) {
     for (int iy = 1; iy <= 3; ++iy) l(ix, iy, 2) = 0.1f * ix + 0.7f * iy * iy;
