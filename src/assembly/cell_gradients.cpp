@@ -348,7 +348,8 @@ void GRDSET(int32_t iz) {
       cross(1, 2, rows[3]);
       // Without a stored volume the cell's parallelepiped stands in for it.
       const float vol = volumes ? F[int64_t{KDSTAG} + i]
-                                : e[1][0] * rows[1][0] + e[1][1] * rows[1][1] + e[1][2] * rows[1][2];
+                                : e[1][0] * rows[1][0] + e[1][1] * rows[1][1] +
+                                      e[1][2] * rows[1][2];
       // A cell without volume has no metric: its gradient is 0.0.
       const float r = vol != 0.0f ? safe_ratio(1.0f, TINY + vol) : 0.0f;
       for (int32_t g = 1; g <= 3; ++g) {

@@ -109,7 +109,9 @@ float centre_to_face(int32_t d, int32_t ix, int32_t iy, int32_t iz, bool high) {
 }
 
 // The derivative of one direction from its low and high parts: 0.0 with walls on both faces.
-float derivative(float code, float a, float b) { return code == BOTH_WALLS ? 0.0f : 0.5f * (a + b); }
+float derivative(float code, float a, float b) {
+  return code == BOTH_WALLS ? 0.0f : 0.5f * (a + b);
+}
 
 }  // namespace
 

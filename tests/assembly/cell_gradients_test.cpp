@@ -225,7 +225,8 @@ TEST_F(CellGradients, GuardsGiveTheWordsBackWhenAStopUnwinds) {
 
 const testing_support::Mat3 kIdentity = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
 // Sheared, stretched per direction.
-const testing_support::Mat3 kAffine = {{{1.5f, 0.4f, 0.1f}, {-0.3f, 0.8f, 0.25f}, {0.2f, -0.1f, 1.2f}}};
+const testing_support::Mat3 kAffine = {
+    {{1.5f, 0.4f, 0.1f}, {-0.3f, 0.8f, 0.25f}, {0.2f, -0.1f, 1.2f}}};
 
 class BodyFitted : public CellGradients {
  protected:

@@ -140,8 +140,10 @@ class GradientGrid : public ::testing::Test {
         const int32_t i = cell(ix, iy);
         F[KXYDX + i] = xf[ix] - xf[ix - 1];
         F[KXYDY + i] = yf[iy] - yf[iy - 1];
-        F[KXYDXG + i] = ix < NX ? xc(ix + 1) - xc(ix) : 0.5f * (xf[1] - xf[0] + xf[NX] - xf[NX - 1]);
-        F[KXYDYG + i] = iy < NY ? yc(iy + 1) - yc(iy) : 0.5f * (yf[1] - yf[0] + yf[NY] - yf[NY - 1]);
+        F[KXYDXG + i] =
+            ix < NX ? xc(ix + 1) - xc(ix) : 0.5f * (xf[1] - xf[0] + xf[NX] - xf[NX - 1]);
+        F[KXYDYG + i] =
+            iy < NY ? yc(iy + 1) - yc(iy) : 0.5f * (yf[1] - yf[0] + yf[NY] - yf[NY - 1]);
       }
     }
     for (int32_t iz = 1; iz <= NZ; ++iz) {
@@ -228,7 +230,7 @@ class GradientGrid : public ::testing::Test {
                      (a.z - b.z) * (a.z - b.z));
   }
 
-  // ---- Stored variables --------------------------------------------------------------------------
+  // ---- Stored variables ------------------------------------------------------------------------
   // Lays out the stored variables in the order given, with their current-slab pointers at IZ.
   void lay_out(std::initializer_list<Variable> variables) {
     NPHI = 50;

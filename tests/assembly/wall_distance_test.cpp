@@ -34,7 +34,8 @@ class WallDistance : public GradientGrid {
   // stores and an empty patch table.
   void variables(bool prps = false, bool derivatives = false) {
     ltls_ = field(), wdis_ = field(), wgap_ = field(), prps_ = field();
-    std::vector<Variable> v = {{kLtls, "LTLS", ltls_}, {kWdis, "WDIS", wdis_}, {kWgap, "WGAP", wgap_}};
+    std::vector<Variable> v = {
+        {kLtls, "LTLS", ltls_}, {kWdis, "WDIS", wdis_}, {kWgap, "WGAP", wgap_}};
     if (prps) v.push_back({kPrps, "PRPS", prps_});
     if (derivatives) {
       v.push_back({kDlds, "DLDS", field()});
