@@ -17,6 +17,18 @@ inline int32_t geometry_index[NGEOIX + 1];
 inline int32_t& XCORNR = geometry_index[12];
 inline int32_t& YCORNR = geometry_index[14];
 inline int32_t& ZCORNR = geometry_index[16];
+inline int32_t& VOLUME = geometry_index[4];
+// Distances from a cell's centre to the centres of its east, north and high neighbours.
+inline int32_t& DXGPE = geometry_index[26];
+inline int32_t& DYGPN = geometry_index[27];
+inline int32_t& DZGPH = geometry_index[28];
+// Distances from a cell's centre to the centres of its north .. low faces.
+inline int32_t& CC2FCN = geometry_index[107];
+inline int32_t& CC2FCS = geometry_index[108];
+inline int32_t& CC2FCE = geometry_index[109];
+inline int32_t& CC2FCW = geometry_index[110];
+inline int32_t& CC2FCH = geometry_index[111];
+inline int32_t& CC2FCL = geometry_index[112];
 
 // Items of the table held in core and out of core, counted by the body-fitted storage start.
 inline int32_t geometry_items_in_core = 0;

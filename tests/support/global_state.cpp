@@ -7,6 +7,11 @@
 #include "assembly/flux_state.hpp"
 #include "assembly/slab_step.hpp"
 #include "assembly/grid_directions.hpp"
+#include "assembly/cell_gradients.hpp"
+#include "assembly/velocity_differences.hpp"
+#include "bfc/geometry_storage.hpp"
+#include "multiblock/block_links.hpp"
+#include "talpex/derivative_requests.hpp"
 #include "bfc/body_fitted_storage.hpp"
 #include "bfc/geometry_items.hpp"
 #include "control/constant_tables.hpp"
@@ -204,6 +209,23 @@ void reset_global_state() {
   clear(LB);
   KUSER = body_fitted_item_count = multiblock_storage = 0;
   NCRNY = NCRNXY = 0;
+  {
+    constexpr int32_t sx[7] = {0, 0, 0, 1, -1, 0, 0}, sy[7] = {0, 1, -1, 0, 0, 0, 0},
+                      sz[7] = {0, 0, 0, 0, 0, 1, -1};
+    std::copy(std::begin(sx), std::end(sx), NBSTPX);
+    std::copy(std::begin(sy), std::end(sy), NBSTPY);
+    std::copy(std::begin(sz), std::end(sz), NBSTPZ);
+  }
+  for (auto& domain : L0MTRC) {
+    for (auto& row : domain) clear(row);
+  }
+  for (auto& pair : L0DFDD) clear(pair);
+  clear(CELCOR);
+  face_distances_from_corners = true;
+  clear(geometry_index);
+  clear(L0SEAM); clear(seam_velocity_variable);
+  clear_block_links();
+  clear_derivative_requests();
   talpex_entry = nullptr;
   IDRH1 = -2; IDRH2 = -4; IDVO1 = -16; IDVO2 = -17;
   IEMISS = -18; ISCATT = -19; IH01 = -23; IH02 = -24;

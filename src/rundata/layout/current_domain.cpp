@@ -83,20 +83,7 @@ void CELLRG() {
   XONLY = NOYDIR && NOZDIR;
   YONLY = NOXDIR && NOZDIR;
   ZONLY = NOXDIR && NOYDIR;
-  XEXIST = !NOXDIR;
-  YEXIST = !NOYDIR;
-  ZEXIST = !NOZDIR;
-
-  NCRNY = NY + 1;
-  NCRNXY = (NX + 1) * (NY + 1);
-  IOFFWF[3] = NY;
-  IOFFWF[4] = -NY;
-  IOFFWF[5] = NXNYST;
-  IOFFWF[6] = -NXNYST;
-  IOFFNB[3] = NY;
-  IOFFNB[4] = -NY;
-  IOFFNB[5] = NFM;
-  IOFFNB[6] = -NFM;
+  set_direction_tables(true);
 
   for (int32_t w : layout::permanent_array_words()) KPTR[w] = KPTRDM[d][w];
   make_current(d, {&I1E, &I1N, &I1H});

@@ -1,0 +1,89 @@
+// Cell-centre gradients of a stored field and the body-fitted metrics they use.
+//
+// GRADX, GRADY and GRADZ give the x, y and z gradient of the field at the cell centres of one
+// slab. On a Cartesian or polar grid each differences the face values across the cell in its own
+// direction and divides by the cell size (a length: on a polar grid the chord times the radius);
+// on a body-fitted grid each differences along all three grid directions and combines them with
+// the cell's inverse metric. Face values are linear interpolations between the cell centres and,
+// at a closed face, the extrapolation with the slope of the open side, so that a linear field
+// keeps its exact slope. Excluded cells get 0.0.
+#pragma once
+
+#include <cstdint>
+
+#include "finegrid/domain_tables.hpp"
+
+namespace braxo {
+
+// LIN, LOUT: locations before cell 1 of the input and output slab (the input's high and low slabs
+// NFM words on and back); IZ the slab. LFLAG false leaves out solid cells and closes a face by its
+// face or blocked-side bit; true leaves out vacant and porous cells and closes a face only by its
+// blocked-side bit.
+void GRADX(int32_t lin, int32_t lout, int32_t iz, bool lflag);
+void GRADY(int32_t lin, int32_t lout, int32_t iz, bool lflag);
+void GRADZ(int32_t lin, int32_t lout, int32_t iz, bool lflag);
+
+// The inverse metric of slab IZ into the nine whole-field stores of the current domain.
+void GRDSET(int32_t iz);
+
+// Loads CELCOR with the eight corners of cell (IX, IY, IZ).
+void CELVEC(int32_t ix, int32_t iy, int32_t iz);
+
+// Corner block of CELVEC: x1..x8 in 1..8, y1..y8 in 9..16, z1..z8 in 17..24. Corners 1..4 are
+// (west, south), (west, north), (east, north), (east, south) of the low plane, 5..8 the same of
+// the high plane.
+inline float CELCOR[25];
+
+// The nine inverse-metric stores of each domain: L0MTRC[d][c][g] is the location of the
+// derivative of grid coordinate g (1 east-west, 2 north-south, 3 high-low) with respect to
+// Cartesian coordinate c (1 x, 2 y, 3 z); 0 when the grid is not body-fitted.
+inline int32_t L0MTRC[MAX_DOMAINS + 1][4][4];
+
+// Slab work stores of the derivative requests, one pair per direction (1 x, 2 y, 3 z); 0 where
+// not laid out.
+inline int32_t L0DFDD[4][3];
+
+// None of the face-distance items CC2FCN .. CC2FCL is stored: the face distances come from the
+// corners.
+inline bool face_distances_from_corners = true;
+
+// The face distances of the slab in hand, set up by face_distances(iz): own(k, i) the distance
+// from cell i's centre to the centre of its face k, across(k, i) the neighbour's distance from
+// its own centre to that face. across() follows the whole-field offsets IOFFWF, so an x-cyclic
+// wrap of them also wraps the distances.
+struct FaceDistances {
+  const float* own_base[7] = {};
+  const float* across_base[7] = {};
+  bool shifted[7] = {};
+  float own(int32_t k, int32_t i) const { return own_base[k][i]; }
+  float across(int32_t k, int32_t i) const;
+};
+// The face distances of slab IZ, whatever the order of calls: from the CC2FC items when they
+// are stored for every active direction, otherwise computed from the corners.
+FaceDistances face_distances(int32_t iz);
+
+// The slab IZ is x-cyclic: the cyclic table exists and its entry for the slab is not 0.
+bool x_cyclic_slab(int32_t iz);
+
+// Changes the east and west entries of the direction tables for the first and last column of an
+// x-cyclic slab, and puts the ordinary entries back when the column is done and when it goes
+// (also when a stop unwinds through the caller).
+class SeamColumn {
+ public:
+  SeamColumn();
+  ~SeamColumn();
+  SeamColumn(const SeamColumn&) = delete;
+  SeamColumn& operator=(const SeamColumn&) = delete;
+  // Before column ix of a slab: wraps the west entries at column 1 and the east entries at
+  // column NX when `cyclic`, otherwise (and for the other columns) the ordinary entries.
+  void enter(int32_t ix, bool cyclic);
+  void restore();
+
+ private:
+  int32_t t_[7], d_[7], sx_[7];
+};
+
+// Safe quotient: 0.0 where the divisor is 0 or the result is not finite.
+float safe_ratio(float a, float b);
+
+}  // namespace braxo
