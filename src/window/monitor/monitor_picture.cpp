@@ -216,7 +216,7 @@ void MONRNG(int32_t MODE, float A, float B, float& LO, float& HI) {
   if (!std::isfinite(B)) B = std::isnan(B) ? A : std::copysign(GREAT, B);
   double hi = B;
   if (B <= A) hi = A + std::max(0.1 * std::fabs(A), 1.0);
-  const double m = std::max(std::fabs(hi), static_cast<double>(std::fabs(A))) + TINY;
+  const double m = std::max(std::max(std::fabs(hi), static_cast<double>(std::fabs(A))) + TINY, 1.0e-30);
   int e = static_cast<int>(std::log10(m));
   if (m < 1.0) {
     e -= 1;

@@ -137,7 +137,7 @@ void store_point() {
   if (i == n) m.redraw = true;
   const int32_t p = monitor_point(i, m.KSAMP);
   if (p == 0) return;
-  const int32_t total = std::max(monitor_point(n, m.KSAMP), 1);
+  const int32_t total = monitor_total_points(n, m.KSAMP);
   // A point beyond the histories (the sweep count raised during the run) is dropped.
   if ((p + 4) * m.NTAB > MONITOR_HISTORY) return;
   std::vector<int32_t> vars;
@@ -255,6 +255,10 @@ int32_t monitor_point(int32_t i, int32_t ksamp) {
   if (i < 1) return 0;
   if (i > 5 && (i - 5) % ksamp != 0) return 0;
   return std::min(i, (i - 5) / ksamp + 5);
+}
+
+int32_t monitor_total_points(int32_t n, int32_t ksamp) {
+  return std::max(std::min(n, (n - 5) / ksamp + 5), 1);
 }
 
 void monitor_end_job() {

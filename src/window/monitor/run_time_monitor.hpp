@@ -24,6 +24,8 @@ int32_t monitor_sample_interval(int32_t n, int32_t ntab, int32_t tstswp);
 // The curve point of sweep i (1-based within the run) at sample interval ksamp; 0 when the sweep
 // gives no point.
 int32_t monitor_point(int32_t i, int32_t ksamp);
+// The number of curve points of a run of n sweeps (iterations).
+int32_t monitor_total_points(int32_t n, int32_t ksamp);
 
 // The control panel (monitor_panel.cpp) and the end-of-run menu (monitor_end_menu.cpp).
 void monitor_panel();

@@ -261,7 +261,7 @@ void CONPLN(int32_t MPHI, int32_t ICONTR, int32_t IXYZF, int32_t IPOL, int32_t N
     return;
   }
   const bool screen = LUPRT == screen_unit();
-  if (!ave && !screen) WRTX40("Contour plot of " + std::string(NAME[n].view()));
+  if (!ave && !screen) print_formatted("(1X,'Contour plot of ',A4)", {NAME[n].view()});
   if (DBCONT) {
     WRNI4("mphi", MPHI, "icontr", ICONTR, "ixyzf", IXYZF, "nint", NINT);
     WRNI4("ihf", IHF, "ihl", IHL, "ivf", IVF, "ivl", IVL);
@@ -340,7 +340,7 @@ void CONPLN(int32_t MPHI, int32_t ICONTR, int32_t IXYZF, int32_t IPOL, int32_t N
       const int64_t first = L0WFZ(n, std::max(IXYZF, 1)) + 1;
       if (IHL < 1 || IVL < 1 || KPLOT <= 0 || KPLOT + values + IHL + IVL > NFTOT ||
           first + (values - 1) * NXNYNZ > NFDIM) {
-        WRTX40("Contour table reads past the F-array  ");
+        WRTX40("Contour table reads past the F-array    ");
         return;
       }
       for (int64_t q = 1; q <= values; ++q) F[KPLOT + q] = F[first + (q - 1) * NXNYNZ];

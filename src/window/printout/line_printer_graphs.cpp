@@ -135,7 +135,8 @@ void PRFTAB(int32_t& NPTS, int32_t STRIDE, int32_t NVAR, int32_t ABSC, float& ST
       } else if (!(ABSIZ > 0.0f) || !(ORSIZ > 0.0f)) {
         // A graph of no size has nothing to show.
         WRNR2("ABSIZ", ABSIZ, "ORSIZ", ORSIZ);
-        WRTX40(!(ABSIZ > 0.0f) ? "ABSIZ is not positive, so no graph" : "ORSIZ is not positive, so no graph");
+        WRTX40(!(ABSIZ > 0.0f) ? "ABSIZ is not positive, so no graph      "
+                                : "ORSIZ is not positive, so no graph      ");
       } else {
         const float W = 100.0f * ABSIZ;
         const float H = 50.0f * ORSIZ;

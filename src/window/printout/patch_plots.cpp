@@ -36,6 +36,12 @@ std::string fmt(std::string_view format, recio::OutList items) {
   return recio::format_text(format, items);
 }
 
+// A message of our own, left-aligned in the 40 columns of a message line.
+std::string padded40(std::string text) {
+  text.resize(40, ' ');
+  return text;
+}
+
 // An echo line of a plot request: to the window while the printed output is the screen unit and
 // the graphics are open, otherwise to the printed output.
 void echo(const std::string& line) { graph_line(LUPRT, line, false); }
@@ -122,7 +128,8 @@ void store_monitor_values(int32_t task, int32_t iter, int32_t npts) {
     } else if (ISOLF(n) != 0) {
       value = PARAB ? STRSOF(n) : TTRSOF(n);
     }
-    F[static_cast<int64_t>(store) + static_cast<int64_t>(k - 1) * npts + slot] = value;
+    const int64_t word = static_cast<int64_t>(store) + static_cast<int64_t>(k - 1) * npts + slot;
+    if (word <= NFDIM) F[word] = value;
   }
 }
 
@@ -183,7 +190,7 @@ void contour_patch(const Patch& p, int32_t ngo) {
   if (p.name.starts_with("PD")) {
     int32_t nn = 0, mm = 0;
     if (!name_count(p.name, 5, 2, nn) || !name_count(p.name, 7, 2, mm)) {
-      WRTX40("Contour patch " + p.name + ": no table size");
+      WRTX40(padded40("Contour patch " + p.name + ": no table size"));
       return;
     }
     icontr = 4;
@@ -235,7 +242,7 @@ void profile_patch(const Patch& p, int32_t ngo, int32_t& history) {
   } else if (p.name.starts_with("PD")) {
     direction = 5;
     if (!name_count(p.name, 6, 3, points)) {
-      WRTX40("Profile patch " + p.name + ": no point count");
+      WRTX40(padded40("Profile patch " + p.name + ": no point count"));
       return;
     }
   } else if (PARAB && p.izf <= IZSTEP && IZSTEP <= p.izl) {
@@ -423,7 +430,7 @@ void SETPLT(int32_t NGO, int32_t ITER) {
     case 4:
       if (!plots) {
         WRNI1("NPLT", NPLT);
-        WRTX40("NPLT is not positive: no monitor plots");
+        WRTX40("NPLT is not positive: no monitor plots  ");
       } else {
         monitor_plots(NGO, ITER, npts);
       }

@@ -69,6 +69,7 @@ class MonitorTest : public GraphicsTest {
     IYMON = 2;
     IZMON = 2;
     TSTSWP = 10001;
+    USEGRX = true;
     NHDAT[1] = "CAVI";
     NHDAT[2] = "TY  ";
     IDMN = 1;
@@ -111,6 +112,12 @@ class MonitorTest : public GraphicsTest {
     }
   }
   void finish() { call(19, 8); }
+  // Polls (a key reaches the window as a key-down and then its character) until the monitor has
+  // taken a key.
+  void poll_until_interrupt() {
+    for (int i = 0; i < 4 && !monitor.interrupt; ++i) call(19, 7);
+    EXPECT_TRUE(monitor.interrupt);
+  }
 
   // Whether a line of the window's text store holds text.
   static bool window_has(std::string_view text) {

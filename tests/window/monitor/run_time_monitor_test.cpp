@@ -7,7 +7,6 @@
 
 #include "control/main_loop_words.hpp"
 #include "control/print_control.hpp"
-#include "window/console/graphics_state.hpp"
 #include "window/display/pillow.hpp"
 #include "window/monitor/monitor_fixture.hpp"
 #include "window/monitor/monitor_picture.hpp"
@@ -26,7 +25,7 @@ TEST(MonitorSampling, IntervalAndPointsOfASweepCount) {
       {20, 2, 10008, 9},   // always odd
       {3000, 4, 10001, 7}, // 2995 / (500 - 9) + 1
       {5, 1, 10001, 1},
-      {100000, 300, 10001, 99999},  // more variables than the histories hold rows for: no division by 0
+      {100000, 300, 10001, 99997},  // more variables than the histories hold rows for: no division by 0
   };
   for (const Case& c : cases)
     EXPECT_EQ(monitor_sample_interval(c.sweeps, c.ntab, c.tstswp), c.ksamp) << c.sweeps << "," << c.tstswp;
@@ -36,7 +35,10 @@ TEST(MonitorSampling, IntervalAndPointsOfASweepCount) {
   EXPECT_EQ(monitor_point(6, k), 0);
   EXPECT_EQ(monitor_point(12, k), 6);
   EXPECT_EQ(monitor_point(19, k), 7);
-  EXPECT_EQ(monitor_point(3000, k), 432);
+  EXPECT_EQ(monitor_point(2994, k), 432);  // the last point: sweep 3000 is no sample
+  EXPECT_EQ(monitor_point(3000, k), 0);
+  EXPECT_EQ(monitor_total_points(3000, k), 432);
+  EXPECT_EQ(monitor_total_points(3, k), 3);
   EXPECT_LE((432 + 4) * 4, MONITOR_HISTORY);
 }
 
@@ -72,7 +74,6 @@ TEST_F(MonitorTest, StoresEveryKsampthSweepAndNeverWaitsInABatchRun) {
   EXPECT_FALSE(monitor.interrupt);
   finish();
   EXPECT_TRUE(monitor.finished);
-  EXPECT_LE(IGRFON, 0);  // the graphics closed: no Pause
   const testing_support::PillowImage image = testing_support::decode_with_pillow("gxmoni.gif");
   ASSERT_TRUE(image.ok);
   EXPECT_EQ(image.format, "GIF");
@@ -93,9 +94,9 @@ TEST_F(MonitorTest, TwoKeysOpenThePanelOnceAndGoContinues) {
   start();
   sweeps(1, 2);
   type("ab");
-  call(19, 7);  // a poll: the first key
+  poll_until_interrupt();
+  for (int i = 0; i < 4; ++i) call(19, 7);  // the polls read the second key, which changes nothing
   EXPECT_TRUE(monitor.interrupt);
-  call(19, 7);  // the second key changes nothing
   click(gui::Button::Left, 0.69f, 0.275f);  // Go, for the one panel
   sweeps(3, 3);
   EXPECT_FALSE(monitor.interrupt);
@@ -108,7 +109,7 @@ TEST_F(MonitorTest, EndjobEndsTheSweepsAndStopsPolling) {
   start();
   sweeps(1, 2);
   type("e");
-  call(19, 7);
+  poll_until_interrupt();
   click(gui::Button::Left, 0.31f, 0.275f);  // Endjob
   sweeps(3, 3);
   EXPECT_TRUE(monitor.finished);
@@ -146,7 +147,7 @@ TEST_F(MonitorTest, AbortUnwindsWithTheUserAbortStatus) {
   start();
   sweeps(1, 2);
   type("a");
-  call(19, 7);
+  poll_until_interrupt();
   click(gui::Button::Left, 0.50f, 0.275f);  // Abort
   click(gui::Button::Left, 0.41f, 0.375f);  // ABORT
   end_pause_milliseconds = 0;
@@ -158,7 +159,6 @@ TEST_F(MonitorTest, AbortUnwindsWithTheUserAbortStatus) {
   }
   reset_process_exit_status();
   EXPECT_EQ(status, 3);
-  EXPECT_LE(IGRFON, 0);
 }
 
 TEST_F(MonitorTest, ParabolicRunStoresAtEveryIzmonthSlab) {

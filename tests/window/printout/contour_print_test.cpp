@@ -59,12 +59,13 @@ TEST_F(ContourPrint, LinearFieldGivesItsOwnLevels) {
     plane(steps(5, 1.0f, 1.0f), steps(4, 1.0f, 1.0f), [](float x, float y) { return x + 2 * y; });
     map(10, 9, 7, 3, ichr);
     const std::vector<std::string> l = lines();
+    printed_.reset();
     printed_ = std::make_unique<testing_support::RecordedUnit>(kUnit);
     std::size_t top = 0;
     while (top < l.size() && l[top] != "  0 NNNNNNNNNNN") ++top;
     ASSERT_LT(top + 9, l.size()) << ichr;
     for (int r = 1; r <= 7; ++r) {
-      std::string want = recio::format_text("(1X,I2,1X)", {r}) + "W";
+      std::string want = recio::format_text("(1X,I2)", {r}) + " W";
       const double y = 4.0 - (r - 1) * 0.5;
       for (int c = 1; c <= 9; ++c) {
         const double x = 1.0 + (c - 1) * 0.5;
@@ -84,7 +85,7 @@ TEST_F(ContourPrint, LinearFieldGivesItsOwnLevels) {
       ruler += blank ? ' ' : static_cast<char>('0' + k);
     }
     EXPECT_EQ(l[top + 10], ruler + " ") << ichr;
-    EXPECT_TRUE(has(l, "Min valu =  3.000E+00 Max valu =  1.300E+01")) << ichr;
+    EXPECT_TRUE(has(l, "Min valu= 3.000000E+00 Max valu= 1.300000E+01")) << ichr;
     EXPECT_TRUE(has(l, "N,S,E,W... denote: North, South, East .."));
   }
 }
@@ -117,16 +118,16 @@ TEST_F(ContourPrint, PlanesThatCannotBeMapped) {
   map(4, 1, 0, 3, 0);
   const std::vector<std::string> l = lines();
   const std::vector<std::string> want = {
-      " Total   =  1.800E+01 Cell ave =  2.000E+00",
-      " Values uniform, so no plot possible",
+      "    Total= 1.800000E+01 Cell ave= 2.000000E+00",
+      message("Values uniform, so no plot possible"),
       " ",
-      " Contour plot impossible for 1D patch",
-      " Total   =  6.000E+00 Cell ave =  1.000E+00",  // AVE: weighted total 2*(0+1+2)
-      " Mass ave=  1.000E+00",
-      " Min valu =  0.000E+00 Max valu =  2.000E+00",
-      " Total   =  1.200E+01 Cell ave =  1.000E+00",
-      " Mass ave=  1.000E+00",
-      " Min valu =  0.000E+00 Max valu =  2.000E+00",
+      message("Contour plot impossible for 1D patch"),
+      "    Total= 6.000000E+00 Cell ave= 1.000000E+00",  // AVE: weighted total 2*(0+1+2)
+      " Mass ave= 1.000000E+00",
+      " Min valu= 0.000000E+00 Max valu= 2.000000E+00",
+      "    Total= 1.200000E+01 Cell ave= 1.000000E+00",
+      " Mass ave= 1.000000E+00",
+      " Min valu= 0.000000E+00 Max valu= 2.000000E+00",
   };
   ASSERT_GE(l.size(), want.size());
   for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(l[i], want[i]) << i;
@@ -149,7 +150,7 @@ TEST_F(ContourPrint, QuarterAnnulusIsMappedPolar) {
   for (int r = 6; r <= 11; ++r) {
     const std::string& s = l[top + static_cast<std::size_t>(r - 5)];
     ASSERT_EQ(s.size(), 4u + 23u) << r;
-    EXPECT_EQ(s.substr(0, 4), recio::format_text("(1X,I2,1X)", {r}));
+    EXPECT_EQ(s.substr(0, 4), recio::format_text("(1X,I2)", {r}) + " ");
     EXPECT_EQ(s[4], 'I');
     EXPECT_EQ(s.back(), 'I');
     const double y = (11 - r) * 2.0 / 10.0;

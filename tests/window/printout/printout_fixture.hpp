@@ -28,6 +28,7 @@ class PrintoutTest : public ::testing::Test {
     GREAT = 1.0E10f;
     NUMCLS = 5;
     FSWEEP = 1;
+    set_special_values();
   }
   void TearDown() override {
     printed_.reset();
@@ -37,6 +38,10 @@ class PrintoutTest : public ::testing::Test {
   static bool has(const std::vector<std::string>& l, const std::string& text) {
     return std::any_of(l.begin(), l.end(),
                        [&](const std::string& s) { return s.find(text) != std::string::npos; });
+  }
+  // A message line of 40 columns: the text right-justified after the leading blank.
+  static std::string message(const std::string& text) {
+    return " " + std::string(40 - text.size(), ' ') + text;
   }
   std::unique_ptr<RecordedUnit> printed_;
 };
