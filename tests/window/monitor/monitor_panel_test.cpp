@@ -172,5 +172,27 @@ TEST_F(MonitorPanel, EndMenuPlotFileReplayAndEnd) {
   EXPECT_GT(std::filesystem::file_size("monitor.rpl"), 0u);
 }
 
+// An off-line plotting device gets the whole path of its file, not its first eight characters.
+TEST_F(MonitorPanel, PlotDeviceWritesTheWholeFileName) {
+  int32_t nd = 0;
+  std::array<FixedText<8>, 17> names{};
+  std::array<int32_t, 17> kinds{};
+  PLTLST(nd, names, kinds);
+  int32_t device = 0;
+  for (int32_t j = 1; j <= nd && device == 0; ++j)
+    if (kinds[static_cast<std::size_t>(j - 1)] == 4) device = j;
+  ASSERT_NE(device, 0) << "no off-line plotting device";
+  monitor.pause = true;
+  press(0.60f, 0.025f, 0.09f, 0.045f);  // PLOT
+  press(0.72f, 0.06f * static_cast<float>(nd + 2 - device) + 0.02f, 0.13f, 0.05f);
+  press(0.31f, 0.02f, 0.15f, 0.06f);
+  type("monitorplot.out\r");
+  press(0.53f, 0.02f, 0.09f, 0.06f);  // OK
+  press(0.70f, 0.025f, 0.09f, 0.045f);  // END
+  finish();
+  EXPECT_TRUE(std::filesystem::exists("monitorplot.out"));
+  EXPECT_FALSE(std::filesystem::exists("monitorp"));
+}
+
 }  // namespace
 }  // namespace braxo

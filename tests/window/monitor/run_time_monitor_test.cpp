@@ -185,3 +185,21 @@ TEST_F(MonitorTest, ParabolicRunStoresAtEveryIzmonthSlab) {
 
 }  // namespace
 }  // namespace braxo
+
+namespace braxo {
+namespace {
+
+// The sweep count raised during the run: points beyond the histories are dropped, not written
+// past them.
+TEST_F(MonitorTest, PointsPastTheHistoriesAreDropped) {
+  start();
+  sweeps(1, 3);
+  LSWEEP = 3000;
+  const float kept = MONVAL[MONITOR_HISTORY];
+  sweeps(1500, 1500);
+  EXPECT_EQ(monitor.current_point, 3);
+  EXPECT_EQ(MONVAL[MONITOR_HISTORY], kept);
+}
+
+}  // namespace
+}  // namespace braxo
