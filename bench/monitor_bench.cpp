@@ -55,11 +55,13 @@ void open_monitor() {
   MONDRW(POINTS, POINTS, VARIABLES, true, true);
 }
 
+// The default layout (key column) and the table of figures, whose changing cells are redrawn.
 void BM_MonitorSegmentUpdate(benchmark::State& state) {
   open_monitor();
-  for (auto _ : state) MONDRW(POINTS, POINTS - 1, VARIABLES, false, true);
+  const bool figures = state.range(0) != 0;
+  for (auto _ : state) MONDRW(POINTS, POINTS - 1, VARIABLES, false, figures);
 }
-BENCHMARK(BM_MonitorSegmentUpdate);
+BENCHMARK(BM_MonitorSegmentUpdate)->Arg(0)->Arg(1);
 
 void BM_MonitorFullRedraw(benchmark::State& state) {
   open_monitor();
