@@ -36,6 +36,12 @@ std::string fmt(std::string_view format, recio::OutList items) {
   return recio::format_text(format, items);
 }
 
+// The integer part of a COVAL word; a word that is no number, or far out, is held.
+int32_t whole_part(float v) {
+  if (std::isnan(v)) return 0;
+  return static_cast<int32_t>(std::clamp(v, -1.0e9f, 1.0e9f));
+}
+
 // A message of our own, left-aligned in the 40 columns of a message line.
 std::string padded40(std::string text) {
   text.resize(40, ' ');
@@ -60,7 +66,7 @@ Patch read_patch(int32_t ip) {
   int32_t w1 = 0;
   float type = 0.0f;
   GETPAT(ip, w1, type, p.ixf, p.ixl, p.iyf, p.iyl, p.izf, p.izl, p.itf, p.itl);
-  p.type = static_cast<int32_t>(type + 0.1f);
+  p.type = whole_part(type + 0.1f);
   return p;
 }
 
@@ -222,8 +228,8 @@ void contour_patch(const Patch& p, int32_t ngo) {
     if (!plot_entry(p.number, n, coef, value)) continue;
     patch_line(p, "CONTUR");
     plot_line(p, n, coef, value);
-    CONPLN(n, icontr, index, static_cast<int32_t>(coef), static_cast<int32_t>(value), hf, hl, vf,
-           vl, std::string_view(p.name).substr(0, 3));
+    CONPLN(n, icontr, index, whole_part(coef), whole_part(value), hf, hl, vf, vl,
+           std::string_view(p.name).substr(0, 3));
     if (ngo > 0) WRSTAR();
   }
 }
