@@ -47,6 +47,7 @@
 #include "util/slab/tables.hpp"
 #include "window/console/graphics_state.hpp"
 #include "window/console/text_window.hpp"
+#include "window/printout/patch_plots.hpp"
 #include "window/printout/print_control.hpp"
 
 namespace braxo {
@@ -71,7 +72,6 @@ bool& sweep_print = step_print_words[1];
 // State of one call of MAIN2.
 struct Loop {
   int32_t kept_lsweep = 0;
-  int32_t kept_lithyd = 0;
   int32_t kept_luprt = 0;
   bool printing = true;            // not NULLPR
   bool flag_data = false;          // FLAG and SEARCH as the run data give them
@@ -344,7 +344,7 @@ void slabs(int32_t l) {
     debug_windows();
     calls().MZSTEP();
     iterations(l);
-    LITHYD = loop.kept_lithyd;
+    LITHYD = kept_lithyd;
     if (l == 1 && WHOLEP && !INCORQ) DSKDVL(2, 1, IDAT[17]);
     if (IPSU > 0 && !INCORP) {
       DSKWHF(2, IDAT[16]);
@@ -493,8 +493,9 @@ void monitor_line(std::string_view format, recio::OutList items) {
 // Step 7: the end of a pass.
 void end_of_pass() {
   if (!loop.printing) return;
-  SETPLT(3);
-  SETPLT(6);
+  const int32_t iteration = PARAB ? ITHYD : ISWEEP;
+  SETPLT(3, iteration);
+  SETPLT(6, iteration);
   if (multiple(ISWEEP, TSTSWP) && NHOLEF == LOOPZ && !INIFLD) {
     if (multiple(ISTEP, NPRMNT))
       monitor_line("(1X,'TIME STEP =',I5,5X,'SWEEP =',I5)", {ISTEP, ISWEEP});
@@ -726,7 +727,7 @@ void solution_start() {
   TIM = TFIRST;
   ISTEP = FSTEP - 1;
   loop.kept_lsweep = LSWEEP;
-  loop.kept_lithyd = LITHYD;
+  kept_lithyd = LITHYD;
 }
 
 }  // namespace

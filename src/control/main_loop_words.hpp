@@ -27,6 +27,10 @@ inline int32_t ISWSTP = 0;
 inline float DTL = 0.0f;
 inline float RECDT = 0.0f;
 
+// The main loop's copy of LITHYD, put back at the start of each slab; the monitor's Endjob sets it
+// to end a parabolic run's iterations.
+inline int32_t kept_lithyd = 0;
+
 // ---- Passes -------------------------------------------------------------------------------------
 // Passes per sweep: the number of the last solved variable (1 when none is solved).
 inline int32_t LASPHI = 1;

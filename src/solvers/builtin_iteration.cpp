@@ -31,7 +31,7 @@
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
 #include "util/slab/value_checks.hpp"
-#include "window/console/line_printer_graph.hpp"
+#include "window/printout/line_printer_graphs.hpp"
 
 namespace braxo {
 

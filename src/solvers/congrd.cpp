@@ -25,7 +25,7 @@
 #include "util/misc/comparisons.hpp"
 #include "util/scoped_word.hpp"
 #include "util/slab/value_checks.hpp"
-#include "window/console/line_printer_graph.hpp"
+#include "window/printout/line_printer_graphs.hpp"
 
 namespace braxo {
 

@@ -21,7 +21,7 @@
 #include "util/messages/messages.hpp"
 #include "util/scoped_word.hpp"
 #include "util/slab/value_checks.hpp"
-#include "window/console/line_printer_graph.hpp"
+#include "window/printout/line_printer_graphs.hpp"
 
 namespace braxo {
 

@@ -29,6 +29,7 @@ class Dispatcher : public ::testing::Test {
     testing_support::reset_global_state();
     not_built_calls.clear();
     not_built_record_only = true;
+    monitor_record_only = true;
     gxmoni_calls = 0;
     USETLX = true;
     talpex_entry = [] { not_built_calls.push_back("TALPEX " + std::to_string(IGR) + "," +

@@ -132,7 +132,9 @@ std::string ReferenceLine::text() const {
 
 SettingsFiles default_settings() {
   SettingsFiles s;
-  s.prefix = {{"CONFIG", "config"}, {"BRXCON", "*brxcon"}, {"COLDAT", "coldat"}};
+  // VDUNAM: the screen device of the run-time monitor, so that its start asks nobody.
+  s.prefix = {{"CONFIG", "config"}, {"BRXCON", "*brxcon"}, {"COLDAT", "coldat"},
+              {"VDUNAM", "SVGA-MSE"}};
   s.config = {{"BRXPRE", "./"}, {"DELIM", ";"}, {"LENREC", "100"}};
   s.references.assign(std::begin(kReferences), std::end(kReferences));
   s.alternatives.assign(std::begin(kAlternatives), std::end(kAlternatives));

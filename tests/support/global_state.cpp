@@ -98,6 +98,8 @@
 #include "window/dialogs/list_dialogs.hpp"
 #include "window/graphics/graphics_interface.hpp"
 #include "window/graphics/plot_drivers.hpp"
+#include "window/monitor/monitor_picture.hpp"
+#include "window/monitor/monitor_state.hpp"
 #include "window/monitor/run_time_monitor.hpp"
 #include "window/printout/field_print.hpp"
 
@@ -397,6 +399,11 @@ void reset_solution_cycle_state() {
   clear(gradient_field_numbers);
   wall_function_step_switch = false;
   gxmoni_calls = 0;
+  monitor_record_only = false;
+  monitor = MonitorState{};
+  monitor_counters = CounterState{};
+  monitor_clock = ClockState{};
+  MONPOL = 0;
   not_built_calls.clear();
   not_built_record_only = false;
   for (Logical* flag : {&ENUFIT, &ENUFSW, &LVLWHF, &LSRWHF, &SOLTLS, &first_of_pair,

@@ -24,6 +24,38 @@
 
 namespace braxo::testing_support {
 
+// A stored variable of a laid-out run: its number, name, the location before slab 1 of its
+// whole-field store, and whether it is solved.
+struct SlabVariable {
+  int32_t n;
+  const char* name;
+  int32_t whole_field;
+  bool solved;
+};
+// Lays out the stored variables, in the order given: their whole-field stores (slab k at
+// whole_field + (k-1)*NFM) and their current-slab pointers at slab IZ. The index tables lie at
+// L0IST, L0ST, L0ISL and L0SL.
+inline void lay_out_variables(std::initializer_list<SlabVariable> variables) {
+  std::fill(&F[L0IST + 1], &F[L0SL + MAX_NPHI + 1], 0.0f);
+  std::fill(std::begin(M0F), std::end(M0F), 0);
+  NSTO = static_cast<int32_t>(variables.size());
+  int32_t k = 0;
+  int32_t solved = 0;
+  for (const SlabVariable& v : variables) {
+    ++k;
+    NAME[v.n] = v.name;
+    F[L0IST + v.n] = static_cast<float>(k);
+    F[L0ST + k] = static_cast<float>(v.n);
+    set_word_int(L0ST + NSTO + k, v.whole_field);
+    M0F[v.n] = v.whole_field + (IZ - 1) * NFM;
+    if (v.solved) {
+      ++solved;
+      F[L0ISL + v.n] = static_cast<float>(solved);
+      F[L0SL + solved] = static_cast<float>(v.n);
+    }
+  }
+}
+
 class SlabRun : public ::testing::Test {
  protected:
   static constexpr int32_t kNx = 4;
@@ -89,34 +121,8 @@ class SlabRun : public ::testing::Test {
     return F[l] == kSentinel && F[l + kNxny + 1] == kSentinel;
   }
 
-  struct Variable {
-    int32_t n;
-    const char* name;
-    int32_t whole_field;  // location before slab 1 of the variable's store
-    bool solved;
-  };
-  // Lays out the stored variables, in the order given: their whole-field stores (slab k at
-  // whole_field + (k-1)*NFM) and their current-slab pointers at slab IZ.
-  static void lay_out(std::initializer_list<Variable> variables) {
-    std::fill(&F[L0IST + 1], &F[L0SL + MAX_NPHI + 1], 0.0f);
-    std::fill(std::begin(M0F), std::end(M0F), 0);
-    NSTO = static_cast<int32_t>(variables.size());
-    int32_t k = 0;
-    int32_t solved = 0;
-    for (const Variable& v : variables) {
-      ++k;
-      NAME[v.n] = v.name;
-      F[L0IST + v.n] = static_cast<float>(k);
-      F[L0ST + k] = static_cast<float>(v.n);
-      set_word_int(L0ST + NSTO + k, v.whole_field);
-      M0F[v.n] = v.whole_field + (IZ - 1) * NFM;
-      if (v.solved) {
-        ++solved;
-        F[L0ISL + v.n] = static_cast<float>(solved);
-        F[L0SL + solved] = static_cast<float>(v.n);
-      }
-    }
-  }
+  using Variable = SlabVariable;
+  static void lay_out(std::initializer_list<Variable> variables) { lay_out_variables(variables); }
 
   // Cell flag words of the whole field (three slabs), the current slab at L0FACZ.
   static constexpr int32_t kFlags = 15000;

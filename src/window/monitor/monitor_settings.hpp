@@ -1,8 +1,5 @@
-// Settings of the run-time monitor that the steering menu changes: the plot shown on the screen
-// and the variable that a contour plot shows.
-//
-// Stand-in: only the words are declared here; the monitor that reads them comes with the
-// run-time monitor.
+// Settings that the steering menu changes: the plot patch chosen for the patch plots
+// (SETPLT with a negative task reads it) and the variable that a contour plot shows.
 #pragma once
 
 #include "util/word_types.hpp"

@@ -1,0 +1,58 @@
+// The solver with the monitor on: the same fields as without it, its picture and monicurr in the
+// case directory, and no wait in a batch run.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/brxdat_writer.hpp"
+#include "support/case_directory.hpp"
+#include "support/run_solver.hpp"
+#include "window/display/pillow.hpp"
+
+namespace braxo {
+namespace {
+
+using testing_support::BrxdatFile;
+using testing_support::BrxdatRun;
+using testing_support::CaseDirectory;
+using testing_support::SolverRun;
+
+// A small run of 20 sweeps whose P1 and U1 are table variables of the monitor.
+void write_case(CaseDirectory& dir, int tstswp) {
+  BrxdatFile file;
+  BrxdatRun& run = file.add_run().title("monitor run").set("SAVE", true).set("TSTSWP", tstswp);
+  run.set("NX", 4).set("NY", 3).set("NZ", 2).set("XULAST", 1.0).set("YVLAST", 1.0);
+  run.set("LSWEEP", 20);
+  run.variable(1, "P1").set("ISLN", 6).set("ITERMS", 3 * 5 * 7 * 11).set("FIINIT", 2.5);
+  run.variable(1, "P1").set("IPRN", 11 * 13);
+  run.variable(3, "U1").set("ISLN", 6).set("FIINIT", 0.125).set("IPRN", 11 * 13);
+  run.variable(5, "V1").set("ISLN", 2).set("FIINIT", -3.0);
+  run.variable(7, "W1").set("ISLN", 2).set("FIINIT", 7.0);
+  dir.write_brxdat(file);
+}
+
+TEST(MonitorRun, MonitorNeverChangesTheSolutionAndLeavesItsPicture) {
+  CaseDirectory off(CaseDirectory::installation_settings);
+  write_case(off, 1);
+  const SolverRun plain = testing_support::run_solver(off, 60);
+  ASSERT_EQ(plain.exit_status, 0) << plain.out << plain.err;
+  EXPECT_FALSE(off.has_file("gxmoni.gif"));
+
+  CaseDirectory on(CaseDirectory::installation_settings);
+  write_case(on, 10001);
+  const SolverRun watched = testing_support::run_solver(on, 60);
+  ASSERT_EQ(watched.exit_status, 0) << watched.out << watched.err;
+  EXPECT_FALSE(watched.timed_out);
+  ASSERT_TRUE(on.has_file("gxmoni.gif"));
+  ASSERT_TRUE(on.has_file("monicurr"));
+  EXPECT_EQ(on.read_lines("monicurr").front(), "  Start of monitor location");
+  const std::string dump = on.settings().dump_file();
+  EXPECT_EQ(on.read_file(dump), off.read_file(dump));
+  const testing_support::PillowImage image =
+      testing_support::decode_with_pillow(on.path("gxmoni.gif"));
+  ASSERT_TRUE(image.ok);
+  EXPECT_EQ(image.format, "GIF");
+}
+
+}  // namespace
+}  // namespace braxo
