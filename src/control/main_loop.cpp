@@ -47,6 +47,7 @@
 #include "util/slab/tables.hpp"
 #include "window/console/graphics_state.hpp"
 #include "window/console/text_window.hpp"
+#include "window/printout/field_printout.hpp"
 #include "window/printout/print_control.hpp"
 
 namespace braxo {

@@ -6,9 +6,6 @@
 
 namespace braxo {
 
-// MODE 0 the monitor slab print, 2 the initial fields of the current slab, 3 the plane print,
-// 4 the sweep print, 5 further print.
-inline void GENOUT(int32_t /*mode*/) {}
 // Contour and profile plot settings (modes 3 and 6 from the main loop).
 inline void SETPLT(int32_t /*mode*/) {}
 
