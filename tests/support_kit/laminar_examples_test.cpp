@@ -27,11 +27,15 @@ BrxdatRun& steady_run(BrxdatFile& file, const char* title, int nx, int ny, int n
   run.set("NPRMON", 100000).set("NPRMNT", 1).set("TSTSWP", 100);
   run.set("IXMON", std::max(1, nx / 2)).set("IYMON", std::max(1, ny / 2));
   run.set("IZMON", std::max(1, nz / 2));
+  // The enthalpies of the two phases are variables 14 and 15.
+  run.set_word("IDAT", 45, 14).set_word("IDAT", 46, 15);
   return run;
 }
 
 // Pressure and the two in-plane velocities solved; the velocities relaxed by a false time step.
+// The run carries 15 variables, so that the enthalpy words name variables 14 and 15.
 void flow_variables(BrxdatRun& run, double dtfals) {
+  run.set("NPHI", 15);
   run.variable(1, "P1").set("ISLN", 6).set("LITER", 50).set("ENDIT", 1.0e-3).set("IPRN", 14);
   run.variable(3, "U1").set("ISLN", 6).set("LITER", 10).set("DTFALS", dtfals).set("IPRN", 14);
   run.variable(5, "V1").set("ISLN", 6).set("LITER", 10).set("DTFALS", dtfals).set("IPRN", 14);
@@ -70,7 +74,7 @@ BrxdatFile plane_channel() {
   flow_variables(run, 0.05);
   run.variable(3, "U1").set("FIINIT", static_cast<double>(kMean));
   run.variable(9, "R1");
-  temperature(run, 0.7, 30030);
+  temperature(run, 0.7, 15015);
   const float fixflu = run.get_real("FIXFLU");
   run.patch("INLET", "WEST", {.iyl = 20});
   run.patch("OUTLET", "EAST", {.ixf = 100, .ixl = 100, .iyl = 20});
@@ -128,7 +132,7 @@ BrxdatFile buoyant_cavity() {
   run.set("XULAST", 1.0).set("YVLAST", 1.0).set("ZWLAST", 1.0);
   run.set("LSWEEP", 3000).set("RHO1", 1.0).set("ENUL", kNu);
   flow_variables(run, 0.05);
-  temperature(run, 0.71, 30030);
+  temperature(run, 0.71, 15015);
   run.set("USEGRX", true).set("NAMTLX", "NONE");
   run.set("BUOYB", -1.0).set("BUOYE", 0.0).set("DVO1DT", 1.0);
   run.patch("BUOY", "PHASEM", {.ixl = 40, .iyl = 40});
