@@ -14,6 +14,7 @@
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "util/access/storage_access.hpp"
+#include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
 #include "util/slab/slab_primitives.hpp"
 #include "window/printout/field_print.hpp"
@@ -51,6 +52,7 @@ float column_value(int32_t n, int32_t l0, int32_t iy) {
 // variable that is not blanked by material, of no porosity.
 bool blocked(int32_t n, int32_t iy, bool mark, const BlankingStores& s) {
   if (mark) {
+    if (s.material == 0) return false;
     const float threshold = SOLPRP;
     auto solid = [&](int64_t offset) { return F[s.material + offset] >= threshold; };
     if (solid(iy)) return true;
@@ -72,8 +74,9 @@ void page(int32_t first, int32_t last) {
   print_record(print_values::trimmed(columns));
   CHKF1(first == 1 ? 4 : 6, "GENOUT");
   BlankingStores stores;
-  if (IPRPS > 0) stores.material = L0F(IPRPS);
-  if (VPOR > 0) stores.porosity = L0F(VPOR);
+  // A material or porosity word that names no stored field blanks nothing.
+  if (IPRPS > 0 && LSTORD(IPRPS)) stores.material = L0F(IPRPS);
+  if (VPOR > 0 && LSTORD(VPOR)) stores.porosity = L0F(VPOR);
   saved_solid_threshold = SOLPRP;
 
   const int32_t step = std::max(NYPRIN, 1);

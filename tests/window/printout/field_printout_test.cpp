@@ -5,11 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "assembly/assembly_words.hpp"
 #include "assembly/transfer_rates.hpp"
 #include "control/dispatcher.hpp"
 #include "control/run_switches.hpp"
@@ -218,6 +217,46 @@ TEST_F(FieldPrintout, NoListedVariablePrintsOnlyTheHeading) {
   GENOUT(3);
   EXPECT_EQ(printed(), join(heading(), {" "}));
   EXPECT_EQ(MPR, 0);
+}
+
+TEST_F(FieldPrintout, ParabolicPrintHasTheSlabWidthsAndEndsWithTheSlabWiseResidualSums) {
+  lay({{1, "P1", store(1), true}, {16, "C1", store(2), true}});
+  PARAB = true;
+  IPRN[1] = IPRN[16] = 10;  // field print and slab-wise sum
+  F[L0STRS + 1] = 0.5f;
+  F[L0STRS + 2] = 0.25f;
+  ZZW = 0.75f;
+  DZ = 0.25f;
+  XULAST = 2.0f;
+  YVLAST = 1.0f;
+  GENOUT(2);
+  const std::vector<std::string> lines = printed();
+  ASSERT_GE(lines.size(), 10u);
+  const std::vector<std::string> head(lines.begin(), lines.begin() + 8);
+  std::vector<std::string> stars = heading();
+  stars.pop_back();  // the slab widths come before the heading's blank line
+  EXPECT_EQ(head, join(stars, {"  HIGH ZW= 7.500000E-01   LOW ZW= 5.000000E-01", " HIGH-LOW= 2.500000E-01",
+                        "  X WIDTH= 2.000000E+00  Y WIDTH= 1.000000E+00", " ",
+                        " Flow field at IZSTEP=   2, ITHYD=   1"}));
+  const std::vector<std::string> tail(lines.end() - 2, lines.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{
+                      " SLAB-WISE SUM OF ABS(VOL.FLOW RESIDUALS)=  5.000E-01",
+                      " SLAB-WISE SUM OF ABS(RESIDUALS) OF C1   =  2.500E-01"}));
+}
+
+TEST_F(FieldPrintout, PlanePrintOfTheListedFieldsWithTheirHeadings) {
+  IZ = 1;  // the slab pointers are back at slab 1 after a sweep
+  lay({{1, "P1", store(1), true}, {16, "C1", store(2), true}});
+  IPRN[16] = 2;
+  const float solprp = SOLPRP;
+  GENOUT(3);
+  const std::vector<std::string> lines = printed();
+  ASSERT_GE(lines.size(), 7u);
+  EXPECT_EQ(lines[4], " Flow field at ITHYD=   1, ISWEEP=     5, ISTEP=   1");
+  EXPECT_EQ(lines[5], " XZPR    =       1");
+  EXPECT_TRUE(has_line(lines, " Field Values of C1"));
+  EXPECT_FALSE(has_line(lines, " Field Values of P1"));
+  EXPECT_EQ(SOLPRP, solprp);
 }
 
 // ---- Single-column pages ---------------------------------------------------------------------
