@@ -6,7 +6,7 @@ SANBUILD  := build/sanitize
 RUNDIR    := build/run
 CASE      ?= default
 
-.PHONY: all build run test check-sanitize bench clean
+.PHONY: all build check-case run test check-sanitize bench clean
 
 all: build
 
@@ -18,7 +18,10 @@ build: $(BUILD)/build.ninja
 
 # The case is copied out of the source tree so that its output files land in build/run/<case>;
 # the solver finds the installation's settings files beside it (build/release/share/braxo).
-run: build
+check-case:
+	@test -f examples/$(CASE)/brxdat || { echo "No example case named '$(CASE)' (examples/$(CASE)/brxdat is missing)."; exit 1; }
+
+run: check-case build
 	rm -rf $(RUNDIR)/$(CASE) && mkdir -p $(RUNDIR) && cp -r examples/$(CASE) $(RUNDIR)/$(CASE)
 	@cd $(RUNDIR)/$(CASE) && $(CURDIR)/$(BUILD)/bin/braxo; status=$$?; \
 	  echo "The results of case $(CASE) are in $(CURDIR)/$(RUNDIR)/$(CASE) (result: the printed output)."; \

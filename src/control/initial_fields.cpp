@@ -45,7 +45,7 @@
 #include "util/messages/messages.hpp"
 #include "util/slab/slab_combinations.hpp"
 #include "util/slab/slab_primitives.hpp"
-#include "window/printout/print_control.hpp"
+#include "window/printout/field_printout.hpp"
 
 namespace braxo {
 

@@ -47,8 +47,8 @@
 #include "util/slab/tables.hpp"
 #include "window/console/graphics_state.hpp"
 #include "window/console/text_window.hpp"
+#include "window/printout/field_printout.hpp"
 #include "window/printout/patch_plots.hpp"
-#include "window/printout/print_control.hpp"
 
 namespace braxo {
 namespace {

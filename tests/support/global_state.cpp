@@ -5,6 +5,7 @@
 #include "apps/fan_curves.hpp"
 #include "assembly/assembly_words.hpp"
 #include "assembly/flux_state.hpp"
+#include "assembly/transfer_rates.hpp"
 #include "assembly/slab_step.hpp"
 #include "assembly/grid_directions.hpp"
 #include "assembly/cell_gradients.hpp"
@@ -102,6 +103,7 @@
 #include "window/monitor/monitor_state.hpp"
 #include "window/monitor/run_time_monitor.hpp"
 #include "window/printout/field_print.hpp"
+#include "window/printout/field_printout.hpp"
 
 namespace braxo::testing_support {
 
@@ -185,6 +187,8 @@ void reset_global_state() {
   clear(MPHIPR); clear(NAMEPR); clear(L0PR);
   print_mark_flag = false;
   saved_solid_threshold = 0.0f;
+  printout_memory = {};
+  clear(interphase_transfer_rate);
   hilovr_highest = -1.0E20f;
   hilovr_lowest = 1.0E20f;
   clear(fan_curves);

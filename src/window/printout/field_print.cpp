@@ -1,15 +1,56 @@
-// Stand-in for the print datum of the field print-out control until that control is built: every
-// variable is marked by material with the solid threshold SOLPRP unchanged, which is kept in the
-// saved copy as the control does.
+// PRDATM: which cells of a printed field are blanked because they lie in solid, porous or empty
+// material, and from which material number on.
 #include "window/printout/field_print.hpp"
 
+#include <initializer_list>
+
+#include "control/run_state.hpp"
+#include "control/run_switches.hpp"
+#include "rundata/blocks.hpp"
 #include "rundata/input/materials_table.hpp"
 
 namespace braxo {
+namespace {
 
-void PRDATM(int32_t /*n*/) {
-  print_mark_flag = true;
+bool named(int32_t n, std::initializer_list<const char*> names) {
+  for (const char* s : names) {
+    if (NAME[n] == s) return true;
+  }
+  return false;
+}
+
+// A variable number word that names n (such words hold 0 or a property code when unset).
+bool is(int32_t word, int32_t n) { return word > 0 && word == n; }
+
+}  // namespace
+
+void PRDATM(int32_t n) {
+  float threshold = SOLPRP;
+  if (n < 9) {
+    // Pressures and velocities: blanked only while the solid-stress model does not solve in
+    // the solid.
+    print_mark_flag = !STRAIN;
+  } else if (n > MAX_NPHI || named(n, {"EMIS", "BLOK"}) || is(HPOR, n) || is(NPOR, n) ||
+             is(EPOR, n) || is(VPOR, n) || is(IPRPS, n)) {
+    print_mark_flag = false;
+  } else {
+    print_mark_flag = true;
+    if (named(n, {"T3", "TEM1", "TEM2", "SPH1", "SPH2", "KOND"}) || n == 14 || n == 15 ||
+        is(DEN1, n) || is(DEN2, n) || is(IPRL, n)) {
+      // Heat flows in solids and porous material: only empty cells are blanked.
+      threshold = PORPRP - 0.1f;
+    } else if (named(n, {"TMP1"})) {
+      threshold = VACPRP - 0.1f;
+    } else if (STRAIN) {
+      threshold = PORPRP - 0.1f;
+      if (named(n, {"IMB1", "PCOR"}) || NAME[n].view().substr(0, 3) == "EPS" ||
+          NAME[n].view().substr(0, 3) == "STR") {
+        print_mark_flag = false;
+      }
+    }
+  }
   saved_solid_threshold = SOLPRP;
+  SOLPRP = threshold;
 }
 
 }  // namespace braxo

@@ -194,6 +194,8 @@ TEST_F(DiagnosticPrints, PlaneTablesShowBlockedCellsAsDots) {
   OUTZ(1, 1);
   const std::vector<std::string> expected = {
       " XZPR    =       1",
+      " ",
+      " Field Values of H1",
       " IX=   4  1.100E+02  2.100E+02  3.100E+02",
       " IX=   3  1.070E+02  2.070E+02  3.070E+02",
       " IX=   2  1.040E+02  .........  3.040E+02",

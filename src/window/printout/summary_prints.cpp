@@ -1,0 +1,186 @@
+// The summary sections of a printed time step: the table of residuals before solution with the
+// self-adjusting relaxation's report (NGOTO 4), and the nett sources at the patches with the
+// energy-balance check and the inter-phase transfer rates (NGOTO 5).
+#include <cmath>
+#include <string>
+
+#include "assembly/transfer_rates.hpp"
+#include "control/run_state.hpp"
+#include "control/startup_words.hpp"
+#include "models/radiation/radiation_words.hpp"
+#include "multiblock/unstructured_models.hpp"
+#include "objects/object_setup.hpp"
+#include "rundata/blocks.hpp"
+#include "rundata/input/materials_table.hpp"
+#include "rundata/layout/work_array.hpp"
+#include "rundata/patches/patch_tables.hpp"
+#include "util/access/storage_access.hpp"
+#include "util/access/variable_lookup.hpp"
+#include "util/messages/messages.hpp"
+#include "util/scoped_word.hpp"
+#include "util/slab/value_checks.hpp"
+#include "window/printout/field_printout.hpp"
+
+namespace braxo::printout {
+namespace {
+
+// DTFALS(2) holds the self-adjusting relaxation's factor; this value there means it is off.
+constexpr float SARAH_OFF = 1.0E9f;
+
+void relaxation_report() {
+  WRBLNK();
+  WRTX40("SARAH = Self-Adjusting Relxtn. algoritHm");
+  WRTX40("DTFALS values set in BRAXO by SARAH with");
+  WRNR1("relaxfac", DTFALS[2]);
+  WRBLNK();
+  auto line = [](int32_t n) { WRNR1(NAME[n].str() + " dtf", DTFALS[n]); };
+  if (CCM) {
+    for (int32_t n : ccm_velocity_variables[0]) {
+      if (n > 0 && n <= MAX_NPHI) line(n);
+    }
+  } else {
+    for (int32_t n = 3; n <= 8; ++n) {
+      if (LSOLVD(n)) line(n);
+    }
+  }
+}
+
+bool object_named(int32_t p) { return !(parent_object_name(p) == "NOTSET"); }
+
+// The nett source line of an entry of variable n at patch p.
+void source_line(int32_t n, int32_t p, float v) {
+  const std::string_view name = NAME[n].view();
+  const std::string_view patch = NAMPAT[p].view();
+  if (object_named(p)) {
+    const std::string object = parent_object_name(p).str().substr(0, 8);
+    print_formatted("(1X,'Nett source of ',A4,' at patch named: ',A8,' (',A8,') =',1PE13.6)",
+                    {name, patch, object, v});
+  } else if (ASAP || (BFC && NUMPAT >= 1 && object_named(1))) {
+    print_formatted("(1X,'Nett source of ',A4,' at patch named: ',A8,'            =',1PE13.6)",
+                    {name, patch, v});
+  } else {
+    print_formatted("(1X,'Nett source of ',A4,' at patch named: ',A8,' =',1PE13.6)",
+                    {name, patch, v});
+  }
+}
+
+// The round-off warning of the source of variable n at patch p, kept by the source assembly.
+void round_off_warning(int32_t n, int32_t p) {
+  const int32_t s = ISTOF(n);
+  if (L0SRCP <= 0 || s < 1) return;
+  const float q = F[int64_t{L0SRCP} + p + int64_t{NUMPAT} * (s - 1)];
+  if (q > 0.0f) {
+    WRTX40("!! the following source may be affected");
+    WRTX40("by round-off error. Use smaller coeff.?");
+  }
+  if (q > 1.0f) WRTX40("  the coefficient in coval was fixval  ");
+}
+
+// The source entries of variable n in list order; the walk ends at the first patch beyond the
+// ordinary patches.
+void variable_sources(int32_t n) {
+  float positive = 0.0f;
+  float negative = 0.0f;
+  bool touched = false;  // an entry of n has been printed or summed
+  const int32_t entries = std::max(I0PHCL[n], 0) / COVENT_WORDS;
+  for (int32_t e = 0; e < entries; ++e) {
+    const int64_t q = int64_t{I0PHCV[n]} + int64_t{e} * COVENT_WORDS;
+    const int32_t p = static_cast<int32_t>(std::lround(F[q + 1]));
+    IREG = p;
+    if (p > IR2) break;
+    if (p < 1 || p > NUMPAT) continue;
+    if (name_begins(NAMPAT[p], "GP12") || name_begins(NAMPAT[p], "&")) continue;
+    if (!touched) WRBLNK();
+    const float v = F[q + 4];
+    if (v == 0.0f) {
+      touched = true;
+      continue;
+    }
+    const int32_t itf = truncated_patch_number(patch_word(p, 9));
+    const int32_t itl = truncated_patch_number(patch_word(p, 10));
+    if (ISTEP < itf || ISTEP > itl) continue;
+    if ((n >= 3 && n <= 8) || n > 10) round_off_warning(n, p);
+    source_line(n, p, v);
+    touched = true;
+    if (v > 0.0f) {
+      positive += v;
+    } else {
+      negative += v;
+    }
+  }
+  WRNR2("pos. sum", positive, "neg. sum", negative);
+  if (!PARAB) WRNR1("nett sum", positive + negative);
+  if (LBT3 > 0 && LSTORD(LBT3) && !T3ONLY) {
+    if (n == LBT3) printout_memory.t3_sum = positive + negative;
+    if (n == 14 || (ITEM1 > 0 && n == ITEM1)) printout_memory.second_sum = positive + negative;
+  }
+}
+
+void energy_balance() {
+  WRBLNK();
+  WRTX40("Checking LUXOMERE energy balance");
+  const bool h1 = LSOLVD(14);
+  WRTX40(h1 ? "for T3 and H1 together" : "for T3 and TEM1 together");
+  const PrintoutMemory& m = printout_memory;
+  WRNR2("nett: T3", m.t3_sum, h1 ? "H1" : "TEM1", m.second_sum);
+  WRNR1("nett sum", m.t3_sum + m.second_sum);
+}
+
+void transfer_rates() {
+  WRBLNK();
+  interphase_transfer_rate[9] = -interphase_transfer_rate[10];
+  const int32_t first = EQUVEL ? 9 : 3;
+  for (int32_t k = 1; k <= NSOL; ++k) {
+    const int32_t n = NSLVAR(k);
+    if (n < first || (n >= 11 && n <= 13) || !LTIPT(n)) continue;
+    print_formatted("(1X,'Transfer rate of ',A4,' from bulk to interface =',1PE11.3)",
+                    {NAME[n].view(), interphase_transfer_rate[n]});
+  }
+}
+
+}  // namespace
+
+void residual_table() {
+  if (INIFLD || AUTOPS) return;
+  WRBLNK();
+  WRTX40(PARAB ? "Slab-wise residuals before solution" : "Whole-field residuals before solution");
+  if (SELREF) {
+    WRTX40("with resref values determined by BRAXO");
+    WRNR1("& resfac", RESFAC);
+  } else {
+    WRTX40("with resref values set by the user");
+  }
+  print_record("  variable   resref  (res sum)/resref  (res sum)");
+  for (int32_t k = 1; k <= NSOL; ++k) {
+    const int32_t n = NSLVAR(k);
+    if (!LOWFR(n)) continue;
+    const float r = PARAB ? STRSOF(n) : TTRSOF(n);
+    print_formatted("(5X,A4,1P2E12.3,3X,1PE12.3)", {NAME[n].view(), RESREF[n], r, r * RESREF[n]});
+  }
+  if (DTFALS[2] != SARAH_OFF) relaxation_report();
+  if (DEBUG && ALLSLB) {
+    WRBLNK();
+    WRTX40(PARAB ? "Max and min values at the current iz    "
+                 : "Max and min values & their 3D locations ");
+    for (int32_t n = 1; n <= NPHI && n <= MAX_NPHI; ++n) {
+      if (!LSTORD(n)) continue;
+      // HILOVR takes the print datum of the variable; the threshold comes back after it.
+      const ScopedWord<float> keep(SOLPRP);
+      HILOVR(n);
+    }
+  }
+}
+
+void source_summary() {
+  if (NUMPAT > 0 && !INIFLD) {
+    WRBLNK();
+    if (PARAB) WRTX40("Outflow sources not printed for PARAB=T");
+    for (int32_t n = 3; n <= NPHI && n <= MAX_NPHI; ++n) {
+      if (LSOLVD(n) || n == 9 || (n == 10 && !ONEPHS)) variable_sources(n);
+    }
+    if (LBT3 > 0 && LSTORD(LBT3) && !T3ONLY) energy_balance();
+  }
+  if (!ONEPHS) transfer_rates();
+}
+
+}  // namespace braxo::printout
