@@ -1,0 +1,252 @@
+// The statements at run time on the 3 x 4 x 5 grid of the evaluation case: stored values by
+// stage, sources (plain, linearised, fixed value) with their COVAL totals, properties, initial
+// values, the time step, MAKE stores and formula objects. Expected values are worked out here
+// from the known fields.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "control/run_state.hpp"
+#include "control/time_step_words.hpp"
+#include "formula/evaluation_case.hpp"
+#include "formula/initial_values.hpp"
+#include "formula/property_statements.hpp"
+#include "formula/slab_statements.hpp"
+#include "formula/source_statements.hpp"
+#include "formula/stored_values.hpp"
+#include "rundata/blocks.hpp"
+#include "rundata/layout/layout_tables.hpp"
+#include "util/patch/patch_access.hpp"
+
+namespace braxo::testing_support {
+namespace {
+
+class RunTimeStatementsTest : public EvaluationCase {
+ protected:
+  static bool in_mid(int ix, int iy, int iz) {
+    return ix >= 2 && ix <= 3 && iy >= 2 && iy <= 3 && iz >= 2 && iz <= 4;
+  }
+  // H1 := h everywhere again.
+  static void fresh_h1() {
+    for (int iz = 1; iz <= NZ; ++iz)
+      for (int ix = 1; ix <= NX; ++ix)
+        for (int iy = 1; iy <= NY; ++iy) cell(kH1, ix, iy, iz) = h(ix, iy, iz);
+  }
+  static float& slab_word(int32_t store, int ix, int iy) { return F[store + (ix - 1) * NY + iy]; }
+
+  // The run with a CELL patch SRC over MID's cells and its COVAL for H1, and a CELL patch NOCOV
+  // without one.
+  static BrxdatRun source_run() {
+    BrxdatRun run = evaluation_run();
+    run.patch("SRC", "CELL", {.ixf = 2, .ixl = 3, .iyf = 2, .iyl = 3, .izf = 2, .izl = 4});
+    run.patch("NOCOV", "CELL", {.ixf = 1, .ixl = 1, .iyf = 1, .iyl = 1, .izf = 1, .izl = 5});
+    run.coval("SRC", "H1", 0.0f, 0.0f);
+    return run;
+  }
+};
+
+TEST_F(RunTimeStatementsTest, StageWordsSelectTheStagesAndTheirSlabs) {
+  compile_statements(evaluation_run(), {{"STORED", "H1!MID", "=7!ZSLSTR!SWPFIN"},
+                                        {"STORED", "U1!MID", "=8!ZSLFIN!TSTFIN"},
+                                        {"STORED", "W1!MID", "=9"}});
+  EXPECT_EQ(header_word(header(0), HW_FORM), 15);
+  EXPECT_EQ(header_word(header(1), HW_FORM), 22);
+  DTFALS[kH1] = DTFALS[kU1] = DTFALS[kW1] = -1.0f;
+  struct Row {
+    int stage;
+    int variable;  // 0: none acts
+    bool whole;
+  };
+  for (const Row& r : std::vector<Row>{{1, 0, false}, {2, 0, false}, {3, kH1, false},
+                                       {6, kU1, false}, {7, kH1, true}, {8, kU1, true}}) {
+    for (int iz = 1; iz <= NZ; ++iz)
+      for (int ix = 1; ix <= NX; ++ix)
+        for (int iy = 1; iy <= NY; ++iy) {
+          cell(kH1, ix, iy, iz) = h(ix, iy, iz);
+          cell(kU1, ix, iy, iz) = u(ix, iy, iz);
+          cell(kW1, ix, iy, iz) = w(ix, iy, iz);
+        }
+    STORFO(r.stage);
+    EXPECT_EQ(IZSTEP, 3) << r.stage;
+    EXPECT_EQ(IXF, 1) << r.stage;
+    for (int iz = 1; iz <= NZ; ++iz)
+      for (int ix = 1; ix <= NX; ++ix)
+        for (int iy = 1; iy <= NY; ++iy) {
+          const bool set = in_mid(ix, iy, iz) && (r.whole || iz == 3);
+          EXPECT_EQ(cell(kH1, ix, iy, iz), r.variable == kH1 && set ? 7.0f : h(ix, iy, iz))
+              << "stage " << r.stage << " at " << ix << iy << iz;
+          EXPECT_EQ(cell(kU1, ix, iy, iz), r.variable == kU1 && set ? 8.0f : u(ix, iy, iz))
+              << "stage " << r.stage << " at " << ix << iy << iz;
+          EXPECT_EQ(cell(kW1, ix, iy, iz), w(ix, iy, iz)) << "no stage, never";
+        }
+  }
+}
+
+TEST_F(RunTimeStatementsTest, NegativeDtfalsRelaxesOnlyTheSelectedCells) {
+  compile_statements(evaluation_run(), {{"STORED", "H1!MID", "=20!SWPFIN!IF(U1.GT.7.7)"}});
+  for (float dtfals : {-1.0f, -0.25f, 0.0f, 1.0e9f}) {
+    fresh_h1();
+    // Leftovers of other work in the staging slab must not reach the field.
+    std::fill(&F[KDSTAG + 1], &F[KDSTAG + NXNY + 1], -555.0f);
+    DTFALS[kH1] = dtfals;
+    STORFO(7);
+    const float r = dtfals < 0.0f ? -dtfals : 0.0f;
+    for (int iz = 1; iz <= NZ; ++iz)
+      for (int ix = 1; ix <= NX; ++ix)
+        for (int iy = 1; iy <= NY; ++iy) {
+          const float old = h(ix, iy, iz);
+          const bool on = in_mid(ix, iy, iz) && u(ix, iy, iz) > 7.7f;
+          const float want = on ? old + r * (20.0f - old) : old;
+          EXPECT_FLOAT_EQ(cell(kH1, ix, iy, iz), want)
+              << "DTFALS " << dtfals << " at " << ix << iy << iz;
+        }
+  }
+}
+
+TEST_F(RunTimeStatementsTest, ResidualStageOnlyForItsVariableMakeCounterAndSweepLimit) {
+  BrxdatRun run = evaluation_run();
+  compile_statements(run, {{"MAKE", "CNT", "=0"},
+                           {"STORED", "H1!MID", "=RESI(H1)*0+3!RESIDU"},
+                           {"STORED", "CNT", "=CNT+1!SWPSTR"},
+                           {"STORED", "LSWEEP", "=5!SWPFIN"}});
+  EXPECT_EQ(makefo_calls, 1);
+  EXPECT_EQ(IZ, 0) << "MAKEFO leaves IZ at 0";
+  DTFALS[kH1] = -1.0f;
+  fresh_h1();
+  MPHI = kU1;
+  STORFO(9);
+  EXPECT_EQ(cell(kH1, 2, 2, 3), h(2, 2, 3)) << "another variable's residuals";
+  MPHI = kH1;
+  STORFO(9);
+  for (int iz = 1; iz <= NZ; ++iz)
+    EXPECT_EQ(cell(kH1, 2, 2, iz), iz == 3 ? 3.0f : h(2, 2, iz)) << "slab-wise solved: slab 3";
+
+  const int32_t count = -MKLOC[1];
+  ASSERT_GT(count, 0);
+  for (int sweep = 1; sweep <= 4; ++sweep) STORFO(2);
+  EXPECT_EQ(F[count], 4.0f) << "one count a sweep, whatever NZ";
+  LSWEEP = 100;
+  STORFO(7);
+  EXPECT_EQ(LSWEEP, 5);
+}
+
+TEST_F(RunTimeStatementsTest, SourcesEnterAsValueAndCoefficient) {
+  compile_statements(source_run(), {{"SOURCE", "H1!SRC", "=2*U1"},
+                                    {"SOURCE", "H1!SRC", "=5*(10-H1)!LINE"},
+                                    {"SOURCE", "W1!SRC", "=7!FIXV"}});
+  ASSERT_GT(KAP, 0);
+  ASSERT_GT(KSU, 0);
+  EXPECT_EQ(header_word(header(1), HW_FORM), 3);
+  EXPECT_EQ(header_word(header(2), HW_FORM), 2);
+  const int64_t q = coval_entry(IRPAT("SRC"), kH1);
+  ASSERT_GT(q, 0);
+  F[q + 4] = 100.0f;  // a total of an earlier sweep
+  float totals = 0.0f;
+  for (int iz : {2, 3}) {
+    at_slab(iz);
+    std::fill(&F[KAP + 1], &F[KAP + NXNY + 1], 0.5f);
+    std::fill(&F[KSU + 1], &F[KSU + NXNY + 1], 0.25f);
+    SORCFO(kH1);
+    for (int ix = 1; ix <= NX; ++ix)
+      for (int iy = 1; iy <= NY; ++iy) {
+        const bool on = in_mid(ix, iy, iz);
+        const float hv = h(ix, iy, iz);
+        // The linearised source 5(10 - H1) has the coefficient 5 for any perturbation.
+        const float su = on ? 0.25f + 2.0f * u(ix, iy, iz) + 5.0f * (10.0f - hv) : 0.25f;
+        EXPECT_NEAR(slab_word(KSU, ix, iy), su, 1e-4f) << ix << iy << iz;
+        EXPECT_NEAR(slab_word(KAP, ix, iy), on ? 5.5f : 0.5f, 1e-4f) << ix << iy << iz;
+        EXPECT_EQ(cell(kH1, ix, iy, iz), hv) << "the perturbed field is put back";
+        if (on) totals += 2.0f * u(ix, iy, iz) + 5.0f * (10.0f - hv);
+      }
+    EXPECT_NEAR(F[q + 4], totals, 1e-3f) << "both statements, from the patch's first slab";
+  }
+  // A slab outside the patch adds nothing; the patch's first slab starts the next sweep afresh.
+  at_slab(5);
+  SORCFO(kH1);
+  EXPECT_NEAR(F[q + 4], totals, 1e-3f);
+
+  // Fixed value: AP += 1E16, SU replaced by 1E16 (7 - W1); the velocity store gets the coefficient.
+  at_slab(3);
+  ASSERT_GT(KD6, 0);
+  std::fill(&F[KAP + 1], &F[KAP + NXNY + 1], 2.0f);
+  std::fill(&F[KSU + 1], &F[KSU + NXNY + 1], 3.0f);
+  std::fill(&F[KD6 + 1], &F[KD6 + NXNY + 1], 0.0f);
+  SORCFO(kW1);
+  for (int ix = 1; ix <= NX; ++ix)
+    for (int iy = 1; iy <= NY; ++iy) {
+      const bool on = in_mid(ix, iy, 3);
+      EXPECT_EQ(slab_word(KAP, ix, iy), on ? 2.0f + 1.0e16f : 2.0f);
+      EXPECT_FLOAT_EQ(slab_word(KSU, ix, iy), on ? (7.0f - w(ix, iy, 3)) * 1.0e16f : 3.0f);
+      EXPECT_EQ(slab_word(KD6, ix, iy), on ? 1.0e16f : 0.0f);
+    }
+}
+
+TEST_F(RunTimeStatementsTest, SourcePatchWithoutCovalStopsNamingThePatch) {
+  compile_statements(source_run(), {{"SOURCE", "H1!NOCOV", "=1"}});
+  reopen_output();
+  expect_error_stop([] { SORCFO(kH1); });
+  const std::vector<std::string> lines = result_lines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), " NOCOV    PATCH command not found"), lines.end());
+}
+
+TEST_F(RunTimeStatementsTest, PropertiesInitialValuesAndTimeStep) {
+  compile_statements(evaluation_run(), {{"PROPERTY", "RHO1!MID", "=2*U1"},
+                                        {"INITIAL", "H1!MID", "=2*U1+3*V1!IF(U1.GT.7.7)"},
+                                        {"INITIAL", "H1!LATER", "=-1"},
+                                        {"INITIAL", "H1!MID", "=4"},
+                                        {"TGRID", "DT", "=0.1*ISTEP"}});
+  // RHO1 of the high slab writes only KRHO1H.
+  const int32_t current = target_slab(-1.0f);
+  const int32_t high = current + NXNY + 10;
+  std::fill(&F[high + 1], &F[high + NXNY + 1], -1.0f);
+  const ScopedWord<int32_t> rho(KRHO1, current), rho_high(KRHO1H, high);
+  PROPFO(1, false);
+  for (int ix = 1; ix <= NX; ++ix)
+    for (int iy = 1; iy <= NY; ++iy) {
+      EXPECT_EQ(slab_word(current, ix, iy), -1.0f);
+      EXPECT_EQ(slab_word(high, ix, iy), in_mid(ix, iy, 3) ? 2.0f * u(ix, iy, 3) : -1.0f);
+    }
+
+  // Statements for H1 in list order: the IF selects, LATER does not act in step 1, the last wins.
+  fresh_h1();
+  INITFO(kH1);
+  for (int ix = 1; ix <= NX; ++ix)
+    for (int iy = 1; iy <= NY; ++iy)
+      EXPECT_EQ(cell(kH1, ix, iy, 3), in_mid(ix, iy, 3) ? 4.0f : h(ix, iy, 3));
+  fresh_h1();
+  ISTEP = 3;
+  INITFO(kH1);
+  EXPECT_EQ(cell(kH1, 1, 1, 3), -1.0f);
+  EXPECT_EQ(cell(kH1, 2, 2, 3), 4.0f);
+  INITFO(kU1);
+  EXPECT_EQ(cell(kU1, 2, 2, 3), u(2, 2, 3)) << "another variable's statements";
+
+  // DT = 0.1 ISTEP over steps 1..5 from TIM 0 ends at 1.5.
+  TIM = 0.0f;
+  for (ISTEP = 1; ISTEP <= 5; ++ISTEP) {
+    TGRIFO();
+    TIM += DT;
+  }
+  EXPECT_FLOAT_EQ(TIM, 1.5f);
+}
+
+TEST_F(RunTimeStatementsTest, ObjectsAreMarkedFromAClearedFieldAtSlabOne) {
+  compile_statements(evaluation_run(), {{"ZABOB", "OB!MID", "=ALL"},
+                                        {"INITIAL", "H1", "=6!ZABOB_1"}});
+  ASSERT_GT(ZOBMSK, 0);
+  ASSERT_TRUE(ZOBINI);
+  for (int64_t k = 1; k <= NXNY * NZ; ++k) set_word_int(ZOBMSK + k, -1);
+  for (IZ = 1; IZ <= NZ; ++IZ) SZABOB(1);
+  int marked = 0;
+  for (int iz = 1; iz <= NZ; ++iz)
+    for (int ix = 1; ix <= NX; ++ix)
+      for (int iy = 1; iy <= NY; ++iy) {
+        const int32_t word = word_int(ZOBMSK + (iz - 1) * NXNY + (ix - 1) * NY + iy);
+        EXPECT_EQ(word != 0, in_mid(ix, iy, iz)) << ix << iy << iz;
+        marked += word != 0;
+      }
+  EXPECT_EQ(marked, 12);
+}
+
+}  // namespace
+}  // namespace braxo::testing_support
