@@ -12,6 +12,7 @@
 #include "formula/statement_targets.hpp"
 #include "formula/statement_words.hpp"
 #include "rundata/blocks.hpp"
+#include "util/scoped_word.hpp"
 
 namespace braxo {
 namespace {
@@ -29,6 +30,7 @@ void grid_statements(const GridKind& g) {
   const bool trace = zabquel_debug.DEBUG || FLAG;
   const bool detail = zabquel_debug.DEBUG && zabquel_debug.*(g.debug);
   if (trace) BANNER(1, g.trace, 0);
+  const ScopedWord<int32_t> keep_location(SCLLOC);
   int32_t h = L0FRST;
   for (int32_t k = 1; k <= NFORMS && h != 0; ++k, h = header_word(h, HW_NEXT)) {
     if (header_word(h, HW_KIND) != g.kind) continue;

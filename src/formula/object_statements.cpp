@@ -62,6 +62,7 @@ void SZABOB(int32_t mode) {
   const int32_t current = IZSTEP;
   const ScopedWord<int32_t> slab(IZSTEP, IZ);
   const ScopedWord<bool> slab_mode(ZWHOLE, false);
+  const ScopedWord<int32_t> keep_location(SCLLOC, 0);
   bool first = true;
   int32_t h = L0FRST;
   for (int32_t k = 1; k <= NFORMS && h != 0; ++k, h = header_word(h, HW_NEXT)) {
@@ -108,6 +109,8 @@ void MAKEFO() {
   if (trace) BANNER(1, "makefo", 0);
   const ScopedWord<bool> slab_mode(ZWHOLE, false);
   const ScopedWord<int32_t> slab(IZSTEP, 1);
+  // The scalar location belongs to the statement: later assignments by name must not find it.
+  const ScopedWord<int32_t> keep_location(SCLLOC, 0);
   int32_t h = L0FRST;
   for (int32_t k = 1; k <= NFORMS && h != 0; ++k, h = header_word(h, HW_NEXT)) {
     if (header_word(h, HW_KIND) != KIND_MAKE) continue;

@@ -58,13 +58,6 @@ int32_t stage_variable(int32_t code) { return code == 12 ? INDVAR : MPHI; }
 
 // A field target holds every slab in F at the stride NFM: a variable while the dependent
 // variables' slabs are all in core. A MAKE block holds one slab; a scalar needs no slab.
-// A scalar target takes one value per slab only from a formula that reads slabs (a maximum, a
-// minimum, a sum): a formula of scalars alone is evaluated once, so that "=N+1" counts calls.
-bool holds_every_slab(const StatementTarget& t, int32_t h) {
-  if (t.variable > 0) return INCORM && !PARAB;
-  return t.field == 0 && reads_slabs(h);
-}
-
 // Some operand of the formula or of its IF part reads a value that changes from slab to slab.
 bool reads_slabs(int32_t h) {
   const auto any = [](int32_t p, int32_t n, int32_t size, int32_t name_word) {
@@ -80,6 +73,13 @@ bool reads_slabs(int32_t h) {
   };
   return any(header_word(h, HW_RECORDS), header_word(h, HW_OPERANDS), EXPRESSION_RECORD_WORDS, 6) ||
          any(header_word(h, HW_IF_RECORDS), header_word(h, HW_IF_OPERANDS), CONDITION_RECORD_WORDS, 7);
+}
+
+// A scalar target takes one value per slab only from a formula that reads slabs (a maximum, a
+// minimum, a sum): a formula of scalars alone is evaluated once, so that "=N+1" counts calls.
+bool holds_every_slab(const StatementTarget& t, int32_t h) {
+  if (t.variable > 0) return INCORM && !PARAB;
+  return t.field == 0 && reads_slabs(h);
 }
 
 // One statement for slab IZSTEP, whose variable slab lies ZSLOFF words from the current one.
@@ -177,6 +177,7 @@ void STORFO(int32_t stage) {
   if (trace) BANNER(1, "storfo", 0);
 
   const ScopedWord<bool> keep_whole(ZWHOLE, whole);
+  const ScopedWord<int32_t> keep_location(SCLLOC);
   bool heading = false;
   int32_t h = L0FRST;
   for (int32_t k = 1; k <= NFORMS && h != 0; ++k, h = header_word(h, HW_NEXT)) {

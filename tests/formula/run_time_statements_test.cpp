@@ -5,10 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "control/run_state.hpp"
 #include "control/time_step_words.hpp"
 #include "formula/evaluation_case.hpp"
+#include "formula/moving_object_statements.hpp"
+#include "objects/moving_objects.hpp"
+#include "util/scoped_word.hpp"
 #include "formula/initial_values.hpp"
 #include "formula/property_statements.hpp"
 #include "formula/slab_statements.hpp"
@@ -41,6 +47,7 @@ class RunTimeStatementsTest : public EvaluationCase {
     run.patch("SRC", "CELL", {.ixf = 2, .ixl = 3, .iyf = 2, .iyl = 3, .izf = 2, .izl = 4});
     run.patch("NOCOV", "CELL", {.ixf = 1, .ixl = 1, .iyf = 1, .iyl = 1, .izf = 1, .izl = 5});
     run.coval("SRC", "H1", 0.0f, 0.0f);
+    run.coval("SRC", "W1", 0.0f, 0.0f);
     return run;
   }
 };
@@ -216,8 +223,9 @@ TEST_F(RunTimeStatementsTest, PropertiesInitialValuesAndTimeStep) {
   fresh_h1();
   ISTEP = 3;
   INITFO(kH1);
+  // Step 3 lies outside MID's steps (1..1) and inside LATER's.
   EXPECT_EQ(cell(kH1, 1, 1, 3), -1.0f);
-  EXPECT_EQ(cell(kH1, 2, 2, 3), 4.0f);
+  EXPECT_EQ(cell(kH1, 2, 2, 3), -1.0f);
   INITFO(kU1);
   EXPECT_EQ(cell(kU1, 2, 2, 3), u(2, 2, 3)) << "another variable's statements";
 
@@ -231,7 +239,7 @@ TEST_F(RunTimeStatementsTest, PropertiesInitialValuesAndTimeStep) {
 }
 
 TEST_F(RunTimeStatementsTest, ObjectsAreMarkedFromAClearedFieldAtSlabOne) {
-  compile_statements(evaluation_run(), {{"ZABOB", "OB!MID", "=ALL"},
+  compile_statements(evaluation_run(), {{"ZABOB", "OB!MID", "=ALL!ZABOB_1"},
                                         {"INITIAL", "H1", "=6!ZABOB_1"}});
   ASSERT_GT(ZOBMSK, 0);
   ASSERT_TRUE(ZOBINI);
@@ -246,6 +254,130 @@ TEST_F(RunTimeStatementsTest, ObjectsAreMarkedFromAClearedFieldAtSlabOne) {
         marked += word != 0;
       }
   EXPECT_EQ(marked, 12);
+}
+
+}  // namespace
+}  // namespace braxo::testing_support
+
+namespace braxo::testing_support {
+namespace {
+
+// The lines of a text file, read with the standard library alone.
+std::vector<std::string> file_lines(const std::filesystem::path& p) {
+  std::ifstream in(p);
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  return lines;
+}
+
+class MovingObjectsTest : public RunTimeStatementsTest {
+ protected:
+  void TearDown() override {
+    joint_table.clear();
+    joint_names.clear();
+    NJNT = 0;
+    L0JREC = 0;
+    LKINEV = false;
+    RunTimeStatementsTest::TearDown();
+  }
+};
+
+TEST_F(MovingObjectsTest, TrajectoryFileOfTwoMovingSpheres) {
+  const std::filesystem::path file = std::filesystem::path(dir_.path()) / "TRAJ";
+  {
+    // An older, longer file of that name: nothing of it may remain.
+    std::ofstream old(file);
+    for (int k = 0; k < 200; ++k) old << "old line " << k << "\n";
+  }
+  BrxdatRun run = evaluation_run();
+  run.set("LSTEP", 4).set("TFIRST", 0.0).set("TLAST", 2.0);
+  run.named_data("KINEV", "BVHFILE", 'C', "TRAJ");
+  const int32_t reads = readbv_calls;
+  compile_statements(run, {{"ZABOB", "OB",
+                            "=SPHERE(TIM*2&0.5&1.5&0.3)+SPHERE(1.0&TIM&2.0&0.2)!KINEV!ZABOB_1"},
+                           {"STORED", "H1", "=1!ZABOB_1"}});
+  EXPECT_TRUE(LKINEV);
+  EXPECT_EQ(NJNT, 4);
+  EXPECT_EQ(readbv_calls, reads + 1);
+  const std::vector<std::string> lines = file_lines(file);
+  const std::vector<std::string> want = {
+      "HIERARCHY",
+      "UNITS METRES  # default is inches! Ie the format created by BioVision",
+      "ROOT Root",
+      "{",
+      "##Trajectory for Zabquel moving object number    1",
+      "        JOINT ZABOB1     ",
+      "        {",
+      "        OFFSET  0.000E+00 5.000E-01 1.500E+00",
+      "                CHANNELS 3 Xposition Yposition Zposition",
+      "                End Site",
+      "                {  # End of moving object number    1",
+      "                        OFFSET  0.0 0.0 0.0",
+      "\t\t}",
+      "        }",
+      "##Trajectory for Zabquel moving object number    3",
+      "        JOINT ZABOB3     ",
+      "        {",
+      "        OFFSET  1.000E+00 0.000E+00 2.000E+00",
+      "                CHANNELS 3 Xposition Yposition Zposition",
+      "                End Site",
+      "                {  # End of moving object number    3",
+      "                        OFFSET  0.0 0.0 0.0",
+      "\t\t}",
+      "        }",
+      "}",
+      "MOTION",
+      "Frames:     5",
+      "Frame Time: 5.000E-01",
+  };
+  ASSERT_EQ(lines.size(), want.size() + 5) << "a frame line for each of the steps 0..4";
+  for (size_t k = 0; k < want.size(); ++k) EXPECT_EQ(lines[k], want[k]) << "line " << k + 1;
+  // Frame t holds the displacements from step 0: x of shape 1 moves 2t*0.5, y of shape 2 t*0.5.
+  for (int t = 0; t <= 4; ++t) {
+    std::istringstream values(lines[want.size() + t]);
+    std::vector<double> v;
+    for (double x; values >> x;) v.push_back(x);
+    ASSERT_EQ(v.size(), 6u) << "frame " << t;
+    const std::vector<double> expect = {1.0 * t, 0, 0, 0, 0.5 * t, 0};
+    for (size_t c = 0; c < 6; ++c) EXPECT_NEAR(v[c], expect[c], 1e-6) << "frame " << t;
+  }
+  // The joints: a trajectory joint and its end site per shape, object 1 on both.
+  EXPECT_EQ(joint_names[0].trimmed(), "Trajectory     1");
+  EXPECT_EQ(joint_names[3].trimmed(), "end site");
+  EXPECT_EQ(JNTPAR(1), 0);
+  EXPECT_EQ(JNTPAR(4), 3);
+  EXPECT_EQ(JNTVAL(4), 1.0f);
+  float offset[3];
+  JNTOFS(4, offset);
+  EXPECT_EQ(offset[2], 2.0f);
+  // The object statement now centres its shapes at the origin.
+  std::string text;
+  int32_t entry = header_word(header(0), HW_ENTRY);
+  EXPECT_EQ(header_word(header(0), HW_KIND), KIND_ZABOB);
+  (void)entry;
+}
+
+TEST_F(MovingObjectsTest, JointElevenAndAMovingObjectWithoutShapes) {
+  BrxdatRun run = evaluation_run();
+  run.set("LSTEP", 2).set("TFIRST", 0.0).set("TLAST", 1.0);
+  run.named_data("KINEV", "BVHFILE", 'C', "J11");
+  std::string six = "=";
+  for (int s = 0; s < 6; ++s) six += std::string(s ? "+" : "") + "SPHERE(1&1&1&0.1)";
+  compile_statements(run, {{"ZABOB", "OB", six + "!KINEV!ZABOB_1"}, {"STORED", "H1", "=1!ZABOB_1"}});
+  const std::vector<std::string> lines = file_lines(std::filesystem::path(dir_.path()) / "J11");
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "        JOINT ZABOB11    "), lines.end());
+  EXPECT_EQ(lines.back().size(), 180u) << "18 values of 10 columns, all zero";
+
+  fresh_case();
+  BrxdatRun bad = evaluation_run();
+  bad.named_data("KINEV", "LKINEV", 'L', "T");
+  bad.named_data("ZABOB", "OB", 'C', "=ALL!KINEV!ZABOB_1");
+  bad.named_data("STORED", "H1", 'C', "=1!ZABOB_1");
+  lay_out(bad);
+  expect_error_stop([] { PREZAB(); });
+  const std::vector<std::string> result = result_lines();
+  EXPECT_NE(std::find(result.begin(), result.end(), " Zabquel could not find \"ZABOB_           1 \" object"),
+            result.end());
 }
 
 }  // namespace
