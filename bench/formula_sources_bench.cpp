@@ -9,6 +9,7 @@
 #include "formula/evaluation_words.hpp"
 #include "formula/evaluator.hpp"
 #include "formula/expression_compiler.hpp"
+#include "formula/operand_table.hpp"
 #include "formula/source_statements.hpp"
 #include "formula/statement_words.hpp"
 #include "rundata/blocks.hpp"

@@ -71,6 +71,12 @@ bool shut_above(int64_t k, int32_t face) {
 // A cell of the slab is solid.
 bool solid(int64_t k) { return LZSLD(static_cast<int32_t>(k)); }
 
+// The patch-wise mass store of patch IREG at slab iz; 0 when the patch has none (a patch that
+// carries no mass flow of its own keeps no record of its formula mass sources).
+int32_t mass_store(int32_t n, int32_t iz) {
+  return STORPV(n, IREG) ? L0PVAR(n, IREG, iz) : 0;
+}
+
 struct MassStores {
   int32_t in = 0, out = 0, coefficient = 0;
 };
@@ -148,7 +154,7 @@ void SRCZAB(std::string_view /*text*/, int32_t v, float& total, bool linearised)
   int32_t d = 0;
   if (mass_equation) {
     mass_source_flag = true;
-    mass = L0PVAR(mass_variable, IREG, IZSTEP);
+    mass = mass_store(mass_variable, IZSTEP);
   } else if (ZSRCFL) {
     linearised = false;
     if (WVLCTY) {
@@ -157,9 +163,9 @@ void SRCZAB(std::string_view /*text*/, int32_t v, float& total, bool linearised)
       w.one_slab = first == last;
       w.below = IZSTEP == first - 1;
       w.last = IZSTEP == last;
-      if (IZSTEP + 1 <= last) w.mass_above = L0PVAR(mass_variable, IREG, IZSTEP + 1);
+      if (IZSTEP + 1 <= last) w.mass_above = mass_store(mass_variable, IZSTEP + 1);
     }
-    if (!w.below) mass = L0PVAR(mass_variable, IREG, IZSTEP);
+    if (!w.below) mass = mass_store(mass_variable, IZSTEP);
     w.mass = mass;
     const int32_t itype = static_cast<int32_t>(PATWD2(IREG) + 0.1f);
     if (itype != 13) {

@@ -122,27 +122,42 @@ void evaluate_slab(const StatementTarget& t, float r, bool detail, bool show_sla
   }
 }
 
-// The whole-field mode: every slab of every domain.
+// The domain of the caller made current again, its slab pointers where they stood.
+class DomainBack {
+ public:
+  explicit DomainBack(bool active) : active_(active), domain_(IDMN) {
+    if (active_) std::copy(std::begin(M0F), std::end(M0F), m0f_.begin());
+  }
+  DomainBack(const DomainBack&) = delete;
+  DomainBack& operator=(const DomainBack&) = delete;
+  ~DomainBack() {
+    if (!active_) return;
+    IDMN = domain_;
+    CELLRG();
+    std::copy(m0f_.begin(), m0f_.end(), std::begin(M0F));
+  }
+
+ private:
+  bool active_;
+  int32_t domain_;
+  std::array<int32_t, M0F_SIZE + 1> m0f_{};
+};
+
+// The whole-field mode: every slab of every domain. A domain made current by CELLRG has its
+// slab pointers at slab 1.
 void evaluate_field(const StatementTarget& t, float r, bool detail, bool debug) {
-  const int32_t iz0 = IZSTEP;
+  int32_t iz0 = IZSTEP;
   const ScopedWord<int32_t> keep_iz(IZ), keep_izstep(IZSTEP), keep_offset(ZSLOFF);
   const ScopedWord<int32_t> keep_ixf(IXF), keep_ixl(IXL), keep_iyf(IYF), keep_iyl(IYL);
   const bool several = NUMDMN > 1;
-  struct DomainBack {
-    bool active;
-    int32_t domain;
-    ~DomainBack() {
-      if (!active) return;
-      IDMN = domain;
-      CELLRG();
-    }
-  } back{several, IDMN};
+  const DomainBack back(several);
   for (int32_t d = 1; d <= (several ? NUMDMN : 1); ++d) {
     if (several) {
       if (detail) formula_list_line({"Zabquel domain loop:  idmn=", d});
       IDMN = d;
       PATDOM();
       CELLRG();
+      iz0 = 1;
     }
     if (detail) {
       IXF = 1;

@@ -9,7 +9,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "control/not_built.hpp"
+#include "assembly/flux_state.hpp"
 #include "control/run_state.hpp"
+#include "finegrid/domain_tables.hpp"
+#include "rundata/layout/layout_state.hpp"
 #include "control/time_step_words.hpp"
 #include "formula/evaluation_case.hpp"
 #include "formula/moving_object_statements.hpp"
@@ -137,6 +141,45 @@ TEST_F(RunTimeStatementsTest, ResidualStageOnlyForItsVariableMakeCounterAndSweep
   EXPECT_EQ(LSWEEP, 5);
 }
 
+TEST_F(RunTimeStatementsTest, WholeFieldStageCoversEveryDomainAndRestoresTheCurrentOne) {
+  compile_statements(evaluation_run(), {{"STORED", "H1", "=5!SWPFIN"}});
+  DTFALS[kH1] = -1.0f;
+  fresh_h1();
+  // A second domain of 2 x 2 x 3 cells whose H1 slabs lie in a block of their own.
+  const int32_t nfm2 = 4 * NPHI4;
+  const int32_t block = NFTOT + 5000;
+  std::fill(&F[block + 1], &F[block + 3 * nfm2 + 1], -7.0f);
+  const ScopedWord<int32_t> domains(NUMDMN, 2);
+  NXDM[2] = 2;
+  NYDM[2] = 2;
+  NZDM[2] = 3;
+  NFMDM[2] = nfm2;
+  NJDM[2] = NJDM[1];
+  NMDM[2] = NMDM[1];
+  L0FCDM[2] = L0FCDM[1];
+  std::copy(std::begin(KPTRDM[1]), std::end(KPTRDM[1]), std::begin(KPTRDM[2]));
+  std::copy(std::begin(M0FDM[1]), std::end(M0FDM[1]), std::begin(M0FDM[2]));
+  M0FDM[2][kH1] = block;
+  const ScopedWord<bool> record_only(not_built_record_only, true);
+  const int32_t m0f = M0F[kH1], nx = NX, ny = NY, nz = NZ, nfm = NFM, iz = IZ;
+  STORFO(7);
+  EXPECT_EQ(IDMN, 1);
+  EXPECT_EQ(NX, nx);
+  EXPECT_EQ(NY, ny);
+  EXPECT_EQ(NZ, nz);
+  EXPECT_EQ(NFM, nfm);
+  EXPECT_EQ(IZ, iz);
+  EXPECT_EQ(IZSTEP, 3);
+  EXPECT_EQ(M0F[kH1], m0f) << "the slab pointers where they stood";
+  for (int k = 1; k <= NZ; ++k)
+    for (int ix = 1; ix <= NX; ++ix)
+      for (int iy = 1; iy <= NY; ++iy) EXPECT_EQ(cell(kH1, ix, iy, k), 5.0f);
+  for (int k = 0; k < 3; ++k)
+    for (int c = 1; c <= nfm2; ++c)
+      EXPECT_EQ(F[block + k * nfm2 + c], c <= 4 ? 5.0f : -7.0f) << "domain 2 slab " << k + 1;
+  EXPECT_TRUE(not_built_called("PATDOM"));
+}
+
 TEST_F(RunTimeStatementsTest, SourcesEnterAsValueAndCoefficient) {
   compile_statements(source_run(), {{"SOURCE", "H1!SRC", "=2*U1"},
                                     {"SOURCE", "H1!SRC", "=5*(10-H1)!LINE"},
@@ -186,6 +229,49 @@ TEST_F(RunTimeStatementsTest, SourcesEnterAsValueAndCoefficient) {
       EXPECT_FLOAT_EQ(slab_word(KSU, ix, iy), on ? (7.0f - w(ix, iy, 3)) * 1.0e16f : 3.0f);
       EXPECT_EQ(slab_word(KD6, ix, iy), on ? 1.0e16f : 0.0f);
     }
+}
+
+TEST_F(RunTimeStatementsTest, LinearisedPerturbationCoefficientsAndMassSources) {
+  BrxdatRun run = source_run();
+  run.coval("SRC", "U1", 0.0f, 0.0f);
+  run.coval("SRC", "P1", 0.0f, 0.0f);
+  // Rising with U1: coefficient 0. Falling: 3 per unit of U1; the velocity store keeps the last.
+  compile_statements(run, {{"SOURCE", "U1!SRC", "=U1*U1!LINE"},
+                           {"SOURCE", "U1!SRC", "=3*(4-U1)!LINE"},
+                           {"SOURCE", "P1!SRC", "=-3"}});
+  ASSERT_GT(KD6, 0);
+  for (int ix = 1; ix <= NX; ++ix)
+    for (int iy = 1; iy <= NY; ++iy) cell(kU1, ix, iy, 3) = ix == 2 ? 0.0f : 20.0f;
+  std::fill(&F[KAP + 1], &F[KAP + NXNY + 1], 0.0f);
+  std::fill(&F[KSU + 1], &F[KSU + NXNY + 1], 0.0f);
+  std::fill(&F[KD6 + 1], &F[KD6 + NXNY + 1], -1.0f);
+  SORCFO(kU1);
+  for (int iy = 2; iy <= 3; ++iy) {
+    // U1 = 0: the perturbation is 1.0, U1 = 20: 2.0; (3(4-u) - 3(4-u-d))/d = 3 either way.
+    for (int ix = 2; ix <= 3; ++ix) {
+      const float uu = ix == 2 ? 0.0f : 20.0f;
+      EXPECT_FLOAT_EQ(slab_word(KSU, ix, iy), uu * uu + 3.0f * (4.0f - uu));
+      EXPECT_NEAR(slab_word(KAP, ix, iy), 3.0f, 1e-4f);
+      EXPECT_NEAR(slab_word(KD6, ix, iy), 3.0f, 1e-4f);
+      EXPECT_EQ(F[KD9 + (ix - 1) * NY + iy], ix == 2 ? 1.0f : 2.0f);
+      EXPECT_EQ(cell(kU1, ix, iy, 3), uu) << "U1 put back";
+    }
+  }
+
+  // A mass source of -3 goes out of the cell: KMOUT1 += 3, KMIN1 untouched, the total -3 a cell.
+  ASSERT_GT(KMIN1, 0);
+  ASSERT_GT(KMOUT1, 0);
+  std::fill(&F[KMIN1 + 1], &F[KMIN1 + NXNY + 1], 0.5f);
+  std::fill(&F[KMOUT1 + 1], &F[KMOUT1 + NXNY + 1], 0.5f);
+  mass_source_flag = false;
+  SORCFO(1);
+  EXPECT_TRUE(mass_source_flag);
+  for (int ix = 1; ix <= NX; ++ix)
+    for (int iy = 1; iy <= NY; ++iy) {
+      EXPECT_EQ(slab_word(KMIN1, ix, iy), 0.5f);
+      EXPECT_EQ(slab_word(KMOUT1, ix, iy), in_mid(ix, iy, 3) ? 3.5f : 0.5f);
+    }
+  EXPECT_EQ(F[coval_entry(IRPAT("SRC"), 1) + 4], -12.0f) << "slab 3 alone: not the first slab";
 }
 
 TEST_F(RunTimeStatementsTest, SourcePatchWithoutCovalStopsNamingThePatch) {
