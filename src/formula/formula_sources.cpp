@@ -123,6 +123,11 @@ struct WShare {
   }
 };
 
+void add_sources(const formula::SourceCells& cells, bool linearised, int32_t dv, float& total);
+void apply_cell_by_cell(const formula::SourceCells& cells, int32_t v, bool mass_equation,
+                        bool linearised, int32_t dv, int32_t mass, const WShare& w, int32_t d,
+                        float& total);
+
 }  // namespace
 
 void SRCZAB(std::string_view /*text*/, int32_t v, float& total, bool linearised) {
@@ -198,6 +203,69 @@ void SRCZAB(std::string_view /*text*/, int32_t v, float& total, bool linearised)
     }
   }
 
+  if (!mass_equation && !ZSRCFL && cells.mask == 0) {
+    add_sources(cells, linearised, dv, total);
+  } else {
+    apply_cell_by_cell(cells, v, mass_equation, linearised, dv, mass, w, d, total);
+  }
+  if (detail) {
+    print_changed_stores(v, true);
+    formula_list_line({"sumsourc", total});
+  }
+  if (trace) BANNER(2, "srczab", 0);
+}
+
+namespace {
+
+// The common case, column by column with the pointers taken once and no branch per cell: the
+// formula's values into SU and, linearised, its coefficient into AP (and the velocity store) in
+// the selected cells. The applied total is summed in eight partial sums, so that the loop
+// vectorises.
+void add_sources(const formula::SourceCells& cells, bool linearised, int32_t dv, float& total) {
+  constexpr int32_t LANES = 8;
+  const float* s1 = F + KD12;
+  const float* s2 = F + KD8;
+  const float* delta = F + KD9;
+  float* su = F + KSU;
+  float* ap = F + KAP;
+  float* vc = dv > 0 ? F + dv : nullptr;
+  const uint32_t cbit = cells.condition_bit;
+  const uint32_t obit = cells.object != 0 ? cells.object_bit : 0;
+  float part[LANES] = {};
+  for (int32_t ix = IXF; ix <= IXL; ++ix) {
+    const int64_t c = int64_t{ix - 1} * NY;
+    const float* cond = F + cells.condition + c;
+    const float* obj = F + (cells.object != 0 ? cells.object : cells.condition) + c;
+    const int32_t iyf = IYF, iyl = IYL;
+    if (!linearised) {
+      for (int32_t iy = iyf; iy <= iyl; ++iy) {
+        const bool on = (formula::bits_of(cond[iy]) & cbit) != 0 &&
+                        (obit == 0 || (formula::bits_of(obj[iy]) & obit) != 0);
+        const float s = on ? s1[c + iy] : 0.0f;
+        su[c + iy] += s;
+        part[iy % LANES] += s;
+      }
+      continue;
+    }
+    for (int32_t iy = iyf; iy <= iyl; ++iy) {
+      const int64_t k = c + iy;
+      const bool on = (formula::bits_of(cond[iy]) & cbit) != 0 &&
+                      (obit == 0 || (formula::bits_of(obj[iy]) & obit) != 0);
+      if (!on) continue;
+      const float s = s1[k];
+      const float coefficient = std::max(0.0f, (s - s2[k]) / delta[k]);
+      ap[k] += coefficient;
+      if (vc != nullptr) vc[k] = coefficient;
+      su[k] += s;
+      part[iy % LANES] += s;
+    }
+  }
+  for (float p : part) total += p;
+}
+
+void apply_cell_by_cell(const formula::SourceCells& cells, int32_t v, bool mass_equation,
+                        bool linearised, int32_t dv, int32_t mass, const WShare& w, int32_t d,
+                        float& total) {
   const MassStores ms = mass_stores(v);
   const float* s1 = F + KD12;
   const float* s2 = F + KD8;
@@ -268,11 +336,7 @@ void SRCZAB(std::string_view /*text*/, int32_t v, float& total, bool linearised)
       }
     }
   }
-  if (detail) {
-    print_changed_stores(v, true);
-    formula_list_line({"sumsourc", total});
-  }
-  if (trace) BANNER(2, "srczab", 0);
 }
 
+}  // namespace
 }  // namespace braxo
