@@ -342,6 +342,39 @@ TEST_F(RunTimeStatementsTest, ObjectsAreMarkedFromAClearedFieldAtSlabOne) {
   EXPECT_EQ(marked, 12);
 }
 
+TEST_F(RunTimeStatementsTest, InitialValuesInASphereSetExactlyTheCellsWhoseCentresLieInside) {
+  compile_statements(evaluation_run(), {{"ZABOB", "BALL", "=SPHERE(1.5&2.0&2.5&1.2)!ZABOB_1"},
+                                        {"INITIAL", "H1", "=6!ZABOB_1"}});
+  ASSERT_GT(KXYXG, 0);
+  ASSERT_GT(KXYYG, 0);
+  ASSERT_GT(KZZG, 0);
+  // Unit cells: the centre of cell (ix, iy, iz) is (ix - 0.5, iy - 0.5, iz - 0.5).
+  for (int ix = 1; ix <= NX; ++ix)
+    for (int iy = 1; iy <= NY; ++iy) {
+      slab_word(KXYXG, ix, iy) = ix - 0.5f;
+      slab_word(KXYYG, ix, iy) = iy - 0.5f;
+    }
+  for (int iz = 1; iz <= NZ; ++iz) F[KZZG + iz] = iz - 0.5f;
+  fresh_h1();
+  int inside = 0, set = 0;
+  for (int iz = 1; iz <= NZ; ++iz) {
+    IZ = iz;
+    at_slab(iz);
+    SZABOB(1);
+    INITFO(kH1);
+    for (int ix = 1; ix <= NX; ++ix)
+      for (int iy = 1; iy <= NY; ++iy) {
+        const double dx = ix - 2.0, dy = iy - 2.5, dz = iz - 3.0;
+        const bool in = dx * dx + dy * dy + dz * dz <= 1.44;
+        inside += in;
+        set += cell(kH1, ix, iy, iz) == 6.0f;
+        EXPECT_EQ(cell(kH1, ix, iy, iz), in ? 6.0f : h(ix, iy, iz)) << ix << iy << iz;
+      }
+  }
+  EXPECT_EQ(inside, 10);
+  EXPECT_EQ(set, inside);
+}
+
 }  // namespace
 }  // namespace braxo::testing_support
 
@@ -464,6 +497,18 @@ TEST_F(MovingObjectsTest, JointElevenAndAMovingObjectWithoutShapes) {
   const std::vector<std::string> result = result_lines();
   EXPECT_NE(std::find(result.begin(), result.end(), " Zabquel could not find \"ZABOB_           1 \" object"),
             result.end());
+
+  // A trajectory file that can be opened neither new nor old.
+  fresh_case();
+  BrxdatRun nowhere = evaluation_run();
+  nowhere.named_data("KINEV", "BVHFILE", 'C', "no/such/folder/TRAJ");
+  nowhere.named_data("ZABOB", "OB", 'C', "=SPHERE(TIM&1&1&0.5)!KINEV!ZABOB_1");
+  nowhere.named_data("STORED", "H1", 'C', "=1!ZABOB_1");
+  lay_out(nowhere);
+  expect_error_stop([] { PREZAB(); });
+  const std::vector<std::string> unable = result_lines();
+  ASSERT_FALSE(unable.empty());
+  EXPECT_EQ(unable.back(), " Unable to open file:no/such/folder/TRAJ");
 }
 
 }  // namespace
