@@ -229,6 +229,14 @@ TEST_F(RunTimeStatementsTest, SourcesEnterAsValueAndCoefficient) {
       EXPECT_FLOAT_EQ(slab_word(KSU, ix, iy), on ? (7.0f - w(ix, iy, 3)) * 1.0e16f : 3.0f);
       EXPECT_EQ(slab_word(KD6, ix, iy), on ? 1.0e16f : 0.0f);
     }
+  // With moving objects and no VELCON item the coefficient is 1E5.
+  {
+    const ScopedWord<bool> moving(LKINEV, true);
+    std::fill(&F[KAP + 1], &F[KAP + NXNY + 1], 2.0f);
+    SORCFO(kW1);
+    EXPECT_EQ(slab_word(KAP, 2, 2), 2.0f + 1.0e5f);
+    EXPECT_FLOAT_EQ(slab_word(KSU, 2, 2), (7.0f - w(2, 2, 3)) * 1.0e5f);
+  }
 }
 
 TEST_F(RunTimeStatementsTest, LinearisedPerturbationCoefficientsAndMassSources) {
