@@ -139,6 +139,7 @@ void SRCZAB(std::string_view /*text*/, int32_t v, float& total, bool linearised)
   const bool detail = source_detail && zabquel_debug.LINE;
   if (trace) BANNER(1, "srczab", 0);
 
+  formula::require_source_stores(v, linearised);
   // S1: the formula at the current field.
   FN1(-KD12, 0.0f);
   QFORM(KD12, 0, source_detail);

@@ -62,6 +62,18 @@ int32_t velocity_coefficient_store(int32_t v) {
   return v % 2 == 1 ? KD6 : KD10;
 }
 
+void require_source_stores(int32_t v, bool linearised) {
+  const bool first = v == 1 || v == 9, second = v == 2 || v == 10;
+  bool present = KD12 > 0;
+  if (first) present = present && KMIN1 > 0 && KMOUT1 > 0 && KCM1 > 0;
+  else if (second) present = present && KMIN2 > 0 && KMOUT2 > 0 && KCM2 > 0;
+  else present = present && KAP > 0 && KSU > 0;
+  if (linearised) present = present && KD7 > 0 && KD8 > 0 && KD9 > 0 && KD11 > 0;
+  if (present) return;
+  formula_list_line({"No source stores for the SOURCE statement of ", NAME[v].view()});
+  FRMERR();
+}
+
 }  // namespace formula
 
 namespace {
@@ -167,6 +179,7 @@ void FIXVLS(std::string_view /*text*/, int32_t v) {
   const bool trace = traced();
   const bool detail = trace && zabquel_debug.DEBUG && zabquel_debug.SOURCE;
   if (trace) BANNER(1, "fixvls", 0);
+  formula::require_source_stores(v, false);
   FN1(-KD12, 0.0f);
   QFORM(KD12, 0, detail);
   if (IFNODO) return;

@@ -39,5 +39,9 @@ SourceCells source_cells();
 // The coefficient store of a velocity (KD6 for U1, V1, W1; KD10 for U2, V2, W2), 0 otherwise.
 int32_t velocity_coefficient_store(int32_t v);
 
+// Stops the run (the statement and the formula error) when a store the source of variable v
+// writes has no storage, so that nothing is written at a pointer of 0.
+void require_source_stores(int32_t v, bool linearised);
+
 }  // namespace formula
 }  // namespace braxo
