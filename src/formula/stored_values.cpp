@@ -90,6 +90,10 @@ void evaluate(const StatementTarget& t, float r, bool debug) {
     QFORM(t.qform_target(), 0, debug);
     return;
   }
+  if (KDSTAG <= 0) {
+    formula_list_line({"No staging slab for the relaxed STORED statement of ", NAME[t.variable].view()});
+    FRMERR();
+  }
   const int64_t slab = int64_t{L0F(t.variable)} + ZSLOFF;
   float* old = F + slab;
   float* staged = F + KDSTAG;
