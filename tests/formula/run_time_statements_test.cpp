@@ -26,6 +26,8 @@
 #include "formula/stored_values.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_tables.hpp"
+#include "rundata/patches/patch_tables.hpp"
+#include "util/access/variable_lookup.hpp"
 #include "util/patch/patch_access.hpp"
 
 namespace braxo::testing_support {
@@ -210,10 +212,30 @@ TEST_F(RunTimeStatementsTest, SourcesEnterAsValueAndCoefficient) {
       }
     EXPECT_NEAR(F[q + 4], totals, 1e-3f) << "both statements, from the patch's first slab";
   }
-  // A slab outside the patch adds nothing; the patch's first slab starts the next sweep afresh.
+  // A slab outside the patch adds nothing.
   at_slab(5);
   SORCFO(kH1);
   EXPECT_NEAR(F[q + 4], totals, 1e-3f);
+
+  // SRC as a mass-source patch of the first phase (a minus sign on IYF): the linearised statement
+  // acts as plain, and the total still starts afresh at the patch's first slab.
+  if (LTCONV(kH1)) {
+    const int32_t src = IRPAT("SRC");
+    patch_word(src, 5) = -patch_word(src, 5);
+    at_slab(2);
+    std::fill(&F[KAP + 1], &F[KAP + NXNY + 1], 0.5f);
+    SORCFO(kH1);
+    float slab2 = 0.0f;
+    for (int ix = 2; ix <= 3; ++ix)
+      for (int iy = 2; iy <= 3; ++iy) {
+        slab2 += 2.0f * u(ix, iy, 2) + 5.0f * (10.0f - h(ix, iy, 2));
+        EXPECT_EQ(slab_word(KAP, ix, iy), 0.5f) << "no coefficient at a mass-source patch";
+      }
+    EXPECT_NEAR(F[q + 4], slab2, 1e-3f);
+    patch_word(src, 5) = -patch_word(src, 5);
+  } else {
+    ADD_FAILURE() << "H1 has no convection: the mass-source case is not reached";
+  }
 
   // Fixed value: AP += 1E16, SU replaced by 1E16 (7 - W1); the velocity store gets the coefficient.
   at_slab(3);
