@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "control/not_built.hpp"
+#include "assembly/assembly_words.hpp"
 #include "assembly/flux_state.hpp"
 #include "control/run_state.hpp"
 #include "finegrid/domain_tables.hpp"
@@ -317,7 +318,10 @@ TEST_F(RunTimeStatementsTest, PropertiesInitialValuesAndTimeStep) {
                                         {"INITIAL", "H1!MID", "=2*U1+3*V1!IF(U1.GT.7.7)"},
                                         {"INITIAL", "H1!LATER", "=-1"},
                                         {"INITIAL", "H1!MID", "=4"},
-                                        {"TGRID", "DT", "=0.1*ISTEP"}});
+                                        {"TGRID", "DT", "=0.1*ISTEP"},
+                                        {"XGRID", "XRAT", "=1.25"},
+                                        {"YGRID", "YRAT", "=0.8"},
+                                        {"ZGRID", "DZ", "=0.5"}});
   // RHO1 of the high slab writes only KRHO1H.
   const int32_t current = target_slab(-1.0f);
   const int32_t high = current + NXNY + 10;
@@ -352,6 +356,17 @@ TEST_F(RunTimeStatementsTest, PropertiesInitialValuesAndTimeStep) {
     TIM += DT;
   }
   EXPECT_FLOAT_EQ(TIM, 1.5f);
+
+  // The grid statements, each of its own kind only.
+  ISTEP = 1;
+  XRAT = YRAT = DZ = 1.0f;
+  XGRIFO();
+  EXPECT_EQ(XRAT, 1.25f);
+  EXPECT_EQ(YRAT, 1.0f);
+  YGRIFO();
+  ZGRIFO();
+  EXPECT_EQ(YRAT, 0.8f);
+  EXPECT_EQ(DZ, 0.5f);
 }
 
 TEST_F(RunTimeStatementsTest, ObjectsAreMarkedFromAClearedFieldAtSlabOne) {
