@@ -2,13 +2,26 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "util/word_types.hpp"
 
 namespace braxo {
 
-// Sets the moving objects up once at start-up; called by the statement reader under LKINEV.
+// Sets the moving objects up once at start-up; called by the statement reader under LKINEV:
+// evaluates each shape position of the !KINEV objects at every time step, writes the
+// trajectories as a BVH motion file (the KINEV item BVHFILE, else ZABBVH), rewrites the object
+// statements about the origin and makes one joint and one end site per shape.
 void SKINEV();
 
-// Stand-in record: calls of SKINEV.
+// Calls of SKINEV in this process (read by the tests of the statement reader).
 inline int32_t skinev_calls = 0;
+
+// The joints SKINEV made: their names (16 characters; joint j is entry j-1), the location of the
+// trajectory store (step t, shape s, coordinate c at word 3*NSB*t + 3*(s-1) + c) and the shape
+// count NSB.
+inline std::vector<FixedText<16>> joint_names;
+inline int32_t trajectory_store = 0;
+inline int32_t trajectory_shapes = 0;
 
 }  // namespace braxo

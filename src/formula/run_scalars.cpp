@@ -193,6 +193,14 @@ void SCLINT(std::string_view name, int32_t k) {
   operand_without_storage(name);
 }
 
+bool names_one_value(std::string_view name) {
+  if (const ScalarName* s = find_name(name)) return s->where == Where::Real || s->where == Where::Integer;
+  const FixedText<8> key(name.substr(0, std::min<std::size_t>(name.size(), 8)));
+  for (int32_t m = 1; m <= NMAKE && m <= NMK2ZQ; ++m)
+    if (MKNAME[m] == key) return MKLOC[m] < 0;
+  return false;
+}
+
 void SCLREA() {
   if (KTYPE[1] != KIND_INTEGER && KTYPE[1] != KIND_REAL) FRMERR();
   const float real = KTYPE[1] == KIND_INTEGER ? static_cast<float>(IVAL[1]) : RVAL[1];

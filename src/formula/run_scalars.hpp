@@ -12,6 +12,10 @@ namespace braxo {
 // run for a name that is in no row and no MAKE entry.
 void SCLINT(std::string_view name, int32_t k);
 
+// The name reads one value whatever the slab: a run setting or run-state word, or a MAKE scalar
+// (not a stored variable, a per-slab table, a geometry store or a MAKE block).
+bool names_one_value(std::string_view name);
+
 // Assigns the scalar in entry 1 to the MAKE scalar SCLLOC or to the target named TGNAME.
 void SCLREA();
 

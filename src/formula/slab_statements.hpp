@@ -1,18 +1,17 @@
-// Stand-in for the formula language's grid and source statements until it is built: Q1 holds no
-// XGRID, YGRID, ZGRID or SOURCE statement, so each routine leaves everything as it is, and no
-// formula-defined object occupies a cell.
+// The formula language's grid and source statements.
 #pragma once
 
 #include <cstdint>
 
 namespace braxo {
 
-// The XGRID, YGRID and ZGRID statements of the current slab: they would set XRAT, YRAT and DZ.
-inline void XGRIFO() {}
-inline void YGRIFO() {}
-inline void ZGRIFO() {}
-// The SOURCE statements of variable n on its patches of the current slab.
-inline void SORCFO(int32_t /*n*/) {}
+// The XGRID, YGRID and ZGRID statements, evaluated once where the grid stretching asks for them.
+void XGRIFO();
+void YGRIFO();
+void ZGRIFO();
+// The SOURCE statements of variable n on their patches of the current slab, in list order, into
+// the source stores of the equation being assembled (KSU and KAP, or the mass stores).
+void SORCFO(int32_t n);
 
 // The occupancy of formula-defined and moving objects: whether such objects are active, and the
 // slab field whose positive entries mark the cells they occupy (0: no field).

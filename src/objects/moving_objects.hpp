@@ -5,8 +5,11 @@
 // the moving objects: the switch LKINEV, no joints (NJNT 0) and zero velocity (OBVELP).
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
+
+#include "rundata/layout/work_array.hpp"
 
 #include "util/word_types.hpp"
 
@@ -23,7 +26,52 @@ inline void VRDUMP(int32_t mode) { ++vrdump_calls[mode == 1 ? 1 : 2]; }
 inline bool LKINEV = false;
 // Joints of the motion, and word 12 of joint j's motion record (the object a joint carries).
 inline int32_t NJNT = 0;
-inline float JNTVAL(int32_t /*j*/) { return 0.0f; }
+
+// Stand-in for the joint storage of the BVH motion until the moving objects are built: it records
+// the joints the formula language's moving objects define. Per joint: the location of its motion
+// record (parent, offset, channel codes, ..., object number) and of its first channel within a
+// frame; per joint a 35-word joint record whose words 1..16 are its current 4x4 matrix (column by
+// column) and 17..32 its second matrix.
+struct JointEntry {
+  int32_t motion = 0;   // F(motion+1..) is the motion record
+  int32_t channel = 0;  // location of the joint's first channel within a frame
+};
+inline std::vector<JointEntry> joint_table;  // entry j-1 is joint j
+inline int32_t L0JREC = 0;                   // F(L0JREC + 35(j-1) + 1..35): joint record of j
+inline int32_t readbv_calls = 0;
+
+inline float joint_motion_word(int32_t j, int32_t w) {
+  if (j < 1 || j > static_cast<int32_t>(joint_table.size())) return 0.0f;
+  const int32_t m = joint_table[static_cast<size_t>(j - 1)].motion;
+  return m > 0 ? F[int64_t{m} + w] : 0.0f;
+}
+inline float* joint_record(int32_t j) {
+  return L0JREC > 0 && j >= 1 && j <= NJNT ? F + L0JREC + int64_t{35} * (j - 1) : nullptr;
+}
+// Reads the BVH motion file (stand-in: records the call and sets LKINEV).
+inline void READBV() {
+  ++readbv_calls;
+  LKINEV = true;
+}
+inline float JNTVAL(int32_t j) { return joint_motion_word(j, 12); }
+inline int32_t JNTPAR(int32_t j) { return static_cast<int32_t>(std::lround(joint_motion_word(j, 1))); }
+inline void JNTOFS(int32_t j, float* v) {
+  for (int32_t c = 0; c < 3; ++c) v[c] = joint_motion_word(j, 2 + c);
+}
+inline void JNTCHN(int32_t j, float* codes) {
+  for (int32_t c = 0; c < 7; ++c) codes[c] = joint_motion_word(j, 5 + c);
+}
+inline void JNTINI(int32_t j) {
+  float* r = joint_record(j);
+  if (r == nullptr) return;
+  for (int32_t k = 1; k <= 32; ++k) r[k] = 0.0f;
+  for (int32_t i = 0; i < 4; ++i) r[1 + 5 * i] = r[17 + 5 * i] = 1.0f;
+}
+inline void OBJMAT(float* m, int32_t j) {
+  const float* r = joint_record(j);
+  if (r == nullptr) return;
+  for (int32_t k = 0; k < 16; ++k) m[k] = r[1 + k];
+}
 // v := velocity of the material point p carried by joint j.
 inline void OBVELP(const float* /*p*/, int32_t /*j*/, float* v) { v[0] = v[1] = v[2] = 0.0f; }
 
