@@ -14,7 +14,7 @@
 #include "control/startup_trace.hpp"
 #include "control/stop.hpp"
 #include "assembly/assembly_words.hpp"
-#include "formula/property_formulas.hpp"
+#include "formula/property_statements.hpp"
 #include "gbfc/collocated_entries.hpp"
 #include "models/particles/particle_tracker.hpp"
 #include "models/turbulence/turbulence_models.hpp"

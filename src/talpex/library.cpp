@@ -49,7 +49,7 @@
 #include "util/fieldfn/copies_products.hpp"
 #include "util/messages/messages.hpp"
 #include "util/misc/comparisons.hpp"
-#include "window/monitor/monitor_words.hpp"
+#include "window/monitor/monitor_state.hpp"
 
 namespace braxo {
 
@@ -136,7 +136,7 @@ void group1_start_of_run() {
   IXCUR = 1;
   IYCUR = 1;
   if (UWATCH && !NULLPR) WRTXU6("DORE3 OF 050802 HAS BEEN CALLED");
-  monitor_refresh_interval = 10;
+  MONPOL = 10;
   reset_stage_actions();
   if (READQ1) GXRDQ1();
   if (!DEBUG) print_threshold = 1.0E-11f;

@@ -60,7 +60,6 @@
 #include "rundata/layout/geometry_requests.hpp"
 #include "talpex/library.hpp"
 #include "talpex/stage_actions.hpp"
-#include "window/monitor/monitor_words.hpp"
 #include "props/velocity_stores.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/input/convergence_controller.hpp"
@@ -318,7 +317,6 @@ void reset_global_state() {
   ISWSTP = 0;
   TIM = DT = 0.0f;
   sweep_debug_window = step_debug_window = false;
-  monitor_refresh_interval = 0;
   DXG = DYG = RV = 0;
   expert_settings = ExpertSettings{};
   expert_history = ExpertHistory{};

@@ -27,7 +27,7 @@
 #include "talpex/print_threshold.hpp"
 #include "talpex/talpex_entry.hpp"
 #include "util/access/storage_access.hpp"
-#include "window/monitor/monitor_words.hpp"
+#include "window/monitor/monitor_state.hpp"
 
 namespace braxo {
 namespace {
@@ -178,7 +178,7 @@ TEST_F(Library, StartOfARun) {
   EXPECT_TRUE(library_state.fsqso_found);
   EXPECT_EQ(IXCUR, 1);
   EXPECT_EQ(IYCUR, 1);
-  EXPECT_EQ(monitor_refresh_interval, 10);
+  EXPECT_EQ(MONPOL, 10);
   EXPECT_EQ(print_threshold, 1.0E-11f);
   EXPECT_FLOAT_EQ(CHSOC, 1.0f);
   EXPECT_TRUE(library_state.mixture_fraction_chemistry);
