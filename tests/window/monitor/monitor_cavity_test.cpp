@@ -29,7 +29,8 @@ constexpr int kSweeps = 30;
 
 // The repository's cavity (Re 100, walls, moving lid) on 12 x 12 cells for 30 sweeps, P1, U1
 // and V1 monitored (IPRN 11 * 13: spot values and residuals, in the window and in the printed
-// plots), the monitor on (TSTSWP 10001), and a contour patch of U1 over the whole plane.
+// plots), the monitor on (TSTSWP 10001), a contour patch of U1 over the whole plane and a
+// line-printer profile of U1 up the vertical centre line.
 BrxdatFile small_cavity() {
   BrxdatFile file;
   BrxdatRun& run = file.add_run().title("Lid-driven square cavity, monitored");
@@ -60,6 +61,8 @@ BrxdatFile small_cavity() {
   run.coval("RIGHT", "V1", 1.0f, 0.0f);
   run.patch("MAPU", "CONTUR", {.ixl = kCells, .iyl = kCells});
   run.coval("MAPU", "U1", 0.0f, 10.0f);
+  run.patch("CENTRE", "PROFIL", {.ixf = kCells / 2, .ixl = kCells / 2, .iyl = kCells});
+  run.coval("CENTRE", "U1", -1.0f, 1.0f);
   return file;
 }
 
@@ -138,6 +141,22 @@ TEST_F(MonitorCavity, PlotsAtTheFieldPrintAndTheSnapshotSteersTheRun) {
   EXPECT_EQ(count_lines_with(result, "residuals vs sweep or iteration number"), 1);
   EXPECT_EQ(count_lines_with(result, " PATCH(MAPU    ,CONTUR,   1,  12,   1,  12,   1,   1,   1,   1)"), 1);
   EXPECT_EQ(count_lines_with(result, "Contour plot of U1"), 1);
+  // The centre-line profile: one row per cell up the line, U1 rising to the lid's direction.
+  auto profile = std::find(result.begin(), result.end(),
+                           " PROFILE PLOT OF U1   MIN=-0.100E+01 MAX= 0.100E+01");
+  ASSERT_NE(profile, result.end());
+  ASSERT_GT(result.end() - profile, 3 + kCells);
+  std::vector<double> u;
+  for (int iy = 1; iy <= kCells; ++iy) {
+    std::istringstream row(profile[2 + iy]);
+    int index = 0;
+    double value = 0.0;
+    row >> index >> value;
+    EXPECT_EQ(index, iy);
+    u.push_back(value);
+  }
+  EXPECT_LT(*std::min_element(u.begin(), u.end()), 0.0);  // the return flow below the centre
+  EXPECT_EQ(std::max_element(u.begin(), u.end()) - u.begin(), kCells - 1);
   const auto residuals = tabulation(result, "residuals vs sweep or iteration number");
   ASSERT_EQ(residuals.size(), static_cast<std::size_t>(kSweeps));
   for (int s = 1; s <= kSweeps; ++s) EXPECT_EQ(residuals[s - 1].at(0), s);
