@@ -494,6 +494,8 @@ void monitor_line(std::string_view format, recio::OutList items) {
 void end_of_pass() {
   if (!loop.printing) return;
   const int32_t iteration = PARAB ? ITHYD : ISWEEP;
+  // The plot histories: spot values and residuals of this sweep (iteration), point profiles.
+  SETPLT(2, iteration);
   SETPLT(3, iteration);
   SETPLT(6, iteration);
   if (multiple(ISWEEP, TSTSWP) && NHOLEF == LOOPZ && !INIFLD) {
@@ -512,6 +514,9 @@ void end_of_pass() {
     if (loop.plane_print) GENOUT(3);
     if (!AUTOPS) GENOUT(4);
     GENOUT(5);
+    // The monitor plots and the plot patches at the field print, each only when asked for.
+    if (KOR1 > 0 || KOR2 > 0) SETPLT(4, iteration);
+    if (NUMPAT > IR2) SETPLT(5, iteration);
   }
 }
 

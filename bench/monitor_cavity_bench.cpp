@@ -1,0 +1,102 @@
+// The run-time monitor's share of a run: the 64 x 64 lid-driven cavity of 1000 sweeps solved by
+// the solver program, once with the monitor off and once with it on (its picture drawn off the
+// window every sweep, the end image gxmoni.gif written), in turns. Reported per sweep, with the
+// monitor's share of the processor time in per cent. The set-up and the end image cost the same
+// in a shorter run: at 200 sweeps their share is a few per cent more.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <chrono>
+
+#include "support/brxdat_writer.hpp"
+#include "support/case_directory.hpp"
+#include "support/run_solver.hpp"
+
+namespace {
+
+using braxo::testing_support::BrxdatFile;
+using braxo::testing_support::BrxdatRun;
+using braxo::testing_support::CaseDirectory;
+
+constexpr int kCells = 64;
+constexpr int kSweeps = 1000;
+
+// The repository's cavity with P1, U1 and V1 in the monitor's table (IPRN 11); TSTSWP 10001
+// switches the monitor on, 10000 leaves it off without the residual lines of the console.
+BrxdatFile cavity(bool monitor) {
+  BrxdatFile file;
+  BrxdatRun& run = file.add_run().title("Lid-driven square cavity, Re 100");
+  run.set("IOPTN", 6).set("NX", kCells).set("NY", kCells).set("NZ", 1);
+  run.set("XULAST", 1.0).set("YVLAST", 1.0).set("ZWLAST", 1.0);
+  run.set("SELREF", true).set("RESFAC", 1.0e-5).set("SAVE", true);
+  // The print settings of the repository's steady examples; the enthalpies are variables 14, 15.
+  run.set("IXPRF", 1).set("IXPRL", kCells).set("IYPRF", 1).set("IYPRL", kCells).set("IZPRF", 1);
+  run.set("IZPRL", 1).set("NXPRIN", kCells / 8).set("NYPRIN", kCells / 8).set("NZPRIN", 1);
+  run.set("NUMCLS", 8).set("NPRINT", 100000).set("ISWPRF", 1).set("ISWPRL", 100000);
+  run.set("ISTPRF", 1).set("ISTPRL", 1).set("NTPRIN", 1).set("NPRMON", 100000).set("NPRMNT", 1);
+  run.set_word("IDAT", 45, 14).set_word("IDAT", 46, 15);
+  run.set("LSWEEP", kSweeps).set("RHO1", 1.0).set("ENUL", 0.01);
+  run.set("TSTSWP", monitor ? 10001 : 10000).set("USEGRX", true).set("NAMTLX", "NONE");
+  run.set("IXMON", kCells / 2).set("IYMON", kCells / 2).set("IZMON", 1);
+  run.set("NPHI", 15);
+  run.variable(1, "P1").set("ISLN", 6).set("LITER", 50).set("ENDIT", 1.0e-3).set("IPRN", 11);
+  run.variable(3, "U1").set("ISLN", 6).set("LITER", 10).set("DTFALS", 0.02).set("IPRN", 11);
+  run.variable(5, "V1").set("ISLN", 6).set("LITER", 10).set("DTFALS", 0.02).set("IPRN", 11);
+  run.patch("LID", "NWALL", {.ixl = kCells, .iyf = kCells, .iyl = kCells});
+  run.patch("BOTTOM", "SWALL", {.ixl = kCells});
+  run.patch("LEFT", "WWALL", {.iyl = kCells});
+  run.patch("RIGHT", "EWALL", {.ixf = kCells, .ixl = kCells, .iyl = kCells});
+  run.coval("LID", "U1", 1.0f, 1.0f);
+  run.coval("BOTTOM", "U1", 1.0f, 0.0f);
+  run.coval("LEFT", "V1", 1.0f, 0.0f);
+  run.coval("RIGHT", "V1", 1.0f, 0.0f);
+  return file;
+}
+
+// Processor seconds (user and system) of the finished child processes so far.
+double children_seconds() {
+  rusage u{};
+  getrusage(RUSAGE_CHILDREN, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         1.0e-6 * static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+}
+
+struct Times {
+  double wall = 0.0;
+  double cpu = 0.0;
+};
+
+// One solver run of the case: its wall-clock and processor seconds.
+void run_case(bool monitor, Times& t, bool& ok) {
+  CaseDirectory dir(CaseDirectory::installation_settings);
+  dir.write_brxdat(cavity(monitor));
+  const double cpu = children_seconds();
+  const auto start = std::chrono::steady_clock::now();
+  const auto r = braxo::testing_support::run_solver(dir, 600);
+  const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
+  t.wall += wall.count();
+  t.cpu += children_seconds() - cpu;
+  ok = ok && r.exit_status == 0 && (!monitor || dir.has_file("gxmoni.gif"));
+}
+
+// The share is taken of the processor time: the wall-clock time of a run also holds a wait of
+// about a second in which the solver does no work.
+void BM_CavityMonitorOnOff(benchmark::State& state) {
+  Times off, on;
+  bool ok = true;
+  for (auto _ : state) {
+    run_case(false, off, ok);
+    run_case(true, on, ok);
+  }
+  if (!ok) state.SkipWithError("a solver run failed or left no gxmoni.gif");
+  const double per_sweep = 1000.0 / static_cast<double>(state.iterations()) / kSweeps;
+  state.counters["off_cpu_ms_per_sweep"] = off.cpu * per_sweep;
+  state.counters["on_cpu_ms_per_sweep"] = on.cpu * per_sweep;
+  state.counters["off_wall_ms_per_sweep"] = off.wall * per_sweep;
+  state.counters["on_wall_ms_per_sweep"] = on.wall * per_sweep;
+  state.counters["monitor_cpu_pct"] = 100.0 * (on.cpu - off.cpu) / off.cpu;
+}
+BENCHMARK(BM_CavityMonitorOnOff)->Unit(benchmark::kSecond)->Iterations(3)->UseRealTime();
+
+}  // namespace
