@@ -20,6 +20,8 @@ BrxdatRun& steady_run(BrxdatFile& file, const char* title, int nx, int ny, int n
   run.title(title);
   run.set("IOPTN", 6).set("NX", nx).set("NY", ny).set("NZ", nz);
   run.set("SELREF", true).set("RESFAC", 1.0e-5).set("SAVE", true);
+  // One pass over the scalars (H1) per slab visit: LITC 0 would skip them, leaving H1 unsolved.
+  run.set("LITC", 1).set("ITHC1", 1).set("ISWC1", 1);
   run.set("IXPRF", 1).set("IXPRL", nx).set("IYPRF", 1).set("IYPRL", ny).set("IZPRF", 1);
   run.set("IZPRL", nz).set("NXPRIN", std::max(1, nx / 8)).set("NYPRIN", std::max(1, ny / 8));
   run.set("NZPRIN", 1).set("NUMCLS", 8).set("NPRINT", 100000).set("ISWPRF", 1);
