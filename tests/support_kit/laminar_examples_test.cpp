@@ -22,6 +22,9 @@ BrxdatRun& steady_run(BrxdatFile& file, const char* title, int nx, int ny, int n
   run.set("SELREF", true).set("RESFAC", 1.0e-5).set("SAVE", true);
   // One pass over the scalars (H1) per slab visit: LITC 0 would skip them, leaving H1 unsolved.
   run.set("LITC", 1).set("ITHC1", 1).set("ISWC1", 1);
+  // The high and low links of a slab-wise variable enter its centre coefficient with ZDIFAC: with
+  // 0 the slab march along z loses its diagonal and diverges.
+  run.set("ZDIFAC", 1.0);
   run.set("IXPRF", 1).set("IXPRL", nx).set("IYPRF", 1).set("IYPRL", ny).set("IZPRF", 1);
   run.set("IZPRL", nz).set("NXPRIN", std::max(1, nx / 8)).set("NYPRIN", std::max(1, ny / 8));
   run.set("NZPRIN", 1).set("NUMCLS", 8).set("NPRINT", 100000).set("ISWPRF", 1);
@@ -107,7 +110,7 @@ BrxdatFile conduction() {
                                               : "1-D conduction with a heat source, x",
                                 nx, 1, nz);
     run.set("XULAST", 1.0).set("YVLAST", 1.0).set("ZWLAST", 1.0);
-    run.set("LSWEEP", along_z ? 200 : 20).set("RHO1", 1.0).set("ENUL", 1.0);
+    run.set("LSWEEP", along_z ? 2000 : 20).set("RHO1", 1.0).set("ENUL", 1.0);
     // Diffusion and the built-in source only (2 * 5 * 11): no convection, no time term.
     temperature(run, 1.0, 110);
     const float fixflu = run.get_real("FIXFLU");
