@@ -53,16 +53,21 @@ void temperature(BrxdatRun& run, double pr, int iterms) {
       .set("ITERMS", iterms);
 }
 
-BrxdatFile lid_cavity() {
+BrxdatFile lid_cavity(int n = 64) {
   BrxdatFile file;
-  BrxdatRun& run = steady_run(file, "Lid-driven square cavity, Re 100", 64, 64, 1);
+  BrxdatRun& run = steady_run(file, "Lid-driven square cavity, Re 100", n, n, 1);
   run.set("XULAST", 1.0).set("YVLAST", 1.0).set("ZWLAST", 1.0);
   run.set("LSWEEP", 3000).set("RHO1", 1.0).set("ENUL", 0.01);
+  // The sweep test holds when the residual summed over all cells falls below RESFAC times the
+  // flow total per cell, i.e. RESFAC/NXNYNZ of the summed flow total. The velocity residuals of
+  // this case stall at 1.5E-7 of it (single-precision round-off), so RESFAC 1E-5 on 4096 cells
+  // (2.4E-9) can never hold; 1E-2 asks for 2.4E-6 on 64 x 64, some 15 times above the floor.
+  run.set("RESFAC", 1.0e-2);
   flow_variables(run, 0.02);
-  run.patch("LID", "NWALL", {.ixl = 64, .iyf = 64, .iyl = 64});
-  run.patch("BOTTOM", "SWALL", {.ixl = 64});
-  run.patch("LEFT", "WWALL", {.iyl = 64});
-  run.patch("RIGHT", "EWALL", {.ixf = 64, .ixl = 64, .iyl = 64});
+  run.patch("LID", "NWALL", {.ixl = n, .iyf = n, .iyl = n});
+  run.patch("BOTTOM", "SWALL", {.ixl = n});
+  run.patch("LEFT", "WWALL", {.iyl = n});
+  run.patch("RIGHT", "EWALL", {.ixf = n, .ixl = n, .iyl = n});
   run.coval("LID", "U1", 1.0f, 1.0f);
   run.coval("BOTTOM", "U1", 1.0f, 0.0f);
   run.coval("LEFT", "V1", 1.0f, 0.0f);
@@ -156,7 +161,7 @@ BrxdatFile buoyant_cavity() {
 }
 
 TEST(LaminarExamples, EachCaseIsTheKitsComposition) {
-  const std::pair<const char*, BrxdatFile (*)()> cases[] = {{"lid_cavity", lid_cavity},
+  const std::pair<const char*, BrxdatFile (*)()> cases[] = {{"lid_cavity", [] { return lid_cavity(); }},
                                                             {"plane_channel", plane_channel},
                                                             {"conduction", conduction},
                                                             {"buoyant_cavity", buoyant_cavity}};
