@@ -5,9 +5,13 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/brxdat_writer.hpp"
+#include "support/case_directory.hpp"
 #include "support/run_solver.hpp"
 
 namespace braxo::testing_support {
@@ -105,32 +109,35 @@ BrxdatFile plane_channel() {
   return file;
 }
 
-// Two runs: the slab of 20 cells along x, then along z (marched slab by slab).
+// The slab of 20 cells along x (one slab), or along z (marched slab by slab).
+void conduction_run(BrxdatFile& file, bool along_z) {
+  const int nx = along_z ? 1 : 20;
+  const int nz = along_z ? 20 : 1;
+  BrxdatRun& run = steady_run(file, along_z ? "1-D conduction with a heat source, z"
+                                            : "1-D conduction with a heat source, x",
+                              nx, 1, nz);
+  run.set("XULAST", 1.0).set("YVLAST", 1.0).set("ZWLAST", 1.0);
+  run.set("LSWEEP", along_z ? 2000 : 20).set("RHO1", 1.0).set("ENUL", 1.0);
+  // Diffusion and the built-in source only (2 * 5 * 11): no convection, no time term.
+  temperature(run, 1.0, 110);
+  const float fixflu = run.get_real("FIXFLU");
+  run.patch("HEAT", "VOLUME", {.ixl = nx, .izl = nz});
+  if (along_z) {
+    run.patch("COLDL", "LWALL", {});
+    run.patch("COLDH", "HWALL", {.izf = nz, .izl = nz});
+  } else {
+    run.patch("COLDL", "WWALL", {});
+    run.patch("COLDH", "EWALL", {.ixf = nx, .ixl = nx});
+  }
+  run.coval("HEAT", "H1", fixflu, 1.0f);
+  run.coval("COLDL", "H1", 1.0f, 0.0f);
+  run.coval("COLDH", "H1", 1.0f, 0.0f);
+}
+
+// Two runs: along x, then along z.
 BrxdatFile conduction() {
   BrxdatFile file;
-  for (const bool along_z : {false, true}) {
-    const int nx = along_z ? 1 : 20;
-    const int nz = along_z ? 20 : 1;
-    BrxdatRun& run = steady_run(file, along_z ? "1-D conduction with a heat source, z"
-                                              : "1-D conduction with a heat source, x",
-                                nx, 1, nz);
-    run.set("XULAST", 1.0).set("YVLAST", 1.0).set("ZWLAST", 1.0);
-    run.set("LSWEEP", along_z ? 2000 : 20).set("RHO1", 1.0).set("ENUL", 1.0);
-    // Diffusion and the built-in source only (2 * 5 * 11): no convection, no time term.
-    temperature(run, 1.0, 110);
-    const float fixflu = run.get_real("FIXFLU");
-    run.patch("HEAT", "VOLUME", {.ixl = nx, .izl = nz});
-    if (along_z) {
-      run.patch("COLDL", "LWALL", {});
-      run.patch("COLDH", "HWALL", {.izf = nz, .izl = nz});
-    } else {
-      run.patch("COLDL", "WWALL", {});
-      run.patch("COLDH", "EWALL", {.ixf = nx, .ixl = nx});
-    }
-    run.coval("HEAT", "H1", fixflu, 1.0f);
-    run.coval("COLDL", "H1", 1.0f, 0.0f);
-    run.coval("COLDH", "H1", 1.0f, 0.0f);
-  }
+  for (const bool along_z : {false, true}) conduction_run(file, along_z);
   return file;
 }
 
@@ -174,6 +181,135 @@ TEST(LaminarExamples, EachCaseIsTheKitsComposition) {
     EXPECT_EQ(read_text_file(path), text)
         << path << " differs from the kit's composition (BRAXO_UPDATE_EXAMPLES=1 rewrites it)";
   }
+}
+
+// A run of the composed file in a fresh case directory; the fields dumped at its end, read back
+// at their stored positions, and the sweep number of its last print.
+struct CaseResult {
+  int nx = 0, ny = 0, nz = 0;
+  std::map<std::string, std::vector<float>> fields;  // by name; index (IZ-1)*NXNY + (IX-1)*NY + IY-1
+  int last_sweep = 0;
+  std::string print_out;
+};
+
+CaseResult run_case(const BrxdatFile& file) {
+  CaseDirectory dir;
+  dir.write_brxdat(file);
+  const SolverRun run = run_solver(dir, 60);
+  EXPECT_FALSE(run.timed_out);
+  EXPECT_EQ(run.exit_status, 0) << run.err;
+  CaseResult r;
+  r.print_out = dir.read_file("result");
+  // The last "SWEEP NO=" of the print-out is the sweep that ended the run.
+  for (size_t at = r.print_out.find("SWEEP NO="); at != std::string::npos;
+       at = r.print_out.find("SWEEP NO=", at + 1))
+    r.last_sweep = std::atoi(r.print_out.c_str() + at + 9);
+  // The text field file, read independently of the solver's reader: title, flags, two lines of
+  // integers (NX NY NZ NPHI ...), a line of reals, the names, the face coordinates; then the
+  // dump flags and, slab by slab, one block of 6E13.6 lines per dumped variable.
+  const std::vector<std::string> lines = dir.read_lines(dir.settings().dump_file());
+  if (lines.size() < 6) {
+    ADD_FAILURE() << "no field file";
+    return r;
+  }
+  std::istringstream counts(lines[2]);
+  int nphi = 0;
+  counts >> r.nx >> r.ny >> r.nz >> nphi;
+  std::vector<std::string> names;
+  for (int n = 0; n < nphi; ++n) names.push_back(lines[5].substr(static_cast<size_t>(4 * n), 4));
+  for (auto& name : names) name.erase(name.find_last_not_of(' ') + 1);
+  const int per_block = (r.nx * r.ny + 5) / 6;
+  size_t at = 6 + static_cast<size_t>((r.nx + 5) / 6 + (r.ny + 5) / 6 + (r.nz + 5) / 6);
+  auto is_flags = [](const std::string& l) {
+    return !l.empty() && l.find_first_not_of("TF") == std::string::npos;
+  };
+  while (at < lines.size() && !is_flags(lines[at])) ++at;
+  if (at >= lines.size()) {
+    ADD_FAILURE() << "no dump flags in the field file";
+    return r;
+  }
+  const std::string flags = lines[at++];
+  for (int iz = 1; iz <= r.nz; ++iz) {
+    for (int n = 0; n < nphi && n < static_cast<int>(flags.size()); ++n) {
+      if (flags[static_cast<size_t>(n)] != 'T') continue;
+      std::vector<float>& f = r.fields[names[static_cast<size_t>(n)]];
+      for (int k = 0; k < per_block && at < lines.size(); ++k, ++at)
+        for (size_t c = 0; c + 13 <= lines[at].size(); c += 13)
+          f.push_back(std::stof(lines[at].substr(c, 13)));
+    }
+  }
+  return r;
+}
+
+// The 1-D conduction runs against the finite-volume closed form (the README derives it): the
+// discrete equations are solved to the residual test, so the only error is that of the solution
+// tolerance and single precision. RESFAC 1E-5 of the summed source leaves a few 1E-6 of the
+// 0.125 maximum; 1E-5 absolute (8E-5 relative) is that with margin.
+TEST(LaminarExamples, ConductionMatchesTheFiniteVolumeClosedForm) {
+  for (const bool along_z : {false, true}) {
+    BrxdatFile file;
+    conduction_run(file, along_z);
+    const CaseResult r = run_case(file);
+    const int lsweep = along_z ? 2000 : 20;
+    EXPECT_GT(r.last_sweep, 0);
+    EXPECT_LT(r.last_sweep, lsweep) << "not converged, along_z " << along_z;
+    const std::vector<float>& h = r.fields.at("H1");
+    ASSERT_EQ(h.size(), 20u);
+    const double d = 0.05;
+    for (int i = 1; i <= 20; ++i) {
+      const double x = (i - 0.5) * d;
+      const double exact = 0.5 * (x * (1.0 - x) + d * d / 4.0);
+      EXPECT_NEAR(h[static_cast<size_t>(i - 1)], exact, 1.0e-5) << "cell " << i << " z " << along_z;
+    }
+    EXPECT_NE(r.print_out.find("Nett source of H1   at patch named: HEAT     = 1.000000E+00"),
+              std::string::npos);
+  }
+}
+
+// Linear interpolation in a table of increasing positions.
+double interpolate(const std::vector<double>& at, const std::vector<double>& value, double x) {
+  for (size_t k = 0; k + 1 < at.size(); ++k)
+    if (at[k] <= x && x <= at[k + 1])
+      return value[k] + (x - at[k]) / (at[k + 1] - at[k]) * (value[k + 1] - value[k]);
+  return value.back();
+}
+
+// The cavity at Re 100 on 32 x 32 against the centreline tables of Ghia, Ghia and Shin (1982):
+// U1 on x = 0.5 (the east faces of column NX/2), V1 on y = 0.5 (the north faces of row NY/2),
+// read at their staggered positions, the walls added as end points.
+// Tolerance: the largest deviation from the tables is 0.0108 on 64 x 64 and 0.0221 on 32 x 32:
+// it halves with the cell size, as first-order upwinding should, so the 32 x 32 error is that
+// pair's estimate, 2 x 0.011 = 0.022; with the tables' own error of a few 1E-3, 0.03.
+TEST(LaminarExamples, LidCavityMatchesTheRe100CentrelineTables) {
+  const CaseResult r = run_case(lid_cavity(32));
+  EXPECT_GT(r.last_sweep, 0);
+  EXPECT_LT(r.last_sweep, 3000) << "not converged";
+  const int n = 32;
+  ASSERT_EQ(r.fields.at("U1").size(), static_cast<size_t>(n * n));
+  ASSERT_EQ(r.fields.at("V1").size(), static_cast<size_t>(n * n));
+  std::vector<double> pos{0.0}, u{0.0}, v{0.0};
+  for (int j = 1; j <= n; ++j) {
+    pos.push_back((j - 0.5) / n);
+    u.push_back(r.fields.at("U1")[static_cast<size_t>((n / 2 - 1) * n + j - 1)]);
+    v.push_back(r.fields.at("V1")[static_cast<size_t>((j - 1) * n + n / 2 - 1)]);
+  }
+  pos.push_back(1.0);
+  u.push_back(1.0);
+  v.push_back(0.0);
+  const std::pair<double, double> u_table[] = {
+      {0.9766, 0.84123}, {0.9688, 0.78871}, {0.9609, 0.73722}, {0.9531, 0.68717},
+      {0.8516, 0.23151}, {0.7344, 0.00332}, {0.6172, -0.13641}, {0.5000, -0.20581},
+      {0.4531, -0.21090}, {0.2813, -0.15662}, {0.1719, -0.10150}, {0.1016, -0.06434},
+      {0.0703, -0.04775}, {0.0625, -0.04192}, {0.0547, -0.03717}};
+  const std::pair<double, double> v_table[] = {
+      {0.9688, -0.05906}, {0.9609, -0.07391}, {0.9531, -0.08864}, {0.9453, -0.10313},
+      {0.9063, -0.16914}, {0.8594, -0.22445}, {0.8047, -0.24533}, {0.5000, 0.05454},
+      {0.2344, 0.17527}, {0.2266, 0.17507}, {0.1563, 0.16077}, {0.0938, 0.12317},
+      {0.0781, 0.10890}, {0.0703, 0.10091}, {0.0625, 0.09233}};
+  for (const auto& [y, expected] : u_table)
+    EXPECT_NEAR(interpolate(pos, u, y), expected, 0.03) << "U1 at y " << y;
+  for (const auto& [x, expected] : v_table)
+    EXPECT_NEAR(interpolate(pos, v, x), expected, 0.03) << "V1 at x " << x;
 }
 
 }  // namespace
