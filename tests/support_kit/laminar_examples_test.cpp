@@ -3,6 +3,7 @@
 // states its physics and every setting made below.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -85,6 +86,9 @@ BrxdatFile plane_channel() {
   BrxdatRun& run = steady_run(file, "Developing laminar plane channel flow", 100, 20, 1);
   run.set("XULAST", 2.0).set("YVLAST", 0.1).set("ZWLAST", 1.0);
   run.set("LSWEEP", 3000).set("RHO1", 1.0).set("ENUL", 1.0e-4);
+  // As in the cavity: RESFAC/NXNYNZ of the summed flow total, 5E-6 on 2000 cells, above the
+  // single-precision floor of the summed residuals.
+  run.set("RESFAC", 1.0e-2);
   flow_variables(run, 0.05);
   run.variable(3, "U1").set("FIINIT", static_cast<double>(kMean));
   run.variable(9, "R1");
@@ -141,22 +145,25 @@ BrxdatFile conduction() {
   return file;
 }
 
-BrxdatFile buoyant_cavity() {
+BrxdatFile buoyant_cavity(int n = 40) {
   // Ra = g beta dT L^3 / (nu alpha) = 1E4 with g beta = 1, dT = 1, L = 1 and Pr = nu/alpha = 0.71.
   constexpr double kNu = 8.426150e-3;
   BrxdatFile file;
-  BrxdatRun& run = steady_run(file, "Buoyant square cavity, Ra 1E4, Pr 0.71", 40, 40, 1);
+  BrxdatRun& run = steady_run(file, "Buoyant square cavity, Ra 1E4, Pr 0.71", n, n, 1);
   run.set("XULAST", 1.0).set("YVLAST", 1.0).set("ZWLAST", 1.0);
   run.set("LSWEEP", 3000).set("RHO1", 1.0).set("ENUL", kNu);
+  // As in the lid cavity: RESFAC/NXNYNZ of the summed flow total, above the single-precision
+  // floor of the summed residuals.
+  run.set("RESFAC", 1.0e-2);
   flow_variables(run, 0.05);
   temperature(run, 0.71, 15015);
   run.set("USEGRX", true).set("NAMTLX", "NONE");
   run.set("BUOYB", -1.0).set("BUOYE", 0.0).set("DVO1DT", 1.0);
-  run.patch("BUOY", "PHASEM", {.ixl = 40, .iyl = 40});
-  run.patch("HOT", "WWALL", {.iyl = 40});
-  run.patch("COLD", "EWALL", {.ixf = 40, .ixl = 40, .iyl = 40});
-  run.patch("BOTTOM", "SWALL", {.ixl = 40});
-  run.patch("TOP", "NWALL", {.ixl = 40, .iyf = 40, .iyl = 40});
+  run.patch("BUOY", "PHASEM", {.ixl = n, .iyl = n});
+  run.patch("HOT", "WWALL", {.iyl = n});
+  run.patch("COLD", "EWALL", {.ixf = n, .ixl = n, .iyl = n});
+  run.patch("BOTTOM", "SWALL", {.ixl = n});
+  run.patch("TOP", "NWALL", {.ixl = n, .iyf = n, .iyl = n});
   run.coval("BUOY", "V1", run.get_real("FIXFLU"), run.get_real("TLPX3"));
   run.coval("HOT", "V1", 1.0f, 0.0f);
   run.coval("HOT", "H1", 1.0f, 0.5f);
@@ -171,7 +178,7 @@ TEST(LaminarExamples, EachCaseIsTheKitsComposition) {
   const std::pair<const char*, BrxdatFile (*)()> cases[] = {{"lid_cavity", [] { return lid_cavity(); }},
                                                             {"plane_channel", plane_channel},
                                                             {"conduction", conduction},
-                                                            {"buoyant_cavity", buoyant_cavity}};
+                                                            {"buoyant_cavity", [] { return buoyant_cavity(); }}};
   for (const auto& [name, compose] : cases) {
     const std::string dir = std::string(BRAXO_SOURCE_TREE) + "/examples/" + name;
     const std::string path = dir + "/brxdat";
@@ -310,6 +317,40 @@ TEST(LaminarExamples, LidCavityMatchesTheRe100CentrelineTables) {
     EXPECT_NEAR(interpolate(pos, u, y), expected, 0.03) << "U1 at y " << y;
   for (const auto& [x, expected] : v_table)
     EXPECT_NEAR(interpolate(pos, v, x), expected, 0.03) << "V1 at x " << x;
+}
+
+// The buoyant cavity at Ra 1E4 on 20 x 20 against de Vahl Davis (1983): the mean Nusselt number
+// from the printed nett H1 source of the hot wall (the wall is 1 m high and 1 m deep, dT = 1,
+// k = rho cp nu / Pr), equal and opposite at the cold wall; the largest U1 on x = 0.5 and V1 on
+// y = 0.5 in units of alpha / L.
+// Tolerance, from the 20 x 20 / 40 x 40 pair (first-order upwinding: the error of the coarse grid
+// is about twice the difference of the two): Nu 2.3295 / 2.2705, estimated 20 x 20 error 0.12,
+// bound 0.15; u_max 16.094 / 16.073, estimate 0.04, bound 0.5 as the maximum is sampled at cell
+// centres 1/20 apart; v_max 19.014 / 19.292, estimate 0.56, bound 1.0 for the same sampling.
+TEST(LaminarExamples, BuoyantCavityMatchesTheRa1E4Benchmark) {
+  const int n = 20;
+  const CaseResult r = run_case(buoyant_cavity(n));
+  EXPECT_GT(r.last_sweep, 0);
+  EXPECT_LT(r.last_sweep, 3000) << "not converged";
+  auto nett = [&r](const std::string& patch) {
+    const std::string key = "Nett source of H1   at patch named: " + patch;
+    const size_t at = r.print_out.rfind(key);
+    EXPECT_NE(at, std::string::npos) << patch;
+    return at == std::string::npos ? 0.0
+                                   : std::atof(r.print_out.c_str() + r.print_out.find('=', at) + 1);
+  };
+  constexpr double kNu = 8.426150e-3, kPr = 0.71, kAlpha = kNu / kPr;
+  const double hot = nett("HOT"), cold = nett("COLD");
+  EXPECT_NEAR(hot + cold, 0.0, 1.0e-4 * hot) << "energy balance";
+  const double nusselt = hot / kAlpha;  // q L / (k dT) with rho = cp = L = dT = 1
+  EXPECT_NEAR(nusselt, 2.243, 0.15) << "Nu";
+  double u_max = 0.0, v_max = 0.0;
+  for (int j = 1; j <= n; ++j) {
+    u_max = std::max<double>(u_max, r.fields.at("U1")[static_cast<size_t>((n / 2 - 1) * n + j - 1)]);
+    v_max = std::max<double>(v_max, r.fields.at("V1")[static_cast<size_t>((j - 1) * n + n / 2 - 1)]);
+  }
+  EXPECT_NEAR(u_max / kAlpha, 16.178, 0.5) << "u_max";
+  EXPECT_NEAR(v_max / kAlpha, 19.617, 1.0) << "v_max";
 }
 
 }  // namespace
