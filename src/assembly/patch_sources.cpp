@@ -182,6 +182,8 @@ void SODATA(int32_t mphi, int32_t kapdv) {
     L0FACZ = facz0;
     model_source_total = 0.0f;
     const Text8 name = NAMPAT[IREG];
+    // The models of the library choose their work by the name of the patch they are called for.
+    CURPAT = name;
     const bool whole_domain = itf < 0;
     // 3. Slab test.
     int32_t izf = 1, izl = NZ;

@@ -126,6 +126,7 @@ void INDAT(int32_t m) {
     IYF = iyf;
     IYL = iyl;
     current_patch_name = NAMPAT[IREG];
+    CURPAT = current_patch_name;
     if (LPBIT1(IREG)) object_mask_location = L0PVAR(22, IREG, izstep);
     IX1 = ixf;
     IX2 = ixl;
