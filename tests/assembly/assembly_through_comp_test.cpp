@@ -134,9 +134,13 @@ class ThroughComp : public NeighbourCase, public ::testing::WithParamInterface<G
   static float seed() { return 1000.0f * TINY; }
 };
 
+// The cases of a row only: the column's harmonic mean needs a Gamma of its own in the high slab,
+// its convection is slab-wise and its walls are the row's turned.
+class ThroughCompRow : public ThroughComp {};
+
 // Diffusion with one Gamma: a+ = Gamma*A/distance (4/3, 2/3 stretched), a- its mirror. The
-// column's slab-wise scalar holds its z links in AP (ZDIFAC 1); a row's AP holds none. An enthalpy has
-// Gamma*cp as its exchange coefficient and its links divided by cp: the same links.
+// column's slab-wise scalar holds its z links in AP (ZDIFAC 1); a row's AP holds none. An
+// enthalpy has Gamma*cp as its exchange coefficient and its links divided by cp: the same links.
 TEST_P(ThroughComp, ArithmeticDiffusionOfAScalarAndAnEnthalpy) {
   lay_out_run();
   ZDIFAC = 1.0f;
@@ -163,8 +167,7 @@ TEST_P(ThroughComp, ArithmeticDiffusionOfAScalarAndAnEnthalpy) {
 
 // Harmonic means follow a jump of Gamma (1, 4, 2): 1/(0.5*(w1/G1 + w2/G2)), 4/3 and 0.8 on the
 // stretched row.
-TEST_P(ThroughComp, HarmonicDiffusionFollowsAJump) {
-  if (column()) GTEST_SKIP() << "one laminar viscosity store serves the slab and its high slab";
+TEST_P(ThroughCompRow, HarmonicDiffusionFollowsAJump) {
   lay_out_run();
   ITERMS[kScalar] = kDiffusion * kFirstPhase;
   ISLN[kScalar] = kStored * kSolved * kHarmonic;
@@ -183,8 +186,7 @@ TEST_P(ThroughComp, HarmonicDiffusionFollowsAJump) {
 // Upwind (DIFCUT 0) and hybrid (DIFCUT 0.5) convection of the scalar, a flow of 1 through the
 // two inner faces: a+ = max(D - DIFCUT*F, 0), a- = a+ of the cell before + F. Stretched:
 // 4/3, 2/3 and 5/6, 1/6; AW(2) 11/6 with DIFCUT 0.5.
-TEST_P(ThroughComp, UpwindAndHybridConvectionOfAScalar) {
-  if (column()) GTEST_SKIP() << "the column's convection is slab-wise, covered beside COMPHL";
+TEST_P(ThroughCompRow, UpwindAndHybridConvectionOfAScalar) {
   lay_out_run();
   const bool x = GetParam().axis == 'X';
   for (float difcut : {0.0f, 0.5f}) {
@@ -210,8 +212,7 @@ TEST_P(ThroughComp, UpwindAndHybridConvectionOfAScalar) {
 // Walls: 2*Gamma*A/width for the scalar (4 by the first cell of width 1, 1 by the stretched last
 // cell of width 4), into AP; Gamma*A/width for a wall normal to the in-line velocity (1 by the
 // stretched middle cell of width 2), into AP and not the d centre.
-TEST_P(ThroughComp, WallsEnterAp) {
-  if (column()) GTEST_SKIP() << "the column's walls are the row's, turned";
+TEST_P(ThroughCompRow, WallsEnterAp) {
   const bool x = GetParam().axis == 'X';
   const int32_t vel = x ? kU : kV;
   const char* vname = x ? "U1" : "V1";
@@ -253,8 +254,7 @@ TEST_P(ThroughComp, WallsEnterAp) {
 
 // d of the in-line velocity with ADDDIF and no wall-distance variable: area over the diffusion
 // links (1 stretched, 0.5 uniform); 0 in the last column (row).
-TEST_P(ThroughComp, DOfTheInLineVelocityWithAdddif) {
-  if (column()) GTEST_SKIP() << "W's d belongs to the high/low coefficients";
+TEST_P(ThroughCompRow, DOfTheInLineVelocityWithAdddif) {
   const bool x = GetParam().axis == 'X';
   const int32_t vel = x ? kU : kV;
   lay_out_run();
@@ -299,6 +299,10 @@ TEST_P(ThroughComp, FixvalGivesTheValueAfterOneSolve) {
 INSTANTIATE_TEST_SUITE_P(Grids, ThroughComp,
                          ::testing::Values(Grid{'X', false}, Grid{'X', true}, Grid{'Y', false},
                                            Grid{'Y', true}, Grid{'Z', false}, Grid{'Z', true}),
+                         grid_name);
+INSTANTIATE_TEST_SUITE_P(Rows, ThroughCompRow,
+                         ::testing::Values(Grid{'X', false}, Grid{'X', true}, Grid{'Y', false},
+                                           Grid{'Y', true}),
                          grid_name);
 
 }  // namespace
