@@ -86,9 +86,11 @@ class ThroughComp : public NeighbourCase, public ::testing::WithParamInterface<G
     COMP(n);
   }
 
-  // A slab store of slab iz (the row) or of the column's cell: a list in cell order.
+  // The column, and the link stores of the grid's direction.
   bool column() const { return GetParam().axis == 'Z'; }
-  int32_t plus_link() const { return GetParam().axis == 'X' ? KAE : GetParam().axis == 'Y' ? KAN : KAH; }
+  int32_t plus_link() const {
+    return GetParam().axis == 'X' ? KAE : GetParam().axis == 'Y' ? KAN : KAH;
+  }
   int32_t minus_link() const {
     return GetParam().axis == 'X' ? KAW : GetParam().axis == 'Y' ? KAS : KAL;
   }
