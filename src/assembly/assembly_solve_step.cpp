@@ -204,9 +204,7 @@ void update_variable(int32_t v) {
     for (int32_t iy = 1; iy <= NY; ++iy) p[(NX - 1) * NY + iy] = 0.0f;
   if ((v == 5 || v == 6) && NY > 1)
     for (int32_t ix = 1; ix <= NX; ++ix) p[ix * NY] = 0.0f;
-  if (TINY > TINY_FLUSH_FLOOR)
-    for (int32_t i = 1; i <= NXNY; ++i)
-      if (std::fabs(p[i]) < TINY) p[i] = 0.0f;
+  if (TINY > TINY_FLUSH_FLOOR) flush_below_tiny(phi);
   if (v != 9 && v != 10 && VARMIN[v] > -BOUND_OFF) CLIPNXY(phi, VARMIN[v], VARMAX[v]);
   parabolic_w(v, phi);
 }

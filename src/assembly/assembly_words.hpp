@@ -71,9 +71,6 @@ inline float PBARN = 0.0f;
 inline Logical UVLCTY;
 inline Logical VVLCTY;
 inline Logical WVLCTY;
-// The source coefficients of the velocity being assembled also go to its velocity coefficient
-// store.
-inline Logical GETDVL;
 inline Logical STAG;
 inline Logical VELCTY;
 // The same flag under the name the field functions and slab kernels read: a velocity whose
@@ -87,10 +84,13 @@ inline Logical CONV;
 inline Logical diffusion_or_convection;
 inline Logical not_point_by_point;
 // The variable is a phase fraction (9..11); the solve step has gone on to the second-phase member
-// of the pair; the assembly fills the d coefficient of the velocity.
+// of the pair.
 inline Logical phase_fraction_variable;
 inline Logical partner_done;
-inline Logical d_coefficient_switch;
+// The d coefficient of the velocity being assembled is built: its source coefficients, its
+// neighbour coefficients' centre share and the source geometry's face averaging all follow it.
+// Set by the equation classification alone, so that every stage of one assembly sees one value.
+inline Logical GETDVL;
 // The variable lies in the first or the second variable range of the multi-fluid model.
 inline Logical mfm_first_range;
 inline Logical mfm_second_range;

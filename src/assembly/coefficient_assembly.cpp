@@ -235,12 +235,12 @@ void transient_and_false_step(const AssemblyCall& c) {
       weight = KD9;
     }
   }
-  if (d_coefficient_switch) CPYNXY(KD6, KAP);
+  if (GETDVL) CPYNXY(KD6, KAP);
   const float dtf = equation_dtf;
   if (dtf > 0.0f && dtf != NO_FALSE_STEP && !explicit_variable && weight > 0) {
     const float r = 1.0f / dtf;
     AXPYNXY(KAP, weight, r);
-    if (d_coefficient_switch) AXPYNXY(KD6, weight, r);
+    if (GETDVL) AXPYNXY(KD6, weight, r);
   }
 }
 

@@ -284,7 +284,7 @@ void blocked_and_solid(const AssemblyCall& c) {
   if ((LSG[60] || h) && (is_w() || wall_distance)) SETNPV(KAP, area, FIXED);
 
   const bool low_numbered = n < 14 || wall_distance;
-  if (q && (low_numbered || d_coefficient_switch) && !(STRAIN && VELCTY)) {
+  if (q && (low_numbered || GETDVL) && !(STRAIN && VELCTY)) {
     float* ap = store(KAP);
     float* su = store(KSU);
     for (int32_t i = 1; i <= NXNY; ++i) {
@@ -292,14 +292,14 @@ void blocked_and_solid(const AssemblyCall& c) {
       su[i] = 0.0f;
       if (low_numbered) {
         ap[i] = FIXED;
-        if (d_coefficient_switch) F[KD6 + i] = FIXED;
+        if (GETDVL) F[KD6 + i] = FIXED;
       }
     }
   }
 
   // Faces next to solids: the velocity through a face with a solid cell behind it is fixed.
   const bool has_neighbour = is_u() || is_v() || (is_w() && !PARAB && IZ < NZ);
-  if (!(d_coefficient_switch && has_neighbour && q && !STRAIN)) return;
+  if (!(GETDVL && has_neighbour && q && !STRAIN)) return;
   const float fixing = OBJPRS ? DOMVAL(n) : 0.0f;
   const int64_t map = is_u() ? neighbour_map(3) : is_v() ? neighbour_map(1) : 0;
   const int64_t high = static_cast<int64_t>(L0FACE) + static_cast<int64_t>(IZ) * NXNY;
@@ -349,7 +349,7 @@ void formula_and_model_sources(const AssemblyCall& c) {
 // Stage 23: the pressure-correction coefficient d of a velocity.
 void velocity_d(const AssemblyCall& c) {
   const int32_t n = c.n;
-  if (!d_coefficient_switch) {
+  if (!GETDVL) {
     if ((n == 12 || n == 13) && patch_fixes_values) {
       float* su = store(KSU);
       const float* ap = store(KAP);

@@ -77,12 +77,12 @@ void classify(int32_t n) {
   VELCTY = STAG || (WVLCTY && ((NZ > 1 && !PARAB) || PARAB));
   TWOPHS = !ONEPHS && LTPHS1(n) && LSOLVD(n + 1) && !LTPHS1(n + 1) && LTIPT(n + 1) &&
            !phase_fraction_variable && !(VELCTY && EQUVEL);
-  d_coefficient_switch = VELCTY;
+  GETDVL = VELCTY;
   bool filled = false;
   if (PARAB && VELCTY) {
-    if (UVLCTY) d_coefficient_switch = IPARAB != 2;
-    if (VVLCTY) d_coefficient_switch = IPARAB != 3;
-    if (WVLCTY) d_coefficient_switch = IPARAB == 0 || IPARAB >= 4;
+    if (UVLCTY) GETDVL = IPARAB != 2;
+    if (VVLCTY) GETDVL = IPARAB != 3;
+    if (WVLCTY) GETDVL = IPARAB == 0 || IPARAB >= 4;
     const bool kept = (UVLCTY && IPARAB == 2) || (VVLCTY && IPARAB == 3) ||
                       (WVLCTY && (IPARAB == 2 || IPARAB == 3));
     const int32_t d_stores[6] = {KDU, KDU2, KDV, KDV2, KDW, KDW2};
@@ -107,7 +107,7 @@ void staggered_cell(int32_t n) {
     WRNI1("mphi", n);
     WRNR1("dtf", equation_dtf);
   }
-  d_coefficient_switch = d_coefficient_switch && LTSORC(n);
+  GETDVL = GETDVL && LTSORC(n);
   CONV = LTCONV(n) && !phase_fraction_variable;
   diffusion_or_convection = LTDIFF(n) || CONV;
   not_point_by_point = !LSPBP(n);
@@ -179,7 +179,7 @@ void CMPIND(int32_t mode) {
       unit_density = RH2ONE;
       volume_fraction_store = NPHI >= 10 ? M0F[10] : 0;
       if (LSTORD(10)) old_mass_storage = NPHI3 + 10;
-      if (d_coefficient_switch) KD6 = KD10;
+      if (GETDVL) KD6 = KD10;
     } else if (from_phase_one) {
       c.mode1_groups = false;
     }

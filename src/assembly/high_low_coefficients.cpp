@@ -356,7 +356,7 @@ void convection_terms(Face& f) {
   const int32_t n = NXNY;
   const int32_t nvar = f.n;
   const bool explicit_variable = LSEXPL(nvar);
-  const bool getd = d_coefficient_switch;
+  const bool getd = GETDVL;
   const int32_t dc = f.first ? KD6 : KD10;
   if (UCONNE) {
     if (f.nb != KD7) CPYNXY(KD7, f.nb);
@@ -516,7 +516,7 @@ void COMPHL(int32_t vr) {
   if (!PARAB && !LSEXPL(nvar)) {
     float* a = slab(f.ahl);
     const int32_t nn = NXNY;
-    if (d_coefficient_switch) {
+    if (GETDVL) {
       float* d = slab(f.first ? KD6 : KD10);
       if (ADDDIF && ILTLS == 0)
         for (int32_t i = 1; i <= nn; ++i) d[i] += a[i];

@@ -591,7 +591,7 @@ void polar_terms(int32_t nvar) {
   const float* phi = slab(MVAR);
   const float* gam = slab(KGAM);
   const float* vol = slab(IVOL);
-  const bool strain_d = STRAIN && d_coefficient_switch;
+  const bool strain_d = STRAIN && GETDVL;
   float* dc = strain_d ? slab(d_centre()) : nullptr;
   if (w.radius == 0) w.radius = KXYR;
   if (w.radius_v == 0) w.radius_v = KXYRV;
@@ -811,7 +811,7 @@ void CMNSEW(int32_t n, int32_t vel, bool dbg) {
   float* ap = slab(KAP);
   float* difp = slab(w.difp);
   float* difm = slab(w.difm);
-  const bool getd = d_coefficient_switch;
+  const bool getd = GETDVL;
   float* dc = getd ? slab(d_centre()) : nullptr;
   if (LTDIFF(n)) {
     if (LSPBP(n) && !explicit_variable)

@@ -699,7 +699,7 @@ void SODATA(int32_t mphi, int32_t kapdv) {
         PBFACS(-KD8, itype);
       if (VELCTY && ISGTP5(IREG)) VRRSTR(-KD11);
     }
-    const bool addflg = (!wallty || fixval) && d_coefficient_switch && !link;
+    const bool addflg = (!wallty || fixval) && GETDVL && !link;
     ADDCV(sumso, xyvel, addflg, kapdv);
     NAMSUB = "SODATA";
     sumso += model_source_total;

@@ -131,7 +131,8 @@ void apply_cell_by_cell(const formula::SourceCells& cells, int32_t v, bool mass_
 }  // namespace
 
 void SRCZAB(std::string_view /*text*/, int32_t v, float& total, bool linearised) {
-  GETDVL = v >= 3 && v <= 8;
+  // GETDVL is the assembly's own word for the variable (set by its classification): the source
+  // geometry averages faces only when the d coefficient of this velocity is being built.
   const int32_t dv = formula::velocity_coefficient_store(v);
   const bool trace = in_window(IZSTEP, IZDB1, IZDB2) && in_window(ISWEEP, ISWDB1, ISWDB2) &&
                      in_window(ISTEP, ISTDB1, ISTDB2) && (FLAG || zabquel_debug.DEBUG);

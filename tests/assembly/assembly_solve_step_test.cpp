@@ -1,7 +1,8 @@
 // The solve step on a fabricated 2 x 1 x 2 field of the scalar C1: the residual reference from
 // TOTFLO, the normalised residual sums and the whole-field ratio over a sweep, ENUFIT and the
 // skip of a slab within the tolerance 1/NZ, LITER 0, the fixed cells left out from the third
-// sweep, the smoothed residual and ENUFSW, and the divergence guard on the unclipped values.
+// sweep, the smoothed residual and ENUFSW, the flush of values below TINY, and the divergence
+// guard on the unclipped values.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,6 +18,7 @@
 #include "control/stop.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_tables.hpp"
+#include "util/scoped_word.hpp"
 #include "util/slab/slab_primitives.hpp"
 
 namespace braxo {
@@ -137,6 +139,20 @@ TEST_F(SolveStep, FixedCellsLeftOutFromTheThirdSweepAndSmoothing) {
   solve_slab(2, 1.0f, 0.0f);
   EXPECT_TRUE(close(smoothed(), 1.1f));
   EXPECT_FALSE(ENUFSW);
+}
+
+// After the solution values below TINY are flushed to 0 when TINY > 1E-20 (the opposite range of
+// ZTINNXY), and kept with a smaller TINY.
+TEST_F(SolveStep, ValuesBelowTinyFlushedOnlyWithALargeTiny) {
+  RESREF[16] = 1.0f;
+  const ScopedWord<float> keep(TINY);
+  for (float tiny : {1.0E-10f, 1.0E-30f}) {
+    SCOPED_TRACE(tiny);
+    TINY = tiny;
+    solve_slab(1, 5.0E-12f, 1.0f, 1.0f, 0.0f);
+    EXPECT_EQ(cell(L0F(16), 1, 1), tiny > 1.0E-20f ? 0.0f : 5.0E-12f);
+    EXPECT_TRUE(close(cell(L0F(16), 2, 1), 2.0f));
+  }
 }
 
 // The guard looks at the values before the limits are applied, and a NaN is out of range.

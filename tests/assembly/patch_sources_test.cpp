@@ -61,7 +61,7 @@ class PatchSources : public testing_support::AssemblyCase {
     UVLCTY = u;
     VVLCTY = WVLCTY = false;
     TEM = false;
-    d_coefficient_switch = u;
+    GETDVL = u;
     FILLNXY(KAP, 0.0f);
     FILLNXY(KSU, 0.0f);
     FILLNXY(KD6, 0.0f);

@@ -144,7 +144,7 @@ void reset_global_state() {
   last_but_one_slab = false;
   for (Logical* flag : {&IZEQ1, &SOLIDM, &SOLIDL, &SOLIDN, &WVLCTY, &STAG, &VELCTY, &ENTH,
                         &TWOPHS, &CONV, &diffusion_or_convection, &not_point_by_point,
-                        &phase_fraction_variable, &partner_done, &d_coefficient_switch,
+                        &phase_fraction_variable, &partner_done, &GETDVL,
                         &mfm_first_range, &mfm_second_range, &assembly_debug, &unit_density,
                         &slab_step_debug, &slab_shift_debug, &ENUFIT, &ENUFSW,
                         &print_suppressed, &TSTSLD, &MULRHO, &PARHI})

@@ -70,13 +70,6 @@ void mark_x_pair(float* p, const float& v, int64_t base, int32_t ioff1, int32_t 
 
 }  // namespace
 
-int32_t slab_flag_word(int64_t c) {
-  const int64_t first = IZ > 1 ? 1 - static_cast<int64_t>(NXNYST) : 1;
-  const int64_t last = IZ < NZ ? 2 * static_cast<int64_t>(NXNYST) : NXNYST;
-  if (c < first || c > last) return 0;
-  return word_int(L0FACZ + c);
-}
-
 bool SLBHAS(int32_t izs, int32_t p) {
   if (KZBLK == 0 || p == 0 || izs < 1 || izs > NZ) return false;
   return word_nint(static_cast<int64_t>(KZBLK) + izs) % p == 0;

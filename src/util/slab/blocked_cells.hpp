@@ -8,6 +8,10 @@
 
 #include <cstdint>
 
+#include "rundata/blocks.hpp"
+#include "rundata/layout/layout_tables.hpp"
+#include "rundata/layout/work_array.hpp"
+
 namespace braxo {
 
 // The feature word of slab IZS, rounded half away from zero, is divisible by P. False when KZBLK
@@ -33,7 +37,13 @@ void MRKSOL(int32_t n, int32_t l);
 void MRKSLD(int32_t l, float v, bool lhigh, int32_t ioff1, int32_t ioff2);
 
 // The cell flag word of flag cell c counted from the current slab (c <= 0 the previous slab,
-// c > NXNYST the next one); 0, no flag set, for a cell of a slab that does not exist.
-int32_t slab_flag_word(int64_t c);
+// c > NXNYST the next one); 0, no flag set, for a cell of a slab that does not exist. Inline:
+// the assembly's face tests call it several times per cell.
+inline int32_t slab_flag_word(int64_t c) {
+  const int64_t first = IZ > 1 ? 1 - static_cast<int64_t>(NXNYST) : 1;
+  const int64_t last = IZ < NZ ? 2 * static_cast<int64_t>(NXNYST) : NXNYST;
+  if (c < first || c > last) return 0;
+  return word_int(L0FACZ + c);
+}
 
 }  // namespace braxo

@@ -355,11 +355,14 @@ SLAB_KERNEL void LIMRLX(int32_t l, int32_t lp, float vmin, float vmax, float r) 
   for (int32_t i = 1; i <= NXNY; ++i) p[i] = q[i] + p[i];
 }
 
-SLAB_KERNEL void ZTINNXY(int32_t l) {
-  if (TINY > 1.0E-20f) return;
+SLAB_KERNEL void flush_below_tiny(int32_t l) {
   float* p = store(l);
   for (int32_t i = 1; i <= NXNY; ++i)
     if (std::fabs(p[i]) < TINY) p[i] = 0.0f;
+}
+
+SLAB_KERNEL void ZTINNXY(int32_t l) {
+  if (TINY <= 1.0E-20f) flush_below_tiny(l);
 }
 
 SLAB_KERNEL void SETNPV(int32_t l, int32_t b, float v) {

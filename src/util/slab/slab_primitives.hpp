@@ -97,6 +97,9 @@ void RLXNXY(int32_t l, int32_t lp, float r);
 void LIMRLX(int32_t l, int32_t lp, float vmin, float vmax, float r);
 // With TINY <= 1E-20, values of magnitude below TINY become 0.0; otherwise nothing.
 void ZTINNXY(int32_t l);
+// Values of magnitude below TINY become 0.0, whatever TINY is (the solve step flushes with it
+// when TINY > 1E-20, the opposite range of ZTINNXY).
+void flush_below_tiny(int32_t l);
 // L = V (word copy) where B <= 0.0 and L < 2E10.
 void SETNPV(int32_t l, int32_t b, float v);
 void ZERNP(int32_t l, int32_t b);

@@ -346,6 +346,12 @@ TEST_F(SlabPrimitives, EdgeCasesOfBoundsRelaxationAndSmallValues) {
   TINY = 1.0E-30f;
   ZTINNXY(L);
   EXPECT_EQ(F[L + 1], 0.0f);
+  // flush_below_tiny acts whatever TINY is.
+  fill(L, [](int i) { return i == 1 ? -1.0E-12f : 1.0E-9f; });
+  TINY = 1.0E-10f;
+  flush_below_tiny(L);
+  EXPECT_EQ(F[L + 1], 0.0f);
+  EXPECT_EQ(F[L + 2], 1.0E-9f);
 
   // SETNPV leaves cells holding 2E10 or more.
   fill(L, [](int i) { return i == 1 ? 2.0E10f : 1.0f; });
