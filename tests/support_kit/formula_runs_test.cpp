@@ -1,0 +1,158 @@
+// Formula statements in whole runs: 1-D conduction along x (H1 standing for the temperature,
+// exchange coefficient 1) with SOURCE, PROPERTY and INITIAL statements from the run's named
+// data, checked against closed forms worked out here.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/brxdat_writer.hpp"
+#include "support/case_directory.hpp"
+#include "support/run_solver.hpp"
+
+namespace braxo::testing_support {
+namespace {
+
+constexpr double kPi = 3.14159265358979;
+
+// Steady 1-D conduction over x in [0, 1] on n cells: H1 alone stored and solved (diffusion and
+// the built-in source), the fields saved at the end.
+BrxdatRun& conduction_run(BrxdatFile& file, int n, int sweeps) {
+  BrxdatRun& run = file.add_run();
+  run.title("formula conduction");
+  run.set("IOPTN", 6).set("NX", n).set("NY", 1).set("NZ", 1);
+  run.set("XULAST", 1.0).set("YVLAST", 1.0).set("ZWLAST", 1.0);
+  run.set("SELREF", true).set("RESFAC", 1.0e-6).set("SAVE", true).set("LSWEEP", sweeps);
+  run.set("IXPRF", 1).set("IXPRL", n).set("IYPRF", 1).set("IYPRL", 1).set("IZPRF", 1);
+  run.set("IZPRL", 1).set("NXPRIN", 1).set("NYPRIN", 1).set("NZPRIN", 1).set("NUMCLS", 8);
+  run.set("NPRINT", 100000).set("ISWPRF", 1).set("ISWPRL", 100000).set("ISTPRF", 1);
+  run.set("ISTPRL", 1).set("NTPRIN", 1).set("NPRMON", 100000).set("NPRMNT", 1);
+  run.set("TSTSWP", 100).set("IXMON", n / 2).set("IYMON", 1).set("IZMON", 1);
+  run.set("RHO1", 1.0).set("ENUL", 1.0).set("CP1", 1.0).set("LITC", 1);
+  run.set_word("IDAT", 45, 14).set_word("IDAT", 46, 15);
+  run.variable(14, "H1").set("ISLN", 6).set("LITER", 20).set("PRNDTL", 1.0).set("ITERMS", 110).set("DTFALS", -1.0)
+      .set("IPRN", 14);
+  return run;
+}
+
+// A formula statement as named data (set, item, text of at most 40 characters).
+void statement(BrxdatRun& run, const char* set, const char* item, const std::string& text) {
+  ASSERT_LE(text.size(), 40u) << text;
+  run.named_data(set, item, 'C', text);
+}
+
+// The values of a stored variable in the text dump, whose fields close it, nxyz reals each:
+// position 1 is the last stored variable, 2 the one before it.
+std::vector<double> dumped(const std::string& dump, int nxyz, int position) {
+  std::vector<double> all;
+  std::istringstream in(dump);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    double x;
+    std::vector<double> row;
+    const bool reals = line.find_first_not_of(" 0123456789.E+-") == std::string::npos &&
+                       line.find('E') != std::string::npos;
+    if (!reals) continue;
+    while (words >> x) row.push_back(x);
+    all.insert(all.end(), row.begin(), row.end());
+  }
+  if (all.size() < static_cast<size_t>(position * nxyz)) return {};
+  return {all.end() - (position + 0) * nxyz, all.end() - (position - 1) * nxyz};
+}
+
+struct Solved {
+  SolverRun run;
+  std::string dump;
+};
+
+Solved solve(const BrxdatFile& file) {
+  CaseDirectory dir;
+  dir.write_brxdat(file);
+  Solved s{run_solver(dir, 30), ""};
+  const std::string name = dir.settings().dump_file();
+  if (dir.has_file(name)) s.dump = dir.read_file(name);
+  return s;
+}
+
+// Walls at both ends: WWALL COLDL at 0 and EWALL COLDH at `high`, each with the half-cell link.
+void walls(BrxdatRun& run, int n, float high) {
+  run.patch("COLDL", "WWALL", {});
+  run.patch("COLDH", "EWALL", {.ixf = n, .ixl = n});
+  run.coval("COLDL", "H1", 1.0f, 0.0f);
+  run.coval("COLDH", "H1", 1.0f, high);
+}
+
+// The largest difference of the computed H1 from `exact` at the cell centres.
+template <class Exact>
+double largest_error(const Solved& s, int n, Exact exact) {
+  const std::vector<double> t = dumped(s.dump, n, 1);
+  EXPECT_EQ(t.size(), static_cast<size_t>(n)) << s.dump;
+  double e = 0.0;
+  for (int i = 0; i < static_cast<int>(t.size()); ++i)
+    e = std::max(e, std::fabs(t[i] - exact((i + 0.5) / n)));
+  return e;
+}
+
+TEST(FormulaRuns, SineSourceGivesTheSineProfileAtSecondOrder) {
+  // S = (pi/L)^2 sin(pi x/L) per unit volume with L = 1 and exchange coefficient 1.
+  double error[2];
+  for (int pass = 0; pass < 2; ++pass) {
+    const int n = pass == 0 ? 10 : 20;
+    BrxdatFile file;
+    BrxdatRun& run = conduction_run(file, n, 50);
+    run.patch("HEAT", "VOLUME", {.ixl = n});
+    run.coval("HEAT", "H1", 0.0f, 0.0f);
+    walls(run, n, 0.0f);
+    statement(run, "SOURCE", "H1!HEAT", "=9.8696044*SIN(3.14159265*XG)");
+    const Solved s = solve(file);
+    ASSERT_EQ(s.run.exit_status, 0) << s.run.out << s.run.err;
+    error[pass] = largest_error(s, n, [](double x) { return std::sin(kPi * x); });
+  }
+  EXPECT_LT(error[0], 0.02);
+  EXPECT_GT(error[0] / error[1], 3.5) << error[0] << " " << error[1];
+  EXPECT_LT(error[0] / error[1], 4.5) << error[0] << " " << error[1];
+}
+
+TEST(FormulaRuns, FixedValueStatementPinsAnInteriorCell) {
+  // No source: T rises linearly from the wall at x = 0 to 0.5 in cell 4 and falls linearly to
+  // the wall at x = 1; the scheme holds a linear profile exactly.
+  constexpr int n = 10;
+  BrxdatFile file;
+  BrxdatRun& run = conduction_run(file, n, 50);
+  run.patch("PIN", "CELL", {.ixf = 4, .ixl = 4});
+  run.coval("PIN", "H1", 0.0f, 0.0f);
+  walls(run, n, 0.0f);
+  statement(run, "SOURCE", "H1!PIN", "=0.5!FIXV");
+  const Solved s = solve(file);
+  ASSERT_EQ(s.run.exit_status, 0) << s.run.out << s.run.err;
+  const double xp = 0.35;
+  const double e = largest_error(s, n, [&](double x) {
+    return x <= xp ? 0.5 * x / xp : 0.5 * (1.0 - x) / (1.0 - xp);
+  });
+  EXPECT_LT(e, 1.0e-5);
+}
+
+TEST(FormulaRuns, PropertyStatementConductivityGivesTheLogProfileAtSecondOrder) {
+  // Conductivity 1 + x/a, a = 0.5, T 0 at x = 0 and 1 at x = 1: T = ln(1 + x/a) / ln(1 + 1/a).
+  double error[2];
+  for (int pass = 0; pass < 2; ++pass) {
+    const int n = pass == 0 ? 10 : 20;
+    BrxdatFile file;
+    BrxdatRun& run = conduction_run(file, n, 50);
+    walls(run, n, 1.0f);
+    statement(run, "PROPERTY", "ENUL", "=1+XG/0.5");
+    const Solved s = solve(file);
+    ASSERT_EQ(s.run.exit_status, 0) << s.run.out << s.run.err;
+    error[pass] = largest_error(s, n, [](double x) { return std::log(1.0 + 2.0 * x) / std::log(3.0); });
+  }
+  EXPECT_LT(error[0], 0.02);
+  EXPECT_GT(error[0] / error[1], 3.0) << error[0] << " " << error[1];
+  EXPECT_LT(error[0] / error[1], 5.0) << error[0] << " " << error[1];
+}
+
+}  // namespace
+}  // namespace braxo::testing_support
