@@ -31,8 +31,10 @@ BrxdatRun& conduction_run(BrxdatFile& file, int n, int sweeps) {
   run.set("NPRINT", 100000).set("ISWPRF", 1).set("ISWPRL", 100000).set("ISTPRF", 1);
   run.set("ISTPRL", 1).set("NTPRIN", 1).set("NPRMON", 100000).set("NPRMNT", 1);
   run.set("TSTSWP", 100).set("IXMON", n / 2).set("IYMON", 1).set("IZMON", 1);
+  // LITC 1: the scalar equations are visited once a sweep (0 skips them).
   run.set("RHO1", 1.0).set("ENUL", 1.0).set("CP1", 1.0).set("LITC", 1);
   run.set_word("IDAT", 45, 14).set_word("IDAT", 46, 15);
+  // DTFALS -1: the whole correction taken (0 would take none of it).
   run.variable(14, "H1").set("ISLN", 6).set("LITER", 20).set("PRNDTL", 1.0).set("ITERMS", 110).set("DTFALS", -1.0)
       .set("IPRN", 14);
   return run;
@@ -152,6 +154,34 @@ TEST(FormulaRuns, PropertyStatementConductivityGivesTheLogProfileAtSecondOrder) 
   EXPECT_LT(error[0], 0.02);
   EXPECT_GT(error[0] / error[1], 3.0) << error[0] << " " << error[1];
   EXPECT_LT(error[0] / error[1], 5.0) << error[0] << " " << error[1];
+}
+
+TEST(FormulaRuns, ExchangeSourceGivesTheFinProfileLinearisedOrPlain) {
+  // h (Tinf - T) with h = 1, Tinf = 2; T = 0 at x = 0, no flux at x = 1 (no wall there):
+  // T = Tinf + (T0 - Tinf) cosh(m (1 - x)) / cosh(m), m = 1. The linearised form on 10 and 20
+  // cells; the plain form, with mL = 1, reaches the same field on 10.
+  const auto fin = [](int n, const char* text) {
+    BrxdatFile file;
+    BrxdatRun& run = conduction_run(file, n, 100);
+    run.patch("FIN", "VOLUME", {.ixl = n});
+    run.coval("FIN", "H1", 0.0f, 0.0f);
+    run.patch("COLDL", "WWALL", {});
+    run.coval("COLDL", "H1", 1.0f, 0.0f);
+    statement(run, "SOURCE", "H1!FIN", text);
+    return solve(file);
+  };
+  const auto exact = [](double x) { return 2.0 - 2.0 * std::cosh(1.0 - x) / std::cosh(1.0); };
+  const Solved coarse = fin(10, "=2-H1!LINE"), fine = fin(20, "=2-H1!LINE");
+  const Solved plain = fin(10, "=2-H1");
+  for (const Solved* s : {&coarse, &fine, &plain})
+    ASSERT_EQ(s->run.exit_status, 0) << s->run.out << s->run.err;
+  const double e10 = largest_error(coarse, 10, exact), e20 = largest_error(fine, 20, exact);
+  EXPECT_LT(e10, 0.02);
+  EXPECT_GT(e10 / e20, 3.0) << e10 << " " << e20;
+  EXPECT_LT(e10 / e20, 5.0) << e10 << " " << e20;
+  const std::vector<double> a = dumped(coarse.dump, 10, 1), b = dumped(plain.dump, 10, 1);
+  ASSERT_EQ(a.size(), b.size());
+  for (size_t i = 0; i < a.size(); ++i) EXPECT_NEAR(a[i], b[i], 1.0e-5) << i;
 }
 
 }  // namespace
