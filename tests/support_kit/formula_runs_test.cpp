@@ -184,5 +184,39 @@ TEST(FormulaRuns, ExchangeSourceGivesTheFinProfileLinearisedOrPlain) {
   for (size_t i = 0; i < a.size(); ++i) EXPECT_NEAR(a[i], b[i], 1.0e-5) << i;
 }
 
+TEST(FormulaRuns, InitialStatementsInTheDumpedFieldsLaterStatementWins) {
+  // C1 stored, not solved, on 4 x 3 cells of the unit square: 2 XG + 3 YG on LEFT (columns 1..3)
+  // where YG > 0.4, then -7 on CORNER (columns 3..4 of row 3); elsewhere its FIINIT 0.5.
+  constexpr int nx = 4, ny = 3;
+  BrxdatFile file;
+  BrxdatRun& run = file.add_run();
+  run.title("formula initial fields");
+  run.set("NX", nx).set("NY", ny).set("NZ", 1).set("XULAST", 1.0).set("YVLAST", 1.0);
+  run.set("SAVE", true).set("LSWEEP", 1);
+  run.variable(16, "C1").set("ISLN", 2).set("FIINIT", 0.5);
+  run.patch("LEFT", "VOLUME", {.ixl = 3, .iyl = ny});
+  run.patch("CORNER", "VOLUME", {.ixf = 3, .ixl = nx, .iyf = 3, .iyl = 3});
+  statement(run, "INITIAL", "C1!LEFT", "=2*XG+3*YG!IF(YG.GT.0.4)");
+  statement(run, "INITIAL", "C1!CORNER", "=-7");
+  const Solved s = solve(file);
+  ASSERT_EQ(s.run.exit_status, 0) << s.run.out << s.run.err;
+  const std::vector<double> c = dumped(s.dump, nx * ny, 1);
+  ASSERT_EQ(c.size(), static_cast<size_t>(nx * ny)) << s.dump;
+  int left = 0;
+  for (int ix = 1; ix <= nx; ++ix)
+    for (int iy = 1; iy <= ny; ++iy) {
+      const double xg = (ix - 0.5) / nx, yg = (iy - 0.5) / ny;
+      double want = 0.5;
+      if (ix >= 3 && iy == 3) {
+        want = -7.0;
+      } else if (ix <= 3 && yg > 0.4) {
+        want = 2.0 * xg + 3.0 * yg;
+        ++left;
+      }
+      EXPECT_NEAR(c[(ix - 1) * ny + iy - 1], want, 1.0e-6) << ix << " " << iy;
+    }
+  EXPECT_EQ(left, 5);  // rows 2 and 3 of columns 1 and 2, and (3, 2)
+}
+
 }  // namespace
 }  // namespace braxo::testing_support
