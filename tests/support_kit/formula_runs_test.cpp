@@ -218,5 +218,27 @@ TEST(FormulaRuns, InitialStatementsInTheDumpedFieldsLaterStatementWins) {
   EXPECT_EQ(left, 5);  // rows 2 and 3 of columns 1 and 2, and (3, 2)
 }
 
+TEST(FormulaRuns, TimeStepStatementSetsDtEachStep) {
+  // DT = 0.1 ISTEP from TFIRST 0: TIM = 0.1 + 0.2 + ... + 0.5 = 1.5 during step 5, which a
+  // STORED statement at the end of each step puts into C1.
+  BrxdatFile file;
+  BrxdatRun& run = file.add_run();
+  run.title("formula time steps");
+  run.set("NX", 2).set("NY", 1).set("NZ", 1).set("XULAST", 1.0).set("YVLAST", 1.0);
+  run.set("STEADY", false).set("LSTEP", 5).set("TFIRST", 0.0);
+  run.set("TLAST", static_cast<double>(run.get_real("TLPX")));
+  run.set("SAVE", true).set("LSWEEP", 1);
+  // DTFALS -1: a STORED statement sets its variable whole (0 leaves it alone).
+  run.variable(16, "C1").set("ISLN", 2).set("DTFALS", -1.0);
+  statement(run, "TGRID", "DT", "=0.1*ISTEP");
+  statement(run, "STORED", "C1", "=TIM!TSTFIN");
+  const Solved s = solve(file);
+  ASSERT_EQ(s.run.exit_status, 0) << s.run.out << s.run.err;
+  const std::vector<double> c = dumped(s.dump, 2, 1);
+  ASSERT_EQ(c.size(), 2u) << s.dump;
+  EXPECT_NEAR(c[0], 1.5, 1.0e-6);
+  EXPECT_NEAR(c[1], 1.5, 1.0e-6);
+}
+
 }  // namespace
 }  // namespace braxo::testing_support
