@@ -240,5 +240,25 @@ TEST(FormulaRuns, TimeStepStatementSetsDtEachStep) {
   EXPECT_NEAR(c[1], 1.5, 1.0e-6);
 }
 
+TEST(FormulaRuns, StoredStatementIntoLsweepEndsTheRunAfterSweepFive) {
+  // LSWEEP 50 and H1 far from converged (a hundredth of each correction taken); =5 into LSWEEP at the end of a sweep ends the run
+  // after sweep 5, and a MAKE scalar counting the sweeps in C1 holds 5 there.
+  BrxdatFile file;
+  BrxdatRun& run = conduction_run(file, 4, 50);
+  run.variable("H1").set("DTFALS", -0.01);
+  walls(run, 4, 1.0f);
+  run.variable(16, "C1").set("ISLN", 2).set("DTFALS", -1.0);
+  statement(run, "MAKE", "COUNT", "=0");
+  statement(run, "STORED", "COUNT", "=COUNT+1!SWPFIN");
+  statement(run, "STORED", "C1", "=COUNT!SWPFIN");
+  statement(run, "STORED", "LSWEEP", "=5!SWPFIN");
+  const Solved s = solve(file);
+  ASSERT_EQ(s.run.exit_status, 0) << s.run.out << s.run.err;
+  EXPECT_NE(s.run.out.find("ENDED AT ISWEEP=     5"), std::string::npos) << s.run.out;
+  const std::vector<double> c = dumped(s.dump, 4, 1);
+  ASSERT_EQ(c.size(), 4u) << s.dump;
+  for (double v : c) EXPECT_EQ(v, 5.0);
+}
+
 }  // namespace
 }  // namespace braxo::testing_support
