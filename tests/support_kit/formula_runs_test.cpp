@@ -260,5 +260,21 @@ TEST(FormulaRuns, StoredStatementIntoLsweepEndsTheRunAfterSweepFive) {
   for (double v : c) EXPECT_EQ(v, 5.0);
 }
 
+TEST(FormulaRuns, SourceOnAPatchWithoutCovalStopsTheRun) {
+  constexpr int n = 4;
+  BrxdatFile file;
+  BrxdatRun& run = conduction_run(file, n, 5);
+  run.patch("NOCOV", "VOLUME", {.ixl = n});
+  walls(run, n, 0.0f);
+  statement(run, "SOURCE", "H1!NOCOV", "=1");
+  CaseDirectory dir;
+  dir.write_brxdat(file);
+  const SolverRun r = run_solver(dir, 30);
+  EXPECT_EQ(r.exit_status, 1) << r.out << r.err;
+  const std::string result = dir.read_file("result");
+  EXPECT_NE(result.find(" NOCOV    PATCH command not found"), std::string::npos) << result;
+  EXPECT_NE(result.find("Invalid Zabquel formula; run aborted."), std::string::npos) << result;
+}
+
 }  // namespace
 }  // namespace braxo::testing_support
