@@ -260,6 +260,38 @@ TEST(FormulaRuns, StoredStatementIntoLsweepEndsTheRunAfterSweepFive) {
   for (double v : c) EXPECT_EQ(v, 5.0);
 }
 
+TEST(FormulaRuns, SphereObjectOfAnInitialStatementSetsTheCellsWhoseCentresLieInside) {
+  // Unit cells of 3 x 4 x 5: cell (ix, iy, iz) has its centre at (ix, iy, iz) - 0.5. The run
+  // has no patches: its INITIAL statements are applied all the same.
+  constexpr int nx = 3, ny = 4, nz = 5;
+  BrxdatFile file;
+  BrxdatRun& run = file.add_run();
+  run.title("formula sphere");
+  run.set("NX", nx).set("NY", ny).set("NZ", nz);
+  run.set("XULAST", 3.0).set("YVLAST", 4.0).set("ZWLAST", 5.0);
+  run.set("SAVE", true).set("LSWEEP", 1);
+  run.variable(16, "C1").set("ISLN", 2).set("FIINIT", 0.5);
+  statement(run, "ZABOB", "BALL", "=SPHERE(1.5&2.0&2.5&1.2)!ZABOB_1");
+  statement(run, "INITIAL", "C1", "=6!ZABOB_1");
+  const Solved s = solve(file);
+  ASSERT_EQ(s.run.exit_status, 0) << s.run.out << s.run.err;
+  const std::vector<double> c = dumped(s.dump, nx * ny * nz, 1);
+  ASSERT_EQ(c.size(), static_cast<size_t>(nx * ny * nz)) << s.dump;
+  int inside = 0, set = 0;
+  for (int iz = 1; iz <= nz; ++iz)
+    for (int ix = 1; ix <= nx; ++ix)
+      for (int iy = 1; iy <= ny; ++iy) {
+        const double dx = ix - 2.0, dy = iy - 2.5, dz = iz - 3.0;
+        const bool in = dx * dx + dy * dy + dz * dz <= 1.44;
+        const double v = c[(iz - 1) * nx * ny + (ix - 1) * ny + iy - 1];
+        inside += in;
+        set += v == 6.0;
+        EXPECT_EQ(v, in ? 6.0 : 0.5) << ix << " " << iy << " " << iz;
+      }
+  EXPECT_GT(inside, 0);
+  EXPECT_EQ(set, inside);
+}
+
 TEST(FormulaRuns, SourceOnAPatchWithoutCovalStopsTheRun) {
   constexpr int n = 4;
   BrxdatFile file;
