@@ -24,6 +24,7 @@
 #include "finegrid/domain_swap.hpp"
 #include "finegrid/domain_tables.hpp"
 #include "formula/statement_reader.hpp"
+#include "formula/statement_words.hpp"
 #include "formula/stored_values.hpp"
 #include "models/radiation/radiation_startup.hpp"
 #include "objects/object_startup.hpp"
@@ -196,7 +197,8 @@ void initial_fields() {
           VFDATA(m, VF_DATA_REFERENCE, fail);
         } else {
           FILLNXY(MVAR, v);
-          if (IR1 >= 1) INDAT(m);
+          // The INITIAL statements come through INDAT: a run without patches has them too.
+          if (IR1 >= 1 || zabquel_present.INITIAL) INDAT(m);
         }
         if (IURINI != 0 && !CARTES && (m == 3 || m == 4) && KXYR > 0) {
           if (IURINI == -1) {

@@ -209,8 +209,10 @@ void FIXVLS(std::string_view /*text*/, int32_t v) {
       const int64_t k = int64_t{ix - 1} * NY + iy;
       ++running;
       if (!cells(k, running)) continue;
+      // The correction form of a FIXVAL entry: coefficient and value both added to, so that
+      // a fixed value on a cell that has other sources still puts V there.
       F[ap + k] += c;
-      F[su + k] = (F[KD12 + k] - F[phi + k]) * c;
+      F[su + k] += (F[KD12 + k] - F[phi + k]) * c;
       if (dv > 0) F[dv + k] += c;
     }
   }

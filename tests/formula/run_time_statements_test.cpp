@@ -238,7 +238,8 @@ TEST_F(RunTimeStatementsTest, SourcesEnterAsValueAndCoefficient) {
     ADD_FAILURE() << "H1 has no convection: the mass-source case is not reached";
   }
 
-  // Fixed value: AP += 1E16, SU replaced by 1E16 (7 - W1); the velocity store gets the coefficient.
+  // Fixed value in the correction form of a FIXVAL entry: AP += 1E16, SU += 1E16 (7 - W1); the
+  // velocity store gets the coefficient.
   at_slab(3);
   ASSERT_GT(KD6, 0);
   std::fill(&F[KAP + 1], &F[KAP + NXNY + 1], 2.0f);
@@ -256,9 +257,12 @@ TEST_F(RunTimeStatementsTest, SourcesEnterAsValueAndCoefficient) {
   {
     const ScopedWord<bool> moving(LKINEV, true);
     std::fill(&F[KAP + 1], &F[KAP + NXNY + 1], 2.0f);
+    std::fill(&F[KSU + 1], &F[KSU + NXNY + 1], 3.0f);
     SORCFO(kW1);
     EXPECT_EQ(slab_word(KAP, 2, 2), 2.0f + 1.0e5f);
-    EXPECT_FLOAT_EQ(slab_word(KSU, 2, 2), (7.0f - w(2, 2, 3)) * 1.0e5f);
+    // The earlier source stays in SU, as a FIXVAL entry of the patch sources leaves it.
+    EXPECT_FLOAT_EQ(slab_word(KSU, 2, 2), 3.0f + (7.0f - w(2, 2, 3)) * 1.0e5f);
+    EXPECT_FLOAT_EQ(slab_word(KSU, 1, 1), 3.0f);
   }
 }
 
