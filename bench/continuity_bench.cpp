@@ -33,6 +33,8 @@
 #include "util/access/storage_access.hpp"
 #include "util/slab/slab_primitives.hpp"
 
+#include "slab_bench_setup.hpp"
+
 namespace {
 
 using namespace braxo;
@@ -90,63 +92,7 @@ void prepare(int n) {
     NAME[v] = names[v];
     ISLN[v] = 6;
   }
-  IDAT[45] = IDAT[46] = 1;
-  NZSTEP = NZ;
-  ONEX = ONEY = ONEZ = false;
-  WHOLEP = false;
-  DEN1 = -1;
-  VIST = -5;
-  VISL = -6;
-  TEMP1 = -10;
-  ISPH1 = -14;
-  L0ST = scratch_variable_table(4);
-  L0SL = scratch_variable_table(5);
-  L0IST = scratch_variable_table(6);
-  L0ISL = scratch_variable_table(7);
-  std::fill(&F[L0ST + 1], &F[L0ST + 4 * NPHI + 1], 0.0f);
-  NSTO = NSOL = 0;
-  for (int v = 1; v <= NPHI; ++v) {
-    if (ISLN[v] % 2 != 0) continue;
-    F[L0ST + ++NSTO] = static_cast<float>(v);
-    F[L0IST + v] = static_cast<float>(NSTO);
-    F[L0SL + ++NSOL] = static_cast<float>(v);
-    F[L0ISL + v] = static_cast<float>(NSOL);
-  }
-  SETIDX();
-  restart_run_data_file();
-  fill_guard_words();
-  INDX();
-
-  // Cumulative grid fractions after the layout's last word: x stretched, y and z uniform.
-  int32_t at = NFTOT + 10;
-  auto fractions = [&](int32_t& pointer, int32_t& count, int cells, bool stretched) {
-    pointer = at;
-    count = cells;
-    for (int k = 1; k <= cells; ++k) {
-      const double s = static_cast<double>(k) / cells;
-      F[at + k] = static_cast<float>(stretched ? s * s : s);
-    }
-    at += cells + 1;
-  };
-  fractions(XFRAC, NXFR1, NX, true);
-  fractions(YFRAC, NYFR1, NY, false);
-  fractions(ZFRAC, NZFR1, NZ, false);
-  GEOM();
-  FILLNXY(KRHO1, kRho);
-  // Slab pointers at slab 2 (all slabs are held in F), and the slab's set-up.
-  for (int32_t k = 1; k <= 3 * NPHI; ++k)
-    if (M0F[k] != 0) M0F[k] += NFM;
-  IZSTEP = IZ = 2;
-  MZSTEP();
-  const double pi = 3.14159265358979;
-  for (int ix = 1; ix <= NX; ++ix)
-    for (int iy = 1; iy <= NY; ++iy) {
-      const int32_t i = iy + (ix - 1) * NY;
-      const double x = static_cast<double>(ix) / NX, y = static_cast<double>(iy) / NY;
-      F[L0F(3) + i] = ix < NX ? static_cast<float>(std::sin(2 * pi * y) * std::cos(pi * x)) : 0.0f;
-      F[L0F(5) + i] = iy < NY ? static_cast<float>(std::cos(3 * pi * x) * std::sin(pi * y)) : 0.0f;
-      F[L0F(7) + i] = static_cast<float>(0.3 * std::sin(pi * x) * std::cos(pi * y));
-    }
+  bench_setup::lay_out_at_slab_2(kRho);
   ITHY = 1;
   FLUX(2, 9);  // the low face's stored flux of the slab below, as the slab before leaves it
 }
