@@ -4,14 +4,11 @@
 // the counters give the plain loop's time and the ratio (the assembly should stay within 25
 // times the plain loop).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -21,10 +18,8 @@
 #include "assembly/grid_geometry.hpp"
 #include "assembly/slab_step.hpp"
 #include "control/constant_tables.hpp"
-#include "control/env/file_references.hpp"
 #include "control/run_state.hpp"
 #include "control/setup_switches.hpp"
-#include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/input/run_data_reader.hpp"
 #include "rundata/layout/layout_state.hpp"
@@ -40,59 +35,14 @@ namespace {
 
 using namespace braxo;
 
-constexpr int kDataUnit = 41;
-constexpr int kPrintUnit = 71;
 constexpr float kRho = 1.25f;
-
-std::string run_data_file() {
-  return (std::filesystem::temp_directory_path() /
-          ("braxo_assembly_bench_" + std::to_string(::getpid()) + ".dat"))
-      .string();
-}
 
 // A steady one-phase run of n x n x 3 cells with P1, U1, V1, W1 solved, laid out by INDX, its
 // grid made (stretched in x), standing at slab 2 with smooth face velocities.
 void prepare(int n) {
-  {
-    std::ofstream out(run_data_file());
-    out << "\n\n\n";
-  }
-  recio::open_unit(kDataUnit, {.file = run_data_file(), .status = recio::FileStatus::Old});
-  FREFTB[10].LU = kDataUnit;
-  recio::open_unit(kPrintUnit, {.file = "/dev/null", .status = recio::FileStatus::Replace});
-  LUPRT = kPrintUnit;
-  IDAT[6] = kPrintUnit;
-  LENREC = 1024;
-  NX = NY = n;
-  NZ = 3;
-  IOPTN = 9;
-  ONEPHS = CARTES = STEADY = true;
-  PARAB = false;
-  LITHYD = 1;
-  IPARAB = -1;
-  NFMAX = NFDIM;
-  TINY = 1.0e-30f;
-  RHO1 = kRho;
-  RESFAC = 1.0f;
-  XULAST = YVLAST = ZWLAST = 1.0f;
-  TLPX = -10110.0f;
-  for (int k = 1; k <= 10; ++k) TLPXN(k) = TLPX - 10.0f * k;
-  READFI = -2.2e4f;
-  ZMOVE = -2.3e4f;
-  NPATCV = NUMPAT = 0;
-  NXFR1 = NYFR1 = NZFR1 = NTFR1 = 0;
-  NPHI = 16;  // R1 (not stored) for the phase's stored high-face flux; C1 the convected scalar
-  for (int v = 1; v <= NPHI; ++v) {
-    NAME[v] = "nul";
-    ISLN[v] = 1;
-    ITERMS[v] = 30030;
-    IPRN[v] = 7;
-  }
-  const char* names[] = {"", "P1", "", "U1", "", "V1", "", "W1"};
-  for (int v : {1, 3, 5, 7}) {
-    NAME[v] = names[v];
-    ISLN[v] = 6;
-  }
+  // Sixteen variables: R1 (not stored) for the phase's stored high-face flux, C1 the convected
+  // scalar.
+  bench_setup::set_up_steady_run("assembly", n, 16, kRho);
   NAME[16] = "C1";
   ISLN[16] = 6;
   bench_setup::lay_out_at_slab_2(kRho);
@@ -114,12 +64,7 @@ void prepare(int n) {
   PRNDTL[3] = 1.0f;
 }
 
-void finish() {
-  for (int ref : {2, 4, 8}) CLOSIF(ref);
-  recio::close_unit(kDataUnit);
-  recio::close_unit(kPrintUnit);
-  std::remove(run_data_file().c_str());
-}
+void finish() { bench_setup::finish_run("assembly"); }
 
 // The 5-point residual SU + sum A*(phi_nb - phi) - AP*phi of every cell, in one loop.
 void plain_residual(std::vector<float>& r, int32_t phi) {

@@ -4,14 +4,11 @@
 // ratio (the stage should stay within 10 times the fused loop) and the largest difference of the
 // two results relative to the largest mass error.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -20,10 +17,8 @@
 #include "assembly/grid_geometry.hpp"
 #include "assembly/slab_step.hpp"
 #include "control/constant_tables.hpp"
-#include "control/env/file_references.hpp"
 #include "control/run_state.hpp"
 #include "control/setup_switches.hpp"
-#include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/input/run_data_reader.hpp"
 #include "rundata/layout/layout_state.hpp"
@@ -39,70 +34,20 @@ namespace {
 
 using namespace braxo;
 
-constexpr int kDataUnit = 41;
-constexpr int kPrintUnit = 71;
 constexpr float kRho = 1.25f;
-
-std::string run_data_file() {
-  return (std::filesystem::temp_directory_path() /
-          ("braxo_continuity_bench_" + std::to_string(::getpid()) + ".dat"))
-      .string();
-}
 
 // A steady one-phase run of n x n x 3 cells with P1, U1, V1, W1 solved, laid out by INDX, its
 // grid made (stretched in x), standing at slab 2 with smooth face velocities.
 void prepare(int n) {
-  {
-    std::ofstream out(run_data_file());
-    out << "\n\n\n";
-  }
-  recio::open_unit(kDataUnit, {.file = run_data_file(), .status = recio::FileStatus::Old});
-  FREFTB[10].LU = kDataUnit;
-  recio::open_unit(kPrintUnit, {.file = "/dev/null", .status = recio::FileStatus::Replace});
-  LUPRT = kPrintUnit;
-  IDAT[6] = kPrintUnit;
-  LENREC = 1024;
-  NX = NY = n;
-  NZ = 3;
-  IOPTN = 9;
-  ONEPHS = CARTES = STEADY = true;
-  PARAB = false;
-  LITHYD = 1;
-  IPARAB = -1;
-  NFMAX = NFDIM;
-  TINY = 1.0e-30f;
-  RHO1 = kRho;
-  RESFAC = 1.0f;
-  XULAST = YVLAST = ZWLAST = 1.0f;
-  TLPX = -10110.0f;
-  for (int k = 1; k <= 10; ++k) TLPXN(k) = TLPX - 10.0f * k;
-  READFI = -2.2e4f;
-  ZMOVE = -2.3e4f;
-  NPATCV = NUMPAT = 0;
-  NXFR1 = NYFR1 = NZFR1 = NTFR1 = 0;
-  NPHI = 9;  // R1 (not stored): the layout keeps the phase's stored high-face flux for it
-  for (int v = 1; v <= NPHI; ++v) {
-    NAME[v] = "nul";
-    ISLN[v] = 1;
-    ITERMS[v] = 30030;
-    IPRN[v] = 7;
-  }
-  const char* names[] = {"", "P1", "", "U1", "", "V1", "", "W1"};
-  for (int v : {1, 3, 5, 7}) {
-    NAME[v] = names[v];
-    ISLN[v] = 6;
-  }
+  // Nine variables, up to R1 (not stored): the layout keeps the phase's stored high-face flux
+  // for it.
+  bench_setup::set_up_steady_run("continuity", n, 9, kRho);
   bench_setup::lay_out_at_slab_2(kRho);
   ITHY = 1;
   FLUX(2, 9);  // the low face's stored flux of the slab below, as the slab before leaves it
 }
 
-void finish() {
-  for (int ref : {2, 4, 8}) CLOSIF(ref);
-  recio::close_unit(kDataUnit);
-  recio::close_unit(kPrintUnit);
-  std::remove(run_data_file().c_str());
-}
+void finish() { bench_setup::finish_run("continuity"); }
 
 // The volumetric mass error of every cell in one loop: upwind density, the slab's areas, the
 // stored low-face mass flux. Writes into `su`; returns nothing.

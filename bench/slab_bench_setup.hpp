@@ -1,17 +1,26 @@
-// Shared set-up of the slab benchmarks: a steady one-phase run whose variables and switches the
-// benchmark has set, laid out by INDX, its grid made (stretched in x, uniform in y and z) and
-// standing at slab 2 of 3 with smooth face velocities U1, V1, W1.
+// Shared set-up of the slab benchmarks: a steady one-phase run of n x n x 3 cells with P1, U1,
+// V1, W1 solved, its run-data and print units connected, laid out by INDX, its grid made
+// (stretched in x, uniform in y and z) and standing at slab 2 with smooth face velocities.
 #pragma once
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
 
 #include "assembly/grid_geometry.hpp"
 #include "assembly/slab_step.hpp"
 #include "control/constant_tables.hpp"
+#include "control/env/file_references.hpp"
 #include "control/run_state.hpp"
 #include "control/setup_switches.hpp"
+#include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/input/run_data_reader.hpp"
 #include "rundata/layout/layout_state.hpp"
@@ -23,6 +32,71 @@
 
 namespace braxo::bench_setup {
 
+constexpr int kDataUnit = 41;
+constexpr int kPrintUnit = 71;
+
+// The benchmark's own run-data file (three empty fraction records), named after it and the
+// process.
+inline std::string run_data_file(std::string_view bench) {
+  return (std::filesystem::temp_directory_path() /
+          ("braxo_" + std::string(bench) + "_bench_" + std::to_string(::getpid()) + ".dat"))
+      .string();
+}
+
+// Connects the units and makes the run's settings: NPHI variables, P1, U1, V1, W1 solved
+// slab-wise, the others unsolved and unstored until the benchmark names them.
+inline void set_up_steady_run(std::string_view bench, int n, int nphi, float rho) {
+  {
+    std::ofstream out(run_data_file(bench));
+    out << "\n\n\n";
+  }
+  recio::open_unit(kDataUnit, {.file = run_data_file(bench), .status = recio::FileStatus::Old});
+  FREFTB[10].LU = kDataUnit;
+  recio::open_unit(kPrintUnit, {.file = "/dev/null", .status = recio::FileStatus::Replace});
+  LUPRT = kPrintUnit;
+  IDAT[6] = kPrintUnit;
+  LENREC = 1024;
+  NX = NY = n;
+  NZ = 3;
+  IOPTN = 9;
+  ONEPHS = CARTES = STEADY = true;
+  PARAB = false;
+  LITHYD = 1;
+  IPARAB = -1;
+  NFMAX = NFDIM;
+  TINY = 1.0e-30f;
+  RHO1 = rho;
+  RESFAC = 1.0f;
+  XULAST = YVLAST = ZWLAST = 1.0f;
+  TLPX = -10110.0f;
+  for (int k = 1; k <= 10; ++k) TLPXN(k) = TLPX - 10.0f * k;
+  READFI = -2.2e4f;
+  ZMOVE = -2.3e4f;
+  NPATCV = NUMPAT = 0;
+  NXFR1 = NYFR1 = NZFR1 = NTFR1 = 0;
+  NPHI = nphi;
+  for (int v = 1; v <= NPHI; ++v) {
+    NAME[v] = "nul";
+    ISLN[v] = 1;
+    ITERMS[v] = 30030;
+    IPRN[v] = 7;
+  }
+  const char* names[] = {"", "P1", "", "U1", "", "V1", "", "W1"};
+  for (int v : {1, 3, 5, 7}) {
+    NAME[v] = names[v];
+    ISLN[v] = 6;
+  }
+}
+
+// Closes what the run opened and removes the run-data file.
+inline void finish_run(std::string_view bench) {
+  for (int ref : {2, 4, 8}) CLOSIF(ref);
+  recio::close_unit(kDataUnit);
+  recio::close_unit(kPrintUnit);
+  std::remove(run_data_file(bench).c_str());
+}
+
+// Lays the run out, makes its grid and stands at slab 2 with smooth face velocities.
 inline void lay_out_at_slab_2(float rho) {
   IDAT[45] = IDAT[46] = 1;
   NZSTEP = NZ;
