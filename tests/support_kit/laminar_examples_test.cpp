@@ -1,9 +1,9 @@
-// The steady laminar example cases of the repository are the kit's own: examples/<case>/brxdat
-// holds the run data composed here (BRAXO_UPDATE_EXAMPLES=1 rewrites them). Each case's README
-// states its physics and every setting made below.
+// The steady laminar example cases of the repository (composed in support/laminar_cases): the
+// examples hold the kit's compositions, and each case converges to its physics.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -13,172 +13,18 @@
 
 #include "support/brxdat_writer.hpp"
 #include "support/case_directory.hpp"
+#include "support/laminar_cases.hpp"
 #include "support/run_solver.hpp"
 
 namespace braxo::testing_support {
 namespace {
 
-// What every case carries: a steady one-phase run (IOPTN 6), residual references chosen by the
-// solver, the fields saved at the end, the field print of the last sweep over the whole grid.
-BrxdatRun& steady_run(BrxdatFile& file, const char* title, int nx, int ny, int nz) {
-  BrxdatRun& run = file.add_run();
-  run.title(title);
-  run.set("IOPTN", 6).set("NX", nx).set("NY", ny).set("NZ", nz);
-  run.set("SELREF", true).set("RESFAC", 1.0e-5).set("SAVE", true);
-  // One pass over the scalars (H1) per slab visit: LITC 0 would skip them, leaving H1 unsolved.
-  run.set("LITC", 1).set("ITHC1", 1).set("ISWC1", 1);
-  // The high and low links of a slab-wise variable enter its centre coefficient with ZDIFAC: with
-  // 0 the slab march along z loses its diagonal and diverges.
-  run.set("ZDIFAC", 1.0);
-  run.set("IXPRF", 1).set("IXPRL", nx).set("IYPRF", 1).set("IYPRL", ny).set("IZPRF", 1);
-  run.set("IZPRL", nz).set("NXPRIN", std::max(1, nx / 8)).set("NYPRIN", std::max(1, ny / 8));
-  run.set("NZPRIN", 1).set("NUMCLS", 8).set("NPRINT", 100000).set("ISWPRF", 1);
-  run.set("ISWPRL", 100000).set("ISTPRF", 1).set("ISTPRL", 1).set("NTPRIN", 1);
-  run.set("NPRMON", 100000).set("NPRMNT", 1).set("TSTSWP", 100);
-  run.set("IXMON", std::max(1, nx / 2)).set("IYMON", std::max(1, ny / 2));
-  run.set("IZMON", std::max(1, nz / 2));
-  // The enthalpies of the two phases are variables 14 and 15.
-  run.set_word("IDAT", 45, 14).set_word("IDAT", 46, 15);
-  return run;
-}
-
-// Pressure and the two in-plane velocities solved; the velocities relaxed by a false time step.
-// The run carries 15 variables, so that the enthalpy words name variables 14 and 15.
-void flow_variables(BrxdatRun& run, double dtfals) {
-  run.set("NPHI", 15);
-  run.variable(1, "P1").set("ISLN", 6).set("LITER", 50).set("ENDIT", 1.0e-3).set("IPRN", 14);
-  run.variable(3, "U1").set("ISLN", 6).set("LITER", 10).set("DTFALS", dtfals).set("IPRN", 14);
-  run.variable(5, "V1").set("ISLN", 6).set("LITER", 10).set("DTFALS", dtfals).set("IPRN", 14);
-}
-
-// Enthalpy H1 with cp = 1, so that it stands for the temperature; Prandtl number pr.
-void temperature(BrxdatRun& run, double pr, int iterms) {
-  run.set("CP1", 1.0);
-  run.variable(14, "H1").set("ISLN", 6).set("LITER", 20).set("PRNDTL", pr).set("IPRN", 14)
-      .set("ITERMS", iterms);
-}
-
-BrxdatFile lid_cavity(int n = 64) {
-  BrxdatFile file;
-  BrxdatRun& run = steady_run(file, "Lid-driven square cavity, Re 100", n, n, 1);
-  run.set("XULAST", 1.0).set("YVLAST", 1.0).set("ZWLAST", 1.0);
-  run.set("LSWEEP", 3000).set("RHO1", 1.0).set("ENUL", 0.01);
-  // The sweep test holds when the residual summed over all cells falls below RESFAC times the
-  // flow total per cell, i.e. RESFAC/NXNYNZ of the summed flow total. The velocity residuals of
-  // this case stall at 1.5E-7 of it (single-precision round-off), so RESFAC 1E-5 on 4096 cells
-  // (2.4E-9) can never hold; 1E-2 asks for 2.4E-6 on 64 x 64, some 15 times above the floor.
-  run.set("RESFAC", 1.0e-2);
-  flow_variables(run, 0.02);
-  run.patch("LID", "NWALL", {.ixl = n, .iyf = n, .iyl = n});
-  run.patch("BOTTOM", "SWALL", {.ixl = n});
-  run.patch("LEFT", "WWALL", {.iyl = n});
-  run.patch("RIGHT", "EWALL", {.ixf = n, .ixl = n, .iyl = n});
-  run.coval("LID", "U1", 1.0f, 1.0f);
-  run.coval("BOTTOM", "U1", 1.0f, 0.0f);
-  run.coval("LEFT", "V1", 1.0f, 0.0f);
-  run.coval("RIGHT", "V1", 1.0f, 0.0f);
-  return file;
-}
-
-BrxdatFile plane_channel() {
-  constexpr float kMean = 0.1f;  // mean velocity, m/s
-  BrxdatFile file;
-  BrxdatRun& run = steady_run(file, "Developing laminar plane channel flow", 100, 20, 1);
-  run.set("XULAST", 2.0).set("YVLAST", 0.1).set("ZWLAST", 1.0);
-  run.set("LSWEEP", 3000).set("RHO1", 1.0).set("ENUL", 1.0e-4);
-  // As in the cavity: RESFAC/NXNYNZ of the summed flow total, 5E-6 on 2000 cells, above the
-  // single-precision floor of the summed residuals.
-  run.set("RESFAC", 1.0e-2);
-  flow_variables(run, 0.05);
-  run.variable(3, "U1").set("FIINIT", static_cast<double>(kMean));
-  run.variable(9, "R1");
-  temperature(run, 0.7, 15015);
-  const float fixflu = run.get_real("FIXFLU");
-  run.patch("INLET", "WEST", {.iyl = 20});
-  run.patch("OUTLET", "EAST", {.ixf = 100, .ixl = 100, .iyl = 20});
-  run.patch("LOWER", "SWALL", {.ixl = 100});
-  run.patch("UPPER", "NWALL", {.ixl = 100, .iyf = 20, .iyl = 20});
-  run.coval("INLET", "R1", fixflu, kMean);
-  run.coval("INLET", "U1", 0.0f, kMean);
-  run.coval("INLET", "V1", 0.0f, 0.0f);
-  run.coval("INLET", "H1", 0.0f, 1.0f);
-  run.coval("OUTLET", "R1", 1000.0f, 0.0f);
-  run.coval("OUTLET", "U1", 0.0f, 0.0f);
-  run.coval("OUTLET", "V1", 0.0f, 0.0f);
-  run.coval("OUTLET", "H1", 0.0f, 0.0f);
-  for (const char* wall : {"LOWER", "UPPER"}) {
-    run.coval(wall, "U1", 1.0f, 0.0f);
-    run.coval(wall, "H1", 1.0f, 0.0f);
-  }
-  return file;
-}
-
-// The slab of 20 cells along x (one slab), or along z (marched slab by slab).
-void conduction_run(BrxdatFile& file, bool along_z) {
-  const int nx = along_z ? 1 : 20;
-  const int nz = along_z ? 20 : 1;
-  BrxdatRun& run = steady_run(file, along_z ? "1-D conduction with a heat source, z"
-                                            : "1-D conduction with a heat source, x",
-                              nx, 1, nz);
-  run.set("XULAST", 1.0).set("YVLAST", 1.0).set("ZWLAST", 1.0);
-  run.set("LSWEEP", along_z ? 2000 : 20).set("RHO1", 1.0).set("ENUL", 1.0);
-  // Diffusion and the built-in source only (2 * 5 * 11): no convection, no time term.
-  temperature(run, 1.0, 110);
-  const float fixflu = run.get_real("FIXFLU");
-  run.patch("HEAT", "VOLUME", {.ixl = nx, .izl = nz});
-  if (along_z) {
-    run.patch("COLDL", "LWALL", {});
-    run.patch("COLDH", "HWALL", {.izf = nz, .izl = nz});
-  } else {
-    run.patch("COLDL", "WWALL", {});
-    run.patch("COLDH", "EWALL", {.ixf = nx, .ixl = nx});
-  }
-  run.coval("HEAT", "H1", fixflu, 1.0f);
-  run.coval("COLDL", "H1", 1.0f, 0.0f);
-  run.coval("COLDH", "H1", 1.0f, 0.0f);
-}
-
-// Two runs: along x, then along z.
-BrxdatFile conduction() {
-  BrxdatFile file;
-  for (const bool along_z : {false, true}) conduction_run(file, along_z);
-  return file;
-}
-
-BrxdatFile buoyant_cavity(int n = 40) {
-  // Ra = g beta dT L^3 / (nu alpha) = 1E4 with g beta = 1, dT = 1, L = 1 and Pr = nu/alpha = 0.71.
-  constexpr double kNu = 8.426150e-3;
-  BrxdatFile file;
-  BrxdatRun& run = steady_run(file, "Buoyant square cavity, Ra 1E4, Pr 0.71", n, n, 1);
-  run.set("XULAST", 1.0).set("YVLAST", 1.0).set("ZWLAST", 1.0);
-  run.set("LSWEEP", 3000).set("RHO1", 1.0).set("ENUL", kNu);
-  // As in the lid cavity: RESFAC/NXNYNZ of the summed flow total, above the single-precision
-  // floor of the summed residuals.
-  run.set("RESFAC", 1.0e-2);
-  flow_variables(run, 0.05);
-  temperature(run, 0.71, 15015);
-  run.set("USEGRX", true).set("NAMTLX", "NONE");
-  run.set("BUOYB", -1.0).set("BUOYE", 0.0).set("DVO1DT", 1.0);
-  run.patch("BUOY", "PHASEM", {.ixl = n, .iyl = n});
-  run.patch("HOT", "WWALL", {.iyl = n});
-  run.patch("COLD", "EWALL", {.ixf = n, .ixl = n, .iyl = n});
-  run.patch("BOTTOM", "SWALL", {.ixl = n});
-  run.patch("TOP", "NWALL", {.ixl = n, .iyf = n, .iyl = n});
-  run.coval("BUOY", "V1", run.get_real("FIXFLU"), run.get_real("TLPX3"));
-  run.coval("HOT", "V1", 1.0f, 0.0f);
-  run.coval("HOT", "H1", 1.0f, 0.5f);
-  run.coval("COLD", "V1", 1.0f, 0.0f);
-  run.coval("COLD", "H1", 1.0f, -0.5f);
-  run.coval("BOTTOM", "U1", 1.0f, 0.0f);
-  run.coval("TOP", "U1", 1.0f, 0.0f);
-  return file;
-}
-
 TEST(LaminarExamples, EachCaseIsTheKitsComposition) {
-  const std::pair<const char*, BrxdatFile (*)()> cases[] = {{"lid_cavity", [] { return lid_cavity(); }},
-                                                            {"plane_channel", plane_channel},
-                                                            {"conduction", conduction},
-                                                            {"buoyant_cavity", [] { return buoyant_cavity(); }}};
+  const std::pair<const char*, BrxdatFile (*)()> cases[] = {
+      {"lid_cavity", [] { return lid_cavity(); }},
+      {"plane_channel", [] { return plane_channel(); }},
+      {"conduction", conduction},
+      {"buoyant_cavity", [] { return buoyant_cavity(); }}};
   for (const auto& [name, compose] : cases) {
     const std::string dir = std::string(BRAXO_SOURCE_TREE) + "/examples/" + name;
     const std::string path = dir + "/brxdat";
@@ -317,6 +163,101 @@ TEST(LaminarExamples, LidCavityMatchesTheRe100CentrelineTables) {
     EXPECT_NEAR(interpolate(pos, u, y), expected, 0.03) << "U1 at y " << y;
   for (const auto& [x, expected] : v_table)
     EXPECT_NEAR(interpolate(pos, v, x), expected, 0.03) << "V1 at x " << x;
+}
+
+// The fully developed profile of the plane channel on n cells across, as the finite-volume
+// equations give it: -mu (u[j+1] - 2 u[j] + u[j-1]) / dy^2 = G, the wall cells linked to the wall
+// over half a cell (u[0] and u[n+1] replaced by a link of twice the weight to u = 0). Returned
+// scaled to G dy^2 / mu = 1.
+std::vector<double> developed_channel_profile(int n) {
+  std::vector<double> diag(static_cast<size_t>(n), 2.0), rhs(static_cast<size_t>(n), 1.0), u(rhs);
+  diag.front() = diag.back() = 3.0;
+  for (size_t j = 1; j < diag.size(); ++j) {  // elimination with the off-diagonal -1
+    diag[j] -= 1.0 / diag[j - 1];
+    rhs[j] += rhs[j - 1] / diag[j - 1];
+  }
+  u.back() = rhs.back() / diag.back();
+  for (size_t j = u.size() - 1; j-- > 0;) u[j] = (rhs[j] + u[j + 1]) / diag[j];
+  return u;
+}
+
+// The plane channel (100 x 20, the example) in its developed part, x = 1.6 m, against the plane
+// Poiseuille flow and the constant-wall-temperature Nusselt number.
+// - The velocity profile and dp/dx against the finite-volume closed form above: on 10, 20 and 40
+//   cells across, u_max/u_mean is 1.4706, 1.4925, 1.4981 in the runs and 1.4706, 1.4925, 1.4981
+//   in the closed form; what is left is the development still under way (u_max/u_mean changes
+//   by 1E-4 between x = 1.2 and 1.6 m) and the residual references, so 5E-4 of u_max per cell
+//   and 0.5 % on dp/dx. Against the exact 1.5 and -12 mu u / H^2 the closed form itself is off by
+//   0.0075 and 0.5 % on 20 cells (second order: 0.029 and 2 % on 10), the bounds 0.01 and 1 %.
+// - Nu on the hydraulic diameter 2H from the wall-cell link (the solver's own wall flux) and the
+//   bulk temperature: 7.5418, 7.5415, 7.5415 on the 10-, 20- and 40-cell grids against 7.541;
+//   the 10/20 pair differs by 3E-4, the bound is 0.005.
+// - The mass and energy balances from the printed nett sources: each within the residual
+//   reference of its equation, 1E-4 of the inflow.
+TEST(LaminarExamples, PlaneChannelDevelopsIntoPoiseuilleFlow) {
+  const CaseResult r = run_case(plane_channel());
+  EXPECT_GT(r.last_sweep, 0);
+  EXPECT_LT(r.last_sweep, 3000) << "not converged";
+  constexpr double kLength = 2.0, kHeight = 0.1, kNu = 1.0e-4, kPr = 0.7;
+  const int nx = 100, ny = 20;
+  const double dx = kLength / nx, dy = kHeight / ny;
+  const std::vector<float>& u = r.fields.at("U1");
+  const std::vector<float>& p = r.fields.at("P1");
+  const std::vector<float>& t = r.fields.at("H1");
+  ASSERT_EQ(u.size(), static_cast<size_t>(nx * ny));
+  auto at = [ny](const std::vector<float>& f, int ix, int iy) {
+    return static_cast<double>(f[static_cast<size_t>((ix - 1) * ny + iy - 1)]);
+  };
+  const int ix = 80;  // U1 of column 80 lies on x = 1.6 m
+
+  double mean = 0.0, umax = 0.0;
+  for (int iy = 1; iy <= ny; ++iy) {
+    mean += at(u, ix, iy) / ny;
+    umax = std::max(umax, at(u, ix, iy));
+  }
+  EXPECT_NEAR(mean, 0.1, 1.0e-4) << "the mean velocity is the inflow's";
+  const std::vector<double> shape = developed_channel_profile(ny);
+  double shape_mean = 0.0;
+  for (const double v : shape) shape_mean += v / ny;
+  for (int iy = 1; iy <= ny; ++iy)
+    EXPECT_NEAR(at(u, ix, iy), mean * shape[static_cast<size_t>(iy - 1)] / shape_mean, 5.0e-4 * umax)
+        << "U1 at IY " << iy;
+  EXPECT_NEAR(umax / mean, 1.5, 0.01) << "u_max / u_mean";
+
+  double dpdx = 0.0;
+  for (int iy = 1; iy <= ny; ++iy) dpdx += (at(p, ix + 1, iy) - at(p, ix, iy)) / dx / ny;
+  const double dpdx_closed = -kNu * mean / (dy * dy * shape_mean);
+  EXPECT_NEAR(dpdx, dpdx_closed, 0.005 * std::fabs(dpdx_closed)) << "dp/dx, finite-volume form";
+  const double dpdx_exact = -12.0 * kNu * mean / (kHeight * kHeight);
+  EXPECT_NEAR(dpdx, dpdx_exact, 0.01 * std::fabs(dpdx_exact)) << "dp/dx";
+
+  // Bulk temperature of the cell column whose east face is x = 1.6 m (velocities at the centres).
+  double flow = 0.0, carried = 0.0;
+  for (int iy = 1; iy <= ny; ++iy) {
+    const double uc = 0.5 * (at(u, ix - 1, iy) + at(u, ix, iy));
+    flow += uc;
+    carried += uc * at(t, ix, iy);
+  }
+  const double bulk = carried / flow;
+  const double conductivity = kNu / kPr;  // rho = cp = 1
+  const double wall_flux = conductivity * (at(t, ix, 1) + at(t, ix, ny)) / (dy / 2.0) / 2.0;
+  const double nusselt = wall_flux / bulk * 2.0 * kHeight / conductivity;
+  EXPECT_NEAR(nusselt, 7.541, 0.005) << "Nu on 2H";
+
+  auto nett = [&r](const std::string& variable, const std::string& patch) {
+    const std::string key = "Nett source of " + variable + "   at patch named: " + patch;
+    const size_t found = r.print_out.rfind(key);
+    EXPECT_NE(found, std::string::npos) << variable << " " << patch;
+    return found == std::string::npos
+               ? 0.0
+               : std::atof(r.print_out.c_str() + r.print_out.find('=', found) + 1);
+  };
+  const double inflow = nett("R1", "INLET");
+  EXPECT_NEAR(inflow, 0.01, 1.0e-6) << "mass inflow";
+  EXPECT_NEAR(inflow + nett("R1", "OUTLET"), 0.0, 1.0e-6) << "mass balance";
+  const double heat = nett("H1", "INLET") + nett("H1", "OUTLET") + nett("H1", "LOWER") +
+                      nett("H1", "UPPER");
+  EXPECT_NEAR(heat, 0.0, 1.0e-6) << "energy balance";
 }
 
 // The buoyant cavity at Ra 1E4 on 20 x 20 against de Vahl Davis (1983): the mean Nusselt number

@@ -1,0 +1,178 @@
+// The laminar example cases as the case kit composes them.
+#include "support/laminar_cases.hpp"
+
+#include <algorithm>
+
+namespace braxo::testing_support {
+namespace {
+
+// What every case carries: a steady one-phase run (IOPTN 6), residual references chosen by the
+// solver, the fields saved at the end, the field print of the last sweep over the whole grid.
+BrxdatRun& steady_run(BrxdatFile& file, const char* title, int nx, int ny, int nz) {
+  BrxdatRun& run = file.add_run();
+  run.title(title);
+  run.set("IOPTN", 6).set("NX", nx).set("NY", ny).set("NZ", nz);
+  run.set("SELREF", true).set("RESFAC", 1.0e-5).set("SAVE", true);
+  // One pass over the scalars (H1) per slab visit: LITC 0 would skip them, leaving H1 unsolved.
+  run.set("LITC", 1).set("ITHC1", 1).set("ISWC1", 1);
+  // The high and low links of a slab-wise variable enter its centre coefficient with ZDIFAC: with
+  // 0 the slab march along z loses its diagonal and diverges.
+  run.set("ZDIFAC", 1.0);
+  run.set("IXPRF", 1).set("IXPRL", nx).set("IYPRF", 1).set("IYPRL", ny).set("IZPRF", 1);
+  run.set("IZPRL", nz).set("NXPRIN", std::max(1, nx / 8)).set("NYPRIN", std::max(1, ny / 8));
+  run.set("NZPRIN", 1).set("NUMCLS", 8).set("NPRINT", 100000).set("ISWPRF", 1);
+  run.set("ISWPRL", 100000).set("ISTPRF", 1).set("ISTPRL", 1).set("NTPRIN", 1);
+  run.set("NPRMON", 100000).set("NPRMNT", 1).set("TSTSWP", 100);
+  run.set("IXMON", std::max(1, nx / 2)).set("IYMON", std::max(1, ny / 2));
+  run.set("IZMON", std::max(1, nz / 2));
+  // The enthalpies of the two phases are variables 14 and 15.
+  run.set_word("IDAT", 45, 14).set_word("IDAT", 46, 15);
+  return run;
+}
+
+// Pressure and the two in-plane velocities solved; the velocities relaxed by a false time step.
+// The run carries 15 variables, so that the enthalpy words name variables 14 and 15.
+void flow_variables(BrxdatRun& run, double dtfals) {
+  run.set("NPHI", 15);
+  run.variable(1, "P1").set("ISLN", 6).set("LITER", 50).set("ENDIT", 1.0e-3).set("IPRN", 14);
+  run.variable(3, "U1").set("ISLN", 6).set("LITER", 10).set("DTFALS", dtfals).set("IPRN", 14);
+  run.variable(5, "V1").set("ISLN", 6).set("LITER", 10).set("DTFALS", dtfals).set("IPRN", 14);
+}
+
+// Enthalpy H1 with cp = 1, so that it stands for the temperature; Prandtl number pr.
+void temperature(BrxdatRun& run, double pr, int iterms) {
+  run.set("CP1", 1.0);
+  run.variable(14, "H1").set("ISLN", 6).set("LITER", 20).set("PRNDTL", pr).set("IPRN", 14)
+      .set("ITERMS", iterms);
+}
+
+}  // namespace
+
+BrxdatFile lid_cavity(int n) {
+  BrxdatFile file;
+  BrxdatRun& run = steady_run(file, "Lid-driven square cavity, Re 100", n, n, 1);
+  run.set("XULAST", 1.0).set("YVLAST", 1.0).set("ZWLAST", 1.0);
+  run.set("LSWEEP", 3000).set("RHO1", 1.0).set("ENUL", 0.01);
+  // The sweep test holds when the residual summed over all cells falls below RESFAC times the
+  // flow total per cell, i.e. RESFAC/NXNYNZ of the summed flow total. The velocity residuals of
+  // this case stall at 1.5E-7 of it (single-precision round-off), so RESFAC 1E-5 on 4096 cells
+  // (2.4E-9) can never hold; 1E-2 asks for 2.4E-6 on 64 x 64, some 15 times above the floor.
+  run.set("RESFAC", 1.0e-2);
+  flow_variables(run, 0.02);
+  run.patch("LID", "NWALL", {.ixl = n, .iyf = n, .iyl = n});
+  run.patch("BOTTOM", "SWALL", {.ixl = n});
+  run.patch("LEFT", "WWALL", {.iyl = n});
+  run.patch("RIGHT", "EWALL", {.ixf = n, .ixl = n, .iyl = n});
+  run.coval("LID", "U1", 1.0f, 1.0f);
+  run.coval("BOTTOM", "U1", 1.0f, 0.0f);
+  run.coval("LEFT", "V1", 1.0f, 0.0f);
+  run.coval("RIGHT", "V1", 1.0f, 0.0f);
+  return file;
+}
+
+// The plane channel on nx x ny cells (the example: 100 x 20).
+BrxdatFile plane_channel(int nx, int ny) {
+  constexpr float kMean = 0.1f;  // mean velocity, m/s
+  BrxdatFile file;
+  BrxdatRun& run = steady_run(file, "Developing laminar plane channel flow", nx, ny, 1);
+  run.set("XULAST", 2.0).set("YVLAST", 0.1).set("ZWLAST", 1.0);
+  run.set("LSWEEP", 3000).set("RHO1", 1.0).set("ENUL", 1.0e-4);
+  // With the pressure unrelaxed, velocities held back by DTFALS 0.05 s (about half of each
+  // correction) let an odd-even mode by the inlet grow until the skipped solutions knock it
+  // back: the residuals cycle for ever. 0.2 s relaxes them far less and the run settles.
+  flow_variables(run, 0.2);
+  run.variable(3, "U1").set("FIINIT", static_cast<double>(kMean));
+  run.variable(9, "R1");
+  temperature(run, 0.7, 15015);
+  // Residual references of their own, from the inflow (per metre of depth): mass rho u H =
+  // 0.01 kg/s, momentum rho u^2 H = 1E-3 N, enthalpy rho u H cp T = 0.01 W. The references that
+  // SELREF forms from each equation's own terms fail V1: in developed flow V1 and the lateral
+  // pressure force vanish, and its reference falls below the single-precision floor of its
+  // summed residual (about 7E-8 N, round-off of the pressure differences). The floors of the
+  // summed residuals are about 9E-8 kg/s (P1), 1.1E-7 N (U1), 7E-8 N (V1) and 7E-8 W (H1),
+  // a tenth or less of the references below: 1E-4 of the mass and enthalpy inflows, 1E-3 of the
+  // momentum inflow.
+  run.set("SELREF", false);
+  for (const char* v : {"P1", "U1", "V1", "H1"}) run.variable(v).set("RESREF", 1.0e-6);
+  const float fixflu = run.get_real("FIXFLU");
+  run.patch("INLET", "WEST", {.iyl = ny});
+  run.patch("OUTLET", "EAST", {.ixf = nx, .ixl = nx, .iyl = ny});
+  run.patch("LOWER", "SWALL", {.ixl = nx});
+  run.patch("UPPER", "NWALL", {.ixl = nx, .iyf = ny, .iyl = ny});
+  run.coval("INLET", "R1", fixflu, kMean);
+  run.coval("INLET", "U1", 0.0f, kMean);
+  run.coval("INLET", "V1", 0.0f, 0.0f);
+  run.coval("INLET", "H1", 0.0f, 1.0f);
+  run.coval("OUTLET", "R1", 1000.0f, 0.0f);
+  run.coval("OUTLET", "U1", 0.0f, 0.0f);
+  run.coval("OUTLET", "V1", 0.0f, 0.0f);
+  run.coval("OUTLET", "H1", 0.0f, 0.0f);
+  for (const char* wall : {"LOWER", "UPPER"}) {
+    run.coval(wall, "U1", 1.0f, 0.0f);
+    run.coval(wall, "H1", 1.0f, 0.0f);
+  }
+  return file;
+}
+
+// The slab of 20 cells along x (one slab), or along z (marched slab by slab).
+void conduction_run(BrxdatFile& file, bool along_z) {
+  const int nx = along_z ? 1 : 20;
+  const int nz = along_z ? 20 : 1;
+  BrxdatRun& run = steady_run(file, along_z ? "1-D conduction with a heat source, z"
+                                            : "1-D conduction with a heat source, x",
+                              nx, 1, nz);
+  run.set("XULAST", 1.0).set("YVLAST", 1.0).set("ZWLAST", 1.0);
+  run.set("LSWEEP", along_z ? 2000 : 20).set("RHO1", 1.0).set("ENUL", 1.0);
+  // Diffusion and the built-in source only (2 * 5 * 11): no convection, no time term.
+  temperature(run, 1.0, 110);
+  const float fixflu = run.get_real("FIXFLU");
+  run.patch("HEAT", "VOLUME", {.ixl = nx, .izl = nz});
+  if (along_z) {
+    run.patch("COLDL", "LWALL", {});
+    run.patch("COLDH", "HWALL", {.izf = nz, .izl = nz});
+  } else {
+    run.patch("COLDL", "WWALL", {});
+    run.patch("COLDH", "EWALL", {.ixf = nx, .ixl = nx});
+  }
+  run.coval("HEAT", "H1", fixflu, 1.0f);
+  run.coval("COLDL", "H1", 1.0f, 0.0f);
+  run.coval("COLDH", "H1", 1.0f, 0.0f);
+}
+
+// Two runs: along x, then along z.
+BrxdatFile conduction() {
+  BrxdatFile file;
+  for (const bool along_z : {false, true}) conduction_run(file, along_z);
+  return file;
+}
+
+BrxdatFile buoyant_cavity(int n) {
+  // Ra = g beta dT L^3 / (nu alpha) = 1E4 with g beta = 1, dT = 1, L = 1 and Pr = nu/alpha = 0.71.
+  constexpr double kNu = 8.426150e-3;
+  BrxdatFile file;
+  BrxdatRun& run = steady_run(file, "Buoyant square cavity, Ra 1E4, Pr 0.71", n, n, 1);
+  run.set("XULAST", 1.0).set("YVLAST", 1.0).set("ZWLAST", 1.0);
+  run.set("LSWEEP", 3000).set("RHO1", 1.0).set("ENUL", kNu);
+  // As in the lid cavity: RESFAC/NXNYNZ of the summed flow total, above the single-precision
+  // floor of the summed residuals.
+  run.set("RESFAC", 1.0e-2);
+  flow_variables(run, 0.05);
+  temperature(run, 0.71, 15015);
+  run.set("USEGRX", true).set("NAMTLX", "NONE");
+  run.set("BUOYB", -1.0).set("BUOYE", 0.0).set("DVO1DT", 1.0);
+  run.patch("BUOY", "PHASEM", {.ixl = n, .iyl = n});
+  run.patch("HOT", "WWALL", {.iyl = n});
+  run.patch("COLD", "EWALL", {.ixf = n, .ixl = n, .iyl = n});
+  run.patch("BOTTOM", "SWALL", {.ixl = n});
+  run.patch("TOP", "NWALL", {.ixl = n, .iyf = n, .iyl = n});
+  run.coval("BUOY", "V1", run.get_real("FIXFLU"), run.get_real("TLPX3"));
+  run.coval("HOT", "V1", 1.0f, 0.0f);
+  run.coval("HOT", "H1", 1.0f, 0.5f);
+  run.coval("COLD", "V1", 1.0f, 0.0f);
+  run.coval("COLD", "H1", 1.0f, -0.5f);
+  run.coval("BOTTOM", "U1", 1.0f, 0.0f);
+  run.coval("TOP", "U1", 1.0f, 0.0f);
+  return file;
+}
+
+}  // namespace braxo::testing_support

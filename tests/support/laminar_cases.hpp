@@ -1,0 +1,25 @@
+// The steady laminar example cases of the repository, composed by the case kit:
+// examples/<case>/brxdat holds what these functions write (the example test checks it, and
+// BRAXO_UPDATE_EXAMPLES=1 rewrites them). Each case's README states its physics and every setting
+// made here. The tests run them, at their own size or another, and the benchmarks time them.
+#pragma once
+
+#include "support/brxdat_writer.hpp"
+
+namespace braxo::testing_support {
+
+// The lid-driven square cavity at Re 100 on n x n cells (the example: 64 x 64).
+BrxdatFile lid_cavity(int n = 64);
+
+// The developing plane channel with heat transfer on nx x ny cells (the example: 100 x 20).
+BrxdatFile plane_channel(int nx = 100, int ny = 20);
+
+// One run of 1-D conduction with a uniform source on 20 cells, along x or along z (the slab
+// march); the example holds both runs, along x first.
+void conduction_run(BrxdatFile& file, bool along_z);
+BrxdatFile conduction();
+
+// The buoyant square cavity at Ra 1E4, Pr 0.71 on n x n cells (the example: 40 x 40).
+BrxdatFile buoyant_cavity(int n = 40);
+
+}  // namespace braxo::testing_support
