@@ -5,19 +5,16 @@
 // After the runs a table gives each kernel's time as a multiple of the Jacobi sweep's.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cmath>
+#include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <map>
-#include <random>
 #include <string>
 #include <vector>
 
-#include "control/run_state.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "solver_bench_setup.hpp"
 #include "solvers/congrd.hpp"
 #include "solvers/equation_sets.hpp"
 #include "solvers/factorisation_kernels.hpp"
@@ -28,87 +25,15 @@
 namespace {
 
 using namespace braxo;
+using bench_setup::configure_solver;
+using bench_setup::Grid;
+using bench_setup::seconds_of;
+using bench_setup::set_arrays;
+using bench_setup::SetArrays;
 
-constexpr int32_t VAR = 16;
+constexpr int32_t VAR = bench_setup::kSolverVariable;
 
-struct Grid {
-  int32_t nx, ny, nz;
-  bool whole() const { return nz > 1; }
-  int32_t cells() const { return nx * ny * nz; }
-};
-
-int32_t block(int32_t& l0, int32_t words) {
-  NXNY = words;
-  ALLOC1(l0, true);
-  return l0;
-}
-
-// Lays out the stores (as the storage layout places them) and fills a diffusion-convection
-// equation set: the slab set for a slab grid, the whole-field set for a field.
-void lay_out(const Grid& g) {
-  NX = g.nx, NY = g.ny, NZ = g.nz;
-  const int32_t nxy = g.nx * g.ny, n = g.cells();
-  NXNYST = nxy, NXNYNZ = n, NYST = g.ny, NYM1 = g.ny - 1, NFM = nxy;
-  NPHI = 20, NPHI4 = 80;
-  TINY = 1.0e-10f, GREAT = 1.0e20f, TLPX = -1000.0f, FIXVAL = 1.0e10f;
-  for (int k = 1; k <= 10; ++k) TLPXN(k) = TLPX - 10.0f * static_cast<float>(k);
-  IZSTEP = ISWEEP = ISTEP = 1;
-  LSWEEP = 100;
-  ISLN[VAR] = g.whole() ? 10 : 2;
-  ITERMS[VAR] = 5 * 11;
-  VARMIN[VAR] = VARMAX[VAR] = 1.0e10f;
-  NAME[VAR] = "C1";
-  start_layout();
-  for (int32_t* k : {&KAP, &KSU, &KAE, &KAW, &KAN, &KAS, &KAH, &KAL}) block(*k, nxy);
-  for (int32_t* k : {&KD1, &KD2, &KD3, &KD4, &KD5, &KD6, &KD7, &KD8, &KD9, &KD10, &KD11, &KD12})
-    block(*k, nxy);
-  block(KDSTAG, 9 * nxy);
-  solver_room_end_slab = KDSTAG + 9 * nxy;
-  const int32_t nw = g.whole() ? n : 1;
-  for (int32_t* k : {&K3PHI, &IPAP, &IPSU, &IPAE, &IPAW, &IPAN, &IPAS, &IPAH, &IPAL})
-    block(*k, nw);
-  for (int32_t* k : {&K3BB, &IPAWD, &IPAED, &IPASD, &IPAND, &IPALD, &IPAHD}) block(*k, nw);
-  block(IPBIGD, 14 * nw);
-  solver_room_end_whole = IPBIGD + 14 * nw;
-  block(L0FACE, n);
-  for (int32_t i = 1; i <= n; ++i) set_word_int(L0FACE + i, 0);
-  L0FACZ = L0FACE;
-  NXNY = nxy;
-
-  const bool w = g.whole();
-  float *ap = &F[w ? IPAP : KAP], *su = &F[w ? IPSU : KSU], *ae = &F[w ? IPAE : KAE],
-        *aw = &F[w ? IPAW : KAW], *an = &F[w ? IPAN : KAN], *as = &F[w ? IPAS : KAS],
-        *ah = &F[w ? IPAH : KAH], *al = &F[w ? IPAL : KAL];
-  std::mt19937 gen(1);
-  std::uniform_real_distribution<float> u(0.0f, 1.0f);
-  for (int32_t iz = 1; iz <= g.nz; ++iz) {
-    for (int32_t ix = 1; ix <= g.nx; ++ix) {
-      for (int32_t iy = 1; iy <= g.ny; ++iy) {
-        const int32_t c = iy + (ix - 1) * g.ny + (iz - 1) * nxy;
-        const float d = 0.5f + u(gen);
-        ap[c] = 0.01f;
-        su[c] = u(gen) - 0.5f;
-        ae[c] = ix < g.nx ? d : 0.0f;
-        aw[c] = ix > 1 ? d + 0.8f : 0.0f;
-        an[c] = iy < g.ny ? d + 0.5f : 0.0f;
-        as[c] = iy > 1 ? d : 0.0f;
-        ah[c] = iz < g.nz ? d : 0.0f;
-        al[c] = iz > 1 ? d + 0.6f : 0.0f;
-      }
-    }
-  }
-}
-
-// The arrays of the grid's equation set and the solution being swept.
-struct SetArrays {
-  float *ap, *su, *ae, *aw, *an, *as, *ah, *al, *x, *xnew;
-};
-SetArrays arrays(const Grid& g) {
-  const bool w = g.whole();
-  return {&F[w ? IPAP : KAP], &F[w ? IPSU : KSU], &F[w ? IPAE : KAE], &F[w ? IPAW : KAW],
-          &F[w ? IPAN : KAN], &F[w ? IPAS : KAS], &F[w ? IPAH : KAH], &F[w ? IPAL : KAL],
-          &F[w ? K3PHI : KD7],  &F[w ? K3BB : KD8]};
-}
+void lay_out(const Grid& g) { bench_setup::lay_out_equation_set(g); }
 
 // A plain Jacobi sweep: xnew = (SU + sum of a_nb*x_nb)/(AP + sum of a_nb); the neighbours beyond
 // the grid stand for the cell itself (their links are zero).
@@ -137,21 +62,6 @@ void jacobi_sweep(const Grid& g, const SetArrays& a) {
   }
 }
 
-void configure_solver(const Grid& g, int32_t liter) {
-  LITER[VAR] = liter;
-  RESREF[VAR] = 1.0e-30f;  // the residual tests run, the iterations do not end early
-  ENDIT[VAR] = 0.0f;
-  MIGL = false;
-  CSG[3] = "";
-  (void)g;
-}
-
-double seconds(const std::function<void()>& f) {
-  const auto t0 = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
 void per_cell(benchmark::State& state, const Grid& g) {
   state.counters["ns/cell"] =
       benchmark::Counter(static_cast<double>(g.cells()) * static_cast<double>(state.iterations()),
@@ -163,7 +73,7 @@ const Grid kGrids[] = {{128, 128, 1}, {64, 64, 64}};
 void BM_Jacobi(benchmark::State& state) {
   const Grid g = kGrids[state.range(0)];
   lay_out(g);
-  const SetArrays a = arrays(g);
+  const SetArrays a = set_arrays(g);
   for (int32_t c = 1; c <= g.cells(); ++c) a.x[c] = 0.0f;
   for (auto _ : state) {
     jacobi_sweep(g, a);
@@ -176,11 +86,11 @@ void BM_Jacobi(benchmark::State& state) {
 void BM_FactorisationSweep(benchmark::State& state) {
   const Grid g = kGrids[state.range(0)];
   lay_out(g);
-  configure_solver(g, 0);
+  configure_solver(0);
   SOLVER(VAR, g.nx, g.ny, g.whole() ? g.nz : 1);  // pointers and factors, no iteration
   const EquationSet& e = solver_set;
   float* r = &F[e.r];
-  const SetArrays a = arrays(g);
+  const SetArrays a = set_arrays(g);
   for (auto _ : state) {
     for (int32_t c = 1; c <= e.ncell; ++c) r[c] = a.su[c];
     apply_factorisation();
@@ -194,14 +104,7 @@ void BM_FactorisationSweep(benchmark::State& state) {
 void BM_BuiltinIteration(benchmark::State& state) {
   const Grid g = kGrids[state.range(0)];
   lay_out(g);
-  constexpr int32_t K = 20;
-  for (auto _ : state) {
-    configure_solver(g, 0);
-    const double t0 = seconds([&] { SOLVER(VAR, g.nx, g.ny, g.whole() ? g.nz : 1); });
-    configure_solver(g, K);
-    const double t1 = seconds([&] { SOLVER(VAR, g.nx, g.ny, g.whole() ? g.nz : 1); });
-    state.SetIterationTime(std::max(t1 - t0, 0.0) / K);
-  }
+  for (auto _ : state) state.SetIterationTime(bench_setup::builtin_iteration_seconds(g, 20));
   per_cell(state, g);
 }
 
@@ -209,7 +112,7 @@ void BM_BuiltinIteration(benchmark::State& state) {
 void BM_TrislvAllLines(benchmark::State& state) {
   const Grid g = kGrids[state.range(0)];
   lay_out(g);
-  const SetArrays a = arrays(g);
+  const SetArrays a = set_arrays(g);
   const int32_t n = g.cells();
   std::vector<float> ap(a.ap + 1, a.ap + 1 + n), su(a.su + 1, a.su + 1 + n);
   const bool w = g.whole();
@@ -218,7 +121,7 @@ void BM_TrislvAllLines(benchmark::State& state) {
   for (auto _ : state) {
     std::copy(ap.begin(), ap.end(), a.ap + 1);
     std::copy(su.begin(), su.end(), a.su + 1);
-    const double t = seconds([&] {
+    const double t = seconds_of([&] {
       for (int32_t line = 0; line < n / g.ny; ++line) {
         const int32_t o = line * g.ny;
         TRISLV(l_ap + o, l_an + o, l_as + o, l_su + o, l_x + o, g.ny);
@@ -233,7 +136,7 @@ void BM_TrislvAllLines(benchmark::State& state) {
 void BM_CongrdSubstitution(benchmark::State& state) {
   const Grid g = kGrids[state.range(0)];
   lay_out(g);
-  configure_solver(g, 0);
+  configure_solver(0);
   ENDIT[VAR] = TLPXN(1);
   SOLVER(VAR, g.nx, g.ny, g.whole() ? g.nz : 1);  // CONGRD: factors, no iteration
   const CongrdWords& w = congrd_words;
