@@ -78,8 +78,8 @@ BrxdatFile plane_channel(int nx, int ny) {
   run.set("XULAST", 2.0).set("YVLAST", 0.1).set("ZWLAST", 1.0);
   run.set("LSWEEP", 3000).set("RHO1", 1.0).set("ENUL", 1.0e-4);
   // With the pressure unrelaxed, velocities held back by DTFALS 0.05 s (about half of each
-  // correction) let an odd-even mode by the inlet grow until the skipped solutions knock it
-  // back: the residuals cycle for ever. 0.2 s relaxes them far less and the run settles.
+  // correction) let an odd-even mode by the inlet grow, collapse and grow again: the residuals
+  // cycle for ever. 0.2 s relaxes them far less and the run settles.
   flow_variables(run, 0.2);
   run.variable(3, "U1").set("FIINIT", static_cast<double>(kMean));
   run.variable(9, "R1");
