@@ -18,7 +18,7 @@
 #include "props/length_scale.hpp"
 #include "props/prandtl_number.hpp"
 #include "props/property_block.hpp"
-#include "props/specific_heat.hpp"
+#include "props/heat_capacity.hpp"
 #include "props/temperature.hpp"
 #include "props/thermal_expansion.hpp"
 #include "props/turbulent_viscosity.hpp"

@@ -27,7 +27,7 @@
 #include "props/prandtl_number.hpp"
 #include "props/property_block.hpp"
 #include "props/slab_pattern.hpp"
-#include "props/specific_heat.hpp"
+#include "props/heat_capacity.hpp"
 #include "props/temperature.hpp"
 #include "props/thermal_expansion.hpp"
 #include "props/turbulent_viscosity.hpp"
@@ -270,7 +270,7 @@ void INDPRP(int32_t iprop, int32_t ishift) {
     if (IPROP == SPEHT1 || IPROP == SPEHT2) {
       CPYNXY(KLOW, KPROP_ROW);
       if (debug) {
-        WRTX40("Low-slab spec. ht. obtained by shifting");
+        WRTX40("Low-slab heat cap. obtained by shifting");
         PRSLBT(KLOW, "klow");
       }
     } else if ((IPROP == DENST1 || IPROP == DENST2) && !PARAB) {

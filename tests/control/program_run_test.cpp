@@ -225,7 +225,7 @@ TEST(ProgramRun, SettingsFileFailuresStopWithTheirMessage) {
          std::filesystem::remove(d.path("noconfig"));
        },
        {" Could not find config file " + padded("noconfig", 128),
-        " Please check specification in PREFIX file"}},
+        " Please check the CONFIG entry in PREFIX file"}},
       {"DELIM=.",
        [](CaseDirectory& d) { d.set_config("DELIM", "."); },
        {" ERROR ON LINE    4 OF prefix/config/...con FILE.", " " + padded("DELIM=.", 80),

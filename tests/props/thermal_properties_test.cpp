@@ -7,7 +7,7 @@
 #include <string>
 
 #include "props/property_slab.hpp"
-#include "props/specific_heat.hpp"
+#include "props/heat_capacity.hpp"
 #include "props/temperature.hpp"
 #include "props/thermal_expansion.hpp"
 

@@ -149,7 +149,7 @@ int OPENF(int32_t REF, int32_t& STATUS) {
     case 1:
       if (open_file(unit, path, FileStatus::Old, FileForm::Formatted) != 0) {
         settings_stop({" Could not find config file " + padded(path, STOP_PATH_WIDTH),
-                       " Please check specification in PREFIX file"});
+                       " Please check the CONFIG entry in PREFIX file"});
       }
       return 0;
     case 20:

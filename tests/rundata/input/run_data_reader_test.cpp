@@ -112,7 +112,7 @@ int32_t ig_of(int n) { return 2000 + n; }
 std::string cg_of(int n) { return "G" + std::to_string(n); }
 float rg_of(int n) { return 0.25f * static_cast<float>(n); }
 
-struct RunSpec {
+struct RunWords {
   std::vector<bool> ldat = std::vector<bool>(NLDAT, false);  // ldat[k-1] is LDAT(k)
   std::map<int, int32_t> idat;                              // words other than the counts
   std::vector<bool> var_mask;
@@ -136,7 +136,7 @@ int true_count(const std::vector<bool>& v) {
 }
 int size_of(const std::vector<bool>& v) { return static_cast<int>(v.size()); }
 
-std::vector<int32_t> idat_words(const RunSpec& run) {
+std::vector<int32_t> idat_words(const RunWords& run) {
   std::vector<int32_t> w(NIDAT + 1, 0);
   w[4] = 0;  // LUPRT: the window
   w[22] = 9;  // NRUN
@@ -167,7 +167,7 @@ std::vector<T> present_values(const std::vector<bool>& mask, Value value) {
   return v;
 }
 
-void add_run(BrxdatLines& file, const RunSpec& run) {
+void add_run(BrxdatLines& file, const RunWords& run) {
   file.logicals(1, run.ldat);
   const std::vector<int32_t> idat = idat_words(run);
   file.integers(2, idat);
@@ -259,8 +259,8 @@ void add_run(BrxdatLines& file, const RunSpec& run) {
 }
 
 // A run with no variable data, special settings, named data or patches; steady.
-RunSpec small_run(int32_t nx) {
-  RunSpec run;
+RunWords small_run(int32_t nx) {
+  RunWords run;
   run.set(ONEPHS, true);
   run.set(STEADY, true);
   run.idat[1] = nx;
@@ -270,8 +270,8 @@ RunSpec small_run(int32_t nx) {
 }
 
 // A transient run that carries every record of the file.
-RunSpec full_run() {
-  RunSpec run;
+RunWords full_run() {
+  RunWords run;
   run.set(ONEPHS, true);
   run.set(ASLP, true);
   run.set(DISTIL, true);
@@ -301,7 +301,7 @@ RunSpec full_run() {
 constexpr int32_t PATCH_BLOCK_FIRST = 100;
 constexpr int32_t FRACTIONS_FIRST = 500;
 
-int32_t patch_block_last(const RunSpec& run, int extra_words = 0) {
+int32_t patch_block_last(const RunWords& run, int extra_words = 0) {
   return PATCH_BLOCK_FIRST + static_cast<int32_t>(run.patch_records.size()) +
          4 * static_cast<int32_t>(run.coval_patches.size()) + extra_words - 1;
 }
@@ -310,7 +310,7 @@ int32_t fraction_first(std::size_t group) {
 }
 
 // The calls of one run in the order of the run loop and the layout; stops after a failure.
-void read_run(const RunSpec& run, std::size_t fraction_groups) {
+void read_run(const RunWords& run, std::size_t fraction_groups) {
   RDDF10(1, 0, 0);
   if (LSWEEP == -999) return;
   RDDF10(2, PATCH_BLOCK_FIRST, patch_block_last(run));
@@ -389,7 +389,7 @@ class RunDataReader : public ::testing::Test {
 };
 
 TEST_F(RunDataReader, AFullRunFillsEveryBlock) {
-  const RunSpec run = full_run();
+  const RunWords run = full_run();
   BrxdatLines file;
   add_run(file, run);
   open(file);
@@ -479,12 +479,12 @@ TEST_F(RunDataReader, RunsFollowOneAnotherAndASkippedRunTakesTwoRecords) {
   for (const bool steady : {true, false}) {
     SCOPED_TRACE(steady ? "steady" : "transient");
     start_case();
-    RunSpec first = full_run();
+    RunWords first = full_run();
     first.set(STEADY, steady);
     if (steady) first.fractions.pop_back();
-    RunSpec skipped = small_run(6);
+    RunWords skipped = small_run(6);
     skipped.idat[27] = -999;
-    const RunSpec last = small_run(9);
+    const RunWords last = small_run(9);
     BrxdatLines file;
     add_run(file, first);
     add_run(file, skipped);
@@ -532,7 +532,7 @@ TEST_F(RunDataReader, VariablesLeftOutTakeTheirDefaults) {
   for (const bool carried : {false, true}) {
     SCOPED_TRACE(carried ? "optional arrays carried" : "optional arrays not carried");
     start_case();
-    RunSpec run = small_run(1);
+    RunWords run = small_run(1);
     run.var_mask.assign(MAX_NPHI, false);
     run.set(ASLP, carried);
     run.set(DISTIL, carried);
@@ -588,7 +588,7 @@ TEST_F(RunDataReader, SparseSettingsGoToTheSlotsTheirMasksMark) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     start_case();
-    RunSpec run = small_run(1);
+    RunWords run = small_run(1);
     run.isg_mask = c.isg;
     run.csg_mask = c.csg;
     run.rsg_mask = c.rsg;
@@ -632,7 +632,7 @@ TEST_F(RunDataReader, SparseSettingsGoToTheSlotsTheirMasksMark) {
 
 TEST_F(RunDataReader, LogicalGroupRunsOnToASecondLine) {
   // 60 LSG values, 20 mask entries and the named-data flag: 81 logicals, 78 and 3.
-  RunSpec run = small_run(1);
+  RunWords run = small_run(1);
   run.lsg.assign(60, false);
   run.lsg[0] = run.lsg[59] = true;
   run.isg_mask.assign(10, false);
@@ -666,7 +666,7 @@ TEST_F(RunDataReader, CovalEntriesFillWhatTheBlockHoldsBeyondThePatchRecords) {
   for (const Case& c : {Case{2, 9, 2}, Case{2, 3, 0}, Case{0, 0, 0}, Case{0, 8, 2}}) {
     SCOPED_TRACE(::testing::Message() << c.numpat << " patches, " << c.extra_words << " words");
     start_case();
-    RunSpec run = small_run(1);
+    RunWords run = small_run(1);
     for (int p = 1; p <= c.numpat; ++p) run.patch_names.push_back("P" + std::to_string(p));
     for (int k = 1; k <= 10 * c.numpat; ++k) run.patch_records.push_back(static_cast<float>(k));
     for (int e = 1; e <= c.entries; ++e) {
@@ -744,7 +744,7 @@ TEST_F(RunDataReader, EachRecordsReadErrorHasItsMessage) {
       {32, "RDDF10: Error reading COVAL data (3)", "RDDF10: Error reading data (3)", true},
       {33, "RDDF10: Error reading COVAL data (3)", "RDDF10: Error reading data (3)", true},
   };
-  const RunSpec run = full_run();
+  const RunWords run = full_run();
   for (const Case& c : cases) {
     for (const bool spoil : {false, true}) {
       if (spoil && !c.spoilable) continue;
@@ -788,7 +788,7 @@ TEST_F(RunDataReader, CountsBeyondTheCompiledSizesStopTheRunWithTheDimensionRepo
   for (const Case& c : cases) {
     SCOPED_TRACE(c.word);
     start_case();
-    RunSpec run = small_run(1);
+    RunWords run = small_run(1);
     run.var_mask.assign(3, false);
     run.count_override[c.word] = c.value;
     run.idat[22] = 2;  // NRUN: runs remain, so only this run ends
@@ -826,7 +826,7 @@ TEST_F(RunDataReader, CountsBeyondTheCompiledSizesStopTheRunWithTheDimensionRepo
 }
 
 TEST_F(RunDataReader, CountsAtTheCompiledSizesAreRead) {
-  RunSpec run = small_run(1);
+  RunWords run = small_run(1);
   run.var_mask.assign(MAX_NPHI, false);
   run.var_mask.back() = true;
   run.lsg.assign(MAX_NLSG, true);
@@ -884,7 +884,7 @@ TEST_F(RunDataReader, CorruptCountsAreRefusedBeforeAnyArrayIsRead) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "IDAT(" << c.word << ") = " << c.value);
     start_case();
-    RunSpec run = small_run(1);
+    RunWords run = small_run(1);
     run.count_override[c.word] = c.value;
     run.count_override[97] = MAX_NPNAM;
     BrxdatLines file;
@@ -901,7 +901,7 @@ TEST_F(RunDataReader, CorruptCountsAreRefusedBeforeAnyArrayIsRead) {
 }
 
 TEST_F(RunDataReader, NamedDataBeyondTheTableCapacityIsReportedAndNotRead) {
-  RunSpec run = small_run(1);
+  RunWords run = small_run(1);
   run.named_data = true;
   run.count_override[0] = NSPM + 1;
   run.spedat = {"NEW       ENTRY          I  1"};
@@ -930,7 +930,7 @@ TEST_F(RunDataReader, NamedDataBeyondTheTableCapacityIsReportedAndNotRead) {
 }
 
 TEST_F(RunDataReader, NegativeNamedDataCountIsRefused) {
-  RunSpec run = small_run(1);
+  RunWords run = small_run(1);
   run.named_data = true;
   run.count_override[0] = -1;
   BrxdatLines file;
@@ -961,7 +961,7 @@ TEST_F(RunDataReader, IndexRangesOutsideTheWorkArrayAreRefused) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " " << c.first << ".." << c.last);
     start_case();
-    RunSpec run = small_run(1);
+    RunWords run = small_run(1);
     run.patch_names = {"A", "B"};
     run.patch_records.assign(20, 3.0f);
     BrxdatLines file;
@@ -988,7 +988,7 @@ TEST_F(RunDataReader, IndexRangesOutsideTheWorkArrayAreRefused) {
 }
 
 TEST_F(RunDataReader, AfterAFailureInsideARunNothingIsReadUntilTheFileIsStartedAfresh) {
-  RunSpec run = full_run();
+  RunWords run = full_run();
   BrxdatLines file;
   add_run(file, run);
   std::vector<std::string> lines = file.lines();
@@ -1025,7 +1025,7 @@ TEST_F(RunDataReader, NoFileOnTheUnitIsAReadErrorEachTime) {
 }
 
 TEST_F(RunDataReader, CharactersBeyondTheLastFieldAreIgnoredAndShortLinesReadBlanks) {
-  RunSpec run = small_run(1);
+  RunWords run = small_run(1);
   run.var_mask = {true};
   BrxdatLines file;
   add_run(file, run);
@@ -1051,7 +1051,7 @@ TEST_F(RunDataReader, CharactersBeyondTheLastFieldAreIgnoredAndShortLinesReadBla
 // factor of 1P6E13.6, as gfortran reads it), and nothing is reported. A record whose last line
 // is missing altogether is an error with the record's message.
 TEST_F(RunDataReader, ACutLastLineReadsItsDigitsButAMissingLastLineIsTheRecordsError) {
-  RunSpec run = small_run(1);
+  RunWords run = small_run(1);
   run.fractions[2] = {0.25f, 0.5f, 0.75f, 1.0f, 1.25f, 1.5f, 123.4567f};  // two lines
   BrxdatLines file;
   add_run(file, run);

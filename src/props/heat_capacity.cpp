@@ -1,5 +1,5 @@
 // Specific heat: SLBSPH, SPHVAL and SPHSET.
-#include "props/specific_heat.hpp"
+#include "props/heat_capacity.hpp"
 
 #include <algorithm>
 #include <cmath>
