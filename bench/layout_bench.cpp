@@ -21,6 +21,7 @@
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/storage_layout.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "run_words_setup.hpp"
 
 namespace {
 
@@ -46,9 +47,7 @@ void prepare_run(bool transient) {
   LITHYD = 1;
   IPARAB = -1;
   NFMAX = NFDIM;
-  TLPX = -10110.0f;
-  READFI = -2.2e4f;
-  ZMOVE = -2.3e4f;
+  bench_setup::special_values();
   NPATCV = NUMPAT = 0;
   NXFR1 = NYFR1 = NZFR1 = NTFR1 = 0;
   NPHI = 14;
@@ -79,20 +78,8 @@ void prepare_run(bool transient) {
   TEMP1 = -10;
   ISPH1 = -14;
   // The run set-up's variable tables at their scratch places.
-  L0ST = scratch_variable_table(4);
-  L0SL = scratch_variable_table(5);
-  L0IST = scratch_variable_table(6);
-  L0ISL = scratch_variable_table(7);
-  std::fill(&F[L0ST + 1], &F[L0ST + 4 * NPHI + 1], 0.0f);
-  NSTO = NSOL = 0;
-  for (int n = 1; n <= NPHI; ++n) {
-    if (ISLN[n] % 2 != 0) continue;
-    F[L0ST + ++NSTO] = static_cast<float>(n);
-    F[L0IST + n] = static_cast<float>(NSTO);
-    F[L0SL + ++NSOL] = static_cast<float>(n);
-    F[L0ISL + n] = static_cast<float>(NSOL);
-  }
-  SETIDX();
+  bench_setup::variable_tables_from_isln();
+  fill_guard_words();
   recio::rewind_unit(kDataUnit);
   restart_run_data_file();
 }

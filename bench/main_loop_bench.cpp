@@ -30,6 +30,7 @@
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/storage_layout.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "run_words_setup.hpp"
 
 namespace {
 
@@ -67,9 +68,7 @@ void lay_out_case(bool h1_whole_field) {
   FSTEP = LSTEP = FSWEEP = LSWEEP = LITHYD = LITC = LITFLX = 1;
   IPARAB = -1;
   NFMAX = NFDIM;
-  TLPX = -10110.0f;
-  READFI = -2.2e4f;
-  ZMOVE = -2.3e4f;
+  bench_setup::special_values();
   NPHI = 14;
   for (int n = 1; n <= NPHI; ++n) {
     NAME[n] = "nul";
@@ -94,19 +93,7 @@ void lay_out_case(bool h1_whole_field) {
   DEN1 = -1;
   VISL = -6;
   ISPH1 = -14;
-  L0ST = scratch_variable_table(4);
-  L0SL = scratch_variable_table(5);
-  L0IST = scratch_variable_table(6);
-  L0ISL = scratch_variable_table(7);
-  std::fill(&F[L0ST + 1], &F[L0ST + 4 * NPHI + 1], 0.0f);
-  NSTO = NSOL = 0;
-  for (auto [n, name] : solved) {
-    F[L0ST + ++NSTO] = static_cast<float>(n);
-    F[L0IST + n] = static_cast<float>(NSTO);
-    F[L0SL + ++NSOL] = static_cast<float>(n);
-    F[L0ISL + n] = static_cast<float>(NSOL);
-  }
-  SETIDX();
+  bench_setup::variable_tables_from_isln();
   fill_guard_words();
   restart_run_data_file();
   INDX();

@@ -29,6 +29,7 @@
 #include "rundata/layout/work_array.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/slab/slab_primitives.hpp"
+#include "run_words_setup.hpp"
 
 namespace braxo::bench_setup {
 
@@ -68,10 +69,7 @@ inline void set_up_steady_run(std::string_view bench, int n, int nphi, float rho
   RHO1 = rho;
   RESFAC = 1.0f;
   XULAST = YVLAST = ZWLAST = 1.0f;
-  TLPX = -10110.0f;
-  for (int k = 1; k <= 10; ++k) TLPXN(k) = TLPX - 10.0f * k;
-  READFI = -2.2e4f;
-  ZMOVE = -2.3e4f;
+  special_values();
   NPATCV = NUMPAT = 0;
   NXFR1 = NYFR1 = NZFR1 = NTFR1 = 0;
   NPHI = nphi;
@@ -107,20 +105,7 @@ inline void lay_out_at_slab_2(float rho) {
   VISL = -6;
   TEMP1 = -10;
   ISPH1 = -14;
-  L0ST = scratch_variable_table(4);
-  L0SL = scratch_variable_table(5);
-  L0IST = scratch_variable_table(6);
-  L0ISL = scratch_variable_table(7);
-  std::fill(&F[L0ST + 1], &F[L0ST + 4 * NPHI + 1], 0.0f);
-  NSTO = NSOL = 0;
-  for (int v = 1; v <= NPHI; ++v) {
-    if (ISLN[v] % 2 != 0) continue;
-    F[L0ST + ++NSTO] = static_cast<float>(v);
-    F[L0IST + v] = static_cast<float>(NSTO);
-    F[L0SL + ++NSOL] = static_cast<float>(v);
-    F[L0ISL + v] = static_cast<float>(NSOL);
-  }
-  SETIDX();
+  variable_tables_from_isln();
   restart_run_data_file();
   fill_guard_words();
   INDX();

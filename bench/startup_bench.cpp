@@ -23,6 +23,7 @@
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/storage_layout.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "run_words_setup.hpp"
 
 namespace {
 
@@ -60,9 +61,7 @@ void lay_out_case() {
   PARAB = false;
   LITHYD = LSWEEP = LSTEP = 1;
   NFMAX = NFDIM;
-  TLPX = -10110.0f;
-  READFI = -2.2e4f;
-  ZMOVE = -2.3e4f;
+  bench_setup::special_values();
   TINY = 1.0e-10f;
   XULAST = YVLAST = ZWLAST = 1.0f;
   NPATCV = NUMPAT = 0;
