@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/gui/raster.hpp"
+#include "window/console/graphics_devices.hpp"
 #include "window/console/graphics_state.hpp"
 #include "window/console/world_coordinates.hpp"
 #include "window/console/world_drawing.hpp"
@@ -83,6 +84,12 @@ Lines make_lines() {
 struct Screen {
   braxo::gui::Surface picture{WIDTH, HEIGHT};
   Screen() {
+    // The screen device chosen as a run chooses it; without a device no driver answers.
+    static const bool started = [] {
+      braxo::GRSTRT("SVGA-MSE", false, 0);
+      return true;
+    }();
+    (void)started;
     braxo::window.WindowDC = {true, &picture};
     braxo::window.DrawDC = &braxo::window.WindowDC;
     braxo::screen_driver.XMAX = WIDTH - 1;
