@@ -11,6 +11,7 @@
 #include "models/chemistry/bipnts/activity_reports.hpp"
 #include "models/chemistry/bipnts/mesh_refinement.hpp"
 #include "models/chemistry/bipnts/newton.hpp"
+#include "models/chemistry/bipnts/resume_point.hpp"
 #include "models/chemistry/bipnts/solver_clock.hpp"
 #include "models/chemistry/bipnts/solver_messages.hpp"
 #include "models/chemistry/bipnts/time_stepping.hpp"
@@ -159,6 +160,17 @@ bool step_is_small(const double* step, const double* soln, int32_t n, double ato
     if (!(std::fabs(step[i]) <= std::max(atol, rtol * std::fabs(soln[i])))) return false;
   }
   return true;
+}
+
+// Calls a sub-solver (`call`) until it ends, fails or raises a request for the caller; its
+// step-test questions are answered here with the stage's tolerances.
+template <class Arguments, class Call>
+void run_until_request(const BipntsArguments& a, Arguments& s, Call call, double atol, double rtol) {
+  for (;;) {
+    call(s);
+    if (s.ERROR || !s.RESUME || !s.ASKTST) return;
+    s.STPOK = step_is_small(s.STEP0, a.SOLN, s.N, atol, rtol);
+  }
 }
 
 // ---- Fresh start -----------------------------------------------------------------------------
@@ -395,16 +407,12 @@ Next newton_run(BipntsArguments& a) {
   s.LEVELD = a.LEVEL[1] - 1;
   s.JAGE = a.SSJAGE;
   s.STEPMX = 0;
-  for (;;) {
-    NEWTON(s);
-    if (s.ERROR) {
-      say(a, {"ERROR.  NEWTON ERRS."});
-      return end_with_error(a);
-    }
-    if (!s.RESUME) return Next::NEWTON_END;
-    if (!s.ASKTST) break;
-    s.STPOK = step_is_small(s.STEP0, a.SOLN, s.N, a.SSATOL, a.SSRTOL);
+  run_until_request(a, s, NEWTON, a.SSATOL, a.SSRTOL);
+  if (s.ERROR) {
+    say(a, {"ERROR.  NEWTON ERRS."});
+    return end_with_error(a);
   }
+  if (!s.RESUME) return Next::NEWTON_END;
   Request r;
   r.functn = s.FUNCTN;
   r.jacobn = s.JACOBN;
@@ -464,20 +472,20 @@ Next timstp_run(BipntsArguments& a) {
   t.TRIAL = vectors.TRIAL;
   t.RES0 = vectors.RES0;
   t.RES1 = vectors.RES1;
-  for (;;) {
-    t.TSTEP = a.TSTEP;
-    t.STEPNO = state.grid_steps;
-    TIMSTP(t);
-    a.TSTEP = t.TSTEP;
-    state.grid_steps = t.STEPNO;
-    if (t.ERROR) {
-      say(a, {"ERROR.  TIMSTP ERRS."});
-      return end_with_error(a);
-    }
-    if (!t.RESUME) return Next::TIMSTP_END;
-    if (!t.ASKTST) break;
-    t.STPOK = step_is_small(t.STEP0, a.SOLN, t.N, a.TSATOL, a.TSRTOL);
+  // TSTEP and the grid's step count go in and out by reference.
+  auto timstp = [&a](TimstpArguments& u) {
+    u.TSTEP = a.TSTEP;
+    u.STEPNO = state.grid_steps;
+    TIMSTP(u);
+    a.TSTEP = u.TSTEP;
+    state.grid_steps = u.STEPNO;
+  };
+  run_until_request(a, t, timstp, a.TSATOL, a.TSRTOL);
+  if (t.ERROR) {
+    say(a, {"ERROR.  TIMSTP ERRS."});
+    return end_with_error(a);
   }
+  if (!t.RESUME) return Next::TIMSTP_END;
   Request r;
   r.functn = t.FUNCTN;
   r.jacobn = t.JACOBN;
@@ -666,8 +674,7 @@ void BIPNTS(BipntsArguments& a) {
   if (a.RESUME) {
     a.RESUME = false;
     if (state.waiting == Waiting::NONE) {
-      // Nothing was asked for: going on would act on a stale answer.
-      say(a, {"ERROR.  NO REQUEST IS PENDING.  START A NEW", "SOLUTION WITH RESUME FALSE."});
+      bipnts::refuse_stale_resume(a.PRUNIT, BIPNTS_TAG, "SOLUTION");
       a.ERROR = true;
       return;
     }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "models/chemistry/bipnts/resume_point.hpp"
 #include "models/chemistry/bipnts/solver_messages.hpp"
 #include "models/chemistry/bipnts/work_space.hpp"
 #include "platform/recio/recio.hpp"
@@ -24,7 +25,7 @@ enum class Resume { NONE, REMESHED, SHOWN };
 
 // The statistics of the old mesh, kept for the report after the insertion.
 struct RefineState {
-  Resume resume = Resume::NONE;
+  bipnts::ResumePoint<Resume> resume;
   int32_t active = 0;       // active components
   int32_t significant = 0;  // active components with a significant range
   int32_t wanted = 0;       // intervals that need points
@@ -319,7 +320,6 @@ void report(const RefineArguments& a) {
 }
 
 void finish(RefineArguments& a) {
-  state.resume = Resume::NONE;
   a.NEWMSH = state.added > 0;
   a.RESOLV = state.wanted == 0;
 }
@@ -330,9 +330,7 @@ void conclude(RefineArguments& a) {
   if (state.added > 0 && a.PRUNIT > 0 && a.LEVELD >= 1 && a.LEVELM >= a.LEVELD) {
     bipnts::put_message(a.PRUNIT, REFINE_TAG, {"THE SOLUTION ESTIMATE ON THE NEW MESH:"});
     VCOPY(a.COMPS * a.POINTS, a.SOLN, a.XFER);
-    a.SHOSOL = true;
-    a.RESUME = true;
-    state.resume = Resume::SHOWN;
+    state.resume.suspend(a, &RefineArguments::SHOSOL, Resume::SHOWN);
     return;
   }
   finish(a);
@@ -359,9 +357,7 @@ void start(RefineArguments& a) {
   }
   insert_points(a);
   VCOPY(a.COMPS * a.POINTS, a.SOLN, a.XFER);
-  a.REMESH = true;
-  a.RESUME = true;
-  state.resume = Resume::REMESHED;
+  state.resume.suspend(a, &RefineArguments::REMESH, Resume::REMESHED);
 }
 
 }  // namespace
@@ -372,10 +368,7 @@ void REFINE(RefineArguments& a) {
     start(a);
     return;
   }
-  a.RESUME = false;
-  const Resume at = state.resume;
-  state.resume = Resume::NONE;
-  switch (at) {
+  switch (state.resume.resume_or_refuse(a, REFINE_TAG, "REFINEMENT")) {
     case Resume::REMESHED:
       // What the caller left in XFER is the solution on the new mesh.
       VCOPY(a.COMPS * a.POINTS, a.XFER, a.SOLN);
@@ -385,9 +378,6 @@ void REFINE(RefineArguments& a) {
       finish(a);
       return;
     case Resume::NONE:
-      bipnts::put_message(a.PRUNIT, REFINE_TAG,
-                          {"ERROR.  NO REQUEST IS PENDING.  START A NEW", "REFINEMENT WITH RESUME FALSE."});
-      a.ERROR = true;
       return;
   }
 }

@@ -4,12 +4,16 @@
 #include "models/chemistry/bipnts/newton.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "models/chemistry/bipnts/report_texts.hpp"
+#include "models/chemistry/bipnts/resume_point.hpp"
 #include "models/chemistry/bipnts/solver_messages.hpp"
 #include "models/chemistry/bipnts/work_space.hpp"
 #include "platform/recio/recio.hpp"
+#include "util/slab/slab_words.hpp"
 
 namespace braxo {
 
@@ -41,7 +45,7 @@ constexpr int32_t TRIALS_PER_JACOBIAN = 6;
 constexpr int32_t LISTED_BOUNDS = 20;
 
 struct NewtonState {
-  Resume resume = Resume::NONE;
+  bipnts::ResumePoint<Resume> resume;
   int32_t nsteps = 0;  // accepted steps
   int32_t age = -1;    // NSTEPS when the Jacobian was formed; -1: inherited through REUSE
   double lambda = 1.0;
@@ -105,22 +109,18 @@ void log_line(const NewtonArguments& a, bool trial, Damping damping) {
 }
 
 Next request(NewtonArguments& a, Logical NewtonArguments::*flag, Resume at) {
-  a.*flag = true;
-  a.RESUME = true;
-  state.resume = at;
+  state.resume.suspend(a, flag, at);
   return Next::RETURN;
 }
 
 Next end_with_error(NewtonArguments& a) {
   a.ERROR = true;
-  state.resume = Resume::NONE;
   return Next::RETURN;
 }
 
 Next end_without_convergence(NewtonArguments& a, int32_t code) {
   a.NCODE = code;
   a.NEWTOK = false;
-  state.resume = Resume::NONE;
   return Next::RETURN;
 }
 
@@ -154,7 +154,7 @@ bool entry_checks(NewtonArguments& a) {
     return false;
   }
   int32_t outside = 0;
-  for (int32_t i = 0; i < a.N; ++i) outside += !(a.LOWER[i] <= a.SOLN[i] && a.SOLN[i] <= a.UPPER[i]);
+  for (int32_t i = 0; i < a.N; ++i) outside += !((a.LOWER[i] <= a.SOLN[i]) & (a.SOLN[i] <= a.UPPER[i]));
   if (outside > 0) {
     bipnts::put_message(u, NEWTON_TAG,
                         {"ERROR.  SOME INITIAL SOLUTION VALUES LIE OUTSIDE", "THEIR BOUNDS."});
@@ -183,19 +183,39 @@ Next new_jacobian(NewtonArguments& a) {
 // The step test; the answer counts only after at least one accepted step.
 Next ask(NewtonArguments& a, Resume at) { return request(a, &NewtonArguments::ASKTST, at); }
 
+// Whether some unknown may limit the damping coefficient: its ratio (SOLN - bound) / S0 may be
+// at most 1. The test multiplies instead of dividing, with a margin of a few units in the last
+// place, so it never misses an unknown the exact ratio would take; a step far from every bound
+// costs one pass without a division.
+SLAB_KERNEL bool some_bound_within_reach(int32_t n, const double* __restrict soln, const double* __restrict step,
+                             const double* __restrict lower, const double* __restrict upper) {
+  constexpr double MARGIN = 1.0 + 8.0 * std::numeric_limits<double>::epsilon();
+  int32_t candidates = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    const double s = step[i];
+    const double a = soln[i] - (s > 0.0 ? lower[i] : upper[i]);
+    // Branch-free, so that the pass runs on vector units.
+    const bool reach = (s != 0.0) & ((a * s <= 0.0) | (std::fabs(a) <= std::fabs(s) * MARGIN));
+    candidates += reach ? 1 : 0;
+  }
+  return candidates > 0;
+}
+
 // The damping coefficient that keeps the full step within the bounds.
 Next damping(NewtonArguments& a) {
   state.lambda = 1.0;
   state.limit_index = -1;
-  for (int32_t i = 0; i < a.N; ++i) {
-    const double s = a.STEP0[i];
-    if (s == 0.0) continue;
-    const double bound = s > 0.0 ? a.LOWER[i] : a.UPPER[i];
-    const double r = (a.SOLN[i] - bound) / s;
-    if (r <= state.lambda) {  // a later index with an equal ratio takes over
-      state.lambda = r;
-      state.limit_index = i;
-      state.limit_bound = bound;
+  if (some_bound_within_reach(a.N, a.SOLN, a.STEP0, a.LOWER, a.UPPER)) {
+    for (int32_t i = 0; i < a.N; ++i) {
+      const double s = a.STEP0[i];
+      if (s == 0.0) continue;
+      const double bound = s > 0.0 ? a.LOWER[i] : a.UPPER[i];
+      const double r = (a.SOLN[i] - bound) / s;
+      if (r <= state.lambda) {  // a later index with an equal ratio takes over
+        state.lambda = r;
+        state.limit_index = i;
+        state.limit_bound = bound;
+      }
     }
   }
   const int32_t u = a.PRUNIT;
@@ -230,20 +250,35 @@ Next damping(NewtonArguments& a) {
   return Next::TRIAL;
 }
 
-// X1 := SOLN - LAMBDA*S0. The first trial after the damping is clipped to the bounds, and the
-// unknown that limited LAMBDA is put exactly on its bound, so that rounding leaves it neither a
-// hair inside nor outside; the halved retries lie inside anyway.
-Next trial(NewtonArguments& a) {
-  for (int32_t i = 0; i < a.N; ++i) a.TRIAL[i] = a.SOLN[i] - state.lambda * a.STEP0[i];
-  if (state.trials == 0) {
-    for (int32_t i = 0; i < a.N; ++i) {
-      double& x = a.TRIAL[i];
-      if (x > a.UPPER[i]) x = a.UPPER[i];
-      if (x < a.LOWER[i]) x = a.LOWER[i];
+// X1 := SOLN - LAMBDA*S0, into TRIAL and XFER. The first trial after the damping is clipped to
+// the bounds, and the unknown that limited LAMBDA is put exactly on its bound, so that rounding
+// leaves it neither a hair inside nor outside; the halved retries lie inside anyway.
+SLAB_KERNEL void trial_point(int32_t n, double lambda, bool clip, const double* __restrict soln,
+                 const double* __restrict step, const double* __restrict lower,
+                 const double* __restrict upper, double* __restrict trial, double* __restrict xfer) {
+  if (clip) {
+    for (int32_t i = 0; i < n; ++i) {
+      double x = soln[i] - lambda * step[i];
+      x = x > upper[i] ? upper[i] : x;
+      x = x < lower[i] ? lower[i] : x;
+      trial[i] = x;
+      xfer[i] = x;
     }
-    if (state.limit_index >= 0) a.TRIAL[state.limit_index] = state.limit_bound;
+  } else {
+    for (int32_t i = 0; i < n; ++i) {
+      const double x = soln[i] - lambda * step[i];
+      trial[i] = x;
+      xfer[i] = x;
+    }
   }
-  VCOPY(a.N, a.TRIAL, a.XFER);
+}
+
+Next trial(NewtonArguments& a) {
+  trial_point(a.N, state.lambda, state.trials == 0, a.SOLN, a.STEP0, a.LOWER, a.UPPER, a.TRIAL,
+              a.XFER);
+  if (state.trials == 0 && state.limit_index >= 0) {
+    a.TRIAL[state.limit_index] = a.XFER[state.limit_index] = state.limit_bound;
+  }
   return request(a, &NewtonArguments::FUNCTN, Resume::TRIAL_RESIDUAL);
 }
 
@@ -288,7 +323,6 @@ Next after_step_test(NewtonArguments& a) {
 Next converged(NewtonArguments& a) {
   a.NCODE = search_code::CONVERGED;
   a.NEWTOK = true;
-  state.resume = Resume::NONE;
   return Next::RETURN;
 }
 
@@ -312,15 +346,13 @@ Next success(NewtonArguments& a) {
 Next resumed(NewtonArguments& a, Resume at) {
   switch (at) {
     case Resume::START_RESIDUAL:
-      VCOPY(a.N, a.XFER, a.RES0);
-      MAXNRM(a.N, a.FNORM0, a.RES0);
+      a.FNORM0 = bipnts::largest_magnitude(a.N, a.XFER, a.RES0);  // Y0 := XFER, |Y0|
       if (!a.REUSE || state.nsteps > 0) return Next::NEW_JACOBIAN;
       state.step_new = true;  // XFER still holds Y0, the right-hand side
       return request(a, &NewtonArguments::SOLVE, Resume::REUSE_SOLVE);
     case Resume::REUSE_SOLVE:
     case Resume::JACOBIAN_SOLVE:
-      VCOPY(a.N, a.XFER, a.STEP0);
-      MAXNRM(a.N, state.s0_norm, a.STEP0);
+      state.s0_norm = bipnts::largest_magnitude(a.N, a.XFER, a.STEP0);  // S0 := XFER, |S0|
       return Next::ASK_AT_START;
     case Resume::JACOBIAN:
       // The residual is evaluated afresh after every Jacobian.
@@ -328,8 +360,7 @@ Next resumed(NewtonArguments& a, Resume at) {
       state.point_new = true;
       return request(a, &NewtonArguments::FUNCTN, Resume::JACOBIAN_RESIDUAL);
     case Resume::JACOBIAN_RESIDUAL:
-      VCOPY(a.N, a.XFER, a.RES0);
-      MAXNRM(a.N, a.FNORM0, a.RES0);
+      a.FNORM0 = bipnts::largest_magnitude(a.N, a.XFER, a.RES0);
       state.step_new = true;
       return request(a, &NewtonArguments::SOLVE, Resume::JACOBIAN_SOLVE);
     case Resume::TEST_AT_START:
@@ -338,12 +369,10 @@ Next resumed(NewtonArguments& a, Resume at) {
     case Resume::TEST_AFTER_STEP:
       return after_step_test(a);
     case Resume::TRIAL_RESIDUAL:
-      VCOPY(a.N, a.XFER, a.RES1);
-      MAXNRM(a.N, state.y1_norm, a.RES1);
+      state.y1_norm = bipnts::largest_magnitude(a.N, a.XFER, a.RES1);  // Y1 := XFER, |Y1|
       return request(a, &NewtonArguments::SOLVE, Resume::TRIAL_SOLVE);
     case Resume::TRIAL_SOLVE:
-      VCOPY(a.N, a.XFER, a.STEP1);
-      MAXNRM(a.N, state.s1_norm, a.STEP1);
+      state.s1_norm = bipnts::largest_magnitude(a.N, a.XFER, a.STEP1);  // S1 := XFER, |S1|
       return judge_trial(a);
     case Resume::SHOWN:
       return converged(a);
@@ -360,18 +389,8 @@ void NEWTON(NewtonArguments& a) {
   a.NCODE = search_code::NONE;
   Next next;
   if (a.RESUME) {
-    a.RESUME = false;
-    const Resume at = state.resume;
-    state.resume = Resume::NONE;
-    if (at == Resume::NONE) {
-      // Nothing was asked for: going on would act on a stale answer.
-      bipnts::put_message(a.PRUNIT, NEWTON_TAG,
-                          {"ERROR.  NO REQUEST IS PENDING.  START A NEW SEARCH", "WITH RESUME FALSE."});
-      a.ERROR = true;
-      a.NSTEPS = state.nsteps;
-      return;
-    }
-    next = resumed(a, at);
+    const Resume at = state.resume.resume_or_refuse(a, NEWTON_TAG, "SEARCH");
+    next = at == Resume::NONE ? Next::RETURN : resumed(a, at);
   } else {
     next = start(a);
   }

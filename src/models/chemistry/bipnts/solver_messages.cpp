@@ -2,6 +2,7 @@
 #include "models/chemistry/bipnts/solver_messages.hpp"
 
 #include "models/chemistry/bipnts/report_texts.hpp"
+#include "models/chemistry/bipnts/resume_point.hpp"
 #include "platform/recio/recio.hpp"
 
 namespace braxo::bipnts {
@@ -51,6 +52,11 @@ std::string log_field10(double value) {
   std::string field(10, ' ');
   LOGFMT("(F10.2)", 10, field, value);
   return field;
+}
+
+void refuse_stale_resume(int32_t unit, std::string_view tag, std::string_view what) {
+  const std::string second = std::string(what) + " WITH RESUME FALSE.";
+  put_message(unit, tag, {"ERROR.  NO REQUEST IS PENDING.  START A NEW", second});
 }
 
 }  // namespace braxo::bipnts

@@ -9,6 +9,7 @@
 
 #include "models/chemistry/bipnts/newton.hpp"
 #include "models/chemistry/bipnts/report_texts.hpp"
+#include "models/chemistry/bipnts/resume_point.hpp"
 #include "models/chemistry/bipnts/solver_messages.hpp"
 #include "models/chemistry/bipnts/work_space.hpp"
 #include "platform/recio/recio.hpp"
@@ -47,7 +48,7 @@ enum class Next { STEP, SEARCH, SEARCH_DONE, ATTEMPT_DONE, END, RETURN };
 enum class Forbidden { NONE, DECREASE, INCREASE };
 
 struct TimstpState {
-  Resume resume = Resume::NONE;
+  bipnts::ResumePoint<Resume> resume;
   // Kept from one integration to the next on a grid.
   int32_t age = 0;  // completed steps with the present size
   int32_t qmove = SIZE_KEPT;
@@ -113,15 +114,12 @@ std::string int_field(int32_t value, const char* format) {
 }
 
 Next request(TimstpArguments& a, Logical TimstpArguments::*flag, Resume at) {
-  a.*flag = true;
-  a.RESUME = true;
-  state.resume = at;
+  state.resume.suspend(a, flag, at);
   return Next::RETURN;
 }
 
 Next end_with_error(TimstpArguments& a) {
   a.ERROR = true;
-  state.resume = Resume::NONE;
   return Next::RETURN;
 }
 
@@ -158,7 +156,7 @@ bool entry_checks(TimstpArguments& a) {
 }
 
 Next start(TimstpArguments& a) {
-  state.resume = Resume::NONE;
+  state.resume.clear();  // an abandoned integration is forgotten
   state.forbidden = Forbidden::NONE;
   state.newton_code = search_code::NONE;
   if (!entry_checks(a)) return end_with_error(a);
@@ -253,8 +251,7 @@ Next search(TimstpArguments& a) {
     a.TRANS = true;
     state.jacobian_asked = s.JACOBN;
     if (s.JACOBN) ++state.jacobians;
-    a.RESUME = true;
-    state.resume = Resume::SEARCH;
+    state.resume.suspend(a, Resume::SEARCH);
     return Next::RETURN;
   }
 }
@@ -409,7 +406,6 @@ Next attempt_done(TimstpArguments& a) {
 }
 
 Next outcome(TimstpArguments& a) {
-  state.resume = Resume::NONE;
   if (a.STEPNO == state.start + a.NSTEPW) {
     a.TSOK = true;
     a.TSCODE = a.SSNORM <= a.SSLIM ? search_code::STEADY_STATE : search_code::CONVERGED;
@@ -473,16 +469,8 @@ void TIMSTP(TimstpArguments& a) {
   a.TSCODE = search_code::NONE;
   Next next;
   if (a.RESUME) {
-    a.RESUME = false;
-    const Resume at = state.resume;
-    state.resume = Resume::NONE;
-    if (at == Resume::NONE) {
-      bipnts::put_message(a.PRUNIT, TIMSTP_TAG,
-                          {"ERROR.  NO REQUEST IS PENDING.  START A NEW", "INTEGRATION WITH RESUME FALSE."});
-      a.ERROR = true;
-      return;
-    }
-    next = resumed(a, at);
+    const Resume at = state.resume.resume_or_refuse(a, TIMSTP_TAG, "INTEGRATION");
+    next = at == Resume::NONE ? Next::RETURN : resumed(a, at);
   } else {
     next = start(a);
   }

@@ -24,4 +24,10 @@ void VCOPY(int32_t N, const double* X, double* Y);
 // NaN, so that no comparison of norms can accept such a vector as the smaller one.
 void MAXNRM(int32_t N, double& XNORM, const double* X);
 
+namespace bipnts {
+// MAXNRM's kernel: the largest |x[i]|, i = 0..n-1 (NaN when any x[i] is NaN), copying x into
+// `copy` in the same pass when `copy` is given (the two must not overlap).
+double largest_magnitude(int32_t n, const double* x, double* copy);
+}  // namespace bipnts
+
 }  // namespace braxo

@@ -181,7 +181,7 @@ TEST(BipntsBratu, BothBranchesAndLambdaTwo) {
 std::pair<int, int> newton_counts(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) {
     if (line.rfind("             NEWTON", 0) == 0) {
-      return {std::stoi(line.substr(53, 4)), std::stoi(line.substr(58, 4))};
+      return {std::stoi(line.substr(51, 4)), std::stoi(line.substr(56, 4))};
     }
   }
   return {-1, -1};

@@ -301,6 +301,18 @@ TEST(Refine, EntryAndMidpointChecks) {
     EXPECT_FALSE(f.r.RESUME);
     EXPECT_EQ(unit.records(), c.text);
   }
+  // Going on where nothing is pending is refused, and nothing moves.
+  RecordedUnit unit(93);
+  Refinement f(QUARTERS);
+  f.r.PRUNIT = 93;
+  f.r.RESUME = true;
+  REFINE(f.r);
+  EXPECT_TRUE(f.r.ERROR);
+  EXPECT_FALSE(f.r.RESUME);
+  EXPECT_EQ(f.r.POINTS, 5);
+  EXPECT_EQ(unit.records(), (std::vector<std::string>{
+                                "", " REFINE:  ERROR.  NO REQUEST IS PENDING.  START A NEW",
+                                "          REFINEMENT WITH RESUME FALSE."}));
 }
 
 }  // namespace

@@ -261,8 +261,8 @@ TEST(Newton, EntryChecksAndStaleResume) {
   EXPECT_FALSE(s.a.RESUME);
   EXPECT_FALSE(s.a.FUNCTN);
   EXPECT_EQ(unit.records(),
-            (std::vector<std::string>{"", " NEWTON:  ERROR.  NO REQUEST IS PENDING.  START A NEW SEARCH",
-                                      "          WITH RESUME FALSE."}));
+            (std::vector<std::string>{"", " NEWTON:  ERROR.  NO REQUEST IS PENDING.  START A NEW",
+                                      "          SEARCH WITH RESUME FALSE."}));
 }
 
 }  // namespace

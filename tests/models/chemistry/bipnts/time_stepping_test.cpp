@@ -311,6 +311,18 @@ TEST(Timstp, EntryChecks) {
     EXPECT_FALSE(t.a.RESUME);
     EXPECT_EQ(unit.records(), c.text);
   }
+  // Going on where nothing is pending is refused.
+  RecordedUnit unit(90);
+  Integration t;
+  t.a.PRUNIT = 90;
+  t.a.RESUME = true;
+  TIMSTP(t.a);
+  EXPECT_TRUE(t.a.ERROR);
+  EXPECT_FALSE(t.a.RESUME);
+  EXPECT_FALSE(t.a.FUNCTN);
+  EXPECT_EQ(unit.records(), (std::vector<std::string>{
+                                "", " TIMSTP:  ERROR.  NO REQUEST IS PENDING.  START A NEW",
+                                "          INTEGRATION WITH RESUME FALSE."}));
 }
 
 }  // namespace
