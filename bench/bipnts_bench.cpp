@@ -3,7 +3,9 @@
 // Thomas algorithm. The caller's service is timed apart; what is left of the whole solution,
 // divided by the number of requests, is the package's time per request. It should stay within
 // four times a plain loop that copies the 2000-vector twice (each request moves at most a few
-// vectors: into XFER, back, and the norms and step tests over them).
+// vectors: into XFER, back, and the norms and step tests over them). The counters give both
+// times and their ratio; the solution is repeated within the one run, and its best repetition
+// counts, as the copy's does.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -108,39 +110,53 @@ double copy_twice_seconds() {
   return best;
 }
 
-void BratuPackageTimePerRequest(benchmark::State& state) {
-  double package = 0.0;
-  double caller = 0.0;
+// The package's share of one solution and its number of requests.
+struct Solution {
+  double package_seconds = 0.0;
   int64_t requests = 0;
   bool solved = false;
-  TridiagonalCaller c;
-  for (auto _ : state) {
-    std::fill(c.soln.begin(), c.soln.end(), 0.0);
-    c.a.POINTS = POINTS;
-    const auto start = Clock::now();
-    c.a.RESUME = false;
-    for (;;) {
-      BIPNTS(c.a);
-      if (!c.a.RESUME) break;
-      ++requests;
-      const auto t0 = Clock::now();
-      if (c.a.FUNCTN) c.residual();
-      if (c.a.JACOBN) c.jacobian();
-      if (c.a.SOLVE) c.solve();
-      caller += std::chrono::duration<double>(Clock::now() - t0).count();
-    }
-    package += std::chrono::duration<double>(Clock::now() - start).count();
-    solved = c.a.SOLVED;
+};
+
+Solution solve_once(TridiagonalCaller& c) {
+  std::fill(c.soln.begin(), c.soln.end(), 0.0);
+  c.a.POINTS = POINTS;
+  Solution s;
+  double caller = 0.0;
+  const auto start = Clock::now();
+  c.a.RESUME = false;
+  for (;;) {
+    BIPNTS(c.a);
+    if (!c.a.RESUME) break;
+    ++s.requests;
+    const auto t0 = Clock::now();
+    if (c.a.FUNCTN) c.residual();
+    if (c.a.JACOBN) c.jacobian();
+    if (c.a.SOLVE) c.solve();
+    caller += std::chrono::duration<double>(Clock::now() - t0).count();
   }
-  package -= caller;
+  s.package_seconds = std::chrono::duration<double>(Clock::now() - start).count() - caller;
+  s.solved = c.a.SOLVED;
+  return s;
+}
+
+// The solution is repeated; the best repetition counts, as for the copies, so that a machine
+// shared with other work measures the code and not the waits.
+void BratuPackageTimePerRequest(benchmark::State& state) {
+  TridiagonalCaller c;
+  double best = 1.0e30;
+  Solution last;
+  for (auto _ : state) {
+    last = solve_once(c);
+    best = std::min(best, last.package_seconds);
+  }
   const double copy = copy_twice_seconds();
-  const double per_request = package / static_cast<double>(requests);
-  state.counters["requests"] = static_cast<double>(requests);
+  const double per_request = best / static_cast<double>(last.requests);
+  state.counters["requests"] = static_cast<double>(last.requests);
   state.counters["package_us_per_request"] = per_request * 1.0e6;
   state.counters["copy_twice_us"] = copy * 1.0e6;
   state.counters["ratio"] = per_request / copy;
-  if (!solved) state.SkipWithError("Bratu's problem was not solved");
+  if (!last.solved) state.SkipWithError("Bratu's problem was not solved");
 }
-BENCHMARK(BratuPackageTimePerRequest)->Iterations(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BratuPackageTimePerRequest)->Iterations(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -32,6 +32,11 @@ std::string average(double time, int32_t count, const char* format) {
 
 }  // namespace
 
+void clear_timing(TimingTables& t) {
+  for (int k = 0; k <= 8; ++k) t.TOTAL[k] = t.mark[k] = 0.0;
+  t.total_mark = t.grid_mark = 0.0;
+}
+
 void start_column(TimingTables& t, int column) { TIMDAY(t.mark[column]); }
 
 void book_column(TimingTables& t, int column, int32_t grid) {
@@ -54,6 +59,10 @@ void close_grid(TimingTables& t, int32_t grid) {
 
 void open_grid(TimingTables& t, int32_t grid, int32_t points) {
   if (grid > TIMED_GRIDS) return;
+  for (int k = 0; k <= 8; ++k) {
+    t.TIME[grid][k] = 0.0;
+    t.COUNT[grid][k] = 0;
+  }
   TIMDAY(t.grid_mark);
   t.PTS[grid] = points;
 }

@@ -33,13 +33,17 @@ struct TimingTables {
   double grid_mark = 0.0;                // start of the present grid
 };
 
+// Clears the tables for a new solution. The rows of the grids are cleared as the grids open, so
+// that a solution of one grid (as one cell's chemistry is) clears one row, not a hundred.
+void clear_timing(TimingTables& t);
 // Starts the mark of a column.
 void start_column(TimingTables& t, int column);
 // Ends an activity (columns 2..4) or an event (5..8, counted) on grid `grid`.
 void book_column(TimingTables& t, int column, int32_t grid);
 // Closes grid `grid`: its time since its mark goes into column 1.
 void close_grid(TimingTables& t, int32_t grid);
-// Opens grid `grid` with `points` points (grids beyond 100 are not timed on their own).
+// Opens grid `grid` with `points` points: its row starts empty (grids beyond 100 are not timed
+// on their own).
 void open_grid(TimingTables& t, int32_t grid, int32_t points);
 
 // The three tables after a solution of `grids` grids that took `total` seconds.

@@ -16,6 +16,7 @@
 #include "models/chemistry/bipnts/solver_messages.hpp"
 #include "models/chemistry/bipnts/time_stepping.hpp"
 #include "models/chemistry/bipnts/work_space.hpp"
+#include "util/slab/slab_words.hpp"
 
 namespace braxo {
 
@@ -154,10 +155,19 @@ Next pass_on(BipntsArguments& a, const Request& r, Next route) {
   return Next::RETURN;
 }
 
-// The step test of NEWTON, answered here: every |S[i]| <= max(ATOL, RTOL*|SOLN[i]|).
-bool step_is_small(const double* step, const double* soln, int32_t n, double atol, double rtol) {
-  for (int32_t i = 0; i < n; ++i) {
-    if (!(std::fabs(step[i]) <= std::max(atol, rtol * std::fabs(soln[i])))) return false;
+// The step test of NEWTON, answered here: every |S[i]| <= max(ATOL, RTOL*|SOLN[i]|). Blocks of
+// unknowns are judged whole, so that the test runs on vector units and still stops soon after
+// the first unknown that fails.
+SLAB_KERNEL bool step_is_small(const double* __restrict step, const double* __restrict soln,
+                               int32_t n, double atol, double rtol) {
+  constexpr int32_t BLOCK = 256;
+  for (int32_t first = 0; first < n; first += BLOCK) {
+    const int32_t end = std::min(n, first + BLOCK);
+    int32_t too_long = 0;
+    for (int32_t i = first; i < end; ++i) {
+      too_long += !(std::fabs(step[i]) <= std::max(atol, rtol * std::fabs(soln[i])));
+    }
+    if (too_long > 0) return false;
   }
   return true;
 }
@@ -257,7 +267,7 @@ Next fresh_start(BipntsArguments& a) {
   state.waiting = Waiting::NONE;
   state.pass = 1;
   if (!validity_checks(a)) return end_with_error(a);
-  state.timing = bipnts::TimingTables{};
+  bipnts::clear_timing(state.timing);
   for (int32_t k = 0; k < a.POINTS; ++k) a.NEWPT[k] = false;
   state.grid_steps = 0;
   a.TSTEP = a.TSINIT;

@@ -124,6 +124,22 @@ Next end_without_convergence(NewtonArguments& a, int32_t code) {
   return Next::RETURN;
 }
 
+// Unknowns whose lower bound is not below the upper one (a NaN bound counts).
+SLAB_KERNEL int32_t count_crossed_bounds(int32_t n, const double* __restrict lower,
+                                         const double* __restrict upper) {
+  int32_t crossed = 0;
+  for (int32_t i = 0; i < n; ++i) crossed += !(lower[i] < upper[i]);
+  return crossed;
+}
+
+// Unknowns outside their bounds (a NaN value counts).
+SLAB_KERNEL int32_t count_outside_bounds(int32_t n, const double* __restrict lower,
+                                         const double* __restrict x, const double* __restrict upper) {
+  int32_t outside = 0;
+  for (int32_t i = 0; i < n; ++i) outside += !((lower[i] <= x[i]) & (x[i] <= upper[i]));
+  return outside;
+}
+
 // The entry checks; false after an error message.
 bool entry_checks(NewtonArguments& a) {
   const int32_t u = a.PRUNIT;
@@ -132,8 +148,7 @@ bool entry_checks(NewtonArguments& a) {
     bipnts::put_values(u, 10, {bipnts::integer(a.N, "  NUMBER")});
     return false;
   }
-  int32_t crossed = 0;
-  for (int32_t i = 0; i < a.N; ++i) crossed += !(a.LOWER[i] < a.UPPER[i]);
+  const int32_t crossed = count_crossed_bounds(a.N, a.LOWER, a.UPPER);
   if (crossed > 0) {
     bipnts::put_message(u, NEWTON_TAG,
                         {"ERROR.  THE LEFT BOUNDS UPON SOME SOLUTION VALUES",
@@ -153,8 +168,7 @@ bool entry_checks(NewtonArguments& a) {
     }
     return false;
   }
-  int32_t outside = 0;
-  for (int32_t i = 0; i < a.N; ++i) outside += !((a.LOWER[i] <= a.SOLN[i]) & (a.SOLN[i] <= a.UPPER[i]));
+  const int32_t outside = count_outside_bounds(a.N, a.LOWER, a.SOLN, a.UPPER);
   if (outside > 0) {
     bipnts::put_message(u, NEWTON_TAG,
                         {"ERROR.  SOME INITIAL SOLUTION VALUES LIE OUTSIDE", "THEIR BOUNDS."});
@@ -187,8 +201,10 @@ Next ask(NewtonArguments& a, Resume at) { return request(a, &NewtonArguments::AS
 // at most 1. The test multiplies instead of dividing, with a margin of a few units in the last
 // place, so it never misses an unknown the exact ratio would take; a step far from every bound
 // costs one pass without a division.
-SLAB_KERNEL bool some_bound_within_reach(int32_t n, const double* __restrict soln, const double* __restrict step,
-                             const double* __restrict lower, const double* __restrict upper) {
+SLAB_KERNEL bool some_bound_within_reach(int32_t n, const double* __restrict soln,
+                                         const double* __restrict step,
+                                         const double* __restrict lower,
+                                         const double* __restrict upper) {
   constexpr double MARGIN = 1.0 + 8.0 * std::numeric_limits<double>::epsilon();
   int32_t candidates = 0;
   for (int32_t i = 0; i < n; ++i) {
