@@ -73,6 +73,11 @@ double DVDOT(int32_t N, const double* DX, int32_t INCX, const double* DY, int32_
 
 void DVSCAL(int32_t N, double DA, double* DX, int32_t INCX) {
   if (N <= 0 || INCX < 1) return;
+  if (DA == 0.0) {
+    // Zeros, whatever the vector held (0 times an infinity would leave a NaN).
+    for (std::ptrdiff_t i = 0, ix = 0; i < N; ++i, ix += INCX) DX[ix] = 0.0;
+    return;
+  }
   if (INCX == 1) {
     const int32_t m = N % 4;
     for (int32_t i = 0; i < m; ++i) DX[i] = DA * DX[i];

@@ -34,7 +34,8 @@ void DVSWAP(int32_t N, double* DX, int32_t INCX, double* DY, int32_t INCY);
 // Sum of x(i)*y(i), any increments. DX, DY read.
 double DVDOT(int32_t N, const double* DX, int32_t INCX, const double* DY, int32_t INCY);
 
-// x(i) := DA*x(i), INCX >= 1 (DA = 0.0 stores zeros). DX read and written.
+// x(i) := DA*x(i), INCX >= 1. DA = 0.0 stores zeros, also over infinities and NaNs. DX read and
+// written.
 void DVSCAL(int32_t N, double DA, double* DX, int32_t INCX);
 
 // Sum of |x(i)|, INCX >= 1. DX read.

@@ -18,11 +18,6 @@ using testing_support::MessagePackageTest;
 using testing_support::summary_lines;
 using Lines = std::vector<std::string>;
 
-Lines operator+(Lines a, const Lines& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
 TEST(MachineConstants, DoublePrecisionTable) {
   EXPECT_EQ(D1MACH(1), 2.2250738585072014e-308);
   EXPECT_TRUE(std::isnormal(D1MACH(1)));

@@ -12,7 +12,16 @@
 #include "window/console/program_stop.hpp"
 #include "window/console/recorded_unit.hpp"
 
-namespace braxo::testing_support {
+namespace braxo {
+
+// Lines of one expected print-out followed by another.
+inline std::vector<std::string> operator+(std::vector<std::string> a,
+                                          const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+namespace testing_support {
 
 class MessagePackageTest : public ::testing::Test {
  protected:
@@ -64,4 +73,5 @@ inline std::vector<std::string> summary_lines(const std::vector<SummaryRow>& row
   return lines;
 }
 
-}  // namespace braxo::testing_support
+}  // namespace testing_support
+}  // namespace braxo
