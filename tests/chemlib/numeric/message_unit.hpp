@@ -50,6 +50,17 @@ class MessagePackageTest : public ::testing::Test {
   }
 };
 
+// A text as the package writes it: pieces of 72 characters, each after a blank.
+inline std::vector<std::string> written_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t first = 0; first < text.size(); first += 72) lines.push_back(" " + text.substr(first, 72));
+  return lines;
+}
+
+// The lines of a recoverable error that ends the run, the first message of the table.
+inline std::vector<std::string> recoverable_error_lines(const std::string& text, int nerr,
+                                                        const std::vector<std::string>& values = {});
+
 // The summary table as the package prints it, for entries of (text, NERR, LEVEL, COUNT).
 struct SummaryRow {
   std::string text;
@@ -71,6 +82,15 @@ inline std::vector<std::string> summary_lines(const std::vector<SummaryRow>& row
   if (overflow != 0) lines.push_back("0OTHER ERRORS NOT INDIVIDUALLY TABULATED=" + right(overflow, 10));
   lines.push_back(" ");
   return lines;
+}
+
+inline std::vector<std::string> recoverable_error_lines(const std::string& text, int nerr,
+                                                        const std::vector<std::string>& values) {
+  std::string number = std::to_string(nerr);
+  return std::vector<std::string>{"  ", " RECOVERABLE ERROR IN..."} + written_lines(text) + values +
+         std::vector<std::string>{" ERROR NUMBER =" + std::string(10 - number.size(), ' ') + number,
+                                  " JOB ABORT DUE TO UNRECOVERED ERROR."} +
+         summary_lines({{text, nerr, 1, 1}});
 }
 
 }  // namespace testing_support
