@@ -104,23 +104,11 @@ void DLSEI(double* W, int32_t MDW, int32_t ME, int32_t MA, int32_t MG, int32_t N
   const numeric::OptionListStatus status =
       numeric::walk_options(OPT, [&](int32_t kp, int32_t key) {
         if (key < 1 || key > 4) return true;
-        if (key == 3) {
-          for (int32_t j = 1; j <= N; ++j) {
-            const std::optional<double> v = numeric::option_word(OPT, kp + 1 + j);
-            if (!v) return false;
-            cscale[j - 1] = *v;
-          }
-          return true;
-        }
+        if (key == 3) return numeric::read_listed_scales(OPT, kp, N, cscale);
         const std::optional<double> v = numeric::option_word(OPT, kp + 2);
         if (!v) return false;
         if (key == 1) covariance = *v != 0.0;
-        if (key == 2 && *v != 0.0) {
-          for (int32_t j = 1; j <= N; ++j) {
-            const double norm = DVNRM2(M, column(j), 1);
-            cscale[j - 1] = norm != 0.0 ? 1.0 / norm : 0.0;
-          }
-        }
+        if (key == 2 && *v != 0.0) numeric::unit_length_scales(W, MDW, M, N, cscale);
         if (key == 4) tau = std::max(EPS, *v);
         return true;
       });

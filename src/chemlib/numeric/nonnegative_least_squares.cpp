@@ -317,26 +317,12 @@ void DWNITR(double* W, int32_t MDW, int32_t ME, int32_t MA, int32_t N, int32_t L
   const numeric::OptionListStatus status =
       numeric::walk_options(OPT, [&](int32_t kp, int32_t key) {
         if (key < 6 || key > 9) return true;
-        if (key == 7) {
-          for (int32_t j = 1; j <= N; ++j) {
-            const std::optional<double> v = numeric::option_word(OPT, kp + 1 + j);
-            if (!v) return false;
-            CSCALE[j - 1] = *v;
-          }
-          return true;
-        }
+        if (key == 7) return numeric::read_listed_scales(OPT, kp, N, CSCALE);
         const std::optional<double> v = numeric::option_word(OPT, kp + 2);
         if (!v) return false;
-        if (key == 6 && *v != 0.0) {
-          for (int32_t j = 1; j <= N; ++j) {
-            const double norm = DVNRM2(M, column(j), 1);
-            CSCALE[j - 1] = norm != 0.0 ? 1.0 / norm : 0.0;
-          }
-        } else if (key == 8) {
-          TAU = std::max(EPS, *v);
-        } else if (key == 9) {
-          GROW = std::max(EPS, *v);
-        }
+        if (key == 6 && *v != 0.0) numeric::unit_length_scales(W, MDW, M, N, CSCALE);
+        if (key == 8) TAU = std::max(EPS, *v);
+        if (key == 9) GROW = std::max(EPS, *v);
         return true;
       });
   if (status == numeric::OptionListStatus::Undefined) {

@@ -28,12 +28,14 @@ Search search(const std::function<double(double)>& f, double b, double c, double
   return s;
 }
 
+// A function with a known zero and the interval and relative tolerance of its search.
+struct Case {
+  const char* what;
+  std::function<double(double)> f;
+  double b, c, reltol, zero;
+};
+
 TEST(BracketingZero, SmoothFunctionsConvergeWithinTheirTolerance) {
-  struct Case {
-    const char* what;
-    std::function<double(double)> f;
-    double b, c, reltol, zero;
-  };
   const std::vector<Case> cases = {
       {"cos", [](double x) { return std::cos(x); }, 0.0, 3.0, 1e-10, std::numbers::pi / 2.0},
       {"x^3 - 2x - 5", [](double x) { return x * x * x - 2.0 * x - 5.0; }, 2.0, 3.0, 1e-12,
@@ -50,11 +52,6 @@ TEST(BracketingZero, SmoothFunctionsConvergeWithinTheirTolerance) {
 }
 
 TEST(BracketingZero, BisectionIsForcedWhereSecantStepsWouldCrawl) {
-  struct Case {
-    const char* what;
-    std::function<double(double)> f;
-    double b, c, reltol, zero;
-  };
   const std::vector<Case> cases = {
       {"(x-1)^3", [](double x) { return (x - 1.0) * (x - 1.0) * (x - 1.0); }, 0.0, 3.0, 1e-12,
        1.0},

@@ -114,6 +114,17 @@ TEST(ConstrainedLeastSquares, SmallCasesOfEachKind) {
   r = lsei(1, 0, 1, 1, {{1, 2}, {1, 3}});
   EXPECT_EQ(r.mode, 2);
 
+  // Zero matrices: the zero solution, the right-hand sides as residuals, no NaN anywhere; a
+  // positive bound on a zero row cannot be met.
+  r = lsei(1, 2, 1, 2, {{0, 0, 0}, {0, 0, 3}, {0, 0, 4}, {0, 0, 0}});
+  EXPECT_EQ(r.mode, 0);
+  EXPECT_EQ(r.x, (std::vector<double>{0.0, 0.0}));
+  EXPECT_EQ(r.resls, 5.0);
+  EXPECT_EQ(r.reseq, 0.0);
+  r = lsei(1, 2, 1, 2, {{0, 0, 0}, {0, 0, 3}, {0, 0, 4}, {0, 0, 1}});
+  EXPECT_EQ(r.mode, 2);
+  for (double v : r.x) EXPECT_TRUE(std::isfinite(v));
+
   // Nothing to solve: MODE 0 and nothing else changes.
   for (auto [me, n] : {std::pair{0, 2}, std::pair{1, 0}}) {
     r = lsei(me, 0, 0, n, {{1, 1, 1}});

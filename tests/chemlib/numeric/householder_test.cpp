@@ -164,6 +164,11 @@ TEST(Hfti, SquareSystemsZeroColumnsAndALargeTolerance) {
   EXPECT_EQ(s.x, (std::vector<double>{0.0, 0.0}));
   EXPECT_NEAR(s.rnorm[0], 13.0, 1e-13);
 
+  // A negative tolerance counts as 0: a zero diagonal element still ends the rank.
+  s = hfti({1, 1, 1, 1}, 2, 2, 2, {1, 1}, 2, 1, -1.0);
+  EXPECT_EQ(s.krank, 1);
+  for (double v : s.x) EXPECT_TRUE(std::isfinite(v));
+
   // An empty matrix: rank 0, nothing else set.
   s = hfti({1.0}, 1, 0, 1, {5.0}, 1, 1, 0.0);
   EXPECT_EQ(s.krank, 0);
