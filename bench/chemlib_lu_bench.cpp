@@ -4,7 +4,6 @@
 // matrices. Each benchmark times both in the same run and reports their times and the ratio
 // (library / plain) in processor time: SGEFA should stay within 1.25, DLUSLV within 1.5.
 #include <benchmark/benchmark.h>
-
 #include <time.h>
 
 #include <cmath>

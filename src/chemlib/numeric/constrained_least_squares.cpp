@@ -59,6 +59,80 @@ void equality_covariance(double* W, int32_t MDW, int32_t n, int32_t keq, const d
   }
 }
 
+// The stages of DLSEI on the rows [E | f], [A | b], [G | h] of W.
+struct EqualityStages {
+  double* W;
+  int32_t MDW, ME, MA, MG, N, M;
+  double tau;
+
+  double& w(int32_t i, int32_t j) const { return at(W, MDW, i, j); }
+  double* row(int32_t i) const { return address(W, MDW, i, 1); }
+  double* column(int32_t j) const { return address(W, MDW, 1, j); }
+
+  // Triangularises the equality rows from the right, the row with the largest ratio of length
+  // right of the partition to length left of it first; the reflections' pivot scalars go to
+  // WS(1..), and they are applied to every row below. Returns the pseudo-rank (at most keq).
+  int32_t triangularise_equality_rows(int32_t keq, double* WS) const {
+    double smax = 0.0, rmax = 0.0;
+    for (int32_t i = 1; i <= keq; ++i) {
+      int32_t ibest = i;
+      for (int32_t k = i; k <= ME; ++k) {
+        const double sn = DVDOT(N - i + 1, address(W, MDW, k, i), MDW, address(W, MDW, k, i), MDW);
+        const double rn = DVDOT(i - 1, row(k), MDW, row(k), MDW);
+        if (rn == 0.0 && sn > smax) {
+          smax = sn;
+          ibest = k;
+        } else if (k == i || sn * rmax > rn * smax) {
+          smax = sn;
+          rmax = rn;
+          ibest = k;
+        }
+      }
+      if (ibest != i) DVSWAP(N + 1, row(i), MDW, row(ibest), MDW);
+      if (!(smax > rmax * (tau * tau))) return i - 1;
+      DHOUSE(1, i, i + 1, N, row(i), MDW, WS[i - 1], row(i + 1), MDW, 1, M - i);
+    }
+    return keq;
+  }
+
+  // Dependent equality rows are met in the least-squares sense: reflections of the columns zero
+  // rows keq+1..ME of columns 1..keq (and go through the right-hand side).
+  void reduce_dependent_rows(int32_t keq) const {
+    if (!(0 < keq && keq < ME)) return;
+    for (int32_t i = keq; i >= 1; --i) {
+      double up = 0.0;
+      DHOUSE(1, i, keq + 1, ME, column(i), 1, up, W, 1, MDW, i - 1);
+      DHOUSE(2, i, keq + 1, ME, column(i), 1, up, column(N + 1), 1, 1, 1);
+    }
+  }
+
+  // The unknowns 1..keq fixed by the triangle, and eliminated from the other rows; a row left
+  // with nothing beyond column keq is cleared there.
+  void fix_unknowns(int32_t keq, double* X) const {
+    for (int32_t i = 1; i <= keq; ++i)
+      X[i - 1] = (w(i, N + 1) - DVDOT(i - 1, row(i), MDW, X, 1)) / w(i, i);
+    for (int32_t i = ME + 1; i <= M; ++i) {
+      w(i, N + 1) -= DVDOT(keq, row(i), MDW, X, 1);
+      const double sn = DVDOT(keq, row(i), MDW, row(i), MDW);
+      const double rn =
+          DVDOT(N - keq, address(W, MDW, i, keq + 1), MDW, address(W, MDW, i, keq + 1), MDW);
+      if (rn <= sn * (tau * tau) && keq < N)
+        for (int32_t j = keq + 1; j <= N; ++j) w(i, j) = 0.0;
+    }
+  }
+
+  // With every unknown fixed, whether the equality solution X violates an inequality row (they
+  // are rows MA+keq+1.. now), beyond rounding.
+  bool violates_inequalities(int32_t keq, const double* X) const {
+    const double xn = DVASUM(N, X, 1);
+    for (int32_t i = MA + keq + 1; i <= MA + keq + MG; ++i) {
+      const double size = DVASUM(N, row(i), MDW) * xn + std::fabs(w(i, N + 1));
+      if (w(i, N + 1) > tau * size) return true;
+    }
+    return false;
+  }
+};
+
 }  // namespace
 
 void DLSEI(double* W, int32_t MDW, int32_t ME, int32_t MA, int32_t MG, int32_t N,
@@ -101,17 +175,16 @@ void DLSEI(double* W, int32_t MDW, int32_t ME, int32_t MA, int32_t MG, int32_t N
   double tau = std::sqrt(EPS);
   bool covariance = false;
   for (int32_t j = 1; j <= N; ++j) cscale[j - 1] = 1.0;
-  const numeric::OptionListStatus status =
-      numeric::walk_options(OPT, [&](int32_t kp, int32_t key) {
-        if (key < 1 || key > 4) return true;
-        if (key == 3) return numeric::read_listed_scales(OPT, kp, N, cscale);
-        const std::optional<double> v = numeric::option_word(OPT, kp + 2);
-        if (!v) return false;
-        if (key == 1) covariance = *v != 0.0;
-        if (key == 2 && *v != 0.0) numeric::unit_length_scales(W, MDW, M, N, cscale);
-        if (key == 4) tau = std::max(EPS, *v);
-        return true;
-      });
+  const numeric::OptionListStatus status = numeric::walk_options(OPT, [&](int32_t kp, int32_t key) {
+    if (key < 1 || key > 4) return true;
+    if (key == 3) return numeric::read_listed_scales(OPT, kp, N, cscale);
+    const std::optional<double> v = numeric::option_word(OPT, kp + 2);
+    if (!v) return false;
+    if (key == 1) covariance = *v != 0.0;
+    if (key == 2 && *v != 0.0) numeric::unit_length_scales(W, MDW, M, N, cscale);
+    if (key == 4) tau = std::max(EPS, *v);
+    return true;
+  });
   if (status == numeric::OptionListStatus::Undefined) {
     XERROR(L4, 38, 3, 1);
     MODE = 4;
@@ -133,54 +206,12 @@ void DLSEI(double* W, int32_t MDW, int32_t ME, int32_t MA, int32_t MG, int32_t N
   for (int32_t j = 1; j <= N; ++j) enrm = std::max(enrm, DVASUM(ME, column(j), 1));
   const double fnrm = DVASUM(ME, column(N + 1), 1);
 
-  // The equality rows triangularised from the right, the row with the largest ratio of length
-  // right of the partition to length left of it first.
-  double smax = 0.0, rmax = 0.0;
-  for (int32_t i = 1; i <= keq; ++i) {
-    int32_t ibest = i;
-    for (int32_t k = i; k <= ME; ++k) {
-      const double sn = DVDOT(N - i + 1, address(W, MDW, k, i), MDW, address(W, MDW, k, i), MDW);
-      const double rn = DVDOT(i - 1, row(k), MDW, row(k), MDW);
-      if (rn == 0.0 && sn > smax) {
-        smax = sn;
-        ibest = k;
-      } else if (k == i || sn * rmax > rn * smax) {
-        smax = sn;
-        rmax = rn;
-        ibest = k;
-      }
-    }
-    if (ibest != i) DVSWAP(N + 1, row(i), MDW, row(ibest), MDW);
-    if (smax > rmax * (tau * tau)) {
-      DHOUSE(1, i, i + 1, N, row(i), MDW, WS[i - 1], row(i + 1), MDW, 1, M - i);
-    } else {
-      keq = i - 1;
-      break;
-    }
-  }
+  const EqualityStages stages{W, MDW, ME, MA, MG, N, M, tau};
+  keq = stages.triangularise_equality_rows(keq, WS);
   for (int32_t i = 1; i <= keq; ++i) WS[keq + i - 1] = w(i, i);
-
-  // Dependent equality rows: met in the least-squares sense through reflections of the columns.
-  if (0 < keq && keq < ME) {
-    for (int32_t i = keq; i >= 1; --i) {
-      double up = 0.0;
-      DHOUSE(1, i, keq + 1, ME, column(i), 1, up, W, 1, MDW, i - 1);
-      DHOUSE(2, i, keq + 1, ME, column(i), 1, up, column(N + 1), 1, 1, 1);
-    }
-  }
-
-  // The unknowns the equality rows fix, eliminated from the other rows.
-  for (int32_t i = 1; i <= keq; ++i)
-    X[i - 1] = (w(i, N + 1) - DVDOT(i - 1, row(i), MDW, X, 1)) / w(i, i);
+  stages.reduce_dependent_rows(keq);
+  stages.fix_unknowns(keq, X);
   RESLS = 0.0;
-  for (int32_t i = ME + 1; i <= M; ++i) {
-    w(i, N + 1) -= DVDOT(keq, row(i), MDW, X, 1);
-    const double sn = DVDOT(keq, row(i), MDW, row(i), MDW);
-    const double rn =
-        DVDOT(N - keq, address(W, MDW, i, keq + 1), MDW, address(W, MDW, i, keq + 1), MDW);
-    if (rn <= sn * (tau * tau) && keq < N)
-      for (int32_t j = keq + 1; j <= N; ++j) w(i, j) = 0.0;
-  }
   RESEQ = DVNRM2(ME - keq, address(W, MDW, keq + 1, N + 1), 1);
   if (keq < ME)
     for (int32_t i = 1; i <= MA + MG; ++i) DVCOPY(N + 1, row(ME + i), MDW, row(keq + i), MDW);
@@ -192,17 +223,10 @@ void DLSEI(double* W, int32_t MDW, int32_t ME, int32_t MA, int32_t MG, int32_t N
   if (ME > 0) {
     const double xe = DVASUM(keq, column(N + 1), 1);
     if (RESEQ > tau * (enrm * xe + fnrm)) MODE += 1;
-    if (keq == N && MG > 0) {
-      // No freedom left: the equality solution must meet the inequalities by itself.
-      const double xn = DVASUM(N, X, 1);
-      for (int32_t i = MA + keq + 1; i <= MA + keq + MG; ++i) {
-        const double size = DVASUM(N, row(i), MDW) * xn + std::fabs(w(i, N + 1));
-        if (w(i, N + 1) > tau * size) {
-          MODE += 2;
-          transform_back = false;
-          break;
-        }
-      }
+    // No freedom left: the equality solution must meet the inequalities by itself.
+    if (keq == N && MG > 0 && stages.violates_inequalities(keq, X)) {
+      MODE += 2;
+      transform_back = false;
     }
   }
 

@@ -62,8 +62,7 @@ int integer_value_width() {
   return static_cast<int>(std::log10(static_cast<double>(I1MACH(9))) + 1.0);
 }
 int real_value_digits() {
-  return static_cast<int>(
-      std::log10(std::pow(static_cast<double>(I1MACH(10)), I1MACH(11))) + 1.0);
+  return static_cast<int>(std::log10(std::pow(static_cast<double>(I1MACH(10)), I1MACH(11))) + 1.0);
 }
 
 // The lines after the message: its values and, in the long form, its error number.
@@ -74,8 +73,7 @@ void write_value_lines(int32_t NERR, int32_t NI, int32_t I1, int32_t I2, int32_t
   const std::string integer_format =
       "(11X,'IN ABOVE MESSAGE, I',I1,'=',I" + std::to_string(isizei) + ")";
   const std::string real_format = "(11X,'IN ABOVE MESSAGE, R',I1,'=',E" +
-                                  std::to_string(isizef + 10) + "." + std::to_string(isizef) +
-                                  ")";
+                                  std::to_string(isizef + 10) + "." + std::to_string(isizef) + ")";
   const int32_t ints[2] = {I1, I2};
   const float reals[2] = {R1, R2};
   std::array<int32_t, 5> units{};
@@ -104,9 +102,9 @@ void write_value_lines(int32_t NERR, int32_t NI, int32_t I1, int32_t I2, int32_t
 
 constexpr std::array<std::string_view, 4> INTRODUCTIONS = {
     "WARNING MESSAGE...THIS MESSAGE WILL ONLY BE PRINTED ONCE.",  // level -1
-    "WARNING IN...",                                               // level 0
-    "RECOVERABLE ERROR IN...",                                     // level 1
-    "FATAL ERROR IN...",                                           // level 2
+    "WARNING IN...",                                              // level 0
+    "RECOVERABLE ERROR IN...",                                    // level 1
+    "FATAL ERROR IN...",                                          // level 2
 };
 
 }  // namespace
@@ -133,10 +131,9 @@ void XERVAL(std::string_view MESSG, int32_t NMESSG, int32_t NERR, int32_t LEVEL,
   LKNTRL = std::clamp(LKNTRL, -2, 2);
   const int32_t MKNTRL = std::abs(LKNTRL);
 
-  const bool printed_enough = (LEVEL == -1 && KOUNT > std::min(1, MAXMES)) ||
-                              (LEVEL == 0 && KOUNT > MAXMES) ||
-                              (LEVEL == 1 && KOUNT > MAXMES && MKNTRL == 1) ||
-                              (LEVEL == 2 && KOUNT > std::max(1, MAXMES));
+  const bool printed_enough =
+      (LEVEL == -1 && KOUNT > std::min(1, MAXMES)) || (LEVEL == 0 && KOUNT > MAXMES) ||
+      (LEVEL == 1 && KOUNT > MAXMES && MKNTRL == 1) || (LEVEL == 2 && KOUNT > std::max(1, MAXMES));
   const bool quiet = LEVEL < 2 && LKNTRL == 0;
   if (!quiet && !printed_enough) {
     if (LKNTRL > 0) {

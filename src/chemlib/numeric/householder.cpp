@@ -15,8 +15,8 @@ namespace braxo {
 using numeric::address;
 using numeric::at;
 
-void DHOUSE(int32_t MODE, int32_t LPIVOT, int32_t L1, int32_t M, double* U, int32_t IUE,
-            double& UP, double* C, int32_t ICE, int32_t ICV, int32_t NCV) {
+void DHOUSE(int32_t MODE, int32_t LPIVOT, int32_t L1, int32_t M, double* U, int32_t IUE, double& UP,
+            double* C, int32_t ICE, int32_t ICV, int32_t NCV) {
   if (!(0 < LPIVOT && LPIVOT < L1 && L1 <= M)) return;
   auto u = [U, IUE](int32_t k) -> double& { return U[static_cast<std::ptrdiff_t>(k - 1) * IUE]; };
 
@@ -159,8 +159,8 @@ void DHFTI(double* A, int32_t MDA, int32_t M, int32_t N, double* B, int32_t MDB,
     if (k < N) {
       for (int32_t i = k + 1; i <= N; ++i) b(i, jb) = 0.0;
       for (int32_t i = 1; i <= k; ++i)
-        DHOUSE(2, i, k + 1, N, address(A, MDA, i, 1), MDA, G[i - 1], address(B, MDB, 1, jb), 1,
-               MDB, 1);
+        DHOUSE(2, i, k + 1, N, address(A, MDA, i, 1), MDA, G[i - 1], address(B, MDB, 1, jb), 1, MDB,
+               1);
     }
     for (int32_t j = ldiag; j >= 1; --j)
       if (IP[j - 1] != j) std::swap(b(j, jb), b(IP[j - 1], jb));

@@ -19,8 +19,8 @@ namespace braxo {
 // C holds the NCV vectors the reflection is applied to (read and written): vector j starts at
 // position 1 + (j-1)*ICV, its consecutive elements are ICE positions apart; only elements LPIVOT
 // and L1..M of each are touched. NCV = 0: construct only. IUE, ICE and ICV must be positive.
-void DHOUSE(int32_t MODE, int32_t LPIVOT, int32_t L1, int32_t M, double* U, int32_t IUE,
-            double& UP, double* C, int32_t ICE, int32_t ICV, int32_t NCV);
+void DHOUSE(int32_t MODE, int32_t LPIVOT, int32_t L1, int32_t M, double* U, int32_t IUE, double& UP,
+            double* C, int32_t ICE, int32_t ICV, int32_t NCV);
 
 // Least-squares solutions of A*X ~= B for NB right-hand sides by Householder triangulation with
 // column interchanges; the pseudo-rank KRANK is the number of leading diagonal elements of the

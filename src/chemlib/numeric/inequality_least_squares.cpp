@@ -24,8 +24,8 @@ namespace {
 // A(I, N+1), the first N-N1 rows being equality rows, and f = (0, ..., 0, 1). u lands in WS after
 // the system. Returns false when the constraints are inconsistent; sc = 1 - sum A(I, N+1)*u(I).
 bool nonnegative_dual_solve(double* A, int32_t MDA, int32_t M, int32_t N1, int32_t N, bool with_w,
-                            std::span<const double> OPT, double* WS, int32_t* IS,
-                            const double*& u, double& sc) {
+                            std::span<const double> OPT, double* WS, int32_t* IS, const double*& u,
+                            double& sc) {
   const int32_t me = N - N1;
   const int32_t rows = me + (with_w ? N1 : 0) + 1;
   for (int32_t i = 1; i <= M; ++i) {
@@ -114,6 +114,43 @@ void least_squares_covariance(double* W, int32_t MDW, int32_t n, int32_t kls, in
   for (int32_t j = 1; j <= n; ++j) {
     for (int32_t i = 1; i <= j; ++i) w(i, j) = cvfac * w(i, j);
     for (int32_t i = 1; i <= j; ++i) w(j, i) = w(i, j);
+  }
+}
+
+// The inequality rows MA+1..MA+MG of W in the coordinates of the least-squares solution x0:
+// their residuals at x0, the columns interchanged as DHFTI did, the reflections from the right
+// (pivot scalars g) applied, and the triangle of DHFTI divided out.
+void inequality_rows_at_solution(double* W, int32_t MDW, int32_t MA, int32_t MG, int32_t N,
+                                 int32_t kls, int32_t mn, const int32_t* IP, const double* x0,
+                                 double* g) {
+  auto w = [W, MDW](int32_t i, int32_t j) -> double& { return at(W, MDW, i, j); };
+  const int32_t m = MA + MG;
+  for (int32_t i = MA + 1; i <= m; ++i) w(i, N + 1) -= DVDOT(N, address(W, MDW, i, 1), MDW, x0, 1);
+  for (int32_t i = 1; i <= mn; ++i)
+    if (IP[i - 1] != i)
+      DVSWAP(MG, address(W, MDW, MA + 1, i), 1, address(W, MDW, MA + 1, IP[i - 1]), 1);
+  if (0 < kls && kls < N) {
+    for (int32_t i = kls; i >= 1; --i)
+      DHOUSE(2, i, kls + 1, N, address(W, MDW, i, 1), MDW, g[i - 1], address(W, MDW, MA + 1, 1),
+             MDW, 1, MG);
+  }
+  for (int32_t i = MA + 1; i <= m; ++i)
+    for (int32_t j = 1; j <= kls; ++j) {
+      const double sum = DVDOT(j - 1, address(W, MDW, 1, j), 1, address(W, MDW, i, 1), MDW);
+      w(i, j) = (w(i, j) - sum) / w(j, j);
+    }
+}
+
+// The least-distance solution X taken back through the triangle and the reflections from the
+// right to the unknowns' coordinates (before the column interchanges).
+void back_to_the_unknowns(double* W, int32_t MDW, int32_t N, int32_t kls, double* g, double* X) {
+  for (int32_t i = kls; i >= 1; --i) {
+    const double sum = DVDOT(kls - i, address(W, MDW, i, i + 1), MDW, X + i, 1);
+    X[i - 1] = (X[i - 1] - sum) / at(W, MDW, i, i);
+  }
+  if (0 < kls && kls < N) {
+    for (int32_t i = 1; i <= kls; ++i)
+      DHOUSE(2, i, kls + 1, N, address(W, MDW, i, 1), MDW, g[i - 1], X, 1, 1, 1);
   }
 }
 
@@ -206,35 +243,13 @@ void DLSINQ(double* W, int32_t MDW, int32_t MA, int32_t MG, int32_t N, std::span
     const double cvfac = covariance_scaled && kls < MA ? RESLS * RESLS / (MA - kls) : 1.0;
 
     if (MG > 0) {
-      if (mn > 0) {
-        // The inequality rows in the coordinates of x0: residuals at x0, columns interchanged,
-        // the reflections from the right applied, and the triangle divided out.
-        for (int32_t i = MA + 1; i <= M; ++i)
-          w(i, N + 1) -= DVDOT(N, address(W, MDW, i, 1), MDW, x0, 1);
-        for (int32_t i = 1; i <= mn; ++i)
-          if (IP[i - 1] != i)
-            DVSWAP(MG, address(W, MDW, MA + 1, i), 1, address(W, MDW, MA + 1, IP[i - 1]), 1);
-        if (0 < kls && kls < N) {
-          for (int32_t i = kls; i >= 1; --i)
-            DHOUSE(2, i, kls + 1, N, address(W, MDW, i, 1), MDW, WS[na + i - 2],
-                   address(W, MDW, MA + 1, 1), MDW, 1, MG);
-        }
-        for (int32_t i = MA + 1; i <= M; ++i)
-          for (int32_t j = 1; j <= kls; ++j)
-            w(i, j) = (w(i, j) - DVDOT(j - 1, address(W, MDW, 1, j), 1, address(W, MDW, i, 1), MDW)) /
-                      w(j, j);
-      }
+      if (mn > 0) inequality_rows_at_solution(W, MDW, MA, MG, N, kls, mn, IP, x0, WS + (na - 1));
       double wlen = 0.0;
       int32_t modep = 0;
       DLPDIS(address(W, MDW, MA + 1, 1), MDW, MG, kls, N - kls, OPT, X, wlen, modep, WS + (nb - 1),
              IP + N);
       if (modep == 1) {
-        for (int32_t i = kls; i >= 1; --i)
-          X[i - 1] = (X[i - 1] - DVDOT(kls - i, address(W, MDW, i, i + 1), MDW, X + i, 1)) / w(i, i);
-        if (0 < kls && kls < N) {
-          for (int32_t i = 1; i <= kls; ++i)
-            DHOUSE(2, i, kls + 1, N, address(W, MDW, i, 1), MDW, WS[na + i - 2], X, 1, 1, 1);
-        }
+        back_to_the_unknowns(W, MDW, N, kls, WS + (na - 1), X);
         if (mn > 0) {
           for (int32_t i = mn; i >= 1; --i) std::swap(X[i - 1], X[IP[i - 1] - 1]);
           DVAXPY(N, 1.0, x0, 1, X, 1);
@@ -247,8 +262,7 @@ void DLSINQ(double* W, int32_t MDW, int32_t MA, int32_t MG, int32_t N, std::span
       DVCOPY(N, x0, 1, X, 1);
     }
 
-    if (covariance && kls > 0)
-      least_squares_covariance(W, MDW, N, kls, mn, IP, cvfac, WS, na, nb);
+    if (covariance && kls > 0) least_squares_covariance(W, MDW, N, kls, mn, IP, cvfac, WS, na, nb);
   } else if (N == 0 && MA > 0) {
     // Every unknown was fixed before: the least-squares rows keep their whole residual.
     RESLS = DVNRM2(MA, address(W, MDW, 1, 1), 1);

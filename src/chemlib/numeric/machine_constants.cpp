@@ -13,16 +13,15 @@ namespace braxo {
 namespace {
 
 constexpr std::array<double, 5> DOUBLE_CONSTANTS = {
-    std::numeric_limits<double>::min(),      // 2**-1022
-    std::numeric_limits<double>::max(),      // (1 - 2**-53) * 2**1024
+    std::numeric_limits<double>::min(),            // 2**-1022
+    std::numeric_limits<double>::max(),            // (1 - 2**-53) * 2**1024
     std::numeric_limits<double>::epsilon() / 2.0,  // 2**-53
-    std::numeric_limits<double>::epsilon(),  // 2**-52
-    0.30102999566398119521,                  // log10(2)
+    std::numeric_limits<double>::epsilon(),        // 2**-52
+    0.30102999566398119521,                        // log10(2)
 };
 
 constexpr std::array<int32_t, 16> INTEGER_CONSTANTS = {
-    5,  6, 6,   6,   32, 4,  2,     31,   2147483647,
-    2, 24, -125, 128, 53, -1021, 1024,
+    5, 6, 6, 6, 32, 4, 2, 31, 2147483647, 2, 24, -125, 128, 53, -1021, 1024,
 };
 
 }  // namespace

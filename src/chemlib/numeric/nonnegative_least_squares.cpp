@@ -238,8 +238,8 @@ struct ActiveSet {
     for (int32_t j = 1; j <= NSET; ++j) x(j) = z(j);
     if (0 < KRANK && KRANK < L) {
       for (int32_t i = 1; i <= KRANK; ++i)
-        DHOUSE(2, i, KRANK + 1, L, address(rows.W, rows.MDW, i, 1), rows.MDW, HVEC[i - 1], X, 1,
-               1, 1);
+        DHOUSE(2, i, KRANK + 1, L, address(rows.W, rows.MDW, i, 1), rows.MDW, HVEC[i - 1], X, 1, 1,
+               1);
     }
     for (int32_t j = NSET + 1; j <= N(); ++j) x(j) = 0.0;
     for (int32_t i = 1; i <= N(); ++i) {
@@ -268,8 +268,8 @@ struct ActiveSet {
 }  // namespace
 
 void DWNNLS(double* W, int32_t MDW, int32_t ME, int32_t MA, int32_t N, int32_t L,
-            std::span<const double> OPT, double* X, double& RESNRM, int32_t& MODE,
-            int32_t* IWORK, double* WORK) {
+            std::span<const double> OPT, double* X, double& RESNRM, int32_t& MODE, int32_t* IWORK,
+            double* WORK) {
   MODE = 0;
   if (N <= 0 || ME + MA <= 0) return;
   if (ME < 0 || MA < 0) {
@@ -299,8 +299,8 @@ void DWNNLS(double* W, int32_t MDW, int32_t ME, int32_t MA, int32_t N, int32_t L
     MODE = 2;
     return;
   }
-  DWNITR(W, MDW, ME, MA, N, L, OPT, X, RESNRM, MODE, IWORK, IWORK + N, WORK, WORK + N,
-         WORK + 2 * N, WORK + 2 * N + M, WORK + 3 * N + M, WORK + 4 * N + M);
+  DWNITR(W, MDW, ME, MA, N, L, OPT, X, RESNRM, MODE, IWORK, IWORK + N, WORK, WORK + N, WORK + 2 * N,
+         WORK + 2 * N + M, WORK + 3 * N + M, WORK + 4 * N + M);
 }
 
 void DWNITR(double* W, int32_t MDW, int32_t ME, int32_t MA, int32_t N, int32_t L,
@@ -314,17 +314,16 @@ void DWNITR(double* W, int32_t MDW, int32_t ME, int32_t MA, int32_t N, int32_t L
   double TAU = std::sqrt(EPS);
   double GROW = TAU;
   for (int32_t j = 1; j <= N; ++j) CSCALE[j - 1] = 1.0;
-  const numeric::OptionListStatus status =
-      numeric::walk_options(OPT, [&](int32_t kp, int32_t key) {
-        if (key < 6 || key > 9) return true;
-        if (key == 7) return numeric::read_listed_scales(OPT, kp, N, CSCALE);
-        const std::optional<double> v = numeric::option_word(OPT, kp + 2);
-        if (!v) return false;
-        if (key == 6 && *v != 0.0) numeric::unit_length_scales(W, MDW, M, N, CSCALE);
-        if (key == 8) TAU = std::max(EPS, *v);
-        if (key == 9) GROW = std::max(EPS, *v);
-        return true;
-      });
+  const numeric::OptionListStatus status = numeric::walk_options(OPT, [&](int32_t kp, int32_t key) {
+    if (key < 6 || key > 9) return true;
+    if (key == 7) return numeric::read_listed_scales(OPT, kp, N, CSCALE);
+    const std::optional<double> v = numeric::option_word(OPT, kp + 2);
+    if (!v) return false;
+    if (key == 6 && *v != 0.0) numeric::unit_length_scales(W, MDW, M, N, CSCALE);
+    if (key == 8) TAU = std::max(EPS, *v);
+    if (key == 9) GROW = std::max(EPS, *v);
+    return true;
+  });
   if (status == numeric::OptionListStatus::Undefined) {
     XERROR(W5, 39, 3, 1);
     MODE = 2;

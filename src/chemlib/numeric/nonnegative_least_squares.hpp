@@ -35,8 +35,8 @@ namespace braxo {
 // N <= 0 or ME+MA <= 0 return at once with MODE = 0. When columns 1..N of W are all zero
 // (after scaling) there is nothing to weight: X = 0, RESNRM = the norm of column N+1, MODE = 0.
 void DWNNLS(double* W, int32_t MDW, int32_t ME, int32_t MA, int32_t N, int32_t L,
-            std::span<const double> OPT, double* X, double& RESNRM, int32_t& MODE,
-            int32_t* IWORK, double* WORK);
+            std::span<const double> OPT, double* X, double& RESNRM, int32_t& MODE, int32_t* IWORK,
+            double* WORK);
 
 // The worker, on the vectors cut from WORK and IWORK: IPERM (N) column permutation, RTYPE (M)
 // row types (0 entered as an equality row, 1 least-squares row), DUAL (N) dual vector, HVEC (N)
@@ -52,18 +52,18 @@ void DWNITR(double* W, int32_t MDW, int32_t ME, int32_t MA, int32_t N, int32_t L
 // 1, min(M, L); on the way back ME, ME+1, KRANK, KRANK+1, NSET, NTRI, NTRI+1, min(M, L). The
 // reals go in only.
 struct HANDOVR {
-  int32_t ME = 0;       // boundary of the heavily weighted upper block of rows
+  int32_t ME = 0;  // boundary of the heavily weighted upper block of rows
   int32_t MEP1 = 1;
-  int32_t KRANK = 0;    // pseudo-rank of the free block
+  int32_t KRANK = 0;  // pseudo-rank of the free block
   int32_t KRANKP1 = 1;
-  int32_t NSET = 0;     // columns 1..NSET form the solution set
-  int32_t NTRI = 0;     // rows of the triangular part: KRANK + NSET - L
+  int32_t NSET = 0;  // columns 1..NSET form the solution set
+  int32_t NTRI = 0;  // rows of the triangular part: KRANK + NSET - L
   int32_t NTRIP1 = 1;
-  int32_t LEND = 0;     // min(M, L)
-  double WBIG2 = 0.0;   // weight of the equality rows
-  double ANRM = 0.0;    // largest column 1-norm of the scaled W
-  double WFAC = 0.0;    // pivot acceptance factor
-  double TAU = 0.0;     // rank tolerance
+  int32_t LEND = 0;    // min(M, L)
+  double WBIG2 = 0.0;  // weight of the equality rows
+  double ANRM = 0.0;   // largest column 1-norm of the scaled W
+  double WFAC = 0.0;   // pivot acceptance factor
+  double TAU = 0.0;    // rank tolerance
 };
 
 // Initial triangularisation: the free columns with column pivoting against all rows (the
@@ -71,7 +71,7 @@ struct HANDOVR {
 // RESNRM, which starts at 0), and, when the free block is rank-deficient, rows 1..KRANK reduced
 // from the right by Householder reflections (their pivot scalars in HVEC). W, IPERM, RTYPE, HVEC,
 // RWGT read and written as in DWNITR; DONE set when L = N.
-void DWNTRI(double* W, int32_t MDW, int32_t M, int32_t N, int32_t L, int32_t* IPERM,
-            int32_t* RTYPE, double* HVEC, double* RWGT, double& RESNRM, HANDOVR& HAND, bool& DONE);
+void DWNTRI(double* W, int32_t MDW, int32_t M, int32_t N, int32_t L, int32_t* IPERM, int32_t* RTYPE,
+            double* HVEC, double* RWGT, double& RESNRM, HANDOVR& HAND, bool& DONE);
 
 }  // namespace braxo

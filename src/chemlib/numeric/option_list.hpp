@@ -62,8 +62,7 @@ OptionListStatus walk_options(std::span<const double> opt, Apply&& apply) {
 // The two options that set column scale factors. Listed factors: OPT(KP+2..KP+N+1) into cscale
 // (false when they run beyond OPT). Unit lengths: 1/(Euclidean norm of column j of W over rows
 // 1..m), 0 for a zero column.
-inline bool read_listed_scales(std::span<const double> opt, int32_t kp, int32_t n,
-                               double* cscale) {
+inline bool read_listed_scales(std::span<const double> opt, int32_t kp, int32_t n, double* cscale) {
   for (int32_t j = 1; j <= n; ++j) {
     const std::optional<double> v = option_word(opt, kp + 1 + j);
     if (!v) return false;
@@ -71,8 +70,7 @@ inline bool read_listed_scales(std::span<const double> opt, int32_t kp, int32_t 
   }
   return true;
 }
-inline void unit_length_scales(const double* w, int32_t mdw, int32_t m, int32_t n,
-                               double* cscale) {
+inline void unit_length_scales(const double* w, int32_t mdw, int32_t m, int32_t n, double* cscale) {
   for (int32_t j = 1; j <= n; ++j) {
     const double norm = DVNRM2(m, address(w, mdw, 1, j), 1);
     cscale[j - 1] = norm != 0.0 ? 1.0 / norm : 0.0;

@@ -69,8 +69,8 @@ struct Triangularisation {
 
 }  // namespace
 
-void DWNTRI(double* W, int32_t MDW, int32_t M, int32_t N, int32_t L, int32_t* IPERM,
-            int32_t* RTYPE, double* HVEC, double* RWGT, double& RESNRM, HANDOVR& HAND, bool& DONE) {
+void DWNTRI(double* W, int32_t MDW, int32_t M, int32_t N, int32_t L, int32_t* IPERM, int32_t* RTYPE,
+            double* HVEC, double* RWGT, double& RESNRM, HANDOVR& HAND, bool& DONE) {
   Triangularisation t{{W, MDW, M, N, RWGT, RTYPE}, L, IPERM, HVEC, HAND.ME, HAND.TAU};
   const numeric::WeightedRows& rows = t.rows;
   const int32_t NSET = HAND.NSET;

@@ -1,13 +1,13 @@
 // The bracketing zero finder: zeros found within their tolerance, bisection forced where secant
 // steps crawl, and every outcome code.
+#include "chemlib/numeric/bracketing_zero.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <numbers>
 #include <vector>
-
-#include "chemlib/numeric/bracketing_zero.hpp"
 
 namespace braxo {
 namespace {
@@ -23,8 +23,12 @@ Search search(const std::function<double(double)>& f, double b, double c, double
   Search s;
   s.b = b;
   s.c = c;
-  DROOTB([&](double x) { s.calls.push_back(x); return f(x); }, s.b, s.c, reltol, abstol,
-         s.istat);
+  DROOTB(
+      [&](double x) {
+        s.calls.push_back(x);
+        return f(x);
+      },
+      s.b, s.c, reltol, abstol, s.istat);
   return s;
 }
 
@@ -53,10 +57,9 @@ TEST(BracketingZero, SmoothFunctionsConvergeWithinTheirTolerance) {
 
 TEST(BracketingZero, BisectionIsForcedWhereSecantStepsWouldCrawl) {
   const std::vector<Case> cases = {
-      {"(x-1)^3", [](double x) { return (x - 1.0) * (x - 1.0) * (x - 1.0); }, 0.0, 3.0, 1e-12,
-       1.0},
-      {"atan(1e6 (x-0.3))", [](double x) { return std::atan(1e6 * (x - 0.3)); }, 0.0, 1.0,
-       1e-12, 0.3},
+      {"(x-1)^3", [](double x) { return (x - 1.0) * (x - 1.0) * (x - 1.0); }, 0.0, 3.0, 1e-12, 1.0},
+      {"atan(1e6 (x-0.3))", [](double x) { return std::atan(1e6 * (x - 0.3)); }, 0.0, 1.0, 1e-12,
+       0.3},
   };
   for (const Case& c : cases) {
     const Search s = search(c.f, c.b, c.c, c.reltol, 0.0);

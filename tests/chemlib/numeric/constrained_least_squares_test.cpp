@@ -1,12 +1,13 @@
 // Least squares with equality and inequality constraints: small exact cases, random problems
 // against an enumeration of active sets, covariance matrices, options and usage errors.
+#include "chemlib/numeric/constrained_least_squares.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <random>
 #include <vector>
 
-#include "chemlib/numeric/constrained_least_squares.hpp"
 #include "chemlib/numeric/dense_lu.hpp"
 #include "chemlib/numeric/message_unit.hpp"
 

@@ -1,5 +1,7 @@
 // The machine constants and the message package: what is printed, how often, what the summary
 // table holds, and when the run ends.
+#include "chemlib/numeric/error_messages.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "chemlib/numeric/error_messages.hpp"
 #include "chemlib/numeric/machine_constants.hpp"
 #include "chemlib/numeric/message_unit.hpp"
 
@@ -31,8 +32,8 @@ TEST(MachineConstants, DoublePrecisionTable) {
 }
 
 TEST(MachineConstants, IntegerTable) {
-  const std::vector<int32_t> expected = {5, 6, 6, 6, 32, 4, 2, 31, 2147483647, 2, 24, -125, 128,
-                                         53, -1021, 1024};
+  const std::vector<int32_t> expected = {5,          6, 6,  6,    32,  4,  2,     31,
+                                         2147483647, 2, 24, -125, 128, 53, -1021, 1024};
   for (int32_t i = 1; i <= 16; ++i) EXPECT_EQ(I1MACH(i), expected[i - 1]) << "I1MACH(" << i << ")";
 }
 
@@ -49,8 +50,7 @@ TEST_F(MessagePackageTest, AnIndexOutsideTheDoubleTableIsAFatalError) {
 
 TEST_F(MessagePackageTest, AnIndexOutsideTheIntegerTableStopsWithoutThePackage) {
   for (int32_t i : {0, 17}) {
-    EXPECT_EQ(lines_of_stop([i] { I1MACH(i); }),
-              Lines{"1ERROR    1 IN I1MACH - I OUT OF BOUNDS"})
+    EXPECT_EQ(lines_of_stop([i] { I1MACH(i); }), Lines{"1ERROR    1 IN I1MACH - I OUT OF BOUNDS"})
         << "I1MACH(" << i << ")";
   }
 }
@@ -66,16 +66,15 @@ TEST_F(MessagePackageTest, AWarningIsPrintedTenTimesAndCountedEveryTime) {
             expected);
   EXPECT_EQ(XERPAR(1, 0, false), 7);  // the last error number reported
   int32_t unused = 0;
-  EXPECT_EQ(lines_of([&] { XERTAB(" ", -1, 0, 0, unused); }),
-            summary_lines({{text, 7, 0, 12}}));
+  EXPECT_EQ(lines_of([&] { XERTAB(" ", -1, 0, 0, unused); }), summary_lines({{text, 7, 0, 12}}));
 }
 
 TEST_F(MessagePackageTest, AWarningOfLevelMinusOneIsPrintedOnlyOnce) {
   EXPECT_EQ(lines_of([] {
               for (int k = 0; k < 3; ++k) XERROR("ONCE ONLY", 9, 3, -1);
             }),
-            (Lines{"  ", " WARNING MESSAGE...THIS MESSAGE WILL ONLY BE PRINTED ONCE.",
-                   " ONCE ONLY", " ERROR NUMBER =         3"}));
+            (Lines{"  ", " WARNING MESSAGE...THIS MESSAGE WILL ONLY BE PRINTED ONCE.", " ONCE ONLY",
+                   " ERROR NUMBER =         3"}));
 }
 
 TEST_F(MessagePackageTest, TheEleventhDistinctWarningFindsNoEntryAndIsPrintedEveryTime) {
@@ -131,13 +130,12 @@ TEST_F(MessagePackageTest, ALongMessageIsWrittenInLinesOfSeventyTwoCharacters) {
 }
 
 TEST_F(MessagePackageTest, ValuesArePrintedOnLinesOfTheirOwn) {
-  EXPECT_EQ(lines_of([] { XERVAL("WITH VALUES", 11, 6, 0, 2, -42, 7, 2, 1.5f, -2.5e-3f); }),
-            (Lines{"  ", " WARNING IN...", " WITH VALUES",
-                   "           IN ABOVE MESSAGE, I1=       -42",
-                   "           IN ABOVE MESSAGE, I2=         7",
-                   "           IN ABOVE MESSAGE, R1=    0.15000000E+01",
-                   "           IN ABOVE MESSAGE, R2=   -0.24999999E-02",
-                   " ERROR NUMBER =         6"}));
+  EXPECT_EQ(
+      lines_of([] { XERVAL("WITH VALUES", 11, 6, 0, 2, -42, 7, 2, 1.5f, -2.5e-3f); }),
+      (Lines{"  ", " WARNING IN...", " WITH VALUES", "           IN ABOVE MESSAGE, I1=       -42",
+             "           IN ABOVE MESSAGE, I2=         7",
+             "           IN ABOVE MESSAGE, R1=    0.15000000E+01",
+             "           IN ABOVE MESSAGE, R2=   -0.24999999E-02", " ERROR NUMBER =         6"}));
   // Only the first NI and NR values.
   EXPECT_EQ(lines_of([] { XERVAL("ONE VALUE", 9, 6, 0, 1, 3, 4, 0, 1.0f, 2.0f); }).size(), 5u);
 }
@@ -178,17 +176,17 @@ TEST_F(MessagePackageTest, InvalidInputIsItselfAFatalError) {
   for (const Case& c : {Case{"NERR 0", 6, 0, 1}, Case{"NMESSG 0", 0, 1, 1},
                         Case{"LEVEL 3", 7, 1, 3}, Case{"LEVEL -2", 8, 1, -2}}) {
     clear_package();
-    EXPECT_EQ(lines_of_stop([&] { XERROR(c.what, c.nmessg, c.nerr, c.level); }),
-              (Lines{" FATAL ERROR IN...", " XERROR -- INVALID INPUT",
-                     " JOB ABORT DUE TO FATAL ERROR."}))
+    EXPECT_EQ(
+        lines_of_stop([&] { XERROR(c.what, c.nmessg, c.nerr, c.level); }),
+        (Lines{" FATAL ERROR IN...", " XERROR -- INVALID INPUT", " JOB ABORT DUE TO FATAL ERROR."}))
         << c.what;
   }
   // With messages recorded before, their summary follows and the table is cleared.
   lines_of([] { XERROR("RECORDED BEFORE", 15, 4, 0); });
-  EXPECT_EQ(lines_of_stop([] { XERROR("NOT RECORDED", 12, 0, 0); }),
-            (Lines{" FATAL ERROR IN...", " XERROR -- INVALID INPUT",
-                   " JOB ABORT DUE TO FATAL ERROR."} +
-             summary_lines({{"RECORDED BEFORE", 4, 0, 1}})));
+  EXPECT_EQ(
+      lines_of_stop([] { XERROR("NOT RECORDED", 12, 0, 0); }),
+      (Lines{" FATAL ERROR IN...", " XERROR -- INVALID INPUT", " JOB ABORT DUE TO FATAL ERROR."} +
+       summary_lines({{"RECORDED BEFORE", 4, 0, 1}})));
   int32_t unused = 0;
   EXPECT_EQ(lines_of([&] { XERTAB(" ", -1, 0, 0, unused); }), Lines{});
   EXPECT_EQ(XERPAR(1, 0, false), 4);  // the invalid message set no error number

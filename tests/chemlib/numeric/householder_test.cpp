@@ -1,4 +1,6 @@
 // Householder reflections and the rank-revealing least-squares solver DHFTI.
+#include "chemlib/numeric/householder.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,7 +8,6 @@
 #include <vector>
 
 #include "chemlib/numeric/dense_lu.hpp"
-#include "chemlib/numeric/householder.hpp"
 #include "chemlib/numeric/message_unit.hpp"
 
 namespace braxo {
@@ -37,11 +38,11 @@ TEST(Householder, NothingChangesForAZeroVectorOrUnsuitableIndices) {
     int32_t mode, lpivot, l1, m;
     std::vector<double> u;
   };
-  for (const Case& c : {Case{"zero vector", 1, 1, 2, 3, {0, 0, 0}},
-                        Case{"zero pivot, MODE 2", 2, 1, 2, 3, {0, 1, 1}},
-                        Case{"LPIVOT 0", 1, 0, 2, 3, {1, 2, 3}},
-                        Case{"L1 beyond M", 1, 1, 4, 3, {1, 2, 3}},
-                        Case{"LPIVOT not before L1", 1, 2, 2, 3, {1, 2, 3}}}) {
+  for (const Case& c :
+       {Case{"zero vector", 1, 1, 2, 3, {0, 0, 0}},
+        Case{"zero pivot, MODE 2", 2, 1, 2, 3, {0, 1, 1}}, Case{"LPIVOT 0", 1, 0, 2, 3, {1, 2, 3}},
+        Case{"L1 beyond M", 1, 1, 4, 3, {1, 2, 3}},
+        Case{"LPIVOT not before L1", 1, 2, 2, 3, {1, 2, 3}}}) {
     std::vector<double> u = c.u, cv = {7, 8, 9};
     double up = -3.0;
     DHOUSE(c.mode, c.lpivot, c.l1, c.m, u.data(), 1, up, cv.data(), 1, 3, 1);
@@ -181,7 +182,9 @@ TEST_F(MessagePackageTest, DhftiStopsOnALeadingDimensionSmallerThanTheRows) {
                           " ERROR NUMBER =         1", " JOB ABORT DUE TO FATAL ERROR."} +
                     summary_lines({{"DHFTI MDA.LT.M.. PROBABLE ERROR.", 1, 2, 1}})));
   // Several right-hand sides need room for max(M, N) rows; a single one is not checked.
-  EXPECT_EQ(lines_of_stop([] { hfti({1, 2, 3, 4}, 2, 2, 2, {1, 1, 1, 1}, 1, 2, 0.0); })[2],
+  EXPECT_EQ(lines_of_stop([] {
+              hfti({1, 2, 3, 4}, 2, 2, 2, {1, 1, 1, 1}, 1, 2, 0.0);
+            })[2],
             "  DHFTI MDB.LT.MAX(M,N).AND.NB.GT.1. PROBABLE ERROR.");  // its own blank kept
   EXPECT_EQ(hfti({1, 0, 0, 1}, 2, 2, 2, {4, 5}, 1, 1, 0.0).x, (std::vector<double>{4, 5}));
 }

@@ -123,7 +123,8 @@ struct Hilbert {
       for (int32_t j = 1; j <= n; ++j) {
         h(i, j) = 1.0 / (i + j - 1);
         const int64_t c = binomial(i + j - 2, i - 1);
-        const int64_t v = (i + j - 1) * binomial(n + i - 1, n - j) * binomial(n + j - 1, n - i) * c * c;
+        const int64_t v =
+            (i + j - 1) * binomial(n + i - 1, n - j) * binomial(n + j - 1, n - i) * c * c;
         inverse[i - 1][j - 1] = static_cast<double>((i + j) % 2 ? -v : v);
       }
     double norm = 0.0, inverse_norm = 0.0;
@@ -259,7 +260,11 @@ struct Band {
   std::vector<double> abd;
   Matrix dense;
   Band(int32_t n_, int32_t ml_, int32_t mu_, unsigned seed)
-      : n(n_), ml(ml_), mu(mu_), lda(2 * ml_ + mu_ + 1), abd(static_cast<size_t>(lda) * n_, 99.0),
+      : n(n_),
+        ml(ml_),
+        mu(mu_),
+        lda(2 * ml_ + mu_ + 1),
+        abd(static_cast<size_t>(lda) * n_, 99.0),
         dense(n_, n_) {
     std::mt19937 generator(seed);
     std::uniform_real_distribution<double> value(-1.0, 1.0);

@@ -53,13 +53,14 @@ class MessagePackageTest : public ::testing::Test {
 // A text as the package writes it: pieces of 72 characters, each after a blank.
 inline std::vector<std::string> written_lines(const std::string& text) {
   std::vector<std::string> lines;
-  for (size_t first = 0; first < text.size(); first += 72) lines.push_back(" " + text.substr(first, 72));
+  for (size_t first = 0; first < text.size(); first += 72)
+    lines.push_back(" " + text.substr(first, 72));
   return lines;
 }
 
 // The lines of a recoverable error that ends the run, the first message of the table.
-inline std::vector<std::string> recoverable_error_lines(const std::string& text, int nerr,
-                                                        const std::vector<std::string>& values = {});
+inline std::vector<std::string> recoverable_error_lines(
+    const std::string& text, int nerr, const std::vector<std::string>& values = {});
 
 // The summary table as the package prints it, for entries of (text, NERR, LEVEL, COUNT).
 struct SummaryRow {
@@ -79,7 +80,8 @@ inline std::vector<std::string> summary_lines(const std::vector<SummaryRow>& row
     text.resize(20, ' ');
     lines.push_back(" " + text + right(row.nerr, 10) + right(row.level, 10) + right(row.count, 10));
   }
-  if (overflow != 0) lines.push_back("0OTHER ERRORS NOT INDIVIDUALLY TABULATED=" + right(overflow, 10));
+  if (overflow != 0)
+    lines.push_back("0OTHER ERRORS NOT INDIVIDUALLY TABULATED=" + right(overflow, 10));
   lines.push_back(" ");
   return lines;
 }

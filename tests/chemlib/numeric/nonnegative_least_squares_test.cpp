@@ -1,5 +1,7 @@
 // Non-negative constrained least squares: published and small cases, random problems against an
 // enumeration of active sets, the options, and the usage errors.
+#include "chemlib/numeric/nonnegative_least_squares.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 
 #include "chemlib/numeric/householder.hpp"
 #include "chemlib/numeric/message_unit.hpp"
-#include "chemlib/numeric/nonnegative_least_squares.hpp"
 
 namespace braxo {
 namespace {
@@ -48,7 +49,10 @@ Result solve(const Problem& p, std::vector<double> opt = {1.0}, int32_t extra_ld
 }
 
 TEST(NonnegativeLeastSquares, ThePublishedFourByTwoProblem) {
-  const Problem p{0, 4, 2, 0,
+  const Problem p{0,
+                  4,
+                  2,
+                  0,
                   {{0.0372, 0.2869, 0.8587},
                    {0.6861, 0.7071, 0.1781},
                    {0.6233, 0.6245, 0.0747},
@@ -141,8 +145,8 @@ TEST(NonnegativeLeastSquares, FreeColumnsOnly) {
 
   // The same with a sign-constrained third unknown that the data do not want: its column
   // times the residual above, (1, 0, -1).(1/3, -4/3, 7/3) = -2, is negative.
-  const Problem mixed{0, 3, 3, 2,
-                      {{1.0, 1.0, 1.0, 1.0}, {2.0, 2.0, 0.0, 0.0}, {1.0, 1.0, -1.0, 3.0}}};
+  const Problem mixed{
+      0, 3, 3, 2, {{1.0, 1.0, 1.0, 1.0}, {2.0, 2.0, 0.0, 0.0}, {1.0, 1.0, -1.0, 3.0}}};
   const Result e = solve(mixed);
   EXPECT_EQ(e.mode, 0);
   EXPECT_EQ(e.x[2], 0.0);
@@ -262,12 +266,14 @@ TEST_F(NonnegativeLeastSquaresErrors, UsageErrorsEndTheRunWithTheirMessages) {
   auto call = [&](int32_t mdw, int32_t l, int32_t lw, int32_t liw, std::vector<double> opt) {
     iwork[0] = lw;
     iwork[1] = liw;
-    return lines_of_stop(
-        [&] { DWNNLS(w.data(), mdw, 1, 2, 2, l, opt, x.data(), resnrm, mode, iwork.data(), work.data()); });
+    return lines_of_stop([&] {
+      DWNNLS(w.data(), mdw, 1, 2, 2, l, opt, x.data(), resnrm, mode, iwork.data(), work.data());
+    });
   };
   EXPECT_EQ(call(3, 0, 12, 5, {1.0}),
-            recoverable_error_lines("  DWNNLS( ), INSUFFICIENT STORAGE ALLOCATED FOR WORK(*), NEED LW=I1 BELOW",
-                        2, {"           IN ABOVE MESSAGE, I1=        13"}));
+            recoverable_error_lines(
+                "  DWNNLS( ), INSUFFICIENT STORAGE ALLOCATED FOR WORK(*), NEED LW=I1 BELOW", 2,
+                {"           IN ABOVE MESSAGE, I1=        13"}));
   clear_package();
   EXPECT_EQ(call(3, 0, 0, 4, {1.0}),
             recoverable_error_lines(

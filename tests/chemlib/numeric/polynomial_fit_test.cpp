@@ -1,11 +1,12 @@
 // The weighted least-squares polynomial fit, its evaluation and its Taylor coefficients.
+#include "chemlib/numeric/polynomial_fit.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
 #include "chemlib/numeric/message_unit.hpp"
-#include "chemlib/numeric/polynomial_fit.hpp"
 
 namespace braxo {
 namespace {
@@ -176,13 +177,12 @@ TEST_F(MessagePackageTest, InvalidFitParametersEndTheRunAfterIerrTwo) {
     std::vector<double> x, w;
   };
   const std::vector<double> x3 = X3, ones = {1.0, 1.0, 1.0};
-  for (const Case& c : {Case{"N 0", 0, 0, 0.0, x3, ones},
-                        Case{"MAXDEG < 0", 3, -1, 0.0, x3, ones},
-                        Case{"too few points", 3, 3, 0.0, x3, ones},
-                        Case{"no degree of freedom for the F test", 3, 2, -0.05, x3, ones},
-                        Case{"a zero weight", 3, 1, 0.0, x3, {1.0, 0.0, 1.0}},
-                        Case{"two distinct abscissae for degree 2", 3, 2, 0.0, {1.0, 1.0, 2.0},
-                             ones}}) {
+  for (const Case& c :
+       {Case{"N 0", 0, 0, 0.0, x3, ones}, Case{"MAXDEG < 0", 3, -1, 0.0, x3, ones},
+        Case{"too few points", 3, 3, 0.0, x3, ones},
+        Case{"no degree of freedom for the F test", 3, 2, -0.05, x3, ones},
+        Case{"a zero weight", 3, 1, 0.0, x3, {1.0, 0.0, 1.0}},
+        Case{"two distinct abscissae for degree 2", 3, 2, 0.0, {1.0, 1.0, 2.0}, ones}}) {
     clear_package();
     int32_t ierr = 0, ndeg = 0;
     std::vector<double> w = c.w, r(3), a(3 * 3 + 3 * 3 + 3);

@@ -1,13 +1,13 @@
 // The vector kernels: walking order for every kind of increment, sums first to last, the scaled
 // norm at the ends of the range, and the modified Givens transformation.
+#include "chemlib/numeric/vector_kernels.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <random>
 #include <vector>
-
-#include "chemlib/numeric/vector_kernels.hpp"
 
 namespace braxo {
 namespace {
@@ -133,12 +133,10 @@ TEST(VectorKernels, TheNormNeitherUnderflowsNorOverflows) {
     double norm;
   };
   const double r2 = std::sqrt(2.0);
-  for (const Case& c : {Case{{3.0, 4.0}, 5.0},
-                        Case{{1e-300, 1e-300}, 1e-300 * r2},
-                        Case{{1e300, 1e300}, 1e300 * r2},
-                        Case{{0.0, 0.0, 0.0}, 0.0},
+  for (const Case& c : {Case{{3.0, 4.0}, 5.0}, Case{{1e-300, 1e-300}, 1e-300 * r2},
+                        Case{{1e300, 1e300}, 1e300 * r2}, Case{{0.0, 0.0, 0.0}, 0.0},
                         Case{{0.0, 1e-200, 3e-200, 4e-200}, std::sqrt(26.0) * 1e-200},
-                        Case{{1e-20, 3.0, 4.0}, 5.0},              // small, then mid range
+                        Case{{1e-20, 3.0, 4.0}, 5.0},  // small, then mid range
                         Case{{3.0, 1e200, 4e200, 1e-30}, std::sqrt(17.0) * 1e200},  // mid, large
                         Case{{-1e-160, 1e170, -1e-170}, 1e170}}) {
     const double got = DVNRM2(static_cast<int>(c.x.size()), c.x.data(), 1);
