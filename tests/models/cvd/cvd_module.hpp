@@ -93,6 +93,19 @@ inline void set_species(std::initializer_list<TestSpecies> species, int32_t l0) 
   }
 }
 
+// A deposition run of one gas, nitrogen of constant heat capacity 3.5 R, whose mass fraction
+// is the stored variable `variable`; the temperature is TEM1 and the stores lie at 17000..17200
+// of F; the properties are those of the carrier at the cell's temperature (MCPROP 2).
+inline void one_gas_carrier(int32_t variable, int32_t tem1 = 26) {
+  reset_cvd_module();
+  set_species({{"N2", 0.028f, 3.667f, 99.8f, 3.5f}}, 17000);
+  cvd::NGAS = 1;
+  cvd::ICAR = 1;
+  cvd::ISPVAR[1] = variable;
+  cvd::fields.TEM1 = tem1;
+  cvd::MCPROP = 2;
+}
+
 // A text file of the given records, one a line.
 inline void write_records(const std::string& name, const std::vector<std::string>& records) {
   std::ofstream out(name, std::ios::binary | std::ios::trunc);
