@@ -27,6 +27,12 @@ constexpr std::string_view SEPARATOR = "('======================================
 
 std::string_view up_to_blank(std::string_view s) { return s.substr(0, s.find(' ')); }
 
+// A coefficient's magnitude in its field and the blank after it (the field of the equation
+// text holds the blank, which a record written alone would not end with).
+std::string coefficient_text(std::string_view field, int32_t c) {
+  return recio::format_text(field, {std::abs(c)}) + " ";
+}
+
 // One side of an equation: its species with their coefficients, joined by " + ".
 void append_side(std::string& text, std::span<const int32_t> nu, int32_t n, int32_t sign,
                  std::string_view count_format) {
@@ -35,14 +41,14 @@ void append_side(std::string& text, std::span<const int32_t> nu, int32_t n, int3
     if (nu[i] * sign <= 0) continue;
     if (!first) text += " + ";
     first = false;
-    if (std::abs(nu[i]) != 1) text += recio::format_text(count_format, {std::abs(nu[i])});
+    if (std::abs(nu[i]) != 1) text += coefficient_text(count_format, nu[i]);
     text += up_to_blank(SPNAME[i].view());
   }
 }
 
 void append_solid(std::string& text, int32_t nub) {
   text += " + ";
-  if (std::abs(nub) != 1) text += recio::format_text("(I3,1X)", {std::abs(nub)});
+  if (std::abs(nub) != 1) text += coefficient_text("(I3)", nub);
   text += up_to_blank(solid.DEPNAM.view());
 }
 
@@ -216,7 +222,7 @@ std::optional<std::string> reaction_equation(bool gas, int32_t j) {
     recio::write_list(RESULT_UNIT, {none});
     return std::nullopt;
   }
-  const std::string_view count_format = gas ? "(I2,1X)" : "(I3,1X)";
+  const std::string_view count_format = gas ? "(I2)" : "(I3)";
   std::string text;
   append_side(text, nu, n, -1, count_format);
   if (gas) {
