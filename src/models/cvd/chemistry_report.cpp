@@ -85,8 +85,6 @@ class Report {
   bool ok_ = false;
 };
 
-float store_value(int32_t l0, int32_t i) { return l0 > 0 ? F[int64_t{l0} + i] : 0.0f; }
-
 void fit_lines(Report& r, int32_t i) {
   r.line("(' LOW END TEMP. REGION         : ',F9.2)", {TLOW[i]});
   r.line("(' HIGH END TEMP. REGION        : ',F9.2)", {THIGH[i]});
@@ -109,9 +107,9 @@ void gas_species(Report& r) {
   for (int32_t i = 1; i <= std::min(NGAS, MAXLST); ++i) {
     r.blank();
     r.line("(' NAME OF GAS COMPONENT        : ',A15)", {SPNAME[i].view()});
-    r.line("(' EPS/K                        : ',1P,E12.3)", {store_value(L0EPSK, i)});
-    r.line("(' SIGMA                        : ',1P,E12.3)", {store_value(L0STGB, i)});
-    r.line("(' MOLECULAR WEIGHT             : ',1P,E12.3)", {store_value(L0MOLW, i)});
+    r.line("(' EPS/K                        : ',1P,E12.3)", {EPSK(i)});
+    r.line("(' SIGMA                        : ',1P,E12.3)", {STGB(i)});
+    r.line("(' MOLECULAR WEIGHT             : ',1P,E12.3)", {MOLW(i)});
     fit_lines(r, i);
     r.blank();
   }
@@ -130,7 +128,7 @@ void surface_species(Report& r) {
     const int32_t k = i - NGAS;
     r.blank();
     r.line("(' NAME OF SURFACE SPECIES      : ',A15)", {SPNAME[i].view()});
-    r.line("(' MOLECULAR WEIGHT             : ',1P,E12.3)", {store_value(L0MOLW, i)});
+    r.line("(' MOLECULAR WEIGHT             : ',1P,E12.3)", {MOLW(i)});
     r.line("(' SURFACE OCCUPANCY            : ',I2)", {k <= NADS ? NSITE[k] : 0});
     fit_lines(r, i);
     r.blank();
@@ -160,7 +158,7 @@ void gas_reaction(Report& r, int32_t j, const float* conc) {
   }
   float s1 = 0.0f, s2 = 0.0f;
   for (int32_t i = 1; i <= NGAS; ++i) {
-    const float w = store_value(L0MOLW, i);
+    const float w = MOLW(i);
     s1 += static_cast<float>(NUG[j][i]) * w;
     s2 += static_cast<float>(std::abs(NUG[j][i])) * w;
   }
@@ -181,11 +179,11 @@ void surface_reaction(Report& r, int32_t j) {
     case 4: r.list(FixedText<55>("Detailed surface chemistry model used").view()); break;
     default: break;
   }
-  const float ws = JDEP[j] == 4 ? store_value(L0MOLW, NSPEC + 1) : solid.DEPMW;
+  const float ws = JDEP[j] == 4 ? MOLW(NSPEC + 1) : solid.DEPMW;
   float s1 = static_cast<float>(NUB[j]) * ws;
   float s2 = static_cast<float>(std::abs(NUB[j])) * ws;
   for (int32_t i = 1; i <= std::min(NSPEC, MAXLST); ++i) {
-    const float w = store_value(L0MOLW, i);
+    const float w = MOLW(i);
     s1 += static_cast<float>(NU[j][i]) * w;
     s2 += static_cast<float>(std::abs(NU[j][i])) * w;
   }
@@ -237,6 +235,11 @@ std::optional<std::string> reaction_equation(bool gas, int32_t j) {
 }
 
 void CVDRPT(const float* conc) {
+  if (L0MOLW <= 0 || L0EPSK <= 0 || L0STGB <= 0) {
+    WRTX40("The chemistry report needs the species");
+    WRTX40("stores of the CVD module: not written.");
+    return;
+  }
   Report r;
   if (!r.open()) {
     WRTX40("The chemistry report data could not be");

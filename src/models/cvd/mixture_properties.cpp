@@ -1,5 +1,6 @@
 #include "models/cvd/mixture_properties.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "control/constant_tables.hpp"
@@ -173,7 +174,6 @@ struct SlabStores {
   const float* y[MAXLST + 1] = {};
 };
 
-float* store_at(int32_t l0, int64_t offset) { return &F[int64_t{l0} + offset]; }
 const float* slab_of(int32_t variable) {
   return variable > 0 ? &F[L0F(variable)] : nullptr;
 }
@@ -184,20 +184,30 @@ SlabStores slab_stores(int32_t k, int32_t z) {
   const bool high = IGSH != 0;
   if (MCDOPT == 3 && high && L0MDHI <= 0) setup_stop("MCDOPT = 3 needs the store MDHI", "of the CVD module.");
   SlabStores s;
-  const int64_t field = int64_t{NX} * NY * NZ;
-  const int64_t slab = int64_t{z - 1} * NX * NY;
   s.out = &F[L0F(LB[LAMINAR_DIFFUSIVITY_ENTRY])];
-  s.wdif_k = store_at(L0WDIF, (k - 1) * field + slab);
-  s.wdif_1 = store_at(L0WDIF, slab);
-  if (MCDOPT == 3 && high && k >= 2) s.mdhi = store_at(L0MDHI, int64_t{k - 2} * NX * NY);
-  if (L0MOLF > 0) s.molf = store_at(L0MOLF, 0);
-  if (BINOPT == 2) s.bind = store_at(L0BIND, 0);
+  s.wdif_k = &WDIF(0, z, k);
+  s.wdif_1 = &WDIF(0, z, 1);
+  if (MCDOPT == 3 && high && k >= 2) s.mdhi = &MDHI(0, k);
+  if (L0MOLF > 0) s.molf = &MOLF(0);
+  if (BINOPT == 2) s.bind = &BIND(0, 1);
   s.t = slab_of(fields.TEM1);
   s.p = LSTORD(stdvar::P1) ? slab_of(stdvar::P1) : nullptr;
   s.vpor = slab_of(fields.VPOR);
   s.prps = slab_of(fields.PRPS);
   for (int32_t j = 1; j <= NGAS; ++j) s.y[j] = slab_of(ISPVAR[j]);
   return s;
+}
+
+// The stop on a binary coefficient that cannot be passed on, with the cell's state printed.
+[[gnu::cold, gnu::noinline, noreturn]] void binary_stop(const GasData& gas,
+                                                         const SlabStores& s, int32_t i,
+                                                         int32_t j, int32_t cell, float t) {
+  float y[MAXLST + 1] = {};
+  float x[MAXLST + 1] = {};
+  for (int32_t m = 1; m <= gas.n; ++m) y[m] = s.y[m][cell];
+  plain_mole_fractions(gas, y, x);
+  print_mixture_state(t, TMP1A, BINOPT, gas, x);
+  property_stop(i, j, cell, t);
 }
 
 // Binary coefficients of species i with every other species j at T and P: from BIND or on the
@@ -212,17 +222,8 @@ struct PairCoefficients {
                         ? s.bind[i + (j - 1) * gas.n]
                         : DBINRY(gas.w[i], gas.sigma[i], gas.eps[i], gas.w[j], gas.sigma[j],
                                  gas.eps[j], TMP1A, t, p, BINOPT);
-    if (!usable(d)) fail(i, j, t);
+    if (!usable(d)) binary_stop(gas, s, i, j, cell, t);
     return d;
-  }
-
-  [[gnu::cold, noreturn]] void fail(int32_t i, int32_t j, float t) const {
-    float y[MAXLST + 1] = {};
-    float x[MAXLST + 1] = {};
-    for (int32_t m = 1; m <= gas.n; ++m) y[m] = s.y[m][cell];
-    plain_mole_fractions(gas, y, x);
-    print_mixture_state(t, TMP1A, BINOPT, gas, x);
-    property_stop(i, j, cell, t);
   }
 };
 
@@ -254,8 +255,10 @@ void slab_mode() {
   const float tiny = TINY;
   const bool on_the_fly = BINOPT != 2;
   const int32_t ncell = NX * NY;
-  float local_x[MAXLST + 1] = {};
-  float* x = s.molf != nullptr ? s.molf : local_x;
+  // The mole fractions of a cell are kept here and only the last cell's go to MOLF: stores into
+  // F inside the loop would make every other F word be read again.
+  float x[MAXLST + 1] = {};
+  bool mole_fractions = false;
 
   for (int32_t c = 1; c <= ncell; ++c) {
     if (blocked_cell(s, c, tiny)) {
@@ -283,6 +286,7 @@ void slab_mode() {
     float sum = 0.0f;
     for (int32_t j = 1; j <= gas.n; ++j) sum += s.y[j][c] / (gas.w[j] + tiny);
     for (int32_t j = 1; j <= gas.n; ++j) x[j] = s.y[j][c] / (sum * gas.w[j] + tiny);
+    mole_fractions = true;
     if (on_the_fly && t <= tiny) continue;
 
     const float q = resistance(k, d, t, p, x, tiny);
@@ -296,6 +300,7 @@ void slab_mode() {
       s.wdif_1[c] = MCDOPT == 2 ? (1.0f - x[1]) / (tiny + q1) : 1.0f / (tiny + q1);
     }
   }
+  if (mole_fractions && s.molf != nullptr) std::copy(x + 1, x + gas.n + 1, s.molf + 1);
 }
 
 }  // namespace

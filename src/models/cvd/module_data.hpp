@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+#include "rundata/blocks.hpp"
+#include "rundata/layout/work_array.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo::cvd {
@@ -75,8 +77,8 @@ inline float ELWT[NELEM + 1] = {};         // and atomic weight, kg/mol
 inline float TLOW[MAXLST + 1] = {};        // lowest temperature of the fits, K
 inline float THIGH[MAXLST + 1] = {};       // highest temperature, K
 inline float TMID[MAXLST + 1] = {};        // common temperature of the two ranges, K
-inline FitSet COEFA[MAXLST + 1] = {};      // fit at and below TMID
-inline FitSet COEFB[MAXLST + 1] = {};      // fit above TMID
+inline float COEFA[MAXLST + 1][NCOEF + 1] = {};  // fit at and below TMID, a FitSet per species
+inline float COEFB[MAXLST + 1][NCOEF + 1] = {};  // fit above TMID
 inline int32_t NSITE[MAXSPC + 1] = {};     // surface sites of each adsorbed species (1..NADS)
 
 // ---- Reaction tables ---------------------------------------------------------------------------
@@ -157,5 +159,18 @@ inline int32_t L0SHWR = 0, L0SURF = 0;  // shower-head and deposition patch data
 inline int32_t L0SUKT = 0, L0APKT = 0;  // per-slab source and diagonal of each gas species
 inline int32_t L0RF = 0, L0RR = 0;      // per-slab forward and reverse rate constants
 inline int32_t L0MDHI = 0;   // diffusion coefficients for the slab above, NXNY per species 2..NGAS
+
+// The stores by their entries (1-based), once they are made.
+inline float& MOLW(int32_t i) { return F[int64_t{L0MOLW} + i]; }
+inline float& MOLF(int32_t i) { return F[int64_t{L0MOLF} + i]; }
+inline float& STGB(int32_t i) { return F[int64_t{L0STGB} + i]; }
+inline float& EPSK(int32_t i) { return F[int64_t{L0EPSK} + i]; }
+inline float& BIND(int32_t i, int32_t j) { return F[int64_t{L0BIND} + i + int64_t{j - 1} * NGAS]; }
+// Cell c of slab z of species i.
+inline float& WDIF(int32_t c, int32_t z, int32_t i) {
+  return F[int64_t{L0WDIF} + int64_t{i - 1} * NX * NY * NZ + int64_t{z - 1} * NX * NY + c];
+}
+// Cell c of species i >= 2.
+inline float& MDHI(int32_t c, int32_t i) { return F[int64_t{L0MDHI} + int64_t{i - 2} * NX * NY + c]; }
 
 }  // namespace braxo::cvd
