@@ -135,6 +135,19 @@ void surface_species(Report& r) {
   }
 }
 
+// The net mass S1 = sum nu_i W_i of a reaction over the mass it moves S2 = sum |nu_i| W_i,
+// species 1..n, starting from the solid's shares s1, s2: the imbalance line when |S1/S2| > 1E-4.
+// A reaction without coefficients (S2 = 0) has none.
+void mass_balance(Report& r, std::string_view format, int32_t j, const int32_t* nu, int32_t n,
+                  float s1, float s2) {
+  for (int32_t i = 1; i <= n; ++i) {
+    const float w = MOLW(i);
+    s1 += static_cast<float>(nu[i]) * w;
+    s2 += static_cast<float>(std::abs(nu[i])) * w;
+  }
+  if (s2 != 0.0f && std::fabs(s1 / s2) > IMBALANCE_LIMIT) r.warning(format, {j, 100.0f * s1 / s2});
+}
+
 void equation_lines(Report& r, bool gas, int32_t j) {
   const std::optional<std::string> text = reaction_equation(gas, j);
   if (!text) return;
@@ -156,16 +169,8 @@ void gas_reaction(Report& r, int32_t j, const float* conc) {
     const float k = EQK(NUG[j], NGAS, COEFA, COEFB, TLOW, TMID, THIGH, t);
     r.line("(1X,F6.0,3X,3(2X,1P,E11.3,1X))", {t, kf, kr, k});
   }
-  float s1 = 0.0f, s2 = 0.0f;
-  for (int32_t i = 1; i <= NGAS; ++i) {
-    const float w = MOLW(i);
-    s1 += static_cast<float>(NUG[j][i]) * w;
-    s2 += static_cast<float>(std::abs(NUG[j][i])) * w;
-  }
-  if (s2 != 0.0f && std::fabs(s1 / s2) > IMBALANCE_LIMIT) {
-    r.warning("('Mass imbalance in gas phase reaction no. ',I2,' of ',E10.3,' %  =>check data')",
-              {j, 100.0f * s1 / s2});
-  }
+  mass_balance(r, "('Mass imbalance in gas phase reaction no. ',I2,' of ',E10.3,' %  =>check data')",
+               j, NUG[j], NGAS, 0.0f, 0.0f);
   r.blank();
   r.blank();
 }
@@ -179,18 +184,11 @@ void surface_reaction(Report& r, int32_t j) {
     case 4: r.list(FixedText<55>("Detailed surface chemistry model used").view()); break;
     default: break;
   }
+  // The solid's mass: its own weight, or the weight of its species entry for detailed chemistry.
   const float ws = JDEP[j] == 4 ? MOLW(NSPEC + 1) : solid.DEPMW;
-  float s1 = static_cast<float>(NUB[j]) * ws;
-  float s2 = static_cast<float>(std::abs(NUB[j])) * ws;
-  for (int32_t i = 1; i <= std::min(NSPEC, MAXLST); ++i) {
-    const float w = MOLW(i);
-    s1 += static_cast<float>(NU[j][i]) * w;
-    s2 += static_cast<float>(std::abs(NU[j][i])) * w;
-  }
-  if (s2 != 0.0f && std::fabs(s1 / s2) > IMBALANCE_LIMIT) {
-    r.warning("('Mass imbalance in surface reaction no. ',I2,' of ',E10.3,' %  =>check data')",
-              {j, 100.0f * s1 / s2});
-  }
+  mass_balance(r, "('Mass imbalance in surface reaction no. ',I2,' of ',E10.3,' %  =>check data')",
+               j, NU[j], std::min(NSPEC, MAXLST), static_cast<float>(NUB[j]) * ws,
+               static_cast<float>(std::abs(NUB[j])) * ws);
   r.blank();
   if (NADS > 0) {
     int32_t sites = 0;

@@ -9,6 +9,15 @@
 
 namespace braxo::cvd {
 
+namespace {
+
+void report_missing_database(std::string_view name) {
+  WRTX40(recio::format_text("('Unable to access file ',A,': please ')", {trim_right(name)}));
+  WRTX40("check that it is in the local directory");
+}
+
+}  // namespace
+
 DatabaseFile::DatabaseFile(int32_t unit, std::string_view name)
     : unit_(unit), name_(trim_right(name)) {}
 
@@ -24,6 +33,13 @@ bool DatabaseFile::open() {
   open_ = recio::open_unit(unit_, options) == recio::IO_OK;
   record_ = 0;
   return open_;
+}
+
+bool DatabaseFile::open_or_stop() {
+  if (open()) return true;
+  report_missing_database(name_);
+  BRXOUT(1);
+  return false;
 }
 
 void DatabaseFile::rewind() {
@@ -73,9 +89,5 @@ void require_table_room(std::string_view routine, int32_t n, std::size_t size) {
   BRXOUT(1);
 }
 
-void report_missing_database(std::string_view name) {
-  WRTX40(recio::format_text("('Unable to access file ',A,': please ')", {trim_right(name)}));
-  WRTX40("check that it is in the local directory");
-}
 
 }  // namespace braxo::cvd

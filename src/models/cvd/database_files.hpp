@@ -25,6 +25,21 @@ class DatabaseFile {
 
   // Opens the file; false when it cannot be opened.
   bool open();
+  // Opens the file; when it cannot be opened, the two lines "Unable to access file <name>:
+  // please " and "check that it is in the local directory" and the error stop of the run.
+  bool open_or_stop();
+  // Hands the records to visit(record), at most `limit` of them, until the end of the file:
+  // false after a record that cannot be read or that visit refuses (false).
+  template <class Visit>
+  bool each_record(int32_t limit, Visit visit) {
+    std::string record;
+    for (int32_t r = 1; r <= limit; ++r) {
+      const Next n = next(record);
+      if (n == Next::End) return true;
+      if (n == Next::Error || !visit(record)) return false;
+    }
+    return true;
+  }
   // Back to the first record.
   void rewind();
   // The next record (without its line end): Record, or End at the end of the file, or Error when
@@ -55,9 +70,5 @@ class DatabaseFile {
 
 // Stops the run when a table of `size` entries (entry 0 unused) has no room for entries 1..n.
 void require_table_room(std::string_view routine, int32_t n, std::size_t size);
-
-// The two lines of a database that cannot be opened: "Unable to access file <name>: please "
-// and "check that it is in the local directory", to the printed output.
-void report_missing_database(std::string_view name);
 
 }  // namespace braxo::cvd

@@ -355,11 +355,7 @@ void GETCDB(std::string_view phase, int32_t message_unit, int32_t db_unit, std::
   require_table_room("GETCDB", count, spname.size());
   DatabaseFile db(db_unit, file);
   db.report_to(message_unit);
-  if (!db.open()) {
-    report_missing_database(file);
-    BRXOUT(1);
-    return;
-  }
+  if (!db.open_or_stop()) return;
   const char letter = phase.empty() ? ' ' : phase[0];
   const int32_t wanted = std::clamp<int32_t>(
       n, 0, std::min<int32_t>(MAXREA, static_cast<int32_t>(numbers.size()) - 1));

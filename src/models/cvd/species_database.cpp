@@ -10,11 +10,7 @@ void GETSPC(std::string_view file, int32_t n, std::span<const int32_t> spnum,
             std::span<PhaseCode> spcode, std::span<SpeciesName> spname) {
   require_table_room("GETSPC", n, std::min({spnum.size(), spcode.size(), spname.size()}));
   DatabaseFile db(DATABASE_UNIT, file);
-  if (!db.open()) {
-    report_missing_database(file);
-    BRXOUT(1);
-    return;
-  }
+  if (!db.open_or_stop()) return;
   // A species whose number is not in the file keeps no name or code of an earlier run.
   bool found[MAXLST + 1] = {};
   const int32_t count = std::min(n, MAXLST);
@@ -22,17 +18,10 @@ void GETSPC(std::string_view file, int32_t n, std::span<const int32_t> spnum,
     spcode[j] = "";
     spname[j] = "";
   }
-  std::string record;
-  for (int32_t r = 1; r <= MAX_DATABASE_RECORDS; ++r) {
-    const DatabaseFile::Next next = db.next(record);
-    if (next == DatabaseFile::Next::End) break;
+  const bool read = db.each_record(MAX_DATABASE_RECORDS, [&](const std::string& record) {
     int32_t number = 0;
     std::string code(2, ' '), name(15, ' ');
-    if (next == DatabaseFile::Next::Error ||
-        !db.decode(record, "(I5,1X,A2,2X,A15)", {number, code, name})) {
-      BRXOUT(1);
-      return;
-    }
+    if (!db.decode(record, "(I5,1X,A2,2X,A15)", {number, code, name})) return false;
     // The first record of a number holds.
     for (int32_t j = 1; j <= count; ++j) {
       if (found[j] || spnum[j] != number) continue;
@@ -40,6 +29,11 @@ void GETSPC(std::string_view file, int32_t n, std::span<const int32_t> spnum,
       spcode[j] = code;
       spname[j] = name;
     }
+    return true;
+  });
+  if (!read) {
+    BRXOUT(1);
+    return;
   }
   for (int32_t j = 1; j <= count; ++j) {
     if (found[j]) continue;

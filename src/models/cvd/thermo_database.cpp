@@ -155,11 +155,7 @@ void GETTHD(std::string_view file, std::span<const SpeciesName> spname, int32_t 
   require_table_room("GETTHD", NELEM, std::min(out.elsym.size(), out.elwt.size()));
   build_element_table(out.elsym, out.elwt);
   DatabaseFile db(DATABASE_UNIT, file);
-  if (!db.open()) {
-    report_missing_database(file);
-    BRXOUT(1);
-    return;
-  }
+  if (!db.open_or_stop()) return;
   const int32_t count = std::min(n, MAXLST);
   bool found[MAXLST + 1] = {};
   // Two header records, read and passed over.

@@ -27,23 +27,14 @@ void GETTRD(std::string_view file, std::span<const SpeciesName> spname, int32_t 
             std::span<float[LDTRP + 1]> trpar) {
   require_table_room("GETTRD", n, std::min(spname.size(), trpar.size()));
   DatabaseFile db(DATABASE_UNIT, file);
-  if (!db.open()) {
-    report_missing_database(file);
-    BRXOUT(1);
-    return;
-  }
+  if (!db.open_or_stop()) return;
   bool found[MAXLST + 1] = {};
   const int32_t count = std::min(n, MAXLST);
-  std::string record;
-  for (int32_t r = 1; r <= MAX_DATABASE_RECORDS; ++r) {
-    const DatabaseFile::Next next = db.next(record);
-    if (next == DatabaseFile::Next::End) break;
+  const bool read = db.each_record(MAX_DATABASE_RECORDS, [&](const std::string& record) {
     std::string name(15, ' ');
     float v[7] = {};
-    if (next == DatabaseFile::Next::Error ||
-        !db.decode(record, "(A15,F5.0,5F10.0)", {name, v[1], v[2], v[3], v[4], v[5], v[6]})) {
-      BRXOUT(1);
-      return;
+    if (!db.decode(record, "(A15,F5.0,5F10.0)", {name, v[1], v[2], v[3], v[4], v[5], v[6]})) {
+      return false;
     }
     // The last record of a name holds.
     for (int32_t j = 1; j <= count; ++j) {
@@ -52,6 +43,11 @@ void GETTRD(std::string_view file, std::span<const SpeciesName> spname, int32_t 
       trpar[j][1] = std::trunc(v[1]) + 0.0f;  // + 0.0 turns the -0.0 of a small negative to 0.0
       for (int32_t m = 2; m <= 6; ++m) trpar[j][m] = v[m];
     }
+    return true;
+  });
+  if (!read) {
+    BRXOUT(1);
+    return;
   }
   for (int32_t j = 1; j <= count; ++j) {
     if (!found[j]) missing_transport_data(spname[j]);

@@ -324,6 +324,32 @@ TEST_F(MixtureProperties, DiffusionCoefficientsOfEveryModel) {
   }
 }
 
+TEST_F(MixtureProperties, OtherBinaryOptionsComputeTheirCoefficients) {
+  // Without the table (made only for BINOPT 2) options 0, 1 and 3 take the binary function: 1 at
+  // TMP1A with the constant 5.9551E-4, 3 at the cell's temperature.
+  MCDOPT = 3;
+  ICURSP = 2;
+  for (int32_t binopt : {0, 1, 3}) {
+    BINOPT = binopt;
+    CVDPRP(*&F[0], 0, 0, 1);
+    for (int32_t c : {1, 12}) {
+      const Cell s = cell(c);
+      const double t = binopt == 1 ? TMP1A : s.t;
+      const auto x = mole_fractions(s);
+      double q = 0.0;
+      for (int j : {1, 3}) {
+        const double m = std::sqrt((s.w[2] + s.w[j]) / (s.w[2] * s.w[j]));
+        const double b = binopt == 0 ? 6.77E-4 - 4.92E-6 * m : 5.9551E-4;
+        const double sg = (sigma(2) + sigma(j)) / 2.0;
+        const double d = b * t * std::sqrt(t) * m /
+                         (s.p * sg * sg * OM11(static_cast<float>(t / std::sqrt(eps(2) * eps(j)))));
+        q += x[j] / d;
+      }
+      EXPECT_NEAR(F[KD1 + c], 1.0 / q, 2.0E-5 / q) << "BINOPT " << binopt << " cell " << c;
+    }
+  }
+}
+
 TEST_F(MixtureProperties, BlockedCellsColdCellsAndTheSlabAbove) {
   NAME[kPrps] = "PRPS";
   NAME[kVpor] = "VPOR";
