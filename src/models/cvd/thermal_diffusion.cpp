@@ -87,7 +87,7 @@ void TDMATL(const float* x, int32_t n, int32_t nmax, const float* w, const float
   const bool lj = option != 1;
   Pair pair[MAXSPC + 1][MAXSPC + 1];
   for (int32_t p = 1; p <= n; ++p) {
-    for (int32_t q = p; q <= n; ++q) pair[p][q] = pair[q][p] = pair_of(p, q, w, sig, eps, t, lj);
+    for (int32_t q = p + 1; q <= n; ++q) pair[p][q] = pair[q][p] = pair_of(p, q, w, sig, eps, t, lj);
   }
   // The species' own conductivity (without A*).
   float own[MAXSPC + 1];
