@@ -10,7 +10,7 @@
 #include "control/startup_trace.hpp"
 #include "control/stop.hpp"
 #include "models/chemistry/chemistry_models.hpp"
-#include "models/cvd/deposition.hpp"
+#include "models/cvd/mixture_properties.hpp"
 #include "props/laminar_viscosity.hpp"
 #include "props/materials_lookup.hpp"
 #include "props/property_block.hpp"

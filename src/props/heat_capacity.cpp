@@ -9,7 +9,7 @@
 #include "control/run_state.hpp"
 #include "control/stop.hpp"
 #include "models/chemistry/chemistry_models.hpp"
-#include "models/cvd/deposition.hpp"
+#include "models/cvd/mixture_properties.hpp"
 #include "props/property_block.hpp"
 #include "props/property_routing.hpp"
 #include "props/slab_pattern.hpp"

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "models/cvd/cvd_module.hpp"
 #include "props/density_derivative.hpp"
 #include "props/property_slab.hpp"
 
@@ -70,13 +71,21 @@ TEST_F(Density, EveryOptionOnTheSlab) {
 
 TEST_F(Density, OptionsOfOtherModelsEnterTheirStandIns) {
   not_built_record_only = true;
-  for (int n : {7, 8, 9}) {
+  for (int n : {7, 9}) {
     RHO1 = TLPXN(n);
     ASSERT_TRUE(refresh(DENST1));
   }
   EXPECT_TRUE(not_built_called("seven-gas density"));
-  EXPECT_TRUE(not_built_called("CVDPRP"));
   EXPECT_TRUE(not_built_called("GXCHKI"));
+}
+
+TEST_F(Density, Option8IsTheGasDensityOfTheDepositionModule) {
+  testing_support::one_gas_carrier(kC3);
+  RHO1 = TLPXN(8);
+  ASSERT_TRUE(refresh(DENST1)) << stop_text();
+  expect_cells(KRHO1, [](int i) { return pressure(i) * 0.028 / (8.31441 * tabs(i)); }, "option 8",
+               1.0E-5);
+  testing_support::reset_cvd_module();
 }
 
 TEST_F(Density, NegativePhase2DensityOfOption3InOnePhaseRuns) {

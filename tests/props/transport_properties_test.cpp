@@ -7,6 +7,9 @@
 #include <string>
 
 #include "assembly/assembly_words.hpp"
+#include "control/constant_tables.hpp"
+#include "models/cvd/cvd_module.hpp"
+#include "models/cvd/gas_mixture.hpp"
 #include "props/laminar_viscosity.hpp"
 #include "props/length_scale.hpp"
 #include "props/prandtl_number.hpp"
@@ -500,17 +503,60 @@ TEST_F(Transport, OptionsOfOtherModelsEnterTheirStandIns) {
       {PRNLAM, [](float s) { INDVAR = 14; PRNDTL[14] = s; }},
   };
   for (const Case& c : cases) {
-    for (int n : {8, 9}) {
-      not_built_calls.clear();
-      c.set(TLPXN(n));
-      ASSERT_TRUE(refresh(c.iprop)) << stop_text();
-      EXPECT_TRUE(not_built_called(n == 8 ? "CVDPRP" : "GXCHKI")) << c.iprop << " " << n;
-    }
+    not_built_calls.clear();
+    c.set(TLPXN(9));
+    ASSERT_TRUE(refresh(c.iprop)) << stop_text();
+    EXPECT_TRUE(not_built_called("GXCHKI")) << c.iprop;
   }
   not_built_calls.clear();
   TMP1 = TLPXN(9);
   ASSERT_TRUE(refresh(TEMPR1));
   EXPECT_TRUE(not_built_called("GXSCRI"));
+}
+
+TEST_F(Transport, Option8TakesTheGasPropertiesOfTheDepositionModule) {
+  // One carrier gas (nitrogen) of constant heat capacity 3.5 R: the viscosity over the density,
+  // the enthalpy rise from 250 K over T, and the conductivity of the deposition module.
+  testing_support::one_gas_carrier(kC3);
+  const auto mu = [](int i) { return double{cvd::VISPUR(0.028f, 3.667f, 99.8f, static_cast<float>(tabs(i)))}; };
+  ENUL = TLPXN(8);
+  CP1 = TLPXN(8);
+  INDVAR = 14;
+  PRNDTL[14] = TLPXN(8);
+  struct Case {
+    int32_t iprop, store;
+    std::function<double(int)> expected;
+  };
+  const Case cases[] = {
+      {VISCLM, KMULM, [&](int i) { return mu(i) / density(i); }},
+      {SPEHT1, KCP1, [](int i) { return 3.5 * 8.31441 * (tabs(i) - 250.0) / (0.028 * tabs(i)); }},
+      {PRNLAM, KD1, [&](int i) { return mu(i) * 8.31441 / 0.028 * (1.32 + 3.75); }},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(refresh(c.iprop)) << stop_text();
+    expect_cells(c.store, c.expected, "option 8 of property " + std::to_string(c.iprop), 1.0E-5);
+  }
+  testing_support::reset_cvd_module();
+}
+
+TEST_F(Transport, TheDiffusivityOfAGasSpeciesIsTheDepositionModulesSlab) {
+  // With the code "CVD " and PRNDTL = -TLPX8 the deposition module fills the slab itself.
+  testing_support::one_gas_carrier(kC3);
+  SETIDX();
+  cvd::NGAS = 2;
+  cvd::ISPVAR[2] = kC1;
+  cvd::MCDOPT = 1;
+  cvd::BINOPT = 2;
+  cvd::L0BIND = 17500;
+  F[17502] = 2.0E-5f;
+  cvd::L0WDIF = 17600;
+  cvd::ICURSP = 2;
+  NAMTLX = "CVD ";
+  INDVAR = kC1;
+  PRNDTL[kC1] = -TLPXN(8);
+  ASSERT_TRUE(refresh(PRNLAM)) << stop_text();
+  expect_cells(KD1, [](int) { return 2.0E-5; }, "the binary coefficient with the carrier");
+  testing_support::reset_cvd_module();
 }
 
 TEST_F(Transport, LengthScaleOption10NeedsItsForm) {

@@ -1,0 +1,176 @@
+// The deposition module's own data: its settings, its species list and species tables, its
+// reaction tables and the pointers of the stores it makes in F. The module's start-up fills them
+// at group 1 section 1 of every run; they live for the process, so that a setting absent from the
+// named data keeps the previous run's value in a multi-run.
+//
+// Every table is 1-based, as the species positions and reaction numbers that index it: entry 0
+// is never used. The species tables have room for the 30 species variables and one more entry,
+// NSPEC+1, which holds the deposited solid (its name, molecular weight and fits) when the run has
+// adsorbed species; the solid may be one of the species as well.
+#pragma once
+
+#include <cstdint>
+
+#include "rundata/blocks.hpp"
+#include "rundata/layout/work_array.hpp"
+#include "util/word_types.hpp"
+
+namespace braxo::cvd {
+
+// ---- Sizes -------------------------------------------------------------------------------------
+inline constexpr int32_t MAXSPC = 30;           // species variables: C1 and the 29 after it
+inline constexpr int32_t MAXLST = MAXSPC + 1;   // species entries, the deposited solid's included
+inline constexpr int32_t MAXREA = 30;           // reactions per phase
+inline constexpr int32_t MAXAPR = 90;           // auxiliary values per reaction
+inline constexpr int32_t NCOEF = 7;             // coefficients of one polynomial fit
+inline constexpr int32_t NELEM = 150;           // entries of the element table
+inline constexpr int32_t LDTRP = 25;            // words per species of the transport table
+inline constexpr int32_t NPOSIT = 50;           // entries of ISPPOS, by variable number
+
+// The gas constant (J/(mol K)) and the standard pressure (Pa) of the module's arithmetic.
+inline constexpr float RGAS = 8.31441f;
+inline constexpr float PSTD = 101325.0f;
+
+using SpeciesName = FixedText<15>;
+using PhaseCode = FixedText<2>;
+using ElementSymbol = FixedText<2>;
+// One polynomial fit: coefficients a1..a7 in entries 1..7.
+using FitSet = float[NCOEF + 1];
+
+// ---- Settings of the named-data set "CVD" ---------------------------------------------------------
+inline int32_t MCDOPT = 2;     // diffusion coefficients: 1 binary with the carrier, 2 mixture-
+                               // averaged, 3 mixture-averaged without the (1 - X) factor
+inline float SMRLX = 0.5f;     // blending of the face diffusion fluxes (MCDOPT 3)
+inline int32_t BINOPT = 4;     // binary coefficients: 2 the table BIND at TMP1A, 4 at the cell's
+                               // temperature; 0, 1, 3 further forms of the binary function
+inline Logical THMDIF;         // thermal (Soret) diffusion on
+inline int32_t THMOPT = 1;     // thermal-diffusion method 1..4
+inline int32_t THMFRQ = 1;     // thermal-diffusion update frequency in sweeps
+inline int32_t NGREAC = 0;     // gas-phase reactions taken from the reaction database
+inline int32_t GREAC[MAXREA + 1] = {};  // their database numbers
+inline int32_t NSREAC = 0;     // surface reactions
+inline int32_t SREAC[MAXREA + 1] = {};
+inline float CHMRLX = 0.5f;    // chemistry relaxation factor
+inline int32_t MCPROP = 3;     // gas properties: 1 the carrier at TMP1A, 2 the carrier at the
+                               // cell's temperature, 3 the mixture at the cell's temperature
+inline Logical ANJAC = true;   // analytic Jacobian of the point-by-point chemistry
+
+// ---- The species list ----------------------------------------------------------------------------
+inline int32_t NSPEC = 0;                  // species variables (stored or solved)
+inline int32_t SPNUM[MAXSPC + 1] = {};     // species-database number of each
+inline PhaseCode SPCODE[MAXLST + 1];       // phase code: "G " gas, "A " adsorbed
+inline SpeciesName SPNAME[MAXLST + 1];     // species names in list order; NSPEC+1 the solid
+inline int32_t NGAS = 0;                   // gas species: positions 1..NGAS, the carrier first
+inline int32_t NADS = 0;                   // adsorbed species: positions NGAS+1..NGAS+NADS
+inline int32_t ISPVAR[MAXLST + 1] = {};    // variable number of each listed species
+inline int32_t ISPPOS[NPOSIT + 1] = {};    // list position of a variable; -999 when not listed
+inline int32_t ICAR = -999;                // position of the stored gas species (the carrier)
+inline int32_t KREPSP = 0;                 // the representative solved species
+inline int32_t KLASTG = -999;              // the gas species solved last in a sweep
+inline int32_t ICURSP = -999;              // position of the species being assembled
+
+// ---- Species tables of the databases ---------------------------------------------------------------
+inline float TRPAR[MAXLST + 1][LDTRP + 1] = {};  // TRPAR[j][1..6]: transport record of species j
+inline int32_t ELCOMP[MAXLST + 1][NELEM + 1] = {};  // ELCOMP[j][e]: atoms of element e
+inline ElementSymbol ELSYM[NELEM + 1];     // element table: symbol
+inline float ELWT[NELEM + 1] = {};         // and atomic weight, kg/mol
+inline float TLOW[MAXLST + 1] = {};        // lowest temperature of the fits, K
+inline float THIGH[MAXLST + 1] = {};       // highest temperature, K
+inline float TMID[MAXLST + 1] = {};        // common temperature of the two ranges, K
+inline float COEFA[MAXLST + 1][NCOEF + 1] = {};  // fit at and below TMID, a FitSet per species
+inline float COEFB[MAXLST + 1][NCOEF + 1] = {};  // fit above TMID
+inline int32_t NSITE[MAXSPC + 1] = {};     // surface sites of each adsorbed species (1..NADS)
+
+// ---- Reaction tables ---------------------------------------------------------------------------
+// The tables of one phase, filled by the reaction-database reader for requested reaction i and
+// species k. The gas phase uses DNU; the surface NUB, KREAC and ICLASS.
+struct ReactionTables {
+  float RATE[MAXREA + 1][5] = {};             // rate parameters A, b, E, d in 1..4
+  FixedText<32> EQN[MAXREA + 1];              // equation text of the database
+  int32_t ITYP[MAXREA + 1] = {};              // rate-expression type code
+  float APAR[MAXREA + 1][MAXAPR + 1] = {};    // auxiliary values
+  int32_t NU[MAXREA + 1][MAXLST + 1] = {};    // stoichiometric coefficients (reactants < 0)
+  int32_t DNU[MAXREA + 1] = {};               // sum of the coefficients (gas)
+  float TBEF[MAXREA + 1][MAXLST + 1] = {};    // third-body efficiencies
+  int32_t NUB[MAXREA + 1] = {};               // coefficient of the deposited solid (surface)
+  int32_t KREAC[MAXREA + 1] = {};             // last reactant, the solid excluded (surface)
+  int32_t ICLASS[MAXREA + 1] = {};            // |ITYP| / 100 (surface)
+};
+
+// The deposited solid, from the surface reactions.
+struct DepositedSolid {
+  FixedText<16> DEPNAM;    // its name
+  int32_t KDEP = 0;        // its position in the species list
+  float DEPDEN = 0.0f;     // density of the solid, kg/m3
+  float DEPMW = 0.0f;      // molecular weight, kg/mol
+  float SDEN = 0.0f;       // surface site density
+  float DUFAC = 0.0f;      // metres per second to angstrom per minute
+};
+
+inline ReactionTables gas_reactions;
+inline ReactionTables surface_reactions;
+inline DepositedSolid solid;
+
+inline auto& RATEG = gas_reactions.RATE;
+inline auto& EQNG = gas_reactions.EQN;
+inline auto& ITYPG = gas_reactions.ITYP;
+inline auto& APARG = gas_reactions.APAR;
+inline auto& NUG = gas_reactions.NU;
+inline auto& DNUG = gas_reactions.DNU;
+inline auto& TBEFF = gas_reactions.TBEF;
+inline auto& RATEP = surface_reactions.RATE;
+inline auto& EQNS = surface_reactions.EQN;
+inline auto& ITYP = surface_reactions.ITYP;
+inline auto& APARS = surface_reactions.APAR;
+inline auto& NU = surface_reactions.NU;
+inline auto& TBEFS = surface_reactions.TBEF;
+inline auto& NUB = surface_reactions.NUB;
+inline auto& KREAC = surface_reactions.KREAC;
+inline auto& ICLASS = surface_reactions.ICLASS;
+inline auto& JDEP = surface_reactions.ICLASS;   // the deposition regime is the class
+
+// ---- Fields of the run, by variable number (0: not stored) ---------------------------------------
+struct NamedFields {
+  int32_t TEM1 = 0;   // temperature above TEMP0
+  int32_t PRPS = 0;   // material index: 100 or more is solid
+  int32_t SPHT = 0;   // output copy of the specific heat
+  int32_t CNDT = 0;   // output copy of the conductivity
+  int32_t T0 = 0;     // plasma sub-model on
+  int32_t NE = 0;     // electron density
+  int32_t GION = 0;
+  int32_t VPOR = 0;   // cell porosity: at most TINY is blocked
+  int32_t DEPO = 0;   // growth rate
+  int32_t EPOR = 0, NPOR = 0, HPOR = 0;  // face porosities
+};
+inline NamedFields fields;
+
+// ---- Stores of the module in F: the location before each store's first word (0: not made) -------
+inline int32_t L0MAFR = 0;   // mass fractions of one cell (NGAS)
+inline int32_t L0WDIF = 0;   // diffusion coefficients, NXNY*NZ per gas species
+inline int32_t L0CSP = 0, L0CSN = 0;    // production and consumption parts of the sources
+inline int32_t L0CSTP = 0, L0CSTN = 0;  // the same parts as relaxed
+inline int32_t L0MOLW = 0;   // molecular weights, kg/mol (NSPEC+1 with adsorbed species)
+inline int32_t L0MOLF = 0;   // mole fractions of one cell (NGAS)
+inline int32_t L0BIND = 0;   // binary coefficients of the pairs at TMP1A (NGAS*NGAS, BINOPT 2)
+inline int32_t L0STGB = 0, L0EPSK = 0, L0STHF = 0, L0STEN = 0;  // transport values 3, 2, 4, 5
+inline int32_t L0FSUR = 0;   // surface terms, NXNY*NZ per gas species
+inline int32_t L0SOCC = 0;   // site counts as reals (NADS)
+inline int32_t L0SHWR = 0, L0SURF = 0;  // shower-head and deposition patch data
+inline int32_t L0SUKT = 0, L0APKT = 0;  // per-slab source and diagonal of each gas species
+inline int32_t L0RF = 0, L0RR = 0;      // per-slab forward and reverse rate constants
+inline int32_t L0MDHI = 0;   // diffusion coefficients for the slab above, NXNY per species 2..NGAS
+
+// The stores by their entries (1-based), once they are made.
+inline float& MOLW(int32_t i) { return F[int64_t{L0MOLW} + i]; }
+inline float& MOLF(int32_t i) { return F[int64_t{L0MOLF} + i]; }
+inline float& STGB(int32_t i) { return F[int64_t{L0STGB} + i]; }
+inline float& EPSK(int32_t i) { return F[int64_t{L0EPSK} + i]; }
+inline float& BIND(int32_t i, int32_t j) { return F[int64_t{L0BIND} + i + int64_t{j - 1} * NGAS]; }
+// Cell c of slab z of species i.
+inline float& WDIF(int32_t c, int32_t z, int32_t i) {
+  return F[int64_t{L0WDIF} + int64_t{i - 1} * NX * NY * NZ + int64_t{z - 1} * NX * NY + c];
+}
+// Cell c of species i >= 2.
+inline float& MDHI(int32_t c, int32_t i) { return F[int64_t{L0MDHI} + int64_t{i - 2} * NX * NY + c]; }
+
+}  // namespace braxo::cvd
