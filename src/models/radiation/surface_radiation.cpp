@@ -36,6 +36,8 @@ void set_up() {
   W.turbulent = ENUT != 0.0f;
   NZONE = W.radi_exists ? read_layout_g_count() : count_zone_patches();
   request_zone_blocks(W.turbulent, false);
+  // The shares kept for cells of neighbouring slabs join their equations at group 8 section 12.
+  if (NZONE > 0 && NZ > 1) USOURC = true;
   const int32_t found = number_zone_patches(false);
   if (found != NZONE) zone_count_mismatch(NZONE, found);
 }

@@ -62,6 +62,8 @@ void set_up() {
     NZONE = count_zone_patches();
   }
   request_zone_blocks(W.turbulent, true);
+  // The shares kept for cells of neighbouring slabs join their equations at group 8 section 12.
+  if (NZONE > 0 && NZ > 1) USOURC = true;
   const int32_t found = number_zone_patches(true);
   if (found != NZONE) zone_count_mismatch(NZONE, found);
 }

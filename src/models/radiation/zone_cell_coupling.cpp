@@ -214,13 +214,13 @@ void zone_cell_sums(const ZoneRunWords& w, int32_t i) {
   int64_t n = 0;
   for (int32_t iz = r.izf; iz <= r.izl; ++iz) {
     const int64_t temp = -int64_t{LNEGZ(w.tem1, iz)};
-    const int64_t prps = -int64_t{LNEGZ(w.prps, iz)};
+    const int64_t prps = w.prps > 0 ? -int64_t{LNEGZ(w.prps, iz)} : 0;
     for (int32_t ix = r.ixf; ix <= r.ixl; ++ix)
       for (int32_t iy = r.iyf; iy <= r.iyl; ++iy) {
         ++n;
         const int64_t c = slab_cell(ix, iy);
         const float a = zone_face_area(t, iz, c);
-        const bool solid = solid_material(F[prps + c]);
+        const bool solid = prps > 0 && solid_material(F[prps + c]);
         float d = 1.0f / (TINY + 0.5f * zone_cell_width(t, iz, c));
         float k = cond[whole_field_cell(iz, c)];
         if (!solid && paired) d = 1.0f, k = htc[n];
@@ -268,7 +268,8 @@ void zone_sources(const ZoneRunWords& w, int32_t section) {
   const int32_t t = patch_range(IREG).type;
   const int64_t temp = L0F(w.tem1);
   const int64_t su = KSU, ap = KAP;
-  const bool solid = solid_material(F[int64_t{L0F(w.prps)} + slab_cell(IXF, IYF)]);
+  const bool solid =
+      w.prps > 0 && solid_material(F[int64_t{L0F(w.prps)} + slab_cell(IXF, IYF)]);
   const float tz = AVTS(n);
   for (int32_t ix = IXF; ix <= IXL; ++ix)
     for (int32_t iy = IYF; iy <= IYL; ++iy) {
