@@ -1,6 +1,7 @@
 // The radiating square enclosure as the case kit composes it.
 #include "support/radiation_cases.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/recio/recio.hpp"
@@ -15,14 +16,20 @@ BrxdatRun& radiation_enclosure_run(BrxdatFile& file, int n, int sweeps, bool dep
   run.set("LSWEEP", sweeps).set("SAVE", true).set("SELREF", true).set("RESFAC", 1.0e-6);
   run.set("LITC", 1).set("ITHC1", 1).set("ISWC1", 1).set("ZDIFAC", 1.0);
   run.set("RHO1", 1.0).set("CP1", 1.0).set("ENUL", 1.0e-5);
-  run.set("NPRINT", 100000).set("NPRMON", 100000).set("NPRMNT", 1).set("TSTSWP", 100000);
+  // The field print of the last sweep (which also brings the deposition routine's balance totals).
+  run.set("IXPRF", 1).set("IXPRL", n).set("IYPRF", 1).set("IYPRL", n).set("IZPRF", 1);
+  run.set("IZPRL", 1).set("NXPRIN", std::max(1, n / 4)).set("NYPRIN", std::max(1, n / 4));
+  run.set("NZPRIN", 1).set("NUMCLS", 8).set("NPRINT", 100000).set("ISWPRF", 1);
+  run.set("ISWPRL", 100000).set("ISTPRF", 1).set("ISTPRL", 1).set("NTPRIN", 1);
+  run.set("NPRMON", 100000).set("NPRMNT", 1).set("TSTSWP", 100000);
   run.set("IXMON", n / 2).set("IYMON", n / 2).set("IZMON", 1);
   run.set("USEGRX", true).set("NAMTLX", "NONE").set("S2SR", true);
   run.set("NPHI", 16);
   // TEM1 diffuses only (built-in source, diffusion, first phase). Its conductivity is property
-  // option 2 (PRNDTL -TLPX2: A + B*T + C*T^2 with A = PRLH1A), 1E-4 W/mK, so that each slab's
-  // conductivities pass the zone routine at group 9: the cells carry next to no heat.
-  run.set("PRLH1A", 1.0e-4).set("PRLH1B", 0.0).set("PRLH1C", 0.0);
+  // option 2 (PRNDTL -TLPX2: A + B*T + C*T^2 with A = PRLH1A), 0.01 W/mK, so that each slab's
+  // conductivities pass the zone routine at group 9: a conductance k/(dx/2) = 0.4 W/m2K beside
+  // a radiative one of 4*sigma*T^3, some 140 W/m2K.
+  run.set("PRLH1A", 1.0e-2).set("PRLH1B", 0.0).set("PRLH1C", 0.0);
   run.variable(16, "TEM1").set("ISLN", 6).set("LITER", 20).set("ITERMS", 110)
       .set("PRNDTL", -static_cast<double>(run.get_real("TLPX2"))).set("FIINIT", 750.0)
       .set("IPRN", 14);

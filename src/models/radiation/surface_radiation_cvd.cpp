@@ -382,8 +382,11 @@ void zone_table() {
     print_formatted("(1X,A8,3(1X,1PE13.6))",
                     {NAMPAT[zone_patch(k)].view(), AVTS(k), AVRF(k), AVSH(k)});
   print_record("");
-  print_formatted("(1X,A32,1PE13.6)", {"Net radiant energy balance", W.radiant_total});
-  print_formatted("(1X,A32,1PE13.6)", {"Net thermal zone energy balance", W.thermal_total});
+  // The texts are 32-character words, blank-padded on the right.
+  print_formatted("(1X,A32,1PE13.6)",
+                  {FixedText<32>("Net radiant energy balance").view(), W.radiant_total});
+  print_formatted("(1X,A32,1PE13.6)",
+                  {FixedText<32>("Net thermal zone energy balance").view(), W.thermal_total});
 }
 
 void end_of_sweep() {
