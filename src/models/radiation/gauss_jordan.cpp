@@ -1,6 +1,8 @@
 // GAUSSJ and GAUSJC: Gauss-Jordan elimination with full pivoting.
 #include "models/radiation/gauss_jordan.hpp"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -9,6 +11,7 @@
 #include "control/run_state.hpp"
 #include "control/stop.hpp"
 #include "util/messages/messages.hpp"
+#include "util/slab/slab_words.hpp"
 
 namespace braxo {
 namespace {
@@ -16,23 +19,37 @@ namespace {
 // Column k (1-based) of a column-major store, 1-based in its rows: col(a, lda, k)[j] is (j, k).
 inline float* col(float* a, int32_t lda, int32_t k) { return a + int64_t{k - 1} * lda - 1; }
 
+// Magnitudes as the bits of their absolute values: for non-negative finite numbers and
+// infinity the integer order is the order of the values. A NaN, which no ">=" test ever takes,
+// reads as -1, below every magnitude, and so does a row that is not searched.
+constexpr int32_t MAGNITUDE_BITS = 0x7fffffff, INFINITY_BITS = 0x7f800000;
+inline int32_t magnitude(float x) {
+  const int32_t b = std::bit_cast<int32_t>(x) & MAGNITUDE_BITS;
+  return b > INFINITY_BITS ? -1 : b;
+}
+
 // The pivot of step s: the largest magnitude among unused rows and columns; among equal
-// magnitudes the one a row-by-row search meets last. The columns are walked in storage order,
-// so a tie is settled by comparing positions in the row-by-row order.
-bool find_pivot(float* a, int32_t n, int32_t lda, const int32_t* use, int32_t& r, int32_t& c) {
-  float big = 0.0f;
+// magnitudes the one a row-by-row search with ">=" meets last, that is the largest row and, within
+// it, the largest column. The columns are walked in storage order: the largest magnitude of a
+// column first (a branch-free pass), then its last row.
+[[gnu::always_inline]] inline bool find_pivot(float* a, int32_t n, int32_t lda, const int32_t* use, int32_t& r, int32_t& c) {
+  int32_t best = -1;
   r = c = 0;
   for (int32_t k = 1; k <= n; ++k) {
     if (use[k] != 0) continue;
     const float* ak = col(a, lda, k);
+    int32_t m = -1;
     for (int32_t j = 1; j <= n; ++j) {
-      if (use[j] == 1) continue;
-      const float v = std::fabs(ak[j]);
-      if (v > big || (v == big && (j > r || (j == r && k > c)))) {
-        big = v;
-        r = j;
-        c = k;
-      }
+      const int32_t v = use[j] == 1 ? -1 : magnitude(ak[j]);
+      m = std::max(m, v);
+    }
+    if (m < 0 || m < best) continue;
+    int32_t j = n;
+    while (use[j] == 1 || magnitude(ak[j]) != m) --j;
+    if (m > best || j > r || (j == r && k > c)) {
+      best = m;
+      r = j;
+      c = k;
     }
   }
   return r != 0;
@@ -49,7 +66,7 @@ bool pivot_column_met_again(int32_t n, const int32_t* use) {
   return rows_left && reused;
 }
 
-void swap_rows(float* a, int32_t lda, int32_t ncols, int32_t r, int32_t c) {
+[[gnu::always_inline]] inline void swap_rows(float* a, int32_t lda, int32_t ncols, int32_t r, int32_t c) {
   for (int32_t l = 1; l <= ncols; ++l) std::swap(col(a, lda, l)[r], col(a, lda, l)[c]);
 }
 
@@ -57,7 +74,8 @@ void swap_rows(float* a, int32_t lda, int32_t ncols, int32_t r, int32_t c) {
 // is overwritten); per element the same operations as the row-by-row form, so the results are
 // the same to the bit.
 // x(t) -= q * f(t) for every row t other than c.
-inline void subtract_multiple(float* x, const float* f, float q, int32_t n, int32_t c) {
+[[gnu::always_inline]] inline void subtract_multiple(float* __restrict x, const float* __restrict f, float q, int32_t n,
+                              int32_t c) {
   for (int32_t t = 1; t < c; ++t) x[t] -= q * f[t];
   for (int32_t t = c + 1; t <= n; ++t) x[t] -= q * f[t];
 }
@@ -65,7 +83,7 @@ inline void subtract_multiple(float* x, const float* f, float q, int32_t n, int3
 // Every row t other than c loses f_t times row c, f_t = A(t, c): column c of A is read before it
 // is overwritten. Per element these are the operations of the row-by-row form in the same order,
 // so the results are the same to the bit, but every loop runs down a contiguous column.
-void eliminate(float* a, int32_t n, int32_t lda, float* b, int32_t m, int32_t c) {
+[[gnu::always_inline]] inline void eliminate(float* a, int32_t n, int32_t lda, float* b, int32_t m, int32_t c) {
   float* f = col(a, lda, c);
   for (int32_t l = 1; l <= m; ++l) {
     float* x = col(b, lda, l);
@@ -94,7 +112,7 @@ void eliminate(float* a, int32_t n, int32_t lda, float* b, int32_t m, int32_t c)
 
 }  // namespace
 
-GaussJordanStatus gauss_jordan(float* a, int32_t n, int32_t lda, float* b, int32_t m,
+SLAB_KERNEL GaussJordanStatus gauss_jordan(float* a, int32_t n, int32_t lda, float* b, int32_t m,
                                int32_t* use, int32_t* pivot_row, int32_t* pivot_col) {
   // The work vectors are 1-based in the system's sense: entry k is word k-1.
   --use;
