@@ -28,7 +28,8 @@ struct System {
     std::uniform_real_distribution<float> value(-1.0f, 1.0f);
     for (int32_t k = 0; k < kN; ++k)
       for (int32_t j = 0; j < kN; ++j) {
-        a[static_cast<size_t>(j + k * kN)] = value(random) + (j == k ? static_cast<float>(kN) : 0.0f);
+        a[static_cast<size_t>(j + k * kN)] =
+            value(random) + (j == k ? static_cast<float>(kN) : 0.0f);
         b[static_cast<size_t>(j + k * kN)] = value(random);
       }
   }

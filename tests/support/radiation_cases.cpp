@@ -30,8 +30,12 @@ BrxdatRun& radiation_enclosure_run(BrxdatFile& file, int n, int sweeps, bool dep
   // conductivities pass the zone routine at group 9: a conductance k/(dx/2) = 0.4 W/m2K beside
   // a radiative one of 4*sigma*T^3, some 140 W/m2K.
   run.set("PRLH1A", 1.0e-2).set("PRLH1B", 0.0).set("PRLH1C", 0.0);
-  run.variable(16, "TEM1").set("ISLN", 6).set("LITER", 20).set("ITERMS", 110)
-      .set("PRNDTL", -static_cast<double>(run.get_real("TLPX2"))).set("FIINIT", 750.0)
+  run.variable(16, "TEM1")
+      .set("ISLN", 6)
+      .set("LITER", 20)
+      .set("ITERMS", 110)
+      .set("PRNDTL", -static_cast<double>(run.get_real("TLPX2")))
+      .set("FIINIT", 750.0)
       .set("IPRN", 14);
   if (deposition) run.named_data("CVD", "RADCVD", 'L', "T");
   const float tlpx1 = run.get_real("TLPX1");

@@ -32,7 +32,8 @@ inline int32_t magnitude(float x) {
 // magnitudes the one a row-by-row search with ">=" meets last, that is the largest row and, within
 // it, the largest column. The columns are walked in storage order: the largest magnitude of a
 // column first (a branch-free pass), then its last row.
-[[gnu::always_inline]] inline bool find_pivot(float* a, int32_t n, int32_t lda, const int32_t* use, int32_t& r, int32_t& c) {
+[[gnu::always_inline]] inline bool find_pivot(float* a, int32_t n, int32_t lda, const int32_t* use,
+                                              int32_t& r, int32_t& c) {
   int32_t best = -1;
   r = c = 0;
   for (int32_t k = 1; k <= n; ++k) {
@@ -66,7 +67,8 @@ bool pivot_column_met_again(int32_t n, const int32_t* use) {
   return rows_left && reused;
 }
 
-[[gnu::always_inline]] inline void swap_rows(float* a, int32_t lda, int32_t ncols, int32_t r, int32_t c) {
+[[gnu::always_inline]] inline void swap_rows(float* a, int32_t lda, int32_t ncols, int32_t r,
+                                             int32_t c) {
   for (int32_t l = 1; l <= ncols; ++l) std::swap(col(a, lda, l)[r], col(a, lda, l)[c]);
 }
 
@@ -74,8 +76,8 @@ bool pivot_column_met_again(int32_t n, const int32_t* use) {
 // is overwritten); per element the same operations as the row-by-row form, so the results are
 // the same to the bit.
 // x(t) -= q * f(t) for every row t other than c.
-[[gnu::always_inline]] inline void subtract_multiple(float* __restrict x, const float* __restrict f, float q, int32_t n,
-                              int32_t c) {
+[[gnu::always_inline]] inline void subtract_multiple(float* __restrict x, const float* __restrict f,
+                                                     float q, int32_t n, int32_t c) {
   for (int32_t t = 1; t < c; ++t) x[t] -= q * f[t];
   for (int32_t t = c + 1; t <= n; ++t) x[t] -= q * f[t];
 }
@@ -83,7 +85,8 @@ bool pivot_column_met_again(int32_t n, const int32_t* use) {
 // Every row t other than c loses f_t times row c, f_t = A(t, c): column c of A is read before it
 // is overwritten. Per element these are the operations of the row-by-row form in the same order,
 // so the results are the same to the bit, but every loop runs down a contiguous column.
-[[gnu::always_inline]] inline void eliminate(float* a, int32_t n, int32_t lda, float* b, int32_t m, int32_t c) {
+[[gnu::always_inline]] inline void eliminate(float* a, int32_t n, int32_t lda, float* b, int32_t m,
+                                             int32_t c) {
   float* f = col(a, lda, c);
   for (int32_t l = 1; l <= m; ++l) {
     float* x = col(b, lda, l);
@@ -113,7 +116,7 @@ bool pivot_column_met_again(int32_t n, const int32_t* use) {
 }  // namespace
 
 SLAB_KERNEL GaussJordanStatus gauss_jordan(float* a, int32_t n, int32_t lda, float* b, int32_t m,
-                               int32_t* use, int32_t* pivot_row, int32_t* pivot_col) {
+                                           int32_t* use, int32_t* pivot_row, int32_t* pivot_col) {
   // The work vectors are 1-based in the system's sense: entry k is word k-1.
   --use;
   --pivot_row;
@@ -165,9 +168,14 @@ void GAUSJC(float* a, int32_t n, int32_t /*np*/, float* b, int32_t m, int32_t /*
     return;
   }
   switch (gauss_jordan(a, n, l, b, m, use, pivot_row, pivot_col)) {
-    case GaussJordanStatus::done: break;
-    case GaussJordanStatus::pivot_column_again: singular("Singular Matrix"); break;
-    case GaussJordanStatus::zero_pivot: singular("Singular Matrix."); break;
+    case GaussJordanStatus::done:
+      break;
+    case GaussJordanStatus::pivot_column_again:
+      singular("Singular Matrix");
+      break;
+    case GaussJordanStatus::zero_pivot:
+      singular("Singular Matrix.");
+      break;
   }
 }
 

@@ -29,8 +29,8 @@ enum class GaussJordanStatus {
 // The kernel: no message, no stop. a: n by n in a store of leading dimension lda (read and
 // written); b: n by m, same leading dimension (read and written); use, pivot_row, pivot_col:
 // integer work of at least n entries each. On a failure A and B are left partly transformed.
-GaussJordanStatus gauss_jordan(float* a, int32_t n, int32_t lda, float* b, int32_t m,
-                               int32_t* use, int32_t* pivot_row, int32_t* pivot_col);
+GaussJordanStatus gauss_jordan(float* a, int32_t n, int32_t lda, float* b, int32_t m, int32_t* use,
+                               int32_t* pivot_row, int32_t* pivot_col);
 
 // GAUSSJ: a and b are 50 by 50 stores (2500 words each); n and m at most 50 (np and mp are not
 // read). A singular matrix writes "Singular Matrix in GAUSSJ in gx2dvf" and ends the run as a

@@ -129,8 +129,8 @@ void add_band_exchange(int32_t k) {
 
 void view_factor_test(int32_t itz) {
   if (itz == 1)
-    header({"Viewfactor accuracy test for each thermal zone", "        in each semitransparent band:",
-            "      all values should be close to 1.0"});
+    header({"Viewfactor accuracy test for each thermal zone",
+            "        in each semitransparent band:", "      all values should be close to 1.0"});
   const int32_t nbst = std::clamp(V.nbst, 0, JLMX);
   std::fill(V.vfsum.begin(), V.vfsum.end(), 0.0f);
   for (int32_t j = 1; j <= NZONE; ++j) {

@@ -129,22 +129,6 @@ void update_zone_temperatures() {
   }
 }
 
-void start_of_sweep() {
-  if (ISWEEP == FSWEEP) {
-    if (!check_zone_types()) return;
-    if (W.turbulent) pair_zones_with_walls(W);
-    if (W.first_sweep) {
-      initialise_zones();
-      // Matched once: the matching sets the external patches' coefficients to 0.0, so a second
-      // matching would take those zeros for the coefficients.
-      match_external_surfaces(W.tem1);
-      W.first_sweep = false;
-    }
-  }
-  if (LOOPZ == 1 && ISWEEP != FSWEEP) update_zone_temperatures();
-  fluid_temperature_zones(W.tem1);
-}
-
 // ---- End of a sweep ----------------------------------------------------------------------------
 
 void zone_table() {
@@ -173,30 +157,10 @@ bool last_zone_sweep() { return ISWSTP == LSWEEP; }
 
 void GXS2SR() {
   NAMSUB = "GXS2SR";
-  switch (IGR) {
-    case 1:
-      if (ISC == 1) set_up();
-      if (ISC == 2) exchange_matrix();
-      break;
-    case 8:
-      if (ISC == 12 && W.tem1 > 0 && INDVAR == W.tem1) release_neighbour_slab_shares(W.tem1, true);
-      break;
-    case 9:
-      if (ISC == 7) copy_slab_conductivities(W);
-      if (ISC == 14) copy_slab_specific_heats(W);
-      break;
-    case 13:
-      if (W.tem1 > 0 && INDVAR == W.tem1) zone_sources(W, ISC);
-      break;
-    case 19:
-      if (ISC == 2) start_of_sweep();
-      if (ISC == 3) W.conductivity_copied = W.specific_heat_copied = false;
-      if (ISC == 4 && ISWEEP == FSWEEP && !BFC) copy_slab_face_areas();
-      if (ISC == 7) end_of_sweep();
-      break;
-    default:
-      break;
-  }
+  const auto release = [] { release_neighbour_slab_shares(W.tem1, true); };
+  const auto sources = [](int32_t section) { zone_sources(W, section); };
+  zone_call_point(W, {set_up, exchange_matrix, release, sources, initialise_zones,
+                      update_zone_temperatures, end_of_sweep, nullptr});
   NAMSUB = "gxs2sr";
 }
 

@@ -37,11 +37,11 @@ void GXS2SR_CVD();
 inline ZoneRunWords surface_zone_words;
 
 struct DepositionZoneWords : ZoneRunWords {
-  int32_t mode = 0;              // the mode word handed to GXVIEW
-  bool matrix_file = false;      // RADI.DAT holds the exchange matrix (else view factors)
+  int32_t mode = 0;          // the mode word handed to GXVIEW
+  bool matrix_file = false;  // RADI.DAT holds the exchange matrix (else view factors)
   int32_t vpor = 0, epor = 0, npor = 0, hpor = 0;  // porosity fields (0: not stored)
-  float radiant_total = 0.0f;    // sum of A_k*AVRF(k) at the last sweep
-  float thermal_total = 0.0f;    // sum of A_k*NETS(k)
+  float radiant_total = 0.0f;                      // sum of A_k*AVRF(k) at the last sweep
+  float thermal_total = 0.0f;                      // sum of A_k*NETS(k)
 };
 inline DepositionZoneWords deposition_zone_words;
 

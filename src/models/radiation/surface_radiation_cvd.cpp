@@ -157,7 +157,8 @@ void release_delay_stores() {
   release_neighbour_slab_shares(W.tem1, false);
 }
 
-// ---- Group 13: zone sources ----------------------------------------------------------------------
+// ---- Group 13: zone sources
+// ----------------------------------------------------------------------
 
 struct ZoneSourceTerms {
   float q, r, f, g;  // zone flux per area, the linearisation R, the own and far shares
@@ -234,7 +235,8 @@ void zone_sources(int32_t section) {
   FN1(CO, 0.0f);
 }
 
-// ---- Start of a sweep ----------------------------------------------------------------------------
+// ---- Start of a sweep
+// ----------------------------------------------------------------------------
 
 // The zone on the other side of zone k's cell faces: the opposite type, the same bounds along the
 // face and the bounds across it one cell further in the face direction.
@@ -244,9 +246,17 @@ int32_t partner_zone(int32_t k) {
   want.type = opposite_type(r.type);
   const int32_t step = r.type % 2 == 0 ? 1 : -1;
   switch (r.type) {
-    case ZONE_EAST: case ZONE_WEST: want.ixf += step, want.ixl += step; break;
-    case ZONE_NORTH: case ZONE_SOUTH: want.iyf += step, want.iyl += step; break;
-    default: want.izf += step, want.izl += step; break;
+    case ZONE_EAST:
+    case ZONE_WEST:
+      want.ixf += step, want.ixl += step;
+      break;
+    case ZONE_NORTH:
+    case ZONE_SOUTH:
+      want.iyf += step, want.iyl += step;
+      break;
+    default:
+      want.izf += step, want.izl += step;
+      break;
   }
   for (int32_t m = 1; m <= NZONE; ++m) {
     const ZoneRange o = patch_range(zone_patch(m));
@@ -310,21 +320,8 @@ void update_zone_temperatures() {
   }
 }
 
-void start_of_sweep() {
-  if (ISWEEP == FSWEEP) {
-    if (!check_zone_types()) return;
-    if (W.turbulent) pair_zones_with_walls(W);
-  }
-  if (W.first_sweep) {
-    initialise_zones();
-    match_external_surfaces(W.tem1);
-    W.first_sweep = false;
-  }
-  if (LOOPZ == 1 && ISWEEP != FSWEEP) update_zone_temperatures();
-  fluid_temperature_zones(W.tem1);
-}
-
-// ---- End of a sweep ------------------------------------------------------------------------------
+// ---- End of a sweep
+// ------------------------------------------------------------------------------
 
 void zone_cell_sums(int32_t i) {
   const ZoneRange r = patch_range(zone_patch(i));
@@ -337,35 +334,32 @@ void zone_cell_sums(int32_t i) {
   float own_heat = 0.0f, own_cond = 0.0f, far_heat = 0.0f, far_cond = 0.0f, area = 0.0f;
   float gap = 0.0f;
   bool last_far_open = false;
-  int64_t n = 0;
-  for (int32_t iz = r.izf; iz <= r.izl; ++iz) {
-    const int64_t temp = -int64_t{LNEGZ(W.tem1, iz)};
-    const int64_t prps = W.prps > 0 ? -int64_t{LNEGZ(W.prps, iz)} : 0;
-    for (int32_t ix = r.ixf; ix <= r.ixl; ++ix)
-      for (int32_t iy = r.iyf; iy <= r.iyl; ++iy) {
-        ++n;
-        const int64_t c = slab_cell(ix, iy);
-        const float a = zone_face_area(t, iz, c);
-        const bool fluid = prps > 0 && !solid_material(F[prps + c]);
-        float d = 1.0f / (TINY + 0.5f * zone_cell_width(t, iz, c));
-        float k = cond[whole_field_cell(iz, c)];
-        if (paired && fluid) d = 1.0f, k = htc[n];
-        own_heat += (ti - F[temp + c]) * k * d * a;
-        own_cond += k * d * a;
-        gap += a * (ti - F[temp + c]);
-        last_far_open = open_far_cell(t, ix, iy, iz);
-        if (last_far_open) {
-          const int32_t izf = iz + far_slab_step(t);
-          const int64_t f = c + far_cell_offset(t);
-          float df = 1.0f / (TINY + 0.5f * zone_cell_width(t, izf, f));
-          float kf = cond[whole_field_cell(izf, f)];
-          if (paired) df = 1.0f, kf = htc[n];
-          far_heat += (ti - F[-int64_t{LNEGZ(W.tem1, izf)} + f]) * kf * df * a;
-          far_cond += kf * df * a;
-        }
-        area += a;
-      }
-  }
+  int64_t temp = 0, prps = 0;
+  auto slab = [&](int32_t iz) {
+    temp = -int64_t{LNEGZ(W.tem1, iz)};
+    prps = W.prps > 0 ? -int64_t{LNEGZ(W.prps, iz)} : 0;
+  };
+  zone_cells(r, slab, [&](int32_t iz, int32_t ix, int32_t iy, int64_t c, int64_t n) {
+    const float a = zone_face_area(t, iz, c);
+    const bool fluid = prps > 0 && !solid_material(F[prps + c]);
+    float d = 1.0f / (TINY + 0.5f * zone_cell_width(t, iz, c));
+    float k = cond[whole_field_cell(iz, c)];
+    if (paired && fluid) d = 1.0f, k = htc[n];
+    own_heat += (ti - F[temp + c]) * k * d * a;
+    own_cond += k * d * a;
+    gap += a * (ti - F[temp + c]);
+    last_far_open = open_far_cell(t, ix, iy, iz);
+    if (last_far_open) {
+      const int32_t izf = iz + far_slab_step(t);
+      const int64_t f = c + far_cell_offset(t);
+      float df = 1.0f / (TINY + 0.5f * zone_cell_width(t, izf, f));
+      float kf = cond[whole_field_cell(izf, f)];
+      if (paired) df = 1.0f, kf = htc[n];
+      far_heat += (ti - F[-int64_t{LNEGZ(W.tem1, izf)} + f]) * kf * df * a;
+      far_cond += kf * df * a;
+    }
+    area += a;
+  });
   L0F0(i) = gap;
   const float x = 1.0f / (TINY + area);
   CC(i) = own_cond * x;
@@ -407,14 +401,17 @@ void end_of_sweep() {
   }
 }
 
-// ---- Group 23: balance totals ----------------------------------------------------------------------
+// ---- Group 23: balance totals
+// ----------------------------------------------------------------------
 
 float zone_area(int32_t k) {
   const ZoneRange r = patch_range(zone_patch(k));
   float a = 0.0f;
-  for (int32_t iz = r.izf; iz <= r.izl; ++iz)
-    for (int32_t ix = r.ixf; ix <= r.ixl; ++ix)
-      for (int32_t iy = r.iyf; iy <= r.iyl; ++iy) a += zone_face_area(r.type, iz, slab_cell(ix, iy));
+  zone_cells(
+      r, [](int32_t) {},
+      [&](int32_t iz, int32_t, int32_t, int64_t c, int64_t) {
+        a += zone_face_area(r.type, iz, c);
+      });
   return a;
 }
 
@@ -438,33 +435,8 @@ void balance_totals() {
 
 void GXS2SR_CVD() {
   NAMSUB = "GXS2SR";
-  switch (IGR) {
-    case 1:
-      if (ISC == 1) set_up();
-      if (ISC == 2) exchange_matrix();
-      break;
-    case 8:
-      if (ISC == 12 && W.tem1 > 0 && INDVAR == W.tem1) release_delay_stores();
-      break;
-    case 9:
-      if (ISC == 7) copy_slab_conductivities(W);
-      if (ISC == 14) copy_slab_specific_heats(W);
-      break;
-    case 13:
-      if (W.tem1 > 0 && INDVAR == W.tem1) zone_sources(ISC);
-      break;
-    case 19:
-      if (ISC == 2) start_of_sweep();
-      if (ISC == 3) W.conductivity_copied = W.specific_heat_copied = false;
-      if (ISC == 4 && ISWEEP == FSWEEP && !BFC) copy_slab_face_areas();
-      if (ISC == 7) end_of_sweep();
-      break;
-    case 23:
-      if (last_zone_sweep()) balance_totals();
-      break;
-    default:
-      break;
-  }
+  zone_call_point(W, {set_up, exchange_matrix, release_delay_stores, zone_sources, initialise_zones,
+                      update_zone_temperatures, end_of_sweep, balance_totals});
   NAMSUB = "gxs2sr";
 }
 

@@ -4,9 +4,11 @@
 #include <string_view>
 
 #include "control/constant_tables.hpp"
+#include "control/run_state.hpp"
 #include "control/stop.hpp"
 #include "control/storage_requests.hpp"
-#include "models/radiation/surface_zones.hpp"
+#include "models/radiation/surface_radiation.hpp"
+#include "models/radiation/zone_cell_coupling.hpp"
 #include "rundata/layout/layout_passes.hpp"
 #include "util/messages/messages.hpp"
 #include "util/slab/slab_primitives.hpp"
@@ -75,6 +77,51 @@ void request_zone_blocks(bool turbulent, bool deposition) {
   }
   request(b.NBSL, cells, "NBSL");
   request(b.NBAL, cells, "NBAL");
+}
+
+void start_zone_sweep(ZoneRunWords& w, void (*initialise)(), void (*update)()) {
+  if (ISWEEP == FSWEEP) {
+    if (!check_zone_types()) return;
+    if (w.turbulent) pair_zones_with_walls(w);
+  }
+  if (w.first_sweep) {
+    initialise();
+    match_external_surfaces(w.tem1);
+    w.first_sweep = false;
+  }
+  if (LOOPZ == 1 && ISWEEP != FSWEEP) update();
+  fluid_temperature_zones(w.tem1);
+}
+
+void zone_call_point(ZoneRunWords& w, const ZoneRoutineSteps& steps) {
+  const bool temperature_equation = w.tem1 > 0 && INDVAR == w.tem1;
+  switch (IGR) {
+    case 1:
+      if (ISC == 1) steps.set_up();
+      if (ISC == 2) steps.exchange_matrix();
+      break;
+    case 8:
+      if (ISC == 12 && temperature_equation) steps.release();
+      break;
+    case 9:
+      if (ISC == 7) copy_slab_conductivities(w);
+      if (ISC == 14) copy_slab_specific_heats(w);
+      break;
+    case 13:
+      if (temperature_equation) steps.sources(ISC);
+      break;
+    case 19:
+      if (ISC == 2) start_zone_sweep(w, steps.initialise, steps.update);
+      if (ISC == 3) w.conductivity_copied = w.specific_heat_copied = false;
+      if (ISC == 4 && ISWEEP == FSWEEP && !BFC) copy_slab_face_areas();
+      if (ISC == 7) steps.end_of_sweep();
+      break;
+    case 23:
+      if (steps.balance != nullptr && last_zone_sweep()) steps.balance();
+      break;
+    default:
+      break;
+  }
 }
 
 bool partner_in_range(int32_t k, float number) {

@@ -1,10 +1,36 @@
-// Set-up steps of both zone routines: the storage requests of group 1 section 1 and the partner
-// zones of coupled zones.
+// Set-up steps of both zone routines: the storage requests of group 1 section 1, the partner
+// zones of coupled zones, and the steps at the start of a sweep.
 #pragma once
 
 #include <cstdint>
 
+#include "models/radiation/surface_zones.hpp"
+
 namespace braxo {
+
+// The work of a zone routine at its call points (nullptr: nothing there).
+struct ZoneRoutineSteps {
+  void (*set_up)();                  // 1,1
+  void (*exchange_matrix)();         // 1,2
+  void (*release)();                 // 8,12 while TEM1 is assembled
+  void (*sources)(int32_t section);  // 13,s while TEM1 is assembled
+  void (*initialise)();              // 19,2, once per run
+  void (*update)();                  // 19,2, first pass of later sweeps
+  void (*end_of_sweep)();            // 19,7
+  void (*balance)();                 // 23, last sweep
+};
+// Dispatches the call point IGR, ISC to the routine's steps and the steps both routines share:
+// the copies of group 9 sections 7 and 14, the start of a sweep, the re-armed copies at a slab's
+// start and the face-area copies of the first sweep of a step (group 19 sections 3 and 4).
+void zone_call_point(ZoneRunWords& w, const ZoneRoutineSteps& steps);
+
+// Group 19 section 2: at the first sweep of each time step the zone check and, in turbulent
+// runs, the wall pairing; once per run (the first-sweep flag) the routine's zone initialisation
+// and the external-surface matching (matched once: the matching sets the external patches'
+// coefficients to 0.0, which a second matching would take for their coefficients); in the first
+// pass of every later sweep the routine's zone temperature update; at every call the
+// fluid-temperature zones.
+void start_zone_sweep(ZoneRunWords& w, void (*initialise)(), void (*update)());
 
 // MAKE requests of the slab stores KXYDX, KXYDY, KXYXU and KXYYV that the zone routines read.
 void request_slab_geometry_stores();

@@ -102,8 +102,8 @@ bool check_zone_types() {
     const int32_t ip = zone_patch(k);
     // A zone's cells are indexed in whole-field blocks: a range outside the grid is refused
     // with the type message too.
-    const bool bad = ip < 1 || ip > patch_count() || !is_area_type(patch_type(ip)) ||
-                     !in_grid(patch_range(ip));
+    const bool bad =
+        ip < 1 || ip > patch_count() || !is_area_type(patch_type(ip)) || !in_grid(patch_range(ip));
     if (bad) {
       area_type_message(ip, " radiating surface");
       return false;
@@ -124,23 +124,35 @@ ZoneEntry zone_entry(int32_t ip, int32_t tem1) {
 
 bool far_cell_exists(int32_t t, int32_t ix, int32_t iy, int32_t iz) {
   switch (t) {
-    case ZONE_EAST: return ix < NX;
-    case ZONE_WEST: return ix > 1;
-    case ZONE_NORTH: return iy < NY;
-    case ZONE_SOUTH: return iy > 1;
-    case ZONE_HIGH: return iz < NZ;
-    case ZONE_LOW: return iz > 1;
-    default: return false;
+    case ZONE_EAST:
+      return ix < NX;
+    case ZONE_WEST:
+      return ix > 1;
+    case ZONE_NORTH:
+      return iy < NY;
+    case ZONE_SOUTH:
+      return iy > 1;
+    case ZONE_HIGH:
+      return iz < NZ;
+    case ZONE_LOW:
+      return iz > 1;
+    default:
+      return false;
   }
 }
 
 int64_t far_cell_offset(int32_t t) {
   switch (t) {
-    case ZONE_EAST: return NY;
-    case ZONE_WEST: return -int64_t{NY};
-    case ZONE_NORTH: return 1;
-    case ZONE_SOUTH: return -1;
-    default: return 0;
+    case ZONE_EAST:
+      return NY;
+    case ZONE_WEST:
+      return -int64_t{NY};
+    case ZONE_NORTH:
+      return 1;
+    case ZONE_SOUTH:
+      return -1;
+    default:
+      return 0;
   }
 }
 
@@ -150,10 +162,13 @@ float zone_cell_width(int32_t t, int32_t iz, int64_t i) {
   if (BFC) return body_fitted_zone_geometry("widths");
   switch (t) {
     case ZONE_EAST:
-    case ZONE_WEST: return F[KXYDX + i];
+    case ZONE_WEST:
+      return F[KXYDX + i];
     case ZONE_NORTH:
-    case ZONE_SOUTH: return F[KXYDY + i];
-    default: return F[KZDZ + iz];
+    case ZONE_SOUTH:
+      return F[KXYDY + i];
+    default:
+      return F[KZDZ + iz];
   }
 }
 
@@ -201,18 +216,15 @@ void fluid_temperature_zones(int32_t tem1) {
     const int32_t ip = zone_patch(k);
     const ZoneEntry e = zone_entry(ip, tem1);
     if (!(e.c == 0.0f && ISTLPN(1, e.v))) continue;
-    const ZoneRange r = patch_range(ip);
     float tv = 0.0f, vol = 0.0f;
-    for (int32_t iz = r.izf; iz <= r.izl; ++iz) {
-      const int64_t t = -int64_t{LNEGZ(tem1, iz)};
-      for (int32_t ix = r.ixf; ix <= r.ixl; ++ix)
-        for (int32_t iy = r.iyf; iy <= r.iyl; ++iy) {
-          const int64_t i = slab_cell(ix, iy);
+    int64_t t = 0;
+    zone_cells(
+        patch_range(ip), [&](int32_t iz) { t = -int64_t{LNEGZ(tem1, iz)}; },
+        [&](int32_t iz, int32_t, int32_t, int64_t i, int64_t) {
           const float v = zone_cell_volume(iz, i);
           tv += F[t + i] * v;
           vol += v;
-        }
-    }
+        });
     AVTS(k) = tv / (TINY + vol);
   }
 }

@@ -75,9 +75,9 @@ inline float& RFAC(int32_t i, int32_t j) {
 
 // ---- What a zone routine keeps for the run ------------------------------------------------------
 struct ZoneRunWords {
-  bool radi_exists = false;  // RADI.DAT was found at set-up
-  bool first_sweep = false;  // set at set-up, cleared by the zone initialisation
-  bool turbulent = false;    // ENUT /= 0
+  bool radi_exists = false;    // RADI.DAT was found at set-up
+  bool first_sweep = false;    // set at set-up, cleared by the zone initialisation
+  bool turbulent = false;      // ENUT /= 0
   int32_t tem1 = 0, prps = 0;  // variable numbers (0: not stored)
   // Once-per-slab copies of the conductivities and specific heats, re-armed at each slab start.
   bool conductivity_copied = false, specific_heat_copied = false;
@@ -144,6 +144,19 @@ float zone_cell_width(int32_t t, int32_t iz, int64_t i);
 float zone_face_area(int32_t t, int32_t iz, int64_t i);
 // Volume of cell i for the fluid-temperature zones: the cell-volume store IVOL.
 float zone_cell_volume(int32_t iz, int64_t i);
+
+// The one loop over the cells of a zone range: slab by slab (slab(iz) first, where the caller
+// resolves its slab pointers), within a slab IX outer and IY inner; cell(iz, ix, iy, c, n) with c
+// the cell's slab index and n its place in the walk, from 1.
+template <class Slab, class Cell>
+void zone_cells(const ZoneRange& r, Slab slab, Cell cell) {
+  int64_t n = 0;
+  for (int32_t iz = r.izf; iz <= r.izl; ++iz) {
+    slab(iz);
+    for (int32_t ix = r.ixf; ix <= r.ixl; ++ix)
+      for (int32_t iy = r.iyf; iy <= r.iyl; ++iy) cell(iz, ix, iy, slab_cell(ix, iy), ++n);
+  }
+}
 
 // The material of a cell is solid when its PRPS value exceeds 99.0.
 inline bool solid_material(float prps) { return prps > 99.0f; }

@@ -34,8 +34,8 @@ void copy_into_slab(int32_t block, int32_t from) {
 }
 
 bool same_range(const ZoneRange& a, const ZoneRange& b) {
-  return a.type == b.type && a.ixf == b.ixf && a.ixl == b.ixl && a.iyf == b.iyf &&
-         a.iyl == b.iyl && a.izf == b.izf && a.izl == b.izl;
+  return a.type == b.type && a.ixf == b.ixf && a.ixl == b.ixl && a.iyf == b.iyf && a.iyl == b.iyl &&
+         a.izf == b.izf && a.izl == b.izl;
 }
 bool contains(int32_t first, int32_t last, int32_t f, int32_t l) { return first <= f && l <= last; }
 
@@ -76,7 +76,8 @@ void share_stores(int32_t t, int32_t& source, int32_t& diagonal) {
 
 }  // namespace
 
-// ---- Slab copies ----------------------------------------------------------------------------------
+// ---- Slab copies
+// ----------------------------------------------------------------------------------
 
 void copy_slab_conductivities(ZoneRunWords& w) {
   if (w.conductivity_copied) return;
@@ -98,7 +99,8 @@ void copy_slab_face_areas() {
   copy_into_slab(zone_blocks.AH, KXYAH);
 }
 
-// ---- Walls -----------------------------------------------------------------------------------------
+// ---- Walls
+// -----------------------------------------------------------------------------------------
 
 ShiftedRange shifted_zone_range(int32_t ip, int32_t prps) {
   ShiftedRange s{patch_range(ip), false};
@@ -108,13 +110,26 @@ ShiftedRange shifted_zone_range(int32_t ip, int32_t prps) {
   if (!solid_material(material)) return s;
   s.on_solid = true;
   switch (r.type) {
-    case ZONE_EAST: ++r.ixf, ++r.ixl; break;
-    case ZONE_WEST: --r.ixf, --r.ixl; break;
-    case ZONE_NORTH: ++r.iyf, ++r.iyl; break;
-    case ZONE_SOUTH: --r.iyf, --r.iyl; break;
-    case ZONE_HIGH: ++r.izf, ++r.izl; break;
-    case ZONE_LOW: --r.izf, --r.izl; break;
-    default: break;
+    case ZONE_EAST:
+      ++r.ixf, ++r.ixl;
+      break;
+    case ZONE_WEST:
+      --r.ixf, --r.ixl;
+      break;
+    case ZONE_NORTH:
+      ++r.iyf, ++r.iyl;
+      break;
+    case ZONE_SOUTH:
+      --r.iyf, --r.iyl;
+      break;
+    case ZONE_HIGH:
+      ++r.izf, ++r.izl;
+      break;
+    case ZONE_LOW:
+      --r.izf, --r.izl;
+      break;
+    default:
+      break;
   }
   return s;
 }
@@ -151,8 +166,8 @@ void wall_heat_transfer_coefficients(const ZoneRunWords& w, int32_t section, int
     if (static_cast<int32_t>(WPNO(2 * k - 1) + 0.1f) != IREG) continue;
     const ZoneRange s = shifted_zone_range(zone_patch(k), w.prps).range;
     if (IZSTEP < s.izf || IZSTEP > s.izl) continue;
-    float* htc = &zone_word(zone_blocks.HTC, htc_segment(k) +
-                                                 int64_t{IZSTEP - s.izf} * s.cells_per_slab());
+    float* htc =
+        &zone_word(zone_blocks.HTC, htc_segment(k) + int64_t{IZSTEP - s.izf} * s.cells_per_slab());
     const float* cp1 = &zone_word(zone_blocks.CP1, whole_field_cell(IZSTEP, 0));
     int64_t n = 0;
     for (int32_t ix = s.ixf; ix <= s.ixl; ++ix)
@@ -165,7 +180,8 @@ void wall_heat_transfer_coefficients(const ZoneRunWords& w, int32_t section, int
   }
 }
 
-// ---- External surfaces -----------------------------------------------------------------------------
+// ---- External surfaces
+// -----------------------------------------------------------------------------
 
 void match_external_surfaces(int32_t tem1) {
   for (int32_t p = 1; p <= patch_count(); ++p) {
@@ -201,7 +217,8 @@ void zone_external_terms(int32_t i, float offset) {
   XCOF(i) = -4.0f * EXRD(2 * i - 1) * (ta * ta * ta) - EXLN(2 * i - 1);
 }
 
-// ---- Cell sums -------------------------------------------------------------------------------------
+// ---- Cell sums
+// -------------------------------------------------------------------------------------
 
 void zone_cell_sums(const ZoneRunWords& w, int32_t i) {
   const ZoneRange r = patch_range(zone_patch(i));
@@ -211,39 +228,36 @@ void zone_cell_sums(const ZoneRunWords& w, int32_t i) {
   const float* htc = paired ? &zone_word(zone_blocks.HTC, htc_segment(i)) : nullptr;
   const float* cond = &zone_word(zone_blocks.COND, 0);
   float own_heat = 0.0f, own_cond = 0.0f, far_heat = 0.0f, far_cond = 0.0f, area = 0.0f;
-  int64_t n = 0;
-  for (int32_t iz = r.izf; iz <= r.izl; ++iz) {
-    const int64_t temp = -int64_t{LNEGZ(w.tem1, iz)};
-    const int64_t prps = w.prps > 0 ? -int64_t{LNEGZ(w.prps, iz)} : 0;
-    for (int32_t ix = r.ixf; ix <= r.ixl; ++ix)
-      for (int32_t iy = r.iyf; iy <= r.iyl; ++iy) {
-        ++n;
-        const int64_t c = slab_cell(ix, iy);
-        const float a = zone_face_area(t, iz, c);
-        const bool solid = prps > 0 && solid_material(F[prps + c]);
-        float d = 1.0f / (TINY + 0.5f * zone_cell_width(t, iz, c));
-        float k = cond[whole_field_cell(iz, c)];
-        if (!solid && paired) d = 1.0f, k = htc[n];
-        own_heat += (ti - F[temp + c]) * k * d * a;
-        own_cond += k * d * a;
-        if (solid) {
-          // The far cell; on the domain boundary the own cell stands in for it.
-          int32_t izf = iz;
-          int64_t f = c;
-          if (far_cell_exists(t, ix, iy, iz)) {
-            izf = iz + far_slab_step(t);
-            f = c + far_cell_offset(t);
-          }
-          const float tf = F[-int64_t{LNEGZ(w.tem1, izf)} + f];
-          float df = 2.0f / (TINY + zone_cell_width(t, izf, f));
-          float kf = cond[whole_field_cell(izf, f)];
-          if (paired) df = 1.0f, kf = htc[n];
-          far_heat += (ti - tf) * kf * df * a;
-          far_cond += kf * df * a;
-        }
-        area += a;
+  int64_t temp = 0, prps = 0;
+  auto slab = [&](int32_t iz) {
+    temp = -int64_t{LNEGZ(w.tem1, iz)};
+    prps = w.prps > 0 ? -int64_t{LNEGZ(w.prps, iz)} : 0;
+  };
+  zone_cells(r, slab, [&](int32_t iz, int32_t ix, int32_t iy, int64_t c, int64_t n) {
+    const float a = zone_face_area(t, iz, c);
+    const bool solid = prps > 0 && solid_material(F[prps + c]);
+    float d = 1.0f / (TINY + 0.5f * zone_cell_width(t, iz, c));
+    float k = cond[whole_field_cell(iz, c)];
+    if (!solid && paired) d = 1.0f, k = htc[n];
+    own_heat += (ti - F[temp + c]) * k * d * a;
+    own_cond += k * d * a;
+    if (solid) {
+      // The far cell; on the domain boundary the own cell stands in for it.
+      int32_t izf = iz;
+      int64_t f = c;
+      if (far_cell_exists(t, ix, iy, iz)) {
+        izf = iz + far_slab_step(t);
+        f = c + far_cell_offset(t);
       }
-  }
+      const float tf = F[-int64_t{LNEGZ(w.tem1, izf)} + f];
+      float df = 2.0f / (TINY + zone_cell_width(t, izf, f));
+      float kf = cond[whole_field_cell(izf, f)];
+      if (paired) df = 1.0f, kf = htc[n];
+      far_heat += (ti - tf) * kf * df * a;
+      far_cond += kf * df * a;
+    }
+    area += a;
+  });
   own_heat = std::min(own_heat, HEAT_SUM_CAP);
   far_heat = std::min(far_heat, HEAT_SUM_CAP);
   const float x = 1.0f / (TINY + area);
@@ -253,7 +267,8 @@ void zone_cell_sums(const ZoneRunWords& w, int32_t i) {
   zone_external_terms(i, TMP1A);
 }
 
-// ---- Zone sources ----------------------------------------------------------------------------------
+// ---- Zone sources
+// ----------------------------------------------------------------------------------
 
 void zone_sources(const ZoneRunWords& w, int32_t section) {
   if (w.turbulent && is_wall_type(ITYPE)) wall_heat_transfer_coefficients(w, section, L0F(DEN1));
@@ -268,8 +283,7 @@ void zone_sources(const ZoneRunWords& w, int32_t section) {
   const int32_t t = patch_range(IREG).type;
   const int64_t temp = L0F(w.tem1);
   const int64_t su = KSU, ap = KAP;
-  const bool solid =
-      w.prps > 0 && solid_material(F[int64_t{L0F(w.prps)} + slab_cell(IXF, IYF)]);
+  const bool solid = w.prps > 0 && solid_material(F[int64_t{L0F(w.prps)} + slab_cell(IXF, IYF)]);
   const float tz = AVTS(n);
   for (int32_t ix = IXF; ix <= IXL; ++ix)
     for (int32_t iy = IYF; iy <= IYL; ++iy) {
@@ -295,7 +309,8 @@ void zone_sources(const ZoneRunWords& w, int32_t section) {
   FN1(CO, 0.0f);
 }
 
-// ---- Neighbour-slab shares -------------------------------------------------------------------------
+// ---- Neighbour-slab shares
+// -------------------------------------------------------------------------
 
 void keep_neighbour_slab_share(int32_t t, int32_t iz, int64_t i, float source, float diagonal) {
   int32_t s = 0, a = 0;

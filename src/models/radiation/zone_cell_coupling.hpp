@@ -22,8 +22,9 @@
 
 namespace braxo {
 
-// ---- Slab copies (group 9 sections 7 and 14, group 19 section 4) ---------------------------------
-// KD1 (the slab's conductivities) into COND at slab IZSTEP, at the first call of the slab.
+// ---- Slab copies (group 9 sections 7 and 14, group 19 section 4)
+// --------------------------------- KD1 (the slab's conductivities) into COND at slab IZSTEP, at
+// the first call of the slab.
 void copy_slab_conductivities(ZoneRunWords& w);
 // Turbulent runs: the specific heats of phase 1 (property code -14) into CP1 at slab IZSTEP, at the
 // first call of the slab and at every call while IZSTEP is 2.
@@ -31,10 +32,10 @@ void copy_slab_specific_heats(ZoneRunWords& w);
 // The slab face areas KXYAE, KXYAN, KXYAS, KXYAH into AE, AN, AS, AH at slab IZSTEP.
 void copy_slab_face_areas();
 
-// ---- Walls of a turbulent run ----------------------------------------------------------------------
-// The range of a zone as the fluid sees it: the patch's range, moved by one cell across the zone
-// face when the zone's first cell (IXF, IYF) of slab IZF is solid (never when PRPS is not stored,
-// prps 0).
+// ---- Walls of a turbulent run
+// ---------------------------------------------------------------------- The range of a zone as the
+// fluid sees it: the patch's range, moved by one cell across the zone face when the zone's first
+// cell (IXF, IYF) of slab IZF is solid (never when PRPS is not stored, prps 0).
 struct ShiftedRange {
   ZoneRange range;
   bool on_solid = false;
@@ -48,28 +49,31 @@ void pair_zones_with_walls(ZoneRunWords& w);
 int32_t htc_segment(int32_t k);
 // Group 13 at a wall patch (sections 2 to 4): CP1*density*CO of the cells of every zone paired with
 // this wall into the zone's HTC segment; a wall whose TEM1 value is 0.0 leaves its own heat
-// transfer to the zone (CO := 0). density: the density slab's location, or -1 for the constant RHO1.
+// transfer to the zone (CO := 0). density: the density slab's location, or -1 for the constant
+// RHO1.
 void wall_heat_transfer_coefficients(const ZoneRunWords& w, int32_t section, int32_t density);
 
-// ---- External surfaces -----------------------------------------------------------------------------
-// "@ER" (radiation) and "@EL" (linear exchange) patches of area type whose type and six bounds equal
-// those of a zone's patch give that zone its pair (coefficient, outside temperature) in EXRD or EXLN
-// from their own TEM1 entry, whose coefficient is then set to 0.0. A patch of another type stops
-// the run. Matched once per run: afterwards the entries' coefficients are 0.0.
+// ---- External surfaces
+// -----------------------------------------------------------------------------
+// "@ER" (radiation) and "@EL" (linear exchange) patches of area type whose type and six bounds
+// equal those of a zone's patch give that zone its pair (coefficient, outside temperature) in EXRD
+// or EXLN from their own TEM1 entry, whose coefficient is then set to 0.0. A patch of another type
+// stops the run. Matched once per run: afterwards the entries' coefficients are 0.0.
 void match_external_surfaces(int32_t tem1);
 // QEXT and XCOF of zone i from its external pairs (absolute temperatures with `offset`).
 void zone_external_terms(int32_t i, float offset);
 
-// ---- The general routine's sums and sources ----------------------------------------------------------
-// End of sweep, zone i of value TLPX1: AVSH, CC, CCF from the cells of its range (heat sums capped
-// at 1.0E4), then the external terms.
+// ---- The general routine's sums and sources
+// ---------------------------------------------------------- End of sweep, zone i of value TLPX1:
+// AVSH, CC, CCF from the cells of its range (heat sums capped at 1.0E4), then the external terms.
 void zone_cell_sums(const ZoneRunWords& w, int32_t i);
 // Group 13 while TEM1 is assembled: wall coefficients, the sources of the current zone patch
 // (section 2) and its value field (section 13).
 void zone_sources(const ZoneRunWords& w, int32_t section);
 
-// ---- Neighbour-slab shares -------------------------------------------------------------------------
-// A far cell's share in the slab `iz` of that cell: source and diagonal parts, kept by far cell.
+// ---- Neighbour-slab shares
+// ------------------------------------------------------------------------- A far cell's share in
+// the slab `iz` of that cell: source and diagonal parts, kept by far cell.
 void keep_neighbour_slab_share(int32_t t, int32_t iz, int64_t i, float source, float diagonal);
 // Group 8 section 12 while TEM1 is assembled: the shares kept for the cells of the current slab
 // join KSU and KAP. `against_temperature`: a share is coefficient c and value c*Tz, entering as

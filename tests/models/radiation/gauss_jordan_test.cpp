@@ -188,7 +188,12 @@ TEST(GaussLegendre, ExactUpToDegreeNineteenAndZeroOnAPoint) {
   }
   float s = 1.0f;
   int calls = 0;
-  GLEG10([&calls](float x) { ++calls; return x + 1.0f; }, 0.75f, 0.75f, s);
+  GLEG10(
+      [&calls](float x) {
+        ++calls;
+        return x + 1.0f;
+      },
+      0.75f, 0.75f, s);
   EXPECT_EQ(s, 0.0f);
   EXPECT_EQ(calls, 10);
 }

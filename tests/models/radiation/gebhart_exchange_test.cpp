@@ -69,7 +69,8 @@ class GebhartExchange : public testing_support::ZoneRun {
   static void black_square() {
     zones({1.0f, 1.0f, 1.0f, 1.0f});
     for (int32_t a = 1; a <= 4; ++a)
-      for (int32_t c = 1; c <= 4; ++c) GVIEW(a, c, 1) = static_cast<float>(enclosure_view_factor(c, a));
+      for (int32_t c = 1; c <= 4; ++c)
+        GVIEW(a, c, 1) = static_cast<float>(enclosure_view_factor(c, a));
   }
   // GXVIEW's second half as a full computation calls it: test and scale every source zone, then
   // the matrices; rad.dat opened first.
@@ -97,7 +98,8 @@ TEST_F(GebhartExchange, BlackSquareEnclosure) {
   // diagonal sigma*F(a,j)*A_j/A_a.
   for (int32_t a = 1; a <= 4; ++a)
     for (int32_t j = 1; j <= 4; ++j) {
-      const double expected = a == j ? -kStefanBoltzmann : kStefanBoltzmann * enclosure_view_factor(a, j);
+      const double expected =
+          a == j ? -kStefanBoltzmann : kStefanBoltzmann * enclosure_view_factor(a, j);
       EXPECT_NEAR(RFAC(a, j), expected, 1.0e-6 * kStefanBoltzmann) << a << "," << j;
     }
   const std::string sigma_f_adjacent = " 1.660854E-08", sigma_f_opposite = " 2.348802E-08";
@@ -115,10 +117,10 @@ TEST_F(GebhartExchange, BlackSquareEnclosure) {
       " GVIEW(ITZ,JTZ)\n"
       "           4\n"
       "    GVIEW(ITZ,JTZ) for band  1\n" +
-      zero + f_opposite + f_adjacent + f_adjacent + "\n" +
-      f_opposite + zero + f_adjacent + f_adjacent + "\n" +
-      f_adjacent + f_adjacent + zero + f_opposite + "\n" +
-      f_adjacent + f_adjacent + f_opposite + zero + "\n"
+      zero + f_opposite + f_adjacent + f_adjacent + "\n" + f_opposite + zero + f_adjacent +
+      f_adjacent + "\n" + f_adjacent + f_adjacent + zero + f_opposite + "\n" + f_adjacent +
+      f_adjacent + f_opposite + zero +
+      "\n"
       " -------------------------------------------------\n"
       " -------------------------------------------------\n"
       " Radiation exchange R(itz,jtz):\n" +
@@ -137,7 +139,8 @@ TEST_F(GebhartExchange, TheReportReadsBackAsRadiationDataToItsPrintedDigits) {
   exchange();
   std::vector<float> computed(16);
   for (int32_t a = 1; a <= 4; ++a)
-    for (int32_t j = 1; j <= 4; ++j) computed[static_cast<size_t>(a - 1 + 4 * (j - 1))] = RFAC(a, j);
+    for (int32_t j = 1; j <= 4; ++j)
+      computed[static_cast<size_t>(a - 1 + 4 * (j - 1))] = RFAC(a, j);
   // The matrix as rad.dat prints it, read by an independent parse of its last four records.
   const std::vector<std::string> lines = [] {
     std::vector<std::string> l;
@@ -202,7 +205,8 @@ TEST_F(GebhartExchange, GreyAndBandedZonesMatchTheRadiositySolution) {
   };
   std::vector<std::vector<double>> f(4, std::vector<double>(4));
   for (int a = 0; a < 4; ++a)
-    for (int c = 0; c < 4; ++c) f[static_cast<size_t>(a)][static_cast<size_t>(c)] = enclosure_view_factor(a + 1, c + 1);
+    for (int c = 0; c < 4; ++c)
+      f[static_cast<size_t>(a)][static_cast<size_t>(c)] = enclosure_view_factor(a + 1, c + 1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     black_square();
@@ -219,7 +223,8 @@ TEST_F(GebhartExchange, GreyAndBandedZonesMatchTheRadiositySolution) {
     for (double v : q) scale = std::max(scale, std::fabs(v));
     for (int32_t a = 1; a <= 4; ++a) {
       double flux = 0.0;
-      for (int32_t j = 1; j <= 4; ++j) flux += double{RFAC(a, j)} * std::pow(t[static_cast<size_t>(j - 1)], 4);
+      for (int32_t j = 1; j <= 4; ++j)
+        flux += double{RFAC(a, j)} * std::pow(t[static_cast<size_t>(j - 1)], 4);
       EXPECT_NEAR(flux, q[static_cast<size_t>(a - 1)], 1.0e-5 * scale) << a;
     }
   }
@@ -229,8 +234,10 @@ TEST_F(GebhartExchange, ReciprocityAndConservationOnUnequalAreas) {
   // A 2 x 1 rectangle per unit depth: bottom and top of length 2, the sides of length 1; view
   // factors by crossed strings.
   const double r5 = std::sqrt(5.0);
-  const double fbt = (r5 - 1.0) / 2.0, fbs = (3.0 - r5) / 4.0, fss = r5 - 2.0, fsb = (3.0 - r5) / 2.0;
-  const double fv[4][4] = {{0, fbt, fbs, fbs}, {fbt, 0, fbs, fbs}, {fsb, fsb, 0, fss}, {fsb, fsb, fss, 0}};
+  const double fbt = (r5 - 1.0) / 2.0, fbs = (3.0 - r5) / 4.0, fss = r5 - 2.0,
+               fsb = (3.0 - r5) / 2.0;
+  const double fv[4][4] = {
+      {0, fbt, fbs, fbs}, {fbt, 0, fbs, fbs}, {fsb, fsb, 0, fss}, {fsb, fsb, fss, 0}};
   zones({2.0f, 2.0f, 1.0f, 1.0f});
   for (int32_t a = 1; a <= 4; ++a)
     for (int32_t c = 1; c <= 4; ++c) GVIEW(a, c, 1) = static_cast<float>(fv[c - 1][a - 1]);
@@ -272,9 +279,11 @@ TEST_F(GebhartExchange, ZeroDivisorsLeaveColumnsAloneAndWarn) {
     EXPECT_EQ(RFAC(a, 3), 0.0f);
     for (int32_t j = 1; j <= 4; ++j) EXPECT_TRUE(std::isfinite(RFAC(a, j)));
   }
-  EXPECT_NEAR(RFAC(2, 1), kStefanBoltzmann * enclosure_view_factor(2, 1), 1.0e-6 * kStefanBoltzmann);
+  EXPECT_NEAR(RFAC(2, 1), kStefanBoltzmann * enclosure_view_factor(2, 1),
+              1.0e-6 * kStefanBoltzmann);
   const auto lines = printed();
-  EXPECT_TRUE(has_line(lines, "Zone 4 sees no other zone in band 1: its view factors are not scaled"));
+  EXPECT_TRUE(
+      has_line(lines, "Zone 4 sees no other zone in band 1: its view factors are not scaled"));
   EXPECT_TRUE(has_line(lines, "Zone 3 emits in no band: its exchange factors are 0"));
 }
 

@@ -26,7 +26,8 @@ std::string rows(int32_t n, bool gebhart = false) {
   std::string text;
   for (int32_t i = 1; i <= n; ++i) {
     std::vector<float> row;
-    for (int32_t j = 1; j <= n; ++j) row.push_back((gebhart && i == j ? -1.0f : 1.0f) * (100.0f * i + j));
+    for (int32_t j = 1; j <= n; ++j)
+      row.push_back((gebhart && i == j ? -1.0f : 1.0f) * (100.0f * i + j));
     text += recio::format_text("(5(1PE13.6))", {row}) + "\n";
   }
   return text;
@@ -60,7 +61,8 @@ TEST_F(RadiationDataFile, BadFilesAreRefusedWithTheirRecord) {
   const Case cases[] = {
       {"short row", "t\n  2\n 1.000000E+00\n" + rows(2).substr(27),
        "record 3: the row is short of values"},
-      {"blank field", "t\n  2\n             2.000000E+00\n", "record 3: the row is short of values"},
+      {"blank field", "t\n  2\n             2.000000E+00\n",
+       "record 3: the row is short of values"},
       {"letters", "t\n  2\n 1.000000E+00 abcdefghijkl\n", "record 3: a value is not a number"},
       {"end of file inside the rows", "t\n  2\n 1.000000E+00 2.000000E+00\n",
        "record 4: end of file where a row of values should be"},
@@ -69,7 +71,8 @@ TEST_F(RadiationDataFile, BadFilesAreRefusedWithTheirRecord) {
       {"no count record", "t\n", "record 2: end of file where the zone count should be"},
       {"not a number", "t\n  2\n          NaN 2.000000E+00\n",
        "record 3: a value is not a finite number"},
-      {"negative exchange coefficient", "t\n  2\n 1.000000E+00 2.000000E+00\n-1.000000E+00 0.000000E+00\n",
+      {"negative exchange coefficient",
+       "t\n  2\n 1.000000E+00 2.000000E+00\n-1.000000E+00 0.000000E+00\n",
        "record 4: a negative entry in an exchange-coefficient matrix"},
   };
   for (const Case& c : cases) {
@@ -122,8 +125,8 @@ TEST_F(RadiationDataFile, LayoutDKindsByTheirMarkers) {
   const Case cases[] = {
       {"count, two blocks, matrix at the end", layout_d(3, 2, true), true, 3},
       {"count and one block", layout_d(3, 1, false), false, 3},
-      {"matrix before any count", " Radiation exchange R(itz,jtz):\n" + rows(3, true) +
-                                       layout_d(3, 1, false), true, 0},
+      {"matrix before any count",
+       " Radiation exchange R(itz,jtz):\n" + rows(3, true) + layout_d(3, 1, false), true, 0},
       {"lower-case count header", "  x\n gview(ITZ,JTZ)\n 3\n" + rows(3), false, 0},
   };
   for (const Case& c : cases) {

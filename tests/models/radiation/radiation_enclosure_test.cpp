@@ -27,7 +27,8 @@ namespace braxo::testing_support {
 namespace {
 
 // ((T_h^4 + T_c^4)/2)^(1/4): where black or grey sides of equal view factors to both settle.
-const double kSide = std::pow((std::pow(kEnclosureHot, 4) + std::pow(kEnclosureCold, 4)) / 2.0, 0.25);
+const double kSide =
+    std::pow((std::pow(kEnclosureHot, 4) + std::pow(kEnclosureCold, 4)) / 2.0, 0.25);
 
 struct ZoneRow {
   double tsur = 0, radf = 0, htrf = 0;
@@ -74,7 +75,8 @@ void grey_view_factor_report(const std::string& path) {
     ZAREA(k) = 1.0f;
     EMS(k, 1) = RFL(k, 1) = 0.5f;
     WGT(k, 1) = 1.0f;
-    for (int32_t c = 1; c <= 4; ++c) GVIEW(k, c, 1) = static_cast<float>(enclosure_view_factor(c, k));
+    for (int32_t c = 1; c <= 4; ++c)
+      GVIEW(k, c, 1) = static_cast<float>(enclosure_view_factor(c, k));
   }
   recio::OpenOptions o;
   o.file = path;
@@ -97,8 +99,8 @@ std::string run_case(CaseDirectory& dir, const BrxdatFile& file) {
 
 TEST(RadiationEnclosure, TheExampleIsTheKitsComposition) {
   const std::string dir = std::string(BRAXO_SOURCE_TREE) + "/examples/radiation_enclosure";
-  const std::pair<std::string, std::string> files[] = {
-      {"brxdat", radiation_enclosure().text()}, {"RADI.DAT", enclosure_radi_dat()}};
+  const std::pair<std::string, std::string> files[] = {{"brxdat", radiation_enclosure().text()},
+                                                       {"RADI.DAT", enclosure_radi_dat()}};
   for (const auto& [name, text] : files) {
     const std::string path = dir + "/" + name;
     if (std::getenv("BRAXO_UPDATE_EXAMPLES") != nullptr)

@@ -2,8 +2,6 @@
 // the view-factor routine's modes, zone kinds with the partner search, the sources split between
 // the two sides of a face (with the delay stores), the limited steps, the end-of-sweep sums and
 // the net heats of the last sweep.
-#include "models/radiation/surface_radiation.hpp"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +11,7 @@
 
 #include "control/not_built.hpp"
 #include "control/stop.hpp"
+#include "models/radiation/surface_radiation.hpp"
 #include "models/radiation/view_factor_tables.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/layout/layout_state.hpp"
@@ -40,23 +39,7 @@ class DepositionZones : public testing_support::ZoneRun {
     ISWEEP = FSWEEP + 1;
   }
   static float t(int n) { return TLPXN(n); }
-  static void sources(int32_t ip, int32_t s) {
-    INDVAR = kTem1;
-    IREG = ip;
-    CURPAT = NAMPAT[ip];
-    ITYPE = patch_type(ip);
-    const ZoneRange r = patch_range(ip);
-    IXF = r.ixf, IXL = r.ixl, IYF = r.iyf, IYL = r.iyl;
-    CO = -kCo;
-    VAL = -kVal;
-    call(cvd, 13, s);
-  }
-  static float su(int32_t ix, int32_t iy) { return F[kSu + cell(ix, iy)]; }
-  static float ap(int32_t ix, int32_t iy) { return F[kAp + cell(ix, iy)]; }
-  static void clear_equation() {
-    std::fill(&F[kSu + 1], &F[kSu + kNxny + 1], 0.0f);
-    std::fill(&F[kAp + 1], &F[kAp + kNxny + 1], 0.0f);
-  }
+  static void sources(int32_t ip, int32_t s) { patch_sources(cvd, ip, s); }
   // Zone k's terms: AVRF, QFLX, QEXT, QMET, KDM, RC, XCOF, CC, CCF.
   static void terms(int32_t k, std::vector<float> v) {
     AVRF(k) = v[0], QFLX(k) = v[1], QEXT(k) = v[2], QMET(k) = v[3], KDM(k) = v[4];
@@ -66,14 +49,18 @@ class DepositionZones : public testing_support::ZoneRun {
 
 // A layout D file: count 2 and a view-factor block, with the matrix when `matrix`.
 std::string layout_d(bool matrix) {
-  std::string text = " GVIEW(ITZ,JTZ)\n           2\n    GVIEW(ITZ,JTZ) for band  1\n"
-                     " 0.000000E+00 1.000000E+00\n 1.000000E+00 0.000000E+00\n";
-  if (matrix) text += " Radiation exchange R(itz,jtz):\n-2.000000E-08 2.000000E-08\n 2.000000E-08-2.000000E-08\n";
+  std::string text =
+      " GVIEW(ITZ,JTZ)\n           2\n    GVIEW(ITZ,JTZ) for band  1\n"
+      " 0.000000E+00 1.000000E+00\n 1.000000E+00 0.000000E+00\n";
+  if (matrix)
+    text +=
+        " Radiation exchange R(itz,jtz):\n-2.000000E-08 2.000000E-08\n 2.000000E-08-2.000000E-08\n";
   return text;
 }
 
 TEST_F(DepositionZones, SetUpWithTheMatrixOrTheViewFactorsOfRadiationData) {
-  patches({{"@RI001", 2, 2, 2, 1, 3, 1, 3}, {"PLAIN", 8, 1, 4, 1, 3, 1, 3},
+  patches({{"@RI001", 2, 2, 2, 1, 3, 1, 3},
+           {"PLAIN", 8, 1, 4, 1, 3, 1, 3},
            {"@RI002", 4, 1, 4, 3, 3, 2, 2}},
           {});
   write_file("RADI.DAT", layout_d(true));
@@ -88,10 +75,10 @@ TEST_F(DepositionZones, SetUpWithTheMatrixOrTheViewFactorsOfRadiationData) {
   EXPECT_EQ(deposition_zone_words.mode, 1);
   const ZoneBlocks& b = zone_blocks;
   const std::vector<std::pair<int32_t, int32_t>> order = {
-      {b.NETS, 2}, {b.ZONO, 3},  {b.RPNO, 2},  {b.AVRF, 2},  {b.AVTS, 2},  {b.AVSH, 2},
-      {b.RC, 2},   {b.CC, 2},    {b.CCF, 2},   {b.QFLX, 2},  {b.RFAC, 4},  {b.COND, 36},
-      {b.EXRD, 4}, {b.EXLN, 4},  {b.QEXT, 2},  {b.QMET, 2},  {b.XCOF, 2},  {b.KDM, 2},
-      {b.NTS, 2},  {b.L0F0, 2},  {b.AN, 36},   {b.AS, 36},   {b.AE, 36},   {b.AH, 36},
+      {b.NETS, 2},  {b.ZONO, 3},  {b.RPNO, 2},  {b.AVRF, 2},  {b.AVTS, 2},  {b.AVSH, 2},
+      {b.RC, 2},    {b.CC, 2},    {b.CCF, 2},   {b.QFLX, 2},  {b.RFAC, 4},  {b.COND, 36},
+      {b.EXRD, 4},  {b.EXLN, 4},  {b.QEXT, 2},  {b.QMET, 2},  {b.XCOF, 2},  {b.KDM, 2},
+      {b.NTS, 2},   {b.L0F0, 2},  {b.AN, 36},   {b.AS, 36},   {b.AE, 36},   {b.AH, 36},
       {b.SUP1, 12}, {b.SUP2, 12}, {b.APP1, 12}, {b.APP2, 12}, {b.NBSL, 36}, {b.NBAL, 36}};
   for (size_t k = 1; k < order.size(); ++k)
     EXPECT_EQ(order[k].first, order[k - 1].first + order[k - 1].second) << "block " << k;
@@ -121,14 +108,22 @@ TEST_F(DepositionZones, RadiationDataWithoutACountStopsTheProgram) {
 
 TEST_F(DepositionZones, KindsAndPartnersAcrossOneSheetOfFaces) {
   NX = 8;  // the zones' ranges only; nothing here reads cell stores
-  patches({{"@RI001", 2, 5, 5, 1, 2, 1, 1},   // EAST at IX 5, coupled
-           {"@RI002", 3, 5, 5, 1, 2, 1, 1},   // WEST at IX 5: same bounds, no partner
-           {"@RI003", 3, 6, 6, 1, 2, 1, 1},   // WEST at IX 6: the partner of zone 1
-           {"@RI004", 4, 1, 1, 1, 1, 1, 1}, {"@RI005", 4, 2, 2, 1, 1, 1, 1},
-           {"@RI006", 4, 3, 3, 1, 1, 1, 1}, {"@RI007", 4, 4, 4, 1, 1, 1, 1},
+  patches({{"@RI001", 2, 5, 5, 1, 2, 1, 1},  // EAST at IX 5, coupled
+           {"@RI002", 3, 5, 5, 1, 2, 1, 1},  // WEST at IX 5: same bounds, no partner
+           {"@RI003", 3, 6, 6, 1, 2, 1, 1},  // WEST at IX 6: the partner of zone 1
+           {"@RI004", 4, 1, 1, 1, 1, 1, 1},
+           {"@RI005", 4, 2, 2, 1, 1, 1, 1},
+           {"@RI006", 4, 3, 3, 1, 1, 1, 1},
+           {"@RI007", 4, 4, 4, 1, 1, 1, 1},
            {"@RI008", 4, 5, 5, 1, 1, 1, 1}},
-          {{1, t(3), 4.0f}, {2, t(1), t(1)}, {3, t(4), 4.0f}, {4, t(2), 250.0f},
-           {5, t(1), 260.0f}, {6, 0.0f, 400.0f}, {7, 3.0f, 400.0f}, {8, 0.0f, -500.0f}});
+          {{1, t(3), 4.0f},
+           {2, t(1), t(1)},
+           {3, t(4), 4.0f},
+           {4, t(2), 250.0f},
+           {5, t(1), 260.0f},
+           {6, 0.0f, 400.0f},
+           {7, 3.0f, 400.0f},
+           {8, 0.0f, -500.0f}});
   set_up(cvd);
   ISWEEP = FSWEEP;
   call(cvd, 19, 2);
@@ -148,8 +143,7 @@ TEST_F(DepositionZones, KindsAndPartnersAcrossOneSheetOfFaces) {
 }
 
 TEST_F(DepositionZones, ACoupledZoneWithoutPartnerStopsTheProgram) {
-  patches({{"@RI001", 2, 2, 2, 1, 2, 1, 1}, {"@RI002", 3, 2, 2, 1, 2, 1, 1}},
-          {{1, t(3), 4.0f}});
+  patches({{"@RI001", 2, 2, 2, 1, 2, 1, 1}, {"@RI002", 3, 2, 2, 1, 2, 1, 1}}, {{1, t(3), 4.0f}});
   set_up(cvd);
   ISWEEP = FSWEEP;
   EXPECT_THROW(call(cvd, 19, 2), ProgramStop);
@@ -157,10 +151,10 @@ TEST_F(DepositionZones, ACoupledZoneWithoutPartnerStopsTheProgram) {
 }
 
 TEST_F(DepositionZones, SourcesSplitBetweenTheTwoSidesOfAFace) {
-  patches({{"@RI001", 2, 2, 2, 1, 2, 2, 2},    // EAST, open face between fluid cells
-           {"@RI002", 6, 4, 4, 3, 3, 2, 2},    // HIGH, open face: far cell in slab 3
-           {"@RI003", 7, 1, 1, 1, 1, 2, 2},    // LOW, open face: far cell in slab 1
-           {"@RI004", 3, 1, 1, 2, 3, 2, 2}},   // WEST on the boundary: no far cell
+  patches({{"@RI001", 2, 2, 2, 1, 2, 2, 2},   // EAST, open face between fluid cells
+           {"@RI002", 6, 4, 4, 3, 3, 2, 2},   // HIGH, open face: far cell in slab 3
+           {"@RI003", 7, 1, 1, 1, 1, 2, 2},   // LOW, open face: far cell in slab 1
+           {"@RI004", 3, 1, 1, 2, 3, 2, 2}},  // WEST on the boundary: no far cell
           {{1, t(1), t(1)}, {2, t(1), t(1)}, {3, t(1), t(1)}, {4, t(1), t(1)}});
   start();
   // Q = (AVRF + QFLX + QEXT + QMET)*A = 10*A; R = KDM - RC - XCOF = 3; CC:CCF = 1:3.
@@ -233,8 +227,10 @@ TEST_F(DepositionZones, SourcesSplitBetweenTheTwoSidesOfAFace) {
 
 TEST_F(DepositionZones, AClosedFaceHasNoFarCell) {
   patches({{"@RI001", 2, 2, 2, 1, 1, 2, 2}}, {{1, t(1), t(1)}});
-  lay_out({{kTem1, "TEM1", store(1), true}, {kPrps, "PRPS", store(2), false},
-           {kDen1, "DEN1", store(3), false}, {10, "EPOR", store(4), false}});
+  lay_out({{kTem1, "TEM1", store(1), true},
+           {kPrps, "PRPS", store(2), false},
+           {kDen1, "DEN1", store(3), false},
+           {10, "EPOR", store(4), false}});
   start();
   terms(1, {4, 3, 2, 1, 1, -1.5f, -0.5f, 1, 3});
   at_slab(2);
@@ -245,8 +241,10 @@ TEST_F(DepositionZones, AClosedFaceHasNoFarCell) {
 }
 
 TEST_F(DepositionZones, StepsAreLimitedAndCoupledZonesUseAbsoluteTemperatures) {
-  patches({{"@RI001", 2, 2, 2, 1, 2, 1, 1}, {"@RI002", 3, 3, 3, 1, 2, 1, 1},
-           {"@RI003", 4, 1, 1, 1, 1, 1, 1}, {"@RI004", 4, 2, 2, 1, 1, 1, 1},
+  patches({{"@RI001", 2, 2, 2, 1, 2, 1, 1},
+           {"@RI002", 3, 3, 3, 1, 2, 1, 1},
+           {"@RI003", 4, 1, 1, 1, 1, 1, 1},
+           {"@RI004", 4, 2, 2, 1, 1, 1, 1},
            {"@RI005", 4, 3, 3, 1, 1, 1, 1}},
           {{1, t(3), 0.5f}, {2, t(3), 0.5f}, {3, t(1), t(1)}, {4, t(1), t(1)}, {5, t(1), t(1)}});
   TEMP0 = 273.15f;

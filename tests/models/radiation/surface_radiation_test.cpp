@@ -51,28 +51,19 @@ class GeneralZones : public testing_support::ZoneRun {
     for (int32_t iz = 1; iz <= kNz; ++iz)
       for (int32_t ix = 1; ix <= kNx; ++ix)
         for (int32_t iy = 1; iy <= kNy; ++iy) {
-          cond(ix, iy, iz) = 1.0f + 0.1f * static_cast<float>(cell(ix, iy)) + static_cast<float>(iz);
+          cond(ix, iy, iz) =
+              1.0f + 0.1f * static_cast<float>(cell(ix, iy)) + static_cast<float>(iz);
           temperature(ix, iy, iz) = 300.0f + 10.0f * ix + iy + 5.0f * iz;
         }
   }
-  // Group 13 of patch ip at section s on the current slab, over the patch's range.
-  static void sources(int32_t ip, int32_t s) {
-    INDVAR = kTem1;
-    IREG = ip;
-    CURPAT = NAMPAT[ip];
-    ITYPE = patch_type(ip);
-    const ZoneRange r = patch_range(ip);
-    IXF = r.ixf, IXL = r.ixl, IYF = r.iyf, IYL = r.iyl;
-    CO = -kCo;
-    VAL = -kVal;
-    call(gxs2sr, 13, s);
-  }
+  static void sources(int32_t ip, int32_t s) { patch_sources(gxs2sr, ip, s); }
 };
 
 // ---- Set-up and the exchange matrix -----------------------------------------------------------
 
 TEST_F(GeneralZones, SetUpNumbersTheZonesAndRequestsZeroedBlocksInOrder) {
-  patches({{"@RI001", 2, 2, 2, 1, 3, 1, 3}, {"PLAIN", 8, 1, 4, 1, 3, 1, 3},
+  patches({{"@RI001", 2, 2, 2, 1, 3, 1, 3},
+           {"PLAIN", 8, 1, 4, 1, 3, 1, 3},
            {"@RI002", 4, 1, 4, 3, 3, 2, 2}},
           {});
   std::fill(&F[kFirstBlock + 1], &F[kLastBlock + 1], 9.0f);
@@ -82,9 +73,9 @@ TEST_F(GeneralZones, SetUpNumbersTheZonesAndRequestsZeroedBlocksInOrder) {
   EXPECT_EQ(RPNO(2), 3.0f);
   const ZoneBlocks& b = zone_blocks;
   const std::vector<std::pair<int32_t, int32_t>> order = {
-      {b.RPNO, 2}, {b.AVRF, 2}, {b.AVTS, 2}, {b.AVSH, 2}, {b.RC, 2},    {b.CC, 2},
-      {b.CCF, 2},  {b.QFLX, 2}, {b.RFAC, 4}, {b.COND, 36}, {b.EXRD, 4}, {b.EXLN, 4},
-      {b.QEXT, 2}, {b.XCOF, 2}, {b.KDM, 2},  {b.NTS, 2},   {b.AN, 36},  {b.AS, 36},
+      {b.RPNO, 2}, {b.AVRF, 2}, {b.AVTS, 2},  {b.AVSH, 2},  {b.RC, 2},    {b.CC, 2},
+      {b.CCF, 2},  {b.QFLX, 2}, {b.RFAC, 4},  {b.COND, 36}, {b.EXRD, 4},  {b.EXLN, 4},
+      {b.QEXT, 2}, {b.XCOF, 2}, {b.KDM, 2},   {b.NTS, 2},   {b.AN, 36},   {b.AS, 36},
       {b.AE, 36},  {b.AH, 36},  {b.NBSH, 36}, {b.NBAH, 36}, {b.NBSL, 36}, {b.NBAL, 36}};
   EXPECT_EQ(order.front().first, kFirstBlock);
   for (size_t k = 1; k < order.size(); ++k)
@@ -114,7 +105,8 @@ TEST_F(GeneralZones, SetUpNumbersTheZonesAndRequestsZeroedBlocksInOrder) {
 TEST_F(GeneralZones, TheMatrixComesFromTheFileOrTheRestart) {
   patches({{"@RI001", 2, 2, 2, 1, 3, 1, 3}, {"@RI002", 4, 1, 4, 3, 3, 2, 2}}, {});
   // RADI.DAT in layout G, a Gebhart matrix.
-  write_file("RADI.DAT", "two zones\n  2\n-1.000000E-08 2.000000E-08\n 3.000000E-08-4.000000E-08\n");
+  write_file("RADI.DAT",
+             "two zones\n  2\n-1.000000E-08 2.000000E-08\n 3.000000E-08-4.000000E-08\n");
   set_up(gxs2sr);
   EXPECT_EQ(RFAC(1, 1), -1.0E-8f);
   EXPECT_EQ(RFAC(1, 2), 2.0E-8f);
@@ -145,15 +137,23 @@ TEST_F(GeneralZones, AZoneCountOfTheFileDifferentFromThePatchesStops) {
   EXPECT_TRUE(has_line(lines, " Specify remaining PATCHES "));
 }
 
-// ---- Zone kinds ----------------------------------------------------------------------------------
+// ---- Zone kinds
+// ----------------------------------------------------------------------------------
 
 TEST_F(GeneralZones, KindsStartValuesAndFirstSweepRewrites) {
   const float m = tlpx1();
-  patches({{"@RI001", 2, 1, 1, 1, 1, 1, 1}, {"@RI002", 2, 1, 1, 2, 2, 1, 1},
-           {"@RI003", 2, 1, 1, 3, 3, 1, 1}, {"@RI004", 2, 3, 4, 1, 2, 1, 2},
-           {"@RI005", 2, 2, 2, 1, 1, 3, 3}, {"@RI006", 2, 2, 2, 2, 2, 3, 3},
+  patches({{"@RI001", 2, 1, 1, 1, 1, 1, 1},
+           {"@RI002", 2, 1, 1, 2, 2, 1, 1},
+           {"@RI003", 2, 1, 1, 3, 3, 1, 1},
+           {"@RI004", 2, 3, 4, 1, 2, 1, 2},
+           {"@RI005", 2, 2, 2, 1, 1, 3, 3},
+           {"@RI006", 2, 2, 2, 2, 2, 3, 3},
            {"@RI007", 2, 2, 2, 3, 3, 3, 3}},
-          {{1, m, m}, {2, m, 500.0f}, {3, 2.5f, 1.0f}, {4, 0.0f, m}, {5, 0.0f, 350.0f},
+          {{1, m, m},
+           {2, m, 500.0f},
+           {3, 2.5f, 1.0f},
+           {4, 0.0f, m},
+           {5, 0.0f, 350.0f},
            {6, 5.0f, -3.0f}});
   for (int32_t iz = 1; iz <= kNz; ++iz)
     for (int32_t ix = 1; ix <= kNx; ++ix)
@@ -174,13 +174,13 @@ TEST_F(GeneralZones, KindsStartValuesAndFirstSweepRewrites) {
     float avts, qflx, kdm, nts, c, v;
   };
   const Expected expected[] = {
-      {kFi, 0, 0, 0, m, m},         // computed
-      {kFi, 500, 0, 0, m, m},       // fixed flux: the value becomes TLPX1
-      {kFi, 0, 2.5f, 1, m, m},      // coupled to zone 1: starts at FIINIT, not at "1.0"
+      {kFi, 0, 0, 0, m, m},     // computed
+      {kFi, 500, 0, 0, m, m},   // fixed flux: the value becomes TLPX1
+      {kFi, 0, 2.5f, 1, m, m},  // coupled to zone 1: starts at FIINIT, not at "1.0"
       {static_cast<float>(tv / v), 0, 0, 0, 0, m},  // fluid temperature
-      {350, 0, 0, 0, 0, 350},       // fixed
-      {kFi, 0, 0, 0, 5, -3},        // fixed with a negative value: FIINIT
-      {0, 0, 0, 0, -999, 0},        // no entry: fixed at the absent value 0.0
+      {350, 0, 0, 0, 0, 350},                       // fixed
+      {kFi, 0, 0, 0, 5, -3},                        // fixed with a negative value: FIINIT
+      {0, 0, 0, 0, -999, 0},                        // no entry: fixed at the absent value 0.0
   };
   for (int32_t k = 1; k <= 7; ++k) {
     SCOPED_TRACE(k);
@@ -244,10 +244,12 @@ TEST_F(GeneralZones, ZonePatchesOfOtherTypesStop) {
   EXPECT_TRUE(has_line(lines, " PATCH has to be of an area type"));
 }
 
-// ---- Radiation and the zone temperatures ---------------------------------------------------------
+// ---- Radiation and the zone temperatures
+// ---------------------------------------------------------
 
 TEST_F(GeneralZones, RadiationTermsInBothFormsWithAbsoluteTemperatures) {
-  patches({{"@RI001", 2, 1, 1, 1, 1, 1, 1}, {"@RI002", 2, 1, 1, 2, 2, 1, 1},
+  patches({{"@RI001", 2, 1, 1, 1, 1, 1, 1},
+           {"@RI002", 2, 1, 1, 2, 2, 1, 1},
            {"@RI003", 2, 1, 1, 3, 3, 1, 1}},
           {{1, 0.0f, 1000.0f}, {2, 0.0f, 500.0f}, {3, 0.0f, 800.0f}});
   TMP1A = 273.0f;
@@ -263,7 +265,8 @@ TEST_F(GeneralZones, RadiationTermsInBothFormsWithAbsoluteTemperatures) {
       double flux = 0.0, sum = 0.0;
       for (int32_t j = 1; j <= 3; ++j) {
         const double r = RFAC(i, j);
-        flux += gebhart ? r * std::pow(ta[j - 1], 4) : r * (std::pow(ta[j - 1], 4) - std::pow(ta[i - 1], 4));
+        flux += gebhart ? r * std::pow(ta[j - 1], 4)
+                        : r * (std::pow(ta[j - 1], 4) - std::pow(ta[i - 1], 4));
         if (!gebhart || j != i) sum += r;
       }
       EXPECT_NEAR(AVRF(i), flux, 1.0E-5 * std::fabs(flux)) << i;
@@ -302,14 +305,15 @@ TEST_F(GeneralZones, OneNewtonStepPerSweepInTheFirstPassOnly) {
   EXPECT_NEAR(AVTS(2), 300.0 + (50.0 - 10.0 - 2.0 * (300.0 - t1)) / 5.0, 1.0E-4);
 }
 
-// ---- Cells beside the zones ----------------------------------------------------------------------
+// ---- Cells beside the zones
+// ----------------------------------------------------------------------
 
 TEST_F(GeneralZones, CellSumsOwnFarAndBoundaryFaces) {
   const float m = tlpx1();
-  patches({{"@RI001", 2, 2, 2, 1, 2, 1, 2},    // EAST faces of fluid cells
-           {"@RI002", 2, 3, 3, 1, 3, 2, 2},    // EAST faces of solid cells: far cells at IX 4
-           {"@RI003", 3, 1, 1, 2, 2, 1, 1},    // WEST faces of a solid cell on the boundary
-           {"@RI004", 6, 4, 4, 3, 3, 2, 2}},   // HIGH face of a solid cell: far cell in slab 3
+  patches({{"@RI001", 2, 2, 2, 1, 2, 1, 2},   // EAST faces of fluid cells
+           {"@RI002", 2, 3, 3, 1, 3, 2, 2},   // EAST faces of solid cells: far cells at IX 4
+           {"@RI003", 3, 1, 1, 2, 2, 1, 1},   // WEST faces of a solid cell on the boundary
+           {"@RI004", 6, 4, 4, 3, 3, 2, 2}},  // HIGH face of a solid cell: far cell in slab 3
           {{1, m, m}, {2, m, m}, {3, m, m}, {4, m, m}});
   for (int32_t iz = 1; iz <= kNz; ++iz) {
     material(3, 1, iz) = material(3, 2, iz) = material(3, 3, iz) = 150.0f;
@@ -324,8 +328,10 @@ TEST_F(GeneralZones, CellSumsOwnFarAndBoundaryFaces) {
     int32_t t, ixf, ixl, iyf, iyl, izf, izl;
     bool solid;
   };
-  const Zone zones[] = {{2, 2, 2, 1, 2, 1, 2, false}, {2, 3, 3, 1, 3, 2, 2, true},
-                        {3, 1, 1, 2, 2, 1, 1, true}, {6, 4, 4, 3, 3, 2, 2, true}};
+  const Zone zones[] = {{2, 2, 2, 1, 2, 1, 2, false},
+                        {2, 3, 3, 1, 3, 2, 2, true},
+                        {3, 1, 1, 2, 2, 1, 1, true},
+                        {6, 4, 4, 3, 3, 2, 2, true}};
   for (int32_t k = 1; k <= 4; ++k) {
     SCOPED_TRACE(k);
     const Zone& z = zones[k - 1];
@@ -358,7 +364,8 @@ TEST_F(GeneralZones, CellSumsOwnFarAndBoundaryFaces) {
 
 TEST_F(GeneralZones, HeatSumsAreCappedAboveOnly) {
   const float m = tlpx1();
-  patches({{"@RI001", 2, 2, 2, 1, 1, 2, 2}, {"@RI002", 2, 2, 2, 2, 2, 2, 2},
+  patches({{"@RI001", 2, 2, 2, 1, 1, 2, 2},
+           {"@RI002", 2, 2, 2, 2, 2, 2, 2},
            {"@RI003", 2, 2, 2, 3, 3, 2, 2}},
           {{1, m, m}, {2, m, m}, {3, m, m}});
   start();
@@ -376,8 +383,10 @@ TEST_F(GeneralZones, HeatSumsAreCappedAboveOnly) {
 
 TEST_F(GeneralZones, ExternalSurfacesBelongToTheZoneOfTheirFaces) {
   const float m = tlpx1();
-  patches({{"@RI001", 2, 2, 2, 1, 2, 1, 2}, {"@ER001", 2, 2, 2, 1, 2, 1, 2},
-           {"@EL001", 2, 2, 2, 1, 2, 1, 2}, {"@EL002", 2, 2, 2, 1, 3, 1, 2}},
+  patches({{"@RI001", 2, 2, 2, 1, 2, 1, 2},
+           {"@ER001", 2, 2, 2, 1, 2, 1, 2},
+           {"@EL001", 2, 2, 2, 1, 2, 1, 2},
+           {"@EL002", 2, 2, 2, 1, 3, 1, 2}},
           {{1, m, m}, {2, 3.0E-8f, 280.0f}, {3, 12.0f, 290.0f}, {4, 7.0f, 295.0f}});
   TMP1A = 273.0f;
   start();
@@ -396,7 +405,8 @@ TEST_F(GeneralZones, ExternalSurfacesBelongToTheZoneOfTheirFaces) {
   AVTS(1) = 400.0f;
   call(gxs2sr, 19, 7);
   const double ta = 673.0, te = 553.0;
-  EXPECT_NEAR(QEXT(1), 3.0E-8 * (std::pow(te, 4) - std::pow(ta, 4)) + 12.0 * (290.0 - 400.0), 1.0E-3);
+  EXPECT_NEAR(QEXT(1), 3.0E-8 * (std::pow(te, 4) - std::pow(ta, 4)) + 12.0 * (290.0 - 400.0),
+              1.0E-3);
   EXPECT_NEAR(XCOF(1), -4.0 * 3.0E-8 * std::pow(ta, 3) - 12.0, 1.0E-4);
 }
 
@@ -409,15 +419,16 @@ TEST_F(GeneralZones, ExternalSurfacesOfOtherTypesStop) {
   EXPECT_TRUE(has_line(printed(), " Incorrect PATCH TYPE for the external heat transfer surface"));
 }
 
-// ---- Sources -------------------------------------------------------------------------------------
+// ---- Sources
+// -------------------------------------------------------------------------------------
 
 TEST_F(GeneralZones, SourcesOnOwnCellsFarCellsAndNeighbouringSlabs) {
   const float m = tlpx1();
-  patches({{"@RI001", 2, 2, 2, 1, 2, 1, 3},    // fluid: own cells with CC
-           {"@RI002", 2, 3, 3, 1, 3, 2, 2},    // solid: far cells at IX 4 with CCF
-           {"@RI003", 3, 1, 1, 2, 2, 2, 2},    // solid on the boundary: the own cell
-           {"@RI004", 6, 4, 4, 3, 3, 2, 2},    // solid HIGH: a cell of slab 3
-           {"@RI005", 7, 4, 4, 1, 1, 2, 2}},   // solid LOW: a cell of slab 1
+  patches({{"@RI001", 2, 2, 2, 1, 2, 1, 3},   // fluid: own cells with CC
+           {"@RI002", 2, 3, 3, 1, 3, 2, 2},   // solid: far cells at IX 4 with CCF
+           {"@RI003", 3, 1, 1, 2, 2, 2, 2},   // solid on the boundary: the own cell
+           {"@RI004", 6, 4, 4, 3, 3, 2, 2},   // solid HIGH: a cell of slab 3
+           {"@RI005", 7, 4, 4, 1, 1, 2, 2}},  // solid LOW: a cell of slab 1
           {{1, m, m}, {2, m, m}, {3, m, m}, {4, m, m}, {5, m, m}});
   for (int32_t iz = 1; iz <= kNz; ++iz) {
     for (int32_t iy = 1; iy <= 3; ++iy) material(3, iy, iz) = 150.0f;
@@ -435,8 +446,6 @@ TEST_F(GeneralZones, SourcesOnOwnCellsFarCellsAndNeighbouringSlabs) {
   sources(1, 2);
   EXPECT_EQ(F[kCo + cell(2, 2)], 0.0f);  // the patch is no boundary condition of its own
   for (int32_t ip = 2; ip <= 5; ++ip) sources(ip, 2);
-  auto su = [](int32_t ix, int32_t iy) { return F[kSu + cell(ix, iy)]; };
-  auto ap = [](int32_t ix, int32_t iy) { return F[kAp + cell(ix, iy)]; };
   for (int32_t iy = 1; iy <= 2; ++iy) {
     const double a = dy(iy) * dz(2);
     EXPECT_NEAR(su(2, iy), a * 3.0 * (501.0 - temperature(2, iy, 2)), 1.0E-3) << iy;
@@ -450,8 +459,7 @@ TEST_F(GeneralZones, SourcesOnOwnCellsFarCellsAndNeighbouringSlabs) {
   }
   EXPECT_NEAR(su(1, 2), dy(2) * dz(2) * 1.5 * (503.0 - temperature(1, 2, 2)), 1.0E-3);
   // The HIGH share joins slab 3's equation, with slab 3's temperature of that time.
-  std::fill(&F[kSu + 1], &F[kSu + kNxny + 1], 0.0f);
-  std::fill(&F[kAp + 1], &F[kAp + kNxny + 1], 0.0f);
+  clear_equation();
   at_slab(3);
   temperature(4, 3, 3) = 333.0f;
   INDVAR = kTem1;
@@ -502,17 +510,18 @@ TEST_F(GeneralZones, ZoneNamesMustNameTheirOwnZone) {
   EXPECT_TRUE(has_line(lines, "  THERMAL ZONE PATCH NAME @RI009"));
 }
 
-// ---- Walls of a turbulent run --------------------------------------------------------------------
+// ---- Walls of a turbulent run
+// --------------------------------------------------------------------
 
 TEST_F(GeneralZones, WallsOfATurbulentRunPairAndCarryTheirCoefficients) {
   const float m = tlpx1();
-  patches({{"@RI001", 2, 2, 2, 1, 2, 1, 3},   // fluid: wants an EWALL at IX 2
-           {"@RI002", 2, 3, 3, 1, 3, 2, 2},   // solid: shifted to IX 4, wants a WWALL there
-           {"@RI003", 4, 1, 1, 1, 1, 1, 1},   // no wall
+  patches({{"@RI001", 2, 2, 2, 1, 2, 1, 3},  // fluid: wants an EWALL at IX 2
+           {"@RI002", 2, 3, 3, 1, 3, 2, 2},  // solid: shifted to IX 4, wants a WWALL there
+           {"@RI003", 4, 1, 1, 1, 1, 1, 1},  // no wall
            {"W1", 17, 2, 2, 1, 3, 1, 3},
-           {"W2", 17, 2, 2, 1, 3, 1, 3},      // matches as well, but comes later
+           {"W2", 17, 2, 2, 1, 3, 1, 3},  // matches as well, but comes later
            {"W3", 18, 4, 4, 1, 3, 2, 2},
-           {"W4", 17, 2, 2, 1, 1, 1, 3}},     // does not contain the zone's y range
+           {"W4", 17, 2, 2, 1, 1, 1, 3}},  // does not contain the zone's y range
           {{1, m, m}, {2, m, m}, {3, m, m}, {4, m, 0.0f}, {6, m, 20.0f}});
   for (int32_t iz = 1; iz <= kNz; ++iz)
     for (int32_t iy = 1; iy <= 3; ++iy) material(3, iy, iz) = 150.0f;
@@ -558,7 +567,8 @@ TEST_F(GeneralZones, WallsOfATurbulentRunPairAndCarryTheirCoefficients) {
 
 TEST_F(GeneralZones, WallSegmentsBeyondTheGridStop) {
   const float m = tlpx1();
-  patches({{"@RI001", 2, 1, 4, 1, 3, 1, 3}, {"@RI002", 2, 1, 4, 1, 3, 1, 3},
+  patches({{"@RI001", 2, 1, 4, 1, 3, 1, 3},
+           {"@RI002", 2, 1, 4, 1, 3, 1, 3},
            {"W1", 17, 1, 4, 1, 3, 1, 3}},
           {{1, m, m}, {2, m, m}});
   ENUT = 1.0E-3f;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -32,9 +33,9 @@ class ZoneRun : public SlabRun {
   static constexpr int32_t kPatchArea = 8000;
   static constexpr int32_t kFirstBlock = 10000, kLastBlock = 14900;
   // Slab stores (20 words apart) and the z-widths.
-  static constexpr int32_t kDx = 5000, kDy = 5020, kAe = 5040, kAn = 5060, kAs = 5080,
-                           kAh = 5100, kVol = 5120, kDz = 5140, kSu = 5160, kAp = 5180,
-                           kKd1 = 5200, kCo = 5220, kVal = 5240, kCp = 5260;
+  static constexpr int32_t kDx = 5000, kDy = 5020, kAe = 5040, kAn = 5060, kAs = 5080, kAh = 5100,
+                           kVol = 5120, kDz = 5140, kSu = 5160, kAp = 5180, kKd1 = 5200, kCo = 5220,
+                           kVal = 5240, kCp = 5260;
 
   void SetUp() override {
     SlabRun::SetUp();
@@ -56,7 +57,8 @@ class ZoneRun : public SlabRun {
     LOOPZ = 1;
     TMP1A = 0.0f;
     TEMP0 = 0.0f;
-    lay_out({{kTem1, "TEM1", store(1), true}, {kPrps, "PRPS", store(2), false},
+    lay_out({{kTem1, "TEM1", store(1), true},
+             {kPrps, "PRPS", store(2), false},
              {kDen1, "DEN1", store(3), false}});
     DEN1 = kDen1;
     VARMIN[kTem1] = -1.0E10f;
@@ -168,9 +170,7 @@ class ZoneRun : public SlabRun {
       if (v != kTem1) I0PHCV[v] = I0PAT + NPATCV, I0PHCL[v] = 0;
   }
   // The words of the TEM1 entry of patch ip: 2 coefficient, 3 value, 4 spare.
-  static float& entry_word(int32_t ip, int32_t w) {
-    return F[coval_entry(ip, kTem1) + w];
-  }
+  static float& entry_word(int32_t ip, int32_t w) { return F[coval_entry(ip, kTem1) + w]; }
 
   // One call of a zone routine at a call point.
   template <class Routine>
@@ -179,6 +179,28 @@ class ZoneRun : public SlabRun {
     ISC = section;
     routine();
   }
+  // Group 13 of patch ip at section s on the current slab, over the patch's range, while TEM1
+  // is assembled.
+  template <class Routine>
+  static void patch_sources(Routine routine, int32_t ip, int32_t s) {
+    INDVAR = kTem1;
+    IREG = ip;
+    CURPAT = NAMPAT[ip];
+    ITYPE = patch_type(ip);
+    const ZoneRange r = patch_range(ip);
+    IXF = r.ixf, IXL = r.ixl, IYF = r.iyf, IYL = r.iyl;
+    CO = -kCo;
+    VAL = -kVal;
+    call(routine, 13, s);
+  }
+  // Source and diagonal of cell (ix, iy) of the equation being assembled.
+  static float su(int32_t ix, int32_t iy) { return F[kSu + cell(ix, iy)]; }
+  static float ap(int32_t ix, int32_t iy) { return F[kAp + cell(ix, iy)]; }
+  static void clear_equation() {
+    std::fill(&F[kSu + 1], &F[kSu + kNxny + 1], 0.0f);
+    std::fill(&F[kAp + 1], &F[kAp + kNxny + 1], 0.0f);
+  }
+
   // Set-up and exchange matrix (group 1 sections 1 and 2), with RFAC read or left as the test
   // puts it.
   template <class Routine>
