@@ -16,12 +16,14 @@
 #include "platform/recio/recio.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "window/console/text_window.hpp"
+#include "window/console/recorded_unit.hpp"
 #include "zone_fixture.hpp"
 
 namespace braxo {
 namespace {
 
 using testing_support::has_line;
+using testing_support::RecordedUnit;
 
 class DepositionZones : public testing_support::ZoneRun {
  protected:
@@ -31,6 +33,7 @@ class DepositionZones : public testing_support::ZoneRun {
     FIINIT[kTem1] = kFi;
   }
   static void cvd() { GXS2SR_CVD(); }
+  static DepositionZoneWords& W() { return deposition_zone_words; }
   void start() {
     set_up(cvd);
     copy_face_areas(cvd);
@@ -276,6 +279,11 @@ TEST_F(DepositionZones, StepsAreLimitedAndCoupledZonesUseAbsoluteTemperatures) {
                    (ak * (2.0 + 2.0 + 1.0) + 1.5 - 4.0E-9 * ta * ta * ta);
   EXPECT_NEAR(AVTS(1), 500.0 + std::clamp(d, -100.0, 100.0), 1.0E-3);
   EXPECT_NEAR(QMET(1), 0.5 * (450.0 - 500.0), 1.0E-4);
+  // A coupled step beyond 100 is cut to 100.
+  AVTS(1) = 500.0f, AVTS(2) = 450.0f;
+  AVRF(1) = 1.0E5f;
+  call(cvd, 19, 2);
+  EXPECT_EQ(AVTS(1), 600.0f);
 }
 
 TEST_F(DepositionZones, EndOfSweepSumsAndTheNetHeatsOfTheLastSweep) {
@@ -330,15 +338,26 @@ TEST_F(DepositionZones, EndOfSweepSumsAndTheNetHeatsOfTheLastSweep) {
   double a1 = 0.0;
   for (int32_t iy = 1; iy <= 2; ++iy) a1 += dy(iy) * dz(2);
   EXPECT_NEAR(entry_word(1, 4), a1 * NETS(1), 1.0E-3);
+  const auto before = printed();
+  EXPECT_TRUE(has_line(before, "Zone @RI004   has no COVAL for TEM1: its net heat is not kept"));
+  RecordedUnit table(kPrintUnit);
+  AVRF(1) = 2.5f, AVRF(2) = -1.0f;
+  AVSH(2) = 0.125f;
+  W().radiant_total = 1.5f;
+  W().thermal_total = -0.25f;
   call(cvd, 19, 7);
   EXPECT_EQ(AVSH(1), avsh);
-  const auto lines = printed();
-  EXPECT_TRUE(has_line(lines, "  ZONE PRINTOUT "));
-  EXPECT_TRUE(has_line(lines, "  ZONE     TSUR          RADF          HTRF"));
-  EXPECT_TRUE(has_line(lines, " @RI001    4.000000E+02"));
-  EXPECT_TRUE(has_line(lines, " Net radiant energy balance      "));
-  EXPECT_TRUE(has_line(lines, " Net thermal zone energy balance "));
-  EXPECT_TRUE(has_line(lines, "Zone @RI004   has no COVAL for TEM1: its net heat is not kept"));
+  const std::vector<std::string> expected = {
+      "  ZONE PRINTOUT ",
+      "  ZONE     TSUR          RADF          HTRF",
+      " @RI001    4.000000E+02  2.500000E+00 " + recio::format_text("(1PE13.6)", {avsh}),
+      " @RI002    4.100000E+02 -1.000000E+00  1.250000E-01",
+      " @RI003    4.500000E+02  0.000000E+00  0.000000E+00",
+      " @RI004    0.000000E+00  0.000000E+00  0.000000E+00",
+      " ",
+      " Net radiant energy balance       1.500000E+00",
+      " Net thermal zone energy balance -2.500000E-01"};
+  EXPECT_EQ(table.records(), expected);
 }
 
 TEST_F(DepositionZones, AZonePatchOutsideTheZoneTableStopsTheProgram) {

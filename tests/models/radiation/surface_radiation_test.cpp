@@ -16,12 +16,14 @@
 #include "models/radiation/zone_cell_coupling.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/layout/layout_state.hpp"
+#include "window/console/recorded_unit.hpp"
 #include "zone_fixture.hpp"
 
 namespace braxo {
 namespace {
 
 using testing_support::has_line;
+using testing_support::RecordedUnit;
 
 class GeneralZones : public testing_support::ZoneRun {
  protected:
@@ -275,14 +277,19 @@ TEST_F(GeneralZones, RadiationTermsInBothFormsWithAbsoluteTemperatures) {
       EXPECT_FLOAT_EQ(AVTS(i), static_cast<float>(ta[i - 1] - 273.0));
     }
   }
-  // The zone table at the last sweep.
+  // The zone table at the last sweep, with no exchange: every value exact.
+  for (int32_t i = 1; i <= 3; ++i)
+    for (int32_t j = 1; j <= 3; ++j) RFAC(i, j) = 0.0f;
   ISWSTP = LSWEEP;
+  printed();  // what came before
+  RecordedUnit table(kPrintUnit);
   call(gxs2sr, 19, 7);
-  const auto lines = printed();
-  EXPECT_TRUE(has_line(lines, "  zone printout "));
-  EXPECT_TRUE(has_line(lines, "  zone        tsur         radf         htrf"));
-  EXPECT_TRUE(has_line(lines, " 2.000000E+00 5.000000E+02" +
-                                  recio::format_text("(2(1PE13.6))", {AVRF(2), AVSH(2)})));
+  EXPECT_EQ(table.records(), (std::vector<std::string>{
+                                 "  zone printout ",
+                                 "  zone        tsur         radf         htrf",
+                                 " 1.000000E+00 1.000000E+03 0.000000E+00 0.000000E+00",
+                                 " 2.000000E+00 5.000000E+02 0.000000E+00 0.000000E+00",
+                                 " 3.000000E+00 8.000000E+02 0.000000E+00 0.000000E+00"}));
 }
 
 TEST_F(GeneralZones, OneNewtonStepPerSweepInTheFirstPassOnly) {
