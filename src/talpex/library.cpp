@@ -554,7 +554,13 @@ void special_applications() {
     SPDGTL("CVD", "RADCVD", radcvd);
     const int32_t tem1 = IVARNM("TEM1");
     const bool property_call_of_other = IGR == 9 && ISC == 7 && INDVAR != tem1;
-    if (!property_call_of_other) GXS2SR(radcvd);
+    if (!property_call_of_other) {
+      if (radcvd) {
+        GXS2SR_CVD();
+      } else {
+        GXS2SR();
+      }
+    }
   }
   if (NAMTLX == "FURN") FURNGR();
   else if (NAMTLX == "TRMO") TRMOGR();

@@ -17,6 +17,7 @@
 #include "control/run_state.hpp"
 #include "control/stop.hpp"
 #include "control/storage_requests.hpp"
+#include "models/radiation/surface_radiation.hpp"
 #include "rundata/echo/settings_echo.hpp"
 #include "solvers/solver_driver.hpp"
 #include "solvers/solver_fixture.hpp"
@@ -191,16 +192,26 @@ TEST_F(Library, ApplicationsAndTheirExitWork) {
   NAMTLX = "FURN";
   EXPECT_EQ(call(1, 1), (Calls{"FURNGR"}));
   EXPECT_TRUE(library_state.special_work);
-  // Every later call ends in the application, the surface radiation and the fine grids.
+  // Every later call ends in the application, the surface radiation and the fine grids. The zone
+  // routines show which of them ran by re-arming their own once-per-slab copies at a slab start.
   S2SR = true;
   CSG[3] = "FGEM";
-  EXPECT_EQ(call(19, 2), (Calls{"GXS2SR", "FURNGR", "GXFGEM"}));
+  surface_zone_words.conductivity_copied = deposition_zone_words.conductivity_copied = true;
+  EXPECT_EQ(call(19, 3), (Calls{"FURNGR", "GXFGEM"}));
+  EXPECT_FALSE(surface_zone_words.conductivity_copied);
+  EXPECT_TRUE(deposition_zone_words.conductivity_copied);
   testing_support::add_named("CVD", "RADCVD", 'L', "T");
   NAMTLX = "CVD ";
-  EXPECT_EQ(call(12, 1), (Calls{"GXS2SR CVD", "GXCVD", "GXFGEM"}));
-  // A property call of the Prandtl number for another variable leaves the radiation out.
+  EXPECT_EQ(call(19, 3), (Calls{"GXCVD", "GXFGEM"}));
+  EXPECT_FALSE(deposition_zone_words.conductivity_copied);
+  // A property call of the Prandtl number reaches the radiation for TEM1 only.
+  lay_out({{7, "TEM1", store(1), true}});
   INDVAR = 3;
   EXPECT_EQ(call(9, 7), (Calls{"GXCVD", "GXFGEM"}));
+  EXPECT_FALSE(deposition_zone_words.conductivity_copied);
+  INDVAR = 7;
+  call(9, 7);
+  EXPECT_TRUE(deposition_zone_words.conductivity_copied);
   EXPECT_TRUE(has_line(printed(), "Special TALPEX FURN is in use"));
 }
 

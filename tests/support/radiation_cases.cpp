@@ -1,0 +1,76 @@
+// The radiating square enclosure as the case kit composes it.
+#include "support/radiation_cases.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/recio/recio.hpp"
+
+namespace braxo::testing_support {
+
+BrxdatRun& radiation_enclosure_run(BrxdatFile& file, int n, int sweeps, bool deposition) {
+  BrxdatRun& run = file.add_run();
+  run.title(deposition ? "Radiating square enclosure, CVD zones" : "Radiating square enclosure");
+  run.set("IOPTN", 6).set("NX", n).set("NY", n).set("NZ", 1);
+  run.set("XULAST", 1.0).set("YVLAST", 1.0).set("ZWLAST", 1.0);
+  run.set("LSWEEP", sweeps).set("SAVE", true).set("SELREF", true).set("RESFAC", 1.0e-6);
+  run.set("LITC", 1).set("ITHC1", 1).set("ISWC1", 1).set("ZDIFAC", 1.0);
+  run.set("RHO1", 1.0).set("CP1", 1.0).set("ENUL", 1.0e-5);
+  // The field print of the last sweep (which also brings the deposition routine's balance totals).
+  run.set("IXPRF", 1).set("IXPRL", n).set("IYPRF", 1).set("IYPRL", n).set("IZPRF", 1);
+  run.set("IZPRL", 1).set("NXPRIN", std::max(1, n / 4)).set("NYPRIN", std::max(1, n / 4));
+  run.set("NZPRIN", 1).set("NUMCLS", 8).set("NPRINT", 100000).set("ISWPRF", 1);
+  run.set("ISWPRL", 100000).set("ISTPRF", 1).set("ISTPRL", 1).set("NTPRIN", 1);
+  run.set("NPRMON", 100000).set("NPRMNT", 1).set("TSTSWP", 100000);
+  run.set("IXMON", n / 2).set("IYMON", n / 2).set("IZMON", 1);
+  run.set("USEGRX", true).set("NAMTLX", "NONE").set("S2SR", true);
+  run.set("NPHI", 16);
+  // TEM1 diffuses only (built-in source, diffusion, first phase). Its conductivity is property
+  // option 2 (PRNDTL -TLPX2: A + B*T + C*T^2 with A = PRLH1A), 0.01 W/mK, so that each slab's
+  // conductivities pass the zone routine at group 9: a conductance k/(dx/2) = 0.4 W/m2K beside
+  // a radiative one of 4*sigma*T^3, some 140 W/m2K.
+  run.set("PRLH1A", 1.0e-2).set("PRLH1B", 0.0).set("PRLH1C", 0.0);
+  run.variable(16, "TEM1")
+      .set("ISLN", 6)
+      .set("LITER", 20)
+      .set("ITERMS", 110)
+      .set("PRNDTL", -static_cast<double>(run.get_real("TLPX2")))
+      .set("FIINIT", 750.0)
+      .set("IPRN", 14);
+  if (deposition) run.named_data("CVD", "RADCVD", 'L', "T");
+  const float tlpx1 = run.get_real("TLPX1");
+  run.patch("@RI001", "SOUTH", {.ixl = n});
+  run.patch("@RI002", "NORTH", {.ixl = n, .iyf = n, .iyl = n});
+  run.patch("@RI003", "WEST", {.iyl = n});
+  run.patch("@RI004", "EAST", {.ixf = n, .ixl = n, .iyl = n});
+  run.coval("@RI001", "TEM1", 0.0f, static_cast<float>(kEnclosureHot));
+  run.coval("@RI002", "TEM1", 0.0f, static_cast<float>(kEnclosureCold));
+  run.coval("@RI003", "TEM1", tlpx1, tlpx1);
+  run.coval("@RI004", "TEM1", tlpx1, tlpx1);
+  return run;
+}
+
+BrxdatFile radiation_enclosure(int n) {
+  BrxdatFile file;
+  radiation_enclosure_run(file, n, 200, false);
+  return file;
+}
+
+double enclosure_view_factor(int i, int j) {
+  if (i == j) return 0.0;
+  const bool opposite = (i <= 2) == (j <= 2);
+  return opposite ? std::sqrt(2.0) - 1.0 : 1.0 - std::sqrt(2.0) / 2.0;
+}
+
+std::string enclosure_radi_dat() {
+  std::string text = "Exchange coefficients sigma*F(i,j) of the unit square\n  4\n";
+  for (int i = 1; i <= 4; ++i) {
+    float row[4];
+    for (int j = 1; j <= 4; ++j)
+      row[j - 1] = static_cast<float>(kStefanBoltzmann * enclosure_view_factor(i, j));
+    text += recio::format_text("(5(1PE13.6))", {std::span<const float>(row, 4)}) + "\n";
+  }
+  return text;
+}
+
+}  // namespace braxo::testing_support

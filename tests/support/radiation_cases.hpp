@@ -1,0 +1,32 @@
+// The radiating square enclosure as the case kit composes it (examples/radiation_enclosure holds
+// the general routine's composition; its README states the physics and every setting made here).
+//
+// A square of side 1 m on n x n cells (one slab) with a radiative zone on each wall: @RI001 the
+// hot bottom (SOUTH faces of row 1), @RI002 the cold top (NORTH faces of row n), @RI003 and @RI004
+// the west and east sides (WEST faces of column 1, EAST faces of column n). The hot and cold zones
+// are fixed (TEM1 COVAL coefficient 0.0, value 1000 and 500); the sides have the computed kind
+// (TLPX1, TLPX1). The cells, which do not move, carry TEM1 with a negligible conductivity, so the
+// sides settle where their radiation balances. The exchange matrix comes from RADI.DAT.
+#pragma once
+
+#include <string>
+
+#include "support/brxdat_writer.hpp"
+
+namespace braxo::testing_support {
+
+inline constexpr double kEnclosureHot = 1000.0, kEnclosureCold = 500.0;
+inline constexpr double kStefanBoltzmann = 5.67051e-8;
+
+// The enclosure's run on n x n cells, `sweeps` at most; `deposition` selects the deposition
+// module's zone routine (named-data item RADCVD of set "CVD").
+BrxdatRun& radiation_enclosure_run(BrxdatFile& file, int n, int sweeps, bool deposition);
+BrxdatFile radiation_enclosure(int n = 20);
+
+// View factors of the unit square between its walls in the zone order above: adjacent walls
+// 1 - sqrt(2)/2, opposite walls sqrt(2) - 1.
+double enclosure_view_factor(int i, int j);
+// RADI.DAT in layout G for the general routine: sigma*F(i,j) in exchange-coefficient form.
+std::string enclosure_radi_dat();
+
+}  // namespace braxo::testing_support
