@@ -1,0 +1,216 @@
+// DILUS0..DILUS5: the steps every member shares (entry norms, the Richardson steps, the ratio,
+// the divergence reset and the print line) around the forward and backward substitutions of
+// its arrangement.
+#include "amg/dilu_smoother.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "amg/arrangements.hpp"
+#include "amg/block_kernels.hpp"
+#include "amg/library_messages.hpp"
+#include "amg/residuals.hpp"
+#include "amg/stencil_frame.hpp"
+#include "amg/vector_kernels.hpp"
+
+namespace braxo {
+
+namespace {
+
+// Start value of the entry norms; an entry L1 norm equal to it means a zero residual.
+constexpr float ENTRY_FLOOR = 1.0e-35f;
+// Ratio that marks divergence, and the final sum of squares beyond which it is assumed.
+constexpr float DIVERGED = 1000.0f;
+constexpr double SQUARES_LIMIT = 1.0e35;
+
+// The forward and backward substitutions of M^-1 on the negated residual, cells in natural
+// order and back; `kernel` supplies the three block operations of its arrangement.
+template <class Kernel>
+void substitutions(const Kernel& kernel, int32_t NI, int32_t NJ, int32_t NK, const FaceEntries& f) {
+  const CellStrides s = cell_strides(NI, NJ);
+  int32_t n = 0;
+  for (int32_t k = 0; k < NK; ++k) {
+    for (int32_t j = 0; j < NJ; ++j) {
+      for (int32_t i = 0; i < NI; ++i, ++n) {
+        if (i > 0) kernel.lower(n, f.west, n - s.i);
+        if (j > 0) kernel.lower(n, f.south, n - s.j);
+        if (k > 0) kernel.lower(n, f.low, n - s.k);
+        kernel.scale(n);
+      }
+    }
+  }
+  n = NI * NJ * NK - 1;
+  for (int32_t k = NK - 1; k >= 0; --k) {
+    for (int32_t j = NJ - 1; j >= 0; --j) {
+      for (int32_t i = NI - 1; i >= 0; --i, --n) {
+        if (i < NI - 1) kernel.upper(n, f.east, n + s.i);
+        if (j < NJ - 1) kernel.upper(n, f.north, n + s.j);
+        if (k < NK - 1) kernel.upper(n, f.high, n + s.k);
+      }
+    }
+  }
+}
+
+// IAR 0, NV = 1: the inverse diagonal is a word of D or of A's centre entry.
+struct ScalarKernel {
+  const float* A;
+  const float* D;
+  float* R;
+  int32_t cell_words, centre;
+  bool unit;
+  float pivot(int32_t n) const { return unit ? A[cell_words * n + centre - 1] : D[n]; }
+  float coefficient(int32_t n, int32_t e) const { return A[cell_words * n + e - 1]; }
+  void lower(int32_t n, int32_t e, int32_t m) const { R[n] -= coefficient(n, e) * R[m]; }
+  void scale(int32_t n) const { R[n] = pivot(n) * R[n]; }
+  void upper(int32_t n, int32_t e, int32_t m) const {
+    R[n] -= pivot(n) * (coefficient(n, e) * R[m]);
+  }
+};
+
+// IAR 0, NV > 1: full blocks.
+struct BlockKernel {
+  const float* A;
+  const float* D;
+  float* R;
+  int32_t nv, cell_words, centre;
+  bool unit;
+  const float* entry(int32_t n, int32_t e) const { return A + cell_words * n + nv * nv * (e - 1); }
+  const float* pivot(int32_t n) const { return unit ? entry(n, centre) : D + nv * nv * n; }
+  void lower(int32_t n, int32_t e, int32_t m) const { BLKMVS(R + nv * n, entry(n, e), R + nv * m, nv); }
+  void scale(int32_t n) const { BLKMUL(pivot(n), R + nv * n, R + nv * n, nv, 1); }
+  void upper(int32_t n, int32_t e, int32_t m) const {
+    BLKPQV(R + nv * n, pivot(n), entry(n, e), R + nv * m, nv);
+  }
+};
+
+// IAR 1..5: the neighbour blocks in their sparse form, the inverse diagonal always from D.
+template <int32_t IAR>
+struct CompressedKernel {
+  static constexpr ArrangementForm form = FORM<IAR>;
+  static constexpr int32_t nv = form.nv;
+  const float* A;
+  const float* D;
+  float* R;
+  int32_t cell_words;
+  const float* entry(int32_t n, int32_t e) const { return A + cell_words * n + form.ncoef * (e - 1); }
+  void lower(int32_t n, int32_t e, int32_t m) const {
+    subtract_neighbour_block<IAR>(entry(n, e), R + nv * m, R + nv * n);
+  }
+  void scale(int32_t n) const { BLKMUL(D + nv * nv * n, R + nv * n, R + nv * n, nv, 1); }
+  void upper(int32_t n, int32_t e, int32_t m) const {
+    float product[nv] = {};
+    subtract_neighbour_block<IAR>(entry(n, e), R + nv * m, product);
+    for (float& w : product) w = -w;
+    BLKMVS(R + nv * n, D + nv * nv * n, product, nv);
+  }
+};
+
+struct Smoothing {
+  float* X;
+  float* R;
+  int32_t words, cells;
+  float omega;
+  int32_t NIT, LEVEL, IUNIT, IPRINT;
+  bool return_on_zero_residual;
+};
+
+void write_line(const Smoothing& s, float l1, double squares, float rho) {
+  if (rho >= DIVERGED) {
+    multigrid_line(s.IUNIT, "(1X,A2,I3,A1,2X,A2,I4,3X,2A12)",
+                   {"[", s.LEVEL, "]", "->", s.NIT, "**********", "**********"});
+    return;
+  }
+  const float c = static_cast<float>(s.cells);
+  multigrid_line(s.IUNIT, "(1X,A2,I3,A1,2X,A2,I4,3X,2E12.4,F12.4)",
+                 {"[", s.LEVEL, "]", "->", s.NIT, l1 / c,
+                  std::sqrt(static_cast<float>(squares)) / std::sqrt(c), rho});
+}
+
+template <class Residual, class Substitute>
+void smoothing_steps(const Smoothing& s, Residual&& residual, Substitute&& substitute) {
+  const double entry_l1 = ENTRY_FLOOR + sum_abs(s.R, s.words);
+  const float l1_entry = static_cast<float>(entry_l1);
+  const float l2_entry = static_cast<float>(std::sqrt(ENTRY_FLOOR + sum_squares(s.R, s.words)));
+  if (s.return_on_zero_residual && l1_entry == ENTRY_FLOOR) return;
+  for (int32_t it = 1; it <= s.NIT; ++it) {
+    if (it > 1) residual();
+    for (int32_t w = 0; w < s.words; ++w) s.R[w] = -s.R[w];
+    substitute();
+    for (int32_t w = 0; w < s.words; ++w) s.X[w] -= s.omega * s.R[w];
+  }
+  residual();
+  const float l1 = static_cast<float>(sum_abs(s.R, s.words));
+  const double squares = sum_squares(s.R, s.words);
+  const float rho = squares > SQUARES_LIMIT
+                        ? DIVERGED
+                        : std::min(std::sqrt(static_cast<float>(squares)) / l2_entry, l1 / l1_entry);
+  if ((s.LEVEL > 1 && rho > 1.0f) || (s.LEVEL != 1 && rho >= DIVERGED)) {
+    for (int32_t w = 0; w < s.words; ++w) s.X[w] = s.R[w] = 0.0f;
+  }
+  if (s.IPRINT > 0 && s.NIT > 0) write_line(s, l1, squares, rho);
+  if (s.LEVEL != 1 && rho >= DIVERGED && s.IPRINT == -1)
+    multigrid_line(s.IUNIT, "(3(1X,A),I3,A)", {"WARNING:", "DIVERGENCE", "[", s.LEVEL, "]"});
+}
+
+template <int32_t IAR>
+void compressed_smoothing(const float* A, const float* B, float* X, float* R, const float* D,
+                          float omega, int32_t NIT, int32_t NI, int32_t NJ, int32_t NK,
+                          int32_t NPTS, bool UNITDG, int32_t LEVEL, int32_t IUNIT, int32_t IPRINT) {
+  constexpr int32_t NV = FORM<IAR>.nv;
+  const int32_t cells = NI * NJ * NK;
+  const Smoothing s{X, R, cells * NV, cells, omega, NIT, LEVEL, IUNIT, IPRINT, true};
+  const FaceEntries f = face_entries(NI, NJ, NK, NPTS);
+  const CompressedKernel<IAR> kernel{A, D, R, FORM<IAR>.ncoef * NPTS};
+  smoothing_steps(
+      s, [&] { residual_of_arrangement(IAR, A, B, X, R, NI, NJ, NK, NPTS, NV, UNITDG); },
+      [&] { substitutions(kernel, NI, NJ, NK, f); });
+}
+
+}  // namespace
+
+void DILUS0(const float* A, const float* B, float* X, float* R, const float* D, float omega,
+            int32_t NIT, int32_t NI, int32_t NJ, int32_t NK, int32_t NPTS, int32_t NV, bool UNITDG,
+            int32_t LEVEL, int32_t IUNIT, int32_t IPRINT) {
+  const int32_t cells = NI * NJ * NK;
+  const Smoothing s{X, R, cells * NV, cells, omega, NIT, LEVEL, IUNIT, IPRINT, false};
+  const FaceEntries f = face_entries(NI, NJ, NK, NPTS);
+  const int32_t cell_words = NV * NV * NPTS;
+  auto residual = [&] { RESID0(A, B, X, R, NI, NJ, NK, NPTS, NV, UNITDG); };
+  if (NV == 1) {
+    const ScalarKernel kernel{A, D, R, cell_words, f.centre, UNITDG};
+    smoothing_steps(s, residual, [&] { substitutions(kernel, NI, NJ, NK, f); });
+  } else {
+    const BlockKernel kernel{A, D, R, NV, cell_words, f.centre, UNITDG};
+    smoothing_steps(s, residual, [&] { substitutions(kernel, NI, NJ, NK, f); });
+  }
+}
+
+#define BRAXO_DILU_SMOOTHER_MEMBER(k)                                                            \
+  void DILUS##k(const float* A, const float* B, float* X, float* R, const float* D, float omega, \
+                int32_t NIT, int32_t NI, int32_t NJ, int32_t NK, int32_t NPTS, bool UNITDG,      \
+                int32_t LEVEL, int32_t IUNIT, int32_t IPRINT) {                                  \
+    compressed_smoothing<k>(A, B, X, R, D, omega, NIT, NI, NJ, NK, NPTS, UNITDG, LEVEL, IUNIT,   \
+                            IPRINT);                                                             \
+  }
+BRAXO_DILU_SMOOTHER_MEMBER(1)
+BRAXO_DILU_SMOOTHER_MEMBER(2)
+BRAXO_DILU_SMOOTHER_MEMBER(3)
+BRAXO_DILU_SMOOTHER_MEMBER(4)
+BRAXO_DILU_SMOOTHER_MEMBER(5)
+#undef BRAXO_DILU_SMOOTHER_MEMBER
+
+void smoother_of_arrangement(int32_t IAR, const float* A, const float* B, float* X, float* R,
+                             const float* D, float omega, int32_t NIT, int32_t NI, int32_t NJ,
+                             int32_t NK, int32_t NPTS, int32_t NV, bool UNITDG, int32_t LEVEL,
+                             int32_t IUNIT, int32_t IPRINT) {
+  if (IAR == 0) {
+    DILUS0(A, B, X, R, D, omega, NIT, NI, NJ, NK, NPTS, NV, UNITDG, LEVEL, IUNIT, IPRINT);
+    return;
+  }
+  with_compressed_arrangement(IAR, [&]<int32_t K>() {
+    compressed_smoothing<K>(A, B, X, R, D, omega, NIT, NI, NJ, NK, NPTS, UNITDG, LEVEL, IUNIT,
+                            IPRINT);
+  });
+}
+
+}  // namespace braxo

@@ -1,0 +1,20 @@
+// Vector kernels of the coupled multigrid library over n contiguous REAL words. The sums are
+// accumulated in double precision in several independent partial sums (no single dependency
+// chain), so long level vectors keep their accuracy; the results differ from a plain serial
+// single-precision sum only in rounding.
+#pragma once
+
+#include <cstdint>
+
+namespace braxo {
+
+// y := a x + y.
+void VAXPY(int32_t n, float a, const float* x, float* y);
+// The sum of x_i y_i, from 0.0.
+float VDOT(int32_t n, const float* x, const float* y);
+
+// Sums of |x_i| and of x_i^2.
+double sum_abs(const float* x, int32_t n);
+double sum_squares(const float* x, int32_t n);
+
+}  // namespace braxo
