@@ -1,6 +1,7 @@
 // The coupled multigrid library on scalar model equations (five- and seven-point, walls, zero
 // right-hand side, a random start of unit size), every solution to a 1E-6 reduction of the rms
 // residual, through MGSOLV:
+// Times are processor seconds, the best of three runs where they are compared.
 //   1. Solver quality: cycles, mean factor per cycle and time per cell on 64^2, 128^2, 256^2, 32^3
 //      and 64^3 for ICYCLE 0/1 x ITYPE 0/1, plain cycles and GMRES(10) with one cycle per step
 //      (RELAX 0.95, NBRELAX 3, NBPRER 1), with the checks the library is held to.
@@ -36,9 +37,18 @@ std::string name_of(const Grid& g) {
   return g.nk > 1 ? std::to_string(g.ni) + "^3" : std::to_string(g.ni) + "^2";
 }
 
-Solution multigrid(const Grid& g, const Links& k, Method m) {
+// Times are processor seconds (the machine is shared); where a time is compared, the best of
+// kRepeats runs counts.
+constexpr int kRepeats = 3;
+
+Solution multigrid(const Grid& g, const Links& k, Method m, int repeats = 1) {
   m.nbcycle = 2000;
-  return solve(g, k, m, random_start(g, kSeed));
+  Solution best;
+  for (int r = 0; r < repeats; ++r) {
+    Solution s = solve(g, k, m, random_start(g, kSeed));
+    if (r == 0 || s.seconds < best.seconds) best = std::move(s);
+  }
+  return best;
 }
 
 int failures = 0;
@@ -60,7 +70,8 @@ void quality_table() {
         for (int igmres : {0, 10}) {
           Method m;
           m.icycle = icycle, m.itype = itype, m.igmres = igmres;
-          const Solution s = multigrid(g, model_links(1.0f, 0.0f), m);
+          const bool compared = icycle == 1 && itype == 1 && igmres > 0;
+          const Solution s = multigrid(g, model_links(1.0f, 0.0f), m, compared ? kRepeats : 1);
           std::printf("   %-6s %-6d %-5d %-9s %7d %8.3f %12.3f\n", name_of(g).c_str(), icycle, itype,
                       igmres ? "GMRES(10)" : "plain", s.cycles, s.factor(),
                       1.0e6 * s.seconds / g.cells());
@@ -214,13 +225,15 @@ struct Subsystem5 {
     ISOLX = ISOLY = isol;
     ISOLZ = g.nk > 1 ? isol : 0;
     Run r;
-    r.seconds = bench_setup::seconds_of(
-        [&] { SOLVER(bench_setup::kSolverVariable, g.ni, g.nj, g.nk > 1 ? g.nk : 1); });
+    const double t0 = processor_seconds();
+    SOLVER(bench_setup::kSolverVariable, g.ni, g.nj, g.nk > 1 ? g.nk : 1);
+    r.seconds = processor_seconds() - t0;
     r.reduction = reduction();
     r.iterations = endit == 0.0f ? ITRN : ITER;
     return r;
   }
-  // Tightens RESREF until the rms reduction reaches 1E-6 (at most four runs); the last run counts.
+  // Tightens RESREF until the rms reduction reaches 1E-6 (at most four runs); then the best of
+  // kRepeats runs with that RESREF counts.
   Run to_target(float endit, int32_t isol) const {
     float resref = static_cast<float>(1.0e-6 * l1_of_su());
     Run r;
@@ -229,18 +242,22 @@ struct Subsystem5 {
       if (r.reduction <= 1.0e-6) break;
       resref *= static_cast<float>(0.9e-6 / r.reduction);
     }
+    for (int repeat = 1; repeat < kRepeats; ++repeat) {
+      const Run again = run(endit, isol, resref);
+      if (again.seconds < r.seconds) r = again;
+    }
     return r;
   }
 };
 
 void against_subsystem5() {
-  std::printf("\n3. Seconds to a 1E-6 rms reduction of the same Poisson equations\n");
+  std::printf("\n3. Processor seconds to a 1E-6 rms reduction of the same Poisson equations\n");
   std::printf("   %-6s %12s %12s %12s %12s %8s\n", "grid", "multigrid", "built-in", "built-in+bc",
               "CONGRD", "speed-up");
   for (const Grid& g : kGrids) {
     Method m;
     m.igmres = 10;
-    const Solution mg = multigrid(g, model_links(1.0f, 0.0f), m);
+    const Solution mg = multigrid(g, model_links(1.0f, 0.0f), m, kRepeats);
     const double mg_reduction = mg.last_rms / mg.first_rms;
     const Subsystem5 s(g);
     const Subsystem5::Run plain = s.to_target(0.0f, 0);

@@ -11,32 +11,31 @@ namespace braxo {
 
 namespace {
 
-// The rule of one direction between the two levels.
-struct Direction {
-  int32_t offset, ratio, fine;
-  Direction(int32_t lev, int32_t n) : fine(n) { GRPAIR(lev, n, offset, ratio); }
-  int32_t fine_cell(int32_t ic) const { return IC2IF(ic, offset, ratio, fine); }
-  // A fine index (0 and fine+1 lie beyond the grid) that is not a coarse cell.
-  bool between(int32_t g) const { return IC2IF(IF2IC(g, offset, ratio, fine), offset, ratio, fine) != g; }
-};
-
 struct Tables {
   StencilOffset offset[28];  // per entry number 1..NPTS
   int32_t position[27];      // NB2LIN's table
 };
 
-// Calls add(t, weight) for the coarse targets of fine entry n seen from fine cell (fi, fj, fk):
-// in each direction the entry's own offset, and offset 0 as well where the fine neighbour lies
-// between coarse cells; each target takes (1/2)^m of the entry, m such directions.
+// Whether the fine neighbours at offsets -1, 0, +1 of a coarse cell's fine cell lie between
+// coarse cells, per direction.
+struct Splits {
+  bool at[3][3];  // [direction][offset + 1]
+  void set(int32_t x, const DirectionPair& dir, int32_t fine) {
+    for (int32_t d = -1; d <= 1; ++d) at[x][d + 1] = !dir.coincides(fine + d);
+  }
+};
+
+// Calls add(t, weight) for the coarse targets of fine entry n: in each direction the entry's own
+// offset, and offset 0 as well where the fine neighbour lies between coarse cells; each target
+// takes (1/2)^m of the entry, m such directions.
 template <class Add>
-void for_targets(const Tables& t, const Direction (&dir)[3], const int32_t (&fine)[3], int32_t n,
-                 Add&& add) {
+void for_targets(const Tables& t, const Splits& splits, int32_t n, Add&& add) {
   const StencilOffset o = t.offset[n];
   const int32_t d[3] = {o.di, o.dj, o.dk};
   bool split[3];
   float weight = 1.0f;
   for (int32_t x = 0; x < 3; ++x) {
-    split[x] = dir[x].between(fine[x] + d[x]);
+    split[x] = splits.at[x][d[x] + 1];
     if (split[x]) weight *= 0.5f;
   }
   for (int32_t ck = 0; ck <= int32_t{split[2]}; ++ck) {
@@ -59,7 +58,8 @@ void CGOPER(const float* AF, float* AC, int32_t ITYPE, int32_t NIF, int32_t NJF,
     L2NB(NIF, NJF, NKF, NPTS, n, o.di, o.dj, o.dk);
   }
   NB2LIN(NIF, NJF, NKF, NPTS, t.position);
-  const Direction dir[3] = {Direction(LEV, NIF), Direction(LEV, NJF), Direction(LEV, NKF)};
+  const DirectionPair dir[3] = {DirectionPair(LEV, NIF), DirectionPair(LEV, NJF),
+                                DirectionPair(LEV, NKF)};
   const int32_t cell_words = NC * NPTS;
   const int32_t coarse_words = cell_words * NIC * NJC * NKC;
   for (int32_t w = 0; w < coarse_words; ++w) AC[w] = 0.0f;
@@ -71,14 +71,18 @@ void CGOPER(const float* AF, float* AC, int32_t ITYPE, int32_t NIF, int32_t NJF,
   };
 
   // The product pass.
+  Splits splits;
   for (int32_t kc = 1; kc <= NKC; ++kc) {
+    splits.set(2, dir[2], dir[2].fine_cell(kc));
     for (int32_t jc = 1; jc <= NJC; ++jc) {
+      splits.set(1, dir[1], dir[1].fine_cell(jc));
       for (int32_t ic = 1; ic <= NIC; ++ic) {
+        splits.set(0, dir[0], dir[0].fine_cell(ic));
         const int32_t f[3] = {dir[0].fine_cell(ic), dir[1].fine_cell(jc), dir[2].fine_cell(kc)};
         float* ac = coarse_cell(ic, jc, kc);
         for (int32_t n = 1; n <= NPTS; ++n) {
           const float* af = fine_block(f[0], f[1], f[2], n);
-          for_targets(t, dir, f, n, [&](int32_t target, float weight) {
+          for_targets(t, splits, n, [&](int32_t target, float weight) {
             float* to = ac + NC * (target - 1);
             for (int32_t w = 0; w < NC; ++w) to[w] += weight * af[w];
           });
@@ -105,8 +109,11 @@ void CGOPER(const float* AF, float* AC, int32_t ITYPE, int32_t NIF, int32_t NJF,
   }
   float sum[MAX_BLOCK * MAX_BLOCK];
   for (int32_t kc = lo[2]; kc <= hi[2]; ++kc) {
+    splits.set(2, dir[2], dir[2].fine_cell(kc));
     for (int32_t jc = lo[1]; jc <= hi[1]; ++jc) {
+      splits.set(1, dir[1], dir[1].fine_cell(jc));
       for (int32_t ic = lo[0]; ic <= hi[0]; ++ic) {
+        splits.set(0, dir[0], dir[0].fine_cell(ic));
         const int32_t f[3] = {dir[0].fine_cell(ic), dir[1].fine_cell(jc), dir[2].fine_cell(kc)};
         float* ac = coarse_cell(ic, jc, kc);
         for (int32_t n = 1; n <= NPTS; ++n) {
@@ -120,7 +127,7 @@ void CGOPER(const float* AF, float* AC, int32_t ITYPE, int32_t NIF, int32_t NJF,
               for (int32_t w = 0; w < NC; ++w) sum[w] += af[w];
             }
           }
-          for_targets(t, dir, f, n, [&](int32_t target, float weight) {
+          for_targets(t, splits, n, [&](int32_t target, float weight) {
             float* to = ac + NC * (target - 1);
             const float share = axis_weight * weight;
             for (int32_t w = 0; w < NC; ++w) to[w] += sum[w] * share;

@@ -51,19 +51,80 @@ void substitutions(const Kernel& kernel, int32_t NI, int32_t NJ, int32_t NK, con
   }
 }
 
-// IAR 0, NV = 1: the inverse diagonal is a word of D or of A's centre entry.
-struct ScalarKernel {
+// IAR 0, NV = 1: the step in two passes. The forward pass negates R on its way, the backward
+// pass updates X behind it. Each cell subtracts its south and low (north and high) terms before
+// the west (east) one, whose neighbour was finished just before: the sweep then waits on one
+// product and one subtraction per cell instead of three subtractions (results differ from the
+// west-south-low order only in rounding). The inverse diagonal is a word of D or of A's centre
+// entry (UNITDG).
+struct ScalarStep {
   const float* A;
   const float* D;
+  float* X;
   float* R;
-  int32_t cell_words, centre;
+  int32_t NI, NJ, NK, NPTS;
+  FaceEntries f;
   bool unit;
-  float pivot(int32_t n) const { return unit ? A[cell_words * n + centre - 1] : D[n]; }
-  float coefficient(int32_t n, int32_t e) const { return A[cell_words * n + e - 1]; }
-  void lower(int32_t n, int32_t e, int32_t m) const { R[n] -= coefficient(n, e) * R[m]; }
-  void scale(int32_t n) const { R[n] = pivot(n) * R[n]; }
-  void upper(int32_t n, int32_t e, int32_t m) const {
-    R[n] -= pivot(n) * (coefficient(n, e) * R[m]);
+  float omega;
+
+  const float* pivots() const { return unit ? A + (f.centre - 1) : D; }
+  int32_t pivot_stride() const { return unit ? NPTS : 1; }
+
+  template <bool SOUTH, bool LOW>
+  void forward_row(int32_t n, const float* pivot, int32_t ps) const {
+    const int32_t np = NPTS, plane = NI * NJ;
+    const float* w = A + (f.west - 1);
+    const float* s = A + (f.south - 1);
+    const float* l = A + (f.low - 1);
+    for (int32_t i = 0; i < NI; ++i, ++n) {
+      float r = -R[n];
+      if (SOUTH) r -= s[np * n] * R[n - NI];
+      if (LOW) r -= l[np * n] * R[n - plane];
+      if (i > 0) r -= w[np * n] * R[n - 1];
+      R[n] = pivot[ps * n] * r;
+    }
+  }
+
+  template <bool NORTH, bool HIGH>
+  void backward_row(int32_t last, const float* pivot, int32_t ps) const {
+    const int32_t np = NPTS, plane = NI * NJ;
+    const float* e = A + (f.east - 1);
+    const float* no = A + (f.north - 1);
+    const float* h = A + (f.high - 1);
+    int32_t n = last;
+    for (int32_t i = NI - 1; i >= 0; --i, --n) {
+      const float p = pivot[ps * n];
+      float r = R[n];
+      if (NORTH) r -= p * (no[np * n] * R[n + NI]);
+      if (HIGH) r -= p * (h[np * n] * R[n + plane]);
+      if (i < NI - 1) r -= p * (e[np * n] * R[n + 1]);
+      R[n] = r;
+      X[n] -= omega * r;
+    }
+  }
+
+  void operator()() const {
+    const float* pivot = pivots();
+    const int32_t ps = pivot_stride();
+    for (int32_t k = 0; k < NK; ++k) {
+      for (int32_t j = 0; j < NJ; ++j) {
+        const int32_t n = (k * NJ + j) * NI;
+        if (j > 0 && k > 0) forward_row<true, true>(n, pivot, ps);
+        else if (j > 0) forward_row<true, false>(n, pivot, ps);
+        else if (k > 0) forward_row<false, true>(n, pivot, ps);
+        else forward_row<false, false>(n, pivot, ps);
+      }
+    }
+    for (int32_t k = NK - 1; k >= 0; --k) {
+      for (int32_t j = NJ - 1; j >= 0; --j) {
+        const int32_t last = (k * NJ + j) * NI + NI - 1;
+        const bool north = j < NJ - 1, high = k < NK - 1;
+        if (north && high) backward_row<true, true>(last, pivot, ps);
+        else if (north) backward_row<true, false>(last, pivot, ps);
+        else if (high) backward_row<false, true>(last, pivot, ps);
+        else backward_row<false, false>(last, pivot, ps);
+      }
+    }
   }
 };
 
@@ -126,21 +187,30 @@ void write_line(const Smoothing& s, float l1, double squares, float rho) {
                   std::sqrt(static_cast<float>(squares)) / std::sqrt(c), rho});
 }
 
-template <class Residual, class Substitute>
-void smoothing_steps(const Smoothing& s, Residual&& residual, Substitute&& substitute) {
-  const double entry_l1 = ENTRY_FLOOR + sum_abs(s.R, s.words);
-  const float l1_entry = static_cast<float>(entry_l1);
-  const float l2_entry = static_cast<float>(std::sqrt(ENTRY_FLOOR + sum_squares(s.R, s.words)));
+// One step of a kernel of block operations: R := -R, the substitutions, X := X - omega R.
+template <class Kernel>
+void block_step(const Smoothing& s, const Kernel& kernel, int32_t NI, int32_t NJ, int32_t NK,
+                const FaceEntries& f) {
+  for (int32_t w = 0; w < s.words; ++w) s.R[w] = -s.R[w];
+  substitutions(kernel, NI, NJ, NK, f);
+  for (int32_t w = 0; w < s.words; ++w) s.X[w] -= s.omega * s.R[w];
+}
+
+// The steps around `step` (one Richardson step on R = B - A X, leaving M^-1 of it applied).
+template <class Residual, class Step>
+void smoothing_steps(const Smoothing& s, Residual&& residual, Step&& step) {
+  const NormSums entry = norm_sums(s.R, s.words);
+  const float l1_entry = static_cast<float>(ENTRY_FLOOR + entry.abs);
+  const float l2_entry = static_cast<float>(std::sqrt(ENTRY_FLOOR + entry.squares));
   if (s.return_on_zero_residual && l1_entry == ENTRY_FLOOR) return;
   for (int32_t it = 1; it <= s.NIT; ++it) {
     if (it > 1) residual();
-    for (int32_t w = 0; w < s.words; ++w) s.R[w] = -s.R[w];
-    substitute();
-    for (int32_t w = 0; w < s.words; ++w) s.X[w] -= s.omega * s.R[w];
+    step();
   }
   residual();
-  const float l1 = static_cast<float>(sum_abs(s.R, s.words));
-  const double squares = sum_squares(s.R, s.words);
+  const NormSums final_sums = norm_sums(s.R, s.words);
+  const float l1 = static_cast<float>(final_sums.abs);
+  const double squares = final_sums.squares;
   const float rho = squares > SQUARES_LIMIT
                         ? DIVERGED
                         : std::min(std::sqrt(static_cast<float>(squares)) / l2_entry, l1 / l1_entry);
@@ -163,7 +233,7 @@ void compressed_smoothing(const float* A, const float* B, float* X, float* R, co
   const CompressedKernel<IAR> kernel{A, D, R, FORM<IAR>.ncoef * NPTS};
   smoothing_steps(
       s, [&] { residual_of_arrangement(IAR, A, B, X, R, NI, NJ, NK, NPTS, NV, UNITDG); },
-      [&] { substitutions(kernel, NI, NJ, NK, f); });
+      [&] { block_step(s, kernel, NI, NJ, NK, f); });
 }
 
 }  // namespace
@@ -177,11 +247,11 @@ void DILUS0(const float* A, const float* B, float* X, float* R, const float* D, 
   const int32_t cell_words = NV * NV * NPTS;
   auto residual = [&] { RESID0(A, B, X, R, NI, NJ, NK, NPTS, NV, UNITDG); };
   if (NV == 1) {
-    const ScalarKernel kernel{A, D, R, cell_words, f.centre, UNITDG};
-    smoothing_steps(s, residual, [&] { substitutions(kernel, NI, NJ, NK, f); });
+    const ScalarStep step{A, D, X, R, NI, NJ, NK, NPTS, f, UNITDG, omega};
+    smoothing_steps(s, residual, step);
   } else {
     const BlockKernel kernel{A, D, R, NV, cell_words, f.centre, UNITDG};
-    smoothing_steps(s, residual, [&] { substitutions(kernel, NI, NJ, NK, f); });
+    smoothing_steps(s, residual, [&] { block_step(s, kernel, NI, NJ, NK, f); });
   }
 }
 

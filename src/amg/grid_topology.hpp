@@ -38,6 +38,17 @@ int32_t IC2IF(int32_t IC, int32_t OFFSET, int32_t RATIO, int32_t N);
 // IF2IC(IF) + 1.
 int32_t IF2IC(int32_t IF, int32_t OFFSET, int32_t RATIO, int32_t N);
 
+// The correspondence of one direction of N fine cells between the finer level LEVEL and the
+// next coarser one.
+struct DirectionPair {
+  int32_t offset, ratio, fine;
+  DirectionPair(int32_t level, int32_t n) : fine(n) { GRPAIR(level, n, offset, ratio); }
+  int32_t fine_cell(int32_t ic) const { return IC2IF(ic, offset, ratio, fine); }
+  int32_t coarse_cell(int32_t f) const { return IF2IC(f, offset, ratio, fine); }
+  // Whether fine index f (0 and fine + 1 lie beyond the grid) is a coarse cell.
+  bool coincides(int32_t f) const { return fine_cell(coarse_cell(f)) == f; }
+};
+
 // The number of directions in which the grid extends (1, 2 or 3), through TOPOIN's test (and its
 // stop for a grid of no shape).
 int32_t grid_dimensions(int32_t NI, int32_t NJ, int32_t NK);

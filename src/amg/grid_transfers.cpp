@@ -9,19 +9,12 @@ namespace braxo {
 
 namespace {
 
-// The correspondence of one direction of a pair of levels.
-struct DirectionPair {
-  int32_t offset, ratio, fine;
-  DirectionPair(int32_t level, int32_t n) : fine(n) { GRPAIR(level, n, offset, ratio); }
-  int32_t fine_cell(int32_t ic) const { return IC2IF(ic, offset, ratio, fine); }
-  int32_t coarse_cell(int32_t f) const { return IF2IC(f, offset, ratio, fine); }
-  // The coarse cells a fine cell takes its correction from: first and, when it lies between
-  // two, the next one.
-  int32_t cells_of(int32_t f, int32_t& first) const {
-    first = coarse_cell(f);
-    return fine_cell(first) == f ? 1 : 2;
-  }
-};
+// The coarse cells a fine cell takes its correction from: the first and, when the fine cell lies
+// between two, the next one; returns how many.
+int32_t coarse_cells_of(const DirectionPair& pair, int32_t f, int32_t& first) {
+  first = pair.coarse_cell(f);
+  return pair.fine_cell(first) == f ? 1 : 2;
+}
 
 // The range of interior coarse cells of a direction of n coarse cells: 2..n-1, the single cell 1
 // of a direction of one cell, none for n = 2.
@@ -96,21 +89,27 @@ void MGPROL(float* XF, const float* XC, int32_t NIF, int32_t NJF, int32_t NKF, i
   float* xf = XF;
   for (int32_t kf = 1; kf <= NKF; ++kf) {
     int32_t k0;
-    const int32_t nk = pk.cells_of(kf, k0);
+    const int32_t nk = coarse_cells_of(pk, kf, k0);
     for (int32_t jf = 1; jf <= NJF; ++jf) {
       int32_t j0;
-      const int32_t nj = pj.cells_of(jf, j0);
+      const int32_t nj = coarse_cells_of(pj, jf, j0);
+      // The coarse rows (k outer, j inner) this fine row takes its correction from.
+      const float* rows[4];
+      int32_t nrows = 0;
+      for (int32_t kc = k0; kc < k0 + nk; ++kc) {
+        for (int32_t jc = j0; jc < j0 + nj; ++jc) rows[nrows++] = XC + NV * NIC * ((jc - 1) + NJC * (kc - 1));
+      }
       for (int32_t i_f = 1; i_f <= NIF; ++i_f, xf += NV) {
         int32_t i0;
-        const int32_t ni = pi.cells_of(i_f, i0);
+        const int32_t ni = coarse_cells_of(pi, i_f, i0);
         const float mean = MEAN[(nk - 1) + (nj - 1) + (ni - 1)];
+        const int32_t first = NV * (i0 - 1);
         for (int32_t v = 0; v < NV; ++v) {
           float sum = 0.0f;
-          for (int32_t kc = k0; kc < k0 + nk; ++kc) {
-            for (int32_t jc = j0; jc < j0 + nj; ++jc) {
-              const float* xc = XC + NV * ((i0 - 1) + NIC * ((jc - 1) + NJC * (kc - 1))) + v;
-              for (int32_t ic = 0; ic < ni; ++ic) sum += xc[NV * ic];
-            }
+          for (int32_t row = 0; row < nrows; ++row) {
+            const float* xc = rows[row] + first + v;
+            sum += xc[0];
+            if (ni == 2) sum += xc[NV];
           }
           xf[v] += mean * sum;
         }

@@ -33,15 +33,24 @@ float VDOT(int32_t n, const float* x, const float* y) {
       lane_sum(n, [&](int32_t i) { return static_cast<double>(x[i]) * static_cast<double>(y[i]); }));
 }
 
-double sum_abs(const float* x, int32_t n) {
-  return lane_sum(n, [&](int32_t i) { return static_cast<double>(std::fabs(x[i])); });
-}
-
-double sum_squares(const float* x, int32_t n) {
-  return lane_sum(n, [&](int32_t i) {
+NormSums norm_sums(const float* x, int32_t n) {
+  double abs[LANES] = {}, squares[LANES] = {};
+  int32_t i = 0;
+  for (; i + LANES <= n; i += LANES) {
+    for (int32_t k = 0; k < LANES; ++k) {
+      const double v = x[i + k];
+      abs[k] += std::fabs(v);
+      squares[k] += v * v;
+    }
+  }
+  NormSums s{0.0, 0.0};
+  for (; i < n; ++i) {
     const double v = x[i];
-    return v * v;
-  });
+    s.abs += std::fabs(v);
+    s.squares += v * v;
+  }
+  for (int32_t k = 0; k < LANES; ++k) s.abs += abs[k], s.squares += squares[k];
+  return s;
 }
 
 }  // namespace braxo

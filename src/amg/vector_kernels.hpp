@@ -13,8 +13,10 @@ void VAXPY(int32_t n, float a, const float* x, float* y);
 // The sum of x_i y_i, from 0.0.
 float VDOT(int32_t n, const float* x, const float* y);
 
-// Sums of |x_i| and of x_i^2.
-double sum_abs(const float* x, int32_t n);
-double sum_squares(const float* x, int32_t n);
+// Sums of |x_i| and of x_i^2, in one pass.
+struct NormSums {
+  double abs, squares;
+};
+NormSums norm_sums(const float* x, int32_t n);
 
 }  // namespace braxo

@@ -4,6 +4,7 @@
 // scalar (IAR 0, NV 1) solution.
 #pragma once
 
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -93,6 +94,14 @@ inline std::vector<float> control_words(const Grid& g, const Method& m, int32_t 
   return c;
 }
 
+// Processor seconds of the process so far: on a shared machine a steadier measure of a
+// single-threaded solution than the wall clock.
+inline double processor_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1.0e-9 * static_cast<double>(t.tv_nsec);
+}
+
 // What a solution through MGSOLV gave: the cycles it ran, the rms residual before the first
 // and after the last, the mean factor per cycle, its time.
 struct Solution {
@@ -128,10 +137,10 @@ inline Solution solve(const Grid& g, const Links& k, const Method& m, const std:
   options.file = path;
   options.status = recio::FileStatus::Replace;
   recio::open_unit(unit, options);
-  const auto t0 = std::chrono::steady_clock::now();
+  const double t0 = processor_seconds();
   MGSOLV(w.data(), a.data(), x.data(), s.data(), r.data(), ctrl.data(), lw);
   Solution out;
-  out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  out.seconds = processor_seconds() - t0;
   recio::close_unit(unit);
   std::ifstream in(path);
   bool first = true;
