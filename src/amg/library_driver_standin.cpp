@@ -202,8 +202,11 @@ void MGSOLV(float* W, float* A, float* X, float* S, float* R, const float* CTRL,
     }
   }
   if (norms_on) {
-    W[0] = first.max, W[1] = first.mean, W[2] = first.rms;
-    W[3] = last.max, W[4] = last.mean, W[5] = last.rms;
+    // A work array of a single level can be shorter than the six words of the norms (none at
+    // all for IAR 0 without GMRES): only the words it has are written.
+    const float norms[6] = {first.max, first.mean, first.rms, last.max, last.mean, last.rms};
+    const int32_t room = std::min(6, LW > 0 ? LW : LWMIN);
+    for (int32_t w = 0; w < room; ++w) W[w] = norms[w];
   }
 }
 

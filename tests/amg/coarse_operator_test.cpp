@@ -50,6 +50,11 @@ struct DenseCase {
   int ni, nj, nk, npts, nv, lev, itype;
 };
 
+void PrintTo(const DenseCase& c, std::ostream* os) {
+  *os << c.ni << "x" << c.nj << "x" << c.nk << ", " << c.npts << " points, NV " << c.nv
+      << ", coarse level " << c.lev + 1 << ", ITYPE " << c.itype;
+}
+
 class CoarseOperatorDense : public ::testing::TestWithParam<DenseCase> {};
 
 TEST_P(CoarseOperatorDense, EqualsInjectedRowsTimesInterpolation) {

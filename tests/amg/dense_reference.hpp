@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <ostream>
 #include <random>
 #include <utility>
 #include <vector>
@@ -116,6 +117,12 @@ inline Block entry_block(const Level& g, const std::vector<float>& a, int n, int
   const float* w = a.data() + g.ncoef * (e - 1) + static_cast<size_t>(g.ncoef) * g.npts * n;
   return g.iar == 0 ? full_block(w, g.nv, centre, unit)
                     : compressed_block(g.iar, w, centre, centre ? delta : 0.0, unit);
+}
+
+// Test names: "IAR 1, NV 5, 4x3x1, 5 points".
+inline void PrintTo(const Level& g, std::ostream* os) {
+  *os << "IAR " << g.iar << ", NV " << g.nv << ", " << g.ni << "x" << g.nj << "x" << g.nk << ", "
+      << g.npts << " points";
 }
 
 using Matrix = std::vector<std::vector<double>>;

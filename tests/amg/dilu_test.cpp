@@ -24,6 +24,11 @@ struct DiluCase {
   bool unit;  // IAR 0 only: the scaled finest level (identity centres, inverses kept in A)
 };
 
+void PrintTo(const DiluCase& c, std::ostream* os) {
+  PrintTo(c.g, os);
+  if (c.unit) *os << ", unit diagonal";
+}
+
 void setup_member(const Level& g, V& a, V& d, float omega, bool unit) {
   switch (g.iar) {
     case 0: DILUF0(a.data(), d.data(), omega, g.ni, g.nj, g.nk, g.npts, g.nv, unit); break;

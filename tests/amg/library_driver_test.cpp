@@ -61,5 +61,34 @@ TEST(MultigridSolution, HarderEquationsPerRefinement) {
   }
 }
 
+// Two unknowns per cell (full 2 x 2 blocks, as for a pair of coupled equations): diffusion of
+// each with a coupling of the two in the centre block, walls; every block routine of the
+// library takes part.
+TEST(MultigridSolution, CoupledPairOfEquations) {
+  const Grid g{40, 33, 1};
+  std::vector<float> a(4 * 5 * static_cast<size_t>(g.cells()), 0.0f);
+  for (int j = 0; j < g.nj; ++j) {
+    for (int i = 0; i < g.ni; ++i) {
+      float* cell = a.data() + 20 * (i + g.ni * j);
+      const bool present[5] = {j < g.nj - 1, i > 0, true, i < g.ni - 1, j > 0};
+      for (int e = 0; e < 5; ++e) {
+        float* b = cell + 4 * e;
+        if (e == 2) {
+          b[0] = 4.6f, b[1] = -0.2f, b[2] = -0.3f, b[3] = 5.1f;
+        } else if (present[e]) {
+          b[0] = -1.0f, b[3] = -1.2f;
+        }
+      }
+    }
+  }
+  std::vector<float> x0 = random_start(Grid{2 * g.ni, g.nj, 1}, 9);
+  const Solution accelerated = solve_system(g, 2, a, method(10), x0);
+  EXPECT_LE(accelerated.cycles, 15);
+  EXPECT_LE(accelerated.last_rms, 2.0e-6f * accelerated.first_rms);
+  const Solution plain = solve_system(g, 2, a, method(0), x0);
+  EXPECT_LE(plain.factor(), 0.8);
+  EXPECT_LE(plain.last_rms, 1.0e-6f * plain.first_rms);
+}
+
 }  // namespace
 }  // namespace braxo

@@ -83,10 +83,12 @@ struct Method {
   int32_t nbrelax = 3, nbprer = 1;
 };
 
-// The 22 control words of a scalar solution on unit `unit` (negative: no printing).
-inline std::vector<float> control_words(const Grid& g, const Method& m, int32_t unit) {
+// The 22 control words of an IAR 0 solution of NV unknowns per cell on unit `unit` (negative:
+// no printing).
+inline std::vector<float> control_words(const Grid& g, const Method& m, int32_t unit,
+                                        int32_t nv = 1) {
   std::vector<float> c(22, 0.0f);
-  const float words[22] = {float(g.ni), float(g.nj), float(g.nk), 1.0f, float(g.npts()),
+  const float words[22] = {float(g.ni), float(g.nj), float(g.nk), float(nv), float(g.npts()),
                            float(unit), float(m.icycle), 0.0f, float(m.nbcycle),
                            float(m.nbrelax), 1.0f, float(m.igmres), float(m.ipreco), 0.0f, 0.0f,
                            m.resfac, m.relax, 0.0f, float(m.nbprer), 0.0f, float(m.itype), 0.0f};
@@ -115,21 +117,23 @@ struct Solution {
 };
 
 // The work length the library needs for the grid and method.
-inline int32_t work_length(const Grid& g, const Method& m) {
+inline int32_t work_length(const Grid& g, const Method& m, int32_t nv = 1) {
   int32_t nc, nwfine, nwcrs, nlev, lwmin;
-  MGCHCK(g.ni, g.nj, g.nk, g.npts(), 1, 0, -1, 0, 0, m.igmres, 0, 6, nc, nwfine, nwcrs, nlev, lwmin);
+  MGCHCK(g.ni, g.nj, g.nk, g.npts(), nv, 0, -1, 0, 0, m.igmres, 0, 6, nc, nwfine, nwcrs, nlev,
+         lwmin);
   return lwmin;
 }
 
-// Solves A x = 0 from x0 through MGSOLV with printing on `unit`, connected to a temporary file
-// whose cycle lines ("cycle max mean rms") give the history.
-inline Solution solve(const Grid& g, const Links& k, const Method& m, const std::vector<float>& x0,
-                      int32_t unit = 91) {
-  std::vector<float> a = model_operator(g, k);
-  std::vector<float> x = x0, s(g.cells(), 0.0f), r(g.cells(), 0.0f);
-  const int32_t lw = work_length(g, m);
+// Solves the IAR 0 system A x = 0 of NV unknowns per cell from x0 through MGSOLV with printing
+// on `unit`, connected to a temporary file whose cycle lines ("cycle max mean rms") give the
+// history.
+inline Solution solve_system(const Grid& g, int32_t nv, std::vector<float> a, const Method& m,
+                             const std::vector<float>& x0, int32_t unit = 91) {
+  const size_t words = static_cast<size_t>(g.cells()) * nv;
+  std::vector<float> x = x0, s(words, 0.0f), r(words, 0.0f);
+  const int32_t lw = work_length(g, m, nv);
   std::vector<float> w(static_cast<size_t>(lw) + 1, 0.0f);
-  const std::vector<float> ctrl = control_words(g, m, unit);
+  const std::vector<float> ctrl = control_words(g, m, unit, nv);
   std::string path = (std::filesystem::temp_directory_path() / "braxo-mg-XXXXXX").string();
   const int fd = ::mkstemp(path.data());
   if (fd >= 0) ::close(fd);
@@ -157,6 +161,12 @@ inline Solution solve(const Grid& g, const Links& k, const Method& m, const std:
   std::filesystem::remove(path);
   out.x = std::move(x);
   return out;
+}
+
+// The scalar model equations from x0.
+inline Solution solve(const Grid& g, const Links& k, const Method& m, const std::vector<float>& x0,
+                      int32_t unit = 91) {
+  return solve_system(g, 1, model_operator(g, k), m, x0, unit);
 }
 
 }  // namespace braxo::amg_model
