@@ -1,7 +1,7 @@
 // The coupled multigrid library on scalar model equations (five- and seven-point, walls, zero
 // right-hand side, a random start of unit size), every solution to a 1E-6 reduction of the rms
 // residual, through MGSOLV:
-// Times are processor seconds, the best of three runs where they are compared.
+// Times are processor seconds, the best of several runs where they are compared.
 //   1. Solver quality: cycles, mean factor per cycle and time per cell on 64^2, 128^2, 256^2, 32^3
 //      and 64^3 for ICYCLE 0/1 x ITYPE 0/1, plain cycles and GMRES(10) with one cycle per step
 //      (RELAX 0.95, NBRELAX 3, NBPRER 1), with the checks the library is held to.
@@ -37,18 +37,17 @@ std::string name_of(const Grid& g) {
   return g.nk > 1 ? std::to_string(g.ni) + "^3" : std::to_string(g.ni) + "^2";
 }
 
-// Times are processor seconds (the machine is shared); where a time is compared, the best of
-// kRepeats runs counts.
-constexpr int kRepeats = 3;
+// Times are processor seconds (the machine is shared); where times are compared, the runs of
+// the compared solutions are taken in turn and the best of each counts (on a loaded machine the
+// best run is the one least disturbed): kRepeats against the other solvers, and for the growth
+// of the time per cell with the grid as many as about two million cells' worth (5 to 40 runs),
+// so that the short runs of small grids are as well sampled as the long ones.
+constexpr int kRepeats = 5;
+int growth_repeats(const Grid& g) { return std::clamp(2000000 / g.cells(), kRepeats, 40); }
 
-Solution multigrid(const Grid& g, const Links& k, Method m, int repeats = 1) {
+Solution multigrid(const Grid& g, const Links& k, Method m) {
   m.nbcycle = 2000;
-  Solution best;
-  for (int r = 0; r < repeats; ++r) {
-    Solution s = solve(g, k, m, random_start(g, kSeed));
-    if (r == 0 || s.seconds < best.seconds) best = std::move(s);
-  }
-  return best;
+  return solve(g, k, m, random_start(g, kSeed));
 }
 
 int failures = 0;
@@ -70,8 +69,7 @@ void quality_table() {
         for (int igmres : {0, 10}) {
           Method m;
           m.icycle = icycle, m.itype = itype, m.igmres = igmres;
-          const bool compared = icycle == 1 && itype == 1 && igmres > 0;
-          const Solution s = multigrid(g, model_links(1.0f, 0.0f), m, compared ? kRepeats : 1);
+          const Solution s = multigrid(g, model_links(1.0f, 0.0f), m);
           std::printf("   %-6s %-6d %-5d %-9s %7d %8.3f %12.3f\n", name_of(g).c_str(), icycle, itype,
                       igmres ? "GMRES(10)" : "plain", s.cycles, s.factor(),
                       1.0e6 * s.seconds / g.cells());
@@ -98,8 +96,27 @@ void quality_table() {
                   plain11[gi].factor(), limit);
     check(plain11[gi].factor() <= limit, text);
   }
+  // The best times of the five grids, their runs taken in turn so that a change of the machine's
+  // load falls on all of them.
+  double fastest[5] = {1e30, 1e30, 1e30, 1e30, 1e30};
+  Method m;
+  m.igmres = 10;
+  for (int r = 0; r < growth_repeats(kGrids[0]); ++r) {
+    for (int gi = 0; gi < 5; ++gi) {
+      if (r >= growth_repeats(kGrids[gi])) continue;
+      fastest[gi] = std::min(fastest[gi], multigrid(kGrids[gi], model_links(1.0f, 0.0f), m).seconds);
+    }
+  }
+  std::printf("   Work array of GMRES(10), MB:");
+  for (const Grid& g : kGrids)
+    std::printf(" %s %.1f", name_of(g).c_str(), 4.0e-6 * work_length(g, m));
+  std::printf("   (the operator and the vectors of the finest level are the caller's)\n");
+  std::printf("   GMRES(10), best of 5 to 40 runs, us per cell:");
+  for (int gi = 0; gi < 5; ++gi)
+    std::printf(" %s %.3f", name_of(kGrids[gi]).c_str(), 1.0e6 * fastest[gi] / kGrids[gi].cells());
+  std::printf("\n");
   auto growth = [&](int from, int to) {
-    return (best[to].seconds / kGrids[to].cells()) / (best[from].seconds / kGrids[from].cells());
+    return (fastest[to] / kGrids[to].cells()) / (fastest[from] / kGrids[from].cells());
   };
   char text[120];
   std::snprintf(text, sizeof text, "GMRES time per cell 64^2 -> 256^2 grows %.2fx < 1.5x", growth(0, 2));
@@ -232,21 +249,16 @@ struct Subsystem5 {
     r.iterations = endit == 0.0f ? ITRN : ITER;
     return r;
   }
-  // Tightens RESREF until the rms reduction reaches 1E-6 (at most four runs); then the best of
-  // kRepeats runs with that RESREF counts.
-  Run to_target(float endit, int32_t isol) const {
+  // RESREF from 1E-6 of SU's sum of magnitudes, tightened until the rms reduction reaches 1E-6
+  // (at most four runs).
+  float resref_for(float endit, int32_t isol) const {
     float resref = static_cast<float>(1.0e-6 * l1_of_su());
-    Run r;
-    for (int attempt = 0; attempt < 4; ++attempt) {
-      r = run(endit, isol, resref);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      const Run r = run(endit, isol, resref);
       if (r.reduction <= 1.0e-6) break;
       resref *= static_cast<float>(0.9e-6 / r.reduction);
     }
-    for (int repeat = 1; repeat < kRepeats; ++repeat) {
-      const Run again = run(endit, isol, resref);
-      if (again.seconds < r.seconds) r = again;
-    }
-    return r;
+    return resref;
   }
 };
 
@@ -257,12 +269,23 @@ void against_subsystem5() {
   for (const Grid& g : kGrids) {
     Method m;
     m.igmres = 10;
-    const Solution mg = multigrid(g, model_links(1.0f, 0.0f), m, kRepeats);
+    Solution mg = multigrid(g, model_links(1.0f, 0.0f), m);
     const double mg_reduction = mg.last_rms / mg.first_rms;
     const Subsystem5 s(g);
-    const Subsystem5::Run plain = s.to_target(0.0f, 0);
-    const Subsystem5::Run blocks = s.to_target(0.0f, 1);
-    const Subsystem5::Run congrd = s.to_target(TLPXN(1), 0);
+    // The residual references that reach the target, then the runs of the four solutions in turn.
+    const float resref_plain = s.resref_for(0.0f, 0), resref_blocks = s.resref_for(0.0f, 1),
+                resref_congrd = s.resref_for(TLPXN(1), 0);
+    Subsystem5::Run plain, blocks, congrd;
+    plain.seconds = blocks.seconds = congrd.seconds = 1e30;
+    auto keep = [](Subsystem5::Run& best, const Subsystem5::Run& r) {
+      if (r.seconds < best.seconds) best = r;
+    };
+    for (int r = 0; r < kRepeats; ++r) {
+      mg.seconds = std::min(mg.seconds, multigrid(g, model_links(1.0f, 0.0f), m).seconds);
+      keep(plain, s.run(0.0f, 0, resref_plain));
+      keep(blocks, s.run(0.0f, 1, resref_blocks));
+      keep(congrd, s.run(TLPXN(1), 0, resref_congrd));
+    }
     auto shown = [](const Subsystem5::Run& r) {
       char t[64];
       std::snprintf(t, sizeof t, "%.3f%s", r.seconds, r.reduction <= 1.0e-6 ? "" : "*");

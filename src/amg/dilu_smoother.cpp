@@ -24,7 +24,8 @@ constexpr float DIVERGED = 1000.0f;
 constexpr double SQUARES_LIMIT = 1.0e35;
 
 // The forward and backward substitutions of M^-1 on the negated residual, cells in natural
-// order and back; `kernel` supplies the three block operations of its arrangement.
+// order and back; `kernel` supplies the three block operations of its arrangement. A cell takes
+// its south and low (north and high) terms before the west (east) one, as the scalar step does.
 template <class Kernel>
 void substitutions(const Kernel& kernel, int32_t NI, int32_t NJ, int32_t NK, const FaceEntries& f) {
   const CellStrides s = cell_strides(NI, NJ);
@@ -32,9 +33,9 @@ void substitutions(const Kernel& kernel, int32_t NI, int32_t NJ, int32_t NK, con
   for (int32_t k = 0; k < NK; ++k) {
     for (int32_t j = 0; j < NJ; ++j) {
       for (int32_t i = 0; i < NI; ++i, ++n) {
-        if (i > 0) kernel.lower(n, f.west, n - s.i);
         if (j > 0) kernel.lower(n, f.south, n - s.j);
         if (k > 0) kernel.lower(n, f.low, n - s.k);
+        if (i > 0) kernel.lower(n, f.west, n - s.i);
         kernel.scale(n);
       }
     }
@@ -43,9 +44,9 @@ void substitutions(const Kernel& kernel, int32_t NI, int32_t NJ, int32_t NK, con
   for (int32_t k = NK - 1; k >= 0; --k) {
     for (int32_t j = NJ - 1; j >= 0; --j) {
       for (int32_t i = NI - 1; i >= 0; --i, --n) {
-        if (i < NI - 1) kernel.upper(n, f.east, n + s.i);
         if (j < NJ - 1) kernel.upper(n, f.north, n + s.j);
         if (k < NK - 1) kernel.upper(n, f.high, n + s.k);
+        if (i < NI - 1) kernel.upper(n, f.east, n + s.i);
       }
     }
   }

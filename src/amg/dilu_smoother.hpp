@@ -2,6 +2,9 @@
 // M = (D~ + L) D~^-1 (D~ + U) from the set-up's inverse diagonal blocks and the face-neighbour
 // blocks of A (L the west, south and low entries, U the east, north and high ones).
 //
+// In the substitutions a cell subtracts its south and low (north and high) terms before the west
+// (east) one, whose neighbour was finished just before it.
+//
 // R must hold B - A X on entry and holds it for the returned X on return (or 0, see below).
 // After the steps the reduction ratio rho is the smaller of the rms and the L1 ratio of the
 // residual to the entry residual; a final sum of squares above 1.0E35 (on the way to overflow)

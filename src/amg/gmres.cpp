@@ -64,13 +64,22 @@ int32_t krylov_pass(KrylovArrays& a, const LevelSystem& sys, float* V, float* Z,
     preconditioned = precondition(k, vk, zk);
     product_of_arrangement(sys.IAR, sys.A, preconditioned ? zk : vk, R, sys.NI, sys.NJ, sys.NK,
                            sys.NPTS, sys.NV, sys.UNITDG);
+    // Modified Gram-Schmidt; each subtraction forms the next projection (or, after the last, the
+    // square of the norm) in the same pass over w.
+    a.h(1, k) = VDOT(n, V, R);
+    float squares = 0.0f;
     for (int32_t i = 1; i <= k; ++i) {
       const float* vi = V + (i - 1) * n;
-      a.h(i, k) = VDOT(n, vi, R);
-      VAXPY(n, -a.h(i, k), vi, R);
+      const float* follower = i < k ? vi + n : R;
+      const float dot = axpy_then_dot(n, -a.h(i, k), vi, R, follower);
+      if (i < k) {
+        a.h(i + 1, k) = dot;
+      } else {
+        squares = dot;
+      }
     }
     if (a.h(k, k) == 0.0f) break;
-    const float next = std::sqrt(VDOT(n, R, R));
+    const float next = std::sqrt(squares);
     a.h(k + 1, k) = next;
     if (next != 0.0f && k < m) {
       const float inverse = 1.0f / next;

@@ -1,7 +1,6 @@
-// TOPOIN, L2NB, GRPAIR, IC2IF, IF2IC: the shape of a level and the cell maps between levels.
+// TOPOIN, L2NB: the shape of a level and the positions of its stencil entries (the cell maps
+// between levels are inline in the header).
 #include "amg/grid_topology.hpp"
-
-#include <algorithm>
 
 #include "amg/library_messages.hpp"
 #include "amg/stencil_numbering.hpp"
@@ -58,26 +57,6 @@ void L2NB(int32_t NI, int32_t NJ, int32_t NK, int32_t NPTS, int32_t L, int32_t& 
   }
   multigrid_list(multigrid_unit, {"ERROR_IN_L2NB"});
   multigrid_stop();
-}
-
-void GRPAIR(int32_t LEVEL, int32_t N, int32_t& OFFSET, int32_t& RATIO) {
-  if (N <= 3) {
-    OFFSET = 0;
-    RATIO = 1;
-    return;
-  }
-  RATIO = 2;
-  OFFSET = LEVEL % 2 != 0 ? N - 2 * (N / 2 + 1) : -1;
-}
-
-int32_t IC2IF(int32_t IC, int32_t OFFSET, int32_t RATIO, int32_t N) {
-  return std::min(N, std::max(1, RATIO * IC + OFFSET));
-}
-
-int32_t IF2IC(int32_t IF, int32_t OFFSET, int32_t RATIO, int32_t N) {
-  if (IF == 1) return 1;
-  if (IF == N) return std::max(N / 2 + 1, std::min(N, 3));
-  return (IF - OFFSET) / RATIO;
 }
 
 }  // namespace braxo

@@ -8,6 +8,7 @@
 // min(N, max(1, ratio*c + offset)); the first and last cells of both grids always coincide.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 namespace braxo {
@@ -28,15 +29,31 @@ void L2NB(int32_t NI, int32_t NJ, int32_t NK, int32_t NPTS, int32_t L, int32_t& 
 // Offset and ratio of one direction of N fine cells for the pair of levels whose finer level is
 // LEVEL: N <= 3 is not coarsened (ratio 1, offset 0); otherwise ratio 2 and offset -1 for an even
 // LEVEL, N - 2*(N/2+1) (-1 for odd N, -2 for even N) for an odd one.
-void GRPAIR(int32_t LEVEL, int32_t N, int32_t& OFFSET, int32_t& RATIO);
+// (Inline: the transfers map every cell of a level.)
+inline void GRPAIR(int32_t LEVEL, int32_t N, int32_t& OFFSET, int32_t& RATIO) {
+  if (N <= 3) {
+    OFFSET = 0;
+    RATIO = 1;
+    return;
+  }
+  RATIO = 2;
+  OFFSET = LEVEL % 2 != 0 ? N - 2 * (N / 2 + 1) : -1;
+}
 
 // The fine cell of coarse cell IC.
-int32_t IC2IF(int32_t IC, int32_t OFFSET, int32_t RATIO, int32_t N);
+inline int32_t IC2IF(int32_t IC, int32_t OFFSET, int32_t RATIO, int32_t N) {
+  return std::min(N, std::max(1, RATIO * IC + OFFSET));
+}
+
 // The coarse cell of fine cell IF (IF may be 0 or N+1, a neighbour beyond the grid): 1 for
 // IF = 1, the coarse size for IF = N, (IF - OFFSET)/RATIO truncated otherwise. IF coincides with
 // a coarse cell when IC2IF gives it back; otherwise it lies between coarse cells IF2IC(IF) and
 // IF2IC(IF) + 1.
-int32_t IF2IC(int32_t IF, int32_t OFFSET, int32_t RATIO, int32_t N);
+inline int32_t IF2IC(int32_t IF, int32_t OFFSET, int32_t RATIO, int32_t N) {
+  if (IF == 1) return 1;
+  if (IF == N) return std::max(N / 2 + 1, std::min(N, 3));
+  return (IF - OFFSET) / RATIO;
+}
 
 // The correspondence of one direction of N fine cells between the finer level LEVEL and the
 // next coarser one.

@@ -11,7 +11,7 @@ namespace {
 
 // The coarse cells a fine cell takes its correction from: the first and, when the fine cell lies
 // between two, the next one; returns how many.
-int32_t coarse_cells_of(const DirectionPair& pair, int32_t f, int32_t& first) {
+inline int32_t coarse_cells_of(const DirectionPair& pair, int32_t f, int32_t& first) {
   first = pair.coarse_cell(f);
   return pair.fine_cell(first) == f ? 1 : 2;
 }
@@ -104,6 +104,15 @@ void MGPROL(float* XF, const float* XC, int32_t NIF, int32_t NJF, int32_t NKF, i
         const int32_t ni = coarse_cells_of(pi, i_f, i0);
         const float mean = MEAN[(nk - 1) + (nj - 1) + (ni - 1)];
         const int32_t first = NV * (i0 - 1);
+        if (NV == 1) {
+          float sum = 0.0f;
+          for (int32_t row = 0; row < nrows; ++row) {
+            sum += rows[row][first];
+            if (ni == 2) sum += rows[row][first + 1];
+          }
+          xf[0] += mean * sum;
+          continue;
+        }
         for (int32_t v = 0; v < NV; ++v) {
           float sum = 0.0f;
           for (int32_t row = 0; row < nrows; ++row) {

@@ -33,6 +33,13 @@ float VDOT(int32_t n, const float* x, const float* y) {
       lane_sum(n, [&](int32_t i) { return static_cast<double>(x[i]) * static_cast<double>(y[i]); }));
 }
 
+float axpy_then_dot(int32_t n, float a, const float* x, float* y, const float* z) {
+  return static_cast<float>(lane_sum(n, [&](int32_t i) {
+    y[i] = a * x[i] + y[i];
+    return static_cast<double>(z[i]) * static_cast<double>(y[i]);
+  }));
+}
+
 NormSums norm_sums(const float* x, int32_t n) {
   double abs[LANES] = {}, squares[LANES] = {};
   int32_t i = 0;
