@@ -55,6 +55,8 @@ TEST(GridLevels, WorkLayoutOfThreeLevels) {
   EXPECT_EQ(at(2, 4 * 5 + 1), 301);
   EXPECT_EQ(at(3, 1), 451);
   EXPECT_EQ(at(4, 1) - 1, 720);
+  // A grid of one level needs no words at all for IAR 0 without GMRES.
+  EXPECT_EQ(LEVPTR(3, 3, 3, 1, 1, 7, 0, 1, 2, 1) - 1, 0);
   // The finest level's area comes first, whatever the grid.
   EXPECT_EQ(LEVPTR(9, 4, 1, 2, 4, 5, 3, 4, 2, 1), 3 * 36 + 1);
   float w[1];

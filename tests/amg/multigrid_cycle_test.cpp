@@ -28,6 +28,7 @@ TEST(MultigridCycle, Schedules) {
   EXPECT_EQ(MGNEXT(1, 1, 1), 1);
   EXPECT_EQ(schedule(0, 2), (std::vector<int>{1, 2, 1}));
   EXPECT_EQ(schedule(1, 2), (std::vector<int>{1, 2, 1}));
+  EXPECT_EQ(schedule(0, 3), (std::vector<int>{1, 2, 3, 2, 1}));
   EXPECT_EQ(schedule(0, 4), (std::vector<int>{1, 2, 3, 4, 3, 2, 1}));
   EXPECT_EQ(schedule(0, 5), (std::vector<int>{1, 2, 3, 4, 5, 4, 3, 2, 1}));
   EXPECT_EQ(schedule(1, 3), (std::vector<int>{1, 2, 3, 2, 3, 2, 1}));
