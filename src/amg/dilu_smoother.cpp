@@ -1,0 +1,287 @@
+// DILUS0..DILUS5: the steps every member shares (entry norms, the Richardson steps, the ratio,
+// the divergence reset and the print line) around the forward and backward substitutions of
+// its arrangement.
+#include "amg/dilu_smoother.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "amg/arrangements.hpp"
+#include "amg/block_kernels.hpp"
+#include "amg/library_messages.hpp"
+#include "amg/residuals.hpp"
+#include "amg/stencil_frame.hpp"
+#include "amg/vector_kernels.hpp"
+
+namespace braxo {
+
+namespace {
+
+// Start value of the entry norms; an entry L1 norm equal to it means a zero residual.
+constexpr float ENTRY_FLOOR = 1.0e-35f;
+// Ratio that marks divergence, and the final sum of squares beyond which it is assumed.
+constexpr float DIVERGED = 1000.0f;
+constexpr double SQUARES_LIMIT = 1.0e35;
+
+// The forward and backward substitutions of M^-1 on the negated residual, cells in natural
+// order and back; `kernel` supplies the three block operations of its arrangement. A cell takes
+// its south and low (north and high) terms before the west (east) one, as the scalar step does.
+template <class Kernel>
+void substitutions(const Kernel& kernel, int32_t NI, int32_t NJ, int32_t NK, const FaceEntries& f) {
+  const CellStrides s = cell_strides(NI, NJ);
+  int32_t n = 0;
+  for (int32_t k = 0; k < NK; ++k) {
+    for (int32_t j = 0; j < NJ; ++j) {
+      for (int32_t i = 0; i < NI; ++i, ++n) {
+        if (j > 0) kernel.lower(n, f.south, n - s.j);
+        if (k > 0) kernel.lower(n, f.low, n - s.k);
+        if (i > 0) kernel.lower(n, f.west, n - s.i);
+        kernel.scale(n);
+      }
+    }
+  }
+  n = NI * NJ * NK - 1;
+  for (int32_t k = NK - 1; k >= 0; --k) {
+    for (int32_t j = NJ - 1; j >= 0; --j) {
+      for (int32_t i = NI - 1; i >= 0; --i, --n) {
+        if (j < NJ - 1) kernel.upper(n, f.north, n + s.j);
+        if (k < NK - 1) kernel.upper(n, f.high, n + s.k);
+        if (i < NI - 1) kernel.upper(n, f.east, n + s.i);
+      }
+    }
+  }
+}
+
+// IAR 0, NV = 1: the step in two passes. The forward pass negates R on its way, the backward
+// pass updates X behind it. Each cell subtracts its south and low (north and high) terms before
+// the west (east) one, whose neighbour was finished just before: the sweep then waits on one
+// product and one subtraction per cell instead of three subtractions (results differ from the
+// west-south-low order only in rounding). The inverse diagonal is a word of D or of A's centre
+// entry (UNITDG).
+struct ScalarStep {
+  const float* A;
+  const float* D;
+  float* X;
+  float* R;
+  int32_t NI, NJ, NK, NPTS;
+  FaceEntries f;
+  bool unit;
+  float omega;
+
+  const float* pivots() const { return unit ? A + (f.centre - 1) : D; }
+  int32_t pivot_stride() const { return unit ? NPTS : 1; }
+
+  template <bool SOUTH, bool LOW>
+  void forward_row(int32_t n, const float* pivot, int32_t ps) const {
+    const int32_t np = NPTS, plane = NI * NJ;
+    const float* w = A + (f.west - 1);
+    const float* s = A + (f.south - 1);
+    const float* l = A + (f.low - 1);
+    for (int32_t i = 0; i < NI; ++i, ++n) {
+      float r = -R[n];
+      if (SOUTH) r -= s[np * n] * R[n - NI];
+      if (LOW) r -= l[np * n] * R[n - plane];
+      if (i > 0) r -= w[np * n] * R[n - 1];
+      R[n] = pivot[ps * n] * r;
+    }
+  }
+
+  template <bool NORTH, bool HIGH>
+  void backward_row(int32_t last, const float* pivot, int32_t ps) const {
+    const int32_t np = NPTS, plane = NI * NJ;
+    const float* e = A + (f.east - 1);
+    const float* no = A + (f.north - 1);
+    const float* h = A + (f.high - 1);
+    int32_t n = last;
+    for (int32_t i = NI - 1; i >= 0; --i, --n) {
+      const float p = pivot[ps * n];
+      float r = R[n];
+      if (NORTH) r -= p * (no[np * n] * R[n + NI]);
+      if (HIGH) r -= p * (h[np * n] * R[n + plane]);
+      if (i < NI - 1) r -= p * (e[np * n] * R[n + 1]);
+      R[n] = r;
+      X[n] -= omega * r;
+    }
+  }
+
+  void operator()() const {
+    const float* pivot = pivots();
+    const int32_t ps = pivot_stride();
+    for (int32_t k = 0; k < NK; ++k) {
+      for (int32_t j = 0; j < NJ; ++j) {
+        const int32_t n = (k * NJ + j) * NI;
+        if (j > 0 && k > 0) forward_row<true, true>(n, pivot, ps);
+        else if (j > 0) forward_row<true, false>(n, pivot, ps);
+        else if (k > 0) forward_row<false, true>(n, pivot, ps);
+        else forward_row<false, false>(n, pivot, ps);
+      }
+    }
+    for (int32_t k = NK - 1; k >= 0; --k) {
+      for (int32_t j = NJ - 1; j >= 0; --j) {
+        const int32_t last = (k * NJ + j) * NI + NI - 1;
+        const bool north = j < NJ - 1, high = k < NK - 1;
+        if (north && high) backward_row<true, true>(last, pivot, ps);
+        else if (north) backward_row<true, false>(last, pivot, ps);
+        else if (high) backward_row<false, true>(last, pivot, ps);
+        else backward_row<false, false>(last, pivot, ps);
+      }
+    }
+  }
+};
+
+// IAR 0, NV > 1: full blocks.
+struct BlockKernel {
+  const float* A;
+  const float* D;
+  float* R;
+  int32_t nv, cell_words, centre;
+  bool unit;
+  const float* entry(int32_t n, int32_t e) const { return A + cell_words * n + nv * nv * (e - 1); }
+  const float* pivot(int32_t n) const { return unit ? entry(n, centre) : D + nv * nv * n; }
+  void lower(int32_t n, int32_t e, int32_t m) const { BLKMVS(R + nv * n, entry(n, e), R + nv * m, nv); }
+  void scale(int32_t n) const { BLKMUL(pivot(n), R + nv * n, R + nv * n, nv, 1); }
+  void upper(int32_t n, int32_t e, int32_t m) const {
+    BLKPQV(R + nv * n, pivot(n), entry(n, e), R + nv * m, nv);
+  }
+};
+
+// IAR 1..5: the neighbour blocks in their sparse form, the inverse diagonal always from D.
+template <int32_t IAR>
+struct CompressedKernel {
+  static constexpr ArrangementForm form = FORM<IAR>;
+  static constexpr int32_t nv = form.nv;
+  const float* A;
+  const float* D;
+  float* R;
+  int32_t cell_words;
+  const float* entry(int32_t n, int32_t e) const { return A + cell_words * n + form.ncoef * (e - 1); }
+  void lower(int32_t n, int32_t e, int32_t m) const {
+    subtract_neighbour_block<IAR>(entry(n, e), R + nv * m, R + nv * n);
+  }
+  void scale(int32_t n) const { BLKMUL(D + nv * nv * n, R + nv * n, R + nv * n, nv, 1); }
+  void upper(int32_t n, int32_t e, int32_t m) const {
+    float product[nv] = {};
+    subtract_neighbour_block<IAR>(entry(n, e), R + nv * m, product);
+    for (float& w : product) w = -w;
+    BLKMVS(R + nv * n, D + nv * nv * n, product, nv);
+  }
+};
+
+struct Smoothing {
+  float* X;
+  float* R;
+  int32_t words, cells;
+  float omega;
+  int32_t NIT, LEVEL, IUNIT, IPRINT;
+  bool return_on_zero_residual;
+};
+
+void write_line(const Smoothing& s, float l1, double squares, float rho) {
+  if (rho >= DIVERGED) {
+    multigrid_line(s.IUNIT, "(1X,A2,I3,A1,2X,A2,I4,3X,2A12)",
+                   {"[", s.LEVEL, "]", "->", s.NIT, "**********", "**********"});
+    return;
+  }
+  const float c = static_cast<float>(s.cells);
+  multigrid_line(s.IUNIT, "(1X,A2,I3,A1,2X,A2,I4,3X,2E12.4,F12.4)",
+                 {"[", s.LEVEL, "]", "->", s.NIT, l1 / c,
+                  std::sqrt(static_cast<float>(squares)) / std::sqrt(c), rho});
+}
+
+// One step of a kernel of block operations: R := -R, the substitutions, X := X - omega R.
+template <class Kernel>
+void block_step(const Smoothing& s, const Kernel& kernel, int32_t NI, int32_t NJ, int32_t NK,
+                const FaceEntries& f) {
+  for (int32_t w = 0; w < s.words; ++w) s.R[w] = -s.R[w];
+  substitutions(kernel, NI, NJ, NK, f);
+  for (int32_t w = 0; w < s.words; ++w) s.X[w] -= s.omega * s.R[w];
+}
+
+// The steps around `step` (one Richardson step on R = B - A X, leaving M^-1 of it applied).
+template <class Residual, class Step>
+void smoothing_steps(const Smoothing& s, Residual&& residual, Step&& step) {
+  const NormSums entry = norm_sums(s.R, s.words);
+  const float l1_entry = static_cast<float>(ENTRY_FLOOR + entry.abs);
+  const float l2_entry = static_cast<float>(std::sqrt(ENTRY_FLOOR + entry.squares));
+  if (s.return_on_zero_residual && l1_entry == ENTRY_FLOOR) return;
+  for (int32_t it = 1; it <= s.NIT; ++it) {
+    if (it > 1) residual();
+    step();
+  }
+  residual();
+  const NormSums final_sums = norm_sums(s.R, s.words);
+  const float l1 = static_cast<float>(final_sums.abs);
+  const double squares = final_sums.squares;
+  const float rho = squares > SQUARES_LIMIT
+                        ? DIVERGED
+                        : std::min(std::sqrt(static_cast<float>(squares)) / l2_entry, l1 / l1_entry);
+  if ((s.LEVEL > 1 && rho > 1.0f) || (s.LEVEL != 1 && rho >= DIVERGED)) {
+    for (int32_t w = 0; w < s.words; ++w) s.X[w] = s.R[w] = 0.0f;
+  }
+  if (s.IPRINT > 0 && s.NIT > 0) write_line(s, l1, squares, rho);
+  if (s.LEVEL != 1 && rho >= DIVERGED && s.IPRINT == -1)
+    multigrid_line(s.IUNIT, "(3(1X,A),I3,A)", {"WARNING:", "DIVERGENCE", "[", s.LEVEL, "]"});
+}
+
+template <int32_t IAR>
+void compressed_smoothing(const float* A, const float* B, float* X, float* R, const float* D,
+                          float omega, int32_t NIT, int32_t NI, int32_t NJ, int32_t NK,
+                          int32_t NPTS, bool UNITDG, int32_t LEVEL, int32_t IUNIT, int32_t IPRINT) {
+  constexpr int32_t NV = FORM<IAR>.nv;
+  const int32_t cells = NI * NJ * NK;
+  const Smoothing s{X, R, cells * NV, cells, omega, NIT, LEVEL, IUNIT, IPRINT, true};
+  const FaceEntries f = face_entries(NI, NJ, NK, NPTS);
+  const CompressedKernel<IAR> kernel{A, D, R, FORM<IAR>.ncoef * NPTS};
+  smoothing_steps(
+      s, [&] { residual_of_arrangement(IAR, A, B, X, R, NI, NJ, NK, NPTS, NV, UNITDG); },
+      [&] { block_step(s, kernel, NI, NJ, NK, f); });
+}
+
+}  // namespace
+
+void DILUS0(const float* A, const float* B, float* X, float* R, const float* D, float omega,
+            int32_t NIT, int32_t NI, int32_t NJ, int32_t NK, int32_t NPTS, int32_t NV, bool UNITDG,
+            int32_t LEVEL, int32_t IUNIT, int32_t IPRINT) {
+  const int32_t cells = NI * NJ * NK;
+  const Smoothing s{X, R, cells * NV, cells, omega, NIT, LEVEL, IUNIT, IPRINT, false};
+  const FaceEntries f = face_entries(NI, NJ, NK, NPTS);
+  const int32_t cell_words = NV * NV * NPTS;
+  auto residual = [&] { RESID0(A, B, X, R, NI, NJ, NK, NPTS, NV, UNITDG); };
+  if (NV == 1) {
+    const ScalarStep step{A, D, X, R, NI, NJ, NK, NPTS, f, UNITDG, omega};
+    smoothing_steps(s, residual, step);
+  } else {
+    const BlockKernel kernel{A, D, R, NV, cell_words, f.centre, UNITDG};
+    smoothing_steps(s, residual, [&] { block_step(s, kernel, NI, NJ, NK, f); });
+  }
+}
+
+#define BRAXO_DILU_SMOOTHER_MEMBER(k)                                                            \
+  void DILUS##k(const float* A, const float* B, float* X, float* R, const float* D, float omega, \
+                int32_t NIT, int32_t NI, int32_t NJ, int32_t NK, int32_t NPTS, bool UNITDG,      \
+                int32_t LEVEL, int32_t IUNIT, int32_t IPRINT) {                                  \
+    compressed_smoothing<k>(A, B, X, R, D, omega, NIT, NI, NJ, NK, NPTS, UNITDG, LEVEL, IUNIT,   \
+                            IPRINT);                                                             \
+  }
+BRAXO_DILU_SMOOTHER_MEMBER(1)
+BRAXO_DILU_SMOOTHER_MEMBER(2)
+BRAXO_DILU_SMOOTHER_MEMBER(3)
+BRAXO_DILU_SMOOTHER_MEMBER(4)
+BRAXO_DILU_SMOOTHER_MEMBER(5)
+#undef BRAXO_DILU_SMOOTHER_MEMBER
+
+void smoother_of_arrangement(int32_t IAR, const float* A, const float* B, float* X, float* R,
+                             const float* D, float omega, int32_t NIT, int32_t NI, int32_t NJ,
+                             int32_t NK, int32_t NPTS, int32_t NV, bool UNITDG, int32_t LEVEL,
+                             int32_t IUNIT, int32_t IPRINT) {
+  if (IAR == 0) {
+    DILUS0(A, B, X, R, D, omega, NIT, NI, NJ, NK, NPTS, NV, UNITDG, LEVEL, IUNIT, IPRINT);
+    return;
+  }
+  with_compressed_arrangement(IAR, [&]<int32_t K>() {
+    compressed_smoothing<K>(A, B, X, R, D, omega, NIT, NI, NJ, NK, NPTS, UNITDG, LEVEL, IUNIT,
+                            IPRINT);
+  });
+}
+
+}  // namespace braxo
