@@ -1,19 +1,28 @@
-# Front door of the build. `make run` builds the solver and runs the default example case;
-# `make test` builds everything and runs the test suite. Both configure on first use.
+# Front door of the build. `make run` installs the build tools the machine lacks, builds the
+# solver and runs the default example case; `make test` installs what the test suite needs too,
+# builds everything and runs the tests. Both configure on first use; tools/install-deps does the
+# installing (.ci/run calls it too).
 JOBS      ?= $(shell nproc)
-BUILD     := build/release
-SANBUILD  := build/sanitize
-RUNDIR    := build/run
-CASE      ?= default
+BUILD     ?= build/release
+SANBUILD  ?= build/sanitize
+RUNDIR    ?= build/run
+CASE      ?= buoyant_cavity
+# NOBUILD=1: `make run` runs the case with the solver BUILD already holds, installing and
+# building nothing (the test of `make run` does this).
+NOBUILD   ?=
+
+# Configures build tree $(1) of build type $(2) unless it is configured; a tree configured
+# before GoogleTest was there is configured again, so that its tests are built.
+configure = test -f $(1)/build.ninja || cmake -S . -B $(1) -G Ninja -DCMAKE_BUILD_TYPE=$(2)
+configure_tests = test -f $(1)/tests/CTestTestfile.cmake || cmake -S . -B $(1) -G Ninja -DCMAKE_BUILD_TYPE=$(2)
 
 .PHONY: all build check-case run test check-sanitize bench clean
 
 all: build
 
-$(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
-
-build: $(BUILD)/build.ninja
+build:
+	@tools/install-deps build
+	@$(call configure,$(BUILD),Release)
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The case is copied out of the source tree so that its output files land in build/run/<case>;
@@ -21,19 +30,23 @@ build: $(BUILD)/build.ninja
 check-case:
 	@test -f examples/$(CASE)/brxdat || { echo "No example case named '$(CASE)' (examples/$(CASE)/brxdat is missing)."; exit 1; }
 
-run: check-case build
-	rm -rf $(RUNDIR)/$(CASE) && mkdir -p $(RUNDIR) && cp -r examples/$(CASE) $(RUNDIR)/$(CASE)
-	@cd $(RUNDIR)/$(CASE) && $(CURDIR)/$(BUILD)/bin/braxo; status=$$?; \
-	  echo "The results of case $(CASE) are in $(CURDIR)/$(RUNDIR)/$(CASE) (result: the printed output)."; \
-	  exit $$status
+run: check-case
+ifeq ($(NOBUILD),)
+	@tools/install-deps build
+	@$(call configure,$(BUILD),Release)
+	cmake --build $(BUILD) -j $(JOBS) --target braxo
+endif
+	@tools/run-case $(CASE) $(abspath $(BUILD)) $(abspath $(RUNDIR))
 
-test: build
+test:
+	@tools/install-deps test
+	@$(call configure_tests,$(BUILD),Release)
+	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure
 
-$(SANBUILD)/build.ninja:
-	cmake -S . -B $(SANBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Sanitize -DBRAXO_BENCH=OFF
-
-check-sanitize: $(SANBUILD)/build.ninja
+check-sanitize:
+	@tools/install-deps test
+	@$(call configure_tests,$(SANBUILD),Sanitize -DBRAXO_BENCH=OFF)
 	cmake --build $(SANBUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(SANBUILD) -j $(JOBS) --output-on-failure

@@ -592,10 +592,10 @@ bool end_of_sweep(int32_t nzstep_before) {
     GR(19, 7);
   }
   if (NZSTEP != -999 && ISWSTP < LSWEEP) {
-    // The first sweep never counts as converged.
+    // The solve step has given each variable's verdict on its last slab (a ratio below 1, or
+    // from the tenth part of the sweeps on a smoothed residual that has stopped changing); the
+    // loop adds only that the first sweep never counts as converged.
     ENUFSW = ENUFSW && ISWSTP > FSWEEP;
-    for (int32_t n = 1; n <= NPHI; ++n)
-      if (LSOLVD(n) && TTRSOF(n) > 1.0f) ENUFSW = false;
     if (ENUFSW) {
       // One more sweep, the last, which solves and prints the fields.
       ISWSTP = LSWEEP - 1;

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "amg/multigrid.hpp"
-#include "control/env/settings_ini.hpp"
 #include "control/env/trace.hpp"
 #include "control/run_state.hpp"
 #include "control/run_switches.hpp"
@@ -66,16 +65,8 @@ void ranges_and_switches() {
   if (ONEZ) ISOLZ = 0;
   if (ZONLY) ISOLZ = 1;
 
-  PHICMP = false;
-  {
-    float r = 0.0f;
-    int32_t i = 0;
-    bool compress = false;
-    std::string text;
-    INIRD(3, "Compression", "Compress", r, i, compress, text);
-    PHICMP = compress && IDAT[10] < 0;
-  }
-  if (PHICMP) INICMP();
+  // PHICMP from qelm.ini, kept for the text field file only; its tables built when on.
+  read_compression_setting();
 
   print_coordinate_offset = 0.0f;
   const int32_t sweeps = std::max(PARAB ? LITHYD : LSWEEP, 1);

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "assembly/assembly_words.hpp"
+#include "rundata/fieldfile/number_compression.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "window/monitor/monitor_settings.hpp"
@@ -14,8 +15,9 @@
 
 namespace braxo {
 
-// The field file is written with number compression (qelm.ini [Compression] Compress, PHI only).
-inline Logical PHICMP;
+// The field file is written with number compression (qelm.ini [Compression] Compress, PHI only):
+// the number compression's own switch under the start-up's name.
+inline bool& PHICMP = CMPPHI;
 // The porosity fields must be worked into the cell flag words (cleared by SETFAC).
 inline Logical PORUPD;
 // Any of the velocities U1 .. W2 is stored.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -104,6 +105,24 @@ TEST(ProgramRun, SingleRunOnTheInstallationSettingsEndsNormally) {
   EXPECT_TRUE(dir.has_file("lunit2"));
   EXPECT_TRUE(dir.has_file("lunit6"));
   EXPECT_FALSE(dir.has_file("dbbrx"));
+}
+
+// The window is open with the graphics of the run-time monitor (VDUNAM of PREFIX) and Pause is
+// off, but nobody can look at this build's window: the run ends at once after its last sweep,
+// without the pause that would let the picture be seen. RESULT is closed after the last sweep,
+// so its time is the last sweep's end.
+TEST(ProgramRun, RunEndsWithoutAPauseAfterItsLastSweep) {
+  CaseDirectory dir;
+  BrxdatFile file;
+  BrxdatRun& run = file.add_run().title("no pause").set("LSWEEP", 2);
+  run.set("NX", 4).set("NY", 3).set("XULAST", 1.0).set("YVLAST", 1.0);
+  run.variable(14, "H1").set("ISLN", 6).set("FIINIT", 1.0);
+  dir.write_brxdat(file);
+  const SolverRun result = run_solver(dir);
+  const auto ended = std::filesystem::file_time_type::clock::now();
+  ASSERT_EQ(result.exit_status, 0) << result.out << result.err;
+  const auto last_sweep = std::filesystem::last_write_time(dir.path("result"));
+  EXPECT_LT(std::chrono::duration<double>(ended - last_sweep).count(), 0.2);
 }
 
 TEST(ProgramRun, ThreeRunsSkipTheRunWithoutDataAndStopAtTheDimensionReport) {

@@ -58,8 +58,8 @@ class RestartFields : public StartupCase {
   // written as 23 and read as 21; IDAT(10) minus the PHI unit, or the PHIDA unit.
   static void field_files(bool phida) {
     if (phida) {
-      FREFTB[23] = FileReference{"phida", 63, 6, 1, LENREC};
-      FREFTB[21] = FileReference{"phida", 61, 7, 1, LENREC};
+      FREFTB[23] = FileReference{"phida", 63, 6, 1, 4 * LENREC};  // bytes
+      FREFTB[21] = FileReference{"phida", 61, 7, 1, 4 * LENREC};
       IDAT[10] = 61;
     } else {
       FREFTB[22] = FileReference{"phi", 62, 3, 1, 0};

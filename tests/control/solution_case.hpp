@@ -65,6 +65,8 @@ inline void recording_comp(int32_t n) {
   MPHI = n;
   INDVAR = n;
   if (after_comp) after_comp(n);
+  // The solve step's verdict on the sweep: a ratio above 1 holds it back.
+  if (L0TTRS != 0 && F[static_cast<int64_t>(L0TTRS) + ISOLF(n)] > 1.0f) ENUFSW = false;
 }
 inline void recording_solver(int32_t n, int32_t /*nx*/, int32_t /*ny*/, int32_t nzs) {
   log_call("SOLVER " + std::to_string(n) + " " + std::to_string(nzs));

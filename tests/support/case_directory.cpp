@@ -24,25 +24,25 @@ namespace {
 // units 60 and 64, so that the per-track units of the particle tracker (the largest unit of the
 // table plus 1..40) keep clear of the trace unit 61 and the cycles file's unit 63.
 const ReferenceLine kReferences[] = {
-    {2, "scratch2", "previous-time stores", 2, 13, 2, "LENREC"},
-    {4, "scratch4", "variable slab stores", 4, 13, 2, "LENREC"},
+    {2, "scratch2", "previous-time stores", 2, 13, 2, "LENREC*NBYT"},
+    {4, "scratch4", "variable slab stores", 4, 13, 2, "LENREC*NBYT"},
     {6, "/dev/stdout", "window output", 6, 9, 1, "0"},
-    {7, "scratch7", "whole-field coefficient stores", 60, 13, 2, "LENREC"},
-    {8, "scratch8", "velocity-correction coefficient stores", 64, 13, 2, "LENREC"},
+    {7, "scratch7", "whole-field coefficient stores", 60, 13, 2, "LENREC*NBYT"},
+    {8, "scratch8", "velocity-correction coefficient stores", 64, 13, 2, "LENREC*NBYT"},
     {9, "vfdata", "VF-DATA initial fields", 9, 2, 1, "0"},
     {10, "brxdat", "run data", 10, 2, 1, "0"},
     {12, "xyz", "grid file of the pre-processor", 12, 2, 1, "0"},
-    {13, "xyzda", "grid file of the pre-processor, direct access", 13, 7, 1, "LENREC"},
+    {13, "xyzda", "grid file of the pre-processor, direct access", 13, 7, 1, "LENREC*NBYT"},
     {14, "result", "printed results", 14, 3, 1, "0"},
-    {15, "gridda", "grid file saved, direct access", 15, 6, 1, "LENREC"},
-    {16, "bfcaxx", "body-fitted geometry store", 16, 6, 2, "LENREC"},
-    {17, "gridck", "grid file of the run, direct access", 17, 6, 2, "LENREC"},
+    {15, "gridda", "grid file saved, direct access", 15, 6, 1, "LENREC*NBYT"},
+    {16, "bfcaxx", "body-fitted geometry store", 16, 6, 2, "LENREC*NBYT"},
+    {17, "gridck", "grid file of the run, direct access", 17, 6, 2, "LENREC*NBYT"},
     {18, "bfcgeo", "body-fitted geometry restart", 18, 2, 1, "0"},
     {19, "bfcgeo", "body-fitted geometry save", 19, 3, 1, "0"},
     {20, "phi", "restart fields", 20, 2, 1, "0"},
-    {21, "phida", "restart fields, direct access", 21, 7, 1, "LENREC"},
+    {21, "phida", "restart fields, direct access", 21, 7, 1, "LENREC*NBYT"},
     {22, "phi", "field dump", 22, 3, 1, "0"},
-    {23, "phida", "field dump, direct access", 23, 6, 1, "LENREC"},
+    {23, "phida", "field dump, direct access", 23, 6, 1, "LENREC*NBYT"},
     {24, "grid", "grid file saved", 24, 3, 1, "0"},
     {26, "stopjob", "stop file", 26, 2, 2, "0"},
     {28, "props", "materials properties", 28, 2, 1, "0"},
@@ -51,8 +51,8 @@ const ReferenceLine kReferences[] = {
     {31, "parphi", "parabolic field file", 31, 3, 1, "0"},
     {32, "pargrd", "parabolic grid file", 32, 3, 1, "0"},
     {33, "parout", "parabolic output", 33, 3, 1, "0"},
-    {35, "parphida", "parabolic field file, direct access", 35, 6, 1, "LENREC"},
-    {36, "pargrdda", "parabolic grid file, direct access", 36, 6, 1, "LENREC"},
+    {35, "parphida", "parabolic field file, direct access", 35, 6, 1, "LENREC*NBYT"},
+    {36, "pargrdda", "parabolic grid file, direct access", 36, 6, 1, "LENREC*NBYT"},
     {37, "trkinl", "particle inlet data", 37, 2, 1, "0"},
     {38, "trkcon", "particle continuation", 38, 3, 1, "0"},
     {40, "trklst", "particle track listing", 40, 3, 1, "0"},
@@ -135,7 +135,7 @@ SettingsFiles default_settings() {
   // VDUNAM: the screen device of the run-time monitor, so that its start asks nobody.
   s.prefix = {{"CONFIG", "config"}, {"BRXCON", "*brxcon"}, {"COLDAT", "coldat"},
               {"VDUNAM", "SVGA-MSE"}};
-  s.config = {{"BRXPRE", "./"}, {"DELIM", ";"}, {"LENREC", "100"}};
+  s.config = {{"BRXPRE", "./"}, {"DELIM", ";"}, {"LENREC", "100"}, {"NBYT", "4"}};
   s.references.assign(std::begin(kReferences), std::end(kReferences));
   s.alternatives.assign(std::begin(kAlternatives), std::end(kAlternatives));
   // Pause OFF: a batch run never waits at the end-of-run prompt.
@@ -153,7 +153,7 @@ std::string SettingsFiles::prefix_text() const {
 
 std::string SettingsFiles::config_text() const {
   return "* CONFIG of BRAXO: program prefix for \"*\" names, delimiter of the reference lines,\n"
-         "* direct-access record length\n" +
+         "* direct-access record length in values and the bytes of a value (LENREC*NBYT)\n" +
          key_lines(config);
 }
 

@@ -29,7 +29,8 @@ namespace braxo::testing_support {
 class BrxdatFile;
 
 // One line of the reference file: IREF;name;comment;LU;IOPEN;ICLOSE;LREC. `lrec` is a number
-// or LENREC (the CONFIG record length), as the line stands.
+// (bytes, or characters of a formatted file) or LENREC*NBYT (CONFIG's values a record times the
+// bytes of a value), as the line stands.
 struct ReferenceLine {
   int iref = 0;
   std::string name{};

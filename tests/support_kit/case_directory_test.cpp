@@ -36,6 +36,7 @@ TEST(CaseDirectory, HoldsTheSettingsFilesOfARunAndGoesAway) {
     EXPECT_TRUE(contains(config, "BRXPRE=./"));
     EXPECT_TRUE(contains(config, "DELIM=;"));
     EXPECT_TRUE(contains(config, "LENREC=100"));
+    EXPECT_TRUE(contains(config, "NBYT=4"));
 
     const std::vector<std::string> brxcon = dir.read_lines("brxcon");
     ASSERT_GE(brxcon.size(), 3u);
@@ -43,8 +44,8 @@ TEST(CaseDirectory, HoldsTheSettingsFilesOfARunAndGoesAway) {
     EXPECT_EQ(brxcon.back(), "END");
     for (const char* line : {"6;/dev/stdout;window output;6;9;1;0", "10;brxdat;run data;10;2;1;0",
                              "14;result;printed results;14;3;1;0", "20;phi;restart fields;20;2;1;0",
-                             "23;phida;field dump, direct access;23;6;1;LENREC",
-                             "2;scratch2;previous-time stores;2;13;2;LENREC", "55.1;PRIVATE/cklink;",
+                             "23;phida;field dump, direct access;23;6;1;LENREC*NBYT",
+                             "2;scratch2;previous-time stores;2;13;2;LENREC*NBYT", "55.1;PRIVATE/cklink;",
                              "26;stopjob;stop file;26;2;2;0", "58;q1;input file;58;2;1;0"})
       EXPECT_TRUE(contains(brxcon, line)) << line;
 

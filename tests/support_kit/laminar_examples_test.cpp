@@ -4,9 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,13 +23,24 @@
 namespace braxo::testing_support {
 namespace {
 
+// The cases of examples/, each with the kit's composition of its run data.
+struct ExampleCase {
+  const char* name;
+  BrxdatFile (*compose)();
+};
+const ExampleCase kExamples[] = {{"lid_cavity", [] { return lid_cavity(); }},
+                                 {"plane_channel", [] { return plane_channel(); }},
+                                 {"conduction", conduction},
+                                 {"buoyant_cavity", [] { return buoyant_cavity(); }}};
+
 TEST(LaminarExamples, EachCaseIsTheKitsComposition) {
-  const std::pair<const char*, BrxdatFile (*)()> cases[] = {
-      {"lid_cavity", [] { return lid_cavity(); }},
-      {"plane_channel", [] { return plane_channel(); }},
-      {"conduction", conduction},
-      {"buoyant_cavity", [] { return buoyant_cavity(); }}};
-  for (const auto& [name, compose] : cases) {
+  std::set<std::string> listed, present;
+  for (const auto& [name, compose] : kExamples) listed.insert(name);
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::string(BRAXO_SOURCE_TREE) + "/examples"))
+    if (entry.is_directory()) present.insert(entry.path().filename().string());
+  EXPECT_EQ(present, listed) << "every case of examples/ is composed by the kit and run here";
+  for (const auto& [name, compose] : kExamples) {
     const std::string dir = std::string(BRAXO_SOURCE_TREE) + "/examples/" + name;
     const std::string path = dir + "/brxdat";
     const std::string text = compose().text();
@@ -33,6 +48,35 @@ TEST(LaminarExamples, EachCaseIsTheKitsComposition) {
       std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
     EXPECT_EQ(read_text_file(path), text)
         << path << " differs from the kit's composition (BRAXO_UPDATE_EXAMPLES=1 rewrites it)";
+  }
+}
+
+// Every example as it stands, run from its own run-data file: it ends normally, and each of its
+// runs stops before its LSWEEP (the kit's composition gives it) with "sweeping terminated before
+// lsweep" in its printed output: it converged.
+TEST(LaminarExamples, EveryExampleConvergesAsItStands) {
+  for (const auto& [name, compose] : kExamples) {
+    const std::string source = std::string(BRAXO_SOURCE_TREE) + "/examples/" + name + "/brxdat";
+    CaseDirectory dir;
+    dir.write_file("brxdat", read_text_file(source));
+    const SolverRun run = run_solver(dir, 120);
+    EXPECT_EQ(run.exit_status, 0) << name << "\n" << run.err;
+    BrxdatFile file = compose();
+    const std::string printed = dir.read_file("result");
+    size_t terminated = 0;
+    for (size_t at = printed.find("sweeping terminated before lsweep"); at != std::string::npos;
+         at = printed.find("sweeping terminated before lsweep", at + 1))
+      ++terminated;
+    EXPECT_EQ(terminated, static_cast<size_t>(file.run_count())) << name;
+    for (int r = 1; r <= file.run_count(); ++r) {
+      char key[40];
+      std::snprintf(key, sizeof key, "RUN NO.%4d  ENDED AT ISWEEP=", r);
+      const size_t at = run.out.find(key);
+      ASSERT_NE(at, std::string::npos) << name << " run " << r << "\n" << run.out;
+      const int last = std::atoi(run.out.c_str() + at + std::strlen(key));
+      EXPECT_GT(last, 1) << name << " run " << r;
+      EXPECT_LT(last, file.run(r).get_integer("LSWEEP")) << name << " run " << r;
+    }
   }
 }
 

@@ -88,6 +88,28 @@ void report_open(int32_t status, bool quiet, const std::string& path, int32_t un
   ShowTextLinesBox();
 }
 
+// The unformatted direct-access kinds, whose files hold blocks of LENREC values a record.
+bool holds_value_records(int32_t kind) { return kind == 6 || kind == 7 || kind == 13 || kind == 18; }
+
+// A record of LREC bytes must be a whole number of 4-byte values and hold LENREC of them; else
+// the lines naming the reference, unless the open is quiet.
+bool record_length_usable(int32_t ref, const FileReference& entry, bool quiet) {
+  constexpr int32_t value_bytes = 4;
+  const int32_t lrec = entry.LREC;
+  if (lrec > 0 && lrec % value_bytes == 0 && lrec / value_bytes >= LENREC) return true;
+  if (quiet) return false;
+  WRTX80(" Record length of file reference " + std::to_string(ref) + " (" +
+         std::string(entry.name.trimmed()) + "): LREC = " + std::to_string(lrec) + " bytes");
+  if (lrec <= 0 || lrec % value_bytes != 0) {
+    WRTX80(" is not a whole number of 4-byte values;");
+  } else {
+    WRTX80(" holds " + std::to_string(lrec / value_bytes) + " values, fewer than LENREC = " +
+           std::to_string(LENREC) + ";");
+  }
+  WRTX80(" give its record length as LENREC*NBYT, with NBYT=4 in CONFIG.");
+  return false;
+}
+
 }  // namespace
 
 std::string fit_path(std::string_view path, std::size_t width) {
@@ -143,6 +165,10 @@ int OPENF(int32_t REF, int32_t& STATUS) {
   const int32_t recl = entry->LREC;
   const int32_t kind = entry->IOPEN;
   const int32_t unit = entry->LU;
+  if (holds_value_records(kind) && !record_length_usable(r, *entry, quiet)) {
+    STATUS = STATUS_BAD_RECORD_LENGTH;
+    return 0;
+  }
   flag_unit_open(unit, true);
 
   switch (kind) {
@@ -220,8 +246,10 @@ int OPENRQ(int32_t REF) {
   int32_t status = 0;
   OPENF(REF, status);
   if (status != 0) {
-    WRTX40("Unable to open the called-for file");
-    WRTX40("Does it exist?");
+    if (status != STATUS_BAD_RECORD_LENGTH) {
+      WRTX40("Unable to open the called-for file");
+      WRTX40("Does it exist?");
+    }
     // Without a window output the lines would be seen nowhere.
     if (screen_unit() <= 0 || !recio::unit_is_open(screen_unit())) ShowTextLinesBox();
     WAYOUT(1);

@@ -14,6 +14,13 @@
 //   18       old, unformatted, direct, read-only
 //   20       old, formatted; failing that the installation's copy; a failure stops (PREFIX)
 // Any other kind opens nothing and gives -999.
+//
+// LREC is the record length in characters for the formatted kinds and in bytes for the
+// unformatted ones (6, 7, 13, 18). The unformatted direct-access files of the solver (field,
+// grid and geometry files, the scratch files of the slab stores) are made of blocks of LENREC
+// single-precision values a record: a record length that is not a whole number of 4-byte values,
+// or holds fewer than LENREC of them, is refused before anything is opened (-998), with lines
+// naming the reference (the configuration gives LENREC*NBYT with NBYT=4).
 #pragma once
 
 #include <cstdint>
@@ -26,6 +33,7 @@ namespace braxo {
 
 inline constexpr int32_t STATUS_NO_ALTERNATIVE = -1;
 inline constexpr int32_t STATUS_NOT_CONFIGURED = -999;
+inline constexpr int32_t STATUS_BAD_RECORD_LENGTH = -998;
 
 // The path of a configured name: "*" becomes the program prefix and CPOST follows; "PRIVATE/"
 // becomes LPRE and LPOST follows; any other name stands as it is. A relative program prefix of
@@ -36,9 +44,10 @@ std::string FNDFIL(std::string_view name, std::size_t pathlen = 128);
 // Opens reference REF (1..100, or alternative REF div 100 of reference REF mod 100), closing
 // what the reference had open first. STATUS: negative on entry asks for a quiet open; on return
 // 0 when opened, the record layer's status of a failed open, -1 for a missing alternative,
-// -999 for an unconfigured reference. Result 0.
+// -999 for an unconfigured reference, -998 for a record length refused. Result 0.
 int OPENF(int32_t REF, int32_t& STATUS);
-// As OPENF, but a failure ends the program: "Unable to open the called-for file" and WAYOUT 1.
+// As OPENF, but a failure ends the program: "Unable to open the called-for file" (or the lines
+// of the refused record length) and WAYOUT 1.
 int OPENRQ(int32_t REF);
 
 // The expanded path of REFNAM(REF) fitted into maxlen characters ("..." and its end when

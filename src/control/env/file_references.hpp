@@ -23,7 +23,7 @@ struct FileReference {
   int32_t LU = 0;      // unit number; 0 = no unit
   int32_t IOPEN = 0;   // open kind 1..20; 0 = not configured
   int32_t ICLOSE = 0;  // 1 keep, 2 delete, 3 leave open (any other value keeps)
-  int32_t LREC = 0;    // record length of direct-access kinds
+  int32_t LREC = 0;    // record length of direct-access kinds: bytes, or characters (formatted)
 };
 
 struct AlternativeName {

@@ -58,8 +58,8 @@ struct OpenOptions {
   FileStatus status = FileStatus::Unknown;
   FileForm form = FileForm::Formatted;
   FileAccess access = FileAccess::Sequential;
-  // Direct access only: record length, in 4-byte words for unformatted files and in characters
-  // for formatted ones.
+  // Direct access only: record length, in bytes for unformatted files and in characters for
+  // formatted ones (a record of n single-precision values takes 4n bytes).
   int recl = 0;
   FileAction action = FileAction::ReadWrite;
   bool append = false;                    // sequential: position after the last record
@@ -288,7 +288,7 @@ int write_unformatted(int unit, OutList items);
 int write_unformatted(int unit, std::span<const OutItem> items);
 int read_unformatted(int unit, InList items);
 int read_unformatted(int unit, std::span<const InItem> items);
-// Direct: record `record` (1-based) of recl 4-byte words. A short write pads with zeros, a
+// Direct: record `record` (1-based) of recl bytes. A short write pads with zeros, a
 // longer one is IO_RECORD_OVERFLOW. Reading a record that was never written is
 // IO_RECORD_NOT_WRITTEN: one beyond the end of the file, or, in a file that this connection
 // created, one that this connection has not written.

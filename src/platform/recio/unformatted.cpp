@@ -1,5 +1,5 @@
 // Unformatted transfers: sequential records framed by 4-byte little-endian lengths, and
-// direct-access records of recl 4-byte words. Values move as their bytes, so every round trip
+// direct-access records of recl bytes. Values move as their bytes, so every round trip
 // is exact.
 #include <sys/stat.h>
 

@@ -89,10 +89,7 @@ int read_text_record(Unit& u, std::string_view& record) {
   return IO_OK;
 }
 
-size_t direct_record_size(const Unit& u) {
-  const auto recl = static_cast<size_t>(u.recl);
-  return u.form == FileForm::Formatted ? recl : recl * 4;
-}
+size_t direct_record_size(const Unit& u) { return static_cast<size_t>(u.recl); }
 
 unsigned char* direct_buffer(Unit& u) { return u.record_bytes.data(); }
 

@@ -67,7 +67,7 @@ int write_text_record(Unit& u, std::string_view record);
 int read_text_record(Unit& u, std::string_view& record);
 
 // Direct-access records (1-based) pass through the unit's record buffer: the record's bytes
-// (recl characters, or recl 4-byte words) without the line end of a formatted record.
+// (recl characters or bytes) without the line end of a formatted record.
 size_t direct_record_size(const Unit& u);
 unsigned char* direct_buffer(Unit& u);
 // Writes the buffer as record `record`, its first `used` bytes padded (blanks or zeros).

@@ -138,12 +138,13 @@ bool full_dump() {
          (da.LU == 0 && FREFTB[PHI_WRITE_REF].name.trimmed() == "phi");
 }
 
-// PHIDA keeps its header, name and text records whole: the reference's record length must hold
-// them. Checked before the file is opened, so a file that cannot be written is not begun.
+// PHIDA keeps its header, name and text records whole: the reference's record length (bytes)
+// must hold them. Checked before the file is opened, so a file that cannot be written is not
+// begun; the open refuses a record length that cannot hold LENREC values.
 bool phida_records_fit() {
   const int32_t lrec = FREFTB[PHIDA_WRITE_REF].LREC;
-  const int32_t needed = std::max({LENREC, HEADER_WORDS, NPHI,
-                                   kinev_object_count > 0 ? KINEV_TEXT / 4 : 0});
+  const int32_t needed =
+      4 * std::max({HEADER_WORDS, NPHI, kinev_object_count > 0 ? KINEV_TEXT / 4 : 0});
   if (lrec >= needed) return true;
   WRTX40("PHIDA not written: its records are too");
   WRTX40("short for the header, names or blocks.");

@@ -4,12 +4,14 @@
 #include <algorithm>
 
 #include "control/env/file_references.hpp"
+#include "platform/gui/window.hpp"
 #include "platform/recio/recio.hpp"
 #include "platform/sys/sys.hpp"
 #include "window/console/boxes.hpp"
 #include "window/console/graphics_state.hpp"
 #include "window/console/keys.hpp"
 #include "window/console/text_words.hpp"
+#include "window/display/screen_driver.hpp"
 #include "window/graphics/graphics_interface.hpp"
 
 namespace braxo {
@@ -145,7 +147,10 @@ void WAITRT() {
     GETKEY(x, y, key, unused, status);
   } else if (IGRFON > 0) {
     if (win.NWLINE != 0) WINLIN(" ", true);
-    sys::sleep_milliseconds(end_pause_milliseconds);
+    // The pause lets the user look at the picture; nobody sees this build's window, so while a
+    // wait would take the batch answer (RCSrun, or no input queued) there is nothing to wait for.
+    gui::Message queued;
+    if (!RCSRUN && gui::peek_message(queued)) sys::sleep_milliseconds(end_pause_milliseconds);
   }
   win.NWLINE = 0;
 }

@@ -48,7 +48,9 @@ void TXWBCK(int32_t N);
 void TXWFWD(int32_t N);
 // The first n lines: to the window when unit is 6, else as 80-character records to the unit.
 void WRLINS(std::span<const std::string> lines, int32_t n, int32_t unit);
-// The pause at the end of output; empties the line count.
+// The pause at the end of output; empties the line count. With the graphics open and Pause
+// off it waits, only while input is queued (a wait would not take the batch answer), so that
+// the picture can be seen; a batch run ends at once.
 void WAITRT();
 // Length of that pause while the graphics are open and Pause is off: one second. Lives for the
 // process; only tests shorten it.

@@ -107,11 +107,14 @@ TEST_F(FileOpening, ReopeningAReferenceThatDeletesOnCloseStartsAfresh) {
 }
 
 TEST_F(FileOpening, DirectAccessKindsAndKindsThatOpenNothing) {
-  configure(23, "phida", 23, 6, 1, 4);
+  LENREC = 2;
+  configure(23, "phida", 23, 6, 1, 8);  // bytes: two values a record
   ASSERT_EQ(open(23), 0);
   EXPECT_EQ(recio::write_record(23, 1, {1.0f, 2.0f}), 0);
+  EXPECT_EQ(recio::write_record(23, 2, {1.0f, 2.0f, 3.0f}), recio::IO_RECORD_OVERFLOW);
   CLOSEF(23);
-  configure(21, "phida", 21, 7, 1, 4);
+  EXPECT_EQ(std::filesystem::file_size(path("phida")), 8u);
+  configure(21, "phida", 21, 7, 1, 8);
   ASSERT_EQ(open(21), 0);
   float a = 0, b = 0;
   EXPECT_EQ(recio::read_record(21, 1, {a, b}), 0);
@@ -124,6 +127,54 @@ TEST_F(FileOpening, DirectAccessKindsAndKindsThatOpenNothing) {
   EXPECT_TRUE(unit_flagged_open(35));
   EXPECT_FALSE(recio::unit_is_open(35));
   EXPECT_FALSE(std::filesystem::exists(path("nothing")));
+}
+
+// The unformatted direct-access files hold LENREC single-precision values a record: a record
+// length in bytes that is not a whole number of values, or holds fewer than LENREC, is refused
+// before anything is opened, with lines naming the reference; OPENRQ then stops without the
+// "Does it exist?" of a missing file. (The window output puts a blank before every line.)
+TEST_F(FileOpening, DirectAccessRecordLengthsMustHoldLenrecValues) {
+  LENREC = 100;
+  FREFTB[6].LU = 6;
+  LUPRT = 6;
+  struct Case {
+    int32_t kind, lrec;
+    std::string second_line;
+  };
+  const Case cases[] = {
+      {6, 402, "is not a whole number of 4-byte values;"},
+      {7, 0, "is not a whole number of 4-byte values;"},
+      {13, 100, "holds 25 values, fewer than LENREC = 100;"},
+      {18, 396, "holds 99 values, fewer than LENREC = 100;"},
+  };
+  for (const Case& c : cases) {
+    configure(23, "phida", 23, c.kind, 1, c.lrec);
+    EXPECT_EQ(open(23, true), STATUS_BAD_RECORD_LENGTH) << c.lrec;
+    EXPECT_TRUE(unit6_lines().empty()) << "a quiet open says nothing";
+    EXPECT_EQ(open(23), STATUS_BAD_RECORD_LENGTH) << c.lrec;
+    EXPECT_EQ(unit6_lines(),
+              (std::vector<std::string>{
+                  "  Record length of file reference 23 (phida): LREC = " +
+                      std::to_string(c.lrec) + " bytes",
+                  "  " + c.second_line,
+                  "  give its record length as LENREC*NBYT, with NBYT=4 in CONFIG."}));
+    EXPECT_FALSE(recio::unit_is_open(23));
+    EXPECT_FALSE(std::filesystem::exists(path("phida")));
+  }
+  configure(23, "phida", 23, 6, 1, 400);
+  EXPECT_EQ(open(23), 0) << "LENREC*NBYT with NBYT=4";
+  CLOSEF(23);
+
+  configure(21, "phida", 21, 7, 1, 100);
+  try {
+    OPENRQ(21);
+    FAIL() << "OPENRQ returned after a refused record length";
+  } catch (const ProgramStop& stop) {
+    EXPECT_EQ(stop.exit_status, 1);
+  }
+  const std::vector<std::string> lines = unit6_lines();
+  EXPECT_FALSE(lines.empty());
+  for (const std::string& l : lines) EXPECT_EQ(l.find("Does it exist?"), std::string::npos) << l;
 }
 
 TEST_F(FileOpening, TracesOfOpenAndCloseWithDbgfil) {

@@ -132,7 +132,7 @@ TEST_F(Unformatted, DamagedFilesGiveAStatusNotGarbage) {
 }
 
 TEST_F(Unformatted, DirectRecordsPadWithZerosAndKnowWhatWasWritten) {
-  ASSERT_EQ(open_direct(10, "da.bin", FileStatus::Replace, 4), IO_OK);  // 4 words a record
+  ASSERT_EQ(open_direct(10, "da.bin", FileStatus::Replace, 16), IO_OK);  // 16 bytes: 4 words
   const float nan_bits = std::bit_cast<float>(uint32_t{0x7f800001});
   ASSERT_EQ(write_record(10, 3, {1.5f, nan_bits}), IO_OK);
   ASSERT_EQ(write_record(10, 1, {std::vector<int32_t>{1, 2, 3, 4}}), IO_OK);
@@ -153,7 +153,7 @@ TEST_F(Unformatted, DirectRecordsPadWithZerosAndKnowWhatWasWritten) {
   EXPECT_EQ(std::filesystem::file_size(dir.file("da.bin")), 48u);
 
   // Another connection cannot tell the hole from zeros, but still knows the end of the file.
-  ASSERT_EQ(open_direct(10, "da.bin", FileStatus::Old, 4), IO_OK);
+  ASSERT_EQ(open_direct(10, "da.bin", FileStatus::Old, 16), IO_OK);
   ASSERT_EQ(read_record(10, 2, {values}), IO_OK);
   EXPECT_EQ(values, std::vector<float>(4, 0.0f));
   EXPECT_EQ(read_record(10, 4, {values}), IO_RECORD_NOT_WRITTEN);

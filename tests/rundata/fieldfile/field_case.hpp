@@ -206,12 +206,15 @@ class FieldCase : public FieldFiles {
     return back;
   }
 
-  static void use_reference(int32_t ref, std::string_view name, int32_t iopen, int32_t lrec = 0) {
+  // A direct-access reference holds `record_values` single-precision values a record: its record
+  // length is 4 bytes each.
+  static void use_reference(int32_t ref, std::string_view name, int32_t iopen,
+                            int32_t record_values = 0) {
     FREFTB[ref].name = name;
     FREFTB[ref].LU = ref;
     FREFTB[ref].IOPEN = iopen;
     FREFTB[ref].ICLOSE = 1;
-    FREFTB[ref].LREC = lrec;
+    FREFTB[ref].LREC = 4 * record_values;
   }
   static void use_phi() {
     use_reference(22, "phi", 3);

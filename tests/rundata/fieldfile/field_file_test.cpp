@@ -311,7 +311,7 @@ TEST_F(FieldFile, MovingObjectsCloseTheFile) {
   // PHIDA: after the remainder at record 53 the 80-character text record (the records must hold
   // it), then per object its name and 2 records of values.
   use_phida();
-  FREFTB[23].LREC = 20;
+  FREFTB[23].LREC = 4 * 20;
   DUMP();
   const std::vector<int32_t> text = record_ints("phida", 54, 20);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(text.data()), 80), "KINEV        2" + std::string(66, ' '));
@@ -322,11 +322,11 @@ TEST_F(FieldFile, MovingObjectsCloseTheFile) {
 
 TEST_F(FieldFile, RecordLengthTooShortForTheHeaderWritesNoFile) {
   use_phida();
-  FREFTB[23].LREC = 12;
+  FREFTB[23].LREC = 4 * 12;
   runs_left();
   EXPECT_EQ(stop_code([] { DUMP(); }), 1);
   EXPECT_TRUE(printed("PHIDA not written: its records are too")) << printed_lines();
-  EXPECT_TRUE(printed("    LREC=      12   needed=      15")) << printed_lines();
+  EXPECT_TRUE(printed("    LREC=      48   needed=      60")) << printed_lines();
   EXPECT_FALSE(std::filesystem::exists(path_of("phida")));
 }
 

@@ -60,14 +60,15 @@ class FieldFiles : public InputFiles {
       if (!text_window.WINRNG[n].is_blank()) all += std::string(text_window.WINRNG[n].trimmed()) + "\n";
     return all;
   }
-  // Points reference `ref` at a file of the scratch directory with an open kind and a record length.
+  // Points reference `ref` at a file of the scratch directory with an open kind and, for a
+  // direct-access kind, `record_values` single-precision values a record (4 bytes each).
   void set_reference(int32_t ref, int32_t unit, std::string_view name, int32_t iopen,
-                     int32_t lrec = 0) {
+                     int32_t record_values = 0) {
     FREFTB[ref].name = path_of(name);
     FREFTB[ref].LU = unit;
     FREFTB[ref].IOPEN = iopen;
     FREFTB[ref].ICLOSE = 1;
-    FREFTB[ref].LREC = lrec;
+    FREFTB[ref].LREC = 4 * record_values;
   }
   // The 4-byte words of record `record` of a direct-access file of `lenrec`-word records, read
   // from the file's bytes; empty when the file ends before it.

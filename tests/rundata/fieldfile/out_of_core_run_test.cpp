@@ -53,7 +53,7 @@ class OutOfCoreRun : public testing_support::LayoutCase {
       FREFTB[ref].LU = 40 + ref;
       FREFTB[ref].IOPEN = ref == 21 ? 7 : 6;
       FREFTB[ref].ICLOSE = 1;
-      FREFTB[ref].LREC = LENREC;
+      FREFTB[ref].LREC = 4 * LENREC;  // bytes
     }
     FREFTB[23].name = "phida";
     FREFTB[21].name = restart;

@@ -108,7 +108,7 @@ class LayoutCase : public ::testing::Test {
       FREFTB[ref].LU = 60 + ref;
       FREFTB[ref].IOPEN = 13;
       FREFTB[ref].ICLOSE = 2;
-      FREFTB[ref].LREC = LENREC;
+      FREFTB[ref].LREC = 4 * LENREC;  // bytes
     }
     NFMAX = in_core_limit(IDEB[11], NX, NY, NZ);
     derive_setup_words();

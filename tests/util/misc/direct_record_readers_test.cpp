@@ -61,7 +61,7 @@ TEST_F(DirectRecordReaders, DigitTextsOfEightyCharacterRecords) {
 }
 
 TEST_F(DirectRecordReaders, PackedFourCharacterCodesUnpackAsTxt2iReadsThem) {
-  open_scratch(recio::FileForm::Unformatted, 4);
+  open_scratch(recio::FileForm::Unformatted, 12);  // three 4-character words
   ASSERT_EQ(recio::write_record(kUnit, 2, {"P1  ", "ABCD", "xy z"}), recio::IO_OK);
 
   int32_t i1[3] = {}, i2[3] = {};

@@ -150,7 +150,7 @@ TEST_F(AssemblyKernels, VelocityCorrectionReadsAndWritesSlabsKeptOnScratchFiles)
     o.status = recio::FileStatus::Replace;
     o.form = recio::FileForm::Unformatted;
     o.access = recio::FileAccess::Direct;
-    o.recl = LENREC;
+    o.recl = 4 * LENREC;  // bytes
     ASSERT_EQ(recio::open_unit(unit, o), recio::IO_OK);
   };
   open_direct(31, "braxo-adjvel-velocities.da");

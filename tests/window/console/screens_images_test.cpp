@@ -12,6 +12,7 @@
 #include "window/console/world_drawing.hpp"
 #include "window/display/palette.hpp"
 #include "window/display/pillow.hpp"
+#include "support/test_readers.hpp"
 
 namespace braxo {
 namespace {
@@ -37,6 +38,7 @@ class Screens : public testing_support::GraphicsTest {
 };
 
 TEST_F(Screens, BoxesMenusTextsPolygonsAndTheLogoAtTheirPixels) {
+  BRAXO_NEEDS_PILLOW();
   open_graphics(WIDTH, HEIGHT);
   CLRPIC(0);
   // A menu from the monitor's lines.

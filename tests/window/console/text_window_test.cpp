@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "control/env/file_references.hpp"
+#include "platform/gui/window.hpp"
 #include "support/global_state.hpp"
 #include "window/console/graphics_state.hpp"
 #include "window/console/recorded_unit.hpp"
@@ -167,19 +168,30 @@ TEST_F(TextWindow, EndOfOutputPause) {
   EXPECT_EQ(text_window.WINRNG[4].trimmed(), "PRESS RETURN TO CONTINUE");
   EXPECT_EQ(text_window.NWLINE, 0);
 
-  // Graphics open, Pause off: one blank line after the output, then a 1-second wait (shortened
-  // here, so the test stays quick).
+  // Graphics open, Pause off: one blank line after the output. With no input queued a wait
+  // would take the batch answer: nobody looks at the picture, and the run ends at once.
   EXPECT_EQ(end_pause_milliseconds, 1000);
-  const int32_t pause = end_pause_milliseconds;
-  end_pause_milliseconds = 200;
   monitor_pause = false;
   write_numbered_lines(3);
   text_window.WINRNG[4] = "stale";
+  EXPECT_LT(seconds_of(WAITRT), 0.1);
+  EXPECT_EQ(text_window.WINRNG[4].trimmed(), "");
+  EXPECT_EQ(text_window.NWLINE, 0);
+
+  // Input queued (somebody at the keys): the 1-second wait (shortened here, so the test stays
+  // quick), which leaves the input where it was.
+  ASSERT_TRUE(gui::register_class({.name = "pause", .procedure = gui::default_procedure}));
+  ASSERT_NE(gui::create_window("pause", "pause", 0, 0, 200, 100), 0);
+  gui::press_key(gui::Key::Character, 'x');
+  const int32_t pause = end_pause_milliseconds;
+  end_pause_milliseconds = 200;
+  write_numbered_lines(3);
   const double waited = seconds_of(WAITRT);
   end_pause_milliseconds = pause;
   EXPECT_GE(waited, 0.19);
-  EXPECT_EQ(text_window.WINRNG[4].trimmed(), "");
-  EXPECT_EQ(text_window.NWLINE, 0);
+  gui::Message m;
+  EXPECT_TRUE(gui::peek_message(m));
+  gui::reset_windows();
 }
 
 }  // namespace

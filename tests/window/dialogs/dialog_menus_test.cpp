@@ -14,6 +14,7 @@
 #include "window/console/program_stop.hpp"
 #include "window/dialogs/dialog_fixture.hpp"
 #include "window/display/pillow.hpp"
+#include "support/test_readers.hpp"
 
 namespace braxo {
 namespace {
@@ -93,6 +94,7 @@ TEST_F(DialogMenus, TheChoiceGivesTheItemItsKeyAndItsTexts) {
 }
 
 TEST_F(DialogMenus, F9SavesThePictureWithTheHighlightAndChoosesCancel) {
+  BRAXO_NEEDS_PILLOW();
   open_dialogs();
   int32_t item = ok_cancel_menu();
   press(gui::Key::F9);

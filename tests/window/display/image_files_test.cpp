@@ -19,6 +19,7 @@
 #include "window/display/pillow.hpp"
 #include "window/display/window_fixture.hpp"
 #include "window/display/window_images.hpp"
+#include "support/test_readers.hpp"
 
 namespace braxo {
 namespace {
@@ -78,6 +79,7 @@ struct Model {
 };
 
 TEST_F(ImageFiles, EveryPrimitiveSavedAndDecodedByAnotherReader) {
+  BRAXO_NEEDS_PILLOW();
   open_window(32, 32);
   draw_into_picture();
   Model m;
@@ -179,6 +181,7 @@ TEST_F(ImageFiles, EveryPrimitiveSavedAndDecodedByAnotherReader) {
 }
 
 TEST_F(ImageFiles, TrueColourPicturesAsGif) {
+  BRAXO_NEEDS_PILLOW();
   // One black pixel: clear code, index 0, end code, in 9 bits each.
   Dib one = *CreateDib(1, 1, 24);
   ASSERT_TRUE(WriteGifFile(one, "one.gif", false));
@@ -254,6 +257,7 @@ int clear_codes(const std::vector<uint8_t>& gif) {
 }
 
 TEST_F(ImageFiles, AFullCodeTableClearsAndStillDecodesToTheSameIndices) {
+  BRAXO_NEEDS_PILLOW();
   std::vector<uint8_t> indices(160 * 120);
   uint32_t seed = 12345;
   for (uint8_t& v : indices) {
@@ -270,6 +274,7 @@ TEST_F(ImageFiles, AFullCodeTableClearsAndStillDecodesToTheSameIndices) {
 }
 
 TEST_F(ImageFiles, PcxRunsAndPalette) {
+  BRAXO_NEEDS_PILLOW();
   PaletteTable red{};
   red[0] = {255, 0, 0};
   ASSERT_TRUE(WritePcxFile(indexed_dib(2, 1, {0, 0}, red), "red.pcx", false));
@@ -307,6 +312,7 @@ TEST_F(ImageFiles, PcxRunsAndPalette) {
 }
 
 TEST_F(ImageFiles, OurReadersOnFilesMadeByAnotherProgram) {
+  BRAXO_NEEDS_PILLOW();
   const std::string out = run_pillow(
       "pal = [0,0,0, 255,255,255] + [16*i % 256 for i in range(42)]\n"
       "def make(w, h, f):\n"
@@ -398,6 +404,7 @@ TEST_F(ImageFiles, ImagesAreDrawnStretchedIntoTheirRectangle) {
 }
 
 TEST_F(ImageFiles, TheScreenIsCapturedAtTheDisplaysDepth) {
+  BRAXO_NEEDS_PILLOW();
   open_window(32, 32);
   draw_into_picture();
   FillRectF(0, 0, 32, 32, 5);

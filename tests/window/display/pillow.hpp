@@ -1,6 +1,7 @@
 // An independent reader and writer of image files for the tests: the Python imaging library of
-// the Debian package python3-pil, run as /usr/bin/python3. A machine without it fails the test
-// that needs it, saying what to install.
+// the Debian package python3-pil, run as /usr/bin/python3. A test that needs it begins with
+// BRAXO_NEEDS_PILLOW() (support/test_readers.hpp), so a machine without it skips the test with
+// a line naming the package; a call that finds it missing all the same fails the test.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -21,6 +21,7 @@
 #include "window/display/pillow.hpp"
 #include "window/graphics/graphics_interface.hpp"
 #include "window/graphics/plot_drivers.hpp"
+#include "support/test_readers.hpp"
 
 namespace braxo {
 namespace {
@@ -141,6 +142,8 @@ class PostScriptDriver : public testing_support::GraphicsTest {
 };
 
 TEST_F(PostScriptDriver, ColoursOfFillsAndLinesOnBothHalvesOfAPortraitPage) {
+  BRAXO_NEEDS_GHOSTSCRIPT();
+  BRAXO_NEEDS_PILLOW();
   start({});
   PLTOPN("PS.P-OFL", "portrait");
   for (int c = 2; c <= 15; ++c) {
@@ -177,6 +180,8 @@ TEST_F(PostScriptDriver, ColoursOfFillsAndLinesOnBothHalvesOfAPortraitPage) {
 }
 
 TEST_F(PostScriptDriver, GreyLevelsInGreyscale) {
+  BRAXO_NEEDS_GHOSTSCRIPT();
+  BRAXO_NEEDS_PILLOW();
   start({{"[PostScript]", "Greyscale", "ON"}});
   PLTOPN("PS.P-OFL", "grey.ps");
   box(100.0f, 100.0f, 3000.0f, 400.0f, 1);  // nearly black, with a white (0) box in it
@@ -201,6 +206,8 @@ TEST_F(PostScriptDriver, GreyLevelsInGreyscale) {
 }
 
 TEST_F(PostScriptDriver, LandscapeAndALongPolylineInThreeGroups) {
+  BRAXO_NEEDS_GHOSTSCRIPT();
+  BRAXO_NEEDS_PILLOW();
   start({});
   PLTOPN("PS.L-OFL", "land.ps");
   for (int c = 2; c <= 15; c += 13) box(400.0f, 400.0f + static_cast<float>(c) * 100.0f, 300.0f, 200.0f, c, 1);
@@ -225,6 +232,7 @@ TEST_F(PostScriptDriver, LandscapeAndALongPolylineInThreeGroups) {
 }
 
 TEST_F(PostScriptDriver, TextsKeepTheirSpecialCharacters) {
+  BRAXO_NEEDS_GHOSTSCRIPT();
   start({});
   PLTOPN("PS.P-OFL", "text.ps");
   DRWTXT("a(b)c\\d", 0.1f, 0.5f, 1, 0, 3, 0);
@@ -242,6 +250,8 @@ TEST_F(PostScriptDriver, TextsKeepTheirSpecialCharacters) {
 }
 
 TEST_F(PostScriptDriver, EpsBoundingBoxHoldsBothHalvesOfThePage) {
+  BRAXO_NEEDS_GHOSTSCRIPT();
+  BRAXO_NEEDS_PILLOW();
   start({{"[PostScript]", "Encapsulated", "ON"}});
   PLTOPN("PS.P-OFL", "picture");
   // Boxes in the corners of the device window, on both halves.
@@ -271,6 +281,8 @@ TEST_F(PostScriptDriver, EpsBoundingBoxHoldsBothHalvesOfThePage) {
 }
 
 TEST_F(PostScriptDriver, EpsBoundingBoxHoldsTheLandscapePicture) {
+  BRAXO_NEEDS_GHOSTSCRIPT();
+  BRAXO_NEEDS_PILLOW();
   start({{"[PostScript]", "Encapsulated", "ON"}});
   PLTOPN("PS.L-OFL", "wide");
   box(0.0f, 2820.0f, 300.0f, 300.0f, 5);
@@ -290,6 +302,8 @@ TEST_F(PostScriptDriver, EpsBoundingBoxHoldsTheLandscapePicture) {
 }
 
 TEST_F(PostScriptDriver, BadInputStillMakesAValidProgram) {
+  BRAXO_NEEDS_GHOSTSCRIPT();
+  BRAXO_NEEDS_PILLOW();
   start({});
   PLTOPN("PS.L-OFL", "bad.ps");
   box(-50000.0f, 1.0e6f, 1.0e7f, 5.0f, 300, -4);   // corners past F5.0, colours past the table

@@ -15,6 +15,7 @@
 #include "support/case_directory.hpp"
 #include "support/run_solver.hpp"
 #include "window/display/pillow.hpp"
+#include "support/test_readers.hpp"
 
 namespace braxo {
 namespace {
@@ -180,6 +181,7 @@ TEST_F(MonitorCavity, PlotsAtTheFieldPrintAndTheSnapshotSteersTheRun) {
 // and V1 are drawn in that order in palette colours 15, 13 and 11; a point under a later curve
 // drawn within 2 pixels of it may be covered.
 TEST_F(MonitorCavity, EndPictureShowsTheResidualsTheRunPrinted) {
+  BRAXO_NEEDS_PILLOW();
   const auto residuals = tabulation(on_->read_lines("result"), "residuals vs sweep or iteration number");
   ASSERT_EQ(residuals.size(), static_cast<std::size_t>(kSweeps));
   const testing_support::PillowImage image = testing_support::decode_with_pillow(on_->path("gxmoni.gif"));

@@ -13,6 +13,7 @@
 #include "window/console/menus.hpp"
 #include "window/display/pillow.hpp"
 #include "window/monitor/monitor_fixture.hpp"
+#include "support/test_readers.hpp"
 
 namespace braxo {
 namespace {
@@ -140,6 +141,7 @@ TEST_F(MonitorPanel, SpecialPrintOutWithoutTheMultiFluidModel) {
 // The end menu with Pause: PLOT to a plot file writes the picture to that file, REPLAY records
 // it in a graphics save file on reference 51, END closes the picture.
 TEST_F(MonitorPanel, EndMenuPlotFileReplayAndEnd) {
+  BRAXO_NEEDS_PILLOW();
   FREFTB[51].LU = 51;
   FREFTB[51].IOPEN = 3;
   FREFTB[51].ICLOSE = 1;

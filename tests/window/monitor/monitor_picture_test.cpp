@@ -13,6 +13,7 @@
 #include "window/display/pillow.hpp"
 #include "window/monitor/monitor_fixture.hpp"
 #include "window/monitor/monitor_picture.hpp"
+#include "support/test_readers.hpp"
 
 namespace braxo {
 namespace {
@@ -135,6 +136,7 @@ class MonitorPicture : public MonitorTest {
 };
 
 TEST_F(MonitorPicture, CurvesOfTheKeyColumnLayout) {
+  BRAXO_NEEDS_PILLOW();
   history(10);
   draw(10, 10, false);
   expect_curves(0.02f, 0.56f, 0.1f, 0.42f, 0.8f, 10, 10, 10.0f);
@@ -149,12 +151,14 @@ TEST_F(MonitorPicture, CurvesOfTheKeyColumnLayout) {
 }
 
 TEST_F(MonitorPicture, CurvesOfTheTableOfFigures) {
+  BRAXO_NEEDS_PILLOW();
   history(10);
   draw(10, 10, true);
   expect_curves(0.02f, 0.52f, 0.5f, 0.46f, 0.4f, 10, 10, 10.0f);
 }
 
 TEST_F(MonitorPicture, EleventhAndHundredFirstPointsRescale) {
+  BRAXO_NEEDS_PILLOW();
   history(120);
   // Point 11 of 200 expected: the scale goes from 10 positions to 100.
   draw(200, 11, false);
@@ -171,6 +175,7 @@ TEST_F(MonitorPicture, EleventhAndHundredFirstPointsRescale) {
 }
 
 TEST_F(MonitorPicture, NumbersThatAreNoNumbersStayOnThePlot) {
+  BRAXO_NEEDS_PILLOW();
   history(5);
   MONVAL[monitor_word(5, 1)] = std::numeric_limits<float>::quiet_NaN();
   MONRES[monitor_word(5, 2)] = std::numeric_limits<float>::infinity();

@@ -8,6 +8,7 @@
 #include "support/case_directory.hpp"
 #include "support/run_solver.hpp"
 #include "window/display/pillow.hpp"
+#include "support/test_readers.hpp"
 
 namespace braxo {
 namespace {
@@ -32,6 +33,7 @@ void write_case(CaseDirectory& dir, int tstswp) {
 }
 
 TEST(MonitorRun, MonitorNeverChangesTheSolutionAndLeavesItsPicture) {
+  BRAXO_NEEDS_PILLOW();
   CaseDirectory off(CaseDirectory::installation_settings);
   write_case(off, 1);
   const SolverRun plain = testing_support::run_solver(off, 60);

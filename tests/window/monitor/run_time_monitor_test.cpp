@@ -10,6 +10,7 @@
 #include "window/display/pillow.hpp"
 #include "window/monitor/monitor_fixture.hpp"
 #include "window/monitor/monitor_picture.hpp"
+#include "support/test_readers.hpp"
 
 namespace braxo {
 namespace {
@@ -54,6 +55,7 @@ TEST_F(MonitorTest, CheckOfTheRunLeavesTheMonitorOffWithoutTableVariables) {
 }
 
 TEST_F(MonitorTest, StoresEveryKsampthSweepAndNeverWaitsInABatchRun) {
+  BRAXO_NEEDS_PILLOW();
   TSTSWP = 10003;
   MONPOL = 1;  // a poll at every call: the queue is asked, never waited on
   start();

@@ -1,0 +1,106 @@
+// When a steady run stops on its own: after the first sweep, when every solved variable either
+// has its residual ratio below 1 or, from the tenth part of the sweeps on, a smoothed residual
+// that has stopped changing. Whole runs of the laminar cases, their residual ratios printed at
+// every sweep (or every few) and read back from the window output.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/brxdat_writer.hpp"
+#include "support/case_directory.hpp"
+#include "support/laminar_cases.hpp"
+#include "support/run_solver.hpp"
+
+namespace braxo::testing_support {
+namespace {
+
+// The residual ratios of one monitor print: "TIME STEP =    1     SWEEP =  100" and then a line
+// "P1   residual ratio   1.750E+00" per variable. The texts are kept as printed.
+struct RatioPrint {
+  int sweep = 0;
+  std::map<std::string, std::string> ratio;
+};
+
+struct ConvergenceRun {
+  int exit_status = -1;
+  int last_sweep = 0;  // from "RUN NO.   1  ENDED AT ISWEEP=  1111"
+  std::vector<RatioPrint> prints;
+};
+
+ConvergenceRun run_to_convergence(const BrxdatFile& file) {
+  CaseDirectory dir;
+  dir.write_brxdat(file);
+  const SolverRun run = run_solver(dir, 120);
+  ConvergenceRun r;
+  r.exit_status = run.exit_status;
+  size_t at = 0;
+  while (at < run.out.size()) {
+    size_t end = run.out.find('\n', at);
+    if (end == std::string::npos) end = run.out.size();
+    const std::string line = run.out.substr(at, end - at);
+    at = end + 1;
+    if (const size_t s = line.find("SWEEP ="); line.find("TIME STEP =") != std::string::npos &&
+                                              s != std::string::npos) {
+      r.prints.push_back({std::atoi(line.c_str() + s + 7), {}});
+    } else if (const size_t k = line.find("residual ratio");
+               k != std::string::npos && !r.prints.empty() && k >= 4) {
+      const std::string name = line.substr(line.find_first_not_of(' '), 2);
+      r.prints.back().ratio[name] = line.substr(line.find_first_not_of(' ', k + 14));
+    } else if (const size_t e = line.find("ENDED AT ISWEEP="); e != std::string::npos) {
+      r.last_sweep = std::atoi(line.c_str() + e + 16);
+    }
+  }
+  return r;
+}
+
+// The plane channel of the example with the residual references that SELREF forms, RESFAC 1E-3:
+// the reference of V1 lies below the single-precision floor of its summed residual, its ratio
+// settles near 160 and never comes below 1 (U1's near 1.6). The fields stop changing: from some
+// sweep on, every printed ratio stays the same to its last digit, and the run must stop within a
+// few tens of sweeps of that (the smoothed residual closes on a constant by a tenth of the gap a
+// sweep, and a relative change below 1E-5 no longer holds the run back), not run to LSWEEP.
+TEST(SweepConvergence, StalledResidualsNoLongerHoldTheRunBack) {
+  constexpr int kLsweep = 2000, kEvery = 10;
+  BrxdatFile file = plane_channel();
+  file.run(1).set("SELREF", true).set("RESFAC", 1.0e-3).set("LSWEEP", kLsweep);
+  file.run(1).set("TSTSWP", kEvery);
+  const ConvergenceRun r = run_to_convergence(file);
+  EXPECT_EQ(r.exit_status, 0);
+  ASSERT_GE(r.prints.size(), 3u);
+  EXPECT_LT(r.last_sweep, kLsweep) << "the run went on to LSWEEP";
+  EXPECT_GT(std::stof(r.prints.back().ratio.at("V1")), 1.0f) << "V1 stalls above 1";
+  // The first print from which the ratios no longer change.
+  size_t still = r.prints.size() - 1;
+  while (still > 0 && r.prints[still - 1].ratio == r.prints.back().ratio) --still;
+  EXPECT_LE(still + 2, r.prints.size()) << "the run stopped while its ratios still changed";
+  EXPECT_LE(r.last_sweep - r.prints[still].sweep, 5 * kEvery)
+      << "stationary from sweep " << r.prints[still].sweep << ", stopped at " << r.last_sweep;
+}
+
+// The lid cavity on 32 x 32: its residuals fall to the references (RESFAC 1E-2), steadily but
+// slowly past the tenth part of LSWEEP. The smoothed residual keeps changing, so nothing stops
+// the run before every ratio has come below 1: it ends with the sweep after the first (not the
+// first sweep of the run) at which they all are.
+TEST(SweepConvergence, FallingResidualsAreNotStoppedEarly) {
+  BrxdatFile file = lid_cavity(32);
+  file.run(1).set("TSTSWP", 1);
+  const ConvergenceRun r = run_to_convergence(file);
+  EXPECT_EQ(r.exit_status, 0);
+  int converged = 0;
+  for (const RatioPrint& p : r.prints) {
+    bool all_below = p.sweep > 1 && !p.ratio.empty();
+    for (const auto& [name, text] : p.ratio) all_below = all_below && std::stof(text) < 1.0f;
+    if (all_below) {
+      converged = p.sweep;
+      break;
+    }
+  }
+  ASSERT_GT(converged, 300) << "the ratios should fall below 1 only late in the run";
+  EXPECT_EQ(r.last_sweep, converged + 1);
+}
+
+}  // namespace
+}  // namespace braxo::testing_support
