@@ -13,7 +13,11 @@ BrxdatRun& radiation_enclosure_run(BrxdatFile& file, int n, int sweeps, bool dep
   run.title(deposition ? "Radiating square enclosure, CVD zones" : "Radiating square enclosure");
   run.set("IOPTN", 6).set("NX", n).set("NY", n).set("NZ", 1);
   run.set("XULAST", 1.0).set("YVLAST", 1.0).set("ZWLAST", 1.0);
-  run.set("LSWEEP", sweeps).set("SAVE", true).set("SELREF", true).set("RESFAC", 1.0e-6);
+  run.set("LSWEEP", sweeps).set("SAVE", true);
+  // The radiative exchange enters TEM1 as sources only, so the reference that SELREF forms from
+  // the equation's own inflow terms is 0 and its ratio never falls: the reference is given
+  // instead, 1 W, about 3E-5 of the 37.6 kW that crosses the enclosure.
+  run.set("SELREF", false);
   run.set("LITC", 1).set("ITHC1", 1).set("ISWC1", 1).set("ZDIFAC", 1.0);
   run.set("RHO1", 1.0).set("CP1", 1.0).set("ENUL", 1.0e-5);
   // The field print of the last sweep (which also brings the deposition routine's balance totals).
@@ -36,7 +40,8 @@ BrxdatRun& radiation_enclosure_run(BrxdatFile& file, int n, int sweeps, bool dep
       .set("ITERMS", 110)
       .set("PRNDTL", -static_cast<double>(run.get_real("TLPX2")))
       .set("FIINIT", 750.0)
-      .set("IPRN", 14);
+      .set("IPRN", 14)
+      .set("RESREF", 1.0);
   if (deposition) run.named_data("CVD", "RADCVD", 'L', "T");
   const float tlpx1 = run.get_real("TLPX1");
   run.patch("@RI001", "SOUTH", {.ixl = n});

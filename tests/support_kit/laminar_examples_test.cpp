@@ -18,6 +18,7 @@
 #include "support/brxdat_writer.hpp"
 #include "support/case_directory.hpp"
 #include "support/laminar_cases.hpp"
+#include "support/radiation_cases.hpp"
 #include "support/run_solver.hpp"
 
 namespace braxo::testing_support {
@@ -31,7 +32,8 @@ struct ExampleCase {
 const ExampleCase kExamples[] = {{"lid_cavity", [] { return lid_cavity(); }},
                                  {"plane_channel", [] { return plane_channel(); }},
                                  {"conduction", conduction},
-                                 {"buoyant_cavity", [] { return buoyant_cavity(); }}};
+                                 {"buoyant_cavity", [] { return buoyant_cavity(); }},
+                                 {"radiation_enclosure", [] { return radiation_enclosure(); }}};
 
 TEST(LaminarExamples, EachCaseIsTheKitsComposition) {
   std::set<std::string> listed, present;
@@ -56,9 +58,15 @@ TEST(LaminarExamples, EachCaseIsTheKitsComposition) {
 // lsweep" in its printed output: it converged.
 TEST(LaminarExamples, EveryExampleConvergesAsItStands) {
   for (const auto& [name, compose] : kExamples) {
-    const std::string source = std::string(BRAXO_SOURCE_TREE) + "/examples/" + name + "/brxdat";
+    // The case's own data files come along (a radiation case's RADI.DAT); its README and
+    // summary script are not read by the solver.
     CaseDirectory dir;
-    dir.write_file("brxdat", read_text_file(source));
+    for (const auto& entry : std::filesystem::directory_iterator(
+             std::string(BRAXO_SOURCE_TREE) + "/examples/" + name)) {
+      const std::string file = entry.path().filename().string();
+      if (file != "README.md" && file != "summary")
+        dir.write_file(file, read_text_file(entry.path().string()));
+    }
     const SolverRun run = run_solver(dir, 120);
     EXPECT_EQ(run.exit_status, 0) << name << "\n" << run.err;
     BrxdatFile file = compose();
