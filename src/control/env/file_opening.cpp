@@ -41,7 +41,7 @@ std::string padded(std::string_view text, std::size_t width) {
 // How a kind opens its file beyond status and form. Input files are opened for reading only, so
 // that a file the user may read but not write (another user's installation, a read-only file or
 // file system) can be read. Output files of a reference opened whole are written under a
-// temporary name and take their own only when finish_whole_file has checked them.
+// temporary name and take their own only when WholeFileWriting::finish has checked them.
 struct OpenWay {
   FileAccess access = FileAccess::Sequential;
   int32_t recl = 0;
@@ -128,7 +128,8 @@ void report_open(int32_t status, bool quiet, const std::string& path, int32_t un
       {unit, kind, recl, status});
   WINLIN("Fatal Error while trying to open file", false);
   WINLIN(fit_path(path, WINDOW_PATH_WIDTH), false);
-  WINLIN(last_open_failure.reason, true);
+  // The whole path and the system's reason.
+  WINLIN(failure_line(last_open_failure), true);
   ShowTextLinesBox();
 }
 

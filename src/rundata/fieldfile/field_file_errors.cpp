@@ -39,7 +39,6 @@ void field_file_write_failed(int32_t unit, int status) {
 
 void field_file_not_written(std::string_view file, int status) {
   report("Error in writing to the file", file, recio::failure_reason(status));
-  WRTX40("The file was left as it was before.");
   BRXOUT(1);
 }
 
