@@ -128,10 +128,8 @@ void immediate_stop() {
 }
 
 void poll_interrupt() {
-  static bool stopping = false;  // per process: the abort's own closing does not poll again
   const int signal = sys::interrupt_signal();
-  if (signal == 0 || stopping) return;
-  stopping = true;
+  if (signal == 0) return;
   const std::string lines[] = {
       recio::format_text("(1X,'Run interrupted by ',A,' at sweep',I7,' of time step',I7,'.')",
                          {sys::signal_name(signal), ISWEEP, ISTEP}),
