@@ -432,71 +432,58 @@ bool make_small_disk(const CaseDirectory& dir, const std::string& size, SmallDis
   return true;
 }
 
-TEST(FullDisk, AFieldFileThatDoesNotFitLeavesTheOldOneAndSaysWhy) {
-  // The field file of the 64 x 64 cavity (some 160 kB) does not fit; its printed output does.
+TEST(FullDisk, ARunShortOfSpaceKeepsTheOldFieldFileAndSaysWhy) {
   struct Case {
     const char* what;
-    bool small_disk;  // a 120 kB tmpfs; else a limit on file sizes
+    int cells;               // the lid cavity of cells x cells
+    bool small_disk;         // on a tmpfs of `disk_size`; else a limit on file sizes
+    const char* disk_size;   // the tmpfs, filled up when `fill`
+    bool fill;
+    long long size_limit;
+    bool result_lost;        // the result file cannot be written; else only the field file
     const char* reason;
   };
-  const Case cases[] = {{"a full disk", true, "No space left on device"},
-                        {"a file size limit", false, "File too large"}};
+  // The field file of the 64 x 64 cavity (some 160 kB) does not fit, its printed output does;
+  // for the 16 x 16 cavity not even the printed output fits.
+  const Case cases[] = {
+      {"a field file on a full disk", 64, true, "120k", false, 0, false, "No space left on device"},
+      {"a field file beyond the size limit", 64, false, "", false, 60000, false, "File too large"},
+      {"a result file on a full disk", 16, true, "256k", true, 0, true, "No space left on device"},
+      {"a result file beyond the size limit", 16, false, "", false, 2000, true, "File too large"},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     CaseDirectory dir;
-    BrxdatFile file = lid_cavity(64);
+    BrxdatFile file = lid_cavity(c.cells);
     file.run(1).set("LSWEEP", 10);
     dir.write_brxdat(file);
     dir.write_file("phi", "the fields of an earlier run\n");
-    SmallDisk disk{.folder = dir.path()};
+    SmallDisk disk;
+    disk.folder = dir.path();
     RunOptions options;
     if (c.small_disk) {
-      if (!make_small_disk(dir, "120k", disk, c.what)) continue;
+      if (!make_small_disk(dir, c.disk_size, disk, c.what)) continue;
+      if (c.fill) fill_up(disk.folder);
     } else {
-      options.file_size_limit = 60000;
+      options.file_size_limit = c.size_limit;
     }
     const SolverRun run = run_program(solver_binary(), {}, disk.folder, options);
     EXPECT_EQ(run.exit_status, 1) << run.out << run.err;
-    const std::string result = file_text(disk.folder + "/result");
-    EXPECT_TRUE(contains(result, "Error in writing to the file\n phi\n " + std::string(c.reason) +
-                                     "\n"))
-        << result;
-    EXPECT_TRUE(contains(run.out, "Error stop. See message in RESULT.")) << run.out;
-    EXPECT_EQ(file_text(disk.folder + "/phi"), "the fields of an earlier run\n");
-    EXPECT_FALSE(fs::exists(disk.folder + "/phi.partial"));
-  }
-}
-
-TEST(FullDisk, AResultFileThatCannotBeWrittenIsReportedOnStandardError) {
-  struct Case {
-    const char* what;
-    bool small_disk;  // the case folder on a full tmpfs; else a limit on file sizes
-    const char* reason;
-  };
-  const Case cases[] = {{"a full disk", true, "No space left on device"},
-                        {"a file size limit", false, "File too large"}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    CaseDirectory dir;
-    BrxdatFile file = lid_cavity(16);
-    file.run(1).set("LSWEEP", 10);
-    dir.write_brxdat(file);
-    dir.write_file("phi", "the fields of an earlier run\n");
-    SmallDisk disk{.folder = dir.path()};
-    RunOptions options;
-    if (c.small_disk) {
-      if (!make_small_disk(dir, "256k", disk, c.what)) continue;
-      fill_up(disk.folder);
+    if (c.result_lost) {
+      // The result file and the reason on standard error, with the last lines it lost.
+      EXPECT_TRUE(contains(run.err, "The file result could not be written whole: " +
+                                        std::string(c.reason) + "."))
+          << run.err;
+      EXPECT_TRUE(contains(run.err, "The last lines of the printed output:")) << run.err;
     } else {
-      options.file_size_limit = 2000;
+      const std::string result = file_text(disk.folder + "/result");
+      EXPECT_TRUE(contains(result, "Error in writing to the file\n phi\n " +
+                                       std::string(c.reason) + "\n"))
+          << result;
+      EXPECT_TRUE(contains(run.out, "Error stop. See message in RESULT.")) << run.out;
+      EXPECT_EQ(run.err, "");
     }
-    const SolverRun run = run_program(solver_binary(), {}, disk.folder, options);
-    EXPECT_EQ(run.exit_status, 1) << run.out << run.err;
-    // The result file and the reason on standard error, with the last lines it lost.
-    EXPECT_TRUE(contains(run.err, "The file result could not be written whole: " +
-                                      std::string(c.reason) + "."))
-        << run.err;
-    EXPECT_TRUE(contains(run.err, "The last lines of the printed output:")) << run.err;
+    // No new field file, not even in part: the old one stays.
     EXPECT_EQ(file_text(disk.folder + "/phi"), "the fields of an earlier run\n");
     EXPECT_FALSE(fs::exists(disk.folder + "/phi.partial"));
   }

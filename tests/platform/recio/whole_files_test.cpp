@@ -22,12 +22,7 @@ class WholeFiles : public testing::UnitTest {
   int open_whole(int unit, const std::string& name, FileStatus status = FileStatus::Unknown,
                  FileForm form = FileForm::Formatted, FileAccess access = FileAccess::Sequential,
                  int recl = 0) {
-    OpenOptions o;
-    o.file = dir.file(name);
-    o.status = status;
-    o.form = form;
-    o.access = access;
-    o.recl = recl;
+    OpenOptions o = options_for(name, status, form, access, recl);
     o.whole = true;
     return open_unit(unit, o);
   }
