@@ -195,8 +195,9 @@ void RDPFIL(int32_t mphi, int32_t mode, int32_t target, int32_t ixf, int32_t ixl
             int32_t iyl, int32_t /*izf*/, int32_t /*izl*/, int32_t /*izstep*/) {
   const std::string file(source_entry.name.view().substr(1, 7));
   const std::string trimmed(trim_right(file));
-  if (recio::open_unit(PATCH_FILE_UNIT, {.file = trimmed, .status = recio::FileStatus::Old}) !=
-      recio::IO_OK) {
+  if (recio::open_unit(PATCH_FILE_UNIT, {.file = trimmed,
+                                         .status = recio::FileStatus::Old,
+                                         .action = recio::FileAction::Read}) != recio::IO_OK) {
     recio::write_list(IDAT[6] > 0 ? IDAT[6] : 6, {"file not found", file});
     WRTX80("file not found " + file);
     BRXOUT(1);

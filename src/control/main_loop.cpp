@@ -373,6 +373,9 @@ void slabs(int32_t l) {
         return;
       }
     }
+    // An interrupt signal ends the program here, as the user's abort; so does a result file
+    // that can no longer be written.
+    poll_stop_requests();
     if (IZSTEP >= NZSTEP) break;
     ++IZSTEP;
   }

@@ -5,10 +5,13 @@
 
 #include "control/stop.hpp"
 #include "platform/recio/recio.hpp"
+#include "platform/sys/sys.hpp"
 
 namespace braxo {
 
 int run_process(void (*program)()) {
+  // SIGINT and SIGTERM are the user's abort from here on, taken where the run can stop in order.
+  sys::catch_interrupts();
   int status = 0;
   try {
     program();

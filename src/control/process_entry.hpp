@@ -5,7 +5,8 @@
 namespace braxo {
 
 // Runs `program` (the window program's run: the main program and the end of the program);
-// returns the process's exit status: 0 only when every run ended normally.
+// returns the process's exit status: 0 only when every run ended normally. From the start,
+// SIGINT and SIGTERM are taken as the user's abort (poll_interrupt, control/stop.hpp).
 int run_process(void (*program)());
 
 }  // namespace braxo

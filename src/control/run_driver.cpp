@@ -73,6 +73,7 @@ void flag_line(std::string_view text) {
 void read_coupling_cycles() {
   recio::OpenOptions options;
   options.status = recio::FileStatus::Old;
+  options.action = recio::FileAction::Read;
   options.file = "cospdat";
   if (recio::open_unit(COSPDAT_UNIT, options) != recio::IO_OK) return;
   int32_t cycles = run_driver.NCYCLE;

@@ -6,6 +6,8 @@
 
 #include "control/env/file_references.hpp"
 #include "control/run_state.hpp"
+#include "platform/gui/message_box.hpp"
+#include "platform/sys/sys.hpp"
 #include "control/startup_trace.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
@@ -123,6 +125,47 @@ int WAYOUT(int32_t icode) {
 void immediate_stop() {
   note_run_end(1);
   throw ProgramStop{1, process_exit_status()};
+}
+
+void poll_interrupt() {
+  const int signal = sys::interrupt_signal();
+  if (signal == 0) return;
+  const std::string lines[] = {
+      recio::format_text("(1X,'Run interrupted by ',A,' at sweep',I7,' of time step',I7,'.')",
+                         {sys::signal_name(signal), ISWEEP, ISTEP}),
+      " The previous field files are kept."};
+  for (const std::string& line : lines) {
+    WRLINE(line);
+    if (LUPRT != screen_unit()) WINLIN(line, true);
+  }
+  if (IGRFON > 0) GRCLZZ();
+  WAYOUT(3);
+}
+
+void check_printed_output() {
+  if (LUPRT == screen_unit() || recio::unit_write_error(LUPRT) == 0) return;
+  // Nothing more can be written there: the unit is closed now, and what it lost is reported.
+  const std::string file = recio::unit_file(LUPRT);
+  const int status = recio::close_unit(LUPRT);
+  report_file_not_written(file, recio::failure_reason(status), true);
+  WAYOUT(1);
+}
+
+void poll_stop_requests() {
+  poll_interrupt();
+  check_printed_output();
+}
+
+void report_file_not_written(std::string_view file, std::string_view reason,
+                             bool printed_output) {
+  std::string text = "The file " + std::string(file) + " could not be written whole: " +
+                     std::string(reason) + ".";
+  if (printed_output) {
+    text += "\nThe last lines of the printed output:";
+    for (const std::string& line : recent_printed_lines()) text += "\n" + line;
+  }
+  gui::message_box(text, "Error");
+  note_run_end(1);
 }
 
 }  // namespace braxo

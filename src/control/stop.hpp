@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace braxo {
 
@@ -41,6 +42,23 @@ int WAYOUT(int32_t icode);
 // An immediate stop of the program after a message of its own (a settings file that cannot be
 // read, say): no closing lines; the process entry closes every unit; exit status 1.
 [[noreturn]] void immediate_stop();
+
+// SIGINT and SIGTERM are the user's abort. When one has arrived: a line to the printed output
+// and the screen unit saying at which sweep the run was interrupted and that the previous field
+// files are kept, then the end of the program as after the monitor's abort (WAYOUT 3, exit
+// status 3); a field, grid or geometry file being written is given up. Called where the run can
+// stop in order: after every slab, and between the blocks of a file written whole.
+void poll_interrupt();
+// The printed output (RESULT) could not be written (a full disk): the file and the system's
+// reason, with the last lines meant for it, go to standard error, and the program ends with an
+// error stop. Called after every slab.
+void check_printed_output();
+// Both checks of the main loop, after every slab.
+void poll_stop_requests();
+// A file closed by reference did not reach the disk whole (the system's reason): reported on
+// standard error, with the last lines of the printed output when it is the printed output, and
+// the process ends with an error status however the runs ended.
+void report_file_not_written(std::string_view file, std::string_view reason, bool printed_output);
 
 // Process-wide flag of WAYOUT: the normal-stop line has been written.
 inline bool normal_stop_line_written = false;

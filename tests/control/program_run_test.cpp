@@ -231,7 +231,10 @@ std::string padded(std::string text, std::size_t width) {
 TEST(ProgramRun, SettingsFileFailuresStopWithTheirMessage) {
   const std::string line80_delim = padded("DELIM=.", 80);
   const SettingsFailure cases[] = {
-      {"no prefix anywhere", no_prefix, {" Could not find prefix file " + padded("prefix", 128)}},
+      // Each file tried is named with the system's reason.
+      {"no prefix anywhere", no_prefix,
+       {" Could not find prefix file " + padded("prefix", 128),
+        " prefix: No such file or directory", " HOME/prefix: No such file or directory"}},
       {"prefix without CONFIG",
        [](CaseDirectory& d) { d.write_file("prefix", "BRXCON=*brxcon\nCOLDAT=coldat\n"); },
        {" CONFIG file has not been designated in PREFIX"}},
@@ -244,7 +247,7 @@ TEST(ProgramRun, SettingsFileFailuresStopWithTheirMessage) {
          std::filesystem::remove(d.path("noconfig"));
        },
        {" Could not find config file " + padded("noconfig", 128),
-        " Please check the CONFIG entry in PREFIX file"}},
+        " noconfig: No such file or directory", " Please check the CONFIG entry in PREFIX file"}},
       {"DELIM=.",
        [](CaseDirectory& d) { d.set_config("DELIM", "."); },
        {" ERROR ON LINE    4 OF prefix/config/...con FILE.", " " + padded("DELIM=.", 80),
@@ -266,9 +269,12 @@ TEST(ProgramRun, SettingsFileFailuresStopWithTheirMessage) {
     std::filesystem::create_directory(empty_home);
     const SolverRun run = run_solver(dir, 60, {{"BRAXO_HOME", empty_home}});
     EXPECT_EQ(run.exit_status, 1) << run.out << run.err;
-    EXPECT_EQ(dir.read_lines("lunit6"), c.unit6);
+    std::vector<std::string> expected = c.unit6;
+    for (std::string& line : expected)
+      if (line.starts_with(" HOME/")) line = " " + empty_home + line.substr(5);
+    EXPECT_EQ(dir.read_lines("lunit6"), expected);
     // The same message also in an error box, as nothing else shows it.
-    for (const std::string& line : c.unit6) {
+    for (const std::string& line : expected) {
       std::string shown = line;
       shown.erase(shown.find_last_not_of(' ') + 1);
       EXPECT_NE(run.err.find(shown), std::string::npos) << shown << "\n" << run.err;

@@ -1,4 +1,6 @@
-// Case kit: running a program in a directory with a time limit, capturing its output.
+// Case kit: running a program in a directory with a time limit, capturing its output. The
+// program is started by fork and exec, so that the child can give up privileges or take a file
+// size limit before the program runs.
 #include "support/run_solver.hpp"
 
 #include <errno.h>
@@ -6,9 +8,12 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <grp.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <chrono>
 #include <cstdlib>
@@ -51,54 +56,125 @@ int exit_status_of(int wait_status) {
 
 }  // namespace
 
-SolverRun run_program(const std::string& program, const std::vector<std::string>& arguments,
-                      const std::string& directory, double time_limit_seconds,
-                      const Environment& environment) {
-  SolverRun run;
-  int out_pipe[2], err_pipe[2];
-  if (pipe2(out_pipe, O_CLOEXEC) != 0) {
-    run.exit_status = 127;
-    run.err = std::string("cannot make a pipe: ") + std::strerror(errno);
-    return run;
+namespace {
+
+// What the child does between fork and exec: only calls that are safe there, on data made
+// before the fork. On a failure it sends errno through `report` and ends with 127.
+struct ChildSetUp {
+  int out = -1, err = -1, report = -1;
+  const char* directory = nullptr;
+  const char* output_file = nullptr;
+  bool limit_files = false;
+  rlimit file_limit{};
+  bool change_user = false;
+  uid_t uid = 0;
+  gid_t gid = 0;
+};
+
+[[noreturn]] void child_fails(int report) {
+  const int error = errno;
+  [[maybe_unused]] const ssize_t n = write(report, &error, sizeof error);
+  _exit(127);
+}
+
+[[noreturn]] void start_child(const ChildSetUp& c, const char* program, char* const argv[],
+                              char* const envp[]) {
+  const int in = open("/dev/null", O_RDONLY);
+  if (in < 0 || dup2(in, 0) < 0) child_fails(c.report);
+  int out = c.out;
+  if (c.output_file != nullptr) {
+    out = open(c.output_file, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (out < 0) child_fails(c.report);
   }
-  if (pipe2(err_pipe, O_CLOEXEC) != 0) {
-    close(out_pipe[0]);
-    close(out_pipe[1]);
+  if (dup2(out, 1) < 0 || dup2(c.err, 2) < 0) child_fails(c.report);
+  if (chdir(c.directory) != 0) child_fails(c.report);
+  if (c.limit_files) {
+    signal(SIGXFSZ, SIG_IGN);
+    if (setrlimit(RLIMIT_FSIZE, &c.file_limit) != 0) child_fails(c.report);
+  }
+  if (c.change_user) {
+    if (setgroups(0, nullptr) != 0 || setgid(c.gid) != 0 || setuid(c.uid) != 0) {
+      child_fails(c.report);
+    }
+  }
+  execve(program, argv, envp);
+  child_fails(c.report);
+}
+
+}  // namespace
+
+SolverRun run_program(const std::string& program, const std::vector<std::string>& arguments,
+                      const std::string& directory, const RunOptions& options) {
+  SolverRun run;
+  const std::string cannot_start = "cannot start " + program + " in " + directory + ": ";
+  int out_pipe[2] = {-1, -1}, err_pipe[2] = {-1, -1}, report_pipe[2] = {-1, -1};
+  auto close_all = [&] {
+    for (int* p : {out_pipe, err_pipe, report_pipe})
+      for (int i = 0; i < 2; ++i)
+        if (p[i] >= 0) close(p[i]);
+  };
+  if (pipe2(out_pipe, O_CLOEXEC) != 0 || pipe2(err_pipe, O_CLOEXEC) != 0 ||
+      pipe2(report_pipe, O_CLOEXEC) != 0) {
     run.exit_status = 127;
     run.err = std::string("cannot make a pipe: ") + std::strerror(errno);
+    close_all();
     return run;
   }
 
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, err_pipe[1], 2);
-  posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
-  std::vector<std::string> env_entries = environment_with(environment);
+  std::vector<std::string> env_entries = environment_with(options.environment);
   std::vector<char*> envp;
   for (std::string& e : env_entries) envp.push_back(e.data());
   envp.push_back(nullptr);
-  pid_t pid = 0;
-  const int spawned =
-      posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  close(out_pipe[1]);
-  close(err_pipe[1]);
-  if (spawned != 0) {
-    close(out_pipe[0]);
-    close(err_pipe[0]);
-    run.exit_status = 127;
-    run.err = "cannot start " + program + " in " + directory + ": " + std::strerror(spawned);
-    return run;
+  ChildSetUp set_up;
+  set_up.out = out_pipe[1];
+  set_up.err = err_pipe[1];
+  set_up.report = report_pipe[1];
+  set_up.directory = directory.c_str();
+  if (!options.output_file.empty()) set_up.output_file = options.output_file.c_str();
+  if (options.file_size_limit) {
+    set_up.limit_files = true;
+    const auto limit = static_cast<rlim_t>(*options.file_size_limit);
+    set_up.file_limit = {limit, limit};
+  }
+  if (options.user) {
+    set_up.change_user = true;
+    set_up.uid = options.user->first;
+    set_up.gid = options.user->second;
   }
 
-  const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                           std::chrono::duration<double>(time_limit_seconds));
+  const auto started = Clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) start_child(set_up, program.c_str(), argv.data(), envp.data());
+  close(out_pipe[1]);
+  close(err_pipe[1]);
+  close(report_pipe[1]);
+  out_pipe[1] = err_pipe[1] = report_pipe[1] = -1;
+  if (pid < 0) {
+    run.exit_status = 127;
+    run.err = cannot_start + std::strerror(errno);
+    close_all();
+    return run;
+  }
+  // The child's report of a failed start, or nothing once the program runs.
+  int start_error = 0;
+  ssize_t got = 0;
+  do {
+    got = read(report_pipe[0], &start_error, sizeof start_error);
+  } while (got < 0 && errno == EINTR);
+
+  const auto deadline = started + std::chrono::duration_cast<Clock::duration>(
+                                      std::chrono::duration<double>(options.time_limit_seconds));
+  auto watch = [&] {
+    if (!options.while_running) return;
+    const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+    options.while_running(pid, seconds, run);
+  };
+  // Watched programs are looked at every few milliseconds.
+  const int tick_ms = options.while_running ? 2 : 1 << 30;
   pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
   std::string* sinks[2] = {&run.out, &run.err};
   int open_pipes = 2;
@@ -109,9 +185,9 @@ SolverRun run_program(const std::string& program, const std::vector<std::string>
       run.timed_out = true;
       break;
     }
-    const int ready = poll(fds, 2, wait_ms);
+    const int ready = poll(fds, 2, std::min(wait_ms, tick_ms));
     if (ready < 0 && errno != EINTR) break;
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 2 && ready > 0; ++i) {
       if (fds[i].fd < 0 || (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
       const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
       if (n > 0) {
@@ -122,6 +198,7 @@ SolverRun run_program(const std::string& program, const std::vector<std::string>
         --open_pipes;
       }
     }
+    watch();
   }
 
   // The output is closed; the program may still be running.
@@ -130,10 +207,12 @@ SolverRun run_program(const std::string& program, const std::vector<std::string>
     const pid_t done = waitpid(pid, &status, WNOHANG);
     if (done == pid) break;
     if (done < 0 && errno != EINTR) break;
-    if (milliseconds_until(deadline) == 0)
+    if (milliseconds_until(deadline) == 0) {
       run.timed_out = true;
-    else
+    } else {
+      watch();
       usleep(2000);
+    }
   }
   if (run.timed_out) {
     kill(pid, SIGKILL);
@@ -142,8 +221,21 @@ SolverRun run_program(const std::string& program, const std::vector<std::string>
   }
   for (pollfd& p : fds)
     if (p.fd >= 0) close(p.fd);
+  close(report_pipe[0]);
   run.exit_status = exit_status_of(status);
+  if (got == static_cast<ssize_t>(sizeof start_error)) {
+    run.exit_status = 127;
+    run.err = cannot_start + std::strerror(start_error);
+  }
   return run;
+}
+
+SolverRun run_program(const std::string& program, const std::vector<std::string>& arguments,
+                      const std::string& directory, double time_limit_seconds,
+                      const Environment& environment) {
+  return run_program(program, arguments, directory,
+                     RunOptions{.time_limit_seconds = time_limit_seconds,
+                                .environment = environment});
 }
 
 std::string solver_binary() {
@@ -154,15 +246,20 @@ std::string solver_binary() {
 
 SolverRun run_solver(const CaseDirectory& dir, double time_limit_seconds,
                      const Environment& environment) {
+  return run_solver(dir, RunOptions{.time_limit_seconds = time_limit_seconds,
+                                    .environment = environment});
+}
+
+SolverRun run_solver(const CaseDirectory& dir, const RunOptions& options) {
   const std::string binary = solver_binary();
   if (!std::filesystem::exists(binary)) {
     ADD_FAILURE() << "no solver at " << binary << ": build the braxo target";
     return {};
   }
-  SolverRun run = run_program(binary, {}, dir.path(), time_limit_seconds, environment);
+  SolverRun run = run_program(binary, {}, dir.path(), options);
   if (run.timed_out)
-    ADD_FAILURE() << "the solver ran past the time limit of " << time_limit_seconds << " s in "
-                  << dir.path() << " and was killed; its standard output:\n"
+    ADD_FAILURE() << "the solver ran past the time limit of " << options.time_limit_seconds
+                  << " s in " << dir.path() << " and was killed; its standard output:\n"
                   << run.out;
   return run;
 }

@@ -5,6 +5,10 @@
 //   EXPECT_THAT(dir.read_lines("result"), ...);
 #pragma once
 
+#include <sys/types.h>
+
+#include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,9 +27,28 @@ struct SolverRun {
 // Environment variables set for the program run ("NAME", "value"), on top of the test's own.
 using Environment = std::vector<std::pair<std::string, std::string>>;
 
+// How a program is run, beyond its directory.
+struct RunOptions {
+  double time_limit_seconds = 60;
+  Environment environment{};
+  // Run as another user and group: the program starts without the test's privileges (the test
+  // must run as root to give them up).
+  std::optional<std::pair<uid_t, gid_t>> user{};
+  // The largest file the program may write, in bytes (RLIMIT_FSIZE). SIGXFSZ is ignored, so a
+  // write beyond it fails with EFBIG as on a full disk.
+  std::optional<long long> file_size_limit{};
+  // Standard output goes to this file (created afresh) instead of being captured.
+  std::string output_file{};
+  // Called every few milliseconds while the program runs, with its process id, the seconds
+  // since it started and what it has written so far: a test sends it signals from here.
+  std::function<void(pid_t pid, double seconds, const SolverRun& so_far)> while_running{};
+};
+
 // Runs `program` with `arguments` in `directory`, standard input empty, standard output and
-// error captured. A program still running after `time_limit_seconds` is killed (timed_out).
+// error captured. A program still running after the time limit is killed (timed_out).
 // A program that cannot be started gives exit status 127 and the reason in `err`.
+SolverRun run_program(const std::string& program, const std::vector<std::string>& arguments,
+                      const std::string& directory, const RunOptions& options);
 SolverRun run_program(const std::string& program, const std::vector<std::string>& arguments,
                       const std::string& directory, double time_limit_seconds,
                       const Environment& environment = {});
@@ -38,6 +61,7 @@ std::string solver_binary();
 // the running test.
 SolverRun run_solver(const CaseDirectory& dir, double time_limit_seconds = 60,
                      const Environment& environment = {});
+SolverRun run_solver(const CaseDirectory& dir, const RunOptions& options);
 
 // A file whole, or as lines without their line ends; a file that cannot be read fails the
 // running test and reads as empty.

@@ -19,6 +19,7 @@ namespace braxo {
 namespace {
 
 constexpr int32_t MESSAGE_UNIT = 6;
+constexpr int32_t RESULT_REF = 14;
 constexpr std::size_t WORK_LENGTH = 200;  // FNDFIL builds its path in this many characters
 constexpr std::size_t STOP_PATH_WIDTH = 128;
 constexpr std::size_t TRACE_PATH_WIDTH = 16;
@@ -37,25 +38,67 @@ std::string padded(std::string_view text, std::size_t width) {
   return s;
 }
 
+// How a kind opens its file beyond status and form. Input files are opened for reading only, so
+// that a file the user may read but not write (another user's installation, a read-only file or
+// file system) can be read. Output files of a reference opened whole are written under a
+// temporary name and take their own only when WholeFileWriting::finish has checked them.
+struct OpenWay {
+  FileAccess access = FileAccess::Sequential;
+  int32_t recl = 0;
+  recio::FileAction action = recio::FileAction::ReadWrite;
+  bool whole = false;
+  bool line_buffered = false;
+};
+constexpr OpenWay READ_ONLY = {.action = recio::FileAction::Read};
+
+// The latest open of a reference that failed: the path and the system's reason.
+struct OpenFailure {
+  std::string path;
+  std::string reason;
+};
+OpenFailure last_open_failure;
+
 int open_file(int32_t unit, const std::string& path, FileStatus status, FileForm form,
-              FileAccess access = FileAccess::Sequential, int32_t recl = 0,
-              recio::FileAction action = recio::FileAction::ReadWrite) {
-  if (unit <= 0) return recio::IO_BAD_ARGUMENT;
-  recio::OpenOptions o;
-  o.file = path;
-  o.status = status;
-  o.form = form;
-  o.access = access;
-  o.recl = recl;
-  o.action = action;
-  return recio::open_unit(unit, o);
+              const OpenWay& way = {}) {
+  int result = recio::IO_BAD_ARGUMENT;
+  if (unit > 0) {
+    recio::OpenOptions o;
+    o.file = path;
+    o.status = status;
+    o.form = form;
+    o.access = way.access;
+    o.recl = way.recl;
+    o.action = way.action;
+    o.whole = way.whole;
+    o.line_buffered = way.line_buffered;
+    result = recio::open_unit(unit, o);
+  }
+  if (result != recio::IO_OK) {
+    last_open_failure = {path, unit > 0 ? recio::failure_reason(result)
+                                        : std::string("no unit is configured for the file")};
+  }
+  return result;
 }
 
-// Closed with delete and opened again as new: the file starts empty.
-int open_afresh(int32_t unit, const std::string& path, FileForm form, int32_t recl) {
-  open_file(unit, path, FileStatus::Unknown, form, FileAccess::Direct, recl);
+OpenWay direct(int32_t recl, const OpenWay& way = {}) {
+  OpenWay d = way;
+  d.access = FileAccess::Direct;
+  d.recl = recl;
+  return d;
+}
+
+// Closed with delete and opened again as new: the file starts empty. Opened whole, the old file
+// stays until the new one is complete.
+int open_afresh(int32_t unit, const std::string& path, FileForm form, int32_t recl, bool whole) {
+  if (whole) return open_file(unit, path, FileStatus::Unknown, form, direct(recl, {.whole = true}));
+  open_file(unit, path, FileStatus::Unknown, form, direct(recl));
   if (unit > 0) recio::close_unit(unit, CloseDisposal::Delete);
-  return open_file(unit, path, FileStatus::New, form, FileAccess::Direct, recl);
+  return open_file(unit, path, FileStatus::New, form, direct(recl));
+}
+
+// The line naming a file that could not be opened and the system's reason.
+std::string failure_line(const OpenFailure& failure) {
+  return " " + failure.path + ": " + failure.reason;
 }
 
 // The settings files named by the installation's PREFIX are the installation's.
@@ -84,7 +127,9 @@ void report_open(int32_t status, bool quiet, const std::string& path, int32_t un
       "(1X,'( LU: ',I3,' ;IOPEN: ',I3,' ;LREC: ',I7,' ;IOSTAT: ',I16,' )')",
       {unit, kind, recl, status});
   WINLIN("Fatal Error while trying to open file", false);
-  WINLIN(fit_path(path, WINDOW_PATH_WIDTH), true);
+  WINLIN(fit_path(path, WINDOW_PATH_WIDTH), false);
+  // The whole path and the system's reason.
+  WINLIN(failure_line(last_open_failure), true);
   ShowTextLinesBox();
 }
 
@@ -137,7 +182,9 @@ std::string FNDFIL(std::string_view name, std::size_t pathlen) {
   return std::string(trim_right(path));
 }
 
-int OPENF(int32_t REF, int32_t& STATUS) {
+namespace {
+
+int open_reference(int32_t REF, int32_t& STATUS, bool whole) {
   const bool quiet = STATUS < 0;
   STATUS = 0;
   int32_t r = REF;
@@ -171,68 +218,72 @@ int OPENF(int32_t REF, int32_t& STATUS) {
   }
   flag_unit_open(unit, true);
 
+  const OpenWay output = {.whole = whole};
   switch (kind) {
     case 1:
-      if (open_file(unit, path, FileStatus::Old, FileForm::Formatted) != 0) {
+      if (open_file(unit, path, FileStatus::Old, FileForm::Formatted, READ_ONLY) != 0) {
         settings_stop({" Could not find config file " + padded(path, STOP_PATH_WIDTH),
+                       failure_line(last_open_failure),
                        " Please check the CONFIG entry in PREFIX file"});
       }
       return 0;
     case 20:
       settings_folder.clear();
-      if (open_file(unit, path, FileStatus::Old, FileForm::Formatted) != 0) {
-        if (open_file(unit, installation_file("prefix"), FileStatus::Old, FileForm::Formatted) !=
-            0) {
-          settings_stop({" Could not find prefix file " + padded(path, STOP_PATH_WIDTH)});
+      if (open_file(unit, path, FileStatus::Old, FileForm::Formatted, READ_ONLY) != 0) {
+        const OpenFailure own = last_open_failure;
+        if (open_file(unit, installation_file("prefix"), FileStatus::Old, FileForm::Formatted,
+                      READ_ONLY) != 0) {
+          settings_stop({" Could not find prefix file " + padded(path, STOP_PATH_WIDTH),
+                         failure_line(own), failure_line(last_open_failure)});
         }
         settings_folder = installation_folder();
       }
       return 0;
     case 9:
-      if (open_file(unit, path, FileStatus::Unknown, FileForm::Formatted) != 0) {
-        settings_stop({" VDU WRITE; OPEN ERROR"});
+      // The window output: its lines reach a file as they are written.
+      if (open_file(unit, path, FileStatus::Unknown, FileForm::Formatted,
+                    {.line_buffered = true}) != 0) {
+        settings_stop({" VDU WRITE; OPEN ERROR", failure_line(last_open_failure)});
       }
       return 0;
     case 2: case 10: case 11:
-      STATUS = open_file(unit, path, FileStatus::Old, FileForm::Formatted);
+      STATUS = open_file(unit, path, FileStatus::Old, FileForm::Formatted, READ_ONLY);
       break;
     case 3: case 4: case 8:
-      STATUS = open_file(unit, path, FileStatus::Unknown, FileForm::Formatted);
+      STATUS = open_file(unit, path, FileStatus::Unknown, FileForm::Formatted, output);
       break;
     case 5:
-      STATUS = open_file(unit, path, FileStatus::Old, FileForm::Formatted, FileAccess::Direct, recl);
+      STATUS = open_file(unit, path, FileStatus::Old, FileForm::Formatted, direct(recl, READ_ONLY));
       break;
     case 6:
-      STATUS = open_afresh(unit, path, FileForm::Unformatted, recl);
+      STATUS = open_afresh(unit, path, FileForm::Unformatted, recl, whole);
       break;
     case 12:
-      STATUS = open_afresh(unit, path, FileForm::Formatted, recl);
+      STATUS = open_afresh(unit, path, FileForm::Formatted, recl, whole);
       break;
     case 7:
       if (unit > 0) recio::close_unit(unit, CloseDisposal::Keep);
-      STATUS = open_file(unit, path, FileStatus::Old, FileForm::Unformatted, FileAccess::Direct,
-                         recl);
+      STATUS = open_file(unit, path, FileStatus::Old, FileForm::Unformatted,
+                         direct(recl, READ_ONLY));
       break;
     case 13:
-      STATUS = open_file(unit, path, FileStatus::Scratch, FileForm::Unformatted,
-                         FileAccess::Direct, recl);
+      STATUS = open_file(unit, path, FileStatus::Scratch, FileForm::Unformatted, direct(recl));
       break;
     case 16:
-      STATUS = open_file(unit, path, FileStatus::Scratch, FileForm::Formatted, FileAccess::Direct,
-                         recl);
+      STATUS = open_file(unit, path, FileStatus::Scratch, FileForm::Formatted, direct(recl));
       break;
     case 14:
-      STATUS = open_file(unit, path, FileStatus::Old, FileForm::Unformatted);
+      STATUS = open_file(unit, path, FileStatus::Old, FileForm::Unformatted, READ_ONLY);
       break;
     case 15: case 19:
       STATUS = 0;
       break;
     case 17:
-      STATUS = open_file(unit, path, FileStatus::New, FileForm::Formatted);
+      STATUS = open_file(unit, path, FileStatus::New, FileForm::Formatted, output);
       break;
     case 18:
-      STATUS = open_file(unit, path, FileStatus::Old, FileForm::Unformatted, FileAccess::Direct,
-                         recl, recio::FileAction::Read);
+      STATUS = open_file(unit, path, FileStatus::Old, FileForm::Unformatted,
+                         direct(recl, READ_ONLY));
       break;
     default:
       STATUS = STATUS_NOT_CONFIGURED;
@@ -242,19 +293,55 @@ int OPENF(int32_t REF, int32_t& STATUS) {
   return 0;
 }
 
-int OPENRQ(int32_t REF) {
+int open_required(int32_t REF, bool whole) {
   int32_t status = 0;
-  OPENF(REF, status);
+  open_reference(REF, status, whole);
   if (status != 0) {
     if (status != STATUS_BAD_RECORD_LENGTH) {
+      const std::string cause = failure_line(last_open_failure);
       WRTX40("Unable to open the called-for file");
       WRTX40("Does it exist?");
+      // The file and the system's reason; the window output has them already.
+      if (LUPRT != screen_unit()) WRLINE(cause);
+      // The result file has them too once it is open, also while the printed output is still the
+      // window (the run data are opened before the printed output moves to the result file).
+      const int32_t result = reference_unit(RESULT_REF);
+      if (result > 0 && result != LUPRT && result != screen_unit() && recio::unit_is_open(result)) {
+        WRUN40(result, "Unable to open the called-for file");
+        WRUN40(result, "Does it exist?");
+        recio::write_line(result, cause);
+      }
     }
     // Without a window output the lines would be seen nowhere.
     if (screen_unit() <= 0 || !recio::unit_is_open(screen_unit())) ShowTextLinesBox();
     WAYOUT(1);
   }
   return 0;
+}
+
+}  // namespace
+
+int OPENF(int32_t REF, int32_t& STATUS) { return open_reference(REF, STATUS, false); }
+
+int OPENRQ(int32_t REF) { return open_required(REF, false); }
+
+WholeFileWriting::WholeFileWriting(int32_t REF) : ref_(REF) {
+  open_required(REF, true);
+  unit_ = reference_unit(REF % 100);
+  file_ = recio::unit_file(unit_);
+}
+
+WholeFileWriting::~WholeFileWriting() {
+  if (finished_ || !recio::unit_is_open(unit_)) return;
+  recio::close_unit(unit_);  // not committed: the temporary goes
+  flag_unit_open(unit_, false);
+}
+
+int WholeFileWriting::finish() {
+  finished_ = true;
+  const int status = recio::commit_unit(unit_);
+  CLOSIF(ref_);
+  return status;
 }
 
 std::string REFSHO(int32_t REF, std::size_t maxlen) {

@@ -13,7 +13,10 @@
 //   16       scratch, formatted, direct     17   new, formatted, sequential
 //   18       old, unformatted, direct, read-only
 //   20       old, formatted; failing that the installation's copy; a failure stops (PREFIX)
-// Any other kind opens nothing and gives -999.
+// Any other kind opens nothing and gives -999. The kinds that open an existing file (1, 2, 5, 7,
+// 10, 11, 14, 18, 20) open it for reading only: the run's input may belong to another user or
+// lie on a read-only file system. A failed open is reported with the file and the system's
+// reason.
 //
 // LREC is the record length in characters for the formatted kinds and in bytes for the
 // unformatted ones (6, 7, 13, 18). The unformatted direct-access files of the solver (field,
@@ -46,9 +49,36 @@ std::string FNDFIL(std::string_view name, std::size_t pathlen = 128);
 // 0 when opened, the record layer's status of a failed open, -1 for a missing alternative,
 // -999 for an unconfigured reference, -998 for a record length refused. Result 0.
 int OPENF(int32_t REF, int32_t& STATUS);
-// As OPENF, but a failure ends the program: "Unable to open the called-for file" (or the lines
-// of the refused record length) and WAYOUT 1.
+// As OPENF, but a failure ends the program: "Unable to open the called-for file", the file and
+// the system's reason (or the lines of the refused record length), and WAYOUT 1.
 int OPENRQ(int32_t REF);
+
+// The writing of a file that is written whole (the field, grid and geometry files). Opening
+// the reference is as OPENRQ (a failure ends the program), but the writing goes to a temporary
+// file beside the reference's file, and the old file stays as it was until finish() puts the new
+// one in its place. Leaving the writer without finish() (a stop unwinding through it, an
+// interrupt, a failed write) gives the new file up: the temporary goes, the old file stays.
+class WholeFileWriting {
+ public:
+  explicit WholeFileWriting(int32_t REF);
+  ~WholeFileWriting();
+  WholeFileWriting(const WholeFileWriting&) = delete;
+  WholeFileWriting& operator=(const WholeFileWriting&) = delete;
+
+  int32_t unit() const { return unit_; }
+  // The file's name as opened, for messages.
+  const std::string& file() const { return file_; }
+  // Flushed, synced and checked, the file takes its name and the reference is closed. The record
+  // layer's status: 0 when the file is in place; otherwise the old file was left and the reason
+  // is recio::failure_reason(status).
+  int finish();
+
+ private:
+  int32_t ref_;
+  int32_t unit_;
+  std::string file_;
+  bool finished_ = false;
+};
 
 // The expanded path of REFNAM(REF) fitted into maxlen characters ("..." and its end when
 // longer).

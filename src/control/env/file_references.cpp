@@ -1,8 +1,12 @@
 // Unit open flags, alternative names and closing by reference.
 #include "control/env/file_references.hpp"
 
+#include <string>
+
 #include "control/env/settings_files.hpp"
+#include "control/stop.hpp"
 #include "platform/recio/recio.hpp"
+#include "rundata/blocks.hpp"
 
 namespace braxo {
 
@@ -61,7 +65,14 @@ int CLOSEF(int32_t ref) {
   const bool remove = r->ICLOSE == 2;
   trace_close(unit, remove ? " CLOSED AND DELETED." : " CLOSED AND KEPT.");
   if (unit > 0) {
-    recio::close_unit(unit, remove ? recio::CloseDisposal::Delete : recio::CloseDisposal::Keep);
+    const std::string file = recio::unit_file(unit);
+    const int status =
+        recio::close_unit(unit, remove ? recio::CloseDisposal::Delete : recio::CloseDisposal::Keep);
+    // A file kept that did not reach the disk whole is not passed over in silence.
+    if (status != recio::IO_OK && !remove) {
+      report_file_not_written(file, recio::failure_reason(status),
+                              unit == LUPRT && unit != screen_unit());
+    }
   }
   return 0;
 }

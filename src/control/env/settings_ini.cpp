@@ -41,6 +41,7 @@ struct KeyLine {
 bool open_ini_file() {
   recio::OpenOptions options;
   options.status = recio::FileStatus::Old;
+  options.action = recio::FileAction::Read;  // the installation's copy may be read-only
   options.file = "qelm.ini";
   if (recio::open_unit(INI_UNIT, options) == recio::IO_OK) return true;
   options.file = installation_file("qelm.ini");

@@ -46,6 +46,14 @@ inline constexpr int IO_BAD_RECORD = 13;       // an unformatted record's length
 // A short text naming a status, for messages.
 const char* status_text(int status);
 
+// The system's error number of the latest open, write, flush, close or rename that failed in this
+// layer; 0 while none has.
+int last_system_error();
+// Why a call failed, for messages; ask right after the failure. A status that came from the system
+// (a failed open, IO_SYSTEM_ERROR) gives the system's own text ("Permission denied", "No such
+// file or directory", "Read-only file system", "No space left on device"); others status_text.
+std::string failure_reason(int status);
+
 // ---- Connecting units ---------------------------------------------------------------------
 enum class FileStatus { Old, New, Unknown, Scratch, Replace };
 enum class FileForm { Formatted, Unformatted };
@@ -63,7 +71,21 @@ struct OpenOptions {
   int recl = 0;
   FileAction action = FileAction::ReadWrite;
   bool append = false;                    // sequential: position after the last record
+  // Written whole: the writes go to a temporary file beside the named one (its name with
+  // WHOLE_FILE_SUFFIX appended), which takes the file's name only in commit_unit, after a
+  // complete, flushed and checked write. Until then the named file stays as it was; a close
+  // without commit_unit, a failed commit, close_all_units and the end of the process remove the
+  // temporary. Status Unknown or Replace (the file is written afresh either way), or New (the
+  // file must not exist yet). A temporary left by an earlier connection that could not remove it
+  // (its process was killed) is replaced. The file a symbolic link leads to is replaced, not the
+  // link; a name of something else than a regular file (a device such as /dev/null, a pipe) and
+  // the standard streams are written as they stand.
+  bool whole = false;
+  // Every record reaches the file or pipe as it is written, not when a buffer fills (the screen
+  // unit). A unit on standard output is always line-buffered.
+  bool line_buffered = false;
 };
+inline constexpr const char* WHOLE_FILE_SUFFIX = ".partial";
 
 inline constexpr int MAX_UNIT = 999;      // valid units are 0..MAX_UNIT
 
@@ -78,9 +100,19 @@ inline constexpr int MAX_UNIT = 999;      // valid units are 0..MAX_UNIT
 // shared file with status Replace is IO_WRONG_ACCESS too (it would cut the other unit's data).
 // Action Read or Write refuses the other kind of transfer with IO_WRONG_ACCESS.
 int open_unit(int unit, const OpenOptions& options);
-// Closing a unit that is not connected does nothing and succeeds.
+// Closing a unit that is not connected does nothing and succeeds. The status says whether
+// everything written through the connection reached the file: IO_SYSTEM_ERROR after a write,
+// flush or close that failed (a full disk), with the reason in last_system_error. A connection
+// that writes whole and was not committed is given up: its temporary is removed and the named
+// file stays as it was (status IO_OK).
 int close_unit(int unit, CloseDisposal disposal = CloseDisposal::Default);
-// Flushes and closes every connected unit (an immediate stop of the program does this).
+// Ends a connection that writes whole: what was written is flushed and synced to the file
+// system, the unit is closed and the temporary takes the file's name. Any failure (also of an
+// earlier write) removes the temporary, leaves the named file as it was and gives the status.
+// Any other connection is closed with Keep, with close_unit's status.
+int commit_unit(int unit);
+// Closes every connected unit, flushing what was written (an immediate stop of the program does
+// this); connections that write whole and were not committed are given up.
 void close_all_units();
 // Standard streams: connects a unit to the process's standard input, output or error. Closing
 // such a unit flushes the stream and leaves it open for the process.
@@ -90,6 +122,9 @@ int connect_standard(int unit, StandardStream stream);
 bool unit_is_open(int unit);
 std::string unit_file(int unit);          // path of the connected file; empty when not connected
 int flush_unit(int unit);
+// The system's error number of the first write, flush or positioning for a write on the unit
+// that failed; 0 while all have succeeded (or the unit is not connected).
+int unit_write_error(int unit);
 int rewind_unit(int unit);
 int backspace_unit(int unit);             // sequential files: step back over the last record
 int endfile_unit(int unit);               // truncate a sequential file at the current position

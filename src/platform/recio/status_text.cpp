@@ -1,4 +1,6 @@
-// Names of the status codes, for messages.
+// Names of the status codes, and the reasons of failures, for messages.
+#include <cstring>
+
 #include "platform/recio/recio.hpp"
 
 namespace braxo::recio {
@@ -23,6 +25,13 @@ const char* status_text(int status) {
     case IO_BAD_RECORD: return "corrupted record";
     default: return "unknown status";
   }
+}
+
+std::string failure_reason(int status) {
+  const bool from_system = status == IO_FILE_NOT_FOUND || status == IO_FILE_EXISTS ||
+                           status == IO_SYSTEM_ERROR;
+  if (from_system && last_system_error() != 0) return std::strerror(last_system_error());
+  return status_text(status);
 }
 
 }  // namespace braxo::recio

@@ -200,7 +200,9 @@ int write_unformatted(int unit, std::span<const OutItem> items) {
   const auto marker = static_cast<uint32_t>(bytes);
   std::FILE* fp = u->fp;
   auto put = [fp](const void* data, size_t n) { return std::fwrite(data, 1, n, fp) == n; };
-  if (!put(&marker, 4) || !put_items(items, put) || !put(&marker, 4)) return IO_SYSTEM_ERROR;
+  if (!put(&marker, 4) || !put_items(items, put) || !put(&marker, 4)) {
+    return detail::write_failure(*u);
+  }
   return IO_OK;
 }
 

@@ -38,10 +38,10 @@ int record_offset(const Unit& u, int64_t record, off_t& offset) {
 int begin_sequential_write(Unit& u) {
   if (u.seekable && (u.last == Unit::LastTransfer::Read || u.data_may_follow)) {
     off_t pos = 0;
-    if (sync_position(u, pos) != IO_OK) return IO_SYSTEM_ERROR;
+    if (sync_position(u, pos) != IO_OK) return write_failure(u);
     // The record written becomes the last one of the file.
     if (u.data_may_follow) {
-      if (::ftruncate(fileno(u.fp), pos) != 0) return IO_SYSTEM_ERROR;
+      if (::ftruncate(fileno(u.fp), pos) != 0) return write_failure(u);
       u.file_bytes = static_cast<int64_t>(pos);
     }
   }
@@ -66,9 +66,9 @@ void begin_sequential_read(Unit& u) {
 
 int write_text_record(Unit& u, std::string_view record) {
   if (!record.empty() && std::fwrite(record.data(), 1, record.size(), u.fp) != record.size()) {
-    return IO_SYSTEM_ERROR;
+    return write_failure(u);
   }
-  if (std::putc('\n', u.fp) == EOF) return IO_SYSTEM_ERROR;
+  if (std::putc('\n', u.fp) == EOF) return write_failure(u);
   return IO_OK;
 }
 
@@ -104,7 +104,7 @@ int write_direct_buffer(Unit& u, int64_t record, size_t used) {
   if (formatted) buffer[size] = '\n';
   const size_t stored = stored_record_size(u);
   if (::fseeko(u.fp, offset, SEEK_SET) != 0 || std::fwrite(buffer, 1, stored, u.fp) != stored) {
-    return IO_SYSTEM_ERROR;
+    return write_failure(u);
   }
   if (u.created) {
     if (u.written.size() < static_cast<size_t>(record)) u.written.resize(static_cast<size_t>(record));

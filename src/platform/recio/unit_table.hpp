@@ -34,6 +34,11 @@ struct Unit {
   bool shared = false;     // the file is connected to another unit as well
   dev_t device = 0;
   ino_t inode = 0;
+  // Written whole, not yet committed: the temporary being written and the file it is to become,
+  // both as absolute paths (the working directory may change before the commit).
+  std::string temp_path;
+  std::string target_path;
+  int write_error = 0;     // the system's error number of the first failed write (0: none)
 
   // Sequential files.
   enum class LastTransfer : uint8_t { None, Read, Write };
@@ -54,6 +59,11 @@ struct Unit {
 
 // The unit's connection, or nullptr when none (or the number is out of range).
 Unit* find_unit(int unit);
+
+// A system call failed with `error`: noted as the latest system error; IO_SYSTEM_ERROR.
+int system_failure(int error);
+// A write, flush or positioning for a write on `u` failed with errno: noted on the unit as well.
+int write_failure(Unit& u);
 
 // IO_OK when the unit is connected in the given form and access and allows the transfer.
 int check_transfer(const Unit* u, FileForm form, FileAccess access, bool writing);

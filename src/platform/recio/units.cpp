@@ -31,13 +31,54 @@ std::array<std::unique_ptr<Unit>, MAX_UNIT + 1>& unit_table() {
 
 bool valid_unit(int unit) { return unit >= 0 && unit <= MAX_UNIT; }
 
+// Per-process: the error number of the latest failed system call of this layer.
+int latest_system_error = 0;
+
 int status_from_errno(int error) {
+  system_failure(error);
   switch (error) {
     case ENOENT:
     case ENOTDIR: return IO_FILE_NOT_FOUND;
     case EEXIST: return IO_FILE_EXISTS;
     default: return IO_SYSTEM_ERROR;
   }
+}
+
+std::string absolute_path(const std::string& path) {
+  std::error_code ec;
+  const std::filesystem::path p = std::filesystem::absolute(path, ec);
+  return ec ? path : p.string();
+}
+
+// The file that a connection writing whole is to become: the named file, or the file its
+// symbolic link leads to. Empty when the name is that of something else than a regular file (a
+// device such as /dev/null, a pipe): that is written as it stands, there is nothing to replace.
+std::string whole_target(const std::string& file) {
+  struct stat info {};
+  if (::stat(file.c_str(), &info) != 0) return file;
+  if (!S_ISREG(info.st_mode)) return {};
+  char* real = ::realpath(file.c_str(), nullptr);
+  if (real == nullptr) return file;
+  std::string target(real);
+  std::free(real);
+  return target;
+}
+
+// The file of a connection that writes whole: a fresh temporary beside the target. A temporary
+// left behind by a killed process is removed first, whoever made it. The descriptor, or -1 with
+// errno set.
+int open_whole_temporary(const OpenOptions& options, const std::string& target, int access_flags,
+                         std::string& temp) {
+  if (options.status == FileStatus::New) {
+    struct stat existing {};
+    if (::lstat(options.file.c_str(), &existing) == 0) {
+      errno = EEXIST;
+      return -1;
+    }
+  }
+  temp = target + WHOLE_FILE_SUFFIX;
+  if (::unlink(temp.c_str()) != 0 && errno != ENOENT) return -1;
+  return ::open(temp.c_str(), access_flags | O_CREAT | O_EXCL, 0666);
 }
 
 // Other connections of the same file (by device and inode).
@@ -60,6 +101,10 @@ bool connected_elsewhere(dev_t device, ino_t inode) {
 }
 
 int connect_stream(int unit, std::FILE* fp, const char* name, FileAction action, FileForm form) {
+  // Lines to standard output reach a file or pipe as they are written, so that a run that is
+  // killed has shown what it wrote. Changing the mode of a stream in use is safe here: only the
+  // flag is set, the buffer stays.
+  if (fp == stdout) std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
   auto u = std::make_unique<Unit>();
   u->number = unit;
   u->path = name;
@@ -114,18 +159,31 @@ int step_back_binary_record(Unit& u, off_t pos, off_t& start) {
 }  // namespace
 
 // A unit still connected when the table goes away (the process ends without closing it):
-// what was written reaches the file, and a scratch file is not left behind.
+// what was written reaches the file, and neither a scratch file nor the temporary of a file
+// written whole is left behind.
 Unit::~Unit() {
   if (fp != nullptr && !standard) {
     std::fclose(fp);
     if (scratch) ::unlink(path.c_str());
   }
+  if (!temp_path.empty()) ::unlink(temp_path.c_str());
   std::free(line);
 }
 
 Unit* find_unit(int unit) {
   if (!valid_unit(unit)) return nullptr;
   return unit_table()[static_cast<size_t>(unit)].get();
+}
+
+int system_failure(int error) {
+  latest_system_error = error != 0 ? error : EIO;
+  return IO_SYSTEM_ERROR;
+}
+
+int write_failure(Unit& u) {
+  const int error = errno != 0 ? errno : EIO;
+  if (u.write_error == 0) u.write_error = error;
+  return system_failure(error);
 }
 
 int check_transfer(const Unit* u, FileForm form, FileAccess access, bool writing) {
@@ -170,12 +228,18 @@ int open_unit(int unit, const OpenOptions& options) {
                        options.status == FileStatus::Scratch;
   if (creates && options.action == FileAction::Read) return IO_BAD_ARGUMENT;
   if (options.status != FileStatus::Scratch && options.file.empty()) return IO_BAD_ARGUMENT;
+  if (options.whole && (options.status == FileStatus::Old ||
+                        options.status == FileStatus::Scratch ||
+                        options.action == FileAction::Read)) {
+    return IO_BAD_ARGUMENT;
+  }
 
   close_unit(unit);
 
   if (options.status != FileStatus::Scratch && options.access == FileAccess::Sequential) {
     const FileAction write_only =
         options.action == FileAction::Read ? FileAction::Read : FileAction::Write;
+    // (A standard stream is never written whole: there is no file to put in its place.)
     if (options.file == "/dev/stdout") {
       return detail::connect_stream(unit, stdout, "/dev/stdout", write_only, options.form);
     }
@@ -200,62 +264,71 @@ int open_unit(int unit, const OpenOptions& options) {
   access_flags |= O_CLOEXEC;
 
   std::string path;
+  std::string temp;
+  const std::string target = options.whole ? detail::whole_target(options.file) : std::string();
   int fd = -1;
   bool created = false;
-  switch (options.status) {
-    case FileStatus::Old:
-      path = options.file;
-      fd = ::open(path.c_str(), access_flags);
-      break;
-    case FileStatus::New:
-      path = options.file;
-      fd = ::open(path.c_str(), access_flags | O_CREAT | O_EXCL, 0666);
-      created = true;
-      break;
-    case FileStatus::Unknown:
-      path = options.file;
-      fd = ::open(path.c_str(), access_flags);
-      if (fd < 0 && errno == ENOENT) {
+  if (!target.empty()) {
+    path = options.file;
+    fd = detail::open_whole_temporary(options, target, access_flags, temp);
+    created = true;
+  } else {
+    switch (options.status) {
+      case FileStatus::Old:
+        path = options.file;
+        fd = ::open(path.c_str(), access_flags);
+        break;
+      case FileStatus::New:
+        path = options.file;
         fd = ::open(path.c_str(), access_flags | O_CREAT | O_EXCL, 0666);
         created = true;
+        break;
+      case FileStatus::Unknown:
+        path = options.file;
+        fd = ::open(path.c_str(), access_flags);
+        if (fd < 0 && errno == ENOENT) {
+          fd = ::open(path.c_str(), access_flags | O_CREAT | O_EXCL, 0666);
+          created = true;
+        }
+        break;
+      case FileStatus::Replace: {
+        path = options.file;
+        struct stat existing {};
+        if (::stat(path.c_str(), &existing) == 0 &&
+            detail::connected_elsewhere(existing.st_dev, existing.st_ino)) {
+          return IO_WRONG_ACCESS;  // cutting the file would pull it from under the other unit
+        }
+        fd = ::open(path.c_str(), access_flags | O_CREAT | O_TRUNC, 0666);
+        created = true;
+        break;
       }
-      break;
-    case FileStatus::Replace: {
-      path = options.file;
-      struct stat existing {};
-      if (::stat(path.c_str(), &existing) == 0 &&
-          detail::connected_elsewhere(existing.st_dev, existing.st_ino)) {
-        return IO_WRONG_ACCESS;  // cutting the file would pull it from under the other unit
+      case FileStatus::Scratch: {
+        std::error_code ec;
+        std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
+        if (ec) dir = "/tmp";
+        std::string name = (dir / "braxo_scratch_XXXXXX").string();
+        fd = ::mkstemp(name.data());
+        if (fd >= 0) ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+        path = name;
+        created = true;
+        break;
       }
-      fd = ::open(path.c_str(), access_flags | O_CREAT | O_TRUNC, 0666);
-      created = true;
-      break;
-    }
-    case FileStatus::Scratch: {
-      std::error_code ec;
-      std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
-      if (ec) dir = "/tmp";
-      std::string name = (dir / "braxo_scratch_XXXXXX").string();
-      fd = ::mkstemp(name.data());
-      if (fd >= 0) ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-      path = name;
-      created = true;
-      break;
     }
   }
   if (fd < 0) return detail::status_from_errno(errno);
 
+  // Until the unit owns the file, a failure removes the temporary again.
+  auto give_up = [&](int error) {
+    ::close(fd);
+    if (!temp.empty()) ::unlink(temp.c_str());
+    return detail::system_failure(error);
+  };
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-    ::close(fd);
-    return IO_SYSTEM_ERROR;
-  }
+  if (::fstat(fd, &info) != 0) return give_up(errno);
+  if (S_ISDIR(info.st_mode)) return give_up(EISDIR);
   std::FILE* fp = ::fdopen(fd, mode);
-  if (fp == nullptr) {
-    ::close(fd);
-    return IO_SYSTEM_ERROR;
-  }
-  std::setvbuf(fp, nullptr, _IOFBF, detail::FILE_BUFFER_BYTES);
+  if (fp == nullptr) return give_up(errno);
+  std::setvbuf(fp, nullptr, options.line_buffered ? _IOLBF : _IOFBF, detail::FILE_BUFFER_BYTES);
 
   auto u = std::make_unique<Unit>();
   u->number = unit;
@@ -271,10 +344,14 @@ int open_unit(int unit, const OpenOptions& options) {
   u->inode = info.st_ino;
   u->created = created;
   u->file_bytes = static_cast<int64_t>(info.st_size);
+  if (!temp.empty()) {
+    u->temp_path = detail::absolute_path(temp);
+    u->target_path = detail::absolute_path(target);
+  }
   if (options.access == FileAccess::Direct) {
     u->record_bytes.assign(detail::direct_record_size(*u) + 1, 0);
   } else if (options.append && u->seekable) {
-    if (::fseeko(fp, 0, SEEK_END) != 0) return IO_SYSTEM_ERROR;
+    if (::fseeko(fp, 0, SEEK_END) != 0) return detail::system_failure(errno);
   } else {
     // Positioned at the start of an existing file: a write there makes its record the last one,
     // so a shorter file written over a longer one keeps nothing of the old tail.
@@ -287,30 +364,82 @@ int open_unit(int unit, const OpenOptions& options) {
   return IO_OK;
 }
 
+namespace {
+
+// Closes the unit's stream: IO_OK when everything written reached the file (no write failed
+// before, the stream's buffer was written out and the file closed).
+int close_stream(Unit& u) {
+  int status = IO_OK;
+  if (u.write_error != 0) status = detail::system_failure(u.write_error);
+  const bool stream_failed = std::ferror(u.fp) != 0;
+  if (std::fclose(u.fp) != 0 && status == IO_OK) status = detail::write_failure(u);
+  if (stream_failed && status == IO_OK) status = detail::system_failure(EIO);
+  u.fp = nullptr;
+  return status;
+}
+
+// Takes the unit out of the table.
+void disconnect(int unit) {
+  Unit* u = find_unit(unit);
+  const dev_t device = u->device;
+  const ino_t inode = u->inode;
+  unit_table()[static_cast<size_t>(unit)].reset();
+  detail::update_sharing(device, inode);
+}
+
+}  // namespace
+
 int close_unit(int unit, CloseDisposal disposal) {
   Unit* u = find_unit(unit);
   if (u == nullptr) return IO_OK;
   int status = IO_OK;
   if (u->standard) {
-    if (std::fflush(u->fp) != 0) status = IO_SYSTEM_ERROR;
+    if (std::fflush(u->fp) != 0) status = detail::write_failure(*u);
+    if (u->write_error != 0) status = detail::system_failure(u->write_error);
     unit_table()[static_cast<size_t>(unit)].reset();
     return status;
   }
-  if (std::fclose(u->fp) != 0) status = IO_SYSTEM_ERROR;
-  u->fp = nullptr;
+  if (!u->temp_path.empty()) {
+    // Not committed: the file written whole is given up, the named file stays as it was.
+    std::fclose(u->fp);
+    u->fp = nullptr;
+    ::unlink(u->temp_path.c_str());
+    u->temp_path.clear();
+    disconnect(unit);
+    return IO_OK;
+  }
+  status = close_stream(*u);
   const bool remove = disposal == CloseDisposal::Delete ||
                       (disposal == CloseDisposal::Default && u->scratch);
-  if (remove && ::unlink(u->path.c_str()) != 0 && status == IO_OK) status = IO_SYSTEM_ERROR;
-  const dev_t device = u->device;
-  const ino_t inode = u->inode;
-  unit_table()[static_cast<size_t>(unit)].reset();
-  detail::update_sharing(device, inode);
+  if (remove && ::unlink(u->path.c_str()) != 0 && status == IO_OK) {
+    status = detail::system_failure(errno);
+  }
+  disconnect(unit);
+  return status;
+}
+
+int commit_unit(int unit) {
+  Unit* u = find_unit(unit);
+  if (u == nullptr) return IO_UNIT_NOT_OPEN;
+  if (u->temp_path.empty()) return close_unit(unit, CloseDisposal::Keep);
+  int status = IO_OK;
+  if (std::fflush(u->fp) != 0 || ::fsync(fileno(u->fp)) != 0) status = detail::write_failure(*u);
+  const int closed = close_stream(*u);
+  if (status == IO_OK) status = closed;
+  if (status == IO_OK && std::rename(u->temp_path.c_str(), u->target_path.c_str()) != 0) {
+    status = detail::system_failure(errno);
+  }
+  if (status != IO_OK) ::unlink(u->temp_path.c_str());
+  u->temp_path.clear();
+  disconnect(unit);
   return status;
 }
 
 void close_all_units() {
   for (int unit = 0; unit <= MAX_UNIT; ++unit) close_unit(unit);
 }
+
+int last_system_error() { return detail::latest_system_error; }
 
 bool unit_is_open(int unit) { return find_unit(unit) != nullptr; }
 
@@ -322,7 +451,13 @@ std::string unit_file(int unit) {
 int flush_unit(int unit) {
   Unit* u = find_unit(unit);
   if (u == nullptr) return IO_UNIT_NOT_OPEN;
-  return std::fflush(u->fp) == 0 ? IO_OK : IO_SYSTEM_ERROR;
+  if (std::fflush(u->fp) != 0) return detail::write_failure(*u);
+  return u->write_error == 0 ? IO_OK : detail::system_failure(u->write_error);
+}
+
+int unit_write_error(int unit) {
+  const Unit* u = find_unit(unit);
+  return u != nullptr ? u->write_error : 0;
 }
 
 int rewind_unit(int unit) {

@@ -72,6 +72,18 @@ bool wildcard_match(std::string_view pattern, std::string_view name);
 // The directory exists and its entries can be listed.
 bool directory_listable(std::string_view directory);
 
+// ---- Interrupts -------------------------------------------------------------------------------
+// SIGINT and SIGTERM become a request to stop instead of ending the process at once: the handler
+// only notes the signal, and the program looks at interrupt_signal() where it can stop in order.
+// Interrupted system calls are restarted, so no read or write fails because of the signal.
+void catch_interrupts();
+// 0 until SIGINT or SIGTERM has arrived; then the number of the first that did.
+int interrupt_signal();
+// "SIGINT", "SIGTERM", or "signal n" for another number.
+std::string signal_name(int signal);
+// Forgets a noted signal (a fresh start of the program's run, in tests).
+void clear_interrupt();
+
 // ---- Child processes -------------------------------------------------------------------------
 // A program started by start_process runs alongside the solver; poll_process tells whether it
 // has ended. The command line is run by the system shell (/bin/sh -c), so a command the shell

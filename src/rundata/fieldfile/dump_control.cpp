@@ -142,6 +142,7 @@ void FLDSAV(int32_t mode) {
   o.file = std::string(FLDVAR_FILE);
   o.form = recio::FileForm::Unformatted;
   o.status = mode == 1 ? recio::FileStatus::Unknown : recio::FileStatus::Old;
+  if (mode != 1) o.action = recio::FileAction::Read;
   const int opened = recio::open_unit(FLDVAR_UNIT, o);
   if (opened != recio::IO_OK) return field_file_open_failed(FLDVAR_FILE, opened);
   const std::span<float> block(&F[NFTOTQ + 1], static_cast<size_t>(n));

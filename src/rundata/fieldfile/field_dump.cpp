@@ -85,8 +85,10 @@ class FieldFileWriter {
       check(recio::write_formatted(unit_, PHI_WORDS, {values}));
     }
   }
-  // An array of F: a block of records, or lines of six values.
+  // An array of F: a block of records, or lines of six values. An interrupt between them gives
+  // the file up.
   void array(int32_t l0, int32_t n) {
+    poll_interrupt();
     if (direct_) {
       WRTFIX(unit_, k_, l0, n);
       k_ += record_blocks(n);
@@ -247,8 +249,9 @@ void DUMP() {
   const bool direct = FREFTB[PHIDA_WRITE_REF].LU != 0;
   const int32_t ref = direct ? PHIDA_WRITE_REF : PHI_WRITE_REF;
   if (direct && !phida_records_fit()) return;
-  OPENRQ(ref);
-  FieldFileWriter out(FREFTB[ref].LU, direct);
+  // The old file stays until the new one is complete.
+  WholeFileWriting file(ref);
+  FieldFileWriter out(file.unit(), direct);
 
   out.header_words(words);
   out.logicals(std::array<bool, HEADER_LOGICALS>{CARTES, ONEPHS, BFC || LSG[58], XCYCLE,
@@ -278,8 +281,11 @@ void DUMP() {
   write_moving_objects(out);
   if (!direct && ASAP) VRDUMP(2);
 
-  if (!field_file_flushed(FREFTB[ref].LU)) return;
-  CLOSIF(ref);
+  poll_interrupt();
+  if (const int status = file.finish(); status != recio::IO_OK) {
+    field_file_not_written(file.file(), status);
+    return;
+  }
   if (TSTSWP < 10000) FILREP("Field variables saved on disk file", ref);
   if (slide) SLDSHF(-1);
 }

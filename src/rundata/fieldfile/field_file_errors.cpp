@@ -12,22 +12,39 @@ namespace braxo {
 
 namespace {
 
-void report(std::string_view what, int32_t unit, int status) {
+// The message lines of a failed transfer: what failed, the file, the system's reason.
+void report(std::string_view what, std::string_view file, std::string_view reason) {
   WRTX40(what);
+  WRTX80(" " + std::string(file));
+  WRTX80(" " + std::string(reason));
+}
+
+std::string file_of(int32_t unit) {
   const std::string file = recio::unit_file(unit);
-  WRTX80(" " + (file.empty() ? "on unit " + std::to_string(unit) : file));
-  WRTX80(std::string(" ") + recio::status_text(status));
-  BRXOUT(1);
+  return file.empty() ? "on unit " + std::to_string(unit) : file;
 }
 
 }  // namespace
 
 void field_file_write_failed(int32_t unit, int status) {
-  report("Error in writing to the file", unit, status);
+  const std::string reason = recio::failure_reason(status);
+  const std::string file = file_of(unit);
+  // The file cannot be completed: it is given up now, so that a file written whole leaves its
+  // temporary nowhere and its old file as it was, and the space it took is free for the
+  // messages.
+  recio::close_unit(unit);
+  report("Error in writing to the file", file, reason);
+  BRXOUT(1);
+}
+
+void field_file_not_written(std::string_view file, int status) {
+  report("Error in writing to the file", file, recio::failure_reason(status));
+  BRXOUT(1);
 }
 
 void field_file_read_failed(int32_t unit, int status) {
-  report("Error in reading the file", unit, status);
+  report("Error in reading the file", file_of(unit), recio::failure_reason(status));
+  BRXOUT(1);
 }
 
 bool field_file_flushed(int32_t unit) {
@@ -38,9 +55,7 @@ bool field_file_flushed(int32_t unit) {
 }
 
 void field_file_open_failed(std::string_view file, int status) {
-  WRTX40("Unable to open the file");
-  WRTX80(" " + std::string(file));
-  WRTX80(std::string(" ") + recio::status_text(status));
+  report("Unable to open the file", file, recio::failure_reason(status));
   BRXOUT(1);
 }
 

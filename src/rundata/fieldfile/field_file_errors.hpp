@@ -7,9 +7,13 @@
 
 namespace braxo {
 
-// A write on `unit` failed with the record layer's `status`: three message lines (what failed,
-// the file, the reason), then an error stop.
+// A write on `unit` failed with the record layer's `status`: the unit is closed (a file written
+// whole is given up: the old file stays), three message lines (what failed, the file, the
+// system's reason), then an error stop.
 void field_file_write_failed(int32_t unit, int status);
+// A file written whole could not be put in place (WholeFileWriting::finish gave `status`; the
+// old file stays): the lines of a failed write, then an error stop.
+void field_file_not_written(std::string_view file, int status);
 // A read on `unit` failed: the same three lines for the read, then an error stop.
 void field_file_read_failed(int32_t unit, int status);
 // Everything written to `unit` has reached the file; otherwise the write failure is reported.

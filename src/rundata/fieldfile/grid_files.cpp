@@ -54,6 +54,15 @@ bool read_ok(int32_t unit, int status) {
   return false;
 }
 
+// A file written whole takes its name once complete; otherwise the failure is reported.
+bool put_in_place(WholeFileWriting& file) {
+  poll_interrupt();
+  const int status = file.finish();
+  if (status == recio::IO_OK) return true;
+  field_file_not_written(file.file(), status);
+  return false;
+}
+
 // Location of the in-core geometry block and its length: the in-core items of the index table
 // form one stretch of F from the smallest positive pointer on.
 struct GeometryBlock {
@@ -92,29 +101,33 @@ void GRIDSV() {
   for (const int32_t corner : {XCORNR, YCORNR, ZCORNR})
     if (!block_in_f(corner, int64_t{g.nzg} * g.nn)) return;
   auto plane = [&](int32_t corner, int32_t k) { return corner + (k - 1) * g.nn; };
+  // The old grid file stays until the new one is complete; an interrupt between the planes
+  // gives the new one up.
   if (FREFTB[GRID_INPUT_REF].LU == 0) {
-    OPENRQ(GRID_DIRECT_REF);
-    const int32_t unit = FREFTB[GRID_DIRECT_REF].LU;
+    WholeFileWriting file(GRID_DIRECT_REF);
+    const int32_t unit = file.unit();
     if (!write_ok(unit, recio::write_record(unit, 1, {g.nxg, g.nyg, g.nzg}))) return;
     const int32_t nb = record_blocks(g.nn);
-    for (int32_t k = 1; k <= g.nzg; ++k)
+    for (int32_t k = 1; k <= g.nzg; ++k) {
+      poll_interrupt();
       write_corner_plane(unit, 1 + 3 * (k - 1) * nb, plane(XCORNR, k), plane(YCORNR, k),
                          plane(ZCORNR, k), g.nn);
-    if (!field_file_flushed(unit)) return;
+    }
+    if (!put_in_place(file)) return;
     FILREP("Grid data saved on dir. access disk file", GRID_DIRECT_REF);
-    CLOSIF(GRID_DIRECT_REF);
     return;
   }
-  OPENRQ(GRID_SEQUENTIAL_REF);
-  const int32_t unit = FREFTB[GRID_SEQUENTIAL_REF].LU;
+  WholeFileWriting file(GRID_SEQUENTIAL_REF);
+  const int32_t unit = file.unit();
   if (!write_ok(unit, recio::write_formatted(unit, SIZE_FORMAT, {g.nxg, g.nyg, g.nzg}))) return;
-  for (int32_t k = 1; k <= g.nzg; ++k)
+  for (int32_t k = 1; k <= g.nzg; ++k) {
+    poll_interrupt();
     for (const int32_t corner : {XCORNR, YCORNR, ZCORNR})
       if (!write_ok(unit, recio::write_formatted(unit, PLANE_FORMAT, {words(plane(corner, k), g.nn)})))
         return;
-  if (!field_file_flushed(unit)) return;
+  }
+  if (!put_in_place(file)) return;
   FILREP("Grid data saved on sequential disk file", GRID_SEQUENTIAL_REF);
-  CLOSIF(GRID_SEQUENTIAL_REF);
 }
 
 void GRIDCK() {
@@ -154,31 +167,34 @@ void BFCGEO(int32_t ref) {
     return;
   }
   const int32_t base = static_cast<int32_t>(b.base), length = static_cast<int32_t>(b.length);
-  OPENRQ(ref);
-  const int32_t unit = FREFTB[ref % 100].LU;
   if (ref == GEOMETRY_SAVE_REF) {
+    // The old geometry file stays until the new one is complete.
+    WholeFileWriting file(ref);
+    const int32_t unit = file.unit();
     if (!write_ok(unit, recio::write_formatted(unit, COUNT_FORMAT,
                                                {geometry_items_in_core, geometry_items_out_of_core, NX, NY})))
       return;
     if (length > 0 && !write_ok(unit, recio::write_formatted(unit, BLOCK_FORMAT, {words(base, length)})))
       return;
-    if (!field_file_flushed(unit)) return;
+    if (!put_in_place(file)) return;
     if (TSTSWP < 10000) FILREP("BFC geometry data saved on disk file", ref);
-  } else {
-    int32_t in_core = 0, out_of_core = 0, nx = 0, ny = 0;
-    if (!read_ok(unit, recio::read_formatted(unit, COUNT_FORMAT, {in_core, out_of_core, nx, ny}))) return;
-    if (ny != NY || nx != NX ||
-        int64_t{in_core} + out_of_core != int64_t{geometry_items_in_core} + geometry_items_out_of_core) {
-      WRTX40("Geometry re-start dis-allowed, because");
-      WRTX40("quintarel changes have implied");
-      WRTX40("geometrical alterations. Run stopped.");
-      BRXOUT(1);
-      return;
-    }
-    if (length > 0 && !read_ok(unit, recio::read_formatted(unit, BLOCK_FORMAT, {words_out(base, length)})))
-      return;
-    FILREP("BFC geometry data read from disk file", ref);
+    return;
   }
+  OPENRQ(ref);
+  const int32_t unit = FREFTB[ref % 100].LU;
+  int32_t in_core = 0, out_of_core = 0, nx = 0, ny = 0;
+  if (!read_ok(unit, recio::read_formatted(unit, COUNT_FORMAT, {in_core, out_of_core, nx, ny}))) return;
+  if (ny != NY || nx != NX ||
+      int64_t{in_core} + out_of_core != int64_t{geometry_items_in_core} + geometry_items_out_of_core) {
+    WRTX40("Geometry re-start dis-allowed, because");
+    WRTX40("quintarel changes have implied");
+    WRTX40("geometrical alterations. Run stopped.");
+    BRXOUT(1);
+    return;
+  }
+  if (length > 0 && !read_ok(unit, recio::read_formatted(unit, BLOCK_FORMAT, {words_out(base, length)})))
+    return;
+  FILREP("BFC geometry data read from disk file", ref);
   CLOSIF(ref);
 }
 

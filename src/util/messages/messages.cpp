@@ -88,12 +88,33 @@ void WRLINE(std::string_view line) {
   print_record(length > 0 ? line.substr(0, static_cast<std::size_t>(length)) : " ");
 }
 
+namespace {
+
+// Per process: the last records of the printed output, in a ring.
+constexpr std::size_t RECENT_LINES = 20;
+struct RecentLines {
+  std::string lines[RECENT_LINES];
+  std::size_t count = 0;  // records kept so far
+};
+RecentLines recent;
+
+}  // namespace
+
 void print_record(std::string_view line) {
   if (LUPRT == screen_unit()) {
     WINLIN(line, true);
     return;
   }
-  recio::write_line(LUPRT, line.empty() ? " " : line);
+  if (line.empty()) line = " ";
+  recent.lines[recent.count++ % RECENT_LINES].assign(line);
+  recio::write_line(LUPRT, line);
+}
+
+std::vector<std::string> recent_printed_lines() {
+  std::vector<std::string> lines;
+  const std::size_t first = recent.count > RECENT_LINES ? recent.count - RECENT_LINES : 0;
+  for (std::size_t k = first; k < recent.count; ++k) lines.push_back(recent.lines[k % RECENT_LINES]);
+  return lines;
 }
 
 void print_formatted(std::string_view format, std::initializer_list<recio::OutItem> items) {

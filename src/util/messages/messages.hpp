@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/recio/recio.hpp"
 
@@ -23,6 +24,9 @@ void WRLINE(std::string_view line);
 // One record of the printed output as it stands (table print-outs are wider than a message
 // line): to the window's text pane while LUPRT is the screen unit, else a record of LUPRT.
 void print_record(std::string_view line);
+// The last records written to a printed-output unit other than the screen unit (at most 20,
+// oldest first): what a stop reports elsewhere when that file could not be written.
+std::vector<std::string> recent_printed_lines();
 // The records of a formatted write to the printed output, routed as print_record.
 void print_formatted(std::string_view format, std::initializer_list<recio::OutItem> items);
 void print_formatted(std::string_view format, std::span<const recio::OutItem> items);

@@ -46,16 +46,21 @@ class UnitTest : public ::testing::Test {
  protected:
   void TearDown() override { close_all_units(); }
 
-  int open(int unit, const std::string& name, FileStatus status,
-           FileForm form = FileForm::Formatted, FileAccess access = FileAccess::Sequential,
-           int recl = 0) {
+  OpenOptions options_for(const std::string& name, FileStatus status,
+                          FileForm form = FileForm::Formatted,
+                          FileAccess access = FileAccess::Sequential, int recl = 0) const {
     OpenOptions options;
     options.file = dir.file(name);
     options.status = status;
     options.form = form;
     options.access = access;
     options.recl = recl;
-    return open_unit(unit, options);
+    return options;
+  }
+  int open(int unit, const std::string& name, FileStatus status,
+           FileForm form = FileForm::Formatted, FileAccess access = FileAccess::Sequential,
+           int recl = 0) {
+    return open_unit(unit, options_for(name, status, form, access, recl));
   }
 
   std::string contents(const std::string& name) const {

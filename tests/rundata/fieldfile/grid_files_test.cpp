@@ -1,11 +1,13 @@
 #include "rundata/fieldfile/grid_files.hpp"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <string>
 #include <vector>
 
 #include "bfc/geometry_storage.hpp"
+#include "platform/sys/sys.hpp"
 #include "rundata/fieldfile/fieldfile_fixture.hpp"
 
 namespace braxo {
@@ -128,6 +130,34 @@ TEST_F(GridFiles, NothingWithoutBodyFittedCoordinates) {
   GRIDSV();
   EXPECT_FALSE(std::filesystem::exists(path_of("gridda")));
   EXPECT_EQ(shown_lines(), "");
+}
+
+TEST_F(GridFiles, AnInterruptWhileAFileIsWrittenLeavesTheOldFile) {
+  struct Case {
+    const char* what;
+    int32_t ref, iopen, lrec;
+    void (*write)();
+  };
+  const Case cases[] = {{"direct-access grid file", 15, 6, 20, [] { GRIDSV(); }},
+                        {"sequential grid file", 24, 3, 0, [] { GRIDSV(); }},
+                        {"geometry file", 19, 3, 0, [] { BFCGEO(19); }}};
+  sys::catch_interrupts();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.ref == 24) set_reference(12, 12, "input", 2);
+    set_reference(c.ref, c.ref, "old", c.iopen, c.lrec);
+    write_file("old", {"the grid of an earlier run"});
+    ASSERT_EQ(raise(SIGTERM), 0);
+    EXPECT_EQ(stop_code(c.write), 3);
+    sys::clear_interrupt();
+    EXPECT_EQ(testing_support::read_text_lines(path_of("old")),
+              std::vector<std::string>{"the grid of an earlier run"});
+    EXPECT_FALSE(std::filesystem::exists(path_of("old.partial")));
+    EXPECT_TRUE(shown("Run interrupted by SIGTERM at sweep")) << shown_lines();
+    FREFTB[12].LU = 0;
+  }
+  signal(SIGTERM, SIG_DFL);
+  signal(SIGINT, SIG_DFL);
 }
 
 TEST_F(GridFiles, GeometryBlockIsSavedAndReadBack) {

@@ -1,0 +1,171 @@
+// Files written whole, the reasons of failures, and units whose records reach the file at once.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "platform/recio/recio.hpp"
+#include "recio_test_support.hpp"
+
+namespace braxo::recio {
+namespace {
+
+namespace fs = std::filesystem;
+
+class WholeFiles : public testing::UnitTest {
+ protected:
+  int open_whole(int unit, const std::string& name, FileStatus status = FileStatus::Unknown,
+                 FileForm form = FileForm::Formatted, FileAccess access = FileAccess::Sequential,
+                 int recl = 0) {
+    OpenOptions o = options_for(name, status, form, access, recl);
+    o.whole = true;
+    return open_unit(unit, o);
+  }
+  bool exists(const std::string& name) const { return fs::exists(dir.file(name)); }
+};
+
+TEST_F(WholeFiles, TheNewFileTakesTheNameOnlyWhenCommitted) {
+  put_file("phi", "old fields\n");
+  ASSERT_EQ(open_whole(10, "phi"), IO_OK);
+  EXPECT_EQ(unit_file(10), dir.file("phi"));  // messages name the file itself
+  ASSERT_EQ(write_line(10, "new fields"), IO_OK);
+  ASSERT_EQ(flush_unit(10), IO_OK);
+  EXPECT_EQ(contents("phi"), "old fields\n");
+  EXPECT_EQ(contents(std::string("phi") + WHOLE_FILE_SUFFIX), "new fields\n");
+  ASSERT_EQ(commit_unit(10), IO_OK);
+  EXPECT_FALSE(unit_is_open(10));
+  EXPECT_EQ(contents("phi"), "new fields\n");
+  EXPECT_FALSE(exists("phi.partial"));
+
+  // A file that did not exist yet; status New refuses one that does.
+  ASSERT_EQ(open_whole(11, "grid", FileStatus::New), IO_OK);
+  ASSERT_EQ(write_line(11, "corners"), IO_OK);
+  ASSERT_EQ(commit_unit(11), IO_OK);
+  EXPECT_EQ(contents("grid"), "corners\n");
+  EXPECT_EQ(open_whole(11, "grid", FileStatus::New), IO_FILE_EXISTS);
+  EXPECT_EQ(open_whole(11, "grid", FileStatus::Old), IO_BAD_ARGUMENT);
+  EXPECT_FALSE(exists("grid.partial"));
+}
+
+TEST_F(WholeFiles, AFileNotCommittedIsGivenUpAndTheOldOneStays) {
+  put_file("phi", "old fields\n");
+  ASSERT_EQ(open_whole(10, "phi"), IO_OK);
+  ASSERT_EQ(write_line(10, "half of the new"), IO_OK);
+  EXPECT_EQ(close_unit(10, CloseDisposal::Keep), IO_OK);
+  EXPECT_EQ(contents("phi"), "old fields\n");
+  EXPECT_FALSE(exists("phi.partial"));
+
+  // Also when every unit is closed at an immediate stop, for direct access as well.
+  ASSERT_EQ(open_whole(10, "phida", FileStatus::Replace, FileForm::Unformatted,
+                       FileAccess::Direct, 8),
+            IO_OK);
+  ASSERT_EQ(write_record(10, 1, {1.0f, 2.0f}), IO_OK);
+  float back[2] = {};
+  ASSERT_EQ(read_record(10, 1, {std::span<float>(back)}), IO_OK);
+  EXPECT_EQ(back[1], 2.0f);
+  close_all_units();
+  EXPECT_FALSE(exists("phida"));
+  EXPECT_FALSE(exists("phida.partial"));
+}
+
+TEST_F(WholeFiles, ATemporaryLeftByAKilledRunIsReplaced) {
+  put_file("phi", "old fields\n");
+  put_file("phi.partial", "cut off by a kill");
+  fs::permissions(dir.file("phi.partial"), fs::perms::owner_read);
+  ASSERT_EQ(open_whole(10, "phi"), IO_OK);
+  ASSERT_EQ(write_line(10, "new fields"), IO_OK);
+  ASSERT_EQ(commit_unit(10), IO_OK);
+  EXPECT_EQ(contents("phi"), "new fields\n");
+  EXPECT_FALSE(exists("phi.partial"));
+}
+
+TEST_F(WholeFiles, ALinkKeepsPointingAtTheNewFileAndADeviceIsWrittenAsItStands) {
+  put_file("fields", "old\n");
+  fs::create_symlink(dir.file("fields"), dir.file("phi"));
+  ASSERT_EQ(open_whole(10, "phi"), IO_OK);
+  ASSERT_EQ(write_line(10, "new"), IO_OK);
+  ASSERT_EQ(commit_unit(10), IO_OK);
+  EXPECT_TRUE(fs::is_symlink(dir.file("phi")));
+  EXPECT_EQ(contents("fields"), "new\n");
+  EXPECT_FALSE(exists("phi.partial"));
+  EXPECT_FALSE(exists("fields.partial"));
+
+  // There is nothing to put in the place of a device or a pipe (here a named pipe, which holds
+  // the line for a reader): it is written, never replaced.
+  ASSERT_EQ(mkfifo(dir.file("pipe").c_str(), 0600), 0);
+  ASSERT_EQ(open_whole(11, "pipe"), IO_OK);
+  ASSERT_EQ(write_line(11, "through"), IO_OK);
+  ASSERT_EQ(commit_unit(11), IO_OK);
+  EXPECT_TRUE(fs::is_fifo(dir.file("pipe")));
+  EXPECT_FALSE(exists("pipe.partial"));
+}
+
+// Writes fail beyond `bytes` (as on a full disk) while the object lives.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    previous_ = signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit = {bytes, saved_.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    signal(SIGXFSZ, previous_);
+  }
+
+ private:
+  rlimit saved_{};
+  sighandler_t previous_ = SIG_DFL;
+};
+
+TEST_F(WholeFiles, AFailedWriteIsKeptWithTheSystemsReason) {
+  put_file("phi", "old fields\n");
+  {
+    const FileSizeLimit limit(100);
+    ASSERT_EQ(open(10, "result", FileStatus::Replace), IO_OK);
+    ASSERT_EQ(open_whole(11, "phi"), IO_OK);
+    const std::string line(150, 'x');
+    int status = write_line(10, line);
+    if (status == IO_OK) status = flush_unit(10);
+    EXPECT_EQ(status, IO_SYSTEM_ERROR);
+    EXPECT_EQ(unit_write_error(10), EFBIG);
+    EXPECT_EQ(failure_reason(status), std::strerror(EFBIG));
+    // Later writes may fit again; the unit still says that something was lost.
+    EXPECT_EQ(close_unit(10), IO_SYSTEM_ERROR);
+    EXPECT_EQ(last_system_error(), EFBIG);
+
+    ASSERT_EQ(write_line(11, line), IO_OK);  // still in the buffer
+    EXPECT_EQ(commit_unit(11), IO_SYSTEM_ERROR);
+    EXPECT_EQ(failure_reason(IO_SYSTEM_ERROR), std::strerror(EFBIG));
+  }
+  EXPECT_EQ(contents("phi"), "old fields\n");
+  EXPECT_FALSE(exists("phi.partial"));
+  EXPECT_EQ(unit_write_error(10), 0);  // not connected any more
+
+  // The reason of a failed open is the system's.
+  const int missing = open(12, "no_such_file", FileStatus::Old);
+  EXPECT_EQ(missing, IO_FILE_NOT_FOUND);
+  EXPECT_EQ(failure_reason(missing), std::strerror(ENOENT));
+  EXPECT_EQ(failure_reason(IO_BAD_FORMAT), status_text(IO_BAD_FORMAT));
+}
+
+TEST_F(WholeFiles, ALineBufferedUnitWritesEachRecordAtOnce) {
+  OpenOptions o;
+  o.file = dir.file("screen");
+  o.line_buffered = true;
+  ASSERT_EQ(open_unit(10, o), IO_OK);
+  ASSERT_EQ(open(11, "buffered", FileStatus::Unknown), IO_OK);
+  ASSERT_EQ(write_line(10, "shown at once"), IO_OK);
+  ASSERT_EQ(write_line(11, "kept for later"), IO_OK);
+  EXPECT_EQ(contents("screen"), "shown at once\n");
+  EXPECT_EQ(contents("buffered"), "");
+}
+
+}  // namespace
+}  // namespace braxo::recio
