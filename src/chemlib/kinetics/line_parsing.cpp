@@ -256,8 +256,10 @@ void CKXNUM(std::string_view LINE, int32_t NEXP, int32_t LOUT, int32_t& NVAL, do
   std::copy(RVAL, RVAL + held, values.begin());
   int32_t status = 0;
   if (NEXP < 0) {
+    // Up to -NEXP values: a reader that stopped at one item too many still read them.
     read_number_items(std::string_view(work), -1, NEXP, values.data(), NUMBER_LINE, NVAL, status,
                       LOUT);
+    NVAL = static_cast<int32_t>(std::min<int64_t>(NVAL, expected));
   } else {
     read_number_items(std::string_view(work), -1, -NEXP, values.data(), NUMBER_LINE, NVAL,
                       status, LOUT);

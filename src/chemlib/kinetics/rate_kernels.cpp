@@ -52,6 +52,13 @@ inline double landau_teller(const double* row, double t1, double t2) {
   return std::exp(row[0] / t1 + row[1] / t2);
 }
 
+// A ratio of rate constants (an equilibrium constant from the forward and reverse constants, a
+// reduced pressure from the low- and high-pressure ones): a divisor of zero gives the largest
+// value 1/TINYV, never Inf or NaN.
+inline double constant_ratio(double numerator, double divisor, double TINYV) {
+  return std::min(numerator / std::max(divisor, TINYV), 1.0 / TINYV);
+}
+
 // Which of the two rate-of-progress variants a composition pass serves.
 enum class Pass { Pair, OnePass };
 
@@ -108,8 +115,7 @@ void rates_of_progress(int32_t II, int32_t KK, int32_t MXSPR, int32_t MXTBE, dou
       const double k0 = arrhenius(row, log_t, T);
       const double bath = KFAL[n] == 0 ? CTB[I] : C[KFAL[n] - 1];
       if (KFAL[n] == 0) CTB[I] = 1.0;
-      // A high-pressure constant of zero would make Pr infinite: floored divisor, capped Pr.
-      const double Pr = std::min(k0 * bath / std::max(RKF[I], TINYV), 1.0 / TINYV);
+      const double Pr = constant_ratio(k0 * bath, RKF[I], TINYV);
       const double F = broadening<pass>(IFOP[n], Pr, T, row, TINYV);
       const double factor = pass == Pass::Pair ? Pr / (1.0 + Pr) * F : Pr * F / (1.0 + Pr);
       RKF[I] *= factor;
@@ -186,17 +192,16 @@ void CKRKT(const double* RCKWRK, const int32_t* ICKWRK, int32_t II, int32_t MXSP
     RKRT[I] = NSPEC[I] > 0 ? RKFT[I] / std::max(equilibrium, TINYV) : 0.0;
   }
 
-  // With explicit reverse data the equilibrium constant is the ratio of the two constants; a
-  // reverse constant of zero is floored like the equilibrium constant above.
+  // With explicit reverse data the equilibrium constant is the ratio of the two constants.
   for (int32_t n = 0; n < NREV; ++n) {
     const int32_t I = IREV[n] - 1;
     RKRT[I] = arrhenius(RPAR + static_cast<std::ptrdiff_t>(n) * NPAR, log_t, T);
-    EQK[I] = RKFT[I] / std::max(RKRT[I], TINYV);
+    EQK[I] = constant_ratio(RKFT[I], RKRT[I], TINYV);
   }
   for (int32_t n = 0; n < NRLT; ++n) {
     const int32_t I = IRLT[n] - 1;
     RKRT[I] *= landau_teller(RPLT + static_cast<std::ptrdiff_t>(n) * NLAR, t1, t2);
-    EQK[I] = RKFT[I] / std::max(RKRT[I], TINYV);
+    EQK[I] = constant_ratio(RKFT[I], RKRT[I], TINYV);
   }
 }
 

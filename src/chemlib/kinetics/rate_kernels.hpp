@@ -19,9 +19,9 @@
 // Guards: the exponent of an equilibrium constant is capped at EXPMAX; every divisor of a rate
 // constant is floored at TINYV (the equilibrium constant of a reverse rate constant, a reverse
 // constant of zero in an equilibrium constant, a high-pressure constant of zero in a reduced
-// pressure), and the reduced pressure is capped at 1/TINYV, so that no zero parameter turns a
-// result into Inf or NaN; the reduced pressure and the Troe centre value are floored at TINYV
-// before their decimal logarithms.
+// pressure), and the quotients of the last two are capped at 1/TINYV, so that no zero parameter
+// turns a result into Inf or NaN; the reduced pressure and the Troe centre value are floored at
+// TINYV before their decimal logarithms.
 #pragma once
 
 #include <cstdint>
