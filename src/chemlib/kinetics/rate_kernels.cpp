@@ -22,13 +22,24 @@ constexpr double TROE_N0 = 0.75;
 constexpr double TROE_N1 = static_cast<double>(1.27f);
 constexpr double TROE_D = static_cast<double>(0.14f);
 
+// Decimal logarithms and powers of ten through the natural ones (the same values to rounding, at
+// a fraction of the cost on the innermost path of the chemistry).
+constexpr double LN10 = 2.302585092994045684;
+constexpr double LOG10_E = 0.4342944819032518277;
+inline double decimal_log(double x) { return std::log(x) * LOG10_E; }
+inline double power_of_ten(double x) { return std::exp(x * LN10); }
+
 // Slot of the rate multiplier in an Arrhenius row (0-based: the fourth word).
 constexpr int32_t MULTIPLIER_SLOT = 3;
 // Reactant slots 1..3, product slots 4..6 (0-based offsets within a reaction's slots).
 constexpr int32_t SIDE_SLOTS = 3;
 
-// x^n by repeated squaring and multiplication; a negative n through the reciprocal of x.
+// x^n by repeated squaring and multiplication; a negative n through the reciprocal of x. The
+// exponents of nearly every reaction (0, 1, 2) take the short way to the same products.
 inline double integer_power(double x, int32_t n) {
+  if (n == 1) return x;
+  if (n == 0) return 1.0;
+  if (n == 2) return x * x;
   if (n < 0) {
     x = 1.0 / x;
     n = -n;
@@ -62,26 +73,28 @@ inline double constant_ratio(double numerator, double divisor, double TINYV) {
 // Which of the two rate-of-progress variants a composition pass serves.
 enum class Pass { Pair, OnePass };
 
-// The broadening factor F of a fall-off row at reduced pressure Pr.
+// The broadening factor F of a fall-off row at reduced pressure Pr (log_t = ln T).
 template <Pass pass>
-double broadening(int32_t form, double Pr, double T, const double* row, double TINYV) {
+double broadening(int32_t form, double Pr, double T, double log_t, const double* row,
+                  double TINYV) {
   const bool lindemann = pass == Pass::Pair ? form <= kinetics::LINDEMANN_FORM
                                             : form == kinetics::LINDEMANN_FORM;
   if (lindemann) return 1.0;
-  const double L = std::log10(std::max(Pr, TINYV));
+  const double L = decimal_log(std::max(Pr, TINYV));
   if (form == kinetics::SRI_FORM) {
+    // d*(a*exp(-b/T) + exp(-T/c))^X * T^e
     const double X = 1.0 / (1.0 + L * L);
-    return row[6] * std::pow(row[3] * std::exp(-row[4] / T) + std::exp(-T / row[5]), X) *
-           std::pow(T, row[7]);
+    const double base = row[3] * std::exp(-row[4] / T) + std::exp(-T / row[5]);
+    return row[6] * std::exp(X * std::log(base)) * std::exp(row[7] * log_t);
   }
   const double alpha = row[3];
   double centre = (1.0 - alpha) * std::exp(-T / row[4]) + alpha * std::exp(-T / row[5]);
   if (form == kinetics::TROE_FOUR_FORM) centre += std::exp(-row[6] / T);
-  const double Lc = std::log10(std::max(centre, TINYV));
+  const double Lc = decimal_log(std::max(centre, TINYV));
   const double c = -TROE_C0 - TROE_C1 * Lc;
   const double n = TROE_N0 - TROE_N1 * Lc;
   const double FL = (L + c) / (n - TROE_D * (L + c));
-  return std::pow(10.0, Lc / (1.0 + FL * FL));
+  return power_of_ten(Lc / (1.0 + FL * FL));
 }
 
 // Steps 2-6 of the rates of progress, in place: RKF and RKR hold the rate constants and CTB 1.0
@@ -116,7 +129,7 @@ void rates_of_progress(int32_t II, int32_t KK, int32_t MXSPR, int32_t MXTBE, dou
       const double bath = KFAL[n] == 0 ? CTB[I] : C[KFAL[n] - 1];
       if (KFAL[n] == 0) CTB[I] = 1.0;
       const double Pr = constant_ratio(k0 * bath, RKF[I], TINYV);
-      const double F = broadening<pass>(IFOP[n], Pr, T, row, TINYV);
+      const double F = broadening<pass>(IFOP[n], Pr, T, log_t, row, TINYV);
       const double factor = pass == Pass::Pair ? Pr / (1.0 + Pr) * F : Pr * F / (1.0 + Pr);
       RKF[I] *= factor;
       RKR[I] *= factor;
@@ -169,8 +182,8 @@ void CKRKT(const double* RCKWRK, const int32_t* ICKWRK, int32_t II, int32_t MXSP
 
   double t1 = 0.0, t2 = 0.0;
   if (NLAN > 0 || NRLT > 0) {
-    t1 = std::pow(T, ONE_THIRD);
-    t2 = std::pow(T, TWO_THIRDS);
+    t1 = std::exp(ONE_THIRD * log_t);
+    t2 = std::exp(TWO_THIRDS * log_t);
   }
   for (int32_t n = 0; n < NLAN; ++n)
     RKFT[ILAN[n] - 1] *= landau_teller(PLT + static_cast<std::ptrdiff_t>(n) * NLAR, t1, t2);
