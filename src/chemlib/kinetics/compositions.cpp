@@ -100,27 +100,23 @@ void CKC2Y(const double* C, const int32_t*, const double* RCKWRK, double* Y) {
   for (int32_t k = 0; k < CKPTRS.KK; ++k) Y[k] = C[k] * W[k] / sum;
 }
 
-void CKX2CP(double P, double T, const double* X, const int32_t*, const double* RCKWRK,
-            double* C) {
+void CKX2CP(double P, double T, const double* X, const int32_t*, const double* RCKWRK, double* C) {
   const double moles_per_volume = P / (gas_constant(RCKWRK) * T);
   for (int32_t k = 0; k < CKPTRS.KK; ++k) C[k] = X[k] * moles_per_volume;
 }
 
-void CKX2CR(double RHO, double, const double* X, const int32_t*, const double* RCKWRK,
-            double* C) {
+void CKX2CR(double RHO, double, const double* X, const int32_t*, const double* RCKWRK, double* C) {
   const double moles_per_volume = RHO / weighted(X, RCKWRK);
   for (int32_t k = 0; k < CKPTRS.KK; ++k) C[k] = X[k] * moles_per_volume;
 }
 
-void CKY2CP(double P, double T, const double* Y, const int32_t*, const double* RCKWRK,
-            double* C) {
+void CKY2CP(double P, double T, const double* Y, const int32_t*, const double* RCKWRK, double* C) {
   const double* W = weights(RCKWRK);
   const double denominator = per_weight(Y, RCKWRK) * T * gas_constant(RCKWRK);
   for (int32_t k = 0; k < CKPTRS.KK; ++k) C[k] = P * Y[k] / (denominator * W[k]);
 }
 
-void CKY2CR(double RHO, double, const double* Y, const int32_t*, const double* RCKWRK,
-            double* C) {
+void CKY2CR(double RHO, double, const double* Y, const int32_t*, const double* RCKWRK, double* C) {
   const double* W = weights(RCKWRK);
   for (int32_t k = 0; k < CKPTRS.KK; ++k) C[k] = RHO * Y[k] / W[k];
 }

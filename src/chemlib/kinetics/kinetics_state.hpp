@@ -37,26 +37,26 @@ namespace braxo {
 // State block CKPTRS. Lives for the process: one mechanism per program, replaced whole by the
 // next CKLKRD or CKSTRD.
 struct KineticsPointers {
-  double TINYV = 1.0E-300;             // small positive floor of divisors and logarithms
-  double EXPMAX = 690.7755278982137;   // ln(1.0E+300), the largest exponent argument
-  int32_t MM = 0, KK = 0, II = 0;      // elements, species, reactions
-  int32_t MXSPR = 0;                   // participant slots per reaction
-  int32_t MXTBE = 0;                   // efficiency slots per third-body reaction
-  int32_t MXTMP = 0;                   // most fit temperatures of a species
-  int32_t NCPCF = 0;                   // heat-capacity coefficients per range
-  int32_t NCPH = 0;                    // NCPCF+1: enthalpy constant within a range
-  int32_t NFIT = 0;                    // NCPCF+2: coefficients per range; entropy constant
-  int32_t NFITSP = 0;                  // NFIT*(MXTMP-1): coefficients per species
+  double TINYV = 1.0E-300;                    // small positive floor of divisors and logarithms
+  double EXPMAX = 690.7755278982137;          // ln(1.0E+300), the largest exponent argument
+  int32_t MM = 0, KK = 0, II = 0;             // elements, species, reactions
+  int32_t MXSPR = 0;                          // participant slots per reaction
+  int32_t MXTBE = 0;                          // efficiency slots per third-body reaction
+  int32_t MXTMP = 0;                          // most fit temperatures of a species
+  int32_t NCPCF = 0;                          // heat-capacity coefficients per range
+  int32_t NCPH = 0;                           // NCPCF+1: enthalpy constant within a range
+  int32_t NFIT = 0;                           // NCPCF+2: coefficients per range; entropy constant
+  int32_t NFITSP = 0;                         // NFIT*(MXTMP-1): coefficients per species
   int32_t NARRP = 0, NLTPAR = 0, NFOPAR = 0;  // parameters per Arrhenius, LT, fall-off row
   int32_t NLTR = 0, NFOFF = 0, NREVR = 0, NTBR = 0, NRLTR = 0, NWLR = 0;  // listed reactions
   int32_t JCELEM = 0, JCSPEC = 0;
   int32_t JINCF = 0, JIPHAS = 0, JICHRG = 0, JINTMP = 0, JINU = 0, JIKSP = 0, JINSPR = 0,
           JINREA = 0, JILTR = 0, JIRLTR = 0, JIREVR = 0, JIWLR = 0, JIFOR = 0, JIFOTY = 0,
           JIFOSP = 0, JITBR = 0, JITBN = 0, JITBK = 0;
-  int32_t JRAWT = 0, JRMWT = 0, JRTFIT = 0, JRCFIT = 0, JRARR = 0, JRREV = 0, JRLT = 0,
-          JRRLT = 0, JRFO = 0, JRTBE = 0, JRWL = 0, JRRU = 0, JRRUC = 0, JRPATM = 0,
-          JRWKR1 = 0, JRWKR2 = 0, JRWKS1 = 0, JRWKS2 = 0, JRWKS3 = 0, JRWKS4 = 0, JRWKR3 = 0,
-          JRWKR4 = 0, JRWKR5 = 0, JRWKR6 = 0;
+  int32_t JRAWT = 0, JRMWT = 0, JRTFIT = 0, JRCFIT = 0, JRARR = 0, JRREV = 0, JRLT = 0, JRRLT = 0,
+          JRFO = 0, JRTBE = 0, JRWL = 0, JRRU = 0, JRRUC = 0, JRPATM = 0, JRWKR1 = 0, JRWKR2 = 0,
+          JRWKS1 = 0, JRWKS2 = 0, JRWKS3 = 0, JRWKS4 = 0, JRWKR3 = 0, JRWKR4 = 0, JRWKR5 = 0,
+          JRWKR6 = 0;
 };
 inline KineticsPointers CKPTRS;
 
@@ -110,8 +110,8 @@ inline T* word(T* array, int32_t J) {
 
 // The counts of a mechanism as the link file's second record gives them.
 struct MechanismCounts {
-  int32_t MM = 0, KK = 0, II = 0, MXSPR = 0, MXTBE = 0, MXTMP = 0, NCPCF = 0, NARRP = 0,
-          NLTPAR = 0, NFOPAR = 0, NREVR = 0, NFOFF = 0, NTBR = 0, NLTR = 0, NRLTR = 0, NWLR = 0;
+  int32_t MM = 0, KK = 0, II = 0, MXSPR = 0, MXTBE = 0, MXTMP = 0, NCPCF = 0, NARRP = 0, NLTPAR = 0,
+          NFOPAR = 0, NREVR = 0, NFOFF = 0, NTBR = 0, NLTR = 0, NRLTR = 0, NWLR = 0;
 };
 
 // The lengths that a layout needs, in 64 bits so that huge counts cannot wrap.

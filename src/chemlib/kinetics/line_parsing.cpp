@@ -111,11 +111,13 @@ void read_number_items(std::string_view STRING, int32_t ICARD, int32_t NEXP, Val
   }
   if (IERR == 0 && NEXP > 0 && NFOUND < NEXP) IERR = 2;
   if (IERR == 0 || ICARD < 0) return;
-  if (ICARD > 0) recio::write_formatted(LOUT, "(A,I3)", {"!! ERROR IN DATA STATEMENT NUMBER", ICARD});
+  if (ICARD > 0)
+    recio::write_formatted(LOUT, "(A,I3)", {"!! ERROR IN DATA STATEMENT NUMBER", ICARD});
   if (IERR == 1) write_plain(LOUT, "SYNTAX ERROR, OR ILLEGAL VALUE");
   if (IERR == 2)
-    recio::write_formatted(LOUT, "(A,I2,A,I2)", {" TOO FEW DATA ITEMS.  NUMBER FOUND = ", NFOUND,
-                                                 "  NUMBER EXPECTED = ", NEXP});
+    recio::write_formatted(
+        LOUT, "(A,I2,A,I2)",
+        {" TOO FEW DATA ITEMS.  NUMBER FOUND = ", NFOUND, "  NUMBER EXPECTED = ", NEXP});
   if (IERR == 3)
     recio::write_formatted(LOUT, "(A,I2)", {" TOO MANY DATA ITEMS.  NUMBER EXPECTED = ", NEXP});
 }
@@ -195,7 +197,8 @@ void CKCRAY(std::string_view LINE, int32_t NN, std::span<const std::string> KRAY
     int32_t index = 0;
     CKFIND(words[static_cast<size_t>(n)], KRAY, NN, index);
     if (index == 0) {
-      write_plain(LOUT, " Error in CKCRAY..." + std::string(message_word(words[static_cast<size_t>(n)])) +
+      write_plain(LOUT, " Error in CKCRAY..." +
+                            std::string(message_word(words[static_cast<size_t>(n)])) +
                             " not found...");
       KERR = true;
     } else if (NF >= NDIM) {
@@ -208,8 +211,8 @@ void CKCRAY(std::string_view LINE, int32_t NN, std::span<const std::string> KRAY
   }
 }
 
-void CKNPAR(std::string_view LINE, int32_t NPAR, int32_t LOUT, std::string& IPAR,
-            int32_t& ISTART, bool& KERR) {
+void CKNPAR(std::string_view LINE, int32_t NPAR, int32_t LOUT, std::string& IPAR, int32_t& ISTART,
+            bool& KERR) {
   KERR = false;
   const int32_t L = CKSIGL(LINE);
   int32_t words = 0;
@@ -261,8 +264,8 @@ void CKXNUM(std::string_view LINE, int32_t NEXP, int32_t LOUT, int32_t& NVAL, do
                       LOUT);
     NVAL = static_cast<int32_t>(std::min<int64_t>(NVAL, expected));
   } else {
-    read_number_items(std::string_view(work), -1, -NEXP, values.data(), NUMBER_LINE, NVAL,
-                      status, LOUT);
+    read_number_items(std::string_view(work), -1, -NEXP, values.data(), NUMBER_LINE, NVAL, status,
+                      LOUT);
     if (status == 1) {
       write_listed(LOUT, " Syntax errors in CKXNUM...");
       write_plain(LOUT, LINE);
@@ -302,14 +305,14 @@ void CKSNUM(std::string_view LINE, int32_t NEXP, int32_t LOUT, std::span<const s
 
 void CKRDRL(std::string_view STRING, int32_t ICARD, int32_t NEXP, double* RVAL, int32_t& NFOUND,
             int32_t& IERR, int32_t LOUT) {
-  read_number_items(STRING, ICARD, NEXP, RVAL, std::llabs(static_cast<int64_t>(NEXP)), NFOUND,
-                    IERR, LOUT);
+  read_number_items(STRING, ICARD, NEXP, RVAL, std::llabs(static_cast<int64_t>(NEXP)), NFOUND, IERR,
+                    LOUT);
 }
 
 void CKRDIN(std::string_view STRING, int32_t ICARD, int32_t NEXP, int32_t* IVAL, int32_t& NFOUND,
             int32_t& IERR, int32_t LOUT) {
-  read_number_items(STRING, ICARD, NEXP, IVAL, std::llabs(static_cast<int64_t>(NEXP)), NFOUND,
-                    IERR, LOUT);
+  read_number_items(STRING, ICARD, NEXP, IVAL, std::llabs(static_cast<int64_t>(NEXP)), NFOUND, IERR,
+                    LOUT);
 }
 
 }  // namespace braxo

@@ -32,8 +32,7 @@ int32_t CKLNBL(std::string_view LINE);
 int32_t CKSIGL(std::string_view LINE);
 
 // INDEX = the lowest n in 1..NLIST with LIST(n) equal to STR; 0 when there is none.
-void CKFIND(std::string_view STR, std::span<const std::string> LIST, int32_t NLIST,
-            int32_t& INDEX);
+void CKFIND(std::string_view STR, std::span<const std::string> LIST, int32_t NLIST, int32_t& INDEX);
 
 // Splits the significant part of LINE into blank-delimited words, stored blank-padded in
 // SUB(1..NFOUND), at most NDIM of them. A word is measured with the blank after it, so it must be
@@ -51,8 +50,8 @@ void CKCRAY(std::string_view LINE, int32_t NN, std::span<const std::string> KRAY
 
 // The text of the last NPAR words of LINE's significant part, when at least one other word
 // precedes them: ISTART its position, IPAR the text blank-padded.
-void CKNPAR(std::string_view LINE, int32_t NPAR, int32_t LOUT, std::string& IPAR,
-            int32_t& ISTART, bool& KERR);
+void CKNPAR(std::string_view LINE, int32_t NPAR, int32_t LOUT, std::string& IPAR, int32_t& ISTART,
+            bool& KERR);
 
 // Reads numbers from LINE (significant part at most 80 characters). NEXP > 0: exactly NEXP are
 // expected; NEXP < 0: up to -NEXP, without any message. NVAL values go to RVAL (which holds

@@ -121,10 +121,10 @@ int read_sizes(int32_t LINC, Sizes& sizes) {
 std::optional<ItemFault> sizes_fault(const Sizes& s, KineticsPointers& layout) {
   const MechanismCounts& c = s.counts;
   const std::pair<const char*, int32_t> counts[] = {
-      {"MM", c.MM},         {"KK", c.KK},         {"II", c.II},         {"MXSPR", c.MXSPR},
-      {"MXTBE", c.MXTBE},   {"MXTMP", c.MXTMP},   {"NCPCF", c.NCPCF},   {"NARRP", c.NARRP},
-      {"NLTPAR", c.NLTPAR}, {"NFOPAR", c.NFOPAR}, {"NREVR", c.NREVR},   {"NFOFF", c.NFOFF},
-      {"NTBR", c.NTBR},     {"NLTR", c.NLTR},     {"NRLTR", c.NRLTR},   {"NWLR", c.NWLR}};
+      {"MM", c.MM},         {"KK", c.KK},         {"II", c.II},       {"MXSPR", c.MXSPR},
+      {"MXTBE", c.MXTBE},   {"MXTMP", c.MXTMP},   {"NCPCF", c.NCPCF}, {"NARRP", c.NARRP},
+      {"NLTPAR", c.NLTPAR}, {"NFOPAR", c.NFOPAR}, {"NREVR", c.NREVR}, {"NFOFF", c.NFOFF},
+      {"NTBR", c.NTBR},     {"NLTR", c.NLTR},     {"NRLTR", c.NRLTR}, {"NWLR", c.NWLR}};
   for (const auto& [name, value] : counts)
     if (value < 0) return ItemFault{name, value, "must not be negative"};
   if (c.MXSPR != SERVED_MXSPR) return ItemFault{"MXSPR", c.MXSPR, "must be 6"};
@@ -141,9 +141,9 @@ std::optional<ItemFault> sizes_fault(const Sizes& s, KineticsPointers& layout) {
       {"required character length", {s.LENC, needs.character}}};
   for (const auto& [name, stated_need] : lengths)
     if (stated_need.first < stated_need.second)
-      return ItemFault{name, stated_need.first,
-                       "below the " + std::to_string(stated_need.second) +
-                           " words that the counts lay out"};
+      return ItemFault{
+          name, stated_need.first,
+          "below the " + std::to_string(stated_need.second) + " words that the counts lay out"};
   return std::nullopt;
 }
 
@@ -234,7 +234,8 @@ void read_reactions(int32_t LINC, int32_t LOUT, const KineticsPointers& p, int32
   }
   // A file that ends here is refused like any other failed read: the reaction tables would
   // otherwise keep whatever the arrays held.
-  if (read_items(LINC, items) != recio::IO_OK) stop_reading(LOUT, " Error reading reaction data...");
+  if (read_items(LINC, items) != recio::IO_OK)
+    stop_reading(LOUT, " Error reading reaction data...");
   const int32_t first_product = p.MXSPR / 2 + 1;
   for (int32_t i = 1; i <= p.II; ++i) {
     for (int32_t n = 1; n <= p.MXSPR; ++n) {
@@ -246,7 +247,8 @@ void read_reactions(int32_t LINC, int32_t LOUT, const KineticsPointers& p, int32
       check_range(LOUT, 5, item, species, lowest, p.KK);
     }
   }
-  for (int32_t i = 1; i <= p.II; ++i) *word(RCKWRK, p.JRARR + (i - 1) * (p.NARRP + 1) + p.NARRP) = 1.0;
+  for (int32_t i = 1; i <= p.II; ++i)
+    *word(RCKWRK, p.JRARR + (i - 1) * (p.NARRP + 1) + p.NARRP) = 1.0;
 }
 
 std::string entry_item(int32_t n, std::string_view what) {
@@ -256,8 +258,8 @@ std::string entry_item(int32_t n, std::string_view what) {
 // One optional record of `count` entries, each a reaction number followed by what `add_items`
 // adds; the reaction numbers checked against 1..II.
 template <class AddItems>
-void read_listed(int32_t LINC, int32_t LOUT, int record, std::string_view error_text,
-                 int32_t count, int32_t* reactions, int32_t II, AddItems add_items) {
+void read_listed(int32_t LINC, int32_t LOUT, int record, std::string_view error_text, int32_t count,
+                 int32_t* reactions, int32_t II, AddItems add_items) {
   if (count <= 0) return;
   std::vector<recio::InItem> items;
   for (int32_t n = 1; n <= count; ++n) {
@@ -269,29 +271,31 @@ void read_listed(int32_t LINC, int32_t LOUT, int record, std::string_view error_
     check_range(LOUT, record, entry_item(n, "reaction number"), reactions[n - 1], 1, II);
 }
 
-void read_optional_records(int32_t LINC, int32_t LOUT, const KineticsPointers& p,
-                           int32_t* ICKWRK, double* RCKWRK) {
+void read_optional_records(int32_t LINC, int32_t LOUT, const KineticsPointers& p, int32_t* ICKWRK,
+                           double* RCKWRK) {
   const int32_t row = p.NARRP + 1;
-  read_listed(LINC, LOUT, 6, " Error reading reverse Arrhenius parameters...", p.NREVR,
-              word(ICKWRK, p.JIREVR), p.II, [&](int32_t n, std::vector<recio::InItem>& items) {
-                items.emplace_back(std::span<double>(word(RCKWRK, p.JRREV + (n - 1) * row), p.NARRP));
-              });
+  read_listed(
+      LINC, LOUT, 6, " Error reading reverse Arrhenius parameters...", p.NREVR,
+      word(ICKWRK, p.JIREVR), p.II, [&](int32_t n, std::vector<recio::InItem>& items) {
+        items.emplace_back(std::span<double>(word(RCKWRK, p.JRREV + (n - 1) * row), p.NARRP));
+      });
 
-  read_listed(LINC, LOUT, 7, " Error reading Fall-off data...", p.NFOFF, word(ICKWRK, p.JIFOR),
-              p.II, [&](int32_t n, std::vector<recio::InItem>& items) {
-                items.emplace_back(*word(ICKWRK, p.JIFOTY + n - 1));
-                items.emplace_back(*word(ICKWRK, p.JIFOSP + n - 1));
-                items.emplace_back(
-                    std::span<double>(word(RCKWRK, p.JRFO + (n - 1) * p.NFOPAR), p.NFOPAR));
-              });
+  read_listed(
+      LINC, LOUT, 7, " Error reading Fall-off data...", p.NFOFF, word(ICKWRK, p.JIFOR), p.II,
+      [&](int32_t n, std::vector<recio::InItem>& items) {
+        items.emplace_back(*word(ICKWRK, p.JIFOTY + n - 1));
+        items.emplace_back(*word(ICKWRK, p.JIFOSP + n - 1));
+        items.emplace_back(std::span<double>(word(RCKWRK, p.JRFO + (n - 1) * p.NFOPAR), p.NFOPAR));
+      });
   for (int32_t n = 1; n <= p.NFOFF; ++n) {
     const int32_t form = *word(ICKWRK, p.JIFOTY + n - 1);
     check_range(LOUT, 7, entry_item(n, "form code"), form, kinetics::LINDEMANN_FORM,
                 kinetics::TROE_FOUR_FORM);
     if (kinetics::fall_off_parameters(form) > p.NFOPAR)
-      refuse(LOUT, 7, {entry_item(n, "form code"), form,
-                       "needs " + std::to_string(kinetics::fall_off_parameters(form)) +
-                           " parameters, NFOPAR is " + std::to_string(p.NFOPAR)});
+      refuse(LOUT, 7,
+             {entry_item(n, "form code"), form,
+              "needs " + std::to_string(kinetics::fall_off_parameters(form)) +
+                  " parameters, NFOPAR is " + std::to_string(p.NFOPAR)});
     check_range(LOUT, 7, entry_item(n, "bath species"), *word(ICKWRK, p.JIFOSP + n - 1), 0, p.KK);
   }
 
@@ -311,16 +315,16 @@ void read_optional_records(int32_t LINC, int32_t LOUT, const KineticsPointers& p
                   *word(ICKWRK, p.JITBK + (n - 1) * p.MXTBE + j - 1), 1, p.KK);
   }
 
-  read_listed(LINC, LOUT, 9, " Error reading Landau-Teller data...", p.NLTR, word(ICKWRK, p.JILTR),
-              p.II, [&](int32_t n, std::vector<recio::InItem>& items) {
-                items.emplace_back(
-                    std::span<double>(word(RCKWRK, p.JRLT + (n - 1) * p.NLTPAR), p.NLTPAR));
-              });
-  read_listed(LINC, LOUT, 10, " Error reading reverse Landau-Teller data...", p.NRLTR,
-              word(ICKWRK, p.JIRLTR), p.II, [&](int32_t n, std::vector<recio::InItem>& items) {
-                items.emplace_back(
-                    std::span<double>(word(RCKWRK, p.JRRLT + (n - 1) * p.NLTPAR), p.NLTPAR));
-              });
+  read_listed(
+      LINC, LOUT, 9, " Error reading Landau-Teller data...", p.NLTR, word(ICKWRK, p.JILTR), p.II,
+      [&](int32_t n, std::vector<recio::InItem>& items) {
+        items.emplace_back(std::span<double>(word(RCKWRK, p.JRLT + (n - 1) * p.NLTPAR), p.NLTPAR));
+      });
+  read_listed(
+      LINC, LOUT, 10, " Error reading reverse Landau-Teller data...", p.NRLTR,
+      word(ICKWRK, p.JIRLTR), p.II, [&](int32_t n, std::vector<recio::InItem>& items) {
+        items.emplace_back(std::span<double>(word(RCKWRK, p.JRRLT + (n - 1) * p.NLTPAR), p.NLTPAR));
+      });
   read_listed(LINC, LOUT, 11, " Error reading Wavelength data...", p.NWLR, word(ICKWRK, p.JIWLR),
               p.II, [&](int32_t n, std::vector<recio::InItem>& items) {
                 items.emplace_back(*word(RCKWRK, p.JRWL + n - 1));
@@ -442,11 +446,12 @@ void CKSTWR(int32_t LOUT, int32_t LSAVE, const int32_t* ICKWRK, const double* RC
               std::string_view(CKVERS.PREC), CKVERS.LENI, CKVERS.LENR, CKVERS.LENC,
               std::span<const int32_t>(words)});
   if (status == recio::IO_OK)
-    status = recio::write_unformatted(LSAVE, {std::span<const int32_t>(ICKWRK, length(CKVERS.LENI))});
+    status =
+        recio::write_unformatted(LSAVE, {std::span<const int32_t>(ICKWRK, length(CKVERS.LENI))});
   if (status == recio::IO_OK)
-    status = recio::write_unformatted(LSAVE, {std::span<const double>(RCKWRK, length(CKVERS.LENR))});
-  if (status == recio::IO_OK)
-    status = recio::write_unformatted(LSAVE, {CCKWRK.first(characters)});
+    status =
+        recio::write_unformatted(LSAVE, {std::span<const double>(RCKWRK, length(CKVERS.LENR))});
+  if (status == recio::IO_OK) status = recio::write_unformatted(LSAVE, {CCKWRK.first(characters)});
   if (status != recio::IO_OK) {
     write_text(LOUT, " Error writing Kinetra linking file information...");
     CKVERS.KERR = true;
@@ -472,9 +477,9 @@ void CKSTRD(int32_t LSAVE, int32_t LOUT, int32_t& NPOINT, std::string& VERS, std
     // The stored table starts must be the layout of the stored counts, or later routines would
     // address the caller's arrays outside their tables.
     MechanismCounts& c = sizes.counts;
-    c = {stored.MM,     stored.KK,    stored.II,    stored.MXSPR,  stored.MXTBE, stored.MXTMP,
-         stored.NCPCF,  stored.NARRP, stored.NLTPAR, stored.NFOPAR, stored.NREVR, stored.NFOFF,
-         stored.NTBR,   stored.NLTR,  stored.NRLTR,  stored.NWLR};
+    c = {stored.MM,    stored.KK,    stored.II,     stored.MXSPR,  stored.MXTBE, stored.MXTMP,
+         stored.NCPCF, stored.NARRP, stored.NLTPAR, stored.NFOPAR, stored.NREVR, stored.NFOFF,
+         stored.NTBR,  stored.NLTR,  stored.NRLTR,  stored.NWLR};
     KineticsPointers layout = fresh;
     bool same = !sizes_fault(sizes, layout).has_value();
     for (size_t n = 0; same && n < words.size(); ++n)

@@ -40,8 +40,7 @@ void CKRXWL(const int32_t* ICKWRK, const double* RCKWRK, double* WL);
 // a third-body reaction, -1 for any other.
 void CKRXCN(const int32_t* ICKWRK, const double* RCKWRK, int32_t* NTB, int32_t* NSP);
 // CONT(i) = (sum of the coefficients of reaction i's slots holding species K) * Q(i).
-void CKSPRC(int32_t K, const double* Q, const int32_t* ICKWRK, const double* RCKWRK,
-            double* CONT);
+void CKSPRC(int32_t K, const double* Q, const int32_t* ICKWRK, const double* RCKWRK, double* CONT);
 // The enthalpy constants (coefficient NCPH) of the MXTMP-1 ranges of species |K|: read into
 // H6(1..MXTMP-1) when K > 0, replaced from H6 when K < 0. K = 0 or |K| > KK does nothing.
 void CKHCON(int32_t K, double* RCKWRK, double* H6);

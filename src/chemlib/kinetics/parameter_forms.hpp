@@ -17,11 +17,16 @@ inline constexpr int32_t TROE_FOUR_FORM = 4;
 // Parameters a fall-off row of the form holds: 3, 8, 6 or 7; 0 for any other code.
 constexpr int32_t fall_off_parameters(int32_t form) {
   switch (form) {
-    case LINDEMANN_FORM: return 3;
-    case SRI_FORM: return 8;
-    case TROE_THREE_FORM: return 6;
-    case TROE_FOUR_FORM: return 7;
-    default: return 0;
+    case LINDEMANN_FORM:
+      return 3;
+    case SRI_FORM:
+      return 8;
+    case TROE_THREE_FORM:
+      return 6;
+    case TROE_FOUR_FORM:
+      return 7;
+    default:
+      return 0;
   }
 }
 

@@ -29,11 +29,21 @@ struct State {
 void concentrations(Form form, const State& s, const int32_t* ICKWRK, const double* RCKWRK,
                     double* C) {
   switch (form) {
-    case Form::C: std::copy_n(s.composition, CKPTRS.KK, C); break;
-    case Form::PX: CKX2CP(s.pressure_or_density, s.T, s.composition, ICKWRK, RCKWRK, C); break;
-    case Form::RX: CKX2CR(s.pressure_or_density, s.T, s.composition, ICKWRK, RCKWRK, C); break;
-    case Form::PY: CKY2CP(s.pressure_or_density, s.T, s.composition, ICKWRK, RCKWRK, C); break;
-    case Form::RY: CKY2CR(s.pressure_or_density, s.T, s.composition, ICKWRK, RCKWRK, C); break;
+    case Form::C:
+      std::copy_n(s.composition, CKPTRS.KK, C);
+      break;
+    case Form::PX:
+      CKX2CP(s.pressure_or_density, s.T, s.composition, ICKWRK, RCKWRK, C);
+      break;
+    case Form::RX:
+      CKX2CR(s.pressure_or_density, s.T, s.composition, ICKWRK, RCKWRK, C);
+      break;
+    case Form::PY:
+      CKY2CP(s.pressure_or_density, s.T, s.composition, ICKWRK, RCKWRK, C);
+      break;
+    case Form::RY:
+      CKY2CR(s.pressure_or_density, s.T, s.composition, ICKWRK, RCKWRK, C);
+      break;
   }
 }
 
@@ -142,16 +152,14 @@ void CKWDRY(double RHO, double T, const double* Y, const int32_t* ICKWRK, double
 void CKQNC(double T, const double* C, const int32_t* ICKWRK, double* RCKWRK, double* Q) {
   net_rates(Form::C, {0.0, T, C}, ICKWRK, RCKWRK, Q);
 }
-void CKQNPX(double P, double T, const double* X, const int32_t* ICKWRK, double* RCKWRK,
-            double* Q) {
+void CKQNPX(double P, double T, const double* X, const int32_t* ICKWRK, double* RCKWRK, double* Q) {
   net_rates(Form::PX, {P, T, X}, ICKWRK, RCKWRK, Q);
 }
 void CKQNRX(double RHO, double T, const double* X, const int32_t* ICKWRK, double* RCKWRK,
             double* Q) {
   net_rates(Form::RX, {RHO, T, X}, ICKWRK, RCKWRK, Q);
 }
-void CKQNET(double P, double T, const double* Y, const int32_t* ICKWRK, double* RCKWRK,
-            double* Q) {
+void CKQNET(double P, double T, const double* Y, const int32_t* ICKWRK, double* RCKWRK, double* Q) {
   net_rates(Form::PY, {P, T, Y}, ICKWRK, RCKWRK, Q);
 }
 void CKQNRY(double RHO, double T, const double* Y, const int32_t* ICKWRK, double* RCKWRK,
@@ -159,8 +167,8 @@ void CKQNRY(double RHO, double T, const double* Y, const int32_t* ICKWRK, double
   net_rates(Form::RY, {RHO, T, Y}, ICKWRK, RCKWRK, Q);
 }
 
-void CKQFBX(double P, double T, const double* X, const int32_t* ICKWRK, double* RCKWRK,
-            double* QF, double* QR) {
+void CKQFBX(double P, double T, const double* X, const int32_t* ICKWRK, double* RCKWRK, double* QF,
+            double* QR) {
   rates_at(Form::PX, {P, T, X}, ICKWRK, RCKWRK);
   std::copy_n(forward_rates(RCKWRK), CKPTRS.II, QF);
   std::copy_n(reverse_rates(RCKWRK), CKPTRS.II, QR);
@@ -170,16 +178,16 @@ void CKGLC(double T, const double* C, const int32_t* ICKWRK, double* RCKWRK, dou
            double* DES) {
   creation_destruction(Form::C, {0.0, T, C}, ICKWRK, RCKWRK, CRE, DES);
 }
-void CKGLPX(double P, double T, const double* X, const int32_t* ICKWRK, double* RCKWRK,
-            double* CRE, double* DES) {
+void CKGLPX(double P, double T, const double* X, const int32_t* ICKWRK, double* RCKWRK, double* CRE,
+            double* DES) {
   creation_destruction(Form::PX, {P, T, X}, ICKWRK, RCKWRK, CRE, DES);
 }
 void CKGLRX(double RHO, double T, const double* X, const int32_t* ICKWRK, double* RCKWRK,
             double* CRE, double* DES) {
   creation_destruction(Form::RX, {RHO, T, X}, ICKWRK, RCKWRK, CRE, DES);
 }
-void CKGLPY(double P, double T, const double* Y, const int32_t* ICKWRK, double* RCKWRK,
-            double* CRE, double* DES) {
+void CKGLPY(double P, double T, const double* Y, const int32_t* ICKWRK, double* RCKWRK, double* CRE,
+            double* DES) {
   creation_destruction(Form::PY, {P, T, Y}, ICKWRK, RCKWRK, CRE, DES);
 }
 void CKGLRY(double RHO, double T, const double* Y, const int32_t* ICKWRK, double* RCKWRK,
@@ -191,16 +199,16 @@ void CKCRTC(double T, const double* C, const int32_t* ICKWRK, double* RCKWRK, do
             double* TAU) {
   creation_and_times(Form::C, {0.0, T, C}, ICKWRK, RCKWRK, CRE, TAU);
 }
-void CKCRPX(double P, double T, const double* X, const int32_t* ICKWRK, double* RCKWRK,
-            double* CRE, double* TAU) {
+void CKCRPX(double P, double T, const double* X, const int32_t* ICKWRK, double* RCKWRK, double* CRE,
+            double* TAU) {
   creation_and_times(Form::PX, {P, T, X}, ICKWRK, RCKWRK, CRE, TAU);
 }
 void CKCRRX(double RHO, double T, const double* X, const int32_t* ICKWRK, double* RCKWRK,
             double* CRE, double* TAU) {
   creation_and_times(Form::RX, {RHO, T, X}, ICKWRK, RCKWRK, CRE, TAU);
 }
-void CKCRPY(double P, double T, const double* Y, const int32_t* ICKWRK, double* RCKWRK,
-            double* CRE, double* TAU) {
+void CKCRPY(double P, double T, const double* Y, const int32_t* ICKWRK, double* RCKWRK, double* CRE,
+            double* TAU) {
   creation_and_times(Form::PY, {P, T, Y}, ICKWRK, RCKWRK, CRE, TAU);
 }
 void CKCRTM(double RHO, double T, const double* Y, const int32_t* ICKWRK, double* RCKWRK,

@@ -30,30 +30,28 @@ void CKWDRY(double RHO, double T, const double* Y, const int32_t* ICKWRK, double
 
 // Q(I) = QFWD(I) - QREV(I).
 void CKQNC(double T, const double* C, const int32_t* ICKWRK, double* RCKWRK, double* Q);
-void CKQNPX(double P, double T, const double* X, const int32_t* ICKWRK, double* RCKWRK,
-            double* Q);
+void CKQNPX(double P, double T, const double* X, const int32_t* ICKWRK, double* RCKWRK, double* Q);
 void CKQNRX(double RHO, double T, const double* X, const int32_t* ICKWRK, double* RCKWRK,
             double* Q);
-void CKQNET(double P, double T, const double* Y, const int32_t* ICKWRK, double* RCKWRK,
-            double* Q);
+void CKQNET(double P, double T, const double* Y, const int32_t* ICKWRK, double* RCKWRK, double* Q);
 void CKQNRY(double RHO, double T, const double* Y, const int32_t* ICKWRK, double* RCKWRK,
             double* Q);
 
 // QF(I) = QFWD(I), QR(I) = QREV(I).
-void CKQFBX(double P, double T, const double* X, const int32_t* ICKWRK, double* RCKWRK,
-            double* QF, double* QR);
+void CKQFBX(double P, double T, const double* X, const int32_t* ICKWRK, double* RCKWRK, double* QF,
+            double* QR);
 
 // Creation and destruction rates: for each reaction and each reactant slot, |nu|*QREV to CRE and
 // |nu|*QFWD to DES of its species; for each product slot nu*QFWD to CRE and nu*QREV to DES. DES
 // may be the work array's own JRWKS1 section: the outputs are formed after CKROPC.
 void CKGLC(double T, const double* C, const int32_t* ICKWRK, double* RCKWRK, double* CRE,
            double* DES);
-void CKGLPX(double P, double T, const double* X, const int32_t* ICKWRK, double* RCKWRK,
-            double* CRE, double* DES);
+void CKGLPX(double P, double T, const double* X, const int32_t* ICKWRK, double* RCKWRK, double* CRE,
+            double* DES);
 void CKGLRX(double RHO, double T, const double* X, const int32_t* ICKWRK, double* RCKWRK,
             double* CRE, double* DES);
-void CKGLPY(double P, double T, const double* Y, const int32_t* ICKWRK, double* RCKWRK,
-            double* CRE, double* DES);
+void CKGLPY(double P, double T, const double* Y, const int32_t* ICKWRK, double* RCKWRK, double* CRE,
+            double* DES);
 void CKGLRY(double RHO, double T, const double* Y, const int32_t* ICKWRK, double* RCKWRK,
             double* CRE, double* DES);
 
@@ -62,12 +60,12 @@ void CKGLRY(double RHO, double T, const double* Y, const int32_t* ICKWRK, double
 // formed again in JRWKS2 (the C form uses the caller's C).
 void CKCRTC(double T, const double* C, const int32_t* ICKWRK, double* RCKWRK, double* CRE,
             double* TAU);
-void CKCRPX(double P, double T, const double* X, const int32_t* ICKWRK, double* RCKWRK,
-            double* CRE, double* TAU);
+void CKCRPX(double P, double T, const double* X, const int32_t* ICKWRK, double* RCKWRK, double* CRE,
+            double* TAU);
 void CKCRRX(double RHO, double T, const double* X, const int32_t* ICKWRK, double* RCKWRK,
             double* CRE, double* TAU);
-void CKCRPY(double P, double T, const double* Y, const int32_t* ICKWRK, double* RCKWRK,
-            double* CRE, double* TAU);
+void CKCRPY(double P, double T, const double* Y, const int32_t* ICKWRK, double* RCKWRK, double* CRE,
+            double* TAU);
 void CKCRTM(double RHO, double T, const double* Y, const int32_t* ICKWRK, double* RCKWRK,
             double* CRE, double* TAU);
 

@@ -77,8 +77,8 @@ enum class Pass { Pair, OnePass };
 template <Pass pass>
 double broadening(int32_t form, double Pr, double T, double log_t, const double* row,
                   double TINYV) {
-  const bool lindemann = pass == Pass::Pair ? form <= kinetics::LINDEMANN_FORM
-                                            : form == kinetics::LINDEMANN_FORM;
+  const bool lindemann =
+      pass == Pass::Pair ? form <= kinetics::LINDEMANN_FORM : form == kinetics::LINDEMANN_FORM;
   if (lindemann) return 1.0;
   const double L = decimal_log(std::max(Pr, TINYV));
   if (form == kinetics::SRI_FORM) {
@@ -141,8 +141,7 @@ void rates_of_progress(int32_t II, int32_t KK, int32_t MXSPR, int32_t MXTBE, dou
     const int32_t* species = NUNK + static_cast<std::ptrdiff_t>(I) * MXSPR;
     const double multiplier = PAR[static_cast<std::ptrdiff_t>(I) * NPAR + MULTIPLIER_SLOT];
     double forward = RKF[I] * CTB[I] * integer_power(C[species[0] - 1], std::abs(nu[0]));
-    double reverse =
-        RKR[I] * CTB[I] * integer_power(C[species[SIDE_SLOTS] - 1], nu[SIDE_SLOTS]);
+    double reverse = RKR[I] * CTB[I] * integer_power(C[species[SIDE_SLOTS] - 1], nu[SIDE_SLOTS]);
     if constexpr (pass == Pass::OnePass) {
       forward *= multiplier;
       reverse *= multiplier;
@@ -219,11 +218,11 @@ void CKRKT(const double* RCKWRK, const int32_t* ICKWRK, int32_t II, int32_t MXSP
 }
 
 void CKROPC(int32_t II, int32_t KK, int32_t MXSPR, int32_t MXTBE, double T, const double* C,
-            const int32_t*, const int32_t* NU, const int32_t* NUNK, int32_t NPAR,
-            const double* PAR, int32_t NFAL, const int32_t* IFAL, const int32_t* IFOP,
-            const int32_t* KFAL, int32_t NFAR, const double* FPAR, int32_t NTHB,
-            const int32_t* ITHB, const int32_t* NTBS, const double* AIK, const int32_t* NKTB,
-            const double* RKFT, const double* RKRT, double* RKF, double* RKR, double* CTB) {
+            const int32_t*, const int32_t* NU, const int32_t* NUNK, int32_t NPAR, const double* PAR,
+            int32_t NFAL, const int32_t* IFAL, const int32_t* IFOP, const int32_t* KFAL,
+            int32_t NFAR, const double* FPAR, int32_t NTHB, const int32_t* ITHB,
+            const int32_t* NTBS, const double* AIK, const int32_t* NKTB, const double* RKFT,
+            const double* RKRT, double* RKF, double* RKR, double* CTB) {
   for (int32_t I = 0; I < II; ++I) {
     CTB[I] = 1.0;
     RKF[I] = RKFT[I];
@@ -234,17 +233,17 @@ void CKROPC(int32_t II, int32_t KK, int32_t MXSPR, int32_t MXTBE, double T, cons
 }
 
 void CKRKQC(const double* RCKWRK, const int32_t* ICKWRK, int32_t II, int32_t KK, int32_t MXSPR,
-            int32_t MXTBE, double RU, double PATM, double T, const double* C,
-            const int32_t* NSPEC, const int32_t* NU, const int32_t* NUNK, int32_t NPAR,
-            const double* PAR, int32_t NREV, const int32_t* IREV, const double* RPAR,
-            int32_t NFAL, const int32_t* IFAL, const int32_t* IFOP, const int32_t* KFAL,
-            int32_t NFAR, const double* FPAR, int32_t NLAN, int32_t NLAR, const int32_t* ILAN,
-            const double* PLT, int32_t NRLT, const int32_t* IRLT, const double* RPLT,
-            int32_t NTHB, const int32_t* ITHB, const int32_t* NTBS, const double* AIK,
-            const int32_t* NKTB, double* SMH, double* RKF, double* RKR, double* EQK, double* CTB) {
+            int32_t MXTBE, double RU, double PATM, double T, const double* C, const int32_t* NSPEC,
+            const int32_t* NU, const int32_t* NUNK, int32_t NPAR, const double* PAR, int32_t NREV,
+            const int32_t* IREV, const double* RPAR, int32_t NFAL, const int32_t* IFAL,
+            const int32_t* IFOP, const int32_t* KFAL, int32_t NFAR, const double* FPAR,
+            int32_t NLAN, int32_t NLAR, const int32_t* ILAN, const double* PLT, int32_t NRLT,
+            const int32_t* IRLT, const double* RPLT, int32_t NTHB, const int32_t* ITHB,
+            const int32_t* NTBS, const double* AIK, const int32_t* NKTB, double* SMH, double* RKF,
+            double* RKR, double* EQK, double* CTB) {
   std::fill_n(CTB, std::max(II, 0), 1.0);
-  CKRKT(RCKWRK, ICKWRK, II, MXSPR, RU, PATM, T, NSPEC, NU, NUNK, NPAR, PAR, NREV, IREV, RPAR,
-        NLAN, NLAR, ILAN, PLT, NRLT, IRLT, RPLT, SMH, RKF, RKR, EQK);
+  CKRKT(RCKWRK, ICKWRK, II, MXSPR, RU, PATM, T, NSPEC, NU, NUNK, NPAR, PAR, NREV, IREV, RPAR, NLAN,
+        NLAR, ILAN, PLT, NRLT, IRLT, RPLT, SMH, RKF, RKR, EQK);
   rates_of_progress<Pass::OnePass>(II, KK, MXSPR, MXTBE, T, C, NU, NUNK, NPAR, PAR, NFAL, IFAL,
                                    IFOP, KFAL, NFAR, FPAR, NTHB, ITHB, NTBS, AIK, NKTB, RKF, RKR,
                                    CTB);

@@ -41,7 +41,8 @@ void CKRKT(const double* RCKWRK, const int32_t* ICKWRK, int32_t II, int32_t MXSP
            const int32_t* NUNK,   // slot species (JIKSP), 0 for an empty slot
            int32_t NPAR,          // Arrhenius row length NARRP+1
            const double* PAR,     // Arrhenius rows (JRARR)
-           int32_t NREV, const int32_t* IREV, const double* RPAR,  // explicit reverse (JIREVR, JRREV)
+           int32_t NREV, const int32_t* IREV,
+           const double* RPAR,  // explicit reverse (JIREVR, JRREV)
            int32_t NLAN, int32_t NLAR, const int32_t* ILAN,
            const double* PLT,  // Landau-Teller: count, row length NLTPAR, reactions, rows (B, C)
            int32_t NRLT, const int32_t* IRLT, const double* RPLT,  // reverse Landau-Teller
@@ -54,16 +55,16 @@ void CKRKT(const double* RCKWRK, const int32_t* ICKWRK, int32_t II, int32_t MXSP
 void CKROPC(int32_t II, int32_t KK, int32_t MXSPR, int32_t MXTBE, double T, const double* C,
             const int32_t* NSPEC,  // participant counts (JINSPR), accepted and not read
             const int32_t* NU, const int32_t* NUNK, int32_t NPAR, const double* PAR,
-            int32_t NFAL,          // fall-off reactions
-            const int32_t* IFAL,   // their reaction numbers (JIFOR)
-            const int32_t* IFOP,   // form codes (JIFOTY): 1 Lindemann, 2 SRI, 3 and 4 Troe
-            const int32_t* KFAL,   // bath species (JIFOSP), 0 for the whole mixture
+            int32_t NFAL,         // fall-off reactions
+            const int32_t* IFAL,  // their reaction numbers (JIFOR)
+            const int32_t* IFOP,  // form codes (JIFOTY): 1 Lindemann, 2 SRI, 3 and 4 Troe
+            const int32_t* KFAL,  // bath species (JIFOSP), 0 for the whole mixture
             int32_t NFAR, const double* FPAR,  // fall-off row length NFOPAR and rows (JRFO)
-            int32_t NTHB,          // third-body reactions
-            const int32_t* ITHB,   // their reaction numbers (JITBR)
-            const int32_t* NTBS,   // enhanced-species counts (JITBN)
-            const double* AIK,     // efficiencies (JRTBE), MXTBE per reaction
-            const int32_t* NKTB,   // enhanced species (JITBK), MXTBE per reaction
+            int32_t NTHB,                      // third-body reactions
+            const int32_t* ITHB,               // their reaction numbers (JITBR)
+            const int32_t* NTBS,               // enhanced-species counts (JITBN)
+            const double* AIK,                 // efficiencies (JRTBE), MXTBE per reaction
+            const int32_t* NKTB,               // enhanced species (JITBK), MXTBE per reaction
             const double* RKFT, const double* RKRT, double* RKF, double* RKR, double* CTB);
 
 // CKRKT and CKROPC in one pass: RKF and RKR hold the rate constants until the rates of progress
@@ -71,13 +72,13 @@ void CKROPC(int32_t II, int32_t KK, int32_t MXSPR, int32_t MXTBE, double T, cons
 // branch unless it is 2), the fall-off factor is Pr*F/(1+Pr), and the rate multiplier comes right
 // after the first concentration factor.
 void CKRKQC(const double* RCKWRK, const int32_t* ICKWRK, int32_t II, int32_t KK, int32_t MXSPR,
-            int32_t MXTBE, double RU, double PATM, double T, const double* C,
-            const int32_t* NSPEC, const int32_t* NU, const int32_t* NUNK, int32_t NPAR,
-            const double* PAR, int32_t NREV, const int32_t* IREV, const double* RPAR,
-            int32_t NFAL, const int32_t* IFAL, const int32_t* IFOP, const int32_t* KFAL,
-            int32_t NFAR, const double* FPAR, int32_t NLAN, int32_t NLAR, const int32_t* ILAN,
-            const double* PLT, int32_t NRLT, const int32_t* IRLT, const double* RPLT,
-            int32_t NTHB, const int32_t* ITHB, const int32_t* NTBS, const double* AIK,
-            const int32_t* NKTB, double* SMH, double* RKF, double* RKR, double* EQK, double* CTB);
+            int32_t MXTBE, double RU, double PATM, double T, const double* C, const int32_t* NSPEC,
+            const int32_t* NU, const int32_t* NUNK, int32_t NPAR, const double* PAR, int32_t NREV,
+            const int32_t* IREV, const double* RPAR, int32_t NFAL, const int32_t* IFAL,
+            const int32_t* IFOP, const int32_t* KFAL, int32_t NFAR, const double* FPAR,
+            int32_t NLAN, int32_t NLAR, const int32_t* ILAN, const double* PLT, int32_t NRLT,
+            const int32_t* IRLT, const double* RPLT, int32_t NTHB, const int32_t* ITHB,
+            const int32_t* NTBS, const double* AIK, const int32_t* NKTB, double* SMH, double* RKF,
+            double* RKR, double* EQK, double* CTB);
 
 }  // namespace braxo

@@ -35,8 +35,7 @@ void add_slot(int32_t n, int32_t NDIM, const int32_t* ICKWRK, int32_t* NU) {
 double* arrhenius_word(int32_t IR, double* RCKWRK, int32_t slot) {
   const int64_t I = std::llabs(static_cast<int64_t>(IR));
   if (I < 1 || I > CKPTRS.II) return nullptr;
-  return word(RCKWRK,
-              CKPTRS.JRARR + static_cast<int32_t>(I - 1) * (CKPTRS.NARRP + 1) + slot - 1);
+  return word(RCKWRK, CKPTRS.JRARR + static_cast<int32_t>(I - 1) * (CKPTRS.NARRP + 1) + slot - 1);
 }
 
 // IR > 0 reads the word into `value`, IR <= 0 writes `value` into it.
@@ -86,8 +85,7 @@ void CKARRL(const int32_t*, const double* RCKWRK, double* A, double* B, double* 
   }
 }
 
-void CKRCON(double, double T, const int32_t* ICKWRK, double* RCKWRK, double* FWDK,
-            double* REVK) {
+void CKRCON(double, double T, const int32_t* ICKWRK, double* RCKWRK, double* FWDK, double* REVK) {
   kinetics::rate_constants_at(T, ICKWRK, RCKWRK);
   std::copy_n(word(RCKWRK, CKPTRS.JRWKR1), CKPTRS.II, FWDK);
   std::copy_n(word(RCKWRK, CKPTRS.JRWKR2), CKPTRS.II, REVK);
@@ -97,8 +95,7 @@ void CKKEQC(double T, const double*, const int32_t* ICKWRK, double* RCKWRK, doub
   equilibrium_constants(T, ICKWRK, RCKWRK, EQKC);
 }
 
-void CKKEPX(double, double T, const double*, const int32_t* ICKWRK, double* RCKWRK,
-            double* EQKC) {
+void CKKEPX(double, double T, const double*, const int32_t* ICKWRK, double* RCKWRK, double* EQKC) {
   equilibrium_constants(T, ICKWRK, RCKWRK, EQKC);
 }
 

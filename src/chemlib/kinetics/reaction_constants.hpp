@@ -10,7 +10,8 @@
 
 namespace braxo {
 
-// NU(k, I) = net coefficient of species k in reaction I (a species in several slots gets their sum).
+// NU(k, I) = net coefficient of species k in reaction I (a species in several slots gets their
+// sum).
 void CKSTCM(int32_t NDIM, const int32_t* ICKWRK, const double* RCKWRK, int32_t* NU);
 // NU(k, I) = reactant-side coefficients only, negative as stored.
 void CKSTCR(int32_t NDIM, const int32_t* ICKWRK, const double* RCKWRK, int32_t* NU);
@@ -27,8 +28,7 @@ void CKARRL(const int32_t* ICKWRK, const double* RCKWRK, double* A, double* B, d
 // FWDK, REVK = forward and reverse rate constants at T (Arrhenius, Landau-Teller, reverse from
 // the equilibrium constant or from explicit reverse parameters); no third bodies, fall-off or rate
 // multiplier. P carries nothing the routine reads.
-void CKRCON(double P, double T, const int32_t* ICKWRK, double* RCKWRK, double* FWDK,
-            double* REVK);
+void CKRCON(double P, double T, const int32_t* ICKWRK, double* RCKWRK, double* FWDK, double* REVK);
 
 // KEQ(I) = equilibrium constant of reaction I at T in (mol/cm3)^(net change of moles); for a
 // reaction with explicit reverse parameters the ratio of its two rate constants. The state and

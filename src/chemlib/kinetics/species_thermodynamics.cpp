@@ -27,9 +27,15 @@ void fill_power_table(double T, int32_t NCPCF, double* table) {
   for (int32_t n = 1; n <= NCPCF; ++n) {
     const double dn = n;
     switch (form) {
-      case Fit::HeatCapacity: table[n - 1] = power; break;
-      case Fit::Enthalpy: table[n - 1] = power / dn; break;
-      case Fit::Entropy: table[n - 1] = n == 1 ? std::log(T) : power / (dn - 1.0); break;
+      case Fit::HeatCapacity:
+        table[n - 1] = power;
+        break;
+      case Fit::Enthalpy:
+        table[n - 1] = power / dn;
+        break;
+      case Fit::Entropy:
+        table[n - 1] = n == 1 ? std::log(T) : power / (dn - 1.0);
+        break;
       case Fit::EntropyLessEnthalpy:
         table[n - 1] = n == 1 ? std::log(T) - 1.0 : power / (dn * (dn - 1.0));
         break;
@@ -52,8 +58,7 @@ inline int32_t fit_range(const KineticsPointers& p, const int32_t* ICKWRK, const
 // out(k) = factor * (power table . a(1..NCPCF) + the form's constant term), divided by W(k) for
 // a per-mass result.
 template <Fit form, bool per_mass>
-void fit_kernel(double T, const int32_t* ICKWRK, const double* RCKWRK, double factor,
-                double* out) {
+void fit_kernel(double T, const int32_t* ICKWRK, const double* RCKWRK, double factor, double* out) {
   const KineticsPointers& p = CKPTRS;
   double table[POWER_ENTRIES];
   fill_power_table<form>(T, p.NCPCF, table);
@@ -66,10 +71,17 @@ void fit_kernel(double T, const int32_t* ICKWRK, const double* RCKWRK, double fa
     const double enthalpy_constant = a[p.NCPH - 1];
     const double entropy_constant = a[p.NFIT - 1];
     switch (form) {
-      case Fit::HeatCapacity: break;
-      case Fit::Enthalpy: sum += enthalpy_constant / T; break;
-      case Fit::Entropy: sum += entropy_constant; break;
-      case Fit::EntropyLessEnthalpy: sum += entropy_constant - enthalpy_constant / T; break;
+      case Fit::HeatCapacity:
+        break;
+      case Fit::Enthalpy:
+        sum += enthalpy_constant / T;
+        break;
+      case Fit::Entropy:
+        sum += entropy_constant;
+        break;
+      case Fit::EntropyLessEnthalpy:
+        sum += entropy_constant - enthalpy_constant / T;
+        break;
     }
     double value = factor * sum;
     if constexpr (per_mass) value /= weights[k - 1];
@@ -78,6 +90,14 @@ void fit_kernel(double T, const int32_t* ICKWRK, const double* RCKWRK, double fa
 }
 
 double gas_constant(const double* RCKWRK) { return *word(RCKWRK, CKPTRS.JRRU); }
+
+// values(k) -= RU*factor, or RU*factor/W(k) for per-mass values: cp to cv (factor 1), H to U
+// (factor T).
+void less_gas_term(const double* RCKWRK, double factor, bool per_mass, double* values) {
+  const double term = gas_constant(RCKWRK) * factor;
+  const double* weights = word(RCKWRK, CKPTRS.JRMWT);
+  for (int32_t k = 0; k < CKPTRS.KK; ++k) values[k] -= per_mass ? term / weights[k] : term;
+}
 
 }  // namespace
 
@@ -114,28 +134,22 @@ void CKSMHR(double T, const int32_t* ICKWRK, const double* RCKWRK, double* SMH) 
 
 void CKCVSN(double T, const int32_t* ICKWRK, const double* RCKWRK, double* CVML) {
   CKCPSN(T, ICKWRK, RCKWRK, CVML);
-  const double RU = gas_constant(RCKWRK);
-  for (int32_t k = 0; k < CKPTRS.KK; ++k) CVML[k] -= RU;
+  less_gas_term(RCKWRK, 1.0, false, CVML);
 }
 
 void CKCVSM(double T, const int32_t* ICKWRK, const double* RCKWRK, double* CVMS) {
   CKCPSM(T, ICKWRK, RCKWRK, CVMS);
-  const double RU = gas_constant(RCKWRK);
-  const double* weights = word(RCKWRK, CKPTRS.JRMWT);
-  for (int32_t k = 0; k < CKPTRS.KK; ++k) CVMS[k] -= RU / weights[k];
+  less_gas_term(RCKWRK, 1.0, true, CVMS);
 }
 
 void CKUSPN(double T, const int32_t* ICKWRK, const double* RCKWRK, double* UML) {
   CKHSPN(T, ICKWRK, RCKWRK, UML);
-  const double RT = gas_constant(RCKWRK) * T;
-  for (int32_t k = 0; k < CKPTRS.KK; ++k) UML[k] -= RT;
+  less_gas_term(RCKWRK, T, false, UML);
 }
 
 void CKUSPM(double T, const int32_t* ICKWRK, const double* RCKWRK, double* UMS) {
   CKHSPM(T, ICKWRK, RCKWRK, UMS);
-  const double RT = gas_constant(RCKWRK) * T;
-  const double* weights = word(RCKWRK, CKPTRS.JRMWT);
-  for (int32_t k = 0; k < CKPTRS.KK; ++k) UMS[k] -= RT / weights[k];
+  less_gas_term(RCKWRK, T, true, UMS);
 }
 
 void CKGSPN(double T, const int32_t* ICKWRK, double* RCKWRK, double* GML) {

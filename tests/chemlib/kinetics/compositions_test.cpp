@@ -1,12 +1,13 @@
 // Composition measures, density and pressure: round trips, the normalising and non-normalising
 // members on fractions that do not sum to one, the ideal-gas density of nitrogen, the constants.
+#include "chemlib/kinetics/compositions.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numeric>
 #include <vector>
 
-#include "chemlib/kinetics/compositions.hpp"
 #include "chemlib/kinetics/kinetics_fixtures.hpp"
 #include "chemlib/kinetics/kinetics_state.hpp"
 
@@ -45,7 +46,8 @@ TEST(KineticsCompositions, NitrogenDensityAndTheGasConstants) {
 
 TEST(KineticsCompositions, ConversionsRoundTripAndNormaliseWhereTheySay) {
   Loaded w = load(h2_o2_mechanism());
-  const std::vector<double> X = {0.2, 0.1, 0.15, 0.01, 0.005, 0.02, 0.001, 0.0005, 0.4635, 0.05, 0.0};
+  const std::vector<double> X = {0.2,   0.1,    0.15,   0.01, 0.005, 0.02,
+                                 0.001, 0.0005, 0.4635, 0.05, 0.0};
   std::vector<double> Y(11), back(11);
   CKX2Y(X.data(), w.ick(), w.rck(), Y.data());
   CKY2X(Y.data(), w.ick(), w.rck(), back.data());

@@ -48,9 +48,9 @@ struct Slot {
 };
 
 struct ReactionData {
-  int32_t participants;               // negative: irreversible
-  std::array<double, 3> arrhenius;    // A, b, E/R
-  std::array<Slot, 6> slots;          // 1-3 reactants (negative), 4-6 products
+  int32_t participants;             // negative: irreversible
+  std::array<double, 3> arrhenius;  // A, b, E/R
+  std::array<Slot, 6> slots;        // 1-3 reactants (negative), 4-6 products
   int32_t second = 0;
 };
 
@@ -67,7 +67,7 @@ struct FallOffData {
 struct ThirdBodyData {
   int32_t reaction;
   std::vector<std::pair<int32_t, double>> enhanced;  // (species, efficiency)
-  int32_t stated_count = -1;                        // the count written; -1: enhanced.size()
+  int32_t stated_count = -1;                         // the count written; -1: enhanced.size()
 };
 
 struct Mechanism {
@@ -119,9 +119,9 @@ inline std::array<int64_t, 3> required_lengths(const Mechanism& m) {
   const int64_t NWLR = count(m.wavelengths), NFIT = m.NCPCF + 2;
   const int64_t integer = 1 + MM * KK + 3 * KK + 2 * II * m.MXSPR + 2 * II + NLTR + NRLTR +
                           3 * NFOFF + 2 * NTBR + NTBR * m.MXTBE + NREVR + NWLR;
-  const int64_t real = MM + KK + KK * m.MXTMP + KK * NFIT * (m.MXTMP - 1) +
-                       II * (m.NARRP + 1) + NREVR * (m.NARRP + 1) + (NLTR + NRLTR) * m.NLTPAR +
-                       NFOFF * m.NFOPAR + NTBR * m.MXTBE + NWLR + 3 + 6 * II + 4 * KK;
+  const int64_t real = MM + KK + KK * m.MXTMP + KK * NFIT * (m.MXTMP - 1) + II * (m.NARRP + 1) +
+                       NREVR * (m.NARRP + 1) + (NLTR + NRLTR) * m.NLTPAR + NFOFF * m.NFOPAR +
+                       NTBR * m.MXTBE + NWLR + 3 + 6 * II + 4 * KK;
   return {integer, real, MM + KK};
 }
 
@@ -246,7 +246,8 @@ class UnitFile {
              ("braxo-kinetics-" + std::to_string(::getpid()) + "-" + std::to_string(serial++)))
                 .string();
     std::ofstream(path_, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     recio::OpenOptions options;
     options.file = path_;
     options.status = recio::FileStatus::Old;
@@ -299,49 +300,40 @@ inline Loaded load(const Mechanism& m, int32_t output_unit = OUTPUT_UNIT) {
 inline const ThermoFit N2_FIT = {
     {3.298677, 1.408240e-3, -3.963222e-6, 5.641515e-9, -2.444855e-12, -1.020900e3, 3.950372},
     {2.926640, 1.487977e-3, -5.684761e-7, 1.009704e-10, -6.753351e-15, -9.227977e2, 5.980528}};
-inline const ThermoFit O2_FIT = {
-    {3.78245636, -2.99673416e-3, 9.84730201e-6, -9.68129509e-9, 3.24372837e-12, -1.06394356e3,
-     3.65767573},
-    {3.28253784, 1.48308754e-3, -7.57966669e-7, 2.09470555e-10, -2.16717794e-14, -1.08845772e3,
-     5.45323129}};
-inline const ThermoFit H2O_FIT = {
-    {4.19864056, -2.03643410e-3, 6.52040211e-6, -5.48797062e-9, 1.77197817e-12, -3.02937267e4,
-     -8.49032208e-1},
-    {3.03399249, 2.17691804e-3, -1.64072518e-7, -9.70419870e-11, 1.68200992e-14, -3.00042971e4,
-     4.96677010}};
-inline const ThermoFit CO2_FIT = {
-    {2.35677352, 8.98459677e-3, -7.12356269e-6, 2.45919022e-9, -1.43699548e-13, -4.83719697e4,
-     9.90105222},
-    {3.85746029, 4.41437026e-3, -2.21481404e-6, 5.23490188e-10, -4.72084164e-14, -4.87591660e4,
-     2.27163806}};
-inline const ThermoFit H2_FIT = {
-    {2.34433112, 7.98052075e-3, -1.94781510e-5, 2.01572094e-8, -7.37611761e-12, -9.17935173e2,
-     6.83010238e-1},
-    {3.33727920, -4.94024731e-5, 4.99456778e-7, -1.79566394e-10, 2.00255376e-14, -9.50158922e2,
-     -3.20502331}};
-inline const ThermoFit H_FIT = {
-    {2.5, 0.0, 0.0, 0.0, 0.0, 2.54736599e4, -4.46682914e-1},
-    {2.5, 0.0, 0.0, 0.0, 0.0, 2.54736599e4, -4.46682853e-1}};
-inline const ThermoFit O_FIT = {
-    {3.16826710, -3.27931884e-3, 6.64306396e-6, -6.12806624e-9, 2.11265971e-12, 2.91222592e4,
-     2.05193346},
-    {2.56942078, -8.59741137e-5, 4.19484589e-8, -1.00177799e-11, 1.22833691e-15, 2.92175791e4,
-     4.78433864}};
-inline const ThermoFit OH_FIT = {
-    {3.99201543, -2.40131752e-3, 4.61793841e-6, -3.88113333e-9, 1.36411470e-12, 3.61508056e3,
-     -1.03925458e-1},
-    {3.09288767, 5.48429716e-4, 1.26505228e-7, -8.79461556e-11, 1.17412376e-14, 3.85865700e3,
-     4.47669610}};
-inline const ThermoFit HO2_FIT = {
-    {4.30179801, -4.74912051e-3, 2.11582891e-5, -2.42763894e-8, 9.29225124e-12, 2.94808040e2,
-     3.71666245},
-    {4.01721090, 2.23982013e-3, -6.33658150e-7, 1.14246370e-10, -1.07908535e-14, 1.11856713e2,
-     3.78510215}};
-inline const ThermoFit H2O2_FIT = {
-    {4.27611269, -5.42822417e-4, 1.67335701e-5, -2.15770813e-8, 8.62454363e-12, -1.77025821e4,
-     3.43505074},
-    {4.16500285, 4.90831694e-3, -1.90139225e-6, 3.71185986e-10, -2.87908305e-14, -1.78617877e4,
-     2.91615662}};
+inline const ThermoFit O2_FIT = {{3.78245636, -2.99673416e-3, 9.84730201e-6, -9.68129509e-9,
+                                  3.24372837e-12, -1.06394356e3, 3.65767573},
+                                 {3.28253784, 1.48308754e-3, -7.57966669e-7, 2.09470555e-10,
+                                  -2.16717794e-14, -1.08845772e3, 5.45323129}};
+inline const ThermoFit H2O_FIT = {{4.19864056, -2.03643410e-3, 6.52040211e-6, -5.48797062e-9,
+                                   1.77197817e-12, -3.02937267e4, -8.49032208e-1},
+                                  {3.03399249, 2.17691804e-3, -1.64072518e-7, -9.70419870e-11,
+                                   1.68200992e-14, -3.00042971e4, 4.96677010}};
+inline const ThermoFit CO2_FIT = {{2.35677352, 8.98459677e-3, -7.12356269e-6, 2.45919022e-9,
+                                   -1.43699548e-13, -4.83719697e4, 9.90105222},
+                                  {3.85746029, 4.41437026e-3, -2.21481404e-6, 5.23490188e-10,
+                                   -4.72084164e-14, -4.87591660e4, 2.27163806}};
+inline const ThermoFit H2_FIT = {{2.34433112, 7.98052075e-3, -1.94781510e-5, 2.01572094e-8,
+                                  -7.37611761e-12, -9.17935173e2, 6.83010238e-1},
+                                 {3.33727920, -4.94024731e-5, 4.99456778e-7, -1.79566394e-10,
+                                  2.00255376e-14, -9.50158922e2, -3.20502331}};
+inline const ThermoFit H_FIT = {{2.5, 0.0, 0.0, 0.0, 0.0, 2.54736599e4, -4.46682914e-1},
+                                {2.5, 0.0, 0.0, 0.0, 0.0, 2.54736599e4, -4.46682853e-1}};
+inline const ThermoFit O_FIT = {{3.16826710, -3.27931884e-3, 6.64306396e-6, -6.12806624e-9,
+                                 2.11265971e-12, 2.91222592e4, 2.05193346},
+                                {2.56942078, -8.59741137e-5, 4.19484589e-8, -1.00177799e-11,
+                                 1.22833691e-15, 2.92175791e4, 4.78433864}};
+inline const ThermoFit OH_FIT = {{3.99201543, -2.40131752e-3, 4.61793841e-6, -3.88113333e-9,
+                                  1.36411470e-12, 3.61508056e3, -1.03925458e-1},
+                                 {3.09288767, 5.48429716e-4, 1.26505228e-7, -8.79461556e-11,
+                                  1.17412376e-14, 3.85865700e3, 4.47669610}};
+inline const ThermoFit HO2_FIT = {{4.30179801, -4.74912051e-3, 2.11582891e-5, -2.42763894e-8,
+                                   9.29225124e-12, 2.94808040e2, 3.71666245},
+                                  {4.01721090, 2.23982013e-3, -6.33658150e-7, 1.14246370e-10,
+                                   -1.07908535e-14, 1.11856713e2, 3.78510215}};
+inline const ThermoFit H2O2_FIT = {{4.27611269, -5.42822417e-4, 1.67335701e-5, -2.15770813e-8,
+                                    8.62454363e-12, -1.77025821e4, 3.43505074},
+                                   {4.16500285, 4.90831694e-3, -1.90139225e-6, 3.71185986e-10,
+                                    -2.87908305e-14, -1.78617877e4, 2.91615662}};
 inline const ThermoFit AR_FIT = {{2.5, 0.0, 0.0, 0.0, 0.0, -7.453750e2, 4.366000},
                                  {2.5, 0.0, 0.0, 0.0, 0.0, -7.453750e2, 4.366000}};
 
@@ -352,12 +344,13 @@ inline std::vector<std::pair<std::string, double>> five_elements() {
 
 // Species 1..11: H2, O2, H2O, H, O, OH, HO2, H2O2, N2, AR, CO2 (atoms in H, O, N, C, AR order).
 inline std::vector<SpeciesData> eleven_species() {
-  return {{"H2", {2, 0, 0, 0, 0}, 2.01594, H2_FIT},      {"O2", {0, 2, 0, 0, 0}, 31.9988, O2_FIT},
-          {"H2O", {2, 1, 0, 0, 0}, 18.01534, H2O_FIT},   {"H", {1, 0, 0, 0, 0}, 1.00797, H_FIT},
-          {"O", {0, 1, 0, 0, 0}, 15.9994, O_FIT},        {"OH", {1, 1, 0, 0, 0}, 17.00737, OH_FIT},
-          {"HO2", {1, 2, 0, 0, 0}, 33.00677, HO2_FIT},   {"H2O2", {2, 2, 0, 0, 0}, 34.01474, H2O2_FIT},
-          {"N2", {0, 0, 2, 0, 0}, 28.0134, N2_FIT},      {"AR", {0, 0, 0, 0, 1}, 39.948, AR_FIT},
-          {"CO2", {0, 2, 0, 1, 0}, 44.00995, CO2_FIT}};
+  return {
+      {"H2", {2, 0, 0, 0, 0}, 2.01594, H2_FIT},    {"O2", {0, 2, 0, 0, 0}, 31.9988, O2_FIT},
+      {"H2O", {2, 1, 0, 0, 0}, 18.01534, H2O_FIT}, {"H", {1, 0, 0, 0, 0}, 1.00797, H_FIT},
+      {"O", {0, 1, 0, 0, 0}, 15.9994, O_FIT},      {"OH", {1, 1, 0, 0, 0}, 17.00737, OH_FIT},
+      {"HO2", {1, 2, 0, 0, 0}, 33.00677, HO2_FIT}, {"H2O2", {2, 2, 0, 0, 0}, 34.01474, H2O2_FIT},
+      {"N2", {0, 0, 2, 0, 0}, 28.0134, N2_FIT},    {"AR", {0, 0, 0, 0, 1}, 39.948, AR_FIT},
+      {"CO2", {0, 2, 0, 1, 0}, 44.00995, CO2_FIT}};
 }
 
 enum SpeciesIndex : int32_t { H2 = 1, O2, H2O, H, O, OH, HO2, H2O2, N2, AR, CO2 };
@@ -378,22 +371,20 @@ inline Mechanism h2_o2_mechanism() {
   Mechanism m;
   m.elements = five_elements();
   m.species = eleven_species();
-  m.reactions = {
-      reaction(4, {3.547e15, -0.406, 8353.0}, {{-1, H}, {-1, O2}}, {{1, O}, {1, OH}}),
-      reaction(4, {5.08e4, 2.67, 3166.0}, {{-1, O}, {-1, H2}}, {{1, H}, {1, OH}}),
-      reaction(4, {2.16e8, 1.51, 1726.0}, {{-1, H2}, {-1, OH}}, {{1, H2O}, {1, H}}),
-      reaction(3, {4.65e12, 0.44, 0.0}, {{-1, H}, {-1, O2}}, {{1, HO2}}),
-      reaction(3, {2.0e12, 0.9, 24500.0}, {{-1, H2O2}}, {{2, OH}}),
-      reaction(3, {2.51e13, 0.234, -57.0}, {{-1, H}, {-1, OH}}, {{1, H2O}}),
-      reaction(3, {4.577e19, -1.4, 52530.0}, {{-1, H2}}, {{2, H}}),
-      reaction(-4, {1.66e13, 0.0, 414.0}, {{-1, HO2}, {-1, H}}, {{1, H2}, {1, O2}}),
-      reaction(4, {2.89e13, 0.0, -250.0}, {{-1, HO2}, {-1, OH}}, {{1, H2O}, {1, O2}}),
-      reaction(4, {4.82e13, 0.0, 4000.0}, {{-1, H2O2}, {-1, H}}, {{1, HO2}, {1, H2}}),
-      reaction(4, {6.0e19, -1.25, 0.0}, {{-2, H}, {-1, H2O}}, {{1, H2}, {1, H2O}})};
-  m.fall_off = {
-      {4, 4, 0, {6.366e20, -1.72, 264.0, 0.6, 100.0, 90000.0, 10000.0, 0.0}},
-      {5, 1, N2, {2.49e24, -2.3, 24500.0, 0.0, 0.0, 0.0, 0.0, 0.0}},
-      {6, 2, AR, {4.53e21, -1.81, 250.0, 0.7, 100.0, 2000.0, 1.1, 0.2}}};
+  m.reactions = {reaction(4, {3.547e15, -0.406, 8353.0}, {{-1, H}, {-1, O2}}, {{1, O}, {1, OH}}),
+                 reaction(4, {5.08e4, 2.67, 3166.0}, {{-1, O}, {-1, H2}}, {{1, H}, {1, OH}}),
+                 reaction(4, {2.16e8, 1.51, 1726.0}, {{-1, H2}, {-1, OH}}, {{1, H2O}, {1, H}}),
+                 reaction(3, {4.65e12, 0.44, 0.0}, {{-1, H}, {-1, O2}}, {{1, HO2}}),
+                 reaction(3, {2.0e12, 0.9, 24500.0}, {{-1, H2O2}}, {{2, OH}}),
+                 reaction(3, {2.51e13, 0.234, -57.0}, {{-1, H}, {-1, OH}}, {{1, H2O}}),
+                 reaction(3, {4.577e19, -1.4, 52530.0}, {{-1, H2}}, {{2, H}}),
+                 reaction(-4, {1.66e13, 0.0, 414.0}, {{-1, HO2}, {-1, H}}, {{1, H2}, {1, O2}}),
+                 reaction(4, {2.89e13, 0.0, -250.0}, {{-1, HO2}, {-1, OH}}, {{1, H2O}, {1, O2}}),
+                 reaction(4, {4.82e13, 0.0, 4000.0}, {{-1, H2O2}, {-1, H}}, {{1, HO2}, {1, H2}}),
+                 reaction(4, {6.0e19, -1.25, 0.0}, {{-2, H}, {-1, H2O}}, {{1, H2}, {1, H2O}})};
+  m.fall_off = {{4, 4, 0, {6.366e20, -1.72, 264.0, 0.6, 100.0, 90000.0, 10000.0, 0.0}},
+                {5, 1, N2, {2.49e24, -2.3, 24500.0, 0.0, 0.0, 0.0, 0.0, 0.0}},
+                {6, 2, AR, {4.53e21, -1.81, 250.0, 0.7, 100.0, 2000.0, 1.1, 0.2}}};
   m.third_body = {{4, {{H2O, 12.0}, {H2, 2.0}}}, {7, {{H2, 2.5}, {H2O, 12.0}, {AR, 0.0}}}};
   m.reverse = {{9, {6.0e13, 0.2, 36000.0}}};
   m.reverse_landau_teller = {{9, {-5.0, 30.0}}};
@@ -424,8 +415,8 @@ inline Mechanism fabricated_mechanism(int32_t species, int32_t reactions) {
     if (two_reactants) left.push_back({-1, pick(draw)});
     if (two_products) right.push_back({1, pick(draw)});
     const int32_t participants = static_cast<int32_t>(left.size() + right.size());
-    m.reactions.push_back(reaction(unit(draw) < 0.9 ? participants : -participants, arrhenius,
-                                   left, right));
+    m.reactions.push_back(
+        reaction(unit(draw) < 0.9 ? participants : -participants, arrhenius, left, right));
     if (i % 10 == 0) m.third_body.push_back({i, {{pick(draw), 2.0}, {pick(draw), 5.0}}});
     if (i % 30 == 0)
       m.fall_off.push_back({i, 3, 0, {1.0e20, -1.5, 300.0, 0.5, 100.0, 2000.0, 0.0, 0.0}});

@@ -1,25 +1,22 @@
 // Kinetics input-line parsing: tables of the edge cases of the position functions, the word
 // splitters, the number readers and their messages (list-directed texts frozen from gfortran).
+#include "chemlib/kinetics/line_parsing.hpp"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "chemlib/kinetics/line_parsing.hpp"
-#include "window/console/recorded_unit.hpp"
+#include "chemlib/kinetics/written_lines.hpp"
 
 namespace braxo {
 namespace {
 
-using testing_support::RecordedUnit;
-
 constexpr int32_t LOUT = 47;
 
 std::vector<std::string> lines_of(const std::function<void()>& action) {
-  RecordedUnit unit(LOUT);
-  action();
-  return unit.records();
+  return kinetics_testing::lines_written(LOUT, action);
 }
 
 std::string padded(std::string s, size_t n) {
@@ -33,9 +30,8 @@ TEST(KineticsLineParsing, PositionsAndTheSignificantLength) {
     int32_t first, last, significant;
   };
   const std::vector<Case> cases = {
-      {"", 0, 0, 0},           {"    ", 0, 0, 0},          {"  AB ", 3, 4, 4},
-      {"  ! comment", 3, 11, 0}, {"A B !c", 1, 6, 3},       {"A!B", 1, 3, 1},
-      {"\tX", 1, 2, 2},        {"X  !", 1, 4, 1}};
+      {"", 0, 0, 0},       {"    ", 0, 0, 0}, {"  AB ", 3, 4, 4}, {"  ! comment", 3, 11, 0},
+      {"A B !c", 1, 6, 3}, {"A!B", 1, 3, 1},  {"\tX", 1, 2, 2},   {"X  !", 1, 4, 1}};
   for (const Case& c : cases) {
     EXPECT_EQ(CKFNBL(c.line), c.first) << "[" << c.line << "]";
     EXPECT_EQ(CKLNBL(c.line), c.last) << "[" << c.line << "]";
@@ -49,8 +45,8 @@ TEST(KineticsLineParsing, NamesAreFoundStrippedAndExact) {
     std::string name;
     int32_t index;
   };
-  for (const Case& c : std::vector<Case>{{"  O2", 2}, {"N2", 4}, {"o2", 0}, {"   ", 0},
-                                         {"H2O", 0}, {"H2 ", 1}}) {
+  for (const Case& c :
+       std::vector<Case>{{"  O2", 2}, {"N2", 4}, {"o2", 0}, {"   ", 0}, {"H2O", 0}, {"H2 ", 1}}) {
     int32_t index = -1;
     CKFIND(c.name, list, static_cast<int32_t>(list.size()), index);
     EXPECT_EQ(index, c.index) << "[" << c.name << "]";
@@ -104,7 +100,9 @@ TEST(KineticsLineParsing, WordsLookedUpInAList) {
   const std::vector<Case> cases = {
       {"O2 H2 XX N2", 5, {2, 1, 3}, {" Error in CKCRAY...XX not found..."}},
       {"O2 H2 N2", 2, {2, 1}, {" Error in CKCRAY...dimension of NRAY too small..."}},
-      {"H2 " + long_word + " O2", 5, {},
+      {"H2 " + long_word + " O2",
+       5,
+       {},
        {"  Error in CKSUBS...substring too long", "  Error in CKCRAY..."}}};
   for (const Case& c : cases) {
     std::vector<int32_t> nray(static_cast<size_t>(c.ndim) + 1, -9);
@@ -125,7 +123,8 @@ TEST(KineticsLineParsing, WordsLookedUpInAList) {
   std::vector<int32_t> nray(90, -9);
   int32_t found = 0;
   bool kerr = false;
-  const auto messages = lines_of([&] { CKCRAY(many, 3, names, LOUT, 90, nray.data(), found, kerr); });
+  const auto messages =
+      lines_of([&] { CKCRAY(many, 3, names, LOUT, 90, nray.data(), found, kerr); });
   EXPECT_TRUE(kerr);
   EXPECT_EQ(messages.back(), "  Error in CKCRAY...");
 }
@@ -170,26 +169,39 @@ TEST(KineticsLineParsing, NumbersOfALine) {
   };
   const std::string line = "1.0, 2.0 3";
   const std::string long_line = std::string(79, ' ') + "1 2";
-  const std::vector<Case> cases = {
-      {line, 3, 3, {1.0, 2.0, 3.0}, {}},
-      {line, 2, 3, {untouched, untouched, untouched},
-       {"  Error in CKXNUM...", line, "           2  values expected,            3  values found."}},
-      {line, -2, 2, {1.0, 2.0, untouched}, {}},
-      {"1.0,,3.0", 3, 3, {1.0, untouched, 3.0}, {}},
-      {"12 1.5E+03 2.5D2", 3, 3, {12.0, 1500.0, 250.0}, {}},
-      {"1.0+2 -4 ! three", 3, 2, {100.0, -4.0, untouched},
-       {"  Error in CKXNUM...", "1.0+2 -4 ! three",
-        "           3  values expected,            2  values found."}},
-      {"1.2X 4", 2, 1, {untouched, untouched, untouched},
-       {"  Syntax errors in CKXNUM...", "1.2X 4"}},
-      {long_line, 2, 0, {untouched, untouched, untouched},
-       {"  Error in CKXNUM...line length > 80 ", long_line}},
-      {"  ! nothing", 2, 0, {untouched, untouched, untouched}, {}}};
+  const std::vector<Case> cases = {{line, 3, 3, {1.0, 2.0, 3.0}, {}},
+                                   {line,
+                                    2,
+                                    3,
+                                    {untouched, untouched, untouched},
+                                    {"  Error in CKXNUM...", line,
+                                     "           2  values expected,            3  values found."}},
+                                   {line, -2, 2, {1.0, 2.0, untouched}, {}},
+                                   {"1.0,,3.0", 3, 3, {1.0, untouched, 3.0}, {}},
+                                   {"12 1.5E+03 2.5D2", 3, 3, {12.0, 1500.0, 250.0}, {}},
+                                   {"1.0+2 -4 ! three",
+                                    3,
+                                    2,
+                                    {100.0, -4.0, untouched},
+                                    {"  Error in CKXNUM...", "1.0+2 -4 ! three",
+                                     "           3  values expected,            2  values found."}},
+                                   {"1.2X 4",
+                                    2,
+                                    1,
+                                    {untouched, untouched, untouched},
+                                    {"  Syntax errors in CKXNUM...", "1.2X 4"}},
+                                   {long_line,
+                                    2,
+                                    0,
+                                    {untouched, untouched, untouched},
+                                    {"  Error in CKXNUM...line length > 80 ", long_line}},
+                                   {"  ! nothing", 2, 0, {untouched, untouched, untouched}, {}}};
   for (const Case& c : cases) {
     std::vector<double> values(3, untouched);
     int32_t found = -1;
     bool kerr = false;
-    const auto messages = lines_of([&] { CKXNUM(c.line, c.count, LOUT, found, values.data(), kerr); });
+    const auto messages =
+        lines_of([&] { CKXNUM(c.line, c.count, LOUT, found, values.data(), kerr); });
     EXPECT_EQ(messages, c.messages) << c.line << " / " << c.count;
     EXPECT_EQ(kerr, !c.messages.empty()) << c.line << " / " << c.count;
     EXPECT_EQ(found, c.found) << c.line << " / " << c.count;
@@ -213,14 +225,32 @@ TEST(KineticsLineParsing, ItemReadersCountEmptyItemsAndReportByCode) {
       {true, "4 ,", -1, -5, 2, 0, {4, u, u, u, u}, {}},
       {false, ",2", 0, 2, 2, 0, {u, 2.0, u, u, u}, {}},
       {false, "1.2X", 0, 1, 1, 1, {u, u, u, u, u}, {"SYNTAX ERROR, OR ILLEGAL VALUE"}},
-      {true, "1.5", 3, 1, 1, 1, {u, u, u, u, u},
+      {true,
+       "1.5",
+       3,
+       1,
+       1,
+       1,
+       {u, u, u, u, u},
        {"!! ERROR IN DATA STATEMENT NUMBER  3", "SYNTAX ERROR, OR ILLEGAL VALUE"}},
-      {false, "1.0", 7, 3, 1, 2, {1.0, u, u, u, u},
+      {false,
+       "1.0",
+       7,
+       3,
+       1,
+       2,
+       {1.0, u, u, u, u},
        {"!! ERROR IN DATA STATEMENT NUMBER  7",
         " TOO FEW DATA ITEMS.  NUMBER FOUND =  1  NUMBER EXPECTED =  3"}},
       {true, "1 2 3", 0, 2, 3, 3, {1, 2, u, u, u}, {" TOO MANY DATA ITEMS.  NUMBER EXPECTED =  2"}},
       {true, "1 2 3", -1, 2, 3, 3, {1, 2, u, u, u}, {}},
-      {false, std::string(81, '1'), 0, 1, 1, 1, {u, u, u, u, u},
+      {false,
+       std::string(81, '1'),
+       0,
+       1,
+       1,
+       1,
+       {u, u, u, u, u},
        {"SYNTAX ERROR, OR ILLEGAL VALUE"}}};
   for (const Case& c : cases) {
     std::vector<double> reals(5, u);
@@ -259,9 +289,8 @@ TEST(KineticsLineParsing, NameFollowedByNumbers) {
     double value = -1.0;
     int32_t index = -5, found = -5;
     bool kerr = false;
-    const auto messages = lines_of([&] {
-      CKSNUM(c.line, 1, LOUT, names, 2, index, found, &value, kerr);
-    });
+    const auto messages =
+        lines_of([&] { CKSNUM(c.line, 1, LOUT, names, 2, index, found, &value, kerr); });
     EXPECT_EQ(index, c.index) << c.line;
     EXPECT_EQ(found, c.found) << c.line;
     EXPECT_EQ(value, c.value) << c.line;

@@ -1,6 +1,8 @@
 // The kinetics link file: where the loader puts the tables, the header and length checks with
 // their texts, the records that are read or not, the state file, and files that are cut, broken
 // or hold counts and indices the tables cannot take.
+#include "chemlib/kinetics/link_file.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,7 +14,6 @@
 
 #include "chemlib/kinetics/kinetics_fixtures.hpp"
 #include "chemlib/kinetics/kinetics_state.hpp"
-#include "chemlib/kinetics/link_file.hpp"
 #include "platform/recio/recio.hpp"
 #include "window/console/program_stop.hpp"
 
@@ -41,8 +42,8 @@ Mechanism every_record() {
 }
 
 // CKLKRD on the bytes with arrays of the given lengths, which must stop; the lines written.
-std::vector<std::string> stop_lines(const std::vector<uint8_t>& bytes, int32_t leni,
-                                    int32_t lenr, int32_t lenc, size_t name_length = 16) {
+std::vector<std::string> stop_lines(const std::vector<uint8_t>& bytes, int32_t leni, int32_t lenr,
+                                    int32_t lenc, size_t name_length = 16) {
   UnitFile file(LINK_UNIT, bytes);
   std::vector<int32_t> I(static_cast<size_t>(std::max(leni, 0)));
   std::vector<double> R(static_cast<size_t>(std::max(lenr, 0)));
@@ -71,21 +72,49 @@ TEST(KineticsLinkFile, TablesStartWhereTheLayoutPlacesThemAndHoldTheFile) {
     int32_t start, length;
   };
   const std::vector<std::vector<Table>> arrays = {
-      {{"JINCF", p.JINCF, MM * KK}, {"JIPHAS", p.JIPHAS, KK}, {"JICHRG", p.JICHRG, KK},
-       {"JINTMP", p.JINTMP, KK}, {"JINU", p.JINU, II * MXSPR}, {"JIKSP", p.JIKSP, II * MXSPR},
-       {"JINSPR", p.JINSPR, II}, {"JINREA", p.JINREA, II}, {"JILTR", p.JILTR, 1},
-       {"JIRLTR", p.JIRLTR, 1}, {"JIFOR", p.JIFOR, 3}, {"JIFOTY", p.JIFOTY, 3},
-       {"JIFOSP", p.JIFOSP, 3}, {"JITBR", p.JITBR, 2}, {"JITBN", p.JITBN, 2},
-       {"JITBK", p.JITBK, 2 * MXTBE}, {"JIREVR", p.JIREVR, 1}, {"JIWLR", p.JIWLR, 1},
+      {{"JINCF", p.JINCF, MM * KK},
+       {"JIPHAS", p.JIPHAS, KK},
+       {"JICHRG", p.JICHRG, KK},
+       {"JINTMP", p.JINTMP, KK},
+       {"JINU", p.JINU, II * MXSPR},
+       {"JIKSP", p.JIKSP, II * MXSPR},
+       {"JINSPR", p.JINSPR, II},
+       {"JINREA", p.JINREA, II},
+       {"JILTR", p.JILTR, 1},
+       {"JIRLTR", p.JIRLTR, 1},
+       {"JIFOR", p.JIFOR, 3},
+       {"JIFOTY", p.JIFOTY, 3},
+       {"JIFOSP", p.JIFOSP, 3},
+       {"JITBR", p.JITBR, 2},
+       {"JITBN", p.JITBN, 2},
+       {"JITBK", p.JITBK, 2 * MXTBE},
+       {"JIREVR", p.JIREVR, 1},
+       {"JIWLR", p.JIWLR, 1},
        {"end", static_cast<int32_t>(w.I.size()) + 1, 0}},
-      {{"JRAWT", p.JRAWT, MM}, {"JRMWT", p.JRMWT, KK}, {"JRTFIT", p.JRTFIT, KK * MXTMP},
-       {"JRCFIT", p.JRCFIT, KK * NFIT * 2}, {"JRARR", p.JRARR, II * 4}, {"JRREV", p.JRREV, 4},
-       {"JRLT", p.JRLT, 2}, {"JRRLT", p.JRRLT, 2}, {"JRFO", p.JRFO, 3 * 8},
-       {"JRTBE", p.JRTBE, 2 * MXTBE}, {"JRWL", p.JRWL, 1}, {"JRRU", p.JRRU, 1},
-       {"JRRUC", p.JRRUC, 1}, {"JRPATM", p.JRPATM, 1}, {"JRWKR1", p.JRWKR1, II},
-       {"JRWKR2", p.JRWKR2, II}, {"JRWKS1", p.JRWKS1, KK}, {"JRWKS2", p.JRWKS2, KK},
-       {"JRWKS3", p.JRWKS3, KK}, {"JRWKS4", p.JRWKS4, KK}, {"JRWKR3", p.JRWKR3, II},
-       {"JRWKR4", p.JRWKR4, II}, {"JRWKR5", p.JRWKR5, II}, {"JRWKR6", p.JRWKR6, II},
+      {{"JRAWT", p.JRAWT, MM},
+       {"JRMWT", p.JRMWT, KK},
+       {"JRTFIT", p.JRTFIT, KK * MXTMP},
+       {"JRCFIT", p.JRCFIT, KK * NFIT * 2},
+       {"JRARR", p.JRARR, II * 4},
+       {"JRREV", p.JRREV, 4},
+       {"JRLT", p.JRLT, 2},
+       {"JRRLT", p.JRRLT, 2},
+       {"JRFO", p.JRFO, 3 * 8},
+       {"JRTBE", p.JRTBE, 2 * MXTBE},
+       {"JRWL", p.JRWL, 1},
+       {"JRRU", p.JRRU, 1},
+       {"JRRUC", p.JRRUC, 1},
+       {"JRPATM", p.JRPATM, 1},
+       {"JRWKR1", p.JRWKR1, II},
+       {"JRWKR2", p.JRWKR2, II},
+       {"JRWKS1", p.JRWKS1, KK},
+       {"JRWKS2", p.JRWKS2, KK},
+       {"JRWKS3", p.JRWKS3, KK},
+       {"JRWKS4", p.JRWKS4, KK},
+       {"JRWKR3", p.JRWKR3, II},
+       {"JRWKR4", p.JRWKR4, II},
+       {"JRWKR5", p.JRWKR5, II},
+       {"JRWKR6", p.JRWKR6, II},
        {"end", static_cast<int32_t>(w.R.size()) + 1, 0}},
       {{"JCELEM", p.JCELEM, MM}, {"JCSPEC", p.JCSPEC, KK}, {"end", MM + KK + 1, 0}}};
   const int32_t first[] = {2, 1, 1};
@@ -167,19 +196,18 @@ TEST(KineticsLinkFile, VersionPrecisionAndErrorFlagOfTheHeader) {
     bool flag;
     std::vector<std::string> messages;  // empty: accepted
   };
-  const std::vector<Case> cases = {
-      {"2.0" + std::string(13, ' '), "DOUBLE", false, {}},
-      {"1.9", "xDOUB", false, {}},
-      {"3.1", "DOUBLE PRECISION", false, {}},
-      {"2.00", "DOUBLE", false, version},
-      {"2.0x", "DOUBLE", false, version},
-      {" 2.0", "DOUBLE", false, version},
-      {"3.2", "DOUBLE", false, version},
-      {"2.0", "SINGLE", false, precision},
-      {"2.0", "double", false, precision},
-      {"2.0", "DOUBLE", true, flag},
-      {"9.9", "DOUBLE", true, flag + version},
-      {"9.9", "REAL", true, flag + version + precision}};
+  const std::vector<Case> cases = {{"2.0" + std::string(13, ' '), "DOUBLE", false, {}},
+                                   {"1.9", "xDOUB", false, {}},
+                                   {"3.1", "DOUBLE PRECISION", false, {}},
+                                   {"2.00", "DOUBLE", false, version},
+                                   {"2.0x", "DOUBLE", false, version},
+                                   {" 2.0", "DOUBLE", false, version},
+                                   {"3.2", "DOUBLE", false, version},
+                                   {"2.0", "SINGLE", false, precision},
+                                   {"2.0", "double", false, precision},
+                                   {"2.0", "DOUBLE", true, flag},
+                                   {"9.9", "DOUBLE", true, flag + version},
+                                   {"9.9", "REAL", true, flag + version + precision}};
   for (const Case& c : cases) {
     Mechanism m = every_record();
     m.version = c.version;
@@ -269,9 +297,9 @@ std::vector<std::vector<uint8_t>> raw_records(const std::string& path) {
 TEST(KineticsStateFile, WrittenRecordsReadBackIntoTheStateAndTheArrays) {
   Loaded w = load(every_record());
   const KineticsPointers loaded = CKPTRS;
-  const std::string path = (std::filesystem::temp_directory_path() /
-                            ("braxo-ckstate-" + std::to_string(::getpid())))
-                               .string();
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("braxo-ckstate-" + std::to_string(::getpid())))
+          .string();
   recio::OpenOptions options;
   options.file = path;
   options.status = recio::FileStatus::Replace;
@@ -360,7 +388,8 @@ TEST(KineticsStateFile, FailuresReportThroughTheFlag) {
     EXPECT_EQ(vers, std::string(16, ' '));
     EXPECT_EQ(prec, std::string(16, ' '));
     EXPECT_EQ(CKVERS.VERS, std::string(16, ' '));
-    EXPECT_EQ(out.records(), std::vector<std::string>{" Error reading Kinetra linking file data..."});
+    EXPECT_EQ(out.records(),
+              std::vector<std::string>{" Error reading Kinetra linking file data..."});
     EXPECT_EQ(CKPTRS.JRWKR6, loaded.JRWKR6);
     EXPECT_EQ(CKPTRS.KK, loaded.KK);
   }
@@ -442,9 +471,15 @@ TEST(KineticsLinkFileFaults, CountsAndIndicesTheTablesCannotHoldAreRefusedByReco
        "2, required real length" + below(10, need[1])},
       {"character length understated", [](Mechanism& m) { m.stated[2] = 15; },
        "2, required character length" + below(15, need[2])},
-      {"fit temperatures above MXTMP", [](Mechanism& m) { m.fit_counts = {3, 4}; },
+      {"fit temperatures above MXTMP",
+       [](Mechanism& m) {
+         m.fit_counts = {3, 4};
+       },
        "4, species 2 fit temperature count = 4: must be 1 to 3"},
-      {"no fit temperatures", [](Mechanism& m) { m.fit_counts = {3, 3, 3, 0}; },
+      {"no fit temperatures",
+       [](Mechanism& m) {
+         m.fit_counts = {3, 3, 3, 0};
+       },
        "4, species 4 fit temperature count = 0: must be 1 to 3"},
       {"slot species beyond KK", [](Mechanism& m) { m.reactions[0].slots[1].species = 12; },
        "5, reaction 1 slot 2 species = 12: must be 0 to 11"},

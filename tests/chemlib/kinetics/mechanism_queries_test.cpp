@@ -1,6 +1,8 @@
 // Mechanism queries and adjustments, stoichiometric matrices and the Arrhenius parameters: what
 // the copies hold, which entries stay untouched, and reaction or species numbers outside the
 // tables.
+#include "chemlib/kinetics/mechanism_queries.hpp"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -8,7 +10,6 @@
 
 #include "chemlib/kinetics/kinetics_fixtures.hpp"
 #include "chemlib/kinetics/kinetics_state.hpp"
-#include "chemlib/kinetics/mechanism_queries.hpp"
 #include "chemlib/kinetics/reaction_constants.hpp"
 #include "chemlib/kinetics/species_thermodynamics.hpp"
 
@@ -56,16 +57,17 @@ TEST(KineticsQueries, WeightsCompositionChargesPhasesAndFits) {
   EXPECT_EQ(mxtmp, 3);
   const int32_t la1 = 8, la2 = 3, ldt = 4;
   std::vector<int32_t> nt(KK, -1);
-  std::vector<double> tt(static_cast<size_t>(ldt * KK), -1.0), a(static_cast<size_t>(la1 * la2 * KK), -1.0);
+  std::vector<double> tt(static_cast<size_t>(ldt * KK), -1.0),
+      a(static_cast<size_t>(la1 * la2 * KK), -1.0);
   CKTHFT(la1, la2, w.ick(), w.rck(), ldt, nt.data(), tt.data(), a.data());
   EXPECT_EQ(nt, std::vector<int32_t>(KK, 3));
   EXPECT_EQ(std::vector<double>(tt.begin() + ldt, tt.begin() + 2 * ldt),
             std::vector<double>({300.0, 1000.0, 5000.0, -1.0}));
   const double* water = a.data() + (H2O - 1) * la1 * la2;
-  EXPECT_EQ(water[6], H2O_FIT.low[6]);            // a7, range 1
-  EXPECT_EQ(water[la1 + 5], H2O_FIT.high[5]);     // a6, range 2
-  EXPECT_EQ(water[7], -1.0);                      // beyond NFIT
-  EXPECT_EQ(water[2 * la1], -1.0);                // beyond MXTMP-1 ranges
+  EXPECT_EQ(water[6], H2O_FIT.low[6]);         // a7, range 1
+  EXPECT_EQ(water[la1 + 5], H2O_FIT.high[5]);  // a6, range 2
+  EXPECT_EQ(water[7], -1.0);                   // beyond NFIT
+  EXPECT_EQ(water[2 * la1], -1.0);             // beyond MXTMP-1 ranges
 }
 
 TEST(KineticsQueries, FallOffThirdBodyWavelengthAndCountsPerReaction) {
@@ -81,11 +83,11 @@ TEST(KineticsQueries, FallOffThirdBodyWavelengthAndCountsPerReaction) {
   auto column = [&](int32_t i) {
     return std::vector<double>(par.begin() + (i - 1) * ldim, par.begin() + i * ldim);
   };
-  EXPECT_EQ(column(4), std::vector<double>({6.366e20, -1.72, 264.0, 0.6, 100.0, 90000.0, 10000.0,
-                                            0.0, -1.0}));
+  EXPECT_EQ(column(4),
+            std::vector<double>({6.366e20, -1.72, 264.0, 0.6, 100.0, 90000.0, 10000.0, 0.0, -1.0}));
   EXPECT_EQ(column(5), std::vector<double>({2.49e24, -2.3, 24500.0, 0, 0, 0, 0, 0, -1.0}));
-  EXPECT_EQ(column(6), std::vector<double>({4.53e21, -1.81, 250.0, 0.7, 100.0, 2000.0, 1.1, 0.2,
-                                            -1.0}));
+  EXPECT_EQ(column(6),
+            std::vector<double>({4.53e21, -1.81, 250.0, 0.7, 100.0, 2000.0, 1.1, 0.2, -1.0}));
   EXPECT_EQ(column(1), std::vector<double>({0, 0, 0, 0, 0, 0, 0, 0, -1.0}));
 
   const int32_t kdim = KK + 1;

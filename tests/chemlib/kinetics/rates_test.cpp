@@ -41,7 +41,8 @@ double arrhenius_of(const std::vector<double>& p, double T) {
 }
 
 // The library's constants are single-precision values.
-const double THIRD = static_cast<double>(1.0f / 3.0f), TWO_THIRDS = static_cast<double>(2.0f / 3.0f);
+const double THIRD = static_cast<double>(1.0f / 3.0f),
+             TWO_THIRDS = static_cast<double>(2.0f / 3.0f);
 
 double troe(const std::vector<double>& p, bool four, double T, double Pr) {
   double fc = (1 - p[3]) * std::exp(-T / p[4]) + p[3] * std::exp(-T / p[5]);
@@ -108,8 +109,9 @@ Rates reference(const Mechanism& m, double T, const std::vector<double>& C) {
     const double M = f.bath == 0 ? r.ctb[i] : C[static_cast<size_t>(f.bath - 1)];
     if (f.bath == 0) r.ctb[i] = 1.0;
     const double Pr = arrhenius_of(f.parameters, T) * M / r.kf[i];
-    const double F = f.form == 1 ? 1.0 : f.form == 2 ? sri(f.parameters, T, Pr)
-                                                     : troe(f.parameters, f.form == 4, T, Pr);
+    const double F = f.form == 1   ? 1.0
+                     : f.form == 2 ? sri(f.parameters, T, Pr)
+                                   : troe(f.parameters, f.form == 4, T, Pr);
     kfe[i] *= Pr / (1 + Pr) * F;
     kre[i] *= Pr / (1 + Pr) * F;
   }
@@ -142,9 +144,8 @@ Rates reference(const Mechanism& m, double T, const std::vector<double>& C) {
   return r;
 }
 
-void expect_close(const std::vector<double>& got, const std::vector<double>& want,
-                  const char* what, double tolerance = 1e-10,
-                  const std::vector<double>* scale = nullptr) {
+void expect_close(const std::vector<double>& got, const std::vector<double>& want, const char* what,
+                  double tolerance = 1e-10, const std::vector<double>* scale = nullptr) {
   ASSERT_EQ(got.size(), want.size()) << what;
   for (size_t n = 0; n < want.size(); ++n) {
     const double s = scale != nullptr ? (*scale)[n] : std::fabs(want[n]);
@@ -153,8 +154,7 @@ void expect_close(const std::vector<double>& got, const std::vector<double>& wan
 }
 
 // The composition of the tests at 1200 K and 1 atm (no CO2).
-const std::vector<double> X = {0.2,   0.1,   0.15,   0.01, 0.005, 0.02,
-                               0.001, 0.0005, 0.4635, 0.05, 0.0};
+const std::vector<double> X = {0.2, 0.1, 0.15, 0.01, 0.005, 0.02, 0.001, 0.0005, 0.4635, 0.05, 0.0};
 constexpr double T = 1200.0;
 
 std::vector<double> concentrations_of(const std::vector<double>& x, double t, double p) {
@@ -173,8 +173,8 @@ TEST(KineticsRates, HandWorkedMechanismFollowsTheRateFormulas) {
     const std::vector<double> C = concentrations_of(X, T, PATM);
     const Rates want = reference(m, T, C);
     const size_t II = m.reactions.size(), KK = m.species.size();
-    std::vector<double> fwdk(II), revk(II), keq(II), qf(II), qr(II), wdot(KK), cre(KK),
-        des(KK), cre2(KK), tau(KK);
+    std::vector<double> fwdk(II), revk(II), keq(II), qf(II), qr(II), wdot(KK), cre(KK), des(KK),
+        cre2(KK), tau(KK);
     CKRCON(PATM, T, w.ick(), w.rck(), fwdk.data(), revk.data());
     CKKEQC(T, C.data(), w.ick(), w.rck(), keq.data());
     CKQFBX(PATM, T, X.data(), w.ick(), w.rck(), qf.data(), qr.data());
@@ -212,7 +212,9 @@ TEST(KineticsRates, RateConstantsOfKnownValue) {
   // 1E-2 mol/cm3 makes Pr = 10 and the constant 9.0909E12; one of 1E-5 makes Pr = 0.01.
   Mechanism m;
   m.elements = {{"X", 1.0}};
-  m.species = {{"A", {1}, 1.0, AR_FIT}, {"B", {1}, 1.0, AR_FIT}, {"AB", {2}, 2.0, AR_FIT},
+  m.species = {{"A", {1}, 1.0, AR_FIT},
+               {"B", {1}, 1.0, AR_FIT},
+               {"AB", {2}, 2.0, AR_FIT},
                {"Q", {1}, 1.0, AR_FIT}};
   m.reactions = {reaction(-3, {1.0e13, 0.5, 10000.0}, {{-1, 1}, {-1, 2}}, {{1, 3}}),
                  reaction(-3, {1.0e13, 0.0, 0.0}, {{-1, 3}}, {{1, 1}, {1, 2}})};
@@ -221,7 +223,8 @@ TEST(KineticsRates, RateConstantsOfKnownValue) {
   std::vector<double> fwdk(2), revk(2), q(2);
   CKRCON(0.0, 1000.0, w.ick(), w.rck(), fwdk.data(), revk.data());
   EXPECT_NEAR(fwdk[0], 1.4357E10, 0.0001E10);
-  for (const auto& [bath, expected] : {std::pair{1.0e-2, 9.0909E12}, std::pair{1.0e-5, 9.9010E10}}) {
+  for (const auto& [bath, expected] :
+       {std::pair{1.0e-2, 9.0909E12}, std::pair{1.0e-5, 9.9010E10}}) {
     const std::vector<double> C = {0.0, 0.0, 1.0, bath};
     CKQNC(1000.0, C.data(), w.ick(), w.rck(), q.data());
     EXPECT_NEAR(q[1], expected, 1e-4 * expected) << bath;

@@ -37,10 +37,10 @@ TEST(KineticsThermodynamics, PublishedFitsAgreeWithTheJanafTables) {
     double T, cp, dh, s;
   };
   const std::vector<Row> table = {
-      {N2, 300.0, 29.125, 0.054, 191.789},   {N2, 1000.0, 32.70, 21.463, 228.170},
-      {O2, 300.0, 29.387, 0.054, 205.329},   {O2, 1000.0, 34.877, 22.70, 243.578},
-      {H2O, 300.0, 33.596, 0.062, 189.042},  {H2O, 1000.0, 41.268, 26.000, 232.74},
-      {CO2, 300.0, 37.221, 0.069, 213.915},  {CO2, 1000.0, 54.31, 33.397, 269.299}};
+      {N2, 300.0, 29.125, 0.054, 191.789},  {N2, 1000.0, 32.70, 21.463, 228.170},
+      {O2, 300.0, 29.387, 0.054, 205.329},  {O2, 1000.0, 34.877, 22.70, 243.578},
+      {H2O, 300.0, 33.596, 0.062, 189.042}, {H2O, 1000.0, 41.268, 26.000, 232.74},
+      {CO2, 300.0, 37.221, 0.069, 213.915}, {CO2, 1000.0, 54.31, 33.397, 269.299}};
   const auto h298 = species_values(CKHSPN, 298.15, w);
   for (const Row& r : table) {
     const size_t k = static_cast<size_t>(r.species - 1);
@@ -165,14 +165,13 @@ TEST(KineticsThermodynamics, MixturesAreCompositionWeightedSums) {
   CKGMIX(P, T, Y.data(), w.ick(), w.rck(), v[11]);
   CKAMXN(P, T, X.data(), w.ick(), w.rck(), v[12]);
   CKAMIX(P, T, Y.data(), w.ick(), w.rck(), v[13]);
-  const std::vector<Case> cases = {
-      {"CKCPXN", v[0], sum_cp},        {"CKCPMX", v[1], sum_cp / wtm},
-      {"CKCVXN", v[2], sum_cv},        {"CKCVMX", v[3], sum_cv / wtm},
-      {"CKHMXN", v[4], sum_h},         {"CKHMIX", v[5], sum_h / wtm},
-      {"CKUMXN", v[6], sum_u},         {"CKUMIX", v[7], sum_u / wtm},
-      {"CKSMXN", v[8], sum_s},         {"CKSMIX", v[9], sum_s / wtm},
-      {"CKGMXN", v[10], sum_g},        {"CKGMIX", v[11], sum_g / wtm},
-      {"CKAMXN", v[12], sum_a},        {"CKAMIX", v[13], sum_a / wtm}};
+  const std::vector<Case> cases = {{"CKCPXN", v[0], sum_cp}, {"CKCPMX", v[1], sum_cp / wtm},
+                                   {"CKCVXN", v[2], sum_cv}, {"CKCVMX", v[3], sum_cv / wtm},
+                                   {"CKHMXN", v[4], sum_h},  {"CKHMIX", v[5], sum_h / wtm},
+                                   {"CKUMXN", v[6], sum_u},  {"CKUMIX", v[7], sum_u / wtm},
+                                   {"CKSMXN", v[8], sum_s},  {"CKSMIX", v[9], sum_s / wtm},
+                                   {"CKGMXN", v[10], sum_g}, {"CKGMIX", v[11], sum_g / wtm},
+                                   {"CKAMXN", v[12], sum_a}, {"CKAMIX", v[13], sum_a / wtm}};
   for (const Case& c : cases) {
     EXPECT_TRUE(std::isfinite(c.value)) << c.name;
     EXPECT_NEAR(c.value, c.expected, 1e-12 * std::fabs(c.expected)) << c.name;
