@@ -6,11 +6,13 @@
 //   the production rates): it should stay within 4 times the loop;
 //   CKHMIX beside a loop that picks each species' fit range and sums Y(k) times its 5-term
 //   enthalpy polynomial: within 2 times.
-// Each benchmark times both in the same run, in batches of calls, and reports the time per call
-// and the ratio (library / plain) in processor time.
+// Each benchmark times both in the same run, in alternating batches of calls, and reports the time
+// per call of the fastest batch of each and their ratio (library / plain), in processor time: the
+// machine is shared, and the fastest batch is the one least disturbed by others' work.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -37,11 +39,12 @@ double thread_seconds() {
   return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
+// Times one batch; `best` keeps the fastest so far.
 template <class Work>
-double seconds(Work&& work) {
+void time_batch(double& best, Work&& work) {
   const double start = thread_seconds();
   for (int n = 0; n < BATCH; ++n) work(n);
-  return thread_seconds() - start;
+  best = std::min(best, thread_seconds() - start);
 }
 
 Mechanism mechanism_of(int64_t which) {
@@ -55,9 +58,8 @@ std::vector<double> even_mass_fractions() {
 }
 
 void report(benchmark::State& state, const char* library, double t_library, double t_plain) {
-  const double calls = static_cast<double>(state.iterations()) * BATCH;
-  state.counters[std::string(library) + "_us"] = 1e6 * t_library / calls;
-  state.counters["plain_us"] = 1e6 * t_plain / calls;
+  state.counters[std::string(library) + "_us"] = 1e6 * t_library / BATCH;
+  state.counters["plain_us"] = 1e6 * t_plain / BATCH;
   state.counters["ratio"] = t_library / t_plain;
   state.counters["species"] = CKPTRS.KK;
   state.counters["reactions"] = CKPTRS.II;
@@ -69,13 +71,13 @@ void BM_CkwdotAgainstArrheniusLoop(benchmark::State& state) {
   std::vector<double> A(static_cast<size_t>(II)), b(A), E(A), k(A), wdot(static_cast<size_t>(KK));
   CKARRL(w.ick(), w.rck(), A.data(), b.data(), E.data());
   const std::vector<double> y = even_mass_fractions();
-  double t_library = 0.0, t_plain = 0.0;
+  double t_library = 1.0E30, t_plain = 1.0E30;
   for (auto _ : state) {
-    t_library += seconds([&](int n) {
+    time_batch(t_library, [&](int n) {
       CKWDOT(PATM, 1500.0 + n, y.data(), w.ick(), w.rck(), wdot.data());
       benchmark::DoNotOptimize(wdot.data());
     });
-    t_plain += seconds([&](int n) {
+    time_batch(t_plain, [&](int n) {
       const double T = 1500.0 + n, log_t = std::log(T);
       for (int32_t i = 0; i < II; ++i) k[i] = A[i] * std::exp(b[i] * log_t - E[i] / T);
       benchmark::DoNotOptimize(k.data());
@@ -94,14 +96,14 @@ void BM_CkhmixAgainstPolynomialLoop(benchmark::State& state) {
   CKTHFT(NFIT, MXTMP - 1, w.ick(), w.rck(), MXTMP, nt.data(), tt.data(), fits.data());
   CKSPWT(w.ick(), w.rck(), weights.data());
   const std::vector<double> y = even_mass_fractions();
-  double t_library = 0.0, t_plain = 0.0;
+  double t_library = 1.0E30, t_plain = 1.0E30;
   double h = 0.0;
   for (auto _ : state) {
-    t_library += seconds([&](int n) {
+    time_batch(t_library, [&](int n) {
       CKHMIX(900.0 + n, y.data(), w.ick(), w.rck(), h);
       benchmark::DoNotOptimize(h);
     });
-    t_plain += seconds([&](int n) {
+    time_batch(t_plain, [&](int n) {
       const double T = 900.0 + n;
       double sum = 0.0;
       for (int32_t s = 0; s < KK; ++s) {
