@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
@@ -87,11 +88,14 @@ bool append_side(ReactionText& text, Side side, int32_t I, const int32_t* ICKWRK
     const int32_t k = *word(ICKWRK, p.JIKSP + (I - 1) * p.MXSPR + n - 1);
     if (k == 0 || (side == Side::Reactants ? nu >= 0 : nu <= 0)) continue;
     if (participants > 0 && !text.append("+")) return false;
-    const int32_t magnitude = std::abs(nu);
+    const int64_t magnitude = std::llabs(static_cast<int64_t>(nu));
     if (magnitude > 1) {
       std::string digits(COEFFICIENT_TEXT, BLANK);
       int32_t length = 0;
-      CKITXT(magnitude, digits, length, coefficient_error);
+      // The magnitude of the most negative coefficient has no integer text of its own.
+      if (magnitude > INT32_MAX) digits.clear();
+      CKITXT(static_cast<int32_t>(std::min<int64_t>(magnitude, INT32_MAX)), digits, length,
+             coefficient_error);
       if (coefficient_error) return false;
       if (!text.append(std::string_view(digits).substr(0, static_cast<size_t>(length))))
         return false;

@@ -3,7 +3,7 @@
 #include "chemlib/kinetics/production_rates.hpp"
 
 #include <algorithm>
-#include <cstdlib>
+#include <cmath>
 
 #include "chemlib/kinetics/compositions.hpp"
 #include "chemlib/kinetics/kinetics_state.hpp"
@@ -101,7 +101,7 @@ void creation_destruction(Form form, const State& s, const int32_t* ICKWRK, doub
     for (int32_t n = 0; n < side; ++n) {
       const int32_t reactant = I * p.MXSPR + n;
       if (const int32_t k = species[reactant]; k != 0) {
-        const int32_t nu = std::abs(NU[reactant]);
+        const double nu = std::fabs(static_cast<double>(NU[reactant]));
         CRE[k - 1] += nu * QREV[I];
         DES[k - 1] += nu * QFWD[I];
       }

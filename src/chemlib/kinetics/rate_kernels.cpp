@@ -35,8 +35,9 @@ constexpr int32_t MULTIPLIER_SLOT = 3;
 constexpr int32_t SIDE_SLOTS = 3;
 
 // x^n by repeated squaring and multiplication; a negative n through the reciprocal of x. The
-// exponents of nearly every reaction (0, 1, 2) take the short way to the same products.
-inline double integer_power(double x, int32_t n) {
+// exponents of nearly every reaction (0, 1, 2) take the short way to the same products. The
+// exponent is 64-bit so that no coefficient of a file can overflow it.
+inline double integer_power(double x, int64_t n) {
   if (n == 1) return x;
   if (n == 0) return 1.0;
   if (n == 2) return x * x;
@@ -52,6 +53,9 @@ inline double integer_power(double x, int32_t n) {
     x *= x;
   }
 }
+
+// |nu| of a reactant coefficient.
+inline int64_t magnitude(int32_t nu) { return std::llabs(static_cast<int64_t>(nu)); }
 
 // A*exp(b*ln T - (E/R)/T) of the first three words of a row.
 inline double arrhenius(const double* row, double log_t, double T) {
@@ -140,15 +144,15 @@ void rates_of_progress(int32_t II, int32_t KK, int32_t MXSPR, int32_t MXTBE, dou
     const int32_t* nu = NU + static_cast<std::ptrdiff_t>(I) * MXSPR;
     const int32_t* species = NUNK + static_cast<std::ptrdiff_t>(I) * MXSPR;
     const double multiplier = PAR[static_cast<std::ptrdiff_t>(I) * NPAR + MULTIPLIER_SLOT];
-    double forward = RKF[I] * CTB[I] * integer_power(C[species[0] - 1], std::abs(nu[0]));
+    double forward = RKF[I] * CTB[I] * integer_power(C[species[0] - 1], magnitude(nu[0]));
     double reverse = RKR[I] * CTB[I] * integer_power(C[species[SIDE_SLOTS] - 1], nu[SIDE_SLOTS]);
     if constexpr (pass == Pass::OnePass) {
       forward *= multiplier;
       reverse *= multiplier;
     }
     if (species[1] != 0) {
-      forward *= integer_power(C[species[1] - 1], std::abs(nu[1]));
-      if (species[2] != 0) forward *= integer_power(C[species[2] - 1], std::abs(nu[2]));
+      forward *= integer_power(C[species[1] - 1], magnitude(nu[1]));
+      if (species[2] != 0) forward *= integer_power(C[species[2] - 1], magnitude(nu[2]));
     }
     if (species[SIDE_SLOTS + 1] != 0) {
       reverse *= integer_power(C[species[SIDE_SLOTS + 1] - 1], nu[SIDE_SLOTS + 1]);
@@ -194,7 +198,7 @@ void CKRKT(const double* RCKWRK, const int32_t* ICKWRK, int32_t II, int32_t MXSP
     const int32_t* nu = NU + static_cast<std::ptrdiff_t>(I) * MXSPR;
     const int32_t* species = NUNK + static_cast<std::ptrdiff_t>(I) * MXSPR;
     double S = 0.0;
-    int32_t change = 0;  // net change of moles
+    int64_t change = 0;  // net change of moles
     for (int32_t n = 0; n < MXSPR; ++n) {
       if (species[n] != 0) S += nu[n] * SMH[species[n] - 1];
       change += nu[n];

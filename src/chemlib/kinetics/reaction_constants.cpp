@@ -27,7 +27,10 @@ void add_slot(int32_t n, int32_t NDIM, const int32_t* ICKWRK, int32_t* NU) {
   for (int32_t I = 0; I < p.II; ++I) {
     const int32_t slot = I * p.MXSPR + n;
     const int32_t k = *word(ICKWRK, p.JIKSP + slot);
-    if (k != 0) NU[static_cast<std::ptrdiff_t>(I) * NDIM + k - 1] += *word(ICKWRK, p.JINU + slot);
+    if (k == 0) continue;
+    // In 64 bits: coefficients of a file cannot overflow the sum.
+    int32_t& entry = NU[static_cast<std::ptrdiff_t>(I) * NDIM + k - 1];
+    entry = static_cast<int32_t>(static_cast<int64_t>(entry) + *word(ICKWRK, p.JINU + slot));
   }
 }
 

@@ -10,6 +10,8 @@
 
 #include "chemlib/kinetics/kinetics_fixtures.hpp"
 #include "chemlib/kinetics/kinetics_state.hpp"
+#include "chemlib/kinetics/kinetics_text.hpp"
+#include "chemlib/kinetics/production_rates.hpp"
 #include "chemlib/kinetics/reaction_constants.hpp"
 #include "chemlib/kinetics/species_thermodynamics.hpp"
 
@@ -198,6 +200,25 @@ TEST(KineticsQueries, ArrheniusParametersReadAndReplaced) {
     EXPECT_EQ(value, 42.0) << ir;
     EXPECT_EQ(w.R, before) << ir;
   }
+}
+
+TEST(KineticsQueries, CoefficientsAtTheEndsOfTheIntegerRangeStayDefined) {
+  // The file's coefficients are not checked; sums, magnitudes and powers of them must not
+  // overflow (the sanitizer build sees it), and a coefficient without a text is a text error.
+  Mechanism m = query_mechanism();
+  m.reactions[0].slots[0].nu = INT_MIN;
+  m.reactions[0].slots[3].nu = INT_MAX;
+  m.reactions[0].slots[4].nu = INT_MAX;
+  Loaded w = load(m);
+  std::vector<int32_t> nu(static_cast<size_t>(KK * II));
+  CKSTCM(KK, w.ick(), w.rck(), nu.data());
+  std::string text(40, ' ');
+  int32_t length = 0;
+  bool ierr = false;
+  CKSYMR(1, 49, w.ick(), w.rck(), w.C, length, text, ierr);
+  EXPECT_TRUE(ierr);
+  std::vector<double> C(KK, 0.5), wdot(KK);
+  CKWDC(1500.0, C.data(), w.ick(), w.rck(), wdot.data());
 }
 
 }  // namespace
