@@ -41,6 +41,20 @@ void subtract_last_column(double* YH, int32_t ldyh, const double* c, int32_t nq,
     DVAXPY(dvstat.N, -c[j], column(YH, ldyh, l), 1, column(YH, ldyh, j), 1);
 }
 
+// The coefficients c(first..) of x**(first-1)*(x + xi(1))*...*(x + xi(q-2)), xi(j) the sums of
+// the last j steps over the step the history is scaled to: the history of an order decrease,
+// first = 2 for the Adams family, 3 for BDF.
+void decrease_coefficients(double* c, int32_t first) {
+  const DvodeState& s = dvstat;
+  c[first] = 1.0;
+  double hsum = 0.0;
+  for (int32_t j = 1; j <= s.NQ - 2; ++j) {
+    hsum += s.TAU[j];
+    const double xi = hsum / s.HSCAL;
+    for (int32_t i = j + first; i >= first; --i) c[i] = c[i] * xi + c[i - 1];
+  }
+}
+
 // Step ratio for an error estimate d of a method of `order + 1` error terms.
 double ratio(double bias, double d, double exponent_base) {
   return 1.0 / (std::pow(bias * d, 1.0 / exponent_base) + ADDON);
@@ -406,26 +420,14 @@ void DVORDA(double* YH, int32_t LDYH, int32_t IORD) {
       return;
     }
     // Adams, order decrease: the coefficients of x*(x + xi(1))*...*(x + xi(j)), integrated.
-    c[2] = 1.0;
-    double hsum = 0.0;
-    for (int32_t j = 1; j <= nq - 2; ++j) {
-      hsum += s.TAU[j];
-      const double xi = hsum / s.HSCAL;
-      for (int32_t i = j + 2; i >= 2; --i) c[i] = c[i] * xi + c[i - 1];
-    }
+    decrease_coefficients(c, 2);
     for (int32_t j = 2; j <= nq - 1; ++j) c[j + 1] = nq * c[j] / j;
     subtract_last_column(YH, LDYH, c, nq, l);
     return;
   }
   if (IORD != 1) {
     // BDF, order decrease: the coefficients of x*x*(x + xi(1))*...*(x + xi(j)).
-    c[3] = 1.0;
-    double hsum = 0.0;
-    for (int32_t j = 1; j <= nq - 2; ++j) {
-      hsum += s.TAU[j];
-      const double xi = hsum / s.HSCAL;
-      for (int32_t i = j + 3; i >= 3; --i) c[i] = c[i] * xi + c[i - 1];
-    }
+    decrease_coefficients(c, 3);
     subtract_last_column(YH, LDYH, c, nq, l);
     return;
   }

@@ -14,6 +14,7 @@
 
 #include "chemlib/numeric/machine_constants.hpp"
 #include "models/cvd/cvd_files.hpp"
+#include "models/cvd/ode_test_problems.hpp"
 #include "platform/recio/recio.hpp"
 #include "window/console/recorded_unit.hpp"
 
@@ -21,25 +22,11 @@ namespace braxo {
 namespace {
 
 using namespace cvd;
+using testing_support::no_jacobian;
+using testing_support::robertson;
+using testing_support::robertson_jacobian;
 
 // ---- Problems ---------------------------------------------------------------------------------
-
-void robertson(int32_t, double, const double* y, double* yd, double*, int32_t*) {
-  yd[0] = -0.04 * y[0] + 1.0e4 * y[1] * y[2];
-  yd[2] = 3.0e7 * y[1] * y[1];
-  yd[1] = -yd[0] - yd[2];
-}
-void robertson_jacobian(int32_t, double, const double* y, int32_t, int32_t, double* pd,
-                        int32_t nrowpd, double*, int32_t*) {
-  auto at = [&](int i, int j) -> double& { return pd[(i - 1) + (j - 1) * nrowpd]; };
-  at(1, 1) = -0.04;
-  at(1, 2) = 1.0e4 * y[2];
-  at(1, 3) = 1.0e4 * y[1];
-  at(2, 1) = 0.04;
-  at(2, 3) = -at(1, 3);
-  at(3, 2) = 6.0e7 * y[1];
-  at(2, 2) = -at(1, 2) - at(3, 2);
-}
 
 // u' = 998u + 1998v, v' = -999u - 1999v: eigenvalues -1 and -1000.
 void stiff_linear(int32_t, double, const double* y, double* yd, double*, int32_t*) {
@@ -54,9 +41,6 @@ void oscillator(int32_t, double, const double* y, double* yd, double*, int32_t*)
   yd[0] = y[1];
   yd[1] = -y[0];
 }
-
-void no_jacobian(int32_t, double, const double*, int32_t, int32_t, double*, int32_t, double*,
-                 int32_t*) {}
 
 // ---- The fixture ------------------------------------------------------------------------------
 
@@ -87,6 +71,20 @@ class OdeIntegrator : public testing_support::CvdFiles {
     int32_t lrw = kRoom, liw = kRoom;
     int32_t mf = 22;
   };
+  // A call on f from (t, y) with scalar tolerances (or ITOL 2 when atol is an array).
+  static Call problem(OdeRhs f, int32_t neq, double* y, double& t, const double* rtol,
+                      const double* atol, int32_t mf, int32_t itol = 1) {
+    Call c;
+    c.f = f;
+    c.neq = neq;
+    c.y = y;
+    c.t = &t;
+    c.rtol = rtol;
+    c.atol = atol;
+    c.mf = mf;
+    c.itol = itol;
+    return c;
+  }
   int32_t call(Call& c) {
     DVODE(c.f, c.neq, c.y, *c.t, c.tout, c.itol, c.rtol, c.atol, c.itask, c.istate, c.iopt,
           rwork_.data(), c.lrw, iwork_.data(), c.liw, c.jac, c.mf, nullptr, nullptr);
@@ -113,14 +111,8 @@ class Robertson : public OdeIntegrator, public ::testing::WithParamInterface<int
     double y[3] = {1.0, 0.0, 0.0}, t = 0.0;
     const double rtol = 1.0e-4 * scale;
     const double atol[3] = {1.0e-8 * scale, 1.0e-14 * scale, 1.0e-6 * scale};
-    Call c;
+    Call c = problem(robertson, 3, y, t, &rtol, atol, mf, 2);
     c.jac = robertson_jacobian;
-    c.y = y;
-    c.t = &t;
-    c.itol = 2;
-    c.rtol = &rtol;
-    c.atol = atol;
-    c.mf = mf;
     // Tight tolerances take more than the 500 steps of one call: go on after ISTATE -1.
     auto to = [&](double tout) {
       c.tout = tout;
@@ -198,12 +190,7 @@ TEST_F(Robertson, WithAndWithoutTheSavedJacobianAlike) {
 TEST_F(OdeIntegrator, IState3WithALowerMaxordCutsTheOrder) {
   double y[3] = {1.0, 0.0, 0.0}, t = 0.0;
   const double rtol = 1.0e-4, atol[3] = {1.0e-8, 1.0e-14, 1.0e-6};
-  Call c;
-  c.y = y;
-  c.t = &t;
-  c.itol = 2;
-  c.rtol = &rtol;
-  c.atol = atol;
+  Call c = problem(robertson, 3, y, t, &rtol, atol, 22, 2);
   c.tout = 40.0;
   ASSERT_EQ(call(c), 2);
   ASSERT_GT(iwork(14), 2);
@@ -235,14 +222,7 @@ class StiffLinear : public OdeIntegrator, public ::testing::WithParamInterface<i
 TEST_P(StiffLinear, FollowsTheClosedForm) {
   double y[2] = {1.0, 0.0}, t = 0.0;
   const double rtol = 1.0e-6, atol = 1.0e-12;
-  Call c;
-  c.f = stiff_linear;
-  c.neq = 2;
-  c.y = y;
-  c.t = &t;
-  c.rtol = &rtol;
-  c.atol = &atol;
-  c.mf = GetParam();
+  Call c = problem(stiff_linear, 2, y, t, &rtol, &atol, GetParam());
   iwork(1) = iwork(2) = 1;  // ML, MU of the banded forms
   for (double tout : {0.01, 1.0, 10.0}) {
     c.tout = tout;
@@ -261,14 +241,7 @@ TEST_F(OdeIntegrator, AdamsOnTheStiffSystemStopsSilentlyAtMxstep) {
   testing_support::RecordedUnit screen(6);
   double y[2] = {1.0, 0.0}, t = 0.0;
   const double rtol = 1.0e-6, atol = 1.0e-12;
-  Call c;
-  c.f = stiff_linear;
-  c.neq = 2;
-  c.y = y;
-  c.t = &t;
-  c.rtol = &rtol;
-  c.atol = &atol;
-  c.mf = 10;
+  Call c = problem(stiff_linear, 2, y, t, &rtol, &atol, 10);
   c.tout = 10.0;
   EXPECT_EQ(call(c), -1);
   EXPECT_EQ(iwork(11), 500);
@@ -292,14 +265,7 @@ class Oscillator : public OdeIntegrator, public ::testing::WithParamInterface<in
   double error_at(double rtol) {
     double y[2] = {0.0, 1.0}, t = 0.0;
     const double atol = 1.0e-2 * rtol;
-    Call c;
-    c.f = oscillator;
-    c.neq = 2;
-    c.y = y;
-    c.t = &t;
-    c.rtol = &rtol;
-    c.atol = &atol;
-    c.mf = GetParam();
+    Call c = problem(oscillator, 2, y, t, &rtol, &atol, GetParam());
     c.tout = 20.0 * std::numbers::pi;
     do {
       if (c.istate == -1) c.istate = 2;
@@ -355,14 +321,7 @@ TEST(OdeMessageRecords, HaveTheirFixedShapes) {
 TEST_F(OdeIntegrator, DvindyInterpolatesOverTheLastStep) {
   double y[2] = {0.0, 1.0}, t = 0.0;
   const double rtol = 1.0e-8, atol = 1.0e-10;
-  Call c;
-  c.f = oscillator;
-  c.neq = 2;
-  c.y = y;
-  c.t = &t;
-  c.rtol = &rtol;
-  c.atol = &atol;
-  c.mf = 10;
+  Call c = problem(oscillator, 2, y, t, &rtol, &atol, 10);
   c.tout = 10.0;
   c.itask = 2;
   while (t < 3.0) ASSERT_EQ(call(c), 2);
@@ -418,14 +377,7 @@ void oscillator_watched(int32_t n, double t, const double* y, double* yd, double
 TEST_F(OdeIntegrator, TasksStopWhereAsked) {
   double y[2] = {0.0, 1.0}, t = 0.0;
   const double rtol = 1.0e-6, atol = 1.0e-8;
-  Call c;
-  c.f = oscillator_watched;
-  c.neq = 2;
-  c.y = y;
-  c.t = &t;
-  c.rtol = &rtol;
-  c.atol = &atol;
-  c.mf = 10;
+  Call c = problem(oscillator_watched, 2, y, t, &rtol, &atol, 10);
   latest_t = 0.0;
 
   // ITASK 2: one step per call, T the internal time.
@@ -470,13 +422,7 @@ TEST_F(OdeIntegrator, TasksStopWhereAsked) {
 TEST_F(OdeIntegrator, AStartAtTheOutputTimeReturnsAtOnce) {
   double y[2] = {0.25, 1.0}, t = 3.0;
   const double rtol = 1.0e-6, atol = 1.0e-8;
-  Call c;
-  c.f = oscillator_watched;
-  c.neq = 2;
-  c.y = y;
-  c.t = &t;
-  c.rtol = &rtol;
-  c.atol = &atol;
+  Call c = problem(oscillator_watched, 2, y, t, &rtol, &atol, 22);
   c.tout = 3.0;
   latest_t = -1.0;
   EXPECT_EQ(call(c), 1);
@@ -565,11 +511,7 @@ class IllegalInput : public OdeIntegrator {
   double t_ = 0.0;
   double rtol_ = 1.0e-4, atol_[3] = {1.0e-8, 1.0e-8, 1.0e-8};
   Call base() {
-    Call c;
-    c.y = y_;
-    c.t = &t_;
-    c.rtol = &rtol_;
-    c.atol = atol_;
+    Call c = problem(robertson, 3, y_, t_, &rtol_, atol_, 22);
     c.tout = 40.0;
     return c;
   }
