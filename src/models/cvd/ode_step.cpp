@@ -60,21 +60,138 @@ double ratio(double bias, double d, double exponent_base) {
   return 1.0 / (std::pow(bias * d, 1.0 / exponent_base) + ADDON);
 }
 
+// Stages of a step; the loop of DVONES follows their transitions.
+enum class Stage { Rescale, Predict, ChangeThenRescale };
+
+// A continuation with changed options (ISTATE 3): the columns beyond the new order cleared (a
+// smaller N than the history's leading dimension leaves stale words there), the order cut to
+// MAXORD, the step ratio bounded; the stage the step goes on with.
+Stage restart_with_new_options(double* YH, int32_t LDYH, const double* EWT, const double* SAVF) {
+  DvodeState& s = dvstat;
+  const int32_t n = s.N;
+  s.LMAX = s.MAXORD + 1;
+  if (n != LDYH) {
+    const int32_t i1 = 1 + (s.NEWQ + 1) * LDYH, i2 = (s.MAXORD + 1) * LDYH;
+    for (int32_t i = i1; i <= i2; ++i) YH[i - 1] = 0.0;
+  }
+  if (s.NEWQ > s.MAXORD) {
+    const double flotl = s.LMAX;
+    if (s.MAXORD < s.NQ - 1) {
+      const double ddn = DVWRMS(n, SAVF, EWT) / s.TQ[1];
+      s.ETA = ratio(BIAS1, ddn, flotl);
+    }
+    if (s.MAXORD == s.NQ && s.NEWQ == s.NQ + 1) s.ETA = s.ETAQ;
+    if (s.MAXORD == s.NQ - 1 && s.NEWQ == s.NQ + 1) {
+      s.ETA = s.ETAQM1;
+      DVORDA(YH, LDYH, -1);
+    }
+    if (s.MAXORD == s.NQ - 1 && s.NEWQ == s.NQ) {
+      const double ddn = DVWRMS(n, SAVF, EWT) / s.TQ[1];
+      s.ETA = ratio(BIAS1, ddn, flotl);
+      DVORDA(YH, LDYH, -1);
+    }
+    s.ETA = std::min(s.ETA, 1.0);
+    s.NQ = s.MAXORD;
+    s.L = s.LMAX;
+  }
+  if (s.KUTH == 1) s.ETA = std::min(s.ETA, std::fabs(s.H / s.HSCAL));
+  if (s.KUTH == 0) s.ETA = std::max(s.ETA, s.HMIN / std::fabs(s.HSCAL));
+  s.ETA /= std::max(1.0, std::fabs(s.HSCAL) * s.HMXI * s.ETA);
+  s.NEWH = 1;
+  s.NQWAIT = s.L;
+  return s.NEWQ <= s.MAXORD ? Stage::ChangeThenRescale : Stage::Rescale;
+}
+
+// A successful step: the history updated with the correction, the order and step ratio for the
+// next step chosen, the correction scaled to the local error estimate.
+void accept_step(double dsm, double* YH, int32_t LDYH, const double* EWT, double* SAVF,
+                 double* ACOR) {
+  DvodeState& s = dvstat;
+  const int32_t n = s.N;
+  s.KFLAG = 0;
+  ++s.NST;
+  s.HU = s.H;
+  s.NQU = s.NQ;
+  for (int32_t iback = 1; iback <= s.NQ; ++iback) {
+    const int32_t i = s.L - iback;
+    s.TAU[i + 1] = s.TAU[i];
+  }
+  s.TAU[1] = s.H;
+  for (int32_t j = 1; j <= s.L; ++j) DVAXPY(n, s.EL[j], ACOR, 1, column(YH, LDYH, j), 1);
+  --s.NQWAIT;
+  if (s.L != s.LMAX && s.NQWAIT == 1) {
+    DVCOPY(n, ACOR, 1, column(YH, LDYH, s.LMAX), 1);
+    s.CONP = s.TQ[5];
+  }
+  if (s.ETAMAX == 1.0) {
+    // The step before failed: keep H and q.
+    if (s.NQWAIT < 2) s.NQWAIT = 2;
+    s.NEWQ = s.NQ;
+    s.NEWH = 0;
+    s.ETA = 1.0;
+    s.HNEW = s.H;
+  } else {
+    const double flotl = s.L;
+    s.ETAQ = ratio(BIAS2, dsm, flotl);
+    double eta = s.ETAQ;
+    int32_t newq = s.NQ;
+    if (s.NQWAIT == 0) {
+      s.NQWAIT = 2;
+      s.ETAQM1 = 0.0;
+      if (s.NQ != 1) {
+        const double ddn = DVWRMS(n, column(YH, LDYH, s.L), EWT) / s.TQ[1];
+        s.ETAQM1 = ratio(BIAS1, ddn, flotl - 1.0);
+      }
+      double etaqp1 = 0.0;
+      if (s.L != s.LMAX) {
+        const double cnquot = (s.TQ[5] / s.CONP) * std::pow(s.H / s.TAU[2], s.L);
+        const double* last = column(YH, LDYH, s.LMAX);
+        for (int32_t i = 0; i < n; ++i) SAVF[i] = ACOR[i] - cnquot * last[i];
+        const double dup = DVWRMS(n, SAVF, EWT) / s.TQ[3];
+        etaqp1 = ratio(BIAS3, dup, flotl + 1.0);
+      }
+      // The largest ratio wins; the same order wins every tie, order q-1 a tie with q+1.
+      if (s.ETAQM1 >= etaqp1) {
+        if (s.ETAQM1 > s.ETAQ) {
+          eta = s.ETAQM1;
+          newq = s.NQ - 1;
+        }
+      } else if (etaqp1 > s.ETAQ) {
+        eta = etaqp1;
+        newq = s.NQ + 1;
+        DVCOPY(n, ACOR, 1, column(YH, LDYH, s.LMAX), 1);
+      }
+    }
+    if (eta < THRESH) {
+      s.NEWQ = s.NQ;
+      s.NEWH = 0;
+      s.ETA = 1.0;
+      s.HNEW = s.H;
+    } else {
+      eta = std::min(eta, s.ETAMAX);
+      eta /= std::max(1.0, std::fabs(s.H) * s.HMXI * eta);
+      s.NEWQ = newq;
+      s.NEWH = 1;
+      s.ETA = eta;
+      s.HNEW = s.H * eta;
+    }
+  }
+  s.ETAMAX = ETAMX2;
+  DVSCAL(n, 1.0 / s.TQ[2], ACOR, 1);
+}
+
 }  // namespace
 
 void DVONES(double* Y, double* YH, int32_t LDYH, const double* EWT, double* SAVF, double* ACOR,
             double* WM, int32_t* IWM, const Problem& p) {
   DvodeState& s = dvstat;
   const int32_t n = s.N;
-  double* YH1 = YH;
   s.KFLAG = 0;
   const double told = s.TN;
   int32_t ncf = 0;
   s.JCUR = 0;
   int32_t nflag = 0;
 
-  // Stages of a step; the loop below follows their transitions.
-  enum class Stage { Rescale, Predict, ChangeThenRescale, Done };
   Stage stage = Stage::Predict;
 
   if (s.JSTART == 0) {
@@ -90,39 +207,7 @@ void DVONES(double* Y, double* YH, int32_t LDYH, const double* EWT, double* SAVF
     s.NQWAIT = 2;
     s.HSCAL = s.H;
   } else if (s.JSTART == -1) {
-    // A continuation with changed options: clear the columns beyond the new order (a smaller N
-    // than the history's leading dimension leaves stale words there), cut the order to MAXORD.
-    s.LMAX = s.MAXORD + 1;
-    if (n != LDYH) {
-      const int32_t i1 = 1 + (s.NEWQ + 1) * LDYH, i2 = (s.MAXORD + 1) * LDYH;
-      for (int32_t i = i1; i <= i2; ++i) YH1[i - 1] = 0.0;
-    }
-    if (s.NEWQ > s.MAXORD) {
-      const double flotl = s.LMAX;
-      if (s.MAXORD < s.NQ - 1) {
-        const double ddn = DVWRMS(n, SAVF, EWT) / s.TQ[1];
-        s.ETA = ratio(BIAS1, ddn, flotl);
-      }
-      if (s.MAXORD == s.NQ && s.NEWQ == s.NQ + 1) s.ETA = s.ETAQ;
-      if (s.MAXORD == s.NQ - 1 && s.NEWQ == s.NQ + 1) {
-        s.ETA = s.ETAQM1;
-        DVORDA(YH, LDYH, -1);
-      }
-      if (s.MAXORD == s.NQ - 1 && s.NEWQ == s.NQ) {
-        const double ddn = DVWRMS(n, SAVF, EWT) / s.TQ[1];
-        s.ETA = ratio(BIAS1, ddn, flotl);
-        DVORDA(YH, LDYH, -1);
-      }
-      s.ETA = std::min(s.ETA, 1.0);
-      s.NQ = s.MAXORD;
-      s.L = s.LMAX;
-    }
-    if (s.KUTH == 1) s.ETA = std::min(s.ETA, std::fabs(s.H / s.HSCAL));
-    if (s.KUTH == 0) s.ETA = std::max(s.ETA, s.HMIN / std::fabs(s.HSCAL));
-    s.ETA /= std::max(1.0, std::fabs(s.HSCAL) * s.HMXI * s.ETA);
-    s.NEWH = 1;
-    s.NQWAIT = s.L;
-    stage = s.NEWQ <= s.MAXORD ? Stage::ChangeThenRescale : Stage::Rescale;
+    stage = restart_with_new_options(YH, LDYH, EWT, SAVF);
   } else {
     // A normal continuation: a step cut to reach TCRIT, a step size or order chosen last time.
     if (s.KUTH == 1) {
@@ -162,7 +247,7 @@ void DVONES(double* Y, double* YH, int32_t LDYH, const double* EWT, double* SAVF
 
     // ---- Predict and correct ----------------------------------------------------------------------
     s.TN += s.H;
-    pascal(YH1, LDYH, 1.0);
+    pascal(YH, LDYH, 1.0);
     DVCOEF();
     s.RL1 = 1.0 / s.EL[2];
     s.RC *= s.RL1 / s.PRL1;
@@ -175,7 +260,7 @@ void DVONES(double* Y, double* YH, int32_t LDYH, const double* EWT, double* SAVF
       ++s.NCFN;
       s.ETAMAX = 1.0;
       s.TN = told;
-      pascal(YH1, LDYH, -1.0);
+      pascal(YH, LDYH, -1.0);
       if (std::fabs(s.H) <= s.HMIN * ONEPSM || ncf == MXNCF) {
         s.KFLAG = -2;
         break;
@@ -193,7 +278,7 @@ void DVONES(double* Y, double* YH, int32_t LDYH, const double* EWT, double* SAVF
       ++s.NETF;
       nflag = -2;
       s.TN = told;
-      pascal(YH1, LDYH, -1.0);
+      pascal(YH, LDYH, -1.0);
       if (std::fabs(s.H) <= s.HMIN * ONEPSM) {
         s.KFLAG = -1;
         break;
@@ -234,77 +319,7 @@ void DVONES(double* Y, double* YH, int32_t LDYH, const double* EWT, double* SAVF
       continue;
     }
 
-    // ---- A successful step: update the history, choose the next step and order -------------------
-    s.KFLAG = 0;
-    ++s.NST;
-    s.HU = s.H;
-    s.NQU = s.NQ;
-    for (int32_t iback = 1; iback <= s.NQ; ++iback) {
-      const int32_t i = s.L - iback;
-      s.TAU[i + 1] = s.TAU[i];
-    }
-    s.TAU[1] = s.H;
-    for (int32_t j = 1; j <= s.L; ++j) DVAXPY(n, s.EL[j], ACOR, 1, column(YH, LDYH, j), 1);
-    --s.NQWAIT;
-    if (s.L != s.LMAX && s.NQWAIT == 1) {
-      DVCOPY(n, ACOR, 1, column(YH, LDYH, s.LMAX), 1);
-      s.CONP = s.TQ[5];
-    }
-    if (s.ETAMAX == 1.0) {
-      // The step before failed: keep H and q.
-      if (s.NQWAIT < 2) s.NQWAIT = 2;
-      s.NEWQ = s.NQ;
-      s.NEWH = 0;
-      s.ETA = 1.0;
-      s.HNEW = s.H;
-    } else {
-      const double flotl = s.L;
-      s.ETAQ = ratio(BIAS2, dsm, flotl);
-      double eta = s.ETAQ;
-      int32_t newq = s.NQ;
-      if (s.NQWAIT == 0) {
-        s.NQWAIT = 2;
-        s.ETAQM1 = 0.0;
-        if (s.NQ != 1) {
-          const double ddn = DVWRMS(n, column(YH, LDYH, s.L), EWT) / s.TQ[1];
-          s.ETAQM1 = ratio(BIAS1, ddn, flotl - 1.0);
-        }
-        double etaqp1 = 0.0;
-        if (s.L != s.LMAX) {
-          const double cnquot = (s.TQ[5] / s.CONP) * std::pow(s.H / s.TAU[2], s.L);
-          const double* last = column(YH, LDYH, s.LMAX);
-          for (int32_t i = 0; i < n; ++i) SAVF[i] = ACOR[i] - cnquot * last[i];
-          const double dup = DVWRMS(n, SAVF, EWT) / s.TQ[3];
-          etaqp1 = ratio(BIAS3, dup, flotl + 1.0);
-        }
-        // The largest ratio wins; the same order wins every tie, order q-1 a tie with q+1.
-        if (s.ETAQM1 >= etaqp1) {
-          if (s.ETAQM1 > s.ETAQ) {
-            eta = s.ETAQM1;
-            newq = s.NQ - 1;
-          }
-        } else if (etaqp1 > s.ETAQ) {
-          eta = etaqp1;
-          newq = s.NQ + 1;
-          DVCOPY(n, ACOR, 1, column(YH, LDYH, s.LMAX), 1);
-        }
-      }
-      if (eta < THRESH) {
-        s.NEWQ = s.NQ;
-        s.NEWH = 0;
-        s.ETA = 1.0;
-        s.HNEW = s.H;
-      } else {
-        eta = std::min(eta, s.ETAMAX);
-        eta /= std::max(1.0, std::fabs(s.H) * s.HMXI * eta);
-        s.NEWQ = newq;
-        s.NEWH = 1;
-        s.ETA = eta;
-        s.HNEW = s.H * eta;
-      }
-    }
-    s.ETAMAX = ETAMX2;
-    DVSCAL(n, 1.0 / s.TQ[2], ACOR, 1);
+    accept_step(dsm, YH, LDYH, EWT, SAVF, ACOR);
     break;
   }
   s.JSTART = 1;

@@ -493,7 +493,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LengthCase{10, 3, 0, 0, 68, 30}, LengthCase{13, 3, 0, 0, 73, 30},
                       LengthCase{21, 3, 0, 0, 67, 33}, LengthCase{-22, 3, 0, 0, 58, 33},
                       LengthCase{24, 5, 1, 2, 112, 35}, LengthCase{-25, 5, 1, 2, 92, 35},
-                      LengthCase{22, 30, 0, 0, 2092, 60}));
+                      LengthCase{22, 30, 0, 0, 2092, 60}),
+    [](const auto& info) {
+      const LengthCase& k = info.param;
+      return "MF" + std::string(k.mf < 0 ? "minus" : "") + std::to_string(std::abs(k.mf)) + "N" +
+             std::to_string(k.neq);
+    });
 
 // ---- Illegal input ---------------------------------------------------------------------------------
 

@@ -25,6 +25,7 @@ namespace {
 using namespace cvd;
 
 // Variable numbers of the run.
+constexpr int32_t EAST_TYPE = 2, NORTH_TYPE = 4, LOW_TYPE = 7;
 constexpr int32_t NE_V = 11, T0_V = 12, PHI1_V = 13, PHI2_V = 14, VPOR_V = 15, PRPS_V = 16,
                   GION_V = 17, GAMM_V = 18, PHIT_V = 19, DENS_V = 20;
 
@@ -195,6 +196,18 @@ TEST_F(Plasma, SourceCoefficients) {
   for (auto [type, variable] : {std::pair{1.0f, NE_V}, std::pair{2.0f, T0_V}}) {
     run("WALL", type, variable);
     for (int32_t i = 1; i <= NXNY; ++i) EXPECT_EQ(F[co + i], -5.0f) << i;
+  }
+  // On a body-fitted grid d is the distance between the cell centres of slab IZ.
+  body_fitted({0.0f, 0.5f, 1.5f, 2.0f, 3.0f, 3.5f}, {0.0f, 0.25f, 1.0f}, {0.0f, 1.0f, 3.0f, 4.0f},
+              {{{1.0f, 0.2f, 0.0f}, {0.0f, 1.0f, 0.1f}, {0.0f, 0.0f, 2.0f}}}, false);
+  plasma_stores.DRDX = slab_store();
+  const int32_t item[8] = {0, 0, DXGPE, DXGPE, DYGPN, DYGPN, DZGPH, DZGPH};
+  for (int32_t type : {EAST_TYPE, NORTH_TYPE, LOW_TYPE}) {
+    run("WALL", static_cast<float>(type), NE_V);
+    for (int32_t i = 3; i <= NXNY; ++i) {
+      const float d = F[item[type] + (IZ - 1) * NXNY + i];
+      EXPECT_FLOAT_EQ(F[co + i], 4.0f / (1.0f + 0.5f * 4.0f * d)) << type << " " << i;
+    }
   }
 }
 

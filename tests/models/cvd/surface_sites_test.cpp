@@ -114,10 +114,10 @@ TEST_P(SteadyCoverage, MatchesTheHandSolution) {
 
 INSTANTIATE_TEST_SUITE_P(
     Mechanisms, SteadyCoverage,
-    ::testing::Values(SteadyCase{"moderate", 1.0e5f, 50.0f, 500},
-                      SteadyCase{"stiff", 1.0e11f, 3.0e7f, 500},
-                      SteadyCase{"type 501", 1.0e5f, 50.0f, 501}),
-    [](const auto& info) { return std::string(info.param.name).replace(4, 1, "_").substr(0, 8); });
+    ::testing::Values(SteadyCase{"Moderate", 1.0e5f, 50.0f, 500},
+                      SteadyCase{"Stiff", 1.0e11f, 3.0e7f, 500},
+                      SteadyCase{"Type501", 1.0e5f, 50.0f, 501}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // |ln K| beyond 85, seen in the rate of A over a short interval from half-covered sites: with
 // |ln kf - ln K| >= 85 there is no reverse rate (A adsorbs although its fits make A(s) unstable);
