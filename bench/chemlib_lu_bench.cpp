@@ -4,7 +4,6 @@
 // matrices. Each benchmark times both in the same run and reports their times and the ratio
 // (library / plain) in processor time: SGEFA should stay within 1.25, DLUSLV within 1.5.
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include <cmath>
 #include <cstdint>
@@ -14,10 +13,15 @@
 #include <vector>
 
 #include "chemlib/numeric/dense_lu.hpp"
+#include "plain_lu.hpp"
+#include "thread_time.hpp"
 
 namespace {
 
 using namespace braxo;
+using braxo::bench::plain_elimination;
+using braxo::bench::plain_substitution;
+using braxo::bench::seconds;
 
 std::vector<double> random_matrix(int32_t n) {
   std::mt19937 generator(1234u + n);
@@ -25,52 +29,6 @@ std::vector<double> random_matrix(int32_t n) {
   std::vector<double> a(static_cast<size_t>(n) * n);
   for (double& v : a) v = value(generator);
   return a;
-}
-
-// Processor time of this thread: the machine may be shared, and waiting is not work.
-double thread_seconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
-
-template <class Work>
-double seconds(Work&& work) {
-  const double start = thread_seconds();
-  work();
-  return thread_seconds() - start;
-}
-
-// Gaussian elimination with partial pivoting, written as plainly as it goes: multipliers l(i,k)
-// below the diagonal, the pivot rows exchanged in columns k..n.
-void plain_elimination(double* a, int32_t n, int32_t* piv) {
-  auto at = [a, n](int32_t i, int32_t j) -> double& { return a[i + static_cast<size_t>(j) * n]; };
-  for (int32_t k = 0; k < n; ++k) {
-    int32_t p = k;
-    for (int32_t i = k + 1; i < n; ++i)
-      if (std::fabs(at(i, k)) > std::fabs(at(p, k))) p = i;
-    piv[k] = p;
-    if (at(p, k) == 0.0) continue;
-    if (p != k)
-      for (int32_t j = k; j < n; ++j) std::swap(at(p, j), at(k, j));
-    for (int32_t i = k + 1; i < n; ++i) at(i, k) /= at(k, k);
-    for (int32_t j = k + 1; j < n; ++j) {
-      const double t = at(k, j);
-      for (int32_t i = k + 1; i < n; ++i) at(i, j) -= at(i, k) * t;
-    }
-  }
-}
-
-void plain_substitution(const double* a, int32_t n, const int32_t* piv, double* b) {
-  auto at = [a, n](int32_t i, int32_t j) { return a[i + static_cast<size_t>(j) * n]; };
-  for (int32_t k = 0; k < n; ++k) {
-    std::swap(b[k], b[piv[k]]);
-    for (int32_t i = k + 1; i < n; ++i) b[i] -= at(i, k) * b[k];
-  }
-  for (int32_t k = n - 1; k >= 0; --k) {
-    b[k] /= at(k, k);
-    for (int32_t i = 0; i < k; ++i) b[i] -= at(i, k) * b[k];
-  }
 }
 
 void report(benchmark::State& state, const char* library, double t_library, double t_plain) {
