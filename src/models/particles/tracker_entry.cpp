@@ -303,13 +303,13 @@ void self_check() {
     sum += std::fabs((t.GCHK[i] - RG[50 + i]) / (RG[50 + i] + 1.0e-7f));
   }
   if (!(sum > 0.2f)) return;
-  const std::string lines[] = {
-      "CHECK !!",
-      recio::format_text("(6('RG(',I2,')=',1P,E9.2,:,';'))",
-                         {51, t.GCHK[1], 52, t.GCHK[2], 53, t.GCHK[3], 54, t.GCHK[4], 55,
-                          t.GCHK[5], 56, t.GCHK[6]}),
-      recio::format_text("(2('RG(',I2,')=',1P,E9.2,:,';'))", {57, t.GCHK[7], 58, t.GCHK[8]})};
-  tracker_lines(t.LUTRK1, lines);
+  // The first line of sums is wider than a message line: it goes whole to a file unit.
+  progress_line("CHECK !!");
+  progress_line(recio::format_text("(6('RG(',I2,')=',1P,E9.2,:,';'))",
+                                   {51, t.GCHK[1], 52, t.GCHK[2], 53, t.GCHK[3], 54, t.GCHK[4],
+                                    55, t.GCHK[5], 56, t.GCHK[6]}));
+  progress_line(
+      recio::format_text("(2('RG(',I2,')=',1P,E9.2,:,';'))", {57, t.GCHK[7], 58, t.GCHK[8]}));
 }
 
 void step_end() {

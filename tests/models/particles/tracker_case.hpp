@@ -30,6 +30,7 @@
 #include "models/particles/track_files.hpp"
 #include "models/particles/tracker_common.hpp"
 #include "models/particles/tracker_hook.hpp"
+#include "models/particles/tracking_loop.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_state.hpp"
@@ -42,7 +43,7 @@
 namespace braxo::testing_support {
 
 class TrackerCase : public ::testing::Test {
- protected:
+ public:
   static constexpr int32_t kMessages = 31;  // screen unit IDAT(6): the tracker's three units
   static constexpr int32_t kPrint = 32;     // the printed output LUPRT
   static constexpr int32_t kCleared = 200000;
@@ -60,6 +61,8 @@ class TrackerCase : public ::testing::Test {
     forget_per_track_files();
     not_built_calls.clear();
     not_built_record_only = false;
+    moves.clear();
+    moves_made = 0;
 
     // A test may start afresh within itself (a table of cases): SetUp works from any state.
     recio::close_all_units();
@@ -278,6 +281,11 @@ class TrackerCase : public ::testing::Test {
       t.XCPARN = F[t.ILOC0 + 2];
       t.YCPARN = F[t.ILOC0 + 3];
       t.ZCPARN = F[t.ILOC0 + 4];
+      t.UCPARN = F[t.ILOC0 + 5];
+      t.VCPARN = F[t.ILOC0 + 6];
+      t.WCPARN = F[t.ILOC0 + 7];
+      t.DIPARN = F[t.ILOC0 + 8];
+      t.TPARTN = F[t.ILOC0 + 11];
       t.IXPARN = t.IYPARN = t.IZPARN = 1;
     };
     s.FRSTCL = [](int32_t& state) { state = 0; };
@@ -303,6 +311,27 @@ class TrackerCase : public ::testing::Test {
     s.PRHEAT = [](int32_t& state, int32_t) { state = 0; };
     s.SOURCE = [](int32_t, float) {};
     s.IZFN25 = [](int32_t, int32_t) {};
+  }
+
+  // n start records at (0.1, 0.2, 0.3), at rest, 100 um, 1000 kg/m3, 1 particle/s, 300 K.
+  static void add_records(int32_t n) {
+    TrackerCommon& t = TRKCOM;
+    t.NWREC = t.GPHASE ? 13 : 12;
+    for (int32_t k = 1; k <= n; ++k) {
+      float* r = F + t.FRSTF + (k - 1) * t.NWREC;
+      const float words[] = {-(static_cast<float>(k) + 0.1f), 0.1f, 0.2f, 0.3f, 0.0f, 0.0f,
+                             0.0f, 1.0e-4f, 1000.0f, 1.0f, 300.0f, 0.0f, 0.0f};
+      for (int32_t w = 1; w <= t.NWREC; ++w) r[w] = words[w - 1];
+    }
+    t.NTRACK = n;
+    t.LSTLAB = n;
+    t.LASTF = t.FRSTF + n * t.NWREC;
+  }
+  // A tracking pass after the first tracking sweep (no inlet data read), final or not.
+  static void pass(bool final) {
+    ISWEEP = 2;
+    TRKCOM.GLASTS = final;
+    PSICEL();
   }
 
   // ---- Files and messages -------------------------------------------------------------------
