@@ -255,6 +255,7 @@ class TrackerCase : public ::testing::Test {
   // Set-up and the storage base, then the start of the first step.
   static void start_run() {
     call(1, 1);
+    SETIDX();  // as the run set-up does after the storage layout
     call(1, 2);
     call(19, 1);
   }
