@@ -154,7 +154,9 @@ void GSETIN() {
   t.GRAVZ = RG[98];
   t.GRAVY = RG[99];
   t.GRAVX = RG[100];
-  for (int32_t k = 1; k <= TRACKER_PROPERTIES; ++k) t.GPRSET[k] = PROPERTY_WORDS[k] > 0 ? RG[PROPERTY_WORDS[k]] : 0.0f;
+  for (int32_t k = 1; k <= TRACKER_PROPERTIES; ++k) {
+    t.GPRSET[k] = PROPERTY_WORDS[k] > 0 ? RG[PROPERTY_WORDS[k]] : 0.0f;
+  }
   t.GPRSET[6] = TLPX1;
   t.GPRSET[10] = TLPX1;
   t.PGFORC = LG[18];

@@ -96,9 +96,9 @@ TEST_F(Inlet, ItemsPerLineByModelAndGrid) {
     SCOPED_TRACE(g.what);
     grid(g.nx, g.ny, g.nz);
     if (g.axisym) {
-      variables({{3, "U1"}});
+      variables({var(3, "U1")});
     } else {
-      variables({{1, "P1"}});
+      variables({var(1, "P1")});
     }
     TRKCOM.AXISYM = g.nx == 1;
     for (int m = 0; m < 8; ++m) {
@@ -127,7 +127,7 @@ TEST_F(Inlet, NumberOfStartsAndNumberFlow) {
     SCOPED_TRACE(c.what);
     SetUp();
     settings(40);
-    variables({{25, "TEM1"}});
+    variables({var(25, "TEM1")});
     STEADY = c.steady;
     DT = 0.2f;
     start_run();

@@ -28,7 +28,7 @@ void square(Marker& c) {
   c.settings(10);
   LG[30] = true;
   RG[68] = 1.0f;
-  c.variables({{1, "P1"}, {16, "C1"}, {27, "DEN1"}});
+  c.variables({Marker::var(1, "P1"), Marker::var(16, "C1"), Marker::var(27, "DEN1")});
   DEN1 = 27;
   c.start_run();
   particle_physics_script.FRSTCL = [](int32_t& s) {

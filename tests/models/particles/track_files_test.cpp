@@ -236,7 +236,7 @@ TEST_F(Files, AUnitHeldByAnotherFileIsNeverWrittenTo) {
 // four digits, the mass flow included.
 TEST_F(Files, ContinuationFileRestoresTheRecords) {
   settings(40);
-  variables({{25, "TEM1"}});
+  variables({var(25, "TEM1")});
   CG[7] = "con";
   STEADY = false;
   DT = 0.02f;

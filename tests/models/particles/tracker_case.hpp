@@ -9,6 +9,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -68,9 +69,10 @@ class TrackerCase : public ::testing::Test {
     recio::close_all_units();
     if (old_directory_.empty()) old_directory_ = std::filesystem::current_path();
     std::filesystem::current_path(old_directory_);
+    const ::testing::UnitTest& unit = *::testing::UnitTest::GetInstance();
     directory_ = std::filesystem::temp_directory_path() /
-                 ("braxo-tracker-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                  "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                 ("braxo-tracker-" + std::to_string(::getpid()) + "-" +
+                  unit.current_test_info()->name());
     std::filesystem::remove_all(directory_);
     std::filesystem::create_directories(directory_);
     std::filesystem::current_path(directory_);
@@ -161,43 +163,16 @@ class TrackerCase : public ::testing::Test {
     }
   }
 
-  struct Var {
-    int32_t n;
-    const char* name;
-    bool solved = false;
-  };
-  // Stored variables, each with a whole-field store of NZ slabs, NFM words apart; the current
-  // slab is slab 1.
-  void variables(std::initializer_list<Var> list) {
-    std::vector<SlabVariable> laid;
-    int32_t next = 10000;
-    for (const Var& v : list) {
-      laid.push_back({v.n, v.name, next, v.solved});
-      next += NZ * NFM + 50;
-    }
-    lay_out_variables_list(laid);
-    NSOL = 0;
-    for (const Var& v : list) NSOL += v.solved ? 1 : 0;
+  // Stored variable n with a whole-field store of its own (NZ slabs, NFM words apart), the
+  // current slab being slab 1.
+  static constexpr int32_t kStoreStride = 1000;
+  static SlabVariable var(int32_t n, const char* name, bool solved = false) {
+    return {n, name, 10000 + kStoreStride * n, solved};
   }
-  static void lay_out_variables_list(const std::vector<SlabVariable>& laid) {
-    std::fill(&F[L0IST + 1], &F[L0SL + MAX_NPHI + 1], 0.0f);
-    std::fill(std::begin(M0F), std::end(M0F), 0);
-    NSTO = static_cast<int32_t>(laid.size());
-    int32_t k = 0;
-    int32_t solved = 0;
-    for (const SlabVariable& v : laid) {
-      ++k;
-      NAME[v.n] = v.name;
-      F[L0IST + v.n] = static_cast<float>(k);
-      F[L0ST + k] = static_cast<float>(v.n);
-      set_word_int(L0ST + NSTO + k, v.whole_field);
-      M0F[v.n] = v.whole_field + (IZ - 1) * NFM;
-      if (v.solved) {
-        ++solved;
-        F[L0ISL + v.n] = static_cast<float>(solved);
-        F[L0SL + solved] = static_cast<float>(v.n);
-      }
-    }
+  static void variables(std::initializer_list<SlabVariable> list) {
+    lay_out_variables(list);
+    NSOL = 0;
+    for (const SlabVariable& v : list) NSOL += v.solved ? 1 : 0;
   }
   // Slab iz (1-based) of stored variable n: cell (ix, iy) is [(ix-1)*NY + iy].
   static float* slab(int32_t n, int32_t iz = 1) {
@@ -374,8 +349,9 @@ class TrackerCase : public ::testing::Test {
     const std::vector<std::string> all = messages();
     for (std::size_t i = 0; i < all.size(); ++i) {
       if (all[i].rfind(first, 0) == 0) {
+        const std::size_t end = std::min(all.size(), i + count);
         return std::vector<std::string>(all.begin() + static_cast<long>(i),
-                                        all.begin() + static_cast<long>(std::min(all.size(), i + count)));
+                                        all.begin() + static_cast<long>(end));
       }
     }
     return {};

@@ -45,7 +45,7 @@ TEST_F(Entry, PassesRunAtTheTrackingSweepsAndNotAfterTheFinalOne) {
     IG[18] = c.gswp1;
     IG[17] = c.gswpfr;
     LSWEEP = c.lsweep;
-    variables({{1, "P1", true}});
+    variables({var(1, "P1", true)});
     write_file("inl", "  0.1 0.2 0.3 1 0 0 1E-4 1000 0.01\n");
     quiet_physics();
     particle_physics_script.MOVPAR = [](int32_t& m) { m = 1; };
@@ -65,7 +65,7 @@ TEST_F(Entry, PassesRunAtTheTrackingSweepsAndNotAfterTheFinalOne) {
 TEST_F(Entry, SourcesAreResetAtTheFirstTrackingSweep) {
   settings();
   IG[18] = 2;
-  variables({{20, "MOMX"}, {21, "MOMY"}, {22, "MOMZ"}, {23, "HEAT"}, {24, "MASS"}});
+  variables({var(20, "MOMX"), var(21, "MOMY"), var(22, "MOMZ"), var(23, "HEAT"), var(24, "MASS")});
   for (int32_t n = 20; n <= 24; ++n) std::fill(slab(n), slab(n) + NZ * NFM + 1, 7.0f);
   start_run();
   ISWEEP = 1;
@@ -117,8 +117,9 @@ TEST_F(Entry, PatchValuesAreTheSourceFields) {
     IG[18] = 2;
     STEADY = c.steady;
     DT = 0.25f;
-    variables({{1, "P1"}, {3, "U1"}, {14, "H1"}, {20, "MOMX"}, {21, "MOMY"}, {22, "MOMZ"},
-               {23, "HEAT"}, {24, "MASS"}, {25, "TEM1"}, {26, "VAPO"}});
+    variables({var(1, "P1"), var(3, "U1"), var(14, "H1"), var(20, "MOMX"), var(21, "MOMY"),
+               var(22, "MOMZ"),
+               var(23, "HEAT"), var(24, "MASS"), var(25, "TEM1"), var(26, "VAPO")});
     const float fields[] = {1.0f, 2.0f, 3.0f, 4.0f, 6.0f};
     for (int32_t n = 20; n <= 24; ++n) std::fill(slab(n) + 1, slab(n) + NXNY + 1, fields[n - 20]);
     const int32_t ip = patch(c.patch, 1.0f, 2, 3, 1, 2);
@@ -148,7 +149,7 @@ TEST_F(Entry, PatchValuesAreTheSourceFields) {
 
 TEST_F(Entry, MassSourceOfACoefficientZeroStops) {
   settings();
-  variables({{1, "P1"}, {24, "MASS"}});
+  variables({var(1, "P1"), var(24, "MASS")});
   const int32_t ip = patch("TRKMAS", 1.0f, 1, 1, 1, 1);
   coval(9, ip, 0.0f, TLPX);
   start_run();
@@ -168,8 +169,9 @@ TEST_F(Entry, GasDensityFromPressureTemperatureAndVapour) {
   PRESS0 = 101325.0f;
   RG[86] = 18.015f;
   RG[87] = 28.97f;
-  variables({{1, "P1"}, {14, "H1"}, {25, "TEM1"}, {26, "VAPO"}, {27, "DEN1"}, {28, "VPOR"},
-             {29, "PRPS"}});
+  variables({var(1, "P1"), var(14, "H1"), var(25, "TEM1"), var(26, "VAPO"), var(27, "DEN1"),
+             var(28, "VPOR"),
+             var(29, "PRPS")});
   DEN1 = 27;
   VPOR = 28;
   std::fill(slab(1) + 1, slab(1) + NXNY + 1, 0.0f);
@@ -189,7 +191,7 @@ TEST_F(Entry, GasDensityFromPressureTemperatureAndVapour) {
     }
   }
   // Only H1: T = TMP1B H1 + TMP1A.
-  variables({{1, "P1"}, {14, "H1"}, {26, "VAPO"}, {27, "DEN1"}});
+  variables({var(1, "P1"), var(14, "H1"), var(26, "VAPO"), var(27, "DEN1")});
   VPOR = 0;
   TRKCOM.NTEMP = 0;
   TRKCOM.NPRPS = 0;
@@ -210,7 +212,7 @@ TEST_F(Entry, GasTemperatureFromEnthalpy) {
   TMP1 = TLPX;
   RG[88] = 2000.0f;  // vapour specific heat
   RG[89] = 1000.0f;  // gas specific heat
-  variables({{14, "H1", true}, {25, "TEM1"}, {26, "VAPO"}});
+  variables({var(14, "H1", true), var(25, "TEM1"), var(26, "VAPO")});
   std::fill(slab(14) + 1, slab(14) + NXNY + 1, 3.3e5f);
   std::fill(slab(25) + 1, slab(25) + NXNY + 1, 300.0f);
   std::fill(slab(26) + 1, slab(26) + NXNY + 1, 0.1f);

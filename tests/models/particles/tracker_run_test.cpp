@@ -92,7 +92,9 @@ TEST(TrackerRuns, BeforeItsFirstSweepTheTrackerLeavesTheGasAlone) {
   const std::vector<double> h1 = last_field(dir);
   ASSERT_EQ(h1.size(), static_cast<std::size_t>(kCells));
   EXPECT_EQ(h1, last_field(plain_dir));
-  for (int i = 0; i < kCells; ++i) EXPECT_NEAR(h1[static_cast<std::size_t>(i)], (i + 0.5) / kCells, 1.0e-4);
+  for (int i = 0; i < kCells; ++i) {
+    EXPECT_NEAR(h1[static_cast<std::size_t>(i)], (i + 0.5) / kCells, 1.0e-4);
+  }
   EXPECT_TRUE(dir.has_file("lst"));
   EXPECT_EQ(dir.read_lines("lst").front().substr(0, 12), "PR.No.  TIME");
 }

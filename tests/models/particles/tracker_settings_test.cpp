@@ -169,7 +169,7 @@ TEST_F(Settings, WarningsRepairTheSettings) {
         " Valid range: 1<= GOUTFR", " Variable reset to: 1", kRule},
        [](const TrackerCommon& t) { EXPECT_EQ(t.GOUTFR, 1); }},
       {"010", [&] {
-         variables({{1, "P1"}, {20, "MOMX"}});
+         variables({var(1, "P1"), var(20, "MOMX")});
          DTFALS[20] = 0.5f;
        },
        {" TRAKON Warning 010: ------------------", " FALSDT relaxation not available for MOMX",
@@ -327,7 +327,7 @@ TEST_F(Settings, GpropsCorrelationsMatchTheirFormulas) {
 }
 
 TEST_F(Settings, GpropsNusseltNumberWithPrandtlAndBlowing) {
-  variables({{1, "P1"}, {14, "H1"}});
+  variables({var(1, "P1"), var(14, "H1")});
   PRNDTL[14] = 0.9f;
   const double plain = 2 + 0.6 * std::sqrt(50.0) * std::pow(0.9, 0.3333);
   EXPECT_NEAR(GPROPS(2, 50.0f, TLPX1), plain, 1.0e-4);

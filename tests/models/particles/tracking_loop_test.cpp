@@ -16,6 +16,7 @@ namespace {
 
 using Loop = testing_support::TrackerCase;
 using Lines = std::vector<std::string>;
+using Moves = std::vector<int32_t>;
 
 std::vector<std::pair<int32_t, int32_t>> hook_calls;
 void record_hook(int32_t ipoint, int32_t isub) {
@@ -27,39 +28,42 @@ void record_hook(int32_t ipoint, int32_t isub) {
 TEST_F(Loop, EachFateHasItsLine) {
   struct Case {
     const char* what;
-    std::function<void(std::vector<int32_t>&)> set;
+    std::function<void(Moves&)> set;
     int32_t fate;
     std::string line;  // "" when the particle has none
   };
   const Case cases[] = {
-      {"not located", [](std::vector<int32_t>&) { particle_physics_script.FRSTCL = [](int32_t& s) { s = -1; }; },
+      {"not located",
+       [](Moves&) { particle_physics_script.FRSTCL = [](int32_t& s) { s = -1; }; },
        0, "Particle     1 initially in wrong position"},
-      {"exit", [](std::vector<int32_t>& moves) { moves = {0, 1}; }, 1, "   TRAKON: Particle     1 left through boundary"},
-      {"stuck", [](std::vector<int32_t>& moves) { moves = {2}; }, 2, "   TRAKON: Particle     1 stuck to wall"},
+      {"exit", [](Moves& moves) { moves = {0, 1}; }, 1,
+       "   TRAKON: Particle     1 left through boundary"},
+      {"stuck", [](Moves& moves) { moves = {2}; }, 2, "   TRAKON: Particle     1 stuck to wall"},
       {"vaporised",
-       [](std::vector<int32_t>&) {
+       [](Moves&) {
          particle_physics_script.PRMASS = [](int32_t& s, int32_t, int32_t) { s = 2; };
        },
        3, "   TRAKON: Particle     1 totally vaporised"},
-      {"end of the time step", [](std::vector<int32_t>&) { STEADY = false; DT = 0.35f; }, 4,
+      {"end of the time step", [](Moves&) { STEADY = false; DT = 0.35f; }, 4,
        "   TRAKON: Particle     1 reached end of Eulerian t/step"},
-      {"time limit", [](std::vector<int32_t>&) { TRKCOM.GMXTIM = 0.25f; }, 5,
+      {"time limit", [](Moves&) { TRKCOM.GMXTIM = 0.25f; }, 5,
        "   TRAKON: Particle     1 timed out. Tracking time >  2.50E-01"},
-      {"stagnation", [](std::vector<int32_t>&) { particle_physics_script.MOVPAR = [](int32_t& m) { m = 0; }; },
+      {"stagnation",
+       [](Moves&) { particle_physics_script.MOVPAR = [](int32_t& m) { m = 0; }; },
        6, "   TRAKON: Particle     1 in stagnation region"},
-      {"step limit", [](std::vector<int32_t>&) { TRKCOM.GMXSTP = 4; }, 7,
+      {"step limit", [](Moves&) { TRKCOM.GMXSTP = 4; }, 7,
        "   TRAKON: Particle     1 timed out. Time steps >     4"},
-      {"killed", [](std::vector<int32_t>&) { TRKCOM.GTURBM = true; }, 8,
+      {"killed", [](Moves&) { TRKCOM.GTURBM = true; }, 8,
        "   TRAKON: Particle     1 killed by user"},
-      {"abandoned", [](std::vector<int32_t>& moves) { moves = {30}; }, 9, ""},
-      {"removed from a wall", [](std::vector<int32_t>& moves) { moves = {7}; }, 10,
+      {"abandoned", [](Moves& moves) { moves = {30}; }, 9, ""},
+      {"removed from a wall", [](Moves& moves) { moves = {7}; }, 10,
        "   TRAKON: Particle     1 removed from wall surface"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();
     settings(c.fate == 3 ? 60 : 30);
-    variables({{26, "VAPO"}});
+    variables({var(26, "VAPO")});
     moves.clear();
     moves_made = 0;
     quiet_physics();
@@ -87,7 +91,8 @@ TEST_F(Loop, UnknownFateIsAnInternalError) {
   WRFATE(42);
   EXPECT_EQ(messages(), (Lines{"TRAKON Internal Error 001: ------------",
                                "WRFATE does not consider IFATE =  42",
-                               "Tracking for the particle skipped", " --------------------------------------"}));
+                               "Tracking for the particle skipped",
+                               " --------------------------------------"}));
 }
 
 TEST_F(Loop, StepAndTimeLimitsOfTheTrackAndOfOneCell) {
@@ -244,7 +249,7 @@ TEST_F(Loop, FatesOfTheLastMoveAndTheRecordsOfTransientRuns) {
     SCOPED_TRACE(c.what);
     SetUp();
     settings(60);
-    variables({{26, "VAPO"}});
+    variables({var(26, "VAPO")});
     STEADY = false;
     DT = 0.25f;
     quiet_physics();
@@ -291,7 +296,7 @@ TEST_F(Loop, ExchangingParticlesStayInPlaceAndSettle) {
     SCOPED_TRACE(c.what);
     SetUp();
     settings(40);
-    variables({{25, "TEM1"}});
+    variables({var(25, "TEM1")});
     quiet_physics();
     int32_t calls = 0;
     const bool stick = c.stick;
