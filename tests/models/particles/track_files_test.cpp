@@ -97,40 +97,53 @@ void moving_particle(Files& c, std::vector<int32_t> moves) {
   };
 }
 
-TEST_F(Files, ListingOfATransientRunHasTheEndOfTheStep) {
-  // Steps of 0.1 s within 0.65 s: points 0 and 5, and the end of the step at point 7.
-  settings();
-  IG[14] = 5;
-  STEADY = false;
-  DT = 0.65f;
-  TIM = 2.0f;
-  moving_particle(*this, {});
-  start_run();
-  add_records(1);
-  pass(true);
-  const Lines read = read_back(directory_.string());
-  EXPECT_EQ(starting(read, "L lst"),
-            (Lines{"L lst -1 1.35 0.1 0.2 0.3 0 0 0 0.0001 300 0 0",
-                   "L lst 1 1.85 0.15 0.2 0.3 1 0 0 0.0001 300 0 0",
-                   "L lst 1 2.05 0.17 0.2 0.3 1 0 0 0.0001 300 0 0"}));
+// Every fifth point: a steady track of 23 steps; a transient one whose time step of 0.65 s ends
+// at its seventh step of 0.1 s, whose end is written too.
+// Every track of the pass makes the same moves.
+void every_track_moves(Files& c, std::vector<int32_t> moves) {
+  moving_particle(c, {});
+  particle_physics_script.FRSTCL = [&c, moves](int32_t& s) {
+    s = 0;
+    c.moves = moves;
+    c.moves_made = 0;
+  };
 }
 
-TEST_F(Files, ListingOfASteadyRun) {
-  settings();
-  IG[14] = 5;
+TEST_F(Files, ListingEveryFifthPoint) {
   std::vector<int32_t> exit_at_23(22, 0);
   exit_at_23.push_back(1);
-  moving_particle(*this, exit_at_23);
-  start_run();
-  add_records(1);
-  pass(true);
-  const Lines read = read_back(directory_.string());
-  EXPECT_EQ(starting(read, "L lst"),
-            (Lines{"L lst -1 0 0.1 0.2 0.3 0 0 0 0.0001 300 0 0",
-                   "L lst 1 0.5 0.15 0.2 0.3 1 0 0 0.0001 300 0 0",
-                   "L lst 1 1 0.2 0.2 0.3 1 0 0 0.0001 300 0 0",
-                   "L lst 1 1.5 0.25 0.2 0.3 1 0 0 0.0001 300 0 0",
-                   "L lst 1 2 0.3 0.2 0.3 1 0 0 0.0001 300 0 0"}));
+  struct Case {
+    const char* what;
+    bool steady;
+    std::vector<int32_t> moves;
+    Lines expected;
+  };
+  const Case cases[] = {
+      {"steady", true, exit_at_23,
+       {"L lst -1 0 0.1 0.2 0.3 0 0 0 0.0001 300 0 0",
+        "L lst 1 0.5 0.15 0.2 0.3 1 0 0 0.0001 300 0 0",
+        "L lst 1 1 0.2 0.2 0.3 1 0 0 0.0001 300 0 0",
+        "L lst 1 1.5 0.25 0.2 0.3 1 0 0 0.0001 300 0 0",
+        "L lst 1 2 0.3 0.2 0.3 1 0 0 0.0001 300 0 0"}},
+      {"transient", false, {},
+       {"L lst -1 1.35 0.1 0.2 0.3 0 0 0 0.0001 300 0 0",
+        "L lst 1 1.85 0.15 0.2 0.3 1 0 0 0.0001 300 0 0",
+        "L lst 1 2.05 0.17 0.2 0.3 1 0 0 0.0001 300 0 0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    settings();
+    IG[14] = 5;
+    STEADY = c.steady;
+    DT = 0.65f;
+    TIM = 2.0f;
+    moving_particle(*this, c.moves);
+    start_run();
+    add_records(1);
+    pass(true);
+    EXPECT_EQ(starting(read_back(directory_.string()), "L lst"), c.expected);
+  }
 }
 
 TEST_F(Files, GeometryFilesOfEverySecondTrackFromTheThird) {
@@ -138,12 +151,7 @@ TEST_F(Files, GeometryFilesOfEverySecondTrackFromTheThird) {
   CG[10] = "";  // the default: T00001 ..
   IG[12] = 3;
   IG[10] = 2;
-  moving_particle(*this, {});
-  particle_physics_script.FRSTCL = [this](int32_t& s) {
-    s = 0;
-    moves = {0, 1};
-    moves_made = 0;
-  };
+  every_track_moves(*this, {0, 1});
   start_run();
   add_records(42);
   // The starts are read in this run: ITRKL is cut to their number.
@@ -189,12 +197,7 @@ TEST_F(Files, PerTrackUnitsFromOneHundredOnAreNotWritten) {
   CG[9] = "L";
   CG[10] = "";
   FREFTB[43].LU = 85;  // NUMAX 85: per-track listings 86..99 only, no geometry files
-  moving_particle(*this, {});
-  particle_physics_script.FRSTCL = [this](int32_t& s) {
-    s = 0;
-    moves = {1};
-    moves_made = 0;
-  };
+  every_track_moves(*this, {1});
   start_run();
   add_records(20);
   pass(true);
@@ -212,12 +215,7 @@ TEST_F(Files, PerTrackUnitsFromOneHundredOnAreNotWritten) {
 TEST_F(Files, AUnitHeldByAnotherFileIsNeverWrittenTo) {
   settings();
   CG[10] = "";
-  moving_particle(*this, {});
-  particle_physics_script.FRSTCL = [this](int32_t& s) {
-    s = 0;
-    moves = {1};
-    moves_made = 0;
-  };
+  every_track_moves(*this, {1});
   start_run();
   recio::OpenOptions o;
   o.file = path("other").string();
