@@ -245,6 +245,23 @@ TEST_F(Entry, SelfCheckAtTheLastStep) {
                    "RG(57)= 7.00E+00;RG(58)= 8.00E+00"}));
 }
 
+// The grid words are set at the first step of the run, also of one restarted at a later step.
+TEST_F(Entry, GridWordsAtTheFirstStepOfTheRun) {
+  settings();
+  XULAST = 2.0f;
+  YVLAST = 0.9f;
+  ZWLAST = 4.0f;
+  STEADY = false;
+  FSTEP = ISTEP = 5;
+  start_run();
+  EXPECT_EQ(TRKCOM.XEXT, 2.0f);
+  EXPECT_EQ(TRKCOM.YEXT, 0.9f);
+  EXPECT_EQ(TRKCOM.ZEXT, 4.0f);
+  EXPECT_FLOAT_EQ(TRKCOM.CELMIN, 0.3f);  // the least of 2/4, 0.9/3, 4/2
+  EXPECT_TRUE(TRKCOM.CARGRD);
+  EXPECT_EQ(TRKCOM.PRPSLD, 100);
+}
+
 TEST_F(Entry, StepPositionsOfTwoDimensionalTransientRuns) {
   settings();
   grid(4, 3, 1);
