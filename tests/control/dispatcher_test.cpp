@@ -113,8 +113,10 @@ TEST_F(Dispatcher, ModelsOfTheCallPoints) {
       {"13: radiation wall, heat section of H1",
        [] { WALLTY = true; LBT3 = 16; INDVAR = 14; }, 13, 17, {"LXMWAL"}},
       {"13: pressure-drop plate", [] { LPLTPA = true; IREG = 2; }, 13, 3, {"GXPDRP"}},
-      {"19,3: particles and flux solution", [] { LSG[50] = true; FDFSOL = true; }, 19, 3,
-       {"GXFDFS", "TRAKON"}},
+      {"19,3: flux solution; the particle tracker has no pass due", [] {
+         LSG[50] = true;
+         FDFSOL = true;
+       }, 19, 3, {"GXFDFS"}},
   };
   for (const Case& c : cases) {
     SetUp();
