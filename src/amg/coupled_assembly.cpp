@@ -179,6 +179,8 @@ void assemble_continuity(const EquationStores& s, const SolutionShape& shape) {
                                               {"CW P", "CW L", "CP H", "CP L"}};
   CoupledSolverState& st = coupled_solver;
   trace("set coeffs for: CONTINUITY");
+  // The momentum rows must all be there before their diagonals divide the pressure couplings.
+  if (st.NEQSEQ != shape.nv - 1) sequence_problem();
   st.NEQSEQ += 1;
   const CellGrid g = cell_grid();
   float* ap = store(s.ap);

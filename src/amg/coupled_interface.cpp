@@ -50,14 +50,14 @@ std::string item(std::string_view name, int32_t k) {
   return std::string(name) + text;
 }
 
-// The value of SOLVEDk; "*" when the entry does not exist.
+// The value of SOLVEDk, blank-padded; "*" when the entry does not exist.
+const std::string ABSENT = "*" + std::string(VALUE_LENGTH - 1, ' ');
 std::string solved_value(int32_t k) {
-  std::string value(VALUE_LENGTH, ' ');
-  value[0] = '*';
+  std::string value = ABSENT;
   SPDGTC(SET, item("SOLVED", k), value);
   return value;
 }
-bool exists(const std::string& value) { return value.find_first_not_of(' ', 1) != std::string::npos || value[0] != '*'; }
+bool exists(const std::string& value) { return value != ABSENT; }
 
 // Variable n becomes whole-field (the prime 5 of its SOLUTN word) and gets solver code `code`.
 void hand_over(int32_t n, float code) {
@@ -266,6 +266,8 @@ void make_solutions() {
                   iar = word(15), ism = word(16), igms = word(23);
     const int32_t nc = NCBLK(iar, nv);
     const int32_t length = MGSIZE(NX, NY, NZ, np, nv, iar, nbgrid, ism, igmres, igms, LUPRT);
+    // The settings the library refuses only when it solves stop here as well, before the run.
+    check_driver_settings(&solution_word(k, 2), LUPRT);
     matrix = std::max(matrix, cells * np * nc);
     vector = std::max(vector, cells * nv);
     work = std::max<int64_t>(work, length);

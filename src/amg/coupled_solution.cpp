@@ -33,9 +33,9 @@ std::string solution_item(int32_t k) {
   return "SOLVED" + text;
 }
 
-// The equations assembled since the last call are not those of one solution (a variable handed
-// to SOLVER out of turn, or its solver code changed).
-[[noreturn]] void sequence_problem() {
+}  // namespace
+
+void sequence_problem() {
   list_line_to_print_unit({});
   list_line_to_print_unit({});
   list_line_to_print_unit({"RARUR : PROBLEM IN THE EQUATIONS SEQUENCE"});
@@ -43,6 +43,8 @@ std::string solution_item(int32_t k) {
   list_line_to_print_unit({});
   immediate_stop();
 }
+
+namespace {
 
 void operator_output(const SolutionShape& shape) {
   const CoupledSolverState& st = coupled_solver;

@@ -40,6 +40,10 @@ void assemble_continuity(const EquationStores& s, const SolutionShape& shape);
 void assemble_pair_member(int32_t member, const EquationStores& s, const SolutionShape& shape);
 void assemble_single(const EquationStores& s, const SolutionShape& shape);
 
+// The equations assembled since the last library call are not those of one solution (a
+// variable handed to SOLVER out of turn, or its solver code changed): the message, then the stop.
+[[noreturn]] void sequence_problem();
+
 // After a block: when the solution of the current variable is complete, the sequence check, the
 // operator output, the library call and the field update.
 void complete_solution(const EquationStores& s, const SolutionShape& shape);

@@ -62,17 +62,6 @@ Controls read_controls(const float* CTRL) {
   return c;
 }
 
-// Step 3: the driver's own checks, after MGCHCK's.
-void check_method(const Controls& c) {
-  if (c.ITYPE != 0 && c.ITYPE != 1)
-    multigrid_refuse(c.IOUT, {"RARUR", "EXPECTS", "ITYPE=0", "OR", "ITYPE=1"});
-  if (!(c.RELAX > 0.0f)) multigrid_refuse(c.IOUT, {"RARUR", "EXPECTS", "0<RELAX"});
-  if (c.NBCYCLE < 0) multigrid_refuse(c.IOUT, {"RARUR", "EXPECTS", "0<NBCYCLE"});
-  if (c.ICYCLE != 0 && c.ICYCLE != 1)
-    multigrid_refuse(c.IOUT, {"RARUR", "EXPECTS", "ICYCLE=0", "OR", "ICYCLE=1"});
-  if (c.NBRELAX < 0) multigrid_refuse(c.IOUT, {"RARUR", "EXPECTS", "0<NBRELA"});
-}
-
 void scale_member(int32_t IAR, float* A, float* V, const LevelSize& s, int32_t NPTS) {
   switch (IAR) {
     case 1: SCALE1(A, V, s.ni, s.nj, s.nk, NPTS); break;
@@ -114,8 +103,7 @@ void build_hierarchy(const Controls& c, float* W, float* A, float* S) {
 // level L is RELAX for IAR 0, else 1 - (1 - RELAX) 2^(L-1).
 void prepare_smoothers(const Controls& c, float* W, float* A) {
   for (int32_t L = 1; L <= c.NLEV; ++L) {
-    float factor = c.IAR == 0 ? c.RELAX
-                              : 1.0f - (1.0f - c.RELAX) * std::ldexp(1.0f, L - 1);
+    float factor = level_relaxation(c.IAR, c.RELAX, L);
     RLXLEV(L, factor);
     const LevelSize s = level_size(c.NI, c.NJ, c.NK, L);
     const LevelItems items =
@@ -198,6 +186,21 @@ void run_cycles(const Controls& c, float* W, const float* A, float* X, const flo
 
 }  // namespace
 
+void check_driver_settings(const float* CTRL, int32_t IUNIT) {
+  const Controls c = read_controls(CTRL);
+  if (c.ITYPE != 0 && c.ITYPE != 1)
+    multigrid_refuse(IUNIT, {"RARUR", "EXPECTS", "ITYPE=0", "OR", "ITYPE=1"});
+  if (!(c.RELAX > 0.0f)) multigrid_refuse(IUNIT, {"RARUR", "EXPECTS", "0<RELAX"});
+  if (c.NBCYCLE < 0) multigrid_refuse(IUNIT, {"RARUR", "EXPECTS", "0<NBCYCLE"});
+  if (c.ICYCLE != 0 && c.ICYCLE != 1)
+    multigrid_refuse(IUNIT, {"RARUR", "EXPECTS", "ICYCLE=0", "OR", "ICYCLE=1"});
+  if (c.NBRELAX < 0) multigrid_refuse(IUNIT, {"RARUR", "EXPECTS", "0<NBRELA"});
+}
+
+float level_relaxation(int32_t IAR, float RELAX, int32_t L) {
+  return IAR == 0 ? RELAX : 1.0f - (1.0f - RELAX) * std::ldexp(1.0f, L - 1);
+}
+
 void MGUNIT(int32_t IUNIT) { multigrid_unit = IUNIT; }
 
 float MGLVER() { return 1.82f; }
@@ -263,7 +266,7 @@ void MGSOLV(float* W, float* A, float* X, float* S, float* R, const float* CTRL,
   MGUNIT(c.IOUT);
   MGCHCK(c.NI, c.NJ, c.NK, c.NPTS, c.NV, c.IAR, LW, c.NBGRID, c.ISM, c.IGMRES, c.IGMS, c.IOUT, c.NC,
          c.NWFINE, c.NWCRS, c.NLEV, c.LWMIN);
-  check_method(c);
+  check_driver_settings(CTRL, c.IOUT);
   MultigridRecord& record = multigrid_record;
   record.nc = c.NC, record.nwfine = c.NWFINE, record.nwcrs = c.NWCRS, record.nlev = c.NLEV;
   record.lwmin = c.LWMIN, record.nbrelax = c.NBRELAX, record.iout = c.IOUT;

@@ -44,6 +44,15 @@ void MGCHCK(int32_t NI, int32_t NJ, int32_t NK, int32_t NPTS, int32_t NV, int32_
             int32_t NBGRID, int32_t ISM, int32_t IGMRES, int32_t IGMS, int32_t IOUT, int32_t& NC,
             int32_t& NWFINE, int32_t& NWCRS, int32_t& NLEV, int32_t& LWMIN);
 
+// The driver's own checks of a control record (ITYPE 0 or 1, RELAX > 0, NBCYCLE >= 0, ICYCLE 0
+// or 1, NBRELAX >= 0), each refusal written on IUNIT, then the stop; MGSOLV makes them after
+// MGCHCK's, and a caller can make them before it asks for its work array.
+void check_driver_settings(const float* CTRL, int32_t IUNIT);
+
+// The smoother's relaxation factor on level L: RELAX for IAR 0, 1 - (1 - RELAX) 2^(L-1) for
+// the compressed arrangements (0.95, 0.9, 0.8, 0.6 on levels 1 to 4 for RELAX = 0.95).
+float level_relaxation(int32_t IAR, float RELAX, int32_t L);
+
 // Makes IUNIT the library's message unit.
 void MGUNIT(int32_t IUNIT);
 
