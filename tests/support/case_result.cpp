@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <sstream>
 
@@ -15,11 +16,15 @@ namespace braxo::testing_support {
 CaseResult run_case(const BrxdatFile& file, double time_limit_seconds) {
   CaseDirectory dir;
   dir.write_brxdat(file);
+  const auto start = std::chrono::steady_clock::now();
   const SolverRun run = run_solver(dir, time_limit_seconds);
+  const double wall =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_FALSE(run.timed_out);
   EXPECT_EQ(run.exit_status, 0) << run.err;
   CaseResult r;
   r.exit_status = run.exit_status;
+  r.wall_seconds = wall;
   r.print_out = dir.read_file("result");
   // The last "SWEEP NO=" of the print-out is the sweep that ended the run.
   for (size_t at = r.print_out.find("SWEEP NO="); at != std::string::npos;

@@ -18,6 +18,7 @@ struct CaseResult {
   int last_sweep = 0;
   std::string print_out;
   int exit_status = -1;
+  double wall_seconds = 0.0;  // of the solver run
 };
 
 // Runs `file`; a run that does not end with status 0 within `time_limit_seconds` fails the

@@ -78,7 +78,12 @@ BrxdatFile lid_cavity_amg(int n, double re) {
   BrxdatFile file = lid_cavity(n, re);
   BrxdatRun& run = file.run(1);
   run.title("Lid cavity, coupled multigrid, Re " + std::to_string(std::lround(re)));
+  // The momentum and continuity equations solved together: no false time step holds the
+  // velocities back (the segregated run's 0.02 s costs some 60 times the sweeps on 32 x 32), and
+  // the library's correction is added whole.
+  for (const char* v : {"U1", "V1"}) run.variable(v).set("DTFALS", 1.0e4);
   run.named_data("RARUR", "SOLVED1", 'C', "HYDRO");
+  run.named_data("RARUR", "LINRLX1", 'R', "1.0");
   return file;
 }
 
