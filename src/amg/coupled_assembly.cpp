@@ -41,10 +41,11 @@ float* store(int32_t l0) { return l0 > 0 ? F + l0 : nullptr; }
 // or S, at the position of `code`; with dbgmgl announced by `label` and the slabs printed.
 enum class Label { None, Line40, List };
 
+// (Label::None: a transfer that is never printed.)
 void to_operator(int32_t field, int32_t axis, int32_t side, std::string_view code,
                  const SolutionShape& shape, std::string_view label, Label how) {
   const CoupledSolverState& st = coupled_solver;
-  const bool print = st.dbgmgl;
+  const bool print = st.dbgmgl && how != Label::None;
   if (print && how == Label::Line40) WRTX40(label);
   if (print && how == Label::List) list_line_to_print_unit({label});
   int32_t d[3] = {0, 0, 0};

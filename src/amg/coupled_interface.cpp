@@ -42,19 +42,11 @@ Kind kind_of(std::string_view value) {
   return Kind::Variable;
 }
 
-// The item of setting `name` for solution k: the name and the two characters of k (a digit and
-// a blank for k < 10).
-std::string item(std::string_view name, int32_t k) {
-  std::string text = std::to_string(k);
-  if (text.size() < 2) text += ' ';
-  return std::string(name) + text;
-}
-
 // The value of SOLVEDk, blank-padded; "*" when the entry does not exist.
 const std::string ABSENT = "*" + std::string(VALUE_LENGTH - 1, ' ');
 std::string solved_value(int32_t k) {
   std::string value = ABSENT;
-  SPDGTC(SET, item("SOLVED", k), value);
+  SPDGTC(SET, setting_item("SOLVED", k), value);
   return value;
 }
 bool exists(const std::string& value) { return value != ABSENT; }
@@ -77,21 +69,21 @@ struct Settings {
 
 Settings read_settings(int32_t k) {
   Settings s;
-  SPDGTR(SET, item("RESFAC", k), s.resfac);
-  SPDGTR(SET, item("RELAX", k), s.relax);
-  SPDGTR(SET, item("LINRLX", k), s.linrlx);
-  SPDGTR(SET, item("COEFF", k), s.coeff);
-  SPDGTI(SET, item("LITER", k), s.liter);
-  SPDGTI(SET, item("ICYCLE", k), s.icycle);
-  SPDGTI(SET, item("NBRELAX", k), s.nbrelax);
-  SPDGTI(SET, item("NBPRER", k), s.nbprer);
-  SPDGTI(SET, item("NBGRID", k), s.nbgrid);
-  SPDGTI(SET, item("ISM", k), s.ism);
-  SPDGTI(SET, item("IGMRES", k), s.igmres);
-  SPDGTI(SET, item("IPRECO", k), s.ipreco);
-  SPDGTL(SET, item("PRINT", k), s.print);
-  SPDGTI(SET, item("ITYPE", k), s.itype);
-  SPDGTI(SET, item("IGMS", k), s.igms);
+  SPDGTR(SET, setting_item("RESFAC", k), s.resfac);
+  SPDGTR(SET, setting_item("RELAX", k), s.relax);
+  SPDGTR(SET, setting_item("LINRLX", k), s.linrlx);
+  SPDGTR(SET, setting_item("COEFF", k), s.coeff);
+  SPDGTI(SET, setting_item("LITER", k), s.liter);
+  SPDGTI(SET, setting_item("ICYCLE", k), s.icycle);
+  SPDGTI(SET, setting_item("NBRELAX", k), s.nbrelax);
+  SPDGTI(SET, setting_item("NBPRER", k), s.nbprer);
+  SPDGTI(SET, setting_item("NBGRID", k), s.nbgrid);
+  SPDGTI(SET, setting_item("ISM", k), s.ism);
+  SPDGTI(SET, setting_item("IGMRES", k), s.igmres);
+  SPDGTI(SET, setting_item("IPRECO", k), s.ipreco);
+  SPDGTL(SET, setting_item("PRINT", k), s.print);
+  SPDGTI(SET, setting_item("ITYPE", k), s.itype);
+  SPDGTI(SET, setting_item("IGMS", k), s.igms);
   return s;
 }
 
@@ -427,6 +419,12 @@ void hand_over_equation() {
 }
 
 }  // namespace
+
+std::string setting_item(std::string_view name, int32_t k) {
+  std::string text = std::to_string(k);
+  if (text.size() < 2) text += ' ';
+  return std::string(name) + text;
+}
 
 CellGrid cell_grid() { return {{NX, NY, NZ}, {NY, 1, NX * NY}}; }
 

@@ -26,13 +26,6 @@ namespace {
 
 constexpr int32_t DUMP_UNIT = 104;
 
-// The solution's item name: SOLVED and the two characters of its number.
-std::string solution_item(int32_t k) {
-  std::string text = std::to_string(k);
-  if (text.size() < 2) text += ' ';
-  return "SOLVED" + text;
-}
-
 }  // namespace
 
 void sequence_problem() {
@@ -72,7 +65,7 @@ void check_finite(int64_t words) {
   for (int64_t w = 1; w <= words; ++w) {
     if (std::isfinite(x[w])) continue;
     const int32_t k = coupled_solver.ISOL;
-    WRTX40("MIGGR: the coupled solution " + solution_item(k));
+    WRTX40("MIGGR: the coupled solution " + setting_item("SOLVED", k));
     WRTX40("is not finite; no field is changed.");
     WRNI1("ISWEEP", ISWEEP);
     BRXOUT(1);
@@ -159,7 +152,7 @@ void complete_solution(const EquationStores& s, const SolutionShape& shape) {
   if (shape.print_unit > 0) {
     list_line_to_print_unit({});
     recio::write_formatted(LUPRT, "(A,F4.2,1X,A,1X,A,I6,3X,A)",
-                           {"RARUR V ", MGLVER(), ":", "ISWEEP =", ISWEEP, solution_item(st.ISOL)});
+                           {"RARUR V ", MGLVER(), ":", "ISWEEP =", ISWEEP, setting_item("SOLVED", st.ISOL)});
   }
   MGSOLV(F + st.wmgl + 1, F + st.amgl + 1, F + st.xmgl + 1, F + st.smgl + 1, F + st.rmgl + 1,
          &solution_word(st.ISOL, 2), st.work_length);

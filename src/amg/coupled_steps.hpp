@@ -4,9 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace braxo {
+
+// The named-data item of setting `name` for solution k: the name and the two characters of k
+// (a digit and a blank for k < 10): "SOLVED1 ", "RESFAC12".
+std::string setting_item(std::string_view name, int32_t k);
 
 // The whole-field coefficient stores of the variable being solved (F indices before them; 0 for
 // a direction without neighbours): the neighbour links per axis (0 x, 1 y, 2 z), plus and minus

@@ -151,10 +151,14 @@ struct SavedOperator {
 
 inline SavedOperator read_saveop(const std::string& path) {
   SavedOperator op;
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  const auto size = static_cast<uint64_t>(std::max<std::streamoff>(in.tellg(), 0));
+  in.seekg(0);
   auto record = [&](std::vector<char>& bytes) {
     uint32_t head = 0, tail = 0;
     if (!in.read(reinterpret_cast<char*>(&head), 4)) return false;
+    // A length beyond the file is no record (a file of another kind).
+    if (head > size) return false;
     bytes.resize(head);
     in.read(bytes.data(), head);
     in.read(reinterpret_cast<char*>(&tail), 4);

@@ -205,6 +205,19 @@ TEST(LibraryDriver, GmresPassThatSpendsNothingEndsTheLoop) {
   EXPECT_NE(p.w[0], 0.0f);
 }
 
+// Norms off: no convergence target, also when an earlier call had one; GMRES spends the
+// whole budget instead of stopping on the earlier call's target.
+TEST(LibraryDriver, NoTargetWithoutNorms) {
+  RecordedUnit unit(78);
+  Poisson first(unit.unit(), 20, 4, 0.5f);
+  first.solve();
+  Poisson second(-78, 20, 4, 0.0f);
+  second.solve();
+  const double start = norms(amg_model::random_start(second.g, 5), 81)[2];
+  EXPECT_GT(first.w[5], 1.0e-2 * first.w[2]);
+  EXPECT_LT(norms(second.r, 81)[2], 1.0e-4 * start);
+}
+
 // RELAX on level L: 1 - (1 - RELAX) 2^(L-1) for the compressed arrangements, RELAX for IAR 0.
 TEST(LibraryDriver, LevelRelaxationFactors) {
   const float expected[6] = {0.95f, 0.9f, 0.8f, 0.6f, 0.2f, -0.6f};
