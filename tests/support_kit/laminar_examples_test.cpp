@@ -17,6 +17,7 @@
 
 #include "support/brxdat_writer.hpp"
 #include "support/case_directory.hpp"
+#include "support/case_result.hpp"
 #include "support/laminar_cases.hpp"
 #include "support/radiation_cases.hpp"
 #include "support/run_solver.hpp"

@@ -1,6 +1,5 @@
-// Stand-in for NB2LIN of the multigrid library's driver layer (stencil neighbour numbering),
-// until that layer is built: the numbering every level routine walks its stencil by, and the
-// stop for a stencil that does not suit the grid.
+// NB2LIN: the stencil neighbour numbering every routine of the multigrid library walks its
+// stencil by, and the stop for a stencil that does not suit the grid.
 #include <string>
 
 #include "amg/grid_topology.hpp"
