@@ -141,8 +141,9 @@ float* wall_temperatures(int32_t ip, int32_t iz) {
   const int32_t l0 = ip >= 1 && STORPV(IPVTW, ip) ? L0PVAR(IPVTW, ip, iz) : 0;
   if (l0 > 0) return F + l0;
   WRTX40("LUXOMERE wall temperatures are not held");
-  WRTX80("for patch " + (ip >= 1 && ip <= NUMPAT ? NAMPAT[ip].str() : std::to_string(ip)) +
-         ": its name must begin IM, or its user code MAKEPV");
+  const std::string name =
+      ip >= 1 && ip <= NUMPAT ? std::string(NAMPAT[ip].trimmed()) : std::to_string(ip);
+  WRTX80("for patch " + name + ": its name must begin IM, or its user code MAKEPV");
   BRXOUT(1);
   return nullptr;
 }
@@ -265,7 +266,8 @@ void t3_wall_values(const WallPatch& p) {
 void h1_wall_enthalpy(const WallPatch& p) {
   const int64_t q = coval_entry(p.ip, LBT3);
   if (q == 0) {
-    WRTX80("The H1 wall value of patch " + p.name.str() + " is the wall temperature of T3,");
+    WRTX80("The H1 wall value of patch " + std::string(p.name.trimmed()) +
+           " is the wall temperature of T3,");
     WRTX80("but T3 has no COVAL at the patch: give it one with the wall temperature as value.");
     BRXOUT(1);
     return;
