@@ -69,9 +69,10 @@ struct Interfaces {
 
 // The coherent film on the incoherent bulk. e1: the film's round-trip factor exp(-2i delta1);
 // e2: the bulk's round-trip attenuation |exp(-2i delta2)|; single: the single passes through
-// film and bulk, exp(-i delta1) exp(-i delta2). R and T are the means over the bulk's phase phi
-// of |Nf + M exp(-i phi)|^2 / |Df + Q exp(i phi)|^2 and |t01 t12 t20 single|^2 / |Df + Q
-// exp(i phi)|^2.
+// film and bulk, exp(-i delta1) exp(-i delta2). With z = exp(-i phi) the bulk's round-trip
+// phase, the wall reflects the amplitude (Nf + M z) / (Df + Q z) and transmits t01 t12 t20
+// single / (Df + Q z); R and T are the means of their squared magnitudes over phi (the bulk is
+// too thick to interfere). The mean of the cross term is Re(Nf conj(M) Q conj(Df)).
 Polarised coherent_film(const Interfaces& f, Complex e1, float e2, Complex single) {
   const Complex one(1.0f, 0.0f);
   const Complex nf = f.r01 + f.r12 * e1;
@@ -81,7 +82,7 @@ Polarised coherent_film(const Interfaces& f, Complex e1, float e2, Complex singl
   if (std::abs(q) >= std::abs(df)) radiation_program_stop("WRONG INTEGRAL, SET COHL=0.");
   const float df2 = std::norm(df);
   const float denominator = df2 - std::norm(q);
-  const float cross = (std::conj(q) * df * std::conj(m) * nf).real();
+  const float cross = (nf * std::conj(m) * q * std::conj(df)).real();
   return {(std::norm(nf) + std::norm(m)) / denominator - 2.0f * cross / (df2 * denominator),
           std::norm(f.t01 * f.t12 * f.t20 * single) / denominator};
 }
