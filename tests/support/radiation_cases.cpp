@@ -1,4 +1,5 @@
-// The radiating square enclosure as the case kit composes it.
+// The radiating square enclosure and the parallel plates of the LUXOMERE model as the case kit
+// composes them.
 #include "support/radiation_cases.hpp"
 
 #include <algorithm>
@@ -73,10 +74,8 @@ std::string enclosure_radi_dat() {
   return text;
 }
 
-}  // namespace braxo::testing_support
-
-namespace braxo::testing_support {
-
+// A gap between two plates, one slab of cells along x; T3 with WGAP and the flux components,
+// walls of the model's radiative kind (TLPX4) at the given temperatures.
 BrxdatRun& radiation_plates_run(BrxdatFile& file, PlatesCase which) {
   const bool absorbing = which != PlatesCase::Transparent;
   const int nx = kPlateCells;

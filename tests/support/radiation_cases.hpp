@@ -1,5 +1,7 @@
-// The radiating square enclosure as the case kit composes it (examples/radiation_enclosure holds
-// the general routine's composition; its README states the physics and every setting made here).
+// The radiation cases as the case kit composes them.
+//
+// The radiating square enclosure (examples/radiation_enclosure holds the general routine's
+// composition; its README states the physics and every setting made here).
 //
 // A square of side 1 m on n x n cells (one slab) with a radiative zone on each wall: @RI001 the
 // hot bottom (SOUTH faces of row 1), @RI002 the cold top (NORTH faces of row n), @RI003 and @RI004

@@ -158,12 +158,13 @@ class T3Links : public LuxomereSlab {
   static float width(int32_t l, int32_t i) { return F[l + i]; }
 };
 
-// North and east links of a solid cell (5: IX 2, IY 2) with its fluid neighbours, both ways round:
-// the fluid half-cell resistance is that of the fluid cell's own width and Gamma. Cells without
-// a solid-fluid face, the last row and the last column, and a vacant cell get nothing.
+// North and east links of a black solid cell (5: IX 2, IY 2) with its fluid neighbours, both ways
+// round: the fluid half-cell resistance is that of the fluid cell's own width and Gamma. Cells
+// without a solid-fluid face, the last row and the last column, and a vacant cell get nothing.
 TEST_F(T3Links, NorthAndEastLinksOfASolidCell) {
   SOLIDM = true;
   const int32_t solid = cell_index(2, 2);
+  F[slab_of(kEmis, 2) + solid] = 1.0f;
   mark(2, solid, {kSolid, kNorthFace, kEastFace});
   mark(2, cell_index(2, 1), {kNorthFace});  // south neighbour, fluid
   mark(2, cell_index(1, 2), {kEastFace});   // west neighbour, fluid
