@@ -21,7 +21,7 @@
 #include "support/case_directory.hpp"
 #include "support/global_state.hpp"
 #include "support/run_solver.hpp"
-#include "support/slab_run.hpp"
+#include "report_fixture.hpp"
 #include "window/console/text_window.hpp"
 
 namespace braxo::testing_support {
@@ -72,31 +72,19 @@ std::string file_text(const std::vector<Block>& blocks, bool end = true) {
   return out.str();
 }
 
-class OpticalFiles : public SlabRun {
+// RDOPTL reads optical.data of the working directory: the tests work in the case directory.
+class OpticalFiles : public RadiationReports {
  protected:
   void SetUp() override {
-    SlabRun::SetUp();
-    runs_left();
+    RadiationReports::SetUp();
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_.path(""));
-    recio::OpenOptions o;
-    o.file = dir_.path("rad.dat");
-    o.status = recio::FileStatus::Replace;
-    recio::open_unit(RAD_DAT_UNIT, o);
-    o.file = dir_.path("result14");
-    recio::open_unit(14, o);
     matslt_.fill(0);
     optab_.fill(-1.0f);
   }
   void TearDown() override {
-    recio::close_unit(RAD_DAT_UNIT);
-    recio::close_unit(14);
     std::filesystem::current_path(previous_);
-    SlabRun::TearDown();
-  }
-  void fresh_case() {
-    TearDown();
-    SetUp();
+    RadiationReports::TearDown();
   }
   void write(const std::string& name, const std::string& text) {
     std::ofstream(dir_.path(name), std::ios::binary | std::ios::trunc) << text;
@@ -130,7 +118,6 @@ class OpticalFiles : public SlabRun {
     return read_text_lines(dir_.path("rad.dat"));
   }
 
-  CaseDirectory dir_;
   std::filesystem::path previous_;
   std::array<int32_t, NMATNO_OPTICAL> matslt_{};
   std::array<float, MAXMAT_OPTICAL * NSPECTRAL * OPTAB_COLUMNS> optab_{};

@@ -18,7 +18,7 @@
 #include "platform/recio/recio.hpp"
 #include "support/case_directory.hpp"
 #include "support/run_solver.hpp"
-#include "support/slab_run.hpp"
+#include "report_fixture.hpp"
 
 namespace braxo::testing_support {
 namespace {
@@ -29,32 +29,16 @@ constexpr float kC2 = 1.43876898f;
 float upper(int32_t j) { return std::pow(10.0f, static_cast<float>(j) / 20.0f + 2.0f); }
 float centre(int32_t j) { return upper(j) * 0.94406086f; }
 
-class PatchOptics : public SlabRun {
+class PatchOptics : public RadiationReports {
  protected:
   static constexpr int32_t kNpmax = 4;
 
   void SetUp() override {
-    SlabRun::SetUp();
-    runs_left();
-    recio::OpenOptions o;
-    o.file = dir_.path("rad.dat");
-    o.status = recio::FileStatus::Replace;
-    recio::open_unit(RAD_DAT_UNIT, o);
-    o.file = dir_.path("result14");
-    recio::open_unit(14, o);
+    RadiationReports::SetUp();
     matslt_.assign(NMATNO_OPTICAL, 0);
     optab_.assign(MAXMAT_OPTICAL * NSPECTRAL * OPTAB_COLUMNS, 0.0f);
     iball_.assign(NSPECTRAL, 0);
     ibst_.assign(NSPECTRAL, 0);
-  }
-  void TearDown() override {
-    recio::close_unit(RAD_DAT_UNIT);
-    recio::close_unit(14);
-    SlabRun::TearDown();
-  }
-  void fresh_case() {
-    TearDown();
-    SetUp();
   }
   // Material m in slot s with the index n and the extinction k in every interval (the
   // coefficients of both routines' k forms: PATOPT's c6, PATOPC's c7 with c6 = 0).
@@ -115,7 +99,6 @@ class PatchOptics : public SlabRun {
   float RFL(int32_t i, int32_t b) const { return rfl_[at(i, b)]; }
   float WGT(int32_t i, int32_t b) const { return wgt_[at(i, b)]; }
 
-  CaseDirectory dir_;
   bool deposition_ = false;
   std::vector<int32_t> matslt_, iball_, ibst_, relpati_;
   std::vector<float> optab_, pprop_, relpat_, rfl_, ems_, wgt_;
