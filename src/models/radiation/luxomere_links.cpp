@@ -81,35 +81,30 @@ void t3_sink() {
 
 // ---- Solid-fluid links of T3 --------------------------------------------------------------------
 
-// What the link needs of one of its two cells: the stores that hold the cell, and its index in
-// them.
-struct LinkCell {
+// The stores of one side of the links: the current slab, or the high slab (stored fields NFM
+// words on, KGAMH, the high cells' widths in KD7; a one-slab property store has no high slab, the
+// current slab's values serve). Formed once per call.
+struct LinkStores {
   const float* t3;
   const float* wgap;
   const float* emis;  // EMIS: the absorption coefficient of a fluid cell, the emissivity of a solid
   const float* scat;
   const float* gam;   // the exchange coefficient of T3
-  const float* width; // the cell's width across the face
-  int32_t index;
+  const float* width; // the cells' widths across the face
 };
 
-// The stores of the current slab, cell i.
-LinkCell current_cell(int32_t kxyd, int32_t i) {
-  return {F + L0F(LBT3), F + L0F(LBWGAP), F + KEMISS, F + KSCATT, F + KGAM, F + kxyd, i};
+LinkStores current_stores(int32_t kxyd) {
+  return {F + L0F(LBT3), F + L0F(LBWGAP), F + KEMISS, F + KSCATT, F + KGAM, F + kxyd};
 }
-
-// The stores of the high slab, cell i: stored fields NFM words on, KGAMH, the high cells' widths
-// in KD7. A one-slab property store has no high slab: the current slab's values serve.
-LinkCell high_cell(int32_t i) {
+LinkStores high_stores() {
   const int32_t emis = IEMISS > 0 ? L0F(IEMISS) + NFM : KEMISS;
   const int32_t scat = ISCATT > 0 ? L0F(ISCATT) + NFM : KSCATT;
-  return {F + L0F(LBT3) + NFM, F + L0F(LBWGAP) + NFM, F + emis, F + scat, F + KGAMH, F + KD7, i};
+  return {F + L0F(LBT3) + NFM, F + L0F(LBWGAP) + NFM, F + emis, F + scat, F + KGAMH, F + KD7};
 }
 
-// RESOLD - RESNEW of one link: the fluid half-cell resistance of the assembly taken out, the
-// grey-surface resistance put in.
-float link_correction(const LinkCell& solid, const LinkCell& gas) {
-  const int32_t s = solid.index, g = gas.index;
+// RESOLD - RESNEW of the link between solid cell s (of the stores `solid`) and fluid cell g: the
+// fluid half-cell resistance of the assembly taken out, the grey-surface resistance put in.
+float link_correction(const LinkStores& solid, int32_t s, const LinkStores& gas, int32_t g) {
   const float geom = 0.5f * gas.width[g];
   const float resold = geom / (TINY + gas.gam[g]);
   const float emwall = solid.emis[s];
@@ -134,6 +129,8 @@ void surface_links(int32_t idir, int32_t ka, int32_t kxyd) {
     const float* dz = F + KXYDZ;
     for (int32_t i = 1; i <= NXNY; ++i) g[i] = 2.0f * dzg[i] - dz[i];
   }
+  const LinkStores self = current_stores(kxyd);
+  const LinkStores other = high ? high_stores() : self;
   float* result = F + ka;
   const int32_t nx = NX, ny = NY;
   const bool cyclic = XCYCLE;
@@ -151,9 +148,7 @@ void surface_links(int32_t idir, int32_t ka, int32_t kxyd) {
       } else {
         if (!LZHF(i)) continue;
       }
-      const LinkCell self = current_cell(kxyd, i);
-      const LinkCell other = high ? high_cell(j) : current_cell(kxyd, j);
-      result[i] = LZSLD(i) ? link_correction(self, other) : link_correction(other, self);
+      result[i] = LZSLD(i) ? link_correction(self, i, other, j) : link_correction(other, j, self, i);
     }
   }
 }

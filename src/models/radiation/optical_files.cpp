@@ -308,6 +308,13 @@ void RDOPTC(std::string_view filnam, int32_t len, int32_t& nbst, int32_t& nball,
             std::span<int32_t> iball, std::span<int32_t> ibst, std::span<const int32_t> matslt,
             bool spectr, int32_t& nmat, float tmin, float tmax, std::span<float> optab,
             int32_t jlmx, int32_t nint, int32_t maxmat, int32_t nmatno) {
+  // The caller's tables must hold the file's 60 intervals and its materials.
+  if (nint < NSPECTRAL || maxmat < 1 ||
+      optab.size() < static_cast<size_t>(maxmat) * static_cast<size_t>(nint) * OPTAB_COLUMNS ||
+      iball.size() < NSPECTRAL || ibst.size() < NSPECTRAL) {
+    radiation_program_stop("RDOPTC: optical tables smaller than the 60 intervals of the file");
+  }
+  nmatno = std::min(nmatno, static_cast<int32_t>(matslt.size()));
   const std::string_view name =
       trim_right(filnam.substr(0, static_cast<size_t>(std::clamp<int32_t>(len, 0, 80))));
   const Reader r{std::string(name), 200, 0.1f, jlmx, nint, maxmat, nmatno,
