@@ -191,7 +191,13 @@ TEST_F(LuxomereStartup, MissingStoresStopTheRun) {
     runs_left();
     IPRPS = c.iprps;
     ISPH1 = c.isph1;
-    EXPECT_THROW(LXMINI(0), RunStop);
+    int32_t code = 0;
+    try {
+      LXMINI(0);
+    } catch (const RunStop& stop) {
+      code = stop.code;
+    }
+    EXPECT_EQ(code, 1);
     const std::vector<std::string> lines = printed();
     for (const std::string& l : c.lines) EXPECT_TRUE(has_line(lines, " " + l)) << l;
   }
