@@ -35,7 +35,8 @@ const ExampleCase kExamples[] = {{"lid_cavity", [] { return lid_cavity(); }},
                                  {"conduction", conduction},
                                  {"buoyant_cavity", [] { return buoyant_cavity(); }},
                                  {"radiation_enclosure", [] { return radiation_enclosure(); }},
-                                 {"lid_cavity_amg", [] { return lid_cavity_amg(); }}};
+                                 {"lid_cavity_amg", [] { return lid_cavity_amg(); }},
+                                 {"radiation_plates", radiation_plates}};
 
 TEST(LaminarExamples, EachCaseIsTheKitsComposition) {
   std::set<std::string> listed, present;
