@@ -251,6 +251,7 @@ void solve_and_save() {
 void carry_out_run(int32_t nfdim, const ArrayCounts& limits) {
   trace_startup({"main1 1"});
   reset_work_array();
+  begin_stop_message();
   if (first_run()) {
     open_run_files();
   } else {

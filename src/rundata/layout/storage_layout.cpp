@@ -179,7 +179,7 @@ void classify_solution() {
 // Step 11: the body-fitted storage switches, from the run-data file.
 void read_body_fitted_switches() {
   std::array<int32_t, 13> words{};
-  const int status = recio::read_formatted(std::abs(IDAT[8]), brxdat_format::BFC_SWITCHES,
+  const int status = read_run_data_group(std::abs(IDAT[8]), brxdat_format::BFC_SWITCHES,
                                            {recio::InItem::logical_words(words)});
   if (status != recio::IO_OK) {
     WRTX40("Error in reading STORSA or STORWD !");

@@ -30,6 +30,20 @@ void write_message(std::string_view format, recio::OutList items) {
   WRLINE(format_line(format, items));
 }
 
+// The last message lines that went to a printed output other than the screen unit, in a ring.
+struct StopMessage {
+  std::string lines[STOP_MESSAGE_LINES];
+  int count = 0;  // lines written since the store was last emptied (the ring keeps the last)
+  bool held = false;
+};
+StopMessage stop_message;  // per run: emptied at the start of each run
+
+void keep_for_stop(std::string_view line) {
+  if (stop_message.held || LUPRT == screen_unit()) return;
+  stop_message.lines[stop_message.count % STOP_MESSAGE_LINES].assign(line);
+  ++stop_message.count;
+}
+
 const char* logical_text(bool l) { return l ? " T " : " F "; }
 
 // The third name of WRNR3 and WRNR4: a name passed with a leading ";" (as the settings echo
@@ -85,8 +99,26 @@ std::string value_text(float v, std::size_t width, std::string_view number_forma
 void WRLINE(std::string_view line) {
   line = line.substr(0, std::min(line.size(), LINE_WIDTH));
   const int length = LENTRM(line);
-  print_record(length > 0 ? line.substr(0, static_cast<std::size_t>(length)) : " ");
+  const std::string_view text = length > 0 ? line.substr(0, static_cast<std::size_t>(length)) : " ";
+  keep_for_stop(text);
+  print_record(text);
 }
+
+void hold_stop_message() { stop_message.held = true; }
+
+std::vector<std::string> take_stop_message() {
+  std::vector<std::string> lines;
+  const int kept = std::min(stop_message.count, STOP_MESSAGE_LINES);
+  for (int k = stop_message.count - kept; k < stop_message.count; ++k) {
+    const std::string& line = stop_message.lines[k % STOP_MESSAGE_LINES];
+    if (lines.empty() && LENTRM(line) == 0) continue;
+    lines.push_back(line);
+  }
+  stop_message = StopMessage{};
+  return lines;
+}
+
+void begin_stop_message() { stop_message = StopMessage{}; }
 
 void print_record(std::string_view line) {
   if (LUPRT == screen_unit()) {
@@ -115,6 +147,7 @@ void list_line_to_print_unit(recio::OutList items) {
   if (LUPRT == screen_unit()) {
     WINLIN(recio::list_text(items), true);
   } else {
+    keep_for_stop(recio::list_text(items));
     recio::write_list(LUPRT, items);
   }
 }
