@@ -13,20 +13,23 @@
 namespace braxo::layout {
 
 // F-array positions recorded during a pass (the labels are those of the debug print-out).
+// Counted in 64 bits like the words taken (words_taken()), so that going back to a mark keeps
+// the true count.
 struct Marks {
-  int32_t loop_start = 0;  // NFTOT when the loop is entered (after the second dispatcher call)
-  int32_t nftiup = 0;      // before the 3DD group
-  int32_t nft3dd = 0;      // after it
-  int32_t nft2dd = 0;      // after the K group
-  int32_t nftbfc = 0;      // the body-fitted allowance
-  int32_t nft23d = 0;      // after the overlap rule
-  int32_t nftoti = 0;      // after the I group
-  int32_t nfq = 0;         // words of the d(vel)/dp stores
-  int32_t m_start = 0;     // start of the dependent-variable group
-  int32_t m_end = 0;       // its end (after the high-slab pointers)
-  int32_t nfp = 0;         // words of the whole-field coefficient group
-  int32_t blk_start = 0;   // start and end of the block-correction group
-  int32_t blk_end = 0;
+  int64_t loop_start = 0;  // NFTOT when the loop is entered (after the second dispatcher call)
+  int64_t nftiup = 0;      // before the 3DD group
+  int64_t nft3dd = 0;      // after it
+  int64_t nft2dd = 0;      // after the K group
+  int64_t nftbfc = 0;      // the body-fitted allowance
+  int64_t nft23d = 0;      // after the overlap rule
+  int64_t nftoti = 0;      // after the I group
+  int64_t nfq = 0;         // words of the d(vel)/dp stores
+  int64_t nftotq = 0;      // after them (NFTOTQ)
+  int64_t m_start = 0;     // start of the dependent-variable group
+  int64_t m_end = 0;       // its end (after the high-slab pointers)
+  int64_t nfp = 0;         // words of the whole-field coefficient group
+  int64_t blk_start = 0;   // start and end of the block-correction group
+  int64_t blk_end = 0;
 };
 inline Marks marks;
 
@@ -55,8 +58,14 @@ void complete_layout();
 const std::vector<int32_t>& permanent_array_words();
 
 // ---- Helpers ------------------------------------------------------------------------------------
-// NFTOT := value, kept within the INTEGER range: a layout that passes it cannot fit anyway.
+// NFTOT := value, kept within the INTEGER range (a layout that passes it cannot fit anyway)
+// while the layout's 64-bit count takes the value itself.
 void set_nftot(int64_t value);
+// One block of `words` words, also beyond the INTEGER range (counted only: such a layout does
+// not fit).
+void allocate_large(int32_t& l0, int64_t words);
+// A count of words as a list-directed item: an INTEGER while it is one, else 64 bits.
+recio::OutItem word_count(int64_t words);
 // F(first..last) := value, only when the words lie within NFMAX (a pass that does not fit writes
 // nothing there).
 void fill_within_limit(int64_t first, int64_t last, float value);

@@ -128,7 +128,7 @@ bool copy_variable_tables() {
   if (static_cast<int64_t>(NFTOT) + words > NFMAX) {
     WRTX40("Insufficient space in F-array even for");
     WRTX40("the tables of stored and solved variables.");
-    FTOOSM(NFTOT + words, NFMAX);
+    FTOOSM(words_taken() + words, NFMAX);
     return false;
   }
   for (const Table& t : tables) {
