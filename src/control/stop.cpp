@@ -77,6 +77,7 @@ int BRXOUT(int32_t icode) {
     WINLIN(" Error stop. See message in RESULT.", true);
     WRLINE(" error stop");
     write_distillation_record();
+    begin_stop_message();  // the stop's own lines are no message of a later stop
   }
   trace_startup({"in brxout, after writing"});
   note_run_end(icode);
