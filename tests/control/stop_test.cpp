@@ -105,6 +105,17 @@ TEST_F(Stops, AnErrorStopShowsItsMessageOnTheScreenUnit) {
   EXPECT_EQ(shown(), (std::vector<std::string>{"the reader failed",
                                                "Error stop. See message in RESULT."}));
 
+  // A line the failing routine put on the screen unit itself is not shown twice.
+  text_window = TextWindowState{};
+  IDAT[6] = screen_unit();
+  begin_stop_message();
+  WRTX40("X is not built yet");
+  WRTXU6("X is not built yet");
+  WRTX40("run terminated");
+  stop();
+  EXPECT_EQ(shown(), (std::vector<std::string>{"X is not built yet", "run terminated",
+                                               "Error stop. See message in RESULT."}));
+
   // Printed output on the screen unit: the message is there already, nothing is repeated.
   text_window = TextWindowState{};
   LUPRT = screen_unit();

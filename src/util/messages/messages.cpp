@@ -35,13 +35,34 @@ struct StopMessage {
   std::string lines[STOP_MESSAGE_LINES];
   int count = 0;  // lines written since the store was last emptied (the ring keeps the last)
   bool held = false;
+  // Texts that the failing routine wrote to the screen unit itself: not shown a second time.
+  std::string on_screen[STOP_MESSAGE_LINES];
+  int on_screen_count = 0;
 };
 StopMessage stop_message;  // per run: emptied at the start of each run
+
+std::string_view trimmed_text(std::string_view line) {
+  const std::size_t first = line.find_first_not_of(' ');
+  return first == std::string_view::npos ? std::string_view() : trim_right(line.substr(first));
+}
 
 void keep_for_stop(std::string_view line) {
   if (stop_message.held || LUPRT == screen_unit()) return;
   stop_message.lines[stop_message.count % STOP_MESSAGE_LINES].assign(line);
   ++stop_message.count;
+}
+
+void note_on_screen(std::string_view text) {
+  stop_message.on_screen[stop_message.on_screen_count % STOP_MESSAGE_LINES].assign(
+      trimmed_text(text));
+  ++stop_message.on_screen_count;
+}
+
+bool shown_on_screen(std::string_view line) {
+  const int kept = std::min(stop_message.on_screen_count, STOP_MESSAGE_LINES);
+  for (int k = 0; k < kept; ++k)
+    if (stop_message.on_screen[k] == trimmed_text(line)) return true;
+  return false;
 }
 
 const char* logical_text(bool l) { return l ? " T " : " F "; }
@@ -112,6 +133,7 @@ std::vector<std::string> take_stop_message() {
   for (int k = stop_message.count - kept; k < stop_message.count; ++k) {
     const std::string& line = stop_message.lines[k % STOP_MESSAGE_LINES];
     if (lines.empty() && LENTRM(line) == 0) continue;
+    if (LENTRM(line) > 0 && shown_on_screen(line)) continue;
     lines.push_back(line);
   }
   stop_message = StopMessage{};
@@ -245,6 +267,7 @@ void WRSTAR() { write_message("(1X,60('*'))", {}); }
 void WRTX80(std::string_view text) { WRLINE(FixedText<LINE_WIDTH>(text).view()); }
 
 void WRTXU6(std::string_view text) {
+  note_on_screen(text);
   const int32_t unit = IDAT[6];
   if (unit == screen_unit()) {
     WINLIN(format_line("(1X,A40)", {text}), true);
