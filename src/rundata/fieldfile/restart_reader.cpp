@@ -229,19 +229,19 @@ bool read_formatted_header(int32_t unit) {
     h.marker = INTEGERS;
     if (!read_ok(recio::read_formatted(unit, PHI_INTEGERS, {std::span<int32_t>(&h.integers[1], HEADER_INTEGERS)})))
       return false;
-    // The grid arrays that follow are passed over by the file's sizes: a file of another run is
-    // named for what it is before they are.
-    if (nphi_differs(h.integers[4])) return false;
-    if (h.integers[1] != NX || h.integers[2] != NY || h.integers[3] != NZ) {
-      grid_sizes_differ(h.integers[1], h.integers[2], h.integers[3]);
-      return false;
-    }
     h.marker = REALS;
     std::array<float, HEADER_REALS> reals{};
     if (!read_ok(recio::read_formatted(unit, PHI_REALS, {reals}))) return false;
     take_header_values(reals);
   }
-  if (!counts_sound() || nphi_differs(h.integers[4])) return false;
+  // The grid arrays that follow are passed over by the file's sizes: a file of another run is
+  // named for what it is before they are.
+  if (nphi_differs(h.integers[4])) return false;
+  if (h.integers[1] != NX || h.integers[2] != NY || h.integers[3] != NZ) {
+    grid_sizes_differ(h.integers[1], h.integers[2], h.integers[3]);
+    return false;
+  }
+  if (!counts_sound()) return false;
   if (h.compressed && !CMPPHI) INICMP();
   CMPPHI = h.compressed;
   h.marker = NAMES;
