@@ -2,6 +2,7 @@
 // out in each pass, and small helpers for their traces and fills.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <string_view>
@@ -66,6 +67,11 @@ void set_nftot(int64_t value);
 void allocate_large(int32_t& l0, int64_t words);
 // A count of words as a list-directed item: an INTEGER while it is one, else 64 bits.
 recio::OutItem word_count(int64_t words);
+// A location computed from others, kept within the INTEGER range: in a pass that does not fit,
+// blocks handed out at the top of the count give locations that no store uses.
+inline int32_t location(int64_t value) {
+  return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
 // F(first..last) := value, only when the words lie within NFMAX (a pass that does not fit writes
 // nothing there).
 void fill_within_limit(int64_t first, int64_t last, float value);

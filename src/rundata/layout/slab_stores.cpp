@@ -58,16 +58,16 @@ void slab_pointers(int32_t d) {
     }
     if (PARAB) {
       low = current;  // the upstream slab, then the current one
-      current += set;
+      current = location(int64_t{current} + set);
     } else if (several_slabs && INCORM) {
-      low = current - set;
+      low = location(int64_t{current} - set);
     } else if (several_slabs) {
       low = current;  // three sets in core: low, current, high
-      current += set;
+      current = location(int64_t{current} + set);
     } else {
       low = 0;  // a single slab has no low neighbour
     }
-    high = current + set;
+    high = location(int64_t{current} + set);
   }
   if (d != 1) return;
   for (int32_t n = 1; n <= nphi; ++n) {
