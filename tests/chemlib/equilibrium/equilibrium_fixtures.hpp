@@ -120,8 +120,14 @@ struct MixtureState {
 class EquilibriumCase {
  public:
   EquilibriumCase(std::vector<std::string> elements, const std::vector<std::string>& names)
-      : elements_(std::move(elements)) {
-    for (const std::string& n : names) species_.push_back(species(n));
+      : EquilibriumCase(std::move(elements), Gases{species_of(names)}) {}
+
+  // Species of the test's own making.
+  struct Gases {
+    std::vector<GasSpecies> list;
+  };
+  EquilibriumCase(std::vector<std::string> elements, Gases gases)
+      : elements_(std::move(elements)), species_(std::move(gases.list)) {
     NE = static_cast<int32_t>(elements_.size());
     KK = static_cast<int32_t>(species_.size());
     const int32_t M = std::max(NE + 1, 2 * NE);
@@ -241,6 +247,12 @@ class EquilibriumCase {
   std::vector<std::string> KNAMA, KNAMS;
 
  private:
+  static std::vector<GasSpecies> species_of(const std::vector<std::string>& names) {
+    std::vector<GasSpecies> gases;
+    for (const std::string& n : names) gases.push_back(species(n));
+    return gases;
+  }
+
   std::vector<std::string> elements_;
   std::vector<GasSpecies> species_;
   std::vector<double> x0_;
