@@ -49,6 +49,33 @@ int32_t ratio_test(const Core& c, int32_t n, Value value, LaterWins later_wins, 
   return leave;
 }
 
+// Pricing of the candidates j = 1..n that may enter (takes_part(j)): v_j = -c_j + sum over the
+// basis rows of YDUAL(k) times the balance coefficient, cleaned against its largest term. The
+// entering variable has the largest v_j above 0, the first one on ties; 0 when none.
+template <class TakesPart, class Cost, class Coefficient>
+int32_t entering_variable(const Core& c, int32_t n, int32_t rows, TakesPart takes_part, Cost cost_of,
+                          Coefficient coefficient) {
+  int32_t entering = 0;
+  double best = 0.0;
+  for (int32_t j = 1; j <= n; ++j) {
+    if (!takes_part(j)) continue;
+    const double cj = cost_of(j);
+    double v = -cj, largest = 0.0;
+    SJAMAX(-cj, largest);
+    for (int32_t k = 1; k <= rows; ++k) {
+      const double term = c.YDUAL(k) * coefficient(k, j);
+      v += term;
+      SJAMAX(term, largest);
+    }
+    SJZERO(v, largest);
+    if (v > best) {
+      best = v;
+      entering = j;
+    }
+  }
+  return entering;
+}
+
 enum class Exchange { Made, Unlimited, Singular };
 
 // Steps 5 to 7 of the program: the direction of the entering variable, the ratio test and the
@@ -121,24 +148,10 @@ PhaseEnd run_phase(Core& c, int32_t nb) {
       return PhaseEnd::Failed;
     }
     for (int32_t k = 1; k <= nb; ++k) c.YDUAL(k) = c.RHS(k);
-    int32_t entering = 0;
-    double best = 0.0;
-    for (int32_t j = 1; j <= s.candidates; ++j) {
-      if (c.KSTAT(j) != 0) continue;
-      const double cj = cost(c, j);
-      double v = -cj, largest = 0.0;
-      SJAMAX(-cj, largest);
-      for (int32_t k = 1; k <= nb; ++k) {
-        const double term = c.YDUAL(k) * balance_coefficient(c, k, j);
-        v += term;
-        SJAMAX(term, largest);
-      }
-      SJZERO(v, largest);
-      if (v > best) {
-        best = v;
-        entering = j;
-      }
-    }
+    const int32_t entering = entering_variable(
+        c, s.candidates, nb, [&](int32_t j) { return c.KSTAT(j) == 0; },
+        [&](int32_t j) { return cost(c, j); },
+        [&](int32_t k, int32_t j) { return balance_coefficient(c, k, j); });
     if (entering == 0) return PhaseEnd::Done;
     const Exchange e = exchange(c, entering, nb);
     if (e == Exchange::Singular) return PhaseEnd::Failed;
@@ -418,23 +431,9 @@ bool run_redistribution(Core& c, const RedistributionList& list) {
     for (int32_t i = 1; i <= c.NB; ++i) c.RHS(i) = c.CLIN(c.KRBAS(i));
     if (!solve_nb(c)) return false;
     for (int32_t k = 1; k <= c.NB; ++k) c.YDUAL(k) = c.RHS(k);
-    int32_t entering = 0;
-    double best = 0.0;
-    for (int32_t j = 1; j <= list.nt; ++j) {
-      if (c.KRSTAT(j) >= 0) continue;
-      double v = -c.CLIN(j), largest = 0.0;
-      SJAMAX(-c.CLIN(j), largest);
-      for (int32_t k = 1; k <= c.NB; ++k) {
-        const double term = c.YDUAL(k) * c.CBAL(k, j);
-        v += term;
-        SJAMAX(term, largest);
-      }
-      SJZERO(v, largest);
-      if (v > best) {
-        best = v;
-        entering = j;
-      }
-    }
+    const int32_t entering = entering_variable(
+        c, list.nt, c.NB, [&](int32_t j) { return c.KRSTAT(j) < 0; },
+        [&](int32_t j) { return c.CLIN(j); }, [&](int32_t k, int32_t j) { return c.CBAL(k, j); });
     if (entering == 0) return true;
     basis_matrix(c, false);
     for (int32_t k = 1; k <= c.NB; ++k) c.RHS(k) = -c.CBAL(k, entering);

@@ -38,31 +38,29 @@ void clear_marks(Core& c) {
   }
 }
 
-// Saved states of the initializer: the best estimate of a cycle (2) and the state before the last
-// redistribution (1).
-void save_best(Core& c) {
-  copy_items(c.KSTSV2, c.KSTAT, c.NS);
-  copy_items(c.SMSV2, c.SMOLS, c.NS);
-  copy_items(c.KBASV2, c.KBASIS, c.NB);
-  copy_items(c.ELPSV2, c.ELPOT, c.NB);
+// A state the initializer keeps: statuses, species mols, basis and potentials. The best estimate
+// of a cycle lies in the items numbered 2, the state before the last redistribution in those
+// numbered 1.
+struct KeptState {
+  Vec<int32_t> status;
+  Vec<double> mols;
+  Vec<int32_t> basis;
+  Vec<double> potentials;
+};
+KeptState best_estimate(const Core& c) { return {c.KSTSV2, c.SMSV2, c.KBASV2, c.ELPSV2}; }
+KeptState before_redistribution(const Core& c) { return {c.KSTSV1, c.SMSV1, c.KBASV1, c.ELPSV1}; }
+
+void keep(Core& c, const KeptState& k) {
+  copy_items(k.status, c.KSTAT, c.NS);
+  copy_items(k.mols, c.SMOLS, c.NS);
+  copy_items(k.basis, c.KBASIS, c.NB);
+  copy_items(k.potentials, c.ELPOT, c.NB);
 }
-void restore_best(Core& c) {
-  copy_items(c.KSTAT, c.KSTSV2, c.NS);
-  copy_items(c.SMOLS, c.SMSV2, c.NS);
-  copy_items(c.KBASIS, c.KBASV2, c.NB);
-  copy_items(c.ELPOT, c.ELPSV2, c.NB);
-}
-void save_before_redistribution(Core& c) {
-  copy_items(c.KBASV1, c.KBASIS, c.NB);
-  copy_items(c.ELPSV1, c.ELPOT, c.NB);
-  copy_items(c.KSTSV1, c.KSTAT, c.NS);
-  copy_items(c.SMSV1, c.SMOLS, c.NS);
-}
-void restore_before_redistribution(Core& c) {
-  copy_items(c.KSTAT, c.KSTSV1, c.NS);
-  copy_items(c.SMOLS, c.SMSV1, c.NS);
-  copy_items(c.KBASIS, c.KBASV1, c.NB);
-  copy_items(c.ELPOT, c.ELPSV1, c.NB);
+void restore(Core& c, const KeptState& k) {
+  copy_items(c.KSTAT, k.status, c.NS);
+  copy_items(c.SMOLS, k.mols, c.NS);
+  copy_items(c.KBASIS, k.basis, c.NB);
+  copy_items(c.ELPOT, k.potentials, c.NB);
 }
 
 // Some species is a basis species now that was none in the saved best state.
@@ -118,7 +116,7 @@ Settling settle_or_redistribute(Core& c, EquilibriumNames KNAMS, int32_t NAMAX, 
   if (redistributions > 0 && SJDCNV(NIWORK, NRWORK, IWORK, RWORK)) {
     if (c.KMON > 1) monitor_after_blank(c.LUOUT, " Initializer distribution converged.");
     if (iteration == 1) return Settling::Finish;
-    restore_before_redistribution(c);
+    restore(c, before_redistribution(c));
     return Settling::Restored;
   }
   copy_items(c.XMSV, c.XMOL, c.NS);
@@ -146,7 +144,7 @@ Settling settle_or_redistribute(Core& c, EquilibriumNames KNAMS, int32_t NAMAX, 
       monitor_after_blank(c.LUOUT, " Excessive iterations in initializer; attempting solution.");
     return Settling::Finish;
   }
-  save_before_redistribution(c);
+  keep(c, before_redistribution(c));
   return Settling::Redistributed;
 }
 
@@ -206,17 +204,17 @@ void SJINIT(int32_t NAMAX, int32_t NSMAX, int32_t NIWORK, int32_t NRWORK, Equili
             state2_work = true;
           } else {
             if (vbest < best) {
-              save_best(c);
+              keep(c, best_estimate(c));
               best = vbest;
             }
             if (iteration > c.NB) {
-              restore_best(c);
+              restore(c, best_estimate(c));
               state = 2;
             } else {
               SJISMP(NAMAX, NSMAX, NIWORK, NRWORK, KNAMA, KNAMS, IWORK, RWORK, 10 + jbest);
               if (c.KERR != 0) return;
               if (iteration >= 2 && !basis_gained_species(c)) {
-                restore_best(c);
+                restore(c, best_estimate(c));
                 state = 2;
               }
             }

@@ -111,6 +111,9 @@ inline double enthalpy_j_per_mol(const ThermoFit& f, double T) {
   return equilibrium_package_units.RU * 1.0E-7 * T * h_over_rt(f, T);
 }
 
+// The monitor unit of the tests that do not look at it: a unit that is not open writes nothing.
+constexpr int32_t QUIET_UNIT = 40;
+
 // ---- A problem laid out and filled as the package does it ----------------------------------
 
 struct MixtureState {
@@ -258,7 +261,20 @@ class EquilibriumCase {
   std::vector<double> x0_;
 };
 
-// The monitor unit of the tests that do not look at it: a unit that is not open writes nothing.
-constexpr int32_t QUIET_UNIT = 40;
+// Arrays of exactly the solver's lengths for the dimensions, laid out by SJSET, for problems
+// that the tests fill item by item (several phases, costs of their own).
+struct SolverArrays {
+  SolverArrays(int32_t na, int32_t np, int32_t ns)
+      : need(solver_lengths(na, np, ns)),
+        iwork(static_cast<size_t>(need.integers), 0),
+        rwork(static_cast<size_t>(need.reals), 0.0) {
+    rwork[1] = 1.0E33;
+    SJSET(na, np, ns, need.integers, need.reals, 0, rwork.data(), QUIET_UNIT);
+  }
+  Core core() { return Core(iwork.data(), rwork.data()); }
+  SolverLengths need;
+  std::vector<int32_t> iwork;
+  std::vector<double> rwork;
+};
 
 }  // namespace braxo::equilibrium_testing

@@ -105,12 +105,8 @@ TEST_F(InitialEstimates, OneExchangeBringsASpeciesIn) {
 // After a phase change the costs take the phase mols into account: of two species of equal g/RT
 // the one in the phase of 10 mols costs less than the one in the phase of 1 mol.
 TEST_F(InitialEstimates, PhaseMolsLowerTheCostOfTheirSpecies) {
-  const SolverLengths need = solver_lengths(1, 2, 2);
-  std::vector<int32_t> iwork(static_cast<size_t>(need.integers), 0);
-  std::vector<double> rwork(static_cast<size_t>(need.reals), 0.0);
-  rwork[1] = 1.0E33;
-  SJSET(1, 2, 2, need.integers, need.reals, 0, rwork.data(), QUIET_UNIT);
-  Core c(iwork.data(), rwork.data());
+  SolverArrays arrays(1, 2, 2);
+  Core c = arrays.core();
   c.NA = 1;
   c.NP = 2;
   c.NS = 2;
@@ -123,7 +119,8 @@ TEST_F(InitialEstimates, PhaseMolsLowerTheCostOfTheirSpecies) {
   c.PMOLS(1) = 1.0;
   c.PMOLS(2) = 10.0;
   const std::vector<std::string> names = {"A", "B"};
-  SJISMP(1, 2, need.integers, need.reals, names, names, iwork.data(), rwork.data(), 1);
+  SJISMP(1, 2, arrays.need.integers, arrays.need.reals, names, names, arrays.iwork.data(),
+         arrays.rwork.data(), 1);
   ASSERT_EQ(c.KERR, 0);
   EXPECT_DOUBLE_EQ(c.CLIN(1), -3.0);
   EXPECT_DOUBLE_EQ(c.CLIN(2), -3.0 - std::log(10.0));

@@ -31,13 +31,9 @@ class MendedFaults : public ::testing::Test {
 // Two phases of one species each, both of one atom type A; species 1 (phase 1) lies ln 2 below
 // species 2 (phase 2), so at equilibrium phase 1 holds all the atoms and phase 2 is absent.
 TEST_F(MendedFaults, APhaseOutOfTheIterationHidesNoError) {
-  const SolverLengths need = solver_lengths(1, 2, 2);
-  std::vector<int32_t> iwork(static_cast<size_t>(need.integers), 0);
-  std::vector<double> rwork(static_cast<size_t>(need.reals), 0.0);
-  rwork[1] = 1.0E33;
-  SJSET(1, 2, 2, need.integers, need.reals, 0, rwork.data(), QUIET_UNIT);
+  SolverArrays arrays(1, 2, 2);
   const std::vector<std::string> atoms = {"A"}, names = {"A(1)", "A(2)"};
-  Core c(iwork.data(), rwork.data());
+  Core c = arrays.core();
   c.KMON = 0;
   c.LUOUT = QUIET_UNIT;
   c.NA = 1;
@@ -50,7 +46,8 @@ TEST_F(MendedFaults, APhaseOutOfTheIterationHidesNoError) {
   c.GRT(1) = g2 - std::log(2.0);
   c.GRT(2) = g2;
   auto solve = [&](int32_t init) {
-    SJSOLV(1, 2, need.integers, need.reals, atoms, names, iwork.data(), rwork.data(), init);
+    SJSOLV(1, 2, arrays.need.integers, arrays.need.reals, atoms, names, arrays.iwork.data(),
+           arrays.rwork.data(), init);
   };
   solve(1);
   ASSERT_EQ(c.KERR, 0);
@@ -139,7 +136,9 @@ TEST_F(MendedFaults, SoundSpeedFailuresAreReported) {
     EXPECT_NE(q.core().KERR, 0) << restoring;
     EXPECT_EQ(q.state().T, 300.0);
     EXPECT_EQ(q.state().P, ONE_ATM);
-    if (!restoring) EXPECT_EQ(q.run().CSOUND, 0.0);
+    if (!restoring) {
+      EXPECT_EQ(q.run().CSOUND, 0.0);
+    }
   }
 }
 

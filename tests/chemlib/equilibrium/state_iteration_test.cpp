@@ -170,8 +170,9 @@ Replay replay_enthalpy_steps(const std::vector<Trial>& trials, double target) {
     }
     // Steps of a few kelvin come from differences of printed values: only the large ones are
     // compared.
-    if (std::fabs(t.dT) > 1.0E-3 * X)
+    if (std::fabs(t.dT) > 1.0E-3 * X) {
       EXPECT_NEAR(t.dT, dx, 1.0E-4 * std::fabs(dx)) << "trial " << count << ", " << rule;
+    }
     EXPECT_EQ(t.dP, 0.0);
   }
   return replay;
