@@ -18,8 +18,10 @@
 #include "support/brxdat_writer.hpp"
 #include "support/case_directory.hpp"
 #include "support/laminar_cases.hpp"
+#include "support/nox_cases.hpp"
 #include "support/radiation_cases.hpp"
 #include "support/run_solver.hpp"
+#include "support/text_field_file.hpp"
 
 namespace braxo::testing_support {
 namespace {
@@ -33,7 +35,8 @@ const ExampleCase kExamples[] = {{"lid_cavity", [] { return lid_cavity(); }},
                                  {"plane_channel", [] { return plane_channel(); }},
                                  {"conduction", conduction},
                                  {"buoyant_cavity", [] { return buoyant_cavity(); }},
-                                 {"radiation_enclosure", [] { return radiation_enclosure(); }}};
+                                 {"radiation_enclosure", [] { return radiation_enclosure(); }},
+                                 {"nox_zeldovich", [] { return nox_box(); }}};
 
 TEST(LaminarExamples, EachCaseIsTheKitsComposition) {
   std::set<std::string> listed, present;
@@ -109,40 +112,11 @@ CaseResult run_case(const BrxdatFile& file) {
   for (size_t at = r.print_out.find("SWEEP NO="); at != std::string::npos;
        at = r.print_out.find("SWEEP NO=", at + 1))
     r.last_sweep = std::atoi(r.print_out.c_str() + at + 9);
-  // The text field file, read independently of the solver's reader: title, flags, two lines of
-  // integers (NX NY NZ NPHI ...), a line of reals, the names, the face coordinates; then the
-  // dump flags and, slab by slab, one block of 6E13.6 lines per dumped variable.
-  const std::vector<std::string> lines = dir.read_lines(dir.settings().dump_file());
-  if (lines.size() < 6) {
-    ADD_FAILURE() << "no field file";
-    return r;
-  }
-  std::istringstream counts(lines[2]);
-  int nphi = 0;
-  counts >> r.nx >> r.ny >> r.nz >> nphi;
-  std::vector<std::string> names;
-  for (int n = 0; n < nphi; ++n) names.push_back(lines[5].substr(static_cast<size_t>(4 * n), 4));
-  for (auto& name : names) name.erase(name.find_last_not_of(' ') + 1);
-  const int per_block = (r.nx * r.ny + 5) / 6;
-  size_t at = 6 + static_cast<size_t>((r.nx + 5) / 6 + (r.ny + 5) / 6 + (r.nz + 5) / 6);
-  auto is_flags = [](const std::string& l) {
-    return !l.empty() && l.find_first_not_of("TF") == std::string::npos;
-  };
-  while (at < lines.size() && !is_flags(lines[at])) ++at;
-  if (at >= lines.size()) {
-    ADD_FAILURE() << "no dump flags in the field file";
-    return r;
-  }
-  const std::string flags = lines[at++];
-  for (int iz = 1; iz <= r.nz; ++iz) {
-    for (int n = 0; n < nphi && n < static_cast<int>(flags.size()); ++n) {
-      if (flags[static_cast<size_t>(n)] != 'T') continue;
-      std::vector<float>& f = r.fields[names[static_cast<size_t>(n)]];
-      for (int k = 0; k < per_block && at < lines.size(); ++k, ++at)
-        for (size_t c = 0; c + 13 <= lines[at].size(); c += 13)
-          f.push_back(std::stof(lines[at].substr(c, 13)));
-    }
-  }
+  const TextFieldFile phi = read_text_field_file(dir.read_lines(dir.settings().dump_file()));
+  r.nx = phi.nx;
+  r.ny = phi.ny;
+  r.nz = phi.nz;
+  r.fields = phi.fields;
   return r;
 }
 
