@@ -29,8 +29,8 @@ bool reject(std::string_view reason) {
   WRTX40("ERROR IN NOX DATA FILE CH4DAT IN GXCRK0");
   const std::string path = recio::unit_file(file.in);
   if (!path.empty()) WRTX80(" file " + path);
-  WRTX80(" section " + std::string(file.section) + ", record " + std::to_string(file.record) +
-         ": " + std::string(reason));
+  WRTX80(" section " + std::string(file.section) + ", record " + std::to_string(file.record) + ":");
+  WRTX80(" " + std::string(reason));
   BRXOUT(1);
   return false;
 }

@@ -43,18 +43,26 @@ bool read_species(const std::string& first, int32_t k) {
                     symbol[3], count[3], phase, limits, number},
                    "species record 1 (atom counts, limits or record number)"))
     return false;
+  // Records 2 to 4: the coefficients, each record read and taken apart in turn.
+  struct Coefficients {
+    int32_t first, count;
+    const char* format;
+    const char* fields;
+  };
+  static constexpr Coefficients records[3] = {
+      {0, 5, "(5E15.8,I5)", "species record 2 (coefficients a1..a5)"},
+      {5, 5, "(5E15.8,I5)", "species record 3 (coefficients a6..a10)"},
+      {10, 4, "(4E15.8,I20)", "species record 4 (coefficients a11..a14)"}};
   float a[THERMO_COEFFICIENTS] = {};
   int32_t numbers[3] = {};
-  std::string text[3];
-  for (int32_t r = 0; r < 3; ++r)
-    if (!next_record(text[r], "species record " + std::to_string(r + 2))) return false;
-  if (!read_fields(text[0], "(5E15.8,I5)", {std::span<float>(a, 5), numbers[0]},
-                   "species record 2 (coefficients a1..a5)") ||
-      !read_fields(text[1], "(5E15.8,I5)", {std::span<float>(a + 5, 5), numbers[1]},
-                   "species record 3 (coefficients a6..a10)") ||
-      !read_fields(text[2], "(4E15.8,I20)", {std::span<float>(a + 10, 4), numbers[2]},
-                   "species record 4 (coefficients a11..a14)"))
-    return false;
+  for (int32_t r = 0; r < 3; ++r) {
+    const Coefficients& c = records[r];
+    std::string text;
+    if (!next_record(text, "species record " + std::to_string(r + 2))) return false;
+    if (!read_fields(text, c.format, {std::span<float>(a + c.first, c.count), numbers[r]},
+                     c.fields))
+      return false;
+  }
 
   echo("(1X,A12,1X,A6,1X,4(A2,1X,F3.0),1X,A1,1X,2F10.3,I10)",
        {name, label, symbol[0], count[0], symbol[1], count[1], symbol[2], count[2], symbol[3],
