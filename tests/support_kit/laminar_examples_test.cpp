@@ -17,6 +17,7 @@
 
 #include "support/brxdat_writer.hpp"
 #include "support/case_directory.hpp"
+#include "support/example_files.hpp"
 #include "support/laminar_cases.hpp"
 #include "support/nox_cases.hpp"
 #include "support/radiation_cases.hpp"
@@ -45,15 +46,7 @@ TEST(LaminarExamples, EachCaseIsTheKitsComposition) {
        std::filesystem::directory_iterator(std::string(BRAXO_SOURCE_TREE) + "/examples"))
     if (entry.is_directory()) present.insert(entry.path().filename().string());
   EXPECT_EQ(present, listed) << "every case of examples/ is composed by the kit and run here";
-  for (const auto& [name, compose] : kExamples) {
-    const std::string dir = std::string(BRAXO_SOURCE_TREE) + "/examples/" + name;
-    const std::string path = dir + "/brxdat";
-    const std::string text = compose().text();
-    if (std::getenv("BRAXO_UPDATE_EXAMPLES") != nullptr)
-      std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-    EXPECT_EQ(read_text_file(path), text)
-        << path << " differs from the kit's composition (BRAXO_UPDATE_EXAMPLES=1 rewrites it)";
-  }
+  for (const auto& [name, compose] : kExamples) expect_example_file(name, "brxdat", compose().text());
 }
 
 // Every example as it stands, run from its own run-data file: it ends normally, and each of its

@@ -149,6 +149,14 @@ TEST_F(CellEquilibrium, StoichiometricMethaneInOxygenBurnsAt3054K) {
   // Dissociated: CO, OH, O and H in their percents.
   EXPECT_GT(mole_fraction("CO"), 0.05);
   EXPECT_GT(mole_fraction("OH"), 0.05);
+  // Without a start temperature the complete-combustion estimate starts the solve: the same
+  // flame.
+  const float t = C.TCRK;
+  problem({{"CO2", 1.0 / 80.04}, {"H2O", 2.0 / 80.04}}, 0.0f);
+  C.Hsub0 = h0;
+  ASSERT_TRUE(GXCREK());
+  EXPECT_NEAR(C.TCRK, t, 0.5f);
+  expect_element_totals_kept();
 }
 
 TEST_F(CellEquilibrium, WithoutAStartOrACarbonDioxideSpeciesTheLastStartServes) {

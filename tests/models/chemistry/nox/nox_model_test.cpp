@@ -61,6 +61,7 @@ class NoxModel : public NoxTest {
   }
   void TearDown() override {
     recio::close_unit(58);
+    recio::close_unit(37);
     NoxTest::TearDown();
   }
 
@@ -127,11 +128,12 @@ class NoxModel : public NoxTest {
     FREFTB[58].IOPEN = 2;
     FREFTB[58].ICLOSE = 1;
   }
-  // The data file on file reference 29.
+  // The data file on file reference 29, configured on a unit of its own: the reader reads the
+  // unit that the reference opened.
   void use_data_file(const std::string& text) {
     data_ = std::make_unique<TemporaryFile>(text);
     FREFTB[29].name = data_->path();
-    FREFTB[29].LU = kDataUnit;
+    FREFTB[29].LU = 37;
     FREFTB[29].IOPEN = 2;
     FREFTB[29].ICLOSE = 1;
   }

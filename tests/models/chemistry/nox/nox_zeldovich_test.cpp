@@ -6,13 +6,13 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/case_directory.hpp"
+#include "support/example_files.hpp"
 #include "support/nox_cases.hpp"
 #include "support/run_solver.hpp"
 #include "support/text_field_file.hpp"
@@ -122,16 +122,9 @@ BoxRun run_box(const NoxBox& box) {
 }
 
 TEST(NoxZeldovich, TheExampleIsTheKitsComposition) {
-  const std::string dir = std::string(BRAXO_SOURCE_TREE) + "/examples/nox_zeldovich";
-  const std::pair<std::string, std::string> files[] = {
-      {"brxdat", nox_box().text()}, {"ch4dat", nox_data_file()}, {"q1", nox_q1()}};
-  for (const auto& [name, text] : files) {
-    const std::string path = dir + "/" + name;
-    if (std::getenv("BRAXO_UPDATE_EXAMPLES") != nullptr)
-      std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-    EXPECT_EQ(read_text_file(path), text)
-        << path << " differs from the kit's composition (BRAXO_UPDATE_EXAMPLES=1 rewrites it)";
-  }
+  expect_example_file("nox_zeldovich", "brxdat", nox_box().text());
+  expect_example_file("nox_zeldovich", "ch4dat", nox_data_file());
+  expect_example_file("nox_zeldovich", "q1", nox_q1());
 }
 
 TEST(NoxZeldovich, NoGrowsAsTheThreeReactionsGiveItAndSettlesAtEquilibrium) {
