@@ -2,13 +2,13 @@
 // GXCREK, and its answer is frozen in XH, XO, XOH, XO2 and CRKT.
 #include <cstdint>
 
+#include "control/constant_tables.hpp"
 #include "control/run_state.hpp"
 #include "control/stop.hpp"
 #include "models/chemistry/nox/cell_equilibrium.hpp"
 #include "models/chemistry/nox/equilibrium_block.hpp"
 #include "models/chemistry/nox/nox_model_state.hpp"
 #include "models/chemistry/nox/result_file.hpp"
-#include "control/constant_tables.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "util/access/flag_bits.hpp"

@@ -102,6 +102,22 @@ class NoxModel : public NoxTest {
     S.nosr = NOSR, S.yco = YCO, S.yco2 = YCO2, S.yh2 = YH2, S.yh2o = YH2O, S.yo2 = YO2;
     S.yn2 = YN2, S.tmp1 = TMP1, S.equi = EQUI, S.degf = DEGF, S.prod = PROD, S.oxid = OXID;
   }
+  // The fields laid out, found as the set-up finds them in the species form, the work slabs.
+  static void model_laid_out() {
+    lay_out_fields();
+    species_form_numbers();
+    work_slabs();
+  }
+  // Besides, the kit's data read and every cell air at `tmp1` K, rho 0.176, without NO or N.
+  void air_at(float tmp1) {
+    model_laid_out();
+    read_kit_data();
+    fill_density(0.176f);
+    for (int32_t n : {YCO, YCO2, YH2, YH2O, XNO, XN}) fill_field(n, 0.0f);
+    fill_field(YO2, 0.233f);
+    fill_field(YN2, 0.767f);
+    fill_field(TMP1, tmp1);
+  }
   static void call(int32_t group, int32_t section) {
     IGR = group;
     ISC = section;
@@ -121,24 +137,21 @@ class NoxModel : public NoxTest {
     return unit.records();
   }
   // Q1 with these lines on file reference 58.
-  void use_q1(const std::string& text) {
-    q1_ = std::make_unique<TemporaryFile>(text);
-    FREFTB[58].name = q1_->path();
-    FREFTB[58].LU = 58;
-    FREFTB[58].IOPEN = 2;
-    FREFTB[58].ICLOSE = 1;
-  }
+  void use_q1(const std::string& text) { q1_ = configure(58, 58, text); }
   // The data file on file reference 29, configured on a unit of its own: the reader reads the
   // unit that the reference opened.
-  void use_data_file(const std::string& text) {
-    data_ = std::make_unique<TemporaryFile>(text);
-    FREFTB[29].name = data_->path();
-    FREFTB[29].LU = 37;
-    FREFTB[29].IOPEN = 2;
-    FREFTB[29].ICLOSE = 1;
-  }
+  void use_data_file(const std::string& text) { data_ = configure(29, 37, text); }
 
  private:
+  // A file of `text` as reference `ref` on `unit`, opened old and formatted.
+  static std::unique_ptr<TemporaryFile> configure(int32_t ref, int32_t unit, const std::string& text) {
+    auto file = std::make_unique<TemporaryFile>(text);
+    FREFTB[ref].name = file->path();
+    FREFTB[ref].LU = unit;
+    FREFTB[ref].IOPEN = 2;
+    FREFTB[ref].ICLOSE = 1;
+    return file;
+  }
   std::unique_ptr<TemporaryFile> q1_, data_;
 };
 
@@ -171,9 +184,7 @@ HandSources by_hand(std::array<double, 8> c, double xn, double t, double rho, in
 }
 
 TEST_F(NoxModel, ZeldovichSourcesOfFabricatedCellsAgainstTheRatesByHand) {
-  lay_out_fields();
-  species_form_numbers();
-  work_slabs();
+  model_laid_out();
   struct Cell {
     double t, rho, xh, xn, xno, yn2, xo, xoh, xo2;
   };
@@ -303,9 +314,7 @@ TEST_F(NoxModel, SetUpRefusesSettingsBeyondItsTablesAndAMissingOrShortDataFile) 
 }
 
 TEST_F(NoxModel, NoxsrPatchTakesTheWorkSlabsThroughTheLibrary) {
-  lay_out_fields();
-  species_form_numbers();
-  work_slabs();
+  model_laid_out();
   for (int32_t i = 1; i <= kNxny; ++i) {
     F[S.spr2 + i] = 2.0f * i;
     F[S.spr3 + i] = 0.5f * i;
@@ -360,17 +369,9 @@ TEST_F(NoxModel, NoxsrPatchTakesTheWorkSlabsThroughTheLibrary) {
 }
 
 TEST_F(NoxModel, EquilibriumStepFreezesTheRadicalsOfEachFluidCellInTheFirstSweep) {
-  lay_out_fields();
-  species_form_numbers();
-  work_slabs();
-  read_kit_data();
+  air_at(2000.0f);
   PRESS0 = 101325.0f;
   S.equilibrium_pending = true;
-  fill_density(0.176f);
-  for (int32_t n : {YCO, YCO2, YH2, YH2O, XNO, XN}) fill_field(n, 0.0f);
-  fill_field(YO2, 0.233f);
-  fill_field(YN2, 0.767f);
-  fill_field(TMP1, 2000.0f);
   for (int32_t n : {XH, XO, XOH, XO2, CRKT}) fill_field(n, -3.0f);
   // Cell 2 is nearly all N2, cell 3 solid, cell 4 without volume: none of them is touched.
   cell(YN2, 2) = 0.99f;
@@ -412,15 +413,7 @@ TEST_F(NoxModel, EquilibriumStepFreezesTheRadicalsOfEachFluidCellInTheFirstSweep
 }
 
 TEST_F(NoxModel, EquilibriumStepReportsACellWithoutEquilibriumAndNeedsTheTemperature) {
-  lay_out_fields();
-  species_form_numbers();
-  work_slabs();
-  read_kit_data();
-  fill_density(0.176f);
-  for (int32_t n : {YCO, YCO2, YH2, YH2O, XNO, XN}) fill_field(n, 0.0f);
-  fill_field(YO2, 0.233f);
-  fill_field(YN2, 0.767f);
-  fill_field(TMP1, 2000.0f);
+  air_at(2000.0f);
   // A pressure of 0 has no equilibrium: the input state is stored, and the block says so.
   PRESS0 = 0.0f;
   S.equilibrium_pending = true;
@@ -444,10 +437,8 @@ TEST_F(NoxModel, EquilibriumStepReportsACellWithoutEquilibriumAndNeedsTheTempera
 }
 
 TEST_F(NoxModel, ProductsFormTakesItsCompositionFromTheSettings) {
-  lay_out_fields();
-  species_form_numbers();
+  model_laid_out();
   S.species_form = false;
-  work_slabs();
   read_kit_data();
   PRESS0 = 101325.0f;
   fill_density(0.2f);
