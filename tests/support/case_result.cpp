@@ -36,4 +36,13 @@ CaseResult run_case(const BrxdatFile& file, double time_limit_seconds) {
   return r;
 }
 
+size_t convergence_notices(const std::string& print_out) {
+  const std::string notice = "sweeping terminated before lsweep";
+  size_t count = 0;
+  for (size_t at = print_out.find(notice); at != std::string::npos;
+       at = print_out.find(notice, at + notice.size()))
+    ++count;
+  return count;
+}
+
 }  // namespace braxo::testing_support

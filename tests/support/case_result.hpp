@@ -2,6 +2,7 @@
 // read back by a reader of the text field file of its own (not the solver's).
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -24,5 +25,9 @@ struct CaseResult {
 // Runs `file`; a run that does not end with status 0 within `time_limit_seconds` fails the
 // running test.
 CaseResult run_case(const BrxdatFile& file, double time_limit_seconds = 60);
+
+// How often a printed output says "sweeping terminated before lsweep": once for every printed
+// end of sweeps that came before LSWEEP (a steady run's convergence, or a transient step's).
+size_t convergence_notices(const std::string& print_out);
 
 }  // namespace braxo::testing_support

@@ -168,18 +168,14 @@ void conduction_run(BrxdatFile& file, bool along_z) {
   run.set("LSWEEP", along_z ? 2000 : 20);
 }
 
-BrxdatFile conduction_transient(bool along_z, const std::vector<float>& ends) {
+BrxdatFile conduction_transient(bool along_z, const std::vector<double>& ends) {
   BrxdatFile file;
   const int steps = static_cast<int>(ends.size());
   BrxdatRun& run = steady_run(file, "1-D conduction heated from cold", along_z ? 1 : 20, 1,
                               along_z ? 20 : 1);
   conduction_slab(run, along_z, steps);
   // One phase, not forced steady; the time-step ends as fractions of TLAST from TFIRST 0.
-  run.set("IOPTN", 7).set("STEADY", false).set("LSTEP", steps).set("TFIRST", 0.0);
-  run.set("TLAST", static_cast<double>(ends.back()));
-  std::vector<float> fractions;
-  for (const float end : ends) fractions.push_back(end / ends.back());
-  run.fractions('T', fractions);
+  run.set("IOPTN", 7).time_step_ends(ends);
   run.variable("H1").set("ITERMS", 770);  // 2 * 5 * 7 * 11: with the time term
   // Each step's sweeps end on their own; the fields printed at the end of every step.
   run.set("LSWEEP", 2000).set("ISTPRL", steps);

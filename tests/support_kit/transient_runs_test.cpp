@@ -13,6 +13,7 @@
 
 #include "support/brxdat_writer.hpp"
 #include "support/case_directory.hpp"
+#include "support/case_result.hpp"
 #include "support/field_dump.hpp"
 #include "support/laminar_cases.hpp"
 #include "support/run_solver.hpp"
@@ -85,16 +86,13 @@ BrxdatFile heated_box(bool tgrid) {
   BrxdatFile file;
   BrxdatRun& run = file.add_run();
   run.title("Closed box heated at a constant rate");
-  run.set("NX", 3).set("NY", 3).set("NZ", 4).set("STEADY", false);
-  run.set("LSTEP", steps).set("TFIRST", 0.0).set("LSWEEP", 20).set("SAVE", true);
+  run.set("NX", 3).set("NY", 3).set("NZ", 4).set("LSWEEP", 20).set("SAVE", true);
   if (tgrid) {
+    run.set("STEADY", false).set("LSTEP", steps).set("TFIRST", 0.0);
     run.set("TLAST", static_cast<double>(run.get_real("TLPX")));
     run.named_data("TGRID", "DT", 'C', "=0.1*ISTEP");
   } else {
-    run.set("TLAST", kStepEnds.back());
-    std::vector<float> fractions;
-    for (const double end : kStepEnds) fractions.push_back(static_cast<float>(end / kStepEnds.back()));
-    run.fractions('T', fractions);
+    run.time_step_ends(kStepEnds);
   }
   run.set("RHO1", kRho).set("ENUL", 1.0).set("CP1", 1.0);
   run.set("LITC", 1).set("ITHC1", 1).set("ISWC1", 1).set("ZDIFAC", 1.0);
@@ -169,17 +167,11 @@ TEST(TransientRuns, ConductionSlabFollowsItsImplicitTimeMarching) {
   // Steps of 2, 3, 5 and 10 ms: the slab is far from steady (time scale 1 s).
   const std::vector<double> ends = {0.002, 0.005, 0.010, 0.020};
   const std::vector<std::vector<double>> want = conduction_marching(ends);
-  std::vector<float> step_ends;
-  for (const double end : ends) step_ends.push_back(static_cast<float>(end));
   for (const Stores stores : {Stores::in_core, Stores::out_of_core}) {
     SCOPED_TRACE(stores == Stores::in_core ? "in core" : "out of core");
-    const SteppedRun r = run_stepped(conduction_transient(true, step_ends), stores);
+    const SteppedRun r = run_stepped(conduction_transient(true, ends), stores);
     // Every step's sweeps end on their own (the march takes 31 to 103 sweeps a step).
-    size_t ended = 0;
-    for (size_t at = r.print.find("sweeping terminated before lsweep"); at != std::string::npos;
-         at = r.print.find("sweeping terminated before lsweep", at + 1))
-      ++ended;
-    EXPECT_EQ(ended, ends.size());
+    EXPECT_EQ(convergence_notices(r.print), ends.size());
     ASSERT_EQ(r.steps.size(), ends.size());
     for (size_t s = 0; s < ends.size(); ++s) {
       const std::vector<float>& h = r.steps[s].fields.at("H1");
