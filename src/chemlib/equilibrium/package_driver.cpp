@@ -28,6 +28,9 @@ constexpr double F(float v) { return static_cast<double>(v); }
 // CGS to SI of the state handed to the solver (single-precision literals, as the package holds
 // them); the way back uses exact factors.
 constexpr double TO_PASCAL = F(0.1f), TO_JOULES_PER_KG = F(1.0E-4f), TO_CUBIC_METRES = F(1.0E-3f);
+// The initial sound speed is formed in cm/s; it goes to m/s with the rest of the state, so that
+// the way back (times 100, as for the solver's speeds) returns it in cm/s.
+constexpr double TO_METRES_PER_SECOND = 0.01;
 constexpr double HUGE_OF_SOLVER = 1.0E33;
 // The solver's monitor unit when the monitor is off.
 constexpr int32_t QUIET_MONITOR_UNIT = 40;
@@ -159,6 +162,7 @@ void EQDRVR(int32_t LOUT, bool LPRNT, int32_t LSAVE, bool& LINIT, bool LCNTUE,
   for (int32_t pressure : {p.P0, p.PEST}) word(pressure) *= TO_PASCAL;
   for (int32_t energy : {p.H0, p.S0, p.U0}) word(energy) *= TO_JOULES_PER_KG;
   word(p.V0) *= TO_CUBIC_METRES;
+  word(p.C0) *= TO_METRES_PER_SECOND;
   for (int32_t i = 0; i < NFIX; ++i) {
     package_word(IEQWRK, p.fixed_species + i) = KFIX[i];
     word(p.fixed_amounts + i) = XFIX[i];

@@ -136,6 +136,40 @@ inline double enthalpy_j_per_mol(const ThermoFit& f, double T) {
 // The monitor unit of the tests that do not look at it: a unit that is not open writes nothing.
 constexpr int32_t QUIET_UNIT = 40;
 
+// The test's own solution of an H-O system at T and P (Pa): x_j = exp(-g_j + a_Hj lH + a_Oj lO)
+// with the mol fractions summing to one and the H and O atoms in the given ratio, by Newton's
+// method.
+inline std::vector<double> hydrogen_oxygen_solution(const std::vector<GasSpecies>& gases,
+                                                    double ratio, double T, double P) {
+  double lh = -10.0, lo = -10.0;
+  std::vector<double> x(gases.size());
+  const auto atoms = [](const GasSpecies& g, const char* element) {
+    const auto it = g.atoms.find(element);
+    return it == g.atoms.end() ? 0.0 : static_cast<double>(it->second);
+  };
+  for (int iteration = 0; iteration < 200; ++iteration) {
+    double f1 = -1.0, f2 = 0.0, a11 = 0, a12 = 0, a21 = 0, a22 = 0;
+    for (size_t j = 0; j < gases.size(); ++j) {
+      const double ah = atoms(gases[j], "H"), ao = atoms(gases[j], "O");
+      const double xj = std::exp(-g_over_rt(gases[j].fit, T, P) + ah * lh + ao * lo);
+      x[j] = xj;
+      const double w = ah - ratio * ao;
+      f1 += xj;
+      f2 += w * xj;
+      a11 += ah * xj;
+      a12 += ao * xj;
+      a21 += w * ah * xj;
+      a22 += w * ao * xj;
+    }
+    const double det = a11 * a22 - a12 * a21;
+    const double dh = (-f1 * a22 + f2 * a12) / det, dlo = (-a11 * f2 + a21 * f1) / det;
+    lh += std::fmax(-2.0, std::fmin(2.0, dh));
+    lo += std::fmax(-2.0, std::fmin(2.0, dlo));
+    if (std::fabs(dh) + std::fabs(dlo) < 1.0E-14) break;
+  }
+  return x;
+}
+
 // ---- A problem laid out and filled as the package does it ----------------------------------
 
 struct MixtureState {
