@@ -60,18 +60,37 @@ void TRBDIF(double P, double T, int32_t LDIM, const double* RMCWRK, double* DJK)
 
 void TRVISM(double T, const double* X, double* RMCWRK, double& VISMIX) {
   const TransportPointers& p = TRPTRS;
+  const int32_t KK = p.KK;
   double* mu = word(RMCWRK, p.species_viscosities);
   const double* W = word(RMCWRK, p.weights);
   TRVISS(T, RMCWRK, mu);
-  double sum = 0.0;
-  for (int32_t k = 0; k < p.KK; ++k) {
-    double S = 0.0;
-    for (int32_t j = 0; j < p.KK; ++j) {
-      const double root = 1.0 + std::sqrt(mu[k] / mu[j]) * std::pow(W[j] / W[k], 0.25);
-      S += X[j] * WILKE * root * root / std::sqrt(1.0 + W[k] / W[j]);
-    }
-    sum += X[k] * mu[k] / S;
+  // Wilke's factor in species terms: sqrt(mu(k)/mu(j)) * (W(j)/W(k))^0.25 = a(k)/a(j) with
+  // a = sqrt(mu) * W^-0.25, and 1/sqrt(1 + W(k)/W(j)) = sqrt(W(j)) / sqrt(W(j) + W(k)), whose
+  // second factor both orders of a pair share. So the species factors are formed once and a pair
+  // costs one square root and one division. Scratch: the perturbed-fraction, heat-capacity,
+  // rotational and internal heat-capacity blocks (a, 1/a, sqrt(W) and the sums S).
+  double* a = word(RMCWRK, p.perturbed_fractions);
+  double* inverse_a = word(RMCWRK, p.heat_capacities);
+  double* root_w = word(RMCWRK, p.rotational_heat_capacities);
+  double* S = word(RMCWRK, p.internal_heat_capacities);
+  const double half_root = std::sqrt(0.5);
+  for (int32_t k = 0; k < KK; ++k) {
+    root_w[k] = std::sqrt(W[k]);
+    a[k] = std::sqrt(mu[k]) / std::sqrt(root_w[k]);
+    inverse_a[k] = 1.0 / a[k];
+    const double own = 1.0 + a[k] * inverse_a[k];
+    S[k] = X[k] * WILKE * own * own * half_root;
   }
+  for (int32_t k = 1; k < KK; ++k) {
+    for (int32_t j = 0; j < k; ++j) {
+      const double shared = 1.0 / std::sqrt(W[j] + W[k]);
+      const double kj = 1.0 + a[k] * inverse_a[j], jk = 1.0 + a[j] * inverse_a[k];
+      S[k] += X[j] * WILKE * kj * kj * root_w[j] * shared;
+      S[j] += X[k] * WILKE * jk * jk * root_w[k] * shared;
+    }
+  }
+  double sum = 0.0;
+  for (int32_t k = 0; k < KK; ++k) sum += X[k] * mu[k] / S[k];
   VISMIX = sum;
 }
 

@@ -28,7 +28,8 @@ void TRBDIF(double P, double T, int32_t LDIM, const double* RMCWRK, double* DJK)
 
 // Mixture viscosity by Wilke's rule: sum over k of X(k)*mu(k)/S(k), S(k) = sum over j of
 // X(j)*phi(k,j), phi(k,j) = c*(1 + sqrt(mu(k)/mu(j))*(W(j)/W(k))^0.25)^2/sqrt(1 + W(k)/W(j)),
-// c = 0.3535534 as the single-precision literal. The species viscosities are left in their block.
+// c = 0.3535534 as the single-precision literal. The species viscosities are left in their block;
+// the perturbed-fraction block and the three heat-capacity blocks are scratch.
 void TRVISM(double T, const double* X, double* RMCWRK, double& VISMIX);
 
 // Mixture conductivity 0.5*(sum X(k)*lambda(k) + 1/sum X(k)/lambda(k)); the species

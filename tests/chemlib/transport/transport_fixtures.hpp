@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "chemlib/kinetics/kinetics_fixtures.hpp"
+#include "../kinetics/kinetics_fixtures.hpp"
 #include "chemlib/transport/link_file.hpp"
 #include "chemlib/transport/transport_state.hpp"
 
