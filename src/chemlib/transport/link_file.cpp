@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "chemlib/kinetics/link_file_checks.hpp"
 #include "chemlib/transport/pair_parameters.hpp"
 #include "chemlib/transport/transport_state.hpp"
 #include "control/stop.hpp"
@@ -21,49 +22,22 @@ using transport::word;
 namespace {
 
 constexpr std::array<std::string_view, 3> ACCEPTED_VERSIONS = {"1.7", "1.8", "1.9"};
-constexpr size_t HEADER_WORD = 16;
 // The leading word of a state file.
 constexpr int32_t STATE_FILE_MARK = 41;
 // Geometry indices the multicomponent heat capacities know: atom, linear, non-linear.
 constexpr int32_t HIGHEST_GEOMETRY = 2;
 
+using link_files::Header;
+using link_files::HEADER_WORD;
+using link_files::ItemFault;
+using link_files::range_text;
+using link_files::read_header;
+using link_files::stop_listed;
+
 void write_text(int32_t LOUT, std::string_view text) { recio::write_line(LOUT, text); }
 
-[[noreturn]] void stop_listed(int32_t LOUT, std::string_view text) {
-  recio::write_list(LOUT, {text});
-  immediate_stop();
-}
-
-// A count or index of the file that the blocks cannot hold: "record r, item = value: need".
-struct ItemFault {
-  std::string item;
-  int64_t value;
-  std::string need;
-};
-
 [[noreturn]] void refuse(int32_t LOUT, int record, const ItemFault& fault) {
-  write_text(LOUT, " Error in Transport linking file record " + std::to_string(record) + ", " +
-                       fault.item + " = " + std::to_string(fault.value) + ": " + fault.need);
-  immediate_stop();
-}
-
-struct Header {
-  std::string VERS = std::string(HEADER_WORD, ' ');
-  std::string PREC = std::string(HEADER_WORD, ' ');
-  bool KERR = false;
-};
-
-int read_header(int32_t LINKMC, Header& header) {
-  return recio::read_unformatted(LINKMC, {header.VERS, header.PREC, header.KERR});
-}
-
-bool version_accepted(std::string_view version) {
-  for (std::string_view accepted : ACCEPTED_VERSIONS) {
-    std::string padded(accepted);
-    padded.resize(HEADER_WORD, ' ');
-    if (version == padded) return true;
-  }
-  return false;
+  link_files::refuse_item(LOUT, "Transport linking file", record, fault);
 }
 
 // Record 2.
@@ -146,13 +120,13 @@ void read_species_data(int32_t LINKMC, int32_t LOUT, TransportPointers& p, int32
   for (int32_t k = 1; k <= p.KK; ++k) {
     const int32_t geometry = *word(IMCWRK, p.geometry + k - 1);
     if (geometry < 0 || geometry > HIGHEST_GEOMETRY)
-      refuse(LOUT, 3, {"species " + std::to_string(k) + " geometry index", geometry, "must be 0 to 2"});
+      refuse(LOUT, 3,
+             {"species " + std::to_string(k) + " geometry index", geometry, range_text(0, HIGHEST_GEOMETRY)});
   }
   for (int32_t l = 1; l <= p.NLITE; ++l) {
     const int32_t species = *word(IMCWRK, p.light_species + l - 1);
     if (species < 1 || species > p.KK)
-      refuse(LOUT, 3,
-             {"light species " + std::to_string(l), species, "must be 1 to " + std::to_string(p.KK)});
+      refuse(LOUT, 3, {"light species " + std::to_string(l), species, range_text(1, p.KK)});
   }
 }
 
@@ -174,27 +148,12 @@ void TRLKVR(int32_t LINKMC, int32_t LOUT, int32_t& LENIMC, int32_t& LENRMC) {
   TRPTRS.VERS = header.VERS;
   TRPTRS.PREC = header.PREC;
   TRPTRS.KERR = header.KERR;
-  const bool version_ok = version_accepted(header.VERS);
-  const bool precision_ok = header.PREC.find("DOUB") != std::string::npos;
-  if (header.KERR || !version_ok || !precision_ok) {
-    if (header.KERR) {
-      write_text(LOUT, "");
-      write_text(LOUT, " There is an error in the transport linking file...");
-      write_text(LOUT, " Check MOLFIT output for error conditions.");
-    }
-    if (!version_ok) {
-      write_text(LOUT, "");
-      write_text(LOUT,
-                 " Transport Linking File is incompatible with Transport Library Version 1.7");
-    }
-    if (!precision_ok) {
-      write_text(LOUT, "");
-      write_text(LOUT,
-                 " Precision of Transport Linking File does not agree with precision of "
-                 "Transport Library");
-    }
-    immediate_stop();
-  }
+  link_files::check_header(
+      LOUT, header, ACCEPTED_VERSIONS,
+      {" There is an error in the transport linking file...",
+       " Check MOLFIT output for error conditions.",
+       " Transport Linking File is incompatible with Transport Library Version 1.7",
+       " Precision of Transport Linking File does not agree with precision of Transport Library"});
   Sizes sizes;
   if (read_sizes(LINKMC, sizes) != recio::IO_OK) read_failure();
   check_sizes(LOUT, sizes);

@@ -4,6 +4,7 @@
 #include "chemlib/equilibrium/keyword_input.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -92,7 +93,8 @@ class KeywordCaller {
   }
 
   UnitFile link_;
-  std::string input_path_ = ::testing::TempDir() + "braxo-keyword-input";
+  std::string input_path_ =
+      ::testing::TempDir() + "braxo-keyword-input-" + std::to_string(::getpid());
   int32_t KDIM, MDIM;
   std::vector<int32_t> ICKWRK;
   std::vector<double> RCKWRK;

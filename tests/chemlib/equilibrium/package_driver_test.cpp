@@ -5,6 +5,7 @@
 #include "chemlib/equilibrium/package_driver.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -303,7 +304,8 @@ std::string two_values(const std::string& label, double a, double b) {
 
 TEST_F(PackageDriver, PrintOutAndSaveRecord) {
   Package pk(hydrogen_oxygen_mechanism({"H2", "O2", "H2O", "OH", "H", "O"}));
-  const std::string path = ::testing::TempDir() + "braxo-equilibrium-save";
+  const std::string path =
+      ::testing::TempDir() + "braxo-equilibrium-save-" + std::to_string(::getpid());
   const int32_t save = 48;
   recio::OpenOptions options;
   options.file = path;

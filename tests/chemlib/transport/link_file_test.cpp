@@ -4,6 +4,7 @@
 #include "chemlib/transport/link_file.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -155,7 +156,8 @@ TEST(TransportStateFile, SavedStateIsReadBackOverAnotherLoad) {
   const TransportFile f = file_with_light_species();
   TransportArrays w = load_transport(f);
   const TransportPointers saved = TRPTRS;
-  const std::string path = ::testing::TempDir() + "braxo-transport-state";
+  const std::string path =
+      ::testing::TempDir() + "braxo-transport-state-" + std::to_string(::getpid());
   const int32_t unit = 45;
   recio::OpenOptions options;
   options.file = path;

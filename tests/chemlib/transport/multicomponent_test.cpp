@@ -102,7 +102,9 @@ TEST(MulticomponentConductivity, AtomsOnlySolveASystemOfOrderTwiceTheSpecies) {
   EXPECT_GT(lambda, 0.0);
   for (int32_t j = 0; j < K3; ++j)
     for (int32_t i = 0; i < K3; ++i)
-      if (i >= 4 || j >= 4) EXPECT_EQ(matrix[i + j * K3], 77.0) << i << " " << j;
+      if (i >= 4 || j >= 4) {
+        EXPECT_EQ(matrix[i + j * K3], 77.0) << i << " " << j;
+      }
   EXPECT_EQ(std::vector<int32_t>(pivots + 4, pivots + K3), std::vector<int32_t>({-3, -3}));
   EXPECT_NEAR(dt[0] + dt[1], 0.0, 1.0E-9 * std::fabs(dt[0]));
   EXPECT_LT(dt[0], 0.0);  // the lighter species gathers where the gas is hot
