@@ -156,6 +156,13 @@ void EQDRVR(int32_t LOUT, bool LPRNT, int32_t LSAVE, bool& LINIT, bool LCNTUE,
     LINIT = true;
   }
   const EquilibriumPackagePointers& p = EQPTRS;
+  // The blocks and the solver's rows were laid out for the first call's sizes.
+  if (NFIX < 0 || NFIX > KK || MM + NFIX != p.NE || KK != equilibrium::package_species()) {
+    write_text(LOUT, " Error in EQDRVR...MM = " + std::to_string(MM) + ", KK = " +
+                         std::to_string(KK) + ", NFIX = " + std::to_string(NFIX) +
+                         " are not the sizes the work arrays were laid out for");
+    immediate_stop();
+  }
   const auto word = [REQWRK](int32_t J) -> double& { return package_word(REQWRK, J); };
   initial_state(LOUT, ICKWRK, RCKWRK, REQWRK, KK, NOP, X, T, TEST, P, PEST);
 

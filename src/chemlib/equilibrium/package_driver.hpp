@@ -15,7 +15,7 @@
 //
 // Every failure writes its message and stops the program at once (`immediate_stop`): work arrays
 // too short, a mechanism whose fits do not fit the package's blocks or whose sizes are not MM and
-// KK, initial mole fractions summing to zero, a solver error code, a total of moles that does not
+// KK, sizes other than those of the first call, initial mole fractions summing to zero, a solver error code, a total of moles that does not
 // settle, and the solver's own dimension failures.
 #pragma once
 
@@ -29,7 +29,7 @@ namespace braxo {
 // arrays (EQSIZE), writes the banner and the work-space report on LOUT, checks LENIEQ and LENREQ
 // (the words IEQWRK and REQWRK hold) and copies the species data of the kinetics mechanism
 // (ICKWRK, RCKWRK as CKLKRD loaded them); it returns true. MM, KK and NFIX must not change while
-// it stays true. Every call normalises X (KK mole fractions; a copy is normalised), forms the
+// it stays true (a call of other sizes is refused). Every call normalises X (KK mole fractions; a copy is normalised), forms the
 // initial state at T and P, runs EQPROB and converts the results back; LPRNT asks for EQPRNT with
 // the save unit LSAVE (0: none) and the continuation flag LCNTUE. TEST and PEST are the
 // temperature and pressure estimates; KMON the solver's monitor level (0 none). The NFIX fixed

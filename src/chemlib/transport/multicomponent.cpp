@@ -95,13 +95,12 @@ void fill_diffusion_block(double P, double T, int32_t KK, const double* W, const
 
 }  // namespace
 
-void TRMDIF(double P, double T, const double* X, int32_t LDIM, const int32_t* IMCWRK,
-            double* RMCWRK, double* D) {
+void TRMDIF(double P, double T, const double* X, int32_t LDIM, int32_t* IMCWRK, double* RMCWRK,
+            double* D) {
   const TransportPointers& p = TRPTRS;
   TRMDFW(P, T, X, p.KK, LDIM, p.SMALL, word(RMCWRK, p.weights), RMCWRK,
          word(RMCWRK, p.perturbed_fractions), word(RMCWRK, p.diffusion_matrix),
-         word(RMCWRK, p.system_matrix), word(RMCWRK, p.solution_work),
-         const_cast<int32_t*>(word(IMCWRK, p.pivots)), D);
+         word(RMCWRK, p.system_matrix), word(RMCWRK, p.solution_work), word(IMCWRK, p.pivots), D);
 }
 
 void TRMDFW(double P, double T, const double* X, int32_t KK, int32_t LDIM, double SMALL,
@@ -125,7 +124,7 @@ void TRMDFW(double P, double T, const double* X, int32_t KK, int32_t LDIM, doubl
   }
 }
 
-void TRMTHM(double P, double T, const double* X, const int32_t* IMCWRK, double* RMCWRK,
+void TRMTHM(double P, double T, const double* X, int32_t* IMCWRK, double* RMCWRK,
             const int32_t* ICKWRK, const double* RCKWRK, double* DT, double& COND) {
   const TransportPointers& p = TRPTRS;
   const auto block = [RMCWRK](int32_t start) { return word(RMCWRK, start); };
@@ -136,7 +135,7 @@ void TRMTHM(double P, double T, const double* X, const int32_t* IMCWRK, double* 
          block(p.relaxation_corrections), block(p.heat_capacities),
          block(p.rotational_heat_capacities), block(p.internal_heat_capacities),
          block(p.diffusion_matrix), block(p.system_matrix), block(p.right_hand_side),
-         const_cast<int32_t*>(word(IMCWRK, p.pivots)), DT, COND);
+         word(IMCWRK, p.pivots), DT, COND);
 }
 
 void TRMCDT(double P, double T, const double* X, int32_t KK, int32_t K3, double SMALL,
@@ -152,11 +151,11 @@ void TRMCDT(double P, double T, const double* X, int32_t KK, int32_t K3, double 
     immediate_stop();
   }
   const double* W = WT;
-  const Square eok{const_cast<double*>(EOK), KK}, A{ASTAR, KK}, B{BSTAR, KK}, C{CSTAR, KK};
+  const Square A{ASTAR, KK}, B{BSTAR, KK}, C{CSTAR, KK};
   for (int32_t k = 0; k < KK; ++k) XX[k] = X[k] + SMALL;
   for (int32_t j = 0; j < KK; ++j) {
     for (int32_t k = 0; k < KK; ++k) {
-      const double x = std::log(T / eok(j, k));
+      const double x = std::log(T / EOK[j + static_cast<std::ptrdiff_t>(k) * KK]);
       A(j, k) = polynomial(A_STAR_FIT, x);
       B(j, k) = polynomial(B_STAR_FIT, x);
       C(j, k) = polynomial(C_STAR_FIT, x);

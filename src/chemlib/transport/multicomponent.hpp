@@ -20,8 +20,9 @@
 namespace braxo {
 
 // D(i,j), leading dimension LDIM (at least KK): the multicomponent diffusion coefficients.
-void TRMDIF(double P, double T, const double* X, int32_t LDIM, const int32_t* IMCWRK,
-            double* RMCWRK, double* D);
+// The pivots of the factorisation go to the pivot block of IMCWRK.
+void TRMDIF(double P, double T, const double* X, int32_t LDIM, int32_t* IMCWRK, double* RMCWRK,
+            double* D);
 
 // The worker of TRMDIF. XX (KK), DJK (KK by KK) and XL (KK by KK, leading dimension KK) are
 // scratch, WORK (KK) and IPVT (KK) too.
@@ -36,7 +37,7 @@ void TRMDFW(double P, double T, const double* X, int32_t KK, int32_t LDIM, doubl
 // DT(k): the thermal-diffusion coefficients; COND: the mixture thermal conductivity. The species
 // heat capacities come from the kinetics library (CKCPSR), whose loaded mechanism must hold the
 // transport file's species in the same order.
-void TRMTHM(double P, double T, const double* X, const int32_t* IMCWRK, double* RMCWRK,
+void TRMTHM(double P, double T, const double* X, int32_t* IMCWRK, double* RMCWRK,
             const int32_t* ICKWRK, const double* RCKWRK, double* DT, double& COND);
 
 // The worker of TRMTHM. Read: WT (weights), EOK (pair well depths, KK by KK), SGM (pair

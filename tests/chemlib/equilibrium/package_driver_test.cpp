@@ -268,6 +268,34 @@ TEST_F(PackageDriver, SpeciesDataComeFromTheCopiedFits) {
   EXPECT_TRUE(std::isnan(H) && std::isnan(S));
 }
 
+// The pressure the solver starts from: the estimate for NOP 2, the initial pressure for NOP 8
+// whatever the estimate (the first trial of the monitor's state iteration shows it, in Pa).
+TEST_F(PackageDriver, TheProblemTypeChoosesTheStartingPressure) {
+  for (const auto& [nop, start] : std::vector<std::pair<int32_t, double>>{{2, 3.0}, {8, 1.0}}) {
+    Package pk(hydrogen_oxygen_mechanism(WATER_FIRST));
+    Package::Problem q;
+    q.NOP = nop;
+    q.x = {1.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    q.T = 2500.0;
+    q.TEST = 2500.0;
+    q.P = 1.0;
+    q.PEST = 3.0;
+    q.KMON = 1;
+    std::vector<std::string> lines;
+    {
+      RecordedUnit out(OUT);
+      pk.run(q);
+      lines = out.records();
+    }
+    const auto trial = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+      return l.find("State iteration: mode") != std::string::npos;
+    });
+    ASSERT_NE(trial, lines.end()) << nop;
+    const double P = std::stod(trial->substr(trial->find("T, P =") + 6 + 15, 15));
+    EXPECT_NEAR(P, start * 101325.0, 1.0E-6 * P) << nop;
+  }
+}
+
 // A species of no element held at a tenth of the total: it ends at a mole fraction of 0.1 (the
 // total settled within 1E-4).
 Mechanism with_inert() {
@@ -460,6 +488,20 @@ TEST_F(PackageDriver, FailuresStopWithTheirMessages) {
     EXPECT_EQ(lines_after_report(lines),
               std::vector<std::string>({" Error in EQDRVR...MM = 2 and KK = 5 are not the "
                                         "kinetics mechanism's 2 and 6"}));
+  }
+  {  // a later call of another number of fixed species than the arrays were laid out for
+    Package pk(with_inert(), 1);
+    Package::Problem fixed = q;
+    fixed.x.push_back(0.0);
+    fixed.fixed = {7};
+    fixed.amounts = {0.1};
+    RecordedUnit quiet(OUT);
+    pk.run(fixed);
+    fixed.fixed = {7, 6};
+    fixed.amounts = {0.1, 0.1};
+    EXPECT_EQ(records_of_stop(OUT, 1, [&] { pk.run(fixed); }),
+              std::vector<std::string>({" Error in EQDRVR...MM = 2, KK = 7, NFIX = 2 are not the "
+                                        "sizes the work arrays were laid out for"}));
   }
   for (const auto& [mxtmp, ncpcf] : std::vector<std::pair<int32_t, int32_t>>{{4, 5}, {3, 6}}) {
     Mechanism m = hydrogen_oxygen_mechanism(WATER_FIRST);

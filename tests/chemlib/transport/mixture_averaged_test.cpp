@@ -43,6 +43,28 @@ TEST_F(MixtureAveraged, PropertiesMeetPublishedDataOfNitrogenOxygenAndAir) {
   EXPECT_EQ(D[0 + 1 * 3], D[1 + 0 * 3]);
 }
 
+// Wilke's rule as written, from the species viscosities and weights, for an uneven mixture.
+TEST_F(MixtureAveraged, ViscosityIsWilkesRule) {
+  const double T = 1700.0;
+  const std::vector<double> x = {0.6, 0.1, 0.3};
+  const std::vector<double> W = {nitrogen().weight, oxygen().weight, argon().weight};
+  std::vector<double> mu(3);
+  TRVISS(T, rmc(), mu.data());
+  const double c = static_cast<double>(0.3535534f);
+  double expected = 0.0;
+  for (int k = 0; k < 3; ++k) {
+    double S = 0.0;
+    for (int j = 0; j < 3; ++j) {
+      const double root = 1.0 + std::sqrt(mu[k] / mu[j]) * std::pow(W[j] / W[k], 0.25);
+      S += x[j] * c * root * root / std::sqrt(1.0 + W[k] / W[j]);
+    }
+    expected += x[k] * mu[k] / S;
+  }
+  double viscosity = 0.0;
+  TRVISM(T, x.data(), rmc(), viscosity);
+  EXPECT_NEAR(viscosity, expected, 1.0E-13 * expected);
+}
+
 TEST_F(MixtureAveraged, DoublingThePressureHalvesEveryDiffusionCoefficient) {
   const std::vector<double> x = {0.5, 0.3, 0.2};
   std::vector<double> d1(3), d2(3), b1(9), b2(9);
