@@ -29,8 +29,8 @@ constexpr int BATCH = 200;
 
 // `species` species drawn in turn from the published set, each its own name.
 TransportFile gas_of(int32_t species) {
-  const std::vector<Molecule> known = {nitrogen(), oxygen(), argon(), helium(), hydrogen(),
-                                       water()};
+  const std::vector<Molecule> known = {nitrogen(), oxygen(),   argon(),
+                                       helium(),   hydrogen(), water()};
   std::vector<Molecule> list;
   for (int32_t k = 0; k < species; ++k) {
     Molecule m = known[static_cast<size_t>(k) % known.size()];
@@ -93,6 +93,10 @@ void BM_MixtureAveragedAgainstFitLoop(benchmark::State& state) {
   state.counters["species"] = KK;
 }
 
-BENCHMARK(BM_MixtureAveragedAgainstFitLoop)->Arg(9)->Arg(50)->Iterations(20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MixtureAveragedAgainstFitLoop)
+    ->Arg(9)
+    ->Arg(50)
+    ->Iterations(20)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

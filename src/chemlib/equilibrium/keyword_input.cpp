@@ -35,7 +35,8 @@ void write_listed(int32_t LOUT, std::string_view first, std::string_view second 
 // Blanks the data from the first "(" and from the first "!" on: remarks.
 void blank_remarks(std::string& data) {
   const size_t cut = std::min(data.find('('), data.find('!'));
-  if (cut != std::string::npos) std::fill(data.begin() + static_cast<std::ptrdiff_t>(cut), data.end(), ' ');
+  if (cut != std::string::npos)
+    std::fill(data.begin() + static_cast<std::ptrdiff_t>(cut), data.end(), ' ');
 }
 
 // The test of one type flag at END: the partners it may go with, the problem type each gives,
@@ -181,8 +182,8 @@ void EQKEYI(int32_t LIN, int32_t LOUT, int32_t LINKCK, int32_t LENICK, int32_t L
             double& TEST, double& P, double& PEST, bool& LCNTUE, int32_t& NFIX, int32_t* KFIX,
             double* XFIX) {
   if (!LCNTUE)
-    start_problem(LOUT, LINKCK, LENICK, LENRCK, LENCCK, MDIM, KDIM, ICKWRK, RCKWRK, CCKWRK, MM,
-                  KK, ENAME, KNAME, NOP, KMON, X, T, TEST, P, PEST, NFIX);
+    start_problem(LOUT, LINKCK, LENICK, LENRCK, LENCCK, MDIM, KDIM, ICKWRK, RCKWRK, CCKWRK, MM, KK,
+                  ENAME, KNAME, NOP, KMON, X, T, TEST, P, PEST, NFIX);
   LCNTUE = false;
   recio::write_line(LOUT, "");
   recio::write_line(LOUT, "           KEYWORD INPUT ");
@@ -196,8 +197,8 @@ void EQKEYI(int32_t LIN, int32_t LOUT, int32_t LINKCK, int32_t LENICK, int32_t L
     const int status = recio::read_formatted(LIN, "(A4,A76)", {key, data});
     // The input ends where the caller meant END: no defaults are made up for the rest.
     if (status != recio::IO_OK) {
-      recio::write_line(LOUT, " Error...keyword input on unit " + std::to_string(LIN) +
-                                  " ended before END...");
+      recio::write_line(
+          LOUT, " Error...keyword input on unit " + std::to_string(LIN) + " ended before END...");
       immediate_stop();
     }
     recio::write_formatted(LOUT, "(1X,A4,A76)", {key, data});

@@ -71,8 +71,8 @@ void first_call(int32_t LOUT, const int32_t* ICKWRK, double* RCKWRK, int32_t LEN
   CKSIZE(ICKWRK, RCKWRK, loaded_mm, loaded_kk, II, NFIT);
   CKMXTP(ICKWRK, MXTMP);
   if (loaded_mm != MM || loaded_kk != KK) {
-    write_text(LOUT, " Error in EQDRVR...MM = " + std::to_string(MM) + " and KK = " +
-                         std::to_string(KK) + " are not the kinetics mechanism's " +
+    write_text(LOUT, " Error in EQDRVR...MM = " + std::to_string(MM) +
+                         " and KK = " + std::to_string(KK) + " are not the kinetics mechanism's " +
                          std::to_string(loaded_mm) + " and " + std::to_string(loaded_kk));
     immediate_stop();
   }
@@ -97,9 +97,8 @@ void first_call(int32_t LOUT, const int32_t* ICKWRK, double* RCKWRK, int32_t LEN
 }
 
 // Step 2 up to the SI conversion: the initial state of X at T and P.
-void initial_state(int32_t LOUT, const int32_t* ICKWRK, double* RCKWRK, double* REQWRK,
-                   int32_t KK, int32_t NOP, const double* X, double T, double TEST, double P,
-                   double PEST) {
+void initial_state(int32_t LOUT, const int32_t* ICKWRK, double* RCKWRK, double* REQWRK, int32_t KK,
+                   int32_t NOP, const double* X, double T, double TEST, double P, double PEST) {
   const EquilibriumPackagePointers& p = EQPTRS;
   const auto word = [REQWRK](int32_t J) -> double& { return package_word(REQWRK, J); };
   double* x0 = &word(p.initial_x);
@@ -158,8 +157,8 @@ void EQDRVR(int32_t LOUT, bool LPRNT, int32_t LSAVE, bool& LINIT, bool LCNTUE,
   const EquilibriumPackagePointers& p = EQPTRS;
   // The blocks and the solver's rows were laid out for the first call's sizes.
   if (NFIX < 0 || NFIX > KK || MM + NFIX != p.NE || KK != equilibrium::package_species()) {
-    write_text(LOUT, " Error in EQDRVR...MM = " + std::to_string(MM) + ", KK = " +
-                         std::to_string(KK) + ", NFIX = " + std::to_string(NFIX) +
+    write_text(LOUT, " Error in EQDRVR...MM = " + std::to_string(MM) +
+                         ", KK = " + std::to_string(KK) + ", NFIX = " + std::to_string(NFIX) +
                          " are not the sizes the work arrays were laid out for");
     immediate_stop();
   }
@@ -185,8 +184,8 @@ void EQDRVR(int32_t LOUT, bool LPRNT, int32_t LSAVE, bool& LINIT, bool LCNTUE,
 }
 
 void EQPROB(int32_t NOP, int32_t MM, int32_t KK, int32_t NFIX, int32_t KMON, int32_t LOUT,
-            std::span<const std::string> ENAME, std::span<const std::string> KNAME,
-            int32_t* IEQWRK, double* REQWRK, const int32_t* ICKWRK, double* RCKWRK) {
+            std::span<const std::string> ENAME, std::span<const std::string> KNAME, int32_t* IEQWRK,
+            double* REQWRK, const int32_t* ICKWRK, double* RCKWRK) {
   const EquilibriumPackagePointers& p = EQPTRS;
   const auto word = [REQWRK](int32_t J) -> double& { return package_word(REQWRK, J); };
   const int32_t NE = p.NE;
@@ -240,8 +239,8 @@ void EQPROB(int32_t NOP, int32_t MM, int32_t KK, int32_t NFIX, int32_t KMON, int
     s.V = word(p.V0);
     r.TCJ0 = word(p.TEST);
 
-    SJPROB(NE, KK, p.NIW, p.NRW, p.package_length, ENAME, KNAME, IEQWRK, REQWRK,
-           REQWRK + p.NRW, NOP);
+    SJPROB(NE, KK, p.NIW, p.NRW, p.package_length, ENAME, KNAME, IEQWRK, REQWRK, REQWRK + p.NRW,
+           NOP);
     if (c.KERR != 0) {
       write_text(LOUT, "");
       write_text(LOUT, " ERROR RETURNING FROM ELPOTAN !");

@@ -15,8 +15,8 @@
 //
 // Every failure writes its message and stops the program at once (`immediate_stop`): work arrays
 // too short, a mechanism whose fits do not fit the package's blocks or whose sizes are not MM and
-// KK, sizes other than those of the first call, initial mole fractions summing to zero, a solver error code, a total of moles that does not
-// settle, and the solver's own dimension failures.
+// KK, sizes other than those of the first call, initial mole fractions summing to zero, a solver
+// error code, a total of moles that does not settle, and the solver's own dimension failures.
 #pragma once
 
 #include <cstdint>
@@ -29,11 +29,12 @@ namespace braxo {
 // arrays (EQSIZE), writes the banner and the work-space report on LOUT, checks LENIEQ and LENREQ
 // (the words IEQWRK and REQWRK hold) and copies the species data of the kinetics mechanism
 // (ICKWRK, RCKWRK as CKLKRD loaded them); it returns true. MM, KK and NFIX must not change while
-// it stays true (a call of other sizes is refused). Every call normalises X (KK mole fractions; a copy is normalised), forms the
-// initial state at T and P, runs EQPROB and converts the results back; LPRNT asks for EQPRNT with
-// the save unit LSAVE (0: none) and the continuation flag LCNTUE. TEST and PEST are the
-// temperature and pressure estimates; KMON the solver's monitor level (0 none). The NFIX fixed
-// species KFIX(i) keep XFIX(i) times the total moles of the equilibrium mixture.
+// it stays true (a call of other sizes is refused). Every call normalises X (KK mole fractions; a
+// copy is normalised), forms the initial state at T and P, runs EQPROB and converts the results
+// back; LPRNT asks for EQPRNT with the save unit LSAVE (0: none) and the continuation flag LCNTUE.
+// TEST and PEST are the temperature and pressure estimates; KMON the solver's monitor level (0
+// none). The NFIX fixed species KFIX(i) keep XFIX(i) times the total moles of the equilibrium
+// mixture.
 void EQDRVR(int32_t LOUT, bool LPRNT, int32_t LSAVE, bool& LINIT, bool LCNTUE,
             const int32_t* ICKWRK, double* RCKWRK, int32_t LENIEQ, int32_t* IEQWRK, int32_t LENREQ,
             double* REQWRK, int32_t MM, int32_t KK, std::span<const std::string> ENAME,
@@ -47,8 +48,8 @@ void EQDRVR(int32_t LOUT, bool LPRNT, int32_t LSAVE, bool& LINIT, bool LCNTUE,
 // settle (a relative change of at most 1.0E-4, at most 20 passes); then copies the equilibrium
 // state into the package's blocks. Monitor lines go to LOUT when KMON is not 0, else to unit 40.
 void EQPROB(int32_t NOP, int32_t MM, int32_t KK, int32_t NFIX, int32_t KMON, int32_t LOUT,
-            std::span<const std::string> ENAME, std::span<const std::string> KNAME,
-            int32_t* IEQWRK, double* REQWRK, const int32_t* ICKWRK, double* RCKWRK);
+            std::span<const std::string> ENAME, std::span<const std::string> KNAME, int32_t* IEQWRK,
+            double* REQWRK, const int32_t* ICKWRK, double* RCKWRK);
 
 // The equilibrium results of the last EQDRVR call: mole and mass fractions (KK each), T (K),
 // P (atm), H (erg/g), V (cm3/g), S (erg/(g K)), W (g/mol), the sound speed C and the detonation

@@ -36,8 +36,9 @@ void EQPRNT(int32_t LOUT, int32_t LSAVE, bool LCNTUE, int32_t NOP, int32_t KK,
   recio::write_line(LOUT, "");
   recio::write_line(LOUT, " Mole Fractions");
   for (int32_t k = 0; k < KK; ++k)
-    recio::write_formatted(LOUT, TWO_VALUES, {equilibrium::name16(KNAME, k + 1),
-                                              word(p.initial_x + k), word(p.equilibrium_x + k)});
+    recio::write_formatted(
+        LOUT, TWO_VALUES,
+        {equilibrium::name16(KNAME, k + 1), word(p.initial_x + k), word(p.equilibrium_x + k)});
 
   if (NOP == 10) {
     recio::write_line(LOUT, "");
@@ -55,8 +56,7 @@ void EQPRNT(int32_t LOUT, int32_t LSAVE, bool LCNTUE, int32_t NOP, int32_t KK,
         LSAVE, {word(p.T0), word(p.P0), word(p.U0), word(p.H0), word(p.S0), word(p.V0), word(p.C0),
                 x0, word(p.TEQ), word(p.PEQ), word(p.UEQ), word(p.HEQ), word(p.SEQ), word(p.VEQ),
                 word(p.CEQ), xeq});
-    if (status != recio::IO_OK)
-      recio::write_line(LOUT, " Error writing equilibrium save file...");
+    if (status != recio::IO_OK) recio::write_line(LOUT, " Error writing equilibrium save file...");
   }
 
   if (LCNTUE) {

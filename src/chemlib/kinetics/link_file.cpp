@@ -202,8 +202,7 @@ void read_reactions(int32_t LINC, int32_t LOUT, const KineticsPointers& p, int32
   }
   // A file that ends here is refused like any other failed read: the reaction tables would
   // otherwise keep whatever the arrays held.
-  if (read_items(LINC, items) != recio::IO_OK)
-    stop_listed(LOUT, " Error reading reaction data...");
+  if (read_items(LINC, items) != recio::IO_OK) stop_listed(LOUT, " Error reading reaction data...");
   const int32_t first_product = p.MXSPR / 2 + 1;
   for (int32_t i = 1; i <= p.II; ++i) {
     for (int32_t n = 1; n <= p.MXSPR; ++n) {

@@ -61,7 +61,8 @@ std::optional<ItemFault> sizes_fault(int64_t LENIMC, int64_t LENRMC, int64_t NO,
   const auto below = [](int64_t need) {
     return "below the " + std::to_string(need) + " words that KK, NO and NLITE lay out";
   };
-  if (LENIMC < needs.integer) return ItemFault{"required integer length", LENIMC, below(needs.integer)};
+  if (LENIMC < needs.integer)
+    return ItemFault{"required integer length", LENIMC, below(needs.integer)};
   if (LENRMC < needs.real) return ItemFault{"required real length", LENRMC, below(needs.real)};
   return std::nullopt;
 }
@@ -101,8 +102,8 @@ void read_species_data(int32_t LINKMC, int32_t LOUT, TransportPointers& p, int32
   items.reserve(7 * kk + 6);
   items.emplace_back(p.PATMOS);
   for (int32_t k = 0; k < p.KK; ++k) {
-    for (int32_t start : {p.weights, p.well_depths, p.diameters, p.dipoles, p.polarizabilities,
-                          p.rotation_numbers})
+    for (int32_t start :
+         {p.weights, p.well_depths, p.diameters, p.dipoles, p.polarizabilities, p.rotation_numbers})
       items.emplace_back(*word(RMCWRK, start + k));
     items.emplace_back(*word(IMCWRK, p.geometry + k));
   }
@@ -112,7 +113,8 @@ void read_species_data(int32_t LINKMC, int32_t LOUT, TransportPointers& p, int32
   items.emplace_back(reals(p.conductivity_fits, no * kk));
   items.emplace_back(reals(p.viscosity_fits, no * kk));
   items.emplace_back(reals(p.diffusion_fits, no * kk * kk));
-  items.emplace_back(std::span<int32_t>(word(IMCWRK, p.light_species), static_cast<size_t>(p.NLITE)));
+  items.emplace_back(
+      std::span<int32_t>(word(IMCWRK, p.light_species), static_cast<size_t>(p.NLITE)));
   items.emplace_back(reals(p.thermal_diffusion_fits, no * kk * static_cast<size_t>(p.NLITE)));
   if (recio::read_unformatted(LINKMC, std::span<const recio::InItem>(items)) != recio::IO_OK)
     stop_listed(LOUT, " Error reading Transport linking file...");
@@ -121,7 +123,8 @@ void read_species_data(int32_t LINKMC, int32_t LOUT, TransportPointers& p, int32
     const int32_t geometry = *word(IMCWRK, p.geometry + k - 1);
     if (geometry < 0 || geometry > HIGHEST_GEOMETRY)
       refuse(LOUT, 3,
-             {"species " + std::to_string(k) + " geometry index", geometry, range_text(0, HIGHEST_GEOMETRY)});
+             {"species " + std::to_string(k) + " geometry index", geometry,
+              range_text(0, HIGHEST_GEOMETRY)});
   }
   for (int32_t l = 1; l <= p.NLITE; ++l) {
     const int32_t species = *word(IMCWRK, p.light_species + l - 1);
@@ -198,8 +201,10 @@ void TRLKRD(int32_t LINKMC, int32_t LOUT, int32_t LENIMC, int32_t LENRMC, int32_
 void TRPRMS(const int32_t* IMCWRK, const double* RMCWRK, double* EPS, double* SIG, double* DIP,
             double* POL, double* ZROT, int32_t* NLIN) {
   const TransportPointers& p = TRPTRS;
-  const std::pair<int32_t, double*> copies[] = {{p.well_depths, EPS},     {p.diameters, SIG},
-                                                {p.dipoles, DIP},         {p.polarizabilities, POL},
+  const std::pair<int32_t, double*> copies[] = {{p.well_depths, EPS},
+                                                {p.diameters, SIG},
+                                                {p.dipoles, DIP},
+                                                {p.polarizabilities, POL},
                                                 {p.rotation_numbers, ZROT}};
   for (const auto& [start, out] : copies) std::copy_n(word(RMCWRK, start), p.KK, out);
   std::copy_n(word(IMCWRK, p.geometry), p.KK, NLIN);
@@ -211,9 +216,9 @@ void TRSAVE(int32_t LOUT, int32_t LSAVE, const int32_t* IMCWRK, const double* RM
   for (size_t n = 0; n < starts.size(); ++n) starts[n] = p.*TRPTRS_STARTS[n];
   const auto length = [](int32_t n) { return static_cast<size_t>(std::max(n, 0)); };
   int status = recio::write_unformatted(
-      LSAVE, {STATE_FILE_MARK, std::string_view(p.VERS), std::string_view(p.PREC), p.LENIMC,
-              p.LENRMC, p.RU, p.PATMOS, p.SMALL, p.KK, p.NO, p.NLITE,
-              std::span<const int32_t>(starts)});
+      LSAVE,
+      {STATE_FILE_MARK, std::string_view(p.VERS), std::string_view(p.PREC), p.LENIMC, p.LENRMC,
+       p.RU, p.PATMOS, p.SMALL, p.KK, p.NO, p.NLITE, std::span<const int32_t>(starts)});
   if (status == recio::IO_OK)
     status = recio::write_unformatted(LSAVE, {std::span<const int32_t>(IMCWRK, length(p.LENIMC))});
   if (status == recio::IO_OK)
@@ -230,10 +235,10 @@ void TRREST(int32_t LSAVE, int32_t LOUT, int32_t& NPOINT, std::string& VERS, std
   TransportPointers stored = TRPTRS;
   stored.VERS = stored.PREC = std::string(HEADER_WORD, ' ');
   std::array<int32_t, TRPTRS_STARTS.size()> starts{};
-  int status = recio::read_unformatted(
-      LSAVE, {count, stored.VERS, stored.PREC, stored.LENIMC, stored.LENRMC, stored.RU,
-              stored.PATMOS, stored.SMALL, stored.KK, stored.NO, stored.NLITE,
-              std::span<int32_t>(starts)});
+  int status =
+      recio::read_unformatted(LSAVE, {count, stored.VERS, stored.PREC, stored.LENIMC, stored.LENRMC,
+                                      stored.RU, stored.PATMOS, stored.SMALL, stored.KK, stored.NO,
+                                      stored.NLITE, std::span<int32_t>(starts)});
   if (status == recio::IO_OK) {
     for (size_t n = 0; n < starts.size(); ++n) stored.*TRPTRS_STARTS[n] = starts[n];
     // The stored block starts must be the layout of the stored counts, or the property routines

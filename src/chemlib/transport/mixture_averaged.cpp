@@ -114,8 +114,8 @@ void TRDIFM(double P, double T, const double* X, double* RMCWRK, double* D) {
   for (int32_t k = 0; k < p.KK; ++k) D[k] *= scale;
 }
 
-void TRDIFW(double T, int32_t NO, int32_t KK, const double* X, const double* COFD,
-            const double* WT, double SMALL, double* XX, double* DJK, double* D) {
+void TRDIFW(double T, int32_t NO, int32_t KK, const double* X, const double* COFD, const double* WT,
+            double SMALL, double* XX, double* DJK, double* D) {
   binary_coefficients(T, KK, NO, COFD, 1.0, KK, DJK);
   double Wm = 0.0, perturbed_Wm = 0.0;
   for (int32_t k = 0; k < KK; ++k) {

@@ -45,8 +45,8 @@ void TRDIFM(double P, double T, const double* X, double* RMCWRK, double* D);
 //   D(k) = (sum over j != k of XX(j)*W(j)) / (Wm * sum over j != k of XX(j)/DJK(j,k)).
 // The perturbation keeps D finite for a pure species and for fractions of zero; a composition
 // without any species (Wm = 0) takes Wm from the perturbed fractions so that it stays finite too.
-void TRDIFW(double T, int32_t NO, int32_t KK, const double* X, const double* COFD,
-            const double* WT, double SMALL, double* XX, double* DJK, double* D);
+void TRDIFW(double T, int32_t NO, int32_t KK, const double* X, const double* COFD, const double* WT,
+            double SMALL, double* XX, double* DJK, double* D);
 
 // Thermal-diffusion ratios: TDR(k) = 0 for every species, then for each light species j (the
 // l-th of the light-species block) TDR(j) = sum over k of theta_lk(T)*X(j)*X(k), theta the fits

@@ -35,8 +35,8 @@ void TRCOMB(int32_t KK, const double* EPS, const double* SIG, const double* DIP,
       }
       if (p >= 0) {
         const double sig_n3 = SIG[n] * SIG[n] * SIG[n], sig_p3 = SIG[p] * SIG[p] * SIG[p];
-        xi = 1.0 + 0.25 * DIPOLE_FACTOR * (POL[n] / sig_n3) * (DIP[p] * DIP[p] / (EPS[p] * sig_p3)) *
-                       std::sqrt(EPS[p] / EPS[n]);
+        xi = 1.0 + 0.25 * DIPOLE_FACTOR * (POL[n] / sig_n3) *
+                       (DIP[p] * DIP[p] / (EPS[p] * sig_p3)) * std::sqrt(EPS[p] / EPS[n]);
       }
       const double sigma = 0.5 * (SIG[j] + SIG[k]) * std::pow(xi, DIAMETER_EXPONENT);
       const double epsilon = xi * xi * std::sqrt(EPS[j] * EPS[k]);

@@ -128,9 +128,15 @@ std::vector<std::string> with_state(std::vector<std::string> keywords) {
 
 TEST(KeywordInput, AProblemIsReadEchoedAndDescribed) {
   KeywordCaller caller;
-  const std::vector<std::string> input = {
-      "! stoichiometric hydrogen in oxygen", "conp",  "CONH", "REAC H2 2.0 (the fuel)",
-      "REAC O2 9.0",  "REAC O2 1.0 ! the last value wins", "TEMP 300", "PRES 1.0", "END"};
+  const std::vector<std::string> input = {"! stoichiometric hydrogen in oxygen",
+                                          "conp",
+                                          "CONH",
+                                          "REAC H2 2.0 (the fuel)",
+                                          "REAC O2 9.0",
+                                          "REAC O2 1.0 ! the last value wins",
+                                          "TEMP 300",
+                                          "PRES 1.0",
+                                          "END"};
   const std::vector<std::string> lines = caller.read(input);
   std::vector<std::string> expected = {"",
                                        "  KTLIB:  Chemical Kinetics Library",
@@ -165,13 +171,17 @@ TEST(KeywordInput, ProblemTypesOfTheFlagPairs) {
     int32_t NOP;
     double TEST, PEST;
   };
-  const std::vector<Row> table = {
-      {{"CONT", "CONP"}, 1, 0.0, 0.0},   {{"CONT", "CONV"}, 2, 0.0, 1.0},
-      {{"CONT", "CONS"}, 3, 0.0, 1.0},   {{"CONP", "CONV"}, 4, 1000.0, 0.0},
-      {{"CONPX", "CONH"}, 5, 1000.0, 0.0}, {{"CONP", "CONS"}, 6, 1000.0, 0.0},
-      {{"CONV", "CONU"}, 7, 1000.0, 1.0}, {{"CONV", "CONH"}, 8, 1000.0, 1.0},
-      {{"CONV", "CONS"}, 9, 1000.0, 1.0}, {{"CONP", "CHAP"}, 10, 1000.0, 0.0},
-      {{}, 0, 0.0, 0.0}};
+  const std::vector<Row> table = {{{"CONT", "CONP"}, 1, 0.0, 0.0},
+                                  {{"CONT", "CONV"}, 2, 0.0, 1.0},
+                                  {{"CONT", "CONS"}, 3, 0.0, 1.0},
+                                  {{"CONP", "CONV"}, 4, 1000.0, 0.0},
+                                  {{"CONPX", "CONH"}, 5, 1000.0, 0.0},
+                                  {{"CONP", "CONS"}, 6, 1000.0, 0.0},
+                                  {{"CONV", "CONU"}, 7, 1000.0, 1.0},
+                                  {{"CONV", "CONH"}, 8, 1000.0, 1.0},
+                                  {{"CONV", "CONS"}, 9, 1000.0, 1.0},
+                                  {{"CONP", "CHAP"}, 10, 1000.0, 0.0},
+                                  {{}, 0, 0.0, 0.0}};
   const char* descriptions[] = {"  Constant temperature and pressure problem: ",
                                 "  Constant temperature and volume problem: ",
                                 "  Constant temperature and entropy problem: ",
@@ -227,8 +237,7 @@ TEST(KeywordInput, EveryEndMessageThenTheStop) {
        {"  Error...must use only one of CONP, CONV, or CONS in conjunction with CONT...",
         "  Error...must use only one of CONT, CONV, CONH or CONS in conjunction with CONP...",
         "  Error...must use only one of CONT, CONP or CONV in conjunction with CONS..."}},
-      {{"CONT", "CONP", "END"},
-       {"  Error...no TEMP provided...", "  Error...no PRES provided..."}},
+      {{"CONT", "CONP", "END"}, {"  Error...no TEMP provided...", "  Error...no PRES provided..."}},
   };
   for (const Row& row : table) {
     KeywordCaller caller;
@@ -242,9 +251,9 @@ TEST(KeywordInput, EveryEndMessageThenTheStop) {
 // is reported and reading goes on.
 TEST(KeywordInput, DataErrorsStoreNothingAndStopAtEnd) {
   KeywordCaller caller;
-  const std::vector<std::string> lines = caller.read_to_stop(
-      {"CONT", "CONP", "XYZW something", "REAC CH4 1.0", "CONX CH4 0.5", "REAC H2 1.0",
-       "TEMP abc", "TEMP 900", "PRES 2", "END"});
+  const std::vector<std::string> lines =
+      caller.read_to_stop({"CONT", "CONP", "XYZW something", "REAC CH4 1.0", "CONX CH4 0.5",
+                           "REAC H2 1.0", "TEMP abc", "TEMP 900", "PRES 2", "END"});
   const auto between = [&](const std::string& line) {
     auto at = std::find(lines.begin(), lines.end(), echo(line));
     EXPECT_NE(at, lines.end()) << line;
@@ -255,11 +264,11 @@ TEST(KeywordInput, DataErrorsStoreNothingAndStopAtEnd) {
   };
   EXPECT_EQ(between("XYZW something"), std::vector<std::string>({"  Unrecognized input...XYZW"}));
   EXPECT_EQ(between("REAC CH4 1.0"),
-            std::vector<std::string>({" Error in CKSNUM...CH4 not found...",
-                                      " ERROR READING DATA FOR KEYWORD REAC"}));
+            std::vector<std::string>(
+                {" Error in CKSNUM...CH4 not found...", " ERROR READING DATA FOR KEYWORD REAC"}));
   EXPECT_EQ(between("CONX CH4 0.5"),
-            std::vector<std::string>({" Error in CKSNUM...CH4 not found...",
-                                      " ERROR READING DATA FOR KEYWORD CONX"}));
+            std::vector<std::string>(
+                {" Error in CKSNUM...CH4 not found...", " ERROR READING DATA FOR KEYWORD CONX"}));
   EXPECT_FALSE(between("TEMP abc").empty());
   EXPECT_EQ(after_end(lines), std::vector<std::string>({"  STOP due to errors in input.."}));
   EXPECT_EQ(caller.X, std::vector<double>({1.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0}));
@@ -271,8 +280,8 @@ TEST(KeywordInput, DataErrorsStoreNothingAndStopAtEnd) {
 // With KK - MM = 2 fixed species at most: the third CONX is refused with the count message.
 TEST(KeywordInput, FixedSpeciesUpToTheirLimit) {
   KeywordCaller caller({"H2", "O2", "H2O", "OH"});
-  const std::vector<std::string> lines =
-      caller.read_to_stop(with_state({"CONT", "CONP", "CONX H2O 0.25", "CONX OH 0.5", "CONX O2 1"}));
+  const std::vector<std::string> lines = caller.read_to_stop(
+      with_state({"CONT", "CONP", "CONX H2O 0.25", "CONX OH 0.5", "CONX O2 1"}));
   const auto at = std::find(lines.begin(), lines.end(), echo("CONX O2 1"));
   ASSERT_NE(at, lines.end());
   EXPECT_EQ(*(at + 1), " ERROR, CAN HAVE NO MORE THAN   2 SPECIES");
@@ -287,13 +296,13 @@ TEST(KeywordInput, FixedSpeciesUpToTheirLimit) {
 // the link file again; DIAG asks for monitor level 2.
 TEST(KeywordInput, AContinuedProblemKeepsItsSettings) {
   KeywordCaller caller;
-  caller.read({"CONT", "CONP", "REAC H2 2", "REAC O2 1", "TEMP 1200", "PRES 3", "DIAG", "CNTN",
-               "END"});
+  caller.read(
+      {"CONT", "CONP", "REAC H2 2", "REAC O2 1", "TEMP 1200", "PRES 3", "DIAG", "CNTN", "END"});
   EXPECT_TRUE(caller.LCNTUE);
   EXPECT_EQ(caller.KMON, 2);
   const std::vector<std::string> lines = caller.read({"TEMP 1500", "END"});
-  EXPECT_EQ(lines, std::vector<std::string>({"", "           KEYWORD INPUT ", "",
-                                             echo("TEMP 1500"), echo("END"), "",
+  EXPECT_EQ(lines, std::vector<std::string>({"", "           KEYWORD INPUT ", "", echo("TEMP 1500"),
+                                             echo("END"), "",
                                              "  Constant temperature and pressure problem: "}));
   EXPECT_FALSE(caller.LCNTUE);
   EXPECT_EQ(caller.NOP, 1);

@@ -224,19 +224,18 @@ TEST_F(PackageDriver, FirstCallReportsRepeatedCallsAreIdentical) {
   char integer_line[64], real_line[64];
   std::snprintf(integer_line, sizeof integer_line, " INTEGER %15d%15d", pk.LENIEQ, pk.LENIEQ);
   std::snprintf(real_line, sizeof real_line, " REAL    %15d%15d", pk.LENREQ, pk.LENREQ);
-  EXPECT_EQ(first, std::vector<std::string>({"", " EQUIL:  Kinetra interface for Elpotan-III",
-                                             "         KINETRA-II Version 3.0, December 1992",
-                                             "         DOUBLE PRECISION", "",
-                                             "         WORKING SPACE REQUIREMENTS",
-                                             "             PROVIDED        REQUIRED ",
-                                             integer_line, real_line,
-                                             "  ELPOTAN:  Version 3.8C, May 1988 "}));
+  EXPECT_EQ(first,
+            std::vector<std::string>(
+                {"", " EQUIL:  Kinetra interface for Elpotan-III",
+                 "         KINETRA-II Version 3.0, December 1992", "         DOUBLE PRECISION", "",
+                 "         WORKING SPACE REQUIREMENTS", "             PROVIDED        REQUIRED ",
+                 integer_line, real_line, "  ELPOTAN:  Version 3.8C, May 1988 "}));
   EXPECT_TRUE(second.empty());
   EXPECT_EQ(std::memcmp(after_first.data(), pk.REQWRK.data(), after_first.size() * sizeof(double)),
             0);
   const EquilibriumPackagePointers& p = EQPTRS;
-  EXPECT_EQ(std::vector<double>({pk.word(p.initial_x), pk.word(p.initial_x + 1),
-                                 pk.word(p.initial_x + 2)}),
+  EXPECT_EQ(std::vector<double>(
+                {pk.word(p.initial_x), pk.word(p.initial_x + 1), pk.word(p.initial_x + 2)}),
             std::vector<double>({0.25, 0.25, 0.5}));
   const OwnState own = own_state(pk, q.x, 2500.0, 1.0);
   EXPECT_NEAR(pk.word(p.W0), own.w, 1.0E-12 * own.w);
@@ -367,21 +366,32 @@ TEST_F(PackageDriver, PrintOutAndSaveRecord) {
   const EquilibriumPackagePointers& p = EQPTRS;
   const auto w = [&](int32_t J) { return pk.word(J); };
   std::vector<std::string> expected = {
-      "", std::string(19, ' ') + "INITIAL STATE:" + std::string(6, ' ') + "EQUILIBRIUM STATE:",
-      two_values("P (atm)", w(p.P0), w(p.PEQ)),       two_values("T (K)", w(p.T0), w(p.TEQ)),
-      two_values("V (cm3/gm)", w(p.V0), w(p.VEQ)),    two_values("H (erg/gm)", w(p.H0), w(p.HEQ)),
-      two_values("U (erg/gm)", w(p.U0), w(p.UEQ)),    two_values("S (erg/gm-K)", w(p.S0), w(p.SEQ)),
-      two_values("W (gm/mole)", w(p.W0), w(p.WEQ)),   "", "", " Mole Fractions"};
+      "",
+      std::string(19, ' ') + "INITIAL STATE:" + std::string(6, ' ') + "EQUILIBRIUM STATE:",
+      two_values("P (atm)", w(p.P0), w(p.PEQ)),
+      two_values("T (K)", w(p.T0), w(p.TEQ)),
+      two_values("V (cm3/gm)", w(p.V0), w(p.VEQ)),
+      two_values("H (erg/gm)", w(p.H0), w(p.HEQ)),
+      two_values("U (erg/gm)", w(p.U0), w(p.UEQ)),
+      two_values("S (erg/gm-K)", w(p.S0), w(p.SEQ)),
+      two_values("W (gm/mole)", w(p.W0), w(p.WEQ)),
+      "",
+      "",
+      " Mole Fractions"};
   for (int32_t k = 0; k < pk.KK; ++k)
     expected.push_back(
         two_values(pk.KNAME[static_cast<size_t>(k)], w(p.initial_x + k), w(p.equilibrium_x + k)));
   char mach[16];
   std::snprintf(mach, sizeof mach, "%10.6f", w(p.CDET) / w(p.C0));
   const std::vector<std::string> detonation_lines = {
-      "", " C-J DETONATION PROPERTIES", two_values("C (cm/s)", w(p.C0), w(p.CEQ)),
+      "",
+      " C-J DETONATION PROPERTIES",
+      two_values("C (cm/s)", w(p.C0), w(p.CEQ)),
       " CDET (cm/s) " + std::string(26, ' ') + e14(w(p.CDET)),
-      " MACH " + std::string(33, ' ') + mach, "",
-      " *************************CONTINUING TO NEW PROBLEM*************************", ""};
+      " MACH " + std::string(33, ' ') + mach,
+      "",
+      " *************************CONTINUING TO NEW PROBLEM*************************",
+      ""};
   expected.insert(expected.end(), detonation_lines.begin(), detonation_lines.end());
   EXPECT_EQ(lines, expected);
   // The detonation of the stoichiometric mixture runs at about 2.8 km/s, Mach 5.3; the initial
@@ -392,14 +402,16 @@ TEST_F(PackageDriver, PrintOutAndSaveRecord) {
     const auto& a = range_for(f, T);
     return a[0] + T * (a[1] + T * (a[2] + T * (a[3] + T * a[4])));
   };
-  const double cp = 2.0 / 3.0 * cp_r(pk.gases[0].fit, 298.0) + 1.0 / 3.0 * cp_r(pk.gases[1].fit, 298.0);
+  const double cp =
+      2.0 / 3.0 * cp_r(pk.gases[0].fit, 298.0) + 1.0 / 3.0 * cp_r(pk.gases[1].fit, 298.0);
   const double W = 2.0 / 3.0 * pk.gases[0].weight + 1.0 / 3.0 * pk.gases[1].weight;
   const double c0 = std::sqrt(cp / (cp - 1.0) * 8.314E7 * 298.0 / W);
   EXPECT_NEAR(w(p.C0), c0, 1.0E-9 * c0);
 
   // The save record read back byte by byte: length markers around 14 + 2 KK doubles.
   std::ifstream in(path, std::ios::binary);
-  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
   const size_t n = 14 + 2 * static_cast<size_t>(pk.KK);
   ASSERT_EQ(bytes.size(), 8 + 8 * n);
   uint32_t head = 0, tail = 0;
@@ -424,14 +436,13 @@ void not_finite_data(int32_t, int32_t, const double*, int32_t, double, double& H
 }
 
 TEST_F(PackageDriver, FailuresStopWithTheirMessages) {
-  const std::vector<std::string> banner = {
-      "",
-      " EQUIL:  Kinetra interface for Elpotan-III",
-      "         KINETRA-II Version 3.0, December 1992",
-      "         DOUBLE PRECISION",
-      "",
-      "         WORKING SPACE REQUIREMENTS",
-      "             PROVIDED        REQUIRED "};
+  const std::vector<std::string> banner = {"",
+                                           " EQUIL:  Kinetra interface for Elpotan-III",
+                                           "         KINETRA-II Version 3.0, December 1992",
+                                           "         DOUBLE PRECISION",
+                                           "",
+                                           "         WORKING SPACE REQUIREMENTS",
+                                           "             PROVIDED        REQUIRED "};
   const auto lines_after_report = [](std::vector<std::string> lines) {
     const auto at = std::find(lines.begin(), lines.end(), "  ELPOTAN:  Version 3.8C, May 1988 ");
     return at == lines.end() ? lines : std::vector<std::string>(at + 1, lines.end());
@@ -461,9 +472,9 @@ TEST_F(PackageDriver, FailuresStopWithTheirMessages) {
     Package pk(hydrogen_oxygen_mechanism(WATER_FIRST));
     Package::Problem none = q;
     none.x.assign(6, 0.0);
-    EXPECT_EQ(lines_after_report(records_of_stop(OUT, 1, [&] { pk.run(none); })),
-              std::vector<std::string>(
-                  {" Error in EQDRVR...the initial mole fractions sum to zero"}));
+    EXPECT_EQ(
+        lines_after_report(records_of_stop(OUT, 1, [&] { pk.run(none); })),
+        std::vector<std::string>({" Error in EQDRVR...the initial mole fractions sum to zero"}));
   }
   {  // a fixed species holding the whole total: the total grows by the rest at every pass
     Package pk(with_inert(), 1);
@@ -482,8 +493,8 @@ TEST_F(PackageDriver, FailuresStopWithTheirMessages) {
     Package pk(hydrogen_oxygen_mechanism(WATER_FIRST));
     const std::vector<std::string> lines = records_of_stop(OUT, 1, [&] {
       EQDRVR(OUT, false, 0, pk.initialised, false, pk.kinetics_.ick(), pk.kinetics_.rck(),
-             pk.LENIEQ, pk.IEQWRK.data(), pk.LENREQ, pk.REQWRK.data(), pk.MM, pk.KK - 1,
-             pk.ENAME, pk.KNAME, 1, 0, q.x.data(), 3000.0, 0.0, 1.0, 0.0, 0, nullptr, nullptr);
+             pk.LENIEQ, pk.IEQWRK.data(), pk.LENREQ, pk.REQWRK.data(), pk.MM, pk.KK - 1, pk.ENAME,
+             pk.KNAME, 1, 0, q.x.data(), 3000.0, 0.0, 1.0, 0.0, 0, nullptr, nullptr);
     });
     EXPECT_EQ(lines_after_report(lines),
               std::vector<std::string>({" Error in EQDRVR...MM = 2 and KK = 5 are not the "

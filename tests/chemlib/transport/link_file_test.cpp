@@ -58,9 +58,10 @@ TEST(TransportLinkFile, BlocksHoldTheFileWhereTheLayoutPlacesThem) {
   EXPECT_EQ(std::vector<int32_t>({p.geometry, p.light_species, p.pivots}),
             std::vector<int32_t>({1, 1 + KK, 1 + KK + NLITE}));
   // Each real block starts where the one before it ends.
-  const std::vector<int64_t> lengths = {KK, KK, KK, KK, KK, KK, NO * KK, NO * KK, NO * KK * KK,
-                                        NO * KK * NLITE, KK, KK, KK, KK, KK, KK, KK, KK * KK,
-                                        KK * KK, KK * KK, KK * KK, KK * KK, KK * KK, 144, 12, 12};
+  const std::vector<int64_t> lengths = {
+      KK,      KK,      KK,      KK,  KK, KK, NO * KK, NO * KK, NO * KK * KK, NO * KK * NLITE,
+      KK,      KK,      KK,      KK,  KK, KK, KK,      KK * KK, KK * KK,      KK * KK,
+      KK * KK, KK * KK, KK * KK, 144, 12, 12};
   int64_t start = 1;
   for (size_t n = 0; n < lengths.size(); ++n) {
     EXPECT_EQ(p.*TRPTRS_STARTS[3 + n], start) << "real block " << n;
@@ -243,8 +244,7 @@ std::vector<std::string> refusal(const std::vector<uint8_t>& bytes, int32_t leni
   std::vector<std::string> lines = records_of_stop(TRANSPORT_OUTPUT, 1, [&] {
     TRLKRD(TRANSPORT_UNIT, TRANSPORT_OUTPUT, leni, lenr, I.data(), R.data());
   });
-  if (lines.size() >= BANNER.size() &&
-      std::equal(BANNER.begin(), BANNER.end(), lines.begin()))
+  if (lines.size() >= BANNER.size() && std::equal(BANNER.begin(), BANNER.end(), lines.begin()))
     lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(BANNER.size()));
   else
     ADD_FAILURE() << "no banner";
@@ -299,26 +299,39 @@ TEST(TransportLinkFile, FaultyFilesAreRefusedWithTheirMessages) {
          f.version = "2.0";
        },
        FLAG + VERSION},
-      {"negative KK", [](TransportFile& f) { f.stated_kk = -1; },
+      {"negative KK",
+       [](TransportFile& f) { f.stated_kk = -1; },
        {" Error in Transport linking file record 2, KK = -1: must not be negative"}},
-      {"negative NLITE", [](TransportFile& f) { f.stated_nlite = -2; },
+      {"negative NLITE",
+       [](TransportFile& f) { f.stated_nlite = -2; },
        {" Error in Transport linking file record 2, NLITE = -2: must not be negative"}},
-      {"no coefficients", [](TransportFile& f) { f.stated_no = 0; },
+      {"no coefficients",
+       [](TransportFile& f) { f.stated_no = 0; },
        {" Error in Transport linking file record 2, NO = 0: must be at least 1"}},
       // KK = 3, NO = 2, NLITE = 0: 12 integers and 6*3 + 2*2*3 + 2*9 + 7*3 + 6*9 + 81 + 6*3 reals.
-      {"integer length short", [](TransportFile& f) { f.stated_leni = 11; },
+      {"integer length short",
+       [](TransportFile& f) { f.stated_leni = 11; },
        {" Error in Transport linking file record 2, required integer length = 11: below the 12 "
         "words that KK, NO and NLITE lay out"}},
-      {"real length short", [](TransportFile& f) { f.stated_lenr = 221; },
+      {"real length short",
+       [](TransportFile& f) { f.stated_lenr = 221; },
        {" Error in Transport linking file record 2, required real length = 221: below the 222 "
         "words that KK, NO and NLITE lay out"}},
-      {"light species 0", [](TransportFile& f) { f.light = {0}; },
+      {"light species 0",
+       [](TransportFile& f) { f.light = {0}; },
        {" Error in Transport linking file record 3, light species 1 = 0: must be 1 to 3"}},
-      {"light species KK+1", [](TransportFile& f) { f.light = {4}; },
+      {"light species KK+1",
+       [](TransportFile& f) { f.light = {4}; },
        {" Error in Transport linking file record 3, light species 1 = 4: must be 1 to 3"}},
-      {"geometry 3", [](TransportFile& f) { f.stated_geometry = {{2, 3}}; },
+      {"geometry 3",
+       [](TransportFile& f) {
+         f.stated_geometry = {{2, 3}};
+       },
        {" Error in Transport linking file record 3, species 2 geometry index = 3: must be 0 to 2"}},
-      {"geometry -1", [](TransportFile& f) { f.stated_geometry = {{3, -1}}; },
+      {"geometry -1",
+       [](TransportFile& f) {
+         f.stated_geometry = {{3, -1}};
+       },
        {" Error in Transport linking file record 3, species 3 geometry index = -1: must be 0 to "
         "2"}},
   };
@@ -348,7 +361,8 @@ TEST(TransportLinkFile, CutFilesAndShortArraysStop) {
             std::vector<std::string>({"  Error reading Transport linking file..."}));
 
   const auto line = [](const char* array, int32_t n) {
-    return recio::format_text("(10X,A,I5)", {std::string(array) + " MUST BE DIMENSIONED AT LEAST ", n});
+    return recio::format_text("(10X,A,I5)",
+                              {std::string(array) + " MUST BE DIMENSIONED AT LEAST ", n});
   };
   const std::vector<uint8_t> bytes = transport_bytes(f);
   EXPECT_EQ(refusal(bytes, leni - 1, lenr), std::vector<std::string>({line("IMCWRK", leni)}));

@@ -141,13 +141,19 @@ TEST(MulticomponentTransport, ASingularSystemStopsWithTheFactorisationMessage) {
                                        gas.transport.imc(), gas.transport.rmc(), d.data());
                               }),
               info2);
-    EXPECT_EQ(records_of_stop(6, 1, [&] { gas.conductivity(ONE_ATM, 1000.0, {1.0, gone}); }),
+    EXPECT_EQ(records_of_stop(6, 1,
+                              [&] {
+                                gas.conductivity(ONE_ATM, 1000.0, {1.0, gone});
+                              }),
               std::vector<std::string>({"  ERROR IN SGEFA, INFO =            6"}));
   }
   // A kinetics mechanism of other species cannot give the heat capacities.
   Gas gas({nitrogen(), oxygen()});
   kinetics_testing::load(kinetics_of({argon()}));
-  EXPECT_EQ(records_of_stop(6, 1, [&] { gas.conductivity(ONE_ATM, 1000.0, {0.5, 0.5}); }),
+  EXPECT_EQ(records_of_stop(6, 1,
+                            [&] {
+                              gas.conductivity(ONE_ATM, 1000.0, {0.5, 0.5});
+                            }),
             std::vector<std::string>(
                 {" Error in TRMTHM...kinetics and transport species counts differ: 1, 2"}));
 }

@@ -185,7 +185,12 @@ inline std::vector<Record> transport_records(const TransportFile& f) {
     int32_t geometry = m.geometry;
     for (const auto& [species, index] : f.stated_geometry)
       if (species == k) geometry = index;
-    r.d(m.weight).d(m.well_depth).d(m.diameter).d(m.dipole).d(m.polarizability).d(m.rotation_number);
+    r.d(m.weight)
+        .d(m.well_depth)
+        .d(m.diameter)
+        .d(m.dipole)
+        .d(m.polarizability)
+        .d(m.rotation_number);
     r.i(geometry);
   }
   for (double c : f.conductivity_fits) r.d(c);
