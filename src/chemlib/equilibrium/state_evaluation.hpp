@@ -10,12 +10,12 @@
 #include <string>
 
 #include "chemlib/equilibrium/solver_layout.hpp"
-#include "chemlib/equilibrium/species_thermo_standin.hpp"
+#include "chemlib/equilibrium/species_data.hpp"
 
 namespace braxo {
 
-// The species-data callback of SJGRT: the package's EQTHRM (all arguments as EQTHRM's). Tests put
-// their own routine here.
+// The species-data callback of SJGRT: EQSPTH is the solver's name of the package's EQTHRM (all
+// arguments as EQTHRM's), the one place the two names meet. Tests put their own routine here.
 using SpeciesDataRoutine = void (*)(int32_t NSMAX, int32_t NRPK, const double* RPKG, int32_t K,
                                     double T, double& H, double& S);
 inline SpeciesDataRoutine EQSPTH = EQTHRM;

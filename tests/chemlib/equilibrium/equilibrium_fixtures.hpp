@@ -18,8 +18,10 @@
 #include "../kinetics/kinetics_fixtures.hpp"
 #include "chemlib/equilibrium/saved_values.hpp"
 #include "chemlib/equilibrium/solver_layout.hpp"
-#include "chemlib/equilibrium/species_thermo_standin.hpp"
+#include "chemlib/equilibrium/package_layout.hpp"
+#include "chemlib/equilibrium/species_data.hpp"
 #include "chemlib/equilibrium/state_iteration.hpp"
+#include "chemlib/kinetics/kinetics_state.hpp"
 
 namespace braxo::equilibrium_testing {
 
@@ -94,6 +96,26 @@ inline double s_over_r(const ThermoFit& f, double T) {
   return a[0] * std::log(T) + a[1] * T + a[2] * T * T / 2 + a[3] * T * T * T / 3 +
          a[4] * T * T * T * T / 4 + a[6];
 }
+// The package's units as the first EQDRVR call sets them from the kinetics library: kilocalories
+// per erg and the gas constant in erg/(mol K) and cal/(mol K).
+struct PackageUnits {
+  double energy_factor = KILOCALORIES_PER_ERG;
+  double RU = GAS_CONSTANT;
+  double RUC = GAS_CONSTANT_CALORIES;
+};
+inline const PackageUnits package_units;
+
+// EQPTRS laid out for NE atom types and KK species with the package's units, as the driver
+// leaves it before it runs the solver.
+inline void set_up_package(int32_t NE, int32_t KK) {
+  int32_t leni = 0, lenr = 0;
+  EQSIZE(NE, KK, 0, leni, lenr);
+  EQPTRS.energy_factor = package_units.energy_factor;
+  EQPTRS.RU = package_units.RU;
+  EQPTRS.RUC = package_units.RUC;
+  EQPTRS.reference_temperature = PACKAGE_REFERENCE_TEMPERATURE;
+}
+
 // The solver's gas constant (cal/(mol K)), standard pressure (Pa) and joules per calorie.
 inline const double SOLVER_RGAS = static_cast<double>(1.987165f);
 inline const double SOLVER_PATM = 101325.0;
@@ -101,18 +123,52 @@ inline const double SOLVER_JCAL = static_cast<double>(4.184f);
 // g/RT of a species at T and P as the solver forms it from the package's data: h in kcal/mol
 // (f RU T h/RT), s in cal/(mol K) (RUC s/R) less RGAS ln(P/PATM).
 inline double g_over_rt(const ThermoFit& f, double T, double P) {
-  const EquilibriumPackageUnits& u = equilibrium_package_units;
+  const PackageUnits& u = package_units;
   const double h = u.energy_factor * u.RU * T * h_over_rt(f, T);
   const double s = u.RUC * s_over_r(f, T) - SOLVER_RGAS * std::log(P / SOLVER_PATM);
   return (1000.0 * h - T * s) / (SOLVER_RGAS * T);
 }
 // Molar enthalpy in J/mol from the package's gas constant.
 inline double enthalpy_j_per_mol(const ThermoFit& f, double T) {
-  return equilibrium_package_units.RU * 1.0E-7 * T * h_over_rt(f, T);
+  return package_units.RU * 1.0E-7 * T * h_over_rt(f, T);
 }
 
 // The monitor unit of the tests that do not look at it: a unit that is not open writes nothing.
 constexpr int32_t QUIET_UNIT = 40;
+
+// The test's own solution of an H-O system at T and P (Pa): x_j = exp(-g_j + a_Hj lH + a_Oj lO)
+// with the mol fractions summing to one and the H and O atoms in the given ratio, by Newton's
+// method.
+inline std::vector<double> hydrogen_oxygen_solution(const std::vector<GasSpecies>& gases,
+                                                    double ratio, double T, double P) {
+  double lh = -10.0, lo = -10.0;
+  std::vector<double> x(gases.size());
+  const auto atoms = [](const GasSpecies& g, const char* element) {
+    const auto it = g.atoms.find(element);
+    return it == g.atoms.end() ? 0.0 : static_cast<double>(it->second);
+  };
+  for (int iteration = 0; iteration < 200; ++iteration) {
+    double f1 = -1.0, f2 = 0.0, a11 = 0, a12 = 0, a21 = 0, a22 = 0;
+    for (size_t j = 0; j < gases.size(); ++j) {
+      const double ah = atoms(gases[j], "H"), ao = atoms(gases[j], "O");
+      const double xj = std::exp(-g_over_rt(gases[j].fit, T, P) + ah * lh + ao * lo);
+      x[j] = xj;
+      const double w = ah - ratio * ao;
+      f1 += xj;
+      f2 += w * xj;
+      a11 += ah * xj;
+      a12 += ao * xj;
+      a21 += w * ah * xj;
+      a22 += w * ao * xj;
+    }
+    const double det = a11 * a22 - a12 * a21;
+    const double dh = (-f1 * a22 + f2 * a12) / det, dlo = (-a11 * f2 + a21 * f1) / det;
+    lh += std::fmax(-2.0, std::fmin(2.0, dh));
+    lo += std::fmax(-2.0, std::fmin(2.0, dlo));
+    if (std::fabs(dh) + std::fabs(dlo) < 1.0E-14) break;
+  }
+  return x;
+}
 
 // ---- A problem laid out and filled as the package does it ----------------------------------
 
@@ -145,6 +201,7 @@ class EquilibriumCase {
 
   // The solver's set-up as the package makes it before every problem.
   void set_up(int32_t luout) {
+    set_up_package(NE, KK);
     RWORK[1] = 1.0E33;
     SJSET(NE, 1, KK, NIW, NRW, NRPK, RWORK.data(), luout);
   }
@@ -167,7 +224,7 @@ class EquilibriumCase {
     c.NS = KK;
     c.NSPPH(1) = KK;
     SetLayer set(IWORK.data());
-    const EquilibriumPackageUnits& u = equilibrium_package_units;
+    const PackageUnits& u = package_units;
     const double tref = static_cast<double>(298.15f);
     for (int32_t m = 1; m <= NE; ++m) {
       double population = 0.0;
@@ -208,6 +265,7 @@ class EquilibriumCase {
   }
 
   int32_t solve(int32_t type) {
+    set_up_package(NE, KK);
     SJPROB(NE, KK, NIW, NRW, NRPK, KNAMA, KNAMS, IWORK.data(), RWORK.data(), package_area(),
            type);
     return core().KERR;
@@ -221,7 +279,7 @@ class EquilibriumCase {
       h += x[static_cast<size_t>(k - 1)] * enthalpy_j_per_mol(sp.fit, T);
       w += x[static_cast<size_t>(k - 1)] * sp.weight;
     }
-    const double R = equilibrium_package_units.RU * 1.0E-7;
+    const double R = package_units.RU * 1.0E-7;
     return {h / w * 1000.0, R * T / (P * w / 1000.0), P, T};
   }
 

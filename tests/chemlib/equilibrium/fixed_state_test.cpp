@@ -49,43 +49,15 @@ TEST_F(FixedState, OxygenDissociationMeetsMassAction) {
 namespace braxo::equilibrium_testing {
 namespace {
 
-// The test's own solution of the H-O system: x_j = exp(-g_j + a_Hj lH + a_Oj lO) with the mol
-// fractions summing to one and the atoms in the ratio of the populations, by Newton's method.
-std::vector<double> hydrogen_oxygen_solution(EquilibriumCase& q, double T, double P) {
-  Core c = q.core();
-  const int32_t h = 1, o = 2;
-  const double ratio = c.POPATM(h) / c.POPATM(o);
-  double lh = -10.0, lo = -10.0;
-  std::vector<double> x(static_cast<size_t>(q.KK));
-  for (int iteration = 0; iteration < 200; ++iteration) {
-    double f1 = -1.0, f2 = 0.0, a11 = 0, a12 = 0, a21 = 0, a22 = 0;
-    for (int32_t j = 1; j <= q.KK; ++j) {
-      const double ah = c.NATOM(h, j), ao = c.NATOM(o, j);
-      const double xj = std::exp(-g_over_rt(q.gas(j).fit, T, P) + ah * lh + ao * lo);
-      x[static_cast<size_t>(j - 1)] = xj;
-      const double w = ah - ratio * ao;
-      f1 += xj;
-      f2 += w * xj;
-      a11 += ah * xj;
-      a12 += ao * xj;
-      a21 += w * ah * xj;
-      a22 += w * ao * xj;
-    }
-    const double det = a11 * a22 - a12 * a21;
-    const double dh = (-f1 * a22 + f2 * a12) / det, dlo = (-a11 * f2 + a21 * f1) / det;
-    lh += std::fmax(-2.0, std::fmin(2.0, dh));
-    lo += std::fmax(-2.0, std::fmin(2.0, dlo));
-    if (std::fabs(dh) + std::fabs(dlo) < 1.0E-14) break;
-  }
-  return x;
-}
-
 TEST_F(FixedState, WaterDissociationMeetsMassAction) {
   EquilibriumCase q({"H", "O"}, {"H2O", "H2", "O2", "OH", "H", "O"});
   const double T = 3000.0, P = 101325.0;
   q.load({1.0, 0.0, 0.0, 0.0, 0.0, 0.0}, T, P, 0, QUIET_UNIT);
   ASSERT_EQ(q.solve(1), 0);
-  const std::vector<double> x = hydrogen_oxygen_solution(q, T, P);
+  std::vector<GasSpecies> gases;
+  for (int32_t j = 1; j <= q.KK; ++j) gases.push_back(q.gas(j));
+  const Core c = q.core();
+  const std::vector<double> x = hydrogen_oxygen_solution(gases, c.POPATM(1) / c.POPATM(2), T, P);
   for (int32_t j = 1; j <= q.KK; ++j)
     EXPECT_NEAR(q.core().XMOL(j), x[static_cast<size_t>(j - 1)], 1.0E-6 * x[static_cast<size_t>(j - 1)])
         << q.KNAMS[static_cast<size_t>(j - 1)];

@@ -284,7 +284,7 @@ TEST_F(StateIteration, SingleGasProperties) {
     EXPECT_DOUBLE_EQ(s.WMIX, w);
     EXPECT_EQ(s.YMASS(1), 1.0);
     // The species data of the package's fits: h above 298.15 K and s at 1 atm.
-    const EquilibriumPackageUnits& u = equilibrium_package_units;
+    const PackageUnits& u = package_units;
     const double tref = static_cast<double>(298.15f);
     const ThermoFit& f = q.gas(1).fit;
     EXPECT_NEAR(s.HSENS(1),
