@@ -37,10 +37,17 @@ void UPDATE() {
   t.DIPARO = t.DIPARN;
   t.TPARTO = t.TPARTN;
   t.PMASSO = t.PMASSN;
+  t.velocity_advanced = false;
   if (t.PDEBUG) {
     WRTX40("UPDATE..");
     WRNR1("TIME=", TIM);
   }
+}
+
+float* whole_field_slab(int32_t n, int32_t iz) {
+  if (n <= 0 || iz < 1 || iz > NZ || !LSTORD(n)) return nullptr;
+  const int64_t l0 = L0WFZ(n, iz);
+  return L0WF(n) > 0 && words_in_work_array(l0, NXNY) ? F + l0 : nullptr;
 }
 
 float* phase1_density_slab() {

@@ -41,14 +41,6 @@ namespace {
 constexpr float GAS_CONSTANT = 8314.0f;  // J/(kmol K)
 constexpr float RESET_MASS = 1.0e-20f;   // MASS is never exactly 0: the sources divide by it
 
-// Slab iz of a stored variable's whole-field store; nullptr when the variable is not held whole
-// in F.
-float* whole_field_slab(int32_t n, int32_t iz) {
-  if (n <= 0 || !LSTORD(n)) return nullptr;
-  const int64_t l0 = L0WFZ(n, iz);
-  return L0WF(n) > 0 && words_in_work_array(l0, NXNY) ? F + l0 : nullptr;
-}
-
 // The current slab of a stored variable or property; nullptr when it has no storage.
 float* current_slab(int32_t n) { return n != 0 && LSTORD(n) ? F + L0F(n) : nullptr; }
 

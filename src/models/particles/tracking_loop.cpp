@@ -9,14 +9,21 @@
 #include "control/env/trace.hpp"
 #include "control/startup_trace.hpp"
 #include "control/time_step_words.hpp"
+#include "models/particles/cell_geometry.hpp"
+#include "models/particles/gas_state.hpp"
+#include "models/particles/heat_mass_transfer.hpp"
 #include "models/particles/inlet_data.hpp"
+#include "models/particles/interphase_sources.hpp"
 #include "models/particles/marker_lines.hpp"
-#include "models/particles/particle_physics_standin.hpp"
+#include "models/particles/particle_momentum.hpp"
+#include "models/particles/particle_motion.hpp"
+#include "models/particles/particle_start.hpp"
 #include "models/particles/start_records.hpp"
 #include "models/particles/track_files.hpp"
 #include "models/particles/tracker_common.hpp"
 #include "models/particles/tracker_hook.hpp"
 #include "models/particles/tracker_messages.hpp"
+#include "models/particles/turbulent_dispersion.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
@@ -271,6 +278,7 @@ bool step(Track& k) {
   if (!k.cyclic) {
     heat_and_mass(k);
     times_and_limits();
+    // The residence field gathers the time spent in the cell the step began in.
     SOURCE(t.MVSTAT, t.TCELL);
   }
   if (t.IBONCF > 0) BOUNCE(t.IBONCF, t.MVSTAT);
@@ -403,6 +411,7 @@ void PSICEL() {
   }
   t.GRADP[0] = t.GRADP[1] = t.GRADP[2] = 0.0f;
   t.FVISIT = true;
+  t.drag_transfer_number = 0.0f;
   if (t.NTRACK == 0) {
     if (trace) BANNER(2, "psicel", 0);
     return;
