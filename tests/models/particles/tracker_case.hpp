@@ -203,6 +203,11 @@ class TrackerCase : public ::testing::Test {
     return F + word_int(L0ST + NSTO + static_cast<int64_t>(F[L0IST + n])) + (iz - 1) * NFM;
   }
 
+  // Every slab of stored variable n := v.
+  static void fill_field(int32_t n, float v) {
+    for (int32_t iz = 1; iz <= NZ; ++iz) std::fill(slab(n, iz) + 1, slab(n, iz) + NXNY + 1, v);
+  }
+
   // A patch of type `type` over the given cells; COVALs added with `coval` (variables must be
   // given in increasing number).
   int32_t patch(const char* name, float type, int32_t ixf, int32_t ixl, int32_t iyf,
@@ -293,6 +298,34 @@ class TrackerCase : public ::testing::Test {
     ISWEEP = 2;
     TRKCOM.GLASTS = final;
     PSICEL();
+  }
+
+  // ---- The steps of a track ------------------------------------------------------------------
+
+  // The state after each step of the current track, the time summed in double from the steps.
+  struct StepPoint {
+    double time;
+    float gdt, x, y, z, u, v, w, temperature, diameter;
+    int32_t mvstat;
+  };
+  static std::vector<StepPoint>& steps() {
+    static std::vector<StepPoint> log;
+    return log;
+  }
+  static void log_steps_hook(int32_t ipoint, int32_t isub) {
+    const TrackerCommon& t = TRKCOM;
+    if (ipoint == 2) steps().clear();
+    if (ipoint == 5) {
+      const double before = steps().empty() ? 0.0 : steps().back().time;
+      steps().push_back({before + t.GDT, t.GDT, t.XCPARN, t.YCPARN, t.ZCPARN, t.UCPARN, t.VCPARN,
+                         t.WCPARN, t.TPARTN, t.DIPARN, t.MVSTAT});
+    }
+    TRKIUS_DEFAULT(ipoint, isub);
+  }
+  // The steps of each track are logged from now on.
+  static void log_steps() {
+    steps().clear();
+    trkius_entry = log_steps_hook;
   }
 
   // ---- Files and messages -------------------------------------------------------------------
