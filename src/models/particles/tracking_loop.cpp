@@ -173,10 +173,13 @@ void heat_and_mass(Track& k) {
   TRKIUS(8, 5);
 }
 
+// A particle that melts or solidifies at a fixed temperature keeps its temperature and size while
+// its solid fraction moves: it has not settled.
 bool settled() {
   const TrackerCommon& t = TRKCOM;
   return std::fabs(t.TPARTN - t.TPARTO) <= SETTLED * std::fabs(t.TPARTO) &&
-         std::fabs(t.DIPARN - t.DIPARO) <= SETTLED * std::fabs(t.DIPARO);
+         std::fabs(t.DIPARN - t.DIPARO) <= SETTLED * std::fabs(t.DIPARO) &&
+         std::fabs(t.SOLFRN - t.SOLFRO) <= SETTLED;
 }
 
 // The time and step limits. A fate already decided in this step (left, vaporised, removed from
