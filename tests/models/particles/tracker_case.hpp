@@ -164,6 +164,7 @@ class TrackerCase : public ::testing::Test {
   void body_fitted_grid(int32_t nx, int32_t ny, int32_t nz, Corner corner) {
     grid(nx, ny, nz);
     BFC = true;
+    NCRT = 1;
     const int32_t n = (nx + 1) * (ny + 1) * (nz + 1);
     XCORNR = 7000;
     YCORNR = XCORNR + n;
