@@ -209,16 +209,17 @@ class TrackerCase : public ::testing::Test {
     for (int32_t iz = 1; iz <= NZ; ++iz) std::fill(slab(n, iz) + 1, slab(n, iz) + NXNY + 1, v);
   }
 
-  // A patch of type `type` over the given cells; COVALs added with `coval` (variables must be
-  // given in increasing number).
+  // A patch of type `type` over the given cells (slabs izf..izl); COVALs added with `coval`
+  // (variables must be given in increasing number).
   int32_t patch(const char* name, float type, int32_t ixf, int32_t ixl, int32_t iyf,
-                int32_t iyl) {
+                int32_t iyl, int32_t izf = 1, int32_t izl = 1) {
     ++NUMPAT;
     NAMPAT[NUMPAT] = name;
     patch_word(NUMPAT, 1) = static_cast<float>(NUMPAT);
     patch_word(NUMPAT, 2) = type;
     const float extent[8] = {static_cast<float>(ixf), static_cast<float>(ixl),
-                             static_cast<float>(iyf), static_cast<float>(iyl), 1, 1, 1, 1};
+                             static_cast<float>(iyf), static_cast<float>(iyl),
+                             static_cast<float>(izf), static_cast<float>(izl), 1, 1};
     for (int k = 0; k < 8; ++k) patch_word(NUMPAT, 3 + k) = extent[k];
     return NUMPAT;
   }
