@@ -275,8 +275,8 @@ class TrackerCase : public ::testing::Test {
     call(19, 7);
   }
 
-  // n start records at (x, y, z) with velocity (u, v, w), 100 um, 1000 kg/m3, 1 particle/s,
-  // 300 K.
+  // n start records at (x, y, z) with velocity (u, v, w), 100 um, 1000 kg/m3 (both phases),
+  // 1 particle/s, 300 K.
   static void add_records(int32_t n, float x = 0.1f, float y = 0.2f, float z = 0.3f,
                           float u = 0.0f, float v = 0.0f, float w = 0.0f) {
     TrackerCommon& t = TRKCOM;
@@ -284,7 +284,7 @@ class TrackerCase : public ::testing::Test {
     for (int32_t k = 1; k <= n; ++k) {
       float* r = F + t.FRSTF + (k - 1) * t.NWREC;
       const float words[] = {-(static_cast<float>(k) + 0.1f), x, y, z, u, v, w, 1.0e-4f,
-                             1000.0f, 1.0f, 300.0f, 0.0f, 0.0f};
+                             1000.0f, 1.0f, 300.0f, 1000.0f, 0.0f};
       for (int32_t i = 1; i <= t.NWREC; ++i) r[i] = words[i - 1];
     }
     t.NTRACK = n;
