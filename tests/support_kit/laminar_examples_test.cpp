@@ -18,6 +18,7 @@
 #include "support/brxdat_writer.hpp"
 #include "support/case_directory.hpp"
 #include "support/laminar_cases.hpp"
+#include "support/particle_cases.hpp"
 #include "support/radiation_cases.hpp"
 #include "support/run_solver.hpp"
 
@@ -33,7 +34,8 @@ const ExampleCase kExamples[] = {{"lid_cavity", [] { return lid_cavity(); }},
                                  {"plane_channel", [] { return plane_channel(); }},
                                  {"conduction", conduction},
                                  {"buoyant_cavity", [] { return buoyant_cavity(); }},
-                                 {"radiation_enclosure", [] { return radiation_enclosure(); }}};
+                                 {"radiation_enclosure", [] { return radiation_enclosure(); }},
+                                 {"particle_channel", [] { return particle_channel(); }}};
 
 TEST(LaminarExamples, EachCaseIsTheKitsComposition) {
   std::set<std::string> listed, present;

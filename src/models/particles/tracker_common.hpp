@@ -130,7 +130,9 @@ struct TrackerCommon {
   int32_t IFATE = -1;   // fate: negative while tracked
   int32_t MVSTAT = 12345;
   int32_t JTSCOU = 0;
-  float TPART = 0, TCELL = 0;
+  // Track time and time in the current cell, summed in double: in single precision a track of a
+  // million short steps would lose percents of its time to rounding.
+  double TPART = 0, TCELL = 0;
   int32_t NPTOUT = 0;
   int32_t IEVENT = 0;
   bool PDEBUG = false;  // particle debugging of the current particle

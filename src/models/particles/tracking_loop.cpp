@@ -80,8 +80,8 @@ void prepare(Track& k) {
   t.MVSTAT = NO_MOVE_YET;
   t.VELMAX = 1.0e-7f;
   t.PDEBUG = t.DBGON && ISWEEP >= t.DBGSWP && t.IP >= t.DBGPAR;
-  t.TPART = 0.0f;
-  t.TCELL = 0.0f;
+  t.TPART = 0.0;
+  t.TCELL = 0.0;
   if (!STEADY) t.GDTMAX = std::min(t.GDTMAX, DT);
   PRETRK();
   if (messages_due()) {
@@ -110,7 +110,7 @@ void cell_and_gas() {
 void first_point(const Track& k) {
   TrackerCommon& t = TRKCOM;
   if (t.GLASTS && t.JTSCOU == 1 && t.IPLAB < 0) {
-    WRPLOT(0, t.TPART, t.IPLAB);
+    WRPLOT(0, static_cast<float>(t.TPART), t.IPLAB);
     t.IPLAB = -t.IPLAB;
     F[int64_t{t.ILOC0} + REC_LABEL] = std::fabs(F[int64_t{t.ILOC0} + REC_LABEL]);
   }
@@ -138,7 +138,7 @@ bool move(Track& k) {
   // Particles that stagnate or stick while exchanging heat and mass are not moved.
   if (std::abs(t.IFATE) == 6 || t.IFATE == STUCK_EXCHANGING) return true;
   if (t.GTURBM) TDISPR();
-  t.GDT = TRAKDT(DT, t.TPART);
+  t.GDT = TRAKDT(DT, static_cast<float>(t.TPART));
   MOVPAR(t.MVSTAT);
   switch (t.MVSTAT) {
     case 1: t.IFATE = 1; break;
@@ -247,13 +247,13 @@ void output_point() {
     BOOKIP();
     n = t.GOUTFR;  // the end of the time step is always written
   }
-  WRPLOT(n, t.TPART, label);
+  WRPLOT(n, static_cast<float>(t.TPART), label);
 }
 
 void after_step(Track& k) {
   TrackerCommon& t = TRKCOM;
   if (t.MVSTAT == -1 || t.MVSTAT == 5) {
-    t.TCELL = 0.0f;
+    t.TCELL = 0.0;
     if (t.GMXSTP <= 0) t.JTSCOU = 0;
   }
   if (t.IFATE != 3) {
@@ -282,7 +282,7 @@ bool step(Track& k) {
     heat_and_mass(k);
     times_and_limits();
     // The residence field gathers the time spent in the cell the step began in.
-    SOURCE(t.MVSTAT, t.TCELL);
+    SOURCE(t.MVSTAT, static_cast<float>(t.TCELL));
   }
   if (t.IBONCF > 0) BOUNCE(t.IBONCF, t.MVSTAT);
   event(k);
