@@ -34,32 +34,6 @@ void cross(const float* a, const float* b, float* r) {
 float dot(const float* a, const float* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 float norm(const float* a) { return std::sqrt(dot(a, a)); }
 
-// The cells of a direction: the count, the store of the high-face co-ordinates and the extent.
-struct Direction {
-  int32_t n;
-  int32_t faces;
-  float extent;
-};
-Direction direction(int d) {
-  const TrackerCommon& t = TRKCOM;
-  if (d == 0) return {NX, KXXU, t.XEXT};
-  if (d == 1) return {NY, KYYV, t.YEXT};
-  return {NZ, KZZW, t.ZEXT};
-}
-
-// Low and high face co-ordinate of cell i of a direction of a structured grid; a direction with a
-// single cell spans the whole domain.
-void face_span(const Direction& dir, int32_t i, float& lo, float& hi) {
-  if (dir.n <= 1 || dir.faces <= 0) {
-    lo = 0.0f;
-    hi = dir.extent;
-    return;
-  }
-  i = std::clamp(i, 1, dir.n);
-  lo = i > 1 ? F[int64_t{dir.faces} + i - 1] : 0.0f;
-  hi = F[int64_t{dir.faces} + i];
-}
-
 void derive_faces(CellGeometry& g) {
   for (int k = 0; k < 6; ++k) {
     const int* c = FACE_CORNERS[k];
@@ -102,7 +76,7 @@ float least_width(const CellGeometry& g) {
 // ---- Face types -------------------------------------------------------------------------------
 
 float cell_value(int32_t n, int32_t ix, int32_t iy, int32_t iz) {
-  const float* slab = whole_field_slab(n, iz);
+  const float* slab = pass_field_slab(n, iz);
   return slab != nullptr ? slab[(ix - 1) * NY + iy] : NOT_STORED;
 }
 
@@ -152,18 +126,19 @@ bool blocked_diagonal(int32_t ix, int32_t iy, int32_t iz) {
   return false;
 }
 
-// Exit ("GX") and symmetry ("GS") patches whose range holds the cell give their face its type.
-void patch_faces(std::string_view prefix, int32_t type, int32_t ix, int32_t iy, int32_t iz) {
+BoundaryPatch patches[MAX_NPNAM];
+int32_t patch_count = 0;
+
+// Exit or symmetry patches whose range holds the cell give their face its type.
+void patch_faces(bool exits, int32_t type, int32_t ix, int32_t iy, int32_t iz) {
   TrackerCommon& t = TRKCOM;
-  const int32_t count = std::min<int32_t>(NUMPAT, MAX_NPNAM);
-  for (int32_t ip = 1; ip <= count; ++ip) {
-    if (NAMPAT[ip].view().substr(0, 2) != prefix) continue;
-    if (ix < PATIXF(ip) || ix > PATIXL(ip) || iy < PATIYF(ip) || iy > PATIYL(ip) ||
-        iz < PATIZF(ip) || iz > PATIZL(ip)) {
+  for (int32_t k = 0; k < patch_count; ++k) {
+    const BoundaryPatch& p = patches[k];
+    if (p.exit != exits || ix < p.ixf || ix > p.ixl || iy < p.iyf || iy > p.iyl || iz < p.izf ||
+        iz > p.izl) {
       continue;
     }
-    const int32_t face = static_cast<int32_t>(PATWD2(ip) - 0.5f);
-    if (face >= 1 && face <= 6) t.NFACE[face - 1] = type;
+    t.NFACE[p.face - 1] = type;
   }
 }
 
@@ -264,15 +239,15 @@ void locate_structured(int32_t index[3], int32_t& status) {
   const TrackerCommon& t = TRKCOM;
   int32_t statuses[3] = {0, 0, 0};
   status = 0;
+  const int32_t counts[3] = {NX, NY, NZ};
   for (int d = 0; d < 3; ++d) {
-    const Direction dir = direction(d);
-    if (dir.n <= 1) continue;
+    if (counts[d] <= 1) continue;
     const float c = grid_coordinate(d);
     const int32_t old = index[d];
     statuses[d] = NOT_FOUND;
-    for (int32_t i = std::max(old - 1, 1); i <= std::min(old + 1, dir.n); ++i) {
+    for (int32_t i = std::max(old - 1, 1); i <= std::min(old + 1, counts[d]); ++i) {
       float lo, hi;
-      face_span(dir, i, lo, hi);
+      structured_face_span(d, i, lo, hi);
       const float f = std::fabs(hi - lo) > 1.0e-5f ? (c - lo) / (hi - lo) : 0.0f;
       if (f > -0.001f && f < 1.001f) {
         statuses[d] = i == old ? 0 : -1;
@@ -324,11 +299,26 @@ float angle_of(float dx, float dy) {
 
 }  // namespace
 
-// ---- Cell geometry ----------------------------------------------------------------------------
+// ---- Exit and symmetry patches -----------------------------------------------------------------
 
-void structured_face_span(int d, int32_t i, float& lo, float& hi) {
-  face_span(direction(d), i, lo, hi);
+void gather_boundary_patches() {
+  patch_count = 0;
+  const int32_t count = std::min<int32_t>(NUMPAT, MAX_NPNAM);
+  for (int32_t ip = 1; ip <= count; ++ip) {
+    const std::string_view prefix = NAMPAT[ip].view().substr(0, 2);
+    if (prefix != "GX" && prefix != "GS") continue;
+    const int32_t face = static_cast<int32_t>(PATWD2(ip) - 0.5f);
+    if (face < 1 || face > 6) continue;
+    patches[patch_count++] = {std::abs(PATIXF(ip)), std::abs(PATIXL(ip)), std::abs(PATIYF(ip)),
+                              std::abs(PATIYL(ip)), std::abs(PATIZF(ip)), std::abs(PATIZL(ip)),
+                              face, prefix == "GX"};
+  }
 }
+
+int32_t boundary_patch_count() { return patch_count; }
+const BoundaryPatch& boundary_patch(int32_t k) { return patches[k]; }
+
+// ---- Cell geometry ----------------------------------------------------------------------------
 
 float grid_coordinate(int d) {
   const TrackerCommon& t = TRKCOM;
@@ -347,43 +337,118 @@ void load_cell_geometry(int32_t ix, int32_t iy, int32_t iz, CellGeometry& g) {
   } else {
     float lo[3], hi[3];
     const int32_t index[3] = {ix, iy, iz};
-    for (int d = 0; d < 3; ++d) face_span(direction(d), index[d], lo[d], hi[d]);
+    for (int d = 0; d < 3; ++d) structured_face_span(d, index[d], lo[d], hi[d]);
     // Which of low/high each corner takes in x, y, z.
     static constexpr bool HIGH_SIDE[8][3] = {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1},
                                              {0, 1, 0}, {1, 1, 0}, {1, 0, 0}, {0, 0, 0}};
     for (int k = 0; k < 8; ++k) {
       for (int d = 0; d < 3; ++d) g.corner[k][d] = HIGH_SIDE[k][d] ? hi[d] : lo[d];
     }
+    // A box of the grid lines: its faces are planes of the axes.
+    for (int k = 0; k < 6; ++k) {
+      const int d = k / 2;
+      for (int j = 0; j < 3; ++j) {
+        g.centre_of_face[k][j] = j == d ? (k % 2 == 0 ? hi[j] : lo[j]) : 0.5f * (lo[j] + hi[j]);
+        g.normal[k][j] = j == d ? (k % 2 == 0 ? 1.0f : -1.0f) : 0.0f;
+      }
+    }
+    for (int j = 0; j < 3; ++j) g.centre[j] = 0.5f * (lo[j] + hi[j]);
+    return;
   }
   derive_faces(g);
 }
 
+namespace {
+
+// FACECH of a structured cell, written straight into TRKCOM: the cell is a box of the grid
+// lines (angle, radius, axial position on polar grids).
+void structured_facech(int32_t ix, int32_t iy, int32_t iz) {
+  TrackerCommon& t = TRKCOM;
+  float lo[3], hi[3];
+  structured_face_span(0, ix, lo[0], hi[0]);
+  structured_face_span(1, iy, lo[1], hi[1]);
+  structured_face_span(2, iz, lo[2], hi[2]);
+  static constexpr bool HIGH_SIDE[8][3] = {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1},
+                                           {0, 1, 0}, {1, 1, 0}, {1, 0, 0}, {0, 0, 0}};
+  for (int k = 0; k < 8; ++k) {
+    for (int d = 0; d < 3; ++d) t.CORNER[k][d] = HIGH_SIDE[k][d] ? hi[d] : lo[d];
+  }
+  const float mid[3] = {0.5f * (lo[0] + hi[0]), 0.5f * (lo[1] + hi[1]), 0.5f * (lo[2] + hi[2])};
+  for (int k = 0; k < 6; ++k) {
+    const int d = k / 2;
+    const bool high = k % 2 == 0;
+    for (int j = 0; j < 3; ++j) {
+      t.FACCEN[k][j] = mid[j];
+      t.FACNRM[k][j] = 0.0f;
+    }
+    t.FACCEN[k][d] = high ? hi[d] : lo[d];
+    t.FACNRM[k][d] = high ? 1.0f : -1.0f;
+  }
+  for (int j = 0; j < 3; ++j) t.CELCEN[j] = mid[j];
+  const int32_t counts[3] = {NX, NY, NZ};
+  const bool any = NX > 1 || NY > 1 || NZ > 1;
+  float least = 1.0e30f;
+  for (int d = 0; d < 3; ++d) {
+    if (any && counts[d] <= 1) continue;
+    float width = std::fabs(hi[d] - lo[d]);
+    if (t.GPOLAR && d == 0) width *= std::max(mid[1], 0.0f);
+    least = std::min(least, width);
+  }
+  t.cell_width = least;
+}
+
+}  // namespace
+
 void FACECH(int32_t IX, int32_t IY, int32_t IZ) {
   TrackerCommon& t = TRKCOM;
-  CellGeometry g;
-  load_cell_geometry(IX, IY, IZ, g);
-  std::memcpy(t.CORNER, g.corner, sizeof g.corner);
-  std::memcpy(t.FACNRM, g.normal, sizeof g.normal);
-  std::memcpy(t.FACCEN, g.centre_of_face, sizeof g.centre_of_face);
-  std::memcpy(t.CELCEN, g.centre, sizeof g.centre);
-  t.cell_width = least_width(g);
+  if (BFC) {
+    CellGeometry g;
+    load_cell_geometry(IX, IY, IZ, g);
+    std::memcpy(t.CORNER, g.corner, sizeof g.corner);
+    std::memcpy(t.FACNRM, g.normal, sizeof g.normal);
+    std::memcpy(t.FACCEN, g.centre_of_face, sizeof g.centre_of_face);
+    std::memcpy(t.CELCEN, g.centre, sizeof g.centre);
+    t.cell_width = least_width(g);
+  } else {
+    structured_facech(IX, IY, IZ);
+  }
   if (t.PDEBUG) {
     WRTX40("FACECH..");
     WRNI3("IX", IX, "IY", IY, "IZ", IZ);
   }
 }
 
+namespace {
+
+// Whether the run stores a porosity or a material marker at all (once per pass).
+bool blocking_fields() {
+  TrackerCommon& t = TRKCOM;
+  if (t.blocking_fields < 0) {
+    t.blocking_fields = 0;
+    for (int32_t n : {EPOR, NPOR, HPOR, VPOR, t.NPRPS}) {
+      if (pass_field_slab(n, 1) != nullptr) t.blocking_fields = 1;
+    }
+  }
+  return t.blocking_fields > 0;
+}
+
+}  // namespace
+
 void BNDCHK() {
   TrackerCommon& t = TRKCOM;
   const int32_t ix = t.IXPARO, iy = t.IYPARO, iz = t.IZPARO;
   std::fill(std::begin(t.NFACE), std::end(t.NFACE), FACE_OPEN);
   t.IBODRY = 0;
-  for (int k = 0; k < 6; ++k) {
-    if (!on_domain_boundary(k, ix, iy, iz) && blocked_face(k, ix, iy, iz)) t.NFACE[k] = FACE_WALL;
+  if (blocking_fields()) {
+    for (int k = 0; k < 6; ++k) {
+      if (!on_domain_boundary(k, ix, iy, iz) && blocked_face(k, ix, iy, iz)) {
+        t.NFACE[k] = FACE_WALL;
+      }
+    }
+    if (blocked_diagonal(ix, iy, iz)) t.IBODRY = 100;
   }
-  if (blocked_diagonal(ix, iy, iz)) t.IBODRY = 100;
-  patch_faces("GX", FACE_EXIT, ix, iy, iz);
-  patch_faces("GS", FACE_SYMMETRY_PATCH, ix, iy, iz);
+  patch_faces(true, FACE_EXIT, ix, iy, iz);
+  patch_faces(false, FACE_SYMMETRY_PATCH, ix, iy, iz);
   axis_faces(ix, iy, iz);
   for (int k = 0; k < 6; ++k) {
     if (t.NFACE[k] == FACE_OPEN && on_domain_boundary(k, ix, iy, iz)) t.NFACE[k] = FACE_WALL;
@@ -469,7 +534,7 @@ void set_interpolation_pair() {
   } else {
     for (int d = 0; d < 3; ++d) {
       float lo, hi;
-      face_span(direction(d), cell[d], lo, hi);
+      structured_face_span(d, cell[d], lo, hi);
       low[d] = 0.5f * (lo + hi) >= grid_coordinate(d);
     }
   }

@@ -21,6 +21,8 @@
 
 #include <cstdint>
 
+#include "models/particles/tracker_common.hpp"
+
 namespace braxo {
 
 // Indices of the corners in TRKCOM.CORNER and CellGeometry::corner.
@@ -37,6 +39,18 @@ inline constexpr int FACE_CORNERS[6][4] = {{CORNER_C, CORNER_B, CORNER_G, CORNER
 enum FaceType : int32_t { FACE_OPEN, FACE_WALL, FACE_EXIT, FACE_CYCLIC, FACE_SYMMETRY_2D,
                           FACE_AXIS, FACE_SYMMETRY_PATCH };
 
+// An exit ("GX") or symmetry ("GS") patch: its cell range, its face (1..6) and its kind.
+struct BoundaryPatch {
+  int32_t ixf, ixl, iyf, iyl, izf, izl;
+  int32_t face;
+  bool exit;
+};
+// The exit and symmetry patches of the run in patch order, gathered at the start of every time
+// step and of every tracking pass, so that a step reads no patch records.
+void gather_boundary_patches();
+int32_t boundary_patch_count();
+const BoundaryPatch& boundary_patch(int32_t k);  // k = 0 .. count - 1
+
 // The geometry of one cell, as FACECH loads it into TRKCOM.
 struct CellGeometry {
   float corner[8][3];
@@ -48,7 +62,18 @@ struct CellGeometry {
 // The low and high face co-ordinates of cell i of direction d (0 x, 1 y, 2 z) of a structured
 // grid (angle, radius, axial position on polar grids); a direction with a single cell spans the
 // domain.
-void structured_face_span(int d, int32_t i, float& lo, float& hi);
+inline void structured_face_span(int d, int32_t i, float& lo, float& hi) {
+  const int32_t n = d == 0 ? NX : (d == 1 ? NY : NZ);
+  const int32_t faces = d == 0 ? KXXU : (d == 1 ? KYYV : KZZW);
+  if (n <= 1 || faces <= 0) {
+    lo = 0.0f;
+    hi = d == 0 ? TRKCOM.XEXT : (d == 1 ? TRKCOM.YEXT : TRKCOM.ZEXT);
+    return;
+  }
+  i = i < 1 ? 1 : (i > n ? n : i);
+  lo = i > 1 ? F[int64_t{faces} + i - 1] : 0.0f;
+  hi = F[int64_t{faces} + i];
+}
 // The current particle's new co-ordinate of direction d in the grid's terms.
 float grid_coordinate(int d);
 

@@ -15,7 +15,6 @@
 #include "rundata/standard_variables.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
-#include "util/patch/patch_access.hpp"
 
 namespace braxo {
 namespace {
@@ -27,7 +26,7 @@ float cell(const float* slab, int32_t ix, int32_t iy) { return slab[(ix - 1) * N
 
 // The value of stored variable n at cell (ix, iy, iz); `fallback` when it is not stored.
 float value_at(int32_t n, int32_t ix, int32_t iy, int32_t iz, float fallback) {
-  const float* slab = whole_field_slab(n, iz);
+  const float* slab = pass_field_slab(n, iz);
   return slab != nullptr ? cell(slab, ix, iy) : fallback;
 }
 
@@ -48,13 +47,13 @@ void stored_faces(float f[6]) {
   const int32_t nw = BFC ? t.JWCRT : stdvar::W1;
   std::fill(f, f + 6, 0.0f);
   if (NX > 1) {
-    if (const float* u = whole_field_slab(nu, iz)) {
+    if (const float* u = pass_field_slab(nu, iz)) {
       if (ix > 1) f[WEST] = cell(u, ix - 1, iy);
       if (ix < NX) f[EAST] = cell(u, ix, iy);
     }
   }
   if (NY > 1) {
-    if (const float* v = whole_field_slab(nv, iz)) {
+    if (const float* v = pass_field_slab(nv, iz)) {
       if (iy > 1) f[SOUTH] = cell(v, ix, iy - 1);
       if (iy < NY) f[NORTH] = cell(v, ix, iy);
     }
@@ -69,7 +68,8 @@ void stored_faces(float f[6]) {
 // Step 2: the x-cyclic seam, or the single angular velocity of an axisymmetric grid.
 void cyclic_faces(float f[6]) {
   const TrackerCommon& t = TRKCOM;
-  const float* u = whole_field_slab(BFC ? t.JUCRT : stdvar::U1, t.IZPARN);
+  if (!t.XCYCON && !t.AXISYM) return;
+  const float* u = pass_field_slab(BFC ? t.JUCRT : stdvar::U1, t.IZPARN);
   if (u == nullptr) return;
   const float seam = cell(u, NX, t.IYPARN);
   if (t.XCYCON) {
@@ -85,18 +85,16 @@ void cyclic_faces(float f[6]) {
 // velocity (zero gradient).
 void exit_faces(float f[6]) {
   const TrackerCommon& t = TRKCOM;
-  const int32_t count = std::min<int32_t>(NUMPAT, MAX_NPNAM);
-  for (int32_t ip = 1; ip <= count; ++ip) {
-    if (NAMPAT[ip].view().substr(0, 2) != "GX") continue;
-    const int32_t ixf = PATIXF(ip), ixl = PATIXL(ip), iyf = PATIYF(ip), iyl = PATIYL(ip);
-    const int32_t izf = PATIZF(ip), izl = PATIZL(ip);
-    const bool row = t.IYPARN >= iyf && t.IYPARN <= iyl;
-    const bool column = t.IXPARN >= ixf && t.IXPARN <= ixl;
-    const bool slab = t.IZPARN >= izf && t.IZPARN <= izl;
-    const int32_t face = static_cast<int32_t>(PATWD2(ip) - 0.5f) - 1;
-    const bool x_plane = ixf == ixl && ixf == t.IXPARN && row && slab;
-    const bool y_plane = iyf == iyl && iyf == t.IYPARN && column && slab;
-    const bool z_plane = izf == izl && izf == t.IZPARN && column && row;
+  for (int32_t k = 0; k < boundary_patch_count(); ++k) {
+    const BoundaryPatch& p = boundary_patch(k);
+    if (!p.exit) continue;
+    const bool row = t.IYPARN >= p.iyf && t.IYPARN <= p.iyl;
+    const bool column = t.IXPARN >= p.ixf && t.IXPARN <= p.ixl;
+    const bool slab = t.IZPARN >= p.izf && t.IZPARN <= p.izl;
+    const int32_t face = p.face - 1;
+    const bool x_plane = p.ixf == p.ixl && p.ixf == t.IXPARN && row && slab;
+    const bool y_plane = p.iyf == p.iyl && p.iyf == t.IYPARN && column && slab;
+    const bool z_plane = p.izf == p.izl && p.izf == t.IZPARN && column && row;
     if ((face == EAST || face == WEST) && x_plane) f[face] = f[face ^ 1];
     if ((face == NORTH || face == SOUTH) && y_plane) f[face] = f[face ^ 1];
     if ((face == HIGH || face == LOW) && z_plane) f[face] = f[face ^ 1];
@@ -144,7 +142,7 @@ void gas_velocity() {
 void density_and_viscosity() {
   TrackerCommon& t = TRKCOM;
   const int32_t ix = t.IXPARN, iy = t.IYPARN, iz = t.IZPARN;
-  if (DEN1 > 0 && whole_field_slab(DEN1, iz) != nullptr) {
+  if (DEN1 > 0 && pass_field_slab(DEN1, iz) != nullptr) {
     t.DENGAS = value_at(DEN1, ix, iy, iz, 0.0f);
     if (!(t.DENGAS > 0.0f) || !std::isfinite(t.DENGAS)) {
       GFAT11(t.DENGAS, cell_text("Gas density (DEN1)"), "0< DENGAS");
@@ -155,7 +153,7 @@ void density_and_viscosity() {
     progress_line("RHO of the cont. phase is not available");
     tracker_stop();
   }
-  if (VISL > 0 && whole_field_slab(VISL, iz) != nullptr) {
+  if (VISL > 0 && pass_field_slab(VISL, iz) != nullptr) {
     t.GSENUL = value_at(VISL, ix, iy, iz, 0.0f);
     if (!(t.GSENUL > 0.0f) || !std::isfinite(t.GSENUL)) {
       GFAT11(t.GSENUL, cell_text("Gas viscosity (VISL)"), "0< GSENUL");
@@ -192,9 +190,9 @@ void temperature_from_enthalpy(float h) {
 void gas_temperature() {
   TrackerCommon& t = TRKCOM;
   const int32_t ix = t.IXPARN, iy = t.IYPARN, iz = t.IZPARN;
-  if (const float* temperature = whole_field_slab(t.NTEMP, iz)) {
+  if (const float* temperature = pass_field_slab(t.NTEMP, iz)) {
     t.TEMGAS = cell(temperature, ix, iy);
-  } else if (const float* enthalpy = whole_field_slab(stdvar::H1, iz)) {
+  } else if (const float* enthalpy = pass_field_slab(stdvar::H1, iz)) {
     temperature_from_enthalpy(cell(enthalpy, ix, iy));
   }
 }
@@ -292,9 +290,9 @@ void other_scalars() {
   TrackerCommon& t = TRKCOM;
   const int32_t ix = t.IXPARN, iy = t.IYPARN, iz = t.IZPARN;
   t.GCONGS = value_at(t.NVAPO, ix, iy, iz, 0.0f);
-  if (const float* k = whole_field_slab(stdvar::KE, iz)) t.GKINET = cell(k, ix, iy);
-  if (const float* e = whole_field_slab(stdvar::EP, iz)) t.EPSILO = cell(e, ix, iy);
-  if (const float* p = whole_field_slab(stdvar::P1, iz)) {
+  if (const float* k = pass_field_slab(stdvar::KE, iz)) t.GKINET = cell(k, ix, iy);
+  if (const float* e = pass_field_slab(stdvar::EP, iz)) t.EPSILO = cell(e, ix, iy);
+  if (const float* p = pass_field_slab(stdvar::P1, iz)) {
     t.GASPRE = cell(p, ix, iy) + PRESS0;
     if (t.PGFORC) pressure_gradient();
   }

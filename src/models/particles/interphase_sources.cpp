@@ -79,7 +79,7 @@ void residence(int32_t mvstat, float trktim) {
     return;
   }
   const int32_t iz = std::min(t.IZPARO, NZ);
-  float* slab = whole_field_slab(t.NREST, iz);
+  float* slab = pass_field_slab(t.NREST, iz);
   if (slab == nullptr) return;
   float& value = slab[(t.IXPARO - 1) * NY + t.IYPARO];
   if (t.GRESTI == std::abs(t.IPLAB)) {
@@ -111,7 +111,7 @@ float structured_cell_volume() {
 
 void GNSRFN(int32_t field, int32_t IZ, int32_t IY, int32_t IX, float DELTAS) {
   TrackerCommon& t = TRKCOM;
-  float* slab = whole_field_slab(field, IZ);
+  float* slab = pass_field_slab(field, IZ);
   if (slab == nullptr || field > MAX_NPHI || IX < 1 || IX > NX || IY < 1 || IY > NY) return;
   t.RLXFCT = -DTFALS[field];
   if (t.RLXFCT < 0.0f) t.RLXFCT = 1.0f;
@@ -128,7 +128,7 @@ void GNSRFN(int32_t field, int32_t IZ, int32_t IY, int32_t IX, float DELTAS) {
 }
 
 void IZFN25(int32_t field, int32_t IZ) {
-  float* slab = whole_field_slab(field, IZ);
+  float* slab = pass_field_slab(field, IZ);
   if (slab == nullptr || field > MAX_NPHI) return;
   const float dtfals = DTFALS[field];
   const float factor = dtfals <= 0.0f ? 1.0f + dtfals : 0.0f;

@@ -95,13 +95,14 @@ void debug_velocities(const char* tag) {
 
 }  // namespace
 
+float integrate_decayed(float u0, float ug, float a, float b, float c, float dt, float e) {
+  if (a > 1.0e-8f) return (b * ug + c) / a * (1.0f - e) + e * u0;
+  return u0 + (b * ug + c) * dt;
+}
+
 float integrate_component(float u0, float ug, float a, float b, float c, float dt, int32_t mode) {
   if (mode == 2) return (u0 + (b * ug + c) * dt) / (1.0f + a * dt);
-  if (a > 1.0e-8f) {
-    const float e = std::exp(-a * dt);
-    return (b * ug + c) / a * (1.0f - e) + e * u0;
-  }
-  return u0 + (b * ug + c) * dt;
+  return integrate_decayed(u0, ug, a, b, c, dt, a > 1.0e-8f ? std::exp(-a * dt) : 1.0f);
 }
 
 float component_time_scale(float ug, float u0, float a, float b, float c, float width) {
@@ -177,10 +178,12 @@ void PARVEL(int32_t MODE) {
     }
   } else {
     const float c[3] = {t.GVCSCX, t.GVCSCY, t.GVCSCZ};
+    // The decay over the step is the same for every component and for the drag alone.
+    const float decay = t.GVCSAA > 1.0e-8f ? std::exp(-t.GVCSAA * t.GDT) : 1.0f;
     float now[3];
     for (int j = 0; j < 3; ++j) {
-      now[j] = integrate_component(old[j], gas[j], t.GVCSAA, t.GVCSBB, c[j], t.GDT, 1);
-      t.DRAGVL[j] = integrate_component(old[j], gas[j], t.GVCSAA, t.GVCSBB, 0.0f, t.GDT, 1);
+      now[j] = integrate_decayed(old[j], gas[j], t.GVCSAA, t.GVCSBB, c[j], t.GDT, decay);
+      t.DRAGVL[j] = integrate_decayed(old[j], gas[j], t.GVCSAA, t.GVCSBB, 0.0f, t.GDT, decay);
     }
     t.UCPARN = now[0];
     t.VCPARN = now[1];

@@ -139,7 +139,7 @@ void FRSTCL(int32_t& STATE) {
     STATE = -1;
     return;
   }
-  const float* porosity = whole_field_slab(VPOR, t.IZPARN);
+  const float* porosity = pass_field_slab(VPOR, t.IZPARN);
   if (porosity != nullptr && porosity[(t.IXPARN - 1) * NY + t.IYPARN] <= t.GPOROS) {
     STATE = 1;
     return;

@@ -16,6 +16,8 @@
 
 #include <cstdint>
 
+#include "rundata/blocks.hpp"
+#include "rundata/layout/work_array.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
@@ -199,6 +201,11 @@ struct TrackerCommon {
   float phase_change_lower = 0;     // property 17
   float phase_change_upper = 0;     // property 18
   float last_prandtl = 0;           // Prandtl number of the last Nusselt evaluation
+
+  // ---- The stores a pass reads, found once per pass ------------------------------------------
+  // Location of slab 1 of the whole-field store of variable n: 0 not looked up yet, -1 none.
+  int64_t field_store[MAX_NPHI + 1] = {};
+  int32_t blocking_fields = -1;  // porosities or materials stored: -1 not looked up yet
 };
 
 inline TrackerCommon TRKCOM;
@@ -209,6 +216,12 @@ void UPDATE();
 // Slab iz of a stored variable's whole-field store (cell (IX, IY) at [(IX-1)*NY + IY]); nullptr
 // when n is not stored, iz is not a slab of the grid or the slab is not held in F.
 float* whole_field_slab(int32_t n, int32_t iz);
+// The same for the steps of a tracking pass, the stores looked up once per pass: the layout does
+// not change within a pass. forget_pass_fields() at the start of every time step and pass.
+inline float* pass_field_slab(int32_t n, int32_t iz);
+void forget_pass_fields();
+// The first look-up of a store in a pass.
+int64_t look_up_pass_field(int32_t n);
 
 // The current slab of the phase-1 density (DEN1: a stored variable, or the density store);
 // nullptr when it has none.
@@ -219,5 +232,12 @@ void widen_range(ValueRange& range, float v);
 
 // max(a*b/c, 1.0E-8): a ratio that never falls to zero.
 float guarded_ratio(float a, float b, float c);
+
+inline float* pass_field_slab(int32_t n, int32_t iz) {
+  if (n <= 0 || n > MAX_NPHI || iz < 1 || iz > NZ) return nullptr;
+  int64_t store = TRKCOM.field_store[n];
+  if (store == 0) store = look_up_pass_field(n);
+  return store > 0 ? F + store + int64_t{iz - 1} * NFM : nullptr;
+}
 
 }  // namespace braxo

@@ -13,6 +13,7 @@
 #include "control/storage_requests.hpp"
 #include "control/time_step_words.hpp"
 #include "models/particles/body_fitted_standin.hpp"
+#include "models/particles/cell_geometry.hpp"
 #include "models/particles/grid_flags.hpp"
 #include "models/particles/marker_lines.hpp"
 #include "models/particles/start_records.hpp"
@@ -222,6 +223,8 @@ void step_start() {
                          t.ZEXT / static_cast<float>(std::max(NZ, 1))});
     FNDAXI();
   }
+  gather_boundary_patches();
+  forget_pass_fields();
   TRKIUS(1, 2);
 }
 

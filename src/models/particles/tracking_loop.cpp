@@ -377,9 +377,18 @@ void WRFATE(int32_t IFATE) {
   const TrackerCommon& t = TRKCOM;
   if (TSTSWP == 12345) return;
   const int32_t label = std::abs(t.IPLAB);
+  if (IFATE == 0) {
+    warning_005(label);
+    return;
+  }
+  if (IFATE < 0 || IFATE > 10) {
+    internal_error_001(IFATE);
+    return;
+  }
+  // Without a line to write nothing is composed: a pass allocates nothing.
+  if (IFATE == 9 || !messages_due()) return;
   std::string text;
   switch (IFATE) {
-    case 0: warning_005(label); return;
     case 1: text = " left through boundary"; break;
     case 2: text = " stuck to wall"; break;
     case 3: text = " totally vaporised"; break;
@@ -393,11 +402,8 @@ void WRFATE(int32_t IFATE) {
       text = recio::format_text("(A,I5)", {" timed out. Time steps > ", std::abs(t.GMXSTP)});
       break;
     case 8: text = " killed by user"; break;
-    case 9: return;
-    case 10: text = " removed from wall surface"; break;
-    default: internal_error_001(IFATE); return;
+    default: text = " removed from wall surface"; break;
   }
-  if (!messages_due()) return;
   tracker_line(t.LUTRK1,
                recio::format_text("(A,I5,A)", {"   TRAKON: Particle ", label, text}));
 }
@@ -415,6 +421,8 @@ void PSICEL() {
   t.GRADP[0] = t.GRADP[1] = t.GRADP[2] = 0.0f;
   t.FVISIT = true;
   t.drag_transfer_number = 0.0f;
+  gather_boundary_patches();
+  forget_pass_fields();
   if (t.NTRACK == 0) {
     if (trace) BANNER(2, "psicel", 0);
     return;

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bfc/geometry_storage.hpp"
 #include "control/constant_tables.hpp"
 #include "control/env/file_references.hpp"
 #include "control/run_state.hpp"
@@ -33,7 +34,6 @@
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
-#include "bfc/geometry_storage.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "support/global_state.hpp"
 #include "support/slab_run.hpp"
