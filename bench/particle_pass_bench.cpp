@@ -23,6 +23,7 @@
 #include "control/time_step_words.hpp"
 #include "models/particles/particle_momentum.hpp"
 #include "models/particles/particle_tracker.hpp"
+#include "models/particles/tracker_case.hpp"
 #include "models/particles/tracker_common.hpp"
 #include "models/particles/tracker_hook.hpp"
 #include "models/particles/tracking_loop.hpp"
@@ -105,49 +106,17 @@ Channel converged_channel() {
 // The tracker in this process over the channel's fields: U1, V1 and the gas temperature
 // TEM1 = 300 K + 100 K H1 in whole-field stores, an exit over the outlet, sticking walls.
 void set_up_tracker(const Channel& c, const std::string& directory) {
+  using testing_support::TrackerCase;
   testing_support::reset_global_state();
   testing_support::set_special_values();
-  std::fill(&F[1], &F[200001], 0.0f);
-  NPHI = 30;
-  NPHI2 = 60;
-  NPHI3 = 90;
-  NPHI4 = 120;
-  SETIDX();
-  L0IST = 100;
-  L0ISL = 300;
-  L0ST = 500;
-  L0SL = 900;
-  L0TTRS = 1200;
-  I0PAT = 1300;
-  for (int v = 1; v <= NPHI; ++v) NAME[v] = "nul";
-  CARTES = true;
-  STEADY = true;
-  FSWEEP = 1;
+  std::fill(&F[1], &F[TrackerCase::kCleared + 1], 0.0f);
+  TrackerCase::steady_run_words();
   LSWEEP = 1000;
-  FSTEP = LSTEP = ISTEP = 1;
-  ISWEEP = 1;
-  IZSTEP = 1;
-  DT = 1.0e10f;
-  TIM = 1.0f;
   TSTSWP = -1;  // no tracker messages
   NFTOT = 100000;
-  NFMAX = NFDIM;
   RHO1 = 1.0f;
   ENUL = 1.0e-4f;
-  NX = kNx;
-  NY = kNy;
-  NZ = 1;
-  NXNY = NXNYST = kNx * kNy;
-  NFM = NXNY + 3;
-  XULAST = 2.0f;
-  YVLAST = 0.1f;
-  ZWLAST = 1.0f;
-  KXXU = 2000;
-  KYYV = 2200;
-  KZZW = 2300;
-  for (int i = 1; i <= kNx; ++i) F[KXXU + i] = XULAST * static_cast<float>(i) / kNx;
-  for (int i = 1; i <= kNy; ++i) F[KYYV + i] = YVLAST * static_cast<float>(i) / kNy;
-  F[KZZW + 1] = 1.0f;
+  TrackerCase::grid(kNx, kNy, 1, 2.0f, 0.1f, 1.0f);
   testing_support::lay_out_variables(
       {{3, "U1", 10000, false}, {5, "V1", 15000, false}, {25, "TEM1", 20000, false}});
   for (int i = 0; i < NXNY; ++i) {
@@ -165,29 +134,16 @@ void set_up_tracker(const Channel& c, const std::string& directory) {
   NAMPAT[1] = "GXOUT";
   const float exit_patch[10] = {1, 2, kNx, kNx, 1, kNy, 1, 1, 1, 1};
   for (int k = 0; k < 10; ++k) patch_word(1, k + 1) = exit_patch[k];
-  IG[20] = 40;           // drag and heat transfer
-  IG[19] = 2;            // sticking walls
-  IG[14] = 1;
-  RG[80] = 1.0f;
-  RG[84] = 0.5f;
-  RG[97] = TLPX1;        // the drag law
-  RG[95] = TLPX1;        // the Nusselt number of the gas's Prandtl number
-  RG[96] = 0.026f;       // gas conductivity
+  TrackerCase::settings(40);  // drag and heat transfer, sticking walls
+  RG[95] = TLPX1;             // the Nusselt number of the gas's Prandtl number
+  RG[96] = 0.026f;            // gas conductivity
   RG[90] = 0.6f;
-  RG[82] = 4180.0f;      // specific heat of the drops
-  CG[6] = "NONE";
-  CG[8] = "none";
-  CG[9] = "NONE";
-  CG[10] = "NONE";
-  auto call = [](int32_t group, int32_t section) {
-    IGR = group;
-    ISC = section;
-    TRAKON();
-  };
-  call(1, 1);
+  RG[82] = 4180.0f;           // specific heat of the drops
+  CG[6] = "NONE";             // no track listing
+  TrackerCase::call(1, 1);
   SETIDX();
-  call(1, 2);
-  call(19, 1);
+  TrackerCase::call(1, 2);
+  TrackerCase::call(19, 1);
   TrackerCommon& t = TRKCOM;
   t.NWREC = 12;
   for (int k = 1; k <= kStarts; ++k) {

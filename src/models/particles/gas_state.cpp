@@ -139,33 +139,30 @@ void gas_velocity() {
 
 // ---- Density, viscosity, temperature ---------------------------------------------------------
 
+// A gas property that formulas divide by: the cell value of the stored field `n` (it must be
+// positive there), else the run's setting when positive, else the run ends with `missing`.
+float positive_gas_property(int32_t n, float setting, const char* name, const char* range,
+                            const char* missing) {
+  const TrackerCommon& t = TRKCOM;
+  if (n > 0 && pass_field_slab(n, t.IZPARN) != nullptr) {
+    const float v = value_at(n, t.IXPARN, t.IYPARN, t.IZPARN, 0.0f);
+    if (!(v > 0.0f) || !std::isfinite(v)) GFAT11(v, cell_text(name), range);
+    return v;
+  }
+  if (setting > 0.0f) return setting;
+  progress_line(missing);
+  tracker_stop();
+  return setting;
+}
+
 void density_and_viscosity() {
   TrackerCommon& t = TRKCOM;
-  const int32_t ix = t.IXPARN, iy = t.IYPARN, iz = t.IZPARN;
-  if (DEN1 > 0 && pass_field_slab(DEN1, iz) != nullptr) {
-    t.DENGAS = value_at(DEN1, ix, iy, iz, 0.0f);
-    if (!(t.DENGAS > 0.0f) || !std::isfinite(t.DENGAS)) {
-      GFAT11(t.DENGAS, cell_text("Gas density (DEN1)"), "0< DENGAS");
-    }
-  } else if (RHO1 > 0.0f) {
-    t.DENGAS = RHO1;
-  } else {
-    progress_line("RHO of the cont. phase is not available");
-    tracker_stop();
-  }
-  if (VISL > 0 && pass_field_slab(VISL, iz) != nullptr) {
-    t.GSENUL = value_at(VISL, ix, iy, iz, 0.0f);
-    if (!(t.GSENUL > 0.0f) || !std::isfinite(t.GSENUL)) {
-      GFAT11(t.GSENUL, cell_text("Gas viscosity (VISL)"), "0< GSENUL");
-    }
-  } else if (ENUL > 0.0f) {
-    // A viscosity of 0 is refused with the missing one: the particle's Reynolds number and
-    // relaxation time divide by it.
-    t.GSENUL = ENUL;
-  } else {
-    progress_line("ENUL of the cont. phase is not available");
-    tracker_stop();
-  }
+  t.DENGAS = positive_gas_property(DEN1, RHO1, "Gas density (DEN1)", "0< DENGAS",
+                                   "RHO of the cont. phase is not available");
+  // A viscosity of 0 is refused with the missing one: the particle's Reynolds number and
+  // relaxation time divide by it.
+  t.GSENUL = positive_gas_property(VISL, ENUL, "Gas viscosity (VISL)", "0< GSENUL",
+                                   "ENUL of the cont. phase is not available");
 }
 
 // The temperature from the enthalpy with the mixture's specific heat, iterated from the

@@ -21,15 +21,7 @@ using Types = std::array<int32_t, 6>;
 constexpr float kPi = 3.1415927f;
 
 // A sheared body-fitted box: x' = x + 0.4 y + 0.2 z over 4 x 3 x 2 cells of the unit box.
-void sheared(Geometry& c) {
-  c.body_fitted_grid(4, 3, 2, [](int32_t i, int32_t j, int32_t k, float* p) {
-    const float x = 0.25f * static_cast<float>(i - 1), y = static_cast<float>(j - 1) / 3.0f;
-    const float z = 0.5f * static_cast<float>(k - 1);
-    p[0] = x + 0.4f * y + 0.2f * z;
-    p[1] = y;
-    p[2] = z;
-  });
-}
+void sheared(Geometry& c) { c.sheared_box(0.4f, 0.2f); }
 
 TEST_F(Geometry, StructuredCellsFromTheGridLines) {
   settings();
@@ -158,60 +150,38 @@ TEST_F(Geometry, FaceTypes) {
   }
 }
 
-TEST_F(Geometry, CellSearchOnStructuredGrids) {
+// The cell search from a cell of the 4 x 3 x 2 unit box, as grid lines and as a sheared
+// body-fitted grid (the points in the box's own co-ordinates).
+TEST_F(Geometry, CellSearch) {
   struct Case {
     const char* what;
+    bool body_fitted;
+    int32_t from[3];
     float x, y, z;
     int32_t status, ix, iy, iz;
   };
-  // From cell (2, 2, 1) of the 4 x 3 x 2 unit box.
   const Case cases[] = {
-      {"stayed", 0.3f, 0.5f, 0.2f, 0, 2, 2, 1},
-      {"east", 0.6f, 0.5f, 0.2f, -1, 3, 2, 1},
-      {"east and up", 0.6f, 0.5f, 0.7f, -2, 3, 2, 2},
-      {"on the face between two cells: the lower", 0.25f, 0.5f, 0.2f, -1, 1, 2, 1},
-      {"two columns on: not found", 0.9f, 0.5f, 0.2f, 1000, 2, 2, 1},
+      {"stayed", false, {2, 2, 1}, 0.3f, 0.5f, 0.2f, 0, 2, 2, 1},
+      {"east", false, {2, 2, 1}, 0.6f, 0.5f, 0.2f, -1, 3, 2, 1},
+      {"east and up", false, {2, 2, 1}, 0.6f, 0.5f, 0.7f, -2, 3, 2, 2},
+      {"on the face between two cells: the lower", false, {2, 2, 1}, 0.25f, 0.5f, 0.2f, -1, 1, 2,
+       1},
+      {"two columns on: not found", false, {2, 2, 1}, 0.9f, 0.5f, 0.2f, 1000, 0, 0, 0},
+      {"body-fitted: stayed", true, {2, 2, 1}, 0.3f, 0.5f, 0.2f, 0, 2, 2, 1},
+      {"body-fitted: one cell on in x, y and z", true, {2, 2, 1}, 0.6f, 0.7f, 0.7f, -1, 3, 3, 2},
+      {"body-fitted: two cells on in x, two moves", true, {2, 2, 1}, 0.8f, 0.5f, 0.2f, -1, 4, 2,
+       1},
+      {"body-fitted: beyond the domain", true, {2, 2, 1}, 0.3f, 0.5f, 1.2f, 1000, 0, 0, 0},
+      {"body-fitted: three moves away", true, {4, 3, 2}, 0.05f, 0.5f, 0.2f, 1000, 0, 0, 0},
   };
-  settings();
-  start_run();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    SetUp();
+    settings();
+    if (c.body_fitted) sheared(*this);
+    start_run();
     TrackerCommon& t = TRKCOM;
-    t.XCPARN = c.x;
-    t.YCPARN = c.y;
-    t.ZCPARN = c.z;
-    int32_t ix = 2, iy = 2, iz = 1, status = 0;
-    LOCATE(ix, iy, iz, status);
-    EXPECT_EQ(status, c.status);
-    if (status < 1000) {
-      EXPECT_EQ(ix, c.ix);
-      EXPECT_EQ(iy, c.iy);
-      EXPECT_EQ(iz, c.iz);
-    }
-  }
-}
-
-TEST_F(Geometry, CellSearchOnBodyFittedGrids) {
-  struct Case {
-    const char* what;
-    int32_t from[3];
-    float x, y, z;  // in the box's own co-ordinates
-    int32_t status, ix, iy, iz;
-  };
-  const Case cases[] = {
-      {"stayed", {2, 2, 1}, 0.3f, 0.5f, 0.2f, 0, 2, 2, 1},
-      {"one cell on in x, y and z", {2, 2, 1}, 0.6f, 0.7f, 0.7f, -1, 3, 3, 2},
-      {"two cells on in x: two moves", {2, 2, 1}, 0.8f, 0.5f, 0.2f, -1, 4, 2, 1},
-      {"beyond the domain", {2, 2, 1}, 0.3f, 0.5f, 1.2f, 1000, 0, 0, 0},
-      {"three moves away", {4, 3, 2}, 0.05f, 0.5f, 0.2f, 1000, 0, 0, 0},
-  };
-  settings();
-  sheared(*this);
-  start_run();
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    TrackerCommon& t = TRKCOM;
-    t.XCPARN = c.x + 0.4f * c.y + 0.2f * c.z;
+    t.XCPARN = c.body_fitted ? c.x + 0.4f * c.y + 0.2f * c.z : c.x;
     t.YCPARN = c.y;
     t.ZCPARN = c.z;
     int32_t ix = c.from[0], iy = c.from[1], iz = c.from[2], status = 0;

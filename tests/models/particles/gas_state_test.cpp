@@ -252,11 +252,7 @@ TEST_F(Gas, MissingOrUselessPropertiesStopTheRun) {
 // wall; within a tenth of the cell the particle counts as next to it.
 TEST_F(Gas, NearWallCorrectionOfBodyFittedGrids) {
   settings();
-  body_fitted_grid(4, 3, 2, [](int32_t i, int32_t j, int32_t k, float* p) {
-    p[0] = 0.25f * static_cast<float>(i - 1);
-    p[1] = static_cast<float>(j - 1) / 3.0f;
-    p[2] = 0.5f * static_cast<float>(k - 1);
-  });
+  sheared_box(0.0f, 0.0f);
   start_run();
   particle_at(2, 1, 1, 0.375f, 0.01f, 0.25f);  // 0.06 of the cell from the south wall
   FACECH(2, 1, 1);

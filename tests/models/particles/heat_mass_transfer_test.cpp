@@ -27,24 +27,16 @@ void heated(HeatMass& c, int32_t gptype, float seconds) {
   c.variables({HeatMass::var(3, "U1"), HeatMass::var(25, "TEM1")});
   HeatMass::fill_field(25, 400.0f);
   PRNDTL[25] = 0.7f;
-  RG[96] = 0.026f;   // gas conductivity
-  RG[90] = 0.026f;   // conductivity of the vapour
-  RG[82] = 4180.0f;  // specific heat
+  HeatMass::heat_transfer_in_air();
   RG[83] = seconds;
 }
 
-// Water drops in dry air at 1 atm: Sh 2, k 0.025, cp_v 1900, p_s 3169 Pa; water and air.
+// Stubborn water drops in air at 1 atm with a vapour fraction: the d-squared law.
 void evaporating(HeatMass& c, float vapour) {
   c.settings(22);
   c.variables({HeatMass::var(1, "P1"), HeatMass::var(26, "VAPO")});
   HeatMass::fill_field(26, vapour);
-  PRESS0 = 101325.0f;
-  RG[95] = 2.0f;
-  RG[90] = 0.025f;
-  RG[88] = 1900.0f;
-  RG[71] = 3169.0f;
-  RG[86] = 18.015f;
-  RG[87] = 28.97f;
+  HeatMass::water_in_air();
 }
 
 // T - T_g = -100 exp(-t/tau_T), tau_T = rho_p d^2 cp / (6 k Nu): 0.13397 s at Nu 2 (a drop moving
@@ -146,7 +138,6 @@ TEST_F(HeatMass, ASaturatedDropKeepsItsSize) {
 TEST_F(HeatMass, ADropFreezesAtItsMeltingPoint) {
   heated(*this, 50, 3.0f);
   fill_field(25, 263.15f);
-  RG[95] = 2.0f;
   RG[91] = 273.15f;  // upper phase-change temperature
   RG[92] = 273.15f;  // lower
   RG[93] = 1.0f;     // exponent of the mushy range
@@ -199,7 +190,6 @@ TEST_F(HeatMass, ADropFreezesAtItsMeltingPoint) {
 TEST_F(HeatMass, ADropAtTheTopOfItsMeltingRangeCools) {
   heated(*this, 50, 1.0f);
   fill_field(25, 263.15f);
-  RG[95] = 2.0f;
   RG[91] = 273.15f;
   RG[92] = 263.15f;
   RG[93] = 1.0f;
@@ -231,7 +221,6 @@ TEST_F(HeatMass, PropertiesThatDivideMustBePositive) {
       {"specific heat",
        [](HeatMass& c) {
          heated(c, 21, 1.0f);
-         RG[95] = 2.0f;
          RG[82] = 0.0f;
        },
        " Variable: Particle specific heat (GPROPS 8)"},
@@ -250,7 +239,6 @@ TEST_F(HeatMass, PropertiesThatDivideMustBePositive) {
       {"a diameter of 0 in a start",
        [](HeatMass& c) {
          heated(c, 21, 1.0f);
-         RG[95] = 2.0f;
          c.start_run();
          c.add_records(1, 1.5f, 0.5f, 0.25f, 0.01f);
          c.record_word(1, 8) = 0.0f;

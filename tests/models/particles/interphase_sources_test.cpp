@@ -90,13 +90,7 @@ TEST_F(Sources, StubbornDropsGiveOnlyTheMomentumOfTheirLostMass) {
   settings(22);
   variables({Sources::var(1, "P1"), SOURCE_FIELDS, Sources::var(26, "VAPO")});
   unrelaxed();
-  PRESS0 = 101325.0f;
-  RG[95] = 2.0f;
-  RG[90] = 0.025f;
-  RG[88] = 1900.0f;
-  RG[71] = 3169.0f;
-  RG[86] = 18.015f;
-  RG[87] = 28.97f;
+  water_in_air();
   start_run();
   add_records(1, 0.3f, 0.5f, 0.25f, 0.01f);
   pass(false);
@@ -111,10 +105,7 @@ TEST_F(Sources, HeatOfADropWarmedToTheGasTemperature) {
   variables({SOURCE_FIELDS, Sources::var(25, "TEM1")});
   unrelaxed();
   fill_field(25, 400.0f);
-  RG[95] = 2.0f;
-  RG[96] = 0.026f;
-  RG[90] = 0.026f;
-  RG[82] = 4180.0f;
+  heat_transfer_in_air();
   RG[83] = 3.0f;
   start_run();
   add_records(1, 0.3f, 0.5f, 0.25f, 0.01f);

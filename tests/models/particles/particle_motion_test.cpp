@@ -190,13 +190,7 @@ TEST_F(Motion, AStubbornParticleBouncesRoundAClosedBoxOnItsFoldedLine) {
 // v - 2 (v.n) n, keeps its speed and stays inside.
 TEST_F(Motion, BodyFittedWallsReflectAboutTheirNormals) {
   settings(20);
-  body_fitted_grid(4, 3, 2, [](int32_t i, int32_t j, int32_t k, float* p) {
-    const float x = 0.25f * static_cast<float>(i - 1), y = static_cast<float>(j - 1) / 3.0f;
-    const float z = 0.5f * static_cast<float>(k - 1);
-    p[0] = x + 0.4f * y + 0.2f * z;
-    p[1] = y;
-    p[2] = z;
-  });
+  sheared_box(0.4f, 0.2f);
   IG[19] = 3;
   RG[84] = 1.0f;
   RG[83] = 3.0f;

@@ -37,24 +37,10 @@ TEST_F(Start, FirstCell) {
        },
        0.6f, 0.5f, 0.7f, 1, 3, 2, 2},
       {"a body-fitted cell",
-       [](Start& c) {
-         c.body_fitted_grid(4, 3, 2, [](int32_t i, int32_t j, int32_t k, float* p) {
-           const float y = static_cast<float>(j - 1) / 3.0f;
-           p[0] = 0.25f * static_cast<float>(i - 1) + 0.4f * y;
-           p[1] = y;
-           p[2] = 0.5f * static_cast<float>(k - 1);
-         });
-       },
+       [](Start& c) { c.sheared_box(0.4f, 0.0f); },
        0.6f + 0.4f * 0.5f, 0.5f, 0.7f, 0, 3, 2, 2},
       {"outside every body-fitted cell",
-       [](Start& c) {
-         c.body_fitted_grid(4, 3, 2, [](int32_t i, int32_t j, int32_t k, float* p) {
-           const float y = static_cast<float>(j - 1) / 3.0f;
-           p[0] = 0.25f * static_cast<float>(i - 1) + 0.4f * y;
-           p[1] = y;
-           p[2] = 0.5f * static_cast<float>(k - 1);
-         });
-       },
+       [](Start& c) { c.sheared_box(0.4f, 0.0f); },
        0.05f, 0.9f, 0.5f, -1, 1, 1, 1},
   };
   for (const Case& c : cases) {

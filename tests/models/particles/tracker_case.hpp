@@ -76,6 +76,16 @@ class TrackerCase : public ::testing::Test {
     TRKCOM.LUTRK1 = TRKCOM.LUTRK2 = TRKCOM.LUTRK3 = kMessages;
     references();
 
+    steady_run_words();
+    TSTSWP = 1;
+    RHO1 = 1.2f;
+    ENUL = 1.5e-5f;
+    grid(4, 3, 2);
+  }
+
+  // The words of a laid-out steady run at its first sweep: 30 variables, the tables of the
+  // stored variables, the patches above them, the start records from NFTOT on.
+  static void steady_run_words() {
     NPHI = 30;
     NPHI2 = 60;
     NPHI3 = 90;
@@ -98,12 +108,8 @@ class TrackerCase : public ::testing::Test {
     IZSTEP = 1;
     DT = kSteadyDt;
     TIM = 1.0f;
-    TSTSWP = 1;
-    RHO1 = 1.2f;
-    ENUL = 1.5e-5f;
     NFTOT = kNftot;
     NFMAX = NFDIM;
-    grid(4, 3, 2);
   }
 
   void TearDown() override {
@@ -119,8 +125,8 @@ class TrackerCase : public ::testing::Test {
   // ---- Grid and stores --------------------------------------------------------------------
 
   // A uniform grid of nx by ny by nz cells over xlast by ylast by zlast.
-  void grid(int32_t nx, int32_t ny, int32_t nz, float xlast = 1.0f, float ylast = 1.0f,
-            float zlast = 1.0f) {
+  static void grid(int32_t nx, int32_t ny, int32_t nz, float xlast = 1.0f, float ylast = 1.0f,
+                   float zlast = 1.0f) {
     NX = nx;
     NY = ny;
     NZ = nz;
@@ -181,6 +187,16 @@ class TrackerCase : public ::testing::Test {
         }
       }
     }
+  }
+  // The unit box of 4 x 3 x 2 cells as a body-fitted grid, sheared: x' = x + ky y + kz z.
+  void sheared_box(float ky, float kz) {
+    body_fitted_grid(4, 3, 2, [ky, kz](int32_t i, int32_t j, int32_t k, float* p) {
+      const float x = 0.25f * static_cast<float>(i - 1), y = static_cast<float>(j - 1) / 3.0f;
+      const float z = 0.5f * static_cast<float>(k - 1);
+      p[0] = x + ky * y + kz * z;
+      p[1] = y;
+      p[2] = z;
+    });
   }
   // x-cyclic boundaries on every slab.
   static void x_cyclic() {
@@ -251,6 +267,27 @@ class TrackerCase : public ::testing::Test {
     CG[8] = "inl";
     CG[9] = "NONE";
     CG[10] = "NONE";
+  }
+
+  // Water drops in air at 1 atm: the properties of evaporation (Sh 2, k 0.025, cp_v 1900,
+  // p_s 3169 Pa, latent heat 2.3E6) and the molecular weights of water and air.
+  static void water_in_air() {
+    PRESS0 = 101325.0f;
+    RG[95] = 2.0f;
+    RG[90] = 0.025f;
+    RG[88] = 1900.0f;
+    RG[71] = 3169.0f;
+    RG[74] = 2.3e6f;
+    RG[86] = 18.015f;
+    RG[87] = 28.97f;
+  }
+
+  // Heat transfer of 100 um water drops in air: Nu 2, conductivity 0.026, cp 4180.
+  static void heat_transfer_in_air() {
+    RG[95] = 2.0f;
+    RG[96] = 0.026f;
+    RG[90] = 0.026f;
+    RG[82] = 4180.0f;
   }
 
   // The tracker entered at a call point.

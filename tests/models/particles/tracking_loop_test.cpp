@@ -43,19 +43,11 @@ void record_hook(int32_t ipoint, int32_t isub) {
 // An exit over the east face of the last column of the first slab.
 void east_exit(Loop& c) { c.patch("GXOUT", 2.0f, NX, NX, 1, NY); }
 
-// A stubborn droplet in air at 1 atm with no vapour: the d-squared law with Sh 2, k 0.025,
-// cp_v 1900, p_s 3169 Pa, water in air.
+// Droplets in dry air at 1 atm: the d-squared law.
 void evaporating(Loop& c, int32_t gptype) {
   c.settings(gptype);
   c.variables({Loop::var(1, "P1"), Loop::var(26, "VAPO")});
-  PRESS0 = 101325.0f;
-  RG[95] = 2.0f;
-  RG[90] = 0.025f;
-  RG[88] = 1900.0f;
-  RG[71] = 3169.0f;
-  RG[74] = 2.3e6f;
-  RG[86] = 18.015f;
-  RG[87] = 28.97f;
+  Loop::water_in_air();
 }
 
 TEST_F(Loop, EachFateHasItsLine) {
@@ -354,12 +346,8 @@ TEST_F(Loop, ExchangingParticlesStayInPlaceAndSettle) {
     SetUp();
     settings(40);
     variables({var(25, "TEM1")});
-    std::fill(slab(25, 1) + 1, slab(25, 1) + NXNY + 1, 400.0f);
-    std::fill(slab(25, 2) + 1, slab(25, 2) + NXNY + 1, 400.0f);
-    RG[95] = 2.0f;       // Nu
-    RG[96] = 0.026f;     // gas conductivity
-    RG[90] = 0.6f;       // conductivity of the particle's vapour
-    RG[82] = 4180.0f;    // specific heat
+    fill_field(25, 400.0f);
+    heat_transfer_in_air();
     start_run();
     add_records(1, 0.99f, 0.4f, 0.4f, c.u);
     hook = HookRecord{};
