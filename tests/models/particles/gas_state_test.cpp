@@ -155,6 +155,27 @@ TEST_F(Gas, GradientOfALinearPressureIsExact) {
   }
 }
 
+// Across an x-cyclic seam the neighbour lies next to the cell: with p = the column number the
+// gradient in the low half of column 1 is (p(1) - p(4)) / 0.25 = -12, not the +4 of a
+// neighbour a domain away.
+TEST_F(Gas, TheNeighbourAcrossACyclicSeamIsNextToTheCell) {
+  settings();
+  LG[18] = true;
+  x_cyclic();
+  variables({var(1, "P1")});
+  for (int32_t ix = 1; ix <= NX; ++ix) {
+    for (int32_t iz = 1; iz <= NZ; ++iz) {
+      for (int32_t iy = 1; iy <= NY; ++iy) slab(1, iz)[(ix - 1) * NY + iy] = static_cast<float>(ix);
+    }
+  }
+  start_run();
+  particle_at(1, 2, 1, 0.05f, 0.5f, 0.25f);
+  ASSERT_EQ(TRKCOM.IXINT, NX);
+  TWIN();
+  EXPECT_NEAR(TRKCOM.GRADP[0], -12.0f, 1.0e-4f);
+  EXPECT_NEAR(TRKCOM.GRADP[1], 0.0f, 1.0e-5f);
+}
+
 // A body-fitted grid flattened in z: the neighbour above has the same centre, the system is
 // singular, and the gradient is 0, not infinite.
 TEST_F(Gas, ASingularGradientSystemGivesNoGradient) {

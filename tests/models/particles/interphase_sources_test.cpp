@@ -198,6 +198,32 @@ TEST_F(Sources, WhereTheSourcesLand) {
   EXPECT_DOUBLE_EQ(total(MOMX) + total(MOMY) + total(MOMZ), 2.5);
 }
 
+// On a body-fitted grid each momentum amount is the momentum along the grid direction of its
+// staggered location: in the box sheared by x' = x + 0.4 y the x lines run along x, the y lines
+// along (0.4, 1, 0).
+TEST_F(Sources, BodyFittedMomentumAlongTheGridDirections) {
+  settings(30);
+  sheared_box(0.4f, 0.0f);
+  variables({SOURCE_FIELDS});
+  unrelaxed();
+  start_run();
+  TrackerCommon& t = TRKCOM;
+  t.IXPARN = t.IXINT = 2;
+  t.IYPARN = t.IYINT = 2;
+  t.IZPARO = t.IZPARN = t.IZINT = 1;
+  t.PMASSO = 1.0f;
+  t.PMASSN = 0.0f;
+  t.UCPARO = 1.0f;
+  t.VCPARO = 2.0f;
+  t.WCPARO = 3.0f;
+  t.velocity_advanced = false;  // the whole momentum leaves with the mass
+  SOURCE(0, 0.1f);
+  EXPECT_NEAR(t.DELMOX, 1.0f, 1.0e-6f);
+  EXPECT_NEAR(t.DELMOY, (0.4f + 2.0f) / std::sqrt(1.16f), 1.0e-5f);
+  EXPECT_NEAR(t.DELMOZ, 3.0f, 1.0e-6f);
+  EXPECT_NEAR(total(MOMY), (0.4 + 2.0) / std::sqrt(1.16), 1.0e-5);
+}
+
 // The residence field of a steady run's final pass: at each change of cell, the time the
 // particle spent in the cell it left. A stubborn particle at 1 m/s crosses the cells of 0.25 m.
 TEST_F(Sources, ResidenceTimeAndVolumeFraction) {
