@@ -13,6 +13,7 @@
 
 #include "support/brxdat_writer.hpp"
 #include "support/case_directory.hpp"
+#include "support/example_files.hpp"
 #include "support/particle_cases.hpp"
 #include "support/run_solver.hpp"
 
@@ -94,17 +95,8 @@ ChannelRun run_channel(const BrxdatFile& file) {
 }
 
 TEST(ParticleChannel, TheExampleHoldsTheKitsInletFiles) {
-  for (char run : {'a', 'b'}) {
-    const std::string path =
-        std::string(BRAXO_SOURCE_TREE) + "/examples/particle_channel/inl" + run;
-    if (std::getenv("BRAXO_UPDATE_EXAMPLES") != nullptr) {
-      std::FILE* f = std::fopen(path.c_str(), "wb");
-      ASSERT_NE(f, nullptr);
-      std::fputs(particle_channel_inlet(run).c_str(), f);
-      std::fclose(f);
-    }
-    EXPECT_EQ(read_text_file(path), particle_channel_inlet(run)) << path;
-  }
+  for (const char run : {'a', 'b'})
+    expect_example_file("particle_channel", std::string("inl") + run, particle_channel_inlet(run));
 }
 
 // (a) Drops of 30 um released at rest on the centreline at x0 = 0.1 m settle across the flow
