@@ -39,7 +39,7 @@ void mass_coefficients() {
   if (t.GPRYVS >= 1.0f) return;  // saturated: no evaporation in this step
   t.GBM = (t.GPRYVS - y) / (1.0f - t.GPRYVS);
   t.vapour_cp = positive_property(15, t.TPARTN, "Vapour specific heat (GPROPS 15)");
-  const float conductivity = property(4, t.TPARTN);
+  const float conductivity = positive_property(4, t.TPARTN, "Vapour conductivity (GPROPS 4)");
   if (1.0f + t.GBM > 1.0e-7f) {
     t.GMCSCC = -4.0f * sherwood * conductivity * std::log(1.0f + t.GBM) /
                (t.vapour_cp * t.ROPARN);
@@ -168,6 +168,8 @@ void PRHEAT(int32_t& STATE, int32_t MODE) {
     const float kv = property(4, t.TPARTN);
     float cp = positive_property(8, t.TPARTN, "Particle specific heat (GPROPS 8)");
     const float k = kg + (kv - kg) * t.GCONGS;
+    // A conductivity of no heat flow, or one against the temperature difference, is bad data.
+    if (!(k > 0.0f) || !std::isfinite(k)) GFAT11(k, "Gas conductivity (GPROPS 3, 4)", "0< value");
     t.GHCSAA = t.PI * 0.5f * (t.DIPARN + t.DIPARO) * k * nusselt * t.PARNUM;
     if (t.VSOLVE) {
       t.GHCSCC = dm * positive_property(9, t.TPARTN, "Latent heat of evaporation (GPROPS 9)") /

@@ -224,6 +224,25 @@ TEST_F(HeatMass, PropertiesThatDivideMustBePositive) {
          RG[82] = 0.0f;
        },
        " Variable: Particle specific heat (GPROPS 8)"},
+      {"gas conductivity",
+       [](HeatMass& c) {
+         heated(c, 21, 1.0f);
+         RG[96] = 0.0f;
+       },
+       " Variable: Gas conductivity (GPROPS 3, 4)"},
+      {"vapour conductivity",
+       [](HeatMass& c) {
+         evaporating(c, 0.0f);
+         RG[90] = -0.025f;
+       },
+       " Variable: Vapour conductivity (GPROPS 4)"},
+      {"latent heat of evaporation",
+       [](HeatMass& c) {
+         evaporating(c, 0.0f);
+         IG[20] = 60;  // drag corrected for the vapour's blowing
+         RG[74] = 0.0f;
+       },
+       " Variable: Latent heat of evaporation (GPROPS 9)"},
       {"vapour specific heat",
        [](HeatMass& c) {
          evaporating(c, 0.0f);

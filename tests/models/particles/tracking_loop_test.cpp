@@ -61,6 +61,14 @@ TEST_F(Loop, EachFateHasItsLine) {
   const Case cases[] = {
       {"outside the domain", [](Loop& c) { c.settings(20); }, 1.5f, 0.0f, 0,
        "Particle     1 initially in wrong position"},
+      {"a blocked start cell",
+       [](Loop& c) {
+         c.settings(20);
+         c.variables({Loop::var(28, "VPOR")});
+         VPOR = 28;
+         Loop::fill_field(28, 0.0f);
+       },
+       0.1f, 0.0f, 0, "Particle     1 initially in wrong position"},
       {"exit",
        [](Loop& c) {
          c.settings(20);
