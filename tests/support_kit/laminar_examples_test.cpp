@@ -17,6 +17,7 @@
 
 #include "support/brxdat_writer.hpp"
 #include "support/case_directory.hpp"
+#include "support/case_results.hpp"
 #include "support/laminar_cases.hpp"
 #include "support/radiation_cases.hpp"
 #include "support/run_solver.hpp"
@@ -86,64 +87,6 @@ TEST(LaminarExamples, EveryExampleConvergesAsItStands) {
       EXPECT_LT(last, file.run(r).get_integer("LSWEEP")) << name << " run " << r;
     }
   }
-}
-
-// A run of the composed file in a fresh case directory; the fields dumped at its end, read back
-// at their stored positions, and the sweep number of its last print.
-struct CaseResult {
-  int nx = 0, ny = 0, nz = 0;
-  std::map<std::string, std::vector<float>> fields;  // by name; index (IZ-1)*NXNY + (IX-1)*NY + IY-1
-  int last_sweep = 0;
-  std::string print_out;
-};
-
-CaseResult run_case(const BrxdatFile& file) {
-  CaseDirectory dir;
-  dir.write_brxdat(file);
-  const SolverRun run = run_solver(dir, 60);
-  EXPECT_FALSE(run.timed_out);
-  EXPECT_EQ(run.exit_status, 0) << run.err;
-  CaseResult r;
-  r.print_out = dir.read_file("result");
-  // The last "SWEEP NO=" of the print-out is the sweep that ended the run.
-  for (size_t at = r.print_out.find("SWEEP NO="); at != std::string::npos;
-       at = r.print_out.find("SWEEP NO=", at + 1))
-    r.last_sweep = std::atoi(r.print_out.c_str() + at + 9);
-  // The text field file, read independently of the solver's reader: title, flags, two lines of
-  // integers (NX NY NZ NPHI ...), a line of reals, the names, the face coordinates; then the
-  // dump flags and, slab by slab, one block of 6E13.6 lines per dumped variable.
-  const std::vector<std::string> lines = dir.read_lines(dir.settings().dump_file());
-  if (lines.size() < 6) {
-    ADD_FAILURE() << "no field file";
-    return r;
-  }
-  std::istringstream counts(lines[2]);
-  int nphi = 0;
-  counts >> r.nx >> r.ny >> r.nz >> nphi;
-  std::vector<std::string> names;
-  for (int n = 0; n < nphi; ++n) names.push_back(lines[5].substr(static_cast<size_t>(4 * n), 4));
-  for (auto& name : names) name.erase(name.find_last_not_of(' ') + 1);
-  const int per_block = (r.nx * r.ny + 5) / 6;
-  size_t at = 6 + static_cast<size_t>((r.nx + 5) / 6 + (r.ny + 5) / 6 + (r.nz + 5) / 6);
-  auto is_flags = [](const std::string& l) {
-    return !l.empty() && l.find_first_not_of("TF") == std::string::npos;
-  };
-  while (at < lines.size() && !is_flags(lines[at])) ++at;
-  if (at >= lines.size()) {
-    ADD_FAILURE() << "no dump flags in the field file";
-    return r;
-  }
-  const std::string flags = lines[at++];
-  for (int iz = 1; iz <= r.nz; ++iz) {
-    for (int n = 0; n < nphi && n < static_cast<int>(flags.size()); ++n) {
-      if (flags[static_cast<size_t>(n)] != 'T') continue;
-      std::vector<float>& f = r.fields[names[static_cast<size_t>(n)]];
-      for (int k = 0; k < per_block && at < lines.size(); ++k, ++at)
-        for (size_t c = 0; c + 13 <= lines[at].size(); c += 13)
-          f.push_back(std::stof(lines[at].substr(c, 13)));
-    }
-  }
-  return r;
 }
 
 // The 1-D conduction runs against the finite-volume closed form (the README derives it): the
@@ -297,12 +240,7 @@ TEST(LaminarExamples, PlaneChannelDevelopsIntoPoiseuilleFlow) {
   EXPECT_NEAR(nusselt, 7.541, 0.005) << "Nu on 2H";
 
   auto nett = [&r](const std::string& variable, const std::string& patch) {
-    const std::string key = "Nett source of " + variable + "   at patch named: " + patch;
-    const size_t found = r.print_out.rfind(key);
-    EXPECT_NE(found, std::string::npos) << variable << " " << patch;
-    return found == std::string::npos
-               ? 0.0
-               : std::atof(r.print_out.c_str() + r.print_out.find('=', found) + 1);
+    return nett_source(r.print_out, variable, patch);
   };
   const double inflow = nett("R1", "INLET");
   EXPECT_NEAR(inflow, 0.01, 1.0e-6) << "mass inflow";
@@ -325,13 +263,7 @@ TEST(LaminarExamples, BuoyantCavityMatchesTheRa1E4Benchmark) {
   const CaseResult r = run_case(buoyant_cavity(n));
   EXPECT_GT(r.last_sweep, 0);
   EXPECT_LT(r.last_sweep, 3000) << "not converged";
-  auto nett = [&r](const std::string& patch) {
-    const std::string key = "Nett source of H1   at patch named: " + patch;
-    const size_t at = r.print_out.rfind(key);
-    EXPECT_NE(at, std::string::npos) << patch;
-    return at == std::string::npos ? 0.0
-                                   : std::atof(r.print_out.c_str() + r.print_out.find('=', at) + 1);
-  };
+  auto nett = [&r](const std::string& patch) { return nett_source(r.print_out, "H1", patch); };
   constexpr double kNu = 8.426150e-3, kPr = 0.71, kAlpha = kNu / kPr;
   const double hot = nett("HOT"), cold = nett("COLD");
   EXPECT_NEAR(hot + cold, 0.0, 1.0e-4 * hot) << "energy balance";

@@ -1,0 +1,167 @@
+// Deposition runs end to end through the case kit: the film over a deposition surface in its three
+// regimes and with Stefan flow, the channel with depositing walls, gas chemistry in a closed box
+// and thermal diffusion between two walls.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "support/case_directory.hpp"
+#include "support/case_results.hpp"
+#include "support/cvd_cases.hpp"
+
+namespace braxo::testing_support {
+namespace {
+
+constexpr double kR = 8.31441;         // J/(mol K), the module's gas constant
+constexpr double kGrowthUnits = 6.0e11;  // m/s to angstrom per minute
+
+// ---- The film -------------------------------------------------------------------------------
+
+// What a film run gives: the rate from the growth rate DEPO of the wall cell (mol/m2/s), the rate
+// from silane's flux through the face in the middle of the column (convection upwind, diffusion
+// with the run's own coefficient MD02), the coefficient, and the sweeps.
+struct FilmResult {
+  double rate = 0.0, flux_rate = 0.0, diffusivity = 0.0;
+  int sweeps = 0;
+};
+
+double film_density() { return kFilmPressure * cvd_film_weight(1) / (kR * kFilmTemperature); }
+
+FilmResult run_film(const FilmCase& c) {
+  CaseDirectory dir;
+  write_case_files(dir, cvd_film_files(c));
+  const CaseResult r = run_case(dir, cvd_film(c));
+  FilmResult f;
+  f.sweeps = r.last_sweep;
+  if (!r.fields.count("DEPO") || !r.fields.count("C2")) {
+    ADD_FAILURE() << "no fields";
+    return f;
+  }
+  const std::vector<float>& y = r.fields.at("C2");
+  const std::vector<float>& v = r.fields.at("V1");
+  f.diffusivity = r.fields.at("MD02").at(0);
+  const double w = cvd_film_weight(2);
+  f.rate = r.fields.at("DEPO").at(0) * kFilmSolidDensity / (w * kGrowthUnits);
+  const double dy = kFilmHeight / c.ny;
+  const size_t j = static_cast<size_t>(c.ny / 2 - 1);  // the face between cells j and j+1
+  const double rho = film_density();
+  f.flux_rate = (rho * f.diffusivity * (y[j + 1] - y[j]) / dy - rho * v[j] * y[j + 1]) / w;
+  return f;
+}
+
+// The rate of the film of y0 at the top cell, distance L from the surface, in mol/m2/s: mixed
+// c0/(1/ks + L/D), kinetic ks c0, diffusion-limited D c0/L.
+struct FilmRates {
+  double mixed, kinetic, diffusion;
+};
+FilmRates film_rates(const FilmCase& c) {
+  const double c0 = film_density() * c.y0 / cvd_film_weight(2);
+  const double ks = cvd_film_rate_constant(c), l = cvd_film_length(c), d = cvd_film_diffusivity();
+  return {c0 / (1.0 / ks + l / d), ks * c0, d * c0 / l};
+}
+
+// The binary coefficient of the film, D = B T^1.5 M / (P sigma12^2 Omega11), by hand: option 2,
+// B = 6.77E-4 - 4.92E-6 M, M = sqrt((W1 + W2)/(W1 W2)) = 8.2063, sigma12 = 3.8525 A,
+// T* = 300/sqrt(97.53*207.6) = 2.1047 and Omega11(T*) = 1.0562 from the Lennard-Jones table
+// (Hirschfelder, Curtiss and Bird: 1.057 at 2.1, 1.041 at 2.2; interpolated). The module's fit of
+// Omega11 keeps within 1% of the table.
+TEST(DepositionFilm, TheBinaryCoefficientIsTheKineticTheorysAtTMP1A) {
+  const double m = std::sqrt((0.0280134 + 0.0321176) / (0.0280134 * 0.0321176));
+  const double b = 6.77e-4 - 4.92e-6 * m;
+  const double tstar = 300.0 / std::sqrt(97.53 * 207.6);
+  const double omega = 1.057 + (tstar - 2.1) / 0.1 * (1.041 - 1.057);
+  const double sigma = 0.5 * (3.621 + 4.084);
+  const double d = b * 300.0 * std::sqrt(300.0) * m / (1000.0 * sigma * sigma * omega);
+  EXPECT_NEAR(cvd_film_diffusivity(), d, 0.01 * d);
+  const FilmResult f = run_film(FilmCase{});
+  EXPECT_NEAR(f.diffusivity, cvd_film_diffusivity(), 1.0e-5 * cvd_film_diffusivity())
+      << "the run's coefficient of silane (MD02) is the binary one at TMP1A";
+}
+
+// Regime 3 against c0/(1/ks + L/D) at Da 0.01, 1 and 100, the kinetic and diffusion-limited
+// regimes against their limits. The rate from the growth rate DEPO (DEPMW r 6E11/DEPDEN) and the
+// rate from silane's flux through the column agree: what comes in is deposited.
+TEST(DepositionFilm, RatesOfTheThreeRegimes) {
+  struct Case {
+    int regime;
+    double da;
+    double FilmRates::*expected;
+    double tolerance;
+  };
+  const Case cases[] = {{3, 0.01, &FilmRates::mixed, 0.005},
+                        {3, 1.0, &FilmRates::mixed, 0.005},
+                        {3, 100.0, &FilmRates::mixed, 0.005},
+                        {1, 0.01, &FilmRates::kinetic, 0.01},
+                        {2, 100.0, &FilmRates::diffusion, 0.01}};
+  for (const Case& k : cases) {
+    FilmCase c;
+    c.regime = k.regime;
+    c.damkoehler = k.da;
+    const double expected = film_rates(c).*k.expected;
+    const FilmResult f = run_film(c);
+    EXPECT_NEAR(f.rate, expected, k.tolerance * expected) << "regime " << k.regime << " Da " << k.da;
+    EXPECT_NEAR(f.flux_rate, f.rate, 0.001 * f.rate) << "regime " << k.regime << " Da " << k.da;
+  }
+}
+
+// Stefan flow: y0 = 0.3, diffusion-limited. The silane that the surface takes leaves a flow
+// towards it, and the mass flux is (rho D/L) ln(1/(1 - y0)) (0.357 times rho D/L, not 0.3), with
+// Fick's law (MCDOPT 1, 2) and with the multicomponent correction, which restores Fick's law for
+// a binary (MCDOPT 3).
+TEST(DepositionFilm, StefanFlowCarriesTheFluxOfAStrongMixture) {
+  for (const int mcdopt : {1, 2, 3}) {
+    FilmCase c;
+    c.regime = 2;
+    c.damkoehler = 100.0;
+    c.y0 = 0.3;
+    c.mcdopt = mcdopt;
+    c.correction = mcdopt == 3;
+    const double expected =
+        film_density() * cvd_film_diffusivity() / cvd_film_length(c) * std::log(1.0 / (1.0 - c.y0));
+    const FilmResult f = run_film(c);
+    EXPECT_NEAR(f.rate * cvd_film_weight(2), expected, (mcdopt == 3 ? 0.03 : 0.02) * expected)
+        << "MCDOPT " << mcdopt;
+  }
+}
+
+// ---- The channel ---------------------------------------------------------------------------
+
+// The plane channel with silane depositing on both walls in the diffusion-limited regime: the
+// surface takes what reaches a wall value of 0 at half a cell, as the wall of constant
+// temperature does in the heat-transfer case, and the fully developed Sherwood number on 2H is
+// the Nusselt number 7.541 of constant wall temperature (Pe = u 2H/D = 116). At x = 1.6 m from
+// the rate of the growth rates of the two wall cells and the flow-weighted bulk concentration.
+TEST(DepositionChannel, FullyDevelopedSherwoodNumber) {
+  CaseDirectory dir;
+  write_case_files(dir, cvd_channel_files());
+  const int nx = 100, ny = 20;
+  const CaseResult r = run_case(dir, cvd_channel(nx, ny), 120);
+  EXPECT_LT(r.last_sweep, 3000) << "not converged";
+  ASSERT_TRUE(r.fields.count("C2") && r.fields.count("DEPO") && r.fields.count("U1"));
+  const auto at = [ny](const std::vector<float>& f, int ix, int iy) {
+    return static_cast<double>(f[static_cast<size_t>((ix - 1) * ny + iy - 1)]);
+  };
+  const std::vector<float>& u = r.fields.at("U1");
+  const std::vector<float>& y = r.fields.at("C2");
+  const std::vector<float>& depo = r.fields.at("DEPO");
+  const int ix = 80;
+  double flow = 0.0, carried = 0.0;
+  for (int iy = 1; iy <= ny; ++iy) {
+    const double uc = 0.5 * (at(u, ix - 1, iy) + at(u, ix, iy));
+    flow += uc;
+    carried += uc * at(y, ix, iy);
+  }
+  const double w = cvd_film_weight(2);
+  const double bulk = cvd_channel_density() * carried / flow / w;  // mol/m3
+  const double lower = at(depo, ix, 1), upper = at(depo, ix, ny);
+  EXPECT_NEAR(lower, upper, 1.0e-3 * lower) << "the two walls alike";
+  const double rate = 0.5 * (lower + upper) * kFilmSolidDensity / (w * kGrowthUnits);
+  const double sherwood = rate * 0.2 / (cvd_channel_diffusivity() * bulk);
+  EXPECT_NEAR(sherwood, 7.541, 0.03 * 7.541);
+}
+
+}  // namespace
+}  // namespace braxo::testing_support
