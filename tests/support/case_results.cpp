@@ -56,7 +56,7 @@ CaseResult run_case(const CaseDirectory& dir, const BrxdatFile& file, double tim
       std::vector<float>& f = r.fields[names[static_cast<size_t>(n)]];
       for (int k = 0; k < per_block && at < lines.size(); ++k, ++at)
         for (size_t c = 0; c + 13 <= lines[at].size(); c += 13)
-          f.push_back(std::stof(lines[at].substr(c, 13)));
+          f.push_back(std::strtof(lines[at].substr(c, 13).c_str(), nullptr));  // subnormals too
     }
   }
   return r;

@@ -1,6 +1,7 @@
 // The deposition cases as the case kit composes them.
 #include "support/cvd_cases.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "models/cvd/binary_diffusion.hpp"
@@ -201,6 +202,69 @@ BrxdatFile cvd_channel(int nx, int ny) {
     run.coval(surface, "V1", 0.0f, 0.0f);
     run.coval(surface, "C2", fixflu, tlpx1);
   }
+  return file;
+}
+
+// ---- Gas chemistry in a closed box -----------------------------------------------------------
+
+CaseFiles cvd_box_files(const BoxCase& c) {
+  const std::vector<std::pair<std::string, int32_t>> c2h4o = {{"C ", 2}, {"H ", 4}, {"O ", 1}};
+  CaseSpecies b{1, "G ", "B", c2h4o, 400.0f, 4.5f};
+  const CaseSpecies a{2, "G ", "A", c2h4o, 400.0f, 4.5f};
+  if (c.reversible) b.a7 = static_cast<float>(std::log(kBoxEquilibrium));
+  ChemidatEntry e;
+  e.phase = 'G';
+  e.number = 1;
+  e.equation = c.reversible ? "A <=> B" : "A => B";
+  e.rate[0] = static_cast<float>(kBoxRate);
+  e.species = {{"A", -1}, {"B", 1}};
+  e.type = c.reversible ? 0 : 100;
+  return cvd_database_files({b, a}, {e});
+}
+
+BrxdatFile cvd_box(const BoxCase& c) {
+  BrxdatFile file;
+  BrxdatRun& run = file.add_run();
+  run.title("Gas chemistry in a closed box");
+  run.set("NX", 1).set("NY", 1).set("NZ", 1).set("SAVE", true);
+  run.set("IOPTN", 9);
+  if (c.steps > 0) {
+    run.set("STEADY", false).set("LSTEP", c.steps).set("TLAST", c.t_end);
+  }
+  run.set("LSWEEP", c.sweeps).set("USOLVE", c.usolve);
+  run.set("LITC", 1).set("ITHC1", 1).set("ISWC1", 1);  // the scalars are solved in every sweep
+  run.set("TINY", 1.0e-20).set("TEMP0", 0.0).set("PRESS0", 1.0e5).set("TMP1A", kFilmTemperature);
+  // The gas's density at rest, a constant, so that the cell's mass does not follow P1 (the
+  // concentrations of the chemistry are the same P W/(R T) at PRESS0).
+  run.set("RHO1", 1.0e5 * 0.0440533 / (8.31441 * kFilmTemperature)).set("CP1", 1000.0);
+  run.set("USEGRX", true).set("NAMTLX", "CVD ");
+  run.set("NPHI", kFirstOutput);
+  // P1 solved and R1 stored: the continuity stage keeps the cell's mass over the time step, which
+  // the transient terms of the species take (the previous step's mass is divided by DT only for
+  // a stored R1).
+  run.variable(kP1, "P1").set("ISLN", 6).set("LITER", 1);
+  run.variable(kR1, "R1").set("ISLN", 2).set("FIINIT", 1.0);
+  run.variable(kDEPO, "DEPO").set("ISLN", 2);
+  run.variable(kTEM1, "TEM1").set("ISLN", 6).set("LITER", 1).set("ITERMS", 2)
+      .set("FIINIT", kFilmTemperature);
+  run.variable(kC1, "C1").set("ISLN", 2).set("FIINIT", 1.0 - c.y0);
+  // A step's sweeps end when A's residual is below 1E-4 kg/s (1E-5 of the first sweep's, a step
+  // of 2.5E-4 s): the point-by-point solution moves A half way to its Newton solution in each
+  // sweep after the first. Up to the tenth part of LSWEEP the sweeps end on that test alone.
+  run.set("SELREF", false);
+  run.variable(kC1 + 1, "C2").set("ISLN", 6).set("LITER", 1).set("ITERMS", 154)
+      .set("FIINIT", c.y0).set("RESREF", 1.0e-4);
+  run.named_data("CVD", "MCPROP", 'I', "1");
+  run.named_data("CVD", "NGREAC", 'I', "1");
+  run.named_data("CVD", "GREAC(1)", 'I', "1");
+  const float tlpx1 = run.get_real("TLPX1"), fixval = run.get_real("FIXVAL");
+  // The patches act in every time step.
+  const int last_step = std::max(c.steps, 1);
+  run.patch("CHEM", "VOLUME", {.itl = last_step});
+  run.patch("HOLDT", "VOLUME", {.itl = last_step});
+  run.coval("CHEM", "TEM1", tlpx1, tlpx1);
+  run.coval("CHEM", "C2", tlpx1, tlpx1);
+  run.coval("HOLDT", "TEM1", fixval, static_cast<float>(kFilmTemperature));
   return file;
 }
 

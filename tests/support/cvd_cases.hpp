@@ -86,4 +86,26 @@ CaseFiles cvd_channel_files();
 double cvd_channel_density();      // of the nitrogen at 300 K and 10 kPa (MCPROP 1)
 double cvd_channel_diffusivity();  // D of silane in nitrogen there
 
+// ---- Gas chemistry in a closed box -------------------------------------------------------------
+//
+// One uniform cell of 1 m3, closed, at 300 K (TEM1 solved and held by a FIXVAL patch, so that its
+// chemistry-patch call forms the sources) and PRESS0 = 1E5 Pa: B (C1, stored) and A (C2, solved,
+// initial mass fraction y0) of equal molecular weight (C2H4O), with the gas reaction A => B of
+// rate constant 10/s, irreversible (class 1) or reversible (class 0, equilibrium constant K from
+// the fits: B's entropy constant a7 exceeds A's by ln K). Transient: `steps` time steps to t_end,
+// `sweeps` a step; steady when steps is 0. USOLVE solves A point by point.
+struct BoxCase {
+  bool reversible = false;
+  bool usolve = false;
+  double y0 = 0.5;
+  double t_end = 0.1;
+  int steps = 400;
+  int sweeps = 4;
+};
+inline constexpr double kBoxRate = 10.0;            // 1/s
+inline constexpr double kBoxEquilibrium = 2.0;      // K of A <=> B
+
+BrxdatFile cvd_box(const BoxCase& c);
+CaseFiles cvd_box_files(const BoxCase& c);
+
 }  // namespace braxo::testing_support

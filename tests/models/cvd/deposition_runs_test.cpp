@@ -163,5 +163,48 @@ TEST(DepositionChannel, FullyDevelopedSherwoodNumber) {
   EXPECT_NEAR(sherwood, 7.541, 0.03 * 7.541);
 }
 
+// ---- Gas chemistry in a closed box ------------------------------------------------------------
+
+// A's mass fraction at the end of a box run.
+double box_fraction(const BoxCase& c) {
+  CaseDirectory dir;
+  write_case_files(dir, cvd_box_files(c));
+  const CaseResult r = run_case(dir, cvd_box(c), 120);
+  if (!r.fields.count("C2")) {
+    ADD_FAILURE() << "no field C2";
+    return 0.0;
+  }
+  return r.fields.at("C2").at(0);
+}
+
+// A => B at 10/s in a closed uniform box: y_A = y0 exp(-k t) at 0.1 and 0.3 s, from the linearised
+// sources of the chemistry patch and from the point-by-point Newton solution (USOLVE), both on
+// steps of 2.5E-4 s (the implicit step's own error, (1 + k dt)^-n against exp(-k t), is 0.4 % at
+// 0.3 s).
+TEST(DepositionBox, FirstOrderDecayByPatchSourcesAndPointByPoint) {
+  for (const bool usolve : {false, true}) {
+    for (const double t : {0.1, 0.3}) {
+      BoxCase c;
+      c.usolve = usolve;
+      c.t_end = t;
+      c.steps = static_cast<int>(std::lround(t / 2.5e-4));
+      c.sweeps = 300;
+      const double expected = c.y0 * std::exp(-kBoxRate * t);
+      EXPECT_NEAR(box_fraction(c), expected, 0.01 * expected) << "USOLVE " << usolve << " t " << t;
+    }
+  }
+}
+
+// A <=> B, its equilibrium constant K = 2 from the fits (B's entropy constant larger by ln 2, the
+// rest equal): steady, the box ends at c_B/c_A = K (equal molecular weights: y_B/y_A).
+TEST(DepositionBox, ReversibleReactionEndsAtTheEquilibriumConstant) {
+  BoxCase c;
+  c.reversible = true;
+  c.steps = 0;
+  c.sweeps = 300;
+  const double ya = box_fraction(c);
+  EXPECT_NEAR((1.0 - ya) / ya, kBoxEquilibrium, 0.01 * kBoxEquilibrium);
+}
+
 }  // namespace
 }  // namespace braxo::testing_support
