@@ -268,4 +268,62 @@ BrxdatFile cvd_box(const BoxCase& c) {
   return file;
 }
 
+// ---- Thermal diffusion between two walls ------------------------------------------------------
+
+namespace {
+
+const CaseSpecies kHelium{1, "G ", "HE", {{"HE", 1}}, 10.22f, 2.576f};
+const CaseSpecies kArgon{2, "G ", "AR", {{"AR", 1}}, 124.0f, 3.418f};
+
+}  // namespace
+
+SoretSpecies cvd_soret_species(int k) {
+  const CaseSpecies& s = k == 1 ? kHelium : kArgon;
+  return {k == 1 ? 4.0026e-3 : 39.948e-3, s.sigma, s.eps};
+}
+
+CaseFiles cvd_soret_files() { return cvd_database_files({kHelium, kArgon}, {}); }
+
+BrxdatFile cvd_soret(const SoretCase& c) {
+  BrxdatFile file;
+  BrxdatRun& run = steady_run(file, "Thermal diffusion between two walls", 1, c.ny, 1);
+  run.set("XULAST", 1.0).set("YVLAST", kSoretHeight).set("ZWLAST", 1.0);
+  run.set("LSWEEP", c.sweeps);
+  run.set("TINY", 1.0e-20).set("TEMP0", 0.0).set("PRESS0", kSoretPressure);
+  run.set("TMP1A", kSoretReference);
+  const float tlpx8 = run.get_real("TLPX8");
+  run.set("RHO1", static_cast<double>(tlpx8)).set("CP1", 1000.0);
+  run.set("USEGRX", true).set("NAMTLX", "CVD ");
+  run.set("USOURC", true).set("UDIFNE", true);
+  run.set("NPHI", kFirstOutput);
+  run.variable(kDEPO, "DEPO").set("ISLN", 2);
+  // Conduction only, a conductivity of 1 W/(m K) (PRNDTL -1).
+  run.variable(kTEM1, "TEM1").set("ISLN", 6).set("LITER", 20).set("ITERMS", 110)
+      .set("PRNDTL", -1.0).set("FIINIT", kSoretReference).set("IPRN", 14);
+  const double wh = cvd_soret_species(1).w, wa = cvd_soret_species(2).w;
+  const double argon = wa / (wh + wa);  // 50/50 by moles
+  run.variable(kC1, "C1").set("ISLN", 2).set("FIINIT", 1.0 - argon).set("IPRN", 14);
+  run.variable(kC1 + 1, "C2")
+      .set("ISLN", 6)
+      .set("LITER", 20)
+      .set("ITERMS", 110)
+      .set("PRNDTL", -static_cast<double>(tlpx8))
+      .set("FIINIT", argon)
+      .set("DTFALS", 10.0)
+      .set("IPRN", 14);
+  run.variable(kFirstOutput, "TD02").set("ISLN", 2).set("IPRN", 14);
+  run.named_data("CVD", "MCPROP", 'I', "1");
+  run.named_data("CVD", "MCDOPT", 'I', "1");
+  run.named_data("CVD", "BINOPT", 'I', "2");
+  run.named_data("CVD", "THMDIF", 'L', "T");
+  run.named_data("CVD", "THMOPT", 'I', std::to_string(c.thmopt));
+  run.named_data("CVD", "THMFRQ", 'I', std::to_string(c.thmfrq));
+  const float fixval = run.get_real("FIXVAL");
+  run.patch("COLD", "VOLUME", {});
+  run.patch("HOT", "VOLUME", {.iyf = c.ny, .iyl = c.ny});
+  run.coval("COLD", "TEM1", fixval, static_cast<float>(kSoretCold));
+  run.coval("HOT", "TEM1", fixval, static_cast<float>(kSoretHot));
+  return file;
+}
+
 }  // namespace braxo::testing_support

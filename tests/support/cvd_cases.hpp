@@ -108,4 +108,31 @@ inline constexpr double kBoxEquilibrium = 2.0;      // K of A <=> B
 BrxdatFile cvd_box(const BoxCase& c);
 CaseFiles cvd_box_files(const BoxCase& c);
 
+// ---- Thermal diffusion between two walls --------------------------------------------------------
+//
+// A closed column of height 0.02 m on `ny` cells between a wall at 300 K (below) and one at 600 K
+// (above), the end cells held at those temperatures and the cells between conducting (TEM1, 1 W/m K):
+// the temperature of the cell centres is linear. Helium (C1, stored) and argon (C2, solved), 50/50
+// by moles at the start, at PRESS0 = 1E5 Pa, constant density of the carrier at TMP1A = 450 K
+// (MCPROP 1) and the binary coefficient at TMP1A (MCDOPT 1, BINOPT 2): argon's diffusion against
+// its thermal diffusion (THMDIF, method THMOPT, updated every THMFRQ sweeps) to the zero-flux
+// profile, approached in pseudo-time steps of 10 s (DTFALS).
+struct SoretCase {
+  int thmopt = 1;
+  int thmfrq = 1;
+  int ny = 20;
+  int sweeps = 200;
+};
+inline constexpr double kSoretHeight = 0.02, kSoretCold = 300.0, kSoretHot = 600.0;
+inline constexpr double kSoretPressure = 1.0e5, kSoretReference = 450.0;
+
+BrxdatFile cvd_soret(const SoretCase& c);
+CaseFiles cvd_soret_files();
+// The species of the case: molecular weight (kg/mol), diameter (angstrom), well depth (K);
+// 1 helium, 2 argon.
+struct SoretSpecies {
+  double w, sigma, eps;
+};
+SoretSpecies cvd_soret_species(int k);
+
 }  // namespace braxo::testing_support

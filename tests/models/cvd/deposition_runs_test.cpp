@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "models/cvd/binary_diffusion.hpp"
+#include "models/cvd/thermal_diffusion.hpp"
 #include "support/case_directory.hpp"
 #include "support/case_results.hpp"
 #include "support/cvd_cases.hpp"
@@ -204,6 +206,73 @@ TEST(DepositionBox, ReversibleReactionEndsAtTheEquilibriumConstant) {
   c.sweeps = 300;
   const double ya = box_fraction(c);
   EXPECT_NEAR((1.0 - ya) / ya, kBoxEquilibrium, 0.01 * kBoxEquilibrium);
+}
+
+// ---- Thermal diffusion -----------------------------------------------------------------------
+
+// Argon's thermal-diffusion coefficient D_T (kg/(m s)) in the helium-argon mixture of argon mass
+// fraction y at temperature t, by the case's method.
+double soret_coefficient(double y, double t, int thmopt) {
+  float w[3], sig[3], eps[3], x[3];
+  for (int k = 1; k <= 2; ++k) {
+    const SoretSpecies s = cvd_soret_species(k);
+    w[k] = static_cast<float>(s.w), sig[k] = static_cast<float>(s.sigma);
+    eps[k] = static_cast<float>(s.eps);
+  }
+  const double n1 = (1.0 - y) / w[1], n2 = y / w[2];
+  x[1] = static_cast<float>(n1 / (n1 + n2));
+  x[2] = static_cast<float>(n2 / (n1 + n2));
+  const float tf = static_cast<float>(t);
+  if (thmopt <= 2) return cvd::TDCOFA(2, x, 2, w, sig, eps, tf, 1.0e-6f, thmopt);
+  cvd::ThermalDiffusionMatrices& m = cvd::thermal_matrices;
+  cvd::TDMATL(x, 2, cvd::MAXSPC, w, eps, sig, tf, 1.0e-6f, m.l, m.copy, m.det, thmopt - 2);
+  return cvd::TDCOFB(2, x, 1.0e-6f, 2, cvd::MAXSPC, w[2], m.l, m.bordered, m.det);
+}
+
+// Between a wall at 300 K and one at 600 K, helium-argon 50/50, argon's diffusion balances its
+// thermal diffusion: rho D dy/ds = -D_T d ln T/ds, s the height, with the case's density and
+// binary coefficient (both at TMP1A) and D_T by each of the four methods. The test integrates
+// that equation itself (fourth-order Runge-Kutta on the linear temperature of the cell centres)
+// from the coldest cell's value of the run; the run's profile is within 2 % of the separation.
+TEST(DepositionSoret, ZeroFluxProfileOfTheFourMethods) {
+  const SoretSpecies he = cvd_soret_species(1), ar = cvd_soret_species(2);
+  const double rho = kSoretPressure * he.w / (kR * kSoretReference);
+  const double d = cvd::DBINRY(static_cast<float>(ar.w), static_cast<float>(ar.sigma),
+                               static_cast<float>(ar.eps), static_cast<float>(he.w),
+                               static_cast<float>(he.sigma), static_cast<float>(he.eps),
+                               static_cast<float>(kSoretReference),
+                               static_cast<float>(kSoretReference),
+                               static_cast<float>(kSoretPressure), 2);
+  for (const int thmopt : {1, 2, 3, 4}) {
+    SoretCase c;
+    c.thmopt = thmopt;
+    CaseDirectory dir;
+    write_case_files(dir, cvd_soret_files());
+    const CaseResult r = run_case(dir, cvd_soret(c));
+    ASSERT_TRUE(r.fields.count("C2")) << "THMOPT " << thmopt;
+    const std::vector<float>& y = r.fields.at("C2");
+    const double dy = kSoretHeight / c.ny;
+    const double gradient = (kSoretHot - kSoretCold) / (kSoretHeight - dy);
+    const auto slope = [&](double s, double yy) {
+      const double t = kSoretCold + gradient * s;
+      return -soret_coefficient(yy, t, thmopt) / (rho * d) * gradient / t;
+    };
+    double yy = y[0];
+    const double separation = y[0] - y[static_cast<size_t>(c.ny - 1)];
+    EXPECT_GT(separation, 0.05) << "argon gathers at the cold wall, THMOPT " << thmopt;
+    const int steps = 20;
+    for (int j = 1; j < c.ny; ++j) {
+      const double h = dy / steps;
+      for (int k = 0; k < steps; ++k) {
+        const double s = (j - 1) * dy + k * h;
+        const double k1 = slope(s, yy), k2 = slope(s + h / 2, yy + h * k1 / 2);
+        const double k3 = slope(s + h / 2, yy + h * k2 / 2), k4 = slope(s + h, yy + h * k3);
+        yy += h * (k1 + 2 * k2 + 2 * k3 + k4) / 6;
+      }
+      EXPECT_NEAR(y[static_cast<size_t>(j)], yy, 0.02 * separation)
+          << "cell " << j + 1 << ", THMOPT " << thmopt;
+    }
+  }
 }
 
 }  // namespace
