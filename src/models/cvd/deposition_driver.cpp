@@ -14,11 +14,15 @@ namespace braxo {
 
 namespace cvd {
 
+void write_both(std::string_view text) {
+  // A text of 40 characters, as the module keeps its messages: shorter ones end in blanks.
+  const FixedText<40> line(text);
+  WRTX40(line.view());
+  WRTXU6(line.view());
+}
+
 void module_stop(std::initializer_list<std::string_view> lines) {
-  for (const std::string_view line : lines) {
-    WRTX40(line);
-    WRTXU6(line);
-  }
+  for (const std::string_view line : lines) write_both(line);
   immediate_stop();
 }
 

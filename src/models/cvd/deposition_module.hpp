@@ -21,9 +21,12 @@
 
 namespace braxo::cvd {
 
-// The module's data errors: each line (40 characters) to the printed output and the screen,
-// then the immediate stop of the process (exit status 1, every unit closed; the surface-results
-// file, written whole, is not left half-written).
+// A 40-character text of the module (a shorter one ends in blanks) to the printed output and
+// the screen.
+void write_both(std::string_view text);
+// The module's data errors: each line to the printed output and the screen, then the immediate
+// stop of the process (exit status 1, every unit closed; the surface-results file, written
+// whole, is not left half-written).
 [[noreturn]] void module_stop(std::initializer_list<std::string_view> lines);
 
 // ---- Start-up and slab pointers -----------------------------------------------------------------

@@ -130,10 +130,8 @@ void convert_surfaces() {
     float c = 0.0f, v = 0.0f;
     GETCOV(ip, stdvar::P1, c, v);
     if (!(c > 0.0f)) {
-      for (const char* line : {"P1 CO must be positive for SURF patch", " - value of 1.0 assumed"}) {
-        WRTXU6(line);
-        WRTX40(line);
-      }
+      write_both("P1 CO must be positive for SURF patch");
+      write_both(" - value of 1.0 assumed");
       c = 1.0f;
     }
     surface_word(k, 2) = c;

@@ -264,10 +264,8 @@ void make_stores() {
 // ---- Steps 9 to 14: data files --------------------------------------------------------------------
 
 void reaction_error(std::string_view first, std::string_view second) {
-  for (const std::string_view line : {first, second}) {
-    WRTX40(line);
-    WRTXU6(line);
-  }
+  write_both(first);
+  write_both(second);
   BRXOUT(1);
 }
 
@@ -344,17 +342,19 @@ void transport_stores() {
 
 // ---- Steps 16 to 18 -------------------------------------------------------------------------------
 
+// Each line a text of 40 characters.
 void banner() {
+  const auto line = [](std::string_view text) { WRTXU6(FixedText<40>(text).view()); };
   const std::string indent(23, ' ');
-  WRTXU6("-------------(VORTANEX-CVD)-------------");
-  WRTXU6("GXCVD  file is gxcvd      of:  09/05/02");
-  WRTXU6("Associated files are:  cvdchm");
+  line("-------------(VORTANEX-CVD)-------------");
+  line("GXCVD  file is gxcvd      of:  09/05/02");
+  line("Associated files are:  cvdchm");
   for (const char* file : {"cvddat", "cvdmth", "cvdpr1", "cvdpr2", "cvdsur", "cvdutl", "gxs2sr",
                            "gxplas", "gxview", "view"})
-    WRTXU6(indent + file);
-  WRTXU6("Data files are:        SPECIDAT");
-  for (const char* file : {"TRANSDAT", "THERMDAT", "CHEMIDAT", "OPTICDAT"}) WRTXU6(indent + file);
-  WRTXU6(std::string(40, '-'));
+    line(indent + file);
+  line("Data files are:        SPECIDAT");
+  for (const char* file : {"TRANSDAT", "THERMDAT", "CHEMIDAT", "OPTICDAT"}) line(indent + file);
+  line(std::string(40, '-'));
 }
 
 // The square root of twice the smallest power of two that still changes 1.0 when added to it,
@@ -404,10 +404,7 @@ void start_up() {
   }
   make_stores();
   if (THMDIF) {
-    if (!LSOLVD(fields.TEM1)) {
-      WRTX40("SORET effect is active but TEM1 is not ");
-      WRTXU6("SORET effect is active but TEM1 is not ");
-    }
+    if (!LSOLVD(fields.TEM1)) write_both("SORET effect is active but TEM1 is not ");
     WRTX40("(CVD) Soret model is ACTIVE.");
   }
   set_up_patches();

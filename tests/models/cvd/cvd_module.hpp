@@ -55,8 +55,12 @@ inline void reset_cvd_module() {
   fields = NamedFields{};
   for (int32_t* l0 : {&L0MAFR, &L0WDIF, &L0CSP, &L0CSN, &L0CSTP, &L0CSTN, &L0MOLW, &L0MOLF,
                       &L0BIND, &L0STGB, &L0EPSK, &L0STHF, &L0STEN, &L0FSUR, &L0SOCC, &L0SHWR,
-                      &L0SURF, &L0SUKT, &L0APKT, &L0RF, &L0RR, &L0MDHI})
+                      &L0SURF, &L0SUKT, &L0APKT, &L0RF, &L0RR, &L0MDHI, &L0JFLE, &L0JFLN,
+                      &L0JFLH, &L0TFLE, &L0TFLN, &L0TFLH, &L0UDFE, &L0UDFN, &L0VELH, &L0VELL,
+                      &L0THDI, &L0SORT, &L0JTE, &L0JTN, &L0JTH})
     *l0 = 0;
+  module_state = ModuleState{};
+  slab_pointers = SlabPointers{};
 }
 
 // A species of a test: name, molar mass (kg/mol), Lennard-Jones diameter (angstrom) and well
