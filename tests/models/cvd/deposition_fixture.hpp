@@ -45,7 +45,7 @@ class DepositionModule : public SlabRun {
  protected:
   static constexpr int32_t kTem1 = 13, kDepo = 12, kC1 = 16;
   // The stores of the variables (their slab 1; slabs NFM apart) and the module's stores above.
-  static int32_t variable_store(int32_t v) { return 2000 + 200 * (v - 10); }
+  static int32_t variable_store(int32_t v) { return 10000 + 200 * v; }
 
   void SetUp() override {
     SlabRun::SetUp();
@@ -70,6 +70,9 @@ class DepositionModule : public SlabRun {
     ISWEEP = 1;
     ISWSTP = 1;
     cvd_database_write({});
+    // The density of the slab: a negated location stands for itself as a storage number.
+    for (int32_t i = 1; i <= kNxny; ++i) F[kDensityStore + i] = 1.0f;
+    DEN1 = -kDensityStore;
   }
   void TearDown() override {
     scratch_.reset();
@@ -93,30 +96,79 @@ class DepositionModule : public SlabRun {
     const char* name;
     bool solved;
   };
-  // Lays out TEM1 (13, solved), DEPO (12) and the species variables, each with the value
-  // `value` in every cell of every slab.
+  // Lays out TEM1 (13, solved), DEPO (12), the species variables and the others, each with the
+  // value `value` in every cell of every slab.
   void variables(std::initializer_list<Species> species, float value = 0.1f, bool tem1 = true,
-                 bool depo = true) {
-    std::vector<SlabVariable> all;
+                 bool depo = true, std::initializer_list<SlabVariable> others = {}) {
+    std::vector<SlabVariable> all(others);
     if (depo) all.push_back({kDepo, "DEPO", variable_store(kDepo), false});
     if (tem1) all.push_back({kTem1, "TEM1", variable_store(kTem1), true});
     for (const Species& s : species) all.push_back({s.v, s.name, variable_store(s.v), s.solved});
-    lay_out_all(all);
+    lay_out_variables(all);
     for (const SlabVariable& v : all)
       for (int32_t i = 1; i <= 3 * kNfm; ++i) F[v.whole_field + i] = value;
   }
-  static void lay_out_all(const std::vector<SlabVariable>& v) {
-    switch (v.size()) {
-      case 2: lay_out({v[0], v[1]}); break;
-      case 3: lay_out({v[0], v[1], v[2]}); break;
-      case 4: lay_out({v[0], v[1], v[2], v[3]}); break;
-      case 5: lay_out({v[0], v[1], v[2], v[3], v[4]}); break;
-      case 6: lay_out({v[0], v[1], v[2], v[3], v[4], v[5]}); break;
-      case 7: lay_out({v[0], v[1], v[2], v[3], v[4], v[5], v[6]}); break;
-      default: ADD_FAILURE() << "lay_out_all: " << v.size() << " variables"; break;
+  // A patch of the run: its name, type code and extent (magnitudes; a mass-flow patch has its
+  // word 5 negated as the patch preparation marks it).
+  struct Patch {
+    const char* name;
+    int32_t type;
+    PatchExtent e;
+    bool mass_flow = false;
+  };
+  struct Coval {
+    int32_t patch, variable;
+    float coefficient, value;
+  };
+  // The patch table at 30000 and the COVAL entries after it, grouped by variable.
+  static void patches(const std::vector<Patch>& list, const std::vector<Coval>& covals) {
+    I0PAT = kPatchArea;
+    NUMPAT = static_cast<int32_t>(list.size());
+    for (int32_t ip = 1; ip <= NUMPAT; ++ip) {
+      const Patch& p = list[static_cast<size_t>(ip - 1)];
+      NAMPAT[ip] = p.name;
+      const float words[10] = {static_cast<float>(ip), static_cast<float>(p.type),
+                               static_cast<float>(p.e.ixf), static_cast<float>(p.e.ixl),
+                               static_cast<float>(p.e.iyf), static_cast<float>(p.e.iyl),
+                               static_cast<float>(p.e.izf), static_cast<float>(p.e.izl),
+                               static_cast<float>(p.e.itf), static_cast<float>(p.e.itl)};
+      for (int32_t k = 1; k <= PATREC_WORDS; ++k) patch_word(ip, k) = words[k - 1];
+      if (p.mass_flow) patch_word(ip, 5) = -patch_word(ip, 5);
+    }
+    int64_t q = int64_t{kPatchArea} + PATREC_WORDS * NUMPAT;
+    const int64_t end_of_entries = q + COVENT_WORDS * static_cast<int64_t>(covals.size());
+    NPATCV = static_cast<int32_t>(end_of_entries - kPatchArea);
+    for (int32_t v = 1; v <= NPHI; ++v) {
+      I0PHCV[v] = I0PAT + NPATCV;
+      I0PHCL[v] = 0;
+      for (const Coval& c : covals) {
+        if (c.variable != v) continue;
+        if (I0PHCL[v] == 0) I0PHCV[v] = static_cast<int32_t>(q);
+        F[q + 1] = static_cast<float>(c.patch);
+        F[q + 2] = c.coefficient;
+        F[q + 3] = c.value;
+        F[q + 4] = 0.0f;
+        q += COVENT_WORDS;
+        I0PHCL[v] += COVENT_WORDS;
+      }
     }
   }
-
+  // The current patch of a group-13 call, its range as the source assembly sets it, and the
+  // coefficient and value stores (CO, VAL) at kCo and kVal.
+  static void current(int32_t ip) {
+    IREG = ip;
+    CURPAT = NAMPAT[ip];
+    IXF = patch_extent(ip, 3), IXL = patch_extent(ip, 4);
+    IYF = patch_extent(ip, 5), IYL = patch_extent(ip, 6);
+    CO = -kCo;
+    VAL = -kVal;
+  }
+  static constexpr int32_t kPatchArea = 30000, kCo = 31000, kVal = 31100, kDensityStore = 31200;
+  // Cell i of the current slab (IZ) of variable v, and of its slab iz.
+  static float& cell(int32_t v, int32_t i) { return F[variable_store(v) + (IZ - 1) * kNfm + i]; }
+  static float& cell(int32_t v, int32_t i, int32_t iz) {
+    return F[variable_store(v) + (iz - 1) * kNfm + i];
+  }
 
  protected:
   // GXCVD at one call point.
