@@ -27,7 +27,7 @@
 
 namespace braxo::testing_support {
 
-// The species of the tests' databases (SPECIDAT numbers 1..8).
+// The species of the tests' databases (SPECIDAT numbers 1..10; D(S) a deposited solid).
 inline const std::vector<CaseSpecies>& deposition_species() {
   static const std::vector<CaseSpecies> species = {
       {1, "G ", "N2", {{"N ", 2}}, 97.53f, 3.621f},
@@ -37,7 +37,9 @@ inline const std::vector<CaseSpecies>& deposition_species() {
       {5, "G ", "SICL2H2", {{"SI", 1}, {"CL", 2}, {"H ", 2}}, 300.0f, 5.0f},
       {6, "A ", "1V(A)", {{"SI", 1}}, 100.0f, 3.0f},
       {7, "A ", "2SIH2(A)", {{"SI", 1}, {"H ", 2}}, 100.0f, 3.0f},
-      {8, "X ", "OTHER", {{"AR", 1}}, 124.0f, 3.418f}};
+      {8, "X ", "OTHER", {{"AR", 1}}, 124.0f, 3.418f},
+      {9, "A ", "1SIH4(A)", {{"SI", 1}, {"H ", 4}}, 100.0f, 3.0f},
+      {10, "S ", "D(S)", {{"SI", 1}}, 100.0f, 3.0f}};
   return species;
 }
 

@@ -406,3 +406,131 @@ TEST_F(SurfaceRegimes, WallTemperatureOfTheNeighbour) {
 
 }  // namespace
 }  // namespace braxo::testing_support
+
+namespace braxo::testing_support {
+namespace {
+
+using namespace cvd;
+
+// ---- Deposition surfaces with adsorbed species ----------------------------------------------------
+
+// Silane adsorbs on open sites (SIH4 + 1V(A) <=> 1SIH4(A)) and the adsorbed silane leaves the
+// solid D(S) and the site (1SIH4(A) => 1V(A) + D(S)); nitrogen carries it. The cells of a south
+// surface in slab 2 at 800 K and 1000 Pa.
+class SiteSurface : public DepositionModule {
+ protected:
+  static constexpr int32_t kV = 18, kA = 19;
+  void SetUp() override {
+    DepositionModule::SetUp();
+    PRESS0 = 1000.0f;
+    ChemidatEntry deposit;
+    deposit.phase = 'S';
+    deposit.number = 2;
+    deposit.equation = "1SIH4(A) => 1V(A) + D(S)";
+    deposit.rate[0] = 50.0f;
+    deposit.species = {{"1SIH4(A)", -1}, {"1V(A)", 1}, {"D(S)", 1}};
+    deposit.type = 500;
+    deposit.solid_name = "D(S)";
+    deposit.solid = std::vector<float>{2330.0f, 0.02809f, 1.0e-5f};
+    ChemidatEntry adsorb;
+    adsorb.phase = 'S';
+    adsorb.number = 1;
+    adsorb.equation = "SIH4 + 1V(A) <=> 1SIH4(A)";
+    adsorb.rate[0] = 1.0e5f;
+    adsorb.species = {{"SIH4", -1}, {"1V(A)", -1}, {"1SIH4(A)", 1}};
+    adsorb.type = 0;
+    // Adsorption strongly favoured (the adsorbed silane's enthalpy constant -20000 K): most sites
+    // are taken.
+    std::vector<CaseSpecies> species = deposition_species();
+    species[8].a6 = -20000.0f;
+    for (const auto& [name, text] : cvd_database_files(species, {deposit, adsorb}))
+      write_records(name, {text.substr(0, text.size() - 1)});
+    variables({{16, "C1", false}, {17, "C2", true}, {kV, "C6", false}, {kA, "C9", false}});
+    add_named("CVD", "NSREAC", 'I', "2");
+    add_named("CVD", "SREAC(1)", 'I', "2");
+    add_named("CVD", "SREAC(2)", 'I', "1");
+    patches({{"SURFA", 5, {.ixl = 4, .izl = 3}, true}}, {{1, 9, 1.0f, TLPX1}});
+    ASSERT_EQ(start(), End::Normal);
+    for (int32_t i = 1; i <= 3 * kNfm; ++i) {
+      F[variable_store(kTem1) + i] = 800.0f;
+      F[variable_store(16) + i] = 0.9f;
+      F[variable_store(17) + i] = 0.1f;
+      F[variable_store(kV) + i] = 1.0f;
+      F[variable_store(kA) + i] = 0.0f;
+    }
+    at(19, 2);
+    at(19, 3);
+    current(1);
+  }
+};
+
+// At the last sweep's last iteration the call for the representative species (silane) solves
+// the cell's site chemistry: the production rates into FSUR, the fractions into the adsorbed
+// species, the growth rate into DEPO, and one record per cell into srfdat, which the end of the
+// sweep completes. The file read back line by line.
+TEST_F(SiteSurface, SiteChemistryAndTheSurfaceResultsFile) {
+  EXPECT_EQ(NADS, 2);
+  EXPECT_EQ(KREPSP, 2);
+  EXPECT_EQ(module_state.open_site, 3);
+  EXPECT_EQ(NSITE[1], 1);
+  LSWEEP = ISWSTP = ISWEEP = 5;
+  ITHYD = LITHYD = 1;
+  at(13, 13, 17);
+  const float theta = cell(kA, 1);
+  EXPECT_GT(theta, 0.5f) << "most sites taken";
+  EXPECT_NEAR(cell(kV, 1) + theta, 1.0f, 1.0e-5f) << "the sites add up to one";
+  // DEP = kd SDEN theta; silane's production -DEP; DEPO = DEPMW DEP DUFAC / DEPDEN.
+  const double dep = 50.0 * solid.SDEN * theta;
+  EXPECT_NEAR(F[field_row(L0FSUR, 2, IZ) + 1], -dep, 1.0e-3 * dep);
+  EXPECT_NEAR(cell(kDepo, 1), solid.DEPMW * dep * 6.0e11 / solid.DEPDEN, 1.0e-3 * 0.028 * dep * 6.0e11 / 2330.0);
+  EXPECT_FALSE(std::filesystem::exists("srfdat")) << "written whole, at the end of the sweep";
+  at(19, 7);
+  ASSERT_TRUE(std::filesystem::exists("srfdat"));
+  std::ifstream in("srfdat");
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  ASSERT_EQ(lines.size(), 1u + 4u * 12u);
+  EXPECT_EQ(lines[0], "SURFACE CHEMISTRY RESULTS:");
+  const std::string dashes(29, '-');
+  for (int32_t ix = 1; ix <= 4; ++ix) {
+    SCOPED_TRACE(ix);
+    const size_t at = 1 + 12 * static_cast<size_t>(ix - 1);
+    EXPECT_EQ(lines[at], "");
+    EXPECT_EQ(lines[at + 1], " SURFA   ");
+    char where[40];
+    std::snprintf(where, sizeof where, "IX =%3d IY =  1 IZ =  2", ix);
+    EXPECT_EQ(lines[at + 2], where);
+    EXPECT_EQ(lines[at + 3], dashes);
+    EXPECT_EQ(lines[at + 4].substr(0, 19), " DEPOSITION FLUX = ");
+    EXPECT_NEAR(std::stod(lines[at + 4].substr(19)), dep, 2.0e-3 * dep);
+    EXPECT_EQ(lines[at + 5], dashes);
+    EXPECT_EQ(lines[at + 6].substr(0, 8), "FLUX( 1)");
+    EXPECT_EQ(lines[at + 7].substr(0, 8), "FLUX( 2)");
+    EXPECT_NEAR(std::stod(lines[at + 7].substr(9, 10)), -dep, 2.0e-3 * dep);
+    EXPECT_NEAR(std::stod(lines[at + 7].substr(27, 10)), 0.1, 1.0e-3);
+    EXPECT_EQ(lines[at + 8], dashes);
+    EXPECT_EQ(lines[at + 9].substr(0, 8), "FRAC( 1)");
+    EXPECT_NEAR(std::stod(lines[at + 10].substr(9, 10)), theta, 2.0e-3 * theta);
+    EXPECT_EQ(lines[at + 11], dashes);
+  }
+}
+
+// The site chemistry that fails (here a site count of 0, a mechanism the integrator cannot take)
+// leaves the cell's production rates, fractions and growth rate as they were.
+TEST_F(SiteSurface, FailedSiteChemistryKeepsTheCell) {
+  F[field_row(L0FSUR, 2, IZ) + 1] = -7.0f;
+  cell(kA, 1) = 0.25f;
+  cell(kV, 1) = 0.75f;
+  cell(kDepo, 1) = 3.0f;
+  F[L0SOCC + 1] = 0.0f;
+  at(13, 13, 17);
+  EXPECT_EQ(F[field_row(L0FSUR, 2, IZ) + 1], -7.0f);
+  EXPECT_EQ(cell(kA, 1), 0.25f);
+  EXPECT_EQ(cell(kV, 1), 0.75f);
+  EXPECT_EQ(cell(kDepo, 1), 3.0f);
+  // The values follow from the FSUR kept: silane's -A (W (-7) - y W (-7)).
+  EXPECT_NEAR(F[kVal + 1], -7.0f * MOLW(2) * 0.9f, 1.0e-5f);
+}
+
+}  // namespace
+}  // namespace braxo::testing_support
