@@ -107,8 +107,11 @@ class DepositionModule : public SlabRun {
     if (tem1) all.push_back({kTem1, "TEM1", variable_store(kTem1), true});
     for (const Species& s : species) all.push_back({s.v, s.name, variable_store(s.v), s.solved});
     lay_out_variables(all);
-    for (const SlabVariable& v : all)
+    for (const SlabVariable& v : all) {
       for (int32_t i = 1; i <= 3 * kNfm; ++i) F[v.whole_field + i] = value;
+      VARMIN[v.n] = -1.0e10f;  // no bounds, as a run has them unless it sets its own
+      VARMAX[v.n] = 1.0e10f;
+    }
   }
   // A patch of the run: its name, type code and extent (magnitudes; a mass-flow patch has its
   // word 5 negated as the patch preparation marks it).
