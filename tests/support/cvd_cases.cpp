@@ -140,6 +140,7 @@ BrxdatFile cvd_film(const FilmCase& c) {
   BrxdatRun& run = steady_run(file, "Deposition film over a surface, 1-D", 1, c.ny, 1);
   run.set("XULAST", 1.0).set("YVLAST", kFilmHeight).set("ZWLAST", 1.0);
   run.set("LSWEEP", 2000);
+  run.set("NYPRIN", 1);  // every cell of the column printed, the surface's cell too
   run.variable(kP1, "P1").set("ISLN", 6).set("LITER", 50).set("IPRN", 14);
   run.variable(kV1, "V1").set("ISLN", 6).set("LITER", 10).set("DTFALS", 1.0).set("IPRN", 14);
   run.variable(kR1, "R1");

@@ -18,6 +18,7 @@
 #include "support/brxdat_writer.hpp"
 #include "support/case_directory.hpp"
 #include "support/case_results.hpp"
+#include "support/cvd_cases.hpp"
 #include "support/laminar_cases.hpp"
 #include "support/radiation_cases.hpp"
 #include "support/run_solver.hpp"
@@ -25,32 +26,41 @@
 namespace braxo::testing_support {
 namespace {
 
-// The cases of examples/, each with the kit's composition of its run data.
+// The cases of examples/, each with the kit's composition of its run data and of the data files
+// it reads (the deposition cases' databases).
 struct ExampleCase {
   const char* name;
   BrxdatFile (*compose)();
+  CaseFiles (*files)() = nullptr;
 };
-const ExampleCase kExamples[] = {{"lid_cavity", [] { return lid_cavity(); }},
-                                 {"plane_channel", [] { return plane_channel(); }},
-                                 {"conduction", conduction},
-                                 {"buoyant_cavity", [] { return buoyant_cavity(); }},
-                                 {"radiation_enclosure", [] { return radiation_enclosure(); }}};
+const ExampleCase kExamples[] = {
+    {"lid_cavity", [] { return lid_cavity(); }},
+    {"plane_channel", [] { return plane_channel(); }},
+    {"conduction", conduction},
+    {"buoyant_cavity", [] { return buoyant_cavity(); }},
+    {"radiation_enclosure", [] { return radiation_enclosure(); }},
+    {"cvd_film", [] { return cvd_film(); }, [] { return cvd_film_files(); }},
+    {"cvd_channel", [] { return cvd_channel(); }, [] { return cvd_channel_files(); }}};
 
 TEST(LaminarExamples, EachCaseIsTheKitsComposition) {
   std::set<std::string> listed, present;
-  for (const auto& [name, compose] : kExamples) listed.insert(name);
+  for (const ExampleCase& c : kExamples) listed.insert(c.name);
   for (const auto& entry :
        std::filesystem::directory_iterator(std::string(BRAXO_SOURCE_TREE) + "/examples"))
     if (entry.is_directory()) present.insert(entry.path().filename().string());
   EXPECT_EQ(present, listed) << "every case of examples/ is composed by the kit and run here";
-  for (const auto& [name, compose] : kExamples) {
-    const std::string dir = std::string(BRAXO_SOURCE_TREE) + "/examples/" + name;
-    const std::string path = dir + "/brxdat";
-    const std::string text = compose().text();
-    if (std::getenv("BRAXO_UPDATE_EXAMPLES") != nullptr)
-      std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-    EXPECT_EQ(read_text_file(path), text)
-        << path << " differs from the kit's composition (BRAXO_UPDATE_EXAMPLES=1 rewrites it)";
+  for (const ExampleCase& c : kExamples) {
+    const std::string dir = std::string(BRAXO_SOURCE_TREE) + "/examples/" + c.name;
+    CaseFiles files = {{"brxdat", c.compose().text()}};
+    if (c.files != nullptr)
+      for (const CaseFile& f : c.files()) files.push_back(f);
+    for (const auto& [file, text] : files) {
+      const std::string path = dir + "/" + file;
+      if (std::getenv("BRAXO_UPDATE_EXAMPLES") != nullptr)
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+      EXPECT_EQ(read_text_file(path), text)
+          << path << " differs from the kit's composition (BRAXO_UPDATE_EXAMPLES=1 rewrites it)";
+    }
   }
 }
 
@@ -58,7 +68,7 @@ TEST(LaminarExamples, EachCaseIsTheKitsComposition) {
 // runs stops before its LSWEEP (the kit's composition gives it) with "sweeping terminated before
 // lsweep" in its printed output: it converged.
 TEST(LaminarExamples, EveryExampleConvergesAsItStands) {
-  for (const auto& [name, compose] : kExamples) {
+  for (const auto& [name, compose, files] : kExamples) {
     // The case's own data files come along (a radiation case's RADI.DAT); its README and
     // summary script are not read by the solver.
     CaseDirectory dir;

@@ -532,5 +532,20 @@ TEST_F(SiteSurface, FailedSiteChemistryKeepsTheCell) {
   EXPECT_NEAR(F[kVal + 1], -7.0f * MOLW(2) * 0.9f, 1.0e-5f);
 }
 
+// A stop after the start-up (here a metered inlet's fractions, at the first sweep) leaves no
+// half-written srfdat: the process's closing of its units gives the file up.
+TEST_F(SiteSurface, AStopLeavesNoSurfaceResultsFile) {
+  patches({{"SURFA", 5, {.ixl = 4, .izl = 3}, true},
+           {"VINLET", 3, {.ixl = 1, .iyl = 3, .izl = 3}, true}},
+          {{1, 9, 1.0f, TLPX1}, {2, 9, FIXFLU, 100.0f}, {2, 17, 0.0f, 1.5f}, {2, 3, 0.0f, 1.0e-3f}});
+  reset_cvd_module();
+  ASSERT_EQ(start(), End::Normal);
+  EXPECT_TRUE(std::filesystem::exists(std::string("srfdat") + recio::WHOLE_FILE_SUFFIX));
+  EXPECT_EQ(ended([] { at(19, 2); }), End::ProcessStop);
+  recio::close_all_units();  // as the process entry does after an immediate stop
+  EXPECT_FALSE(std::filesystem::exists("srfdat"));
+  EXPECT_FALSE(std::filesystem::exists(std::string("srfdat") + recio::WHOLE_FILE_SUFFIX));
+}
+
 }  // namespace
 }  // namespace braxo::testing_support

@@ -13,6 +13,7 @@
 #include "support/case_directory.hpp"
 #include "support/case_results.hpp"
 #include "support/cvd_cases.hpp"
+#include "support/run_solver.hpp"
 
 namespace braxo::testing_support {
 namespace {
@@ -127,6 +128,23 @@ TEST(DepositionFilm, StefanFlowCarriesTheFluxOfAStrongMixture) {
     EXPECT_NEAR(f.rate * cvd_film_weight(2), expected, (mcdopt == 3 ? 0.03 : 0.02) * expected)
         << "MCDOPT " << mcdopt;
   }
+}
+
+// A data error of the module ends the process at once: its line on the screen (standard output)
+// and in the printed output, exit status 1, and the run's other files closed (the printed output
+// complete up to the line).
+TEST(DepositionFilm, DataErrorEndsTheProcess) {
+  CaseDirectory dir;
+  write_case_files(dir, cvd_film_files(FilmCase{}));
+  BrxdatFile file = cvd_film(FilmCase{});
+  file.run(1).set("TMP1A", 0.0);
+  dir.write_brxdat(file);
+  const SolverRun run = run_solver(dir, 60);
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_NE(run.out.find("You need to set TMP1A for options chosen"), std::string::npos) << run.out;
+  const std::string printed = dir.read_file("result");
+  EXPECT_NE(printed.find("You need to set TMP1A for options chosen"), std::string::npos);
+  EXPECT_FALSE(dir.has_file("data")) << "the report comes after the checks";
 }
 
 // ---- The channel ---------------------------------------------------------------------------
