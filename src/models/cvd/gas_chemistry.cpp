@@ -121,6 +121,13 @@ void energy_values() {
   float* mafr = F + L0MAFR;
   const int32_t nreac = NGREAC;
   const AllSourceRows rows;
+  // The reverse rates: each species of a reversible reaction takes its Gibbs energy once a cell.
+  bool reversible[MAXREA + 1] = {}, in_equilibrium[MAXLST + 1] = {};
+  for (int32_t j = 1; j <= nreac; ++j) {
+    reversible[j] = reversible_reaction(j, gas_reactions);
+    for (int32_t k = 1; k <= NGAS && reversible[j]; ++k)
+      if (NUG[j][k] != 0) in_equilibrium[k] = true;
+  }
   for (int32_t i = 1; i <= ncell; ++i) {
     if (excluded_cell(i)) {
       co[i] = val[i] = tiny;
@@ -130,10 +137,15 @@ void energy_values() {
     cell_gas(i, mafr, g);
     plasma_values(i);
     const float te = module_state.te, fe = module_state.fe;
+    float gibbs[MAXLST + 1] = {};
+    for (int32_t k = 1; k <= NGAS; ++k)
+      if (in_equilibrium[k])
+        gibbs[k] = G0FIT(COEFA[k], COEFB[k], TLOW[k], TMID[k], THIGH[k], g.t) / (RGAS * g.t);
     float kf[MAXREA + 1] = {}, kr[MAXREA + 1] = {};
     for (int32_t j = 1; j <= nreac; ++j) {
       kf[j] = GASKF(j, g.t, g.p, te, fe, NGAS, g.c, gas_reactions);
-      kr[j] = GASKR(j, g.t, g.p, te, fe, NGAS, g.c, gas_reactions, COEFA, COEFB, TLOW, TMID, THIGH);
+      if (reversible[j])
+        kr[j] = reverse_rate(j, kf[j], EQK_FROM_GIBBS(NUG[j], NGAS, gibbs), g.t, gas_reactions);
       if (keep_constants) {
         F[slab_row(L0RF, j) + i] = kf[j];
         F[slab_row(L0RR, j) + i] = kr[j];
