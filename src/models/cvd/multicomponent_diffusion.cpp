@@ -84,28 +84,27 @@ struct Side {
   int32_t z;
 };
 
+// A side from the slab pointers of its species, TEM1, PRPS and VPOR (0: absent).
+Side side_of(const int32_t* y, int32_t tem1, int32_t prps, int32_t vpor, int32_t den1, int32_t z) {
+  Side side{};
+  for (int32_t k = 1; k <= NGAS; ++k) side.y[k] = at(y[k]);
+  side.t = at(tem1);
+  side.prps = prps > 0 ? at(prps) : nullptr;
+  side.vpor = vpor > 0 ? at(vpor) : nullptr;
+  side.rho = at(den1);
+  side.z = z;
+  return side;
+}
+
 Side own_side() {
   const SlabPointers& s = slab_pointers;
-  Side side{};
-  for (int32_t k = 1; k <= NGAS; ++k) side.y[k] = at(s.y[k]);
-  side.t = at(s.tem1);
-  side.prps = s.prps > 0 ? at(s.prps) : nullptr;
-  side.vpor = s.vpor > 0 ? at(s.vpor) : nullptr;
-  side.rho = at(s.den1);
-  side.z = IZ;
-  return side;
+  return side_of(s.y, s.tem1, s.prps, s.vpor, s.den1, IZ);
 }
 
 Side high_side() {
   const SlabPointers& s = slab_pointers;
-  Side side{};
-  for (int32_t k = 1; k <= NGAS; ++k) side.y[k] = at(s.y_high[k]);
-  side.t = at(s.tem1_high);
-  side.prps = s.prps_high > 0 ? at(s.prps_high) : nullptr;
-  side.vpor = s.vpor_high > 0 ? at(s.vpor_high) : nullptr;
-  side.rho = KRHO1H > 0 ? at(KRHO1H) : at(s.den1);
-  side.z = std::min(IZ + 1, NZ);
-  return side;
+  return side_of(s.y_high, s.tem1_high, s.prps_high, s.vpor_high, KRHO1H > 0 ? KRHO1H : s.den1,
+                 std::min(IZ + 1, NZ));
 }
 
 bool excluded_on(const Side& side, int32_t c, float tiny) {
@@ -127,6 +126,27 @@ float pair_coefficient(int32_t i, int32_t j, float t_face, const float* w, const
   return DBINRY(w[i], sig[i], eps[i], w[j], sig[j], eps[j], TMP1A, t_face, PRESS0, BINOPT);
 }
 
+// Every cell's face of direction ndirec in the slab: `closed(c)` where the face has no neighbour
+// or is closed, else `open(c, nb)` with the neighbour's cell nb (on side n).
+template <class Closed, class Open>
+void for_each_face(int32_t ndirec, const Direction& d, const Side& p, const Side& n,
+                   Closed closed, Open open) {
+  const float tiny = TINY;
+  const float* area = at(d.area);
+  const bool last_slab = IZ >= NZ;
+  for (int32_t ix = 1; ix <= NX; ++ix) {
+    for (int32_t iy = 1; iy <= NY; ++iy) {
+      const int32_t c = (ix - 1) * NY + iy;
+      const int32_t nb = d.high ? (last_slab ? 0 : c) : lateral_neighbour(ndirec, ix, iy);
+      if (nb == 0 || area[c] < tiny || excluded_on(p, c, tiny) || excluded_on(n, nb, tiny)) {
+        closed(c);
+      } else {
+        open(c, nb);
+      }
+    }
+  }
+}
+
 // Step 2 of the face fluxes: the multicomponent correction flow through each open face and the
 // species it carries, added to TFL.
 void correction_flow(int32_t i, int32_t ndirec, const Direction& d, float* tfl) {
@@ -144,40 +164,30 @@ void correction_flow(int32_t i, int32_t ndirec, const Direction& d, float* tfl) 
   const float* dist = at(d.distance);
   const float* width = at(d.width);
   float* v_store = d.high ? at(slab_row(L0VELH, i - 1)) : at(d.udf);
-  const bool last_slab = IZ >= NZ;
-  for (int32_t ix = 1; ix <= NX; ++ix) {
-    for (int32_t iy = 1; iy <= NY; ++iy) {
-      const int32_t c = (ix - 1) * NY + iy;
-      const int32_t nb = d.high ? (last_slab ? 0 : c) : lateral_neighbour(ndirec, ix, iy);
-      if (nb == 0 || area[c] < tiny || excluded_on(p, c, tiny) || excluded_on(n, nb, tiny)) {
-        v_store[c] = 0.0f;
-        tfl[c] = 0.0f;
-        continue;
-      }
-      const float mp = mixture_weight(p, c, w, tiny), mn = mixture_weight(n, nb, w, tiny);
-      const float mf = 0.5f * (mp + mn);
-      const float t_face = TEMP0 + 0.5f * (p.t[c] + n.t[nb]);
-      float s = 0.0f;
-      for (int32_t j = 1; j <= NGAS; ++j) {
-        if (j == i) continue;
-        s += jfl[j][c] / (pair_coefficient(i, j, t_face, w, sig, eps) * w[j]);
-      }
-      const float dp = dist[c];
-      const float dn = d.high ? 2.0f * width[c] - dp : dist[nb];
-      const float df = (dp + dn) / (dp / wdif_p[c] + dn / wdif_n[nb]);
-      const float rdf = (dp + dn) / (dp / (p.rho[c] * wdif_p[c]) + dn / (n.rho[nb] * wdif_n[nb]));
-      const float v = -(mn - mp) * rdf * area[c] / (mf * width[c]) + mf * df * s;
-      v_store[c] = v;
-      tfl[c] += std::max(v * p.y[i][c], 0.0f) - std::max(-v * n.y[i][nb], 0.0f);
+  const auto closed = [&](int32_t c) { v_store[c] = tfl[c] = 0.0f; };
+  for_each_face(ndirec, d, p, n, closed, [&](int32_t c, int32_t nb) {
+    const float mp = mixture_weight(p, c, w, tiny), mn = mixture_weight(n, nb, w, tiny);
+    const float mf = 0.5f * (mp + mn);
+    const float t_face = TEMP0 + 0.5f * (p.t[c] + n.t[nb]);
+    float s = 0.0f;
+    for (int32_t j = 1; j <= NGAS; ++j) {
+      if (j == i) continue;
+      s += jfl[j][c] / (pair_coefficient(i, j, t_face, w, sig, eps) * w[j]);
     }
-  }
+    const float dp = dist[c];
+    const float dn = d.high ? 2.0f * width[c] - dp : dist[nb];
+    const float df = (dp + dn) / (dp / wdif_p[c] + dn / wdif_n[nb]);
+    const float rdf = (dp + dn) / (dp / (p.rho[c] * wdif_p[c]) + dn / (n.rho[nb] * wdif_n[nb]));
+    const float v = -(mn - mp) * rdf * area[c] / (mf * width[c]) + mf * df * s;
+    v_store[c] = v;
+    tfl[c] += std::max(v * p.y[i][c], 0.0f) - std::max(-v * n.y[i][nb], 0.0f);
+  });
 }
 
 // Step 3 of the face fluxes: the thermal-diffusion flux of species i through each open face, and
 // with the last solved species the stored species' flux that closes the sum.
 void thermal_flux(int32_t i, int32_t ndirec, const Direction& d) {
   if (d.jt <= 0 || L0THDI <= 0 || i < 2) return;
-  const float tiny = TINY;
   const Side p = own_side();
   const Side n = d.high ? high_side() : p;
   const float* thdi_p = at(field_row(L0THDI, i - 1, IZ));
@@ -185,20 +195,12 @@ void thermal_flux(int32_t i, int32_t ndirec, const Direction& d) {
   float* jt = at(field_row(d.jt, i, IZ));
   const float* area = at(d.area);
   const float* width = at(d.width);
-  const bool last_slab = IZ >= NZ;
-  for (int32_t ix = 1; ix <= NX; ++ix) {
-    for (int32_t iy = 1; iy <= NY; ++iy) {
-      const int32_t c = (ix - 1) * NY + iy;
-      const int32_t nb = d.high ? (last_slab ? 0 : c) : lateral_neighbour(ndirec, ix, iy);
-      if (nb == 0 || area[c] < tiny || excluded_on(p, c, tiny) || excluded_on(n, nb, tiny)) {
-        jt[c] = 0.0f;
-        continue;
-      }
-      const float tp = TEMP0 + p.t[c], tn = TEMP0 + n.t[nb];
-      const float dt = 0.5f * (thdi_p[c] + thdi_n[nb]);
-      jt[c] = area[c] * dt * (tp - tn) / (width[c] * 0.5f * (tp + tn));
-    }
-  }
+  const auto closed = [jt](int32_t c) { jt[c] = 0.0f; };
+  for_each_face(ndirec, d, p, n, closed, [&](int32_t c, int32_t nb) {
+    const float tp = TEMP0 + p.t[c], tn = TEMP0 + n.t[nb];
+    const float dt = 0.5f * (thdi_p[c] + thdi_n[nb]);
+    jt[c] = area[c] * dt * (tp - tn) / (width[c] * 0.5f * (tp + tn));
+  });
   if (i != KLASTG) return;
   float* jt1 = at(field_row(d.jt, 1, IZ));
   const int32_t ncell = NX * NY;
