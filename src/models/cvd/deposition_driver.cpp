@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <string>
 
 #include "control/main_loop_words.hpp"
 #include "control/run_state.hpp"
@@ -7,6 +8,8 @@
 #include "models/cvd/deposition_module.hpp"
 #include "models/cvd/module_data.hpp"
 #include "models/cvd/plasma.hpp"
+#include "platform/recio/recio.hpp"
+#include "rundata/patches/patch_tables.hpp"
 #include "rundata/blocks.hpp"
 #include "util/messages/messages.hpp"
 
@@ -26,6 +29,12 @@ void module_stop(std::initializer_list<std::string_view> lines) {
   immediate_stop();
 }
 
+void not_finite_stop(std::string_view what, std::string_view patch, int32_t i) {
+  const int32_t ix = (i - 1) / NY + 1, iy = (i - 1) % NY + 1;
+  module_stop({what, "at patch " + std::string(patch),
+               recio::format_text("('cell IX=',I4,' IY=',I4,' IZ=',I4)", {ix, iy, IZ})});
+}
+
 bool last_sweep() { return ISWSTP == LSWEEP; }
 
 namespace {
@@ -36,9 +45,7 @@ void plasma() {
   NAMSUB = "GXCVD";
 }
 
-bool patch_begins(std::string_view prefix) {
-  return CURPAT.view().substr(0, prefix.size()) == prefix;
-}
+bool patch_begins(std::string_view prefix) { return name_begins(CURPAT, prefix); }
 
 void group1() {
   if (ISC == 1) {

@@ -28,6 +28,9 @@ void write_both(std::string_view text);
 // stop of the process (exit status 1, every unit closed; the surface-results file, written
 // whole, is not left half-written).
 [[noreturn]] void module_stop(std::initializer_list<std::string_view> lines);
+// A rate that is no longer a number (an overflow of the data's constants) at cell i of the
+// current slab: a module stop naming what, the patch and the cell, before it reaches a source.
+[[noreturn]] void not_finite_stop(std::string_view what, std::string_view patch, int32_t i);
 
 // ---- Start-up and slab pointers -----------------------------------------------------------------
 void start_up();                  // group 1 section 1

@@ -41,7 +41,7 @@ constexpr float STANDARD_T = 273.15f;
 constexpr float SRFAEQ_RTOL = 1.0E-7f, SRFAEQ_ATOL = 1.0E-8f, SRFAEQ_TEND = 0.5f;
 
 bool name_begins(int32_t ip, std::string_view prefix) {
-  return NAMPAT[ip].view().substr(0, prefix.size()) == prefix;
+  return braxo::name_begins(NAMPAT[ip], prefix);
 }
 bool is_shower(int32_t ip) { return name_begins(ip, "SHWR") || name_begins(ip, "SHWX"); }
 bool is_area_type(int32_t t) { return t >= EAST && t <= LOW; }
@@ -273,9 +273,7 @@ float growth_rate(float deposition) {
 }
 
 [[noreturn]] void not_finite(int32_t ip, int32_t i) {
-  const int32_t ix = (i - 1) / NY + 1, iy = (i - 1) % NY + 1;
-  module_stop({"Surface rate not finite at patch " + NAMPAT[ip].str(),
-               recio::format_text("('in cell IX=',I4,' IY=',I4,' IZ=',I4)", {ix, iy, IZ})});
+  not_finite_stop("Surface rate not finite", NAMPAT[ip].view(), i);
 }
 
 // ---- srfdat -----------------------------------------------------------------------------------

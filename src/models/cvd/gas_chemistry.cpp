@@ -169,6 +169,10 @@ void energy_values() {
           cons -= static_cast<float>(nu) * kr[j];
         }
       }
+      // Rate constants beyond the single-precision range would carry infinities and 0/0 into
+      // every species' source and the fields.
+      if (!std::isfinite(prod * w[k]) || !std::isfinite(cons * w[k]))
+        not_finite_stop("Gas reaction rates not finite", CURPAT.view(), i);
       rows.p[k][i] = prod * w[k];
       rows.n[k][i] = cons * w[k];
       rows.tp[k][i] += prod * w[k];

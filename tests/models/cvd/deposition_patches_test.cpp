@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -146,34 +147,42 @@ TEST_F(DepositionPatches, ShowerLineByHand) {
 // The stops of the shower heads: each coefficient must be positive at the conversion, ENUL and
 // RHO1 stored, the patch of an area type and nu rho positive at its cells.
 TEST_F(DepositionPatches, ShowerHeadStops) {
+  enum Properties { NONE, ENUL_ONLY, BOTH };
   struct Case {
     const char* what;
     std::vector<Coval> covals;
-    bool flow;
+    Properties stored;
     int32_t type;
     float nu;
     const char* line;
   };
   const Case cases[] = {
-      {"P1 coefficient 0", {{1, R1, 0.0f, TLPX7}, {1, U1, 0.5f, TLPX7}}, true, 2, 1.0e-5f,
+      {"P1 coefficient 0", {{1, R1, 0.0f, TLPX7}, {1, U1, 0.5f, TLPX7}}, BOTH, 2, 1.0e-5f,
        "Positive P1 CO needed for shower patch"},
-      {"no P1 entry", {{1, U1, 0.5f, TLPX7}}, true, 2, 1.0e-5f, "Positive P1 CO needed for shower patch"},
-      {"velocity coefficient 0", {{1, R1, 2.0f, TLPX7}, {1, U1, 0.0f, TLPX7}}, true, 2, 1.0e-5f,
+      {"no P1 entry", {{1, U1, 0.5f, TLPX7}}, BOTH, 2, 1.0e-5f, "Positive P1 CO needed for shower patch"},
+      {"velocity coefficient 0", {{1, R1, 2.0f, TLPX7}, {1, U1, 0.0f, TLPX7}}, BOTH, 2, 1.0e-5f,
        "Positive vel CO needed for shower patch"},
-      {"no ENUL", {{1, R1, 2.0f, TLPX7}, {1, U1, 0.5f, TLPX7}}, false, 2, 1.0e-5f,
+      {"no ENUL", {{1, R1, 2.0f, TLPX7}, {1, U1, 0.5f, TLPX7}}, NONE, 2, 1.0e-5f,
        "STORE(ENUL) required for SHOWER"},
-      {"nu rho 0", {{1, R1, 2.0f, TLPX7}, {1, U1, 0.5f, TLPX7}}, true, 2, 0.0f,
+      {"no RHO1", {{1, R1, 2.0f, TLPX7}, {1, U1, 0.5f, TLPX7}}, ENUL_ONLY, 2, 1.0e-5f,
+       "STORE(RHO1) required for SHOWER"},
+      {"nu rho 0", {{1, R1, 2.0f, TLPX7}, {1, U1, 0.5f, TLPX7}}, BOTH, 2, 0.0f,
        "ENUL*RHO1 must be positive at shower"},
-      {"volume patch", {}, true, 8, 1.0e-5f, "SHOWER patch must have an AREA type"},
+      {"volume patch", {}, BOTH, 8, 1.0e-5f, "SHOWER patch must have an AREA type"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     reset_cvd_module();
-    gas(c.flow);
-    if (!c.flow) {
+    gas(c.stored == BOTH);
+    if (c.stored == NONE) {
       // U1 and P1 for the conversion without the two property fields.
       variables({{16, "C1", false}, {17, "C2", true}}, 0.1f, true, true,
                 {{P1, "P1", variable_store(P1), true}, {U1, "U1", variable_store(U1), true}});
+    } else if (c.stored == ENUL_ONLY) {
+      variables({{16, "C1", false}, {17, "C2", true}}, 0.1f, true, true,
+                {{P1, "P1", variable_store(P1), true},
+                 {U1, "U1", variable_store(U1), true},
+                 {ENUL_V, "ENUL", variable_store(ENUL_V), false}});
     }
     for (int32_t i = 1; i <= 3 * kNfm; ++i) F[variable_store(ENUL_V) + i] = c.nu;
     patches({{"SHWRE", c.type, {.ixf = 2, .ixl = 2, .iyl = 3, .izf = 2, .izl = 2}, true}}, c.covals);
@@ -230,25 +239,28 @@ TEST_F(DepositionPatches, MeteredInletByHand) {
 }
 
 TEST_F(DepositionPatches, MeteredInletStops) {
+  // Silane (17) and hydrogen (18) fed with nitrogen.
   struct Case {
     const char* what;
-    float fraction, press0, area;
+    float silane, hydrogen, press0, area;
     const char* line;
   };
   const Case cases[] = {
-      {"fraction above 1", 1.5f, 1000.0f, 1.0e-3f, "Mole fractions of VIN patch VINLET"},
-      {"negative fraction", -0.1f, 1000.0f, 1.0e-3f, "Mole fractions of VIN patch VINLET"},
-      {"PRESS0 below 1", 0.1f, 0.5f, 1.0e-3f, "PRESS0 too low for VIN inlet to be used"},
-      {"area 0", 0.1f, 1000.0f, 0.0f, "Velocity VAL for VIN inlet should be +ve"},
+      {"fraction above 1", 1.5f, 0.0f, 1000.0f, 1.0e-3f, "Mole fractions of VIN patch VINLET"},
+      {"negative fraction", -0.1f, 0.0f, 1000.0f, 1.0e-3f, "Mole fractions of VIN patch VINLET"},
+      {"sum above 1", 0.6f, 0.6f, 1000.0f, 1.0e-3f, "Mole fractions of VIN patch VINLET"},
+      {"PRESS0 below 1", 0.1f, 0.0f, 0.5f, 1.0e-3f, "PRESS0 too low for VIN inlet to be used"},
+      {"area 0", 0.1f, 0.0f, 1000.0f, 0.0f, "Velocity VAL for VIN inlet should be +ve"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     reset_cvd_module();
-    gas(true);
+    variables({{16, "C1", false}, {17, "C2", true}, {18, "C3", true}}, 0.1f, true, true,
+              {{P1, "P1", variable_store(P1), true}, {U1, "U1", variable_store(U1), true}});
     PRESS0 = c.press0;
     patches({{"VINLET", 3, {.ixl = 1, .iyl = 3, .izl = 3}, true}},
             {{1, R1, FIXFLU, 100.0f}, {1, kTem1, 0.0f, 300.0f}, {1, U1, 0.0f, c.area},
-             {1, 17, 0.0f, c.fraction}});
+             {1, 17, 0.0f, c.silane}, {1, 18, 0.0f, c.hydrogen}});
     ASSERT_EQ(start(), End::Normal);
     EXPECT_EQ(ended([] { at(19, 2); }), End::ProcessStop);
     EXPECT_TRUE(has_line(new_screen_lines(), c.line));
@@ -365,6 +377,29 @@ TEST_F(SurfaceRegimes, InvalidRegimeStops) {
   EXPECT_EQ(ended([] { at(13, 13, P1); }), End::ProcessStop);
   EXPECT_FALSE(has_line(new_screen_lines(), "Invalid value of JDEP"));
   EXPECT_TRUE(has_line(printed(), " Invalid value of JDEP"));
+}
+
+// A rate whose growth rate overflows single precision (law 1, A = 3E38) stops the process,
+// naming the patch and the cell, before it reaches DEPO or a source; a deposition patch of a
+// volume type has no face to deposit on.
+TEST_F(SurfaceRegimes, RatesBeyondTheRangeAndVolumePatchesStop) {
+  surface(1, 1, 3.0e38f);
+  EXPECT_EQ(ended([] { at(13, 13, P1); }), End::ProcessStop);
+  std::vector<std::string> screen = new_screen_lines();
+  EXPECT_TRUE(has_line(screen, "Surface rate not finite"));
+  EXPECT_TRUE(has_line(screen, "at patch SURFA"));
+  char where[40];
+  std::snprintf(where, sizeof where, "cell IX=   1 IY=   1 IZ=%4d", IZ);
+  EXPECT_TRUE(has_line(screen, where));
+  EXPECT_EQ(cell(kDepo, 1), 0.1f) << "the growth rate as it was";
+
+  reset_cvd_module();
+  NSPDAT = 0;
+  surface(1);
+  patches({{"SURFV", 8, {.ixl = 4, .iyl = 3, .izl = 3}, true}}, {{1, R1, kA, TLPX1}});
+  current(1);
+  EXPECT_EQ(ended([] { at(13, 13, P1); }), End::ProcessStop);
+  EXPECT_TRUE(has_line(new_screen_lines(), "SURF patch must have an AREA type"));
 }
 
 // The wall cell's temperature goes to the rate: the neighbour across a north face, unless it is

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "models/cvd/deposition_fixture.hpp"
 #include "models/cvd/module_data.hpp"
@@ -25,11 +28,12 @@ constexpr double kR = 8.31441;
 class GasChemistry : public DepositionModule {
  protected:
   static constexpr int32_t kSu = 32500, kAp = 32600, kKd7 = 32700, kVolumes = 32800;
-  void prepare(bool usolve) {
+  void prepare(bool usolve, float temperature_exponent = 0.0f) {
     ChemidatEntry e;
     e.number = 1;
     e.equation = "SIH4 => H2";
     e.rate[0] = 10.0f;
+    e.rate[1] = temperature_exponent;
     e.species = {{"SIH4", -1}, {"H2", 1}};
     e.type = 100;
     // Hydrogen's enthalpy constant -5000 K: the reaction has a heat.
@@ -102,6 +106,20 @@ TEST_F(GasChemistry, PatchSourcesByHand) {
   const double cp = cs(L0CSP, 3)[7];
   const double value = -(TINY + 0.1) * cp / (cs(L0CSN, 3)[7] - TINY);
   EXPECT_NEAR(F[kVal + 7], value, 1.0e-5 * std::fabs(value));
+}
+
+// A rate constant beyond single precision (10 T^20 at 800 K) stops the process, naming the patch
+// and the cell, before an infinity reaches a source.
+TEST_F(GasChemistry, RatesBeyondTheRangeStop) {
+  prepare(false, 20.0f);
+  at(19, 9, kTem1);
+  EXPECT_EQ(ended([] { at(13, 13, kTem1); }), End::ProcessStop);
+  const std::vector<std::string> screen = new_screen_lines();
+  EXPECT_TRUE(has_line(screen, "Gas reaction rates not finite"));
+  EXPECT_TRUE(has_line(screen, "at patch CHEM"));
+  char where[40];
+  std::snprintf(where, sizeof where, "cell IX=   1 IY=   1 IZ=%4d", IZ);
+  EXPECT_TRUE(has_line(screen, where));
 }
 
 // The relaxation patch: GREAT at the first sweep, then 1/(CHMRLX tau + TINY) with the chemical

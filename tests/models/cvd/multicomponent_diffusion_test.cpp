@@ -126,6 +126,22 @@ TEST_F(DiffusionTerms, CorrectionFlowOfAFaceByHand) {
   EXPECT_NEAR(tfl(2, 1), expected, 1.0e-4 * std::fabs(expected));
   // The last column has no east face (no XCYCLE): nothing through it.
   EXPECT_EQ(F[L0UDFE + 3 * kNy + 1], 0.0f);
+
+  // The other binary options take DBINRY with the option itself: TMP1A (1) or the face
+  // temperature 750 K (0, 3, 4) at PRESS0.
+  for (const int32_t option : {0, 1, 3, 4}) {
+    SCOPED_TRACE(option);
+    BINOPT = option;
+    east_faces(17);
+    const auto d = [&](int32_t j) {
+      return DBINRY(MOLW(2), STGB(2), EPSK(2), MOLW(j), STGB(j), EPSK(j), TMP1A, TEMP0 + 750.0f,
+                    PRESS0, option);
+    };
+    const double so = 4.0e-5 / (d(1) * MOLW(1)) + -1.5e-5 / (d(3) * MOLW(3));
+    const double vo = -(mn - mp) * (rho * dp) * 2.0 / (mf * 0.4) + mf * dp * so;
+    EXPECT_NEAR(F[L0UDFE + 1], vo, 1.0e-4 * std::fabs(vo));
+    EXPECT_NE(d(1), BIND(2, 1)) << "not the table of option 2";
+  }
 }
 
 // A face whose neighbour is solid carries no correction and no thermal-diffusion flux; with an
