@@ -1,7 +1,4 @@
 // Stencil neighbour numbering of the coupled multigrid library.
-//
-// NB2LIN is defined by a stand-in (stencil_numbering_standin.cpp) until the library's driver
-// layer is built; the stand-in gives the full numbering and the stencil-shape stop.
 #pragma once
 
 #include <cstdint>

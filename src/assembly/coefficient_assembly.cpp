@@ -24,7 +24,7 @@
 #include "control/run_switches.hpp"
 #include "control/startup_words.hpp"
 #include "finegrid/domain_tables.hpp"
-#include "models/radiation/radiation_assembly_standin.hpp"
+#include "models/radiation/luxomere_assembly.hpp"
 #include "models/turbulence/assembly_model_hooks_standin.hpp"
 #include "models/turbulence/virtual_mass.hpp"
 #include "objects/object_plates.hpp"

@@ -26,7 +26,7 @@
 #include "finegrid/fine_grid_values_standin.hpp"
 #include "formula/slab_statements.hpp"
 #include "formula/stored_values.hpp"
-#include "models/radiation/radiation_assembly_standin.hpp"
+#include "models/radiation/luxomere_assembly.hpp"
 #include "models/turbulence/assembly_model_hooks_standin.hpp"
 #include "objects/cut_cell_terms_standin.hpp"
 #include "objects/moving_objects.hpp"
@@ -341,7 +341,7 @@ void formula_and_model_sources(const AssemblyCall& c) {
   if (LCUTCL) PBCVAL(n, IZ);
   if (LBT3 > 0) {
     if (n == LBT3) LXMLD(0, 0, 0);
-    if (n == 14 || n == 15 || n == ITEM1 || n == ITEM2) LXMTEM(KSU);
+    if (n == 14 || n == 15 || n == ITEM1 || n == ITEM2) LXMTEM(LTPHS1(n) ? 1 : 2);
   }
   if (LKINEV) LIMBVH(n);
 }

@@ -175,8 +175,11 @@ bool materials_forbidden(const Row& r) {
     case Materials::Never:
       return true;
     case Materials::EnergyVariables: {
+      // The radiation temperature T3 conducts through solids with half their conductivity (the
+      // energy equation the other half): it reads the solids' conductivities as they do.
       const bool energy = INDVAR == stdvar::H1 || INDVAR == stdvar::H2 ||
-                          (ITEM1 != 0 && INDVAR == ITEM1) || (ITEM2 != 0 && INDVAR == ITEM2);
+                          (ITEM1 != 0 && INDVAR == ITEM1) || (ITEM2 != 0 && INDVAR == ITEM2) ||
+                          (LBT3 != 0 && INDVAR == LBT3);
       return energy ? static_cast<bool>(ONLYBL) : true;
     }
   }

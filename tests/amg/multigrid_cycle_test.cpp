@@ -7,7 +7,6 @@
 #include "amg/library_driver.hpp"
 #include "amg/model_equations.hpp"
 #include "amg/multigrid_cycle.hpp"
-#include "control/not_built.hpp"
 #include "window/console/recorded_unit.hpp"
 
 namespace braxo {
@@ -39,7 +38,7 @@ TEST(MultigridCycle, Schedules) {
 
 // One cycle of a line of 9 cells (levels of 9, 5 and 3) with the debug code 1961: every
 // smoothing writes its "[ L]  -> sweeps" line, and every level reached on the way down its
-// "GRID=" heading and its operator print.
+// "GRID=" heading and its operator print (the centre plane "AP" of a scalar operator).
 std::vector<std::string> cycle_trace(int icycle, int ni) {
   RecordedUnit unit(77);
   const amg_model::Grid g{ni, 1, 1};
@@ -54,27 +53,24 @@ std::vector<std::string> cycle_trace(int icycle, int ni) {
   int32_t nc, nwf, nwc, nlev, lw;
   MGCHCK(ni, 1, 1, 3, 1, 0, -1, 0, 0, 0, 0, 6, nc, nwf, nwc, nlev, lw);
   std::vector<float> w(lw + 1);
-  not_built_calls.clear();
-  not_built_record_only = true;
   MGSOLV(w.data(), a.data(), x.data(), s.data(), r.data(), ctrl.data(), lw);
-  not_built_record_only = false;
   std::vector<std::string> steps;
   for (const std::string& line : unit.records()) {
     if (line.rfind("  [", 0) == 0) steps.push_back(line.substr(2, 5) + line.substr(9, 6));
     if (line.rfind(" GRID=", 0) == 0) steps.push_back("GRID " + line.substr(line.size() - 1));
+    if (line == " AP") steps.push_back("AP");
   }
   return steps;
 }
 
 TEST(MultigridCycle, OrderOfTransfersAndSmoothings) {
   EXPECT_EQ(cycle_trace(0, 9),
-            (std::vector<std::string>{"GRID 2", "[ -2]->   1", "GRID 3", "[ -3]->   1",
-                                      "[  2]->   2", "[  1]->   2"}));
-  EXPECT_EQ(not_built_calls, (std::vector<std::string>{"OPPRNT", "OPPRNT"}));
+            (std::vector<std::string>{"GRID 2", "AP", "[ -2]->   1", "GRID 3", "AP",
+                                      "[ -3]->   1", "[  2]->   2", "[  1]->   2"}));
   EXPECT_EQ(cycle_trace(1, 9),
-            (std::vector<std::string>{"GRID 2", "[ -2]->   1", "GRID 3", "[ -3]->   1",
-                                      "[  2]->   2", "GRID 3", "[ -3]->   1", "[  2]->   2",
-                                      "[  1]->   2"}));
+            (std::vector<std::string>{"GRID 2", "AP", "[ -2]->   1", "GRID 3", "AP",
+                                      "[ -3]->   1", "[  2]->   2", "GRID 3", "AP", "[ -3]->   1",
+                                      "[  2]->   2", "[  1]->   2"}));
   // One level: a cycle is the finest level's smoothing alone.
   EXPECT_EQ(cycle_trace(0, 3), (std::vector<std::string>{"[  1]->   2"}));
 }

@@ -12,6 +12,7 @@
 #include "assembly/coefficient_assembly.hpp"
 #include "assembly/coefficient_assembly_call.hpp"
 #include "assembly_case.hpp"
+#include "models/radiation/radiation_words.hpp"
 #include "control/main_loop_words.hpp"
 #include "control/not_built.hpp"
 #include "objects/moving_objects.hpp"
@@ -246,7 +247,6 @@ TEST_F(CoefficientAssembly, AbsentFacilitiesAreReachedOnlyWithTheirSwitches) {
       {"LIMBVH", [] { LKINEV = true; }},
       {"PBCVAL", [] { LCUTCL = true; }},
       {"BCOMP", [] { NONORT = true; ITERMS[16] *= 5; }},
-      {"LXMTEM", [] { LBT3 = 15; ITEM1 = 16; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -262,8 +262,44 @@ TEST_F(CoefficientAssembly, AbsentFacilitiesAreReachedOnlyWithTheirSwitches) {
     LKINEV = false;
     LCUTCL = false;
     NONORT = false;
-    LBT3 = 0;
-    ITEM1 = 0;
+  }
+}
+
+// A run with the radiation temperature T3 (variable 17): the first-phase energy equation TEM1
+// (16) receives the emission-absorption source of its phase, 4 SIGMA a V (T3a^4 - Ta^4) with
+// absolute temperatures, and records its exchange coefficient in TLINK for the coupled solution
+// with T3.
+TEST_F(CoefficientAssembly, EnergyEquationTakesTheRadiativeSourceOfItsPhase) {
+  BrxdatRun run = flow_run(3, 1, 1);
+  add_variable(run, 16, "TEM1", 6);
+  add_variable(run, 17, "T3", 2);
+  run.set("XULAST", 3.0).set("YVLAST", 1.0);
+  lay_out_case(run);
+  go_to_slab(1);
+  GEOM();
+  go_to_slab(1);
+  ITERMS[16] = 2 * 11;  // built-in source, first phase
+  LITER[16] = 0;
+  SELREF = false;
+  LBT3 = 17;
+  ITEM1 = 16;
+  TEMP0 = 273.0f;
+  T3ONLY = false;
+  SIGMA = 5.6697E-08f;
+  FOURSG = 4.0f * SIGMA;
+  const int32_t tlink = NFTOT + 100;
+  TLINK = tlink;
+  KEMISS = tlink + NXNY + 10;
+  FILLNXY(KEMISS, 0.5f);
+  fill(L0F(17), [](int ix, int) { return 1000.0f + 100.0f * static_cast<float>(ix) - 273.0f; });
+  FILLNXY(L0F(16), 500.0f - 273.0f);
+  COMP(16);
+  for (int ix = 1; ix <= 3; ++ix) {
+    const double t3 = 1000.0 + 100.0 * ix, t = 500.0, v = 1.0;
+    const double k = 4.0 * 5.6697E-8 * v * 0.5 * (t * t + t3 * t3) * (t3 + t);
+    EXPECT_TRUE(close(cell(KSU, ix, 1), static_cast<float>(k * (t3 - t)), 1.0e-5f))
+        << ix << " " << cell(KSU, ix, 1);
+    EXPECT_TRUE(close(F[tlink + ix], static_cast<float>(k), 1.0e-5f)) << ix << " " << F[tlink + ix];
   }
 }
 

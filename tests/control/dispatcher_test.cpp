@@ -109,12 +109,19 @@ TEST_F(Dispatcher, ModelsOfTheCallPoints) {
        {"GXASLP", "GXSTRA"}},
       {"13: wall patch", [] { WALLTY = true; }, 13, 2, {"GXWFUN"}},
       {"13: wall patch, section 12", [] { WALLTY = true; }, 13, 12, {}},
-      {"13: radiation wall, section 5", [] { WALLTY = true; LBT3 = 16; }, 13, 5, {"LXMWAL"}},
-      {"13: radiation wall, heat section of H1",
-       [] { WALLTY = true; LBT3 = 16; INDVAR = 14; }, 13, 17, {"LXMWAL"}},
+      // With T3 the radiative wall routine takes the built-in wall function's place at the
+      // wall sections 5 and 6 and, for the energy variables and T3, 16 and 17 (LXMWAL itself
+      // does nothing for a variable or section that is not its own).
+      {"13: radiation wall, section 5", [] { WALLTY = true; LBT3 = 16; INDVAR = 12; }, 13, 5, {}},
+      {"13: radiation wall, heat section of TEM1",
+       [] { WALLTY = true; LBT3 = 16; ITEM1 = 17; INDVAR = 17; }, 13, 16, {}},
+      {"13: radiation run, heat section of another variable",
+       [] { WALLTY = true; LBT3 = 16; INDVAR = 12; }, 13, 16, {"GXWFUN"}},
       {"13: pressure-drop plate", [] { LPLTPA = true; IREG = 2; }, 13, 3, {"GXPDRP"}},
-      {"19,3: particles and flux solution", [] { LSG[50] = true; FDFSOL = true; }, 19, 3,
-       {"GXFDFS", "TRAKON"}},
+      {"19,3: flux solution; the particle tracker has no pass due", [] {
+         LSG[50] = true;
+         FDFSOL = true;
+       }, 19, 3, {"GXFDFS"}},
   };
   for (const Case& c : cases) {
     SetUp();

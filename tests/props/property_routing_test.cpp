@@ -214,6 +214,25 @@ TEST_F(Routing, NegativeMaterialValues) {
   EXPECT_TRUE(has_line(stop_lines_, "probably negative value incorrectly set"));
 }
 
+// The radiation temperature T3 (here C1) reads the conductivity of the materials, as the energy
+// variables do: it conducts through solids with half of it. Any other variable keeps its setting.
+TEST_F(Routing, RadiationTemperatureReadsTheMaterialsConductivity) {
+  NAME[kC4] = "PRPS";
+  IPRPS = kC4;
+  ONLYBL = false;
+  materials_table({{100, {8000.0f, 1, 500, 1.0E4f, 0, 0}, {}}});
+  fill(M0F[kC4], [](int) { return 100.0f; });
+  INDVAR = kC1;
+  PRNDTL[kC1] = -1.0f;
+  for (const bool t3 : {true, false}) {
+    LBT3 = t3 ? kC1 : 0;
+    fill(KD1, [](int) { return 0.0f; });
+    ASSERT_TRUE(refresh(PRNLAM)) << stop_text();
+    expect_cells(KD1, [t3](int) { return t3 ? 1.0E4 : 1.0; }, t3 ? "T3" : "another variable");
+  }
+  LBT3 = 0;
+}
+
 TEST_F(Routing, UserRoutineLibraryAndModelHook) {
   static std::vector<std::pair<int32_t, int32_t>> calls;
   calls.clear();

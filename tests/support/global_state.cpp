@@ -41,6 +41,7 @@
 #include "finegrid/domain_tables.hpp"
 #include "gbfc/cell_volumes.hpp"
 #include "gbfc/second_order_weights.hpp"
+#include "models/radiation/luxomere_walls.hpp"
 #include "models/radiation/radiation_words.hpp"
 #include "multiblock/multiblock_storage.hpp"
 #include "multiblock/unstructured_models.hpp"
@@ -337,6 +338,11 @@ void reset_global_state() {
   simultaneous_groups = SimultaneousGroups{};
   T3ONLY = ENTHEQ = false;
   TLINK = 0;
+  IQRX = IQRY = IQRZ = 0;
+  SIGMA = DEFAULT_SIGMA;
+  FOURSG = 4.0f * DEFAULT_SIGMA;
+  ITEMPR = 0;
+  wall_balance_cell = WallBalanceCell{};
   IGRFON = 0;
   text_window = TextWindowState{};
   WRDTAB = WordTable{};

@@ -2,6 +2,8 @@
 #include "support/laminar_cases.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 namespace braxo::testing_support {
 
@@ -47,11 +49,13 @@ void temperature(BrxdatRun& run, double pr, int iterms) {
 
 }  // namespace
 
-BrxdatFile lid_cavity(int n) {
+BrxdatFile lid_cavity(int n, double re) {
   BrxdatFile file;
-  BrxdatRun& run = steady_run(file, "Lid-driven square cavity, Re 100", n, n, 1);
+  const std::string title = "Lid-driven square cavity, Re " + std::to_string(std::lround(re));
+  BrxdatRun& run = steady_run(file, title.c_str(), n, n, 1);
   run.set("XULAST", 1.0).set("YVLAST", 1.0).set("ZWLAST", 1.0);
-  run.set("LSWEEP", 3000).set("RHO1", 1.0).set("ENUL", 0.01);
+  // Unit lid speed, side and density: the kinematic viscosity is 1/Re.
+  run.set("LSWEEP", 3000).set("RHO1", 1.0).set("ENUL", 1.0 / re);
   // The sweep test holds when the residual summed over all cells falls below RESFAC times the
   // flow total per cell, i.e. RESFAC/NXNYNZ of the summed flow total. The velocity residuals of
   // this case stall at 1.5E-7 of it (single-precision round-off), so RESFAC 1E-5 on 4096 cells
@@ -66,6 +70,19 @@ BrxdatFile lid_cavity(int n) {
   run.coval("BOTTOM", "U1", 1.0f, 0.0f);
   run.coval("LEFT", "V1", 1.0f, 0.0f);
   run.coval("RIGHT", "V1", 1.0f, 0.0f);
+  return file;
+}
+
+BrxdatFile lid_cavity_amg(int n, double re) {
+  BrxdatFile file = lid_cavity(n, re);
+  BrxdatRun& run = file.run(1);
+  run.title("Lid cavity, coupled multigrid, Re " + std::to_string(std::lround(re)));
+  // The momentum and continuity equations solved together: no false time step holds the
+  // velocities back (the segregated run's 0.02 s costs some 60 times the sweeps on 32 x 32), and
+  // the library's correction is added whole.
+  for (const char* v : {"U1", "V1"}) run.variable(v).set("DTFALS", 1.0e4);
+  run.named_data("RARUR", "SOLVED1", 'C', "HYDRO");
+  run.named_data("RARUR", "LINRLX1", 'R', "1.0");
   return file;
 }
 

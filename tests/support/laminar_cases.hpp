@@ -13,8 +13,13 @@ namespace braxo::testing_support {
 // of the last sweep over the whole grid; the enthalpies of the two phases are variables 14, 15.
 BrxdatRun& steady_run(BrxdatFile& file, const char* title, int nx, int ny, int nz);
 
-// The lid-driven square cavity at Re 100 on n x n cells (the example: 64 x 64).
-BrxdatFile lid_cavity(int n = 64);
+// The lid-driven square cavity at Reynolds number re on n x n cells (the example: Re 100 on
+// 64 x 64).
+BrxdatFile lid_cavity(int n = 64, double re = 100.0);
+
+// The same cavity with momentum and continuity solved together by the coupled multigrid solver
+// (RARUR: SOLVED1 = HYDRO) (the example: Re 100 on 64 x 64).
+BrxdatFile lid_cavity_amg(int n = 64, double re = 100.0);
 
 // The developing plane channel with heat transfer on nx x ny cells (the example: 100 x 20).
 BrxdatFile plane_channel(int nx = 100, int ny = 20);

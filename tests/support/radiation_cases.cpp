@@ -1,4 +1,5 @@
-// The radiating square enclosure as the case kit composes it.
+// The radiating square enclosure and the parallel plates of the LUXOMERE model as the case kit
+// composes them.
 #include "support/radiation_cases.hpp"
 
 #include <algorithm>
@@ -76,6 +77,66 @@ std::string enclosure_radi_dat() {
     text += recio::format_text("(5(1PE13.6))", {std::span<const float>(row, 4)}) + "\n";
   }
   return text;
+}
+
+// A gap between two plates, one slab of cells along x; T3 with WGAP and the flux components,
+// walls of the model's radiative kind (TLPX4) at the given temperatures.
+BrxdatRun& radiation_plates_run(BrxdatFile& file, PlatesCase which) {
+  const bool absorbing = which != PlatesCase::Transparent;
+  const int nx = kPlateCells;
+  const double length = kPlateGap;
+  BrxdatRun& run = file.add_run();
+  const char* titles[] = {"LUXOMERE plates: transparent gap", "LUXOMERE plates: absorbing gap",
+                          "LUXOMERE plates: conducting gas"};
+  run.title(titles[static_cast<int>(which)]);
+  run.set("IOPTN", 6).set("NX", nx).set("NY", 1).set("NZ", 1);
+  run.set("XULAST", length).set("YVLAST", 1.0).set("ZWLAST", 1.0);
+  run.set("LSWEEP", 1000).set("SELREF", true).set("RESFAC", 1.0e-4).set("SAVE", true);
+  run.set("LITC", 1).set("ITHC1", 1).set("ISWC1", 1).set("ZDIFAC", 1.0);
+  run.set("RHO1", 1.0).set("CP1", 1.0).set("ENUL", 1.0e-5);
+  run.set("IXPRF", 1).set("IXPRL", nx).set("IYPRF", 1).set("IYPRL", 1).set("IZPRF", 1);
+  run.set("IZPRL", 1).set("NXPRIN", 1).set("NYPRIN", 1).set("NZPRIN", 1).set("NUMCLS", 8);
+  run.set("NPRINT", 100000).set("ISWPRF", 1).set("ISWPRL", 100000).set("ISTPRF", 1);
+  run.set("ISTPRL", 1).set("NTPRIN", 1).set("NPRMON", 100000).set("NPRMNT", 1);
+  run.set("TSTSWP", 100000).set("IXMON", nx / 2).set("IYMON", 1).set("IZMON", 1);
+  run.set_word("IDAT", 45, 14).set_word("IDAT", 46, 15);
+  run.set("EMISS", absorbing ? 100.0 : 0.0).set("SCATT", 0.0);
+  run.set("NPHI", 21);
+  // T3: stored, solved, harmonic averaging of its exchange coefficients (2 * 3 * 13).
+  run.variable(16, "T3").set("ISLN", 78).set("LITER", 20).set("FIINIT", 750.0).set("IPRN", 14);
+  run.variable(17, "WGAP").set("ISLN", 2).set("FIINIT", kPlateGap).set("IPRN", 2);
+  for (const auto& [n, name] : {std::pair{18, "QRX"}, {19, "QRY"}, {20, "QRZ"}})
+    run.variable(n, name).set("ISLN", 2).set("FIINIT", 0.0).set("IPRN", 2);
+  const float tlpx4 = run.get_real("TLPX4");
+  run.patch("HOT", "WWALL", {});
+  run.patch("COLD", "EWALL", {.ixf = nx, .ixl = nx});
+  run.coval("HOT", "T3", tlpx4, static_cast<float>(kPlateHot));
+  run.coval("COLD", "T3", tlpx4, static_cast<float>(kPlateCold));
+  if (!absorbing) {
+    run.named_data("EMISSIVITY", "HOT", 'R', "0.8");
+    run.named_data("EMISSIVITY", "COLD", 'R', "0.8");
+  }
+  if (which == PlatesCase::Conducting) {
+    // TEM1 conducts with k = 1 W/mK: property option 2 of PRNDTL, A + B T + C T^2 with A = 1.
+    run.set("PRLH1A", 1.0).set("PRLH1B", 0.0).set("PRLH1C", 0.0);
+    run.variable(21, "TEM1")
+        .set("ISLN", 6)
+        .set("LITER", 20)
+        .set("ITERMS", 110)
+        .set("PRNDTL", -static_cast<double>(run.get_real("TLPX2")))
+        .set("FIINIT", 750.0)
+        .set("IPRN", 14);
+    run.coval("HOT", "TEM1", 1.0f, static_cast<float>(kPlateHot));
+    run.coval("COLD", "TEM1", 1.0f, static_cast<float>(kPlateCold));
+  }
+  return run;
+}
+
+BrxdatFile radiation_plates() {
+  BrxdatFile file;
+  for (PlatesCase c : {PlatesCase::Transparent, PlatesCase::Absorbing, PlatesCase::Conducting})
+    radiation_plates_run(file, c);
+  return file;
 }
 
 }  // namespace braxo::testing_support

@@ -1,5 +1,7 @@
-// The radiating square enclosure as the case kit composes it (examples/radiation_enclosure holds
-// the general routine's composition; its README states the physics and every setting made here).
+// The radiation cases as the case kit composes them.
+//
+// The radiating square enclosure (examples/radiation_enclosure holds the general routine's
+// composition; its README states the physics and every setting made here).
 //
 // A square of side 1 m on n x n cells (one slab) with a radiative zone on each wall: @RI001 the
 // hot bottom (SOUTH faces of row 1), @RI002 the cold top (NORTH faces of row n), @RI003 and @RI004
@@ -28,5 +30,23 @@ BrxdatFile radiation_enclosure(int n = 20);
 double enclosure_view_factor(int i, int j);
 // RADI.DAT in layout G for the general routine: sigma*F(i,j) in exchange-coefficient form.
 std::string enclosure_radi_dat();
+
+// ---- The LUXOMERE model between two parallel plates (examples/radiation_plates holds the three
+// runs; its README derives the expected fluxes and states every setting made here) ----------------
+//
+// A gap of L = 1 m on 20 cells along x, the hot plate (1000 K) on the west, the cold one (500 K)
+// on the east, T3 (variable 16) with the gap width WGAP = 1 m and the flux components QRX..QRZ
+// stored. (a) A transparent medium between grey walls of emissivity 0.8; (b) an absorbing medium,
+// a = 100 per metre, between black walls; (c) (b) with a conducting gas, TEM1 (variable 21) with
+// k = 1 W/mK, solved with T3 as one point-coupled group.
+enum class PlatesCase { Transparent, Absorbing, Conducting };
+inline constexpr double kPlateHot = 1000.0, kPlateCold = 500.0;
+inline constexpr double kLuxomereSigma = 5.6697e-8;
+inline constexpr double kPlateGap = 1.0;
+inline constexpr int kPlateCells = 20;
+
+BrxdatRun& radiation_plates_run(BrxdatFile& file, PlatesCase which);
+// The three runs, (a) to (c).
+BrxdatFile radiation_plates();
 
 }  // namespace braxo::testing_support

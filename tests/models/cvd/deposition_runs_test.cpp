@@ -11,7 +11,7 @@
 #include "models/cvd/binary_diffusion.hpp"
 #include "models/cvd/thermal_diffusion.hpp"
 #include "support/case_directory.hpp"
-#include "support/case_results.hpp"
+#include "support/case_result.hpp"
 #include "support/cvd_cases.hpp"
 #include "support/run_solver.hpp"
 

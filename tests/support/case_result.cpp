@@ -1,0 +1,55 @@
+// run_case: a composed file run in a fresh case directory, its dumped fields read back.
+#include "support/case_result.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+
+#include "support/brxdat_writer.hpp"
+#include "support/case_directory.hpp"
+#include "support/field_dump.hpp"
+#include "support/run_solver.hpp"
+
+namespace braxo::testing_support {
+
+CaseResult run_case(const BrxdatFile& file, double time_limit_seconds) {
+  CaseDirectory dir;
+  return run_case(dir, file, time_limit_seconds);
+}
+
+CaseResult run_case(const CaseDirectory& dir, const BrxdatFile& file, double time_limit_seconds) {
+  dir.write_brxdat(file);
+  const auto start = std::chrono::steady_clock::now();
+  const SolverRun run = run_solver(dir, time_limit_seconds);
+  const double wall =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_FALSE(run.timed_out);
+  EXPECT_EQ(run.exit_status, 0) << run.err;
+  CaseResult r;
+  r.exit_status = run.exit_status;
+  r.wall_seconds = wall;
+  r.print_out = dir.read_file("result");
+  // The last "SWEEP NO=" of the print-out is the sweep that ended the run.
+  for (size_t at = r.print_out.find("SWEEP NO="); at != std::string::npos;
+       at = r.print_out.find("SWEEP NO=", at + 1))
+    r.last_sweep = std::atoi(r.print_out.c_str() + at + 9);
+  const DumpedFields dumped = read_dumped_fields(dir);
+  r.nx = dumped.nx, r.ny = dumped.ny, r.nz = dumped.nz;
+  r.fields = dumped.fields;
+  return r;
+}
+
+double nett_source(const std::string& print_out, const std::string& variable,
+                   const std::string& patch) {
+  std::string v = variable;
+  v.resize(4, ' ');
+  const std::string key = "Nett source of " + v + " at patch named: " + patch;
+  const size_t found = print_out.rfind(key);
+  EXPECT_NE(found, std::string::npos) << variable << " " << patch;
+  return found == std::string::npos
+             ? 0.0
+             : std::atof(print_out.c_str() + print_out.find('=', found) + 1);
+}
+
+}  // namespace braxo::testing_support

@@ -1,0 +1,37 @@
+// Case kit: a composed file run to its end in a fresh case directory, with the fields it dumped
+// read back by a reader of the text field file of its own (not the solver's).
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace braxo::testing_support {
+
+class BrxdatFile;
+class CaseDirectory;
+
+// The fields dumped at the end of a run at their stored positions, and the sweep number of the
+// last print.
+struct CaseResult {
+  int nx = 0, ny = 0, nz = 0;
+  std::map<std::string, std::vector<float>> fields;  // by name; index (IZ-1)*NXNY + (IX-1)*NY + IY-1
+  int last_sweep = 0;
+  std::string print_out;
+  int exit_status = -1;
+  double wall_seconds = 0.0;  // of the solver run
+};
+
+// Runs `file`; a run that does not end with status 0 within `time_limit_seconds` fails the
+// running test.
+CaseResult run_case(const BrxdatFile& file, double time_limit_seconds = 60);
+// The same in `dir`, which holds the case's other files (a deposition case's databases).
+CaseResult run_case(const CaseDirectory& dir, const BrxdatFile& file,
+                    double time_limit_seconds = 60);
+
+// The value of the last printed "Nett source of <variable> at patch named: <patch>" line; fails
+// the running test when there is none.
+double nett_source(const std::string& print_out, const std::string& variable,
+                   const std::string& patch);
+
+}  // namespace braxo::testing_support
