@@ -132,9 +132,10 @@ TEST_F(OldValues, InCoreStepEndStoresMassesAndCurrentValues) {
   EXPECT_EQ(F[14104 + 3], 1.5f);
 }
 
-// In core the end of a step leaves the masses as they are: the next step divides them by its own
-// DT at its first visit of the slab, and only then.
-TEST_F(OldValues, InCoreEveryStepDividesTheMassesByItsOwnDtOnce) {
+// In core the step-end store leaves the masses themselves; the first sweep of the next step
+// takes them over its own DT, once (not in the sweep's later passes nor in later sweeps), as the
+// out-of-core read does.
+TEST_F(OldValues, InCoreMassesAreOverDtFromTheNextStepsFirstSweep) {
   INCORJ = true;
   ISTEP = 3;
   ISWEEP = 4;
