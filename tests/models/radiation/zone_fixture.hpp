@@ -36,6 +36,8 @@ class ZoneRun : public SlabRun {
   static constexpr int32_t kDx = 5000, kDy = 5020, kAe = 5040, kAn = 5060, kAs = 5080, kAh = 5100,
                            kVol = 5120, kDz = 5140, kSu = 5160, kAp = 5180, kKd1 = 5200, kCo = 5220,
                            kVal = 5240, kCp = 5260;
+  // Face positions along x, y, z (the view-factor routines' corners).
+  static constexpr int32_t kXu = 5280, kYv = 5300, kZw = 5320;
 
   void SetUp() override {
     SlabRun::SetUp();
@@ -102,6 +104,10 @@ class ZoneRun : public SlabRun {
     KXYDX = kDx, KXYDY = kDy, KXYAE = kAe, KXYAN = kAn, KXYAS = kAs, KXYAH = kAh, IVOL = kVol;
     KZDZ = kDz, KSU = kSu, KAP = kAp, KD1 = kKd1;
     for (int32_t iz = 1; iz <= kNz; ++iz) F[kDz + iz] = dz(iz);
+    KXXU = kXu, KYYV = kYv, KZZW = kZw;
+    for (int32_t ix = 1; ix <= kNx; ++ix) F[kXu + ix] = F[kXu + ix - 1] + dx(ix);
+    for (int32_t iy = 1; iy <= kNy; ++iy) F[kYv + iy] = F[kYv + iy - 1] + dy(iy);
+    for (int32_t iz = 1; iz <= kNz; ++iz) F[kZw + iz] = F[kZw + iz - 1] + dz(iz);
     slab_geometry(IZ);
   }
   // The face-area copies of every slab, as the first sweep of a step makes them (group 19
