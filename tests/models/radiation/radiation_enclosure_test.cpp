@@ -189,5 +189,46 @@ TEST(RadiationEnclosure, ARestartBringsTheMatrixAndTheZoneTemperaturesBack) {
   }
 }
 
+// ---- The enclosure's view factors from the solver's own routines, without RADI.DAT ----------------
+
+TEST(RadiationEnclosure, BlackWallsWithTheTwoDimensionalViewFactors) {
+  CaseDirectory dir;
+  const std::string result = run_case(dir, radiation_enclosure());
+  EXPECT_NE(result.find("viewfactor calculation begins"), std::string::npos);
+  const auto tables = zone_tables(result, false);
+  ASSERT_EQ(tables.size(), 1u);
+  const std::vector<ZoneRow>& z = tables[0];
+  const double q = 37591.0;
+  EXPECT_NEAR(z[0].radf, -q, 0.01 * q);
+  EXPECT_NEAR(z[1].radf, q, 0.01 * q);
+  EXPECT_NEAR(z[2].tsur, kSide, 0.01 * kSide);
+  EXPECT_NEAR(z[3].tsur, kSide, 0.01 * kSide);
+}
+
+TEST(RadiationEnclosure, GreyWallsWithTheRayCastViewFactorsOfAGreyOpticdat) {
+  CaseDirectory dir;
+  dir.write_file("opticdat", grey_optical_data(kEnclosureWallMaterial, 0.5));
+  BrxdatFile file;
+  radiation_enclosure_ray_cast_run(file, 20, 40);
+  const std::string result = run_case(dir, file);
+  const auto tables = zone_tables(result, true);
+  ASSERT_EQ(tables.size(), 1u);
+  const std::vector<ZoneRow>& z = tables[0];
+  EXPECT_NEAR(z[0].radf, -15571.0, 0.01 * 15571.0);
+  EXPECT_NEAR(z[1].radf, 15571.0, 0.01 * 15571.0);
+  EXPECT_NEAR(z[2].tsur, kSide, 0.01 * kSide);
+  EXPECT_NEAR(z[3].tsur, kSide, 0.01 * kSide);
+  // The report: every zone's view factors sum to 1 before the normalisation (each sees the
+  // other three), and the view factors are the square's.
+  const auto report = dir.read_lines("rad.dat");
+  int zones = 0;
+  for (const std::string& line : report) {
+    if (line.rfind(" Thermal zone ", 0) != 0) continue;
+    ++zones;
+    EXPECT_NEAR(std::stod(line.substr(30, 6)), 1.0, 0.0015) << line;
+  }
+  EXPECT_EQ(zones, 4);
+}
+
 }  // namespace
 }  // namespace braxo::testing_support
