@@ -94,17 +94,21 @@ class CastRun : public ::testing::Test {
         F[at[a] + static_cast<int32_t>(i) + 1] = F[at[a] + static_cast<int32_t>(i)] + (*widths[a])[i];
     }
   }
-  // Stored fields, variables 1, 2, ... in the order given, each whole field.
+  // Stored fields, variables 3, 4, ... in the order given (a COVAL of variables 1 and 2 is looked
+  // up under 9 and 10), each whole field.
+  static constexpr int32_t kFirstVariable = 3;
   void fields(const std::vector<std::string>& names) {
     names_ = names;
     std::vector<SlabVariable> v;
-    for (size_t k = 0; k < names.size(); ++k)
-      v.push_back({static_cast<int32_t>(k + 1), names_[k].c_str(), field_start(static_cast<int32_t>(k + 1)), false});
+    for (size_t k = 0; k < names.size(); ++k) {
+      const int32_t n = kFirstVariable + static_cast<int32_t>(k);
+      v.push_back({n, names_[k].c_str(), field_start(n), false});
+    }
     lay_out_variables(v);
   }
   int32_t variable(const std::string& name) const {
     const auto it = std::find(names_.begin(), names_.end(), name);
-    return it == names_.end() ? 0 : static_cast<int32_t>(it - names_.begin()) + 1;
+    return it == names_.end() ? 0 : kFirstVariable + static_cast<int32_t>(it - names_.begin());
   }
   float& value(const std::string& name, int32_t ix, int32_t iy, int32_t iz) {
     return F[field_start(variable(name)) + (iz - 1) * NFM + (ix - 1) * NY + iy];
