@@ -12,6 +12,7 @@
 #include "control/stop.hpp"
 #include "models/radiation/surface_zones.hpp"
 #include "models/radiation/view_factor_tables.hpp"
+#include "window/console/text_window.hpp"
 
 namespace braxo {
 namespace {
@@ -29,7 +30,9 @@ double strings(P2 a1, P2 a2, P2 b1, P2 b2) {
 
 class PlanarCast : public testing_support::CastRun {
  public:
+  using CastRun::fill_field;
   using CastRun::grid;
+  using CastRun::value;
   // The fixture afresh, for the next case of a table.
   void fresh() {
     TearDown();
@@ -193,6 +196,52 @@ TEST_F(PlanarCast, View2dBlocksRaysAtClosedFacesAndOpaqueCells) {
   fill_field("EPOR", [](int32_t, int32_t, int32_t) { return 1.0f; });
   VIEW2D();
   EXPECT_NEAR(RFAC(1, 2) / 5.67E-8, std::sqrt(2.0) - 1.0, 2.0E-5);
+}
+
+// optical.data with grey materials.
+std::string grey_materials(const std::vector<std::array<double, 3>>& m) {
+  std::string text;
+  for (const auto& [number, e, r] : m) {
+    text += "grey\n" + std::to_string(static_cast<int>(number)) + " " + std::to_string(e) + " " +
+            std::to_string(r) + "\n";
+    for (int j = 1; j <= 60; ++j) text += "1 1.5 0 0 0 0.1 0 0 0\n";
+  }
+  return text + "endofdata\n";
+}
+
+TEST_F(PlanarCast, View2dWithZoneMaterialsMarksTheZonesAndKeepsTheFactors) {
+  rectangle(1.0f, 1.0f, 4, 4);
+  fields({"EMMS"});
+  patches({{"@RI001", 5, 1, 4, 1, 1, 1, 1}, {"@RI002", 4, 1, 4, 4, 4, 1, 1}},
+          {{"@RI001", "EMMS", 150, 1000}, {"@RI002", "EMMS", 50, 500}});
+  write_file("optical.data", grey_materials({{150, 0.8, 0.2}, {50, 0.5, 0.5}}));
+  VIEW2D();
+  EXPECT_NEAR(RFAC(1, 2) / 5.67E-8, std::sqrt(2.0) - 1.0, 2.0E-5);
+  // The zones' cells carry their numbers; the zone of material 50 is reported and kept.
+  EXPECT_EQ(value("EMMS", 2, 1, 1), 1.0f);
+  EXPECT_EQ(value("EMMS", 3, 4, 1), 2.0f);
+  EXPECT_EQ(value("EMMS", 3, 2, 1), 0.0f);
+  bool reported = false;
+  for (int32_t n = 1; n <= text_window.NWLINE && n <= WINRNG_LINES; ++n)
+    reported = reported || text_window.WINRNG[n].view().find("CANNOT BE A GAS!") != std::string::npos;
+  EXPECT_TRUE(reported);
+  // A semitransparent zone on another semitransparent material, without a thickness; a marker
+  // that is no zone number.
+  fresh();
+  rectangle(1.0f, 1.0f, 4, 4);
+  fields({"EMMS", "PRPS"});
+  fill_field("PRPS", [](int32_t, int32_t iy, int32_t) { return iy == 1 ? 450.0f : 0.0f; });
+  // The zone on the gas cells of row 2, its wall row 1 of material 450.
+  patches({{"@RI001", 5, 1, 4, 2, 2, 1, 1}}, {{"@RI001", "EMMS", 400, 1000}});
+  EXPECT_THROW(VIEW2D(), RunStop);
+  EXPECT_TRUE(has_line(printed(), "THICKNESS OF LAYER NOT GIVEN"));
+  fresh();
+  rectangle(1.0f, 1.0f, 4, 4);
+  fields({"EMMS"});
+  value("EMMS", 1, 1, 1) = 9.0f;
+  patches({{"@RI001", 5, 1, 4, 1, 1, 1, 1}}, {{"@RI001", "EMMS", 150, 1000}});
+  EXPECT_THROW(VIEW2D(), RunStop);
+  EXPECT_TRUE(has_line(printed(), "holds the zone marker"));
 }
 
 TEST_F(PlanarCast, View2dLimitsAndItsStops) {
