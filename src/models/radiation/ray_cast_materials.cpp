@@ -114,7 +114,9 @@ int32_t cell_code(RayMaterials& r, CastWalk walk, const std::array<int32_t, 3>& 
                   const std::array<int32_t, 3>& moving) {
   const CellFields& f = T.fields;
   int32_t code = 0;
-  if (f.emis == 0) {
+  if (!f.read_by_rays()) {
+    // Nothing stored that a ray could meet: every cell is gas.
+  } else if (f.emis == 0) {
     if (f.prps != 0) {
       code = number_of(cell_value(f.prps, cell));
       if (code >= 200) {

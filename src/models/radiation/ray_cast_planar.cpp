@@ -52,7 +52,7 @@ struct FacePair {
 class PlanarRay {
  public:
   PlanarRay(const FacePair& p, Point2 from, Point2 to, std::span<float> trans)
-      : p_(p), at_(from), to_(to), trans_(trans) {}
+      : p_(p), at_(from), to_(to), trans_(trans), f_(plane_faces()) {}
 
   void walk() {
     RayMaterials r = start_materials(p_.itz, p_.ts);
@@ -60,6 +60,8 @@ class PlanarRay {
     bool has_prev = false;
     int32_t entered = p_.ts;
     const int32_t limit = 2 * (NX + NY + NZ);
+    const bool materials = T.fields.read_by_rays();
+    const auto u = static_cast<size_t>(T.axis_u), v = static_cast<size_t>(T.axis_v);
     for (int32_t steps = 0;;) {
       if (outside_grid(cell)) {
         if (has_prev && prev == p_.target) return;  // arrived
@@ -69,25 +71,27 @@ class PlanarRay {
         return;
       }
       const Point2 d{to_.u - at_.u, to_.v - at_.v};
-      std::array<int32_t, 3> moving{};
-      moving[static_cast<size_t>(T.axis_u)] = d.u > 0.0f ? 1 : (d.u < 0.0f ? -1 : 0);
-      moving[static_cast<size_t>(T.axis_v)] = d.v > 0.0f ? 1 : (d.v < 0.0f ? -1 : 0);
-      const int32_t code = cell_code(r, CastWalk::planar, cell, prev, entered, moving);
-      const bool from_target = has_prev && prev == p_.target;
-      if (code >= 100 && code < 200) {
-        if (!from_target) block();
-        return;
+      if (materials) {
+        std::array<int32_t, 3> moving{};
+        moving[u] = d.u > 0.0f ? 1 : (d.u < 0.0f ? -1 : 0);
+        moving[v] = d.v > 0.0f ? 1 : (d.v < 0.0f ? -1 : 0);
+        const int32_t code = cell_code(r, CastWalk::planar, cell, prev, entered, moving);
+        const bool from_target = has_prev && prev == p_.target;
+        if (code >= 100 && code < 200) {
+          if (!from_target) block();
+          return;
+        }
+        if (code >= 200) consider_crossing(r, from_target, entered);
+        // Advance: out through one of the other three edges.
+        r.remembered = r.code;
       }
-      if (code >= 200) consider_crossing(r, from_target, entered);
-      // Advance: out through one of the other three edges.
-      r.remembered = r.code;
-      const int32_t exit = exit_edge(cell, entered, d);
+      const int32_t exit = exit_edge(cell[u], cell[v], entered, d);
       if (exit == 0) return;
       if (++steps > limit) return;  // the ray keeps what it carries
-      if (apply_crossing(r, trans_)) return;
+      if (r.pending && apply_crossing(r, trans_)) return;
       prev = cell;
       has_prev = true;
-      cell = across(cell, exit);
+      cell[static_cast<size_t>(face_axis(exit))] += face_side(exit);
       entered = opposite_face(exit);
     }
   }
@@ -95,30 +99,31 @@ class PlanarRay {
  private:
   void block() { std::fill(trans_.begin(), trans_.end(), 0.0f); }
 
-  // The edge through which the line from the ray point to its target leaves the cell; the ray
-  // point moves there. 0 after the stop for a cell the ray cannot leave.
-  int32_t exit_edge(const std::array<int32_t, 3>& cell, int32_t entered, Point2 d) {
-    const PlaneFaces f = plane_faces();
-    const auto ij = in_plane(cell);
+  // The edge through which the line from the ray point to its target leaves in-plane cell
+  // (i, j); the ray point moves there. 0 after the stop for a cell the ray cannot leave.
+  int32_t exit_edge(int32_t i, int32_t j, int32_t entered, Point2 d) {
     // The opposite edge first, then the side edges, the one ahead of the ray first.
-    int32_t order[3];
-    const bool along_u = entered == f.low_u || entered == f.high_u;
+    const bool along_u = entered == f_.low_u || entered == f_.high_u;
     const float side = along_u ? d.v : d.u;
-    const int32_t ahead = along_u ? (side >= 0.0f ? f.high_v : f.low_v)
-                                  : (side >= 0.0f ? f.high_u : f.low_u);
-    order[0] = opposite_face(entered);
-    order[1] = ahead;
-    order[2] = opposite_face(ahead);
+    const int32_t ahead = along_u ? (side >= 0.0f ? f_.high_v : f_.low_v)
+                                  : (side >= 0.0f ? f_.high_u : f_.low_u);
+    const int32_t order[3] = {opposite_face(entered), ahead, opposite_face(ahead)};
     for (int32_t e : order) {
-      const PlanarFace edge = planar_face(e, ij[0], ij[1]);
-      const float s = ((edge.sv - at_.v) * d.u - (edge.su - at_.u) * d.v) /
-                      ((edge.sv - edge.ev) * d.u - (edge.su - edge.eu) * d.v + TINY);
+      // The edge's corners: low u (i-1, j-1)-(i-1, j), high u (i, j-1)-(i, j), low v
+      // (i-1, j-1)-(i, j-1), high v (i-1, j)-(i, j); the cell lies in the grid, so the corner
+      // indices lie in the tables.
+      const int32_t i0 = i - (e == f_.high_u ? 0 : 1), j0 = j - (e == f_.high_v ? 0 : 1);
+      const int32_t i1 = e == f_.low_u ? i0 : i, j1 = e == f_.low_v ? j0 : j;
+      const auto a = static_cast<size_t>(i0 + j0 * JCOR), b = static_cast<size_t>(i1 + j1 * JCOR);
+      const float au = T.cu[a], av = T.cv[a], bu = T.cu[b], bv = T.cv[b];
+      const float s = ((av - at_.v) * d.u - (au - at_.u) * d.v) /
+                      ((av - bv) * d.u - (au - bu) * d.v + TINY);
       if (s >= 0.0f && s <= 1.0f) {
-        at_ = {edge.su + s * (edge.eu - edge.su), edge.sv + s * (edge.ev - edge.sv)};
+        at_ = {au + s * (bu - au), av + s * (bv - av)};
         return e;
       }
     }
-    missed_cell(ij);
+    missed_cell({i, j});
     return 0;
   }
 
@@ -135,6 +140,7 @@ class PlanarRay {
   const FacePair& p_;
   Point2 at_, to_;
   std::span<float> trans_;
+  PlaneFaces f_;
 };
 
 // TRSUB(b, j, i): the transmission between source sub-segment i and target sub-segment j.

@@ -61,6 +61,8 @@ struct ZoneCells {
 struct CellFields {
   int32_t n_prps = 0, n_emis = 0, n_epor = 0, n_npor = 0, n_hpor = 0, n_vpor = 0, n_tem1 = 0;
   int64_t prps = 0, emis = 0, epor = 0, npor = 0, hpor = 0, vpor = 0, tem1 = 0;
+  // Whether a ray's material codes read any cell value at all.
+  bool read_by_rays() const { return (prps | emis | epor | npor | hpor | vpor) != 0; }
 };
 
 struct RayCastTables {

@@ -30,14 +30,6 @@ double strings(P2 a1, P2 a2, P2 b1, P2 b2) {
 
 class PlanarCast : public testing_support::CastRun {
  public:
-  using CastRun::fill_field;
-  using CastRun::grid;
-  using CastRun::value;
-  // The fixture afresh, for the next case of a table.
-  void fresh() {
-    TearDown();
-    SetUp();
-  }
   // A w x h rectangle on nx x ny cells of the x-y plane.
   void rectangle(float w, float h, int32_t nx, int32_t ny) {
     grid(uniform(nx, w), uniform(ny, h), {1.0f});

@@ -39,10 +39,6 @@ double inner_to_outer(double r, double l) {
 
 class RingCast : public testing_support::CastRun {
  protected:
-  void fresh() {
-    TearDown();
-    SetUp();
-  }
   // A cylinder of radius `outer` on ny rings from the inner radius, length `length` on nz cells.
   void rings(int32_t ny, int32_t nz, float length, float inner = 0.0f, float outer = 1.0f) {
     grid({1.0f}, uniform(ny, outer - inner), uniform(nz, length));

@@ -41,13 +41,6 @@ constexpr double kCommonEdge = 0.20004;
 
 class ThreeDCast : public testing_support::CastRun {
  public:
-  using CastRun::fill_field;
-  using CastRun::grid;
-  using CastRun::value;
-  void fresh() {
-    TearDown();
-    SetUp();
-  }
   // The unit box on n x n x nz cells with its floor and ceiling as zones 1 and 2.
   void floor_and_ceiling(int32_t n, int32_t nz) {
     grid(uniform(n, 1.0f), uniform(n, 1.0f), uniform(nz, 1.0f));
