@@ -12,6 +12,7 @@
 
 #include "cast_fixture.hpp"
 #include "control/stop.hpp"
+#include "models/radiation/ray_cast_tables.hpp"
 #include "models/radiation/view_factor_tables.hpp"
 
 namespace braxo {
@@ -173,6 +174,59 @@ TEST_F(ThreeDCast, ASemitransparentSheetTransmitsWhatItNeitherEmitsNorReflects) 
     EXPECT_GT(with[0], 0.1);
     EXPECT_NEAR(with[1], s.transmitted * with[0], 1.0E-6) << s.e + s.r;
   }
+}
+
+// ---- Set-up ---------------------------------------------------------------------------------
+
+TEST_F(ThreeDCast, SetUpSettingsGeometryZonesAndMarkers) {
+  // NUMRAY is held within 1..5; the grid's shape and the settings choose the geometry.
+  struct Shape {
+    int32_t nx, ny, nz;
+    bool cartes, axibfc;
+    int32_t numray;
+    CastGeometry geometry;
+    int32_t nsub;
+  };
+  const Shape shapes[] = {{1, 10, 20, true, false, 0, CastGeometry::planar, 1},
+                          {1, 10, 20, false, false, 9, CastGeometry::axisymmetric, 5},
+                          {1, 10, 20, true, true, 3, CastGeometry::axisymmetric, 3},
+                          {4, 10, 20, false, false, -2, CastGeometry::three_d, 1}};
+  for (const Shape& g : shapes) {
+    fresh();
+    grid(uniform(g.nx, 1.0f), uniform(g.ny, 1.0f), uniform(g.nz, 1.0f));
+    CARTES = g.cartes;
+    fields({});
+    // Only names that begin "@RI" are zones.
+    patches({{"@RI", 6, 1, 1, 1, 1, 1, 1}, {"@RX001", 6, 1, 1, 1, 1, 1, 1},
+             {"RI001", 6, 1, 1, 1, 1, 1, 1}, {"@RIfoo", 6, 1, 1, 2, 2, 1, 1}});
+    if (g.axibfc) cvd("AXIBFC", 'L', "T");
+    cvd("NUMRAY", 'I', std::to_string(g.numray));
+    gxview(0);
+    EXPECT_EQ(ray_cast_tables.geometry, g.geometry) << g.nx << g.cartes << g.axibfc;
+    EXPECT_EQ(ray_cast_tables.NSUB, g.nsub);
+    EXPECT_EQ(ray_cast_tables.nzone, 2);
+    // MODE 0 writes no record of its own.
+    EXPECT_EQ(read_file("rad.dat"), "");
+  }
+  // A thin semitransparent wall on gas; two zones on one cell.
+  fresh();
+  grid(uniform(2, 1.0f), uniform(2, 1.0f), uniform(2, 1.0f));
+  fields({"EMIS", "PRPS", "TEM1"});
+  // Both zones move across their faces onto the gas cell (1, 1, 1).
+  patches({{"@RI001", 7, 1, 1, 1, 1, 2, 2}, {"@RI002", 5, 1, 1, 2, 2, 1, 1}},
+          {{"@RI001", "EMIS", 250, -0.002f},
+           {"@RI001", "TEM1", 0.0f, 300.0f},
+           {"@RI002", "EMIS", 150, 100.0f},
+           {"@RI002", "TEM1", 0.0f, 300.0f}});
+  write_file("opticdat", grey_materials({{150, 0.5, 0.5}, {250, 0.3, 0.2}}));
+  gxview(0);
+  EXPECT_EQ(PPROP(1, 3), 0.002f);
+  EXPECT_EQ(RELPAT(1, 1), 1);
+  EXPECT_EQ(PPROP(1, 5), 300.0f);
+  EXPECT_EQ(PPROP(2, 5), 300.0f);
+  EXPECT_EQ(value("EMIS", 1, 1, 1), 1.0f);  // the first zone's marker stays
+  EXPECT_EQ(RELPAT(1, 4), 2);               // its cell's north face is zone 2's
+  EXPECT_EQ(RELPAT(1, 6), 1);
 }
 
 // ---- Set-up limits and stops ----------------------------------------------------------------
