@@ -83,10 +83,13 @@ BrxdatRun& radiation_enclosure_ray_cast_run(BrxdatFile& file, int n, int sweeps)
   return run;
 }
 
-std::string grey_optical_data(int material, double emissivity) {
-  std::string text = "grey wall\n" + std::to_string(material) + " " + std::to_string(emissivity) +
-                     " " + std::to_string(1.0 - emissivity) + "\n";
-  for (int j = 1; j <= 60; ++j) text += "1 1.5 0 0 0 0.1 0 0 0\n";
+std::string optical_data(const std::vector<GreyMaterial>& materials) {
+  std::string text;
+  for (const GreyMaterial& m : materials) {
+    text += "grey material\n" + std::to_string(m.number) + " " + std::to_string(m.emissivity) +
+            " " + std::to_string(m.reflectivity) + "\n";
+    for (int j = 1; j <= 60; ++j) text += "1 1.5 0 0 0 0.1 0 0 0\n";
+  }
   return text + "endofdata\n";
 }
 

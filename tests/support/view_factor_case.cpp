@@ -105,14 +105,8 @@ float& ViewFactorCase::value(const std::string& name, int32_t ix, int32_t iy, in
 void ViewFactorCase::patches(const std::vector<Patch>& list, const std::vector<Coval>& covals) {
   I0PAT = kPatchArea;
   NUMPAT = 0;
-  for (const Patch& p : list) {
-    ++NUMPAT;
-    NAMPAT[NUMPAT] = p.name;
-    patch_word(NUMPAT, 1) = static_cast<float>(NUMPAT);
-    patch_word(NUMPAT, 2) = static_cast<float>(p.type);
-    const int32_t e[8] = {p.ixf, p.ixl, p.iyf, p.iyl, p.izf, p.izl, 1, 100000};
-    for (int k = 0; k < 8; ++k) patch_word(NUMPAT, 3 + k) = static_cast<float>(e[k]);
-  }
+  for (const Patch& p : list)
+    append_patch_record(p.name, p.type, {p.ixf, p.ixl, p.iyf, p.iyl, p.izf, p.izl, 1, 100000});
   int64_t q = kPatchArea + PATREC_WORDS * NUMPAT;
   for (int32_t n = 1; n <= NPHI; ++n) {
     I0PHCV[n] = static_cast<int32_t>(q);

@@ -17,33 +17,6 @@ namespace {
 
 const RayCastTables& T = ray_cast_tables;
 
-// One cell face as the tracing uses it.
-struct CastFace {
-  std::array<int32_t, 3> cell{};
-  int32_t t = 0;
-  float area = 0.0f;
-  int32_t idiag = 1;
-  Vec3 aim;
-  Vec3 p1, p2, p3, p4;  // corners
-  Vec3 un1, un2;        // the normals of the two triangles
-  TetraOffsets ioff{};
-  // The normal of the larger triangle, in which the aim point lies.
-  Vec3 normal() const { return idiag == 1 ? un1 : un2; }
-};
-
-CastFace cast_face(const std::array<int32_t, 3>& c, int32_t t) {
-  CastFace f;
-  f.cell = c;
-  f.t = t;
-  std::array<int32_t, 3> icorn{};
-  float a1 = 0.0f, a2 = 0.0f;
-  CELFAC(c[0], c[1], c[2], t, f.idiag, icorn, f.ioff, a1, a2, f.un1, f.un2, f.p1, f.p2, f.p3,
-         f.p4);
-  f.area = a1 + a2;
-  f.aim = (1.0f / 2.2f) * (0.1f * (f.idiag == 1 ? f.p2 : f.p4) + 1.1f * f.p1 + f.p3);
-  return f;
-}
-
 enum class Outcome { arrived, abandoned };
 
 // The ray from a source face to a target face (aim point `aim`, face type `tt` as the image

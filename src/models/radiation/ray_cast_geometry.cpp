@@ -59,4 +59,17 @@ RingElement ring_element(int32_t t, int32_t j, int32_t k) {
   return e;
 }
 
+CastFace cast_face(const std::array<int32_t, 3>& c, int32_t t) {
+  CastFace f;
+  f.cell = c;
+  f.t = t;
+  std::array<int32_t, 3> icorn{};
+  float a1 = 0.0f, a2 = 0.0f;
+  CELFAC(c[0], c[1], c[2], t, f.idiag, icorn, f.ioff, a1, a2, f.un1, f.un2, f.p1, f.p2, f.p3,
+         f.p4);
+  f.area = a1 + a2;
+  f.aim = (1.0f / 2.2f) * (0.1f * (f.idiag == 1 ? f.p2 : f.p4) + 1.1f * f.p1 + f.p3);
+  return f;
+}
+
 }  // namespace braxo

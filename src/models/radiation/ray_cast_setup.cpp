@@ -370,31 +370,13 @@ bool zone_properties(int32_t k, ZoneCells& z, bool& first_temperature) {
   return ok;
 }
 
-// The aim point of a face, just inside its larger triangle near the middle of the diagonal.
-Vec3 aim_point(int32_t t, const std::array<int32_t, 3>& c) {
-  int32_t idiag = 1;
-  std::array<int32_t, 3> icorn{};
-  TetraOffsets ioff{};
-  float a1 = 0.0f, a2 = 0.0f;
-  Vec3 n1, n2, p1, p2, p3, p4;
-  CELFAC(c[0], c[1], c[2], t, idiag, icorn, ioff, a1, a2, n1, n2, p1, p2, p3, p4);
-  const Vec3 side = idiag == 1 ? p2 : p4;
-  return (1.0f / 2.2f) * (0.1f * side + 1.1f * p1 + p3);
-}
-
 float face_area(int32_t t, const std::array<int32_t, 3>& c) {
   if (T.geometry == CastGeometry::planar) {
     const auto ij = in_plane(c);
     return planar_face(t, ij[0], ij[1]).length();
   }
   if (T.geometry == CastGeometry::axisymmetric) return ring_element(t, c[1], c[2]).area;
-  int32_t idiag = 1;
-  std::array<int32_t, 3> icorn{};
-  TetraOffsets ioff{};
-  float a1 = 0.0f, a2 = 0.0f;
-  Vec3 n1, n2, p1, p2, p3, p4;
-  CELFAC(c[0], c[1], c[2], t, idiag, icorn, ioff, a1, a2, n1, n2, p1, p2, p3, p4);
-  return a1 + a2;
+  return cast_face(c, t).area;
 }
 
 bool zone_area(int32_t k, const ZoneCells& z) {
@@ -427,7 +409,7 @@ float layer_distance(int32_t t, const std::array<int32_t, 3>& start,
     const PlanarFace a = planar_face(t, s[0], s[1]), b = planar_face(t, e[0], e[1]);
     return std::hypot(a.su - b.su, a.sv - b.sv);
   }
-  const Vec3 d = aim_point(t, start) - aim_point(t, stop);
+  const Vec3 d = cast_face(start, t).aim - cast_face(stop, t).aim;
   return std::sqrt(dot(d, d));
 }
 

@@ -151,6 +151,24 @@ struct RingElement {
 };
 RingElement ring_element(int32_t t, int32_t j, int32_t k);
 
+// Three-dimensional case: one cell face with what the tracing needs of it (CELFAC): its area,
+// corners, the normals of its triangles, the larger triangle (idiag), where a ray from it starts
+// (ioff), and its aim point (0.1 P2 + 1.1 P1 + P3) / 2.2, or P4 for P2 with idiag 2: just inside
+// the larger triangle, near the middle of the diagonal P1-P3.
+struct CastFace {
+  std::array<int32_t, 3> cell{};
+  int32_t t = 0;
+  float area = 0.0f;
+  int32_t idiag = 1;
+  Vec3 aim;
+  Vec3 p1, p2, p3, p4;
+  Vec3 un1, un2;
+  TetraOffsets ioff{};
+  // The normal of the larger triangle, in which the aim point lies.
+  Vec3 normal() const { return idiag == 1 ? un1 : un2; }
+};
+CastFace cast_face(const std::array<int32_t, 3>& cell, int32_t t);
+
 // ---- Cell values ---------------------------------------------------------------------------------
 float cell_value(int64_t field, const std::array<int32_t, 3>& cell);
 // The marker of a cell inside the grid (0 without EMIS); a marker that is not 0..NZONE stops the

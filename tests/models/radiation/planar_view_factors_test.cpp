@@ -12,10 +12,13 @@
 #include "control/stop.hpp"
 #include "models/radiation/surface_zones.hpp"
 #include "models/radiation/view_factor_tables.hpp"
+#include "support/radiation_cases.hpp"
 #include "window/console/text_window.hpp"
 
 namespace braxo {
 namespace {
+
+using testing_support::optical_data;
 
 using testing_support::has_line;
 
@@ -190,23 +193,12 @@ TEST_F(PlanarCast, View2dBlocksRaysAtClosedFacesAndOpaqueCells) {
   EXPECT_NEAR(RFAC(1, 2) / 5.67E-8, std::sqrt(2.0) - 1.0, 2.0E-5);
 }
 
-// optical.data with grey materials.
-std::string grey_materials(const std::vector<std::array<double, 3>>& m) {
-  std::string text;
-  for (const auto& [number, e, r] : m) {
-    text += "grey\n" + std::to_string(static_cast<int>(number)) + " " + std::to_string(e) + " " +
-            std::to_string(r) + "\n";
-    for (int j = 1; j <= 60; ++j) text += "1 1.5 0 0 0 0.1 0 0 0\n";
-  }
-  return text + "endofdata\n";
-}
-
 TEST_F(PlanarCast, View2dWithZoneMaterialsMarksTheZonesAndKeepsTheFactors) {
   rectangle(1.0f, 1.0f, 4, 4);
   fields({"EMMS"});
   patches({{"@RI001", 5, 1, 4, 1, 1, 1, 1}, {"@RI002", 4, 1, 4, 4, 4, 1, 1}},
           {{"@RI001", "EMMS", 150, 1000}, {"@RI002", "EMMS", 50, 500}});
-  write_file("optical.data", grey_materials({{150, 0.8, 0.2}, {50, 0.5, 0.5}}));
+  write_file("optical.data", optical_data({{150, 0.8, 0.2}, {50, 0.5, 0.5}}));
   VIEW2D();
   EXPECT_NEAR(RFAC(1, 2) / 5.67E-8, std::sqrt(2.0) - 1.0, 2.0E-5);
   // The zones' cells carry their numbers; the zone of material 50 is reported and kept.

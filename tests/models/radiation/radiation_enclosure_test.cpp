@@ -207,7 +207,7 @@ TEST(RadiationEnclosure, BlackWallsWithTheTwoDimensionalViewFactors) {
 
 TEST(RadiationEnclosure, GreyWallsWithTheRayCastViewFactorsOfAGreyOpticdat) {
   CaseDirectory dir;
-  dir.write_file("opticdat", grey_optical_data(kEnclosureWallMaterial, 0.5));
+  dir.write_file("opticdat", optical_data({{kEnclosureWallMaterial, 0.5, 0.5}}));
   BrxdatFile file;
   radiation_enclosure_ray_cast_run(file, 20, 40);
   const std::string result = run_case(dir, file);

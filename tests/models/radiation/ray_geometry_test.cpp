@@ -13,11 +13,15 @@
 #include "models/radiation/quadrilateral_view_factor.hpp"
 #include "models/radiation/ring_ray_steps.hpp"
 #include "support/slab_run.hpp"
+#include "view_factor_closed_forms.hpp"
 
 namespace braxo {
 namespace {
 
-constexpr double PI = std::numbers::pi;
+using testing_support::parallel;
+using testing_support::perpendicular;
+using testing_support::ring;
+
 
 // ---- Rings ------------------------------------------------------------------------------------
 
@@ -44,18 +48,26 @@ std::pair<int32_t, int32_t> ring_cell(double x, double r) {
   return {i, j};
 }
 
+// A ray from a random point of the rings (radial spread `spread`) in a random direction, in its
+// ring cell; i = 0 when the point lies outside the tables.
+RingState random_ray(std::mt19937& random, float spread) {
+  std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+  RingState s;
+  s.xa = 0.5f + 3.0f * (0.5f + 0.5f * u(random));
+  s.y = spread * (1.0f + u(random));
+  s.z = 0.6f * spread * u(random);
+  s.rad = std::hypot(s.y, s.z);
+  s.dx = u(random), s.dy = u(random), s.dz = u(random);
+  std::tie(s.i, s.j) = ring_cell(s.xa, s.rad);
+  if (s.j == 0) s.i = 0;
+  return s;
+}
+
 TEST(RingSteps, EveryStepCrossesIntoTheCellTheLinePassesNext) {
   std::mt19937 random(7);
-  std::uniform_real_distribution<float> u(-1.0f, 1.0f);
   for (int ray = 0; ray < 200; ++ray) {
-    RingState s;
-    s.xa = 0.5f + 3.0f * (0.5f + 0.5f * u(random));
-    s.y = 1.4f * (1.0f + u(random));
-    s.z = 0.9f * u(random);
-    s.rad = std::hypot(s.y, s.z);
-    s.dx = u(random), s.dy = u(random), s.dz = u(random);
-    std::tie(s.i, s.j) = ring_cell(s.xa, s.rad);
-    if (s.i == 0 || s.j == 0) continue;
+    RingState s = random_ray(random, 1.4f);
+    if (s.i == 0) continue;
     for (int step = 0; step < 40 && s.i >= 1 && s.i <= 3 && s.j >= 1 && s.j <= 4; ++step) {
       const float x0 = s.xa, y0 = s.y, z0 = s.z;
       raystp(s);
@@ -119,17 +131,10 @@ TEST_F(RingStepFaults, ARayOutsideItsRingOrItsTablesIsFlagged) {
 
 TEST(RingSteps, TheBodyFittedStepOnARegularGridRepeatsTheRegularOne) {
   std::mt19937 random(11);
-  std::uniform_real_distribution<float> u(-1.0f, 1.0f);
   int compared = 0;
   for (int ray = 0; ray < 100; ++ray) {
-    RingState s;
-    s.xa = 0.5f + 3.0f * (0.5f + 0.5f * u(random));
-    s.y = 1.2f * (1.0f + u(random));
-    s.z = 0.7f * u(random);
-    s.rad = std::hypot(s.y, s.z);
-    s.dx = u(random), s.dy = u(random), s.dz = u(random);
-    std::tie(s.i, s.j) = ring_cell(s.xa, s.rad);
-    if (s.i == 0 || s.j == 0) continue;
+    RingState s = random_ray(random, 1.2f);
+    if (s.i == 0) continue;
     RingState b = s;
     int32_t ks1 = 0, ks2 = 0, kside = 0;
     for (int step = 0; step < 40; ++step) {
@@ -301,27 +306,6 @@ TEST(HexahedralCells, MirrorsAndTheThreeByThreeHelpers) {
 }
 
 // ---- The contour integral of two quadrilaterals -------------------------------------------------
-
-// Parallel rectangles a x b at distance c, directly opposite.
-double parallel(double a, double b, double c) {
-  const double x = a / c, y = b / c;
-  return 2.0 / (PI * x * y) *
-         (std::log(std::sqrt((1 + x * x) * (1 + y * y) / (1 + x * x + y * y))) +
-          x * std::sqrt(1 + y * y) * std::atan(x / std::sqrt(1 + y * y)) +
-          y * std::sqrt(1 + x * x) * std::atan(y / std::sqrt(1 + x * x)) - x * std::atan(x) -
-          y * std::atan(y));
-}
-// From a rectangle w x l to a perpendicular one h x l sharing the edge of length l.
-double perpendicular(double w, double h, double l) {
-  const double ww = w / l, hh = h / l, s = ww * ww + hh * hh;
-  const double log_term =
-      std::log((1 + ww * ww) * (1 + hh * hh) / (1 + s)) +
-      ww * ww * std::log(ww * ww * (1 + s) / ((1 + ww * ww) * s)) +
-      hh * hh * std::log(hh * hh * (1 + s) / ((1 + hh * hh) * s));
-  return (ww * std::atan(1 / ww) + hh * std::atan(1 / hh) - std::sqrt(s) * std::atan(1 / std::sqrt(s)) +
-          0.25 * log_term) /
-         (PI * ww);
-}
 
 TEST(QuadrilateralFactor, TheContourIntegralMatchesTheCatalogue) {
   struct Case {

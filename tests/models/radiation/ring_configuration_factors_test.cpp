@@ -13,44 +13,20 @@
 
 #include "control/stop.hpp"
 #include "support/slab_run.hpp"
+#include "view_factor_closed_forms.hpp"
 
 namespace braxo {
 namespace {
 
+using testing_support::adjacent;
+using testing_support::cylinder_to_end;
+using testing_support::disc;
+using testing_support::inner_to_outer;
+using testing_support::kPi;
+using testing_support::ring;
+
 using testing_support::has_line;
 
-constexpr double PI = std::numbers::pi;
-
-// Disc radius a to coaxial disc radius b at distance h.
-double disc(double a, double b, double h) {
-  const double y = 1.0 + (1.0 + (b / h) * (b / h)) / ((a / h) * (a / h));
-  return 0.5 * (y - std::sqrt(y * y - 4.0 * (b / a) * (b / a)));
-}
-// Ring (ro, ri) to a parallel coaxial ring (so, si) at distance h, by disc differences.
-double ring(double ro, double ri, double so, double si, double h) {
-  const auto part = [&](double r) {
-    return r == 0.0 ? 0.0 : r * r * (disc(r, so, h) - (si == 0.0 ? 0.0 : disc(r, si, h)));
-  };
-  return (part(ro) - part(ri)) / (ro * ro - ri * ri);
-}
-// Cylinder of radius 1 and length h to its end disc.
-double cylinder_to_end(double h) { return (std::sqrt(h * h + 4.0) - h) / 4.0; }
-// Sections of lengths h1, h2 of a tube of radius 1 meeting at a circle: A1 F12 = pi |D(h1) +
-// D(h2) - D(h1 + h2) - 1| from the discs of their end circles.
-double adjacent(double h1, double h2) {
-  return std::fabs(disc(1, 1, h1) + disc(1, 1, h2) - disc(1, 1, h1 + h2) - 1.0) / (2.0 * h1);
-}
-// Inner cylinder (radius 1) to the outer one (radius r), both of length l: the catalogue's
-// outer-to-inner factor times r.
-double inner_to_outer(double r, double l) {
-  const double a = l * l + r * r - 1.0, b = l * l - r * r + 1.0;
-  const double f21 = 1.0 / r - (std::acos(b / a) -
-                                (std::sqrt((a + 2) * (a + 2) - 4 * r * r) * std::acos(b / (r * a)) +
-                                 b * std::asin(1.0 / r) - PI * a / 2.0) /
-                                    (2.0 * l)) /
-                                   (PI * r);
-  return r * f21;
-}
 
 // A face for AXIAL: ends a and b with their radial (I) and axial (J) indices, and its area.
 struct RingFace {
@@ -75,11 +51,11 @@ constexpr float R[5] = {0, 0.0f, 0.5f, 1.0f, 2.0f};
 constexpr float X[6] = {0, 0.0f, 1.0f, 1.5f, 2.0f, 3.0f};
 RingFace disc_face(int32_t io, int32_t ii, int32_t j) {
   return {R[io], X[j], R[ii], X[j], io, j, ii, j,
-          static_cast<float>(PI * (R[io] * R[io] - R[ii] * R[ii]))};
+          static_cast<float>(kPi * (R[io] * R[io] - R[ii] * R[ii]))};
 }
 RingFace cylinder_face(int32_t i, int32_t ja, int32_t jb) {
   return {R[i], X[ja], R[i], X[jb], i, ja, i, jb,
-          static_cast<float>(2.0 * PI * R[i] * std::fabs(X[jb] - X[ja]))};
+          static_cast<float>(2.0 * kPi * R[i] * std::fabs(X[jb] - X[ja]))};
 }
 
 struct Case {
@@ -150,7 +126,7 @@ TEST(RingFactors, ClosedFormMembersOnTheirOwn) {
   EXPECT_EQ(a, 1.0E-6f);
   EXPECT_TRUE(std::isfinite(f));
   // DISKVF of touching rings (separation 0, raised): finite.
-  DISKVF(f, static_cast<float>(PI * 0.75), 1.0f, 0.0f, 0.5f, 0.0f, 1.0f, 0.0f, 0.5f, 0.0f);
+  DISKVF(f, static_cast<float>(kPi * 0.75), 1.0f, 0.0f, 0.5f, 0.0f, 1.0f, 0.0f, 0.5f, 0.0f);
   EXPECT_TRUE(std::isfinite(f));
   // CONVF: a frustum's inside to its end disc equals the disc-rule value; CONDSK from the other
   // face gives the reciprocal.

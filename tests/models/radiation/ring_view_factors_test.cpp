@@ -12,31 +12,20 @@
 #include "cast_fixture.hpp"
 #include "control/stop.hpp"
 #include "models/radiation/view_factor_tables.hpp"
+#include "support/radiation_cases.hpp"
+#include "view_factor_closed_forms.hpp"
 
 namespace braxo {
 namespace {
 
+using testing_support::optical_data;
+
+using testing_support::adjacent;
+using testing_support::cylinder_to_end;
+using testing_support::disc;
+using testing_support::inner_to_outer;
+
 using testing_support::has_line;
-constexpr double PI = std::numbers::pi;
-
-double disc(double a, double b, double h) {
-  const double y = 1.0 + (1.0 + (b / h) * (b / h)) / ((a / h) * (a / h));
-  return 0.5 * (y - std::sqrt(y * y - 4.0 * (b / a) * (b / a)));
-}
-double cylinder_to_end(double h) { return (std::sqrt(h * h + 4.0) - h) / 4.0; }
-double adjacent(double h1, double h2) {
-  return std::fabs(disc(1, 1, h1) + disc(1, 1, h2) - disc(1, 1, h1 + h2) - 1.0) / (2.0 * h1);
-}
-double inner_to_outer(double r, double l) {
-  const double a = l * l + r * r - 1.0, b = l * l - r * r + 1.0;
-  const double f21 = 1.0 / r - (std::acos(b / a) -
-                                (std::sqrt((a + 2) * (a + 2) - 4 * r * r) * std::acos(b / (r * a)) +
-                                 b * std::asin(1.0 / r) - PI * a / 2.0) /
-                                    (2.0 * l)) /
-                                   (PI * r);
-  return r * f21;
-}
-
 class RingCast : public testing_support::CastRun {
  protected:
   // A cylinder of radius `outer` on ny rings from the inner radius, length `length` on nz cells.
@@ -87,16 +76,6 @@ TEST_F(RingCast, AdjacentSectionsAndConcentricCylinders) {
   EXPECT_NEAR(factor(1, 2), inner_to_outer(2.0, 2.0), 1.0E-3);
 }
 
-std::string grey_materials(const std::vector<std::array<double, 3>>& m) {
-  std::string text;
-  for (const auto& [number, e, r] : m) {
-    text += "grey\n" + std::to_string(static_cast<int>(number)) + " " + std::to_string(e) + " " +
-            std::to_string(r) + "\n";
-    for (int j = 1; j <= 60; ++j) text += "1 1.5 0 0 0 0.1 0 0 0\n";
-  }
-  return text + "endofdata\n";
-}
-
 TEST_F(RingCast, ASemitransparentSheetWeightsEverySectorByItsTransmission) {
   rings(4, 4, 1.0f);
   fields({"EMIS", "TEM1"});
@@ -107,7 +86,7 @@ TEST_F(RingCast, ASemitransparentSheetWeightsEverySectorByItsTransmission) {
            {"@RI002", "EMIS", 150, 0},
            {"@RI003", "EMIS", 250, -0.001f},
            {"@RI003", "TEM1", 0.0f, TLPX1}});
-  write_file("OPTICDAT", grey_materials({{150, 0.5, 0.5}, {250, 0.3, 0.2}}));
+  write_file("OPTICDAT", optical_data({{150, 0.5, 0.5}, {250, 0.3, 0.2}}));
   cvd("NOSPCT", 'L', "T");
   gxview();
   EXPECT_NEAR(factor(1, 2), 0.5 * disc(1, 1, 1), 1.0E-4);

@@ -14,12 +14,17 @@
 #include "control/stop.hpp"
 #include "models/radiation/ray_cast_tables.hpp"
 #include "models/radiation/view_factor_tables.hpp"
+#include "support/radiation_cases.hpp"
+#include "view_factor_closed_forms.hpp"
 
 namespace braxo {
 namespace {
 
+using testing_support::optical_data;
+
+using testing_support::parallel;
+
 using testing_support::has_line;
-constexpr double PI = std::numbers::pi;
 
 // A line holding both texts.
 bool line_with(const std::vector<std::string>& lines, const std::string& a, const std::string& b) {
@@ -28,15 +33,6 @@ bool line_with(const std::vector<std::string>& lines, const std::string& a, cons
   return false;
 }
 
-// Parallel rectangles a x b at distance c, directly opposite.
-double parallel(double a, double b, double c) {
-  const double x = a / c, y = b / c;
-  return 2.0 / (PI * x * y) *
-         (std::log(std::sqrt((1 + x * x) * (1 + y * y) / (1 + x * x + y * y))) +
-          x * std::sqrt(1 + y * y) * std::atan(x / std::sqrt(1 + y * y)) +
-          y * std::sqrt(1 + x * x) * std::atan(y / std::sqrt(1 + x * x)) - x * std::atan(x) -
-          y * std::atan(y));
-}
 // Unit squares with a common edge.
 constexpr double kCommonEdge = 0.20004;
 
@@ -135,17 +131,6 @@ TEST_F(ThreeDCast, SolidCellsBlockAndASolidSourceCellSeesNothing) {
   EXPECT_EQ(factor(2, 1), 0.0);
 }
 
-// opticdat with grey materials (number, emissivity, reflectivity).
-std::string grey_materials(const std::vector<std::array<double, 3>>& m) {
-  std::string text;
-  for (const auto& [number, e, r] : m) {
-    text += "grey\n" + std::to_string(static_cast<int>(number)) + " " + std::to_string(e) + " " +
-            std::to_string(r) + "\n";
-    for (int j = 1; j <= 60; ++j) text += "1 1.5 0 0 0 0.1 0 0 0\n";
-  }
-  return text + "endofdata\n";
-}
-
 TEST_F(ThreeDCast, ASemitransparentSheetTransmitsWhatItNeitherEmitsNorReflects) {
   struct Sheet {
     double e, r, transmitted;
@@ -165,7 +150,7 @@ TEST_F(ThreeDCast, ASemitransparentSheetTransmitsWhatItNeitherEmitsNorReflects) 
         covals.push_back({"@RI003", "TEM1", 0.0f, TLPX1});
       }
       patches(zones, covals);
-      write_file("opticdat", grey_materials({{150, 0.5, 0.5}, {250, s.e, s.r}}));
+      write_file("opticdat", optical_data({{150, 0.5, 0.5}, {250, s.e, s.r}}));
       cvd("VFNORM", 'L', "F");
       cvd("NOSPCT", 'L', "T");
       gxview();
@@ -218,7 +203,7 @@ TEST_F(ThreeDCast, SetUpSettingsGeometryZonesAndMarkers) {
            {"@RI001", "TEM1", 0.0f, 300.0f},
            {"@RI002", "EMIS", 150, 100.0f},
            {"@RI002", "TEM1", 0.0f, 300.0f}});
-  write_file("opticdat", grey_materials({{150, 0.5, 0.5}, {250, 0.3, 0.2}}));
+  write_file("opticdat", optical_data({{150, 0.5, 0.5}, {250, 0.3, 0.2}}));
   gxview(0);
   EXPECT_EQ(PPROP(1, 3), 0.002f);
   EXPECT_EQ(RELPAT(1, 1), 1);
@@ -296,7 +281,7 @@ TEST_F(ThreeDCast, BadZonesAndMarkersStopNamingWhatIsWrong) {
     fields({"EMIS", "PRPS", "TEM1"});
     c.fields(*this);
     patches(c.zones, c.covals);
-    write_file("opticdat", grey_materials({{150, 0.5, 0.5}, {300, 0.5, 0.5}}));
+    write_file("opticdat", optical_data({{150, 0.5, 0.5}, {300, 0.5, 0.5}}));
     if (c.program) {
       EXPECT_THROW(gxview(), ProgramStop) << c.text;
     } else {

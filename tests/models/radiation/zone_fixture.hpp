@@ -153,14 +153,8 @@ class ZoneRun : public SlabRun {
   // The patch table and the TEM1 entries (in patch order); other variables have none.
   void patches(std::vector<Patch> list, std::vector<Entry> entries) {
     NUMPAT = 0;
-    for (const Patch& p : list) {
-      ++NUMPAT;
-      NAMPAT[NUMPAT] = p.name;
-      patch_word(NUMPAT, 1) = static_cast<float>(NUMPAT);
-      patch_word(NUMPAT, 2) = static_cast<float>(p.type);
-      const int32_t e[8] = {p.ixf, p.ixl, p.iyf, p.iyl, p.izf, p.izl, 1, 100};
-      for (int k = 0; k < 8; ++k) patch_word(NUMPAT, 3 + k) = static_cast<float>(e[k]);
-    }
+    for (const Patch& p : list)
+      append_patch_record(p.name, p.type, {p.ixf, p.ixl, p.iyf, p.iyl, p.izf, p.izl, 1, 100});
     int32_t q = kPatchArea + PATREC_WORDS * NUMPAT;
     I0PHCV[kTem1] = q;
     for (const Entry& e : entries) {
