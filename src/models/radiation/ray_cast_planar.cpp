@@ -70,6 +70,9 @@ class PlanarRay {
         block();
         return;
       }
+      // Out of the target's cell through the target's face, the ray has arrived, whatever lies
+      // beyond (a face between two gas cells too).
+      if (has_prev && prev == p_.target && entered == opposite_face(p_.tt)) return;
       const Point2 d{to_.u - at_.u, to_.v - at_.v};
       if (materials) {
         std::array<int32_t, 3> moving{};

@@ -94,6 +94,7 @@ struct RingRayCase {
   int32_t itz;
   int32_t ts;                            // source face type
   std::array<int32_t, 3> source, target;  // cells
+  int32_t tt;                             // target face type
   int32_t target_direction;
   int32_t sector;
   bool element_method;  // element rays keep and attenuate; test rays only decide
@@ -135,6 +136,9 @@ class RingRay {
         if (!BFC) WINLIN("ERROR! RAY HAS MISSED TARGET", true);
         return miss();
       }
+      // Out of the target's cell through the target's face, the ray has arrived, whatever lies
+      // beyond (a face between two gas cells too).
+      if (from_target && entered == opposite_face(c_.tt)) return RingEnd::complete;
       const float cphi = rad_ > 0.0f ? y_ / rad_ : 1.0f;
       const bool in_sector = cphi >= upper_ && cphi <= lower_;
       const float radial = y_ * dy_ + z_ * dz_;
@@ -296,8 +300,8 @@ bool whole_zone_test(int32_t itz, const RingZone& s, const RingZone& t) {
         const RingPoint from = zone_end(s, e), to = zone_end(t, f);
         if (!faces(ns, nt, from, to, cphi, sphi)) return false;
         const RingRayCase c{itz, s.z.t, (e == 1 ? s.elements.front() : s.elements.back()).cell,
-                            (f == 1 ? t.elements.front() : t.elements.back()).cell, t.direction,
-                            sector, false};
+                            (f == 1 ? t.elements.front() : t.elements.back()).cell, t.z.t,
+                            t.direction, sector, false};
         const RingEnd end = RingRay(c, from, to, phi, unused).walk();
         if (end == RingEnd::whole_now) return true;
         if (end != RingEnd::complete) return false;
@@ -330,7 +334,7 @@ void element_pair(int32_t itz, int32_t jtz, const RingZone& s, const Element& es
     const float phi = mid_angle(sector);
     const float cphi = static_cast<float>(std::cos(phi * DEGREE));
     const float sphi = static_cast<float>(std::sin(phi * DEGREE));
-    const RingRayCase c{itz, s.z.t, es.cell, et.cell, t.direction, sector, true};
+    const RingRayCase c{itz, s.z.t, es.cell, et.cell, t.z.t, t.direction, sector, true};
     for (int32_t i = 1; i <= n; ++i)
       for (int32_t j = 1; j <= n; ++j) {
         std::fill(tr.begin(), tr.end(), 1.0f);

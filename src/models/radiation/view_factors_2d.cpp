@@ -421,7 +421,7 @@ bool traced(int32_t k, TracedZone2D& t) {
 }
 
 struct RayCase {
-  int32_t itz, jtz, i1, j1, i2, j2, fi;
+  int32_t itz, jtz, i1, j1, i2, j2, fi, fj;  // zones, source and target cells and faces
 };
 
 [[gnu::cold]] void ray_record(const RayCase& c, int32_t i, int32_t j) {
@@ -457,6 +457,9 @@ void walk(const RayCase& c, float pu, float pv, float tu, float tv, std::span<fl
       }
       break;
     }
+    // Out of the target's cell through the target's face, the ray has arrived, whatever lies
+    // beyond (a face between two gas cells too).
+    if (from_target && fe == opposite_face(c.fj)) return;
     if (has_prev && crossing_closed(fe, i, j, pi, pj)) break;
     int32_t material = 0, marker = 0, layer_zone = 0;
     if (X.emms != 0) {
@@ -549,7 +552,7 @@ void zone_pair(int32_t itz, const TracedZone2D& zi, int32_t jtz, const TracedZon
                      -(du * zj.nu + dv * zj.nv) / l < 1.0E-4f) {
             continue;
           }
-          const RayCase c{itz, jtz, i1, j1, i2, j2, zi.z.f};
+          const RayCase c{itz, jtz, i1, j1, i2, j2, zi.z.f, zj.z.f};
           for (int32_t k1 = 1; k1 <= 2; ++k1)
             for (int32_t k2 = 1; k2 <= 2; ++k2) {
               const std::span<float> t = trans(k1, k2);

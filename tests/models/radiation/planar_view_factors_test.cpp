@@ -149,6 +149,19 @@ TEST_F(PlanarCast, AnOpaqueStripBetweenPlatesConvergesToTheTautStrings) {
   EXPECT_LT(errors[6], errors[3]);
 }
 
+TEST_F(PlanarCast, ARayReachingAFaceBetweenGasCellsArrives) {
+  // Two zones inside the plane with gas beyond them, 0.5 apart: a ray ends as it leaves its
+  // target's cell through the target's face.
+  rectangle(1.0f, 1.0f, 8, 8);
+  fields({});
+  patches({{"@RI001", 5, 1, 8, 3, 3, 1, 1}, {"@RI002", 4, 1, 8, 6, 6, 1, 1}});
+  cvd("VFNORM", 'L', "F");
+  gxview();
+  EXPECT_NEAR(factor(1, 2), std::sqrt(1.25) - 0.5, 2.0E-5);
+  VIEW2D();
+  EXPECT_NEAR(RFAC(1, 2) / 5.67E-8, std::sqrt(1.25) - 0.5, 2.0E-5);
+}
+
 // ---- VIEW2D -----------------------------------------------------------------------------------
 
 TEST_F(PlanarCast, View2dGivesTheCrossedStringsOfHalfFaces) {

@@ -161,6 +161,37 @@ TEST_F(ThreeDCast, ASemitransparentSheetTransmitsWhatItNeitherEmitsNorReflects) 
   }
 }
 
+TEST_F(ThreeDCast, CrossingsAndStartingCodesWithoutAZone) {
+  // A crossing attenuates by the optics of the zone of the surface crossed, never below 0; one
+  // without such a zone attenuates nothing.
+  ray_cast_tables.nzone = 2;
+  view_factor_tables.nball = 1;
+  IBST(1) = 1;
+  EMS(1, 1) = 0.2f, RFL(1, 1) = 0.1f;
+  EMS(2, 1) = 0.7f, RFL(2, 1) = 0.5f;
+  const struct {
+    int32_t zone;
+    float left;
+  } crossings[] = {{1, 0.7f}, {2, 0.0f}, {0, 1.0f}, {-1, 1.0f}};
+  for (const auto& c : crossings) {
+    RayMaterials r;
+    r.pending = true;
+    r.pending_zone = c.zone;
+    float trans[1] = {1.0f};
+    EXPECT_FALSE(apply_crossing(r, trans));
+    EXPECT_FLOAT_EQ(trans[0], c.left) << c.zone;
+    EXPECT_FALSE(r.pending);
+  }
+  // The material behind the source surface starts a ray; no zone behind it (0 or -1): gas.
+  PPROP(2, 2) = 250.0f;
+  RELPAT(1, 3) = 2;
+  EXPECT_EQ(start_materials(1, 2).remembered, 250);
+  for (const int32_t behind : {0, -1}) {
+    RELPAT(1, 3) = behind;
+    EXPECT_EQ(start_materials(1, 2).remembered, 0);
+  }
+}
+
 // ---- Set-up ---------------------------------------------------------------------------------
 
 TEST_F(ThreeDCast, SetUpSettingsGeometryZonesAndMarkers) {
