@@ -231,6 +231,8 @@ TEST(HexahedralCells, RayExitsOfACubeAndASkewedCellAreLinePlaneIntersections) {
     }
   }
   // No direction: the ray cannot leave and is cancelled.
+  const std::vector<Vec3> cube = corner_table(skews[0]);
+  use_table(cube);
   std::array<int32_t, 3> cell = {1, 1, 1}, istep = {5, 5, 5};
   TetraOffsets ioff{};
   Vec3 q{0.5f, 0.5f, 0.5f};
