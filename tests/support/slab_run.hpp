@@ -25,6 +25,7 @@
 #include "rundata/patches/patch_tables.hpp"
 #include "support/global_state.hpp"
 #include "window/console/recorded_unit.hpp"
+#include "window/console/text_window.hpp"
 
 namespace braxo::testing_support {
 
@@ -169,6 +170,13 @@ class SlabRun : public ::testing::Test {
  private:
   std::unique_ptr<RecordedUnit> printed_;
 };
+
+// Whether a line of the window's text store holds `text`.
+inline bool window_has(std::string_view text) {
+  for (int32_t n = 1; n <= text_window.NWLINE && n <= WINRNG_LINES; ++n)
+    if (text_window.WINRNG[n].view().find(text) != std::string_view::npos) return true;
+  return false;
+}
 
 // Whether `lines` holds a line containing `text`.
 inline bool has_line(const std::vector<std::string>& lines, const std::string& text) {

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "models/radiation/surface_zones.hpp"
 #include "models/radiation/view_factor_routines.hpp"
+#include "models/radiation/view_factor_tables.hpp"
 #include "rundata/blocks.hpp"
 #include "support/slab_run.hpp"
 #include "support/view_factor_case.hpp"
@@ -33,7 +36,24 @@ class CastRun : public ::testing::Test, public ViewFactorCase {
     SetUp();
   }
 
-  static void gxview(int32_t mode = 1) { GXVIEW(mode); }
+  // Both routines, each followed by the check that whatever the case, no Inf or NaN has reached
+  // the view factors or the exchange matrix.
+  static void gxview(int32_t mode = 1) {
+    GXVIEW(mode);
+    expect_finite();
+  }
+  static void view2d() {
+    VIEW2D();
+    expect_finite();
+  }
+  static void expect_finite() {
+    for (int32_t i = 1; i <= NZONE; ++i)
+      for (int32_t j = 1; j <= NZONE; ++j) {
+        EXPECT_TRUE(std::isfinite(RFAC(i, j))) << "RFAC(" << i << "," << j << ")";
+        for (int32_t b = 1; b <= JLMX; ++b)
+          EXPECT_TRUE(std::isfinite(GVIEW(i, j, b))) << "GVIEW(" << i << "," << j << "," << b << ")";
+      }
+  }
   std::vector<std::string> printed() { return printed_->records(); }
 
  private:

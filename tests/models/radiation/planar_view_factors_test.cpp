@@ -21,6 +21,7 @@ namespace {
 using testing_support::optical_data;
 
 using testing_support::has_line;
+using testing_support::window_has;
 
 // Crossed strings between segment a1-a2 and segment b1-b2 (unobstructed), per unit length of a.
 struct P2 {
@@ -158,7 +159,7 @@ TEST_F(PlanarCast, ARayReachingAFaceBetweenGasCellsArrives) {
   cvd("VFNORM", 'L', "F");
   gxview();
   EXPECT_NEAR(factor(1, 2), std::sqrt(1.25) - 0.5, 2.0E-5);
-  VIEW2D();
+  view2d();
   EXPECT_NEAR(RFAC(1, 2) / 5.67E-8, std::sqrt(1.25) - 0.5, 2.0E-5);
 }
 
@@ -186,7 +187,7 @@ TEST_F(PlanarCast, View2dGivesTheCrossedStringsOfHalfFaces) {
     rectangle(1.0f, 1.0f, 8, 8);
     fields({});
     patches(c.zones);
-    VIEW2D();
+    view2d();
     EXPECT_NEAR(RFAC(1, 2) / 5.67E-8, c.expected, 2.0E-5) << c.what;
     EXPECT_NEAR(RFAC(1, 1), 0.0, 1.0E-20) << c.what;
   }
@@ -198,11 +199,11 @@ TEST_F(PlanarCast, View2dBlocksRaysAtClosedFacesAndOpaqueCells) {
   fields({"EPOR"});
   fill_field("EPOR", [](int32_t ix, int32_t, int32_t) { return ix == 4 ? 0.0f : 1.0f; });
   patches({{"@RI001", 3, 1, 1, 1, 8, 1, 1}, {"@RI002", 2, 8, 8, 1, 8, 1, 1}});
-  VIEW2D();
+  view2d();
   EXPECT_EQ(RFAC(1, 2), 0.0f);
   // Open again: the parallel-plate value.
   fill_field("EPOR", [](int32_t, int32_t, int32_t) { return 1.0f; });
-  VIEW2D();
+  view2d();
   EXPECT_NEAR(RFAC(1, 2) / 5.67E-8, std::sqrt(2.0) - 1.0, 2.0E-5);
 }
 
@@ -212,16 +213,13 @@ TEST_F(PlanarCast, View2dWithZoneMaterialsMarksTheZonesAndKeepsTheFactors) {
   patches({{"@RI001", 5, 1, 4, 1, 1, 1, 1}, {"@RI002", 4, 1, 4, 4, 4, 1, 1}},
           {{"@RI001", "EMMS", 150, 1000}, {"@RI002", "EMMS", 50, 500}});
   write_file("optical.data", optical_data({{150, 0.8, 0.2}, {50, 0.5, 0.5}}));
-  VIEW2D();
+  view2d();
   EXPECT_NEAR(RFAC(1, 2) / 5.67E-8, std::sqrt(2.0) - 1.0, 2.0E-5);
   // The zones' cells carry their numbers; the zone of material 50 is reported and kept.
   EXPECT_EQ(value("EMMS", 2, 1, 1), 1.0f);
   EXPECT_EQ(value("EMMS", 3, 4, 1), 2.0f);
   EXPECT_EQ(value("EMMS", 3, 2, 1), 0.0f);
-  bool reported = false;
-  for (int32_t n = 1; n <= text_window.NWLINE && n <= WINRNG_LINES; ++n)
-    reported = reported || text_window.WINRNG[n].view().find("CANNOT BE A GAS!") != std::string::npos;
-  EXPECT_TRUE(reported);
+  EXPECT_TRUE(window_has("CANNOT BE A GAS!"));
   // A semitransparent zone on another semitransparent material, without a thickness; a marker
   // that is no zone number.
   fresh();
@@ -272,7 +270,7 @@ TEST_F(PlanarCast, View2dLimitsAndItsStops) {
   rectangle(1, 1, 99, 2);
   fields({});
   patches({{"@RI001", 5, 1, 99, 1, 1, 1, 1}, {"@RI002", 4, 1, 99, 2, 2, 1, 1}});
-  VIEW2D();
+  view2d();
   EXPECT_GT(RFAC(1, 2), 0.0f);
   for (const int32_t n : {50, 51}) {
     fresh();
@@ -282,11 +280,52 @@ TEST_F(PlanarCast, View2dLimitsAndItsStops) {
     for (int32_t k = 1; k <= n; ++k) zones.push_back({"@RI" + std::to_string(100 + k), 5, k, k, 1, 1, 1, 1});
     patches(zones);
     if (n == 50) {
-      VIEW2D();
+      view2d();
     } else {
       EXPECT_THROW(VIEW2D(), ProgramStop);
       EXPECT_TRUE(has_line(printed(), " Increase the zone limit of VIEW2D (50) to =")) << n;
     }
+  }
+}
+
+TEST_F(PlanarCast, View2dZonesThatAreNotFacesOfThePlaneStopNamingTheZone) {
+  struct Case {
+    const char* text;
+    Patch zone;
+    float emms;
+  };
+  const Case cases[] = {
+      {"its patch type is not a face of the plane.", {"@RI001", 6, 1, 4, 1, 1, 1, 1}, 150},
+      {"its cells are not a range of cells of the plane.", {"@RI001", 5, 1, 5, 1, 1, 1, 1}, 150},
+      {"is not a material number from 1 to 500.", {"@RI001", 5, 1, 4, 1, 1, 1, 1}, 501},
+  };
+  for (const Case& c : cases) {
+    fresh();
+    rectangle(1.0f, 1.0f, 4, 4);
+    fields({"EMMS"});
+    patches({c.zone, {"@RI002", 4, 1, 4, 4, 4, 1, 1}},
+            {{"@RI001", "EMMS", c.emms, 1000}, {"@RI002", "EMMS", 150, 1000}});
+    write_file("optical.data", optical_data({{150, 0.8, 0.2}}));
+    EXPECT_THROW(VIEW2D(), RunStop) << c.text;
+    EXPECT_TRUE(has_line(printed(), "VIEW2D: radiation zone 1")) << c.text;
+    EXPECT_TRUE(has_line(printed(), c.text)) << c.text;
+  }
+}
+
+TEST_F(PlanarCast, ARayThatFindsNoWayOutOfItsCellStopsTheRun) {
+  // Cells of 1E30: the exit search overflows and no face of the cell takes the ray; both
+  // planar routines write the ray's record and stop rather than walk on from a guessed face.
+  for (const bool view_2d : {false, true}) {
+    fresh();
+    rectangle(4.0E30f, 4.0E30f, 4, 4);
+    fields({});
+    patches({{"@RI001", 5, 1, 4, 1, 1, 1, 1}, {"@RI002", 4, 1, 4, 4, 4, 1, 1}});
+    if (view_2d) {
+      EXPECT_THROW(VIEW2D(), RunStop);
+    } else {
+      EXPECT_THROW(gxview(), RunStop);
+    }
+    EXPECT_TRUE(has_line(printed(), "ERROR! RAY HAS MISSED CELL")) << view_2d;
   }
 }
 

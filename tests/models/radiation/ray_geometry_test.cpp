@@ -119,6 +119,7 @@ TEST_F(RingStepFaults, ARayOutsideItsRingOrItsTablesIsFlagged) {
   RingState out{.rad = 1.5f, .xa = 0.5f, .y = 1.5f, .z = 0.0f, .dx = 1.0f, .dy = 0.0f, .dz = 0.0f};
   raystp(out);
   EXPECT_EQ(out.ierr, -1);
+  EXPECT_TRUE(testing_support::window_has("EXIT OF RAY !!!"));
   EXPECT_NE(std::make_pair(out.i, out.j), std::make_pair(1, 1));
   // A cell beyond the tables: nothing is read or moved.
   RingState beyond{.i = 5, .rad = 4.5f, .xa = 0.5f, .y = 4.5f, .z = 0.0f, .dx = 1.0f, .dy = 0.0f,
@@ -168,6 +169,9 @@ TEST_F(RingStepFaults, ARayThatFindsNoSideIsNudgedThenCancelled) {
   RAYAXB(ks1, ks2, kside, i, j, iold, jold, rc, xc, rad, xa, y, z, 1.0f, dy, dz, ierr);
   EXPECT_EQ(ierr, -1);
   EXPECT_EQ(rayaxb_calls, calls + 1);
+  EXPECT_TRUE(testing_support::window_has("Message from RAYAXB: numerical problem"));
+  EXPECT_TRUE(testing_support::window_has(
+      "Message from RAYAXB:                   ray cancelled, numerical problems"));
 }
 
 // ---- Hexahedral cells ------------------------------------------------------------------------

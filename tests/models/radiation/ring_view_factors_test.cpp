@@ -26,6 +26,7 @@ using testing_support::disc;
 using testing_support::inner_to_outer;
 
 using testing_support::has_line;
+using testing_support::window_has;
 class RingCast : public testing_support::CastRun {
  protected:
   // A cylinder of radius `outer` on ny rings from the inner radius, length `length` on nz cells.
@@ -74,6 +75,29 @@ TEST_F(RingCast, AdjacentSectionsAndConcentricCylinders) {
   patches({{"@RI001", 5, 1, 1, 1, 1, 1, 8}, {"@RI002", 4, 1, 1, 4, 4, 1, 8}});
   gxview();
   EXPECT_NEAR(factor(1, 2), inner_to_outer(2.0, 2.0), 1.0E-3);
+}
+
+TEST_F(RingCast, ARayThatLeavesTheGridBeforeItsTargetIsBlocked) {
+  // The annulus between radius 1 (the inner boundary) and 2, closed by two annular ends. Rays
+  // from the outer cylinder to itself over the wider angles pass the inner boundary and leave
+  // the grid: reported and blocked, as the inner cylinder blocks them, so the outer cylinder's
+  // factors still add up to 1 and keep reciprocity.
+  rings(4, 8, 2.0f, 1.0f, 2.0f);
+  patches({{"@RI001", 5, 1, 1, 1, 1, 1, 8},
+           {"@RI002", 4, 1, 1, 4, 4, 1, 8},
+           {"@RI003", 7, 1, 1, 1, 4, 1, 1},
+           {"@RI004", 6, 1, 1, 1, 4, 8, 8}});
+  gxview();
+  EXPECT_TRUE(window_has("ERROR! RAY HAS MISSED TARGET"));
+  for (int32_t i = 1; i <= 4; ++i) {
+    double sum = 0.0;
+    for (int32_t j = 1; j <= 4; ++j) {
+      sum += factor(i, j);
+      EXPECT_NEAR(ZAREA(i) * factor(i, j), ZAREA(j) * factor(j, i), 0.01 * ZAREA(i)) << i << " " << j;
+    }
+    EXPECT_NEAR(sum, 1.0, 0.01) << "zone " << i;
+  }
+  EXPECT_GT(factor(2, 2), 0.1);
 }
 
 TEST_F(RingCast, ASemitransparentSheetWeightsEverySectorByItsTransmission) {
