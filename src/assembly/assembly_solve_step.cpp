@@ -35,6 +35,7 @@
 #include "util/messages/messages.hpp"
 #include "util/misc/comparisons.hpp"
 #include "util/slab/slab_combinations.hpp"
+#include "util/slab/non_finite_values.hpp"
 #include "util/slab/slab_primitives.hpp"
 #include "util/slab/value_checks.hpp"
 
@@ -97,6 +98,8 @@ void residual_records(int32_t n) {
     }
     SUMABS = s;
     ENUFIT = ENUFIT && SUMABS <= RNZ;
+    // A sum that is not finite: its first cell, while it is still in the slab.
+    if (!std::isfinite(s)) check_slab_finite(NonFiniteKind::residual, NAME[n].view(), KD7, NXNY, IZ);
   }
   solved_table(L0STRS, n) = SUMABS;
 

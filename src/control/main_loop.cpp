@@ -18,6 +18,7 @@
 #include "control/slab_solve.hpp"
 #include "control/solution_cycle_entries.hpp"
 #include "control/stop.hpp"
+#include "control/sweep_checks.hpp"
 #include "control/whole_field_solve.hpp"
 #include "finegrid/domain_tables.hpp"
 #include "finegrid/fine_grid_entry.hpp"
@@ -43,6 +44,7 @@
 #include "util/messages/messages.hpp"
 #include "util/misc/comparisons.hpp"
 #include "util/scoped_word.hpp"
+#include "util/slab/non_finite_values.hpp"
 #include "util/slab/slab_primitives.hpp"
 #include "util/slab/tables.hpp"
 #include "window/console/graphics_state.hpp"
@@ -79,6 +81,8 @@ struct Loop {
   bool monitor_print = false;      // the monitor print-out of this sweep
   bool plane_print = false;        // plane tables of fields stored on disk
   bool forced_sweep_print = false; // the last sweep after convergence prints its fields
+  bool converged = false;          // the convergence rule held at the end of some sweep
+  bool end_requested = false;      // a stop was asked for during a sweep
   // The phase fractions 11, 9, 10 still to be solved in the velocity passes of this sweep.
   bool pending11 = false, pending9 = false, pending10 = false;
 };
@@ -344,6 +348,7 @@ void slabs(int32_t l) {
     debug_windows();
     calls().MZSTEP();
     iterations(l);
+    if (l == 1 && !NOSOLV && !INIFLD) check_solved_slabs();
     LITHYD = kept_lithyd;
     if (l == 1 && WHOLEP && !INCORQ) DSKDVL(2, 1, IDAT[17]);
     if (IPSU > 0 && !INCORP) {
@@ -417,6 +422,8 @@ void domains(int32_t l) {
 // Solves variable v over the whole field and adds its increments in every domain.
 void solve_whole_field(int32_t v) {
   SOLWHF(v, NX, NY, NZ);
+  // The increments that ADDWHF adds to every slab of the field.
+  if (K3PHI > 0) check_field_finite(NonFiniteKind::field, NAME[v].view(), K3PHI, NZ);
   if (NUMDMN <= 1) {
     ADDWHF(v, main_loop_debug);
   } else {
@@ -644,7 +651,11 @@ void sweeps() {
       if (end == SweepEnd::restart_step) break;
       if (end == SweepEnd::again) continue;
       loop.forced_sweep_print = false;
+      stop_on_non_finite_values();
+      if (NZSTEP == -999) loop.end_requested = true;
       if (!end_of_sweep(nzstep_before)) return;
+      // The sweep that follows a converged one is forced to print its fields.
+      if (loop.forced_sweep_print) loop.converged = true;
     }
   }
 }
@@ -770,6 +781,11 @@ int MAIN2() {
     step_start();
     sweeps();
   }
+  // Formula statements of the last sweep's end: nothing that is not finite is saved either.
+  stop_on_non_finite_values();
+  if (STEADY && !loop.converged && !loop.end_requested && !AUTOPS && any_solved() &&
+      LSWEEP > FSWEEP)
+    report_not_converged(ISWEEP - FSWEEP + 1);
   return 0;
 }
 

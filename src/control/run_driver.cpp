@@ -21,6 +21,7 @@
 #include "control/solution_startup.hpp"
 #include "control/startup_trace.hpp"
 #include "control/stop.hpp"
+#include "control/sweep_checks.hpp"
 #include "control/version.hpp"
 #include "finegrid/domain_tables.hpp"
 #include "platform/recio/recio.hpp"
@@ -38,6 +39,7 @@
 #include "solvers/solver_state.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/messages/messages.hpp"
+#include "util/slab/non_finite_values.hpp"
 #include "util/misc/vectors.hpp"
 #include "util/patch/run_data_printout.hpp"
 #include "window/console/graphics_state.hpp"
@@ -252,6 +254,8 @@ void solve_and_save() {
 void carry_out_run(int32_t nfdim, const ArrayCounts& limits) {
   trace_startup({"main1 1"});
   reset_work_array();
+  begin_stop_message();
+  clear_non_finite_value();
   if (first_run()) {
     open_run_files();
   } else {
@@ -398,7 +402,8 @@ int MAIN1(int32_t NFDIM_, int32_t MAXPHI, int32_t MAXLSG, int32_t MAXISG, int32_
 
 int MAIN3() {
   if (FLAG) BANNER(1, "main3 ", 0);
-  if (SAVE) DUMP();
+  // A run that met values that are not finite leaves the field files of the last good run.
+  if (SAVE && fields_may_be_saved()) DUMP();
   if (BFC && SAVGEO) BFCGEO(GEOMETRY_SAVE_REF);
   for (int32_t ref = 2; ref <= std::min(29, MAXREF); ++ref) {
     if (ref == 6 || ref == 10 || ref == 12 || ref == 13 || ref == 14) continue;

@@ -40,6 +40,12 @@ void write_distillation_record() {
   recio::write_formatted(unit, "(1X,A,I5,A,I5)", {"irun = ", IRUNN, "; libref = ", LIBREF});
 }
 
+// An error stop announces itself on the screen unit and leaves its message in RESULT: the
+// message comes first on the screen unit as well, so that the reason is seen where the stop is.
+void show_stop_message() {
+  for (const std::string& line : take_stop_message()) WINLIN(line, true);
+}
+
 }  // namespace
 
 int exit_status_for_code(int32_t code) {
@@ -69,9 +75,11 @@ int BRXOUT(int32_t icode) {
                               {"Clock time of this run was", run_clock_seconds, " seconds."}),
            true);
   } else if (icode == 1) {
+    show_stop_message();
     WINLIN(" Error stop. See message in RESULT.", true);
     WRLINE(" error stop");
     write_distillation_record();
+    begin_stop_message();  // the stop's own lines are no message of a later stop
   }
   trace_startup({"in brxout, after writing"});
   note_run_end(icode);
@@ -105,7 +113,10 @@ int WAYOUT(int32_t icode) {
         normal_stop_line_written = true;
       }
       break;
-    case 1: WINLIN("  ERROR STOP REACHED CHECK DATA.      ", true); break;
+    case 1:
+      show_stop_message();
+      WINLIN("  ERROR STOP REACHED CHECK DATA.      ", true);
+      break;
     case 2: WINLIN("  ERROR STOP REACHED. RUN TERMINATED. ", true); break;
     case 3: WINLIN("  RUN ABORTED BY THE USER.            ", true); break;
     default: break;

@@ -47,7 +47,7 @@ int GXMAKE(int32_t& l0, int32_t n, std::string_view name) {
     const ScopedWord block_length(NXNY, n);
     if (static_cast<int64_t>(NFTOT) + n > NFMAX) {
       const int64_t need = static_cast<int64_t>(NFTOT) + n;
-      FTOOSM(static_cast<int32_t>(std::min<int64_t>(need, INT32_MAX)), NFMAX);
+      FTOOSM(need, NFMAX);
       l0 = 0;  // no block past NFMAX, whatever the stop did
       return 0;
     }
@@ -71,7 +71,7 @@ int MAKE(int32_t& k) {
   return 0;
 }
 
-int FTOOSM(int32_t need, int32_t have) {
+int FTOOSM(int64_t need, int32_t have) {
   WRBLNK();
   WRSTAR();
   WRTX40("F-array too small. If your computer has ");
@@ -79,7 +79,7 @@ int FTOOSM(int32_t need, int32_t have) {
   WRTX40("in d_braxo\\main.htm, which is currently ");
   WRNI1("   nfdim", have);
   WRTX40("by at least the following multiplying   ");
-  WRNR1("factor", static_cast<float>(need) / static_cast<float>(have));
+  WRNR1("factor", static_cast<float>(static_cast<double>(need) / have));
   BRXOUT(1);
   return 0;
 }

@@ -21,8 +21,9 @@ int GXMAKE(int32_t& l0, int32_t n, std::string_view name);
 // anywhere else an error stop.
 int MAKE(int32_t& k);
 // The "F-array too small" report, with the factor need/have by which NFDIM would have to grow;
-// then an error stop.
-int FTOOSM(int32_t need, int32_t have);
+// then an error stop. The words needed are counted in 64 bits: a large grid asks for more words
+// than an INTEGER holds, and the factor must be the true one.
+int FTOOSM(int64_t need, int32_t have);
 
 // The integer part of TLPX, truncated toward zero: the mark of a requested store.
 int32_t truncated_tlpx();

@@ -13,7 +13,7 @@ namespace braxo {
 int32_t reserve_formula_block(int64_t words) {
   const int64_t top = static_cast<int64_t>(NFTOT) + words;
   if (words < 0 || top > NFMAX) {
-    FTOOSM(static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(top, 0), INT32_MAX)), NFMAX);
+    FTOOSM(std::max<int64_t>(top, 0), NFMAX);
   }
   int32_t l0 = 0;
   allocate_words(l0, static_cast<int32_t>(words));

@@ -2,6 +2,7 @@
 #include "formula/evaluator.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "control/storage_requests.hpp"
@@ -21,12 +22,14 @@
 #include "objects/object_masks.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_state.hpp"
+#include "util/access/named_data.hpp"
 #include "util/access/patchwise_access.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/fieldfn/field_function_frame.hpp"
 #include "util/messages/messages.hpp"
 #include "util/patch/patch_access.hpp"
 #include "util/scoped_word.hpp"
+#include "util/slab/non_finite_values.hpp"
 
 namespace braxo {
 namespace {
@@ -86,9 +89,38 @@ Outcome run_operations(int32_t n, int32_t m, bool debug) {
   return out;
 }
 
+// A result that is not finite is kept with the statement that gave it; the run stops at the end
+// of the sweep. The statement as it stands in Q1: set, item and text.
+void note_statement_result(float value, int32_t ix, int32_t iy) {
+  if (non_finite_value().found) return;
+  int32_t entry = header_word(L0FCUR, HW_ENTRY);
+  std::string name;
+  if (entry >= 1 && entry <= std::min(NSPDAT, NSPM)) {
+    const std::string_view line = SPEDAT[entry].view();
+    std::string text;
+    FNDQ1L("*", "*", entry, text);
+    name = std::string(trim_right(line.substr(0, 10))) + " " +
+           std::string(trim_right(line.substr(10, 15))) + " " + std::string(trim_right(text));
+  }
+  note_non_finite(NonFiniteKind::formula, name, ix, iy, ZABQLZ, value);
+}
+
+// The cells of the patch range in slab store t (F[t+1] is cell (1, 1)) after the placement.
+void check_placed_cells(int64_t t) {
+  if (IXF < 1 || IXL > NX || IXF > IXL || IYF < 1 || IYL > NY || IYF > IYL) return;
+  if (!words_in_work_array(t, NXNY) || t < 0) return;
+  for (int32_t ix = IXF; ix <= IXL; ++ix) {
+    const float* column = &F[t + int64_t{ix - 1} * NY + IYF];
+    const int64_t n = IYL - IYF + 1;
+    const int64_t i = first_non_finite(column, n);
+    if (i < n) return note_statement_result(column[i], ix, IYF + static_cast<int32_t>(i));
+  }
+}
+
 void place_result(int32_t target, const Outcome& outcome, bool debug) {
   if (outcome.placed) return;
   if (target == 0) {
+    if (KTYPE[1] == KIND_REAL && !std::isfinite(RVAL[1])) note_statement_result(RVAL[1], 0, 0);
     if (KTYPE[1] == KIND_FIELD) {
       if (outcome.reduction != 0) {
         SCLNAM(outcome.reduction);
@@ -114,6 +146,7 @@ void place_result(int32_t target, const Outcome& outcome, bool debug) {
     default: break;
   }
   if (target < 0 && target >= -150) FNLMT(store, VARMIN[-target], VARMAX[-target]);
+  check_placed_cells(t);
   if (debug) PRN("l0a=", store);
 }
 

@@ -250,11 +250,20 @@ TEST(ProgramRun, SettingsFileFailuresStopWithTheirMessage) {
         " noconfig: No such file or directory", " Please check the CONFIG entry in PREFIX file"}},
       {"DELIM=.",
        [](CaseDirectory& d) { d.set_config("DELIM", "."); },
-       {" ERROR ON LINE    4 OF prefix/config/...con FILE.", " " + padded("DELIM=.", 80),
+       {" ERROR ON LINE    4 OF config FILE.", " " + padded("DELIM=.", 80),
         " IPASS= 0", padded("987 . IS AN ILLEGAL DELIMITER.", 40)}},
+      // A value that does not convert: the line it stands on, not line 0.
+      {"LENREC=1x0",
+       [](CaseDirectory& d) { d.set_config("LENREC", "1x0"); },
+       {" ERROR ON LINE    5 OF config FILE.", " " + padded("LENREC=1x0", 80),
+        " IPASS= 0", padded("991 ERROR IN INTERNAL READ.", 40)}},
+      {"a PREFIX integer that does not convert",
+       [](CaseDirectory& d) { d.set_prefix("NPHI", "x"); },
+       {" ERROR ON LINE    6 OF prefix FILE.", " " + padded("NPHI=x", 80),
+        " IPASS= 0", padded("991 ERROR IN INTERNAL READ.", 40)}},
       {"reference 61",
        [](CaseDirectory& d) { d.write_file("brxcon", "BRXREF\n61;x;;61;3;1;0\nEND\n"); },
-       {" ERROR ON LINE    2 OF prefix/config/...con FILE.", " " + padded("61;x;;61;3;1;0", 80),
+       {" ERROR ON LINE    2 OF ./brxcon FILE.", " " + padded("61;x;;61;3;1;0", 80),
         " IPASS= 0", padded("989 IREF OUT OF RANGE.", 40)}},
   };
   for (const SettingsFailure& c : cases) {
@@ -285,16 +294,25 @@ TEST(ProgramRun, SettingsFileFailuresStopWithTheirMessage) {
 }
 
 TEST(ProgramRun, UnconfiguredWindowOutputStopsWithTheOpenMessage) {
-  CaseDirectory dir;
-  BrxdatFile file;
-  file.add_run();
-  dir.write_brxdat(file);
-  dir.remove_reference(6);
-  const SolverRun run = run_solver(dir);
-  EXPECT_EQ(run.exit_status, 1) << run.out << run.err;
-  EXPECT_NE(run.err.find("Unable to open the called-for file"), std::string::npos) << run.err;
-  EXPECT_NE(run.err.find("Does it exist?"), std::string::npos) << run.err;
-  EXPECT_FALSE(dir.has_file("result"));
+  // Without its line, or with a reference file that is no reference file at all (no BRXREF
+  // line): the message names the reference and the reference file to mend.
+  for (const bool corrupt : {false, true}) {
+    SCOPED_TRACE(corrupt ? "corrupt reference file" : "no line for reference 6");
+    CaseDirectory dir;
+    BrxdatFile file;
+    file.add_run();
+    dir.write_brxdat(file);
+    dir.remove_reference(6);
+    if (corrupt) dir.write_file("brxcon", std::string("\x7f\x45\x4c\x46\x02\x01\x01\0\n\x9c;;\n", 13));
+    const SolverRun run = run_solver(dir);
+    EXPECT_EQ(run.exit_status, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find("Unable to open the called-for file"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Does it exist?"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(" File reference   6 is not set up in the reference file\n ./brxcon"),
+              std::string::npos)
+        << run.err;
+    EXPECT_FALSE(dir.has_file("result"));
+  }
 }
 
 }  // namespace

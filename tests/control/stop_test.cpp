@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "control/process_entry.hpp"
+#include "control/env/file_references.hpp"
 #include "control/run_state.hpp"
 #include "control/startup_trace.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "support/global_state.hpp"
+#include "util/messages/messages.hpp"
 #include "window/console/text_window.hpp"
 
 namespace braxo {
@@ -60,6 +62,70 @@ TEST_F(Stops, ErrorStopInAMultiRunWithRunsLeftUnwindsToTheRunLoop) {
     EXPECT_EQ(LITHYD, 0);
   }
   EXPECT_TRUE(window_has(" Error stop. See message in RESULT."));
+}
+
+// The message an error stop leaves in RESULT is shown where the stop is announced: the last
+// message lines written to the printed output, or those a failure held for a later stop.
+TEST_F(Stops, AnErrorStopShowsItsMessageOnTheScreenUnit) {
+  const std::string result = (std::filesystem::temp_directory_path() /
+                              ("braxo_stop_" + std::to_string(::getpid()))).string();
+  recio::OpenOptions options;
+  options.file = result;
+  options.status = recio::FileStatus::Replace;
+  ASSERT_EQ(recio::open_unit(14, options), recio::IO_OK);
+  LUPRT = 14;
+  IMAIN = 1;
+  NRUN = 3;
+  const auto stop = [] {
+    try {
+      BRXOUT(1);
+    } catch (const RunStop&) {
+    }
+  };
+  begin_stop_message();
+  for (int k = 1; k <= 10; ++k) WRTX40("line " + std::to_string(k));
+  // The window's lines without the blanks that lead them.
+  const auto shown = [this] {
+    std::vector<std::string> lines = window_lines();
+    for (std::string& l : lines) l.erase(0, l.find_first_not_of(' '));
+    return lines;
+  };
+  stop();
+  std::vector<std::string> expected;
+  for (int k = 3; k <= 10; ++k) expected.push_back("line " + std::to_string(k));
+  expected.emplace_back("Error stop. See message in RESULT.");
+  EXPECT_EQ(shown(), expected);
+
+  text_window = TextWindowState{};
+  begin_stop_message();
+  WRTX40("the reader failed");
+  hold_stop_message();
+  WRTX40("what the layout wrote after it");
+  stop();
+  EXPECT_EQ(shown(), (std::vector<std::string>{"the reader failed",
+                                               "Error stop. See message in RESULT."}));
+
+  // A line the failing routine put on the screen unit itself is not shown twice.
+  text_window = TextWindowState{};
+  IDAT[6] = screen_unit();
+  begin_stop_message();
+  WRTX40("X is not built yet");
+  WRTXU6("X is not built yet");
+  WRTX40("run terminated");
+  stop();
+  EXPECT_EQ(shown(), (std::vector<std::string>{"X is not built yet", "run terminated",
+                                               "Error stop. See message in RESULT."}));
+
+  // Printed output on the screen unit: the message is there already, nothing is repeated.
+  text_window = TextWindowState{};
+  LUPRT = screen_unit();
+  begin_stop_message();
+  WRTX40("said on the screen");
+  stop();
+  EXPECT_EQ(shown(), (std::vector<std::string>{"said on the screen", "Error stop. See message in RESULT.",
+                                               "error stop"}));
+  recio::close_unit(14);
+  std::filesystem::remove(result);
 }
 
 TEST_F(Stops, NormalEndOfANonLastRunReturns) {

@@ -6,19 +6,24 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/brxdat_writer.hpp"
 #include "support/case_directory.hpp"
 #include "support/case_result.hpp"
+#include "support/example_files.hpp"
 #include "support/laminar_cases.hpp"
+#include "support/nox_cases.hpp"
 #include "support/radiation_cases.hpp"
 #include "support/run_solver.hpp"
 
@@ -26,41 +31,66 @@ namespace braxo::testing_support {
 namespace {
 
 // The cases of examples/, each with the kit's composition of its run data.
+// Each case carries the checksums of what its run writes: the dumped field file and the printed
+// output less its clock lines. A change that must leave the results alone (a faster loop, a
+// routine split in two) is checked against them; a change that alters results on purpose
+// records the new ones (BRAXO_PRINT_CHECKSUMS=1 prints them) and says why in its history.
 struct ExampleCase {
   const char* name;
   BrxdatFile (*compose)();
+  uint64_t fields;   // FNV-1a of the dump file
+  uint64_t printed;  // FNV-1a of the printed output without its clock lines
 };
-const ExampleCase kExamples[] = {{"lid_cavity", [] { return lid_cavity(); }},
-                                 {"plane_channel", [] { return plane_channel(); }},
-                                 {"conduction", conduction},
-                                 {"buoyant_cavity", [] { return buoyant_cavity(); }},
-                                 {"radiation_enclosure", [] { return radiation_enclosure(); }},
-                                 {"lid_cavity_amg", [] { return lid_cavity_amg(); }},
-                                 {"radiation_plates", radiation_plates}};
+const ExampleCase kExamples[] = {
+    {"lid_cavity", [] { return lid_cavity(); },
+     0xf5c83c65da8d13d9ull, 0x688f1f0f28e1afc2ull},
+    {"plane_channel", [] { return plane_channel(); },
+     0xda5319426ebd2f04ull, 0xfb1dedee3ff44716ull},
+    {"conduction", conduction,
+     0xee0da5bd1c1fbb63ull, 0xa890bfc9e8f8ab13ull},
+    {"buoyant_cavity", [] { return buoyant_cavity(); },
+     0x87b16c4f33d275b6ull, 0x947ff7fbb652ed27ull},
+    {"radiation_enclosure", [] { return radiation_enclosure(); },
+     0xf1bc707087fa5e36ull, 0x868d1e5e8ae41608ull},
+    {"lid_cavity_amg", [] { return lid_cavity_amg(); },
+     0x0a81781810977d98ull, 0x4429cb4aa2b2221eull},
+    {"radiation_plates", radiation_plates,
+     0xee0d373461d5b306ull, 0x1067d76c9d21407full},
+    {"nox_zeldovich", [] { return nox_box(); },
+     0x9ddd470d2897934cull, 0xaf725dcfbb75ae91ull}};
+
+uint64_t fnv1a(std::string_view bytes) {
+  uint64_t h = 14695981039346656037ull;
+  for (const unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
+  return h;
+}
+
+// The printed output without the lines that carry the date, the time of day or a measured time.
+std::string without_clock_lines(const std::string& printed) {
+  static const std::regex clock(R"(\d\d:\d\d:\d\d|CLOCK TIME|Clock time|TIME/\()");
+  std::string kept;
+  std::istringstream lines(printed);
+  for (std::string line; std::getline(lines, line);)
+    if (!std::regex_search(line, clock)) kept += line + "\n";
+  return kept;
+}
 
 TEST(LaminarExamples, EachCaseIsTheKitsComposition) {
   std::set<std::string> listed, present;
-  for (const auto& [name, compose] : kExamples) listed.insert(name);
+  for (const auto& [name, compose, fields, printed] : kExamples) listed.insert(name);
   for (const auto& entry :
        std::filesystem::directory_iterator(std::string(BRAXO_SOURCE_TREE) + "/examples"))
     if (entry.is_directory()) present.insert(entry.path().filename().string());
   EXPECT_EQ(present, listed) << "every case of examples/ is composed by the kit and run here";
-  for (const auto& [name, compose] : kExamples) {
-    const std::string dir = std::string(BRAXO_SOURCE_TREE) + "/examples/" + name;
-    const std::string path = dir + "/brxdat";
-    const std::string text = compose().text();
-    if (std::getenv("BRAXO_UPDATE_EXAMPLES") != nullptr)
-      std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-    EXPECT_EQ(read_text_file(path), text)
-        << path << " differs from the kit's composition (BRAXO_UPDATE_EXAMPLES=1 rewrites it)";
-  }
+  for (const auto& [name, compose, fields, printed] : kExamples)
+    expect_example_file(name, "brxdat", compose().text());
 }
 
 // Every example as it stands, run from its own run-data file: it ends normally, and each of its
 // runs stops before its LSWEEP (the kit's composition gives it) with "sweeping terminated before
 // lsweep" in its printed output: it converged.
 TEST(LaminarExamples, EveryExampleConvergesAsItStands) {
-  for (const auto& [name, compose] : kExamples) {
+  for (const auto& [name, compose, expected_fields, expected_printed] : kExamples) {
     // The case's own data files come along (a radiation case's RADI.DAT); its README and
     // summary script are not read by the solver.
     CaseDirectory dir;
@@ -79,6 +109,14 @@ TEST(LaminarExamples, EveryExampleConvergesAsItStands) {
          at = printed.find("sweeping terminated before lsweep", at + 1))
       ++terminated;
     EXPECT_EQ(terminated, static_cast<size_t>(file.run_count())) << name;
+    const uint64_t fields = fnv1a(dir.read_file(dir.settings().dump_file()));
+    const uint64_t printed_sum = fnv1a(without_clock_lines(printed));
+    if (std::getenv("BRAXO_PRINT_CHECKSUMS") != nullptr)
+      std::printf("    {\"%s\", ..., 0x%016llxull, 0x%016llxull},\n", name,
+                  static_cast<unsigned long long>(fields),
+                  static_cast<unsigned long long>(printed_sum));
+    EXPECT_EQ(fields, expected_fields) << name << ": the dumped fields changed";
+    EXPECT_EQ(printed_sum, expected_printed) << name << ": the printed output changed";
     for (int r = 1; r <= file.run_count(); ++r) {
       char key[40];
       std::snprintf(key, sizeof key, "RUN NO.%4d  ENDED AT ISWEEP=", r);

@@ -293,6 +293,14 @@ int open_reference(int32_t REF, int32_t& STATUS, bool whole) {
   return 0;
 }
 
+// A reference that the reference file does not set up (no open kind): the file to mend is the
+// reference file itself, so it is named.
+void report_reference_not_set_up(int32_t ref) {
+  WRTX80(recio::format_text("(1X,'File reference',I4,' is not set up in the reference file')",
+                            {ref % 100}));
+  WRTX80(" " + settings_file_path(FNDFIL(prefix_settings.reference_file.view())));
+}
+
 int open_required(int32_t REF, bool whole) {
   int32_t status = 0;
   open_reference(REF, status, whole);
@@ -312,6 +320,7 @@ int open_required(int32_t REF, bool whole) {
         recio::write_line(result, cause);
       }
     }
+    if (status == STATUS_NOT_CONFIGURED) report_reference_not_set_up(REF);
     // Without a window output the lines would be seen nowhere.
     if (screen_unit() <= 0 || !recio::unit_is_open(screen_unit())) ShowTextLinesBox();
     WAYOUT(1);

@@ -50,6 +50,9 @@ constexpr std::array<std::string_view, 15> CFGERR_MESSAGES = {
     "999 CHECK RHS OF NBYT OR LENREC.",
     "987 . IS AN ILLEGAL DELIMITER."};
 
+// The physical line of the settings file being read, for the messages of its key values.
+int32_t settings_line_number = 0;
+
 // One line of a settings file: its first 80 characters (blank-padded), and the squeezed text S
 // of its non-blank characters with length L.
 struct SettingsLine {
@@ -62,6 +65,7 @@ struct SettingsLine {
 bool read_settings_line(SettingsLine& line) {
   std::string text;
   if (recio::read_line(SETTINGS_UNIT, text) != recio::IO_OK) return false;
+  ++settings_line_number;
   line.raw.assign(text, 0, std::min(text.size(), LINE_WIDTH));
   line.raw.resize(LINE_WIDTH, ' ');
   line.S.assign(LINE_WIDTH, ' ');
@@ -142,6 +146,7 @@ void prefix_key(const SettingsLine& line) {
 
 void read_prefix() {
   OPENRQ(SETTINGS_REF);
+  settings_line_number = 0;
   SettingsLine line;
   while (read_settings_line(line)) {
     if (line.skipped()) continue;
@@ -217,12 +222,11 @@ void read_config() {
   if (prefix_settings.echo)
     recio::write_list(MESSAGE_UNIT, {"The following settings are made in CONFIG"});
   SettingsLine line;
-  int32_t lineno = 0;
+  settings_line_number = 0;
   while (read_settings_line(line)) {
-    ++lineno;
     if (line.skipped()) continue;
     echo_line(line);
-    config_key(line, lineno);
+    config_key(line, settings_line_number);
   }
 }
 
@@ -235,10 +239,9 @@ void read_references(int32_t iprog) {
   r.ICLOSE = 1;
   OPENRQ(SETTINGS_REF);
   SettingsLine line;
-  int32_t lineno = 0;
+  settings_line_number = 0;
   bool started = false;
   while (read_settings_line(line)) {
-    ++lineno;
     if (line.skipped()) continue;
     if (!started) {
       started = has_code(line.S, program_row().upper.view(), "REF");
@@ -246,7 +249,7 @@ void read_references(int32_t iprog) {
     }
     if (line.S.starts_with("END")) break;
     line.S.resize(LINE_WIDTH, ' ');
-    RDFREF(line.S, line.L, config_settings.DELIM, MAXREF, lineno, iprog);
+    RDFREF(line.S, line.L, config_settings.DELIM, MAXREF, settings_line_number, iprog);
   }
 }
 
@@ -294,13 +297,16 @@ void settings_stop(std::initializer_list<std::string> lines) {
 }
 
 void CFGERR(int32_t REF, int32_t CODE, int32_t LINENO, std::string_view LINE, int32_t IPASS) {
+  // The file as it was opened (the working directory's or the installation's copy).
+  std::string file = recio::unit_file(FREFTB[REF].LU);
+  if (file.empty()) file = FNDFIL(FREFTB[REF].name.view());
   CLOSEF(REF);
   std::string line(LINE.substr(0, std::min(LINE.size(), LINE_WIDTH)));
   line.resize(LINE_WIDTH, ' ');
   std::string message(cfgerr_message(CODE));
   message.resize(40, ' ');
   settings_stop(
-      {recio::format_text("(1X,'ERROR ON LINE ',I4,' OF prefix/config/...con FILE.')", {LINENO}),
+      {recio::format_text("(1X,'ERROR ON LINE ',I4,' OF ',A,' FILE.')", {LINENO, file}),
        " " + line, recio::format_text("(1X,'IPASS=',I2)", {IPASS}), message});
 }
 
@@ -317,7 +323,7 @@ int32_t KEYINT(std::string_view S, int32_t L, int32_t C) {
   if (L > C) field.assign(S.substr(static_cast<std::size_t>(C), static_cast<std::size_t>(L - C)));
   field.resize(10, ' ');
   int32_t value = 0;
-  if (!read_i10(field, value)) CFGERR(SETTINGS_REF, UNREADABLE_NUMBER, 0, S, 0);
+  if (!read_i10(field, value)) CFGERR(SETTINGS_REF, UNREADABLE_NUMBER, settings_line_number, S, 0);
   return value;
 }
 

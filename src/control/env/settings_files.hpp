@@ -89,8 +89,9 @@ inline std::string settings_folder;
 int CONFGZZ(int32_t IPROG);
 // One squeezed reference line S(1:L) (no blanks) into the file-reference or alternative table.
 int RDFREF(std::string_view S, int32_t L, char DELIM, int32_t MAXREF, int32_t LINENO, int32_t IPROG);
-// The error stop of the settings readers: closes reference REF, writes the line number, the
-// line, the pass and the message of CODE (1..14) to unit 6, and stops the program.
+// The error stop of the settings readers: closes reference REF, writes the line number with the
+// file's name, the line, the pass and the message of CODE (1..14) to unit 6, and stops the
+// program.
 [[noreturn]] void CFGERR(int32_t REF, int32_t CODE, int32_t LINENO, std::string_view LINE,
                          int32_t IPASS);
 // A stop of the settings readers: the lines (each a record as it stands) to unit 6, and, as
@@ -101,7 +102,8 @@ std::string_view cfgerr_message(int32_t code);
 
 // Values of a key line S(1:L) whose key ends in column C: the text after column C in `width`
 // characters (blank when the line is no longer than C); the ten characters after C read as an
-// integer, "(I10)" (an unreadable one stops with CFGERR code 7); true when either of the two
+// integer, "(I10)" (an unreadable one stops with CFGERR code 7 and the number of the line being
+// read); true when either of the two
 // characters after C is "T" or "t".
 std::string KEYTXT(std::string_view S, int32_t L, int32_t C, std::size_t width);
 int32_t KEYINT(std::string_view S, int32_t L, int32_t C);

@@ -29,6 +29,8 @@ struct InputHandler {
     if (status != IO_OK) return status;
     record.text = text;
     record.pos = 0;
+    record.whole = source.whole_fields();
+    record.cut = false;
     return IO_OK;
   }
 };
@@ -40,7 +42,7 @@ int read_text(const FormatOp& op, const InTarget& target, InputRecord& record) {
     return IO_OK;
   }
   const size_t width = op.has_width ? static_cast<size_t>(op.w) : variable.size();
-  read_text_field(record.field(width), width, variable);
+  read_text_field(record.field(width, true), width, variable);
   return IO_OK;
 }
 
@@ -105,6 +107,8 @@ int format_read(const CompiledFormat& format, std::span<const InItem> items,
       if (op == nullptr) return status;
       status = read_value(*op, target, handler.record, cursor.modes(), scratch);
       if (status != IO_OK) return status;
+      // The field ran past the end of a file cut inside its record.
+      if (handler.record.cut) return IO_END_OF_FILE;
     }
     return cursor.finish(handler);
   });

@@ -260,6 +260,17 @@ int write_formatted(int unit, std::string_view format, OutList items);
 int write_formatted(int unit, std::string_view format, std::span<const OutItem> items);
 int read_formatted(int unit, std::string_view format, InList items);
 int read_formatted(int unit, std::string_view format, std::span<const InItem> items);
+// A file that ends inside a record: its last line holds fewer characters than the fields that a
+// read asks of it. Padded reads it as every short record, blank-padded (files that people edit
+// lose trailing blanks and last line ends). Whole is for files whose writer fills every field
+// and ends every line: the read fails with IO_END_OF_FILE when a number or logical reaches past
+// the end of the file's last line, or any field past the end of a last line without its line
+// end (texts are written without their trailing blanks, so a short text line is whole when its
+// line end is there).
+enum class LastRecord { Padded, Whole };
+int read_formatted(int unit, std::string_view format, InList items, LastRecord last);
+int read_formatted(int unit, std::string_view format, std::span<const InItem> items,
+                   LastRecord last);
 // Formatted direct access: `record` is 1-based; a '/' in the format goes on to the next record.
 // Each record is stored as recl characters and a line end; output longer than recl is
 // IO_RECORD_OVERFLOW, shorter is blank-padded.

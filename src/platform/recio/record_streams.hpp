@@ -2,7 +2,9 @@
 // sink or taken from a source, so the same engines serve files, strings and texts.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <span>
@@ -29,10 +31,16 @@ class RecordSink {
   ~RecordSink() = default;
 };
 
+enum class WholeFields : uint8_t { none, numbers, all };
+
 class RecordSource {
  public:
   // IO_OK with the next record, IO_END_OF_FILE, or an error.
   virtual int next_record(std::string_view& record) = 0;
+  // Which fields of the record given last must lie inside it (a read that refuses a file cut
+  // inside a record, LastRecord::Whole): in the file's last line, every number and logical (a
+  // text may have lost its trailing blanks); in a last line without its line end, every field.
+  virtual WholeFields whole_fields() { return WholeFields::none; }
 
  protected:
   ~RecordSource() = default;
@@ -88,14 +96,21 @@ class OutputRecord {
 };
 
 // The record being read by a formatted read. A field reaching past the end of the record
-// is shorter than asked: the rest counts as blanks.
+// is shorter than asked: the rest counts as blanks, unless the record must be whole, when the
+// read notes that the file was cut inside it.
 struct InputRecord {
   std::string_view text;
   size_t pos = 0;
+  WholeFields whole = WholeFields::none;
+  bool cut = false;
 
-  std::string_view field(size_t width) {
+  std::string_view field(size_t width, bool is_text = false) {
     std::string_view f;
     if (pos < text.size()) f = text.substr(pos, width);
+    if (width > text.size() - std::min(pos, text.size()) &&
+        (whole == WholeFields::all || (whole == WholeFields::numbers && !is_text))) {
+      cut = true;
+    }
     pos += width;
     return f;
   }

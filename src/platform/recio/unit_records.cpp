@@ -83,10 +83,23 @@ int read_text_record(Unit& u, std::string_view& record) {
     return IO_END_OF_FILE;
   }
   size_t len = static_cast<size_t>(n);
+  u.line_unterminated = len == 0 || u.line[len - 1] != '\n';
   if (len > 0 && u.line[len - 1] == '\n') --len;
   if (len > 0 && u.line[len - 1] == '\r') --len;
   record = std::string_view(u.line, len);
   return IO_OK;
+}
+
+bool read_last_record(Unit& u) {
+  if (u.line_unterminated) return true;
+  const int c = std::getc(u.fp);
+  if (c == EOF) {
+    // The next read meets the end of the file itself.
+    std::clearerr(u.fp);
+    return true;
+  }
+  std::ungetc(c, u.fp);
+  return false;
 }
 
 size_t direct_record_size(const Unit& u) { return static_cast<size_t>(u.recl); }

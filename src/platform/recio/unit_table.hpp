@@ -45,6 +45,7 @@ struct Unit {
   LastTransfer last = LastTransfer::None;
   bool data_may_follow = false;  // a write here cuts off the records after it
   bool after_endfile = false;    // a read met the end of the file
+  bool line_unterminated = false;  // the last record read had no line end: the file ended in it
 
   // Direct access.
   bool created = false;              // this connection made the file
@@ -75,6 +76,9 @@ void begin_sequential_read(Unit& u);
 // Sequential text records.
 int write_text_record(Unit& u, std::string_view record);
 int read_text_record(Unit& u, std::string_view& record);
+// Nothing follows the record read last: the file ends with it. Looks one character ahead, so
+// it waits for input on a terminal or pipe.
+bool read_last_record(Unit& u);
 
 // Direct-access records (1-based) pass through the unit's record buffer: the record's bytes
 // (recl characters or bytes) without the line end of a formatted record.

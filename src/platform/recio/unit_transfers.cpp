@@ -25,13 +25,21 @@ class SequentialSink final : public detail::RecordSink {
 
 class SequentialSource final : public detail::RecordSource {
  public:
-  explicit SequentialSource(Unit& u) : unit_(u) {}
+  explicit SequentialSource(Unit& u, LastRecord last = LastRecord::Padded)
+      : unit_(u), last_(last) {}
   int next_record(std::string_view& record) override {
     return detail::read_text_record(unit_, record);
+  }
+  detail::WholeFields whole_fields() override {
+    if (last_ != LastRecord::Whole) return detail::WholeFields::none;
+    if (unit_.line_unterminated) return detail::WholeFields::all;
+    return detail::read_last_record(unit_) ? detail::WholeFields::numbers
+                                           : detail::WholeFields::none;
   }
 
  private:
   Unit& unit_;
+  LastRecord last_;
 };
 
 // Formatted direct access: a '/' goes on to the next record number.
@@ -98,19 +106,29 @@ int write_formatted(int unit, std::string_view format, OutList items) {
   return write_formatted(unit, format, std::span<const OutItem>(items.begin(), items.size()));
 }
 
-int read_formatted(int unit, std::string_view format, std::span<const InItem> items) {
+int read_formatted(int unit, std::string_view format, std::span<const InItem> items,
+                   LastRecord last) {
   const auto compiled = detail::compiled_format(format);
   int status = IO_OK;
   Unit* u = sequential_unit(unit, false, status);
   if (u == nullptr) return status;
   if (compiled == nullptr) return IO_BAD_FORMAT;
   begin(*u, false);
-  SequentialSource source(*u);
+  SequentialSource source(*u, last);
   return detail::format_read(*compiled, items, source);
 }
 
+int read_formatted(int unit, std::string_view format, InList items, LastRecord last) {
+  return read_formatted(unit, format, std::span<const InItem>(items.begin(), items.size()), last);
+}
+
+int read_formatted(int unit, std::string_view format, std::span<const InItem> items) {
+  return read_formatted(unit, format, items, LastRecord::Padded);
+}
+
 int read_formatted(int unit, std::string_view format, InList items) {
-  return read_formatted(unit, format, std::span<const InItem>(items.begin(), items.size()));
+  return read_formatted(unit, format, std::span<const InItem>(items.begin(), items.size()),
+                        LastRecord::Padded);
 }
 
 int write_formatted_record(int unit, int record, std::string_view format,

@@ -37,7 +37,7 @@ void read_failed(int32_t unit, int32_t record) {
   WRNI2("LU NO.  ", unit, "REC. NO.", record);
   if (unit == RESTART_HINT_UNIT || (unit > 0 && unit == FREFTB[DIRECT_RESTART_REF].LU))
     WRTX40("Are you trying a restart without phida ?");
-  BRXOUT(2);
+  BRXOUT(1);
 }
 
 }  // namespace

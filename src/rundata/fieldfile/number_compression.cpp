@@ -41,8 +41,9 @@ int32_t alphabet_position(char c) {
   return at == std::string_view::npos ? -1 : static_cast<int32_t>(at);
 }
 
-// Number of lines of an array of n values (an empty array still has its line).
-int32_t lines_for(int32_t n) { return std::max<int32_t>(1, (n + VALUES_PER_LINE - 1) / VALUES_PER_LINE); }
+// Number of lines of an array of n values (an empty array still has its line). Counted in 64
+// bits: a length read from a file may lie near the top of the INTEGER range.
+int64_t lines_for(int64_t n) { return std::max<int64_t>(1, (n + VALUES_PER_LINE - 1) / VALUES_PER_LINE); }
 
 void ensure_table() {
   if (!compression_table.built) INICMP();
@@ -75,10 +76,11 @@ bool match_entry(const CompressionTemplate& e, std::string_view in, size_t p, in
   return true;
 }
 
-// The text of a read failure of the restart file, then the program stops.
+// The text of a read failure of the restart file, then the program stops with the error stop's
+// status, as the other failures of the restart reader do.
 void restart_read_failed() {
-  WRTXU6("Error in reading RESTRT file; right one?");
-  WAYOUT(2);
+  WRTX40("Error in reading RESTRT file; right one?");
+  WAYOUT(1);
 }
 
 }  // namespace
@@ -269,7 +271,7 @@ void RSTRD1(int32_t unit, int32_t l0, int32_t n) {
 void RSTRD2(int32_t unit, int32_t n) {
   std::string line;
   std::array<float, VALUES_PER_LINE> passed{};
-  for (int32_t k = 0; k < lines_for(n); ++k) {
+  for (int64_t k = 0; k < lines_for(n); ++k) {
     const int status = CMPPHI ? recio::read_line(unit, line)
                               : recio::read_formatted(unit, PLAIN_FORMAT, {passed});
     if (status != recio::IO_OK) return restart_read_failed();

@@ -107,10 +107,22 @@ void zero_old_layout_values() {
   restart_header.nprphi = restart_header.nfprps = restart_header.nfmak2 = 0;
 }
 
-// Counts a file carries must be sound before they are used to find anything.
+// The made-storage words a file gives the run must describe tables that lie in F(1..NFMAX)
+// before they are used to find anything: the material table of NMATST entries from NFPRPS, the
+// property tables and the patch-wise storage. Counted in 64 bits, so that no sum of damaged
+// words can wrap round into range.
 bool counts_sound() {
   const RestartFileHeader& h = restart_header;
-  return (NMATST >= 0 && h.nfprps >= 0 && h.nprphi >= 0) || header_read_failed();
+  const int64_t limit = NFMAX;
+  const int64_t table_end = int64_t{h.nfprps} + int64_t{MATERIAL_ENTRY_WORDS} * NMATST;
+  const int64_t patchwise = std::abs(int64_t{NFPWVL});
+  if (NMATST >= 0 && h.nfprps >= 0 && h.nprphi >= 0 && table_end <= limit && h.nprphi <= limit &&
+      patchwise <= limit)
+    return true;
+  WRTX40("Tables of the header do not fit in F:");
+  WRTX80(recio::format_text("(1X,'NFPRPS=',I11,'  NMATST=',I11)", {h.nfprps, NMATST}));
+  WRTX80(recio::format_text("(1X,'NPRPHI=',I11,'  NFPWVL=',I11)", {h.nprphi, NFPWVL}));
+  return header_read_failed();
 }
 
 // The file's written flags, one logical word per variable.
@@ -217,14 +229,19 @@ bool read_formatted_header(int32_t unit) {
     h.marker = INTEGERS;
     if (!read_ok(recio::read_formatted(unit, PHI_INTEGERS, {std::span<int32_t>(&h.integers[1], HEADER_INTEGERS)})))
       return false;
-    if (h.integers[1] != NX || h.integers[2] != NY || h.integers[3] != NZ || h.integers[4] != NPHI)
-      return header_read_failed();
     h.marker = REALS;
     std::array<float, HEADER_REALS> reals{};
     if (!read_ok(recio::read_formatted(unit, PHI_REALS, {reals}))) return false;
     take_header_values(reals);
   }
-  if (!counts_sound() || nphi_differs(h.integers[4])) return false;
+  // The grid arrays that follow are passed over by the file's sizes: a file of another run is
+  // named for what it is before they are.
+  if (nphi_differs(h.integers[4])) return false;
+  if (h.integers[1] != NX || h.integers[2] != NY || h.integers[3] != NZ) {
+    grid_sizes_differ(h.integers[1], h.integers[2], h.integers[3]);
+    return false;
+  }
+  if (!counts_sound()) return false;
   if (h.compressed && !CMPPHI) INICMP();
   CMPPHI = h.compressed;
   h.marker = NAMES;
@@ -366,7 +383,10 @@ void read_tail(int32_t unit) {
   TailReader in(unit, k);
   in.pass(h.nprphi);
   std::array<int32_t, 3> counts{};
-  if (!in.counts(counts) || counts[0] < 0 || counts[1] < 0 || counts[2] < 0) return bottom_not_read();
+  // Lengths of blocks that F could not hold are no lengths of this file's blocks.
+  const auto length = [](int32_t n) { return n >= 0 && n <= NFMAX; };
+  if (!in.counts(counts) || !length(counts[0]) || !length(counts[1]) || !length(counts[2]))
+    return bottom_not_read();
   const auto [file_nfpwvl, file_nfuser, file_nfgmak] = counts;
 
   bool taken = patchwise_storage_matches(in, file_nfpwvl);

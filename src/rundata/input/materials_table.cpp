@@ -32,6 +32,18 @@ constexpr int32_t Q1_MATERIAL_COUNT = 10000;
 // Entries filled by REDPRP since its last call with `first` set (per run).
 int32_t materials_filled = 0;
 
+// Material numbers are written in three columns (the SPEDAT line of L0MAT's report): the table
+// of a field file of an older version, which holds every material from 0 to VACPRP, never needs
+// more entries than that.
+constexpr float LARGEST_MATERIAL = 999.0f;
+
+// Where the PROPS file gave VACPRP (per run; line 0 while the default stands).
+struct KeyOrigin {
+  std::string path;
+  int32_t line = 0;
+};
+KeyOrigin vacprp_origin;
+
 int64_t entry_word(int32_t entry_start, int32_t w) { return int64_t{entry_start} + w - 1; }
 
 void insufficient_space() {
@@ -160,12 +172,23 @@ int32_t special_words_in(const SplitLine& line) {
   return specials;
 }
 
-// The unfilled entry of material m; 0 when m is not wanted or already filled.
-int32_t unfilled_entry_of(int32_t m) {
-  for (int32_t e = IMAT1; e >= 1 && e <= IMAT2; e += MATERIAL_ENTRY_WORDS) {
-    if (word_nint(e) == m && F[e] > NO_MATERIAL_YET) return e;
+// The entry of material m (the first word of its 8); 0 when the table has none. The table of
+// an older field file holds the materials 0, 1, 2, ... in order, so material m is looked for at
+// its own place first: reading such a table is then linear in its size.
+int32_t entry_of_material(int32_t m) {
+  if (IMAT1 < 1 || IMAT2 < IMAT1) return 0;
+  const int64_t direct = int64_t{IMAT1} + int64_t{MATERIAL_ENTRY_WORDS} * m;
+  if (m >= 0 && direct <= IMAT2 && word_nint(direct) == m) return static_cast<int32_t>(direct);
+  for (int32_t e = IMAT1; e <= IMAT2; e += MATERIAL_ENTRY_WORDS) {
+    if (word_nint(e) == m) return e;
   }
   return 0;
+}
+
+// The unfilled entry of material m; 0 when m is not wanted or already filled.
+int32_t unfilled_entry_of(int32_t m) {
+  const int32_t e = entry_of_material(m);
+  return e != 0 && F[e] > NO_MATERIAL_YET ? e : 0;
 }
 
 // Hands out n words after NFTOT (the caller has written them) and returns their location.
@@ -291,7 +314,10 @@ void read_class_keys(ClassKeys& keys) {
         key_read_error(line_number, text);
         return;
       }
-      if (!keys.found[i]) *targets[i] = v;
+      if (!keys.found[i]) {
+        *targets[i] = v;
+        if (targets[i] == &VACPRP) vacprp_origin = {recio::unit_file(unit), line_number};
+      }
       keys.found[i] = true;
     }
   }
@@ -320,6 +346,20 @@ bool place_entry(float material) {
   return true;
 }
 
+// The table of an older field file has an entry for every material up to VACPRP: a VACPRP that
+// is no material number would size it from one damaged word.
+bool plausible_vacuum_material() {
+  if (VACPRP >= 0.0f && VACPRP <= LARGEST_MATERIAL && VACPRP == std::round(VACPRP)) return true;
+  WRTX80(" VACPRP " + CVTX13(VACPRP) + " is no material number (0 to 999):");
+  if (vacprp_origin.line > 0) {
+    WRTX80(recio::format_text("(1X,'line',I6,' of ',A)", {vacprp_origin.line, vacprp_origin.path}));
+  }
+  WRTX40("it would size the table of the materials");
+  WRTX40("of an older PHI(DA) file.");
+  BRXOUT(1);
+  return false;
+}
+
 }  // namespace
 
 int32_t special_property_option(float v) {
@@ -345,6 +385,7 @@ void SETABL() {
   if ((GCV || (CCM && NUMBLK > 1)) && !vacuum_named) place_entry(VACPRP);
 
   if (OLDVER) {
+    if (!plausible_vacuum_material()) return;
     WRTX40("Therefore the whole PROPS file has been");
     WRTX40("read into memory!!!");
     const int64_t count = std::max<int64_t>(std::lround(VACPRP) + 1, 0);
@@ -366,6 +407,7 @@ void SETABL() {
 
 void RDPKEY() {
   const ScopedWord own_name(FREFTB[PROPS_REFERENCE].name, FREFTB[PROPS_REFERENCE].name);
+  vacprp_origin = KeyOrigin{};
   ClassKeys keys;
   read_class_keys(keys);
   if (!keys.all()) {
@@ -444,9 +486,7 @@ void REDPRP(std::string_view name, bool first) {
 
 int32_t L0MAT(int32_t m, int32_t k) {
   if (m < 0 || k < 0 || k > MATERIAL_PROPERTIES) return 0;
-  for (int32_t e = IMAT1; e >= 1 && e <= IMAT2; e += MATERIAL_ENTRY_WORDS) {
-    if (word_nint(e) == m) return word_int(entry_word(e, 2 + k));
-  }
+  if (const int32_t e = entry_of_material(m); e != 0) return word_int(entry_word(e, 2 + k));
   WRBLNK();
   WRSTAR();
   WRTX40("message from function l0mat");

@@ -61,10 +61,13 @@ int count_true(const int32_t* part, int count) {
 // The message to the printed output, the same text as one list-directed line of the result file,
 // and the run marked to be skipped.
 void report_failure(std::string_view printed, std::string_view result_line) {
+  begin_stop_message();
   WRTX40(printed);
   const int32_t result_unit = FREFTB[RESULT_FILE_REF].LU;
   if (result_unit > 0) recio::write_list(result_unit, {trim_right(result_line)});
   LSWEEP = RUN_SKIPPED;
+  // The error stop of the run comes after the layout: it shows this message, not the layout's.
+  hold_stop_message();
 }
 
 // A failure inside a run's records: the rest of the run is left unread.
@@ -76,7 +79,7 @@ void fail(std::string_view message) { fail(message, message); }
 
 // ---- Groups ------------------------------------------------------------------------------------
 int read_group(std::string_view format, recio::InList items) {
-  return recio::read_formatted(data_unit, format, items);
+  return read_run_data_group(data_unit, format, items);
 }
 
 // A logical block goes through integer words (true = -1) and is copied back whole, so a read
@@ -301,6 +304,7 @@ void report_named_data_overflow(int32_t count) {
   static constexpr std::string_view lines[] = {"RDDF10: Too many SPEDAT entries. Please",
                                                 "        increase NSPM in MAIN and",
                                                 "        rebuild BRAXO. Minimum size is:"};
+  begin_stop_message();
   for (std::string_view line : lines) WRTX40(line);
   WRNI1("    NSPM", count);
   const int32_t result_unit = FREFTB[RESULT_FILE_REF].LU;
@@ -310,6 +314,7 @@ void report_named_data_overflow(int32_t count) {
   }
   LSWEEP = RUN_SKIPPED;
   position_lost = true;
+  hold_stop_message();
 }
 
 bool read_named_data() {
@@ -591,5 +596,9 @@ void RDDF10(int32_t mode, int32_t first, int32_t last) {
 }
 
 void restart_run_data_file() { position_lost = false; }
+
+int read_run_data_group(int32_t unit, std::string_view format, recio::InList items) {
+  return recio::read_formatted(unit, format, items, recio::LastRecord::Whole);
+}
 
 }  // namespace braxo

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 
 namespace braxo {
@@ -47,6 +48,12 @@ struct ArrayCounts {
 // capacity.
 inline ArrayCounts run_data_limits = {MAX_NPHI, MAX_NLSG, MAX_NISG, MAX_NRSG, MAX_NCSG,
                                       MAX_NLG,  MAX_NIG,  MAX_NRG,  MAX_NCG,  MAX_NPNAM};
+
+// One group of the run-data file on `unit` (the reader's and the storage layout's reads). The
+// pre-processor writes every field of a line in full, so a last line shorter than its fields
+// is a file cut inside a record: the read fails (IO_END_OF_FILE) instead of taking the blanks
+// of the missing columns for values.
+int read_run_data_group(int32_t unit, std::string_view format, recio::InList items);
 
 // For a fresh start of reference 10 at its first record: forgets that an earlier failure left
 // the file inside a run's records (after which every call refuses to read).

@@ -67,13 +67,13 @@ void whole_field_domain_stores(int32_t d, bool c3d, bool f10, bool f10w) {
 void whole_field_solver_stores() {
   const bool x = !NOXDIR, y = !NOYDIR, z = !NOZDIR;
   if (!WHOLEF) {
-    marks.nftiup = NFTOT;
-    marks.nft3dd = NFTOT;
+    marks.nftiup = words_taken();
+    marks.nft3dd = marks.nftiup;
     for (int32_t* w : {&K3BB, &IPAWD, &IPAED, &IPASD, &IPAND, &IPALD, &IPAHD, &IPBIGD}) *w = 0;
     solver_room_end_whole = 0;
     return;
   }
-  marks.nftiup = NFTOT;
+  marks.nftiup = words_taken();
   if (DBINDX) list_line_to_print_unit({"Start of 3DD group at ", NFTOT});
   NXNY = NXYZMX;
   ALLOC1(K3BB, true);
@@ -88,13 +88,14 @@ void whole_field_solver_stores() {
       }
     }
   }
+  int64_t big = NXYZMX;
   if (CGSOLV || CCM) {
     const int64_t m = NOXDIR || NOYDIR ? (JACOB ? 3 : 10) : (JACOB ? 1 : 14);
-    NXNY = static_cast<int32_t>(std::min<int64_t>(m * NXYZMX, INT32_MAX));
+    big = m * NXYZMX;
   }
-  ALLOC1(IPBIGD, true);
+  allocate_large(IPBIGD, big);
   NXNY = NXNYST;
-  marks.nft3dd = NFTOT;
+  marks.nft3dd = words_taken();
   solver_room_end_whole = NFTOT;
 }
 
@@ -114,7 +115,7 @@ void porosity_and_area_stores() {
   if (IAHZ == 0) IAHZ = KXYAH;
   if (KM1 == 0 || (RH1ONE && !LSTORD(9))) KM1 = IVOL;
   if (KM2 == 0 || (RH2ONE && !LSTORD(10))) KM2 = IVOL;
-  marks.nftoti = NFTOT;
+  marks.nftoti = words_taken();
   trace_nftot("After I group, NFTOT=");
 }
 
@@ -164,7 +165,7 @@ void lay_out_geometry_and_solver_stores() {
   set_nftot(NNORSL ? marks.nft3dd : marks.nftiup);
   if (DBINDX) list_line_to_print_unit({"Start of K group"});
   INDK();
-  marks.nft2dd = NFTOT;
+  marks.nft2dd = words_taken();
   trace_nftot("After K group, NFTOT=");
 
   marks.nftbfc = 0;
@@ -172,17 +173,17 @@ void lay_out_geometry_and_solver_stores() {
     const int64_t c = SYMBFC ? 101 : 29;
     const int64_t allowance =
         c * NXYDMX + KUSER + static_cast<int64_t>(NXDMAX + 1) * (NYDMAX + 1);
-    marks.nftbfc = static_cast<int32_t>(std::min<int64_t>(allowance, INT32_MAX));
+    marks.nftbfc = allowance;
   }
-  if (!NNORSL) NFTOT = std::max({marks.nftbfc, marks.nft3dd, marks.nft2dd});
-  marks.nft23d = NFTOT;
+  if (!NNORSL) set_nftot(std::max({marks.nftbfc, marks.nft3dd, marks.nft2dd}));
+  marks.nft23d = words_taken();
 
   porosity_and_area_stores();
 }
 
 void lay_out_velocity_coefficient_stores() {
   if (DBINDX) list_line_to_print_unit({"Start of Q group"});
-  const int32_t start = NFTOT;
+  const int64_t start = words_taken();
   const bool x = !NOXDIR;
   if (INCORQ) {
     // Stores of an earlier pass that this one does not lay out must not be left behind.
@@ -202,7 +203,7 @@ void lay_out_velocity_coefficient_stores() {
     }
     for (int32_t* w : {&IQDU, &IQDV, &IQDW, &IQDU2, &IQDV2, &IQDW2}) *w = entry(1, *w);
   }
-  marks.nfq = NFTOT - start;
+  marks.nfq = words_taken() - start;
   if (INCORQ) {
     NDVDP = 0;
     for (int32_t w : {IQDU, IQDV, IQDW, IQDU2, IQDV2, IQDW2}) NDVDP += w >= 1 ? 1 : 0;
@@ -216,6 +217,7 @@ void lay_out_velocity_coefficient_stores() {
     IQDW2 = KDW2;
   }
   NFTOTQ = NFTOT;
+  marks.nftotq = words_taken();
   if (NFTOT <= NFMAX) fill_within_limit(static_cast<int64_t>(marks.nftiup) + 1, NFTOT, RDAT[60]);
 }
 
@@ -243,9 +245,11 @@ void lay_out_property_slab_stores() {
                       SCATT > 0.0f ? SCATT : 0.0f);
   }
   if (DBINDX) {
-    WRNI4("NFTIUP", marks.nftiup, "NFT3DD", marks.nft3dd, "NFT2DD", marks.nft2dd, "NFTBFC",
-          marks.nftbfc);
-    WRNI4("NFT23D", marks.nft23d, "NFTOTI", marks.nftoti, "NFQ", marks.nfq, "NFTOTQ", NFTOTQ);
+    const auto w = [](int64_t mark) { return static_cast<int32_t>(std::min<int64_t>(mark, INT32_MAX)); };
+    WRNI4("NFTIUP", w(marks.nftiup), "NFT3DD", w(marks.nft3dd), "NFT2DD", w(marks.nft2dd),
+          "NFTBFC", w(marks.nftbfc));
+    WRNI4("NFT23D", w(marks.nft23d), "NFTOTI", w(marks.nftoti), "NFQ", w(marks.nfq), "NFTOTQ",
+          NFTOTQ);
   }
   trace_nftot("After Q group, nftot=");
 }

@@ -183,7 +183,8 @@ void phase_2_group(const Directions& ex) {
 void conjugate_gradient_store() {
   if (!CGSOLV && !CCM) {
     ALLOC1(KDSTAG, true);
-    solver_room_end_slab = KDSTAG + NXYDMX;
+    // A pass that does not fit may have handed out KDSTAG at the top of the count.
+    solver_room_end_slab = layout::location(static_cast<int64_t>(KDSTAG) + NXYDMX);
   } else {
     if (JACOB) {
       for (int32_t v = 1; v <= NPHI; ++v) {
@@ -196,8 +197,7 @@ void conjugate_gradient_store() {
     const int64_t words = static_cast<int64_t>(JACOB ? 2 : 9) * NXYDMX;
     NXNY = static_cast<int32_t>(std::min<int64_t>(words, INT32_MAX));
     ALLOC1(KDSTAG, true);
-    solver_room_end_slab = static_cast<int32_t>(
-        std::min<int64_t>(static_cast<int64_t>(KDSTAG) + NXNY, INT32_MAX));
+    solver_room_end_slab = layout::location(static_cast<int64_t>(KDSTAG) + NXNY);
     NXNY = NXYDMX;
   }
   trace_store("kdstag", KDSTAG);

@@ -110,7 +110,7 @@ void unstore_block_field() {
 bool fail() {
   if (!NULLPR) {
     try {
-      FTOOSM(NFTOT, NFMAX);
+      FTOOSM(words_taken(), NFMAX);
     } catch (const RunStop&) {
       LSWEEP = RUN_SKIPPED;
       PREMTX();
@@ -158,10 +158,10 @@ void open_scratch_file(int32_t ref, const char* text) {
   if (!NULLPR) list_line_to_screen_unit({FixedText<50>(text).view()});
 }
 
-void write_number_line(const char* text, int32_t value) {
+void write_number_line(const char* text, int64_t value) {
   const FixedText<44> padded(text);
-  list_line_to_print_unit({padded.view(), value});
-  list_line_to_screen_unit({padded.view(), value});
+  list_line_to_print_unit({padded.view(), word_count(value)});
+  list_line_to_screen_unit({padded.view(), word_count(value)});
 }
 
 // The first positive entry of a section of domain d's M0F copy; 0 when there is none.
@@ -176,7 +176,7 @@ int32_t first_store(int32_t d, int32_t section) {
 }  // namespace
 
 bool economy_loop() {
-  marks.loop_start = NFTOT;
+  marks.loop_start = words_taken();
   From from = From::LoopStart;
   for (;;) {
     lay_out_from(from);
@@ -194,7 +194,7 @@ bool economy_loop() {
       INCORJ = false;
       M0F[NPHI + 1] = M0F[NPHI3 + 1];
       therefore("* last-time variables stored out of core");
-      NFTOT = NFTOTQ;
+      set_nftot(marks.nftotq);
       from = From::JGroup;
     } else if (!INCORM || NZ <= 3) {
       if (marks.blk_end == marks.blk_start) {
@@ -206,13 +206,13 @@ bool economy_loop() {
       ISOLBK = 0;
       framed_notice({"* BLOCK correction cut to save storage"});
       unstore_block_field();
-      NFTOT = NFTOTQ;
+      set_nftot(marks.nftotq);
       from = From::JGroup;
     } else {
       INCORM = false;
       therefore("* Dependent variables stored out of core");
       if (!NULLPR) WRTXU6("*");
-      NFTOT = marks.m_start;
+      set_nftot(marks.m_start);
       from = From::MGroup;
     }
   }
@@ -223,7 +223,7 @@ void complete_layout() {
     NFBFCS = NFTOT;
     BSTART();
   }
-  if (!NULLPR) write_number_line("Number used after BFC allowance is", NFTOT);
+  if (!NULLPR) write_number_line("Number used after BFC allowance is", words_taken());
 
   if (!INCORJ) open_scratch_file(PREVIOUS_TIME_REF, "file for previous-time values opened: BRXCON ref 2");
   if (!INCORM) open_scratch_file(DEPENDENT_VARIABLES_REF, "file for dependent variables opened:  BRXCON ref 4");

@@ -5,13 +5,27 @@
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_passes.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "util/scoped_word.hpp"
 #include "util/messages/messages.hpp"
 #include "window/console/text_window.hpp"
 
 namespace braxo::layout {
 
-void set_nftot(int64_t value) {
-  NFTOT = static_cast<int32_t>(std::clamp<int64_t>(value, 0, INT32_MAX));
+void set_nftot(int64_t value) { set_words_taken(value); }
+
+void allocate_large(int32_t& l0, int64_t words) {
+  if (words <= INT32_MAX) {
+    const ScopedWord<int32_t> block_length(NXNY, static_cast<int32_t>(words));
+    ALLOC1(l0, true);
+    return;
+  }
+  l0 = NFTOT;
+  set_words_taken(words_taken() + words);
+}
+
+recio::OutItem word_count(int64_t words) {
+  if (words <= INT32_MAX) return recio::OutItem(static_cast<int32_t>(words));
+  return recio::OutItem(static_cast<long long>(words));
 }
 
 void fill_within_limit(int64_t first, int64_t last, float value) {

@@ -2,6 +2,7 @@
 // out in each pass, and small helpers for their traces and fills.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <string_view>
@@ -13,20 +14,23 @@
 namespace braxo::layout {
 
 // F-array positions recorded during a pass (the labels are those of the debug print-out).
+// Counted in 64 bits like the words taken (words_taken()), so that going back to a mark keeps
+// the true count.
 struct Marks {
-  int32_t loop_start = 0;  // NFTOT when the loop is entered (after the second dispatcher call)
-  int32_t nftiup = 0;      // before the 3DD group
-  int32_t nft3dd = 0;      // after it
-  int32_t nft2dd = 0;      // after the K group
-  int32_t nftbfc = 0;      // the body-fitted allowance
-  int32_t nft23d = 0;      // after the overlap rule
-  int32_t nftoti = 0;      // after the I group
-  int32_t nfq = 0;         // words of the d(vel)/dp stores
-  int32_t m_start = 0;     // start of the dependent-variable group
-  int32_t m_end = 0;       // its end (after the high-slab pointers)
-  int32_t nfp = 0;         // words of the whole-field coefficient group
-  int32_t blk_start = 0;   // start and end of the block-correction group
-  int32_t blk_end = 0;
+  int64_t loop_start = 0;  // NFTOT when the loop is entered (after the second dispatcher call)
+  int64_t nftiup = 0;      // before the 3DD group
+  int64_t nft3dd = 0;      // after it
+  int64_t nft2dd = 0;      // after the K group
+  int64_t nftbfc = 0;      // the body-fitted allowance
+  int64_t nft23d = 0;      // after the overlap rule
+  int64_t nftoti = 0;      // after the I group
+  int64_t nfq = 0;         // words of the d(vel)/dp stores
+  int64_t nftotq = 0;      // after them (NFTOTQ)
+  int64_t m_start = 0;     // start of the dependent-variable group
+  int64_t m_end = 0;       // its end (after the high-slab pointers)
+  int64_t nfp = 0;         // words of the whole-field coefficient group
+  int64_t blk_start = 0;   // start and end of the block-correction group
+  int64_t blk_end = 0;
 };
 inline Marks marks;
 
@@ -55,8 +59,19 @@ void complete_layout();
 const std::vector<int32_t>& permanent_array_words();
 
 // ---- Helpers ------------------------------------------------------------------------------------
-// NFTOT := value, kept within the INTEGER range: a layout that passes it cannot fit anyway.
+// NFTOT := value, kept within the INTEGER range (a layout that passes it cannot fit anyway)
+// while the layout's 64-bit count takes the value itself.
 void set_nftot(int64_t value);
+// One block of `words` words, also beyond the INTEGER range (counted only: such a layout does
+// not fit).
+void allocate_large(int32_t& l0, int64_t words);
+// A count of words as a list-directed item: an INTEGER while it is one, else 64 bits.
+recio::OutItem word_count(int64_t words);
+// A location computed from others, kept within the INTEGER range: in a pass that does not fit,
+// blocks handed out at the top of the count give locations that no store uses.
+inline int32_t location(int64_t value) {
+  return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
 // F(first..last) := value, only when the words lie within NFMAX (a pass that does not fit writes
 // nothing there).
 void fill_within_limit(int64_t first, int64_t last, float value);

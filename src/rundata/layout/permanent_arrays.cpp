@@ -58,7 +58,7 @@ void group_size(const char* label, int32_t start) {
 // even when the store lies beyond NFMAX; its values are then not kept (that pass cannot fit).
 void read_xcyclic_offsets(int32_t nzs) {
   std::vector<float> offsets(static_cast<size_t>(std::max(nzs, 0)));
-  const int status = recio::read_formatted(std::abs(IDAT[8]), brxdat_format::XCYCLIC_OFFSETS,
+  const int status = read_run_data_group(std::abs(IDAT[8]), brxdat_format::XCYCLIC_OFFSETS,
                                            {std::span<float>(offsets)});
   if (status != recio::IO_OK) {
     WRTX40("error in reading storsa or f(kzxcy+..");

@@ -58,16 +58,16 @@ void slab_pointers(int32_t d) {
     }
     if (PARAB) {
       low = current;  // the upstream slab, then the current one
-      current += set;
+      current = location(int64_t{current} + set);
     } else if (several_slabs && INCORM) {
-      low = current - set;
+      low = location(int64_t{current} - set);
     } else if (several_slabs) {
       low = current;  // three sets in core: low, current, high
-      current += set;
+      current = location(int64_t{current} + set);
     } else {
       low = 0;  // a single slab has no low neighbour
     }
-    high = current + set;
+    high = location(int64_t{current} + set);
   }
   if (d != 1) return;
   for (int32_t n = 1; n <= nphi; ++n) {
@@ -99,7 +99,7 @@ void print_slab_pointers() {
 int32_t& entry(int32_t d, const int32_t& word) { return KPTRDM[d][kword(word)]; }
 
 void whole_field_coefficient_stores() {
-  const int32_t start = NFTOT;
+  const int64_t start = words_taken();
   const bool x = !NOXDIR, y = !NOYDIR, z = !NOZDIR;
   const std::initializer_list<const int32_t*> words = {
       &K3PHI, &IPAP, &IPSU, &IPAE, &IPAW, &IPAN, &IPAS, &IPAH, &IPAL,
@@ -125,18 +125,21 @@ void whole_field_coefficient_stores() {
     }
   }
   for (const int32_t* w : words) KPTR[kword(*w)] = entry(1, *w);
-  marks.nfp = NFTOT - start;
+  marks.nfp = words_taken() - start;
   NWHF = 0;
   for (int32_t w : {IPAE, IPAN, IPAH, IPAP}) NWHF += w >= 1 ? 2 : 0;
   trace_nftot("after P group, nftot=");
 }
 
 void block_correction_stores() {
-  marks.blk_start = NFTOT;
+  marks.blk_start = words_taken();
   const int64_t words = static_cast<int64_t>(MAXBLK) * MAXBLK;
-  NXNY = static_cast<int32_t>(std::min<int64_t>(words, INT32_MAX));
-  ALLOC5(KACO, KUCO, KLCO, KCR, KRS, ISOLBK != 0 && MAXBLK >= 1);
-  marks.blk_end = NFTOT;
+  if (ISOLBK != 0 && MAXBLK >= 1) {
+    for (int32_t* store : {&KACO, &KUCO, &KLCO, &KCR, &KRS}) allocate_large(*store, words);
+  } else {
+    KACO = KUCO = KLCO = KCR = KRS = 0;
+  }
+  marks.blk_end = words_taken();
   trace_nftot("after BLK group, nftot=");
 }
 
@@ -148,23 +151,21 @@ void plot_buffers() {
     residuals += LORTAB(n) ? 1 : 0;
   }
   for (;;) {
-    const int32_t start = NFTOT;
+    const int64_t start = words_taken();
     const int32_t interval = std::max<int32_t>(NPLT, 1);
     const int64_t points =
         std::max<int64_t>(0, (static_cast<int64_t>(IPLTL) - IPLTF) / interval + 1);
-    auto length = [](int64_t words) {
-      return static_cast<int32_t>(std::min<int64_t>(words, INT32_MAX));
+    const auto buffer = [](int32_t& l0, int64_t words, bool wanted) {
+      l0 = 0;
+      if (wanted) allocate_large(l0, words);
     };
-    NXNY = length(points);
-    ALLOC1(KABS, spots + residuals > 0);
-    NXNY = length(spots * points);
-    ALLOC1(KOR1, spots > 0);
-    NXNY = length(residuals * points);
-    ALLOC1(KOR2, residuals > 0);
+    buffer(KABS, points, spots + residuals > 0);
+    buffer(KOR1, spots * points, spots > 0);
+    buffer(KOR2, residuals * points, residuals > 0);
     const int64_t quarter = (static_cast<int64_t>(IPLTL) - IPLTF) / 4;
     if (NFTOT <= NFMAX || NPLT >= quarter) break;
     if (!NULLPR) list_line_to_screen_unit({"plots of residual & spot data reduced"});
-    NFTOT = start;
+    set_nftot(start);
     NPLT = static_cast<int32_t>(quarter);
   }
   trace_nftot("after plot group, nftot=");
@@ -177,7 +178,7 @@ void lay_out_previous_time_stores() {
   const int32_t nphi = NPHI;
   for (int32_t d = 1; d <= NUMDMN; ++d) {
     NXNY = NXNYDM[d];
-    const int32_t start = NFTOT;
+    const int64_t start = words_taken();
     for (int32_t n = 1; n <= nphi; ++n) {
       int32_t p = 0;
       const bool kept = n == 1 || LSTORD(n) || n == 9;
@@ -185,7 +186,7 @@ void lay_out_previous_time_stores() {
       M0FDM[d][NPHI3 + n] = p;
       if (d == 1) M0F[NPHI3 + n] = p;
     }
-    const int64_t s = NFTOT - start;
+    const int64_t s = words_taken() - start;
     NJDM[d] = NXNY > 0 ? static_cast<int32_t>(s / NXNY) : 0;
     // Out of core, one slab set stays in F; the others live on the scratch file.
     set_nftot(start + (INCORJ ? s * NZDM[d] : s));
@@ -195,12 +196,12 @@ void lay_out_previous_time_stores() {
 }
 
 void lay_out_dependent_variable_stores() {
-  marks.m_start = NFTOT;
-  if (IPARAB == 4 || IPARAB == 5) set_nftot(static_cast<int64_t>(NFTOT) + NX * NY);
+  marks.m_start = words_taken();
+  if (IPARAB == 4 || IPARAB == 5) set_nftot(marks.m_start + int64_t{NX} * NY);
   const int32_t nphi = NPHI;
   for (int32_t d = 1; d <= NUMDMN; ++d) {
     NXNY = NXNYDM[d];
-    const int32_t start = NFTOT;
+    const int64_t start = words_taken();
     for (int32_t n = 1; n <= nphi; ++n) {
       int32_t p = 0;
       const bool stored = LSTORD(n);
@@ -209,7 +210,7 @@ void lay_out_dependent_variable_stores() {
       if (d == 1) M0F[n] = p;
       if (stored) set_word_int(static_cast<int64_t>(L0ST) + NSTO + ISTOF(n), p);
     }
-    const int64_t s = NFTOT - start;
+    const int64_t s = words_taken() - start;
     int64_t u = 0;
     if (PARAB) {
       u = 2 * s;
@@ -230,7 +231,7 @@ void lay_out_dependent_variable_stores() {
   for (int32_t d = 1; d <= NUMDMN; ++d) slab_pointers(d);
   if (DBINDX) print_slab_pointers();
   IREWR = NFTOT - NFTOTQ;
-  marks.m_end = NFTOT;
+  marks.m_end = words_taken();
   trace_nftot("after N group, nftot= ");
 }
 
@@ -240,19 +241,18 @@ void lay_out_coefficient_and_plot_stores() {
   plot_buffers();
 
   NXNY = NXNYST;
-  const int64_t minf = static_cast<int64_t>(NFTOT) -
-                       std::max<int64_t>(0, static_cast<int64_t>(marks.nft3dd) - marks.nft2dd) -
+  const int64_t minf = words_taken() - std::max<int64_t>(0, marks.nft3dd - marks.nft2dd) -
                        marks.nfq - marks.nfp -
                        std::max<int64_t>(0, static_cast<int64_t>(NZ - 3) * NFM);
   MINF = static_cast<int32_t>(std::clamp<int64_t>(minf, INT32_MIN, INT32_MAX));
   if (NFTOT <= NFMAX) fill_within_limit(static_cast<int64_t>(marks.m_end) + 1, NFTOT, RDAT[60]);
   if (!NULLPR) {
     for (const auto& [text, value] :
-         {std::pair<const char*, int32_t>{"Number of F-array locations available is", NFMAX},
-          {"Number used before BFC allowance is", NFTOT}}) {
+         {std::pair<const char*, int64_t>{"Number of F-array locations available is", NFMAX},
+          {"Number used before BFC allowance is", words_taken()}}) {
       const FixedText<44> padded(text);
-      list_line_to_print_unit({padded.view(), value});
-      list_line_to_screen_unit({padded.view(), value});
+      list_line_to_print_unit({padded.view(), word_count(value)});
+      list_line_to_screen_unit({padded.view(), word_count(value)});
     }
   }
 }

@@ -128,7 +128,7 @@ bool copy_variable_tables() {
   if (static_cast<int64_t>(NFTOT) + words > NFMAX) {
     WRTX40("Insufficient space in F-array even for");
     WRTX40("the tables of stored and solved variables.");
-    FTOOSM(NFTOT + words, NFMAX);
+    FTOOSM(words_taken() + words, NFMAX);
     return false;
   }
   for (const Table& t : tables) {
@@ -179,7 +179,7 @@ void classify_solution() {
 // Step 11: the body-fitted storage switches, from the run-data file.
 void read_body_fitted_switches() {
   std::array<int32_t, 13> words{};
-  const int status = recio::read_formatted(std::abs(IDAT[8]), brxdat_format::BFC_SWITCHES,
+  const int status = read_run_data_group(std::abs(IDAT[8]), brxdat_format::BFC_SWITCHES,
                                            {recio::InItem::logical_words(words)});
   if (status != recio::IO_OK) {
     WRTX40("Error in reading STORSA or STORWD !");

@@ -26,10 +26,24 @@ int32_t out_of_core_records(int32_t words) {
   return static_cast<int32_t>(std::min<int64_t>(slabs * ICEILD(NXNYST, LENREC), INT32_MAX));
 }
 
+// The count of words while NFTOT stands at its top (per layout).
+int64_t count_beyond_nftot = 0;
+
 }  // namespace
+
+int64_t words_taken() {
+  if (NFTOT < INT32_MAX) return NFTOT;
+  return std::max<int64_t>(count_beyond_nftot, INT32_MAX);
+}
+
+void set_words_taken(int64_t value) {
+  NFTOT = static_cast<int32_t>(std::clamp<int64_t>(value, 0, INT32_MAX));
+  count_beyond_nftot = value;
+}
 
 void start_layout() {
   NFTOT = NGUARD;
+  count_beyond_nftot = 0;
   NFBFCS = -1;
   NFXTRA = 0;
   out_of_core_given = false;
@@ -49,11 +63,12 @@ void ALLOC1(int32_t& l0, bool flag) {
   }
   if (NFTOT == NGUARD) out_of_core_given = false;
 
-  // A counter beyond the INTEGER range stays at its top: such a layout cannot fit anyway.
-  const int32_t before = NFTOT;
+  // NFTOT beyond the INTEGER range stays at its top (such a layout cannot fit anyway) while the
+  // words are still counted.
+  const int64_t before = words_taken();
   if (flag) {
     l0 = NFTOT;
-    NFTOT = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(NFTOT) + NXNY, INT32_MAX));
+    set_words_taken(before + NXNY);
   } else {
     l0 = 0;
   }
@@ -62,7 +77,7 @@ void ALLOC1(int32_t& l0, bool flag) {
   // scratch file: each gets a negative record location and begins after the records of the
   // block before it, so that blocks of any lengths never overlap on the file.
   if (flag && NFBFCS >= 1 && NFTOT > NFMAX) {
-    NFTOT = before;
+    set_words_taken(before);
     if (!out_of_core_given) {
       out_of_core_given = true;
       NFXTRA = NXNY;

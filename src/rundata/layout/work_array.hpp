@@ -40,6 +40,16 @@ inline bool words_in_work_array(int64_t l0, int64_t n) {
   return n <= 0 || (l0 >= 0 && n <= NFDIM && l0 <= NFDIM - n);
 }
 
+// ---- The count of words ------------------------------------------------------------------------
+// NFTOT is the INTEGER word that the system reads. A layout of a very large grid asks for more
+// words than it can count: NFTOT then stays at its top (no such layout fits), while the layout
+// goes on counting in 64 bits, so that the report of a layout that does not fit gives the true
+// number of words and factor.
+// The words taken so far: NFTOT, or the 64-bit count once NFTOT has reached its top.
+int64_t words_taken();
+// NFTOT := value (kept at its top beyond the INTEGER range), the 64-bit count := value.
+void set_words_taken(int64_t value);
+
 // ---- Allocation --------------------------------------------------------------------------------
 // Each hands out blocks of NXNY words in argument order when `flag` is true, else returns 0 for
 // every pointer and takes nothing.

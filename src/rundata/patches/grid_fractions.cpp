@@ -61,7 +61,7 @@ void INDFRC() {
     WRTX40("tfracs.");
     WRNI3("NFTOT", NFTOT, "NXFR1", NXFR1, "NZFR1", NZFR1);
     WRNI1("NTFR1", NTFR1);
-    FTOOSM(static_cast<int32_t>(std::min<int64_t>(needed, INT32_MAX)), NFMAX);
+    FTOOSM(needed, NFMAX);
     return;
   }
   const FractionTable tables[4] = {{NXFR1, XFRAC, "NFTT XFR"},

@@ -298,7 +298,7 @@ void reserve_profile_store() {
   if (total + NFTOT >= NFMAX) {
     WRTX40("Insufficient space in F-array for");
     WRTX40("transient or Z-wise profile plots.");
-    FTOOSM(static_cast<int32_t>(std::min<int64_t>(total + NFTOT, INT32_MAX)), NFMAX);
+    FTOOSM(total + NFTOT, NFMAX);
     return;
   }
   allocate_words(KTZPRF, static_cast<int32_t>(total));
@@ -313,7 +313,7 @@ void reserve_contour_store(const ContourNeeds& contour) {
   if (length + NFTOT >= NFMAX) {
     WRTX40("Insufficient space in F-array for");
     WRTX40("CONTUR-patch print-out.");
-    FTOOSM(static_cast<int32_t>(std::min<int64_t>(length + NFTOT, INT32_MAX)), NFMAX);
+    FTOOSM(length + NFTOT, NFMAX);
     return;
   }
   if (DBINDX) WRNI1("PLOT LEN", static_cast<int32_t>(length));

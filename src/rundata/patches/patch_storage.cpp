@@ -120,7 +120,7 @@ bool read_patch_area() {
   if (int64_t{NPATCV} + NFTOT >= NFMAX) {
     WRTX40("Insufficient space in F-array even for");
     WRTX40("storage of patch and coval data.");
-    FTOOSM(NPATCV + NFTOT, NFMAX);
+    FTOOSM(int64_t{NPATCV} + NFTOT, NFMAX);
     return false;
   }
   allocate_words(I0PAT, NPATCV);
@@ -223,7 +223,7 @@ bool dropped(int32_t ip) {
 // A scratch piece of `words` words after `top` must end within NFMAX.
 bool scratch_fits(int64_t top, int64_t words) {
   if (top + words <= NFMAX) return true;
-  FTOOSM(static_cast<int32_t>(std::min<int64_t>(top + words, INT32_MAX)), NFMAX);
+  FTOOSM(top + words, NFMAX);
   return false;
 }
 

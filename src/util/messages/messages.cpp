@@ -30,6 +30,41 @@ void write_message(std::string_view format, recio::OutList items) {
   WRLINE(format_line(format, items));
 }
 
+// The last message lines that went to a printed output other than the screen unit, in a ring.
+struct StopMessage {
+  std::string lines[STOP_MESSAGE_LINES];
+  int count = 0;  // lines written since the store was last emptied (the ring keeps the last)
+  bool held = false;
+  // Texts that the failing routine wrote to the screen unit itself: not shown a second time.
+  std::string on_screen[STOP_MESSAGE_LINES];
+  int on_screen_count = 0;
+};
+StopMessage stop_message;  // per run: emptied at the start of each run
+
+std::string_view trimmed_text(std::string_view line) {
+  const std::size_t first = line.find_first_not_of(' ');
+  return first == std::string_view::npos ? std::string_view() : trim_right(line.substr(first));
+}
+
+void keep_for_stop(std::string_view line) {
+  if (stop_message.held || LUPRT == screen_unit()) return;
+  stop_message.lines[stop_message.count % STOP_MESSAGE_LINES].assign(line);
+  ++stop_message.count;
+}
+
+void note_on_screen(std::string_view text) {
+  stop_message.on_screen[stop_message.on_screen_count % STOP_MESSAGE_LINES].assign(
+      trimmed_text(text));
+  ++stop_message.on_screen_count;
+}
+
+bool shown_on_screen(std::string_view line) {
+  const int kept = std::min(stop_message.on_screen_count, STOP_MESSAGE_LINES);
+  for (int k = 0; k < kept; ++k)
+    if (stop_message.on_screen[k] == trimmed_text(line)) return true;
+  return false;
+}
+
 const char* logical_text(bool l) { return l ? " T " : " F "; }
 
 // The third name of WRNR3 and WRNR4: a name passed with a leading ";" (as the settings echo
@@ -85,7 +120,9 @@ std::string value_text(float v, std::size_t width, std::string_view number_forma
 void WRLINE(std::string_view line) {
   line = line.substr(0, std::min(line.size(), LINE_WIDTH));
   const int length = LENTRM(line);
-  print_record(length > 0 ? line.substr(0, static_cast<std::size_t>(length)) : " ");
+  const std::string_view text = length > 0 ? line.substr(0, static_cast<std::size_t>(length)) : " ";
+  keep_for_stop(text);
+  print_record(text);
 }
 
 namespace {
@@ -99,6 +136,23 @@ struct RecentLines {
 RecentLines recent;
 
 }  // namespace
+
+void hold_stop_message() { stop_message.held = true; }
+
+std::vector<std::string> take_stop_message() {
+  std::vector<std::string> lines;
+  const int kept = std::min(stop_message.count, STOP_MESSAGE_LINES);
+  for (int k = stop_message.count - kept; k < stop_message.count; ++k) {
+    const std::string& line = stop_message.lines[k % STOP_MESSAGE_LINES];
+    if (lines.empty() && LENTRM(line) == 0) continue;
+    if (LENTRM(line) > 0 && shown_on_screen(line)) continue;
+    lines.push_back(line);
+  }
+  stop_message = StopMessage{};
+  return lines;
+}
+
+void begin_stop_message() { stop_message = StopMessage{}; }
 
 void print_record(std::string_view line) {
   if (LUPRT == screen_unit()) {
@@ -136,6 +190,7 @@ void list_line_to_print_unit(recio::OutList items) {
   if (LUPRT == screen_unit()) {
     WINLIN(recio::list_text(items), true);
   } else {
+    keep_for_stop(recio::list_text(items));
     recio::write_list(LUPRT, items);
   }
 }
@@ -233,6 +288,7 @@ void WRSTAR() { write_message("(1X,60('*'))", {}); }
 void WRTX80(std::string_view text) { WRLINE(FixedText<LINE_WIDTH>(text).view()); }
 
 void WRTXU6(std::string_view text) {
+  note_on_screen(text);
   const int32_t unit = IDAT[6];
   if (unit == screen_unit()) {
     WINLIN(format_line("(1X,A40)", {text}), true);

@@ -73,6 +73,23 @@ void WRTXU6(std::string_view text);          // to the screen unit, never to LUP
 void WRUN40(int32_t unit, std::string_view text);  // straight to a unit, not through the sink
 void WRUN80(int32_t unit, std::string_view text);
 
+// ---- The message of an error stop --------------------------------------------------------------
+// Once a run's data are read the printed output is RESULT, while an error stop is announced on
+// the screen unit. The sink keeps the last message lines that it wrote to the printed output
+// while that was not the screen unit (at most STOP_MESSAGE_LINES), so that the stop can show
+// them where it is announced.
+inline constexpr int STOP_MESSAGE_LINES = 8;
+// A failure whose stop comes later (the run-data reader marks the run, the stop follows after
+// the layout) keeps the lines written so far: what the run writes in between does not replace
+// them.
+void hold_stop_message();
+// The kept lines, oldest first, without the blank lines that lead them; the store is empty and
+// open again afterwards.
+std::vector<std::string> take_stop_message();
+// The lines written from now on are the message: nothing earlier is kept (at the start of a
+// run, and before the lines of a failure).
+void begin_stop_message();
+
 // Text of a REAL value: the special values by name, others in 1PE13.6 (1PE10.3) form.
 std::string CVTX13(float v);
 std::string CVTX10(float v);

@@ -87,7 +87,7 @@ gui::WindowHandle CreateMainWindow(int show_state) {
   if (w < 0 || h < 0 || w > d.screen_width || h > d.screen_height) {
     gui::message_box("Window size " + std::to_string(w) + " by " + std::to_string(h) +
                          " of qelm.ini not used: the full-screen size is taken",
-                     "Error");
+                     "Warning");
     w = 0;
     h = 0;
   }

@@ -103,11 +103,12 @@ TEST_F(SettingsFiles, AlternativeNamesAreTakenInOrder) {
 }
 
 TEST_F(SettingsFiles, ReferenceNumbersOutsideTheTableAndUnreadableNumbersStop) {
+  FREFTB[1].name = "refs";  // the reference file being read: named in the message
   for (const char* text : {"61;x;;61;3;1;0", "0;x;;5;3;1;0", "-3;x;;5;3;1;0"}) {
     SCOPED_TRACE(text);
     const std::vector<std::string> lines = stopped_by(text);
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[0], " ERROR ON LINE    3 OF prefix/config/...con FILE.");
+    EXPECT_EQ(lines[0], " ERROR ON LINE    3 OF refs FILE.");
     EXPECT_EQ(lines[1], " " + std::string(text));
     EXPECT_EQ(lines[2], " IPASS= 0");
     EXPECT_EQ(lines[3], "989 IREF OUT OF RANGE.");

@@ -201,6 +201,48 @@ TEST_F(Units, LinesFromOtherSystemsReadAsTheyStand) {
   EXPECT_EQ(line, "last without end");
 }
 
+// The file's last line, shorter than the fields asked of it: blank-padded as every short
+// record, unless the read asks for whole records; then a number or logical past its end, or any
+// field past the end of a last line without its line end, is the end of the file.
+TEST_F(Units, AFileCutInsideItsLastRecord) {
+  struct Case {
+    const char* text;
+    const char* format;
+    bool is_text;
+    int padded;  // status of each kind of read
+    int whole;
+  };
+  const Case cases[] = {
+      {"    12\n    34\n", "(I6)", false, IO_OK, IO_OK},
+      {"    12\n    34", "(I6)", false, IO_OK, IO_OK},           // whole, no line end
+      {"    12\n   3\n", "(I6)", false, IO_OK, IO_END_OF_FILE},  // cut, the line end added
+      {"    12\n   3", "(I6)", false, IO_OK, IO_END_OF_FILE},
+      {"    12\n  34 T", "(I4,L2)", false, IO_OK, IO_OK},
+      {"    12\n  34T\n", "(I4,L2)", false, IO_OK, IO_END_OF_FILE},
+      {"    12\nab\n", "(A4)", true, IO_OK, IO_OK},  // a text loses its trailing blanks
+      {"    12\nab", "(A4)", true, IO_OK, IO_END_OF_FILE},
+      {"   3\n    12\n", "(I6)", false, IO_OK, IO_OK},  // a short line that is not the last
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    for (const LastRecord rule : {LastRecord::Padded, LastRecord::Whole}) {
+      put_file("cut.txt", c.text);
+      ASSERT_EQ(open(10, "cut.txt", FileStatus::Old), IO_OK);
+      int32_t first = 0, second = 0;
+      std::string word(4, ' ');
+      int32_t flag = 0;
+      ASSERT_EQ(read_formatted(10, "(I6)", {first}, rule), IO_OK);
+      const bool with_logical = std::string_view(c.format).find('L') != std::string_view::npos;
+      const int status =
+          c.is_text        ? read_formatted(10, c.format, {word}, rule)
+          : with_logical ? read_formatted(10, c.format, {second, InItem::logical_word(flag)}, rule)
+                         : read_formatted(10, c.format, {second}, rule);
+      EXPECT_EQ(status, rule == LastRecord::Padded ? c.padded : c.whole);
+      close_unit(10);
+    }
+  }
+}
+
 TEST_F(Units, OneFileOnTwoUnitsIsForReading) {
   put_file("shared.txt", "a\nb\n");
   ASSERT_EQ(open(10, "shared.txt", FileStatus::Old), IO_OK);

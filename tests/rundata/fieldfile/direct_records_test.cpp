@@ -62,7 +62,7 @@ TEST_F(DirectRecords, ARecordNeverWrittenEndsTheRunWithItsNumber) {
   WRTFIX(kUnit, 0, 100, 4);
   WRTFIX(kUnit, 2, 100, 4);  // record 2 is left unwritten
   runs_left();
-  EXPECT_EQ(stop_code([] { REDFIX(kUnit, 0, 200, 12); }), 2);
+  EXPECT_EQ(stop_code([] { REDFIX(kUnit, 0, 200, 12); }), 1);
   EXPECT_TRUE(printed("Error in an attempt to read quantity")) << printed_lines();
   EXPECT_TRUE(printed("from d/a file in subroutine redfix.")) << printed_lines();
   EXPECT_TRUE(printed(" LU NO.  =       9 REC. NO.=       2")) << printed_lines();

@@ -172,8 +172,14 @@ TEST_F(NumberCompression, ACutFileStopsWithTheRestartMessage) {
     recio::close_unit(kUnit);
     open_file("cut", recio::FileStatus::Old);
     // Two lines are wanted, the file has one.
-    EXPECT_EQ(stop_code([&] { RSTRD1(kUnit, 200, 7); }), 2);
+    EXPECT_EQ(stop_code([&] { RSTRD1(kUnit, 200, 7); }), 1);
     EXPECT_TRUE(shown("Error in reading RESTRT file; right one?")) << shown_lines();
+    // A length near the top of the INTEGER range, as a damaged file gives it, is as many lines
+    // as it says: the end of the file is met, not one line read for it.
+    recio::rewind_unit(kUnit);
+    EXPECT_EQ(stop_code([&] { RSTRD2(kUnit, 2147483647); }), 1);
+    recio::rewind_unit(kUnit);
+    EXPECT_EQ(stop_code([&] { RSTRD2(kUnit, 2147483642); }), 1);
   }
 }
 

@@ -27,13 +27,13 @@ class RestartReader : public testing_support::FieldCase {
 };
 
 TEST_F(RestartReader, AnotherGridStopsWithTheDocumentedMessages) {
-  // The text file tests its sizes with the integer lines: a read failure at marker 11.
+  // Both files name the sizes: the text file as soon as its integer lines are read.
   use_phi();
   EXPECT_EQ(header_stop([] { NX = 12; }), 1);
-  EXPECT_TRUE(printed("Error in reading RESTRT file; right one?")) << printed_lines();
-  EXPECT_TRUE(printed(" Marker  =      11")) << printed_lines();
+  EXPECT_TRUE(printed(" grid sizes in Q1 and PHI(DA) differ:")) << printed_lines();
+  EXPECT_TRUE(printed(" NX in Q1=      12   in PHI=      13")) << printed_lines();
+  EXPECT_FALSE(printed("Error in reading RESTRT file; right one?")) << printed_lines();
 
-  // The direct-access file names the sizes.
   NX = kNX;
   use_phida();
   EXPECT_EQ(header_stop([] { NY = 3; }), 1);
@@ -62,6 +62,64 @@ TEST_F(RestartReader, AnotherBlockCountOrVariableCountOrRecordLengthStops) {
   NPHI = kNPHI;
   EXPECT_EQ(header_stop([] { LENREC = 8; }), 1);
   EXPECT_TRUE(printed(" LENREC of the run and PHI(DA) differ:")) << printed_lines();
+}
+
+// Header words that size the made storage, as fuzzing found them: tables that do not fit in F
+// (reading them would reach past its end, or their sum would wrap round) are refused with the
+// reader's message before anything is read with them.
+TEST_F(RestartReader, HeaderTablesThatDoNotFitInTheWorkArrayAreRefused) {
+  struct Case {
+    const char* what;
+    int integer;       // header integer 13 (NMATST) or 14 (NFPRPS); 0: the real below
+    int32_t value;
+    float real2 = 0;  // header real 2, NPRPHI
+  };
+  const Case cases[] = {{"NFPRPS beyond F", 14, 100000000},
+                        {"NFPRPS at the top of the INTEGER range", 14, 2147483647},
+                        {"NMATST of entries beyond F", 13, 5000000},
+                        {"NPRPHI near 2**31 and beyond", 0, 0, 9.9E9f}};
+  // The header gives the run its words: each case dumps the case's own.
+  const int32_t nfprps = NFPRPS, nmatst = NMATST, nprphi = NPRPHI, nfpwvl = NFPWVL;
+  for (const Case& c : cases) {
+    for (const bool direct : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << c.what << (direct ? ", PHIDA" : ", PHI"));
+      NFPRPS = nfprps;
+      NMATST = nmatst;
+      NPRPHI = nprphi;
+      NFPWVL = nfpwvl;
+      direct ? use_phida() : use_phi();
+      ASSERT_EQ(stop_code([] { DUMP(); }), -1) << printed_lines();
+      if (direct) {
+        // Record 3 holds the integers, record 4 the reals.
+        std::fstream f("phida", std::ios::in | std::ios::out | std::ios::binary);
+        const auto at = [](int record, int word) {
+          return static_cast<std::streamoff>((record - 1) * kPhidaRecord + word - 1) * 4;
+        };
+        if (c.integer != 0) {
+          f.seekp(at(3, c.integer));
+          f.write(reinterpret_cast<const char*>(&c.value), 4);
+        } else {
+          f.seekp(at(4, 2));
+          f.write(reinterpret_cast<const char*>(&c.real2), 4);
+        }
+      } else {
+        // Title, logicals, two lines of integers (8..14 on the second), the reals.
+        std::vector<std::string> lines = testing_support::read_text_lines("phi");
+        if (c.integer != 0) {
+          lines[3].replace(static_cast<size_t>(10 * (c.integer - 8)), 10,
+                           recio::format_text("(I10)", {c.value}));
+        } else {
+          lines[4].replace(13, 13, recio::format_text("(1PE13.6)", {c.real2}));
+        }
+        write_file("phi", lines);
+      }
+      runs_left();
+      EXPECT_EQ(stop_code([] { read_header(); }), 1);
+      EXPECT_TRUE(printed("Tables of the header do not fit in F:")) << printed_lines();
+      EXPECT_TRUE(printed("Error in reading RESTRT file; right one?")) << printed_lines();
+      recio::close_unit(direct ? 21 : 20);
+    }
+  }
 }
 
 TEST_F(RestartReader, AnOlderLayoutIsReadWithoutItsTail) {
@@ -102,7 +160,7 @@ TEST_F(RestartReader, ACutTextFileStopsTheProgram) {
   cut_file("phi", 2500);  // inside the fields
   restart_all();
   read_header();
-  EXPECT_EQ(stop_code([] { read_restart_fields(); }), 2);
+  EXPECT_EQ(stop_code([] { read_restart_fields(); }), 1);
   EXPECT_TRUE(shown("Error in reading RESTRT file; right one?")) << shown_lines();
 }
 
@@ -113,7 +171,7 @@ TEST_F(RestartReader, ARecordNeverWrittenEndsTheRunWithTheRestartHint) {
   restart_all();
   read_header();
   runs_left();
-  EXPECT_EQ(stop_code([] { read_restart_fields(); }), 2);
+  EXPECT_EQ(stop_code([] { read_restart_fields(); }), 1);
   EXPECT_TRUE(printed("from d/a file in subroutine redfix.")) << printed_lines();
   EXPECT_TRUE(printed(" LU NO.  =      21 REC. NO.=      31")) << printed_lines();
   EXPECT_TRUE(printed("Are you trying a restart without phida ?")) << printed_lines();

@@ -225,6 +225,37 @@ TEST_F(MaterialsTable, VacuumEntryIsAddedForGcvAndOldVersionsTakeTheWholeFile) {
   EXPECT_TRUE(printed("read into memory!!!"));
 }
 
+// The table of an older field file holds every material from 0 to VACPRP: a VACPRP that is no
+// material number (the fuzzed file: 42 KB of material lines and VACPRP 3000000) is refused with
+// its line instead of sizing the table; a plausible one fills every entry it reads at its place.
+TEST_F(MaterialsTable, AnOlderFieldFilesTableTakesOnlyAPlausibleVacprp) {
+  OLDVER = true;
+  std::vector<std::string> materials;
+  for (int m = 0; m < 1000; ++m) materials.push_back(std::to_string(m) + " 1000. 1.0E-3 4200. 0.6 2.0E-4 " + std::to_string(m));
+  for (const char* vacprp : {"3000000", "-1", "7.5", "1000"}) {
+    SCOPED_TRACE(vacprp);
+    start_layout();
+    std::vector<std::string> file = {"SOLPRP 100", "PORPRP 198", std::string("VACPRP ") + vacprp};
+    file.insert(file.end(), materials.begin(), materials.end());
+    use_props(file);
+    const std::vector<std::string> lines = stopped_reading();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_NE(lines[0].find(" is no material number (0 to 999):"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[1], " line     3 of " + path_of("props.dat"));
+  }
+
+  start_layout();
+  std::vector<std::string> file = {"SOLPRP 100", "PORPRP 198", "VACPRP 999"};
+  file.insert(file.end(), materials.rbegin(), materials.rend());  // the last material first
+  use_props(file);
+  read_material_tables();
+  ASSERT_EQ(NMATST, 1000);
+  for (int32_t m : {0, 1, 500, 998, 999}) {
+    EXPECT_EQ(F[IMAT1 + 8 * m], static_cast<float>(m));
+    EXPECT_EQ(values_of(m)[5], static_cast<float>(m)) << m;
+  }
+}
+
 TEST_F(MaterialsTable, FaultsOfTheFileAreReportedWithTheirLine) {
   struct Case {
     const char* what;

@@ -362,9 +362,16 @@ class RunDataReader : public ::testing::Test {
   }
 
   void open(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + '\n';
+    open_text(text);
+  }
+  void open(BrxdatLines& file) { open(file.lines()); }
+  // The file as it stands, line ends included.
+  void open_text(const std::string& text) {
     {
       std::ofstream out(path_, std::ios::binary | std::ios::trunc);
-      for (const std::string& line : lines) out << line << '\n';
+      out << text;
     }
     recio::OpenOptions options;
     options.file = path_;
@@ -372,7 +379,6 @@ class RunDataReader : public ::testing::Test {
     options.action = recio::FileAction::Read;
     ASSERT_EQ(recio::open_unit(BRXDAT_UNIT, options), recio::IO_OK);
   }
-  void open(BrxdatLines& file) { open(file.lines()); }
 
   std::vector<std::string> result_lines() { return result_->records(); }
 
@@ -1050,7 +1056,10 @@ TEST_F(RunDataReader, CharactersBeyondTheLastFieldAreIgnoredAndShortLinesReadBla
 // shorter number, as blanks pad a short line (without its exponent the field takes the scale
 // factor of 1P6E13.6, as gfortran reads it), and nothing is reported. A record whose last line
 // is missing altogether is an error with the record's message.
-TEST_F(RunDataReader, ACutLastLineReadsItsDigitsButAMissingLastLineIsTheRecordsError) {
+// A file cut inside a record, at its last line or before it: the record's error, never values
+// made of the blanks of missing columns. Only a last line that holds all its fields is read,
+// with or without its line end.
+TEST_F(RunDataReader, AFileCutInsideARecordIsTheRecordsError) {
   RunWords run = small_run(1);
   run.fractions[2] = {0.25f, 0.5f, 0.75f, 1.0f, 1.25f, 1.5f, 123.4567f};  // two lines
   BrxdatLines file;
@@ -1059,39 +1068,43 @@ TEST_F(RunDataReader, ACutLastLineReadsItsDigitsButAMissingLastLineIsTheRecordsE
   ASSERT_EQ(whole.back(), " 1.234567E+02");
   const std::size_t z_first = file.start_of(32);
   ASSERT_EQ(z_first + 2, whole.size());
+  // The file's text with its last line as given, ended by a line end or not.
+  const auto text = [&whole](std::string_view last, bool line_end) {
+    std::string t;
+    for (std::size_t k = 0; k + 1 < whole.size(); ++k) t += whole[k] + "\n";
+    return t + std::string(last) + (line_end ? "\n" : "");
+  };
+  const std::string fractions = "RDDF10: Error reading COVAL data (3)";
+  const std::string fractions_result = "RDDF10: Error reading data (3)";
 
   {
-    SCOPED_TRACE("last line cut inside its number");
-    std::vector<std::string> lines = whole;
-    lines.back() = " 1.2345";
-    open(lines);
+    SCOPED_TRACE("last line whole without its line end");
+    open_text(text(whole.back(), false));
     read_run(run, 3);
     EXPECT_NE(LSWEEP, -999);
     EXPECT_TRUE(window_lines().empty());
-    EXPECT_TRUE(result_lines().empty());
-    const int32_t z = fraction_first(2);
-    EXPECT_EQ(F[z], 0.25f);
-    EXPECT_EQ(F[z + 5], 1.5f);
-    EXPECT_EQ(F[z + 6], 0.12345f);
+    EXPECT_EQ(F[fraction_first(2) + 6], 123.4567f);
   }
   struct Case {
     const char* what;
-    std::size_t lines_kept;
-    const char* message;
-    const char* result_message;
+    std::string file;
+    std::string message;
+    std::string result_message;
   };
+  std::string without_rdat_line;
+  for (std::size_t k = 0; k < file.start_of(4) + 14; ++k) without_rdat_line += whole[k] + "\n";
   const Case cases[] = {
-      {"fractions without their last line", z_first + 1, "RDDF10: Error reading COVAL data (3)",
-       "RDDF10: Error reading data (3)"},
-      {"RDAT without its last line", file.start_of(4) + 14, "RDDF10: Error reading RDATA",
+      {"last line cut inside its number", text(" 1.2345", true), fractions, fractions_result},
+      {"the same without the line end", text(" 1.2345", false), fractions, fractions_result},
+      {"last line cut after its sign", text(" ", false), fractions, fractions_result},
+      {"fractions without their last line", text("", false), fractions, fractions_result},
+      {"RDAT without its last line", without_rdat_line, "RDDF10: Error reading RDATA",
        "RDDF10: Error reading RDATA"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     start_case();
-    std::vector<std::string> lines = whole;
-    lines.resize(c.lines_kept);
-    open(lines);
+    open_text(c.file);
     read_run(run, 3);
     expect_failure(c.message, c.result_message);
   }

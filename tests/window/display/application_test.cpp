@@ -75,7 +75,8 @@ TEST_F(Window, ANegativeOrOversizedWindowSizeIsRefusedWithAMessage) {
     ::testing::internal::CaptureStderr();
     ASSERT_TRUE(InitDisplay(5));
     const std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("Error: Window size " + std::string(size) + " by 600 of qelm.ini not used"),
+    // A setting that is not used is a warning: the program goes on.
+    EXPECT_NE(err.find("Warning: Window size " + std::string(size) + " by 600 of qelm.ini not used"),
               std::string::npos)
         << err;
     EXPECT_EQ(window.InitClientHeight, gui::display().full_client_height * 12 / 14) << size;
