@@ -35,9 +35,9 @@ namespace braxo {
 // RCKWRK (scratch) receive each species' exp(SMH) and exp(-SMH), and an equilibrium constant is
 // the product of its species' factors (exp(S) to rounding) unless the cap or the range of a double
 // demands the exponential of its own. RKFT, RKRT, EQK (II words each; JRWKR1, JRWKR2, JRWKR3)
-// receive the forward and reverse rate constants and the equilibrium constants. An irreversible reaction
-// (participant count not above zero) without explicit reverse parameters gets RKRT = 0; a
-// reaction with explicit reverse parameters gets EQK = RKFT/RKRT.
+// receive the forward and reverse rate constants and the equilibrium constants. An irreversible
+// reaction (participant count not above zero) without explicit reverse parameters gets RKRT = 0;
+// a reaction with explicit reverse parameters gets EQK = RKFT/RKRT.
 void CKRKT(double* RCKWRK, const int32_t* ICKWRK, int32_t II, int32_t MXSPR, double RU,
            double PATM, double T,
            const int32_t* NSPEC,  // participant counts (JINSPR), read for their sign
