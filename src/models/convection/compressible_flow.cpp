@@ -103,7 +103,7 @@ void GXMACH(int32_t MACH, int32_t PTOT, int32_t VABS, float GAMMA, int32_t IPHAS
   if (refused) return;
   if (ptot && gamma == 1.0f) {
     WRTX40("GXMACH: total pressure with GAMMA = 1");
-    WRTX40("has no isentropic exponent; PTOT refused.");
+    WRTX40("has no isentropic exponent: PTOT refused");
     BRXOUT(1);
     return;
   }
