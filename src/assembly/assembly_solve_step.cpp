@@ -37,9 +37,12 @@
 #include "util/slab/slab_combinations.hpp"
 #include "util/slab/non_finite_values.hpp"
 #include "util/slab/slab_primitives.hpp"
+#include "util/slab/slab_words.hpp"
 #include "util/slab/value_checks.hpp"
 
 namespace braxo {
+
+using slab::store;
 
 namespace {
 
@@ -48,8 +51,6 @@ constexpr float TINY_FLUSH_FLOOR = 1.0E-20f;
 constexpr float SMOOTHING = 0.1f;          // weight of the new ratio in the smoothed residual
 constexpr float STALLED = 1.0E-5f;         // relative change of a residual that has stopped
 constexpr float CCM_FIRST_RATIO = 1.1f;
-
-float* store(int32_t l) { return F + l; }
 
 bool is_w(int32_t n) { return n == 7 || n == 8; }
 bool last_slab(int32_t n) { return IZ == NZ || (is_w(n) && IZ == NZ - 1); }

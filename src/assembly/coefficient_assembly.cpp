@@ -42,17 +42,18 @@
 #include "util/slab/blocked_cells.hpp"
 #include "util/slab/slab_combinations.hpp"
 #include "util/slab/slab_primitives.hpp"
+#include "util/slab/slab_words.hpp"
 #include "util/slab/value_checks.hpp"
 
 namespace braxo {
+
+using slab::store;
 
 namespace {
 
 constexpr float NO_FALSE_STEP = 1.0E10f;
 constexpr float AP_SEED = 1000.0f;          // AP starts at 1000*TINY
 constexpr float WALL_DISTANCE_SOLID = 1.0E10f;
-
-float* store(int32_t l) { return F + l; }
 
 // The face-direction pairs of the convection stores that equal phase velocities add together.
 void equal_velocity_fluxes(bool add) {

@@ -45,16 +45,17 @@
 #include "util/slab/blocked_cells.hpp"
 #include "util/slab/slab_combinations.hpp"
 #include "util/slab/slab_primitives.hpp"
+#include "util/slab/slab_words.hpp"
 
 namespace braxo {
+
+using slab::store;
 
 namespace {
 
 constexpr float FIXED = 1.0E16f;          // the fixing coefficient
 constexpr float PARABOLIC_D_FLOOR = 1.0E-19f;
 constexpr float FIXED_TURBULENCE = 1.1f;  // times FIXVAL: fixed turbulence cells
-
-float* store(int32_t l) { return F + l; }
 
 bool is_u() { return UVLCTY; }
 bool is_v() { return VVLCTY; }

@@ -28,15 +28,16 @@
 #include "util/slab/assembly_kernels.hpp"
 #include "util/slab/slab_combinations.hpp"
 #include "util/slab/slab_primitives.hpp"
+#include "util/slab/slab_words.hpp"
 
 namespace braxo {
+
+using slab::store;
 
 namespace {
 
 constexpr float FIXED_PRESSURE = 1.0E9f;  // cells with a larger AP hold a fixed pressure
 constexpr float BOUND_OFF = 1.0E10f;      // a bound beyond this magnitude is absent
-
-float* store(int32_t l) { return F + l; }
 
 bool no_lower_bound() { return VARMIN[1] <= -BOUND_OFF; }
 bool both_bounds() { return VARMIN[1] > -BOUND_OFF && VARMAX[1] < BOUND_OFF; }

@@ -35,7 +35,7 @@
 
 namespace braxo {
 
-using solver_loops::at;
+using slab::store;
 
 namespace {
 
@@ -108,16 +108,16 @@ void x_cyclic_treatment(const EquationSet& e) {
     const int32_t iz = e.iz0 + k + 1;
     const int32_t b = k * e.nslab;
     const int32_t last = b + (nx - 1) * ny;
-    float* zw = at(KYZAW) + (iz - 1) * ny;
-    float* ze = at(KYZAE) + (iz - 1) * ny;
-    float* aw = at(e.aw) + b;
-    float* ae = at(e.ae) + last;
+    float* zw = store(KYZAW) + (iz - 1) * ny;
+    float* ze = store(KYZAE) + (iz - 1) * ny;
+    float* aw = store(e.aw) + b;
+    float* ae = store(e.ae) + last;
     if (x_cyclic_mark(iz) == 0.0f) {
       for (int32_t iy = 1; iy <= ny; ++iy) zw[iy] = ze[iy] = aw[iy] = ae[iy] = 0.0f;
       continue;
     }
-    float* ap_first = at(e.ap) + b;
-    float* ap_last = at(e.ap) + last;
+    float* ap_first = store(e.ap) + b;
+    float* ap_last = store(e.ap) + last;
     for (int32_t iy = 1; iy <= ny; ++iy) {
       ap_first[iy] = ap_first[iy] + aw[iy];
       ap_last[iy] = ap_last[iy] + ae[iy];
@@ -257,7 +257,7 @@ void print_block_matrix(int32_t nb) {
 // Values below TINY in size set to zero (small-value mode only).
 void zero_tiny(int32_t l0, int32_t n) {
   if (l0 <= 0 || TINY > 1.0e-20f) return;
-  float* p = at(l0);
+  float* p = store(l0);
   for (int32_t i = 1; i <= n; ++i) {
     if (std::fabs(p[i]) < TINY) p[i] = 0.0f;
   }
@@ -389,7 +389,7 @@ void builtin_iteration(int32_t n, const SolverDebug& debug, bool user_blocks,
     TDMBK2(KZSUF, KZ2D, nsl);
     for (int32_t k = 1; k <= nsl; ++k) F[KZSUF + k] *= F[KZD + k];
     TDMBAK(KZPP, KZSUF, KZ1D, nsl);
-    solver_loops::copy(at(e.x), at(KZPP), nsl);
+    solver_loops::copy(store(e.x), store(KZPP), nsl);
     if (debug.dbg) WRTX40("start of chapter 2.3");
     if (debug.dbg1) {
       print_array("kzsu", KZSUF, nsl);
@@ -465,10 +465,10 @@ void builtin_iteration(int32_t n, const SolverDebug& debug, bool user_blocks,
     FAC2D();
   }
   {
-    const float* d = at(e.d);
+    const float* d = store(e.d);
     auto scale = [&](int32_t u, int32_t a) {
-      float* up = at(u);
-      const float* ap = at(a);
+      float* up = store(u);
+      const float* ap = store(a);
       for (int32_t c = 1; c <= e.ncell; ++c) up[c] = ap[c] * d[c];
     };
     if (e.nxa > 1) scale(e.ue, e.ae);
@@ -477,9 +477,9 @@ void builtin_iteration(int32_t n, const SolverDebug& debug, bool user_blocks,
     if (e.dim == 2 && e.nza > 1) scale(e.hi2d, e.hi2);
   }
   {
-    float* x = at(e.x);
-    float* su = at(e.su);
-    float* r = at(e.r);
+    float* x = store(e.x);
+    float* su = store(e.su);
+    float* r = store(e.r);
     const float tiny = TINY;
     for (int32_t c = 1; c <= e.ncell; ++c) {
       x[c] = 0.0f;
@@ -501,8 +501,8 @@ void builtin_iteration(int32_t n, const SolverDebug& debug, bool user_blocks,
   ABSSUM = 1.1e20f;
   ABSNRM = 1.0e20f;
   SUMRES = 1.0e20f;
-  float* r = at(e.r);
-  float* x = at(e.x);
+  float* r = store(e.r);
+  float* x = store(e.x);
   const float resref = RESREF[n];
   const bool ends_at_residual = resref > 0.0f;
 

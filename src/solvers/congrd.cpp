@@ -29,7 +29,7 @@
 
 namespace braxo {
 
-using solver_loops::at;
+using slab::store;
 
 namespace {
 
@@ -100,7 +100,7 @@ void print_coefficients(const EquationSet& e) {
 
 void zero_tiny(int32_t l0, int32_t n) {
   if (l0 <= 0 || TINY > 1.0e-20f) return;
-  float* p = at(l0);
+  float* p = store(l0);
   for (int32_t i = 1; i <= n; ++i) {
     if (std::fabs(p[i]) < TINY) p[i] = 0.0f;
   }
@@ -269,9 +269,9 @@ void CONGRD(int32_t n, int32_t nxa, int32_t nya, int32_t nza) {
   CGDEN();
   {
     // Start value: 0, except in the cells fixed by FIXVAL, which start at SU/FIXVAL.
-    float* x = at(e.x);
-    const float* su = at(e.su);
-    const float* ap = at(e.ap);
+    float* x = store(e.x);
+    const float* su = store(e.su);
+    const float* ap = store(e.ap);
     const float fixed = FIXVAL > 0.0f ? 0.99f * FIXVAL : 3.0e38f;
     for (int32_t c = 1; c <= w.ntot; ++c) x[c] = ap[c] > fixed ? su[c] / FIXVAL : 0.0f;
   }
@@ -303,13 +303,13 @@ void CONGRD(int32_t n, int32_t nxa, int32_t nya, int32_t nza) {
   }
 
   // 5. Iterations.
-  float* x = at(e.x);
-  float* r = at(e.r);
-  float* rold = at(w.work[CG_ROLD]);
-  float* p = at(w.work[CG_P]);
-  float* q = at(w.work[CG_Q]);
-  float* z = at(w.work[CG_Z]);
-  float* v = at(w.work[CG_V]);
+  float* x = store(e.x);
+  float* r = store(e.r);
+  float* rold = store(w.work[CG_ROLD]);
+  float* p = store(w.work[CG_P]);
+  float* q = store(w.work[CG_Q]);
+  float* z = store(w.work[CG_Z]);
+  float* v = store(w.work[CG_V]);
   const int32_t ntot = w.ntot;
   const float resref = RESREF[n];
   float sprev = 1.0e20f, s1 = 1.0e20f, s_last = 1.0e20f;

@@ -25,7 +25,7 @@
 
 namespace braxo {
 
-using solver_loops::at;
+using slab::store;
 
 namespace {
 
@@ -170,15 +170,15 @@ void finish(std::string_view name, bool closing, int32_t counter,
 
 void GXDIAG() {
   const DiagonalWords& w = words;
-  stencil_diagonal(stencil_range(w.set, w.cyclic), at(w.set.ap), at(w.set.d));
+  stencil_diagonal(stencil_range(w.set, w.cyclic), store(w.set.ap), store(w.set.d));
 }
 
 void GXRESI(int32_t x_l0, int32_t r_l0) {
   const DiagonalWords& w = words;
-  const float* x = at(x_l0);
-  float* r = at(r_l0);
-  const float* su = at(w.set.su);
-  const float* d = at(w.set.d);
+  const float* x = store(x_l0);
+  float* r = store(r_l0);
+  const float* su = store(w.set.su);
+  const float* d = store(w.set.d);
   for_each_neighbour_sum(stencil_range(w.set, w.cyclic), x,
                          [&](int32_t c, float s) { r[c] = su[c] + s - d[c] * x[c]; });
 }
@@ -196,13 +196,13 @@ void GXCGGR(int32_t nxa, int32_t nya, int32_t nza) {
   const int32_t n = INDVAR;
   const int32_t ntot = w.ntot;
   const int32_t litmax = std::abs(LITER[n]);
-  float* x = at(e.x);
-  float* r = at(e.r);
-  float* d = at(e.d);
-  const float* su = at(e.su);
-  float* rold = at(w.w1);
-  float* q = at(w.w2);
-  float* p = at(w.w3);
+  float* x = store(e.x);
+  float* r = store(e.r);
+  float* d = store(e.d);
+  const float* su = store(e.su);
+  float* rold = store(w.w1);
+  float* q = store(w.w2);
+  float* p = store(w.w3);
   const float resref = RESREF[n];
   const float endit = ENDIT[n];
   bool closing = false;
@@ -268,13 +268,13 @@ void GXCRGR(int32_t nxa, int32_t nya, int32_t nza) {
   const int32_t n = INDVAR;
   const int32_t ntot = w.ntot;
   const int32_t litmax = std::abs(LITER[n]);
-  float* x = at(e.x);
-  float* r = at(e.r);
-  float* d = at(e.d);
-  const float* su = at(e.su);
-  float* rold = at(w.w1);
-  float* q = at(w.w2);
-  float* p = at(w.w3);
+  float* x = store(e.x);
+  float* r = store(e.r);
+  float* d = store(e.d);
+  const float* su = store(e.su);
+  float* rold = store(w.w1);
+  float* q = store(w.w2);
+  float* p = store(w.w3);
   const float resref = RESREF[n];
   const float endit = ENDIT[n];
   bool closing = false;

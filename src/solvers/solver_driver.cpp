@@ -31,7 +31,7 @@
 
 namespace braxo {
 
-using solver_loops::at;
+using slab::store;
 
 namespace {
 
@@ -55,12 +55,12 @@ void check_source_variable(std::string_view setting, int32_t v) {
 void replace_source(int32_t v, int32_t su, bool whole, int32_t slab_cells) {
   if (su <= 0) return;
   if (!whole) {
-    solver_loops::copy(at(su), at(L0F(v)), slab_cells);
+    solver_loops::copy(store(su), store(L0F(v)), slab_cells);
     return;
   }
   const int32_t l0 = L0F(v);
   for (int32_t k = 0; k < NZ; ++k) {
-    solver_loops::copy(at(su) + k * NXNYST, at(l0) + static_cast<int64_t>(k) * NFM, NXNYST);
+    solver_loops::copy(store(su) + k * NXNYST, store(l0) + static_cast<int64_t>(k) * NFM, NXNYST);
   }
 }
 
@@ -69,7 +69,7 @@ void clip_correction(int32_t n, const EquationSet& e) {
   if (n == 1 || n == 9 || n == 10 || VARMIN[n] >= 1.0e10f) return;
   const float vmax = VARMAX[n];
   const float vmin = -VARMAX[n];
-  float* x = at(e.x);
+  float* x = store(e.x);
   for (int32_t c = 1; c <= e.ncell; ++c) {
     if (vmin >= -1.0e10f && x[c] < vmin) x[c] = vmin;
     if (vmax <= 1.0e10f && x[c] > vmax) x[c] = vmax;
@@ -87,10 +87,10 @@ void restore_cyclic_links(int32_t n, const EquationSet& e) {
     const int32_t iz = e.iz0 + k + 1;
     if (x_cyclic_mark(iz) == 0.0f) continue;
     const int32_t b = k * e.nslab;
-    float* aw = at(e.aw) + b;
-    float* ae = at(e.ae) + b + (e.nxa - 1) * ny;
-    const float* zw = at(KYZAW) + (iz - 1) * ny;
-    const float* ze = at(KYZAE) + (iz - 1) * ny;
+    float* aw = store(e.aw) + b;
+    float* ae = store(e.ae) + b + (e.nxa - 1) * ny;
+    const float* zw = store(KYZAW) + (iz - 1) * ny;
+    const float* ze = store(KYZAE) + (iz - 1) * ny;
     for (int32_t iy = 1; iy <= ny; ++iy) {
       aw[iy] = zw[iy];
       ae[iy] = ze[iy];
@@ -108,7 +108,7 @@ void copy_correction(int32_t n, const EquationSet& e) {
   if (m <= 0) return;
   const int32_t l0 = L0F(m);
   for (int32_t k = 0; k < e.nza; ++k) {
-    solver_loops::copy(at(l0) + static_cast<int64_t>(k) * NFM, at(e.x) + k * e.nslab, e.nslab);
+    solver_loops::copy(store(l0) + static_cast<int64_t>(k) * NFM, store(e.x) + k * e.nslab, e.nslab);
   }
 }
 
