@@ -166,6 +166,54 @@ void finish(std::string_view name, bool closing, int32_t counter,
   NAMSUB = name;
 }
 
+// The stores and words of one iteration of GXCGGR or GXCRGR.
+struct Iteration {
+  int32_t ntot = 0, litmax = 0;
+  float *x = nullptr, *r = nullptr, *d = nullptr;     // solution, residual, diagonal
+  float *rold = nullptr, *q = nullptr, *p = nullptr;  // the three work arrays
+  float resref = 0.0f, endit = 0.0f;
+  float sx = 0.0f;  // sum of |X| after the last step
+};
+
+// The start both iterations share: the diagonal, X = SU/D and its residual.
+Iteration first_step() {
+  const DiagonalWords& w = words;
+  const EquationSet& e = w.set;
+  const int32_t n = INDVAR;
+  Iteration it;
+  it.ntot = w.ntot;
+  it.litmax = std::abs(LITER[n]);
+  it.x = store(e.x);
+  it.r = store(e.r);
+  it.d = store(e.d);
+  it.rold = store(w.w1);
+  it.q = store(w.w2);
+  it.p = store(w.w3);
+  it.resref = RESREF[n];
+  it.endit = ENDIT[n];
+  GXDIAG();
+  const float* su = store(e.su);
+  for (int32_t c = 1; c <= it.ntot; ++c) it.x[c] = su[c] / it.d[c];
+  it.sx = solver_loops::sum_abs(it.x, it.ntot);
+  GXRESI(e.x, e.r);
+  return it;
+}
+
+// The end of an iteration both share: the change of X and the residual against their
+// references, the print-out; true when both are met.
+bool iteration_converged(Iteration& it, const Start& st, int32_t iter, float& first_log,
+                         bool& closing, ScopedWord<int32_t>& print_unit) {
+  const float sxnew = solver_loops::sum_abs(it.x, it.ntot);
+  const float s = solver_loops::sum_abs(it.r, it.ntot);
+  const float chg = std::fabs(sxnew - it.sx) / static_cast<float>(it.ntot);
+  it.sx = sxnew;
+  const float rn = s / (TINY + it.resref);
+  if (iter == 1) first_log = std::log10(TINY + rn);
+  const float chgn = chg / (TINY + it.endit);
+  closing = print_iteration(st.prflag, iter, it.litmax, rn, chgn, first_log, print_unit) || closing;
+  return it.resref > 0.0f && chg < it.endit && rn <= 1.0f;
+}
+
 }  // namespace
 
 void GXDIAG() {
@@ -191,29 +239,13 @@ void GXCGGR(int32_t nxa, int32_t nya, int32_t nza) {
     finish("gxcggr", st.closing, cg_iterations, print_unit);
     return;
   }
-  const DiagonalWords& w = words;
-  const EquationSet& e = w.set;
-  const int32_t n = INDVAR;
-  const int32_t ntot = w.ntot;
-  const int32_t litmax = std::abs(LITER[n]);
-  float* x = store(e.x);
-  float* r = store(e.r);
-  float* d = store(e.d);
-  const float* su = store(e.su);
-  float* rold = store(w.w1);
-  float* q = store(w.w2);
-  float* p = store(w.w3);
-  const float resref = RESREF[n];
-  const float endit = ENDIT[n];
+  Iteration it = first_step();
+  const int32_t ntot = it.ntot, litmax = it.litmax;
+  float *x = it.x, *r = it.r, *d = it.d, *rold = it.rold, *q = it.q, *p = it.p;
   bool closing = false;
-
-  GXDIAG();
-  for (int32_t c = 1; c <= ntot; ++c) x[c] = su[c] / d[c];
-  float sx = solver_loops::sum_abs(x, ntot);
-  GXRESI(e.x, e.r);
   for (int32_t c = 1; c <= ntot; ++c) p[c] = r[c] / d[c];
 
-  const StencilRange g = stencil_range(e, w.cyclic);
+  const StencilRange g = stencil_range(words.set, words.cyclic);
   int32_t iter = 0;
   for (iter = 1; iter <= litmax; ++iter) {
     cg_iterations = iter;
@@ -233,16 +265,7 @@ void GXCGGR(int32_t nxa, int32_t nya, int32_t nza) {
       x[c] = x[c] + alpha * p[c];
       r[c] = r[c] - alpha * q[c];
     }
-    const float sxnew = solver_loops::sum_abs(x, ntot);
-    const float s = solver_loops::sum_abs(r, ntot);
-    const float chg = std::fabs(sxnew - sx) / static_cast<float>(ntot);
-    sx = sxnew;
-    const float rn = s / (TINY + resref);
-    if (iter == 1) first_log_cg = std::log10(TINY + rn);
-    const float chgn = chg / (TINY + endit);
-    closing = print_iteration(st.prflag, iter, litmax, rn, chgn, first_log_cg, print_unit) ||
-              closing;
-    if (resref > 0.0f && chg < endit && rn <= 1.0f) break;
+    if (iteration_converged(it, st, iter, first_log_cg, closing, print_unit)) break;
     float num = 0.0f, den = 0.0f;
     for (int32_t c = 1; c <= ntot; ++c) {
       num += r[c] * r[c] / d[c];
@@ -263,26 +286,10 @@ void GXCRGR(int32_t nxa, int32_t nya, int32_t nza) {
     finish("gxcrgr", st.closing, cr_iterations, print_unit);
     return;
   }
-  const DiagonalWords& w = words;
-  const EquationSet& e = w.set;
-  const int32_t n = INDVAR;
-  const int32_t ntot = w.ntot;
-  const int32_t litmax = std::abs(LITER[n]);
-  float* x = store(e.x);
-  float* r = store(e.r);
-  float* d = store(e.d);
-  const float* su = store(e.su);
-  float* rold = store(w.w1);
-  float* q = store(w.w2);
-  float* p = store(w.w3);
-  const float resref = RESREF[n];
-  const float endit = ENDIT[n];
+  Iteration it = first_step();
+  const int32_t ntot = it.ntot, litmax = it.litmax;
+  float *x = it.x, *r = it.r, *d = it.d, *rold = it.rold, *q = it.q, *p = it.p;
   bool closing = false;
-
-  GXDIAG();
-  for (int32_t c = 1; c <= ntot; ++c) x[c] = su[c] / d[c];
-  float sx = solver_loops::sum_abs(x, ntot);
-  GXRESI(e.x, e.r);
 
   int32_t iter = 0;
   for (iter = 1; iter <= litmax; ++iter) {
@@ -290,7 +297,7 @@ void GXCRGR(int32_t nxa, int32_t nya, int32_t nza) {
     // Trial step Z = R/D; R - R_old is then -A*Z.
     solver_loops::copy(rold, r, ntot);
     for (int32_t c = 1; c <= ntot; ++c) x[c] = x[c] + r[c] / d[c];
-    GXRESI(e.x, e.r);
+    GXRESI(words.set.x, words.set.r);
     float beta = 0.0f;
     if (iter > 1) {
       float num = 0.0f, den = 0.0f;
@@ -315,16 +322,7 @@ void GXCRGR(int32_t nxa, int32_t nya, int32_t nza) {
       x[c] = x[c] - rold[c] / d[c] + lambda * p[c];
       r[c] = rold[c] + lambda * q[c];
     }
-    const float sxnew = solver_loops::sum_abs(x, ntot);
-    const float s = solver_loops::sum_abs(r, ntot);
-    const float chg = std::fabs(sxnew - sx) / static_cast<float>(ntot);
-    sx = sxnew;
-    const float rn = s / (TINY + resref);
-    if (iter == 1) first_log_cr = std::log10(TINY + rn);
-    const float chgn = chg / (TINY + endit);
-    closing = print_iteration(st.prflag, iter, litmax, rn, chgn, first_log_cr, print_unit) ||
-              closing;
-    if (resref > 0.0f && chg < endit && rn <= 1.0f) break;
+    if (iteration_converged(it, st, iter, first_log_cr, closing, print_unit)) break;
   }
   cr_iterations = std::min(iter, litmax);
   finish("gxcrgr", closing, cr_iterations, print_unit);
