@@ -155,11 +155,10 @@ void one_dimensional_solution(const EquationSet& e) {
 }
 
 // Slabs of the debug print-out: max(IZPRF, first) .. min(IZPRL, last) within the range.
-void debug_slab_range(const EquationSet& e, int32_t& from, int32_t& to) {
+SlabRange debug_slab_range(const EquationSet& e) {
   const int32_t first = e.whole ? IZDB1 : 1;
   const int32_t last = e.whole ? IZDB2 : 1;
-  from = std::max({IZPRF, first, 1});
-  to = std::min({IZPRL, last, e.nza});
+  return {std::max({IZPRF, first, 1}), std::min({IZPRL, last, e.nza})};
 }
 
 void check_links(int32_t l, int32_t n) {
@@ -168,8 +167,7 @@ void check_links(int32_t l, int32_t n) {
 }
 
 void chapter_coefficients(const EquationSet& e) {
-  int32_t from, to;
-  debug_slab_range(e, from, to);
+  const auto [from, to] = debug_slab_range(e);
   WRTX40("3d coefficients arranged slab-by-slab");
   WRNI2("first iz", from, "last iz", to);
   for (int32_t iz = from; iz <= to; ++iz) {
@@ -215,28 +213,12 @@ void chapter_cyclic(const EquationSet& e) {
   }
   WRTX40("3d coefficients arranged slab-by-slab");
   if (KYZAW > 0) WRTX40("after xcycle treatment");
-  int32_t from, to;
-  debug_slab_range(e, from, to);
+  const auto [from, to] = debug_slab_range(e);
   for (int32_t iz = from; iz <= to; ++iz) {
     const int32_t b = (iz - 1) * e.nslab;
     WRNI1("slb nmbr", iz);
     PRSLB2(e.ap + b, "k3ap", e.su + b, "k3su");
     if (e.nxa > 1) PRSLB2(e.ae + b, "k3ae", e.aw + b, "k3aw");
-  }
-}
-
-void print_field(const EquationSet& e, std::string_view heading, int32_t l0,
-                 std::string_view title) {
-  WRTX40(heading);
-  if (!e.whole) {
-    PRSLBT(l0, title);
-    return;
-  }
-  int32_t from, to;
-  debug_slab_range(e, from, to);
-  for (int32_t iz = from; iz <= to; ++iz) {
-    WRNI1("slb nmbr", iz);
-    PRSLBT(l0 + (iz - 1) * e.nslab, title);
   }
 }
 
@@ -528,8 +510,8 @@ void builtin_iteration(int32_t n, const SolverDebug& debug, bool user_blocks,
     RESOLD = SUMRES;
     SUMRES = solver_loops::sum_abs(r, e.ncell);
     if (print && (itrn == 1 || itrn == litmax)) {
-      print_field(e, "f-values after solution sweep", e.x, "fval");
-      print_field(e, "residuals after solution sweep", e.r, "resi");
+      print_solution(e, "f-values after solution sweep", "residuals after solution sweep",
+                     debug_slab_range(e));
     }
 
     // One-dimensional block corrections, x, y and z in this order.
@@ -553,8 +535,8 @@ void builtin_iteration(int32_t n, const SolverDebug& debug, bool user_blocks,
       correct(3, z_system, ISOLZ, nsl, KZD, KZSUF, KZPP, KZ1D, KZ2D);
       if (print) {
         WRNI1("itn nmbr", itrn);
-        print_field(e, "f-values after 1d & block corrections.", e.x, "fval");
-        print_field(e, "residuals after 1d & block corrections", e.r, "resi");
+        print_solution(e, "f-values after 1d & block corrections.",
+                       "residuals after 1d & block corrections", debug_slab_range(e));
       }
     }
 
@@ -654,8 +636,8 @@ void builtin_iteration(int32_t n, const SolverDebug& debug, bool user_blocks,
             WRTX40("termination criteria satisfied at itrn=1");
             WRBLNK();
           } else {
-            print_field(e, "f-values after solution sweep", e.x, "fval");
-            print_field(e, "residuals after solution sweep", e.r, "resi");
+            print_solution(e, "f-values after solution sweep", "residuals after solution sweep",
+                           debug_slab_range(e));
           }
         }
         break;

@@ -49,29 +49,12 @@ void check_monitor_cell(std::string_view routine, int32_t nxa, int32_t nya, int3
 }
 
 // Slabs of the debug print-out.
-void debug_slabs(const EquationSet& e, int32_t& from, int32_t& to) {
-  from = e.whole ? std::max(IZDB1, 1) : 1;
-  to = e.whole ? std::min(IZDB2, e.nza) : 1;
-}
-
-void print_field(const EquationSet& e, std::string_view heading, int32_t l0,
-                 std::string_view title) {
-  WRTX40(heading);
-  if (!e.whole) {
-    PRSLBT(l0, title);
-    return;
-  }
-  int32_t from, to;
-  debug_slabs(e, from, to);
-  for (int32_t iz = from; iz <= to; ++iz) {
-    WRNI1("slb nmbr", iz);
-    PRSLBT(l0 + (iz - 1) * e.nslab, title);
-  }
+SlabRange debug_slabs(const EquationSet& e) {
+  return {e.whole ? std::max(IZDB1, 1) : 1, e.whole ? std::min(IZDB2, e.nza) : 1};
 }
 
 void print_coefficients(const EquationSet& e) {
-  int32_t from, to;
-  debug_slabs(e, from, to);
+  const auto [from, to] = debug_slabs(e);
   WRTX40("3D coefficients arranged Slab-by-Slab");
   WRNI2("First IZ", from, "Last IZ", to);
   for (int32_t iz = from; iz <= to; ++iz) {
@@ -175,8 +158,8 @@ void CONGRD(int32_t n, int32_t nxa, int32_t nya, int32_t nza) {
     print_unit.restore();
     if (dbg) {
       WRNI1("itn nmbr", iter);
-      print_field(e, "F-values after solution sweep:", e.x, "fval");
-      print_field(e, "Residuals after solution sweep:", e.r, "resi");
+      print_solution(
+          e, "F-values after solution sweep:", "Residuals after solution sweep:", debug_slabs(e));
     }
     if (watch_heading) write_closing_line(iter);
     if (FLAG || dbg) BANNER(2, "CONGRD", 0);
@@ -392,8 +375,8 @@ void CONGRD(int32_t n, int32_t nxa, int32_t nya, int32_t nza) {
       print_unit.restore();
     }
     if (iter == 1 && dbg) {
-      print_field(e, "F-values after first iteration:", e.x, "fval");
-      print_field(e, "Residuals after first iteration:", e.r, "resi");
+      print_solution(
+          e, "F-values after first iteration:", "Residuals after first iteration:", debug_slabs(e));
     }
     if (resref > 0.0f && (rn <= 1.0f || (s < 0.1f * s1 && s >= sprev))) break;
   }
