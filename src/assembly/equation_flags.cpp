@@ -10,7 +10,6 @@
 #include "control/run_state.hpp"
 #include "control/setup_switches.hpp"
 #include "control/stop.hpp"
-#include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"
@@ -52,9 +51,7 @@ bool switched() { return KSU2 > 0 && KSU == KSU2; }
 
 [[noreturn]] void cmpind_error() {
   WRTX40("error in cmpind");
-  recio::close_all_units();
-  note_run_end(1);
-  throw ProgramStop{1, process_exit_status()};
+  immediate_stop_closing_units();
 }
 
 void classify(int32_t n) {

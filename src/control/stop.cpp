@@ -138,6 +138,11 @@ void immediate_stop() {
   throw ProgramStop{1, process_exit_status()};
 }
 
+void immediate_stop_closing_units() {
+  recio::close_all_units();
+  immediate_stop();
+}
+
 void poll_interrupt() {
   const int signal = sys::interrupt_signal();
   if (signal == 0) return;
