@@ -173,9 +173,9 @@ void parabolic_w(int32_t n, int32_t phi) {
   const bool second = n == 8;
   const float rho_setting = second ? RHO2 : RHO1;
   float gamma = 1.4f;
-  if (rho_setting == RDAT[51]) {
+  if (rho_setting == TLPX3) {
     gamma = 1.0f / (second ? RHO2B : RHO1B);
-  } else if (rho_setting == RDAT[53]) {
+  } else if (rho_setting == TLPX5) {
     gamma = 1.0f / (second ? RHO2C : RHO1C);
   }
   const int32_t rho = second ? KRHO2 : KRHO1;
@@ -220,7 +220,7 @@ void solve(int32_t n, bool dbg) {
   const SimultaneousGroups& g = simultaneous_groups;
   const bool mfm = mfm_first_range || mfm_second_range;
   bool dosolv;
-  if (mfm || LSG[61] || (g.simsol && !whole)) {
+  if (mfm || CHMKIN || (g.simsol && !whole)) {
     dosolv = true;
   } else {
     dosolv = !whole && LITER[n] != 0 && (SUMABS > RNZ || ISTLPN(4, ENDIT[n]));

@@ -555,12 +555,12 @@ void PDECXY(int32_t pdec, int32_t p, bool cartes) {
       // The model's second variable X is not stored without the model: it counts as 0.
       float v = LSG[57] ? (et ? (1.0f + nu) * et[i] : 0.0f) / (1.0f - 2.0f * nu)
                         : nu * pp[i] + (et ? (1.0f + nu) * et[i] : 0.0f);
-      if (LSG[55] && KDRH1 > 0) v /= F[KDRH1 + i];
+      if (NUSTRA && KDRH1 > 0) v /= F[KDRH1 + i];
       if (polar && KXYR > 0 && KXYRV > 0) v *= 0.5f * F[KXYR + i] / F[KXYRV + i] + 0.5f;
       d[i] = v;
     } else {
       float v = -nu * pp[j];
-      if (LSG[55] && KDRH1 > 0) v /= F[KDRH1 + j];
+      if (NUSTRA && KDRH1 > 0) v /= F[KDRH1 + j];
       if (et) v -= (1.0f + nu) * et[j];
       if (polar && KXYR > 0 && KXYRV > 0) v *= 0.5f * F[KXYR + j] / F[KXYRV + j] + 0.5f;
       d[i] = v;

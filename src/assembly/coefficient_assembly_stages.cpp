@@ -276,13 +276,13 @@ void blocked_and_solid(const AssemblyCall& c) {
   const bool nn = NPOR != 0 && SLBHAS(IZ, 3);
   const bool h = HPOR != 0 && SLBHAS(IZ, 5);
   const bool q = SOLIDM || (is_w() && s11);
-  if (!(e || nn || h || q || LSG[60])) return;
+  if (!(e || nn || h || q || ASAP)) return;
 
   const int32_t area = LCUTCL ? c.area : staggered_area;
   const bool wall_distance = n == ILTLS;
-  if ((LSG[60] || e) && (is_u() || wall_distance)) SETNPV(KAP, area, FIXED);
-  if ((LSG[60] || nn) && (is_v() || wall_distance)) SETNPV(KAP, area, FIXED);
-  if ((LSG[60] || h) && (is_w() || wall_distance)) SETNPV(KAP, area, FIXED);
+  if ((ASAP || e) && (is_u() || wall_distance)) SETNPV(KAP, area, FIXED);
+  if ((ASAP || nn) && (is_v() || wall_distance)) SETNPV(KAP, area, FIXED);
+  if ((ASAP || h) && (is_w() || wall_distance)) SETNPV(KAP, area, FIXED);
 
   const bool low_numbered = n < 14 || wall_distance;
   if (q && (low_numbered || GETDVL) && !(STRAIN && VELCTY)) {

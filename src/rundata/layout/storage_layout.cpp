@@ -243,7 +243,7 @@ bool lay_out_property_tables() {
   }
   if (ENUT > 0.0f) {
     ENUTA = ENUT;
-    ENUT = RDAT[57];
+    ENUT = TLPX9;
   }
   return true;
 }
