@@ -28,14 +28,15 @@
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/variable_bounds.hpp"
 #include "solvers/solver_driver.hpp"
 #include "solvers/variable_groups.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
 #include "util/misc/comparisons.hpp"
-#include "util/slab/slab_combinations.hpp"
 #include "util/slab/non_finite_values.hpp"
+#include "util/slab/slab_combinations.hpp"
 #include "util/slab/slab_primitives.hpp"
 #include "util/slab/slab_words.hpp"
 #include "util/slab/value_checks.hpp"
@@ -46,7 +47,6 @@ using slab::store;
 
 namespace {
 
-constexpr float BOUND_OFF = 1.0E10f;
 constexpr float TINY_FLUSH_FLOOR = 1.0E-20f;
 constexpr float SMOOTHING = 0.1f;          // weight of the new ratio in the smoothed residual
 constexpr float STALLED = 1.0E-5f;         // relative change of a residual that has stopped
@@ -185,8 +185,8 @@ void parabolic_w(int32_t n, int32_t phi) {
   const float relax = DTFALS[IMACHZ];
   for (int32_t i = 1; i <= NXNY; ++i) {
     float p = p1[i] + PRESS0;
-    if (VARMIN[1] > -BOUND_OFF) p = std::max(p, VARMIN[1]);
-    if (VARMAX[1] < BOUND_OFF) p = std::min(p, VARMAX[1]);
+    if (lower_bound_set(VARMIN[1])) p = std::max(p, VARMIN[1]);
+    if (upper_bound_set(VARMAX[1])) p = std::min(p, VARMAX[1]);
     const float r = rho > 0 ? F[rho + i] : 1.0f;
     const float m = w[i] / std::sqrt(gamma * p / (r + TINY) + TINY);
     mach[i] = relax >= 0.0f ? m : mach[i] + (m - mach[i]) * (-relax);
@@ -209,7 +209,7 @@ void update_variable(int32_t v) {
   if ((v == 5 || v == 6) && NY > 1)
     for (int32_t ix = 1; ix <= NX; ++ix) p[ix * NY] = 0.0f;
   if (TINY > TINY_FLUSH_FLOOR) flush_below_tiny(phi);
-  if (v != 9 && v != 10 && VARMIN[v] > -BOUND_OFF) CLIPNXY(phi, VARMIN[v], VARMAX[v]);
+  if (v != 9 && v != 10 && lower_bound_set(VARMIN[v])) CLIPNXY(phi, VARMIN[v], VARMAX[v]);
   parabolic_w(v, phi);
 }
 

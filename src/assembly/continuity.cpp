@@ -29,6 +29,7 @@
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/patch_tables.hpp"
+#include "rundata/variable_bounds.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
@@ -367,8 +368,8 @@ void finish_volume_fractions(int32_t mphi) {
       rhom[i] = r2v * y;
       float r2new = x * y;
       if (DTFALS[10] < 1.0f) r2new = r2[i] - (r2new - r2[i]) * DTFALS[10];
-      if (VARMIN[10] > -1.0E10f) r2new = std::max(r2new, VARMIN[10]);
-      if (VARMAX[10] < 1.0E10f) r2new = std::min(r2new, VARMAX[10]);
+      if (lower_bound_set(VARMIN[10])) r2new = std::max(r2new, VARMIN[10]);
+      if (upper_bound_set(VARMAX[10])) r2new = std::min(r2new, VARMAX[10]);
       r2[i] = r2new;
     } else {
       r2[i] = -r2[i];

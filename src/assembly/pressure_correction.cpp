@@ -18,6 +18,7 @@
 #include "rundata/input/materials_table.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/variable_bounds.hpp"
 #include "solvers/line_solver.hpp"
 #include "solvers/solver_driver.hpp"
 #include "util/access/flag_bits.hpp"
@@ -37,10 +38,9 @@ using slab::store;
 namespace {
 
 constexpr float FIXED_PRESSURE = 1.0E9f;  // cells with a larger AP hold a fixed pressure
-constexpr float BOUND_OFF = 1.0E10f;      // a bound beyond this magnitude is absent
 
-bool no_lower_bound() { return VARMIN[1] <= -BOUND_OFF; }
-bool both_bounds() { return VARMIN[1] > -BOUND_OFF && VARMAX[1] < BOUND_OFF; }
+bool no_lower_bound() { return !lower_bound_set(VARMIN[1]); }
+bool both_bounds() { return lower_bound_set(VARMIN[1]) && upper_bound_set(VARMAX[1]); }
 float limited(float v) { return std::clamp(v, -VARMAX[1], VARMAX[1]); }
 bool first_iteration_of_first_sweep() { return ITHYD * ISWEEP == 1; }
 

@@ -22,6 +22,7 @@
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/property_selectors.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/variable_bounds.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
@@ -110,7 +111,7 @@ void slab_pressure_correction() {
   const int32_t target = first ? L0F(1) : L0F(1) + NFM;
   const int32_t entry = first ? IZSTEP : IZSTEP + 1;
   float addp = F[KZP + entry];
-  if (VARMIN[1] < -1.0E10f) addp = std::clamp(addp, -VARMAX[1], VARMAX[1]);
+  if (!bounds_values(VARMIN[1])) addp = std::clamp(addp, -VARMAX[1], VARMAX[1]);
   const bool show = slab_step_debug && IZSTEP >= NZ - 1;
   if (show) PRSLBT(target, "p1 before");
   if (IPRPS > 0) {
@@ -120,7 +121,7 @@ void slab_pressure_correction() {
   } else {
     ADDCNXY(target, addp);
   }
-  if (VARMIN[1] >= -1.0E10f) CLIPNXY(target, VARMIN[1], VARMAX[1]);
+  if (bounds_values(VARMIN[1])) CLIPNXY(target, VARMIN[1], VARMAX[1]);
   F[KZP + entry] = 0.0f;
   if (show) {
     PRSLBT(target, "p1 after");

@@ -24,6 +24,7 @@
 #include "rundata/input/materials_table.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/variable_bounds.hpp"
 #include "talpex/wall_law_functions.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/access/storage_access.hpp"
@@ -44,10 +45,10 @@ inline float store_value(int32_t l, int64_t i, float absent) {
 // The slab of stored variable n (0 when not stored).
 inline int64_t slab_of(int32_t n) { return n > 0 && ISTOF(n) != 0 ? L0F(n) : 0; }
 
-// v clipped to the variable's bounds, each absent beyond +-1.0E10.
+// v clipped to the variable's limits, as CLIPNXY takes them.
 float clip(float v, int32_t n) {
-  if (VARMIN[n] >= -1.0e10f) v = std::max(v, VARMIN[n]);
-  if (VARMAX[n] <= 1.0e10f) v = std::min(v, VARMAX[n]);
+  if (lower_bound_set(VARMIN[n])) v = std::max(v, VARMIN[n]);
+  if (upper_bound_set(VARMAX[n])) v = std::min(v, VARMAX[n]);
   return v;
 }
 

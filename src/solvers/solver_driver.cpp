@@ -8,14 +8,15 @@
 
 #include "amg/multigrid.hpp"
 #include "control/diag/diagnostic_prints.hpp"
-#include "control/run_switches.hpp"
 #include "control/dispatcher.hpp"
 #include "control/env/trace.hpp"
 #include "control/run_state.hpp"
+#include "control/run_switches.hpp"
 #include "control/stop.hpp"
 #include "formula/stored_values.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/variable_bounds.hpp"
 #include "solvers/builtin_iteration.hpp"
 #include "solvers/congrd.hpp"
 #include "solvers/diagonal_solvers.hpp"
@@ -64,15 +65,17 @@ void replace_source(int32_t v, int32_t su, bool whole, int32_t slab_cells) {
   }
 }
 
-// End stage 1: the correction clipped to [-VARMAX, VARMAX]; a bound beyond 1.0E10 is absent.
+// End stage 1: the correction clipped to [-VARMAX, VARMAX], each limit as CLIPNXY takes it; a
+// VARMIN of BOUND_OFF or more leaves the correction alone.
 void clip_correction(int32_t n, const EquationSet& e) {
-  if (n == 1 || n == 9 || n == 10 || VARMIN[n] >= 1.0e10f) return;
+  if (n == 1 || n == 9 || n == 10 || VARMIN[n] >= BOUND_OFF) return;
   const float vmax = VARMAX[n];
   const float vmin = -VARMAX[n];
+  const bool lower = lower_bound_set(vmin), upper = upper_bound_set(vmax);
   float* x = store(e.x);
   for (int32_t c = 1; c <= e.ncell; ++c) {
-    if (vmin >= -1.0e10f && x[c] < vmin) x[c] = vmin;
-    if (vmax <= 1.0e10f && x[c] > vmax) x[c] = vmax;
+    if (lower && x[c] < vmin) x[c] = vmin;
+    if (upper && x[c] > vmax) x[c] = vmax;
   }
 }
 
