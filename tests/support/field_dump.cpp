@@ -8,11 +8,14 @@
 namespace braxo::testing_support {
 
 DumpedFields read_dumped_fields(const CaseDirectory& dir) {
+  return read_dumped_fields(dir.read_lines(dir.settings().dump_file()));
+}
+
+DumpedFields read_dumped_fields(const std::vector<std::string>& lines) {
   DumpedFields r;
   // Title, flags, two lines of integers (NX NY NZ NPHI ...), a line of reals, the names, the
   // face coordinates; then the dump flags and, slab by slab, one block of 6E13.6 lines per
   // dumped variable.
-  const std::vector<std::string> lines = dir.read_lines(dir.settings().dump_file());
   if (lines.size() < 6) {
     ADD_FAILURE() << "no field file";
     return r;

@@ -21,7 +21,9 @@
 #include "support/brxdat_writer.hpp"
 #include "support/case_directory.hpp"
 #include "support/case_result.hpp"
+#include "support/example_files.hpp"
 #include "support/laminar_cases.hpp"
+#include "support/nox_cases.hpp"
 #include "support/radiation_cases.hpp"
 #include "support/run_solver.hpp"
 
@@ -53,7 +55,9 @@ const ExampleCase kExamples[] = {
     {"lid_cavity_amg", [] { return lid_cavity_amg(); },
      0x0a81781810977d98ull, 0x4429cb4aa2b2221eull},
     {"radiation_plates", radiation_plates,
-     0xee0d373461d5b306ull, 0x1067d76c9d21407full}};
+     0xee0d373461d5b306ull, 0x1067d76c9d21407full},
+    {"nox_zeldovich", [] { return nox_box(); },
+     0x9ddd470d2897934cull, 0xaf725dcfbb75ae91ull}};
 
 uint64_t fnv1a(std::string_view bytes) {
   uint64_t h = 14695981039346656037ull;
@@ -78,15 +82,8 @@ TEST(LaminarExamples, EachCaseIsTheKitsComposition) {
        std::filesystem::directory_iterator(std::string(BRAXO_SOURCE_TREE) + "/examples"))
     if (entry.is_directory()) present.insert(entry.path().filename().string());
   EXPECT_EQ(present, listed) << "every case of examples/ is composed by the kit and run here";
-  for (const auto& [name, compose, fields, printed] : kExamples) {
-    const std::string dir = std::string(BRAXO_SOURCE_TREE) + "/examples/" + name;
-    const std::string path = dir + "/brxdat";
-    const std::string text = compose().text();
-    if (std::getenv("BRAXO_UPDATE_EXAMPLES") != nullptr)
-      std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-    EXPECT_EQ(read_text_file(path), text)
-        << path << " differs from the kit's composition (BRAXO_UPDATE_EXAMPLES=1 rewrites it)";
-  }
+  for (const auto& [name, compose, fields, printed] : kExamples)
+    expect_example_file(name, "brxdat", compose().text());
 }
 
 // Every example as it stands, run from its own run-data file: it ends normally, and each of its

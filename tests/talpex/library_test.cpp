@@ -107,10 +107,9 @@ TEST_F(Library, SourcePatchesReachTheirModelsFirstMatchWins) {
       {"INTP", 3, 16, [] { ONEPHS = false; CPIP = 1.0f; }, {"GXINTP"}},
       {"LIFT", 3, 16, [] { ONEPHS = false; CLIFT = 1.0f; }, {"GXLIFT"}},
       {"KEDI", 3, 13, [] { ONEPHS = false; }, {"GXDISP"}},
-      // Fans and fires before the chain; the NOx model after it, for every patch.
+      // Fans and fires before the chain (the NOx model after it: tests/models/chemistry/nox).
       {"KEBUOY1", 12, 13, [] { ASAP = true; }, {"SWRFAN", "GXFIRS", "GXKEGB"}},
       {"OTHER", 12, 13, [] { ASAP = true; NAMTLX = "PVLN"; }, {"GXFIRS"}},
-      {"OTHER", 12, 13, [] { NOX1 = true; NOX2 = true; }, {"GXNOX", "GXNOX"}},
   };
   for (const Case& c : cases) {
     ONEPHS = true;
