@@ -6,7 +6,6 @@
 #include <string>
 
 #include "control/env/trace.hpp"
-#include "control/run_state.hpp"
 #include "control/storage_requests.hpp"
 #include "formula/compiled_records.hpp"
 #include "formula/condition_mask.hpp"
@@ -22,6 +21,7 @@
 #include "objects/object_masks.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_state.hpp"
+#include "rundata/run_state.hpp"
 #include "rundata/variable_bounds.hpp"
 #include "util/access/named_data.hpp"
 #include "util/access/patchwise_access.hpp"

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "control/run_state.hpp"
 #include "control/stop.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/run_state.hpp"
 #include "solvers/equation_sets.hpp"
 #include "solvers/field_loops.hpp"
 #include "util/messages/messages.hpp"

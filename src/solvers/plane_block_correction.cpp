@@ -6,9 +6,9 @@
 #include <span>
 #include <string>
 
-#include "control/run_state.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_tables.hpp"
+#include "rundata/run_state.hpp"
 #include "solvers/field_loops.hpp"
 #include "solvers/planes.hpp"
 #include "solvers/solver_prints.hpp"

@@ -7,10 +7,10 @@
 
 #include "control/diag/diagnostic_prints.hpp"
 #include "control/env/file_references.hpp"
-#include "control/run_state.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/run_state.hpp"
 #include "util/messages/messages.hpp"
 #include "window/console/text_window.hpp"
 

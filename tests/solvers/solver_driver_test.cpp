@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "control/dispatcher.hpp"
-#include "control/run_state.hpp"
 #include "control/stop.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/run_state.hpp"
 #include "solvers/congrd.hpp"
 #include "solvers/diagonal_solvers.hpp"
 #include "solvers/equation_sets.hpp"
