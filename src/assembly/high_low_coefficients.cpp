@@ -19,8 +19,6 @@
 #include "control/diag/slab_routines.hpp"
 #include "control/dispatcher.hpp"
 #include "control/env/trace.hpp"
-#include "control/run_state.hpp"
-#include "control/run_switches.hpp"
 #include "finegrid/cut_cell_diffusion.hpp"
 #include "finegrid/domain_tables.hpp"
 #include "models/turbulence/assembly_model_hooks_standin.hpp"
@@ -33,6 +31,9 @@
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/patch_tables.hpp"
+#include "rundata/run_state.hpp"
+#include "rundata/run_switches.hpp"
+#include "rundata/standard_variables.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
@@ -89,7 +90,7 @@ void convection_coefficient(Face& f) {
     int32_t wn;
     if (f.high) {
       wn = MVAR + NFM;
-    } else if (!LSWHF(f.n) && LSWHF(1)) {
+    } else if (!LSWHF(f.n) && LSWHF(stdvar::P1)) {
       wn = f.first ? KW : KW2;
     } else {
       wn = MVAR - NFM;
@@ -146,8 +147,8 @@ void convection_coefficient(Face& f) {
   }
   const bool compressible = f.first ? DRH1DP != 0.0f : DRH2DP != 0.0f;
   const bool inner = f.high ? IZ < NZ : IZ > 1;
-  if (LTSORC(f.n) && (ENTH || TEM) && inner && compressible && LSTORD(1))
-    PWKFLX(KSU, NDIREC, f.chl, f.high ? KRHO1H : KRHO1, L0F(1));
+  if (LTSORC(f.n) && (ENTH || TEM) && inner && compressible && LSTORD(stdvar::P1))
+    PWKFLX(KSU, NDIREC, f.chl, f.high ? KRHO1H : KRHO1, L0F(stdvar::P1));
 }
 
 // C: the high-face diffusion conductance into AH.
@@ -168,7 +169,7 @@ void high_conductance(Face& f) {
     if (BFC) body_fitted_item("DHZPH", IZSTEP + 1, KDSTAG);
     const float* dzh = store(KDSTAG);
     if (!LSHARM(f.n)) {
-      if (f.n < 12) {
+      if (f.n < stdvar::KE) {
         for (int32_t i = 1; i <= n; ++i) {
           const int32_t c = whole_cell(i);
           const bool s = LWSLD(c), sh = LWSLD(c + NXNYST);
@@ -177,7 +178,7 @@ void high_conductance(Face& f) {
             ah[i] = 0.5f * (g[i] + gh[i]) * a[i] / (TINY + dg[i]);
           } else if (s && sh) {
             ah[i] = 0.0f;
-          } else if (f.n >= 9) {
+          } else if (f.n >= stdvar::R1) {
             ah[i] = 0.0f;
           } else if (LWVAC(s ? c : c + NXNYST) && entry == 0.0f) {
             ah[i] = 0.0f;
@@ -199,8 +200,8 @@ void high_conductance(Face& f) {
         if (f.dbg) PRSLB2(area, "kar", KXYDZG, "kdzg");
       }
     } else {
-      const bool r0 = f.first && f.n != 9;
-      if (geometry_objects() && (TEM || f.n == 14)) PLTSRC(NDIREC, f.ahl, KXYDZ);
+      const bool r0 = f.first && f.n != stdvar::R1;
+      if (geometry_objects() && (TEM || f.n == stdvar::H1)) PLTSRC(NDIREC, f.ahl, KXYDZ);
       if (!NONORT) {
         for (int32_t i = 1; i <= n; ++i) {
           const float up = BFC ? dzh[i] : 2.0f * dg[i] - dz[i];
@@ -275,7 +276,7 @@ void neighbour_values_and_flux(Face& f, int32_t vr) {
       } else {
         const int32_t previous[6] = {KU, KU2, KV, KV2, KW, KW2};
         const int32_t p = nvar >= 3 && nvar <= 8 ? previous[nvar - 3] : 0;
-        if (p > 0 && LSWHF(1)) f.nb = p;
+        if (p > 0 && LSWHF(stdvar::P1)) f.nb = p;
       }
     }
   }
@@ -389,7 +390,7 @@ void convection_terms(Face& f) {
     for (int32_t i = 1; i <= n; ++i) chl[i] = std::max(f.sigma * chl[i], 0.0f);
     if (MIGL) copy_to_named(f.high ? "AHW1" : "ALW1", f.ahl);
   }
-  if (!ONEPHS && !EQUVEL && !PARAB && LTDIFF(10)) PHDMFL(NDIREC, f.chl, f.chl);
+  if (!ONEPHS && !EQUVEL && !PARAB && LTDIFF(stdvar::R2)) PHDMFL(NDIREC, f.chl, f.chl);
   if (VELCTY && !ONEPHS && CVM != 0.0f) VMASOR(0, 3, f.chl, f.nb, 0);
   if (UCONV) {
     if (f.chl != KD2) {

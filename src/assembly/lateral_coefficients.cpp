@@ -23,8 +23,6 @@
 #include "control/diag/slab_routines.hpp"
 #include "control/dispatcher.hpp"
 #include "control/env/trace.hpp"
-#include "control/run_state.hpp"
-#include "control/run_switches.hpp"
 #include "finegrid/cut_cell_diffusion.hpp"
 #include "finegrid/domain_tables.hpp"
 #include "models/turbulence/neighbour_model_hooks.hpp"
@@ -37,6 +35,9 @@
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/neighbour_indexes.hpp"
 #include "rundata/patches/patch_tables.hpp"
+#include "rundata/run_state.hpp"
+#include "rundata/run_switches.hpp"
+#include "rundata/standard_variables.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
@@ -170,7 +171,7 @@ void convection_coefficients(int32_t area) {
       w.cnp = KD11;
       w.cnm = KD12;
     }
-    if (WVLCTY && LSWHF(7)) {
+    if (WVLCTY && LSWHF(stdvar::W1)) {
       // W's lateral face: the mean of the scalar faces of this slab and of the next.
       float* cnp = store(dir.kcp);
       const float* vel = store(dir.vel);
@@ -525,12 +526,12 @@ void convection_part(int32_t nvar, int32_t cp, bool dbg) {
       cnm[i] = cnm[i] * k[minus(i, s, n)];
     }
   }
-  if (STAG || (WVLCTY && LSWHF(7))) {
+  if (STAG || (WVLCTY && LSWHF(stdvar::W1))) {
     if (DIFCUT != 0.0f && STAG && KDVL > 0) CPYNXY(KDVL, w.cnp);
     POSNXY(w.cnp, -w.cnp);
     POSNXY(w.cnm, w.cnm);
   }
-  if (!ONEPHS && !EQUVEL && LTDIFF(10)) PHDMFL(NDIREC, w.cnm, w.cnp);
+  if (!ONEPHS && !EQUVEL && LTDIFF(stdvar::R2)) PHDMFL(NDIREC, w.cnm, w.cnp);
   if (STRAIN && VELCTY) STRZCN(nvar, w.cnp, w.cnm, NY, NXNY, dbg);
   if (UCONV) {
     if (w.cnp != KD11) CPY2NXY(KD11, w.cnp, KD12, w.cnm);
@@ -577,9 +578,9 @@ void convection_part(int32_t nvar, int32_t cp, bool dbg) {
   }
   const bool energy = TEM || (nvar >= IDAT[45] && nvar <= IDAT[46]);
   const bool compressible = dir.first_phase ? DRH1DP != 0.0f : DRH2DP != 0.0f;
-  if (LTSORC(nvar) && energy && LSTORD(1) && compressible) {
-    PWKFLX(KSU, NDIREC, w.cnp, KRHO1, L0F(1));
-    PWKFLX(KSU, NDIREC + 1, w.cnm, KRHO1, L0F(1));
+  if (LTSORC(nvar) && energy && LSTORD(stdvar::P1) && compressible) {
+    PWKFLX(KSU, NDIREC, w.cnp, KRHO1, L0F(stdvar::P1));
+    PWKFLX(KSU, NDIREC + 1, w.cnm, KRHO1, L0F(stdvar::P1));
   }
   convection_residual(nvar, cp);
 }

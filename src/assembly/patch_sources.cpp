@@ -23,7 +23,6 @@
 #include "control/env/trace.hpp"
 #include "control/main_loop_words.hpp"
 #include "control/print_control.hpp"
-#include "control/run_state.hpp"
 #include "control/stop.hpp"
 #include "finegrid/cut_cell_faces.hpp"
 #include "objects/object_masks.hpp"
@@ -33,6 +32,8 @@
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/patch_tables.hpp"
+#include "rundata/run_state.hpp"
+#include "rundata/standard_variables.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/access/patchwise_access.hpp"
 #include "util/access/storage_access.hpp"
@@ -195,8 +196,8 @@ enum class Step { Go, NextEntry, EndCall };
 void begin_call(SourceCall& c, int32_t mphi, int32_t kapdv) {
   c.mphi = mphi;
   c.kapdv = kapdv;
-  c.phieqr = mphi == 9 || mphi == 10;
-  WVLCTY = mphi == 7 || mphi == 8;
+  c.phieqr = mphi == stdvar::R1 || mphi == stdvar::R2;
+  WVLCTY = mphi == stdvar::W1 || mphi == stdvar::W2;
   c.debug = DBSODA && DBGPHI[mphi] && in_debug_window();
   c.trace = c.debug || FLAG;
   if (c.trace) BANNER(1, "SODATA", 0);
@@ -354,17 +355,17 @@ void first_entry_words(SourceCall& c) {
   c.uvlpol = !CARTES && UVLCTY;
   IUSG = c.uvlpol ? IURVAL : 0;
   INDVAR = c.mphi;
-  c.r2solved = ISOLF(10) != 0 && !(c.mphi == 9 && ONEPHS);
+  c.r2solved = ISOLF(10) != 0 && !(c.mphi == stdvar::R1 && ONEPHS);
   if (c.phase1) {
     c.kcm = KCM1, c.kmin = KMIN1, c.kmout = KMOUT1, c.km = KM1;
     c.fl1hrm = LSHARM(c.mphi);
-    c.rfrac = ISTOF(9) != 0 ? L0F(9) : 0;
+    c.rfrac = ISTOF(stdvar::R1) != 0 ? L0F(stdvar::R1) : 0;
   } else {
     c.kcm = KCM2, c.kmin = KMIN2, c.kmout = KMOUT2, c.km = KM2;
     c.fl1hrm = false;
-    c.rfrac = ISTOF(10) != 0 ? L0F(10) : 0;
+    c.rfrac = ISTOF(stdvar::R2) != 0 ? L0F(stdvar::R2) : 0;
   }
-  if (c.mphi <= 8) c.km = KD2;
+  if (c.mphi <= stdvar::W2) c.km = KD2;
 }
 
 // Step 12: the variable's slab (on the high-slab path the one remembered before), and the words
@@ -508,10 +509,10 @@ void geometry(SourceCall& c) {
     case 12: geom = IVOL; break;
     case PHASEM: geom = c.km, wall = false; break;
     case RGRAD:
-      if (mphi == 3 || mphi == 4) geom = IAEX, wall = x_wall;
-      if (mphi == 5 || mphi == 6) geom = IANY, wall = y_wall;
-      if (mphi == 7 || mphi == 8) geom = IAHZ, wall = z_wall;
-      source_entry.rfrac = ISTOF(10) != 0 ? L0F(10) : 0;
+      if (mphi == stdvar::U1 || mphi == stdvar::U2) geom = IAEX, wall = x_wall;
+      if (mphi == stdvar::V1 || mphi == stdvar::V2) geom = IANY, wall = y_wall;
+      if (mphi == stdvar::W1 || mphi == stdvar::W2) geom = IAHZ, wall = z_wall;
+      source_entry.rfrac = ISTOF(stdvar::R2) != 0 ? L0F(stdvar::R2) : 0;
       break;
     case BFCGRD: break;  // no geometry store
     case 17: geom = KXYAE, dist = KXYDX, a_store = KAE, wall = x_wall, wallty = true; break;
@@ -561,7 +562,7 @@ void mass_sources(SourceCall& c) {
     if (s.geom == KD8) e.geom = c.km;
     if (cmass == FIXFLU) FN25(-KD8, 1.0f / FIXFLU);
   } else if (vmass == OPPVAL) {
-    VALOPP(KD8, L0F(1), s.itype);
+    VALOPP(KD8, L0F(stdvar::P1), s.itype);
   } else if (s.link) {
     LNKVAL(s.name, ldx, ldy, ldz, KSU, KAP, c.kapdv, 0.0f);
   } else {
@@ -640,7 +641,7 @@ void polar_wall(SourceCall& c) {
 float reciprocal_wall_distance(const SourceCall& c) {
   const SourceCall::Entry& s = c.entry;
   float factor = 2.0f;
-  if (c.mphi < 9) {
+  if (c.mphi < stdvar::R1) {
     const int32_t jtype = (s.itype - 17) / 2;
     if ((jtype == 0 && UVLCTY) || (jtype == 1 && VVLCTY) || (jtype == 2 && WVLCTY)) factor = 1.0f;
   }
@@ -671,9 +672,9 @@ UserWallResult user_wall_coefficient(SourceCall& c) {
   SourceCall::Entry& s = c.entry;
   const int32_t mphi = c.mphi;
   UserWallResult out;
-  if (mphi < 9) FN0(-KD11, -KD8);
-  if (mphi >= 12) FN26(-KD11, -s.mulm);
-  if (TEM || mphi == 14 || mphi == 15) {
+  if (mphi < stdvar::R1) FN0(-KD11, -KD8);
+  if (mphi >= stdvar::KE) FN26(-KD11, -s.mulm);
+  if (TEM || mphi == stdvar::H1 || mphi == stdvar::H2) {
     FN27(-KD8, -s.cp);
     if (s.samhrm) FN27D(-KDSTAG, -s.rho, -s.cp);
   }
@@ -684,15 +685,15 @@ UserWallResult user_wall_coefficient(SourceCall& c) {
   VAL = -KD11;
   GR(13, section);
   IXL = std::abs(IXL);
-  if (mphi == 12 && section == 4) {
+  if (mphi == stdvar::KE && section == 4) {
     FN26(-KD8, -s.rho);
     out.to_value = true;
-  } else if (mphi == 12 || mphi == 13) {
+  } else if (mphi == stdvar::KE || mphi == stdvar::EP) {
     FN1(-KSU, 0.0f);
     FN1(-KAP, 1.1f * FIXVAL);
     patch_fixes_values = true;
     out.to_value = true;
-  } else if (mphi < 9 || mphi > 13) {
+  } else if (mphi < stdvar::R1 || mphi > stdvar::EP) {
     if (s.samhrm || s.velsam) {
       // A west (south) wall changes the east (north) coefficient of the cell behind it: a wall
       // cell in the first column (row) has none.
@@ -719,7 +720,7 @@ bool wall_coefficient(SourceCall& c) {
   if (c.uvlpol) polar_wall(c);
   const float factor = reciprocal_wall_distance(c);
   if (s.cphi < 0.0f) {
-    if (mphi > 11) FN0(-KD11, -KD8);
+    if (mphi > stdvar::RS) FN0(-KD11, -KD8);
     if (PBTEST(IREG)) {
       FNXYPA(PV_RCDS, -KD8);
       WALVEL(s.itype, c.phase1, s.ixy0, TLPX, IUSG, s.debug);
@@ -736,7 +737,7 @@ bool wall_coefficient(SourceCall& c) {
   }
   FN26(-KD8, -s.gmlm);
   if (mphi != ILTLS) {
-    if ((mphi == 14 || mphi == 15) && s.cphi > 0.0f) FN27(-KD8, -s.cp);
+    if ((mphi == stdvar::H1 || mphi == stdvar::H2) && s.cphi > 0.0f) FN27(-KD8, -s.cp);
     if (!(s.cphi > 0.0f && TEM)) FN27(-KD8, -s.rho);
   }
   UserWallResult user;

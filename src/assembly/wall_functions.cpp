@@ -17,13 +17,14 @@
 #include "control/env/trace.hpp"
 #include "control/main_loop_words.hpp"
 #include "control/print_control.hpp"
-#include "control/run_state.hpp"
 #include "control/stop.hpp"
 #include "props/turbulence_constants.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/input/materials_table.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/run_state.hpp"
+#include "rundata/standard_variables.hpp"
 #include "rundata/variable_bounds.hpp"
 #include "talpex/wall_law_functions.hpp"
 #include "util/access/flag_bits.hpp"
@@ -130,11 +131,11 @@ bool begin_call(WallLawCall& c, int32_t a, int32_t dx) {
   c.prl = PRNDTL[n], c.prt = PRT[n];
   c.prl_props = c.prl < 0.0f || ISTLPX(-c.prl);
   c.prt_props = c.prt < 0.0f || ISTLPX(-c.prt);
-  c.ke = n == 12, c.ep = n == 13;
+  c.ke = n == stdvar::KE, c.ep = n == stdvar::EP;
   const bool cv = false;  // the collocated velocities of the coupled methods are not held here
-  c.scal = !cv && n > 13;
-  c.velocity = n >= 3 && n <= 8;
-  c.heat_variable = n == ITEM1 || n == ITEM2 || n == 14 || n == 15;
+  c.scal = !cv && n > stdvar::EP;
+  c.velocity = n >= stdvar::U1 && n <= stdvar::W2;
+  c.heat_variable = n == ITEM1 || n == ITEM2 || n == stdvar::H1 || n == stdvar::H2;
   c.temperature = TEM;
   c.print = step_print_words[1] && WALPRN &&
             (NZPRIN == 1 || NDIREC > 4 || (NZPRIN > 0 && IZ % NZPRIN == 1)) && IZPRF <= IZ &&
@@ -418,7 +419,7 @@ void resistance_correction(const WallLawCall& c) {
   if (k.wall1) {
     const float g = store_value(KGAM, i, 0.0f), gh = store_value(KGAMH, i, g);
     float gam_prime = TINY + g;
-    if ((n == 7 || n == 8) && !c.hilo && !FDFSOL && !PARAB)
+    if ((n == stdvar::W1 || n == stdvar::W2) && !c.hilo && !FDFSOL && !PARAB)
       gam_prime = LSHARM(n) ? TINY + 2.0f * g * gh / (g + gh) : TINY + 0.5f * (g + gh);
     const float resold = p.dist / gam_prime;
     if (k.solnep) F[af + i] = resold - resnew;

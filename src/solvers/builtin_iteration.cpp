@@ -10,14 +10,15 @@
 
 #include "bfc/pressure_correction.hpp"
 #include "control/diag/diagnostic_prints.hpp"
-#include "control/run_switches.hpp"
 #include "control/env/system_routines.hpp"
 #include "control/env/work_array_guard.hpp"
-#include "control/run_state.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/input/convergence_controller.hpp"
 #include "rundata/layout/layout_tables.hpp"
+#include "rundata/run_state.hpp"
+#include "rundata/run_switches.hpp"
+#include "rundata/standard_variables.hpp"
 #include "solvers/equation_sets.hpp"
 #include "solvers/factorisation_kernels.hpp"
 #include "solvers/field_loops.hpp"
@@ -357,7 +358,8 @@ void yz_block_systems(IterationCall& c) {
   const EquationSet& e = solver_set;
   const int32_t n = c.n, nsl = c.nsl;
   const SolverDebug& debug = *c.debug;
-  c.no_blocks = n == 5 || n == 6 || ((n == 3 || n == 4) && !XCYCLE);
+  c.no_blocks =
+      n == stdvar::V1 || n == stdvar::V2 || ((n == stdvar::U1 || n == stdvar::U2) && !XCYCLE);
   c.y_system = ISOLY != 0 && !c.no_blocks;
   c.z_system = ISOLZ != 0 && c.whole;
   if (c.y_system) {
@@ -520,7 +522,7 @@ void sweep(const IterationCall& c, int32_t itrn) {
   }
   SUMCOR = solver_loops::sum_abs(r, e.ncell);
 
-  if (NNORSL && (c.n == ILTLS || c.n == 1)) {
+  if (NNORSL && (c.n == ILTLS || c.n == stdvar::P1)) {
     BPCOEF(e.dim, itrn, c.w, c.print);
   } else if (e.dim == 3) {
     RESID3();

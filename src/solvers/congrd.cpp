@@ -8,15 +8,16 @@
 #include <string>
 
 #include "control/diag/diagnostic_prints.hpp"
-#include "control/run_switches.hpp"
 #include "control/dispatcher.hpp"
 #include "control/env/system_routines.hpp"
 #include "control/env/trace.hpp"
 #include "control/env/work_array_guard.hpp"
-#include "control/run_state.hpp"
 #include "control/stop.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_tables.hpp"
+#include "rundata/run_state.hpp"
+#include "rundata/run_switches.hpp"
+#include "rundata/standard_variables.hpp"
 #include "solvers/equation_sets.hpp"
 #include "solvers/field_loops.hpp"
 #include "solvers/solver_prints.hpp"
@@ -161,8 +162,8 @@ void begin_call(CongrdCall& c, int32_t n, int32_t nxa, int32_t nya, int32_t nza)
   if (FLAG || c.dbg) BANNER(1, "CONGRD", 0);
   c.dbg1 = DBSOL1 && c.dbg, c.dbg2 = DBSOL2 && c.dbg, c.dbg3 = DBSOL3 && c.dbg;
   if (c.dbg) WRNL4("dbg1", c.dbg1, "dbg2", c.dbg2, "dbg3", c.dbg3, "slbsol", SLBSOL);
-  UVLCTY = n == 3 || n == 4;
-  VVLCTY = n == 5 || n == 6;
+  UVLCTY = n == stdvar::U1 || n == stdvar::U2;
+  VVLCTY = n == stdvar::V1 || n == stdvar::V2;
 }
 
 // The steps of every way out of the call: LUPRT back, the debug print-out, the closing line.

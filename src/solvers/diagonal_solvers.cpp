@@ -8,10 +8,11 @@
 #include <string>
 
 #include "control/env/system_routines.hpp"
-#include "control/run_state.hpp"
 #include "control/stop.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_tables.hpp"
+#include "rundata/run_state.hpp"
+#include "rundata/standard_variables.hpp"
 #include "solvers/equation_sets.hpp"
 #include "solvers/field_loops.hpp"
 #include "solvers/solver_prints.hpp"
@@ -60,8 +61,8 @@ Start common_start(std::string_view name, std::string_view title, int32_t nxa, i
   const bool whole = !SLBSOL;
   set_range(e, nxa, nya, nza, whole);
   w.ntot = e.ncell;
-  UVLCTY = n == 3 || n == 4;
-  VVLCTY = n == 5 || n == 6;
+  UVLCTY = n == stdvar::U1 || n == stdvar::U2;
+  VVLCTY = n == stdvar::V1 || n == stdvar::V2;
   Start st;
   st.prflag = !NULLPR && ISWEEP % std::max(TSTSWP, 1) == 0 && n >= 1 && n <= NPHI &&
               LITER[n] < 0 && (whole || IZSTEP == IZMON);
@@ -75,7 +76,7 @@ Start common_start(std::string_view name, std::string_view title, int32_t nxa, i
   e.x = whole ? K3PHI : KD7;
   e.r = whole ? K3BB : KD8;
   e.d = whole ? IPBIGD : KD6;
-  if (n == 1) SOL = !LSPBP(1);
+  if (n == stdvar::P1) SOL = !LSPBP(stdvar::P1);
   w.cyclic = XCYCLE && nxa > 1;
   require_stores(name, {{"AP", e.ap}, {"SU", e.su}, {"solution", e.x}});
 

@@ -3,9 +3,10 @@
 
 #include <string>
 
-#include "control/run_state.hpp"
 #include "control/stop.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/run_state.hpp"
+#include "rundata/standard_variables.hpp"
 #include "solvers/field_loops.hpp"
 #include "solvers/line_solver.hpp"
 #include "util/messages/messages.hpp"
@@ -71,7 +72,7 @@ void prepare_links(const EquationSet& e, int32_t n) {
         aw[iy] = 0.0f;
         ae[iy] = 0.0f;
       }
-      if (n == 3 || n == 4) {
+      if (n == stdvar::U1 || n == stdvar::U2) {
         float* ap = store(e.ap) + b + (nx - 1) * ny;
         for (int32_t iy = 1; iy <= ny; ++iy) ap[iy] = 1.0f;
       }

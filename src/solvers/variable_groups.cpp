@@ -6,11 +6,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "control/run_state.hpp"
 #include "control/storage_requests.hpp"
 #include "models/radiation/radiation_words.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_tables.hpp"
+#include "rundata/run_state.hpp"
+#include "rundata/standard_variables.hpp"
 #include "solvers/field_loops.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/access/named_data.hpp"
@@ -126,7 +127,7 @@ void restore_group_member(int32_t group, int32_t k, int32_t l0blk, int32_t n) {
 void SIMCPL(int32_t n, int32_t group, int32_t member, int32_t l0blk) {
   const SimultaneousGroups& g = simultaneous_groups;
   if (member != 2 || group < 1 || group > g.nsimg) return;
-  if (!(n == 14 || NAME[n] == "TEM1" || NAME[n] == "T3")) return;
+  if (!(n == stdvar::H1 || NAME[n] == "TEM1" || NAME[n] == "T3")) return;
   const int32_t m = g.mem[group][1];
   const bool whole = LSWHF(n);
   const int32_t cells = block_cells(n);
