@@ -200,13 +200,14 @@ TEST_F(Library, ApplicationsAndTheirExitWork) {
   EXPECT_FALSE(surface_zone_words.conductivity_copied);
   EXPECT_TRUE(deposition_zone_words.conductivity_copied);
   testing_support::add_named("CVD", "RADCVD", 'L', "T");
+  // The deposition module is built: it records no call.
   NAMTLX = "CVD ";
-  EXPECT_EQ(call(19, 3), (Calls{"GXCVD", "GXFGEM"}));
+  EXPECT_EQ(call(19, 3), (Calls{"GXFGEM"}));
   EXPECT_FALSE(deposition_zone_words.conductivity_copied);
   // A property call of the Prandtl number reaches the radiation for TEM1 only.
   lay_out({{7, "TEM1", store(1), true}});
   INDVAR = 3;
-  EXPECT_EQ(call(9, 7), (Calls{"GXCVD", "GXFGEM"}));
+  EXPECT_EQ(call(9, 7), (Calls{"GXFGEM"}));
   EXPECT_FALSE(deposition_zone_words.conductivity_copied);
   INDVAR = 7;
   call(9, 7);
