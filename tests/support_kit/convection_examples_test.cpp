@@ -1,0 +1,96 @@
+// The convection examples run by the solver: the observed order of the higher-order schemes
+// along a row of cells whose exact face values are known, and the bounded schemes on a step
+// carried across the square at 45 degrees and at atan(1/2).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+#include "support/case_result.hpp"
+#include "support/convection_cases.hpp"
+
+namespace braxo::testing_support {
+namespace {
+
+// L1 error of H1 against the profile at the cell centres.
+double row_error(int n, int scheme, bool mirrored) {
+  const CaseResult r = run_case(advection_row(n, scheme, mirrored), 60);
+  const std::vector<float>& h = r.fields.at("H1");
+  double sum = 0.0;
+  for (int i = 1; i <= n; ++i) {
+    const double x = (i - 0.5) / n;
+    const double exact = mirrored ? advection_profile(1.0 - x) : advection_profile(x);
+    sum += std::fabs(h[static_cast<std::size_t>(i - 1)] - exact) / n;
+  }
+  return sum;
+}
+
+TEST(ConvectionExamples, ObservedOrderAlongARow) {
+  struct Case {
+    int scheme;
+    double least, most;  // bounds of the order observed from 40 to 80 cells
+  };
+  const Case cases[] = {{0, 0.9, 1.1},  {1, 1.8, 9.0}, {2, 1.8, 9.0}, {3, 1.8, 9.0},
+                        {4, 1.8, 9.0},  {7, 1.5, 9.0}, {8, 1.5, 9.0}, {11, 1.5, 9.0}};
+  for (const Case& c : cases) {
+    const double e20 = row_error(20, c.scheme, false);
+    const double e40 = row_error(40, c.scheme, false);
+    const double e80 = row_error(80, c.scheme, false);
+    const double order = std::log2(e40 / e80);
+    std::printf("scheme %2d: L1 %.4e %.4e %.4e, order %.2f %.2f\n", c.scheme, e20, e40, e80,
+                std::log2(e20 / e40), order);
+    EXPECT_GE(order, c.least) << "scheme " << c.scheme;
+    EXPECT_LE(order, c.most) << "scheme " << c.scheme;
+    // The flow the other way sees the mirrored profile: the same errors.
+    EXPECT_NEAR(row_error(40, c.scheme, true), e40, 1.0E-3 * e40 + 1.0E-7) << c.scheme;
+  }
+}
+
+struct StepResult {
+  double low, high;  // extremes of H1
+  int smeared;       // cells strictly between 0.05 and 0.95
+};
+
+StepResult step(int scheme, int run_x, int rise_y) {
+  const CaseResult r = run_case(skewed_advection(40, scheme, run_x, rise_y), 60);
+  const std::vector<float>& h = r.fields.at("H1");
+  StepResult s{1.0E30, -1.0E30, 0};
+  for (float v : h) {
+    s.low = std::min<double>(s.low, v);
+    s.high = std::max<double>(s.high, v);
+    if (v > 0.05f && v < 0.95f) ++s.smeared;
+  }
+  return s;
+}
+
+TEST(ConvectionExamples, BoundedSchemesKeepTheStepBoundedAndSharp) {
+  for (auto [run_x, rise_y] : {std::pair{1, 1}, std::pair{2, 1}}) {
+    const StepResult upwind = step(0, run_x, rise_y);
+    const StepResult quick = step(4, run_x, rise_y);
+    std::printf("angle %d:%d upwind smeared %d; QUICK %.4f..%.4f smeared %d\n", run_x, rise_y,
+                upwind.smeared, quick.low, quick.high, quick.smeared);
+    EXPECT_LT(quick.low, -1.0E-3) << "QUICK undershoots";
+    EXPECT_GT(quick.high, 1.0 + 1.0E-3) << "QUICK overshoots";
+    // The limiters keep each face value between its upwind and downwind cells along one
+    // direction; across a step at an angle the most compressive of them (SMART, whose psi
+    // reaches 4, Koren and SUPERBEE) leave over- and undershoots of up to 3E-3 in the steady
+    // field (examples/skewed_advection/README.md); the others stay within 1E-5.
+    const std::pair<int, double> schemes[] = {{6, 5.0E-3}, {7, 2.0E-3}, {8, 1.0E-5},
+                                              {9, 1.0E-5}, {11, 1.0E-5}, {13, 1.0E-5},
+                                              {14, 3.0E-3}, {15, 1.0E-5}, {16, 1.0E-5},
+                                              {17, 1.0E-5}};
+    for (auto [scheme, bound] : schemes) {
+      const StepResult s = step(scheme, run_x, rise_y);
+      std::printf("  scheme %2d: %.6f..%.6f smeared %d\n", scheme, s.low, s.high, s.smeared);
+      EXPECT_GE(s.low, -bound) << "scheme " << scheme;
+      EXPECT_LE(s.high, 1.0 + bound) << "scheme " << scheme;
+      EXPECT_LT(s.smeared, upwind.smeared) << "scheme " << scheme;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace braxo::testing_support
