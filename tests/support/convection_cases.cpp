@@ -77,6 +77,9 @@ BrxdatFile skewed_advection(int n, int scheme, int run_x, int rise_y) {
   const std::string title = "Skewed step " + std::to_string(run_x) + ":" +
                             std::to_string(rise_y) + ", scheme " + std::to_string(scheme);
   BrxdatRun& run = convection_run(file, title.c_str(), n, n, scheme);
+  // The limiters with a kink (SMART, MC) leave the corrections cycling above 1E-4 of the flow
+  // total; 1E-3 ends the smooth ones' sweeps (van Leer on 40 x 40: under 100).
+  run.set("RESFAC", 1.0e-3);
   const float u = static_cast<float>(std::cos(a)), v = static_cast<float>(std::sin(a));
   run.variable("U1").set("FIINIT", static_cast<double>(u));
   run.variable("V1").set("FIINIT", static_cast<double>(v));
@@ -92,8 +95,8 @@ BrxdatFile skewed_advection(int n, int scheme, int run_x, int rise_y) {
 }
 
 BrxdatFile skewed_advection_example() {
-  BrxdatFile file = skewed_advection(40, 6, 1, 1);
-  BrxdatFile second = skewed_advection(40, 6, 2, 1);
+  BrxdatFile file = skewed_advection(40, 11, 1, 1);
+  BrxdatFile second = skewed_advection(40, 11, 2, 1);
   file.add_run(second.run(1));
   return file;
 }

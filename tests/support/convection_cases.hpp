@@ -24,7 +24,7 @@ BrxdatFile advection_row(int n, int scheme, bool mirrored);
 // so a step leaves the south-west corner along the flow. Scheme 0 is pure upwind.
 BrxdatFile skewed_advection(int n, int scheme, int run, int rise);
 
-// The example: both angles (45 degrees and atan(1/2)) with SMART on 40 x 40.
+// The example: both angles (45 degrees and atan(1/2)) with van Leer's limiter on 40 x 40.
 BrxdatFile skewed_advection_example();
 
 }  // namespace braxo::testing_support

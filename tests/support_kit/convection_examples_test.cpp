@@ -55,7 +55,11 @@ struct StepResult {
 };
 
 StepResult step(int scheme, int run_x, int rise_y) {
-  const CaseResult r = run_case(skewed_advection(40, scheme, run_x, rise_y), 60);
+  // The steady field of each scheme: 400 sweeps whatever the residuals (the kinked limiters'
+  // corrections cycle below the sweep test's reach, at changes of 1E-6).
+  BrxdatFile file = skewed_advection(40, scheme, run_x, rise_y);
+  file.run(1).set("RESFAC", 1.0e-9).set("LSWEEP", 400);
+  const CaseResult r = run_case(file, 60);
   const std::vector<float>& h = r.fields.at("H1");
   StepResult s{1.0E30, -1.0E30, 0};
   for (float v : h) {
