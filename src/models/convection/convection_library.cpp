@@ -21,14 +21,13 @@
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
+#include "util/slab/slab_words.hpp"
 
 namespace braxo {
 
 namespace {
 
 ConvectionLibrary& S = convection_library;
-
-float* at(int32_t l) { return F + l; }
 
 // ---- Set-up -----------------------------------------------------------------------------------
 
@@ -148,16 +147,16 @@ void lateral_coefficients(const Lateral& a, int32_t vel, int32_t den, int32_t r,
                           int32_t rhoup_store, int32_t rup_store, int32_t ch_store,
                           int32_t cl_store, int32_t con_store, int32_t plus_ratio,
                           int32_t minus_ratio, bool ent) {
-  const float* u = at(L0F(vel));
-  const float* rho = at(L0F(den));
-  const float* fr = r > 0 ? at(L0F(r)) : nullptr;
-  const float* ar = at(area);
-  float* rhoup = at(rhoup_store);
-  float* con = at(con_store);
-  float* ch = at(ch_store);
-  float* cl = at(cl_store);
-  float* kd11 = at(KD11);
-  float* kd12 = at(KD12);
+  const float* u = slab::store(L0F(vel));
+  const float* rho = slab::store(L0F(den));
+  const float* fr = r > 0 ? slab::store(L0F(r)) : nullptr;
+  const float* ar = slab::store(area);
+  float* rhoup = slab::store(rhoup_store);
+  float* con = slab::store(con_store);
+  float* ch = slab::store(ch_store);
+  float* cl = slab::store(cl_store);
+  float* kd11 = slab::store(KD11);
+  float* kd12 = slab::store(KD12);
   const int32_t n = NXNY;
   for (int32_t k = 1; k <= n; ++k) {
     const int32_t up = u[k] > 0.0f ? k : a.step(k, 1);
@@ -206,7 +205,7 @@ void GXCNVN(int32_t V, int32_t DEN, int32_t R, int32_t RHOUP, int32_t RUP, int32
 // ---- High and low directions ------------------------------------------------------------------
 
 void convection_low_area(int32_t ALOW) {
-  float* alow = at(ALOW);
+  float* alow = slab::store(ALOW);
   const bool low_slab = IZSTEP > 1;
   const bool porous = HPOR > 0 && LSTORD(HPOR);
   for (int32_t k = 1; k <= NXNY; ++k) {
@@ -222,14 +221,14 @@ void convection_low_area(int32_t ALOW) {
 
 void GXCNWH(int32_t NDIREC_, int32_t W, int32_t DEN, int32_t R, int32_t RHOUP, int32_t RUP,
             int32_t CH, int32_t CL, int32_t ALOW, int32_t FH, int32_t FL, int32_t CLL, bool ENT) {
-  const float* w = at(L0F(W));
-  const float* rho = at(L0F(DEN));
-  const float* fr = R > 0 ? at(L0F(R)) : nullptr;
-  const float* ahigh = at(IAHZ);
-  float* rhoup = at(RHOUP);
-  float* ch = at(CH);
-  float* cl = at(CL);
-  float* kd2 = at(KD2);
+  const float* w = slab::store(L0F(W));
+  const float* rho = slab::store(L0F(DEN));
+  const float* fr = R > 0 ? slab::store(L0F(R)) : nullptr;
+  const float* ahigh = slab::store(IAHZ);
+  float* rhoup = slab::store(RHOUP);
+  float* ch = slab::store(CH);
+  float* cl = slab::store(CL);
+  float* kd2 = slab::store(KD2);
   const int32_t h = NFM;
   // Slabs beyond the last are never read: the last slab stands in for them.
   const bool low = IZSTEP > 1, high = IZSTEP < NZ, second_high = IZSTEP < NZ - 1;
@@ -246,7 +245,7 @@ void GXCNWH(int32_t NDIREC_, int32_t W, int32_t DEN, int32_t R, int32_t RHOUP, i
   if (NDIREC_ == 6) {
     if (ALOW > 0) convection_low_area(ALOW);
     float* fl = ENT && FL > 0 ? F + FL + slab : nullptr;
-    float* cll = CLL > 0 ? at(CLL) : nullptr;
+    float* cll = CLL > 0 ? slab::store(CLL) : nullptr;
     for (int32_t k = 1; k <= NXNY; ++k) {
       cl[k] = 0.0f;
       if (low) {

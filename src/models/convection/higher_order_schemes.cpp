@@ -24,6 +24,7 @@
 #include "util/access/variable_lookup.hpp"
 #include "util/fieldfn/copies_products.hpp"
 #include "util/messages/messages.hpp"
+#include "util/slab/slab_words.hpp"
 #include "util/patch/patch_access.hpp"
 #include "util/scoped_word.hpp"
 
@@ -39,8 +40,6 @@ constexpr float kKappa[HOCS_LAST_KAPPA_SCHEME + 1] = {0.0f, -1.0f, 0.0f, 1.0f / 
 
 bool kappa_scheme(int32_t n) { return n >= 1 && n <= HOCS_LAST_KAPPA_SCHEME; }
 bool limited_scheme(int32_t n) { return n > HOCS_LAST_KAPPA_SCHEME && n <= HOCS_LAST_SCHEME; }
-
-float* at(int32_t l) { return F + l; }
 
 // A velocity width or direction distance that is not positive would make the gradient
 // meaningless: the cell is named and the program stops.
@@ -94,11 +93,11 @@ void direction(float (&a)[3], int32_t i, int32_t stride, float d) {
 void GXHOEN(int32_t ISC, int32_t DG, int32_t DW, int32_t AREA, int32_t DG2, bool LN, bool LT,
             int32_t D, int32_t E, int32_t K) {
   const std::size_t dir = K == 3 ? 0 : 1;
-  const float* flux = at(C.flux[dir]);
-  const float* phi = at(C.phi);
-  const float* dg = at(DG);
-  const float* dw = at(DW);
-  float* val = at(C.val);
+  const float* flux = slab::store(C.flux[dir]);
+  const float* phi = slab::store(C.phi);
+  const float* dg = slab::store(DG);
+  const float* dw = slab::store(DW);
+  float* val = slab::store(C.val);
   const int32_t slab_base = (IZSTEP - 1) * NXNY;
   for (int32_t ix = IXF; ix <= IXL; ++ix) {
     for (int32_t iy = IYF; iy <= IYL; ++iy) {
@@ -109,7 +108,7 @@ void GXHOEN(int32_t ISC, int32_t DG, int32_t DW, int32_t AREA, int32_t DG2, bool
         if (S.conv) {
           flx = 0.5f * (flux[i] + flux[i + D]);
         } else {
-          const float* u = at(C.velocity[dir]);
+          const float* u = slab::store(C.velocity[dir]);
           const int32_t up = u[i] > 0.0f ? i : i + D;
           flx = 0.5f * (u[i] + u[i + D]) * F[C.density + up] * F[AREA + i];
           if (C.fraction > 0) flx *= F[C.fraction + up];
@@ -139,7 +138,7 @@ void GXHOEN(int32_t ISC, int32_t DG, int32_t DW, int32_t AREA, int32_t DG2, bool
       }
       // Curved grid: the neighbours' vectors seen along the direction of P, then of E.
       const int32_t stride = LN ? D : LT ? E : NXNY;
-      const float* dist = LN ? dg : LT ? at(DG2) : at(DZGPH + slab_base);
+      const float* dist = LN ? dg : LT ? slab::store(DG2) : slab::store(DZGPH + slab_base);
       const float dp = dist[i], de = dist[i + D];
       if (dp <= 0.0f || de <= 0.0f) bad_distance(i, true, dp, de);
       float a[3], b[3];
@@ -159,9 +158,9 @@ void GXHOHL(int32_t K, int32_t ISC, int32_t DZW, int32_t DZG, int32_t AHIGH) {
   auto dz = [&](int32_t store, int32_t slab, int32_t i) {
     return BFC ? F[int64_t{store} + int64_t{slab - 1} * NXNY + i] : F[int64_t{store} + slab];
   };
-  const float* flux = at(C.flux[2]);
-  const float* phi = at(C.phi);
-  float* val = at(C.val);
+  const float* flux = slab::store(C.flux[2]);
+  const float* phi = slab::store(C.phi);
+  float* val = slab::store(C.val);
   const int32_t h = NFM;
   const ScopedWord keep_ixl(IXL, C.lx ? std::min(IXL, NX - 1) : IXL);
   const ScopedWord keep_iyl(IYL, C.ly ? std::min(IYL, NY - 1) : IYL);
@@ -176,7 +175,7 @@ void GXHOHL(int32_t K, int32_t ISC, int32_t DZW, int32_t DZG, int32_t AHIGH) {
         } else {
           // The density and fraction stores stand at the current and the high slab in both
           // passes.
-          const float* w = at(C.velocity[2]);
+          const float* w = slab::store(C.velocity[2]);
           const bool up = w[i] > 0.0f;
           flx = 0.5f * (w[i] + w[i + h]) * (up ? F[C.density + i] : F[C.density_high + i]) *
                 F[AHIGH + i];

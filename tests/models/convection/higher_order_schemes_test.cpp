@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "assembly/assembly_words.hpp"
+#include "bfc/geometry_storage.hpp"
+#include "bfc/projected_geometry_standin.hpp"
 #include "control/not_built.hpp"
 #include "control/run_state.hpp"
 #include "control/stop.hpp"
@@ -341,6 +343,64 @@ TEST_F(HigherOrder, SetUpReadsTheSchemesAndWarns) {
   EXPECT_TRUE(testing_support::has_line(lines, "   3     U1          3"));
   EXPECT_TRUE(testing_support::has_line(lines, "Use of this scheme is not recommended"));
   EXPECT_TRUE(testing_support::has_line(lines, "\"Schemes of discretization\""));
+}
+
+// The body-fitted velocity variant on a straight grid whose cells are the Cartesian ones: the
+// projections of the Cartesian vectors are the components themselves, so VAL is that of the
+// plain sweep (with the widths read from the node distances, as body-fitted grids do).
+TEST_F(HigherOrder, BodyFittedVelocityOnAStraightGridIsThePlainSweep) {
+  auto fill_u = [](int32_t v, bool with_w) {
+    for (int iz = 1; iz <= nz; ++iz)
+      for (int ix = 1; ix <= nx; ++ix)
+        for (int iy = 1; iy <= ny; ++iy)
+          phi(v, ix, iy, iz) = with_w ? 0.0f : 1.0f + 0.3f * static_cast<float>(ix * ix + iy);
+  };
+  fill_u(3, false);
+  INDVAR = 3;
+  scheme(3, 13);
+  patch_call(12);
+  std::vector<float> plain(&F[KD10 + 1], &F[KD10 + 1 + nxny]);
+  ASSERT_NE(plain[static_cast<std::size_t>(cell(3, 1) - 1)], 0.0f);
+
+  // UCMP (16) carries U for the fluxes, UCRT, VCRT, WCRT (17..19) the Cartesian components;
+  // the centres, distances and projected areas are whole-field items.
+  testing_support::lay_out_variables({{1, "P1", store(1), true},   {3, "U1", store(2), true},
+                                      {5, "V1", store(3), true},   {7, "W1", store(4), true},
+                                      {kH1, "H1", store(5), true}, {16, "UCMP", store(6), false},
+                                      {17, "UCRT", store(7), false}, {18, "VCRT", store(8), false},
+                                      {19, "WCRT", store(9), false}});
+  go_to(2);
+  fill_u(3, false);
+  fill_u(16, false);
+  fill_u(17, false);
+  fill_u(18, true);
+  fill_u(19, true);
+  int32_t next = 13000;
+  for (int32_t* item : {&XP, &YP, &ZP, &DXGPE, &DYGPN, &DZGPH, &APROJH}) {
+    *item = next;
+    next += nz * nxny + 10;
+  }
+  for (int iz = 1; iz <= nz; ++iz)
+    for (int ix = 1; ix <= nx; ++ix)
+      for (int iy = 1; iy <= ny; ++iy) {
+        const int64_t k = int64_t{iz - 1} * nxny + cell(ix, iy);
+        F[XP + k] = static_cast<float>(ix);
+        F[YP + k] = static_cast<float>(iy);
+        F[ZP + k] = static_cast<float>(iz);
+        for (int32_t item : {DXGPE, DYGPN, DZGPH, APROJH}) F[item + k] = 1.0f;
+      }
+  BFC = NONORT = true;
+  patch_call(12);
+  for (int k = 1; k <= nxny; ++k)
+    EXPECT_NEAR(F[KD10 + k], plain[static_cast<std::size_t>(k - 1)], 1.0E-4) << k;
+
+  // A distance that is not positive (on these grids the width is the node distance) names the
+  // cell and stops.
+  F[KXYDXG + cell(3, 2)] = 0.0f;
+  EXPECT_THROW(patch_call(12), ProgramStop);
+  EXPECT_TRUE(testing_support::has_line(printed(), "indvar"));
+  BFC = NONORT = false;
+  XP = YP = ZP = DXGPE = DYGPN = DZGPH = APROJH = 0;
 }
 
 TEST_F(HigherOrder, NonPositiveVelocityWidthStops) {
