@@ -102,3 +102,41 @@ BrxdatFile skewed_advection_example() {
 }
 
 }  // namespace braxo::testing_support
+
+namespace braxo::testing_support {
+
+BrxdatFile radial_nozzle(int n) {
+  BrxdatFile file;
+  BrxdatRun& run = steady_run(file, "Radial nozzle", 1, n, 1);
+  run.set("CARTES", false).set("RINNER", 0.4945).set("XULAST", 0.1).set("YVLAST", 0.5055);
+  run.set("ZWLAST", 1.0).set("LSWEEP", 2000).set("RESFAC", 1.0e-3);
+  run.set("NPHI", 18);
+  run.variable(1, "P1").set("ISLN", 6).set("LITER", 50).set("ENDIT", 1.0e-3).set("IPRN", 14);
+  run.variable(5, "V1").set("ISLN", 6).set("LITER", 10).set("DTFALS", 1.0e-3).set("IPRN", 14);
+  run.variable(9, "R1");
+  run.variable(16, "MACH").set("ISLN", 2);
+  run.variable(17, "PTOT").set("ISLN", 2);
+  run.variable(18, "VABS").set("ISLN", 2);
+  // Isentropic air from rest at 1E5 Pa and 1.2 kg/m3: rho = A*p**(1/1.4).
+  const double gamma = 1.4, p0 = 1.0e5, rho0 = 1.2;
+  run.set("PRESS0", p0).set("RHO1", static_cast<double>(run.get_real("TLPX3")));
+  run.set("RHO1A", rho0 / std::pow(p0, 1.0 / gamma)).set("RHO1B", 1.0 / gamma).set("RHO1C", 0.0);
+  run.set("ENUL", 1.0e-6).set("COMPRS", true).set("USEGRX", true).set("NAMTLX", "NONE");
+  // Mach 0.25 at the outer radius.
+  const double m = 0.25, t = 1.0 / (1.0 + 0.5 * (gamma - 1.0) * m * m);
+  const double a = std::sqrt(gamma * p0 / rho0 * t), rho = rho0 * std::pow(t, 1.0 / (gamma - 1.0));
+  const double v = m * a;
+  const float fixflu = run.get_real("FIXFLU");
+  run.variable("V1").set("FIINIT", -v);
+  run.variable("P1").set("FIINIT", 0.0);
+  run.patch("INLET", "NORTH", {.iyf = n, .iyl = n});
+  run.coval("INLET", "R1", fixflu, static_cast<float>(rho * v));
+  run.coval("INLET", "V1", 0.0f, static_cast<float>(-v));
+  run.patch("OUTLET", "SOUTH", {});
+  const double p_exit = p0 * std::pow(1.0 + 0.5 * (gamma - 1.0) * 0.6 * 0.6, -gamma / (gamma - 1.0));
+  run.coval("OUTLET", "R1", 1.0f, static_cast<float>(p_exit - p0));
+  run.coval("OUTLET", "V1", 0.0f, 0.0f);
+  return file;
+}
+
+}  // namespace braxo::testing_support

@@ -28,3 +28,9 @@ BrxdatFile skewed_advection(int n, int scheme, int run, int rise);
 BrxdatFile skewed_advection_example();
 
 }  // namespace braxo::testing_support
+
+namespace braxo::testing_support {
+// Isentropic subsonic inflow through a polar sector of radii 0.4945..1 (area in proportion to r):
+// Mach 0.25 at the outer radius, about 0.6 at the inner one.
+BrxdatFile radial_nozzle(int n = 40);
+}  // namespace braxo::testing_support

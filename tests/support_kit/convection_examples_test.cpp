@@ -98,3 +98,46 @@ TEST(ConvectionExamples, BoundedSchemesKeepTheStepBoundedAndSharp) {
 
 }  // namespace
 }  // namespace braxo::testing_support
+
+namespace braxo::testing_support {
+namespace {
+
+// A/A* of isentropic flow at Mach m, gamma 1.4.
+double area_ratio(double m) {
+  return std::pow((1.0 + 0.2 * m * m) / 1.2, 3.0) / m;
+}
+// The subsonic Mach number of an area ratio (bisection).
+double subsonic_mach(double ratio) {
+  double lo = 1.0E-6, hi = 1.0;
+  for (int k = 0; k < 100; ++k) {
+    const double mid = 0.5 * (lo + hi);
+    (area_ratio(mid) > ratio ? lo : hi) = mid;
+  }
+  return 0.5 * (lo + hi);
+}
+
+// Mach 0.25 at the outer radius 1: the Mach number at radius r follows A/A* = r A(0.25)/A*.
+// GXMACH's speed is that of each cell's upwind face, the north face r_n for the inward flow.
+TEST(ConvectionExamples, RadialNozzleFollowsTheAreaMachRelation) {
+  const int n = 40;
+  const CaseResult r = run_case(radial_nozzle(n), 60);
+  EXPECT_LT(r.last_sweep, 2000) << "converged";
+  const std::vector<float>& mach = r.fields.at("MACH");
+  const std::vector<float>& ptot = r.fields.at("PTOT");
+  const double r0 = 0.4945, dr = (1.0 - r0) / n;
+  double worst = 0.0, pmin = 1.0E30, pmax = -1.0E30;
+  for (int iy = 1; iy < n; ++iy) {  // the last cell's north face is the inflow boundary
+    const double radius = r0 + iy * dr;
+    const double expected = subsonic_mach(radius * area_ratio(0.25));
+    const double m = mach[static_cast<std::size_t>(iy - 1)];
+    worst = std::max(worst, std::fabs(m - expected) / expected);
+    EXPECT_NEAR(m, expected, 0.02 * expected) << "iy " << iy;
+  }
+  for (float p : ptot) pmin = std::min<double>(pmin, p), pmax = std::max<double>(pmax, p);
+  std::printf("Mach %.4f (inner) .. %.4f (outer), worst %.2f %%; PTOT %.1f .. %.1f Pa\n",
+              mach[0], mach[static_cast<std::size_t>(n - 2)], 100.0 * worst, pmin, pmax);
+  EXPECT_LT((pmax - pmin) / pmax, 0.01) << "total pressure constant";
+}
+
+}  // namespace
+}  // namespace braxo::testing_support
