@@ -101,10 +101,6 @@ BrxdatFile skewed_advection_example() {
   return file;
 }
 
-}  // namespace braxo::testing_support
-
-namespace braxo::testing_support {
-
 BrxdatFile radial_nozzle(int n) {
   BrxdatFile file;
   BrxdatRun& run = steady_run(file, "Radial nozzle", 1, n, 1);
@@ -134,6 +130,7 @@ BrxdatFile radial_nozzle(int n) {
   run.coval("INLET", "V1", 0.0f, static_cast<float>(-v));
   run.patch("OUTLET", "SOUTH", {});
   const double p_exit = p0 * std::pow(1.0 + 0.5 * (gamma - 1.0) * 0.6 * 0.6, -gamma / (gamma - 1.0));
+  // The outflow's static pressure that of Mach 0.6 in the same flow.
   run.coval("OUTLET", "R1", 1.0f, static_cast<float>(p_exit - p0));
   run.coval("OUTLET", "V1", 0.0f, 0.0f);
   return file;

@@ -27,10 +27,9 @@ BrxdatFile skewed_advection(int n, int scheme, int run, int rise);
 // The example: both angles (45 degrees and atan(1/2)) with van Leer's limiter on 40 x 40.
 BrxdatFile skewed_advection_example();
 
-}  // namespace braxo::testing_support
-
-namespace braxo::testing_support {
-// Isentropic subsonic inflow through a polar sector of radii 0.4945..1 (area in proportion to r):
-// Mach 0.25 at the outer radius, about 0.6 at the inner one.
+// Isentropic subsonic inflow through a polar sector of radii 0.4945..1 (area in proportion to
+// r) on n radial cells, density A*p**(1/1.4), the compressibility correction on: Mach 0.25 at
+// the outer radius, about 0.6 at the inner one (examples/radial_nozzle).
 BrxdatFile radial_nozzle(int n = 40);
+
 }  // namespace braxo::testing_support
