@@ -27,6 +27,8 @@
 
 #include <cstdint>
 
+#include "chemlib/kinetics/reaction_slots.hpp"
+
 namespace braxo {
 
 // Temperature-dependent constants at T, with ln T, PATM/(RU T) and T^(1/3), T^(2/3) (in single
@@ -85,4 +87,25 @@ void CKRKQC(double* RCKWRK, const int32_t* ICKWRK, int32_t II, int32_t KK, int32
             const int32_t* NTBS, const double* AIK, const int32_t* NKTB, double* SMH, double* RKF,
             double* RKR, double* EQK, double* CTB);
 
+namespace kinetics {
+
+// CKRKT and CKROPC of the loaded mechanism with its slots from the decoded table (NU and NUNK
+// not read; II and KK the table's) and ln T given (read by CKROPC only where there are fall-off
+// reactions). The equilibrium constants take factors of the species that some reaction names.
+void rate_constants_decoded(const DecodedReactions& decoded, double* RCKWRK, const int32_t* ICKWRK,
+                            double RU, double PATM, double T, double log_t, const int32_t* NSPEC,
+                            int32_t NPAR, const double* PAR, int32_t NREV, const int32_t* IREV,
+                            const double* RPAR, int32_t NLAN, int32_t NLAR, const int32_t* ILAN,
+                            const double* PLT, int32_t NRLT, const int32_t* IRLT,
+                            const double* RPLT, double* SMH, double* RKFT, double* RKRT,
+                            double* EQK);
+void rates_of_progress_decoded(const DecodedReactions& decoded, int32_t MXTBE, double T,
+                               double log_t, const double* C, int32_t NPAR, const double* PAR,
+                               int32_t NFAL, const int32_t* IFAL, const int32_t* IFOP,
+                               const int32_t* KFAL, int32_t NFAR, const double* FPAR, int32_t NTHB,
+                               const int32_t* ITHB, const int32_t* NTBS, const double* AIK,
+                               const int32_t* NKTB, const double* RKFT, const double* RKRT,
+                               double* RKF, double* RKR, double* CTB);
+
+}  // namespace kinetics
 }  // namespace braxo

@@ -1,0 +1,56 @@
+// The reactions' participant slots decoded once per loaded mechanism.
+#include "chemlib/kinetics/reaction_slots.hpp"
+
+#include "chemlib/kinetics/kinetics_state.hpp"
+
+namespace braxo::kinetics {
+
+void decode_reactions(const int32_t* ICKWRK) {
+  const KineticsPointers& p = CKPTRS;
+  DecodedReactions& d = decoded_reactions;
+  d.II = p.II;
+  d.KK = p.KK;
+  d.reactions.clear();
+  d.terms.clear();
+  d.participants.clear();
+  const int32_t* NU = word(ICKWRK, p.JINU);
+  const int32_t* species = word(ICKWRK, p.JIKSP);
+  std::vector<bool> named(static_cast<size_t>(p.KK), false);
+  for (int32_t I = 0; I < p.II; ++I) {
+    const std::ptrdiff_t first = static_cast<std::ptrdiff_t>(I) * p.MXSPR;
+    d.reactions.push_back(decode_reaction(NU + first, species + first, p.KK));
+  }
+  // Slot by slot over all reactions: the order in which the production rates add up.
+  for (int32_t n = 0; n < p.MXSPR; ++n) {
+    for (int32_t I = 0; I < p.II; ++I) {
+      const std::ptrdiff_t slot = static_cast<std::ptrdiff_t>(I) * p.MXSPR + n;
+      if (species[slot] == 0) continue;
+      d.terms.push_back({species[slot] - 1, NU[slot], I});
+      named[static_cast<size_t>(species[slot] - 1)] = true;
+    }
+  }
+  for (int32_t k = 0; k < p.KK; ++k)
+    if (named[static_cast<size_t>(k)]) d.participants.push_back(k);
+  d.source = ICKWRK;
+}
+
+PaddedScratch& padded_scratch_for(int32_t KK) {
+  PaddedScratch& s = padded_scratch;
+  const size_t words = static_cast<size_t>(KK) + 1;
+  if (s.concentrations.size() < words) s.concentrations.resize(words);
+  if (s.factors.size() < 2 * words) s.factors.resize(2 * words);
+  s.concentrations[words - 1] = 1.0;
+  s.factors[words - 1] = 1.0;
+  s.factors[2 * words - 1] = 1.0;
+  return s;
+}
+
+const DecodedReactions& reactions_of(const int32_t* ICKWRK) {
+  const DecodedReactions& d = decoded_reactions;
+  if (d.source != ICKWRK || d.II != CKPTRS.II || d.KK != CKPTRS.KK) decode_reactions(ICKWRK);
+  return d;
+}
+
+void forget_decoded_reactions() { decoded_reactions.source = nullptr; }
+
+}  // namespace braxo::kinetics
