@@ -59,17 +59,23 @@ void rates_at(Form form, const State& s, const int32_t* ICKWRK, double* RCKWRK) 
 const double* forward_rates(const double* RCKWRK) { return word(RCKWRK, CKPTRS.JRWKR3); }
 const double* reverse_rates(const double* RCKWRK) { return word(RCKWRK, CKPTRS.JRWKR4); }
 
-// WDOT from the rates of progress, slot by slot over all reactions (the decoded slot terms); each
-// reaction's net rate is formed once, into JRWKR6, rather than once for each of its slots.
+// WDOT from the rates of progress: each species' sum of its slot terms in the order of the
+// slot-by-slot reading; each reaction's net rate is formed once, into JRWKR6, rather than once
+// for each of its slots.
 void production_from_rates(const int32_t* ICKWRK, double* RCKWRK, double* WDOT) {
   const KineticsPointers& p = CKPTRS;
   const double* QFWD = forward_rates(RCKWRK);
   const double* QREV = reverse_rates(RCKWRK);
   double* net = word(RCKWRK, p.JRWKR6);
   for (int32_t I = 0; I < p.II; ++I) net[I] = QFWD[I] - QREV[I];
-  std::fill_n(WDOT, p.KK, 0.0);
-  for (const kinetics::SlotTerm& t : kinetics::reactions_of(ICKWRK).terms)
-    WDOT[t.species] += t.coefficient * net[t.reaction];
+  const kinetics::DecodedReactions& d = kinetics::reactions_of(ICKWRK);
+  const kinetics::SlotTerm* terms = d.terms.data();
+  for (int32_t k = 0; k < p.KK; ++k) {
+    double sum = 0.0;
+    for (int32_t j = d.term_start[k]; j < d.term_start[k + 1]; ++j)
+      sum += terms[j].coefficient * net[terms[j].reaction];
+    WDOT[k] = sum;
+  }
 }
 
 void production(Form form, const State& s, const int32_t* ICKWRK, double* RCKWRK, double* WDOT) {

@@ -56,11 +56,12 @@ inline double integer_power(double x, int64_t n) {
 // x^n of a slot: the power of nearly every slot (and of every padded one) is 1.
 inline double slot_power(double x, int32_t n) { return n == 1 ? x : integer_power(x, n); }
 
-// The slots of reaction I read from the slot tables as they are.
+// The slots of reaction I read from the slot tables as they are; any slot may be filled.
 struct TableSlots {
   const int32_t* NU;
   const int32_t* NUNK;
   int32_t MXSPR, KK;
+  int32_t reactant_width = SIDE_SLOTS, product_width = SIDE_SLOTS;
   ReactionSlots operator()(int32_t I) const {
     const std::ptrdiff_t first = static_cast<std::ptrdiff_t>(I) * MXSPR;
     return kinetics::decode_reaction(NU + first, NUNK + first, KK);
@@ -69,7 +70,12 @@ struct TableSlots {
 
 // The slots of reaction I as the library decoded them at load.
 struct DecodedSlots {
+  explicit DecodedSlots(const kinetics::DecodedReactions& d)
+      : reactions(d.reactions.data()),
+        reactant_width(d.reactant_width),
+        product_width(d.product_width) {}
   const ReactionSlots* reactions;
+  int32_t reactant_width, product_width;
   const ReactionSlots& operator()(int32_t I) const { return reactions[I]; }
 };
 
@@ -119,18 +125,22 @@ class PressurePowers {
 };
 
 // The product of reaction r's species factors (the joined factors: exp(SMH) for a positive
-// coefficient, exp(-SMH) for a negative one), in slot order.
-inline double factor_product(const ReactionSlots& r, const double* factors) {
+// coefficient, exp(-SMH) for a negative one), in slot order; slots beyond the widths are empty.
+template <class Slots>
+inline double factor_product(const Slots& slots, const ReactionSlots& r, const double* factors) {
   double product = 1.0;
-  for (int32_t n = 0; n < kinetics::REACTION_SLOTS; ++n)
+  for (int32_t n = 0; n < slots.reactant_width; ++n)
+    product *= slot_power(factors[r.factor[n]], r.magnitude[n]);
+  for (int32_t n = SIDE_SLOTS; n < SIDE_SLOTS + slots.product_width; ++n)
     product *= slot_power(factors[r.factor[n]], r.magnitude[n]);
   return product;
 }
 
 // exp(min(S, EXPMAX)) of reaction r summed in slot order, or, by factors, exp(S) as the product of
 // its species' factors where the magnitudes of the terms of S add up to no more than the cap.
-inline double thermodynamic_term(const ReactionSlots& r, const double* SMH, const double* factors,
-                                 bool by_factors, double EXPMAX) {
+template <class Slots>
+inline double thermodynamic_term(const Slots& slots, const ReactionSlots& r, const double* SMH,
+                                 const double* factors, bool by_factors, double EXPMAX) {
   double S = 0.0, reach = 0.0;
   for (int32_t n = 0; n < kinetics::REACTION_SLOTS; ++n) {
     const int32_t c = r.nu[n];
@@ -139,7 +149,7 @@ inline double thermodynamic_term(const ReactionSlots& r, const double* SMH, cons
     S += term;
     reach += std::fabs(term);
   }
-  if (by_factors && reach <= EXPMAX) return factor_product(r, factors);
+  if (by_factors && reach <= EXPMAX) return factor_product(slots, r, factors);
   return std::exp(std::min(S, EXPMAX));
 }
 
@@ -157,8 +167,9 @@ void equilibrium_and_reverse(const Slots& slots, int32_t II, const int32_t* NSPE
   for (int32_t I = 0; I < II; ++I) {
     const ReactionSlots& r = slots(I);
     const double thermodynamic = by_factors && r.order * largest_smh <= EXPMAX
-                                     ? factor_product(r, factors)
-                                     : thermodynamic_term(r, SMH, factors, by_factors, EXPMAX);
+                                     ? factor_product(slots, r, factors)
+                                     : thermodynamic_term(slots, r, SMH, factors, by_factors,
+                                                          EXPMAX);
     const double equilibrium = thermodynamic * pressure(r.change);
     EQK[I] = equilibrium;
     const double reverse = RKFT[I] / std::max(equilibrium, TINYV);
@@ -242,10 +253,10 @@ void rates_of_progress(const Slots& slots, int32_t II, int32_t KK, int32_t MXTBE
       forward *= multiplier;
       reverse *= multiplier;
     }
-    for (int32_t n = 1; n < SIDE_SLOTS; ++n) {
+    for (int32_t n = 1; n < slots.reactant_width; ++n)
       forward *= slot_power(padded[r.species[n]], r.progress[n]);
-      reverse *= slot_power(padded[r.species[SIDE_SLOTS + n]], r.progress[SIDE_SLOTS + n]);
-    }
+    for (int32_t n = SIDE_SLOTS + 1; n < SIDE_SLOTS + slots.product_width; ++n)
+      reverse *= slot_power(padded[r.species[n]], r.progress[n]);
     if constexpr (pass == Pass::Pair) {
       forward *= multiplier;
       reverse *= multiplier;
@@ -375,7 +386,7 @@ void kinetics::rate_constants_decoded(const DecodedReactions& decoded, double* R
                                       double* RKFT, double* RKRT, double* EQK) {
   const FactorSpecies species{decoded.participants.data(),
                               static_cast<int32_t>(decoded.participants.size())};
-  rate_constants(DecodedSlots{decoded.reactions.data()}, species, RCKWRK, ICKWRK, decoded.II, RU,
+  rate_constants(DecodedSlots(decoded), species, RCKWRK, ICKWRK, decoded.II, RU,
                  PATM, T, log_t, NSPEC, NPAR, PAR, NREV, IREV, RPAR, NLAN, NLAR, ILAN, PLT, NRLT,
                  IRLT, RPLT, SMH, RKFT, RKRT, EQK);
 }
@@ -394,7 +405,7 @@ void kinetics::rates_of_progress_decoded(const DecodedReactions& decoded, int32_
     RKF[I] = RKFT[I];
     RKR[I] = RKRT[I];
   }
-  rates_of_progress<Pass::Pair>(DecodedSlots{decoded.reactions.data()}, decoded.II, decoded.KK,
+  rates_of_progress<Pass::Pair>(DecodedSlots(decoded), decoded.II, decoded.KK,
                                 MXTBE, T, log_t, C, NPAR, PAR, NFAL, IFAL, IFOP, KFAL, NFAR, FPAR,
                                 NTHB, ITHB, NTBS, AIK, NKTB, RKF, RKR, CTB);
 }

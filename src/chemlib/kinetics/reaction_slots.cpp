@@ -1,6 +1,8 @@
 // The reactions' participant slots decoded once per loaded mechanism.
 #include "chemlib/kinetics/reaction_slots.hpp"
 
+#include <algorithm>
+
 #include "chemlib/kinetics/kinetics_state.hpp"
 
 namespace braxo::kinetics {
@@ -10,27 +12,38 @@ void decode_reactions(const int32_t* ICKWRK) {
   DecodedReactions& d = decoded_reactions;
   d.II = p.II;
   d.KK = p.KK;
+  d.reactant_width = 0;
+  d.product_width = 0;
   d.reactions.clear();
-  d.terms.clear();
   d.participants.clear();
   const int32_t* NU = word(ICKWRK, p.JINU);
   const int32_t* species = word(ICKWRK, p.JIKSP);
-  std::vector<bool> named(static_cast<size_t>(p.KK), false);
+  std::vector<int32_t> named(static_cast<size_t>(p.KK) + 1, 0);  // filled slots per species
   for (int32_t I = 0; I < p.II; ++I) {
     const std::ptrdiff_t first = static_cast<std::ptrdiff_t>(I) * p.MXSPR;
     d.reactions.push_back(decode_reaction(NU + first, species + first, p.KK));
+    for (int32_t n = 0; n < SIDE_SLOTS; ++n) {
+      if (species[first + n] != 0) d.reactant_width = std::max(d.reactant_width, n + 1);
+      if (species[first + SIDE_SLOTS + n] != 0) d.product_width = std::max(d.product_width, n + 1);
+    }
+    for (int32_t n = 0; n < REACTION_SLOTS; ++n)
+      if (species[first + n] != 0) ++named[static_cast<size_t>(species[first + n])];
   }
-  // Slot by slot over all reactions: the order in which the production rates add up.
+  // Counts to starts: species k's terms begin where those of species 1..k-1 end.
+  d.term_start.assign(static_cast<size_t>(p.KK) + 1, 0);
+  for (int32_t k = 0; k < p.KK; ++k) {
+    d.term_start[static_cast<size_t>(k) + 1] = d.term_start[static_cast<size_t>(k)] + named[k + 1];
+    if (named[k + 1] > 0) d.participants.push_back(k);
+  }
+  d.terms.assign(static_cast<size_t>(d.term_start.back()), SlotTerm{});
+  std::vector<int32_t> next(d.term_start.begin(), d.term_start.end() - 1);
   for (int32_t n = 0; n < p.MXSPR; ++n) {
     for (int32_t I = 0; I < p.II; ++I) {
       const std::ptrdiff_t slot = static_cast<std::ptrdiff_t>(I) * p.MXSPR + n;
       if (species[slot] == 0) continue;
-      d.terms.push_back({species[slot] - 1, NU[slot], I});
-      named[static_cast<size_t>(species[slot] - 1)] = true;
+      d.terms[static_cast<size_t>(next[static_cast<size_t>(species[slot] - 1)]++)] = {NU[slot], I};
     }
   }
-  for (int32_t k = 0; k < p.KK; ++k)
-    if (named[static_cast<size_t>(k)]) d.participants.push_back(k);
   d.source = ICKWRK;
 }
 

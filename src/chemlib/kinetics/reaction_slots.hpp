@@ -75,9 +75,8 @@ inline PaddedScratch padded_scratch;
 // The scratch for KK species, its padding words set.
 PaddedScratch& padded_scratch_for(int32_t KK);
 
-// A filled slot as the production rates read it: WDOT(species) += coefficient*net(reaction).
+// A filled slot as the production rates read it: WDOT(k) += coefficient*net(reaction).
 struct SlotTerm {
-  int32_t species;      // 0-based
   int32_t coefficient;  // signed: negative for a reactant
   int32_t reaction;     // 0-based
 };
@@ -85,9 +84,15 @@ struct SlotTerm {
 struct DecodedReactions {
   const int32_t* source = nullptr;  // the ICKWRK decoded; nullptr while nothing is decoded
   int32_t II = 0, KK = 0;
+  // Slots of a side beyond these widths are empty in every reaction (factors of 1.0 to skip).
+  int32_t reactant_width = 0, product_width = 0;
   std::vector<ReactionSlots> reactions;  // II records
-  std::vector<SlotTerm> terms;           // every filled slot, slot by slot over all reactions
-  std::vector<int32_t> participants;     // 0-based species named by some reaction, ascending
+  // Every filled slot, species by species (those of species k from term_start[k] up to
+  // term_start[k+1]), and within a species slot by slot over all reactions: each species' sum
+  // takes its terms in the order in which the slot-by-slot reading adds them.
+  std::vector<SlotTerm> terms;
+  std::vector<int32_t> term_start;    // KK+1 words
+  std::vector<int32_t> participants;  // 0-based species named by some reaction, ascending
 };
 inline DecodedReactions decoded_reactions;
 
