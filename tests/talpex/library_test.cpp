@@ -83,7 +83,8 @@ TEST_F(Library, SourcePatchesReachTheirModelsFirstMatchWins) {
       {"TSKE", 13, 13, [] { IENUTA = 7; }, {"GXTSKE"}},
       {"EYAP", 13, 13, [] { ILTLS = 20; }, {"GXEYAP"}},
       {"CLDA", 3, 13, [] {}, {"GXCLDA"}},
-      {"HOCSU1", 3, 13, [] {}, {"GXHOCS"}},
+      // Built (tests/models/convection): no scheme for U1, so its VAL is cleared.
+      {"HOCSU1", 3, 13, [] { KD10 = 10000; VAL = NPHI4 + static_cast<int32_t>(&KD10 - KPTR); }, {}},
       {"NEWALL", 3, 13, [] {}, {"GXNEPA"}},
       {"APOLAR", 3, 13, [] { CARTES = false; }, {"GXPOLR"}},
       {"APOLAR", 3, 13, [] { CARTES = true; }, {}},
@@ -182,9 +183,11 @@ TEST_F(Library, StartOfARun) {
   EXPECT_EQ(print_threshold, 1.0E-11f);
   EXPECT_FLOAT_EQ(CHSOC, 1.0f);
   EXPECT_TRUE(library_state.mixture_fraction_chemistry);
-  EXPECT_EQ(calls, (Calls{"GXRADI", "GXHOCS", "GXCHKI", "GXSCRI"}));
+  EXPECT_EQ(calls, (Calls{"GXRADI", "GXCHKI", "GXSCRI"}));
   EXPECT_FALSE(library_state.special_work);
-  EXPECT_TRUE(has_line(printed(), "DORE3 OF 050802 HAS BEEN CALLED"));
+  const auto lines = printed();
+  EXPECT_TRUE(has_line(lines, "DORE3 OF 050802 HAS BEEN CALLED"));
+  EXPECT_TRUE(has_line(lines, "  NO   VARIABLE    SCHEME")) << "the scheme set-up ran";
 }
 
 TEST_F(Library, ApplicationsAndTheirExitWork) {
@@ -289,7 +292,14 @@ TEST_F(Library, TermsDevicesAndInitialValues) {
   NDIREC = 3;
   KD11 = 10000;
   KD12 = 10100;
-  EXPECT_EQ(call(8, 8), (Calls{"GXCMPR", "GXCMPR"}));
+  PRESS0 = 1.0E5f;
+  IXF = IYF = 1;
+  IXL = kNx;
+  IYL = kNy;
+  F[KD11 + 1] = 2.0f;
+  F[M0F[1] + 1] = 1000.0f;  // a higher pressure in the first cell than east of it
+  EXPECT_EQ(call(8, 8), Calls{});
+  EXPECT_GT(F[KD11 + 1], 2.0f) << "the compressibility correction scaled the east coefficient";
   NDIREC = 1;
   EXPECT_EQ(call(8, 8), Calls{});
 
