@@ -257,6 +257,8 @@ bool species_data() {
   CKSPWT(ICKWRK(), RCKWRK(), &WT(1));
   CKATWT(ICKWRK(), RCKWRK(), &RCKMC[S.buffers.atomic_weights]);
   const std::span<const std::string> work(&CCKMC[1], static_cast<size_t>(S.LENC));
+  for (int32_t j = S.buffers.species_names; j < S.buffers.species_names + S.KK + S.MM; ++j)
+    CCKMC[j] = std::string(CHARACTER_WORD, ' ');
   bool species_error = false, element_error = false;
   CKSYM(work, LUPRT, std::span<std::string>(&CCKMC[S.buffers.species_names],
                                             static_cast<size_t>(S.KK)),

@@ -135,8 +135,10 @@ void print_species_table() {
     }
     if (NULLPR) continue;
     const char* status = !on_variables ? "(Virtual)" : LSOLVD(v) ? "(Solved) " : "(Derived)";
+    std::string padded = name;
+    padded.resize(CHARACTER_WORD, ' ');
     print_formatted("(1X,I3,2X,A16,A6,1X,F6.2,2X,A9)",
-                    {k, name, variable, static_cast<float>(WT(k)), std::string_view(status)});
+                    {k, padded, variable, static_cast<float>(WT(k)), std::string_view(status)});
   }
   if (NULLPR) return;
   WRBLNK();
