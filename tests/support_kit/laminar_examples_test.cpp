@@ -24,6 +24,7 @@
 #include "support/example_files.hpp"
 #include "support/laminar_cases.hpp"
 #include "support/nox_cases.hpp"
+#include "support/particle_cases.hpp"
 #include "support/radiation_cases.hpp"
 #include "support/run_solver.hpp"
 
@@ -57,7 +58,9 @@ const ExampleCase kExamples[] = {
     {"radiation_plates", radiation_plates,
      0xee0d373461d5b306ull, 0x1067d76c9d21407full},
     {"nox_zeldovich", [] { return nox_box(); },
-     0x9ddd470d2897934cull, 0xaf725dcfbb75ae91ull}};
+     0x9ddd470d2897934cull, 0xaf725dcfbb75ae91ull},
+    {"particle_channel", [] { return particle_channel(); },
+     0xc60c60064622361aull, 0xf7d2d7483b287c01ull}};
 
 uint64_t fnv1a(std::string_view bytes) {
   uint64_t h = 14695981039346656037ull;
