@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -133,24 +134,9 @@ class KineticsInterfaceTest : public SlabRun {
     DEN1 = 17;
   }
   static void lay_out_list(const std::vector<SlabVariable>& v) {
-    std::fill(&F[L0IST + 1], &F[L0SL + MAX_NPHI + 1], 0.0f);
-    std::fill(std::begin(M0F), std::end(M0F), 0);
-    NSTO = static_cast<int32_t>(v.size());
-    int32_t k = 0, solved = 0;
-    for (const SlabVariable& x : v) {
-      ++k;
-      NAME[x.n] = x.name;
-      F[L0IST + x.n] = static_cast<float>(k);
-      F[L0ST + k] = static_cast<float>(x.n);
-      set_word_int(L0ST + NSTO + k, x.whole_field);
-      M0F[x.n] = x.whole_field + (IZ - 1) * NFM;
-      if (x.solved) {
-        ++solved;
-        F[L0ISL + x.n] = static_cast<float>(solved);
-        F[L0SL + solved] = static_cast<float>(x.n);
-      }
-    }
-    NSOL = solved;
+    lay_out_variables(v);
+    NSOL = static_cast<int32_t>(
+        std::count_if(v.begin(), v.end(), [](const SlabVariable& x) { return x.solved; }));
   }
 
   // GXCHKI's set-up; false when it ended with an error stop.
