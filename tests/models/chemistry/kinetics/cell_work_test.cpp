@@ -177,6 +177,107 @@ TEST_F(CellWork, LaminarProfilesHaveTheirMeanAndShape) {
   }
 }
 
+// An annular inlet, 0 at both faces: f = R^2 - r^2 + (R^2 - a^2) ln(r/R) / ln(R/a), its peak at
+// r^2 = (R^2 - a^2) / (2 ln(R/a)), scaled to the weighted mean |M|. Rows of 0.05 across y, the
+// patch from row 6 on a Cartesian grid (a is the face below it), or every row of a polar grid
+// whose radii start at RINNER (a = RINNER, the ring areas as weights).
+TEST_F(CellWork, AnnularProfileIsZeroAtBothFacesAndHasItsClosedForm) {
+  struct Case {
+    const char* what;
+    bool cartesian;
+    float rinner;
+    int32_t first_row;
+  };
+  const Case cases[] = {{"Cartesian, rows 6-20", true, 0.0f, 6}, {"polar, RINNER 0.5", false, 0.5f, 1}};
+  for (const Case& c : cases) {
+    use_kinetics(four_species());
+    lay_out_species(4);
+    ASSERT_TRUE(set_up());
+    NX = 1;
+    NY = 20;
+    NXNY = 20;
+    CARTES = c.cartesian;
+    RINNER = c.rinner;
+    const int32_t ygrid = 25000, yface = 25100, radius = 25200, rface = 25300, weight = 25400;
+    KYYG = ygrid;
+    KYYV = yface;
+    KYR = radius;
+    KYRV = rface;
+    IANY = weight;
+    for (int32_t iy = 1; iy <= 20; ++iy) {
+      F[yface + iy] = 0.05f * iy;
+      F[ygrid + iy] = 0.05f * (iy - 0.5f);
+      F[rface + iy] = c.rinner + F[yface + iy];
+      F[radius + iy] = c.rinner + F[ygrid + iy];
+      F[weight + iy] = c.cartesian ? 1.0f : F[radius + iy] * 0.05f;
+    }
+    PROFA = 3.0f;
+    CURPAT = "ICHEMKA";
+    IGR = 11;
+    INDVAR = 7;
+    IXF = IXL = 1;
+    IYF = c.first_row;
+    IYL = 20;
+    VAL = -26000;
+    std::fill(&F[26001], &F[26021], -1.0f);
+    int32_t nv = -1, sign = -1;
+    NOCPRF(nv, sign);
+    const int32_t faces = c.cartesian ? yface : rface, centres = c.cartesian ? ygrid : radius;
+    const double a = c.cartesian ? F[faces + c.first_row - 1] : c.rinner, R = F[faces + 20];
+    const auto f = [&](double r) {
+      return R * R - r * r + (R * R - a * a) * std::log(r / R) / std::log(R / a);
+    };
+    EXPECT_NEAR(f(a), 0.0, 1.0E-12) << c.what;
+    double sf = 0.0, sw = 0.0, mean = 0.0;
+    for (int32_t iy = c.first_row; iy <= 20; ++iy) {
+      sf += f(F[centres + iy]) * F[weight + iy];
+      sw += F[weight + iy];
+      mean += F[26000 + iy] * F[weight + iy];
+    }
+    EXPECT_NEAR(mean / sw, 3.0, 1.0E-6 * 3.0) << c.what;
+    double peak = 0.0;
+    int32_t peak_row = 0;
+    for (int32_t iy = c.first_row; iy <= 20; ++iy) {
+      const double expected = f(F[centres + iy]) * 3.0 * sw / sf;
+      EXPECT_NEAR(F[26000 + iy], expected, 1.0E-5 * 3.0) << c.what << " row " << iy;
+      if (F[26000 + iy] > peak) {
+        peak = F[26000 + iy];
+        peak_row = iy;
+      }
+    }
+    const double r_peak = std::sqrt((R * R - a * a) / (2.0 * std::log(R / a)));
+    EXPECT_NEAR(F[centres + peak_row], r_peak, 0.05) << c.what << ": the peak lies off centre";
+    EXPECT_LT(F[26000 + c.first_row], 0.25 * peak) << c.what << ": near 0 at the inner face";
+    EXPECT_LT(F[26000 + 20], 0.25 * peak) << c.what << ": near 0 at the outer face";
+    if (c.first_row > 1) EXPECT_EQ(F[26000 + c.first_row - 1], -1.0f) << "outside the patch";
+  }
+}
+
+// The derived fields of the clean-up: "M" + the species name's first three characters holds the
+// mole fraction, "EL" + the element symbol the element's mass fraction.
+TEST_F(CellWork, MoleAndElementFractionFields) {
+  lay_out_species(4, {{20, "MH2O", store(12), false},
+                      {21, "ELH", store(13), false},
+                      {22, "ELO", store(14), false},
+                      {23, "ELN", store(15), false}});
+  use_kinetics(four_species());
+  ASSERT_TRUE(set_up());
+  const float y[4] = {0.02f, 0.2f, 0.05f, 0.73f};
+  for (int32_t k = 0; k < 4; ++k) set_field(11 + k, y[k]);
+  NTPRIN = NPRINT = 1000;
+  ASSERT_TRUE(call(19, 5));
+  // By hand, with the fixture's molecular and atomic weights.
+  const double n[4] = {0.02 / 2.01594, 0.2 / 31.9988, 0.05 / 18.01534, 0.73 / 28.0134};
+  const double moles = n[0] + n[1] + n[2] + n[3];
+  EXPECT_NEAR(F[M0F[20] + 4], n[2] / moles, 1.0E-6);
+  const double h = 2.0 * 1.00797 * (n[0] + n[2]), o = 15.9994 * (2.0 * n[1] + n[2]),
+               nitrogen = 2.0 * 14.0067 * n[3];
+  EXPECT_NEAR(F[M0F[21] + 4], h, 1.0E-6);
+  EXPECT_NEAR(F[M0F[22] + 4], o, 1.0E-6);
+  EXPECT_NEAR(F[M0F[23] + 4], nitrogen, 1.0E-6);
+  EXPECT_NEAR(h + o + nitrogen, 1.0, 1.0E-5);
+}
+
 TEST_F(CellWork, CleanUpOfTheMassFractions) {
   use_kinetics(four_species());
   ASSERT_TRUE(set_up());
