@@ -226,7 +226,8 @@ void VQXTWO(VqxtwoArguments& a) {
         double rcond = 0.0;
         DLUCON(a.JAC, N, N, a.IPVT, rcond, a.WORK);
         if (!(rcond > 0.0)) {
-          WRTX40(" VQXTWO - Singular Jacobian (reduce DTFs)");
+          // 41 characters: the 40-character writer would cut its closing parenthesis.
+          WRTX80(" VQXTWO - Singular Jacobian (reduce DTFs)");
           a.FAILED = true;
           return;
         }

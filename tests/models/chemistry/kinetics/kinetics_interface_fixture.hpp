@@ -118,13 +118,14 @@ class KineticsInterfaceTest : public SlabRun {
     FREFTB[56] = FileReference{FixedText<48>(transport_file_->path()), 56, 14, 1, 0};
   }
 
-  // Species 1..kk on variables 11.., the temperature TEM1 on 16 (ITEM1) and DEN1 on 17, solved
-  // as `solved` says; the other variables of the list follow.
-  void lay_out_species(int32_t kk, std::initializer_list<SlabVariable> more = {}) {
+  // Species 1..kk on variables 11.., the temperature TEM1 on 16 (ITEM1; solved unless
+  // `energy` is false) and DEN1 on 17; the other variables of the list follow.
+  void lay_out_species(int32_t kk, std::initializer_list<SlabVariable> more = {},
+                       bool energy = true) {
     std::vector<SlabVariable> v = {{1, "P1", store(1), true}};
     const char* names[] = {"Y1", "Y2", "Y3", "Y4", "Y5"};
     for (int32_t k = 0; k < kk; ++k) v.push_back({kFirstSpecies + k, names[k], store(2 + k), true});
-    v.push_back({16, "TEM1", store(8), true});
+    v.push_back({16, "TEM1", store(8), energy});
     v.push_back({17, "DEN1", store(9), false});
     for (const SlabVariable& m : more) v.push_back(m);
     lay_out_list(v);
