@@ -140,13 +140,16 @@ class KineticsInterfaceTest : public SlabRun {
         std::count_if(v.begin(), v.end(), [](const SlabVariable& x) { return x.solved; }));
   }
 
-  // GXCHKI's set-up; false when it ended with an error stop.
+  // GXCHKI's set-up; false when it ended with an error stop (of the run, or of the program as
+  // the libraries stop on a link file they cannot read).
   bool set_up() {
     IGR = 1;
     ISC = 1;
     try {
       GXCHKI();
     } catch (const RunStop&) {
+      return false;
+    } catch (const ProgramStop&) {
       return false;
     }
     return true;
