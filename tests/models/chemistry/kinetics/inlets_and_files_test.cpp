@@ -9,12 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "chemlib/kinetics/species_thermodynamics.hpp"
 #include "control/not_built.hpp"
 #include "models/chemistry/kinetics/kinetics_interface_fixture.hpp"
 #include "props/property_block.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "rundata/standard_variables.hpp"
 #include "talpex/library.hpp"
+#include "util/access/named_data.hpp"
+#include "util/word_types.hpp"
 #include "util/access/storage_access.hpp"
 
 namespace braxo::testing_support {
@@ -108,6 +111,48 @@ TEST_F(InletsAndFiles, InletsRefuseSpecialPressureCoefficientsAndSpeciesValues) 
   VAL = -store(15);
   EXPECT_TRUE(call(13, 21));
   EXPECT_FLOAT_EQ(F[store(15) + 4], 1.0f / 1.2f) << "U1 = the P1 value (mass flux) / density";
+}
+
+// A "CHEMID" patch sums, over species 1..KK-1, the enthalpy difference h(k) - h(KK) at the
+// inflow temperature times the species' inflow max(0, (V(k) - y(k)) c) into its patch-wise
+// variable, which becomes the temperature's value.
+TEST_F(InletsAndFiles, ChemidCarriesTheEnthalpyOfSpeciesInflow) {
+  lay_out_species(4);
+  use_kinetics(four_species());
+  const std::vector<Coval> entries = {{11, 1.0f, 0.1f}, {12, 1.0f, 0.1f}, {13, 1.0f, 0.3f}};
+  one_patch("CHEMID", 3.0f, entries);
+  IR1 = 1;
+  IR2 = 1;
+  ASSERT_TRUE(set_up());
+  // The patch-wise block the run's layout would give the request: one word per cell.
+  const int32_t table = 27500, block = 27600;
+  L0PWV[CHEMID_PATCHWISE] = table;
+  set_word_int(table + 1, block);
+  for (int32_t i = 1; i <= NXNY; ++i) F[block + i] = 99.0f;  // last slab's sum, to be cleared
+  int32_t err = 0;
+  SPDPUT("CHEMID", "TINLET", 1, 500.0f, 0, false, "", err);
+  const float y[4] = {0.02f, 0.2f, 0.05f, 0.73f};
+  for (int32_t k = 0; k < 4; ++k) set_field(11 + k, y[k]);
+  CO = -store(14);
+  for (int32_t i = 1; i <= NXNY; ++i) F[store(14) + i] = i == 4 ? 3.0f : 2.0f;
+  one_patch("CHEMID", 3.0f, entries);
+  for (int32_t v = 11; v <= 13; ++v) {
+    INDVAR = v;
+    ASSERT_TRUE(call(13, 10)) << v;
+  }
+  INDVAR = 16;
+  VAL = -store(15);
+  ASSERT_TRUE(call(13, 21));
+  NSPDAT = 0;
+  double h[4] = {};
+  CKHSPM(773.0, ICKWRK(), RCKWRK(), h);
+  const double inflow[3] = {0.1 - 0.02, 0.0 /* 0.1 below 0.2: no inflow */, 0.3 - 0.05};
+  for (const int32_t i : {1, 4}) {
+    const double c = i == 4 ? 3.0 : 2.0;
+    double expected = 0.0;
+    for (int32_t k = 0; k < 3; ++k) expected += (h[k] - h[3]) * inflow[k] * c;
+    EXPECT_NEAR(F[store(15) + i], expected, 1.0E-5 * std::fabs(expected)) << "cell " << i;
+  }
 }
 
 // Cut or malformed link files stop the set-up with the library's own message.
