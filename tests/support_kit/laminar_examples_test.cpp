@@ -22,6 +22,7 @@
 #include "support/case_directory.hpp"
 #include "support/case_result.hpp"
 #include "support/example_files.hpp"
+#include "support/kinetics_cases.hpp"
 #include "support/laminar_cases.hpp"
 #include "support/nox_cases.hpp"
 #include "support/particle_cases.hpp"
@@ -60,7 +61,9 @@ const ExampleCase kExamples[] = {
     {"nox_zeldovich", [] { return nox_box(); },
      0x9ddd470d2897934cull, 0xaf725dcfbb75ae91ull},
     {"particle_channel", [] { return particle_channel(); },
-     0xc60c60064622361aull, 0xf7d2d7483b287c01ull}};
+     0xc60c60064622361aull, 0xf7d2d7483b287c01ull},
+    {"h2_air_ignition", [] { return h2_air_ignition(); },
+     0x6cbdfc35d5f76935ull, 0x38b66cb20ddb26f5ull}};
 
 uint64_t fnv1a(std::string_view bytes) {
   uint64_t h = 14695981039346656037ull;
