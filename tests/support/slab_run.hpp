@@ -76,10 +76,6 @@ inline void lay_out_variables(std::initializer_list<SlabVariable> variables) {
   lay_out_variables(std::span<const SlabVariable>(variables.begin(), variables.size()));
 }
 
-inline void lay_out_variables(std::initializer_list<SlabVariable> variables) {
-  lay_out_variables(std::span<const SlabVariable>(variables.begin(), variables.size()));
-}
-
 class SlabRun : public ::testing::Test {
  protected:
   static constexpr int32_t kNx = 4;
