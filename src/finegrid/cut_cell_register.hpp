@@ -16,6 +16,10 @@ inline int32_t L0PBCL[MAX_DOMAINS + 1];
 inline int32_t L0CTCL[MAX_DOMAINS + 1];
 inline int32_t L0VRTC[MAX_DOMAINS + 1];
 inline int32_t PBBASE = 0;
+// Per domain: the cut-cell count, the first record's number and the length of a "STPB" record.
+inline int32_t NCUTC[MAX_DOMAINS + 1];
+inline int32_t PBFRST[MAX_DOMAINS + 1];
+inline int32_t PBRLEN[MAX_DOMAINS + 1];
 
 // Location of the record PBCREC of cut cell n of domain d.
 inline int32_t PBIDX(int32_t d, int32_t n) {
@@ -23,7 +27,8 @@ inline int32_t PBIDX(int32_t d, int32_t n) {
 }
 
 inline void clear_cut_cell_register() {
-  for (int32_t d = 0; d <= MAX_DOMAINS; ++d) L0PBCL[d] = L0CTCL[d] = L0VRTC[d] = 0;
+  for (int32_t d = 0; d <= MAX_DOMAINS; ++d)
+    L0PBCL[d] = L0CTCL[d] = L0VRTC[d] = NCUTC[d] = PBFRST[d] = PBRLEN[d] = 0;
   PBBASE = 0;
 }
 

@@ -6,7 +6,7 @@
 #include "assembly/assembly_words.hpp"
 #include "control/run_switches.hpp"
 #include "finegrid/cut_cell_register.hpp"
-#include "objects/cut_cell_mask.hpp"
+#include "objects/object_masks.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"
