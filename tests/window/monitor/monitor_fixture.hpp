@@ -119,12 +119,6 @@ class MonitorTest : public GraphicsTest {
     EXPECT_TRUE(monitor.interrupt);
   }
 
-  // Whether a line of the window's text store holds text.
-  static bool window_has(std::string_view text) {
-    for (int32_t n = 1; n <= text_window.NWLINE && n <= WINRNG_LINES; ++n)
-      if (text_window.WINRNG[n].view().find(text) != std::string_view::npos) return true;
-    return false;
-  }
 };
 
 }  // namespace braxo::testing_support
