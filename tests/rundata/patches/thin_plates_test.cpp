@@ -158,7 +158,10 @@ TEST_F(ThinPlates, MisplacedPlatesStopTheRun) {
 }
 
 TEST_F(ThinPlates, ThinPlateObjectsMakeTheirPlatePatch) {
+  // 24 cells in x: the object's face code (record word 4, not placed by a facetdat) stays a cell
+  // index of the grid.
   BrxdatRun run = plate_run();
+  run.set("NX", 24);
   run.set("ASAP", true);
   // An editor object: record word 3 its facetdat number, word 4 its face code (21: the plate
   // object a WWALL, its partner an EWALL with word 4 = 3).
