@@ -198,11 +198,6 @@ bool MSKB1(int32_t i) { return mask_bit(i, MASK_IN_OBJECT); }
 bool MSKB2(int32_t i) { return mask_bit(i, MASK_SOLID); }
 bool MSKB4(int32_t i) { return mask_bit(i, MASK_PLANAR); }
 
-bool DMSKB9(int32_t c) {
-  const int32_t l0 = IDMN >= 1 && IDMN <= MAX_DOMAINS ? L0VRTC[IDMN] : 0;
-  return l0 != 0 && BITTST(word_int(int64_t{l0} + c), VRTC_CUT_CELL);
-}
-
 bool MSKB29(int32_t i, int32_t j) { return MSKB2(i) || DMSKB9(j); }
 
 std::string bit_picture(int32_t word) {

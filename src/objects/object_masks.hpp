@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "finegrid/cut_cell_register.hpp"
 #include "objects/object_classes.hpp"
 #include "objects/object_domains.hpp"
 
@@ -22,8 +23,8 @@ inline int32_t object_mask_location = 0;
 bool MSKB1(int32_t i);
 bool MSKB2(int32_t i);
 bool MSKB4(int32_t i);
-// Bit 9 of word c (whole-field cell number) of the current domain's "vrtc" store: a cut cell.
-bool DMSKB9(int32_t c);
+// DMSKB9(c), bit 9 of word c of the current domain's "vrtc" store (a cut cell), is kept with the
+// register (finegrid/cut_cell_register.hpp).
 bool MSKB29(int32_t i, int32_t j);
 
 // The masks of every object, the cut-cell register stores and the "ASAP" field; once per run
