@@ -24,6 +24,7 @@
 #include "support/convection_cases.hpp"
 #include "support/cvd_cases.hpp"
 #include "support/example_files.hpp"
+#include "support/kinetics_cases.hpp"
 #include "support/laminar_cases.hpp"
 #include "support/nox_cases.hpp"
 #include "support/particle_cases.hpp"
@@ -72,7 +73,9 @@ const ExampleCase kExamples[] = {
     {"skewed_advection", skewed_advection_example,
      0xa0577bf577a54fd6ull, 0x0ec2f5ca368da667ull},
     {"radial_nozzle", [] { return radial_nozzle(); },
-     0x67db67d8cdc6f34aull, 0x40608db15a75d5fdull}};
+     0x67db67d8cdc6f34aull, 0x40608db15a75d5fdull},
+    {"h2_air_ignition", [] { return h2_air_ignition(); },
+     0x6cbdfc35d5f76935ull, 0x38b66cb20ddb26f5ull}};
 
 uint64_t fnv1a(std::string_view bytes) {
   uint64_t h = 14695981039346656037ull;
