@@ -36,7 +36,7 @@ BrxdatRun& convection_run(BrxdatFile& file, const char* title, int nx, int ny, i
     run.patch("HOCS", "CELL", {.ixl = nx, .iyl = ny});
     const float tlpx = run.get_real(scheme <= 5 ? "TLPX1" : "TLPX");
     run.coval("HOCS", "H1", run.get_real("FIXFLU"), tlpx);
-    char value[8];
+    char value[12];  // room for any int, so the text is never cut
     std::snprintf(value, sizeof value, "%d", scheme);
     run.named_data("SCHEME", "INLCS014", 'I', value);
   }
