@@ -24,7 +24,7 @@
 #include "rundata/input/materials_table.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
-#include "talpex/wall_law_functions.hpp"
+#include "models/turbulence/wall_law.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
@@ -277,10 +277,11 @@ void STEGWF(int32_t a, int32_t dx, int32_t /*dg*/) {
         tau_rho = relvel * relvel * s;
       } else if (law == 2) {
         const float rough_re = rough ? roughness * reyno / p.dist : 0.0f;
-        const float sv = WFSOLV(reyno, ISKINA + 5, ISKINB, rough, rough_re);
+        float e_law = EWAL;
+        const float sv = WFSOLV(reyno, ISKINA + 5, ISKINB, rough, rough_re, e_law);
         tau_rho = relvel * relvel * sv;
         s = std::max(s_lam, sv);
-        if (!ke && !ep && scal) st = WFRESI(reyno, s, prl, prt, p_function(), rough);
+        if (!ke && !ep && scal) st = WFRESI(reyno, s, prl, prt, p_function(), rough, e_law);
       } else if (law == 3) {
         const float sqk = std::sqrt(k_turb);
         float e_prime = e_c, e_r = 0.0f;

@@ -16,26 +16,6 @@
 
 namespace braxo {
 
-// k-e model: sources, options and buoyancy terms.
-inline void GXKESO(int32_t, int32_t, int32_t, float) { MODEL_NOT_BUILT("GXKESO"); }
-inline void GXLESO(std::string_view) { MODEL_NOT_BUILT("GXLESO"); }
-inline void GXSHSO(int32_t, int32_t) { MODEL_NOT_BUILT("GXSHSO"); }
-inline void GXRNGM(int32_t, int32_t, float) { MODEL_NOT_BUILT("GXRNGM"); }
-inline void GXRNGM() { MODEL_NOT_BUILT("GXRNGM"); }  // start-up work
-inline void GXTSKE(int32_t, int32_t, float) { MODEL_NOT_BUILT("GXTSKE"); }
-inline void GXTSKE() { MODEL_NOT_BUILT("GXTSKE"); }  // start-up work
-inline void GXEYAP() { MODEL_NOT_BUILT("GXEYAP"); }
-inline void GXKEGB() { MODEL_NOT_BUILT("GXKEGB"); }
-
-// Wall functions: the patch treatment, the y+ print-out and the law-of-the-wall solution
-// (iteration limit, law choice, smooth wall).
-inline void GXWFUN() { MODEL_NOT_BUILT("GXWFUN"); }
-inline void GXYPLS() { MODEL_NOT_BUILT("GXYPLS"); }
-inline float WFSOLV(float /*re*/, int32_t /*iterations*/, int32_t /*law*/, bool /*smooth*/) {
-  MODEL_NOT_BUILT("WFSOLV");
-  return 1.0f;
-}
-
 // Higher-order schemes, compressible face fluxes, the convection options, Mach number.
 inline void GXHOCS() { MODEL_NOT_BUILT("GXHOCS"); }
 inline void GXCMPR(int32_t, int32_t, int32_t, float) { MODEL_NOT_BUILT("GXCMPR"); }

@@ -21,6 +21,7 @@
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "talpex/library.hpp"
+#include "models/turbulence/wall_functions.hpp"
 #include "talpex/model_standins.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/access/named_data.hpp"

@@ -93,6 +93,7 @@ TEST_F(Dispatcher, ModelsOfTheCallPoints) {
     void (*setup)();
     int32_t group, section;
     std::vector<std::string> models;
+    bool wall_functions = false;  // GXWFUN entered (it leaves "gxwfun" in NAMSUB)
   };
   const Case cases[] = {
       {"chain: HOL before SURF", [] { HOL = SURF = true; }, 1, 2, {"GXHOL"}},
@@ -107,7 +108,7 @@ TEST_F(Dispatcher, ModelsOfTheCallPoints) {
        {"GXGENF", "GXOMEG"}},
       {"19,6: HOL else ASLP, then STRA", [] { ASLP = STRA = true; }, 19, 6,
        {"GXASLP", "GXSTRA"}},
-      {"13: wall patch", [] { WALLTY = true; }, 13, 2, {"GXWFUN"}},
+      {"13: wall patch", [] { WALLTY = true; }, 13, 2, {}, true},
       {"13: wall patch, section 12", [] { WALLTY = true; }, 13, 12, {}},
       // With T3 the radiative wall routine takes the built-in wall function's place at the
       // wall sections 5 and 6 and, for the energy variables and T3, 16 and 17 (LXMWAL itself
@@ -116,7 +117,7 @@ TEST_F(Dispatcher, ModelsOfTheCallPoints) {
       {"13: radiation wall, heat section of TEM1",
        [] { WALLTY = true; LBT3 = 16; ITEM1 = 17; INDVAR = 17; }, 13, 16, {}},
       {"13: radiation run, heat section of another variable",
-       [] { WALLTY = true; LBT3 = 16; INDVAR = 12; }, 13, 16, {"GXWFUN"}},
+       [] { WALLTY = true; LBT3 = 16; INDVAR = 12; }, 13, 16, {}, true},
       {"13: pressure-drop plate", [] { LPLTPA = true; IREG = 2; }, 13, 3, {"GXPDRP"}},
       {"19,3: flux solution; the particle tracker has no pass due", [] {
          LSG[50] = true;
@@ -127,10 +128,12 @@ TEST_F(Dispatcher, ModelsOfTheCallPoints) {
     SetUp();
     name_patches({"WALL1", "PPD*1", "MICROMIX"});
     c.setup();
+    NAMSUB = "";
     GR(c.group, c.section);
     std::vector<std::string> models = calls();
     std::erase_if(models, [](const std::string& s) { return s.starts_with("TALPEX"); });
     EXPECT_EQ(models, c.models) << c.what;
+    EXPECT_EQ(NAMSUB == "gxwfun", c.wall_functions) << c.what;
   }
 }
 

@@ -1,0 +1,11 @@
+// The error stop of the turbulence models: what is wrong and what to set, to the print-out and
+// the screen, then an error stop of the run.
+#pragma once
+
+#include <string_view>
+
+namespace braxo {
+
+[[noreturn]] void model_stop(std::string_view problem, std::string_view remedy);
+
+}  // namespace braxo
