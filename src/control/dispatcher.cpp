@@ -30,6 +30,7 @@
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "talpex/library.hpp"
+#include "models/turbulence/velocity_derivatives.hpp"
 #include "models/turbulence/wall_functions.hpp"
 #include "talpex/model_standins.hpp"
 #include "talpex/talpex_entry.hpp"

@@ -1,9 +1,9 @@
-// Stand-ins for the model routines of the built-in library until they are built: the k-e
-// sources and options, the wall functions, the higher-order schemes, the convection library,
+// Stand-ins for the model routines of the built-in library until they are built: the
+// higher-order schemes, the convection library,
 // the parabolic, piston and potential-flow routines, the mask letters, the moving obstacles and
 // porosities, the pressure-drop plates, fire and duct sources, fans, time-dependent patches,
 // step repetition, reaction and radiation patches, rotating frames, linked directions, inlet
-// profiles and the two-phase source options; the field-derivative requests, the magnitude store
+// profiles and the two-phase source options; the magnitude store
 // and the pressure-drop patches that the dispatcher enters. Each records its call (its name, in
 // call order)
 // and stops a real run with "not built yet". Arguments are taken as the library passes them.
@@ -58,10 +58,8 @@ inline void GXLATG() { MODEL_NOT_BUILT("GXLATG"); }
 inline void GXIPST(int32_t, float, std::string_view) { MODEL_NOT_BUILT("GXIPST"); }
 inline void GXDISP() { MODEL_NOT_BUILT("GXDISP"); }
 
-// Entered by the dispatcher: the field-derivative requests of a phase (with the storage of its
-// generation field, 0 for none), the magnitude store of the k-omega options, the pressure-drop
+// Entered by the dispatcher: the magnitude store of the k-omega options, the pressure-drop
 // patches.
-inline void GXGENF(int32_t /*phase*/, int32_t /*store*/) { MODEL_NOT_BUILT("GXGENF"); }
 inline void GXOMEG() { MODEL_NOT_BUILT("GXOMEG"); }
 inline void GXPDRP() { MODEL_NOT_BUILT("GXPDRP"); }
 

@@ -12,7 +12,7 @@
 #include "assembly/velocity_differences.hpp"
 #include "bfc/geometry_storage.hpp"
 #include "multiblock/block_links.hpp"
-#include "talpex/derivative_requests.hpp"
+#include "assembly/velocity_differences.hpp"
 #include "bfc/body_fitted_storage.hpp"
 #include "bfc/geometry_items.hpp"
 #include "control/constant_tables.hpp"
