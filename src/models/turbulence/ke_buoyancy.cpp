@@ -5,7 +5,6 @@
 #include <cmath>
 #include <string>
 
-#include "control/run_state.hpp"
 #include "assembly/debug_window.hpp"
 #include "control/env/trace.hpp"
 #include "control/env/work_array_guard.hpp"
@@ -15,6 +14,7 @@
 #include "multiblock/turbulence_entries_standin.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/run_state.hpp"
 #include "rundata/standard_variables.hpp"
 #include "util/access/named_data.hpp"
 #include "util/access/storage_access.hpp"

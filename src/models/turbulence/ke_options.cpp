@@ -1,7 +1,7 @@
 // The option routines of the k-e family: GXREYT, GXREYN, GXLRDF, GXFMU, GXFEPS, GXEYAP, GXTSKE,
 // GXRNGM.
-#include "control/run_state.hpp"
 #include "models/turbulence/ke_options.hpp"
+#include "rundata/run_state.hpp"
 
 #include <algorithm>
 #include <cmath>

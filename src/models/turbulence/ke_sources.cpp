@@ -5,7 +5,6 @@
 #include <cmath>
 #include <string>
 
-#include "control/run_state.hpp"
 #include "control/diag/diagnostic_prints.hpp"
 #include "models/turbulence/ke_options.hpp"
 #include "models/turbulence/model_stops.hpp"
@@ -13,6 +12,7 @@
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/patch_tables.hpp"
+#include "rundata/run_state.hpp"
 #include "rundata/standard_variables.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/access/storage_access.hpp"

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "control/run_state.hpp"
 #include "props/turbulence_constants.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/run_state.hpp"
 #include "util/scoped_word.hpp"
 
 namespace braxo {

@@ -7,12 +7,12 @@
 #include <utility>
 
 #include "control/diag/diagnostic_prints.hpp"
-#include "control/run_state.hpp"
 #include "control/time_step_words.hpp"
 #include "rundata/fieldfile/direct_records.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/run_state.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
 #include "util/slab/slab_combinations.hpp"

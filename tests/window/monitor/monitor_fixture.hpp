@@ -13,12 +13,12 @@
 
 #include "control/env/file_references.hpp"
 #include "control/env/settings_files.hpp"
-#include "control/run_state.hpp"
 #include "control/stop.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/run_state.hpp"
 #include "support/slab_run.hpp"
 #include "window/console/graphics_fixture.hpp"
 #include "window/console/text_window.hpp"
