@@ -260,7 +260,7 @@ struct SkinStores {
 const WallConstants& wall_constants() { return wc; }
 
 void FNSKIN() {
-  const ScopedWord name(NAMFUN, FixedText<6>("FNSKIN"));
+  NAMFUN = "FNSKIN";
   const int32_t law = ISC - 1;
   const bool debug = debugging();
   if (debug) WRTX40("Entry to FNSKIN");
@@ -505,7 +505,7 @@ void scalar_coefficient(const SkinStores& s, float prl, float prtl) {
 }  // namespace
 
 void FNCOEF(float prl, float prtl, bool veloc) {
-  const ScopedWord name(NAMFUN, FixedText<6>("FNCOEF"));
+  NAMFUN = "FNCOEF";
   const bool debug = debugging();
   if (debug) {
     if (veloc) {

@@ -29,7 +29,7 @@ int32_t iteration_limit(int32_t niter) {
 }  // namespace
 
 float EW(float kplus) {
-  const ScopedWord name(NAMFUN, FixedText<6>("EW"));
+  NAMFUN = "EW";
   float e;
   if (kplus < 3.7f) {
     e = EWAL;
@@ -47,7 +47,7 @@ float EW(float kplus) {
 }
 
 float PFUNR(float e, float pj) {
-  const ScopedWord name(NAMFUN, FixedText<6>("PFUNR"));
+  NAMFUN = "PFUNR";
   const float q = EWAL / e;
   const float sigma = laminar_prandtl_of_current_variable();
   const float p = pj * std::pow(q, -0.6f) +
