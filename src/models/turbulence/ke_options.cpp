@@ -149,7 +149,7 @@ void GXEYAP() {
   const RoutineName name("GXEYAP", "gxeyap");
   const int32_t wdis = IVARNM("WDIS");
   if (wdis == 0 || !LSTORD(wdis))
-    model_stop("EYAP patch " + std::string(CURPAT.view()) + " needs the wall distance",
+    model_stop("EYAP patch " + trimmed_patch_name() + " needs the wall distance",
                "STORE(WDIS) in Q1");
   const float* y = slab(wdis);
   const float* k = slab(stdvar::KE);
@@ -204,7 +204,7 @@ void GXTSKE(int32_t vist, int32_t /*len1*/, float /*fixflu*/) {
   if (nc != 5 && nv != 5) return;
   const TwoScaleModel& m = two_scale;
   if (m.v.kp == 0 || m.v.kt == 0 || m.v.et == 0 || m.prat == 0)
-    model_stop("TSKE patch " + std::string(CURPAT.view()) + " needs KP, KT and ET",
+    model_stop("TSKE patch " + trimmed_patch_name() + " needs KP, KT and ET",
                "solve KP, KT and ET with IENUTA = 7");
   const int32_t n = INDVAR;
   const float* kp = slab(m.v.kp);
@@ -302,7 +302,7 @@ void GXRNGM(int32_t /*vist*/, int32_t /*len1*/, float fixflu) {
   const int32_t nc = ISC - 1, nv = ISC - 12;
   if (nc != 4 && nv != 4) return;
   if (rng.alf == 0)
-    model_stop("RNGM patch " + std::string(CURPAT.view()) + " before the RNG start-up",
+    model_stop("RNGM patch " + trimmed_patch_name() + " before the RNG start-up",
                "set IENUTA = 1 for the RNG model");
   const float* g = generation_or_stop("GXRNGM");
   const float* ke = slab(stdvar::KE);

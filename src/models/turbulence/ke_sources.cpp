@@ -59,9 +59,8 @@ KeFields fetch_fields() {
 }
 
 [[noreturn]] void missing(const std::string& what) {
-  model_stop("KESO patch " + std::string(CURPAT.view()) + " with IENUTA = " +
-                 std::to_string(IENUTA) + " and KELIN = " + std::to_string(KELIN) + " needs " +
-                 what,
+  model_stop("KESO patch " + trimmed_patch_name() + ": IENUTA = " + std::to_string(IENUTA) +
+                 ", KELIN = " + std::to_string(KELIN) + " needs " + what,
              "add it to the STORE list of Q1");
 }
 
@@ -133,7 +132,7 @@ std::string variable_text(int32_t n) {
 }
 
 [[noreturn]] void no_factor(int32_t n) {
-  model_stop("KESO patch " + std::string(CURPAT.view()) + " for " + variable_text(n) +
+  model_stop("KESO patch " + trimmed_patch_name() + " for " + variable_text(n) +
                  ": KELIN = " + std::to_string(KELIN) + " has no source for this variable",
              "KESO serves KE and EP (and VOSQ, OMEG with KELIN = 0)");
 }
@@ -395,7 +394,7 @@ void GXLESO(std::string_view dir) {
   NAMSUB = "GXLESO";
   if (ISC == 13) {
     if (GEN1 == 0)
-      model_stop("LESO patch " + std::string(CURPAT.view()) + " needs the generation store",
+      model_stop("LESO patch " + trimmed_patch_name() + " needs the generation store",
                  "store GEN1");
     if (INDVAR % 2 == 0) {
       float* g = F + L0F(GEN1);

@@ -2,9 +2,13 @@
 // the screen, then an error stop of the run.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace braxo {
+
+// The current patch CURPAT without its trailing blanks.
+std::string trimmed_patch_name();
 
 [[noreturn]] void model_stop(std::string_view problem, std::string_view remedy);
 

@@ -62,7 +62,7 @@ void over_patch(Fn&& f) {
   }
 }
 
-std::string patch_text() { return std::string(CURPAT.view()); }
+std::string patch_text() { return trimmed_patch_name(); }
 
 // ---- Group 1 section 2 ------------------------------------------------------------------------
 
