@@ -68,7 +68,7 @@ void start_up() {
   }
   // A turbulent Prandtl number that is not positive would make the flux of density infinite.
   if (!(PRT[prt_of] > 0.0f))
-    model_stop("GXKEGB: the turbulent Prandtl number PRT of " + std::string(NAME[prt_of].view()) +
+    model_stop("GXKEGB: the turbulent Prandtl number PRT of " + trimmed_name(NAME[prt_of].view()) +
                    " is not positive",
                "set PRT of that variable above 0");
   s.inverse_sigma = 1.0f / PRT[prt_of];

@@ -128,7 +128,7 @@ void damping(const KeFields& s, int32_t visl, int32_t omeg) {
 
 // A name for the messages: the variable's own, or its number.
 std::string variable_text(int32_t n) {
-  return n >= 1 && n <= MAX_NPHI ? std::string(NAME[n].view()) : std::to_string(n);
+  return n >= 1 && n <= MAX_NPHI ? trimmed_name(NAME[n].view()) : std::to_string(n);
 }
 
 [[noreturn]] void no_factor(int32_t n) {

@@ -177,9 +177,9 @@ float wall_temperature(int32_t n) {
   GETCOV(IREG, t, coef, value);
   // Without an entry of its own the patch has no wall temperature: never that of another patch.
   if (coef == NO_COVAL)
-    model_stop("Wall patch " + patch_text() + ": VAL=TLPX4 for " + std::string(NAME[n].view()) +
-                   " needs a COVAL of " + std::string(NAME[t].view()) + " giving T wall",
-               "add COVAL(" + patch_text() + "," + std::string(NAME[t].view()) + ",...)");
+    model_stop("Wall patch " + patch_text() + ": VAL=TLPX4 for " + trimmed_name(NAME[n].view()) +
+                   " needs a COVAL of " + trimmed_name(NAME[t].view()) + " giving T wall",
+               "add COVAL(" + patch_text() + "," + trimmed_name(NAME[t].view()) + ",...)");
   return value;
 }
 
@@ -461,7 +461,7 @@ void scalar_coefficient(const SkinStores& s, float prl, float prtl) {
         WRNR2("l0mudd", static_cast<float>(KD11), "l0co", static_cast<float>(L0F(CO)));
         WRNR2("mu", kd11[i], "co", co[i]);
         model_stop("Wall patch " + patch_text() + ": the laminar Prandtl number of " +
-                       std::string(NAME[n].view()) + " is not positive",
+                       trimmed_name(NAME[n].view()) + " is not positive",
                    "check the laminar viscosity and diffusivity of the wall cells");
       }
       PRNDTL[n] = sigma;
