@@ -284,20 +284,26 @@ void GXVCEN(int32_t k, int32_t slot, int32_t iphase, int32_t izs, int32_t /*ishi
   const int32_t opposite = k - 1;
   const bool cyclic = c == 0 && XCYCLE;
   const int64_t base = int64_t{izs - 1} * NXNY;
+  // One read of each flag word: solid, and each face shut by its face bit or its blocked side.
+  const uint32_t solid = 1u << 13;
+  const uint32_t k_shut = (1u << k) | (1u << IBO[k]);
+  const uint32_t opposite_shut = (1u << opposite) | (1u << IBO[opposite]);
   for (int32_t ix = 1; ix <= NX; ++ix) {
+    const bool west_end = c == 0 && ix == 1;
+    const int32_t west = cyclic ? (NX - 1) * NY : 0;
     for (int32_t iy = 1; iy <= NY; ++iy) {
       const int32_t i = (ix - 1) * NY + iy;
-      const int32_t w = static_cast<int32_t>(base + i);
-      if (LWSLD(w)) {
+      const uint32_t w = static_cast<uint32_t>(word_int(int64_t{L0FACE} + base + i));
+      if (w & solid) {
         out[i] = 0.0f;
         continue;
       }
       // The neighbour on the component's negative side; none beyond the grid.
       float neighbour = 0.0f;
-      bool k_open = !LWSHUT(w, k);
+      bool k_open = (w & k_shut) == 0;
       if (c == 0) {
-        if (ix > 1) neighbour = v[i - NY];
-        else if (cyclic) neighbour = v[i + (NX - 1) * NY];
+        if (!west_end) neighbour = v[i - NY];
+        else if (cyclic) neighbour = v[i + west];
         else k_open = false;
       } else if (c == 1) {
         if (iy > 1) neighbour = v[i - 1];
@@ -306,7 +312,7 @@ void GXVCEN(int32_t k, int32_t slot, int32_t iphase, int32_t izs, int32_t /*ishi
         if (below) neighbour = below[i];
         else k_open = false;
       }
-      const bool opposite_open = !LWSHUT(w, opposite);
+      const bool opposite_open = (w & opposite_shut) == 0;
       if (k_open && opposite_open) out[i] = 0.5f * (v[i] + neighbour);
       else if (opposite_open) out[i] = v[i];
       else if (k_open) out[i] = neighbour;
