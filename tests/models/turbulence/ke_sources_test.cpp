@@ -10,6 +10,7 @@
 #include "control/stop.hpp"
 #include "ke_slab.hpp"
 #include "rundata/patches/patch_tables.hpp"
+#include "talpex/library.hpp"
 
 namespace braxo {
 namespace {
@@ -204,6 +205,32 @@ TEST_F(KeSources, DampingFieldsThatAreNotStoredStopTheRun) {
   ISC = 5;
   EXPECT_THROW(GXKESO(VIST, LEN1, VISL, FIXVAL), RunStop);
   EXPECT_TRUE(testing_support::has_line(printed(), "STORE(FMU,FTWO,REYN,WDIS)"));
+}
+
+// The library routes the patches by their names to the built models.
+TEST_F(KeSources, LibraryRoutesThePatchesToTheModels) {
+  standard_turbulence();
+  NAMTLX = "NONE";
+  ONEPHS = true;
+  struct Case {
+    const char* patch;
+    int32_t n, section;
+    int32_t store;  // CO or VAL
+  };
+  const Case cases[] = {{"KESO1", stdvar::KE, 5, CO}, {"KEBU", stdvar::KE, 5, CO},
+                        {"EYAPW", stdvar::EP, 16, VAL}, {"OTHER", stdvar::KE, 5, 0}};
+  ILTLS = 20;
+  for (const Case& c : cases) {
+    fill(-CO, [](int) { return -7.0f; });
+    fill(-VAL, [](int) { return -7.0f; });
+    CURPAT = c.patch;
+    INDVAR = c.n;
+    IGR = 13;
+    ISC = c.section;
+    DORE3();
+    const int32_t l = c.store != 0 ? c.store : CO;
+    EXPECT_EQ(cell(l, 5) != -7.0f, c.store != 0) << c.patch;
+  }
 }
 
 }  // namespace
