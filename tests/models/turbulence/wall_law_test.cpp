@@ -104,8 +104,12 @@ TEST_F(WallLaw, SkinFrictionIsTheRootOfItsLaw) {
     const double expected = std::max(root * root, 1.0 / re);
     EXPECT_NEAR(s, expected, 2.0E-3 * expected)
         << "RE " << c.re << " law " << c.law << " rough " << c.rough;
-    if (c.law == 0) EXPECT_EQ(e, 8.6f) << "law 0 keeps EWAL";
-    if (c.law != 0 && c.rough) EXPECT_LT(e, 8.6f) << "the rough wall's E comes back";
+    if (c.law == 0) {
+      EXPECT_EQ(e, 8.6f) << "law 0 keeps EWAL";
+    }
+    if (c.law != 0 && c.rough) {
+      EXPECT_LT(e, 8.6f) << "the rough wall's E comes back";
+    }
   }
 }
 
