@@ -1,12 +1,10 @@
 // Stand-ins for the model routines of the built-in library until they are built: the
-// higher-order schemes, the convection library,
-// the parabolic, piston and potential-flow routines, the mask letters, the moving obstacles and
+// parabolic, piston and potential-flow routines, the mask letters, the moving obstacles and
 // porosities, the pressure-drop plates, fire and duct sources, fans, time-dependent patches,
 // step repetition, reaction and radiation patches, rotating frames, linked directions, inlet
-// profiles and the two-phase source options; the magnitude store
-// and the pressure-drop patches that the dispatcher enters. Each records its call (its name, in
-// call order)
-// and stops a real run with "not built yet". Arguments are taken as the library passes them.
+// profiles and the two-phase source options; the magnitude store and the pressure-drop patches
+// that the dispatcher enters. Each records its call (its name, in call order) and stops a real
+// run with "not built yet". Arguments are taken as the library passes them.
 #pragma once
 
 #include <cstdint>
@@ -15,12 +13,6 @@
 #include "control/not_built.hpp"
 
 namespace braxo {
-
-// Higher-order schemes, compressible face fluxes, the convection options, Mach number.
-inline void GXHOCS() { MODEL_NOT_BUILT("GXHOCS"); }
-inline void GXCMPR(int32_t, int32_t, int32_t, float) { MODEL_NOT_BUILT("GXCMPR"); }
-inline void GXCONVEC() { MODEL_NOT_BUILT("GXCONVEC"); }
-inline void GXMACH(int32_t, int32_t, int32_t, float, int32_t) { MODEL_NOT_BUILT("GXMACH"); }
 
 // Parabolic output and expanding grids, pistons and potential flow.
 inline void GXPARA() { MODEL_NOT_BUILT("GXPARA"); }
