@@ -199,12 +199,6 @@ float centre_distance(int32_t item, int64_t j) { return item > 0 ? F[item + j] :
 
 }  // namespace
 
-float safe_ratio(float a, float b) {
-  if (b == 0.0f) return 0.0f;
-  const float q = a / b;
-  return std::isfinite(q) ? q : 0.0f;
-}
-
 bool x_cyclic_slab(int32_t iz) {
   return KZXCY > 0 && iz >= 1 && iz <= NZ && F[int64_t{KZXCY} + iz] != 0.0f;
 }

@@ -12,7 +12,6 @@
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
-#include "talpex/derivative_requests.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"

@@ -30,6 +30,8 @@
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/run_state.hpp"
 #include "talpex/library.hpp"
+#include "models/turbulence/velocity_derivatives.hpp"
+#include "models/turbulence/wall_functions.hpp"
 #include "talpex/model_standins.hpp"
 #include "talpex/talpex_entry.hpp"
 #include "util/access/flag_bits.hpp"

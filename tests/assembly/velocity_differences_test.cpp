@@ -11,7 +11,6 @@
 #include "bfc/geometry_storage.hpp"
 #include "control/stop.hpp"
 #include "gradient_grid.hpp"
-#include "talpex/derivative_requests.hpp"
 
 namespace braxo {
 namespace {

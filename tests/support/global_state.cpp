@@ -73,7 +73,6 @@
 #include "rundata/run_switches.hpp"
 #include "solvers/solver_state.hpp"
 #include "solvers/variable_groups.hpp"
-#include "talpex/derivative_requests.hpp"
 #include "talpex/library.hpp"
 #include "talpex/print_threshold.hpp"
 #include "talpex/stage_actions.hpp"
