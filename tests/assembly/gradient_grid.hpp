@@ -16,7 +16,7 @@
 
 #include "assembly/cell_gradients.hpp"
 #include "assembly/grid_directions.hpp"
-#include "bfc/geometry_storage.hpp"
+#include "bfc/geometry_access.hpp"
 #include "control/env/file_references.hpp"
 #include "control/run_state.hpp"
 #include "control/setup_switches.hpp"
@@ -174,9 +174,9 @@ class GradientGrid : public ::testing::Test {
     a_ = a;
     BFC = true;
     const int32_t corners = (NX + 1) * (NY + 1) * (NZ + 1);
-    XCORNR = words(corners);
-    YCORNR = words(corners);
-    ZCORNR = words(corners);
+    L0B[XCORNR] = words(corners);
+    L0B[YCORNR] = words(corners);
+    L0B[ZCORNR] = words(corners);
     for (int32_t k = 0; k <= NZ; ++k) {
       for (int32_t i = 0; i <= NX; ++i) {
         for (int32_t j = 0; j <= NY; ++j) {
@@ -189,14 +189,14 @@ class GradientGrid : public ::testing::Test {
       }
     }
     const int32_t whole = NXNY * NZ;
-    VOLUME = words(whole);
-    DXGPE = words(whole);
-    DYGPN = words(whole);
-    DZGPH = words(whole);
+    L0B[VOLUME] = words(whole);
+    L0B[DXGPE] = words(whole);
+    L0B[DYGPN] = words(whole);
+    L0B[DZGPH] = words(whole);
     const float det = a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) -
                       a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
                       a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
-    int32_t* items[6] = {&CC2FCN, &CC2FCS, &CC2FCE, &CC2FCW, &CC2FCH, &CC2FCL};
+    int32_t* items[6] = {&L0B[CC2FCN], &L0B[CC2FCS], &L0B[CC2FCE], &L0B[CC2FCW], &L0B[CC2FCH], &L0B[CC2FCL]};
     if (face_items) {
       for (int32_t* w : items) *w = words(whole);
     }

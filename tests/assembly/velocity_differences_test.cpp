@@ -8,7 +8,7 @@
 #include "assembly/cell_gradients.hpp"
 #include "assembly/grid_directions.hpp"
 #include "assembly/velocity_differences.hpp"
-#include "bfc/geometry_storage.hpp"
+#include "bfc/geometry_access.hpp"
 #include "control/stop.hpp"
 #include "gradient_grid.hpp"
 #include "talpex/derivative_requests.hpp"
@@ -116,9 +116,9 @@ class SeamVelocities : public GradientGrid {
   void sector(float degrees) {
     grid(3, 2, 2);
     const int32_t corners = (NX + 1) * (NY + 1) * (NZ + 1);
-    XCORNR = words(corners);
-    YCORNR = words(corners);
-    ZCORNR = words(corners);
+    L0B[XCORNR] = words(corners);
+    L0B[YCORNR] = words(corners);
+    L0B[ZCORNR] = words(corners);
     for (int k = 0; k <= NZ; ++k) {
       for (int i = 0; i <= NX; ++i) {
         for (int j = 0; j <= NY; ++j) {

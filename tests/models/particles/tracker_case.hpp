@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "bfc/geometry_storage.hpp"
+#include "bfc/geometry_access.hpp"
 #include "control/constant_tables.hpp"
 #include "control/env/file_references.hpp"
 #include "control/run_state.hpp"
@@ -56,7 +56,7 @@ class TrackerCase : public ::testing::Test {
     TRKCOM = TrackerCommon{};
     trkius_entry = nullptr;
     forget_per_track_files();
-    XCORNR = YCORNR = ZCORNR = VOLUME = 0;
+    L0B[XCORNR] = L0B[YCORNR] = L0B[ZCORNR] = L0B[VOLUME] = 0;
 
     // A test may start afresh within itself (a table of cases): SetUp works from any state.
     recio::close_all_units();
@@ -118,7 +118,7 @@ class TrackerCase : public ::testing::Test {
     std::error_code ignored;
     std::filesystem::remove_all(directory_, ignored);
     trkius_entry = nullptr;
-    XCORNR = YCORNR = ZCORNR = VOLUME = 0;
+    L0B[XCORNR] = L0B[YCORNR] = L0B[ZCORNR] = L0B[VOLUME] = 0;
     reset_global_state();
   }
 
@@ -172,9 +172,9 @@ class TrackerCase : public ::testing::Test {
     BFC = true;
     NCRT = 1;
     const int32_t n = (nx + 1) * (ny + 1) * (nz + 1);
-    XCORNR = 7000;
-    YCORNR = XCORNR + n;
-    ZCORNR = YCORNR + n;
+    L0B[XCORNR] = 7000;
+    L0B[YCORNR] = L0B[XCORNR] + n;
+    L0B[ZCORNR] = L0B[YCORNR] + n;
     for (int32_t k = 1; k <= nz + 1; ++k) {
       for (int32_t i = 1; i <= nx + 1; ++i) {
         for (int32_t j = 1; j <= ny + 1; ++j) {
