@@ -359,11 +359,11 @@ TEST_F(BodyFitted, AnInactiveDirectionAddsNothing) {
 TEST_F(BodyFitted, DegenerateCellsGiveFiniteResults) {
   build(kAffine, false);
   // A zero edge: two corners of the first cell coincide; a zero centre distance.
-  F[XCORNR + 2] = F[XCORNR + 1];
-  F[YCORNR + 2] = F[YCORNR + 1];
-  F[ZCORNR + 2] = F[ZCORNR + 1];
-  F[VOLUME + 1] = 0.0f;
-  F[DXGPE + 1] = 0.0f;
+  F[L0B[XCORNR] + 2] = F[L0B[XCORNR] + 1];
+  F[L0B[YCORNR] + 2] = F[L0B[YCORNR] + 1];
+  F[L0B[ZCORNR] + 2] = F[L0B[ZCORNR] + 1];
+  F[L0B[VOLUME] + 1] = 0.0f;
+  F[L0B[DXGPE] + 1] = 0.0f;
   for (int iz = 1; iz <= NZ; ++iz) GRDSET(iz);
   const int32_t phi = linear_field(0.5f, -2.0f, 1.25f), out = slab_store();
   for (const Op op : {GRADX, GRADY, GRADZ}) {

@@ -182,9 +182,9 @@ class GradientGrid : public ::testing::Test {
         for (int32_t j = 0; j <= NY; ++j) {
           const int32_t e = k * (NX + 1) * (NY + 1) + i * (NY + 1) + j + 1;
           const P p = map(xf[i], yf[j], zf[k]);
-          F[XCORNR + e] = p.x;
-          F[YCORNR + e] = p.y;
-          F[ZCORNR + e] = p.z;
+          F[L0B[XCORNR] + e] = p.x;
+          F[L0B[YCORNR] + e] = p.y;
+          F[L0B[ZCORNR] + e] = p.z;
         }
       }
     }
@@ -205,11 +205,11 @@ class GradientGrid : public ::testing::Test {
         for (int32_t iy = 1; iy <= NY; ++iy) {
           const int64_t j = int64_t{iz - 1} * NXNY + cell(ix, iy);
           const float dx = xf[ix] - xf[ix - 1], dy = yf[iy] - yf[iy - 1], dz = zf[iz] - zf[iz - 1];
-          F[VOLUME + j] = std::fabs(det) * dx * dy * dz;
+          F[L0B[VOLUME] + j] = std::fabs(det) * dx * dy * dz;
           const P c = centre(ix, iy, iz);
-          if (ix < NX) F[DXGPE + j] = dist(c, centre(ix + 1, iy, iz));
-          if (iy < NY) F[DYGPN + j] = dist(c, centre(ix, iy + 1, iz));
-          if (iz < NZ) F[DZGPH + j] = dist(c, centre(ix, iy, iz + 1));
+          if (ix < NX) F[L0B[DXGPE] + j] = dist(c, centre(ix + 1, iy, iz));
+          if (iy < NY) F[L0B[DYGPN] + j] = dist(c, centre(ix, iy + 1, iz));
+          if (iz < NZ) F[L0B[DZGPH] + j] = dist(c, centre(ix, iy, iz + 1));
           if (face_items) {
             const P f[6] = {map(xc(ix), yf[iy], zc(iz)),     map(xc(ix), yf[iy - 1], zc(iz)),
                             map(xf[ix], yc(iy), zc(iz)),     map(xf[ix - 1], yc(iy), zc(iz)),

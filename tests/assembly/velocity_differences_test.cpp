@@ -124,9 +124,9 @@ class SeamVelocities : public GradientGrid {
         for (int j = 0; j <= NY; ++j) {
           const int e = k * (NX + 1) * (NY + 1) + i * (NY + 1) + j + 1;
           const float t = degrees * static_cast<float>(M_PI) / 180.0f * i / NX, r = 1.0f + 0.5f * j;
-          F[XCORNR + e] = degrees == 0.0f ? static_cast<float>(i) : r * std::cos(t);
-          F[YCORNR + e] = degrees == 0.0f ? r : r * std::sin(t);
-          F[ZCORNR + e] = static_cast<float>(k);
+          F[L0B[XCORNR] + e] = degrees == 0.0f ? static_cast<float>(i) : r * std::cos(t);
+          F[L0B[YCORNR] + e] = degrees == 0.0f ? r : r * std::sin(t);
+          F[L0B[ZCORNR] + e] = static_cast<float>(k);
         }
       }
     }

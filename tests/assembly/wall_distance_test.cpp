@@ -256,7 +256,7 @@ TEST_F(WallDistance, XCycleWrapsOnOrthogonalGridsOnly) {
   body_fitted({0, 1, 2, 3.5f, 4}, {0, 1}, {0, 1}, {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}, false);
   XCYCLE = true;
   GCY1Y();
-  expect_close(F[dldx + 1], 0.5f * (3.0f - 1.0f) / F[DXGPE + 1], 1.0e-5f);
+  expect_close(F[dldx + 1], 0.5f * (3.0f - 1.0f) / F[L0B[DXGPE] + 1], 1.0e-5f);
 }
 
 // ---- GRDMAG, FACMID, LNKCEN and the multi-block form ----------------------------------------
