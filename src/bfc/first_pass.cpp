@@ -35,20 +35,24 @@ void face_area(const Face& f, VecSlab a) { face_vector_area(f.p1, f.p2, f.p3, f.
 }  // namespace
 
 void face_vector_area(int32_t c1, int32_t c2, int32_t c3, int32_t c4, VecSlab a) {
-  const Face f{c1, c2, c3, c4};
+  // Column by column, the corner stores read in place (one corner skipped per column).
   for (int32_t ix = 1; ix <= NX; ++ix) {
-    for (int32_t iy = 1; iy <= NY; ++iy) {
-      const int32_t i = iy + (ix - 1) * NY;
-      float p1[3], p2[3], p3[3], p4[3];
-      corner_point(f.p1, i, ix, p1);
-      corner_point(f.p2, i, ix, p2);
-      corner_point(f.p3, i, ix, p3);
-      corner_point(f.p4, i, ix, p4);
-      const float u[3] = {p2[0] - p4[0], p2[1] - p4[1], p2[2] - p4[2]};
-      const float v[3] = {p1[0] - p3[0], p1[1] - p3[1], p1[2] - p3[2]};
-      a.x[i - 1] = 0.5f * (u[1] * v[2] - u[2] * v[1]);
-      a.y[i - 1] = 0.5f * (u[2] * v[0] - u[0] * v[2]);
-      a.z[i - 1] = 0.5f * (u[0] * v[1] - u[1] * v[0]);
+    const int32_t shift = (ix - 1) * NY;
+    const float* p[4][3];
+    const int32_t corner[4] = {c1, c2, c3, c4};
+    for (int32_t k = 0; k < 4; ++k)
+      for (int32_t m = 0; m < 3; ++m) p[k][m] = &F[slab_corners.ref[corner[k]][m] + ix + shift];
+    float* ax = a.x + shift;
+    float* ay = a.y + shift;
+    float* az = a.z + shift;
+    for (int32_t iy = 0; iy < NY; ++iy) {
+      const float ux = p[1][0][iy] - p[3][0][iy], uy = p[1][1][iy] - p[3][1][iy],
+                  uz = p[1][2][iy] - p[3][2][iy];
+      const float vx = p[0][0][iy] - p[2][0][iy], vy = p[0][1][iy] - p[2][1][iy],
+                  vz = p[0][2][iy] - p[2][2][iy];
+      ax[iy] = 0.5f * (uy * vz - uz * vy);
+      ay[iy] = 0.5f * (uz * vx - ux * vz);
+      az[iy] = 0.5f * (ux * vy - uy * vx);
     }
   }
 }
@@ -63,27 +67,28 @@ CornerStores corner_stores(int32_t k) {
   return {{&F[slab_corners.ref[k][0] + 1], &F[slab_corners.ref[k][1] + 1],
            &F[slab_corners.ref[k][2] + 1]}};
 }
-// The face's corners as per-cell slabs (the corner skipped per column is accounted for by the
-// index each reader uses).
+// The face's corners as per-cell slabs (one corner skipped per column in the corner stores).
 VecSlab corner_slab(int32_t k, int32_t first_slot) {
   float* x = pass_work.slab(first_slot);
   float* y = pass_work.slab(first_slot + 1);
   float* z = pass_work.slab(first_slot + 2);
   for (int32_t ix = 1; ix <= NX; ++ix) {
-    for (int32_t iy = 1; iy <= NY; ++iy) {
-      const int32_t i = iy + (ix - 1) * NY;
-      x[i - 1] = corner_value(k, 0, i, ix);
-      y[i - 1] = corner_value(k, 1, i, ix);
-      z[i - 1] = corner_value(k, 2, i, ix);
+    const int32_t shift = (ix - 1) * NY;
+    const float* cx = &F[slab_corners.ref[k][0] + ix + shift];
+    const float* cy = &F[slab_corners.ref[k][1] + ix + shift];
+    const float* cz = &F[slab_corners.ref[k][2] + ix + shift];
+    for (int32_t iy = 0; iy < NY; ++iy) {
+      x[shift + iy] = cx[iy];
+      y[shift + iy] = cy[iy];
+      z[shift + iy] = cz[iy];
     }
   }
   return {x, y, z};
 }
 
-// |A . n| with n the face's mean unit normal, into `out`.
+// |A . n| with n the face's mean unit normal (QNORML of its four corners), into `out`.
 void surface_area(const Face& f, ConstVecSlab a, float* out) {
   const VecSlab n = pass_work.vec(work::NORMAL);
-  // The four corners per cell go through the T slots (two vector slots and the scratch).
   const VecSlab p0 = corner_slab(f.p1, work::M1);
   const VecSlab p1 = corner_slab(f.p2, work::M2);
   const VecSlab p2 = corner_slab(f.p3, work::M3);
@@ -126,17 +131,18 @@ void centre_to_face(int32_t first_item, int32_t second_item, int32_t face, int32
   if (L0B[second_item] > 0) write_item(second_item, iz, b);
 }
 
-void surface_item(int32_t item, const Face& f) {
+// |A . n| of the face into the item; the face's vector area is formed here unless given.
+void surface_item(int32_t item, const Face& f, const VecSlab* given = nullptr) {
   if (!item_stored(item)) return;
-  const VecSlab a = pass_work.vec(work::AREA);
-  face_area(f, a);
+  const VecSlab a = given != nullptr ? *given : pass_work.vec(work::T2);
+  if (given == nullptr) face_area(f, a);
   float* out = pass_work.slab(work::S2);
   surface_area(f, a, out);
   write_item(item, IZSTEP, out);
 }
 
 // Step 3: east neighbours.
-void east(int32_t iz, ConstVecSlab p, bool cyclic) {
+void east(int32_t iz, ConstVecSlab p, bool cyclic, ConstVecSlab a) {
   const VecSlab e = pass_work.vec(work::UE);
   float* d = pass_work.slab(work::DE);
   for (int32_t ix = 1; ix < NX; ++ix) {
@@ -168,14 +174,12 @@ void east(int32_t iz, ConstVecSlab p, bool cyclic) {
     }
   }
   write_item(DXGPE, iz, d);
-  const VecSlab a = pass_work.vec(work::AREA);
-  face_area(EAST_FACE, a);
   projected_area(APROJE, e, a);
   centre_to_face(CC2FCE, CC2FCW, 3, iz);
 }
 
 // Step 7: north neighbours (NY > 1: the last row repeats the row before).
-void north(int32_t iz, ConstVecSlab p) {
+void north(int32_t iz, ConstVecSlab p, ConstVecSlab a) {
   const VecSlab e = pass_work.vec(work::UN);
   float* d = pass_work.slab(work::DN);
   for (int32_t ix = 1; ix <= NX; ++ix) {
@@ -189,17 +193,13 @@ void north(int32_t iz, ConstVecSlab p) {
   }
   vnormalise(e, d, cells());
   write_item(DYGPN, iz, d);
-  const VecSlab a = pass_work.vec(work::AREA);
-  face_area(NORTH_FACE, a);
   projected_area(APROJN, e, a);
   centre_to_face(CC2FCN, CC2FCS, 1, iz);
 }
 
 // Step 14: high neighbours; the last slab has none, and gets defined values all the same: the
 // high face's own area, the distance of the slab below, the centre-to-face distances.
-void high(int32_t iz, ConstVecSlab p) {
-  const VecSlab a = pass_work.vec(work::AREA);
-  face_area(HIGH_FACE, a);
+void high(int32_t iz, ConstVecSlab p, ConstVecSlab a) {
   float* d = pass_work.slab(work::DH);
   if (iz < NZ) {
     const VecSlab h = pass_work.vec(work::H);
@@ -239,17 +239,17 @@ void BFCG1(int32_t MODE, int32_t IZ) {
   pass_work.prepare(work::COUNT, NXNYST);
   BCENTZ(IZ);
   const VecSlab p = pass_work.vec(work::P);
-  if (NX > 1) east(IZ, p, XCYCLE);
-  // The east face's area from its corners whatever the cell count.
+  // Each face's vector area is formed once from its corners, whatever the cell counts.
   const VecSlab a = pass_work.vec(work::AREA);
   face_area(EAST_FACE, a);
+  if (NX > 1) east(IZ, p, XCYCLE, a);
   face_width(DHXPE, EAST_FACE, a, p);
-  surface_item(ASURFE, EAST_FACE);
+  surface_item(ASURFE, EAST_FACE, &a);
   surface_item(ASURFW, WEST_FACE);
-  if (NY > 1) north(IZ, p);
   face_area(NORTH_FACE, a);
+  if (NY > 1) north(IZ, p, a);
   face_width(DHYPN, NORTH_FACE, a, p);
-  surface_item(ASURFN, NORTH_FACE);
+  surface_item(ASURFN, NORTH_FACE, &a);
   surface_item(ASURFS, SOUTH_FACE);
   if (!SYMBFC && BFXCYC && KZXCY > 0) {
     VECUVW(p, pass_work.vec(work::BEYOND), IZ, true);
@@ -258,14 +258,14 @@ void BFCG1(int32_t MODE, int32_t IZ) {
   cell_volumes(v);
   write_item(VOLUME, IZ, v);
   surface_item(ASURFL, LOW_FACE);
+  face_area(HIGH_FACE, a);
   if (NZ > 1) {
-    high(IZ, p);
+    high(IZ, p, a);
   } else {
     centre_to_face(CC2FCH, CC2FCL, 5, IZ);
   }
-  face_area(HIGH_FACE, a);
   face_width(DHZPH, HIGH_FACE, a, p);
-  surface_item(ASURFH, HIGH_FACE);
+  surface_item(ASURFH, HIGH_FACE, &a);
   if (bfc_pass_debug) BANNER(2, "bfcg1", IZ);
 }
 
