@@ -14,7 +14,7 @@
 
 namespace braxo {
 
-using solver_loops::at;
+using slab::store;
 
 namespace {
 
@@ -72,16 +72,16 @@ void RESID3() {
       if (cyclic_columns_only && ix != 1 && ix != nx) continue;
       const int32_t b = (ix - 1) * ny + (iz - 1) * nslab;  // before the column's first cell
       Column k;
-      k.r = at(e.r) + b;
-      k.su = at(e.su) + b;
-      k.ap = at(e.ap) + b;
-      k.an = at(e.an) + b;
-      k.as = at(e.as) + b;
-      k.ae = at(e.ae) + b;
-      k.aw = at(e.aw) + b;
-      k.ah = at(e.ah) + b;
-      k.al = at(e.al) + b;
-      k.x = at(e.x) + b;
+      k.r = store(e.r) + b;
+      k.su = store(e.su) + b;
+      k.ap = store(e.ap) + b;
+      k.an = store(e.an) + b;
+      k.as = store(e.as) + b;
+      k.ae = store(e.ae) + b;
+      k.aw = store(e.aw) + b;
+      k.ah = store(e.ah) + b;
+      k.al = store(e.al) + b;
+      k.x = store(e.x) + b;
       k.xe = ix < nx ? k.x + ny : k.x;
       k.xw = ix > 1 ? k.x - ny : k.x;
       k.xh = iz < nz ? k.x + nslab : k.x;
@@ -97,15 +97,15 @@ void RESID2() {
   for (int32_t i2 = 1; i2 <= n2; ++i2) {
     const int32_t b = (i2 - 1) * n1;
     Column k;
-    k.r = at(e.r) + b;
-    k.su = at(e.su) + b;
-    k.ap = at(e.ap) + b;
-    k.an = at(e.hi1) + b;
-    k.as = at(e.lo1) + b;
-    k.ae = at(e.hi2) + b;
-    k.aw = at(e.lo2) + b;
+    k.r = store(e.r) + b;
+    k.su = store(e.su) + b;
+    k.ap = store(e.ap) + b;
+    k.an = store(e.hi1) + b;
+    k.as = store(e.lo1) + b;
+    k.ae = store(e.hi2) + b;
+    k.aw = store(e.lo2) + b;
     k.ah = k.al = nullptr;
-    k.x = at(e.x) + b;
+    k.x = store(e.x) + b;
     k.xe = i2 < n2 ? k.x + n1 : k.x;
     k.xw = i2 > 1 ? k.x - n1 : k.x;
     k.xh = k.xl = nullptr;
@@ -120,11 +120,11 @@ void XCYRES() {
   const int32_t last = (e.nxa - 1) * ny;
   for (int32_t k = 0; k < e.nza; ++k) {
     const int32_t b = k * nslab;
-    const int32_t store = (e.iz0 + k) * ny;  // the slab's part of the periodic-link stores
-    float* r = at(e.r) + b;
-    const float* x = at(e.x) + b;
-    const float* zw = at(KYZAW) + store;
-    const float* ze = at(KYZAE) + store;
+    const int32_t part = (e.iz0 + k) * ny;  // the slab's part of the periodic-link stores
+    float* r = store(e.r) + b;
+    const float* x = store(e.x) + b;
+    const float* zw = store(KYZAW) + part;
+    const float* ze = store(KYZAE) + part;
     for (int32_t iy = 1; iy <= ny; ++iy) {
       r[iy] = r[iy] + zw[iy] * x[last + iy];
       r[last + iy] = r[last + iy] + ze[iy] * x[iy];
@@ -133,8 +133,8 @@ void XCYRES() {
 }
 
 void ABSRES(float& s, int32_t r_l0, int32_t ap_l0) {
-  const float* r = at(std::abs(r_l0));
-  const float* ap = at(ap_l0);
+  const float* r = store(std::abs(r_l0));
+  const float* ap = store(ap_l0);
   const int32_t n = NXNYNZ;
   float lane[solver_loops::LANES] = {};
   int32_t i = 1;

@@ -2,6 +2,7 @@
 // read back by a reader of the text field file of its own (not the solver's).
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 namespace braxo::testing_support {
 
 class BrxdatFile;
+class CaseDirectory;
 
 // The fields dumped at the end of a run at their stored positions, and the sweep number of the
 // last print.
@@ -24,5 +26,17 @@ struct CaseResult {
 // Runs `file`; a run that does not end with status 0 within `time_limit_seconds` fails the
 // running test.
 CaseResult run_case(const BrxdatFile& file, double time_limit_seconds = 60);
+// The same in `dir`, which holds the case's other files (a deposition case's databases).
+CaseResult run_case(const CaseDirectory& dir, const BrxdatFile& file,
+                    double time_limit_seconds = 60);
+
+// The value of the last printed "Nett source of <variable> at patch named: <patch>" line; fails
+// the running test when there is none.
+double nett_source(const std::string& print_out, const std::string& variable,
+                   const std::string& patch);
+
+// How often a printed output says "sweeping terminated before lsweep": once for every printed
+// end of sweeps that came before LSWEEP (a steady run's convergence, or a transient step's).
+size_t convergence_notices(const std::string& print_out);
 
 }  // namespace braxo::testing_support

@@ -4,9 +4,16 @@
 // made here. The tests run them, at their own size or another, and the benchmarks time them.
 #pragma once
 
+#include <vector>
+
 #include "support/brxdat_writer.hpp"
 
 namespace braxo::testing_support {
+
+// What every steady case carries: a one-phase run (IOPTN 6) of nx x ny x nz cells, residual
+// references chosen by the solver (RESFAC 1E-5), the fields saved at the end, the field print
+// of the last sweep over the whole grid; the enthalpies of the two phases are variables 14, 15.
+BrxdatRun& steady_run(BrxdatFile& file, const char* title, int nx, int ny, int nz);
 
 // The lid-driven square cavity at Reynolds number re on n x n cells (the example: Re 100 on
 // 64 x 64).
@@ -18,11 +25,20 @@ BrxdatFile lid_cavity_amg(int n = 64, double re = 100.0);
 
 // The developing plane channel with heat transfer on nx x ny cells (the example: 100 x 20).
 BrxdatFile plane_channel(int nx = 100, int ny = 20);
+// Its flow: a steady run on nx x ny cells of the channel 2.0 x 0.1 m, P1, U1 (initial `mean`) and
+// V1 solved, R1 named for the mass COVALs; the inlet INLET (west, the mass flux `mass_flux` at
+// the velocity `mean`), the pressure outlet OUTLET (east, conductance 1000, 0 Pa) and the no-slip
+// walls LOWER and UPPER. The properties are the caller's.
+BrxdatRun& channel_flow(BrxdatFile& file, const char* title, int nx, int ny, float mass_flux,
+                        float mean);
 
 // One run of 1-D conduction with a uniform source on 20 cells, along x or along z (the slab
 // march); the example holds both runs, along x first.
 void conduction_run(BrxdatFile& file, bool along_z);
 BrxdatFile conduction();
+// The same slab from H1 = 0, transient: time steps that end at the times `ends` (s), each step's
+// sweeps ending on their own, the fields printed at the end of every step.
+BrxdatFile conduction_transient(bool along_z, const std::vector<double>& ends);
 
 // The buoyant square cavity at Ra 1E4, Pr 0.71 on n x n cells (the example: 40 x 40).
 BrxdatFile buoyant_cavity(int n = 40);

@@ -1,4 +1,4 @@
-// The steady laminar example cases of the repository (composed in support/laminar_cases): the
+// The example cases of the repository (composed in support/laminar_cases and its kin): the
 // examples hold the kit's compositions, and each case converges to its physics.
 #include <gtest/gtest.h>
 
@@ -21,6 +21,7 @@
 #include "support/brxdat_writer.hpp"
 #include "support/case_directory.hpp"
 #include "support/case_result.hpp"
+#include "support/cvd_cases.hpp"
 #include "support/example_files.hpp"
 #include "support/laminar_cases.hpp"
 #include "support/nox_cases.hpp"
@@ -31,7 +32,8 @@
 namespace braxo::testing_support {
 namespace {
 
-// The cases of examples/, each with the kit's composition of its run data.
+// The cases of examples/, each with the kit's composition of its run data and of the data files
+// it reads (the deposition cases' databases).
 // Each case carries the checksums of what its run writes: the dumped field file and the printed
 // output less its clock lines. A change that must leave the results alone (a faster loop, a
 // routine split in two) is checked against them; a change that alters results on purpose
@@ -41,6 +43,7 @@ struct ExampleCase {
   BrxdatFile (*compose)();
   uint64_t fields;   // FNV-1a of the dump file
   uint64_t printed;  // FNV-1a of the printed output without its clock lines
+  CaseFiles (*files)() = nullptr;
 };
 const ExampleCase kExamples[] = {
     {"lid_cavity", [] { return lid_cavity(); },
@@ -58,9 +61,13 @@ const ExampleCase kExamples[] = {
     {"radiation_plates", radiation_plates,
      0xee0d373461d5b306ull, 0x1067d76c9d21407full},
     {"nox_zeldovich", [] { return nox_box(); },
-     0x9ddd470d2897934cull, 0xaf725dcfbb75ae91ull},
+     0x060374cfb84f88e3ull, 0xfecb18154fcab753ull},
     {"particle_channel", [] { return particle_channel(); },
-     0xc60c60064622361aull, 0xf7d2d7483b287c01ull}};
+     0xc60c60064622361aull, 0xf7d2d7483b287c01ull},
+    {"cvd_film", [] { return cvd_film(); },
+     0x067dd8fafac97a26ull, 0x8daba6e4cdac2af3ull, [] { return cvd_film_files(); }},
+    {"cvd_channel", [] { return cvd_channel(); },
+     0x98eaac3771718559ull, 0xf1aa50f91a4cd992ull, [] { return cvd_channel_files(); }}};
 
 uint64_t fnv1a(std::string_view bytes) {
   uint64_t h = 14695981039346656037ull;
@@ -80,20 +87,38 @@ std::string without_clock_lines(const std::string& printed) {
 
 TEST(LaminarExamples, EachCaseIsTheKitsComposition) {
   std::set<std::string> listed, present;
-  for (const auto& [name, compose, fields, printed] : kExamples) listed.insert(name);
+  for (const ExampleCase& c : kExamples) listed.insert(c.name);
   for (const auto& entry :
        std::filesystem::directory_iterator(std::string(BRAXO_SOURCE_TREE) + "/examples"))
     if (entry.is_directory()) present.insert(entry.path().filename().string());
   EXPECT_EQ(present, listed) << "every case of examples/ is composed by the kit and run here";
-  for (const auto& [name, compose, fields, printed] : kExamples)
-    expect_example_file(name, "brxdat", compose().text());
+  for (const ExampleCase& c : kExamples) {
+    expect_example_file(c.name, "brxdat", c.compose().text());
+    if (c.files != nullptr)
+      for (const auto& [file, text] : c.files()) expect_example_file(c.name, file, text);
+  }
+}
+
+// How many times a run says "sweeping terminated before lsweep" when its sweeps end on their own:
+// once, with the fields of its last sweep, in a steady run; in a transient run at the end of
+// every step whose fields are due (the multiples of NTPRIN, taken within 1..LSTEP, and the last
+// step), for each step's sweeps end on their own. The notice comes also in the steps outside
+// ISTPRF..ISTPRL, whose field values are left out.
+size_t convergence_prints(const BrxdatRun& run) {
+  if (run.get_logical("STEADY")) return 1;
+  const int first = run.get_integer("FSTEP"), last = run.get_integer("LSTEP");
+  const int every = std::max(1, std::min(run.get_integer("NTPRIN"), last));
+  size_t printed = 0;
+  for (int step = first; step <= last; ++step)
+    if (step == last || step % every == 0) ++printed;
+  return printed;
 }
 
 // Every example as it stands, run from its own run-data file: it ends normally, and each of its
-// runs stops before its LSWEEP (the kit's composition gives it) with "sweeping terminated before
-// lsweep" in its printed output: it converged.
+// runs stops before its LSWEEP (the kit's composition gives it; in a transient run, every time
+// step does) with "sweeping terminated before lsweep" in its printed output: it converged.
 TEST(LaminarExamples, EveryExampleConvergesAsItStands) {
-  for (const auto& [name, compose, expected_fields, expected_printed] : kExamples) {
+  for (const auto& [name, compose, expected_fields, expected_printed, files] : kExamples) {
     // The case's own data files come along (a radiation case's RADI.DAT); its README and
     // summary script are not read by the solver.
     CaseDirectory dir;
@@ -107,11 +132,9 @@ TEST(LaminarExamples, EveryExampleConvergesAsItStands) {
     EXPECT_EQ(run.exit_status, 0) << name << "\n" << run.err;
     BrxdatFile file = compose();
     const std::string printed = dir.read_file("result");
-    size_t terminated = 0;
-    for (size_t at = printed.find("sweeping terminated before lsweep"); at != std::string::npos;
-         at = printed.find("sweeping terminated before lsweep", at + 1))
-      ++terminated;
-    EXPECT_EQ(terminated, static_cast<size_t>(file.run_count())) << name;
+    size_t expected = 0;
+    for (int r = 1; r <= file.run_count(); ++r) expected += convergence_prints(file.run(r));
+    EXPECT_EQ(convergence_notices(printed), expected) << name;
     const uint64_t fields = fnv1a(dir.read_file(dir.settings().dump_file()));
     const uint64_t printed_sum = fnv1a(without_clock_lines(printed));
     if (std::getenv("BRAXO_PRINT_CHECKSUMS") != nullptr)
@@ -284,12 +307,7 @@ TEST(LaminarExamples, PlaneChannelDevelopsIntoPoiseuilleFlow) {
   EXPECT_NEAR(nusselt, 7.541, 0.005) << "Nu on 2H";
 
   auto nett = [&r](const std::string& variable, const std::string& patch) {
-    const std::string key = "Nett source of " + variable + "   at patch named: " + patch;
-    const size_t found = r.print_out.rfind(key);
-    EXPECT_NE(found, std::string::npos) << variable << " " << patch;
-    return found == std::string::npos
-               ? 0.0
-               : std::atof(r.print_out.c_str() + r.print_out.find('=', found) + 1);
+    return nett_source(r.print_out, variable, patch);
   };
   const double inflow = nett("R1", "INLET");
   EXPECT_NEAR(inflow, 0.01, 1.0e-6) << "mass inflow";
@@ -312,13 +330,7 @@ TEST(LaminarExamples, BuoyantCavityMatchesTheRa1E4Benchmark) {
   const CaseResult r = run_case(buoyant_cavity(n));
   EXPECT_GT(r.last_sweep, 0);
   EXPECT_LT(r.last_sweep, 3000) << "not converged";
-  auto nett = [&r](const std::string& patch) {
-    const std::string key = "Nett source of H1   at patch named: " + patch;
-    const size_t at = r.print_out.rfind(key);
-    EXPECT_NE(at, std::string::npos) << patch;
-    return at == std::string::npos ? 0.0
-                                   : std::atof(r.print_out.c_str() + r.print_out.find('=', at) + 1);
-  };
+  auto nett = [&r](const std::string& patch) { return nett_source(r.print_out, "H1", patch); };
   constexpr double kNu = 8.426150e-3, kPr = 0.71, kAlpha = kNu / kPr;
   const double hot = nett("HOT"), cold = nett("COLD");
   EXPECT_NEAR(hot + cold, 0.0, 1.0e-4 * hot) << "energy balance";

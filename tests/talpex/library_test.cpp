@@ -14,17 +14,17 @@
 #include "control/constant_tables.hpp"
 #include "control/dispatcher.hpp"
 #include "control/not_built.hpp"
-#include "control/run_state.hpp"
 #include "control/stop.hpp"
 #include "control/storage_requests.hpp"
 #include "models/radiation/surface_radiation.hpp"
 #include "rundata/echo/settings_echo.hpp"
+#include "rundata/run_state.hpp"
 #include "solvers/solver_driver.hpp"
 #include "solvers/solver_fixture.hpp"
 #include "solvers/solver_state.hpp"
 #include "support/named_entries.hpp"
-#include "talpex/outline_file.hpp"
 #include "support/slab_run.hpp"
+#include "talpex/outline_file.hpp"
 #include "talpex/print_threshold.hpp"
 #include "talpex/talpex_entry.hpp"
 #include "util/access/storage_access.hpp"
@@ -202,13 +202,14 @@ TEST_F(Library, ApplicationsAndTheirExitWork) {
   EXPECT_FALSE(surface_zone_words.conductivity_copied);
   EXPECT_TRUE(deposition_zone_words.conductivity_copied);
   testing_support::add_named("CVD", "RADCVD", 'L', "T");
+  // The deposition module is built: it records no call.
   NAMTLX = "CVD ";
-  EXPECT_EQ(call(19, 3), (Calls{"GXCVD", "GXFGEM"}));
+  EXPECT_EQ(call(19, 3), (Calls{"GXFGEM"}));
   EXPECT_FALSE(deposition_zone_words.conductivity_copied);
   // A property call of the Prandtl number reaches the radiation for TEM1 only.
   lay_out({{7, "TEM1", store(1), true}});
   INDVAR = 3;
-  EXPECT_EQ(call(9, 7), (Calls{"GXCVD", "GXFGEM"}));
+  EXPECT_EQ(call(9, 7), (Calls{"GXFGEM"}));
   EXPECT_FALSE(deposition_zone_words.conductivity_copied);
   INDVAR = 7;
   call(9, 7);
