@@ -299,5 +299,24 @@ TEST_F(BodyFitted, CornerPlanesOfTheGridFileInTheirDocumentedRecords) {
   EXPECT_TRUE(printed("grid file corner plane 1, component y")) << printed_lines();
 }
 
+// PRCORN prints a plane as a slab one cell larger each way and puts every raised word back.
+TEST_F(BodyFitted, CornerPlanePrintRestoresTheGridWords) {
+  grid(4, 3, 2);
+  lay_out();
+  testing_support::set_corners_and_geometry(skewed);
+  IXPRL = 4, IYPRL = 3, IXL = 4, IYL = 3;
+  PRCRNS(2);
+  EXPECT_TRUE(printed("CORNER COORDINATES: YCORNR")) << printed_lines();
+  EXPECT_TRUE(printed("Ksurface")) << printed_lines();
+  EXPECT_EQ(NX, 4);
+  EXPECT_EQ(NY, 3);
+  EXPECT_EQ(NXNY, 12);
+  EXPECT_EQ(IXPRL, 4);
+  EXPECT_EQ(IYL, 3);
+  L0B[XCORNO] = 0;
+  PRCORN(XCORNO, 1);
+  EXPECT_TRUE(printed("prcorn inactive for out-of-core geometry")) << printed_lines();
+}
+
 }  // namespace
 }  // namespace braxo
