@@ -98,33 +98,37 @@ void link(Side s, ConstVecSlab a, int32_t iz, int32_t item, int32_t mode) {
   }
   if (mode != 1 && lower(s)) mixed_basis(s, west_east);
   const VecSlab b = unit_vectors(s, m);
-  for (int32_t i = 0; i < n; ++i) {
-    const int32_t q = neighbour(s, i);
-    if (mode == 1) {
+  if (mode == 1) {
+    for (int32_t i = 0; i < n; ++i) {
+      const int32_t q = neighbour(s, i);
       for (int32_t k = 0; k < 3; ++k) {
         if (present[k]) out[k][i] = dot(a, i, basis(s, k), q);
       }
-      continue;
     }
-    // b: the neighbour's vector along the link direction.
-    float bx = b.x[q], by = b.y[q], bz = b.z[q];
-    if (west_east.x != nullptr && i < NY) bx = west_east.x[i], by = west_east.y[i], bz = west_east.z[i];
-    const float c = std::clamp(a.x[i] * bx + a.y[i] * by + a.z[i] * bz, -1.0f, 1.0f);
-    const float chord = -2.0f * std::sin(0.5f * std::acos(c));
-    // V: the direction of b - a, without cancellation.
-    const float cx = a.y[i] * bz - a.z[i] * by, cy = a.z[i] * bx - a.x[i] * bz,
-                cz = a.x[i] * by - a.y[i] * bx;
-    const float sx = a.x[i] + bx, sy = a.y[i] + by, sz = a.z[i] + bz;
-    float v[3] = {cy * sz - cz * sy, cz * sx - cx * sz, cx * sy - cy * sx};
-    for (float& w : v) w = std::fabs(w) < 1.0E-5f ? 0.0f : w;
-    const float len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]) + TINY;
-    const float V[3] = {v[0] / len, v[1] / len, v[2] / len};
-    const ConstVecSlab vv(&V[0], &V[1], &V[2]);
-    for (int32_t k = 0; k < 3; ++k) {
-      if (!present[k]) continue;
-      const VecSlab r = lower(s) ? pass_work.vec(work::M1 + 3 * k) : basis(s, k);
-      const int32_t at = lower(s) ? i : q;
-      out[k][i] = chord * dot(vv, 0, r, at) + (k == m ? 1.0f : 0.0f);
+  } else {
+    // The neighbour's vector b along the link direction, cell by cell; s*V = a - b with s the
+    // chord from a . b (negated: V is the direction of b - a).
+    const VecSlab bq = pass_work.vec(work::BVEC);
+    for (int32_t i = 0; i < n; ++i) {
+      const bool seam = west_east.x != nullptr && i < NY;
+      const int32_t q = neighbour(s, i);
+      bq.x[i] = seam ? west_east.x[i] : b.x[q];
+      bq.y[i] = seam ? west_east.y[i] : b.y[q];
+      bq.z[i] = seam ? west_east.z[i] : b.z[q];
+    }
+    float* chords = pass_work.slab(work::CHORD);
+    vdot(chords, a, bq, n);
+    chord(chords, -1.0f, n);
+    const VecSlab v = pass_work.vec(work::VDIR);
+    vbisect(v, a, bq, n);
+    for (int32_t i = 0; i < n; ++i) {
+      const int32_t q = neighbour(s, i);
+      for (int32_t k = 0; k < 3; ++k) {
+        if (!present[k]) continue;
+        // The lower links use the mixed triple's basis at the cell, the upper ones Q's own.
+        const VecSlab r = lower(s) ? pass_work.vec(work::M1 + 3 * k) : basis(s, k);
+        out[k][i] = chords[i] * dot(v, i, r, lower(s) ? i : q) + (k == m ? 1.0f : 0.0f);
+      }
     }
   }
   // Boundary rules.

@@ -98,8 +98,10 @@ inline constexpr int32_t M3 = 74;
 inline constexpr int32_t T1 = 77;        // a triple of scratch vectors
 inline constexpr int32_t T2 = 80;
 inline constexpr int32_t S3 = 83;
-inline constexpr int32_t WEST_X = 84;    // cyclic-image edge vectors left for the next slab
-inline constexpr int32_t COUNT = 90;
+inline constexpr int32_t BVEC = 84;      // a link's neighbour vector along the link direction
+inline constexpr int32_t VDIR = 87;      // the direction of their difference
+inline constexpr int32_t CHORD = 90;     // the signed chord of the two
+inline constexpr int32_t COUNT = 91;
 }  // namespace work
 
 }  // namespace braxo

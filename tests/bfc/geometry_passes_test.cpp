@@ -245,7 +245,7 @@ TEST_F(Passes, AnXCyclicAnnulusClosesOnItself) {
       EXPECT_NEAR(at(VOLUME, 1, ix, iy), 0.5 * std::sin(d) * (r2 * r2 - r1 * r1) * dz, 2e-6);
       EXPECT_NEAR(at(APROJE, 1, ix, iy), dr * dz, 2e-6);
       EXPECT_NEAR(at(ASURFE, 1, ix, iy), dr * dz, 2e-6);
-      if (iy < 4) EXPECT_NEAR(at(APROJN, 1, ix, iy), 2 * r2 * std::sin(0.5 * d) * dz, 2e-6);
+      if (iy < 4) { EXPECT_NEAR(at(APROJN, 1, ix, iy), 2 * r2 * std::sin(0.5 * d) * dz, 2e-6); }
       // East links of e1. The grid directions are the chords between centres: e1 of a cell
       // lies at d/2 past its centre's tangent, e2 is radial, so the neighbour's basis is
       // skewed by d/2, and e1(P) has the components 1 along e1*(Q) and 2 sin(d/2) along e2*(Q).
@@ -293,8 +293,8 @@ TEST_F(Passes, DegenerateDirectionsAndTheLastSlabGetDefinedValues) {
         EXPECT_FLOAT_EQ(item(ASURFN, iz)[i], 8.0f);
         EXPECT_FLOAT_EQ(item(ASURFH, iz)[i], 6.0f);
         // The widths are stored only for directions of more than one cell.
-        if (NX > 1) EXPECT_FLOAT_EQ(item(DHXPE, iz)[i], 2.0f);
-        if (NY > 1) EXPECT_FLOAT_EQ(item(DHYPN, iz)[i], 3.0f);
+        if (NX > 1) { EXPECT_FLOAT_EQ(item(DHXPE, iz)[i], 2.0f); }
+        if (NY > 1) { EXPECT_FLOAT_EQ(item(DHYPN, iz)[i], 3.0f); }
         EXPECT_FLOAT_EQ(item(DHZPH, iz)[i], 4.0f);
         EXPECT_FLOAT_EQ(item(APROJH, iz)[i], 6.0f) << "slab " << iz;
         EXPECT_FLOAT_EQ(item(DZGPH, iz)[i], 4.0f) << "slab " << iz;

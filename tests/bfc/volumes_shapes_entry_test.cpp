@@ -244,7 +244,7 @@ TEST_F(Shapes, DegenerateShapesStopNamingTheirItems) {
     }
     EXPECT_EQ(stop_code([] { GXBFGR(); }), c.code);
     EXPECT_TRUE(printed(c.line)) << printed_lines();
-    if (std::string_view(c.what) == "cylinder with XAXFAC 0") EXPECT_EQ(CORNX(3, 2, 2), 0.0f);
+    if (std::string_view(c.what) == "cylinder with XAXFAC 0") { EXPECT_EQ(CORNX(3, 2, 2), 0.0f); }
     TearDown();
   }
 }
