@@ -15,6 +15,8 @@
 #include "bfc/links.hpp"
 #include "bfc/pass_state.hpp"
 #include "control/run_state.hpp"
+#include "rundata/layout/layout_state.hpp"
+#include "rundata/layout/layout_tables.hpp"
 #include "support/named_entries.hpp"
 
 namespace braxo {
@@ -304,6 +306,32 @@ TEST_F(Passes, DegenerateDirectionsAndTheLastSlabGetDefinedValues) {
     }
     TearDown();
   }
+}
+
+// The second pass multiplies the volumes of a slab whose feature word has the prime 7 by the
+// volume porosity (a blocked cell gets volume 0); the slab pointers it walks come back.
+TEST_F(Passes, VolumePorosityOfMarkedSlabsAndTheSlabPointersBack) {
+  lay_out_variables({{"P1", true, true}, {"VPOR", true, false}});
+  VPOR = 2;
+  grid(2, 2, 3);
+  lay_out();
+  constexpr int32_t kPorosity = 80000, kSlabWords = 90000;
+  M0F[VPOR] = kPorosity;
+  INCORM = true;
+  KZBLK = kSlabWords;
+  for (int32_t k = 1; k <= 3; ++k) F[kSlabWords + k] = k == 2 ? 7.0f : 1.0f;
+  const float porosity[4] = {1.0f, 0.0f, 0.5f, 1.0f};
+  for (int32_t k = 0; k < 3; ++k)
+    for (int32_t i = 0; i < 4; ++i) F[kPorosity + k * NFM + 1 + i] = k == 1 ? porosity[i] : 0.25f;
+  testing_support::set_corners_and_geometry([](int32_t i, int32_t j, int32_t k, float* p) {
+    p[0] = i - 1.0f, p[1] = j - 1.0f, p[2] = k - 1.0f;
+  });
+  for (int32_t i = 0; i < 4; ++i) {
+    EXPECT_FLOAT_EQ(item(VOLUME, 1)[i], 1.0f);
+    EXPECT_FLOAT_EQ(item(VOLUME, 2)[i], porosity[i]);
+    EXPECT_FLOAT_EQ(item(VOLUME, 3)[i], 1.0f);
+  }
+  EXPECT_EQ(M0F[VPOR], kPorosity);
 }
 
 }  // namespace
