@@ -492,10 +492,13 @@ void group19() {
       if (CHMKIN) GXCHKI();
       break;
     case 3:
-      if (IPORIA != 0) GXPORA();
-      if (BFC) {
-        BGEOM(1);
-        BGEOM(2);
+      // The pressure-dependent porosity changes the areas and volumes of a body-fitted grid.
+      if (IPORIA != 0) {
+        GXPORA();
+        if (BFC) {
+          BGEOM(1);
+          BGEOM(2);
+        }
       }
       if (S.mark != 0) S.mark_slab = L0F(S.mark);
       break;

@@ -88,7 +88,9 @@ TEST_F(Library, SourcePatchesReachTheirModelsFirstMatchWins) {
       {"PROFILE", 3, 13, [] {}, {"GXPROF"}},
       {"RADIATE", 14, 13, [] {}, {"GXRADI"}},
       {"ROTATE", 3, 13, [] { CARTES = false; }, {"GXROTA"}},
-      {"BFCIN", 3, 13, [] {}, {"GXBFC"}},
+      // GXBFC's patch values of a variable without mass-flow stores: the Cartesian components
+      // along the face's grid direction.
+      {"BFCIN", 12, 14, [] {}, {"BFCVCM"}},
       {"TIMEDEP", 3, 13, [] { TIMA = 1.0f; }, {"GXTIM"}},
       {"FDFLOW", 3, 13, [] {}, {"GXFDFS"}},
       {"CHSOURCE", 14, 13, [] {}, {"GXCHSO"}},
@@ -300,7 +302,7 @@ TEST_F(Library, TermsDevicesAndInitialValues) {
 
   CHMKIN = false;
   CURPAT = "IBFCA";
-  EXPECT_EQ(call(11, 1), (Calls{"GXBFC"}));
+  EXPECT_EQ(call(11, 3), (Calls{"BFCVCM"})) << "GXBFC's initial values along the grid direction";
   CURPAT = "INIPOL";
   EXPECT_EQ(call(11, 1), (Calls{"GXIPOL"}));
   call(25, 2);
