@@ -7,7 +7,7 @@
 #include "assembly/cell_gradients.hpp"
 #include "assembly/grid_directions.hpp"
 #include "assembly/velocity_differences.hpp"
-#include "bfc/geometry_items.hpp"
+#include "bfc/cell_geometry.hpp"
 #include "control/dispatcher.hpp"
 #include "gbfc/turbulence_entries_standin.hpp"
 #include "models/turbulence/model_stops.hpp"
