@@ -19,6 +19,7 @@
 #include "control/sweep_checks.hpp"
 #include "control/whole_field_solve.hpp"
 #include "finegrid/domain_tables.hpp"
+#include "finegrid/domain_services.hpp"
 #include "finegrid/fine_grid_entry.hpp"
 #include "formula/stored_values.hpp"
 #include "models/turbulence/turbulence_models.hpp"
@@ -391,7 +392,7 @@ void slabs(int32_t l) {
 // Step 5: the domains of pass l.
 void domains(int32_t l) {
   const bool several = NUMDMN > 1;
-  if (several) SCLDMN();
+  if (several) SCLDMN(INDVAR);
   for (int32_t d = 1; d <= NUMDMN; ++d) {
     if (several) {
       IDMN = d;
