@@ -19,6 +19,7 @@
 #include "control/sweep_checks.hpp"
 #include "control/whole_field_solve.hpp"
 #include "finegrid/domain_tables.hpp"
+#include "finegrid/cut_cell_register.hpp"
 #include "finegrid/domain_services.hpp"
 #include "finegrid/fine_grid_entry.hpp"
 #include "formula/stored_values.hpp"
@@ -628,7 +629,7 @@ bool end_of_sweep(int32_t nzstep_before) {
   }
   STORFO(8);
   GR(19, 8);
-  if (ISTEP == LSTEP && SEGMAL && NUMDMN > 1) FGPBDM();
+  if (ISTEP == LSTEP && SEGMAL) FGPBDM();
   return false;
 }
 

@@ -1,5 +1,5 @@
-// Stand-in for the entries of the fine-grid embedding until they are built: each records its
-// call and stops a real run with "not built yet". FGPBDM is the cut-cell file of the last step.
+// Stand-in for the entry of the fine-grid embedding until it is built: it records its call and
+// stops a real run with "GXFGEM is not built yet".
 #pragma once
 
 #include "control/not_built.hpp"
@@ -7,6 +7,5 @@
 namespace braxo {
 
 inline void GXFGEM() { MODEL_NOT_BUILT("GXFGEM"); }
-inline void FGPBDM() { MODEL_NOT_BUILT("FGPBDM"); }
 
 }  // namespace braxo
