@@ -17,6 +17,7 @@
 #include <cstdint>
 
 #include "finegrid/domain_tables.hpp"
+#include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/work_array.hpp"
 
 namespace braxo {
@@ -75,6 +76,13 @@ bool PTSAME(float x1, float y1, float z1, float x2, float y2, float z2);
 bool PTSAMV(const float* a, const float* b);
 inline float pt_difference[3];
 inline float ptv_difference[3];
+
+// Cell c (whole-field number in the current domain IDMN) is a cut cell: bit PBCCUT of its word
+// in the domain's vrtc store (the object masks' test DMSKB9); none without the store.
+inline bool DMSKB9(int32_t c) {
+  const int32_t l0 = IDMN >= 1 && IDMN <= MAX_DOMAINS ? L0VRTC[IDMN] : 0;
+  return l0 != 0 && ((static_cast<uint32_t>(word_int(int64_t{l0} + c)) >> PBCCUT) & 1u) != 0;
+}
 
 void clear_cut_cell_register();
 

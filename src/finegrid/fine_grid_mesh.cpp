@@ -1,8 +1,10 @@
 #include "finegrid/fine_grid_mesh.hpp"
 
 #include <algorithm>
+#include <string>
 
 #include "control/env/trace.hpp"
+#include "control/stop.hpp"
 #include "control/storage_requests.hpp"
 #include "finegrid/domain_services.hpp"
 #include "rundata/blocks.hpp"
@@ -33,6 +35,12 @@ void mesh_from_fractions(int32_t n, int32_t f, int32_t m, int32_t frac, float ex
 // The direction of face f (odd) of embedded domain a in parent b.
 void subdivide(int32_t a, int32_t b, int32_t f) {
   const int32_t r = FINEF[a][f];
+  if (r < 1) {
+    WRLINE("FGMESH: refinement ratio " + std::to_string(r) + " below 1 in domain " +
+           std::to_string(a));
+    BRXOUT(1);
+    return;
+  }
   const int32_t first = IPLIM[a][f + 1], last = IPLIM[a][f];
   const bool low_link = first != 1;
   const bool high_link = last != IDLIM[b][f];
@@ -124,6 +132,12 @@ void FGRNGE(int32_t p, int32_t l, int32_t& ixf, int32_t& ixl, int32_t& iyf, int3
   FGRNG1(p, F[l + 2], F[l + 1], iyf, iyl, 1, true);
   FGRNG1(p, F[l + 4], F[l + 3], ixf, ixl, 3, true);
   FGRNG1(p, F[l + 6], F[l + 5], izf, izl, 5, true);
+}
+
+void FGRNGE(int32_t p, const float* box, int32_t* range) {
+  FGRNG1(p, box[0], box[1], range[0], range[1], 3, true);
+  FGRNG1(p, box[2], box[3], range[2], range[3], 1, true);
+  FGRNG1(p, box[4], box[5], range[4], range[5], 5, true);
 }
 
 void FGFRAC() {

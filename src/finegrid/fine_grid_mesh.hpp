@@ -22,6 +22,9 @@ void FGMESH(int32_t a, int32_t b);
 void FGRNGE(int32_t p, int32_t l, int32_t& ixf, int32_t& ixl, int32_t& iyf, int32_t& iyl,
             int32_t& izf, int32_t& izl);
 
+// The same for a box XMIN XMAX YMIN YMAX ZMIN ZMAX; range := IXF IXL IYF IYL IZF IZL.
+void FGRNGE(int32_t p, const float* box, int32_t* range);
+
 // First and last cell of domain p along odd face f's direction overlapped by [a, b]; a cell whose
 // face coincides with an end of the range stays outside it. With lx false a single cell whose
 // centre is not strictly inside (a, b) gives an empty range.
