@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "control/env/trace.hpp"
+#include "assembly/assembly_words.hpp"
 #include "finegrid/cut_cell_register.hpp"
 #include "finegrid/domain_services.hpp"
 #include "finegrid/face_area_standin.hpp"
@@ -74,6 +75,41 @@ void FGPBGM(int32_t iz) {
     }
   }
   if (FLAG) BANNER(2, "fgpbgm", 0);
+}
+
+void FGZRDF() {
+  if (FLAG) BANNER(1, "FGZRDF", 0);
+  const int32_t fv = VELFCE(INDVAR);
+  const int32_t d = NDIREC;
+  const int32_t n = IDMN, iz = IZSTEP;
+  // Only the velocities, and only the directions of the faces the slab's cells own.
+  if (fv != 0 && (d == 1 || d == 3 || d == 5)) {
+    auto solid = [n](int32_t c) { return DOMBLK(n, c, false); };
+    const int32_t step = NBWFD[n][d];
+    for (int32_t ix = 1; ix <= NXDOM[n]; ++ix) {
+      for (int32_t iy = 1; iy <= NYDOM[n]; ++iy) {
+        const int32_t j = iy + (ix - 1) * NYDOM[n];
+        const int32_t c = j + (iz - 1) * NXNYD[n];
+        SETCUR_CELL(ix, iy, iz);
+        const bool last = ICURF[d] == IDLIM[n][d];
+        bool zero = solid(c);
+        if (!zero && d == fv) {
+          zero = (!last && solid(c + step)) ||
+                 (ICURF[d] <= IDLIM[n][d] - 2 && solid(c + 2 * step));
+        } else if (!zero) {
+          if (!last && solid(c + step)) {
+            zero = true;
+          } else if (ICURF[fv] != IDLIM[n][fv]) {
+            const int32_t nb = c + NBWFD[n][fv];
+            // Beyond the domain's last cell along the direction there is no neighbour to test.
+            zero = solid(nb) || (!last && solid(nb + step));
+          }
+        }
+        if (zero) F[KD11 + j] = 0.0f;
+      }
+    }
+  }
+  if (FLAG) BANNER(2, "fgzrdf", 0);
 }
 
 void PBFACS(int32_t lv, int32_t la, int32_t type, int32_t ixf, int32_t ixl, int32_t iyf,

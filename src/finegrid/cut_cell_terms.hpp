@@ -11,6 +11,10 @@ namespace braxo {
 // Slab geometry stores (KXYVOL, KXYDX/Y/Z, KXYDXG/YG/ZG; absent ones skipped) of slab iz.
 void FGPBGM(int32_t iz);
 
+// Clears the diffusion coefficient KD11 of a velocity's faces of the assembly's direction NDIREC
+// (1 north, 3 east, 5 high) that lie on or next to solid cells, in slab IZSTEP.
+void FGZRDF();
+
 // The patch values at slab location lv (cells ixf..ixl, iyf..iyl of slab iz) of a face or wall
 // patch of type `type`, whose full face areas are at la: times the fluid share of the face in a
 // cut cell, 0 in a solid cell. Other patch types are left alone.

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "assembly/assembly_words.hpp"
 #include "finegrid/cut_cell_case.hpp"
 #include "rundata/standard_variables.hpp"
 #include "util/scoped_word.hpp"
@@ -55,6 +56,32 @@ TEST_F(CutTerms, GeometryOfCutCells) {
   INDVAR = stdvar::H1;
   FGPBGM(1);
   EXPECT_EQ(F[KXYVOL + j], 1.0f);
+}
+
+// U1 in a 3 x 2 slab with a solid cell at (3, 1): which cells lose the diffusion of the face of
+// the assembly's direction.
+TEST_F(CutTerms, DiffusionRemovedNextToSolidCells) {
+  set_bit(1, cell(1, 3, 1, 1), 13);
+  const ScopedWord<int32_t> slab(IZSTEP, 1);
+  struct Row {
+    int32_t var, direction;
+    std::vector<float> kd11;  // by slab index: (1,1) (1,2) (2,1) (2,2) (3,1) (3,2)
+  };
+  const std::vector<Row> rows = {
+      {stdvar::U1, 3, {0, 1, 0, 1, 0, 1}},  // own: east solid, or the one two cells on
+      {stdvar::U1, 1, {1, 1, 0, 1, 0, 1}},  // cross: the velocity's east neighbour solid
+      {stdvar::V1, 3, {1, 1, 0, 1, 0, 1}},  // cross for V: east solid, or north's east
+      {stdvar::H1, 3, {1, 1, 1, 1, 1, 1}},  // a scalar: no effect
+      {stdvar::P1, 1, {1, 1, 1, 1, 1, 1}},
+  };
+  for (const Row& r : rows) {
+    const ScopedWord<int32_t> var(INDVAR, r.var), dir(NDIREC, r.direction);
+    KD11 = slab_store(1.0f);
+    FGZRDF();
+    std::vector<float> got;
+    for (int32_t j = 1; j <= 6; ++j) got.push_back(F[KD11 + j]);
+    EXPECT_EQ(got, r.kd11) << r.var << " in direction " << r.direction;
+  }
 }
 
 TEST_F(CutTerms, FacePatchValuesScaledByTheOpenFace) {
