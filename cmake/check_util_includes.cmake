@@ -40,7 +40,7 @@ set(UPWARD_STILL
   "util/slab/assembly_kernels.cpp control/env/file_references.hpp"
   "util/slab/blocked_cells.cpp control/env/system_routines.hpp"
   "util/slab/gradients.cpp assembly/assembly_words.hpp"
-  "util/slab/gradients.cpp bfc/geometry_items.hpp"
+  "util/slab/gradients.cpp bfc/geometry_access.hpp"
   "util/slab/gradients.cpp control/diag/diagnostic_prints.hpp"
   "util/slab/gradients.cpp control/diag/slab_routines.hpp"
   "util/slab/gradients.cpp control/env/trace.hpp"

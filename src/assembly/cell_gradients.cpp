@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "assembly/grid_directions.hpp"
-#include "bfc/geometry_items.hpp"
-#include "bfc/geometry_storage.hpp"
+#include "bfc/cell_geometry.hpp"
+#include "bfc/geometry_access.hpp"
 #include "control/setup_switches.hpp"
 #include "control/stop.hpp"
 #include "rundata/blocks.hpp"
@@ -178,12 +178,12 @@ float centre_to_face(int32_t k) {
 // The item location word of face k's distances.
 int32_t face_item(int32_t k) {
   switch (k) {
-    case NORTH: return CC2FCN;
-    case SOUTH: return CC2FCS;
-    case EAST: return CC2FCE;
-    case WEST: return CC2FCW;
-    case HIGH: return CC2FCH;
-    default: return CC2FCL;
+    case NORTH: return geometry_location(CC2FCN);
+    case SOUTH: return geometry_location(CC2FCS);
+    case EAST: return geometry_location(CC2FCE);
+    case WEST: return geometry_location(CC2FCW);
+    case HIGH: return geometry_location(CC2FCH);
+    default: return geometry_location(CC2FCL);
   }
 }
 
@@ -198,12 +198,6 @@ bool items_cover_active_directions() {
 float centre_distance(int32_t item, int64_t j) { return item > 0 ? F[item + j] : 0.0f; }
 
 }  // namespace
-
-float safe_ratio(float a, float b) {
-  if (b == 0.0f) return 0.0f;
-  const float q = a / b;
-  return std::isfinite(q) ? q : 0.0f;
-}
 
 bool x_cyclic_slab(int32_t iz) {
   return KZXCY > 0 && iz >= 1 && iz <= NZ && F[int64_t{KZXCY} + iz] != 0.0f;
@@ -284,7 +278,7 @@ FaceDistances face_distances(int32_t iz) {
 }
 
 void CELVEC(int32_t ix, int32_t iy, int32_t iz) {
-  if (XCORNR <= 0 || YCORNR <= 0 || ZCORNR <= 0) {
+  if (geometry_location(XCORNR) <= 0 || geometry_location(YCORNR) <= 0 || geometry_location(ZCORNR) <= 0) {
     missing("CELVEC", "XCORNR, YCORNR or ZCORNR");
     return;
   }
@@ -306,7 +300,7 @@ void CELVEC(int32_t ix, int32_t iy, int32_t iz) {
                          c + NCRNXY + 1,
                          c + NCRNXY + NCRNY + 1,
                          c + NCRNXY + NCRNY};
-  const int32_t base[3] = {XCORNR, YCORNR, ZCORNR};
+  const int32_t base[3] = {geometry_location(XCORNR), geometry_location(YCORNR), geometry_location(ZCORNR)};
   for (int32_t m = 0; m < 3; ++m) {
     for (int32_t k = 1; k <= 8; ++k) CELCOR[8 * m + k] = F[base[m] + at[k]];
   }
@@ -324,8 +318,8 @@ void GRDSET(int32_t iz) {
     missing("GRDSET", "KDSTAG");
     return;
   }
-  const bool volumes = VOLUME > 0;
-  if (volumes) REDNUM(4, iz, KDSTAG, NXNY);
+  const bool volumes = item_stored(VOLUME);
+  if (volumes) REDNUM(VOLUME, iz, KDSTAG, NXNY);
   const int64_t slab = int64_t{iz - 1} * NXNYST;
   for (int32_t ix = 1; ix <= NX; ++ix) {
     for (int32_t iy = 1; iy <= NY; ++iy) {
@@ -379,7 +373,7 @@ void body_fitted_gradient(std::string_view routine, int32_t c, int32_t lin, int3
   const int64_t slab = int64_t{iz - 1} * NXNYST;
   const bool cyclic = x_cyclic_slab(iz);
   const int32_t plus[4] = {0, EAST, NORTH, HIGH};
-  const int32_t centre_item[4] = {0, DXGPE, DYGPN, DZGPH};
+  const int32_t centre_item[4] = {0, geometry_location(DXGPE), geometry_location(DYGPN), geometry_location(DZGPH)};
   bool active[4];
   for (int32_t g = 1; g <= 3; ++g) active[g] = direction_active(plus[g]);
   const float* in = &F[lin];
@@ -512,8 +506,8 @@ int GRDBFC(int32_t mode) {
     const int32_t t[7] = {0, 1, -1, NY, -NY, NFM, -NFM};
     for (int32_t k = 0; k <= 6; ++k) IOFFNB[k] = t[k];
     if (BFC) {
-      face_distances_from_corners = CC2FCN <= 0 && CC2FCS <= 0 && CC2FCE <= 0 && CC2FCW <= 0 &&
-                                    CC2FCH <= 0 && CC2FCL <= 0;
+      face_distances_from_corners = geometry_location(CC2FCN) <= 0 && geometry_location(CC2FCS) <= 0 && geometry_location(CC2FCE) <= 0 && geometry_location(CC2FCW) <= 0 &&
+                                    geometry_location(CC2FCH) <= 0 && geometry_location(CC2FCL) <= 0;
       for (int32_t iz = 1; iz <= NZ; ++iz) GRDSET(iz);
     }
   }

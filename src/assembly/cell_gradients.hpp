@@ -9,6 +9,7 @@
 // keeps its exact slope. Excluded cells get 0.0.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "finegrid/domain_tables.hpp"
@@ -83,7 +84,12 @@ class SeamColumn {
   int32_t t_[7], d_[7], sx_[7];
 };
 
-// Safe quotient: 0.0 where the divisor is 0 or the result is not finite.
-float safe_ratio(float a, float b);
+// Safe quotient: 0.0 where the divisor is 0 or the result is not finite. Inline: the gradient
+// loops call it for every cell.
+inline float safe_ratio(float a, float b) {
+  if (b == 0.0f) return 0.0f;
+  const float q = a / b;
+  return std::isfinite(q) ? q : 0.0f;
+}
 
 }  // namespace braxo

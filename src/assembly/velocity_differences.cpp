@@ -6,13 +6,13 @@
 
 #include "assembly/cell_gradients.hpp"
 #include "assembly/grid_directions.hpp"
-#include "bfc/geometry_storage.hpp"
+#include "bfc/cell_geometry.hpp"
+#include "bfc/geometry_access.hpp"
 #include "control/stop.hpp"
 #include "control/storage_requests.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
-#include "talpex/derivative_requests.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
@@ -159,7 +159,7 @@ void GRDGEO(int32_t idx, int32_t iz) {
   const bool cyclic = x_cyclic_slab(iz);
   if (cyclic) FACVEL(0, iz, lvel[0], lvel[1], lvel[2]);
   const int32_t plus[4] = {0, EAST, NORTH, HIGH}, minus[4] = {0, WEST, SOUTH, LOW};
-  const int32_t centre_item[4] = {0, DXGPE, DYGPN, DZGPH};
+  const int32_t centre_item[4] = {0, geometry_location(DXGPE), geometry_location(DYGPN), geometry_location(DZGPH)};
   SeamColumn seam;
   for (int32_t ix = 1; ix <= NX; ++ix) {
     seam.enter(ix, cyclic);

@@ -24,4 +24,19 @@ inline int32_t L0SEAM[6];
 // Variable numbers of U0X, U0Y, U0Z (0 when the variable does not exist).
 inline int32_t seam_velocity_variable[3];
 
+// The locations GRDGEO reads, set by the velocity-derivative set-up of a body-fitted run (GXGENF
+// at group 1 section 2): for phase 1 and 2 the whole-field stores of the Cartesian U, V and W (0
+// when a component has no store; slab IZ at the location + NFM*(IZ-1)), and the current-slab
+// stores of the nine velocity differences: dU along grid directions 1, 2, 3, then dV, then dW
+// (0 for a difference not asked for).
+inline int32_t derivative_velocity[3][4];
+inline int32_t derivative_difference[10];
+
+inline void clear_derivative_requests() {
+  for (auto& phase : derivative_velocity) {
+    for (int32_t& l : phase) l = 0;
+  }
+  for (int32_t& l : derivative_difference) l = 0;
+}
+
 }  // namespace braxo

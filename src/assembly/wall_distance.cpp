@@ -7,8 +7,8 @@
 
 #include "assembly/cell_gradients.hpp"
 #include "assembly/grid_directions.hpp"
-#include "bfc/geometry_items.hpp"
-#include "bfc/geometry_storage.hpp"
+#include "bfc/cell_geometry.hpp"
+#include "bfc/geometry_access.hpp"
 #include "control/auxiliary_indices.hpp"
 #include "control/env/trace.hpp"
 #include "control/setup_switches.hpp"
@@ -101,7 +101,7 @@ float square(float v) { return v * v; }
 // (high = false) or high face in direction d.
 float centre_to_face(int32_t d, int32_t ix, int32_t iy, int32_t iz, bool high) {
   const int32_t fx = ix + (high && d == 1), fy = iy + (high && d == 2), fz = iz + (high && d == 3);
-  const int32_t base[4] = {0, XCORNR, YCORNR, ZCORNR};
+  const int32_t base[4] = {0, geometry_location(XCORNR), geometry_location(YCORNR), geometry_location(ZCORNR)};
   float s = 0.0f;
   for (int32_t c = 1; c <= 3; ++c) {
     s += square(FACMID(d, fx, fy, fz, base[c]) - CELCRN(ix, iy, iz, c));
@@ -141,7 +141,7 @@ float FACMID(int32_t d, int32_t ix, int32_t iy, int32_t iz, int32_t kc) {
 
 float GRDMAG(int32_t ix, int32_t iy, int32_t iz, float g1, float g2, float g3) {
   const float euclid = std::sqrt(g1 * g1 + g2 * g2 + g3 * g3);
-  if (XCORNR <= 0 || YCORNR <= 0 || ZCORNR <= 0 || ix < 1 || ix > NX || iy < 1 || iy > NY ||
+  if (geometry_location(XCORNR) <= 0 || geometry_location(YCORNR) <= 0 || geometry_location(ZCORNR) <= 0 || ix < 1 || ix > NX || iy < 1 || iy > NY ||
       iz < 1 || iz > NZ) {
     return euclid;
   }
@@ -296,8 +296,8 @@ void one_block_fields() {
     if (y && (KXYDY <= 0 || KXYDYG <= 0)) return missing("GCY1Y", "KXYDY or KXYDYG");
     if (z && (KZDZ <= 0 || KZZG <= 0)) return missing("GCY1Y", "KZDZ or KZZG");
   } else {
-    if (XCORNR <= 0 || YCORNR <= 0 || ZCORNR <= 0) return missing("GCY1Y", "XCORNR");
-    if ((x && DXGPE <= 0) || (y && DYGPN <= 0) || (z && DZGPH <= 0)) {
+    if (geometry_location(XCORNR) <= 0 || geometry_location(YCORNR) <= 0 || geometry_location(ZCORNR) <= 0) return missing("GCY1Y", "XCORNR");
+    if ((x && geometry_location(DXGPE) <= 0) || (y && geometry_location(DYGPN) <= 0) || (z && geometry_location(DZGPH) <= 0)) {
       return missing("GCY1Y", "DXGPE, DYGPN or DZGPH");
     }
   }
@@ -323,8 +323,8 @@ void one_block_fields() {
         if (bfc) {
           hl = centre_to_face(1, ix, iy, iz, false);
           hh = centre_to_face(1, ix, iy, iz, true);
-          if (!low_end) dl = F[DXGPE + slab + west];
-          if (!high_end) dh = F[DXGPE + slab + i];
+          if (!low_end) dl = F[geometry_location(DXGPE) + slab + west];
+          if (!high_end) dh = F[geometry_location(DXGPE) + slab + i];
         } else {
           hl = hh = 0.5f * F[KXYDX + i];
           if (!low_end) dl = F[KXYDXG + west];
@@ -345,8 +345,8 @@ void one_block_fields() {
         if (bfc) {
           hl = centre_to_face(2, ix, iy, iz, false);
           hh = centre_to_face(2, ix, iy, iz, true);
-          if (!low_end) dl = F[DYGPN + slab + i - 1];
-          if (!high_end) dh = F[DYGPN + slab + i];
+          if (!low_end) dl = F[geometry_location(DYGPN) + slab + i - 1];
+          if (!high_end) dh = F[geometry_location(DYGPN) + slab + i];
         } else {
           hl = hh = 0.5f * F[KXYDY + i];
           if (!low_end) dl = F[KXYDYG + i - 1];
@@ -367,8 +367,8 @@ void one_block_fields() {
         if (bfc) {
           hl = centre_to_face(3, ix, iy, iz, false);
           hh = centre_to_face(3, ix, iy, iz, true);
-          if (!low_end) dl = F[DZGPH + slab - NXNY + i];
-          if (!high_end) dh = F[DZGPH + slab + i];
+          if (!low_end) dl = F[geometry_location(DZGPH) + slab - NXNY + i];
+          if (!high_end) dh = F[geometry_location(DZGPH) + slab + i];
         } else {
           hl = hh = 0.5f * F[int64_t{KZDZ} + iz];
           if (!low_end) dl = F[int64_t{KZZG} + iz] - F[int64_t{KZZG} + iz - 1];
@@ -432,7 +432,7 @@ void UNY1Y() {
   const Running running("UNY1Y", "uny1y", false);
   NCRNY = NY + 1;
   NCRNXY = (NX + 1) * (NY + 1);
-  if (XCORNR <= 0 || YCORNR <= 0 || ZCORNR <= 0) return missing("UNY1Y", "XCORNR");
+  if (geometry_location(XCORNR) <= 0 || geometry_location(YCORNR) <= 0 || geometry_location(ZCORNR) <= 0) return missing("UNY1Y", "XCORNR");
   const int32_t iz = IZSTEP;
   const int32_t lwf = L0WF(ILTLS);
   const int64_t slab_words = int64_t{iz - 1} * NFM;
@@ -445,7 +445,7 @@ void UNY1Y() {
   };
   const int32_t n[4] = {0, NX, NY, NZ};
   const int32_t low_face[4] = {0, 4, 2, 6}, high_face[4] = {0, 3, 1, 5};
-  const int32_t centre_item[4] = {0, DXGPE, DYGPN, DZGPH};
+  const int32_t centre_item[4] = {0, geometry_location(DXGPE), geometry_location(DYGPN), geometry_location(DZGPH)};
   for (int32_t ix = 1; ix <= NX; ++ix) {
     for (int32_t iy = 1; iy <= NY; ++iy) {
       const int32_t i = iy + (ix - 1) * NY;

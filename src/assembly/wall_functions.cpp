@@ -26,7 +26,7 @@
 #include "rundata/run_state.hpp"
 #include "rundata/standard_variables.hpp"
 #include "rundata/variable_bounds.hpp"
-#include "talpex/wall_law_functions.hpp"
+#include "models/turbulence/wall_law.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
@@ -343,10 +343,11 @@ void wall_law(WallLawCall& c) {
     tau_rho = relvel * relvel * s;
   } else if (c.law == 2) {
     const float rough_re = c.rough ? k.roughness * reyno / p.dist : 0.0f;
-    const float sv = WFSOLV(reyno, ISKINA + 5, ISKINB, c.rough, rough_re);
+    float e_law = EWAL;
+    const float sv = WFSOLV(reyno, ISKINA + 5, ISKINB, c.rough, rough_re, e_law);
     tau_rho = relvel * relvel * sv;
     s = std::max(s_lam, sv);
-    if (!c.ke && !c.ep && c.scal) st = WFRESI(reyno, s, prl, prt, p_function(), c.rough);
+    if (!c.ke && !c.ep && c.scal) st = WFRESI(reyno, s, prl, prt, p_function(), c.rough, e_law);
   } else if (c.law == 3) {
     const float sqk = std::sqrt(k.k_turb);
     float e_prime = c.e_c, e_r = 0.0f;

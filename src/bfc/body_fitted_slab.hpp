@@ -1,10 +1,13 @@
-// Stand-in for the slab routines of the body-fitted method until it is built: a run that reaches
-// one of them is stopped with a message naming the routine, since this build has no body-fitted
-// geometry to give.
+// Stand-in for the slab routines of the body-fitted method until they are built (the slab loading
+// BGEOMZ, the velocity resolutes UVWRES, the face-normal velocities MLENH): a run that reaches one
+// of them is stopped with a message naming the routine. The geometry items and corners they will
+// read come through the access routines (geometry_access.hpp).
 #pragma once
 
 #include <cstdint>
 #include <string_view>
+
+#include "bfc/geometry_access.hpp"
 
 namespace braxo {
 
@@ -21,23 +24,4 @@ inline void MLENH(int32_t /*store*/, int32_t /*direction*/, int32_t /*u*/, int32
                   int32_t /*w*/) {
   body_fitted_unavailable("MLENH");
 }
-// The location of a geometry item of a slab.
-inline void GEOLOC(int32_t /*item*/, int32_t /*iz*/, int32_t& word) {
-  word = 0;
-  body_fitted_unavailable("GEOLOC");
-}
-// The x, y and z co-ordinates of grid corner (IX, IY, IZ).
-inline float CORNX(int32_t /*ix*/, int32_t /*iy*/, int32_t /*iz*/) {
-  body_fitted_unavailable("CORNX");
-  return 0.0f;
-}
-inline float CORNY(int32_t /*ix*/, int32_t /*iy*/, int32_t /*iz*/) {
-  body_fitted_unavailable("CORNY");
-  return 0.0f;
-}
-inline float CORNZ(int32_t /*ix*/, int32_t /*iy*/, int32_t /*iz*/) {
-  body_fitted_unavailable("CORNZ");
-  return 0.0f;
-}
-
 }  // namespace braxo

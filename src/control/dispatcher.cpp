@@ -30,6 +30,8 @@
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/run_state.hpp"
 #include "talpex/library.hpp"
+#include "models/turbulence/velocity_derivatives.hpp"
+#include "models/turbulence/wall_functions.hpp"
 #include "talpex/model_standins.hpp"
 #include "talpex/talpex_entry.hpp"
 #include "util/access/flag_bits.hpp"
@@ -143,13 +145,14 @@ void moving_grid_fluxes() {
 void moving_grid_volumes() {
   const bool due = (ISTEP == 1 && ISWEEP == 2) || (ISTEP > 1 && ISWEEP == 1);
   if (!due) return;
-  auto volumes = [](int32_t n) {
-    VOLUM(n, IZSTEP, 1);
+  // The north, east and high faces' swept volumes, modes 1, 3 and 5.
+  auto volumes = [](int32_t n, int32_t mode) {
+    VOLUM(n, IZSTEP, mode);
     if (DBTLPX) PRSLBT(L0F(n), NAME[n].view());
   };
-  if (NY > 1) volumes(state.conj);
-  if (NX > 1) volumes(state.coni);
-  if (NZ > 1) volumes(state.conk);
+  if (NY > 1) volumes(state.conj, 1);
+  if (NX > 1) volumes(state.coni, 3);
+  if (NZ > 1) volumes(state.conk, 5);
 }
 
 // Group 13: sources of a patch.
@@ -203,8 +206,9 @@ void cycle_stage(int32_t section) {
     case 3:
       state.length_scale = true;
       if (BFC) {
-        if (NX > 1) CENFLD(0, 1, IZSTEP);
-        if (NY > 1) CENFLD(0, 2, IZSTEP);
+        // The slab's x and y cell-centre stores, where they exist.
+        if (NX > 1 && KXYXG > 0) CENFLD(-KXYXG, 1, IZSTEP);
+        if (NY > 1 && KXYYG > 0) CENFLD(-KXYYG, 2, IZSTEP);
       }
       chain({.hol = true, .surf = true, .rstm = true});
       if (FDFSOL) GXFDFS();

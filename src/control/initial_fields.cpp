@@ -8,13 +8,15 @@
 #include "assembly/grid_geometry.hpp"
 #include "assembly/z_grid_motion.hpp"
 #include "bfc/body_fitted_entries.hpp"
+#include "bfc/geometry_storage.hpp"
+#include "bfc/grid_planes.hpp"
 #include "control/cell_flags.hpp"
 #include "control/diag/diagnostic_prints.hpp"
 #include "control/env/trace.hpp"
 #include "control/env/work_array_guard.hpp"
 #include "control/main_program.hpp"
-#include "control/not_built.hpp"
 #include "control/patch_initial_values.hpp"
+#include "control/run_driver.hpp"
 #include "control/setup_switches.hpp"
 #include "control/solution_startup.hpp"
 #include "control/startup_words.hpp"
@@ -101,7 +103,13 @@ void time_step_count() {
 void geometry() {
   if (BFC) {
     if (geometry_unit_word < 0) GRIDCK();
-    MODEL_NOT_BUILT("RDGEOI");
+    // A direct-access geometry file of a multi-run holds each run's planes after the previous
+    // run's: the grid-file routines read it at the run's record offset.
+    grid_alternative_unit = geometry_unit_word > 0 ? geometry_unit_word : 0;
+    grid_record_offset = run_driver.geometry_record_offset;
+    for (const int32_t item : {XCORNR, YCORNR, ZCORNR}) {
+      for (int32_t iz = 1; iz <= NZ + 1; ++iz) RDGEOI(item, iz);
+    }
     GEOM();
     if (RSTGEO) {
       BFCGEO(18);

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "bfc/cell_centres.hpp"
+#include "bfc/cell_geometry.hpp"
 #include "formula/cell_loop.hpp"
 #include "formula/operand_table.hpp"
 #include "formula/sphere_porosities.hpp"
@@ -48,7 +48,11 @@ void reference_point(int32_t k, bool converted, float p[3]) {
   const int64_t c = cell_offset();
   if (converted && BFC) {
     if (centre_slab != IZSTEP) {
-      BCENTZ(IZSTEP, centre_x, centre_y, centre_z);
+      const auto n = static_cast<std::size_t>(NXNY > 0 ? NXNY : 0);
+      centre_x.resize(n);
+      centre_y.resize(n);
+      centre_z.resize(n);
+      slab_centres(IZSTEP, {centre_x.data(), centre_y.data(), centre_z.data()});
       centre_slab = IZSTEP;
     }
     const auto i = static_cast<std::size_t>(c - 1);

@@ -12,13 +12,14 @@
 #include <cmath>
 #include <string>
 
+#include "control/auxiliary_indices.hpp"
 #include "control/run_state.hpp"
 #include "control/stop.hpp"
 #include "control/time_step_words.hpp"
 #include "models/radiation/luxomere_assembly.hpp"
 #include "models/radiation/luxomere_walls.hpp"
 #include "models/radiation/radiation_words.hpp"
-#include "control/auxiliary_indices.hpp"
+#include "models/turbulence/wall_law.hpp"
 #include "objects/object_domains.hpp"
 #include "objects/object_setup.hpp"
 #include "objects/plate_temperatures.hpp"
@@ -27,7 +28,6 @@
 #include "rundata/input/materials_table.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/patches/patch_tables.hpp"
-#include "talpex/wall_law_functions.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/access/patchwise_access.hpp"
 #include "util/access/storage_access.hpp"

@@ -7,6 +7,8 @@
 #include "control/stop.hpp"
 #include "control/storage_requests.hpp"
 #include "formula/named_data_readers.hpp"
+#include "models/turbulence/ke_options.hpp"
+#include "models/turbulence/wall_law.hpp"
 #include "props/property_block.hpp"
 #include "props/property_routing.hpp"
 #include "props/slab_pattern.hpp"
@@ -15,7 +17,6 @@
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
-#include "talpex/model_standins.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/access/named_data.hpp"
 #include "util/access/storage_access.hpp"
@@ -99,7 +100,8 @@ float wall_law(int32_t i, float len, float enul) {
   const float speed = std::sqrt(VSQCEL(i, prp::cyclic_slab, 0));
   const float re = speed * len / (TINY + enul);
   if (re < 1.0f) return 0.0f;
-  const float s = WFSOLV(re, ISKINA + 5, ISKINB, true);
+  float e = EWAL;
+  const float s = WFSOLV(re, ISKINA + 5, ISKINB, false, 0.0f, e);
   const float x = AK / std::sqrt(s);
   return (std::exp(x) - (1.0f + x + x * x / 2.0f + x * x * x / 6.0f)) * enul * AK / EWAL;
 }

@@ -43,6 +43,10 @@
 #include "solvers/gauss_seidel.hpp"
 #include "solvers/solver_state.hpp"
 #include "talpex/buoyancy.hpp"
+#include "models/turbulence/ke_buoyancy.hpp"
+#include "models/turbulence/ke_options.hpp"
+#include "models/turbulence/ke_sources.hpp"
+#include "models/turbulence/wall_functions.hpp"
 #include "talpex/model_standins.hpp"
 #include "talpex/print_threshold.hpp"
 #include "talpex/stage_actions.hpp"
@@ -488,10 +492,13 @@ void group19() {
       if (CHMKIN) GXCHKI();
       break;
     case 3:
-      if (IPORIA != 0) GXPORA();
-      if (BFC) {
-        BGEOM(1);
-        BGEOM(2);
+      // The pressure-dependent porosity changes the areas and volumes of a body-fitted grid.
+      if (IPORIA != 0) {
+        GXPORA();
+        if (BFC) {
+          BGEOM(1);
+          BGEOM(2);
+        }
       }
       if (S.mark != 0) S.mark_slab = L0F(S.mark);
       break;

@@ -9,7 +9,7 @@
 
 #include "assembly/cell_gradients.hpp"
 #include "assembly/grid_directions.hpp"
-#include "bfc/geometry_storage.hpp"
+#include "bfc/geometry_access.hpp"
 #include "control/stop.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "support/slab_run.hpp"
@@ -308,10 +308,10 @@ TEST_F(BodyFitted, AffineGridGivesTheExactGradientOfALinearField) {
 // The distances of slab IZ from the CC2FC items and from the corners agree, taken in any order.
 TEST_F(BodyFitted, FaceDistancesFromItemsAndCornersAgreeInAnyOrder) {
   build(kAffine, true);
-  const int32_t item[7] = {0, CC2FCN, CC2FCS, CC2FCE, CC2FCW, CC2FCH, CC2FCL};
+  const int32_t item[7] = {0, L0B[CC2FCN], L0B[CC2FCS], L0B[CC2FCE], L0B[CC2FCW], L0B[CC2FCH], L0B[CC2FCL]};
   const int opposite[7] = {0, 2, 1, 4, 3, 6, 5};
   for (const bool corners : {false, true}) {
-    if (corners) CC2FCN = CC2FCS = CC2FCE = CC2FCW = CC2FCH = CC2FCL = 0;
+    if (corners) L0B[CC2FCN] = L0B[CC2FCS] = L0B[CC2FCE] = L0B[CC2FCW] = L0B[CC2FCH] = L0B[CC2FCL] = 0;
     for (const int iz : {3, 1, 2, 3, 4}) {
       const FaceDistances fd = face_distances(iz);
       for (int ix = 1; ix <= NX; ++ix) {
@@ -359,11 +359,11 @@ TEST_F(BodyFitted, AnInactiveDirectionAddsNothing) {
 TEST_F(BodyFitted, DegenerateCellsGiveFiniteResults) {
   build(kAffine, false);
   // A zero edge: two corners of the first cell coincide; a zero centre distance.
-  F[XCORNR + 2] = F[XCORNR + 1];
-  F[YCORNR + 2] = F[YCORNR + 1];
-  F[ZCORNR + 2] = F[ZCORNR + 1];
-  F[VOLUME + 1] = 0.0f;
-  F[DXGPE + 1] = 0.0f;
+  F[L0B[XCORNR] + 2] = F[L0B[XCORNR] + 1];
+  F[L0B[YCORNR] + 2] = F[L0B[YCORNR] + 1];
+  F[L0B[ZCORNR] + 2] = F[L0B[ZCORNR] + 1];
+  F[L0B[VOLUME] + 1] = 0.0f;
+  F[L0B[DXGPE] + 1] = 0.0f;
   for (int iz = 1; iz <= NZ; ++iz) GRDSET(iz);
   const int32_t phi = linear_field(0.5f, -2.0f, 1.25f), out = slab_store();
   for (const Op op : {GRADX, GRADY, GRADZ}) {

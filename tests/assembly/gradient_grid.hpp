@@ -16,7 +16,7 @@
 
 #include "assembly/cell_gradients.hpp"
 #include "assembly/grid_directions.hpp"
-#include "bfc/geometry_storage.hpp"
+#include "bfc/geometry_access.hpp"
 #include "control/env/file_references.hpp"
 #include "control/setup_switches.hpp"
 #include "control/stop.hpp"
@@ -174,29 +174,29 @@ class GradientGrid : public ::testing::Test {
     a_ = a;
     BFC = true;
     const int32_t corners = (NX + 1) * (NY + 1) * (NZ + 1);
-    XCORNR = words(corners);
-    YCORNR = words(corners);
-    ZCORNR = words(corners);
+    L0B[XCORNR] = words(corners);
+    L0B[YCORNR] = words(corners);
+    L0B[ZCORNR] = words(corners);
     for (int32_t k = 0; k <= NZ; ++k) {
       for (int32_t i = 0; i <= NX; ++i) {
         for (int32_t j = 0; j <= NY; ++j) {
           const int32_t e = k * (NX + 1) * (NY + 1) + i * (NY + 1) + j + 1;
           const P p = map(xf[i], yf[j], zf[k]);
-          F[XCORNR + e] = p.x;
-          F[YCORNR + e] = p.y;
-          F[ZCORNR + e] = p.z;
+          F[L0B[XCORNR] + e] = p.x;
+          F[L0B[YCORNR] + e] = p.y;
+          F[L0B[ZCORNR] + e] = p.z;
         }
       }
     }
     const int32_t whole = NXNY * NZ;
-    VOLUME = words(whole);
-    DXGPE = words(whole);
-    DYGPN = words(whole);
-    DZGPH = words(whole);
+    L0B[VOLUME] = words(whole);
+    L0B[DXGPE] = words(whole);
+    L0B[DYGPN] = words(whole);
+    L0B[DZGPH] = words(whole);
     const float det = a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) -
                       a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
                       a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
-    int32_t* items[6] = {&CC2FCN, &CC2FCS, &CC2FCE, &CC2FCW, &CC2FCH, &CC2FCL};
+    int32_t* items[6] = {&L0B[CC2FCN], &L0B[CC2FCS], &L0B[CC2FCE], &L0B[CC2FCW], &L0B[CC2FCH], &L0B[CC2FCL]};
     if (face_items) {
       for (int32_t* w : items) *w = words(whole);
     }
@@ -205,11 +205,11 @@ class GradientGrid : public ::testing::Test {
         for (int32_t iy = 1; iy <= NY; ++iy) {
           const int64_t j = int64_t{iz - 1} * NXNY + cell(ix, iy);
           const float dx = xf[ix] - xf[ix - 1], dy = yf[iy] - yf[iy - 1], dz = zf[iz] - zf[iz - 1];
-          F[VOLUME + j] = std::fabs(det) * dx * dy * dz;
+          F[L0B[VOLUME] + j] = std::fabs(det) * dx * dy * dz;
           const P c = centre(ix, iy, iz);
-          if (ix < NX) F[DXGPE + j] = dist(c, centre(ix + 1, iy, iz));
-          if (iy < NY) F[DYGPN + j] = dist(c, centre(ix, iy + 1, iz));
-          if (iz < NZ) F[DZGPH + j] = dist(c, centre(ix, iy, iz + 1));
+          if (ix < NX) F[L0B[DXGPE] + j] = dist(c, centre(ix + 1, iy, iz));
+          if (iy < NY) F[L0B[DYGPN] + j] = dist(c, centre(ix, iy + 1, iz));
+          if (iz < NZ) F[L0B[DZGPH] + j] = dist(c, centre(ix, iy, iz + 1));
           if (face_items) {
             const P f[6] = {map(xc(ix), yf[iy], zc(iz)),     map(xc(ix), yf[iy - 1], zc(iz)),
                             map(xf[ix], yc(iy), zc(iz)),     map(xf[ix - 1], yc(iy), zc(iz)),

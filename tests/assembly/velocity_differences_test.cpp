@@ -8,10 +8,9 @@
 #include "assembly/cell_gradients.hpp"
 #include "assembly/grid_directions.hpp"
 #include "assembly/velocity_differences.hpp"
-#include "bfc/geometry_storage.hpp"
+#include "bfc/geometry_access.hpp"
 #include "control/stop.hpp"
 #include "gradient_grid.hpp"
-#include "talpex/derivative_requests.hpp"
 
 namespace braxo {
 namespace {
@@ -116,17 +115,17 @@ class SeamVelocities : public GradientGrid {
   void sector(float degrees) {
     grid(3, 2, 2);
     const int32_t corners = (NX + 1) * (NY + 1) * (NZ + 1);
-    XCORNR = words(corners);
-    YCORNR = words(corners);
-    ZCORNR = words(corners);
+    L0B[XCORNR] = words(corners);
+    L0B[YCORNR] = words(corners);
+    L0B[ZCORNR] = words(corners);
     for (int k = 0; k <= NZ; ++k) {
       for (int i = 0; i <= NX; ++i) {
         for (int j = 0; j <= NY; ++j) {
           const int e = k * (NX + 1) * (NY + 1) + i * (NY + 1) + j + 1;
           const float t = degrees * static_cast<float>(M_PI) / 180.0f * i / NX, r = 1.0f + 0.5f * j;
-          F[XCORNR + e] = degrees == 0.0f ? static_cast<float>(i) : r * std::cos(t);
-          F[YCORNR + e] = degrees == 0.0f ? r : r * std::sin(t);
-          F[ZCORNR + e] = static_cast<float>(k);
+          F[L0B[XCORNR] + e] = degrees == 0.0f ? static_cast<float>(i) : r * std::cos(t);
+          F[L0B[YCORNR] + e] = degrees == 0.0f ? r : r * std::sin(t);
+          F[L0B[ZCORNR] + e] = static_cast<float>(k);
         }
       }
     }

@@ -9,7 +9,7 @@
 
 #include "assembly/cell_gradients.hpp"
 #include "assembly/wall_distance.hpp"
-#include "bfc/geometry_storage.hpp"
+#include "bfc/geometry_access.hpp"
 #include "control/auxiliary_indices.hpp"
 #include "control/dispatcher.hpp"
 #include "control/main_loop_words.hpp"
@@ -256,7 +256,7 @@ TEST_F(WallDistance, XCycleWrapsOnOrthogonalGridsOnly) {
   body_fitted({0, 1, 2, 3.5f, 4}, {0, 1}, {0, 1}, {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}, false);
   XCYCLE = true;
   GCY1Y();
-  expect_close(F[dldx + 1], 0.5f * (3.0f - 1.0f) / F[DXGPE + 1], 1.0e-5f);
+  expect_close(F[dldx + 1], 0.5f * (3.0f - 1.0f) / F[L0B[DXGPE] + 1], 1.0e-5f);
 }
 
 // ---- GRDMAG, FACMID, LNKCEN and the multi-block form ----------------------------------------
@@ -266,8 +266,8 @@ TEST_F(WallDistance, GradientMagnitudeOnOrthogonalShearedAndDegenerateCells) {
   body_fitted({0, 1, 2}, {0, 2, 3}, {0, 1, 2}, {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}, false);
   EXPECT_FLOAT_EQ(GRDMAG(1, 2, 1, 3.0f, -4.0f, 12.0f), 13.0f);
   // The test grid's map moves x by 1.5 and y by -0.5.
-  expect_close(FACMID(1, 3, 2, 1, XCORNR), 2.0f + 1.5f);  // the high x face of column 2
-  expect_close(FACMID(2, 1, 2, 2, YCORNR), 2.0f - 0.5f);
+  expect_close(FACMID(1, 3, 2, 1, L0B[XCORNR]), 2.0f + 1.5f);  // the high x face of column 2
+  expect_close(FACMID(2, 1, 2, 2, L0B[YCORNR]), 2.0f - 0.5f);
   // Sheared: the derivatives along the grid directions of the gradient (1, 2, -2).
   const testing_support::Mat3 a = {{{1.0f, 0.6f, 0.2f}, {0.1f, 1.2f, -0.3f}, {0.0f, 0.4f, 0.9f}}};
   body_fitted({0, 1, 2}, {0, 2, 3}, {0, 1, 2}, a, false);
@@ -280,7 +280,7 @@ TEST_F(WallDistance, GradientMagnitudeOnOrthogonalShearedAndDegenerateCells) {
   }
   expect_close(GRDMAG(2, 1, 2, g[0], g[1], g[2]), 3.0f, 1.0e-5f);
   // A zero edge: cell (1, 1, 1) flattened in x; the Euclidean magnitude.
-  for (int32_t* c : {&XCORNR, &YCORNR, &ZCORNR}) {
+  for (int32_t* c : {&L0B[XCORNR], &L0B[YCORNR], &L0B[ZCORNR]}) {
     for (int k = 0; k <= 1; ++k) {
       for (int j = 0; j <= 1; ++j) F[*c + k * 9 + 3 + j + 1] = F[*c + k * 9 + j + 1];
     }

@@ -93,21 +93,24 @@ TEST_F(Dispatcher, ModelsOfTheCallPoints) {
     void (*setup)();
     int32_t group, section;
     std::vector<std::string> models;
+    // The built model entered last leaves its lower-case name in NAMSUB ("gxwfun", "gxgenf");
+    // null: neither of them entered.
+    const char* entered = nullptr;
   };
   const Case cases[] = {
       {"chain: HOL before SURF", [] { HOL = SURF = true; }, 1, 2, {"GXHOL"}},
       {"chain: ASLP at 1,2", [] { ASLP = true; }, 1, 2, {"GXASLP"}},
       {"1,2: the derivatives of RSTM before the chain", [] { ASLP = RSTM = true; }, 1, 2,
-       {"GXGENF", "GXASLP"}},
+       {"GXASLP"}, "gxgenf"},
       {"1,1: the multi-fluid model, then the chain without ASLP", [] { ASLP = RSTM = true; }, 1,
        1, {"GXMFM", "GXRSTM"}},
       {"8,12: SURF, else RSTM", [] { SURF = RSTM = true; }, 8, 12, {"GXSURF"}},
       {"8,12: RSTM", [] { RSTM = true; }, 8, 12, {"GXRSTM"}},
-      {"19,4: GEN1 then the omega store", [] { GEN1 = 12; IENUTA = 12; }, 19, 4,
-       {"GXGENF", "GXOMEG"}},
+      {"19,4: the derivatives, then the omega store", [] { RSTM = true; IENUTA = 12; }, 19, 4,
+       {"GXOMEG", "GXRSTM"}, "gxgenf"},
       {"19,6: HOL else ASLP, then STRA", [] { ASLP = STRA = true; }, 19, 6,
        {"GXASLP", "GXSTRA"}},
-      {"13: wall patch", [] { WALLTY = true; }, 13, 2, {"GXWFUN"}},
+      {"13: wall patch", [] { WALLTY = true; }, 13, 2, {}, "gxwfun"},
       {"13: wall patch, section 12", [] { WALLTY = true; }, 13, 12, {}},
       // With T3 the radiative wall routine takes the built-in wall function's place at the
       // wall sections 5 and 6 and, for the energy variables and T3, 16 and 17 (LXMWAL itself
@@ -116,7 +119,7 @@ TEST_F(Dispatcher, ModelsOfTheCallPoints) {
       {"13: radiation wall, heat section of TEM1",
        [] { WALLTY = true; LBT3 = 16; ITEM1 = 17; INDVAR = 17; }, 13, 16, {}},
       {"13: radiation run, heat section of another variable",
-       [] { WALLTY = true; LBT3 = 16; INDVAR = 12; }, 13, 16, {"GXWFUN"}},
+       [] { WALLTY = true; LBT3 = 16; INDVAR = 12; }, 13, 16, {}, "gxwfun"},
       {"13: pressure-drop plate", [] { LPLTPA = true; IREG = 2; }, 13, 3, {"GXPDRP"}},
       {"19,3: flux solution; the particle tracker has no pass due", [] {
          LSG[50] = true;
@@ -127,10 +130,16 @@ TEST_F(Dispatcher, ModelsOfTheCallPoints) {
     SetUp();
     name_patches({"WALL1", "PPD*1", "MICROMIX"});
     c.setup();
+    NAMSUB = "";
     GR(c.group, c.section);
     std::vector<std::string> models = calls();
     std::erase_if(models, [](const std::string& s) { return s.starts_with("TALPEX"); });
     EXPECT_EQ(models, c.models) << c.what;
+    if (c.entered) {
+      EXPECT_EQ(NAMSUB, c.entered) << c.what;
+    } else {
+      EXPECT_TRUE(NAMSUB != "gxwfun" && NAMSUB != "gxgenf") << c.what;
+    }
   }
 }
 

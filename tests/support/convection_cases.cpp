@@ -36,7 +36,7 @@ BrxdatRun& convection_run(BrxdatFile& file, const char* title, int nx, int ny, i
     run.patch("HOCS", "CELL", {.ixl = nx, .iyl = ny});
     const float tlpx = run.get_real(scheme <= 5 ? "TLPX1" : "TLPX");
     run.coval("HOCS", "H1", run.get_real("FIXFLU"), tlpx);
-    char value[8];
+    char value[12];  // room for any int, so the text is never cut
     std::snprintf(value, sizeof value, "%d", scheme);
     run.named_data("SCHEME", "INLCS014", 'I', value);
   }
@@ -77,12 +77,16 @@ BrxdatFile skewed_advection(int n, int scheme, int run_x, int rise_y) {
   const std::string title = "Skewed step " + std::to_string(run_x) + ":" +
                             std::to_string(rise_y) + ", scheme " + std::to_string(scheme);
   BrxdatRun& run = convection_run(file, title.c_str(), n, n, scheme);
-  // The limiters with a kink (SMART, MC) leave the corrections cycling above 1E-4 of the flow
-  // total; 1E-3 ends the smooth ones' sweeps (van Leer on 40 x 40: under 100).
-  run.set("RESFAC", 1.0e-3);
   const float u = static_cast<float>(std::cos(a)), v = static_cast<float>(std::sin(a));
   run.variable("U1").set("FIINIT", static_cast<double>(u));
   run.variable("V1").set("FIINIT", static_cast<double>(v));
+  // The correction of each sweep is taken from the last sweep's field. Unrelaxed, the most
+  // compressive limiters (SMART, Koren, SUPERBEE) overshoot the steady field and swing back: the
+  // sweeps settle into a cycle whose fields differ by up to 2E-2 and lie outside 0..1 by up to
+  // 3E-3. A false time step of the time the flow takes across two cells damps the swing; every
+  // scheme then reaches 1E-4 of the flow total within 400 sweeps, with a steady field inside 0..1.
+  run.variable("H1").set("DTFALS", 2.0 / n);
+  run.set("RESFAC", 1.0e-4);
   const float fixflu = run.get_real("FIXFLU");
   // Inflow: the west side (H1 = 0) and the south side (H1 = 1).
   run.patch("WIN", "WEST", {.iyl = n});

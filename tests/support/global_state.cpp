@@ -11,7 +11,9 @@
 #include "assembly/transfer_rates.hpp"
 #include "assembly/velocity_differences.hpp"
 #include "bfc/body_fitted_storage.hpp"
-#include "bfc/geometry_items.hpp"
+#include "bfc/geometry_access.hpp"
+#include "bfc/grid_generation.hpp"
+#include "bfc/library_entry.hpp"
 #include "bfc/geometry_storage.hpp"
 #include "control/constant_tables.hpp"
 #include "control/diag/diagnostic_prints.hpp"
@@ -73,7 +75,6 @@
 #include "rundata/run_switches.hpp"
 #include "solvers/solver_state.hpp"
 #include "solvers/variable_groups.hpp"
-#include "talpex/derivative_requests.hpp"
 #include "talpex/library.hpp"
 #include "talpex/print_threshold.hpp"
 #include "talpex/stage_actions.hpp"
@@ -209,7 +210,14 @@ void reset_global_state() {
   NPRPHI = NFPWVL = L0GMAK = NFGMAK = 0;
   layout::marks = layout::Marks{};
   clear(LB);
-  KUSER = body_fitted_item_count = multiblock_storage = 0;
+  body_fitted_item_count = multiblock_storage = 0;
+  clear(FBFC);
+  bfc_work_block = NFTBFC = NBFCIN = NBFCOU = 0;
+  BFXCYC = false;
+  grid_file_unit = grid_alternative_unit = grid_record_offset = 0;
+  bfc_geometry_debug = false;
+  grid_shape = GridShape{};
+  bfc_entry_work_slab = 0;
   NCRNY = NCRNXY = 0;
   {
     constexpr int32_t sx[7] = {0, 0, 0, 1, -1, 0, 0}, sy[7] = {0, 1, -1, 0, 0, 0, 0},
@@ -224,7 +232,7 @@ void reset_global_state() {
   for (auto& pair : L0DFDD) clear(pair);
   clear(CELCOR);
   face_distances_from_corners = true;
-  clear(geometry_index);
+  clear(L0B);
   clear(L0SEAM); clear(seam_velocity_variable);
   clear_block_links();
   clear_derivative_requests();

@@ -52,25 +52,37 @@ TEST(ConvectionExamples, ObservedOrderAlongARow) {
 struct StepResult {
   double low, high;  // extremes of H1
   int smeared;       // cells strictly between 0.05 and 0.95
+  double swing;      // the largest change of H1 in one more sweep
 };
 
-StepResult step(int scheme, int run_x, int rise_y) {
-  // The steady field of each scheme: 400 sweeps whatever the residuals (the kinked limiters'
-  // corrections cycle below the sweep test's reach, at changes of 1E-6).
+// The field of `sweeps` sweeps, whatever the residuals.
+std::vector<float> step_field(int scheme, int run_x, int rise_y, int sweeps) {
   BrxdatFile file = skewed_advection(40, scheme, run_x, rise_y);
-  file.run(1).set("RESFAC", 1.0e-9).set("LSWEEP", 400);
-  const CaseResult r = run_case(file, 60);
-  const std::vector<float>& h = r.fields.at("H1");
-  StepResult s{1.0E30, -1.0E30, 0};
-  for (float v : h) {
-    s.low = std::min<double>(s.low, v);
-    s.high = std::max<double>(s.high, v);
-    if (v > 0.05f && v < 0.95f) ++s.smeared;
+  file.run(1).set("RESFAC", 1.0e-9).set("LSWEEP", sweeps);
+  return run_case(file, 60).fields.at("H1");
+}
+
+StepResult step(int scheme, int run_x, int rise_y) {
+  const std::vector<float> h = step_field(scheme, run_x, rise_y, 400);
+  const std::vector<float> next = step_field(scheme, run_x, rise_y, 401);
+  StepResult s{1.0E30, -1.0E30, 0, 0.0};
+  for (std::size_t k = 0; k < h.size(); ++k) {
+    const double v = h[k];
+    s.low = std::min(s.low, v);
+    s.high = std::max(s.high, v);
+    if (v > 0.05 && v < 0.95) ++s.smeared;
+    s.swing = std::max(s.swing, std::fabs(static_cast<double>(next[k]) - v));
   }
   return s;
 }
 
-TEST(ConvectionExamples, BoundedSchemesKeepTheStepBoundedAndSharp) {
+// A steady field of a limiter with 0 <= psi <= 2r is bounded in 2-D as in 1-D: the net flux of
+// each direction is (1 + psi(r_e)/2 - psi(r_w)/(2 r_w)) times its upwind difference, a
+// non-negative factor, so each cell's value is a weighted mean of its upstream neighbours'.
+// Over- and undershoots can only come from sweeps that have not settled: without the false time
+// step of the case, SMART, Koren, SUPERBEE (and MC at atan(1/2)) swing by up to 2E-2 from sweep
+// to sweep, outside 0..1 by up to 3E-3; the one-sweep swing is checked with the bounds.
+TEST(ConvectionExamples, BoundedSchemesKeepTheSteadyStepBoundedAndSharp) {
   for (auto [run_x, rise_y] : {std::pair{1, 1}, std::pair{2, 1}}) {
     const StepResult upwind = step(0, run_x, rise_y);
     const StepResult quick = step(4, run_x, rise_y);
@@ -78,19 +90,13 @@ TEST(ConvectionExamples, BoundedSchemesKeepTheStepBoundedAndSharp) {
                 upwind.smeared, quick.low, quick.high, quick.smeared);
     EXPECT_LT(quick.low, -1.0E-3) << "QUICK undershoots";
     EXPECT_GT(quick.high, 1.0 + 1.0E-3) << "QUICK overshoots";
-    // The limiters keep each face value between its upwind and downwind cells along one
-    // direction; across a step at an angle the most compressive of them (SMART, whose psi
-    // reaches 4, Koren and SUPERBEE) leave over- and undershoots of up to 3E-3 in the steady
-    // field (examples/skewed_advection/README.md); the others stay within 1E-5.
-    const std::pair<int, double> schemes[] = {{6, 5.0E-3}, {7, 2.0E-3}, {8, 1.0E-5},
-                                              {9, 1.0E-5}, {11, 1.0E-5}, {13, 1.0E-5},
-                                              {14, 3.0E-3}, {15, 1.0E-5}, {16, 1.0E-5},
-                                              {17, 1.0E-5}};
-    for (auto [scheme, bound] : schemes) {
+    for (int scheme : {6, 7, 8, 9, 11, 13, 14, 15, 16, 17}) {
       const StepResult s = step(scheme, run_x, rise_y);
-      std::printf("  scheme %2d: %.6f..%.6f smeared %d\n", scheme, s.low, s.high, s.smeared);
-      EXPECT_GE(s.low, -bound) << "scheme " << scheme;
-      EXPECT_LE(s.high, 1.0 + bound) << "scheme " << scheme;
+      std::printf("  scheme %2d: %.7f..%.7f smeared %d, swing %.1e\n", scheme, s.low, s.high,
+                  s.smeared, s.swing);
+      EXPECT_LT(s.swing, 1.0E-5) << "scheme " << scheme << " steady";
+      EXPECT_GE(s.low, -1.0E-5) << "scheme " << scheme;
+      EXPECT_LE(s.high, 1.0 + 1.0E-5) << "scheme " << scheme;
       EXPECT_LT(s.smeared, upwind.smeared) << "scheme " << scheme;
     }
   }

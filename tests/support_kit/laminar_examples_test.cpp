@@ -71,7 +71,7 @@ const ExampleCase kExamples[] = {
     {"cvd_channel", [] { return cvd_channel(); },
      0x98eaac3771718559ull, 0xf1aa50f91a4cd992ull, [] { return cvd_channel_files(); }},
     {"skewed_advection", skewed_advection_example,
-     0x5be07c2c0b9b3b9eull, 0x844f33df10b79a09ull},
+     0xa0577bf577a54fd6ull, 0x0ec2f5ca368da667ull},
     {"radial_nozzle", [] { return radial_nozzle(); },
      0x67db67d8cdc6f34aull, 0x40608db15a75d5fdull},
     {"h2_air_ignition", [] { return h2_air_ignition(); },

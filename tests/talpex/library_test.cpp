@@ -73,15 +73,12 @@ TEST_F(Library, SourcePatchesReachTheirModelsFirstMatchWins) {
     std::function<void()> set;
     Calls expected;
   };
+  // The k-e models that are built (KESO, KEBU, RNGM, TSKE, EYAP, LESO, SHSO) have their routing
+  // tested by their effects: tests/models/turbulence.
   const Case cases[] = {
-      {"KEBUOY1", 12, 13, [] {}, {"GXKEGB"}},
-      {"KESOURCE", 12, 13, [] {}, {"GXKESO"}},
       {"DENDIF", 3, 13, [] {}, {"DENDIF"}},
       {"DENDIF", 1, 13, [] {}, {}},
-      {"RNGMEP", 13, 13, [] {}, {"GXRNGM"}},
       {"RNGMKE", 12, 13, [] {}, {}},
-      {"TSKE", 13, 13, [] { IENUTA = 7; }, {"GXTSKE"}},
-      {"EYAP", 13, 13, [] { ILTLS = 20; }, {"GXEYAP"}},
       {"CLDA", 3, 13, [] {}, {"GXCLDA"}},
       // Built (tests/models/convection): no scheme for U1, so its VAL is cleared.
       {"HOCSU1", 3, 13, [] { KD10 = 10000; VAL = NPHI4 + static_cast<int32_t>(&KD10 - KPTR); }, {}},
@@ -91,7 +88,9 @@ TEST_F(Library, SourcePatchesReachTheirModelsFirstMatchWins) {
       {"PROFILE", 3, 13, [] {}, {"GXPROF"}},
       {"RADIATE", 14, 13, [] {}, {"GXRADI"}},
       {"ROTATE", 3, 13, [] { CARTES = false; }, {"GXROTA"}},
-      {"BFCIN", 3, 13, [] {}, {"GXBFC"}},
+      // GXBFC's patch values of a variable without mass-flow stores: the Cartesian components
+      // along the face's grid direction.
+      {"BFCIN", 12, 14, [] {}, {"BFCVCM"}},
       {"TIMEDEP", 3, 13, [] { TIMA = 1.0f; }, {"GXTIM"}},
       {"FDFLOW", 3, 13, [] {}, {"GXFDFS"}},
       {"CHSOURCE", 14, 13, [] {}, {"GXCHSO"}},
@@ -102,14 +101,12 @@ TEST_F(Library, SourcePatchesReachTheirModelsFirstMatchWins) {
       {"LATG", 3, 13, [] {}, {}},
       {"KEDI", 3, 13, [] {}, {}},
       {"LATG", 3, 13, [] { ONEPHS = false; }, {"GXLATG"}},
-      {"LESO", 3, 13, [] { ONEPHS = false; }, {"GXLESO"}},
-      {"SHSO", 3, 13, [] { ONEPHS = false; }, {"GXSHSO"}},
       {"IPST", 3, 13, [] { ONEPHS = false; }, {"GXIPST"}},
       {"INTP", 3, 16, [] { ONEPHS = false; CPIP = 1.0f; }, {"GXINTP"}},
       {"LIFT", 3, 16, [] { ONEPHS = false; CLIFT = 1.0f; }, {"GXLIFT"}},
       {"KEDI", 3, 13, [] { ONEPHS = false; }, {"GXDISP"}},
       // Fans and fires before the chain (the NOx model after it: tests/models/chemistry/nox).
-      {"KEBUOY1", 12, 13, [] { ASAP = true; }, {"SWRFAN", "GXFIRS", "GXKEGB"}},
+      {"KEBUOY1", 12, 13, [] { ASAP = true; }, {"SWRFAN", "GXFIRS"}},
       {"OTHER", 12, 13, [] { ASAP = true; NAMTLX = "PVLN"; }, {"GXFIRS"}},
   };
   for (const Case& c : cases) {
@@ -305,7 +302,7 @@ TEST_F(Library, TermsDevicesAndInitialValues) {
 
   CHMKIN = false;
   CURPAT = "IBFCA";
-  EXPECT_EQ(call(11, 1), (Calls{"GXBFC"}));
+  EXPECT_EQ(call(11, 3), (Calls{"BFCVCM"})) << "GXBFC's initial values along the grid direction";
   CURPAT = "INIPOL";
   EXPECT_EQ(call(11, 1), (Calls{"GXIPOL"}));
   call(25, 2);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "assembly/assembly_words.hpp"
-#include "bfc/geometry_items.hpp"
+#include "bfc/geometry_access.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "assembly/assembly_words.hpp"
-#include "bfc/projected_geometry_standin.hpp"
+#include "bfc/geometry_access.hpp"
 #include "control/run_state.hpp"
 #include "control/stop.hpp"
 #include "control/constant_tables.hpp"
@@ -209,7 +209,7 @@ void convection_low_area(int32_t ALOW) {
   const bool low_slab = IZSTEP > 1;
   const bool porous = HPOR > 0 && LSTORD(HPOR);
   for (int32_t k = 1; k <= NXNY; ++k) {
-    if (BFC && low_slab && APROJH > 0) {
+    if (BFC && low_slab && geometry_location(APROJH) > 0) {
       alow[k] = F[APROJH + int64_t{IZSTEP - 2} * NXNY + k];
     } else if (!BFC && porous && low_slab) {
       alow[k] = F[L0F(HPOR) - NFM + k] * F[KXYAL + k];
@@ -276,7 +276,7 @@ void GXCNWH(int32_t NDIREC_, int32_t W, int32_t DEN, int32_t R, int32_t RHOUP, i
       const int32_t next = k + h;
       const int32_t up = w[next] > 0.0f || !second_high ? next : next + h;
       float area = ahigh[k];
-      if (BFC && APROJH > 0) {
+      if (BFC && geometry_location(APROJH) > 0) {
         area = F[APROJH + int64_t{IZSTEP} * NXNY + k];
       } else if (porous) {
         area = F[L0F(HPOR) + NFM + k] * F[KXYDX + k] * F[KXYDY + k];

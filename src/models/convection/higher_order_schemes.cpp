@@ -7,8 +7,7 @@
 #include <string>
 
 #include "assembly/assembly_words.hpp"
-#include "bfc/geometry_storage.hpp"
-#include "bfc/projected_geometry_standin.hpp"
+#include "bfc/geometry_access.hpp"
 #include "control/constant_tables.hpp"
 #include "control/not_built.hpp"
 #include "control/run_state.hpp"
@@ -81,7 +80,7 @@ float projected(const float (&a)[3], int32_t i) {
 // the distance d; centres are whole-field items addressed at the current slab.
 void direction(float (&a)[3], int32_t i, int32_t stride, float d) {
   const int64_t base = int64_t{IZSTEP - 1} * NXNY;
-  const int32_t items[3] = {XP, YP, ZP};
+  const int32_t items[3] = {geometry_location(XP), geometry_location(YP), geometry_location(ZP)};
   for (int c = 0; c < 3; ++c)
     a[c] = (F[items[c] + base + i + stride] - F[items[c] + base + i]) / (d + TINY);
 }
@@ -138,7 +137,8 @@ void GXHOEN(int32_t ISC, int32_t DG, int32_t DW, int32_t AREA, int32_t DG2, bool
       }
       // Curved grid: the neighbours' vectors seen along the direction of P, then of E.
       const int32_t stride = LN ? D : LT ? E : NXNY;
-      const float* dist = LN ? dg : LT ? slab::store(DG2) : slab::store(DZGPH + slab_base);
+      const float* dist =
+          LN ? dg : LT ? slab::store(DG2) : slab::store(geometry_location(DZGPH) + slab_base);
       const float dp = dist[i], de = dist[i + D];
       if (dp <= 0.0f || de <= 0.0f) bad_distance(i, true, dp, de);
       float a[3], b[3];
@@ -207,7 +207,7 @@ void GXHOHL(int32_t K, int32_t ISC, int32_t DZW, int32_t DZG, int32_t AHIGH) {
       // The direction vector is the current slab's: P's view at the high face, E's at the low.
       const int64_t slab_base = int64_t{IZSTEP - 1} * NXNY;
       const int32_t stride = C.lz ? NXNY : C.lx ? NY : 1;
-      const int32_t item = C.lz ? DZGPH : C.lx ? DXGPE : DYGPN;
+      const int32_t item = geometry_location(C.lz ? DZGPH : C.lx ? DXGPE : DYGPN);
       const float d = F[item + slab_base + i];
       if (d <= 0.0f) bad_distance(i, true, d, d);
       float a[3];
@@ -299,13 +299,14 @@ void gather_stores() {
   C.fraction = ONEPHS ? 0 : stored(first ? stdvar::R1 : stdvar::R2);
 }
 
-// The body-fitted items the sweeps read; the geometry storage does not give all of them yet.
+// The body-fitted items the sweeps read in place: held in F (one on the geometry file is not).
 bool body_fitted_items_present() {
   if (!BFC) return true;
-  if (DZGPH == 0 && NZ > 1) return false;
-  if (APROJH == 0 && NZ > 1) return false;
+  if (geometry_location(DZGPH) == 0 && NZ > 1) return false;
+  if (geometry_location(APROJH) == 0 && NZ > 1) return false;
   if (C.body_fitted_velocity) {
-    if (XP == 0 || YP == 0 || ZP == 0 || DXGPE == 0 || DYGPN == 0) return false;
+    for (int32_t item : {XP, YP, ZP, DXGPE, DYGPN})
+      if (geometry_location(item) == 0) return false;
     for (int32_t c : C.cartesian)
       if (c == 0) return false;
   }
@@ -345,9 +346,9 @@ void patch_call() {
     GXHOEN(ISC, dyg, dyv, IANY, dxg, C.ly, C.lx, 1, NY, 1);
   }
   if (NZ > 1 && C.flux[2] > 0) {
-    const int32_t dzw = BFC ? DZGPH : KZDZ;
-    const int32_t dzg = BFC ? DZGPH : KZDZG;
-    const int32_t ahigh = BFC ? APROJH + (IZSTEP - 1) * NXNY : IAHZ;
+    const int32_t dzw = BFC ? geometry_location(DZGPH) : KZDZ;
+    const int32_t dzg = BFC ? geometry_location(DZGPH) : KZDZG;
+    const int32_t ahigh = BFC ? geometry_location(APROJH) + (IZSTEP - 1) * NXNY : IAHZ;
     const HigherOrderCall keep = C;
     C.slab = IZSTEP;
     if (IZSTEP >= izf + 1 && IZSTEP <= izl - 2) GXHOHL(5, ISC, dzw, dzg, ahigh);

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "assembly/cell_gradients.hpp"
-#include "bfc/geometry_items.hpp"
+#include "bfc/geometry_access.hpp"
 #include "bfc/geometry_storage.hpp"
 #include "control/run_state.hpp"
 #include "control/stop.hpp"
@@ -139,8 +139,7 @@ const float* node_distance(int32_t type) {
   const bool x = type == EAST || type == WEST, y = type == NORTH || type == SOUTH;
   if (!BFC) return F + (x ? KXYDX : y ? KXYDY : KXYDZ);
   // Body-fitted: the centre-to-centre distance item of slab IZ, copied into a gradient slab.
-  const int32_t item_number = x ? 26 : y ? 27 : 28;  // DXGPE, DYGPN, DZGPH
-  REDNUM(item_number, IZ, plasma_stores.DRDX, NX * NY);
+  REDNUM(x ? DXGPE : y ? DYGPN : DZGPH, IZ, plasma_stores.DRDX, NX * NY);
   return F + plasma_stores.DRDX;
 }
 

@@ -6,7 +6,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "bfc/corner_access.hpp"
+#include "bfc/cell_geometry.hpp"
+#include "bfc/geometry_access.hpp"
 #include "models/particles/tracker_common.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"

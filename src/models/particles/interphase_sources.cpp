@@ -5,7 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "bfc/corner_access.hpp"
+#include "bfc/cell_geometry.hpp"
+#include "bfc/geometry_access.hpp"
 #include "bfc/geometry_storage.hpp"
 #include "control/env/trace.hpp"
 #include "control/time_step_words.hpp"

@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <span>
 
+#include "bfc/geometry_access.hpp"
 #include "bfc/geometry_storage.hpp"
+#include "bfc/grid_planes.hpp"
+#include "control/main_program.hpp"
 #include "control/env/file_opening.hpp"
 #include "control/env/file_references.hpp"
 #include "control/stop.hpp"
@@ -63,27 +66,17 @@ bool put_in_place(WholeFileWriting& file) {
   return false;
 }
 
-// Location of the in-core geometry block and its length: the in-core items of the index table
-// form one stretch of F from the smallest positive pointer on.
+// Location of the in-core geometry block and its length: the items held in F form one stretch,
+// from the corners (laid out first) to the next free word after the last item.
 struct GeometryBlock {
   int64_t base, length;
 };
 GeometryBlock geometry_block() {
-  const int64_t cells = int64_t{NX} * NY * NZ;
-  const int64_t corners = int64_t{NX + 1} * (NY + 1) * (NZ + 1);
-  GeometryBlock b{NFMAX, 0};
+  int64_t base = NFTBFC;
   for (int32_t w = 1; w <= NGEOIX; ++w) {
-    if (geometry_index[w] <= 0) continue;
-    b.base = std::min<int64_t>(b.base, geometry_index[w]);
-    if (w == 12 || w == 14 || w == 16 || (w >= 38 && w <= 40)) {
-      b.length += corners;
-    } else if ((w >= 29 && w <= 37) || (w >= 41 && w <= 64)) {
-      b.length += 2 * cells;
-    } else {
-      b.length += cells;
-    }
+    if (L0B[w] > 0) base = std::min<int64_t>(base, L0B[w]);
   }
-  return b;
+  return {base, std::max<int64_t>(0, int64_t{NFTBFC} - base)};
 }
 
 }  // namespace
@@ -93,14 +86,14 @@ void GRIDSV() {
   const CornerGrid g = corner_grid();
   // The planes are taken from F: corner items held out of core would have to come from the
   // geometry scratch file, so no grid file is written for them rather than a wrong one.
-  if (XCORNR <= 0 || YCORNR <= 0 || ZCORNR <= 0) {
+  if (L0B[XCORNR] <= 0 || L0B[YCORNR] <= 0 || L0B[ZCORNR] <= 0) {
     WRTX40("Grid data not saved: the corner");
     WRTX40("coordinates are not held in core.");
     return;
   }
-  for (const int32_t corner : {XCORNR, YCORNR, ZCORNR})
+  for (const int32_t corner : {L0B[XCORNR], L0B[YCORNR], L0B[ZCORNR]})
     if (!block_in_f(corner, int64_t{g.nzg} * g.nn)) return;
-  auto plane = [&](int32_t corner, int32_t k) { return corner + (k - 1) * g.nn; };
+  auto plane = [&](int32_t item, int32_t k) { return L0B[item] + (k - 1) * g.nn; };
   // The old grid file stays until the new one is complete; an interrupt between the planes
   // gives the new one up.
   if (FREFTB[GRID_INPUT_REF].LU == 0) {
@@ -110,8 +103,8 @@ void GRIDSV() {
     const int32_t nb = record_blocks(g.nn);
     for (int32_t k = 1; k <= g.nzg; ++k) {
       poll_interrupt();
-      write_corner_plane(unit, 1 + 3 * (k - 1) * nb, plane(XCORNR, k), plane(YCORNR, k),
-                         plane(ZCORNR, k), g.nn);
+      WRCORA(unit, 1 + 3 * (k - 1) * nb, plane(XCORNR, k), plane(YCORNR, k), plane(ZCORNR, k),
+             g.nn);
     }
     if (!put_in_place(file)) return;
     FILREP("Grid data saved on dir. access disk file", GRID_DIRECT_REF);
@@ -131,7 +124,7 @@ void GRIDSV() {
 }
 
 void GRIDCK() {
-  const int32_t input = geometry_input_unit < 0 ? -geometry_input_unit : geometry_input_unit;
+  const int32_t input = geometry_unit_word < 0 ? -geometry_unit_word : geometry_unit_word;
   OPENRQ(GRID_COPY_REF);
   grid_file_unit = FREFTB[GRID_COPY_REF].LU;
 
@@ -143,15 +136,14 @@ void GRIDCK() {
     WAYOUT(1);
     return;
   }
-  if (corner_plane_work < NGUARD || int64_t{corner_plane_work} + 3 * int64_t{g.nn} > NFDIM) {
-    WRTX40("No work area for a corner plane:");
-    WRNI1("location", corner_plane_work);
-    BRXOUT(1);
-    return;
-  }
+  // Each plane passes through its own place in the corner stores, which the start-up reads
+  // back from the copy.
+  for (const int32_t item : {XCORNR, YCORNR, ZCORNR})
+    if (!block_in_f(corner_location(item), int64_t{g.nzg} * g.nn)) return;
   if (!write_ok(grid_file_unit, recio::write_record(grid_file_unit, 1, {nxg, nyg, nzg}))) return;
-  const int32_t xp = corner_plane_work, yp = xp + g.nn, zp = yp + g.nn;
   for (int32_t k = 1; k <= g.nzg; ++k) {
+    const int32_t xp = L0B[XCORNR] + (k - 1) * g.nn, yp = L0B[YCORNR] + (k - 1) * g.nn,
+                  zp = L0B[ZCORNR] + (k - 1) * g.nn;
     for (const int32_t l0 : {xp, yp, zp})
       if (!read_ok(input, recio::read_formatted(input, PLANE_FORMAT, {words_out(l0, g.nn)}))) return;
     WRCOR3(k, xp, yp, zp, g.nn);
@@ -172,7 +164,7 @@ void BFCGEO(int32_t ref) {
     WholeFileWriting file(ref);
     const int32_t unit = file.unit();
     if (!write_ok(unit, recio::write_formatted(unit, COUNT_FORMAT,
-                                               {geometry_items_in_core, geometry_items_out_of_core, NX, NY})))
+                                               {NBFCIN, NBFCOU, NX, NY})))
       return;
     if (length > 0 && !write_ok(unit, recio::write_formatted(unit, BLOCK_FORMAT, {words(base, length)})))
       return;
@@ -185,7 +177,7 @@ void BFCGEO(int32_t ref) {
   int32_t in_core = 0, out_of_core = 0, nx = 0, ny = 0;
   if (!read_ok(unit, recio::read_formatted(unit, COUNT_FORMAT, {in_core, out_of_core, nx, ny}))) return;
   if (ny != NY || nx != NX ||
-      int64_t{in_core} + out_of_core != int64_t{geometry_items_in_core} + geometry_items_out_of_core) {
+      int64_t{in_core} + out_of_core != int64_t{NBFCIN} + NBFCOU) {
     WRTX40("Geometry re-start dis-allowed, because");
     WRTX40("quintarel changes have implied");
     WRTX40("geometrical alterations. Run stopped.");

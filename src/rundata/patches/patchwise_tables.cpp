@@ -82,22 +82,6 @@ void mass_flow_tables() {
   }
 }
 
-// The variables whose COVAL on a wall asks for its Stanton number: the one named by a
-// "PRINT-STAN" entry, or else those of 14, 15 and the temperatures that are solved.
-std::vector<int32_t> stanton_variables() {
-  for (int32_t k = 1; k <= NSPDAT && k <= NSPM; ++k) {
-    const std::string_view entry = SPEDAT[k].view();
-    if (entry.substr(0, 10) != "PRINT-STAN") continue;
-    const int32_t v = IVARNM(trim_right(entry.substr(10, 15)));
-    if (v != 0 && LSOLVD(v)) return {v};
-  }
-  std::vector<int32_t> vars;
-  for (int32_t v : {14, 15, int32_t{ITEM1}, int32_t{ITEM2}}) {
-    if (LSOLVD(v)) vars.push_back(v);
-  }
-  return vars;
-}
-
 bool plate_patch(const Text8& n) {
   if (name_begins(n, "PLT*") || name_begins(n, "PLT_")) return true;
   return ASAP && (name_begins(n, "^PLT*") || name_begins(n, "^PLT_"));
@@ -219,6 +203,22 @@ void identify_makepv(int32_t ipv, int32_t ipat) {
 }
 
 }  // namespace
+
+// The variables whose COVAL on a wall asks for its Stanton number: the one named by a
+// "PRINT-STAN" entry, or else those of 14, 15 and the temperatures that are solved.
+std::vector<int32_t> stanton_variables() {
+  for (int32_t k = 1; k <= NSPDAT && k <= NSPM; ++k) {
+    const std::string_view entry = SPEDAT[k].view();
+    if (entry.substr(0, 10) != "PRINT-STAN") continue;
+    const int32_t v = IVARNM(trim_right(entry.substr(10, 15)));
+    if (v != 0 && LSOLVD(v)) return {v};
+  }
+  std::vector<int32_t> vars;
+  for (int32_t v : {14, 15, int32_t{ITEM1}, int32_t{ITEM2}}) {
+    if (LSOLVD(v)) vars.push_back(v);
+  }
+  return vars;
+}
 
 void INDPWV() {
   if (DBINDX) BANNER(1, "INDPWV", 0);

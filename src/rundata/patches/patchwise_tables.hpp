@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace braxo {
 
@@ -17,5 +18,8 @@ void INDXPV();
 void MAKEPV(int32_t ipv, int32_t ipat);
 // Where each patch's blocks lie, slab by slab over the debug slab range.
 void PWVPRT();
+// The variables whose wall COVALs ask for a Stanton number: the one a "PRINT-STAN" entry names,
+// or else H1, H2 and the temperatures that are solved.
+std::vector<int32_t> stanton_variables();
 
 }  // namespace braxo

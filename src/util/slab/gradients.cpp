@@ -4,7 +4,7 @@
 #include <string>
 
 #include "assembly/assembly_words.hpp"
-#include "bfc/geometry_items.hpp"
+#include "bfc/geometry_access.hpp"
 #include "control/diag/diagnostic_prints.hpp"
 #include "control/diag/slab_routines.hpp"
 #include "control/env/trace.hpp"

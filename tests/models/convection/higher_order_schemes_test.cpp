@@ -13,7 +13,7 @@
 
 #include "assembly/assembly_words.hpp"
 #include "bfc/geometry_storage.hpp"
-#include "bfc/projected_geometry_standin.hpp"
+#include "bfc/geometry_access.hpp"
 #include "control/not_built.hpp"
 #include "control/run_state.hpp"
 #include "control/stop.hpp"
@@ -376,7 +376,7 @@ TEST_F(HigherOrder, BodyFittedVelocityOnAStraightGridIsThePlainSweep) {
   fill_u(18, true);
   fill_u(19, true);
   int32_t next = 13000;
-  for (int32_t* item : {&XP, &YP, &ZP, &DXGPE, &DYGPN, &DZGPH, &APROJH}) {
+  for (int32_t* item : {&L0B[XP], &L0B[YP], &L0B[ZP], &L0B[DXGPE], &L0B[DYGPN], &L0B[DZGPH], &L0B[APROJH]}) {
     *item = next;
     next += nz * nxny + 10;
   }
@@ -384,10 +384,10 @@ TEST_F(HigherOrder, BodyFittedVelocityOnAStraightGridIsThePlainSweep) {
     for (int ix = 1; ix <= nx; ++ix)
       for (int iy = 1; iy <= ny; ++iy) {
         const int64_t k = int64_t{iz - 1} * nxny + cell(ix, iy);
-        F[XP + k] = static_cast<float>(ix);
-        F[YP + k] = static_cast<float>(iy);
-        F[ZP + k] = static_cast<float>(iz);
-        for (int32_t item : {DXGPE, DYGPN, DZGPH, APROJH}) F[item + k] = 1.0f;
+        F[L0B[XP] + k] = static_cast<float>(ix);
+        F[L0B[YP] + k] = static_cast<float>(iy);
+        F[L0B[ZP] + k] = static_cast<float>(iz);
+        for (int32_t item : {DXGPE, DYGPN, DZGPH, APROJH}) F[L0B[item] + k] = 1.0f;
       }
   BFC = NONORT = true;
   patch_call(12);
@@ -400,7 +400,7 @@ TEST_F(HigherOrder, BodyFittedVelocityOnAStraightGridIsThePlainSweep) {
   EXPECT_THROW(patch_call(12), ProgramStop);
   EXPECT_TRUE(testing_support::has_line(printed(), "indvar"));
   BFC = NONORT = false;
-  XP = YP = ZP = DXGPE = DYGPN = DZGPH = APROJH = 0;
+  L0B[XP] = L0B[YP] = L0B[ZP] = L0B[DXGPE] = L0B[DYGPN] = L0B[DZGPH] = L0B[APROJH] = 0;
 }
 
 TEST_F(HigherOrder, NonPositiveVelocityWidthStops) {

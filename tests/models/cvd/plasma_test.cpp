@@ -205,7 +205,7 @@ TEST_F(Plasma, SourceCoefficients) {
   for (int32_t type : {EAST_TYPE, NORTH_TYPE, LOW_TYPE}) {
     run("WALL", static_cast<float>(type), NE_V);
     for (int32_t i = 3; i <= NXNY; ++i) {
-      const float d = F[item[type] + (IZ - 1) * NXNY + i];
+      const float d = F[L0B[item[type]] + (IZ - 1) * NXNY + i];
       EXPECT_FLOAT_EQ(F[co + i], 4.0f / (1.0f + 0.5f * 4.0f * d)) << type << " " << i;
     }
   }

@@ -18,7 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "bfc/geometry_storage.hpp"
+#include "bfc/geometry_access.hpp"
+#include "support/body_fitted_grid.hpp"
 #include "control/constant_tables.hpp"
 #include "control/env/file_references.hpp"
 #include "control/run_state.hpp"
@@ -56,7 +57,7 @@ class TrackerCase : public ::testing::Test {
     TRKCOM = TrackerCommon{};
     trkius_entry = nullptr;
     forget_per_track_files();
-    XCORNR = YCORNR = ZCORNR = VOLUME = 0;
+    L0B[XCORNR] = L0B[YCORNR] = L0B[ZCORNR] = L0B[VOLUME] = 0;
 
     // A test may start afresh within itself (a table of cases): SetUp works from any state.
     recio::close_all_units();
@@ -118,7 +119,7 @@ class TrackerCase : public ::testing::Test {
     std::error_code ignored;
     std::filesystem::remove_all(directory_, ignored);
     trkius_entry = nullptr;
-    XCORNR = YCORNR = ZCORNR = VOLUME = 0;
+    L0B[XCORNR] = L0B[YCORNR] = L0B[ZCORNR] = L0B[VOLUME] = 0;
     reset_global_state();
   }
 
@@ -169,24 +170,10 @@ class TrackerCase : public ::testing::Test {
   template <class Corner>
   void body_fitted_grid(int32_t nx, int32_t ny, int32_t nz, Corner corner) {
     grid(nx, ny, nz);
-    BFC = true;
     NCRT = 1;
-    const int32_t n = (nx + 1) * (ny + 1) * (nz + 1);
-    XCORNR = 7000;
-    YCORNR = XCORNR + n;
-    ZCORNR = YCORNR + n;
-    for (int32_t k = 1; k <= nz + 1; ++k) {
-      for (int32_t i = 1; i <= nx + 1; ++i) {
-        for (int32_t j = 1; j <= ny + 1; ++j) {
-          const int32_t w = (k - 1) * (nx + 1) * (ny + 1) + (i - 1) * (ny + 1) + j;
-          float p[3];
-          corner(i, j, k, p);
-          F[XCORNR + w] = p[0];
-          F[YCORNR + w] = p[1];
-          F[ZCORNR + w] = p[2];
-        }
-      }
-    }
+    testing_support::body_fitted_grid_words(nx, ny, nz);
+    testing_support::lay_out_body_fitted_items(7000);
+    testing_support::set_corners_and_geometry(corner);
   }
   // The unit box of 4 x 3 x 2 cells as a body-fitted grid, sheared: x' = x + ky y + kz z.
   void sheared_box(float ky, float kz) {

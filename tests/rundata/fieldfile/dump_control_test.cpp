@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "bfc/geometry_storage.hpp"
+#include "bfc/geometry_access.hpp"
 #include "rundata/fieldfile/field_case.hpp"
 
 namespace braxo {
@@ -28,7 +28,7 @@ class DumpControl : public testing_support::FieldCase {
   void TearDown() override {
     recio::close_unit(15);
     recio::close_unit(24);
-    std::fill(std::begin(geometry_index), std::end(geometry_index), 0);
+    std::fill(std::begin(L0B), std::end(L0B), 0);
     FieldCase::TearDown();
   }
   // The files of the working directory.
@@ -41,9 +41,9 @@ class DumpControl : public testing_support::FieldCase {
   // A body-fitted grid of the case's size, with its corners in core.
   static void body_fitted_grid() {
     BFC = true;
-    XCORNR = 17000;
-    YCORNR = 17200;
-    ZCORNR = 17400;
+    L0B[XCORNR] = 17000;
+    L0B[YCORNR] = 17200;
+    L0B[ZCORNR] = 17400;
   }
 };
 

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "bfc/geometry_storage.hpp"
+#include "bfc/geometry_access.hpp"
+#include "control/main_program.hpp"
 #include "platform/sys/sys.hpp"
 #include "rundata/fieldfile/fieldfile_fixture.hpp"
 
@@ -26,22 +27,22 @@ class GridFiles : public testing_support::FieldFiles {
     NY = 5;
     NZ = 3;
     LENREC = 20;
-    std::fill(std::begin(geometry_index), std::end(geometry_index), 0);
-    XCORNR = kCorners;
-    YCORNR = kCorners + 4 * kNN;
-    ZCORNR = kCorners + 8 * kNN;
+    std::fill(std::begin(L0B), std::end(L0B), 0);
+    L0B[XCORNR] = kCorners;
+    L0B[YCORNR] = kCorners + 4 * kNN;
+    L0B[ZCORNR] = kCorners + 8 * kNN;
     for (int32_t i = 1; i <= 12 * kNN; ++i) F[kCorners + i] = 0.5f * static_cast<float>(i) + 0.001f;
-    geometry_items_in_core = 3;
-    geometry_items_out_of_core = 0;
-    geometry_input_unit = 0;
+    NBFCIN = 3;
+    NBFCOU = 0;
+    geometry_unit_word = 0;
     grid_file_unit = 0;
-    corner_plane_work = 0;
   }
   void TearDown() override {
     for (int unit : {15, 17, 18, 19, 24, 12}) recio::close_unit(unit);
-    std::fill(std::begin(geometry_index), std::end(geometry_index), 0);
-    geometry_items_in_core = geometry_items_out_of_core = 0;
-    geometry_input_unit = grid_file_unit = corner_plane_work = 0;
+    std::fill(std::begin(L0B), std::end(L0B), 0);
+    NBFCIN = NBFCOU = 0;
+    geometry_unit_word = grid_file_unit = 0;
+    NFTBFC = 0;
     FieldFiles::TearDown();
   }
   // Value i (1-based) of the x, y or z array (0, 1, 2) of plane k.
@@ -93,8 +94,7 @@ TEST_F(GridFiles, SequentialGridFileAndItsCopyForTheRun) {
   int32_t status = 0;
   OPENF(12, status);
   ASSERT_EQ(status, 0);
-  geometry_input_unit = -12;
-  corner_plane_work = 8000;
+  geometry_unit_word = -12;
   GRIDCK();
   EXPECT_EQ(grid_file_unit, 17);
   recio::close_unit(17);
@@ -117,8 +117,7 @@ TEST_F(GridFiles, AGridFileOfAnotherSizeStopsTheProgram) {
   set_reference(17, 17, "gridcopy", 6, 20);
   int32_t status = 0;
   OPENF(12, status);
-  geometry_input_unit = -12;
-  corner_plane_work = 8000;
+  geometry_unit_word = -12;
   EXPECT_EQ(stop_code([] { GRIDCK(); }), 1);
   EXPECT_TRUE(shown("grid file does not match nx,ny,nz settings. Check data")) << shown_lines();
   EXPECT_TRUE(record_words("gridcopy", 1, 20).empty()) << "nothing written to the copy";
@@ -163,15 +162,16 @@ TEST_F(GridFiles, AnInterruptWhileAFileIsWrittenLeavesTheOldFile) {
 TEST_F(GridFiles, GeometryBlockIsSavedAndReadBack) {
   // Items: the corners (words 12, 14, 16: 4·66 each), a doubled item (word 30: 2·150) and a
   // plain one (word 70: 150); the block runs from the smallest pointer.
-  XCORNR = 3000;
-  YCORNR = 3000 + 264;
-  ZCORNR = 3000 + 528;
-  geometry_index[30] = 3000 + 792;
-  geometry_index[70] = 3000 + 1092;
-  geometry_index[71] = -5;  // out of core: not in the block
-  geometry_items_in_core = 5;
-  geometry_items_out_of_core = 1;
+  L0B[XCORNR] = 3000;
+  L0B[YCORNR] = 3000 + 264;
+  L0B[ZCORNR] = 3000 + 528;
+  L0B[30] = 3000 + 792;
+  L0B[70] = 3000 + 1092;
+  L0B[71] = -5;  // out of core: not in the block
+  NBFCIN = 5;
+  NBFCOU = 1;
   constexpr int32_t kLength = 3 * 264 + 300 + 150;
+  NFTBFC = 3000 + kLength;
   for (int32_t i = 1; i <= kLength + 1; ++i) F[3000 + i] = static_cast<float>(i) * 0.25f;
   set_reference(19, 19, "geosave", 3);
   BFCGEO(19);
@@ -182,8 +182,8 @@ TEST_F(GridFiles, GeometryBlockIsSavedAndReadBack) {
   EXPECT_TRUE(shown("BFC geometry data saved on disk file")) << shown_lines();
 
   for (int32_t i = 1; i <= kLength + 1; ++i) F[3000 + i] = -1.0f;
-  geometry_items_in_core = 4;  // the same total, split otherwise: accepted
-  geometry_items_out_of_core = 2;
+  NBFCIN = 4;  // the same total, split otherwise: accepted
+  NBFCOU = 2;
   set_reference(18, 18, "geosave", 2);
   BFCGEO(18);
   for (int32_t i = 1; i <= kLength; ++i) ASSERT_EQ(F[3000 + i], static_cast<float>(i) * 0.25f) << i;
@@ -193,7 +193,7 @@ TEST_F(GridFiles, GeometryBlockIsSavedAndReadBack) {
   // Another grid or another item count: the restart is refused.
   for (const auto& [nx, extra] : {std::pair{11, 0}, std::pair{10, 1}}) {
     NX = nx;
-    geometry_items_in_core = 4 + extra;
+    NBFCIN = 4 + extra;
     runs_left();
     EXPECT_EQ(stop_code([] { BFCGEO(18); }), 1);
     EXPECT_TRUE(shown("Geometry re-start dis-allowed, because")) << shown_lines();
@@ -203,8 +203,8 @@ TEST_F(GridFiles, GeometryBlockIsSavedAndReadBack) {
 }
 
 TEST_F(GridFiles, GeometryFileWithoutItemsInCoreHoldsOnlyItsCountLine) {
-  std::fill(std::begin(geometry_index), std::end(geometry_index), 0);
-  geometry_items_in_core = 0;
+  std::fill(std::begin(L0B), std::end(L0B), 0);
+  NBFCIN = 0;
   set_reference(19, 19, "geosave", 3);
   BFCGEO(19);
   EXPECT_EQ(testing_support::read_text_lines(path_of("geosave")),

@@ -3,6 +3,8 @@
 // the first dispatcher call, CHKIND.
 #include <gtest/gtest.h>
 
+#include "bfc/geometry_storage.hpp"
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -107,15 +109,20 @@ TEST_F(LayoutSetup, BodyFittedRunReadsItsStorageSwitchesAndKeepsItsAllowance) {
   add_variable(run, 1, "P1", 6);
   lay_out(run);
   ASSERT_NE(LSWEEP, -999);
-  for (int k = 1; k <= 6; ++k) EXPECT_EQ(static_cast<bool>(STORSA[k]), k % 2 == 1) << k;
+  // The body-fitted storage start keeps every face area but on a Cartesian one-column grid.
+  for (int k = 1; k <= 6; ++k) EXPECT_TRUE(STORSA[k]) << k;
   // Elements 1, 3 and 5 of STORWD say whether x, y and z have cells.
   const bool storwd[] = {false, false, true, true, true, true, true};
   for (int k = 1; k <= 6; ++k) EXPECT_EQ(static_cast<bool>(STORWD[k]), storwd[k]) << k;
   EXPECT_TRUE(STORSW);
   const auto words = printed_words(printed());
-  // 29 slabs of 2 and the corner plane of 2 x 3 points.
-  EXPECT_EQ(words.at("NFTBFC"), 29 * 2 + 2 * 3);
-  EXPECT_EQ(NFBFCS, NFTOT);
+  // The allowance ends after the corner-plane buffer KUSER (2 x 3 points) and the passes' 29
+  // work slabs of 2.
+  EXPECT_EQ(words.at("NFTBFC"), KUSER + 29 * 2 + 2 * 3);
+  EXPECT_EQ(bfc_work_block, KUSER + 2 * 3);
+  // The geometry items follow the out-of-core mark.
+  EXPECT_LT(NFBFCS, NFTOT);
+  EXPECT_EQ(NFTBFC, NFTOT);
 }
 
 TEST_F(LayoutSetup, RestartFileOpenedWhenAStoredVariableIsReadFromIt) {
