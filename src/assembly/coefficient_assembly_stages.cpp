@@ -21,6 +21,7 @@
 #include "control/env/trace.hpp"
 #include "control/main_loop_words.hpp"
 #include "control/startup_words.hpp"
+#include "finegrid/domain_services.hpp"
 #include "finegrid/fine_grid_values_standin.hpp"
 #include "formula/slab_statements.hpp"
 #include "formula/stored_values.hpp"

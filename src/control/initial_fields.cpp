@@ -21,7 +21,7 @@
 #include "control/solution_startup.hpp"
 #include "control/startup_words.hpp"
 #include "control/stop.hpp"
-#include "finegrid/domain_swap.hpp"
+#include "finegrid/domain_services.hpp"
 #include "finegrid/domain_tables.hpp"
 #include "formula/statement_reader.hpp"
 #include "formula/statement_words.hpp"

@@ -19,6 +19,8 @@
 #include "control/sweep_checks.hpp"
 #include "control/whole_field_solve.hpp"
 #include "finegrid/domain_tables.hpp"
+#include "finegrid/cut_cell_register.hpp"
+#include "finegrid/domain_services.hpp"
 #include "finegrid/fine_grid_entry.hpp"
 #include "formula/stored_values.hpp"
 #include "models/turbulence/turbulence_models.hpp"
@@ -391,7 +393,7 @@ void slabs(int32_t l) {
 // Step 5: the domains of pass l.
 void domains(int32_t l) {
   const bool several = NUMDMN > 1;
-  if (several) SCLDMN();
+  if (several) SCLDMN(INDVAR);
   for (int32_t d = 1; d <= NUMDMN; ++d) {
     if (several) {
       IDMN = d;
@@ -627,7 +629,7 @@ bool end_of_sweep(int32_t nzstep_before) {
   }
   STORFO(8);
   GR(19, 8);
-  if (ISTEP == LSTEP && SEGMAL && NUMDMN > 1) FGPBDM();
+  if (ISTEP == LSTEP && SEGMAL) FGPBDM();
   return false;
 }
 

@@ -1,11 +1,12 @@
-// Stand-in for the cut-cell face scaling of the patch sources until the cut cells are built
-// (PBFACS): scaling a face or wall patch's field by the open face fraction records the call and
-// stops with "PBFACS is not built yet". Only runs with cut cells reach it.
+// Stand-in for the source assembly's call of the cut-cell face scaling until that call passes
+// the patch's face areas and cell range to the real PBFACS (finegrid/cut_cell_terms.hpp): a run
+// with cut cells that reaches it records the call and stops with "PBFACS is not built yet".
 #pragma once
 
 #include <cstdint>
 
 #include "control/not_built.hpp"
+#include "finegrid/cut_cell_terms.hpp"
 
 namespace braxo {
 

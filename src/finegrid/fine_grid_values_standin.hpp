@@ -1,6 +1,6 @@
 // Stand-in for the embedded-grid terms of the coefficient assembly until fine-grid embedding is
-// built. They are reached only with cut cells or model-editor objects: each records its call and
-// stops the run with "<name> is not built yet".
+// built. It is reached only with cut cells: it records its call and stops the run with
+// "FGPBFR is not built yet".
 #pragma once
 
 #include <cstdint>
@@ -14,11 +14,6 @@ namespace braxo {
 inline bool FGPBFR(int32_t) {
   MODEL_NOT_BUILT("FGPBFR");
   return false;
-}
-// The fixed value of variable N in the current domain.
-inline float DOMVAL(int32_t) {
-  MODEL_NOT_BUILT("DOMVAL");
-  return 0.0f;
 }
 
 }  // namespace braxo

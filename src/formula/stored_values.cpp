@@ -7,6 +7,7 @@
 
 #include "control/env/trace.hpp"
 #include "finegrid/domain_tables.hpp"
+#include "finegrid/domain_services.hpp"
 #include "finegrid/fine_grid_entry.hpp"
 #include "formula/compiled_records.hpp"
 #include "formula/evaluation_words.hpp"

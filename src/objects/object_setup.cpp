@@ -8,8 +8,9 @@
 #include "control/env/system_routines.hpp"
 #include "control/run_defaults.hpp"
 #include "control/stop.hpp"
-#include "finegrid/domain_swap.hpp"
-#include "finegrid/fine_grid_mesh_standin.hpp"
+#include "finegrid/domain_services.hpp"
+#include "finegrid/fine_grid_mesh.hpp"
+#include "finegrid/fine_grid_print_standin.hpp"
 #include "objects/facetdat_reader.hpp"
 #include "objects/object_classes.hpp"
 #include "objects/object_domains.hpp"
@@ -147,6 +148,14 @@ void domain_one() {
     d.fine_last[a][1] = n[a];
   }
   d.finex[1] = d.finey[1] = d.finez[1] = 1;
+  // Domain 1 in the fine-grid tables: its own box, ratio 1, not embedded.
+  NDOMFG = d.NDOMS;
+  const int32_t limits[7] = {0, NY, 1, NX, 1, NZ, 1};
+  for (int32_t f = 1; f <= NFACES; ++f) {
+    IDLIM[1][f] = IPLIM[1][f] = limits[f];
+    FINEF[1][f] = 1;
+  }
+  EMBED[1] = false;
   FGMESH(1, 1);
   for (int32_t e = 1; e <= d.NDOMS; ++e) {
     d.saved_fine[0][e] = d.finex[e];
@@ -236,7 +245,14 @@ void fine_grid_domains() {
       od.first[a][e] = range[2 * a];
       od.last[a][e] = range[2 * a + 1];
     }
+    // The box and ratios of domain e in the fine-grid tables, then its mesh.
+    const int32_t box_faces[7] = {0, range[3], range[2], range[1], range[0], range[5], range[4]};
+    const int32_t ratios[7] = {0, od.finey[e], od.finey[e], od.finex[e], od.finex[e],
+                               od.finez[e], od.finez[e]};
+    for (int32_t f = 1; f <= NFACES; ++f) IPLIM[e][f] = box_faces[f], FINEF[e][f] = ratios[f];
+    PARDOM[e] = od.parent[e];
     FGMESH(e, od.parent[e]);
+    EMBED[e] = true;
   }
   for (int32_t k = 1; k <= NVROBJ; ++k) {
     const int32_t ip = patch_of_object(k);

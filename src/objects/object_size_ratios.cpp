@@ -9,7 +9,7 @@
 
 #include "control/env/system_routines.hpp"
 #include "finegrid/cut_cell_register.hpp"
-#include "finegrid/domain_swap.hpp"
+#include "finegrid/domain_services.hpp"
 #include "objects/object_data.hpp"
 #include "objects/object_domains.hpp"
 #include "objects/object_masks.hpp"

@@ -180,7 +180,6 @@ TEST_F(RunTimeStatementsTest, WholeFieldStageCoversEveryDomainAndRestoresTheCurr
   for (int k = 0; k < 3; ++k)
     for (int c = 1; c <= nfm2; ++c)
       EXPECT_EQ(F[block + k * nfm2 + c], c <= 4 ? 5.0f : -7.0f) << "domain 2 slab " << k + 1;
-  EXPECT_TRUE(not_built_called("PATDOM"));
 }
 
 TEST_F(RunTimeStatementsTest, SourcesEnterAsValueAndCoefficient) {

@@ -8,6 +8,7 @@
 #include "assembly/grid_directions.hpp"
 #include "assembly/velocity_differences.hpp"
 #include "bfc/cell_geometry.hpp"
+#include "bfc/geometry_access.hpp"
 #include "control/dispatcher.hpp"
 #include "gbfc/turbulence_entries_standin.hpp"
 #include "models/turbulence/model_stops.hpp"
