@@ -510,12 +510,7 @@ void builtin_iteration(int32_t n, const SolverDebug& debug, bool user_blocks,
     ITRN = itrn;
     if (print) WRNI1("itrn", itrn);
     apply_factorisation();
-    if (ovr && itrn % 2 == 0) {
-      for (int32_t c = 1; c <= e.ncell; ++c) x[c] = x[c] + w * r[c];
-    } else {
-      for (int32_t c = 1; c <= e.ncell; ++c) x[c] = x[c] + r[c];
-    }
-    SUMCOR = solver_loops::sum_abs(r, e.ncell);
+    SUMCOR = solver_loops::add_correction(x, r, e.ncell, ovr && itrn % 2 == 0, w);
 
     if (NNORSL && (n == ILTLS || n == 1)) {
       BPCOEF(e.dim, itrn, w, print);
@@ -526,7 +521,17 @@ void builtin_iteration(int32_t n, const SolverDebug& debug, bool user_blocks,
     }
     if (XCYCLE) XCYRES();
     RESOLD = SUMRES;
-    SUMRES = solver_loops::sum_abs(r, e.ncell);
+    const ResidualSums sums = residual_sums(r, at(e.ap), e.ncell);
+    SUMRES = sums.all;
+    // ABSRES's sum of the residual as it stands: the one of the pass above until a correction
+    // below changes the residual, then a pass of its own, made once.
+    bool unfixed_known = true;
+    float unfixed = sums.unfixed;
+    auto unfixed_sum = [&] {
+      if (!unfixed_known) ABSRES(unfixed, e.r, e.ap);
+      unfixed_known = true;
+      return unfixed;
+    };
     if (print && (itrn == 1 || itrn == litmax)) {
       print_field(e, "f-values after solution sweep", e.x, "fval");
       print_field(e, "residuals after solution sweep", e.r, "resi");
@@ -537,6 +542,7 @@ void builtin_iteration(int32_t n, const SolverDebug& debug, bool user_blocks,
       auto correct = [&](int32_t dir, bool built, int32_t isol, int32_t nplanes, int32_t kd,
                          int32_t ksuf, int32_t kpp, int32_t k1d, int32_t k2d) {
         if (!built || !applies(isol, itrn)) return;
+        unfixed_known = false;
         SOL1(dir, nplanes, kd, ksuf, kpp, k1d, k2d, e.r, e.x, nsl, print);
         if (XCYCLE) {
           if (e.dim == 3) {
@@ -561,6 +567,7 @@ void builtin_iteration(int32_t n, const SolverDebug& debug, bool user_blocks,
     // The user-set block correction.
     bool skip_divergence_test = false;
     if (blocks_active && applies(ISOLBK, itrn)) {
+      unfixed_known = false;
       if (user_block_correction(e, lblok, itrn, print)) {
         skip_divergence_test = true;
         blocks_active = false;
@@ -568,7 +575,7 @@ void builtin_iteration(int32_t n, const SolverDebug& debug, bool user_blocks,
     }
 
     if ((ovr && EXPERT) || itrn == 1 || itrn % 10 == 0) {
-      ABSRES(ABSSUM, e.r, e.ap);
+      ABSSUM = unfixed_sum();
       if (ends_at_residual) ABSNRM = ABSSUM / resref;
     }
     if (itrn == 1) {
@@ -632,7 +639,7 @@ void builtin_iteration(int32_t n, const SolverDebug& debug, bool user_blocks,
       if (print) WRTX40("skip out because absnrm<1.0");
       break;
     }
-    ABSRES(ABSSUM, e.r, e.ap);
+    ABSSUM = unfixed_sum();
     if (ABSSUM < resref) {
       if (print) WRTX40("skip out because abssum<resref");
       break;
