@@ -53,7 +53,9 @@ const ExampleCase kExamples[] = {
     {"lid_cavity_amg", [] { return lid_cavity_amg(); },
      0x0a81781810977d98ull, 0x4429cb4aa2b2221eull},
     {"radiation_plates", radiation_plates,
-     0xee0d373461d5b306ull, 0x1067d76c9d21407full}};
+     0xee0d373461d5b306ull, 0x1067d76c9d21407full},
+    {"lid_cavity_3d", [] { return lid_cavity_3d(); },
+     0x56255fc3e2dcb83aull, 0x8e8e4719bb744d84ull}};
 
 uint64_t fnv1a(std::string_view bytes) {
   uint64_t h = 14695981039346656037ull;
