@@ -3,9 +3,9 @@
 // composed by the kit as its example (examples/lid_cavity, examples/lid_cavity_3d) with the grid
 // changed and the fastest solution settings that still meet the reference (the square cavity:
 // kFastestCavity; the cube's example has them), and run to convergence by the solver program.
-// For each grid the table gives the sweeps, the processor time of the solver, the time per sweep per cell, the peak memory of the
-// solver in bytes per cell and the largest deviation of the centre-line velocities from the
-// reference: Ghia, Ghia and Shin's table for the square cavity; for the cube, the centre-line
+// For each grid the table gives the sweeps, the processor time of the solver, the time per sweep
+// per cell, the peak memory of the solver in bytes per cell and the largest deviation of the
+// centre-line velocities from the reference: Ghia, Ghia and Shin's table for the square cavity; for the cube, the centre-line
 // profiles of the mid-plane z = 0.5 extrapolated to zero cell size from the two finest grids
 // (first-order upwinding: 2 u(64³) - u(32³)).
 //
