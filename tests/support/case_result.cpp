@@ -15,6 +15,10 @@ namespace braxo::testing_support {
 
 CaseResult run_case(const BrxdatFile& file, double time_limit_seconds) {
   CaseDirectory dir;
+  return run_case(dir, file, time_limit_seconds);
+}
+
+CaseResult run_case(const CaseDirectory& dir, const BrxdatFile& file, double time_limit_seconds) {
   dir.write_brxdat(file);
   const auto start = std::chrono::steady_clock::now();
   const SolverRun run = run_solver(dir, time_limit_seconds);
@@ -34,6 +38,18 @@ CaseResult run_case(const BrxdatFile& file, double time_limit_seconds) {
   r.nx = dumped.nx, r.ny = dumped.ny, r.nz = dumped.nz;
   r.fields = dumped.fields;
   return r;
+}
+
+double nett_source(const std::string& print_out, const std::string& variable,
+                   const std::string& patch) {
+  std::string v = variable;
+  v.resize(4, ' ');
+  const std::string key = "Nett source of " + v + " at patch named: " + patch;
+  const size_t found = print_out.rfind(key);
+  EXPECT_NE(found, std::string::npos) << variable << " " << patch;
+  return found == std::string::npos
+             ? 0.0
+             : std::atof(print_out.c_str() + print_out.find('=', found) + 1);
 }
 
 }  // namespace braxo::testing_support

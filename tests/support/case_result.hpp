@@ -9,6 +9,7 @@
 namespace braxo::testing_support {
 
 class BrxdatFile;
+class CaseDirectory;
 
 // The fields dumped at the end of a run at their stored positions, and the sweep number of the
 // last print.
@@ -24,5 +25,13 @@ struct CaseResult {
 // Runs `file`; a run that does not end with status 0 within `time_limit_seconds` fails the
 // running test.
 CaseResult run_case(const BrxdatFile& file, double time_limit_seconds = 60);
+// The same in `dir`, which holds the case's other files (a deposition case's databases).
+CaseResult run_case(const CaseDirectory& dir, const BrxdatFile& file,
+                    double time_limit_seconds = 60);
+
+// The value of the last printed "Nett source of <variable> at patch named: <patch>" line; fails
+// the running test when there is none.
+double nett_source(const std::string& print_out, const std::string& variable,
+                   const std::string& patch);
 
 }  // namespace braxo::testing_support

@@ -3,16 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
 
 namespace braxo::testing_support {
 
 DumpedFields read_dumped_fields(const CaseDirectory& dir) {
+  return read_dumped_fields(dir.read_lines(dir.settings().dump_file()));
+}
+
+DumpedFields read_dumped_fields(const std::vector<std::string>& lines) {
   DumpedFields r;
   // Title, flags, two lines of integers (NX NY NZ NPHI ...), a line of reals, the names, the
   // face coordinates; then the dump flags and, slab by slab, one block of 6E13.6 lines per
   // dumped variable.
-  const std::vector<std::string> lines = dir.read_lines(dir.settings().dump_file());
   if (lines.size() < 6) {
     ADD_FAILURE() << "no field file";
     return r;
@@ -45,14 +49,17 @@ DumpedFields read_dumped_fields(const CaseDirectory& dir) {
     ADD_FAILURE() << "no dump flags in the field file";
     return r;
   }
-  const std::string flags = lines[at++];
+  // The flags, 78 to a line.
+  std::string flags;
+  while (at < lines.size() && is_flags(lines[at]) && static_cast<int>(flags.size()) < nphi)
+    flags += lines[at++];
   for (int iz = 1; iz <= r.nz; ++iz) {
     for (int n = 0; n < nphi && n < static_cast<int>(flags.size()); ++n) {
       if (flags[static_cast<size_t>(n)] != 'T') continue;
       std::vector<float>& f = r.fields[names[static_cast<size_t>(n)]];
       for (int k = 0; k < per_block && at < lines.size(); ++k, ++at)
         for (size_t c = 0; c + 13 <= lines[at].size(); c += 13)
-          f.push_back(std::stof(lines[at].substr(c, 13)));
+          f.push_back(std::strtof(lines[at].substr(c, 13).c_str(), nullptr));  // subnormals too
     }
   }
   return r;

@@ -19,5 +19,7 @@ struct DumpedFields {
 // The dumped fields of the run in `dir` (its dump file, as the settings name it). A file that is
 // missing or cut fails the running test and gives what could be read.
 DumpedFields read_dumped_fields(const CaseDirectory& dir);
+// The same from the file's lines.
+DumpedFields read_dumped_fields(const std::vector<std::string>& lines);
 
 }  // namespace braxo::testing_support

@@ -6,10 +6,7 @@
 #include <string>
 
 namespace braxo::testing_support {
-namespace {
 
-// What every case carries: a steady one-phase run (IOPTN 6), residual references chosen by the
-// solver, the fields saved at the end, the field print of the last sweep over the whole grid.
 BrxdatRun& steady_run(BrxdatFile& file, const char* title, int nx, int ny, int nz) {
   BrxdatRun& run = file.add_run();
   run.title(title);
@@ -31,6 +28,8 @@ BrxdatRun& steady_run(BrxdatFile& file, const char* title, int nx, int ny, int n
   run.set_word("IDAT", 45, 14).set_word("IDAT", 46, 15);
   return run;
 }
+
+namespace {
 
 // Pressure and the two in-plane velocities solved; the velocities relaxed by a false time step.
 // The run carries 15 variables, so that the enthalpy words name variables 14 and 15.
@@ -126,19 +125,39 @@ BrxdatFile lid_cavity_3d(int n, double re) {
   return file;
 }
 
-// The plane channel on nx x ny cells (the example: 100 x 20).
-BrxdatFile plane_channel(int nx, int ny) {
-  constexpr float kMean = 0.1f;  // mean velocity, m/s
-  BrxdatFile file;
-  BrxdatRun& run = steady_run(file, "Developing laminar plane channel flow", nx, ny, 1);
+BrxdatRun& channel_flow(BrxdatFile& file, const char* title, int nx, int ny, float mass_flux,
+                        float mean) {
+  BrxdatRun& run = steady_run(file, title, nx, ny, 1);
   run.set("XULAST", 2.0).set("YVLAST", 0.1).set("ZWLAST", 1.0);
-  run.set("LSWEEP", 3000).set("RHO1", 1.0).set("ENUL", 1.0e-4);
+  run.set("LSWEEP", 3000);
   // With the pressure unrelaxed, velocities held back by DTFALS 0.05 s (about half of each
   // correction) let an odd-even mode by the inlet grow, collapse and grow again: the residuals
   // cycle for ever. 0.2 s relaxes them far less and the run settles.
   flow_variables(run, 0.2);
-  run.variable(3, "U1").set("FIINIT", static_cast<double>(kMean));
+  run.variable(3, "U1").set("FIINIT", static_cast<double>(mean));
   run.variable(9, "R1");
+  const float fixflu = run.get_real("FIXFLU");
+  run.patch("INLET", "WEST", {.iyl = ny});
+  run.patch("OUTLET", "EAST", {.ixf = nx, .ixl = nx, .iyl = ny});
+  run.patch("LOWER", "SWALL", {.ixl = nx});
+  run.patch("UPPER", "NWALL", {.ixl = nx, .iyf = ny, .iyl = ny});
+  run.coval("INLET", "R1", fixflu, mass_flux);
+  run.coval("INLET", "U1", 0.0f, mean);
+  run.coval("INLET", "V1", 0.0f, 0.0f);
+  run.coval("OUTLET", "R1", 1000.0f, 0.0f);
+  run.coval("OUTLET", "U1", 0.0f, 0.0f);
+  run.coval("OUTLET", "V1", 0.0f, 0.0f);
+  for (const char* wall : {"LOWER", "UPPER"}) run.coval(wall, "U1", 1.0f, 0.0f);
+  return run;
+}
+
+// The plane channel on nx x ny cells (the example: 100 x 20).
+BrxdatFile plane_channel(int nx, int ny) {
+  constexpr float kMean = 0.1f;  // mean velocity, m/s
+  BrxdatFile file;
+  BrxdatRun& run =
+      channel_flow(file, "Developing laminar plane channel flow", nx, ny, kMean, kMean);
+  run.set("RHO1", 1.0).set("ENUL", 1.0e-4);
   temperature(run, 0.7, 15015);
   // Residual references of their own, from the inflow (per metre of depth): mass rho u H =
   // 0.01 kg/s, momentum rho u^2 H = 1E-3 N, enthalpy rho u H cp T = 0.01 W. The references that
@@ -150,23 +169,9 @@ BrxdatFile plane_channel(int nx, int ny) {
   // momentum inflow.
   run.set("SELREF", false);
   for (const char* v : {"P1", "U1", "V1", "H1"}) run.variable(v).set("RESREF", 1.0e-6);
-  const float fixflu = run.get_real("FIXFLU");
-  run.patch("INLET", "WEST", {.iyl = ny});
-  run.patch("OUTLET", "EAST", {.ixf = nx, .ixl = nx, .iyl = ny});
-  run.patch("LOWER", "SWALL", {.ixl = nx});
-  run.patch("UPPER", "NWALL", {.ixl = nx, .iyf = ny, .iyl = ny});
-  run.coval("INLET", "R1", fixflu, kMean);
-  run.coval("INLET", "U1", 0.0f, kMean);
-  run.coval("INLET", "V1", 0.0f, 0.0f);
   run.coval("INLET", "H1", 0.0f, 1.0f);
-  run.coval("OUTLET", "R1", 1000.0f, 0.0f);
-  run.coval("OUTLET", "U1", 0.0f, 0.0f);
-  run.coval("OUTLET", "V1", 0.0f, 0.0f);
   run.coval("OUTLET", "H1", 0.0f, 0.0f);
-  for (const char* wall : {"LOWER", "UPPER"}) {
-    run.coval(wall, "U1", 1.0f, 0.0f);
-    run.coval(wall, "H1", 1.0f, 0.0f);
-  }
+  for (const char* wall : {"LOWER", "UPPER"}) run.coval(wall, "H1", 1.0f, 0.0f);
   return file;
 }
 

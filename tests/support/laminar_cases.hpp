@@ -8,6 +8,11 @@
 
 namespace braxo::testing_support {
 
+// What every steady case carries: a one-phase run (IOPTN 6) of nx x ny x nz cells, residual
+// references chosen by the solver (RESFAC 1E-5), the fields saved at the end, the field print
+// of the last sweep over the whole grid; the enthalpies of the two phases are variables 14, 15.
+BrxdatRun& steady_run(BrxdatFile& file, const char* title, int nx, int ny, int nz);
+
 // How the square cavity's equations are solved: the false time step of the velocities (s) and
 // the iterations of the pressure correction per sweep. The example keeps the defaults; the
 // fastest that still meets its centre-line reference is kFastestCavity
@@ -32,6 +37,12 @@ BrxdatFile lid_cavity_3d(int n = 32, double re = 100.0);
 
 // The developing plane channel with heat transfer on nx x ny cells (the example: 100 x 20).
 BrxdatFile plane_channel(int nx = 100, int ny = 20);
+// Its flow: a steady run on nx x ny cells of the channel 2.0 x 0.1 m, P1, U1 (initial `mean`) and
+// V1 solved, R1 named for the mass COVALs; the inlet INLET (west, the mass flux `mass_flux` at
+// the velocity `mean`), the pressure outlet OUTLET (east, conductance 1000, 0 Pa) and the no-slip
+// walls LOWER and UPPER. The properties are the caller's.
+BrxdatRun& channel_flow(BrxdatFile& file, const char* title, int nx, int ny, float mass_flux,
+                        float mean);
 
 // One run of 1-D conduction with a uniform source on 20 cells, along x or along z (the slab
 // march); the example holds both runs, along x first.

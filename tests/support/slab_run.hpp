@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,7 @@ struct SlabVariable {
 // Lays out the stored variables, in the order given: their whole-field stores (slab k at
 // whole_field + (k-1)*NFM) and their current-slab pointers at slab IZ. The index tables lie at
 // L0IST, L0ST, L0ISL and L0SL.
-inline void lay_out_variables(std::initializer_list<SlabVariable> variables) {
+inline void lay_out_variables(std::span<const SlabVariable> variables) {
   std::fill(&F[L0IST + 1], &F[L0SL + MAX_NPHI + 1], 0.0f);
   std::fill(std::begin(M0F), std::end(M0F), 0);
   NSTO = static_cast<int32_t>(variables.size());
@@ -54,6 +55,9 @@ inline void lay_out_variables(std::initializer_list<SlabVariable> variables) {
       F[L0SL + solved] = static_cast<float>(v.n);
     }
   }
+}
+inline void lay_out_variables(std::initializer_list<SlabVariable> variables) {
+  lay_out_variables(std::span<const SlabVariable>(variables.begin(), variables.size()));
 }
 
 class SlabRun : public ::testing::Test {

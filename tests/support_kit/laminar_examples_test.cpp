@@ -21,14 +21,19 @@
 #include "support/brxdat_writer.hpp"
 #include "support/case_directory.hpp"
 #include "support/case_result.hpp"
+#include "support/cvd_cases.hpp"
+#include "support/example_files.hpp"
 #include "support/laminar_cases.hpp"
+#include "support/nox_cases.hpp"
+#include "support/particle_cases.hpp"
 #include "support/radiation_cases.hpp"
 #include "support/run_solver.hpp"
 
 namespace braxo::testing_support {
 namespace {
 
-// The cases of examples/, each with the kit's composition of its run data.
+// The cases of examples/, each with the kit's composition of its run data and of the data files
+// it reads (the deposition cases' databases).
 // Each case carries the checksums of what its run writes: the dumped field file and the printed
 // output less its clock lines. A change that must leave the results alone (a faster loop, a
 // routine split in two) is checked against them; a change that alters results on purpose
@@ -38,6 +43,7 @@ struct ExampleCase {
   BrxdatFile (*compose)();
   uint64_t fields;   // FNV-1a of the dump file
   uint64_t printed;  // FNV-1a of the printed output without its clock lines
+  CaseFiles (*files)() = nullptr;
 };
 const ExampleCase kExamples[] = {
     {"lid_cavity", [] { return lid_cavity(); },
@@ -54,6 +60,14 @@ const ExampleCase kExamples[] = {
      0x0a81781810977d98ull, 0x4429cb4aa2b2221eull},
     {"radiation_plates", radiation_plates,
      0xee0d373461d5b306ull, 0x1067d76c9d21407full},
+    {"nox_zeldovich", [] { return nox_box(); },
+     0x9ddd470d2897934cull, 0xaf725dcfbb75ae91ull},
+    {"particle_channel", [] { return particle_channel(); },
+     0xc60c60064622361aull, 0xf7d2d7483b287c01ull},
+    {"cvd_film", [] { return cvd_film(); },
+     0x067dd8fafac97a26ull, 0x8daba6e4cdac2af3ull, [] { return cvd_film_files(); }},
+    {"cvd_channel", [] { return cvd_channel(); },
+     0x98eaac3771718559ull, 0xf1aa50f91a4cd992ull, [] { return cvd_channel_files(); }},
     {"lid_cavity_3d", [] { return lid_cavity_3d(); },
      0x56255fc3e2dcb83aull, 0x8e8e4719bb744d84ull}};
 
@@ -75,19 +89,15 @@ std::string without_clock_lines(const std::string& printed) {
 
 TEST(LaminarExamples, EachCaseIsTheKitsComposition) {
   std::set<std::string> listed, present;
-  for (const auto& [name, compose, fields, printed] : kExamples) listed.insert(name);
+  for (const ExampleCase& c : kExamples) listed.insert(c.name);
   for (const auto& entry :
        std::filesystem::directory_iterator(std::string(BRAXO_SOURCE_TREE) + "/examples"))
     if (entry.is_directory()) present.insert(entry.path().filename().string());
   EXPECT_EQ(present, listed) << "every case of examples/ is composed by the kit and run here";
-  for (const auto& [name, compose, fields, printed] : kExamples) {
-    const std::string dir = std::string(BRAXO_SOURCE_TREE) + "/examples/" + name;
-    const std::string path = dir + "/brxdat";
-    const std::string text = compose().text();
-    if (std::getenv("BRAXO_UPDATE_EXAMPLES") != nullptr)
-      std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-    EXPECT_EQ(read_text_file(path), text)
-        << path << " differs from the kit's composition (BRAXO_UPDATE_EXAMPLES=1 rewrites it)";
+  for (const ExampleCase& c : kExamples) {
+    expect_example_file(c.name, "brxdat", c.compose().text());
+    if (c.files != nullptr)
+      for (const auto& [file, text] : c.files()) expect_example_file(c.name, file, text);
   }
 }
 
@@ -95,7 +105,7 @@ TEST(LaminarExamples, EachCaseIsTheKitsComposition) {
 // runs stops before its LSWEEP (the kit's composition gives it) with "sweeping terminated before
 // lsweep" in its printed output: it converged.
 TEST(LaminarExamples, EveryExampleConvergesAsItStands) {
-  for (const auto& [name, compose, expected_fields, expected_printed] : kExamples) {
+  for (const auto& [name, compose, expected_fields, expected_printed, files] : kExamples) {
     // The case's own data files come along (a radiation case's RADI.DAT); its README and
     // summary script are not read by the solver.
     CaseDirectory dir;
@@ -286,12 +296,7 @@ TEST(LaminarExamples, PlaneChannelDevelopsIntoPoiseuilleFlow) {
   EXPECT_NEAR(nusselt, 7.541, 0.005) << "Nu on 2H";
 
   auto nett = [&r](const std::string& variable, const std::string& patch) {
-    const std::string key = "Nett source of " + variable + "   at patch named: " + patch;
-    const size_t found = r.print_out.rfind(key);
-    EXPECT_NE(found, std::string::npos) << variable << " " << patch;
-    return found == std::string::npos
-               ? 0.0
-               : std::atof(r.print_out.c_str() + r.print_out.find('=', found) + 1);
+    return nett_source(r.print_out, variable, patch);
   };
   const double inflow = nett("R1", "INLET");
   EXPECT_NEAR(inflow, 0.01, 1.0e-6) << "mass inflow";
@@ -314,13 +319,7 @@ TEST(LaminarExamples, BuoyantCavityMatchesTheRa1E4Benchmark) {
   const CaseResult r = run_case(buoyant_cavity(n));
   EXPECT_GT(r.last_sweep, 0);
   EXPECT_LT(r.last_sweep, 3000) << "not converged";
-  auto nett = [&r](const std::string& patch) {
-    const std::string key = "Nett source of H1   at patch named: " + patch;
-    const size_t at = r.print_out.rfind(key);
-    EXPECT_NE(at, std::string::npos) << patch;
-    return at == std::string::npos ? 0.0
-                                   : std::atof(r.print_out.c_str() + r.print_out.find('=', at) + 1);
-  };
+  auto nett = [&r](const std::string& patch) { return nett_source(r.print_out, "H1", patch); };
   constexpr double kNu = 8.426150e-3, kPr = 0.71, kAlpha = kNu / kPr;
   const double hot = nett("HOT"), cold = nett("COLD");
   EXPECT_NEAR(hot + cold, 0.0, 1.0e-4 * hot) << "energy balance";

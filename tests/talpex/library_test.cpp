@@ -107,10 +107,9 @@ TEST_F(Library, SourcePatchesReachTheirModelsFirstMatchWins) {
       {"INTP", 3, 16, [] { ONEPHS = false; CPIP = 1.0f; }, {"GXINTP"}},
       {"LIFT", 3, 16, [] { ONEPHS = false; CLIFT = 1.0f; }, {"GXLIFT"}},
       {"KEDI", 3, 13, [] { ONEPHS = false; }, {"GXDISP"}},
-      // Fans and fires before the chain; the NOx model after it, for every patch.
+      // Fans and fires before the chain (the NOx model after it: tests/models/chemistry/nox).
       {"KEBUOY1", 12, 13, [] { ASAP = true; }, {"SWRFAN", "GXFIRS", "GXKEGB"}},
       {"OTHER", 12, 13, [] { ASAP = true; NAMTLX = "PVLN"; }, {"GXFIRS"}},
-      {"OTHER", 12, 13, [] { NOX1 = true; NOX2 = true; }, {"GXNOX", "GXNOX"}},
   };
   for (const Case& c : cases) {
     ONEPHS = true;
@@ -201,13 +200,14 @@ TEST_F(Library, ApplicationsAndTheirExitWork) {
   EXPECT_FALSE(surface_zone_words.conductivity_copied);
   EXPECT_TRUE(deposition_zone_words.conductivity_copied);
   testing_support::add_named("CVD", "RADCVD", 'L', "T");
+  // The deposition module is built: it records no call.
   NAMTLX = "CVD ";
-  EXPECT_EQ(call(19, 3), (Calls{"GXCVD", "GXFGEM"}));
+  EXPECT_EQ(call(19, 3), (Calls{"GXFGEM"}));
   EXPECT_FALSE(deposition_zone_words.conductivity_copied);
   // A property call of the Prandtl number reaches the radiation for TEM1 only.
   lay_out({{7, "TEM1", store(1), true}});
   INDVAR = 3;
-  EXPECT_EQ(call(9, 7), (Calls{"GXCVD", "GXFGEM"}));
+  EXPECT_EQ(call(9, 7), (Calls{"GXFGEM"}));
   EXPECT_FALSE(deposition_zone_words.conductivity_copied);
   INDVAR = 7;
   call(9, 7);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "chemlib/kinetics/kinetics_state.hpp"
+#include "chemlib/kinetics/link_file_checks.hpp"
 #include "chemlib/kinetics/parameter_forms.hpp"
 #include "control/stop.hpp"
 #include "platform/recio/recio.hpp"
@@ -22,7 +23,7 @@ namespace {
 
 constexpr std::array<std::string_view, 13> ACCEPTED_VERSIONS = {
     "1.9", "2.0", "2.1", "2.2", "2.3", "2.4", "2.5", "2.6", "2.7", "2.8", "2.9", "3.0", "3.1"};
-constexpr size_t HEADER_WORD = 16;
+using link_files::HEADER_WORD;
 constexpr size_t SHORTEST_NAME = 16;
 // Participant slots and Arrhenius parameters per reaction that the rate kernels serve.
 constexpr int32_t SERVED_MXSPR = 6;
@@ -33,54 +34,21 @@ constexpr int32_t MOST_NCPCF = 10;
 constexpr int32_t LANDAU_TELLER_READ = 2;
 
 void write_text(int32_t LOUT, std::string_view text) { recio::write_line(LOUT, text); }
-void write_listed(int32_t LOUT, std::string_view text) { recio::write_list(LOUT, {text}); }
 
-// A read failure of the loader: its list-directed message, then the stop.
-[[noreturn]] void stop_reading(int32_t LOUT, std::string_view text) {
-  write_listed(LOUT, text);
-  immediate_stop();
-}
-
-// A value of the file that the tables cannot hold: "record r, item = value: need".
-struct ItemFault {
-  std::string item;
-  int64_t value;
-  std::string need;
-};
+using link_files::Header;
+using link_files::ItemFault;
+using link_files::range_text;
+using link_files::read_header;
+using link_files::stop_listed;
 
 [[noreturn]] void refuse(int32_t LOUT, int record, const ItemFault& fault) {
-  write_text(LOUT, " Error in Kinetra linking file record " + std::to_string(record) + ", " +
-                       fault.item + " = " + std::to_string(fault.value) + ": " + fault.need);
-  immediate_stop();
-}
-
-std::string range_text(int64_t low, int64_t high) {
-  return "must be " + std::to_string(low) + " to " + std::to_string(high);
+  link_files::refuse_item(LOUT, "Kinetra linking file", record, fault);
 }
 
 // Refuses a value outside low..high.
 void check_range(int32_t LOUT, int record, const std::string& item, int64_t value, int64_t low,
                  int64_t high) {
   if (value < low || value > high) refuse(LOUT, record, {item, value, range_text(low, high)});
-}
-
-struct Header {
-  std::string VERS = std::string(HEADER_WORD, ' ');
-  std::string PREC = std::string(HEADER_WORD, ' ');
-  bool KERR = false;
-};
-
-int read_header(int32_t LINC, Header& header) {
-  return recio::read_unformatted(LINC, {header.VERS, header.PREC, header.KERR});
-}
-
-bool version_accepted(std::string_view version) {
-  for (std::string_view accepted : ACCEPTED_VERSIONS) {
-    std::string padded(accepted);
-    padded.resize(HEADER_WORD, ' ');
-    if (version == padded) return true;
-  }
-  return false;
 }
 
 // Record 2: the three required lengths and the counts.
@@ -196,7 +164,7 @@ void read_elements(int32_t LINC, int32_t LOUT, const KineticsPointers& p, double
     items.emplace_back(CCKWRK[p.JCELEM + m - 2]);
     items.emplace_back(*word(RCKWRK, p.JRAWT + m - 1));
   }
-  if (read_items(LINC, items) != recio::IO_OK) stop_reading(LOUT, " Error reading element data...");
+  if (read_items(LINC, items) != recio::IO_OK) stop_listed(LOUT, " Error reading element data...");
 }
 
 void read_species(int32_t LINC, int32_t LOUT, const KineticsPointers& p, int32_t* ICKWRK,
@@ -213,7 +181,7 @@ void read_species(int32_t LINC, int32_t LOUT, const KineticsPointers& p, int32_t
     items.emplace_back(std::span<double>(word(RCKWRK, p.JRTFIT + (k - 1) * p.MXTMP), p.MXTMP));
     items.emplace_back(std::span<double>(word(RCKWRK, p.JRCFIT + (k - 1) * p.NFITSP), p.NFITSP));
   }
-  if (read_items(LINC, items) != recio::IO_OK) stop_reading(LOUT, " Error reading species data...");
+  if (read_items(LINC, items) != recio::IO_OK) stop_listed(LOUT, " Error reading species data...");
   for (int32_t k = 1; k <= p.KK; ++k)
     check_range(LOUT, 4, "species " + std::to_string(k) + " fit temperature count",
                 *word(ICKWRK, p.JINTMP + k - 1), 1, p.MXTMP);
@@ -234,8 +202,7 @@ void read_reactions(int32_t LINC, int32_t LOUT, const KineticsPointers& p, int32
   }
   // A file that ends here is refused like any other failed read: the reaction tables would
   // otherwise keep whatever the arrays held.
-  if (read_items(LINC, items) != recio::IO_OK)
-    stop_reading(LOUT, " Error reading reaction data...");
+  if (read_items(LINC, items) != recio::IO_OK) stop_listed(LOUT, " Error reading reaction data...");
   const int32_t first_product = p.MXSPR / 2 + 1;
   for (int32_t i = 1; i <= p.II; ++i) {
     for (int32_t n = 1; n <= p.MXSPR; ++n) {
@@ -266,7 +233,7 @@ void read_listed(int32_t LINC, int32_t LOUT, int record, std::string_view error_
     items.emplace_back(reactions[n - 1]);
     add_items(n, items);
   }
-  if (read_items(LINC, items) != recio::IO_OK) stop_reading(LOUT, error_text);
+  if (read_items(LINC, items) != recio::IO_OK) stop_listed(LOUT, error_text);
   for (int32_t n = 1; n <= count; ++n)
     check_range(LOUT, record, entry_item(n, "reaction number"), reactions[n - 1], 1, II);
 }
@@ -348,26 +315,12 @@ void CKLKVR(int32_t LINC, int32_t LOUT, int32_t& LENI, int32_t& LENR, int32_t& L
   CKVERS.VERS = header.VERS;
   CKVERS.PREC = header.PREC;
   CKVERS.KERR = header.KERR;
-  const bool version_ok = version_accepted(header.VERS);
-  const bool precision_ok = header.PREC.find("DOUB") != std::string::npos;
-  if (header.KERR || !version_ok || !precision_ok) {
-    if (header.KERR) {
-      write_text(LOUT, "");
-      write_text(LOUT, " There is an error in the Kinetra linking file...");
-      write_text(LOUT, " Check KINETRA INTERPRETER output for error conditions.");
-    }
-    if (!version_ok) {
-      write_text(LOUT, "");
-      write_text(LOUT, " Kinetra linking file is incompatible with Kinetra Library Version 4.2");
-    }
-    if (!precision_ok) {
-      write_text(LOUT, "");
-      write_text(LOUT,
-                 " Precision of Kinetra linking file does not agree with precision of Kinetra "
-                 "library");
-    }
-    immediate_stop();
-  }
+  link_files::check_header(
+      LOUT, header, ACCEPTED_VERSIONS,
+      {" There is an error in the Kinetra linking file...",
+       " Check KINETRA INTERPRETER output for error conditions.",
+       " Kinetra linking file is incompatible with Kinetra Library Version 4.2",
+       " Precision of Kinetra linking file does not agree with precision of Kinetra library"});
   Sizes sizes;
   if (read_sizes(LINC, sizes) != recio::IO_OK) read_failure();
   KineticsPointers layout;
@@ -396,7 +349,7 @@ void CKLKRD(int32_t LENIWK, int32_t LENRWK, int32_t LENCWK, int32_t LINC, int32_
   Header header;
   Sizes sizes;
   if (read_header(LINC, header) != recio::IO_OK || read_sizes(LINC, sizes) != recio::IO_OK)
-    stop_reading(LOUT, " Error reading linking file...");
+    stop_listed(LOUT, " Error reading linking file...");
   CKVERS.VERS = header.VERS;
   CKVERS.PREC = header.PREC;
   CKVERS.KERR = header.KERR;

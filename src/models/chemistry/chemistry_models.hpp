@@ -1,14 +1,16 @@
-// Stand-ins for the entries of the combustion and chemistry models until they are built: each
+// The entries of the combustion and chemistry models. Those not built yet are stand-ins: each
 // records its call and stops a real run with "not built yet".
 //
 // GXCHKI is the kinetics-library interface (without arguments at its call points of the
 // library; with a cell and a result for the property options 9); GXSCRI the extended simple
-// chemistry; GXFSQS and GXNOX the models of those names.
+// chemistry; GXFSQS the model of that name. GXNOX, the NOx model, is built
+// (models/chemistry/nox).
 #pragma once
 
 #include <cstdint>
 
 #include "control/not_built.hpp"
+#include "models/chemistry/nox/nox_model.hpp"
 
 namespace braxo {
 
@@ -19,6 +21,5 @@ inline void GXCHKI(int32_t /*cell*/, float& value) {
 }
 inline void GXSCRI() { MODEL_NOT_BUILT("GXSCRI"); }
 inline void GXFSQS() { MODEL_NOT_BUILT("GXFSQS"); }
-inline void GXNOX() { MODEL_NOT_BUILT("GXNOX"); }
 
 }  // namespace braxo

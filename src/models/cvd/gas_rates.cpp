@@ -78,11 +78,18 @@ float GASKF(int32_t j, float t, float p, float te, float fe, int32_t n, const fl
 float GASKR(int32_t j, float t, float p, float te, float fe, int32_t n, const float* c,
             const ReactionTables& gas, const FitSet* coefa, const FitSet* coefb,
             const float* tlow, const float* tmid, const float* thigh) {
-  if (j < 1 || j > MAXREA) return 0.0f;
-  const int32_t cls = reaction_class(gas.ITYP[j]);
-  if (cls == ARRHENIUS_CLASS || cls == PLASMA_CLASS) return 0.0f;
+  if (j < 1 || j > MAXREA || !reversible_reaction(j, gas)) return 0.0f;
   const float kf = GASKF(j, t, p, te, fe, n, c, gas);
   const float k = EQK(gas.NU[j], n, coefa, coefb, tlow, tmid, thigh, t);
+  return reverse_rate(j, kf, k, t, gas);
+}
+
+bool reversible_reaction(int32_t j, const ReactionTables& gas) {
+  const int32_t cls = reaction_class(gas.ITYP[j]);
+  return cls != ARRHENIUS_CLASS && cls != PLASMA_CLASS;
+}
+
+float reverse_rate(int32_t j, float kf, float k, float t, const ReactionTables& gas) {
   return kf / (k + 1.0E-37f) * whole_power(RGAS * t / PSTD, gas.DNU[j]);
 }
 

@@ -30,6 +30,13 @@ float GASKR(int32_t j, float t, float p, float te, float fe, int32_t n, const fl
             const ReactionTables& gas, const FitSet* coefa, const FitSet* coefb,
             const float* tlow, const float* tmid, const float* thigh);
 
+// Whether gas reaction j has a reverse rate (not of the irreversible classes 1 and 5).
+bool reversible_reaction(int32_t j, const ReactionTables& gas);
+
+// The reverse rate constant of gas reaction j from its forward constant kf and its equilibrium
+// constant k at temperature t, as GASKR forms it: kf/(k + 1.0E-37) (R T/101325)^DNU.
+float reverse_rate(int32_t j, float kf, float k, float t, const ReactionTables& gas);
+
 // Position of the species called `name` among spname[1..n], each name taken up to its first
 // blank; 0 when none or n <= 0.
 int32_t SPCIDX(std::string_view name, int32_t n, std::span<const SpeciesName> spname);

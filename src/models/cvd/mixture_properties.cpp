@@ -5,7 +5,7 @@
 
 #include "control/constant_tables.hpp"
 #include "control/stop.hpp"
-#include "models/cvd/binary_diffusion_standin.hpp"
+#include "models/cvd/binary_diffusion.hpp"
 #include "models/cvd/gas_mixture.hpp"
 #include "models/cvd/module_data.hpp"
 #include "platform/recio/recio.hpp"

@@ -160,6 +160,51 @@ inline int32_t L0SUKT = 0, L0APKT = 0;  // per-slab source and diagonal of each 
 inline int32_t L0RF = 0, L0RR = 0;      // per-slab forward and reverse rate constants
 inline int32_t L0MDHI = 0;   // diffusion coefficients for the slab above, NXNY per species 2..NGAS
 
+// The diffusion-flux stores, made with USOURC, per face direction only when the grid has more
+// than one cell that way (east NX > 1, north NY > 1, high NZ > 1).
+inline int32_t L0JFLE = 0, L0JFLN = 0, L0JFLH = 0;  // total diffusion fluxes, kg/s, relaxed;
+                                                    // NXNY*NZ per gas species
+inline int32_t L0TFLE = 0, L0TFLN = 0, L0TFLH = 0;  // the fluxes of the slab being assembled,
+                                                    // NXNY per gas species
+inline int32_t L0UDFE = 0, L0UDFN = 0;  // correction flow rate of the current species, NXNY
+inline int32_t L0VELH = 0, L0VELL = 0;  // correction flow rate through the high face and the low
+                                        // face, NXNY per species 2..NGAS
+inline int32_t L0THDI = 0;   // thermal-diffusion coefficients, NXNY*NZ per species 2..NGAS
+inline int32_t L0SORT = 0;   // thermal-diffusion sources kept between updates, as THDI
+inline int32_t L0JTE = 0, L0JTN = 0, L0JTH = 0;  // thermal-diffusion fluxes, NXNY*NZ per species
+
+// ---- Words of the module kept between calls ---------------------------------------------------
+// C1, the first of the 30 concentration variables that can carry species.
+inline constexpr int32_t FIRST_CONCENTRATION = 16;
+
+struct ModuleState {
+  bool convert_patches = false;  // the first-sweep conversion of the patch COVALs is due
+  int32_t solution_mode = 0;     // 1: the gas species are solved point by point (USOLVE)
+  float root_precision = 0.0f;   // relative perturbation of the difference quotients
+  int32_t thermal_phase = 0;     // ISWEEP modulo THMFRQ; 0 in a sweep that updates the Soret terms
+  int32_t open_site = 0;         // list position of the open-site species "1V(A)", 0 when none
+  int32_t shower_count = 0;      // shower-head patches (names SHWR, SHWX) and their store
+  int32_t surface_count = 0;     // deposition patches (names SURF)
+  float te = 0.0f, fe = 0.0f;    // electron temperature and ionisation rate last handed to the
+                                 // gas rate constants (they keep their values where the plasma
+                                 // fields are absent)
+};
+inline ModuleState module_state;
+
+// The slab pointers of the current slab (L0F of each; 0 for a field that is absent), refreshed at
+// the start of each slab and, for the gas species and TEM1, at every entry after start-up. The
+// low and high copies are those of slabs max(IZ-1, 1) and min(IZ+1, NZ).
+struct SlabPointers {
+  int32_t y[MAXLST + 1] = {};       // each listed species
+  int32_t y_low[MAXLST + 1] = {};
+  int32_t y_high[MAXLST + 1] = {};
+  int32_t tem1 = 0, tem1_low = 0, tem1_high = 0;
+  int32_t prps = 0, prps_low = 0, prps_high = 0;
+  int32_t vpor = 0, vpor_low = 0, vpor_high = 0;
+  int32_t den1 = 0, p1 = 0, cp = 0;
+};
+inline SlabPointers slab_pointers;
+
 // The stores by their entries (1-based), once they are made.
 inline float& MOLW(int32_t i) { return F[int64_t{L0MOLW} + i]; }
 inline float& MOLF(int32_t i) { return F[int64_t{L0MOLF} + i]; }
@@ -172,5 +217,13 @@ inline float& WDIF(int32_t c, int32_t z, int32_t i) {
 }
 // Cell c of species i >= 2.
 inline float& MDHI(int32_t c, int32_t i) { return F[int64_t{L0MDHI} + int64_t{i - 2} * NX * NY + c]; }
+
+// The location before cell 1 of slab z of row `row` of a whole-field store of NXNY*NZ words per
+// row (rows: species positions, or positions less one for the stores of species 2..NGAS), and of
+// row `row` of a slab store of NXNY words per row.
+inline int64_t field_row(int32_t l0, int32_t row, int32_t z) {
+  return int64_t{l0} + int64_t{row - 1} * NX * NY * NZ + int64_t{z - 1} * NX * NY;
+}
+inline int64_t slab_row(int32_t l0, int32_t row) { return int64_t{l0} + int64_t{row - 1} * NX * NY; }
 
 }  // namespace braxo::cvd

@@ -45,13 +45,19 @@ float G0FIT(const FitSet& a, const FitSet& b, float tlow, float tmid, float thig
 
 float EQK(const int32_t* nu, int32_t n, const FitSet* coefa, const FitSet* coefb,
           const float* tlow, const float* tmid, const float* thigh, float t) {
-  float x = 0.0f;
-  for (int32_t i = 1; i <= n; ++i) {
+  float g[MAXLST + 1] = {};
+  const int32_t last = n < MAXLST ? n : MAXLST;
+  for (int32_t i = 1; i <= last; ++i) {
     // A species that takes no part adds nothing, also when its fits do not cover t.
-    if (nu[i] == 0) continue;
-    x += static_cast<float>(nu[i]) * G0FIT(coefa[i], coefb[i], tlow[i], tmid[i], thigh[i], t) /
-         (RGAS * t);
+    if (nu[i] != 0) g[i] = G0FIT(coefa[i], coefb[i], tlow[i], tmid[i], thigh[i], t) / (RGAS * t);
   }
+  return EQK_FROM_GIBBS(nu, last, g);
+}
+
+float EQK_FROM_GIBBS(const int32_t* nu, int32_t n, const float* g_over_rt) {
+  float x = 0.0f;
+  for (int32_t i = 1; i <= n; ++i)
+    if (nu[i] != 0) x += static_cast<float>(nu[i]) * g_over_rt[i];
   if (std::fabs(x) < 85.0f) return std::exp(-x);
   return x <= -85.0f ? 1.0E37f : 0.0f;
 }

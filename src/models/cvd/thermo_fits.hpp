@@ -23,5 +23,9 @@ float G0FIT(const FitSet& a, const FitSet& b, float tlow, float tmid, float thig
 // the exponent's argument is at or beyond 85 on the large side, 0.0 on the small side.
 float EQK(const int32_t* nu, int32_t n, const FitSet* coefa, const FitSet* coefb,
           const float* tlow, const float* tmid, const float* thigh, float t);
+// The same from each species' G/(R T) at the temperature, g_over_rt[1..n] (the entries of the
+// species with nu 0 are not read): for many reactions at one temperature, each species' Gibbs
+// energy taken once.
+float EQK_FROM_GIBBS(const int32_t* nu, int32_t n, const float* g_over_rt);
 
 }  // namespace braxo::cvd

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "control/env/trace.hpp"
-#include "models/particles/particle_physics_standin.hpp"
+#include "models/particles/cell_geometry.hpp"
 #include "models/particles/tracker_common.hpp"
 #include "rundata/blocks.hpp"
 

@@ -12,7 +12,7 @@
 #include "control/env/file_references.hpp"
 #include "control/env/trace.hpp"
 #include "control/time_step_words.hpp"
-#include "models/particles/particle_physics_standin.hpp"
+#include "models/particles/cell_geometry.hpp"
 #include "models/particles/start_records.hpp"
 #include "models/particles/tracker_common.hpp"
 #include "models/particles/tracker_hook.hpp"

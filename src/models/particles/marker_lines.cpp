@@ -7,7 +7,8 @@
 #include <string>
 
 #include "control/constant_tables.hpp"
-#include "models/particles/particle_physics_standin.hpp"
+#include "models/particles/cell_geometry.hpp"
+#include "models/particles/particle_start.hpp"
 #include "models/particles/start_records.hpp"
 #include "models/particles/tracker_common.hpp"
 #include "models/particles/tracker_messages.hpp"

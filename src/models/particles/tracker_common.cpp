@@ -37,10 +37,29 @@ void UPDATE() {
   t.DIPARO = t.DIPARN;
   t.TPARTO = t.TPARTN;
   t.PMASSO = t.PMASSN;
+  t.velocity_advanced = false;
   if (t.PDEBUG) {
     WRTX40("UPDATE..");
     WRNR1("TIME=", TIM);
   }
+}
+
+float* whole_field_slab(int32_t n, int32_t iz) {
+  if (n <= 0 || iz < 1 || iz > NZ || !LSTORD(n)) return nullptr;
+  const int64_t l0 = L0WFZ(n, iz);
+  return L0WF(n) > 0 && words_in_work_array(l0, NXNY) ? F + l0 : nullptr;
+}
+
+int64_t look_up_pass_field(int32_t n) {
+  const bool held = LSTORD(n) && L0WF(n) > 0 &&
+                    words_in_work_array(L0WFZ(n, 1), int64_t{NZ - 1} * NFM + NXNY);
+  TRKCOM.field_store[n] = held ? L0WFZ(n, 1) : -1;
+  return TRKCOM.field_store[n];
+}
+
+void forget_pass_fields() {
+  std::fill(std::begin(TRKCOM.field_store), std::end(TRKCOM.field_store), int64_t{0});
+  TRKCOM.blocking_fields = -1;
 }
 
 float* phase1_density_slab() {

@@ -16,6 +16,8 @@
 
 #include <cstdint>
 
+#include "rundata/blocks.hpp"
+#include "rundata/layout/work_array.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
@@ -130,7 +132,9 @@ struct TrackerCommon {
   int32_t IFATE = -1;   // fate: negative while tracked
   int32_t MVSTAT = 12345;
   int32_t JTSCOU = 0;
-  float TPART = 0, TCELL = 0;
+  // Track time and time in the current cell, summed in double: in single precision a track of a
+  // million short steps would lose percents of its time to rounding.
+  double TPART = 0, TCELL = 0;
   int32_t NPTOUT = 0;
   int32_t IEVENT = 0;
   bool PDEBUG = false;  // particle debugging of the current particle
@@ -146,9 +150,31 @@ struct TrackerCommon {
   float DIPARO = 0, DIPARN = 0, TPARTO = 0, TPARTN = 0, PMASSO = 0, PMASSN = 0;
   float ROPARO = 0, ROPARN = 0, SOLFRO = 0, SOLFRN = 0;
   float PARNUM = 0;
+  float liquid_density = 0, solid_density = 0;  // of the particle's two phases
   int32_t IPLAB = 0;    // label, signed as in the record
   float GDT = 0;        // current step
   float GVPART = 0, GVFLOW = 0, VELMAX = 1.0e-7f, RELVEC = 1.0e-8f;
+
+  // ---- Momentum: du/dt = GVCSBB u_gas - GVCSAA u + C, C = (GVCSCX, GVCSCY, GVCSCZ) -------------
+  float REYNOL = 1.0e-8f, CDRG = 0;   // particle Reynolds number and drag coefficient
+  float GVCSAA = 0, GVCSBB = 0, GVCSCX = 0, GVCSCY = 0, GVCSCZ = 0;
+  float DRAGVL[3] = {};               // the new velocity under drag alone
+  bool velocity_advanced = false;     // PARVEL integrated the velocity in this step
+  float drag_transfer_number = 0;     // B of the drag correction; cleared at every pass
+
+  // ---- Heat and mass: d(D^2)/dt = -GMCSAA D^2 + GMCSCC; dT/dt = -GHCSAA T + GHCSBB Tg + GHCSCC
+  float GMCSAA = 0, GMCSBB = 0, GMCSCC = 0, GBM = 0;
+  float GHCSAA = 0, GHCSBB = 0, GHCSCC = 0;
+  float vapour_cp = 0;                // cp of the vapour at the last mass-transfer evaluation
+
+  // ---- Face crossing of the step --------------------------------------------------------------
+  float TRAVT = 0, MARGIN = 0;        // time to the nearest face, gap to the face before it
+  int32_t IHIT = 0;                   // that face
+  bool SCRAMB = false;                // sliding along the outer wall of a polar grid
+
+  // ---- Amounts given to the gas in the step ---------------------------------------------------
+  float DELMAS = 0, DELHEA = 0, DELMOX = 0, DELMOY = 0, DELMOZ = 0;
+  float RLXFCT = 1;
 
   // ---- Gas at the particle --------------------------------------------------------------------
   float UCGASN = 0, VCGASN = 0, WCGASN = 0, UPGASN = 0, VPGASN = 0, WPGASN = 0;
@@ -158,7 +184,7 @@ struct TrackerCommon {
   float GPRYVS = 1;     // vapour fraction at the particle surface
 
   // ---- Turbulence -----------------------------------------------------------------------------
-  float UCDASH = 0, VCDASH = 0, WCDASH = 0, GEDLIF = 0, GEDTIM = 0, GTIMED = 0;
+  float UCDASH = 0, VCDASH = 0, WCDASH = 0, GEDLIF = 0, GEDTIM = 0, GTIMED = 0, EDLEN = 0;
   bool SUBEDY = false, FVISIT = false;
 
   // ---- Geometry of the particle's cell --------------------------------------------------------
@@ -166,6 +192,7 @@ struct TrackerCommon {
   float FACNRM[6][3] = {};   // outward unit normals of faces 1..6 (east, west, north, south,
   float FACCEN[6][3] = {};   // high, low) and their centres
   float CELCEN[3] = {};
+  float cell_width = 0;      // the cell's least distance between opposite faces (a length)
   int32_t NFACE[6] = {};
   int32_t IBODRY = 0, IBONCF = 0;
 
@@ -174,12 +201,27 @@ struct TrackerCommon {
   float phase_change_lower = 0;     // property 17
   float phase_change_upper = 0;     // property 18
   float last_prandtl = 0;           // Prandtl number of the last Nusselt evaluation
+
+  // ---- The stores a pass reads, found once per pass ------------------------------------------
+  // Location of slab 1 of the whole-field store of variable n: 0 not looked up yet, -1 none.
+  int64_t field_store[MAX_NPHI + 1] = {};
+  int32_t blocking_fields = -1;  // porosities or materials stored: -1 not looked up yet
 };
 
 inline TrackerCommon TRKCOM;
 
 // UPDATE: at the start of every integration step the new state becomes the old.
 void UPDATE();
+
+// Slab iz of a stored variable's whole-field store (cell (IX, IY) at [(IX-1)*NY + IY]); nullptr
+// when n is not stored, iz is not a slab of the grid or the slab is not held in F.
+float* whole_field_slab(int32_t n, int32_t iz);
+// The same for the steps of a tracking pass, the stores looked up once per pass: the layout does
+// not change within a pass. forget_pass_fields() at the start of every time step and pass.
+inline float* pass_field_slab(int32_t n, int32_t iz);
+void forget_pass_fields();
+// The first look-up of a store in a pass.
+int64_t look_up_pass_field(int32_t n);
 
 // The current slab of the phase-1 density (DEN1: a stored variable, or the density store);
 // nullptr when it has none.
@@ -190,5 +232,12 @@ void widen_range(ValueRange& range, float v);
 
 // max(a*b/c, 1.0E-8): a ratio that never falls to zero.
 float guarded_ratio(float a, float b, float c);
+
+inline float* pass_field_slab(int32_t n, int32_t iz) {
+  if (n <= 0 || n > MAX_NPHI || iz < 1 || iz > NZ) return nullptr;
+  int64_t store = TRKCOM.field_store[n];
+  if (store == 0) store = look_up_pass_field(n);
+  return store > 0 ? F + store + int64_t{iz - 1} * NFM : nullptr;
+}
 
 }  // namespace braxo

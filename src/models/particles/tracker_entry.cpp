@@ -13,6 +13,7 @@
 #include "control/storage_requests.hpp"
 #include "control/time_step_words.hpp"
 #include "models/particles/body_fitted_standin.hpp"
+#include "models/particles/cell_geometry.hpp"
 #include "models/particles/grid_flags.hpp"
 #include "models/particles/marker_lines.hpp"
 #include "models/particles/start_records.hpp"
@@ -40,14 +41,6 @@ namespace {
 
 constexpr float GAS_CONSTANT = 8314.0f;  // J/(kmol K)
 constexpr float RESET_MASS = 1.0e-20f;   // MASS is never exactly 0: the sources divide by it
-
-// Slab iz of a stored variable's whole-field store; nullptr when the variable is not held whole
-// in F.
-float* whole_field_slab(int32_t n, int32_t iz) {
-  if (n <= 0 || !LSTORD(n)) return nullptr;
-  const int64_t l0 = L0WFZ(n, iz);
-  return L0WF(n) > 0 && words_in_work_array(l0, NXNY) ? F + l0 : nullptr;
-}
 
 // The current slab of a stored variable or property; nullptr when it has no storage.
 float* current_slab(int32_t n) { return n != 0 && LSTORD(n) ? F + L0F(n) : nullptr; }
@@ -230,6 +223,8 @@ void step_start() {
                          t.ZEXT / static_cast<float>(std::max(NZ, 1))});
     FNDAXI();
   }
+  gather_boundary_patches();
+  forget_pass_fields();
   TRKIUS(1, 2);
 }
 

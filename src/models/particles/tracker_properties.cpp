@@ -20,13 +20,23 @@ namespace {
 // previous call's; 0.7 when it is negative or a special value.
 float gas_prandtl() {
   TrackerCommon& t = TRKCOM;
-  if (LSTORD(stdvar::H1)) {
+  if (pass_field_slab(stdvar::H1, 1) != nullptr) {
     t.last_prandtl = PRNDTL[stdvar::H1];
-  } else if (t.NTEMP > 0 && t.NTEMP <= MAX_NPHI && LSTORD(t.NTEMP)) {
+  } else if (pass_field_slab(t.NTEMP, 1) != nullptr) {
     t.last_prandtl = PRNDTL[t.NTEMP];
   }
   const float pr = t.last_prandtl;
   return pr < 0.0f || ISTLPX(pr) ? 0.7f : pr;
+}
+
+// Pr^0.3333 of the last Prandtl number: the number is the same at every step of a run.
+float prandtl_factor(float pr) {
+  static float last = -1.0f, factor = 0.0f;
+  if (pr != last) {
+    last = pr;
+    factor = std::pow(pr, 0.3333f);
+  }
+  return factor;
 }
 
 float nusselt(float re) {
@@ -37,7 +47,7 @@ float nusselt(float re) {
     const float b = (t.GPRYVS - t.GCONGS) / (1.0f - t.GPRYVS);
     if (b > 1.0e-5f) f = std::log(1.0f + b) / b;
   }
-  return (2.0f + 0.6f * std::sqrt(re) * std::pow(pr, 0.3333f)) * f;
+  return (2.0f + 0.6f * std::sqrt(re) * prandtl_factor(pr)) * f;
 }
 
 // The solid fraction between the phase-change temperatures as the heat transfer left them.
@@ -86,10 +96,12 @@ bool special_value(float v) {
 bool built_in_property(int32_t K, float X, float& value) {
   const TrackerCommon& t = TRKCOM;
   switch (K) {
-    case 1:
-      value = 24.0f / X * (1.0f + 0.15f * std::pow(X, 0.687f)) +
-              0.42f / (1.0f + 42500.0f * std::pow(X, -1.16f));
+    case 1: {
+      const float l = std::log(X);
+      value = 24.0f / X * (1.0f + 0.15f * std::exp(0.687f * l)) +
+              0.42f / (1.0f + 42500.0f * std::exp(-1.16f * l));
       return true;
+    }
     case 2: value = nusselt(X); return true;
     case 4: value = std::pow(10.0f, (X - 373.0f) * 0.00091f + 1.39f) / 1000.0f; return true;
     case 6: value = X / t.GASCPM; return true;
@@ -126,6 +138,8 @@ bool built_in_property(int32_t K, float X, float& value) {
 
 float GPROPS(int32_t K, float X, float S) {
   const bool debug = TRKCOM.PDEBUG && DBTLPX;
+  // A constant setting is the property.
+  if (!debug && !ISTLPX(S)) return S;
   if (debug) {
     WRNI1("findx", K);
     WRNR2("paramt", X, "defval", S);
@@ -137,7 +151,7 @@ float GPROPS(int32_t K, float X, float S) {
   } else if (ISTLPN(2, S)) {
     result = linear_law(K, X, S);
   }
-  if (special_value(result)) {
+  if (ISTLPX(result) && special_value(result)) {
     progress_line(recio::format_text(
         "(A,I3,A)",
         {"GPROPS ", K, " is required but no constant or function has been supplied !"}));

@@ -9,14 +9,21 @@
 #include "control/env/trace.hpp"
 #include "control/startup_trace.hpp"
 #include "control/time_step_words.hpp"
+#include "models/particles/cell_geometry.hpp"
+#include "models/particles/gas_state.hpp"
+#include "models/particles/heat_mass_transfer.hpp"
 #include "models/particles/inlet_data.hpp"
+#include "models/particles/interphase_sources.hpp"
 #include "models/particles/marker_lines.hpp"
-#include "models/particles/particle_physics_standin.hpp"
+#include "models/particles/particle_momentum.hpp"
+#include "models/particles/particle_motion.hpp"
+#include "models/particles/particle_start.hpp"
 #include "models/particles/start_records.hpp"
 #include "models/particles/track_files.hpp"
 #include "models/particles/tracker_common.hpp"
 #include "models/particles/tracker_hook.hpp"
 #include "models/particles/tracker_messages.hpp"
+#include "models/particles/turbulent_dispersion.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
@@ -73,8 +80,8 @@ void prepare(Track& k) {
   t.MVSTAT = NO_MOVE_YET;
   t.VELMAX = 1.0e-7f;
   t.PDEBUG = t.DBGON && ISWEEP >= t.DBGSWP && t.IP >= t.DBGPAR;
-  t.TPART = 0.0f;
-  t.TCELL = 0.0f;
+  t.TPART = 0.0;
+  t.TCELL = 0.0;
   if (!STEADY) t.GDTMAX = std::min(t.GDTMAX, DT);
   PRETRK();
   if (messages_due()) {
@@ -103,7 +110,7 @@ void cell_and_gas() {
 void first_point(const Track& k) {
   TrackerCommon& t = TRKCOM;
   if (t.GLASTS && t.JTSCOU == 1 && t.IPLAB < 0) {
-    WRPLOT(0, t.TPART, t.IPLAB);
+    WRPLOT(0, static_cast<float>(t.TPART), t.IPLAB);
     t.IPLAB = -t.IPLAB;
     F[int64_t{t.ILOC0} + REC_LABEL] = std::fabs(F[int64_t{t.ILOC0} + REC_LABEL]);
   }
@@ -131,7 +138,7 @@ bool move(Track& k) {
   // Particles that stagnate or stick while exchanging heat and mass are not moved.
   if (std::abs(t.IFATE) == 6 || t.IFATE == STUCK_EXCHANGING) return true;
   if (t.GTURBM) TDISPR();
-  t.GDT = TRAKDT(DT, t.TPART);
+  t.GDT = TRAKDT(DT, static_cast<float>(t.TPART));
   MOVPAR(t.MVSTAT);
   switch (t.MVSTAT) {
     case 1: t.IFATE = 1; break;
@@ -166,10 +173,13 @@ void heat_and_mass(Track& k) {
   TRKIUS(8, 5);
 }
 
+// A particle that melts or solidifies at a fixed temperature keeps its temperature and size while
+// its solid fraction moves: it has not settled.
 bool settled() {
   const TrackerCommon& t = TRKCOM;
   return std::fabs(t.TPARTN - t.TPARTO) <= SETTLED * std::fabs(t.TPARTO) &&
-         std::fabs(t.DIPARN - t.DIPARO) <= SETTLED * std::fabs(t.DIPARO);
+         std::fabs(t.DIPARN - t.DIPARO) <= SETTLED * std::fabs(t.DIPARO) &&
+         std::fabs(t.SOLFRN - t.SOLFRO) <= SETTLED;
 }
 
 // The time and step limits. A fate already decided in this step (left, vaporised, removed from
@@ -237,13 +247,13 @@ void output_point() {
     BOOKIP();
     n = t.GOUTFR;  // the end of the time step is always written
   }
-  WRPLOT(n, t.TPART, label);
+  WRPLOT(n, static_cast<float>(t.TPART), label);
 }
 
 void after_step(Track& k) {
   TrackerCommon& t = TRKCOM;
   if (t.MVSTAT == -1 || t.MVSTAT == 5) {
-    t.TCELL = 0.0f;
+    t.TCELL = 0.0;
     if (t.GMXSTP <= 0) t.JTSCOU = 0;
   }
   if (t.IFATE != 3) {
@@ -271,7 +281,8 @@ bool step(Track& k) {
   if (!k.cyclic) {
     heat_and_mass(k);
     times_and_limits();
-    SOURCE(t.MVSTAT, t.TCELL);
+    // The residence field gathers the time spent in the cell the step began in.
+    SOURCE(t.MVSTAT, static_cast<float>(t.TCELL));
   }
   if (t.IBONCF > 0) BOUNCE(t.IBONCF, t.MVSTAT);
   event(k);
@@ -366,9 +377,18 @@ void WRFATE(int32_t IFATE) {
   const TrackerCommon& t = TRKCOM;
   if (TSTSWP == 12345) return;
   const int32_t label = std::abs(t.IPLAB);
+  if (IFATE == 0) {
+    warning_005(label);
+    return;
+  }
+  if (IFATE < 0 || IFATE > 10) {
+    internal_error_001(IFATE);
+    return;
+  }
+  // Without a line to write nothing is composed: a pass allocates nothing.
+  if (IFATE == 9 || !messages_due()) return;
   std::string text;
   switch (IFATE) {
-    case 0: warning_005(label); return;
     case 1: text = " left through boundary"; break;
     case 2: text = " stuck to wall"; break;
     case 3: text = " totally vaporised"; break;
@@ -382,11 +402,8 @@ void WRFATE(int32_t IFATE) {
       text = recio::format_text("(A,I5)", {" timed out. Time steps > ", std::abs(t.GMXSTP)});
       break;
     case 8: text = " killed by user"; break;
-    case 9: return;
-    case 10: text = " removed from wall surface"; break;
-    default: internal_error_001(IFATE); return;
+    default: text = " removed from wall surface"; break;
   }
-  if (!messages_due()) return;
   tracker_line(t.LUTRK1,
                recio::format_text("(A,I5,A)", {"   TRAKON: Particle ", label, text}));
 }
@@ -403,6 +420,9 @@ void PSICEL() {
   }
   t.GRADP[0] = t.GRADP[1] = t.GRADP[2] = 0.0f;
   t.FVISIT = true;
+  t.drag_transfer_number = 0.0f;
+  gather_boundary_patches();
+  forget_pass_fields();
   if (t.NTRACK == 0) {
     if (trace) BANNER(2, "psicel", 0);
     return;

@@ -8,7 +8,8 @@
 //    5 tracked longer than |GMXTIM| (in one cell when < 0)
 // Particles of the models with heat transfer (GPTYPE 40 and above) that stick to a wall (-2) or
 // stagnate (-6) stay in place and go on exchanging heat and mass; in steady runs such a track
-// ends (2 or 6) once a step changes their temperature and diameter by less than 1E-6 relative.
+// ends (2 or 6) once a step changes their temperature and diameter by less than 1E-6 relative
+// and their solid fraction by less than 1E-6.
 //
 // In a final pass (GLASTS) the track points are written (WRPLOT) and, in transient runs, a
 // particle that reached the end of the step is booked into its record for the next step, and

@@ -134,7 +134,11 @@ void OLDVAR(int32_t mode, int32_t unit) {
     } else {
       store_old_values(u, true);
     }
-    if (!INCORJ || first) scale_old_masses();
+    // The OLD masses are the masses of the step's start over DT. Out of core they come from the
+    // file as masses at every read; in core the store step of the previous step's end left
+    // masses, which the first sweep of each step divides by DT once.
+    const bool step_start = ISWEEP == FSWEEP && LOOPZ <= 1;
+    if (!INCORJ || first || step_start) scale_old_masses();
   }
   if (DBSHFT) {
     WRTX40("km1o and km2o stored at step end in ctms");

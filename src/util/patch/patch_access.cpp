@@ -79,14 +79,19 @@ int64_t coval_entry(int32_t ipat, int32_t ivar) {
   return 0;
 }
 
+int64_t coval_location(int32_t ipat, int32_t ivar) {
+  if (ivar <= 0) return 0;
+  const int64_t q = coval_entry(ipat, stored_under(ipat, ivar));
+  return q == 0 ? 0 : q + 2;
+}
+
 void GETCOV(int32_t ipat, int32_t ivar, float& coef, float& val) {
   coef = NO_COVAL;
   val = 0.0f;
-  if (ivar <= 0) return;
-  const int64_t q = coval_entry(ipat, stored_under(ipat, ivar));
-  if (q == 0) return;
-  coef = F[q + 2];
-  val = F[q + 3];
+  const int64_t l = coval_location(ipat, ivar);
+  if (l == 0) return;
+  coef = F[l];
+  val = F[l + 1];
 }
 
 void GETCVN(std::string_view name, int32_t ivar, float& coef, float& val) {

@@ -26,6 +26,10 @@ void GETCVN(std::string_view name, int32_t ivar, float& coef, float& val);
 void GETCV4(int32_t ipat, int32_t ivar, float& w4);
 void GETCVX(std::string_view name, int32_t ivar, float& w4);
 
+// The location of the coefficient word of the COVAL that GETCOV reads for (ipat, ivar) (the
+// value word follows it), so that a model can rewrite the entry; 0 when there is none.
+int64_t coval_location(int32_t ipat, int32_t ivar);
+
 // The pointer q of the first COVAL entry of variable ivar for patch ipat (its words are
 // F(q+1)..F(q+4)), as stored, without the redirection of variables 1 and 2; 0 when there is none.
 int64_t coval_entry(int32_t ipat, int32_t ivar);

@@ -1,6 +1,6 @@
-// The deposition module's data for the tests: a reset to the state of a fresh process, gas
-// species with constant-heat-capacity fits, and the fixed-column database files the module
-// reads, written from their fields as the databases lay them out.
+// The deposition module's data for the tests: a reset to the state of a fresh process and gas
+// species with constant-heat-capacity fits (the database files are written by the case kit's
+// support/cvd_databases.hpp).
 #pragma once
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include "models/cvd/module_data.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "support/cvd_databases.hpp"
 
 namespace braxo::testing_support {
 
@@ -54,8 +55,12 @@ inline void reset_cvd_module() {
   fields = NamedFields{};
   for (int32_t* l0 : {&L0MAFR, &L0WDIF, &L0CSP, &L0CSN, &L0CSTP, &L0CSTN, &L0MOLW, &L0MOLF,
                       &L0BIND, &L0STGB, &L0EPSK, &L0STHF, &L0STEN, &L0FSUR, &L0SOCC, &L0SHWR,
-                      &L0SURF, &L0SUKT, &L0APKT, &L0RF, &L0RR, &L0MDHI})
+                      &L0SURF, &L0SUKT, &L0APKT, &L0RF, &L0RR, &L0MDHI, &L0JFLE, &L0JFLN,
+                      &L0JFLH, &L0TFLE, &L0TFLN, &L0TFLH, &L0UDFE, &L0UDFN, &L0VELH, &L0VELL,
+                      &L0THDI, &L0SORT, &L0JTE, &L0JTN, &L0JTH})
     *l0 = 0;
+  module_state = ModuleState{};
+  slab_pointers = SlabPointers{};
 }
 
 // A species of a test: name, molar mass (kg/mol), Lennard-Jones diameter (angstrom) and well
@@ -104,61 +109,6 @@ inline void one_gas_carrier(int32_t variable, int32_t tem1 = 26) {
   cvd::ISPVAR[1] = variable;
   cvd::fields.TEM1 = tem1;
   cvd::MCPROP = 2;
-}
-
-// A text file of the given records, one a line.
-inline void write_records(const std::string& name, const std::vector<std::string>& records) {
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
-  for (const std::string& r : records) out << r << '\n';
-}
-
-// One record from a format and its fields.
-inline std::string record(std::string_view format, recio::OutList items) {
-  return recio::format_text(format, items);
-}
-// A name left-justified in its field of n columns, as the files hold names (an A edit of a
-// shorter text would put the blanks first).
-inline std::string field(std::string_view name, std::size_t n) {
-  std::string s(name.substr(0, std::min(n, name.size())));
-  s.resize(n, ' ');
-  return s;
-}
-
-// The records of a species database: (I5,1X,A2,2X,A15).
-inline std::string specidat_record(int32_t number, const char* code, const char* name) {
-  return record("(I5,1X,A2,2X,A15)", {number, field(code, 2), field(name, 15)});
-}
-// A transport record: (A15,F5.1,5F10.3), value 1 written with one decimal.
-inline std::string transdat_record(const char* name, float v1, float eps, float sigma,
-                                   float v4 = 0.0f, float v5 = 0.0f, float v6 = 0.0f) {
-  return record("(A15,F5.1,5F10.3)", {field(name, 15), v1, eps, sigma, v4, v5, v6});
-}
-
-// A thermodynamic entry of four records; elements as (symbol, count) pairs, up to eight (the
-// first four on record 1, the fifth at its end, the last three on record 4). tmid < 0 leaves its
-// eight columns blank.
-struct ThermoEntryText {
-  std::string name;
-  std::vector<std::pair<std::string, int32_t>> elements;
-  float tlow = 300.0f, thigh = 5000.0f, tmid = 1000.0f;
-  float a[8] = {}, b[8] = {};  // 1-based
-};
-inline std::vector<std::string> thermdat_entry(const ThermoEntryText& e) {
-  std::pair<std::string, int32_t> el[8];
-  for (std::size_t m = 0; m < e.elements.size() && m < 8; ++m) el[m] = e.elements[m];
-  const auto sym = [&](int m) { return el[m].first.empty() ? std::string("  ") : el[m].first; };
-  const auto cnt = [&](int m) { return el[m].first.empty() ? std::string("   ") : record("(I3)", {el[m].second}); };
-  std::string r1 = field(e.name, 15) + std::string(9, ' ');
-  for (int m = 0; m < 4; ++m) r1 += record("(A2)", {sym(m)}) + cnt(m);
-  r1 += "G" + record("(2E10.3)", {e.tlow, e.thigh});
-  r1 += e.tmid < 0.0f ? std::string(8, ' ') : record("(F8.2)", {e.tmid});
-  r1 += record("(A2)", {sym(4)}) + cnt(4) + " 1";
-  const std::string r2 = record("(5E15.8,'    2')", {e.b[1], e.b[2], e.b[3], e.b[4], e.b[5]});
-  const std::string r3 = record("(5E15.8,'    3')", {e.b[6], e.b[7], e.a[1], e.a[2], e.a[3]});
-  std::string r4 = record("(4E15.8)", {e.a[4], e.a[5], e.a[6], e.a[7]});
-  for (int m = 5; m < 8; ++m) r4 += record("(A2)", {sym(m)}) + cnt(m);
-  r4 += "    4";
-  return {r1, r2, r3, r4};
 }
 
 }  // namespace braxo::testing_support

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "control/constant_tables.hpp"
-#include "models/cvd/binary_diffusion_standin.hpp"
+#include "models/cvd/binary_diffusion.hpp"
 #include "models/cvd/collision_integrals.hpp"
 #include "models/cvd/cvd_module.hpp"
 #include "models/cvd/gas_mixture.hpp"

@@ -20,75 +20,11 @@ using testing_support::field;
 using testing_support::record;
 using testing_support::write_records;
 
-// One reaction entry of CHEMIDAT, written as the database lays it out.
-struct Entry {
-  char phase = 'G';
-  int32_t number = 1;
-  std::string equation;
-  float rate[4] = {1.0f, 0.0f, 0.0f, 0.0f};
-  std::vector<std::pair<std::string, int32_t>> species;
-  std::vector<std::pair<std::string, float>> third;
-  int32_t type = 0;
-  std::vector<float> values;
-  std::optional<std::vector<float>> solid;  // density, molecular weight, site density
-  std::string solid_name = "SI";
-  std::optional<int32_t> nl;                 // NL as written, when not the count of records
-  std::vector<std::string> inside;           // records put after the stoichiometry
-
-  std::vector<std::string> records() const {
-    std::vector<std::string> body;
-    const int32_t ns = static_cast<int32_t>(species.size());
-    for (int32_t j = 0; j < std::max(ns, 1); j += 4) {
-      std::string r = j == 0 ? record("(1X,I2)", {ns}) : std::string(3, ' ');
-      for (int32_t m = j; m < std::min(ns, j + 4); ++m) {
-        const auto& [name, c] = species[static_cast<std::size_t>(m)];
-        r += " " + field(name, 16) + record("(I3)", {c});
-      }
-      body.push_back(r);
-    }
-    body.insert(body.end(), inside.begin(), inside.end());
-    const int32_t nt = static_cast<int32_t>(third.size());
-    for (int32_t j = 0; j < std::max(nt, 1); j += 3) {
-      std::string r = j == 0 ? record("(1X,I2)", {nt}) : j == 3 ? std::string(3, ' ') : "";
-      for (int32_t m = j; m < std::min(nt, j + 3); ++m) {
-        const auto& [name, e] = third[static_cast<std::size_t>(m)];
-        r += " " + field(name, 16) + record("(F5.2)", {e});
-      }
-      body.push_back(r);
-    }
-    const int32_t na = static_cast<int32_t>(values.size());
-    for (int32_t j = 0; j < std::max(na, 1); j += 6) {
-      std::string r = j == 0 ? record("(1X,2I4)", {type, na}) : std::string(9, ' ');
-      for (int32_t m = j; m < std::min(na, j + 6); ++m) {
-        r += record("(1P,E10.3)", {values[static_cast<std::size_t>(m)]});
-      }
-      body.push_back(r);
-    }
-    if (solid) {
-      std::string r = " " + field(solid_name, 16);
-      for (float v : *solid) r += record("(1P,E10.3)", {v});
-      body.push_back(r);
-    }
-    std::vector<std::string> all = {
-        record("(1X,A1,I3,I2,1X,A32,1P,4E10.3)",
-               {std::string(1, phase), number, nl.value_or(static_cast<int32_t>(body.size())),
-                field(equation, 32), rate[0], rate[1], rate[2], rate[3]})};
-    all.insert(all.end(), body.begin(), body.end());
-    return all;
-  }
-};
-
-constexpr const char* END_MARK = " ENDCDB";
+using Entry = testing_support::ChemidatEntry;
 
 void write_chemidat(const std::vector<Entry>& entries, bool end_mark = true,
                     const std::vector<std::string>& before = {}) {
-  std::vector<std::string> records = before;
-  for (const Entry& e : entries) {
-    for (const std::string& r : e.records()) records.push_back(r);
-    records.push_back("! between entries");
-  }
-  if (end_mark) records.push_back(END_MARK);
-  write_records("CHEMIDAT", records);
+  write_records("CHEMIDAT", testing_support::chemidat_records(entries, end_mark, before));
 }
 
 class ReactionDatabase : public testing_support::CvdFiles {
@@ -269,7 +205,7 @@ class ReactionDatabaseFailures : public ReactionDatabase {
     for (const Entry& e : entries) {
       for (const std::string& x : e.records()) r.push_back(x);
     }
-    if (end) r.push_back(END_MARK);
+    if (end) r.push_back(" ENDCDB");
     return r;
   }
 };

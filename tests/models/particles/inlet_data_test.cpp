@@ -25,8 +25,10 @@ constexpr double kPi = 3.14159265358979;
 float word(int32_t k, int32_t w) { return F[record_location(k) + w]; }
 
 // A run of particles with drag (or of `gptype`) on the 4 x 3 x 2 grid, ready to read.
+// TIM - DT = 0: lines with a time window from 0 apply.
 void ready(Inlet& c, int32_t gptype = 30) {
   c.settings(gptype);
+  DT = 1.0f;
   c.start_run();
 }
 
@@ -187,10 +189,6 @@ TEST_F(Inlet, PolarStarts) {
   settings();
   start_run();
   ASSERT_TRUE(TRKCOM.GPOLAR);
-  particle_physics_script.polar_to_cartesian = [](float a, float r, float& x, float& y) {
-    x = r * std::cos(a) + TRKCOM.YEXT;
-    y = r * std::sin(a) + TRKCOM.YEXT;
-  };
   write_file("inl",
              "  0 0 0.3 1 0 0 1E-4 1000 0.01\n"        // angle 0, radius 0
              "  1.5 1.0 0.3 1 0 0 1E-4 1000 0.01\n"    // angle at the last face

@@ -21,8 +21,7 @@ namespace {
 using Marker = testing_support::TrackerCase;
 using Point = std::pair<float, float>;
 
-// A 10 x 10 grid on the unit square, lazy particles, C1 stored; the cell search and the cell
-// geometry of the uniform grid.
+// A 10 x 10 grid on the unit square, lazy particles, C1 stored.
 void square(Marker& c) {
   c.grid(10, 10, 1);
   c.settings(10);
@@ -31,20 +30,6 @@ void square(Marker& c) {
   c.variables({Marker::var(1, "P1"), Marker::var(16, "C1"), Marker::var(27, "DEN1")});
   DEN1 = 27;
   c.start_run();
-  particle_physics_script.FRSTCL = [](int32_t& s) {
-    TrackerCommon& t = TRKCOM;
-    t.IXPARN = std::min(static_cast<int32_t>(t.XCPARN / 0.1f) + 1, 10);
-    t.IYPARN = std::min(static_cast<int32_t>(t.YCPARN / 0.1f) + 1, 10);
-    s = 0;
-  };
-  particle_physics_script.FACECH = [](int32_t ix, int32_t iy, int32_t) {
-    TrackerCommon& t = TRKCOM;
-    for (auto& f : t.FACCEN) f[0] = f[1] = f[2] = 0.0f;
-    t.FACCEN[0][0] = 0.1f * static_cast<float>(ix);
-    t.FACCEN[1][0] = 0.1f * static_cast<float>(ix - 1);
-    t.FACCEN[2][1] = 0.1f * static_cast<float>(iy);
-    t.FACCEN[3][1] = 0.1f * static_cast<float>(iy - 1);
-  };
 }
 
 // The line as start records, labelled 1, 2, ...

@@ -78,23 +78,19 @@ TEST_F(Records, GridFlags) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();
-    grid(c.nx, 3, 1);
-    CARTES = c.cartes;
-    BFC = c.bfc;
-    // Corners A..H of a unit cell; the wedge has its south face collapsed onto the x axis.
+    // A unit box of cells; the wedge has the south face of its first row collapsed onto the x
+    // axis (A onto H, B onto G).
     const bool wedge = c.collapsed_south;
-    particle_physics_script.FACECH = [wedge](int32_t, int32_t, int32_t) {
-      const float box[8][3] = {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1},
-                               {0, 1, 0}, {1, 1, 0}, {1, 0, 0}, {0, 0, 0}};
-      for (int k = 0; k < 8; ++k)
-        for (int j = 0; j < 3; ++j) TRKCOM.CORNER[k][j] = box[k][j];
-      if (wedge) {
-        for (int j = 0; j < 3; ++j) {
-          TRKCOM.CORNER[0][j] = TRKCOM.CORNER[7][j];  // A onto H
-          TRKCOM.CORNER[1][j] = TRKCOM.CORNER[6][j];  // B onto G
-        }
-      }
-    };
+    if (c.bfc) {
+      body_fitted_grid(c.nx, 3, 1, [wedge](int32_t i, int32_t j, int32_t k, float* p) {
+        p[0] = static_cast<float>(i - 1);
+        p[1] = static_cast<float>(j - 1);
+        p[2] = wedge && j == 1 ? 0.0f : static_cast<float>(k - 1);
+      });
+    } else {
+      grid(c.nx, 3, 1);
+    }
+    CARTES = c.cartes;
     FNDAXI();
     const TrackerCommon& t = TRKCOM;
     EXPECT_EQ(t.CARGRD, c.cargrd);
@@ -106,26 +102,6 @@ TEST_F(Records, GridFlags) {
     // index moves on.
     EXPECT_EQ(t.IAXIS[2], wedge ? 2 : 1);
   }
-}
-
-TEST_F(Records, PhysicsStandInsNameThemselves) {
-  not_built_record_only = true;
-  int32_t state = 0;
-  PRETRK();
-  FRSTCL(state);
-  MOVPAR(state);
-  EXPECT_EQ(TRAKDT(1.0f, 0.0f), 0.0f);
-  float x = 0.0f, y = 0.0f;
-  polar_to_cartesian(0.0f, 1.0f, x, y);
-  EXPECT_EQ(not_built_calls,
-            (std::vector<std::string>{"PRETRK", "FRSTCL", "MOVPAR", "TRAKDT", "polar conversion"}));
-  // In a run the first one met stops it.
-  not_built_record_only = false;
-  IMAIN = 1;
-  NRUN = 2;
-  EXPECT_THROW(BOOKIP(), RunStop);
-  EXPECT_TRUE(printed().back().find("BOOKIP is not built yet") != std::string::npos ||
-              messages_have("BOOKIP is not built yet"));
 }
 
 }  // namespace

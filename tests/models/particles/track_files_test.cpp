@@ -83,77 +83,60 @@ Lines starting(const Lines& all, const std::string& prefix) {
   return out;
 }
 
-// Each move takes the particle 0.01 further along x.
-void moving_particle(Files& c, std::vector<int32_t> moves) {
-  c.quiet_physics();
-  c.moves = std::move(moves);
-  particle_physics_script.MOVPAR = [&c](int32_t& m) {
-    m = c.moves_made < static_cast<int32_t>(c.moves.size())
-            ? c.moves[static_cast<std::size_t>(c.moves_made)]
-            : 0;
-    ++c.moves_made;
-    TRKCOM.UCPARN = 1.0f;
-    TRKCOM.XCPARN += 0.01f;
-  };
+// Stubborn particles at 0.1 m/s along x in steps of 0.1 s: each step takes them 0.01 further
+// (within cells 0.5 m long); a track ends after `steps` steps (by the step limit, or by the time
+// limit after one step).
+void moving_particles(Files& c, int32_t steps) {
+  c.settings(20);
+  c.grid(2, 3, 2);
+  RG[80] = 0.1f;
+  if (steps > 1) IG[15] = steps - 1;
+  if (steps == 1) RG[83] = 0.05f;
 }
+void add_moving(Files& c, int32_t n) { c.add_records(n, 0.1f, 0.2f, 0.3f, 0.1f); }
 
 // Every fifth point: a steady track of 23 steps; a transient one whose time step of 0.65 s ends
-// at its seventh step of 0.1 s, whose end is written too.
-// Every track of the pass makes the same moves.
-void every_track_moves(Files& c, std::vector<int32_t> moves) {
-  moving_particle(c, {});
-  particle_physics_script.FRSTCL = [&c, moves](int32_t& s) {
-    s = 0;
-    c.moves = moves;
-    c.moves_made = 0;
-  };
-}
-
+// at its seventh step (six of 0.1 s, the rest of 0.05 s), whose end is written too.
 TEST_F(Files, ListingEveryFifthPoint) {
-  std::vector<int32_t> exit_at_23(22, 0);
-  exit_at_23.push_back(1);
   struct Case {
     const char* what;
     bool steady;
-    std::vector<int32_t> moves;
     Lines expected;
   };
   const Case cases[] = {
-      {"steady", true, exit_at_23,
-       {"L lst -1 0 0.1 0.2 0.3 0 0 0 0.0001 300 0 0",
-        "L lst 1 0.5 0.15 0.2 0.3 1 0 0 0.0001 300 0 0",
-        "L lst 1 1 0.2 0.2 0.3 1 0 0 0.0001 300 0 0",
-        "L lst 1 1.5 0.25 0.2 0.3 1 0 0 0.0001 300 0 0",
-        "L lst 1 2 0.3 0.2 0.3 1 0 0 0.0001 300 0 0"}},
-      {"transient", false, {},
-       {"L lst -1 1.35 0.1 0.2 0.3 0 0 0 0.0001 300 0 0",
-        "L lst 1 1.85 0.15 0.2 0.3 1 0 0 0.0001 300 0 0",
-        "L lst 1 2.05 0.17 0.2 0.3 1 0 0 0.0001 300 0 0"}},
+      {"steady", true,
+       {"L lst -1 0 0.1 0.2 0.3 0.1 0 0 0 300 0 0",
+        "L lst 1 0.5 0.15 0.2 0.3 0.1 0 0 0 300 0 0",
+        "L lst 1 1 0.2 0.2 0.3 0.1 0 0 0 300 0 0",
+        "L lst 1 1.5 0.25 0.2 0.3 0.1 0 0 0 300 0 0",
+        "L lst 1 2 0.3 0.2 0.3 0.1 0 0 0 300 0 0"}},
+      {"transient", false,
+       {"L lst -1 1.35 0.1 0.2 0.3 0.1 0 0 0 300 0 0",
+        "L lst 1 1.85 0.15 0.2 0.3 0.1 0 0 0 300 0 0",
+        "L lst 1 2 0.165 0.2 0.3 0.1 0 0 0 300 0 0"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();
-    settings();
+    moving_particles(*this, c.steady ? 23 : 0);
     IG[14] = 5;
     STEADY = c.steady;
-    DT = 0.65f;
+    DT = c.steady ? kSteadyDt : 0.65f;
     TIM = 2.0f;
-    moving_particle(*this, c.moves);
     start_run();
-    add_records(1);
+    add_moving(*this, 1);
     pass(true);
     EXPECT_EQ(starting(read_back(directory_.string()), "L lst"), c.expected);
   }
 }
 
 TEST_F(Files, GeometryFilesOfEverySecondTrackFromTheThird) {
-  settings();
+  moving_particles(*this, 2);
   CG[10] = "";  // the default: T00001 ..
   IG[12] = 3;
   IG[10] = 2;
-  every_track_moves(*this, {0, 1});
   start_run();
-  add_records(42);
+  add_moving(*this, 42);
   // The starts are read in this run: ITRKL is cut to their number.
   TRKCOM.ITRKL = std::min(TRKCOM.ITRKL, TRKCOM.NTRACK);
   pass(true);
@@ -175,16 +158,29 @@ TEST_F(Files, GeometryFilesOfEverySecondTrackFromTheThird) {
   EXPECT_FALSE(has_file("T00021"));
 }
 
+// A track across the cyclic join of an open Cartesian grid jumps and begins a new line; round a
+// full polar ring it goes on with the same line.
 TEST_F(Files, ACyclicJumpOfAnOpenGridBeginsANewLine) {
   for (bool ring : {false, true}) {
     SCOPED_TRACE(ring ? "ring" : "open");
     SetUp();
-    settings();
+    moving_particles(*this, 4);
     CG[10] = "";
-    moving_particle(*this, {0, 5, 0, 1});
-    particle_physics_script.CHKCYC = [ring] { TRKCOM.CYCRNG = ring; };
+    if (ring) {
+      // Four quarter rings of radius 1 about the axis at (1, 1); the start near the end of the
+      // last quarter, moving round.
+      grid(4, 3, 2, 2.0f * 3.1415927f, 1.0f, 1.0f);
+      CARTES = false;
+    }
+    x_cyclic();
     start_run();
-    add_records(1);
+    if (ring) {
+      const float a = 2.0f * 3.1415927f - 0.03f;
+      add_records(1, 0.5f * std::cos(a) + 1.0f, 0.5f * std::sin(a) + 1.0f, 0.3f,
+                  -0.1f * std::sin(a), 0.1f * std::cos(a));
+    } else {
+      add_records(1, 0.985f, 0.2f, 0.3f, 0.1f);
+    }
     pass(true);
     const Lines read = read_back(directory_.string());
     EXPECT_EQ(starting(read, "P T00001").size(), ring ? 1u : 2u);
@@ -193,13 +189,12 @@ TEST_F(Files, ACyclicJumpOfAnOpenGridBeginsANewLine) {
 }
 
 TEST_F(Files, PerTrackUnitsFromOneHundredOnAreNotWritten) {
-  settings();
+  moving_particles(*this, 1);
   CG[9] = "L";
   CG[10] = "";
   FREFTB[43].LU = 85;  // NUMAX 85: per-track listings 86..99 only, no geometry files
-  every_track_moves(*this, {1});
   start_run();
-  add_records(20);
+  add_moving(*this, 20);
   pass(true);
   for (int k = 1; k <= 20; ++k) {
     char name[8];
@@ -208,21 +203,20 @@ TEST_F(Files, PerTrackUnitsFromOneHundredOnAreNotWritten) {
   }
   const Lines read = read_back(directory_.string());
   EXPECT_TRUE(starting(read, "G ").empty());
-  EXPECT_EQ(starting(read, "L L00014"), (Lines{"L L00014 14 0 0.1 0.2 0.3 0 0 0 0.0001 300 0 0",
-                                              "L L00014 14 0.1 0.11 0.2 0.3 1 0 0 0.0001 300 0 0"}));
+  EXPECT_EQ(starting(read, "L L00014"), (Lines{"L L00014 14 0 0.1 0.2 0.3 0.1 0 0 0 300 0 0",
+                                              "L L00014 14 0.1 0.11 0.2 0.3 0.1 0 0 0 300 0 0"}));
 }
 
 TEST_F(Files, AUnitHeldByAnotherFileIsNeverWrittenTo) {
-  settings();
+  moving_particles(*this, 1);
   CG[10] = "";
-  every_track_moves(*this, {1});
   start_run();
   recio::OpenOptions o;
   o.file = path("other").string();
   o.status = recio::FileStatus::Replace;
   ASSERT_EQ(recio::open_unit(TRKCOM.NUMAX + PER_TRACK_FILES + 1, o), 0);
   recio::write_line(TRKCOM.NUMAX + PER_TRACK_FILES + 1, "another file's record");
-  add_records(2);
+  add_moving(*this, 2);
   pass(true);
   recio::close_all_units();
   EXPECT_EQ(read_file("other"), "another file's record\n");

@@ -1,11 +1,9 @@
 // A small laid-out run for the particle tracker: a uniform grid, stored variables whose
 // whole-field slabs lie NFM = NXNY + 3 words apart (so a slab walked with the wrong stride reads
-// the wrong words), the tracker's file references in a fresh working directory, and the
-// tracker's messages and the printed output on two recorded units.
-//
-// The particle physics is not built: `quiet_physics()` gives its stand-ins the smallest
-// behaviour (the particle is found in cell (1,1,1), every step is STEP long), and `moves` scripts
-// the outcome of each move (then 0, "same cell"). A test changes single scripts as it needs.
+// the wrong words), air at rest (RHO1 1.2, ENUL 1.5E-5) unless fields are stored, the tracker's
+// file references in a fresh working directory, and the tracker's messages and the printed output
+// on two recorded units. The particle physics is the tracker's own: a test composes the box, its
+// fields and the starts that give the behaviour it looks at.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,13 +18,12 @@
 #include <string>
 #include <vector>
 
+#include "bfc/geometry_storage.hpp"
 #include "control/constant_tables.hpp"
 #include "control/env/file_references.hpp"
-#include "control/not_built.hpp"
 #include "control/run_state.hpp"
 #include "control/stop.hpp"
 #include "control/time_step_words.hpp"
-#include "models/particles/particle_physics_standin.hpp"
 #include "models/particles/particle_tracker.hpp"
 #include "models/particles/track_files.hpp"
 #include "models/particles/tracker_common.hpp"
@@ -49,7 +46,7 @@ class TrackerCase : public ::testing::Test {
   static constexpr int32_t kPrint = 32;     // the printed output LUPRT
   static constexpr int32_t kCleared = 200000;
   static constexpr int32_t kNftot = 150000;
-  static constexpr float kStep = 0.1f;
+  static constexpr float kSteadyDt = 1.0e10f;  // DT of a steady run (GREAT)
 
   void SetUp() override {
     reset_global_state();
@@ -57,13 +54,9 @@ class TrackerCase : public ::testing::Test {
     fill_guard_words();
     set_special_values();
     TRKCOM = TrackerCommon{};
-    particle_physics_script = ParticlePhysicsScript{};
     trkius_entry = nullptr;
     forget_per_track_files();
-    not_built_calls.clear();
-    not_built_record_only = false;
-    moves.clear();
-    moves_made = 0;
+    XCORNR = YCORNR = ZCORNR = VOLUME = 0;
 
     // A test may start afresh within itself (a table of cases): SetUp works from any state.
     recio::close_all_units();
@@ -83,6 +76,16 @@ class TrackerCase : public ::testing::Test {
     TRKCOM.LUTRK1 = TRKCOM.LUTRK2 = TRKCOM.LUTRK3 = kMessages;
     references();
 
+    steady_run_words();
+    TSTSWP = 1;
+    RHO1 = 1.2f;
+    ENUL = 1.5e-5f;
+    grid(4, 3, 2);
+  }
+
+  // The words of a laid-out steady run at its first sweep: 30 variables, the tables of the
+  // stored variables, the patches above them, the start records from NFTOT on.
+  static void steady_run_words() {
     NPHI = 30;
     NPHI2 = 60;
     NPHI3 = 90;
@@ -103,12 +106,10 @@ class TrackerCase : public ::testing::Test {
     ISTEP = 1;
     ISWEEP = 1;
     IZSTEP = 1;
-    DT = 1.0f;
+    DT = kSteadyDt;
     TIM = 1.0f;
-    TSTSWP = 1;
     NFTOT = kNftot;
     NFMAX = NFDIM;
-    grid(4, 3, 2);
   }
 
   void TearDown() override {
@@ -116,16 +117,16 @@ class TrackerCase : public ::testing::Test {
     std::filesystem::current_path(old_directory_);
     std::error_code ignored;
     std::filesystem::remove_all(directory_, ignored);
-    particle_physics_script = ParticlePhysicsScript{};
     trkius_entry = nullptr;
+    XCORNR = YCORNR = ZCORNR = VOLUME = 0;
     reset_global_state();
   }
 
   // ---- Grid and stores --------------------------------------------------------------------
 
   // A uniform grid of nx by ny by nz cells over xlast by ylast by zlast.
-  void grid(int32_t nx, int32_t ny, int32_t nz, float xlast = 1.0f, float ylast = 1.0f,
-            float zlast = 1.0f) {
+  static void grid(int32_t nx, int32_t ny, int32_t nz, float xlast = 1.0f, float ylast = 1.0f,
+                   float zlast = 1.0f) {
     NX = nx;
     NY = ny;
     NZ = nz;
@@ -163,6 +164,46 @@ class TrackerCase : public ::testing::Test {
     }
   }
 
+  // A body-fitted grid of nx by ny by nz cells with the corners corner(i, j, k) (1-based corner
+  // indices), in a corner store of its own.
+  template <class Corner>
+  void body_fitted_grid(int32_t nx, int32_t ny, int32_t nz, Corner corner) {
+    grid(nx, ny, nz);
+    BFC = true;
+    NCRT = 1;
+    const int32_t n = (nx + 1) * (ny + 1) * (nz + 1);
+    XCORNR = 7000;
+    YCORNR = XCORNR + n;
+    ZCORNR = YCORNR + n;
+    for (int32_t k = 1; k <= nz + 1; ++k) {
+      for (int32_t i = 1; i <= nx + 1; ++i) {
+        for (int32_t j = 1; j <= ny + 1; ++j) {
+          const int32_t w = (k - 1) * (nx + 1) * (ny + 1) + (i - 1) * (ny + 1) + j;
+          float p[3];
+          corner(i, j, k, p);
+          F[XCORNR + w] = p[0];
+          F[YCORNR + w] = p[1];
+          F[ZCORNR + w] = p[2];
+        }
+      }
+    }
+  }
+  // The unit box of 4 x 3 x 2 cells as a body-fitted grid, sheared: x' = x + ky y + kz z.
+  void sheared_box(float ky, float kz) {
+    body_fitted_grid(4, 3, 2, [ky, kz](int32_t i, int32_t j, int32_t k, float* p) {
+      const float x = 0.25f * static_cast<float>(i - 1), y = static_cast<float>(j - 1) / 3.0f;
+      const float z = 0.5f * static_cast<float>(k - 1);
+      p[0] = x + ky * y + kz * z;
+      p[1] = y;
+      p[2] = z;
+    });
+  }
+  // x-cyclic boundaries on every slab.
+  static void x_cyclic() {
+    KZXCY = 6800;
+    for (int32_t iz = 1; iz <= NZ; ++iz) F[KZXCY + iz] = 1.0f;
+  }
+
   // Stored variable n with a whole-field store of its own (NZ slabs, NFM words apart), the
   // current slab being slab 1.
   static constexpr int32_t kStoreStride = 1000;
@@ -179,16 +220,22 @@ class TrackerCase : public ::testing::Test {
     return F + word_int(L0ST + NSTO + static_cast<int64_t>(F[L0IST + n])) + (iz - 1) * NFM;
   }
 
-  // A patch of type `type` over the given cells; COVALs added with `coval` (variables must be
-  // given in increasing number).
+  // Every slab of stored variable n := v.
+  static void fill_field(int32_t n, float v) {
+    for (int32_t iz = 1; iz <= NZ; ++iz) std::fill(slab(n, iz) + 1, slab(n, iz) + NXNY + 1, v);
+  }
+
+  // A patch of type `type` over the given cells (slabs izf..izl); COVALs added with `coval`
+  // (variables must be given in increasing number).
   int32_t patch(const char* name, float type, int32_t ixf, int32_t ixl, int32_t iyf,
-                int32_t iyl) {
+                int32_t iyl, int32_t izf = 1, int32_t izl = 1) {
     ++NUMPAT;
     NAMPAT[NUMPAT] = name;
     patch_word(NUMPAT, 1) = static_cast<float>(NUMPAT);
     patch_word(NUMPAT, 2) = type;
     const float extent[8] = {static_cast<float>(ixf), static_cast<float>(ixl),
-                             static_cast<float>(iyf), static_cast<float>(iyl), 1, 1, 1, 1};
+                             static_cast<float>(iyf), static_cast<float>(iyl),
+                             static_cast<float>(izf), static_cast<float>(izl), 1, 1};
     for (int k = 0; k < 8; ++k) patch_word(NUMPAT, 3 + k) = extent[k];
     return NUMPAT;
   }
@@ -215,10 +262,32 @@ class TrackerCase : public ::testing::Test {
     IG[14] = 1;
     RG[80] = 1.0f;
     RG[84] = 0.5f;
+    RG[97] = TLPX1;  // the drag law
     CG[6] = "lst";
     CG[8] = "inl";
     CG[9] = "NONE";
     CG[10] = "NONE";
+  }
+
+  // Water drops in air at 1 atm: the properties of evaporation (Sh 2, k 0.025, cp_v 1900,
+  // p_s 3169 Pa, latent heat 2.3E6) and the molecular weights of water and air.
+  static void water_in_air() {
+    PRESS0 = 101325.0f;
+    RG[95] = 2.0f;
+    RG[90] = 0.025f;
+    RG[88] = 1900.0f;
+    RG[71] = 3169.0f;
+    RG[74] = 2.3e6f;
+    RG[86] = 18.015f;
+    RG[87] = 28.97f;
+  }
+
+  // Heat transfer of 100 um water drops in air: Nu 2, conductivity 0.026, cp 4180.
+  static void heat_transfer_in_air() {
+    RG[95] = 2.0f;
+    RG[96] = 0.026f;
+    RG[90] = 0.026f;
+    RG[82] = 4180.0f;
   }
 
   // The tracker entered at a call point.
@@ -243,71 +312,59 @@ class TrackerCase : public ::testing::Test {
     call(19, 7);
   }
 
-  // ---- The particle physics -------------------------------------------------------------------
-
-  // Outcomes of the moves, in order; after them every move stays in its cell.
-  std::vector<int32_t> moves;
-  int32_t moves_made = 0;
-  void quiet_physics() {
-    ParticlePhysicsScript& s = particle_physics_script;
-    s.PRETRK = [] {
-      TrackerCommon& t = TRKCOM;
-      t.ILOC0 = (t.IP - 1) * t.NWREC + t.FRSTF;
-      t.IPLAB = static_cast<int32_t>(std::lround(F[t.ILOC0 + 1]));
-      t.XCPARN = F[t.ILOC0 + 2];
-      t.YCPARN = F[t.ILOC0 + 3];
-      t.ZCPARN = F[t.ILOC0 + 4];
-      t.UCPARN = F[t.ILOC0 + 5];
-      t.VCPARN = F[t.ILOC0 + 6];
-      t.WCPARN = F[t.ILOC0 + 7];
-      t.DIPARN = F[t.ILOC0 + 8];
-      t.TPARTN = F[t.ILOC0 + 11];
-      t.IXPARN = t.IYPARN = t.IZPARN = 1;
-    };
-    s.FRSTCL = [](int32_t& state) { state = 0; };
-    s.BOOKIP = [] {};
-    s.CHKCYC = [] {};
-    s.FACECH = [](int32_t, int32_t, int32_t) {};
-    s.BNDCHK = [] {};
-    s.TWIN = [] {};
-    s.TDISPR = [] {};
-    s.ADDASH = [] {};
-    s.TRAKDT = [](float, float) { return kStep; };
-    s.PARVEL = [](int32_t) {};
-    s.MOVPAR = [this](int32_t& mvstat) {
-      mvstat = moves_made < static_cast<int32_t>(moves.size())
-                   ? moves[static_cast<std::size_t>(moves_made)]
-                   : 0;
-      ++moves_made;
-      // A moving particle keeps the stagnation test quiet.
-      TRKCOM.UCPARN = 1.0f;
-    };
-    s.BOUNCE = [](int32_t, int32_t) {};
-    s.PRMASS = [](int32_t& state, int32_t, int32_t) { state = 0; };
-    s.PRHEAT = [](int32_t& state, int32_t) { state = 0; };
-    s.SOURCE = [](int32_t, float) {};
-    s.IZFN25 = [](int32_t, int32_t) {};
-  }
-
-  // n start records at (0.1, 0.2, 0.3), at rest, 100 um, 1000 kg/m3, 1 particle/s, 300 K.
-  static void add_records(int32_t n) {
+  // n start records at (x, y, z) with velocity (u, v, w), 100 um, 1000 kg/m3 (both phases),
+  // 1 particle/s, 300 K.
+  static void add_records(int32_t n, float x = 0.1f, float y = 0.2f, float z = 0.3f,
+                          float u = 0.0f, float v = 0.0f, float w = 0.0f) {
     TrackerCommon& t = TRKCOM;
     t.NWREC = t.GPHASE ? 13 : 12;
     for (int32_t k = 1; k <= n; ++k) {
       float* r = F + t.FRSTF + (k - 1) * t.NWREC;
-      const float words[] = {-(static_cast<float>(k) + 0.1f), 0.1f, 0.2f, 0.3f, 0.0f, 0.0f,
-                             0.0f, 1.0e-4f, 1000.0f, 1.0f, 300.0f, 0.0f, 0.0f};
-      for (int32_t w = 1; w <= t.NWREC; ++w) r[w] = words[w - 1];
+      const float words[] = {-(static_cast<float>(k) + 0.1f), x, y, z, u, v, w, 1.0e-4f,
+                             1000.0f, 1.0f, 300.0f, 1000.0f, 0.0f};
+      for (int32_t i = 1; i <= t.NWREC; ++i) r[i] = words[i - 1];
     }
     t.NTRACK = n;
     t.LSTLAB = n;
     t.LASTF = t.FRSTF + n * t.NWREC;
+  }
+  // Word w of record k.
+  static float& record_word(int32_t k, int32_t w) {
+    return F[TRKCOM.FRSTF + (k - 1) * TRKCOM.NWREC + w];
   }
   // A tracking pass after the first tracking sweep (no inlet data read), final or not.
   static void pass(bool final) {
     ISWEEP = 2;
     TRKCOM.GLASTS = final;
     PSICEL();
+  }
+
+  // ---- The steps of a track ------------------------------------------------------------------
+
+  // The state after each step of the current track, the time summed in double from the steps.
+  struct StepPoint {
+    double time;
+    float gdt, x, y, z, u, v, w, temperature, diameter;
+    int32_t mvstat;
+  };
+  static std::vector<StepPoint>& steps() {
+    static std::vector<StepPoint> log;
+    return log;
+  }
+  static void log_steps_hook(int32_t ipoint, int32_t isub) {
+    const TrackerCommon& t = TRKCOM;
+    if (ipoint == 2) steps().clear();
+    if (ipoint == 5) {
+      const double before = steps().empty() ? 0.0 : steps().back().time;
+      steps().push_back({before + t.GDT, t.GDT, t.XCPARN, t.YCPARN, t.ZCPARN, t.UCPARN, t.VCPARN,
+                         t.WCPARN, t.TPARTN, t.DIPARN, t.MVSTAT});
+    }
+    TRKIUS_DEFAULT(ipoint, isub);
+  }
+  // The steps of each track are logged from now on.
+  static void log_steps() {
+    steps().clear();
+    trkius_entry = log_steps_hook;
   }
 
   // ---- Files and messages -------------------------------------------------------------------

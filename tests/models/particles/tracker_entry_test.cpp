@@ -47,8 +47,6 @@ TEST_F(Entry, PassesRunAtTheTrackingSweepsAndNotAfterTheFinalOne) {
     LSWEEP = c.lsweep;
     variables({var(1, "P1", true)});
     write_file("inl", "  0.1 0.2 0.3 1 0 0 1E-4 1000 0.01\n");
-    quiet_physics();
-    particle_physics_script.MOVPAR = [](int32_t& m) { m = 1; };
     passes.clear();
     trkius_entry = count_passes;
     start_run();

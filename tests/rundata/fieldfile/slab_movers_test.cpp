@@ -131,6 +131,22 @@ TEST_F(OldValues, InCoreStepEndStoresMassesAndCurrentValues) {
   EXPECT_EQ(F[14104 + 3], 1.5f);
 }
 
+// In core the step-end store leaves the masses themselves; the first sweep of the next step
+// takes them over DT, once, as the out-of-core read does.
+TEST_F(OldValues, InCoreMassesAreOverDtFromTheNextStepsFirstSweep) {
+  INCORJ = true;
+  ISTEP = 3;
+  ISWEEP = 4;
+  OLDVAR(2, 32);
+  ISTEP = 4;
+  ISWEEP = FSWEEP;
+  OLDVAR(1, 32);
+  EXPECT_EQ(F[14104 + 3], 1.5f / 0.5f) << "mass over DT";
+  ISWEEP = FSWEEP + 1;
+  OLDVAR(1, 32);
+  EXPECT_EQ(F[14104 + 3], 1.5f / 0.5f) << "once a step";
+}
+
 TEST_F(OldValues, OutOfCoreValuesComeFromTheScratchFileOverDt) {
   INCORJ = false;
   LENREC = 3;

@@ -1,0 +1,189 @@
+// The box of hot air of examples/nox_zeldovich run through the case kit: NO grows as the three
+// Zeldovich reactions give it from the run's own frozen O, O2 and equilibrium temperature (the
+// test integrates them itself), at first at twice the rate of N2 + O -> NO + N, and settles at the
+// equilibrium of N2 + O2 = 2 NO; at 2000 K (the example) and at 2500 K.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/case_directory.hpp"
+#include "support/example_files.hpp"
+#include "support/nox_cases.hpp"
+#include "support/run_solver.hpp"
+#include "support/field_dump.hpp"
+
+namespace braxo::testing_support {
+namespace {
+
+// Molecular weights, kg/kmol.
+constexpr double kWN = 14.0067, kWNO = 30.0061, kWN2 = 28.0134, kWO = 15.9994, kWO2 = 31.9988;
+constexpr double kYN2 = 0.767, kYO2 = 0.233;
+
+// Kp of N2 + O2 = 2 NO from the JANAF tables, 4.1E-4 at 2000 K and 3.5E-3 at 2500 K, and between
+// and near them by van 't Hoff (ln Kp linear in 1/T: the heat of reaction hardly changes there).
+double janaf_kp(double t) {
+  const double a = std::log(4.1e-4), b = std::log(3.5e-3);
+  return std::exp(a + (b - a) * (1.0 / 2000.0 - 1.0 / t) / (1.0 / 2000.0 - 1.0 / 2500.0));
+}
+
+// The three reactions with the frozen radicals: d[N]/dt and d[NO]/dt (kmol/m3/s) from the
+// concentrations of N and NO, rate coefficients k = A T^b exp(-Ta/T) in m3/(kmol s).
+struct Zeldovich {
+  double t, rho, o, o2, n2, oh, h;  // temperature and the frozen concentrations, kmol/m3
+  static double k(double a, double b, double ta, double t) { return a * std::pow(t, b) * std::exp(-ta / t); }
+  double k1f() const { return k(7.6e10, 0.0, 38000.0, t); }
+  double k1r() const { return k(1.6e10, 0.0, 0.0, t); }
+  double k2f() const { return k(6.4e6, 1.0, 3150.0, t); }
+  double k2r() const { return k(1.5e6, 1.0, 19500.0, t); }
+  double k3f() const { return k(6.3e8, 0.5, 0.0, t); }
+  double k3r() const { return k(2.5e9, 0.5, 24460.0, t); }
+  void rates(double n, double no, double& dn, double& dno) const {
+    const double w1 = k1f() * n2 * o - k1r() * no * n;
+    const double w2 = k2f() * o2 * n - k2r() * no * o;
+    const double w3 = k3f() * oh * n - k3r() * no * h;
+    dn = w1 - w2 - w3;
+    dno = w1 + w2 + w3;
+  }
+};
+
+// NO mass fraction at the given times, from N = NO = 0: implicit Euler steps of `dt` (N is
+// stiff) with Newton's method on the two concentrations.
+std::vector<double> integrate(const Zeldovich& z, double dt, const std::vector<double>& times) {
+  std::vector<double> out;
+  double n = 0.0, no = 0.0, t = 0.0;
+  for (double until : times) {
+    while (t < until - 0.5 * dt) {
+      double a = n, b = no;
+      for (int it = 0; it < 20; ++it) {
+        double fa = 0.0, fb = 0.0;
+        z.rates(a, b, fa, fb);
+        const double r1 = a - n - dt * fa, r2 = b - no - dt * fb;
+        // Jacobian of the rates: w1 = k1f N2 O - k1r NO N and so on.
+        const double dw1_dn = -z.k1r() * b, dw1_dno = -z.k1r() * a;
+        const double dw2_dn = z.k2f() * z.o2, dw2_dno = -z.k2r() * z.o;
+        const double dw3_dn = z.k3f() * z.oh, dw3_dno = -z.k3r() * z.h;
+        const double j11 = 1.0 - dt * (dw1_dn - dw2_dn - dw3_dn);
+        const double j12 = -dt * (dw1_dno - dw2_dno - dw3_dno);
+        const double j21 = -dt * (dw1_dn + dw2_dn + dw3_dn);
+        const double j22 = 1.0 - dt * (dw1_dno + dw2_dno + dw3_dno);
+        const double det = j11 * j22 - j12 * j21;
+        a -= (j22 * r1 - j12 * r2) / det;
+        b -= (j11 * r2 - j21 * r1) / det;
+      }
+      n = a;
+      no = b;
+      t += dt;
+    }
+    out.push_back(no * kWNO / z.rho);
+  }
+  return out;
+}
+
+// The XNO values of the field prints, by sweep: "Flow Field at ..., ISWEEP=  n, ..." followed by
+// "Field Values of XNO" and " IY=   1   8.262E-04".
+std::map<int, double> printed_xno(const std::string& result) {
+  std::map<int, double> xno;
+  std::istringstream in(result);
+  std::string line;
+  int sweep = 0;
+  while (std::getline(in, line)) {
+    if (const size_t at = line.find("ISWEEP="); line.find("Flow Field") != std::string::npos)
+      sweep = std::atoi(line.c_str() + at + 7);
+    if (line.find("Field Values of XNO") == std::string::npos) continue;
+    std::getline(in, line);
+    xno[sweep] = std::stod(line.substr(line.find("IY=") + 8));
+  }
+  return xno;
+}
+
+struct BoxRun {
+  DumpedFields phi;
+  std::string result;
+  std::map<int, double> xno;
+};
+
+BoxRun run_box(const NoxBox& box) {
+  CaseDirectory dir;
+  dir.write_file("ch4dat", nox_data_file());
+  dir.write_file("q1", nox_q1());
+  dir.write_brxdat(nox_box(box));
+  const SolverRun run = run_solver(dir, 120);
+  EXPECT_EQ(run.exit_status, 0) << run.out << run.err;
+  BoxRun r;
+  r.phi = read_dumped_fields(dir.read_lines("phi"));
+  r.result = dir.read_file("result");
+  r.xno = printed_xno(r.result);
+  return r;
+}
+
+TEST(NoxZeldovich, TheExampleIsTheKitsComposition) {
+  expect_example_file("nox_zeldovich", "brxdat", nox_box().text());
+  expect_example_file("nox_zeldovich", "ch4dat", nox_data_file());
+  expect_example_file("nox_zeldovich", "q1", nox_q1());
+}
+
+TEST(NoxZeldovich, NoGrowsAsTheThreeReactionsGiveItAndSettlesAtEquilibrium) {
+  struct Case {
+    NoxBox box;
+    int marks[3];  // sweeps of the comparison
+  };
+  // 2000 K is the example; 2500 K at the density of 1 atm, with a time step of the same share
+  // (about 1/150) of its time scale of NO formation.
+  const Case cases[] = {{NoxBox{}, {100, 200, 400}},
+                        {NoxBox{.temperature = 2500.0, .density = 0.1406, .dt = 7.0e-4},
+                         {100, 200, 400}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.box.temperature);
+    const BoxRun r = run_box(c.box);
+    // The equilibrium stores, frozen after the first sweep and alike in every cell.
+    const auto& f = r.phi.fields;
+    ASSERT_EQ(f.at("XO").size(), static_cast<size_t>(kNoxBoxCells));
+    for (const char* name : {"XO", "XO2", "CRKT", "XNO"})
+      for (float v : f.at(name)) EXPECT_EQ(v, f.at(name)[0]) << name;
+    const double crkt = f.at("CRKT")[0], xo = f.at("XO")[0], xo2 = f.at("XO2")[0];
+    // The O2 of the air dissociates a little at its own enthalpy, which cools it.
+    EXPECT_LT(crkt, c.box.temperature);
+    EXPECT_GT(crkt, c.box.temperature - 100.0);
+    const double rho = c.box.density;
+    const Zeldovich z{crkt, rho, rho * xo / kWO, rho * xo2 / kWO2, rho * kYN2 / kWN2,
+                      rho * f.at("XOH")[0] / 17.00737, rho * f.at("XH")[0] / 1.00797};
+
+    // XNO(t) against the integration, past the first sweeps (which lag one time step).
+    const double dt = c.box.dt;
+    std::vector<double> times;
+    for (int m : c.marks) times.push_back(m * dt);
+    const std::vector<double> want = integrate(z, dt / 50.0, times);
+    for (size_t k = 0; k < times.size(); ++k) {
+      ASSERT_EQ(r.xno.count(c.marks[k]), 1u) << "no print at sweep " << c.marks[k];
+      EXPECT_NEAR(r.xno.at(c.marks[k]), want[k], 0.02 * want[k]) << "sweep " << c.marks[k];
+    }
+
+    // The early rate once N is quasi-steady: every N formed by N2 + O -> NO + N turns O2 into
+    // NO at once, so d[NO]/dt = 2 k1f [O][N2].
+    const double slope = (r.xno.at(10) - r.xno.at(5)) / (5.0 * dt);
+    const double early = 2.0 * z.k1f() * z.o * z.n2 * kWNO / rho;
+    EXPECT_NEAR(slope, early, 0.03 * early);
+
+    // The run ends when NO has stopped changing: X_NO = sqrt(Kp X_N2 X_O2), Kp at CRKT.
+    EXPECT_NE(r.result.find("sweeping terminated before lsweep"), std::string::npos);
+    const double moles = kYN2 / kWN2 + kYO2 / kWO2;
+    const double x_no = f.at("XNO")[0] / kWNO / moles;
+    const double x_eq =
+        std::sqrt(janaf_kp(crkt) * (kYN2 / kWN2 / moles) * (xo2 / kWO2 / moles));
+    EXPECT_NEAR(x_no, x_eq, 0.05 * x_eq);
+    // At equilibrium N2 + O = NO + N balances too: [N] = k1f [N2][O] / (k1r [NO]).
+    const double n_eq = z.k1f() * z.n2 * z.o / (z.k1r() * rho * f.at("XNO")[0] / kWNO);
+    EXPECT_NEAR(f.at("XN")[0], n_eq * kWN / rho, 0.02 * n_eq * kWN / rho);
+    // The closed box has no outflow: its OUTLET summary says so in zeros.
+    EXPECT_NE(r.result.find("Exit NO mass fraction  =     0.000E+00 ppm by mass"),
+              std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace braxo::testing_support

@@ -1,0 +1,44 @@
+// The NOx model's cases as the case kit composes them: its data file from published fits, the
+// Q1 block of its settings and the box of hot air of examples/nox_zeldovich (whose README states
+// the physics and every setting made here).
+//
+// The box: 2 x 2 x 2 cells of air (YN2 0.767, YO2 0.233, no carbon or hydrogen) at a uniform
+// temperature TMP1, 1 atm, with a given density; nothing moves. XNO and XN are solved from zero
+// with the sources of the source patch NOXSR over every cell (the NO formation of the three
+// Zeldovich reactions from O and O2 at equilibrium) and a false time step: each sweep is one
+// time step of dt.
+#pragma once
+
+#include <string>
+
+#include "support/brxdat_writer.hpp"
+
+namespace braxo::testing_support {
+
+// The data file CH4DAT: a title record, the elements C, H, O (atomic weights kg/kmol, valences
+// 4, 1, -2), the equilibrium species CO, CO2, H, H2, H2O, O, OH, O2 with their seven-coefficient
+// fits of GRI-Mech 3.0, then `tail` (the reading ends at its MECH or REAC section; by default an
+// empty mechanism).
+std::string nox_data_file(const std::string& tail = "MECH\n\n");
+// The ELEM and THER sections alone.
+std::string nox_elements_and_species();
+// The Q1 file with the block NOXD: NS 7 and NR 3, the complete model.
+std::string nox_q1();
+
+// The box at `temperature` K and `density` kg/m3: time steps of `dt` s until NO stops changing
+// (at most `sweeps`), XNO and XN printed every `print_every` sweeps. The example: 2000 K, steps of
+// 0.1 s.
+struct NoxBox {
+  double temperature = 2000.0;
+  double density = 0.176;
+  double dt = 0.1;
+  int sweeps = 5000;
+  int print_every = 5;
+};
+BrxdatRun& nox_box_run(BrxdatFile& file, const NoxBox& box);
+BrxdatFile nox_box(const NoxBox& box = {});
+
+// The box has NX = NY = NZ = 2.
+inline constexpr int kNoxBoxCells = 8;
+
+}  // namespace braxo::testing_support
