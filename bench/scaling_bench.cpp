@@ -138,6 +138,13 @@ double deviation(const CubeLines& c, const CubeLines& ref) {
   return d;
 }
 
+// The examples' LSWEEP of 3000 is a ceiling for their own grids; the largest grids here need more
+// (256 x 256 about 3200 sweeps), so the table counts them to the end.
+BrxdatFile with_room_to_converge(BrxdatFile file) {
+  file.run(1).set("LSWEEP", 20000);
+  return file;
+}
+
 struct Row {
   std::string grid;
   double cells = 0;
@@ -177,7 +184,7 @@ int main(int argc, char** argv) {
   std::vector<Row> square_rows;
   for (const int n : squares) {
     CaseDirectory dir(CaseDirectory::installation_settings);
-    dir.write_brxdat(lid_cavity(n, 100.0, kFastestCavity));
+    dir.write_brxdat(with_room_to_converge(lid_cavity(n, 100.0, kFastestCavity)));
     Row r{std::to_string(n) + " x " + std::to_string(n), static_cast<double>(n) * n,
           run_alone(dir)};
     if (r.f.exit_status == 0)
@@ -204,7 +211,7 @@ int main(int argc, char** argv) {
     std::map<int, CubeLines> lines;
     for (const int n : {16, 32, 64}) {
       CaseDirectory dir(CaseDirectory::installation_settings);
-      dir.write_brxdat(lid_cavity_3d(n));
+      dir.write_brxdat(with_room_to_converge(lid_cavity_3d(n)));
       Row r{std::to_string(n) + "^3", static_cast<double>(n) * n * n, run_alone(dir)};
       if (r.f.exit_status == 0) lines.emplace(n, cube_lines(read_dumped_fields(dir), n));
       rows.push_back(r);
