@@ -18,7 +18,6 @@
 #include "assembly/grid_geometry.hpp"
 #include "assembly/slab_step.hpp"
 #include "control/constant_tables.hpp"
-#include "control/run_state.hpp"
 #include "control/setup_switches.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/input/run_data_reader.hpp"
@@ -26,6 +25,7 @@
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/storage_layout.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/run_state.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/slab/slab_primitives.hpp"
 

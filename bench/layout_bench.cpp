@@ -12,16 +12,16 @@
 
 #include "control/constant_tables.hpp"
 #include "control/env/file_references.hpp"
-#include "control/run_state.hpp"
 #include "control/setup_switches.hpp"
 #include "platform/recio/recio.hpp"
+#include "run_words_setup.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/input/run_data_reader.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/storage_layout.hpp"
 #include "rundata/layout/work_array.hpp"
-#include "run_words_setup.hpp"
+#include "rundata/run_state.hpp"
 
 namespace {
 

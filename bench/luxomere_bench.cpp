@@ -8,13 +8,13 @@
 
 #include "assembly/assembly_words.hpp"
 #include "control/auxiliary_indices.hpp"
-#include "control/run_state.hpp"
 #include "models/radiation/luxomere_assembly.hpp"
 #include "models/radiation/radiation_words.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/property_selectors.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/run_state.hpp"
 
 namespace {
 

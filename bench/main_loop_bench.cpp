@@ -19,18 +19,18 @@
 #include "control/dispatcher.hpp"
 #include "control/env/file_references.hpp"
 #include "control/main_loop.hpp"
-#include "control/run_state.hpp"
 #include "control/setup_switches.hpp"
 #include "control/solution_cycle_entries.hpp"
 #include "control/whole_field_solve.hpp"
 #include "platform/recio/recio.hpp"
+#include "run_words_setup.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/input/run_data_reader.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/storage_layout.hpp"
 #include "rundata/layout/work_array.hpp"
-#include "run_words_setup.hpp"
+#include "rundata/run_state.hpp"
 
 namespace {
 

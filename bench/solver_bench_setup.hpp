@@ -9,10 +9,10 @@
 #include <functional>
 #include <random>
 
-#include "control/run_state.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/run_state.hpp"
 #include "solvers/solver_driver.hpp"
 
 namespace braxo::bench_setup {

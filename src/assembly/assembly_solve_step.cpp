@@ -15,7 +15,6 @@
 #include "control/diag/diagnostic_prints.hpp"
 #include "control/dispatcher.hpp"
 #include "control/main_loop_words.hpp"
-#include "control/run_state.hpp"
 #include "control/startup_words.hpp"
 #include "control/stop.hpp"
 #include "finegrid/domain_tables.hpp"
@@ -28,30 +27,33 @@
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/run_state.hpp"
+#include "rundata/standard_variables.hpp"
+#include "rundata/variable_bounds.hpp"
 #include "solvers/solver_driver.hpp"
 #include "solvers/variable_groups.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
 #include "util/misc/comparisons.hpp"
-#include "util/slab/slab_combinations.hpp"
 #include "util/slab/non_finite_values.hpp"
+#include "util/slab/slab_combinations.hpp"
 #include "util/slab/slab_primitives.hpp"
+#include "util/slab/slab_words.hpp"
 #include "util/slab/value_checks.hpp"
 
 namespace braxo {
 
+using slab::store;
+
 namespace {
 
-constexpr float BOUND_OFF = 1.0E10f;
 constexpr float TINY_FLUSH_FLOOR = 1.0E-20f;
 constexpr float SMOOTHING = 0.1f;          // weight of the new ratio in the smoothed residual
 constexpr float STALLED = 1.0E-5f;         // relative change of a residual that has stopped
 constexpr float CCM_FIRST_RATIO = 1.1f;
 
-float* store(int32_t l) { return F + l; }
-
-bool is_w(int32_t n) { return n == 7 || n == 8; }
+bool is_w(int32_t n) { return n == stdvar::W1 || n == stdvar::W2; }
 bool last_slab(int32_t n) { return IZ == NZ || (is_w(n) && IZ == NZ - 1); }
 float unconverged() { return RNZ + 1.0f; }
 
@@ -76,8 +78,8 @@ void residual_reference(int32_t n) {
     RESREF[n] = std::fabs(RESFAC * total / (static_cast<float>(NXNYNZ) + TINY));
   }
   if (PARAB) {
-    if (n == 3 || n == 4) RESREF[n] += 0.1f * RESREF[n + 4];
-    if (n == 5 || n == 6) RESREF[n] += 0.1f * RESREF[n + 2];
+    if (n == stdvar::U1 || n == stdvar::U2) RESREF[n] += 0.1f * RESREF[n + 4];
+    if (n == stdvar::V1 || n == stdvar::V2) RESREF[n] += 0.1f * RESREF[n + 2];
   }
 }
 
@@ -169,23 +171,23 @@ void parabolic_w(int32_t n, int32_t phi) {
   if (!(is_w(n) && PARAB)) return;
   POSNXY(phi, phi);
   if (IPARAB != 5 || IMACHZ <= 0 || !LSTORD(IMACHZ)) return;
-  const bool second = n == 8;
+  const bool second = n == stdvar::W2;
   const float rho_setting = second ? RHO2 : RHO1;
   float gamma = 1.4f;
-  if (rho_setting == RDAT[51]) {
+  if (rho_setting == TLPX3) {
     gamma = 1.0f / (second ? RHO2B : RHO1B);
-  } else if (rho_setting == RDAT[53]) {
+  } else if (rho_setting == TLPX5) {
     gamma = 1.0f / (second ? RHO2C : RHO1C);
   }
   const int32_t rho = second ? KRHO2 : KRHO1;
   const float* w = store(phi);
-  const float* p1 = store(L0F(1));
+  const float* p1 = store(L0F(stdvar::P1));
   float* mach = store(L0F(IMACHZ));
   const float relax = DTFALS[IMACHZ];
   for (int32_t i = 1; i <= NXNY; ++i) {
     float p = p1[i] + PRESS0;
-    if (VARMIN[1] > -BOUND_OFF) p = std::max(p, VARMIN[1]);
-    if (VARMAX[1] < BOUND_OFF) p = std::min(p, VARMAX[1]);
+    if (lower_bound_set(VARMIN[stdvar::P1])) p = std::max(p, VARMIN[stdvar::P1]);
+    if (upper_bound_set(VARMAX[stdvar::P1])) p = std::min(p, VARMAX[stdvar::P1]);
     const float r = rho > 0 ? F[rho + i] : 1.0f;
     const float m = w[i] / std::sqrt(gamma * p / (r + TINY) + TINY);
     mach[i] = relax >= 0.0f ? m : mach[i] + (m - mach[i]) * (-relax);
@@ -203,12 +205,13 @@ void update_variable(int32_t v) {
   CLIPNXY(phi, VARMIN[v], VARMAX[v]);
 
   float* p = store(phi);
-  if ((v == 3 || v == 4) && !XCYCLE && NX > 1)
+  if ((v == stdvar::U1 || v == stdvar::U2) && !XCYCLE && NX > 1)
     for (int32_t iy = 1; iy <= NY; ++iy) p[(NX - 1) * NY + iy] = 0.0f;
-  if ((v == 5 || v == 6) && NY > 1)
+  if ((v == stdvar::V1 || v == stdvar::V2) && NY > 1)
     for (int32_t ix = 1; ix <= NX; ++ix) p[ix * NY] = 0.0f;
   if (TINY > TINY_FLUSH_FLOOR) flush_below_tiny(phi);
-  if (v != 9 && v != 10 && VARMIN[v] > -BOUND_OFF) CLIPNXY(phi, VARMIN[v], VARMAX[v]);
+  if (v != stdvar::R1 && v != stdvar::R2 && lower_bound_set(VARMIN[v]))
+    CLIPNXY(phi, VARMIN[v], VARMAX[v]);
   parabolic_w(v, phi);
 }
 
@@ -219,13 +222,13 @@ void solve(int32_t n, bool dbg) {
   const SimultaneousGroups& g = simultaneous_groups;
   const bool mfm = mfm_first_range || mfm_second_range;
   bool dosolv;
-  if (mfm || LSG[61] || (g.simsol && !whole)) {
+  if (mfm || CHMKIN || (g.simsol && !whole)) {
     dosolv = true;
   } else {
     dosolv = !whole && LITER[n] != 0 && (SUMABS > RNZ || ISTLPN(4, ENDIT[n]));
   }
   if (dosolv) {
-    if (n == 10 && !whole && LSEXPL(10)) COMPR(1);
+    if (n == stdvar::R2 && !whole && LSEXPL(stdvar::R2)) COMPR(1);
     MVAR = KD7;
     int32_t group = 0;
     int32_t members = 1;
@@ -254,14 +257,14 @@ void solve(int32_t n, bool dbg) {
     WRNL1("dosolv", dosolv);
     if (VELCTY && KDVL > 0) PRSLB0(KDVL, "kdvl");
   }
-  if (n == 10 && !whole && !LSEXPL(10)) COMPR(1);
+  if (n == stdvar::R2 && !whole && !LSEXPL(stdvar::R2)) COMPR(1);
 }
 
 }  // namespace
 
 void CMPSOL() {
   if (!ONEPHS) COMP2P(MPHI, 2);
-  const bool r2 = MPHI == 10;
+  const bool r2 = MPHI == stdvar::R2;
   if (r2) CMPIND(3);
   for (;;) {
     const int32_t n = MPHI;
@@ -278,7 +281,7 @@ void CMPSOL() {
       WRNI3("ithyd", ITHYD, "iz", IZ, "isweep", ISWEEP);
       PRSLB0(KD7, "imbl");
     }
-    if (VELCTY && !LSWHF(n) && n >= 3 && n <= 8) {
+    if (VELCTY && !LSWHF(n) && n >= stdvar::U1 && n <= stdvar::W2) {
       const int32_t copies[6] = {KU, KU2, KV, KV2, KW, KW2};
       if (copies[n - 3] > 0) CPYNXY(copies[n - 3], MVAR);
     }

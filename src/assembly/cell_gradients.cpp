@@ -8,12 +8,13 @@
 #include "assembly/grid_directions.hpp"
 #include "bfc/geometry_items.hpp"
 #include "bfc/geometry_storage.hpp"
-#include "control/run_state.hpp"
 #include "control/setup_switches.hpp"
 #include "control/stop.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/run_state.hpp"
+#include "rundata/standard_variables.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
@@ -497,9 +498,9 @@ int GRDBFC(int32_t mode) {
     if (asked) {
       const ScopedWord block(NXNY, NX * NY);
       const bool z = ZEXIST;
-      const bool x_pair = XEXIST && LSTORD(3);
-      const bool y_pair = YEXIST && LSTORD(5);
-      const bool z_pair = z && LSTORD(7);
+      const bool x_pair = XEXIST && LSTORD(stdvar::U1);
+      const bool y_pair = YEXIST && LSTORD(stdvar::V1);
+      const bool z_pair = z && LSTORD(stdvar::W1);
       ALLOC1(L0DFDD[1][1], x_pair);
       ALLOC1(L0DFDD[1][2], x_pair && z);
       ALLOC1(L0DFDD[2][1], y_pair);

@@ -20,8 +20,6 @@
 #include "control/env/trace.hpp"
 #include "control/env/work_array_guard.hpp"
 #include "control/main_loop_words.hpp"
-#include "control/run_state.hpp"
-#include "control/run_switches.hpp"
 #include "control/startup_words.hpp"
 #include "finegrid/domain_tables.hpp"
 #include "models/radiation/luxomere_assembly.hpp"
@@ -35,6 +33,9 @@
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/neighbour_indexes.hpp"
 #include "rundata/patches/patch_tables.hpp"
+#include "rundata/run_state.hpp"
+#include "rundata/run_switches.hpp"
+#include "rundata/standard_variables.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
@@ -42,17 +43,18 @@
 #include "util/slab/blocked_cells.hpp"
 #include "util/slab/slab_combinations.hpp"
 #include "util/slab/slab_primitives.hpp"
+#include "util/slab/slab_words.hpp"
 #include "util/slab/value_checks.hpp"
 
 namespace braxo {
+
+using slab::store;
 
 namespace {
 
 constexpr float NO_FALSE_STEP = 1.0E10f;
 constexpr float AP_SEED = 1000.0f;          // AP starts at 1000*TINY
 constexpr float WALL_DISTANCE_SOLID = 1.0E10f;
-
-float* store(int32_t l) { return F + l; }
 
 // The face-direction pairs of the convection stores that equal phase velocities add together.
 void equal_velocity_fluxes(bool add) {
@@ -99,7 +101,7 @@ void solid_marked_gamma(float v) {
 void exchange_coefficient(const AssemblyCall& c) {
   const int32_t n = c.n;
   if (!LTDIFF(n)) return;
-  if (n >= 3 && n <= 8) {
+  if (n >= stdvar::U1 && n <= stdvar::W2) {
     VISC();
     if (c.debug) {
       WRTX40("in comp after call to visc");
@@ -108,9 +110,9 @@ void exchange_coefficient(const AssemblyCall& c) {
     }
   } else if (n == ILTLS || n == ICON1) {
     solid_marked_gamma(n == ILTLS ? WALL_DISTANCE_SOLID : 0.0f);
-  } else if (n == 15 || TEM || n == 14) {
+  } else if (n == stdvar::H2 || TEM || n == stdvar::H1) {
     GAMMTH();
-  } else if (n == 12 || n == 13) {
+  } else if (n == stdvar::KE || n == stdvar::EP) {
     GAMMTQ();
   } else if (LBT3 > 0 && n == LBT3) {
     GAMMT3();
@@ -131,7 +133,7 @@ void staggered_geometry(AssemblyCall& c) {
     if (WVLCTY && (NZ == 1 || PARAB)) {
       CPYNXY(KD1, r);
     } else if (WVLCTY && KR1 > 0) {
-      const int32_t r2 = M0F[10] > 0 ? M0F[10] + NFM : 0;
+      const int32_t r2 = M0F[stdvar::R2] > 0 ? M0F[stdvar::R2] + NFM : 0;
       float* d = store(KD1);
       const float* rp = store(r);
       for (int32_t i = 1; i <= NXNY; ++i) d[i] = 0.5f * (rp[i] + 1.0f - (r2 > 0 ? F[r2 + i] : 0.0f));
@@ -166,7 +168,7 @@ void staggered_geometry(AssemblyCall& c) {
   if (!ONEPHS && CVM != 0.0f) VMASOR(0, 0, 0, 0, 0);
 }
 
-bool solid_stress_here(int32_t n) { return STRAIN && (SOLIDM || (n == 7 && SOLIDN)); }
+bool solid_stress_here(int32_t n) { return STRAIN && (SOLIDM || (n == stdvar::W1 && SOLIDN)); }
 
 // Stages 12 to 14: transient term, its residual reference, the d centre and the false time step.
 // Returns the store of the false-time-step weight (the mass, or cp times the mass).
@@ -248,7 +250,7 @@ void transient_and_false_step(const AssemblyCall& c) {
 void solid_stress_and_transfer(const AssemblyCall& c) {
   const int32_t n = c.n;
   if (VELCTY && solid_stress_here(n)) STRAPD(n, KAP, KD6, NX, NY, NXNY, c.debug);
-  if (!ONEPHS && CMDOT != 0.0f && n > 11 && c.first_phase && !LTIPT(n) && KMDOT > 0) {
+  if (!ONEPHS && CMDOT != 0.0f && n > stdvar::RS && c.first_phase && !LTIPT(n) && KMDOT > 0) {
     float* ap = store(KAP);
     float* su = store(KSU);
     const float* md = store(KMDOT);
@@ -268,11 +270,11 @@ bool second_phase_variable(const AssemblyCall& c) { return !c.first_phase; }
 void energy_sources(const AssemblyCall& c) {
   const int32_t n = c.n;
   const bool second = second_phase_variable(c);
-  const bool pressure_work = !STEADY && LSOLVD(1) && !(ISWEEP == 1 && ITHYD == 1) &&
+  const bool pressure_work = !STEADY && LSOLVD(stdvar::P1) && !(ISWEEP == 1 && ITHYD == 1) &&
                              ((!second && DRH1DP != 0.0f) || (second && DRH2DP != 0.0f));
   if (pressure_work && M0F[NPHI3 + 1] > 0) {
     const int32_t w = KD9;
-    DIFNXY(w, L0F(1), M0F[NPHI3 + 1]);
+    DIFNXY(w, L0F(stdvar::P1), M0F[NPHI3 + 1]);
     MULNXY(w, IVOL);
     if (moving_z_grid && KZDZO > 0 && KZDZ > 0)
       SCLNXY(w, F[KZDZO + IZ] / F[KZDZ + IZ]);
@@ -310,7 +312,7 @@ void energy_sources(const AssemblyCall& c) {
 // KD4, added to SU in stage 18.
 void pressure_force(AssemblyCall& c) {
   c.pressure_force = false;
-  if (!VELCTY || !LSTORD(1)) return;
+  if (!VELCTY || !LSTORD(stdvar::P1)) return;
   if ((WVLCTY && NZ == 1 && !PARAB) || (VVLCTY && NY == 1)) return;
   if (WVLCTY && PARAB) {
     const float uniform = PBARM - PBARN;
@@ -318,7 +320,7 @@ void pressure_force(AssemblyCall& c) {
       FILLNXY(KD7, uniform);
     } else {
       const int32_t low = M0F[NPHI + 1];
-      const int32_t p1 = L0F(1);
+      const int32_t p1 = L0F(stdvar::P1);
       if (low > 0 && IZ == 1 && ITHY == 1) CPYNXY(low, p1);
       if (low > 0) {
         DIFNXY(KD7, low, p1);
@@ -333,10 +335,10 @@ void pressure_force(AssemblyCall& c) {
       }
     }
   } else {
-    PDECXY(KD7, L0F(1), CARTES);
+    PDECXY(KD7, L0F(stdvar::P1), CARTES);
   }
-  if (!c.first_phase && LSTORD(2)) {
-    const int32_t p2 = L0F(2);
+  if (!c.first_phase && LSTORD(stdvar::P2)) {
+    const int32_t p2 = L0F(stdvar::P2);
     const int64_t map = neighbour_map(NDIR);
     float* d = store(KD7);
     for (int32_t i = 1; i <= NXNY; ++i) {
@@ -467,7 +469,7 @@ void COMP(int32_t n) {
   if (!LTPHS1(n)) CMPIND(1);
   const float saved_difcut = DIFCUT;
   if (!ONEPHS && !EQUVEL) DIFCUT = 0.0f;
-  const bool augmented = EQUVEL && n < 14;
+  const bool augmented = EQUVEL && n < stdvar::H1;
   if (augmented) {
     equal_velocity_fluxes(true);
     if (call_debug || TEST) {
@@ -492,7 +494,7 @@ void COMP(int32_t n) {
 
   // Stage 24: the second phase and the solution.
   if (!(CCM && NZ > 1)) {
-    if (n == 10) {
+    if (n == stdvar::R2) {
       CMPIND(2);
     } else if (TWOPHS) {
       MPHI = n + 1;
@@ -554,12 +556,12 @@ void PDECXY(int32_t pdec, int32_t p, bool cartes) {
       // The model's second variable X is not stored without the model: it counts as 0.
       float v = LSG[57] ? (et ? (1.0f + nu) * et[i] : 0.0f) / (1.0f - 2.0f * nu)
                         : nu * pp[i] + (et ? (1.0f + nu) * et[i] : 0.0f);
-      if (LSG[55] && KDRH1 > 0) v /= F[KDRH1 + i];
+      if (NUSTRA && KDRH1 > 0) v /= F[KDRH1 + i];
       if (polar && KXYR > 0 && KXYRV > 0) v *= 0.5f * F[KXYR + i] / F[KXYRV + i] + 0.5f;
       d[i] = v;
     } else {
       float v = -nu * pp[j];
-      if (LSG[55] && KDRH1 > 0) v /= F[KDRH1 + j];
+      if (NUSTRA && KDRH1 > 0) v /= F[KDRH1 + j];
       if (et) v -= (1.0f + nu) * et[j];
       if (polar && KXYR > 0 && KXYRV > 0) v *= 0.5f * F[KXYR + j] / F[KXYRV + j] + 0.5f;
       d[i] = v;

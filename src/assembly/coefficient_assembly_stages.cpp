@@ -20,8 +20,6 @@
 #include "control/dispatcher.hpp"
 #include "control/env/trace.hpp"
 #include "control/main_loop_words.hpp"
-#include "control/run_state.hpp"
-#include "control/run_switches.hpp"
 #include "control/startup_words.hpp"
 #include "finegrid/fine_grid_values_standin.hpp"
 #include "formula/slab_statements.hpp"
@@ -38,6 +36,9 @@
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/patches/neighbour_indexes.hpp"
 #include "rundata/patches/patch_tables.hpp"
+#include "rundata/run_state.hpp"
+#include "rundata/run_switches.hpp"
+#include "rundata/standard_variables.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
@@ -45,16 +46,17 @@
 #include "util/slab/blocked_cells.hpp"
 #include "util/slab/slab_combinations.hpp"
 #include "util/slab/slab_primitives.hpp"
+#include "util/slab/slab_words.hpp"
 
 namespace braxo {
+
+using slab::store;
 
 namespace {
 
 constexpr float FIXED = 1.0E16f;          // the fixing coefficient
 constexpr float PARABOLIC_D_FLOOR = 1.0E-19f;
 constexpr float FIXED_TURBULENCE = 1.1f;  // times FIXVAL: fixed turbulence cells
-
-float* store(int32_t l) { return F + l; }
 
 bool is_u() { return UVLCTY; }
 bool is_v() { return VVLCTY; }
@@ -65,7 +67,9 @@ void wall_coefficients(const AssemblyCall& c) {
   const int32_t n = c.n;
   bool walls_done = false;
   if (LCUTCL) walls_done = FGPBFR(n);
-  if (!(LTDIFF(n) && c.first_phase && (LSHARM(n) || n == 12 || n == 13 || n < 9))) return;
+  if (!(LTDIFF(n) && c.first_phase &&
+        (LSHARM(n) || n == stdvar::KE || n == stdvar::EP || n < stdvar::R1)))
+    return;
   const bool radiation = LBT3 > 0 && n == LBT3;
   if (NX > 1) {
     ZERNXY(KAE);
@@ -180,7 +184,7 @@ void neighbour_coefficients(AssemblyCall& c) {
       }
     }
   }
-  if (LCUTCL) PBCAREA(IDMN, IZ, n == 3 ? 3 : n == 5 ? 1 : 5, KD1);
+  if (LCUTCL) PBCAREA(IDMN, IZ, n == stdvar::U1 ? 3 : n == stdvar::V1 ? 1 : 5, KD1);
   if (ONEPHS && VELCTY) c.area = LCUTCL ? KD1 : staggered_area;
 }
 
@@ -191,14 +195,14 @@ void explicit_diffusion(const AssemblyCall& c) {
   STORFO(12);
   const int32_t de = KDRE, dn = KDRN, dh = KDRH;
   if (NONORT && !GCV) BCOMP(de, dn, dh);
-  if (n == 10 || (n == 9 && !LSOLVD(10))) {
+  if (n == stdvar::R2 || (n == stdvar::R1 && !LSOLVD(stdvar::R2))) {
     const int32_t phase_diffusion[3] = {LBPHDE, LBPHDN, LBPHDH};
     const int32_t flux[3] = {de, dn, dh};
     const bool resolved[3] = {NX > 1, NY > 1, NZ > 1 && !PARAB};
     for (int k = 0; k < 3; ++k) {
       const int32_t v = phase_diffusion[k];
       if (!resolved[k] || v <= 0 || flux[k] <= 0 || !LSTORD(v)) continue;
-      if (n == 10) {
+      if (n == stdvar::R2) {
         NEGNXY(flux[k], L0F(v));
       } else if (KRHO1 > 0 && KRHO2 > 0) {
         float* f = store(flux[k]);
@@ -275,15 +279,15 @@ void blocked_and_solid(const AssemblyCall& c) {
   const bool nn = NPOR != 0 && SLBHAS(IZ, 3);
   const bool h = HPOR != 0 && SLBHAS(IZ, 5);
   const bool q = SOLIDM || (is_w() && s11);
-  if (!(e || nn || h || q || LSG[60])) return;
+  if (!(e || nn || h || q || ASAP)) return;
 
   const int32_t area = LCUTCL ? c.area : staggered_area;
   const bool wall_distance = n == ILTLS;
-  if ((LSG[60] || e) && (is_u() || wall_distance)) SETNPV(KAP, area, FIXED);
-  if ((LSG[60] || nn) && (is_v() || wall_distance)) SETNPV(KAP, area, FIXED);
-  if ((LSG[60] || h) && (is_w() || wall_distance)) SETNPV(KAP, area, FIXED);
+  if ((ASAP || e) && (is_u() || wall_distance)) SETNPV(KAP, area, FIXED);
+  if ((ASAP || nn) && (is_v() || wall_distance)) SETNPV(KAP, area, FIXED);
+  if ((ASAP || h) && (is_w() || wall_distance)) SETNPV(KAP, area, FIXED);
 
-  const bool low_numbered = n < 14 || wall_distance;
+  const bool low_numbered = n < stdvar::H1 || wall_distance;
   if (q && (low_numbered || GETDVL) && !(STRAIN && VELCTY)) {
     float* ap = store(KAP);
     float* su = store(KSU);
@@ -326,7 +330,7 @@ void blocked_and_solid(const AssemblyCall& c) {
 // Stage 22: formula sources, cut cells, radiation and moving objects.
 void formula_and_model_sources(const AssemblyCall& c) {
   const int32_t n = c.n;
-  if (n != 9 && n != 10) {
+  if (n != stdvar::R1 && n != stdvar::R2) {
     const bool cut_energy = LCUTCL && n == ITEM1;
     if (cut_energy) {
       CPYNXY(KD3, KSU);
@@ -341,7 +345,7 @@ void formula_and_model_sources(const AssemblyCall& c) {
   if (LCUTCL) PBCVAL(n, IZ);
   if (LBT3 > 0) {
     if (n == LBT3) LXMLD(0, 0, 0);
-    if (n == 14 || n == 15 || n == ITEM1 || n == ITEM2) LXMTEM(LTPHS1(n) ? 1 : 2);
+    if (n == stdvar::H1 || n == stdvar::H2 || n == ITEM1 || n == ITEM2) LXMTEM(LTPHS1(n) ? 1 : 2);
   }
   if (LKINEV) LIMBVH(n);
 }
@@ -350,7 +354,7 @@ void formula_and_model_sources(const AssemblyCall& c) {
 void velocity_d(const AssemblyCall& c) {
   const int32_t n = c.n;
   if (!GETDVL) {
-    if ((n == 12 || n == 13) && patch_fixes_values) {
+    if ((n == stdvar::KE || n == stdvar::EP) && patch_fixes_values) {
       float* su = store(KSU);
       const float* ap = store(KAP);
       for (int32_t i = 1; i <= NXNY; ++i)

@@ -15,8 +15,6 @@
 #include "control/env/trace.hpp"
 #include "control/env/work_array_guard.hpp"
 #include "control/main_loop_words.hpp"
-#include "control/run_state.hpp"
-#include "control/run_switches.hpp"
 #include "control/stop.hpp"
 #include "finegrid/domain_tables.hpp"
 #include "finegrid/fine_grid_assembly.hpp"
@@ -29,6 +27,10 @@
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/patch_tables.hpp"
+#include "rundata/run_state.hpp"
+#include "rundata/run_switches.hpp"
+#include "rundata/standard_variables.hpp"
+#include "rundata/variable_bounds.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
@@ -49,7 +51,7 @@ float& table(int32_t base, int32_t n) { return F[static_cast<int64_t>(base) + so
 
 // The slab store of variable 9 (R1): stored, or derived from R2 into KR1.
 int32_t r1_slab() {
-  if (LSTORD(9)) return L0F(9);
+  if (LSTORD(stdvar::R1)) return L0F(stdvar::R1);
   return KR1 > 0 ? KR1 : 0;
 }
 
@@ -80,7 +82,7 @@ void choose_phase(bool second, int32_t ngoto) {
     p.vf = ONEPHS ? 0 : r1_slab();
     if (p.vf == 0) {
       p.vf_high = 0;
-    } else if (LSOLVD(10) && !LSTORD(9)) {
+    } else if (LSOLVD(stdvar::R2) && !LSTORD(stdvar::R1)) {
       p.vf_high = KR1H > 0 ? KR1H : p.vf;
     } else {
       p.vf_high = p.vf + NFM;
@@ -100,7 +102,7 @@ void choose_phase(bool second, int32_t ngoto) {
     p.iphs = EQUVEL ? 1 : 2;
     p.first = false;
     p.unit_density = RH2ONE;
-    p.vf = LSTORD(10) ? L0F(10) : 0;
+    p.vf = LSTORD(stdvar::R2) ? L0F(stdvar::R2) : 0;
     p.vf_high = p.vf > 0 ? p.vf + NFM : 0;
   }
   density_varies_with_pressure = p.drhdp_const != 0.0f;
@@ -132,7 +134,7 @@ float slab_sum(int32_t l, bool skip_solid) {
 // Step 8: the patch inflows and outflows of the phase (stage 1).
 void patch_flows(int32_t mphi) {
   const FluxPhase& p = flux_phase;
-  const bool filled_by_rs = main_loop_pass == 1 && mphi == 10 && LSOLVD(11);
+  const bool filled_by_rs = main_loop_pass == 1 && mphi == stdvar::R2 && LSOLVD(stdvar::RS);
   if (!filled_by_rs) {
     for (int32_t l : {p.cm, p.min, p.mout})
       if (l > 0) ZERNXY(l);
@@ -162,8 +164,8 @@ void phase_source(int32_t ngoto, int32_t mphi) {
   }
   if (p.mout > 0) {
     int32_t out = p.mout;
-    if (mphi == 11 && mass_source_flag && KD3 > 0) {
-      MDVTNXY(KD3, p.mout, L0F(11), L0F(10));
+    if (mphi == stdvar::RS && mass_source_flag && KD3 > 0) {
+      MDVTNXY(KD3, p.mout, L0F(stdvar::RS), L0F(stdvar::R2));
       out = KD3;
     }
     SUBNXY(p.su, out);
@@ -224,7 +226,7 @@ void volume_fraction_terms(int32_t mphi) {
   } else {
     AXABNXY(p.ap, p.su, PRNDTL[2]);
   }
-  if (mphi == 11) DIVSLD(p.ap, L0F(11), false);
+  if (mphi == stdvar::RS) DIVSLD(p.ap, L0F(stdvar::RS), false);
 }
 
 // The inter-phase transfer of the slab already counted in the inflow totals of variables 9 and
@@ -238,7 +240,7 @@ CountedTransfer counted_transfer;
 
 // Step 13: inter-phase mass transfer.
 void interphase_transfer(int32_t ngoto, int32_t mphi) {
-  if (ONEPHS || mphi == 11 || KMDOT <= 0) return;
+  if (ONEPHS || mphi == stdvar::RS || KMDOT <= 0) return;
   const int32_t pass = main_loop_pass;
   float* mdot = F + KMDOT;
   if (ngoto == 1 && pass == 1 && !EQUVEL) {
@@ -259,7 +261,7 @@ void interphase_transfer(int32_t ngoto, int32_t mphi) {
   const bool apply = ngoto == 1 || (ngoto == 2 && !(RHO1 > 0.0f && RHO1 == RHO2));
   if (!apply) return;
   const FluxPhase& p = flux_phase;
-  const bool first_variable = mphi == 9;
+  const bool first_variable = mphi == stdvar::R1;
   if (!(ngoto == 1 && EQUVEL)) {
     if (pass < 2) {
       ADDNXY(KSU, KMDOT);
@@ -311,24 +313,24 @@ void interphase_transfer(int32_t ngoto, int32_t mphi) {
 // Step 14: the volume fractions at the end of stage 1.
 void finish_volume_fractions(int32_t mphi) {
   const int32_t pass = main_loop_pass;
-  if ((!EQUVEL || pass != 1) && mphi != 11) {
+  if ((!EQUVEL || pass != 1) && mphi != stdvar::RS) {
     const int32_t r1 = r1_slab();
     if (pass == 1) {
-      if (LSOLVD(9) && r1 > 0) DIVSLD(KAP, r1, false);
-      if (LSOLVD(10)) DIVSLD(KAP2, L0F(10), false);
-    } else if (mphi == 9 && r1 > 0) {
+      if (LSOLVD(stdvar::R1) && r1 > 0) DIVSLD(KAP, r1, false);
+      if (LSOLVD(stdvar::R2)) DIVSLD(KAP2, L0F(stdvar::R2), false);
+    } else if (mphi == stdvar::R1 && r1 > 0) {
       DIVSLD(KAP, r1, false);
-    } else if (mphi == 10) {
-      DIVSLD(KAP2, L0F(10), false);
+    } else if (mphi == stdvar::R2) {
+      DIVSLD(KAP2, L0F(stdvar::R2), false);
     }
     return;
   }
   if (!EQUVEL || pass != 1) return;
   const FluxPhase& p = flux_phase;
-  if (mphi == 11) {
+  if (mphi == stdvar::RS) {
     if (flux_debug) WRTX40(">> calculation of rs for equvel <<");
     const float c = DTFALS[11] < 0.0f ? -DTFALS[11] : 1.0f;
-    float* rs = F + L0F(11);
+    float* rs = F + L0F(stdvar::RS);
     const float* su = F + p.su;
     const float* ap = F + p.ap;
     for (int32_t i = 1; i <= NXNY; ++i)
@@ -336,7 +338,7 @@ void finish_volume_fractions(int32_t mphi) {
     return;
   }
   if (flux_debug) WRTX40("calculation of mr2 for equvel");
-  float* r2 = F + L0F(10);
+  float* r2 = F + L0F(stdvar::R2);
   const int32_t r1_store = r1_slab();
   const float* rho1 = F + KRHO1;
   const float* a1 = F + KAP;
@@ -367,8 +369,8 @@ void finish_volume_fractions(int32_t mphi) {
       rhom[i] = r2v * y;
       float r2new = x * y;
       if (DTFALS[10] < 1.0f) r2new = r2[i] - (r2new - r2[i]) * DTFALS[10];
-      if (VARMIN[10] > -1.0E10f) r2new = std::max(r2new, VARMIN[10]);
-      if (VARMAX[10] < 1.0E10f) r2new = std::min(r2new, VARMAX[10]);
+      if (lower_bound_set(VARMIN[stdvar::R2])) r2new = std::max(r2new, VARMIN[stdvar::R2]);
+      if (upper_bound_set(VARMAX[stdvar::R2])) r2new = std::min(r2new, VARMAX[stdvar::R2]);
       r2[i] = r2new;
     } else {
       r2[i] = -r2[i];
@@ -414,7 +416,7 @@ void pressure_correction_source(bool ended_in_second) {
   if (LFGEM) FGFLXB();
   if (!GALA && !EQUVEL) {
     if (!RH1ONE && !DENPCO) DIVSLD(KSU, KRHO1, SOLIDM);
-    if (LSOLVD(10)) {
+    if (LSOLVD(stdvar::R2)) {
       if (!RH2ONE && !DENPCO) DIVSLD(KSU2, KRHO2, SOLIDM);
       ADDNXY(KSU, KSU2);
     }
@@ -431,14 +433,14 @@ void pressure_correction_source(bool ended_in_second) {
     SABLTNXY(sab, KSU, KAP, BLOCKED_AP);
   }
   const bool single = NUMDMN == 1;
-  table(L0STRS, 1) = sab / (TINY + RESREF[1]);
+  table(L0STRS, 1) = sab / (TINY + RESREF[stdvar::P1]);
   if (IZEQ1 && (GCV || single)) table(L0TTRS, 1) = 0.0f;
   if (single && !GCV && !(LFGEM && LFGEM5)) {
     table(L0TTRS, 1) += sab;
   } else {
     table(L0TTRS, 1) = FGVRCF(1);
   }
-  ENUFIT = ENUFIT && sab < RESREF[1];
+  ENUFIT = ENUFIT && sab < RESREF[stdvar::P1];
 
   if (KZSU > 0 && (ITHY == 1 || PARAB)) {
     const int32_t k = PARAB ? 1 : IZSTEP;
@@ -487,20 +489,20 @@ void pressure_correction_source(bool ended_in_second) {
       }
     }
     const float r = RESFAC / (cells + TINY);
-    RESREF[1] = std::fabs(table(L0TTFL, 1)) * r;
-    if (LSOLVD(10)) {
-      RESREF[9] = std::fabs(table(L0TTFL, 9)) * r;
-      RESREF[10] = std::fabs(table(L0TTFL, 10)) * r;
+    RESREF[stdvar::P1] = std::fabs(table(L0TTFL, 1)) * r;
+    if (LSOLVD(stdvar::R2)) {
+      RESREF[stdvar::R1] = std::fabs(table(L0TTFL, 9)) * r;
+      RESREF[stdvar::R2] = std::fabs(table(L0TTFL, 10)) * r;
     }
   }
-  if (RESREF[1] != 0.0f) {
+  if (RESREF[stdvar::P1] != 0.0f) {
     if (!ONEPHS && !EQUVEL) {
       table(L0TTRS, 1) = table(L0TTRS, 9) + table(L0TTRS, 10);
     } else {
-      if (GCV || single) table(L0TTRS, 1) = table(L0TTRS, 1) / RESREF[1];
+      if (GCV || single) table(L0TTRS, 1) = table(L0TTRS, 1) / RESREF[stdvar::P1];
       if (EQUVEL) {
         table(L0TTRS, 10) = table(L0TTRS, 1);
-        if (LSOLVD(11)) table(L0TTRS, 11) = table(L0TTRS, 1);
+        if (LSOLVD(stdvar::RS)) table(L0TTRS, 11) = table(L0TTRS, 1);
       }
     }
   }
@@ -530,9 +532,9 @@ void FLUX(int32_t ngoto, int32_t mphi) {
   if (ngoto == 1) mass_source_flag = false;
 
   const int32_t call_mphi = mphi;
-  bool second = mphi == 10 || mphi == 11;
+  bool second = mphi == stdvar::R2 || mphi == stdvar::RS;
   choose_phase(second, ngoto);
-  if (mphi != 11) phase_line(second);
+  if (mphi != stdvar::RS) phase_line(second);
   const bool assemble = ngoto <= 2;
   for (;;) {
     if (assemble && IZSTEP == 1 && ngoto == 1 && IDMN == 1 && SELREF) {

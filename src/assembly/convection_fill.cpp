@@ -5,7 +5,6 @@
 #include "assembly/convection_fluxes.hpp"
 #include "bfc/body_fitted_slab.hpp"
 #include "control/env/trace.hpp"
-#include "control/run_state.hpp"
 #include "finegrid/domain_tables.hpp"
 #include "props/property_routing.hpp"
 #include "rundata/blocks.hpp"
@@ -15,6 +14,8 @@
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/storage_layout.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/run_state.hpp"
+#include "rundata/standard_variables.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
@@ -133,11 +134,11 @@ FillPhase phase_stores(int32_t phase) {
     p = {I1E, I1N, I1H, velocity(3, 3), velocity(5, 5), velocity(7, 7), KRHO1, KRHO1H, 0, 0,
          false};
     if (two) {
-      if (LSTORD(9)) {
-        p.r = L0F(9);
+      if (LSTORD(stdvar::R1)) {
+        p.r = L0F(stdvar::R1);
         p.r_high = p.r + NFM;
-      } else if (LSTORD(10)) {
-        p.r = L0F(10);
+      } else if (LSTORD(stdvar::R2)) {
+        p.r = L0F(stdvar::R2);
         p.r_high = p.r + NFM;
         p.r_complement = true;
       }
@@ -145,8 +146,8 @@ FillPhase phase_stores(int32_t phase) {
   } else {
     p = {I2E, I2N, I2H, velocity(4, 3), velocity(6, 5), velocity(8, 7), KRHO2, KRHO2H, 0, 0,
          false};
-    if (LSTORD(10)) {
-      p.r = L0F(10);
+    if (LSTORD(stdvar::R2)) {
+      p.r = L0F(stdvar::R2);
       p.r_high = p.r + NFM;
     }
   }

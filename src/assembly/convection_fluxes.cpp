@@ -11,7 +11,6 @@
 #include "control/diag/slab_routines.hpp"
 #include "control/dispatcher.hpp"
 #include "control/env/trace.hpp"
-#include "control/run_state.hpp"
 #include "control/stop.hpp"
 #include "objects/object_plates.hpp"
 #include "objects/object_setup.hpp"
@@ -19,6 +18,8 @@
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/run_state.hpp"
+#include "rundata/standard_variables.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/messages/messages.hpp"
 #include "util/misc/comparisons.hpp"
@@ -163,7 +164,7 @@ void UPWDEN(int32_t l, int32_t lv) {
 }
 
 void POROBJ(int32_t ndir, int32_t ivar, int32_t l, bool lskip) {
-  if (ivar == 14 || ivar == ITEM1) return;
+  if (ivar == stdvar::H1 || ivar == ITEM1) return;
   const int32_t plate = ndir == 3 ? EWALL : ndir == 1 ? NWALL : ndir == 5 ? HWALL : 0;
   if (plate == 0) return;
   for (const ObjectPatch& o : object_list) {

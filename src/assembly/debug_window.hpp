@@ -2,8 +2,8 @@
 // within their debug ranges IZDB1..IZDB2, ISWDB1..ISWDB2 and ISTDB1..ISTDB2.
 #pragma once
 
-#include "control/run_state.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/run_state.hpp"
 
 namespace braxo {
 

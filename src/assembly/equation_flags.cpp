@@ -7,14 +7,14 @@
 #include "assembly/debug_window.hpp"
 #include "control/diag/diagnostic_prints.hpp"
 #include "control/env/trace.hpp"
-#include "control/run_state.hpp"
 #include "control/setup_switches.hpp"
 #include "control/stop.hpp"
-#include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/run_state.hpp"
+#include "rundata/standard_variables.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
@@ -52,13 +52,11 @@ bool switched() { return KSU2 > 0 && KSU == KSU2; }
 
 [[noreturn]] void cmpind_error() {
   WRTX40("error in cmpind");
-  recio::close_all_units();
-  note_run_end(1);
-  throw ProgramStop{1, process_exit_status()};
+  immediate_stop_closing_units();
 }
 
 void classify(int32_t n) {
-  volume_fraction_store = NPHI >= 9 ? M0F[9] : 0;
+  volume_fraction_store = NPHI >= 9 ? M0F[stdvar::R1] : 0;
   old_mass_storage = NPHI3 + 9;
   KDUMM = KD7;
   phase_density = RHO1;
@@ -67,12 +65,12 @@ void classify(int32_t n) {
   mfm_first_range = false;  // the multi-fluid model is not part of this build
   mfm_second_range = false;
   TEM = n == ITEM1 || n == ITEM2;
-  ENTH = n == 14 || n == 15;
-  phase_fraction_variable = n >= 9 && n <= 11;
+  ENTH = n == stdvar::H1 || n == stdvar::H2;
+  phase_fraction_variable = n >= stdvar::R1 && n <= stdvar::RS;
   partner_done = false;
-  UVLCTY = n == 3 || n == 4;
-  VVLCTY = n == 5 || n == 6;
-  WVLCTY = n == 7 || n == 8;
+  UVLCTY = n == stdvar::U1 || n == stdvar::U2;
+  VVLCTY = n == stdvar::V1 || n == stdvar::V2;
+  WVLCTY = n == stdvar::W1 || n == stdvar::W2;
   STAG = (UVLCTY && NX > 1) || (VVLCTY && NY > 1);
   VELCTY = STAG || (WVLCTY && ((NZ > 1 && !PARAB) || PARAB));
   TWOPHS = !ONEPHS && LTPHS1(n) && LSOLVD(n + 1) && !LTPHS1(n + 1) && LTIPT(n + 1) &&
@@ -177,8 +175,8 @@ void CMPIND(int32_t mode) {
       phase_density = RHO2;
       phase_density_store = KRHO2;
       unit_density = RH2ONE;
-      volume_fraction_store = NPHI >= 10 ? M0F[10] : 0;
-      if (LSTORD(10)) old_mass_storage = NPHI3 + 10;
+      volume_fraction_store = NPHI >= 10 ? M0F[stdvar::R2] : 0;
+      if (LSTORD(stdvar::R2)) old_mass_storage = NPHI3 + 10;
       if (GETDVL) KD6 = KD10;
     } else if (from_phase_one) {
       c.mode1_groups = false;

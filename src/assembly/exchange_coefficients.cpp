@@ -9,8 +9,6 @@
 #include "control/diag/diagnostic_prints.hpp"
 #include "control/env/trace.hpp"
 #include "control/env/work_array_guard.hpp"
-#include "control/run_state.hpp"
-#include "control/run_switches.hpp"
 #include "control/stop.hpp"
 #include "props/property_routing.hpp"
 #include "rundata/blocks.hpp"
@@ -19,6 +17,9 @@
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/property_selectors.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/run_state.hpp"
+#include "rundata/run_switches.hpp"
+#include "rundata/standard_variables.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
@@ -105,11 +106,11 @@ bool over_kd1(const Pass& p, int32_t n, Take take) {
 // The volume-fraction factor of the pass: R1 of the slab; without a stored R1, the derived R1
 // of the slab step, or 1 - R2 in KD8 (always so for a second-phase variable's high slab).
 int32_t phase_fraction_store(const Call& c, const Pass& p) {
-  if (LSTORD(9)) return L0F(9);
+  if (LSTORD(stdvar::R1)) return L0F(stdvar::R1);
   const int32_t derived = p.inslab ? KR1 : KR1H;
   if ((c.first_phase || p.inslab) && derived > 0) return derived;
-  if (!LSTORD(10) || KD8 <= 0) return 0;
-  RSUBNXY(KD8, 1.0f, L0F(10));
+  if (!LSTORD(stdvar::R2) || KD8 <= 0) return 0;
+  RSUBNXY(KD8, 1.0f, L0F(stdvar::R2));
   return KD8;
 }
 
@@ -241,7 +242,7 @@ void phase_fraction(const Call& c, const Pass& p, bool turb) {
   if (ONEPHS) return;
   bool lam_too = true;
   switch (c.kind) {
-    case Kind::GAMM: lam_too = c.n <= 8 || c.n >= 12; break;
+    case Kind::GAMM: lam_too = c.n <= stdvar::W2 || c.n >= stdvar::KE; break;
     case Kind::GAMMTQ: lam_too = !c.first_phase; turb = lam_too; break;
     default: break;
   }
@@ -296,7 +297,8 @@ void solid_after_density(const Call& c, const Pass& p) {
   if (!p.tstsld) return;
   switch (c.kind) {
     case Kind::GAMM: {
-      const bool velocity = c.n >= 3 && c.n <= 8 && !((c.n == 3 || c.n == 4) && NX <= 1);
+      const bool velocity = c.n >= stdvar::U1 && c.n <= stdvar::W2 &&
+                            !((c.n == stdvar::U1 || c.n == stdvar::U2) && NX <= 1);
       GAMPRP(p.lam, velocity ? FORCE_VALUE : 0.0f, true);
       break;
     }

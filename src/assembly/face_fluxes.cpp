@@ -10,12 +10,13 @@
 #include "control/diag/diagnostic_prints.hpp"
 #include "control/env/trace.hpp"
 #include "control/main_loop_words.hpp"
-#include "control/run_state.hpp"
 #include "control/setup_switches.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/patch_tables.hpp"
+#include "rundata/run_state.hpp"
+#include "rundata/standard_variables.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
@@ -68,15 +69,15 @@ int32_t phase_velocity(int32_t own, int32_t first_phase) {
 void time_direction(int32_t ngoto, int32_t mphi, bool notvar) {
   FluxPhase& p = flux_phase;
   const int32_t old_slab = mphi + NPHI3 <= NPHI4 ? M0F[mphi + NPHI3] : 0;
-  if (!GALA && !STEADY && (ngoto == 2 || (ngoto == 1 && LSOLVD(10)))) {
+  if (!GALA && !STEADY && (ngoto == 2 || (ngoto == 1 && LSOLVD(stdvar::R2)))) {
     int32_t m = p.m;
     bool skip;
     if (p.first) {
       skip = notvar && ((ngoto == 2 && RHO1 == RHO2) || ONEPHS) && IPORIB != 3;
     } else {
       skip = notvar && RHO1 == RHO2 && ngoto == 2;
-      if (mphi == 11 && KD3 > 0) {
-        MDVTNXY(KD3, KM2, L0F(11), L0F(10));
+      if (mphi == stdvar::RS && KD3 > 0) {
+        MDVTNXY(KD3, KM2, L0F(stdvar::RS), L0F(stdvar::R2));
         m = KD3;
       }
     }
@@ -100,18 +101,19 @@ void time_direction(int32_t ngoto, int32_t mphi, bool notvar) {
       }
       copy_to_named(p.first ? "C1TI" : "C2TI", ti);
       copy_to_named(p.first ? "C1TO" : "C2TO", to);
-      if (ngoto == 1 && LSOLVD(10)) ADDNXY(p.ap, ti);
+      if (ngoto == 1 && LSOLVD(stdvar::R2)) ADDNXY(p.ap, ti);
       if (ngoto == 2 && density_varies_with_pressure && p.drh > 0) ADDMNXY(p.ap, ti, p.drh);
     }
   } else if (GALA && !STEADY && density_varies_with_pressure && p.drh > 0 &&
-             (ngoto == 2 || (ngoto == 1 && LSOLVD(10))) && M0F[1 + NPHI3] > 0) {
+             (ngoto == 2 || (ngoto == 1 && LSOLVD(stdvar::R2))) && M0F[1 + NPHI3] > 0) {
     const float* drh = F + p.drh;
     const float* vol = F + IVOL;
-    const float* pnew = F + L0F(1);
+    const float* pnew = F + L0F(stdvar::P1);
     const float* pold = F + M0F[1 + NPHI3];
     float* ap = F + p.ap;
     float* su = F + p.su;
-    if (flux_debug) PRSLB4(L0F(1), "pnew", M0F[1 + NPHI3], "pold", p.drh, "drh", IVOL, "vol");
+    if (flux_debug)
+      PRSLB4(L0F(stdvar::P1), "pnew", M0F[1 + NPHI3], "pold", p.drh, "drh", IVOL, "vol");
     if (flux_debug) PRSLB2(p.ap, "apbf", p.su, "subf");
     for (int32_t i = 1; i <= NXNY; ++i) {
       const float t = drh[i] * vol[i] * RECDT / (PRESS0 + pold[i]);
@@ -135,7 +137,7 @@ void time_direction(int32_t ngoto, int32_t mphi, bool notvar) {
 // Step 4: the low face, from the high face of the slab below.
 void low_face(int32_t ngoto, int32_t mphi) {
   FluxPhase& p = flux_phase;
-  const bool carry9 = mphi == 9;
+  const bool carry9 = mphi == stdvar::R1;
   const int32_t high_carry = carry9 ? KCHA : KCHA2;
   const int32_t low_carry_store = carry9 ? KCLA : KCLA2;
   const int32_t whole = p.first ? I1H : I2H;
@@ -163,20 +165,20 @@ void low_face(int32_t ngoto, int32_t mphi) {
   int32_t low_flux = low_carry;
   if (ngoto == 2) {
     low_flux = stored_flux(p.first, low_carry);
-  } else if (mphi == 11) {
+  } else if (mphi == stdvar::RS) {
     low_flux = I2H > 0 ? whole_field_slab(I2H, 0) : stored_flux(false, low_carry);
   }
   if (low_flux <= 0) return;
   if (CALCSU || ngoto == 2) ADDNXY(p.su, low_flux);
   if (flux_debug) PRSLB0(p.su, "mass flux from low slab");
   if (ngoto == 1) {
-    if (mphi != 11) {
+    if (mphi != stdvar::RS) {
       if (kcl > 0) ADDNXY(p.ap, kcl);
     } else {
       ADDPOSN(p.ap, low_flux, NXNY);
     }
   }
-  if (ngoto == 2 && ITHY == 1 && !PARAB && mphi == 9 && !WHOLEP && KAL > 0 && KST1 > 0)
+  if (ngoto == 2 && ITHY == 1 && !PARAB && mphi == stdvar::R1 && !WHOLEP && KAL > 0 && KST1 > 0)
     CPYNXY(KAL, KST1);
 }
 
@@ -232,10 +234,10 @@ void high_face(int32_t ngoto, int32_t mphi, bool ph1equ) {
   }
   if (NONORT) body_fitted_unavailable("MLENH");
   const int32_t whole = p.first ? I1H : I2H;
-  const int32_t carry = whole > 0 ? whole_field_slab(whole, 1) : (mphi == 9 ? KCHA : KCHA2);
+  const int32_t carry = whole > 0 ? whole_field_slab(whole, 1) : (mphi == stdvar::R1 ? KCHA : KCHA2);
   int32_t norh = carry;
   if (!(ITHY < LITHYD || ngoto == 1)) {
-    if (mphi == 11) {
+    if (mphi == stdvar::RS) {
       norh = I2H > 0 ? whole_field_slab(I2H, 1) : stored_flux(false, carry);
     } else {
       norh = stored_flux(p.first || (EQUVEL && ngoto >= 2), carry);
@@ -249,7 +251,7 @@ void high_face(int32_t ngoto, int32_t mphi, bool ph1equ) {
   if (ngoto == 4) return;
   if (ngoto == 1) {
     const int32_t kch = p.first ? KCH : KCH2;
-    if (mphi != 11 && kch > 0) POSNXY(kch, -norh);
+    if (mphi != stdvar::RS && kch > 0) POSNXY(kch, -norh);
     if (LSOLVD(mphi)) ADDPOSN(p.ap, -norh, NXNY);
   }
   if (CALCSU) {
@@ -290,7 +292,7 @@ void FLXPH(int32_t ngoto, int32_t mphi) {
   MULRHO = (EQUVEL && ngoto > 1) || !(p.unit_density || (GALA && (ngoto == 2 || ngoto == 4)));
   const bool notvar =
       !(moving_z_grid || p.rho_const <= 0.0f || density_varies_with_pressure || MOVBFC);
-  PARHI = (!PARAB && IZEQNZ) || ngoto == 3 || (ngoto == 1 && PARAB && !LSOLVD(10));
+  PARHI = (!PARAB && IZEQNZ) || ngoto == 3 || (ngoto == 1 && PARAB && !LSOLVD(stdvar::R2));
   if (flux_debug) {
     WRNI2("NGOTO", ngoto, "iphs", p.iphs);
     WRNL1("ph1equ", ph1equ);
@@ -359,7 +361,7 @@ void FLNSEW(int32_t ngoto, int32_t mphi, int32_t face, int32_t vel, float vadd, 
     CONVEC(face, vadd, area, mulrho, ngoto);
   }
   if (conflag && constore > 0) MULANXY(face, constore);
-  if (ngoto != 2 && mphi != 11 && against > 0 && along > 0) SPLTNB(idir, against, along, face);
+  if (ngoto != 2 && mphi != stdvar::RS && against > 0 && along > 0) SPLTNB(idir, against, along, face);
   if (!ONEPHS && ngoto == 1) XFRLNKP(idir, p.ap, face);
   if (CALCSU) XFRLNK(idir, p.su, face);
   if (ngoto == 1 && SELREF && !reuse_stored_fluxes) {
@@ -381,7 +383,7 @@ void DIVSLD(int32_t l, int32_t rho, bool solid) {
 }
 
 void FLORES(int32_t mark, bool onephs, int32_t ngoto, int32_t mphi) {
-  if (mphi == 11) return;
+  if (mphi == stdvar::RS) return;
   if (ngoto == 2 && mark != 5 && mark != 10 && mark != 11) return;
   auto table = [](int32_t base, int32_t n) { return F[static_cast<int64_t>(base) + solved_entry(n)]; };
   WRSTAR();

@@ -19,8 +19,6 @@
 #include "control/diag/slab_routines.hpp"
 #include "control/dispatcher.hpp"
 #include "control/env/trace.hpp"
-#include "control/run_state.hpp"
-#include "control/run_switches.hpp"
 #include "finegrid/cut_cell_diffusion.hpp"
 #include "finegrid/domain_tables.hpp"
 #include "models/turbulence/assembly_model_hooks_standin.hpp"
@@ -33,6 +31,9 @@
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/patch_tables.hpp"
+#include "rundata/run_state.hpp"
+#include "rundata/run_switches.hpp"
+#include "rundata/standard_variables.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
@@ -41,14 +42,16 @@
 #include "util/slab/blocked_cells.hpp"
 #include "util/slab/slab_combinations.hpp"
 #include "util/slab/slab_primitives.hpp"
+#include "util/slab/slab_words.hpp"
 
 namespace braxo {
+
+using slab::store;
+
 namespace {
 
 constexpr float WALL_RESISTANCE_LIMIT = 1.0E14f;
 constexpr float SOLID_GAMMA = 1.0E10f;
-
-inline float* slab(int32_t l) { return F + l; }
 
 // The state of one COMPHL call.
 struct Face {
@@ -87,14 +90,14 @@ void convection_coefficient(Face& f) {
     int32_t wn;
     if (f.high) {
       wn = MVAR + NFM;
-    } else if (!LSWHF(f.n) && LSWHF(1)) {
+    } else if (!LSWHF(f.n) && LSWHF(stdvar::P1)) {
       wn = f.first ? KW : KW2;
     } else {
       wn = MVAR - NFM;
     }
-    float* c = slab(f.chl);
-    const float* pw = slab(MVAR);
-    const float* pn = slab(wn);
+    float* c = store(f.chl);
+    const float* pw = store(MVAR);
+    const float* pn = store(wn);
     for (int32_t i = 1; i <= n; ++i) c[i] = 0.5f * (pw[i] + pn[i]);
     int32_t ar = EQUVEL || ONEPHS ? IAHZ : KD1;
     if (LCUTCL) {
@@ -105,11 +108,11 @@ void convection_coefficient(Face& f) {
     MULNXY(f.chl, ar);
     MULNXY(f.chl, rho);
     if (!ONEPHS && IPHDH > 0) {
-      float* d = slab(KD11);
+      float* d = store(KD11);
       const int64_t base = static_cast<int64_t>(IPHDH) + static_cast<int64_t>(IZ - 1) * NXNY;
       const int32_t step = f.high ? NXNY : -NXNY;
-      const float* r1 = slab(f.high ? KRHO1H : KRHO1L);
-      const float* r2 = slab(f.high ? KRHO2H : KRHO2L);
+      const float* r1 = store(f.high ? KRHO1H : KRHO1L);
+      const float* r2 = store(f.high ? KRHO2H : KRHO2L);
       for (int32_t i = 1; i <= n; ++i) {
         float v = 0.5f * (F[base + i] + F[base + i + step]);
         if (f.first) v = -v * r1[i] / (TINY + r2[i]);
@@ -123,7 +126,7 @@ void convection_coefficient(Face& f) {
     }
     if (LFGEM && LFGEM5) {
       const int32_t cha = (f.first ? KCHA : KCHA2) - (f.high ? 0 : NXNY);
-      const float* a = slab(cha);
+      const float* a = store(cha);
       for (int32_t i = 1; i <= n; ++i) c[i] = 0.5f * (a[i] + a[i + NXNY]);
     }
   }
@@ -144,8 +147,8 @@ void convection_coefficient(Face& f) {
   }
   const bool compressible = f.first ? DRH1DP != 0.0f : DRH2DP != 0.0f;
   const bool inner = f.high ? IZ < NZ : IZ > 1;
-  if (LTSORC(f.n) && (ENTH || TEM) && inner && compressible && LSTORD(1))
-    PWKFLX(KSU, NDIREC, f.chl, f.high ? KRHO1H : KRHO1, L0F(1));
+  if (LTSORC(f.n) && (ENTH || TEM) && inner && compressible && LSTORD(stdvar::P1))
+    PWKFLX(KSU, NDIREC, f.chl, f.high ? KRHO1H : KRHO1, L0F(stdvar::P1));
 }
 
 // C: the high-face diffusion conductance into AH.
@@ -156,17 +159,17 @@ void high_conductance(Face& f) {
     cut_cell_areas(IZ, 5, KD1);
     area = KD1;
   }
-  float* ah = slab(f.ahl);
-  const float* a = slab(area);
-  const float* g = slab(KGAM);
-  const float* gh = slab(KGAMH);
-  const float* dg = slab(KXYDZG);
-  const float* dz = slab(KXYDZ);
+  float* ah = store(f.ahl);
+  const float* a = store(area);
+  const float* g = store(KGAM);
+  const float* gh = store(KGAMH);
+  const float* dg = store(KXYDZG);
+  const float* dz = store(KXYDZ);
   if (!WVLCTY) {
     if (BFC) body_fitted_item("DHZPH", IZSTEP + 1, KDSTAG);
-    const float* dzh = slab(KDSTAG);
+    const float* dzh = store(KDSTAG);
     if (!LSHARM(f.n)) {
-      if (f.n < 12) {
+      if (f.n < stdvar::KE) {
         for (int32_t i = 1; i <= n; ++i) {
           const int32_t c = whole_cell(i);
           const bool s = LWSLD(c), sh = LWSLD(c + NXNYST);
@@ -175,7 +178,7 @@ void high_conductance(Face& f) {
             ah[i] = 0.5f * (g[i] + gh[i]) * a[i] / (TINY + dg[i]);
           } else if (s && sh) {
             ah[i] = 0.0f;
-          } else if (f.n >= 9) {
+          } else if (f.n >= stdvar::R1) {
             ah[i] = 0.0f;
           } else if (LWVAC(s ? c : c + NXNYST) && entry == 0.0f) {
             ah[i] = 0.0f;
@@ -197,8 +200,8 @@ void high_conductance(Face& f) {
         if (f.dbg) PRSLB2(area, "kar", KXYDZG, "kdzg");
       }
     } else {
-      const bool r0 = f.first && f.n != 9;
-      if (geometry_objects() && (TEM || f.n == 14)) PLTSRC(NDIREC, f.ahl, KXYDZ);
+      const bool r0 = f.first && f.n != stdvar::R1;
+      if (geometry_objects() && (TEM || f.n == stdvar::H1)) PLTSRC(NDIREC, f.ahl, KXYDZ);
       if (!NONORT) {
         for (int32_t i = 1; i <= n; ++i) {
           const float up = BFC ? dzh[i] : 2.0f * dg[i] - dz[i];
@@ -219,7 +222,7 @@ void high_conductance(Face& f) {
     }
   } else {
     body_fitted_item("DZGPH", IZSTEP + 1, KDSTAG);
-    const float* d = slab(KDSTAG);
+    const float* d = store(KDSTAG);
     for (int32_t i = 1; i <= n; ++i) ah[i] = a[i] * gh[i] / (TINY + d[i]);
     if (SOLIDN && !STRAIN) PRPSET(f.ahl, 0.0f, true);
   }
@@ -251,7 +254,7 @@ void high_conductance(Face& f) {
       PRODNXY(KDSTAG, gs, f.cpp);
       gs = KDSTAG;
     }
-    const float* gp = slab(gs);
+    const float* gp = store(gs);
     const float cut = DIFCUT;
     for (int32_t i = 1; i <= n; ++i) ah[i] = std::max(ah[i] - cut * std::fabs(gp[i]), 0.0f);
   }
@@ -273,7 +276,7 @@ void neighbour_values_and_flux(Face& f, int32_t vr) {
       } else {
         const int32_t previous[6] = {KU, KU2, KV, KV2, KW, KW2};
         const int32_t p = nvar >= 3 && nvar <= 8 ? previous[nvar - 3] : 0;
-        if (p > 0 && LSWHF(1)) f.nb = p;
+        if (p > 0 && LSWHF(stdvar::P1)) f.nb = p;
       }
     }
   }
@@ -303,23 +306,23 @@ void neighbour_values_and_flux(Face& f, int32_t vr) {
     return;
   }
   const int32_t nbd = (NONORT && VELCTY) || UDIFNE ? f.nb : vr;
-  float* ah = slab(f.ahl);
-  float* dr = slab(KDRH);
+  float* ah = store(f.ahl);
+  float* dr = store(KDRH);
   CPYNXY(KDRH, f.ahl);
   if (ENTH) {
-    const float* c = slab(f.cpp);
+    const float* c = store(f.cpp);
     for (int32_t i = 1; i <= n; ++i) ah[i] = ah[i] / (TINY + c[i]);
   }
   if (UVLCTY && !XCYCLE && NX != 1)
     for (int32_t iy = 1; iy <= NY; ++iy) dr[iy + (NX - 1) * NY] = 0.0f;
   if (VELCTY || !NONORT) {
-    const float* phi = slab(MVAR);
-    const float* b = slab(nbd);
+    const float* phi = store(MVAR);
+    const float* b = store(nbd);
     if (!ENTH) {
       for (int32_t i = 1; i <= n; ++i) dr[i] = dr[i] * (phi[i] - b[i]);
     } else {
-      const float* cp = slab(f.cpp);
-      const float* cn = slab(f.cpn);
+      const float* cp = store(f.cpp);
+      const float* cn = store(f.cpn);
       const bool solids = (SOLIDN || SOLIDM) && f.h0p > 0 && f.h0n > 0;
       for (int32_t i = 1; i <= n; ++i) {
         if (solids && (LZSLD(i) || LZSLD(i + NXNYST))) {
@@ -363,14 +366,14 @@ void convection_terms(Face& f) {
     GR(8, 10);
     f.nb = KD7;
   }
-  float* chl = slab(f.chl);
+  float* chl = store(f.chl);
   if (!TEM && !explicit_variable) {
     if (STAG)
       for (int32_t i = 1; i <= n; ++i) chl[i] = std::max(f.sigma * chl[i], 0.0f);
     const bool skip = WVLCTY && f.high && IZ > 1 && !MIGL;
     if (!skip) {
       const int32_t target = (LSWHF(nvar) && !RECIP) || MIGL ? f.ahl : KAP;
-      float* t = slab(target);
+      float* t = store(target);
       if (WVLCTY && MIGL) {
         for (int32_t i = 1; i <= n; ++i) t[i] += std::max(f.sigma * chl[i], 0.0f);
       } else {
@@ -378,7 +381,7 @@ void convection_terms(Face& f) {
       }
       if (MIGL && UVLCTY) copy_to_named(f.high ? "AHU1" : "ALU1", f.ahl);
       if (getd && !MIGL) {
-        float* d = slab(dc);
+        float* d = store(dc);
         for (int32_t i = 1; i <= n; ++i) d[i] += std::fabs(chl[i]);
       }
     }
@@ -387,18 +390,18 @@ void convection_terms(Face& f) {
     for (int32_t i = 1; i <= n; ++i) chl[i] = std::max(f.sigma * chl[i], 0.0f);
     if (MIGL) copy_to_named(f.high ? "AHW1" : "ALW1", f.ahl);
   }
-  if (!ONEPHS && !EQUVEL && !PARAB && LTDIFF(10)) PHDMFL(NDIREC, f.chl, f.chl);
+  if (!ONEPHS && !EQUVEL && !PARAB && LTDIFF(stdvar::R2)) PHDMFL(NDIREC, f.chl, f.chl);
   if (VELCTY && !ONEPHS && CVM != 0.0f) VMASOR(0, 3, f.chl, f.nb, 0);
   if (UCONV) {
     if (f.chl != KD2) {
       CPYNXY(KD2, f.chl);
       f.chl = KD2;
-      chl = slab(f.chl);
+      chl = store(f.chl);
     }
     GR(8, 8);
   }
-  float* su = slab(KSU);
-  const float* phi = slab(MVAR);
+  float* su = store(KSU);
+  const float* phi = store(MVAR);
   if (!TEM) {
     if (UVLCTY && KYZAW > 0 && XCYCLE && NX > 1 && KZXCY > 0) {
       const int32_t other = f.high ? IZSTEP + 1 : IZSTEP - 1;
@@ -407,12 +410,12 @@ void convection_terms(Face& f) {
         // second-to-last ones. Formed in a work slab so the stored field stays as it is.
         if (f.nb != KD7) CPYNXY(KD7, f.nb);
         f.nb = KD7;
-        float* b = slab(KD7);
+        float* b = store(KD7);
         for (int32_t iy = 1; iy <= NY; ++iy)
           b[iy + (NX - 1) * NY] = 0.5f * (b[iy] + b[iy + (NX - 2) * NY]);
       }
     }
-    const float* b = slab(f.nb);
+    const float* b = store(f.nb);
     if (VELCTY) {
       const int32_t k = WVLCTY ? -NDIREC : NDIREC;
       NBRFLX(KSU, f.chl, f.chl, f.nb, MVAR, f.nb, k);
@@ -433,8 +436,8 @@ void convection_terms(Face& f) {
         FACAVG(UVLCTY ? 3 : 1, KDSTAG, flux);
         face = KDSTAG;
       } else if (WVLCTY) {
-        float* d = slab(KDSTAG);
-        const float* a = slab(flux);
+        float* d = store(KDSTAG);
+        const float* a = store(flux);
         for (int32_t i = 1; i <= n; ++i) d[i] = 0.5f * (a[i] + a[i + NXNY]);
         face = KDSTAG;
       }
@@ -449,10 +452,10 @@ void convection_terms(Face& f) {
     }
   } else {
     const int32_t target = LSWHF(nvar) && !RECIP ? f.ahl : KAP;
-    float* t = slab(target);
-    const float* b = slab(f.nb);
-    const float* cp = slab(f.cpp);
-    const float* cn = slab(f.cpn);
+    float* t = store(target);
+    const float* b = store(f.nb);
+    const float* cp = store(f.cpp);
+    const float* cn = store(f.cpn);
     const float t0 = TEMP0;
     float sum = 0.0f;
     for (int32_t i = 1; i <= n; ++i) {
@@ -514,10 +517,10 @@ void COMPHL(int32_t vr) {
   neighbour_values_and_flux(f, vr);
   if (conv) convection_terms(f);
   if (!PARAB && !LSEXPL(nvar)) {
-    float* a = slab(f.ahl);
+    float* a = store(f.ahl);
     const int32_t nn = NXNY;
     if (GETDVL) {
-      float* d = slab(f.first ? KD6 : KD10);
+      float* d = store(f.first ? KD6 : KD10);
       if (ADDDIF && ILTLS == 0)
         for (int32_t i = 1; i <= nn; ++i) d[i] += a[i];
       if (STRAIN && SOLIDM && WVLCTY)
@@ -525,7 +528,7 @@ void COMPHL(int32_t vr) {
           if (LZSLD(i)) d[i] += NUSTRA ? a[i] / F[KDRH1 + i] : a[i];
     }
     if (!LSWHF(nvar) && LTDIFF(nvar)) {
-      float* ap = slab(KAP);
+      float* ap = store(KAP);
       const float z = ZDIFAC;
       if (z == 1.0f) {
         for (int32_t i = 1; i <= nn; ++i) ap[i] += a[i];

@@ -5,9 +5,10 @@
 #include "assembly/debug_window.hpp"
 #include "assembly/patch_source_words.hpp"
 #include "control/env/trace.hpp"
-#include "control/run_state.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/run_state.hpp"
+#include "rundata/standard_variables.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/messages/messages.hpp"
 #include "util/scoped_word.hpp"
@@ -38,7 +39,7 @@ float contribution(int32_t iface, int32_t iterm, int64_t a, int64_t phi, int32_t
       s = range_sum(a);
       break;
     case 2: {
-      const int64_t p = L0F(1);
+      const int64_t p = L0F(stdvar::P1);
       if (iface == 1) {
         for (int32_t ix = IXF; ix <= IXL; ++ix) {
           if (IYL < NYST) s -= at(p, ix, IYL + 1) * at(a, ix, IYL);

@@ -23,8 +23,6 @@
 #include "control/diag/slab_routines.hpp"
 #include "control/dispatcher.hpp"
 #include "control/env/trace.hpp"
-#include "control/run_state.hpp"
-#include "control/run_switches.hpp"
 #include "finegrid/cut_cell_diffusion.hpp"
 #include "finegrid/domain_tables.hpp"
 #include "models/turbulence/neighbour_model_hooks.hpp"
@@ -37,6 +35,9 @@
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/neighbour_indexes.hpp"
 #include "rundata/patches/patch_tables.hpp"
+#include "rundata/run_state.hpp"
+#include "rundata/run_switches.hpp"
+#include "rundata/standard_variables.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
@@ -45,8 +46,12 @@
 #include "util/slab/blocked_cells.hpp"
 #include "util/slab/slab_combinations.hpp"
 #include "util/slab/slab_primitives.hpp"
+#include "util/slab/slab_words.hpp"
 
 namespace braxo {
+
+using slab::store;
+
 namespace {
 
 constexpr float WALL_RESISTANCE_LIMIT = 1.0E14f;
@@ -74,8 +79,6 @@ Lateral dir;
 inline int32_t plus(int32_t i, int32_t s, int32_t n) { return i + s <= n ? i + s : i + s - n; }
 inline int32_t minus(int32_t i, int32_t s, int32_t n) { return i - s >= 1 ? i - s : i - s + n; }
 
-inline float* slab(int32_t l) { return F + l; }
-
 // The entry of the variable in the residual-reference table.
 float& totflo(int32_t n) { return F[static_cast<int64_t>(L0TTFL) + solved_entry(n)]; }
 
@@ -84,7 +87,7 @@ int32_t d_centre() { return dir.first_phase ? KD6 : KD10; }
 
 // Clears store l in the last `lines` rows (north) or columns (east) of the slab.
 void clear_last_lines(int32_t l, bool east, int32_t lines) {
-  float* p = slab(l);
+  float* p = store(l);
   if (east) {
     for (int32_t ix = std::max(1, NX - lines + 1); ix <= NX; ++ix)
       for (int32_t iy = 1; iy <= NY; ++iy) p[iy + (ix - 1) * NY] = 0.0f;
@@ -95,7 +98,7 @@ void clear_last_lines(int32_t l, bool east, int32_t lines) {
 }
 // Clears store l in the first row (north) or column (east).
 void clear_first_line(int32_t l, bool east) {
-  float* p = slab(l);
+  float* p = store(l);
   if (east) {
     for (int32_t iy = 1; iy <= NY; ++iy) p[iy] = 0.0f;
   } else {
@@ -114,13 +117,13 @@ void in_line_fluxes(int32_t area) {
   const int32_t u = MVAR;
   if (NONORT) body_fitted_item(VVLCTY ? "KVCNO" : "KUCNO", IZ, u);
   const int32_t ar = EQUVEL || ONEPHS ? area : KD1;
-  const float* pu = slab(u);
-  const float* pa = slab(ar);
-  const float* rho = slab(phase_density_store);
-  const float* flux = slab(dir.vel);
+  const float* pu = store(u);
+  const float* pa = store(ar);
+  const float* rho = store(phase_density_store);
+  const float* flux = store(dir.vel);
   const bool fine = LFGEM && LFGEM5;
-  float* cnp = slab(w.cnp);
-  float* cnm = slab(w.cnm);
+  float* cnp = store(w.cnp);
+  float* cnm = store(w.cnm);
   for (int32_t ix = 1; ix <= NX; ++ix) {
     for (int32_t iy = 1; iy <= NY; ++iy) {
       const int32_t i = iy + (ix - 1) * NY;
@@ -138,10 +141,10 @@ void in_line_fluxes(int32_t area) {
   }
   // The phase-diffusion mass flux never turns the convective flux round.
   if (!ONEPHS && dir.iphd > 0) {
-    float* d = slab(KDSTAG);
+    float* d = store(KDSTAG);
     const int64_t base = static_cast<int64_t>(dir.iphd) + static_cast<int64_t>(IZ - 1) * NXNY;
-    const float* r1 = slab(KRHO1);
-    const float* r2 = slab(KRHO2);
+    const float* r1 = store(KRHO1);
+    const float* r2 = store(KRHO2);
     for (int32_t i = 1; i <= n; ++i) {
       const int32_t j = plus(i, dir.s, n);
       float v = 0.5f * (F[base + i] + F[base + j]);
@@ -168,10 +171,10 @@ void convection_coefficients(int32_t area) {
       w.cnp = KD11;
       w.cnm = KD12;
     }
-    if (WVLCTY && LSWHF(7)) {
+    if (WVLCTY && LSWHF(stdvar::W1)) {
       // W's lateral face: the mean of the scalar faces of this slab and of the next.
-      float* cnp = slab(dir.kcp);
-      const float* vel = slab(dir.vel);
+      float* cnp = store(dir.kcp);
+      const float* vel = store(dir.vel);
       for (int32_t i = 1; i <= NXNY; ++i)
         cnp[i] = LZSLD(i) || LZSHUT(i, 5) ? 0.0f : 0.5f * (vel[i] + vel[i + NXNYST]);
       w.cnp = dir.kcp;
@@ -212,9 +215,9 @@ int32_t in_line_area(int32_t area) {
   const int32_t own = v_north ? KXYAS : KXYAW;
   NEXTXY(back, KD8, area);
   AVGNXY(KD8, KD8, area);
-  float* a = slab(KD8);
-  const float* ar = slab(area);
-  const float* ow = slab(own);
+  float* a = store(KD8);
+  const float* ar = store(area);
+  const float* ow = store(own);
   if (v_north) {
     for (int32_t ix = 1; ix <= NX; ++ix) {
       const int32_t i = 1 + (ix - 1) * NY;
@@ -265,11 +268,11 @@ void DIFEN(int32_t dg, int32_t dx, bool dbg, bool in_line, int32_t s) {
     AVGNXY(KD7, KGAM, KGAMH);
     gam = KD7;
   }
-  float* difp = slab(w.difp);
-  const float* g = slab(gam);
-  const float* a = slab(area);
-  const float* pg = slab(dg);
-  const float* px = slab(dx);
+  float* difp = store(w.difp);
+  const float* g = store(gam);
+  const float* a = store(area);
+  const float* pg = store(dg);
+  const float* px = store(dx);
   const bool first = dir.first_phase;
   if (!LSHARM(nvar)) {
     if (!in_line && nvar < 12) {
@@ -305,7 +308,7 @@ void DIFEN(int32_t dg, int32_t dx, bool dbg, bool in_line, int32_t s) {
         difp[i] = 0.5f * (g[i] + g[j]) * a[i] / (TINY + pg[i]);
       }
     } else {
-      float* k8 = slab(KD8);
+      float* k8 = store(KD8);
       for (int32_t i = 1; i <= n; ++i) k8[i] = g[i] * a[i] / (TINY + px[i]);
       for (int32_t i = 1; i <= n; ++i) difp[i] = k8[plus(i, s, n)];
     }
@@ -446,12 +449,12 @@ namespace {
 void convection_residual(int32_t nvar, int32_t cp) {
   const NeighbourPointers& w = neighbour_pointers;
   const int32_t n = NXNY;
-  float* su = slab(KSU);
-  const float* phi = slab(MVAR);
-  float* cnp = slab(w.cnp);
-  float* cnm = slab(w.cnm);
-  const float* np = slab(w.necp);
-  const float* nm = slab(w.necm);
+  float* su = store(KSU);
+  const float* phi = store(MVAR);
+  float* cnp = store(w.cnp);
+  float* cnm = store(w.cnm);
+  const float* np = store(w.necp);
+  const float* nm = store(w.necm);
   if (!TEM) {
     if (VELCTY && (SOLIDN || SOLIDM)) {
       NBRFLX(KSU, w.cnp, w.cnm, w.necp, MVAR, w.necm, dir.in_line ? -NDIREC : NDIREC);
@@ -465,8 +468,8 @@ void convection_residual(int32_t nvar, int32_t cp) {
         FACAVG(UVLCTY ? 3 : 1, KDSTAG, dir.vel);
         face = KDSTAG;
       } else if (WVLCTY) {
-        float* d = slab(KDSTAG);
-        const float* v = slab(dir.vel);
+        float* d = store(KDSTAG);
+        const float* v = store(dir.vel);
         for (int32_t i = 1; i <= n; ++i) d[i] = 0.5f * (v[i] + v[i + NXNYST]);
         face = KDSTAG;
       }
@@ -474,7 +477,7 @@ void convection_residual(int32_t nvar, int32_t cp) {
     }
     if (assembly_debug) {
       WRTX40("fluxes from positive and negative sides");
-      float* d = slab(KDSTAG);
+      float* d = store(KDSTAG);
       for (int32_t i = 1; i <= n; ++i) d[i] = cnp[i] * (np[i] - phi[i]);
       PRSLB0(KDSTAG, "+flx");
       for (int32_t i = 1; i <= n; ++i) d[i] = cnm[i] * (nm[i] - phi[i]);
@@ -482,7 +485,7 @@ void convection_residual(int32_t nvar, int32_t cp) {
     }
   } else {
     // A temperature carries Cp*(T + TEMP0); the coefficients keep the neighbour's Cp.
-    const float* c = slab(cp);
+    const float* c = store(cp);
     const float t0 = TEMP0;
     for (int32_t i = 1; i <= n; ++i) {
       const int32_t kp = dir.inp > 0 ? word_int(static_cast<int64_t>(dir.inp) + i) : plus(i, dir.s, n);
@@ -514,21 +517,21 @@ void convection_part(int32_t nvar, int32_t cp, bool dbg) {
     MULNXY(w.cnm, K12CON);
   }
   if (dir.g12cn) {
-    float* cnp = slab(w.cnp);
-    float* cnm = slab(w.cnm);
-    const float* k = slab(dir.k12cn);
+    float* cnp = store(w.cnp);
+    float* cnm = store(w.cnm);
+    const float* k = store(dir.k12cn);
     // The - face's multiplier is the + face's of the cell behind.
     for (int32_t i = 1; i <= n; ++i) {
       cnp[i] = cnp[i] * k[i];
       cnm[i] = cnm[i] * k[minus(i, s, n)];
     }
   }
-  if (STAG || (WVLCTY && LSWHF(7))) {
+  if (STAG || (WVLCTY && LSWHF(stdvar::W1))) {
     if (DIFCUT != 0.0f && STAG && KDVL > 0) CPYNXY(KDVL, w.cnp);
     POSNXY(w.cnp, -w.cnp);
     POSNXY(w.cnm, w.cnm);
   }
-  if (!ONEPHS && !EQUVEL && LTDIFF(10)) PHDMFL(NDIREC, w.cnm, w.cnp);
+  if (!ONEPHS && !EQUVEL && LTDIFF(stdvar::R2)) PHDMFL(NDIREC, w.cnm, w.cnp);
   if (STRAIN && VELCTY) STRZCN(nvar, w.cnp, w.cnm, NY, NXNY, dbg);
   if (UCONV) {
     if (w.cnp != KD11) CPY2NXY(KD11, w.cnp, KD12, w.cnm);
@@ -564,10 +567,10 @@ void convection_part(int32_t nvar, int32_t cp, bool dbg) {
   if (UCONNE) GR(8, 10);
   if (!ONEPHS && VELCTY && CVM != 0.0f) VMASOR(nvar, 2, 0, 0, 0);
   if (IPARAB == 5 && (UVLCTY || VVLCTY) && IMACHZ > 0 && LSTORD(IMACHZ)) {
-    const float* mach = slab(L0F(IMACHZ));
+    const float* mach = store(L0F(IMACHZ));
     const int32_t o = VVLCTY ? 1 : NY;
-    float* np = slab(w.necp);
-    float* nm = slab(w.necm);
+    float* np = store(w.necp);
+    float* nm = store(w.necm);
     for (int32_t i = 1; i <= n; ++i) {
       if (mach[plus(i, o, n)] < 1.0f) np[i] = 0.0f;
       if (mach[i] < 1.0f) nm[i] = 0.0f;
@@ -575,9 +578,9 @@ void convection_part(int32_t nvar, int32_t cp, bool dbg) {
   }
   const bool energy = TEM || (nvar >= IDAT[45] && nvar <= IDAT[46]);
   const bool compressible = dir.first_phase ? DRH1DP != 0.0f : DRH2DP != 0.0f;
-  if (LTSORC(nvar) && energy && LSTORD(1) && compressible) {
-    PWKFLX(KSU, NDIREC, w.cnp, KRHO1, L0F(1));
-    PWKFLX(KSU, NDIREC + 1, w.cnm, KRHO1, L0F(1));
+  if (LTSORC(nvar) && energy && LSTORD(stdvar::P1) && compressible) {
+    PWKFLX(KSU, NDIREC, w.cnp, KRHO1, L0F(stdvar::P1));
+    PWKFLX(KSU, NDIREC + 1, w.cnm, KRHO1, L0F(stdvar::P1));
   }
   convection_residual(nvar, cp);
 }
@@ -586,22 +589,22 @@ void convection_part(int32_t nvar, int32_t cp, bool dbg) {
 void polar_terms(int32_t nvar) {
   NeighbourPointers& w = neighbour_pointers;
   const int32_t n = NXNY;
-  float* ap = slab(KAP);
-  float* su = slab(KSU);
-  const float* phi = slab(MVAR);
-  const float* gam = slab(KGAM);
-  const float* vol = slab(IVOL);
+  float* ap = store(KAP);
+  float* su = store(KSU);
+  const float* phi = store(MVAR);
+  const float* gam = store(KGAM);
+  const float* vol = store(IVOL);
   const bool strain_d = STRAIN && GETDVL;
-  float* dc = strain_d ? slab(d_centre()) : nullptr;
+  float* dc = strain_d ? store(d_centre()) : nullptr;
   if (w.radius == 0) w.radius = KXYR;
   if (w.radius_v == 0) w.radius_v = KXYRV;
   const bool solid_strain = SOLIDM && STRAIN;
   if (!dir.east && VVLCTY) {
-    const float* r = slab(KXYR);
-    const float* rv = slab(KXYRV);
-    const float* dxc = slab(KXYDX);
+    const float* r = store(KXYR);
+    const float* rv = store(KXYRV);
+    const float* dxc = store(KXYDX);
     const bool with_u = NX > 1 && LSOLVD(nvar - 2);
-    const float* u = with_u ? slab(L0F(nvar - 2)) : nullptr;
+    const float* u = with_u ? store(L0F(nvar - 2)) : nullptr;
     for (int32_t ix = 1; ix <= NX; ++ix) {
       const float h = DZ * F[KXDX + ix];
       for (int32_t iy = 1; iy <= NY - 1; ++iy) {
@@ -637,15 +640,15 @@ void polar_terms(int32_t nvar) {
       }
     }
   } else if (!dir.east && UVLCTY) {
-    float* difp = slab(w.difp);
-    float* difm = slab(w.difm);
+    float* difp = store(w.difp);
+    float* difm = store(w.difm);
     NEXTXY(2, w.difm, w.difp);
     difm[1] = 0.0f;
     float r0 = RINNER;
     if (BFC && RINNER < 0.0f) r0 = 0.5f * (CORRAD(1, 1, IZ) + CORRAD(1, 1, IZ + 1));
     r0 += TINY;
-    const float* r = slab(KXYR);
-    const float* rv = slab(KXYRV);
+    const float* r = store(KXYR);
+    const float* rv = store(KXYRV);
     float rm = r0, rvm = r0;
     for (int32_t iy = 1; iy <= NY; ++iy) {
       const float rp = r[iy];
@@ -672,9 +675,9 @@ void polar_terms(int32_t nvar) {
       rvm = rv[iy];
     }
   } else if (dir.east && UVLCTY && LSTORD(nvar + 2)) {
-    const float* v = slab(L0F(nvar + 2));
-    const float* r = slab(KXYR);
-    const float* pg = slab(dir.dg);
+    const float* v = store(L0F(nvar + 2));
+    const float* r = store(KXYR);
+    const float* pg = store(dir.dg);
     const int32_t last = XCYCLE ? NX : NX - 1;
     for (int32_t ix = 1; ix <= last; ++ix) {
       for (int32_t iy = 1; iy <= NY; ++iy) {
@@ -714,9 +717,9 @@ void polar_terms(int32_t nvar) {
       w.radius = KXYR;
       w.radius_v = KXYRV;
     }
-    float* difp = slab(w.difp);
-    const float* r = slab(w.radius);
-    const float* rv = slab(w.radius_v);
+    float* difp = store(w.difp);
+    const float* r = store(w.radius);
+    const float* rv = store(w.radius_v);
     // The last cell (the north boundary of the last column) takes its north neighbour by the
     // cyclic rule of the slab: the first cell.
     for (int32_t i = 1; i <= n; ++i) difp[i] = difp[i] * r[i] * r[plus(i, 1, n)] / (rv[i] * rv[i]);
@@ -742,16 +745,16 @@ void diffusion_part(int32_t nvar, int32_t cp, int32_t h0) {
       PRODNXY(KDSTAG, dir.vel, cp);
       g = KDSTAG;
     }
-    float* difp = slab(w.difp);
-    const float* pg = slab(g);
+    float* difp = store(w.difp);
+    const float* pg = store(g);
     const float cut = DIFCUT;
     for (int32_t i = 1; i <= n; ++i) difp[i] = std::max(difp[i] - cut * std::fabs(pg[i]), 0.0f);
   }
   CPYNXY(dir.dre, w.difp);
   if (assembly_debug) PRSLB0(dir.dre, " diff flux = diff coeff");
   if (ENTH) {
-    float* difp = slab(w.difp);
-    const float* c = slab(cp);
+    float* difp = store(w.difp);
+    const float* c = store(cp);
     for (int32_t i = 1; i <= n; ++i) difp[i] = difp[i] / (TINY + c[i]);
   }
   NEXTXY(NDIREC + 1, w.difm, w.difp);
@@ -773,14 +776,14 @@ void diffusion_part(int32_t nvar, int32_t cp, int32_t h0) {
   if (!(NONORT && BFC && VELCTY)) NEXTXY(NDIREC, nb, MVAR);
   if (UDIFNE) GR(8, 11);
   if (VELCTY || !NONORT) {
-    float* dre = slab(dir.dre);
-    const float* phi = slab(MVAR);
-    const float* b = slab(nb);
+    float* dre = store(dir.dre);
+    const float* phi = store(MVAR);
+    const float* b = store(nb);
     if (!ENTH) {
       for (int32_t i = 1; i <= n; ++i) dre[i] = dre[i] * (phi[i] - b[i]);
     } else {
-      const float* c = slab(cp);
-      const float* c1 = slab(cpp);
+      const float* c = store(cp);
+      const float* c1 = store(cpp);
       for (int32_t i = 1; i <= n; ++i) {
         const int32_t j = plus(i, dir.s, n);
         if (SOLIDM && h0 > 0 && (LZSLD(i) || LZSLD(j))) {
@@ -808,11 +811,11 @@ void CMNSEW(int32_t n, int32_t vel, bool dbg) {
   if (LTDIFF(n)) diffusion_part(n, cp, h0);
 
   const int32_t nn = NXNY;
-  float* ap = slab(KAP);
-  float* difp = slab(w.difp);
-  float* difm = slab(w.difm);
+  float* ap = store(KAP);
+  float* difp = store(w.difp);
+  float* difm = store(w.difm);
   const bool getd = GETDVL;
-  float* dc = getd ? slab(d_centre()) : nullptr;
+  float* dc = getd ? store(d_centre()) : nullptr;
   if (LTDIFF(n)) {
     if (LSPBP(n) && !explicit_variable)
       for (int32_t i = 1; i <= nn; ++i) ap[i] += difp[i] + difm[i];
@@ -826,8 +829,8 @@ void CMNSEW(int32_t n, int32_t vel, bool dbg) {
     }
   }
   if (conv && !explicit_variable) {
-    const float* cnp = slab(w.cnp);
-    const float* cnm = slab(w.cnm);
+    const float* cnp = store(w.cnp);
+    const float* cnm = store(w.cnm);
     if ((RECIP || LSPBP(n)) && !MIGL) {
       for (int32_t i = 1; i <= nn; ++i) ap[i] += cnp[i] + cnm[i];
     } else {

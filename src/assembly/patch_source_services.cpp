@@ -7,12 +7,13 @@
 #include "assembly/patch_source_entry.hpp"
 #include "control/diag/diagnostic_prints.hpp"
 #include "control/env/trace.hpp"
-#include "control/run_state.hpp"
 #include "control/stop.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/run_state.hpp"
+#include "rundata/standard_variables.hpp"
 #include "talpex/mask_patches.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/fieldfn/field_function_frame.hpp"
@@ -105,21 +106,21 @@ void LNKVAL(const Text8& name, int32_t dx, int32_t dy, int32_t dz, int32_t ksu, 
   const PatchSourceEntry& e = source_entry;
   if (e.debug) BANNER(1, "lnkval", 0);
   const int32_t mphi = INDVAR;
-  const bool phase_fraction = mphi == 9 || mphi == 10;
+  const bool phase_fraction = mphi == stdvar::R1 || mphi == stdvar::R2;
   const int64_t value = phase_fraction ? KD8 : KD11;
-  const int64_t partner_field = phase_fraction ? L0F(1) : e.phi;
-  const bool link_r2 = phase_fraction && mphi == 10 && ISTOF(10) != 0;
+  const int64_t partner_field = phase_fraction ? L0F(stdvar::P1) : e.phi;
+  const bool link_r2 = phase_fraction && mphi == stdvar::R2 && ISTOF(stdvar::R2) != 0;
   int32_t ishft = 0;
   const int32_t itype = e.itype;
-  if (itype == 3 && (mphi == 3 || mphi == 4)) {
+  if (itype == 3 && (mphi == stdvar::U1 || mphi == stdvar::U2)) {
     if (e.debug) BANNER(2, "lnkval", 0);
     return;
   }
-  if (itype == 2 && (mphi == 3 || mphi == 4)) {
+  if (itype == 2 && (mphi == stdvar::U1 || mphi == stdvar::U2)) {
     ishft = NYST;
-  } else if (itype == 4 && (mphi == 5 || mphi == 6)) {
+  } else if (itype == 4 && (mphi == stdvar::V1 || mphi == stdvar::V2)) {
     ishft = 1;
-  } else if ((itype == 6 || itype == 7) && (mphi == 7 || mphi == 8)) {
+  } else if ((itype == 6 || itype == 7) && (mphi == stdvar::W1 || mphi == stdvar::W2)) {
     ishft = NFM;
   }
   if (dz != 0 && !INCORM) {
@@ -129,7 +130,7 @@ void LNKVAL(const Text8& name, int32_t dx, int32_t dy, int32_t dz, int32_t ksu, 
     return;
   }
   const int64_t plane = partner_field + int64_t{dz} * NFM;
-  const int64_t r2_plane = link_r2 ? L0F(10) + int64_t{dz} * NFM : 0;
+  const int64_t r2_plane = link_r2 ? L0F(stdvar::R2) + int64_t{dz} * NFM : 0;
   const int64_t phi = e.phi;
   for (int32_t ix = IXF; ix <= IXL; ++ix) {
     for (int32_t iy = IYF; iy <= IYL; ++iy) {
@@ -139,7 +140,7 @@ void LNKVAL(const Text8& name, int32_t dx, int32_t dy, int32_t dz, int32_t ksu, 
       const float av = F[plane + jp];
       if (ishft == 0) {
         F[value + ip] = av + a;
-        if (link_r2) F[L0F(10) + ip] = -std::fabs(F[r2_plane + jp]);
+        if (link_r2) F[L0F(stdvar::R2) + ip] = -std::fabs(F[r2_plane + jp]);
       } else if (ishft == 1 || ishft == NYST) {
         const float b = F[phi + ip - ishft];
         if (av + b <= 0.0f) {

@@ -11,12 +11,13 @@
 #include "control/diag/diagnostic_prints.hpp"
 #include "control/dispatcher.hpp"
 #include "control/env/trace.hpp"
-#include "control/run_state.hpp"
 #include "control/stop.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/patch_tables.hpp"
+#include "rundata/run_state.hpp"
+#include "rundata/standard_variables.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/access/patchwise_access.hpp"
 #include "util/access/storage_access.hpp"
@@ -261,7 +262,7 @@ void ADDMAS(int32_t min, int32_t mout, int32_t cm, int32_t flx, float& sumso) {
   const ScopedWord<FixedText<6>> keep_name(NAMSUB);
   NAMSUB = "ADDMAS";
   if (traced()) BANNER(1, "ADDMAS", 0);
-  const int64_t p = L0F(1), cms = KD5, vms = KD8;
+  const int64_t p = L0F(stdvar::P1), cms = KD5, vms = KD8;
   // 2. Square-root law of a negative mass coefficient.
   if (e.cphi <= 0.0f && !ISTLPX(e.cphi)) {
     for (int32_t ix = IXF; ix <= IXL; ++ix)
@@ -316,13 +317,13 @@ namespace {
 // The cell-centre value of staggered velocity n of phase p in cell i.
 float centre_velocity(int32_t n, int64_t i, int32_t ix, int32_t iy) {
   const int64_t l = L0F(n);
-  if (n <= 4) {  // U: east faces
+  if (n <= stdvar::U2) {  // U: east faces
     if (NX == 1) return F[l + i];
     if (ix == 1) return XCYCLE ? 0.5f * (F[l + i] + F[l + i + NXM1NY]) : F[l + i];
     if (ix == NX && !XCYCLE) return F[l + i - NY];
     return 0.5f * (F[l + i] + F[l + i - NY]);
   }
-  if (n <= 6) {  // V: north faces
+  if (n <= stdvar::V2) {  // V: north faces
     if (NY == 1) return F[l + i];
     if (iy == 1) return F[l + i];
     if (iy == NY) return F[l + i - 1];
@@ -390,7 +391,7 @@ void WALVEL(int32_t itype, bool phase1, int32_t ixy0, float tlpx, int32_t iusg, 
       for (int32_t ix = IXF; ix <= IXL; ++ix)
         for (int32_t iy = IYF; iy <= IYL; ++iy) F[stag + slab_index(ix, iy)] = value * s;
     }
-    if (n <= 4 && sign_g != 0 && KXYR > 0) {
+    if (n <= stdvar::U2 && sign_g != 0 && KXYR > 0) {
       for (int32_t ix = IXF; ix <= IXL; ++ix)
         for (int32_t iy = IYF; iy <= IYL; ++iy) {
           const int64_t i = slab_index(ix, iy);

@@ -12,13 +12,14 @@
 #include "assembly/neighbour_words.hpp"
 #include "control/diag/diagnostic_prints.hpp"
 #include "control/diag/slab_routines.hpp"
-#include "control/run_state.hpp"
-#include "control/run_switches.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/neighbour_indexes.hpp"
+#include "rundata/run_state.hpp"
+#include "rundata/run_switches.hpp"
+#include "rundata/standard_variables.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
@@ -113,8 +114,8 @@ void CENCOR(int32_t n, bool debug) {
   const NeighbourPointers& w = neighbour_pointers;
   const int32_t ncnp = w.necp;
   const int32_t ncnm = w.necm;
-  const bool u_angular = n == 3 || n == 4;
-  const bool v_radial = n == 5 || n == 6;
+  const bool u_angular = n == stdvar::U1 || n == stdvar::U2;
+  const bool v_radial = n == stdvar::V1 || n == stdvar::V2;
   bool plain = true;
   if (u_angular && NX == 1) {
     angular_single_column(MVAR, ncnp, ncnm);
@@ -175,7 +176,7 @@ void SLBDFP(int32_t dir, int32_t coef, int32_t flux, int32_t iz, int32_t n, int3
   recio::write_list(unit, {"The slabwise diffusion coefficients are:"});
   {
     ScopedWord<int32_t> range(ixprl);
-    if ((n == 3 || n == 4) && !XCYCLE) ixprl = std::min(ixprl, NX - 1);
+    if ((n == stdvar::U1 || n == stdvar::U2) && !XCYCLE) ixprl = std::min(ixprl, NX - 1);
     PRSLAB(coef);
   }
   const int32_t phi = L0F(n);

@@ -3,10 +3,10 @@
 
 #include "control/env/file_references.hpp"
 #include "control/main_loop_words.hpp"
-#include "control/run_state.hpp"
 #include "control/stop.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/run_state.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
 #include "window/console/text_window.hpp"

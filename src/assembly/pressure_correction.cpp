@@ -10,14 +10,16 @@
 #include "control/diag/diagnostic_prints.hpp"
 #include "control/env/trace.hpp"
 #include "control/main_loop_words.hpp"
-#include "control/run_state.hpp"
-#include "control/run_switches.hpp"
 #include "control/startup_words.hpp"
 #include "control/stop.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/input/materials_table.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/run_state.hpp"
+#include "rundata/run_switches.hpp"
+#include "rundata/standard_variables.hpp"
+#include "rundata/variable_bounds.hpp"
 #include "solvers/line_solver.hpp"
 #include "solvers/solver_driver.hpp"
 #include "util/access/flag_bits.hpp"
@@ -28,19 +30,21 @@
 #include "util/slab/assembly_kernels.hpp"
 #include "util/slab/slab_combinations.hpp"
 #include "util/slab/slab_primitives.hpp"
+#include "util/slab/slab_words.hpp"
 
 namespace braxo {
+
+using slab::store;
 
 namespace {
 
 constexpr float FIXED_PRESSURE = 1.0E9f;  // cells with a larger AP hold a fixed pressure
-constexpr float BOUND_OFF = 1.0E10f;      // a bound beyond this magnitude is absent
 
-float* store(int32_t l) { return F + l; }
-
-bool no_lower_bound() { return VARMIN[1] <= -BOUND_OFF; }
-bool both_bounds() { return VARMIN[1] > -BOUND_OFF && VARMAX[1] < BOUND_OFF; }
-float limited(float v) { return std::clamp(v, -VARMAX[1], VARMAX[1]); }
+bool no_lower_bound() { return !lower_bound_set(VARMIN[stdvar::P1]); }
+bool both_bounds() {
+  return lower_bound_set(VARMIN[stdvar::P1]) && upper_bound_set(VARMAX[stdvar::P1]);
+}
+float limited(float v) { return std::clamp(v, -VARMAX[stdvar::P1], VARMAX[stdvar::P1]); }
 bool first_iteration_of_first_sweep() { return ITHYD * ISWEEP == 1; }
 
 // Step 3: the tridiagonal system over the slabs, in the first iteration of a slab.
@@ -71,13 +75,13 @@ void whole_slab_solution(WholeSlabCorrections& w, float alpha) {
   if (!last && (DARCY || !first_iteration_of_first_sweep())) w.ppbarn = zpp[IZ + 1];
   if (w.ppbarn != 0.0f) {
     if (no_lower_bound()) w.ppbarn = limited(w.ppbarn);
-    const int32_t high = L0F(1) + NFM;
+    const int32_t high = L0F(stdvar::P1) + NFM;
     if (IPRPS > 0 && LSTORD(IPRPS)) {
       ADDLTNXY(high, L0F(IPRPS) + NFM, SOLPRP, alpha * w.ppbarn);
     } else {
       ADDCNXY(high, alpha * w.ppbarn);
     }
-    if (!no_lower_bound()) CLIPNXY(high, VARMIN[1], VARMAX[1]);
+    if (!no_lower_bound()) CLIPNXY(high, VARMIN[stdvar::P1], VARMAX[stdvar::P1]);
   }
   if (DARCY || ITHYD * ISWEEP > 1) {
     // Word k of the slab's AP tells whether slab k's correction counts; words past the slab
@@ -122,7 +126,7 @@ void slab_solution(bool debug) {
     F[KD7 + 1] = F[KSU + 1] / F[KAP + 1];
     F[KDSTAG + 1] = F[KAP + 1];
   } else {
-    if (LSPBP(1)) {
+    if (LSPBP(stdvar::P1)) {
       float* ap = store(KAP);
       const float* an = store(KAN);
       const float* ae = store(KAE);
@@ -159,15 +163,15 @@ void velocity_corrections(const WholeSlabCorrections& w, bool debug) {
     const int32_t u2 = two ? L0F(v + 1) : 0;
     ADJVEL(idir, L0F(v), u2, d1, two ? d2 : 0, diff, two, debug && DBADJS, -1, -1, -1, -1, IZ);
   };
-  if (LSOLVD(3) && NX > 1 && IPARAB != 2) {
+  if (LSOLVD(stdvar::U1) && NX > 1 && IPARAB != 2) {
     VMNBR(3, KAE, KD7);
     correct(3, 3, KDU, KDU2, KAE);
   }
-  if (LSOLVD(5) && NY > 1 && IPARAB != 3) {
+  if (LSOLVD(stdvar::V1) && NY > 1 && IPARAB != 3) {
     VMNBR(1, KAN, KD7);
     correct(1, 5, KDV, KDV2, KAN);
   }
-  if (!LSOLVD(7)) return;
+  if (!LSOLVD(stdvar::W1)) return;
   if (IPARAB <= 0) {
     if (PARAB) {
       FILLNXY(KD6, w.ppmmin);
@@ -188,7 +192,7 @@ void velocity_corrections(const WholeSlabCorrections& w, bool debug) {
 
 void COMPPP() {
   NAMSUB = "COMPPP";
-  const bool debug = DBGPHI[1] && DBCOMP && in_debug_window();
+  const bool debug = DBGPHI[stdvar::P1] && DBCOMP && in_debug_window();
   if (FLAG || debug) BANNER(1, "comppp", 0);
   WholeSlabCorrections& w = whole_slab_corrections;
   w.ppbarl = 0.0f;
@@ -221,25 +225,25 @@ void COMPPP() {
 
   slab_solution(debug);
 
-  const bool multigrid = ISTLPN(3, ENDIT[1]) || ISTLPN(4, ENDIT[1]);
+  const bool multigrid = ISTLPN(3, ENDIT[stdvar::P1]) || ISTLPN(4, ENDIT[stdvar::P1]);
   if (!multigrid) {
     if (!NNORSL) velocity_corrections(w, debug);
 
     // Step 8: the whole-slab correction joins pp outside the fixed-pressure cells.
     const float shift = alpha * w.ppbarm;
     if (shift != 0.0f) ADDLTNXY(KD7, KDSTAG, FIXED_PRESSURE, shift);
-    if (no_lower_bound()) CLIPNXY(KD7, -VARMAX[1], VARMAX[1]);
+    if (no_lower_bound()) CLIPNXY(KD7, -VARMAX[stdvar::P1], VARMAX[stdvar::P1]);
 
     // Step 9: the pressure moves from the first iteration of the first sweep on only where the
     // corrections can be trusted.
     if (IPARAB > 3 || DARCY || ADDDIF || ITHYD * ISWEEP > 1) {
-      const int32_t p1 = L0F(1);
+      const int32_t p1 = L0F(stdvar::P1);
       if (alpha == 1.0f) {
         ADDNXY(p1, KD7);
       } else if (alpha != 0.0f) {
         AXPYNXY(p1, KD7, alpha);
       }
-      if (both_bounds()) CLIPNXY(p1, VARMIN[1], VARMAX[1]);
+      if (both_bounds()) CLIPNXY(p1, VARMIN[stdvar::P1], VARMAX[stdvar::P1]);
       if (SOLIDM && !STRAIN) {
         float* p = store(p1);
         for (int32_t i = 1; i <= NXNY; ++i)

@@ -11,8 +11,6 @@
 #include "control/dispatcher.hpp"
 #include "control/env/trace.hpp"
 #include "control/main_loop_words.hpp"
-#include "control/run_state.hpp"
-#include "control/run_switches.hpp"
 #include "control/setup_switches.hpp"
 #include "formula/stored_values.hpp"
 #include "rundata/blocks.hpp"
@@ -22,6 +20,10 @@
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/property_selectors.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/run_state.hpp"
+#include "rundata/run_switches.hpp"
+#include "rundata/standard_variables.hpp"
+#include "rundata/variable_bounds.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
@@ -105,12 +107,13 @@ void property_pointers() {
 
 // Step 12: the per-slab pressure correction of the slab (the first) or of the slab above.
 void slab_pressure_correction() {
-  if (NZ <= 1 || WHOLEP || LOOPZ != 1 || !LSOLVD(1) || IZSTEP >= NZ || KZP <= 0) return;
+  if (NZ <= 1 || WHOLEP || LOOPZ != 1 || !LSOLVD(stdvar::P1) || IZSTEP >= NZ || KZP <= 0) return;
   const bool first = IZSTEP == 1;
-  const int32_t target = first ? L0F(1) : L0F(1) + NFM;
+  const int32_t target = first ? L0F(stdvar::P1) : L0F(stdvar::P1) + NFM;
   const int32_t entry = first ? IZSTEP : IZSTEP + 1;
   float addp = F[KZP + entry];
-  if (VARMIN[1] < -1.0E10f) addp = std::clamp(addp, -VARMAX[1], VARMAX[1]);
+  if (!bounds_values(VARMIN[stdvar::P1]))
+    addp = std::clamp(addp, -VARMAX[stdvar::P1], VARMAX[stdvar::P1]);
   const bool show = slab_step_debug && IZSTEP >= NZ - 1;
   if (show) PRSLBT(target, "p1 before");
   if (IPRPS > 0) {
@@ -120,7 +123,7 @@ void slab_pressure_correction() {
   } else {
     ADDCNXY(target, addp);
   }
-  if (VARMIN[1] >= -1.0E10f) CLIPNXY(target, VARMIN[1], VARMAX[1]);
+  if (bounds_values(VARMIN[stdvar::P1])) CLIPNXY(target, VARMIN[stdvar::P1], VARMAX[stdvar::P1]);
   F[KZP + entry] = 0.0f;
   if (show) {
     PRSLBT(target, "p1 after");
@@ -134,7 +137,7 @@ void velocity_correction_pointers() {
   const int32_t off = NXNY * (IZ - 1);
   int32_t* slab[6] = {&KDU, &KDU2, &KDV, &KDV2, &KDW, &KDW2};
   const int32_t whole[6] = {IQDU, IQDU2, IQDV, IQDV2, IQDW, IQDW2};
-  if (MWHOLE >= 3 && MWHOLE <= 8 && ((WHOLEP && NZ == 1) || LSWHF(7))) {
+  if (MWHOLE >= 3 && MWHOLE <= 8 && ((WHOLEP && NZ == 1) || LSWHF(stdvar::W1))) {
     const int32_t k = MWHOLE - 3;
     if (INCORQ && whole[k] > 0) *slab[k] = whole[k] + off;
     if (MWHOLE % 2 == 1 && !ONEPHS && INCORQ && whole[k + 1] > 0)
@@ -152,8 +155,8 @@ void velocity_correction_pointers() {
 // Step 14: the phase-1 volume fraction of a run that stores only R2.
 void derived_volume_fraction() {
   if (KR1 <= 0) return;
-  M0F[9] = KR1;
-  const int32_t r2 = L0F(10);
+  M0F[stdvar::R1] = KR1;
+  const int32_t r2 = L0F(stdvar::R2);
   RSUBNXY(KR1, 1.0f, r2);
   if ((PARAB || NZ > 1) && IZ < NZ && KR1H > 0) RSUBNXY(KR1H, 1.0f, r2 + NFM);
   if (slab_step_debug) {
@@ -208,7 +211,7 @@ void MZSTEP() {
 }
 
 void PRBLC() {
-  const bool p1_solved = LSOLVD(1);
+  const bool p1_solved = LSOLVD(stdvar::P1);
   if (IZSTEP <= 1 && p1_solved) PBARM = PBARN = PBAR;
 
   // LOW patches at the first slab are switched off for the march.
@@ -228,7 +231,7 @@ void PRBLC() {
       if (M0F[n] > 0 && M0F[NPHI + n] > 0) CPYNXY(M0F[NPHI + n], M0F[n]);
   }
   if (p1_solved) {
-    ADDCNXY(L0F(1), PBARN - PBARM);
+    ADDCNXY(L0F(stdvar::P1), PBARN - PBARM);
     PBARM = PBARN;
     if (IPARAB != 0) {
       if (AZPH == TLPX) {

@@ -11,7 +11,6 @@
 #include "bfc/geometry_storage.hpp"
 #include "control/auxiliary_indices.hpp"
 #include "control/env/trace.hpp"
-#include "control/run_state.hpp"
 #include "control/setup_switches.hpp"
 #include "control/stop.hpp"
 #include "multiblock/block_links.hpp"
@@ -19,6 +18,8 @@
 #include "rundata/input/materials_table.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/patch_tables.hpp"
+#include "rundata/run_state.hpp"
+#include "rundata/variable_bounds.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
@@ -287,8 +288,8 @@ void one_block_fields() {
   const int32_t lwdis = stored_slab(LBWDIS), lwgap = stored_slab(LBWGAP);
   const int32_t ldlds = stored_slab(IVARNM("DLDS")), ldldx = stored_slab(IVARNM("DLDX")),
                 ldldy = stored_slab(IVARNM("DLDY"));
-  const float wdis_max = LBWDIS > 0 ? VARMAX[LBWDIS] : 1.0e10f;
-  const float wgap_max = LBWGAP > 0 ? VARMAX[LBWGAP] : 1.0e10f;
+  const float wdis_max = LBWDIS > 0 ? VARMAX[LBWDIS] : BOUND_OFF;
+  const float wgap_max = LBWGAP > 0 ? VARMAX[LBWGAP] : BOUND_OFF;
   const bool x = NX > 1, y = NY > 1, z = NZ > 1;
   if (!bfc) {
     if (x && (KXYDX <= 0 || KXYDXG <= 0)) return missing("GCY1Y", "KXYDX or KXYDXG");

@@ -26,13 +26,17 @@ inline void GEOLOC(int32_t /*item*/, int32_t /*iz*/, int32_t& word) {
   word = 0;
   body_fitted_unavailable("GEOLOC");
 }
-// The x and y co-ordinates of grid corner (IX, IY, IZ).
+// The x, y and z co-ordinates of grid corner (IX, IY, IZ).
 inline float CORNX(int32_t /*ix*/, int32_t /*iy*/, int32_t /*iz*/) {
   body_fitted_unavailable("CORNX");
   return 0.0f;
 }
 inline float CORNY(int32_t /*ix*/, int32_t /*iy*/, int32_t /*iz*/) {
   body_fitted_unavailable("CORNY");
+  return 0.0f;
+}
+inline float CORNZ(int32_t /*ix*/, int32_t /*iy*/, int32_t /*iz*/) {
+  body_fitted_unavailable("CORNZ");
   return 0.0f;
 }
 

@@ -15,8 +15,6 @@
 #include "control/main_program.hpp"
 #include "control/not_built.hpp"
 #include "control/patch_initial_values.hpp"
-#include "control/run_state.hpp"
-#include "control/run_switches.hpp"
 #include "control/setup_switches.hpp"
 #include "control/solution_startup.hpp"
 #include "control/startup_words.hpp"
@@ -40,6 +38,9 @@
 #include "rundata/layout/property_selectors.hpp"
 #include "rundata/layout/storage_layout.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/run_state.hpp"
+#include "rundata/run_switches.hpp"
+#include "rundata/variable_bounds.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
@@ -292,7 +293,7 @@ void bounds_pass() {
         low = std::max(TINY, VARMIN[m]);
         high = std::min(VARMAX[m], 1.0f);
       }
-      if (low > -1.0e10f) CLIPNXY(MVAR, low, high);
+      if (lower_bound_set(low)) CLIPNXY(MVAR, low, high);
       if (m == IPRPS && !STRAIN) solid_zeros(m);
       if (m == VPOR) porous_zeros(iz);
       if (m == EPOR) ABSNXY(MVAR);

@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "assembly/assembly_words.hpp"
-#include "control/run_state.hpp"
 #include "control/time_step_words.hpp"
+#include "rundata/run_state.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {

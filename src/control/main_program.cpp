@@ -69,7 +69,7 @@ int BRXSET(int32_t MODE) {
   IDAT[15] = reference_unit(4);
   IDAT[16] = reference_unit(7);
   IDAT[17] = reference_unit(8);
-  IDAT[101] = config_settings.LENREC;
+  LENREC = config_settings.LENREC;
   IDAT[102] = reference_unit(18);
   const int32_t text_geometry_unit = reference_unit(TEXT_GEOMETRY_REF);
   geometry_unit_word =

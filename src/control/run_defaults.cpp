@@ -1,12 +1,12 @@
 // The run-state defaults.
 #include "control/run_defaults.hpp"
 
-#include "control/run_state.hpp"
 #include "objects/object_tables.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/patch_tables.hpp"
+#include "rundata/run_state.hpp"
 
 namespace braxo {
 

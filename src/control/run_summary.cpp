@@ -11,7 +11,7 @@
 #include "control/env/clocks.hpp"
 #include "control/env/file_opening.hpp"
 #include "control/env/file_references.hpp"
-#include "control/run_state.hpp"
+#include "rundata/run_state.hpp"
 #include "control/setup_switches.hpp"
 #include "control/startup_trace.hpp"
 #include "control/startup_words.hpp"

@@ -1,15 +1,5 @@
-// Run-wide switches of run control that the print-outs read.
-//
-// The solution start-up sets them at each run's start; the main loop changes NOPRIN.
+// The words moved down to rundata/run_switches.hpp, so that the low layers can read them; this name is
+// kept for the subsystems that still include it here.
 #pragma once
 
-#include "util/word_types.hpp"
-
-namespace braxo {
-
-// Print-outs are suppressed (set by the main loop).
-inline Logical NOPRIN;
-// The strain (solid-stress) treatment is active: the run-wide copy of STRA made at start-up.
-inline Logical STRAIN;
-
-}  // namespace braxo
+#include "rundata/run_switches.hpp"

@@ -6,8 +6,6 @@
 
 #include "amg/multigrid.hpp"
 #include "control/env/trace.hpp"
-#include "control/run_state.hpp"
-#include "control/run_switches.hpp"
 #include "control/setup_switches.hpp"
 #include "control/solution_startup.hpp"
 #include "control/startup_words.hpp"
@@ -19,6 +17,8 @@
 #include "rundata/input/materials_table.hpp"
 #include "rundata/layout/storage_layout.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/run_state.hpp"
+#include "rundata/run_switches.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
 #include "util/misc/comparisons.hpp"

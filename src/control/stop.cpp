@@ -5,12 +5,12 @@
 #include <string>
 
 #include "control/env/file_references.hpp"
-#include "control/run_state.hpp"
-#include "platform/gui/message_box.hpp"
-#include "platform/sys/sys.hpp"
 #include "control/startup_trace.hpp"
+#include "platform/gui/message_box.hpp"
 #include "platform/recio/recio.hpp"
+#include "platform/sys/sys.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/run_state.hpp"
 #include "util/messages/messages.hpp"
 #include "window/console/graphics_devices.hpp"
 #include "window/console/graphics_state.hpp"
@@ -136,6 +136,11 @@ int WAYOUT(int32_t icode) {
 void immediate_stop() {
   note_run_end(1);
   throw ProgramStop{1, process_exit_status()};
+}
+
+void immediate_stop_closing_units() {
+  recio::close_all_units();
+  immediate_stop();
 }
 
 void poll_interrupt() {

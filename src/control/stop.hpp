@@ -42,6 +42,9 @@ int WAYOUT(int32_t icode);
 // An immediate stop of the program after a message of its own (a settings file that cannot be
 // read, say): no closing lines; the process entry closes every unit; exit status 1.
 [[noreturn]] void immediate_stop();
+// The same with every unit closed before the stop unwinds, so that the last records reach their
+// files whoever catches the stop.
+[[noreturn]] void immediate_stop_closing_units();
 
 // SIGINT and SIGTERM are the user's abort. When one has arrived: a line to the printed output
 // and the screen unit saying at which sweep the run was interrupted and that the previous field

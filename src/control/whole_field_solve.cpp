@@ -3,8 +3,6 @@
 
 #include "control/env/file_references.hpp"
 #include "control/env/trace.hpp"
-#include "control/run_state.hpp"
-#include "control/run_switches.hpp"
 #include "control/solution_cycle_entries.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/fieldfile/direct_records.hpp"
@@ -12,6 +10,8 @@
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/run_state.hpp"
+#include "rundata/run_switches.hpp"
 #include "solvers/solver_state.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/scoped_word.hpp"

@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "control/storage_requests.hpp"
-#include "control/run_state.hpp"
 #include "formula/cell_loop.hpp"
 #include "formula/statement_parser.hpp"
 #include "objects/object_masks.hpp"
+#include "rundata/run_state.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/messages/messages.hpp"
 

@@ -5,9 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "control/storage_requests.hpp"
 #include "control/env/trace.hpp"
-#include "control/run_state.hpp"
+#include "control/storage_requests.hpp"
 #include "formula/compiled_records.hpp"
 #include "formula/condition_mask.hpp"
 #include "formula/evaluation_words.hpp"
@@ -22,6 +21,8 @@
 #include "objects/object_masks.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_state.hpp"
+#include "rundata/run_state.hpp"
+#include "rundata/variable_bounds.hpp"
 #include "util/access/named_data.hpp"
 #include "util/access/patchwise_access.hpp"
 #include "util/access/storage_access.hpp"
@@ -181,8 +182,8 @@ void FRMLIM(int32_t mode, int32_t slot, int32_t& out) {
 }
 
 void FNLMT(int32_t n, float lo, float hi) {
-  const bool low = lo > -1.0e10f;
-  const bool high = hi < 1.0e10f;
+  const bool low = lower_bound_set(lo);
+  const bool high = upper_bound_set(hi);
   if (!low && !high) return;
   fieldfn::cells("FNLMT", {n}, [=](float& v) {
     if (high && v > hi) {

@@ -2,13 +2,13 @@
 #include "formula/initial_values.hpp"
 
 #include "control/env/trace.hpp"
-#include "control/run_state.hpp"
 #include "formula/compiled_records.hpp"
 #include "formula/evaluator.hpp"
 #include "formula/statement_parser.hpp"
 #include "formula/statement_targets.hpp"
 #include "formula/statement_words.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/run_state.hpp"
 
 namespace braxo {
 

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "control/env/trace.hpp"
-#include "control/run_state.hpp"
 #include "control/stop.hpp"
 #include "control/time_step_words.hpp"
 #include "formula/compiled_records.hpp"
@@ -20,6 +19,7 @@
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/run_state.hpp"
 #include "util/access/named_data.hpp"
 #include "util/scoped_word.hpp"
 

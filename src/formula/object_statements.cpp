@@ -5,7 +5,6 @@
 
 #include "control/diag/diagnostic_prints.hpp"
 #include "control/env/trace.hpp"
-#include "control/run_state.hpp"
 #include "formula/compiled_records.hpp"
 #include "formula/condition_mask.hpp"
 #include "formula/evaluation_words.hpp"
@@ -18,6 +17,7 @@
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/run_state.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"

@@ -6,12 +6,12 @@
 
 #include "control/diag/diagnostic_prints.hpp"
 #include "control/env/trace.hpp"
-#include "control/run_state.hpp"
 #include "formula/compiled_records.hpp"
 #include "formula/evaluator.hpp"
 #include "formula/statement_targets.hpp"
 #include "formula/statement_words.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/run_state.hpp"
 
 namespace braxo {
 namespace {

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "control/env/trace.hpp"
-#include "control/run_state.hpp"
 #include "finegrid/domain_tables.hpp"
 #include "finegrid/fine_grid_entry.hpp"
 #include "formula/compiled_records.hpp"
@@ -22,6 +21,7 @@
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/storage_layout.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/run_state.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/scoped_word.hpp"

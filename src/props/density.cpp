@@ -6,7 +6,6 @@
 #include <string>
 
 #include "control/env/trace.hpp"
-#include "control/run_state.hpp"
 #include "control/startup_trace.hpp"
 #include "control/stop.hpp"
 #include "models/chemistry/chemistry_models.hpp"
@@ -20,6 +19,7 @@
 #include "rundata/blocks.hpp"
 #include "rundata/input/property_flags.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/run_state.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"

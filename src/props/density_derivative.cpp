@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "control/run_state.hpp"
 #include "control/stop.hpp"
 #include "props/property_block.hpp"
 #include "props/property_routing.hpp"
 #include "props/slab_pattern.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/run_state.hpp"
 #include "util/messages/messages.hpp"
 #include "util/misc/comparisons.hpp"
 

@@ -6,7 +6,6 @@
 
 #include "control/diag/diagnostic_prints.hpp"
 #include "control/env/trace.hpp"
-#include "control/run_state.hpp"
 #include "control/stop.hpp"
 #include "models/chemistry/chemistry_models.hpp"
 #include "models/cvd/mixture_properties.hpp"
@@ -15,6 +14,7 @@
 #include "props/slab_pattern.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/run_state.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"

@@ -4,9 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "control/run_state.hpp"
-#include "control/stop.hpp"
 #include "assembly/assembly_words.hpp"
+#include "control/stop.hpp"
 #include "props/property_block.hpp"
 #include "props/property_routing.hpp"
 #include "props/slab_pattern.hpp"
@@ -15,6 +14,7 @@
 #include "props/velocity_stores.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/run_state.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"

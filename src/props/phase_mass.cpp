@@ -2,9 +2,9 @@
 #include "props/phase_mass.hpp"
 
 #include "control/diag/diagnostic_prints.hpp"
-#include "control/run_state.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/run_state.hpp"
 #include "util/slab/value_checks.hpp"
 
 namespace braxo {

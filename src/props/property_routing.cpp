@@ -7,13 +7,12 @@
 #include <cmath>
 #include <string>
 
+#include "assembly/assembly_words.hpp"
 #include "control/diag/diagnostic_prints.hpp"
 #include "control/env/trace.hpp"
 #include "control/main_loop_words.hpp"
-#include "control/run_state.hpp"
 #include "control/startup_trace.hpp"
 #include "control/stop.hpp"
-#include "assembly/assembly_words.hpp"
 #include "formula/property_statements.hpp"
 #include "gbfc/collocated_entries.hpp"
 #include "models/particles/particle_tracker.hpp"
@@ -21,13 +20,13 @@
 #include "multiblock/unstructured_models.hpp"
 #include "props/density.hpp"
 #include "props/density_derivative.hpp"
+#include "props/heat_capacity.hpp"
 #include "props/laminar_viscosity.hpp"
 #include "props/length_scale.hpp"
 #include "props/materials_lookup.hpp"
 #include "props/prandtl_number.hpp"
 #include "props/property_block.hpp"
 #include "props/slab_pattern.hpp"
-#include "props/heat_capacity.hpp"
 #include "props/temperature.hpp"
 #include "props/thermal_expansion.hpp"
 #include "props/turbulent_viscosity.hpp"
@@ -39,6 +38,8 @@
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/property_selectors.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/run_state.hpp"
+#include "rundata/variable_bounds.hpp"
 #include "talpex/library.hpp"
 #include "talpex/talpex_entry.hpp"
 #include "util/access/storage_access.hpp"
@@ -207,8 +208,8 @@ void apply_property_formulas(int32_t l, bool current, bool debug) {
 float relaxation(int32_t lbprp) {
   return lbprp >= 1 && lbprp <= MAX_NPHI ? std::max(-DTFALS[lbprp], 0.0f) : 1.0f;
 }
-float lower_limit(int32_t lbprp) { return lbprp <= MAX_NPHI ? VARMIN[lbprp] : -1.0E10f; }
-float upper_limit(int32_t lbprp) { return lbprp <= MAX_NPHI ? VARMAX[lbprp] : 1.0E10f; }
+float lower_limit(int32_t lbprp) { return lbprp <= MAX_NPHI ? VARMIN[lbprp] : -BOUND_OFF; }
+float upper_limit(int32_t lbprp) { return lbprp <= MAX_NPHI ? VARMAX[lbprp] : BOUND_OFF; }
 
 // INDPRP keeps these between calls.
 int32_t KLOW = 0;

@@ -10,10 +10,10 @@
 #include <string_view>
 
 #include "control/env/trace.hpp"
-#include "control/run_state.hpp"
 #include "props/property_block.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/run_state.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/messages/messages.hpp"
 

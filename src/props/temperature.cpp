@@ -6,7 +6,6 @@
 
 #include "control/env/trace.hpp"
 #include "control/env/work_array_guard.hpp"
-#include "control/run_state.hpp"
 #include "control/stop.hpp"
 #include "models/chemistry/chemistry_models.hpp"
 #include "props/property_block.hpp"
@@ -16,6 +15,7 @@
 #include "rundata/blocks.hpp"
 #include "rundata/layout/property_selectors.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/run_state.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/access/named_data.hpp"
 #include "util/access/storage_access.hpp"

@@ -2,7 +2,6 @@
 #include "props/thermal_expansion.hpp"
 
 #include "control/env/trace.hpp"
-#include "control/run_state.hpp"
 #include "control/startup_trace.hpp"
 #include "control/stop.hpp"
 #include "props/property_block.hpp"
@@ -10,6 +9,7 @@
 #include "props/slab_pattern.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/run_state.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"

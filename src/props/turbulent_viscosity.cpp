@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "control/run_state.hpp"
 #include "control/stop.hpp"
 #include "control/storage_requests.hpp"
 #include "formula/named_data_readers.hpp"
@@ -15,6 +14,7 @@
 #include "props/velocity_stores.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/run_state.hpp"
 #include "talpex/model_standins.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/access/named_data.hpp"

@@ -8,15 +8,16 @@
 #include <string>
 
 #include "control/diag/diagnostic_prints.hpp"
-#include "control/run_switches.hpp"
 #include "control/dispatcher.hpp"
 #include "control/env/system_routines.hpp"
 #include "control/env/trace.hpp"
 #include "control/env/work_array_guard.hpp"
-#include "control/run_state.hpp"
 #include "control/stop.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_tables.hpp"
+#include "rundata/run_state.hpp"
+#include "rundata/run_switches.hpp"
+#include "rundata/standard_variables.hpp"
 #include "solvers/equation_sets.hpp"
 #include "solvers/field_loops.hpp"
 #include "solvers/solver_prints.hpp"
@@ -29,7 +30,7 @@
 
 namespace braxo {
 
-using solver_loops::at;
+using slab::store;
 
 namespace {
 
@@ -49,29 +50,12 @@ void check_monitor_cell(std::string_view routine, int32_t nxa, int32_t nya, int3
 }
 
 // Slabs of the debug print-out.
-void debug_slabs(const EquationSet& e, int32_t& from, int32_t& to) {
-  from = e.whole ? std::max(IZDB1, 1) : 1;
-  to = e.whole ? std::min(IZDB2, e.nza) : 1;
-}
-
-void print_field(const EquationSet& e, std::string_view heading, int32_t l0,
-                 std::string_view title) {
-  WRTX40(heading);
-  if (!e.whole) {
-    PRSLBT(l0, title);
-    return;
-  }
-  int32_t from, to;
-  debug_slabs(e, from, to);
-  for (int32_t iz = from; iz <= to; ++iz) {
-    WRNI1("slb nmbr", iz);
-    PRSLBT(l0 + (iz - 1) * e.nslab, title);
-  }
+SlabRange debug_slabs(const EquationSet& e) {
+  return {e.whole ? std::max(IZDB1, 1) : 1, e.whole ? std::min(IZDB2, e.nza) : 1};
 }
 
 void print_coefficients(const EquationSet& e) {
-  int32_t from, to;
-  debug_slabs(e, from, to);
+  const auto [from, to] = debug_slabs(e);
   WRTX40("3D coefficients arranged Slab-by-Slab");
   WRNI2("First IZ", from, "Last IZ", to);
   for (int32_t iz = from; iz <= to; ++iz) {
@@ -100,7 +84,7 @@ void print_coefficients(const EquationSet& e) {
 
 void zero_tiny(int32_t l0, int32_t n) {
   if (l0 <= 0 || TINY > 1.0e-20f) return;
-  float* p = at(l0);
+  float* p = store(l0);
   for (int32_t i = 1; i <= n; ++i) {
     if (std::fabs(p[i]) < TINY) p[i] = 0.0f;
   }
@@ -143,123 +127,134 @@ void require_block_stores(const BlockStores& s) {
                             {"block residuals", s.rsum}, {"block corrections", s.pc}});
 }
 
-}  // namespace
+// What one call of CONGRD carries from stage to stage.
+struct CongrdCall {
+  int32_t n = 0, nxa = 0, nya = 0, nza = 0;
+  bool whole = false, pbp = false;
+  int32_t litmax = 0;
+  bool lu = false;   // the strongly implicit (LU) iteration, else conjugate residuals
+  bool jac = false;  // Jacobi preconditioning of the conjugate residuals
+  bool dbg = false, dbg1 = false, dbg2 = false, dbg3 = false;
+  bool prflag = false;  // the monitor print-out on the screen unit
+  bool noxy = false;    // no block corrections along x and y (a staggered U or V)
+  bool block[4] = {};   // the block corrections factorised, by direction 1..3
+  int32_t spot = 0;     // the monitor cell in the solved range
+  bool watch_heading = false;
+  ScopedWord<int32_t>* print_unit = nullptr;  // LUPRT as the call found it
+};
 
-void CONGRD(int32_t n, int32_t nxa, int32_t nya, int32_t nza) {
-  // 1. Entry.
-  NAMSUB = "CONGRD";
+// 1. Entry: the range, the method and the debug switches.
+void begin_call(CongrdCall& c, int32_t n, int32_t nxa, int32_t nya, int32_t nza) {
   CongrdWords& w = congrd_words;
   EquationSet& e = w.set;
-  const bool whole = LSWHF(n);
-  const bool pbp = LSPBP(n);
-  set_range(e, nxa, nya, nza, whole);
+  c.n = n, c.nxa = nxa, c.nya = nya, c.nza = nza;
+  c.whole = LSWHF(n);
+  c.pbp = LSPBP(n);
+  set_range(e, nxa, nya, nza, c.whole);
   w.ntot = e.ncell;
-  const int32_t litmax = std::abs(LITER[n]);
-  SLBSOL = !whole;
-  const bool lu = ISTLPN(2, ENDIT[n]) && n != ILTLS;
-  const bool jac = JACOB && !lu;
-  bool dbg = DBGPHI[n] && in_window(ISWEEP, ISWDB1, ISWDB2) && in_window(ISTEP, ISTDB1, ISTDB2);
-  if (dbg) WRNI4("mphi", n, "nxx", nxa, "nyy", nya, "nzz", nza);
-  if (!whole) dbg = dbg && in_window(IZSTEP, IZDB1, IZDB2);
-  if (FLAG || dbg) BANNER(1, "CONGRD", 0);
-  const bool dbg1 = DBSOL1 && dbg, dbg2 = DBSOL2 && dbg, dbg3 = DBSOL3 && dbg;
-  if (dbg) WRNL4("dbg1", dbg1, "dbg2", dbg2, "dbg3", dbg3, "slbsol", SLBSOL);
-  UVLCTY = n == 3 || n == 4;
-  VVLCTY = n == 5 || n == 6;
+  c.litmax = std::abs(LITER[n]);
+  SLBSOL = !c.whole;
+  c.lu = ISTLPN(2, ENDIT[n]) && n != ILTLS;
+  c.jac = JACOB && !c.lu;
+  c.dbg = DBGPHI[n] && in_window(ISWEEP, ISWDB1, ISWDB2) && in_window(ISTEP, ISTDB1, ISTDB2);
+  if (c.dbg) WRNI4("mphi", n, "nxx", nxa, "nyy", nya, "nzz", nza);
+  if (!c.whole) c.dbg = c.dbg && in_window(IZSTEP, IZDB1, IZDB2);
+  if (FLAG || c.dbg) BANNER(1, "CONGRD", 0);
+  c.dbg1 = DBSOL1 && c.dbg, c.dbg2 = DBSOL2 && c.dbg, c.dbg3 = DBSOL3 && c.dbg;
+  if (c.dbg) WRNL4("dbg1", c.dbg1, "dbg2", c.dbg2, "dbg3", c.dbg3, "slbsol", SLBSOL);
+  UVLCTY = n == stdvar::U1 || n == stdvar::U2;
+  VVLCTY = n == stdvar::V1 || n == stdvar::V2;
+}
 
-  ScopedWord<int32_t> print_unit(LUPRT);
-  ScopedWord<int32_t> block_length(NXNY, e.nslab);
-  bool watch_heading = false;
-
-  auto exit_steps = [&](int32_t iter) {
-    print_unit.restore();
-    if (dbg) {
-      WRNI1("itn nmbr", iter);
-      print_field(e, "F-values after solution sweep:", e.x, "fval");
-      print_field(e, "Residuals after solution sweep:", e.r, "resi");
-    }
-    if (watch_heading) write_closing_line(iter);
-    if (FLAG || dbg) BANNER(2, "CONGRD", 0);
-    NAMSUB = "congrd";
-  };
-
-  // 2. User hook.
-  if (USOLVE) {
-    USER = true;
-    GR(8, 14);
-    if (USER) {
-      exit_steps(ITER);
-      return;
-    }
+// The steps of every way out of the call: LUPRT back, the debug print-out, the closing line.
+void exit_steps(CongrdCall& c, int32_t iter) {
+  c.print_unit->restore();
+  if (c.dbg) {
+    WRNI1("itn nmbr", iter);
+    print_solution(congrd_words.set, "F-values after solution sweep:",
+                   "Residuals after solution sweep:", debug_slabs(congrd_words.set));
   }
+  if (c.watch_heading) write_closing_line(iter);
+  if (FLAG || c.dbg) BANNER(2, "CONGRD", 0);
+  NAMSUB = "congrd";
+}
 
-  // 3. Choice of path.
-  const bool prflag = LITER[n] < 0 && !NULLPR && ISWEEP % std::max(TSTSWP, 1) == 0 &&
-                      (whole || IZSTEP == IZMON);
-  if (prflag) {
+// 3. The title of the print-out, the plane and dimension of the range, and its stores.
+void choose_stores(CongrdCall& c) {
+  CongrdWords& w = congrd_words;
+  EquationSet& e = w.set;
+  const int32_t n = c.n, nxa = c.nxa, nya = c.nya, nza = c.nza;
+  c.prflag =
+      LITER[n] < 0 && !NULLPR && ISWEEP % std::max(TSTSWP, 1) == 0 && (c.whole || IZSTEP == IZMON);
+  if (c.prflag) {
     LUPRT = IDAT[6];
     PAGEJ(LUPRT);
-    write_solver_title(jac ? "Print-Out From The Jacobi-CR Solver." : "Print-Out From The LU-CR Solver.",
-                       n);
-    print_unit.restore();
+    write_solver_title(
+        c.jac ? "Print-Out From The Jacobi-CR Solver." : "Print-Out From The LU-CR Solver.", n);
+    c.print_unit->restore();
   }
   w.plane = nxa == 1 ? 3 : nya == 1 ? 2 : 1;
   w.dim = (nxa > 1 && nya > 1 && nza > 1) ? 3 : ((nxa > 1) + (nya > 1) + (nza > 1) <= 1 ? 1 : 2);
-  select_coefficients(e, whole, LTPHS1(n));
-  e.x = whole ? K3PHI : KD7;
-  e.r = whole ? K3BB : KD6;
-  SOL = !pbp;
+  select_coefficients(e, c.whole, LTPHS1(n));
+  e.x = c.whole ? K3PHI : KD7;
+  e.r = c.whole ? K3BB : KD6;
+  SOL = !c.pbp;
   w.cyclic = XCYCLE && nxa > 1;
   require_stores("CONGRD", {{"AP", e.ap}, {"SU", e.su}, {"solution", e.x}});
+}
 
-  // Point solution.
-  if ((!whole || pbp) && (pbp || (NX == 1 && NY == 1))) {
-    point_solution(e, whole ? e.ncell : e.nslab);
-    if (dbg) {
+// The direct solutions: a point solution, or the line solution of a slab of one row or column.
+// True when one of them has solved the call.
+bool direct_solution(const CongrdCall& c) {
+  const EquationSet& e = congrd_words.set;
+  const int32_t n = c.n, nxa = c.nxa, nya = c.nya;
+  if ((!c.whole || c.pbp) && (c.pbp || (NX == 1 && NY == 1))) {
+    point_solution(e, c.whole ? e.ncell : e.nslab);
+    if (c.dbg) {
       WRTX40("PBP Solution.");
       PRSLB3(e.su, "KSU", e.ap, "KAP", e.x, "Corr");
     }
-    exit_steps(ITER);
-    return;
+    return true;
   }
-
-  // Line solution of a slab of one row or column.
-  if (!whole && (nxa == 1 || nya == 1)) {
-    const bool along_x = nxa > 1;
-    const int32_t length = along_x ? (UVLCTY && !XCYCLE ? nxa - 1 : nxa)
-                                   : (VVLCTY ? nya - 1 : nya);
-    const int32_t plus = along_x ? e.ae : e.an;
-    const int32_t minus = along_x ? e.aw : e.as;
-    if (dbg) WRTX40("TDMA Solution Over Slab.");
-    if (dbg1) {
-      PRSLB2(e.su, "KSU", e.ap, "KAP");
-      PRSLBT(plus, "KAEN");
-      if (!RECIP) PRSLBT(minus, "KAWS");
-    }
-    if (TEST) {
-      CHKBIG(e.su, length, 5, n, IZSTEP, ISWEEP);
-      CHKBIG(e.ap, length, 6, n, IZSTEP, ISWEEP);
-      CHKBIG(plus, length, 7, n, IZSTEP, ISWEEP);
-      if (!RECIP) CHKBIG(minus + 1, length - 1, 8, n, IZSTEP, ISWEEP);
-    }
-    line_solution(e, along_x, length);
-    exit_steps(ITER);
-    return;
+  if (c.whole || (nxa != 1 && nya != 1)) return false;
+  const bool along_x = nxa > 1;
+  const int32_t length = along_x ? (UVLCTY && !XCYCLE ? nxa - 1 : nxa) : (VVLCTY ? nya - 1 : nya);
+  const int32_t plus = along_x ? e.ae : e.an;
+  const int32_t minus = along_x ? e.aw : e.as;
+  if (c.dbg) WRTX40("TDMA Solution Over Slab.");
+  if (c.dbg1) {
+    PRSLB2(e.su, "KSU", e.ap, "KAP");
+    PRSLBT(plus, "KAEN");
+    if (!RECIP) PRSLBT(minus, "KAWS");
   }
+  if (TEST) {
+    CHKBIG(e.su, length, 5, n, IZSTEP, ISWEEP);
+    CHKBIG(e.ap, length, 6, n, IZSTEP, ISWEEP);
+    CHKBIG(plus, length, 7, n, IZSTEP, ISWEEP);
+    if (!RECIP) CHKBIG(minus + 1, length - 1, 8, n, IZSTEP, ISWEEP);
+  }
+  line_solution(e, along_x, length);
+  return true;
+}
 
-  // 4. Preparation of the iterative path. The work arrays follow K3BB (whole field) or start at
-  // KD8 (slab); their room is checked before anything is written there.
-  const int32_t arrays = jac ? 7 : (w.dim == 2 ? 14 : 20);
-  const int32_t base = whole ? (K3BB > 0 ? K3BB + w.ntot : 0) : KD8;
+// 4. Preparation of the iterative path. The work arrays follow K3BB (whole field) or start at
+// KD8 (slab); their room is checked before anything is written there. Then the links, the start
+// value and its residual.
+void prepare_iteration(CongrdCall& c) {
+  CongrdWords& w = congrd_words;
+  EquationSet& e = w.set;
+  const int32_t nxa = c.nxa, nya = c.nya, nza = c.nza;
+  const int32_t arrays = c.jac ? 7 : (w.dim == 2 ? 14 : 20);
+  const int32_t base = c.whole ? (K3BB > 0 ? K3BB + w.ntot : 0) : KD8;
   require_stores("CONGRD", {{"residual", e.r}});
   require_room("CONGRD", base, static_cast<int64_t>(arrays) * w.ntot,
-               whole ? solver_room_end_whole : solver_room_end_slab);
+               c.whole ? solver_room_end_whole : solver_room_end_slab);
   for (int32_t k = 1; k <= 20; ++k) w.work[k] = base + (k - 1) * w.ntot;
-  if (prflag && !UWATCH) check_monitor_cell("CONGRD", nxa, nya, nza, whole);
-  const int32_t spot = (IXMON - 1) * nya + IYMON + (whole ? (IZMON - 1) * e.nslab : 0);
+  if (c.prflag && !UWATCH) check_monitor_cell("CONGRD", nxa, nya, nza, c.whole);
+  c.spot = (IXMON - 1) * nya + IYMON + (c.whole ? (IZMON - 1) * e.nslab : 0);
 
-  prepare_links(e, n);
-  if ((w.dim == 2 && dbg2) || (whole && w.dim == 3 && dbg3)) print_coefficients(e);
+  prepare_links(e, c.n);
+  if ((w.dim == 2 && c.dbg2) || (c.whole && w.dim == 3 && c.dbg3)) print_coefficients(e);
   if (TEST) {
     CHKF1(41, "CONGRD");
     if (nxa > 1) zero_tiny(e.ae, w.ntot);
@@ -267,104 +262,152 @@ void CONGRD(int32_t n, int32_t nxa, int32_t nya, int32_t nza) {
     if (nza > 1 && has_z_links(e)) zero_tiny(e.ah, w.ntot);
   }
   CGDEN();
-  {
-    // Start value: 0, except in the cells fixed by FIXVAL, which start at SU/FIXVAL.
-    float* x = at(e.x);
-    const float* su = at(e.su);
-    const float* ap = at(e.ap);
-    const float fixed = FIXVAL > 0.0f ? 0.99f * FIXVAL : 3.0e38f;
-    for (int32_t c = 1; c <= w.ntot; ++c) x[c] = ap[c] > fixed ? su[c] / FIXVAL : 0.0f;
-  }
+  // Start value: 0, except in the cells fixed by FIXVAL, which start at SU/FIXVAL.
+  float* x = store(e.x);
+  const float* su = store(e.su);
+  const float* ap = store(e.ap);
+  const float fixed = FIXVAL > 0.0f ? 0.99f * FIXVAL : 3.0e38f;
+  for (int32_t k = 1; k <= w.ntot; ++k) x[k] = ap[k] > fixed ? su[k] / FIXVAL : 0.0f;
   CGRES(e.x, e.r);
-  if (!jac) {
-    if (w.dim == 2) {
-      CGLU2D(w.plane, lu);
-    } else {
-      CGLU3D(lu);
-    }
-  }
-  const bool noxy = (UVLCTY && !XCYCLE) || VVLCTY;
-  bool block[4] = {false, false, false, false};
-  if (lu) {
-    const struct {
-      int32_t dir;
-      bool wanted;
-      int32_t plus, minus;
-    } directions[] = {{1, ISOLX != 0 && !noxy, e.ae, e.aw},
-                      {2, ISOLY != 0 && !noxy, e.an, e.as},
-                      {3, ISOLZ != 0 && whole, e.ah, e.al}};
-    for (const auto& d : directions) {
-      if (!d.wanted) continue;
-      const BlockStores s = block_stores(d.dir);
-      require_block_stores(s);
-      CGBKFC(d.dir, s.psum, s.msum, s.apsum, d.plus, d.minus, e.ap, s.dinv, s.upper, s.lower);
-      block[d.dir] = true;
-    }
-  }
+}
 
-  // 5. Iterations.
-  float* x = at(e.x);
-  float* r = at(e.r);
-  float* rold = at(w.work[CG_ROLD]);
-  float* p = at(w.work[CG_P]);
-  float* q = at(w.work[CG_Q]);
-  float* z = at(w.work[CG_Z]);
-  float* v = at(w.work[CG_V]);
+// The factorisation of the preconditioner, and of the block corrections of the LU iteration.
+void factorise(CongrdCall& c) {
+  const CongrdWords& w = congrd_words;
+  const EquationSet& e = w.set;
+  if (!c.jac) {
+    if (w.dim == 2) {
+      CGLU2D(w.plane, c.lu);
+    } else {
+      CGLU3D(c.lu);
+    }
+  }
+  c.noxy = (UVLCTY && !XCYCLE) || VVLCTY;
+  if (!c.lu) return;
+  const struct {
+    int32_t dir;
+    bool wanted;
+    int32_t plus, minus;
+  } directions[] = {{1, ISOLX != 0 && !c.noxy, e.ae, e.aw},
+                    {2, ISOLY != 0 && !c.noxy, e.an, e.as},
+                    {3, ISOLZ != 0 && c.whole, e.ah, e.al}};
+  for (const auto& d : directions) {
+    if (!d.wanted) continue;
+    const BlockStores s = block_stores(d.dir);
+    require_block_stores(s);
+    CGBKFC(d.dir, s.psum, s.msum, s.apsum, d.plus, d.minus, e.ap, s.dinv, s.upper, s.lower);
+    c.block[d.dir] = true;
+  }
+}
+
+// How the conjugate-residual step leaves the iteration.
+enum class Acceleration { Done, Stalled, Overflow };
+
+// The conjugate-residual acceleration of iteration iter, after the trial step Z: R - R_old is
+// -A*Z. Overflow when a product passed 1.0E19 (X and R then keep the trial step); Stalled when
+// the step has no length.
+Acceleration accelerate(const CongrdCall& c, int32_t iter) {
+  const CongrdWords& w = congrd_words;
+  const EquationSet& e = w.set;
+  float* x = store(e.x);
+  float* r = store(e.r);
+  const float* rold = store(w.work[CG_ROLD]);
+  float* p = store(w.work[CG_P]);
+  float* q = store(w.work[CG_Q]);
+  const float* z = store(w.work[CG_Z]);
+  const float* v = store(w.work[CG_V]);
   const int32_t ntot = w.ntot;
-  const float resref = RESREF[n];
+  if (iter == 1) {
+    for (int32_t k = 1; k <= ntot; ++k) {
+      p[k] = z[k];
+      q[k] = r[k] - rold[k];
+    }
+  } else {
+    float num = 0.0f, den = 0.0f;
+    for (int32_t k = 1; k <= ntot; ++k) {
+      num += (r[k] - rold[k]) * v[k];
+      den += q[k] * v[k];
+    }
+    const float beta = num / den;
+    for (int32_t k = 1; k <= ntot; ++k) {
+      p[k] = z[k] - beta * p[k];
+      q[k] = (r[k] - rold[k]) - beta * q[k];
+    }
+  }
+  precondition(c.jac, w.work[CG_Q], w.work[CG_V]);
+  float sr = 0.0f, sq = 0.0f;
+  bool overflow = false;
+  for (int32_t k = 1; k <= ntot; ++k) {
+    const float vr = v[k] * rold[k];
+    const float vq = v[k] * q[k];
+    if (std::fabs(vr) > 1.0e19f || std::fabs(vq) > 1.0e19f) overflow = true;
+    sr += vr;
+    sq += vq;
+  }
+  if (overflow) return Acceleration::Overflow;
+  if (sq == 0.0f) return Acceleration::Stalled;
+  const float lambda = -sr / sq;
+  for (int32_t k = 1; k <= ntot; ++k) {
+    x[k] = x[k] - z[k] + lambda * p[k];
+    r[k] = rold[k] + lambda * q[k];
+  }
+  return Acceleration::Done;
+}
+
+// 6. The block corrections of the strongly implicit iteration that are due at iteration iter.
+void block_corrections(const CongrdCall& c, int32_t iter) {
+  const EquationSet& e = congrd_words.set;
+  const int32_t isol[4] = {0, ISOLX, ISOLY, ISOLZ};
+  for (int32_t dir = 1; dir <= 3; ++dir) {
+    if (!c.block[dir] || !applies(isol[dir], iter)) continue;
+    const BlockStores s = block_stores(dir);
+    CGBKSV(dir, e.r, e.x, s.rsum, s.pc, s.dinv, s.upper, s.lower);
+  }
+}
+
+// The print-out of iteration iter on the screen unit: the spot value, or the monitor's plot of
+// the residual ratio rn.
+void monitor_line(CongrdCall& c, int32_t iter, float rn, float first_log) {
+  LUPRT = IDAT[6];
+  const bool due = (iter * 20) % c.litmax == 0;
+  if (!UWATCH) {
+    if (due) write_spot_line(store(congrd_words.set.x)[c.spot], rn);
+  } else {
+    if (iter == 1) {
+      write_watch_header(c.litmax);
+      c.watch_heading = true;
+    }
+    if (due) PRFPLT(iter, std::log10(TINY + rn), -1.0f, first_log, 45, "r", LUPRT);
+  }
+  c.print_unit->restore();
+}
+
+// 5. The iterations, up to LITER or to the residual test. False when a product overflowed: the
+// call then ends without its exit steps.
+bool iterate(CongrdCall& c) {
+  const CongrdWords& w = congrd_words;
+  const EquationSet& e = w.set;
+  float* x = store(e.x);
+  float* r = store(e.r);
+  float* rold = store(w.work[CG_ROLD]);
+  const float* z = store(w.work[CG_Z]);
+  const int32_t ntot = w.ntot;
+  const float resref = RESREF[c.n];
   float sprev = 1.0e20f, s1 = 1.0e20f, s_last = 1.0e20f;
   float first_log = 0.0f;
   int32_t iter = 0;
-  for (iter = 1; iter <= litmax; ++iter) {
+  for (iter = 1; iter <= c.litmax; ++iter) {
     ITER = iter;
-    precondition(jac, e.r, w.work[CG_Z]);
-    for (int32_t c = 1; c <= ntot; ++c) x[c] = x[c] + z[c];
-    if (!lu) solver_loops::copy(rold, r, ntot);
+    precondition(c.jac, e.r, w.work[CG_Z]);
+    for (int32_t k = 1; k <= ntot; ++k) x[k] = x[k] + z[k];
+    if (!c.lu) solver_loops::copy(rold, r, ntot);
     CGRES(e.x, e.r);
-    if (!lu) {
-      // Conjugate-residual acceleration: R - R_old = -A*Z.
-      if (iter == 1) {
-        for (int32_t c = 1; c <= ntot; ++c) {
-          p[c] = z[c];
-          q[c] = r[c] - rold[c];
-        }
-      } else {
-        float num = 0.0f, den = 0.0f;
-        for (int32_t c = 1; c <= ntot; ++c) {
-          num += (r[c] - rold[c]) * v[c];
-          den += q[c] * v[c];
-        }
-        const float beta = num / den;
-        for (int32_t c = 1; c <= ntot; ++c) {
-          p[c] = z[c] - beta * p[c];
-          q[c] = (r[c] - rold[c]) - beta * q[c];
-        }
-      }
-      precondition(jac, w.work[CG_Q], w.work[CG_V]);
-      float sr = 0.0f, sq = 0.0f;
-      bool overflow = false;
-      for (int32_t c = 1; c <= ntot; ++c) {
-        const float vr = v[c] * rold[c];
-        const float vq = v[c] * q[c];
-        if (std::fabs(vr) > 1.0e19f || std::fabs(vq) > 1.0e19f) overflow = true;
-        sr += vr;
-        sq += vq;
-      }
-      if (overflow) return;  // X and R keep the trial step of this iteration
-      if (sq == 0.0f) break;
-      const float lambda = -sr / sq;
-      for (int32_t c = 1; c <= ntot; ++c) {
-        x[c] = x[c] - z[c] + lambda * p[c];
-        r[c] = rold[c] + lambda * q[c];
-      }
-    } else if (!noxy) {
-      // 6. Block corrections of the strongly implicit iteration.
-      const int32_t isol[4] = {0, ISOLX, ISOLY, ISOLZ};
-      for (int32_t dir = 1; dir <= 3; ++dir) {
-        if (!block[dir] || !applies(isol[dir], iter)) continue;
-        const BlockStores s = block_stores(dir);
-        CGBKSV(dir, e.r, e.x, s.rsum, s.pc, s.dinv, s.upper, s.lower);
-      }
+    if (!c.lu) {
+      const Acceleration a = accelerate(c, iter);
+      if (a == Acceleration::Overflow) return false;
+      if (a == Acceleration::Stalled) break;
+    } else if (!c.noxy) {
+      block_corrections(c, iter);
     }
 
     if (iter >= 2) {
@@ -375,31 +418,46 @@ void CONGRD(int32_t n, int32_t nxa, int32_t nya, int32_t nza) {
     s_last = s;
     const float rn = s / (TINY + resref);
     if (iter == 1) first_log = std::log10(TINY + rn);
-
-    // Print-out on the screen unit.
-    if (prflag) {
-      LUPRT = IDAT[6];
-      const bool due = (iter * 20) % litmax == 0;
-      if (!UWATCH) {
-        if (due) write_spot_line(x[spot], rn);
-      } else {
-        if (iter == 1) {
-          write_watch_header(litmax);
-          watch_heading = true;
-        }
-        if (due) PRFPLT(iter, std::log10(TINY + rn), -1.0f, first_log, 45, "r", LUPRT);
-      }
-      print_unit.restore();
-    }
-    if (iter == 1 && dbg) {
-      print_field(e, "F-values after first iteration:", e.x, "fval");
-      print_field(e, "Residuals after first iteration:", e.r, "resi");
+    if (c.prflag) monitor_line(c, iter, rn, first_log);
+    if (iter == 1 && c.dbg) {
+      print_solution(
+          e, "F-values after first iteration:", "Residuals after first iteration:", debug_slabs(e));
     }
     if (resref > 0.0f && (rn <= 1.0f || (s < 0.1f * s1 && s >= sprev))) break;
   }
-  if (iter > litmax) iter = litmax;
+  if (iter > c.litmax) iter = c.litmax;
   ITER = iter;
-  exit_steps(iter);
+  exit_steps(c, iter);
+  return true;
+}
+
+}  // namespace
+
+void CONGRD(int32_t n, int32_t nxa, int32_t nya, int32_t nza) {
+  NAMSUB = "CONGRD";
+  CongrdCall c;
+  begin_call(c, n, nxa, nya, nza);
+  ScopedWord<int32_t> print_unit(LUPRT);
+  ScopedWord<int32_t> block_length(NXNY, congrd_words.set.nslab);
+  c.print_unit = &print_unit;
+
+  // 2. User hook.
+  if (USOLVE) {
+    USER = true;
+    GR(8, 14);
+    if (USER) {
+      exit_steps(c, ITER);
+      return;
+    }
+  }
+  choose_stores(c);
+  if (direct_solution(c)) {
+    exit_steps(c, ITER);
+    return;
+  }
+  prepare_iteration(c);
+  factorise(c);
+  iterate(c);
 }
 
 }  // namespace braxo

@@ -8,7 +8,7 @@
 
 namespace braxo {
 
-using solver_loops::at;
+using slab::store;
 
 namespace {
 
@@ -30,12 +30,12 @@ void CGBKFC(int32_t dir, int32_t psum_l0, int32_t msum_l0, int32_t apsum_l0, int
             int32_t lower_l0) {
   const int32_t n = planes_of(dir);
   const bool cyclic = dir == 1 && congrd_words.cyclic;
-  float* psum = at(psum_l0);
-  float* msum = at(msum_l0);
-  float* apsum = at(apsum_l0);
-  const float* aplus = at(aplus_l0);
-  const float* aminus = at(aminus_l0);
-  const float* ap = at(ap_l0);
+  float* psum = store(psum_l0);
+  float* msum = store(msum_l0);
+  float* apsum = store(apsum_l0);
+  const float* aplus = store(aplus_l0);
+  const float* aminus = store(aminus_l0);
+  const float* ap = store(ap_l0);
   for (int32_t i = 1; i <= n; ++i) {
     float sp = 0.0f, sm = 0.0f, sa = 0.0f;
     for_cells(dir, i, [&](int32_t c) {
@@ -58,9 +58,9 @@ void CGBKFC(int32_t dir, int32_t psum_l0, int32_t msum_l0, int32_t apsum_l0, int
   msum[1] = 0.0f;
   psum[n] = 0.0f;
   // XS is the pivot less the plus link: the pivot is built by additions only.
-  float* dinv = at(dinv_l0);
-  float* upper = at(upper_l0);
-  float* lower = at(lower_l0);
+  float* dinv = store(dinv_l0);
+  float* upper = store(upper_l0);
+  float* lower = store(lower_l0);
   float pivot = apsum[1] + psum[1];
   float xs = apsum[1];
   dinv[1] = 1.0f / pivot;
@@ -78,12 +78,12 @@ void CGBKFC(int32_t dir, int32_t psum_l0, int32_t msum_l0, int32_t apsum_l0, int
 void CGBKSV(int32_t dir, int32_t r_l0, int32_t x_l0, int32_t rsum_l0, int32_t pc_l0,
             int32_t dinv_l0, int32_t upper_l0, int32_t lower_l0) {
   const int32_t n = planes_of(dir);
-  const float* r = at(r_l0);
-  float* rsum = at(rsum_l0);
-  float* pc = at(pc_l0);
-  const float* dinv = at(dinv_l0);
-  const float* upper = at(upper_l0);
-  const float* lower = at(lower_l0);
+  const float* r = store(r_l0);
+  float* rsum = store(rsum_l0);
+  float* pc = store(pc_l0);
+  const float* dinv = store(dinv_l0);
+  const float* upper = store(upper_l0);
+  const float* lower = store(lower_l0);
   for (int32_t i = 1; i <= n; ++i) {
     float s = 0.0f;
     for_cells(dir, i, [&](int32_t c) { s += r[c]; });
@@ -108,12 +108,12 @@ void CGBKAD(int32_t dir, int32_t r_l0, int32_t x_l0, int32_t pc_l0) {
     plus_l0 = e.an;
     minus_l0 = e.as;
   }
-  float* r = at(r_l0);
-  float* x = at(x_l0);
-  const float* pc = at(pc_l0);
-  const float* ap = at(e.ap);
-  const float* aplus = at(plus_l0);
-  const float* aminus = at(minus_l0);
+  float* r = store(r_l0);
+  float* x = store(x_l0);
+  const float* pc = store(pc_l0);
+  const float* ap = store(e.ap);
+  const float* aplus = store(plus_l0);
+  const float* aminus = store(minus_l0);
   for (int32_t i = 1; i <= n; ++i) {
     const float c = pc[i];
     const bool has_m = i > 1 || cyclic;

@@ -14,7 +14,7 @@
 
 namespace braxo {
 
-using solver_loops::at;
+using slab::store;
 
 namespace {
 
@@ -37,15 +37,15 @@ Plane plane_of(int32_t plane) {
   const EquationSet& e = congrd_words.set;
   switch (plane) {
     case 2:  // NYA = 1: x along the lines, z across
-      return {e.nxa, e.nza, at(e.aw), at(e.ae), at(e.al), at(e.ah)};
+      return {e.nxa, e.nza, store(e.aw), store(e.ae), store(e.al), store(e.ah)};
     case 3:  // NXA = 1: y along the lines, z across
-      return {e.nya, e.nza, at(e.as), at(e.an), at(e.al), at(e.ah)};
+      return {e.nya, e.nza, store(e.as), store(e.an), store(e.al), store(e.ah)};
     default:  // a slab: y along the columns, x across
-      return {e.nya, e.nxa, at(e.as), at(e.an), at(e.aw), at(e.ae)};
+      return {e.nya, e.nxa, store(e.as), store(e.an), store(e.aw), store(e.ae)};
   }
 }
 
-float* work(int32_t k) { return at(congrd_words.work[k]); }
+float* work(int32_t k) { return store(congrd_words.work[k]); }
 
 }  // namespace
 
@@ -106,7 +106,7 @@ void CGFR2D(int32_t r_l0) {
   const Plane p = plane_of(w.plane);
   const int32_t n1 = p.n1, n2 = p.n2;
   const float tiny = TINY;
-  const float* r = at(r_l0);
+  const float* r = store(r_l0);
   const float* lm1 = work(F2_LM1);
   const float* lm1p2 = work(F2_LM1P2);
   const float* lm2 = work(F2_LM2);
@@ -134,7 +134,7 @@ void CGBK2D(int32_t z_l0) {
   const float* up2 = work(F2_UP2);
   const float* up1m2 = work(F2_UP1M2);
   const float* up1 = work(F2_UP1);
-  float* z = at(z_l0);
+  float* z = store(z_l0);
   for (int32_t i1 = n1; i1 >= 1; --i1) {
     for (int32_t i2 = n2; i2 >= 1; --i2) {
       const int32_t c = i1 + (i2 - 1) * n1;
@@ -156,8 +156,8 @@ void CGLU3D(bool luflag) {
   const float tiny = TINY;
   const int32_t nx = e.nxa, ny = e.nya, nz = e.nza, ns = e.nslab;
   const bool z_links = has_z_links(e);
-  const float *aw = at(e.aw), *ae = at(e.ae), *as = at(e.as), *an = at(e.an), *al = at(e.al),
-              *ah = at(e.ah);
+  const float *aw = store(e.aw), *ae = store(e.ae), *as = store(e.as), *an = store(e.an), *al = store(e.al),
+              *ah = store(e.ah);
   const float* dg = work(CG_D);
   float* ll = work(F3_LL);
   float* lle = work(F3_LLE);
@@ -251,7 +251,7 @@ void CGFR3D(int32_t r_l0) {
   const int32_t nx = e.nxa, ny = e.nya, nz = e.nza, ns = e.nslab;
   const bool z_links = has_z_links(e);
   const float tiny = TINY;
-  const float* r = at(r_l0);
+  const float* r = store(r_l0);
   const float* ll = work(F3_LL);
   const float* lle = work(F3_LLE);
   const float* lln = work(F3_LLN);
@@ -297,7 +297,7 @@ void CGBK3D(int32_t z_l0) {
   const float* uhs = work(F3_UHS);
   const float* uhw = work(F3_UHW);
   const float* uh = work(F3_UH);
-  float* z = at(z_l0);
+  float* z = store(z_l0);
   for (int32_t iz = nz; iz >= 1; --iz) {
     const bool H = z_links && iz < nz;
     for (int32_t iy = ny; iy >= 1; --iy) {

@@ -6,20 +6,20 @@
 
 namespace braxo {
 
-using solver_loops::at;
+using slab::store;
 
 void CGDEN() {
   const CongrdWords& w = congrd_words;
-  stencil_diagonal(stencil_range(w.set, w.cyclic), at(w.set.ap), at(w.work[CG_D]));
+  stencil_diagonal(stencil_range(w.set, w.cyclic), store(w.set.ap), store(w.work[CG_D]));
 }
 
 void CGRES(int32_t x_l0, int32_t r_l0) {
   const CongrdWords& w = congrd_words;
-  const float* x = at(x_l0);
-  float* r = at(r_l0);
-  const float* su = at(w.set.su);
-  const float* ap = at(w.set.ap);
-  const float* d = at(w.work[CG_D]);
+  const float* x = store(x_l0);
+  float* r = store(r_l0);
+  const float* su = store(w.set.su);
+  const float* ap = store(w.set.ap);
+  const float* d = store(w.work[CG_D]);
   // A fixed-value cell carries FIXVAL in its AP; without a positive FIXVAL there is none.
   const float fixed = FIXVAL > 0.0f ? 0.99f * FIXVAL : 3.0e38f;
   for_each_neighbour_sum(stencil_range(w.set, w.cyclic), x, [&](int32_t c, float s) {
@@ -30,10 +30,10 @@ void CGRES(int32_t x_l0, int32_t r_l0) {
 void CGJACB(int32_t nsweep, int32_t r_l0, int32_t z_l0, int32_t t_l0) {
   const CongrdWords& w = congrd_words;
   const int32_t ntot = w.ntot;
-  const float* r = at(r_l0);
-  float* z = at(z_l0);
-  float* t = at(t_l0);
-  const float* d = at(w.work[CG_D]);
+  const float* r = store(r_l0);
+  float* z = store(z_l0);
+  float* t = store(t_l0);
+  const float* d = store(w.work[CG_D]);
   solver_loops::fill(z, ntot, 0.0f);
   solver_loops::fill(t, ntot, 0.0f);
   const StencilRange g = stencil_range(w.set, w.cyclic);

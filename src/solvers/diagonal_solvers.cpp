@@ -8,10 +8,11 @@
 #include <string>
 
 #include "control/env/system_routines.hpp"
-#include "control/run_state.hpp"
 #include "control/stop.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_tables.hpp"
+#include "rundata/run_state.hpp"
+#include "rundata/standard_variables.hpp"
 #include "solvers/equation_sets.hpp"
 #include "solvers/field_loops.hpp"
 #include "solvers/solver_prints.hpp"
@@ -25,7 +26,7 @@
 
 namespace braxo {
 
-using solver_loops::at;
+using slab::store;
 
 namespace {
 
@@ -60,8 +61,8 @@ Start common_start(std::string_view name, std::string_view title, int32_t nxa, i
   const bool whole = !SLBSOL;
   set_range(e, nxa, nya, nza, whole);
   w.ntot = e.ncell;
-  UVLCTY = n == 3 || n == 4;
-  VVLCTY = n == 5 || n == 6;
+  UVLCTY = n == stdvar::U1 || n == stdvar::U2;
+  VVLCTY = n == stdvar::V1 || n == stdvar::V2;
   Start st;
   st.prflag = !NULLPR && ISWEEP % std::max(TSTSWP, 1) == 0 && n >= 1 && n <= NPHI &&
               LITER[n] < 0 && (whole || IZSTEP == IZMON);
@@ -75,7 +76,7 @@ Start common_start(std::string_view name, std::string_view title, int32_t nxa, i
   e.x = whole ? K3PHI : KD7;
   e.r = whole ? K3BB : KD8;
   e.d = whole ? IPBIGD : KD6;
-  if (n == 1) SOL = !LSPBP(1);
+  if (n == stdvar::P1) SOL = !LSPBP(stdvar::P1);
   w.cyclic = XCYCLE && nxa > 1;
   require_stores(name, {{"AP", e.ap}, {"SU", e.su}, {"solution", e.x}});
 
@@ -166,19 +167,67 @@ void finish(std::string_view name, bool closing, int32_t counter,
   NAMSUB = name;
 }
 
+// The stores and words of one iteration of GXCGGR or GXCRGR.
+struct Iteration {
+  int32_t ntot = 0, litmax = 0;
+  float *x = nullptr, *r = nullptr, *d = nullptr;     // solution, residual, diagonal
+  float *rold = nullptr, *q = nullptr, *p = nullptr;  // the three work arrays
+  float resref = 0.0f, endit = 0.0f;
+  float sx = 0.0f;  // sum of |X| after the last step
+};
+
+// The start both iterations share: the diagonal, X = SU/D and its residual.
+Iteration first_step() {
+  const DiagonalWords& w = words;
+  const EquationSet& e = w.set;
+  const int32_t n = INDVAR;
+  Iteration it;
+  it.ntot = w.ntot;
+  it.litmax = std::abs(LITER[n]);
+  it.x = store(e.x);
+  it.r = store(e.r);
+  it.d = store(e.d);
+  it.rold = store(w.w1);
+  it.q = store(w.w2);
+  it.p = store(w.w3);
+  it.resref = RESREF[n];
+  it.endit = ENDIT[n];
+  GXDIAG();
+  const float* su = store(e.su);
+  for (int32_t c = 1; c <= it.ntot; ++c) it.x[c] = su[c] / it.d[c];
+  it.sx = solver_loops::sum_abs(it.x, it.ntot);
+  GXRESI(e.x, e.r);
+  return it;
+}
+
+// The end of an iteration both share: the change of X and the residual against their
+// references, the print-out; true when both are met.
+bool iteration_converged(Iteration& it, const Start& st, int32_t iter, float& first_log,
+                         bool& closing, ScopedWord<int32_t>& print_unit) {
+  const float sxnew = solver_loops::sum_abs(it.x, it.ntot);
+  const float s = solver_loops::sum_abs(it.r, it.ntot);
+  const float chg = std::fabs(sxnew - it.sx) / static_cast<float>(it.ntot);
+  it.sx = sxnew;
+  const float rn = s / (TINY + it.resref);
+  if (iter == 1) first_log = std::log10(TINY + rn);
+  const float chgn = chg / (TINY + it.endit);
+  closing = print_iteration(st.prflag, iter, it.litmax, rn, chgn, first_log, print_unit) || closing;
+  return it.resref > 0.0f && chg < it.endit && rn <= 1.0f;
+}
+
 }  // namespace
 
 void GXDIAG() {
   const DiagonalWords& w = words;
-  stencil_diagonal(stencil_range(w.set, w.cyclic), at(w.set.ap), at(w.set.d));
+  stencil_diagonal(stencil_range(w.set, w.cyclic), store(w.set.ap), store(w.set.d));
 }
 
 void GXRESI(int32_t x_l0, int32_t r_l0) {
   const DiagonalWords& w = words;
-  const float* x = at(x_l0);
-  float* r = at(r_l0);
-  const float* su = at(w.set.su);
-  const float* d = at(w.set.d);
+  const float* x = store(x_l0);
+  float* r = store(r_l0);
+  const float* su = store(w.set.su);
+  const float* d = store(w.set.d);
   for_each_neighbour_sum(stencil_range(w.set, w.cyclic), x,
                          [&](int32_t c, float s) { r[c] = su[c] + s - d[c] * x[c]; });
 }
@@ -191,29 +240,13 @@ void GXCGGR(int32_t nxa, int32_t nya, int32_t nza) {
     finish("gxcggr", st.closing, cg_iterations, print_unit);
     return;
   }
-  const DiagonalWords& w = words;
-  const EquationSet& e = w.set;
-  const int32_t n = INDVAR;
-  const int32_t ntot = w.ntot;
-  const int32_t litmax = std::abs(LITER[n]);
-  float* x = at(e.x);
-  float* r = at(e.r);
-  float* d = at(e.d);
-  const float* su = at(e.su);
-  float* rold = at(w.w1);
-  float* q = at(w.w2);
-  float* p = at(w.w3);
-  const float resref = RESREF[n];
-  const float endit = ENDIT[n];
+  Iteration it = first_step();
+  const int32_t ntot = it.ntot, litmax = it.litmax;
+  float *x = it.x, *r = it.r, *d = it.d, *rold = it.rold, *q = it.q, *p = it.p;
   bool closing = false;
-
-  GXDIAG();
-  for (int32_t c = 1; c <= ntot; ++c) x[c] = su[c] / d[c];
-  float sx = solver_loops::sum_abs(x, ntot);
-  GXRESI(e.x, e.r);
   for (int32_t c = 1; c <= ntot; ++c) p[c] = r[c] / d[c];
 
-  const StencilRange g = stencil_range(e, w.cyclic);
+  const StencilRange g = stencil_range(words.set, words.cyclic);
   int32_t iter = 0;
   for (iter = 1; iter <= litmax; ++iter) {
     cg_iterations = iter;
@@ -233,16 +266,7 @@ void GXCGGR(int32_t nxa, int32_t nya, int32_t nza) {
       x[c] = x[c] + alpha * p[c];
       r[c] = r[c] - alpha * q[c];
     }
-    const float sxnew = solver_loops::sum_abs(x, ntot);
-    const float s = solver_loops::sum_abs(r, ntot);
-    const float chg = std::fabs(sxnew - sx) / static_cast<float>(ntot);
-    sx = sxnew;
-    const float rn = s / (TINY + resref);
-    if (iter == 1) first_log_cg = std::log10(TINY + rn);
-    const float chgn = chg / (TINY + endit);
-    closing = print_iteration(st.prflag, iter, litmax, rn, chgn, first_log_cg, print_unit) ||
-              closing;
-    if (resref > 0.0f && chg < endit && rn <= 1.0f) break;
+    if (iteration_converged(it, st, iter, first_log_cg, closing, print_unit)) break;
     float num = 0.0f, den = 0.0f;
     for (int32_t c = 1; c <= ntot; ++c) {
       num += r[c] * r[c] / d[c];
@@ -263,26 +287,10 @@ void GXCRGR(int32_t nxa, int32_t nya, int32_t nza) {
     finish("gxcrgr", st.closing, cr_iterations, print_unit);
     return;
   }
-  const DiagonalWords& w = words;
-  const EquationSet& e = w.set;
-  const int32_t n = INDVAR;
-  const int32_t ntot = w.ntot;
-  const int32_t litmax = std::abs(LITER[n]);
-  float* x = at(e.x);
-  float* r = at(e.r);
-  float* d = at(e.d);
-  const float* su = at(e.su);
-  float* rold = at(w.w1);
-  float* q = at(w.w2);
-  float* p = at(w.w3);
-  const float resref = RESREF[n];
-  const float endit = ENDIT[n];
+  Iteration it = first_step();
+  const int32_t ntot = it.ntot, litmax = it.litmax;
+  float *x = it.x, *r = it.r, *d = it.d, *rold = it.rold, *q = it.q, *p = it.p;
   bool closing = false;
-
-  GXDIAG();
-  for (int32_t c = 1; c <= ntot; ++c) x[c] = su[c] / d[c];
-  float sx = solver_loops::sum_abs(x, ntot);
-  GXRESI(e.x, e.r);
 
   int32_t iter = 0;
   for (iter = 1; iter <= litmax; ++iter) {
@@ -290,7 +298,7 @@ void GXCRGR(int32_t nxa, int32_t nya, int32_t nza) {
     // Trial step Z = R/D; R - R_old is then -A*Z.
     solver_loops::copy(rold, r, ntot);
     for (int32_t c = 1; c <= ntot; ++c) x[c] = x[c] + r[c] / d[c];
-    GXRESI(e.x, e.r);
+    GXRESI(words.set.x, words.set.r);
     float beta = 0.0f;
     if (iter > 1) {
       float num = 0.0f, den = 0.0f;
@@ -315,16 +323,7 @@ void GXCRGR(int32_t nxa, int32_t nya, int32_t nza) {
       x[c] = x[c] - rold[c] / d[c] + lambda * p[c];
       r[c] = rold[c] + lambda * q[c];
     }
-    const float sxnew = solver_loops::sum_abs(x, ntot);
-    const float s = solver_loops::sum_abs(r, ntot);
-    const float chg = std::fabs(sxnew - sx) / static_cast<float>(ntot);
-    sx = sxnew;
-    const float rn = s / (TINY + resref);
-    if (iter == 1) first_log_cr = std::log10(TINY + rn);
-    const float chgn = chg / (TINY + endit);
-    closing = print_iteration(st.prflag, iter, litmax, rn, chgn, first_log_cr, print_unit) ||
-              closing;
-    if (resref > 0.0f && chg < endit && rn <= 1.0f) break;
+    if (iteration_converged(it, st, iter, first_log_cr, closing, print_unit)) break;
   }
   cr_iterations = std::min(iter, litmax);
   finish("gxcrgr", closing, cr_iterations, print_unit);

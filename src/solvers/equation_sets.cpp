@@ -3,16 +3,17 @@
 
 #include <string>
 
-#include "control/run_state.hpp"
 #include "control/stop.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/run_state.hpp"
+#include "rundata/standard_variables.hpp"
 #include "solvers/field_loops.hpp"
 #include "solvers/line_solver.hpp"
 #include "util/messages/messages.hpp"
 
 namespace braxo {
 
-using solver_loops::at;
+using slab::store;
 
 void set_range(EquationSet& e, int32_t nxa, int32_t nya, int32_t nza, bool whole) {
   e.nxa = nxa;
@@ -65,20 +66,20 @@ void prepare_links(const EquationSet& e, int32_t n) {
   for (int32_t k = 0; k < e.nza; ++k) {
     const int32_t b = k * nslab;
     if (!cyclic_stores && nx > 1) {
-      float* aw = at(e.aw) + b;
-      float* ae = at(e.ae) + b + (nx - 1) * ny;
+      float* aw = store(e.aw) + b;
+      float* ae = store(e.ae) + b + (nx - 1) * ny;
       for (int32_t iy = 1; iy <= ny; ++iy) {
         aw[iy] = 0.0f;
         ae[iy] = 0.0f;
       }
-      if (n == 3 || n == 4) {
-        float* ap = at(e.ap) + b + (nx - 1) * ny;
+      if (n == stdvar::U1 || n == stdvar::U2) {
+        float* ap = store(e.ap) + b + (nx - 1) * ny;
         for (int32_t iy = 1; iy <= ny; ++iy) ap[iy] = 1.0f;
       }
     }
     if (ny > 1) {
-      float* as = at(e.as) + b;
-      float* an = at(e.an) + b;
+      float* as = store(e.as) + b;
+      float* an = store(e.an) + b;
       for (int32_t ix = 1; ix <= nx; ++ix) {
         as[1 + (ix - 1) * ny] = 0.0f;
         an[ix * ny] = 0.0f;
@@ -86,23 +87,23 @@ void prepare_links(const EquationSet& e, int32_t n) {
     }
   }
   if (z_links) {
-    solver_loops::fill(at(e.al), nslab, 0.0f);
-    solver_loops::fill(at(e.ah) + (e.nza - 1) * nslab, nslab, 0.0f);
+    solver_loops::fill(store(e.al), nslab, 0.0f);
+    solver_loops::fill(store(e.ah) + (e.nza - 1) * nslab, nslab, 0.0f);
   }
   if (!RECIP) return;
   if (z_links) {
-    float* al = at(e.al);
-    const float* ah = at(e.ah);
+    float* al = store(e.al);
+    const float* ah = store(e.ah);
     for (int32_t c = 1; c <= ncell - nslab; ++c) al[c + nslab] = ah[c];
   }
   if (ny > 1) {
-    float* as = at(e.as);
-    const float* an = at(e.an);
+    float* as = store(e.as);
+    const float* an = store(e.an);
     for (int32_t c = 1; c <= ncell - 1; ++c) as[c + 1] = an[c];
   }
   if (nx > 1) {
-    float* aw = at(e.aw);
-    const float* ae = at(e.ae);
+    float* aw = store(e.aw);
+    const float* ae = store(e.ae);
     for (int32_t c = 1; c <= ncell - ny; ++c) aw[c + ny] = ae[c];
     if (cyclic_stores) {
       // The periodic west link of a slab is the east link of the same slab's last column.
@@ -115,9 +116,9 @@ void prepare_links(const EquationSet& e, int32_t n) {
 }
 
 void point_solution(const EquationSet& e, int32_t cells) {
-  float* x = at(e.x);
-  const float* su = at(e.su);
-  const float* ap = at(e.ap);
+  float* x = store(e.x);
+  const float* su = store(e.su);
+  const float* ap = store(e.ap);
   const float tiny = TINY;
   for (int32_t c = 1; c <= cells; ++c) x[c] = su[c] / (tiny + ap[c]);
 }

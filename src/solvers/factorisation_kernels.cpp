@@ -19,7 +19,7 @@
 
 namespace braxo {
 
-using solver_loops::at;
+using slab::store;
 
 namespace {
 
@@ -119,11 +119,11 @@ template <bool scale>
 template <bool scale>
 void backward_slabs(const EquationSet& e) {
   const int32_t nslab = e.nslab;
-  float* r = at(e.r);
-  const float* d = at(e.d);
-  const float* ue = at(e.ue);
-  const float* un = at(e.un);
-  const float* uh = at(e.uh);
+  float* r = store(e.r);
+  const float* d = store(e.d);
+  const float* ue = store(e.ue);
+  const float* un = store(e.un);
+  const float* uh = store(e.uh);
   for (int32_t k = e.nza - 1; k >= 0; --k) {
     const int32_t base = k * nslab;
     float* __restrict rk = r + base;
@@ -148,18 +148,18 @@ void backward_slabs(const EquationSet& e) {
 [[gnu::flatten]] void FAC3D() {
   const EquationSet& e = solver_set;
   const int32_t nx = e.nxa, ny = e.nya, nz = e.nza, nslab = e.nslab;
-  const float* ap = at(e.ap);
-  const float* ae = at(e.ae);
-  const float* aw = at(e.aw);
-  const float* an = at(e.an);
-  const float* as = at(e.as);
-  const float* ah = at(e.ah);
-  const float* al = at(e.al);
-  float* s = at(e.x);
-  float* d = at(e.d);
-  float* lw = at(e.lw);
-  float* ls = at(e.ls);
-  float* ll = at(e.ll);
+  const float* ap = store(e.ap);
+  const float* ae = store(e.ae);
+  const float* aw = store(e.aw);
+  const float* an = store(e.an);
+  const float* as = store(e.as);
+  const float* ah = store(e.ah);
+  const float* al = store(e.al);
+  float* s = store(e.x);
+  float* d = store(e.d);
+  float* lw = store(e.lw);
+  float* ls = store(e.ls);
+  float* ll = store(e.ll);
 
   for (int32_t iz = 1; iz <= nz; ++iz) {
     auto cell = [&](int32_t iy, int32_t ix) {
@@ -191,15 +191,15 @@ void backward_slabs(const EquationSet& e) {
 [[gnu::flatten]] void FAC2D() {
   const EquationSet& e = solver_set;
   const int32_t n1 = e.n1, n2 = e.n2;
-  const float* ap = at(e.ap);
-  const float* lo1 = at(e.lo1);
-  const float* hi1 = at(e.hi1);
-  const float* lo2 = at(e.lo2);
-  const float* hi2 = at(e.hi2);
-  float* s = at(e.x);
-  float* d = at(e.d);
-  float* l1 = at(e.lo1d);
-  float* l2 = at(e.lo2d);
+  const float* ap = store(e.ap);
+  const float* lo1 = store(e.lo1);
+  const float* hi1 = store(e.hi1);
+  const float* lo2 = store(e.lo2);
+  const float* hi2 = store(e.hi2);
+  float* s = store(e.x);
+  float* d = store(e.d);
+  float* l1 = store(e.lo1d);
+  float* l2 = store(e.lo2d);
 
   auto cell = [&](int32_t i1, int32_t i2) {
     const int32_t c = i1 + (i2 - 1) * n1;
@@ -224,10 +224,10 @@ void backward_slabs(const EquationSet& e) {
 void FWD3D() {
   const EquationSet& e = solver_set;
   const int32_t nslab = e.nslab;
-  float* r = at(e.r);
-  const float* lw = at(e.lw);
-  const float* ls = at(e.ls);
-  const float* ll = at(e.ll);
+  float* r = store(e.r);
+  const float* lw = store(e.lw);
+  const float* ls = store(e.ls);
+  const float* ll = store(e.ll);
   for (int32_t k = 0; k < e.nza; ++k) {
     const int32_t base = k * nslab;
     if (k > 0) {
@@ -242,14 +242,14 @@ void FWD3D() {
 
 void FWD2D() {
   const EquationSet& e = solver_set;
-  forward_plane(at(e.r), at(e.lo2d), at(e.lo1d), e.n1, e.n2);
+  forward_plane(store(e.r), store(e.lo2d), store(e.lo1d), e.n1, e.n2);
 }
 
 void BWD3D() { backward_slabs<false>(solver_set); }
 
 void BWD2D() {
   const EquationSet& e = solver_set;
-  backward_plane<false>(at(e.r), nullptr, at(e.hi2d), at(e.hi1d), e.n1, e.n2);
+  backward_plane<false>(store(e.r), nullptr, store(e.hi2d), store(e.hi1d), e.n1, e.n2);
 }
 
 void apply_factorisation() {
@@ -259,7 +259,7 @@ void apply_factorisation() {
     backward_slabs<true>(e);
   } else {
     FWD2D();
-    backward_plane<true>(at(e.r), at(e.d), at(e.hi2d), at(e.hi1d), e.n1, e.n2);
+    backward_plane<true>(store(e.r), store(e.d), store(e.hi2d), store(e.hi1d), e.n1, e.n2);
   }
 }
 

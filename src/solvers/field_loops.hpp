@@ -1,5 +1,5 @@
 // Plain loops over runs of F words that the solvers share: an array is known by its location L0
-// and its n words are F[L0+1]..F[L0+n], reached through at(L0)[1..n].
+// and its n words are F[L0+1]..F[L0+n], reached through slab::store(L0)[1..n].
 //
 // The sums keep sixteen partial sums so that the loop carries no single dependency chain; the
 // order of summation differs from a plain serial loop only in rounding.
@@ -8,12 +8,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "rundata/layout/work_array.hpp"
+#include "util/slab/slab_words.hpp"
 
 namespace braxo::solver_loops {
-
-// The array at location l0: at(l0)[i] is F[l0+i].
-inline float* at(int32_t l0) { return &F[l0]; }
 
 inline constexpr int LANES = 16;
 

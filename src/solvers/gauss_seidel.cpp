@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "control/run_state.hpp"
 #include "control/stop.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/run_state.hpp"
 #include "solvers/equation_sets.hpp"
 #include "solvers/field_loops.hpp"
 #include "util/messages/messages.hpp"
@@ -16,7 +16,7 @@
 
 namespace braxo {
 
-using solver_loops::at;
+using slab::store;
 
 void GXGAUS(float relax, int32_t niter, int32_t ixw, int32_t iyw, int32_t izw, float tol,
             bool /*xcy*/, int32_t& luprt, int32_t luscr) {
@@ -26,7 +26,7 @@ void GXGAUS(float relax, int32_t niter, int32_t ixw, int32_t iyw, int32_t izw, f
   if (nx > 1) require_stores("GXGAUS", {{"IPAE", IPAE}});
   if (ny > 1) require_stores("GXGAUS", {{"IPAN", IPAN}});
   if (nz > 1) require_stores("GXGAUS", {{"IPAH", IPAH}});
-  float* x = at(K3PHI);
+  float* x = store(K3PHI);
   if (!gauss_seidel_cleared) {
     solver_loops::fill(x, nx * ny * nz, 0.0f);
     gauss_seidel_cleared = true;
@@ -43,11 +43,11 @@ void GXGAUS(float relax, int32_t niter, int32_t ixw, int32_t iyw, int32_t izw, f
     WRNI3("ixmon", ixw, "iymon", iyw, "izmon", izw);
     BRXOUT(1);
   }
-  const float* su = at(IPSU);
-  const float* ap = at(IPAP);
-  const float* ae = at(IPAE);
-  const float* an = at(IPAN);
-  const float* ah = at(IPAH);
+  const float* su = store(IPSU);
+  const float* ap = store(IPAP);
+  const float* ae = store(IPAE);
+  const float* an = store(IPAN);
+  const float* ah = store(IPAH);
   for (int32_t k = 1; k <= nswp; ++k) {
     for (int32_t iz = 1; iz <= nz; ++iz) {
       for (int32_t ix = 1; ix <= nx; ++ix) {

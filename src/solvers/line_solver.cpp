@@ -9,16 +9,16 @@
 
 namespace braxo {
 
-using solver_loops::at;
+using slab::store;
 
 void TRISLV(int32_t ap_l0, int32_t aplus_l0, int32_t aminus_l0, int32_t su_l0, int32_t x_l0,
             int32_t n) {
   if (n < 1) return;
-  float* ap = at(ap_l0);
-  const float* aplus = at(aplus_l0);
-  const float* aminus = at(aminus_l0);
-  float* su = at(su_l0);
-  float* x = at(x_l0);
+  float* ap = store(ap_l0);
+  const float* aplus = store(aplus_l0);
+  const float* aminus = store(aminus_l0);
+  float* su = store(su_l0);
+  float* x = store(x_l0);
   if (n < 2) {
     x[1] = su[1] / ap[1];
     return;

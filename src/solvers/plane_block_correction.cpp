@@ -6,9 +6,9 @@
 #include <span>
 #include <string>
 
-#include "control/run_state.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_tables.hpp"
+#include "rundata/run_state.hpp"
 #include "solvers/field_loops.hpp"
 #include "solvers/planes.hpp"
 #include "solvers/solver_prints.hpp"
@@ -18,7 +18,7 @@
 
 namespace braxo {
 
-using solver_loops::at;
+using slab::store;
 
 namespace {
 
@@ -47,12 +47,12 @@ bool block_correction_skips(int32_t c) {
 
 void PLNSUM(int32_t out_l0, int32_t in_l0, int32_t nsl, int32_t d) {
   const int32_t n = plane_count(d, nsl);
-  float* out = at(out_l0);
+  float* out = store(out_l0);
   if (in_l0 <= 0) {  // a direction without links
     solver_loops::fill(out, n, 0.0f);
     return;
   }
-  float* in = at(in_l0);
+  float* in = store(in_l0);
   const float tiny = TINY;
   const bool solid_rule = d != 3;
   for (int32_t k = 1; k <= n; ++k) {
@@ -72,12 +72,12 @@ void PLNSUM(int32_t out_l0, int32_t in_l0, int32_t nsl, int32_t d) {
 void TDMFAC(int32_t kd_l0, int32_t k1d_l0, int32_t k2d_l0, int32_t apf_l0, int32_t aplf_l0,
             int32_t amif_l0, int32_t n) {
   if (n < 1) return;
-  float* kd = at(kd_l0);
-  float* k1d = at(k1d_l0);
-  float* k2d = at(k2d_l0);
-  const float* p = at(apf_l0);
-  const float* e = at(aplf_l0);
-  const float* w = at(amif_l0);
+  float* kd = store(kd_l0);
+  float* k1d = store(k1d_l0);
+  float* k2d = store(k2d_l0);
+  const float* p = store(apf_l0);
+  const float* e = store(aplf_l0);
+  const float* w = store(amif_l0);
   const float tiny = TINY;
   k2d[1] = 0.0f;
   float s = p[1];
@@ -102,8 +102,8 @@ void BLK1DC(int32_t d, int32_t n, int32_t aplf, int32_t amif, int32_t apf, int32
 }
 
 void TDMBK2(int32_t s_l0, int32_t k2d_l0, int32_t n) {
-  float* s = at(s_l0);
-  const float* k2d = at(k2d_l0);
+  float* s = store(s_l0);
+  const float* k2d = store(k2d_l0);
   const float tiny = TINY;
   const bool small = tiny <= 1.0e-20f;
   for (int32_t i = 1; i <= n; ++i) {
@@ -114,9 +114,9 @@ void TDMBK2(int32_t s_l0, int32_t k2d_l0, int32_t n) {
 }
 
 void TDMBAK(int32_t p_l0, int32_t q_l0, int32_t k1d_l0, int32_t n) {
-  float* p = at(p_l0);
-  const float* q = at(q_l0);
-  const float* k1d = at(k1d_l0);
+  float* p = store(p_l0);
+  const float* q = store(q_l0);
+  const float* k1d = store(k1d_l0);
   const float tiny = TINY;
   const bool small = tiny <= 1.0e-20f;
   for (int32_t i = n; i >= 1; --i) {
@@ -129,14 +129,14 @@ void TDMBAK(int32_t p_l0, int32_t q_l0, int32_t k1d_l0, int32_t n) {
 void PLNCOR(int32_t kpp_l0, int32_t x_l0, int32_t nsl, int32_t d) {
   const EquationSet& e = solver_set;
   const int32_t n = plane_count(d, nsl);
-  const float* pc = at(kpp_l0);
-  float* x = at(x_l0);
-  float* r = at(e.r);
-  const float* ap = at(e.ap);
+  const float* pc = store(kpp_l0);
+  float* x = store(x_l0);
+  float* r = store(e.r);
+  const float* ap = store(e.ap);
   int32_t plus_l0 = 0, minus_l0 = 0;
   direction_links(d, plus_l0, minus_l0);
-  const float* plus = plus_l0 > 0 ? at(plus_l0) : nullptr;
-  const float* minus = minus_l0 > 0 ? at(minus_l0) : nullptr;
+  const float* plus = plus_l0 > 0 ? store(plus_l0) : nullptr;
+  const float* minus = minus_l0 > 0 ? store(minus_l0) : nullptr;
   for (int32_t k = 1; k <= n; ++k) {
     const float c = pc[k];
     const float cp = k < n ? pc[k + 1] - c : 0.0f;
@@ -165,8 +165,8 @@ void SOL1(int32_t d, int32_t n, int32_t kd, int32_t ksuf, int32_t kpp, int32_t k
     for (int32_t k = 1; k <= n; ++k) sumsu += F[ksuf + k];
   }
   TDMBK2(ksuf, k2d, n);
-  float* s = at(ksuf);
-  const float* dk = at(kd);
+  float* s = store(ksuf);
+  const float* dk = store(kd);
   for (int32_t k = 1; k <= n; ++k) s[k] = s[k] * dk[k];
   TDMBAK(kpp, ksuf, k1d, n);
   PLNCOR(kpp, x, nsl, d);

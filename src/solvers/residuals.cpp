@@ -15,7 +15,7 @@
 
 namespace braxo {
 
-using solver_loops::at;
+using slab::store;
 
 namespace {
 
@@ -93,9 +93,10 @@ void RESID3() {
     for (int32_t ix = 1; ix <= nx; ++ix) {
       if (cyclic_columns_only && ix != 1 && ix != nx) continue;
       const int32_t b = (ix - 1) * ny + (iz - 1) * nslab;  // before the column's first cell
-      const float* x = at(e.x) + b;
-      residual_column(at(e.r) + b, at(e.su) + b, at(e.ap) + b, at(e.an) + b, at(e.as) + b,
-                      at(e.ae) + b, at(e.aw) + b, at(e.ah) + b, at(e.al) + b, x,
+      const float* x = store(e.x) + b;
+      residual_column(store(e.r) + b, store(e.su) + b, store(e.ap) + b, store(e.an) + b,
+                      store(e.as) + b, store(e.ae) + b, store(e.aw) + b, store(e.ah) + b,
+                      store(e.al) + b, x,
                       ix < nx ? x + ny : x, ix > 1 ? x - ny : x, iz < nz ? x + nslab : x,
                       iz > 1 ? x - nslab : x, ny);
     }
@@ -107,9 +108,9 @@ void RESID2() {
   const int32_t n1 = e.n1, n2 = e.n2;
   for (int32_t i2 = 1; i2 <= n2; ++i2) {
     const int32_t b = (i2 - 1) * n1;
-    const float* x = at(e.x) + b;
-    residual_column_2d(at(e.r) + b, at(e.su) + b, at(e.ap) + b, at(e.hi1) + b, at(e.lo1) + b,
-                       at(e.hi2) + b, at(e.lo2) + b, x, i2 < n2 ? x + n1 : x,
+    const float* x = store(e.x) + b;
+    residual_column_2d(store(e.r) + b, store(e.su) + b, store(e.ap) + b, store(e.hi1) + b,
+                       store(e.lo1) + b, store(e.hi2) + b, store(e.lo2) + b, x, i2 < n2 ? x + n1 : x,
                        i2 > 1 ? x - n1 : x, n1);
   }
 }
@@ -121,11 +122,11 @@ void XCYRES() {
   const int32_t last = (e.nxa - 1) * ny;
   for (int32_t k = 0; k < e.nza; ++k) {
     const int32_t b = k * nslab;
-    const int32_t store = (e.iz0 + k) * ny;  // the slab's part of the periodic-link stores
-    float* r = at(e.r) + b;
-    const float* x = at(e.x) + b;
-    const float* zw = at(KYZAW) + store;
-    const float* ze = at(KYZAE) + store;
+    const int32_t part = (e.iz0 + k) * ny;  // the slab's part of the periodic-link stores
+    float* r = store(e.r) + b;
+    const float* x = store(e.x) + b;
+    const float* zw = store(KYZAW) + part;
+    const float* ze = store(KYZAE) + part;
     for (int32_t iy = 1; iy <= ny; ++iy) {
       r[iy] = r[iy] + zw[iy] * x[last + iy];
       r[last + iy] = r[last + iy] + ze[iy] * x[iy];
@@ -133,7 +134,7 @@ void XCYRES() {
   }
 }
 
-SLAB_KERNEL ResidualSums residual_sums(const float* __restrict r, const float* __restrict ap,
+SLAB_KERNEL ResidualSums sum_residuals(const float* __restrict r, const float* __restrict ap,
                                        int32_t n) {
   constexpr int LANES = solver_loops::LANES;
   float all[LANES] = {};
@@ -158,7 +159,7 @@ SLAB_KERNEL ResidualSums residual_sums(const float* __restrict r, const float* _
 }
 
 void ABSRES(float& s, int32_t r_l0, int32_t ap_l0) {
-  s = residual_sums(at(std::abs(r_l0)), at(ap_l0), NXNYNZ).unfixed;
+  s = sum_residuals(store(std::abs(r_l0)), store(ap_l0), NXNYNZ).unfixed;
 }
 
 void BOXSUM(float& s, int32_t l, int32_t ixf, int32_t ixl, int32_t iyf, int32_t iyl, int32_t izf,

@@ -26,7 +26,7 @@ struct ResidualSums {
   float all = 0.0f;
   float unfixed = 0.0f;
 };
-ResidualSums residual_sums(const float* r, const float* ap, int32_t n);
+ResidualSums sum_residuals(const float* r, const float* ap, int32_t n);
 // s := s + sum of F(L + (IZ-1)*NXNYST + (IX-1)*NYST + IY) over the box.
 void BOXSUM(float& s, int32_t l, int32_t ixf, int32_t ixl, int32_t iyf, int32_t iyl, int32_t izf,
             int32_t izl);

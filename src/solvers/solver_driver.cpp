@@ -8,14 +8,16 @@
 
 #include "amg/multigrid.hpp"
 #include "control/diag/diagnostic_prints.hpp"
-#include "control/run_switches.hpp"
 #include "control/dispatcher.hpp"
 #include "control/env/trace.hpp"
-#include "control/run_state.hpp"
 #include "control/stop.hpp"
 #include "formula/stored_values.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/run_state.hpp"
+#include "rundata/run_switches.hpp"
+#include "rundata/standard_variables.hpp"
+#include "rundata/variable_bounds.hpp"
 #include "solvers/builtin_iteration.hpp"
 #include "solvers/congrd.hpp"
 #include "solvers/diagonal_solvers.hpp"
@@ -31,7 +33,7 @@
 
 namespace braxo {
 
-using solver_loops::at;
+using slab::store;
 
 namespace {
 
@@ -55,31 +57,33 @@ void check_source_variable(std::string_view setting, int32_t v) {
 void replace_source(int32_t v, int32_t su, bool whole, int32_t slab_cells) {
   if (su <= 0) return;
   if (!whole) {
-    solver_loops::copy(at(su), at(L0F(v)), slab_cells);
+    solver_loops::copy(store(su), store(L0F(v)), slab_cells);
     return;
   }
   const int32_t l0 = L0F(v);
   for (int32_t k = 0; k < NZ; ++k) {
-    solver_loops::copy(at(su) + k * NXNYST, at(l0) + static_cast<int64_t>(k) * NFM, NXNYST);
+    solver_loops::copy(store(su) + k * NXNYST, store(l0) + static_cast<int64_t>(k) * NFM, NXNYST);
   }
 }
 
-// End stage 1: the correction clipped to [-VARMAX, VARMAX]; a bound beyond 1.0E10 is absent.
+// End stage 1: the correction clipped to [-VARMAX, VARMAX], each limit as CLIPNXY takes it; a
+// VARMIN of BOUND_OFF or more leaves the correction alone.
 void clip_correction(int32_t n, const EquationSet& e) {
-  if (n == 1 || n == 9 || n == 10 || VARMIN[n] >= 1.0e10f) return;
+  if (n == stdvar::P1 || n == stdvar::R1 || n == stdvar::R2 || VARMIN[n] >= BOUND_OFF) return;
   const float vmax = VARMAX[n];
   const float vmin = -VARMAX[n];
-  float* x = at(e.x);
+  const bool lower = lower_bound_set(vmin), upper = upper_bound_set(vmax);
+  float* x = store(e.x);
   for (int32_t c = 1; c <= e.ncell; ++c) {
-    if (vmin >= -1.0e10f && x[c] < vmin) x[c] = vmin;
-    if (vmax <= 1.0e10f && x[c] > vmax) x[c] = vmax;
+    if (lower && x[c] < vmin) x[c] = vmin;
+    if (upper && x[c] > vmax) x[c] = vmax;
   }
 }
 
 // End stage 2: the periodic links of the x-cyclic slabs back into AW and AE.
 void restore_cyclic_links(int32_t n, const EquationSet& e) {
-  if ((n != 9 && n != 10) || KYZAW <= 0 || KYZAE <= 0 || e.nxa <= 1 || !LTDIFF(10) ||
-      e.aw <= 0 || e.ae <= 0) {
+  if ((n != stdvar::R1 && n != stdvar::R2) || KYZAW <= 0 || KYZAE <= 0 || e.nxa <= 1 ||
+      !LTDIFF(stdvar::R2) || e.aw <= 0 || e.ae <= 0) {
     return;
   }
   const int32_t ny = e.nya;
@@ -87,10 +91,10 @@ void restore_cyclic_links(int32_t n, const EquationSet& e) {
     const int32_t iz = e.iz0 + k + 1;
     if (x_cyclic_mark(iz) == 0.0f) continue;
     const int32_t b = k * e.nslab;
-    float* aw = at(e.aw) + b;
-    float* ae = at(e.ae) + b + (e.nxa - 1) * ny;
-    const float* zw = at(KYZAW) + (iz - 1) * ny;
-    const float* ze = at(KYZAE) + (iz - 1) * ny;
+    float* aw = store(e.aw) + b;
+    float* ae = store(e.ae) + b + (e.nxa - 1) * ny;
+    const float* zw = store(KYZAW) + (iz - 1) * ny;
+    const float* ze = store(KYZAE) + (iz - 1) * ny;
     for (int32_t iy = 1; iy <= ny; ++iy) {
       aw[iy] = zw[iy];
       ae[iy] = ze[iy];
@@ -108,7 +112,7 @@ void copy_correction(int32_t n, const EquationSet& e) {
   if (m <= 0) return;
   const int32_t l0 = L0F(m);
   for (int32_t k = 0; k < e.nza; ++k) {
-    solver_loops::copy(at(l0) + static_cast<int64_t>(k) * NFM, at(e.x) + k * e.nslab, e.nslab);
+    solver_loops::copy(store(l0) + static_cast<int64_t>(k) * NFM, store(e.x) + k * e.nslab, e.nslab);
   }
 }
 
@@ -125,9 +129,9 @@ void slab_line_solution(int32_t n, const SolverDebug& d) {
   int32_t length;
   if (along_x) {
     XCYCLE = x_cyclic_mark(IZSTEP) != 0.0f && KYZAW > 0;
-    length = (n == 3 || n == 4) && !XCYCLE ? e.nxa - 1 : e.nxa;
+    length = (n == stdvar::U1 || n == stdvar::U2) && !XCYCLE ? e.nxa - 1 : e.nxa;
   } else {
-    length = n == 5 || n == 6 ? NYM1 : e.nya;
+    length = n == stdvar::V1 || n == stdvar::V2 ? NYM1 : e.nya;
   }
   const int32_t plus = along_x ? e.ae : e.an;
   const int32_t minus = along_x ? e.aw : e.as;
@@ -188,10 +192,10 @@ void SOLVER(int32_t n, int32_t nxa, int32_t nya, int32_t nza) {
 
   // 2. Stages before the solution, and the source replaced by another variable's values.
   STORFO(9);
-  if ((n == 1 || n == 9) && IMB1 != 0) {
+  if ((n == stdvar::P1 || n == stdvar::R1) && IMB1 != 0) {
     check_source_variable("imb1", IMB1);
     replace_source(IMB1, whole ? IPSU : KSU, whole, nxa * nya);
-  } else if (n == 10 && IMB2 != 0) {
+  } else if (n == stdvar::R2 && IMB2 != 0) {
     check_source_variable("imb2", IMB2);
     replace_source(IMB2, whole ? IPSU2 : KSU2, whole, nxa * nya);
   }
@@ -206,7 +210,7 @@ void SOLVER(int32_t n, int32_t nxa, int32_t nya, int32_t nza) {
   if (!MIGL) {
     const float endit = ENDIT[n];
     const bool congrd_code = ISTLPN(1, endit) || ISTLPN(2, endit) || CSG[3] == "CNGR";
-    if (congrd_code && !pbp && !((n == 7 || n == 8) && nza == 1)) {
+    if (congrd_code && !pbp && !((n == stdvar::W1 || n == stdvar::W2) && nza == 1)) {
       CONGRD(n, nxa, nya, nza);
       return;
     }
@@ -231,7 +235,7 @@ void SOLVER(int32_t n, int32_t nxa, int32_t nya, int32_t nza) {
   if (d.dbg) print_debug_flags(n, d);
 
   // 5. Solid-stress runs: no block corrections for the rest of the run.
-  if (STRA && n < 9) {
+  if (STRA && n < stdvar::R1) {
     if (NXNY > 1) ISOLZ = 0;
     if (NZ * NX > 1) ISOLY = 0;
     if (NZ * NY > 1) ISOLX = 0;
@@ -242,8 +246,8 @@ void SOLVER(int32_t n, int32_t nxa, int32_t nya, int32_t nza) {
   ScopedWord<int32_t> print_unit(LUPRT);
   ScopedWord<int32_t> block_length(NXNY, nxa * nya);
   ScopedWord<int32_t> field_length(NXNYNZ, nxa * nya * nza);
-  UVLCTY = n == 3 || n == 4;
-  VVLCTY = n == 5 || n == 6;
+  UVLCTY = n == stdvar::U1 || n == stdvar::U2;
+  VVLCTY = n == stdvar::V1 || n == stdvar::V2;
   MIGL = ISTLPN(3, ENDIT[n]) || ISTLPN(4, ENDIT[n]);
 
   EquationSet& e = solver_set;
@@ -273,8 +277,8 @@ void SOLVER(int32_t n, int32_t nxa, int32_t nya, int32_t nza) {
 
   if (!user_solved) {
     // 8. Built-in solution: the user-set block switch and the path.
-    const bool user_blocks =
-        whole && nza == NZ && ISOLBK != 0 && (IVARBK == n || (IVARBK == -1 && (n < 3 || n > 13)));
+    const bool user_blocks = whole && nza == NZ && ISOLBK != 0 &&
+                             (IVARBK == n || (IVARBK == -1 && (n < stdvar::U1 || n > stdvar::EP)));
     SLBSOL = !whole;
     SOL = !pbp;
     if (d.dbg) {

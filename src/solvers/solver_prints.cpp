@@ -5,11 +5,12 @@
 #include <span>
 #include <string>
 
+#include "control/diag/diagnostic_prints.hpp"
 #include "control/env/file_references.hpp"
-#include "control/run_state.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/run_state.hpp"
 #include "util/messages/messages.hpp"
 #include "window/console/text_window.hpp"
 
@@ -64,5 +65,28 @@ void print_array(std::string_view title, int32_t l0, int32_t n) {
 }
 
 void write_text_line(std::string_view text) { WRLINE(text); }
+
+namespace {
+
+void print_field(const EquationSet& e, std::string_view heading, int32_t l0, std::string_view title,
+                 SlabRange slabs) {
+  WRTX40(heading);
+  if (!e.whole) {
+    PRSLBT(l0, title);
+    return;
+  }
+  for (int32_t iz = slabs.from; iz <= slabs.to; ++iz) {
+    WRNI1("slb nmbr", iz);
+    PRSLBT(l0 + (iz - 1) * e.nslab, title);
+  }
+}
+
+}  // namespace
+
+void print_solution(const EquationSet& e, std::string_view x_heading, std::string_view r_heading,
+                    SlabRange slabs) {
+  print_field(e, x_heading, e.x, "fval", slabs);
+  print_field(e, r_heading, e.r, "resi", slabs);
+}
 
 }  // namespace braxo

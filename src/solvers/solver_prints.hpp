@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "solvers/solver_state.hpp"
+
 namespace braxo {
 
 // The title line, then "MPHI", "IZSTEP", "ISWEEP", "ISTEP" and "RESREF", "ENDIT" of variable n.
@@ -22,5 +24,14 @@ void write_closing_line(int32_t iter);
 void print_array(std::string_view title, int32_t l0, int32_t n);
 // One line to the printed output (the window when it is the screen unit).
 void write_text_line(std::string_view text);
+
+// Slabs from..to of a whole-field set that a debug print-out shows.
+struct SlabRange {
+  int32_t from = 1, to = 1;
+};
+// The solution X and the residual R of the set, each after its heading: of a slab set the slab
+// table, of a whole-field set the tables of the slabs of `slabs`, each after "slb nmbr".
+void print_solution(const EquationSet& e, std::string_view x_heading, std::string_view r_heading,
+                    SlabRange slabs);
 
 }  // namespace braxo

@@ -9,7 +9,7 @@
 
 namespace braxo {
 
-using solver_loops::at;
+using slab::store;
 
 namespace {
 
@@ -74,7 +74,7 @@ void BLKCOF(int32_t kaco, int32_t nb, int32_t ap_l0, int32_t an_l0, int32_t as_l
 
   for (int32_t j = 1; j <= nb; ++j)
     for (int32_t i = 1; i <= nb; ++i) entry(kaco, nb, i, j) = 0.0f;
-  const float* ap = at(ap_l0);
+  const float* ap = store(ap_l0);
   for (int32_t iz = 1; iz <= nz; ++iz) {
     for (int32_t ix = 1; ix <= nx; ++ix) {
       for (int32_t iy = 1; iy <= ny; ++iy) {
@@ -129,16 +129,16 @@ void LUFACT(int32_t kaco, int32_t klco, int32_t kuco, int32_t nb) {
 }
 
 void BLKRES(int32_t r_l0, int32_t krs, int32_t nb, int32_t lblok) {
-  const float* r = at(r_l0);
-  float* rs = at(krs);
+  const float* r = store(r_l0);
+  float* rs = store(krs);
   solver_loops::fill(rs, nb, 0.0f);
   for (int32_t c = 1; c <= solver_set.ncell; ++c) rs[block_of_cell(lblok, c, nb)] += r[c];
 }
 
 void LUSOLV(int32_t klco, int32_t kuco, int32_t kcr, int32_t krs, int32_t nb) {
   if (nb < 1) return;
-  float* c = at(kcr);
-  const float* rs = at(krs);
+  float* c = store(kcr);
+  const float* rs = store(krs);
   // Up^T y = krs, then Lo^T C = y.
   c[1] = rs[1] / entry(klco, nb, 1, 1);
   for (int32_t i = 2; i <= nb; ++i) {
@@ -155,8 +155,8 @@ void LUSOLV(int32_t klco, int32_t kuco, int32_t kcr, int32_t krs, int32_t nb) {
 
 void BLKCOR(int32_t x_l0, int32_t kcr, int32_t lblok) {
   const int32_t nb = MAXBLK;
-  float* x = at(x_l0);
-  const float* cr = at(kcr);
+  float* x = store(x_l0);
+  const float* cr = store(kcr);
   for (int32_t c = 1; c <= solver_set.ncell; ++c) x[c] += cr[block_of_cell(lblok, c, nb)];
 }
 

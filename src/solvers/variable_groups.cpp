@@ -6,11 +6,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "control/run_state.hpp"
 #include "control/storage_requests.hpp"
 #include "models/radiation/radiation_words.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_tables.hpp"
+#include "rundata/run_state.hpp"
+#include "rundata/standard_variables.hpp"
 #include "solvers/field_loops.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/access/named_data.hpp"
@@ -19,7 +20,7 @@
 
 namespace braxo {
 
-using solver_loops::at;
+using slab::store;
 
 namespace {
 
@@ -67,7 +68,7 @@ void SIMGRP() {
       int32_t l0 = 0;
       GXMAKE(l0, g.len, "L0S" + std::to_string(k));
       g.l0s[grp][k] = l0;
-      solver_loops::fill(at(l0), g.len, 0.0f);
+      solver_loops::fill(store(l0), g.len, 0.0f);
     }
   }
 }
@@ -110,7 +111,7 @@ void SIMMEM(int32_t n, int32_t& group, int32_t& member, int32_t l0blk) {
       } else {
         member = 0;
         const int32_t words = std::min(simultaneous_block_words(n), g.len);
-        solver_loops::copy(at(g.l0s[grp][k]), at(l0blk), words);
+        solver_loops::copy(store(g.l0s[grp][k]), store(l0blk), words);
       }
     }
   }
@@ -120,20 +121,20 @@ void restore_group_member(int32_t group, int32_t k, int32_t l0blk, int32_t n) {
   const SimultaneousGroups& g = simultaneous_groups;
   if (group < 1 || group > g.nsimg || k < 1 || k >= g.nmem[group]) return;
   const int32_t words = std::min(simultaneous_block_words(n), g.len);
-  solver_loops::copy(at(l0blk), at(g.l0s[group][k]), words);
+  solver_loops::copy(store(l0blk), store(g.l0s[group][k]), words);
 }
 
 void SIMCPL(int32_t n, int32_t group, int32_t member, int32_t l0blk) {
   const SimultaneousGroups& g = simultaneous_groups;
   if (member != 2 || group < 1 || group > g.nsimg) return;
-  if (!(n == 14 || NAME[n] == "TEM1" || NAME[n] == "T3")) return;
+  if (!(n == stdvar::H1 || NAME[n] == "TEM1" || NAME[n] == "T3")) return;
   const int32_t m = g.mem[group][1];
   const bool whole = LSWHF(n);
   const int32_t cells = block_cells(n);
   const int32_t nlinks = link_arrays();
   // Arrays of both blocks: AP at 0, SU at 1, the links from 2 on, `cells` words apart.
-  float* bn = at(l0blk);
-  float* bm = at(g.l0s[group][1]);
+  float* bn = store(l0blk);
+  float* bm = store(g.l0s[group][1]);
   const float fac = NAME[n] == "T3" ? -0.5f : 0.5f;
   const bool enthalpy = ENTHEQ;
   const int32_t slab0 = whole ? 0 : (IZSTEP - 1) * NXNY;  // TLINK and flags of a slab call

@@ -5,12 +5,12 @@
 
 #include "assembly/assembly_words.hpp"
 #include "bfc/body_fitted_entries.hpp"
-#include "control/run_state.hpp"
 #include "props/property_block.hpp"
 #include "props/property_routing.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/property_selectors.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/run_state.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"

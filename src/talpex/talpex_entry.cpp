@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "control/dispatcher.hpp"
-#include "control/run_state.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/run_state.hpp"
 #include "util/messages/messages.hpp"
 #include "window/console/graphics_state.hpp"
 

@@ -13,11 +13,11 @@
 #include "assembly/equation_flags.hpp"
 #include "assembly_case.hpp"
 #include "control/main_loop_words.hpp"
-#include "control/run_state.hpp"
 #include "control/startup_words.hpp"
 #include "control/stop.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_tables.hpp"
+#include "rundata/run_state.hpp"
 #include "util/scoped_word.hpp"
 #include "util/slab/slab_primitives.hpp"
 

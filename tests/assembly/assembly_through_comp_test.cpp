@@ -15,10 +15,10 @@
 #include "assembly/coefficient_assembly.hpp"
 #include "assembly/coefficient_assembly_call.hpp"
 #include "control/main_loop_words.hpp"
-#include "control/run_state.hpp"
 #include "neighbour_case.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_tables.hpp"
+#include "rundata/run_state.hpp"
 #include "util/slab/slab_primitives.hpp"
 
 namespace braxo {

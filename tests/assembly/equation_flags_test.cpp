@@ -10,13 +10,13 @@
 
 #include "assembly/assembly_words.hpp"
 #include "assembly/equation_flags.hpp"
-#include "control/run_state.hpp"
 #include "control/stop.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/run_state.hpp"
 #include "support/global_state.hpp"
 #include "window/console/recorded_unit.hpp"
 

@@ -7,11 +7,11 @@
 
 #include "assembly/assembly_words.hpp"
 #include "assembly/neighbour_coefficients.hpp"
-#include "control/run_state.hpp"
 #include "neighbour_case.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/run_state.hpp"
 #include "util/slab/slab_primitives.hpp"
 
 namespace braxo {

@@ -11,10 +11,10 @@
 #include "assembly/assembly_words.hpp"
 #include "assembly/equation_flags.hpp"
 #include "assembly_case.hpp"
-#include "control/run_state.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/run_state.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/slab/slab_primitives.hpp"
 

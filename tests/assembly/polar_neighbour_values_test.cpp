@@ -8,11 +8,11 @@
 #include "assembly/flux_state.hpp"
 #include "assembly/neighbour_coefficients.hpp"
 #include "assembly/neighbour_words.hpp"
-#include "control/run_state.hpp"
 #include "neighbour_case.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/run_state.hpp"
 #include "util/slab/slab_primitives.hpp"
 
 namespace braxo {

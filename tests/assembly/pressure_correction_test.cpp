@@ -8,10 +8,10 @@
 #include "assembly/pressure_correction.hpp"
 #include "assembly_case.hpp"
 #include "control/main_loop_words.hpp"
-#include "control/run_state.hpp"
 #include "control/startup_words.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_tables.hpp"
+#include "rundata/run_state.hpp"
 #include "util/slab/slab_primitives.hpp"
 
 namespace braxo {

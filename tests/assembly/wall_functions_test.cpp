@@ -117,6 +117,21 @@ TEST_F(WallFunctions, LogLawFromTheTurbulenceEnergy) {
   EXPECT_EQ(cell(KSU, 2, 1), 5.0f);  // the solid cell is no wall cell
 }
 
+// Limits at their defaults, -1.0E10 and 1.0E10, are no limits (as in CLIPNXY): a wall value of EP
+// beyond them is fixed as the law gives it.
+TEST_F(WallFunctions, DefaultLimitsLeaveTheWallValue) {
+  WALLCO = TLPX - 30.0f;  // law 3
+  const ScopedWord keep_cmucd(CMUCD, 0.09f), keep_cd(CD, 0.1643f), keep_ak(AK, 0.41f),
+      keep_ewal(EWAL, 8.6f);
+  VARMIN[13] = -1.0e10f;
+  VARMAX[13] = 1.0e10f;
+  FILLNXY(L0F(12), 1.0e8f);  // k of 1E8 gives an EP near 1E14
+  INDVAR = MPHI = 13;
+  run_law(3.0f, 1.0e-3f);
+  EXPECT_GT(cell(L0F(13), 1, 1), 1.0e12f);
+  EXPECT_EQ(cell(KAP, 1, 1), 1.1f * FIXVAL);
+}
+
 TEST_F(WallFunctions, NothingAcrossTheVelocitysOwnDirectionOrWithoutSolids) {
   NDIR = 3;
   EXPECT_EQ(run_law(100.0f, 0.001f), 0.0f);

@@ -10,11 +10,11 @@
 
 #include "assembly/assembly_words.hpp"
 #include "control/not_built.hpp"
-#include "control/run_state.hpp"
 #include "control/stop.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/run_state.hpp"
 #include "support/global_state.hpp"
 #include "util/access/flag_bits.hpp"
 #include "window/console/text_window.hpp"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "control/run_state.hpp"
 #include "control/startup_case.hpp"
 #include "control/startup_words.hpp"
 #include "rundata/fieldfile/field_file.hpp"
+#include "rundata/run_state.hpp"
 
 namespace braxo::testing_support {
 namespace {

@@ -9,13 +9,13 @@
 #include "control/main_program.hpp"
 #include "control/run_defaults.hpp"
 #include "control/run_driver.hpp"
-#include "control/run_state.hpp"
 #include "control/version.hpp"
 #include "objects/object_tables.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/patch_tables.hpp"
+#include "rundata/run_state.hpp"
 #include "support/global_state.hpp"
 
 namespace braxo::testing_support {

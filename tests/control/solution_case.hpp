@@ -21,13 +21,13 @@
 #include "control/dispatcher.hpp"
 #include "control/main_loop.hpp"
 #include "control/main_loop_words.hpp"
-#include "control/run_state.hpp"
 #include "control/solution_cycle_entries.hpp"
 #include "formula/stored_values.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_case.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/run_state.hpp"
 #include "util/access/storage_access.hpp"
 
 namespace braxo::testing_support {

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "control/auxiliary_indices.hpp"
-#include "control/run_switches.hpp"
 #include "control/setup_switches.hpp"
-#include "control/startup_words.hpp"
 #include "control/startup_case.hpp"
+#include "control/startup_words.hpp"
 #include "control/time_step_words.hpp"
+#include "rundata/run_switches.hpp"
 #include "util/access/storage_access.hpp"
 
 namespace braxo::testing_support {

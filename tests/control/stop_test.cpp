@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "control/process_entry.hpp"
 #include "control/env/file_references.hpp"
-#include "control/run_state.hpp"
+#include "control/process_entry.hpp"
 #include "control/startup_trace.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/run_state.hpp"
 #include "support/global_state.hpp"
 #include "util/messages/messages.hpp"
 #include "window/console/text_window.hpp"

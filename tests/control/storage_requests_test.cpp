@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "control/run_state.hpp"
 #include "control/stop.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/run_state.hpp"
 #include "support/global_state.hpp"
 #include "util/access/storage_access.hpp"
 #include "window/console/text_window.hpp"

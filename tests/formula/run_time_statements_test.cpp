@@ -9,27 +9,27 @@
 #include <fstream>
 #include <sstream>
 
-#include "control/not_built.hpp"
 #include "assembly/assembly_words.hpp"
 #include "assembly/flux_state.hpp"
-#include "control/run_state.hpp"
-#include "finegrid/domain_tables.hpp"
-#include "rundata/layout/layout_state.hpp"
+#include "control/not_built.hpp"
 #include "control/time_step_words.hpp"
+#include "finegrid/domain_tables.hpp"
 #include "formula/evaluation_case.hpp"
-#include "formula/moving_object_statements.hpp"
-#include "objects/moving_objects.hpp"
-#include "util/scoped_word.hpp"
 #include "formula/initial_values.hpp"
+#include "formula/moving_object_statements.hpp"
 #include "formula/property_statements.hpp"
 #include "formula/slab_statements.hpp"
 #include "formula/source_statements.hpp"
 #include "formula/stored_values.hpp"
+#include "objects/moving_objects.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/patches/patch_tables.hpp"
+#include "rundata/run_state.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/patch/patch_access.hpp"
+#include "util/scoped_word.hpp"
 
 namespace braxo::testing_support {
 namespace {

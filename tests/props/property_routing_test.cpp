@@ -11,9 +11,9 @@
 
 #include "control/dispatcher.hpp"
 #include "control/main_loop_words.hpp"
-#include "control/run_state.hpp"
 #include "props/materials_lookup.hpp"
 #include "props/property_slab.hpp"
+#include "rundata/run_state.hpp"
 #include "support/named_entries.hpp"
 
 namespace braxo {

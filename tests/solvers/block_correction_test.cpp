@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "control/run_state.hpp"
 #include "control/stop.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/run_state.hpp"
 #include "solvers/equation_sets.hpp"
 #include "solvers/plane_block_correction.hpp"
 #include "solvers/residuals.hpp"

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "control/dispatcher.hpp"
-#include "control/run_state.hpp"
 #include "control/stop.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/run_state.hpp"
 #include "solvers/congrd.hpp"
 #include "solvers/diagonal_solvers.hpp"
 #include "solvers/equation_sets.hpp"
@@ -141,6 +141,28 @@ TEST_F(SolverDriver, CorrectionClipping) {
       EXPECT_EQ(largest, 0.2f);
     } else {
       EXPECT_GT(largest, 0.5f);
+    }
+  }
+}
+
+// A limit of exactly 1.0E10 is no limit, as in CLIPNXY: a correction beyond it is left alone,
+// while a limit just inside it clips.
+TEST_F(SolverDriver, CorrectionLimitOfExactlyBoundOffIsNone) {
+  for (const float varmax : {1.0e10f, 0.99e10f}) {
+    SCOPED_TRACE(::testing::Message() << "varmax " << varmax);
+    const ManufacturedSet m = prepared();
+    set_whole_field(kVar);
+    LITER[kVar] = 100;
+    VARMIN[kVar] = 0.0f;
+    VARMAX[kVar] = varmax;
+    for (int32_t c = 1; c <= m.cells(); ++c) F[IPSU + c] *= 1.0e11f;  // corrections near 1E11
+    SOLVER(kVar, NX, NY, NZ);
+    float largest = 0.0f;
+    for (int32_t c = 1; c <= m.cells(); ++c) largest = std::max(largest, std::fabs(F[K3PHI + c]));
+    if (varmax == 1.0e10f) {
+      EXPECT_GT(largest, 2.0e10f);
+    } else {
+      EXPECT_EQ(largest, varmax);
     }
   }
 }

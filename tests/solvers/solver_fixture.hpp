@@ -19,10 +19,10 @@
 #include <vector>
 
 #include "control/env/file_references.hpp"
-#include "control/run_state.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/run_state.hpp"
 #include "solvers/gauss_seidel.hpp"
 #include "solvers/solver_state.hpp"
 #include "support/global_state.hpp"

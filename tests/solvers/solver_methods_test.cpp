@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "control/run_state.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/run_state.hpp"
 #include "solvers/solver_driver.hpp"
 #include "solvers/solver_fixture.hpp"
 

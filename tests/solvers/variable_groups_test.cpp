@@ -5,9 +5,9 @@
 #include <cmath>
 #include <vector>
 
-#include "control/run_state.hpp"
 #include "models/radiation/radiation_words.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/run_state.hpp"
 #include "solvers/solver_fixture.hpp"
 
 namespace braxo {

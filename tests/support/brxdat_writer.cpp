@@ -530,6 +530,15 @@ BrxdatRun& BrxdatRun::fractions(char axis, std::vector<float> values) {
   return *this;
 }
 
+BrxdatRun& BrxdatRun::time_step_ends(const std::vector<double>& ends) {
+  if (ends.empty()) fail("a transient run has at least one time step");
+  set("STEADY", false).set("LSTEP", static_cast<int>(ends.size()));
+  set("TFIRST", 0.0).set("TLAST", ends.back());
+  std::vector<float> steps;
+  for (const double end : ends) steps.push_back(static_cast<float>(end / ends.back()));
+  return fractions('T', std::move(steps));
+}
+
 BrxdatRun& BrxdatRun::bfc_switches(const std::array<bool, 13>& switches) {
   bfc_switches_ = switches;
   return *this;

@@ -187,6 +187,9 @@ class BrxdatRun {
   // Grid fractions of axis 'X', 'Y', 'Z' or 'T'. Without them the run carries uniform
   // fractions i/N for N = NX, NY, NZ, LSTEP (or the count the test set).
   BrxdatRun& fractions(char axis, std::vector<float> values);
+  // Transient from TFIRST 0 in LSTEP time steps that end at the increasing times `ends` (s, at
+  // least one): TLAST is the last end, the steps are its time fractions.
+  BrxdatRun& time_step_ends(const std::vector<double>& ends);
   // The 13 logicals of a body-fitted run (all false unless given).
   BrxdatRun& bfc_switches(const std::array<bool, 13>& switches);
   // The x-cyclic offsets, one per slab (all 0 unless given).

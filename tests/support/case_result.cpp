@@ -52,4 +52,13 @@ double nett_source(const std::string& print_out, const std::string& variable,
              : std::atof(print_out.c_str() + print_out.find('=', found) + 1);
 }
 
+size_t convergence_notices(const std::string& print_out) {
+  const std::string notice = "sweeping terminated before lsweep";
+  size_t count = 0;
+  for (size_t at = print_out.find(notice); at != std::string::npos;
+       at = print_out.find(notice, at + notice.size()))
+    ++count;
+  return count;
+}
+
 }  // namespace braxo::testing_support

@@ -2,6 +2,7 @@
 // read back by a reader of the text field file of its own (not the solver's).
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -33,5 +34,9 @@ CaseResult run_case(const CaseDirectory& dir, const BrxdatFile& file,
 // the running test when there is none.
 double nett_source(const std::string& print_out, const std::string& variable,
                    const std::string& patch);
+
+// How often a printed output says "sweeping terminated before lsweep": once for every printed
+// end of sweeps that came before LSWEEP (a steady run's convergence, or a transient step's).
+size_t convergence_notices(const std::string& print_out);
 
 }  // namespace braxo::testing_support

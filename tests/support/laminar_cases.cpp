@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace braxo::testing_support {
 
@@ -175,29 +176,54 @@ BrxdatFile plane_channel(int nx, int ny) {
   return file;
 }
 
-// The slab of 20 cells along x (one slab), or along z (marched slab by slab).
-void conduction_run(BrxdatFile& file, bool along_z) {
+namespace {
+
+// The slab of 20 cells along x (one slab), or along z (marched slab by slab): grid, H1, the
+// source and the walls, the patches in force over the run's `steps` time steps.
+void conduction_slab(BrxdatRun& run, bool along_z, int steps) {
   const int nx = along_z ? 1 : 20;
   const int nz = along_z ? 20 : 1;
-  BrxdatRun& run = steady_run(file, along_z ? "1-D conduction with a heat source, z"
-                                            : "1-D conduction with a heat source, x",
-                              nx, 1, nz);
   run.set("XULAST", 1.0).set("YVLAST", 1.0).set("ZWLAST", 1.0);
-  run.set("LSWEEP", along_z ? 2000 : 20).set("RHO1", 1.0).set("ENUL", 1.0);
-  // Diffusion and the built-in source only (2 * 5 * 11): no convection, no time term.
+  run.set("RHO1", 1.0).set("ENUL", 1.0);
+  // Diffusion and the built-in source only (2 * 5 * 11): no convection, no time term (the
+  // transient run adds it).
   temperature(run, 1.0, 110);
   const float fixflu = run.get_real("FIXFLU");
-  run.patch("HEAT", "VOLUME", {.ixl = nx, .izl = nz});
+  run.patch("HEAT", "VOLUME", {.ixl = nx, .izl = nz, .itl = steps});
   if (along_z) {
-    run.patch("COLDL", "LWALL", {});
-    run.patch("COLDH", "HWALL", {.izf = nz, .izl = nz});
+    run.patch("COLDL", "LWALL", {.itl = steps});
+    run.patch("COLDH", "HWALL", {.izf = nz, .izl = nz, .itl = steps});
   } else {
-    run.patch("COLDL", "WWALL", {});
-    run.patch("COLDH", "EWALL", {.ixf = nx, .ixl = nx});
+    run.patch("COLDL", "WWALL", {.itl = steps});
+    run.patch("COLDH", "EWALL", {.ixf = nx, .ixl = nx, .itl = steps});
   }
   run.coval("HEAT", "H1", fixflu, 1.0f);
   run.coval("COLDL", "H1", 1.0f, 0.0f);
   run.coval("COLDH", "H1", 1.0f, 0.0f);
+}
+
+}  // namespace
+
+void conduction_run(BrxdatFile& file, bool along_z) {
+  BrxdatRun& run = steady_run(file, along_z ? "1-D conduction with a heat source, z"
+                                            : "1-D conduction with a heat source, x",
+                              along_z ? 1 : 20, 1, along_z ? 20 : 1);
+  conduction_slab(run, along_z, 1);
+  run.set("LSWEEP", along_z ? 2000 : 20);
+}
+
+BrxdatFile conduction_transient(bool along_z, const std::vector<double>& ends) {
+  BrxdatFile file;
+  const int steps = static_cast<int>(ends.size());
+  BrxdatRun& run = steady_run(file, "1-D conduction heated from cold", along_z ? 1 : 20, 1,
+                              along_z ? 20 : 1);
+  conduction_slab(run, along_z, steps);
+  // One phase, not forced steady; the time-step ends as fractions of TLAST from TFIRST 0.
+  run.set("IOPTN", 7).time_step_ends(ends);
+  run.variable("H1").set("ITERMS", 770);  // 2 * 5 * 7 * 11: with the time term
+  // Each step's sweeps end on their own; the fields printed at the end of every step.
+  run.set("LSWEEP", 2000).set("ISTPRL", steps);
+  return file;
 }
 
 // Two runs: along x, then along z.

@@ -4,6 +4,8 @@
 // made here. The tests run them, at their own size or another, and the benchmarks time them.
 #pragma once
 
+#include <vector>
+
 #include "support/brxdat_writer.hpp"
 
 namespace braxo::testing_support {
@@ -48,6 +50,9 @@ BrxdatRun& channel_flow(BrxdatFile& file, const char* title, int nx, int ny, flo
 // march); the example holds both runs, along x first.
 void conduction_run(BrxdatFile& file, bool along_z);
 BrxdatFile conduction();
+// The same slab from H1 = 0, transient: time steps that end at the times `ends` (s), each step's
+// sweeps ending on their own, the fields printed at the end of every step.
+BrxdatFile conduction_transient(bool along_z, const std::vector<double>& ends);
 
 // The buoyant square cavity at Ra 1E4, Pr 0.71 on n x n cells (the example: 40 x 40).
 BrxdatFile buoyant_cavity(int n = 40);

@@ -1,6 +1,8 @@
 // The NOx model's cases as the case kit composes them.
 #include "support/nox_cases.hpp"
 
+#include <algorithm>
+
 namespace braxo::testing_support {
 namespace {
 
@@ -60,40 +62,53 @@ std::string nox_data_file(const std::string& tail) {
 
 std::string nox_q1() { return "NOXDBEGIN\nNS 7\nNR 3\nNOXDEND\n"; }
 
+std::vector<double> nox_box_step_ends(const NoxBox& box) {
+  std::vector<double> ends;
+  double t = 0.0, dt = box.first_step;
+  while (ends.empty() || t + 0.5 * dt < box.duration) {
+    ends.push_back(t += dt);
+    dt = std::min(dt * box.growth, box.largest_step);
+  }
+  ends.back() = box.duration;
+  return ends;
+}
+
 BrxdatRun& nox_box_run(BrxdatFile& file, const NoxBox& box) {
   constexpr int n = 2;
   BrxdatRun& run = file.add_run();
   run.title("Zeldovich NO in a box of hot air");
   run.set("NX", n).set("NY", n).set("NZ", n);
   run.set("XULAST", 1.0).set("YVLAST", 1.0).set("ZWLAST", 1.0);
-  // A steady run whose sweeps are the time steps (DTFALS of XNO and XN below); the residual
-  // references are far below anything the sources leave, so that only the sweep count ends it.
+  // Transient from TFIRST 0: the step ends as fractions of TLAST.
+  const std::vector<double> ends = nox_box_step_ends(box);
+  const int steps = static_cast<int>(ends.size());
+  run.time_step_ends(ends);
   run.set("LSWEEP", box.sweeps).set("SAVE", true).set("SELREF", false);
   run.set("LITC", 1).set("ITHC1", 1).set("ISWC1", 1).set("ZDIFAC", 1.0);
   run.set("RHO1", box.density).set("ENUL", 1.0e-5);
   // The model floors the concentrations (kmol/kg) at TINY: N atoms are some 1E-12 kmol/kg.
   run.set("TINY", 1.0e-30);
-  // The fields of the first slab's first cell every NPRINT sweeps; no run-time monitor (TSTSWP 1).
-  run.set("NPRINT", box.print_every).set("NTPRIN", 1).set("TSTSWP", 1);
+  // The fields of the first slab's first cell at the end of every step; no run-time monitor
+  // (TSTSWP 1).
+  run.set("NPRINT", 100000).set("NTPRIN", 1).set("TSTSWP", 1);
   run.set("IXPRF", 1).set("IXPRL", 1).set("IYPRF", 1).set("IYPRL", 1).set("IZPRF", 1);
   run.set("IZPRL", 1).set("NXPRIN", 1).set("NYPRIN", 1).set("NZPRIN", 1).set("NUMCLS", 8);
-  run.set("ISWPRF", 1).set("ISWPRL", 100000).set("ISTPRF", 1).set("ISTPRL", 1);
+  run.set("ISWPRF", 1).set("ISWPRL", 100000).set("ISTPRF", 1).set("ISTPRL", steps);
   run.set("IXMON", 1).set("IYMON", 1).set("IZMON", 1).set("NPRMON", 100000);
   run.set("USEGRX", true).set("NAMTLX", "NONE").set("NOX1", true).set("PRESS0", 101325.0);
   run.set("NPHI", 32);
   // P1 and R1 stored for the OUTLET summary: no pressure, so no flow through it.
   run.variable(1, "P1").set("ISLN", 2).set("FIINIT", 0.0).set("IPRN", 1);
   run.variable(9, "R1").set("ISLN", 2).set("FIINIT", 1.0).set("IPRN", 1);
-  // XNO and XN: the patch sources and the false time step only (built-in source, first phase:
-  // 2 * 11), from zero, field print (IPRN 2).
+  // XNO and XN: the patch sources and the time term (built-in source, time, first phase:
+  // 2 * 7 * 11), from zero, field print (IPRN 2).
   for (const auto& [number, name] : {std::pair{16, "XNO"}, std::pair{17, "XN"}}) {
     run.variable(number, name)
         .set("ISLN", 6)
         .set("LITER", 20)
-        .set("ITERMS", 22)
-        .set("DTFALS", box.dt)
+        .set("ITERMS", 154)
         .set("FIINIT", 0.0)
-        .set("RESREF", 1.0e-30)
+        .set("RESREF", box.resref)
         .set("IPRN", 2);
   }
   // The stores of the model and the flame: stored only, not printed.
@@ -110,11 +125,11 @@ BrxdatRun& nox_box_run(BrxdatFile& file, const NoxBox& box) {
   for (const Stored& s : stored)
     run.variable(s.number, s.name).set("ISLN", 2).set("FIINIT", s.value).set("IPRN", 1);
   const float grnd = run.get_real("TLPX");
-  run.patch("NOXSR", "VOLUME", {.ixl = n, .iyl = n, .izl = n});
+  run.patch("NOXSR", "VOLUME", {.ixl = n, .iyl = n, .izl = n, .itl = steps});
   run.coval("NOXSR", "XNO", run.get_real("FIXFLU"), grnd);
   run.coval("NOXSR", "XN", grnd, grnd);
   // The species form of the model reports on the patch OUTLET.
-  run.patch("OUTLET", "EAST", {.ixf = n, .ixl = n, .iyl = n, .izl = n});
+  run.patch("OUTLET", "EAST", {.ixf = n, .ixl = n, .iyl = n, .izl = n, .itl = steps});
   return run;
 }
 

@@ -3,13 +3,13 @@
 // the physics and every setting made here).
 //
 // The box: 2 x 2 x 2 cells of air (YN2 0.767, YO2 0.233, no carbon or hydrogen) at a uniform
-// temperature TMP1, 1 atm, with a given density; nothing moves. XNO and XN are solved from zero
-// with the sources of the source patch NOXSR over every cell (the NO formation of the three
-// Zeldovich reactions from O and O2 at equilibrium) and a false time step: each sweep is one
-// time step of dt.
+// temperature TMP1, 1 atm, with a given density; nothing moves. XNO and XN are solved in time
+// from zero with the sources of the source patch NOXSR over every cell (the NO formation of the
+// three Zeldovich reactions from O and O2 at equilibrium).
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "support/brxdat_writer.hpp"
 
@@ -25,16 +25,25 @@ std::string nox_elements_and_species();
 // The Q1 file with the block NOXD: NS 7 and NR 3, the complete model.
 std::string nox_q1();
 
-// The box at `temperature` K and `density` kg/m3: time steps of `dt` s until NO stops changing
-// (at most `sweeps`), XNO and XN printed every `print_every` sweeps. The example: 2000 K, steps of
-// 0.1 s.
+// The box at `temperature` K and `density` kg/m3, transient from NO = N = 0 for `duration` s: the
+// first step `first_step` s long, each after it `growth` times the one before up to
+// `largest_step`, the last one ending at `duration`; each step's sweeps end on their own once the
+// residual sums of XNO and XN fall below `resref` (kg/s over the box; some 1E-4 of the box's first
+// NO formation rate), `sweeps` is their ceiling. XNO and XN are printed at the end of every step.
+// The example: 2000 K, steps from 0.1 s growing by 5 % up to 2 s, 60 s (4 time scales of NO
+// formation) in all.
 struct NoxBox {
   double temperature = 2000.0;
   double density = 0.176;
-  double dt = 0.1;
-  int sweeps = 5000;
-  int print_every = 5;
+  double first_step = 0.1;
+  double growth = 1.05;
+  double largest_step = 2.0;
+  double duration = 60.0;
+  int sweeps = 50;
+  double resref = 1.0e-8;
 };
+// The ends of the box's time steps, s (at least one step).
+std::vector<double> nox_box_step_ends(const NoxBox& box);
 BrxdatRun& nox_box_run(BrxdatFile& file, const NoxBox& box);
 BrxdatFile nox_box(const NoxBox& box = {});
 

@@ -9,11 +9,17 @@
 
 namespace braxo::testing_support {
 
-BrxdatRun& radiation_enclosure_run(BrxdatFile& file, int n, int sweeps, bool deposition) {
+namespace {
+
+// The enclosure's run; framed: one column more on either side, on whose inner faces the sides
+// lie (the deposition module's view factors take a zone of TEM1 entry (TLPX1, TLPX1) to radiate
+// from its cells' far side).
+BrxdatRun& enclosure_run(BrxdatFile& file, int n, int sweeps, bool deposition, bool framed) {
   BrxdatRun& run = file.add_run();
+  const int nx = framed ? n + 2 : n, first = framed ? 2 : 1;
   run.title(deposition ? "Radiating square enclosure, CVD zones" : "Radiating square enclosure");
-  run.set("IOPTN", 6).set("NX", n).set("NY", n).set("NZ", 1);
-  run.set("XULAST", 1.0).set("YVLAST", 1.0).set("ZWLAST", 1.0);
+  run.set("IOPTN", 6).set("NX", nx).set("NY", n).set("NZ", 1);
+  run.set("XULAST", static_cast<double>(nx) / n).set("YVLAST", 1.0).set("ZWLAST", 1.0);
   run.set("LSWEEP", sweeps).set("SAVE", true);
   // The radiative exchange enters TEM1 as sources only, so the reference that SELREF forms from
   // the equation's own inflow terms is 0 and its ratio never falls: the reference is given
@@ -22,7 +28,7 @@ BrxdatRun& radiation_enclosure_run(BrxdatFile& file, int n, int sweeps, bool dep
   run.set("LITC", 1).set("ITHC1", 1).set("ISWC1", 1).set("ZDIFAC", 1.0);
   run.set("RHO1", 1.0).set("CP1", 1.0).set("ENUL", 1.0e-5);
   // The field print of the last sweep (which also brings the deposition routine's balance totals).
-  run.set("IXPRF", 1).set("IXPRL", n).set("IYPRF", 1).set("IYPRL", n).set("IZPRF", 1);
+  run.set("IXPRF", 1).set("IXPRL", nx).set("IYPRF", 1).set("IYPRL", n).set("IZPRF", 1);
   run.set("IZPRL", 1).set("NXPRIN", std::max(1, n / 4)).set("NYPRIN", std::max(1, n / 4));
   run.set("NZPRIN", 1).set("NUMCLS", 8).set("NPRINT", 100000).set("ISWPRF", 1);
   run.set("ISWPRL", 100000).set("ISTPRF", 1).set("ISTPRL", 1).set("NTPRIN", 1);
@@ -45,15 +51,46 @@ BrxdatRun& radiation_enclosure_run(BrxdatFile& file, int n, int sweeps, bool dep
       .set("RESREF", 1.0);
   if (deposition) run.named_data("CVD", "RADCVD", 'L', "T");
   const float tlpx1 = run.get_real("TLPX1");
-  run.patch("@RI001", "SOUTH", {.ixl = n});
-  run.patch("@RI002", "NORTH", {.ixl = n, .iyf = n, .iyl = n});
-  run.patch("@RI003", "WEST", {.iyl = n});
-  run.patch("@RI004", "EAST", {.ixf = n, .ixl = n, .iyl = n});
+  run.patch("@RI001", "SOUTH", {.ixf = first, .ixl = first + n - 1});
+  run.patch("@RI002", "NORTH", {.ixf = first, .ixl = first + n - 1, .iyf = n, .iyl = n});
+  if (framed) {
+    run.patch("@RI003", "EAST", {.iyl = n});
+    run.patch("@RI004", "WEST", {.ixf = nx, .ixl = nx, .iyl = n});
+  } else {
+    run.patch("@RI003", "WEST", {.iyl = n});
+    run.patch("@RI004", "EAST", {.ixf = n, .ixl = n, .iyl = n});
+  }
   run.coval("@RI001", "TEM1", 0.0f, static_cast<float>(kEnclosureHot));
   run.coval("@RI002", "TEM1", 0.0f, static_cast<float>(kEnclosureCold));
   run.coval("@RI003", "TEM1", tlpx1, tlpx1);
   run.coval("@RI004", "TEM1", tlpx1, tlpx1);
   return run;
+}
+
+}  // namespace
+
+BrxdatRun& radiation_enclosure_run(BrxdatFile& file, int n, int sweeps, bool deposition) {
+  return enclosure_run(file, n, sweeps, deposition, false);
+}
+
+BrxdatRun& radiation_enclosure_ray_cast_run(BrxdatFile& file, int n, int sweeps) {
+  BrxdatRun& run = enclosure_run(file, n, sweeps, true, true);
+  run.set("NPHI", 17);
+  run.variable(17, "EMIS").set("ISLN", 2).set("FIINIT", 0.0).set("IPRN", 2);
+  run.named_data("CVD", "NOSPCT", 'L', "T");
+  for (const char* zone : {"@RI001", "@RI002", "@RI003", "@RI004"})
+    run.coval(zone, "EMIS", static_cast<float>(kEnclosureWallMaterial), 0.0f);
+  return run;
+}
+
+std::string optical_data(const std::vector<GreyMaterial>& materials) {
+  std::string text;
+  for (const GreyMaterial& m : materials) {
+    text += "grey material\n" + std::to_string(m.number) + " " + std::to_string(m.emissivity) +
+            " " + std::to_string(m.reflectivity) + "\n";
+    for (int j = 1; j <= 60; ++j) text += "1 1.5 0 0 0 0.1 0 0 0\n";
+  }
+  return text + "endofdata\n";
 }
 
 BrxdatFile radiation_enclosure(int n) {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "support/brxdat_writer.hpp"
 
@@ -24,6 +25,22 @@ inline constexpr double kStefanBoltzmann = 5.67051e-8;
 // module's zone routine (named-data item RADCVD of set "CVD").
 BrxdatRun& radiation_enclosure_run(BrxdatFile& file, int n, int sweeps, bool deposition);
 BrxdatFile radiation_enclosure(int n = 20);
+
+// The deposition module's run whose exchange matrix comes from its own ray-cast view factors
+// (no RADI.DAT): the zone markers EMIS (variable 17), the walls' grey material
+// kEnclosureWallMaterial from the file opticdat (see grey_optical_data), no spectral dependence
+// (NOSPCT, optical_data). The grid has one column more on either side (n + 2 by n cells, x up to (n+2)/n):
+// the sides lie on the inner faces of those columns and radiate into the square, as the module
+// takes a computed zone (TEM1 entry (TLPX1, TLPX1)) to radiate from its cells' far side.
+inline constexpr int kEnclosureWallMaterial = 150;
+BrxdatRun& radiation_enclosure_ray_cast_run(BrxdatFile& file, int n, int sweeps);
+// An optical-data file (optical.data, opticdat, OPTICDAT) of grey materials: each a block of its
+// number, grey emissivity and reflectivity and 60 interval lines, then the end mark.
+struct GreyMaterial {
+  int number;
+  double emissivity, reflectivity;
+};
+std::string optical_data(const std::vector<GreyMaterial>& materials);
 
 // View factors of the unit square between its walls in the zone order above: adjacent walls
 // 1 - sqrt(2)/2, opposite walls sqrt(2) - 1.

@@ -7,21 +7,25 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "control/env/file_references.hpp"
-#include "control/run_state.hpp"
 #include "control/stop.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/patches/patch_tables.hpp"
+#include "rundata/run_state.hpp"
 #include "support/global_state.hpp"
 #include "window/console/recorded_unit.hpp"
+#include "window/console/text_window.hpp"
 
 namespace braxo::testing_support {
 
@@ -56,6 +60,18 @@ inline void lay_out_variables(std::span<const SlabVariable> variables) {
     }
   }
 }
+// Appends a patch record at I0PAT: name, type and the extent IXF IXL IYF IYL IZF IZL ITF ITL;
+// word 1 the patch number. Returns the number.
+inline int32_t append_patch_record(std::string_view name, int32_t type,
+                                   const std::array<int32_t, 8>& extent) {
+  ++NUMPAT;
+  NAMPAT[NUMPAT] = name;
+  patch_word(NUMPAT, 1) = static_cast<float>(NUMPAT);
+  patch_word(NUMPAT, 2) = static_cast<float>(type);
+  for (int k = 0; k < 8; ++k) patch_word(NUMPAT, 3 + k) = static_cast<float>(extent[k]);
+  return NUMPAT;
+}
+
 inline void lay_out_variables(std::initializer_list<SlabVariable> variables) {
   lay_out_variables(std::span<const SlabVariable>(variables.begin(), variables.size()));
 }
@@ -154,6 +170,13 @@ class SlabRun : public ::testing::Test {
  private:
   std::unique_ptr<RecordedUnit> printed_;
 };
+
+// Whether a line of the window's text store holds `text`.
+inline bool window_has(std::string_view text) {
+  for (int32_t n = 1; n <= text_window.NWLINE && n <= WINRNG_LINES; ++n)
+    if (text_window.WINRNG[n].view().find(text) != std::string_view::npos) return true;
+  return false;
+}
 
 // Whether `lines` holds a line containing `text`.
 inline bool has_line(const std::vector<std::string>& lines, const std::string& text) {

@@ -1,4 +1,4 @@
-// The steady laminar example cases of the repository (composed in support/laminar_cases): the
+// The example cases of the repository (composed in support/laminar_cases and its kin): the
 // examples hold the kit's compositions, and each case converges to its physics.
 #include <gtest/gtest.h>
 
@@ -61,7 +61,7 @@ const ExampleCase kExamples[] = {
     {"radiation_plates", radiation_plates,
      0xee0d373461d5b306ull, 0x1067d76c9d21407full},
     {"nox_zeldovich", [] { return nox_box(); },
-     0x9ddd470d2897934cull, 0xaf725dcfbb75ae91ull},
+     0x060374cfb84f88e3ull, 0xfecb18154fcab753ull},
     {"particle_channel", [] { return particle_channel(); },
      0xc60c60064622361aull, 0xf7d2d7483b287c01ull},
     {"cvd_film", [] { return cvd_film(); },
@@ -101,9 +101,24 @@ TEST(LaminarExamples, EachCaseIsTheKitsComposition) {
   }
 }
 
+// How many times a run says "sweeping terminated before lsweep" when its sweeps end on their own:
+// once, with the fields of its last sweep, in a steady run; in a transient run at the end of
+// every step whose fields are due (the multiples of NTPRIN, taken within 1..LSTEP, and the last
+// step), for each step's sweeps end on their own. The notice comes also in the steps outside
+// ISTPRF..ISTPRL, whose field values are left out.
+size_t convergence_prints(const BrxdatRun& run) {
+  if (run.get_logical("STEADY")) return 1;
+  const int first = run.get_integer("FSTEP"), last = run.get_integer("LSTEP");
+  const int every = std::max(1, std::min(run.get_integer("NTPRIN"), last));
+  size_t printed = 0;
+  for (int step = first; step <= last; ++step)
+    if (step == last || step % every == 0) ++printed;
+  return printed;
+}
+
 // Every example as it stands, run from its own run-data file: it ends normally, and each of its
-// runs stops before its LSWEEP (the kit's composition gives it) with "sweeping terminated before
-// lsweep" in its printed output: it converged.
+// runs stops before its LSWEEP (the kit's composition gives it; in a transient run, every time
+// step does) with "sweeping terminated before lsweep" in its printed output: it converged.
 TEST(LaminarExamples, EveryExampleConvergesAsItStands) {
   for (const auto& [name, compose, expected_fields, expected_printed, files] : kExamples) {
     // The case's own data files come along (a radiation case's RADI.DAT); its README and
@@ -119,11 +134,9 @@ TEST(LaminarExamples, EveryExampleConvergesAsItStands) {
     EXPECT_EQ(run.exit_status, 0) << name << "\n" << run.err;
     BrxdatFile file = compose();
     const std::string printed = dir.read_file("result");
-    size_t terminated = 0;
-    for (size_t at = printed.find("sweeping terminated before lsweep"); at != std::string::npos;
-         at = printed.find("sweeping terminated before lsweep", at + 1))
-      ++terminated;
-    EXPECT_EQ(terminated, static_cast<size_t>(file.run_count())) << name;
+    size_t expected = 0;
+    for (int r = 1; r <= file.run_count(); ++r) expected += convergence_prints(file.run(r));
+    EXPECT_EQ(convergence_notices(printed), expected) << name;
     const uint64_t fields = fnv1a(dir.read_file(dir.settings().dump_file()));
     const uint64_t printed_sum = fnv1a(without_clock_lines(printed));
     if (std::getenv("BRAXO_PRINT_CHECKSUMS") != nullptr)

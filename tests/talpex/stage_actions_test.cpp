@@ -15,12 +15,12 @@
 #include "control/env/file_references.hpp"
 #include "control/main_loop_words.hpp"
 #include "control/not_built.hpp"
-#include "control/run_state.hpp"
 #include "platform/recio/recio.hpp"
+#include "rundata/run_state.hpp"
 #include "support/named_entries.hpp"
 #include "support/slab_run.hpp"
-#include "talpex/outline_file.hpp"
 #include "talpex/library.hpp"
+#include "talpex/outline_file.hpp"
 #include "util/access/storage_access.hpp"
 
 namespace braxo {

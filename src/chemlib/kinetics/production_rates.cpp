@@ -57,19 +57,24 @@ void rates_at(Form form, const State& s, const int32_t* ICKWRK, double* RCKWRK) 
 const double* forward_rates(const double* RCKWRK) { return word(RCKWRK, CKPTRS.JRWKR3); }
 const double* reverse_rates(const double* RCKWRK) { return word(RCKWRK, CKPTRS.JRWKR4); }
 
-// WDOT from the rates of progress, slot by slot over all reactions.
-void production_from_rates(const int32_t* ICKWRK, const double* RCKWRK, double* WDOT) {
+// WDOT from the rates of progress, slot by slot over all reactions; each reaction's net rate is
+// formed once, into JRWKR6, rather than once for each of its slots.
+void production_from_rates(const int32_t* ICKWRK, double* RCKWRK, double* WDOT) {
   const KineticsPointers& p = CKPTRS;
+  const int32_t KK = p.KK, II = p.II, MXSPR = p.MXSPR;
   const double* QFWD = forward_rates(RCKWRK);
   const double* QREV = reverse_rates(RCKWRK);
+  double* net = word(RCKWRK, p.JRWKR6);
+  for (int32_t I = 0; I < II; ++I) net[I] = QFWD[I] - QREV[I];
   const int32_t* NU = word(ICKWRK, p.JINU);
   const int32_t* species = word(ICKWRK, p.JIKSP);
-  std::fill_n(WDOT, p.KK, 0.0);
-  for (int32_t n = 0; n < p.MXSPR; ++n) {
-    for (int32_t I = 0; I < p.II; ++I) {
-      const int32_t slot = I * p.MXSPR + n;
-      const int32_t k = species[slot];
-      if (k != 0) WDOT[k - 1] += NU[slot] * (QFWD[I] - QREV[I]);
+  std::fill_n(WDOT, KK, 0.0);
+  for (int32_t n = 0; n < MXSPR; ++n) {
+    const int32_t* slot_species = species + n;
+    const int32_t* slot_nu = NU + n;
+    for (int32_t I = 0; I < II; ++I) {
+      const int32_t k = slot_species[I * MXSPR];
+      if (k != 0) WDOT[k - 1] += slot_nu[I * MXSPR] * net[I];
     }
   }
 }

@@ -11,6 +11,8 @@
 
 namespace braxo {
 
+using kinetics::word;
+
 namespace {
 
 // The kinetics library's constants are the single-precision values, used as they are.
@@ -72,6 +74,49 @@ inline double landau_teller(const double* row, double t1, double t2) {
 // value 1/TINYV, never Inf or NaN.
 inline double constant_ratio(double numerator, double divisor, double TINYV) {
   return std::min(numerator / std::max(divisor, TINYV), 1.0 / TINYV);
+}
+
+// Steps 4 and 5 of the rate constants: EQK = exp(min(S, EXPMAX))*PFAC^change of every reaction and
+// the reverse constant RKRT = RKFT/max(EQK, TINYV) of a reversible one. By factors, exp(S) is the
+// product of the species factors (exp(SMH) for a product, exp(-SMH) for a reactant) while the
+// magnitudes of the terms of S add up to no more than the cap: then no partial product leaves the
+// normal range of a double and S cannot reach the cap, and the product is exp(S) to rounding.
+// Otherwise, and without factors, the capped exponential itself.
+template <bool by_factors>
+void equilibrium_and_reverse(int32_t II, int32_t MXSPR, const int32_t* NSPEC, const int32_t* NU,
+                             const int32_t* NUNK, const double* SMH, const double* factors,
+                             const double* reciprocals, double PFAC, double EXPMAX, double TINYV,
+                             const double* RKFT, double* RKRT, double* EQK) {
+  const double inverse_pfac = 1.0 / PFAC;
+  for (int32_t I = 0; I < II; ++I) {
+    const int32_t* nu = NU + static_cast<std::ptrdiff_t>(I) * MXSPR;
+    const int32_t* species = NUNK + static_cast<std::ptrdiff_t>(I) * MXSPR;
+    double S = 0.0;        // the exponent, summed in slot order
+    double reach = 0.0;    // the sum of the magnitudes of its terms
+    double product = 1.0;  // exp(S) as the product of the species factors
+    int64_t change = 0;    // net change of moles
+    for (int32_t n = 0; n < MXSPR; ++n) {
+      if (const int32_t k = species[n]; k != 0) {
+        const int32_t c = nu[n];
+        const double term = c * SMH[k - 1];
+        S += term;
+        if constexpr (by_factors) {
+          reach += std::fabs(term);
+          const double base = (c < 0 ? reciprocals : factors)[k - 1];
+          product *= c == 1 || c == -1 ? base : integer_power(base, magnitude(c));
+        }
+      }
+      change += nu[n];
+    }
+    const double thermodynamic =
+        by_factors && reach <= EXPMAX ? product : std::exp(std::min(S, EXPMAX));
+    // A negative change through the reciprocal, as integer_power forms it.
+    const double pressure = change >= 0 ? integer_power(PFAC, change)
+                                        : integer_power(inverse_pfac, -change);
+    const double equilibrium = thermodynamic * pressure;
+    EQK[I] = equilibrium;
+    RKRT[I] = NSPEC[I] > 0 ? RKFT[I] / std::max(equilibrium, TINYV) : 0.0;
+  }
 }
 
 // Which of the two rate-of-progress variants a composition pass serves.
@@ -170,7 +215,7 @@ void rates_of_progress(int32_t II, int32_t KK, int32_t MXSPR, int32_t MXTBE, dou
 
 }  // namespace
 
-void CKRKT(const double* RCKWRK, const int32_t* ICKWRK, int32_t II, int32_t MXSPR, double RU,
+void CKRKT(double* RCKWRK, const int32_t* ICKWRK, int32_t II, int32_t MXSPR, double RU,
            double PATM, double T, const int32_t* NSPEC, const int32_t* NU, const int32_t* NUNK,
            int32_t NPAR, const double* PAR, int32_t NREV, const int32_t* IREV, const double* RPAR,
            int32_t NLAN, int32_t NLAR, const int32_t* ILAN, const double* PLT, int32_t NRLT,
@@ -193,20 +238,27 @@ void CKRKT(const double* RCKWRK, const int32_t* ICKWRK, int32_t II, int32_t MXSP
 
   CKSMHR(T, ICKWRK, RCKWRK, SMH);
 
-  const double PFAC = PATM / (RU * T);
-  for (int32_t I = 0; I < II; ++I) {
-    const int32_t* nu = NU + static_cast<std::ptrdiff_t>(I) * MXSPR;
-    const int32_t* species = NUNK + static_cast<std::ptrdiff_t>(I) * MXSPR;
-    double S = 0.0;
-    int64_t change = 0;  // net change of moles
-    for (int32_t n = 0; n < MXSPR; ++n) {
-      if (species[n] != 0) S += nu[n] * SMH[species[n] - 1];
-      change += nu[n];
-    }
-    const double equilibrium = std::exp(std::min(S, EXPMAX)) * integer_power(PFAC, change);
-    EQK[I] = equilibrium;
-    RKRT[I] = NSPEC[I] > 0 ? RKFT[I] / std::max(equilibrium, TINYV) : 0.0;
+  // With fewer species than reactions, each species' exp(SMH) and its reciprocal (JRWKS2, JRWKS3)
+  // are formed once, so that a reaction's equilibrium constant is a product of factors rather than
+  // an exponential of its own. A species whose value lies beyond the cap gets no factor: every
+  // reaction that names it takes the exponential.
+  const bool by_factors = CKPTRS.KK < II;
+  const int32_t KK = by_factors ? CKPTRS.KK : 0;
+  double* factors = word(RCKWRK, CKPTRS.JRWKS2);
+  double* reciprocals = word(RCKWRK, CKPTRS.JRWKS3);
+  for (int32_t k = 0; k < KK; ++k) {
+    const bool safe = std::fabs(SMH[k]) <= EXPMAX;
+    factors[k] = safe ? std::exp(SMH[k]) : 1.0;
+    reciprocals[k] = safe ? 1.0 / factors[k] : 1.0;
   }
+
+  const double PFAC = PATM / (RU * T);
+  if (by_factors)
+    equilibrium_and_reverse<true>(II, MXSPR, NSPEC, NU, NUNK, SMH, factors, reciprocals, PFAC,
+                                  EXPMAX, TINYV, RKFT, RKRT, EQK);
+  else
+    equilibrium_and_reverse<false>(II, MXSPR, NSPEC, NU, NUNK, SMH, factors, reciprocals, PFAC,
+                                   EXPMAX, TINYV, RKFT, RKRT, EQK);
 
   // With explicit reverse data the equilibrium constant is the ratio of the two constants.
   for (int32_t n = 0; n < NREV; ++n) {
@@ -236,7 +288,7 @@ void CKROPC(int32_t II, int32_t KK, int32_t MXSPR, int32_t MXTBE, double T, cons
                                 KFAL, NFAR, FPAR, NTHB, ITHB, NTBS, AIK, NKTB, RKF, RKR, CTB);
 }
 
-void CKRKQC(const double* RCKWRK, const int32_t* ICKWRK, int32_t II, int32_t KK, int32_t MXSPR,
+void CKRKQC(double* RCKWRK, const int32_t* ICKWRK, int32_t II, int32_t KK, int32_t MXSPR,
             int32_t MXTBE, double RU, double PATM, double T, const double* C, const int32_t* NSPEC,
             const int32_t* NU, const int32_t* NUNK, int32_t NPAR, const double* PAR, int32_t NREV,
             const int32_t* IREV, const double* RPAR, int32_t NFAL, const int32_t* IFAL,

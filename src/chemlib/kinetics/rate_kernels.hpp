@@ -10,7 +10,8 @@
 //
 // Every table arrives as an argument (the address of its first element): the callers bind them to
 // the sections of ICKWRK and RCKWRK that CKPTRS names (shown at each argument). Apart from the
-// arguments the kernels read only TINYV and EXPMAX of CKPTRS. Reactions have MXSPR = 6 slots,
+// arguments the kernels read only TINYV and EXPMAX of CKPTRS (and CKRKT KK, JRWKS2 and JRWKS3, to
+// place its species factors in the scratch of RCKWRK). Reactions have MXSPR = 6 slots,
 // 1-3 reactants (negative coefficients, used by magnitude) and 4-6 products; slots 1 and 4 are
 // always filled and filled slots come first on each side. Arrhenius rows have NARRP+1 = 4 words:
 // A, b, E/R (K) and the rate multiplier. Units: T in K, concentrations in mol/cm3, rates of
@@ -30,11 +31,14 @@ namespace braxo {
 
 // Temperature-dependent constants at T, with ln T, PATM/(RU T) and T^(1/3), T^(2/3) (in single
 // precision's 1/3 and 2/3) formed once. SMH (KK words, JRWKS1) receives S/R - H/(RT) of every
-// species through CKSMHR; RKFT, RKRT, EQK (II words each; JRWKR1, JRWKR2, JRWKR3) receive the
-// forward and reverse rate constants and the equilibrium constants. An irreversible reaction
-// (participant count not above zero) without explicit reverse parameters gets RKRT = 0; a
-// reaction with explicit reverse parameters gets EQK = RKFT/RKRT.
-void CKRKT(const double* RCKWRK, const int32_t* ICKWRK, int32_t II, int32_t MXSPR, double RU,
+// species through CKSMHR. With fewer species than reactions the sections JRWKS2 and JRWKS3 of
+// RCKWRK (scratch) receive each species' exp(SMH) and exp(-SMH), and an equilibrium constant is
+// the product of its species' factors (exp(S) to rounding) unless the cap or the range of a double
+// demands the exponential of its own. RKFT, RKRT, EQK (II words each; JRWKR1, JRWKR2, JRWKR3)
+// receive the forward and reverse rate constants and the equilibrium constants. An irreversible
+// reaction (participant count not above zero) without explicit reverse parameters gets RKRT = 0;
+// a reaction with explicit reverse parameters gets EQK = RKFT/RKRT.
+void CKRKT(double* RCKWRK, const int32_t* ICKWRK, int32_t II, int32_t MXSPR, double RU,
            double PATM, double T,
            const int32_t* NSPEC,  // participant counts (JINSPR), read for their sign
            const int32_t* NU,     // slot coefficients (JINU)
@@ -71,7 +75,7 @@ void CKROPC(int32_t II, int32_t KK, int32_t MXSPR, int32_t MXTBE, double T, cons
 // are formed. Its own variant: only form code 1 is Lindemann (any other code takes the Troe
 // branch unless it is 2), the fall-off factor is Pr*F/(1+Pr), and the rate multiplier comes right
 // after the first concentration factor.
-void CKRKQC(const double* RCKWRK, const int32_t* ICKWRK, int32_t II, int32_t KK, int32_t MXSPR,
+void CKRKQC(double* RCKWRK, const int32_t* ICKWRK, int32_t II, int32_t KK, int32_t MXSPR,
             int32_t MXTBE, double RU, double PATM, double T, const double* C, const int32_t* NSPEC,
             const int32_t* NU, const int32_t* NUNK, int32_t NPAR, const double* PAR, int32_t NREV,
             const int32_t* IREV, const double* RPAR, int32_t NFAL, const int32_t* IFAL,

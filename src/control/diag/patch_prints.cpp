@@ -5,9 +5,9 @@
 
 #include "control/diag/diagnostic_prints.hpp"
 #include "control/diag/print_values.hpp"
-#include "control/run_state.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/run_state.hpp"
 #include "util/access/patchwise_access.hpp"
 #include "util/messages/messages.hpp"
 #include "util/patch/patch_access.hpp"

@@ -5,9 +5,9 @@
 
 #include "control/env/clocks.hpp"
 #include "control/env/work_array_guard.hpp"
-#include "control/run_state.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/run_state.hpp"
 #include "util/messages/messages.hpp"
 
 namespace braxo {

@@ -10,7 +10,7 @@
 #include "control/storage_requests.hpp"
 #include "models/radiation/radiation_data_file.hpp"
 #include "models/radiation/surface_zone_setup.hpp"
-#include "models/radiation/view_factor_standins.hpp"
+#include "models/radiation/view_factor_routines.hpp"
 #include "models/radiation/zone_cell_coupling.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "util/access/variable_lookup.hpp"

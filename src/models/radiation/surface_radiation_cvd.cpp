@@ -8,7 +8,7 @@
 #include "models/radiation/radiation_data_file.hpp"
 #include "models/radiation/surface_radiation.hpp"
 #include "models/radiation/surface_zone_setup.hpp"
-#include "models/radiation/view_factor_standins.hpp"
+#include "models/radiation/view_factor_routines.hpp"
 #include "models/radiation/zone_cell_coupling.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/patches/patch_tables.hpp"

@@ -156,8 +156,8 @@ void group24() {
   if (SAVE) text4("NSAVE", NSAVE.view());
   if (IDISPA == 0) return;
   integer3("IDISPA", IDISPA, "IDISPB", IDISPB, "IDISPC", IDISPC);
-  if (CSG[1] != NHDAT[11]) ECHTXT("CSG1", CSG[1].view());
-  if (CSG[2] != NHDAT[11]) ECHTXT("CSG2", CSG[2].view());
+  if (CSG1 != NHDAT[11]) ECHTXT("CSG1", CSG1.view());
+  if (CSG2 != NHDAT[11]) ECHTXT("CSG2", CSG2.view());
 }
 
 void group25() {

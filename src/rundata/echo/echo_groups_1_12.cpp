@@ -3,10 +3,10 @@
 #include <span>
 #include <string>
 
-#include "control/run_state.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/echo/echo_writer.hpp"
 #include "rundata/echo/settings_echo.hpp"
+#include "rundata/run_state.hpp"
 #include "util/misc/comparisons.hpp"
 
 namespace braxo {

@@ -7,12 +7,12 @@
 #include <utility>
 
 #include "control/diag/diagnostic_prints.hpp"
-#include "control/run_state.hpp"
 #include "control/time_step_words.hpp"
 #include "rundata/fieldfile/direct_records.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/run_state.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
 #include "util/slab/slab_combinations.hpp"
@@ -39,7 +39,10 @@ void write_old(int32_t unit, int32_t n, int32_t l0) {
   WRTFIX(unit, ((IZ - 1) * NJ + place) * b, l0, NXNY);
 }
 
-bool first_sweep() { return !(ISTEP > FSTEP || LOOPZ > 1 || ISWEEP > FSWEEP); }
+// The first pass of a time step's first sweep: the step's first visit of each slab.
+bool first_sweep_of_step() { return !(LOOPZ > 1 || ISWEEP > FSWEEP); }
+// The same in the run's first step: the previous-time stores are still to be filled.
+bool first_sweep() { return !(ISTEP > FSTEP) && first_sweep_of_step(); }
 
 // OLD values of the slab from the run's current state: the phase masses for variables 9 and 10
 // (and the phase-2 mass share for 11), the current stores for the other transient variables.
@@ -66,12 +69,13 @@ void store_old_values(int32_t unit, bool first) {
 }
 
 // The OLD mass stores hold mass over DT; in the first step of a moving z-grid also scaled by the
-// slab's old thickness over its new one.
+// slab's old thickness over its new one. Variable 9 has its OLD mass store whether it is stored
+// or not (the phase-1 mass of every transient term lives there), so every OLD store is scaled.
 void scale_old_masses() {
   float factor = 1.0f / DT;
   if (ISTEP == FSTEP && KZDZO != 0 && KZDZ != 0) factor *= F[KZDZO + IZ] / F[KZDZ + IZ];
   for (const int32_t n : {9, 10, 11}) {
-    if (!LSTORD(n) || old_store(n) == 0) continue;
+    if (old_store(n) == 0) continue;
     if (n == 10 && old_store(10) == old_store(9)) continue;  // one store, scaled once
     SCLNXY(old_store(n), factor);
   }
@@ -134,11 +138,11 @@ void OLDVAR(int32_t mode, int32_t unit) {
     } else {
       store_old_values(u, true);
     }
-    // The OLD masses are the masses of the step's start over DT. Out of core they come from the
-    // file as masses at every read; in core the store step of the previous step's end left
-    // masses, which the first sweep of each step divides by DT once.
-    const bool step_start = ISWEEP == FSWEEP && LOOPZ <= 1;
-    if (!INCORJ || first || step_start) scale_old_masses();
+    // The end of a step stores the masses as they are, on the scratch file and in core alike;
+    // every step divides them by its own DT. Read back from the file they are divided at every
+    // visit; in core once, at the step's first visit of the slab (a parabolic run stores nothing
+    // at a step's end, so only its first sweep's masses are divided).
+    if (!INCORJ || first || (!PARAB && first_sweep_of_step())) scale_old_masses();
   }
   if (DBSHFT) {
     WRTX40("km1o and km2o stored at step end in ctms");

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "control/run_state.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/input/q1_readers.hpp"
+#include "rundata/run_state.hpp"
 #include "solvers/solver_state.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"

@@ -7,12 +7,12 @@
 #include <string_view>
 
 #include "control/env/file_references.hpp"
-#include "control/run_state.hpp"
 #include "platform/recio/recio.hpp"
 #include "props/turbulence_constants.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/input/q1_readers.hpp"
 #include "rundata/layout/layout_state.hpp"
+#include "rundata/run_state.hpp"
 #include "util/messages/messages.hpp"
 #include "window/console/text_window.hpp"
 #include "window/console/text_words.hpp"

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "control/run_state.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/fieldfile/field_file.hpp"
 #include "rundata/fieldfile/restart_reader.hpp"
 #include "rundata/input/q1_readers.hpp"
+#include "rundata/run_state.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"

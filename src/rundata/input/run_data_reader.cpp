@@ -13,6 +13,7 @@
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/variable_bounds.hpp"
 #include "util/access/named_data.hpp"
 #include "util/messages/messages.hpp"
 
@@ -131,8 +132,8 @@ void set_variable_defaults(int n, bool with_phint, bool with_ex, bool with_dbgph
   PRNDTL[n] = 1.0f;
   PRT[n] = n == 13 ? 1.314f : 1.0f;
   ENDIT[n] = 1.0E-8f;
-  VARMIN[n] = is_phase_fraction(n) ? 1.0E-6f : -1.0E10f;
-  VARMAX[n] = is_phase_fraction(n) ? 1.0f : 1.0E10f;
+  VARMIN[n] = is_phase_fraction(n) ? 1.0E-6f : -BOUND_OFF;
+  VARMAX[n] = is_phase_fraction(n) ? 1.0f : BOUND_OFF;
   FIINIT[n] = is_phase_fraction(n) ? 0.5f : 1.0E-10f;
   if (with_phint) {
     PHINT[n] = -20220.0f;

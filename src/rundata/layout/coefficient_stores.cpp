@@ -7,7 +7,6 @@
 
 #include "assembly/grid_directions.hpp"
 #include "bfc/body_fitted_storage.hpp"
-#include "control/run_state.hpp"
 #include "control/setup_switches.hpp"
 #include "multiblock/multiblock_storage.hpp"
 #include "objects/object_domains.hpp"
@@ -19,6 +18,7 @@
 #include "rundata/layout/storage_layout.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/neighbour_indexes.hpp"
+#include "rundata/run_state.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
 #include "util/misc/comparisons.hpp"

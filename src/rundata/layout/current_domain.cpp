@@ -3,7 +3,6 @@
 
 #include "assembly/grid_directions.hpp"
 #include "control/env/trace.hpp"
-#include "control/run_state.hpp"
 #include "control/setup_switches.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_passes.hpp"
@@ -12,6 +11,7 @@
 #include "rundata/layout/storage_layout.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/neighbour_indexes.hpp"
+#include "rundata/run_state.hpp"
 #include "util/access/variable_lookup.hpp"
 
 namespace braxo {

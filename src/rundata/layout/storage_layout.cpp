@@ -12,7 +12,6 @@
 #include "control/env/file_opening.hpp"
 #include "control/env/file_references.hpp"
 #include "control/env/trace.hpp"
-#include "control/run_state.hpp"
 #include "control/setup_switches.hpp"
 #include "control/stop.hpp"
 #include "control/storage_requests.hpp"
@@ -32,6 +31,7 @@
 #include "rundata/patches/patch_tables.hpp"
 #include "rundata/patches/patchwise_tables.hpp"
 #include "rundata/patches/roughness.hpp"
+#include "rundata/run_state.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
@@ -243,7 +243,7 @@ bool lay_out_property_tables() {
   }
   if (ENUT > 0.0f) {
     ENUTA = ENUT;
-    ENUT = RDAT[57];
+    ENUT = TLPX9;
   }
   return true;
 }

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "control/run_state.hpp"
 #include "control/stop.hpp"
+#include "rundata/run_state.hpp"
 #include "util/messages/messages.hpp"
 #include "util/misc/vectors.hpp"
 #include "util/scoped_word.hpp"

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "control/env/trace.hpp"
-#include "control/run_state.hpp"
 #include "control/stop.hpp"
 #include "control/storage_requests.hpp"
 #include "finegrid/domain_tables.hpp"
@@ -23,6 +22,7 @@
 #include "rundata/patches/patch_table_edits.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "rundata/patches/thin_plates.hpp"
+#include "rundata/run_state.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "control/env/trace.hpp"
-#include "control/run_state.hpp"
 #include "control/stop.hpp"
 #include "objects/object_setup.hpp"
 #include "platform/recio/recio.hpp"
@@ -14,6 +13,7 @@
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "rundata/patches/roughness.hpp"
+#include "rundata/run_state.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/access/named_data.hpp"
 #include "util/access/patchwise_access.hpp"

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "control/run_state.hpp"
 #include "control/stop.hpp"
 #include "objects/object_setup.hpp"
 #include "props/materials.hpp"
@@ -13,6 +12,7 @@
 #include "rundata/patches/patch_table_edits.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "rundata/patches/roughness.hpp"
+#include "rundata/run_state.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/access/named_data.hpp"
 #include "util/access/variable_lookup.hpp"

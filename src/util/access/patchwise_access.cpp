@@ -6,13 +6,13 @@
 
 #include "control/env/system_routines.hpp"
 #include "control/env/work_array_guard.hpp"
-#include "control/run_state.hpp"
 #include "control/stop.hpp"
 #include "objects/object_setup.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/patch_tables.hpp"
+#include "rundata/run_state.hpp"
 #include "util/messages/messages.hpp"
 #include "util/misc/comparisons.hpp"
 

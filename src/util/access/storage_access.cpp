@@ -7,12 +7,12 @@
 
 #include "control/env/file_references.hpp"
 #include "control/env/work_array_guard.hpp"
-#include "control/run_state.hpp"
 #include "control/stop.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/run_state.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
 #include "window/console/text_window.hpp"

@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "assembly/assembly_words.hpp"
-#include "control/run_switches.hpp"
 #include "finegrid/cut_cell_register.hpp"
 #include "objects/cut_cell_mask.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/patches/patch_tables.hpp"
+#include "rundata/run_switches.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/fieldfn/field_function_frame.hpp"

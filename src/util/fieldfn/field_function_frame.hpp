@@ -20,9 +20,9 @@
 #include <string_view>
 #include <utility>
 
-#include "control/run_state.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/run_state.hpp"
 
 namespace braxo {
 

@@ -5,17 +5,17 @@
 #include <cmath>
 #include <string>
 
-#include "control/run_state.hpp"
 #include "gbfc/cell_volumes.hpp"
 #include "props/phase_mass.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/run_state.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
-#include "util/slab/slab_primitives.hpp"
 #include "util/scoped_word.hpp"
+#include "util/slab/slab_primitives.hpp"
 
 namespace braxo {
 namespace {

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <limits>
 
-#include "control/run_state.hpp"
 #include "objects/facet_table.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/run_state.hpp"
 
 namespace braxo {
 namespace {

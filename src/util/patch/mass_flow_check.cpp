@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <string>
 
-#include "control/run_state.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/patch_tables.hpp"
+#include "rundata/run_state.hpp"
 #include "util/messages/messages.hpp"
 #include "util/patch/patch_access.hpp"
 

@@ -8,12 +8,13 @@
 #include "control/diag/diagnostic_prints.hpp"
 #include "control/diag/slab_routines.hpp"
 #include "control/env/file_references.hpp"
-#include "control/run_state.hpp"
-#include "control/run_switches.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/fieldfile/direct_records.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/patches/neighbour_indexes.hpp"
+#include "rundata/run_state.hpp"
+#include "rundata/run_switches.hpp"
+#include "rundata/variable_bounds.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
@@ -40,7 +41,7 @@ constexpr int32_t COEFFICIENT_REF = 8;  // scratch file of the correction coeffi
 // U = U + D*PD, bounded to the limits of variable NV when it has them.
 void add_and_bound(int32_t nv, int32_t u, int32_t d, int32_t pd) {
   ADDMNXY(u, d, pd);
-  if (VARMIN[nv] >= -1.0E10f) CLIPNXY(u, VARMIN[nv], VARMAX[nv]);
+  if (bounds_values(VARMIN[nv])) CLIPNXY(u, VARMIN[nv], VARMAX[nv]);
 }
 
 void read_slab(int32_t ref, int32_t record, int32_t l) {

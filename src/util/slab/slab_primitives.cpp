@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "rundata/blocks.hpp"
+#include "rundata/variable_bounds.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/slab/slab_words.hpp"
 
@@ -16,7 +17,6 @@ using slab::store;
 
 namespace {
 
-constexpr float BOUND_OFF = 1.0E10f;   // a bound at or beyond this magnitude is inactive
 constexpr float NO_VALUE = 2.0E10f;    // SETNPV leaves cells that hold this or more
 
 void scale(int32_t l, float x, int32_t n) {
@@ -303,8 +303,8 @@ SLAB_KERNEL void COSXPR(int32_t l, int32_t a, float x) {
 // ---- Bounds and relaxation ---------------------------------------------------------------------
 
 SLAB_KERNEL void CLIPNXY(int32_t l, float vmin, float vmax) {
-  const bool lower = vmin > -BOUND_OFF;
-  const bool upper = vmax < BOUND_OFF;
+  const bool lower = lower_bound_set(vmin);
+  const bool upper = upper_bound_set(vmax);
   float* p = store(l);
   if (lower && upper) {
     for (int32_t i = 1; i <= NXNY; ++i) {
@@ -336,7 +336,7 @@ SLAB_KERNEL void RLXNXY(int32_t l, int32_t lp, float r) {
 }
 
 SLAB_KERNEL void LIMRLX(int32_t l, int32_t lp, float vmin, float vmax, float r) {
-  if (vmin >= -BOUND_OFF) {
+  if (bounds_values(vmin)) {
     CLIPNXY(l, vmin, vmax);
     if (lp > 0) {
       if (r == 1.0f) {

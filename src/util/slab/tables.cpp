@@ -38,12 +38,6 @@ void screen_record(recio::OutList items) {
   }
 }
 
-// A plain stop of the program, without the end-of-run steps.
-[[noreturn]] void plain_stop() {
-  note_run_end(1);
-  throw ProgramStop{1, process_exit_status()};
-}
-
 std::string_view direction_text(int32_t lfrac) {
   if (lfrac == XFRAC) return "error in x-direction grid setting.";
   if (lfrac == YFRAC) return "error in y-direction grid setting.";
@@ -151,7 +145,7 @@ float TBLINT(int32_t c1, int32_t c2, int32_t k, float xv) {
   if (c1 == c2) {
     screen_record({" indices in property evaluation identical"});
     screen_record({" error in function statement"});
-    plain_stop();
+    immediate_stop();  // a plain stop, without the end-of-run steps
   }
   if (np > FAN_CURVE_POINTS || !in_store(word(c1, np)) || !in_store(word(c2, np))) {
     WRTX40("tabulated curve has more points than its");

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <string>
 
-#include "control/run_state.hpp"
 #include "control/stop.hpp"
 #include "models/turbulence/turbulence_models.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/fieldfile/dump_control.hpp"
 #include "rundata/layout/layout_tables.hpp"
+#include "rundata/run_state.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/scoped_word.hpp"
 #include "window/console/boxes.hpp"

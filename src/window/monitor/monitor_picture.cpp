@@ -6,9 +6,9 @@
 #include <string>
 
 #include "control/env/clocks.hpp"
-#include "control/run_state.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/run_state.hpp"
 #include "window/console/boxes.hpp"
 #include "window/console/world_drawing.hpp"
 #include "window/graphics/graphics_interface.hpp"

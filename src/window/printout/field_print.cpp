@@ -4,10 +4,10 @@
 
 #include <initializer_list>
 
-#include "control/run_state.hpp"
-#include "control/run_switches.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/input/materials_table.hpp"
+#include "rundata/run_state.hpp"
+#include "rundata/run_switches.hpp"
 
 namespace braxo {
 namespace {

@@ -7,8 +7,6 @@
 
 #include "control/env/file_references.hpp"
 #include "control/env/trace.hpp"
-#include "control/run_state.hpp"
-#include "control/run_switches.hpp"
 #include "control/startup_words.hpp"
 #include "control/storage_requests.hpp"
 #include "platform/recio/recio.hpp"
@@ -16,6 +14,8 @@
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/patch_tables.hpp"
+#include "rundata/run_state.hpp"
+#include "rundata/run_switches.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "assembly/transfer_rates.hpp"
-#include "control/run_state.hpp"
 #include "control/startup_words.hpp"
 #include "models/radiation/radiation_words.hpp"
 #include "multiblock/unstructured_models.hpp"
@@ -14,6 +13,7 @@
 #include "rundata/input/materials_table.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/patch_tables.hpp"
+#include "rundata/run_state.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"

@@ -82,7 +82,7 @@ Rates reference(const Mechanism& m, double T, const std::vector<double>& C) {
       if (slot.species != 0) s += slot.nu * smh[static_cast<size_t>(slot.species - 1)];
       dn += slot.nu;
     }
-    r.keq[i] = std::exp(s) * std::pow(PATM / (RU * T), dn);
+    r.keq[i] = std::exp(std::min(s, CKPTRS.EXPMAX)) * std::pow(PATM / (RU * T), dn);
     r.kr[i] = m.reactions[i].participants > 0 ? r.kf[i] / r.keq[i] : 0.0;
   }
   for (const ListedRow& rev : m.reverse) {
@@ -382,12 +382,34 @@ TEST(KineticsRates, ZeroHighPressureAndReverseFactorsStayFinite) {
   EXPECT_EQ(keq[8], 1.0 / 1.0E-300);  // the largest ratio
 }
 
+TEST(KineticsRates, FewerSpeciesThanReactionsGiveTheSameConstantsAndRates) {
+  // With fewer species than reactions the equilibrium constants are products of per-species
+  // factors; at 100 K the terms of some reactions add up beyond the cap in magnitude and those
+  // take the capped exponential instead. Both agree with the formulas to rounding.
+  const Mechanism m = fabricated_mechanism(11, 60);
+  Loaded w = load(m);
+  const size_t II = m.reactions.size(), KK = m.species.size();
+  const std::vector<double> x(KK, 1.0 / static_cast<double>(KK));
+  for (const double t : {100.0, 300.0, 1200.0, 2500.0}) {
+    const std::vector<double> C = concentrations_of(x, t, PATM);
+    const Rates want = reference(m, t, C);
+    std::vector<double> fwdk(II), revk(II), keq(II), wdot(KK);
+    CKRCON(PATM, t, w.ick(), w.rck(), fwdk.data(), revk.data());
+    CKKEQC(t, C.data(), w.ick(), w.rck(), keq.data());
+    CKWDPX(PATM, t, x.data(), w.ick(), w.rck(), wdot.data());
+    SCOPED_TRACE(t);
+    expect_close(keq, want.keq, "KEQ", 1e-12);
+    expect_close(revk, want.kr, "REVK", 1e-12);
+    expect_close(wdot, want.wdot, "WDOT", 1e-10, &want.scale);
+  }
+}
+
 TEST(KineticsRates, OnePassKernelAgreesWithTheTwoKernels) {
   const Mechanism m = h2_o2_mechanism();
   Loaded w = load(m);
   const KineticsPointers& p = CKPTRS;
   const int32_t* I = w.ick();
-  const double* R = w.rck();
+  double* R = w.rck();
   auto iw = [&](int32_t j) { return I + j - 1; };
   auto rw = [&](int32_t j) { return R + j - 1; };
   const std::vector<double> C = concentrations_of(X, T, PATM);

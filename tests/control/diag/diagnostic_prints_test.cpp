@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "control/diag/diagnostic_prints.hpp"
-#include "control/run_switches.hpp"
 #include "rundata/input/materials_table.hpp"
+#include "rundata/run_switches.hpp"
 #include "support/slab_run.hpp"
 #include "talpex/print_threshold.hpp"
 #include "util/slab/slab_primitives.hpp"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "control/env/clocks.hpp"
-#include "control/run_state.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/run_state.hpp"
 #include "support/global_state.hpp"
 #include "window/console/recorded_unit.hpp"
 

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "control/run_state.hpp"
 #include "control/stop.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/run_state.hpp"
 #include "support/global_state.hpp"
 #include "window/console/recorded_unit.hpp"
 #include "window/console/text_window.hpp"

@@ -34,6 +34,16 @@ struct ZoneRow {
   double tsur = 0, radf = 0, htrf = 0;
 };
 
+// The enclosure's settled table: the hot wall (zone 1) loses q, the cold one (zone 2) gains it,
+// both sides sit at kSide; all within the fraction `within`.
+void expect_settled(const std::vector<ZoneRow>& z, double q, double within) {
+  ASSERT_EQ(z.size(), 4u);
+  EXPECT_NEAR(z[0].radf, -q, within * q);
+  EXPECT_NEAR(z[1].radf, q, within * q);
+  EXPECT_NEAR(z[2].tsur, kSide, within * kSide);
+  EXPECT_NEAR(z[3].tsur, kSide, within * kSide);
+}
+
 // The zone tables of a result file, in order: the general routine's rows (zone number, tsur,
 // radf, htrf in 13-character fields) or the variant's (a blank, the patch name, then the three
 // values each after a blank).
@@ -122,10 +132,7 @@ TEST(RadiationEnclosure, BlackWallsWithTheGeneralRoutine) {
   const double q = kStefanBoltzmann * (std::pow(kEnclosureHot, 4) - std::pow(kEnclosureCold, 4)) *
                    (std::sqrt(2.0) - 1.0 + 1.0 - std::sqrt(2.0) / 2.0);
   EXPECT_NEAR(q, 37591.0, 1.0);
-  EXPECT_NEAR(z[0].radf, -q, 0.005 * q);
-  EXPECT_NEAR(z[1].radf, q, 0.005 * q);
-  EXPECT_NEAR(z[2].tsur, kSide, 0.005 * kSide);
-  EXPECT_NEAR(z[3].tsur, kSide, 0.005 * kSide);
+  expect_settled(z, q, 0.005);
   EXPECT_EQ(z[0].tsur, kEnclosureHot);
   EXPECT_EQ(z[1].tsur, kEnclosureCold);
   // Every wall has area 1 m2 per metre of depth: the fluxes cancel at every sweep.
@@ -148,10 +155,7 @@ TEST(RadiationEnclosure, GreyWallsWithTheDepositionRoutineAndItsOwnReport) {
   const auto tables = zone_tables(result, true);
   ASSERT_EQ(tables.size(), 5u);
   const std::vector<ZoneRow>& z = tables[0];
-  EXPECT_NEAR(z[0].radf, -15571.0, 0.005 * 15571.0);
-  EXPECT_NEAR(z[1].radf, 15571.0, 0.005 * 15571.0);
-  EXPECT_NEAR(z[2].tsur, kSide, 0.005 * kSide);
-  EXPECT_NEAR(z[3].tsur, kSide, 0.005 * kSide);
+  expect_settled(z, 15571.0, 0.005);
   for (size_t k = 0; k < tables.size(); ++k) {
     double sum = 0.0;
     for (const ZoneRow& r : tables[k]) sum += r.radf;
@@ -187,6 +191,41 @@ TEST(RadiationEnclosure, ARestartBringsTheMatrixAndTheZoneTemperaturesBack) {
     EXPECT_EQ(second[0][k].tsur, first[0][k].tsur) << k;
     EXPECT_NEAR(second[0][k].radf, first[0][k].radf, 1.0E-4 * 37591.0) << k;
   }
+}
+
+// ---- The enclosure's view factors from the solver's own routines, without RADI.DAT ----------------
+
+TEST(RadiationEnclosure, BlackWallsWithTheTwoDimensionalViewFactors) {
+  CaseDirectory dir;
+  const std::string result = run_case(dir, radiation_enclosure());
+  EXPECT_NE(result.find("viewfactor calculation begins"), std::string::npos);
+  const auto tables = zone_tables(result, false);
+  ASSERT_EQ(tables.size(), 1u);
+  const std::vector<ZoneRow>& z = tables[0];
+  const double q = 37591.0;
+  expect_settled(z, q, 0.01);
+}
+
+TEST(RadiationEnclosure, GreyWallsWithTheRayCastViewFactorsOfAGreyOpticdat) {
+  CaseDirectory dir;
+  dir.write_file("opticdat", optical_data({{kEnclosureWallMaterial, 0.5, 0.5}}));
+  BrxdatFile file;
+  radiation_enclosure_ray_cast_run(file, 20, 40);
+  const std::string result = run_case(dir, file);
+  const auto tables = zone_tables(result, true);
+  ASSERT_EQ(tables.size(), 1u);
+  const std::vector<ZoneRow>& z = tables[0];
+  expect_settled(z, 15571.0, 0.01);
+  // The report: every zone's view factors sum to 1 before the normalisation (each sees the
+  // other three), and the view factors are the square's.
+  const auto report = dir.read_lines("rad.dat");
+  int zones = 0;
+  for (const std::string& line : report) {
+    if (line.rfind(" Thermal zone ", 0) != 0) continue;
+    ++zones;
+    EXPECT_NEAR(std::stod(line.substr(30, 6)), 1.0, 0.0015) << line;
+  }
+  EXPECT_EQ(zones, 4);
 }
 
 }  // namespace

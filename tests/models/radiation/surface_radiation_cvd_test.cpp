@@ -31,6 +31,9 @@ class DepositionZones : public testing_support::ZoneRun {
   void SetUp() override {
     ZoneRun::SetUp();
     FIINIT[kTem1] = kFi;
+    // The exchange matrix comes back with the field file's blocks (the view-factor routine only
+    // sets up its zones), so that it is the one each test puts into RFAC.
+    RSTFLD = true;
   }
   static void cvd() { GXS2SR_CVD(); }
   static DepositionZoneWords& W() { return deposition_zone_words; }
@@ -74,7 +77,6 @@ TEST_F(DepositionZones, SetUpWithTheMatrixOrTheViewFactorsOfRadiationData) {
   EXPECT_EQ(ZONO(3), 2.0f);
   EXPECT_EQ(RFAC(1, 1), -2.0E-8f);
   EXPECT_EQ(RFAC(2, 1), 2.0E-8f);
-  EXPECT_FALSE(not_built_called("GXVIEW"));  // mode 0: set-up only
   EXPECT_EQ(deposition_zone_words.mode, 1);
   const ZoneBlocks& b = zone_blocks;
   const std::vector<std::pair<int32_t, int32_t>> order = {
@@ -92,7 +94,12 @@ TEST_F(DepositionZones, SetUpWithTheMatrixOrTheViewFactorsOfRadiationData) {
   set_up(cvd);
   EXPECT_EQ(GVIEW(1, 2, 1), 1.0f);
   EXPECT_EQ(GVIEW(2, 2, 1), 0.0f);
-  EXPECT_TRUE(not_built_called("GXVIEW"));
+  // Black zones that see only each other: each emits sigma and absorbs the other's share, by
+  // areas; the Gebhart form's diagonal is negative.
+  EXPECT_FLOAT_EQ(RFAC(1, 1), -5.67051E-8f);
+  EXPECT_FLOAT_EQ(RFAC(2, 2), -5.67051E-8f);
+  EXPECT_FLOAT_EQ(RFAC(1, 2) * ZAREA(1), 5.67051E-8f * ZAREA(2));
+  EXPECT_NE(read_file("rad.dat").find(" Radiation exchange R(itz,jtz):"), std::string::npos);
   const auto lines = printed();
   EXPECT_TRUE(has_line(lines, " Radiation matrix read from RADI.DAT "));
   EXPECT_TRUE(has_line(lines, " Viewfactors read from RADI.DAT "));

@@ -32,9 +32,12 @@ class GeneralZones : public testing_support::ZoneRun {
   void SetUp() override {
     ZoneRun::SetUp();
     FIINIT[kTem1] = kFi;
+    // The exchange matrix comes back with the field file's blocks: the grid of these tests is
+    // three-dimensional, which the view factors of this routine do not cover.
+    RSTFLD = true;
   }
   static void gxs2sr() { GXS2SR(); }
-  // Set-up, exchange matrix (VIEW2D records its call) and the first sweep's start.
+  // Set-up, exchange matrix (as the test leaves it in RFAC) and the first sweep's start.
   void start(bool first_sweep_too = true) {
     set_up(gxs2sr);
     copy_face_areas(gxs2sr);
@@ -69,7 +72,7 @@ TEST_F(GeneralZones, SetUpNumbersTheZonesAndRequestsZeroedBlocksInOrder) {
            {"@RI002", 4, 1, 4, 3, 3, 2, 2}},
           {});
   std::fill(&F[kFirstBlock + 1], &F[kLastBlock + 1], 9.0f);
-  set_up(gxs2sr);
+  call(gxs2sr, 1, 1);
   ASSERT_EQ(NZONE, 2);
   EXPECT_EQ(RPNO(1), 1.0f);
   EXPECT_EQ(RPNO(2), 3.0f);
@@ -85,11 +88,13 @@ TEST_F(GeneralZones, SetUpNumbersTheZonesAndRequestsZeroedBlocksInOrder) {
   for (int32_t w = b.AVRF + 1; w <= NFTOT; ++w) ASSERT_EQ(F[w], 0.0f) << w;
   EXPECT_EQ(b.WPNO, 0);
   EXPECT_TRUE(USOURC);  // the neighbour-slab shares are released at group 8 section 12
-  EXPECT_EQ(surface_zone_words.tem1, kTem1);
-  EXPECT_EQ(surface_zone_words.prps, kPrps);
-  EXPECT_TRUE(not_built_called("VIEW2D"));
+  // Without a file or a restart the view factors are computed: this grid has no plane.
+  RSTFLD = false;
+  runs_left();
+  EXPECT_THROW(call(gxs2sr, 1, 2), RunStop);
 
   // A turbulent run adds the wall blocks after NTS.
+  RSTFLD = true;
   ENUT = 1.0E-3f;
   NFTOT = kFirstBlock;
   set_up(gxs2sr);
@@ -101,7 +106,7 @@ TEST_F(GeneralZones, SetUpNumbersTheZonesAndRequestsZeroedBlocksInOrder) {
   const auto lines = printed();
   EXPECT_TRUE(has_line(lines, "TALPEX file is GXS2SR of:     060502"));
   EXPECT_TRUE(has_line(lines, "viewfactor calculation begins"));
-  EXPECT_TRUE(has_line(lines, "viewfactor calculation ends"));
+  EXPECT_TRUE(has_line(lines, "3D  not coded yet"));
 }
 
 TEST_F(GeneralZones, TheMatrixComesFromTheFileOrTheRestart) {
@@ -115,12 +120,9 @@ TEST_F(GeneralZones, TheMatrixComesFromTheFileOrTheRestart) {
   EXPECT_EQ(RFAC(2, 1), 3.0E-8f);
   EXPECT_EQ(RFAC(2, 2), -4.0E-8f);
   EXPECT_FALSE(recio::unit_is_open(RADI_UNIT));
-  EXPECT_FALSE(not_built_called("VIEW2D"));
   // No file, a restart: the matrix comes back with the field file's blocks.
   std::filesystem::remove("RADI.DAT");
-  RSTFLD = true;
   set_up(gxs2sr);
-  EXPECT_FALSE(not_built_called("VIEW2D"));
   // Nothing but the stamp's absence with NULLPR.
   const auto lines = printed();
   EXPECT_TRUE(has_line(lines, "Viewfactors read from RADI.DAT "));

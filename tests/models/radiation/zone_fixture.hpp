@@ -36,6 +36,8 @@ class ZoneRun : public SlabRun {
   static constexpr int32_t kDx = 5000, kDy = 5020, kAe = 5040, kAn = 5060, kAs = 5080, kAh = 5100,
                            kVol = 5120, kDz = 5140, kSu = 5160, kAp = 5180, kKd1 = 5200, kCo = 5220,
                            kVal = 5240, kCp = 5260;
+  // Face positions along x, y, z (the view-factor routines' corners).
+  static constexpr int32_t kXu = 5280, kYv = 5300, kZw = 5320;
 
   void SetUp() override {
     SlabRun::SetUp();
@@ -102,6 +104,10 @@ class ZoneRun : public SlabRun {
     KXYDX = kDx, KXYDY = kDy, KXYAE = kAe, KXYAN = kAn, KXYAS = kAs, KXYAH = kAh, IVOL = kVol;
     KZDZ = kDz, KSU = kSu, KAP = kAp, KD1 = kKd1;
     for (int32_t iz = 1; iz <= kNz; ++iz) F[kDz + iz] = dz(iz);
+    KXXU = kXu, KYYV = kYv, KZZW = kZw;
+    for (int32_t ix = 1; ix <= kNx; ++ix) F[kXu + ix] = F[kXu + ix - 1] + dx(ix);
+    for (int32_t iy = 1; iy <= kNy; ++iy) F[kYv + iy] = F[kYv + iy - 1] + dy(iy);
+    for (int32_t iz = 1; iz <= kNz; ++iz) F[kZw + iz] = F[kZw + iz - 1] + dz(iz);
     slab_geometry(IZ);
   }
   // The face-area copies of every slab, as the first sweep of a step makes them (group 19
@@ -147,14 +153,8 @@ class ZoneRun : public SlabRun {
   // The patch table and the TEM1 entries (in patch order); other variables have none.
   void patches(std::vector<Patch> list, std::vector<Entry> entries) {
     NUMPAT = 0;
-    for (const Patch& p : list) {
-      ++NUMPAT;
-      NAMPAT[NUMPAT] = p.name;
-      patch_word(NUMPAT, 1) = static_cast<float>(NUMPAT);
-      patch_word(NUMPAT, 2) = static_cast<float>(p.type);
-      const int32_t e[8] = {p.ixf, p.ixl, p.iyf, p.iyl, p.izf, p.izl, 1, 100};
-      for (int k = 0; k < 8; ++k) patch_word(NUMPAT, 3 + k) = static_cast<float>(e[k]);
-    }
+    for (const Patch& p : list)
+      append_patch_record(p.name, p.type, {p.ixf, p.ixl, p.iyf, p.iyl, p.izf, p.izl, 1, 100});
     int32_t q = kPatchArea + PATREC_WORDS * NUMPAT;
     I0PHCV[kTem1] = q;
     for (const Entry& e : entries) {

@@ -12,15 +12,15 @@
 
 #include "control/env/file_references.hpp"
 #include "control/print_control.hpp"
-#include "control/run_state.hpp"
 #include "control/stop.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/run_state.hpp"
+#include "window/console/graphics_fixture.hpp"
 #include "window/console/graphics_state.hpp"
 #include "window/console/recorded_unit.hpp"
 #include "window/console/text_window.hpp"
-#include "window/console/graphics_fixture.hpp"
 #include "window/monitor/monitor_settings.hpp"
 
 namespace braxo::testing_support {

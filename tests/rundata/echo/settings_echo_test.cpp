@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "control/dispatcher.hpp"
-#include "control/run_state.hpp"
 #include "objects/object_setup.hpp"
 #include "rundata/echo/echo_case.hpp"
 #include "rundata/patches/patch_tables.hpp"
+#include "rundata/run_state.hpp"
 #include "support/brxdat_writer.hpp"
 #include "support/case_directory.hpp"
 #include "support/run_solver.hpp"

@@ -113,6 +113,7 @@ class OldValues : public testing_support::FieldFiles {
     recio::close_unit(32);
     DT = 0.0f;
     INCORJ = false;
+    LOOPZ = 0;
     FieldFiles::TearDown();
   }
 };
@@ -132,19 +133,47 @@ TEST_F(OldValues, InCoreStepEndStoresMassesAndCurrentValues) {
 }
 
 // In core the step-end store leaves the masses themselves; the first sweep of the next step
-// takes them over DT, once, as the out-of-core read does.
+// takes them over its own DT, once (not in the sweep's later passes nor in later sweeps), as the
+// out-of-core read does.
 TEST_F(OldValues, InCoreMassesAreOverDtFromTheNextStepsFirstSweep) {
   INCORJ = true;
   ISTEP = 3;
   ISWEEP = 4;
   OLDVAR(2, 32);
   ISTEP = 4;
+  DT = 0.25f;
   ISWEEP = FSWEEP;
+  LOOPZ = 1;
   OLDVAR(1, 32);
-  EXPECT_EQ(F[14104 + 3], 1.5f / 0.5f) << "mass over DT";
-  ISWEEP = FSWEEP + 1;
+  EXPECT_EQ(F[14104 + 3], 1.5f / 0.25f) << "mass over the step's DT";
+  EXPECT_FLOAT_EQ(F[14108 + 3], 2.25f / 0.25f);
+  LOOPZ = 2;  // the sweep's next pass
   OLDVAR(1, 32);
-  EXPECT_EQ(F[14104 + 3], 1.5f / 0.5f) << "once a step";
+  LOOPZ = 1;
+  ISWEEP = FSWEEP + 1;  // the step's next sweep
+  OLDVAR(1, 32);
+  EXPECT_EQ(F[14104 + 3], 1.5f / 0.25f) << "divided once";
+}
+
+// Variable 9 has its OLD mass store also when it is not stored itself: the first sweep divides
+// that mass by DT like any other.
+TEST_F(OldValues, TheMassOfAnUnstoredVariableNineIsDividedByDt) {
+  F[L0IST + 9] = 0.0f;
+  ASSERT_FALSE(LSTORD(9));
+  IZ = 1;
+  for (const Logical in_core : {Logical(true), Logical(false)}) {
+    INCORJ = in_core;
+    if (!in_core) {
+      LENREC = 3;
+      set_reference(2, 32, "scratch2", 13, 3);
+      OPENRQ(2);
+    }
+    ISTEP = FSTEP;
+    ISWEEP = FSWEEP;
+    LOOPZ = 1;
+    OLDVAR(1, 32);
+    EXPECT_EQ(F[14104 + 3], 1.5f / 0.5f) << "in core " << bool(in_core);
+  }
 }
 
 TEST_F(OldValues, OutOfCoreValuesComeFromTheScratchFileOverDt) {

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "control/env/file_references.hpp"
-#include "control/run_state.hpp"
 #include "props/turbulence_constants.hpp"
 #include "rundata/input/input_fixture.hpp"
 #include "rundata/layout/layout_state.hpp"
+#include "rundata/run_state.hpp"
 #include "window/console/recorded_unit.hpp"
 
 namespace braxo {

@@ -16,7 +16,6 @@
 
 #include "control/constant_tables.hpp"
 #include "control/env/file_references.hpp"
-#include "control/run_state.hpp"
 #include "control/setup_switches.hpp"
 #include "control/stop.hpp"
 #include "platform/recio/recio.hpp"
@@ -27,6 +26,7 @@
 #include "rundata/layout/property_selectors.hpp"
 #include "rundata/layout/storage_layout.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/run_state.hpp"
 #include "support/brxdat_writer.hpp"
 #include "support/case_directory.hpp"
 #include "support/global_state.hpp"

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <limits>
 
-#include "control/run_state.hpp"
 #include "control/stop.hpp"
+#include "rundata/run_state.hpp"
 #include "support/global_state.hpp"
 #include "window/console/text_window.hpp"
 

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "control/env/file_references.hpp"
-#include "control/run_state.hpp"
 #include "control/stop.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/input/run_data_reader.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/run_state.hpp"
 #include "support/brxdat_writer.hpp"
 #include "support/case_directory.hpp"
 #include "support/global_state.hpp"

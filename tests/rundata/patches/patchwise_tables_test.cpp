@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "control/run_state.hpp"
 #include "rundata/patches/patch_case.hpp"
 #include "rundata/patches/patch_storage.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "rundata/patches/roughness.hpp"
+#include "rundata/run_state.hpp"
 #include "util/access/patchwise_access.hpp"
 #include "util/patch/patch_access.hpp"
 

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "control/env/file_references.hpp"
-#include "control/run_state.hpp"
 #include "control/stop.hpp"
 #include "objects/object_setup.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/patch_tables.hpp"
+#include "rundata/run_state.hpp"
 #include "support/global_state.hpp"
 #include "window/console/text_window.hpp"
 

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "assembly/assembly_words.hpp"
-#include "control/run_state.hpp"
-#include "control/run_switches.hpp"
 #include "finegrid/cut_cell_register.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/patches/patch_tables.hpp"
+#include "rundata/run_state.hpp"
+#include "rundata/run_switches.hpp"
 #include "support/slab_run.hpp"
 #include "util/fieldfn/boundary_sources.hpp"
 

@@ -7,9 +7,9 @@
 
 #include "assembly/assembly_words.hpp"
 #include "assembly/grid_directions.hpp"
-#include "control/run_state.hpp"
 #include "control/stop.hpp"
 #include "props/velocity_stores.hpp"
+#include "rundata/run_state.hpp"
 #include "support/slab_run.hpp"
 #include "util/fieldfn/cell_centre_velocities.hpp"
 

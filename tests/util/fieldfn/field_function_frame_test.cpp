@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "control/run_state.hpp"
 #include "control/stop.hpp"
+#include "rundata/run_state.hpp"
 #include "support/slab_run.hpp"
 #include "util/fieldfn/bounds_selections.hpp"
 #include "util/fieldfn/copies_products.hpp"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "control/run_state.hpp"
 #include "gbfc/second_order_weights.hpp"
+#include "rundata/run_state.hpp"
 #include "support/slab_run.hpp"
 #include "util/fieldfn/boundary_sources.hpp"
 #include "util/fieldfn/bounds_selections.hpp"
@@ -23,8 +23,8 @@
 #include "util/fieldfn/patchwise_fields.hpp"
 #include "util/fieldfn/powers.hpp"
 #include "util/fieldfn/quotients.hpp"
-#include "util/scoped_word.hpp"
 #include "util/fieldfn/segment_root.hpp"
+#include "util/scoped_word.hpp"
 
 namespace braxo {
 namespace {

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <string>
 
-#include "control/run_state.hpp"
 #include "control/stop.hpp"
 #include "props/velocity_stores.hpp"
 #include "rundata/patches/patch_tables.hpp"
+#include "rundata/run_state.hpp"
 #include "support/slab_run.hpp"
 #include "util/fieldfn/cell_centre_velocities.hpp"
 #include "util/fieldfn/neighbour_functions.hpp"

@@ -6,8 +6,8 @@
 #include <iterator>
 #include <vector>
 
-#include "control/run_state.hpp"
 #include "gbfc/cell_volumes.hpp"
+#include "rundata/run_state.hpp"
 #include "support/slab_run.hpp"
 #include "util/misc/field_sums.hpp"
 

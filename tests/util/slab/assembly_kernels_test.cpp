@@ -4,10 +4,10 @@
 #include <filesystem>
 
 #include "assembly/assembly_words.hpp"
-#include "control/run_state.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/fieldfile/direct_records.hpp"
 #include "rundata/patches/neighbour_indexes.hpp"
+#include "rundata/run_state.hpp"
 #include "support/slab_run.hpp"
 #include "util/slab/assembly_kernels.hpp"
 #include "util/slab/slab_primitives.hpp"

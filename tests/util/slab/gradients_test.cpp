@@ -8,8 +8,8 @@
 #include <string>
 
 #include "assembly/assembly_words.hpp"
-#include "control/run_state.hpp"
 #include "control/stop.hpp"
+#include "rundata/run_state.hpp"
 #include "support/slab_run.hpp"
 #include "util/slab/gradients.hpp"
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "control/run_state.hpp"
 #include "control/stop.hpp"
 #include "rundata/patches/neighbour_indexes.hpp"
+#include "rundata/run_state.hpp"
 #include "support/slab_run.hpp"
 #include "util/slab/slab_combinations.hpp"
 #include "util/slab/slab_primitives.hpp"

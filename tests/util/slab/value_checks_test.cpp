@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "control/run_state.hpp"
 #include "control/stop.hpp"
+#include "rundata/run_state.hpp"
 #include "support/slab_run.hpp"
 #include "util/slab/slab_primitives.hpp"
 #include "util/slab/value_checks.hpp"

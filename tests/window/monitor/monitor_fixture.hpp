@@ -13,12 +13,12 @@
 
 #include "control/env/file_references.hpp"
 #include "control/env/settings_files.hpp"
-#include "control/run_state.hpp"
 #include "control/stop.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/run_state.hpp"
 #include "support/slab_run.hpp"
 #include "window/console/graphics_fixture.hpp"
 #include "window/console/text_window.hpp"
@@ -119,12 +119,6 @@ class MonitorTest : public GraphicsTest {
     EXPECT_TRUE(monitor.interrupt);
   }
 
-  // Whether a line of the window's text store holds text.
-  static bool window_has(std::string_view text) {
-    for (int32_t n = 1; n <= text_window.NWLINE && n <= WINRNG_LINES; ++n)
-      if (text_window.WINRNG[n].view().find(text) != std::string_view::npos) return true;
-    return false;
-  }
 };
 
 }  // namespace braxo::testing_support

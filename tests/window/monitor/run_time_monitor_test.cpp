@@ -16,6 +16,7 @@ namespace braxo {
 namespace {
 
 using testing_support::MonitorTest;
+using testing_support::window_has;
 
 TEST(MonitorSampling, IntervalAndPointsOfASweepCount) {
   struct Case {

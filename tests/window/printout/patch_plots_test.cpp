@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "control/env/file_references.hpp"
-#include "control/run_state.hpp"
 #include "control/startup_words.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/patches/patch_tables.hpp"
+#include "rundata/run_state.hpp"
 #include "support/slab_run.hpp"
 #include "window/monitor/monitor_settings.hpp"
 #include "window/printout/patch_plots.hpp"

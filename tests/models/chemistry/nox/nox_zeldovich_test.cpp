@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/case_directory.hpp"
+#include "support/case_result.hpp"
 #include "support/example_files.hpp"
 #include "support/nox_cases.hpp"
 #include "support/run_solver.hpp"
@@ -84,19 +85,19 @@ std::vector<double> integrate(const Zeldovich& z, double dt, const std::vector<d
   return out;
 }
 
-// The XNO values of the field prints, by sweep: "Flow Field at ..., ISWEEP=  n, ..." followed by
-// "Field Values of XNO" and " IY=   1   8.262E-04".
+// The XNO values of the field prints at the end of each time step, by step: "Flow Field at ...,
+// ISTEP=    n" followed by "Field Values of XNO" and " IY=   1   8.262E-04".
 std::map<int, double> printed_xno(const std::string& result) {
   std::map<int, double> xno;
   std::istringstream in(result);
   std::string line;
-  int sweep = 0;
+  int step = 0;
   while (std::getline(in, line)) {
-    if (const size_t at = line.find("ISWEEP="); line.find("Flow Field") != std::string::npos)
-      sweep = std::atoi(line.c_str() + at + 7);
+    if (const size_t at = line.find("ISTEP="); line.find("Flow Field") != std::string::npos)
+      step = std::atoi(line.c_str() + at + 6);
     if (line.find("Field Values of XNO") == std::string::npos) continue;
     std::getline(in, line);
-    xno[sweep] = std::stod(line.substr(line.find("IY=") + 8));
+    xno[step] = std::stod(line.substr(line.find("IY=") + 8));
   }
   return xno;
 }
@@ -130,16 +131,22 @@ TEST(NoxZeldovich, TheExampleIsTheKitsComposition) {
 TEST(NoxZeldovich, NoGrowsAsTheThreeReactionsGiveItAndSettlesAtEquilibrium) {
   struct Case {
     NoxBox box;
-    int marks[3];  // sweeps of the comparison
+    int marks[3];  // steps of the comparison
   };
-  // 2000 K is the example; 2500 K at the density of 1 atm, with a time step of the same share
-  // (about 1/150) of its time scale of NO formation.
-  const Case cases[] = {{NoxBox{}, {100, 200, 400}},
-                        {NoxBox{.temperature = 2500.0, .density = 0.1406, .dt = 7.0e-4},
-                         {100, 200, 400}}};
+  // 2000 K is the example; 2500 K at the density of 1 atm, with steps of the same share of its
+  // time scale of NO formation (some 0.1 s against 15 s).
+  const Case cases[] = {{NoxBox{}, {20, 35, 50}},
+                        {NoxBox{.temperature = 2500.0,
+                                .density = 0.1406,
+                                .first_step = 7.0e-4,
+                                .largest_step = 0.014,
+                                .duration = 0.42,
+                                .resref = 3.0e-6},
+                         {20, 35, 50}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.box.temperature);
     const BoxRun r = run_box(c.box);
+    const std::vector<double> ends = nox_box_step_ends(c.box);
     // The equilibrium stores, frozen after the first sweep and alike in every cell.
     const auto& f = r.phi.fields;
     ASSERT_EQ(f.at("XO").size(), static_cast<size_t>(kNoxBoxCells));
@@ -153,24 +160,25 @@ TEST(NoxZeldovich, NoGrowsAsTheThreeReactionsGiveItAndSettlesAtEquilibrium) {
     const Zeldovich z{crkt, rho, rho * xo / kWO, rho * xo2 / kWO2, rho * kYN2 / kWN2,
                       rho * f.at("XOH")[0] / 17.00737, rho * f.at("XH")[0] / 1.00797};
 
-    // XNO(t) against the integration, past the first sweeps (which lag one time step).
-    const double dt = c.box.dt;
+    // XNO(t) against the integration, with steps a fiftieth of the first.
     std::vector<double> times;
-    for (int m : c.marks) times.push_back(m * dt);
-    const std::vector<double> want = integrate(z, dt / 50.0, times);
+    for (int m : c.marks) times.push_back(ends[static_cast<size_t>(m - 1)]);
+    const std::vector<double> want = integrate(z, c.box.first_step / 50.0, times);
     for (size_t k = 0; k < times.size(); ++k) {
-      ASSERT_EQ(r.xno.count(c.marks[k]), 1u) << "no print at sweep " << c.marks[k];
-      EXPECT_NEAR(r.xno.at(c.marks[k]), want[k], 0.02 * want[k]) << "sweep " << c.marks[k];
+      ASSERT_EQ(r.xno.count(c.marks[k]), 1u) << "no print at step " << c.marks[k];
+      EXPECT_NEAR(r.xno.at(c.marks[k]), want[k], 0.02 * want[k]) << "step " << c.marks[k];
     }
 
-    // The early rate once N is quasi-steady: every N formed by N2 + O -> NO + N turns O2 into
-    // NO at once, so d[NO]/dt = 2 k1f [O][N2].
-    const double slope = (r.xno.at(10) - r.xno.at(5)) / (5.0 * dt);
+    // The early rate once N is quasi-steady (within microseconds): every N formed by
+    // N2 + O -> NO + N turns O2 into NO at once, so d[NO]/dt = 2 k1f [O][N2].
+    const double slope = (r.xno.at(6) - r.xno.at(1)) / (ends[5] - ends[0]);
     const double early = 2.0 * z.k1f() * z.o * z.n2 * kWNO / rho;
     EXPECT_NEAR(slope, early, 0.03 * early);
 
-    // The run ends when NO has stopped changing: X_NO = sqrt(Kp X_N2 X_O2), Kp at CRKT.
-    EXPECT_NE(r.result.find("sweeping terminated before lsweep"), std::string::npos);
+    // Every step's sweeps end on their own; at the end (4 time scales) X_NO = sqrt(Kp X_N2 X_O2)
+    // with the JANAF Kp at the temperature the reactions run at, CRKT (the O2 dissociation cools
+    // the air below TMP1: 68 K at 2500 K, where Kp at TMP1 itself would give an X_NO 13 % higher).
+    EXPECT_EQ(convergence_notices(r.result), ends.size());
     const double moles = kYN2 / kWN2 + kYO2 / kWO2;
     const double x_no = f.at("XNO")[0] / kWNO / moles;
     const double x_eq =

@@ -1,0 +1,15 @@
+// Run-wide switches of run control that the print-outs read.
+//
+// The solution start-up sets them at each run's start; the main loop changes NOPRIN.
+#pragma once
+
+#include "util/word_types.hpp"
+
+namespace braxo {
+
+// Print-outs are suppressed (set by the main loop).
+inline Logical NOPRIN;
+// The strain (solid-stress) treatment is active: the run-wide copy of STRA made at start-up.
+inline Logical STRAIN;
+
+}  // namespace braxo

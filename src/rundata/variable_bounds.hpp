@@ -1,0 +1,23 @@
+// The limits VARMIN and VARMAX of a variable and the value that switches a limit off.
+//
+// Two tests are made of them, and they differ on purpose at exactly -BOUND_OFF, the default of
+// VARMIN:
+// - Whether a limit takes part in a clip (CLIPNXY, FNLMT and the clips written out in place): a
+//   lower limit only above -BOUND_OFF, an upper one only below BOUND_OFF.
+// - Whether VARMAX bounds the values or their change (LIMRLX, ADDMNXY, the slab's whole-slab
+//   pressure correction): the change, only when VARMIN lies below -BOUND_OFF; a VARMIN of exactly
+//   -BOUND_OFF keeps VARMAX a bound of the values.
+#pragma once
+
+namespace braxo {
+
+inline constexpr float BOUND_OFF = 1.0E10f;
+
+// A lower limit takes part in a clip.
+inline bool lower_bound_set(float vmin) { return vmin > -BOUND_OFF; }
+// An upper limit takes part in a clip.
+inline bool upper_bound_set(float vmax) { return vmax < BOUND_OFF; }
+// VARMAX bounds the values (true) rather than their change (false).
+inline bool bounds_values(float vmin) { return vmin >= -BOUND_OFF; }
+
+}  // namespace braxo

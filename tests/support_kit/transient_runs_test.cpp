@@ -1,0 +1,186 @@
+// Transient runs through the case kit, field dumps at the end of every time step: each step weighs
+// the previous step's mass with its own DT, for steps of unequal size from the time-step
+// fractions and from a TGRID statement, with the previous-time stores in core and forced out of
+// core. A heated closed box grows at rho dH/dt = Q; the 1-D conduction slab follows the implicit
+// time marching of its finite-volume equations.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/brxdat_writer.hpp"
+#include "support/case_directory.hpp"
+#include "support/case_result.hpp"
+#include "support/field_dump.hpp"
+#include "support/laminar_cases.hpp"
+#include "support/run_solver.hpp"
+
+namespace braxo::testing_support {
+namespace {
+
+// Where the previous-time (J) stores live during the run.
+enum class Stores { in_core, out_of_core };
+
+struct SteppedRun {
+  std::vector<DumpedFields> steps;  // the fields at the end of step 1, 2, ...
+  std::string print;
+  int words_used = 0;  // the work-array words of the layout before its economy cuts
+};
+
+// Runs `file` with a numbered dump A1, A2, ... of H1 at the end of every step (the built-in
+// library's step-end dump, every step; a numbered dump holds the variables whose IPRN is a
+// multiple of 5).
+SteppedRun run_steps(BrxdatFile file) {
+  BrxdatRun& run = file.run(1);
+  run.set("USEGRX", true).set("NAMTLX", "NONE").set("IDISPA", 1).set("CSG1", "A");
+  VariableSettings& h1 = run.variable("H1");
+  h1.set("IPRN", 5 * std::max(h1.data().IPRN, 1));
+  const int steps = run.get_integer("LSTEP");
+  CaseDirectory dir;
+  dir.write_brxdat(file);
+  const SolverRun solved = run_solver(dir, 60);
+  EXPECT_EQ(solved.exit_status, 0) << solved.out << solved.err;
+  SteppedRun r;
+  r.print = dir.read_file("result");
+  for (int step = 1; step <= steps; ++step) {
+    const std::string name = "A" + std::to_string(step);
+    EXPECT_TRUE(dir.has_file(name)) << "no dump of step " << step;
+    if (dir.has_file(name)) r.steps.push_back(read_dumped_fields(dir.read_lines(name)));
+  }
+  const std::string used = "Number used before BFC allowance is";
+  if (const size_t at = r.print.find(used); at != std::string::npos)
+    r.words_used = std::atoi(r.print.c_str() + at + used.size());
+  return r;
+}
+
+// The run in core, or again with one word less than its in-core layout takes: the economy loop's
+// first cut for a transient run puts the previous-time stores out of core. The limit is the debug
+// word NFMAX (IDEB(11) = -(limit - cells)), read only with DEBUG.
+SteppedRun run_stepped(const BrxdatFile& file, Stores stores) {
+  SteppedRun in_core = run_steps(file);
+  EXPECT_EQ(in_core.print.find("stored out of core"), std::string::npos);
+  if (stores == Stores::in_core) return in_core;
+  BrxdatFile limited = file;
+  BrxdatRun& run = limited.run(1);
+  const int cells = run.get_integer("NX") * run.get_integer("NY") * run.get_integer("NZ");
+  run.set("DEBUG", true).set("NFMAX", -(in_core.words_used - 1 - cells));
+  SteppedRun out = run_steps(limited);
+  EXPECT_NE(out.print.find("* last-time variables stored out of core"), std::string::npos);
+  EXPECT_EQ(out.print.find("* Dependent variables stored out of core"), std::string::npos);
+  return out;
+}
+
+// The step ends of both kinds of time grid below: steps of 0.1, 0.2, 0.3 and 0.4 s.
+const std::vector<double> kStepEnds = {0.1, 0.3, 0.6, 1.0};
+
+// A closed box of 3 x 3 x 4 cells at rest, H1 only (its time term and a volume source Q over
+// every cell in every step): rho dH/dt = Q, so H1 = Q t / rho after each step, to round-off
+// (the runs: within 2E-7 of it, relative; the bound is 1E-5).
+// The steps come from the time-step fractions of TLAST, or from the statement DT = 0.1*ISTEP.
+constexpr double kRho = 2.0, kQ = 1.0;
+BrxdatFile heated_box(bool tgrid) {
+  const int steps = static_cast<int>(kStepEnds.size());
+  BrxdatFile file;
+  BrxdatRun& run = file.add_run();
+  run.title("Closed box heated at a constant rate");
+  run.set("NX", 3).set("NY", 3).set("NZ", 4).set("LSWEEP", 20).set("SAVE", true);
+  if (tgrid) {
+    run.set("STEADY", false).set("LSTEP", steps).set("TFIRST", 0.0);
+    run.set("TLAST", static_cast<double>(run.get_real("TLPX")));
+    run.named_data("TGRID", "DT", 'C', "=0.1*ISTEP");
+  } else {
+    run.time_step_ends(kStepEnds);
+  }
+  run.set("RHO1", kRho).set("ENUL", 1.0).set("CP1", 1.0);
+  run.set("LITC", 1).set("ITHC1", 1).set("ISWC1", 1).set("ZDIFAC", 1.0);
+  run.set("NPHI", 15).set_word("IDAT", 45, 14).set_word("IDAT", 46, 15);
+  // The phase mass of the time term comes with the stored density variable.
+  run.variable(9, "R1").set("ISLN", 2).set("FIINIT", 1.0);
+  // Built-in source, time term, first phase: 2 * 7 * 11.
+  run.variable(14, "H1").set("ISLN", 6).set("LITER", 20).set("PRNDTL", 1.0).set("ITERMS", 154);
+  run.patch("HEAT", "VOLUME", {.ixl = 3, .iyl = 3, .izl = 4, .itl = steps});
+  run.coval("HEAT", "H1", run.get_real("FIXFLU"), static_cast<float>(kQ));
+  return file;
+}
+
+TEST(TransientRuns, ClosedBoxGrowsAtItsSourceOverRhoInEveryStep) {
+  // The statements' stores, asked for after the layout, take more than the cut frees: the TGRID
+  // run stays in core (where the stores are is independent of where DT comes from).
+  const std::pair<bool, Stores> cases[] = {{false, Stores::in_core},
+                                           {false, Stores::out_of_core},
+                                           {true, Stores::in_core}};
+  for (const auto& [tgrid, stores] : cases) {
+    SCOPED_TRACE(std::string(tgrid ? "TGRID" : "time-step fractions") +
+                 (stores == Stores::in_core ? ", in core" : ", out of core"));
+    const SteppedRun r = run_stepped(heated_box(tgrid), stores);
+    ASSERT_EQ(r.steps.size(), kStepEnds.size());
+    for (size_t s = 0; s < kStepEnds.size(); ++s) {
+      const std::vector<float>& h = r.steps[s].fields.at("H1");
+      ASSERT_EQ(h.size(), 36u);
+      const double want = kQ * kStepEnds[s] / kRho;
+      for (size_t i = 0; i < h.size(); ++i)
+        EXPECT_NEAR(h[i], want, 1.0e-5 * want) << "step " << s + 1 << " cell " << i;
+    }
+  }
+}
+
+// The conduction slab of the example (20 cells of d = 0.05 m, k = rho = cp = 1, q = 1 W/m3, faces
+// held at 0 through half-cell links) heated from 0 by implicit steps: per cell
+// (rho d / dt) (T - T_old) = k (T_E - T) / d_E + k (T_W - T) / d_W + q d,
+// with d_E, d_W = d inside and d/2 at a wall, solved exactly here step by step. The runs keep
+// within 3E-8 of it (1.4E-6 of the centre value); the bound is 2E-5 of the centre value.
+std::vector<std::vector<double>> conduction_marching(const std::vector<double>& ends) {
+  constexpr int n = 20;
+  constexpr double d = 1.0 / n;
+  std::vector<std::vector<double>> out;
+  std::vector<double> t(n, 0.0);
+  double now = 0.0;
+  for (const double end : ends) {
+    const double m = d / (end - now);
+    now = end;
+    std::vector<double> diag(n), rhs(n), upper(n);
+    for (int i = 0; i < n; ++i) {
+      const double west = (i == 0 ? 2.0 : 1.0) / d, east = (i == n - 1 ? 2.0 : 1.0) / d;
+      diag[static_cast<size_t>(i)] = m + west + east;
+      rhs[static_cast<size_t>(i)] = m * t[static_cast<size_t>(i)] + d;
+    }
+    // Thomas' algorithm with the off-diagonal links -1/d.
+    for (size_t i = 0; i < n; ++i) {
+      if (i > 0) {
+        const double f = (-1.0 / d) / diag[i - 1];
+        diag[i] -= f * upper[i - 1];
+        rhs[i] -= f * rhs[i - 1];
+      }
+      upper[i] = -1.0 / d;
+    }
+    t[n - 1] = rhs[n - 1] / diag[n - 1];
+    for (size_t i = n - 1; i-- > 0;) t[i] = (rhs[i] - upper[i] * t[i + 1]) / diag[i];
+    out.push_back(t);
+  }
+  return out;
+}
+
+TEST(TransientRuns, ConductionSlabFollowsItsImplicitTimeMarching) {
+  // Steps of 2, 3, 5 and 10 ms: the slab is far from steady (time scale 1 s).
+  const std::vector<double> ends = {0.002, 0.005, 0.010, 0.020};
+  const std::vector<std::vector<double>> want = conduction_marching(ends);
+  for (const Stores stores : {Stores::in_core, Stores::out_of_core}) {
+    SCOPED_TRACE(stores == Stores::in_core ? "in core" : "out of core");
+    const SteppedRun r = run_stepped(conduction_transient(true, ends), stores);
+    // Every step's sweeps end on their own (the march takes 31 to 103 sweeps a step).
+    EXPECT_EQ(convergence_notices(r.print), ends.size());
+    ASSERT_EQ(r.steps.size(), ends.size());
+    for (size_t s = 0; s < ends.size(); ++s) {
+      const std::vector<float>& h = r.steps[s].fields.at("H1");
+      ASSERT_EQ(h.size(), 20u);
+      for (size_t i = 0; i < h.size(); ++i)
+        EXPECT_NEAR(h[i], want[s][i], 2.0e-5 * want[s][9]) << "step " << s + 1 << " cell " << i + 1;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace braxo::testing_support
