@@ -65,30 +65,34 @@ void cross_section(float thickness, float gx, float gy) {
   const float north_growth = CARTES ? gx : gx * gy;
   const float high_growth = CARTES ? gx * gy : gx * gy * gy;
   const bool own_south = KXYAS != KXYAN && KXYAS > 0;
-  float* ae = slab::store(KXYAE);
-  float* an = slab::store(KXYAN);
+  const float* an = slab::store(KXYAN);
   float* as = slab::store(KXYAS);
-  float* ah = slab::store(KXYAH);
+  // One column of a store: out[iy] := value(iy), for the stores the layout made.
+  auto column = [](int32_t l, int32_t col, auto value) {
+    if (l <= 0) return;
+    float* out = F + l + col;
+    for (int32_t iy = 1; iy <= NY; ++iy) out[iy] = value(iy);
+  };
   for (int32_t ix = 1; ix <= NX; ++ix) {
     const float dxp = chord ? 2.0f * std::sin(dx[ix] / 2.0f) : dx[ix];
     const float dxgp = chord ? 2.0f * std::sin(dxg[ix] / 2.0f) : dxg[ix];
+    const float xgp = xg[ix], xup = xu[ix];
     const int32_t col = (ix - 1) * NY;
-    for (int32_t iy = 1; iy <= NY; ++iy) {
-      const int32_t i = col + iy;
-      ae[i] = dy[iy] * thickness * gy;
-      an[i] = dxp * rv[iy] * thickness * north_growth;
-      ah[i] = dy[iy] * dxp * r[iy] * high_growth;
-      if (KXYDX > 0) F[KXYDX + i] = dxp * r[iy] * gx;
-      if (KXYDXG > 0) F[KXYDXG + i] = dxgp * r[iy] * gx;
-      if (KXYDY > 0) F[KXYDY + i] = dy[iy] * gy;
-      if (KXYDYG > 0) F[KXYDYG + i] = dyg[iy] * gy;
-      if (KXYXG > 0) F[KXYXG + i] = xg[ix] * gx;
-      if (KXYXU > 0) F[KXYXU + i] = xu[ix] * gx;
-      if (KXYR > 0) F[KXYR + i] = r[iy] * gy;
-      if (KXYRV > 0) F[KXYRV + i] = rv[iy] * gy;
-      if (KXYYG > 0) F[KXYYG + i] = yg[iy] * gy;
-      if (KXYYV > 0) F[KXYYV + i] = yv[iy] * gy;
-    }
+    // Store by store, in the order of the cell's terms: where two pointers share a store the
+    // later term still has the last word.
+    column(KXYAE, col, [&](int32_t iy) { return dy[iy] * thickness * gy; });
+    column(KXYAN, col, [&](int32_t iy) { return dxp * rv[iy] * thickness * north_growth; });
+    column(KXYAH, col, [&](int32_t iy) { return dy[iy] * dxp * r[iy] * high_growth; });
+    column(KXYDX, col, [&](int32_t iy) { return dxp * r[iy] * gx; });
+    column(KXYDXG, col, [&](int32_t iy) { return dxgp * r[iy] * gx; });
+    column(KXYDY, col, [&](int32_t iy) { return dy[iy] * gy; });
+    column(KXYDYG, col, [&](int32_t iy) { return dyg[iy] * gy; });
+    column(KXYXG, col, [&](int32_t) { return xgp * gx; });
+    column(KXYXU, col, [&](int32_t) { return xup * gx; });
+    column(KXYR, col, [&](int32_t iy) { return r[iy] * gy; });
+    column(KXYRV, col, [&](int32_t iy) { return rv[iy] * gy; });
+    column(KXYYG, col, [&](int32_t iy) { return yg[iy] * gy; });
+    column(KXYYV, col, [&](int32_t iy) { return yv[iy] * gy; });
     if (own_south) {
       // South face of a cell: the north face of the cell below; the first row's is the chord
       // (or arc, with one column) at the inner radius.

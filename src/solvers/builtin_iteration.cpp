@@ -322,7 +322,18 @@ struct IterationCall {
   bool ovr = false;  // over-relaxation on the even iterations
   float w = 0.0f;    // its factor
   float first_log = 0.0f, sumcor_prev = 0.0f;
+  // ABSRES's sum of the residual as it stands: taken in the pass that forms SUMRES, and formed
+  // again only after a correction has changed the residual.
+  float unfixed = 0.0f;
+  bool unfixed_known = false;
 };
+
+// ABSRES's sum of the residual as it stands.
+float unfixed_residual_sum(IterationCall& c) {
+  if (!c.unfixed_known) ABSRES(c.unfixed, solver_set.r, solver_set.ap);
+  c.unfixed_known = true;
+  return c.unfixed;
+}
 
 // Steps 1 to 3: the monitor flag (the table goes to the screen unit; SOLVER restores the print
 // unit), the stores of the set, the boundary links.
@@ -508,19 +519,14 @@ void factorise(const IterationCall& c) {
 }
 
 // Iteration itrn: the factorised solution of the residual added to X (over-relaxed on the even
-// iterations), and the new residual.
-void sweep(const IterationCall& c, int32_t itrn) {
+// iterations), and the new residual with its sums.
+void sweep(IterationCall& c, int32_t itrn) {
   const EquationSet& e = solver_set;
   float* r = c.r;
   float* x = c.x;
   if (c.print) WRNI1("itrn", itrn);
   apply_factorisation();
-  if (c.ovr && itrn % 2 == 0) {
-    for (int32_t k = 1; k <= e.ncell; ++k) x[k] = x[k] + c.w * r[k];
-  } else {
-    for (int32_t k = 1; k <= e.ncell; ++k) x[k] = x[k] + r[k];
-  }
-  SUMCOR = solver_loops::sum_abs(r, e.ncell);
+  SUMCOR = solver_loops::add_correction(x, r, e.ncell, c.ovr && itrn % 2 == 0, c.w);
 
   if (NNORSL && (c.n == ILTLS || c.n == stdvar::P1)) {
     BPCOEF(e.dim, itrn, c.w, c.print);
@@ -531,7 +537,10 @@ void sweep(const IterationCall& c, int32_t itrn) {
   }
   if (XCYCLE) XCYRES();
   RESOLD = SUMRES;
-  SUMRES = solver_loops::sum_abs(r, e.ncell);
+  const ResidualSums sums = sum_residuals(r, store(e.ap), e.ncell);
+  SUMRES = sums.all;
+  c.unfixed = sums.unfixed;
+  c.unfixed_known = true;
   if (c.print && (itrn == 1 || itrn == c.litmax)) {
     print_solution(e, "f-values after solution sweep", "residuals after solution sweep",
                    debug_slab_range(e));
@@ -539,12 +548,13 @@ void sweep(const IterationCall& c, int32_t itrn) {
 }
 
 // The one-dimensional block corrections of iteration itrn, x, y and z in this order.
-void line_block_corrections(const IterationCall& c, int32_t itrn) {
+void line_block_corrections(IterationCall& c, int32_t itrn) {
   EquationSet& e = solver_set;
   if (c.no_blocks) return;
   auto correct = [&](int32_t dir, bool built, int32_t isol, int32_t nplanes, int32_t kd,
                      int32_t ksuf, int32_t kpp, int32_t k1d, int32_t k2d) {
     if (!built || !applies(isol, itrn)) return;
+    c.unfixed_known = false;
     SOL1(dir, nplanes, kd, ksuf, kpp, k1d, k2d, e.r, e.x, c.nsl, c.print);
     if (XCYCLE) {
       if (e.dim == 3) {
@@ -569,10 +579,9 @@ void line_block_corrections(const IterationCall& c, int32_t itrn) {
 // The residual sums of iteration itrn, the test sum and over-relaxation of the first, and the
 // convergence controller's say on the over-relaxation factor.
 void residual_sums(IterationCall& c, int32_t itrn) {
-  const EquationSet& e = solver_set;
   const float resref = c.resref;
   if ((c.ovr && EXPERT) || itrn == 1 || itrn % 10 == 0) {
-    ABSRES(ABSSUM, e.r, e.ap);
+    ABSSUM = unfixed_residual_sum(c);
     if (resref > 0.0f) ABSNRM = ABSSUM / resref;
   }
   if (itrn == 1) {
@@ -631,7 +640,7 @@ void monitor_and_precaution(IterationCall& c, int32_t itrn) {
 // The termination tests of iteration itrn (only with a residual reference); a growing residual
 // switches the block corrections off one direction at a time first. True when the iterations
 // end.
-bool terminated(const IterationCall& c, int32_t itrn, bool skip_divergence_test) {
+bool terminated(IterationCall& c, int32_t itrn, bool skip_divergence_test) {
   const EquationSet& e = solver_set;
   const float resref = c.resref;
   if (!(resref > 0.0f)) return false;
@@ -643,7 +652,7 @@ bool terminated(const IterationCall& c, int32_t itrn, bool skip_divergence_test)
     if (c.print) WRTX40("skip out because absnrm<1.0");
     return true;
   }
-  ABSRES(ABSSUM, e.r, e.ap);
+  ABSSUM = unfixed_residual_sum(c);
   if (ABSSUM < resref) {
     if (c.print) WRTX40("skip out because abssum<resref");
     return true;
@@ -697,6 +706,7 @@ void iterate(IterationCall& c) {
     // this iteration skips the divergence test.
     bool skip_divergence_test = false;
     if (c.blocks_active && applies(ISOLBK, itrn)) {
+      c.unfixed_known = false;
       if (user_block_correction(e, c.lblok, itrn, c.print)) {
         skip_divergence_test = true;
         c.blocks_active = false;

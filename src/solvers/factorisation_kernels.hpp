@@ -22,7 +22,8 @@ void BWD3D();
 void BWD2D();
 
 // One application of the factorisation to R: forward elimination, R := R*D and backward
-// substitution, with the kernels of the set's dimension. R then holds the correction.
+// substitution, with the kernels of the set's dimension (the product R*D taken cell by cell as
+// the backward sweep reaches the cell, not in a pass of its own). R then holds the correction.
 void apply_factorisation();
 
 }  // namespace braxo

@@ -40,6 +40,32 @@ inline float sum_products(const float* p, const float* q, int32_t n) {
   return s;
 }
 
+// x[i] := x[i] + w*r[i] (x[i] + r[i] when not `scaled`), i = 1..n, and the sum of |r[i]| with the
+// lane rule of sum_abs, in one pass; x and r do not overlap. The choice is made once, outside the
+// loop, so that the loop is one straight line of lanes.
+template <bool scaled>
+inline float add_correction_lanes(float* __restrict x, const float* __restrict r, int32_t n,
+                                  float w) {
+  float lane[LANES] = {};
+  int32_t i = 1;
+  for (; i + LANES - 1 <= n; i += LANES) {
+    for (int k = 0; k < LANES; ++k) {
+      x[i + k] = scaled ? x[i + k] + w * r[i + k] : x[i + k] + r[i + k];
+      lane[k] += std::fabs(r[i + k]);
+    }
+  }
+  float s = 0.0f;
+  for (int k = 0; k < LANES; ++k) s += lane[k];
+  for (; i <= n; ++i) {
+    x[i] = scaled ? x[i] + w * r[i] : x[i] + r[i];
+    s += std::fabs(r[i]);
+  }
+  return s;
+}
+inline float add_correction(float* x, const float* r, int32_t n, bool scaled, float w) {
+  return scaled ? add_correction_lanes<true>(x, r, n, w) : add_correction_lanes<false>(x, r, n, w);
+}
+
 inline void fill(float* p, int32_t n, float v) {
   for (int32_t i = 1; i <= n; ++i) p[i] = v;
 }

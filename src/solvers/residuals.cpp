@@ -11,6 +11,7 @@
 #include "rundata/blocks.hpp"
 #include "solvers/field_loops.hpp"
 #include "solvers/solver_state.hpp"
+#include "util/slab/slab_words.hpp"
 
 namespace braxo {
 
@@ -18,46 +19,67 @@ using slab::store;
 
 namespace {
 
-struct Column {
-  float* r;
-  const float *su, *ap, *an, *as, *ae, *aw, *ah, *al;
-  const float *x, *xe, *xw, *xh, *xl;  // neighbour columns (the column itself when absent)
-};
+// Cells fixed by a large coefficient: their residuals stay out of ABSRES's sum.
+constexpr float FIXED_AP = 1.0e5f;
 
-// One column of n cells (n1 links along it: an/as), every term in the order of the residual's
-// definition.
-inline void residual_column(const Column& k, int32_t n) {
-  const float* x = k.x;
+// The residual of one cell from its coefficients and the values of the cell and its neighbours,
+// every term in the order of the residual's definition.
+inline float cell_residual(float su, float ap, float an, float as, float ae, float aw, float ah,
+                           float al, float xp, float xn, float xs, float xe, float xw, float xh,
+                           float xl) {
+  return su + an * (xn - xp) + as * (xs - xp) + ae * (xe - xp) + aw * (xw - xp) + ah * (xh - xp) +
+         al * (xl - xp) - ap * xp;
+}
+inline float cell_residual_2d(float su, float ap, float an, float as, float ae, float aw, float xp,
+                              float xn, float xs, float xe, float xw) {
+  return su + an * (xn - xp) + as * (xs - xp) + ae * (xe - xp) + aw * (xw - xp) - ap * xp;
+}
+
+// One column of n cells (an/as the links along it); every pointer is before the column's first
+// cell, xe..xl point at the neighbour columns (the column itself where there is none). R is
+// written only: it never shares words with the coefficients or the values.
+SLAB_KERNEL void residual_column(float* __restrict r, const float* __restrict su,
+                                 const float* __restrict ap, const float* __restrict an,
+                                 const float* __restrict as, const float* __restrict ae,
+                                 const float* __restrict aw, const float* __restrict ah,
+                                 const float* __restrict al, const float* __restrict x,
+                                 const float* __restrict xe, const float* __restrict xw,
+                                 const float* __restrict xh, const float* __restrict xl,
+                                 int32_t n) {
   auto cell = [&](int32_t i, float xn, float xs) {
-    const float xp = x[i];
-    k.r[i] = k.su[i] + k.an[i] * (xn - xp) + k.as[i] * (xs - xp) + k.ae[i] * (k.xe[i] - xp) +
-             k.aw[i] * (k.xw[i] - xp) + k.ah[i] * (k.xh[i] - xp) + k.al[i] * (k.xl[i] - xp) -
-             k.ap[i] * xp;
+    return cell_residual(su[i], ap[i], an[i], as[i], ae[i], aw[i], ah[i], al[i], x[i], xn, xs,
+                         xe[i], xw[i], xh[i], xl[i]);
   };
   if (n == 1) {
-    cell(1, x[1], x[1]);
+    r[1] = cell(1, x[1], x[1]);
     return;
   }
-  cell(1, x[2], x[1]);
-  for (int32_t i = 2; i < n; ++i) cell(i, x[i + 1], x[i - 1]);
-  cell(n, x[n], x[n - 1]);
+  r[1] = cell(1, x[2], x[1]);
+  for (int32_t i = 2; i < n; ++i)
+    r[i] = cell_residual(su[i], ap[i], an[i], as[i], ae[i], aw[i], ah[i], al[i], x[i], x[i + 1],
+                         x[i - 1], xe[i], xw[i], xh[i], xl[i]);
+  r[n] = cell(n, x[n], x[n - 1]);
 }
 
 // Same for a plane column without z links.
-inline void residual_column_2d(const Column& k, int32_t n) {
-  const float* x = k.x;
+SLAB_KERNEL void residual_column_2d(float* __restrict r, const float* __restrict su,
+                                    const float* __restrict ap, const float* __restrict an,
+                                    const float* __restrict as, const float* __restrict ae,
+                                    const float* __restrict aw, const float* __restrict x,
+                                    const float* __restrict xe, const float* __restrict xw,
+                                    int32_t n) {
   auto cell = [&](int32_t i, float xn, float xs) {
-    const float xp = x[i];
-    k.r[i] = k.su[i] + k.an[i] * (xn - xp) + k.as[i] * (xs - xp) + k.ae[i] * (k.xe[i] - xp) +
-             k.aw[i] * (k.xw[i] - xp) - k.ap[i] * xp;
+    return cell_residual_2d(su[i], ap[i], an[i], as[i], ae[i], aw[i], x[i], xn, xs, xe[i], xw[i]);
   };
   if (n == 1) {
-    cell(1, x[1], x[1]);
+    r[1] = cell(1, x[1], x[1]);
     return;
   }
-  cell(1, x[2], x[1]);
-  for (int32_t i = 2; i < n; ++i) cell(i, x[i + 1], x[i - 1]);
-  cell(n, x[n], x[n - 1]);
+  r[1] = cell(1, x[2], x[1]);
+  for (int32_t i = 2; i < n; ++i)
+    r[i] = cell_residual_2d(su[i], ap[i], an[i], as[i], ae[i], aw[i], x[i], x[i + 1], x[i - 1],
+                            xe[i], xw[i]);
+  r[n] = cell(n, x[n], x[n - 1]);
 }
 
 }  // namespace
@@ -71,22 +93,12 @@ void RESID3() {
     for (int32_t ix = 1; ix <= nx; ++ix) {
       if (cyclic_columns_only && ix != 1 && ix != nx) continue;
       const int32_t b = (ix - 1) * ny + (iz - 1) * nslab;  // before the column's first cell
-      Column k;
-      k.r = store(e.r) + b;
-      k.su = store(e.su) + b;
-      k.ap = store(e.ap) + b;
-      k.an = store(e.an) + b;
-      k.as = store(e.as) + b;
-      k.ae = store(e.ae) + b;
-      k.aw = store(e.aw) + b;
-      k.ah = store(e.ah) + b;
-      k.al = store(e.al) + b;
-      k.x = store(e.x) + b;
-      k.xe = ix < nx ? k.x + ny : k.x;
-      k.xw = ix > 1 ? k.x - ny : k.x;
-      k.xh = iz < nz ? k.x + nslab : k.x;
-      k.xl = iz > 1 ? k.x - nslab : k.x;
-      residual_column(k, ny);
+      const float* x = store(e.x) + b;
+      residual_column(store(e.r) + b, store(e.su) + b, store(e.ap) + b, store(e.an) + b,
+                      store(e.as) + b, store(e.ae) + b, store(e.aw) + b, store(e.ah) + b,
+                      store(e.al) + b, x,
+                      ix < nx ? x + ny : x, ix > 1 ? x - ny : x, iz < nz ? x + nslab : x,
+                      iz > 1 ? x - nslab : x, ny);
     }
   }
 }
@@ -96,20 +108,10 @@ void RESID2() {
   const int32_t n1 = e.n1, n2 = e.n2;
   for (int32_t i2 = 1; i2 <= n2; ++i2) {
     const int32_t b = (i2 - 1) * n1;
-    Column k;
-    k.r = store(e.r) + b;
-    k.su = store(e.su) + b;
-    k.ap = store(e.ap) + b;
-    k.an = store(e.hi1) + b;
-    k.as = store(e.lo1) + b;
-    k.ae = store(e.hi2) + b;
-    k.aw = store(e.lo2) + b;
-    k.ah = k.al = nullptr;
-    k.x = store(e.x) + b;
-    k.xe = i2 < n2 ? k.x + n1 : k.x;
-    k.xw = i2 > 1 ? k.x - n1 : k.x;
-    k.xh = k.xl = nullptr;
-    residual_column_2d(k, n1);
+    const float* x = store(e.x) + b;
+    residual_column_2d(store(e.r) + b, store(e.su) + b, store(e.ap) + b, store(e.hi1) + b,
+                       store(e.lo1) + b, store(e.hi2) + b, store(e.lo2) + b, x, i2 < n2 ? x + n1 : x,
+                       i2 > 1 ? x - n1 : x, n1);
   }
 }
 
@@ -132,23 +134,32 @@ void XCYRES() {
   }
 }
 
-void ABSRES(float& s, int32_t r_l0, int32_t ap_l0) {
-  const float* r = store(std::abs(r_l0));
-  const float* ap = store(ap_l0);
-  const int32_t n = NXNYNZ;
-  float lane[solver_loops::LANES] = {};
+SLAB_KERNEL ResidualSums sum_residuals(const float* __restrict r, const float* __restrict ap,
+                                       int32_t n) {
+  constexpr int LANES = solver_loops::LANES;
+  float all[LANES] = {};
+  float unfixed[LANES] = {};
   int32_t i = 1;
-  for (; i + solver_loops::LANES - 1 <= n; i += solver_loops::LANES) {
-    for (int k = 0; k < solver_loops::LANES; ++k) {
-      lane[k] += ap[i + k] < 1.0e5f ? std::fabs(r[i + k]) : 0.0f;
+  for (; i + LANES - 1 <= n; i += LANES) {
+    for (int k = 0; k < LANES; ++k) {
+      const float a = std::fabs(r[i + k]);
+      all[k] += a;
+      unfixed[k] += ap[i + k] < FIXED_AP ? a : 0.0f;
     }
   }
-  float sum = 0.0f;
-  for (float v : lane) sum += v;
+  ResidualSums s;
+  for (int k = 0; k < LANES; ++k) s.all += all[k];
+  for (int k = 0; k < LANES; ++k) s.unfixed += unfixed[k];
   for (; i <= n; ++i) {
-    if (ap[i] < 1.0e5f) sum += std::fabs(r[i]);
+    const float a = std::fabs(r[i]);
+    s.all += a;
+    if (ap[i] < FIXED_AP) s.unfixed += a;
   }
-  s = sum;
+  return s;
+}
+
+void ABSRES(float& s, int32_t r_l0, int32_t ap_l0) {
+  s = sum_residuals(store(std::abs(r_l0)), store(ap_l0), NXNYNZ).unfixed;
 }
 
 void BOXSUM(float& s, int32_t l, int32_t ixf, int32_t ixl, int32_t iyf, int32_t iyl, int32_t izf,

@@ -50,7 +50,7 @@ void temperature(BrxdatRun& run, double pr, int iterms) {
 
 }  // namespace
 
-BrxdatFile lid_cavity(int n, double re) {
+BrxdatFile lid_cavity(int n, double re, CavitySolution solution) {
   BrxdatFile file;
   const std::string title = "Lid-driven square cavity, Re " + std::to_string(std::lround(re));
   BrxdatRun& run = steady_run(file, title.c_str(), n, n, 1);
@@ -62,7 +62,8 @@ BrxdatFile lid_cavity(int n, double re) {
   // this case stall at 1.5E-7 of it (single-precision round-off), so RESFAC 1E-5 on 4096 cells
   // (2.4E-9) can never hold; 1E-2 asks for 2.4E-6 on 64 x 64, some 15 times above the floor.
   run.set("RESFAC", 1.0e-2);
-  flow_variables(run, 0.02);
+  flow_variables(run, solution.dtfals);
+  if (solution.pressure_liter != 50) run.variable("P1").set("LITER", solution.pressure_liter);
   run.patch("LID", "NWALL", {.ixl = n, .iyf = n, .iyl = n});
   run.patch("BOTTOM", "SWALL", {.ixl = n});
   run.patch("LEFT", "WWALL", {.iyl = n});
@@ -84,6 +85,44 @@ BrxdatFile lid_cavity_amg(int n, double re) {
   for (const char* v : {"U1", "V1"}) run.variable(v).set("DTFALS", 1.0e4);
   run.named_data("RARUR", "SOLVED1", 'C', "HYDRO");
   run.named_data("RARUR", "LINRLX1", 'R', "1.0");
+  return file;
+}
+
+BrxdatFile lid_cavity_3d(int n, double re) {
+  BrxdatFile file;
+  const std::string title = "Lid-driven cubic cavity, Re " + std::to_string(std::lround(re));
+  BrxdatRun& run = steady_run(file, title.c_str(), n, n, n);
+  run.set("XULAST", 1.0).set("YVLAST", 1.0).set("ZWLAST", 1.0);
+  run.set("LSWEEP", 3000).set("RHO1", 1.0).set("ENUL", 1.0 / re);
+  // As in the square cavity: RESFAC/NXNYNZ of the summed flow total, above the single-precision
+  // floor of the summed residuals.
+  run.set("RESFAC", 1.0e-2);
+  // The velocities slab by slab, held back by a false time step of 0.3 s (0.1 s takes as many
+  // sweeps, 1 s a fifth more). The pressure correction over the whole field: solved slab by slab
+  // it never reaches the other slabs' continuity errors within a sweep, and the run wanders
+  // (16^3: residual ratio 5E4 after 3000 sweeps).
+  flow_variables(run, 0.3);
+  run.variable("P1").set("ISLN", 30).set("LITER", 20);
+  run.variable(7, "W1").set("ISLN", 6).set("LITER", 10).set("DTFALS", 0.3).set("IPRN", 14);
+  run.patch("LID", "NWALL", {.ixl = n, .iyf = n, .iyl = n, .izl = n});
+  run.patch("BOTTOM", "SWALL", {.ixl = n, .izl = n});
+  run.patch("LEFT", "WWALL", {.iyl = n, .izl = n});
+  run.patch("RIGHT", "EWALL", {.ixf = n, .ixl = n, .iyl = n, .izl = n});
+  run.patch("BACK", "LWALL", {.ixl = n, .iyl = n});
+  run.patch("FRONT", "HWALL", {.ixl = n, .iyl = n, .izf = n, .izl = n});
+  // The lid moves along x; every wall holds the velocities along it at zero.
+  run.coval("LID", "U1", 1.0f, 1.0f);
+  run.coval("LID", "W1", 1.0f, 0.0f);
+  run.coval("BOTTOM", "U1", 1.0f, 0.0f);
+  run.coval("BOTTOM", "W1", 1.0f, 0.0f);
+  for (const char* side : {"LEFT", "RIGHT"}) {
+    run.coval(side, "V1", 1.0f, 0.0f);
+    run.coval(side, "W1", 1.0f, 0.0f);
+  }
+  for (const char* side : {"BACK", "FRONT"}) {
+    run.coval(side, "U1", 1.0f, 0.0f);
+    run.coval(side, "V1", 1.0f, 0.0f);
+  }
   return file;
 }
 

@@ -15,13 +15,27 @@ namespace braxo::testing_support {
 // of the last sweep over the whole grid; the enthalpies of the two phases are variables 14, 15.
 BrxdatRun& steady_run(BrxdatFile& file, const char* title, int nx, int ny, int nz);
 
+// How the square cavity's equations are solved: the false time step of the velocities (s) and
+// the iterations of the pressure correction per sweep. The example keeps the defaults; the
+// fastest that still meets its centre-line reference is kFastestCavity
+// (examples/lid_cavity/README.md has the trials).
+struct CavitySolution {
+  double dtfals = 0.02;
+  int pressure_liter = 50;
+};
+inline constexpr CavitySolution kFastestCavity{0.3, 10};
+
 // The lid-driven square cavity at Reynolds number re on n x n cells (the example: Re 100 on
 // 64 x 64).
-BrxdatFile lid_cavity(int n = 64, double re = 100.0);
+BrxdatFile lid_cavity(int n = 64, double re = 100.0, CavitySolution solution = {});
 
 // The same cavity with momentum and continuity solved together by the coupled multigrid solver
 // (RARUR: SOLVED1 = HYDRO) (the example: Re 100 on 64 x 64).
 BrxdatFile lid_cavity_amg(int n = 64, double re = 100.0);
+
+// The lid-driven cubic cavity at Reynolds number re on n x n x n cells (the example: Re 100 on
+// 32 x 32 x 32).
+BrxdatFile lid_cavity_3d(int n = 32, double re = 100.0);
 
 // The developing plane channel with heat transfer on nx x ny cells (the example: 100 x 20).
 BrxdatFile plane_channel(int nx = 100, int ny = 20);

@@ -75,7 +75,9 @@ const ExampleCase kExamples[] = {
     {"radial_nozzle", [] { return radial_nozzle(); },
      0x67db67d8cdc6f34aull, 0x40608db15a75d5fdull},
     {"h2_air_ignition", [] { return h2_air_ignition(); },
-     0x6cbdfc35d5f76935ull, 0x38b66cb20ddb26f5ull}};
+     0x6cbdfc35d5f76935ull, 0x38b66cb20ddb26f5ull},
+    {"lid_cavity_3d", [] { return lid_cavity_3d(); },
+     0x56255fc3e2dcb83aull, 0x8e8e4719bb744d84ull}};
 
 uint64_t fnv1a(std::string_view bytes) {
   uint64_t h = 14695981039346656037ull;

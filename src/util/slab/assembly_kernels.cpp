@@ -31,8 +31,9 @@ constexpr int32_t MATERIAL_BLOCKAGE = 11;
 constexpr int32_t VELOCITY_REF = 4;     // scratch file of the velocity slabs
 constexpr int32_t COEFFICIENT_REF = 8;  // scratch file of the correction coefficients
 
-// Face k of flag cell c is closed: its face bit or its blocked-side bit is set.
-bool shut(int64_t c, int32_t k) {
+// Face k of flag cell c is closed: its face bit or its blocked-side bit is set. Inlined into the
+// face loops, which test up to five faces per cell.
+[[gnu::always_inline]] inline bool shut(int64_t c, int32_t k) {
   const int32_t w = slab_flag_word(c);
   return BITTST(w, k) || BITTST(w, detail::direction_bit(IBO, k));
 }

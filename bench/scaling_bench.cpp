@@ -1,0 +1,238 @@
+// How the cost of a converged answer grows with the grid: the lid-driven square cavity at Re 100
+// on 32², 64², 128² and 256² cells and the cubic cavity at Re 100 on 16³, 32³ and 64³ cells, each
+// composed by the kit as its example (examples/lid_cavity, examples/lid_cavity_3d) with the grid
+// changed and the fastest solution settings that still meet the reference (the square cavity:
+// kFastestCavity; the cube's example has them), and run to convergence by the solver program.
+// For each grid the table gives the sweeps, the processor time of the solver, the time per sweep
+// per cell, the peak memory of the solver in bytes per cell and the largest deviation of the
+// centre-line velocities from the reference: Ghia, Ghia and Shin's table for the square cavity; for the cube, the centre-line
+// profiles of the mid-plane z = 0.5 extrapolated to zero cell size from the two finest grids
+// (first-order upwinding: 2 u(64³) - u(32³)).
+//
+// Each solver run is the only child of a process of its own, so that the children's processor
+// time and peak resident set are that run's alone.
+//
+//   scaling_bench [--no-cube] [--no-256]   (the largest grids take minutes)
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/brxdat_writer.hpp"
+#include "support/case_directory.hpp"
+#include "support/cavity_tables.hpp"
+#include "support/field_dump.hpp"
+#include "support/laminar_cases.hpp"
+#include "support/run_solver.hpp"
+
+namespace {
+
+using namespace braxo::testing_support;
+
+constexpr double kTimeLimit = 3600.0;  // seconds a run may take
+
+struct Figures {
+  int exit_status = -1;
+  double cpu = 0.0;    // user + system seconds of the solver process
+  long peak_kb = 0;    // its peak resident set
+  int sweeps = 0;      // the ENDED AT ISWEEP= of the last run
+  bool converged = false;
+};
+
+double seconds(const timeval& t) {
+  return static_cast<double>(t.tv_sec) + 1.0e-6 * static_cast<double>(t.tv_usec);
+}
+
+// Runs the case in `dir` from a process of its own, which waits for the solver and passes on the
+// solver's own processor time and peak memory.
+Figures run_alone(const CaseDirectory& dir) {
+  Figures f;
+  int channel[2];
+  if (pipe(channel) != 0) return f;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(channel[0]);
+    const SolverRun run = run_solver(dir, kTimeLimit);
+    rusage use{};
+    getrusage(RUSAGE_CHILDREN, &use);
+    Figures g;
+    g.exit_status = run.exit_status;
+    g.cpu = seconds(use.ru_utime) + seconds(use.ru_stime);
+    g.peak_kb = use.ru_maxrss;
+    if (const size_t at = run.out.rfind("ENDED AT ISWEEP="); at != std::string::npos)
+      g.sweeps = std::atoi(run.out.c_str() + at + 16);
+    [[maybe_unused]] const ssize_t n = write(channel[1], &g, sizeof g);
+    _exit(0);
+  }
+  close(channel[1]);
+  if (pid > 0) {
+    if (read(channel[0], &f, sizeof f) != static_cast<ssize_t>(sizeof f)) f = Figures{};
+    int status = 0;
+    waitpid(pid, &status, 0);
+  }
+  close(channel[0]);
+  f.converged = f.exit_status == 0 && dir.has_file("result") &&
+                dir.read_file("result").find("sweeping terminated before lsweep") !=
+                    std::string::npos;
+  return f;
+}
+
+// The centre lines of the cube's mid-plane z = 0.5 (n even: the mean of slabs n/2 and n/2 + 1),
+// U1 of the east faces of column n/2 by y and V1 of the north faces of row n/2 by x.
+struct CubeLines {
+  std::vector<double> pos, u, v;
+};
+
+CubeLines cube_lines(const DumpedFields& d, int n) {
+  CubeLines c;
+  const std::vector<float>& fu = d.fields.at("U1");
+  const std::vector<float>& fv = d.fields.at("V1");
+  auto at = [n](const std::vector<float>& f, int ix, int iy, int iz) {
+    return static_cast<double>(f[static_cast<size_t>((iz - 1) * n * n + (ix - 1) * n + iy - 1)]);
+  };
+  for (int j = 1; j <= n; ++j) {
+    c.pos.push_back((j - 0.5) / n);
+    c.u.push_back(0.5 * (at(fu, n / 2, j, n / 2) + at(fu, n / 2, j, n / 2 + 1)));
+    c.v.push_back(0.5 * (at(fv, j, n / 2, n / 2) + at(fv, j, n / 2, n / 2 + 1)));
+  }
+  return c;
+}
+
+// A centre line's value at position p, the walls added as end points (the lid moving at 1 for U1).
+double sample(const CubeLines& c, const std::vector<double>& values, double wall_at_1, double p) {
+  std::vector<double> at{0.0}, v{0.0};
+  at.insert(at.end(), c.pos.begin(), c.pos.end());
+  v.insert(v.end(), values.begin(), values.end());
+  at.push_back(1.0);
+  v.push_back(wall_at_1);
+  return CentreLines::interpolate(at, v, p);
+}
+
+// The zero-cell-size estimate of first-order results at the fine grid's positions:
+// 2 u(fine) - u(coarse), each read at those positions.
+CubeLines extrapolated(const CubeLines& fine, const CubeLines& coarse) {
+  CubeLines r = fine;
+  for (size_t k = 0; k < fine.pos.size(); ++k) {
+    r.u[k] = 2.0 * fine.u[k] - sample(coarse, coarse.u, 1.0, fine.pos[k]);
+    r.v[k] = 2.0 * fine.v[k] - sample(coarse, coarse.v, 0.0, fine.pos[k]);
+  }
+  return r;
+}
+
+// The largest deviation of a grid's centre lines from the reference, at the reference's
+// positions.
+double deviation(const CubeLines& c, const CubeLines& ref) {
+  double d = 0.0;
+  for (size_t k = 0; k < ref.pos.size(); ++k) {
+    d = std::max(d, std::fabs(sample(c, c.u, 1.0, ref.pos[k]) - ref.u[k]));
+    d = std::max(d, std::fabs(sample(c, c.v, 0.0, ref.pos[k]) - ref.v[k]));
+  }
+  return d;
+}
+
+// The examples' LSWEEP of 3000 is a ceiling for their own grids; the largest grids here need more
+// (256 x 256 about 3200 sweeps), so the table counts them to the end.
+BrxdatFile with_room_to_converge(BrxdatFile file) {
+  file.run(1).set("LSWEEP", 20000);
+  return file;
+}
+
+struct Row {
+  std::string grid;
+  double cells = 0;
+  Figures f;
+  double deviation = -1.0;  // below 0: none
+};
+
+void print_row(const Row& r) {
+  const double per = r.f.sweeps > 0 ? 1.0e9 * r.f.cpu / (r.f.sweeps * r.cells) : 0.0;
+  char deviation[32] = "-";
+  if (r.deviation >= 0.0) std::snprintf(deviation, sizeof deviation, "%.4f", r.deviation);
+  std::printf("  %-12s %9.0f %7d%s %10.2f %10.0f %10.0f %10s\n", r.grid.c_str(), r.cells,
+              r.f.sweeps, r.f.converged ? " " : "*", r.f.cpu, per,
+              1024.0 * static_cast<double>(r.f.peak_kb) / r.cells, deviation);
+}
+
+void print_heading() {
+  std::printf("  %-12s %9s %8s %10s %10s %10s %10s\n", "grid", "cells", "sweeps", "cpu s",
+              "ns/sw/cell", "bytes/cell", "deviation");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool cube = true, largest_square = true;
+  for (int a = 1; a < argc; ++a) {
+    if (std::strcmp(argv[a], "--no-cube") == 0) cube = false;
+    if (std::strcmp(argv[a], "--no-256") == 0) largest_square = false;
+  }
+
+  std::printf("Lid-driven square cavity, Re 100 (examples/lid_cavity on n x n cells with\n"
+              "kFastestCavity); deviation: the largest from the centre-line table of Ghia, Ghia\n"
+              "and Shin (1982)\n");
+  print_heading();
+  std::vector<int> squares{32, 64, 128};
+  if (largest_square) squares.push_back(256);
+  std::vector<Row> square_rows;
+  for (const int n : squares) {
+    CaseDirectory dir(CaseDirectory::installation_settings);
+    dir.write_brxdat(with_room_to_converge(lid_cavity(n, 100.0, kFastestCavity)));
+    Row r{std::to_string(n) + " x " + std::to_string(n), static_cast<double>(n) * n,
+          run_alone(dir)};
+    if (r.f.exit_status == 0)
+      r.deviation = CentreLines(read_dumped_fields(dir).fields, n).deviation(ghia_table(100));
+    print_row(r);
+    std::fflush(stdout);
+    square_rows.push_back(r);
+  }
+  // NOTE: the cavity with the best of the higher-order convection schemes goes here as a third
+  // block once those schemes are built, so that time to equal accuracy can be read off.
+  for (size_t k = 1; k < square_rows.size(); ++k) {
+    const Row& a = square_rows[k - 1];
+    const Row& b = square_rows[k];
+    if (a.f.sweeps > 0 && b.f.sweeps > 0)
+      std::printf("  sweeps %s -> %s: x %.2f\n", a.grid.c_str(), b.grid.c_str(),
+                  static_cast<double>(b.f.sweeps) / a.f.sweeps);
+  }
+
+  if (cube) {
+    std::printf("\nLid-driven cubic cavity, Re 100 (examples/lid_cavity_3d on n x n x n cells);\n"
+                "deviation: the largest from the mid-plane centre lines extrapolated to zero cell\n"
+                "size from the 32^3 and 64^3 runs\n");
+    std::vector<Row> rows;
+    std::map<int, CubeLines> lines;
+    for (const int n : {16, 32, 64}) {
+      CaseDirectory dir(CaseDirectory::installation_settings);
+      dir.write_brxdat(with_room_to_converge(lid_cavity_3d(n)));
+      Row r{std::to_string(n) + "^3", static_cast<double>(n) * n * n, run_alone(dir)};
+      if (r.f.exit_status == 0) lines.emplace(n, cube_lines(read_dumped_fields(dir), n));
+      rows.push_back(r);
+      std::printf("  %s done\n", r.grid.c_str());
+      std::fflush(stdout);
+    }
+    if (lines.count(32) != 0 && lines.count(64) != 0) {
+      const CubeLines ref = extrapolated(lines.at(64), lines.at(32));
+      for (Row& r : rows) {
+        const int n = static_cast<int>(std::lround(std::cbrt(r.cells)));
+        if (lines.count(n) != 0) r.deviation = deviation(lines.at(n), ref);
+      }
+    }
+    print_heading();
+    for (const Row& r : rows) print_row(r);
+    for (size_t k = 1; k < rows.size(); ++k) {
+      if (rows[k - 1].f.sweeps > 0 && rows[k].f.sweeps > 0)
+        std::printf("  sweeps %s -> %s: x %.2f\n", rows[k - 1].grid.c_str(), rows[k].grid.c_str(),
+                    static_cast<double>(rows[k].f.sweeps) / rows[k - 1].f.sweeps);
+    }
+  }
+  std::printf("\n  * not converged within LSWEEP\n");
+  return 0;
+}
