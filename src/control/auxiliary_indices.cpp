@@ -21,6 +21,7 @@
 #include "rundata/layout/property_selectors.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
+#include "rundata/standard_variables.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
 #include "util/misc/comparisons.hpp"
@@ -235,14 +236,14 @@ void match_name(int32_t m) {
 
 // Step 12: the two-phase settings.
 void two_phase_settings() {
-  if (LTDIFF(9) || LTDIFF(10)) {
+  if (LTDIFF(stdvar::R1) || LTDIFF(stdvar::R2)) {
     if (TURBON) {
-      if (solved(9) && !LTDIFF(9)) set_switch(ITERMS[9], 5);
-      if (solved(10) && !LTDIFF(10)) set_switch(ITERMS[10], 5);
+      if (solved(stdvar::R1) && !LTDIFF(stdvar::R1)) set_switch(ITERMS[stdvar::R1], 5);
+      if (solved(stdvar::R2) && !LTDIFF(stdvar::R2)) set_switch(ITERMS[stdvar::R2], 5);
     }
-    PRNDTL[9] = PRNDTL[10] = 1.0e10f;
-    PRT[9] = PRT[10];
-    if (LSWHF(10) && !solved(9) && (DEN1 < 0 || DEN2 < 0)) {
+    PRNDTL[stdvar::R1] = PRNDTL[stdvar::R2] = 1.0e10f;
+    PRT[stdvar::R1] = PRT[stdvar::R2];
+    if (LSWHF(stdvar::R2) && !solved(stdvar::R1) && (DEN1 < 0 || DEN2 < 0)) {
       startup_line("Phase diffusion treatment requires 3D");
       startup_line("storage of densities when R2 is solved");
       startup_line("WHF. Insert STORE(RHO1,RHO2) in Q1.");
@@ -254,11 +255,11 @@ void two_phase_settings() {
   bool all_first = true;
   for (int32_t k = 1; k <= NSTO; ++k) all_first = all_first && LTPHS1(stored_at(k));
   if (all_first) ONEPHS = true;
-  if (NPHI >= 10 && FIINIT[9] != READFI) FIINIT[9] = 1.0f - FIINIT[10];
+  if (NPHI >= 10 && FIINIT[stdvar::R1] != READFI) FIINIT[stdvar::R1] = 1.0f - FIINIT[stdvar::R2];
   flux_table_first_word = 0.0f;
   for (int32_t k = 3; k <= NSTO; ++k) {
     const int32_t m = stored_at(k);
-    if (m < 2 || m == 11) continue;
+    if (m <= stdvar::P1 || m == stdvar::RS) continue;
     const int32_t p = LTPHS1(m) ? m + 1 : m - 1;
     const bool keep = solved(p) && LTPHS1(m) != LTPHS1(p) && LTIPT(m) && LTIPT(p);
     if (!keep) clear_switch(ITERMS[m], 13);
@@ -331,8 +332,8 @@ void auxiliary_indices() {
     NZ = 1;
     LSWEEP = FSWEEP;
     STEADY = true;
-    clear_switch(ISLN[1], 5);
-    if (!stored(7)) {
+    clear_switch(ISLN[stdvar::P1], 5);
+    if (!stored(stdvar::W1)) {
       startup_line("PARAB AND .NOT.STORE(7 ) DISALLOWED.");
       BRXOUT(1);
       return;
@@ -345,15 +346,15 @@ void auxiliary_indices() {
   }
   relaxation_checks();
 
-  WHOLEP = LSWHF(1);
+  WHOLEP = LSWHF(stdvar::P1);
   VELSTO = false;
   for (int32_t n = 3; n <= 8; ++n) VELSTO = VELSTO || stored(n);
-  GENK = GENK && (VELSTO || stored(13));
+  GENK = GENK && (VELSTO || stored(stdvar::EP));
   if (VELSTO && !GENK) {
     auto source = [](int32_t n) { return solved(n) && LTSORC(n); };
-    GENK = ENUL == TLPXN(4) || ENUL == TLPXN(5) || solved(12) || source(IDAT[45]) ||
-           source(IDAT[46]) || source(ITEM1) || source(ITEM2) || DUDX || DVDX || DWDX ||
-           DUDY || DVDY || DWDY || DUDZ || DVDZ || DWDZ;
+    GENK = ENUL == TLPXN(4) || ENUL == TLPXN(5) || solved(stdvar::KE) || source(IDAT[45]) ||
+           source(IDAT[46]) || source(ITEM1) || source(ITEM2) || DUDX || DVDX || DWDX || DUDY ||
+           DVDY || DWDY || DUDZ || DVDZ || DWDZ;
   }
   if (BFC && GENK) NCRT = 1;
   if (FLAG || DBINDX) BANNER(2, "start2", 2);

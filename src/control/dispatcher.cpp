@@ -29,6 +29,7 @@
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/run_state.hpp"
+#include "rundata/standard_variables.hpp"
 #include "talpex/library.hpp"
 #include "talpex/model_standins.hpp"
 #include "talpex/talpex_entry.hpp"
@@ -155,22 +156,22 @@ void moving_grid_volumes() {
 // Group 13: sources of a patch.
 void sources(int32_t section) {
   if (state.multi_fluid) GXMFM();
-  if (INDVAR == 9) {
+  if (INDVAR == stdvar::R1) {
     INDVAR = 1;
-  } else if (INDVAR == 10 || INDVAR == 11) {
+  } else if (INDVAR == stdvar::R2 || INDVAR == stdvar::RS) {
     INDVAR = 2;
   }
   if (LSG[50]) TRAKON();
   if (WALLTY) {
     const bool heat_section = (section == 16 || section == 17) &&
-                              (INDVAR == ITEM1 || INDVAR == 14 || INDVAR == LBT3);
+                              (INDVAR == ITEM1 || INDVAR == stdvar::H1 || INDVAR == LBT3);
     if (LBT3 != 0 && (section == 5 || section == 6 || heat_section)) {
       LXMWAL();
     } else if (section != 1 && section != 12) {
       GXWFUN();
     }
   }
-  if (section == 12 && BFC && NX == 1 && LSOLVD(3)) GXBFSW();
+  if (section == 12 && BFC && NX == 1 && LSOLVD(stdvar::U1)) GXBFSW();
   chain({.hol = true, .surf = true, .rstm = true});
   if (LPLTPA && current_patch_begins("PPD*")) GXPDRP();
 }
@@ -271,7 +272,7 @@ void built_in_work(int32_t group, int32_t section) {
         if (GEN1 != 0 || RSTM) GXGENF(1, 0);
         chain({.hol = true, .surf = true, .aslp = true, .rstm = true});
         if (LSG[50]) TRAKON();
-        if (BFC && NX == 1 && LSOLVD(3)) GXBFSW();
+        if (BFC && NX == 1 && LSOLVD(stdvar::U1)) GXBFSW();
       } else if (section == 3) {
         if (MIGL) MIGGR(1, 3);
         chain({.hol = true, .surf = true, .aslp = true, .rstm = true});
@@ -283,8 +284,8 @@ void built_in_work(int32_t group, int32_t section) {
         if (HOL) GXHOL();
       } else if (section == 8) {
         chain({.hol = true, .surf = true});
-        if (MOVBFC && INDVAR == 9) moving_grid_fluxes();
-        if (BFC && NX == 1 && LSOLVD(3)) GXBFSW();
+        if (MOVBFC && INDVAR == stdvar::R1) moving_grid_fluxes();
+        if (BFC && NX == 1 && LSOLVD(stdvar::U1)) GXBFSW();
       } else if (section == 9 || section == 10) {
         if (RSTM) GXRSTM();
       } else if (section == 12) {

@@ -22,6 +22,7 @@
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/standard_variables.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
 #include "util/scoped_word.hpp"
@@ -67,9 +68,9 @@ void domain_means(float* mean) {
     for (int32_t k = 1; k <= NPHI; ++k) {
       if (!LSTORD(k) || M0F[k] == 0) continue;
       int32_t xu = NX, yu = NY, zu = NZ;
-      if ((k == 7 || k == 8) && !PARAB && NZ > 1) zu = NZ - 1;
-      if ((k == 3 || k == 4) && NX > 1 && !XCYCLE) xu = NX - 1;
-      if (k == 5 || k == 6) yu = std::max(NY - 1, 1);
+      if ((k == stdvar::W1 || k == stdvar::W2) && !PARAB && NZ > 1) zu = NZ - 1;
+      if ((k == stdvar::U1 || k == stdvar::U2) && NX > 1 && !XCYCLE) xu = NX - 1;
+      if (k == stdvar::V1 || k == stdvar::V2) yu = std::max(NY - 1, 1);
       if (iz > zu) continue;
       float sum = 0.0f;
       for (int32_t ix = 1; ix <= xu; ++ix) {

@@ -12,6 +12,7 @@
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
 #include "rundata/run_switches.hpp"
+#include "rundata/standard_variables.hpp"
 #include "solvers/solver_state.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/scoped_word.hpp"
@@ -34,12 +35,12 @@ int32_t field_record(int32_t n, int32_t iz) {
 // Step 2: the velocity corrections of every slab from the pressure increments P'.
 void correct_velocities(bool trace) {
   const bool two_phase = !ONEPHS && !EQUVEL;
-  const bool u2 = two_phase && LSOLVD(4);
-  const bool v2 = two_phase && LSOLVD(6);
-  const bool w2 = two_phase && LSOLVD(8);
-  const bool dou = LSOLVD(3) && NX != 1;
-  const bool dov = LSOLVD(5) && NY != 1;
-  const bool dow = LSOLVD(7);
+  const bool u2 = two_phase && LSOLVD(stdvar::U2);
+  const bool v2 = two_phase && LSOLVD(stdvar::V2);
+  const bool w2 = two_phase && LSOLVD(stdvar::W2);
+  const bool dou = LSOLVD(stdvar::U1) && NX != 1;
+  const bool dov = LSOLVD(stdvar::V1) && NY != 1;
+  const bool dow = LSOLVD(stdvar::W1);
   const int32_t field_unit = FREFTB[FIELD_REF].LU;
   const int32_t nxny = NXNY;
 
@@ -75,11 +76,11 @@ void correct_velocities(bool trace) {
 
     if (dou) {
       VMNBR(3, KDSTAG, pp);
-      correct(3, 3, u2, 0, IQDU, KDU, IQDU2, KDU2);
+      correct(3, stdvar::U1, u2, 0, IQDU, KDU, IQDU2, KDU2);
     }
     if (dov) {
       VMNBR(1, KDSTAG, pp);
-      correct(1, 5, v2, 1, IQDV, KDV, IQDV2, KDV2);
+      correct(1, stdvar::V1, v2, 1, IQDV, KDV, IQDV2, KDV2);
     }
     if (iz < NZ && dow) {
       {
@@ -87,7 +88,7 @@ void correct_velocities(bool trace) {
         const ScopedWord<int32_t> distance(NFM, nxny);
         VMNBR(5, KDSTAG, pp);
       }
-      correct(5, 7, w2, 2, IQDW, KDW, IQDW2, KDW2);
+      correct(5, stdvar::W1, w2, 2, IQDW, KDW, IQDW2, KDW2);
     }
     if (PCOR != 0 && LSTORD(PCOR)) {
       if (INCORM) {

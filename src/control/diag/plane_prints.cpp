@@ -13,6 +13,7 @@
 #include "rundata/input/materials_table.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/run_switches.hpp"
+#include "rundata/standard_variables.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
@@ -69,13 +70,13 @@ Blanking blanking_of(int32_t n, const Text4& name) {
     b.by_porosity = !is_porosity(n);
     b.field = L0WF(VPOR);
   }
-  if (n == 3 || n == 4) {
+  if (n == stdvar::U1 || n == stdvar::U2) {
     b.neighbour = NY;
     b.neighbour_x = true;
-  } else if (n == 5 || n == 6) {
+  } else if (n == stdvar::V1 || n == stdvar::V2) {
     b.neighbour = 1;
     b.neighbour_y = true;
-  } else if (n == 7 || n == 8) {
+  } else if (n == stdvar::W1 || n == stdvar::W2) {
     b.neighbour = NFM;
     b.neighbour_z = true;
   }

@@ -32,6 +32,7 @@
 #include "rundata/patches/patchwise_tables.hpp"
 #include "rundata/patches/roughness.hpp"
 #include "rundata/run_state.hpp"
+#include "rundata/standard_variables.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
@@ -149,7 +150,7 @@ bool copy_variable_tables() {
 // Step 8: the residual tables of the solved variables.
 void allocate_residual_tables() {
   NXNY = NSOL;
-  if (ONEPHS || LSOLVD(9)) {
+  if (ONEPHS || LSOLVD(stdvar::R1)) {
     ALLOC4(L0STRS, L0TTRS, L0TTFL, L0TTLS, true);
   } else {
     ALLOC3(L0STRS, L0TTRS, L0TTLS, true);

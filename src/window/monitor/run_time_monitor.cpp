@@ -17,6 +17,7 @@
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
+#include "rundata/standard_variables.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
@@ -105,7 +106,7 @@ void set_up() {
 }
 
 int32_t passes_per_drawing() {
-  int32_t npass = LSOLVD(1) ? 1 : 0;
+  int32_t npass = LSOLVD(stdvar::P1) ? 1 : 0;
   const int32_t last = ISWEEP >= ISWC1 ? NPHI : IVARNM("EP");
   for (int32_t v = 3; v <= last; ++v)
     if (LSTORD(v) && LSWHF(v)) ++npass;
