@@ -4,10 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "control/diag/diagnostic_prints.hpp"
 #include "control/dispatcher.hpp"
-#include "control/env/trace.hpp"
-#include "control/env/work_array_guard.hpp"
 #include "control/solution_startup.hpp"
 #include "control/startup_words.hpp"
 #include "control/stop.hpp"
@@ -21,8 +18,11 @@
 #include "talpex/mask_patches.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/access/patchwise_access.hpp"
+#include "util/access/work_array_guard.hpp"
 #include "util/fieldfn/copies_products.hpp"
+#include "util/messages/diagnostic_prints.hpp"
 #include "util/messages/messages.hpp"
+#include "util/messages/trace.hpp"
 #include "util/misc/comparisons.hpp"
 #include "util/patch/patch_access.hpp"
 

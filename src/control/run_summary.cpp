@@ -7,11 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "control/diag/diagnostic_prints.hpp"
-#include "control/env/clocks.hpp"
 #include "control/env/file_opening.hpp"
-#include "control/env/file_references.hpp"
-#include "rundata/run_state.hpp"
 #include "control/setup_switches.hpp"
 #include "control/startup_trace.hpp"
 #include "control/startup_words.hpp"
@@ -19,12 +15,16 @@
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/fieldfile/slab_movers.hpp"
+#include "rundata/file_references.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/run_state.hpp"
 #include "rundata/standard_variables.hpp"
 #include "util/access/variable_lookup.hpp"
+#include "util/messages/diagnostic_prints.hpp"
 #include "util/messages/messages.hpp"
+#include "util/misc/clocks.hpp"
 #include "util/scoped_word.hpp"
 #include "util/slab/slab_primitives.hpp"
 

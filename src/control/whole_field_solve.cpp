@@ -1,12 +1,11 @@
 // SOLWHF and ADDWHF.
 #include "control/whole_field_solve.hpp"
 
-#include "control/env/file_references.hpp"
-#include "control/env/trace.hpp"
 #include "control/solution_cycle_entries.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/fieldfile/direct_records.hpp"
 #include "rundata/fieldfile/slab_movers.hpp"
+#include "rundata/file_references.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
@@ -15,6 +14,7 @@
 #include "rundata/standard_variables.hpp"
 #include "solvers/solver_state.hpp"
 #include "util/access/variable_lookup.hpp"
+#include "util/messages/trace.hpp"
 #include "util/scoped_word.hpp"
 #include "util/slab/assembly_kernels.hpp"
 #include "util/slab/slab_combinations.hpp"
@@ -103,13 +103,13 @@ void correct_velocities(bool trace) {
 }  // namespace
 
 void SOLWHF(int32_t n, int32_t nx, int32_t ny, int32_t nz) {
-  solution_cycle.SOLVER(n, nx, ny, n == 7 ? nz - 1 : nz);
+  solution_cycle.SOLVER(n, nx, ny, n == stdvar::W1 ? nz - 1 : nz);
 }
 
 void ADDWHF(int32_t n, bool trace) {
   if (trace) BANNER(1, "addwhf", 0);
   if (MIGL && USER) return;
-  if (n == 1) {
+  if (n == stdvar::P1) {
     correct_velocities(trace);
     // The first sweep of the run keeps the pressure as it is.
     if (ISWEEP == FSWEEP) return;
@@ -118,7 +118,7 @@ void ADDWHF(int32_t n, bool trace) {
   const float r = DTFALS[n] <= 0.0f ? -DTFALS[n] : 1.0f;
   const float vmin = VARMIN[n];
   const float vmax = VARMAX[n];
-  const bool keep_solids = n == 1 && !STRAIN;
+  const bool keep_solids = n == stdvar::P1 && !STRAIN;
   const int32_t nxny = NXNY;
   // Slab by slab: the increments of slab iz follow one another in K3PHI, the field's slabs lie
   // NFM apart (or come from the field file one by one).

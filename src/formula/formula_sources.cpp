@@ -5,8 +5,6 @@
 
 #include "assembly/assembly_words.hpp"
 #include "assembly/flux_state.hpp"
-#include "control/diag/diagnostic_prints.hpp"
-#include "control/env/trace.hpp"
 #include "formula/cell_loop.hpp"
 #include "formula/evaluator.hpp"
 #include "formula/source_geometry.hpp"
@@ -23,7 +21,9 @@
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/fieldfn/copies_products.hpp"
+#include "util/messages/diagnostic_prints.hpp"
 #include "util/messages/messages.hpp"
+#include "util/messages/trace.hpp"
 #include "util/patch/patch_access.hpp"
 #include "util/scoped_word.hpp"
 

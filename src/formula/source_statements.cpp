@@ -6,8 +6,6 @@
 #include <vector>
 
 #include "assembly/assembly_words.hpp"
-#include "control/diag/diagnostic_prints.hpp"
-#include "control/env/trace.hpp"
 #include "finegrid/domain_tables.hpp"
 #include "formula/cell_loop.hpp"
 #include "formula/compiled_records.hpp"
@@ -28,6 +26,8 @@
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/fieldfn/copies_products.hpp"
+#include "util/messages/diagnostic_prints.hpp"
+#include "util/messages/trace.hpp"
 #include "util/patch/patch_access.hpp"
 #include "util/scoped_word.hpp"
 

@@ -5,7 +5,6 @@
 #include <array>
 #include <string>
 
-#include "control/env/trace.hpp"
 #include "formula/compiled_records.hpp"
 #include "formula/evaluation_words.hpp"
 #include "formula/moving_object_statements.hpp"
@@ -20,6 +19,7 @@
 #include "util/access/named_data.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
+#include "util/messages/trace.hpp"
 
 namespace braxo {
 namespace {

@@ -3,23 +3,23 @@
 #include <string>
 #include <vector>
 
-#include "control/diag/diagnostic_prints.hpp"
 #include "control/diag/print_values.hpp"
-#include "control/env/trace.hpp"
-#include "control/env/work_array_guard.hpp"
 #include "formula/field_heading.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/field_print.hpp"
 #include "rundata/input/materials_table.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/run_switches.hpp"
 #include "rundata/standard_variables.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
+#include "util/access/work_array_guard.hpp"
+#include "util/messages/diagnostic_prints.hpp"
 #include "util/messages/messages.hpp"
+#include "util/messages/trace.hpp"
 #include "util/scoped_word.hpp"
 #include "util/slab/slab_primitives.hpp"
-#include "window/printout/field_print.hpp"
 
 namespace braxo {
 namespace {

@@ -6,12 +6,12 @@
 
 #include "bfc/geometry_storage.hpp"
 #include "control/env/file_opening.hpp"
-#include "control/env/file_references.hpp"
 #include "control/stop.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/fieldfile/direct_records.hpp"
 #include "rundata/fieldfile/field_file_errors.hpp"
+#include "rundata/file_references.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "util/messages/messages.hpp"
 

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <utility>
 
-#include "control/diag/diagnostic_prints.hpp"
 #include "control/time_step_words.hpp"
 #include "rundata/fieldfile/direct_records.hpp"
 #include "rundata/layout/layout_state.hpp"
@@ -15,6 +14,7 @@
 #include "rundata/run_state.hpp"
 #include "rundata/standard_variables.hpp"
 #include "util/access/variable_lookup.hpp"
+#include "util/messages/diagnostic_prints.hpp"
 #include "util/messages/messages.hpp"
 #include "util/slab/slab_combinations.hpp"
 #include "util/slab/slab_primitives.hpp"

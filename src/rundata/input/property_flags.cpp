@@ -7,7 +7,6 @@
 #include <string>
 
 #include "assembly/length_scale_switch.hpp"
-#include "control/env/trace.hpp"
 #include "formula/named_data_readers.hpp"
 #include "platform/recio/recio.hpp"
 #include "props/property_startup.hpp"
@@ -19,6 +18,7 @@
 #include "rundata/standard_variables.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
+#include "util/messages/trace.hpp"
 #include "util/misc/comparisons.hpp"
 
 namespace braxo {

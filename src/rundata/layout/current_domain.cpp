@@ -2,7 +2,6 @@
 #include <initializer_list>
 
 #include "assembly/grid_directions.hpp"
-#include "control/env/trace.hpp"
 #include "control/setup_switches.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_passes.hpp"
@@ -14,6 +13,7 @@
 #include "rundata/run_state.hpp"
 #include "rundata/standard_variables.hpp"
 #include "util/access/variable_lookup.hpp"
+#include "util/messages/trace.hpp"
 
 namespace braxo {
 namespace {

@@ -3,7 +3,6 @@
 
 #include "bfc/body_fitted_storage.hpp"
 #include "control/constant_tables.hpp"
-#include "control/env/trace.hpp"
 #include "control/setup_switches.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/input/property_flags.hpp"
@@ -19,6 +18,7 @@
 #include "util/access/flag_bits.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
+#include "util/messages/trace.hpp"
 #include "util/misc/comparisons.hpp"
 
 namespace braxo {

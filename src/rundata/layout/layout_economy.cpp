@@ -6,9 +6,7 @@
 
 #include "assembly/premature_termination.hpp"
 #include "bfc/body_fitted_storage.hpp"
-#include "control/diag/diagnostic_prints.hpp"
 #include "control/env/file_opening.hpp"
-#include "control/env/trace.hpp"
 #include "control/setup_switches.hpp"
 #include "control/stop.hpp"
 #include "control/storage_requests.hpp"
@@ -22,7 +20,9 @@
 #include "rundata/standard_variables.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
+#include "util/messages/diagnostic_prints.hpp"
 #include "util/messages/messages.hpp"
+#include "util/messages/trace.hpp"
 
 namespace braxo::layout {
 namespace {

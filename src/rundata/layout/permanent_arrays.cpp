@@ -5,7 +5,6 @@
 
 #include "bfc/body_fitted_storage.hpp"
 #include "control/constant_tables.hpp"
-#include "control/env/trace.hpp"
 #include "control/setup_switches.hpp"
 #include "control/storage_requests.hpp"
 #include "objects/object_domains.hpp"
@@ -20,6 +19,7 @@
 #include "rundata/standard_variables.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
+#include "util/messages/trace.hpp"
 #include "util/misc/comparisons.hpp"
 
 namespace braxo {

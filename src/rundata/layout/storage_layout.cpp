@@ -10,8 +10,6 @@
 
 #include "control/dispatcher.hpp"
 #include "control/env/file_opening.hpp"
-#include "control/env/file_references.hpp"
-#include "control/env/trace.hpp"
 #include "control/setup_switches.hpp"
 #include "control/stop.hpp"
 #include "control/storage_requests.hpp"
@@ -20,6 +18,7 @@
 #include "props/property_restart.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/fieldfile/restart_reader.hpp"
+#include "rundata/file_references.hpp"
 #include "rundata/input/materials_table.hpp"
 #include "rundata/input/property_flags.hpp"
 #include "rundata/input/run_data_reader.hpp"
@@ -36,6 +35,7 @@
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
+#include "util/messages/trace.hpp"
 
 namespace braxo {
 namespace {

@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 
-#include "control/env/trace.hpp"
 #include "finegrid/domain_tables.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
@@ -12,6 +11,7 @@
 #include "rundata/standard_variables.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
+#include "util/messages/trace.hpp"
 #include "util/scoped_word.hpp"
 
 namespace braxo {

@@ -7,9 +7,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "control/diag/diagnostic_prints.hpp"
-#include "control/env/system_routines.hpp"
-#include "control/env/trace.hpp"
 #include "control/storage_requests.hpp"
 #include "objects/object_setup.hpp"
 #include "platform/recio/recio.hpp"
@@ -22,8 +19,11 @@
 #include "util/access/flag_bits.hpp"
 #include "util/access/patchwise_access.hpp"
 #include "util/access/variable_lookup.hpp"
+#include "util/messages/diagnostic_prints.hpp"
 #include "util/messages/messages.hpp"
+#include "util/messages/trace.hpp"
 #include "util/misc/comparisons.hpp"
+#include "util/misc/system_routines.hpp"
 #include "util/patch/mass_flow_check.hpp"
 #include "util/patch/patch_access.hpp"
 #include "window/console/text_words.hpp"

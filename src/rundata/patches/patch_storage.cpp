@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "control/env/trace.hpp"
 #include "control/stop.hpp"
 #include "control/storage_requests.hpp"
 #include "finegrid/domain_tables.hpp"
@@ -27,6 +26,7 @@
 #include "util/access/flag_bits.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
+#include "util/messages/trace.hpp"
 
 namespace braxo {
 namespace {

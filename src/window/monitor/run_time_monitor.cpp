@@ -6,13 +6,12 @@
 #include <cmath>
 #include <vector>
 
-#include "control/env/file_references.hpp"
 #include "control/env/settings_files.hpp"
 #include "control/env/settings_ini.hpp"
-#include "control/env/trace.hpp"
 #include "control/main_loop_words.hpp"
 #include "control/print_control.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/file_references.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
@@ -21,6 +20,7 @@
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
+#include "util/messages/trace.hpp"
 #include "util/slab/value_checks.hpp"
 #include "window/console/boxes.hpp"
 #include "window/console/graphics_devices.hpp"

@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "control/diag/diagnostic_prints.hpp"
-#include "control/env/file_references.hpp"
 #include "control/startup_words.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/fieldfile/direct_records.hpp"
 #include "rundata/fieldfile/slab_movers.hpp"
+#include "rundata/file_references.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
+#include "util/messages/diagnostic_prints.hpp"
 #include "util/messages/messages.hpp"
 #include "window/printout/line_printer_graphs.hpp"
 

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "control/env/file_references.hpp"
 #include "platform/recio/recio.hpp"
+#include "rundata/field_print.hpp"
+#include "rundata/file_references.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "util/messages/messages.hpp"
 #include "util/scoped_word.hpp"
 #include "window/console/graphics_state.hpp"
 #include "window/console/text_window.hpp"
-#include "window/printout/field_print.hpp"
 
 namespace braxo {
 

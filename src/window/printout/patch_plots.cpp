@@ -5,12 +5,12 @@
 #include <cmath>
 #include <string>
 
-#include "control/env/file_references.hpp"
-#include "control/env/trace.hpp"
 #include "control/startup_words.hpp"
 #include "control/storage_requests.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/field_print.hpp"
+#include "rundata/file_references.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/patch_tables.hpp"
@@ -20,10 +20,10 @@
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
+#include "util/messages/trace.hpp"
 #include "util/patch/patch_access.hpp"
 #include "window/monitor/monitor_settings.hpp"
 #include "window/printout/contour_print.hpp"
-#include "window/printout/field_print.hpp"
 #include "window/printout/line_printer_graphs.hpp"
 
 namespace braxo {

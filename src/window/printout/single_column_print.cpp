@@ -7,8 +7,8 @@
 #include "assembly/assembly_words.hpp"
 #include "control/diag/print_values.hpp"
 #include "control/dispatcher.hpp"
-#include "control/env/work_array_guard.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/field_print.hpp"
 #include "rundata/input/materials_table.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
@@ -16,9 +16,9 @@
 #include "rundata/standard_variables.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
+#include "util/access/work_array_guard.hpp"
 #include "util/messages/messages.hpp"
 #include "util/slab/slab_primitives.hpp"
-#include "window/printout/field_print.hpp"
 #include "window/printout/field_printout.hpp"
 
 namespace braxo::printout {

@@ -1,6 +1,6 @@
 // PRDATM: which cells of a printed field are blanked because they lie in solid, porous or empty
 // material, and from which material number on.
-#include "window/printout/field_print.hpp"
+#include "rundata/field_print.hpp"
 
 #include <initializer_list>
 
