@@ -7,10 +7,11 @@
 //   CKHMIX beside a loop that picks each species' fit range and sums Y(k) times its 5-term
 //   enthalpy polynomial: within 2 times.
 // Each benchmark times both in the same run, in alternating batches of calls, and reports the time
-// per call of the fastest batch of each and their ratio (library / plain), in processor time: the
-// machine is shared, and the fastest batch is the one least disturbed by others' work.
+// per call of the fastest batch of each and their ratio (library / plain), and the same of the
+// median batches, in processor time: the machine is shared, and the fastest batch is the one least
+// disturbed by others' work, but on a loaded machine the thread clock now and then records a batch
+// impossibly short, which only the median shrugs off.
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "../tests/chemlib/kinetics/kinetics_fixtures.hpp"
+#include "thread_time.hpp"
 #include "chemlib/kinetics/compositions.hpp"
 #include "chemlib/kinetics/kinetics_state.hpp"
 #include "chemlib/kinetics/mechanism_queries.hpp"
@@ -33,18 +35,22 @@ using namespace braxo::kinetics_testing;
 
 constexpr int BATCH = 200;
 
-double thread_seconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+// Times one batch into `batches`.
+template <class Work>
+void time_batch(std::vector<double>& batches, Work&& work) {
+  batches.push_back(bench::seconds([&] {
+    for (int n = 0; n < BATCH; ++n) work(n);
+  }));
 }
 
-// Times one batch; `best` keeps the fastest so far.
-template <class Work>
-void time_batch(double& best, Work&& work) {
-  const double start = thread_seconds();
-  for (int n = 0; n < BATCH; ++n) work(n);
-  best = std::min(best, thread_seconds() - start);
+double fastest(const std::vector<double>& batches) {
+  return *std::min_element(batches.begin(), batches.end());
+}
+
+double median(std::vector<double> batches) {
+  const auto middle = batches.begin() + static_cast<std::ptrdiff_t>(batches.size() / 2);
+  std::nth_element(batches.begin(), middle, batches.end());
+  return *middle;
 }
 
 Mechanism mechanism_of(int64_t which) {
@@ -57,10 +63,16 @@ std::vector<double> even_mass_fractions() {
   return y;
 }
 
-void report(benchmark::State& state, const char* library, double t_library, double t_plain) {
-  state.counters[std::string(library) + "_us"] = 1e6 * t_library / BATCH;
-  state.counters["plain_us"] = 1e6 * t_plain / BATCH;
-  state.counters["ratio"] = t_library / t_plain;
+void report(benchmark::State& state, const char* library, const std::vector<double>& t_library,
+            const std::vector<double>& t_plain) {
+  const double best_library = fastest(t_library), best_plain = fastest(t_plain);
+  const double median_library = median(t_library), median_plain = median(t_plain);
+  state.counters[std::string(library) + "_us"] = 1e6 * best_library / BATCH;
+  state.counters["plain_us"] = 1e6 * best_plain / BATCH;
+  state.counters["ratio"] = best_library / best_plain;
+  state.counters[std::string(library) + "_median_us"] = 1e6 * median_library / BATCH;
+  state.counters["plain_median_us"] = 1e6 * median_plain / BATCH;
+  state.counters["median_ratio"] = median_library / median_plain;
   state.counters["species"] = CKPTRS.KK;
   state.counters["reactions"] = CKPTRS.II;
 }
@@ -71,7 +83,7 @@ void BM_CkwdotAgainstArrheniusLoop(benchmark::State& state) {
   std::vector<double> A(static_cast<size_t>(II)), b(A), E(A), k(A), wdot(static_cast<size_t>(KK));
   CKARRL(w.ick(), w.rck(), A.data(), b.data(), E.data());
   const std::vector<double> y = even_mass_fractions();
-  double t_library = 1.0E30, t_plain = 1.0E30;
+  std::vector<double> t_library, t_plain;
   for (auto _ : state) {
     time_batch(t_library, [&](int n) {
       CKWDOT(PATM, 1500.0 + n, y.data(), w.ick(), w.rck(), wdot.data());
@@ -96,7 +108,7 @@ void BM_CkhmixAgainstPolynomialLoop(benchmark::State& state) {
   CKTHFT(NFIT, MXTMP - 1, w.ick(), w.rck(), MXTMP, nt.data(), tt.data(), fits.data());
   CKSPWT(w.ick(), w.rck(), weights.data());
   const std::vector<double> y = even_mass_fractions();
-  double t_library = 1.0E30, t_plain = 1.0E30;
+  std::vector<double> t_library, t_plain;
   double h = 0.0;
   for (auto _ : state) {
     time_batch(t_library, [&](int n) {

@@ -17,7 +17,6 @@ set(UPWARD_STILL
   "util/access/patchwise_access.cpp objects/object_setup.hpp"
   "util/fieldfn/boundary_sources.cpp assembly/assembly_words.hpp"
   "util/fieldfn/boundary_sources.cpp finegrid/cut_cell_register.hpp"
-  "util/fieldfn/boundary_sources.cpp objects/cut_cell_mask.hpp"
   "util/fieldfn/cell_centre_velocities.cpp assembly/assembly_words.hpp"
   "util/fieldfn/cell_centre_velocities.cpp assembly/grid_directions.hpp"
   "util/fieldfn/cell_centre_velocities.cpp props/velocity_stores.hpp"

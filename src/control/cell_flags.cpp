@@ -11,6 +11,7 @@
 
 #include "control/setup_switches.hpp"
 #include "control/startup_words.hpp"
+#include "objects/object_masks.hpp"
 #include "objects/object_startup.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
@@ -94,13 +95,7 @@ void flag_dump() {
 }  // namespace
 
 void BITSTR(std::string& s, int32_t n, int32_t i) {
-  std::string t = "00000 00000 00000 00000 00000 00000 00";
-  const int32_t word = word_int(static_cast<int64_t>(L0FACE) + i);
-  for (int32_t p = 1; p <= 38; ++p) {
-    if (t[p - 1] == ' ') continue;
-    const int32_t k = p - p / 6;
-    if (BITTST(word, k)) t[p - 1] = '1';
-  }
+  std::string t = bit_picture(word_int(static_cast<int64_t>(L0FACE) + i));
   t.resize(static_cast<size_t>(std::max(n, 0)), ' ');
   s = t;
 }

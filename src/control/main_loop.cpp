@@ -670,7 +670,7 @@ void step_start() {
   ++ISTEP;
   step_print_flags();
   if (!STEADY) {
-    if (LPLTPA) refresh_plate_temperatures();
+    if (LPLTPA) PLTTIN(ISTEP);
     if (TLAST > 0.0f) GRDINT(ISTEP, TFRAC, NTFR1, TLAST - TFIRST, DT, 0.0f);
     if (TLAST == TLPX) {
       GR(2, 1);

@@ -1,8 +1,10 @@
-// Stand-in for the moving blockages, the moving-object motion and the plate temperatures until
-// they are built: each records its call and stops a real run with "not built yet".
+// Stand-in for the moving blockages and the moving-object motion until they are built: each
+// records its call and stops a real run with "not built yet". The plate temperatures of every
+// step are PLTTIN (plate_temperatures.hpp).
 #pragma once
 
 #include "control/not_built.hpp"
+#include "objects/plate_temperatures.hpp"
 
 namespace braxo {
 
@@ -13,7 +15,5 @@ inline bool moving_blockages = false;
 inline void MOVBLK() { MODEL_NOT_BUILT("MOVBLK"); }
 // The motion update of the moving objects for time tim.
 inline void MOVOBJ(float /*tim*/) { MODEL_NOT_BUILT("MOVOBJ"); }
-// The plate temperatures, refreshed at each step start when plate patches exist.
-inline void refresh_plate_temperatures() { MODEL_NOT_BUILT("plate temperatures"); }
 
 }  // namespace braxo

@@ -1,7 +1,14 @@
-// Stand-in for the object set-up until it is built: the switch telling that the run has
-// model-editor objects, and VRCLNM, which here adds no domain.
+// Grid domains of the objects: the main grid is domain 1 and, in a fine-grid run, every
+// FINE_GRID_VOL object adds one (at most MAX_DOMAINS). VRBBOX fills the per-domain words below;
+// INCDOM and CELDOM tell which domain a patch belongs to (word 2 of its DOMPAT entry; 0 for a
+// patch that lies in every domain). PLTMOV and UDFMOV recognise the plates that PLTSFT moved onto
+// a face.
 #pragma once
 
+#include <cstdint>
+
+#include "finegrid/domain_tables.hpp"
+#include "objects/object_classes.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
@@ -9,7 +16,32 @@ namespace braxo {
 // The run has model-editor objects; set by the object set-up of the patch storage.
 inline Logical OBJPRS;
 
-// Object set-up of every ASAP run: may add one domain per fine-grid volume.
-inline void VRCLNM() {}
+// Per-domain words of the object set-up (entry d = domain d, entry 0 unused); per run.
+struct ObjectDomains {
+  int32_t NDOMS = 1;                       // domain 1 plus one per FINE_GRID_VOL object
+  int32_t finex[MAX_DOMAINS + 1] = {};     // refinement factors
+  int32_t finey[MAX_DOMAINS + 1] = {};
+  int32_t finez[MAX_DOMAINS + 1] = {};
+  int32_t saved_fine[3][MAX_DOMAINS + 1] = {};  // the factors as read, x y z
+  int32_t first[3][MAX_DOMAINS + 1] = {};  // first cell index in x, y, z
+  int32_t last[3][MAX_DOMAINS + 1] = {};   // last cell index
+  int32_t fine_first[3][MAX_DOMAINS + 1] = {};  // the second set of fine-grid runs
+  int32_t fine_last[3][MAX_DOMAINS + 1] = {};
+  int32_t DOMOBJ[MAX_DOMAINS + 1] = {};    // the object that defines domain d
+  int32_t parent[MAX_DOMAINS + 1] = {};    // the domain that holds domain d
+  bool DOMINS[MAX_DOMAINS + 1][MAX_DOMAINS + 1] = {};  // e's box inside d's
+  int32_t spare_word = 0;                  // set to 0 beside the arrays
+  int32_t counter[2] = {1, 1};             // (1, NDOMS) for the fine-grid code
+};
+inline ObjectDomains object_domains;
+
+// Patch ip belongs to the current domain IDMN (always with one domain).
+bool INCDOM(int32_t ip);
+// The domain of patch ip: 1 with one domain, else word 2 of its DOMPAT entry.
+int32_t CELDOM(int32_t ip);
+// Object patch ip is a PLATE (PLTMOV) or USER_DEFINED (UDFMOV) object whose name ends in "_" and
+// the letter of the face it was moved onto.
+bool PLTMOV(int32_t ip);
+bool UDFMOV(int32_t ip);
 
 }  // namespace braxo

@@ -1,54 +1,46 @@
-// Stand-in for the object-mask and facetted-object services until the objects subsystem is built:
-// the domain test of an object patch, the geometry-type tests, the mask-bit tests at the location
-// the caller last took from L0PVAR(22, ...), the point-in-object test of facetted objects and the
-// transformation of a point. Tests put in what a case with such objects would have.
+// Object masks: the patch-wise variable 22 "MASK" of every object patch holds one integer bit
+// word per cell of the patch box (slab by slab, IY fastest): bit 1 the cell belongs to the
+// object, bit 2 the object is a solid, bit 4 it is a plate or other planar object. VRMASK builds
+// them once per run at start-up; the mask tests read the word of cell I of the current object's
+// slab at the location the caller last took from L0PVAR(22, patch, slab) into
+// object_mask_location.
 #pragma once
 
 #include <cstdint>
 #include <functional>
-#include <map>
 
-#include "control/env/system_routines.hpp"
-#include "finegrid/domain_tables.hpp"
-#include "rundata/layout/layout_state.hpp"
-#include "rundata/layout/work_array.hpp"
+#include "finegrid/cut_cell_register.hpp"
+#include "objects/object_classes.hpp"
+#include "objects/object_domains.hpp"
 
 namespace braxo {
 
-// Domain word of the object-information record, and geometry-type code IVRGTP, by patch.
-inline std::map<int32_t, int32_t> object_domain_word;
-inline std::map<int32_t, int32_t> object_geometry_type;
+inline constexpr int32_t MASK_IN_OBJECT = 1, MASK_SOLID = 2, MASK_PLANAR = 4, VRTC_CUT_CELL = 9;
 
-// The object patch ip belongs to the current domain (always with one domain).
-inline bool INCDOM(int32_t ip) {
-  if (NUMDMN == 1) return true;
-  const auto it = object_domain_word.find(ip);
-  const int32_t d = it == object_domain_word.end() ? 0 : it->second;
-  return d == 0 || d == IDMN;
-}
-
-inline int32_t geometry_type(int32_t ip) {
-  const auto it = object_geometry_type.find(ip);
-  return it == object_geometry_type.end() ? 0 : it->second;
-}
-inline bool ISGTP2(int32_t ip) { return geometry_type(ip) % 2 == 0; }
-inline bool ISGTP3(int32_t ip) { return geometry_type(ip) % 3 == 0; }
-inline bool ISGTP5(int32_t ip) { return geometry_type(ip) % 5 == 0; }
-
-// Location of the current object patch's mask words (its k-th word is F(location + k)).
+// Location before the current object patch's mask words of the current slab.
 inline int32_t object_mask_location = 0;
-inline bool mask_bit(int32_t k, int32_t bit) {
-  return object_mask_location > 0 && BITTST(word_int(int64_t{object_mask_location} + k), bit);
-}
-inline bool MSKB1(int32_t k) { return mask_bit(k, 1); }
-inline bool MSKB2(int32_t k) { return mask_bit(k, 2); }
-inline bool MSKB4(int32_t k) { return mask_bit(k, 4); }
 
-// Facetted objects of the run, and the point-in-object test: n when p lies inside object n.
+bool MSKB1(int32_t i);
+bool MSKB2(int32_t i);
+bool MSKB4(int32_t i);
+// DMSKB9(c), bit 9 of word c of the current domain's "vrtc" store (a cut cell), is kept with the
+// register (finegrid/cut_cell_register.hpp).
+bool MSKB29(int32_t i, int32_t j);
+
+// The masks of every object, the cut-cell register stores and the "ASAP" field; once per run
+// from START1 after the storage layout.
+void VRMASK();
+// The mask of object patch ip over the given box, one line per cell, to the printed output.
+void DBMASK(int32_t ip, int32_t ixf, int32_t ixl, int32_t iyf, int32_t iyl, int32_t izf,
+            int32_t izl);
+// The 38-character picture of a bit word: bits 1..32 in order, a blank after every five.
+std::string bit_picture(int32_t word);
+
+// Stand-ins of the moving-object geometry until it is built: the facetted objects of the run,
+// the point-in-object test (n when p lies inside object n) and the transformation of a point.
 inline int32_t NFACOB = 0;
 inline std::function<int32_t(int32_t, const float*)> pinmob_test;
 inline int32_t PINMOB(int32_t n, const float* p) { return pinmob_test ? pinmob_test(n, p) : 0; }
-
 // q := the upper-left 3x3 part of the 4x4 matrix m (column by column) times p plus the first
 // three elements of its fourth column; q may be p.
 inline void XFMPNT(const float* m, const float* p, float* q) {
@@ -57,8 +49,6 @@ inline void XFMPNT(const float* m, const float* p, float* q) {
 }
 
 inline void clear_object_masks() {
-  object_domain_word.clear();
-  object_geometry_type.clear();
   object_mask_location = 0;
   NFACOB = 0;
   pinmob_test = nullptr;

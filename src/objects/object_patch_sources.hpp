@@ -1,16 +1,23 @@
-// Stand-in for the object patches' share of the patch sources until the objects are built: the
-// restriction of a patch's coefficient field to the object's cells (VRRSTR) records the call and
-// stops with "VRRSTR is not built yet". Only object patches (ASAP and the patch's mask bit) reach
-// it.
+// The object patches' share of the patch sources: VRRSTR confines a source store of the current
+// patch range to the object's cells and scales it by the object's size ratio.
 #pragma once
 
 #include <cstdint>
 
-#include "control/not_built.hpp"
+#include "rundata/blocks.hpp"
 
 namespace braxo {
 
-// Restricts the field at storage number n to the cells of the object of the current patch.
-inline void VRRSTR(int32_t /*n*/) { MODEL_NOT_BUILT("VRRSTR"); }
+// l0: storage number of the store (a negated location passes through L0F); ipat the object
+// patch; lnorat: leave the size ratio out. Over IXF..IXL, IYF..IYL of the current slab:
+// - a code divisible by 2 or 3: cells outside the object (mask bit 1 clear) := 0;
+// - otherwise a cell is inside by mask bit 2 (codes divisible by 5: bit 4, or a moved plate).
+//   The coefficient and value stores of the patch sources (KD8, KD11): outside := 0, inside *= R;
+//   another store: inside *= R, or with lnorat its value is moved to the accumulation store KD4
+//   (whole-slab index) and the same cell of KD6 := 0.
+// R = 1 with lnorat, else OBJGRT(ipat).
+void VRRSTR(int32_t l0, int32_t ipat, bool lnorat);
+// SODATA's form: the current patch IREG, with its size ratio.
+inline void VRRSTR(int32_t l0) { VRRSTR(l0, IREG, false); }
 
 }  // namespace braxo

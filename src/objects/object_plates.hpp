@@ -1,23 +1,57 @@
-// Stand-in for the object list of the immersed objects until they are built: the run has no
-// object patch, so no wall plate acts on a face flux and no cut cell changes an area. Tests put
-// in the object patches a case with plates would have.
+// The object list as the face fluxes read it: per object its patch, type code and cell ranges,
+// taken from the patch record as it stands (the start-up may have changed the type and moved a
+// plate); and the stand-in of the cut-cell areas until the cut cells are built.
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <iterator>
 
-#include "finegrid/domain_tables.hpp"
+#include "objects/object_data.hpp"
 #include "objects/object_masks.hpp"
+#include "rundata/patches/patch_tables.hpp"
 
 namespace braxo {
 
-// One entry of the object list: its patch number, type code and cell ranges.
 struct ObjectPatch {
   int32_t patch = 0;
   float type = 0.0f;
   int32_t ixf = 0, ixl = 0, iyf = 0, iyl = 0, izf = 0, izl = 0;
 };
-inline std::vector<ObjectPatch> object_list;
+
+// Iteration over objects 1..NVROBJ (those with a patch).
+struct ObjectList {
+  struct iterator {
+    int32_t k;
+    ObjectPatch operator*() const {
+      const int32_t ip = patch_of_object(k);
+      return {ip,
+              patch_word(ip, 2),
+              patch_extent(ip, 3),
+              patch_extent(ip, 4),
+              patch_extent(ip, 5),
+              patch_extent(ip, 6),
+              patch_extent(ip, 7),
+              patch_extent(ip, 8)};
+    }
+    iterator& operator++() {
+      ++k;
+      skip();
+      return *this;
+    }
+    bool operator!=(const iterator& o) const { return k != o.k; }
+    void skip() {
+      while (k <= NVROBJ && patch_of_object(k) == 0) ++k;
+    }
+  };
+  iterator begin() const {
+    iterator i{1};
+    i.skip();
+    return i;
+  }
+  iterator end() const { return {NVROBJ + 1}; }
+  bool empty() const { return !(begin() != end()); }
+};
+inline constexpr ObjectList object_list{};
 
 // The open (cut-cell) areas of face K of slab IZ into slab L: no cut cells, nothing written.
 inline void PBCAREA(int32_t /*domain*/, int32_t /*iz*/, int32_t /*k*/, int32_t /*l*/) {}

@@ -1,13 +1,16 @@
-// Stand-in for the object set-up until it is built: the hooks that the patch storage and the
-// patch-wise tables call, and the few words of the object code they read. Without objects the
-// hooks do nothing, no mask entry is registered and every object attribute reads 0.0. Tests put
-// in what a case with objects would have (mask entries, attributes, a hook that marks patches).
+// The object set-up of the storage layout: VRBBOX turns the object patches of the model editor
+// (names beginning "^", attributes in the named data, shapes in facetdat) into the object data of
+// object_data.hpp; PLTOBJ, before it, makes plate objects wall patches and hands thin plates to
+// the plate set-up; OBJNMS names the object of every patch; OBJPOR reads a plate's porosity or
+// pressure-drop law. The patch-wise MASK variable keeps one block per object: mask entry j is
+// object j and F(L0MSKX+IP) the entry of patch IP.
 #pragma once
 
 #include <cstdint>
-#include <map>
-#include <vector>
+#include <string>
 
+#include "objects/object_data.hpp"
+#include "objects/object_tables.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
@@ -15,60 +18,35 @@ namespace braxo {
 // The run-wide cut-cell switch: the value of SEGMAL, copied by the patch storage.
 inline Logical LCUTCL;
 
-// Mask entries registered by VRBBOX: entry j (1-based) belongs to the patch whose number stands
-// first in the j-th object record. The MASK patch-wise variable has one table word per entry.
-inline std::vector<int32_t> mask_entry_patches;
-inline int32_t mask_entry_count() { return static_cast<int32_t>(mask_entry_patches.size()); }
-// The patch number held in the first word of object record j; 0 for a j outside the records.
-inline int32_t object_record_patch(int32_t j) {
-  return j >= 1 && j <= mask_entry_count() ? mask_entry_patches[static_cast<size_t>(j - 1)] : 0;
-}
+// Mask entries: one per object; entry j belongs to the patch of object j.
+inline int32_t mask_entry_count() { return NVROBJ; }
+inline int32_t object_record_patch(int32_t j) { return patch_of_object(j); }
 
-// Location of the per-patch index into the object information array (0: none).
-inline int32_t L0MSKX = 0;
+// The object name of patch ip ("NOTSET" when it belongs to no object).
+FixedText<12> parent_object_name(int32_t ip);
 
-// Object attributes by patch number: "POROSITY" and "PDROP_LAW".
-inline std::map<int32_t, float> object_porosity;
-inline std::map<int32_t, float> object_pdrop_law;
+// The object set-up, once per run from INDPAT after the patch records are read.
+void VRBBOX();
+// The box of object n (FGBOX, fine-grid runs), or with n = 0 the domain 0..XULAST, 0..YVLAST,
+// 0..ZWLAST.
+void DOMBOX(int32_t n, float& xmin, float& xmax, float& ymin, float& ymax, float& zmin, float& zmax);
+// One-cell PLATE and USER_DEFINED objects named "..._E" (W, N, S, H, L) onto the face the letter
+// names; from VRBBOX while the names still begin with "^".
+void PLTSFT();
 
-// Parent-object names of the patches: the 12-character name of the object a patch belongs to,
-// "NOTSET" when none. Without objects no patch has one; tests put names in.
-inline std::map<int32_t, FixedText<12>> parent_object_names;
-inline FixedText<12> parent_object_name(int32_t ip) {
-  const auto it = parent_object_names.find(ip);
-  return it == parent_object_names.end() ? FixedText<12>("NOTSET") : it->second;
-}
+// Plate objects to wall patches, thin plates to the plate set-up; from INDPAT before VRBBOX.
+void PLTOBJ();
+// The object name of every patch into OBJNMT.
+void OBJNMS();
+// The POROSITY (lpdrop false) or PDROP_LAW (lpdrop true) attribute of patch ip, 0.0 when none;
+// lobj: ip is an object patch whose name has lost its "^".
+float OBJPOR(bool lpdrop, int32_t ip, bool lobj);
 
-// What the stand-in hooks run, when a test installs it.
-inline void (*vrbbox_hook)() = nullptr;
-inline void (*pltobj_hook)() = nullptr;
+// lead and the first seven characters of patch ip's name: the attribute name of an object patch
+// ("^") or of a patch that belongs to an object ("!") once VRBBOX has removed the "^".
+std::string attribute_name(char lead, int32_t ip);
 
-// Object set-up from the object patches: marks mask patches and registers mask entries.
-inline void VRBBOX() {
-  if (vrbbox_hook != nullptr) vrbbox_hook();
-}
-// Plate objects to patch types and thin plates (calls PPLOBJ for each thin plate).
-inline void PLTOBJ() {
-  if (pltobj_hook != nullptr) pltobj_hook();
-}
-// Object names of the patches: nothing to name without objects.
-inline void OBJNMS() {}
-// The object's porosity, or with lpdrop its pressure-drop law, for the object of patch ip.
-inline float OBJPOR(bool lpdrop, int32_t ip, bool /*lmask*/) {
-  const auto& table = lpdrop ? object_pdrop_law : object_porosity;
-  const auto it = table.find(ip);
-  return it == table.end() ? 0.0f : it->second;
-}
-
-inline void clear_object_setup() {
-  LCUTCL = false;
-  mask_entry_patches.clear();
-  L0MSKX = 0;
-  object_porosity.clear();
-  object_pdrop_law.clear();
-  parent_object_names.clear();
-  vrbbox_hook = nullptr;
-  pltobj_hook = nullptr;
-}
+// Forgets the object set-up of the last run (the tests' fresh start).
+void clear_object_setup();
 
 }  // namespace braxo

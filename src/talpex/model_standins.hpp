@@ -36,12 +36,6 @@ inline float WFSOLV(float /*re*/, int32_t /*iterations*/, int32_t /*law*/, bool 
   return 1.0f;
 }
 
-// Higher-order schemes, compressible face fluxes, the convection options, Mach number.
-inline void GXHOCS() { MODEL_NOT_BUILT("GXHOCS"); }
-inline void GXCMPR(int32_t, int32_t, int32_t, float) { MODEL_NOT_BUILT("GXCMPR"); }
-inline void GXCONVEC() { MODEL_NOT_BUILT("GXCONVEC"); }
-inline void GXMACH(int32_t, int32_t, int32_t, float, int32_t) { MODEL_NOT_BUILT("GXMACH"); }
-
 // Parabolic output and expanding grids, pistons and potential flow.
 inline void GXPARA() { MODEL_NOT_BUILT("GXPARA"); }
 inline void GXPVAD(float, float, int32_t, int32_t, char) { MODEL_NOT_BUILT("GXPVAD"); }

@@ -21,6 +21,7 @@
 #include "rundata/run_state.hpp"
 #include "rundata/standard_variables.hpp"
 #include "talpex/library.hpp"
+#include "models/convection/compressible_flow.hpp"
 #include "talpex/model_standins.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/access/named_data.hpp"

@@ -8,6 +8,7 @@
 #include "assembly/flux_state.hpp"
 #include "assembly_case.hpp"
 #include "objects/object_plates.hpp"
+#include "rundata/patches/patch_tables.hpp"
 #include "props/property_routing.hpp"
 #include "rundata/input/property_flags.hpp"
 #include "rundata/layout/layout_state.hpp"
@@ -55,7 +56,19 @@ TEST_F(ConvectionFluxes, APlateWithoutAPorosityShutsItsCellsFaces) {
   INFPAT = info;
   set_word_int(info + 1, 1 << 3);               // patch 1: a plate
   set_word_int(info + 2, (1 << 3) | (1 << 4));  // patch 2: a plate with a porosity
-  object_list = {{1, 17.0f, 2, 2, 1, 2, 1, 1}, {2, 17.0f, 1, 1, 1, 1, 1, 1}};
+  // Two EWALL objects: patch 1 on column 2, patch 2 on cell (1, 1).
+  I0PAT = info + 10;
+  NUMPAT = 2;
+  const float extents[2][6] = {{2, 2, 1, 2, 1, 1}, {1, 1, 1, 1, 1, 1}};
+  NVROBJ = 2;
+  L0VRIN = info + 40;
+  L0MSKX = info + 50;
+  for (int32_t ip = 1; ip <= 2; ++ip) {
+    patch_word(ip, 2) = 17.0f;
+    for (int w = 0; w < 6; ++w) patch_word(ip, 3 + w) = extents[ip - 1][w];
+    VRINFO(ip, 1) = static_cast<float>(ip);
+    F[L0MSKX + ip] = static_cast<float>(ip);
+  }
   const int32_t l = KD4;
   fill(l, [](int, int) { return 1.0f; });
   CONVEC(l, 0.0f, KXYAE, false, 1);

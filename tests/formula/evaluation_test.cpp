@@ -5,6 +5,8 @@
 // from the fields' known values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <functional>
 #include <string>
@@ -13,6 +15,7 @@
 #include "formula/evaluation_case.hpp"
 #include "formula/condition_mask.hpp"
 #include "formula/evaluation_words.hpp"
+#include "objects/object_data.hpp"
 #include "formula/statement_words.hpp"
 #include "control/time_step_words.hpp"
 
@@ -398,8 +401,15 @@ TEST_F(EvaluationTest, ObjectMaskAndBitPool) {
   IXF = IYF = 1;
   IXL = NX;
   IYL = NY;
+  // Patch 3 is the one object.
+  NUMPAT = std::max(NUMPAT, 3);
+  NVROBJ = 1;
+  L0MSKX = NFTOT + 100;
+  L0VRIN = NFTOT + 200;
+  F[L0MSKX + 3] = 1.0f;
+  VRINFO(1, 1) = 3.0f;
   for (const auto& [type, bit] : {std::pair{10, 1}, {25, 4}, {7, 2}}) {
-    object_geometry_type[3] = type;
+    VRINFO(1, 3) = static_cast<float>(type);
     for (int k = 1; k <= NXNY; ++k) set_word_int(mask + k, k % 3 == 0 ? 1 << bit : 0b10110 & ~(1 << bit));
     ZABCND();
     int k = 0;

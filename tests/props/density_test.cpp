@@ -71,12 +71,9 @@ TEST_F(Density, EveryOptionOnTheSlab) {
 
 TEST_F(Density, OptionsOfOtherModelsEnterTheirStandIns) {
   not_built_record_only = true;
-  for (int n : {7, 9}) {
-    RHO1 = TLPXN(n);
-    ASSERT_TRUE(refresh(DENST1));
-  }
+  RHO1 = TLPXN(7);
+  ASSERT_TRUE(refresh(DENST1));
   EXPECT_TRUE(not_built_called("seven-gas density"));
-  EXPECT_TRUE(not_built_called("GXCHKI"));
 }
 
 TEST_F(Density, Option8IsTheGasDensityOfTheDepositionModule) {

@@ -493,21 +493,6 @@ TEST_F(Transport, LengthScaleDampedNearWallsAndCappedByTheHalfWidth) {
 
 TEST_F(Transport, OptionsOfOtherModelsEnterTheirStandIns) {
   not_built_record_only = true;
-  struct Case {
-    int32_t iprop;
-    std::function<void(float)> set;
-  };
-  const Case cases[] = {
-      {VISCLM, [](float s) { ENUL = s; }},
-      {SPEHT1, [](float s) { CP1 = s; }},
-      {PRNLAM, [](float s) { INDVAR = 14; PRNDTL[14] = s; }},
-  };
-  for (const Case& c : cases) {
-    not_built_calls.clear();
-    c.set(TLPXN(9));
-    ASSERT_TRUE(refresh(c.iprop)) << stop_text();
-    EXPECT_TRUE(not_built_called("GXCHKI")) << c.iprop;
-  }
   not_built_calls.clear();
   TMP1 = TLPXN(9);
   ASSERT_TRUE(refresh(TEMPR1));

@@ -162,7 +162,6 @@ void reset_global_state() {
   kept_g12cne = kept_g12cnn = kept_g12cnh = false;
   donor_valid = false;
   donor_store = user_hook_direction = 0;
-  object_list.clear();
   indprp_hook = nullptr;
   LVELFC = false;
   LZLAST = false;

@@ -21,8 +21,10 @@
 #include "support/brxdat_writer.hpp"
 #include "support/case_directory.hpp"
 #include "support/case_result.hpp"
+#include "support/convection_cases.hpp"
 #include "support/cvd_cases.hpp"
 #include "support/example_files.hpp"
+#include "support/kinetics_cases.hpp"
 #include "support/laminar_cases.hpp"
 #include "support/nox_cases.hpp"
 #include "support/particle_cases.hpp"
@@ -67,7 +69,13 @@ const ExampleCase kExamples[] = {
     {"cvd_film", [] { return cvd_film(); },
      0x067dd8fafac97a26ull, 0x8daba6e4cdac2af3ull, [] { return cvd_film_files(); }},
     {"cvd_channel", [] { return cvd_channel(); },
-     0x98eaac3771718559ull, 0xf1aa50f91a4cd992ull, [] { return cvd_channel_files(); }}};
+     0x98eaac3771718559ull, 0xf1aa50f91a4cd992ull, [] { return cvd_channel_files(); }},
+    {"skewed_advection", skewed_advection_example,
+     0x5be07c2c0b9b3b9eull, 0x844f33df10b79a09ull},
+    {"radial_nozzle", [] { return radial_nozzle(); },
+     0x67db67d8cdc6f34aull, 0x40608db15a75d5fdull},
+    {"h2_air_ignition", [] { return h2_air_ignition(); },
+     0x6cbdfc35d5f76935ull, 0x38b66cb20ddb26f5ull}};
 
 uint64_t fnv1a(std::string_view bytes) {
   uint64_t h = 14695981039346656037ull;

@@ -83,7 +83,8 @@ TEST_F(Library, SourcePatchesReachTheirModelsFirstMatchWins) {
       {"TSKE", 13, 13, [] { IENUTA = 7; }, {"GXTSKE"}},
       {"EYAP", 13, 13, [] { ILTLS = 20; }, {"GXEYAP"}},
       {"CLDA", 3, 13, [] {}, {"GXCLDA"}},
-      {"HOCSU1", 3, 13, [] {}, {"GXHOCS"}},
+      // Built (tests/models/convection): no scheme for U1, so its VAL is cleared.
+      {"HOCSU1", 3, 13, [] { KD10 = 10000; VAL = NPHI4 + static_cast<int32_t>(&KD10 - KPTR); }, {}},
       {"NEWALL", 3, 13, [] {}, {"GXNEPA"}},
       {"APOLAR", 3, 13, [] { CARTES = false; }, {"GXPOLR"}},
       {"APOLAR", 3, 13, [] { CARTES = true; }, {}},
@@ -95,7 +96,7 @@ TEST_F(Library, SourcePatchesReachTheirModelsFirstMatchWins) {
       {"FDFLOW", 3, 13, [] {}, {"GXFDFS"}},
       {"CHSOURCE", 14, 13, [] {}, {"GXCHSO"}},
       {"FSQS", 14, 13, [] {}, {"GXFSQS"}},
-      {"CHEMK", 14, 13, [] { CHMKIN = true; }, {"GXCHKI"}},
+      // GXCHKI is built; its patches are tested with the interface (tests/models/chemistry/kinetics).
       {"SCRS", 14, 13, [] { library_state.mixture_fraction_chemistry = true; }, {"GXSCRI"}},
       // Two-phase prefixes are never dispatched in a one-phase run.
       {"LATG", 3, 13, [] {}, {}},
@@ -169,8 +170,9 @@ TEST_F(Library, StartOfARun) {
   patches({"KEBUOY1", "RADIX", "HOCS1", "FSQSOX", "OTHER"});
   UWATCH = true;
   print_threshold = 1.0f;
-  TMP1 = TLPXN(9);
-  PRESS0 = 101325.0f;
+  // TLPX10: the simple chemistry alone (TLPX9 also sets up GXCHKI, which needs its link files:
+  // tests/models/chemistry/kinetics).
+  TMP1 = TLPXN(10);
   const Calls calls = call(1, 1);
   EXPECT_TRUE(library_state.kebuoy_found);
   EXPECT_TRUE(library_state.radi_found);
@@ -180,11 +182,12 @@ TEST_F(Library, StartOfARun) {
   EXPECT_EQ(IYCUR, 1);
   EXPECT_EQ(MONPOL, 10);
   EXPECT_EQ(print_threshold, 1.0E-11f);
-  EXPECT_FLOAT_EQ(CHSOC, 1.0f);
   EXPECT_TRUE(library_state.mixture_fraction_chemistry);
-  EXPECT_EQ(calls, (Calls{"GXRADI", "GXHOCS", "GXCHKI", "GXSCRI"}));
+  EXPECT_EQ(calls, (Calls{"GXRADI", "GXSCRI"}));
   EXPECT_FALSE(library_state.special_work);
-  EXPECT_TRUE(has_line(printed(), "DORE3 OF 050802 HAS BEEN CALLED"));
+  const auto lines = printed();
+  EXPECT_TRUE(has_line(lines, "DORE3 OF 050802 HAS BEEN CALLED"));
+  EXPECT_TRUE(has_line(lines, "  NO   VARIABLE    SCHEME")) << "the scheme set-up ran";
 }
 
 TEST_F(Library, ApplicationsAndTheirExitWork) {
@@ -281,7 +284,7 @@ TEST_F(Library, TermsDevicesAndInitialValues) {
   EXPECT_EQ(call(8, 40), (Calls{"GXPVAD"})) << "a section outside 1..16 runs section 1";
   FDFSOL = true;
   CHMKIN = true;
-  EXPECT_EQ(call(8, 12), (Calls{"GXFDFS", "GXCHKI"}));
+  EXPECT_EQ(call(8, 12), (Calls{"GXFDFS"}));
   // Compressible faces of U1 towards the east.
   lay_out({{1, "P1", store(1), true}});
   COMPRS = true;
@@ -289,7 +292,14 @@ TEST_F(Library, TermsDevicesAndInitialValues) {
   NDIREC = 3;
   KD11 = 10000;
   KD12 = 10100;
-  EXPECT_EQ(call(8, 8), (Calls{"GXCMPR", "GXCMPR"}));
+  PRESS0 = 1.0E5f;
+  IXF = IYF = 1;
+  IXL = kNx;
+  IYL = kNy;
+  F[KD11 + 1] = 2.0f;
+  F[M0F[1] + 1] = 1000.0f;  // a higher pressure in the first cell than east of it
+  EXPECT_EQ(call(8, 8), Calls{});
+  EXPECT_GT(F[KD11 + 1], 2.0f) << "the compressibility correction scaled the east coefficient";
   NDIREC = 1;
   EXPECT_EQ(call(8, 8), Calls{});
 
@@ -298,9 +308,6 @@ TEST_F(Library, TermsDevicesAndInitialValues) {
   EXPECT_EQ(call(11, 1), (Calls{"GXBFC"}));
   CURPAT = "INIPOL";
   EXPECT_EQ(call(11, 1), (Calls{"GXIPOL"}));
-  CHMKIN = true;
-  CURPAT = "ICHEMK";
-  EXPECT_EQ(call(11, 1), (Calls{"GXCHKI"}));
   call(25, 2);
   EXPECT_TRUE(outline_.written()) << "a group outside 1..24 runs group 1";
 }

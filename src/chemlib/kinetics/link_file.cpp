@@ -10,6 +10,7 @@
 #include "chemlib/kinetics/kinetics_state.hpp"
 #include "chemlib/kinetics/link_file_checks.hpp"
 #include "chemlib/kinetics/parameter_forms.hpp"
+#include "chemlib/kinetics/reaction_slots.hpp"
 #include "control/stop.hpp"
 #include "platform/recio/recio.hpp"
 
@@ -337,6 +338,7 @@ void CKLKRD(int32_t LENIWK, int32_t LENRWK, int32_t LENCWK, int32_t LINC, int32_
   const KineticsPointers fresh;
   CKPTRS.TINYV = fresh.TINYV;
   CKPTRS.EXPMAX = fresh.EXPMAX;
+  kinetics::forget_decoded_reactions();
   write_banner(LOUT);
 
   int32_t LENI = 0, LENR = 0, LENC = 0;
@@ -376,9 +378,11 @@ void CKLKRD(int32_t LENIWK, int32_t LENRWK, int32_t LENCWK, int32_t LINC, int32_
 
   read_elements(LINC, LOUT, layout, RCKWRK, CCKWRK);
   read_species(LINC, LOUT, layout, ICKWRK, RCKWRK, CCKWRK);
-  if (layout.II == 0) return;
-  read_reactions(LINC, LOUT, layout, ICKWRK, RCKWRK);
-  read_optional_records(LINC, LOUT, layout, ICKWRK, RCKWRK);
+  if (layout.II > 0) {
+    read_reactions(LINC, LOUT, layout, ICKWRK, RCKWRK);
+    read_optional_records(LINC, LOUT, layout, ICKWRK, RCKWRK);
+  }
+  kinetics::decode_reactions(ICKWRK);
 }
 
 void CKSIZE(const int32_t*, const double*, int32_t& MM, int32_t& KK, int32_t& II, int32_t& NFIT) {
@@ -417,6 +421,7 @@ void CKSTRD(int32_t LSAVE, int32_t LOUT, int32_t& NPOINT, std::string& VERS, std
   CKPTRS.TINYV = fresh.TINYV;
   CKPTRS.EXPMAX = fresh.EXPMAX;
   CKVERS.KERR = false;
+  kinetics::forget_decoded_reactions();
 
   int32_t count = 0;
   Header header;

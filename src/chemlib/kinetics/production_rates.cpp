@@ -8,6 +8,7 @@
 #include "chemlib/kinetics/compositions.hpp"
 #include "chemlib/kinetics/kinetics_state.hpp"
 #include "chemlib/kinetics/rate_bindings.hpp"
+#include "chemlib/kinetics/reaction_slots.hpp"
 
 namespace braxo {
 
@@ -49,33 +50,31 @@ void concentrations(Form form, const State& s, const int32_t* ICKWRK, const doub
 
 // The common skeleton: rates of progress of the state in JRWKR3 (QFWD) and JRWKR4 (QREV).
 void rates_at(Form form, const State& s, const int32_t* ICKWRK, double* RCKWRK) {
-  kinetics::rate_constants_at(s.T, ICKWRK, RCKWRK);
+  const double log_t = std::log(s.T);
+  kinetics::rate_constants_at(s.T, log_t, ICKWRK, RCKWRK);
   concentrations(form, s, ICKWRK, RCKWRK, word(RCKWRK, CKPTRS.JRWKS1));
-  kinetics::rates_of_progress_at(s.T, ICKWRK, RCKWRK);
+  kinetics::rates_of_progress_at(s.T, log_t, ICKWRK, RCKWRK);
 }
 
 const double* forward_rates(const double* RCKWRK) { return word(RCKWRK, CKPTRS.JRWKR3); }
 const double* reverse_rates(const double* RCKWRK) { return word(RCKWRK, CKPTRS.JRWKR4); }
 
-// WDOT from the rates of progress, slot by slot over all reactions; each reaction's net rate is
-// formed once, into JRWKR6, rather than once for each of its slots.
+// WDOT from the rates of progress: each species' sum of its slot terms in the order of the
+// slot-by-slot reading; each reaction's net rate is formed once, into JRWKR6, rather than once
+// for each of its slots.
 void production_from_rates(const int32_t* ICKWRK, double* RCKWRK, double* WDOT) {
   const KineticsPointers& p = CKPTRS;
-  const int32_t KK = p.KK, II = p.II, MXSPR = p.MXSPR;
   const double* QFWD = forward_rates(RCKWRK);
   const double* QREV = reverse_rates(RCKWRK);
   double* net = word(RCKWRK, p.JRWKR6);
-  for (int32_t I = 0; I < II; ++I) net[I] = QFWD[I] - QREV[I];
-  const int32_t* NU = word(ICKWRK, p.JINU);
-  const int32_t* species = word(ICKWRK, p.JIKSP);
-  std::fill_n(WDOT, KK, 0.0);
-  for (int32_t n = 0; n < MXSPR; ++n) {
-    const int32_t* slot_species = species + n;
-    const int32_t* slot_nu = NU + n;
-    for (int32_t I = 0; I < II; ++I) {
-      const int32_t k = slot_species[I * MXSPR];
-      if (k != 0) WDOT[k - 1] += slot_nu[I * MXSPR] * net[I];
-    }
+  for (int32_t I = 0; I < p.II; ++I) net[I] = QFWD[I] - QREV[I];
+  const kinetics::DecodedReactions& d = kinetics::reactions_of(ICKWRK);
+  const kinetics::SlotTerm* terms = d.terms.data();
+  for (int32_t k = 0; k < p.KK; ++k) {
+    double sum = 0.0;
+    for (int32_t j = d.term_start[k]; j < d.term_start[k + 1]; ++j)
+      sum += terms[j].coefficient * net[terms[j].reaction];
+    WDOT[k] = sum;
   }
 }
 
@@ -232,7 +231,7 @@ void CKWDKS(double P, double T, const double* Y, const double* FWDK, const doubl
     forward[I] = FWDK[I];
     reverse[I] = REVK[I];
   }
-  kinetics::rates_of_progress_at(T, ICKWRK, RCKWRK);
+  kinetics::rates_of_progress_at(T, std::log(T), ICKWRK, RCKWRK);
   production_from_rates(ICKWRK, RCKWRK, WDOT);
 }
 

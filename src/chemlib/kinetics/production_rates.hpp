@@ -9,9 +9,9 @@
 // Every member places the molar concentrations in JRWKS1 after CKRKT has run at T (which puts
 // S/R - H/(RT) there first), runs CKROPC, then combines the rates of progress QFWD, QREV. Rates
 // are in mol/(cm3 s), times in s; outputs have KK (per species) or II (per reaction) words.
-// Every member writes the scratch sections JRWKR1..JRWKR5 and JRWKS1..JRWKS3 (CKRKT's species
-// factors in JRWKS2 and JRWKS3; the characteristic-time members other than CKCRTC then the
-// concentrations in JRWKS2), the production-rate members also JRWKR6 (net rates of progress).
+// Every member writes the scratch sections JRWKR1..JRWKR5 and JRWKS1 (the characteristic-time
+// members other than CKCRTC also JRWKS2: the concentrations formed again), the production-rate
+// members also JRWKR6 (net rates of progress).
 // Nothing is validated or printed.
 #pragma once
 

@@ -10,12 +10,13 @@
 //
 // Every table arrives as an argument (the address of its first element): the callers bind them to
 // the sections of ICKWRK and RCKWRK that CKPTRS names (shown at each argument). Apart from the
-// arguments the kernels read only TINYV and EXPMAX of CKPTRS (and CKRKT KK, JRWKS2 and JRWKS3, to
-// place its species factors in the scratch of RCKWRK). Reactions have MXSPR = 6 slots,
+// arguments the kernels read only TINYV, EXPMAX and KK of CKPTRS. Reactions have MXSPR = 6 slots,
 // 1-3 reactants (negative coefficients, used by magnitude) and 4-6 products; slots 1 and 4 are
-// always filled and filled slots come first on each side. Arrhenius rows have NARRP+1 = 4 words:
-// A, b, E/R (K) and the rate multiplier. Units: T in K, concentrations in mol/cm3, rates of
-// progress in mol/(cm3 s). Nothing is validated or reported and nothing is allocated.
+// always filled; every filled slot counts, wherever it lies on its side. Arrhenius rows have
+// NARRP+1 = 4 words: A, b, E/R (K) and the rate multiplier. Units: T in K, concentrations in
+// mol/cm3, rates of progress in mol/(cm3 s). Nothing is validated or reported. The species factors
+// and a copy of the concentrations go to the library's padded scratch (reaction_slots.hpp), which
+// grows only when a mechanism of more species than before is served; nothing else is allocated.
 //
 // Guards: the exponent of an equilibrium constant is capped at EXPMAX; every divisor of a rate
 // constant is floored at TINYV (the equilibrium constant of a reverse rate constant, a reverse
@@ -27,14 +28,15 @@
 
 #include <cstdint>
 
+#include "chemlib/kinetics/reaction_slots.hpp"
+
 namespace braxo {
 
 // Temperature-dependent constants at T, with ln T, PATM/(RU T) and T^(1/3), T^(2/3) (in single
 // precision's 1/3 and 2/3) formed once. SMH (KK words, JRWKS1) receives S/R - H/(RT) of every
-// species through CKSMHR. With fewer species than reactions the sections JRWKS2 and JRWKS3 of
-// RCKWRK (scratch) receive each species' exp(SMH) and exp(-SMH), and an equilibrium constant is
-// the product of its species' factors (exp(S) to rounding) unless the cap or the range of a double
-// demands the exponential of its own. RKFT, RKRT, EQK (II words each; JRWKR1, JRWKR2, JRWKR3)
+// species through CKSMHR. With fewer species than reactions each species' exp(SMH) and exp(-SMH)
+// are formed once, and an equilibrium constant is the product of its species' factors (exp(S) to
+// rounding) unless the cap or the range of a double demands the exponential of its own. RKFT, RKRT, EQK (II words each; JRWKR1, JRWKR2, JRWKR3)
 // receive the forward and reverse rate constants and the equilibrium constants. An irreversible
 // reaction (participant count not above zero) without explicit reverse parameters gets RKRT = 0;
 // a reaction with explicit reverse parameters gets EQK = RKFT/RKRT.
@@ -85,4 +87,25 @@ void CKRKQC(double* RCKWRK, const int32_t* ICKWRK, int32_t II, int32_t KK, int32
             const int32_t* NTBS, const double* AIK, const int32_t* NKTB, double* SMH, double* RKF,
             double* RKR, double* EQK, double* CTB);
 
+namespace kinetics {
+
+// CKRKT and CKROPC of the loaded mechanism with its slots from the decoded table (NU and NUNK
+// not read; II and KK the table's) and ln T given (read by CKROPC only where there are fall-off
+// reactions). The equilibrium constants take factors of the species that some reaction names.
+void rate_constants_decoded(const DecodedReactions& decoded, double* RCKWRK, const int32_t* ICKWRK,
+                            double RU, double PATM, double T, double log_t, const int32_t* NSPEC,
+                            int32_t NPAR, const double* PAR, int32_t NREV, const int32_t* IREV,
+                            const double* RPAR, int32_t NLAN, int32_t NLAR, const int32_t* ILAN,
+                            const double* PLT, int32_t NRLT, const int32_t* IRLT,
+                            const double* RPLT, double* SMH, double* RKFT, double* RKRT,
+                            double* EQK);
+void rates_of_progress_decoded(const DecodedReactions& decoded, int32_t MXTBE, double T,
+                               double log_t, const double* C, int32_t NPAR, const double* PAR,
+                               int32_t NFAL, const int32_t* IFAL, const int32_t* IFOP,
+                               const int32_t* KFAL, int32_t NFAR, const double* FPAR, int32_t NTHB,
+                               const int32_t* ITHB, const int32_t* NTBS, const double* AIK,
+                               const int32_t* NKTB, const double* RKFT, const double* RKRT,
+                               double* RKF, double* RKR, double* CTB);
+
+}  // namespace kinetics
 }  // namespace braxo

@@ -2,6 +2,7 @@
 #include "chemlib/kinetics/reaction_constants.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "chemlib/kinetics/kinetics_state.hpp"
@@ -53,7 +54,7 @@ void get_or_put(int32_t IR, double* RCKWRK, int32_t slot, double& value) {
 }
 
 void equilibrium_constants(double T, const int32_t* ICKWRK, double* RCKWRK, double* EQKC) {
-  kinetics::rate_constants_at(T, ICKWRK, RCKWRK);
+  kinetics::rate_constants_at(T, std::log(T), ICKWRK, RCKWRK);
   std::copy_n(word(RCKWRK, CKPTRS.JRWKR3), CKPTRS.II, EQKC);
 }
 
@@ -89,7 +90,7 @@ void CKARRL(const int32_t*, const double* RCKWRK, double* A, double* B, double* 
 }
 
 void CKRCON(double, double T, const int32_t* ICKWRK, double* RCKWRK, double* FWDK, double* REVK) {
-  kinetics::rate_constants_at(T, ICKWRK, RCKWRK);
+  kinetics::rate_constants_at(T, std::log(T), ICKWRK, RCKWRK);
   std::copy_n(word(RCKWRK, CKPTRS.JRWKR1), CKPTRS.II, FWDK);
   std::copy_n(word(RCKWRK, CKPTRS.JRWKR2), CKPTRS.II, REVK);
 }

@@ -20,9 +20,9 @@ enum class Fit { HeatCapacity, Enthalpy, Entropy, EntropyLessEnthalpy };
 constexpr int POWER_ENTRIES = 10;
 
 // Entries 1..NCPCF of the power table of a fit at T (entry n at table[n-1]); powers are formed by
-// repeated multiplication.
+// repeated multiplication. log_t = ln T, read by the entropy forms only.
 template <Fit form>
-void fill_power_table(double T, int32_t NCPCF, double* table) {
+void fill_power_table(double T, double log_t, int32_t NCPCF, double* table) {
   double power = 1.0;  // T^(n-1)
   for (int32_t n = 1; n <= NCPCF; ++n) {
     const double dn = n;
@@ -34,10 +34,10 @@ void fill_power_table(double T, int32_t NCPCF, double* table) {
         table[n - 1] = power / dn;
         break;
       case Fit::Entropy:
-        table[n - 1] = n == 1 ? std::log(T) : power / (dn - 1.0);
+        table[n - 1] = n == 1 ? log_t : power / (dn - 1.0);
         break;
       case Fit::EntropyLessEnthalpy:
-        table[n - 1] = n == 1 ? std::log(T) - 1.0 : power / (dn * (dn - 1.0));
+        table[n - 1] = n == 1 ? log_t - 1.0 : power / (dn * (dn - 1.0));
         break;
     }
     power *= T;
@@ -56,12 +56,13 @@ inline int32_t fit_range(const KineticsPointers& p, const int32_t* ICKWRK, const
 }
 
 // out(k) = factor * (power table . a(1..NCPCF) + the form's constant term), divided by W(k) for
-// a per-mass result.
+// a per-mass result. The entropy forms take ln T as given, the others never read it.
 template <Fit form, bool per_mass>
-void fit_kernel(double T, const int32_t* ICKWRK, const double* RCKWRK, double factor, double* out) {
+void fit_kernel(double T, double log_t, const int32_t* ICKWRK, const double* RCKWRK, double factor,
+                double* out) {
   const KineticsPointers& p = CKPTRS;
   double table[POWER_ENTRIES];
-  fill_power_table<form>(T, p.NCPCF, table);
+  fill_power_table<form>(T, log_t, p.NCPCF, table);
   const double* weights = word(RCKWRK, p.JRMWT);
   for (int32_t k = 1; k <= p.KK; ++k) {
     const int32_t range = fit_range(p, ICKWRK, RCKWRK, k, T);
@@ -99,7 +100,19 @@ void less_gas_term(const double* RCKWRK, double factor, bool per_mass, double* v
   for (int32_t k = 0; k < CKPTRS.KK; ++k) values[k] -= per_mass ? term / weights[k] : term;
 }
 
+// A fit kernel at T alone: ln T is formed for the entropy forms.
+template <Fit form, bool per_mass>
+void fit_kernel(double T, const int32_t* ICKWRK, const double* RCKWRK, double factor, double* out) {
+  const bool entropy = form == Fit::Entropy || form == Fit::EntropyLessEnthalpy;
+  fit_kernel<form, per_mass>(T, entropy ? std::log(T) : 0.0, ICKWRK, RCKWRK, factor, out);
+}
+
 }  // namespace
+
+void kinetics::entropy_less_enthalpy(double T, double log_t, const int32_t* ICKWRK,
+                                     const double* RCKWRK, double* SMH) {
+  fit_kernel<Fit::EntropyLessEnthalpy, false>(T, log_t, ICKWRK, RCKWRK, 1.0, SMH);
+}
 
 void CKCPSR(double T, const int32_t* ICKWRK, const double* RCKWRK, double* CPOR) {
   fit_kernel<Fit::HeatCapacity, false>(T, ICKWRK, RCKWRK, 1.0, CPOR);

@@ -40,6 +40,11 @@ void CKSSPM(double T, const int32_t* ICKWRK, const double* RCKWRK, double* SMS);
 // S/R - H/(R T) = a(1)*(ln T - 1) + sum over n = 2..NCPCF of a(n)*T^(n-1)/(n*(n-1)) + a(NFIT)
 // - a(NCPH)/T, from its own power table.
 void CKSMHR(double T, const int32_t* ICKWRK, const double* RCKWRK, double* SMH);
+namespace kinetics {
+// CKSMHR with log_t = ln T given: the rate constants have formed it already.
+void entropy_less_enthalpy(double T, double log_t, const int32_t* ICKWRK, const double* RCKWRK,
+                           double* SMH);
+}  // namespace kinetics
 
 // cv per mole = cp - RU.
 void CKCVSN(double T, const int32_t* ICKWRK, const double* RCKWRK, double* CVML);

@@ -267,4 +267,10 @@ void TRREST(int32_t LSAVE, int32_t LOUT, int32_t& NPOINT, std::string& VERS, std
   KERR = false;
 }
 
+void TRPGET(int32_t KIND, int32_t, int32_t, std::string_view, int32_t& NUMBER, int32_t& POINTER) {
+  if (KIND != 2) return;
+  NUMBER = TRPTRS.NLITE;
+  POINTER = TRPTRS.light_species - 1;
+}
+
 }  // namespace braxo

@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace braxo {
 
@@ -37,6 +38,12 @@ void TRLKVR(int32_t LINKMC, int32_t LOUT, int32_t& LENIMC, int32_t& LENRMC);
 void TRLKRD(int32_t LINKMC, int32_t LOUT, int32_t LENIMC, int32_t LENRMC, int32_t* IMCWRK,
             double* RMCWRK);
 
+// The pointer block of the loaded transport file, for the interfaces that use the library: with
+// KIND 2, NUMBER := the number of species with thermal-diffusion data (NLITE) and POINTER := the
+// start of the light-species block less one; with any other KIND nothing (LINKMC, LOUT and TEXT
+// are taken and not used).
+void TRPGET(int32_t KIND, int32_t LINKMC, int32_t LOUT, std::string_view TEXT, int32_t& NUMBER,
+            int32_t& POINTER);
 // Copies the KK well depths EPS, collision diameters SIG, dipole moments DIP, polarizabilities
 // POL, rotational collision numbers ZROT and geometry indices NLIN of the loaded file.
 void TRPRMS(const int32_t* IMCWRK, const double* RMCWRK, double* EPS, double* SIG, double* DIP,

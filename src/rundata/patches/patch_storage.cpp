@@ -67,18 +67,12 @@ int32_t variable_count() { return std::clamp(NPHI, 0, MAX_NPHI); }
 }
 
 // Each cell range lies in the grid, first before last; all six 0 means the whole domain.
+// The words 3 and 4 of a model-editor object (name "^...") hold its facetdat number and face
+// code until the object set-up has placed it; the set-up checks the objects it does not place.
 void check_extents() {
-  const int32_t cells[3] = {NX, NY, NZ};
   for (int32_t ip = 1; ip <= NUMPAT; ++ip) {
-    std::array<int32_t, 6> e{};
-    for (int k = 0; k < 6; ++k) e[k] = patch_extent(ip, 3 + k);
-    if (std::all_of(e.begin(), e.end(), [](int32_t w) { return w == 0; })) continue;
-    for (int d = 0; d < 3; ++d) {
-      if (e[2 * d] < 1 || e[2 * d + 1] > cells[d] || e[2 * d] > e[2 * d + 1]) {
-        stop_bad_extent(ip, e);
-        return;
-      }
-    }
+    if (ASAP && NAMPAT[ip][0] == '^') continue;
+    if (!check_patch_extent(ip)) return;
   }
 }
 
@@ -245,6 +239,20 @@ void settings_of(int32_t v, std::vector<int64_t>& first) {
 }
 
 }  // namespace
+
+bool check_patch_extent(int32_t ip) {
+  const int32_t cells[3] = {NX, NY, NZ};
+  std::array<int32_t, 6> e{};
+  for (int k = 0; k < 6; ++k) e[k] = patch_extent(ip, 3 + k);
+  if (std::all_of(e.begin(), e.end(), [](int32_t w) { return w == 0; })) return true;
+  for (int d = 0; d < 3; ++d) {
+    if (e[2 * d] < 1 || e[2 * d + 1] > cells[d] || e[2 * d] > e[2 * d + 1]) {
+      stop_bad_extent(ip, e);
+      return false;
+    }
+  }
+  return true;
+}
 
 int32_t NAMLEN(const Text8& name) {
   int32_t l = 0;

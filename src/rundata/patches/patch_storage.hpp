@@ -11,6 +11,9 @@
 namespace braxo {
 
 void INDPAT();
+// Patch ip's cell range lies in the grid, first before last (all six 0: the whole domain); else
+// the message naming the patch and an error stop, and false.
+bool check_patch_extent(int32_t ip);
 
 // Re-orders the patch area in place: initial-value patches, mass-flow patches, wall patches, the
 // other patches of types 1..23, print-out patches; drops SKIP/STLS patches and the "-xW" walls

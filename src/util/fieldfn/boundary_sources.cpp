@@ -5,7 +5,6 @@
 
 #include "assembly/assembly_words.hpp"
 #include "finegrid/cut_cell_register.hpp"
-#include "objects/cut_cell_mask.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"

@@ -3,18 +3,22 @@
 // JANAF free energy, the composition forms of every family, the one-pass kernel, and the guards
 // against zero rate parameters.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "chemlib/kinetics/compositions.hpp"
 #include "chemlib/kinetics/kinetics_fixtures.hpp"
 #include "chemlib/kinetics/kinetics_state.hpp"
+#include "chemlib/kinetics/link_file.hpp"
 #include "chemlib/kinetics/production_rates.hpp"
 #include "chemlib/kinetics/rate_kernels.hpp"
 #include "chemlib/kinetics/reaction_constants.hpp"
 #include "chemlib/kinetics/species_thermodynamics.hpp"
+#include "platform/recio/recio.hpp"
 
 namespace braxo {
 namespace {
@@ -428,6 +432,55 @@ TEST(KineticsRates, OnePassKernelAgreesWithTheTwoKernels) {
   std::vector<double> smh_direct(11);
   CKSMHR(T, I, R, smh_direct.data());
   EXPECT_EQ(smh, smh_direct);
+}
+
+TEST(KineticsRates, RatesFollowTheMechanismLoadedOrRestoredLast) {
+  // The reactions' slots are read once per load. Another mechanism of the same counts loaded into
+  // the same arrays, and the first one restored into them from a state file, each give their own
+  // rates: here the first reaction runs the other way in the second mechanism.
+  const Mechanism first = h2_o2_mechanism();
+  Mechanism second = first;
+  second.reactions[0] =
+      reaction(4, first.reactions[0].arrhenius, {{-1, O}, {-1, OH}}, {{1, H}, {1, O2}});
+  Loaded w = load(first);
+  const auto wdot_of = [&w] {
+    std::vector<double> wdot(11);
+    CKWDPX(PATM, T, X.data(), w.ick(), w.rck(), wdot.data());
+    return wdot;
+  };
+  const std::vector<double> first_wdot = wdot_of();
+  const std::vector<double> C = concentrations_of(X, T, PATM);
+  const Rates want_first = reference(first, T, C);
+  expect_close(first_wdot, want_first.wdot, "WDOT", 1e-10, &want_first.scale);
+
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("braxo-rates-" + std::to_string(::getpid())))
+          .string();
+  ASSERT_EQ(recio::open_unit(43, {path, recio::FileStatus::Replace, recio::FileForm::Unformatted}),
+            recio::IO_OK);
+  CKSTWR(OUTPUT_UNIT, 43, w.ick(), w.rck(), w.C);
+  recio::close_unit(43);
+
+  {
+    UnitFile file(LINK_UNIT, framed(link_records(second)));
+    CKLKRD(static_cast<int32_t>(w.I.size()), static_cast<int32_t>(w.R.size()),
+           static_cast<int32_t>(w.C.size()), LINK_UNIT, OUTPUT_UNIT, w.I.data(), w.R.data(), w.C);
+  }
+  const Rates want_second = reference(second, T, C);
+  expect_close(wdot_of(), want_second.wdot, "WDOT", 1e-10, &want_second.scale);
+
+  ASSERT_EQ(recio::open_unit(43, {path, recio::FileStatus::Old, recio::FileForm::Unformatted}),
+            recio::IO_OK);
+  int32_t npoint = 0, leni = 0, lenr = 0, lenc = 0;
+  std::string vers(16, ' '), prec(16, ' ');
+  bool kerr = true;
+  CKSTRD(43, OUTPUT_UNIT, npoint, vers, prec, leni, lenr, lenc, kerr);
+  ASSERT_FALSE(kerr);
+  EXPECT_EQ(recio::read_unformatted(43, {w.I}), recio::IO_OK);
+  EXPECT_EQ(recio::read_unformatted(43, {w.R}), recio::IO_OK);
+  recio::close_unit(43);
+  std::filesystem::remove(path);
+  EXPECT_EQ(wdot_of(), first_wdot);
 }
 
 TEST(KineticsRates, NoReactionsStillFillsTheSpeciesValues) {

@@ -173,19 +173,15 @@ TEST_F(PatchPreparation, WholeDomainPatchesAndMaskPatches) {
   run.patch("^MASK", "VOLUME", whole);
   read_run(run);
   NZSTEP = 1;  // the slabs of one sweep, fewer than NZ
-  vrbbox_hook = [] {
-    int32_t w = word_int(INFPAT + IRPAT("^MASK"));
-    BITSET(w, 1);
-    set_word_int(INFPAT + IRPAT("^MASK"), w);
-  };
   INDPAT();
+  // The object set-up marked the object patch and took the "^" off its name.
   EXPECT_EQ(PATIZL(IRPAT("ALL")), 1);  // up to NZSTEP, and so the whole domain of a sweep
   EXPECT_LT(PATITF(IRPAT("ALL")), 0);
-  EXPECT_EQ(PATIZL(IRPAT("^MASK")), 2);  // completed only in the second loop: up to NZ
-  EXPECT_GT(PATITF(IRPAT("^MASK")), 0);
+  EXPECT_EQ(PATIZL(IRPAT("MASK")), 2);  // completed only in the second loop: up to NZ
+  EXPECT_GT(PATITF(IRPAT("MASK")), 0);
   PATPRT(true);
   EXPECT_TRUE(window_has("MASKPT=    T"));
-  EXPECT_TRUE(window_has_line(" PATCH Name= ^MASK   ; Number=    2; Type= VOLUME."));
+  EXPECT_TRUE(window_has_line(" PATCH Name= MASK    ; Number=    2; Type= VOLUME."));
 }
 
 }  // namespace

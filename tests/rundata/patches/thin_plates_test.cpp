@@ -88,9 +88,9 @@ TEST_F(ThinPlates, PorousPlatesGetAPressureDropPatch) {
     BrxdatRun run = plate_run();
     run.patch("PLT*P", c.type, {.ixf = c.plate_x, .ixl = c.plate_x, .iyl = 3, .izl = 2});
     run.named_data("ROUGHNESS", "PLT*P", 'R', "1.0E-3");
+    run.named_data("POROSITY", "PLT*P", 'R', "0.3");
+    run.named_data("PDROP_LAW", "PLT*P", 'R', "5.0");
     read_run(run);
-    object_porosity[1] = 0.3f;
-    object_pdrop_law[1] = 5.0f;
     INDPAT();
     EXPECT_TRUE(LPLTVL);
     EXPECT_EQ(PATIXF(IRPAT("PLT_P")), c.partner_x);
@@ -158,20 +158,24 @@ TEST_F(ThinPlates, MisplacedPlatesStopTheRun) {
 }
 
 TEST_F(ThinPlates, ThinPlateObjectsMakeTheirPlatePatch) {
+  // 24 cells in x: the object's face code (record word 4, not placed by a facetdat) stays a cell
+  // index of the grid.
   BrxdatRun run = plate_run();
+  run.set("NX", 24);
   run.set("ASAP", true);
-  run.patch("^PLT*OBJ", "VOLUME", {.ixf = 2, .ixl = 2, .iyl = 3, .izl = 2});
+  // An editor object: record word 3 its facetdat number, word 4 its face code (21: the plate
+  // object a WWALL, its partner an EWALL with word 4 = 3).
+  run.patch("^PLT*OBJ", "CELL", {.ixf = 2, .ixl = 21, .iyl = 3, .izl = 2});
   run.named_data("OBJNAM", "^PLT*OBJ", 'C', "SHIELD");
+  run.named_data("IGESTYPE", "^PLT*OBJ", 'C', "THINPLT");
   run.named_data("ROUGHNESS", "^PLT_OBJ", 'R', "1.0E-3");
   read_run(run);
-  pltobj_hook = [] {
-    LPLTPA = true;
-    PPLOBJ(IRPAT("^PLT*OBJ"), TYPE_EWALL, TYPE_EAST, 2.0f);
-  };
   INDPAT();
-  const int32_t plate = IRPAT("^PLT_OBJ");
+  // The object set-up has taken the "^" off the names.
+  EXPECT_EQ(PATW02(IRPAT("PLT*OBJ")), TYPE_WWALL);
+  const int32_t plate = IRPAT("PLT_OBJ");
   EXPECT_EQ(PATW02(plate), TYPE_EWALL);
-  EXPECT_EQ(PATIXL(plate), 2);
+  EXPECT_EQ(PATIXL(plate), 3);
   EXPECT_TRUE(LPLTX);
   std::string object(14, ' ');
   SPDGTC("OBJNAM", "^PLT_OBJ", object);
@@ -181,10 +185,10 @@ TEST_F(ThinPlates, ThinPlateObjectsMakeTheirPlatePatch) {
   EXPECT_EQ(trim_right(kind), "THINPLT");
   // The object's patch and the plate patch: tangential V1, W1 on both, U1 blocked on the
   // EWALL-typed one of the pair, the plate patch.
-  EXPECT_EQ(coefficient("^PLT*OBJ", 5), 0.5f);
-  EXPECT_EQ(coefficient("^PLT_OBJ", 5), 0.5f);
-  EXPECT_EQ(coefficient("^PLT_OBJ", 3), FIXVAL);
-  EXPECT_EQ(coefficient("^PLT*OBJ", 3), -999.0f);
+  EXPECT_EQ(coefficient("PLT*OBJ", 5), 0.5f);
+  EXPECT_EQ(coefficient("PLT_OBJ", 5), 0.5f);
+  EXPECT_EQ(coefficient("PLT_OBJ", 3), FIXVAL);
+  EXPECT_EQ(coefficient("PLT*OBJ", 3), -999.0f);
 }
 
 // A patch area in its read form, laid out by hand: three patches, U1 entries for patches 2

@@ -20,7 +20,8 @@
 namespace braxo {
 namespace {
 
-constexpr int32_t kMassTable = 300, kSkinTable = 310, kMaskTable = 320, kMaskIndex = 330;
+constexpr int32_t kMassTable = 300, kSkinTable = 310, kMaskTable = 320, kMaskIndex = 330,
+                  kObjectInfo = 340;
 constexpr int32_t kMassBlock = 400, kSkinBlock = 500, kMaskBlock = 600, kBits = 700;
 
 // Patches: 1 and 2 mass-flow, 3 a wall, 4 ordinary and the one mask patch.
@@ -55,7 +56,9 @@ class PatchwiseAccess : public ::testing::Test {
     L0PWV[PV_SKIN] = kSkinTable;
     set_word_int(kSkinTable + 1, kSkinBlock);  // patch 3, first of the wall group
     L0PWV[PV_MASK] = kMaskTable;
-    mask_entry_patches = {4};
+    NVROBJ = 1;  // the one object: patch 4
+    L0VRIN = kObjectInfo;
+    VRINFO(1, 1) = 4.0f;
     L0MSKX = kMaskIndex;
     F[kMaskIndex + 4] = 1.0f;
     set_word_int(kMaskTable + 1, kMaskBlock);

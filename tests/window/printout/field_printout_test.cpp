@@ -433,7 +433,7 @@ class SourceSummary : public FieldPrintout {
 
   void SetUp() override {
     FieldPrintout::SetUp();
-    parent_object_names.clear();
+    std::fill(OBJNMT, OBJNMT + MAX_NPNAM + 1, FixedText<12>("NOTSET"));
     ONEPHS = true;
     I0PAT = kPatches;
     NUMPAT = 6;
@@ -449,7 +449,6 @@ class SourceSummary : public FieldPrintout {
     next_coval_ = kCovals;
   }
   void TearDown() override {
-    parent_object_names.clear();
     FieldPrintout::TearDown();
   }
   // The COVAL entries (patch, nett source) of variable n.
@@ -469,7 +468,7 @@ class SourceSummary : public FieldPrintout {
 
 TEST_F(SourceSummary, NettSourcesPerPatchWithTheirSumsSkippingPassiveAndSpecialPatches) {
   lay({{3, "U1", store(1), true}, {9, "R1", store(2), false}, {16, "C1", store(3), true}});
-  parent_object_names[2] = "OUTBOX_LONGN";
+  OBJNMT[2] = "OUTBOX_LONGN";
   sources(3, {{1, 1.5f}});
   F[kRoundOff + 1 + NUMPAT * (ISTOF(3) - 1)] = 2.0f;  // fixed-value coefficient, round-off
   sources(9, {{1, 2.5f}, {4, 9.0f}, {2, 0.0f}, {3, 7.0f}, {2, -2.5f}, {6, 1.0f}, {1, 100.0f}});

@@ -1,0 +1,381 @@
+// GXHOCS: set-up of the higher-order schemes and the deferred correction of a HOCS patch, with
+// the face sweeps GXHOEN and GXHOHL.
+#include "models/convection/higher_order_schemes.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "assembly/assembly_words.hpp"
+#include "bfc/geometry_storage.hpp"
+#include "bfc/projected_geometry_standin.hpp"
+#include "control/constant_tables.hpp"
+#include "control/not_built.hpp"
+#include "control/run_state.hpp"
+#include "control/stop.hpp"
+#include "control/storage_requests.hpp"
+#include "models/convection/higher_order_limiters.hpp"
+#include "rundata/layout/layout_passes.hpp"
+#include "rundata/layout/layout_tables.hpp"
+#include "rundata/layout/work_array.hpp"
+#include "rundata/standard_variables.hpp"
+#include "util/access/named_data.hpp"
+#include "util/access/storage_access.hpp"
+#include "util/access/variable_lookup.hpp"
+#include "util/fieldfn/copies_products.hpp"
+#include "util/messages/messages.hpp"
+#include "util/slab/slab_words.hpp"
+#include "util/patch/patch_access.hpp"
+#include "util/scoped_word.hpp"
+
+namespace braxo {
+
+namespace {
+
+HigherOrderSchemes& S = higher_order_schemes;
+HigherOrderCall& C = higher_order_call;
+
+// kappa of the schemes 1..5; scheme 3's third in single precision.
+constexpr float kKappa[HOCS_LAST_KAPPA_SCHEME + 1] = {0.0f, -1.0f, 0.0f, 1.0f / 3.0f, 0.5f, 1.0f};
+
+bool kappa_scheme(int32_t n) { return n >= 1 && n <= HOCS_LAST_KAPPA_SCHEME; }
+bool limited_scheme(int32_t n) { return n > HOCS_LAST_KAPPA_SCHEME && n <= HOCS_LAST_SCHEME; }
+
+// A velocity width or direction distance that is not positive would make the gradient
+// meaningless: the cell is named and the program stops.
+[[noreturn]] void bad_distance(int32_t i, bool with_distances, float dp, float de) {
+  const int32_t ix = (i - 1) / NY + 1;
+  const int32_t iy = (i - 1) % NY + 1;
+  WRNI3("indvar", INDVAR, "ix", ix, "iy", iy);
+  if (with_distances) WRNR2("dp", dp, "de", de);
+  immediate_stop();
+}
+
+// The correction rate of one face: the higher-order flux minus the upwind flux.
+float face_correction(int32_t isc, float flx, float half, float gf, float gu) {
+  const int32_t v = INDVAR;
+  if (isc == 13) return flx * half * (S.HOWDN[v] * gf + S.HOWUP[v] * gu);
+  return GXHOLM(gf, gu, S.NSCHEM[v]) * flx * gu * half;
+}
+
+// Values of the variable along the own direction of a face: W (one before P), P, E, EE.
+struct Line {
+  float w, p, e, ee;
+};
+
+// The face's gradients and correction from a line of values.
+float line_correction(int32_t isc, float flx, float dg, float dup, float half, const Line& v) {
+  const float gf = (v.e - v.p) / (dg + TINY);
+  const float gu = flx >= 0.0f ? (v.p - v.w) / (dup + TINY) : (v.ee - v.e) / (dup + TINY);
+  return face_correction(isc, flx, half, gf, gu);
+}
+
+// The Cartesian velocity of slab cell i (at the call's current component stores) projected on a.
+float projected(const float (&a)[3], int32_t i) {
+  float s = 0.0f;
+  for (int c = 0; c < 3; ++c) s += a[c] * F[int64_t{C.cartesian[static_cast<std::size_t>(c)]} + i];
+  return s;
+}
+
+// Direction vector at slab cell i: the centre of the cell `stride` beyond minus that of i, over
+// the distance d; centres are whole-field items addressed at the current slab.
+void direction(float (&a)[3], int32_t i, int32_t stride, float d) {
+  const int64_t base = int64_t{IZSTEP - 1} * NXNY;
+  const int32_t items[3] = {XP, YP, ZP};
+  for (int c = 0; c < 3; ++c)
+    a[c] = (F[items[c] + base + i + stride] - F[items[c] + base + i]) / (d + TINY);
+}
+
+}  // namespace
+
+// ---- Face sweeps ------------------------------------------------------------------------------
+
+void GXHOEN(int32_t ISC, int32_t DG, int32_t DW, int32_t AREA, int32_t DG2, bool LN, bool LT,
+            int32_t D, int32_t E, int32_t K) {
+  const std::size_t dir = K == 3 ? 0 : 1;
+  const float* flux = slab::store(C.flux[dir]);
+  const float* phi = slab::store(C.phi);
+  const float* dg = slab::store(DG);
+  const float* dw = slab::store(DW);
+  float* val = slab::store(C.val);
+  const int32_t slab_base = (IZSTEP - 1) * NXNY;
+  for (int32_t ix = IXF; ix <= IXL; ++ix) {
+    for (int32_t iy = IYF; iy <= IYL; ++iy) {
+      const int32_t i = iy + (ix - 1) * NY;
+      if (GXHOBL(LN, LT, C.lz, D, E, NXNY, i + slab_base, K)) continue;
+      float flx = flux[i];
+      if (LN) {
+        if (S.conv) {
+          flx = 0.5f * (flux[i] + flux[i + D]);
+        } else {
+          const float* u = slab::store(C.velocity[dir]);
+          const int32_t up = u[i] > 0.0f ? i : i + D;
+          flx = 0.5f * (u[i] + u[i + D]) * F[C.density + up] * F[AREA + i];
+          if (C.fraction > 0) flx *= F[C.fraction + up];
+        }
+      } else if (LT) {
+        flx = 0.5f * (flux[i] + flux[i + E]);
+      } else if (C.lz) {
+        flx = 0.5f * (flux[i] + flux[i + NXNY]);
+      }
+      float dgv, dup, half;
+      if (LN) {
+        dgv = dw[i + D];
+        if (dgv <= 0.0f) bad_distance(i, false, 0.0f, 0.0f);
+        dup = flx >= 0.0f ? dw[i] : dw[i + 2 * D];
+        half = flx >= 0.0f ? 0.5f * dw[i + D] : -0.5f * dw[i + D];
+      } else {
+        dgv = dg[i];
+        dup = flx >= 0.0f ? dg[i - D] : dg[i + D];
+        half = flx >= 0.0f ? 0.5f * dw[i] : -0.5f * dw[i + D];
+      }
+      const Line own{phi[i - D], phi[i], phi[i + D], phi[i + 2 * D]};
+      if (!C.body_fitted_velocity) {
+        const float c = line_correction(ISC, flx, dgv, dup, half, own);
+        val[i] -= c;
+        val[i + D] += c;
+        continue;
+      }
+      // Curved grid: the neighbours' vectors seen along the direction of P, then of E.
+      const int32_t stride = LN ? D : LT ? E : NXNY;
+      const float* dist = LN ? dg : LT ? slab::store(DG2) : slab::store(DZGPH + slab_base);
+      const float dp = dist[i], de = dist[i + D];
+      if (dp <= 0.0f || de <= 0.0f) bad_distance(i, true, dp, de);
+      float a[3], b[3];
+      direction(a, i, stride, dp);
+      direction(b, i + D, stride, de);
+      const Line p_view{projected(a, i - D), own.p, projected(a, i + D), projected(a, i + 2 * D)};
+      const Line e_view{projected(b, i - D), projected(b, i), own.e, projected(b, i + 2 * D)};
+      val[i] -= line_correction(ISC, flx, dgv, dup, half, p_view);
+      val[i + D] += line_correction(ISC, flx, dgv, dup, half, e_view);
+    }
+  }
+}
+
+void GXHOHL(int32_t K, int32_t ISC, int32_t DZW, int32_t DZG, int32_t AHIGH) {
+  const int32_t pz = C.slab;  // P's slab: the current one for K 5, the one below for K 6
+  // Per-slab arrays, or on body-fitted grids whole-field items at the cell.
+  auto dz = [&](int32_t store, int32_t slab, int32_t i) {
+    return BFC ? F[int64_t{store} + int64_t{slab - 1} * NXNY + i] : F[int64_t{store} + slab];
+  };
+  const float* flux = slab::store(C.flux[2]);
+  const float* phi = slab::store(C.phi);
+  float* val = slab::store(C.val);
+  const int32_t h = NFM;
+  const ScopedWord keep_ixl(IXL, C.lx ? std::min(IXL, NX - 1) : IXL);
+  const ScopedWord keep_iyl(IYL, C.ly ? std::min(IYL, NY - 1) : IYL);
+  for (int32_t ix = IXF; ix <= IXL; ++ix) {
+    for (int32_t iy = IYF; iy <= IYL; ++iy) {
+      const int32_t i = iy + (ix - 1) * NY;
+      if (GXHOBL(C.lz, C.lx, C.ly, NXNY, NY, 1, i + (pz - 1) * NXNY, 5)) continue;
+      float flx = flux[i];
+      if (C.lz) {
+        if (S.conv) {
+          flx = 0.5f * (flx + flux[i + NXNY]);
+        } else {
+          // The density and fraction stores stand at the current and the high slab in both
+          // passes.
+          const float* w = slab::store(C.velocity[2]);
+          const bool up = w[i] > 0.0f;
+          flx = 0.5f * (w[i] + w[i + h]) * (up ? F[C.density + i] : F[C.density_high + i]) *
+                F[AHIGH + i];
+          if (C.fraction > 0) flx *= up ? F[C.fraction + i] : F[C.fraction + h + i];
+        }
+      } else if (C.lx) {
+        flx = 0.5f * (flx + flux[i + NY]);
+      } else if (C.ly) {
+        flx = 0.5f * (flx + flux[i + 1]);
+      }
+      float dgv, dup, half;
+      if (C.lz) {
+        dgv = dz(DZW, pz + 1, i);
+        if (dgv <= 0.0f) bad_distance(i, false, 0.0f, 0.0f);
+        dup = flx >= 0.0f ? dz(DZW, pz, i) : dz(DZW, pz + 2, i);
+        half = flx >= 0.0f ? 0.5f * dgv : -0.5f * dgv;
+      } else {
+        dgv = dz(DZG, pz, i);
+        dup = flx >= 0.0f ? dz(DZG, pz - 1, i) : dz(DZG, pz + 1, i);
+        half = flx >= 0.0f ? 0.5f * dz(DZW, pz, i) : -0.5f * dz(DZW, pz + 1, i);
+      }
+      const Line own{phi[i - h], phi[i], phi[i + h], phi[i + 2 * h]};
+      if (!C.body_fitted_velocity) {
+        const float c = line_correction(ISC, flx, dgv, dup, half, own);
+        if (K == 5) val[i] -= c;
+        else val[i] += c;
+        continue;
+      }
+      // The direction vector is the current slab's: P's view at the high face, E's at the low.
+      const int64_t slab_base = int64_t{IZSTEP - 1} * NXNY;
+      const int32_t stride = C.lz ? NXNY : C.lx ? NY : 1;
+      const int32_t item = C.lz ? DZGPH : C.lx ? DXGPE : DYGPN;
+      const float d = F[item + slab_base + i];
+      if (d <= 0.0f) bad_distance(i, true, d, d);
+      float a[3];
+      direction(a, i, stride, d);
+      if (K == 5) {
+        const Line v{projected(a, i - h), own.p, projected(a, i + h), projected(a, i + 2 * h)};
+        val[i] -= line_correction(ISC, flx, dgv, dup, half, v);
+      } else {
+        const Line v{projected(a, i - h), projected(a, i), own.e, projected(a, i + 2 * h)};
+        val[i] += line_correction(ISC, flx, dgv, dup, half, v);
+      }
+    }
+  }
+}
+
+// ---- The entry --------------------------------------------------------------------------------
+
+namespace {
+
+void set_up() {
+  if (!NULLPR) print_record("  NO   VARIABLE    SCHEME");
+  for (int32_t i = 1; i <= NPHI && i <= MAX_NPHI; ++i) {
+    S.NSCHEM[i] = 0;
+    S.HOWDN[i] = S.HOWUP[i] = 0.0f;
+    if (i <= 2 || !LSOLVD(i)) continue;
+    char item[16];
+    std::snprintf(item, sizeof item, "INLCS%03d", i);
+    SPDGTI("SCHEME", item, S.NSCHEM[i]);
+    const int32_t n = S.NSCHEM[i];
+    if (n == 0) continue;
+    if (!NULLPR) print_formatted("(1X,I3,5X,A4,7X,I2)", {i, NAME[i].view(), n});
+    if ((n == 12 || n == 10 || n < 6) && !NULLPR) {
+      WRNI1("schemeno", n);
+      WRTX40("Use of this scheme is not recommended");
+      WRTX40("See VORTANEX Encyclopaedia entry on");
+      WRTX40("\"Schemes of discretization\"");
+    }
+    if (kappa_scheme(n)) {
+      S.HOWDN[i] = (kKappa[n] + 1.0f) * 0.5f;
+      S.HOWUP[i] = (1.0f - kKappa[n]) * 0.5f;
+    }
+  }
+  if (NX > 1)
+    for (const int32_t* w : {&KXYDXG, &KXYDX, &IAEX}) MAKE(LB[layout::kword(*w)]);
+  if (NY > 1)
+    for (const int32_t* w : {&KXYDYG, &KXYDY, &IANY}) MAKE(LB[layout::kword(*w)]);
+  if (NZ > 1) MAKE(LB[layout::kword(IAHZ)]);
+  S.conv = NAMTLX == "CONV" && UCONV;
+}
+
+// The location of a stored variable of the current slab, 0 when it is not stored.
+int32_t stored(int32_t v) { return v > 0 && LSTORD(v) ? L0F(v) : 0; }
+
+// The face-flux store of a direction: the whole-field store at the current slab, else the slab
+// store.
+int32_t face_flux(int32_t whole, int32_t slab_store) {
+  return whole > 0 ? whole + (IZSTEP - 1) * NXNY : slab_store;
+}
+
+void gather_stores() {
+  const int32_t v = INDVAR;
+  const bool first = LTPHS1(v);
+  C.phi = L0F(v);
+  C.val = L0F(VAL);
+  C.flux = {face_flux(first ? I1E : I2E, first ? KCEA : KCEA2),
+            face_flux(first ? I1N : I2N, first ? KCNA : KCNA2),
+            face_flux(first ? I1H : I2H, 0)};
+  C.lx = v == stdvar::U1 || v == stdvar::U2;
+  C.ly = v == stdvar::V1 || v == stdvar::V2;
+  // A W with one slab has no high neighbour: it is convected as any other variable.
+  C.lz = (v == stdvar::W1 || v == stdvar::W2) && NZ > 1;
+  const bool lvel = C.lx || C.ly || C.lz;
+  const int32_t second = first ? 0 : 1;
+  C.velocity = {stored(stdvar::U1 + second), stored(stdvar::V1 + second),
+                stored(stdvar::W1 + second)};
+  C.body_fitted_velocity = BFC && NONORT && lvel;
+  if (BFC && lvel) {
+    const char* own[2][3] = {{"UCMP", "VCMP", "WCMP"}, {"U2CM", "V2CM", "W2CM"}};
+    const std::size_t d = C.lx ? 0 : C.ly ? 1 : 2;
+    C.velocity[d] = stored(IVARNM(own[second][d]));
+  }
+  if (C.body_fitted_velocity) {
+    const char* cart[2][3] = {{"UCRT", "VCRT", "WCRT"}, {"U2CR", "V2CR", "W2CR"}};
+    for (std::size_t d = 0; d < 3; ++d) C.cartesian[d] = stored(IVARNM(cart[second][d]));
+  }
+  C.density = L0F(first ? DEN1 : DEN2);
+  const int32_t high = first ? KRHO1H : KRHO2H;
+  C.density_high = high > 0 ? high : C.density;
+  C.fraction = ONEPHS ? 0 : stored(first ? stdvar::R1 : stdvar::R2);
+}
+
+// The body-fitted items the sweeps read; the geometry storage does not give all of them yet.
+bool body_fitted_items_present() {
+  if (!BFC) return true;
+  if (DZGPH == 0 && NZ > 1) return false;
+  if (APROJH == 0 && NZ > 1) return false;
+  if (C.body_fitted_velocity) {
+    if (XP == 0 || YP == 0 || ZP == 0 || DXGPE == 0 || DYGPN == 0) return false;
+    for (int32_t c : C.cartesian)
+      if (c == 0) return false;
+  }
+  return true;
+}
+
+void patch_call() {
+  if (ISC != 12 && ISC != 13) return;
+  const int32_t isch = S.NSCHEM[INDVAR >= 1 && INDVAR <= MAX_NPHI ? INDVAR : 0];
+  FN1(VAL, 0.0f);
+  if (!(ISC == 13 ? kappa_scheme(isch) : limited_scheme(isch))) return;
+  gather_stores();
+  if (!body_fitted_items_present()) {
+    MODEL_NOT_BUILT("APROJH");
+    return;
+  }
+
+  const ScopedWord keep_ixf(IXF), keep_ixl(IXL), keep_iyf(IYF), keep_iyl(IYL);
+  float type = 0.0f;
+  int32_t izf = 0, izl = 0, itf = 0, itl = 0;
+  GETPTN(CURPAT.view(), type, IXF, IXL, IYF, IYL, izf, izl, itf, itl);
+  // A velocity has one cell fewer in its own direction.
+  if (C.lx) IXL = std::min(IXL, NX - 1);
+  if (C.ly) IYL = std::min(IYL, NY - 1);
+  if (C.lz) izl = std::min(izl, NZ - 1);
+  const int32_t dxg = KXYDXG, dyg = KXYDYG;
+  const int32_t dxu = BFC ? dxg : KXYDX, dyv = BFC ? dyg : KXYDY;
+  // The x- and y-sweeps need the slab inside the patch: a W of the last slab is none of its cells.
+  const bool slab_in_patch = IZSTEP >= izf && IZSTEP <= izl;
+
+  if (NX > 1 && slab_in_patch && C.flux[0] > 0 && !(C.lz && I1E == 0 && I2E == 0)) {
+    const ScopedWord first(IXF, IXF + 1), last(IXL, IXL - 2);
+    GXHOEN(ISC, dxg, dxu, IAEX, dyg, C.lx, C.ly, NY, 1, 3);
+  }
+  if (NY > 1 && slab_in_patch && C.flux[1] > 0 && !(C.lz && I1N == 0 && I2N == 0)) {
+    const ScopedWord first(IYF, IYF + 1), last(IYL, IYL - 2);
+    GXHOEN(ISC, dyg, dyv, IANY, dxg, C.ly, C.lx, 1, NY, 1);
+  }
+  if (NZ > 1 && C.flux[2] > 0) {
+    const int32_t dzw = BFC ? DZGPH : KZDZ;
+    const int32_t dzg = BFC ? DZGPH : KZDZG;
+    const int32_t ahigh = BFC ? APROJH + (IZSTEP - 1) * NXNY : IAHZ;
+    const HigherOrderCall keep = C;
+    C.slab = IZSTEP;
+    if (IZSTEP >= izf + 1 && IZSTEP <= izl - 2) GXHOHL(5, ISC, dzw, dzg, ahigh);
+    if (IZSTEP >= izf + 2 && IZSTEP <= izl - 1) {
+      // The low face: P is the slab below, its stores one slab back.
+      C.slab = IZSTEP - 1;
+      C.flux[2] -= NXNY;
+      C.phi -= NFM;
+      C.velocity[2] -= C.velocity[2] > 0 ? NFM : 0;
+      for (int32_t& c : C.cartesian) c -= c > 0 ? NFM : 0;
+      GXHOHL(6, ISC, dzw, dzg, ahigh);
+    }
+    C = keep;
+  }
+}
+
+bool begins_hocs(const Text8& name) { return name.view().substr(0, 4) == "HOCS"; }
+
+}  // namespace
+
+void GXHOCS() {
+  const ScopedWord keep_name(NAMSUB);
+  NAMSUB = "GXHOCS";
+  if (IGR == 1 && ISC == 1) {
+    set_up();
+  } else if (IGR == 13 && begins_hocs(CURPAT)) {
+    patch_call();
+  }
+}
+
+}  // namespace braxo

@@ -1,0 +1,39 @@
+// The kinetics-library interface's cases as the case kit composes them: the H2-O2 mechanism of
+// Li, Zhao, Kazakov and Dryer (Int. J. Chem. Kinet. 36 (2004) 566-575) with N2 as inert, written
+// as a kinetics link file by the kinetics tests' link writer, and the one-cell ignition of
+// stoichiometric H2-air of examples/h2_air_ignition (whose README states the physics and every
+// setting made here).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "chemlib/kinetics/kinetics_fixtures.hpp"
+#include "support/brxdat_writer.hpp"
+
+namespace braxo::testing_support {
+
+// Species 1..9: H2, O2, H2O, H, O, OH, HO2, H2O2, N2; elements H, O, N; the 21 reactions of the
+// mechanism (rate coefficients A T^b exp(-E/RT) in cm, mol, s; E/R in K).
+kinetics_testing::Mechanism h2_air_mechanism();
+// The link file of that mechanism, as the solver reads it (file reference 55, "cklink").
+std::string h2_air_link_file();
+
+// Stoichiometric H2-air (2 H2 + O2 + 3.76 N2) in mass fractions, in species order.
+std::vector<double> stoichiometric_h2_air();
+
+// One closed cell at constant pressure (1 atm), from `temperature` K: every sweep is one implicit
+// time step of `dt` s of the species and the temperature, solved with the chemistry inside
+// (CHSOA = TLPX9); the run ends when nothing changes any more, at most `sweeps` sweeps.
+struct Ignition {
+  double temperature = 1000.0;
+  double dt = 1.0e-7;
+  int sweeps = 20000;
+};
+BrxdatFile h2_air_ignition(const Ignition& c = {});
+
+// The variable numbers of the case: species 16..24 in species order, then these.
+inline constexpr int kIgnitionTemperature = 25, kIgnitionDensity = 26;
+
+}  // namespace braxo::testing_support
