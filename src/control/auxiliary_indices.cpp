@@ -2,10 +2,11 @@
 // name, property codes, one- or two-phase settings, relaxation checks and the velocity-gradient
 // switch.
 #include <algorithm>
+#include <cmath>
+#include <initializer_list>
 #include <string_view>
 
 #include "control/auxiliary_indices.hpp"
-#include "control/env/trace.hpp"
 #include "control/setup_switches.hpp"
 #include "control/solution_startup.hpp"
 #include "control/startup_words.hpp"
@@ -19,8 +20,10 @@
 #include "rundata/layout/property_selectors.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
+#include "rundata/standard_variables.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
+#include "util/messages/trace.hpp"
 #include "util/misc/comparisons.hpp"
 
 namespace braxo {
@@ -96,202 +99,151 @@ void diffusion_only(int32_t m) {
   clear_switch(IPRN[m], 11);
 }
 
-// Step 7: the table of names, first match only.
-void match_name(int32_t m) {
-  const Text4& n = NAME[m];
-  auto is = [&](std::initializer_list<const char*> names) {
-    for (const char* s : names) {
-      if (n == s) return true;
+// Step 7: the table of names, first match only. A name matches at most one entry, so the
+// names that only record the variable's number are looked up in tables, and those with more to
+// do are tested one by one; names of the second phase count only in a two-phase run.
+struct IndexName {
+  const char* name;
+  int32_t* word;
+};
+
+bool record_index(const Text4& n, int32_t m, std::initializer_list<IndexName> table) {
+  for (const IndexName& e : table) {
+    if (n == e.name) {
+      *e.word = m;
+      return true;
     }
-    return false;
-  };
-  if (is({"GEN1"})) {
+  }
+  return false;
+}
+
+bool is_one_of(const Text4& n, std::initializer_list<const char*> names) {
+  for (const char* s : names) {
+    if (n == s) return true;
+  }
+  return false;
+}
+
+// First-phase names that set initial values or switches as well as the index.
+bool first_phase_setting(int32_t m) {
+  const Text4& n = NAME[m];
+  if (is_one_of(n, {"GEN1"})) {
     GEN1 = m;
     GEN1ON = true;
-  } else if (is({"DEN1", "RHO1"})) {
+  } else if (is_one_of(n, {"DEN1", "RHO1"})) {
     if (RHO1 == -TLPX) {
       RHO1FL = true;
     } else {
       initial_value_from(m, RHO1 > 0.0f, RHO1);
     }
     DEN1 = m;
-  } else if (is({"DRH1"})) {
-    IRH1 = m;
-  } else if (is({"DVO1"})) {
-    IDVO1 = m;
-  } else if (is({"H0_1"})) {
-    IH01 = m;
-  } else if (is({"H0_2"})) {
-    IH02 = m;
-  } else if (is({"EMIS"})) {
-    IEMISS = m;
-  } else if (is({"SCAT"})) {
-    ISCATT = m;
-  } else if (is({"ENUL", "VISL"})) {
+  } else if (is_one_of(n, {"ENUL", "VISL"})) {
     initial_value_from(m, ENUL > 0.0f, ENUL);
     VISL = m;
-  } else if (is({"ENUT", "VIST"})) {
+  } else if (is_one_of(n, {"ENUT", "VIST"})) {
     initial_value_from(m, ENUT > 0.0f, ENUT);
     VIST = m;
     TURBON = true;
-  } else if (is({"TMP1", "TEMP"})) {
+  } else if (is_one_of(n, {"TMP1", "TEMP"})) {
     initial_value_from(m, not_special(TMP1), TMP1);
     TEMP1 = m;
-  } else if (is({"EL1", "LEN1"})) {
+  } else if (is_one_of(n, {"EL1", "LEN1"})) {
     initial_value_from(m, not_special(EL1), EL1);
     LEN1 = m;
-  } else if (is({"TEM1"})) {
+  } else if (is_one_of(n, {"TEM1"})) {
     ITEM1 = m;
     if (!LTPHS1(m)) set_switch(ITERMS[m], 11);
     if (-std::fabs(PRNDTL[m]) == TLPXN(10)) PRNDTL[m] = std::fabs(PRNDTL[m]);
-  } else if (is({"T3"})) {
+  } else if (is_one_of(n, {"T3"})) {
     LBT3 = m;
     PRNDTL[m] = -1.0f;
     ITERMS[m] = 5;
-  } else if (is({"CP1", "SPH1"})) {
-    ISPH1 = m;
-  } else if (is({"PRPS"})) {
-    IPRPS = m;
-  } else if (is({"BTAU"})) {
-    IBTAU = m;
-  } else if (is({"PRL", "KOND"})) {
-    IPRL = m;
-  } else if (is({"RADX"})) {
-    IRADX = m;
-  } else if (is({"RADY"})) {
-    IRADY = m;
-  } else if (is({"RADZ"})) {
-    IRADZ = m;
-  } else if (is({"VFOL"})) {
-    IVFOL = m;
   } else if (n.view().substr(0, 3) == "POT") {
     ICON1 = m;
     diffusion_only(m);
-  } else if (is({"LTLS"})) {
+  } else if (is_one_of(n, {"LTLS"})) {
     ILTLS = m;
     PRNDTL[m] = 1.0f;
     PRT[m] = 1.0e10f;
     diffusion_only(m);
-  } else if (is({"WDIS"})) {
-    LBWDIS = m;
-  } else if (is({"WGAP"})) {
-    LBWGAP = m;
-  } else if (is({"EPKE"})) {
-    LBEPKE = m;
-  } else if (is({"REYN"})) {
-    LBREYN = m;
-  } else if (is({"REYT"})) {
-    LBREYT = m;
-  } else if (is({"FONE"})) {
-    LBFONE = m;
-  } else if (is({"FTWO"})) {
-    LBFTWO = m;
-  } else if (is({"FMU"})) {
-    LBFMU = m;
-  } else if (is({"FOMG"})) {
-    LBFOMG = m;
-  } else if (is({"STAN"})) {
-    ISTAN = m;
-  } else if (is({"STRS"})) {
-    ISTRS = m;
-  } else if (is({"SKIN"})) {
-    ISKIN = m;
-  } else if (is({"YPLS"})) {
-    IYPLS = m;
-  } else if (is({"SHRX"})) {
-    LBSHRX = m;
-  } else if (is({"SHRY"})) {
-    LBSHRY = m;
-  } else if (is({"SHRZ"})) {
-    LBSHRZ = m;
-  } else if (is({"SPH2"})) {
-    ISPH2 = m;
-  } else if (is({"SIZE"})) {
-    LBSIZE = m;
-  } else if (is({"HTCO"})) {
-    LBHTCO = m;
-  } else if (is({"HFLX"})) {
-    LBHFLX = m;
-  } else if (is({"DIRX"})) {
-    LBDIRX = m;
-  } else if (is({"DIRY"})) {
-    LBDIRY = m;
-  } else if (is({"DIRZ"})) {
-    LBDIRZ = m;
-  } else if (is({"MIXF"})) {
-    LBMIXF = m;
-  } else if (is({"FUEL"})) {
-    LBFUEL = m;
-  } else if (is({"PROD"})) {
-    LBPROD = m;
-  } else if (is({"OXID"})) {
-    LBOXID = m;
-  } else if (is({"MACZ"})) {
-    IMACHZ = m;
-  } else if (ONEPHS) {
-    return;
-  } else if (is({"DEN2", "RHO2"})) {
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool first_phase_index(int32_t m) {
+  return record_index(
+      NAME[m], m,
+      {{"DRH1", &IRH1},   {"DVO1", &IDVO1},   {"H0_1", &IH01},    {"H0_2", &IH02},
+       {"EMIS", &IEMISS}, {"SCAT", &ISCATT},  {"CP1", &ISPH1},    {"SPH1", &ISPH1},
+       {"PRPS", &IPRPS},  {"BTAU", &IBTAU},   {"PRL", &IPRL},     {"KOND", &IPRL},
+       {"RADX", &IRADX},  {"RADY", &IRADY},   {"RADZ", &IRADZ},   {"VFOL", &IVFOL},
+       {"WDIS", &LBWDIS}, {"WGAP", &LBWGAP},  {"EPKE", &LBEPKE},  {"REYN", &LBREYN},
+       {"REYT", &LBREYT}, {"FONE", &LBFONE},  {"FTWO", &LBFTWO},  {"FMU", &LBFMU},
+       {"FOMG", &LBFOMG}, {"STAN", &ISTAN},   {"STRS", &ISTRS},   {"SKIN", &ISKIN},
+       {"YPLS", &IYPLS},  {"SHRX", &LBSHRX},  {"SHRY", &LBSHRY},  {"SHRZ", &LBSHRZ},
+       {"SPH2", &ISPH2},  {"SIZE", &LBSIZE},  {"HTCO", &LBHTCO},  {"HFLX", &LBHFLX},
+       {"DIRX", &LBDIRX}, {"DIRY", &LBDIRY},  {"DIRZ", &LBDIRZ},  {"MIXF", &LBMIXF},
+       {"FUEL", &LBFUEL}, {"PROD", &LBPROD},  {"OXID", &LBOXID},  {"MACZ", &IMACHZ}});
+}
+
+// Second-phase names that set initial values or switches as well as the index.
+bool second_phase_setting(int32_t m) {
+  const Text4& n = NAME[m];
+  if (is_one_of(n, {"DEN2", "RHO2"})) {
     if (RHO2 == -TLPX) {
       RHO2FL = true;
     } else {
       initial_value_from(m, RHO2 > 0.0f, RHO2);
     }
     DEN2 = m;
-  } else if (is({"DRH2"})) {
-    IDRH2 = m;
-  } else if (is({"DVO2"})) {
-    IDVO2 = m;
-  } else if (is({"TMP2"})) {
+  } else if (is_one_of(n, {"TMP2"})) {
     initial_value_from(m, not_special(TMP2), TMP2);
     TEMP2 = m;
-  } else if (is({"GEN2"})) {
+  } else if (is_one_of(n, {"GEN2"})) {
     GEN2 = m;
     GEN2ON = true;
-  } else if (is({"EL2", "LEN2"})) {
+  } else if (is_one_of(n, {"EL2", "LEN2"})) {
     initial_value_from(m, EL2 >= 0.0f || EL2 < TLPXN(10), EL2);
     LEN2 = m;
-  } else if (is({"CFIP", "INTF"})) {
+  } else if (is_one_of(n, {"CFIP", "INTF"})) {
     initial_value_from(m, not_special(CFIPS), CFIPS);
     INTFRC = m;
-  } else if (is({"INTM", "MDOT", "CMDO"})) {
+  } else if (is_one_of(n, {"INTM", "MDOT", "CMDO"})) {
     initial_value_from(m, CMDOT > TLPX, CMDOT);
     INTMDT = m;
-  } else if (is({"TEM2"})) {
+  } else if (is_one_of(n, {"TEM2"})) {
     ITEM2 = m;
     if (LTPHS1(m)) clear_switch(ITERMS[m], 11);
-  } else if (is({"CP2"})) {
-    ISPH2 = m;
-  } else if (is({"PHDE"})) {
-    LBPHDE = m;
-  } else if (is({"PHDN"})) {
-    LBPHDN = m;
-  } else if (is({"PHDH"})) {
-    LBPHDH = m;
-  } else if (is({"VREL"})) {
-    LBVREL = m;
-  } else if (is({"NUSS"})) {
-    LBNUSS = m;
-  } else if (is({"WEB"})) {
-    LBWEB = m;
-  } else if (is({"APRJ"})) {
-    LBAPRJ = m;
-  } else if (is({"REYD"})) {
-    LBREYD = m;
-  } else if (is({"CD"})) {
-    LBCD = m;
+  } else {
+    return false;
   }
+  return true;
+}
+
+bool second_phase_index(int32_t m) {
+  return record_index(NAME[m], m,
+                      {{"DRH2", &IDRH2}, {"DVO2", &IDVO2},   {"CP2", &ISPH2},   {"PHDE", &LBPHDE},
+                       {"PHDN", &LBPHDN}, {"PHDH", &LBPHDH}, {"VREL", &LBVREL}, {"NUSS", &LBNUSS},
+                       {"WEB", &LBWEB},   {"APRJ", &LBAPRJ}, {"REYD", &LBREYD}, {"CD", &LBCD}});
+}
+
+void match_name(int32_t m) {
+  if (first_phase_setting(m) || first_phase_index(m) || ONEPHS) return;
+  if (!second_phase_setting(m)) second_phase_index(m);
 }
 
 // Step 12: the two-phase settings.
 void two_phase_settings() {
-  if (LTDIFF(9) || LTDIFF(10)) {
+  if (LTDIFF(stdvar::R1) || LTDIFF(stdvar::R2)) {
     if (TURBON) {
-      if (solved(9) && !LTDIFF(9)) set_switch(ITERMS[9], 5);
-      if (solved(10) && !LTDIFF(10)) set_switch(ITERMS[10], 5);
+      if (solved(stdvar::R1) && !LTDIFF(stdvar::R1)) set_switch(ITERMS[stdvar::R1], 5);
+      if (solved(stdvar::R2) && !LTDIFF(stdvar::R2)) set_switch(ITERMS[stdvar::R2], 5);
     }
-    PRNDTL[9] = PRNDTL[10] = 1.0e10f;
-    PRT[9] = PRT[10];
-    if (LSWHF(10) && !solved(9) && (DEN1 < 0 || DEN2 < 0)) {
+    PRNDTL[stdvar::R1] = PRNDTL[stdvar::R2] = 1.0e10f;
+    PRT[stdvar::R1] = PRT[stdvar::R2];
+    if (LSWHF(stdvar::R2) && !solved(stdvar::R1) && (DEN1 < 0 || DEN2 < 0)) {
       startup_line("Phase diffusion treatment requires 3D");
       startup_line("storage of densities when R2 is solved");
       startup_line("WHF. Insert STORE(RHO1,RHO2) in Q1.");
@@ -303,11 +255,11 @@ void two_phase_settings() {
   bool all_first = true;
   for (int32_t k = 1; k <= NSTO; ++k) all_first = all_first && LTPHS1(stored_at(k));
   if (all_first) ONEPHS = true;
-  if (NPHI >= 10 && FIINIT[9] != READFI) FIINIT[9] = 1.0f - FIINIT[10];
+  if (NPHI >= 10 && FIINIT[stdvar::R1] != READFI) FIINIT[stdvar::R1] = 1.0f - FIINIT[stdvar::R2];
   flux_table_first_word = 0.0f;
   for (int32_t k = 3; k <= NSTO; ++k) {
     const int32_t m = stored_at(k);
-    if (m < 2 || m == 11) continue;
+    if (m <= stdvar::P1 || m == stdvar::RS) continue;
     const int32_t p = LTPHS1(m) ? m + 1 : m - 1;
     const bool keep = solved(p) && LTPHS1(m) != LTPHS1(p) && LTIPT(m) && LTIPT(p);
     if (!keep) clear_switch(ITERMS[m], 13);
@@ -380,8 +332,8 @@ void auxiliary_indices() {
     NZ = 1;
     LSWEEP = FSWEEP;
     STEADY = true;
-    clear_switch(ISLN[1], 5);
-    if (!stored(7)) {
+    clear_switch(ISLN[stdvar::P1], 5);
+    if (!stored(stdvar::W1)) {
       startup_line("PARAB AND .NOT.STORE(7 ) DISALLOWED.");
       BRXOUT(1);
       return;
@@ -394,15 +346,15 @@ void auxiliary_indices() {
   }
   relaxation_checks();
 
-  WHOLEP = LSWHF(1);
+  WHOLEP = LSWHF(stdvar::P1);
   VELSTO = false;
   for (int32_t n = 3; n <= 8; ++n) VELSTO = VELSTO || stored(n);
-  GENK = GENK && (VELSTO || stored(13));
+  GENK = GENK && (VELSTO || stored(stdvar::EP));
   if (VELSTO && !GENK) {
     auto source = [](int32_t n) { return solved(n) && LTSORC(n); };
-    GENK = ENUL == TLPXN(4) || ENUL == TLPXN(5) || solved(12) || source(IDAT[45]) ||
-           source(IDAT[46]) || source(ITEM1) || source(ITEM2) || DUDX || DVDX || DWDX ||
-           DUDY || DVDY || DWDY || DUDZ || DVDZ || DWDZ;
+    GENK = ENUL == TLPXN(4) || ENUL == TLPXN(5) || solved(stdvar::KE) || source(IDAT[45]) ||
+           source(IDAT[46]) || source(ITEM1) || source(ITEM2) || DUDX || DVDX || DWDX || DUDY ||
+           DVDY || DWDY || DUDZ || DVDZ || DWDZ;
   }
   if (BFC && GENK) NCRT = 1;
   if (FLAG || DBINDX) BANNER(2, "start2", 2);

@@ -9,9 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "control/env/system_routines.hpp"
-#include "control/env/trace.hpp"
-#include "control/env/work_array_guard.hpp"
 #include "control/setup_switches.hpp"
 #include "control/startup_words.hpp"
 #include "objects/object_masks.hpp"
@@ -27,7 +24,10 @@
 #include "util/access/flag_bits.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
+#include "util/access/work_array_guard.hpp"
 #include "util/messages/messages.hpp"
+#include "util/messages/trace.hpp"
+#include "util/misc/system_routines.hpp"
 #include "util/slab/slab_primitives.hpp"
 #include "util/slab/slab_words.hpp"
 

@@ -12,12 +12,8 @@
 #include "assembly/grid_directions.hpp"
 #include "assembly/wall_distance.hpp"
 #include "bfc/body_fitted_entries.hpp"
-#include "control/diag/diagnostic_prints.hpp"
-#include "control/env/trace.hpp"
-#include "control/env/work_array_guard.hpp"
 #include "control/flag_display.hpp"
 #include "control/main_loop_words.hpp"
-#include "control/not_built.hpp"
 #include "control/stop.hpp"
 #include "gbfc/collocated_entries.hpp"
 #include "models/particles/particle_tracker.hpp"
@@ -29,6 +25,7 @@
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/run_state.hpp"
+#include "rundata/standard_variables.hpp"
 #include "talpex/library.hpp"
 #include "models/turbulence/velocity_derivatives.hpp"
 #include "models/turbulence/wall_functions.hpp"
@@ -37,7 +34,11 @@
 #include "util/access/flag_bits.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
+#include "util/access/work_array_guard.hpp"
+#include "util/messages/diagnostic_prints.hpp"
 #include "util/messages/messages.hpp"
+#include "util/messages/trace.hpp"
+#include "util/misc/not_built.hpp"
 #include "window/console/graphics_state.hpp"
 #include "window/monitor/run_time_monitor.hpp"
 
@@ -158,22 +159,22 @@ void moving_grid_volumes() {
 // Group 13: sources of a patch.
 void sources(int32_t section) {
   if (state.multi_fluid) GXMFM();
-  if (INDVAR == 9) {
+  if (INDVAR == stdvar::R1) {
     INDVAR = 1;
-  } else if (INDVAR == 10 || INDVAR == 11) {
+  } else if (INDVAR == stdvar::R2 || INDVAR == stdvar::RS) {
     INDVAR = 2;
   }
   if (LSG[50]) TRAKON();
   if (WALLTY) {
     const bool heat_section = (section == 16 || section == 17) &&
-                              (INDVAR == ITEM1 || INDVAR == 14 || INDVAR == LBT3);
+                              (INDVAR == ITEM1 || INDVAR == stdvar::H1 || INDVAR == LBT3);
     if (LBT3 != 0 && (section == 5 || section == 6 || heat_section)) {
       LXMWAL();
     } else if (section != 1 && section != 12) {
       GXWFUN();
     }
   }
-  if (section == 12 && BFC && NX == 1 && LSOLVD(3)) GXBFSW();
+  if (section == 12 && BFC && NX == 1 && LSOLVD(stdvar::U1)) GXBFSW();
   chain({.hol = true, .surf = true, .rstm = true});
   if (LPLTPA && current_patch_begins("PPD*")) GXPDRP();
 }
@@ -275,7 +276,7 @@ void built_in_work(int32_t group, int32_t section) {
         if (GEN1 != 0 || RSTM) GXGENF(1, 0);
         chain({.hol = true, .surf = true, .aslp = true, .rstm = true});
         if (LSG[50]) TRAKON();
-        if (BFC && NX == 1 && LSOLVD(3)) GXBFSW();
+        if (BFC && NX == 1 && LSOLVD(stdvar::U1)) GXBFSW();
       } else if (section == 3) {
         if (MIGL) MIGGR(1, 3);
         chain({.hol = true, .surf = true, .aslp = true, .rstm = true});
@@ -287,8 +288,8 @@ void built_in_work(int32_t group, int32_t section) {
         if (HOL) GXHOL();
       } else if (section == 8) {
         chain({.hol = true, .surf = true});
-        if (MOVBFC && INDVAR == 9) moving_grid_fluxes();
-        if (BFC && NX == 1 && LSOLVD(3)) GXBFSW();
+        if (MOVBFC && INDVAR == stdvar::R1) moving_grid_fluxes();
+        if (BFC && NX == 1 && LSOLVD(stdvar::U1)) GXBFSW();
       } else if (section == 9 || section == 10) {
         if (RSTM) GXRSTM();
       } else if (section == 12) {

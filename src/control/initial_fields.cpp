@@ -11,9 +11,6 @@
 #include "bfc/geometry_storage.hpp"
 #include "bfc/grid_planes.hpp"
 #include "control/cell_flags.hpp"
-#include "control/diag/diagnostic_prints.hpp"
-#include "control/env/trace.hpp"
-#include "control/env/work_array_guard.hpp"
 #include "control/main_program.hpp"
 #include "control/patch_initial_values.hpp"
 #include "control/run_driver.hpp"
@@ -42,11 +39,16 @@
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
 #include "rundata/run_switches.hpp"
+#include "rundata/standard_variables.hpp"
 #include "rundata/variable_bounds.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
+#include "util/access/work_array_guard.hpp"
+#include "util/messages/diagnostic_prints.hpp"
 #include "util/messages/messages.hpp"
+#include "util/messages/trace.hpp"
+#include "util/misc/not_built.hpp"
 #include "util/slab/slab_combinations.hpp"
 #include "util/slab/slab_primitives.hpp"
 #include "window/printout/field_printout.hpp"
@@ -169,7 +171,7 @@ void initial_fields() {
       IDMN = d;
       CELLRG();
     }
-    if (!ONEPHS && LTDIFF(10)) {
+    if (!ONEPHS && LTDIFF(stdvar::R2)) {
       for (int32_t k : {IPHDE, IPHDN, IPHDH}) {
         if (k > 0) ZERON(k, NXNYNZ);
       }
@@ -209,7 +211,7 @@ void initial_fields() {
           // The INITIAL statements come through INDAT: a run without patches has them too.
           if (IR1 >= 1 || zabquel_present.INITIAL) INDAT(m);
         }
-        if (IURINI != 0 && !CARTES && (m == 3 || m == 4) && KXYR > 0) {
+        if (IURINI != 0 && !CARTES && (m == stdvar::U1 || m == stdvar::U2) && KXYR > 0) {
           if (IURINI == -1) {
             MULNXY(MVAR, KXYR);
           } else {
@@ -233,7 +235,8 @@ void solid_zeros(int32_t m) {
   const int32_t tmp1 = IVARNM("TMP1"), tmp2 = IVARNM("TMP2");
   for (int32_t k = 1; k <= NSTO; ++k) {
     const int32_t n = stored_at(k);
-    if (n == m || (n >= 9 && n <= 11) || n == 14 || n == 15) continue;
+    if (n == m || (n >= stdvar::R1 && n <= stdvar::RS) || n == stdvar::H1 || n == stdvar::H2)
+      continue;
     if (n == DEN1 || n == DEN2 || n == VISL || n == ITEM1 || n == ITEM2 || n == LBT3 ||
         n == IEMISS || n == ISCATT || n == IPRPS || n == tmp1 || n == tmp2 ||
         n == blok_variable || n == VPOR || n == HPOR || n == EPOR || n == NPOR ||
@@ -245,11 +248,11 @@ void solid_zeros(int32_t m) {
     for (int32_t i = 1; i <= NXNY; ++i) {
       bool zero = LZSLD(i);
       if (!zero) {
-        if (n == 3 || n == 4) {
+        if (n == stdvar::U1 || n == stdvar::U2) {
           zero = !ONEX && LZSHUT(i, 3);
-        } else if (n == 5 || n == 6) {
+        } else if (n == stdvar::V1 || n == stdvar::V2) {
           zero = LZSHUT(i, 1);
-        } else if (n == 7 || n == 8) {
+        } else if (n == stdvar::W1 || n == stdvar::W2) {
           zero = !FDFSOL && LZSHUT(i, 5);
         }
       }
@@ -264,7 +267,7 @@ void porous_zeros(int32_t iz) {
   for (int32_t i = 1; i <= NXNY; ++i) TSTPOR = TSTPOR || LZPOR(i);
   for (int32_t k = 1; k <= NSTO; ++k) {
     const int32_t n = stored_at(k);
-    if ((n >= 9 && n <= 11) || n == HPOR || n == IPRPS || n == EPOR || n == NPOR ||
+    if ((n >= stdvar::R1 && n <= stdvar::RS) || n == HPOR || n == IPRPS || n == EPOR || n == NPOR ||
         n == blok_variable) {
       continue;
     }
@@ -272,9 +275,9 @@ void porous_zeros(int32_t iz) {
     if (l == 0) continue;
     for (int32_t i = 1; i <= NXNY; ++i) {
       bool zero = LZPOR(i);
-      if (!zero && (n == 3 || n == 4)) zero = i <= NXNY - NY && LZPOR(i + NY);
-      if (!zero && (n == 5 || n == 6)) zero = i % NY != 0 && LZPOR(i + 1);
-      if (!zero && (n == 7 || n == 8)) zero = iz < NZ && LZPOR(i + NXNYST);
+      if (!zero && (n == stdvar::U1 || n == stdvar::U2)) zero = i <= NXNY - NY && LZPOR(i + NY);
+      if (!zero && (n == stdvar::V1 || n == stdvar::V2)) zero = i % NY != 0 && LZPOR(i + 1);
+      if (!zero && (n == stdvar::W1 || n == stdvar::W2)) zero = iz < NZ && LZPOR(i + NXNYST);
       if (zero) F[l + i] = 0.0f;
     }
   }
@@ -297,7 +300,7 @@ void bounds_pass() {
         immediate_stop();
       }
       float low = VARMIN[m], high = VARMAX[m];
-      if (m >= 9 && m <= 11) {
+      if (m >= stdvar::R1 && m <= stdvar::RS) {
         low = std::max(TINY, VARMIN[m]);
         high = std::min(VARMAX[m], 1.0f);
       }
@@ -305,9 +308,10 @@ void bounds_pass() {
       if (m == IPRPS && !STRAIN) solid_zeros(m);
       if (m == VPOR) porous_zeros(iz);
       if (m == EPOR) ABSNXY(MVAR);
-      if ((m == 3 || m == 4) && !XCYCLE && NX >= 2) ZERON(MVAR + (NX - 1) * NY, NY);
-      if ((m == 5 || m == 6) && !ONEY) ZERIY1(MVAR + NY - 1);
-      if ((m == 7 || m == 8) && iz == NZ && !PARAB && !FDFSOL) ZERNXY(MVAR);
+      if ((m == stdvar::U1 || m == stdvar::U2) && !XCYCLE && NX >= 2)
+        ZERON(MVAR + (NX - 1) * NY, NY);
+      if ((m == stdvar::V1 || m == stdvar::V2) && !ONEY) ZERIY1(MVAR + NY - 1);
+      if ((m == stdvar::W1 || m == stdvar::W2) && iz == NZ && !PARAB && !FDFSOL) ZERNXY(MVAR);
     }
     if (INIFLD && NZPRIN > 0 && iz % NZPRIN == 0 && ILTLS != 0) {
       GENOUT(ALLSLB && (YZPR || XZPR) ? 3 : 2);
@@ -340,7 +344,7 @@ void after_bounds() {
   if (EGWF) {
     for (int32_t k = 1; k <= NSOL; ++k) {
       const int32_t m = static_cast<int32_t>(F[L0SL + k]);
-      if (m >= 9 && m != 12 && m != 13) set_switch(ISLN[m], 13);
+      if (m >= stdvar::R1 && m != stdvar::KE && m != stdvar::EP) set_switch(ISLN[m], 13);
     }
   }
   if (blok_variable == 0) ISOLBK = 0;
@@ -354,11 +358,11 @@ void final_settings() {
   if (FLAG || DBINDX) BANNER(1, "start5", 5);
   if (!CARTES && NPHI >= 4) {
     if (IURPRN == -1) {
-      NAME[3] = "U1/R";
-      NAME[4] = "U2/R";
+      NAME[stdvar::U1] = "U1/R";
+      NAME[stdvar::U2] = "U2/R";
     } else if (IURPRN == 1) {
-      NAME[3] = "U1*R";
-      NAME[4] = "U2*R";
+      NAME[stdvar::U1] = "U1*R";
+      NAME[stdvar::U2] = "U2*R";
     }
   }
   if (PARAB) {
@@ -387,7 +391,7 @@ void final_settings() {
   const float t = DOMEXT * DOMEXT / (ENUL > 0.0f ? ENUL : 1.0e-5f);
   for (int32_t k = 1; k <= NSOL; ++k) {
     const int32_t m = static_cast<int32_t>(F[L0SL + k]);
-    if (m < 14 || DTFALS[m] != 1.0e9f) continue;
+    if (m < stdvar::H1 || DTFALS[m] != 1.0e9f) continue;
     if (!LTDIFF(m)) {
       DTFALS[m] = 1.0e9f;
     } else if (PRNDTL[m] > 0.0f) {

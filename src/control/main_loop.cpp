@@ -8,8 +8,6 @@
 #include "assembly/assembly_words.hpp"
 #include "bfc/body_fitted_entries.hpp"
 #include "control/dispatcher.hpp"
-#include "control/env/system_routines.hpp"
-#include "control/env/trace.hpp"
 #include "control/main_loop_words.hpp"
 #include "control/print_control.hpp"
 #include "control/setup_switches.hpp"
@@ -39,12 +37,15 @@
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
 #include "rundata/run_switches.hpp"
+#include "rundata/standard_variables.hpp"
 #include "solvers/variable_groups.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
+#include "util/messages/trace.hpp"
 #include "util/misc/comparisons.hpp"
+#include "util/misc/system_routines.hpp"
 #include "util/scoped_word.hpp"
 #include "util/slab/non_finite_values.hpp"
 #include "util/slab/slab_primitives.hpp"
@@ -201,12 +202,14 @@ void property_updates() {
     update(slot::SPEHT2, VARCP2, m, initial(KCP2, CP2, ISPH2 > 0));
   }
   update(slot::DENST1, VARRH1, m, initial(KRHO1, RHO1, DEN1 > 0));
-  if (KM1 > 0 && KRHO1 > 0) PHSMAS(KM1, KRHO1, LSTORD(9) ? L0F(9) : 0, main_loop_debug);
+  if (KM1 > 0 && KRHO1 > 0)
+    PHSMAS(KM1, KRHO1, LSTORD(stdvar::R1) ? L0F(stdvar::R1) : 0, main_loop_debug);
   if (two_phase) {
     update(slot::DENST2, VARRH2, m, initial(KRHO2, RHO2, DEN2 > 0));
-    if (KM2 > 0 && KRHO2 > 0) PHSMAS(KM2, KRHO2, LSTORD(10) ? L0F(10) : 0, main_loop_debug);
-    if (EQUVEL && NZ > 1 && IZ < NZ && KRHOMH > 0 && LSTORD(10))
-      RHOM(KRHOMH, L0F(10) + NFM, KRHO1H, KRHO2H, main_loop_debug);
+    if (KM2 > 0 && KRHO2 > 0)
+      PHSMAS(KM2, KRHO2, LSTORD(stdvar::R2) ? L0F(stdvar::R2) : 0, main_loop_debug);
+    if (EQUVEL && NZ > 1 && IZ < NZ && KRHOMH > 0 && LSTORD(stdvar::R2))
+      RHOM(KRHOMH, L0F(stdvar::R2) + NFM, KRHO1H, KRHO2H, main_loop_debug);
   }
   update(slot::VISCLM, VARNUL, m, initial(KMULM, ENUL, VISL > 0));
   update(slot::MIXLN1, VARL1, m, none);
@@ -233,7 +236,7 @@ int32_t next_velocity_pass_variable() {
   }
   while (LSCWHF <= LASPHI) {
     const int32_t v = LSCWHF++;
-    if (v > 11 && v != ILTLS && LSOLVD(v) && LSWHF(v)) return v;
+    if (v > stdvar::RS && v != ILTLS && LSOLVD(v) && LSWHF(v)) return v;
   }
   return 0;
 }
@@ -249,9 +252,9 @@ void sweep_flags() {
       break;
     }
   }
-  loop.pending9 = LSOLVD(9) && LSRWHF;
-  loop.pending10 = LSOLVD(10) && LSRWHF;
-  loop.pending11 = LSOLVD(11) && LSRWHF;
+  loop.pending9 = LSOLVD(stdvar::R1) && LSRWHF;
+  loop.pending10 = LSOLVD(stdvar::R2) && LSRWHF;
+  loop.pending11 = LSOLVD(stdvar::RS) && LSRWHF;
   LOOPZ = 0;
   SOLTLS = ILTLS > 0 && LSOLVD(ILTLS) && ISWEEP == FSWEEP && ISTEP == FSTEP;
 }
@@ -260,7 +263,7 @@ enum class PassChoice { skip, count_only, run };
 
 // Step 4: whether pass l runs, and with which variable.
 PassChoice choose_pass(int32_t l) {
-  if (l > 2 && LSOLVD(1) && !LSOLVD(l)) return PassChoice::skip;
+  if (l > 2 && LSOLVD(stdvar::P1) && !LSOLVD(l)) return PassChoice::skip;
   if (SOLTLS && (NZ > 1 || LSWHF(ILTLS))) {
     if (l != ILTLS) return PassChoice::count_only;
     WHOLEF = true;
@@ -435,7 +438,7 @@ void solve_whole_field(int32_t v) {
       ADDWHF(v, main_loop_debug);
     }
   }
-  if (v == 10 && LSOLVD(9)) ADJR3D();
+  if (v == stdvar::R2 && LSOLVD(stdvar::R1)) ADJR3D();
 }
 
 // Step 6.2: the whole-field solve of a converged variable is left out, unless it is an energy
@@ -443,11 +446,12 @@ void solve_whole_field(int32_t v) {
 // velocity is not converged.
 bool skip_solve(int32_t m) {
   if (TTRSOF(m) > 1.0f) return false;
-  const bool energy = energy_always_solved && (NAME[m] == "TEM1" || NAME[m] == "TEM2" ||
-                                               NAME[m] == "T3  " || m == 14 || m == 15);
+  const bool energy =
+      energy_always_solved && (NAME[m] == "TEM1" || NAME[m] == "TEM2" || NAME[m] == "T3  " ||
+                               m == stdvar::H1 || m == stdvar::H2);
   if (energy) return false;
-  if (m >= 3 && m <= 8 && MIGL) return false;
-  if (m == 1) {
+  if (m >= stdvar::U1 && m <= stdvar::W2 && MIGL) return false;
+  if (m == stdvar::P1) {
     for (int32_t v : {3, 5, 7})
       if (LSOLVD(v) && TTRSOF(v) > 1.0f) return false;
     for (int32_t d = 0; d < 3; ++d) {
@@ -468,7 +472,7 @@ void whole_field_solution() {
     solve = false;
     if (main_loop_debug) WRTX40("skipping solver for " + NAME[m].str());
   }
-  if (m == 1 && ISWEEP == FSWEEP && LVLWHF) solve = false;
+  if (m == stdvar::P1 && ISWEEP == FSWEEP && LVLWHF) solve = false;
   if (second_of_pair) solve = false;
   if (solve) {
     const SimultaneousGroups& g = simultaneous_groups;
@@ -705,7 +709,7 @@ void step_start() {
 // Step 1: the start of the run's solution.
 void solution_start() {
   NAMSUB = "MAIN2";
-  if (WHOLEF || LSWHF(1)) LSWEEP = std::max(LSWEEP, FSWEEP + 1);
+  if (WHOLEF || LSWHF(stdvar::P1)) LSWEEP = std::max(LSWEEP, FSWEEP + 1);
   IZSTEP = 1;
   loop.printing = !NULLPR;
   loop.kept_luprt = LUPRT;
@@ -717,7 +721,7 @@ void solution_start() {
   loop.plane_print = (YZPR || XZPR) && !INCORM;
 
   LITFLX = std::max(LITFLX, 1);
-  if (!LSOLVD(10)) LITFLX = 1;
+  if (!LSOLVD(stdvar::R2)) LITFLX = 1;
   if (KMDOT > 0 && CMDOT == HEATBL) ZERNXY(KMDOT);
   IXF = 1;
   IXL = NX;
@@ -729,8 +733,8 @@ void solution_start() {
   for (int32_t n = 1; n <= NPHI; ++n)
     if (LSOLVD(n)) LASPHI = n;
   SIMGRP();
-  LVLWHF = LSWHF(3) || LSWHF(5) || LSWHF(7);
-  LSRWHF = (LSWHF(9) || LSWHF(10) || LSWHF(11)) && !EQUVEL;
+  LVLWHF = LSWHF(stdvar::U1) || LSWHF(stdvar::V1) || LSWHF(stdvar::W1);
+  LSRWHF = (LSWHF(stdvar::R1) || LSWHF(stdvar::R2) || LSWHF(stdvar::RS)) && !EQUVEL;
 
   if (!NULLPR) {
     if (AUTOPS) {
@@ -761,14 +765,17 @@ void stop_solving_length_scale() {
 }
 
 int32_t inter_phase_pair(int32_t m) {
-  if (ONEPHS || (m >= 9 && m <= 11) || (EQUVEL && m >= 3 && m <= 8) || !LTIPT(m)) return 0;
+  if (ONEPHS || (m >= stdvar::R1 && m <= stdvar::RS) ||
+      (EQUVEL && m >= stdvar::U1 && m <= stdvar::W2) || !LTIPT(m))
+    return 0;
   if (LTPHS1(m)) return LSOLVD(m + 1) && LTIPT(m + 1) && !LTPHS1(m + 1) ? 1 : 0;
   return LSOLVD(m - 1) && LTIPT(m - 1) && LTPHS1(m - 1) ? 2 : 0;
 }
 
 bool cartesian_velocities_due() {
   const bool potential = POTVEL && INDVAR >= 1 && INDVAR <= NPHI && NAME[INDVAR] == "POT ";
-  return (INDVAR == 1 || INDVAR == 9 || INDVAR == 10 || potential) && multiple(ISWSTP, NCRT);
+  return (INDVAR == stdvar::P1 || INDVAR == stdvar::R1 || INDVAR == stdvar::R2 || potential) &&
+         multiple(ISWSTP, NCRT);
 }
 
 int MAIN2() {

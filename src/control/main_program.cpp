@@ -3,12 +3,12 @@
 
 #include "control/env/absent_hooks.hpp"
 #include "control/env/file_opening.hpp"
-#include "control/env/file_references.hpp"
 #include "control/env/settings_files.hpp"
 #include "control/run_driver.hpp"
 #include "control/startup_trace.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/file_references.hpp"
 #include "rundata/layout/work_array.hpp"
 
 namespace braxo {

@@ -4,10 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "control/diag/diagnostic_prints.hpp"
 #include "control/dispatcher.hpp"
-#include "control/env/trace.hpp"
-#include "control/env/work_array_guard.hpp"
 #include "control/solution_startup.hpp"
 #include "control/startup_words.hpp"
 #include "control/stop.hpp"
@@ -17,11 +14,15 @@
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
+#include "rundata/standard_variables.hpp"
 #include "talpex/mask_patches.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/access/patchwise_access.hpp"
+#include "util/access/work_array_guard.hpp"
 #include "util/fieldfn/copies_products.hpp"
+#include "util/messages/diagnostic_prints.hpp"
 #include "util/messages/messages.hpp"
+#include "util/messages/trace.hpp"
 #include "util/misc/comparisons.hpp"
 #include "util/patch/patch_access.hpp"
 
@@ -134,13 +135,13 @@ void INDAT(int32_t m) {
     IY2 = iyl;
     KGEOM = 0;
     if (ITYPE == LINVLX) {
-      KGEOM = m == 3 || m == 4 ? KXXU : KXXG;
+      KGEOM = m == stdvar::U1 || m == stdvar::U2 ? KXXU : KXXG;
       XYZF = KGEOM > 0 ? F[KGEOM + IXF] : 0.0f;
     } else if (ITYPE == LINVLY) {
-      KGEOM = m == 5 || m == 6 ? KYYV : KYYG;
+      KGEOM = m == stdvar::V1 || m == stdvar::V2 ? KYYV : KYYG;
       XYZF = KGEOM > 0 ? F[KGEOM + IYF] : 0.0f;
     } else if (ITYPE == LINVLZ) {
-      KGEOM = m == 7 || m == 8 ? KZZW : KZZG;
+      KGEOM = m == stdvar::W1 || m == stdvar::W2 ? KZZW : KZZG;
       XYZF = KGEOM > 0 && izf >= 1 && izf <= NZ ? F[KGEOM + izf] : 0.0f;
     }
     if (dbg) {

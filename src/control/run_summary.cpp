@@ -7,11 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "control/diag/diagnostic_prints.hpp"
-#include "control/env/clocks.hpp"
 #include "control/env/file_opening.hpp"
-#include "control/env/file_references.hpp"
-#include "rundata/run_state.hpp"
 #include "control/setup_switches.hpp"
 #include "control/startup_trace.hpp"
 #include "control/startup_words.hpp"
@@ -19,11 +15,16 @@
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/fieldfile/slab_movers.hpp"
+#include "rundata/file_references.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/run_state.hpp"
+#include "rundata/standard_variables.hpp"
 #include "util/access/variable_lookup.hpp"
+#include "util/messages/diagnostic_prints.hpp"
 #include "util/messages/messages.hpp"
+#include "util/misc/clocks.hpp"
 #include "util/scoped_word.hpp"
 #include "util/slab/slab_primitives.hpp"
 
@@ -67,9 +68,9 @@ void domain_means(float* mean) {
     for (int32_t k = 1; k <= NPHI; ++k) {
       if (!LSTORD(k) || M0F[k] == 0) continue;
       int32_t xu = NX, yu = NY, zu = NZ;
-      if ((k == 7 || k == 8) && !PARAB && NZ > 1) zu = NZ - 1;
-      if ((k == 3 || k == 4) && NX > 1 && !XCYCLE) xu = NX - 1;
-      if (k == 5 || k == 6) yu = std::max(NY - 1, 1);
+      if ((k == stdvar::W1 || k == stdvar::W2) && !PARAB && NZ > 1) zu = NZ - 1;
+      if ((k == stdvar::U1 || k == stdvar::U2) && NX > 1 && !XCYCLE) xu = NX - 1;
+      if (k == stdvar::V1 || k == stdvar::V2) yu = std::max(NY - 1, 1);
       if (iz > zu) continue;
       float sum = 0.0f;
       for (int32_t ix = 1; ix <= xu; ++ix) {

@@ -8,8 +8,6 @@
 #include "assembly/wall_distance.hpp"
 #include "bfc/body_fitted_entries.hpp"
 #include "control/dispatcher.hpp"
-#include "control/env/trace.hpp"
-#include "control/env/work_array_guard.hpp"
 #include "control/main_loop.hpp"
 #include "control/main_loop_words.hpp"
 #include "control/setup_switches.hpp"
@@ -24,9 +22,12 @@
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
+#include "rundata/standard_variables.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
+#include "util/access/work_array_guard.hpp"
 #include "util/messages/messages.hpp"
+#include "util/messages/trace.hpp"
 #include "util/slab/slab_combinations.hpp"
 #include "util/slab/slab_primitives.hpp"
 
@@ -61,20 +62,20 @@ void flux_iterations(int32_t l, int32_t m) {
       if (CMDOT != 0.0f) {
         if (CMDOT != HEATBL) {
           calls().INDPRP(22, m);
-        } else if (LSOLVD(14)) {
-          COMP2P(14, 1);
+        } else if (LSOLVD(stdvar::H1)) {
+          COMP2P(stdvar::H1, 1);
         }
       }
     }
     if (!GETCON) continue;
-    if (l == 1 && LSOLVD(11)) {
-      flux_call(1, 11);
-      if (!LSWHF(11) && !EQUVEL) calls().COMP(11);
+    if (l == 1 && LSOLVD(stdvar::RS)) {
+      flux_call(1, stdvar::RS);
+      if (!LSWHF(stdvar::RS) && !EQUVEL) calls().COMP(stdvar::RS);
     }
-    if (!(WHOLEF && l != 1 && NHOLEF != 1)) flux_call(1, 9);
-    if (LSOLVD(10) && ISWR1 <= ISWEEP && ISWEEP <= ISWR2 && l == 1 && !EQUVEL) {
-      if (slab_wise(9)) calls().COMP(9);
-      if (!LSWHF(10)) calls().COMP(10);
+    if (!(WHOLEF && l != 1 && NHOLEF != 1)) flux_call(1, stdvar::R1);
+    if (LSOLVD(stdvar::R2) && ISWR1 <= ISWEEP && ISWEEP <= ISWR2 && l == 1 && !EQUVEL) {
+      if (slab_wise(stdvar::R1)) calls().COMP(stdvar::R1);
+      if (!LSWHF(stdvar::R2)) calls().COMP(stdvar::R2);
     }
   }
 }
@@ -84,10 +85,10 @@ void scalars(bool debug) {
   for (int32_t k = 1; k <= LITC; ++k) {
     partner_done = false;
     NCMPCL = 0;
-    const int32_t last = k >= ITHC1 && (ISWEEP == 1 || ISWEEP >= ISWC1) ? LASPHI : 13;
+    const int32_t last = k >= ITHC1 && (ISWEEP == 1 || ISWEEP >= ISWC1) ? LASPHI : stdvar::EP;
     for (int32_t j = 1; j <= NSOL; ++j) {
       const int32_t v = NSLVAR(j);
-      if (v < 12 || v > last || !slab_wise(v)) continue;
+      if (v < stdvar::KE || v > last || !slab_wise(v)) continue;
       if (partner_done) {
         partner_done = false;
         continue;
@@ -114,7 +115,7 @@ void multiblock_velocities() {
     const int32_t own = ccm_velocity_variables[phase][direction];
     if (ccm_velocity_solved && own > 0 && LSOLVD(own) && TTRSOF(own) < 1.0f) ratio(v) = 0.9f;
   };
-  const int32_t velocities[3] = {3, 5, 7};
+  const int32_t velocities[3] = {stdvar::U1, stdvar::V1, stdvar::W1};
   for (int32_t d = 0; d < 3; ++d) {
     const int32_t v = velocities[d];
     if (!LSOLVD(v)) continue;
@@ -131,18 +132,18 @@ void multiblock_velocities() {
 
 // Step 4.4: the velocities of other runs, V before U, W with its staggered cell.
 void velocities() {
-  if (slab_wise(5)) calls().COMP(5);
-  if (slab_wise(6) && LTPHS1(6)) calls().COMP(6);
-  if (slab_wise(3)) calls().COMP(3);
-  if (slab_wise(4) && LTPHS1(4)) calls().COMP(4);
-  if (!slab_wise(7) || !((NZ > 1 && !IZEQNZ) || IZEQ1)) return;
+  if (slab_wise(stdvar::V1)) calls().COMP(stdvar::V1);
+  if (slab_wise(stdvar::V2) && LTPHS1(stdvar::V2)) calls().COMP(stdvar::V2);
+  if (slab_wise(stdvar::U1)) calls().COMP(stdvar::U1);
+  if (slab_wise(stdvar::U2) && LTPHS1(stdvar::U2)) calls().COMP(stdvar::U2);
+  if (!slab_wise(stdvar::W1) || !((NZ > 1 && !IZEQNZ) || IZEQ1)) return;
   if (ZONLY || ONEZ) {
-    calls().COMP(7);
+    calls().COMP(stdvar::W1);
     return;
   }
   calls().SLBNXT();
-  flux_call(3, 9);
-  calls().COMP(7);
+  flux_call(3, stdvar::R1);
+  calls().COMP(stdvar::W1);
   calls().SLBGET();
 }
 
@@ -186,12 +187,12 @@ void densities() {
   if (PRPUSD[1] && NEWRH1 && VARRH1) {
     if (VART1) calls().INDPRP(10, 0);
     if (!RHO1FL) calls().INDPRP(1, 0);
-    PHSMAS(KM1, KRHO1, LSTORD(9) ? L0F(9) : 0, main_loop_debug);
+    PHSMAS(KM1, KRHO1, LSTORD(stdvar::R1) ? L0F(stdvar::R1) : 0, main_loop_debug);
   }
   if (!ONEPHS && NEWRH2 && VARRH2) {
     if (VART2) calls().INDPRP(11, 0);
     if (!RHO2FL) calls().INDPRP(3, 0);
-    PHSMAS(KM2, KRHO2, LSTORD(10) ? L0F(10) : 0, main_loop_debug);
+    PHSMAS(KM2, KRHO2, LSTORD(stdvar::R2) ? L0F(stdvar::R2) : 0, main_loop_debug);
   }
 }
 
@@ -200,15 +201,15 @@ void densities() {
 void pressure(bool debug) {
   IGSH = 0;
   densities();
-  flux_call(2, 9);
+  flux_call(2, stdvar::R1);
   if (WHOLEP) return;
   if (debug) list_line_to_print_unit({"solving slab-wise for P1"});
   calls().COMPPP();
   if (ITHYD == LITHYD) {
-    if (LSOLVD(7)) flux_call(4, 9);
-    if (LSOLVD(8)) {
-      if (LSOLVD(11)) flux_call(4, 11);
-      flux_call(4, 10);
+    if (LSOLVD(stdvar::W1)) flux_call(4, stdvar::R1);
+    if (LSOLVD(stdvar::W2)) {
+      if (LSOLVD(stdvar::RS)) flux_call(4, stdvar::RS);
+      flux_call(4, stdvar::R2);
     }
   }
 }
@@ -239,14 +240,14 @@ void whole_field_pass(int32_t l) {
     const bool again = LOOPZ == 2 || (l == 2 && !TWOPHS) ||
                        (l >= 3 && l <= 8 && LSOLVD(ITEM1) && !TWOPHS);
     if (again) {
-      if (MWHOLE == 11) {
-        flux_call(1, 11);
+      if (MWHOLE == stdvar::RS) {
+        flux_call(1, stdvar::RS);
       } else {
         if (DBMAIN) WRTX40("flux(1,9) called for variable " + NAME[MWHOLE].str());
-        flux_call(1, 9);
+        flux_call(1, stdvar::R1);
         if (!ONEPHS) {
           if (DBMAIN) WRTX40("flux(1,10) called for variable " + NAME[MWHOLE].str());
-          flux_call(1, 10);
+          flux_call(1, stdvar::R2);
         }
       }
     } else {
@@ -255,7 +256,7 @@ void whole_field_pass(int32_t l) {
         convection_from_face_flows(KCLA2, KCL2, KCH2, KCHA2, KCE2, KCW2, KCEA2, KCN2, KCS2, KCNA2);
     }
   }
-  if (MWHOLE == 7) {
+  if (MWHOLE == stdvar::W1) {
     if (IZEQNZ) {
       // The high face of the last slab is a boundary: no equation for W there.
       ZERNXY(KSU);
@@ -263,7 +264,7 @@ void whole_field_pass(int32_t l) {
     }
     const bool staggered = !(ZONLY || ONEZ);
     if (staggered) calls().SLBNXT();
-    calls().COMP(7);
+    calls().COMP(stdvar::W1);
     if (staggered) calls().SLBGET();
     return;
   }
@@ -279,7 +280,7 @@ void leave() {
   if (LTPHS1(MWHOLE)) {
     if (KSU != kept_phase1_pointers.su) {
       restore_coefficient_pointers(1);
-      if (LSWHF(9) || LSWHF(10)) restore_coefficient_pointers(2);
+      if (LSWHF(stdvar::R1) || LSWHF(stdvar::R2)) restore_coefficient_pointers(2);
     }
   } else if (KSU2 != kept_phase2_pointers.su) {
     restore_coefficient_pointers(2);
@@ -363,7 +364,7 @@ void MSOLVE() {
     whole_field_sections(l);
     pair_flags();
     if (TEST) CHKF1(2, "msolve");
-    if (l == 1 && LSOLVD(1)) {
+    if (l == 1 && LSOLVD(stdvar::P1)) {
       if (debug) WRNL1("solve(1)<", true);
       pressure(debug);
     } else if (l > 1 && WHOLEF && !NOSOLV) {

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "amg/multigrid.hpp"
-#include "control/env/trace.hpp"
 #include "control/setup_switches.hpp"
 #include "control/solution_startup.hpp"
 #include "control/startup_words.hpp"
@@ -19,8 +18,10 @@
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
 #include "rundata/run_switches.hpp"
+#include "rundata/standard_variables.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
+#include "util/messages/trace.hpp"
 #include "util/misc/comparisons.hpp"
 
 namespace braxo {
@@ -130,9 +131,9 @@ void variable_tables() {
     if (!stored(n)) continue;
     F[L0ST + ++NSTO] = static_cast<float>(n);
     F[L0IST + n] = static_cast<float>(NSTO);
-    if (n > 15 && K16 == NPHI + 1) K16 = NSTO;
+    if (n > stdvar::H2 && K16 == NPHI + 1) K16 = NSTO;
     if (ISLN[n] % 3 != 0) continue;
-    if (ONEPHS && n >= 9 && n <= 11) {
+    if (ONEPHS && n >= stdvar::R1 && n <= stdvar::RS) {
       ISLN[n] /= 3;
       continue;
     }
@@ -160,7 +161,7 @@ void variable_tables() {
       return;
     }
   }
-  if (NPHI >= 2 && solved(2)) {
+  if (NPHI >= 2 && solved(stdvar::P2)) {
     startup_line("Solution for p2 not currently available");
     stop_run();
   }
@@ -168,27 +169,30 @@ void variable_tables() {
 
 // Steps 18 and 19: pressure solution mode and the whole-field switches of the velocities.
 void whole_field_switches() {
-  if (whole_field(1) && (!solved(1) || ONEZ)) clear_switch(ISLN[1], 5);
-  if (!ONEZ && ZONLY && solved(1) && !whole_field(1)) set_switch(ISLN[1], 5);
+  if (whole_field(stdvar::P1) && (!solved(stdvar::P1) || ONEZ)) clear_switch(ISLN[stdvar::P1], 5);
+  if (!ONEZ && ZONLY && solved(stdvar::P1) && !whole_field(stdvar::P1))
+    set_switch(ISLN[stdvar::P1], 5);
   XCYCLE = XCYCLE && !ONEX;
   if (CCV || CCM) return;
   bool w2 = !EQUVEL && !ONEPHS;
   bool any_phase = false;
-  for (int32_t n = 9; n <= std::min(11, NPHI); ++n) any_phase = any_phase || whole_field(n);
+  for (int32_t n = stdvar::R1; n <= std::min(stdvar::RS, NPHI); ++n)
+    any_phase = any_phase || whole_field(n);
   w2 = w2 && any_phase;
   MIGGR(1, 0);
-  const bool velocity = (NPHI >= 3 && whole_field(3)) || (NPHI >= 5 && whole_field(5)) ||
-                        (NPHI >= 7 && whole_field(7));
+  const bool velocity = (NPHI >= 3 && whole_field(stdvar::U1)) ||
+                        (NPHI >= 5 && whole_field(stdvar::V1)) ||
+                        (NPHI >= 7 && whole_field(stdvar::W1));
   if (!velocity && !w2) return;
   for (int32_t k = 1; k <= NSOL; ++k) {
     const int32_t m = static_cast<int32_t>(F[L0SL + k]);
-    if (m == 11 && EQUVEL && whole_field(11)) clear_switch(ISLN[11], 5);
+    if (m == stdvar::RS && EQUVEL && whole_field(stdvar::RS)) clear_switch(ISLN[stdvar::RS], 5);
     if (whole_field(m)) continue;
-    if (m <= 8) {
+    if (m <= stdvar::W2) {
       set_switch(ISLN[m], 5);
-    } else if (m >= 9 && m <= 11) {
+    } else if (m >= stdvar::R1 && m <= stdvar::RS) {
       if (w2) set_switch(ISLN[m], 5);
-    } else if (m >= 14) {
+    } else if (m >= stdvar::H1) {
       const int32_t partner = m % 2 == 0 ? m + 1 : m - 1;
       if (partner <= NPHI && whole_field(partner)) set_switch(ISLN[m], 5);
     }
@@ -203,7 +207,7 @@ void physics_checks() {
     stop_run();
     return;
   }
-  if (BFC && ONEX && ((NPHI >= 3 && solved(3)) || (NPHI >= 4 && solved(4)))) {
+  if (BFC && ONEX && ((NPHI >= 3 && solved(stdvar::U1)) || (NPHI >= 4 && solved(stdvar::U2)))) {
     startup_line("BFC=T & NX=1 & SOLVE U :  WARNING !!!!");
     startup_line("USER INPUT IN TALPEX MAY BE REQUIRED");
   }
@@ -222,8 +226,8 @@ void physics_checks() {
   auto st = [](int32_t n) { return n <= NPHI && stored(n); };
   auto sl = [](int32_t n) { return n <= NPHI && solved(n); };
   const bool one_cell = int64_t{NX} * NY * NZ == 1;
-  bool c1 = one_cell || st(3) || st(5) || st(7) || sl(9);
-  bool c2 = one_cell || st(4) || st(6) || st(8) || sl(10);
+  bool c1 = one_cell || st(stdvar::U1) || st(stdvar::V1) || st(stdvar::W1) || sl(stdvar::R1);
+  bool c2 = one_cell || st(stdvar::U2) || st(stdvar::V2) || st(stdvar::W2) || sl(stdvar::R2);
   if (ONEPHS) {
     c1 = c1 || c2;
     c2 = false;
@@ -236,10 +240,11 @@ void physics_checks() {
 
   CONV = sl(1) && STEADY;
   for (int32_t m = 3; m <= NPHI && !CONV; ++m) CONV = solved(m) && LTCONV(m);
-  if (CONV && ((NZ >= 2 && !st(7)) || (NX >= 2 && !st(3)) || (NY >= 2 && !st(5)))) {
+  if (CONV && ((NZ >= 2 && !st(stdvar::W1)) || (NX >= 2 && !st(stdvar::U1)) ||
+               (NY >= 2 && !st(stdvar::V1)))) {
     startup_line("required velocity not stored; check data");
     WRNI3("nx", NX, "ny", NY, "nz", NZ);
-    WRNL3("store u1", st(3), "store v1", st(5), "store w1", st(7));
+    WRNL3("store u1", st(stdvar::U1), "store v1", st(stdvar::V1), "store w1", st(stdvar::W1));
     stop_run();
   }
 }
@@ -251,7 +256,7 @@ bool coefficient_solver(float endit) {
 // Steps 25 to 28: whole-field coefficient solver, point-by-point solution, transient terms,
 // first step and sweep, plane prints.
 void solution_modes() {
-  WHFCOF = CSG[3] == Text4("CNGR") || (NPHI >= 1 && coefficient_solver(ENDIT[1]));
+  WHFCOF = CSG[3] == Text4("CNGR") || (NPHI >= 1 && coefficient_solver(ENDIT[stdvar::P1]));
   for (int32_t m = 3; m <= NPHI && !WHFCOF && stored(m); ++m) {
     WHFCOF = coefficient_solver(ENDIT[m]);
   }
@@ -259,15 +264,15 @@ void solution_modes() {
     if (!solved(m) || LSPBP(m)) continue;
     bool pbp = false;
     if (CCM) {
-      pbp = m >= 9 && m <= 11 && !LTDIFF(m);
+      pbp = m >= stdvar::R1 && m <= stdvar::RS && !LTDIFF(m);
     } else {
-      pbp = LSEXPL(m) || ((m == 3 || m == 4) && NX == 2 && ONEY && !XCYCLE) ||
-            ((m == 5 || m == 6) && NY == 2) || (m >= 5 && m <= 11 && !LTDIFF(m)) ||
-            (!LTCONV(m) && !LTDIFF(m));
+      pbp = LSEXPL(m) || ((m == stdvar::U1 || m == stdvar::U2) && NX == 2 && ONEY && !XCYCLE) ||
+            ((m == stdvar::V1 || m == stdvar::V2) && NY == 2) ||
+            (m >= stdvar::V1 && m <= stdvar::RS && !LTDIFF(m)) || (!LTCONV(m) && !LTDIFF(m));
     }
     if (pbp) set_switch(ISLN[m], 7);
   }
-  if (!STEADY && NPHI >= 1 && !LTTRAN(1)) set_switch(ITERMS[1], 7);
+  if (!STEADY && NPHI >= 1 && !LTTRAN(stdvar::P1)) set_switch(ITERMS[stdvar::P1], 7);
   if (STEADY) {
     for (int32_t m = 1; m <= NPHI; ++m) {
       if (solved(m) && LSEXPL(m)) clear_switch(ISLN[m], 11);

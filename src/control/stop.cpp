@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <string>
 
-#include "control/env/file_references.hpp"
 #include "control/startup_trace.hpp"
 #include "platform/gui/message_box.hpp"
 #include "platform/recio/recio.hpp"
 #include "platform/sys/sys.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/file_references.hpp"
 #include "rundata/run_state.hpp"
 #include "util/messages/messages.hpp"
 #include "window/console/graphics_devices.hpp"

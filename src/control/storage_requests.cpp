@@ -6,12 +6,12 @@
 #include <string>
 
 #include "bfc/body_fitted_entries.hpp"
-#include "control/diag/diagnostic_prints.hpp"
 #include "control/stop.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
 #include "util/access/storage_access.hpp"
+#include "util/messages/diagnostic_prints.hpp"
 #include "util/messages/messages.hpp"
 #include "util/scoped_word.hpp"
 

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "control/cell_flags.hpp"
-#include "control/env/system_routines.hpp"
 #include "control/flag_display.hpp"
 #include "control/setup_switches.hpp"
 #include "control/startup_trace.hpp"
@@ -18,6 +17,7 @@
 #include "util/access/flag_bits.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
+#include "util/misc/system_routines.hpp"
 #include "util/patch/patch_access.hpp"
 
 namespace braxo {

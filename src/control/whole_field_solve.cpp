@@ -1,19 +1,20 @@
 // SOLWHF and ADDWHF.
 #include "control/whole_field_solve.hpp"
 
-#include "control/env/file_references.hpp"
-#include "control/env/trace.hpp"
 #include "control/solution_cycle_entries.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/fieldfile/direct_records.hpp"
 #include "rundata/fieldfile/slab_movers.hpp"
+#include "rundata/file_references.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
 #include "rundata/run_switches.hpp"
+#include "rundata/standard_variables.hpp"
 #include "solvers/solver_state.hpp"
 #include "util/access/variable_lookup.hpp"
+#include "util/messages/trace.hpp"
 #include "util/scoped_word.hpp"
 #include "util/slab/assembly_kernels.hpp"
 #include "util/slab/slab_combinations.hpp"
@@ -34,12 +35,12 @@ int32_t field_record(int32_t n, int32_t iz) {
 // Step 2: the velocity corrections of every slab from the pressure increments P'.
 void correct_velocities(bool trace) {
   const bool two_phase = !ONEPHS && !EQUVEL;
-  const bool u2 = two_phase && LSOLVD(4);
-  const bool v2 = two_phase && LSOLVD(6);
-  const bool w2 = two_phase && LSOLVD(8);
-  const bool dou = LSOLVD(3) && NX != 1;
-  const bool dov = LSOLVD(5) && NY != 1;
-  const bool dow = LSOLVD(7);
+  const bool u2 = two_phase && LSOLVD(stdvar::U2);
+  const bool v2 = two_phase && LSOLVD(stdvar::V2);
+  const bool w2 = two_phase && LSOLVD(stdvar::W2);
+  const bool dou = LSOLVD(stdvar::U1) && NX != 1;
+  const bool dov = LSOLVD(stdvar::V1) && NY != 1;
+  const bool dow = LSOLVD(stdvar::W1);
   const int32_t field_unit = FREFTB[FIELD_REF].LU;
   const int32_t nxny = NXNY;
 
@@ -75,11 +76,11 @@ void correct_velocities(bool trace) {
 
     if (dou) {
       VMNBR(3, KDSTAG, pp);
-      correct(3, 3, u2, 0, IQDU, KDU, IQDU2, KDU2);
+      correct(3, stdvar::U1, u2, 0, IQDU, KDU, IQDU2, KDU2);
     }
     if (dov) {
       VMNBR(1, KDSTAG, pp);
-      correct(1, 5, v2, 1, IQDV, KDV, IQDV2, KDV2);
+      correct(1, stdvar::V1, v2, 1, IQDV, KDV, IQDV2, KDV2);
     }
     if (iz < NZ && dow) {
       {
@@ -87,7 +88,7 @@ void correct_velocities(bool trace) {
         const ScopedWord<int32_t> distance(NFM, nxny);
         VMNBR(5, KDSTAG, pp);
       }
-      correct(5, 7, w2, 2, IQDW, KDW, IQDW2, KDW2);
+      correct(5, stdvar::W1, w2, 2, IQDW, KDW, IQDW2, KDW2);
     }
     if (PCOR != 0 && LSTORD(PCOR)) {
       if (INCORM) {
@@ -102,13 +103,13 @@ void correct_velocities(bool trace) {
 }  // namespace
 
 void SOLWHF(int32_t n, int32_t nx, int32_t ny, int32_t nz) {
-  solution_cycle.SOLVER(n, nx, ny, n == 7 ? nz - 1 : nz);
+  solution_cycle.SOLVER(n, nx, ny, n == stdvar::W1 ? nz - 1 : nz);
 }
 
 void ADDWHF(int32_t n, bool trace) {
   if (trace) BANNER(1, "addwhf", 0);
   if (MIGL && USER) return;
-  if (n == 1) {
+  if (n == stdvar::P1) {
     correct_velocities(trace);
     // The first sweep of the run keeps the pressure as it is.
     if (ISWEEP == FSWEEP) return;
@@ -117,7 +118,7 @@ void ADDWHF(int32_t n, bool trace) {
   const float r = DTFALS[n] <= 0.0f ? -DTFALS[n] : 1.0f;
   const float vmin = VARMIN[n];
   const float vmax = VARMAX[n];
-  const bool keep_solids = n == 1 && !STRAIN;
+  const bool keep_solids = n == stdvar::P1 && !STRAIN;
   const int32_t nxny = NXNY;
   // Slab by slab: the increments of slab iz follow one another in K3PHI, the field's slabs lie
   // NFM apart (or come from the field file one by one).

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "control/env/system_routines.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "util/misc/system_routines.hpp"
 
 namespace braxo {
 

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <string>
 
-#include "control/env/trace.hpp"
 #include "control/storage_requests.hpp"
 #include "formula/compiled_records.hpp"
 #include "formula/condition_mask.hpp"
@@ -28,6 +27,7 @@
 #include "util/access/storage_access.hpp"
 #include "util/fieldfn/field_function_frame.hpp"
 #include "util/messages/messages.hpp"
+#include "util/messages/trace.hpp"
 #include "util/patch/patch_access.hpp"
 #include "util/scoped_word.hpp"
 #include "util/slab/non_finite_values.hpp"

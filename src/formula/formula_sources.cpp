@@ -5,8 +5,6 @@
 
 #include "assembly/assembly_words.hpp"
 #include "assembly/flux_state.hpp"
-#include "control/diag/diagnostic_prints.hpp"
-#include "control/env/trace.hpp"
 #include "formula/cell_loop.hpp"
 #include "formula/evaluator.hpp"
 #include "formula/source_geometry.hpp"
@@ -17,12 +15,15 @@
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "rundata/run_state.hpp"
+#include "rundata/standard_variables.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/access/patchwise_access.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/fieldfn/copies_products.hpp"
+#include "util/messages/diagnostic_prints.hpp"
 #include "util/messages/messages.hpp"
+#include "util/messages/trace.hpp"
 #include "util/patch/patch_access.hpp"
 #include "util/scoped_word.hpp"
 
@@ -81,15 +82,15 @@ struct MassStores {
   int32_t in = 0, out = 0, coefficient = 0;
 };
 MassStores mass_stores(int32_t v) {
-  if (v == 1 || v == 9) return {KMIN1, KMOUT1, KCM1};
+  if (v == stdvar::P1 || v == stdvar::R1) return {KMIN1, KMOUT1, KCM1};
   return {KMIN2, KMOUT2, KCM2};
 }
 
 void print_changed_stores(int32_t v, bool after) {
-  if (v == 1 || v == 9) {
+  if (v == stdvar::P1 || v == stdvar::R1) {
     PRSLB3(KMIN1, after ? "min1" : "MIN1", KMOUT1, after ? "mou1" : "MOU1", KCM1,
            after ? "kcm1" : "KCM1");
-  } else if (v == 2 || v == 10) {
+  } else if (v == stdvar::P2 || v == stdvar::R2) {
     PRSLB3(KMIN2, after ? "min2" : "MIN2", KMOUT2, after ? "mou2" : "OUT2", KCM2,
            after ? "kcm2" : "KCM2");
   } else {
@@ -154,7 +155,8 @@ void SRCZAB(std::string_view /*text*/, int32_t v, float& total, bool linearised)
     PRSLBT(KD12, "FRM1");
   }
   const formula::SourceCells cells = formula::source_cells();
-  const bool mass_equation = v == 1 || v == 2 || v == 9 || v == 10;
+  const bool mass_equation =
+      v == stdvar::P1 || v == stdvar::P2 || v == stdvar::R1 || v == stdvar::R2;
   const int32_t mass_variable = LTPHS1(v) ? PV_MASS : PV_MAS2;
   int32_t mass = 0;
   WShare w;

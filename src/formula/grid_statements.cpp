@@ -5,13 +5,13 @@
 
 #include <string_view>
 
-#include "control/env/trace.hpp"
 #include "formula/compiled_records.hpp"
 #include "formula/evaluator.hpp"
 #include "formula/statement_parser.hpp"
 #include "formula/statement_targets.hpp"
 #include "formula/statement_words.hpp"
 #include "rundata/blocks.hpp"
+#include "util/messages/trace.hpp"
 #include "util/scoped_word.hpp"
 
 namespace braxo {

@@ -1,7 +1,6 @@
 // INITFO: the INITIAL statements of one variable, evaluated into its current slab.
 #include "formula/initial_values.hpp"
 
-#include "control/env/trace.hpp"
 #include "formula/compiled_records.hpp"
 #include "formula/evaluator.hpp"
 #include "formula/statement_parser.hpp"
@@ -9,6 +8,7 @@
 #include "formula/statement_words.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/run_state.hpp"
+#include "util/messages/trace.hpp"
 
 namespace braxo {
 

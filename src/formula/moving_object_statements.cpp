@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <string>
 
-#include "control/env/trace.hpp"
 #include "control/stop.hpp"
 #include "control/time_step_words.hpp"
 #include "formula/compiled_records.hpp"
@@ -21,6 +20,7 @@
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
 #include "util/access/named_data.hpp"
+#include "util/messages/trace.hpp"
 #include "util/scoped_word.hpp"
 
 namespace braxo {

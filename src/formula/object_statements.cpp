@@ -3,8 +3,6 @@
 #include "formula/object_statements.hpp"
 #include "formula/stored_values.hpp"
 
-#include "control/diag/diagnostic_prints.hpp"
-#include "control/env/trace.hpp"
 #include "formula/compiled_records.hpp"
 #include "formula/condition_mask.hpp"
 #include "formula/evaluation_words.hpp"
@@ -20,7 +18,9 @@
 #include "rundata/run_state.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
+#include "util/messages/diagnostic_prints.hpp"
 #include "util/messages/messages.hpp"
+#include "util/messages/trace.hpp"
 #include "util/scoped_word.hpp"
 #include "util/slab/slab_primitives.hpp"
 

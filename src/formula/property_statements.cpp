@@ -4,14 +4,14 @@
 #include <array>
 #include <string_view>
 
-#include "control/diag/diagnostic_prints.hpp"
-#include "control/env/trace.hpp"
 #include "formula/compiled_records.hpp"
 #include "formula/evaluator.hpp"
 #include "formula/statement_targets.hpp"
 #include "formula/statement_words.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/run_state.hpp"
+#include "util/messages/diagnostic_prints.hpp"
+#include "util/messages/trace.hpp"
 
 namespace braxo {
 namespace {

@@ -18,6 +18,7 @@
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_passes.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/standard_variables.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/fieldfn/copies_products.hpp"
 #include "util/messages/messages.hpp"
@@ -275,10 +276,10 @@ void SCLNAM(int32_t mode) {
 void SETVLI(int32_t p) {
   std::fill(&F[p + 1], &F[static_cast<int64_t>(p) + NXNY + 1], 0.0f);
   if (ZOBNUM <= 0 || ZOBMSK <= 0 || CNDMSK <= 0 || NJNT < 2) return;
-  const int32_t component = TGVAR == 3 || TGVAR == 4 ? 0
-                            : TGVAR == 5 || TGVAR == 6 ? 1
-                            : TGVAR == 7 || TGVAR == 8 ? 2
-                                                       : -1;
+  const int32_t component = TGVAR == stdvar::U1 || TGVAR == stdvar::U2   ? 0
+                            : TGVAR == stdvar::V1 || TGVAR == stdvar::V2 ? 1
+                            : TGVAR == stdvar::W1 || TGVAR == stdvar::W2 ? 2
+                                                                         : -1;
   for (int32_t ix = IXF; ix <= IXL; ++ix) {
     for (int32_t iy = IYF; iy <= IYL; ++iy) {
       if (!cell_bit_set(CNDMSK, CNDBIT, ix, iy, IZSTEP) ||

@@ -6,8 +6,6 @@
 #include <vector>
 
 #include "assembly/assembly_words.hpp"
-#include "control/diag/diagnostic_prints.hpp"
-#include "control/env/trace.hpp"
 #include "finegrid/domain_tables.hpp"
 #include "formula/cell_loop.hpp"
 #include "formula/compiled_records.hpp"
@@ -23,10 +21,13 @@
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
+#include "rundata/standard_variables.hpp"
 #include "util/access/named_data.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/fieldfn/copies_products.hpp"
+#include "util/messages/diagnostic_prints.hpp"
+#include "util/messages/trace.hpp"
 #include "util/patch/patch_access.hpp"
 #include "util/scoped_word.hpp"
 
@@ -58,12 +59,13 @@ SourceCells source_cells() {
 }
 
 int32_t velocity_coefficient_store(int32_t v) {
-  if (v < 3 || v > 8) return 0;
+  if (v < stdvar::U1 || v > stdvar::W2) return 0;
   return v % 2 == 1 ? KD6 : KD10;
 }
 
 void require_source_stores(int32_t v, bool linearised) {
-  const bool first = v == 1 || v == 9, second = v == 2 || v == 10;
+  const bool first = v == stdvar::P1 || v == stdvar::R1,
+             second = v == stdvar::P2 || v == stdvar::R2;
   bool present = KD12 > 0;
   if (first) present = present && KMIN1 > 0 && KMOUT1 > 0 && KCM1 > 0;
   else if (second) present = present && KMIN2 > 0 && KMOUT2 > 0 && KCM2 > 0;
@@ -101,10 +103,10 @@ std::string statement_text(int32_t h) {
 
 // The prints of the stores a fixed value changes, titled upper case before and lower case after.
 void print_fixed_stores(int32_t v, bool after) {
-  if (v == 1 || v == 9) {
+  if (v == stdvar::P1 || v == stdvar::R1) {
     if (after) PRSLB3(KMIN1, "min1", KMOUT1, "mou1", KCM1, "kcm1");
     else PRSLB2(KMIN1, "MIN1", KCM1, "KCM1");
-  } else if (v == 2 || v == 10) {
+  } else if (v == stdvar::P2 || v == stdvar::R2) {
     if (after) PRSLB3(KMIN2, "min2", KMOUT2, "mou2", KCM2, "kcm2");
     else PRSLB2(KMIN2, "MIN2", KCM2, "KCM2");
   } else {
@@ -125,7 +127,7 @@ void SORCFO(int32_t n) {
   // R1 not solved: its SOURCE statements are those of P1, and act on P1's equation; the COVAL
   // entries stay those of R1.
   const int32_t coval_variable = n;
-  const int32_t v = n == 9 && !LSOLVD(9) ? 1 : n;
+  const int32_t v = n == stdvar::R1 && !LSOLVD(stdvar::R1) ? 1 : n;
   // COVAL totals reset in this call (at their patch's first slab), so that several statements on
   // one patch add up.
   std::vector<int64_t> reset;
@@ -149,7 +151,7 @@ void SORCFO(int32_t n) {
     const bool mass_patch = LTPHS1(v) ? PATIYF(p) < 0 : PATIYL(p) < 0;
     const ScopedWord<bool> mass_source(ZSRCFL, mass_patch && LTCONV(v) && itype != 15);
     const int32_t first_slab = izf;
-    if (ZSRCFL && (v == 7 || v == 8)) --izf;
+    if (ZSRCFL && (v == stdvar::W1 || v == stdvar::W2)) --izf;
     if (!in_window(ISTEP, itf, itl) || !in_window(IZSTEP, izf, izl)) continue;
 
     IREG = p;
@@ -194,10 +196,10 @@ void FIXVLS(std::string_view /*text*/, int32_t v) {
     if (zabquel_debug.LINE) PRSLBT(KD12, "frml");
   }
   int32_t ap = KAP, su = KSU;
-  if (v == 1 || v == 9) {
+  if (v == stdvar::P1 || v == stdvar::R1) {
     ap = KCM1;
     su = KMIN1;
-  } else if (v == 2 || v == 10) {
+  } else if (v == stdvar::P2 || v == stdvar::R2) {
     ap = KCM2;
     su = KMIN2;
   }

@@ -14,6 +14,7 @@
 #include "formula/operand_table.hpp"
 #include "formula/statement_words.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/standard_variables.hpp"
 #include "util/access/named_data.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
@@ -189,7 +190,10 @@ int32_t object_number(std::string_view text, int32_t kind, int32_t v) {
   const std::string_view value = option_value(text, p, 7);
   int32_t n = 0;
   const bool read = recio::read_list_internal(value, {n}) == recio::IO_OK;
-  const int32_t below = v == 3 || v == 4 ? 3 : v == 5 || v == 6 ? 2 : v == 7 || v == 8 ? 1 : 0;
+  const int32_t below = v == stdvar::U1 || v == stdvar::U2   ? 3
+                        : v == stdvar::V1 || v == stdvar::V2 ? 2
+                        : v == stdvar::W1 || v == stdvar::W2 ? 1
+                                                             : 0;
   if (!read || n <= 0 || 4 * static_cast<int64_t>(n) - below > 31) {
     formula_list_line({"Invalid \"!ZABOB_\" object number: ", trim_right(value)});
     FRMERR();

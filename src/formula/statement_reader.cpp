@@ -5,7 +5,6 @@
 #include <array>
 #include <string>
 
-#include "control/env/trace.hpp"
 #include "formula/compiled_records.hpp"
 #include "formula/evaluation_words.hpp"
 #include "formula/moving_object_statements.hpp"
@@ -16,9 +15,11 @@
 #include "objects/moving_objects.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/input/q1_readers.hpp"
+#include "rundata/standard_variables.hpp"
 #include "util/access/named_data.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
+#include "util/messages/trace.hpp"
 
 namespace braxo {
 namespace {
@@ -149,11 +150,11 @@ void OBJOPT(std::string_view text, int32_t i) {
   name = name.substr(0, name.find('!'));
   const int32_t v = IVARNM(name);
   if (v > 0 && LSTORD(v)) {
-    if (v == 3 || v == 4) {
+    if (v == stdvar::U1 || v == stdvar::U2) {
       ZOBTGU = true;
-    } else if (v == 5 || v == 6) {
+    } else if (v == stdvar::V1 || v == stdvar::V2) {
       ZOBTGV = true;
-    } else if (v == 7 || v == 8) {
+    } else if (v == stdvar::W1 || v == stdvar::W2) {
       ZOBTGW = true;
     } else {
       ZOBTGO = true;

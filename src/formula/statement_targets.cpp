@@ -1,7 +1,6 @@
 // The target choice of the statements that assign by name, and its debug prints.
 #include "formula/statement_targets.hpp"
 
-#include "control/diag/diagnostic_prints.hpp"
 #include "formula/compiled_records.hpp"
 #include "formula/operand_table.hpp"
 #include "formula/statement_parser.hpp"
@@ -9,6 +8,7 @@
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "util/access/storage_access.hpp"
+#include "util/messages/diagnostic_prints.hpp"
 
 namespace braxo::formula {
 

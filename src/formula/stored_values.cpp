@@ -5,7 +5,6 @@
 #include <array>
 #include <string_view>
 
-#include "control/env/trace.hpp"
 #include "finegrid/domain_tables.hpp"
 #include "finegrid/domain_services.hpp"
 #include "finegrid/fine_grid_entry.hpp"
@@ -25,6 +24,7 @@
 #include "rundata/run_state.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
+#include "util/messages/trace.hpp"
 #include "util/scoped_word.hpp"
 
 namespace braxo {

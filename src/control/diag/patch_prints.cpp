@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "control/diag/diagnostic_prints.hpp"
 #include "control/diag/print_values.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
 #include "util/access/patchwise_access.hpp"
+#include "util/messages/diagnostic_prints.hpp"
 #include "util/messages/messages.hpp"
 #include "util/patch/patch_access.hpp"
 

@@ -3,22 +3,23 @@
 #include <string>
 #include <vector>
 
-#include "control/diag/diagnostic_prints.hpp"
 #include "control/diag/print_values.hpp"
-#include "control/env/trace.hpp"
-#include "control/env/work_array_guard.hpp"
 #include "formula/field_heading.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/field_print.hpp"
 #include "rundata/input/materials_table.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/run_switches.hpp"
+#include "rundata/standard_variables.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
+#include "util/access/work_array_guard.hpp"
+#include "util/messages/diagnostic_prints.hpp"
 #include "util/messages/messages.hpp"
+#include "util/messages/trace.hpp"
 #include "util/scoped_word.hpp"
 #include "util/slab/slab_primitives.hpp"
-#include "window/printout/field_print.hpp"
 
 namespace braxo {
 namespace {
@@ -69,13 +70,13 @@ Blanking blanking_of(int32_t n, const Text4& name) {
     b.by_porosity = !is_porosity(n);
     b.field = L0WF(VPOR);
   }
-  if (n == 3 || n == 4) {
+  if (n == stdvar::U1 || n == stdvar::U2) {
     b.neighbour = NY;
     b.neighbour_x = true;
-  } else if (n == 5 || n == 6) {
+  } else if (n == stdvar::V1 || n == stdvar::V2) {
     b.neighbour = 1;
     b.neighbour_y = true;
-  } else if (n == 7 || n == 8) {
+  } else if (n == stdvar::W1 || n == stdvar::W2) {
     b.neighbour = NFM;
     b.neighbour_z = true;
   }

@@ -14,6 +14,7 @@
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/standard_variables.hpp"
 #include "talpex/print_threshold.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/slab/slab_primitives.hpp"
@@ -59,10 +60,14 @@ inline float radius_power(int32_t iy) {
 // The variables whose stores print as x-velocities (values times R**IURPRN) and as
 // z-velocities (values on the high faces).
 inline bool u_like(int32_t n) {
-  return LSTORD(3) && n != 0 && (n == 3 || n == 4 || (BFC && (n == bfc_u_like[0] || n == bfc_u_like[1])));
+  return LSTORD(stdvar::U1) && n != 0 &&
+         (n == stdvar::U1 || n == stdvar::U2 ||
+          (BFC && (n == bfc_u_like[0] || n == bfc_u_like[1])));
 }
 inline bool w_like(int32_t n) {
-  return LSTORD(7) && n != 0 && (n == 7 || n == 8 || (BFC && (n == bfc_w_like[0] || n == bfc_w_like[1])));
+  return LSTORD(stdvar::W1) && n != 0 &&
+         (n == stdvar::W1 || n == stdvar::W2 ||
+          (BFC && (n == bfc_w_like[0] || n == bfc_w_like[1])));
 }
 
 // The variable whose store (current slab or its high-slab copy) starts after l0; 0 for none

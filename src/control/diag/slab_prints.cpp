@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "control/diag/diagnostic_prints.hpp"
 #include "control/diag/print_values.hpp"
-#include "control/env/work_array_guard.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/run_state.hpp"
 #include "rundata/run_switches.hpp"
 #include "util/access/variable_lookup.hpp"
+#include "util/access/work_array_guard.hpp"
+#include "util/messages/diagnostic_prints.hpp"
 #include "util/messages/messages.hpp"
 #include "util/slab/slab_primitives.hpp"
 

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "control/diag/diagnostic_prints.hpp"
-#include "control/env/work_array_guard.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "util/access/work_array_guard.hpp"
+#include "util/messages/diagnostic_prints.hpp"
 #include "util/messages/messages.hpp"
 
 namespace braxo {

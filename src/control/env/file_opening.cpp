@@ -3,12 +3,12 @@
 
 #include <string>
 
-#include "control/env/file_references.hpp"
 #include "control/env/installation.hpp"
 #include "control/env/settings_files.hpp"
 #include "control/stop.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/file_references.hpp"
 #include "util/messages/messages.hpp"
 #include "window/console/graphics_state.hpp"
 #include "window/console/text_window.hpp"

@@ -1,5 +1,5 @@
 // Unit open flags, alternative names and closing by reference.
-#include "control/env/file_references.hpp"
+#include "rundata/file_references.hpp"
 
 #include <string>
 

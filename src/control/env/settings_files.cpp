@@ -7,12 +7,12 @@
 
 #include "control/env/configuration_texts.hpp"
 #include "control/env/file_opening.hpp"
-#include "control/env/file_references.hpp"
 #include "control/env/settings_ini.hpp"
 #include "control/stop.hpp"
 #include "control/version.hpp"
 #include "platform/gui/message_box.hpp"
 #include "platform/recio/recio.hpp"
+#include "rundata/file_references.hpp"
 #include "util/misc/comparisons.hpp"
 #include "window/console/graphics_state.hpp"
 #include "window/console/text_window.hpp"

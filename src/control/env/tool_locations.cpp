@@ -4,11 +4,11 @@
 #include <cctype>
 #include <string>
 
-#include "control/env/settings_files.hpp"
 #include "control/env/directory_services.hpp"
 #include "control/env/file_opening.hpp"
-#include "control/env/file_references.hpp"
+#include "control/env/settings_files.hpp"
 #include "platform/recio/recio.hpp"
+#include "rundata/file_references.hpp"
 
 namespace braxo {
 

@@ -1,22 +1,4 @@
-// The entry and exit trace of routines whose debug switch is set (BANNER), and the timing table
-// of the routines that time themselves (TIMTAB).
+// Moved to util/messages/trace.hpp; this path stays for the folders that still include it.
 #pragma once
 
-#include <cstdint>
-#include <string_view>
-
-namespace braxo {
-
-// mode 1 or -1: entry of routine `name` (6 characters), with the caller's number `tag`; any
-// other mode: its exit. The lines go to the printed output, with the elapsed time when FLAG is
-// set; the work-array check point runs every time. Result 0.
-int BANNER(int32_t mode, std::string_view name, int32_t tag);
-
-// mode 1: a visit of `name` starts; 2: it ends (its time is added and its visits counted);
-// 3: the table is written to unit 14. At most 10 names are kept, in order of first appearance.
-int TIMTAB(std::string_view name, int32_t mode);
-
-// For a fresh start of the process's timing table (tests).
-void clear_timing_table();
-
-}  // namespace braxo
+#include "util/messages/trace.hpp"

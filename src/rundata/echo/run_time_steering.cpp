@@ -5,13 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "control/env/file_references.hpp"
-#include "control/env/system_routines.hpp"
 #include "control/print_control.hpp"
 #include "control/stop.hpp"
 #include "platform/gui/window.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/file_references.hpp"
 #include "rundata/input/q1_readers.hpp"
 #include "rundata/input/q1_reread.hpp"
 #include "rundata/layout/layout_state.hpp"
@@ -21,6 +20,7 @@
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
+#include "util/misc/system_routines.hpp"
 #include "util/scoped_word.hpp"
 #include "window/console/boxes.hpp"
 #include "window/console/entry_boxes.hpp"

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <span>
 
-#include "control/env/file_references.hpp"
 #include "control/stop.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/fieldfile/field_file_errors.hpp"
+#include "rundata/file_references.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "util/messages/messages.hpp"
 #include "util/misc/vectors.hpp"

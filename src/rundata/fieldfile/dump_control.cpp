@@ -7,12 +7,12 @@
 #include <string>
 
 #include "control/env/absent_hooks.hpp"
-#include "control/env/file_references.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/fieldfile/field_file.hpp"
 #include "rundata/fieldfile/field_file_errors.hpp"
 #include "rundata/fieldfile/grid_files.hpp"
+#include "rundata/file_references.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
 #include "util/access/variable_lookup.hpp"

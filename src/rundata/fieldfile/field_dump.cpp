@@ -5,8 +5,6 @@
 #include <vector>
 
 #include "control/env/file_opening.hpp"
-#include "control/env/file_references.hpp"
-#include "control/env/trace.hpp"
 #include "control/stop.hpp"
 #include "control/version.hpp"
 #include "finegrid/domain_grid_lines.hpp"
@@ -17,15 +15,17 @@
 #include "rundata/blocks.hpp"
 #include "rundata/fieldfile/direct_records.hpp"
 #include "rundata/fieldfile/field_file.hpp"
-#include "rundata/fieldfile/slab_movers.hpp"
 #include "rundata/fieldfile/field_file_errors.hpp"
 #include "rundata/fieldfile/number_compression.hpp"
+#include "rundata/fieldfile/slab_movers.hpp"
+#include "rundata/file_references.hpp"
 #include "rundata/input/materials_table.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
+#include "util/messages/trace.hpp"
 
 namespace braxo {
 

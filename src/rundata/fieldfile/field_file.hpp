@@ -17,8 +17,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "control/env/file_references.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/file_references.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {

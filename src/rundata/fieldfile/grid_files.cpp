@@ -9,12 +9,12 @@
 #include "bfc/grid_planes.hpp"
 #include "control/main_program.hpp"
 #include "control/env/file_opening.hpp"
-#include "control/env/file_references.hpp"
 #include "control/stop.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/fieldfile/direct_records.hpp"
 #include "rundata/fieldfile/field_file_errors.hpp"
+#include "rundata/file_references.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "util/messages/messages.hpp"
 

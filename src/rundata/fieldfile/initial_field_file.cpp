@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "control/env/file_opening.hpp"
-#include "control/env/file_references.hpp"
-#include "control/env/system_routines.hpp"
-#include "control/env/trace.hpp"
 #include "control/stop.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/file_references.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "util/messages/messages.hpp"
+#include "util/messages/trace.hpp"
+#include "util/misc/system_routines.hpp"
 #include "util/scoped_word.hpp"
 
 namespace braxo {

@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "control/env/file_opening.hpp"
-#include "control/env/file_references.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/file_references.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "util/patch/patch_access.hpp"
 

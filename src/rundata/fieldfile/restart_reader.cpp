@@ -9,7 +9,6 @@
 #include <string>
 
 #include "control/env/file_opening.hpp"
-#include "control/env/file_references.hpp"
 #include "control/stop.hpp"
 #include "finegrid/domain_grid_lines.hpp"
 #include "finegrid/domain_tables.hpp"
@@ -18,6 +17,7 @@
 #include "rundata/fieldfile/direct_records.hpp"
 #include "rundata/fieldfile/number_compression.hpp"
 #include "rundata/fieldfile/slab_movers.hpp"
+#include "rundata/file_references.hpp"
 #include "rundata/input/materials_table.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"

@@ -6,14 +6,15 @@
 #include <cstdlib>
 #include <utility>
 
-#include "control/diag/diagnostic_prints.hpp"
 #include "control/time_step_words.hpp"
 #include "rundata/fieldfile/direct_records.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
+#include "rundata/standard_variables.hpp"
 #include "util/access/variable_lookup.hpp"
+#include "util/messages/diagnostic_prints.hpp"
 #include "util/messages/messages.hpp"
 #include "util/slab/slab_combinations.hpp"
 #include "util/slab/slab_primitives.hpp"
@@ -47,17 +48,17 @@ bool first_sweep() { return !(ISTEP > FSTEP) && first_sweep_of_step(); }
 // OLD values of the slab from the run's current state: the phase masses for variables 9 and 10
 // (and the phase-2 mass share for 11), the current stores for the other transient variables.
 void store_old_values(int32_t unit, bool first) {
-  if (old_store(9) != 0 && KM1 != 0) CPYNXY(old_store(9), KM1);
-  if (LSTORD(10)) {
-    if (old_store(10) != 0 && KM2 != 0) CPYNXY(old_store(10), KM2);
+  if (old_store(stdvar::R1) != 0 && KM1 != 0) CPYNXY(old_store(stdvar::R1), KM1);
+  if (LSTORD(stdvar::R2)) {
+    if (old_store(stdvar::R2) != 0 && KM2 != 0) CPYNXY(old_store(stdvar::R2), KM2);
   } else if (!ONEPHS) {
     M0F[NPHI3 + 10] = M0F[NPHI3 + 9];
   }
-  if (LSTORD(11) && old_store(11) != 0 && old_store(10) != 0)
-    MDVTNXY(old_store(11), old_store(10), M0F[11], M0F[10]);
+  if (LSTORD(stdvar::RS) && old_store(stdvar::RS) != 0 && old_store(stdvar::R2) != 0)
+    MDVTNXY(old_store(stdvar::RS), old_store(stdvar::R2), M0F[stdvar::RS], M0F[stdvar::R2]);
   for (int32_t n = 1; n <= NPHI; ++n) {
     if (!LTTRAN(n)) continue;
-    if (n >= 9 && n <= 11) {
+    if (n >= stdvar::R1 && n <= stdvar::RS) {
       if (!INCORJ) write_old(unit, n, old_store(n));
     } else if (!INCORJ) {
       write_old(unit, n, M0F[n]);
@@ -76,7 +77,8 @@ void scale_old_masses() {
   if (ISTEP == FSTEP && KZDZO != 0 && KZDZ != 0) factor *= F[KZDZO + IZ] / F[KZDZ + IZ];
   for (const int32_t n : {9, 10, 11}) {
     if (old_store(n) == 0) continue;
-    if (n == 10 && old_store(10) == old_store(9)) continue;  // one store, scaled once
+    if (n == stdvar::R2 && old_store(stdvar::R2) == old_store(stdvar::R1))
+      continue;  // one store, scaled once
     SCLNXY(old_store(n), factor);
   }
 }
@@ -146,7 +148,8 @@ void OLDVAR(int32_t mode, int32_t unit) {
   }
   if (DBSHFT) {
     WRTX40("km1o and km2o stored at step end in ctms");
-    PRSLB3(old_store(9), "KM1O", old_store(10), "KM2O", old_store(11), "KM3O");
+    PRSLB3(old_store(stdvar::R1), "KM1O", old_store(stdvar::R2), "KM2O", old_store(stdvar::RS),
+           "KM3O");
     WRTX40("contents of j group after shift");
   }
 }
@@ -154,7 +157,7 @@ void OLDVAR(int32_t mode, int32_t unit) {
 void velocity_correction_records(int32_t iz, int32_t (&records)[6]) {
   const int32_t b = record_blocks(NXNY);
   int32_t k = (iz - 1) * b * NDVDP;
-  const bool x = LSOLVD(3) && NX > 1, y = LSOLVD(5) && NY > 1;
+  const bool x = LSOLVD(stdvar::U1) && NX > 1, y = LSOLVD(stdvar::V1) && NY > 1;
   const std::pair<int32_t, bool> blocks[6] = {{KDU, x},      {KDV, y},      {KDW, true},
                                               {KDU2, x && !ONEPHS}, {KDV2, y && !ONEPHS},
                                               {KDW2, !ONEPHS}};

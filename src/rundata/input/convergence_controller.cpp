@@ -8,6 +8,7 @@
 #include "rundata/blocks.hpp"
 #include "rundata/input/q1_readers.hpp"
 #include "rundata/run_state.hpp"
+#include "rundata/standard_variables.hpp"
 #include "solvers/solver_state.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
@@ -78,7 +79,7 @@ bool log_residual(int32_t n, float& r) {
 bool driving_residual(const ExpertSettings& s, float& r) {
   if (s.INDTF == VELOCITY_GROUP) {
     r = 0.0f;
-    for (int32_t n = 3; n <= 8; ++n) {
+    for (int32_t n = stdvar::U1; n <= stdvar::W2; ++n) {
       float rn = 0.0f;
       if (!LSOLVD(n)) continue;
       if (!log_residual(n, rn)) return false;
@@ -87,10 +88,10 @@ bool driving_residual(const ExpertSettings& s, float& r) {
     return true;
   }
   if (s.INDTF == TURBULENCE_GROUP) {
-    if (!log_residual(TURBULENCE_GROUP, r)) return false;
+    if (!log_residual(stdvar::KE, r)) return false;
     float r13 = 0.0f;
-    if (LSOLVD(13)) {
-      if (!log_residual(13, r13)) return false;
+    if (LSOLVD(stdvar::EP)) {
+      if (!log_residual(stdvar::EP, r13)) return false;
       r += r13;
     }
     return true;
@@ -102,15 +103,15 @@ bool driving_residual(const ExpertSettings& s, float& r) {
 void share_with_group(const ExpertSettings& s, float dtf) {
   switch (s.INDTF) {
     case VELOCITY_GROUP:
-      for (int32_t n = 3; n <= 8; ++n)
+      for (int32_t n = stdvar::U1; n <= stdvar::W2; ++n)
         if (LSOLVD(n)) DTFALS[n] = dtf;
       break;
     case PHASE_GROUP:
-      DTFALS[9] = dtf;
-      DTFALS[11] = dtf;
+      DTFALS[stdvar::R1] = dtf;
+      DTFALS[stdvar::RS] = dtf;
       break;
     case TURBULENCE_GROUP:
-      if (LSOLVD(13)) DTFALS[13] = dtf;
+      if (LSOLVD(stdvar::EP)) DTFALS[stdvar::EP] = dtf;
       break;
     default: break;
   }
@@ -138,7 +139,8 @@ void sweep_control(ExpertSettings& s, ExpertHistory& h) {
     h.s_prev = 0.0f;
     h.dtf = h.dtf_prev = DTFALS[s.INDTF];
     h.ddtf = 1.0f;
-    if (s.INDTF == VELOCITY_GROUP) h.dtf = std::min({DTFALS[7], DTFALS[5], DTFALS[3]});
+    if (s.INDTF == VELOCITY_GROUP)
+      h.dtf = std::min({DTFALS[stdvar::W1], DTFALS[stdvar::V1], DTFALS[stdvar::U1]});
     if (s.EXPRIN && IZEQNZ && ISTEP == FSTEP) write_heading(s);
     return;
   }

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "control/env/file_opening.hpp"
-#include "control/env/file_references.hpp"
 #include "control/stop.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/file_references.hpp"
 #include "rundata/input/line_scanner.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "util/access/named_data.hpp"

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "assembly/length_scale_switch.hpp"
-#include "control/env/trace.hpp"
 #include "formula/named_data_readers.hpp"
 #include "platform/recio/recio.hpp"
 #include "props/property_startup.hpp"
@@ -16,8 +15,10 @@
 #include "rundata/layout/property_selectors.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/patch_tables.hpp"
+#include "rundata/standard_variables.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
+#include "util/messages/trace.hpp"
 #include "util/misc/comparisons.hpp"
 
 namespace braxo {
@@ -84,15 +85,15 @@ void test_materials() {
 void set_variation_flags(bool useprps) {
   const bool two_phase = !ONEPHS;
   VARRH1 = lprvar("RHO1", RHO1) || useprps;
-  VARCP1 = lprvar("CP1 ", CP1) || ITEM1 != 0 || solved(14);
-  VARDR1 = lprvar("DRH1", DRH1DP) || (solved(1) && useprps) || VARRH1;
-  VARDV1 = lprvar("DVO1", DVO1DT) || ((ITEM1 != 0 || solved(14)) && useprps);
+  VARCP1 = lprvar("CP1 ", CP1) || ITEM1 != 0 || solved(stdvar::H1);
+  VARDR1 = lprvar("DRH1", DRH1DP) || (solved(stdvar::P1) && useprps) || VARRH1;
+  VARDV1 = lprvar("DVO1", DVO1DT) || ((ITEM1 != 0 || solved(stdvar::H1)) && useprps);
   VARNUL = lprvar("ENUL", ENUL) || useprps;
   if (two_phase) {
     VARRH2 = lprvar("RHO2", RHO2) || useprps;
-    VARCP2 = lprvar("CP2 ", CP2) || ITEM2 != 0 || solved(15);
-    VARDR2 = lprvar("DRH2", DRH2DP) || (solved(1) && useprps);
-    VARDV2 = lprvar("DVO2", DVO2DT) || ((ITEM2 != 0 || solved(15)) && useprps);
+    VARCP2 = lprvar("CP2 ", CP2) || ITEM2 != 0 || solved(stdvar::H2);
+    VARDR2 = lprvar("DRH2", DRH2DP) || (solved(stdvar::P1) && useprps);
+    VARDV2 = lprvar("DVO2", DVO2DT) || ((ITEM2 != 0 || solved(stdvar::H2)) && useprps);
   }
   VAREMI = lprvar("EMIS", EMISS);
   VARSCA = lprvar("SCAT", SCATT);
@@ -129,7 +130,7 @@ void set_used_properties() {
   PRPUSD[ps::CMPRS1] = RZNE(DRH1DP) || IDRH1 > 0 || STRA;
   PRPUSD[ps::VISTRB] = RZNE(ENUT) || VIST > 0;
   PRPUSD[ps::VISCLM] = true;
-  PRPUSD[ps::TEMPR1] = (stored(14) && RZNE(TMP1)) || IVARNM("T3") != 0 || stored(ITEM1) ||
+  PRPUSD[ps::TEMPR1] = (stored(stdvar::H1) && RZNE(TMP1)) || IVARNM("T3") != 0 || stored(ITEM1) ||
                        ISTLPN(5, RHO1) || ISTLPN(6, RHO1) || LRADZP;
   PRPUSD[ps::MIXLN1] = RZNE(EL1) || LEN1 > 0;
   PRPUSD[ps::SPEHT1] = (PRPUSD[ps::TEMPR1] && (RZNE(CP1) || ISPH1 > 0)) || LBUOYP ||
@@ -140,7 +141,7 @@ void set_used_properties() {
   if (ONEPHS) return;
   PRPUSD[ps::DENST2] = !STEADY || RZNE(RHO2) || DEN2 > 0;
   PRPUSD[ps::CMPRS2] = RZNE(DRH2DP) || IDRH2 > 0;
-  PRPUSD[ps::TEMPR2] = stored(ITEM2) || (stored(15) && RZNE(TMP2)) || LRADZP;
+  PRPUSD[ps::TEMPR2] = stored(ITEM2) || (stored(stdvar::H2) && RZNE(TMP2)) || LRADZP;
   PRPUSD[ps::MIXLN2] = RZNE(EL2) || LEN2 > 0;
   // The density test is on RHO1 in both phases.
   PRPUSD[ps::SPEHT2] = (PRPUSD[ps::TEMPR2] && (RZNE(CP2) || ISPH2 > 0)) || LBUOYP ||
@@ -231,7 +232,7 @@ void INIPRP(int32_t mode) {
   set_used_properties();
   if (!NULLPR) print_used_properties();
 
-  NX1VEL = NX == 1 && (stored(3) || stored(4));
+  NX1VEL = NX == 1 && (stored(stdvar::U1) || stored(stdvar::U2));
   std::fill(std::begin(cleared_property_words), std::end(cleared_property_words), 0);
   if (FLAG) BANNER(2, "iniprp", 0);
 }

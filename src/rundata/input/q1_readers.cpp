@@ -5,8 +5,8 @@
 #include <string>
 
 #include "control/env/file_opening.hpp"
-#include "control/env/file_references.hpp"
 #include "platform/recio/recio.hpp"
+#include "rundata/file_references.hpp"
 #include "util/messages/messages.hpp"
 #include "window/console/text_words.hpp"
 

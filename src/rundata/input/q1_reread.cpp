@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "control/env/file_references.hpp"
 #include "platform/recio/recio.hpp"
 #include "props/turbulence_constants.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/file_references.hpp"
 #include "rundata/input/q1_readers.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/run_state.hpp"

@@ -8,11 +8,12 @@
 #include <string_view>
 #include <vector>
 
-#include "control/env/file_references.hpp"
 #include "control/stop.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/file_references.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/standard_variables.hpp"
 #include "rundata/variable_bounds.hpp"
 #include "util/access/named_data.hpp"
 #include "util/messages/messages.hpp"
@@ -105,16 +106,16 @@ int read_text_block(FixedText<W>* first, int n, std::string_view format) {
 
 // ---- Per-variable arrays -----------------------------------------------------------------------
 int32_t default_iterms(int n) {
-  if (n <= 10) return n % 2 == 1 ? 30030 : 2730;
-  if (n == 12 || n == 14) return 30030;
-  if (n <= 15) return 2730;
+  if (n <= stdvar::R2) return n % 2 == 1 ? 30030 : 2730;
+  if (n == stdvar::KE || n == stdvar::H1) return 30030;
+  if (n <= stdvar::H2) return 2730;
   return n % 2 == 0 ? 15015 : 1365;
 }
 
-bool is_phase_fraction(int n) { return n >= 9 && n <= 11; }
+bool is_phase_fraction(int n) { return n >= stdvar::R1 && n <= stdvar::RS; }
 
 float default_dtfals(int n) {
-  if (n >= 3 && n <= 8) return 1.0E4f;
+  if (n >= stdvar::U1 && n <= stdvar::W2) return 1.0E4f;
   if (is_phase_fraction(n)) return -0.4f;
   return 1.0E9f;
 }
@@ -122,7 +123,7 @@ float default_dtfals(int n) {
 void set_variable_defaults(int n, bool with_phint, bool with_ex, bool with_dbgphi) {
   ISLN[n] = 1;
   ITERMS[n] = default_iterms(n);
-  LITER[n] = n <= 11 ? 1 : 20;
+  LITER[n] = n <= stdvar::RS ? 1 : 20;
   IPRN[n] = 7;
   I0PHCV[n] = NPATCV;
   I0PHCL[n] = NPATCV - 4;
@@ -130,7 +131,7 @@ void set_variable_defaults(int n, bool with_phint, bool with_ex, bool with_dbgph
   DTFALS[n] = default_dtfals(n);
   RESREF[n] = 1.0E-8f;
   PRNDTL[n] = 1.0f;
-  PRT[n] = n == 13 ? 1.314f : 1.0f;
+  PRT[n] = n == stdvar::EP ? 1.314f : 1.0f;
   ENDIT[n] = 1.0E-8f;
   VARMIN[n] = is_phase_fraction(n) ? 1.0E-6f : -BOUND_OFF;
   VARMAX[n] = is_phase_fraction(n) ? 1.0f : BOUND_OFF;

@@ -19,6 +19,7 @@
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/neighbour_indexes.hpp"
 #include "rundata/run_state.hpp"
+#include "rundata/standard_variables.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
 #include "util/misc/comparisons.hpp"
@@ -31,11 +32,11 @@ int32_t& entry(int32_t d, const int32_t& word) { return KPTRDM[d][kword(word)]; 
 // Steps 2b-2e for domain d: whole-field convection, inflow, phase diffusion and face flags.
 void whole_field_domain_stores(int32_t d, bool c3d, bool f10, bool f10w) {
   NXNY = NXYZDM[d];
-  ALLOC1(entry(d, I1E), !NOXDIR && c3d && LSTORD(3));
+  ALLOC1(entry(d, I1E), !NOXDIR && c3d && LSTORD(stdvar::U1));
   ALLOC1(entry(d, I2E), entry(d, I1E) != 0 && !ONEPHS);
-  ALLOC1(entry(d, I1N), !NOYDIR && c3d && LSTORD(5));
+  ALLOC1(entry(d, I1N), !NOYDIR && c3d && LSTORD(stdvar::V1));
   ALLOC1(entry(d, I2N), entry(d, I1N) != 0 && !ONEPHS);
-  ALLOC1(entry(d, I1H), !NOZDIR && c3d && LSTORD(7));
+  ALLOC1(entry(d, I1H), !NOZDIR && c3d && LSTORD(stdvar::W1));
   ALLOC1(entry(d, I2H), entry(d, I1H) != 0 && !ONEPHS);
   trace_nftot("After 3D convection, NFTOT=");
 
@@ -113,8 +114,8 @@ void porosity_and_area_stores() {
   if (IAEX == 0) IAEX = KXYAE;
   if (IANY == 0) IANY = KXYAN;
   if (IAHZ == 0) IAHZ = KXYAH;
-  if (KM1 == 0 || (RH1ONE && !LSTORD(9))) KM1 = IVOL;
-  if (KM2 == 0 || (RH2ONE && !LSTORD(10))) KM2 = IVOL;
+  if (KM1 == 0 || (RH1ONE && !LSTORD(stdvar::R1))) KM1 = IVOL;
+  if (KM2 == 0 || (RH2ONE && !LSTORD(stdvar::R2))) KM2 = IVOL;
   marks.nftoti = words_taken();
   trace_nftot("After I group, NFTOT=");
 }
@@ -126,8 +127,8 @@ void lay_out_geometry_and_solver_stores() {
   L0FACE = 0;
   L0FACZ = 0;
   const bool c3d = (!PARAB && !NOZDIR && (LITHYD == 1 || WHOLEP)) || OBJPRS;
-  const bool f10 = LSOLVD(10) && LTDIFF(10);
-  const bool f10w = f10 && LSWHF(10);
+  const bool f10 = LSOLVD(stdvar::R2) && LTDIFF(stdvar::R2);
+  const bool f10w = f10 && LSWHF(stdvar::R2);
 
   for (int32_t d = 1; d <= NUMDMN; ++d) {
     IDMN = d;
@@ -155,7 +156,9 @@ void lay_out_geometry_and_solver_stores() {
   trace_nftot("After DfDd-2, NFTOT=");
   INDUP(1);
   trace_nftot("After neighbour group, NFTOT=");
-  if (LSTORD(8) || LSTORD(7) || LSTORD(6) || LSTORD(5) || LSTORD(3) || LSTORD(4)) INDUP(2);
+  if (LSTORD(stdvar::W2) || LSTORD(stdvar::W1) || LSTORD(stdvar::V2) || LSTORD(stdvar::V1) ||
+      LSTORD(stdvar::U1) || LSTORD(stdvar::U2))
+    INDUP(2);
   trace_nftot("After upwind group, NFTOT=");
 
   whole_field_solver_stores();
@@ -193,12 +196,12 @@ void lay_out_velocity_coefficient_stores() {
     if (WHOLEP) {
       for (int32_t d = 1; d <= NUMDMN; ++d) {
         NXNY = NXYZDM[d];
-        ALLOC1(entry(d, IQDU), LSOLVD(3) && x);
-        ALLOC1(entry(d, IQDV), LSOLVD(5));
-        ALLOC1(entry(d, IQDW), LSOLVD(7));
-        ALLOC1(entry(d, IQDU2), LSOLVD(4) && x);
-        ALLOC1(entry(d, IQDV2), LSOLVD(6));
-        ALLOC1(entry(d, IQDW2), LSOLVD(8));
+        ALLOC1(entry(d, IQDU), LSOLVD(stdvar::U1) && x);
+        ALLOC1(entry(d, IQDV), LSOLVD(stdvar::V1));
+        ALLOC1(entry(d, IQDW), LSOLVD(stdvar::W1));
+        ALLOC1(entry(d, IQDU2), LSOLVD(stdvar::U2) && x);
+        ALLOC1(entry(d, IQDV2), LSOLVD(stdvar::V2));
+        ALLOC1(entry(d, IQDW2), LSOLVD(stdvar::W2));
       }
     }
     for (int32_t* w : {&IQDU, &IQDV, &IQDW, &IQDU2, &IQDV2, &IQDW2}) *w = entry(1, *w);

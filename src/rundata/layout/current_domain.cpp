@@ -2,7 +2,6 @@
 #include <initializer_list>
 
 #include "assembly/grid_directions.hpp"
-#include "control/env/trace.hpp"
 #include "control/setup_switches.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_passes.hpp"
@@ -12,7 +11,9 @@
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/neighbour_indexes.hpp"
 #include "rundata/run_state.hpp"
+#include "rundata/standard_variables.hpp"
 #include "util/access/variable_lookup.hpp"
+#include "util/messages/trace.hpp"
 
 namespace braxo {
 namespace {
@@ -103,7 +104,7 @@ void CELLRG() {
   }
 
   make_current(d, {&K3PHI, &IPAP, &IPSU, &IPAE, &IPAW, &IPAN, &IPAS, &IPAH, &IPAL});
-  if (!ONEPHS && (CCM || LSWHF(8))) {
+  if (!ONEPHS && (CCM || LSWHF(stdvar::W2))) {
     make_current(d, {&IPAP2, &IPSU2, &IPAE2, &IPAW2, &IPAN2, &IPAS2, &IPAH2, &IPAL2, &IQDU2,
                      &IQDV2, &IQDW2});
   }

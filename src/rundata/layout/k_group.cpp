@@ -3,7 +3,6 @@
 
 #include "bfc/body_fitted_storage.hpp"
 #include "control/constant_tables.hpp"
-#include "control/env/trace.hpp"
 #include "control/setup_switches.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/input/property_flags.hpp"
@@ -15,9 +14,11 @@
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "rundata/run_state.hpp"
+#include "rundata/standard_variables.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
+#include "util/messages/trace.hpp"
 #include "util/misc/comparisons.hpp"
 
 namespace braxo {
@@ -58,14 +59,14 @@ void phase_1_group(const Directions& ex) {
   ALLOC1(K12DFN, G12DFN);
   ALLOC1(K12DFE, G12DFE);
   ALLOC1(K12DFH, G12DFH);
-  ALLOC1(L0PLTZ, NZ > 1 && (LPLTPA || (LBT3 > 0 && LSOLVD(14))));
+  ALLOC1(L0PLTZ, NZ > 1 && (LPLTPA || (LBT3 > 0 && LSOLVD(stdvar::H1))));
 
   RH1ONE = RHO1 == 1.0f && !VARRH1 && (IPRPS == 0 || ONLYBL);
   RH2ONE = RHO2 == 1.0f && !VARRH2 && (IPRPS == 0 || ONLYBL);
   ALLOC1(KM1, !(ONEPHS && RH1ONE));
   trace_store("km1", KM1);
 
-  const bool u1 = ex.x && LSTORD(3);
+  const bool u1 = ex.x && LSTORD(stdvar::U1);
   ALLOC2(KCE, KCW, u1);
   ALLOC1(KCEA, u1 && I1E == 0);
   ALLOC2(KAP, KSU, true);
@@ -76,10 +77,10 @@ void phase_1_group(const Directions& ex) {
   ALLOC1(KDRN, ex.y);
   ALLOC1(KDRE, ex.x);
   ALLOC1(KDRH, ex.z);
-  const bool v1 = ex.y && LSTORD(5);
+  const bool v1 = ex.y && LSTORD(stdvar::V1);
   ALLOC2(KCN, KCS, v1);
   ALLOC1(KCNA, v1 && I1N == 0);
-  const bool w1 = (ex.z || PARAB) && LSTORD(7);
+  const bool w1 = (ex.z || PARAB) && LSTORD(stdvar::W1);
   ALLOC3(KCH, KCL, KCLA, w1);
   ALLOC1(KCHA, w1 && I1H == 0);
 
@@ -94,8 +95,8 @@ void phase_1_group(const Directions& ex) {
   ALLOC1(KDVO1, (IDVO1 <= 0 && VARDV1) || DVO1DT != 0.0f);
   ALLOC1(KT1, TEMP1 <= 0 && VART1);
   ALLOC1(KT1H, NZ > 1 && VART1 && TEMP1 <= 0);
-  ALLOC1(KCP1, ISPH1 <= 0 && (VART1 || VARCP1 || ITEM1 != 0 || TEMP1 > 0 || LSTORD(14) ||
-                              LBT3 > 0));
+  ALLOC1(KCP1, ISPH1 <= 0 &&
+                   (VART1 || VARCP1 || ITEM1 != 0 || TEMP1 > 0 || LSTORD(stdvar::H1) || LBT3 > 0));
   ALLOC1(KCP1O, !STEADY && VARCP1);
   ALLOC1(KCP1l, NZSTEP > 1 && VARCP1);
   ALLOC1(KCP1H, NZ > 1 && VARCP1);
@@ -103,15 +104,15 @@ void phase_1_group(const Directions& ex) {
   ALLOC1(KL1, LEN1 <= 0 && VARL1);
   ALLOC1(KL1H, NZ > 1 && VARL1 && LEN1 <= 0);
 
-  ALLOC1(KDU, ex.x && LSOLVD(3) && !LSWHF(3));
-  ALLOC1(KDV, LSOLVD(5) && !LSWHF(5));
-  ALLOC1(KDW, LSOLVD(7) && !LSWHF(7));
-  ALLOC1(KST1, !PARAB && LSOLVD(7));
+  ALLOC1(KDU, ex.x && LSOLVD(stdvar::U1) && !LSWHF(stdvar::U1));
+  ALLOC1(KDV, LSOLVD(stdvar::V1) && !LSWHF(stdvar::V1));
+  ALLOC1(KDW, LSOLVD(stdvar::W1) && !LSWHF(stdvar::W1));
+  ALLOC1(KST1, !PARAB && LSOLVD(stdvar::W1));
   ALLOC1(KARL, ((ex.z || PARAB) && KZBLK > 0) || AZXU != 0.0f || AZYV != 0.0f || BFC);
-  ALLOC1(KU, WHOLEP && LSOLVD(3));
+  ALLOC1(KU, WHOLEP && LSOLVD(stdvar::U1));
   if (KARL == 0) KARL = KXYAH;
-  ALLOC1(KV, LSOLVD(5) && (WHOLEP || (LSOLVD(3) && ex.x && !CARTES)));
-  ALLOC1(KW, WHOLEP && LSOLVD(7));
+  ALLOC1(KV, LSOLVD(stdvar::V1) && (WHOLEP || (LSOLVD(stdvar::U1) && ex.x && !CARTES)));
+  ALLOC1(KW, WHOLEP && LSOLVD(stdvar::W1));
   ALLOC1(KGEN1, gradient_requested() && !GEN1ON);
   if (KGEN1 != 0) GEN1 = LB[81];
   layout::trace_nftot("After Phase-1 group, NFTOT=");
@@ -120,19 +121,19 @@ void phase_1_group(const Directions& ex) {
 void phase_2_group(const Directions& ex) {
   ALLOC1(KMIN2, IMIN2 == 0);
   trace_store("kmin2", KMIN2);
-  const bool diffused = LTDIFF(10);
+  const bool diffused = LTDIFF(stdvar::R2);
   ALLOC1(KPHDE, ex.x && diffused && IPHDE == 0);
   ALLOC1(KPHDN, ex.y && diffused && IPHDN == 0);
   ALLOC1(KPHDH, ex.z && diffused && IPHDH == 0);
   ALLOC3(KCM2, KMOUT2, KM2, true);
   ALLOC4(KCVMC, KCVMD, KSVMC, KSVMD, CVM != 0.0f);
-  const bool u = ex.x && (LSTORD(4) || LSTORD(3));
+  const bool u = ex.x && (LSTORD(stdvar::U2) || LSTORD(stdvar::U1));
   ALLOC2(KCE2, KCW2, u);
   ALLOC1(KCEA2, u && I2E == 0);
-  const bool v = ex.y && (LSTORD(6) || LSTORD(5));
+  const bool v = ex.y && (LSTORD(stdvar::V2) || LSTORD(stdvar::V1));
   ALLOC2(KCN2, KCS2, v);
   ALLOC1(KCNA2, v && I2N == 0);
-  const bool w = (ex.z || PARAB) && (LSTORD(8) || LSTORD(7));
+  const bool w = (ex.z || PARAB) && (LSTORD(stdvar::W2) || LSTORD(stdvar::W1));
   ALLOC3(KCH2, KCL2, KCLA2, w);
   ALLOC1(KCHA2, w && I2H == 0);
 
@@ -146,8 +147,8 @@ void phase_2_group(const Directions& ex) {
   // KCP2H holds the phase-2 temperature and KT2L the high-slab copy of its specific heat.
   ALLOC1(KCP2H, TEMP2 <= 0 && VART2);
   ALLOC1(KT2H, NZ > 1 && VART2 && TEMP2 <= 0);
-  ALLOC1(KCP2, ISPH2 <= 0 && (VART2 || VARCP2 || ITEM2 != 0 || TEMP2 > 0 || LSTORD(15) ||
-                              LBT3 > 0));
+  ALLOC1(KCP2, ISPH2 <= 0 &&
+                   (VART2 || VARCP2 || ITEM2 != 0 || TEMP2 > 0 || LSTORD(stdvar::H2) || LBT3 > 0));
   ALLOC1(KCP2O, !STEADY && VARCP2);
   ALLOC1(KCP2L, NZSTEP > 1 && VARCP2);
   ALLOC1(KT2L, NZ > 1 && VARCP2);
@@ -155,10 +156,10 @@ void phase_2_group(const Directions& ex) {
   ALLOC1(KL2, LEN2 <= 0 && VARL2);
   ALLOC1(KL2H, NZ > 1 && VARL2 && LEN2 <= 0);
 
-  ALLOC1(KDU2, ex.x && LSOLVD(4) && !LSWHF(4));
-  ALLOC1(KDV2, LSOLVD(6) && !LSWHF(6));
-  ALLOC1(KDW2, LSOLVD(8) && !LSWHF(8));
-  ALLOC1(KST2, !WHOLEP && !PARAB && LSOLVD(8));
+  ALLOC1(KDU2, ex.x && LSOLVD(stdvar::U2) && !LSWHF(stdvar::U2));
+  ALLOC1(KDV2, LSOLVD(stdvar::V2) && !LSWHF(stdvar::V2));
+  ALLOC1(KDW2, LSOLVD(stdvar::W2) && !LSWHF(stdvar::W2));
+  ALLOC1(KST2, !WHOLEP && !PARAB && LSOLVD(stdvar::W2));
   ALLOC2(KAP2, KSU2, !(WHOLEF && NHOLEF > 1));
   trace_store("ksu2", KSU2);
   ALLOC1(KMDOT, CMDOT != 0.0f && INTMDT <= 0);
@@ -168,13 +169,13 @@ void phase_2_group(const Directions& ex) {
   ALLOC1(KS12, CFIPS != 0.0f || (CMDOT != 0.0f && INTFRC <= 0));
   trace_store("ks12", KS12);
   ALLOC1(KS12H, KS12 != 0 && NZ > 1 && !PARAB);
-  ALLOC1(KU2, WHOLEP && LSOLVD(4));
-  ALLOC1(KV2, LSOLVD(6) && (WHOLEP || (LSOLVD(4) && ex.x && !CARTES)));
-  ALLOC1(KW2, WHOLEP && LSOLVD(8));
+  ALLOC1(KU2, WHOLEP && LSOLVD(stdvar::U2));
+  ALLOC1(KV2, LSOLVD(stdvar::V2) && (WHOLEP || (LSOLVD(stdvar::U2) && ex.x && !CARTES)));
+  ALLOC1(KW2, WHOLEP && LSOLVD(stdvar::W2));
   const int32_t energy = ITEM2 > 0 ? ITEM2 : IDAT[46];
   ALLOC1(KGEN2, gradient_requested() && !GEN2ON && LTSORC(energy) && LSOLVD(energy));
   if (KGEN2 != 0) GEN2 = LB[82];
-  const bool interface = LSOLVD(10) && !LSTORD(9);
+  const bool interface = LSOLVD(stdvar::R2) && !LSTORD(stdvar::R1);
   ALLOC1(KR1, interface);
   ALLOC1(KR1H, interface && NZ != 1 && !PARAB);
 }
@@ -213,11 +214,11 @@ void print_low_face_table(const char* title, const char* label, const int32_t* t
 // The low-face flux and diffusion-coefficient stores of the solved variables.
 void low_face_group() {
   if (DBINDX) list_line_to_print_unit({"start of loflux indices"});
-  NXNY = LSOLVD(11) ? 2 * NXYDMX : NXYDMX;
-  ALLOC1(LOFLUX[1], LSOLVD(1));
+  NXNY = LSOLVD(stdvar::RS) ? 2 * NXYDMX : NXYDMX;
+  ALLOC1(LOFLUX[1], LSOLVD(stdvar::P1));
   NXNY = NXYDMX;
-  ALLOC1(LOFLUX[2], LSOLVD(10));
-  for (int32_t v = 3; v <= NPHI; ++v) ALLOC1(LOFLUX[v], v == 9 || LSOLVD(v));
+  ALLOC1(LOFLUX[2], LSOLVD(stdvar::R2));
+  for (int32_t v = stdvar::U1; v <= NPHI; ++v) ALLOC1(LOFLUX[v], v == stdvar::R1 || LSOLVD(v));
   if (DBINDX) list_line_to_print_unit({"Start of lodfco indices"});
   LODFCO[1] = 0;
   LODFCO[2] = 0;

@@ -6,9 +6,7 @@
 
 #include "assembly/premature_termination.hpp"
 #include "bfc/body_fitted_storage.hpp"
-#include "control/diag/diagnostic_prints.hpp"
 #include "control/env/file_opening.hpp"
-#include "control/env/trace.hpp"
 #include "control/setup_switches.hpp"
 #include "control/stop.hpp"
 #include "control/storage_requests.hpp"
@@ -19,9 +17,12 @@
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
+#include "rundata/standard_variables.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
+#include "util/messages/diagnostic_prints.hpp"
 #include "util/messages/messages.hpp"
+#include "util/messages/trace.hpp"
 
 namespace braxo::layout {
 namespace {
@@ -187,7 +188,7 @@ bool economy_loop() {
       INCORQ = false;
       therefore("* 3D velocity coeffs stored out of core");
       if (!NULLPR) WRTXU6("*");
-      solve_slab_wise(3, 8);
+      solve_slab_wise(stdvar::U1, stdvar::W2);
       set_nftot(marks.nftoti);
       from = From::QGroup;
     } else if (INCORJ && !STEADY) {

@@ -1,12 +1,12 @@
 // Small helpers of the storage layout's groups: NFTOT kept in range, fills within NFMAX, traces.
 #include <algorithm>
 
-#include "control/env/file_references.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/file_references.hpp"
 #include "rundata/layout/layout_passes.hpp"
 #include "rundata/layout/work_array.hpp"
-#include "util/scoped_word.hpp"
 #include "util/messages/messages.hpp"
+#include "util/scoped_word.hpp"
 #include "window/console/text_window.hpp"
 
 namespace braxo::layout {

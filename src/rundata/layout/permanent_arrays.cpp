@@ -5,7 +5,6 @@
 
 #include "bfc/body_fitted_storage.hpp"
 #include "control/constant_tables.hpp"
-#include "control/env/trace.hpp"
 #include "control/setup_switches.hpp"
 #include "control/storage_requests.hpp"
 #include "objects/object_domains.hpp"
@@ -17,8 +16,10 @@
 #include "rundata/layout/storage_layout.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
+#include "rundata/standard_variables.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
+#include "util/messages/trace.hpp"
 #include "util/misc/comparisons.hpp"
 
 namespace braxo {
@@ -105,10 +106,10 @@ void INDXYZ() {
   if (first_pass && KZXCY != 0) read_xcyclic_offsets(nzs);
   ALLOC1(KZDZG, true);
   ALLOC2(KZWG, KZDZO, W1AD == ZMOVE || ISTLPN(1, W1AD));
-  const bool slab_pressure = LSOLVD(1) && !WHOLEP;
+  const bool slab_pressure = LSOLVD(stdvar::P1) && !WHOLEP;
   ALLOC1(KZP, slab_pressure);
   ALLOC1(KZPP, XZPR || WHOLEF || YZPR || slab_pressure);
-  ALLOC4(KZAP, KZAH, KZSU, KZAL, LSOLVD(1) || WHOLEF);
+  ALLOC4(KZAP, KZAH, KZSU, KZAL, LSOLVD(stdvar::P1) || WHOLEF);
   ALLOC4(KZALF, KZAPF, KZAHF, KZSUF, WHOLEF);
   ALLOC3(KZ1D, KZ2D, KZD, true);
   // Blockage factors of slabs 0..NZS+1: the word before the store is slab 0's.

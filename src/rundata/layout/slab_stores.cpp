@@ -12,6 +12,7 @@
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/neighbour_indexes.hpp"
+#include "rundata/standard_variables.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
@@ -34,11 +35,11 @@ void settle_transient_terms() {
     if (LTTRAN(n) && (STEADY || !LSTORD(n))) ITERMS[n] /= TRANSIENT;
   }
   if (!STEADY) {
-    give_transient(9);
-    if (!ONEPHS) give_transient(10);
+    give_transient(stdvar::R1);
+    if (!ONEPHS) give_transient(stdvar::R2);
   }
-  if (!LSOLVD(IDAT[45]) && !LSOLVD(ITEM1) && !GALA) remove_transient(1);
-  if (!LSOLVD(IDAT[46]) && !LSOLVD(ITEM2)) remove_transient(2);
+  if (!LSOLVD(IDAT[45]) && !LSOLVD(ITEM1) && !GALA) remove_transient(stdvar::P1);
+  if (!LSOLVD(IDAT[46]) && !LSOLVD(ITEM2)) remove_transient(stdvar::P2);
 }
 
 // M0F's sections of domain d: the low (IZ-1) and high (IZ+1) slab stores beside the current.
@@ -181,7 +182,7 @@ void lay_out_previous_time_stores() {
     const int64_t start = words_taken();
     for (int32_t n = 1; n <= nphi; ++n) {
       int32_t p = 0;
-      const bool kept = n == 1 || LSTORD(n) || n == 9;
+      const bool kept = n == stdvar::P1 || LSTORD(n) || n == stdvar::R1;
       ALLOC1(p, kept && LTTRAN(n));
       M0FDM[d][NPHI3 + n] = p;
       if (d == 1) M0F[NPHI3 + n] = p;

@@ -10,8 +10,6 @@
 
 #include "control/dispatcher.hpp"
 #include "control/env/file_opening.hpp"
-#include "control/env/file_references.hpp"
-#include "control/env/trace.hpp"
 #include "control/setup_switches.hpp"
 #include "control/stop.hpp"
 #include "control/storage_requests.hpp"
@@ -20,6 +18,7 @@
 #include "props/property_restart.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/fieldfile/restart_reader.hpp"
+#include "rundata/file_references.hpp"
 #include "rundata/input/materials_table.hpp"
 #include "rundata/input/property_flags.hpp"
 #include "rundata/input/run_data_reader.hpp"
@@ -32,9 +31,11 @@
 #include "rundata/patches/patchwise_tables.hpp"
 #include "rundata/patches/roughness.hpp"
 #include "rundata/run_state.hpp"
+#include "rundata/standard_variables.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
+#include "util/messages/trace.hpp"
 
 namespace braxo {
 namespace {
@@ -149,7 +150,7 @@ bool copy_variable_tables() {
 // Step 8: the residual tables of the solved variables.
 void allocate_residual_tables() {
   NXNY = NSOL;
-  if (ONEPHS || LSOLVD(9)) {
+  if (ONEPHS || LSOLVD(stdvar::R1)) {
     ALLOC4(L0STRS, L0TTRS, L0TTFL, L0TTLS, true);
   } else {
     ALLOC3(L0STRS, L0TTRS, L0TTLS, true);

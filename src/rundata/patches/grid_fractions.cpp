@@ -5,15 +5,15 @@
 #include <cstdint>
 #include <string>
 
-#include "control/diag/diagnostic_prints.hpp"
-#include "control/env/trace.hpp"
 #include "control/stop.hpp"
 #include "control/storage_requests.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/input/run_data_reader.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "util/messages/diagnostic_prints.hpp"
 #include "util/messages/messages.hpp"
+#include "util/messages/trace.hpp"
 #include "window/console/graphics_state.hpp"
 #include "window/console/text_window.hpp"
 

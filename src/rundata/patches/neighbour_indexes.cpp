@@ -4,13 +4,14 @@
 #include <optional>
 #include <string>
 
-#include "control/env/trace.hpp"
 #include "finegrid/domain_tables.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/standard_variables.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
+#include "util/messages/trace.hpp"
 #include "util/scoped_word.hpp"
 
 namespace braxo {
@@ -94,15 +95,15 @@ void neighbour_tables() {
 }
 
 void upwind_stores() {
-  ALLOC1(IUN1, NY != 1 && LSTORD(5));
-  ALLOC1(IUE1, NX != 1 && LSTORD(3));
-  ALLOC2(IUH1, IUL1, z_direction() && LSTORD(7));
+  ALLOC1(IUN1, NY != 1 && LSTORD(stdvar::V1));
+  ALLOC1(IUE1, NX != 1 && LSTORD(stdvar::U1));
+  ALLOC2(IUH1, IUL1, z_direction() && LSTORD(stdvar::W1));
   if (ONEPHS) {
     IUN2 = IUE2 = IUH2 = IUL2 = 0;
   } else {
-    ALLOC1(IUN2, NY != 1 && (LSTORD(6) || LSTORD(5)));
-    ALLOC1(IUE2, NX != 1 && (LSTORD(4) || LSTORD(3)));
-    ALLOC2(IUH2, IUL2, z_direction() && (LSTORD(8) || LSTORD(7)));
+    ALLOC1(IUN2, NY != 1 && (LSTORD(stdvar::V2) || LSTORD(stdvar::V1)));
+    ALLOC1(IUE2, NX != 1 && (LSTORD(stdvar::U2) || LSTORD(stdvar::U1)));
+    ALLOC2(IUH2, IUL2, z_direction() && (LSTORD(stdvar::W2) || LSTORD(stdvar::W1)));
     if (KCHA2 == 0) IUL2 = 0;
   }
   if (DBINDX) {

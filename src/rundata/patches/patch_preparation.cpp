@@ -7,9 +7,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "control/diag/diagnostic_prints.hpp"
-#include "control/env/system_routines.hpp"
-#include "control/env/trace.hpp"
 #include "control/storage_requests.hpp"
 #include "objects/object_setup.hpp"
 #include "platform/recio/recio.hpp"
@@ -18,11 +15,15 @@
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "rundata/run_state.hpp"
+#include "rundata/standard_variables.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/access/patchwise_access.hpp"
 #include "util/access/variable_lookup.hpp"
+#include "util/messages/diagnostic_prints.hpp"
 #include "util/messages/messages.hpp"
+#include "util/messages/trace.hpp"
 #include "util/misc/comparisons.hpp"
+#include "util/misc/system_routines.hpp"
 #include "util/patch/mass_flow_check.hpp"
 #include "util/patch/patch_access.hpp"
 #include "window/console/text_words.hpp"
@@ -184,7 +185,7 @@ void treat_wall(int32_t ip, int32_t& listed) {
   LWFOPT = true;
   if (option == TLPX3 && list_word != 0) F[list_word] = -F[list_word];
   for (int32_t v = 1; v <= variable_count(); ++v) {
-    if (v == 12 || v == 13 || v == ILTLS || v == IPRPS || !LSTORD(v)) continue;
+    if (v == stdvar::KE || v == stdvar::EP || v == ILTLS || v == IPRPS || !LSTORD(v)) continue;
     float* c = coefficient(ip, v);
     if (c != nullptr && is_wall_option(*c)) *c = option;
   }
@@ -239,7 +240,8 @@ void debug_after_sort() {
   WRTX40("*** DEBUG print-out after SORT and BOX:");
   WRNI3("I0PAT", I0PAT, "NPATCV", NPATCV, "NUMPAT", NUMPAT);
   for (int32_t v = 3; v <= variable_count(); ++v) {
-    if (LSTORD(v) || v == 9 || v == 10) WRNI3("mphi", v, "i0phcv", I0PHCV[v], "nphcv", I0PHCL[v]);
+    if (LSTORD(v) || v == stdvar::R1 || v == stdvar::R2)
+      WRNI3("mphi", v, "i0phcv", I0PHCV[v], "nphcv", I0PHCL[v]);
   }
   if (!DBSODA) WRTX40("Set DBSODA=T for more about PATCHes");
 }

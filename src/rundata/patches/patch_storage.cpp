@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "control/env/trace.hpp"
 #include "control/stop.hpp"
 #include "control/storage_requests.hpp"
 #include "finegrid/domain_tables.hpp"
@@ -23,9 +22,11 @@
 #include "rundata/patches/patch_tables.hpp"
 #include "rundata/patches/thin_plates.hpp"
 #include "rundata/run_state.hpp"
+#include "rundata/standard_variables.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
+#include "util/messages/trace.hpp"
 
 namespace braxo {
 namespace {
@@ -221,8 +222,8 @@ bool scratch_fits(int64_t top, int64_t words) {
   return false;
 }
 
-// COVALs that the new area keeps: those of stored variables and of variables 9..11.
-bool keeps_covals(int32_t v) { return (v >= 9 && v <= 11) || LSTORD(v); }
+// COVALs that the new area keeps: those of stored variables and of R1, R2 and RS.
+bool keeps_covals(int32_t v) { return (v >= stdvar::R1 && v <= stdvar::RS) || LSTORD(v); }
 
 // Per old patch number, the first entry of variable v (read form) with a setting; 0 for none.
 void settings_of(int32_t v, std::vector<int64_t>& first) {
@@ -259,153 +260,176 @@ int32_t NAMLEN(const Text8& name) {
   return l;
 }
 
-void SORT(int32_t& ninit, int32_t& ntypes, int32_t& nprint, int32_t& nmass, int32_t& nwall) {
-  if (DBINDX) BANNER(1, "SORT  ", 0);
-  ninit = ntypes = nprint = nmass = nwall = 0;
-  const int32_t numpat = NUMPAT;
-  const int32_t nv = ONEPHS ? 9 : 10;
+namespace {
 
-  // Counting pass: groups, and the mass-flow mark (word 1 negated while the sort runs).
-  std::vector<bool> mass_flow(static_cast<size_t>(numpat) + 1, false);
-  const std::vector<bool> phase1_source = patches_with_entries(9);
-  const std::vector<bool> phase2_source =
-      nv == 10 ? patches_with_entries(10) : std::vector<bool>(mass_flow.size(), false);
-  for (int32_t ip = 1; ip <= numpat; ++ip) {
+// One SORT call: the group counts it returns and the scratch pieces it lays out above NFTOT.
+struct SortCall {
+  int32_t &ninit, &ntypes, &nprint, &nmass, &nwall;
+  int32_t numpat = 0;
+  std::vector<bool> mass_flow{};
+  int64_t base = 0;  // the order list: F[base + j], j = 1..numpat
+  std::array<int32_t, GROUPS> count{};
+  std::array<int32_t, GROUPS + 1> start{};
+  int32_t np = 0;  // patches kept
+  int32_t nphi = 0;
+  int64_t records = 0, counters = 0, names = 0, entries = 0, pointers = 0;
+  int64_t entry_words = 0;
+  std::vector<int32_t> kept{};  // old patch number of new patch K, K = 1..np
+};
+
+// Counting pass: groups, and the mass-flow mark (word 1 negated while the sort runs).
+bool count_groups(SortCall& c) {
+  const int32_t nv = ONEPHS ? stdvar::R1 : stdvar::R2;
+  c.mass_flow.assign(static_cast<size_t>(c.numpat) + 1, false);
+  const std::vector<bool> phase1_source = patches_with_entries(stdvar::R1);
+  const std::vector<bool> phase2_source = nv == stdvar::R2
+                                              ? patches_with_entries(stdvar::R2)
+                                              : std::vector<bool>(c.mass_flow.size(), false);
+  for (int32_t ip = 1; ip <= c.numpat; ++ip) {
     IREG = ip;
     const int32_t t = word_nint(patch_word_index(ip, 2));
     ITYPE = t;
     if (t > 30 || t < 1) {
       stop_bad_type(ip, t);
-      return;
+      return false;
     }
     if (t >= 26) {
-      ++ninit;
+      ++c.ninit;
     } else if (t >= 24) {
-      ++nprint;
+      ++c.nprint;
     } else {
-      ++ntypes;
+      ++c.ntypes;
       const size_t i = static_cast<size_t>(ip);
       const bool mass = phase1_source[i] || phase2_source[i] ||
                         (patch_word(ip, 1) > 0.0f && name_begins(NAMPAT[ip], "BFC"));
       if (mass) {
         patch_word(ip, 1) = -patch_word(ip, 1);
-        mass_flow[static_cast<size_t>(ip)] = true;
-        ++nmass;
+        c.mass_flow[static_cast<size_t>(ip)] = true;
+        ++c.nmass;
       } else if (is_wall_type(t)) {
-        ++nwall;
+        ++c.nwall;
       }
     }
   }
+  return true;
+}
 
-  if (LDAT[27]) {
-    // Patches keep their order, names and numbers; the entry pointers become lengths.
-    nmass = 0;
-    nwall = 0;
-    for (int32_t v = 1; v <= variable_count(); ++v) {
-      I0PHCL[v] = I0PHCL[v] - I0PHCV[v] + COVENT_WORDS;
-    }
-    return;
+// Patches keep their order, names and numbers; the entry pointers become lengths.
+void keep_read_order(SortCall& c) {
+  c.nmass = 0;
+  c.nwall = 0;
+  for (int32_t v = 1; v <= variable_count(); ++v) {
+    I0PHCL[v] = I0PHCL[v] - I0PHCV[v] + COVENT_WORDS;
   }
+}
 
-  // The order list: five groups, each in the patches' read order.
-  const int64_t base = NFTOT;
-  if (!scratch_fits(base, numpat)) return;
-  std::array<int32_t, GROUPS> count = {ninit, nmass, nwall, ntypes - nmass - nwall, nprint};
-  std::array<int32_t, GROUPS + 1> start{};
-  for (int g = 0; g < GROUPS; ++g) start[g + 1] = start[g] + count[g];
+// The order list: five groups, each in the patches' read order.
+bool order_list(SortCall& c) {
+  c.base = NFTOT;
+  if (!scratch_fits(c.base, c.numpat)) return false;
+  c.count = {c.ninit, c.nmass, c.nwall, c.ntypes - c.nmass - c.nwall, c.nprint};
+  for (int g = 0; g < GROUPS; ++g) c.start[g + 1] = c.start[g] + c.count[g];
   std::array<int32_t, GROUPS> fill{};
-  for (int g = 0; g < GROUPS; ++g) fill[g] = start[g];
-  for (int32_t ip = 1; ip <= numpat; ++ip) {
+  for (int g = 0; g < GROUPS; ++g) fill[g] = c.start[g];
+  for (int32_t ip = 1; ip <= c.numpat; ++ip) {
     const int32_t t = word_nint(patch_word_index(ip, 2));
     Group g = OTHER;
     if (t >= 26) {
       g = INITIAL_VALUE;
     } else if (t >= 24) {
       g = PRINT_OUT;
-    } else if (mass_flow[static_cast<size_t>(ip)]) {
+    } else if (c.mass_flow[static_cast<size_t>(ip)]) {
       g = MASS_FLOW;
       patch_word(ip, 1) = -patch_word(ip, 1);
     } else if (is_wall_type(t)) {
       g = WALL;
     }
-    F[base + ++fill[g]] = static_cast<float>(ip);
+    F[c.base + ++fill[g]] = static_cast<float>(ip);
   }
+  return true;
+}
 
-  // Dropping: the list entry is negated and its group shrinks.
-  int32_t np = numpat;
-  for (int32_t j = 1; j <= numpat; ++j) {
-    const int32_t ip = static_cast<int32_t>(F[base + j]);
+// Dropping: the list entry is negated and its group shrinks.
+void drop_patches(SortCall& c) {
+  c.np = c.numpat;
+  for (int32_t j = 1; j <= c.numpat; ++j) {
+    const int32_t ip = static_cast<int32_t>(F[c.base + j]);
     if (!dropped(ip)) continue;
     if (DBINDX) {
       WRLINE(recio::format_text("(1X,A,A8,A)", {"Warning! PATCH Name= ", NAMPAT[ip].view(),
                                                 " is canceled in SORT."}));
     }
     int g = 0;
-    while (j > start[g + 1]) ++g;
-    --count[g];
-    F[base + j] = -F[base + j];
-    --np;
+    while (j > c.start[g + 1]) ++g;
+    --c.count[g];
+    F[c.base + j] = -F[c.base + j];
+    --c.np;
   }
-  ninit = count[INITIAL_VALUE];
-  nmass = count[MASS_FLOW];
-  nwall = count[WALL];
-  nprint = count[PRINT_OUT];
-  ntypes = count[MASS_FLOW] + count[WALL] + count[OTHER];
+  c.ninit = c.count[INITIAL_VALUE];
+  c.nmass = c.count[MASS_FLOW];
+  c.nwall = c.count[WALL];
+  c.nprint = c.count[PRINT_OUT];
+  c.ntypes = c.count[MASS_FLOW] + c.count[WALL] + c.count[OTHER];
+}
 
-  // Scratch pieces after the list: records, per-variable word counters, names, entries, and
-  // per-variable first-entry pointers.
-  const int64_t records = base + numpat;
-  if (!scratch_fits(records, int64_t{PATREC_WORDS} * np)) return;
-  const int64_t counters = records + int64_t{PATREC_WORDS} * np;
-  const int32_t nphi = variable_count();
-  if (!scratch_fits(counters, nphi)) return;
-  for (int32_t v = 1; v <= nphi; ++v) set_word_int(counters + v, 0);
-  const int64_t names = counters + nphi;
-  if (!scratch_fits(names, int64_t{NAME_WORDS} * np)) return;
-  const int64_t entries = names + int64_t{NAME_WORDS} * np;
+// Scratch pieces after the list: records, per-variable word counters and names; the kept
+// patches' records and names copied there in their new order.
+bool copy_kept_patches(SortCall& c) {
+  c.records = c.base + c.numpat;
+  if (!scratch_fits(c.records, int64_t{PATREC_WORDS} * c.np)) return false;
+  c.counters = c.records + int64_t{PATREC_WORDS} * c.np;
+  c.nphi = variable_count();
+  if (!scratch_fits(c.counters, c.nphi)) return false;
+  for (int32_t v = 1; v <= c.nphi; ++v) set_word_int(c.counters + v, 0);
+  c.names = c.counters + c.nphi;
+  if (!scratch_fits(c.names, int64_t{NAME_WORDS} * c.np)) return false;
+  c.entries = c.names + int64_t{NAME_WORDS} * c.np;
 
-  std::vector<int32_t> kept;  // old patch number of new patch K, K = 1..np
-  kept.reserve(static_cast<size_t>(np));
-  for (int32_t j = 1; j <= numpat; ++j) {
-    if (F[base + j] < 0.0f) continue;
-    const int32_t ip = static_cast<int32_t>(F[base + j]);
-    kept.push_back(ip);
-    const int64_t k = static_cast<int64_t>(kept.size());
-    F[records + PATREC_WORDS * (k - 1) + 1] = static_cast<float>(k);
+  c.kept.reserve(static_cast<size_t>(c.np));
+  for (int32_t j = 1; j <= c.numpat; ++j) {
+    if (F[c.base + j] < 0.0f) continue;
+    const int32_t ip = static_cast<int32_t>(F[c.base + j]);
+    c.kept.push_back(ip);
+    const int64_t k = static_cast<int64_t>(c.kept.size());
+    F[c.records + PATREC_WORDS * (k - 1) + 1] = static_cast<float>(k);
     for (int32_t w = 2; w <= PATREC_WORDS; ++w) {
-      F[records + PATREC_WORDS * (k - 1) + w] = patch_word(ip, w);
+      F[c.records + PATREC_WORDS * (k - 1) + w] = patch_word(ip, w);
     }
-    for (int32_t c = 0; c < NAME_WORDS; ++c) {
-      F[names + NAME_WORDS * (k - 1) + c + 1] =
-          static_cast<float>(static_cast<unsigned char>(NAMPAT[ip][static_cast<size_t>(c)]));
+    for (int32_t n = 0; n < NAME_WORDS; ++n) {
+      F[c.names + NAME_WORDS * (k - 1) + n + 1] =
+          static_cast<float>(static_cast<unsigned char>(NAMPAT[ip][static_cast<size_t>(n)]));
     }
   }
+  return true;
+}
 
-  // Counters: 4 words per kept patch whose first entry of v has a setting.
-  std::vector<int64_t> first(static_cast<size_t>(numpat) + 1, 0);
-  int64_t entry_words = 0;
-  for (int32_t v = 1; v <= nphi; ++v) {
+// Entries, and per-variable first-entry pointers: the kept patches' first entry of each
+// variable with a setting, renumbered; counters hold 4 words per such entry.
+bool gather_entries(SortCall& c) {
+  std::vector<int64_t> first(static_cast<size_t>(c.numpat) + 1, 0);
+  c.entry_words = 0;
+  for (int32_t v = 1; v <= c.nphi; ++v) {
     if (!keeps_covals(v)) continue;
     settings_of(v, first);
     int32_t words = 0;
-    for (int32_t ip : kept) words += first[static_cast<size_t>(ip)] != 0 ? COVENT_WORDS : 0;
-    set_word_int(counters + v, words);
-    entry_words += words;
+    for (int32_t ip : c.kept) words += first[static_cast<size_t>(ip)] != 0 ? COVENT_WORDS : 0;
+    set_word_int(c.counters + v, words);
+    c.entry_words += words;
   }
-  if (!scratch_fits(entries, entry_words)) return;
-  const int64_t pointers = entries + entry_words;
-  if (!scratch_fits(pointers, nphi)) return;
+  if (!scratch_fits(c.entries, c.entry_words)) return false;
+  c.pointers = c.entries + c.entry_words;
+  if (!scratch_fits(c.pointers, c.nphi)) return false;
 
-  int64_t next = entries;
-  for (int32_t v = 1; v <= nphi; ++v) {
-    if (!keeps_covals(v) || word_int(counters + v) == 0) {
-      set_word_int(pointers + v, static_cast<int32_t>(pointers));
+  int64_t next = c.entries;
+  for (int32_t v = 1; v <= c.nphi; ++v) {
+    if (!keeps_covals(v) || word_int(c.counters + v) == 0) {
+      set_word_int(c.pointers + v, static_cast<int32_t>(c.pointers));
       continue;
     }
     settings_of(v, first);
-    set_word_int(pointers + v, static_cast<int32_t>(next));
-    for (size_t k = 0; k < kept.size(); ++k) {
-      const int64_t q = first[static_cast<size_t>(kept[k])];
+    set_word_int(c.pointers + v, static_cast<int32_t>(next));
+    for (size_t k = 0; k < c.kept.size(); ++k) {
+      const int64_t q = first[static_cast<size_t>(c.kept[k])];
       if (q == 0) continue;
       F[next + 1] = static_cast<float>(k + 1);
       F[next + 2] = F[q + 2];
@@ -414,33 +438,54 @@ void SORT(int32_t& ninit, int32_t& ntypes, int32_t& nprint, int32_t& nmass, int3
       next += COVENT_WORDS;
     }
   }
+  return true;
+}
 
-  // The new area replaces the old one from the same start; the scratch lies above both.
+// The new area replaces the old one from the same start; the scratch lies above both.
+void replace_area(const SortCall& c) {
   NFTOT -= NPATCV;
-  NPATCV = static_cast<int32_t>(int64_t{PATREC_WORDS} * np + entry_words);
+  NPATCV = static_cast<int32_t>(int64_t{PATREC_WORDS} * c.np + c.entry_words);
   allocate_words(I0PAT, NPATCV);
   NXNY = NXNYST;
-  const int64_t record_words = int64_t{PATREC_WORDS} * np;
-  std::memmove(&F[I0PAT + 1], &F[records + 1], static_cast<size_t>(record_words) * sizeof(float));
-  std::memmove(&F[I0PAT + 1 + record_words], &F[entries + 1],
-               static_cast<size_t>(entry_words) * sizeof(float));
-  for (int32_t v = 1; v <= nphi; ++v) {
-    const int64_t p = word_int(pointers + v);
-    I0PHCV[v] = p == pointers ? I0PAT + NPATCV
-                              : static_cast<int32_t>(I0PAT + record_words + (p - entries));
-    I0PHCL[v] = word_int(counters + v);
+  const int64_t record_words = int64_t{PATREC_WORDS} * c.np;
+  std::memmove(&F[I0PAT + 1], &F[c.records + 1], static_cast<size_t>(record_words) * sizeof(float));
+  std::memmove(&F[I0PAT + 1 + record_words], &F[c.entries + 1],
+               static_cast<size_t>(c.entry_words) * sizeof(float));
+  for (int32_t v = 1; v <= c.nphi; ++v) {
+    const int64_t p = word_int(c.pointers + v);
+    I0PHCV[v] = p == c.pointers ? I0PAT + NPATCV
+                                : static_cast<int32_t>(I0PAT + record_words + (p - c.entries));
+    I0PHCL[v] = word_int(c.counters + v);
   }
 
-  for (int32_t ip = 1; ip <= numpat; ++ip) NAMPAT[ip] = "";
-  for (int32_t k = 1; k <= np; ++k) {
+  for (int32_t ip = 1; ip <= c.numpat; ++ip) NAMPAT[ip] = "";
+  for (int32_t k = 1; k <= c.np; ++k) {
     char text[NAME_WORDS];
-    for (int32_t c = 0; c < NAME_WORDS; ++c) {
-      text[c] = static_cast<char>(static_cast<int32_t>(F[names + NAME_WORDS * (k - 1) + c + 1]));
+    for (int32_t n = 0; n < NAME_WORDS; ++n) {
+      text[n] = static_cast<char>(static_cast<int32_t>(F[c.names + NAME_WORDS * (k - 1) + n + 1]));
     }
     NAMPAT[k] = std::string_view(text, NAME_WORDS);
   }
-  NUMPAT = np;
-  std::fill(&F[NFTOT + 1], &F[pointers + nphi + 1], SCRATCH_FILL);
+  NUMPAT = c.np;
+  std::fill(&F[NFTOT + 1], &F[c.pointers + c.nphi + 1], SCRATCH_FILL);
+}
+
+}  // namespace
+
+void SORT(int32_t& ninit, int32_t& ntypes, int32_t& nprint, int32_t& nmass, int32_t& nwall) {
+  if (DBINDX) BANNER(1, "SORT  ", 0);
+  ninit = ntypes = nprint = nmass = nwall = 0;
+  SortCall c{ninit, ntypes, nprint, nmass, nwall};
+  c.numpat = NUMPAT;
+  if (!count_groups(c)) return;
+  if (LDAT[27]) {
+    keep_read_order(c);
+    return;
+  }
+  if (!order_list(c)) return;
+  drop_patches(c);
+  if (!copy_kept_patches(c) || !gather_entries(c)) return;
+  replace_area(c);
   if (DBINDX) BANNER(2, "SORT  ", 0);
 }
 

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "control/env/trace.hpp"
 #include "control/stop.hpp"
 #include "objects/object_setup.hpp"
 #include "platform/recio/recio.hpp"
@@ -19,6 +18,7 @@
 #include "util/access/patchwise_access.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
+#include "util/messages/trace.hpp"
 #include "util/misc/comparisons.hpp"
 #include "util/patch/patch_access.hpp"
 

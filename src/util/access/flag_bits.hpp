@@ -12,10 +12,10 @@
 
 #include <cstdint>
 
-#include "control/env/system_routines.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "util/misc/system_routines.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {

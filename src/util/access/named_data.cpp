@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "control/env/file_references.hpp"
-#include "control/env/system_routines.hpp"
 #include "platform/recio/recio.hpp"
+#include "rundata/file_references.hpp"
+#include "util/misc/system_routines.hpp"
 #include "window/console/text_words.hpp"
 
 namespace braxo {

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "control/env/system_routines.hpp"
-#include "control/env/work_array_guard.hpp"
 #include "control/stop.hpp"
 #include "objects/object_setup.hpp"
 #include "platform/recio/recio.hpp"
@@ -13,8 +11,10 @@
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "rundata/run_state.hpp"
+#include "util/access/work_array_guard.hpp"
 #include "util/messages/messages.hpp"
 #include "util/misc/comparisons.hpp"
+#include "util/misc/system_routines.hpp"
 
 namespace braxo {
 namespace {

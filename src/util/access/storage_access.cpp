@@ -5,15 +5,16 @@
 #include <cstdlib>
 #include <string>
 
-#include "control/env/file_references.hpp"
-#include "control/env/work_array_guard.hpp"
 #include "control/stop.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/file_references.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
+#include "rundata/standard_variables.hpp"
 #include "util/access/variable_lookup.hpp"
+#include "util/access/work_array_guard.hpp"
 #include "util/messages/messages.hpp"
 #include "window/console/text_window.hpp"
 
@@ -138,7 +139,7 @@ void list_line_to_result_unit(recio::OutList items) { recio::write_list(RESULT_U
 // A location that is not positive: variable 9 may lack storage and gives it back; any other
 // storage number fails.
 int32_t non_positive_location(int32_t n, int32_t l0) {
-  if (n == 9) return l0;
+  if (n == stdvar::R1) return l0;
   return report_no_storage("l0f is zero when called from ", n, l0);
 }
 

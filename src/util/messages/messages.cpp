@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "control/env/file_references.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/file_references.hpp"
 #include "util/misc/comparisons.hpp"
 #include "window/console/text_window.hpp"
 #include "window/console/text_words.hpp"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <limits>
 
-#include "control/env/system_routines.hpp"
+#include "util/misc/system_routines.hpp"
 
 namespace braxo {
 namespace {

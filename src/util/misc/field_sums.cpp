@@ -11,6 +11,7 @@
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
+#include "rundata/standard_variables.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
@@ -172,9 +173,9 @@ float CELMAS(int32_t i, int32_t iph) {
   const bool high = IGSH != 0;
   const float rho1 = F[static_cast<int64_t>(high ? KRHO1H : KRHO1) + i];
   if (ONEPHS) return rho1 * VOLCEL(i);
-  if (iph == 1) return rho1 * F[static_cast<int64_t>(L0F(9)) + i] * VOLCEL(i);
+  if (iph == 1) return rho1 * F[static_cast<int64_t>(L0F(stdvar::R1)) + i] * VOLCEL(i);
   const float rho2 = F[static_cast<int64_t>(high ? KRHO2H : KRHO2) + i];
-  return rho2 * F[static_cast<int64_t>(L0F(10)) + i] * VOLCEL(i);
+  return rho2 * F[static_cast<int64_t>(L0F(stdvar::R2)) + i] * VOLCEL(i);
 }
 
 float CELMSZ(int32_t i, int32_t iph, int32_t iz) {

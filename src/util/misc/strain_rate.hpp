@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "control/not_built.hpp"
+#include "util/misc/not_built.hpp"
 
 namespace braxo {
 

@@ -9,6 +9,7 @@
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "rundata/run_state.hpp"
+#include "rundata/standard_variables.hpp"
 #include "util/messages/messages.hpp"
 #include "util/patch/patch_access.hpp"
 
@@ -19,7 +20,9 @@ bool solved(int32_t v) { return ISLN[v] % 3 == 0; }
 bool convected(int32_t v) { return ITERMS[v] % 3 == 0; }
 
 // The variable belongs to the first phase.
-bool first_phase(int32_t v) { return ITERMS[v] % 11 == 0 || (ONEPHS && (v == 13 || v > 15)); }
+bool first_phase(int32_t v) {
+  return ITERMS[v] % 11 == 0 || (ONEPHS && (v == stdvar::EP || v > stdvar::H2));
+}
 
 // Some entry of variable v carries patch ipat with a non-negative patch number.
 bool has_entry(int32_t ipat, int32_t v) {
@@ -54,7 +57,7 @@ void CHKCOV(int32_t ipat, int32_t iphase, int32_t v1, int32_t v2, bool& /*flag*/
 }
 
 void CHKFLO(int32_t iphase) {
-  if (NUMPAT == 0 || NPHI < 1 || !solved(1)) return;
+  if (NUMPAT == 0 || NPHI < 1 || !solved(stdvar::P1)) return;
   const int32_t mphi = iphase + 8;
   if (mphi > NPHI || mphi > MAX_NPHI) return;
   if (DBINDX) {

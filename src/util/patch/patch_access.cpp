@@ -9,6 +9,7 @@
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/patch_tables.hpp"
+#include "rundata/standard_variables.hpp"
 #include "util/messages/messages.hpp"
 
 namespace braxo {
@@ -36,7 +37,8 @@ void patch_range(int32_t ipat, int32_t k, int32_t& first, int32_t& last) {
 // The variable whose entries hold the COVAL of ivar on patch ipat: 9 and 10 stand for 1 and 2
 // on patches of types 1..22 (the type word as stored, so a marked type still counts).
 int32_t stored_under(int32_t ipat, int32_t ivar) {
-  if ((ivar == 1 || ivar == 2) && is_patch(ipat) && patch_word(ipat, 2) < 23.0f) return ivar + 8;
+  if ((ivar == stdvar::P1 || ivar == stdvar::P2) && is_patch(ipat) && patch_word(ipat, 2) < 23.0f)
+    return ivar + 8;
   return ivar;
 }
 

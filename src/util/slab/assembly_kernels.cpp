@@ -5,11 +5,9 @@
 #include <string>
 
 #include "assembly/assembly_words.hpp"
-#include "control/diag/diagnostic_prints.hpp"
-#include "control/diag/slab_routines.hpp"
-#include "control/env/file_references.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/fieldfile/direct_records.hpp"
+#include "rundata/file_references.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/patches/neighbour_indexes.hpp"
 #include "rundata/run_state.hpp"
@@ -18,10 +16,12 @@
 #include "util/access/flag_bits.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
+#include "util/messages/diagnostic_prints.hpp"
 #include "util/messages/messages.hpp"
 #include "util/slab/blocked_cells.hpp"
 #include "util/slab/slab_combinations.hpp"
 #include "util/slab/slab_primitives.hpp"
+#include "util/slab/slab_routines.hpp"
 #include "util/slab/slab_words.hpp"
 
 namespace braxo {

@@ -3,13 +3,13 @@
 
 #include <cmath>
 
-#include "control/env/system_routines.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/input/materials_table.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
+#include "util/misc/system_routines.hpp"
 #include "util/slab/slab_primitives.hpp"
 #include "util/slab/slab_words.hpp"
 

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <cstring>
 
-#include "control/diag/slab_routines.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/patches/neighbour_indexes.hpp"
 #include "rundata/run_state.hpp"
 #include "util/slab/slab_primitives.hpp"
+#include "util/slab/slab_routines.hpp"
 #include "util/slab/slab_words.hpp"
 #include "util/slab/value_checks.hpp"
 

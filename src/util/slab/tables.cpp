@@ -5,12 +5,12 @@
 #include <string_view>
 
 #include "apps/fan_curves.hpp"
-#include "control/diag/diagnostic_prints.hpp"
-#include "control/env/file_references.hpp"
 #include "control/stop.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/file_references.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "util/messages/diagnostic_prints.hpp"
 #include "util/messages/messages.hpp"
 #include "window/console/text_window.hpp"
 

@@ -4,21 +4,21 @@
 #include <cmath>
 #include <string>
 
-#include "control/diag/diagnostic_prints.hpp"
-#include "control/env/file_references.hpp"
 #include "control/stop.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/field_print.hpp"
+#include "rundata/file_references.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/run_state.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
+#include "util/messages/diagnostic_prints.hpp"
 #include "util/messages/messages.hpp"
 #include "util/scoped_word.hpp"
 #include "util/slab/blocked_cells.hpp"
 #include "util/slab/slab_primitives.hpp"
 #include "util/slab/slab_words.hpp"
-#include "window/printout/field_print.hpp"
 
 namespace braxo {
 namespace {

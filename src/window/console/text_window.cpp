@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
-#include "control/env/file_references.hpp"
 #include "platform/gui/window.hpp"
 #include "platform/recio/recio.hpp"
 #include "platform/sys/sys.hpp"
+#include "rundata/file_references.hpp"
 #include "window/console/boxes.hpp"
 #include "window/console/graphics_state.hpp"
 #include "window/console/keys.hpp"

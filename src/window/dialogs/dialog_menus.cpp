@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "control/env/system_routines.hpp"
+#include "util/misc/system_routines.hpp"
 #include "window/console/boxes.hpp"
 #include "window/console/buttons.hpp"
 #include "window/console/keys.hpp"

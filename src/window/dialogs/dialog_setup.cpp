@@ -3,11 +3,11 @@
 
 #include <string>
 
-#include "control/env/tool_locations.hpp"
 #include "control/env/file_opening.hpp"
-#include "control/env/file_references.hpp"
 #include "control/env/settings_files.hpp"
+#include "control/env/tool_locations.hpp"
 #include "platform/recio/recio.hpp"
+#include "rundata/file_references.hpp"
 #include "window/console/graphics_state.hpp"
 #include "window/console/text_words.hpp"
 #include "window/console/world_drawing.hpp"

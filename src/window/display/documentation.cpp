@@ -7,16 +7,16 @@
 #include <vector>
 
 #include "control/env/configuration_texts.hpp"
-#include "control/env/settings_files.hpp"
 #include "control/env/directory_services.hpp"
 #include "control/env/file_opening.hpp"
-#include "control/env/file_references.hpp"
+#include "control/env/settings_files.hpp"
 #include "control/env/settings_ini.hpp"
 #include "control/env/tool_locations.hpp"
 #include "platform/gui/associations.hpp"
 #include "platform/gui/message_box.hpp"
 #include "platform/recio/recio.hpp"
 #include "platform/sys/sys.hpp"
+#include "rundata/file_references.hpp"
 #include "util/word_types.hpp"
 #include "window/console/text_words.hpp"
 #include "window/display/image_bytes.hpp"

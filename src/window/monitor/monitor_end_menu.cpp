@@ -4,9 +4,9 @@
 #include <string>
 
 #include "control/env/file_opening.hpp"
-#include "control/env/file_references.hpp"
 #include "control/stop.hpp"
 #include "platform/recio/recio.hpp"
+#include "rundata/file_references.hpp"
 #include "util/word_types.hpp"
 #include "window/console/graphics_devices.hpp"
 #include "window/console/save_file.hpp"

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "control/env/file_opening.hpp"
-#include "control/env/file_references.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/file_references.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "util/access/storage_access.hpp"
 #include "window/console/text_words.hpp"

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <string>
 
-#include "control/env/clocks.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/run_state.hpp"
+#include "util/misc/clocks.hpp"
 #include "window/console/boxes.hpp"
 #include "window/console/world_drawing.hpp"
 #include "window/graphics/graphics_interface.hpp"

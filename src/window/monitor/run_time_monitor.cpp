@@ -6,20 +6,21 @@
 #include <cmath>
 #include <vector>
 
-#include "control/env/file_references.hpp"
 #include "control/env/settings_files.hpp"
 #include "control/env/settings_ini.hpp"
-#include "control/env/trace.hpp"
 #include "control/main_loop_words.hpp"
 #include "control/print_control.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/file_references.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
+#include "rundata/standard_variables.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
+#include "util/messages/trace.hpp"
 #include "util/slab/value_checks.hpp"
 #include "window/console/boxes.hpp"
 #include "window/console/graphics_devices.hpp"
@@ -105,7 +106,7 @@ void set_up() {
 }
 
 int32_t passes_per_drawing() {
-  int32_t npass = LSOLVD(1) ? 1 : 0;
+  int32_t npass = LSOLVD(stdvar::P1) ? 1 : 0;
   const int32_t last = ISWEEP >= ISWC1 ? NPHI : IVARNM("EP");
   for (int32_t v = 3; v <= last; ++v)
     if (LSTORD(v) && LSWHF(v)) ++npass;

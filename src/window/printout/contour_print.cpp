@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "control/diag/diagnostic_prints.hpp"
-#include "control/env/file_references.hpp"
 #include "control/startup_words.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/fieldfile/direct_records.hpp"
 #include "rundata/fieldfile/slab_movers.hpp"
+#include "rundata/file_references.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
+#include "util/messages/diagnostic_prints.hpp"
 #include "util/messages/messages.hpp"
 #include "window/printout/line_printer_graphs.hpp"
 
@@ -61,61 +61,73 @@ float fraction(float d, float step) {
 
 }  // namespace
 
-void CONPRT(int32_t A, int32_t NH, int32_t NV, int32_t XH, int32_t YV, int32_t NINT, int32_t IHF,
-            int32_t IHL, int32_t IVF, int32_t IVL, int32_t W, int32_t NCOL, int32_t NROW,
-            int32_t IUNIT, bool& DBG, float RIN, int32_t MODE, int32_t ICHR, float ANG, bool AVE) {
-  DBG = false;
-  // Two columns and two rows at least: the map's steps divide by NCOL - 1 and NROW - 1.
-  NCOL = std::clamp(NCOL, 2, 130);
-  NROW = std::max(NROW, 2);
-  const bool screen = IUNIT == screen_unit();
-  auto out = [&](const std::string& line) { graph_line(IUNIT, line, false); };
-  if (!AVE && (IHF == IHL || IVF == IVL)) {
-    WRTX40("Contour plot impossible for 1D patch");
-    return;
-  }
-  Map m{A, std::max(NV, 1), XH, YV, IHF, IHL, IVF, IVL, std::max(NH, 1), 0.0f, 0.0f, {}};
+namespace {
+
+// One CONPRT call: the plane, its index ranges and the map's frame characters and size.
+struct ContourCall {
+  Map m;
+  int32_t W, NCOL, NROW, IUNIT, MODE, ICHR;
+  float RIN, ANG;
+  bool AVE;
+  bool screen = false;
+  float hi = 0.0f;  // the plane's largest value; its smallest is m.lo
   char top = ' ', bottom = ' ', left = ' ', right = ' ';
-  if (MODE != 0) {
-    for (int d = 0; d < 10; ++d) {
-      const bool blank = (ICHR == 1 && d % 2 == 0) || (ICHR == 2 && d % 2 == 1);
-      m.set[d] = blank ? ' ' : static_cast<char>('0' + d);
-    }
-    static constexpr char letters[4][5] = {"HLSN", "EWLH", "NSWE", "TBLR"};
-    const int32_t kind = std::clamp(std::abs(MODE), 1, 4) - 1;
-    top = letters[kind][0];
-    bottom = letters[kind][1];
-    left = letters[kind][2];
-    right = letters[kind][3];
+  std::size_t width = 0;
+
+  void out(const std::string& line) const { graph_line(IUNIT, line, false); }
+  void labelled(int32_t label, const std::string& chars) const {
+    out(recio::format_text("(1X,I2,1X,A)", {label, chars}));
   }
-  if ((MODE == 4 || MODE < 1) && !AVE && !screen) {
-    WRBLNK();
-    WRTX40("  Tabulation of values used in contours ");
-    WRTX40("Ixyzf = ix for xy, iy for yz, iz for xz");
-    WRTX40("Other index increases from left to right");
-    for (int32_t ih = IHF; ih <= IHL; ++ih) {
-      WRNI1("Ixyzf", ih);
-      for (int32_t iv = IVF; iv <= IVL; iv += 5) {
-        std::string line = " ";
-        for (int32_t q = iv; q <= std::min(IVL, iv + 4); ++q)
-          line += recio::format_text("(E10.3)", {m.a(ih, q)});
-        out(line);
-      }
+};
+
+// The level characters (every other one blank when asked) and the frame letters of the plane.
+void frame_characters(ContourCall& c) {
+  if (c.MODE == 0) return;
+  for (int d = 0; d < 10; ++d) {
+    const bool blank = (c.ICHR == 1 && d % 2 == 0) || (c.ICHR == 2 && d % 2 == 1);
+    c.m.set[d] = blank ? ' ' : static_cast<char>('0' + d);
+  }
+  static constexpr char letters[4][5] = {"HLSN", "EWLH", "NSWE", "TBLR"};
+  const int32_t kind = std::clamp(std::abs(c.MODE), 1, 4) - 1;
+  c.top = letters[kind][0];
+  c.bottom = letters[kind][1];
+  c.left = letters[kind][2];
+  c.right = letters[kind][3];
+}
+
+void tabulate_plane(const ContourCall& c) {
+  const Map& m = c.m;
+  WRBLNK();
+  WRTX40("  Tabulation of values used in contours ");
+  WRTX40("Ixyzf = ix for xy, iy for yz, iz for xz");
+  WRTX40("Other index increases from left to right");
+  for (int32_t ih = m.IHF; ih <= m.IHL; ++ih) {
+    WRNI1("Ixyzf", ih);
+    for (int32_t iv = m.IVF; iv <= m.IVL; iv += 5) {
+      std::string line = " ";
+      for (int32_t q = iv; q <= std::min(m.IVL, iv + 4); ++q)
+        line += recio::format_text("(E10.3)", {m.a(ih, q)});
+      c.out(line);
     }
   }
+}
+
+// Total, cell and mass averages, range; false when nothing is left to draw.
+bool plane_sums(ContourCall& c) {
+  const Map& m = c.m;
   float lo = 0.0f, hi = 0.0f;
   double sum = 0.0, weighted = 0.0, weights = 0.0;
   int64_t count = 0;
-  const bool mass = AVE || MODE == 3;
-  for (int32_t ih = IHF; ih <= IHL; ++ih) {
-    for (int32_t iv = IVF; iv <= IVL; ++iv) {
+  const bool mass = c.AVE || c.MODE == 3;
+  for (int32_t ih = m.IHF; ih <= m.IHL; ++ih) {
+    for (int32_t iv = m.IVF; iv <= m.IVL; ++iv) {
       const float v = m.a(ih, iv);
       if (count == 0 || v < lo) lo = count == 0 ? v : std::min(lo, v);
       if (count == 0 || v > hi) hi = count == 0 ? v : std::max(hi, v);
       ++count;
       sum += v;
-      const int64_t wi = static_cast<int64_t>(W) + static_cast<int64_t>(ih - 1) * m.NV + iv;
-      if (mass && W > 0 && wi <= NFDIM) {
+      const int64_t wi = static_cast<int64_t>(c.W) + static_cast<int64_t>(ih - 1) * m.NV + iv;
+      if (mass && c.W > 0 && wi <= NFDIM) {
         const float w = F[wi];
         weighted += static_cast<double>(v) * w;
         weights += w;
@@ -129,119 +141,158 @@ void CONPRT(int32_t A, int32_t NH, int32_t NV, int32_t XH, int32_t YV, int32_t N
   } else {
     WRNR2("Total", static_cast<float>(sum), "Cell ave", average);
   }
-  if (!AVE && !(hi - lo > 0.0f)) {
+  if (!c.AVE && !(hi - lo > 0.0f)) {
     WRTX40("Values uniform, so no plot possible");
     WRBLNK();
-    return;
+    return false;
   }
   WRNR2("Min valu", lo, "Max valu", hi);
+  c.m.lo = lo;
+  c.hi = hi;
+  return true;
+}
+
+void rectangular_map(const ContourCall& c) {
+  const Map& m = c.m;
+  const int32_t NCOL = c.NCOL, NROW = c.NROW;
+  if (!c.screen) {
+    WRTX40("N,S,E,W... denote: North, South, East ..");
+    WRBLNK();
+  }
+  c.labelled(0, std::string(c.width, c.top));
+  const float x0 = m.x(m.IHF), dx = (m.x(m.IHL) - x0) / static_cast<float>(NCOL - 1);
+  std::vector<int32_t> ci(static_cast<std::size_t>(NCOL));
+  std::vector<float> cf(static_cast<std::size_t>(NCOL));
+  for (int32_t col = 1; col <= NCOL; ++col) {
+    const float x = x0 + static_cast<float>(col - 1) * dx;
+    int32_t i = m.IHF;
+    while (i < m.IHL && m.x(i + 1) < x) ++i;
+    ci[static_cast<std::size_t>(col - 1)] = i;
+    cf[static_cast<std::size_t>(col - 1)] =
+        i < m.IHL ? fraction(x - m.x(i), m.x(i + 1) - m.x(i)) : 0.0f;
+  }
+  const float ytop = m.y(m.IVL), dy = (m.y(m.IVL) - m.y(m.IVF)) / static_cast<float>(NROW - 1);
+  for (int32_t r = 1; r <= NROW; ++r) {
+    const float y = ytop - static_cast<float>(r - 1) * dy;
+    int32_t j = m.IVF;
+    while (j < m.IVL && m.y(j + 1) <= y) ++j;
+    const float fy = j < m.IVL ? fraction(y - m.y(j), m.y(j + 1) - m.y(j)) : 0.0f;
+    std::string line(c.width, ' ');
+    line.front() = c.left;
+    line.back() = c.right;
+    for (int32_t col = 1; col <= NCOL; ++col) {
+      const std::size_t q = static_cast<std::size_t>(col - 1);
+      line[q + 1] = m.level(m.bilinear(ci[q], j, cf[q], fy));
+    }
+    c.labelled(r, line);
+  }
+  std::string last(c.width, c.bottom);
+  last.front() = ' ';
+  last.back() = ' ';
+  c.labelled(NROW, last);
+  WRBLNK();
+}
+
+// The level character at angle theta and radius rho2 (squared, of the unit map) of the polar map.
+char polar_point(const ContourCall& c, float theta, float rho2, float amin, float amax,
+                 float outer) {
+  const Map& m = c.m;
+  if (theta < amin || theta > amax) return ':';
+  const float radius = std::sqrt(rho2) * outer - c.RIN;
+  int32_t i = m.IHF;
+  while (i < m.IHL && m.x(i) < theta) ++i;
+  const int32_t il = std::max(i - 1, m.IHF);
+  int32_t j = m.IVF;
+  while (j < m.IVL && m.y(j) < radius) ++j;
+  const int32_t jl = std::max(j - 1, m.IVF);
+  const float fx =
+      std::clamp(il < i ? fraction(theta - m.x(il), m.x(i) - m.x(il)) : 0.0f, 0.0f, 1.0f);
+  const float fy =
+      std::clamp(jl < j ? fraction(radius - m.y(jl), m.y(j) - m.y(jl)) : 0.0f, 0.0f, 1.0f);
+  const float v = (1.0f - fx) * (1.0f - fy) * m.a(il, jl) + fx * (1.0f - fy) * m.a(i, jl) +
+                  (1.0f - fx) * fy * m.a(il, j) + fx * fy * m.a(i, j);
+  return m.level(v);
+}
+
+void polar_map(const ContourCall& c) {
+  const Map& m = c.m;
+  const int32_t NCOL = c.NCOL, NROW = c.NROW;
+  WRTX40("VORTANEX polar plot: Angle X,radius Y   ");
+  WRTX40("Zero angle is at 3 o-clock");
+  WRBLNK();
+  IXF = m.IHF;
+  IXL = m.IHL;
+  IYF = m.IVF;
+  IYL = m.IVL;
+  const float amax = std::max(m.x(m.IHL), c.ANG);
+  const float amin = std::max(m.x(m.IHF) - c.ANG, 0.0f);
+  const bool wide = amax > HALF_PI;
+  const float x0 = wide ? -1.0f : 0.0f;
+  const float dx = (wide ? 2.0f : 1.0f) / static_cast<float>(NCOL - 1);
+  const float y0 = amax > PI ? -1.0f : 0.0f;
+  const float lower = (amax > PI && amax < THREE_HALF_PI) ? std::sin(amax) : -1.0f;
+  const float upper = amax < HALF_PI ? std::sin(amax) : 1.0001f;
+  const float outer = m.y(m.IVL) + c.RIN;
+  const float inner = (c.RIN + m.y(m.IVF)) / outer;
+  c.labelled(0, std::string(c.width, '-'));
+  for (int32_t r = 1; r <= NROW; ++r) {
+    const float y = static_cast<float>(NROW - r) * 2.0f / static_cast<float>(NROW - 1) + y0;
+    if (y < lower || y > upper) continue;
+    std::string line(c.width, ' ');
+    line.front() = 'I';
+    line.back() = 'I';
+    for (int32_t col = 1; col <= NCOL; ++col) {
+      const float x = x0 + static_cast<float>(col - 1) * dx;
+      const float rho2 = x * x + y * y;
+      char ch = '.';
+      if (rho2 <= 1.001f && rho2 >= inner * inner) {
+        float theta = std::atan2(y, x + 1.0E-30f);
+        if (theta < 0.0f) theta += TWO_PI;
+        ch = polar_point(c, theta, rho2, amin, amax, outer);
+      }
+      line[static_cast<std::size_t>(col)] = ch;
+    }
+    c.labelled(r, line);
+  }
+  c.labelled(NROW, std::string(c.width, '-'));
+}
+
+}  // namespace
+
+void CONPRT(int32_t A, int32_t NH, int32_t NV, int32_t XH, int32_t YV, int32_t NINT, int32_t IHF,
+            int32_t IHL, int32_t IVF, int32_t IVL, int32_t W, int32_t NCOL, int32_t NROW,
+            int32_t IUNIT, bool& DBG, float RIN, int32_t MODE, int32_t ICHR, float ANG, bool AVE) {
+  DBG = false;
+  // Two columns and two rows at least: the map's steps divide by NCOL - 1 and NROW - 1.
+  NCOL = std::clamp(NCOL, 2, 130);
+  NROW = std::max(NROW, 2);
+  if (!AVE && (IHF == IHL || IVF == IVL)) {
+    WRTX40("Contour plot impossible for 1D patch");
+    return;
+  }
+  ContourCall c{Map{A, std::max(NV, 1), XH, YV, IHF, IHL, IVF, IVL, std::max(NH, 1), 0.0f, 0.0f, {}},
+                W, NCOL, NROW, IUNIT, MODE, ICHR, RIN, ANG, AVE};
+  c.screen = IUNIT == screen_unit();
+  frame_characters(c);
+  if ((MODE == 4 || MODE < 1) && !AVE && !c.screen) tabulate_plane(c);
+  if (!plane_sums(c)) return;
   if (MODE == 0) return;
-  m.lo = lo;
-  m.scale = static_cast<float>(NINT) / (hi - lo);
-  auto labelled = [&](int32_t label, const std::string& chars) {
-    out(recio::format_text("(1X,I2,1X,A)", {label, chars}));
-  };
-  const std::size_t width = static_cast<std::size_t>(NCOL) + 2;
+  c.m.scale = static_cast<float>(NINT) / (c.hi - c.m.lo);
+  c.width = static_cast<std::size_t>(NCOL) + 2;
   bool polar = ANG != -1.0f;
-  if (polar && m.x(IHL) >= TWO_PI) {
+  if (polar && c.m.x(IHL) >= TWO_PI) {
     WRTX40("Angle.gt.2.*pi; Rectangular plot used   ");
     polar = false;
   }
-  if (!polar) {
-    if (!screen) {
-      WRTX40("N,S,E,W... denote: North, South, East ..");
-      WRBLNK();
-    }
-    labelled(0, std::string(width, top));
-    const float x0 = m.x(IHF), dx = (m.x(IHL) - x0) / static_cast<float>(NCOL - 1);
-    std::vector<int32_t> ci(static_cast<std::size_t>(NCOL));
-    std::vector<float> cf(static_cast<std::size_t>(NCOL));
-    for (int32_t c = 1; c <= NCOL; ++c) {
-      const float x = x0 + static_cast<float>(c - 1) * dx;
-      int32_t i = IHF;
-      while (i < IHL && m.x(i + 1) < x) ++i;
-      ci[static_cast<std::size_t>(c - 1)] = i;
-      cf[static_cast<std::size_t>(c - 1)] = i < IHL ? fraction(x - m.x(i), m.x(i + 1) - m.x(i)) : 0.0f;
-    }
-    const float ytop = m.y(IVL), dy = (m.y(IVL) - m.y(IVF)) / static_cast<float>(NROW - 1);
-    for (int32_t r = 1; r <= NROW; ++r) {
-      const float y = ytop - static_cast<float>(r - 1) * dy;
-      int32_t j = IVF;
-      while (j < IVL && m.y(j + 1) <= y) ++j;
-      const float fy = j < IVL ? fraction(y - m.y(j), m.y(j + 1) - m.y(j)) : 0.0f;
-      std::string line(width, ' ');
-      line.front() = left;
-      line.back() = right;
-      for (int32_t c = 1; c <= NCOL; ++c) {
-        const std::size_t q = static_cast<std::size_t>(c - 1);
-        line[q + 1] = m.level(m.bilinear(ci[q], j, cf[q], fy));
-      }
-      labelled(r, line);
-    }
-    std::string last(width, bottom);
-    last.front() = ' ';
-    last.back() = ' ';
-    labelled(NROW, last);
-    WRBLNK();
+  if (polar) {
+    polar_map(c);
   } else {
-    WRTX40("VORTANEX polar plot: Angle X,radius Y   ");
-    WRTX40("Zero angle is at 3 o-clock");
-    WRBLNK();
-    IXF = IHF;
-    IXL = IHL;
-    IYF = IVF;
-    IYL = IVL;
-    const float amax = std::max(m.x(IHL), ANG);
-    const float amin = std::max(m.x(IHF) - ANG, 0.0f);
-    const bool wide = amax > HALF_PI;
-    const float x0 = wide ? -1.0f : 0.0f;
-    const float dx = (wide ? 2.0f : 1.0f) / static_cast<float>(NCOL - 1);
-    const float y0 = amax > PI ? -1.0f : 0.0f;
-    const float lower = (amax > PI && amax < THREE_HALF_PI) ? std::sin(amax) : -1.0f;
-    const float upper = amax < HALF_PI ? std::sin(amax) : 1.0001f;
-    const float outer = m.y(IVL) + RIN;
-    const float inner = (RIN + m.y(IVF)) / outer;
-    labelled(0, std::string(width, '-'));
-    for (int32_t r = 1; r <= NROW; ++r) {
-      const float y = static_cast<float>(NROW - r) * 2.0f / static_cast<float>(NROW - 1) + y0;
-      if (y < lower || y > upper) continue;
-      std::string line(width, ' ');
-      line.front() = 'I';
-      line.back() = 'I';
-      for (int32_t c = 1; c <= NCOL; ++c) {
-        const float x = x0 + static_cast<float>(c - 1) * dx;
-        const float rho2 = x * x + y * y;
-        char ch = '.';
-        if (rho2 <= 1.001f && rho2 >= inner * inner) {
-          float theta = std::atan2(y, x + 1.0E-30f);
-          if (theta < 0.0f) theta += TWO_PI;
-          if (theta < amin || theta > amax) {
-            ch = ':';
-          } else {
-            const float radius = std::sqrt(rho2) * outer - RIN;
-            int32_t i = IHF;
-            while (i < IHL && m.x(i) < theta) ++i;
-            const int32_t il = std::max(i - 1, IHF);
-            int32_t j = IVF;
-            while (j < IVL && m.y(j) < radius) ++j;
-            const int32_t jl = std::max(j - 1, IVF);
-            const float fx = std::clamp(il < i ? fraction(theta - m.x(il), m.x(i) - m.x(il)) : 0.0f, 0.0f, 1.0f);
-            const float fy = std::clamp(jl < j ? fraction(radius - m.y(jl), m.y(j) - m.y(jl)) : 0.0f, 0.0f, 1.0f);
-            const float v = (1.0f - fx) * (1.0f - fy) * m.a(il, jl) + fx * (1.0f - fy) * m.a(i, jl) +
-                            (1.0f - fx) * fy * m.a(il, j) + fx * fy * m.a(i, j);
-            ch = m.level(v);
-          }
-        }
-        line[static_cast<std::size_t>(c)] = ch;
-      }
-      labelled(r, line);
-    }
-    labelled(NROW, std::string(width, '-'));
+    rectangular_map(c);
   }
-  if (!screen) {
-    std::string ruler(width, ' ');
-    for (int32_t k = 1; k <= NCOL; ++k) ruler[static_cast<std::size_t>(k)] = m.set[k % 10];
-    labelled(NROW, ruler);
+  if (!c.screen) {
+    std::string ruler(c.width, ' ');
+    for (int32_t k = 1; k <= NCOL; ++k) ruler[static_cast<std::size_t>(k)] = c.m.set[k % 10];
+    c.labelled(NROW, ruler);
   }
 }
 

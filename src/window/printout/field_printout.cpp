@@ -7,14 +7,12 @@
 #include <vector>
 
 #include "assembly/assembly_words.hpp"
-#include "control/diag/diagnostic_prints.hpp"
 #include "control/dispatcher.hpp"
-#include "control/env/trace.hpp"
-#include "control/env/work_array_guard.hpp"
 #include "control/time_step_words.hpp"
 #include "finegrid/domain_tables.hpp"
 #include "formula/field_heading.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/field_print.hpp"
 #include "rundata/input/materials_table.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"
@@ -24,12 +22,14 @@
 #include "rundata/run_switches.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
+#include "util/access/work_array_guard.hpp"
+#include "util/messages/diagnostic_prints.hpp"
 #include "util/messages/messages.hpp"
+#include "util/messages/trace.hpp"
 #include "util/scoped_word.hpp"
 #include "util/slab/blocked_cells.hpp"
 #include "util/slab/slab_primitives.hpp"
 #include "util/slab/value_checks.hpp"
-#include "window/printout/field_print.hpp"
 
 namespace braxo {
 namespace {

@@ -5,24 +5,25 @@
 #include <cmath>
 #include <string>
 
-#include "control/env/file_references.hpp"
-#include "control/env/trace.hpp"
 #include "control/startup_words.hpp"
 #include "control/storage_requests.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/field_print.hpp"
+#include "rundata/file_references.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "rundata/run_state.hpp"
 #include "rundata/run_switches.hpp"
+#include "rundata/standard_variables.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
+#include "util/messages/trace.hpp"
 #include "util/patch/patch_access.hpp"
 #include "window/monitor/monitor_settings.hpp"
 #include "window/printout/contour_print.hpp"
-#include "window/printout/field_print.hpp"
 #include "window/printout/line_printer_graphs.hpp"
 
 namespace braxo {
@@ -284,9 +285,9 @@ void profile_patch(const Patch& p, int32_t ngo, int32_t& history) {
       L0PR[k] = static_cast<int32_t>(slab_of(n, p.izf) + p.iyf + static_cast<int64_t>(p.ixf - 1) * NY - 1);
       if (IPROF != 0) continue;
       int32_t ixl = p.ixl, iyl = p.iyl, izl = p.izl;
-      if ((n == 3 || n == 4) && !XCYCLE) ixl = std::max(std::min(ixl, NX - 1), 1);
-      if (n == 5 || n == 6) iyl = std::max(std::min(iyl, NY - 1), 1);
-      if ((n == 7 || n == 8) && !PARAB) {
+      if ((n == stdvar::U1 || n == stdvar::U2) && !XCYCLE) ixl = std::max(std::min(ixl, NX - 1), 1);
+      if (n == stdvar::V1 || n == stdvar::V2) iyl = std::max(std::min(iyl, NY - 1), 1);
+      if ((n == stdvar::W1 || n == stdvar::W2) && !PARAB) {
         if ((direction == 1 || direction == 2) && p.izl == NZ) continue;
         izl = std::max(std::min(izl, NZ - 1), 1);
       }

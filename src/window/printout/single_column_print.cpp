@@ -7,17 +7,18 @@
 #include "assembly/assembly_words.hpp"
 #include "control/diag/print_values.hpp"
 #include "control/dispatcher.hpp"
-#include "control/env/work_array_guard.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/field_print.hpp"
 #include "rundata/input/materials_table.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
+#include "rundata/standard_variables.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
+#include "util/access/work_array_guard.hpp"
 #include "util/messages/messages.hpp"
 #include "util/slab/slab_primitives.hpp"
-#include "window/printout/field_print.hpp"
 #include "window/printout/field_printout.hpp"
 
 namespace braxo::printout {
@@ -38,10 +39,11 @@ struct BlankingStores {
 // The value printed for variable n at row iy of the column whose store starts after l0.
 float column_value(int32_t n, int32_t l0, int32_t iy) {
   const float stored = F[int64_t{l0} + iy];
-  if (IURPRN != 0 && (n == 3 || n == 4)) return print_values::radius_power(iy) * stored;
+  if (IURPRN != 0 && (n == stdvar::U1 || n == stdvar::U2))
+    return print_values::radius_power(iy) * stored;
   // The north face of the top row is the domain's boundary.
-  if (iy == NY && (n == 5 || n == 6)) return 0.0f;
-  if (SUBWGR && moving_z_grid && (n == 7 || n == 8)) {
+  if (iy == NY && (n == stdvar::V1 || n == stdvar::V2)) return 0.0f;
+  if (SUBWGR && moving_z_grid && (n == stdvar::W1 || n == stdvar::W2)) {
     return stored - F[int64_t{KZWG} + IZ];
   }
   return stored;
@@ -57,8 +59,9 @@ bool blocked(int32_t n, int32_t iy, bool mark, const BlankingStores& s) {
     auto solid = [&](int64_t offset) { return F[s.material + offset] >= threshold; };
     if (solid(iy)) return true;
     // U's east neighbour never lies in a slab of one column.
-    if ((n == 5 || n == 6) && iy < NY) return solid(iy + 1);
-    if (n >= 7 && n <= 9 && !PARAB && NZ > 1 && IZ < NZ) return solid(int64_t{iy} + NFM);
+    if ((n == stdvar::V1 || n == stdvar::V2) && iy < NY) return solid(iy + 1);
+    if (n >= stdvar::W1 && n <= stdvar::R1 && !PARAB && NZ > 1 && IZ < NZ)
+      return solid(int64_t{iy} + NFM);
     return false;
   }
   if (VPOR == 0 || s.porosity == 0) return false;

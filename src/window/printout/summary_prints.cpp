@@ -14,6 +14,7 @@
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "rundata/run_state.hpp"
+#include "rundata/standard_variables.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
@@ -39,7 +40,7 @@ void relaxation_report() {
       if (n > 0 && n <= MAX_NPHI) line(n);
     }
   } else {
-    for (int32_t n = 3; n <= 8; ++n) {
+    for (int32_t n = stdvar::U1; n <= stdvar::W2; ++n) {
       if (LSOLVD(n)) line(n);
     }
   }
@@ -99,7 +100,7 @@ void variable_sources(int32_t n) {
     const int32_t itf = truncated_patch_number(patch_word(p, 9));
     const int32_t itl = truncated_patch_number(patch_word(p, 10));
     if (ISTEP < itf || ISTEP > itl) continue;
-    if ((n >= 3 && n <= 8) || n > 10) round_off_warning(n, p);
+    if ((n >= stdvar::U1 && n <= stdvar::W2) || n > stdvar::R2) round_off_warning(n, p);
     source_line(n, p, v);
     touched = true;
     if (v > 0.0f) {
@@ -112,14 +113,15 @@ void variable_sources(int32_t n) {
   if (!PARAB) WRNR1("nett sum", positive + negative);
   if (LBT3 > 0 && LSTORD(LBT3) && !T3ONLY) {
     if (n == LBT3) printout_memory.t3_sum = positive + negative;
-    if (n == 14 || (ITEM1 > 0 && n == ITEM1)) printout_memory.second_sum = positive + negative;
+    if (n == stdvar::H1 || (ITEM1 > 0 && n == ITEM1))
+      printout_memory.second_sum = positive + negative;
   }
 }
 
 void energy_balance() {
   WRBLNK();
   WRTX40("Checking LUXOMERE energy balance");
-  const bool h1 = LSOLVD(14);
+  const bool h1 = LSOLVD(stdvar::H1);
   WRTX40(h1 ? "for T3 and H1 together" : "for T3 and TEM1 together");
   const PrintoutMemory& m = printout_memory;
   WRNR2("nett: T3", m.t3_sum, h1 ? "H1" : "TEM1", m.second_sum);
@@ -132,7 +134,7 @@ void transfer_rates() {
   const int32_t first = EQUVEL ? 9 : 3;
   for (int32_t k = 1; k <= NSOL; ++k) {
     const int32_t n = NSLVAR(k);
-    if (n < first || (n >= 11 && n <= 13) || !LTIPT(n)) continue;
+    if (n < first || (n >= stdvar::RS && n <= stdvar::EP) || !LTIPT(n)) continue;
     print_formatted("(1X,'Transfer rate of ',A4,' from bulk to interface =',1PE11.3)",
                     {NAME[n].view(), interphase_transfer_rate[n]});
   }
@@ -176,7 +178,7 @@ void source_summary() {
     WRBLNK();
     if (PARAB) WRTX40("Outflow sources not printed for PARAB=T");
     for (int32_t n = 3; n <= NPHI && n <= MAX_NPHI; ++n) {
-      if (LSOLVD(n) || n == 9 || (n == 10 && !ONEPHS)) variable_sources(n);
+      if (LSOLVD(n) || n == stdvar::R1 || (n == stdvar::R2 && !ONEPHS)) variable_sources(n);
     }
     if (LBT3 > 0 && LSTORD(LBT3) && !T3ONLY) energy_balance();
   }

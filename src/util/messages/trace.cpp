@@ -1,14 +1,14 @@
 // The routine trace and the timing table.
-#include "control/env/trace.hpp"
+#include "util/messages/trace.hpp"
 
 #include <string>
 
-#include "control/env/clocks.hpp"
-#include "control/env/work_array_guard.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/run_state.hpp"
+#include "util/access/work_array_guard.hpp"
 #include "util/messages/messages.hpp"
+#include "util/misc/clocks.hpp"
 
 namespace braxo {
 

@@ -1,5 +1,5 @@
 // The clocks.
-#include "control/env/clocks.hpp"
+#include "util/misc/clocks.hpp"
 
 #include <algorithm>
 #include <cmath>

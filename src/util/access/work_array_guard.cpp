@@ -1,5 +1,5 @@
 // The work-array check point: watch print, range watch and guard words.
-#include "control/env/work_array_guard.hpp"
+#include "util/access/work_array_guard.hpp"
 
 #include <string>
 

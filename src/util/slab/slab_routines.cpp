@@ -1,13 +1,13 @@
 // Next-cell copies, gathers, scatters and products of slab stores.
-#include "control/diag/slab_routines.hpp"
+#include "util/slab/slab_routines.hpp"
 
 #include <cmath>
 
-#include "control/diag/diagnostic_prints.hpp"
 #include "control/stop.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/neighbour_indexes.hpp"
+#include "util/messages/diagnostic_prints.hpp"
 #include "util/messages/messages.hpp"
 #include "util/slab/slab_primitives.hpp"
 

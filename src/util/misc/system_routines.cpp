@@ -1,5 +1,5 @@
 // Case conversion, the run-time random generator's REAL draws and the day-count calendar.
-#include "control/env/system_routines.hpp"
+#include "util/misc/system_routines.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // The report of a model routine that is not built yet.
-#include "control/not_built.hpp"
+#include "util/misc/not_built.hpp"
 
 #include <algorithm>
 #include <string>

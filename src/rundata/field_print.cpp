@@ -1,6 +1,6 @@
 // PRDATM: which cells of a printed field are blanked because they lie in solid, porous or empty
 // material, and from which material number on.
-#include "window/printout/field_print.hpp"
+#include "rundata/field_print.hpp"
 
 #include <initializer_list>
 
@@ -8,6 +8,7 @@
 #include "rundata/input/materials_table.hpp"
 #include "rundata/run_state.hpp"
 #include "rundata/run_switches.hpp"
+#include "rundata/standard_variables.hpp"
 
 namespace braxo {
 namespace {
@@ -26,7 +27,7 @@ bool is(int32_t word, int32_t n) { return word > 0 && word == n; }
 
 void PRDATM(int32_t n) {
   float threshold = SOLPRP;
-  if (n < 9) {
+  if (n < stdvar::R1) {
     // Pressures and velocities: blanked only while the solid-stress model does not solve in
     // the solid.
     print_mark_flag = !STRAIN;
@@ -35,8 +36,8 @@ void PRDATM(int32_t n) {
     print_mark_flag = false;
   } else {
     print_mark_flag = true;
-    if (named(n, {"T3", "TEM1", "TEM2", "SPH1", "SPH2", "KOND"}) || n == 14 || n == 15 ||
-        is(DEN1, n) || is(DEN2, n) || is(IPRL, n)) {
+    if (named(n, {"T3", "TEM1", "TEM2", "SPH1", "SPH2", "KOND"}) || n == stdvar::H1 ||
+        n == stdvar::H2 || is(DEN1, n) || is(DEN2, n) || is(IPRL, n)) {
       // Heat flows in solids and porous material: only empty cells are blanked.
       threshold = PORPRP - 0.1f;
     } else if (named(n, {"TMP1"})) {
