@@ -138,7 +138,8 @@ TEST(LaminarExamples, EveryExampleConvergesAsItStands) {
       if (file != "README.md" && file != "summary")
         dir.write_file(file, read_text_file(entry.path().string()));
     }
-    const SolverRun run = run_solver(dir, 120);
+    // The limit catches a hung run; the 3-D cavity alone takes about a minute under the sanitizers.
+    const SolverRun run = run_solver(dir, 300);
     EXPECT_EQ(run.exit_status, 0) << name << "\n" << run.err;
     BrxdatFile file = compose();
     const std::string printed = dir.read_file("result");
