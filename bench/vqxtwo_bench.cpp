@@ -20,7 +20,7 @@
 #include "chemlib/kinetics/compositions.hpp"
 #include "chemlib/kinetics/mechanism_queries.hpp"
 #include "chemlib/kinetics/production_rates.hpp"
-#include "chemlib/kinetics/species_thermodynamics.hpp"
+#include "chemlib/kinetics/component_thermodynamics.hpp"
 #include "chemlib/numeric/dense_lu.hpp"
 #include "models/chemistry/kinetics/one_cell_problem.hpp"
 #include "platform/recio/recio.hpp"

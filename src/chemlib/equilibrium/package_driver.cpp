@@ -13,7 +13,7 @@
 #include "chemlib/kinetics/link_file.hpp"
 #include "chemlib/kinetics/mechanism_queries.hpp"
 #include "chemlib/kinetics/mixture_thermodynamics.hpp"
-#include "chemlib/kinetics/species_thermodynamics.hpp"
+#include "chemlib/kinetics/component_thermodynamics.hpp"
 #include "control/stop.hpp"
 #include "platform/recio/recio.hpp"
 

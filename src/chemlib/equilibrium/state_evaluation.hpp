@@ -10,7 +10,7 @@
 #include <string>
 
 #include "chemlib/equilibrium/solver_layout.hpp"
-#include "chemlib/equilibrium/species_data.hpp"
+#include "chemlib/equilibrium/thermo_callback.hpp"
 
 namespace braxo {
 

@@ -6,7 +6,7 @@
 
 #include "chemlib/kinetics/compositions.hpp"
 #include "chemlib/kinetics/kinetics_state.hpp"
-#include "chemlib/kinetics/species_thermodynamics.hpp"
+#include "chemlib/kinetics/component_thermodynamics.hpp"
 
 namespace braxo {
 

@@ -1,5 +1,5 @@
 // Ideal-gas mixture thermodynamic properties: composition-weighted sums of the species values of
-// species_thermodynamics.hpp.
+// component_thermodynamics.hpp.
 //
 // Mole-based members (names ending in N) take mole fractions X and give per-mole results;
 // mass-based members take mass fractions Y and give per-mass results. The species values are

@@ -8,7 +8,7 @@
 #include "chemlib/kinetics/kinetics_state.hpp"
 #include "chemlib/kinetics/parameter_forms.hpp"
 #include "chemlib/kinetics/reaction_slots.hpp"
-#include "chemlib/kinetics/species_thermodynamics.hpp"
+#include "chemlib/kinetics/component_thermodynamics.hpp"
 
 namespace braxo {
 

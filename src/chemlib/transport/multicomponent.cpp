@@ -8,7 +8,7 @@
 #include <string>
 
 #include "chemlib/kinetics/kinetics_state.hpp"
-#include "chemlib/kinetics/species_thermodynamics.hpp"
+#include "chemlib/kinetics/component_thermodynamics.hpp"
 #include "chemlib/numeric/dense_lu.hpp"
 #include "chemlib/transport/mixture_averaged.hpp"
 #include "chemlib/transport/transport_state.hpp"

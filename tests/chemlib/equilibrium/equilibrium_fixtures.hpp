@@ -19,7 +19,7 @@
 #include "chemlib/equilibrium/saved_values.hpp"
 #include "chemlib/equilibrium/solver_layout.hpp"
 #include "chemlib/equilibrium/package_layout.hpp"
-#include "chemlib/equilibrium/species_data.hpp"
+#include "chemlib/equilibrium/thermo_callback.hpp"
 #include "chemlib/equilibrium/state_iteration.hpp"
 #include "chemlib/kinetics/kinetics_state.hpp"
 

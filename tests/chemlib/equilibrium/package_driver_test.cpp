@@ -19,7 +19,7 @@
 
 #include "chemlib/equilibrium/equilibrium_fixtures.hpp"
 #include "chemlib/equilibrium/package_layout.hpp"
-#include "chemlib/equilibrium/species_data.hpp"
+#include "chemlib/equilibrium/thermo_callback.hpp"
 #include "chemlib/equilibrium/state_evaluation.hpp"
 #include "chemlib/kinetics/kinetics_fixtures.hpp"
 #include "window/console/program_stop.hpp"

@@ -13,7 +13,7 @@
 #include "chemlib/kinetics/kinetics_text.hpp"
 #include "chemlib/kinetics/production_rates.hpp"
 #include "chemlib/kinetics/reaction_constants.hpp"
-#include "chemlib/kinetics/species_thermodynamics.hpp"
+#include "chemlib/kinetics/component_thermodynamics.hpp"
 
 namespace braxo {
 namespace {

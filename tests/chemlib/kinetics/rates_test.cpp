@@ -17,7 +17,7 @@
 #include "chemlib/kinetics/production_rates.hpp"
 #include "chemlib/kinetics/rate_kernels.hpp"
 #include "chemlib/kinetics/reaction_constants.hpp"
-#include "chemlib/kinetics/species_thermodynamics.hpp"
+#include "chemlib/kinetics/component_thermodynamics.hpp"
 #include "platform/recio/recio.hpp"
 
 namespace braxo {

@@ -12,7 +12,7 @@
 #include "chemlib/kinetics/kinetics_fixtures.hpp"
 #include "chemlib/kinetics/kinetics_state.hpp"
 #include "chemlib/kinetics/mixture_thermodynamics.hpp"
-#include "chemlib/kinetics/species_thermodynamics.hpp"
+#include "chemlib/kinetics/component_thermodynamics.hpp"
 
 namespace braxo {
 namespace {

@@ -8,7 +8,7 @@
 #include "chemlib/kinetics/kinetics_text.hpp"
 #include "chemlib/kinetics/mechanism_queries.hpp"
 #include "chemlib/kinetics/reaction_constants.hpp"
-#include "chemlib/kinetics/species_thermodynamics.hpp"
+#include "chemlib/kinetics/component_thermodynamics.hpp"
 #include "control/run_state.hpp"
 #include "control/storage_requests.hpp"
 #include "models/chemistry/kinetics/interface_parts.hpp"

@@ -3,7 +3,7 @@
 #include "chemlib/kinetics/compositions.hpp"
 #include "chemlib/kinetics/mixture_thermodynamics.hpp"
 #include "chemlib/kinetics/production_rates.hpp"
-#include "chemlib/kinetics/species_thermodynamics.hpp"
+#include "chemlib/kinetics/component_thermodynamics.hpp"
 #include "chemlib/transport/mixture_averaged.hpp"
 #include "models/chemistry/kinetics/interface_state.hpp"
 #include "rundata/blocks.hpp"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "chemlib/kinetics/species_thermodynamics.hpp"
+#include "chemlib/kinetics/component_thermodynamics.hpp"
 #include "control/not_built.hpp"
 #include "models/chemistry/kinetics/kinetics_interface_fixture.hpp"
 #include "props/property_block.hpp"

@@ -1,5 +1,5 @@
 // Species thermodynamic properties: the fit kernels and what is derived from them.
-#include "chemlib/kinetics/species_thermodynamics.hpp"
+#include "chemlib/kinetics/component_thermodynamics.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // EQTHRM.
-#include "chemlib/equilibrium/species_data.hpp"
+#include "chemlib/equilibrium/thermo_callback.hpp"
 
 #include <algorithm>
 #include <cmath>
