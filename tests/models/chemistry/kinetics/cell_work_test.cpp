@@ -17,10 +17,38 @@
 namespace braxo::testing_support {
 namespace {
 
+// One column of 20 rows of 0.05 across y for the inlet profiles: grid and face positions, radii
+// from `rinner`, and the weights (1 on a Cartesian grid, the ring areas r dr on a polar one).
+constexpr int32_t ygrid = 25000, yface = 25100, radius = 25200, rface = 25300, weight = 25400;
+
 using namespace kinetics_interface_words;
 
 class CellWork : public KineticsInterfaceTest {
  protected:
+  bool set_up_profile_rows(bool cartesian, float rinner) {
+    use_kinetics(four_species());
+    lay_out_species(4);
+    if (!set_up()) return false;
+    NX = 1;
+    NY = 20;
+    NXNY = 20;
+    CARTES = cartesian;
+    RINNER = rinner;
+    KYYG = ygrid;
+    KYYV = yface;
+    KYR = radius;
+    KYRV = rface;
+    IANY = weight;
+    for (int32_t iy = 1; iy <= 20; ++iy) {
+      F[yface + iy] = 0.05f * iy;
+      F[ygrid + iy] = 0.05f * (iy - 0.5f);
+      F[rface + iy] = rinner + F[yface + iy];
+      F[radius + iy] = rinner + F[ygrid + iy];
+      F[weight + iy] = cartesian ? 1.0f : F[radius + iy] * 0.05f;
+    }
+    return true;
+  }
+
   void SetUp() override {
     KineticsInterfaceTest::SetUp();
     lay_out_species(4);
@@ -136,25 +164,7 @@ TEST_F(CellWork, LaminarProfilesHaveTheirMeanAndShape) {
   // the ring areas r dr (pipe: Cartesian bound a = 0 with area weights).
   const Case cases[] = {{"plane channel", true, 0.0f, 1.5}, {"pipe", false, 0.0f, 2.0}};
   for (const Case& c : cases) {
-    use_kinetics(four_species());
-    lay_out_species(4);
-    ASSERT_TRUE(set_up());
-    NX = 1;
-    NY = 20;
-    NXNY = 20;
-    CARTES = c.cartesian;
-    RINNER = c.rinner;
-    const int32_t ygrid = 25000, yface = 25100, radius = 25200, rface = 25300, weight = 25400;
-    KYYG = ygrid;
-    KYYV = yface;
-    KYR = radius;
-    KYRV = rface;
-    IANY = weight;
-    for (int32_t iy = 1; iy <= 20; ++iy) {
-      F[yface + iy] = F[rface + iy] = 0.05f * iy;
-      F[ygrid + iy] = F[radius + iy] = 0.05f * (iy - 0.5f);
-      F[weight + iy] = c.cartesian ? 1.0f : F[radius + iy] * 0.05f;
-    }
+    ASSERT_TRUE(set_up_profile_rows(c.cartesian, c.rinner));
     PROFA = 2.0f;
     CURPAT = "ICHEMKA";
     IGR = 11;
@@ -190,27 +200,7 @@ TEST_F(CellWork, AnnularProfileIsZeroAtBothFacesAndHasItsClosedForm) {
   };
   const Case cases[] = {{"Cartesian, rows 6-20", true, 0.0f, 6}, {"polar, RINNER 0.5", false, 0.5f, 1}};
   for (const Case& c : cases) {
-    use_kinetics(four_species());
-    lay_out_species(4);
-    ASSERT_TRUE(set_up());
-    NX = 1;
-    NY = 20;
-    NXNY = 20;
-    CARTES = c.cartesian;
-    RINNER = c.rinner;
-    const int32_t ygrid = 25000, yface = 25100, radius = 25200, rface = 25300, weight = 25400;
-    KYYG = ygrid;
-    KYYV = yface;
-    KYR = radius;
-    KYRV = rface;
-    IANY = weight;
-    for (int32_t iy = 1; iy <= 20; ++iy) {
-      F[yface + iy] = 0.05f * iy;
-      F[ygrid + iy] = 0.05f * (iy - 0.5f);
-      F[rface + iy] = c.rinner + F[yface + iy];
-      F[radius + iy] = c.rinner + F[ygrid + iy];
-      F[weight + iy] = c.cartesian ? 1.0f : F[radius + iy] * 0.05f;
-    }
+    ASSERT_TRUE(set_up_profile_rows(c.cartesian, c.rinner));
     PROFA = 3.0f;
     CURPAT = "ICHEMKA";
     IGR = 11;
