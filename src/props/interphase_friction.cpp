@@ -108,7 +108,9 @@ float drag_law(int32_t i, float s) {
   if (fs.rs > 0) d *= std::pow(std::min(std::max(ratio(rd, F[int64_t{fs.rs} + i]), 0.0f), 1.0f), 0.3333f);
   float re = s * d / (TINY + enul) + TINY;
   float k = 0.0f;
-  float area = 0.0f;
+  // The projected area of the cell's particles; a stored APRJ gets it per unit volume after the
+  // slab, whatever the law.
+  const float area = 1.5f * std::max(RLOLIM, rd) * vol / d;
   if (fs.selector == 7) {
     re *= rc;
     if (rc < 0.8f) {
@@ -120,10 +122,7 @@ float drag_law(int32_t i, float s) {
       fs.drag = std::max(24.0f * (1.0f + 0.15f * std::pow(re, 0.687f)) / re, 0.44f);
       k = vol * rho_c * 0.75f * fs.drag * std::max(rd, RLOLIM) * s / std::pow(rc, 1.65f) / d;
     }
-    // The area per unit volume, as the other laws leave it after the slab.
-    area = 1.5f * std::max(RLOLIM, rd) / d;
   } else {
-    area = 1.5f * std::max(RLOLIM, rd) * vol / d;
     fs.drag = drag_coefficient(re, s, d, rho_c, rho_d, i);
     k = fs.drag * 0.5f * area * rho_c * s;
     if (fs.fraction_factor) k *= std::max(RLOLIM, rc);
@@ -170,8 +169,8 @@ void friction_setup(int32_t iopt) {
 }
 
 [[gnu::cold]] void startup_stop(std::string_view line1, std::string_view line2 = {}) {
-  WRTX40(line1);
-  if (!line2.empty()) WRTX40(line2);
+  WRTX80(line1);
+  if (!line2.empty()) WRTX80(line2);
   BRXOUT(1);
 }
 
@@ -190,10 +189,10 @@ void check_interphase_options(int32_t k) {
   if (vm > 2) two_phase_option_refused("CVM", vm);
   for (int32_t n = 1; n <= NPHI && n <= MAX_NPHI; ++n) {
     const int32_t phint = property_option(PHINT[n]);
-    if (phint > 2) two_phase_option_refused("PHINT of " + NAME[n].str(), phint);
+    if (phint > 2) two_phase_option_refused("PHINT of " + std::string(NAME[n].trimmed()), phint);
     const int32_t cint = property_option(CINT[n]);
     if (cint > 1 && cint != 7 && cint != 8 && cint != 9)
-      two_phase_option_refused("CINT of " + NAME[n].str(), cint);
+      two_phase_option_refused("CINT of " + std::string(NAME[n].trimmed()), cint);
   }
 }
 
@@ -208,7 +207,7 @@ void two_phase_option_refused(std::string_view setting, int32_t option) {
 
 void SLBFRC(int32_t iopt, bool ldbg) {
   auto after = [] {
-    if ((ITLPX != 7 && ITLPX != 8) || fs.aprj <= 0 || fs.selector == 7) return;
+    if ((ITLPX != 7 && ITLPX != 8) || fs.aprj <= 0) return;
     for (int32_t i = 1; i <= NXNYST; ++i)
       if (IPRPS == 0 || !LZSLD(i)) F[int64_t{fs.aprj} + i] /= F[int64_t{fs.vol} + i];
   };
