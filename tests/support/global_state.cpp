@@ -52,6 +52,7 @@
 #include "props/property_block.hpp"
 #include "props/property_routing.hpp"
 #include "props/property_startup.hpp"
+#include "control/auxiliary_indices.hpp"
 #include "models/turbulence/virtual_mass.hpp"
 #include "props/turbulence_constants.hpp"
 #include "props/velocity_stores.hpp"
@@ -304,6 +305,7 @@ void reset_global_state() {
   prp::NEGRH2 = false;
   interphase_friction_option = 0;
   side_field_scratch = SideFieldScratch{};
+  LBSIZE = LBREYD = LBREYN = LBCD = LBAPRJ = LBVREL = LBNUSS = LBWEB = LBMIXF = 0;
   virtual_mass_first_phase = false;
   CMU = CD = CMUCD = C1E = C2E = AK = EWAL = 0.0f;
   two_scale_wall_constant = 0.0f;
