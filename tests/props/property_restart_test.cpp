@@ -208,7 +208,7 @@ TEST_F(PropertyRestart, CutFilesAndStrayLocationsStopTheRun) {
          std::ofstream out("phi", std::ios::trunc);
          for (const std::string& l : lines) out << l << '\n';
        },
-       ""},
+       "Error in reading RESTRT file; right one?"},
       {"PHIDA cut in the tables", true,
        [] { std::filesystem::resize_file("phida", std::filesystem::file_size("phida") - 3 * 64); },
        ""},

@@ -11,6 +11,7 @@
 
 #include "control/auxiliary_indices.hpp"
 #include "control/not_built.hpp"
+#include "multiblock/unstructured_models.hpp"
 #include "props/relative_speed.hpp"
 #include "props/turbulence_constants.hpp"
 #include "rundata/layout/layout_tables.hpp"
@@ -243,6 +244,18 @@ TEST_F(TwoPhaseSources, RelativeSpeedWithCapsSeamAndBoundaryFaces) {
   FNVLSP(0, 0, 0.0f);
   FNVLSP(1, kOut, 0.25f);
   EXPECT_EQ(F[kOut + 7], 0.25f);
+
+  // The CCM method: its cell-centred velocities, a uniform slip of 2 in x gives 2, no cap.
+  CCM = true;
+  ccm_velocity_variables[0][0] = 3;
+  ccm_velocity_variables[1][0] = 4;
+  fill(M0F[3], [](int) { return 3.0f; });
+  fill(M0F[4], [](int) { return 1.0f; });
+  FNVLSP(0, 0, 0.0f);
+  FNVLSP(1, kOut, 0.0f);
+  for (int i = 1; i <= kNxny; ++i) EXPECT_EQ(F[kOut + i], 2.0f) << i;
+  CCM = false;
+  ccm_velocity_variables[0][0] = ccm_velocity_variables[1][0] = 0;
 }
 
 // The library enters the options by the patch name in a two-phase run.
