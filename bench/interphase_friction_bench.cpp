@@ -17,6 +17,7 @@
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
+#include "run_words_setup.hpp"
 #include "support/global_state.hpp"
 #include "support/slab_run.hpp"
 #include "thread_time.hpp"
@@ -33,20 +34,7 @@ struct Slab {
     testing_support::reset_global_state();
     testing_support::set_special_values();
     testing_support::set_property_selector_codes();
-    NX = NXST = NY = NYST = kN;
-    NZ = 1;
-    NXNY = NXNYST = kN * kN;
-    NFM = NXNY + 64;
-    NPHI = 20;
-    NPHI2 = 40;
-    NPHI3 = 60;
-    NPHI4 = 80;
-    TINY = 1.0e-30f;
-    L0IST = 100;
-    L0ISL = 300;
-    L0ST = 500;
-    L0SL = 900;
-    IZ = IZSTEP = 1;
+    bench_setup::square_slab_words(kN, 20);
     const int32_t base = 2000;
     testing_support::lay_out_variables({{9, "R1", base, false}, {10, "R2", base + NFM, true}});
     int32_t next = base + 2 * NFM + 100;
