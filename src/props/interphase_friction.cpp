@@ -142,8 +142,8 @@ void friction_setup(int32_t iopt) {
   fs.mass = second ? KM2 : KM1;
   fs.other = prp::LVAR[second ? stdvar::R1 : stdvar::R2];
   fs.r2 = prp::LVAR[stdvar::R2];
-  if (iopt >= 3 && iopt <= 5) fs.len = prp::LLEN;
-  if (iopt == 2) fs.len = prp::LLEN;
+  // The phase-1 length scale, where the run has one (LEN1 stored or EL1 an option).
+  if (iopt >= 2 && iopt <= 5 && (LEN1 > 0 || ISTLPX(EL1))) fs.len = prp::LLEN;
   if (iopt == 7 || iopt == 8) {
     const int c = iopt == 7 ? 1 : 2, d = 3 - c;
     fs.rho_c = prp::LDENS[c];
