@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "chemlib/kinetics/parameter_forms.hpp"
+#include "support/example_files.hpp"
 #include "support/laminar_cases.hpp"
 
 namespace braxo::testing_support {
@@ -63,6 +64,16 @@ kinetics_testing::Mechanism h2_air_mechanism() {
 std::string h2_air_link_file() {
   const std::vector<uint8_t> bytes = kt::framed(kt::link_records(h2_air_mechanism()));
   return std::string(bytes.begin(), bytes.end());
+}
+
+void write_kinetics_case(CaseDirectory& dir, const BrxdatFile& file) {
+  dir.write_file("cklink", h2_air_link_file());
+  dir.write_brxdat(file);
+}
+
+void expect_kinetics_example(const std::string& example, const BrxdatFile& file) {
+  expect_example_file(example, "brxdat", file.text());
+  expect_example_file(example, "cklink", h2_air_link_file());
 }
 
 std::vector<double> h2_air(double phi) {

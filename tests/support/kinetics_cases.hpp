@@ -11,6 +11,7 @@
 
 #include "chemlib/kinetics/kinetics_fixtures.hpp"
 #include "support/brxdat_writer.hpp"
+#include "support/case_directory.hpp"
 
 namespace braxo::testing_support {
 
@@ -19,6 +20,11 @@ namespace braxo::testing_support {
 kinetics_testing::Mechanism h2_air_mechanism();
 // The link file of that mechanism, as the solver reads it (file reference 55, "cklink").
 std::string h2_air_link_file();
+
+// A case of the mechanism: its link file and run data written into `dir`, or, for the example
+// `example`, expected as examples/<example>/cklink and brxdat.
+void write_kinetics_case(CaseDirectory& dir, const BrxdatFile& file);
+void expect_kinetics_example(const std::string& example, const BrxdatFile& file);
 
 // Stoichiometric H2-air (2 H2 + O2 + 3.76 N2) in mass fractions, in species order.
 std::vector<double> stoichiometric_h2_air();

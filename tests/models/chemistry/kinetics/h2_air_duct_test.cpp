@@ -15,7 +15,6 @@
 #include "chemlib/kinetics/mechanism_queries.hpp"
 #include "chemlib/kinetics/mixture_thermodynamics.hpp"
 #include "support/case_directory.hpp"
-#include "support/example_files.hpp"
 #include "support/field_dump.hpp"
 #include "support/kinetics_cases.hpp"
 #include "support/run_solver.hpp"
@@ -67,14 +66,12 @@ class Streams {
 };
 
 TEST(H2AirDuct, TheExampleIsTheKitsComposition) {
-  expect_example_file("h2_air_duct", "brxdat", h2_air_duct().text());
-  expect_example_file("h2_air_duct", "cklink", h2_air_link_file());
+  expect_kinetics_example("h2_air_duct", h2_air_duct());
 }
 
 TEST(H2AirDuct, ElementsAndTotalEnthalpyLeaveAsTheyEnter) {
   CaseDirectory dir;
-  dir.write_file("cklink", h2_air_link_file());
-  dir.write_brxdat(h2_air_duct());
+  write_kinetics_case(dir, h2_air_duct());
   const SolverRun run = run_solver(dir, 120);
   ASSERT_EQ(run.exit_status, 0) << run.out << run.err;
   EXPECT_NE(dir.read_file("result").find("sweeping terminated before lsweep"), std::string::npos);

@@ -25,7 +25,6 @@
 #include "chemlib/kinetics/component_thermodynamics.hpp"
 #include "chemlib/numeric/dense_lu.hpp"
 #include "support/case_directory.hpp"
-#include "support/example_files.hpp"
 #include "support/field_dump.hpp"
 #include "support/kinetics_cases.hpp"
 #include "support/run_solver.hpp"
@@ -144,14 +143,12 @@ std::map<int, double> printed_temperatures(const std::string& result) {
 }
 
 TEST(H2AirIgnition, TheExampleIsTheKitsComposition) {
-  expect_example_file("h2_air_ignition", "brxdat", h2_air_ignition().text());
-  expect_example_file("h2_air_ignition", "cklink", h2_air_link_file());
+  expect_kinetics_example("h2_air_ignition", h2_air_ignition());
 }
 
 TEST(H2AirIgnition, IgnitesAsTheCellEquationsDoAndEndsAtEquilibrium) {
   CaseDirectory dir;
-  dir.write_file("cklink", h2_air_link_file());
-  dir.write_brxdat(h2_air_ignition());
+  write_kinetics_case(dir, h2_air_ignition());
   const SolverRun run = run_solver(dir, 60);
   ASSERT_EQ(run.exit_status, 0) << run.out << run.err;
   const std::string result = dir.read_file("result");
