@@ -170,7 +170,8 @@ class HandRates {
           f = r.low[6] * std::pow(r.low[3] * std::exp(-r.low[4] / T) + std::exp(-T / r.low[5]), x) *
               std::pow(T, r.low[7]);
         } else if (r.fall_off > 2) {
-          double fcent = (1.0 - r.low[3]) * std::exp(-T / r.low[4]) + r.low[3] * std::exp(-T / r.low[5]);
+          double fcent =
+              (1.0 - r.low[3]) * std::exp(-T / r.low[4]) + r.low[3] * std::exp(-T / r.low[5]);
           if (r.fall_off == 4) fcent += std::exp(-r.low[6] / T);
           const double lc = std::log10(std::max(fcent, 1.0E-300));
           const double c = -0.4 - 0.67 * lc, n = 0.75 - 1.27 * lc;

@@ -165,13 +165,15 @@ double enthalpy_consistent_temperature(const Species& present, const double* sol
   const Species y0 = fractions_of(present.data()), y = fractions_of(soln);
   const double t0 = S.TEMP0 + present[0];
   const double H0 = sensible_enthalpy(t0, y0);
-  const double cp0 = present[0] != 0.0 ? H0 / present[0] : calls::mixture_heat_capacity(t0, y0.data());
+  const double cp0 =
+      present[0] != 0.0 ? H0 / present[0] : calls::mixture_heat_capacity(t0, y0.data());
   const double target = H0 + cp0 * (soln[0] - present[0]);
   double t = S.TEMP0 + soln[0];
   // A few steps reach the rounding of the fits; where their ranges meet, H jumps by a hair's
   // breadth of temperature and the steps stop within it.
   for (int step = 0; step < 8; ++step) {
-    const double change = (target - sensible_enthalpy(t, y)) / calls::mixture_heat_capacity(t, y.data());
+    const double change =
+        (target - sensible_enthalpy(t, y)) / calls::mixture_heat_capacity(t, y.data());
     t += change;
     if (!(std::fabs(change) > 1.0E-9 * t)) break;
   }
