@@ -6,6 +6,7 @@
 #include "control/time_step_words.hpp"
 #include "models/patches/patch_models.hpp"
 #include "models/patches/patch_support.hpp"
+#include "models/turbulence/model_stops.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/run_state.hpp"
 #include "util/access/named_data.hpp"
@@ -27,6 +28,8 @@ TimeFunctionWords w;  // lives for the process, as the library's static words do
 void read_item(std::string_view keyword, float& word) {
   SPDGTR(CURPAT.view(), std::string(keyword) + NAME[INDVAR].str(), word);
 }
+
+std::string variable_name() { return trimmed_name(NAME[INDVAR].view()); }
 
 // Sections 12..15: square, triangle and sine waves of the step number.
 float step_function() {
@@ -55,8 +58,8 @@ float ramp(float t) {
   read_item("TSTART", w.tstart);
   read_item("TEND", w.tend);
   if (w.tend == w.tstart)
-    patch_models::settings_stop("GXTIM", "TEND equals TSTART for " + NAME[INDVAR].str(),
-                                "give TEND" + NAME[INDVAR].str() + " a time after TSTART");
+    patch_models::settings_stop("GXTIM", "TEND equals TSTART for " + variable_name(),
+                                "give TEND" + variable_name() + " a time after TSTART");
   return w.start + (w.end - w.start) * (t - w.tstart) / (w.tend - w.tstart);
 }
 
@@ -69,8 +72,8 @@ float periodic(float t) {
   read_item("OFFSET", w.offset);
   read_item("TSTART", w.tstart);
   if (!(w.period > 0.0f))
-    patch_models::settings_stop("GXTIM", "PERIOD of " + NAME[INDVAR].str() + " is not positive",
-                                "give PERIOD" + NAME[INDVAR].str() + " a positive time");
+    patch_models::settings_stop("GXTIM", "PERIOD of " + variable_name() + " is not positive",
+                                "give PERIOD" + variable_name() + " a positive time");
   const float p = w.period, a = w.amplitude, m = w.mean;
   const float two_pi = 8.0f * std::atan(1.0f);
   const float tau = t - w.tstart + p * w.offset;
