@@ -73,6 +73,23 @@ void set_up() {
   }
 }
 
+// The central coefficient of the W1 equation: the equation set keeps AP without the sum of its
+// links, and the response of W1 to a pressure difference needs the whole diagonal. Links of a
+// direction with one cell are never assembled and count as none.
+void central_coefficient() {
+  float* dwdp = F + d.dwdp;
+  const float* ap = F + KAP;
+  const float* links[6] = {NX > 1 ? F + KAE : nullptr, NX > 1 ? F + KAW : nullptr,
+                           NY > 1 ? F + KAN : nullptr, NY > 1 ? F + KAS : nullptr,
+                           NZ > 1 ? F + KAH : nullptr, NZ > 1 ? F + KAL : nullptr};
+  patch_models::over_range([&](int64_t c) {
+    float sum = ap[c];
+    for (const float* l : links)
+      if (l != nullptr) sum += l[c];
+    dwdp[c] = sum;
+  });
+}
+
 bool printing_iteration() { return output_sweep && (ITHYD == LITHYD || ENUFSW); }
 
 // Group 13 section 13 of "FDFCHF"/"FDFCWT": the axial-gradient source of scalar INDVAR.
@@ -117,6 +134,7 @@ void correct_flow() {
     patch_models::settings_stop("GXFDFS", "the flow has no response to the pressure gradient",
                                 "check the density and the duct's cross-section");
   const float delta = (d.target_flow - flow) / s;
+
   d.accumulated += delta;
   d.dpdz = d.accumulated / ZWLAST;
   d.last_flow = flow;
@@ -140,7 +158,7 @@ void GXFDFS() {
   if (IGR == 1 && ISC == 1) {
     set_up();
   } else if (IGR == 8 && ISC == 12 && INDVAR == stdvar::W1) {
-    FN0(-d.dwdp, kstore(KAP));
+    central_coefficient();
   } else if (IGR == 13 && ISC == 13) {
     if (named("FDFW1DP ") && INDVAR == stdvar::W1) {
       FN1(VAL, d.dpdz);

@@ -32,6 +32,13 @@ class DevelopedDuct : public testing_support::PatchSlab {
     ZWLAST = 2.0f;
     KAP = 11850;
     fill(KAP, [](int i) { return 0.5f + 0.1f * static_cast<float>(i); });
+    // The links, 0.1 each: the central coefficient is AP + 0.6.
+    int32_t at = 11900;
+    for (int32_t* k : {&KAE, &KAW, &KAN, &KAS, &KAH, &KAL}) {
+      *k = at;
+      at += 20;
+      fill(*k, [](int) { return 0.1f; });
+    }
     fill(IAHZ, [](int i) { return 0.01f * static_cast<float>(i); });
     flow_ = append_patch_record("FDFW1DP", 1, {1, kNx, 1, kNy, 1, 1, 1, 100});
     wall_ = append_patch_record("FDFCWT", 1, {1, kNx, 1, kNy, 1, 1, 1, 100});
@@ -75,7 +82,8 @@ TEST_F(DevelopedDuct, FlowHeldAtItsTargetByTheAxialGradient) {
   GXFDFS();
   EXPECT_EQ(val(1), 0.0f) << "dp/dz before any correction";
   double s = 0.0;
-  for (int i = 1; i <= kNxny; ++i) s += density(i) * F[IAHZ + i] * F[IAHZ + i] / F[KAP + i];
+  for (int i = 1; i <= kNxny; ++i)
+    s += density(i) * F[IAHZ + i] * F[IAHZ + i] / (F[KAP + i] + 0.6);
   const double delta = (3.0 - flow_rate()) / s;
   IGR = 19;
   ISC = 5;
@@ -83,7 +91,11 @@ TEST_F(DevelopedDuct, FlowHeldAtItsTargetByTheAxialGradient) {
   EXPECT_NEAR(flow_rate(), 3.0, 1.0E-5);
   EXPECT_NEAR(d.dpdz, delta / 2.0, 1.0E-5 * std::fabs(delta));
   // A second iteration at the target changes nothing.
-  fill(KAP, [](int i) { return 0.5f + 0.1f * static_cast<float>(i); });
+  IGR = 8;
+  ISC = 12;
+  GXFDFS();
+  IGR = 19;
+  ISC = 5;
   GXFDFS();
   EXPECT_NEAR(d.dpdz, delta / 2.0, 1.0E-4 * std::fabs(delta));
 }
@@ -129,6 +141,7 @@ TEST_F(DevelopedDuct, ZeroCentralCoefficientStops) {
   coval(flow_, stdvar::W1, 3.0f, TLPXN(1));
   set_up();
   F[KAP + 4] = 0.0f;
+  for (int32_t k : {KAE, KAW, KAN, KAS, KAH, KAL}) F[k + 4] = 0.0f;
   IGR = 8;
   ISC = 12;
   INDVAR = stdvar::W1;
