@@ -48,6 +48,20 @@ class DevelopedDuct : public testing_support::PatchSlab {
     ISC = 1;
     GXFDFS();
   }
+  // The calls of one iteration before its end: W1's central coefficient (group 8 section 12),
+  // then the flow patch's source (group 13 section 13); the end of iteration is left to the test.
+  static void before_the_end_of_iteration() {
+    IGR = 8;
+    ISC = 12;
+    INDVAR = stdvar::W1;
+    GXFDFS();
+    IGR = 13;
+    ISC = 13;
+    CURPAT = "FDFW1DP";
+    GXFDFS();
+    IGR = 19;
+    ISC = 5;
+  }
   static float w1(int i) { return F[M0F[stdvar::W1] + i]; }
   static double flow_rate() {
     double s = 0.0;
@@ -72,21 +86,12 @@ TEST_F(DevelopedDuct, FlowHeldAtItsTargetByTheAxialGradient) {
 
   // One iteration: the central coefficient, the flow patch's source, the correction.
   fill(M0F[stdvar::W1], [](int i) { return 0.1f * static_cast<float>(i); });
-  IGR = 8;
-  ISC = 12;
-  INDVAR = stdvar::W1;
-  GXFDFS();
-  IGR = 13;
-  ISC = 13;
-  CURPAT = "FDFW1DP";
-  GXFDFS();
+  before_the_end_of_iteration();
   EXPECT_EQ(val(1), 0.0f) << "dp/dz before any correction";
   double s = 0.0;
   for (int i = 1; i <= kNxny; ++i)
     s += density(i) * F[IAHZ + i] * F[IAHZ + i] / (F[KAP + i] + 0.6);
   const double delta = (3.0 - flow_rate()) / s;
-  IGR = 19;
-  ISC = 5;
   GXFDFS();
   EXPECT_NEAR(flow_rate(), 3.0, 1.0E-5);
   EXPECT_NEAR(d.dpdz, delta / 2.0, 1.0E-5 * std::fabs(delta));
@@ -142,16 +147,7 @@ TEST_F(DevelopedDuct, ZeroCentralCoefficientStops) {
   set_up();
   F[KAP + 4] = 0.0f;
   for (int32_t k : {KAE, KAW, KAN, KAS, KAH, KAL}) F[k + 4] = 0.0f;
-  IGR = 8;
-  ISC = 12;
-  INDVAR = stdvar::W1;
-  GXFDFS();
-  IGR = 13;
-  ISC = 13;
-  CURPAT = "FDFW1DP";
-  GXFDFS();
-  IGR = 19;
-  ISC = 5;
+  before_the_end_of_iteration();
   EXPECT_EQ(stop_of([] { GXFDFS(); }), 1);
   EXPECT_TRUE(stopped_with("zero central coefficient")) << stop_text();
 }
