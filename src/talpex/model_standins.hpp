@@ -1,9 +1,8 @@
 // Stand-ins for the model routines of the built-in library until they are built: the
 // parabolic, piston and potential-flow routines, the mask letters, the moving obstacles and
-// porosities, the pressure-drop plates and density jumps and the two-phase source options; the
-// pressure-drop patches that the dispatcher enters. Each records its call (its name, in call
-// order) and stops a real run with "not built yet". Arguments are taken as the library passes
-// them.
+// porosities, the pressure-drop plates and density jumps; the pressure-drop patches that the
+// dispatcher enters. Each records its call (its name, in call order) and stops a real run with
+// "not built yet". Arguments are taken as the library passes them.
 #pragma once
 
 #include <cstdint>
@@ -28,11 +27,6 @@ inline void GXPORA() { MODEL_NOT_BUILT("GXPORA"); }
 
 // Plates and density jumps.
 inline void DENDIF() { MODEL_NOT_BUILT("DENDIF"); }
-
-// Two-phase source options.
-inline void GXLATG() { MODEL_NOT_BUILT("GXLATG"); }
-inline void GXIPST(int32_t, float, std::string_view) { MODEL_NOT_BUILT("GXIPST"); }
-inline void GXDISP() { MODEL_NOT_BUILT("GXDISP"); }
 
 // Entered by the dispatcher: the pressure-drop patches.
 inline void GXPDRP() { MODEL_NOT_BUILT("GXPDRP"); }
