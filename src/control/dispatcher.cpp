@@ -18,6 +18,7 @@
 #include "gbfc/collocated_entries.hpp"
 #include "models/particles/particle_tracker.hpp"
 #include "models/radiation/luxomere_walls.hpp"
+#include "models/special/plates_density_jumps.hpp"
 #include "models/turbulence/turbulence_models.hpp"
 #include "multiblock/unstructured_models.hpp"
 #include "objects/moving_blockages.hpp"

@@ -1,10 +1,8 @@
-// Stand-ins for the model routines of the built-in library until they are built: the
-// parabolic, piston and potential-flow routines, the mask letters, the moving obstacles and
-// porosities, the pressure-drop plates, fire and duct sources, fans, time-dependent patches,
-// step repetition, reaction and radiation patches, rotating frames, linked directions, inlet
-// profiles and the two-phase source options; the magnitude store and the pressure-drop patches
-// that the dispatcher enters. Each records its call (its name, in call order) and stops a real
-// run with "not built yet". Arguments are taken as the library passes them.
+// Stand-ins for the model routines of the built-in library until they are built: fire and duct
+// sources, fans, time-dependent patches, step repetition, reaction and radiation patches,
+// rotating frames, linked directions, inlet profiles and the two-phase source options; the
+// magnitude store that the dispatcher enters. Each records its call (its name, in call order)
+// and stops a real run with "not built yet". Arguments are taken as the library passes them.
 #pragma once
 
 #include <cstdint>
@@ -14,23 +12,8 @@
 
 namespace braxo {
 
-// Parabolic output and expanding grids, pistons and potential flow.
-inline void GXPARA() { MODEL_NOT_BUILT("GXPARA"); }
-inline void GXPVAD(float, float, int32_t, int32_t, char) { MODEL_NOT_BUILT("GXPVAD"); }
-inline void GXPIST() { MODEL_NOT_BUILT("GXPIST"); }
-inline void GXPOTV() { MODEL_NOT_BUILT("GXPOTV"); }
-inline void GXPOTC() { MODEL_NOT_BUILT("GXPOTC"); }
-inline void GXPSIV(bool) { MODEL_NOT_BUILT("GXPSIV"); }
-
-// Mask patches, moving obstacles and porosities.
-inline void LETMSK(char, int32_t) { MODEL_NOT_BUILT("LETMSK"); }
-inline void GXMOBS() { MODEL_NOT_BUILT("GXMOBS"); }
-inline void GXPORA() { MODEL_NOT_BUILT("GXPORA"); }
-
-// Plates, density jumps, fire, duct flow and small sources, fans, time-dependent patches,
-// step repetition, reaction rates, radiation patches, rotating frames, linked directions,
-// inlet profiles.
-inline void DENDIF() { MODEL_NOT_BUILT("DENDIF"); }
+// Fire, duct flow and small sources, fans, time-dependent patches, step repetition, reaction
+// rates, radiation patches, rotating frames, linked directions, inlet profiles.
 inline void GXFIRS() { MODEL_NOT_BUILT("GXFIRS"); }
 inline void GXFDFS() { MODEL_NOT_BUILT("GXFDFS"); }
 inline void GXNEPA(std::string_view) { MODEL_NOT_BUILT("GXNEPA"); }
@@ -50,9 +33,7 @@ inline void GXLATG() { MODEL_NOT_BUILT("GXLATG"); }
 inline void GXIPST(int32_t, float, std::string_view) { MODEL_NOT_BUILT("GXIPST"); }
 inline void GXDISP() { MODEL_NOT_BUILT("GXDISP"); }
 
-// Entered by the dispatcher: the magnitude store of the k-omega options, the pressure-drop
-// patches.
+// Entered by the dispatcher: the magnitude store of the k-omega options.
 inline void GXOMEG() { MODEL_NOT_BUILT("GXOMEG"); }
-inline void GXPDRP() { MODEL_NOT_BUILT("GXPDRP"); }
 
 }  // namespace braxo
