@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "control/stop.hpp"
+#include "rundata/layout/work_array.hpp"
 #include "rundata/standard_variables.hpp"
 #include "support/slab_run.hpp"
 #include "util/access/storage_access.hpp"
@@ -33,6 +34,9 @@ class SpecialRun : public SlabRun {
     IZ = IZSTEP = iz;
     next_ = kStores;
     std::fill(&F[kStores], &F[kStores + 400000], 0.0f);
+    // Blocks asked for with GXMAKE come from F(600000) on.
+    NFMAX = 1500000;
+    set_words_taken(600000);
     I0PAT = take(PATREC_WORDS * 20);  // patch records
     NUMPAT = 0;
     KXXU = take(nx + 1);
