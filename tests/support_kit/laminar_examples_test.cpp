@@ -30,6 +30,7 @@
 #include "support/particle_cases.hpp"
 #include "support/radiation_cases.hpp"
 #include "support/run_solver.hpp"
+#include "support/special_cases.hpp"
 
 namespace braxo::testing_support {
 namespace {
@@ -77,7 +78,9 @@ const ExampleCase kExamples[] = {
     {"h2_air_ignition", [] { return h2_air_ignition(); },
      0x6cbdfc35d5f76935ull, 0x38b66cb20ddb26f5ull},
     {"lid_cavity_3d", [] { return lid_cavity_3d(); },
-     0x56255fc3e2dcb83aull, 0x8e8e4719bb744d84ull}};
+     0x56255fc3e2dcb83aull, 0x8e8e4719bb744d84ull},
+    {"plate_drop", [] { return plate_drop(); },
+     0x2bb4cdb0b11b7239ull, 0x5c111a70a486f13dull}};
 
 uint64_t fnv1a(std::string_view bytes) {
   uint64_t h = 14695981039346656037ull;
