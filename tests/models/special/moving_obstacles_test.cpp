@@ -25,9 +25,7 @@ class Obstacles : public testing_support::SpecialRun {
  protected:
   void SetUp() override {
     SpecialRun::SetUp();
-    NPHI = 30;
-    NPHI4 = 120;
-    for (int v = 1; v <= NPHI; ++v) NAME[v] = "nul";
+    variables(30);
     grid(10, 3, 2);
     lay_out({{stdvar::P1, "P1", whole_field(), true},
              {stdvar::U1, "U1", whole_field(), true},

@@ -130,9 +130,7 @@ class Parabolic : public testing_support::SpecialRun {
   // A march of nslabs slabs (or steps) with the given settings; the fields of slab k are
   // 1000*n + 100*k + i for variable n and cell i.
   void march(int32_t nslabs, bool steady = true) {
-    NPHI = 12;
-    NPHI4 = 48;
-    for (int v = 1; v <= NPHI; ++v) NAME[v] = "nul";
+    variables(12);
     grid(kCols, kRows, steady ? nslabs : 1, 1);
     LENREC = kLenrec;
     STEADY = steady;

@@ -55,6 +55,14 @@ class SpecialRun : public SlabRun {
     IXL = nx;
     IYL = ny;
   }
+  // A run of n variables, none stored until laid out.
+  static void variables(int32_t n) {
+    NPHI = n;
+    NPHI2 = 2 * n;
+    NPHI3 = 3 * n;
+    NPHI4 = 4 * n;
+    for (int32_t v = 1; v <= n; ++v) NAME[v] = "nul";
+  }
   // A block of n words; its location (the words are F(l+1..l+n)).
   int32_t take(int32_t n) {
     const int32_t l = next_;
