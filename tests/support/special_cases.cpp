@@ -59,6 +59,18 @@ BrxdatFile plate_drop(PlateLaw law, double speed) {
   return file;
 }
 
+BrxdatFile parabolic_march(int nz, int idispa, bool marched) {
+  BrxdatFile file;
+  conduction_run(file, false);
+  BrxdatRun& run = file.run(1);
+  run.title("Parabolic march of a heated slab");
+  run.set("NZ", nz).set("IZPRL", nz).set("IOPTN", 8).set("PARAB", true);
+  run.variable(7, "W1").set("ISLN", 2).set("FIINIT", 0.1);
+  run.set("USEGRX", true).set("NAMTLX", "NONE").set("IDISPA", idispa);
+  if (marched) run.set("AZDZ", static_cast<double>(run.get_real("TLPX1"))).set("DZW1", 0.05);
+  return file;
+}
+
 BrxdatFile transient_slab(const std::vector<double>& ends) {
   BrxdatFile file = conduction_transient(false, ends);
   file.run(1).set("USEGRX", true).set("NAMTLX", "NONE").set("IDISPA", 1);

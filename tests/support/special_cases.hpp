@@ -18,6 +18,12 @@ enum class PlateLaw { quadratic, power };
 // The example: the quadratic law at 1.0 m/s.
 BrxdatFile plate_drop(PlateLaw law = PlateLaw::quadratic, double speed = 1.0);
 
+// A parabolic march (IOPTN 8, PARAB) of the heated conduction slab of 20 cells along x through
+// nz slabs along z, carried by a stored W1 of 0.1 m/s, its slabs written by GXPARA every
+// `idispa` slabs (USEGRX); with `marched` the slab thickness comes from the march (AZDZ TLPX1,
+// DZ = XULAST*DZW1 = 0.05 m) and the planes are parked in the scratch file.
+BrxdatFile parabolic_march(int nz, int idispa, bool marched);
+
 // The transient conduction of one slab (NZ = 1, 20 cells along x) in time steps ending at
 // `ends`, each step written by GXPARA as one plane (USEGRX, IDISPA 1).
 BrxdatFile transient_slab(const std::vector<double>& ends);

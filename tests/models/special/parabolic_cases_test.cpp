@@ -121,5 +121,67 @@ TEST(ParabolicCases, StepsOfATransientSlabAsPlanes) {
   }
 }
 
+// A parabolic march of nine slabs: every slab, every third (the middle of each three) and the
+// slab thicknesses of the march; the plane positions, the flags and, where the last slab is a
+// plane, its values against the field the run dumped (the last slab of a march).
+TEST(ParabolicCases, SlabsOfAParabolicMarchAsPlanes) {
+  struct Case {
+    int idispa;
+    bool marched, direct;
+    std::vector<float> z;
+  };
+  const Case cases[] = {
+      {1, false, false, {1.f / 9, 2.f / 9, 3.f / 9, 4.f / 9, 5.f / 9, 6.f / 9, 7.f / 9, 8.f / 9, 1.f}},
+      {3, false, false, {3.f / 9, 6.f / 9, 1.f}},
+      {3, false, true, {3.f / 9, 6.f / 9, 1.f}},
+      {1, true, false, {0.05f, 0.1f, 0.15f, 0.2f, 0.25f, 0.3f, 0.35f, 0.4f, 0.45f}},
+      {3, true, true, {0.15f, 0.3f, 0.45f}},
+  };
+  for (const Case& c : cases) {
+    const std::string label = "IDISPA " + std::to_string(c.idispa) + (c.marched ? " marched" : "") +
+                              (c.direct ? " direct" : "");
+    CaseDirectory dir;
+    if (c.direct) dir.set_prefix("PHIDA", "T");
+    dir.write_brxdat(parabolic_march(9, c.idispa, c.marched));
+    const SolverRun run = run_solver(dir, 60);
+    ASSERT_EQ(run.exit_status, 0) << label << run.err;
+    const size_t np = c.z.size();
+    std::vector<float> z, last_h1;
+    int nplanes = 0;
+    std::string flags;
+    if (!c.direct) {
+      const std::vector<std::string> lines = dir.read_lines("parphi");
+      nplanes = std::stoi(lines[2].substr(21, 10));
+      // z from line 11, after title, logicals, integers (2), real, names and x (4) and y (1).
+      for (size_t k = 0; k < np; ++k)
+        z.push_back(std::stof(lines[11 + k / 6].substr(13 * (k % 6), 13)));
+      const size_t flag_line = 11 + 2 * ((np + 5) / 6);
+      flags = lines[flag_line];
+      // The last plane: W1 (4 lines) then H1 (4 lines).
+      const size_t h1 = lines.size() - 4;
+      for (size_t k = 0; k < kCells; ++k)
+        last_h1.push_back(std::stof(lines[h1 + k / 6].substr(13 * (k % 6), 13)));
+      EXPECT_EQ(lines.size(), flag_line + 1 + 8 * np) << label << ": planes and nothing more";
+    } else {
+      const std::string bytes = dir.read_file("parphida");
+      const size_t record = 400;
+      auto word = [&](size_t rec, size_t k, auto v) {
+        std::memcpy(&v, bytes.data() + (rec - 1) * record + 4 * k, 4);
+        return v;
+      };
+      nplanes = word(3, 2, int32_t{});
+      for (size_t k = 0; k < np; ++k) z.push_back(word(8, k, 0.0f));
+      for (size_t k = 0; k < 14; ++k) flags += word(10, k, int32_t{}) == -1 ? 'T' : 'F';
+      flags = " " + flags;
+      for (size_t k = 0; k < kCells; ++k) last_h1.push_back(word(10 + 2 * np, k, 0.0f));
+      EXPECT_EQ(bytes.size(), (10 + 2 * np) * record) << label;
+    }
+    EXPECT_EQ(nplanes, static_cast<int>(np)) << label;
+    for (size_t j = 0; j < np; ++j) EXPECT_NEAR(z[j], c.z[j], 2e-6) << label << " plane " << j + 1;
+    EXPECT_EQ(flags, " FFFFFFTFFFFFFT") << label << ": W1 and H1";
+    if (!c.direct && c.idispa == 1) EXPECT_EQ(last_h1, read_dumped_fields(dir).fields.at("H1")) << label;
+  }
+}
+
 }  // namespace
 }  // namespace braxo::testing_support
