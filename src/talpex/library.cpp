@@ -25,6 +25,7 @@
 #include "models/convection/higher_order_schemes.hpp"
 #include "models/cvd/deposition.hpp"
 #include "models/radiation/surface_radiation.hpp"
+#include "models/patches/patch_models.hpp"
 #include "models/turbulence/turbulence_models.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
@@ -42,6 +43,7 @@
 #include "solvers/diagonal_solvers.hpp"
 #include "solvers/gauss_seidel.hpp"
 #include "solvers/solver_state.hpp"
+#include "talpex/two_phase_sources.hpp"
 #include "talpex/buoyancy.hpp"
 #include "models/turbulence/ke_buoyancy.hpp"
 #include "models/turbulence/ke_options.hpp"
@@ -54,7 +56,6 @@
 #include "models/special/plates_density_jumps.hpp"
 #include "models/special/run_reset.hpp"
 #include "objects/moving_blockages.hpp"
-#include "talpex/model_standins.hpp"
 #include "talpex/print_threshold.hpp"
 #include "talpex/stage_actions.hpp"
 #include "util/access/named_data.hpp"
@@ -152,6 +153,7 @@ void group1_start_of_run() {
   MONPOL = 10;
   reset_stage_actions();
   reset_special_models();
+  reset_time_step_repetition();
   if (READQ1) GXRDQ1();
   if (!DEBUG) print_threshold = 1.0E-11f;
   Q1BLKR("PRT0", "PRINT0", print_threshold);
