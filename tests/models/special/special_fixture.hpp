@@ -85,18 +85,6 @@ class SpecialRun : public SlabRun {
     for (int32_t ix = 1; ix <= NX; ++ix)
       for (int32_t iy = 1; iy <= NY; ++iy) f(ix, iy);
   }
-  // Whether the call stopped the run (error stop, termination or immediate stop).
-  template <class Call>
-  static bool stops(Call call) {
-    try {
-      call();
-    } catch (const ProgramStop&) {
-      return true;
-    } catch (const RunStop&) {
-      return true;
-    }
-    return false;
-  }
 
  private:
   int32_t next_ = kStores;
