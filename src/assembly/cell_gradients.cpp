@@ -2,6 +2,7 @@
 #include "assembly/cell_gradients.hpp"
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -81,8 +82,45 @@ bool check_slab(std::string_view routine, int32_t lin, int32_t lout, int32_t iz)
 
 // ---- Cartesian and polar grids ---------------------------------------------------------------
 
+// The cells of a run first..last (slab cell numbers) whose flag word has a bit of `mask`: the
+// loops below form the open-face formula for a whole run of cells as one plain loop, then redo
+// these few cells with their face tests.
+template <class Careful>
+void each_flagged(int32_t first, int32_t last, uint32_t mask, Careful careful) {
+  if (flag_union(L0FACZ, first, last, mask) == 0) return;
+  for (int32_t i = first; i <= last; ++i)
+    if (flag_word(i) & mask) careful(i);
+}
+
+// 1/s as safe_ratio(1, s) gives it (0.0 where the quotient is not finite, so also for s = 0),
+// in a form the vectoriser takes.
+inline float reciprocal(float s) {
+  const float q = 1.0f / s;
+  return std::fabs(q) <= std::numeric_limits<float>::max() ? q : 0.0f;
+}
+
+// The gradient of the cells i = first..last, each with both faces open and both neighbours in
+// the grid (tm, tp the storage steps to them): the formula of face_difference for two open
+// faces, divided by the cell size.
+void open_face_run(const float* in, float* out, const float* dx, int32_t first, int32_t last,
+                   int32_t tm, int32_t tp, float tiny) {
+  for (int32_t i = first; i <= last; ++i) {
+    const float hc = 0.5f * dx[i];
+    const float hm = 0.5f * dx[i + tm];
+    const float hp = 0.5f * dx[i + tp];
+    const float wm = reciprocal(hm + hc);
+    const float wp = reciprocal(hc + hp);
+    const float phim = (hm * in[i] + hc * in[i + tm]) * wm;
+    const float phip = (hp * in[i] + hc * in[i + tp]) * wp;
+    out[i] = (phip - phim) / (tiny + dx[i]);
+  }
+}
+
 // Gradient along x or y of a Cartesian or polar slab: `size` the cell-size store, plus/minus
-// codes of the direction.
+// codes of the direction. The inner cells of the direction take the open-face formula in one
+// plain loop; the cells at the grid's ends in it, and those whose flag word excludes them or
+// closes one of the two faces, are then done cell by cell. An x-cyclic slab is done cell by
+// cell throughout (its seam columns change the neighbour steps).
 void lateral_gradient(std::string_view routine, int32_t lin, int32_t lout, int32_t iz, bool lflag,
                       int32_t size, int32_t plus, int32_t minus) {
   if (!check_slab(routine, lin, lout, iz)) return;
@@ -93,29 +131,52 @@ void lateral_gradient(std::string_view routine, int32_t lin, int32_t lout, int32
   const bool along_x = plus == EAST;
   const bool cyclic = along_x && x_cyclic_slab(iz);
   const float tiny = TINY;
-  SeamColumn seam;
-  for (int32_t ix = 1; ix <= NX; ++ix) {
-    seam.enter(ix, cyclic);
-    const int32_t tm = IOFFNB[minus], tp = IOFFNB[plus];
-    const bool minus_edge = along_x ? ix == 1 && !cyclic : false;
-    const bool plus_edge = along_x ? ix == NX && !cyclic : false;
-    const int32_t first = (ix - 1) * NY;
-    for (int32_t iy = 1; iy <= NY; ++iy) {
-      const int32_t i = first + iy;
-      const uint32_t w = flag_word(i);
-      if (w & tests.excluded) {
-        out[i] = 0.0f;
-        continue;
-      }
-      const bool cm = minus_edge || (!along_x && iy == 1) || (w & tests.closed[minus]);
-      const bool cp = plus_edge || (!along_x && iy == NY) || (w & tests.closed[plus]);
-      const float hc = 0.5f * dx[i];
-      const float hm = cm ? hc : 0.5f * dx[i + tm];
-      const float hp = cp ? hc : 0.5f * dx[i + tp];
-      const float d = face_difference(
-          in[i], [&] { return in[i + tm]; }, [&] { return in[i + tp]; }, hm, hc, hp, cm, cp);
-      out[i] = d / (tiny + dx[i]);
+  auto cell = [&](int32_t ix, int32_t iy) {
+    const int32_t i = (ix - 1) * NY + iy;
+    const uint32_t w = flag_word(i);
+    if (w & tests.excluded) {
+      out[i] = 0.0f;
+      return;
     }
+    const int32_t tm = IOFFNB[minus], tp = IOFFNB[plus];
+    const bool minus_edge = along_x ? ix == 1 && !cyclic : iy == 1;
+    const bool plus_edge = along_x ? ix == NX && !cyclic : iy == NY;
+    const bool cm = minus_edge || (w & tests.closed[minus]);
+    const bool cp = plus_edge || (w & tests.closed[plus]);
+    const float hc = 0.5f * dx[i];
+    const float hm = cm ? hc : 0.5f * dx[i + tm];
+    const float hp = cp ? hc : 0.5f * dx[i + tp];
+    const float d = face_difference(
+        in[i], [&] { return in[i + tm]; }, [&] { return in[i + tp]; }, hm, hc, hp, cm, cp);
+    out[i] = d / (tiny + dx[i]);
+  };
+  if (cyclic || lin == lout) {
+    SeamColumn seam;
+    for (int32_t ix = 1; ix <= NX; ++ix) {
+      seam.enter(ix, cyclic);
+      for (int32_t iy = 1; iy <= NY; ++iy) cell(ix, iy);
+    }
+    return;
+  }
+  const uint32_t careful = tests.excluded | tests.closed[minus] | tests.closed[plus];
+  const int32_t tm = IOFFNB[minus], tp = IOFFNB[plus];
+  if (along_x) {
+    // Columns 2..NX-1 are one run of cells; columns 1 and NX lie at the grid's ends.
+    if (NX > 2) open_face_run(in, out, dx, NY + 1, (NX - 1) * NY, tm, tp, tiny);
+    for (int32_t iy = 1; iy <= NY; ++iy) {
+      cell(1, iy);
+      if (NX > 1) cell(NX, iy);
+    }
+    each_flagged(NY + 1, (NX - 1) * NY, careful,
+                 [&](int32_t i) { cell((i - 1) / NY + 1, (i - 1) % NY + 1); });
+    return;
+  }
+  for (int32_t ix = 1; ix <= NX; ++ix) {
+    const int32_t first = (ix - 1) * NY;
+    if (NY > 2) open_face_run(in, out, dx, first + 2, first + NY - 1, tm, tp, tiny);
+    cell(ix, 1);
+    if (NY > 1) cell(ix, NY);
+    each_flagged(first + 2, first + NY - 1, careful, [&](int32_t i) { cell(ix, i - first); });
   }
 }
 
