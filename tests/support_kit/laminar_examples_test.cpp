@@ -30,6 +30,7 @@
 #include "support/particle_cases.hpp"
 #include "support/radiation_cases.hpp"
 #include "support/run_solver.hpp"
+#include "support/turbulent_cases.hpp"
 
 namespace braxo::testing_support {
 namespace {
@@ -77,7 +78,11 @@ const ExampleCase kExamples[] = {
     {"h2_air_ignition", [] { return h2_air_ignition(); },
      0x6cbdfc35d5f76935ull, 0x38b66cb20ddb26f5ull},
     {"lid_cavity_3d", [] { return lid_cavity_3d(); },
-     0x56255fc3e2dcb83aull, 0x8e8e4719bb744d84ull}};
+     0x56255fc3e2dcb83aull, 0x8e8e4719bb744d84ull},
+    {"turbulent_channel", [] { return turbulent_channel(); },
+     0x5b63cece8a99364dull, 0x9ea90c3f13774a4eull},
+    {"backward_step", backward_step,
+     0x671f383dda1de323ull, 0xb047944d249f6227ull}};
 
 uint64_t fnv1a(std::string_view bytes) {
   uint64_t h = 14695981039346656037ull;
