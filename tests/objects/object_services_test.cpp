@@ -307,7 +307,9 @@ TEST_F(MaskedCells, SourcesConfinedToTheSolidAndScaledToItsSize) {
       for (int32_t iy = 1; iy <= 4; ++iy) {
         const int32_t m = mask_index(ix, iy);
         const bool inside = m == 1 || m == 3 || m == 6;
-        if (m == 0 || !inside) EXPECT_EQ(at(y, ix, iy), m == 0 ? 5.0f : 0.0f);
+        if (m == 0 || !inside) {
+          EXPECT_EQ(at(y, ix, iy), m == 0 ? 5.0f : 0.0f);
+        }
         volume_sum += inside ? at(y, ix, iy) * 0.02 : 0.0;
       }
     EXPECT_NEAR(volume_sum, c.face > 18.0f ? 5.0 : 5.0 * 0.09, 1e-5);
