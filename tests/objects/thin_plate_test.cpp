@@ -143,6 +143,29 @@ TEST_F(ThinPlate, MaterialFaultsStopTheRun) {
   }
 }
 
+// A plate attribute whose value is not a number stops the run naming the plate, the set and the
+// item: the porosity when the plates are set up, the initial temperature at the first step.
+TEST_F(ThinPlate, MalformedAttributesStopNamingThePlate) {
+  {
+    BrxdatRun r = run();
+    r.named_data("POROSITY", "PLT*A", 'R', "open");
+    read_run(r);
+    runs_left();
+    EXPECT_THROW(INDPAT(), RunStop);
+    EXPECT_TRUE(window_has_line(" Patch PLT*A: the value 'open' of POROSITY PLT*A is not a number"));
+  }
+  TearDown();
+  SetUp();
+  BrxdatRun r = run();
+  r.set("STEADY", false);
+  r.coval("PLT*A", "PRPS", 50.0f, 0.01f);
+  r.named_data("PLT*A", "INITIAL_TEMP", 'R', "warm");
+  lay_out(r, 0.01f);
+  runs_left();
+  EXPECT_THROW(PLTTIN(FSTEP), RunStop);
+  EXPECT_TRUE(window_has_line(" Patch PLT*A: the value 'warm' of PLT*A INITIAL_TEMP is not a number"));
+}
+
 // PLTTIN: at the first step both temperature stores of the plate take its INITIAL_TEMP (or the
 // reference temperature), relative to TEMP0; at a later step the previous-step store takes the
 // current values.
