@@ -82,16 +82,6 @@ bool check_slab(std::string_view routine, int32_t lin, int32_t lout, int32_t iz)
 
 // ---- Cartesian and polar grids ---------------------------------------------------------------
 
-// The cells of a run first..last (slab cell numbers) whose flag word has a bit of `mask`: the
-// loops below form the open-face formula for a whole run of cells as one plain loop, then redo
-// these few cells with their face tests.
-template <class Careful>
-void each_flagged(int32_t first, int32_t last, uint32_t mask, Careful careful) {
-  if (flag_union(L0FACZ, first, last, mask) == 0) return;
-  for (int32_t i = first; i <= last; ++i)
-    if (flag_word(i) & mask) careful(i);
-}
-
 // 1/s as safe_ratio(1, s) gives it (0.0 where the quotient is not finite, so also for s = 0),
 // in a form the vectoriser takes.
 inline float reciprocal(float s) {
@@ -119,8 +109,7 @@ void open_face_run(const float* in, float* out, const float* dx, int32_t first, 
 // Gradient along x or y of a Cartesian or polar slab: `size` the cell-size store, plus/minus
 // codes of the direction. The inner cells of the direction take the open-face formula in one
 // plain loop; the cells at the grid's ends in it, and those whose flag word excludes them or
-// closes one of the two faces, are then done cell by cell. An x-cyclic slab is done cell by
-// cell throughout (its seam columns change the neighbour steps).
+// closes one of the two faces, are then done cell by cell (lateral_two_pass).
 void lateral_gradient(std::string_view routine, int32_t lin, int32_t lout, int32_t iz, bool lflag,
                       int32_t size, int32_t plus, int32_t minus) {
   if (!check_slab(routine, lin, lout, iz)) return;
@@ -150,34 +139,11 @@ void lateral_gradient(std::string_view routine, int32_t lin, int32_t lout, int32
         in[i], [&] { return in[i + tm]; }, [&] { return in[i + tp]; }, hm, hc, hp, cm, cp);
     out[i] = d / (tiny + dx[i]);
   };
-  if (cyclic || lin == lout) {
-    SeamColumn seam;
-    for (int32_t ix = 1; ix <= NX; ++ix) {
-      seam.enter(ix, cyclic);
-      for (int32_t iy = 1; iy <= NY; ++iy) cell(ix, iy);
-    }
-    return;
-  }
-  const uint32_t careful = tests.excluded | tests.closed[minus] | tests.closed[plus];
   const int32_t tm = IOFFNB[minus], tp = IOFFNB[plus];
-  if (along_x) {
-    // Columns 2..NX-1 are one run of cells; columns 1 and NX lie at the grid's ends.
-    if (NX > 2) open_face_run(in, out, dx, NY + 1, (NX - 1) * NY, tm, tp, tiny);
-    for (int32_t iy = 1; iy <= NY; ++iy) {
-      cell(1, iy);
-      if (NX > 1) cell(NX, iy);
-    }
-    each_flagged(NY + 1, (NX - 1) * NY, careful,
-                 [&](int32_t i) { cell((i - 1) / NY + 1, (i - 1) % NY + 1); });
-    return;
-  }
-  for (int32_t ix = 1; ix <= NX; ++ix) {
-    const int32_t first = (ix - 1) * NY;
-    if (NY > 2) open_face_run(in, out, dx, first + 2, first + NY - 1, tm, tp, tiny);
-    cell(ix, 1);
-    if (NY > 1) cell(ix, NY);
-    each_flagged(first + 2, first + NY - 1, careful, [&](int32_t i) { cell(ix, i - first); });
-  }
+  lateral_two_pass(
+      along_x, cyclic, lin == lout, tests.excluded | tests.closed[minus] | tests.closed[plus],
+      [&](int32_t first, int32_t last) { open_face_run(in, out, dx, first, last, tm, tp, tiny); },
+      cell);
 }
 
 void cartesian_z_gradient(int32_t lin, int32_t lout, int32_t iz, bool lflag) {

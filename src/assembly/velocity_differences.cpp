@@ -267,14 +267,6 @@ void GRDNBR(int32_t p, int32_t m, int32_t lin, int32_t lout, int32_t iz) {
     }
     out[i] = r;
   };
-  if (cyclic || lin == lout) {
-    SeamColumn seam;
-    for (int32_t ix = 1; ix <= NX; ++ix) {
-      seam.enter(ix, cyclic);
-      for (int32_t iy = 1; iy <= NY; ++iy) cell(ix, iy);
-    }
-    return;
-  }
   // The cells inside the grid in direction p with both faces open take the backward difference
   // in one plain loop; the cells at the grid's ends in p, and those whose flag word marks them
   // solid or shuts one of the two faces, are then done cell by cell.
@@ -287,34 +279,17 @@ void GRDNBR(int32_t p, int32_t m, int32_t lin, int32_t lout, int32_t iz) {
       out[i] = std::fabs(q) <= std::numeric_limits<float>::max() ? q : 0.0f;
     }
   };
-  auto flagged = [&](int32_t first, int32_t last) {
-    if (flag_union(L0FACZ, first, last, careful) == 0) return;
-    for (int32_t i = first; i <= last; ++i)
+  if (p != HIGH) return lateral_two_pass(p == EAST, cyclic, lin == lout, careful, open_run, cell);
+  if (iz > 1 && iz < NZ && lin != lout) {
+    open_run(1, NXNY);
+    if (flag_union(L0FACZ, 1, NXNY, careful) == 0) return;
+    for (int32_t i = 1; i <= NXNY; ++i)
       if (static_cast<uint32_t>(word_int(int64_t{L0FACZ} + i)) & careful)
         cell((i - 1) / NY + 1, (i - 1) % NY + 1);
-  };
-  if (p == EAST) {
-    if (NX > 2) open_run(NY + 1, (NX - 1) * NY);
-    for (int32_t iy = 1; iy <= NY; ++iy) {
-      cell(1, iy);
-      if (NX > 1) cell(NX, iy);
-    }
-    flagged(NY + 1, (NX - 1) * NY);
-  } else if (p == NORTH) {
-    for (int32_t ix = 1; ix <= NX; ++ix) {
-      const int32_t first = (ix - 1) * NY;
-      if (NY > 2) open_run(first + 2, first + NY - 1);
-      cell(ix, 1);
-      if (NY > 1) cell(ix, NY);
-      flagged(first + 2, first + NY - 1);
-    }
-  } else if (iz > 1 && iz < NZ) {
-    open_run(1, NXNY);
-    flagged(1, NXNY);
-  } else {
-    for (int32_t ix = 1; ix <= NX; ++ix)
-      for (int32_t iy = 1; iy <= NY; ++iy) cell(ix, iy);
+    return;
   }
+  for (int32_t ix = 1; ix <= NX; ++ix)
+    for (int32_t iy = 1; iy <= NY; ++iy) cell(ix, iy);
 }
 
 void GRDROT(int32_t llow, int32_t lcur, int32_t lhigh, int32_t lout, int32_t iz) {

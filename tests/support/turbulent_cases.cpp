@@ -28,6 +28,29 @@ void ke_model(BrxdatRun& run, int nx, int ny, float k0, float e0) {
   run.coval("KESOURCE", "EP", tlpx4, tlpx4);
 }
 
+// The inflow through INLET (WEST, rows iyf..ny) at velocity u carrying k0 and e0, and the
+// pressure outlet OUTLET (EAST, every row; conductance 1000, 0 Pa).
+void inflow_and_outflow(BrxdatRun& run, int nx, int ny, int iyf, float u, float k0, float e0) {
+  run.patch("INLET", "WEST", {.iyf = iyf, .iyl = ny});
+  run.patch("OUTLET", "EAST", {.ixf = nx, .ixl = nx, .iyl = ny});
+  run.coval("INLET", "R1", run.get_real("FIXFLU"), u);
+  run.coval("INLET", "U1", 0.0f, u);
+  run.coval("INLET", "V1", 0.0f, 0.0f);
+  run.coval("INLET", "KE", 0.0f, k0);
+  run.coval("INLET", "EP", 0.0f, e0);
+  run.coval("OUTLET", "R1", 1000.0f, 0.0f);
+  for (const char* v : {"U1", "V1", "KE", "EP"}) run.coval("OUTLET", v, 0.0f, 0.0f);
+}
+
+// Wall patch `wall` with the log law of the wall (law 2) for the velocity along it, and k and e
+// fixed in its cells by the wall functions.
+void log_law_wall(BrxdatRun& run, const char* wall, const char* velocity) {
+  const float tlpx2 = run.get_real("TLPX2");
+  run.coval(wall, velocity, tlpx2, 0.0f);
+  run.coval(wall, "KE", run.get_real("FIXVAL"), tlpx2);
+  run.coval(wall, "EP", run.get_real("FIXVAL"), tlpx2);
+}
+
 }  // namespace
 
 BrxdatFile turbulent_channel(int nx, int ny) {
@@ -54,21 +77,9 @@ BrxdatFile turbulent_channel(int nx, int ny) {
   ke_model(run, nx, ny, k0, e0);
   run.variable("KE").set("RESREF", 3.0e-6);
   run.variable("EP").set("RESREF", 2.0e-5);
-  const float fixflu = run.get_real("FIXFLU"), fixval = run.get_real("FIXVAL");
-  const float tlpx2 = run.get_real("TLPX2");
-  run.patch("INLET", "WEST", {.iyl = ny});
-  run.patch("OUTLET", "EAST", {.ixf = nx, .ixl = nx, .iyl = ny});
+  inflow_and_outflow(run, nx, ny, 1, kMean, k0, e0);
   run.patch("WALL", "SWALL", {.ixl = nx});
-  run.coval("INLET", "R1", fixflu, kMean);
-  run.coval("INLET", "U1", 0.0f, kMean);
-  run.coval("INLET", "V1", 0.0f, 0.0f);
-  run.coval("INLET", "KE", 0.0f, k0);
-  run.coval("INLET", "EP", 0.0f, e0);
-  run.coval("OUTLET", "R1", 1000.0f, 0.0f);
-  for (const char* v : {"U1", "V1", "KE", "EP"}) run.coval("OUTLET", v, 0.0f, 0.0f);
-  run.coval("WALL", "U1", tlpx2, 0.0f);
-  run.coval("WALL", "KE", fixval, tlpx2);
-  run.coval("WALL", "EP", fixval, tlpx2);
+  log_law_wall(run, "WALL", "U1");
   return file;
 }
 
@@ -140,27 +151,13 @@ BrxdatFile backward_step() {
     run.coval("HOCS", v, run.get_real("FIXFLU"), run.get_real("TLPX1"));
   run.named_data("SCHEME", "INLCS003", 'I', "1");
   run.named_data("SCHEME", "INLCS005", 'I', "1");
-  const float fixflu = run.get_real("FIXFLU"), fixval = run.get_real("FIXVAL");
-  const float tlpx2 = run.get_real("TLPX2");
-  run.patch("INLET", "WEST", {.iyf = kStepY + 1, .iyl = ny});
+  inflow_and_outflow(run, nx, ny, kStepY + 1, kU, k0, e0);
   run.patch("STEP", "WWALL", {.iyl = kStepY});
-  run.patch("OUTLET", "EAST", {.ixf = nx, .ixl = nx, .iyl = ny});
   run.patch("LOWER", "SWALL", {.ixl = nx});
   run.patch("UPPER", "NWALL", {.ixl = nx, .iyf = ny, .iyl = ny});
-  run.coval("INLET", "R1", fixflu, kU);
-  run.coval("INLET", "U1", 0.0f, kU);
-  run.coval("INLET", "V1", 0.0f, 0.0f);
-  run.coval("INLET", "KE", 0.0f, k0);
-  run.coval("INLET", "EP", 0.0f, e0);
-  run.coval("OUTLET", "R1", 1000.0f, 0.0f);
-  for (const char* v : {"U1", "V1", "KE", "EP"}) run.coval("OUTLET", v, 0.0f, 0.0f);
-  run.coval("STEP", "V1", tlpx2, 0.0f);
-  run.coval("LOWER", "U1", tlpx2, 0.0f);
-  run.coval("UPPER", "U1", tlpx2, 0.0f);
-  for (const char* wall : {"STEP", "LOWER", "UPPER"}) {
-    run.coval(wall, "KE", fixval, tlpx2);
-    run.coval(wall, "EP", fixval, tlpx2);
-  }
+  log_law_wall(run, "STEP", "V1");
+  log_law_wall(run, "LOWER", "U1");
+  log_law_wall(run, "UPPER", "U1");
   return file;
 }
 
