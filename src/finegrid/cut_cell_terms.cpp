@@ -82,8 +82,10 @@ void FGZRDF() {
   const int32_t fv = VELFCE(INDVAR);
   const int32_t d = NDIREC;
   const int32_t n = IDMN, iz = IZSTEP;
-  // Only the velocities, and only the directions of the faces the slab's cells own.
-  if (fv != 0 && (d == 1 || d == 3 || d == 5)) {
+  // Only the velocities. A low face (2, 4, 6) is never the face a velocity sits on, so it takes
+  // the cross-direction rule: its control-volume face touches the cell, the cell below along d,
+  // the velocity's neighbour cell and the one below that.
+  if (fv != 0 && d >= 1 && d <= NFACES) {
     auto solid = [n](int32_t c) { return DOMBLK(n, c, false); };
     const int32_t step = NBWFD[n][d];
     for (int32_t ix = 1; ix <= NXDOM[n]; ++ix) {
@@ -122,7 +124,9 @@ void PBFACS(int32_t lv, int32_t la, int32_t type, int32_t ixf, int32_t ixl, int3
       const int32_t j = iy + (ix - 1) * NYDOM[n];
       const int32_t c = j + (iz - 1) * NXNYD[n];
       if (cell_is_cut(n, c)) {
-        F[lv + j] = F[lv + j] * F[PBIDX2(n, c) + 12 + face] / F[la + j];
+        // A face of no area has no open share to scale by.
+        const float full = F[la + j];
+        if (full != 0.0f) F[lv + j] = F[lv + j] * F[PBIDX2(n, c) + 12 + face] / full;
       } else if (DOMBLK(n, c, false)) {
         F[lv + j] = 0.0f;
       }
