@@ -6,6 +6,7 @@
 #include "assembly/assembly_words.hpp"
 #include "control/env/trace.hpp"
 #include "finegrid/cut_cell_register.hpp"
+#include "finegrid/domain_cells.hpp"
 #include "finegrid/domain_services.hpp"
 #include "finegrid/face_area_standin.hpp"
 #include "models/turbulence/wall_law.hpp"
@@ -30,6 +31,8 @@ constexpr int32_t CUT_PLANE = 7;     // the seventh wall face of a cut cell
 // constants.
 struct WallCall {
   int32_t var = 0, dom = 0, iz = 0, ny = 0;
+  DomainCells cells{0};
+  NeighbourOffsets offsets{0, 0};
   bool velocity = false, ke = false, ep = false, scalar = false, laminar = false;
   int32_t fv = 0;     // the face of a velocity's own direction
   float share = 1.0f;  // f: half the wall for a staggered velocity
@@ -50,6 +53,8 @@ WallCall start_call(int32_t n) {
   w.dom = IDMN;
   w.iz = IZ;
   w.ny = NYDOM[w.dom];
+  w.cells = DomainCells(w.dom);
+  w.offsets = NeighbourOffsets(w.dom, w.iz);
   w.ke = n == stdvar::KE;
   w.ep = n == stdvar::EP;
   w.scalar = n >= stdvar::H1;
@@ -177,7 +182,7 @@ void wall_term(WallCall& w, int32_t j, int32_t c, int32_t k, float a, float d) {
   // wall is the face the velocity sits on. W's lies in the slab below, whose SU and AP are not
   // the current slab's: it gets no share.
   const int32_t fv = w.fv;
-  if (fv == 5 || ICURF[fv] == 1 || DOMBLK(w.dom, c - NBWFD[w.dom][fv], false)) return;
+  if (fv == 5 || ICURF[fv] == 1 || w.cells.solid(c - NBWFD[w.dom][fv])) return;
   if (k == fv || k == fv + 1) t *= 2.0f;
   const int32_t nb = j - NBSLB[w.dom][fv];
   add_term(w, nb, F[w.phi + nb], t);
@@ -188,11 +193,22 @@ void cell_walls(WallCall& w, int32_t ix, int32_t iy) {
   const int32_t n = w.dom;
   const int32_t j = iy + (ix - 1) * w.ny;
   const int32_t c = j + (w.iz - 1) * NXNYD[n];
-  if (DOMBLK(n, c, false)) return;
+  const DomainCells& cells = w.cells;
+  if (cells.solid(c)) return;
+  // Most cells have no solid neighbour and are not cut: one test of the seven words.
+  int32_t offset[NFACES + 1];
+  w.offsets.at(ix, iy, offset);
+  const uint32_t near = cells.flag(c + offset[1]) | cells.flag(c + offset[2]) |
+                        cells.flag(c + offset[3]) | cells.flag(c + offset[4]) |
+                        cells.flag(c + offset[5]) | cells.flag(c + offset[6]);
+  const bool any = ((near >> DomainCells::SOLID_BIT) & 1u) != 0;
+  const int32_t record = cells.cut(c) ? PBIDX2(n, c) : 0;
+  if (!any && record == 0) return;
+  bool walls[NFACES + 1] = {};
+  for (int32_t k = 1; k <= NFACES; ++k) walls[k] = offset[k] != 0 && cells.solid(c + offset[k]);
   SETCUR_CELL(ix, iy, w.iz);
-  const int32_t record = PBIDX2(n, c);
   for (int32_t k = 1; k <= NFACES; ++k) {
-    if (!FACEON[k] || ICURF[k] == IDLIM[n][k] || !DOMBLK(n, c + NBWFD[n][k], false)) continue;
+    if (!walls[k]) continue;
     const float a = record != 0 ? F[record + 12 + k] : FGFARE(n, ix, iy, w.iz, k);
     if (a <= NO_AREA) continue;
     wall_term(w, j, c, k, a, 0.5f * F[w.width[k] + j]);
