@@ -20,6 +20,7 @@
 #include "bfc/cell_geometry.hpp"
 #include "bfc/geometry_access.hpp"
 #include "bfc/geometry_storage.hpp"
+#include "bfc/links.hpp"
 #include "bfc/pass_state.hpp"
 #include "bfc/second_pass_symmetric.hpp"
 #include "bfc/volumes.hpp"
@@ -294,7 +295,7 @@ void face_ratios(int32_t d, int32_t iz, ConstVecSlab area, ConstVecSlab own, con
 // The sides of a face of direction d from P's upper-side and Q's lower-side sums.
 FaceSides sides_of(int32_t d) {
   static constexpr int32_t TANGENT[3][2] = {{1, 2}, {0, 2}, {0, 1}};
-  FaceSides f{sum(d, UPPER), sum(d, LOWER), {}, {}};
+  FaceSides f{sum(d, UPPER), sum(d, LOWER), {}, {}, {}, {}};
   for (int32_t t = 0; t < 2; ++t)
     for (int32_t side = 0; side < 2; ++side) {
       f.p_face[t][side] = face_sum(d, UPPER, TANGENT[d][t], side);
@@ -343,7 +344,7 @@ void north_ratios(int32_t iz) {
 // slab's area, sums and distances are kept for the next; the last slab's ratios are 0.
 void high_ratios(int32_t iz) {
   if (iz > 1) {
-    FaceSides f{previous_sum(), sum(2, LOWER), {}, {}};
+    FaceSides f{previous_sum(), sum(2, LOWER), {}, {}, {}, {}};
     for (int32_t t = 0; t < 2; ++t)
       for (int32_t side = 0; side < 2; ++side) {
         f.p_face[t][side] = previous_face_sum(t, side);
@@ -407,11 +408,9 @@ void symmetric_pairs(int32_t iz) {
         }
       }
     }
-    float* s = pass_work.slab(work::CHORD);
-    vdot(s, a, b, n);
-    chord(s, -1.0f, n);
-    const VecSlab v = pass_work.vec(work::VDIR);
-    vbisect(v, a, b, n);
+    const ChordAndDirection cd = chord_and_direction(a, b, n);
+    float* s = cd.s;
+    const VecSlab v = cd.v;
     for (int32_t i = 0; i < n; ++i) {
       if (s[i] == 0.0f) v.x[i] = v.y[i] = v.z[i] = 0.0f;
     }

@@ -20,32 +20,31 @@ namespace {
 
 class SymmetricPass : public testing_support::BodyFitted {
  protected:
-  static void variables() {
-    lay_out_variables({{"P1", true, true}, {"P2", false, false}, {"U1", true, true},
-                       {"U2", false, false}, {"V1", true, true}, {"V2", false, false},
-                       {"W1", true, true}, {"W2", false, false}, {"UCRT", true, false},
-                       {"VCRT", true, false}, {"WCRT", true, false}});
-  }
   // The sheared box of GXBFGR (4 x 3 x 2 cells of 0.5, DYCDXC 0.5), plain or symmetric; the
   // items it gives, by name.
   std::map<int32_t, std::vector<std::vector<float>>> sheared_box(bool symmetric,
                                                                  const std::vector<int32_t>& items) {
-    variables();
+    variables_and_cartesian_velocities();
     grid(4, 3, 2);
     NONORT = true;
     SYMBFC = symmetric;
     lay_out();
-    testing_support::add_named("GRIDS", "CASEGRIDS", 'C', "BOX");
-    testing_support::add_named("GRIDS", "XCMAX", 'R', "2.0");
-    testing_support::add_named("GRIDS", "YCMAX", 'R', "1.5");
-    testing_support::add_named("GRIDS", "DYCDXC", 'R', "0.5");
-    IGR = 1;
-    ISC = 2;
-    GXBFGR();
+    simple_shape({{"CASEGRIDS", "BOX"}, {"XCMAX", "2.0"}, {"YCMAX", "1.5"}, {"DYCDXC", "0.5"}});
     std::map<int32_t, std::vector<std::vector<float>>> got;
     for (int32_t it : items)
       for (int32_t iz = 1; iz <= NZ; ++iz) got[it].push_back(item(it, iz));
     return got;
+  }
+  // A symmetric x-cyclic grid of nx x 4 x 1 cells laid out; the seam's angle item is laid out
+  // for an x-cyclic run.
+  static void cyclic_layout(int32_t nx) {
+    variables_and_cartesian_velocities();
+    grid(nx, 4, 1);
+    NONORT = true;
+    SYMBFC = true;
+    x_cyclic_first_slab();
+    XCYCLE = true;
+    lay_out();
   }
   static size_t cell(int32_t ix, int32_t iy) { return static_cast<size_t>(iy - 1 + (ix - 1) * 3); }
 };
@@ -121,21 +120,9 @@ TEST_F(SymmetricPass, AShearedBoxAgreesWithThePlainPass) {
 // A full annulus closes on itself: the seam turns by nothing, and its column looks like any
 // other.
 TEST_F(SymmetricPass, AnXCyclicAnnulusHasNoSeam) {
-  variables();
-  grid(36, 4, 1);
-  NONORT = true;
-  SYMBFC = true;
-  constexpr int32_t kCyclic = 90000;
-  KZXCY = kCyclic;
-  F[kCyclic + 1] = 1.0f;
-  XCYCLE = true;  // the seam's angle item is laid out for an x-cyclic run
-  lay_out();
-  for (const auto& [name, value] : {std::pair{"CASEGRIDS", "CYLINDER"}, {"RADIN0", "1.0"},
-                                    {"RADOUT", "2.0"}, {"XAXFAC", "1.0"}, {"ZLENGT", "0.5"}})
-    testing_support::add_named("GRIDS", name, name[0] == 'C' ? 'C' : 'R', value);
-  IGR = 1;
-  ISC = 2;
-  GXBFGR();
+  cyclic_layout(36);
+  simple_shape({{"CASEGRIDS", "CYLINDER"}, {"RADIN0", "1.0"}, {"RADOUT", "2.0"},
+                {"XAXFAC", "1.0"}, {"ZLENGT", "0.5"}});
   const double d = 6.28318 / 36;
   for (int32_t iy = 1; iy <= 4; ++iy) {
     EXPECT_NEAR(at(UDIVYE, 1, 1, iy), 0.0, 1e-3) << iy;  // acos near 1 in single precision
@@ -151,15 +138,7 @@ TEST_F(SymmetricPass, AnXCyclicAnnulusHasNoSeam) {
 // A quarter annulus whose ends are x-cyclic: the seam turns by a right angle, and the ratios of
 // the last column's east face, with the first column's vectors turned, are those of the interior.
 TEST_F(SymmetricPass, AnXCyclicSectorTurnsItsSeam) {
-  variables();
-  grid(9, 4, 1);
-  NONORT = true;
-  SYMBFC = true;
-  constexpr int32_t kCyclic = 90000;
-  KZXCY = kCyclic;
-  F[kCyclic + 1] = 1.0f;
-  XCYCLE = true;
-  lay_out();
+  cyclic_layout(9);
   const double quarter = 0.5 * 3.14159265358979, d = quarter / 9;
   testing_support::set_corners_and_geometry([&](int32_t i, int32_t j, int32_t k, float* p) {
     const double psi = quarter * (i - 1) / 9, r = 1.0 + 0.25 * (j - 1);
