@@ -263,6 +263,40 @@ TEST_F(FineGridObjects, BadInputStops) {
   }
 }
 
+// A refinement ratio below 1 names the object; a named-data table that the copies would fill
+// stops with the two documented lines.
+TEST_F(FineGridObjects, RefinementBelowOneAndAFullNamedDataTableStop) {
+  {
+    testing_support::BrxdatRun run = fine_grid_run();
+    object(run, "^VOL", "FINE_GRID_VOL", 1);
+    run.named_data("^VOL", "FINEX", 'I', "0");
+    read_run(run);
+    runs_left();
+    testing_support::Facetdat f;
+    section(f, 1, {1, 3, 1, 3, 1, 3});
+    write_facetdat(f.text());
+    EXPECT_THROW(INDPAT(), RunStop);
+    EXPECT_TRUE(window_has("Refinement factor FINEX = 0 of object ^VOL must be at least 1"))
+        << testing::PrintToString(window_lines());
+  }
+  TearDown();
+  SetUp();
+  testing_support::BrxdatRun run = fine_grid_run();
+  object(run, "^VOL", "FINE_GRID_VOL", 1);
+  object(run, "^CROSS", "BLOCKAGE", 2);
+  read_run(run);
+  runs_left();
+  // The table one entry short of its limit: the crossing object's first copy would reach it.
+  while (NSPDAT < NSPM - 1) SPEDAT[++NSPDAT] = "FILLER    ITEM           C";
+  testing_support::Facetdat f;
+  section(f, 1, {1, 3, 1, 3, 1, 3});
+  section(f, 2, {2, 4, 2, 3, 2, 3});
+  write_facetdat(f.text());
+  EXPECT_THROW(INDPAT(), RunStop);
+  EXPECT_TRUE(window_has_line("Error !!! SPEDAS array too small."));
+  EXPECT_TRUE(window_has_line("To continue increase SPEDAS array size."));
+}
+
 // A 2-D grid (NX = 1) accepts a volume over the whole x extent within 1E-5 of it.
 TEST_F(FineGridObjects, SingleCellDirectionSpannedWithinTolerance) {
   testing_support::BrxdatRun run = testing_support::new_run(1, 4, 4);
