@@ -133,6 +133,10 @@ TEST_F(CutTerms, FacePatchValuesScaledByTheOpenFace) {
     EXPECT_EQ(F[lv + j_of(1, 2)], r.solid) << r.type;
     EXPECT_EQ(F[lv + j_of(3, 2)], 4.0f) << r.type;
   }
+  // A face of no area has no open share: the value stays, rather than 0/0.
+  const int32_t lv = slab_store(4.0f), la = slab_store(0.0f);
+  PBFACS(lv, la, 2, 1, 3, 1, 2, 1);
+  EXPECT_EQ(F[lv + j_of(2, 1)], 4.0f);
 }
 
 TEST_F(CutTerms, SweptVolumeOfASlidingDomain) {
