@@ -18,6 +18,7 @@
 #include "gbfc/collocated_entries.hpp"
 #include "models/particles/particle_tracker.hpp"
 #include "models/radiation/luxomere_walls.hpp"
+#include "models/solid_stress/solid_stress.hpp"
 #include "models/turbulence/turbulence_models.hpp"
 #include "multiblock/unstructured_models.hpp"
 #include "objects/moving_blockages.hpp"
@@ -246,7 +247,11 @@ void cycle_stage(int32_t section) {
       } else if (ASLP) {
         GXASLP();
       }
-      if (STRA) GXSTRA();
+      if (STRA) {
+        CHKF1(1, "bfstra");
+        GXSTRA();
+        CHKF1(1, "afstra");
+      }
       if (state.monitor) GXMONI();
       break;
     case 7:
