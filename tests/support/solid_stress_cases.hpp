@@ -20,4 +20,10 @@ BrxdatFile clamped_bar(int n = 40);
 // east end (m fluid cells), uniformly heated by 100 K (the example: 40 + 4 cells, length 1 m).
 BrxdatFile free_bar(int n = 40, int m = 4);
 
+// A thick cylinder a = 0.1 m, b = 0.2 m on a polar grid (NX 1 of 0.1 rad, n radial cells in its
+// wall, m fluid cells inside and outside it, plane strain), the fluid in the bore held at
+// pressure p, the outer fluid at 0, the solid heated by dt (the example: p 1E-3, 100 K, 40
+// cells).
+BrxdatFile thick_cylinder(double p = 1.0e-3, double dt = kSolidHeating, int n = 40, int m = 4);
+
 }  // namespace braxo::testing_support
