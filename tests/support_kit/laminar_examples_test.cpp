@@ -30,6 +30,7 @@
 #include "support/particle_cases.hpp"
 #include "support/radiation_cases.hpp"
 #include "support/run_solver.hpp"
+#include "support/solid_stress_cases.hpp"
 
 namespace braxo::testing_support {
 namespace {
@@ -77,7 +78,13 @@ const ExampleCase kExamples[] = {
     {"h2_air_ignition", [] { return h2_air_ignition(); },
      0x6cbdfc35d5f76935ull, 0x38b66cb20ddb26f5ull},
     {"lid_cavity_3d", [] { return lid_cavity_3d(); },
-     0x56255fc3e2dcb83aull, 0x8e8e4719bb744d84ull}};
+     0x56255fc3e2dcb83aull, 0x8e8e4719bb744d84ull},
+    {"solid_bar_clamped", [] { return clamped_bar(); },
+     0x7d45cd4607cc321full, 0x252684a5826f69c1ull},
+    {"solid_bar_free", [] { return free_bar(); },
+     0x583418817a069ab0ull, 0x847eb70addb15176ull},
+    {"thick_cylinder", [] { return thick_cylinder(); },
+     0x57f6f8d438772b01ull, 0x3e1f86a4f9035e0cull}};
 
 uint64_t fnv1a(std::string_view bytes) {
   uint64_t h = 14695981039346656037ull;
