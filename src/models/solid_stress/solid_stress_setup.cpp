@@ -76,7 +76,8 @@ void read_named_data() {
 
 // The settings the model cannot work with stop the run before the first slab: Poisson's ratio
 // outside (-1, 0.5) makes F1, F2 and the Hooke coefficients infinite or of the wrong sign; stress
-// fields without a stiffness would be divided by zero (or left stale); LSG57 writes DILA.
+// fields without a stiffness would be divided by zero (or left stale); NUSTRA reads the DRH1
+// field of this slab and the next; LSG57 writes DILA.
 void check_settings() {
   const float nu = POISSN;
   if (!(nu > -1.0f && nu < 0.5f))
@@ -91,6 +92,9 @@ void check_settings() {
                "STIFFN of named-data set STRAIN is " + number(ss::STIFFN) +
                    " (DRH1DP is 0) and no DRH1 field is stored.",
                "Give STIFFN > 0 in set STRAIN, a non-zero DRH1DP or store DRH1.");
+  if (NUSTRA && !drh1_field)
+    model_stop("NUSTRA divides the solid links by the stiffness field DRH1, which is not stored.",
+               "Store DRH1 or switch NUSTRA off.");
   if (LSG57 && f.DILA <= 0)
     model_stop("LSG57 (the dilatation form of the solid cells) needs the field DILA, which is "
                "not stored.",

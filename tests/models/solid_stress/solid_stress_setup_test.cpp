@@ -141,6 +141,7 @@ TEST_F(SolidStressSetup, PrpsMustBeStoredAtEveryGroupOneCall) {
   fresh();
   ISC = 3;
   POISSN = 0.7f;  // would stop the set-up
+  ss::fields = {};
   EXPECT_EQ(set_up(), "");
   EXPECT_EQ(ss::fields.EPSX, 0);
 }
@@ -160,6 +161,7 @@ TEST_F(SolidStressSetup, RefusesSettingsItCannotWorkWith) {
        },
        "STIFFN"},
       {"stresses with a zero STIFFN item", [] { item("STIFFN", 'R', "0.0"); }, "STIFFN"},
+      {"NUSTRA without the DRH1 field", [] { NUSTRA = true; }, "DRH1"},
       {"LSG57 without DILA",
        [] {
          LSG57 = true;
