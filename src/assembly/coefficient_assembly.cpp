@@ -23,6 +23,8 @@
 #include "control/startup_words.hpp"
 #include "finegrid/domain_tables.hpp"
 #include "models/radiation/luxomere_assembly.hpp"
+#include "models/solid_stress/solid_stress.hpp"
+#include "models/solid_stress/solid_stress_words.hpp"
 #include "models/turbulence/assembly_model_hooks_standin.hpp"
 #include "models/turbulence/virtual_mass.hpp"
 #include "objects/object_plates.hpp"
@@ -530,7 +532,9 @@ void PDECXY(int32_t pdec, int32_t p, bool cartes) {
   float* d = store(pdec);
   const float* pp = store(p);
   const bool polar = STRAIN && NDIR == 1 && VVLCTY && !cartes;
-  const int32_t strain_et = 0;  // the solid-stress model's thermal-strain variable: none here
+  // The solid-stress model's thermal strain, when the user stores it.
+  const int32_t epst = solid_stress::fields.EPST;
+  const int32_t strain_et = STRAIN && epst > 0 && LSTORD(epst) ? epst : 0;
   for (int32_t i = 1; i <= NXNYST; ++i) {
     const int32_t j = map > 0 ? word_int(map + i) : i;
     if (STRAIN && NDIR == 1 && VVLCTY && (i - 1) % NYST + 1 == NYST) {
@@ -543,7 +547,7 @@ void PDECXY(int32_t pdec, int32_t p, bool cartes) {
     }
     if (!LZSHUT(i, NDIR)) {
       d[i] = pp[i] - pp[j];
-      if (STRAIN && LSG[57] && LZSLD(i)) d[i] = 0.0f;
+      if (STRAIN && LSG57 && LZSLD(i)) d[i] = 0.0f;
       continue;
     }
     if (!STRAIN) {
@@ -551,10 +555,10 @@ void PDECXY(int32_t pdec, int32_t p, bool cartes) {
       continue;
     }
     const float nu = POISSN;
-    const float* et = strain_et > 0 ? store(strain_et) : nullptr;
+    const float* et = strain_et > 0 ? store(L0F(strain_et)) : nullptr;
     if (LZSLD(i)) {
       // The model's second variable X is not stored without the model: it counts as 0.
-      float v = LSG[57] ? (et ? (1.0f + nu) * et[i] : 0.0f) / (1.0f - 2.0f * nu)
+      float v = LSG57 ? (et ? (1.0f + nu) * et[i] : 0.0f) / (1.0f - 2.0f * nu)
                         : nu * pp[i] + (et ? (1.0f + nu) * et[i] : 0.0f);
       if (NUSTRA && KDRH1 > 0) v /= F[KDRH1 + i];
       if (polar && KXYR > 0 && KXYRV > 0) v *= 0.5f * F[KXYR + i] / F[KXYRV + i] + 0.5f;

@@ -26,6 +26,7 @@
 #include "formula/slab_statements.hpp"
 #include "formula/stored_values.hpp"
 #include "models/radiation/luxomere_assembly.hpp"
+#include "models/solid_stress/solid_stress.hpp"
 #include "models/turbulence/assembly_model_hooks_standin.hpp"
 #include "objects/cut_cell_terms_standin.hpp"
 #include "objects/moving_objects.hpp"
@@ -35,6 +36,7 @@
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"
+#include "rundata/layout/property_selectors.hpp"
 #include "rundata/patches/neighbour_indexes.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "rundata/run_state.hpp"
@@ -130,8 +132,7 @@ bool patch_sources(const AssemblyCall& c) {
   }
   if (DBMAIN) TIMTAB("sodata", 2);
   if (NIMBPAT > 0) IMBAL(0, 1, KSU, 0);
-  // The solid-stress stiffness terms belong to the solid-stress model, which has no stiffness
-  // entries in this build.
+  if (STRAIN && VELCTY && IDRH1 > 0) STRSTF(n, c.debug);
   if (SELREF) TOTFLO(n) += residual_sum(KSU, KAP, FIXVAL, is_u() && !XCYCLE);
   if (GALA && n == IVFOL) return false;
   if (LTSORC(n)) {

@@ -19,7 +19,7 @@
 #include "finegrid/domain_tables.hpp"
 #include "finegrid/fine_grid_assembly.hpp"
 #include "formula/slab_statements.hpp"
-#include "models/turbulence/solid_stress.hpp"
+#include "models/solid_stress/solid_stress.hpp"
 #include "platform/recio/recio.hpp"
 #include "props/property_routing.hpp"
 #include "rundata/blocks.hpp"

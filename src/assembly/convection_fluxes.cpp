@@ -221,7 +221,7 @@ void COEF(int32_t d, int32_t a, int32_t cp, int32_t sp, int32_t sm, int32_t lv, 
     if (sp > 0) ADDNXY(sp, cp);
     if (sm > 0 && cm > 0) ADDNXY(sm, cm);
   }
-  if (STRA && LSG[57]) {
+  if (STRA && LSG57) {
     ZSOLNXY(cp);
     if (cm > 0) ZSOLNXY(cm);
   }

@@ -21,6 +21,7 @@
 #include "control/env/trace.hpp"
 #include "finegrid/cut_cell_diffusion.hpp"
 #include "finegrid/domain_tables.hpp"
+#include "models/solid_stress/solid_stress.hpp"
 #include "models/turbulence/assembly_model_hooks_standin.hpp"
 #include "models/turbulence/neighbour_model_hooks.hpp"
 #include "models/turbulence/virtual_mass.hpp"

@@ -25,6 +25,7 @@
 #include "control/env/trace.hpp"
 #include "finegrid/cut_cell_diffusion.hpp"
 #include "finegrid/domain_tables.hpp"
+#include "models/solid_stress/solid_stress.hpp"
 #include "models/turbulence/neighbour_model_hooks.hpp"
 #include "models/turbulence/virtual_mass.hpp"
 #include "objects/object_assembly_hooks.hpp"
@@ -362,6 +363,26 @@ void DIFEN(int32_t dg, int32_t dx, bool dbg, bool in_line, int32_t s) {
   if (dbg) PRSLB0(w.difp, "difp");
 }
 
+namespace {
+
+// The solid-stress model decides the staggered faces next to solid: U1 and V1 where this slab
+// holds solid, W1 also where the next one does.
+void solid_stress_faces(bool dbg) {
+  const bool u = UVLCTY && SOLIDM, v = VVLCTY && SOLIDM, w = WVLCTY && (SOLIDM || SOLIDN);
+  if (!(u || v || w)) return;
+  if (dbg) PRSLB0(neighbour_pointers.difp, " difp before stranu/v/w");
+  if (u) {
+    STRANU(dbg);
+  } else if (v) {
+    STRANV(dbg);
+  } else {
+    STRANW(dbg);
+  }
+  if (dbg) PRSLB0(neighbour_pointers.difp, " difp after stran u/v/w");
+}
+
+}  // namespace
+
 // ---- COMPNS --------------------------------------------------------------------------------------
 
 void COMPNS(int32_t n) {
@@ -435,6 +456,8 @@ void COMPNS(int32_t n) {
         PRSLB0(dir.k12df, "k12d");
         SLBDFP(NDIREC, w.difp, KD7, IZ, nvar, dir.s, IXPRL, LUPRT);
       }
+    } else if (STRAIN && VELCTY) {
+      solid_stress_faces(dbg);
     }
   }
   CMNSEW(nvar, dir.vel, dbg);

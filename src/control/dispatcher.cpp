@@ -20,6 +20,7 @@
 #include "models/patches/patch_models.hpp"
 #include "models/radiation/luxomere_walls.hpp"
 #include "models/special/plates_density_jumps.hpp"
+#include "models/solid_stress/solid_stress.hpp"
 #include "models/turbulence/turbulence_models.hpp"
 #include "multiblock/unstructured_models.hpp"
 #include "objects/moving_blockages.hpp"
@@ -247,7 +248,11 @@ void cycle_stage(int32_t section) {
       } else if (ASLP) {
         GXASLP();
       }
-      if (STRA) GXSTRA();
+      if (STRA) {
+        CHKF1(1, "bfstra");
+        GXSTRA();
+        CHKF1(1, "afstra");
+      }
       if (state.monitor) GXMONI();
       break;
     case 7:

@@ -7,6 +7,7 @@
 #include "props/property_block.hpp"
 #include "props/property_routing.hpp"
 #include "props/slab_pattern.hpp"
+#include "props/steel_expansion.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
@@ -22,24 +23,19 @@ using prp::A;
 using prp::B;
 using prp::C;
 
-// Option 5: absolute temperature and expansion coefficient of a steel (units of 1.0E-6).
-constexpr int EXPANSION_ROWS = 15;
-constexpr int EXPANSION_T[EXPANSION_ROWS] = {293, 373,  473,  573,  673,  773,  873, 973,
-                                             1073, 1173, 1273, 1373, 1473, 1573, 1673};
-constexpr float EXPANSION_V[EXPANSION_ROWS] = {12.3f,  12.3f,  12.79f, 13.48f, 14.06f,
-                                               15.0f,  16.1f,  17.54f, 20.18f, 23.88f,
-                                               28.8f,  34.41f, 41.58f, 51.4f,  64.05f};
-
 // The table at the temperature truncated to a whole degree.
 float tabulated_expansion(float t) {
+  using steel_expansion::T;
+  using steel_expansion::V;
+  constexpr int EXPANSION_ROWS = steel_expansion::ROWS;
   const int tr = static_cast<int>(t);
-  if (tr < EXPANSION_T[0]) return EXPANSION_V[0];
-  if (tr >= EXPANSION_T[EXPANSION_ROWS - 1]) return EXPANSION_V[EXPANSION_ROWS - 1];
+  if (tr < T[0]) return V[0];
+  if (tr >= T[EXPANSION_ROWS - 1]) return V[EXPANSION_ROWS - 1];
   int k = 1;
-  while (tr >= EXPANSION_T[k]) ++k;
-  const float f = static_cast<float>(tr - EXPANSION_T[k - 1]) /
-                  static_cast<float>(EXPANSION_T[k] - EXPANSION_T[k - 1]);
-  return EXPANSION_V[k - 1] + (EXPANSION_V[k] - EXPANSION_V[k - 1]) * f;
+  while (tr >= T[k]) ++k;
+  const float f = static_cast<float>(tr - T[k - 1]) /
+                  static_cast<float>(T[k] - T[k - 1]);
+  return V[k - 1] + (V[k] - V[k - 1]) * f;
 }
 
 [[gnu::cold]] void stop_with(const char* text) {

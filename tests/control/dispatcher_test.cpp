@@ -93,7 +93,8 @@ TEST_F(Dispatcher, ModelsOfTheCallPoints) {
     void (*setup)();
     int32_t group, section;
     std::vector<std::string> models;
-    // The built model entered last leaves its lower-case name in NAMSUB ("gxwfun", "gxgenf");
+    // The built model entered last leaves its lower-case name in NAMSUB ("gxwfun", "gxgenf",
+    // "gxstra");
     // null: neither of them entered.
     const char* entered = nullptr;
   };
@@ -108,8 +109,8 @@ TEST_F(Dispatcher, ModelsOfTheCallPoints) {
       {"8,12: RSTM", [] { RSTM = true; }, 8, 12, {"GXRSTM"}},
       {"19,4: the derivatives, then the model", [] { RSTM = true; }, 19, 4, {"GXRSTM"},
        "gxgenf"},
-      {"19,6: HOL else ASLP, then STRA", [] { ASLP = STRA = true; }, 19, 6,
-       {"GXASLP", "GXSTRA"}},
+      {"19,6: HOL else ASLP, then the solid-stress model (nothing to compute without CALSTR)",
+       [] { ASLP = STRA = true; }, 19, 6, {"GXASLP"}, "gxstra"},
       {"13: wall patch", [] { WALLTY = true; }, 13, 2, {}, "gxwfun"},
       {"13: wall patch, section 12", [] { WALLTY = true; }, 13, 12, {}},
       // With T3 the radiative wall routine takes the built-in wall function's place at the

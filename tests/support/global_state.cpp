@@ -38,6 +38,7 @@
 #include "finegrid/domain_tables.hpp"
 #include "gbfc/cell_volumes.hpp"
 #include "gbfc/second_order_weights.hpp"
+#include "models/solid_stress/solid_stress_words.hpp"
 #include "models/radiation/luxomere_walls.hpp"
 #include "models/radiation/radiation_words.hpp"
 #include "multiblock/block_links.hpp"
@@ -318,6 +319,7 @@ void reset_global_state() {
   CURPAT = "";
   NOSHFT = SOLIDM = SOLIDN = false;
   NDIREC = 0;
+  solid_stress::reset_words();
   XRAT = YRAT = 1.0f;
   ZZW = 0.0f;
   ENUFSW = false;

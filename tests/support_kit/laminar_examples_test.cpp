@@ -32,6 +32,7 @@
 #include "support/run_solver.hpp"
 #include "support/special_cases.hpp"
 #include "support/turbulent_cases.hpp"
+#include "support/solid_stress_cases.hpp"
 
 namespace braxo::testing_support {
 namespace {
@@ -87,7 +88,13 @@ const ExampleCase kExamples[] = {
     {"turbulent_channel", [] { return turbulent_channel(); },
      0x5b63cece8a99364dull, 0x9ea90c3f13774a4eull},
     {"backward_step", backward_step,
-     0x671f383dda1de323ull, 0xb047944d249f6227ull}};
+     0x671f383dda1de323ull, 0xb047944d249f6227ull},
+    {"solid_bar_clamped", [] { return clamped_bar(); },
+     0x7d45cd4607cc321full, 0x252684a5826f69c1ull},
+    {"solid_bar_free", [] { return free_bar(); },
+     0x583418817a069ab0ull, 0x847eb70addb15176ull},
+    {"thick_cylinder", [] { return thick_cylinder(); },
+     0x57f6f8d438772b01ull, 0x3e1f86a4f9035e0cull}};
 
 uint64_t fnv1a(std::string_view bytes) {
   uint64_t h = 14695981039346656037ull;
