@@ -23,6 +23,7 @@
 #include "support/case_result.hpp"
 #include "support/convection_cases.hpp"
 #include "support/cvd_cases.hpp"
+#include "support/duct_cases.hpp"
 #include "support/example_files.hpp"
 #include "support/kinetics_cases.hpp"
 #include "support/laminar_cases.hpp"
@@ -77,7 +78,9 @@ const ExampleCase kExamples[] = {
     {"h2_air_ignition", [] { return h2_air_ignition(); },
      0x6cbdfc35d5f76935ull, 0x38b66cb20ddb26f5ull},
     {"lid_cavity_3d", [] { return lid_cavity_3d(); },
-     0x56255fc3e2dcb83aull, 0x8e8e4719bb744d84ull}};
+     0x56255fc3e2dcb83aull, 0x8e8e4719bb744d84ull},
+    {"developed_duct", [] { return developed_duct(); },
+     0x666ee0fe9183d9edull, 0x9a4485cafb9b5f16ull}};
 
 uint64_t fnv1a(std::string_view bytes) {
   uint64_t h = 14695981039346656037ull;
