@@ -32,8 +32,11 @@ void developed_duct_run(BrxdatFile& file, bool pipe, int n) {
       .set("DTFALS", -relaxation);
   run.variable(14, "H1").set("ISLN", 6).set("LITER", 20).set("ITERMS", 110).set("PRNDTL", 1.0)
       .set("IPRN", 14);
+  // C1 starts below its wall value 0, as the developed profile lies: its source scales with
+  // (wall - C1)/(wall - bulk) and so vanishes on a field at the wall value, which the fields'
+  // initial 1E-10 would become once flushed to 0.
   run.variable(16, "C1").set("ISLN", 6).set("LITER", 20).set("ITERMS", 110).set("PRNDTL", 1.0)
-      .set("IPRN", 14);
+      .set("IPRN", 14).set("FIINIT", -0.1);
   // The library's duct routine; USOURC lets it copy W1's central coefficient at group 8
   // section 12 for its flow correction.
   run.set("USEGRX", true).set("NAMTLX", "NONE").set("FDFSOL", true).set("USOURC", true);

@@ -80,7 +80,7 @@ const ExampleCase kExamples[] = {
     {"lid_cavity_3d", [] { return lid_cavity_3d(); },
      0x56255fc3e2dcb83aull, 0x8e8e4719bb744d84ull},
     {"developed_duct", [] { return developed_duct(); },
-     0x666ee0fe9183d9edull, 0x9a4485cafb9b5f16ull}};
+     0x666ee0fe9183d9edull, 0x871f6be48c6a759cull}};
 
 uint64_t fnv1a(std::string_view bytes) {
   uint64_t h = 14695981039346656037ull;

@@ -134,6 +134,18 @@ TEST_F(DevelopedDuct, ScalarSourcesFromRestAndAtTheWallValue) {
   F[developed_duct_state().phwall + 8] = static_cast<float>(bulk);
   GXFDFS();
   for (int i = 1; i <= kNxny; ++i) EXPECT_TRUE(std::isfinite(val(i))) << i;
+  // The bulk value 1E-10 above the wall value, as at the start of a run whose fields hold the
+  // initial 1E-10 and whose wall is at 0: the shift of 1E-10 must not cancel the difference. The
+  // factor stays within 1E10.
+  fill(M0F[stdvar::H1], [](int) { return 1.0E-10f; });
+  GXFDFS();
+  const float b = developed_duct_state().bulk;
+  F[developed_duct_state().phwall + 8] = b - 1.0E-10f;
+  GXFDFS();
+  for (int i = 1; i <= kNxny; ++i) {
+    ASSERT_TRUE(std::isfinite(val(i))) << i;
+    EXPECT_LE(std::fabs(val(i)), 1.0001E10 * 1.0E-10 * 0.7 * 2.0) << i;
+  }
 }
 
 TEST_F(DevelopedDuct, BadSettingsStop) {
