@@ -53,6 +53,13 @@ void set_up() {
         patch_models::settings_stop("GXFDFS", "the flow patch has no W1 COVAL",
                                     "give it COVAL(W1) with the target mass flow rate as coefficient");
       }
+      // The correction needs W1's central coefficient, which the assembly offers at group 8
+      // section 12 only with USOURC; without it the response would be worked out of stale words.
+      if (!USOURC) {
+        CURPAT = NAMPAT[ip];
+        patch_models::settings_stop("GXFDFS", "the flow correction needs USOURC",
+                                    "set USOURC, so that W1's central coefficient reaches it");
+      }
       d.target_flow = F[l];
       F[l] = FIXFLU;
       continue;

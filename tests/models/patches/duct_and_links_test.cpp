@@ -30,6 +30,7 @@ class DevelopedDuct : public testing_support::PatchSlab {
     NFTOT = 18000;
     NFMAX = 19000;
     ZWLAST = 2.0f;
+    USOURC = true;
     KAP = 11850;
     fill(KAP, [](int i) { return 0.5f + 0.1f * static_cast<float>(i); });
     // The links, 0.1 each: the central coefficient is AP + 0.6.
@@ -152,6 +153,16 @@ TEST_F(DevelopedDuct, BadSettingsStop) {
   // A flow patch without its W1 COVAL.
   EXPECT_EQ(stop_of([this] { set_up(); }), 1);
   EXPECT_TRUE(stopped_with("GXFDFS: patch FDFW1DP: the flow patch has no W1 COVAL")) << stop_text();
+}
+
+TEST_F(DevelopedDuct, AFlowPatchWithoutUsourcStops) {
+  // Without USOURC the assembly never hands over W1's central coefficient: the correction would
+  // divide by stale words (a run diverged at its second sweep).
+  coval(flow_, stdvar::W1, 3.0f, TLPXN(1));
+  USOURC = false;
+  EXPECT_EQ(stop_of([this] { set_up(); }), 1);
+  USOURC = true;
+  EXPECT_TRUE(stopped_with("GXFDFS: patch FDFW1DP: the flow correction needs USOURC")) << stop_text();
 }
 
 TEST_F(DevelopedDuct, ZeroCentralCoefficientStops) {
