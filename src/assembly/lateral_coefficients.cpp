@@ -255,6 +255,15 @@ void ADDSGN(int32_t a, int32_t b, int32_t n) {
 
 // ---- DIFEN ---------------------------------------------------------------------------------------
 
+// W's face in cell i is closed for its lateral links: a solid or blocked high side. In a fully
+// developed duct (FDFSOL) the last slab's W is the duct's axial velocity, which the run solves, and
+// the domain's end is the duct going on: its boundary bit, set in every cell of a one-slab run,
+// closes nothing there. Only a solid high neighbour does (none exists beyond the last slab).
+// Otherwise every lateral link would take the half-cell conductance of a wall.
+namespace {
+bool w_high_face_closed(int32_t i) { return FDFSOL && IZEQNZ ? LZHF(i) : LZSHUT(i, 5); }
+}  // namespace
+
 void DIFEN(int32_t dg, int32_t dx, bool dbg, bool in_line, int32_t s) {
   NeighbourPointers& w = neighbour_pointers;
   const int32_t nvar = INDVAR;
@@ -285,8 +294,8 @@ void DIFEN(int32_t dg, int32_t dx, bool dbg, bool in_line, int32_t s) {
           difp[i] = 0.0f;
           continue;
         }
-        const bool closed_j = WVLCTY && LZSHUT(j, 5);
-        const bool closed = WVLCTY && (LZSHUT(i, 5) || closed_j);
+        const bool closed_j = WVLCTY && w_high_face_closed(j);
+        const bool closed = WVLCTY && (w_high_face_closed(i) || closed_j);
         if (!si && !sj && !closed) {
           difp[i] = 0.5f * (g[i] + g[j]) * a[i] / (TINY + pg[i]);
         } else if (nvar >= 9) {

@@ -16,6 +16,7 @@
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "rundata/run_state.hpp"
+#include "rundata/standard_variables.hpp"
 #include "util/slab/slab_primitives.hpp"
 
 namespace braxo {
@@ -235,6 +236,28 @@ TEST_F(LateralWalls, ASolidNeighbourGivesTheHalfCellConductanceOfTheFluidSide) {
   classify(kScalar, kDiffusion * kFirstPhase);
   COMPNS(kScalar);
   expect_slab(KAN, {4.0f / 3.0f, 2.0f / 3.0f, 0.0f}, "scalar");
+}
+
+// A one-slab run marks every cell's high side as the domain's end (HBO). For W that closes the
+// face: each lateral link is the wall conductance of the cell's own half. In a fully developed duct
+// (FDFSOL) the end is the duct going on and W the axial velocity it solves: plain links, as for a
+// scalar; the wall conductance there gave twice the links and a pressure gradient 1.7 times the
+// laminar one.
+TEST_F(LateralWalls, WOfAOneSlabDuctLinksItsCellsAcrossTheDomainsEnd) {
+  for (int32_t iy = 1; iy <= 3; ++iy) {
+    const int64_t k = static_cast<int64_t>(L0FACE) + iy;
+    set_word_int(k, word_int(k) | (1 << 11));
+  }
+  IZEQNZ = true;
+  classify(stdvar::W1, kDiffusion * kFirstPhase);
+  COMPNS(stdvar::W1);
+  expect_slab(KAN, {1.0f / (0.5f * 1.0f / 2.0f), 1.0f / (0.5f * 2.0f / 2.0f), 0.0f}, "end closed");
+
+  FDFSOL = true;
+  classify(stdvar::W1, kDiffusion * kFirstPhase);
+  COMPNS(stdvar::W1);
+  FDFSOL = false;
+  expect_slab(KAN, {4.0f / 3.0f, 2.0f / 3.0f, 0.0f}, "duct");
 }
 
 // ---- Staggered velocities --------------------------------------------------------------------

@@ -23,22 +23,36 @@ void developed_duct_run(BrxdatFile& file, bool pipe, int n) {
   run.set("NPHI", 16);
   // The axial velocity and the two scalars: diffusion and the patch sources only (2 * 5 * 11); a
   // developed duct convects nothing along its axis.
-  // W1 relaxed linearly (DTFALS -0.02): the flow correction estimates the response of each cell
-  // alone, far below the response of the whole cross-section that a full solution of W1 gives;
-  // unrelaxed, every correction overshoots and the run diverges.
+  // W1 relaxed linearly (DTFALS negative): the flow correction estimates the response of each cell
+  // alone, below the response of the whole cross-section that a full solution of W1 gives by
+  // n^2/6 (channel) or n^2/4 (pipe); unrelaxed, every correction overshoots and the run diverges.
+  // Relaxed by that ratio's inverse, a sweep's correction takes out the flow's error whole.
+  const double relaxation = (pipe ? 4.0 : 6.0) / (static_cast<double>(n) * n);
   run.variable(7, "W1").set("ISLN", 6).set("LITER", 20).set("ITERMS", 110).set("IPRN", 14)
-      .set("DTFALS", -0.02);
+      .set("DTFALS", -relaxation);
   run.variable(14, "H1").set("ISLN", 6).set("LITER", 20).set("ITERMS", 110).set("PRNDTL", 1.0)
       .set("IPRN", 14);
+  // C1 starts below its wall value 0, as the developed profile lies: its source scales with
+  // (wall - C1)/(wall - bulk) and so vanishes on a field at the wall value, which the fields'
+  // initial 1E-10 would become once flushed to 0.
   run.variable(16, "C1").set("ISLN", 6).set("LITER", 20).set("ITERMS", 110).set("PRNDTL", 1.0)
-      .set("IPRN", 14);
+      .set("IPRN", 14).set("FIINIT", -0.1);
   // The library's duct routine; USOURC lets it copy W1's central coefficient at group 8
   // section 12 for its flow correction.
-  run.set("SELREF", false);
-  for (const char* v : {"W1", "H1", "C1"}) run.variable(v).set("RESREF", 1.0e-12);
   run.set("USEGRX", true).set("NAMTLX", "NONE").set("FDFSOL", true).set("USOURC", true);
   const double area = pipe ? D::kSector * D::kRadius * D::kRadius / 2.0 : D::kHeight;
   const float target = static_cast<float>(D::kDensity * D::kMean * area);
+  // Converged when the summed residuals fall below 1E-4 of the driving force (the laminar
+  // gradient over the cross-section) and 1E-5 of the heat flow along the duct (flow times
+  // gradient). W1's floor is higher: each sweep's flow correction turns the round-off of the
+  // summed flow (1E-7 of it) into a change of W1 as many times larger as the whole cross-section
+  // responds more than the estimate (n^2/6 or n^2/4), near 1E-5 of the force on 20 cells.
+  const double viscosity = D::kDensity * D::kViscosity;
+  const double laminar = pipe ? 8.0 * viscosity * D::kMean / (D::kRadius * D::kRadius)
+                              : 12.0 * viscosity * D::kMean / (D::kHeight * D::kHeight);
+  run.set("SELREF", false);
+  run.variable("W1").set("RESREF", 1.0e-4 * laminar * area);
+  for (const char* v : {"H1", "C1"}) run.variable(v).set("RESREF", 1.0e-5 * target * D::kGradient);
   const float tlpx1 = run.get_real("TLPX1");
   run.patch("FDFW1DP", "VOLUME", {.iyl = n});
   run.patch("FDFCHF", "VOLUME", {.iyl = n});
@@ -46,7 +60,6 @@ void developed_duct_run(BrxdatFile& file, bool pipe, int n) {
   run.coval("FDFW1DP", "W1", target, tlpx1);
   run.coval("FDFCHF", "H1", static_cast<float>(D::kGradient), tlpx1);
   run.coval("FDFCWT", "C1", static_cast<float>(D::kGradient), 0.0f);  // the wall value 0
-  // Every sweep runs: the sweeps end at LSWEEP.
   // No-slip walls at the wall value 0: the upper plate (and the lower one), or the pipe wall.
   run.patch("UPPER", "NWALL", {.iyf = n, .iyl = n});
   if (!pipe) run.patch("LOWER", "SWALL", {});

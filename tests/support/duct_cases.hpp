@@ -21,7 +21,8 @@ struct DuctCase {
 // One run: the plane channel (Cartesian, n cells across the gap) or the pipe (a polar sector of
 // n cells along the radius).
 void developed_duct_run(BrxdatFile& file, bool pipe, int n);
-// Both runs: the channel, then the pipe.
+// Both runs: the channel, then the pipe (examples/developed_duct holds them on 20 cells; its
+// README has the settings and the measured values).
 BrxdatFile developed_duct(int n = 20);
 
 }  // namespace braxo::testing_support

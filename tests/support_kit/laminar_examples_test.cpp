@@ -23,6 +23,7 @@
 #include "support/case_result.hpp"
 #include "support/convection_cases.hpp"
 #include "support/cvd_cases.hpp"
+#include "support/duct_cases.hpp"
 #include "support/example_files.hpp"
 #include "support/kinetics_cases.hpp"
 #include "support/laminar_cases.hpp"
@@ -94,7 +95,9 @@ const ExampleCase kExamples[] = {
     {"solid_bar_free", [] { return free_bar(); },
      0x583418817a069ab0ull, 0x847eb70addb15176ull},
     {"thick_cylinder", [] { return thick_cylinder(); },
-     0x57f6f8d438772b01ull, 0x3e1f86a4f9035e0cull}};
+     0x57f6f8d438772b01ull, 0x3e1f86a4f9035e0cull},
+    {"developed_duct", [] { return developed_duct(); },
+     0x666ee0fe9183d9edull, 0x871f6be48c6a759cull}};
 
 uint64_t fnv1a(std::string_view bytes) {
   uint64_t h = 14695981039346656037ull;

@@ -53,6 +53,13 @@ void set_up() {
         patch_models::settings_stop("GXFDFS", "the flow patch has no W1 COVAL",
                                     "give it COVAL(W1) with the target mass flow rate as coefficient");
       }
+      // The correction needs W1's central coefficient, which the assembly offers at group 8
+      // section 12 only with USOURC; without it the response would be worked out of stale words.
+      if (!USOURC) {
+        CURPAT = NAMPAT[ip];
+        patch_models::settings_stop("GXFDFS", "the flow correction needs USOURC",
+                                    "set USOURC, so that W1's central coefficient reaches it");
+      }
       d.target_flow = F[l];
       F[l] = FIXFLU;
       continue;
@@ -111,7 +118,12 @@ void scalar_source() {
   FN2(VAL, stdvar::W1, 0.0f, -F[d.dphbdz + k]);
   if (!named("FDFCWT  ") || !has_bulk) return;
   const float wall = F[d.phwall + k];
-  const float factor = 1.0f / ((wall - d.bulk) + 1.0E-10f);
+  // The shift of 1E-10 keeps a wall value equal to the bulk value from dividing by zero (the
+  // factor is then 1E10); a bulk value 1E-10 above the wall value, as where the fields still hold
+  // their initial 1E-10 and the wall is at 0, would cancel it: the factor is held within 1E10.
+  float difference = (wall - d.bulk) + 1.0E-10f;
+  if (std::fabs(difference) < 1.0E-10f) difference = std::copysign(1.0E-10f, difference);
+  const float factor = 1.0f / difference;
   float* val = F + L0F(VAL);
   const float* p = F + L0F(phi);
   for (int32_t i = 1; i <= NXNY; ++i) val[i] = (wall - p[i]) * val[i] * factor;

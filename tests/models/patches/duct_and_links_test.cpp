@@ -30,6 +30,7 @@ class DevelopedDuct : public testing_support::PatchSlab {
     NFTOT = 18000;
     NFMAX = 19000;
     ZWLAST = 2.0f;
+    USOURC = true;
     KAP = 11850;
     fill(KAP, [](int i) { return 0.5f + 0.1f * static_cast<float>(i); });
     // The links, 0.1 each: the central coefficient is AP + 0.6.
@@ -134,12 +135,34 @@ TEST_F(DevelopedDuct, ScalarSourcesFromRestAndAtTheWallValue) {
   F[developed_duct_state().phwall + 8] = static_cast<float>(bulk);
   GXFDFS();
   for (int i = 1; i <= kNxny; ++i) EXPECT_TRUE(std::isfinite(val(i))) << i;
+  // The bulk value 1E-10 above the wall value, as at the start of a run whose fields hold the
+  // initial 1E-10 and whose wall is at 0: the shift of 1E-10 must not cancel the difference. The
+  // factor stays within 1E10.
+  fill(M0F[stdvar::H1], [](int) { return 1.0E-10f; });
+  GXFDFS();
+  const float b = developed_duct_state().bulk;
+  F[developed_duct_state().phwall + 8] = b - 1.0E-10f;
+  GXFDFS();
+  for (int i = 1; i <= kNxny; ++i) {
+    ASSERT_TRUE(std::isfinite(val(i))) << i;
+    EXPECT_LE(std::fabs(val(i)), 1.0001E10 * 1.0E-10 * 0.7 * 2.0) << i;
+  }
 }
 
 TEST_F(DevelopedDuct, BadSettingsStop) {
   // A flow patch without its W1 COVAL.
   EXPECT_EQ(stop_of([this] { set_up(); }), 1);
   EXPECT_TRUE(stopped_with("GXFDFS: patch FDFW1DP: the flow patch has no W1 COVAL")) << stop_text();
+}
+
+TEST_F(DevelopedDuct, AFlowPatchWithoutUsourcStops) {
+  // Without USOURC the assembly never hands over W1's central coefficient: the correction would
+  // divide by stale words (a run diverged at its second sweep).
+  coval(flow_, stdvar::W1, 3.0f, TLPXN(1));
+  USOURC = false;
+  EXPECT_EQ(stop_of([this] { set_up(); }), 1);
+  USOURC = true;
+  EXPECT_TRUE(stopped_with("GXFDFS: patch FDFW1DP: the flow correction needs USOURC")) << stop_text();
 }
 
 TEST_F(DevelopedDuct, ZeroCentralCoefficientStops) {
