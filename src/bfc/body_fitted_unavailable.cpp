@@ -2,10 +2,14 @@
 // store, and a routine this build does not carry.
 #include <string>
 
+#include "bfc/body_fitted_assembly_hooks.hpp"
 #include "bfc/body_fitted_slab.hpp"
 #include "bfc/geometry_storage.hpp"
 #include "control/stop.hpp"
+#include "rundata/blocks.hpp"
+#include "rundata/layout/work_array.hpp"
 #include "util/messages/messages.hpp"
+#include "util/slab/slab_words.hpp"
 
 namespace braxo {
 
@@ -20,6 +24,33 @@ void body_fitted_item_missing(int32_t item, std::string_view routine) {
 void body_fitted_unavailable(std::string_view routine) {
   WRTX40("body-fitted coordinates are not available");
   WRTX40("in this build; routine " + std::string(routine));
+  BRXOUT(1);
+}
+
+}  // namespace braxo
+
+namespace braxo {
+
+void body_fitted_item(std::string_view name, int32_t izs, int32_t l) {
+  for (int32_t k = 1; k <= NGEOIX; ++k) {
+    if (BFCITM[k] != name) continue;
+    if (!item_stored(k)) {
+      body_fitted_item_missing(k, "the coefficient assembly");
+      return;
+    }
+    REDNUM(k, izs, l, NXNYST);
+    return;
+  }
+  // The metric slabs that BGEOMZ loads for the current slab.
+  for (int32_t w = 1; w <= NFBFC; ++w) {
+    if (BFCITM[NGEOIX + w] != name) continue;
+    const bool metric = &FBFC[w] >= &fbfc::MEPE && &FBFC[w] <= &fbfc::MHPH;
+    if (!metric || FBFC[w] <= 0) break;
+    slab::copy_words(F + l, F + FBFC[w], NXNYST);
+    return;
+  }
+  WRTX40("body-fitted store " + std::string(name) + " is not");
+  WRTX40("filled in this build: the term stops here");
   BRXOUT(1);
 }
 

@@ -91,10 +91,10 @@ class FlowTerms : public BodyFitted {
     });
     to_slab(1);
   }
-  // The generator's box sheared by s = 0.5 (north lines at y = 0.5 x + ...), 4 x 3 x 2 cells.
-  void sheared_box() {
+  // The generator's box sheared by s = 0.5 (north lines at y = 0.5 x + ...), 4 x 3 x nz cells.
+  void sheared_box(int32_t nz = 2) {
     variables();
-    grid(4, 3, 2);
+    grid(4, 3, nz);
     NONORT = true;
     lay_out();
     whole_field_stores();
