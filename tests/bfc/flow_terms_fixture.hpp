@@ -55,7 +55,7 @@ class FlowTerms : public BodyFitted {
     int32_t next = kSlabs;
     for (int32_t* w : {&IAEX, &IANY, &IAHZ, &KARL, &KXYVOL, &IVOL, &KXYAE, &KXYAW, &KXYAN, &KXYAS,
                        &KXYAH, &KXYAL, &KXYDXG, &KXYDX, &KXYDYG, &KXYDY, &KXYDZG, &KXYDZ, &KXYDZL,
-                       &KD7, &KD8, &KD9, &KD12, &KDSTAG}) {
+                       &KD7, &KD8, &KD9, &KD12, &KDSTAG, &KDRE, &KDRN, &KDRH}) {
       *w = next;
       next += NXNYST + 8;
     }
