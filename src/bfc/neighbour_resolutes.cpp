@@ -186,6 +186,27 @@ void z_avg(int32_t out, int32_t m, int32_t h) {
   }
 }
 
+// The W estimate of the neighbouring cell: W, its low face and both areas shifted alike.
+void shifted_z_estimate(void (*shift)(int32_t, int32_t), const Stores& s, const Work& k,
+                        Form form) {
+  shift(k.w, s.wm);
+  shift(k.b, s.wlow);
+  shift(k.a1, IAHZ);
+  shift(k.a2, KARL);
+  estimate_z(k.w, k.b, k.a1, k.a2, IZSTEP, form);
+}
+
+// The high (5) or low (6) neighbour of U or V: the resolutes of that slab, W averaged onto the
+// solved face (avg_dir 3 for U, 1 for V), through the z-link triple `item`.
+void z_neighbour(int32_t ndirec, const Stores& s, const Work& k, int32_t item, int32_t avg_dir,
+                 std::string_view high_label, std::string_view low_label) {
+  const int32_t iz = IZSTEP;
+  const bool high = ndirec == 5;
+  if (z_present()) FACAVG(avg_dir, k.w, high ? s.wh : s.wl);
+  BPHI(item, high ? 2 * iz : 2 * iz - 1, KD7, high ? s.uh : s.ul, high ? s.vh : s.vl, k.w, iz,
+       high ? high_label : low_label, false);
+}
+
 void u_equation(int32_t ndirec, const Stores& s, bool up, const Work& k) {
   const int32_t iz = IZSTEP;
   const Form zf = up ? Form::Upwind : Form::Mixed;
@@ -223,20 +244,11 @@ void u_equation(int32_t ndirec, const Stores& s, bool up, const Work& k) {
       shift_e(k.a1, IANY);
       estimate_y(k.v, k.a1, up ? Form::Upwind : Form::Mixed);
     }
-    if (z_present()) {
-      shift_e(k.w, s.wm);
-      shift_e(k.b, s.wlow);
-      shift_e(k.a1, IAHZ);
-      shift_e(k.a2, KARL);
-      estimate_z(k.w, k.b, k.a1, k.a2, iz, zf);
-    }
+    if (z_present()) shifted_z_estimate(shift_e, s, k, zf);
     BPHI(UCRVYE, 2 * iz, KD8, k.u, k.v, k.w, iz, "UCVE", false);
     if (up) upwind_fall_back(KD8, k.u, k.v, y_present(), k.w, z_present());
   } else {
-    const bool high = ndirec == 5;
-    if (z_present()) FACAVG(3, k.w, high ? s.wh : s.wl);
-    BPHI(UDIVZE, high ? 2 * iz : 2 * iz - 1, KD7, high ? s.uh : s.ul, high ? s.vh : s.vl, k.w,
-         iz, high ? "UDZH" : "UDZL", false);
+    z_neighbour(ndirec, s, k, UDIVZE, 3, "UDZH", "UDZL");
   }
 }
 
@@ -261,13 +273,7 @@ void v_equation(int32_t ndirec, const Stores& s, bool up, const Work& k) {
       estimate_x(k.u, k.a1, Form::Mixed);
     }
     shift_n(k.v, s.vm);
-    if (z_present()) {
-      shift_n(k.w, s.wm);
-      shift_n(k.b, s.wlow);
-      shift_n(k.a1, IAHZ);
-      shift_n(k.a2, KARL);
-      estimate_z(k.w, k.b, k.a1, k.a2, iz, zf);
-    }
+    if (z_present()) shifted_z_estimate(shift_n, s, k, zf);
     BPHI(VCRVXE, 2 * iz, KD8, k.u, k.v, k.w, iz, "VCVN", false);
     if (up) upwind_fall_back(KD8, k.v, k.u, x_present(), k.w, z_present());
   } else if (ndirec <= 4) {
@@ -285,10 +291,7 @@ void v_equation(int32_t ndirec, const Stores& s, bool up, const Work& k) {
            side < 0 ? "VDXW" : "VDXE", false);
     }
   } else {
-    const bool high = ndirec == 5;
-    if (z_present()) FACAVG(1, k.w, high ? s.wh : s.wl);
-    BPHI(VDIVZE, high ? 2 * iz : 2 * iz - 1, KD7, high ? s.uh : s.ul, high ? s.vh : s.vl, k.w,
-         iz, high ? "VDZH" : "VDZL", false);
+    z_neighbour(ndirec, s, k, VDIVZE, 1, "VDZH", "VDZL");
   }
 }
 

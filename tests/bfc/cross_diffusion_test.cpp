@@ -20,6 +20,12 @@ constexpr std::array<double, 3> kGrad{0.8, -1.3, 0.45};
 
 class CrossDiffusion : public FlowTerms {
  protected:
+  // The three face slabs := v; BCOMP's results start as -1 (not set).
+  static void faces(float v, int32_t& pe, int32_t& pn, int32_t& ph) {
+    for (int32_t l : {KDRE, KDRN, KDRH})
+      for (int32_t i = 1; i <= NXNYST; ++i) F[l + i] = v;
+    pe = pn = ph = -1;
+  }
   void expect_face_fluxes() {
     INDVAR = stdvar::P1;
     UVLCTY = VVLCTY = WVLCTY = ENTH = false;
@@ -33,9 +39,8 @@ class CrossDiffusion : public FlowTerms {
       to_slab(iz);
       LZLAST = iz == NZ;
       BGEOMZ();
-      for (int32_t l : {KDRE, KDRN, KDRH})
-        for (int32_t i = 1; i <= NXNYST; ++i) F[l + i] = 1.0f;
-      int32_t pe = -1, pn = -1, ph = -1;
+      int32_t pe, pn, ph;
+      faces(1.0f, pe, pn, ph);
       BCOMP(pe, pn, ph);
       EXPECT_EQ(pe, KDRE);
       EXPECT_EQ(pn, KDRN);
@@ -76,9 +81,8 @@ TEST_F(CrossDiffusion, VelocityFaceSlabsNarrowDirectionsAndTheLastSlab) {
   to_slab(NZ);
   LZLAST = true;
   BGEOMZ();
-  for (int32_t l : {KDRE, KDRN, KDRH})
-    for (int32_t i = 1; i <= NXNYST; ++i) F[l + i] = 2.0f;
-  int32_t pe = -1, pn = -1, ph = -1;
+  int32_t pe, pn, ph;
+  faces(2.0f, pe, pn, ph);
   BCOMP(pe, pn, ph);
   EXPECT_EQ(pe, KD7);
   EXPECT_EQ(pn, KD8);
