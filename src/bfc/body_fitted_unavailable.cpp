@@ -4,6 +4,7 @@
 
 #include "bfc/body_fitted_assembly_hooks.hpp"
 #include "bfc/body_fitted_slab.hpp"
+#include "bfc/body_fitted_storage.hpp"
 #include "bfc/geometry_storage.hpp"
 #include "control/stop.hpp"
 #include "rundata/blocks.hpp"
@@ -36,6 +37,12 @@ void body_fitted_item(std::string_view name, int32_t izs, int32_t l) {
     if (BFCITM[k] != name) continue;
     if (!item_stored(k)) {
       body_fitted_item_missing(k, "the coefficient assembly");
+      return;
+    }
+    if (izs < 1 || izs > geometry_item_records(k)) {
+      // A slab beyond the grid (the high slab of the last one) has no geometry: 0, never the
+      // words of the next item.
+      slab::fill_words(F + l, 0.0f, NXNYST);
       return;
     }
     REDNUM(k, izs, l, NXNYST);

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "assembly/assembly_words.hpp"
+#include "bfc/body_fitted_assembly_hooks.hpp"
 #include "bfc/body_fitted_slab.hpp"
+#include "control/stop.hpp"
 #include "bfc/flow_terms_fixture.hpp"
 #include "util/misc/system_routines.hpp"
 
@@ -137,6 +139,26 @@ TEST_F(SlabLoading, ResoluteStoresAtBoundariesAndSolids) {
     TearDown();
   }
   XCYCLE = STRA = SOLIDM = false;
+}
+
+TEST_F(SlabLoading, ItemsByNameForTheAssembly) {
+  turned_box(4, 3, 2, turn(0, 0, 1, 30));
+  NONORT = true;
+  BGEOMZ();
+  body_fitted_item("DZGPH", 1, KD9);
+  EXPECT_FLOAT_EQ(slab_at(KD9, 2, 2), at(DZGPH, 1, 2, 2));
+  body_fitted_item("MHPH", 1, KD9);  // the metric slab BGEOMZ loaded
+  EXPECT_FLOAT_EQ(slab_at(KD9, 2, 2), at(MFAHPH, 1, 2, 2));
+  // The slab above the last one has no geometry: zeros, not the next item's words.
+  fill(KD9, kUntouched);
+  body_fitted_item("DHZPH", NZ + 1, KD9);
+  EXPECT_EQ(slab_at(KD9, 4, 3), 0.0f);
+  // An item the layout did not store, and a store this build never fills, stop the run.
+  L0B[DHZPH] = 0;
+  fill(KD9, kUntouched);
+  EXPECT_THROW(body_fitted_item("DHZPH", 1, KD9), ProgramStop);
+  EXPECT_THROW(body_fitted_item("KUCNO", 1, KD9), ProgramStop);
+  EXPECT_EQ(slab_at(KD9, 1, 1), kUntouched);
 }
 
 }  // namespace
