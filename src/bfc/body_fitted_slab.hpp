@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "bfc/geometry_access.hpp"
+#include "bfc/geometry_storage.hpp"
 
 namespace braxo {
 
@@ -25,6 +26,21 @@ inline bool bfc_skip_slab_geometry = false;
 void BGEOMZ();
 
 // ---- Staggered velocity resolutes ----------------------------------------------------------------
+// The first-phase resolute stores under the names their print-outs use: U, V, W of the current
+// slab (URSM..), of the high slab (URSH..) and of the low slab (URSL..). The second phase has
+// KURES2, KVRES2, KWRES2; KY1..KY3; KX3L, KY3L, KZ3L.
+namespace fbfc {
+inline int32_t& URSM = KXWSL;
+inline int32_t& VRSM = KYWSL;
+inline int32_t& WRSM = KZWSL;
+inline int32_t& URSH = KX1;
+inline int32_t& VRSH = KX2;
+inline int32_t& WRSH = KX3;
+inline int32_t& URSL = KZ1;
+inline int32_t& VRSL = KZ2;
+inline int32_t& WRSL = KZ3;
+}  // namespace fbfc
+
 // The nine resolute stores (URSM..WRSL) of phase IPHS (1 or 2) for slab IZSTEP; the first-phase
 // stores serve phase 2 when EQUVEL is set. NCALL is only printed.
 void UVWRES(int32_t IPHS, int32_t NCALL);

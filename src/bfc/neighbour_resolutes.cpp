@@ -136,7 +136,7 @@ Stores stores_of(int32_t phase) {
   const bool first = phase == 1 || EQUVEL;
   Stores s{};
   if (first) {
-    s = {KXWSL, KYWSL, KZWSL, KX1, KX2, KX3, KZ1, KZ2, KZ3, 0};
+    s = {URSM, VRSM, WRSM, URSH, VRSH, WRSH, URSL, VRSL, WRSL, 0};
   } else {
     s = {KURES2, KVRES2, KWRES2, KY1, KY2, KY3, KX3L, KY3L, KZ3L, 0};
   }

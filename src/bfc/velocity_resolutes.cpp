@@ -36,7 +36,7 @@ struct ResoluteSet {
 
 ResoluteSet resolute_set(bool first) {
   using namespace fbfc;
-  if (first) return {{KXWSL, KYWSL, KZWSL}, {KX1, KX2, KX3}, {KZ1, KZ2, KZ3}};
+  if (first) return {{URSM, VRSM, WRSM}, {URSH, VRSH, WRSH}, {URSL, VRSL, WRSL}};
   return {{KURES2, KVRES2, KWRES2}, {KY1, KY2, KY3}, {KX3L, KY3L, KZ3L}};
 }
 

@@ -9,6 +9,7 @@
 #include "bfc/body_fitted_slab.hpp"
 #include "bfc/cartesian_velocities.hpp"
 #include "bfc/flow_terms_fixture.hpp"
+#include "util/misc/system_routines.hpp"
 
 namespace braxo {
 namespace {
@@ -70,6 +71,26 @@ TEST_F(UniformFlow, IsPreservedOnTheShearedBox) {
   UVWRES(1, 1);
   MLENH(KD12, 1, fbfc::KXWSL, fbfc::KYWSL, fbfc::KZWSL);
   EXPECT_NEAR(slab_at(IANY, 2, 1) * slab_at(KD12, 2, 1), (kV[1] - 0.5 * kV[0]) * 0.5 * 0.5, 1e-6);
+}
+
+TEST_F(UniformFlow, FacesSharedWithASolidCellCarryNoVelocity) {
+  turned_box(4, 3, 2, turn(0, 0, 1, 30));
+  uniform_flow(kV);
+  int32_t solid = 0;
+  BITSET(solid, 13);
+  set_word_int(int64_t{L0FACE} + 2 + 2 * NY, solid);  // cell (3, 2) of slab 1
+  SOLIDM = true;
+  BGEOMZ();
+  UVWRES(1, 1);
+  for (int32_t sign : {1, -1}) {
+    MLENH(KD12, 3 * sign, fbfc::KXWSL, fbfc::KYWSL, fbfc::KZWSL);
+    // The east faces of (2, 2) and of the solid cell itself; velocities only (sign > 0).
+    const bool zeroed = sign > 0;
+    EXPECT_EQ(slab_at(KD12, 2, 2) == 0.0f, zeroed) << sign;
+    EXPECT_EQ(slab_at(KD12, 3, 2) == 0.0f, zeroed) << sign;
+    EXPECT_NE(slab_at(KD12, 1, 2), 0.0f);
+  }
+  SOLIDM = false;
 }
 
 }  // namespace
