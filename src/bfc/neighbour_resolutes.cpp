@@ -207,23 +207,33 @@ void z_neighbour(int32_t ndirec, const Stores& s, const Work& k, int32_t item, i
        high ? high_label : low_label, false);
 }
 
+// The neighbour pair across the other in-slab direction (`axis`) of U (own 0) or V (own 1):
+// the own resolute shifted, the two others averaged onto the solved face (avg_dir) first.
+void cross_pair(const Stores& s, const Work& k, int32_t own, int32_t avg_dir, char axis,
+                int32_t item, std::string_view minus_label, std::string_view plus_label) {
+  const int32_t iz = IZSTEP;
+  const int32_t from[3] = {s.um, s.vm, s.wm}, to[3] = {k.u, k.v, k.w};
+  const bool present[3] = {x_present(), y_present(), z_present()};
+  for (int32_t side : {-1, 1}) {
+    for (int32_t c = 0; c < 3; ++c) {
+      if (!present[c]) continue;
+      if (c == own) {
+        shifted(to[c], from[c], axis, side);
+      } else {
+        FACAVG(avg_dir, to[c], from[c]);
+        shifted(to[c], to[c], axis, side);
+      }
+    }
+    BPHI(item, side < 0 ? 2 * iz - 1 : 2 * iz, side < 0 ? KD7 : KD8, k.u, k.v, k.w, iz,
+         side < 0 ? minus_label : plus_label, false);
+  }
+}
+
 void u_equation(int32_t ndirec, const Stores& s, bool up, const Work& k) {
   const int32_t iz = IZSTEP;
   const Form zf = up ? Form::Upwind : Form::Mixed;
   if (ndirec <= 2) {
-    for (int32_t side : {-1, 1}) {
-      if (y_present()) shifted(k.u, s.um, 'y', side);
-      if (y_present()) {
-        FACAVG(3, k.v, s.vm);
-        shifted(k.v, k.v, 'y', side);
-      }
-      if (z_present()) {
-        FACAVG(3, k.w, s.wm);
-        shifted(k.w, k.w, 'y', side);
-      }
-      BPHI(UDIVYE, side < 0 ? 2 * iz - 1 : 2 * iz, side < 0 ? KD7 : KD8, k.u, k.v, k.w, iz,
-           side < 0 ? "UDYS" : "UDYN", false);
-    }
+    cross_pair(s, k, 0, 3, 'y', UDIVYE, "UDYS", "UDYN");
   } else if (ndirec <= 4) {
     // West: the own-direction neighbour; cross components estimated at this cell.
     shift_w(k.u, s.um);
@@ -277,19 +287,7 @@ void v_equation(int32_t ndirec, const Stores& s, bool up, const Work& k) {
     BPHI(VCRVXE, 2 * iz, KD8, k.u, k.v, k.w, iz, "VCVN", false);
     if (up) upwind_fall_back(KD8, k.v, k.u, x_present(), k.w, z_present());
   } else if (ndirec <= 4) {
-    for (int32_t side : {-1, 1}) {
-      if (x_present()) {
-        FACAVG(1, k.u, s.um);
-        shifted(k.u, k.u, 'x', side);
-      }
-      shifted(k.v, s.vm, 'x', side);
-      if (z_present()) {
-        FACAVG(1, k.w, s.wm);
-        shifted(k.w, k.w, 'x', side);
-      }
-      BPHI(VDIVXE, side < 0 ? 2 * iz - 1 : 2 * iz, side < 0 ? KD7 : KD8, k.u, k.v, k.w, iz,
-           side < 0 ? "VDXW" : "VDXE", false);
-    }
+    cross_pair(s, k, 1, 1, 'x', VDIVXE, "VDXW", "VDXE");
   } else {
     z_neighbour(ndirec, s, k, VDIVZE, 1, "VDZH", "VDZL");
   }
