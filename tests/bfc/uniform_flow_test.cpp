@@ -62,6 +62,30 @@ TEST_F(UniformFlow, IsPreservedOnTurnedBoxes) {
   }
 }
 
+TEST_F(UniformFlow, SymmetricFormIsPreservedOnTheShearedBox) {
+  SYMBFC = true;
+  sheared_box(3);
+  uniform_flow(kV);
+  for (int32_t iz = 1; iz <= NZ; ++iz) {
+    to_slab(iz);
+    BGEOMZ();
+    UVWRES(1, 1);
+    for (int32_t face : {3, 1, 5}) {
+      if (face == 5 && iz == NZ) continue;
+      MLENH(KD12, face, fbfc::KXWSL, fbfc::KYWSL, fbfc::KZWSL);
+      const int32_t area = face == 3 ? IAEX : face == 1 ? IANY : IAHZ;
+      for (int32_t ix = 2; ix <= NX - 2; ++ix)
+        for (int32_t iy = 2; iy <= NY - 2 + (face != 1); ++iy) {
+          const auto a = face_area(face, ix, iy, iz);
+          const double flux = kV[0] * a[0] + kV[1] * a[1] + kV[2] * a[2];
+          EXPECT_NEAR(slab_at(area, ix, iy) * slab_at(KD12, ix, iy), flux, 1e-5)
+              << "face " << face << " cell " << ix << "," << iy << "," << iz;
+        }
+    }
+  }
+  SYMBFC = false;
+}
+
 TEST_F(UniformFlow, IsPreservedOnTheShearedBox) {
   sheared_box();
   expect_flow_preserved();
