@@ -1,5 +1,6 @@
 // The body-fitted geometry: the in-core item copy REDNUM / WRT1 of a 400 x 400 slab against a
-// memcpy of the same words, and both geometry passes over a 100 x 100 x 20 grid against a plain
+// memcpy of the same words, the slab loading BGEOMZ of a 400 x 400 slab against a memcpy of the
+// 16 slabs it copies, and both geometry passes over a 100 x 100 x 20 grid against a plain
 // loop writing as many item words.
 #include <benchmark/benchmark.h>
 
@@ -7,9 +8,11 @@
 #include <cstring>
 #include <vector>
 
+#include "bfc/body_fitted_slab.hpp"
 #include "bfc/body_fitted_storage.hpp"
 #include "bfc/geometry_access.hpp"
 #include "bfc/geometry_driver.hpp"
+#include "rundata/blocks.hpp"
 #include "support/body_fitted_grid.hpp"
 
 namespace braxo {
@@ -33,6 +36,46 @@ void lay_out(int32_t nx, int32_t ny, int32_t nz, bool work_stores) {
   NFTOT = kFirst;
   BSTART();
 }
+
+// The assembly's slab stores of BGEOMZ after the items (no metric slabs: NONORT off).
+constexpr int32_t kLoadedSlabs = 16;
+void slab_stores() {
+  int32_t next = NFTOT + 10;
+  for (int32_t* w : {&IAEX, &IANY, &IAHZ, &KARL, &KXYVOL, &KXYAE, &KXYAW, &KXYAN, &KXYAS, &KXYAH,
+                     &KXYAL, &KXYDXG, &KXYDX, &KXYDYG, &KXYDY, &KXYDZG, &KXYDZ}) {
+    *w = next;
+    next += NXNYST + 8;
+  }
+  IVOL = KXYVOL;
+  KXYDZL = 0;
+  NONORT = false;
+  IZ = IZSTEP = 1;
+}
+
+void BM_BgeomzOfA400By400Slab(benchmark::State& state) {
+  lay_out(400, 400, 2, false);
+  slab_stores();
+  for (auto _ : state) {
+    BGEOMZ();
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * kLoadedSlabs * int64_t{NXNYST} * 4);
+}
+BENCHMARK(BM_BgeomzOfA400By400Slab);
+
+void BM_MemcpyOfTheSlabsBgeomzCopies(benchmark::State& state) {
+  lay_out(400, 400, 2, false);
+  slab_stores();
+  const int32_t item = L0B[VOLUME];
+  const size_t bytes = static_cast<size_t>(NXNYST) * sizeof(float);
+  for (auto _ : state) {
+    for (int32_t k = 0; k < kLoadedSlabs; ++k)
+      std::memcpy(&F[IAEX + 1 + (k % 17) * (NXNYST + 8)], &F[item + 1 + (k % 2) * NXNYST], bytes);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * kLoadedSlabs * int64_t{NXNYST} * 4);
+}
+BENCHMARK(BM_MemcpyOfTheSlabsBgeomzCopies);
 
 void skewed(int32_t i, int32_t j, int32_t k, float* p) {
   const float x = 0.01f * (i - 1), y = 0.01f * (j - 1), z = 0.05f * (k - 1);

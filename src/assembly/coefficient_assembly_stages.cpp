@@ -14,7 +14,7 @@
 #include "assembly/patch_source_words.hpp"
 #include "assembly/patch_sources.hpp"
 #include "assembly/wall_functions.hpp"
-#include "bfc/cross_diffusion_standin.hpp"
+#include "bfc/cross_diffusion.hpp"
 #include "control/auxiliary_indices.hpp"
 #include "control/diag/diagnostic_prints.hpp"
 #include "control/dispatcher.hpp"
@@ -195,7 +195,7 @@ void explicit_diffusion(const AssemblyCall& c) {
   const int32_t n = c.n;
   if (!LTDIFF(n)) return;
   STORFO(12);
-  const int32_t de = KDRE, dn = KDRN, dh = KDRH;
+  int32_t de = KDRE, dn = KDRN, dh = KDRH;
   if (NONORT && !GCV) BCOMP(de, dn, dh);
   if (n == stdvar::R2 || (n == stdvar::R1 && !LSOLVD(stdvar::R2))) {
     const int32_t phase_diffusion[3] = {LBPHDE, LBPHDN, LBPHDH};

@@ -1,23 +1,18 @@
-// Stand-in for what the neighbour coefficients need of the body-fitted method until it is built:
-// the velocity resolutes BCURVE, the face velocities and the geometry items of the faces
-// (non-orthogonal factors MFANPN, MFAEPE, MHPH; distances DHZPH, DZGPH). Cartesian and polar
-// runs never reach them; a body-fitted run that does is stopped naming the routine or item
-// (tests in record-only mode see the call, and the store is left as it is).
+// What the neighbour coefficients of the assembly take from the body-fitted method: the neighbour
+// resolutes (BCURVE) and the slab records of geometry items and slab work stores by name.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
-#include "control/not_built.hpp"
+#include "bfc/neighbour_resolutes.hpp"
 
 namespace braxo {
 
-// Velocity resolutes of direction NDIREC into the neighbour-value slabs.
-inline void BCURVE(int32_t /*ndirec*/, bool /*dbg*/) { MODEL_NOT_BUILT("BCURVE"); }
-
-// The body-fitted geometry item ITEM of slab IZS into the store L.
-inline void body_fitted_item(std::string_view item, int32_t /*izs*/, int32_t /*l*/) {
-  MODEL_NOT_BUILT(item);
-}
+// Store L := slab record IZS of the geometry item named `name` (MFAEPE, DHZPH, ...), or the
+// current slab's body-fitted slab store of that name (MHPH, ...). An item the layout did not
+// store, or a store this build does not fill, stops the run naming it: a stale buffer is never
+// used.
+void body_fitted_item(std::string_view name, int32_t izs, int32_t l);
 
 }  // namespace braxo

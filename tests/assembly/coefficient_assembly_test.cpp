@@ -246,7 +246,6 @@ TEST_F(CoefficientAssembly, AbsentFacilitiesAreReachedOnlyWithTheirSwitches) {
   const Case cases[] = {
       {"LIMBVH", [] { LKINEV = true; }},
       {"PBCVAL", [] { LCUTCL = true; }},
-      {"BCOMP", [] { NONORT = true; ITERMS[16] *= 5; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,5 +1,5 @@
 // Coriolis and centrifugal sources of a rotating frame: GXROTA.
-#include "bfc/rotation_standin.hpp"
+#include "bfc/rotation_buoyancy.hpp"
 #include "models/patches/patch_models.hpp"
 #include "models/patches/patch_support.hpp"
 #include "rundata/blocks.hpp"
