@@ -19,6 +19,7 @@
 #include "control/diag/slab_routines.hpp"
 #include "control/dispatcher.hpp"
 #include "control/env/trace.hpp"
+#include "control/stop.hpp"
 #include "finegrid/cut_cell_diffusion.hpp"
 #include "finegrid/domain_tables.hpp"
 #include "models/solid_stress/solid_stress.hpp"
@@ -485,6 +486,14 @@ void COMPHL(int32_t vr) {
   f.chl = f.high ? KCH : KCL;
   f.sigma = f.high ? -1.0f : 1.0f;
   f.nb = vr;
+  // The layout gives every run whose slabs have z neighbours its high and low coefficient
+  // stores; a face without them would be assembled over the guard words at the head of F.
+  if (f.ahl <= 0) {
+    WRTX40("COMPHL: z-face coefficients not laid out");
+    WRNI3("indvar", nvar, "izstep", IZSTEP, "nzstep", NZSTEP);
+    BRXOUT(1);
+    return;
+  }
   if (TEM || ENTH) {
     f.cpp = f.first ? KCP1 : KCP2;
     f.cpn = f.high ? (f.first ? KCP1H : KCP2H) : (f.first ? KCP1l : KCP2L);

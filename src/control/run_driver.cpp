@@ -187,6 +187,7 @@ void set_up_run(int32_t nfdim) {
 // Steps 24 to 35: the start-up passes around the layout, the start-up call points, the COVAL
 // de-activation. False when the storage could not be laid out.
 bool start_solution() {
+  force_problem_class();
   START1(1, IMAIN);
   check_point(2);
   trace_startup({"main1 4"});

@@ -7,6 +7,7 @@
 
 #include "assembly/assembly_words.hpp"
 #include "assembly/neighbour_coefficients.hpp"
+#include "control/stop.hpp"
 #include "neighbour_case.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_tables.hpp"
@@ -138,6 +139,28 @@ TEST_F(HighLow, WTakesTheNextSlabsThicknessAndUUnderASolidTakesTheHalfCell) {
   expect_slab(KAH, {1.75f, 1.75f}, "u");
   // U by the east boundary carries no high flux.
   expect_slab(KDRH, {1.75f, 0.0f}, "u flux");
+}
+
+// A run laid out without the z-face stores (as one whose settings changed after the layout):
+// the face is refused with a stop, and the guard words at the head of F stay as they were.
+TEST_F(HighLow, AFaceWithoutItsCoefficientStoreStopsTheRun) {
+  lay_out_column(1);
+  at_slab(2, kScalar, kDiffusion * kFirstPhase);
+  for (int32_t* store : {&KAL, &KAH}) {
+    const int32_t kept = *store;
+    *store = 0;
+    bool stopped = false;
+    try {
+      COMPHL(store == &KAL ? MVAR - NFM : MVAR + NFM);
+    } catch (const ProgramStop&) {
+      stopped = true;
+    } catch (const RunStop&) {
+      stopped = true;
+    }
+    *store = kept;
+    EXPECT_TRUE(stopped);
+    EXPECT_TRUE(guard_words_intact());
+  }
 }
 
 }  // namespace

@@ -42,27 +42,14 @@ namespace {
 
 constexpr int32_t RUN_SKIPPED = -999;
 
-// Step 2: the problem class of IOPTN forces directions, steadiness and marching. False when the
-// class is 0 (the run has been ended).
+// Step 2: the problem class, applied again (the run set-up applied it before its first pass).
+// False when the class is 0 (the run has been ended).
 bool apply_problem_class() {
   if (IOPTN == 0) {
     BRXOUT(2);
     return false;
   }
-  if (IOPTN >= 0) BFC = false;
-  const int64_t a = std::llabs(static_cast<int64_t>(IOPTN));
-  if (a <= 10) ONEPHS = true;
-  switch ((a - 1) % 9) {
-    case 0: NY = 1; NZ = 1; PARAB = false; break;
-    case 1: NX = 1; STEADY = true; PARAB = false; break;
-    case 2: NX = 1; PARAB = false; break;
-    case 3: NX = 1; STEADY = true; break;
-    case 4: NX = 1; break;
-    case 5: STEADY = true; PARAB = false; break;
-    case 6: PARAB = false; break;
-    case 7: STEADY = true; break;
-    default: break;
-  }
+  force_problem_class();
   return true;
 }
 
@@ -279,6 +266,25 @@ int32_t CHKIND(int32_t iw) {
   list_line_to_print_unit({"IW in IRWALL is > NMWALL !!!"});
   BRXOUT(2);
   return 0;
+}
+
+// IOPTN's class overrides the run's own settings of directions, steadiness and marching.
+void force_problem_class() {
+  if (IOPTN == 0) return;
+  if (IOPTN >= 0) BFC = false;
+  const int64_t a = std::llabs(static_cast<int64_t>(IOPTN));
+  if (a <= 10) ONEPHS = true;
+  switch ((a - 1) % 9) {
+    case 0: NY = 1; NZ = 1; PARAB = false; break;
+    case 1: NX = 1; STEADY = true; PARAB = false; break;
+    case 2: NX = 1; PARAB = false; break;
+    case 3: NX = 1; STEADY = true; break;
+    case 4: NX = 1; break;
+    case 5: STEADY = true; PARAB = false; break;
+    case 6: PARAB = false; break;
+    case 7: STEADY = true; break;
+    default: break;
+  }
 }
 
 void INDX() {

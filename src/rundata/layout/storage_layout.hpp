@@ -23,6 +23,14 @@ namespace braxo {
 // (LSWEEP = -999) after the "F-array too small" report.
 void INDX();
 
+// The problem class of IOPTN (not 0) forces the grid counts, steadiness, marching (PARAB), one
+// phase and the body-fitted switch it implies. The run set-up applies it before anything reads
+// those settings: the direction switches (ONEZ), NZSTEP and the sweep counts of its first pass
+// would otherwise follow the settings as given, and a run marked PARAB whose class clears it
+// would be laid out without the high and low coefficient stores its slabs then assemble. INDX
+// applies it again, so a layout made on its own sees the same settings.
+void force_problem_class();
+
 // The K group: slab stores of the assembly, properties, two-phase interaction, work slabs and
 // the low-face tables. Called once per pass of the economy loop.
 void INDK();

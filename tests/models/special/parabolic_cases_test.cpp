@@ -183,5 +183,33 @@ TEST(ParabolicCases, SlabsOfAParabolicMarchAsPlanes) {
   }
 }
 
+// The kit's march (PARAB set) under a problem class that overrides it: IOPTN 6 makes it steady
+// and elliptic, IOPTN 1 one slab. The class holds from the start of the run: the run ends
+// normally, with the work array's guard words intact, no planes written, and the fields of the
+// same run given the class's settings.
+TEST(ParabolicCases, ProblemClassOverridesTheMarch) {
+  for (const int ioptn : {6, 1}) {
+    const std::string label = "IOPTN " + std::to_string(ioptn);
+    std::vector<float> h1[2];
+    for (const bool given : {false, true}) {
+      CaseDirectory dir;
+      BrxdatFile file = parabolic_march(9, 1, false);
+      file.run(1).set("IOPTN", ioptn);
+      if (given) {
+        file.run(1).set("PARAB", false);
+        if (ioptn == 1) file.run(1).set("NZ", 1).set("IZPRL", 1);
+      }
+      dir.write_brxdat(file);
+      const SolverRun run = run_solver(dir, 60);
+      ASSERT_EQ(run.exit_status, 0) << label << run.err;
+      EXPECT_EQ(dir.read_file("result").find("over-written"), std::string::npos) << label;
+      EXPECT_FALSE(dir.has_file("parphi")) << label << ": no planes without PARAB";
+      h1[given] = read_dumped_fields(dir).fields.at("H1");
+    }
+    ASSERT_EQ(h1[0].size(), h1[1].size()) << label;
+    for (size_t k = 0; k < h1[0].size(); ++k) EXPECT_NEAR(h1[0][k], h1[1][k], 1e-6f) << label << " cell " << k + 1;
+  }
+}
+
 }  // namespace
 }  // namespace braxo::testing_support
