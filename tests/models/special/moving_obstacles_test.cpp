@@ -153,13 +153,12 @@ TEST_F(Obstacles, PressureDependentPorosity) {
   PORIB = 0.0f;
   for (float poria : {0.4f, 1.5f}) {
     PORIA = poria;
-    not_built_record_only = true;
-    not_built_calls.clear();
     KZBLK = take(NZ);
+    F[static_cast<int64_t>(KZBLK) + IZSTEP] = -1.0f;
     GXPORA(changed);
     EXPECT_TRUE(changed);
     EXPECT_FLOAT_EQ(at(kVpor, 3, 1), std::min(poria, 1.0f));
-    EXPECT_EQ(not_built_calls, std::vector<std::string>{"SLBPRM"}) << "the slab's feature word";
+    EXPECT_GE(F[static_cast<int64_t>(KZBLK) + IZSTEP], 1.0f) << "the slab's feature word is renewed";
   }
   VPOR = 0;
   changed = false;
