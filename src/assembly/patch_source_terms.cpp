@@ -21,7 +21,7 @@
 #include "util/access/flag_bits.hpp"
 #include "util/access/patchwise_access.hpp"
 #include "util/access/storage_access.hpp"
-#include "util/fieldfn/boundary_sources.hpp"
+#include "assembly/boundary_sources.hpp"
 #include "util/messages/messages.hpp"
 #include "util/misc/comparisons.hpp"
 #include "util/patch/patch_access.hpp"
