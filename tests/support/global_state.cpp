@@ -108,7 +108,10 @@ template <typename T, std::size_t N>
 static void clear(T (&block)[N]) {
   std::fill(std::begin(block), std::end(block), T{});
 }
-
+template <typename T, std::size_t N>
+static void clear(FirstUseTable<T, N>& table) {
+  table.reset();
+}
 
 void reset_global_state() {
   clear(LDAT); clear(IDAT); clear(NHDAT); clear(RDAT);

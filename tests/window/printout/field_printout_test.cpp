@@ -433,7 +433,7 @@ class SourceSummary : public FieldPrintout {
 
   void SetUp() override {
     FieldPrintout::SetUp();
-    std::fill(OBJNMT, OBJNMT + MAX_NPNAM + 1, FixedText<12>("NOTSET"));
+    for (auto& name : OBJNMT) name = "NOTSET";
     ONEPHS = true;
     I0PAT = kPatches;
     NUMPAT = 6;
