@@ -10,6 +10,7 @@
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/patch_tables.hpp"
+#include "run_words_setup.hpp"
 #include "support/global_state.hpp"
 #include "support/slab_run.hpp"
 
@@ -24,18 +25,7 @@ struct Slab {
   int32_t phi = 0;
   Slab() {
     testing_support::reset_global_state();
-    NX = NXST = NY = NYST = kN;
-    NZ = 1;
-    NXNY = NXNYST = kN * kN;
-    NFM = NXNY + 64;
-    NPHI = 20;
-    NPHI4 = 80;
-    TINY = 1.0e-30f;
-    L0IST = 100;
-    L0ISL = 300;
-    L0ST = 500;
-    L0SL = 900;
-    IZ = IZSTEP = 1;
+    bench_setup::square_slab_words(kN, 20);
     const int32_t base = 2000;
     testing_support::lay_out_variables({{kH1, "H1", base, true}});
     ITERMS[kH1] = 11;

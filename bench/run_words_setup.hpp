@@ -3,12 +3,15 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 
 #include "control/constant_tables.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_state.hpp"
+#include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/storage_layout.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/run_state.hpp"
 
 namespace braxo::bench_setup {
 
@@ -38,6 +41,26 @@ inline void variable_tables_from_isln() {
     F[L0ISL + v] = static_cast<float>(NSOL);
   }
   SETIDX();
+}
+
+// The words of one n x n slab (NZ = 1, slab 1 current) for a benchmark that lays out its own
+// stores: the grid counts, a slab-set stride NFM a little beyond the slab, nphi variables and
+// the variable tables' places at the start of F, as the tests' slab run has them.
+inline void square_slab_words(int32_t n, int32_t nphi) {
+  NX = NXST = NY = NYST = n;
+  NZ = 1;
+  NXNY = NXNYST = n * n;
+  NFM = NXNY + 64;
+  NPHI = nphi;
+  NPHI2 = 2 * nphi;
+  NPHI3 = 3 * nphi;
+  NPHI4 = 4 * nphi;
+  TINY = 1.0e-30f;
+  L0IST = 100;
+  L0ISL = 300;
+  L0ST = 500;
+  L0SL = 900;
+  IZ = IZSTEP = 1;
 }
 
 }  // namespace braxo::bench_setup

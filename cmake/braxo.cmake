@@ -34,6 +34,7 @@ function(braxo_tests name)
   target_compile_options(test_${name} PRIVATE ${BRAXO_COMMON_FLAGS})
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(test_${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  target_link_options(test_${name} PRIVATE ${BRAXO_TOOL_LINK_FLAGS})
   gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${name}.")
 endfunction()
 

@@ -115,7 +115,12 @@ void SLBDEN(int32_t iopt, bool lmat, bool ldbg) {
     DENSET();
     return true;
   };
-  slab_routine("SLBDEN", "slbden", iopt, lmat, ldbg, setup, GXDENS, [] {}, TINY);
+  auto after = [iopt, ldbg] {
+    if (ldbg && iopt == 7 && ISWEEP >= ISWDB1 && ISWEEP <= ISWDB2 && IZSTEP >= IZDB1 &&
+        IZSTEP <= IZDB2)
+      seven_gas_debug_print();
+  };
+  slab_routine("SLBDEN", "slbden", iopt, lmat, ldbg, setup, GXDENS, after, TINY);
 }
 
 void DENSET() {

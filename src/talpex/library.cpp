@@ -42,6 +42,7 @@
 #include "solvers/diagonal_solvers.hpp"
 #include "solvers/gauss_seidel.hpp"
 #include "solvers/solver_state.hpp"
+#include "talpex/two_phase_sources.hpp"
 #include "talpex/buoyancy.hpp"
 #include "models/turbulence/ke_buoyancy.hpp"
 #include "models/turbulence/ke_options.hpp"

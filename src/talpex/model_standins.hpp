@@ -2,7 +2,7 @@
 // parabolic, piston and potential-flow routines, the mask letters, the moving obstacles and
 // porosities, the pressure-drop plates, fire and duct sources, fans, time-dependent patches,
 // step repetition, reaction and radiation patches, rotating frames, linked directions, inlet
-// profiles and the two-phase source options; the magnitude store and the pressure-drop patches
+// profiles; the magnitude store and the pressure-drop patches
 // that the dispatcher enters. Each records its call (its name, in call order) and stops a real
 // run with "not built yet". Arguments are taken as the library passes them.
 #pragma once
@@ -44,11 +44,6 @@ inline void GXROTA(bool, int32_t) { MODEL_NOT_BUILT("GXROTA"); }
 inline void GXCLDA() { MODEL_NOT_BUILT("GXCLDA"); }
 inline void GXPROF(int32_t, float, float) { MODEL_NOT_BUILT("GXPROF"); }
 inline void GXIPOL() { MODEL_NOT_BUILT("GXIPOL"); }
-
-// Two-phase source options.
-inline void GXLATG() { MODEL_NOT_BUILT("GXLATG"); }
-inline void GXIPST(int32_t, float, std::string_view) { MODEL_NOT_BUILT("GXIPST"); }
-inline void GXDISP() { MODEL_NOT_BUILT("GXDISP"); }
 
 // Entered by the dispatcher: the magnitude store of the k-omega options, the pressure-drop
 // patches.

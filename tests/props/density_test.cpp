@@ -69,13 +69,6 @@ TEST_F(Density, EveryOptionOnTheSlab) {
   }
 }
 
-TEST_F(Density, OptionsOfOtherModelsEnterTheirStandIns) {
-  not_built_record_only = true;
-  RHO1 = TLPXN(7);
-  ASSERT_TRUE(refresh(DENST1));
-  EXPECT_TRUE(not_built_called("seven-gas density"));
-}
-
 TEST_F(Density, Option8IsTheGasDensityOfTheDepositionModule) {
   testing_support::one_gas_carrier(kC3);
   RHO1 = TLPXN(8);
@@ -180,9 +173,7 @@ TEST_F(DensityStartUp, EachPhaseIsCheckedOnItsOwn) {
   EXPECT_EQ(DRH1DP, TLPXN(3));
 
   RHO2 = TLPXN(7);  // the seven-gas set-up is not skipped either
-  not_built_record_only = true;
   EXPECT_EQ(start_up(), 0);
-  EXPECT_TRUE(not_built_called("seven-gas density"));
 }
 
 TEST_F(DensityStartUp, TemperatureDependentOptionsWithoutTemperature) {

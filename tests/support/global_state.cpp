@@ -47,10 +47,11 @@
 #include "objects/object_setup.hpp"
 #include "objects/object_tables.hpp"
 #include "platform/recio/recio.hpp"
-#include "props/materials.hpp"
 #include "props/property_block.hpp"
 #include "props/property_routing.hpp"
 #include "props/property_startup.hpp"
+#include "control/auxiliary_indices.hpp"
+#include "models/turbulence/virtual_mass.hpp"
 #include "props/turbulence_constants.hpp"
 #include "props/velocity_stores.hpp"
 #include "rundata/blocks.hpp"
@@ -271,7 +272,6 @@ void reset_global_state() {
   IUN1 = IUE1 = IUH1 = IUL1 = IUN2 = IUE2 = IUH2 = IUL2 = 0;
   clear_object_setup();
   clear_domain_tables();
-  material_records.clear();
   IZEQNZ = false;
   clear(ALTNTB);
   prefix_settings = PrefixSettings{};
@@ -306,8 +306,10 @@ void reset_global_state() {
   prp::cyclic_slab = false;
   prp::P1 = prp::P2 = prp::P3 = prp::PFUEL = 0;
   prp::NEGRH2 = false;
-  inifrc_calls = 0;
   interphase_friction_option = 0;
+  side_field_scratch = SideFieldScratch{};
+  LBSIZE = LBREYD = LBREYN = LBCD = LBAPRJ = LBVREL = LBNUSS = LBWEB = LBMIXF = 0;
+  virtual_mass_first_phase = false;
   CMU = CD = CMUCD = C1E = C2E = AK = EWAL = 0.0f;
   two_scale_wall_constant = 0.0f;
   scratch_fone = scratch_ftwo = scratch_fmu = scratch_re = scratch_ret = 0;

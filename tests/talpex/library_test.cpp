@@ -100,11 +100,12 @@ TEST_F(Library, SourcePatchesReachTheirModelsFirstMatchWins) {
       // Two-phase prefixes are never dispatched in a one-phase run.
       {"LATG", 3, 13, [] {}, {}},
       {"KEDI", 3, 13, [] {}, {}},
-      {"LATG", 3, 13, [] { ONEPHS = false; }, {"GXLATG"}},
-      {"IPST", 3, 13, [] { ONEPHS = false; }, {"GXIPST"}},
+      // GXLATG, GXIPST and GXDISP are built (tests/talpex/two_phase_sources_test.cpp).
+      {"LATG", 3, 13, [] { ONEPHS = false; }, {}},
+      {"IPST", 3, 13, [] { ONEPHS = false; }, {}},
       {"INTP", 3, 16, [] { ONEPHS = false; CPIP = 1.0f; }, {"GXINTP"}},
       {"LIFT", 3, 16, [] { ONEPHS = false; CLIFT = 1.0f; }, {"GXLIFT"}},
-      {"KEDI", 3, 13, [] { ONEPHS = false; }, {"GXDISP"}},
+      {"KEDI", 3, 13, [] { ONEPHS = false; }, {}},
       // Fans and fires before the chain (the NOx model after it: tests/models/chemistry/nox).
       {"KEBUOY1", 12, 13, [] { ASAP = true; }, {"SWRFAN", "GXFIRS"}},
       {"OTHER", 12, 13, [] { ASAP = true; NAMTLX = "PVLN"; }, {"GXFIRS"}},

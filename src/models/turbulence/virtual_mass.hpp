@@ -8,6 +8,10 @@
 
 namespace braxo {
 
+// The virtual-mass phase switch that VMASOR's start-up sets: true makes the virtual-mass
+// coefficient take R1 as its own fraction and R2 as the other (SLBVRM), false the reverse.
+inline bool virtual_mass_first_phase = false;
+
 inline void VMASOR(int32_t, int32_t, int32_t, int32_t, int32_t) { MODEL_NOT_BUILT("VMASOR"); }
 
 }  // namespace braxo

@@ -231,7 +231,6 @@ bool lay_out_property_tables() {
     read_material_tables();
     NPRPHI = NFTOT - start;
   } else {
-    RDRSTH();
     if (NPRPHI < 0) {
       WRTX40("Restart file: negative length of the");
       WRTX40("property tables.");
@@ -239,6 +238,7 @@ bool lay_out_property_tables() {
       BRXOUT(1);
       return false;
     }
+    RDRSTH(NFTOT, IDAT[10]);
     layout::set_nftot(static_cast<int64_t>(NFTOT) + NPRPHI);
     RDPKEY();
   }

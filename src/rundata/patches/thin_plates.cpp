@@ -6,7 +6,7 @@
 
 #include "control/stop.hpp"
 #include "objects/object_setup.hpp"
-#include "props/materials.hpp"
+#include "props/material_reader.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/patch_table_edits.hpp"
@@ -112,11 +112,13 @@ void give_roughness(int32_t ip, const Text8& partner) {
       stop_reserved_name();
       return;
     }
-    MaterialRecord record{};
-    GETMAT(word_nint(q + 2), record, nullptr);
-    if (record[2] > 0.0f) {
-      put_roughness(name.view(), record[2]);
-      put_roughness(partner.view(), record[2]);
+    // The plate's material gives its roughness as the entry of column 2.
+    MaterialEntries entries{};
+    MaterialCoefficients coefficients{};
+    GETMAT(word_nint(q + 2), entries, coefficients);
+    if (entries[2] > 0.0f) {
+      put_roughness(name.view(), entries[2]);
+      put_roughness(partner.view(), entries[2]);
     }
   } else if (roughness_entry(partner) == 0) {
     constexpr std::size_t value_start = 26, value_length = 40;

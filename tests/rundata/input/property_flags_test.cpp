@@ -207,15 +207,15 @@ TEST_F(PropertyFlags, SecondModeStartsTheOptionRoutinesOfTheUsedProperties) {
   INIPRP(2);
   EXPECT_EQ(DRH1DP, TLPXN(3)) << "INIDEN ran";
   EXPECT_FLOAT_EQ(CMU, 0.5478f) << "INIVST ran";
-  EXPECT_EQ(inifrc_calls, 0);
   EXPECT_EQ(interphase_friction_option, 0) << "no interphase friction in one phase";
 
   ONEPHS = false;
   RHO2 = TLPXN(3);
+  CFIPS = TLPXN(1);
   INIPRP(1);
   INIPRP(2);
   EXPECT_EQ(DRH2DP, TLPXN(3)) << "INIDEN ran for the second phase";
-  EXPECT_EQ(inifrc_calls, 1);
+  EXPECT_EQ(interphase_friction_option, 1) << "INIFRC ran";
 
   // The laminar-viscosity start-up runs too: a power-law viscosity without its stored field
   // ends the run.

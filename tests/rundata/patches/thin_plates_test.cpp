@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "objects/object_setup.hpp"
-#include "props/materials.hpp"
+#include "props/material_reader.hpp"
+#include "rundata/input/materials_table.hpp"
 #include "rundata/patches/patch_case.hpp"
 #include "rundata/patches/patch_storage.hpp"
 #include "rundata/patches/patch_table_edits.hpp"
@@ -113,10 +115,17 @@ TEST_F(ThinPlates, RoughnessComesFromTheMaterialWhenNotGiven) {
   run.coval("PLT*M", "PRPS", 100.0f, 0.0f);
   read_run(run);
   IPRPS = 16;
-  MaterialRecord steel{};
-  steel[2] = 4.0e-3f;
-  material_records[100] = steel;
+  // The plate's material in the properties file: its column-2 entry is the roughness.
+  dir_.write_file("props", "100 7800. 4.0E-3 460. 45. 0. 0.\n");
+  FileReference& props = FREFTB[PROPS_REFERENCE];
+  props.name = "props";
+  props.LU = 28;
+  props.IOPEN = 2;
+  props.ICLOSE = 1;
+  const std::filesystem::path here = std::filesystem::current_path();
+  std::filesystem::current_path(dir_.path("."));
   INDPAT();
+  std::filesystem::current_path(here);
   EXPECT_TRUE(LPLTY);
   EXPECT_EQ(PATIYF(IRPAT("PLT_M")), 3);
   const int32_t n = roughness_entry(Text8("PLT_M"));

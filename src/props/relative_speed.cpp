@@ -1,0 +1,121 @@
+// FNVLSP: the relative speed of the phases.
+#include "props/relative_speed.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "assembly/grid_directions.hpp"
+#include "control/auxiliary_indices.hpp"
+#include "multiblock/unstructured_models.hpp"
+#include "rundata/blocks.hpp"
+#include "rundata/layout/work_array.hpp"
+#include "rundata/run_state.hpp"
+#include "rundata/standard_variables.hpp"
+#include "util/access/storage_access.hpp"
+#include "util/access/variable_lookup.hpp"
+
+namespace braxo {
+
+namespace {
+
+constexpr float NO_CAP = 1.0E10f;
+
+// Kept for the run from the MODE 0 call.
+struct Directions {
+  bool present[3] = {false, false, false};  // x, y, z
+  float cap[3] = {NO_CAP, NO_CAP, NO_CAP};
+  float vcap = NO_CAP;
+};
+Directions dirs;
+
+constexpr int32_t PHASE1[3] = {stdvar::U1, stdvar::V1, stdvar::W1};
+constexpr int32_t PHASE2[3] = {stdvar::U2, stdvar::V2, stdvar::W2};
+
+// Squared phase difference of the staggered components at cell i of the slab stores l1, l2.
+float d2(int32_t l1, int32_t l2, int64_t i) {
+  const float d = F[l1 + i] - F[l2 + i];
+  return d * d;
+}
+
+// The staggered sum of the present directions at cell i (ix, iy) of the current slab.
+float staggered_sum(int32_t i, int32_t ix, int32_t iy, const int32_t (&l1)[3],
+                    const int32_t (&l2)[3]) {
+  float s2 = 0.0f;
+  if (dirs.present[0]) {
+    const int32_t a = l1[0], b = l2[0];
+    if (ix == 1) {
+      s2 += XCYCLE ? d2(a, b, i) + d2(a, b, i + int64_t{NX - 1} * NY) : 2.0f * d2(a, b, i);
+    } else if (ix == NX) {
+      s2 += 2.0f * d2(a, b, i - NY);
+    } else {
+      s2 += d2(a, b, i) + d2(a, b, i - NY);
+    }
+  }
+  if (dirs.present[1]) {
+    const int32_t a = l1[1], b = l2[1];
+    if (iy == 1) {
+      s2 += 2.0f * d2(a, b, i);
+    } else if (iy == NY) {
+      s2 += 2.0f * d2(a, b, i - 1);
+    } else {
+      s2 += d2(a, b, i) + d2(a, b, i - 1);
+    }
+  }
+  if (dirs.present[2]) {
+    const int32_t a = l1[2], b = l2[2];
+    // The low face's component is the previous slab's, in the low store of the slab set.
+    const int64_t low = IOFFNB[6];
+    if (IZ <= 1) {
+      s2 += 2.0f * d2(a, b, i);
+    } else if (IZ >= NZ) {
+      s2 += 2.0f * d2(a, b, i + low);
+    } else {
+      s2 += d2(a, b, i) + d2(a, b, i + low);
+    }
+  }
+  return s2;
+}
+
+}  // namespace
+
+void FNVLSP(int32_t mode, int32_t lptr, float vmin) {
+  if (mode == 0) {
+    dirs = Directions{};
+    for (int k = 0; k < 3; ++k) {
+      if (CCM) {
+        dirs.present[k] = ccm_velocity_variables[0][k] != 0;
+        continue;
+      }
+      dirs.present[k] = LSOLVD(PHASE1[k]);
+      if (dirs.present[k])
+        dirs.cap[k] = std::min(std::fabs(VARMAX[PHASE1[k]]), std::fabs(VARMAX[PHASE2[k]]));
+    }
+    if (!CCM) dirs.vcap = std::min({dirs.cap[0], dirs.cap[1], dirs.cap[2]});
+    return;
+  }
+  int32_t l1[3] = {}, l2[3] = {};
+  for (int k = 0; k < 3; ++k) {
+    if (!dirs.present[k]) continue;
+    l1[k] = L0F(CCM ? ccm_velocity_variables[0][k] : PHASE1[k]);
+    l2[k] = L0F(CCM ? ccm_velocity_variables[1][k] : PHASE2[k]);
+  }
+  const int32_t vrel = LBVREL > 0 ? L0F(LBVREL) : 0;
+  for (int32_t ix = IXF; ix <= IXL; ++ix) {
+    for (int32_t iy = IYF; iy <= IYL; ++iy) {
+      const int32_t i = iy + (ix - 1) * NY;
+      float s;
+      if (CCM) {
+        float s2 = 0.0f;
+        for (int k = 0; k < 3; ++k)
+          if (dirs.present[k]) s2 += d2(l1[k], l2[k], i);
+        s = std::max(std::sqrt(s2), vmin);
+      } else {
+        s = std::min(std::max(std::sqrt(staggered_sum(i, ix, iy, l1, l2)), vmin), dirs.vcap);
+      }
+      F[int64_t{lptr} + i] = s;
+      if (vrel > 0) F[int64_t{vrel} + i] = s;
+    }
+  }
+}
+
+}  // namespace braxo
