@@ -17,6 +17,7 @@
 #include "control/stop.hpp"
 #include "gbfc/collocated_entries.hpp"
 #include "models/particles/particle_tracker.hpp"
+#include "models/patches/patch_models.hpp"
 #include "models/radiation/luxomere_walls.hpp"
 #include "models/turbulence/turbulence_models.hpp"
 #include "multiblock/unstructured_models.hpp"

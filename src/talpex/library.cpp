@@ -25,6 +25,7 @@
 #include "models/convection/higher_order_schemes.hpp"
 #include "models/cvd/deposition.hpp"
 #include "models/radiation/surface_radiation.hpp"
+#include "models/patches/patch_models.hpp"
 #include "models/turbulence/turbulence_models.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
@@ -146,6 +147,7 @@ void group1_start_of_run() {
   if (UWATCH && !NULLPR) WRTXU6("DORE3 OF 050802 HAS BEEN CALLED");
   MONPOL = 10;
   reset_stage_actions();
+  reset_time_step_repetition();
   if (READQ1) GXRDQ1();
   if (!DEBUG) print_threshold = 1.0E-11f;
   Q1BLKR("PRT0", "PRINT0", print_threshold);
