@@ -51,6 +51,18 @@ struct Start {
   bool closing = false;   // the closing line is due
 };
 
+// The end of a direct solution over the slab (point by point or along its one line): the
+// line that says so in the print-out.
+Start solved_directly(Start st, std::string_view text, ScopedWord<int32_t>& print_unit) {
+  if (st.prflag) {
+    LUPRT = IDAT[6];
+    WRTX40(text);
+    print_unit.restore();
+    st.closing = true;
+  }
+  return st;
+}
+
 // The common start: sizes, print-out title, stores, and the point or line solution of a slab.
 Start common_start(std::string_view name, std::string_view title, int32_t nxa, int32_t nya,
                    int32_t nza, ScopedWord<int32_t>& print_unit) {
@@ -83,13 +95,7 @@ Start common_start(std::string_view name, std::string_view title, int32_t nxa, i
   if (!whole) {
     if (!(NX == 1 && NY == 1) && !SOL) {
       point_solution(e, e.nslab);
-      if (st.prflag) {
-        LUPRT = IDAT[6];
-        WRTX40("PBP Solution Over Slab.");
-        print_unit.restore();
-        st.closing = true;
-      }
-      return st;
+      return solved_directly(st, "PBP Solution Over Slab.", print_unit);
     }
     if (nxa == 1 || nya == 1) {
       const bool along_x = nxa > 1;
@@ -103,13 +109,7 @@ Start common_start(std::string_view name, std::string_view title, int32_t nxa, i
         if (!RECIP) CHKBIG((along_x ? e.aw : e.as) + 1, length - 1, 8, n, IZSTEP, ISWEEP);
       }
       line_solution(e, along_x, length);
-      if (st.prflag) {
-        LUPRT = IDAT[6];
-        WRTX40("TDMA Solution Over Slab.");
-        print_unit.restore();
-        st.closing = true;
-      }
-      return st;
+      return solved_directly(st, "TDMA Solution Over Slab.", print_unit);
     }
   }
 
