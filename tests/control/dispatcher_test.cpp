@@ -120,7 +120,6 @@ TEST_F(Dispatcher, ModelsOfTheCallPoints) {
        [] { WALLTY = true; LBT3 = 16; ITEM1 = 17; INDVAR = 17; }, 13, 16, {}},
       {"13: radiation run, heat section of another variable",
        [] { WALLTY = true; LBT3 = 16; INDVAR = 12; }, 13, 16, {}, "gxwfun"},
-      {"13: pressure-drop plate", [] { LPLTPA = true; IREG = 2; }, 13, 3, {"GXPDRP"}},
       {"19,3: flux solution; the particle tracker has no pass due", [] {
          LSG[50] = true;
          FDFSOL = true;

@@ -75,9 +75,9 @@ TEST_F(Library, SourcePatchesReachTheirModelsFirstMatchWins) {
   };
   // The k-e models that are built (KESO, KEBU, RNGM, TSKE, EYAP, LESO, SHSO) have their routing
   // tested by their effects: tests/models/turbulence; so have the patch models (CLDA, NE, .POL,
-  // PROF, RADI, ROTA, TIM, FDF, CHSO, fans and fires): tests/models/patches.
+  // PROF, RADI, ROTA, TIM, FDF, CHSO, fans and fires): tests/models/patches, and DENDIF for the
+  // velocities: tests/models/special.
   const Case cases[] = {
-      {"DENDIF", 3, 13, [] {}, {"DENDIF"}},
       {"DENDIF", 1, 13, [] {}, {}},
       {"RNGMKE", 12, 13, [] {}, {}},
       // Built (tests/models/convection): no scheme for U1, so its VAL is cleared.
@@ -224,7 +224,8 @@ TEST_F(Library, UnknownApplicationCodesStopTheRun) {
 TEST_F(Library, StorageRequestsOfSection3) {
   SETIDX();
   const int32_t marked = truncated_tlpx();
-  patches({"%#A1", "%#A2", "X%$B", "AB%#C", "%XD"});
+  // The mask letters read here: tests/models/special.
+  patches({"AB%#C", "%XD"});
   BFC = true;
   not_built_calls.clear();
   IGR = 1;
@@ -232,8 +233,6 @@ TEST_F(Library, StorageRequestsOfSection3) {
   DORE3();
   for (int k : {1, 2, 3, 4, 7}) EXPECT_EQ(LB[221 + k], marked) << "LXYEA " << k;
   EXPECT_NE(LB[221 + 5], marked);
-  // Each mask letter once: A and B; C stands too far back, X is not a mask kind.
-  EXPECT_EQ(std::count(not_built_calls.begin(), not_built_calls.end(), "LETMSK"), 2);
   EXPECT_EQ(IREG, NUMPAT + 1);
 
   BFC = false;
@@ -269,9 +268,7 @@ TEST_F(Library, SettingsEchoAndTheZGrid) {
 }
 
 TEST_F(Library, TermsDevicesAndInitialValues) {
-  U1AD = TLPXN(1);
-  EXPECT_EQ(call(8, 1), (Calls{"GXPVAD"}));
-  EXPECT_EQ(call(8, 40), (Calls{"GXPVAD"})) << "a section outside 1..16 runs section 1";
+  // GXPVAD at sections 1 to 4: tests/models/special.
   FDFSOL = true;
   CHMKIN = true;
   EXPECT_EQ(call(8, 12), Calls{}) << "the duct flow acts only for W1";
