@@ -40,7 +40,7 @@
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
-#include "util/slab/assembly_kernels.hpp"
+#include "assembly/assembly_kernels.hpp"
 #include "util/slab/blocked_cells.hpp"
 #include "util/slab/slab_combinations.hpp"
 #include "util/slab/slab_primitives.hpp"

@@ -21,7 +21,7 @@
 #include "util/access/flag_bits.hpp"
 #include "util/access/patchwise_access.hpp"
 #include "util/access/storage_access.hpp"
-#include "util/fieldfn/boundary_sources.hpp"
+#include "assembly/boundary_sources.hpp"
 #include "util/messages/messages.hpp"
 #include "util/misc/comparisons.hpp"
 #include "util/patch/patch_access.hpp"
@@ -48,6 +48,235 @@ struct InflowShare {
   float m;
 };
 
+// What one call of ADDCV carries from stage to stage: the entry, the call's arguments, the stores
+// it works on, the velocity stride and the totals it builds.
+struct CellSourceCall {
+  const PatchSourceEntry& e;
+  int32_t xyvel;  // the patch-wise mass-flux variable of the entry's face
+  bool addflg;    // also add the coefficients to the store kapdv
+  int32_t kapdv;
+  int64_t co = KD8, val = KD11, phi = e.phi, ap = KAP, su = KSU;
+  int32_t s = 0;        // the stride to the velocity's neighbour along its own direction
+  float total = 0.0f;   // the entry's source of the slab
+  float totflo = 0.0f;  // inflow total for the residual reference
+
+  bool adds_to_kapdv() const { return addflg && kapdv > 0; }
+};
+
+// 1. The velocity stride: U and V of a patch that is neither masked nor of type 13 share their
+// inflow between the cell and its neighbour along their own direction.
+int32_t velocity_stride(const PatchSourceEntry& e) {
+  int32_t s = 0;
+  if (!e.mask && e.itype != 13) {
+    if (UVLCTY && NX > 1) s = NY;
+    if (VVLCTY && NY > 1) s = 1;
+  }
+  return s;
+}
+
+// Runs body(i) over the cells of the patch range of the slab.
+template <class Body>
+void each_cell(Body body) {
+  for (int32_t ix = IXF; ix <= IXL; ++ix)
+    for (int32_t iy = IYF; iy <= IYL; ++iy) body(slab_index(ix, iy));
+}
+
+// 2. Rotation of polar U values given as U*r or U/r.
+void rotate_polar_values(const CellSourceCall& c) {
+  if (c.e.iusg == 0 || KXYR <= 0) return;
+  const float power = static_cast<float>(-c.e.iusg);
+  each_cell([&](int64_t i) { F[c.val + i] *= std::pow(F[KXYR + i], power); });
+}
+
+// 3. Quadratic coefficient of a negative plain coefficient.
+void quadratic_coefficient(const CellSourceCall& c) {
+  const PatchSourceEntry& e = c.e;
+  if (!(e.cphi < 0.0f && !ISTLPX(e.cphi) && e.name[0] != '*')) return;
+  each_cell([&](int64_t i) {
+    F[c.co + i] = std::fabs((F[c.val + i] - F[c.phi + i]) * F[c.co + i]);
+  });
+}
+
+// 4. Geometry: the coefficient times the geometry store, averaged over the two cells of a
+// velocity parallel to a wall.
+void apply_geometry(const CellSourceCall& c) {
+  const PatchSourceEntry& e = c.e;
+  if (!(e.geom > 0 && e.cphi != 0.0f)) return;
+  const int64_t g = e.geom;
+  each_cell([&](int64_t i) {
+    float factor = F[g + i];
+    if (e.wall && c.s > 0) {
+      int64_t j = i + c.s;
+      if (j > NXNYST) j -= NXNYST;
+      factor = 0.5f * (F[g + i] + F[g + j]);
+    }
+    F[c.co + i] *= factor;
+  });
+}
+
+// 5. Phase-fraction-gradient source of RGRAD patches.
+void phase_fraction_gradient(const CellSourceCall& c) {
+  const PatchSourceEntry& e = c.e;
+  const int64_t r = e.rfrac;
+  const int32_t stride = UVLCTY ? NY : VVLCTY ? 1 : NFM;
+  for (int32_t ix = IXF; ix <= IXL; ++ix)
+    for (int32_t iy = IYF; iy <= IYL; ++iy) {
+      const int64_t i = slab_index(ix, iy);
+      int64_t j = i + stride;
+      if (UVLCTY && ix == NX) j = XCYCLE ? (j - 1) % NXNYST + 1 : i;
+      if (VVLCTY && iy == NY) j = i;
+      const float g = e.geom > 0 ? F[e.geom + i] : 1.0f;
+      F[c.su + i] += (F[r + i] + F[r + j]) * 0.5f * (F[r + i] - F[r + j] - F[c.co + i]) *
+                     F[c.val + i] * g;
+    }
+}
+
+// 6a. The inflow of a temperature equation into cell i, weighted by the specific heat: the
+// whole of it into the cell.
+void temperature_inflow(CellSourceCall& c, int64_t i, float m1) {
+  const PatchSourceEntry& e = c.e;
+  const float v = F[c.val + i];
+  const float cp = e.cp > 0 ? F[e.cp + i] : 1.0f;
+  const float theta = F[c.phi + i] + TEMP0;
+  if (!e.nocp) {
+    const float m = m1 * cp;
+    const float a = std::max(m, 0.0f);
+    F[c.ap + i] += a;
+    F[c.su + i] += a * (v - F[c.phi + i]);
+    if (c.adds_to_kapdv()) F[c.kapdv + i] += a;
+    c.total += m * (m > 0.0f ? TEMP0 + v : theta);
+    if (!LZB31(static_cast<int32_t>(i))) c.totflo += a * theta;
+  } else {
+    const float a = std::max(m1, 0.0f);
+    F[c.ap + i] += a * cp;
+    F[c.su + i] += a * (v - cp * theta);
+    if (c.adds_to_kapdv()) F[c.kapdv + i] += a * cp;
+    c.total += m1 * (m1 > 0.0f ? v : theta);
+    if (!LZB31(static_cast<int32_t>(i))) c.totflo += a * theta;
+  }
+}
+
+// 6b. The share of a W inflow that cell i takes from the mass fluxes m1 of this slab's face and
+// m2 of the next, by which of the cell's z faces are shut and where the patch ends.
+InflowShare w_inflow_share(const PatchSourceEntry& e, int64_t i, float m1, float m2) {
+  const bool high_closed = LZSHUT(static_cast<int32_t>(i), 5);
+  const bool low_closed = LZSHUT(static_cast<int32_t>(i), 6);
+  const int32_t next_cell = IZSTEP * NXNY + static_cast<int32_t>(i);
+  const bool next_high_closed = IZSTEP < NZ && LWSHUT(next_cell, 5);
+  const float p1 = std::max(m1, 0.0f), p2 = std::max(m2, 0.0f);
+  if (e.w_below) return next_high_closed ? InflowShare{i, p2, m2} : InflowShare{i, 0.5f * p2, 0.5f * m2};
+  if (e.w_single) return {i, p1, m1};
+  if (high_closed) return {i, 0.0f, 0.0f};
+  if (low_closed && e.w_last) return {i, p1, m1};
+  if (low_closed) return {i, p1 + 0.5f * p2, m1 + 0.5f * m2};
+  if (e.w_last) return {i, 0.5f * p1, 0.5f * m1};
+  if (next_high_closed) return {i, 0.5f * p1 + p2, 0.5f * m1 + m2};
+  return {i, 0.5f * (p1 + p2), 0.5f * (m1 + m2)};
+}
+
+// 6c. The shares of a U or V inflow: half into the cell and half into its low neighbour along
+// the velocity's direction, all of it into the one that is open when the other is solid or
+// missing. Returns the number of shares.
+int lateral_inflow_shares(const CellSourceCall& c, int64_t i, int32_t ix, int32_t iy, float m1,
+                          InflowShare (&shares)[2]) {
+  const int32_t s = c.s;
+  const int32_t line = UVLCTY ? ix : iy;
+  const int32_t first_line = 1, last_line = UVLCTY ? NX : NY;
+  const float half = 0.5f * std::max(m1, 0.0f);
+  int64_t k = i - s, l = i + s;
+  const bool cyclic = UVLCTY && XCYCLE;
+  if (cyclic && line == first_line) k = i - s + NXNY;
+  if (cyclic && line == last_line) l = i + s - NXNY;
+  const bool k_exists = cyclic || line != first_line;
+  const bool l_exists = cyclic || line != last_line;
+  if (!k_exists || LZSLD(static_cast<int32_t>(k))) {
+    shares[0] = {i, 2.0f * half, m1};
+    return 1;
+  }
+  if (!l_exists || LZSLD(static_cast<int32_t>(l))) {
+    shares[0] = {k, 2.0f * half, m1};
+    return 1;
+  }
+  shares[0] = {i, half, 0.5f * m1};
+  shares[1] = {k, half, 0.5f * m1};
+  return 2;
+}
+
+// 6d. Adds the inflow shares of cell i to AP and SU (and to the virtual-mass stores vm_c, vm_s
+// when they are kept), and their mass fluxes times the inflowing or the cell value to the total.
+void add_inflow_shares(CellSourceCall& c, int64_t i, const InflowShare* shares, int n,
+                       int64_t vm_c, int64_t vm_s) {
+  const float v = F[c.val + i];
+  for (int k = 0; k < n; ++k) {
+    const InflowShare& sh = shares[k];
+    const float d = v - F[c.phi + sh.t];
+    F[c.ap + sh.t] += sh.c;
+    F[c.su + sh.t] += sh.c * d;
+    if (c.adds_to_kapdv()) F[c.kapdv + sh.t] += sh.c;
+    if (vm_c > 0) {
+      F[vm_c + sh.t] = sh.c;
+      F[vm_s + sh.t] = sh.c * d;
+    }
+    c.total += sh.m * (sh.m > 0.0f ? v : F[c.phi + sh.t]);
+  }
+  if (n > 0 && !LZB31(static_cast<int32_t>(i))) c.totflo += shares[0].c * F[c.phi + i];
+}
+
+// 6. Convection of VAL into the domain by the patch's mass inflow.
+void convect_inflow(CellSourceCall& c) {
+  const PatchSourceEntry& e = c.e;
+  const int64_t m1_block = L0PVAR(c.xyvel, e.ireg, 0);
+  const bool w = WVLCTY;
+  const bool have_next = w && IZSTEP + 1 <= e.izl;
+  const int64_t m2_block = have_next ? L0PVAR(c.xyvel, e.ireg, IZSTEP + 1) : 0;
+  const int64_t con = G12CON ? int64_t{K12CON} : 0;
+  const bool velocity = VELCTY;
+  const int64_t vm_c = CVM != 0.0f && velocity ? int64_t{e.phase1 ? KCVMC : KCVMD} : 0;
+  const int64_t vm_s = CVM != 0.0f && velocity ? int64_t{e.phase1 ? KSVMC : KSVMD} : 0;
+  for (int32_t ix = IXF; ix <= IXL; ++ix) {
+    for (int32_t iy = IYF; iy <= IYL; ++iy) {
+      const int64_t i = slab_index(ix, iy);
+      if (LZSLD(static_cast<int32_t>(i))) continue;
+      const float f_con = con > 0 ? F[con + i] : 1.0f;
+      // The mass flux of this slab (the slab's own patch block does not exist below the
+      // patch) and of the next one.
+      const float m1 = e.w_below && w ? 0.0f : block_value(m1_block, ix, iy) * f_con;
+      const float m2 = m2_block > 0 ? block_value(m2_block, ix, iy) * f_con : 0.0f;
+      if (TEM) {
+        temperature_inflow(c, i, m1);
+        continue;
+      }
+      InflowShare shares[2];
+      int n = 1;
+      if (w)
+        shares[0] = w_inflow_share(e, i, m1, m2);
+      else if (c.s > 0)
+        n = lateral_inflow_shares(c, i, ix, iy, m1, shares);
+      else
+        shares[0] = {i, std::max(m1, 0.0f), m1};
+      add_inflow_shares(c, i, shares, n, vm_c, vm_s);
+    }
+  }
+}
+
+// 7. The ordinary source. A FIXVAL entry fixes the value: AP gains FIXVAL and SU
+// FIXVAL*(VAL - PHI), so that the solve puts VAL into the patch cells.
+void ordinary_source(CellSourceCall& c) {
+  const PatchSourceEntry& e = c.e;
+  const bool to_kapdv = e.fixval ? CCM && c.adds_to_kapdv() : c.adds_to_kapdv();
+  each_cell([&](int64_t i) {
+    F[c.ap + i] += F[c.co + i];
+    if (to_kapdv) F[c.kapdv + i] += F[c.co + i];
+  });
+  if (e.cphi != 0.0f) {
+    float sumz = 0.0f;
+    FN112(-KSU, -KD8, -KD11, -e.phi, sumz);
+    NAMSUB = "ADDCV ";
+    if (e.lastit) c.total += sumz;
+    if (e.debug) WRNR1("sumz", sumz);
+  }
+}
+
 }  // namespace
 
 void ADDCV(float& sumso, int32_t xyvel, bool addflg, int32_t kapdv) {
@@ -55,204 +284,28 @@ void ADDCV(float& sumso, int32_t xyvel, bool addflg, int32_t kapdv) {
   const ScopedWord<FixedText<6>> keep_name(NAMSUB);
   NAMSUB = "ADDCV ";
   if (traced()) BANNER(1, "ADDCV", 0);
-  const int64_t co = KD8, val = KD11, phi = e.phi, ap = KAP, su = KSU;
+  CellSourceCall c{e, xyvel, addflg, kapdv};
   if (e.debug) PRSLB2(KSU, "subf", KAP, "apbf");
 
-  // 1. Velocity stride.
-  int32_t s = 0;
-  if (!e.mask && e.itype != 13) {
-    if (UVLCTY && NX > 1) s = NY;
-    if (VVLCTY && NY > 1) s = 1;
-  }
-  // 2. Rotation of polar U values given as U*r or U/r.
-  if (e.iusg != 0 && KXYR > 0) {
-    for (int32_t ix = IXF; ix <= IXL; ++ix)
-      for (int32_t iy = IYF; iy <= IYL; ++iy) {
-        const int64_t i = slab_index(ix, iy);
-        F[val + i] *= std::pow(F[KXYR + i], static_cast<float>(-e.iusg));
-      }
-  }
-  // 3. Quadratic coefficient of a negative plain coefficient.
-  if (e.cphi < 0.0f && !ISTLPX(e.cphi) && e.name[0] != '*') {
-    for (int32_t ix = IXF; ix <= IXL; ++ix)
-      for (int32_t iy = IYF; iy <= IYL; ++iy) {
-        const int64_t i = slab_index(ix, iy);
-        F[co + i] = std::fabs((F[val + i] - F[phi + i]) * F[co + i]);
-      }
-  }
-  // 4. Geometry.
-  if (e.geom > 0 && e.cphi != 0.0f) {
-    const int64_t g = e.geom;
-    for (int32_t ix = IXF; ix <= IXL; ++ix)
-      for (int32_t iy = IYF; iy <= IYL; ++iy) {
-        const int64_t i = slab_index(ix, iy);
-        float factor = F[g + i];
-        if (e.wall && s > 0) {
-          int64_t j = i + s;
-          if (j > NXNYST) j -= NXNYST;
-          factor = 0.5f * (F[g + i] + F[g + j]);
-        }
-        F[co + i] *= factor;
-      }
-  }
-  // 5. Phase-fraction-gradient source of RGRAD patches; nothing else for them.
+  c.s = velocity_stride(e);
+  rotate_polar_values(c);
+  quadratic_coefficient(c);
+  apply_geometry(c);
   if (e.itype == 14) {
-    const int64_t r = e.rfrac;
-    const int32_t stride = UVLCTY ? NY : VVLCTY ? 1 : NFM;
-    for (int32_t ix = IXF; ix <= IXL; ++ix)
-      for (int32_t iy = IYF; iy <= IYL; ++iy) {
-        const int64_t i = slab_index(ix, iy);
-        int64_t j = i + stride;
-        if (UVLCTY && ix == NX) j = XCYCLE ? (j - 1) % NXNYST + 1 : i;
-        if (VVLCTY && iy == NY) j = i;
-        const float g = e.geom > 0 ? F[e.geom + i] : 1.0f;
-        F[su + i] += (F[r + i] + F[r + j]) * 0.5f * (F[r + i] - F[r + j] - F[co + i]) *
-                     F[val + i] * g;
-      }
+    // RGRAD patches have their phase-fraction-gradient source and nothing else.
+    phase_fraction_gradient(c);
     if (traced()) BANNER(2, "ADDCV", 0);
     return;
   }
-
-  float total = 0.0f;   // the entry's source of the slab
-  float totflo = 0.0f;  // inflow total for the residual reference
-  // 6. Convection of VAL into the domain by the patch's mass inflow.
-  if (e.massor && e.itype != 15 && !mfm_second_range) {
-    const int64_t m1_block = L0PVAR(xyvel, e.ireg, 0);
-    const bool w = WVLCTY;
-    const bool have_next = w && IZSTEP + 1 <= e.izl;
-    const int64_t m2_block = have_next ? L0PVAR(xyvel, e.ireg, IZSTEP + 1) : 0;
-    const int64_t con = G12CON ? int64_t{K12CON} : 0;
-    const bool velocity = VELCTY;
-    const int64_t vm_c = CVM != 0.0f && velocity ? int64_t{e.phase1 ? KCVMC : KCVMD} : 0;
-    const int64_t vm_s = CVM != 0.0f && velocity ? int64_t{e.phase1 ? KSVMC : KSVMD} : 0;
-    const int32_t first_line = 1, last_line = UVLCTY ? NX : NY;
-    for (int32_t ix = IXF; ix <= IXL; ++ix) {
-      for (int32_t iy = IYF; iy <= IYL; ++iy) {
-        const int64_t i = slab_index(ix, iy);
-        if (LZSLD(static_cast<int32_t>(i))) continue;
-        const float f_con = con > 0 ? F[con + i] : 1.0f;
-        // The mass flux of this slab (the slab's own patch block does not exist below the
-        // patch) and of the next one.
-        const float m1 = e.w_below && w ? 0.0f : block_value(m1_block, ix, iy) * f_con;
-        const float m2 = m2_block > 0 ? block_value(m2_block, ix, iy) * f_con : 0.0f;
-        const float v = F[val + i];
-        InflowShare shares[2];
-        int n = 0;
-        if (TEM) {
-          const float cp = e.cp > 0 ? F[e.cp + i] : 1.0f;
-          const float theta = F[phi + i] + TEMP0;
-          if (!e.nocp) {
-            const float m = m1 * cp;
-            const float c = std::max(m, 0.0f);
-            F[ap + i] += c;
-            F[su + i] += c * (v - F[phi + i]);
-            if (addflg && kapdv > 0) F[kapdv + i] += c;
-            total += m * (m > 0.0f ? TEMP0 + v : theta);
-            if (!LZB31(static_cast<int32_t>(i))) totflo += c * theta;
-          } else {
-            const float c = std::max(m1, 0.0f);
-            F[ap + i] += c * cp;
-            F[su + i] += c * (v - cp * theta);
-            if (addflg && kapdv > 0) F[kapdv + i] += c * cp;
-            total += m1 * (m1 > 0.0f ? v : theta);
-            if (!LZB31(static_cast<int32_t>(i))) totflo += c * theta;
-          }
-          continue;
-        }
-        if (w) {
-          const bool high_closed = LZSHUT(static_cast<int32_t>(i), 5);
-          const bool low_closed = LZSHUT(static_cast<int32_t>(i), 6);
-          const int32_t next_cell = IZSTEP * NXNY + static_cast<int32_t>(i);
-          const bool next_high_closed = IZSTEP < NZ && LWSHUT(next_cell, 5);
-          const float p1 = std::max(m1, 0.0f), p2 = std::max(m2, 0.0f);
-          float c = 0.0f, m = 0.0f;
-          if (e.w_below) {
-            c = next_high_closed ? p2 : 0.5f * p2;
-            m = next_high_closed ? m2 : 0.5f * m2;
-          } else if (e.w_single) {
-            c = p1, m = m1;
-          } else if (high_closed) {
-            c = 0.0f, m = 0.0f;
-          } else if (low_closed && e.w_last) {
-            c = p1, m = m1;
-          } else if (low_closed) {
-            c = p1 + 0.5f * p2, m = m1 + 0.5f * m2;
-          } else if (e.w_last) {
-            c = 0.5f * p1, m = 0.5f * m1;
-          } else if (next_high_closed) {
-            c = 0.5f * p1 + p2, m = 0.5f * m1 + m2;
-          } else {
-            c = 0.5f * (p1 + p2), m = 0.5f * (m1 + m2);
-          }
-          shares[n++] = {i, c, m};
-        } else if (s > 0) {
-          const int32_t line = UVLCTY ? ix : iy;
-          const float half = 0.5f * std::max(m1, 0.0f);
-          int64_t k = i - s, l = i + s;
-          const bool cyclic = UVLCTY && XCYCLE;
-          if (cyclic && line == first_line) k = i - s + NXNY;
-          if (cyclic && line == last_line) l = i + s - NXNY;
-          const bool k_exists = cyclic || line != first_line;
-          const bool l_exists = cyclic || line != last_line;
-          if (!k_exists || LZSLD(static_cast<int32_t>(k))) {
-            shares[n++] = {i, 2.0f * half, m1};
-          } else if (!l_exists || LZSLD(static_cast<int32_t>(l))) {
-            shares[n++] = {k, 2.0f * half, m1};
-          } else {
-            shares[n++] = {i, half, 0.5f * m1};
-            shares[n++] = {k, half, 0.5f * m1};
-          }
-        } else {
-          shares[n++] = {i, std::max(m1, 0.0f), m1};
-        }
-        for (int k = 0; k < n; ++k) {
-          const InflowShare& sh = shares[k];
-          const float d = v - F[phi + sh.t];
-          F[ap + sh.t] += sh.c;
-          F[su + sh.t] += sh.c * d;
-          if (addflg && kapdv > 0) F[kapdv + sh.t] += sh.c;
-          if (vm_c > 0) {
-            F[vm_c + sh.t] = sh.c;
-            F[vm_s + sh.t] = sh.c * d;
-          }
-          total += sh.m * (sh.m > 0.0f ? v : F[phi + sh.t]);
-        }
-        if (n > 0 && !LZB31(static_cast<int32_t>(i))) totflo += shares[0].c * F[phi + i];
-      }
-    }
-  }
-
-  // 7. The ordinary source. A FIXVAL entry fixes the value: AP gains FIXVAL and SU
-  // FIXVAL*(VAL - PHI), so that the solve puts VAL into the patch cells.
-  if (!e.fixval) {
-    for (int32_t ix = IXF; ix <= IXL; ++ix)
-      for (int32_t iy = IYF; iy <= IYL; ++iy) {
-        const int64_t i = slab_index(ix, iy);
-        F[ap + i] += F[co + i];
-        if (addflg && kapdv > 0) F[kapdv + i] += F[co + i];
-      }
-  } else {
-    for (int32_t ix = IXF; ix <= IXL; ++ix)
-      for (int32_t iy = IYF; iy <= IYL; ++iy) {
-        const int64_t i = slab_index(ix, iy);
-        F[ap + i] += F[co + i];
-        if (CCM && addflg && kapdv > 0) F[kapdv + i] += F[co + i];
-      }
-  }
-  if (e.cphi != 0.0f) {
-    float sumz = 0.0f;
-    FN112(-KSU, -KD8, -KD11, -e.phi, sumz);
-    NAMSUB = "ADDCV ";
-    if (e.lastit) total += sumz;
-    if (e.debug) WRNR1("sumz", sumz);
-  }
+  if (e.massor && e.itype != 15 && !mfm_second_range) convect_inflow(c);
+  ordinary_source(c);
   // 8. Residual reference.
-  if (NEWRH1 && L0TTFL > 0) F[int64_t{L0TTFL} + solved_entry(INDVAR)] += std::fabs(totflo);
+  if (NEWRH1 && L0TTFL > 0) F[int64_t{L0TTFL} + solved_entry(INDVAR)] += std::fabs(c.totflo);
   // 9. The entry's total of the last iteration.
-  if (e.lastit) sumso += total;
+  if (e.lastit) sumso += c.total;
   if (e.debug) {
     PRSLB2(KSU, "suaf", KAP, "apaf");
-    WRNR2("sumso", sumso, "totflo", totflo);
+    WRNR2("sumso", sumso, "totflo", c.totflo);
   }
   if (traced()) BANNER(2, "ADDCV", 0);
 }

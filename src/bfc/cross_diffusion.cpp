@@ -15,7 +15,7 @@
 #include "util/messages/diagnostic_prints.hpp"
 #include "util/messages/messages.hpp"
 #include "util/messages/trace.hpp"
-#include "util/slab/assembly_kernels.hpp"
+#include "assembly/assembly_kernels.hpp"
 #include "util/slab/slab_primitives.hpp"
 #include "util/slab/slab_words.hpp"
 

@@ -25,7 +25,7 @@
 #include "multiblock/unstructured_models.hpp"
 #include "objects/moving_blockages.hpp"
 #include "platform/recio/recio.hpp"
-#include "props/phase_mass.hpp"
+#include "util/slab/phase_mass.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/echo/run_time_steering.hpp"
 #include "rundata/fieldfile/slab_movers.hpp"

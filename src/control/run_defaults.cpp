@@ -39,7 +39,7 @@ void reset_model_tables() {
   builtin_object_types = BUILTIN_OBJECT_TYPES;
   for (int32_t i = 1; i <= NOBJTY; ++i)
     OBJTYPL[i] = i <= BUILTIN_OBJECT_TYPES ? OBJECT_TYPE_NAMES[i] : FixedText<14>("USER OBJECT");
-  TXFILL(OBJNMT + 1, patch_names_in_tables(), "NOTSET");
+  TXFILL(OBJNMT.entries(1, patch_names_in_tables()), patch_names_in_tables(), "NOTSET");
   MovingObjectTables& m = moving_object_tables;
   m = MovingObjectTables{};
   TXFILL(m.names + 1, MAX_MOVING_PARTS, "NOTSET");

@@ -93,7 +93,7 @@ void reset_work_array() {
   const int32_t n =
       first_run() ? FIRST_RUN_RESET : std::clamp(run_driver.previous_nftot, 0, NFDIM);
   std::fill(F + 1, F + 1 + n, RESET_VALUE);
-  if (!first_run()) TXFILL(NAMPAT + 1, std::clamp(NPNAM1, 0, MAX_NPNAM), "");
+  if (!first_run()) TXFILL(NAMPAT.entries(1, std::clamp(NPNAM1, 0, MAX_NPNAM)), std::clamp(NPNAM1, 0, MAX_NPNAM), "");
 }
 
 // Step 7: the geometry of a later run follows the previous run's on the geometry file.

@@ -14,7 +14,7 @@
 #include "control/solution_cycle_entries.hpp"
 #include "models/turbulence/turbulence_models.hpp"
 #include "multiblock/unstructured_models.hpp"
-#include "props/phase_mass.hpp"
+#include "util/slab/phase_mass.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/fieldfile/slab_movers.hpp"
 #include "rundata/input/property_flags.hpp"

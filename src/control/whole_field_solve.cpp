@@ -16,7 +16,7 @@
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/trace.hpp"
 #include "util/scoped_word.hpp"
-#include "util/slab/assembly_kernels.hpp"
+#include "assembly/assembly_kernels.hpp"
 #include "util/slab/slab_combinations.hpp"
 #include "util/slab/slab_primitives.hpp"
 

@@ -20,6 +20,7 @@
 
 #include "finegrid/domain_tables.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/patches/object_numbers.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
@@ -33,11 +34,10 @@ inline constexpr int32_t FRAME_HEADER_WORDS = 8;
 inline constexpr int32_t LIMB_RECORD_WORDS = 20;
 inline constexpr int32_t MAX_NORMAL_OBJECT = 80;  // facetdat numbers with normal stores
 
-// Object count and the locations of the arrays (0: not made).
-inline int32_t NVROBJ = 0;
+// The locations of the arrays (0: not made); the object count NVROBJ and OBJNUM's location
+// L0MSKX are in rundata/patches/object_numbers.hpp.
 inline int32_t L0VRIN = 0;  // VRINFO
 inline int32_t L0VRLM = 0;  // VRLIMS
-inline int32_t L0MSKX = 0;  // OBJNUM: F(L0MSKX+IP), the object number of patch IP
 inline int32_t L0DMPT = 0;  // DOMPAT
 inline int32_t L0FGBX = 0;  // FGBOX
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <cmath>
 
-#include "objects/facet_table.hpp"
+#include "objects/facet_measures.hpp"
 #include "objects/object_data.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/patches/patch_tables.hpp"

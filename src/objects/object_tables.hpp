@@ -11,7 +11,7 @@
 namespace braxo {
 
 // The object name of each patch (1..NPNAM1); "NOTSET" when the patch belongs to no object.
-inline FixedText<12> OBJNMT[MAX_NPNAM + 1];
+inline FirstUseTable<FixedText<12>, MAX_NPNAM + 1> OBJNMT;  // made at first use
 
 // Moving objects: three counters, the names of up to 60 moving parts and two integer tables.
 inline constexpr int MAX_MOVING_PARTS = 60;

@@ -16,7 +16,7 @@
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
 #include "util/access/storage_access.hpp"
-#include "util/fieldfn/cell_centre_velocities.hpp"
+#include "props/cell_centre_velocities.hpp"
 #include "util/misc/comparisons.hpp"
 #include "util/misc/strain_rate.hpp"
 

@@ -18,7 +18,7 @@
 #include "util/access/flag_bits.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
-#include "util/fieldfn/cell_centre_velocities.hpp"
+#include "props/cell_centre_velocities.hpp"
 #include "util/messages/messages.hpp"
 
 namespace braxo {

@@ -21,7 +21,7 @@
 #include "util/access/named_data.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
-#include "util/fieldfn/cell_centre_velocities.hpp"
+#include "props/cell_centre_velocities.hpp"
 #include "util/messages/messages.hpp"
 #include "util/misc/strain_rate.hpp"
 

@@ -12,6 +12,7 @@
 #include <span>
 #include <string_view>
 
+#include "util/first_use_table.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
@@ -62,7 +63,8 @@ inline float RG[MAX_NRG + 1];
 inline Text4 CG[MAX_NCG + 1];
 
 // ---- Patch names ------------------------------------------------------------------------------
-inline Text8 NAMPAT[MAX_NPNAM + 1];
+// Made blank at first use: a run takes memory only for the names it reaches.
+inline FirstUseTable<Text8, MAX_NPNAM + 1> NAMPAT;
 
 // ---- Per-variable arrays, indexed by variable number 1..NPHI ---------------------------------
 inline Text4 NAME[MAX_NPHI + 1];      // "nul " for a variable without data

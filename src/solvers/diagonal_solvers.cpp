@@ -51,6 +51,18 @@ struct Start {
   bool closing = false;   // the closing line is due
 };
 
+// The end of a direct solution over the slab (point by point or along its one line): the
+// line that says so in the print-out.
+Start solved_directly(Start st, std::string_view text, ScopedWord<int32_t>& print_unit) {
+  if (st.prflag) {
+    LUPRT = IDAT[6];
+    WRTX40(text);
+    print_unit.restore();
+    st.closing = true;
+  }
+  return st;
+}
+
 // The common start: sizes, print-out title, stores, and the point or line solution of a slab.
 Start common_start(std::string_view name, std::string_view title, int32_t nxa, int32_t nya,
                    int32_t nza, ScopedWord<int32_t>& print_unit) {
@@ -83,13 +95,7 @@ Start common_start(std::string_view name, std::string_view title, int32_t nxa, i
   if (!whole) {
     if (!(NX == 1 && NY == 1) && !SOL) {
       point_solution(e, e.nslab);
-      if (st.prflag) {
-        LUPRT = IDAT[6];
-        WRTX40("PBP Solution Over Slab.");
-        print_unit.restore();
-        st.closing = true;
-      }
-      return st;
+      return solved_directly(st, "PBP Solution Over Slab.", print_unit);
     }
     if (nxa == 1 || nya == 1) {
       const bool along_x = nxa > 1;
@@ -103,13 +109,7 @@ Start common_start(std::string_view name, std::string_view title, int32_t nxa, i
         if (!RECIP) CHKBIG((along_x ? e.aw : e.as) + 1, length - 1, 8, n, IZSTEP, ISWEEP);
       }
       line_solution(e, along_x, length);
-      if (st.prflag) {
-        LUPRT = IDAT[6];
-        WRTX40("TDMA Solution Over Slab.");
-        print_unit.restore();
-        st.closing = true;
-      }
-      return st;
+      return solved_directly(st, "TDMA Solution Over Slab.", print_unit);
     }
   }
 
@@ -215,6 +215,40 @@ bool iteration_converged(Iteration& it, const Start& st, int32_t iter, float& fi
   return it.resref > 0.0f && chg < it.endit && rn <= 1.0f;
 }
 
+// The names one iteration goes by: its routine name, the heading of its print-out and the
+// routine name it leaves in NAMSUB.
+struct SolverNames {
+  const char* routine;
+  const char* heading;
+  const char* namsub;
+};
+
+// The frame GXCGGR and GXCRGR share: the start, the first step X = SU/D, at most LITER steps
+// with their count kept in `count`, and the end. step(it, iter, converged) makes step iter;
+// converged() tests and prints the step's change and residual; step returns true to stop.
+template <class Step>
+void iterate(const SolverNames& names, int32_t nxa, int32_t nya, int32_t nza, int32_t& count,
+             float& first_log, Step step) {
+  ScopedWord<int32_t> print_unit(LUPRT);
+  const Start st = common_start(names.routine, names.heading, nxa, nya, nza, print_unit);
+  if (!st.iterate) {
+    finish(names.namsub, st.closing, count, print_unit);
+    return;
+  }
+  Iteration it = first_step();
+  bool closing = false;
+  int32_t iter = 0;
+  const auto converged = [&] {
+    return iteration_converged(it, st, iter, first_log, closing, print_unit);
+  };
+  for (iter = 1; iter <= it.litmax; ++iter) {
+    count = iter;
+    if (step(it, iter, converged)) break;
+  }
+  count = std::min(iter, it.litmax);
+  finish(names.namsub, closing, count, print_unit);
+}
+
 }  // namespace
 
 void GXDIAG() {
@@ -233,100 +267,78 @@ void GXRESI(int32_t x_l0, int32_t r_l0) {
 }
 
 void GXCGGR(int32_t nxa, int32_t nya, int32_t nza) {
-  ScopedWord<int32_t> print_unit(LUPRT);
-  const Start st = common_start("GXCGGR", "Print-Out From The CgGr Solver.", nxa, nya, nza,
-                                print_unit);
-  if (!st.iterate) {
-    finish("gxcggr", st.closing, cg_iterations, print_unit);
-    return;
-  }
-  Iteration it = first_step();
-  const int32_t ntot = it.ntot, litmax = it.litmax;
-  float *x = it.x, *r = it.r, *d = it.d, *rold = it.rold, *q = it.q, *p = it.p;
-  bool closing = false;
-  for (int32_t c = 1; c <= ntot; ++c) p[c] = r[c] / d[c];
-
-  const StencilRange g = stencil_range(words.set, words.cyclic);
-  int32_t iter = 0;
-  for (iter = 1; iter <= litmax; ++iter) {
-    cg_iterations = iter;
-    // One sweep: Q := A*P and the products of the step.
-    float rz = 0.0f, pq = 0.0f;
-    for_each_neighbour_sum(g, p, [&](int32_t c, float s) {
-      q[c] = d[c] * p[c] - s;
-      rz += r[c] * r[c] / d[c];
-      rold[c] = r[c];
-      pq += p[c] * q[c];
-    });
-    IXCUR = nxa;
-    IYCUR = nya;
-    if (pq == 0.0f) break;
-    const float alpha = rz / pq;
-    for (int32_t c = 1; c <= ntot; ++c) {
-      x[c] = x[c] + alpha * p[c];
-      r[c] = r[c] - alpha * q[c];
-    }
-    if (iteration_converged(it, st, iter, first_log_cg, closing, print_unit)) break;
-    float num = 0.0f, den = 0.0f;
-    for (int32_t c = 1; c <= ntot; ++c) {
-      num += r[c] * r[c] / d[c];
-      den += rold[c] * rold[c] / d[c];
-    }
-    const float beta = num / den;
-    for (int32_t c = 1; c <= ntot; ++c) p[c] = beta * p[c] + r[c] / d[c];
-  }
-  cg_iterations = std::min(iter, litmax);
-  finish("gxcggr", closing, cg_iterations, print_unit);
+  const SolverNames names{"GXCGGR", "Print-Out From The CgGr Solver.", "gxcggr"};
+  iterate(names, nxa, nya, nza, cg_iterations, first_log_cg,
+          [&](Iteration& it, int32_t iter, const auto& converged) {
+            const int32_t ntot = it.ntot;
+            float *x = it.x, *r = it.r, *d = it.d, *rold = it.rold, *q = it.q, *p = it.p;
+            if (iter == 1)
+              for (int32_t c = 1; c <= ntot; ++c) p[c] = r[c] / d[c];
+            // One sweep: Q := A*P and the products of the step.
+            float rz = 0.0f, pq = 0.0f;
+            for_each_neighbour_sum(stencil_range(words.set, words.cyclic), p,
+                                   [&](int32_t c, float s) {
+                                     q[c] = d[c] * p[c] - s;
+                                     rz += r[c] * r[c] / d[c];
+                                     rold[c] = r[c];
+                                     pq += p[c] * q[c];
+                                   });
+            IXCUR = nxa;
+            IYCUR = nya;
+            if (pq == 0.0f) return true;
+            const float alpha = rz / pq;
+            for (int32_t c = 1; c <= ntot; ++c) {
+              x[c] = x[c] + alpha * p[c];
+              r[c] = r[c] - alpha * q[c];
+            }
+            if (converged()) return true;
+            float num = 0.0f, den = 0.0f;
+            for (int32_t c = 1; c <= ntot; ++c) {
+              num += r[c] * r[c] / d[c];
+              den += rold[c] * rold[c] / d[c];
+            }
+            const float beta = num / den;
+            for (int32_t c = 1; c <= ntot; ++c) p[c] = beta * p[c] + r[c] / d[c];
+            return false;
+          });
 }
 
 void GXCRGR(int32_t nxa, int32_t nya, int32_t nza) {
-  ScopedWord<int32_t> print_unit(LUPRT);
-  const Start st = common_start("GXCRGR", "Print-Out From The CnRsGr Solver.", nxa, nya, nza,
-                                print_unit);
-  if (!st.iterate) {
-    finish("gxcrgr", st.closing, cr_iterations, print_unit);
-    return;
-  }
-  Iteration it = first_step();
-  const int32_t ntot = it.ntot, litmax = it.litmax;
-  float *x = it.x, *r = it.r, *d = it.d, *rold = it.rold, *q = it.q, *p = it.p;
-  bool closing = false;
-
-  int32_t iter = 0;
-  for (iter = 1; iter <= litmax; ++iter) {
-    cr_iterations = iter;
-    // Trial step Z = R/D; R - R_old is then -A*Z.
-    solver_loops::copy(rold, r, ntot);
-    for (int32_t c = 1; c <= ntot; ++c) x[c] = x[c] + r[c] / d[c];
-    GXRESI(words.set.x, words.set.r);
-    float beta = 0.0f;
-    if (iter > 1) {
-      float num = 0.0f, den = 0.0f;
-      for (int32_t c = 1; c <= ntot; ++c) {
-        num += ((r[c] - rold[c]) / d[c]) * q[c];
-        den += (q[c] / d[c]) * q[c];
-      }
-      beta = num / den;
-    }
-    float sr = 0.0f, sq = 0.0f;
-    for (int32_t c = 1; c <= ntot; ++c) {
-      const float zc = rold[c] / d[c];
-      const float dr = r[c] - rold[c];
-      p[c] = iter > 1 ? zc - beta * p[c] : zc;
-      q[c] = iter > 1 ? dr - beta * q[c] : dr;
-      sr += (q[c] / d[c]) * rold[c];
-      sq += (q[c] / d[c]) * q[c];
-    }
-    if (sq == 0.0f) break;
-    const float lambda = -sr / sq;
-    for (int32_t c = 1; c <= ntot; ++c) {
-      x[c] = x[c] - rold[c] / d[c] + lambda * p[c];
-      r[c] = rold[c] + lambda * q[c];
-    }
-    if (iteration_converged(it, st, iter, first_log_cr, closing, print_unit)) break;
-  }
-  cr_iterations = std::min(iter, litmax);
-  finish("gxcrgr", closing, cr_iterations, print_unit);
+  const SolverNames names{"GXCRGR", "Print-Out From The CnRsGr Solver.", "gxcrgr"};
+  iterate(names, nxa, nya, nza, cr_iterations, first_log_cr,
+          [&](Iteration& it, int32_t iter, const auto& converged) {
+            const int32_t ntot = it.ntot;
+            float *x = it.x, *r = it.r, *d = it.d, *rold = it.rold, *q = it.q, *p = it.p;
+            // Trial step Z = R/D; R - R_old is then -A*Z.
+            solver_loops::copy(rold, r, ntot);
+            for (int32_t c = 1; c <= ntot; ++c) x[c] = x[c] + r[c] / d[c];
+            GXRESI(words.set.x, words.set.r);
+            float beta = 0.0f;
+            if (iter > 1) {
+              float num = 0.0f, den = 0.0f;
+              for (int32_t c = 1; c <= ntot; ++c) {
+                num += ((r[c] - rold[c]) / d[c]) * q[c];
+                den += (q[c] / d[c]) * q[c];
+              }
+              beta = num / den;
+            }
+            float sr = 0.0f, sq = 0.0f;
+            for (int32_t c = 1; c <= ntot; ++c) {
+              const float zc = rold[c] / d[c];
+              const float dr = r[c] - rold[c];
+              p[c] = iter > 1 ? zc - beta * p[c] : zc;
+              q[c] = iter > 1 ? dr - beta * q[c] : dr;
+              sr += (q[c] / d[c]) * rold[c];
+              sq += (q[c] / d[c]) * q[c];
+            }
+            if (sq == 0.0f) return true;
+            const float lambda = -sr / sq;
+            for (int32_t c = 1; c <= ntot; ++c) {
+              x[c] = x[c] - rold[c] / d[c] + lambda * p[c];
+              r[c] = rold[c] + lambda * q[c];
+            }
+            return converged();
+          });
 }
 
 }  // namespace braxo

@@ -18,7 +18,7 @@
 #include "util/fieldfn/quotients.hpp"
 #include "util/misc/comparisons.hpp"
 #include "util/scoped_word.hpp"
-#include "util/slab/gradients.hpp"
+#include "assembly/slab_gradients.hpp"
 
 namespace braxo {
 

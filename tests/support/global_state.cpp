@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "apps/fan_curves.hpp"
 #include "assembly/assembly_words.hpp"
 #include "assembly/cell_gradients.hpp"
 #include "assembly/flux_state.hpp"
@@ -36,9 +35,8 @@
 #include "control/version.hpp"
 #include "finegrid/cut_cell_register.hpp"
 #include "finegrid/domain_tables.hpp"
-#include "gbfc/cell_volumes.hpp"
-#include "gbfc/second_order_weights.hpp"
 #include "models/solid_stress/solid_stress_words.hpp"
+#include "util/fieldfn/second_order_weights.hpp"
 #include "models/radiation/luxomere_walls.hpp"
 #include "models/radiation/radiation_words.hpp"
 #include "multiblock/block_links.hpp"
@@ -82,6 +80,7 @@
 #include "talpex/stage_actions.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/access/named_data.hpp"
+#include "util/slab/tables.hpp"
 #include "util/slab/value_checks.hpp"
 #include "window/console/buttons.hpp"
 #include "window/console/command_input.hpp"
@@ -110,6 +109,10 @@ namespace braxo::testing_support {
 template <typename T, std::size_t N>
 static void clear(T (&block)[N]) {
   std::fill(std::begin(block), std::end(block), T{});
+}
+template <typename T, std::size_t N>
+static void clear(FirstUseTable<T, N>& table) {
+  table.reset();
 }
 
 void reset_global_state() {

@@ -18,7 +18,7 @@
 #include "util/fieldfn/powers.hpp"
 #include "util/messages/messages.hpp"
 #include "util/misc/comparisons.hpp"
-#include "util/slab/gradients.hpp"
+#include "assembly/slab_gradients.hpp"
 
 namespace braxo {
 

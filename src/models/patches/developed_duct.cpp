@@ -21,7 +21,7 @@
 #include "util/messages/messages.hpp"
 #include "util/misc/comparisons.hpp"
 #include "util/patch/patch_access.hpp"
-#include "util/slab/gradients.hpp"
+#include "assembly/slab_gradients.hpp"
 
 namespace braxo {
 

@@ -17,7 +17,7 @@
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
-#include "util/slab/gradients.hpp"
+#include "assembly/slab_gradients.hpp"
 
 namespace braxo {
 

@@ -7,7 +7,7 @@
 #include "rundata/standard_variables.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/fieldfn/copies_products.hpp"
-#include "util/slab/gradients.hpp"
+#include "assembly/slab_gradients.hpp"
 
 namespace braxo {
 

@@ -506,7 +506,7 @@ void read_run_settings() {
     return;
   }
 
-  if (NUMPAT >= 1 && read_text_block(NAMPAT + 1, NUMPAT, PATCH_NAMES) != recio::IO_OK) {
+  if (NUMPAT >= 1 && read_text_block(NAMPAT.entries(1, NUMPAT), NUMPAT, PATCH_NAMES) != recio::IO_OK) {
     fail("RDDF10: Error reading PATCH names");
   }
 }

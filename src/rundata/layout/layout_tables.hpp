@@ -44,6 +44,11 @@ inline int32_t solver_room_end_slab = 0;
 // placed it on disk). Set by the storage layout.
 inline bool blok_field_in_core = true;
 
+// The whole-field cell-volume store of a body-fitted run: the volume of cell I of slab K is
+// F(L0VLBF + (K-1)*NXNY + I). Set up by the collocated body-fitted method (BFPRLM), which is not
+// built yet; 0 until then.
+inline int32_t L0VLBF = 0;
+
 // Cell flag words: whole field and current slab. Set by the storage layout (the current-slab
 // pointer is advanced slab by slab by the main loop).
 inline int32_t L0FACE = 0;

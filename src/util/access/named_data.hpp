@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "rundata/blocks.hpp"
+#include "util/first_use_table.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
@@ -24,8 +25,9 @@ namespace braxo {
 inline constexpr int SPEDAT_ENTRY_LENGTH = 80;
 
 // Entries 1..NSPDAT are in use (entry 0 unused). Lives for the process; each run's read
-// overwrites the entries its file carries.
-inline FixedText<SPEDAT_ENTRY_LENGTH> SPEDAT[NSPM + 1];
+// overwrites the entries its file carries. Entries are made blank at their first use, so the
+// table takes memory only for the entries a run reaches.
+inline FirstUseTable<FixedText<SPEDAT_ENTRY_LENGTH>, NSPM + 1> SPEDAT;
 
 // Finds the first entry of (set, item) and converts its value by mode: 1 into r, 2 into i,
 // 3 into l (true when the value text starts with "T"), any other mode into the text c (cut or

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "control/stop.hpp"
-#include "objects/object_setup.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/patches/object_numbers.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "rundata/run_state.hpp"
 #include "util/access/work_array_guard.hpp"
@@ -29,7 +29,7 @@ int32_t mask_entry(int32_t ip) {
   if (L0MSKX <= 0 || !is_patch(ip)) return 0;
   const float w = F[static_cast<int64_t>(L0MSKX) + ip];
   const int32_t k = std::fabs(w) < 2.0e9f ? static_cast<int32_t>(w) : 0;
-  return k >= 1 && k <= mask_entry_count() ? k : 0;
+  return k >= 1 && k <= NVROBJ ? k : 0;
 }
 
 // Offset of patch ip's entry in the table of variable n; 0 when the patch is not of the

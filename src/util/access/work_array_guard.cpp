@@ -24,6 +24,10 @@ template <typename T, std::size_t N>
 const T* element(const T (&block)[N], int32_t k) {
   return in_range(k, static_cast<int64_t>(N) - 1) ? &block[k] : nullptr;
 }
+template <typename T, std::size_t N>
+const T* element(const FirstUseTable<T, N>& block, int32_t k) {
+  return in_range(k, static_cast<int64_t>(N) - 1) ? &block[k] : nullptr;
+}
 
 void show(std::string_view label, const Logical* v) { if (v) WRNL1(label, *v); }
 void show(std::string_view label, const int32_t* v) { if (v) WRNI1(label, *v); }

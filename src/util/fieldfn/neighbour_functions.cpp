@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "gbfc/second_order_weights.hpp"
+#include "util/fieldfn/second_order_weights.hpp"
 #include "rundata/blocks.hpp"
 #include "util/access/patchwise_access.hpp"
 #include "util/fieldfn/copies_products.hpp"

@@ -5,8 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "gbfc/cell_volumes.hpp"
-#include "props/phase_mass.hpp"
+#include "util/slab/phase_mass.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"

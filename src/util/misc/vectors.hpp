@@ -1,6 +1,5 @@
 // Arithmetic on REAL 3-vectors, the normal and area of quadrilateral faces, cell centres and the
-// location of coordinates in the grid, the volume, surface and projected areas of an object's
-// closed surface of quadrilateral facets, and the integer ceiling division that counts records.
+// location of coordinates in the grid, and the integer ceiling division that counts records.
 //
 // A 3-vector is three consecutive REALs (x, y, z), passed as a pointer to the first, so vectors
 // inside F serve as well as local arrays. Every operation may write its result over one of its
@@ -113,16 +112,6 @@ bool LECEN(int32_t i, float x, int32_t idir);
 // no centre gives last < first. In a parabolic run the z-direction has the slab count NZSTEP
 // cells. An unknown idir, or a direction without cells, gives first = 1, last = 0.
 void GRDLOC(float a, float b, int32_t& first, int32_t& last, int32_t idir);
-
-// ---- Facets of an object ------------------------------------------------------------------------
-// p[0..11] = the four corner points of facet k (1..NFACQ) of the facet table. False, with p
-// zeroed, for a facet the table does not hold.
-bool GET4PT(int32_t k, float* p);
-// Enclosed volume v, surface s and projected areas pa[0..5] (seen in the directions N S E W H L:
-// +y -y +x -x +z -z) of the object whose facets are in the facet table, by pyramids from the
-// reference point (p1, p2, p3). In a polar grid the reference point is given as (angle, radius
-// offset from RINNER, z) and is converted to Cartesian coordinates in place.
-void POLCAR(float& p1, float& p2, float& p3, float& v, float& s, float* pa);
 
 // ---- Integer ceiling division -------------------------------------------------------------------
 // a/b rounded up when the division leaves a remainder; 1 when that gives 0. A zero divisor has no

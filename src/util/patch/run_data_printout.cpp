@@ -170,7 +170,7 @@ void MONPRT(int32_t lu) {
   if (NPNAM1 > 0 && out.fits("NPNAM1", NPNAM1, MAX_NPNAM)) {
     out.blank();
     out.label("NAMPAT for NPNAM1 = ", NPNAM1);
-    out.texts(words(NAMPAT, NPNAM1));
+    out.texts(std::span<const Text8>(NAMPAT.entries(1, NPNAM1), static_cast<std::size_t>(NPNAM1)));
   }
   // The patch area is not read yet: these are the leading words of F as they stand.
   if (NPATCV > 0 && out.fits("NPATCV", NPATCV, NFDIM)) {

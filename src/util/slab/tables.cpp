@@ -4,7 +4,6 @@
 #include <cmath>
 #include <string_view>
 
-#include "apps/fan_curves.hpp"
 #include "control/stop.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"

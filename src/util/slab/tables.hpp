@@ -24,6 +24,14 @@ float TBLERP(const float* x, const float* y, float xv, const int32_t* nm);
 float TBLIN2(const float* x, const float* y, const float* z, float xv, float zv,
              const int32_t* nm);
 
+// The fan application module's tabulated curves, which TBLINT reads: curve K, column C, point P
+// is word K + 50*C + 100*P (1-based); word K + 50*C (P = 0) holds the number of points of that
+// column as a REAL. The module's data reader, which fills the store, comes with the
+// special-purpose applications.
+inline constexpr int FAN_CURVE_POINTS = 100;  // points per column the store has room for
+inline constexpr int FAN_CURVE_WORDS = 100 * (FAN_CURVE_POINTS + 1);
+inline float fan_curves[FAN_CURVE_WORDS + 1];
+
 // Value at XV of curve K of the fan module's tabulated curves, column C1 the abscissae and C2
 // the ordinates. Equal columns end the program at once.
 float TBLINT(int32_t c1, int32_t c2, int32_t k, float xv);

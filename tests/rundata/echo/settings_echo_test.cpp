@@ -342,7 +342,7 @@ TEST_F(SettingsEcho, PatchListingsOfGroups11And13And23) {
   patch_word(porous, 2) = 0.5f;
   patch_word(porous, 9) = 0.0f;
   patch_word(porous, 10) = 1.0f;
-  std::fill(OBJNMT, OBJNMT + MAX_NPNAM + 1, FixedText<12>("NOTSET"));
+  for (auto& name : OBJNMT) name = "NOTSET";
   OBJNMT[IRPAT("IN")] = "BOX1";
   echo_run();
   const Lines all = result_lines();

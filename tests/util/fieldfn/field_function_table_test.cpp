@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "gbfc/second_order_weights.hpp"
+#include "util/fieldfn/second_order_weights.hpp"
 #include "rundata/run_state.hpp"
 #include "support/slab_run.hpp"
-#include "util/fieldfn/boundary_sources.hpp"
+#include "assembly/boundary_sources.hpp"
 #include "util/fieldfn/bounds_selections.hpp"
 #include "util/fieldfn/circular_segments.hpp"
 #include "util/fieldfn/copies_products.hpp"

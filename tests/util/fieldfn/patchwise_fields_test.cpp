@@ -10,7 +10,7 @@
 #include "rundata/patches/patch_tables.hpp"
 #include "rundata/run_state.hpp"
 #include "support/slab_run.hpp"
-#include "util/fieldfn/cell_centre_velocities.hpp"
+#include "props/cell_centre_velocities.hpp"
 #include "util/fieldfn/neighbour_functions.hpp"
 #include "util/fieldfn/patchwise_fields.hpp"
 

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <vector>
 
-#include "gbfc/cell_volumes.hpp"
+#include "rundata/layout/layout_tables.hpp"
 #include "rundata/run_state.hpp"
 #include "support/slab_run.hpp"
 #include "util/misc/field_sums.hpp"

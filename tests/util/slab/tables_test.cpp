@@ -3,7 +3,6 @@
 
 #include <vector>
 
-#include "apps/fan_curves.hpp"
 #include "control/stop.hpp"
 #include "support/slab_run.hpp"
 #include "util/slab/tables.hpp"

@@ -1,5 +1,5 @@
 // Boundary-source field functions with cut-cell shares.
-#include "util/fieldfn/boundary_sources.hpp"
+#include "assembly/boundary_sources.hpp"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
 // Slab kernels of the coefficient assembly.
-#include "util/slab/assembly_kernels.hpp"
+#include "assembly/assembly_kernels.hpp"
 
 #include <cstdlib>
 #include <string>

@@ -10,7 +10,7 @@
 #include "rundata/run_state.hpp"
 #include "rundata/run_switches.hpp"
 #include "support/slab_run.hpp"
-#include "util/fieldfn/boundary_sources.hpp"
+#include "assembly/boundary_sources.hpp"
 
 namespace braxo {
 namespace {

@@ -1,5 +1,5 @@
 // Cell-centre velocity and gradient functions.
-#include "util/fieldfn/cell_centre_velocities.hpp"
+#include "props/cell_centre_velocities.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -9,7 +9,7 @@
 #include "rundata/patches/neighbour_indexes.hpp"
 #include "rundata/run_state.hpp"
 #include "support/slab_run.hpp"
-#include "util/slab/assembly_kernels.hpp"
+#include "assembly/assembly_kernels.hpp"
 #include "util/slab/slab_primitives.hpp"
 
 namespace braxo {

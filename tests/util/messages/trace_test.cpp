@@ -1,12 +1,12 @@
 // The routine trace, the clocks and the timing table.
-#include "control/env/trace.hpp"
+#include "util/messages/trace.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "control/env/clocks.hpp"
+#include "util/misc/clocks.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/run_state.hpp"
 #include "support/global_state.hpp"

@@ -1,5 +1,5 @@
 // Gradient and derivative functions of the current slab.
-#include "util/slab/gradients.hpp"
+#include "assembly/slab_gradients.hpp"
 
 #include <string>
 

@@ -11,7 +11,7 @@
 #include "control/stop.hpp"
 #include "rundata/run_state.hpp"
 #include "support/slab_run.hpp"
-#include "util/slab/gradients.hpp"
+#include "assembly/slab_gradients.hpp"
 
 namespace braxo {
 namespace {

@@ -11,7 +11,7 @@
 #include "props/velocity_stores.hpp"
 #include "rundata/run_state.hpp"
 #include "support/slab_run.hpp"
-#include "util/fieldfn/cell_centre_velocities.hpp"
+#include "props/cell_centre_velocities.hpp"
 
 namespace braxo {
 namespace {

@@ -1,4 +1,4 @@
-#include "control/env/system_routines.hpp"
+#include "util/misc/system_routines.hpp"
 
 #include <gtest/gtest.h>
 

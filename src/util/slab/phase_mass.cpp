@@ -1,10 +1,10 @@
 // Phase mass and mixture density: PHSMAS and RHOM.
-#include "props/phase_mass.hpp"
+#include "util/slab/phase_mass.hpp"
 
-#include "control/diag/diagnostic_prints.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
+#include "util/messages/diagnostic_prints.hpp"
 #include "util/slab/value_checks.hpp"
 
 namespace braxo {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "control/diag/slab_routines.hpp"
+#include "util/slab/slab_routines.hpp"
 #include "control/stop.hpp"
 #include "rundata/patches/neighbour_indexes.hpp"
 #include "support/slab_run.hpp"

@@ -1,5 +1,5 @@
 // The work-array check point: the guard words, the range watch and the watch print.
-#include "control/env/work_array_guard.hpp"
+#include "util/access/work_array_guard.hpp"
 
 #include <gtest/gtest.h>
 
