@@ -22,7 +22,7 @@
 #include "control/main_loop_words.hpp"
 #include "control/startup_words.hpp"
 #include "finegrid/domain_services.hpp"
-#include "finegrid/fine_grid_values_standin.hpp"
+#include "finegrid/cut_cell_walls.hpp"
 #include "formula/slab_statements.hpp"
 #include "formula/stored_values.hpp"
 #include "models/radiation/luxomere_assembly.hpp"

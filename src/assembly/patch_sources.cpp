@@ -24,7 +24,7 @@
 #include "control/main_loop_words.hpp"
 #include "control/print_control.hpp"
 #include "control/stop.hpp"
-#include "finegrid/cut_cell_faces.hpp"
+#include "finegrid/cut_cell_terms.hpp"
 #include "objects/object_masks.hpp"
 #include "objects/object_patch_sources.hpp"
 #include "objects/object_setup.hpp"
@@ -574,7 +574,7 @@ void mass_sources(SourceCall& c) {
   if (ASAP && LPBIT1(IREG)) {
     VRRSTR(-KD5);
     if (LCUTCL && ((s.itype >= 2 && s.itype <= 7) || (s.itype >= 17 && s.itype <= 22)))
-      PBFACS(-KD5, s.itype);
+      PBFACS(KD5, s.geom, s.itype, IXF, IXL, IYF, IYL, IZ);
   }
   ADDMAS(c.kmin, c.kmout, c.kcm, KD11, sumso);
   NAMSUB = "sodata";
@@ -838,7 +838,7 @@ void hand_over(SourceCall& c) {
   if (object_patch) {
     VRRSTR(-KD8);
     if (LCUTCL && ((s.itype >= 2 && s.itype <= 7) || is_wall_type(s.itype)) && c.mphi != ITEM1)
-      PBFACS(-KD8, s.itype);
+      PBFACS(KD8, s.geom, s.itype, IXF, IXL, IYF, IYL, IZ);
     if (VELCTY && ISGTP5(IREG)) VRRSTR(-KD11);
   }
   const bool addflg = (!s.wallty || fixval) && GETDVL && !s.link;

@@ -47,11 +47,7 @@ inline float store_value(int32_t l, int64_t i, float absent) {
 inline int64_t slab_of(int32_t n) { return n > 0 && ISTOF(n) != 0 ? L0F(n) : 0; }
 
 // v clipped to the variable's limits, as CLIPNXY takes them.
-float clip(float v, int32_t n) {
-  if (lower_bound_set(VARMIN[n])) v = std::max(v, VARMIN[n]);
-  if (upper_bound_set(VARMAX[n])) v = std::min(v, VARMAX[n]);
-  return v;
-}
+float clip(float v, int32_t n) { return clip_to_limits(v, VARMIN[n], VARMAX[n]); }
 
 // Material m is in the property table.
 bool material_listed(int32_t m) {

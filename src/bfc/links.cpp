@@ -116,11 +116,9 @@ void link(Side s, ConstVecSlab a, int32_t iz, int32_t item, int32_t mode) {
       bq.y[i] = seam ? west_east.y[i] : b.y[q];
       bq.z[i] = seam ? west_east.z[i] : b.z[q];
     }
-    float* chords = pass_work.slab(work::CHORD);
-    vdot(chords, a, bq, n);
-    chord(chords, -1.0f, n);
-    const VecSlab v = pass_work.vec(work::VDIR);
-    vbisect(v, a, bq, n);
+    const ChordAndDirection cd = chord_and_direction(a, bq, n);
+    const float* chords = cd.s;
+    const VecSlab v = cd.v;
     for (int32_t i = 0; i < n; ++i) {
       const int32_t q = neighbour(s, i);
       for (int32_t k = 0; k < 3; ++k) {
@@ -161,6 +159,15 @@ void BELINK(ConstVecSlab a, int32_t IZ, int32_t ITEM, int32_t MODE) { link(Side:
 void BWLINK(ConstVecSlab a, int32_t IZ, int32_t ITEM, int32_t MODE) { link(Side::West, a, IZ, ITEM, MODE); }
 void BHLINK(ConstVecSlab a, int32_t IZ, int32_t ITEM, int32_t MODE) { link(Side::High, a, IZ, ITEM, MODE); }
 void BLLINK(ConstVecSlab a, int32_t IZ, int32_t ITEM, int32_t MODE) { link(Side::Low, a, IZ, ITEM, MODE); }
+
+ChordAndDirection chord_and_direction(ConstVecSlab a, ConstVecSlab b, int32_t n) {
+  float* s = pass_work.slab(work::CHORD);
+  vdot(s, a, b, n);
+  chord(s, -1.0f, n);
+  const VecSlab v = pass_work.vec(work::VDIR);
+  vbisect(v, a, b, n);
+  return {s, v};
+}
 
 void write_link_slabs(int32_t item, int32_t j, bool zero) {
   for (int32_t k = 0; k < 3; ++k) {

@@ -25,6 +25,15 @@ void BWLINK(ConstVecSlab a, int32_t IZ, int32_t ITEM, int32_t MODE);  // Q west
 void BHLINK(ConstVecSlab a, int32_t IZ, int32_t ITEM, int32_t MODE);
 void BLLINK(ConstVecSlab a, int32_t IZ, int32_t ITEM, int32_t MODE);  // Q the same cell below
 
+// The difference of two unit vectors per cell, free of cancellation: s*V = a - b, with s the
+// negated chord of a . b (in the CHORD work slab) and V the direction of b - a (VDIR). Returns
+// the two work slabs.
+struct ChordAndDirection {
+  float* s;
+  VecSlab v;
+};
+ChordAndDirection chord_and_direction(ConstVecSlab a, ConstVecSlab b, int32_t n);
+
 // The three link work slabs written to slab record j of the triple beginning at `item`, each
 // component only where stored; with `zero` the slabs are cleared first.
 void write_link_slabs(int32_t item, int32_t j, bool zero);

@@ -11,9 +11,9 @@
 #include "bfc/links.hpp"
 #include "bfc/cell_geometry.hpp"
 #include "bfc/pass_state.hpp"
+#include "bfc/second_pass_symmetric.hpp"
 #include "bfc/volumes.hpp"
 #include "control/env/trace.hpp"
-#include "control/not_built.hpp"
 #include "rundata/blocks.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/messages/messages.hpp"
@@ -188,16 +188,17 @@ void BFCG2(int32_t IZ) {
   }
   IZSTEP = IZ;
   XCYCLE = KZXCY > 0 && F[int64_t{KZXCY} + IZ] != 0.0f;
-  if (SYMBFC) {
-    // The symmetric variant averages the ratios over the eight face-direction triples of a
-    // cell; it is not in this build.
-    MODEL_NOT_BUILT("BFCG2 SYMBFC");
-    return;
-  }
   unit_vectors(IZ);
   write3(UNIVEE, IZ, e(0));
   write3(UNIVNE, IZ, e(1));
   write3(UNIVHE, IZ, e(2));
+  if (SYMBFC) {
+    symmetric_second_pass(IZ);
+    if (bfc_pass_debug) BANNER(2, "bfcg2", IZ);
+    if (NZ > 1)
+      for (int32_t k = 0; k < 3; ++k) copy(previous_e(k), e(k));
+    return;
+  }
   reciprocal_basis(e(0), e(1), e(2), r(0), r(1), r(2), cells());
   if (NONORT) {
     if (NX > 1) metric_ratios(0, IZ);

@@ -21,6 +21,7 @@ struct ConstVecSlab {
   const float* x;
   const float* y;
   const float* z;
+  ConstVecSlab() : x(nullptr), y(nullptr), z(nullptr) {}
   ConstVecSlab(const float* a, const float* b, const float* c) : x(a), y(b), z(c) {}
   ConstVecSlab(const VecSlab& v) : x(v.x), y(v.y), z(v.z) {}  // NOLINT: a slab reads as const
 };

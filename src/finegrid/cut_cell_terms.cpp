@@ -5,6 +5,7 @@
 #include "control/env/trace.hpp"
 #include "assembly/assembly_words.hpp"
 #include "finegrid/cut_cell_register.hpp"
+#include "finegrid/domain_cells.hpp"
 #include "finegrid/domain_services.hpp"
 #include "finegrid/face_area_standin.hpp"
 #include "rundata/blocks.hpp"
@@ -31,6 +32,11 @@ int32_t patch_face(int32_t type) {
   }
 }
 
+// The record of cell c when it is cut (and registered), else 0.
+int32_t cut_record(const DomainCells& cells, int32_t n, int32_t c) {
+  return cells.cut(c) ? PBIDX2(n, c) : 0;
+}
+
 }  // namespace
 
 void FGPBGM(int32_t iz) {
@@ -43,6 +49,8 @@ void FGPBGM(int32_t iz) {
   const bool skip = INDVAR == stdvar::H1 || INDVAR == stdvar::H2 ||
                     (INDVAR != 0 && (INDVAR == IVARNM("T3") || INDVAR == ITEM1 || INDVAR == ITEM2));
   if (!skip && L0VRTC[n] != 0) {
+    const DomainCells cells(n);
+    const NeighbourOffsets offsets(n, iz);
     const int32_t width_store[6] = {KXYDY, 0, KXYDX, 0, KXYDZ};
     const int32_t distance_store[6] = {KXYDYG, 0, KXYDXG, 0, KXYDZG};
     const int32_t ny = NYDOM[n];
@@ -50,29 +58,36 @@ void FGPBGM(int32_t iz) {
       for (int32_t iy = 1; iy <= ny; ++iy) {
         const int32_t j = iy + (ix - 1) * ny;
         const int32_t c = j + (iz - 1) * NXNYD[n];
-        const bool cut = cell_is_cut(n, c);
-        if (cut && KXYVOL != 0) F[KXYVOL + j] = PBFVOL(n, c);
-        SETCUR_CELL(ix, iy, iz);
+        const int32_t index[6] = {iy, 0, ix, 0, iz};  // the cell's index along d = 1, 3, 5
+        // Most cells have no cut cell among themselves and their high neighbours: one test.
+        int32_t offset[NFACES + 1];
+        offsets.at(ix, iy, offset);
+        const uint32_t near =
+            cells.mark(c) | cells.mark(c + offset[1]) | cells.mark(c + offset[3]) |
+            cells.mark(c + offset[5]);
+        if (((near >> PBCCUT) & 1u) == 0) continue;
+        const int32_t record = cut_record(cells, n, c);
+        if (record != 0 && KXYVOL != 0) F[KXYVOL + j] = F[record + 22];
         for (int32_t d : {1, 3, 5}) {
-          if (!FACEON[d] || ICURF[d] == IDLIM[n][d]) continue;
+          const int32_t i = index[d - 1];
+          if (!FACEON[d] || i == IDLIM[n][d]) continue;
           const int32_t nb = c + NBWFD[n][d];
-          const bool nb_cut = cell_is_cut(n, nb);
-          if (!cut && !nb_cut) continue;
-          const int32_t i = ICURF[d];
+          const int32_t nb_record = cut_record(cells, n, nb);
+          if (record == 0 && nb_record == 0) continue;
           const float centre = cell_centre(n, d, i);
           float xp = centre, xn = cell_centre(n, d, i + 1), w = cell_width(n, d, i);
-          if (cut) {
+          if (record != 0) {
             // Twice the distance from the fluid centroid to the nearer face of the cell.
-            xp = F[PBIDX2(n, c) + centroid_word(d)];
+            xp = F[record + centroid_word(d)];
             w = 2.0f * std::min((centre + 0.5f * w) - xp, xp - (centre - 0.5f * w));
           }
-          if (nb_cut) xn = F[PBIDX2(n, nb) + centroid_word(d)];
+          if (nb_record != 0) xn = F[nb_record + centroid_word(d)];
           if (width_store[d - 1] != 0) F[width_store[d - 1] + j] = w;
-          if (DOMBLK(n, nb, false) && distance_store[d - 1] != 0)
-            F[distance_store[d - 1] + j] = xn - xp;
+          if (cells.solid(nb) && distance_store[d - 1] != 0) F[distance_store[d - 1] + j] = xn - xp;
         }
       }
     }
+    SETCUR_CELL(NXDOM[n], ny, iz);
   }
   if (FLAG) BANNER(2, "fgpbgm", 0);
 }
@@ -82,32 +97,38 @@ void FGZRDF() {
   const int32_t fv = VELFCE(INDVAR);
   const int32_t d = NDIREC;
   const int32_t n = IDMN, iz = IZSTEP;
-  // Only the velocities, and only the directions of the faces the slab's cells own.
-  if (fv != 0 && (d == 1 || d == 3 || d == 5)) {
-    auto solid = [n](int32_t c) { return DOMBLK(n, c, false); };
-    const int32_t step = NBWFD[n][d];
+  // Only the velocities. A low face (2, 4, 6) is never the face a velocity sits on, so it takes
+  // the cross-direction rule: its control-volume face touches the cell, the cell below along d,
+  // the velocity's neighbour cell and the one below that.
+  if (fv != 0 && d >= 1 && d <= NFACES) {
+    const DomainCells cells(n);
+    const int32_t step = NBWFD[n][d], along = NBWFD[n][fv];
+    const int32_t last_d = IDLIM[n][d], last_fv = IDLIM[n][fv];
+    float* kd11 = &F[KD11];
     for (int32_t ix = 1; ix <= NXDOM[n]; ++ix) {
       for (int32_t iy = 1; iy <= NYDOM[n]; ++iy) {
         const int32_t j = iy + (ix - 1) * NYDOM[n];
         const int32_t c = j + (iz - 1) * NXNYD[n];
-        SETCUR_CELL(ix, iy, iz);
-        const bool last = ICURF[d] == IDLIM[n][d];
-        bool zero = solid(c);
+        // The cell's index along each face's direction (ICURF of the cell).
+        const int32_t index[NFACES + 1] = {0, iy, iy, ix, ix, iz, iz};
+        const bool last = index[d] == last_d;
+        bool zero = cells.solid(c);
         if (!zero && d == fv) {
-          zero = (!last && solid(c + step)) ||
-                 (ICURF[d] <= IDLIM[n][d] - 2 && solid(c + 2 * step));
+          zero = (!last && cells.solid(c + step)) ||
+                 (index[d] <= last_d - 2 && cells.solid(c + 2 * step));
         } else if (!zero) {
-          if (!last && solid(c + step)) {
+          if (!last && cells.solid(c + step)) {
             zero = true;
-          } else if (ICURF[fv] != IDLIM[n][fv]) {
-            const int32_t nb = c + NBWFD[n][fv];
+          } else if (index[fv] != last_fv) {
+            const int32_t nb = c + along;
             // Beyond the domain's last cell along the direction there is no neighbour to test.
-            zero = solid(nb) || (!last && solid(nb + step));
+            zero = cells.solid(nb) || (!last && cells.solid(nb + step));
           }
         }
-        if (zero) F[KD11 + j] = 0.0f;
+        if (zero) kd11[j] = 0.0f;
       }
     }
+    SETCUR_CELL(NXDOM[n], NYDOM[n], iz);
   }
   if (FLAG) BANNER(2, "fgzrdf", 0);
 }
@@ -122,7 +143,9 @@ void PBFACS(int32_t lv, int32_t la, int32_t type, int32_t ixf, int32_t ixl, int3
       const int32_t j = iy + (ix - 1) * NYDOM[n];
       const int32_t c = j + (iz - 1) * NXNYD[n];
       if (cell_is_cut(n, c)) {
-        F[lv + j] = F[lv + j] * F[PBIDX2(n, c) + 12 + face] / F[la + j];
+        // A face of no area has no open share to scale by.
+        const float full = F[la + j];
+        if (full != 0.0f) F[lv + j] = F[lv + j] * F[PBIDX2(n, c) + 12 + face] / full;
       } else if (DOMBLK(n, c, false)) {
         F[lv + j] = 0.0f;
       }

@@ -12,7 +12,8 @@ namespace braxo {
 void FGPBGM(int32_t iz);
 
 // Clears the diffusion coefficient KD11 of a velocity's faces of the assembly's direction NDIREC
-// (1 north, 3 east, 5 high) that lie on or next to solid cells, in slab IZSTEP.
+// (1 north, 3 east, 5 high, or the low faces 2, 4, 6) that lie on or next to solid cells, in
+// slab IZSTEP.
 void FGZRDF();
 
 // The patch values at slab location lv (cells ixf..ixl, iyf..iyl of slab iz) of a face or wall

@@ -73,9 +73,6 @@ inline int32_t NTURN[MAX_DOMAINS + 1][NFACES + 1];   // steps after which VSLIDE
 // made by the fine-grid storage preliminaries; 0 until they have run.
 inline int32_t L0TOTFG = 0;
 
-// Extra patches for fine-grid volume objects: none without fine grids.
-inline void DEFVRS() {}
-
 void DOMINI();
 
 // Every table back to its start-of-run state.

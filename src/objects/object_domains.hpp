@@ -16,22 +16,15 @@ namespace braxo {
 // The run has model-editor objects; set by the object set-up of the patch storage.
 inline Logical OBJPRS;
 
-// Per-domain words of the object set-up (entry d = domain d, entry 0 unused); per run.
+// Per-domain words of the object set-up that only it keeps (entry d = domain d, entry 0 unused);
+// per run. The domains themselves, with their count NDOMFG, refinement factors FINEF, parent
+// boxes IPLIM and parents PARDOM, are the fine-grid domain tables (finegrid/domain_tables.hpp):
+// the set-up writes them there, and every reader reads them there.
 struct ObjectDomains {
-  int32_t NDOMS = 1;                       // domain 1 plus one per FINE_GRID_VOL object
-  int32_t finex[MAX_DOMAINS + 1] = {};     // refinement factors
-  int32_t finey[MAX_DOMAINS + 1] = {};
-  int32_t finez[MAX_DOMAINS + 1] = {};
   int32_t saved_fine[3][MAX_DOMAINS + 1] = {};  // the factors as read, x y z
-  int32_t first[3][MAX_DOMAINS + 1] = {};  // first cell index in x, y, z
-  int32_t last[3][MAX_DOMAINS + 1] = {};   // last cell index
-  int32_t fine_first[3][MAX_DOMAINS + 1] = {};  // the second set of fine-grid runs
-  int32_t fine_last[3][MAX_DOMAINS + 1] = {};
   int32_t DOMOBJ[MAX_DOMAINS + 1] = {};    // the object that defines domain d
-  int32_t parent[MAX_DOMAINS + 1] = {};    // the domain that holds domain d
   bool DOMINS[MAX_DOMAINS + 1][MAX_DOMAINS + 1] = {};  // e's box inside d's
   int32_t spare_word = 0;                  // set to 0 beside the arrays
-  int32_t counter[2] = {1, 1};             // (1, NDOMS) for the fine-grid code
 };
 inline ObjectDomains object_domains;
 

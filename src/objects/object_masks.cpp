@@ -67,14 +67,11 @@ int32_t cut_cell_object(int32_t d, int32_t c) {
   return word_nint(int64_t{PBIDX(d, n)} + 65);
 }
 
-// Cells of domain d: the main grid, or the refined range of a fine-grid volume.
+// Cells of domain d: the main grid, or a fine-grid volume with the extra cells of its interface
+// sides (the domain tables' count).
 int64_t domain_cells(int32_t d) {
   if (d == 1) return int64_t{NX} * NY * NZ;
-  const ObjectDomains& od = object_domains;
-  const int32_t f[3] = {od.finex[d], od.finey[d], od.finez[d]};
-  int64_t n = 1;
-  for (int a = 0; a < 3; ++a) n *= int64_t{od.last[a][d] - od.first[a][d] + 1} * std::max(f[a], 1);
-  return std::max<int64_t>(n, 1);
+  return std::max<int64_t>(NCELLD[d], 1);
 }
 
 int32_t zeroed_store(int64_t words, const char* name) {
@@ -87,7 +84,7 @@ int32_t zeroed_store(int64_t words, const char* name) {
 // Step 1: the cut-cell register of every domain and the moving objects' cell stores.
 void register_stores() {
   PBBASE = NFTOT;
-  const int32_t domains = object_domains.NDOMS;
+  const int32_t domains = std::max(NDOMFG, 1);
   if (LCUTCL || LFGEM) {
     for (int32_t d = 1; d <= domains; ++d) {
       const int64_t n = domain_cells(d);

@@ -57,14 +57,22 @@ void make_arrays() {
   take_block(L0MSKX, NUMPAT);
   L0DMPT = L0FGBX = 0;
   object_domains = ObjectDomains{};
+  // Domain 1 alone until the fine-grid volumes are counted.
+  NDOMFG = 1;
+  for (int32_t n = 1; n <= MAX_DOMAINS; ++n) {
+    PARDOM[n] = 0;
+    EMBED[n] = false;
+    for (int32_t f = 1; f <= NFACES; ++f) FINEF[n][f] = IPLIM[n][f] = 0;
+  }
   if (LFGEM || LCUTCL) take_block(L0DMPT, int64_t{DOMPAT_WORDS} * NUMPAT);
   if (LFGEM) take_block(L0FGBX, int64_t{FGBOX_WORDS} * NVROBJ);
-  object_domains.counter[1] = 1;
 }
 
-// A refinement factor of a FINE_GRID_VOL object: below 1 stops the run, above 1 in a direction
-// of one cell is refused.
-bool refinement(int32_t ip, const char* item, int32_t cells, char axis, int32_t& factor) {
+// A refinement factor of a FINE_GRID_VOL object, into both faces of its direction (odd face f):
+// below 1 stops the run, above 1 in a direction of one cell is refused.
+bool refinement(int32_t ip, const char* item, int32_t cells, char axis, int32_t (&ratios)[NFACES + 1],
+                int32_t f) {
+  int32_t& factor = ratios[f];
   factor = 1;
   object_attribute(ip, NAMPAT[ip].view(), item, factor);
   if (factor < 1) {
@@ -77,26 +85,26 @@ bool refinement(int32_t ip, const char* item, int32_t cells, char axis, int32_t&
     WRLINE(std::string("Refinement in ") + axis + "-direction disallowed");
     factor = 1;
   }
+  ratios[f + 1] = factor;
   return true;
 }
 
 // A FINE_GRID_VOL object makes a domain; the eleventh stops the run.
 bool add_domain(int32_t k, int32_t ip) {
-  ObjectDomains& d = object_domains;
-  if (d.NDOMS >= MAX_DOMAINS) {
-    WRLINE(" Object " + std::string(NAMPAT[ip].trimmed()) + " would make domain " + std::to_string(d.NDOMS + 1) +
-           "; a run holds at most " + std::to_string(MAX_DOMAINS) + " domains");
+  if (NDOMFG >= MAX_DOMAINS) {
+    WRLINE(" Object " + std::string(NAMPAT[ip].trimmed()) + " would make domain " +
+           std::to_string(NDOMFG + 1) + "; a run holds at most " + std::to_string(MAX_DOMAINS) +
+           " domains");
     BRXOUT(1);
     return false;
   }
-  const int32_t n = ++d.NDOMS;
-  d.counter[1] = n;
-  d.DOMOBJ[n] = k;
+  const int32_t n = ++NDOMFG;
+  object_domains.DOMOBJ[n] = k;
   DOMPAT(ip, 1) = static_cast<float>(n);
   DOMPAT(ip, 2) = 1.0f;
-  return refinement(ip, "FINEX", NX, 'x', d.finex[n]) &&
-         refinement(ip, "FINEY", NY, 'y', d.finey[n]) &&
-         refinement(ip, "FINEZ", NZ, 'z', d.finez[n]);
+  return refinement(ip, "FINEX", NX, 'x', FINEF[n], 3) &&
+         refinement(ip, "FINEY", NY, 'y', FINEF[n], 1) &&
+         refinement(ip, "FINEZ", NZ, 'z', FINEF[n], 5);
 }
 
 // Step 3: object numbers, VRINFO words 1..3, VRLIMS, names and the domains of fine-grid volumes.
@@ -135,33 +143,35 @@ bool number_objects() {
   return true;
 }
 
+// The sizes of domain n from its index limits, and the largest sizes over the domains.
+void domain_sizes(int32_t n) {
+  NXDOM[n] = IDLIM[n][3];
+  NYDOM[n] = IDLIM[n][1];
+  NZDOM[n] = IDLIM[n][5];
+  NXNYD[n] = NXDOM[n] * NYDOM[n];
+  NCELLD[n] = NXNYD[n] * NZDOM[n];
+  NXMXD = std::max(NXMXD, NXDOM[n]);
+  NYMXD = std::max(NYMXD, NYDOM[n]);
+  NZMXD = std::max(NZMXD, NZDOM[n]);
+}
+
 // Step 4: the cell ranges of domain 1 and the domain words of the object patches.
 void domain_one() {
-  ObjectDomains& d = object_domains;
-  const int32_t n[3] = {NX, NY, NZ};
-  for (int a = 0; a < 3; ++a) {
-    d.first[a][1] = 1;
-    d.last[a][1] = n[a];
-  }
-  if (!(LFGEM || LCUTCL)) return;
-  for (int a = 0; a < 3; ++a) {
-    d.fine_first[a][1] = 1;
-    d.fine_last[a][1] = n[a];
-  }
-  d.finex[1] = d.finey[1] = d.finez[1] = 1;
-  // Domain 1 in the fine-grid tables: its own box, ratio 1, not embedded.
-  NDOMFG = d.NDOMS;
+  // Domain 1 is the whole grid: its own box (the cell ranges of the objects' domain 1).
   const int32_t limits[7] = {0, NY, 1, NX, 1, NZ, 1};
-  for (int32_t f = 1; f <= NFACES; ++f) {
-    IDLIM[1][f] = IPLIM[1][f] = limits[f];
-    FINEF[1][f] = 1;
-  }
+  for (int32_t f = 1; f <= NFACES; ++f) IDLIM[1][f] = IPLIM[1][f] = limits[f];
+  if (!(LFGEM || LCUTCL)) return;
+  // Ratio 1, not embedded.
+  for (int32_t f = 1; f <= NFACES; ++f) FINEF[1][f] = 1;
   EMBED[1] = false;
+  NXMXD = NYMXD = NZMXD = 0;
+  domain_sizes(1);
   FGMESH(1, 1);
-  for (int32_t e = 1; e <= d.NDOMS; ++e) {
-    d.saved_fine[0][e] = d.finex[e];
-    d.saved_fine[1][e] = d.finey[e];
-    d.saved_fine[2][e] = d.finez[e];
+  ObjectDomains& d = object_domains;
+  for (int32_t e = 1; e <= NDOMFG; ++e) {
+    d.saved_fine[0][e] = FINEF[e][3];
+    d.saved_fine[1][e] = FINEF[e][1];
+    d.saved_fine[2][e] = FINEF[e][5];
   }
   for (int32_t k = 1; k <= NVROBJ; ++k) {
     const int32_t ip = patch_of_object(k);
@@ -209,7 +219,7 @@ bool box_inside(const std::array<float, 6>& d, const std::array<float, 6>& e) {
 // on the grid of the domain that holds them.
 void fine_grid_domains() {
   ObjectDomains& od = object_domains;
-  const int32_t nd = od.NDOMS;
+  const int32_t nd = NDOMFG;
   for (int32_t d = 1; d <= nd; ++d)
     for (int32_t e = 1; e <= nd; ++e)
       od.DOMINS[d][e] = d != e && box_inside(domain_box(d), domain_box(e));
@@ -224,37 +234,36 @@ void fine_grid_domains() {
   for (int32_t d = 1; d <= nd; ++d)
     for (int32_t e = 1; e <= nd; ++e) od.DOMINS[d][e] = direct[d][e];
   for (int32_t e = 2; e <= nd; ++e) {
-    od.parent[e] = 1;
+    int32_t parent = 1;
     for (int32_t d = 1; d <= nd; ++d)
       if (od.DOMINS[d][e]) {
-        od.parent[e] = d;
+        parent = d;
         break;
       }
+    PARDOM[e] = parent;
     const int32_t k = od.DOMOBJ[e];
     const int32_t ip = patch_of_object(k);
     if (ip == 0) continue;
-    DOMPAT(ip, 2) = static_cast<float>(od.parent[e]);
+    DOMPAT(ip, 2) = static_cast<float>(parent);
     const std::array<float, 6> box = domain_box(e);
     int32_t range[6] = {1, NX, 1, NY, 1, NZ};
-    FGRNGE(od.parent[e], box.data(), range);
+    FGRNGE(parent, box.data(), range);
     if (object_frames(k) > 1) {
       const int32_t whole[6] = {1, NX, 1, NY, 1, NZ};
       std::copy(whole, whole + 6, range);
     }
     for (int w = 0; w < 6; ++w) patch_word(ip, 3 + w) = static_cast<float>(range[w]);
-    for (int a = 0; a < 3; ++a) {
-      od.first[a][e] = range[2 * a];
-      od.last[a][e] = range[2 * a + 1];
-    }
-    // The box and ratios of domain e in the fine-grid tables, then its mesh.
+    // The box of domain e in its parent, then its mesh.
     const int32_t box_faces[7] = {0, range[3], range[2], range[1], range[0], range[5], range[4]};
-    const int32_t ratios[7] = {0, od.finey[e], od.finey[e], od.finex[e], od.finex[e],
-                               od.finez[e], od.finez[e]};
-    for (int32_t f = 1; f <= NFACES; ++f) IPLIM[e][f] = box_faces[f], FINEF[e][f] = ratios[f];
-    PARDOM[e] = od.parent[e];
-    FGMESH(e, od.parent[e]);
+    for (int32_t f = 1; f <= NFACES; ++f) IPLIM[e][f] = box_faces[f];
+    FGMESH(e, parent);
     EMBED[e] = true;
+    domain_sizes(e);
   }
+  // The main grid's settings are kept, and every domain's fraction tables made, before an object
+  // is placed on the grid lines of its domain: DOMSWP(2) puts back what DOMSWP(1) kept.
+  DOMSWP(1);
+  FGFRAC();
   for (int32_t k = 1; k <= NVROBJ; ++k) {
     const int32_t ip = patch_of_object(k);
     if (!found(k) || ip == 0 || std::lround(VRINFO(k, 2)) == CLASS_FINE_GRID_VOL) continue;
@@ -273,8 +282,6 @@ void fine_grid_domains() {
       code_object(k, ip, s);
     }
   }
-  DOMSWP(1);
-  FGFRAC();
   FGPRNB();
 }
 

@@ -19,5 +19,11 @@ inline bool lower_bound_set(float vmin) { return vmin > -BOUND_OFF; }
 inline bool upper_bound_set(float vmax) { return vmax < BOUND_OFF; }
 // VARMAX bounds the values (true) rather than their change (false).
 inline bool bounds_values(float vmin) { return vmin >= -BOUND_OFF; }
+// v clipped to the limits that take part in a clip, as CLIPNXY takes them.
+inline float clip_to_limits(float v, float vmin, float vmax) {
+  if (lower_bound_set(vmin) && v < vmin) v = vmin;
+  if (upper_bound_set(vmax) && v > vmax) v = vmax;
+  return v;
+}
 
 }  // namespace braxo

@@ -7,15 +7,21 @@
 
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "bfc/body_fitted_storage.hpp"
 #include "bfc/geometry_access.hpp"
 #include "bfc/geometry_driver.hpp"
+#include "bfc/grid_generation.hpp"
+#include "control/run_state.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/fieldfile/fieldfile_fixture.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "support/body_fitted_grid.hpp"
+#include "support/named_entries.hpp"
 
 namespace braxo::testing_support {
 
@@ -46,6 +52,28 @@ class BodyFitted : public FieldFiles {
     lay_out_variables({{"P1", true, true}, {"P2", false, false}, {"U1", true, true},
                        {"U2", false, false}, {"V1", true, true}, {"V2", false, false},
                        {"W1", true, true}});
+  }
+  // P1, U1, V1, W1 solved and the Cartesian-velocity variables stored.
+  static void variables_and_cartesian_velocities() {
+    lay_out_variables({{"P1", true, true}, {"P2", false, false}, {"U1", true, true},
+                       {"U2", false, false}, {"V1", true, true}, {"V2", false, false},
+                       {"W1", true, true}, {"W2", false, false}, {"UCRT", true, false},
+                       {"VCRT", true, false}, {"WCRT", true, false}});
+  }
+  // Slab 1 x-cyclic: the per-slab store KZXCY with a non-zero first word.
+  static void x_cyclic_first_slab() {
+    constexpr int32_t kCyclic = 90000;
+    KZXCY = kCyclic;
+    F[kCyclic + 1] = 1.0f;
+  }
+  // The simple-shape grid GXBFGR makes from the named data (set GRIDS) of (item, value) pairs,
+  // the shape CASEGRIDS a text, the others reals.
+  static void simple_shape(std::initializer_list<std::pair<const char*, const char*>> items) {
+    for (const auto& [name, value] : items)
+      add_named("GRIDS", name, std::string_view(name) == "CASEGRIDS" ? 'C' : 'R', value);
+    IGR = 1;
+    ISC = 2;
+    GXBFGR();
   }
   static void grid(int32_t nx, int32_t ny, int32_t nz) {
     body_fitted_grid_words(nx, ny, nz);

@@ -39,13 +39,7 @@ const Mat kIdentity{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
 
 class Passes : public BodyFitted {
  protected:
-  // P1, U1, V1, W1 solved and the Cartesian-velocity variables stored.
-  static void variables() {
-    lay_out_variables({{"P1", true, true}, {"P2", false, false}, {"U1", true, true},
-                       {"U2", false, false}, {"V1", true, true}, {"V2", false, false},
-                       {"W1", true, true}, {"W2", false, false}, {"UCRT", true, false},
-                       {"VCRT", true, false}, {"WCRT", true, false}});
-  }
+  static void variables() { variables_and_cartesian_velocities(); }
   // A box of the given face positions, turned by `r`, through both passes.
   void box(const std::vector<float>& xf, const std::vector<float>& yf, const std::vector<float>& zf,
            const Mat& r) {
@@ -201,13 +195,7 @@ TEST_F(Passes, AShearedBoxHasTheShearedMetric) {
   grid(4, 3, 2);
   NONORT = true;
   lay_out();
-  testing_support::add_named("GRIDS", "CASEGRIDS", 'C', "BOX");
-  testing_support::add_named("GRIDS", "XCMAX", 'R', "2.0");
-  testing_support::add_named("GRIDS", "YCMAX", 'R', "1.5");
-  testing_support::add_named("GRIDS", "DYCDXC", 'R', "0.5");
-  IGR = 1;
-  ISC = 2;
-  GXBFGR();
+  simple_shape({{"CASEGRIDS", "BOX"}, {"XCMAX", "2.0"}, {"YCMAX", "1.5"}, {"DYCDXC", "0.5"}});
   EXPECT_EQ(NAMSUB, "gxbfgr");
   const double s = 0.5, c = std::sqrt(1 + s * s), dx = 0.5, dy = 0.5, dz = 0.5;
   const int32_t ix = 2, iy = 2, iz = 1;
@@ -229,17 +217,11 @@ TEST_F(Passes, AnXCyclicAnnulusClosesOnItself) {
   variables();
   grid(36, 4, 1);
   NONORT = true;
-  constexpr int32_t kCyclic = 90000;
-  KZXCY = kCyclic;
-  F[kCyclic + 1] = 1.0f;
+  x_cyclic_first_slab();
   lay_out();
   ASSERT_TRUE(BFXCYC);
-  for (const auto& [item, value] : {std::pair{"CASEGRIDS", "CYLINDER"}, {"RADIN0", "1.0"},
-                                    {"RADOUT", "2.0"}, {"XAXFAC", "1.0"}, {"ZLENGT", "0.5"}})
-    testing_support::add_named("GRIDS", item, item[0] == 'C' ? 'C' : 'R', value);
-  IGR = 1;
-  ISC = 2;
-  GXBFGR();
+  simple_shape({{"CASEGRIDS", "CYLINDER"}, {"RADIN0", "1.0"}, {"RADOUT", "2.0"},
+                {"XAXFAC", "1.0"}, {"ZLENGT", "0.5"}});
   const double d = 6.28318 / 36, dz = 0.5, dr = 0.25;
   for (int32_t ix : {1, 17, 36}) {
     for (int32_t iy = 1; iy <= 4; ++iy) {

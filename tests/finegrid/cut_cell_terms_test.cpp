@@ -84,6 +84,38 @@ TEST_F(CutTerms, DiffusionRemovedNextToSolidCells) {
   }
 }
 
+// A low face (codes 2, 4, 6) of a cell is the high face of the cell below along that direction:
+// with solid cells in both slabs, every velocity loses the diffusion of a low face exactly where
+// the cell below loses that of its high face.
+TEST_F(CutTerms, LowFacesLoseDiffusionWhereTheCellBelowLosesItsHighFace) {
+  set_bit(1, cell(1, 3, 1, 1), 13);
+  set_bit(1, cell(1, 1, 2, 2), 13);
+  set_bit(1, cell(1, 2, 1, 2), 13);
+  // kd11(var, direction, slab), by slab index.
+  auto kd11 = [&](int32_t var, int32_t direction, int32_t iz) {
+    const ScopedWord<int32_t> v(INDVAR, var), dir(NDIREC, direction), slab(IZSTEP, iz);
+    KD11 = slab_store(1.0f);
+    FGZRDF();
+    return std::vector<float>(&F[KD11 + 1], &F[KD11 + 7]);
+  };
+  for (int32_t var : {stdvar::U1, stdvar::V1, stdvar::W1}) {
+    // High face of slab 1 against the low face of slab 2.
+    EXPECT_EQ(kd11(var, 6, 2), kd11(var, 5, 1)) << var;
+    // East face of column ix against the west face of column ix + 1 (NY = 2 cells apart), and
+    // north of row 1 against south of row 2, in both slabs.
+    for (int32_t iz = 1; iz <= 2; ++iz) {
+      const std::vector<float> east = kd11(var, 3, iz), west = kd11(var, 4, iz);
+      const std::vector<float> north = kd11(var, 1, iz), south = kd11(var, 2, iz);
+      for (int32_t j = 1; j <= 4; ++j) EXPECT_EQ(west[j + 1], east[j - 1]) << var << " " << j;
+      for (int32_t j = 1; j <= 6; j += 2) EXPECT_EQ(south[j], north[j - 1]) << var << " " << j;
+    }
+  }
+  // W1's own low face in slab 2 (the last along z): between W of the cell below and W of the
+  // cell, removed where the cell or the cell below is solid: (1,2) and (2,1) are, (3,1) has a
+  // solid cell below.
+  EXPECT_EQ(kd11(stdvar::W1, 6, 2), (std::vector<float>{1, 0, 0, 1, 0, 1}));
+}
+
 TEST_F(CutTerms, FacePatchValuesScaledByTheOpenFace) {
   const int32_t l = add(1, {2, 1, 1, 0.25f, {1.0f, 0.0f, 0.0f}, 4});
   F[l + 15] = 0.5f;  // east face half open
@@ -101,6 +133,10 @@ TEST_F(CutTerms, FacePatchValuesScaledByTheOpenFace) {
     EXPECT_EQ(F[lv + j_of(1, 2)], r.solid) << r.type;
     EXPECT_EQ(F[lv + j_of(3, 2)], 4.0f) << r.type;
   }
+  // A face of no area has no open share: the value stays, rather than 0/0.
+  const int32_t lv = slab_store(4.0f), la = slab_store(0.0f);
+  PBFACS(lv, la, 2, 1, 3, 1, 2, 1);
+  EXPECT_EQ(F[lv + j_of(2, 1)], 4.0f);
 }
 
 TEST_F(CutTerms, SweptVolumeOfASlidingDomain) {

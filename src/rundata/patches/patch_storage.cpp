@@ -11,6 +11,7 @@
 #include "control/stop.hpp"
 #include "control/storage_requests.hpp"
 #include "finegrid/domain_tables.hpp"
+#include "finegrid/fine_grid_volumes.hpp"
 #include "objects/object_setup.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
