@@ -266,6 +266,11 @@ void SETFAC() {
   LNPOR = NPOR != 0;
   LHPOR = HPOR != 0;
   LVPOR = VPOR != 0;
+  // A cell that a moving blockage closes becomes vacuum until a moving-obstacle model says else.
+  if (LPRPS && LVPOR) {
+    PRPBLK = VACPRP;
+    PRPOPN = 1.0f;
+  }
   CHKF1(2, "SETFAC");
   if (L0FACE <= 0) return;
   const int64_t cells = static_cast<int64_t>(NXNYST) * NZ;
