@@ -203,7 +203,7 @@ void high_conductance(Face& f) {
       }
     } else {
       const bool r0 = f.first && f.n != stdvar::R1;
-      if (geometry_objects() && (TEM || f.n == stdvar::H1)) PLTSRC(NDIREC, f.ahl, KXYDZ);
+      if (thin_plates_present() && (TEM || f.n == stdvar::H1)) PLTSRC(NDIREC, f.ahl, KXYDZ);
       if (!NONORT) {
         for (int32_t i = 1; i <= n; ++i) {
           const float up = BFC ? dzh[i] : 2.0f * dg[i] - dz[i];

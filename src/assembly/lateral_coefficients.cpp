@@ -456,7 +456,7 @@ void COMPNS(int32_t n) {
   if (!LTDIFF(nvar)) {
     ZER2NXY(w.difp, w.difm);
   } else {
-    if (geometry_objects() && (TEM || nvar == 14)) PLTSRC(NDIREC, w.difp, dir.dx);
+    if (thin_plates_present() && (TEM || nvar == 14)) PLTSRC(NDIREC, w.difp, dir.dx);
     DIFEN(dir.dg, dir.dx, dbg, dir.in_line, dir.s);
     if (geometry_objects()) POROBJ(NDIREC, nvar, w.difp, false);
     if (dir.g12df) {

@@ -12,6 +12,7 @@
 #include "control/setup_switches.hpp"
 #include "control/startup_words.hpp"
 #include "objects/object_masks.hpp"
+#include "objects/moving_blockages.hpp"
 #include "objects/object_startup.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
@@ -72,11 +73,7 @@ void flag_dump() {
   WRNL1("sld", LWSLD(imon));
   WRTX40("lsldr: N,S,E,W,H,L; solids and walls");
   for (int32_t d = 1; d <= 6; ++d) WRNL1("lsldr", LWSHUT(imon, d));
-  auto face_line = [](int32_t ix, int32_t iy, int32_t iz) {
-    std::string bits;
-    BITSTR(bits, 38, (iz - 1) * NXNYST + (ix - 1) * NY + iy);
-    WRLINE(recio::format_text("(' face(',I3,',',I3,',',I3,') = ',A)", {ix, iy, iz, bits}));
-  };
+  const auto face_line = print_flag_line;
   face_line(IXMON, IYMON, IZMON);
   WRSTAR();
   WRTX40("meanings of bits for a current cell:");
@@ -93,6 +90,12 @@ void flag_dump() {
 }
 
 }  // namespace
+
+void print_flag_line(int32_t ix, int32_t iy, int32_t iz) {
+  std::string bits;
+  BITSTR(bits, 38, (iz - 1) * NXNYST + (ix - 1) * NY + iy);
+  WRLINE(recio::format_text("(' face(',I3,',',I3,',',I3,') = ',A)", {ix, iy, iz, bits}));
+}
 
 void BITSTR(std::string& s, int32_t n, int32_t i) {
   std::string t = bit_picture(word_int(static_cast<int64_t>(L0FACE) + i));
@@ -263,6 +266,11 @@ void SETFAC() {
   LNPOR = NPOR != 0;
   LHPOR = HPOR != 0;
   LVPOR = VPOR != 0;
+  // A cell that a moving blockage closes becomes vacuum until a moving-obstacle model says else.
+  if (LPRPS && LVPOR) {
+    PRPBLK = VACPRP;
+    PRPOPN = 1.0f;
+  }
   CHKF1(2, "SETFAC");
   if (L0FACE <= 0) return;
   const int64_t cells = static_cast<int64_t>(NXNYST) * NZ;

@@ -31,5 +31,11 @@ void SETOBS(int32_t iz, bool out);
 void BITSTR(std::string& s, int32_t n, int32_t i);
 // The wall-patch and mass-source bits of the patches active at time step ISTP.
 void SETWPT(int32_t istp);
+// The line " face(ix,iy,iz) = " with the cell's flag word (BITSTR, 38 characters) on the print unit.
+void print_flag_line(int32_t ix, int32_t iy, int32_t iz);
+
+// Stand-in for the check of every patch against the blockages at time step ISTP (it stops on a
+// patch that no longer fits them): until it is built every patch is accepted.
+inline void PATCHK(int32_t /*istp*/) {}
 
 }  // namespace braxo

@@ -687,7 +687,7 @@ void step_start() {
   TIM += DT;
   STORFO(1);
   GR(19, 1);
-  if (PORCHG || IPORIB == 3) MOVBLK();
+  if (PORCHG || IPORIB == 3) MOVBLK(ISTEP);
   TIM -= DT;
   if (STEADY) return;
   if (RESET && DT < dt_before - 1.0E-9f) {

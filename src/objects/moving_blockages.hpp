@@ -1,7 +1,10 @@
-// Stand-in for the moving blockages and the moving-object motion until they are built: each
-// records its call and stops a real run with "not built yet". The plate temperatures of every
-// step are PLTTIN (plate_temperatures.hpp). The words the moving-obstacle models of the built-in
-// library share with the moving-blockage treatment, and the slab-pointer step SHFTL0, are real.
+// Moving blockages: blockages that move from step to step are described by the porosity fields
+// and the material field PRPS, which the moving-obstacle models of the built-in library rewrite.
+// At the start of such a step MOVBLK brings the rest of the solver into line: materials where
+// porosities changed (PRPVPR), the contents of cells swept by a piston patch ("PISTON..."), the
+// cell flag words and the per-slab feature words ZBLK (SLBPRM). SHFTL0 steps the slab pointers.
+// The moving-object motion MOVOBJ is a stand-in that records its call and stops a real run with
+// "not built yet". The plate temperatures of every step are PLTTIN (plate_temperatures.hpp).
 #pragma once
 
 #include <cstdint>
@@ -32,8 +35,22 @@ inline void SHFTL0(int32_t k) {
     if (M0F[n] != 0) M0F[n] += step;
 }
 
-// The moving-blockage treatment at the start of each time step.
-inline void MOVBLK() { MODEL_NOT_BUILT("MOVBLK"); }
+// ZBLK(IZ) := 1.0 times each prime whose feature the current slab of the porosity and material
+// fields has somewhere: 2, 3, 5 an east, north, high area porosity other than 1.0, 7 a volume
+// porosity other than 1.0, 13 one at most 1E-6 (a wholly blocked cell), 11 a material index of
+// magnitude at least SOLPRP. Only fields that exist (LEPOR.., LPRPS) are scanned; KZBLK must exist.
+void SLBPRM(int32_t iz);
+// Materials and volume porosity of the current slabs of PRPS and VPOR kept consistent (IZ unused,
+// the caller steps the slab pointers). MODE 1: a porous or vacant material closes the cell
+// (VPOR 0). MODE 2: a closed cell of a fluid material gets PRPBLK; an open cell of a porous,
+// vacant or solid index (at least PORPRP) gets PRPOPN.
+void PRPVPR(int32_t mode, int32_t iz);
+// The moving-blockage treatment at the start of time step ISTP (after the time is advanced): needs
+// the dependent variables in core; restores materials, pushes the previous-step contents of cells
+// a piston has just reached into the next cell ahead of it, refills cells it has just left from
+// the cell behind, rebuilds the flag and feature words, clears LMVBLK and checks the patches. The
+// slab pointers M0F and L0FACZ end where they started.
+void MOVBLK(int32_t istp);
 // The motion update of the moving objects for time tim.
 inline void MOVOBJ(float /*tim*/) { MODEL_NOT_BUILT("MOVOBJ"); }
 

@@ -10,6 +10,7 @@
 #include "objects/object_plates.hpp"
 #include "objects/thin_plate_sources.hpp"
 #include "rundata/layout/layout_state.hpp"
+#include "util/access/flag_bits.hpp"
 
 namespace braxo {
 
@@ -21,5 +22,8 @@ inline void cut_cell_areas(int32_t iz, int32_t k, int32_t l) {
 
 // The run has geometry objects.
 inline bool geometry_objects() { return NVROBJ > 0; }
+// The run has thin plates: plate objects of the model editor, or "PLT*" patches of the run data
+// (which need no object) — either way the plates' faces must not conduct as fluid.
+inline bool thin_plates_present() { return geometry_objects() || LPLTPA; }
 
 }  // namespace braxo

@@ -59,6 +59,38 @@ BrxdatFile plate_drop(PlateLaw law, double speed) {
   return file;
 }
 
+BrxdatFile thin_plate(bool porous) {
+  constexpr int nx = 20;
+  constexpr int kPrps = 17;  // a named variable above 15
+  BrxdatFile file;
+  BrxdatRun& run = steady_run(file, "Conduction across a thin plate", nx, 1, 1);
+  run.set("XULAST", 0.2).set("YVLAST", 1.0).set("ZWLAST", 1.0);
+  run.set("RHO1", 1.0).set("ENUL", 1.0).set("CP1", 1.0).set("LSWEEP", 1000);
+  run.set("NPHI", kPrps).set("PRPS", kPrps);
+  // Diffusion of H1 only (2 * 5 * 11: source, diffusion, first phase): the fluid is still. The
+  // plate cuts the face's link through the harmonic mean of the conductances (ISLN 6 * 13): the
+  // arithmetic mean of a scalar's link ignores the cut, and the fluid would conduct there too.
+  run.variable(14, "H1").set("ISLN", 78).set("LITER", 20).set("PRNDTL", 1.0).set("IPRN", 14)
+      .set("ITERMS", 110);
+  // The materials field is stored so that the plate keeps its PRPS COVAL; the fluid has none.
+  run.variable(kPrps, "PRPS").set("ISLN", 2);
+  run.patch("HOT", "WWALL", {});
+  run.patch("COLD", "EWALL", {.ixf = nx, .ixl = nx});
+  run.coval("HOT", "H1", 1.0f, 400.0f);
+  run.coval("COLD", "H1", 1.0f, 300.0f);
+  run.patch("PLT*A", "EWALL", {.ixf = 10, .ixl = 10});
+  run.coval("PLT*A", "PRPS", 50.0f, 0.01f);
+  run.named_data("ROUGHNESS", "PLT*A", 'R', "0.0");
+  if (porous) run.named_data("POROSITY", "PLT*A", 'R', "1.0");
+  run.named_data("MATERIAL", "50", 'L', "T");
+  return file;
+}
+
+CaseFiles thin_plate_files() {
+  // Density, viscosity, specific heat, conductivity, the two derivatives.
+  return {{"props", "* The plate's material\n50 1000.0 1.0E-3 1.0 0.05 0.0 0.0\nENDPROP\n"}};
+}
+
 BrxdatFile parabolic_march(int nz, int idispa, bool marched) {
   BrxdatFile file;
   conduction_run(file, false);

@@ -86,6 +86,8 @@ const ExampleCase kExamples[] = {
      0x191c30f976762050ull, 0x39ff578a8a10df33ull},
     {"plate_drop", [] { return plate_drop(); },
      0x2bb4cdb0b11b7239ull, 0x5c111a70a486f13dull},
+    {"thin_plate", [] { return thin_plate(); },
+     0x42102b8cc39fff2cull, 0x68dd53d07a239523ull, thin_plate_files},
     {"turbulent_channel", [] { return turbulent_channel(); },
      0x5b63cece8a99364dull, 0x9ea90c3f13774a4eull},
     {"backward_step", backward_step,

@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "control/cell_flags.hpp"
 #include "control/time_step_words.hpp"
 #include "objects/moving_blockages.hpp"
 #include "objects/moving_objects.hpp"
@@ -151,6 +152,8 @@ TEST_F(Obstacles, PressureDependentPorosity) {
   VARMIN[kVpor] = 0.0f;
   VARMAX[kVpor] = 1.0f;
   PORIB = 0.0f;
+  LEPOR = LNPOR = LHPOR = LPRPS = false;
+  LVPOR = true;
   for (float poria : {0.4f, 1.5f}) {
     PORIA = poria;
     KZBLK = take(NZ);
@@ -158,8 +161,9 @@ TEST_F(Obstacles, PressureDependentPorosity) {
     GXPORA(changed);
     EXPECT_TRUE(changed);
     EXPECT_FLOAT_EQ(at(kVpor, 3, 1), std::min(poria, 1.0f));
-    EXPECT_GE(F[static_cast<int64_t>(KZBLK) + IZSTEP], 1.0f) << "the slab's feature word is renewed";
+    EXPECT_EQ(F[KZBLK + IZSTEP], poria < 1.0f ? 7.0f : 1.0f) << "the slab's feature word";
   }
+  LVPOR = false;
   VPOR = 0;
   changed = false;
   GXPORA(changed);
