@@ -26,6 +26,7 @@
 #include "models/cvd/deposition.hpp"
 #include "models/radiation/surface_radiation.hpp"
 #include "models/turbulence/turbulence_models.hpp"
+#include "models/two_phase/interphase_forces.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/echo/settings_echo.hpp"

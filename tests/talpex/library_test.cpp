@@ -103,7 +103,8 @@ TEST_F(Library, SourcePatchesReachTheirModelsFirstMatchWins) {
       // GXLATG, GXIPST and GXDISP are built (tests/talpex/two_phase_sources_test.cpp).
       {"LATG", 3, 13, [] { ONEPHS = false; }, {}},
       {"IPST", 3, 13, [] { ONEPHS = false; }, {}},
-      {"INTP", 3, 16, [] { ONEPHS = false; CPIP = 1.0f; }, {"GXINTP"}},
+      // GXINTP is built (tests/models/two_phase/interphase_forces_test.cpp).
+      {"INTP", 3, 16, [] { ONEPHS = false; CPIP = 1.0f; }, {}},
       {"LIFT", 3, 16, [] { ONEPHS = false; CLIFT = 1.0f; }, {"GXLIFT"}},
       {"KEDI", 3, 13, [] { ONEPHS = false; }, {}},
       // Fans and fires before the chain (the NOx model after it: tests/models/chemistry/nox).

@@ -1,5 +1,5 @@
-// Stand-in for the solid-stress, multi-fluid and two-phase terms that the coefficient assembly
-// and its solve step call, until those models are built. They are reached only when the model
+// Stand-in for the solid-stress and multi-fluid terms that the coefficient assembly and its
+// solve step call, until those models are built. They are reached only when the model
 // is switched on: each records its call and stops the run with "<name> is not built yet".
 #pragma once
 
@@ -19,7 +19,5 @@ inline void STRSTF(int32_t, bool) { MODEL_NOT_BUILT("STRSTF"); }
 inline void STRAHL(bool) { MODEL_NOT_BUILT("STRAHL"); }
 // The multi-fluid model's mixing and reaction sources (stage 1 assembly, 2 solution).
 inline void MFMSOL(int32_t, int32_t, int32_t, int32_t) { MODEL_NOT_BUILT("MFMSOL"); }
-// The phase-fraction terms of the two-phase equations around the solve.
-inline void COMPR(int32_t) { MODEL_NOT_BUILT("COMPR"); }
 
 }  // namespace braxo
