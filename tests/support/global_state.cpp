@@ -55,6 +55,7 @@
 #include "control/auxiliary_indices.hpp"
 #include "models/two_phase/interphase_coupling.hpp"
 #include "models/two_phase/interphase_forces.hpp"
+#include "models/two_phase/lift_force.hpp"
 #include "models/two_phase/virtual_mass.hpp"
 #include "props/turbulence_constants.hpp"
 #include "props/velocity_stores.hpp"
@@ -312,6 +313,8 @@ void reset_global_state() {
   std::fill(std::begin(virtual_mass_output), std::end(virtual_mass_output), 0);
   std::fill(std::begin(FLXSUM), std::end(FLXSUM), 0.0f);
   interphase_force_state = InterphaseForceState{};
+  lift_force_state = LiftForceState{};
+  vorticity_state = VorticityState{};
   CMU = CD = CMUCD = C1E = C2E = AK = EWAL = 0.0f;
   two_scale_wall_constant = 0.0f;
   scratch_fone = scratch_ftwo = scratch_fmu = scratch_re = scratch_ret = 0;

@@ -103,9 +103,9 @@ TEST_F(Library, SourcePatchesReachTheirModelsFirstMatchWins) {
       // GXLATG, GXIPST and GXDISP are built (tests/talpex/two_phase_sources_test.cpp).
       {"LATG", 3, 13, [] { ONEPHS = false; }, {}},
       {"IPST", 3, 13, [] { ONEPHS = false; }, {}},
-      // GXINTP is built (tests/models/two_phase/interphase_forces_test.cpp).
+      // GXINTP and GXLIFT are built (tests/models/two_phase).
       {"INTP", 3, 16, [] { ONEPHS = false; CPIP = 1.0f; }, {}},
-      {"LIFT", 3, 16, [] { ONEPHS = false; CLIFT = 1.0f; }, {"GXLIFT"}},
+      {"LIFT", 3, 16, [] { ONEPHS = false; CLIFT = 1.0f; }, {}},
       {"KEDI", 3, 13, [] { ONEPHS = false; }, {}},
       // Fans and fires before the chain (the NOx model after it: tests/models/chemistry/nox).
       {"KEBUOY1", 12, 13, [] { ASAP = true; }, {"SWRFAN", "GXFIRS"}},

@@ -16,7 +16,6 @@ namespace braxo {
 inline void GXHOL() { MODEL_NOT_BUILT("GXHOL"); }
 inline void GXASLP() { MODEL_NOT_BUILT("GXASLP"); }
 inline void GXRSTM() { MODEL_NOT_BUILT("GXRSTM"); }
-inline void GXLIFT() { MODEL_NOT_BUILT("GXLIFT"); }
 inline void GXSURF() { MODEL_NOT_BUILT("GXSURF"); }
 inline void GXSTRA() { MODEL_NOT_BUILT("GXSTRA"); }
 inline void GXMFM() { MODEL_NOT_BUILT("GXMFM"); }

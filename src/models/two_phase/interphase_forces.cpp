@@ -5,6 +5,7 @@
 
 #include "control/stop.hpp"
 #include "control/storage_requests.hpp"
+#include "models/two_phase/force_fields.hpp"
 #include "props/relative_speed.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_tables.hpp"
@@ -28,18 +29,15 @@ using slab::store;
 
 namespace {
 
+using force_fields::over_patch;
+using force_fields::zero_last_column;
+using force_fields::zero_last_row;
+
 InterphaseForceState& S = interphase_force_state;
 
 int32_t rc_var() { return S.phase1_continuous ? stdvar::R1 : stdvar::R2; }
 int32_t rd_var() { return S.phase1_continuous ? stdvar::R2 : stdvar::R1; }
 int32_t rho_c() { return S.phase1_continuous ? KRHO1 : KRHO2; }
-
-// Calls f(i) for the cells of the current patch range.
-template <class Cell>
-void over_patch(Cell f) {
-  for (int32_t ix = IXF; ix <= IXL; ++ix)
-    for (int32_t iy = IYF; iy <= IYL; ++iy) f(iy + (ix - 1) * NY);
-}
 
 // The slab of "DPC" that belongs to the current slab.
 int32_t dpc_slab() { return S.dpc + (PARAB ? 0 : (IZ - 1) * NXNY); }
@@ -66,14 +64,8 @@ void set_up() {
     BRXOUT(2);
     return;
   }
-  const char* names[3] = {"IPSU", "IPSV", "IPSW"};
-  for (int k = 0; k < 3; ++k) {
-    S.relax_var[k] = 0;
-    S.relax[k] = 1.0f;
-    if (!LSTORD(stdvar::U1 + 2 * k)) continue;
-    S.relax_var[k] = IVARNM(names[k]);
-    if (S.relax_var[k] > 0) S.relax[k] = std::fabs(DTFALS[S.relax_var[k]]);
-  }
+  const std::string_view names[3] = {"IPSU", "IPSV", "IPSW"};
+  force_fields::find_relaxation(names, S.relax);
   GXMAKE(S.cp, NXNY, "CP");
   GXMAKE(S.dpc, PARAB ? NXNY : NZ * NXNY, "DPC");
   GXMAKE(S.dr, NXNY, "DR");
@@ -82,13 +74,9 @@ void set_up() {
   GXMAKE(S.vrel, NXNY, "VREL");
 }
 
-bool in_debug_range() {
-  return DBCFIP && DEBUG && ISWEEP >= ISWDB1 && ISWEEP <= ISWDB2 && IZ >= IZDB1 && IZ <= IZDB2;
-}
-
 // Group 19 section 11: DPC = CP * rho_c * VREL^2 of the slab.
 void friction_coefficient() {
-  S.debug = in_debug_range();
+  S.debug = force_fields::in_debug_range();
   S.first_sweep = FSWEEP == ISWEEP;
   float* cp = store(S.cp);
   const float* rc = store(L0F(rc_var()));
@@ -109,25 +97,8 @@ void friction_coefficient() {
   if (S.debug) PRSLB0(dpc_slab(), "dpc");
 }
 
-void zero_last_column(int32_t l) {
-  for (int32_t iy = 1; iy <= NY; ++iy) F[l + (NX - 1) * NY + iy] = 0.0f;
-}
-void zero_last_row(int32_t l) {
-  for (int32_t ix = 1; ix <= NX; ++ix) F[l + ix * NY] = 0.0f;
-}
-
-// The force of direction k under-relaxed against the one kept in "IPSU"/"IPSV"/"IPSW", which
-// then keeps the new one.
-void relax(int32_t l, int k) {
-  if (S.relax_var[k] <= 0) return;
-  const float r = S.relax[k];
-  float* f = store(l);
-  float* kept = store(L0F(S.relax_var[k]));
-  for (int32_t i = 1; i <= NXNY; ++i) {
-    f[i] = r * f[i] + (1.0f - r) * kept[i];
-    kept[i] = f[i];
-  }
-}
+// The force of direction k under-relaxed against the one kept in "IPSU"/"IPSV"/"IPSW".
+void relax(int32_t l, int k) { force_fields::relax(l, S.relax[k]); }
 
 // The U and V forces: the face mean of DPC times the face area times the difference of RD
 // across the face; with "L" the dispersed phase takes the face mean of RD times the difference

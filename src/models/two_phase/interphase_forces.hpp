@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "models/two_phase/force_fields.hpp"
+
 namespace braxo {
 
 // Acts at group 1 section 1 (set-up), group 19 section 11 (the coefficient field) and group 13
@@ -16,8 +18,7 @@ void GXINTP();
 // The words GXINTP keeps for the run: the phase roles, the relaxation fields and the stores.
 struct InterphaseForceState {
   bool phase1_continuous = true;
-  int32_t relax_var[3] = {0, 0, 0};  // "IPSU", "IPSV", "IPSW" (0: not stored)
-  float relax[3] = {1.0f, 1.0f, 1.0f};
+  force_fields::Relaxation relax[3];  // "IPSU", "IPSV", "IPSW"
   int32_t cp = 0, dpc = 0, dr = 0, scon = 0, sdis = 0, vrel = 0;
   bool first_sweep = false;
   bool debug = false;
