@@ -2,6 +2,7 @@
 #include "assembly/cell_gradients.hpp"
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -81,8 +82,34 @@ bool check_slab(std::string_view routine, int32_t lin, int32_t lout, int32_t iz)
 
 // ---- Cartesian and polar grids ---------------------------------------------------------------
 
+// 1/s as safe_ratio(1, s) gives it (0.0 where the quotient is not finite, so also for s = 0),
+// in a form the vectoriser takes.
+inline float reciprocal(float s) {
+  const float q = 1.0f / s;
+  return std::fabs(q) <= std::numeric_limits<float>::max() ? q : 0.0f;
+}
+
+// The gradient of the cells i = first..last, each with both faces open and both neighbours in
+// the grid (tm, tp the storage steps to them): the formula of face_difference for two open
+// faces, divided by the cell size.
+void open_face_run(const float* in, float* out, const float* dx, int32_t first, int32_t last,
+                   int32_t tm, int32_t tp, float tiny) {
+  for (int32_t i = first; i <= last; ++i) {
+    const float hc = 0.5f * dx[i];
+    const float hm = 0.5f * dx[i + tm];
+    const float hp = 0.5f * dx[i + tp];
+    const float wm = reciprocal(hm + hc);
+    const float wp = reciprocal(hc + hp);
+    const float phim = (hm * in[i] + hc * in[i + tm]) * wm;
+    const float phip = (hp * in[i] + hc * in[i + tp]) * wp;
+    out[i] = (phip - phim) / (tiny + dx[i]);
+  }
+}
+
 // Gradient along x or y of a Cartesian or polar slab: `size` the cell-size store, plus/minus
-// codes of the direction.
+// codes of the direction. The inner cells of the direction take the open-face formula in one
+// plain loop; the cells at the grid's ends in it, and those whose flag word excludes them or
+// closes one of the two faces, are then done cell by cell (lateral_two_pass).
 void lateral_gradient(std::string_view routine, int32_t lin, int32_t lout, int32_t iz, bool lflag,
                       int32_t size, int32_t plus, int32_t minus) {
   if (!check_slab(routine, lin, lout, iz)) return;
@@ -93,30 +120,30 @@ void lateral_gradient(std::string_view routine, int32_t lin, int32_t lout, int32
   const bool along_x = plus == EAST;
   const bool cyclic = along_x && x_cyclic_slab(iz);
   const float tiny = TINY;
-  SeamColumn seam;
-  for (int32_t ix = 1; ix <= NX; ++ix) {
-    seam.enter(ix, cyclic);
-    const int32_t tm = IOFFNB[minus], tp = IOFFNB[plus];
-    const bool minus_edge = along_x ? ix == 1 && !cyclic : false;
-    const bool plus_edge = along_x ? ix == NX && !cyclic : false;
-    const int32_t first = (ix - 1) * NY;
-    for (int32_t iy = 1; iy <= NY; ++iy) {
-      const int32_t i = first + iy;
-      const uint32_t w = flag_word(i);
-      if (w & tests.excluded) {
-        out[i] = 0.0f;
-        continue;
-      }
-      const bool cm = minus_edge || (!along_x && iy == 1) || (w & tests.closed[minus]);
-      const bool cp = plus_edge || (!along_x && iy == NY) || (w & tests.closed[plus]);
-      const float hc = 0.5f * dx[i];
-      const float hm = cm ? hc : 0.5f * dx[i + tm];
-      const float hp = cp ? hc : 0.5f * dx[i + tp];
-      const float d = face_difference(
-          in[i], [&] { return in[i + tm]; }, [&] { return in[i + tp]; }, hm, hc, hp, cm, cp);
-      out[i] = d / (tiny + dx[i]);
+  auto cell = [&](int32_t ix, int32_t iy) {
+    const int32_t i = (ix - 1) * NY + iy;
+    const uint32_t w = flag_word(i);
+    if (w & tests.excluded) {
+      out[i] = 0.0f;
+      return;
     }
-  }
+    const int32_t tm = IOFFNB[minus], tp = IOFFNB[plus];
+    const bool minus_edge = along_x ? ix == 1 && !cyclic : iy == 1;
+    const bool plus_edge = along_x ? ix == NX && !cyclic : iy == NY;
+    const bool cm = minus_edge || (w & tests.closed[minus]);
+    const bool cp = plus_edge || (w & tests.closed[plus]);
+    const float hc = 0.5f * dx[i];
+    const float hm = cm ? hc : 0.5f * dx[i + tm];
+    const float hp = cp ? hc : 0.5f * dx[i + tp];
+    const float d = face_difference(
+        in[i], [&] { return in[i + tm]; }, [&] { return in[i + tp]; }, hm, hc, hp, cm, cp);
+    out[i] = d / (tiny + dx[i]);
+  };
+  const int32_t tm = IOFFNB[minus], tp = IOFFNB[plus];
+  lateral_two_pass(
+      along_x, cyclic, lin == lout, tests.excluded | tests.closed[minus] | tests.closed[plus],
+      [&](int32_t first, int32_t last) { open_face_run(in, out, dx, first, last, tm, tp, tiny); },
+      cell);
 }
 
 void cartesian_z_gradient(int32_t lin, int32_t lout, int32_t iz, bool lflag) {

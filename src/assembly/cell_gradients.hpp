@@ -13,6 +13,9 @@
 #include <cstdint>
 
 #include "finegrid/domain_tables.hpp"
+#include "rundata/blocks.hpp"
+#include "rundata/layout/work_array.hpp"
+#include "util/access/flag_bits.hpp"
 
 namespace braxo {
 
@@ -83,6 +86,47 @@ class SeamColumn {
  private:
   int32_t t_[7], d_[7], sx_[7];
 };
+
+// The slab loop of a difference along x (`along_x`) or y in two passes, so that the hot loop is
+// plain: open_run(first, last) forms the open-face formula over runs of slab cells that lie
+// inside the grid in that direction (columns 2..NX-1, or rows 2..NY-1 of each column); then
+// cell(ix, iy) redoes, with its face tests, the cells at the grid's two ends in the direction and
+// those whose current-slab flag word has a bit of `careful`. An x-cyclic slab, or a call whose
+// output is its input, goes cell by cell throughout (the seam changes the neighbour steps).
+template <class OpenRun, class Cell>
+void lateral_two_pass(bool along_x, bool cyclic, bool in_place, uint32_t careful,
+                      OpenRun&& open_run, Cell&& cell) {
+  if (cyclic || in_place) {
+    SeamColumn seam;
+    for (int32_t ix = 1; ix <= NX; ++ix) {
+      seam.enter(ix, cyclic);
+      for (int32_t iy = 1; iy <= NY; ++iy) cell(ix, iy);
+    }
+    return;
+  }
+  auto flagged = [&](int32_t first, int32_t last) {
+    if (flag_union(L0FACZ, first, last, careful) == 0) return;
+    for (int32_t i = first; i <= last; ++i)
+      if (static_cast<uint32_t>(word_int(int64_t{L0FACZ} + i)) & careful)
+        cell((i - 1) / NY + 1, (i - 1) % NY + 1);
+  };
+  if (along_x) {
+    if (NX > 2) open_run(NY + 1, (NX - 1) * NY);
+    for (int32_t iy = 1; iy <= NY; ++iy) {
+      cell(1, iy);
+      if (NX > 1) cell(NX, iy);
+    }
+    flagged(NY + 1, (NX - 1) * NY);
+    return;
+  }
+  for (int32_t ix = 1; ix <= NX; ++ix) {
+    const int32_t first = (ix - 1) * NY;
+    if (NY > 2) open_run(first + 2, first + NY - 1);
+    cell(ix, 1);
+    if (NY > 1) cell(ix, NY);
+    flagged(first + 2, first + NY - 1);
+  }
+}
 
 // Safe quotient: 0.0 where the divisor is 0 or the result is not finite. Inline: the gradient
 // loops call it for every cell.

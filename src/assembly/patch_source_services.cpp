@@ -14,7 +14,7 @@
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
 #include "rundata/standard_variables.hpp"
-#include "talpex/mask_patches.hpp"
+#include "models/special/mask_patches.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/fieldfn/field_function_frame.hpp"
 #include "util/messages/messages.hpp"
@@ -165,14 +165,14 @@ void LNKVAL(const Text8& name, int32_t dx, int32_t dy, int32_t dz, int32_t ksu, 
   if (e.debug) BANNER(2, "lnkval", 0);
 }
 
-void MSKGEO(int32_t kd7, int32_t& geom, float /*coef*/, int32_t /*izf*/, int32_t /*izl*/) {
+void MSKGEO(int32_t kd7, int32_t& geom, float /*coef*/, int32_t izf, int32_t izl) {
   if (geom <= 0) {
     WRTX80("A mask patch needs a patch type with a face area or volume:");
     WRNTX4("patch", source_entry.name.trimmed());
     BRXOUT(1);
     return;
   }
-  GXMASK();
+  GXMASK(kd7, izf, izl);
   for (int32_t i = 1; i <= NXNY; ++i) F[int64_t{kd7} + i] *= F[int64_t{geom} + i];
   geom = kd7;
 }

@@ -2,6 +2,7 @@
 #include "assembly/velocity_differences.hpp"
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "assembly/cell_gradients.hpp"
@@ -232,46 +233,63 @@ void GRDNBR(int32_t p, int32_t m, int32_t lin, int32_t lout, int32_t iz) {
     if (p == HIGH) return F[int64_t{KZDZ} + iz + steps];
     return F[int64_t{size} + i + offset];
   };
-  SeamColumn seam;
-  for (int32_t ix = 1; ix <= NX; ++ix) {
-    seam.enter(ix, cyclic);
-    for (int32_t iy = 1; iy <= NY; ++iy) {
-      const int32_t i = iy + (ix - 1) * NY;
-      const bool cm = at_grid_end(m, ix, iy, iz, cyclic) || LZSHUT(i, m);
-      const bool cp = at_grid_end(p, ix, iy, iz, cyclic) || LZSHUT(i, p);
-      if (LZSLD(i) || (cm && cp)) {
-        out[i] = 0.0f;
-        continue;
-      }
-      const int32_t at = p == EAST ? ix : p == NORTH ? iy : iz;
-      const int32_t last = p == EAST ? NX : p == NORTH ? NY : NZ;
-      float r;
-      if (!cm && !cp) {
-        r = safe_ratio(in[i] - in[i + IOFFNB[m]], F[int64_t{size} + i]);
-      } else if (cm) {
-        // The plus neighbour's own backward difference, unless its plus face is closed too.
-        const bool far_closed = (at + 1 >= last && !cyclic) ||
-                                LWSHUT(static_cast<int32_t>(slab + i + IOFFWF[p]), p);
-        r = far_closed ? 0.0f
-                       : safe_ratio(in[i + IOFFNB[p]] - in[i],
-                                    neighbour_size(i, IOFFNB[p], 1));
-      } else {
-        // The minus neighbour's backward difference needs the second neighbour towards m, which
-        // a slab store does not hold beyond IZ-1 and the grid does not hold beyond its end.
-        const bool far_closed = (at - 1 <= 1 && !cyclic) || p == HIGH ||
-                                LWSHUT(static_cast<int32_t>(slab + i + IOFFWF[m]), m);
-        int32_t mm = i + 2 * IOFFNB[m];
-        if (cyclic) {
-          const int32_t col = (ix - 3 + 2 * NX) % NX + 1;
-          mm = iy + (col - 1) * NY;
-        }
-        r = far_closed ? 0.0f
-                       : safe_ratio(in[i + IOFFNB[m]] - in[mm],
-                                    neighbour_size(i, IOFFNB[m], -1));
-      }
-      out[i] = r;
+  auto cell = [&](int32_t ix, int32_t iy) {
+    const int32_t i = iy + (ix - 1) * NY;
+    const bool cm = at_grid_end(m, ix, iy, iz, cyclic) || LZSHUT(i, m);
+    const bool cp = at_grid_end(p, ix, iy, iz, cyclic) || LZSHUT(i, p);
+    if (LZSLD(i) || (cm && cp)) {
+      out[i] = 0.0f;
+      return;
     }
+    const int32_t at = p == EAST ? ix : p == NORTH ? iy : iz;
+    const int32_t last = p == EAST ? NX : p == NORTH ? NY : NZ;
+    float r;
+    if (!cm && !cp) {
+      r = safe_ratio(in[i] - in[i + IOFFNB[m]], F[int64_t{size} + i]);
+    } else if (cm) {
+      // The plus neighbour's own backward difference, unless its plus face is closed too.
+      const bool far_closed = (at + 1 >= last && !cyclic) ||
+                              LWSHUT(static_cast<int32_t>(slab + i + IOFFWF[p]), p);
+      r = far_closed ? 0.0f
+                     : safe_ratio(in[i + IOFFNB[p]] - in[i], neighbour_size(i, IOFFNB[p], 1));
+    } else {
+      // The minus neighbour's backward difference needs the second neighbour towards m, which
+      // a slab store does not hold beyond IZ-1 and the grid does not hold beyond its end.
+      const bool far_closed = (at - 1 <= 1 && !cyclic) || p == HIGH ||
+                              LWSHUT(static_cast<int32_t>(slab + i + IOFFWF[m]), m);
+      int32_t mm = i + 2 * IOFFNB[m];
+      if (cyclic) {
+        const int32_t col = (ix - 3 + 2 * NX) % NX + 1;
+        mm = iy + (col - 1) * NY;
+      }
+      r = far_closed ? 0.0f
+                     : safe_ratio(in[i + IOFFNB[m]] - in[mm], neighbour_size(i, IOFFNB[m], -1));
+    }
+    out[i] = r;
+  };
+  // The cells inside the grid in direction p with both faces open take the backward difference
+  // in one plain loop; the cells at the grid's ends in p, and those whose flag word marks them
+  // solid or shuts one of the two faces, are then done cell by cell.
+  const uint32_t careful = SOLID_BITS | face_shut_bits(m) | face_shut_bits(p);
+  const float* dx = &F[size];
+  const int32_t tm = IOFFNB[m];
+  auto open_run = [&](int32_t first, int32_t last) {
+    for (int32_t i = first; i <= last; ++i) {
+      const float q = (in[i] - in[i + tm]) / dx[i];
+      out[i] = std::fabs(q) <= std::numeric_limits<float>::max() ? q : 0.0f;
+    }
+  };
+  if (p != HIGH) return lateral_two_pass(p == EAST, cyclic, lin == lout, careful, open_run, cell);
+  if (iz > 1 && iz < NZ && lin != lout) {
+    open_run(1, NXNY);
+    if (flag_union(L0FACZ, 1, NXNY, careful) == 0) return;
+    for (int32_t i = 1; i <= NXNY; ++i)
+      if (static_cast<uint32_t>(word_int(int64_t{L0FACZ} + i)) & careful)
+        cell((i - 1) / NY + 1, (i - 1) % NY + 1);
+    return;
   }
+  for (int32_t ix = 1; ix <= NX; ++ix)
+    for (int32_t iy = 1; iy <= NY; ++iy) cell(ix, iy);
 }
 
 void GRDROT(int32_t llow, int32_t lcur, int32_t lhigh, int32_t lout, int32_t iz) {

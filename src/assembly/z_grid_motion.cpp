@@ -59,15 +59,20 @@ void ZMOVE_GRID(const int32_t* izw, const float* wav, const float* zwn, float* z
   int32_t prev_end = 0;
   float prev_zwn = 0.0f, prev_zwo = 0.0f, prev_wav = 0.0f;
   float old_end = 0.0f;  // the position of face prev_end before this move
+  float stored_end = 0.0f;  // its stored position before this call
   for (int32_t idb = 1; idb <= nparts; ++idb) {
     const int32_t end = izw[idb - 1];
     if (end == 0 || end == prev_end) continue;
     const float dzn = zwn[idb - 1] - prev_zwn;
     const float dzo = zwo[idb - 1] - prev_zwo;
     const float dw = wav[idb - 1] - prev_wav;
+    // The stored position of the part's high end, before anything of this call moved it.
+    const float stored_end_of_part = zw[end];
     if (ISTEP <= FSTEP) {
-      // The stored faces of the part are made to span the old positions of its ends.
-      const float stored_prev = prev_end > 0 ? zw[prev_end] : 0.0f;
+      // The stored faces of the part are made to span the old positions of its ends. The low
+      // end of a later part is the earlier part's end as stored (zw there holds its new
+      // position already).
+      const float stored_prev = prev_end > 0 ? stored_end : 0.0f;
       const float len = zw[end] - stored_prev;
       if (len == 0.0f || !std::isfinite(len))
         return bad_part("a part of zero stored length", idb, end);
@@ -90,6 +95,7 @@ void ZMOVE_GRID(const int32_t* izw, const float* wav, const float* zwn, float* z
       new_km1 = new_k;
     }
     old_end = old_km1;
+    stored_end = stored_end_of_part;
     prev_end = end;
     prev_zwn = zwn[idb - 1];
     prev_zwo = zwo[idb - 1];

@@ -688,7 +688,7 @@ void step_start() {
   TIM += DT;
   STORFO(1);
   GR(19, 1);
-  if (moving_blockages || IPORIB == 3) MOVBLK();
+  if (PORCHG || IPORIB == 3) MOVBLK();
   TIM -= DT;
   if (STEADY) return;
   if (RESET && DT < dt_before - 1.0E-9f) {

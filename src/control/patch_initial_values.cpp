@@ -9,15 +9,16 @@
 #include "control/startup_words.hpp"
 #include "control/stop.hpp"
 #include "formula/initial_values.hpp"
+#include "models/special/mask_patches.hpp"
 #include "objects/object_plates.hpp"
 #include "objects/object_startup.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
 #include "rundata/standard_variables.hpp"
-#include "talpex/mask_patches.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/access/patchwise_access.hpp"
+#include "util/access/storage_access.hpp"
 #include "util/access/work_array_guard.hpp"
 #include "util/fieldfn/copies_products.hpp"
 #include "util/messages/diagnostic_prints.hpp"
@@ -32,8 +33,6 @@ namespace {
 
 constexpr int32_t INIVAL = 26, LINVLX = 27, LINVLY = 28, LINVLZ = 29;
 
-bool mask_patch(const Text8& name) { return name[0] == '%' || name[1] == '%'; }
-
 // A word of the patch's profile table, 0.0 outside its table.
 float grid_word(int32_t k, int32_t i, int32_t n) {
   return k > 0 && i >= 1 && i <= n ? F[static_cast<int64_t>(k) + i] : 0.0f;
@@ -41,7 +40,7 @@ float grid_word(int32_t k, int32_t i, int32_t n) {
 
 }  // namespace
 
-void INVAL(bool add, bool dbg, int32_t l, int32_t /*izf*/, int32_t /*izl*/) {
+void INVAL(bool add, bool dbg, int32_t l, int32_t izf, int32_t izl) {
   const int32_t scratch = -l;
   if (dbg) {
     WRTX40("Debug from INVAL");
@@ -63,14 +62,14 @@ void INVAL(bool add, bool dbg, int32_t l, int32_t /*izf*/, int32_t /*izl*/) {
       FN1(l, VPHI + CPHI * (grid_word(KGEOM, IZSTEP, NZ) - XYZF));
     }
   }
-  if (mask_patch(current_patch_name)) {
+  if (is_mask_name(current_patch_name.view())) {
     if (add) {
       WRTX40("MASK requires INIADD=F in Q1");
       BRXOUT(1);
       return;
     }
     CHKF1(99, "INVAL");
-    GXMASK();
+    GXMASK(L0F(INDVAR), izf, izl);
     CHKF1(100, "INVAL");
   } else if (LPBIT1(IREG)) {
     CHKF1(101, "INVAL");

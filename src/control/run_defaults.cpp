@@ -1,6 +1,7 @@
 // The run-state defaults.
 #include "control/run_defaults.hpp"
 
+#include "objects/moving_blockages.hpp"
 #include "objects/object_tables.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_tables.hpp"
@@ -24,6 +25,7 @@ void reset_solution_state(int32_t integer_fill, bool logical_fill) {
   std::fill(M0F + 1, M0F + 1 + 4 * nphi, 0);
   std::fill(std::begin(KPTR) + 1, std::end(KPTR), 0);
   IZEQNZ = logical_fill;
+  PORCHG = false;
   std::fill(std::begin(RUN_LOGICALS) + 1, std::end(RUN_LOGICALS), Logical(logical_fill));
   for (int32_t* word : {&IXF, &IXL, &IYF, &IYL, &NZSTEP, &IGR, &ISC, &IRUN, &IZSTEP, &ITHYD,
                         &ISWEEP, &ISTEP, &INDVAR})

@@ -19,6 +19,7 @@
 #include "control/sweep_checks.hpp"
 #include "control/version.hpp"
 #include "finegrid/domain_tables.hpp"
+#include "models/special/parabolic_output.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/fieldfile/field_file.hpp"
@@ -405,6 +406,7 @@ int MAIN3() {
   // A run that met values that are not finite leaves the field files of the last good run.
   if (SAVE && fields_may_be_saved()) DUMP();
   if (BFC && SAVGEO) BFCGEO(GEOMETRY_SAVE_REF);
+  parabolic_output_end_of_run();
   for (int32_t ref = 2; ref <= std::min(29, MAXREF); ++ref) {
     if (ref == 6 || ref == 10 || ref == 12 || ref == 13 || ref == 14) continue;
     CLOSIF(ref);

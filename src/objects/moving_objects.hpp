@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "objects/object_dump.hpp"
+#include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "util/access/storage_access.hpp"
+#include "util/access/variable_lookup.hpp"
 
 #include "util/word_types.hpp"
 
@@ -72,5 +75,21 @@ inline void OBJMAT(float* m, int32_t j) {
 }
 // v := velocity of the material point p carried by joint j.
 inline void OBVELP(const float* /*p*/, int32_t /*j*/, float* v) { v[0] = v[1] = v[2] = 0.0f; }
+
+// The whole-field object-index store: one value per cell (NXNYNZ words from F(L0OBJI+1), cell
+// (IX, IY) of slab IZ at (IZ-1)*NXNY + IY + (IX-1)*NY), the number of the moving object that
+// occupies the cell, 0 for none. 0 while the run has no such store (nothing lays it out yet).
+inline int32_t L0OBJI = 0;
+
+// Stand-in for the moving objects' velocity writer until they are built: vel into U1, V1 and W1
+// at cell (ix, iy) of slab iz, for those of them that are stored.
+inline void PUTUVW(int32_t ix, int32_t iy, int32_t iz, const float* vel) {
+  const int32_t velocities[3] = {3, 5, 7};  // U1, V1, W1
+  for (int32_t c = 0; c < 3; ++c) {
+    const int32_t n = velocities[c];
+    if (!LSTORD(n)) continue;
+    F[int64_t{L0WFZ(n, iz)} + iy + int64_t{ix - 1} * NY] = vel[c];
+  }
+}
 
 }  // namespace braxo

@@ -12,6 +12,7 @@
 #include "finegrid/fine_grid_mesh.hpp"
 #include "finegrid/fine_grid_print_standin.hpp"
 #include "objects/facetdat_reader.hpp"
+#include "objects/object_attributes.hpp"
 #include "objects/object_classes.hpp"
 #include "objects/object_domains.hpp"
 #include "objects/object_placement.hpp"
@@ -65,7 +66,7 @@ void make_arrays() {
 // of one cell is refused.
 bool refinement(int32_t ip, const char* item, int32_t cells, char axis, int32_t& factor) {
   factor = 1;
-  SPDGTI(NAMPAT[ip].view(), item, factor);
+  object_attribute(ip, NAMPAT[ip].view(), item, factor);
   if (factor < 1) {
     WRLINE(" Refinement factor " + std::string(item) + " = " + std::to_string(factor) +
            " of object " + std::string(NAMPAT[ip].trimmed()) + " must be at least 1");

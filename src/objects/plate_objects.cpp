@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 
+#include "objects/object_attributes.hpp"
 #include "objects/object_setup.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/patches/patch_tables.hpp"
@@ -31,14 +32,10 @@ const PlateFace* plate_face(int32_t code) {
   return nullptr;
 }
 
-// The real attribute (set, item); found false when absent.
-float attribute(std::string_view set, const std::string& item, bool& found) {
+// The real attribute (set, item) of patch ip; found false when absent.
+float attribute(int32_t ip, std::string_view set, const std::string& item, bool& found) {
   float r = 0.0f;
-  int32_t i = 0, ierr = 0;
-  bool l = false;
-  std::string c;
-  SPDGET(set, item, 1, r, i, l, c, ierr);
-  found = ierr == 0;
+  found = object_attribute(ip, set, item, r);
   return found ? r : 0.0f;
 }
 
@@ -67,12 +64,12 @@ float OBJPOR(bool lpdrop, int32_t ip, bool lobj) {
   const std::string_view set = lpdrop ? "PDROP_LAW" : "POROSITY";
   std::string name = lobj ? attribute_name('^', ip) : NAMPAT[ip].str();
   bool found = false;
-  const float value = attribute(set, name, found);
+  const float value = attribute(ip, set, name, found);
   if (found) return value;
   // The plate and its partner share the attribute: "*" and "_" stand for each other there.
   char& mark = name[lobj ? 4 : 3];
   mark = mark == '*' ? '_' : '*';
-  return attribute(set, name, found);
+  return attribute(ip, set, name, found);
 }
 
 }  // namespace braxo

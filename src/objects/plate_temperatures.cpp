@@ -6,6 +6,7 @@
 #include <string>
 
 #include "models/radiation/luxomere_walls.hpp"
+#include "objects/object_attributes.hpp"
 #include "objects/object_setup.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/patches/patch_tables.hpp"
@@ -57,7 +58,8 @@ void PLTTIN(int32_t istep) {
     if (now <= 0 || old <= 0 || cells < 1) continue;
     if (istep == FSTEP) {
       float initial = TEMP0;
-      SPDGTR(LPBIT1(ip) ? attribute_name('^', ip) : name.str(), "INITIAL_TEMP", initial);
+      object_attribute(ip, LPBIT1(ip) ? attribute_name('^', ip) : name.str(), "INITIAL_TEMP",
+                       initial);
       std::fill(F + now + 1, F + now + 1 + cells, initial - TEMP0);
       std::fill(F + old + 1, F + old + 1 + cells, initial - TEMP0);
     } else {

@@ -25,6 +25,7 @@
 #include "models/convection/higher_order_schemes.hpp"
 #include "models/cvd/deposition.hpp"
 #include "models/radiation/surface_radiation.hpp"
+#include "models/patches/patch_models.hpp"
 #include "models/turbulence/turbulence_models.hpp"
 #include "models/two_phase/interphase_forces.hpp"
 #include "models/two_phase/lift_force.hpp"
@@ -50,7 +51,13 @@
 #include "models/turbulence/ke_options.hpp"
 #include "models/turbulence/ke_sources.hpp"
 #include "models/turbulence/wall_functions.hpp"
-#include "talpex/model_standins.hpp"
+#include "models/special/mask_patches.hpp"
+#include "models/special/moving_obstacles.hpp"
+#include "models/special/parabolic_output.hpp"
+#include "models/special/piston_potential_flow.hpp"
+#include "models/special/plates_density_jumps.hpp"
+#include "models/special/run_reset.hpp"
+#include "objects/moving_blockages.hpp"
 #include "talpex/print_threshold.hpp"
 #include "talpex/stage_actions.hpp"
 #include "util/access/named_data.hpp"
@@ -82,7 +89,8 @@ bool is_velocity(int32_t v) { return v >= stdvar::U1 && v <= stdvar::W2; }
 // ---- Group 1 --------------------------------------------------------------------------------
 
 void mask_letters() {
-  std::string letters(20, ' ');
+  LetterMasks& m = letter_masks;
+  m = LetterMasks{};
   int32_t& ireg = IREG;
   for (ireg = 1; ireg <= NUMPAT; ++ireg) {
     const std::string_view name = NAMPAT[ireg].view();
@@ -91,10 +99,8 @@ void mask_letters() {
     const char kind = name[p + 1];
     const char letter = name[p + 2];
     if (kind != '#' && kind != '$' && kind != '&') continue;
-    if (letters.find(letter) != std::string::npos) continue;
-    const std::size_t slot = letters.find(' ');
-    if (slot != std::string::npos) letters[slot] = letter;
-    LETMSK(letter, 20);
+    if (m.letters.view().find(letter) != std::string_view::npos) continue;
+    LETMSK(m.letters, letter, m.pointers, MASK_LETTERS);
   }
 }
 
@@ -148,6 +154,8 @@ void group1_start_of_run() {
   if (UWATCH && !NULLPR) WRTXU6("DORE3 OF 050802 HAS BEEN CALLED");
   MONPOL = 10;
   reset_stage_actions();
+  reset_special_models();
+  reset_time_step_repetition();
   if (READQ1) GXRDQ1();
   if (!DEBUG) print_threshold = 1.0E-11f;
   Q1BLKR("PRT0", "PRINT0", print_threshold);
@@ -462,14 +470,14 @@ void start_of_step() {
     const int32_t le = L0WF(EPOR);
     for (int32_t i = 1; i <= NXNYNZ; ++i) F[int64_t{DYG} + i] *= F[int64_t{le} + i];
   }
-  if (W1AD != 0.0f && AZW1 != 0.0f) GXPIST();
+  if (W1AD != 0.0f && AZW1 != 0.0f) GXPIST(ISTEP, NZ, TIM, DT, ISWEEP, LSWEEP, NPRINT, NTPRIN);
   if (RESET && !S.piston_repetition_guard) GXRSET();
 }
 
 void end_of_iteration() {
   if (POTVEL && ISWEEP != 1) {
-    GXPOTV();
-    if (POTCMP) GXPOTC();
+    GXPOTV(EPOR, NPOR, HPOR, NZ, DZG, BFC);
+    if (POTCMP) GXPOTC(EPOR, NPOR, HPOR, PORIA, PORIB, NZ);
   }
   if (S.psiv) GXPSIV(BFC);
   if (FDFSOL) GXFDFS();
@@ -497,7 +505,7 @@ void group19() {
     case 3:
       // The pressure-dependent porosity changes the areas and volumes of a body-fitted grid.
       if (IPORIA != 0) {
-        GXPORA();
+        GXPORA(PORCHG);
         if (BFC) {
           BGEOM(1);
           BGEOM(2);

@@ -106,8 +106,8 @@ TEST_F(Dispatcher, ModelsOfTheCallPoints) {
        1, {"GXMFM", "GXRSTM"}},
       {"8,12: SURF, else RSTM", [] { SURF = RSTM = true; }, 8, 12, {"GXSURF"}},
       {"8,12: RSTM", [] { RSTM = true; }, 8, 12, {"GXRSTM"}},
-      {"19,4: the derivatives, then the omega store", [] { RSTM = true; IENUTA = 12; }, 19, 4,
-       {"GXOMEG", "GXRSTM"}, "gxgenf"},
+      {"19,4: the derivatives, then the model", [] { RSTM = true; }, 19, 4, {"GXRSTM"},
+       "gxgenf"},
       {"19,6: HOL else ASLP, then STRA", [] { ASLP = STRA = true; }, 19, 6,
        {"GXASLP", "GXSTRA"}},
       {"13: wall patch", [] { WALLTY = true; }, 13, 2, {}, "gxwfun"},
@@ -120,11 +120,10 @@ TEST_F(Dispatcher, ModelsOfTheCallPoints) {
        [] { WALLTY = true; LBT3 = 16; ITEM1 = 17; INDVAR = 17; }, 13, 16, {}},
       {"13: radiation run, heat section of another variable",
        [] { WALLTY = true; LBT3 = 16; INDVAR = 12; }, 13, 16, {}, "gxwfun"},
-      {"13: pressure-drop plate", [] { LPLTPA = true; IREG = 2; }, 13, 3, {"GXPDRP"}},
       {"19,3: flux solution; the particle tracker has no pass due", [] {
          LSG[50] = true;
          FDFSOL = true;
-       }, 19, 3, {"GXFDFS"}},
+       }, 19, 3, {}},
   };
   for (const Case& c : cases) {
     SetUp();

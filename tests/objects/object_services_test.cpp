@@ -15,6 +15,7 @@
 #include "objects/object_data.hpp"
 #include "objects/object_dump.hpp"
 #include "objects/object_masks.hpp"
+#include "objects/object_patch_sources.hpp"
 #include "objects/object_setup.hpp"
 #include "objects/object_startup.hpp"
 #include "objects/plate_temperatures.hpp"
@@ -210,6 +211,136 @@ TEST_F(MaskCase, SizeRatiosOfPlates) {
       EXPECT_TRUE(std::isfinite(OBJGRT(ip)));
     }
   }
+}
+
+// An object patch ^OB over columns 2-3, rows 1-3 of slab 1 of the 4 x 4 x 4 grid, its mask
+// words set by the test, two slabs of NX*NY words in free F for the field functions, cell widths
+// DX 1, DY 0.1, DZ 0.2 (cell volume 0.02).
+class MaskedCells : public MaskCase {
+ protected:
+  int32_t ip = 0, k = 0, y = 0, x = 0;
+  void make(float code, std::array<int32_t, 6> mask_words) {
+    BrxdatRun run = object_run();
+    run.patch("^OB", "VOLUME", {.ixf = 2, .ixl = 3, .iyf = 1, .iyl = 3, .izf = 1, .izl = 1});
+    lay_out(run);
+    ip = IRPAT("OB");
+    k = object_of_patch(ip);
+    VRINFO(k, 3) = code;
+    for (int32_t c = 1; c <= 6; ++c) set_word_int(L0PVAR(PV_MASK, ip, 1) + c, mask_words[c - 1]);
+    object_mask_location = L0PVAR(PV_MASK, ip, 1);
+    IREG = ip;
+    IXF = 2, IXL = 3, IYF = 1, IYL = 3;
+    IZ = IZSTEP = 1;
+    y = NFTOT + 100;
+    x = y + 40;
+    KXDX = x + 40, KYDY = KXDX + 10, KZDZ = KYDY + 10;
+    for (int i = 1; i <= 4; ++i) F[KXDX + i] = 1.0f, F[KYDY + i] = 0.1f, F[KZDZ + i] = 0.2f;
+    for (int32_t i = 1; i <= 16; ++i) F[y + i] = 1.0f, F[x + i] = 10.0f + static_cast<float>(i);
+  }
+  // Slab cell (ix, iy) of a 4 x 4 slab at location l.
+  static float& at(int32_t l, int32_t ix, int32_t iy) { return F[l + (ix - 1) * 4 + iy]; }
+  // The mask index of slab cell (ix, iy) in the patch (IY fastest), 0 outside the patch.
+  static int32_t mask_index(int32_t ix, int32_t iy) {
+    return ix >= 2 && ix <= 3 && iy <= 3 ? (ix - 2) * 3 + iy : 0;
+  }
+};
+
+// The bit a field function reads follows the class code: bit 1 for codes divisible by 2 or 3,
+// else bit 4 for plates (5), else bit 2. Only the cells whose word has that bit change; the rest
+// of the range and the cells outside it keep their values.
+TEST_F(MaskedCells, FieldFunctionsActOnTheMaskedCellsOnly) {
+  struct Case {
+    float code;
+    int32_t bit;
+  };
+  for (const Case c : {Case{2.0f, 0b10}, Case{9.0f, 0b10}, Case{35.0f, 0b10000}, Case{7.0f, 0b100}}) {
+    SCOPED_TRACE(c.code);
+    TearDown();
+    SetUp();
+    // Every other cell carries the class's bit; the others every other bit.
+    const int32_t others = 0b10110 & ~c.bit;
+    make(c.code, {c.bit, others, c.bit, others, others, c.bit});
+    FNVR0(-y, -x);
+    for (int32_t ix = 1; ix <= 4; ++ix)
+      for (int32_t iy = 1; iy <= 4; ++iy) {
+        const int32_t m = mask_index(ix, iy);
+        const bool inside = m == 1 || m == 3 || m == 6;
+        EXPECT_EQ(at(y, ix, iy), inside ? at(x, ix, iy) : 1.0f) << ix << "," << iy;
+      }
+    FNVR60(-y, -x);
+    for (int32_t ix = 1; ix <= 4; ++ix)
+      for (int32_t iy = 1; iy <= 4; ++iy) {
+        const int32_t m = mask_index(ix, iy);
+        const bool inside = m == 1 || m == 3 || m == 6;
+        EXPECT_EQ(at(y, ix, iy), inside ? 2.0f * at(x, ix, iy) : 1.0f) << ix << "," << iy;
+      }
+  }
+}
+
+// A solid (code 7) with three of its six cells masked (bit 2), each of volume 0.02: OBJINI gives
+// 1/V with FACE above 18 and R0/V otherwise (R0 = 0.09, the solid's own volume). VRRSTR on the
+// patch-source value store zeroes the cells outside and scales those inside, so that the source
+// summed over the masked cells' volumes is the whole-object value (FACE 19) or value*R0 spread
+// over the cells that represent the object. On another store the cells outside are left alone;
+// with LNORAT the value moves into the accumulation store KD4 and KD6 is cleared.
+TEST_F(MaskedCells, SourcesConfinedToTheSolidAndScaledToItsSize) {
+  struct Case {
+    float face, ratio;
+  };
+  for (const Case c : {Case{19.0f, 1.0f / 0.06f}, Case{12.0f, 0.09f / 0.06f}}) {
+    SCOPED_TRACE(c.face);
+    TearDown();
+    SetUp();
+    make(7.0f, {0b100, 0, 0b100, 0, 0, 0b100});
+    VRINFO(k, 4) = 0.09f;
+    VRLIMS(k, 2) = c.face;
+    IR1 = 1;
+    IR2 = NUMPAT;
+    OBJINI();
+    EXPECT_NEAR(OBJGRT(ip), c.ratio, 1e-4f * c.ratio);
+    KD8 = y;  // the value store of the patch sources
+    KD11 = y + 20;
+    for (int32_t i = 1; i <= 16; ++i) F[y + i] = 5.0f;
+    VRRSTR(-y, ip, false);
+    double volume_sum = 0.0;
+    for (int32_t ix = 1; ix <= 4; ++ix)
+      for (int32_t iy = 1; iy <= 4; ++iy) {
+        const int32_t m = mask_index(ix, iy);
+        const bool inside = m == 1 || m == 3 || m == 6;
+        if (m == 0 || !inside) {
+          EXPECT_EQ(at(y, ix, iy), m == 0 ? 5.0f : 0.0f);
+        }
+        volume_sum += inside ? at(y, ix, iy) * 0.02 : 0.0;
+      }
+    EXPECT_NEAR(volume_sum, c.face > 18.0f ? 5.0 : 5.0 * 0.09, 1e-5);
+    // Another store: outside unchanged, inside scaled.
+    KD8 = KD11 = 0;
+    for (int32_t i = 1; i <= 16; ++i) F[x + i] = 2.0f;
+    VRRSTR(-x, ip, false);
+    EXPECT_EQ(at(x, 2, 2), 2.0f);
+    EXPECT_NEAR(at(x, 2, 1), 2.0f * c.ratio, 1e-4f * c.ratio);
+    // LNORAT: moved into KD4, KD6 cleared at the cell, the store itself left.
+    KD4 = x + 20, KD6 = x + 40;
+    for (int32_t i = 1; i <= 16; ++i) F[KD4 + i] = -1.0f, F[KD6 + i] = -1.0f;
+    VRRSTR(-y, ip, true);
+    EXPECT_EQ(F[KD4 + (3 - 1) * NYST + 3], at(y, 3, 3));
+    EXPECT_EQ(F[KD6 + (3 - 1) * NYST + 3], 0.0f);
+    EXPECT_EQ(F[KD4 + (2 - 1) * NYST + 2], -1.0f);
+  }
+}
+
+// A plate (code 2 * 5: bit 1 confines): VRRSTR only zeroes the cells whose bit 1 is clear.
+TEST_F(MaskedCells, ConfiningCodesOnlyClearTheUnmaskedCells) {
+  make(10.0f, {0b10, 0, 0b10, 0b10000, 0b100, 0b10});
+  VRINFO(k, 4) = 7.0f;
+  for (int32_t i = 1; i <= 16; ++i) F[y + i] = 3.0f;
+  VRRSTR(-y, ip, false);
+  for (int32_t ix = 1; ix <= 4; ++ix)
+    for (int32_t iy = 1; iy <= 4; ++iy) {
+      const int32_t m = mask_index(ix, iy);
+      const bool cleared = m == 2 || m == 4 || m == 5;
+      EXPECT_EQ(at(y, ix, iy), cleared ? 0.0f : 3.0f) << ix << "," << iy;
+    }
 }
 
 // The surface temperatures of a plate: r1 = d1/(2 G1) = 0.5, r2 = 0.25, R = 0.25.

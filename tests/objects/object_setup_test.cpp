@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "control/stop.hpp"
+#include "control/run_defaults.hpp"
 #include "objects/object_case.hpp"
 #include "objects/object_classes.hpp"
 #include "objects/object_data.hpp"
@@ -326,6 +327,36 @@ TEST_F(ObjectSetUp, BlocksBeyondTheWorkArrayStopTheRun) {
   runs_left();
   EXPECT_THROW(INDPAT(), RunStop);
   EXPECT_TRUE(window_has("F() conflict, enlarge its size"));
+}
+
+// The refinement factors of a fine-grid volume: below 1, or a value that is not a number,
+// stops the run with a line naming the object.
+TEST_F(ObjectSetUp, BadRefinementFactorsStopNamingTheObject) {
+  struct Case {
+    const char* item;
+    const char* value;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"FINEX", "0", " Refinement factor FINEX = 0 of object ^FINE must be at least 1"},
+      {"FINEY", "-2", " Refinement factor FINEY = -2 of object ^FINE must be at least 1"},
+      {"FINEZ", "two", " Patch ^FINE: the value 'two' of ^FINE FINEZ is not a number"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    TearDown();
+    SetUp();
+    RUNDEF(1);  // the object-type table
+    BrxdatRun run = object_run();
+    object(run, "^FINE", "CELL", 7, 2);
+    run.set_word("CSG", 3, "FGEM");  // the fine-grid embedding, which FINE_GRID_VOL objects use
+    run.named_data("IGESTYPE", "^FINE", 'C', "FINE_GRID_VOL");
+    run.named_data("^FINE", c.item, 'I', c.value);
+    read_run(run);
+    write_facetdat(Facetdat().object(7, 6, 7).box({1, 2, 1, 2, 1, 2}).cube(1.0f, 2.0f).text());
+    runs_left();
+    EXPECT_THROW(INDPAT(), RunStop);
+    EXPECT_TRUE(window_has_line(c.line)) << testing::PrintToString(window_lines());
+  }
 }
 
 TEST_F(ObjectSetUp, AnUnplacedObjectOutsideTheGridStops) {

@@ -50,7 +50,7 @@ const ReferenceLine kReferences[] = {
     {30, "distil", "distillation", 30, 3, 1, "0"},
     {31, "parphi", "parabolic field file", 31, 3, 1, "0"},
     {32, "pargrd", "parabolic grid file", 32, 3, 1, "0"},
-    {33, "parout", "parabolic output", 33, 3, 1, "0"},
+    {33, "parout", "parabolic scratch planes", 39, 13, 2, "LENREC*NBYT"},
     {35, "parphida", "parabolic field file, direct access", 35, 6, 1, "LENREC*NBYT"},
     {36, "pargrdda", "parabolic grid file, direct access", 36, 6, 1, "LENREC*NBYT"},
     {37, "trkinl", "particle inlet data", 37, 2, 1, "0"},

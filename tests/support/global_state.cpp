@@ -439,7 +439,9 @@ void reset_solution_cycle_state() {
   TIM = DT = DTL = RECDT = 0.0f;
   kept_phase1_pointers = kept_phase2_pointers = CoefficientPointers{};
   clear(step_print_words);
-  moving_blockages = false;
+  PORCHG = false;
+  PRPBLK = 0.0f;
+  PRPOPN = 1.0f;
   ccm_velocity_solved = false;
   for (auto& phase : ccm_velocity_variables) std::fill(std::begin(phase), std::end(phase), 0);
 }

@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "chemlib/kinetics/parameter_forms.hpp"
+#include "support/example_files.hpp"
+#include "support/laminar_cases.hpp"
 
 namespace braxo::testing_support {
 namespace {
@@ -64,10 +66,22 @@ std::string h2_air_link_file() {
   return std::string(bytes.begin(), bytes.end());
 }
 
-std::vector<double> stoichiometric_h2_air() {
-  const double h2 = 2.0 * 2.01594, o2 = 31.9988, n2 = 3.76 * 28.0134, total = h2 + o2 + n2;
+void write_kinetics_case(CaseDirectory& dir, const BrxdatFile& file) {
+  dir.write_file("cklink", h2_air_link_file());
+  dir.write_brxdat(file);
+}
+
+void expect_kinetics_example(const std::string& example, const BrxdatFile& file) {
+  expect_example_file(example, "brxdat", file.text());
+  expect_example_file(example, "cklink", h2_air_link_file());
+}
+
+std::vector<double> h2_air(double phi) {
+  const double h2 = phi * 2.0 * 2.01594, o2 = 31.9988, n2 = 3.76 * 28.0134, total = h2 + o2 + n2;
   return {h2 / total, o2 / total, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, n2 / total};
 }
+
+std::vector<double> stoichiometric_h2_air() { return h2_air(1.0); }
 
 BrxdatFile h2_air_ignition(const Ignition& c) {
   BrxdatFile file;
@@ -116,6 +130,85 @@ BrxdatFile h2_air_ignition(const Ignition& c) {
   int n = kIgnitionDensity;
   for (const char* e : {"ELH", "ELO", "ELN"})
     run.variable(++n, e).set("ISLN", 2).set("FIINIT", 0.0).set("IPRN", 1);
+  return file;
+}
+
+}  // namespace braxo::testing_support
+
+namespace braxo::testing_support {
+
+BrxdatFile h2_air_duct(const Duct& c) {
+  BrxdatFile file;
+  BrxdatRun& run = steady_run(file, "Lean H2-air reacting in a channel", c.nx, c.ny, 1);
+  run.set("XULAST", c.length).set("YVLAST", c.height).set("ZWLAST", 1.0);
+  run.set("LSWEEP", c.sweeps).set("SELREF", false).set("TINY", 1.0e-30);
+  run.set("NPHI", 30);
+  const float tlpx9 = run.get_real("TLPX9"), fixflu = run.get_real("FIXFLU");
+  // The kinetics interface with "CHEMK1" sources, 1 atm (CHSOC), absolute temperatures.
+  run.set("USEGRX", true).set("NAMTLX", "NONE").set("CHMKIN", true);
+  run.set("CHSOC", 1.0).set("TEMP0", 0.0);
+  run.set("RHO1", tlpx9).set("CP1", tlpx9);
+  // Air at about 1500 K: 2.4 cm2/s.
+  run.set("ENUL", 2.4);
+  run.variable(1, "P1").set("ISLN", 6).set("LITER", 50).set("ENDIT", 1.0e-3).set("IPRN", 14);
+  run.variable(3, "U1").set("ISLN", 6).set("LITER", 10).set("DTFALS", 1.0e-3)
+      .set("FIINIT", c.speed).set("IPRN", 14);
+  run.variable(5, "V1").set("ISLN", 6).set("LITER", 10).set("DTFALS", 1.0e-3).set("IPRN", 14);
+  run.variable(9, "R1");
+  const std::vector<double> y = h2_air(c.equivalence_ratio);
+  const char* names[] = {"H2", "O2", "H2O", "H", "O", "OH", "HO2", "H2O2", "N2"};
+  for (int k = 0; k < 9; ++k)
+    run.variable(16 + k, names[k])
+        .set("ISLN", k < 8 ? 6 : 2)
+        .set("ITERMS", 15015)
+        .set("LITER", 20)
+        .set("PRNDTL", 0.7)
+        .set("DTFALS", 1.0e-4)
+        .set("FIINIT", y[static_cast<size_t>(k)])
+        .set("VARMIN", 0.0)
+        .set("VARMAX", 1.0)
+        .set("IPRN", 14);
+  run.variable(kIgnitionTemperature, "TEM1")
+      .set("ISLN", 6)
+      .set("ITERMS", 15015)
+      .set("LITER", 20)
+      .set("PRNDTL", 0.7)
+      .set("DTFALS", 1.0e-4)
+      .set("FIINIT", c.temperature)
+      .set("IPRN", 14);
+  int n = kIgnitionDensity;
+  for (const char* e : {"ELH", "ELO", "ELN"})
+    run.variable(++n, e).set("ISLN", 2).set("FIINIT", 0.0).set("IPRN", 14);
+  // Residual references, 1E-4 of what flows in (per cm of depth): mass 0.03 g/s (and of each
+  // species), momentum 3 dyne, sensible enthalpy 2.7E8 erg/s.
+  run.variable("P1").set("RESREF", 3.0e-6);
+  for (const char* v : {"U1", "V1"}) run.variable(v).set("RESREF", 3.0e-4);
+  for (int k = 0; k < 8; ++k) run.variable(names[k]).set("RESREF", 3.0e-6);
+  run.variable("TEM1").set("RESREF", 3.0e4);
+
+  run.patch("NOCPCKA", "WEST", {.iyl = c.ny});
+  run.patch("OUTLET", "EAST", {.ixf = c.nx, .ixl = c.nx, .iyl = c.ny});
+  run.patch("LOWER", "SWALL", {.ixl = c.nx});
+  run.patch("UPPER", "NWALL", {.ixl = c.nx, .iyf = c.ny, .iyl = c.ny});
+  run.patch("CHEMK1", "VOLUME", {.ixl = c.nx, .iyl = c.ny});
+  // The inflow: its mass flux the library's density times the speed, its temperature TINLET,
+  // its composition the patch's species values, its enthalpy from the library.
+  run.coval("NOCPCKA", "R1", fixflu, tlpx9);
+  run.coval("NOCPCKA", "U1", 0.0f, static_cast<float>(c.speed));
+  run.coval("NOCPCKA", "V1", 0.0f, 0.0f);
+  for (int k = 0; k < 8; ++k)
+    run.coval("NOCPCKA", names[k], 0.0f, static_cast<float>(y[static_cast<size_t>(k)]));
+  run.coval("NOCPCKA", "TEM1", 0.0f, tlpx9);
+  run.named_data("NOCPCKA", "TINLET", 'R', std::to_string(c.temperature));
+  run.coval("OUTLET", "R1", 1000.0f, 0.0f);
+  run.coval("OUTLET", "U1", 0.0f, 0.0f);
+  run.coval("OUTLET", "V1", 0.0f, 0.0f);
+  // The outflow carries the cells' values out.
+  for (int k = 0; k < 8; ++k) run.coval("OUTLET", names[k], 0.0f, 0.0f);
+  run.coval("OUTLET", "TEM1", 0.0f, 0.0f);
+  for (const char* wall : {"LOWER", "UPPER"}) run.coval(wall, "U1", 1.0f, 0.0f);
+  for (int k = 0; k < 8; ++k) run.coval("CHEMK1", names[k], tlpx9, tlpx9);
+  run.coval("CHEMK1", "TEM1", tlpx9, tlpx9);
   return file;
 }
 

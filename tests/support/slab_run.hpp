@@ -159,6 +159,19 @@ class SlabRun : public ::testing::Test {
   // The records written to the printed output so far (closes the unit).
   std::vector<std::string> printed() { return printed_->records(); }
 
+  // Whether the call stopped the run (an error stop, a termination or an immediate stop).
+  template <class Call>
+  static bool stops(Call call) {
+    try {
+      call();
+    } catch (const ProgramStop&) {
+      return true;
+    } catch (const RunStop&) {
+      return true;
+    }
+    return false;
+  }
+
   // A run of a multi-run with runs left: an error stop unwinds as RunStop.
   static void runs_left() {
     IMAIN = 1;

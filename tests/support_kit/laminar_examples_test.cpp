@@ -30,6 +30,8 @@
 #include "support/particle_cases.hpp"
 #include "support/radiation_cases.hpp"
 #include "support/run_solver.hpp"
+#include "support/special_cases.hpp"
+#include "support/turbulent_cases.hpp"
 
 namespace braxo::testing_support {
 namespace {
@@ -75,9 +77,17 @@ const ExampleCase kExamples[] = {
     {"radial_nozzle", [] { return radial_nozzle(); },
      0x67db67d8cdc6f34aull, 0x40608db15a75d5fdull},
     {"h2_air_ignition", [] { return h2_air_ignition(); },
-     0x6cbdfc35d5f76935ull, 0x38b66cb20ddb26f5ull},
+     0x0cccc9688e8fae3eull, 0xebe3a37ba32db583ull},
     {"lid_cavity_3d", [] { return lid_cavity_3d(); },
-     0x56255fc3e2dcb83aull, 0x8e8e4719bb744d84ull}};
+     0x56255fc3e2dcb83aull, 0x8e8e4719bb744d84ull},
+    {"h2_air_duct", [] { return h2_air_duct(); },
+     0x191c30f976762050ull, 0x39ff578a8a10df33ull},
+    {"plate_drop", [] { return plate_drop(); },
+     0x2bb4cdb0b11b7239ull, 0x5c111a70a486f13dull},
+    {"turbulent_channel", [] { return turbulent_channel(); },
+     0x5b63cece8a99364dull, 0x9ea90c3f13774a4eull},
+    {"backward_step", backward_step,
+     0x671f383dda1de323ull, 0xb047944d249f6227ull}};
 
 uint64_t fnv1a(std::string_view bytes) {
   uint64_t h = 14695981039346656037ull;

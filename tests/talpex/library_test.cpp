@@ -74,26 +74,18 @@ TEST_F(Library, SourcePatchesReachTheirModelsFirstMatchWins) {
     Calls expected;
   };
   // The k-e models that are built (KESO, KEBU, RNGM, TSKE, EYAP, LESO, SHSO) have their routing
-  // tested by their effects: tests/models/turbulence.
+  // tested by their effects: tests/models/turbulence; so have the patch models (CLDA, NE, .POL,
+  // PROF, RADI, ROTA, TIM, FDF, CHSO, fans and fires): tests/models/patches, and DENDIF for the
+  // velocities: tests/models/special.
   const Case cases[] = {
-      {"DENDIF", 3, 13, [] {}, {"DENDIF"}},
       {"DENDIF", 1, 13, [] {}, {}},
       {"RNGMKE", 12, 13, [] {}, {}},
-      {"CLDA", 3, 13, [] {}, {"GXCLDA"}},
       // Built (tests/models/convection): no scheme for U1, so its VAL is cleared.
       {"HOCSU1", 3, 13, [] { KD10 = 10000; VAL = NPHI4 + static_cast<int32_t>(&KD10 - KPTR); }, {}},
-      {"NEWALL", 3, 13, [] {}, {"GXNEPA"}},
-      {"APOLAR", 3, 13, [] { CARTES = false; }, {"GXPOLR"}},
       {"APOLAR", 3, 13, [] { CARTES = true; }, {}},
-      {"PROFILE", 3, 13, [] {}, {"GXPROF"}},
-      {"RADIATE", 14, 13, [] {}, {"GXRADI"}},
-      {"ROTATE", 3, 13, [] { CARTES = false; }, {"GXROTA"}},
       // GXBFC's patch values of a variable without mass-flow stores: the Cartesian components
       // along the face's grid direction.
       {"BFCIN", 12, 14, [] {}, {"BFCVCM"}},
-      {"TIMEDEP", 3, 13, [] { TIMA = 1.0f; }, {"GXTIM"}},
-      {"FDFLOW", 3, 13, [] {}, {"GXFDFS"}},
-      {"CHSOURCE", 14, 13, [] {}, {"GXCHSO"}},
       {"FSQS", 14, 13, [] {}, {"GXFSQS"}},
       // GXCHKI is built; its patches are tested with the interface (tests/models/chemistry/kinetics).
       {"SCRS", 14, 13, [] { library_state.mixture_fraction_chemistry = true; }, {"GXSCRI"}},
@@ -107,9 +99,6 @@ TEST_F(Library, SourcePatchesReachTheirModelsFirstMatchWins) {
       {"INTP", 3, 16, [] { ONEPHS = false; CPIP = 1.0f; }, {}},
       {"LIFT", 3, 16, [] { ONEPHS = false; CLIFT = 1.0f; }, {}},
       {"KEDI", 3, 13, [] { ONEPHS = false; }, {}},
-      // Fans and fires before the chain (the NOx model after it: tests/models/chemistry/nox).
-      {"KEBUOY1", 12, 13, [] { ASAP = true; }, {"SWRFAN", "GXFIRS"}},
-      {"OTHER", 12, 13, [] { ASAP = true; NAMTLX = "PVLN"; }, {"GXFIRS"}},
   };
   for (const Case& c : cases) {
     ONEPHS = true;
@@ -172,6 +161,9 @@ TEST_F(Library, StartOfARun) {
   // TLPX10: the simple chemistry alone (TLPX9 also sets up GXCHKI, which needs its link files:
   // tests/models/chemistry/kinetics).
   TMP1 = TLPXN(10);
+  // A solved radiation flux, so that the radiation patches' set-up finds its variable.
+  lay_out({{1, "P1", store(1), true}, {3, "U1", store(2), true}});
+  IRADX = 3;
   const Calls calls = call(1, 1);
   EXPECT_TRUE(library_state.kebuoy_found);
   EXPECT_TRUE(library_state.radi_found);
@@ -182,7 +174,7 @@ TEST_F(Library, StartOfARun) {
   EXPECT_EQ(MONPOL, 10);
   EXPECT_EQ(print_threshold, 1.0E-11f);
   EXPECT_TRUE(library_state.mixture_fraction_chemistry);
-  EXPECT_EQ(calls, (Calls{"GXRADI", "GXSCRI"}));
+  EXPECT_EQ(calls, (Calls{"GXSCRI"}));
   EXPECT_FALSE(library_state.special_work);
   const auto lines = printed();
   EXPECT_TRUE(has_line(lines, "DORE3 OF 050802 HAS BEEN CALLED"));
@@ -233,7 +225,8 @@ TEST_F(Library, UnknownApplicationCodesStopTheRun) {
 TEST_F(Library, StorageRequestsOfSection3) {
   SETIDX();
   const int32_t marked = truncated_tlpx();
-  patches({"%#A1", "%#A2", "X%$B", "AB%#C", "%XD"});
+  // The mask letters read here: tests/models/special.
+  patches({"AB%#C", "%XD"});
   BFC = true;
   not_built_calls.clear();
   IGR = 1;
@@ -241,8 +234,6 @@ TEST_F(Library, StorageRequestsOfSection3) {
   DORE3();
   for (int k : {1, 2, 3, 4, 7}) EXPECT_EQ(LB[221 + k], marked) << "LXYEA " << k;
   EXPECT_NE(LB[221 + 5], marked);
-  // Each mask letter once: A and B; C stands too far back, X is not a mask kind.
-  EXPECT_EQ(std::count(not_built_calls.begin(), not_built_calls.end(), "LETMSK"), 2);
   EXPECT_EQ(IREG, NUMPAT + 1);
 
   BFC = false;
@@ -278,12 +269,10 @@ TEST_F(Library, SettingsEchoAndTheZGrid) {
 }
 
 TEST_F(Library, TermsDevicesAndInitialValues) {
-  U1AD = TLPXN(1);
-  EXPECT_EQ(call(8, 1), (Calls{"GXPVAD"}));
-  EXPECT_EQ(call(8, 40), (Calls{"GXPVAD"})) << "a section outside 1..16 runs section 1";
+  // GXPVAD at sections 1 to 4: tests/models/special.
   FDFSOL = true;
   CHMKIN = true;
-  EXPECT_EQ(call(8, 12), (Calls{"GXFDFS"}));
+  EXPECT_EQ(call(8, 12), Calls{}) << "the duct flow acts only for W1";
   // Compressible faces of U1 towards the east.
   lay_out({{1, "P1", store(1), true}});
   COMPRS = true;
@@ -306,7 +295,14 @@ TEST_F(Library, TermsDevicesAndInitialValues) {
   CURPAT = "IBFCA";
   EXPECT_EQ(call(11, 3), (Calls{"BFCVCM"})) << "GXBFC's initial values along the grid direction";
   CURPAT = "INIPOL";
-  EXPECT_EQ(call(11, 1), (Calls{"GXIPOL"}));
+  INDVAR = 5;  // V1: the radial velocity of a stream of speed 2 along angle 0
+  FIINIT[5] = 2.0f;
+  FIINIT[3] = 0.0f;
+  KD10 = 10000;
+  VAL = NPHI4 + static_cast<int32_t>(&KD10 - KPTR);
+  KXYXG = 10200;
+  EXPECT_EQ(call(11, 1), Calls{});
+  EXPECT_EQ(F[KD10 + 1], 2.0f);
   call(25, 2);
   EXPECT_TRUE(outline_.written()) << "a group outside 1..24 runs group 1";
 }

@@ -170,16 +170,20 @@ void coefficient(const Call& c, float fixval) {
       list_line_to_print_unit({"debug from GXKESO for indvar= ", INDVAR});
       PRSLB3(L0F(VIST), "vist", L0F(LEN1), "len1", L0F(CO), "co");
     }
-    for (int32_t i = 1; i <= NXNY; ++i) {
-      if (damped(3, 4)) {
-        if (is_ke) co[i] /= s.fmu[i] + TINY;
-        if (is_ep) co[i] *= s.ftwo[i] / (s.fmu[i] + TINY);
-      } else if (damped(8, 11)) {
-        if (is_ke) co[i] *= s.ftwo[i] / (s.fmu[i] + TINY);
-        if (c.n == c.omeg) co[i] /= s.fmu[i] + TINY;
-      } else if (IENUTA == 12) {
-        co[i] /= s.fomg[i] + TINY;
-      }
+    // The damping factors of the option, each a plain loop of its own.
+    const float tiny = TINY;
+    if (damped(3, 4)) {
+      if (is_ke)
+        for (int32_t i = 1; i <= NXNY; ++i) co[i] /= s.fmu[i] + tiny;
+      if (is_ep)
+        for (int32_t i = 1; i <= NXNY; ++i) co[i] *= s.ftwo[i] / (s.fmu[i] + tiny);
+    } else if (damped(8, 11)) {
+      if (is_ke)
+        for (int32_t i = 1; i <= NXNY; ++i) co[i] *= s.ftwo[i] / (s.fmu[i] + tiny);
+      if (c.n == c.omeg)
+        for (int32_t i = 1; i <= NXNY; ++i) co[i] /= s.fmu[i] + tiny;
+    } else if (IENUTA == 12) {
+      for (int32_t i = 1; i <= NXNY; ++i) co[i] /= s.fomg[i] + tiny;
     }
   } else if (KELIN == 1 || KELIN == 2) {
     if (!is_ke && !is_ep) no_factor(c.n);
@@ -245,25 +249,42 @@ void value(const Call& c) {
     if (!is_ke && !is_ep && c.n != c.vosq && c.n != c.omeg) no_factor(c.n);
     const float* phi = F + L0F(c.n);
     const float r = (C1E - 1.0f) / (C2E - 1.0f);
-    for (int32_t i = 1; i <= NXNY; ++i) {
-      const float gl2 = g(i) * c.len[i] * c.len[i];
-      float v;
+    const float tiny = TINY;
+    if (is_ke || is_ep) {
+      // The product of the generation first, then the damping factors of the option, each a
+      // plain loop of its own.
+      const float zero_g = 0.0f;
+      const float* gen = c.g ? c.g : &zero_g;
+      const int32_t step = c.g ? 1 : 0;
       if (is_ke) {
-        v = (CMU / CD) * gl2;
-        if (damped(3, 4)) v *= s.fmu[i];
-        else if (damped(8, 11)) v *= s.fmu[i] / (s.ftwo[i] + TINY);
-        else if (damped(12, 13)) v *= s.fomg[i];
-      } else if (is_ep) {
-        v = (C1E / C2E) * g(i) * c.nut[i];
-        if (damped(3, 4)) v *= s.fone[i] / (s.ftwo[i] + TINY);
-        else if (IENUTA == 13) v *= s.fomg[i];
-      } else if (c.n == c.vosq) {
-        v = (CMU / CD) * gl2 * phi[i] / (c.ke[i] + TINY) * (CMU / CD) * r * r;
+        const float a = CMU / CD;
+        for (int32_t i = 1; i <= NXNY; ++i) val[i] = a * (gen[step * i] * c.len[i] * c.len[i]);
+        if (damped(3, 4))
+          for (int32_t i = 1; i <= NXNY; ++i) val[i] *= s.fmu[i];
+        else if (damped(8, 11))
+          for (int32_t i = 1; i <= NXNY; ++i) val[i] *= s.fmu[i] / (s.ftwo[i] + tiny);
+        else if (damped(12, 13))
+          for (int32_t i = 1; i <= NXNY; ++i) val[i] *= s.fomg[i];
       } else {
-        v = (C1E / C2E) * gl2 * phi[i] / (c.ke[i] + TINY) * CMU * CMU;
-        if (IENUTA == 11) v *= s.fmu[i] * s.fone[i];
+        const float a = C1E / C2E;
+        for (int32_t i = 1; i <= NXNY; ++i) val[i] = a * gen[step * i] * c.nut[i];
+        if (damped(3, 4))
+          for (int32_t i = 1; i <= NXNY; ++i) val[i] *= s.fone[i] / (s.ftwo[i] + tiny);
+        else if (IENUTA == 13)
+          for (int32_t i = 1; i <= NXNY; ++i) val[i] *= s.fomg[i];
       }
-      val[i] = v;
+    } else {
+      for (int32_t i = 1; i <= NXNY; ++i) {
+        const float gl2 = g(i) * c.len[i] * c.len[i];
+        float v;
+        if (c.n == c.vosq) {
+          v = (CMU / CD) * gl2 * phi[i] / (c.ke[i] + TINY) * (CMU / CD) * r * r;
+        } else {
+          v = (C1E / C2E) * gl2 * phi[i] / (c.ke[i] + TINY) * CMU * CMU;
+          if (IENUTA == 11) v *= s.fmu[i] * s.fone[i];
+        }
+        val[i] = v;
+      }
     }
   } else if (KELIN == 1) {
     if (!is_ke && !is_ep) no_factor(c.n);
@@ -307,8 +328,9 @@ void value(const Call& c) {
       for (int32_t i = 1; i <= NXNY; ++i) val[i] = 0.333f * c.ke[i];
       if (generation) over_patch([&](int32_t, int32_t, int64_t i) { su[i] += production(i); });
     } else if (is_ke) {
+      const bool k_walls = k_wall_law_in_slab(IZSTEP);
       over_patch([&](int32_t ix, int32_t iy, int64_t i) {
-        if (LZKEWP(ix, iy, IZSTEP, static_cast<int32_t>(i))) {
+        if (k_walls && LZKEWP(ix, iy, IZSTEP, static_cast<int32_t>(i))) {
           val[i] = c.ke[i];
           return;
         }
@@ -334,7 +356,7 @@ void value(const Call& c) {
         val[i] = CD * std::pow(std::max(c.ke[i], 0.0f), 1.5f) * s.ftwo[i] / (c.len[i] + TINY);
   }
   // The k-based wall law alone sets the source of its cells.
-  if (!damped(3, 4) && KELIN != 3 && is_ke) {
+  if (!damped(3, 4) && KELIN != 3 && is_ke && k_wall_law_in_slab(IZSTEP)) {
     over_patch([&](int32_t ix, int32_t iy, int64_t i) {
       if (LZKEWP(ix, iy, IZSTEP, static_cast<int32_t>(i))) val[i] = c.ke[i];
     });
@@ -375,14 +397,29 @@ void GXKESO(int32_t vist, int32_t len1, int32_t visl, float fixval) {
   NAMSUB = "gxkeso";
 }
 
+// The patch of wall-list entry k when it is a k-based wall-law patch (its entry negated) whose
+// z range holds slab iz; 0 otherwise.
+int32_t k_wall_law_patch(int32_t k, int32_t iz) {
+  const float w = F[int64_t{IRWALL} + k];
+  if (w >= 0.0f) return 0;
+  const int32_t ip = truncated_patch_number(w);
+  if (ip < 1 || ip > NUMPAT) return 0;
+  if (iz < patch_extent(ip, 7) || iz > patch_extent(ip, 8)) return 0;
+  return ip;
+}
+
+bool k_wall_law_in_slab(int32_t iz) {
+  if (NMWALL <= 0 || IRWALL <= 0) return false;
+  for (int32_t k = 1; k <= NMWALL; ++k)
+    if (k_wall_law_patch(k, iz) != 0) return true;
+  return false;
+}
+
 bool LZKEWP(int32_t ix, int32_t iy, int32_t iz, int32_t i) {
   if (NMWALL <= 0 || IRWALL <= 0 || !LZANYWP(i)) return false;
   for (int32_t k = 1; k <= NMWALL; ++k) {
-    const float w = F[int64_t{IRWALL} + k];
-    if (w >= 0.0f) continue;
-    const int32_t ip = truncated_patch_number(w);
-    if (ip < 1 || ip > NUMPAT) continue;
-    if (iz < patch_extent(ip, 7) || iz > patch_extent(ip, 8)) continue;
+    const int32_t ip = k_wall_law_patch(k, iz);
+    if (ip == 0) continue;
     if (ix < patch_extent(ip, 3) || ix > patch_extent(ip, 4)) continue;
     if (iy < patch_extent(ip, 5) || iy > patch_extent(ip, 6)) continue;
     return true;

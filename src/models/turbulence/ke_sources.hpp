@@ -23,5 +23,8 @@ void GXSHSO(int32_t intfrc, int32_t len1);
 // Cell i = (ix, iy) of slab iz lies next to a wall patch whose coefficient is TLPX3 (the
 // k-based law).
 bool LZKEWP(int32_t ix, int32_t iy, int32_t iz, int32_t i);
+// Some k-based wall-law patch of the wall list covers slab iz (LZKEWP is false everywhere else),
+// so that a slab loop asks LZKEWP per cell only where it can be true.
+bool k_wall_law_in_slab(int32_t iz);
 
 }  // namespace braxo

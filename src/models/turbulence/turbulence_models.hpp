@@ -2,7 +2,7 @@
 // are built: each records its call and stops a real run with "not built yet".
 //
 // GXHOL (liquid height), GXASLP (algebraic slip), GXRSTM (Reynolds stresses) are entered by the
-// model property hook; GXINTP and GXLIFT (interphase sources) by the built-in library. GXSURF
+// model property hook. GXSURF
 // (free surface), GXSTRA (solid stress) and GXMFM (multi-fluid mixing) are entered by the
 // dispatcher at its call points.
 #pragma once

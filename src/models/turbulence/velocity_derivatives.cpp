@@ -286,39 +286,68 @@ void GXVCEN(int32_t k, int32_t slot, int32_t iphase, int32_t izs, int32_t /*ishi
   const bool cyclic = c == 0 && XCYCLE;
   const int64_t base = int64_t{izs - 1} * NXNY;
   // One read of each flag word: solid, and each face shut by its face bit or its blocked side.
-  const uint32_t solid = 1u << 13;
-  const uint32_t k_shut = (1u << k) | (1u << IBO[k]);
-  const uint32_t opposite_shut = (1u << opposite) | (1u << IBO[opposite]);
-  for (int32_t ix = 1; ix <= NX; ++ix) {
-    const bool west_end = c == 0 && ix == 1;
-    const int32_t west = cyclic ? (NX - 1) * NY : 0;
-    for (int32_t iy = 1; iy <= NY; ++iy) {
-      const int32_t i = (ix - 1) * NY + iy;
-      const uint32_t w = static_cast<uint32_t>(word_int(int64_t{L0FACE} + base + i));
-      if (w & solid) {
-        out[i] = 0.0f;
-        continue;
-      }
-      // The neighbour on the component's negative side; none beyond the grid.
-      float neighbour = 0.0f;
-      bool k_open = (w & k_shut) == 0;
-      if (c == 0) {
-        if (!west_end) neighbour = v[i - NY];
-        else if (cyclic) neighbour = v[i + west];
-        else k_open = false;
-      } else if (c == 1) {
-        if (iy > 1) neighbour = v[i - 1];
-        else k_open = false;
-      } else {
-        if (below) neighbour = below[i];
-        else k_open = false;
-      }
-      const bool opposite_open = (w & opposite_shut) == 0;
-      if (k_open && opposite_open) out[i] = 0.5f * (v[i] + neighbour);
-      else if (opposite_open) out[i] = v[i];
-      else if (k_open) out[i] = neighbour;
-      else out[i] = 0.0f;
+  const uint32_t solid = SOLID_BITS;
+  const uint32_t k_shut = face_shut_bits(k);
+  const uint32_t opposite_shut = face_shut_bits(opposite);
+  const int64_t flags = int64_t{L0FACE} + base;
+  auto cell = [&](int32_t ix, int32_t iy) {
+    const int32_t i = (ix - 1) * NY + iy;
+    const uint32_t w = static_cast<uint32_t>(word_int(flags + i));
+    if (w & solid) {
+      out[i] = 0.0f;
+      return;
     }
+    // The neighbour on the component's negative side; none beyond the grid.
+    float neighbour = 0.0f;
+    bool k_open = (w & k_shut) == 0;
+    if (c == 0) {
+      if (ix > 1) neighbour = v[i - NY];
+      else if (cyclic) neighbour = v[i + (NX - 1) * NY];
+      else k_open = false;
+    } else if (c == 1) {
+      if (iy > 1) neighbour = v[i - 1];
+      else k_open = false;
+    } else {
+      if (below) neighbour = below[i];
+      else k_open = false;
+    }
+    const bool opposite_open = (w & opposite_shut) == 0;
+    if (k_open && opposite_open) out[i] = 0.5f * (v[i] + neighbour);
+    else if (opposite_open) out[i] = v[i];
+    else if (k_open) out[i] = neighbour;
+    else out[i] = 0.0f;
+  };
+  // The cells with a neighbour on the negative side take the mean of the two faces in one plain
+  // loop (`step` back to the neighbour, or the slab below); then the cells without one, and those
+  // whose flag word marks them solid or shuts a face, are done cell by cell.
+  const uint32_t careful = solid | k_shut | opposite_shut;
+  auto open_run = [&](const float* nb, int32_t first, int32_t last) {
+    for (int32_t i = first; i <= last; ++i) out[i] = 0.5f * (v[i] + nb[i]);
+  };
+  auto flagged = [&](int32_t first, int32_t last) {
+    if (flag_union(flags, first, last, careful) == 0) return;
+    for (int32_t i = first; i <= last; ++i)
+      if (static_cast<uint32_t>(word_int(flags + i)) & careful)
+        cell((i - 1) / NY + 1, (i - 1) % NY + 1);
+  };
+  // SLOT is a work slab apart from the component's stores, so the order of the cells is free.
+  if (c == 0) {
+    open_run(v - NY, NY + 1, NXNY);
+    for (int32_t iy = 1; iy <= NY; ++iy) cell(1, iy);
+    flagged(NY + 1, NXNY);
+  } else if (c == 1) {
+    for (int32_t ix = 1; ix <= NX; ++ix) {
+      const int32_t first = (ix - 1) * NY;
+      open_run(v - 1, first + 2, first + NY);
+      cell(ix, 1);
+      flagged(first + 2, first + NY);
+    }
+  } else if (below) {
+    open_run(below, 1, NXNY);
+    flagged(1, NXNY);
+  } else {
+    for (int32_t ix = 1; ix <= NX; ++ix)
+      for (int32_t iy = 1; iy <= NY; ++iy) cell(ix, iy);
   }
 }
 

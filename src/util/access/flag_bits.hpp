@@ -101,6 +101,21 @@ inline bool LZSHT3(int32_t i, int32_t k) {
 }
 
 inline bool LZSLD(int32_t i) { return LZBIT(i, 13); }
+
+// Bit masks of the same tests for loops that read each flag word once: solid, and face k shut
+// by its face bit or its blocked-side bit.
+inline constexpr uint32_t SOLID_BITS = uint32_t{1} << 13;
+inline uint32_t face_shut_bits(int32_t k) {
+  return k >= 1 && k <= 6 ? (uint32_t{1} << k) | (uint32_t{1} << IBO[k]) : 0u;
+}
+// The union of the flag words F(words+first)..F(words+last) within `mask`, in one plain pass:
+// a slab loop that forms the open-face formula for a run of cells redoes the run's marked cells
+// with their face tests only when this is not 0.
+inline uint32_t flag_union(int64_t words, int32_t first, int32_t last, uint32_t mask) {
+  uint32_t any = 0;
+  for (int32_t i = first; i <= last; ++i) any |= static_cast<uint32_t>(word_int(words + i));
+  return any & mask;
+}
 inline bool LZVAC(int32_t i) { return LZBIT(i, 14); }
 inline bool LZPOR(int32_t i) { return LZBIT(i, 15); }
 inline bool LZSVP(int32_t i, bool l) {

@@ -70,18 +70,6 @@ class Compressible : public testing_support::SlabRun {
     for (int ix = 1; ix <= kNx; ++ix)
       for (int iy = 1; iy <= kNy; ++iy) at(v, ix, iy, iz) = by_column[ix];
   }
-  // Whether the call stopped the run.
-  template <class Call>
-  static bool stops(Call call) {
-    try {
-      call();
-    } catch (const ProgramStop&) {
-      return true;
-    } catch (const RunStop&) {
-      return true;
-    }
-    return false;
-  }
 };
 
 // U = 2, -1, 3, 1 and density 1, 2, 3, 4 by column, areas 1: the east-face fluxes are

@@ -4,7 +4,8 @@
 // TAUD, and at the call of the last unknown (the temperature when energy is solved, else species
 // KK-1) every cell's species and temperature are solved together with the chemistry inside
 // (VQXTWO). The flow solver's correction store KD7 is cleared at each of these calls, so that its
-// update leaves the fields as written here.
+// update leaves the fields as written here. With the interface's specific heat the solved
+// temperature is stored as the one that carries the enthalpy its equation asked for.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -15,6 +16,7 @@
 #include "models/chemistry/kinetics/library_calls.hpp"
 #include "models/chemistry/kinetics/one_cell_problem.hpp"
 #include "platform/recio/recio.hpp"
+#include "props/property_block.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/input/materials_table.hpp"
 #include "rundata/layout/layout_tables.hpp"
@@ -33,6 +35,8 @@ using Species = std::array<double, NDCMC>;
 
 constexpr float BLOCKED = 1.0E10f;
 constexpr int32_t RESULT_UNIT = 14;
+// The property option of the interface's own properties (TLPX9).
+constexpr int32_t INTERFACE_OPTION = 9;
 
 bool map_used(int32_t first) { return ICKMC[first] != static_cast<int32_t>(std::lround(TLPX)); }
 
@@ -126,6 +130,54 @@ void store_back(int32_t i, int32_t o, const double* soln, double qheat, double p
       if (ICKMC[b.progress_map + r] > 0 && l > 0) F[int64_t{l} + i] = static_cast<float>(q[r]);
     }
   }
+}
+
+// The mass fractions of the one-cell unknowns v (temperature first): species 1..KK-1 as they
+// stand, species KK 1 minus their sum.
+Species fractions_of(const double* v) {
+  Species y{};
+  double sum = 0.0;
+  for (int32_t k = 1; k < S.KK; ++k) sum += y[k - 1] = v[k];
+  y[S.KK - 1] = 1.0 - sum;
+  return y;
+}
+
+// H = sum Y(k) (h(k)(T) - h273(k)), the sensible enthalpy above TEMP0 of fractions Y at T.
+double sensible_enthalpy(double T, const Species& y) {
+  Species h{};
+  calls::species_enthalpies(T, h.data());
+  double H = 0.0;
+  for (int32_t k = 1; k <= S.KK; ++k) H += y[k - 1] * (h[k - 1] - H273(k));
+  return H;
+}
+
+// The solved temperature (relative to TEMP0) of a cell whose equation was solved from `present`
+// to `soln` (temperature first), made to carry the enthalpy that equation asked for. With the
+// interface's specific heat cp' = H/(T - TEMP0) the equation's centre coefficient is rho V cp'/dt,
+// so cp' times the solved change of temperature stands for the change of H; taken as a change of
+// temperature alone it leaves out (T - TEMP0) times the change of cp' that the change of
+// composition brings, and a closed cell at constant pressure does not keep its enthalpy
+// (stoichiometric H2-air burnt in one cell ended 33 K above its adiabatic equilibrium). The
+// temperature is found where H of the solved fractions meets H(present) + cp' x change, by
+// Newton steps with the mixture cp; at a steady state (no change) it is the solved one. Where
+// the present value is 0 cp' has no meaning and the mixture cp stands for it, as in the property.
+double enthalpy_consistent_temperature(const Species& present, const double* soln) {
+  const Species y0 = fractions_of(present.data()), y = fractions_of(soln);
+  const double t0 = S.TEMP0 + present[0];
+  const double H0 = sensible_enthalpy(t0, y0);
+  const double cp0 =
+      present[0] != 0.0 ? H0 / present[0] : calls::mixture_heat_capacity(t0, y0.data());
+  const double target = H0 + cp0 * (soln[0] - present[0]);
+  double t = S.TEMP0 + soln[0];
+  // A few steps reach the rounding of the fits; where their ranges meet, H jumps by a hair's
+  // breadth of temperature and the steps stop within it.
+  for (int step = 0; step < 8; ++step) {
+    const double change =
+        (target - sensible_enthalpy(t, y)) / calls::mixture_heat_capacity(t, y.data());
+    t += change;
+    if (!(std::fabs(change) > 1.0E-9 * t)) break;
+  }
+  return std::isfinite(t) ? t - S.TEMP0 : soln[0];
 }
 
 float& residual_entry(int32_t table, int32_t v) {
@@ -255,6 +307,8 @@ void coupled_solve(bool temperature_call) {
     bool finite = std::isfinite(a.QHEAT);
     for (int32_t j = 0; j < n; ++j) finite = finite && std::isfinite(soln[j]);
     if (!finite) std::copy(present.begin(), present.begin() + n, soln);
+    if (finite && o == 1 && property_option(CP1) == INTERFACE_OPTION)
+      soln[0] = enthalpy_consistent_temperature(present, soln);
     store_back(i, o, soln, finite ? a.QHEAT : 0.0, p);
 
     for (int32_t j = 0; j < n; ++j) {

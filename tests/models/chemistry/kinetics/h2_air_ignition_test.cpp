@@ -1,6 +1,6 @@
 // examples/h2_air_ignition run through the case kit: stoichiometric H2-air at 1 atm and 1000 K in
-// one closed cell, every sweep one implicit step of 1E-6 s with the chemistry solved inside the
-// cell (CHSOA = TLPX9). Against the test's own integration of the same equations in steps twenty
+// one closed cell, every sweep one implicit step of 1E-7 s with the chemistry solved inside the
+// cell (CHSOA = TLPX9). Against the test's own integration of the same equations in steps ten
 // times smaller: the ignition delay (the time of the steepest temperature rise) within 5 % and the
 // end temperature within 1 %; the element mass fractions the interface derives stay those of the
 // fuel and air to 1E-5; the end state lies within 1 % of the equilibrium of the mixture at its
@@ -20,11 +20,11 @@
 #include "chemlib/equilibrium/package_layout.hpp"
 #include "chemlib/kinetics/compositions.hpp"
 #include "chemlib/kinetics/mechanism_queries.hpp"
+#include "chemlib/kinetics/mixture_thermodynamics.hpp"
 #include "chemlib/kinetics/production_rates.hpp"
 #include "chemlib/kinetics/component_thermodynamics.hpp"
 #include "chemlib/numeric/dense_lu.hpp"
 #include "support/case_directory.hpp"
-#include "support/example_files.hpp"
 #include "support/field_dump.hpp"
 #include "support/kinetics_cases.hpp"
 #include "support/run_solver.hpp"
@@ -39,8 +39,9 @@ constexpr double P_ATM = 1013250.0, T_REF = 273.0;
 using Species = std::array<double, KK>;
 
 // The cell's equations as the run poses them, continuous in time: rho dY/dt = W w (Y, T) and
-// rho cp' dT/dt = QHEAT = -sum h273 W w, cp' = H / (T - 273), H = sum Y (h(T) - h273): the
-// temperature equation with the interface's specific heat and heat release.
+// rho dH/dt = QHEAT = -sum h273 W w, H = sum Y (h(T) - h273) the sensible enthalpy that the
+// interface's specific heat cp' = H / (T - 273) stands for; that is rho cp dT/dt = -sum h(T) W w,
+// the mixture's enthalpy kept at constant pressure.
 class CellEquations {
  public:
   CellEquations() : lib_(kt::load(h2_air_mechanism())) {
@@ -55,17 +56,15 @@ class CellEquations {
     Y[KK - 1] = 1.0 - sum;
     const double T = x[KK - 1];
     Species w{}, h{};
-    double rho = 0.0;
+    double rho = 0.0, cp = 0.0;
     CKWDOT(P_ATM, T, Y.data(), lib_.ick(), lib_.rck(), w.data());
     CKDENY(P_ATM, T, Y.data(), lib_.ick(), lib_.rck(), rho);
     CKHSPM(T, lib_.ick(), lib_.rck(), h.data());
-    double qheat = 0.0, H = 0.0;
-    for (int k = 0; k < KK; ++k) {
-      qheat -= h273_[k] * W_[k] * w[k];
-      H += Y[k] * (h[k] - h273_[k]);
-    }
+    CKCPMX(T, Y.data(), lib_.ick(), lib_.rck(), cp);
+    double heat = 0.0;
+    for (int k = 0; k < KK; ++k) heat -= h[k] * W_[k] * w[k];
     for (int k = 0; k < KK - 1; ++k) f[k] = W_[k] * w[k] / rho;
-    f[KK - 1] = qheat / (rho * H / (T - T_REF));
+    f[KK - 1] = heat / (rho * cp);
   }
   kt::Loaded& library() { return lib_; }
 
@@ -144,14 +143,12 @@ std::map<int, double> printed_temperatures(const std::string& result) {
 }
 
 TEST(H2AirIgnition, TheExampleIsTheKitsComposition) {
-  expect_example_file("h2_air_ignition", "brxdat", h2_air_ignition().text());
-  expect_example_file("h2_air_ignition", "cklink", h2_air_link_file());
+  expect_kinetics_example("h2_air_ignition", h2_air_ignition());
 }
 
 TEST(H2AirIgnition, IgnitesAsTheCellEquationsDoAndEndsAtEquilibrium) {
   CaseDirectory dir;
-  dir.write_file("cklink", h2_air_link_file());
-  dir.write_brxdat(h2_air_ignition());
+  write_kinetics_case(dir, h2_air_ignition());
   const SolverRun run = run_solver(dir, 60);
   ASSERT_EQ(run.exit_status, 0) << run.out << run.err;
   const std::string result = dir.read_file("result");
@@ -180,9 +177,21 @@ TEST(H2AirIgnition, IgnitesAsTheCellEquationsDoAndEndsAtEquilibrium) {
 
   // The elements of the fuel and the air: H all in H2, O in O2, N in N2.
   const std::vector<double> y0 = stoichiometric_h2_air();
+  const char* m_names[KK] = {"H2", "O2", "H2O", "H", "O", "OH", "HO2", "H2O2", "N2"};
   EXPECT_NEAR(phi.fields.at("ELH")[0], y0[0], 1.0e-5);
   EXPECT_NEAR(phi.fields.at("ELO")[0], y0[1], 1.0e-5);
   EXPECT_NEAR(phi.fields.at("ELN")[0], y0[8], 1.0e-5);
+
+  // The closed cell at constant pressure keeps the enthalpy of its mixture, sum Y h(T).
+  Species y_end{};
+  for (int k = 0; k < KK; ++k) y_end[k] = phi.fields.at(m_names[k])[0];
+  double h_start = 0.0, h_end = 0.0, cp_end = 0.0;
+  CKHMIX(1000.0, y0.data(), eq.library().ick(), eq.library().rck(), h_start);
+  CKHMIX(end_temperature, y_end.data(), eq.library().ick(), eq.library().rck(), h_end);
+  CKCPMX(end_temperature, y_end.data(), eq.library().ick(), eq.library().rck(), cp_end);
+  // Within a tenth of a kelvin's worth of it (a temperature equation that took cp' times the change
+  // of temperature for the change of H gained some 33 K's worth).
+  EXPECT_NEAR((h_end - h_start) / cp_end, 0.0, 0.1);
 
   // The equilibrium package on the same mechanism: at the mixture's enthalpy and 1 atm (problem
   // type 5), and at the run's end temperature and 1 atm (type 1).
@@ -220,13 +229,12 @@ TEST(H2AirIgnition, IgnitesAsTheCellEquationsDoAndEndsAtEquilibrium) {
   // the last radicals is then still under way, and H2, O2 and OH lie some 3 % above it.)
   const Equilibrium tp = equilibrium(1, end_temperature, 0.0);
   EXPECT_NEAR(phi.fields.at("H2O")[0], tp.y[2], 0.01 * tp.y[2]);
-  // The adiabatic equilibrium of the mixture is 2693 K; the cell ends 33 K (1.2 %) hotter, as the
-  // integration of its equations does: its temperature equation, rho cp' dT/dt = QHEAT with the
-  // enthalpy-based cp' = H / (T - 273) of the interface and each sweep's false time step, leaves
-  // out (T - 273) dcp'/dt, the sensible enthalpy that the change of composition carries.
+  // The cell keeps its enthalpy: it ends within 1 % of the adiabatic equilibrium of the mixture,
+  // 2693 K (a temperature equation that took cp' times the change of temperature for the change
+  // of H ended 33 K, 1.2 %, above it).
   const Equilibrium hp = equilibrium(5, 1000.0, 2500.0);
   EXPECT_NEAR(hp.T, 2692.8, 1.0);
-  EXPECT_NEAR(end_temperature, hp.T, 0.015 * hp.T);
+  EXPECT_NEAR(end_temperature, hp.T, 0.01 * hp.T);
 }
 
 }  // namespace

@@ -1,0 +1,164 @@
+// The turbulent example cases as the case kit composes them.
+#include "support/turbulent_cases.hpp"
+
+#include <cmath>
+#include <vector>
+
+#include "support/laminar_cases.hpp"
+
+namespace braxo::testing_support {
+
+namespace {
+
+// The k-e model on a run: KE and EP solved, the turbulent viscosity CMUCD*k^2/e (ENUT option 5)
+// and the length scale CD*k^1.5/e (EL1 option 4), the generation function formed from the
+// velocity derivatives (GENK) into a slab store, and the sources of a KESO patch over the whole
+// domain.
+void ke_model(BrxdatRun& run, int nx, int ny, float k0, float e0) {
+  run.set("ENUT", static_cast<double>(run.get_real("TLPX5")));
+  run.set("EL1", static_cast<double>(run.get_real("TLPX4")));
+  run.set("GENK", true).set("USEGRX", true).set("NAMTLX", "NONE");
+  run.variable(12, "KE").set("ISLN", 6).set("LITER", 20).set("FIINIT", static_cast<double>(k0))
+      .set("IPRN", 14).set("PRNDTL", 1.0).set("PRT", 1.0).set("DTFALS", 1.0e-1);
+  run.variable(13, "EP").set("ISLN", 6).set("LITER", 20).set("FIINIT", static_cast<double>(e0))
+      .set("IPRN", 14).set("PRNDTL", 1.0).set("PRT", 1.314).set("DTFALS", 1.0e-1);
+  const float tlpx4 = run.get_real("TLPX4");
+  run.patch("KESOURCE", "VOLUME", {.ixl = nx, .iyl = ny});
+  run.coval("KESOURCE", "KE", tlpx4, tlpx4);
+  run.coval("KESOURCE", "EP", tlpx4, tlpx4);
+}
+
+// The inflow through INLET (WEST, rows iyf..ny) at velocity u carrying k0 and e0, and the
+// pressure outlet OUTLET (EAST, every row; conductance 1000, 0 Pa).
+void inflow_and_outflow(BrxdatRun& run, int nx, int ny, int iyf, float u, float k0, float e0) {
+  run.patch("INLET", "WEST", {.iyf = iyf, .iyl = ny});
+  run.patch("OUTLET", "EAST", {.ixf = nx, .ixl = nx, .iyl = ny});
+  run.coval("INLET", "R1", run.get_real("FIXFLU"), u);
+  run.coval("INLET", "U1", 0.0f, u);
+  run.coval("INLET", "V1", 0.0f, 0.0f);
+  run.coval("INLET", "KE", 0.0f, k0);
+  run.coval("INLET", "EP", 0.0f, e0);
+  run.coval("OUTLET", "R1", 1000.0f, 0.0f);
+  for (const char* v : {"U1", "V1", "KE", "EP"}) run.coval("OUTLET", v, 0.0f, 0.0f);
+}
+
+// Wall patch `wall` with the log law of the wall (law 2) for the velocity along it, and k and e
+// fixed in its cells by the wall functions.
+void log_law_wall(BrxdatRun& run, const char* wall, const char* velocity) {
+  const float tlpx2 = run.get_real("TLPX2");
+  run.coval(wall, velocity, tlpx2, 0.0f);
+  run.coval(wall, "KE", run.get_real("FIXVAL"), tlpx2);
+  run.coval(wall, "EP", run.get_real("FIXVAL"), tlpx2);
+}
+
+}  // namespace
+
+BrxdatFile turbulent_channel(int nx, int ny) {
+  // Full height H = 0.1 m, bulk velocity 1 m/s, nu = 1E-6: Re = 1E5. The lower half is solved,
+  // the centre plane a symmetry plane.
+  constexpr float kMean = 1.0f, kHalf = 0.05f;
+  BrxdatFile file;
+  BrxdatRun& run = steady_run(file, "Turbulent plane channel, Re 1E5", nx, ny, 1);
+  run.set("XULAST", 80.0 * 2.0 * kHalf).set("YVLAST", static_cast<double>(kHalf)).set("ZWLAST", 1.0);
+  run.set("LSWEEP", 3000).set("RHO1", 1.0).set("ENUL", 1.0e-6);
+  run.set("NPHI", 15);
+  run.variable(1, "P1").set("ISLN", 6).set("LITER", 50).set("ENDIT", 1.0e-3).set("IPRN", 14);
+  run.variable(3, "U1").set("ISLN", 6).set("LITER", 10).set("DTFALS", 0.1).set("IPRN", 14)
+      .set("FIINIT", static_cast<double>(kMean));
+  run.variable(5, "V1").set("ISLN", 6).set("LITER", 10).set("DTFALS", 0.1).set("IPRN", 14);
+  run.variable(9, "R1");
+  run.set("SELREF", false);
+  run.variable("P1").set("RESREF", 5.0e-6);
+  run.variable("U1").set("RESREF", 5.0e-5);
+  run.variable("V1").set("RESREF", 5.0e-5);
+  // 5 % intensity at the inlet, length 0.1 of the half height.
+  const float k0 = 1.5f * 0.05f * 0.05f * kMean * kMean;
+  const float e0 = 0.1643f * std::pow(k0, 1.5f) / (0.1f * kHalf);
+  ke_model(run, nx, ny, k0, e0);
+  run.variable("KE").set("RESREF", 3.0e-6);
+  run.variable("EP").set("RESREF", 2.0e-5);
+  inflow_and_outflow(run, nx, ny, 1, kMean, k0, e0);
+  run.patch("WALL", "SWALL", {.ixl = nx});
+  log_law_wall(run, "WALL", "U1");
+  return file;
+}
+
+namespace {
+
+// Cumulative fractions of `length` for `fine` cells of size `d` followed by `graded` cells whose
+// sizes grow by one factor from d so that they fill the rest.
+std::vector<float> fine_then_graded(int fine, double d, int graded, double length) {
+  std::vector<float> f;
+  for (int i = 1; i <= fine; ++i) f.push_back(static_cast<float>(i * d / length));
+  const double rest = length - fine * d;
+  double lo = 1.0, hi = 2.0;  // the growth factor g: d (g + g^2 + ... + g^graded) = rest
+  for (int k = 0; k < 60; ++k) {
+    const double g = 0.5 * (lo + hi);
+    (d * (std::pow(g, graded + 1) - g) / (g - 1.0) > rest ? hi : lo) = g;
+  }
+  const double g = 0.5 * (lo + hi);
+  double at = fine * d, size = d;
+  for (int i = 1; i <= graded; ++i) {
+    size *= g;
+    at += size;
+    f.push_back(i == graded ? 1.0f : static_cast<float>(at / length));
+  }
+  return f;
+}
+
+}  // namespace
+
+BrxdatFile backward_step() {
+  // Step height h = 0.1 m, inlet height 8h, outlet height 9h (expansion ratio 1.125); inlet
+  // velocity 1 m/s and nu = h/37500: Re_h = 37500. The domain starts at the step face and runs
+  // 30 h downstream.
+  constexpr float kH = 0.1f, kU = 1.0f;
+  constexpr int kFineX = 50, kGradedX = 20, kStepY = 20, kInletY = 25;
+  constexpr int nx = kFineX + kGradedX, ny = kStepY + kInletY;
+  BrxdatFile file;
+  BrxdatRun& run = steady_run(file, "Backward-facing step, Re_h 37500", nx, ny, 1);
+  run.set("XULAST", 30.0 * kH).set("YVLAST", 9.0 * kH).set("ZWLAST", 1.0);
+  // x: 0.2h cells to 10h, then growing to 30h; y: 0.05h cells across the step, then growing to
+  // the upper wall.
+  run.fractions('X', fine_then_graded(kFineX, 0.2, kGradedX, 30.0));
+  run.fractions('Y', fine_then_graded(kStepY, 0.05, kInletY, 9.0));
+  run.set("LSWEEP", 3000).set("RHO1", 1.0).set("ENUL", static_cast<double>(kH * kU) / 37500.0);
+  run.set("NPHI", 15);
+  run.variable(1, "P1").set("ISLN", 6).set("LITER", 50).set("ENDIT", 1.0e-3).set("IPRN", 14);
+  run.variable(3, "U1").set("ISLN", 6).set("LITER", 10).set("DTFALS", 0.02).set("IPRN", 14)
+      .set("FIINIT", static_cast<double>(kU));
+  run.variable(5, "V1").set("ISLN", 6).set("LITER", 10).set("DTFALS", 0.02).set("IPRN", 14);
+  run.variable(9, "R1");
+  // 2 % intensity at the inlet, length 0.01 of the inlet height.
+  const float k0 = 1.5f * 0.02f * 0.02f * kU * kU;
+  const float e0 = 0.1643f * std::pow(k0, 1.5f) / (0.01f * 8.0f * kH);
+  ke_model(run, nx, ny, k0, e0);
+  for (const char* v : {"KE", "EP"}) run.variable(v).set("DTFALS", 0.02);
+  // Residual references from the inflow (per metre of depth): 1E-3 of the mass rho U 8h =
+  // 0.8 kg/s, 3E-3 of the momentum 0.8 N, and of KE and EP some 1E-3 of their sinks.
+  run.set("SELREF", false);
+  run.variable("P1").set("RESREF", 8.0e-4);
+  run.variable("U1").set("RESREF", 2.4e-3);
+  run.variable("V1").set("RESREF", 2.4e-3);
+  run.variable("KE").set("RESREF", 3.0e-5);
+  run.variable("EP").set("RESREF", 3.0e-4);
+  // The velocities convected by the second-order upwind scheme (kappa -1, deferred correction
+  // over the whole grid): upwind convection smears the separated shear layer and shortens the
+  // recirculation (3.2 h on a uniform 60 x 45 grid). The limited schemes van Leer and van Albada
+  // leave the pressure residual cycling about its reference.
+  run.patch("HOCS", "CELL", {.ixl = nx, .iyl = ny});
+  for (const char* v : {"U1", "V1"})
+    run.coval("HOCS", v, run.get_real("FIXFLU"), run.get_real("TLPX1"));
+  run.named_data("SCHEME", "INLCS003", 'I', "1");
+  run.named_data("SCHEME", "INLCS005", 'I', "1");
+  inflow_and_outflow(run, nx, ny, kStepY + 1, kU, k0, e0);
+  run.patch("STEP", "WWALL", {.iyl = kStepY});
+  run.patch("LOWER", "SWALL", {.ixl = nx});
+  run.patch("UPPER", "NWALL", {.ixl = nx, .iyf = ny, .iyl = ny});
+  log_law_wall(run, "STEP", "V1");
+  log_law_wall(run, "LOWER", "U1");
+  log_law_wall(run, "UPPER", "U1");
+  return file;
+}
+
+}  // namespace braxo::testing_support

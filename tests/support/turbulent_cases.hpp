@@ -1,0 +1,18 @@
+// The turbulent example cases of the repository, composed by the case kit (k-e model with
+// log-law walls): examples/<case>/brxdat holds what these functions write. Each case's README
+// states its physics and every setting made here.
+#pragma once
+
+#include "support/brxdat_writer.hpp"
+
+namespace braxo::testing_support {
+
+// The developed turbulent plane channel at Re 1E5 on the bulk velocity and the full height, on
+// nx x ny cells of the lower half (the example: 80 x 20).
+BrxdatFile turbulent_channel(int nx = 80, int ny = 20);
+
+// The backward-facing step of expansion ratio 1.125 at Re_h 37500 on 70 x 45 cells over 30 step
+// heights downstream of the step (graded grid).
+BrxdatFile backward_step();
+
+}  // namespace braxo::testing_support
