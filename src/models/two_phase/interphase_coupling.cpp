@@ -117,7 +117,7 @@ int32_t decide_kase(Pair& p) {
   return own ? 4 : 3;
 }
 
-// Step 4: the values each phase sees at the interface, into KD9 (phase 1) and KD11 (phase 2).
+// The values each phase sees at the interface, into KD9 (phase 1) and KD11 (phase 2).
 void interface_values(const Pair& p) {
   const int32_t n = p.n;
   for (int32_t phase = 1; phase <= 2; ++phase) {
@@ -144,7 +144,7 @@ void interface_values(const Pair& p) {
   }
 }
 
-// Chapter 1 step 7 (mode 2): harmonic combination, mass transfer, staggering, flux sums.
+// Mode 2: the harmonic combination, the mass transfer, the staggering and the flux sums.
 void mode_two_coefficients(const Pair& p) {
   const int32_t n = p.n;
   const int32_t nxny = NXNY;
@@ -224,24 +224,28 @@ void copy_to_ccm_stores() {
     if (CCM2PS[k] > 0) CPYNXY(CCM2PS[k] + offset, from[k]);
 }
 
-// Chapter 2 step 2: the mass transfer from the interface heat balance.
+// The slabs of the pair that the exchange reads and writes.
+struct PairStores {
+  const float *phi1, *phi2, *v1, *v2, *f1, *f2;
+  float *su, *su2, *ap, *ap2;
+  explicit PairStores(int32_t n)
+      : phi1(store(M0F[n])), phi2(store(M0F[n + 1])), v1(store(KD9)), v2(store(KD11)),
+        f1(store(KD7)), f2(store(KD8)), su(store(KSU)), su2(store(KSU2)), ap(store(KAP)),
+        ap2(store(KAP2)) {}
+};
+
+// The mass transfer from the interface heat balance.
 void heat_balance_mass_transfer(const Pair& p, int32_t mode) {
   const bool ccm3d = NZ > 1 && CCM && INTMDT > 1;
   const int32_t stored = ccm3d ? L0WFZ(INTMDT, IZ) : 0;
   const bool linear = INTMDT > 0 && DTFALS[INTMDT] < 0.0f;
   const float a = linear ? std::fabs(DTFALS[INTMDT]) : 0.0f;
   const float* old = linear ? store(M0F[INTMDT]) : nullptr;
-  const float* phi1 = store(M0F[p.n]);
-  const float* phi2 = store(M0F[p.n + 1]);
-  const float* v1 = store(KD9);
-  const float* v2 = store(KD11);
-  const float* f1 = store(KD7);
-  const float* f2 = store(KD8);
+  const PairStores ps(p.n);
+  const float *phi1 = ps.phi1, *phi2 = ps.phi2, *v1 = ps.v1, *v2 = ps.v2, *f1 = ps.f1,
+              *f2 = ps.f2;
+  float *su = ps.su, *su2 = ps.su2, *ap = ps.ap, *ap2 = ps.ap2;
   float* mdot = store(KMDOT);
-  float* su = store(KSU);
-  float* su2 = store(KSU2);
-  float* ap = store(KAP);
-  float* ap2 = store(KAP2);
   for (int32_t ix = 1; ix <= NX; ++ix) {
     for (int32_t iy = 1; iy <= NY; ++iy) {
       const int32_t i = iy + (ix - 1) * NY;
@@ -277,21 +281,15 @@ void heat_balance_mass_transfer(const Pair& p, int32_t mode) {
   }
 }
 
-// Chapter 2 (KASE 1).
+// KASE 1: each phase exchanges with its own interface value.
 void own_interface_exchange(const Pair& p, int32_t mode) {
   const int32_t nxny = NXNY;
   if (TEST) CHKF1(10, "comp2p");
   if (!p.getmdt) {
-    const float* phi1 = store(M0F[p.n]);
-    const float* phi2 = store(M0F[p.n + 1]);
-    const float* v1 = store(KD9);
-    const float* v2 = store(KD11);
-    const float* f1 = store(KD7);
-    const float* f2 = store(KD8);
-    float* su = store(KSU);
-    float* su2 = store(KSU2);
-    float* ap = store(KAP);
-    float* ap2 = store(KAP2);
+    const PairStores ps(p.n);
+    const float *phi1 = ps.phi1, *phi2 = ps.phi2, *v1 = ps.v1, *v2 = ps.v2, *f1 = ps.f1,
+                *f2 = ps.f2;
+    float *su = ps.su, *su2 = ps.su2, *ap = ps.ap, *ap2 = ps.ap2;
     for (int32_t i = 1; i <= nxny; ++i) {
       su[i] += f1[i] * (v1[i] - phi1[i]);
       su2[i] += f2[i] * (v2[i] - phi2[i]);
@@ -318,8 +316,8 @@ void own_interface_exchange(const Pair& p, int32_t mode) {
   if (INTMDT > 0 && !(NZ > 1 && CCM) && KMDOT > 0) CPYNXY(M0F[INTMDT], KMDOT);
 }
 
-// The sum of a phase's central and neighbour coefficients of cell i, as the elimination of
-// chapter 3 needs it.
+// The sum of a phase's central and neighbour coefficients of cell i, as the partial elimination
+// needs it.
 struct CoefficientSum {
   const float* ap;
   const float* nb[6] = {};
@@ -349,7 +347,7 @@ CoefficientSum coefficient_sum(int32_t n, bool phase_two) {
   return c;
 }
 
-// Chapter 3 (KASE 2 to 4): partial elimination of each cell's pair.
+// KASE 2 to 4: partial elimination of each cell's pair.
 void partial_elimination(const Pair& p) {
   if (TEST) CHKF1(13, "comp2p");
   const int32_t n = p.n;
@@ -422,7 +420,7 @@ void exit_prints(const Pair& p) {
   }
 }
 
-// A: a variable without a partner takes the mass that enters it at its interface value.
+// A variable without a partner takes the mass that enters it at its interface value.
 void single_phase_mass_transfer(int32_t n, bool dbg) {
   if (KMDOT <= 0 || !(PHINT[n] > TLPX)) return;
   const float* m = store(KMDOT);

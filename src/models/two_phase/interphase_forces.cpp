@@ -189,13 +189,11 @@ void patch_forces() {
 void GXINTP() {
   NAMSUB = "GXINTP";
   // The stores of the set-up are the model's: before them there is nothing to compute.
-  const bool made = S.scon > 0;
   if (IGR == 1 && ISC == 1) {
     set_up();
-  } else if (!made) {
-  } else if (IGR == 19 && ISC == 11) {
+  } else if (S.scon > 0 && IGR == 19 && ISC == 11) {
     friction_coefficient();
-  } else if (IGR == 13 && ISC == 16) {
+  } else if (S.scon > 0 && IGR == 13 && ISC == 16) {
     patch_forces();
   }
   NAMSUB = "gxintp";

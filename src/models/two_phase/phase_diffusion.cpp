@@ -66,7 +66,7 @@ bool inside(int32_t k, int32_t ix, int32_t iy, bool cyclic, int32_t iz = 0) {
   }
 }
 
-// Step 2 of PHDIFF: the phase-1 coefficients from those of R2 by the ratio of the face-summed
+// The phase-1 coefficients from those of R2 by the ratio of the face-summed
 // densities.
 void phase_one_coefficients(int32_t d, int32_t nslab, bool hisw, bool cyclic, int32_t la1p,
                             int32_t la1m, int32_t la2p, int32_t la2m) {
