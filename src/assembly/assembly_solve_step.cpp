@@ -21,6 +21,8 @@
 #include "finegrid/fine_grid_assembly.hpp"
 #include "models/turbulence/assembly_model_hooks_standin.hpp"
 #include "models/turbulence/turbulence_models.hpp"
+#include "models/two_phase/interphase_coupling.hpp"
+#include "models/two_phase/phase_fractions.hpp"
 #include "objects/object_domains.hpp"
 #include "objects/object_setup.hpp"
 #include "rundata/blocks.hpp"

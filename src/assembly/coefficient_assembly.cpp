@@ -26,7 +26,7 @@
 #include "models/solid_stress/solid_stress.hpp"
 #include "models/solid_stress/solid_stress_words.hpp"
 #include "models/turbulence/assembly_model_hooks_standin.hpp"
-#include "models/turbulence/virtual_mass.hpp"
+#include "models/two_phase/virtual_mass.hpp"
 #include "objects/object_plates.hpp"
 #include "objects/object_setup.hpp"
 #include "rundata/blocks.hpp"
@@ -167,7 +167,7 @@ void staggered_geometry(AssemblyCall& c) {
     PROD3NXY(KD2, c.area, KD9, KXYDZG);
     c.mass = KD2;
   }
-  if (!ONEPHS && CVM != 0.0f) VMASOR(0, 0, 0, 0, 0);
+  if (!ONEPHS && CVM != 0.0f) VMASOR(c.n, 0, 0, 0);
 }
 
 bool solid_stress_here(int32_t n) { return STRAIN && (SOLIDM || (n == stdvar::W1 && SOLIDN)); }
@@ -206,7 +206,8 @@ void transient_and_false_step(const AssemblyCall& c) {
       if (VELCTY) {
         t = KD6;
         CMULNXY(t, c.mass, RECDT);
-        if (!ONEPHS && CVM != 0.0f) VMASOR(n, 1, 0, 0, 0);
+        KTRAN = t;  // the virtual-mass terms take the transient coefficient from it
+        if (!ONEPHS && CVM != 0.0f) VMASOR(n, 1, 0, 0);
         if (solid_stress_here(n)) STRAPD(n, t, 0, NX, NY, NXNY, c.debug);
       } else {
         t = old_mass_storage <= NPHI4 ? M0F[old_mass_storage] : 0;

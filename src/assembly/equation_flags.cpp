@@ -157,6 +157,12 @@ void CMPSTR(int32_t mode) {
   if (FLAG || dbg) BANNER(2, "cmpstr", mode);
 }
 
+PhaseOneStores phase_one_stores() {
+  if (!switched()) return {KMIN1, KAE, KAW, KAN, KAS};
+  const PhaseOne& c = phase_one;
+  return {c.kmin1, c.kae, c.kaw, c.kan, c.kas};
+}
+
 void CMPIND(int32_t mode) {
   if (mode != 2) {
     const bool all_groups = mode != 3;

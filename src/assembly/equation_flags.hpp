@@ -17,4 +17,11 @@ void CMPSTR(int32_t mode);
 // program at once ("error in cmpind").
 void CMPIND(int32_t mode);
 
+// The phase-1 stores of the slab while CMPIND has the phase-2 ones switched in (the current ones
+// when nothing is switched): the phase-diffusion terms of R2 write into both phases' equations.
+struct PhaseOneStores {
+  int32_t kmin1 = 0, ae = 0, aw = 0, an = 0, as = 0;
+};
+PhaseOneStores phase_one_stores();
+
 }  // namespace braxo

@@ -24,8 +24,8 @@
 #include "finegrid/domain_tables.hpp"
 #include "models/solid_stress/solid_stress.hpp"
 #include "models/turbulence/assembly_model_hooks_standin.hpp"
-#include "models/turbulence/neighbour_model_hooks.hpp"
-#include "models/turbulence/virtual_mass.hpp"
+#include "models/two_phase/phase_diffusion.hpp"
+#include "models/two_phase/virtual_mass.hpp"
 #include "objects/object_assembly_hooks.hpp"
 #include "objects/object_setup.hpp"
 #include "rundata/blocks.hpp"
@@ -393,7 +393,7 @@ void convection_terms(Face& f) {
     if (MIGL) copy_to_named(f.high ? "AHW1" : "ALW1", f.ahl);
   }
   if (!ONEPHS && !EQUVEL && !PARAB && LTDIFF(stdvar::R2)) PHDMFL(NDIREC, f.chl, f.chl);
-  if (VELCTY && !ONEPHS && CVM != 0.0f) VMASOR(0, 3, f.chl, f.nb, 0);
+  if (VELCTY && !ONEPHS && CVM != 0.0f) VMASOR(f.n, 3, f.chl, f.nb);
   if (UCONV) {
     if (f.chl != KD2) {
       CPYNXY(KD2, f.chl);

@@ -26,8 +26,8 @@
 #include "finegrid/cut_cell_diffusion.hpp"
 #include "finegrid/domain_tables.hpp"
 #include "models/solid_stress/solid_stress.hpp"
-#include "models/turbulence/neighbour_model_hooks.hpp"
-#include "models/turbulence/virtual_mass.hpp"
+#include "models/two_phase/phase_diffusion.hpp"
+#include "models/two_phase/virtual_mass.hpp"
 #include "objects/object_assembly_hooks.hpp"
 #include "objects/object_setup.hpp"
 #include "rundata/blocks.hpp"
@@ -597,7 +597,7 @@ void convection_part(int32_t nvar, int32_t cp, bool dbg) {
     NEXTXY(NDIREC + 1, w.necm, MVAR);
   }
   if (UCONNE) GR(8, 10);
-  if (!ONEPHS && VELCTY && CVM != 0.0f) VMASOR(nvar, 2, 0, 0, 0);
+  if (!ONEPHS && VELCTY && CVM != 0.0f) VMASOR(nvar, 2, 0, 0);
   if (IPARAB == 5 && (UVLCTY || VVLCTY) && IMACHZ > 0 && LSTORD(IMACHZ)) {
     const float* mach = store(L0F(IMACHZ));
     const int32_t o = VVLCTY ? 1 : NY;

@@ -12,7 +12,7 @@
 #include "control/startup_words.hpp"
 #include "control/stop.hpp"
 #include "models/radiation/radiation_startup.hpp"
-#include "models/turbulence/virtual_mass.hpp"
+#include "models/two_phase/virtual_mass.hpp"
 #include "props/property_routing.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_state.hpp"
@@ -251,7 +251,7 @@ void two_phase_settings() {
       return;
     }
   }
-  if (CVM != 0.0f) VMASOR(0, 0, -1, 0, 0);
+  if (CVM != 0.0f) VMASOR(0, -1, 0, 0);
   bool all_first = true;
   for (int32_t k = 1; k <= NSTO; ++k) all_first = all_first && LTPHS1(stored_at(k));
   if (all_first) ONEPHS = true;

@@ -22,6 +22,7 @@
 #include "finegrid/fine_grid_entry.hpp"
 #include "formula/stored_values.hpp"
 #include "models/turbulence/turbulence_models.hpp"
+#include "models/two_phase/phase_fractions.hpp"
 #include "multiblock/unstructured_models.hpp"
 #include "objects/moving_blockages.hpp"
 #include "platform/recio/recio.hpp"

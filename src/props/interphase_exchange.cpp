@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "control/auxiliary_indices.hpp"
-#include "models/turbulence/virtual_mass.hpp"
+#include "models/two_phase/virtual_mass.hpp"
 #include "props/property_block.hpp"
 #include "props/two_phase_properties.hpp"
 #include "props/property_routing.hpp"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "control/auxiliary_indices.hpp"
-#include "models/turbulence/virtual_mass.hpp"
+#include "models/two_phase/virtual_mass.hpp"
 #include "props/property_slab.hpp"
 #include "props/two_phase_properties.hpp"
 

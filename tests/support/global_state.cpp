@@ -52,7 +52,10 @@
 #include "props/property_routing.hpp"
 #include "props/property_startup.hpp"
 #include "control/auxiliary_indices.hpp"
-#include "models/turbulence/virtual_mass.hpp"
+#include "models/two_phase/interphase_coupling.hpp"
+#include "models/two_phase/interphase_forces.hpp"
+#include "models/two_phase/lift_force.hpp"
+#include "models/two_phase/virtual_mass.hpp"
 #include "props/turbulence_constants.hpp"
 #include "props/velocity_stores.hpp"
 #include "rundata/blocks.hpp"
@@ -311,6 +314,11 @@ void reset_global_state() {
   side_field_scratch = SideFieldScratch{};
   LBSIZE = LBREYD = LBREYN = LBCD = LBAPRJ = LBVREL = LBNUSS = LBWEB = LBMIXF = 0;
   virtual_mass_first_phase = false;
+  std::fill(std::begin(virtual_mass_output), std::end(virtual_mass_output), 0);
+  std::fill(std::begin(FLXSUM), std::end(FLXSUM), 0.0f);
+  interphase_force_state = InterphaseForceState{};
+  lift_force_state = LiftForceState{};
+  vorticity_state = VorticityState{};
   CMU = CD = CMUCD = C1E = C2E = AK = EWAL = 0.0f;
   two_scale_wall_constant = 0.0f;
   scratch_fone = scratch_ftwo = scratch_fmu = scratch_re = scratch_ret = 0;

@@ -95,8 +95,9 @@ TEST_F(Library, SourcePatchesReachTheirModelsFirstMatchWins) {
       // GXLATG, GXIPST and GXDISP are built (tests/talpex/two_phase_sources_test.cpp).
       {"LATG", 3, 13, [] { ONEPHS = false; }, {}},
       {"IPST", 3, 13, [] { ONEPHS = false; }, {}},
-      {"INTP", 3, 16, [] { ONEPHS = false; CPIP = 1.0f; }, {"GXINTP"}},
-      {"LIFT", 3, 16, [] { ONEPHS = false; CLIFT = 1.0f; }, {"GXLIFT"}},
+      // GXINTP and GXLIFT are built (tests/models/two_phase).
+      {"INTP", 3, 16, [] { ONEPHS = false; CPIP = 1.0f; }, {}},
+      {"LIFT", 3, 16, [] { ONEPHS = false; CLIFT = 1.0f; }, {}},
       {"KEDI", 3, 13, [] { ONEPHS = false; }, {}},
   };
   for (const Case& c : cases) {

@@ -1,5 +1,5 @@
-// Stand-in for the multi-fluid and two-phase terms that the coefficient assembly and its solve
-// step call, until those models are built. They are reached only when the model
+// Stand-in for the multi-fluid terms that the coefficient assembly and its solve step call,
+// until that model is built. They are reached only when the model
 // is switched on: each records its call and stops the run with "<name> is not built yet".
 #pragma once
 
@@ -11,7 +11,5 @@ namespace braxo {
 
 // The multi-fluid model's mixing and reaction sources (stage 1 assembly, 2 solution).
 inline void MFMSOL(int32_t, int32_t, int32_t, int32_t) { MODEL_NOT_BUILT("MFMSOL"); }
-// The phase-fraction terms of the two-phase equations around the solve.
-inline void COMPR(int32_t) { MODEL_NOT_BUILT("COMPR"); }
 
 }  // namespace braxo
