@@ -121,10 +121,7 @@ void BM_DragLawSlabAgainstPlainLoop(benchmark::State& state) {
     not_built_calls.clear();
     benchmark::DoNotOptimize(F[KS12 + 1]);
   }
-  state.counters["routine_ms"] = 1e3 * t_routine;
-  state.counters["plain_ms"] = 1e3 * t_plain;
-  state.counters["ratio"] = t_routine / t_plain;
-  state.counters["cells"] = NXNY;
+  bench::report_against_plain_loop(state, t_routine, t_plain, NXNY);
 }
 
 BENCHMARK(BM_DragLawSlabAgainstPlainLoop)->Iterations(20)->Unit(benchmark::kMillisecond);

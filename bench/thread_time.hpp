@@ -2,7 +2,10 @@
 // work.
 #pragma once
 
+#include <benchmark/benchmark.h>
 #include <time.h>
+
+#include <cstdint>
 
 namespace braxo::bench {
 
@@ -18,6 +21,15 @@ double seconds(Work&& work) {
   const double start = thread_seconds();
   work();
   return thread_seconds() - start;
+}
+
+// The counters of a routine timed against a plain loop of the same arithmetic over a slab.
+inline void report_against_plain_loop(benchmark::State& state, double t_routine, double t_plain,
+                                      int64_t cells) {
+  state.counters["routine_ms"] = 1e3 * t_routine;
+  state.counters["plain_ms"] = 1e3 * t_plain;
+  state.counters["ratio"] = t_routine / t_plain;
+  state.counters["cells"] = static_cast<double>(cells);
 }
 
 }  // namespace braxo::bench

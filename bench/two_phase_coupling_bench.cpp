@@ -100,10 +100,7 @@ void BM_PairEliminationAgainstPlainLoop(benchmark::State& state) {
     t_plain = std::min(t_plain, bench::seconds(plain_elimination));
     benchmark::DoNotOptimize(F[KSU + 1]);
   }
-  state.counters["routine_ms"] = 1e3 * t_routine;
-  state.counters["plain_ms"] = 1e3 * t_plain;
-  state.counters["ratio"] = t_routine / t_plain;
-  state.counters["cells"] = NXNY;
+  bench::report_against_plain_loop(state, t_routine, t_plain, NXNY);
 }
 
 BENCHMARK(BM_PairEliminationAgainstPlainLoop)->Iterations(20)->Unit(benchmark::kMillisecond);
