@@ -295,11 +295,20 @@ TEST(WholeFieldFiles, AKillWhileTheFieldFileIsWrittenLeavesTheOldOne) {
     ASSERT_EQ(first.exit_status, 0) << first.out << first.err;
     const std::string old_fields = file_text(dir.path(phi));
 
-    // Another run writes other values over it and is killed in the middle.
+    // Another run writes other values over it and is killed in the middle. On a loaded machine
+    // the signal can land only after the run has finished its file and ended; such a try shows
+    // nothing, so the old file is put back and the run tried again.
     dir.write_brxdat(large_dump(2.5));
     bool killed = false;
-    const SolverRun run = run_solver(dir, kill_while_writing(dir, phi, signal, killed));
+    SolverRun run;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      killed = false;
+      run = run_solver(dir, kill_while_writing(dir, phi, signal, killed));
+      if (run.exit_status != 0) break;
+      dir.write_file(phi, old_fields);
+    }
     ASSERT_TRUE(killed) << "the field file was never seen being written";
+    ASSERT_NE(run.exit_status, 0) << "every try ended before the signal reached it";
     EXPECT_TRUE(file_text(dir.path(phi)) == old_fields) << "the old field file was changed";
     if (signal == SIGTERM) {
       // Taken as the user's abort: the file being written is given up, nothing is left of it.
