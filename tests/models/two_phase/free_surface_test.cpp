@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "control/time_step_words.hpp"
+#include "util/access/storage_access.hpp"
 #include "pair_slab.hpp"
 
 namespace braxo {
@@ -110,6 +111,30 @@ TEST_F(FreeSurface, CyclicEastFaceJoinsTheLastColumnToTheFirst) {
     EXPECT_EQ(cells(KSU, 3), cyclic ? (std::vector<float>{1, 0, -1}) : (std::vector<float>{0, 0, 0}))
         << cyclic;
   }
+}
+
+TEST_F(FreeSurface, HighFaceFluxIsCarriedToTheSlabAbove) {
+  grid(1, 1);
+  NZ = 3;
+  lay_out({{stdvar::W1, "W1", store(7), true},
+           {kVfol, "VFOL", store(5), false},
+           {kSurn, "SURN", store(6), true}});
+  for (int32_t iz = 1; iz <= 3; ++iz) F[L0WFZ(kVfol, iz) + 1] = iz < 3 ? 1.0f : 0.0f;
+  F[M0F[kSurn] + 1] = F[M0F[kVfol] + 1];  // the transient source cancels
+  F[M0F[stdvar::W1] + 1] = 1.0f;
+  S.conh = store(kFree + 10);
+  S.area = store(kFree + 11);
+  KZDZ = store(kFree + 12);
+  for (int32_t iz = 1; iz <= 3; ++iz) F[KZDZ + iz] = 1.0f;
+  F[S.conh + 1] = 1.0f;
+  std::vector<float> su;
+  for (IZ = 1; IZ <= 3; ++IZ) {
+    F[KSU + 1] = 0.0f;
+    assemble();
+    su.push_back(F[KSU + 1]);
+  }
+  // Full slabs 1 and 2 send their liquid up; the empty top slab receives it.
+  EXPECT_EQ(su, (std::vector<float>{-1, 0, 1}));
 }
 
 TEST_F(FreeSurface, TransientPatchTakesOverTheTransientTerms) {
