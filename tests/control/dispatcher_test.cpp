@@ -105,7 +105,7 @@ TEST_F(Dispatcher, ModelsOfTheCallPoints) {
        {"GXASLP"}, "gxgenf"},
       {"1,1: the multi-fluid model, then the chain without ASLP", [] { ASLP = RSTM = true; }, 1,
        1, {"GXMFM", "GXRSTM"}},
-      {"8,12: SURF, else RSTM", [] { SURF = RSTM = true; }, 8, 12, {"GXSURF"}},
+      {"8,12: SURF, else RSTM", [] { SURF = RSTM = true; }, 8, 12, {}, "gxsurf"},
       {"8,12: RSTM", [] { RSTM = true; }, 8, 12, {"GXRSTM"}},
       {"19,4: the derivatives, then the model", [] { RSTM = true; }, 19, 4, {"GXRSTM"},
        "gxgenf"},

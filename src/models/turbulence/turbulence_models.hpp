@@ -2,8 +2,7 @@
 // are built: each records its call and stops a real run with "not built yet".
 //
 // GXHOL (liquid height), GXASLP (algebraic slip), GXRSTM (Reynolds stresses) are entered by the
-// model property hook. GXSURF (free surface) and GXMFM (multi-fluid mixing) are entered by the
-// dispatcher at its call points.
+// model property hook. GXMFM (multi-fluid mixing) is entered by the dispatcher at its call points.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +14,6 @@ namespace braxo {
 inline void GXHOL() { MODEL_NOT_BUILT("GXHOL"); }
 inline void GXASLP() { MODEL_NOT_BUILT("GXASLP"); }
 inline void GXRSTM() { MODEL_NOT_BUILT("GXRSTM"); }
-inline void GXSURF() { MODEL_NOT_BUILT("GXSURF"); }
 inline void GXMFM() { MODEL_NOT_BUILT("GXMFM"); }
 
 }  // namespace braxo
