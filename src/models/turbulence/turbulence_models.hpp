@@ -12,7 +12,6 @@
 
 namespace braxo {
 
-inline void GXHOL() { MODEL_NOT_BUILT("GXHOL"); }
 inline void GXASLP() { MODEL_NOT_BUILT("GXASLP"); }
 inline void GXRSTM() { MODEL_NOT_BUILT("GXRSTM"); }
 inline void GXSURF() { MODEL_NOT_BUILT("GXSURF"); }
