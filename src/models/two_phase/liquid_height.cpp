@@ -73,7 +73,7 @@ void set_up() {
     S.rlx0 = 1.0f;
   } else if (S.period < 1) {
     // The period divides the sweep number: zero or less has no meaning.
-    return data_error("HOL update period IDISPC must be 1 or more");
+    return data_error("HOL period IDISPC must be 1 or more");
   }
   S.rlx = S.rlx0;
 }
@@ -107,8 +107,8 @@ void locate_fields() {
   S.rho_liquid = material_density(IPRPSA);
   S.rho_gas = material_density(IPRPSB);
   // The refill divides by the liquid density, the patch inflow by 1 - rhoB/rhoA.
-  if (!(S.rho_liquid > 0.0f)) return data_error("HOL density of material IPRPSA must be > 0");
-  if (S.rho_liquid == S.rho_gas) return data_error("HOL densities of IPRPSA and IPRPSB are equal");
+  if (!(S.rho_liquid > 0.0f)) return data_error("HOL density of IPRPSA must be > 0");
+  if (S.rho_liquid == S.rho_gas) return data_error("HOL density of IPRPSA equals IPRPSB");
 }
 
 // Group 19 section 1.
