@@ -127,6 +127,38 @@ TEST_F(LiquidHeight, ColumnsAreRefilledWithTheirLiquidMass) {
   }
 }
 
+TEST_F(LiquidHeight, VerticalColumnsAreRefilledSlabBySlab) {
+  IHOLA = 3;
+  NZ = 3;
+  auto at_slab = [](int32_t iz) {
+    IZ = IZSTEP = iz;
+    for (int32_t v : {kVfol, kPrps, static_cast<int32_t>(stdvar::P1)}) M0F[v] = store(v == kVfol ? 5 : v == kPrps ? 6 : 1) + (iz - 1) * NFM;
+  };
+  at_slab(1);
+  set_up();
+  for (int32_t iz = 1; iz <= 3; ++iz) F[store(5) + (iz - 1) * NFM + 1] = 0.5f;  // 1.5 cells of liquid
+  auto sweep = [&](bool refill) {
+    call(19, 2);
+    for (int32_t iz = 1; iz <= 3; ++iz) {
+      at_slab(iz);
+      call(19, 3);
+      call(19, 4);
+      if (refill) call(9, 1);
+      call(19, 6);
+    }
+    call(19, 7);
+  };
+  ISTEP = ISWEEP = 1;
+  call(19, 1);
+  sweep(false);
+  EXPECT_NEAR(F[liquid_height_state.tmol + 1], 1.5f * kRhoA * kVol, 1.0E-2f);
+  ISWEEP = 2;
+  sweep(true);
+  const float expected[3] = {1.0f, 0.5f, 0.0f};
+  for (int32_t iz = 1; iz <= 3; ++iz)
+    EXPECT_NEAR(F[store(5) + (iz - 1) * NFM + 1], expected[iz - 1], 1.0E-5f) << "slab " << iz;
+}
+
 TEST_F(LiquidHeight, LiquidBeyondTheColumnsCapacityFillsItAndNoMore) {
   set_up();
   first_slab_pass();
@@ -233,6 +265,7 @@ TEST_F(LiquidHeight, SettingsItCannotWorkWithStopTheRun) {
   const Case cases[] = {
       {"PRPS not stored", [] { IPRPS = 0; }, "PRPS must be stored in Q1"},
       {"no direction", [] { IHOLA = 0; }, "HOL direction not set in Q1"},
+      {"VFOL not stored", [] { NAME[kVfol] = "VFLX"; }, "VFOL must be stored in Q1"},
       {"direction 4", [] { IHOLA = -4; }, "HOL direction not set in Q1"},
       {"liquid without density", [] { materials(0.0f, kRhoB); }, "HOL density of IPRPSA must be > 0"},
       {"equal densities", [] { materials(kRhoA, kRhoA); }, "HOL density of IPRPSA equals IPRPSB"},
