@@ -223,6 +223,44 @@ TEST_F(LiquidHeight, SideFacesMoveLiquidFromTheUpwindColumn) {
   EXPECT_NEAR(inou[1] + inou[2] + inou[3], 0.0f, 1.0E-3f);
 }
 
+TEST_F(LiquidHeight, PatchesBookTheLiquidTheyBringAndTake) {
+  grid(2, 1);  // two y columns
+  set_up();
+  // "IN" feeds column 1 of this slab; "INZ2" covers column 2 but lies in slab 2.
+  I0PAT = 9000;
+  NUMPAT = 0;
+  testing_support::append_patch_record("IN", 0, {1, 1, 1, 1, 1, 1, 1, 100000});
+  testing_support::append_patch_record("INZ2", 0, {2, 2, 1, 1, 2, 2, 1, 100000});
+  const int32_t q = I0PAT + PATREC_WORDS * NUMPAT;
+  for (int32_t n = 1; n <= NPHI; ++n) {
+    I0PHCV[n] = q + 2 * COVENT_WORDS;
+    I0PHCL[n] = 0;
+  }
+  I0PHCV[kVfol] = q;
+  I0PHCL[kVfol] = 2 * COVENT_WORDS;
+  for (int32_t p = 1; p <= 2; ++p) {
+    F[q + (p - 1) * COVENT_WORDS + 1] = static_cast<float>(p);
+    F[q + (p - 1) * COVENT_WORDS + 2] = 1.0f;
+    F[q + (p - 1) * COVENT_WORDS + 3] = 0.5f;  // the VFOL value of the inflow
+  }
+  NPATCV = 2 * COVENT_WORDS;
+  vfol()[1] = 0.2f;
+  vfol()[2] = 0.5f;
+  F[KMIN1 + 1] = 3.0f;
+  F[KMIN1 + 2] = 5.0f;
+  F[KMOUT1 + 2] = 4.0f;
+  ISTEP = ISWEEP = 1;
+  for (int32_t s : {1, 2, 3, 4}) call(19, s);
+  INDVAR = stdvar::R1;
+  NDIR = 1;
+  call(8, 8);
+  const float* inou = F + liquid_height_state.inou;
+  const float inflow = (1.0f - 0.5f * kRhoB) / (1.0f - kRhoB / kRhoA);
+  const float outflow = 4.0f * 0.5f / (0.5f * kRhoB / kRhoA + 0.5f);
+  EXPECT_NEAR(inou[1], inflow * 3.0f, 1.0E-5f);
+  EXPECT_NEAR(inou[2], -outflow, 1.0E-5f) << "the patch of slab 2 books nothing here";
+}
+
 TEST_F(LiquidHeight, OpenPatchValueIsTheMassFlowOfTheFaceInside) {
   grid(3, 3);
   set_up();
