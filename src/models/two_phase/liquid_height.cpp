@@ -287,7 +287,8 @@ void level_update() {
 
 // Group 8 section 7: the continuity equation's source of the gas density's change in time.
 void density_change_source() {
-  // A steady run has no previous time step; a constant density does not change.
+  // A steady run has no previous time step (and DT may be 0); only a stored density field
+  // (DEN1 a variable number) keeps the value of the previous step.
   if (S.oldp == 0 || STEADY || DEN1 <= 0) return;
   float* su = store(KSU);
   const float* rho = store(L0F(DEN1));
