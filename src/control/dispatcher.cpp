@@ -23,6 +23,7 @@
 #include "models/solid_stress/solid_stress.hpp"
 #include "models/two_phase/free_surface.hpp"
 #include "models/turbulence/turbulence_models.hpp"
+#include "models/two_phase/liquid_height.hpp"
 #include "multiblock/unstructured_models.hpp"
 #include "objects/moving_blockages.hpp"
 #include "objects/moving_objects.hpp"

@@ -11,6 +11,7 @@
 #include "assembly/assembly_words.hpp"
 #include "control/not_built.hpp"
 #include "control/stop.hpp"
+#include "models/two_phase/liquid_height.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
@@ -66,11 +67,13 @@ TEST_F(Dispatcher, InifldServesOnlyTheSetUpTheInitialValuesAndTheStepStart) {
   EXPECT_EQ(calls(), std::vector<std::string>{});
   EXPECT_EQ(IGR, 13);  // the call point is recorded all the same
   EXPECT_EQ(ISC, 2);
+  liquid_height_state.tmol = 1;  // as if its stores were made: the step start restarts its count
+  liquid_height_state.slab_count = 7;
   GR(19, 1);
+  EXPECT_EQ(liquid_height_state.slab_count, 0) << "the liquid-height model serves the step start";
   GR(11, 3);
   GR(20, 1);
-  EXPECT_EQ(calls(), (std::vector<std::string>{"GXHOL", "TALPEX 19,1", "TALPEX 11,3",
-                                               "TALPEX 20,1"}));
+  EXPECT_EQ(calls(), (std::vector<std::string>{"TALPEX 19,1", "TALPEX 11,3", "TALPEX 20,1"}));
 }
 
 TEST_F(Dispatcher, BuiltInWorkThenCoupledHooksThenTalpex) {
@@ -99,7 +102,7 @@ TEST_F(Dispatcher, ModelsOfTheCallPoints) {
     const char* entered = nullptr;
   };
   const Case cases[] = {
-      {"chain: HOL before SURF", [] { HOL = SURF = true; }, 1, 2, {"GXHOL"}},
+      {"chain: HOL before SURF", [] { HOL = SURF = true; }, 19, 1, {}, "gxhol"},
       {"chain: ASLP at 1,2", [] { ASLP = true; }, 1, 2, {"GXASLP"}},
       {"1,2: the derivatives of RSTM before the chain", [] { ASLP = RSTM = true; }, 1, 2,
        {"GXASLP"}, "gxgenf"},
@@ -147,10 +150,10 @@ TEST_F(Dispatcher, AModelSwitchedOnThatIsNotBuiltStopsTheRun) {
   not_built_record_only = false;
   IMAIN = 1;
   NRUN = 2;  // runs left: the stop unwinds to the run loop
-  HOL = true;
-  EXPECT_THROW(GR(19, 7), RunStop);
-  EXPECT_TRUE(window_has("GXHOL is not built yet"));
-  EXPECT_EQ(calls(), std::vector<std::string>{"GXHOL"});  // TALPEX is not reached
+  RSTM = true;
+  EXPECT_THROW(GR(8, 12), RunStop);
+  EXPECT_TRUE(window_has("GXRSTM is not built yet"));
+  EXPECT_EQ(calls(), std::vector<std::string>{"GXRSTM"});  // TALPEX is not reached
 }
 
 TEST_F(Dispatcher, MonitorRunsAtTheFirstStepAndEveryNprmntStep) {

@@ -259,10 +259,9 @@ TEST_F(Routing, UserRoutineLibraryAndModelHook) {
   RHO1 = TLPXN(1);
   ALTPRP = true;
   HOL = true;
-  not_built_record_only = true;
+  // The liquid-height model has nothing to refill before its set-up: the refresh goes on.
   ASSERT_TRUE(refresh(DENST1));
   EXPECT_EQ(calls.size(), 1u);
-  EXPECT_TRUE(not_built_called("GXHOL"));
 }
 
 TEST_F(Routing, DebugPrintOutOfAUniformProperty) {

@@ -54,6 +54,7 @@
 #include "control/auxiliary_indices.hpp"
 #include "models/two_phase/interphase_coupling.hpp"
 #include "models/two_phase/interphase_forces.hpp"
+#include "models/two_phase/liquid_height.hpp"
 #include "models/two_phase/lift_force.hpp"
 #include "models/two_phase/virtual_mass.hpp"
 #include "props/turbulence_constants.hpp"
@@ -318,6 +319,7 @@ void reset_global_state() {
   std::fill(std::begin(FLXSUM), std::end(FLXSUM), 0.0f);
   interphase_force_state = InterphaseForceState{};
   lift_force_state = LiftForceState{};
+  liquid_height_state = LiquidHeightState{};
   vorticity_state = VorticityState{};
   CMU = CD = CMUCD = C1E = C2E = AK = EWAL = 0.0f;
   two_scale_wall_constant = 0.0f;

@@ -11,7 +11,6 @@
 
 namespace braxo {
 
-inline void GXHOL() { MODEL_NOT_BUILT("GXHOL"); }
 inline void GXASLP() { MODEL_NOT_BUILT("GXASLP"); }
 inline void GXRSTM() { MODEL_NOT_BUILT("GXRSTM"); }
 inline void GXMFM() { MODEL_NOT_BUILT("GXMFM"); }
