@@ -85,7 +85,7 @@ TEST(SlipLaws, FaceSolverMatchesBisectionOfTheFluxBalance) {
 TEST(SlipLaws, CellUpdateClipsRenormalisesAndKeepsTheStartWhenAllIsClipped) {
   std::vector<float> r = {0.6f, 0.3f, 0.1f}, start = r;
   // Phase 3 would go negative: clipped to 0, the others renormalised.
-  std::vector<float> change = {-0.1f, 0.0f, 0.2f};
+  std::vector<float> change = {0.1f, 0.0f, -0.2f};
   update_cell_fractions(r, start, change, -1.0f, 1.0f, 0.0f);
   EXPECT_FLOAT_EQ(r[0], 0.7f);
   EXPECT_FLOAT_EQ(r[1], 0.3f);
