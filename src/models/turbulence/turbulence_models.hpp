@@ -9,11 +9,11 @@
 #include <cstdint>
 
 #include "control/not_built.hpp"
+#include "models/two_phase/algebraic_slip.hpp"
 
 namespace braxo {
 
 inline void GXHOL() { MODEL_NOT_BUILT("GXHOL"); }
-inline void GXASLP() { MODEL_NOT_BUILT("GXASLP"); }
 inline void GXRSTM() { MODEL_NOT_BUILT("GXRSTM"); }
 inline void GXSURF() { MODEL_NOT_BUILT("GXSURF"); }
 inline void GXMFM() { MODEL_NOT_BUILT("GXMFM"); }
