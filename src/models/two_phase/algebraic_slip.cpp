@@ -413,7 +413,7 @@ void slab_update() {
   S.last_residual = residual;
   if (sc > 0) {
     if (L0STRS > 0) F[L0STRS + sc] = residual;
-    if (L0TTRS > 0) F[L0TTRS + sc] += residual / RESREF[c];
+    if (L0TTRS > 0) F[L0TTRS + sc] += residual / (TINY + RESREF[c]);
   }
   const float rlxd = DTFALS[d];
   for (int32_t j = 0; j < n; ++j) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "assembly/assembly_words.hpp"
 #include "control/stop.hpp"
 #include "rundata/layout/layout_tables.hpp"
@@ -137,6 +139,16 @@ TEST_F(AlgebraicSlip, WithoutPhaseVariablesTheRunStops) {
   EXPECT_TRUE(testing_support::has_line(
       printed(), "ASLP is set but no solved variable from 16 on has a name beginning PT"));
   EXPECT_NO_THROW(call(19, 6));  // nothing to update
+}
+
+TEST_F(AlgebraicSlip, AFaceWithoutAContinuousPhaseVelocityStopsTheRun) {
+  runs_left();
+  call(1, 3);
+  F[L0F(stdvar::V1) + 2] = std::numeric_limits<float>::quiet_NaN();
+  EXPECT_THROW(call(19, 6), RunStop);
+  const auto lines = printed();
+  EXPECT_TRUE(testing_support::has_line(lines, "failed continuous-phase velocity"));
+  EXPECT_TRUE(testing_support::has_line(lines, "calculation in subroutine gxaslp"));
 }
 
 }  // namespace
