@@ -93,8 +93,8 @@ TEST_F(Dispatcher, ModelsOfTheCallPoints) {
     void (*setup)();
     int32_t group, section;
     std::vector<std::string> models;
-    // The built model entered last leaves its lower-case name in NAMSUB ("gxwfun", "gxgenf", "gxaslp",
-    // "gxstra");
+    // The built model entered last leaves its lower-case name in NAMSUB ("gxwfun", "gxgenf",
+    // "gxaslp", "gxstra");
     // null: neither of them entered.
     const char* entered = nullptr;
   };
