@@ -103,6 +103,7 @@ void set_up() {
   S.r_first.assign(n, 0.0f);
   S.r_second.assign(n, 0.0f);
   S.order.assign(n, 0);
+  S.old_loc.assign(n, 0);
   if (!NULLPR) recio::write_list(RESULT_UNIT, {"Number of phases, including continuous =", n});
   for (int32_t p : S.phase) {
     take_from_linear_solver(p);
@@ -350,7 +351,7 @@ float cell_update(int32_t i, int32_t ix, int32_t iy, const FaceGeometry (&g)[NFA
         }
       }
       if (transient) {
-        net += (F[-LOLDF(p) + i] - r) * vol / DT;
+        net += (F[S.old_loc[j] + i] - r) * vol / DT;
         coef -= vol / DT;
       }
       chng[j] = net;
@@ -389,6 +390,8 @@ void slab_update() {
     std::copy_n(&F[L0F(S.phase[j]) + 1], NXNY, &F[S.oswp + j * NXNY + 1]);
   accelerations();
   const int32_t vfol = IVARNM("VFOL");
+  if (!STEADY && DT != 0.0f)
+    for (int32_t j = 0; j < n; ++j) S.old_loc[j] = -LOLDF(S.phase[j]);
   FaceGeometry g[NFACES];
   float uc[NFACES];
   float residual = 0.0f;

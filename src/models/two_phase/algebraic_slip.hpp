@@ -31,6 +31,7 @@ struct AlgebraicSlipState {
   // Work of the face solver, sized once at set-up: the slips and upwind fractions of one face.
   std::vector<float> r_first, r_second;
   std::vector<int32_t> order;
+  std::vector<int32_t> old_loc;  // previous-time-step slab of each phase, found once per slab
   float last_residual = 0.0f;  // sum |net| of the last slab
 };
 inline AlgebraicSlipState algebraic_slip_state;
