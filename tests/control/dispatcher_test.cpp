@@ -97,15 +97,15 @@ TEST_F(Dispatcher, ModelsOfTheCallPoints) {
     int32_t group, section;
     std::vector<std::string> models;
     // The built model entered last leaves its lower-case name in NAMSUB ("gxwfun", "gxgenf",
-    // "gxstra");
+    // "gxaslp", "gxstra");
     // null: neither of them entered.
     const char* entered = nullptr;
   };
   const Case cases[] = {
       {"chain: HOL before SURF", [] { HOL = SURF = true; }, 19, 1, {}, "gxhol"},
-      {"chain: ASLP at 1,2", [] { ASLP = true; }, 1, 2, {"GXASLP"}},
-      {"1,2: the derivatives of RSTM before the chain", [] { ASLP = RSTM = true; }, 1, 2,
-       {"GXASLP"}, "gxgenf"},
+      {"chain: ASLP at 1,2", [] { ASLP = true; }, 1, 2, {}, "gxaslp"},
+      {"1,2: the derivatives of RSTM before the chain (GXASLP last)",
+       [] { ASLP = RSTM = true; }, 1, 2, {}, "gxaslp"},
       {"1,1: the multi-fluid model, then the chain without ASLP", [] { ASLP = RSTM = true; }, 1,
        1, {"GXMFM", "GXRSTM"}},
       {"8,12: SURF, else RSTM", [] { SURF = RSTM = true; }, 8, 12, {}, "gxsurf"},
@@ -113,7 +113,7 @@ TEST_F(Dispatcher, ModelsOfTheCallPoints) {
       {"19,4: the derivatives, then the model", [] { RSTM = true; }, 19, 4, {"GXRSTM"},
        "gxgenf"},
       {"19,6: HOL else ASLP, then the solid-stress model (nothing to compute without CALSTR)",
-       [] { ASLP = STRA = true; }, 19, 6, {"GXASLP"}, "gxstra"},
+       [] { ASLP = STRA = true; }, 19, 6, {}, "gxstra"},
       {"13: wall patch", [] { WALLTY = true; }, 13, 2, {}, "gxwfun"},
       {"13: wall patch, section 12", [] { WALLTY = true; }, 13, 12, {}},
       // With T3 the radiative wall routine takes the built-in wall function's place at the

@@ -1,17 +1,16 @@
-// Stand-ins for the entries of the turbulence and multiphase models until they
-// are built: each records its call and stops a real run with "not built yet".
-//
-// GXHOL (liquid height), GXASLP (algebraic slip), GXRSTM (Reynolds stresses) are entered by the
-// model property hook. GXMFM (multi-fluid mixing) is entered by the dispatcher at its call points.
+// Stand-ins for the entries of the Reynolds-stress and multi-fluid models until they are built:
+// each records its call and stops a real run with "not built yet". GXRSTM (Reynolds stresses) is
+// entered by the model property hook, GXMFM (multi-fluid mixing) by the dispatcher at its call
+// points. The algebraic-slip model, entered at the same hook, is declared with it.
 #pragma once
 
 #include <cstdint>
 
 #include "control/not_built.hpp"
+#include "models/two_phase/algebraic_slip.hpp"
 
 namespace braxo {
 
-inline void GXASLP() { MODEL_NOT_BUILT("GXASLP"); }
 inline void GXRSTM() { MODEL_NOT_BUILT("GXRSTM"); }
 inline void GXMFM() { MODEL_NOT_BUILT("GXMFM"); }
 
