@@ -28,10 +28,6 @@ namespace calls = kinetics_calls;
 KineticsInterfaceState& S = kinetics_interface;
 using Species = std::array<double, NDCMC>;
 
-std::string trimmed(const std::string& s) {
-  const size_t end = s.find_last_not_of(' ');
-  return end == std::string::npos ? std::string() : s.substr(0, end + 1);
-}
 std::string species_name(int32_t k) { return CCKMC[S.buffers.species_names + k - 1]; }
 std::string element_name(int32_t m) { return CCKMC[S.buffers.element_names + m - 1]; }
 
