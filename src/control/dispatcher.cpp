@@ -21,6 +21,7 @@
 #include "models/radiation/luxomere_walls.hpp"
 #include "models/special/plates_density_jumps.hpp"
 #include "models/solid_stress/solid_stress.hpp"
+#include "models/two_phase/algebraic_slip.hpp"
 #include "models/two_phase/free_surface.hpp"
 #include "models/turbulence/turbulence_models.hpp"
 #include "models/two_phase/liquid_height.hpp"

@@ -17,6 +17,7 @@
 #include "gbfc/collocated_entries.hpp"
 #include "models/particles/particle_tracker.hpp"
 #include "models/turbulence/turbulence_models.hpp"
+#include "models/two_phase/algebraic_slip.hpp"
 #include "models/two_phase/liquid_height.hpp"
 #include "multiblock/unstructured_models.hpp"
 #include "props/density.hpp"

@@ -1,13 +1,12 @@
 // Stand-ins for the entries of the Reynolds-stress and multi-fluid models until they are built:
 // each records its call and stops a real run with "not built yet". GXRSTM (Reynolds stresses) is
 // entered by the model property hook, GXMFM (multi-fluid mixing) by the dispatcher at its call
-// points. The algebraic-slip model, entered at the same hook, is declared with it.
+// points.
 #pragma once
 
 #include <cstdint>
 
 #include "control/not_built.hpp"
-#include "models/two_phase/algebraic_slip.hpp"
 
 namespace braxo {
 
