@@ -13,7 +13,7 @@
 #include "models/cvd/module_data.hpp"
 #include "models/cvd/plasma.hpp"
 #include "models/cvd/reaction_database.hpp"
-#include "models/cvd/species_databases.hpp"
+#include "models/cvd/deposition_databases.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_passes.hpp"

@@ -13,7 +13,7 @@ void set_up();
 // closed (link_files.cpp). Each returns false after its error stop.
 bool read_kinetics_link_file();
 bool read_transport_link_file();
-// The species-to-variable map, the output maps and the species table (species_map.cpp).
+// The species-to-variable map, the output maps and the species table (variable_map.cpp).
 bool map_species_to_variables();
 bool map_outputs();
 void print_species_table();

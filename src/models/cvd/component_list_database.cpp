@@ -1,6 +1,6 @@
 #include "control/stop.hpp"
 #include "models/cvd/database_files.hpp"
-#include "models/cvd/species_databases.hpp"
+#include "models/cvd/deposition_databases.hpp"
 #include "platform/recio/recio.hpp"
 #include "window/console/text_window.hpp"
 

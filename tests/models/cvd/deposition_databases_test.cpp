@@ -1,6 +1,6 @@
 // The species, transport and thermodynamic database readers on files written from their column
 // layouts: which record holds, how fields are read, the element table, and the failures.
-#include "models/cvd/species_databases.hpp"
+#include "models/cvd/deposition_databases.hpp"
 
 #include <gtest/gtest.h>
 
