@@ -6,13 +6,11 @@
 #include <cstdint>
 
 #include "control/not_built.hpp"
+#include "multiblock/method_entry.hpp"
 #include "multiblock/multiblock_data.hpp"
 
 namespace braxo {
 
-// Stand-in: the method's entry into the solution cycle until its start checks and link set-up
-// driver are built.
-inline void GXUNST() { MODEL_NOT_BUILT("GXUNST"); }
 // Stand-in: the block-interface exchange of velocity n (3..8) for slab iz in a CCM run; records
 // its call and stops a real run with "not built yet".
 inline void MBSTEP(int32_t /*n*/, int32_t /*iz*/) { MODEL_NOT_BUILT("MBSTEP"); }

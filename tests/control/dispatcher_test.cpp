@@ -12,6 +12,7 @@
 #include "control/not_built.hpp"
 #include "control/stop.hpp"
 #include "models/two_phase/liquid_height.hpp"
+#include "multiblock/multiblock_data.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
@@ -85,9 +86,9 @@ TEST_F(Dispatcher, BuiltInWorkThenCoupledHooksThenTalpex) {
   CCM = true;
   RSTM = true;
   GR(1, 1);  // fixes the coupled-hook flag of the run
+  EXPECT_TRUE(FIRST1) << "the multi-block method's start checks ran at group 1 section 1";
   GR(8, 12);
-  EXPECT_EQ(calls(), (std::vector<std::string>{"GXRSTM", "GXUNST", "TALPEX 1,1", "GXRSTM",
-                                               "GXUNST", "TALPEX 8,12"}));
+  EXPECT_EQ(calls(), (std::vector<std::string>{"GXRSTM", "TALPEX 1,1", "GXRSTM", "TALPEX 8,12"}));
 }
 
 TEST_F(Dispatcher, ModelsOfTheCallPoints) {
