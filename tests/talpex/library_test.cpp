@@ -293,7 +293,12 @@ TEST_F(Library, TermsDevicesAndInitialValues) {
 
   CHMKIN = false;
   CURPAT = "IBFCA";
-  EXPECT_EQ(call(11, 3), Calls{}) << "GXBFC's initial values along the grid direction (BFCVCM)";
+  // GXBFC's initial values along the grid direction (BFCVCM, built): without corners every cell
+  // is degenerate and its component 0, never a division by zero.
+  VAL = NPHI4 + static_cast<int32_t>(&KD10 - KPTR);
+  F[KD10 + 1] = 7.0f;
+  EXPECT_EQ(call(11, 3), Calls{});
+  EXPECT_EQ(F[KD10 + 1], 0.0f);
   CURPAT = "INIPOL";
   INDVAR = 5;  // V1: the radial velocity of a stream of speed 2 along angle 0
   FIINIT[5] = 2.0f;
