@@ -295,6 +295,7 @@ TEST_F(Library, TermsDevicesAndInitialValues) {
   CURPAT = "IBFCA";
   // GXBFC's initial values along the grid direction (BFCVCM, built): without corners every cell
   // is degenerate and its component 0, never a division by zero.
+  KD10 = 10000;
   VAL = NPHI4 + static_cast<int32_t>(&KD10 - KPTR);
   F[KD10 + 1] = 7.0f;
   EXPECT_EQ(call(11, 3), Calls{});
