@@ -100,7 +100,7 @@ void MBGPTR() {
 
 namespace {
 
-int32_t stored_pointer(int32_t n) { return n > 0 && LSTORD(n) ? L0F(n) : 0; }
+int32_t stored_pointer(int32_t n) { return whole_field_store(n); }
 int32_t named_pointer(const char* name) { return stored_pointer(IVARNM(name)); }
 
 // Some stored variable starts from the restart file.
@@ -115,7 +115,7 @@ float prps_at(int32_t ix, int32_t iy, int32_t iz) { return F[mb_prps + storage_i
 
 // Step 2: variable pointers and the partial-porosity switches.
 void variable_pointers() {
-  for (int32_t n = 1; n <= NPHI; ++n) IPHUN[n] = LSOLVD(n) || LSTORD(n) ? L0F(n) : 0;
+  for (int32_t n = 1; n <= NPHI; ++n) IPHUN[n] = whole_field_store(n);
   for (int32_t v = 3; v <= 8; ++v) mb_vel[v] = stored_pointer(v);
   mb_prps = IPRPS > 0 ? stored_pointer(IPRPS) : named_pointer("PRPS");
   mb_epor = named_pointer("EPOR"), mb_npor = named_pointer("NPOR"), mb_hpor = named_pointer("HPOR");
@@ -144,12 +144,12 @@ void store_pointers() {
   const bool any = mb_lsg[4] || MBON || mb_body_forces || SCHON || mb_lsg[8] || (NX == 1 && mb_lsg6);
   if (VARRH1 && !mb_density_made[1] && (any || kebuoy)) {
     const int32_t den = IVARNM("DEN1");
-    KDEN1 = den < 1 ? KRHO1 : L0F(den);
+    KDEN1 = den < 1 ? KRHO1 : whole_field_store(den);
     mb_den_variable[1] = std::max(den, 0);
   }
   if (VARRH2 && !mb_density_made[2] && any) {
     const int32_t den = IVARNM("DEN2");
-    KDEN2 = den < 1 ? KRHO2 : L0F(den);
+    KDEN2 = den < 1 ? KRHO2 : whole_field_store(den);
     mb_den_variable[2] = std::max(den, 0);
   }
   if (mb_convective_variables && NZ == 1) {

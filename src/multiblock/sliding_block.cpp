@@ -9,6 +9,7 @@
 #include "multiblock/link_lookup.hpp"
 #include "multiblock/method_messages.hpp"
 #include "multiblock/multiblock_data.hpp"
+#include "multiblock/stage_services.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/patch_tables.hpp"
@@ -63,7 +64,7 @@ void SLDSET() {
 
 namespace {
 
-int32_t pointer_of(int32_t n) { return n > 0 ? L0F(n) : 0; }
+int32_t pointer_of(int32_t n) { return whole_field_store(n); }
 
 }  // namespace
 

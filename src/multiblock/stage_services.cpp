@@ -20,6 +20,8 @@
 
 namespace braxo {
 
+int32_t whole_field_store(int32_t n) { return n > 0 && n <= NPHI && LSTORD(n) ? L0WF(n) : 0; }
+
 void CPSTOR(int32_t isc, int32_t iz) {
   if (KCPWF <= 0) return;
   const int32_t source = isc == 14 ? KCP1 : KCP2;
@@ -69,7 +71,7 @@ void AUTDTF(int32_t n, int32_t iz) {
   }
   const float rho = phase1 ? RHO1 : RHO2;
   const bool variable_density = phase1 ? bool(VARRH1) : bool(VARRH2);
-  const int32_t lr = fraction > 0 && LSTORD(fraction) ? L0F(fraction) : 0;
+  const int32_t lr = whole_field_store(fraction);
   double m = 0.0;
   for (int32_t z = 1; z <= NZ; ++z) {
     for (int32_t x = 1; x <= NX; ++x) {
@@ -116,9 +118,9 @@ float LNKDIF(int32_t d, int32_t l, int32_t lv, bool flag) {
 }
 
 void POTGRD(int32_t npot) {
-  const int32_t lp = L0F(npot);
-  const int32_t target[3] = {NUCRT > 0 ? L0F(NUCRT) : 0, NVCRT > 0 ? L0F(NVCRT) : 0,
-                             NWCRT > 0 ? L0F(NWCRT) : 0};
+  const int32_t lp = whole_field_store(npot);
+  if (lp <= 0) return;
+  const int32_t target[3] = {whole_field_store(NUCRT), whole_field_store(NVCRT), whole_field_store(NWCRT)};
   const int32_t n[4] = {0, NX, NY, NZ};
   const int32_t minus_face[4] = {0, 4, 2, 6}, plus_face[4] = {0, 3, 1, 5};
   for (int32_t dom = 1; dom <= NUMDOM; ++dom) {

@@ -7,6 +7,9 @@
 
 namespace braxo {
 
+// The whole-field store of stored variable n (slab IZ at + (IZ-1)*NFM); 0 when n is not stored.
+int32_t whole_field_store(int32_t n);
+
 void CPSTOR(int32_t isc, int32_t iz);
 void AUTDTF(int32_t n, int32_t iz);
 // Density of a cell: RHO1 (ph1) or RHO2; the method keeps constant phase densities here.
