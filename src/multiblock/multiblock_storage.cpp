@@ -52,8 +52,16 @@ bool inside_grid(int32_t ip) {
 
 std::string patch_name(int32_t ip) { return NAMPAT[ip].str(); }
 
-// The patch named "MBD" and n, blank-padded to 8 characters; 0 when there is none.
-int32_t domain_patch(int32_t n) { return IRPAT8("MBD" + std::to_string(n)); }
+// The first patch of the given name (blank-padded to 8 characters); 0 when there is none.
+int32_t patch_named(std::string_view name) {
+  for (int32_t ip = 1; ip <= NUMPAT; ++ip) {
+    if (NAMPAT[ip] == name) return ip;
+  }
+  return 0;
+}
+
+// The patch named "MBD" and n.
+int32_t domain_patch(int32_t n) { return patch_named("MBD" + std::to_string(n)); }
 
 void too_many_links(int32_t n, int32_t ip) {
   const int32_t unit = IDAT[6];
@@ -193,7 +201,7 @@ void allocate(int32_t& l, bool flag, int32_t words) {
 void lay_out_stores(int32_t nxyz) {
   const bool z = LDIR[5];
   const bool lsg6x = NX == 1 && mb_lsg6;
-  const bool kebuoy = IRPAT8("KEBUOY") > 0;
+  const bool kebuoy = patch_named("KEBUOY") > 0;
   const bool any1 = mb_lsg[4] || MBON || mb_body_forces || SCHON || mb_lsg[8] || lsg6x;
   allocate(KGAMMA, z && (MBON || mb_lsg[4] || LAMIN || lsg6x), nxyz);
   mb_density_made[1] = VARRH1 && z && IVARNM("DEN1") < 1 && (any1 || kebuoy);
