@@ -101,6 +101,18 @@ float velocity(int32_t c, int32_t ix, int32_t iy, int32_t iz) {
 
 void XLCOR(int32_t ix, int32_t iy, int32_t iz) {
   const Trace trace("XLCOR");
+  const float* x = &F[corner_item(0)];
+  const float* y = &F[corner_item(1)];
+  const float* z = &F[corner_item(2)];
+  const int64_t sj = 1, si = NY + 1, sk = int64_t{NX + 1} * (NY + 1);
+  if (ix >= 1 && ix <= NX) {
+    // The eight corners straight from the corner items.
+    const int64_t c = int64_t{iz - 1} * sk + int64_t{ix - 1} * si + iy;
+    const int64_t at[9] = {0, c, c + sj, c + si + sj, c + si, c + sk, c + sk + sj, c + sk + si + sj, c + sk + si};
+    CornerRecord& r = corner_record;
+    for (int32_t n = 1; n <= 8; ++n) r.x[n] = x[at[n]], r.y[n] = y[at[n]], r.z[n] = z[at[n]];
+    return;
+  }
   const int64_t lx = corner_item(0), ly = corner_item(1), lz = corner_item(2);
   for (int32_t n = 1; n <= 8; ++n) {
     const int32_t i = ix + DI[n], j = iy + DJ[n], k = iz + DK[n];
