@@ -11,6 +11,7 @@
 
 #include "block_grid.hpp"
 #include "control/stop.hpp"
+#include "window/console/recorded_unit.hpp"
 #include "multiblock/link_lookup.hpp"
 #include "multiblock/multiblock_data.hpp"
 
@@ -304,7 +305,7 @@ TEST_F(LinkTable, NeighbourValueVariants) {
 TEST_F(LinkTable, PatchReaderCountsAndSlots) {
   grid_with_patches(6, 4, 3);
   patch("MBD1", 8, 1, 4, 1, 3, 1, 2);
-  patch("MBL1-2", 2, 4, 4, 1, 3, 1, 2);        // a face of 3 x 2 cells: 6
+  patch("MBL1-2", 6, 1, 4, 1, 3, 2, 2);        // a face of 4 x 3 cells: 12
   patch("MBL12-1", 8, 1, 4, 1, 3, 1, 2);       // equal to MBD1: extents 0; a volume: 52
   patch("MBL1-2", 8, 1, 4, 1, 2, 1, 2);        // one cell short in y: keeps its extents
   NUMBLK = 2;
@@ -313,11 +314,11 @@ TEST_F(LinkTable, PatchReaderCountsAndSlots) {
   EXPECT_THROW(UNPATR(), ProgramStop);        // partner 12 outside 1..NUMDOM
   NAMPAT[3] = "MBL1-1";
   UNPATR();
-  EXPECT_EQ(NLKFAC, 6 + 52 + 2 * (2 * 2 + 4 * 2 + 4 * 2));
+  EXPECT_EQ(NLKFAC, 12 + 52 + 2 * (2 * 2 + 4 * 2 + 4 * 2));
   EXPECT_EQ(NLKRUN, 2 * 3 + 1 / 2);
   const LinkSlot& face = link_slot(1, 1);
-  EXPECT_EQ(std::vector<int32_t>({face.partner, face.ixf, face.nx, face.ny, face.nz}),
-            std::vector<int32_t>({2, 4, 0, 3, 2}));
+  EXPECT_EQ(std::vector<int32_t>({face.partner, face.izf, face.nx, face.ny, face.nz}),
+            std::vector<int32_t>({2, 2, 4, 3, 0}));
   EXPECT_EQ(std::vector<int32_t>({link_slot(1, 2).nx, link_slot(1, 2).ny, link_slot(1, 2).nz}),
             std::vector<int32_t>({0, 0, 0}));
   EXPECT_EQ(std::vector<int32_t>({link_slot(1, 3).nx, link_slot(1, 3).ny, link_slot(1, 3).nz}),
@@ -356,6 +357,57 @@ TEST_F(LinkTable, PatchReaderStops) {
   grid_with_patches(6, 4, 1);
   patch("MBL1-2", 2, 3, 3, 1, 5, 1, 1);
   EXPECT_THROW(UNPATR(), ProgramStop);
+}
+
+// The link table and the sub-face stores hold what the link patches counted; a table that
+// would need more stops naming a patch instead of writing past its store.
+TEST_F(LinkTable, TableLongerThanCountedStops) {
+  grid_with_patches(4, 4, 3);
+  patch("MBD1", 8, 1, 2, 1, 2, 1, 2);
+  patch("MBD2", 8, 1, 4, 1, 4, 3, 3);
+  patch("MBL1-2", 6, 1, 2, 1, 2, 2, 2);
+  patch("MBL2-1", 7, 1, 4, 1, 4, 3, 3);
+  NUMBLK = 2;
+  UNPATR();
+  const int32_t counted = NLKFAC;
+  ASSERT_EQ(counted, 20);
+  // As the layout made them, but with the count of one patch fewer.
+  grid_with_patches(4, 4, 3);
+  patch("MBD1", 8, 1, 2, 1, 2, 1, 2);
+  patch("MBD2", 8, 1, 4, 1, 4, 3, 3);
+  patch("MBL1-2", 6, 1, 2, 1, 2, 2, 2);
+  patch("MBL2-1", 7, 1, 4, 1, 4, 3, 3);
+  NUMBLK = 2;
+  UNPATR();
+  NLKFAC = 16;
+  const int32_t guard = NX * NY * NZ + 4 * 16;
+  MBON = true;
+  KCTYP = words(guard + 8);
+  F[KCTYP + guard + 1] = 12345.0f;
+  KRUNLN = words(4);
+  KSUBF[0] = words(20);
+  for (int32_t d = 1; d <= 6; ++d) LNKA[d] = words(48), LNKB[d] = words(48);
+  for (int32_t l = 1; l <= 48; ++l) F[KCTYP + l] = 1.0f;
+  for (int32_t iz = 1; iz <= 3; ++iz) {
+    for (int32_t ix = 1; ix <= 4; ++ix) {
+      for (int32_t iy = 1; iy <= 4; ++iy) {
+        int32_t dom = 0;
+        bool inside = false;
+        FNDDOM(ix, iy, iz, dom, inside);
+        if (inside) LNKSET(dom, ix, iy, iz, false);
+      }
+    }
+  }
+  EXPECT_THROW(LNKPAK(), ProgramStop);
+  EXPECT_EQ(F[KCTYP + guard + 1], 12345.0f) << "nothing written past the table";
+}
+
+// ICLCNT of a cell outside its box: the line on unit 6, the units closed, the program stops.
+TEST_F(LinkTable, CellOutsideTheBoxStopsAtOnce) {
+  grid_with_patches(3, 3, 1);
+  testing_support::RecordedUnit six(6);
+  EXPECT_THROW(ICLCNT(cell_index(3, 3, 1), 1, 1, 1, 2, 2, 1), ProgramStop);
+  EXPECT_EQ(six.records(), (std::vector<std::string>{" RUN terminated from ICLCNT !"}));
 }
 
 // A link whose partner domain names no slot back would build from a free slot: it stops.

@@ -14,6 +14,7 @@
 #include "control/auxiliary_indices.hpp"
 #include "control/not_built.hpp"
 #include "control/stop.hpp"
+#include "solvers/solver_state.hpp"
 #include "multiblock/link_setup.hpp"
 #include "multiblock/method_entry.hpp"
 #include "rundata/input/materials_table.hpp"
@@ -308,6 +309,65 @@ TEST_F(MethodStart, WorkStoresMustFit) {
   solver_room_end_whole = K3BB + 21 * 16;
   MBWORK();
   EXPECT_EQ(LUFAC[14], K3BB + 20 * 16);
+}
+
+}  // namespace
+}  // namespace braxo
+
+namespace braxo {
+namespace {
+
+// The call points of the entry: the stand-ins of the hooks and of the solution driver are
+// reached where they belong, the solver is told the variable is solved, the switches follow the
+// sweep.
+TEST_F(StartChecks, EntryCallPoints) {
+  grid_with_patches(2, 2, 1);
+  not_built_record_only = true;
+  not_built_calls.clear();
+  const std::pair<int32_t, int32_t> points[] = {{8, 8}, {8, 9}, {8, 14}, {19, 3}};
+  for (const auto& [g, s] : points) {
+    IGR = g, ISC = s;
+    USER = false;
+    GXUNST();
+    if (g == 8 && s == 14) EXPECT_TRUE(USER);
+  }
+  EXPECT_EQ(not_built_calls, (std::vector<std::string>{"MBFCNV", "MBCOEF", "SOLVUN"}));
+  FIRST1 = FIRST2 = false;
+  IGR = 19, ISC = 2;
+  GXUNST();
+  EXPECT_TRUE(FIRST1 && FIRST2);
+  mb_convection_a = mb_convection_b = true;
+  ISC = 9;
+  GXUNST();
+  EXPECT_FALSE(mb_convection_a || mb_convection_b);
+}
+
+// With time steps a sliding face must face one cell: a sliding patch against a finer one stops
+// naming the patch.
+TEST_F(MethodStart, SlidingFaceWithManyCellsStops) {
+  grid_with_patches(4, 4, 1);
+  patch("MBD1", 8, 1, 2, 1, 2, 1, 1);
+  patch("MBD2", 8, 1, 4, 3, 4, 1, 1);
+  patch("MBS1-2", 4, 1, 2, 2, 2, 1, 1);
+  patch("MBS2-1", 5, 1, 4, 3, 3, 1, 1);
+  patch("SLIDMV", 8, 1, 2, 1, 2, 1, 1);
+  const int32_t prps = field();
+  lay_out({{20, "PRPS", prps}});
+  IPRPS = 20;
+  NUMBLK = 2;
+  ONEPHS = true;
+  STEADY = false;
+  RSG[2] = 1.0f;
+  IGR = 1, ISC = 1;
+  GXUNST();
+  MBINDX();
+  NHOLEF = 2;
+  K3BB = words(21 * 16);
+  solver_room_end_whole = K3BB + 21 * 16;
+  not_built_record_only = true;
+  MBWORK();
+  EXPECT_THROW(DCLINK(), ProgramStop);
+  EXPECT_TRUE(printed_line("   patch MBS1-2  . Aborted !!!"));
 }
 
 }  // namespace
