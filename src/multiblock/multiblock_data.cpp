@@ -50,7 +50,7 @@ void clear_multiblock_data() {
   zero(KSUBF);
   zero(KSUFV);
   zero(KDFACE);
-  zero(KCNO);
+  zero(CNO);
   zero(KPH2P);
   zero(KXCYC);
   zero(mb_density_made);

@@ -240,7 +240,7 @@ void lay_out_stores(int32_t nxyz) {
   const int32_t face_of[4] = {0, 3, 1, 5};  // directions x y z by their plus faces
   for (int32_t i = 1; i <= 3; ++i) {
     for (int32_t j = 1; j <= 3; ++j) {
-      allocate(KCNO[i][j], mb_lsg[4] && LDIR[face_of[i]] && LDIR[face_of[j]], nxyz);
+      allocate(CNO[i][j], mb_lsg[4] && LDIR[face_of[i]] && LDIR[face_of[j]], nxyz);
     }
   }
   for (int32_t p = 1; p <= 4; ++p) allocate(KPH2P[p], !ONEPHS, nxyz);
@@ -290,7 +290,7 @@ int MBINDX() {
   std::fill(std::begin(KSUBF), std::end(KSUBF), 0);
   std::fill(std::begin(KSUFV), std::end(KSUFV), 0);
   std::fill(std::begin(KDFACE), std::end(KDFACE), 0);
-  for (auto& row : KCNO) std::fill(std::begin(row), std::end(row), 0);
+  for (auto& row : CNO) std::fill(std::begin(row), std::end(row), 0);
   std::fill(std::begin(KPH2P), std::end(KPH2P), 0);
   std::fill(std::begin(KXCYC), std::end(KXCYC), 0);
   mb_density_made[1] = mb_density_made[2] = mb_cp_made = false;

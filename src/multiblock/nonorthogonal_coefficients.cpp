@@ -98,7 +98,7 @@ void CFNRT(int32_t l, float a, float b, float c, int32_t f, float r1, float r2) 
   const float v[3] = {f == 3 ? 1.0f : r1, f == 3 ? r1 : f == 1 ? 1.0f : r2, f == 3 || f == 1 ? r2 : 1.0f};
   const int32_t direction = f == 3 ? 1 : f == 1 ? 2 : 3;
   for (int32_t k = 0; k < 3; ++k) {
-    const int32_t store = KCNO[direction][k + 1];
+    const int32_t store = CNO[direction][k + 1];
     if (store > 0) F[int64_t{store} + l] = m[k][0] * v[0] + m[k][1] * v[1] + m[k][2] * v[2];
   }
 }

@@ -281,24 +281,24 @@ TEST_F(CellGeometry, NonOrthogonalityCoefficients) {
     L0B[APROJE] = words(9), L0B[APROJN] = words(9);
     for (int32_t l = 1; l <= 9; ++l) F[L0B[APROJE] + l] = F[L0B[APROJN] + l] = 1.0f;
     for (int32_t i = 1; i <= 3; ++i) {
-      for (int32_t j = 1; j <= 3; ++j) KCNO[i][j] = words(9);
+      for (int32_t j = 1; j <= 3; ++j) CNO[i][j] = words(9);
     }
-    F[KCNO[1][1] + 9] = 7.0f;  // cell (3, 3): its east face has no neighbour and is not treated
+    F[CNO[1][1] + 9] = 7.0f;  // cell (3, 3): its east face has no neighbour and is not treated
     UNNTCF();
     const float a = shear / std::sqrt(1.0f + shear * shear), own = 1.0f / (1.0f - a * a);
     const int32_t l = cell_index(2, 2, 1);
-    EXPECT_NEAR(F[KCNO[1][1] + l], own, 1e-5f);
-    EXPECT_NEAR(F[KCNO[1][2] + l], -a * own, 1e-5f);
-    EXPECT_NEAR(F[KCNO[1][3] + l], 0.0f, 1e-6f);
-    EXPECT_NEAR(F[KCNO[2][1] + l], -a * own, 1e-5f);
-    EXPECT_NEAR(F[KCNO[2][2] + l], own, 1e-5f);
-    EXPECT_EQ(F[KCNO[3][3] + l], 0.0f);  // NZ = 1: no z face
-    EXPECT_EQ(F[KCNO[1][1] + 9], 7.0f);
+    EXPECT_NEAR(F[CNO[1][1] + l], own, 1e-5f);
+    EXPECT_NEAR(F[CNO[1][2] + l], -a * own, 1e-5f);
+    EXPECT_NEAR(F[CNO[1][3] + l], 0.0f, 1e-6f);
+    EXPECT_NEAR(F[CNO[2][1] + l], -a * own, 1e-5f);
+    EXPECT_NEAR(F[CNO[2][2] + l], own, 1e-5f);
+    EXPECT_EQ(F[CNO[3][3] + l], 0.0f);  // NZ = 1: no z face
+    EXPECT_EQ(F[CNO[1][1] + 9], 7.0f);
   }
   // Dependent directions give no coefficients rather than infinite ones.
-  KCNO[1][1] = words(2);
+  CNO[1][1] = words(2);
   CFNRT(1, 1.0f, 0.0f, 0.0f, 3, 0.0f, 0.0f);
-  EXPECT_EQ(F[KCNO[1][1] + 1], 0.0f);
+  EXPECT_EQ(F[CNO[1][1] + 1], 0.0f);
 }
 
 }  // namespace
