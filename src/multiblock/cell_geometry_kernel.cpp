@@ -18,20 +18,9 @@ namespace braxo {
 namespace {
 
 // Entry and exit trace under FLAG.
-class Trace {
+class Trace : public TraceScope {
  public:
-  explicit Trace(const char* name) : name_(name), on_(FLAG) {
-    if (on_) BANNER(1, name_, 0);
-  }
-  ~Trace() {
-    if (on_) BANNER(2, name_, 0);
-  }
-  Trace(const Trace&) = delete;
-  Trace& operator=(const Trace&) = delete;
-
- private:
-  const char* name_;
-  bool on_;
+  explicit Trace(const char* name) : TraceScope(name, FLAG) {}
 };
 
 int32_t corner_location(int32_t i, int32_t j, int32_t k) {

@@ -107,7 +107,7 @@ void LOCFR2(const float a[3], const float b[3], const float w[3], float v[3]) {
 }
 
 void XCYGEO() {
-  if (FLAG) BANNER(1, "XCYGEO", 0);
+  const TraceScope trace("XCYGEO", FLAG);
   for (int32_t iz = 1; iz <= NZ; ++iz) {
     for (int32_t iy = 1; iy <= NY; ++iy) {
       if (!CELLOK(1, iy, iz)) continue;
@@ -119,7 +119,6 @@ void XCYGEO() {
       if (top_y && top_z) ghost_corner(iy + 1, iz + 1, iy, iz);
     }
   }
-  if (FLAG) BANNER(2, "XCYGEO", 0);
 }
 
 float LNKCOS(const int32_t i[3], int32_t f, const int32_t j[3], int32_t g) {
@@ -135,7 +134,7 @@ float LNKCOS(const int32_t i[3], int32_t f, const int32_t j[3], int32_t g) {
 }
 
 void PRARIN(int32_t ix, int32_t iy, int32_t iz, int32_t f, int32_t l, float& cosn, float& dist) {
-  if (FLAG) BANNER(1, "PRARIN", 0);
+  const TraceScope trace("PRARIN", FLAG);
   int32_t a = 0, b = 0;
   LNKAB(f, l, a, b);
   const int32_t g = LNKFAC(f, l, a, b);
@@ -173,7 +172,6 @@ void PRARIN(int32_t ix, int32_t iy, int32_t iz, int32_t f, int32_t l, float& cos
                 mz = static_cast<float>(m[2] / count) - own[2];
     dist = VLEN3(mx, my, mz);
   }
-  if (FLAG) BANNER(2, "PRARIN", 0);
 }
 
 }  // namespace braxo

@@ -223,6 +223,12 @@ void link_build() {
       if (l > 0) std::fill(&F[int64_t{l} + 1], &F[int64_t{l} + n + 1], 0.0f);
     }
   }
+  link_passes();
+}
+
+}  // namespace
+
+void link_passes() {
   MBPRIM();
   for (bool pass : {false, true}) {
     for (int32_t iz = 1; iz <= NZ; ++iz) {
@@ -239,6 +245,8 @@ void link_build() {
   }
   LNKPAK();
 }
+
+namespace {
 
 // A sliding face moves one cell a step: with time steps each of its cells must face one cell.
 void check_sliding_faces() {

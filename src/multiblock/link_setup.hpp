@@ -15,6 +15,9 @@ namespace braxo {
 
 void MBWORK();
 void DCLINK();
+// Both LNKSET passes over the cells of the blocks that are not vacant (IZ, IX, IY), then LNKPAK;
+// LNKA/LNKB of the active directions must be zero.
+void link_passes();
 // The body-fitted geometry pointers (volume, corners, WIDTH, AREA, DIST per face).
 void MBGPTR();
 

@@ -376,9 +376,7 @@ void LNKPAK() {
   }
   int64_t write = int64_t{KCTYP} + ncells;
   const int64_t table_end = write + 4 * int64_t{NLKFAC};
-  int64_t sub_next[NSUBST];
   for (int32_t s = 0; s < NSUBST; ++s) {
-    sub_next[s] = KSUBF[s];
     for (int32_t d = 0; d <= 6; ++d) LSUBPT[s][d] = 0;
   }
   int64_t sub_used = 0;  // words of each sub-face store taken so far
@@ -448,7 +446,6 @@ void LNKPAK() {
       LRUNPT[d] = static_cast<int32_t>(run_start);
     }
   }
-  (void)sub_next;
 }
 
 }  // namespace braxo

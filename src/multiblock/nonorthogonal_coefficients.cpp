@@ -17,20 +17,10 @@ namespace braxo {
 
 namespace {
 
-class Trace {
+// Entry and exit trace under FLAG.
+class Trace : public TraceScope {
  public:
-  explicit Trace(const char* name) : name_(name), on_(FLAG) {
-    if (on_) BANNER(1, name_, 0);
-  }
-  ~Trace() {
-    if (on_) BANNER(2, name_, 0);
-  }
-  Trace(const Trace&) = delete;
-  Trace& operator=(const Trace&) = delete;
-
- private:
-  const char* name_;
-  bool on_;
+  explicit Trace(const char* name) : TraceScope(name, FLAG) {}
 };
 
 // Edge directions of face f from the corner record: v2 = sum(plus2) - sum(minus2), likewise v3.

@@ -10,6 +10,7 @@
 
 #include "../assembly/gradient_grid.hpp"
 #include "multiblock/link_lookup.hpp"
+#include "multiblock/link_setup.hpp"
 #include "multiblock/link_table.hpp"
 #include "multiblock/multiblock_data.hpp"
 #include "multiblock/multiblock_storage.hpp"
@@ -75,19 +76,7 @@ class BlockGrid : public GradientGrid {
         }
       }
     }
-    for (bool pass : {false, true}) {
-      for (int32_t iz = 1; iz <= NZ; ++iz) {
-        for (int32_t ix = 1; ix <= NX; ++ix) {
-          for (int32_t iy = 1; iy <= NY; ++iy) {
-            int32_t dom = 0;
-            bool inside = false;
-            FNDDOM(ix, iy, iz, dom, inside);
-            if (inside && F[KCTYP + cell_index(ix, iy, iz)] != 101.0f) LNKSET(dom, ix, iy, iz, pass);
-          }
-        }
-      }
-    }
-    LNKPAK();
+    link_passes();
   }
   int32_t code(int32_t ix, int32_t iy, int32_t iz) { return cell_code(cell_index(ix, iy, iz)); }
   // The link entry of face d of a cell: A and B.
