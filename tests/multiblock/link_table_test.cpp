@@ -369,16 +369,8 @@ TEST_F(LinkTable, TableLongerThanCountedStops) {
   patch("MBL2-1", 7, 1, 4, 1, 4, 3, 3);
   NUMBLK = 2;
   UNPATR();
-  const int32_t counted = NLKFAC;
-  ASSERT_EQ(counted, 20);
-  // As the layout made them, but with the count of one patch fewer.
-  grid_with_patches(4, 4, 3);
-  patch("MBD1", 8, 1, 2, 1, 2, 1, 2);
-  patch("MBD2", 8, 1, 4, 1, 4, 3, 3);
-  patch("MBL1-2", 6, 1, 2, 1, 2, 2, 2);
-  patch("MBL2-1", 7, 1, 4, 1, 4, 3, 3);
-  NUMBLK = 2;
-  UNPATR();
+  ASSERT_EQ(NLKFAC, 20);
+  // As the layout made the stores, but with the count of one patch fewer.
   NLKFAC = 16;
   const int32_t guard = NX * NY * NZ + 4 * 16;
   MBON = true;
