@@ -176,6 +176,26 @@ TEST_F(LinkTable, FineBlockInsideCoarseBlock) {
   EXPECT_EQ(pairs(4), (std::vector<std::array<int32_t, 2>>{}));
 }
 
+// The east face of block 1 joined to the low face of block 2, which is twice as fine along the
+// far axis and faces the other way: the far cells of each face are the two cells of block 2 that
+// it covers (x 3..4), never a cell beyond block 2's face.
+TEST_F(LinkTable, EastFaceJoinedToReversedFinerLowFace) {
+  grid_with_patches(4, 2, 3);
+  patch("MBD1", 8, 1, 2, 1, 2, 1, 1);
+  patch("MBD2", 8, 3, 4, 1, 2, 2, 3);
+  patch("MBL1-2", 2, 2, 2, 1, 2, 1, 1);
+  patch("MBL2-1", 7, 3, 4, 1, 2, 2, 2);
+  build_links(2);
+  for (int32_t iy = 1; iy <= 2; ++iy) {
+    EXPECT_EQ(link(3, 2, iy, 1), std::make_pair(-L(3, iy, 2), L(4, iy, 2)));
+    EXPECT_EQ(far_cell_count(-L(3, iy, 2), L(4, iy, 2)), 2);
+    EXPECT_EQ(link(6, 3, iy, 2), std::make_pair(L(2, iy, 1), -L(2, iy, 1)));
+    EXPECT_EQ(link(6, 4, iy, 2), std::make_pair(L(2, iy, 1), -L(2, iy, 1)));
+  }
+  EXPECT_EQ(LNKFAC(3, L(2, 1, 1), -L(3, 1, 2), L(4, 1, 2)), 6);
+  EXPECT_EQ(pairs(3), (std::vector<std::array<int32_t, 2>>{{2, 2}}));
+}
+
 // The first link found for a face is kept; a later patch over the same face changes nothing.
 TEST_F(LinkTable, FirstLinkOfAFaceWins) {
   grid_with_patches(6, 2, 1);
