@@ -185,7 +185,7 @@ void check_domains() {
 }
 
 // A TLPX special value of the settings (TLPX, TLPX1..TLPX10).
-bool special_value(float v) {
+bool tlpx_band_value(float v) {
   if (v == TLPX) return true;
   const float band[] = {TLPX1, TLPX2, TLPX3, TLPX4, TLPX5, TLPX6, TLPX7, TLPX8, TLPX9, TLPX10};
   return std::find(std::begin(band), std::end(band), v) != std::end(band);
@@ -206,7 +206,7 @@ void lay_out_stores(int32_t nxyz) {
   allocate(KGAMMA, z && (MBON || mb_lsg[4] || LAMIN || lsg6x), nxyz);
   mb_density_made[1] = VARRH1 && z && IVARNM("DEN1") < 1 && (any1 || kebuoy);
   allocate(KDEN1, mb_density_made[1], nxyz);
-  mb_cp_made = MBON && z && (special_value(CP1) || special_value(CP2));
+  mb_cp_made = MBON && z && (tlpx_band_value(CP1) || tlpx_band_value(CP2));
   allocate(KCPWF, mb_cp_made, nxyz);
   mb_density_made[2] = !ONEPHS && VARRH2 && z && IVARNM("DEN2") < 1 && any1;
   allocate(KDEN2, mb_density_made[2], nxyz);

@@ -64,7 +64,7 @@ TEST_F(StageServices, AutomaticRelaxation) {
   EXPECT_EQ(KELIN, 1);
 }
 
-TEST_F(StageServices, SpecificHeatSlab) {
+TEST_F(StageServices, HeatCapacitySlab) {
   grid_with_patches(2, 2, 3);
   KCPWF = words(12);
   CP1 = 4180.0f;
