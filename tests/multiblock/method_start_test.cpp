@@ -3,7 +3,11 @@
 // followed by the wall distance across its link.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -17,6 +21,7 @@
 #include "solvers/solver_state.hpp"
 #include "multiblock/link_setup.hpp"
 #include "multiblock/method_entry.hpp"
+#include "rundata/file_references.hpp"
 #include "rundata/input/materials_table.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"
@@ -190,6 +195,33 @@ TEST_F(StartChecks, SchemeEntries) {
   EXPECT_EQ(ISCHM[12], 3);
   SPEDAT[1] = entry("ISCHM99", "      13");
   EXPECT_THROW(MBSTRT(), ProgramStop);
+}
+
+// The Q1 scheme block: a line "VARNAM <name> SCHEME <scheme>" sets the variable's code; other
+// lines and other schemes change nothing.
+TEST_F(StartChecks, SchemeBlock) {
+  grid_with_patches(3, 3, 1);
+  lay_out({{3, "U1", field()}, {12, "KE", field()}});
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("braxo-scheme-" + std::to_string(::getpid()))).string();
+  {
+    std::ofstream q1(path);
+    q1 << "title\nSCHMBEGIN\nVARNAM U1 SCHEME SMART\nVARNAM KE SCHEME UPWIND\n"
+          "NOTHING HERE\nSCHMEND\nVARNAM KE SCHEME QUICK\n";
+  }
+  FREFTB[58].name = path;
+  FREFTB[58].LU = 58;
+  FREFTB[58].IOPEN = 2;
+  FREFTB[58].ICLOSE = 1;
+  LSG[7] = true;
+  MBSTRT();
+  EXPECT_TRUE(SCHON);
+  EXPECT_EQ(ISCHM[3], 3);
+  EXPECT_EQ(ISCHM[12], 0);
+  LSG[7] = false;
+  MBSTRT();
+  EXPECT_FALSE(SCHON);
+  std::filesystem::remove(path);
 }
 
 TEST_F(StartChecks, RotatingFrame) {
