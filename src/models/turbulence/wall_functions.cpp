@@ -10,6 +10,7 @@
 #include "control/diag/diagnostic_prints.hpp"
 #include "control/print_control.hpp"
 #include "control/stop.hpp"
+#include "gbfc/cell_tests.hpp"
 #include "gbfc/turbulence_entries_standin.hpp"
 #include "models/radiation/luxomere_walls.hpp"
 #include "models/turbulence/ke_options.hpp"
