@@ -380,8 +380,7 @@ void first_velocities() {
 
 }  // namespace
 
-void GBFSMI() {
-  trace(1, "GBFSMI");
+void gbfs_blocks_and_links() {
   clear_tables();
   int64_t cells = 0;
   for (int32_t ip = 1; ip <= NUMPAT; ++ip) {
@@ -392,6 +391,11 @@ void GBFSMI() {
   if (gbbl.NBLK == 0) whole_grid_block();
   else read_links();
   gbfs.GBLINK = gbbl.NMBL > 0;
+}
+
+void GBFSMI() {
+  trace(1, "GBFSMI");
+  gbfs_blocks_and_links();
   BFSLIN();
   BFPRLM();
   trace(2, "GBFSMI");

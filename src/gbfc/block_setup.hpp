@@ -18,6 +18,8 @@
 namespace braxo {
 
 void GBFSMI();
+// The block and link tables of GBFSMI (its steps before BFSLIN).
+void gbfs_blocks_and_links();
 void BFPRLM();
 void GBFGEO();
 void PRJGBF();
