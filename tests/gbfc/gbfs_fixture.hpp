@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,9 @@ class Gbfs : public BodyFitted {
   }
   // Stored variables in the order given; solved ones have convection and are solved by slabs.
   static void variables(std::initializer_list<GbfsVariable> vars) {
+    variables(std::span<const GbfsVariable>(vars.begin(), vars.size()));
+  }
+  static void variables(std::span<const GbfsVariable> vars) {
     std::vector<SlabVariable> lay;
     int32_t k = 0;
     NSOL = 0;
