@@ -98,41 +98,30 @@ void partner_cell(int32_t T, int32_t pf, int32_t& ix, int32_t& iy, int32_t& iz) 
 
 }  // namespace
 
+// Per face: the two in-face directions (the vector they go to, 0 A, 1 B, 2 C, and the corners
+// of (p + q) - (r + s)), then the vector that is the cross product of the first and the second.
+struct FrameRecipe {
+  int first, first_corners[4], second, second_corners[4], third;
+};
+constexpr FrameRecipe FRAME_RECIPES[7] = {
+    {0, {0, 0, 0, 0}, 0, {0, 0, 0, 0}, 0},
+    {2, {6, 7, 2, 3}, 0, {3, 7, 2, 6}, 1},  // north: C, A; B = C x A
+    {2, {5, 8, 1, 4}, 0, {4, 8, 1, 5}, 1},  // south
+    {1, {3, 7, 4, 8}, 2, {7, 8, 3, 4}, 0},  // east: B, C; A = B x C
+    {1, {2, 6, 1, 5}, 2, {5, 6, 1, 2}, 0},  // west
+    {0, {7, 8, 5, 6}, 1, {6, 7, 5, 8}, 2},  // high: A, B; C = A x B
+    {0, {3, 4, 1, 2}, 1, {2, 3, 1, 4}, 2},  // low
+};
+
 void BFFFRM(int32_t K, float* A, float* B, float* C) {
-  switch (K) {
-    case 1:
-      edge_direction(3, 7, 2, 6, A);
-      edge_direction(6, 7, 2, 3, C);
-      cross(C, A, B);
-      break;
-    case 2:
-      edge_direction(4, 8, 1, 5, A);
-      edge_direction(5, 8, 1, 4, C);
-      cross(C, A, B);
-      break;
-    case 3:
-      edge_direction(3, 7, 4, 8, B);
-      edge_direction(7, 8, 3, 4, C);
-      cross(B, C, A);
-      break;
-    case 4:
-      edge_direction(2, 6, 1, 5, B);
-      edge_direction(5, 6, 1, 2, C);
-      cross(B, C, A);
-      break;
-    case 5:
-      edge_direction(7, 8, 5, 6, A);
-      edge_direction(6, 7, 5, 8, B);
-      cross(A, B, C);
-      break;
-    case 6:
-      edge_direction(3, 4, 1, 2, A);
-      edge_direction(2, 3, 1, 4, B);
-      cross(A, B, C);
-      break;
-    default:
-      break;
-  }
+  if (K < 1 || K > 6) return;
+  const FrameRecipe& r = FRAME_RECIPES[K];
+  float* v[3] = {A, B, C};
+  const int* f = r.first_corners;
+  const int* g = r.second_corners;
+  edge_direction(f[0], f[1], f[2], f[3], v[r.first]);
+  edge_direction(g[0], g[1], g[2], g[3], v[r.second]);
+  cross(v[r.first], v[r.second], v[r.third]);
 }
 
 void FRMPRJ(const float* E1, const float* E2, const float* E3, float vx, float vy, float vz,
