@@ -78,6 +78,9 @@ TEST_F(GbfsCells, FlowAndThermalTestsOfBlockedCellsAndFaces) {
       {"thermal face to a solid open", THFBLK(shut, FACE_S), false},
       {"any variable's face beside a solid", VFABLK(3, shut, FACE_S), true},
   };
+  F[L0WF(kPrps) + plain] = PORPRP;
+  EXPECT_TRUE(THCBLK(plain)) << "porous marker out of the thermal cells";
+  EXPECT_TRUE(CELBLK(plain)) << "porous marker at or above SOLPRP blocked for flow";
   for (const auto& c : kCases) EXPECT_EQ(c.got, c.want) << c.what;
 }
 
@@ -212,6 +215,33 @@ TEST_F(GbfsCells, CartesianItemsAndProjectionsInvertEachOther) {
   CRTGBF();
   EXPECT_EQ(value(NUCRT, 1, 1, 1), 0.3f);
   EXPECT_EQ(value(NVCRT, 1, 1, 1), -1.2f);
+}
+
+// Face velocities from the Cartesian items: the A vector of the face over its projected area
+// times the velocity on open faces, 0.0 on closed ones; with LSG(2) the solved components are
+// the projections of the items on the unit grid directions.
+TEST_F(GbfsCells, FaceVelocitiesProjectedFromTheCartesianItems) {
+  LSG[2] = true;
+  grid_with(2, 2, 2, sheared);
+  flow_variables(true);
+  start_method();
+  for (int32_t iz = 1; iz <= 2; ++iz)
+    for (int32_t ix = 1; ix <= 2; ++ix)
+      for (int32_t iy = 1; iy <= 2; ++iy) {
+        value(NUCRT, ix, iy, iz) = 1.0f;
+        value(NVCRT, ix, iy, iz) = 2.0f;
+        value(NWCRT, ix, iy, iz) = 3.0f;
+      }
+  PRJGBF();
+  // East face (1,-1,0), area sqrt 2, projected area 1: u = (1 - 2) = -1; north (0, 2, 0) over
+  // sqrt 2: v = 4 / sqrt 2; high: w = 3. The last cells' faces are closed.
+  EXPECT_NEAR(value(3, 1, 1, 1), -1.0f, 1e-5f);
+  EXPECT_NEAR(value(5, 1, 1, 1), 4.0f / std::sqrt(2.0f), 1e-5f);
+  EXPECT_NEAR(value(7, 1, 1, 1), 3.0f, 1e-5f);
+  EXPECT_EQ(value(3, 2, 1, 1), 0.0f);
+  EXPECT_NEAR(value(IUC1, 1, 1, 1), 1.0f, 1e-6f);                        // along CI = x
+  EXPECT_NEAR(value(IVC1, 1, 1, 1), 3.0f / std::sqrt(2.0f), 1e-6f);      // along CJ
+  EXPECT_NEAR(value(IWC1, 1, 1, 1), 3.0f, 1e-6f);
 }
 
 TEST_F(GbfsCells, BlockedCellsGetZeroItemsAndZeroSources) {

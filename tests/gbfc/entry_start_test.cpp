@@ -39,6 +39,20 @@ class GbfsEntry : public testing_support::Gbfs {
   using Calls = std::vector<std::string>;
 };
 
+// Group 1 in the run's order: sections 1 and 3 around the storage layout, then 2.
+TEST_F(GbfsEntry, StartUpSectionsRunTheStartUpRoutines) {
+  reset_gbfs_words();
+  EXPECT_EQ(call(1, 1), Calls{});
+  EXPECT_TRUE(gbfs_faces.active[FACE_E]);
+  EXPECT_EQ(gbst.TTFG, 0);
+  call(1, 3);
+  EXPECT_NE(gbst.TTFG, 0);
+  EXPECT_EQ(gbbl.NBLK, 0);
+  EXPECT_EQ(call(1, 2), Calls{"BFSLIN"});
+  EXPECT_EQ(gbbl.NBLK, 1);
+  EXPECT_FLOAT_EQ(item_at(VOLUME, 2, 2, 2), 1.0f);
+}
+
 TEST_F(GbfsEntry, EquationAndSourcePointsCallTheirRoutines) {
   INDVAR = 3;
   IZSTEP = 1;
@@ -73,6 +87,7 @@ TEST_F(GbfsEntry, StepSweepAndVariableStages) {
   const Relink kRelinks[] = {{2, true, false, false, {"SLILNK"}}, {1, true, false, false, {}},
                              {2, false, false, false, {}},        {2, true, true, false, {}},
                              {2, true, false, true, {}}};
+  const float guard[3] = {F[1], F[2], F[3]};
   for (const Relink& r : kRelinks) {
     ISTEP = r.istep;
     gbfs.GBSLID = r.slid;
@@ -82,6 +97,10 @@ TEST_F(GbfsEntry, StepSweepAndVariableStages) {
     EXPECT_EQ(call(19, 1), r.calls);
     EXPECT_FALSE(gbfs.GBGDON);
   }
+  // Without the fine-grid store TOTFG the step start writes nothing into F(1..NSOL).
+  EXPECT_EQ(F[1], guard[0]);
+  EXPECT_EQ(F[2], guard[1]);
+  EXPECT_EQ(F[3], guard[2]);
   gbfs.GBSLID = false;
   gbfs.GBSRCC = true;
   EXPECT_EQ(call(19, 7), Calls{"BFSRCR"});
