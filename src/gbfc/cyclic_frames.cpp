@@ -213,39 +213,35 @@ void CCYCBF() {
   trace(2, "CCYCBF");
 }
 
+// The face frames of the two sides at link position c: E on the source cell's face, F on the
+// partner cell's face across the interface.
+static void link_frames(const LinkCell& c, FaceFrame& e, FaceFrame& f) {
+  const int32_t fc = c.link->face, pf = fc >= 1 && fc <= 6 ? c.link->map[fc] : 0;
+  e = cell_face_frame(c.ix, c.iy, c.iz, fc);
+  int32_t px, py, pz;
+  partner_cell(c.target_k, pf, px, py, pz);
+  f = cell_face_frame(px, py, pz, pf);
+}
+
 void TFCXYZ() {
   if (gbfs.lsg[2]) return;
   trace(1, "TFCXYZ");
-  for (int32_t l = 1; l <= gbbl.NMBL; ++l) {
-    const LinkSide& s = gblk[l];
-    if (!s.transfer) continue;
-    const int32_t fc = s.face, pf = s.map[fc >= 1 && fc <= 6 ? fc : 1];
-    for (int32_t k = 1; k <= s.nzl(); ++k) {
-      for (int32_t j = 1; j <= s.nxl(); ++j) {
-        for (int32_t i = 1; i <= s.nyl(); ++i) {
-          const int32_t sx = s.first_x() + j - 1, sy = s.first_y() + i - 1,
-                        sz = s.first_z() + k - 1;
-          BFBASV(sx, sy, sz);
-          const float base[3][3] = {{gbfs_base[0][0], gbfs_base[0][1], gbfs_base[0][2]},
-                                    {gbfs_base[1][0], gbfs_base[1][1], gbfs_base[1][2]},
-                                    {gbfs_base[2][0], gbfs_base[2][1], gbfs_base[2][2]}};
-          const FaceFrame e = cell_face_frame(sx, sy, sz, fc);
-          const int32_t t = LNKMP1(j, i, k, l);
-          int32_t px, py, pz;
-          partner_cell(t, pf, px, py, pz);
-          const FaceFrame f = cell_face_frame(px, py, pz, pf);
-          for (int32_t d : {FACE_N, FACE_E, FACE_H}) {
-            const float* v = base[d == FACE_N ? 1 : d == FACE_E ? 0 : 2];
-            float w[3];
-            carry(e, f, v, w);
-            if (gbpt.dir_x[d]) F[gbpt.dir_x[d] + t] = w[0];
-            if (gbpt.dir_y[d]) F[gbpt.dir_y[d] + t] = w[1];
-            if (gbpt.dir_z[d]) F[gbpt.dir_z[d] + t] = w[2];
-          }
-        }
-      }
+  for_each_link_cell([](const LinkCell& c) {
+    if (!c.link->transfer) return;
+    BFBASV(c.ix, c.iy, c.iz);
+    const float base[3][3] = {{gbfs_base[0][0], gbfs_base[0][1], gbfs_base[0][2]},
+                              {gbfs_base[1][0], gbfs_base[1][1], gbfs_base[1][2]},
+                              {gbfs_base[2][0], gbfs_base[2][1], gbfs_base[2][2]}};
+    FaceFrame e, f;
+    link_frames(c, e, f);
+    for (int32_t d : {FACE_N, FACE_E, FACE_H}) {
+      float w[3];
+      carry(e, f, base[d == FACE_N ? 1 : d == FACE_E ? 0 : 2], w);
+      if (gbpt.dir_x[d]) F[gbpt.dir_x[d] + c.target_k] = w[0];
+      if (gbpt.dir_y[d]) F[gbpt.dir_y[d] + c.target_k] = w[1];
+      if (gbpt.dir_z[d]) F[gbpt.dir_z[d] + c.target_k] = w[2];
     }
-  }
+  });
   trace(2, "TFCXYZ");
 }
 
@@ -253,31 +249,17 @@ void TCRVEL() {
   if (gbfs.lsg[2]) return;
   trace(1, "TCRVEL");
   const int32_t vars[3] = {IUC1, IVC1, IWC1};
-  for (int32_t l = 1; l <= gbbl.NMBL; ++l) {
-    const LinkSide& s = gblk[l];
-    if (!s.sliding) continue;
-    const int32_t fc = s.face, pf = s.map[fc >= 1 && fc <= 6 ? fc : 1];
-    for (int32_t k = 1; k <= s.nzl(); ++k) {
-      for (int32_t j = 1; j <= s.nxl(); ++j) {
-        for (int32_t i = 1; i <= s.nyl(); ++i) {
-          const int32_t sx = s.first_x() + j - 1, sy = s.first_y() + i - 1,
-                        sz = s.first_z() + k - 1;
-          const int64_t src = gbfs_kp(sx, sy, sz);
-          float v[3];
-          for (int c = 0; c < 3; ++c) v[c] = vars[c] && IPHUN[vars[c]] ? F[IPHUN[vars[c]] + src] : 0.0f;
-          const FaceFrame e = cell_face_frame(sx, sy, sz, fc);
-          const int32_t t2 = LNKMP2(j, i, k, l);
-          int32_t px, py, pz;
-          partner_cell(LNKMP1(j, i, k, l), pf, px, py, pz);
-          const FaceFrame f = cell_face_frame(px, py, pz, pf);
-          float w[3];
-          carry(e, f, v, w);
-          for (int c = 0; c < 3; ++c)
-            if (vars[c] && IPHUN[vars[c]]) F[IPHUN[vars[c]] + t2] = w[c];
-        }
-      }
-    }
-  }
+  for_each_link_cell([&](const LinkCell& c) {
+    if (!c.link->sliding) return;
+    float v[3], w[3];
+    for (int q = 0; q < 3; ++q)
+      v[q] = vars[q] && IPHUN[vars[q]] ? F[IPHUN[vars[q]] + c.source_kp] : 0.0f;
+    FaceFrame e, f;
+    link_frames(c, e, f);
+    carry(e, f, v, w);
+    for (int q = 0; q < 3; ++q)
+      if (vars[q] && IPHUN[vars[q]]) F[IPHUN[vars[q]] + c.target_kp] = w[q];
+  });
   trace(2, "TCRVEL");
 }
 

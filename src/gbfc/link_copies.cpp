@@ -17,33 +17,13 @@ int32_t map_word(int32_t store, int32_t j, int32_t i, int32_t k, const LinkSide&
   return word_int(store + m);
 }
 
-// fn(side, i, j, k, source K, source K', target map 1, target map 2) for every link position.
-template <class Fn>
-void each_link_cell(Fn fn) {
-  for (int32_t l = 1; l <= gbbl.NMBL; ++l) {
-    const LinkSide& s = gblk[l];
-    if (s.map1 == 0) continue;
-    for (int32_t k = 1; k <= s.nzl(); ++k) {
-      for (int32_t j = 1; j <= s.nxl(); ++j) {
-        for (int32_t i = 1; i <= s.nyl(); ++i) {
-          const int32_t ix = s.first_x() + j - 1, iy = s.first_y() + i - 1,
-                        iz = s.first_z() + k - 1;
-          fn(l, s, i, j, k, gbfs_k(ix, iy, iz), gbfs_kp(ix, iy, iz), map_word(s.map1, j, i, k, s),
-             map_word(s.map2, j, i, k, s));
-        }
-      }
-    }
-  }
-}
-
 void copy_directions(const FaceLocations& table, bool with_sign) {
-  each_link_cell([&](int32_t, const LinkSide& s, int32_t, int32_t, int32_t, int32_t src, int32_t,
-                     int32_t t1, int32_t) {
+  for_each_link_cell([&](const LinkCell& c) {
     for (int32_t d : {1, 3, 5}) {
-      const int32_t t = s.map[d];
+      const int32_t t = c.link->map[d];
       if (t < 1 || t > 6 || table[t] == 0 || table[d] == 0) continue;
-      const float v = F[table[d] + src];
-      F[table[t] + t1] = with_sign ? static_cast<float>(s.sign[d]) * v : v;
+      const float v = F[table[d] + c.source_k];
+      F[table[t] + c.target_k] = with_sign ? static_cast<float>(c.link->sign[d]) * v : v;
     }
   });
 }
@@ -58,17 +38,15 @@ int32_t LNKMP2(int32_t j, int32_t i, int32_t k, int32_t L) {
 }
 
 void LNKCPY(int32_t LV) {
-  each_link_cell([&](int32_t, const LinkSide&, int32_t, int32_t, int32_t, int32_t src, int32_t,
-                     int32_t t1, int32_t) { F[LV + t1] = F[LV + src]; });
+  for_each_link_cell([&](const LinkCell& c) { F[LV + c.target_k] = F[LV + c.source_k]; });
 }
 
 void BFFLVS(int32_t LV) {
   int32_t last = 0;
-  each_link_cell([&](int32_t l, const LinkSide&, int32_t, int32_t, int32_t, int32_t, int32_t src,
-                     int32_t, int32_t t2) {
-    F[LV + t2] = F[LV + src];
-    if (l != last) CHKF1(l, "bfflvs");
-    last = l;
+  for_each_link_cell([&](const LinkCell& c) {
+    F[LV + c.target_kp] = F[LV + c.source_kp];
+    if (c.side != last) CHKF1(c.side, "bfflvs");
+    last = c.side;
   });
 }
 
@@ -76,10 +54,9 @@ void LNKVEC(const FaceLocations& table) { copy_directions(table, true); }
 void LNKDIR(const FaceLocations& table) { copy_directions(table, false); }
 
 void LNKXYZ() {
-  each_link_cell([&](int32_t, const LinkSide& s, int32_t, int32_t, int32_t, int32_t src, int32_t,
-                     int32_t t1, int32_t) {
-    int32_t ix, iy, iz;
-    IDXDEC(ix, iy, iz, src);
+  for_each_link_cell([&](const LinkCell& c) {
+    const LinkSide& s = *c.link;
+    const int32_t ix = c.ix, iy = c.iy, iz = c.iz, src = c.source_k, t1 = c.target_k;
     float p[3];
     BFCENT(ix, iy, iz, src, p[0], p[1], p[2]);
     const int32_t fc = s.face, pf = fc >= 1 && fc <= 6 ? s.map[fc] : 0;

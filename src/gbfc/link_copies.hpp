@@ -13,9 +13,43 @@
 #include <array>
 #include <cstdint>
 
+#include "gbfc/gbfs_words.hpp"
+#include "rundata/layout/work_array.hpp"
+
 namespace braxo {
 
 using FaceLocations = std::array<int32_t, 7>;
+
+// The position's source cell and its targets, for the loops of the link routines.
+struct LinkCell {
+  int32_t side;            // link side L
+  const LinkSide* link;
+  int32_t i, j, k;         // local position along y, x, z
+  int32_t ix, iy, iz;      // the source cell
+  int32_t source_k, source_kp;
+  int32_t target_k, target_kp;  // map 1 and map 2
+};
+
+// fn(LinkCell) for every position of every side (sides in order, then k, j, i innermost).
+template <class Fn>
+void for_each_link_cell(Fn fn) {
+  for (int32_t l = 1; l <= gbbl.NMBL; ++l) {
+    const LinkSide& s = gblk[l];
+    if (s.map1 == 0) continue;
+    int64_t m = 0;
+    for (int32_t k = 1; k <= s.nzl(); ++k) {
+      for (int32_t j = 1; j <= s.nxl(); ++j) {
+        for (int32_t i = 1; i <= s.nyl(); ++i) {
+          ++m;
+          const int32_t ix = s.first_x() + j - 1, iy = s.first_y() + i - 1,
+                        iz = s.first_z() + k - 1;
+          fn(LinkCell{l, &s, i, j, k, ix, iy, iz, gbfs_k(ix, iy, iz), gbfs_kp(ix, iy, iz),
+                      word_int(s.map1 + m), s.map2 ? word_int(s.map2 + m) : 0});
+        }
+      }
+    }
+  }
+}
 
 int32_t LNKMP1(int32_t j, int32_t i, int32_t k, int32_t L);
 int32_t LNKMP2(int32_t j, int32_t i, int32_t k, int32_t L);
