@@ -172,9 +172,9 @@ inline std::array<LinkSide, GBFS_MAX_LINK_SIDES + 1> gblk;
 // ---- Current cell and shared areas ---------------------------------------------------------------
 // IY, IX, IZ of the cell being handled at entries 1, 3, 5.
 inline std::array<int32_t, 7> gbfs_cell{};
-// Corners 1..8 of the last cell loaded (BFCRNR): corner_area[c][0..2] = x, y, z of corner c.
+// Corners 1..8 of the last cell loaded (BFCRNR): gbfs_corners[c][0..2] = x, y, z of corner c.
 inline float gbfs_corners[9][3] = {};
-// CI, CJ, CK of the last cell loaded (BFBASV): base_area[0] CI, [1] CJ, [2] CK.
+// CI, CJ, CK of the last cell loaded (BFBASV): gbfs_base[0] CI, [1] CJ, [2] CK.
 inline float gbfs_base[3][3] = {};
 
 // The display fields go to the post-processor (and U1, V1, W1 are not dumped) when the file-name

@@ -246,7 +246,6 @@ TEST_F(GbfsCells, FaceVelocitiesProjectedFromTheCartesianItems) {
 
 TEST_F(GbfsCells, BlockedCellsGetZeroItemsAndZeroSources) {
   blocked_grid();
-  ZBLKWH(0, 0);  // nothing asked of location 0's cells beyond the test below
   const int32_t l = 3000000;
   for (int32_t n = 1; n <= 12; ++n) F[l + n] = 5.0f;
   ZBLKWH(l, ITEM1);
