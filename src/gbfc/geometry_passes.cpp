@@ -66,12 +66,12 @@ void areas_and_thicknesses() {
     over_block_cells(BlockRange::Solution, [&](int32_t, int32_t ix, int32_t iy, int32_t iz) {
       const int32_t k = gbfs_k(ix, iy, iz);
       float p[3], n[3], a;
-      BFCCTR(ix, iy, iz, p[0], p[1], p[2]);
-      BFFNRM(ix, iy, iz, d, n[0], n[1], n[2], a);
+      BFCCTR(ix, iy, iz, p[0], p[1], p[2]);  // the corners stay loaded for both faces
+      loaded_face_normal(d, n, a);
       put(area_d, k, a);
       const float* c7 = gbfs_corners[7];
       const float h1 = DOT3(n[0], n[1], n[2], p[0] - c7[0], p[1] - c7[1], p[2] - c7[2]);
-      BFFNRM(ix, iy, iz, d + 1, n[0], n[1], n[2], a);
+      loaded_face_normal(d + 1, n, a);
       put(area_o, k, a);
       const float* c1 = gbfs_corners[1];
       const float h2 = DOT3(n[0], n[1], n[2], p[0] - c1[0], p[1] - c1[1], p[2] - c1[2]);
@@ -232,10 +232,11 @@ void ADARC() {
   trace(1, "ADARC");
   over_block_cells(BlockRange::Extents, [](int32_t, int32_t ix, int32_t iy, int32_t iz) {
     const int32_t k = gbfs_k(ix, iy, iz);
+    BFCRNR(ix, iy, iz);  // BFCNTV below reads the direction vectors, not the corners
     for (int32_t d : {FACE_N, FACE_E, FACE_H}) {
       if (!gbfs_faces.active[d]) continue;
       float n[3], a, b[3] = {0.0f, 0.0f, 0.0f};
-      BFFNRM(ix, iy, iz, d, n[0], n[1], n[2], a);
+      loaded_face_normal(d, n, a);
       put(gbpt.a_x[d], k, a * n[0]);
       put(gbpt.a_y[d], k, a * n[1]);
       put(gbpt.a_z[d], k, a * n[2]);
