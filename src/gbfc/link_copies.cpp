@@ -42,11 +42,9 @@ void LNKCPY(int32_t LV) {
 }
 
 void BFFLVS(int32_t LV) {
-  int32_t last = 0;
   for_each_link_cell([&](const LinkCell& c) {
     F[LV + c.target_kp] = F[LV + c.source_kp];
-    if (c.side != last) CHKF1(c.side, "bfflvs");
-    last = c.side;
+    CHKF1(c.side, "bfflvs");
   });
 }
 
