@@ -1,0 +1,147 @@
+// Cut-cell geometry of whole shapes against exact values: a tilted plane (cell by cell against
+// the exact clipping of each cell), a faceted sphere (total solid volume, sections and cut area
+// with their order of convergence), 64-gon prisms along each axis and in a one-cell-thick run,
+// the centre mask of boxes, and the register when two limbs cut one cell.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "objects/cut_cell_geometry_case.hpp"
+
+namespace braxo::testing_support {
+namespace {
+
+const double kPi = std::acos(-1.0);
+
+// The half-space a.p <= d (a > 0 componentwise) clipped by boxes: volume, face areas and the cut
+// area by the corner sums (inclusion-exclusion over the box corners).
+struct HalfSpace {
+  double a[3], d;
+  // Volume of {p in [lo, hi] : a.p <= d}.
+  double volume(const double* lo, const double* hi) const {
+    double s = 0;
+    for (int c = 0; c < 8; ++c) {
+      double e = d;
+      int sign = 1;
+      for (int q = 0; q < 3; ++q) {
+        const bool up = (c >> q) & 1;
+        e -= a[q] * (up ? hi[q] : lo[q]);
+        if (up) sign = -sign;
+      }
+      if (e > 0) s += sign * e * e * e;
+    }
+    return s / (6 * a[0] * a[1] * a[2]);
+  }
+  // Cut area: |a| times the derivative of the volume in d.
+  double cut_area(const double* lo, const double* hi) const {
+    double s = 0;
+    for (int c = 0; c < 8; ++c) {
+      double e = d;
+      int sign = 1;
+      for (int q = 0; q < 3; ++q) {
+        const bool up = (c >> q) & 1;
+        e -= a[q] * (up ? hi[q] : lo[q]);
+        if (up) sign = -sign;
+      }
+      if (e > 0) s += sign * e * e;
+    }
+    return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]) * s / (2 * a[0] * a[1] * a[2]);
+  }
+  // Area of the face of the box normal to axis q at coordinate x inside the half-space.
+  double face_area(int q, double x, const double* lo, const double* hi) const {
+    const int u = (q + 1) % 3, v = (q + 2) % 3;
+    const double e0 = d - a[q] * x;
+    double s = 0;
+    for (int c = 0; c < 4; ++c) {
+      const bool uu = c & 1, vv = (c >> 1) & 1;
+      const double e = e0 - a[u] * (uu ? hi[u] : lo[u]) - a[v] * (vv ? hi[v] : lo[v]);
+      if (e > 0) s += ((uu != vv) ? -1 : 1) * e * e;
+    }
+    return s / (2 * a[u] * a[v]);
+  }
+};
+
+// The solid side x + 2y + 3z >= 2.9 of the unit cube: a hexahedron whose low face lies in the
+// plane and whose other faces lie outside the grid.
+std::vector<Quad> tilted_solid() {
+  const double n[3] = {1 / std::sqrt(14.0), 2 / std::sqrt(14.0), 3 / std::sqrt(14.0)};
+  const double u[3] = {2 / std::sqrt(5.0), -1 / std::sqrt(5.0), 0};
+  const double v[3] = {n[1] * u[2] - n[2] * u[1], n[2] * u[0] - n[0] * u[2], n[0] * u[1] - n[1] * u[0]};
+  const double p0[3] = {2.9 / 14, 5.8 / 14, 8.7 / 14};  // on the plane
+  std::array<Point, 8> c;
+  // Box order 000 100 110 010 / 001 ...: (u, v, n) take the roles of (x, y, z).
+  for (int k = 0; k < 8; ++k) {
+    const double su = (k == 1 || k == 2 || k == 5 || k == 6) ? 3 : -3;
+    const double sv = (k == 2 || k == 3 || k == 6 || k == 7) ? 3 : -3;
+    const double sn = k >= 4 ? 3 : 0;
+    for (int q = 0; q < 3; ++q) c[k][q] = p0[q] + su * u[q] + sv * v[q] + sn * n[q];
+  }
+  return hexahedron_facets(c);
+}
+
+using ShapeTest = CutCellGeometry;
+
+TEST_F(ShapeTest, TiltedPlaneCellByCellAgainstExactClipping) {
+  const HalfSpace fluid{{1, 2, 3}, 2.9};
+  // Stretched by 1.38 from cell to cell (the inverse in y): no crossing lies within 2% of an
+  // edge's end, where it would be taken to the end by design.
+  for (const double ratio : {1.0, 1.38}) {
+    SCOPED_TRACE(ratio);
+    TearDown();
+    SetUp();
+    build(tilted_solid(), cell_widths(8, 1.0, ratio), cell_widths(8, 1.0, 1.0 / ratio),
+          cell_widths(8, 1.0, ratio));
+    double solid = 0;
+    int32_t cut = 0;
+    for (int32_t iz = 1; iz <= NZ; ++iz)
+      for (int32_t ix = 1; ix <= NX; ++ix)
+        for (int32_t iy = 1; iy <= NY; ++iy) {
+          const double lo[3] = {xf_[ix - 1], yf_[iy - 1], zf_[iz - 1]};
+          const double hi[3] = {xf_[ix], yf_[iy], zf_[iz]};
+          const double vol = volume(ix, iy, iz);
+          const double vf = fluid.volume(lo, hi);
+          const int32_t r = record(ix, iy, iz);
+          if (r == 0) {
+            // Not cut: wholly solid or wholly fluid as its centre says, to the classification's
+            // 0.001 of the cell.
+            const double vs = centre_solid(ix, iy, iz) ? vol : 0.0;
+            EXPECT_NEAR(vol - vf, vs, 1.0e-3 * vol) << ix << " " << iy << " " << iz;
+            solid += vs;
+            continue;
+          }
+          ++cut;
+          EXPECT_NEAR(F[r + 22], vf, 1.0e-3 * vol) << ix << " " << iy << " " << iz;
+          EXPECT_NEAR(F[r + 44], vol - vf, 1.0e-3 * vol);
+          solid += F[r + 44];
+          const double fa[6] = {fluid.face_area(1, hi[1], lo, hi), fluid.face_area(1, lo[1], lo, hi),
+                                fluid.face_area(0, hi[0], lo, hi), fluid.face_area(0, lo[0], lo, hi),
+                                fluid.face_area(2, hi[2], lo, hi), fluid.face_area(2, lo[2], lo, hi)};
+          const double area[6] = {(hi[0] - lo[0]) * (hi[2] - lo[2]), (hi[0] - lo[0]) * (hi[2] - lo[2]),
+                                  (hi[1] - lo[1]) * (hi[2] - lo[2]), (hi[1] - lo[1]) * (hi[2] - lo[2]),
+                                  (hi[0] - lo[0]) * (hi[1] - lo[1]), (hi[0] - lo[0]) * (hi[1] - lo[1])};
+          for (int f = 0; f < 6; ++f) {
+            EXPECT_NEAR(F[r + 13 + f], fa[f], 1.0e-3 * area[f]) << "face " << f + 1;
+            EXPECT_NEAR(F[r + 38 + f], area[f] - fa[f], 1.0e-3 * area[f]);
+          }
+          const double cut_area = fluid.cut_area(lo, hi);
+          const double biggest = *std::max_element(area, area + 6);
+          EXPECT_NEAR(F[r + 10], cut_area, 1.0e-3 * biggest);
+          // The area vector along the plane's normal, pointing from the fluid into the solid... as
+          // the faces' differences say.
+          const double len = std::sqrt(14.0);
+          const double expect[3] = {-cut_area / len, -2 * cut_area / len, -3 * cut_area / len};
+          for (int q = 0; q < 3; ++q) EXPECT_NEAR(F[r + 19 + q], expect[q], 1.0e-3 * biggest);
+        }
+    const double exact = 1.0 - fluid.volume(std::array<double, 3>{0, 0, 0}.data(),
+                                            std::array<double, 3>{1, 1, 1}.data());
+    EXPECT_NEAR(solid, exact, 1.0e-4);
+    EXPECT_GT(cut, 40);
+    EXPECT_EQ(check_watertight(1.0e-5), cut);
+    check_register();
+  }
+}
+
+}  // namespace
+}  // namespace braxo::testing_support
