@@ -255,26 +255,31 @@ class CutCellGeometry : public ObjectCase {
         }
     return s;
   }
-  // Every cut cell: the cut-area vector against the fluid face-area differences, to tol of the
-  // cell's largest face area. Returns the cut cells.
-  int32_t check_watertight(double tol) const {
-    int32_t cut = 0;
+  // Every cut cell: the cut-area vector against the fluid face-area differences and its length
+  // against the cut area, relative to the cell's largest face area.
+  struct Watertight {
+    int32_t cut = 0, beyond = 0;  // cut cells, and those off by more than tol
+    double worst = 0;
+  };
+  Watertight watertight(double tol) const {
+    Watertight w;
     for (int32_t iz = 1; iz <= NZ; ++iz)
       for (int32_t ix = 1; ix <= NX; ++ix)
         for (int32_t iy = 1; iy <= NY; ++iy) {
           const int32_t r = record(ix, iy, iz);
           if (r == 0) continue;
-          ++cut;
+          ++w.cut;
           const double fa = std::max({double(wx_[ix - 1]) * wy_[iy - 1],
                                       double(wy_[iy - 1]) * wz_[iz - 1],
                                       double(wx_[ix - 1]) * wz_[iz - 1]});
           const double d[3] = {F[r + 15] - F[r + 16], F[r + 13] - F[r + 14], F[r + 17] - F[r + 18]};
           const double v[3] = {F[r + 19], F[r + 20], F[r + 21]};
-          for (int q = 0; q < 3; ++q)
-            EXPECT_NEAR(v[q], d[q], tol * fa) << "cell " << ix << " " << iy << " " << iz << " axis " << q;
-          EXPECT_NEAR(std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]), F[r + 10], tol * fa);
+          double off = std::fabs(std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]) - F[r + 10]);
+          for (int q = 0; q < 3; ++q) off = std::max(off, std::fabs(v[q] - d[q]));
+          w.worst = std::max(w.worst, off / fa);
+          if (off > tol * fa) ++w.beyond;
         }
-    return cut;
+    return w;
   }
   // The register agrees with itself: pbcl numbers 1..NCUT, ctcl in order, bit 9 exactly on the
   // numbered cells, PBIJK the cell.

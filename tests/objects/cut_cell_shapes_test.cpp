@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "objects/cut_cell_geometry_case.hpp"
@@ -138,9 +139,86 @@ TEST_F(ShapeTest, TiltedPlaneCellByCellAgainstExactClipping) {
                                             std::array<double, 3>{1, 1, 1}.data());
     EXPECT_NEAR(solid, exact, 1.0e-4);
     EXPECT_GT(cut, 40);
-    EXPECT_EQ(check_watertight(1.0e-5), cut);
+    const Watertight w = watertight(1.0e-5);
+    EXPECT_EQ(w.cut, cut);
+    EXPECT_EQ(w.beyond, 0) << "worst " << w.worst;
     check_register();
   }
+}
+
+class SphereTest : public CutCellGeometry {
+ protected:
+  // Solid area of grid plane k normal to axis a: the solid parts of the low faces (W, S, L) of
+  // the cells of layer k, whole faces of solid cells.
+  double plane_area(int a, int k) const {
+    const int low_face[3] = {4, 2, 6};
+    double s = 0;
+    for (int32_t iz = 1; iz <= NZ; ++iz)
+      for (int32_t ix = 1; ix <= NX; ++ix)
+        for (int32_t iy = 1; iy <= NY; ++iy) {
+          const int32_t idx[3] = {ix, iy, iz};
+          if (idx[a] != k) continue;
+          const int32_t r = record(ix, iy, iz);
+          const double face = a == 0   ? double(wy_[iy - 1]) * wz_[iz - 1]
+                              : a == 1 ? double(wx_[ix - 1]) * wz_[iz - 1]
+                                       : double(wx_[ix - 1]) * wy_[iy - 1];
+          if (r != 0) s += F[r + 37 + low_face[a]];
+          else if (centre_solid(ix, iy, iz)) s += face;
+        }
+    return s;
+  }
+  double total_cut_area() const {
+    double s = 0;
+    for (int32_t n = 1; n <= NCUTC[1]; ++n) s += F[PBIDX(1, n) + 10];
+    return s;
+  }
+};
+
+// Latitude-longitude facets 32 x 64 of a sphere of radius 0.3 centred off the nodes of the unit
+// cube. The solid volume converges on the polyhedron's own; at h = 1/64 the sections and the
+// cut area are near the sphere's. A crossing within 1% of an edge's end is taken to the end, so
+// a few cells whose other crossing on a face was taken away lose a sliver of their cut face:
+// the cut area falls short by about 4% and some cells miss watertightness by up to a few
+// percent of a face.
+TEST_F(SphereTest, VolumeSectionsAndCutAreaConverge) {
+  const double r = 0.3;
+  const Point c{0.5031, 0.4967, 0.5113};
+  const std::vector<Quad> facets = sphere_facets(c, r, 32, 64);
+  const double poly = polyhedron_volume(facets);
+  const double sphere = 4.0 / 3.0 * kPi * r * r * r;
+  double error[3];
+  const int sizes[3] = {16, 32, 64};
+  for (int m = 0; m < 3; ++m) {
+    SCOPED_TRACE(sizes[m]);
+    TearDown();
+    SetUp();
+    const std::vector<float> w = cell_widths(sizes[m], 1.0);
+    build(facets, w, w, w);
+    const double v = solid_volume();
+    error[m] = std::fabs(v - poly);
+    std::printf("h = 1/%d: solid volume %.6f, polyhedron %.6f, sphere %.6f, cut cells %d\n",
+                sizes[m], v, poly, sphere, NCUTC[1]);
+    check_register();
+    if (sizes[m] != 64) continue;
+    EXPECT_NEAR(v, sphere, 0.01 * sphere);
+    for (int k = 1; k <= NZ; ++k) {
+      const double d = zf_[k - 1] - c[2];
+      if (std::fabs(d) > 0.8 * r) continue;
+      const double exact = kPi * (r * r - d * d);
+      EXPECT_NEAR(plane_area(2, k), exact, 0.02 * exact) << "z plane " << k;
+    }
+    const double area = total_cut_area(), exact_area = 4 * kPi * r * r;
+    std::printf("cut area %.5f against %.5f\n", area, exact_area);
+    EXPECT_NEAR(area, exact_area, 0.05 * exact_area);
+    const Watertight t = watertight(5.0e-3);
+    std::printf("watertight: %d of %d cut cells beyond 5e-3 of a face, worst %.4f\n", t.beyond,
+                t.cut, t.worst);
+    EXPECT_LT(t.beyond, t.cut / 50);
+    EXPECT_LT(t.worst, 0.15);
+  }
+  const double order = std::log2(error[0] / error[2]) / 2.0;
+  std::printf("volume errors %.3g %.3g %.3g, order %.2f\n", error[0], error[1], error[2], order);
+  EXPECT_GE(order, 1.5);
 }
 
 }  // namespace
