@@ -114,6 +114,11 @@ inline double polyhedron_volume(const std::vector<Quad>& facets) {
 struct BuildOptions {
   bool segmal = true;
   bool solid = true;  // PRPS COVAL of the object
+  // The object's box is the cells whose centres lie in its bounding box, so a surface that
+  // crosses the outer half of a cell beyond it is not seen: a test that wants every cut cell
+  // writes a bounding box wider by this much along the axes marked.
+  double margin = 0.0;
+  std::array<bool, 3> widen{true, true, true};
 };
 
 class CutCellGeometry : public ObjectCase {
@@ -145,7 +150,7 @@ class CutCellGeometry : public ObjectCase {
     run.named_data("IGESTYPE", "^OBJ", 'C', "BLOCKAGE");
     if (o.solid) run.coval("^OBJ", "PRPS", run.get_real("FIXVAL"), 198.0f);
     read_run(run);
-    write_facetdat(facetdat(facets, limbs).text());
+    write_facetdat(facetdat(facets, limbs, o).text());
     // A SEGMAL run is a fine-grid run; its print-out of the domains is not built yet.
     not_built_record_only = true;
     try {
@@ -174,7 +179,7 @@ class CutCellGeometry : public ObjectCase {
   }
 
   static Facetdat facetdat(const std::vector<Quad>& facets,
-                           const std::vector<std::array<int, 2>>& limbs) {
+                           const std::vector<std::array<int, 2>>& limbs, const BuildOptions& o) {
     std::array<float, 6> box{1e30f, -1e30f, 1e30f, -1e30f, 1e30f, -1e30f};
     for (const Quad& q : facets)
       for (const Point& p : q)
@@ -182,6 +187,11 @@ class CutCellGeometry : public ObjectCase {
           box[2 * a] = std::min(box[2 * a], static_cast<float>(p[a]));
           box[2 * a + 1] = std::max(box[2 * a + 1], static_cast<float>(p[a]));
         }
+    for (int a = 0; a < 3; ++a) {
+      if (!o.widen[a]) continue;
+      box[2 * a] -= static_cast<float>(o.margin);
+      box[2 * a + 1] += static_cast<float>(o.margin);
+    }
     Facetdat d;
     d.object(1, static_cast<int>(facets.size()), 7);
     if (!limbs.empty()) d.keyword("* NLIMBS=", static_cast<int>(limbs.size()));

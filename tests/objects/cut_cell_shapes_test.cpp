@@ -193,7 +193,7 @@ TEST_F(SphereTest, VolumeSectionsAndCutAreaConverge) {
     TearDown();
     SetUp();
     const std::vector<float> w = cell_widths(sizes[m], 1.0);
-    build(facets, w, w, w);
+    build(facets, w, w, w, {.margin = 0.5 / sizes[m]});
     const double v = solid_volume();
     error[m] = std::fabs(v - poly);
     std::printf("h = 1/%d: solid volume %.6f, polyhedron %.6f, sphere %.6f, cut cells %d\n",
@@ -209,16 +209,57 @@ TEST_F(SphereTest, VolumeSectionsAndCutAreaConverge) {
     }
     const double area = total_cut_area(), exact_area = 4 * kPi * r * r;
     std::printf("cut area %.5f against %.5f\n", area, exact_area);
-    EXPECT_NEAR(area, exact_area, 0.05 * exact_area);
+    EXPECT_NEAR(area, exact_area, 0.03 * exact_area);
     const Watertight t = watertight(5.0e-3);
     std::printf("watertight: %d of %d cut cells beyond 5e-3 of a face, worst %.4f\n", t.beyond,
                 t.cut, t.worst);
     EXPECT_LT(t.beyond, t.cut / 50);
-    EXPECT_LT(t.worst, 0.15);
+    EXPECT_LT(t.worst, 0.25);
   }
   const double order = std::log2(error[0] / error[2]) / 2.0;
   std::printf("volume errors %.3g %.3g %.3g, order %.2f\n", error[0], error[1], error[2], order);
   EXPECT_GE(order, 1.5);
+}
+
+// A 64-gon prism of radius 0.25 along x, y and z in turn (four cells along its axis, which it
+// passes through) and along z in a run of one z cell (the two-dimensional path: flat caps
+// removed, the section taken from the far end plane, the thin edges completed): the solid area
+// of a section against the polygon's (N/2) R^2 sin(2 pi/N), falling at second order with h.
+TEST_F(SphereTest, PrismSectionsConvergeAtSecondOrder) {
+  const int n = 64;
+  const double r = 0.25;
+  const double exact = n / 2.0 * r * r * std::sin(2 * kPi / n);
+  struct Case {
+    const char* what;
+    int axis;
+    bool thin;
+  };
+  for (const Case& k : {Case{"x", 0, false}, Case{"y", 1, false}, Case{"z", 2, false},
+                        Case{"z, one cell", 2, true}}) {
+    SCOPED_TRACE(k.what);
+    double error[3];
+    const int sizes[3] = {16, 32, 64};
+    for (int m = 0; m < 3; ++m) {
+      TearDown();
+      SetUp();
+      const int along = k.thin ? 1 : 4;
+      std::vector<float> w[3];
+      for (int a = 0; a < 3; ++a) w[a] = cell_widths(a == k.axis ? along : sizes[m], 1.0);
+      BuildOptions o{.margin = 0.5 / sizes[m]};
+      o.widen[k.axis] = false;
+      build(prism_facets(k.axis, 0.5037, 0.4961, r, n, -0.5, 1.5), w[0], w[1], w[2], o);
+      const double area = k.thin ? layer_solid_area(k.axis, 1) : plane_area(k.axis, 2);
+      error[m] = std::fabs(area - exact);
+      const Watertight t = watertight(5.0e-3);
+      EXPECT_LT(t.beyond, t.cut / 50 + 1);
+      check_register();
+    }
+    const double order = std::log2(error[0] / error[2]) / 2.0;
+    std::printf("prism along %s: section errors %.3g %.3g %.3g of %.5f, order %.2f\n", k.what,
+                error[0], error[1], error[2], exact, order);
+    EXPECT_GE(order, 1.5);
+    EXPECT_LT(error[2], 1.0e-3 * exact);
+  }
 }
 
 }  // namespace
