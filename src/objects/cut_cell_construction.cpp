@@ -111,7 +111,7 @@ void check_limbs(int32_t k, int32_t ipat) {
     const int32_t last = static_cast<int32_t>(std::lround(limb_word(k, r, 2)));
     if (first >= 1 && first <= last && last <= count) continue;
     WRLINE("VRPBGMCC: limb " + std::to_string(r) + " of object " + std::to_string(k) + " (" +
-           std::string(NAMPAT[ipat].view()) + ") lists facets " + std::to_string(first) +
+           std::string(NAMPAT[ipat].trimmed()) + ") lists facets " + std::to_string(first) +
            " to " + std::to_string(last) + " of the " + std::to_string(count) + " in facetdat");
     BRXOUT(1);
   }
@@ -210,7 +210,10 @@ int64_t fac_word(int32_t ifac, int32_t ix, int32_t iy, int32_t iz) {
 
 int32_t fac_variable() {
   const int32_t n = IVARNM("#FAC");
-  return n > 0 && LSTORD(n) ? n : 0;
+  if (n <= 0 || !LSTORD(n)) return 0;
+  // Only where its values have storage in the object's domain.
+  const CutCellBuild& b = cut_cell_build;
+  return (b.idom > 1 ? DOMLOC(b.idom, n) : L0WF(n)) > 0 ? n : 0;
 }
 
 void PBFACZ() {

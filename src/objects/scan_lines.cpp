@@ -103,7 +103,7 @@ void collect(int32_t k, float c) {
     float p = 0.0f, q = 0.0f;
     if (k == 2) {
       if (on_line(a1, c) && on_line(a2, c)) {
-        q = b1 <= b2 ? 2.0f : -2.0f;
+        q = b1 <= b2 ? -2.0f : 2.0f;
         add_entry(b.line, b1, q, tag);
         add_entry(b.line, b2, q, tag);
       } else if (strictly_between(c, wa1, wa2)) {
@@ -112,7 +112,7 @@ void collect(int32_t k, float c) {
       }
     } else {
       if (on_line(b1, c) && on_line(b2, c)) {
-        q = a1 <= a2 ? -2.0f : 2.0f;
+        q = a1 <= a2 ? 2.0f : -2.0f;
         add_entry(b.line, a1, q, tag);
         add_entry(b.line, a2, q, tag);
       } else if (strictly_between(c, wb1, wb2)) {

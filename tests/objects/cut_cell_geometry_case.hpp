@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <numeric>
+#include <string>
 #include <vector>
 
 #include "control/not_built.hpp"
@@ -23,7 +24,9 @@
 #include "rundata/patches/patch_storage.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "rundata/patches/patchwise_tables.hpp"
+#include "control/storage_requests.hpp"
 #include "util/access/patchwise_access.hpp"
+#include "util/access/storage_access.hpp"
 #include "util/patch/patch_access.hpp"
 
 namespace braxo::testing_support {
@@ -119,20 +122,35 @@ struct BuildOptions {
   // writes a bounding box wider by this much along the axes marked.
   double margin = 0.0;
   std::array<bool, 3> widen{true, true, true};
+  bool fac = false;    // store "#FAC"
+  bool stops = false;  // the build is meant to stop the run
 };
 
 class CutCellGeometry : public ObjectCase {
  protected:
-  static constexpr int kPrps = 17;
+  static constexpr int kPrps = 17, kFac = 18;
   std::vector<float> wx_, wy_, wz_;
   std::vector<double> xf_, yf_, zf_;  // face positions from 0
 
+
+  // An object of the run: patch name (without the ^), facets, limb ranges, solid material.
+  struct Shape {
+    std::string name;
+    std::vector<Quad> facets;
+    std::vector<std::array<int, 2>> limbs;
+    bool solid = true;
+  };
 
   // Lays out a run of the given widths, writes facetdat with the facets (one limb, or the given
   // limb ranges), and builds the masks.
   void build(const std::vector<Quad>& facets, std::vector<float> wx, std::vector<float> wy,
              std::vector<float> wz, BuildOptions o = BuildOptions{},
              const std::vector<std::array<int, 2>>& limbs = {}) {
+    build_objects({Shape{"OBJ", facets, limbs, o.solid}}, wx, wy, wz, o);
+  }
+  // Object k (1, 2, ...) is facetdat object k: the first word of a patch's extent names it.
+  void build_objects(const std::vector<Shape>& shapes, std::vector<float> wx,
+                     std::vector<float> wy, std::vector<float> wz, BuildOptions o) {
     wx_ = wx, wy_ = wy, wz_ = wz;
     faces(wx_, xf_);
     faces(wy_, yf_);
@@ -143,14 +161,21 @@ class CutCellGeometry : public ObjectCase {
     BrxdatRun run = new_run(nx, ny, nz);
     run.set("XULAST", xf_.back()).set("YVLAST", yf_.back()).set("ZWLAST", zf_.back());
     run.fractions('X', fractions(xf_)).fractions('Y', fractions(yf_)).fractions('Z', fractions(zf_));
-    run.set("PRPS", kPrps).set("SEGMAL", o.segmal);
+    run.set("PRPS", kPrps).set("SEGMAL", o.segmal).set("ASAP", true);
     run.variable(1, "P1").set("ISLN", 6);
     run.variable(kPrps, "PRPS").set("ISLN", 2);
-    run.patch("^OBJ", "VOLUME", {.ixf = 1, .ixl = nx, .iyf = 1, .iyl = ny, .izf = 1, .izl = nz});
-    run.named_data("IGESTYPE", "^OBJ", 'C', "BLOCKAGE");
-    if (o.solid) run.coval("^OBJ", "PRPS", run.get_real("FIXVAL"), 198.0f);
+    if (o.fac) run.variable(kFac, "#FAC").set("ISLN", 2);
+    std::string text;
+    for (size_t k = 0; k < shapes.size(); ++k) {
+      const std::string patch = "^" + shapes[k].name;
+      const int first = static_cast<int>(k) + 1;
+      run.patch(patch, "VOLUME", {.ixf = first, .ixl = nx, .iyf = 1, .iyl = ny, .izf = 1, .izl = nz});
+      run.named_data("IGESTYPE", patch, 'C', "BLOCKAGE");
+      if (shapes[k].solid) run.coval(patch, "PRPS", run.get_real("FIXVAL"), 198.0f);
+      text += facetdat(first, shapes[k].facets, shapes[k].limbs, o).text();
+    }
     read_run(run);
-    write_facetdat(facetdat(facets, limbs, o).text());
+    write_facetdat(text);
     // A SEGMAL run is a fine-grid run; its print-out of the domains is not built yet.
     not_built_record_only = true;
     try {
@@ -159,13 +184,25 @@ class CutCellGeometry : public ObjectCase {
       INDPWV();
       INDXPV();
       IPRPS = kPrps;  // as the start-up's index words give it
+      if (o.fac) fac_store();
       VRMASK();
     } catch (...) {
       not_built_record_only = false;
-      for (const std::string& l : window_lines()) ADD_FAILURE() << l;
+      if (!o.stops)
+        for (const std::string& l : window_lines()) ADD_FAILURE() << l;
       throw;
     }
     not_built_record_only = false;
+  }
+
+  // The whole-field store of "#FAC", as the storage layout would make it (cleared to a value
+  // that shows a word not written).
+  static void fac_store() {
+    if (NFM == 0) NFM = NX * NY;
+    int32_t l = 0;
+    GXMAKE(l, NFM * NZ, "#FAC");
+    std::fill(F + l + 1, F + l + 1 + NFM * NZ, -7.0f);
+    set_word_int(int64_t{L0ST} + NSTO + ISTOF(kFac), l);
   }
 
   static std::vector<float> fractions(const std::vector<double>& f) {
@@ -178,7 +215,7 @@ class CutCellGeometry : public ObjectCase {
     for (float v : w) f.push_back(f.back() + v);
   }
 
-  static Facetdat facetdat(const std::vector<Quad>& facets,
+  static Facetdat facetdat(int number, const std::vector<Quad>& facets,
                            const std::vector<std::array<int, 2>>& limbs, const BuildOptions& o) {
     std::array<float, 6> box{1e30f, -1e30f, 1e30f, -1e30f, 1e30f, -1e30f};
     for (const Quad& q : facets)
@@ -193,12 +230,12 @@ class CutCellGeometry : public ObjectCase {
       box[2 * a + 1] += static_cast<float>(o.margin);
     }
     Facetdat d;
-    d.object(1, static_cast<int>(facets.size()), 7);
+    d.object(number, static_cast<int>(facets.size()), 7);
     if (!limbs.empty()) d.keyword("* NLIMBS=", static_cast<int>(limbs.size()));
     d.box(box);
     size_t next_limb = 0;
     for (size_t j = 0; j < facets.size(); ++j) {
-      if (next_limb < limbs.size() && limbs[next_limb][0] == static_cast<int>(j) + 1) {
+      while (next_limb < limbs.size() && limbs[next_limb][0] == static_cast<int>(j) + 1) {
         d.limb(static_cast<int>(next_limb) + 1, "LIMB" + std::to_string(next_limb + 1));
         ++next_limb;
       }
@@ -210,20 +247,26 @@ class CutCellGeometry : public ObjectCase {
     return d;
   }
 
-  int32_t ip() const { return IRPAT("OBJ"); }
-  int32_t mask(int32_t ix, int32_t iy, int32_t iz) const {
-    const int32_t p = ip();
+  // The patch of an object by its name (a fine-grid run keeps it without the ^).
+  static int32_t patch_named(const char* name) {
+    for (int32_t p = 1; p <= NUMPAT; ++p)
+      if (NAMPAT[p] == name || NAMPAT[p] == "^" + std::string(name)) return p;
+    return IRPAT(name);
+  }
+  int32_t ip() const { return patch_named("OBJ"); }
+  int32_t mask(int32_t ix, int32_t iy, int32_t iz, const char* name = "OBJ") const {
+    const int32_t p = patch_named(name);
     const int32_t l0 = L0PVAR(PV_MASK, p, iz);
     const int32_t rows = patch_extent(p, 6) - patch_extent(p, 5) + 1;
     return word_int(l0 + (ix - patch_extent(p, 3)) * rows + (iy - patch_extent(p, 5)) + 1);
   }
-  bool inside_box(int32_t ix, int32_t iy, int32_t iz) const {
-    const int32_t p = ip();
+  bool inside_box(int32_t ix, int32_t iy, int32_t iz, const char* name = "OBJ") const {
+    const int32_t p = patch_named(name);
     return patch_extent(p, 3) <= ix && ix <= patch_extent(p, 4) && patch_extent(p, 5) <= iy &&
            iy <= patch_extent(p, 6) && patch_extent(p, 7) <= iz && iz <= patch_extent(p, 8);
   }
-  bool centre_solid(int32_t ix, int32_t iy, int32_t iz) const {
-    return inside_box(ix, iy, iz) && (mask(ix, iy, iz) & 0b10) != 0;
+  bool centre_solid(int32_t ix, int32_t iy, int32_t iz, const char* name = "OBJ") const {
+    return inside_box(ix, iy, iz, name) && (mask(ix, iy, iz, name) & 0b10) != 0;
   }
   static int32_t cell_no(int32_t ix, int32_t iy, int32_t iz) {
     return (iz - 1) * NX * NY + (ix - 1) * NY + iy;
