@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <numeric>
@@ -131,6 +132,7 @@ class CutCellGeometry : public ObjectCase {
   static constexpr int kPrps = 17, kFac = 18;
   std::vector<float> wx_, wy_, wz_;
   std::vector<double> xf_, yf_, zf_;  // face positions from 0
+  double mask_seconds_ = 0;           // wall time of VRMASK in the last build
 
 
   // An object of the run: patch name (without the ^), facets, limb ranges, solid material.
@@ -185,7 +187,9 @@ class CutCellGeometry : public ObjectCase {
       INDXPV();
       IPRPS = kPrps;  // as the start-up's index words give it
       if (o.fac) fac_store();
+      const auto start = std::chrono::steady_clock::now();
       VRMASK();
+      mask_seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     } catch (...) {
       not_built_record_only = false;
       if (!o.stops)
