@@ -4,9 +4,12 @@
 //
 // A list is a store whose first word is the entry count (a real); the line list has three words
 // per entry (position p, code q, tag g), the high-side, low-side and packed lists two (p, q).
-// Codes as collected: +1 the line runs inside after the crossing, -1 outside, +2/-2 each end of
-// a segment lying along the line. States after PBSTAT: 1 fluid, 4 solid, 2 and 3 inside a run of
-// segments along the line (solid for the cells on one side), or a ±2 kept before any crossing.
+// Codes as collected: +1 the line runs inside after the crossing, -1 outside, and for each end of
+// a segment lying along the line -2 when the object lies on the line's high side (the cells at
+// L), +2 when on its low side; slices run clockwise seen from +DC, so the segment's direction
+// gives the side.
+// States after PBSTAT: 1 fluid, 4 solid, 2 (object on the high side) and 3 (low side) inside a
+// run of segments along the line, or a -2/+2 kept before any crossing.
 #include <algorithm>
 #include <cmath>
 
@@ -103,6 +106,7 @@ void collect(int32_t k, float c) {
     float p = 0.0f, q = 0.0f;
     if (k == 2) {
       if (on_line(a1, c) && on_line(a2, c)) {
+        // Running up the line (+DB) clockwise, the object lies on the high-A side.
         q = b1 <= b2 ? -2.0f : 2.0f;
         add_entry(b.line, b1, q, tag);
         add_entry(b.line, b2, q, tag);
@@ -112,6 +116,7 @@ void collect(int32_t k, float c) {
       }
     } else {
       if (on_line(b1, c) && on_line(b2, c)) {
+        // Running along +DA clockwise, the object lies on the low-B side.
         q = a1 <= a2 ? 2.0f : -2.0f;
         add_entry(b.line, a1, q, tag);
         add_entry(b.line, a2, q, tag);
