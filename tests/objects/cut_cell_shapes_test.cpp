@@ -20,8 +20,8 @@ const double kPi = std::acos(-1.0);
 // area by the corner sums (inclusion-exclusion over the box corners).
 struct HalfSpace {
   double a[3], d;
-  // Volume of {p in [lo, hi] : a.p <= d}.
-  double volume(const double* lo, const double* hi) const {
+  // Sum over the box corners c of (-1)^(high coordinates of c) * max(0, d - a.c)^power.
+  double corner_sum(const double* lo, const double* hi, int power) const {
     double s = 0;
     for (int c = 0; c < 8; ++c) {
       double e = d;
@@ -31,24 +31,18 @@ struct HalfSpace {
         e -= a[q] * (up ? hi[q] : lo[q]);
         if (up) sign = -sign;
       }
-      if (e > 0) s += sign * e * e * e;
+      if (e > 0) s += sign * std::pow(e, power);
     }
-    return s / (6 * a[0] * a[1] * a[2]);
+    return s;
+  }
+  // Volume of {p in [lo, hi] : a.p <= d}.
+  double volume(const double* lo, const double* hi) const {
+    return corner_sum(lo, hi, 3) / (6 * a[0] * a[1] * a[2]);
   }
   // Cut area: |a| times the derivative of the volume in d.
   double cut_area(const double* lo, const double* hi) const {
-    double s = 0;
-    for (int c = 0; c < 8; ++c) {
-      double e = d;
-      int sign = 1;
-      for (int q = 0; q < 3; ++q) {
-        const bool up = (c >> q) & 1;
-        e -= a[q] * (up ? hi[q] : lo[q]);
-        if (up) sign = -sign;
-      }
-      if (e > 0) s += sign * e * e;
-    }
-    return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]) * s / (2 * a[0] * a[1] * a[2]);
+    return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]) * corner_sum(lo, hi, 2) /
+           (2 * a[0] * a[1] * a[2]);
   }
   // Area of the face of the box normal to axis q at coordinate x inside the half-space.
   double face_area(int q, double x, const double* lo, const double* hi) const {
