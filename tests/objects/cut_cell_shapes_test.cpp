@@ -216,7 +216,7 @@ TEST_F(SphereTest, VolumeSectionsAndCutAreaConverge) {
 }
 
 // A 64-gon prism of radius 0.25 along x, y and z in turn (four cells along its axis, which it
-// passes through) and along z in a run of one z cell (the two-dimensional path: flat caps
+// passes through) and in runs of one cell along its axis (the two-dimensional path: flat caps
 // removed, the section taken from the far end plane, the thin edges completed): the solid area
 // of a section against the polygon's (N/2) R^2 sin(2 pi/N), falling at second order with h.
 TEST_F(SphereTest, PrismSectionsConvergeAtSecondOrder) {
@@ -229,6 +229,7 @@ TEST_F(SphereTest, PrismSectionsConvergeAtSecondOrder) {
     bool thin;
   };
   for (const Case& k : {Case{"x", 0, false}, Case{"y", 1, false}, Case{"z", 2, false},
+                        Case{"x, one cell", 0, true}, Case{"y, one cell", 1, true},
                         Case{"z, one cell", 2, true}}) {
     SCOPED_TRACE(k.what);
     double error[3];
