@@ -163,7 +163,9 @@ void GXEQLB(int32_t unit, bool print, float* Y, float& T, float TEMP0, float PRE
 void GXINLP(int32_t kind, int32_t nspecies, const Text4* names, const float* fuel,
             const float* oxidant, float t_fuel, float t_oxidant, float h_fuel, float h_oxidant,
             float rho_fuel, float rho_oxidant) {
+  // Names from column 1, the two values from column 17.
   constexpr std::string_view row = "(A16,1P2E10.3)";
+  auto name = [](std::string_view n) { return std::string(FixedText<16>(n).view()); };
   WRBLNK();
   WRSTAR();
   WRBLNK();
@@ -172,11 +174,11 @@ void GXINLP(int32_t kind, int32_t nspecies, const Text4* names, const float* fue
   print_line("  SPECIES          FUEL     OXIDANT");
   print_line("MIXF                 1         0");
   for (int32_t k = 0; k < nspecies; ++k)
-    print_formatted(row, {names[k].view(), fuel[k], oxidant[k]});
+    print_formatted(row, {name(names[k].view()), fuel[k], oxidant[k]});
   if (kind > 0) {
-    print_formatted(row, {"TEMPERATURE", t_fuel, t_oxidant});
-    print_formatted(row, {"ENTHALPY", h_fuel, h_oxidant});
-    print_formatted(row, {"DENSITY", rho_fuel, rho_oxidant});
+    print_formatted(row, {name("TEMPERATURE"), t_fuel, t_oxidant});
+    print_formatted(row, {name("ENTHALPY"), h_fuel, h_oxidant});
+    print_formatted(row, {name("DENSITY"), rho_fuel, rho_oxidant});
   }
   WRBLNK();
   WRSTAR();

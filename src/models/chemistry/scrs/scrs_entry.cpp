@@ -49,13 +49,14 @@ void read_size_settings() {
   WRTXU6("special data read by GXSCRI");
 }
 
-// Counts that cannot lay out a segment stop the run before anything is laid out.
+// Counts that cannot lay out a segment (negative, or beyond any array) stop the run before
+// anything is laid out; the storage check then holds the sizes to the arrays.
 void check_counts() {
   struct Count {
     const char* name;
     int32_t value, most;
   };
-  for (const Count& c : {Count{"NSPEC", Q.NSPEC, NCGSC}, Count{"NREAC", Q.NREAC, SCRS_MAX_REACTIONS},
+  for (const Count& c : {Count{"NSPEC", Q.NSPEC, NCGSC}, Count{"NREAC", Q.NREAC, NIGSC},
                          Count{"NELEM", Q.NELEM, NCGSC}}) {
     if (c.value >= 0 && c.value <= c.most) continue;
     WRTX40(" GXSCRI: SETTING OUT OF RANGE IN SCRS:");
@@ -98,16 +99,10 @@ void storage_message(std::string_view array, int32_t current, int32_t required) 
 }
 
 void check_storage() {
-  const int32_t N = Q.NSPEC, R = Q.NREAC, E = Q.NELEM;
-  int32_t real = 27 * N + 3 * E, integer = N * E + 3 * N + R * N;
-  const int32_t text = N + E;
-  if (ISTLPN(10, TMP1)) {
-    real += 21 * N;
-    integer += N;
-  }
-  if (real > NRGSC) storage_message("RGSC", NRGSC, real);
-  if (integer > NIGSC) storage_message("IGSC", NIGSC, integer);
-  if (text > NCGSC) storage_message("CGSC", NCGSC, text);
+  const ScrsStorageNeeds n = scrs_storage_needs(Q.NSPEC, Q.NELEM, Q.NREAC, ISTLPN(10, TMP1));
+  if (n.real > NRGSC) storage_message("RGSC", NRGSC, n.real);
+  if (n.integer > NIGSC) storage_message("IGSC", NIGSC, n.integer);
+  if (n.text > NCGSC) storage_message("CGSC", NCGSC, n.text);
 }
 
 void set_up() {

@@ -114,6 +114,20 @@ inline Text4& ELNAME(int32_t e) { return CGSC[scrs_run.at.ELNAME + e - 1]; }
 
 }  // namespace scrs_words
 
+// Words of RGSC and IGSC and items of CGSC that N species, E elements and R reactions take; with
+// the chemistry data block (TLPX10) also the polynomials and their range counts.
+struct ScrsStorageNeeds {
+  int32_t real = 0, integer = 0, text = 0;
+};
+inline ScrsStorageNeeds scrs_storage_needs(int32_t N, int32_t E, int32_t R, bool data_block) {
+  ScrsStorageNeeds n{27 * N + 3 * E, N * E + 3 * N + R * N, N + E};
+  if (data_block) {
+    n.real += 21 * N;
+    n.integer += N;
+  }
+  return n;
+}
+
 // The model's error stop: the message lines are written; the run ends (a multi-run goes on with
 // its next run).
 [[noreturn]] void scrs_stop();
