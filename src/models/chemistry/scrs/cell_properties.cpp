@@ -18,7 +18,6 @@
 #include "util/access/flag_bits.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
-#include "util/fieldfn/copies_products.hpp"
 #include "util/messages/messages.hpp"
 #include "util/messages/trace.hpp"
 #include "util/misc/comparisons.hpp"
@@ -250,9 +249,13 @@ void cell_properties() {
   if (traced(DBT)) trace(1, TEMP1);
 }
 
+// The copies cover the whole slab, whatever patch range the caller left.
 void copy_density() {
   set_slab_offset();
-  if (S.SDEN > 0 && DEN1 != 0) FN0(DEN1, -(S.SDEN + S.slab_offset));
+  if (S.SDEN > 0 && DEN1 != 0) {
+    const float* rho = F + S.SDEN + S.slab_offset;
+    std::copy(rho + 1, rho + NXNY + 1, F + L0F(DEN1) + 1);
+  }
   if (traced(DBRHO)) trace(-1, DEN1);
 }
 
@@ -260,7 +263,7 @@ void copy_heat_capacity() {
   set_slab_offset();
   const float* cp = F + S.SCPM + S.slab_offset;
   if (KPROP > 0) std::copy(cp + 1, cp + NXNY + 1, F + KPROP + 1);
-  if (ISPH1 > 0) FN0(ISPH1, -(S.SCPM + S.slab_offset));
+  if (ISPH1 > 0) std::copy(cp + 1, cp + NXNY + 1, F + L0F(ISPH1) + 1);
   if (traced(DBT)) trace(-2, ISPH1);
 }
 

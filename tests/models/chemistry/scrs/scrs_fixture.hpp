@@ -105,7 +105,8 @@ class ScrsTest : public SlabRun {
   }
 
   // P1, KE, EP, TEM1, DEN1, F (solved), FSQ, MMWT and `species` species fields from 21 on.
-  void lay_out_fields(int32_t species, bool species_solved = false) {
+  void lay_out_fields(int32_t species, bool species_solved = false,
+                      std::initializer_list<SlabVariable> more = {}) {
     std::vector<SlabVariable> v = {{1, "P1", store(1), true},    {12, "KE", store(2), false},
                                    {13, "EP", store(3), false},  {16, "TEM1", store(4), false},
                                    {17, "DEN1", store(5), false}, {18, "F", store(6), true},
@@ -113,6 +114,7 @@ class ScrsTest : public SlabRun {
     const char* names[] = {"Y1", "Y2", "Y3", "Y4", "Y5"};
     for (int32_t k = 0; k < species; ++k)
       v.push_back({kFirstSpecies + k, names[k], store(9 + k), species_solved});
+    for (const SlabVariable& m : more) v.push_back(m);
     lay_out_variables(v);
     for (int32_t n = 1; n <= NPHI; ++n) ISLN[n] = 1;
     for (const SlabVariable& x : v) ISLN[x.n] = x.solved ? 3 : 1;
