@@ -123,7 +123,7 @@ SlabFields slab_fields() {
   if (LSTORD(stdvar::H1)) s.h1 = L0F(stdvar::H1);
   s.h1_solved = LSOLVD(stdvar::H1);
   if (Q.IPDF >= 1 && S.fsq > 0) s.fsq = L0F(S.fsq);
-  if (TEMP1 != 0 && LSTORD(TEMP1)) s.temperature = L0F(TEMP1);
+  if (TEMP1 != 0) s.temperature = L0F(TEMP1);
   if (DEN1 != 0 && LSTORD(stdvar::P1)) s.p1 = L0F(stdvar::P1);
   if (S.ysum > 0) s.ysum = L0F(S.ysum);
   return s;

@@ -67,11 +67,11 @@ SourceFields source_fields() {
   s.co = F + L0F(CO);
   s.val = F + L0F(VAL);
   s.f = F + L0F(S.mixf);
-  if (TEMP1 != 0 && LSTORD(TEMP1)) s.temperature = F + L0F(TEMP1);
+  if (TEMP1 != 0) s.temperature = F + L0F(TEMP1);
   S.slab_offset = PARAB ? 0 : (IZ - 1) * NXNY;
   if (S.SDEN > 0) {
     s.rho = F + S.SDEN + S.slab_offset;
-  } else if (DEN1 > 0 && LSTORD(DEN1)) {
+  } else if (DEN1 != 0) {
     s.rho = F + L0F(DEN1);
   } else if (!ISTLPX(RHO1)) {
     s.uniform_rho = RHO1;
