@@ -82,13 +82,8 @@ void set_up() {
                              .string();
   std::ofstream(q1) << testing_support::mixing_layer_q1();
   FREFTB[Q1_REFERENCE] = FileReference{FixedText<48>(q1), 58, 2, 1, 0};
-  for (const auto& [item, type, value] :
-       {std::tuple<const char*, char, const char*>{"NSPEC", 'I', "5"}, {"NREAC", 'I', "1"},
-        {"NRSYS", 'I', "2"}, {"NELEM", 'I', "0"}, {"CFUEL", 'C', "CH4"}, {"COXID", 'C', "O2"},
-        {"CFP1", 'C', "CO2"}, {"CFP2", 'C', "H2O"}, {"TEMPFU", 'R', "300.0"},
-        {"TEMPOX", 'R', "300.0"}, {"YFU1", 'R', "1.0"}, {"YOX2", 'R', "0.233"},
-        {"YOX5", 'R', "0.767"}, {"IREACT", 'I', "1"}})
-    testing_support::add_named("SCRS", item, type, value);
+  for (const testing_support::NamedSetting& n : testing_support::mixing_layer_settings())
+    testing_support::add_named("SCRS", n.item, n.type, n.value);
   IGR = 1;
   ISC = 1;
   GXSCRI();

@@ -3,7 +3,6 @@
 
 #include <cstdio>
 #include <string>
-#include <tuple>
 
 #include "support/laminar_cases.hpp"
 
@@ -30,6 +29,14 @@ std::string mixing_layer_q1(double cp) {
          "CHEMEND\n";
 }
 
+std::vector<NamedSetting> mixing_layer_settings() {
+  return {{"NSPEC", 'I', "5"},     {"NREAC", 'I', "1"},    {"NRSYS", 'I', "2"},
+          {"NELEM", 'I', "0"},     {"CFUEL", 'C', "CH4"},  {"COXID", 'C', "O2"},
+          {"CFP1", 'C', "CO2"},    {"CFP2", 'C', "H2O"},   {"TEMPFU", 'R', "300.0"},
+          {"TEMPOX", 'R', "300.0"}, {"YFU1", 'R', "1.0"},  {"YOX2", 'R', "0.233"},
+          {"YOX5", 'R', "0.767"},  {"IREACT", 'I', "1"}};
+}
+
 BrxdatFile scrs_mixing_layer(const MixingLayer& c) {
   BrxdatFile file;
   BrxdatRun& run = steady_run(file, "Methane-air mixing layer, fast chemistry", c.nx, c.ny, 1);
@@ -53,13 +60,7 @@ BrxdatFile scrs_mixing_layer(const MixingLayer& c) {
   run.set("TMP1", static_cast<double>(run.get_real("TLPX10")));
   run.set("TEMP0", 0.0).set("PRESS0", 101325.0).set("CHSOB", static_cast<double>(kMixFirstSpecies));
   run.set("USEGRX", true).set("NAMTLX", "NONE");
-  for (const auto& [item, type, value] :
-       {std::tuple<const char*, char, const char*>{"NSPEC", 'I', "5"}, {"NREAC", 'I', "1"},
-        {"NRSYS", 'I', "2"}, {"NELEM", 'I', "0"}, {"CFUEL", 'C', "CH4"}, {"COXID", 'C', "O2"},
-        {"CFP1", 'C', "CO2"}, {"CFP2", 'C', "H2O"}, {"TEMPFU", 'R', "300.0"},
-        {"TEMPOX", 'R', "300.0"}, {"YFU1", 'R', "1.0"}, {"YOX2", 'R', "0.233"},
-        {"YOX5", 'R', "0.767"}, {"IREACT", 'I', "1"}})
-    run.named_data("SCRS", item, type, value);
+  for (const NamedSetting& n : mixing_layer_settings()) run.named_data("SCRS", n.item, n.type, n.value);
   // Inflow through the west side: fuel over the upper half, air over the lower half.
   const float fixflu = run.get_real("FIXFLU");
   const float mass = static_cast<float>(c.speed);  // rho U with rho 1

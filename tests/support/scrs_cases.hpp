@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "support/brxdat_writer.hpp"
 
@@ -28,6 +29,15 @@ inline constexpr int kMixF = 16, kMixT = 17, kMixFirstSpecies = 20;
 // The Q1 file: the chemistry data block (SI units) with H298 (J/kg) of CH4 -4.675E6, O2 0,
 // CO2 -8.943E6, H2O -1.3433E7, N2 0 and the given constant cp.
 std::string mixing_layer_q1(double cp = 1200.0);
+
+// The items of the named-data set "SCRS" of the flame: species 1..5 CH4, O2, CO2, H2O, N2, pure
+// methane at 300 K, air at 300 K, the primary reaction, fast chemistry.
+struct NamedSetting {
+  const char* item;
+  char type;
+  const char* value;
+};
+std::vector<NamedSetting> mixing_layer_settings();
 BrxdatFile scrs_mixing_layer(const MixingLayer& c = {});
 
 }  // namespace braxo::testing_support

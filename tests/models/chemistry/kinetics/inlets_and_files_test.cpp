@@ -18,6 +18,7 @@
 #include "rundata/patches/patch_tables.hpp"
 #include "rundata/standard_variables.hpp"
 #include "support/named_entries.hpp"
+#include "support/patch_covals.hpp"
 #include "talpex/library.hpp"
 #include "util/access/named_data.hpp"
 #include "util/word_types.hpp"
@@ -33,40 +34,8 @@ class InletsAndFiles : public KineticsInterfaceTest {
   static constexpr int32_t kPatchArea = 28000;
 
   // One patch of `type` over the slab, with COVAL entries (variable, coefficient, value).
-  struct Coval {
-    int32_t v;
-    float co, val;
-  };
   static void one_patch(const char* name, float type, std::vector<Coval> entries) {
-    I0PAT = kPatchArea;
-    NUMPAT = 1;
-    NAMPAT[1] = name;
-    patch_word(1, 1) = 1.0f;
-    patch_word(1, 2) = type;
-    const float extent[8] = {1, 4, 1, 3, 1, 1, 1, 1};
-    for (int k = 0; k < 8; ++k) patch_word(1, 3 + k) = extent[k];
-    int32_t q = kPatchArea + 10;
-    std::fill(std::begin(I0PHCL), std::end(I0PHCL), 0);
-    for (int32_t v = 1; v <= NPHI; ++v) {
-      I0PHCV[v] = q;
-      for (const Coval& e : entries) {
-        if (e.v != v) continue;
-        F[q + 1] = 1.0f;
-        F[q + 2] = e.co;
-        F[q + 3] = e.val;
-        F[q + 4] = 0.0f;
-        q += 4;
-        I0PHCL[v] += 4;
-      }
-    }
-    NPATCV = q - kPatchArea;
-    for (int32_t v = 1; v <= NPHI; ++v)
-      if (I0PHCL[v] == 0) I0PHCV[v] = I0PAT + NPATCV;
-    CURPAT = name;
-    IREG = 1;
-    IXF = IYF = 1;
-    IXL = NX;
-    IYL = NY;
+    one_patch_with_covals(name, type, entries, kPatchArea);
   }
 };
 

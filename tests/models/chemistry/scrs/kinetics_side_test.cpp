@@ -11,6 +11,7 @@
 #include "chemlib/kinetics/mixture_thermodynamics.hpp"
 #include "models/chemistry/kinetics/kinetics_interface_fixture.hpp"
 #include "models/chemistry/scrs/kinetics_data.hpp"
+#include "models/chemistry/scrs/scrs_fixture.hpp"
 #include "models/chemistry/scrs/scrs_model.hpp"
 #include "models/chemistry/scrs/scrs_state.hpp"
 #include "rundata/input/q1_readers.hpp"
@@ -46,16 +47,7 @@ class KineticsSide : public KineticsInterfaceTest {
     DEN1 = 17;
     TEMP1 = 16;
   }
-  static bool scri(int32_t group, int32_t section) {
-    IGR = group;
-    ISC = section;
-    try {
-      GXSCRI();
-    } catch (const RunStop&) {
-      return false;
-    }
-    return true;
-  }
+  static bool scri(int32_t group, int32_t section) { return scri_call(group, section); }
   void q1(const std::string& text) {
     q1_ = (std::filesystem::temp_directory_path() / ("bxscrs-q1-" + std::to_string(::getpid())))
               .string();

@@ -29,32 +29,18 @@
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "support/named_entries.hpp"
+#include "support/patch_covals.hpp"
+#include "support/printed_lines.hpp"
+#include "support/scrs_cases.hpp"
 #include "support/slab_run.hpp"
 #include "util/misc/comparisons.hpp"
 
 namespace braxo::testing_support {
 
-// The chemistry data block of the tests' methane flame: CH4, O2, CO2, H2O, N2 of weights 16, 32,
-// 44, 18, 28, one range each of constant cp (J/(kg K)), H298 in J/kg; CH4 + 2 O2 -> CO2 + 2 H2O.
-inline std::string methane_block(float cp = 1200.0f) {
-  const std::string c = std::to_string(cp);
-  return "CHEMBEGIN\n"
-         "* methane and air, one constant specific heat\n"
-         "SIUNIT\n"
-         "SPECIES\n"
-         "CH4 16.0 O2 32.0 CO2 44.0\n"
-         "H2O 18.0 N2 28.0\n"
-         "END\n"
-         "THERM\n"
-         "CH4 200.0 3000.0 -4.675E6\n" + c + "\n"
-         "O2 200.0 3000.0 0.0\n" + c + "\n"
-         "CO2 200.0 3000.0 -8.943E6\n" + c + "\n"
-         "H2O 200.0 3000.0 -1.3433E7\n" + c + "\n"
-         "N2 200.0 3000.0 0.0\n" + c + "\n"
-         "END\n"
-         "REACT CH4 -1 O2 -2 CO2 1 H2O 2\n"
-         "CHEMEND\n";
-}
+// The tests' methane flame is the mixing layer example's (support/scrs_cases.hpp): CH4, O2,
+// CO2, H2O, N2 of weights 16, 32, 44, 18, 28, one range each of constant cp (J/(kg K)), H298 in
+// J/kg; CH4 + 2 O2 -> CO2 + 2 H2O.
+inline std::string methane_block(float cp = 1200.0f) { return mixing_layer_q1(cp); }
 
 // The heat of combustion of the block per unit mass of methane (J/kg) at 298 K.
 inline double methane_heat() { return -4.675E6 + 8.943E6 * 44.0 / 16.0 + 1.3433E7 * 36.0 / 16.0; }
@@ -64,6 +50,18 @@ inline std::string joined(const std::vector<std::string>& lines) {
   std::string s;
   for (const std::string& l : lines) s += l + "\n";
   return s;
+}
+
+// A call of GXSCRI at (group, section); false after an error stop.
+inline bool scri_call(int32_t group, int32_t section) {
+  IGR = group;
+  ISC = section;
+  try {
+    GXSCRI();
+  } catch (const RunStop&) {
+    return false;
+  }
+  return true;
 }
 
 class ScrsTest : public SlabRun {
@@ -95,7 +93,7 @@ class ScrsTest : public SlabRun {
     lines();
   }
   void TearDown() override {
-    recorder_.reset();
+    printed_lines_.stop();
     if (!q1_.empty()) {
       std::error_code ignored;
       std::filesystem::remove(q1_, ignored);
@@ -124,16 +122,8 @@ class ScrsTest : public SlabRun {
     add_named("SCRS", item, type, value);
   }
   // The methane flame's settings: species 1..5 as in methane_block, pure fuel, air.
-  static void methane_settings(int32_t nrsys = 2) {
-    const std::string code = std::to_string(nrsys);
-    for (const auto& [item, type, value] :
-         {std::tuple<const char*, char, const char*>{"NSPEC", 'I', "5"}, {"NREAC", 'I', "1"},
-          {"NRSYS", 'I', code.c_str()},
-          {"NELEM", 'I', "0"}, {"CFUEL", 'C', "CH4"}, {"COXID", 'C', "O2"}, {"CFP1", 'C', "CO2"},
-          {"CFP2", 'C', "H2O"}, {"TEMPFU", 'R', "300.0"}, {"TEMPOX", 'R', "300.0"},
-          {"YFU1", 'R', "1.0"}, {"YOX2", 'R', "0.233"}, {"YOX5", 'R', "0.767"},
-          {"IREACT", 'I', "1"}})
-      named(item, type, value);
+  static void methane_settings() {
+    for (const NamedSetting& n : mixing_layer_settings()) named(n.item, n.type, n.value);
   }
 
   // Q1 holding `text`.
@@ -152,28 +142,11 @@ class ScrsTest : public SlabRun {
     FREFTB[Q1_REFERENCE].ICLOSE = 1;
   }
 
-  // A call of GXSCRI at (group, section); false after an error stop.
-  static bool call(int32_t group, int32_t section) {
-    IGR = group;
-    ISC = section;
-    try {
-      GXSCRI();
-    } catch (const RunStop&) {
-      return false;
-    }
-    return true;
-  }
+  static bool call(int32_t group, int32_t section) { return scri_call(group, section); }
   static bool set_up() { return call(1, 1); }
 
   // The lines printed since the last call (the print unit is recorded afresh after each call).
-  std::vector<std::string> lines() {
-    std::vector<std::string> got;
-    if (recorder_) got = recorder_->records();
-    recorder_.reset();
-    recorder_ = std::make_unique<RecordedUnit>(kLines);
-    LUPRT = kLines;
-    return got;
-  }
+  std::vector<std::string> lines() { return printed_lines_.take(); }
   // Fresh settings for the next case of a table.
   static void clear_settings() {
     for (int32_t n = 1; n <= NSPDAT; ++n) SPEDAT[n] = "";
@@ -187,46 +160,13 @@ class ScrsTest : public SlabRun {
   }
 
   // One patch of `type` over the slab, with COVAL entries (variable, coefficient, value).
-  struct Coval {
-    int32_t v;
-    float co, val;
-  };
-  static void one_patch(const char* name, float type, std::vector<Coval> entries) {
-    constexpr int32_t area = 28000;
-    I0PAT = area;
-    NUMPAT = 1;
-    NAMPAT[1] = name;
-    patch_word(1, 1) = 1.0f;
-    patch_word(1, 2) = type;
-    const float extent[8] = {1, 4, 1, 3, 1, 1, 1, 1};
-    for (int k = 0; k < 8; ++k) patch_word(1, 3 + k) = extent[k];
-    int32_t q = area + 10;
-    std::fill(std::begin(I0PHCL), std::end(I0PHCL), 0);
-    for (int32_t v = 1; v <= NPHI; ++v) {
-      I0PHCV[v] = q;
-      for (const Coval& e : entries) {
-        if (e.v != v) continue;
-        F[q + 1] = 1.0f;
-        F[q + 2] = e.co;
-        F[q + 3] = e.val;
-        F[q + 4] = 0.0f;
-        q += 4;
-        I0PHCL[v] += 4;
-      }
-    }
-    NPATCV = q - area;
-    for (int32_t v = 1; v <= NPHI; ++v)
-      if (I0PHCL[v] == 0) I0PHCV[v] = I0PAT + NPATCV;
-    CURPAT = name;
-    IREG = 1;
-    IXF = IYF = 1;
-    IXL = NX;
-    IYL = NY;
+  static void one_patch(const char* name, float type, const std::vector<Coval>& entries) {
+    one_patch_with_covals(name, type, entries, 28000);
   }
 
  private:
   static constexpr int32_t kLines = 31;
-  std::unique_ptr<RecordedUnit> recorder_;
+  PrintedLines printed_lines_{kLines};
   std::string q1_;
   static inline int serial_ = 0;
 };
