@@ -54,11 +54,13 @@ struct SourceFields {
   float uniform_rho = 1.0f;
 
   float density(int32_t i) const { return rho ? rho[i] : uniform_rho; }
-  // Absolute temperature of cell i: the temperature field plus TEMP0, or the mixing temperature.
+  // Absolute temperature of cell i: the temperature field (plus TEMP0 when that is positive; a
+  // run with TEMP0 <= 0 keeps absolute temperatures), or, without a field, the mixing temperature.
   float absolute_temperature(int32_t i) const {
-    if (temperature) return TEMP0 + temperature[i];
+    const float offset = TEMP0 > 0.0f ? TEMP0 : 0.0f;
+    if (temperature) return offset + temperature[i];
     const float mix = f[i];
-    return TEMP0 + mix * Q.TEMPFU + (1.0f - mix) * Q.TEMPOX;
+    return offset + mix * Q.TEMPFU + (1.0f - mix) * Q.TEMPOX;
   }
 };
 

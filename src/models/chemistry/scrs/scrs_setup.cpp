@@ -110,7 +110,9 @@ void species_data() {
     return;
   }
   if (nspecies != a.N) stop_with({"GXSCRS: NO. SPECIES IN .CKM AND Q1 DO", "NOT MATCH"});
+  // The source's count is the run's reaction count from now on (the setting keeps it too).
   S.reactions = nreactions;
+  Q.NREAC = nreactions;
   for (int32_t k = 1; k <= a.N; ++k) {
     if (WMOL(k) > 0.0f) continue;
     WRTX40("GXSCRS: MOLECULAR WEIGHT NOT POSITIVE");
