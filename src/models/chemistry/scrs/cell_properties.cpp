@@ -65,15 +65,18 @@ void fast_chemistry(float* Y) {
     }
   }
   if (S.secondary && S.KOXID > 0 && y(S.KOXID) > 0.0f) {
-    const float fp1 = y(S.KFP1), fp2 = S.KFP2 >= 1 ? y(S.KFP2) : 0.0f;
-    const float L = S.OM12 * fp1 + (S.KFP2 >= 1 ? S.OM22 * fp2 : 0.0f);
+    // The second fuel product burns only in a secondary reaction of its own: a product of the
+    // primary reaction that no secondary reaction consumes keeps its mass.
+    const bool second = S.KFP2 >= 1 && S.IRSEC2 > 0;
+    const float fp1 = y(S.KFP1), fp2 = second ? y(S.KFP2) : 0.0f;
+    const float L = S.OM12 * fp1 + (second ? S.OM22 * fp2 : 0.0f);
     const float n = std::min(y(S.KOXID), L);
     if (n > 0.0f) {
       y(S.KOXID) -= n;
       const float burnt1 = n * fp1 / L;
       y(S.KFP1) -= burnt1;
       if (S.KPROD1 >= 1) y(S.KPROD1) += burnt1 * S.PM1;
-      if (S.KFP2 >= 1) {
+      if (second) {
         const float burnt2 = n * fp2 / L;
         y(S.KFP2) -= burnt2;
         if (S.KPROD2 >= 1) y(S.KPROD2) += burnt2 * S.PM2;
@@ -102,7 +105,8 @@ void from_solved_fields(float* Y, int32_t i) {
   y(S.KOXID) += m;
   y(S.KFP1) += m / S.OM12;
   if (S.KPROD1 >= 1) y(S.KPROD1) -= S.PM1 * m / S.OM12;
-  if (S.KFP2 >= 1 && S.OM22 != 0.0f && LSPEC(S.KFP2) > 0 && LSOLVD(IVSPEC(S.KFP2))) {
+  if (S.KFP2 >= 1 && S.IRSEC2 > 0 && S.OM22 != 0.0f && LSPEC(S.KFP2) > 0 &&
+      LSOLVD(IVSPEC(S.KFP2))) {
     const float x = std::max(-y(S.KOXID), (solved_value(S.KFP2, i) - y(S.KFP2)) * S.OM22);
     y(S.KFP2) += x / S.OM22;
     y(S.KOXID) += x;

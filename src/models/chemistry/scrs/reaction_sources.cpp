@@ -237,7 +237,9 @@ void secondary_coefficient(const SecondaryReaction& r) {
 }
 
 void secondary_source() {
-  if (INDVAR == 0 || (INDVAR != S.vfp1 && INDVAR != S.vfp2)) return;
+  // The second fuel product has a source only in a secondary reaction of its own.
+  const bool second = INDVAR == S.vfp2 && S.IRSEC2 > 0;
+  if (INDVAR == 0 || (INDVAR != S.vfp1 && !second)) return;
   if (ISC >= 7) {
     if (ISC <= 17) FN0(VAL, -S.SVAL);
     return;

@@ -1,10 +1,10 @@
 // GXFSQS: the source of the mixture-fraction variance FSQ,
 //   CO (VAL - FSQ) = CFSQ1 nu_t |grad F|^2 - CFSQ2 (eps/k) FSQ,
 // with CO = CFSQ2 eps/k (group 13 section 2) and VAL = (CFSQ1/CFSQ2) nu_t |grad F|^2 k/eps
-// (section 13). The gradient of F is formed per slab in group 19 section 9 into DFDX, DFDY, DFDZ
-// and its squared magnitude into GENF (stored variables of those names, else scratch slabs). The
-// magnitude is left as it is: the value multiplies it by nu_t as it goes, so a repeated call on
-// the same slab gives the same source.
+// (section 13), over the patch's cells. The gradient of F is formed per slab in group 19
+// section 9 into DFDX, DFDY, DFDZ and its squared magnitude into GENF (stored variables of those
+// names, else scratch slabs). The magnitude is left as it is: the value multiplies it by nu_t as
+// it goes, so a repeated call on the same slab gives the same source.
 #include <algorithm>
 #include <string>
 
@@ -87,7 +87,12 @@ void patch_source() {
     const float* k = F + L0F(stdvar::KE);
     const float* e = F + L0F(stdvar::EP);
     float* val = F + L0F(VAL);
-    for (int32_t i = 1; i <= NXNY; ++i) val[i] = ratio * (nut[i] * g[i]) * k[i] / (e[i] + TINY);
+    for (int32_t ix = IXF; ix <= IXL; ++ix) {
+      for (int32_t iy = IYF; iy <= IYL; ++iy) {
+        const int32_t i = (ix - 1) * NY + iy;
+        val[i] = ratio * (nut[i] * g[i]) * k[i] / (e[i] + TINY);
+      }
+    }
   }
 }
 

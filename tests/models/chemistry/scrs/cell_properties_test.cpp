@@ -3,8 +3,10 @@
 // Arrhenius sources by hand, and the mole-fraction output.
 #include <cmath>
 #include <string>
+#include <tuple>
 
 #include "models/chemistry/scrs/scrs_fixture.hpp"
+#include "models/chemistry/scrs/scrs_parts.hpp"
 #include "rundata/standard_variables.hpp"
 
 namespace braxo::testing_support {
@@ -186,6 +188,86 @@ TEST_F(ReactionSources, KineticLimitTakesTheSlowerRate) {
   const double rk = kp * (0.05 / 16.0) * (0.1 / 32.0);
   EXPECT_NEAR(rate(1), -rk, 1.0E-4 * rk);
   EXPECT_NEAR(co(1), rk / 0.05, 1.0E-4 * rk / 0.05);
+}
+
+}  // namespace
+}  // namespace braxo::testing_support
+
+namespace braxo::testing_support {
+namespace {
+
+// Methane burnt in oxygen in two steps: 2 CH4 + 3 O2 -> 2 CO + 4 H2O, then 2 CO + O2 -> 2 CO2.
+std::string two_step_block() {
+  return "CHEMBEGIN\nSIUNIT\nSPECIES\nCH4 16.0 O2 32.0 CO 28.0 H2O 18.0 CO2 44.0\nEND\n"
+         "THERM\nCH4 200 3000 0\n1000\nO2 200 3000 0\n1000\nCO 200 3000 0\n1000\n"
+         "H2O 200 3000 0\n1000\nCO2 200 3000 0\n1000\nEND\n"
+         "REACT CH4 -2 O2 -3 CO 2 H2O 4\nREACT CO -2 O2 -1 CO2 2\nCHEMEND\n";
+}
+
+class TwoStepFlame : public ScrsTest {
+ protected:
+  void SetUp() override {
+    ScrsTest::SetUp();
+    lay_out_fields(5, true);
+    TMP1 = TLPXN(10);
+    for (const auto& [item, type, value] :
+         {std::tuple<const char*, char, const char*>{"NSPEC", 'I', "5"}, {"NREAC", 'I', "2"},
+          {"NRSYS", 'I', "6"}, {"CFUEL", 'C', "CH4"}, {"COXID", 'C', "O2"}, {"CFP1", 'C', "CO"},
+          {"CFP2", 'C', "H2O"}, {"TEMPFU", 'R', "300.0"}, {"TEMPOX", 'R', "300.0"},
+          {"YFU1", 'R', "1.0"}, {"YOX2", 'R', "1.0"}, {"IREACT", 'I', "1"}})
+      named(item, type, value);
+    q1(two_step_block());
+    ASSERT_TRUE(set_up()) << joined(lines());
+  }
+};
+
+TEST_F(TwoStepFlame, SecondaryReactionRatiosAndItsFastChemistry) {
+  EXPECT_EQ(scrs_run.IRPRIM, 1);
+  EXPECT_EQ(scrs_run.IRSEC1, 2);
+  EXPECT_EQ(scrs_run.KFP1, 3);
+  EXPECT_EQ(scrs_run.KPROD1, 5);
+  EXPECT_FLOAT_EQ(scrs_run.OM1, 3.0f * 32.0f / (2.0f * 16.0f));
+  EXPECT_FLOAT_EQ(scrs_run.FPM1, 28.0f / 16.0f);
+  EXPECT_FLOAT_EQ(scrs_run.FPM2, 4.0f * 18.0f / (2.0f * 16.0f));
+  EXPECT_FLOAT_EQ(scrs_run.OM12, 32.0f / (2.0f * 28.0f));
+  EXPECT_FLOAT_EQ(scrs_run.PM1, 2.0f * 44.0f / (2.0f * 28.0f));
+  // Lean: the fuel burns to CO, which the oxygen left burns to CO2.
+  const float f = 0.1f;
+  float y[5];
+  scrs_composition(f, y, 1);
+  const float co = 1.75f * f, o2_left = 0.9f - 3.0f * f;
+  EXPECT_NEAR(y[0], 0.0f, 1.0E-6f);
+  EXPECT_NEAR(y[2], 0.0f, 1.0E-6f);
+  EXPECT_NEAR(y[1], o2_left - co * 32.0f / 56.0f, 1.0E-6f);
+  EXPECT_NEAR(y[4], co * 88.0f / 56.0f, 1.0E-6f);
+  float sum = 0.0f;
+  for (const float v : y) sum += v;
+  EXPECT_NEAR(sum, 1.0f, 1.0E-6f) << "mass kept";
+  // From the solved fields (IREACT 2): half the fuel of a cell burnt, nothing of its CO.
+  scrs_settings.IREACT = 2;
+  scrs_parts::refresh_species_locations();
+  cell(21, 1) = 0.05f;
+  cell(23, 1) = 0.0875f;
+  scrs_composition(0.1f, y, 1);
+  EXPECT_NEAR(y[0], 0.05f, 1.0E-6f);
+  EXPECT_NEAR(y[1], 0.9f - 0.05f * 3.0f, 1.0E-6f);
+  EXPECT_NEAR(y[2], 0.05f * 1.75f, 1.0E-6f);
+}
+
+TEST_F(TwoStepFlame, SecondarySourceOfTheFirstFuelProduct) {
+  set_field(stdvar::KE, 1.0f);
+  set_field(stdvar::EP, 3.0f);
+  set_field(22, 0.2f);  // O2
+  set_field(23, 0.1f);  // CO
+  one_patch("SCRSSRSO", 1.0f, {});
+  scrs_settings.CEBS1 = 2.0f;
+  INDVAR = 23;
+  ASSERT_TRUE(call(13, 3));
+  // a = Y_O / OM12 = 0.35 > Y_P: the rate is the eddy-break-up one on all the CO.
+  EXPECT_FLOAT_EQ(F[kCo + 1], 6.0f);
+  EXPECT_FLOAT_EQ(F[scrs_run.s1rs_store + 1], -0.6f);
+  ASSERT_TRUE(call(13, 13));
+  EXPECT_EQ(F[kVal + 1], 0.0f) << "SVAL without linearisation";
 }
 
 }  // namespace
