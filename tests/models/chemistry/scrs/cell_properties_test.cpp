@@ -272,3 +272,34 @@ TEST_F(TwoStepFlame, SecondarySourceOfTheFirstFuelProduct) {
 
 }  // namespace
 }  // namespace braxo::testing_support
+
+namespace braxo::testing_support {
+namespace {
+
+// A cubic enthalpy (cp = 0.01 T^2) that five Newton passes cannot follow to the flame: the burning
+// cells keep their mixing temperature, get the specific heat at it, and are reported.
+TEST_F(CellProperties, CellsWhoseTemperatureIterationFailsKeepTheirMixingTemperature) {
+  lay_out_fields(5);
+  TMP1 = TLPXN(10);
+  methane_settings();
+  std::string block = "CHEMBEGIN\nSIUNIT\nSPECIES\nCH4 16.0 O2 32.0 CO2 44.0 H2O 18.0 N2 28.0\nEND\nTHERM\n";
+  for (const char* s : {"CH4 200 5000 2.0E7", "O2 200 5000 0", "CO2 200 5000 0", "H2O 200 5000 0",
+                        "N2 200 5000 0"})
+    block += std::string(s) + "\n0 0 0.01\n";
+  q1(block + "END\nREACT CH4 -1 O2 -2 CO2 1 H2O 2\nCHEMEND\n");
+  ASSERT_TRUE(set_up()) << joined(lines());
+  lines();
+  set_field(18, 0.0f);
+  cell(18, 2) = 0.03f;
+  cell(18, 7) = 0.03f;
+  ASSERT_TRUE(call(9, 10));
+  EXPECT_FLOAT_EQ(cell(16, 2), 300.0f);
+  EXPECT_FLOAT_EQ(F[scrs_run.SCPM + (IZ - 1) * NXNY + 2], 0.01f * 300.0f * 300.0f);
+  EXPECT_FLOAT_EQ(cell(16, 1), 300.0f) << "the air converges at once";
+  const auto printed_lines = lines();
+  EXPECT_TRUE(has_line(printed_lines, "GXSCRS: TEMPERATURE FROM ENTHALPY FAILED"));
+  EXPECT_TRUE(has_line(printed_lines, "    CELLS=       2       IZ=       2")) << joined(printed_lines);
+}
+
+}  // namespace
+}  // namespace braxo::testing_support

@@ -1,6 +1,7 @@
 // The simple chemistry on the kinetics library (TMP1 = TLPX9): the species count check, the
 // temperature from the library enthalpy, the equilibrium branch against the equilibrium package,
 // and one mixture through the library and through the data block with equal constant-cp fits.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -57,14 +58,31 @@ class KineticsSide : public KineticsInterfaceTest {
   std::string q1_;
 };
 
-TEST_F(KineticsSide, ASpeciesCountOtherThanTheLibrarysStops) {
-  lay_out();
-  use_kinetics(one_reaction());
-  settings("5");
-  ASSERT_TRUE(set_up());
-  TMP1 = TLPXN(9);
-  EXPECT_FALSE(scri(1, 1));
-  EXPECT_TRUE(has_line(lines(), "GXCKIN: NO. OF SPECIES IS INCORRECT"));
+// Counts the layout cannot hold stop before the library's data are written.
+TEST_F(KineticsSide, CountsOtherThanTheLayoutsStop) {
+  struct Case {
+    const char* item;
+    const char* value;
+    const char* message;
+  };
+  for (const Case& c : {Case{"NSPEC", "5", "GXCKIN: NO. OF SPECIES IS INCORRECT"},
+                        Case{"NREAC", "0", "GXCKIN: MORE REACTIONS IN THE LIBRARY"},
+                        Case{"NELEM", "4", "GXCKIN: MORE ELEMENTS IN THE LIBRARY"}}) {
+    for (int32_t n = 1; n <= NSPDAT; ++n) SPEDAT[n] = "";
+    NSPDAT = 0;
+    scrs_settings = ScrsSettings{};
+    add_named("SCRS", c.item, 'I', c.value);  // the first entry of an item is the one read
+    lay_out();
+    use_kinetics(one_reaction());
+    settings();
+    ASSERT_TRUE(set_up());
+    TMP1 = TLPXN(9);
+    std::fill(std::begin(IGSC), std::end(IGSC), -7);
+    EXPECT_FALSE(scri(1, 1)) << c.item;
+    EXPECT_TRUE(has_line(lines(), c.message)) << c.item;
+    EXPECT_TRUE(std::all_of(std::begin(IGSC), std::end(IGSC), [](int32_t w) { return w == 0; }))
+        << "nothing written past the cleared layout";
+  }
 }
 
 TEST_F(KineticsSide, TemperatureFromTheLibraryEnthalpyAndItsInletValue) {
