@@ -115,26 +115,6 @@ void XLCOR(int32_t ix, int32_t iy, int32_t iz) {
   }
 }
 
-float DOT3(float a1, float a2, float a3, float b1, float b2, float b3) {
-  return a1 * b1 + a2 * b2 + a3 * b3;
-}
-
-void CROSS3(const float a[3], const float b[3], float c[3]) {
-  const float c0 = a[1] * b[2] - a[2] * b[1], c1 = a[2] * b[0] - a[0] * b[2], c2 = a[0] * b[1] - a[1] * b[0];
-  c[0] = c0, c[1] = c1, c[2] = c2;
-}
-
-float VLEN3(float x, float y, float z) { return std::sqrt(x * x + y * y + z * z); }
-
-void UNIT3(float x, float y, float z, float& ux, float& uy, float& uz) {
-  const float d = VLEN3(x, y, z) + TINY;
-  if (!(d > 0.0f)) {
-    ux = uy = uz = 0.0f;
-    return;
-  }
-  ux = x / d, uy = y / d, uz = z / d;
-}
-
 void GEOCOE(int32_t ix, int32_t iy, int32_t iz, int32_t d, float& gx, float& gy, float& gz, bool reload) {
   const Trace trace("GEOCOE");
   if (reload) XLCOR(ix, iy, iz);

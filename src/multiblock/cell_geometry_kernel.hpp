@@ -7,10 +7,13 @@
 // stores XCYGEO fills). A routine with a `reload` argument loads the cell first when it is true,
 // else it uses the record as it stands, which must hold the same cell: a caller that works on
 // one cell loads it once. Faces 1..6 = N S E W H L; grid directions 1 = IX, 2 = IY, 3 = IZ.
-// Every vector length that divides has TINY added; a degenerate cell gives zeros, never Inf/NaN.
+// Every vector length that divides has TINY added (DOT3, CROSS3, VLEN3, UNIT3 in
+// vector_frames.hpp); a degenerate cell gives zeros, never Inf or NaN.
 #pragma once
 
 #include <cstdint>
+
+#include "multiblock/vector_frames.hpp"
 
 namespace braxo {
 
@@ -21,10 +24,6 @@ struct CornerRecord {
 inline CornerRecord corner_record;
 
 void XLCOR(int32_t ix, int32_t iy, int32_t iz);
-float DOT3(float a1, float a2, float a3, float b1, float b2, float b3);
-void CROSS3(const float a[3], const float b[3], float c[3]);
-float VLEN3(float x, float y, float z);
-void UNIT3(float x, float y, float z, float& ux, float& uy, float& uz);
 // Covariant base vector of grid direction d (1 IX, 2 IY, else IZ).
 void GEOCOE(int32_t ix, int32_t iy, int32_t iz, int32_t d, float& gx, float& gy, float& gz, bool reload);
 void XLCCEN(int32_t ix, int32_t iy, int32_t iz, float& xc, float& yc, float& zc);

@@ -78,34 +78,6 @@ void ghost_corner(int32_t j, int32_t k, int32_t jn, int32_t kk) {
 
 }  // namespace
 
-void LOCFR1(const float a[3], const float b[3], const float v[3], float w[3]) {
-  float ua[3], ub[3], n[3];
-  unit(a, ua);
-  unit(b, ub);
-  CROSS3(ua, ub, n);
-  w[0] = DOT3(v[0], v[1], v[2], ua[0], ua[1], ua[2]);
-  w[1] = DOT3(v[0], v[1], v[2], ub[0], ub[1], ub[2]);
-  w[2] = DOT3(v[0], v[1], v[2], n[0], n[1], n[2]);
-}
-
-void LOCFR2(const float a[3], const float b[3], const float w[3], float v[3]) {
-  float ua[3], ub[3], n[3];
-  unit(a, ua);
-  unit(b, ub);
-  CROSS3(ua, ub, n);
-  const float c = DOT3(ua[0], ua[1], ua[2], ub[0], ub[1], ub[2]);
-  const float s = 1.0f - c * c;
-  if (!(s > 0.0f)) {  // parallel edges span no frame
-    v[0] = v[1] = v[2] = 0.0f;
-    return;
-  }
-  const float d = 1.0f / s;
-  for (int32_t m = 0; m < 3; ++m) {
-    const float as = d * (ua[m] - c * ub[m]), bs = d * (ub[m] - c * ua[m]), ns = d * n[m];
-    v[m] = w[0] * as + w[1] * bs + w[2] * ns;
-  }
-}
-
 void XCYGEO() {
   const TraceScope trace("XCYGEO", FLAG);
   for (int32_t iz = 1; iz <= NZ; ++iz) {

@@ -10,11 +10,11 @@
 
 #include <cstdint>
 
+#include "multiblock/vector_frames.hpp"
+
 namespace braxo {
 
-void LOCFR1(const float a[3], const float b[3], const float v[3], float w[3]);
-// For parallel A and B the frame has no inverse: V is 0.
-void LOCFR2(const float a[3], const float b[3], const float w[3], float v[3]);
+// LOCFR1 and LOCFR2 are in vector_frames.hpp.
 void XCYGEO();
 float LNKCOS(const int32_t i[3], int32_t f, const int32_t j[3], int32_t g);
 void PRARIN(int32_t ix, int32_t iy, int32_t iz, int32_t f, int32_t l, float& cosn, float& dist);

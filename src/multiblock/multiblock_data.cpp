@@ -64,7 +64,7 @@ void clear_multiblock_data() {
   zero(run_pairs);
   zero(LNKA);
   zero(LNKB);
-  zero(IPHUN);
+  IPHUN.fill(0);
   mb_prps = mb_epor = mb_npor = mb_hpor = mb_r1 = mb_r2 = 0;
   zero(mb_vel);
   zero(mb_partial_porosity);

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "rundata/blocks.hpp"
+#include "rundata/layout/layout_tables.hpp"
 
 namespace braxo {
 
@@ -116,7 +117,6 @@ inline int32_t run_pairs[7] = {};        // run-length pairs of face d
 inline int32_t LNKA[7] = {}, LNKB[7] = {};
 
 // ---- Pointer words of DCLINK and MBWORK -----------------------------------------------------------
-inline int32_t IPHUN[MAX_NPHI + 1] = {};
 inline int32_t mb_prps = 0, mb_epor = 0, mb_npor = 0, mb_hpor = 0;
 inline int32_t mb_vel[9] = {};            // whole-field stores of variables 3..8 (index = variable)
 inline int32_t mb_r1 = 0, mb_r2 = 0;

@@ -5,6 +5,7 @@
 // not exist.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "rundata/blocks.hpp"
@@ -27,6 +28,9 @@ inline int32_t L0ST = 0;    // variable number of each stored variable, then its
 inline int32_t L0SL = 0;    // variable number of each solved variable
 inline int32_t L0STRS = 0;  // per solved variable: residual table of the solver
 inline int32_t L0TTRS = 0;  // per solved variable: second residual table of the solver
+// Whole-field location of every stored variable (0 when not stored): filled by the set-up of the
+// multi-block or of the collocated body-fitted method, whichever the run uses.
+inline std::array<int32_t, MAX_NPHI + 1> IPHUN{};
 inline int32_t L0TTFL = 0;  // per solved variable: total of absolute source contributions
 inline int32_t L0TTLS = 0;  // per solved variable: smoothed residual
 
@@ -45,8 +49,8 @@ inline int32_t solver_room_end_slab = 0;
 inline bool blok_field_in_core = true;
 
 // The whole-field cell-volume store of a body-fitted run: the volume of cell I of slab K is
-// F(L0VLBF + (K-1)*NXNY + I). Set up by the collocated body-fitted method (BFPRLM), which is not
-// built yet; 0 until then.
+// F(L0VLBF + (K-1)*NXNY + I): the geometry item VOLUME, which the collocated body-fitted method
+// fills. Cleared by the storage layout of each run, set by BFPRLM; 0 in any other run.
 inline int32_t L0VLBF = 0;
 
 // Cell flag words: whole field and current slab. Set by the storage layout (the current-slab
