@@ -91,6 +91,22 @@ class FlowTerms : public BodyFitted {
     });
     to_slab(1);
   }
+  // A sector of a ring: x along the radius (r from 1 in steps of 0.3), y along the angle (steps
+  // of 0.25 rad), z along the axis (steps of 0.4); the y lines turn from cell to cell.
+  void bent_box(int32_t nx, int32_t ny, int32_t nz) {
+    variables();
+    grid(nx, ny, nz);
+    NONORT = true;
+    lay_out();
+    whole_field_stores();
+    set_corners_and_geometry([&](int32_t i, int32_t j, int32_t k, float* p) {
+      const double r = 1.0 + 0.3 * (i - 1), t = 0.25 * (j - 1);
+      p[0] = static_cast<float>(r * std::cos(t));
+      p[1] = static_cast<float>(r * std::sin(t));
+      p[2] = static_cast<float>(0.4 * (k - 1));
+    });
+    to_slab(1);
+  }
   // The generator's box sheared by s = 0.5 (north lines at y = 0.5 x + ...), 4 x 3 x nz cells.
   void sheared_box(int32_t nz = 2) {
     variables();
@@ -124,6 +140,14 @@ class FlowTerms : public BodyFitted {
           cell(stdvar::V1, iz, ix, iy) = static_cast<float>(u[1]);
           cell(stdvar::W1, iz, ix, iy) = static_cast<float>(u[2]);
         }
+  }
+
+  // The Cartesian-velocity stores := the uniform v in every slab.
+  static void uniform_cartesian(const std::array<double, 3>& v) {
+    for (int32_t iz = 1; iz <= NZ; ++iz)
+      for (int32_t ix = 1; ix <= NX; ++ix)
+        for (int32_t iy = 1; iy <= NY; ++iy)
+          for (int c = 0; c < 3; ++c) cell(kUcrt + c, iz, ix, iy) = static_cast<float>(v[c]);
   }
 
   // The vector area of face `face` (3 east, 1 north, 5 high) of cell (ix, iy, iz) from its
