@@ -204,7 +204,11 @@ void COEF(int32_t d, int32_t a, int32_t cp, int32_t sp, int32_t sm, int32_t lv, 
       SLBRND(cp, p.vf, donor_store, p.first ? high_offset(p.vf, p.vf_high) : 0);
     }
   }
-  if (NONORT) body_fitted_unavailable("COEF");
+  if (NONORT) {
+    // The pressure correction moves the face-normal velocity: the face's own metric ratio.
+    const int32_t factor = NDIR == 3 ? fbfc::MEPE : NDIR == 1 ? fbfc::MNPN : fbfc::MHPH;
+    if (factor > 0) MULNXY(cp, factor);
+  }
   if (cm > 0) {
     if (NDIR == 5) {
       if (p.first) {
