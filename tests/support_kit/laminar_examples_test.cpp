@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/body_fitted_cases.hpp"
 #include "support/brxdat_writer.hpp"
 #include "support/case_directory.hpp"
 #include "support/case_result.hpp"
@@ -99,7 +100,9 @@ const ExampleCase kExamples[] = {
     {"thick_cylinder", [] { return thick_cylinder(); },
      0x57f6f8d438772b01ull, 0x3e1f86a4f9035e0cull},
     {"developed_duct", [] { return developed_duct(); },
-     0x666ee0fe9183d9edull, 0x871f6be48c6a759cull}};
+     0x666ee0fe9183d9edull, 0x871f6be48c6a759cull},
+    {"bfc_cavity", [] { return bfc_cavity(); },
+     0x2ee4ca0a5c8822aaull, 0x04cf50b02da9312full, [] { return bfc_cavity_files(); }}};
 
 uint64_t fnv1a(std::string_view bytes) {
   uint64_t h = 14695981039346656037ull;

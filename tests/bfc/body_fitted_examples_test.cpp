@@ -1,0 +1,73 @@
+// The body-fitted example cases (examples/bfc_*) against their references: the Cartesian runs
+// they must reproduce and the closed-form solutions.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "support/body_fitted_cases.hpp"
+#include "support/case_directory.hpp"
+#include "support/case_result.hpp"
+#include "support/cavity_tables.hpp"
+#include "support/laminar_cases.hpp"
+
+namespace braxo::testing_support {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+CaseResult run_with_files(const BrxdatFile& file, const CaseFiles& files) {
+  CaseDirectory dir;
+  for (const auto& [name, text] : files) dir.write_file(name, text);
+  return run_case(dir, file);
+}
+
+double largest_difference(const std::vector<float>& a, const std::vector<float>& b) {
+  double d = 0.0;
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+    d = std::max(d, std::fabs(double(a[i]) - double(b[i])));
+  return a.size() == b.size() ? d : 1e30;
+}
+
+// The cavity on the axis-aligned box is the Cartesian cavity: the geometry items reduce to the
+// Cartesian areas and distances, the metric ratios to 1, and every field agrees to round-off.
+TEST(BodyFittedCavity, AxisAlignedBoxIsTheCartesianRun) {
+  const int n = 32;
+  const CaseResult cart = run_case(lid_cavity(n));
+  const CaseResult box = run_with_files(bfc_cavity(n, 0.0), bfc_cavity_files(n, 0.0));
+  EXPECT_LT(box.last_sweep, 3000) << "not converged";
+  for (const char* v : {"P1", "U1", "V1"})
+    EXPECT_LT(largest_difference(cart.fields.at(v), box.fields.at(v)), 1e-4) << v;
+}
+
+// Turned by 30 deg the grid carries the same flow: the resolutes U1, V1 are the Cartesian run's
+// U1, V1 to within 2E-3 of the lid speed at every cell, UCRT and VCRT are the Cartesian run's
+// velocities turned by 30 deg, and the centrelines still meet the Re 100 tables within the
+// Cartesian 32 x 32 bound (laminar_examples_test: 0.03).
+// UCRT, VCRT combine a cell's east and north resolutes (its boundary faces taking the opposite
+// face's value, as the resolute stores do), so the turned Cartesian pair is that of those faces.
+TEST(BodyFittedCavity, TurnedGridCarriesTheCartesianFlowTurned) {
+  const int n = 32;
+  const CaseResult cart = run_case(lid_cavity(n));
+  const CaseResult turned = run_with_files(bfc_cavity(n, 30.0), bfc_cavity_files(n, 30.0));
+  EXPECT_GT(turned.last_sweep, 0);
+  EXPECT_LT(turned.last_sweep, 3000) << "not converged";
+  for (const char* v : {"U1", "V1"})
+    EXPECT_LT(largest_difference(cart.fields.at(v), turned.fields.at(v)), 2e-3) << v;
+  const double c = std::cos(kPi / 6), s = std::sin(kPi / 6);
+  const std::vector<float>& u = cart.fields.at("U1");
+  const std::vector<float>& v = cart.fields.at("V1");
+  for (int ix = 1; ix <= n; ++ix)
+    for (int iy = 1; iy <= n; ++iy) {
+      const size_t i = static_cast<size_t>((ix - 1) * n + iy - 1);
+      const double ue = ix < n ? u[i] : u[i - n], vn = iy < n ? v[i] : v[i - 1];
+      EXPECT_NEAR(turned.fields.at("UCRT")[i], c * ue - s * vn, 1e-4) << ix << "," << iy;
+      EXPECT_NEAR(turned.fields.at("VCRT")[i], s * ue + c * vn, 1e-4) << ix << "," << iy;
+    }
+  EXPECT_LT(CentreLines(turned.fields, n).deviation(ghia_table(100)), 0.03);
+}
+
+}  // namespace
+}  // namespace braxo::testing_support

@@ -1,0 +1,57 @@
+// Case kit: body-fitted cases and their grid files.
+#include "support/body_fitted_cases.hpp"
+
+#include <cmath>
+#include <cstdio>
+
+#include "support/laminar_cases.hpp"
+
+namespace braxo::testing_support {
+
+std::string grid_file(int nx, int ny, int nz, const CornerFunction& corner) {
+  std::string text;
+  char field[32];
+  std::snprintf(field, sizeof field, "%5d%5d%5d\n", nx + 1, ny + 1, nz + 1);
+  text += field;
+  for (int k = 1; k <= nz + 1; ++k)
+    for (int c = 0; c < 3; ++c) {
+      int n = 0;
+      for (int i = 1; i <= nx + 1; ++i)
+        for (int j = 1; j <= ny + 1; ++j) {
+          std::snprintf(field, sizeof field, "%13.6E", corner(i, j, k)[static_cast<size_t>(c)]);
+          text += field;
+          if (++n % 5 == 0) text += "\n";
+        }
+      if (n % 5 != 0) text += "\n";
+    }
+  return text;
+}
+
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+}
+
+BrxdatFile bfc_cavity(int n, double degrees) {
+  BrxdatFile file = lid_cavity(n);
+  BrxdatRun& run = file.run(1);
+  char title[41];
+  std::snprintf(title, sizeof title, "Lid cavity, Re 100, grid turned %g deg", degrees);
+  run.title(title);
+  // IOPTN negative keeps the body-fitted switch.
+  run.set("IOPTN", -6).set("BFC", true).set("NONORT", true);
+  // The Cartesian velocities after every sweep's pressure correction.
+  run.set("NCRT", 1);
+  run.variable(10, "UCRT").set("ISLN", 2).set("IPRN", 14);
+  run.variable(11, "VCRT").set("ISLN", 2).set("IPRN", 14);
+  return file;
+}
+
+CaseFiles bfc_cavity_files(int n, double degrees) {
+  const double t = degrees * kPi / 180.0, c = std::cos(t), s = std::sin(t);
+  return {{"xyz", grid_file(n, n, 1, [=](int i, int j, int k) {
+             const double x = double(i - 1) / n, y = double(j - 1) / n;
+             return std::array<double, 3>{c * x - s * y, s * x + c * y, double(k - 1)};
+           })}};
+}
+
+}  // namespace braxo::testing_support
