@@ -157,13 +157,16 @@ void u_symmetric(int32_t ndirec, int32_t phase, int32_t um) {
     const Triple g = triple(UCRVYE, iz, c, false);
     if (q == nullptr) return;
     const float* u = slab(um);
-    auto gq = [&](int32_t i) { return g.dot(i, c.at(i)) * q[i]; };
+    // The turn of the pair (items of cell `pair`) applied to the velocity of cell `from`: the
+    // neighbour's own velocity, so that W + turn is exactly the neighbour's C . e of this cell.
+    auto gq = [&](int32_t pair, int32_t from) { return g.dot(pair, c.at(from)) * q[pair]; };
     for (int32_t ix = 1; ix <= NX; ++ix)
       for (int32_t iy = 1; iy <= NY; ++iy) {
         const int32_t i = cell(ix, iy);
-        kd7[i] = ix > 1 ? u[i - NY] + gq(i) : XCYCLE ? u[cell(NX, iy)] + gq(i) : 0.0f;
+        const int32_t w = ix > 1 ? i - NY : cell(NX, iy);
+        kd7[i] = ix > 1 || XCYCLE ? u[w] + gq(i, w) : 0.0f;
         const int32_t e = ix < NX ? i + NY : cell(1, iy);
-        kd8[i] = ix < NX || XCYCLE ? u[e] - gq(e) : 0.0f;
+        kd8[i] = ix < NX || XCYCLE ? u[e] - gq(e, e) : 0.0f;
       }
     if (any_solid()) {
       BZRSLD(KD7, -NY, NY, iz, true);
@@ -206,12 +209,12 @@ void v_symmetric(int32_t ndirec, int32_t phase, int32_t vm) {
     const Triple g = triple(VCRVXE, iz, c, false);
     if (q == nullptr) return;
     const float* v = slab(vm);
-    auto gq = [&](int32_t i) { return g.dot(i, c.at(i)) * q[i]; };
+    auto gq = [&](int32_t pair, int32_t from) { return g.dot(pair, c.at(from)) * q[pair]; };
     for (int32_t ix = 1; ix <= NX; ++ix)
       for (int32_t iy = 1; iy <= NY; ++iy) {
         const int32_t i = cell(ix, iy);
-        kd7[i] = iy > 1 ? v[i - 1] + gq(i) : 0.0f;
-        kd8[i] = iy < NY - 1 ? v[i + 1] - gq(i + 1) : 0.0f;
+        kd7[i] = iy > 1 ? v[i - 1] + gq(i, i - 1) : 0.0f;
+        kd8[i] = iy < NY - 1 ? v[i + 1] - gq(i + 1, i + 1) : 0.0f;
       }
     if (any_solid()) {
       BZRSLD(KD7, -1, 1, iz, true);
@@ -267,10 +270,11 @@ void w_symmetric(int32_t ndirec, int32_t phase, int32_t wh, int32_t wl) {
   float* kd7 = slab(KD7);
   float* kd8 = slab(KD8);
   if (ndirec == 5 || ndirec == 6) {
-    // The high pair belongs to the high cell (its G and Q, its velocity); the low one to this cell.
+    // The high pair belongs to the high cell (its G and Q), the low one to this cell; the turn
+    // acts on the neighbour's velocity (of the high or the low slab).
     const bool high = ndirec == 5;
     const int32_t rec = high ? iz + 1 : iz;
-    const CartesianSlab c = cartesian_slab(phase, high ? 1 : 0);
+    const CartesianSlab c = cartesian_slab(phase, high ? 1 : -1);
     const float* q = items.needed(VDIVXH, rec);
     const Triple g = triple(WCRVYE, rec, c, false);
     if (q == nullptr) return;

@@ -71,3 +71,24 @@ TEST(BodyFittedCavity, TurnedGridCarriesTheCartesianFlowTurned) {
 
 }  // namespace
 }  // namespace braxo::testing_support
+namespace braxo::testing_support { namespace {
+TEST(BodyFittedAnnulus, Scratch) {
+  const int nx = 36, ny = 20;
+  BrxdatFile f = bfc_annulus(nx, ny);
+  if (std::getenv("DTH")) f.run(1).variable("H1").set("DTFALS", 1.0e4);
+  if (std::getenv("NOSEL")) f.run(1).set("SELREF", false);
+  const CaseResult r = run_with_files(f, bfc_annulus_files(nx, ny));
+  std::printf("sweeps %d time %.3f\n", r.last_sweep, r.wall_seconds);
+  std::printf("inner %g outer %g (9.0647)\n", nett_source(r.print_out, "H1", "INNER"), nett_source(r.print_out, "H1", "OUTER"));
+  double dt = 0, du = 0;
+  for (int ix : {1, 10, 36}) for (int iy = 1; iy <= ny; ++iy) {
+    const size_t i = size_t((ix - 1) * ny + iy - 1);
+    const double rm = 1.0 + (iy - 0.5) / ny;
+    const double t = std::log(2.0 / rm) / std::log(2.0), u = -rm / 3 + 4 / (3 * rm);
+    dt = std::max(dt, std::fabs(r.fields.at("H1")[i] - t));
+    du = std::max(du, std::fabs(r.fields.at("U1")[i] - u));
+    if (ix == 10) std::printf("iy %d T %g (%g) U %g (%g) V %g\n", iy, r.fields.at("H1")[i], t, r.fields.at("U1")[i], u, r.fields.at("V1")[i]);
+  }
+  std::printf("dT %g dU %g\n", dt, du);
+}
+}}

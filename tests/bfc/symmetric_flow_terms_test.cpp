@@ -93,6 +93,70 @@ TEST_F(SymmetricTerms, UniformFlowOnTurnedAndBentGrids) {
   expect_uniform_neighbours();
 }
 
+// A varying flow whose every cell holds its Cartesian velocity C and the resolutes C . e of that
+// cell: an own-direction neighbour is then exactly the neighbour's C along this cell's direction,
+// the pair items turning the neighbour's resolute by the neighbour's own velocity. On grids whose
+// x or y lines bend; the turn has the sign of the bend (a turn by the cell's own velocity would
+// give it the other sign).
+TEST_F(SymmetricTerms, OwnNeighboursTurnedByTheNeighboursVelocity) {
+  for (const bool around_x : {false, true}) {
+    if (around_x) {
+      TearDown();
+      SetUp();
+    }
+    bent_box(5, 5, 3, around_x);
+    ITERMS[stdvar::U1] = ITERMS[stdvar::V1] = ITERMS[stdvar::W1] = 11;
+    auto velocity = [](int32_t iz, int32_t ix, int32_t iy) {
+      const double x = at(XP, iz, ix, iy), y = at(YP, iz, ix, iy), z = at(ZP, iz, ix, iy);
+      return std::array<double, 3>{0.3 - y, 0.2 + x, 0.1 * z};
+    };
+    auto along = [&](int32_t triple, int32_t iz, int32_t ix, int32_t iy,
+                     const std::array<double, 3>& c) {
+      double r = 0.0;
+      for (int k = 0; k < 3; ++k) r += c[k] * at(triple + k, iz, ix, iy);
+      return r;
+    };
+    for (int32_t iz = 1; iz <= NZ; ++iz)
+      for (int32_t ix = 1; ix <= NX; ++ix)
+        for (int32_t iy = 1; iy <= NY; ++iy) {
+          const auto c = velocity(iz, ix, iy);
+          for (int k = 0; k < 3; ++k) cell(kUcrt + k, iz, ix, iy) = static_cast<float>(c[k]);
+          cell(stdvar::U1, iz, ix, iy) = static_cast<float>(along(UNIVEE, iz, ix, iy, c));
+          cell(stdvar::V1, iz, ix, iy) = static_cast<float>(along(UNIVNE, iz, ix, iy, c));
+          cell(stdvar::W1, iz, ix, iy) = static_cast<float>(along(UNIVHE, iz, ix, iy, c));
+        }
+    const int32_t iz = 2;
+    to_slab(iz);
+    BGEOMZ();
+    struct Own {
+      Equation e;
+      int32_t ndirec, dx, dy;  // the - neighbour's offset (KD7); KD8 the + one
+    };
+    for (const Own& o : {Own{kEquations[0], 3, 1, 0}, {kEquations[1], 1, 0, 1}}) {
+      solve(o.e);
+      BCURVE(o.ndirec, false);
+      for (int32_t ix = 2; ix <= NX - 1; ++ix)
+        for (int32_t iy = 2; iy <= NY - 2; ++iy) {
+          const double minus = along(o.e.triple, iz, ix, iy, velocity(iz, ix - o.dx, iy - o.dy));
+          const double plus = along(o.e.triple, iz, ix, iy, velocity(iz, ix + o.dx, iy + o.dy));
+          EXPECT_NEAR(slab_at(KD7, ix, iy), minus, 2e-6)
+              << "var " << o.e.var << " cell " << ix << "," << iy << " around x " << around_x;
+          EXPECT_NEAR(slab_at(KD8, ix, iy), plus, 2e-6)
+              << "var " << o.e.var << " cell " << ix << "," << iy << " around x " << around_x;
+        }
+    }
+    solve(kEquations[2]);
+    for (const int32_t ndirec : {5, 6}) {
+      BCURVE(ndirec, false);
+      const int32_t other = ndirec == 5 ? iz + 1 : iz - 1;
+      for (int32_t ix = 1; ix <= NX; ++ix)
+        for (int32_t iy = 1; iy <= NY; ++iy)
+          EXPECT_NEAR(slab_at(KD7, ix, iy), along(UNIVHE, iz, ix, iy, velocity(other, ix, iy)), 2e-6)
+              << "W ndirec " << ndirec << " cell " << ix << "," << iy;
+    }
+  }
+}
+
 // The boundary lines of a non-cyclic grid: the U equation's north/south pair carries nothing in
 // the last column (its east face is the boundary), the south value of row 1 and the north value
 // of the last row are zero, and V's own north neighbour is zero from row NY-1 on.

@@ -54,4 +54,30 @@ CaseFiles bfc_cavity_files(int n, double degrees) {
            })}};
 }
 
+BrxdatFile bfc_annulus(int nx, int ny) {
+  BrxdatFile file;
+  BrxdatRun& run = steady_run(file, "Annulus: conduction and Couette flow", nx, ny, 1);
+  run.set("IOPTN", -6).set("BFC", true).set("NONORT", true).set("XCYCLE", true);
+  run.xcyclic_offsets({1.0f});
+  run.set("XULAST", 1.0).set("YVLAST", 1.0).set("ZWLAST", 1.0);
+  run.set("LSWEEP", 3000).set("RHO1", 1.0).set("ENUL", 0.1).set("RESFAC", 1.0e-2);
+  flow_variables(run, 0.2);
+  // Conduction only (diffusion and the built-in sources, 2 * 5 * 11), k = rho nu / Pr = 1.
+  temperature(run, 0.1, 110);
+  run.patch("INNER", "SWALL", {.ixl = nx});
+  run.patch("OUTER", "NWALL", {.ixl = nx, .iyf = ny, .iyl = ny});
+  run.coval("INNER", "H1", 1.0f, 1.0f);
+  run.coval("OUTER", "H1", 1.0f, 0.0f);
+  run.coval("INNER", "U1", 1.0f, 1.0f);
+  run.coval("OUTER", "U1", 1.0f, 0.0f);
+  return file;
+}
+
+CaseFiles bfc_annulus_files(int nx, int ny) {
+  return {{"xyz", grid_file(nx, ny, 1, [=](int i, int j, int k) {
+             const double t = -2.0 * kPi * (i - 1) / nx, r = 1.0 + double(j - 1) / ny;
+             return std::array<double, 3>{r * std::cos(t), r * std::sin(t), double(k - 1)};
+           })}};
+}
+
 }  // namespace braxo::testing_support
