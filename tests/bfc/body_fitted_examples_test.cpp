@@ -12,6 +12,7 @@
 #include "support/case_result.hpp"
 #include "support/cavity_tables.hpp"
 #include "support/laminar_cases.hpp"
+#include "support/run_solver.hpp"
 
 namespace braxo::testing_support {
 namespace {
@@ -69,26 +70,30 @@ TEST(BodyFittedCavity, TurnedGridCarriesTheCartesianFlowTurned) {
   EXPECT_LT(CentreLines(turned.fields, n).deviation(ghia_table(100)), 0.03);
 }
 
+// The annulus 1 < r < 2 on the cylinder grid of the example (36 cells around, x-cyclic, 20
+// across), conduction from the inner wall at 1 to the outer at 0 with k = 1:
+// - the heat flow per metre of depth against 2 pi k dT / ln 2 = 9.0647 W/m within 0.5 %; the
+//   grid's cells are the sectors of a 36-gon, whose heat flow is N tan(pi/N)/pi = 1.0025 times the
+//   circle's: the runs give 9.0858 (+0.23 %);
+// - T at the cell centres (mid-radius) against ln(2/r)/ln 2 within 0.005 dT (measured 4.4E-4).
+TEST(BodyFittedAnnulus, ConductionBetweenTheCylinders) {
+  const int nx = 36, ny = 20;
+  const CaseResult r = run_with_files(bfc_annulus(nx, ny), bfc_annulus_files(nx, ny));
+  EXPECT_GT(r.last_sweep, 0);
+  EXPECT_LT(r.last_sweep, 3000) << "not converged";
+  const double exact = 2.0 * kPi / std::log(2.0);
+  EXPECT_NEAR(nett_source(r.print_out, "H1", "INNER"), exact, 0.005 * exact);
+  EXPECT_NEAR(nett_source(r.print_out, "H1", "OUTER"), -exact, 0.005 * exact);
+  const std::vector<float>& t = r.fields.at("H1");
+  ASSERT_EQ(t.size(), static_cast<size_t>(nx * ny));
+  for (int ix = 1; ix <= nx; ++ix)
+    for (int iy = 1; iy <= ny; ++iy) {
+      const double radius = 1.0 + (iy - 0.5) / ny;
+      EXPECT_NEAR(t[static_cast<size_t>((ix - 1) * ny + iy - 1)], std::log(2.0 / radius) / std::log(2.0),
+                  0.005)
+          << "cell " << ix << "," << iy;
+    }
+}
+
 }  // namespace
 }  // namespace braxo::testing_support
-namespace braxo::testing_support { namespace {
-TEST(BodyFittedAnnulus, Scratch) {
-  const int nx = 36, ny = 20;
-  BrxdatFile f = bfc_annulus(nx, ny);
-  if (std::getenv("DTH")) f.run(1).variable("H1").set("DTFALS", 1.0e4);
-  if (std::getenv("NOSEL")) f.run(1).set("SELREF", false);
-  const CaseResult r = run_with_files(f, bfc_annulus_files(nx, ny));
-  std::printf("sweeps %d time %.3f\n", r.last_sweep, r.wall_seconds);
-  std::printf("inner %g outer %g (9.0647)\n", nett_source(r.print_out, "H1", "INNER"), nett_source(r.print_out, "H1", "OUTER"));
-  double dt = 0, du = 0;
-  for (int ix : {1, 10, 36}) for (int iy = 1; iy <= ny; ++iy) {
-    const size_t i = size_t((ix - 1) * ny + iy - 1);
-    const double rm = 1.0 + (iy - 0.5) / ny;
-    const double t = std::log(2.0 / rm) / std::log(2.0), u = -rm / 3 + 4 / (3 * rm);
-    dt = std::max(dt, std::fabs(r.fields.at("H1")[i] - t));
-    du = std::max(du, std::fabs(r.fields.at("U1")[i] - u));
-    if (ix == 10) std::printf("iy %d T %g (%g) U %g (%g) V %g\n", iy, r.fields.at("H1")[i], t, r.fields.at("U1")[i], u, r.fields.at("V1")[i]);
-  }
-  std::printf("dT %g dU %g\n", dt, du);
-}
-}}

@@ -29,6 +29,14 @@ std::string grid_file(int nx, int ny, int nz, const CornerFunction& corner) {
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
+
+// UCRT and VCRT stored as variables 16 and 17 (past the enthalpies), filled after every sweep's
+// pressure correction (NCRT 1).
+void cartesian_velocities(BrxdatRun& run) {
+  run.set("NPHI", 17).set("NCRT", 1);
+  run.variable(16, "UCRT").set("ISLN", 2).set("IPRN", 14);
+  run.variable(17, "VCRT").set("ISLN", 2).set("IPRN", 14);
+}
 }
 
 BrxdatFile bfc_cavity(int n, double degrees) {
@@ -39,10 +47,7 @@ BrxdatFile bfc_cavity(int n, double degrees) {
   run.title(title);
   // IOPTN negative keeps the body-fitted switch.
   run.set("IOPTN", -6).set("BFC", true).set("NONORT", true);
-  // The Cartesian velocities after every sweep's pressure correction.
-  run.set("NCRT", 1);
-  run.variable(10, "UCRT").set("ISLN", 2).set("IPRN", 14);
-  run.variable(11, "VCRT").set("ISLN", 2).set("IPRN", 14);
+  cartesian_velocities(run);
   return file;
 }
 
@@ -62,8 +67,12 @@ BrxdatFile bfc_annulus(int nx, int ny) {
   run.set("XULAST", 1.0).set("YVLAST", 1.0).set("ZWLAST", 1.0);
   run.set("LSWEEP", 3000).set("RHO1", 1.0).set("ENUL", 0.1).set("RESFAC", 1.0e-2);
   flow_variables(run, 0.2);
-  // Conduction only (diffusion and the built-in sources, 2 * 5 * 11), k = rho nu / Pr = 1.
-  temperature(run, 0.1, 110);
+  // Conduction only (diffusion of a first-phase variable, 5 * 11; the built-in source would ask
+  // for the velocity derivatives of the dissipation), k = rho nu / Pr = 1.
+  temperature(run, 0.1, 55);
+  // The automatic false time step of H1 (variables 14 on) holds it at its initial value here.
+  run.variable("H1").set("DTFALS", 1.0e4);
+  cartesian_velocities(run);
   run.patch("INNER", "SWALL", {.ixl = nx});
   run.patch("OUTER", "NWALL", {.ixl = nx, .iyf = ny, .iyl = ny});
   run.coval("INNER", "H1", 1.0f, 1.0f);
