@@ -198,6 +198,26 @@ void u_symmetric(int32_t ndirec, int32_t phase, int32_t um) {
   }
 }
 
+// The west (kd7) and east (kd8) values of cell (ix, iy): the face blends of the west and east
+// cells projected on e; across the cyclic boundary the other end's blend, turned, with that
+// column's weights; 0 at a closed end.
+void west_east(const FaceBlend& b, const Triple& e, const float* angle, int32_t ix, int32_t iy,
+               float* kd7, float* kd8) {
+  const int32_t i = cell(ix, iy);
+  if (ix > 1) {
+    kd7[i] = e.dot(i, b.at(i - NY));
+  } else {
+    const Vec3 w = XCYCLE ? last_to_first(b.at(cell(NX, iy), true), row_turn(angle, iy)) : Vec3{};
+    kd7[i] = XCYCLE ? e.dot(i, w) : 0.0f;
+  }
+  if (ix < NX) {
+    kd8[i] = e.dot(i, b.at(i + NY));
+  } else {
+    const Vec3 v = XCYCLE ? first_to_last(b.at(cell(1, iy), true), row_turn(angle, iy)) : Vec3{};
+    kd8[i] = XCYCLE ? e.dot(i, v) : 0.0f;
+  }
+}
+
 // ---- V: the north-face neighbours --------------------------------------------------------------
 void v_symmetric(int32_t ndirec, int32_t phase, int32_t vm) {
   const int32_t iz = IZSTEP;
@@ -240,20 +260,7 @@ void v_symmetric(int32_t ndirec, int32_t phase, int32_t vm) {
         kd7[i] = e.dot(i, b.at(i));
         continue;
       }
-      // West and east: across the cyclic boundary the other end's north-face blend, turned, with
-      // that column's weights.
-      if (ix > 1) {
-        kd7[i] = e.dot(i, b.at(i - NY));
-      } else {
-        const int32_t k = cell(NX, iy);
-        kd7[i] = XCYCLE ? e.dot(i, last_to_first(b.at(k, true), row_turn(angle, iy))) : 0.0f;
-      }
-      if (ix < NX) {
-        kd8[i] = e.dot(i, b.at(i + NY));
-      } else {
-        const int32_t k = cell(1, iy);
-        kd8[i] = XCYCLE ? e.dot(i, first_to_last(b.at(k, true), row_turn(angle, iy))) : 0.0f;
-      }
+      west_east(b, e, angle, ix, iy, kd7, kd8);
     }
   if (!any_solid()) return;
   if (dz != 0) {
@@ -305,18 +312,7 @@ void w_symmetric(int32_t ndirec, int32_t phase, int32_t wh, int32_t wl) {
         kd8[i] = iy < NY ? e.dot(i, b.at(i + 1)) : 0.0f;
         continue;
       }
-      if (ix > 1) {
-        kd7[i] = e.dot(i, b.at(i - NY));
-      } else {
-        const int32_t k = cell(NX, iy);
-        kd7[i] = XCYCLE ? e.dot(i, last_to_first(b.at(k, true), row_turn(angle, iy))) : 0.0f;
-      }
-      if (ix < NX) {
-        kd8[i] = e.dot(i, b.at(i + NY));
-      } else {
-        const int32_t k = cell(1, iy);
-        kd8[i] = XCYCLE ? e.dot(i, first_to_last(b.at(k, true), row_turn(angle, iy))) : 0.0f;
-      }
+      west_east(b, e, angle, ix, iy, kd7, kd8);
     }
   if (!any_solid()) return;
   BZRSLD(KD7, pair_y ? -1 : -NY, NXNYST, iz, true);
