@@ -6,6 +6,7 @@
 
 #include "assembly/assembly_words.hpp"
 #include "assembly/flux_state.hpp"
+#include "bfc/body_fitted_assembly_hooks.hpp"
 #include "bfc/body_fitted_slab.hpp"
 #include "control/diag/diagnostic_prints.hpp"
 #include "control/diag/slab_routines.hpp"
@@ -206,8 +207,7 @@ void COEF(int32_t d, int32_t a, int32_t cp, int32_t sp, int32_t sm, int32_t lv, 
   }
   if (NONORT) {
     // The pressure correction moves the face-normal velocity: the face's own metric ratio.
-    const int32_t factor = NDIR == 3 ? fbfc::MEPE : NDIR == 1 ? fbfc::MNPN : fbfc::MHPH;
-    if (factor > 0) MULNXY(cp, factor);
+    scale_by_face_ratio(cp, NDIR == 3 ? MFAEPE : NDIR == 1 ? MFANPN : MFAHPH, false);
   }
   if (cm > 0) {
     if (NDIR == 5) {

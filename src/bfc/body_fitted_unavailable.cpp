@@ -62,7 +62,7 @@ void body_fitted_item(std::string_view name, int32_t izs, int32_t l) {
   BRXOUT(1);
 }
 
-void scale_by_face_ratio(int32_t l, int32_t item) {
+void scale_by_face_ratio(int32_t l, int32_t item, bool walls) {
   static std::vector<float> buffer;
   buffer.resize(static_cast<size_t>(NXNYST));
   const float* m = item_slab(item, IZSTEP, buffer.data());
@@ -74,7 +74,8 @@ void scale_by_face_ratio(int32_t l, int32_t item) {
   for (int32_t ix = 1; ix <= NX; ++ix)
     for (int32_t iy = 1; iy <= NY; ++iy) {
       const int32_t i = iy + (ix - 1) * NY;
-      const bool boundary = (item == MFAEPE && ix == NX && !XCYCLE) || (item == MFANPN && iy == NY);
+      const bool boundary =
+          walls && ((item == MFAEPE && ix == NX && !XCYCLE) || (item == MFANPN && iy == NY));
       if (!boundary) p[i] *= m[i - 1];
     }
 }

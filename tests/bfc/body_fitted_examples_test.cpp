@@ -70,6 +70,25 @@ TEST(BodyFittedCavity, TurnedGridCarriesTheCartesianFlowTurned) {
   EXPECT_LT(CentreLines(turned.fields, n).deviation(ghia_table(100)), 0.03);
 }
 
+// The symmetric formulation (SYMBFC) solves the cavity too: on the box and on the grid turned by
+// 30 deg it converges, and the two runs are one flow seen in two frames (U1, V1 within 1E-4).
+// Its metric slabs serve MLENH as work space, so the assembly's face ratios are read from the
+// items (a pressure correction scaled by a slab MLENH left behind diverges within 5 sweeps).
+TEST(BodyFittedCavity, SymmetricFormulationOnTheBoxAndTheTurnedGrid) {
+  const int n = 32;
+  CaseResult runs[2];
+  for (int k = 0; k < 2; ++k) {
+    const double degrees = k == 0 ? 0.0 : 30.0;
+    BrxdatFile file = bfc_cavity(n, degrees);
+    file.run(1).set("SYMBFC", true);
+    runs[k] = run_with_files(file, bfc_cavity_files(n, degrees));
+    EXPECT_GT(runs[k].last_sweep, 0);
+    EXPECT_LT(runs[k].last_sweep, 3000) << "not converged, turned by " << degrees;
+  }
+  for (const char* v : {"U1", "V1"})
+    EXPECT_LT(largest_difference(runs[0].fields.at(v), runs[1].fields.at(v)), 1e-4) << v;
+}
+
 // The annulus 1 < r < 2 on the cylinder grid of the example (36 cells around, x-cyclic, 20
 // across), conduction from the inner wall at 1 to the outer at 0 with k = 1:
 // - the heat flow per metre of depth against 2 pi k dT / ln 2 = 9.0647 W/m within 0.5 %; the
