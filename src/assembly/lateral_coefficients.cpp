@@ -578,8 +578,6 @@ void convection_part(int32_t nvar, int32_t cp, bool dbg) {
   w.necm = KD7;
   if (BFC && VELCTY) {
     BCURVE(NDIREC, dbg);
-    // The minus-side neighbour in this cell's direction, for the diffusion of the own frame.
-    if (NONORT && fbfc::KXC > 0) CPYNXY(fbfc::KXC, w.necm);
     if (SOLIDM && STAG) {
       if (VVLCTY && !dir.east) {
         MRKSLD(w.necm, 0.0f, false, -1, 0);
@@ -768,32 +766,6 @@ void polar_terms(int32_t nvar) {
 }
 
 // F: the diffusion part of CMNSEW.
-// On a body-fitted grid each velocity is a resolute along its own cell's grid direction, which
-// turns from cell to cell. The + face's explicit diffusion flux is formed in this cell's frame
-// (the + neighbour resolved on this cell's direction, KD8 of BCURVE), and COMP hands it to the
-// + neighbour as that cell's - face flux; but there it should be in the neighbour's frame, with
-// this cell resolved on the neighbour's direction. Formed so on both sides, the viscous term of
-// a turning flow (-u/r^2 of a circular flow) is lost. SU gets the difference: the - face flux in
-// this cell's frame, DIFM (W' - P), W' the - neighbour resolved here (kept in KXC from BCURVE),
-// less the handed-over flux DIFM (W - P'), P' this cell resolved on the - neighbour's direction
-// (that cell's KD8).
-void own_frame_minus_face(int32_t nb) {
-  const NeighbourPointers& w = neighbour_pointers;
-  const int32_t n = NXNY, s = dir.s;
-  float* su = store(KSU);
-  const float* phi = store(MVAR);
-  const float* difm = store(w.difm);
-  const float* resolved_minus = store(fbfc::KXC);
-  const float* resolved_plus = store(nb);
-  for (int32_t ix = 1; ix <= NX; ++ix)
-    for (int32_t iy = 1; iy <= NY; ++iy) {
-      // The first line has a - neighbour only across an x-cyclic boundary.
-      if (dir.east ? ix == 1 && !XCYCLE : iy == 1) continue;
-      const int32_t i = iy + (ix - 1) * NY, j = minus(i, s, n);
-      su[i] += difm[i] * ((resolved_minus[i] - phi[j]) + (resolved_plus[j] - phi[i]));
-    }
-}
-
 void diffusion_part(int32_t nvar, int32_t cp, int32_t h0) {
   NeighbourPointers& w = neighbour_pointers;
   const int32_t n = NXNY;
@@ -858,7 +830,6 @@ void diffusion_part(int32_t nvar, int32_t cp, int32_t h0) {
     }
     if (assembly_debug) PRSLB0(dir.dre, "diffusion resolutes from CMNSEW");
   }
-  if (NONORT && BFC && VELCTY && CONV && fbfc::KXC > 0) own_frame_minus_face(nb);
 }
 
 }  // namespace

@@ -94,8 +94,10 @@ TEST(BodyFittedCavity, SymmetricFormulationOnTheBoxAndTheTurnedGrid) {
 // - the heat flow per metre of depth against 2 pi k dT / ln 2 = 9.0647 W/m within 0.5 %; the
 //   grid's cells are the sectors of a 36-gon, whose heat flow is N tan(pi/N)/pi = 1.0025 times the
 //   circle's: the runs give 9.0858 (+0.23 %);
-// - T at the cell centres (mid-radius) against ln(2/r)/ln 2 within 0.005 dT (measured 4.4E-4).
-TEST(BodyFittedAnnulus, ConductionBetweenTheCylinders) {
+// - T at the cell centres (mid-radius) against ln(2/r)/ln 2 within 0.005 dT (measured 4.4E-4);
+// and the Couette flow of the inner wall moving at Omega r_i = 1 m/s: U1 (at mid-radius) against
+// u(r) = A r + B/r = -r/3 + 4/(3r) within 1 % of Omega r_i (measured at most 0.0092).
+TEST(BodyFittedAnnulus, ConductionAndCouetteFlowBetweenTheCylinders) {
   const int nx = 36, ny = 20;
   const CaseResult r = run_with_files(bfc_annulus(nx, ny), bfc_annulus_files(nx, ny));
   EXPECT_GT(r.last_sweep, 0);
@@ -104,13 +106,15 @@ TEST(BodyFittedAnnulus, ConductionBetweenTheCylinders) {
   EXPECT_NEAR(nett_source(r.print_out, "H1", "INNER"), exact, 0.005 * exact);
   EXPECT_NEAR(nett_source(r.print_out, "H1", "OUTER"), -exact, 0.005 * exact);
   const std::vector<float>& t = r.fields.at("H1");
+  const std::vector<float>& u = r.fields.at("U1");
   ASSERT_EQ(t.size(), static_cast<size_t>(nx * ny));
+  ASSERT_EQ(u.size(), static_cast<size_t>(nx * ny));
   for (int ix = 1; ix <= nx; ++ix)
     for (int iy = 1; iy <= ny; ++iy) {
       const double radius = 1.0 + (iy - 0.5) / ny;
-      EXPECT_NEAR(t[static_cast<size_t>((ix - 1) * ny + iy - 1)], std::log(2.0 / radius) / std::log(2.0),
-                  0.005)
-          << "cell " << ix << "," << iy;
+      const size_t i = static_cast<size_t>((ix - 1) * ny + iy - 1);
+      EXPECT_NEAR(t[i], std::log(2.0 / radius) / std::log(2.0), 0.005) << "T cell " << ix << "," << iy;
+      EXPECT_NEAR(u[i], -radius / 3.0 + 4.0 / (3.0 * radius), 0.01) << "U1 cell " << ix << "," << iy;
     }
 }
 

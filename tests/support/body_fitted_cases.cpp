@@ -64,6 +64,9 @@ BrxdatFile bfc_annulus(int nx, int ny) {
   BrxdatRun& run = steady_run(file, "Annulus: conduction and Couette flow", nx, ny, 1);
   run.set("IOPTN", -6).set("BFC", true).set("NONORT", true).set("XCYCLE", true);
   run.xcyclic_offsets({1.0f});
+  // The symmetric formulation: its own-direction neighbours turn with the grid lines, which gives
+  // a circular flow its viscous term -u/r^2 (the general one takes them unturned here).
+  run.set("SYMBFC", true);
   run.set("XULAST", 1.0).set("YVLAST", 1.0).set("ZWLAST", 1.0);
   run.set("LSWEEP", 3000).set("RHO1", 1.0).set("ENUL", 0.1).set("RESFAC", 1.0e-2);
   flow_variables(run, 0.2);

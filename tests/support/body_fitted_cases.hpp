@@ -24,7 +24,7 @@ CaseFiles bfc_cavity_files(int n = 64, double degrees = 30.0);
 // The annulus between r = 1 and 2 m (unit depth) on an nx (around, x-cyclic) by ny (across)
 // body-fitted grid: x runs clockwise, y outwards. In one run: conduction in H1 (k = 1, the inner
 // wall at 1, the outer at 0) and the Couette flow of P1, U1, V1 with the inner wall moving along
-// the grid's x lines at 1 m/s and the outer wall at rest.
+// the grid's x lines at 1 m/s and the outer wall at rest; the symmetric formulation (SYMBFC).
 BrxdatFile bfc_annulus(int nx = 36, int ny = 20);
 CaseFiles bfc_annulus_files(int nx = 36, int ny = 20);
 

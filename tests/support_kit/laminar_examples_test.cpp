@@ -102,9 +102,9 @@ const ExampleCase kExamples[] = {
     {"developed_duct", [] { return developed_duct(); },
      0x666ee0fe9183d9edull, 0x871f6be48c6a759cull},
     {"bfc_cavity", [] { return bfc_cavity(); },
-     0xd1c577d77f2fdcb8ull, 0x6fcc4975cf06ec73ull, [] { return bfc_cavity_files(); }},
+     0x14ee5f68ed48dd9aull, 0x36ef6b1f6fa5d16full, [] { return bfc_cavity_files(); }},
     {"bfc_annulus", [] { return bfc_annulus(); },
-     0x44b778c3e471c9ddull, 0x2ee7f445a30dbad4ull, [] { return bfc_annulus_files(); }}};
+     0xa0620b5b20741b1full, 0x86eccee5f4674d8full, [] { return bfc_annulus_files(); }}};
 
 uint64_t fnv1a(std::string_view bytes) {
   uint64_t h = 14695981039346656037ull;
