@@ -33,6 +33,7 @@
 #include "support/run_solver.hpp"
 #include "support/special_cases.hpp"
 #include "support/turbulent_cases.hpp"
+#include "support/two_phase_cases.hpp"
 #include "support/solid_stress_cases.hpp"
 
 namespace braxo::testing_support {
@@ -99,7 +100,9 @@ const ExampleCase kExamples[] = {
     {"thick_cylinder", [] { return thick_cylinder(); },
      0x57f6f8d438772b01ull, 0x3e1f86a4f9035e0cull},
     {"developed_duct", [] { return developed_duct(); },
-     0x666ee0fe9183d9edull, 0x871f6be48c6a759cull}};
+     0x666ee0fe9183d9edull, 0x871f6be48c6a759cull},
+    {"settling_column", [] { return settling_column(); },
+     0x2ac489f393eebf38ull, 0x925f21350b93f6edull}};
 
 uint64_t fnv1a(std::string_view bytes) {
   uint64_t h = 14695981039346656037ull;
