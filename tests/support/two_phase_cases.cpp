@@ -1,6 +1,7 @@
 // The two-phase cases as the case kit composes them.
 #include "support/two_phase_cases.hpp"
 
+#include <string>
 #include <vector>
 
 #include "support/laminar_cases.hpp"
@@ -39,6 +40,61 @@ BrxdatFile settling_column(int ny, double height, int steps, double dt) {
   run.patch("BUOY", "PHASEM", {.iyl = ny, .itl = steps});
   run.coval("BUOY", "V1", run.get_real("FIXFLU"), run.get_real("TLPX1"));
   return file;
+}
+
+namespace {
+
+constexpr int kWaterMaterial = 67, kAirMaterial = 2;
+
+// Water below air in a closed tank: the weight of each cell by its own density, rho g per unit
+// volume, over every cell and step.
+void weight(BrxdatRun& run, int nx, int ny, int steps) {
+  run.set("USEGRX", true).set("NAMTLX", "NONE").set("BUOYB", -9.81);
+  run.patch("BUOY", "PHASEM", {.ixl = nx, .iyl = ny, .itl = steps});
+  run.coval("BUOY", "V1", run.get_real("FIXFLU"), run.get_real("TLPX1"));
+}
+
+}  // namespace
+
+BrxdatFile liquid_height_tank(int nx, int ny, double left, double right, int steps, double dt) {
+  constexpr int kVfol = 16, kPrps = 17;
+  BrxdatFile file;
+  BrxdatRun& run = steady_run(file, "Water levelling out in a closed tank", nx, ny, 1);
+  run.set("XULAST", 1.0).set("YVLAST", 0.5).set("ZWLAST", 1.0);
+  std::vector<double> ends;
+  for (int s = 1; s <= steps; ++s) ends.push_back(s * dt);
+  run.set("IOPTN", 7).time_step_ends(ends);
+  // The level of a column moves by whole refills, which holds the residuals of a step above
+  // 1E-5 of the flow total for ever in some steps: 1E-3 ends every step (in 6 to 20 sweeps).
+  run.set("LSWEEP", 100).set("ISTPRL", steps).set("RESFAC", 1.0e-3);
+  // Continuity by volume: the density jumps a thousandfold at the surface.
+  run.set("GALA", true);
+  run.set("HOL", true).set("IHOLA", 2).set("IPRPSA", kWaterMaterial).set("IPRPSB", kAirMaterial);
+  run.set("NPHI", kPrps);
+  run.variable(1, "P1").set("ISLN", 6).set("LITER", 50).set("ENDIT", 1.0e-3).set("IPRN", 14);
+  run.variable(3, "U1").set("ISLN", 6).set("LITER", 10).set("DTFALS", 1.0).set("IPRN", 14)
+      .set("ITERMS", 770);
+  run.variable(5, "V1").set("ISLN", 6).set("LITER", 10).set("DTFALS", 1.0).set("IPRN", 14)
+      .set("ITERMS", 770);
+  run.variable(9, "R1");
+  run.variable(kVfol, "VFOL").set("ISLN", 2).set("IPRN", 14);
+  run.variable(kPrps, "PRPS").set("ISLN", 2).set("FIINIT", static_cast<double>(kAirMaterial));
+  run.named_data("MATERIAL", std::to_string(kWaterMaterial), 'L', "T");
+  run.named_data("MATERIAL", std::to_string(kAirMaterial), 'L', "T");
+  // The water at the start: two blocks of full cells.
+  const double dy = 0.5 / ny;
+  run.patch("WATERL", "INIVAL", {.ixl = nx / 2, .iyl = static_cast<int>(left / dy + 0.5)});
+  run.patch("WATERR", "INIVAL",
+            {.ixf = nx / 2 + 1, .ixl = nx, .iyl = static_cast<int>(right / dy + 0.5)});
+  for (const char* p : {"WATERL", "WATERR"}) run.coval(p, "VFOL", 0.0f, 1.0f);
+  weight(run, nx, ny, steps);
+  return file;
+}
+
+CaseFiles liquid_height_tank_files() {
+  // Density, viscosity, specific heat, conductivity, the two derivatives.
+  return {{"props", "* Water and air\n67 1000.0 1.0E-6 4181.0 0.6 0.0 0.0\n"
+                    "2 1.2 1.5E-5 1005.0 0.025 0.0 0.0\nENDPROP\n"}};
 }
 
 }  // namespace braxo::testing_support

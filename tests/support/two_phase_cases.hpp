@@ -3,6 +3,7 @@
 #pragma once
 
 #include "support/brxdat_writer.hpp"
+#include "support/cvd_cases.hpp"
 
 namespace braxo::testing_support {
 
@@ -11,5 +12,13 @@ namespace braxo::testing_support {
 // model carries the two phases (PT variables 16 and 17); P1 and V1 solve the mixture's flow. The
 // run takes `steps` time steps of `dt` s.
 BrxdatFile settling_column(int ny = 40, double height = 0.2, int steps = 40, double dt = 0.25);
+
+// A tank 1 m wide and 0.5 m tall on nx x ny cells, water below air, closed; the liquid-height
+// model keeps the level in columns along y. At the start the water stands `left` m deep in the
+// left half and `right` m deep in the right half; it levels out over `steps` steps of `dt` s.
+BrxdatFile liquid_height_tank(int nx = 20, int ny = 10, double left = 0.2, double right = 0.1,
+                              int steps = 50, double dt = 0.01);
+// Its materials: water (67) and air (2).
+CaseFiles liquid_height_tank_files();
 
 }  // namespace braxo::testing_support

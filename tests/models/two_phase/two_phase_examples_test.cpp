@@ -2,9 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <numeric>
 #include <vector>
 
+#include "support/case_directory.hpp"
 #include "support/case_result.hpp"
 #include "support/two_phase_cases.hpp"
 
@@ -43,5 +47,63 @@ TEST(TwoPhaseExamples, SettlingColumnFrontFallsAtTheHinderedSpeed) {
   for (int i = 0; i < ny; ++i) EXPECT_NEAR(sand[i] + water[i], 1.0, 1.0e-5) << "cell " << i;
 }
 
+// Water 0.2 m deep in the left half of a closed tank and 0.1 m in the right levels out under the
+// liquid-height model: the columns along y trade the liquid their side faces carry, and each
+// column is refilled from the bottom with what it holds.
+TEST(TwoPhaseExamples, LiquidHeightTankKeepsItsWater) {
+  constexpr int nx = 20, ny = 10;
+  CaseDirectory dir;
+  write_case_files(dir, liquid_height_tank_files());
+  const CaseResult r = run_case(dir, liquid_height_tank(nx, ny, 0.2, 0.1, 50, 0.01));
+  const std::vector<float>& vfol = r.fields.at("VFOL");
+  ASSERT_EQ(vfol.size(), static_cast<size_t>(nx * ny));
+  auto at = [&](int ix, int iy) { return static_cast<double>(vfol[(ix - 1) * ny + iy - 1]); };
+  // The water: 4 full rows in the left half and 2 in the right, 60 cells; the column masses
+  // trade what one gives and the other takes, so the sum is kept to single-precision round-off.
+  double cells = 0.0;
+  for (float v : vfol) cells += v;
+  EXPECT_NEAR(cells, 60.0, 60.0 * 1.0e-5);
+  for (int ix = 1; ix <= nx; ++ix) {
+    // Full below the surface cell, empty above it.
+    int iy = 1;
+    while (iy <= ny && at(ix, iy) > 0.99999) ++iy;
+    for (int above = iy + 1; above <= ny; ++above)
+      EXPECT_EQ(at(ix, above), 0.0) << "column " << ix << " row " << above;
+  }
+  // After 0.5 s the wave has run across and back: the left end has fallen, the right risen.
+  auto depth = [&](int ix) {
+    double h = 0.0;
+    for (int iy = 1; iy <= ny; ++iy) h += at(ix, iy) * 0.5 / ny;
+    return h;
+  };
+  EXPECT_LT(depth(1), 0.19);
+  EXPECT_GT(depth(nx), 0.11);
+}
+
+}  // namespace
+}  // namespace braxo::testing_support
+
+namespace braxo::testing_support {
+namespace {
+TEST(TwoPhaseTrial, Dump) {
+  const char* d = std::getenv("TP_DUMP");
+  if (!d) GTEST_SKIP();
+  const std::string which = std::getenv("TP_CASE") ? std::getenv("TP_CASE") : "hol";
+  if (which == "hol") {
+    const int steps = std::getenv("TP_STEPS") ? std::atoi(std::getenv("TP_STEPS")) : 20;
+    const double dt = std::getenv("TP_DT") ? std::atof(std::getenv("TP_DT")) : 0.05;
+    BrxdatFile f = liquid_height_tank(20, 10, 0.2, 0.1, steps, dt);
+    if (std::getenv("TP_LSWEEP")) f.run(1).set("LSWEEP", std::atoi(std::getenv("TP_LSWEEP")));
+    if (std::getenv("TP_NPRINT")) f.run(1).set("NPRINT", 1).set("ISWPRF", 1);
+    f.run(1).set("NXPRIN", 1).set("NYPRIN", 1);
+    if (std::getenv("TP_RESFAC")) f.run(1).set("RESFAC", std::atof(std::getenv("TP_RESFAC")));
+    f.write(std::string(d) + "/brxdat");
+    for (const auto& [name, text] : liquid_height_tank_files()) {
+      std::FILE* f = std::fopen((std::string(d) + "/" + name).c_str(), "w");
+      std::fputs(text.c_str(), f);
+      std::fclose(f);
+    }
+  }
+}
 }  // namespace
 }  // namespace braxo::testing_support
