@@ -12,8 +12,9 @@ BrxdatFile settling_column(int ny, double height, int steps, double dt) {
   constexpr int kWater = 16, kSand = 17;
   constexpr double kFraction = 0.01;
   BrxdatFile file;
-  BrxdatRun& run = steady_run(file, "Sand settling in a closed water column", 1, ny, 1);
-  run.set("XULAST", 0.01).set("YVLAST", height).set("ZWLAST", 0.01);
+  constexpr int nx = 1;
+  BrxdatRun& run = steady_run(file, "Sand settling in a water column", nx, ny, 1);
+  run.set("XULAST", 0.1).set("YVLAST", height).set("ZWLAST", 1.0);
   std::vector<double> ends;
   for (int s = 1; s <= steps; ++s) ends.push_back(s * dt);
   run.set("IOPTN", 7).time_step_ends(ends);
@@ -25,7 +26,7 @@ BrxdatFile settling_column(int ny, double height, int steps, double dt) {
   run.set("NPHI", 17);
   run.variable(1, "P1").set("ISLN", 6).set("LITER", 50).set("ENDIT", 1.0e-3).set("IPRN", 14);
   run.variable(5, "V1").set("ISLN", 6).set("LITER", 10).set("DTFALS", 1.0).set("IPRN", 14)
-      .set("ITERMS", 770);
+      .set("ITERMS", 2310);
   // The phases: water (continuous) and sand. The model owns their fractions.
   run.variable(kWater, "PTW").set("ISLN", 6).set("ITERMS", 770).set("PRNDTL", 1.0e-6)
       .set("FIINIT", 1.0 - kFraction).set("LITER", 20).set("ENDIT", 1.0e-7).set("DTFALS", 1.0)
@@ -37,8 +38,15 @@ BrxdatFile settling_column(int ny, double height, int steps, double dt) {
   // density gives the acceleration -g the slip follows. RHO1 stays uniform, so that continuity
   // holds the mixture's volume flux at zero, which the model takes the solved velocity to be.
   run.set("USEGRX", true).set("NAMTLX", "NONE").set("BUOYB", -9.81);
-  run.patch("BUOY", "PHASEM", {.iyl = ny, .itl = steps});
+  run.patch("BUOY", "PHASEM", {.ixl = nx, .iyl = ny, .itl = steps});
   run.coval("BUOY", "V1", run.get_real("FIXFLU"), run.get_real("TLPX1"));
+  // The column is open to the air at its top, where the pressure is 0: a closed column leaves
+  // the pressure correction defined only up to a constant, and its exact line solution then
+  // divides by a vanishing pivot.
+  run.variable(9, "R1");
+  run.patch("VENT", "NORTH", {.ixl = nx, .iyf = ny, .iyl = ny, .itl = steps});
+  run.coval("VENT", "R1", 1000.0f, 0.0f);
+  run.coval("VENT", "V1", 0.0f, 0.0f);
   return file;
 }
 
@@ -73,9 +81,9 @@ BrxdatFile liquid_height_tank(int nx, int ny, double left, double right, int ste
   run.set("NPHI", kPrps);
   run.variable(1, "P1").set("ISLN", 6).set("LITER", 50).set("ENDIT", 1.0e-3).set("IPRN", 14);
   run.variable(3, "U1").set("ISLN", 6).set("LITER", 10).set("DTFALS", 1.0).set("IPRN", 14)
-      .set("ITERMS", 770);
+      .set("ITERMS", 2310);
   run.variable(5, "V1").set("ISLN", 6).set("LITER", 10).set("DTFALS", 1.0).set("IPRN", 14)
-      .set("ITERMS", 770);
+      .set("ITERMS", 2310);
   run.variable(9, "R1");
   run.variable(kVfol, "VFOL").set("ISLN", 2).set("IPRN", 14);
   run.variable(kPrps, "PRPS").set("ISLN", 2).set("FIINIT", static_cast<double>(kAirMaterial));

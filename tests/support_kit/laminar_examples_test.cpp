@@ -102,9 +102,9 @@ const ExampleCase kExamples[] = {
     {"developed_duct", [] { return developed_duct(); },
      0x666ee0fe9183d9edull, 0x871f6be48c6a759cull},
     {"settling_column", [] { return settling_column(); },
-     0x2ac489f393eebf38ull, 0x925f21350b93f6edull},
+     0xe8c9a0049c6878f8ull, 0x730f85fbf1ca4278ull},
     {"liquid_height_tank", [] { return liquid_height_tank(); },
-     0x0ec34a246f0e043full, 0x4ece917899dbe123ull, liquid_height_tank_files}};
+     0xd9ddf90bcbeb8644ull, 0x2b8a5cb3838b91c2ull, liquid_height_tank_files}};
 
 uint64_t fnv1a(std::string_view bytes) {
   uint64_t h = 14695981039346656037ull;

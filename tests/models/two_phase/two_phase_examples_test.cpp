@@ -10,6 +10,7 @@
 
 #include "support/case_directory.hpp"
 #include "support/case_result.hpp"
+#include "support/laminar_cases.hpp"
 #include "support/two_phase_cases.hpp"
 
 namespace braxo::testing_support {
@@ -89,6 +90,50 @@ TEST(TwoPhaseTrial, Dump) {
   const char* d = std::getenv("TP_DUMP");
   if (!d) GTEST_SKIP();
   const std::string which = std::getenv("TP_CASE") ? std::getenv("TP_CASE") : "hol";
+  if (which == "cavity") {
+    BrxdatFile f = buoyant_cavity(20);
+    BrxdatRun& run = f.run(1);
+    run.coval("BUOY", "V1", run.get_real("FIXFLU"), run.get_real("TLPX1"));
+    run.set("BUOYB", -9.81).set("DVO1DT", 0.0);
+    if (std::getenv("TP_RHO")) run.set("RHO1", std::atof(std::getenv("TP_RHO")));
+    if (std::getenv("TP_NU")) run.set("ENUL", std::atof(std::getenv("TP_NU")));
+    if (std::getenv("TP_VENT")) {
+      run.variable(9, "R1");
+      run.patch("VENT", "NORTH", {.ixl = 20, .iyf = 20, .iyl = 20});
+      run.coval("VENT", "R1", 1000.0f, 0.0f);
+      run.coval("VENT", "V1", 0.0f, 0.0f);
+      run.coval("VENT", "U1", 0.0f, 0.0f);
+    }
+    f.write(std::string(d) + "/brxdat");
+  }
+  if (which == "study") {
+    for (int ny : {20, 40, 80, 160}) {
+      BrxdatFile f = settling_column(ny, 0.2, ny, 10.0 / ny);
+      if (std::getenv("TP_RHOSTORE")) { f.run(1).set("NPHI", 18); f.run(1).variable(18, "RHO1").set("ISLN", 2).set("DTFALS", -1.0); }
+      const CaseResult r = run_case(f);
+      const std::vector<float>& sand = r.fields.at("PTS");
+      double total = 0;
+      for (float v : sand) total += v;
+      std::printf("ny %d speed %.5g sand %.7g sweeps %d secs %.3g\n", ny,
+                  (0.2 - front_height(sand, 0.2 / ny, 0.005)) / 10.0, total / ny, r.last_sweep,
+                  r.wall_seconds);
+    }
+  }
+  if (which == "column") {
+    BrxdatFile f = settling_column();
+    f.run(1).set("NXPRIN", 1).set("NYPRIN", 1);
+    if (std::getenv("TP_NOASLP")) f.run(1).set("ASLP", false);
+    if (std::getenv("TP_STEADY")) f.run(1).set("IOPTN", 6).set("LSWEEP", 300);
+    if (std::getenv("TP_PLIT")) f.run(1).variable("P1").set("LITER", std::atoi(std::getenv("TP_PLIT"))).set("ENDIT", 1.0e-8);
+    if (std::getenv("TP_DTF")) for (const char* v : {"U1", "V1"}) f.run(1).variable(v).set("DTFALS", std::atof(std::getenv("TP_DTF")));
+    if (std::getenv("TP_R1")) f.run(1).variable(9, "R1");
+    if (std::getenv("TP_TINY")) f.run(1).set("TINY", std::atof(std::getenv("TP_TINY")));
+    if (std::getenv("TP_ZW")) f.run(1).set("ZWLAST", std::atof(std::getenv("TP_ZW")));
+    if (std::getenv("TP_XU")) f.run(1).set("XULAST", std::atof(std::getenv("TP_XU")));
+    if (std::getenv("TP_NPRINT")) f.run(1).set("NPRINT", 1).set("ISWPRF", 1).set("LSWEEP", std::atoi(std::getenv("TP_NPRINT")));
+    if (std::getenv("TP_NX")) { f.run(1).set("NX", std::atoi(std::getenv("TP_NX"))); f.run(1).variable(3, "U1").set("ISLN", 6).set("LITER", 10).set("DTFALS", 1.0).set("ITERMS", 2310); }
+    f.write(std::string(d) + "/brxdat");
+  }
   if (which == "hol") {
     const int steps = std::getenv("TP_STEPS") ? std::atoi(std::getenv("TP_STEPS")) : 20;
     const double dt = std::getenv("TP_DT") ? std::atof(std::getenv("TP_DT")) : 0.05;
