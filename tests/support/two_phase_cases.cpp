@@ -1,7 +1,9 @@
 // The two-phase cases as the case kit composes them.
 #include "support/two_phase_cases.hpp"
 
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/laminar_cases.hpp"
@@ -95,6 +97,57 @@ BrxdatFile liquid_height_tank(int nx, int ny, double left, double right, int ste
   run.patch("WATERR", "INIVAL",
             {.ixf = nx / 2 + 1, .ixl = nx, .iyl = static_cast<int>(right / dy + 0.5)});
   for (const char* p : {"WATERL", "WATERR"}) run.coval(p, "VFOL", 0.0f, 1.0f);
+  weight(run, nx, ny, steps);
+  return file;
+}
+
+BrxdatFile sloshing_tank(int nx, int ny, double a, int steps, double dt) {
+  constexpr int kVfol = 16, kSurn = 17, kPrps = 18;
+  constexpr double kWidth = 1.0, kHeight = 0.6, kDepth = 0.5;
+  BrxdatFile file;
+  BrxdatRun& run = steady_run(file, "Sloshing in a tank with a free surface", nx, ny, 1);
+  run.set("XULAST", kWidth).set("YVLAST", kHeight).set("ZWLAST", 1.0);
+  std::vector<double> ends;
+  for (int s = 1; s <= steps; ++s) ends.push_back(s * dt);
+  run.set("IOPTN", 7).time_step_ends(ends);
+  run.set("LSWEEP", 100).set("ISTPRL", steps).set("RESFAC", 0.1);
+  // The fraction of water at the left wall, every row, each step.
+  run.set("IXPRL", 1).set("NYPRIN", 1);
+  run.set("GALA", true);
+  run.set("SURF", true).set("IPRPSA", kWaterMaterial).set("IPRPSB", kAirMaterial);
+  // Cells between 0.1 % and 99.9 % water take the mixture of the two materials (the model sets
+  // RUPLIM to 1 - RLOLIM).
+  run.set("RLOLIM", 1.0e-3);
+  run.set("NPHI", kPrps);
+  run.variable(1, "P1").set("ISLN", 6).set("LITER", 50).set("ENDIT", 1.0e-3).set("IPRN", 14);
+  for (const auto& [number, name] : {std::pair{3, "U1"}, std::pair{5, "V1"}})
+    run.variable(number, name).set("ISLN", 6).set("LITER", 10).set("DTFALS", 1.0)
+        .set("IPRN", 14).set("ITERMS", 2310);
+  run.variable(9, "R1");
+  run.variable(kVfol, "VFOL").set("ISLN", 2).set("IPRN", 14);
+  // The new fraction: the model assembles its equation, the old fraction moved on by one explicit
+  // step of the limited convection.
+  run.variable(kSurn, "SURN").set("ISLN", 6).set("ITERMS", 22).set("LITER", 1).set("IPRN", 14);
+  run.variable(kPrps, "PRPS").set("ISLN", 2).set("FIINIT", static_cast<double>(kAirMaterial));
+  run.named_data("MATERIAL", std::to_string(kWaterMaterial), 'L', "T");
+  run.named_data("MATERIAL", std::to_string(kAirMaterial), 'L', "T");
+  // The water at the start, column by column: full cells and the surface cell's fraction.
+  const double dx = kWidth / nx, dy = kHeight / ny, pi = std::acos(-1.0);
+  for (int ix = 1; ix <= nx; ++ix) {
+    const double level = (kDepth + a * std::cos(pi * (ix - 0.5) * dx / kWidth)) / dy;
+    const int full = static_cast<int>(level);
+    const std::string column = std::to_string(ix);
+    run.patch("W" + column, "INIVAL", {.ixf = ix, .ixl = ix, .iyl = full});
+    run.patch("S" + column, "INIVAL", {.ixf = ix, .ixl = ix, .iyf = full + 1, .iyl = full + 1});
+    for (const char* v : {"VFOL", "SURN"}) {
+      run.coval("W" + column, v, 0.0f, 1.0f);
+      run.coval("S" + column, v, 0.0f, static_cast<float>(level - full));
+    }
+  }
+  // The pressure starts hydrostatic in the water, 0 at the mean level: the first step then needs
+  // some 50 sweeps instead of 260.
+  run.patch("P1START", "LINVLY", {.ixl = nx, .iyl = static_cast<int>(kDepth / dy)});
+  run.coval("P1START", "P1", static_cast<float>(-1000.0 * 9.81), static_cast<float>(1000.0 * 9.81 * kDepth));
   weight(run, nx, ny, steps);
   return file;
 }

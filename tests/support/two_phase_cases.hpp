@@ -21,4 +21,12 @@ BrxdatFile liquid_height_tank(int nx = 20, int ny = 10, double left = 0.2, doubl
 // Its materials: water (67) and air (2).
 CaseFiles liquid_height_tank_files();
 
+// A tank 1 m wide holding water 0.5 m deep under 0.1 m of air, on nx x ny cells; the free-surface
+// model carries the water fraction. At the start the surface is 0.5 + a cos(pi x) m: the first
+// sloshing mode. The run takes `steps` steps of `dt` s; `at_rest` drops the wave (a = 0).
+BrxdatFile sloshing_tank(int nx = 20, int ny = 60, double a = 0.02, int steps = 150,
+                         double dt = 0.01);
+// Its materials: water (67) and air (2), as the liquid-height tank's.
+inline CaseFiles sloshing_tank_files() { return liquid_height_tank_files(); }
+
 }  // namespace braxo::testing_support

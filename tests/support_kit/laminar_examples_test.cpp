@@ -104,7 +104,9 @@ const ExampleCase kExamples[] = {
     {"settling_column", [] { return settling_column(); },
      0xe8c9a0049c6878f8ull, 0x730f85fbf1ca4278ull},
     {"liquid_height_tank", [] { return liquid_height_tank(); },
-     0xd9ddf90bcbeb8644ull, 0x2b8a5cb3838b91c2ull, liquid_height_tank_files}};
+     0xd9ddf90bcbeb8644ull, 0x2b8a5cb3838b91c2ull, liquid_height_tank_files},
+    {"sloshing_tank", [] { return sloshing_tank(); },
+     0x999d3f821cf6e0f2ull, 0xf69d2b6342b93508ull, sloshing_tank_files}};
 
 uint64_t fnv1a(std::string_view bytes) {
   uint64_t h = 14695981039346656037ull;

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <algorithm>
 #include <numeric>
+#include <sstream>
 #include <vector>
 
 #include "support/case_directory.hpp"
@@ -81,6 +83,81 @@ TEST(TwoPhaseExamples, LiquidHeightTankKeepsItsWater) {
   EXPECT_GT(depth(nx), 0.11);
 }
 
+// The water depth at the left wall after each time step, from the SURN columns the sloshing tank
+// prints (the first column, every row, every step).
+std::vector<double> left_wall_depths(const std::string& print_out, double dy) {
+  std::vector<double> depths;
+  std::istringstream lines(print_out);
+  bool in_table = false;
+  double depth = 0.0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("Field Values of SURN") != std::string::npos) {
+      in_table = true;
+      depth = 0.0;
+    } else if (in_table && line.rfind(" IY=", 0) == 0) {
+      std::istringstream row(line.substr(4));
+      int iy = 0;
+      double value = 0.0;
+      row >> iy >> value;
+      depth += value * dy;
+    } else if (in_table) {
+      in_table = false;
+      depths.push_back(depth);
+    }
+  }
+  return depths;
+}
+
+// The first sloshing mode of water 0.5 m deep in a tank 1 m wide: the surface at the left wall
+// swings with the period 2 pi / sqrt(g k tanh(k h)), k = pi / L, 1.182 s, and the water is kept.
+TEST(TwoPhaseExamples, SloshingTankSwingsWithTheFirstModesPeriod) {
+  constexpr int nx = 20, ny = 60, steps = 150;
+  constexpr double dt = 0.01, dy = 0.6 / ny, depth = 0.5;
+  CaseDirectory dir;
+  write_case_files(dir, sloshing_tank_files());
+  const CaseResult r = run_case(dir, sloshing_tank(nx, ny, 0.02, steps, dt));
+  const std::vector<double> wall = left_wall_depths(r.print_out, dy);
+  ASSERT_EQ(wall.size(), static_cast<size_t>(steps));
+  // Times at which the surface at the wall passes the mean level, between step ends.
+  std::vector<double> crossings;
+  for (int k = 1; k < steps; ++k) {
+    const double a = wall[k - 1] - depth, b = wall[k] - depth;
+    if ((a > 0.0) != (b > 0.0)) crossings.push_back((k + a / (a - b)) * dt);
+  }
+  ASSERT_EQ(crossings.size(), 3u);
+  const double pi = std::acos(-1.0), k = pi;
+  const double period = 2.0 * pi / std::sqrt(9.81 * k * std::tanh(k * depth));
+  EXPECT_NEAR(crossings[2] - crossings[0], period, 0.03 * period);
+  // The surface went down to the other side's level and came back.
+  EXPECT_LT(*std::min_element(wall.begin(), wall.end()), depth - 0.015);
+  // Sum of VOL * SURN: the half-square metre of water the tank started with (the cosine sums to
+  // zero over the cell centres).
+  const std::vector<float>& surn = r.fields.at("SURN");
+  const double water = std::accumulate(surn.begin(), surn.end(), 0.0) * (1.0 / nx) * dy;
+  EXPECT_NEAR(water, depth, 1.0e-5 * depth);
+}
+
+// The same tank at rest: the level stays where it is and the pressure is hydrostatic, with each
+// phase's own density.
+TEST(TwoPhaseExamples, SloshingTankAtRestHoldsItsLevel) {
+  constexpr int nx = 20, ny = 60;
+  constexpr double dy = 0.6 / ny, depth = 0.5;
+  CaseDirectory dir;
+  write_case_files(dir, sloshing_tank_files());
+  const CaseResult r = run_case(dir, sloshing_tank(nx, ny, 0.0, 10, 0.01));
+  const std::vector<float>& surn = r.fields.at("SURN");
+  const std::vector<float>& p = r.fields.at("P1");
+  for (int ix = 1; ix <= nx; ++ix) {
+    double level = 0.0;
+    for (int iy = 1; iy <= ny; ++iy) level += surn[(ix - 1) * ny + iy - 1] * dy;
+    EXPECT_NEAR(level, depth, 0.5 * dy) << "column " << ix;
+    // Bottom centre to top centre: 0.495 m of water and 0.095 m of air.
+    const double drop = p[(ix - 1) * ny] - p[(ix - 1) * ny + ny - 1];
+    const double hydrostatic = 9.81 * (1000.0 * (depth - 0.5 * dy) + 1.2 * (0.6 - depth - 0.5 * dy));
+    EXPECT_NEAR(drop, hydrostatic, 0.01 * hydrostatic) << "column " << ix;
+  }
+}
+
 }  // namespace
 }  // namespace braxo::testing_support
 
@@ -117,6 +194,22 @@ TEST(TwoPhaseTrial, Dump) {
       std::printf("ny %d speed %.5g sand %.7g sweeps %d secs %.3g\n", ny,
                   (0.2 - front_height(sand, 0.2 / ny, 0.005)) / 10.0, total / ny, r.last_sweep,
                   r.wall_seconds);
+    }
+  }
+  if (which == "slosh") {
+    const int steps = std::getenv("TP_STEPS") ? std::atoi(std::getenv("TP_STEPS")) : 150;
+    BrxdatFile f = sloshing_tank(20, 60, 0.02, steps);
+    if (std::getenv("TP_LSWEEP")) f.run(1).set("LSWEEP", std::atoi(std::getenv("TP_LSWEEP")));
+    if (std::getenv("TP_PRPS")) { f.run(1).variable("PRPS").set("IPRN", 14); f.run(1).set("NPHI", 19); f.run(1).variable(19, "RHO1").set("ISLN", 2).set("IPRN", 14).set("DTFALS", -1.0); }
+    if (std::getenv("TP_ALLX")) f.run(1).set("IXPRL", 20);
+    if (std::getenv("TP_NOCLIP")) f.run(1).variable("SURN").set("VARMIN", -1.0e10).set("VARMAX", 1.0e10);
+    if (std::getenv("TP_MON")) f.run(1).set("NPRMON", 1).set("TSTSWP", 1).set("NPRMNT", 1);
+    if (std::getenv("TP_NPRINT")) f.run(1).set("NPRINT", 1).set("ISWPRF", 1);
+    f.write(std::string(d) + "/brxdat");
+    for (const auto& [name, text] : sloshing_tank_files()) {
+      std::FILE* out = std::fopen((std::string(d) + "/" + name).c_str(), "w");
+      std::fputs(text.c_str(), out);
+      std::fclose(out);
     }
   }
   if (which == "column") {
