@@ -52,6 +52,47 @@ BrxdatFile settling_column(int ny, double height, int steps, double dt) {
   return file;
 }
 
+BrxdatFile two_fluid_column(int ny, double height, int steps, double dt) {
+  constexpr double kFraction = 0.001;
+  BrxdatFile file;
+  BrxdatRun& run = steady_run(file, "Sand and water, two fluids in a column", 1, ny, 1);
+  run.set("XULAST", 0.1).set("YVLAST", height).set("ZWLAST", 1.0);
+  std::vector<double> ends;
+  for (int s = 1; s <= steps; ++s) ends.push_back(s * dt);
+  // Two phases, transient.
+  run.set("IOPTN", 16).set("ONEPHS", false).time_step_ends(ends);
+  // The phase fractions solved in every sweep.
+  run.set("ISWR1", 1).set("ISWR2", 100000);
+  // The sand's residuals are referred to its own small flows, while single-precision round-off of
+  // the water's sums sets their floor: RESFAC 1E-2 lies above it.
+  run.set("LSWEEP", 100).set("ISTPRL", steps).set("RESFAC", 1.0e-2);
+  run.set("RHO1", 1000.0).set("RHO2", 2650.0).set("ENUL", 1.0e-6);
+  // Stokes drag of particles 100 um across in a continuous first phase: the drag law of the
+  // particle option (TLPX7) with the law 24/Re (CFIPD 1); a negative CFIPB gives the diameter
+  // without the continuous fraction as a factor.
+  run.set("CFIPS", static_cast<double>(run.get_real("TLPX7"))).set("CFIPB", -100.0e-6)
+      .set("CFIPD", 1.0);
+  run.set("NPHI", 15);
+  run.variable(1, "P1").set("ISLN", 6).set("LITER", 50).set("ENDIT", 1.0e-3).set("IPRN", 14);
+  // The velocities of the two phases with their interphase transport (the default terms).
+  for (const auto& [number, name] : {std::pair{5, "V1"}, std::pair{6, "V2"}})
+    run.variable(number, name).set("ISLN", 6).set("LITER", 10).set("DTFALS", 1.0)
+        .set("IPRN", 14);
+  run.variable(9, "R1").set("ISLN", 6).set("LITER", 10).set("FIINIT", 1.0 - kFraction)
+      .set("IPRN", 14);
+  run.variable(10, "R2").set("ISLN", 6).set("LITER", 10).set("FIINIT", kFraction).set("IPRN", 14);
+  // Each phase's weight, its density times gravity per unit of its volume.
+  run.set("USEGRX", true).set("NAMTLX", "NONE").set("BUOYB", -9.81);
+  run.patch("BUOY", "PHASEM", {.iyl = ny, .itl = steps});
+  for (const char* v : {"V1", "V2"})
+    run.coval("BUOY", v, run.get_real("FIXFLU"), run.get_real("TLPX1"));
+  // Open to the air at the top, as the single-fluid column.
+  run.patch("VENT", "NORTH", {.iyf = ny, .iyl = ny, .itl = steps});
+  for (const char* r : {"R1", "R2"}) run.coval("VENT", r, 1000.0f, 0.0f);
+  for (const char* v : {"V1", "V2"}) run.coval("VENT", v, 0.0f, 0.0f);
+  return file;
+}
+
 namespace {
 
 constexpr int kWaterMaterial = 67, kAirMaterial = 2;

@@ -13,6 +13,10 @@ namespace braxo::testing_support {
 // run takes `steps` time steps of `dt` s.
 BrxdatFile settling_column(int ny = 40, double height = 0.2, int steps = 40, double dt = 0.25);
 
+// The settling column of `settling_column` with the two-fluid equations: water (phase 1) and sand
+// (phase 2, volume fraction 0.001) each with its own velocity, held together by Stokes drag.
+BrxdatFile two_fluid_column(int ny = 40, double height = 0.2, int steps = 40, double dt = 0.25);
+
 // A tank 1 m wide and 0.5 m tall on nx x ny cells, water below air, closed; the liquid-height
 // model keeps the level in columns along y. At the start the water stands `left` m deep in the
 // left half and `right` m deep in the right half; it levels out over `steps` steps of `dt` s.

@@ -1,18 +1,15 @@
 // The two-phase examples run whole (examples/settling_column and its kin).
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <string>
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "support/case_directory.hpp"
 #include "support/case_result.hpp"
-#include "support/laminar_cases.hpp"
 #include "support/two_phase_cases.hpp"
 
 namespace braxo::testing_support {
@@ -48,6 +45,32 @@ TEST(TwoPhaseExamples, SettlingColumnFrontFallsAtTheHinderedSpeed) {
   EXPECT_LT(sand[ny - 1], 1.0e-6);
   EXPECT_GT(sand[0], 5.0 * r0) << "the sediment gathers in the bottom cell";
   for (int i = 0; i < ny; ++i) EXPECT_NEAR(sand[i] + water[i], 1.0, 1.0e-5) << "cell " << i;
+}
+
+// The same column with the two-fluid equations: the sand, 0.1 % by volume, slips through the water
+// at the Stokes speed the drag law and its weight balance at, while the water rises to keep the
+// mixture's volume flux zero.
+TEST(TwoPhaseExamples, TwoFluidColumnSlipsAtTheStokesSpeed) {
+  constexpr int ny = 40;
+  constexpr double r0 = 0.001;
+  const CaseResult r = run_case(two_fluid_column(ny, 0.2, 40, 0.25));
+  const std::vector<float>& v1 = r.fields.at("V1");
+  const std::vector<float>& v2 = r.fields.at("V2");
+  const std::vector<float>& r2 = r.fields.at("R2");
+  ASSERT_EQ(v2.size(), static_cast<size_t>(ny));
+  const double stokes = 1.65 * 9.81 * 100.0e-6 * 100.0e-6 / (18.0 * 1.0e-6);
+  // The north faces of the rows the smeared front has not reached.
+  for (int i = 1; i < ny / 4; ++i) {
+    EXPECT_NEAR(v1[i] - v2[i], stokes, 0.02 * stokes) << "face above row " << i + 1;
+    EXPECT_NEAR(v1[i], r0 / (1.0 - r0) * -v2[i], 0.05 * r0 * stokes) << "face above row " << i + 1;
+  }
+  // After 10 s the top front has fallen s (1 - R0) 10 = 0.0898 m; its half-level point, smeared
+  // by the first-order implicit steps, lags it by 3.2 %. The water above it is clear.
+  const double fall = 0.2 - front_height(r2, 0.2 / ny, 0.5 * r0);
+  EXPECT_NEAR(fall / 10.0, stokes * (1.0 - r0), 0.05 * stokes);
+  for (int i = 30; i < ny; ++i) EXPECT_LT(r2[i], 0.05 * r0) << "row " << i + 1;
+  const double sand = std::accumulate(r2.begin(), r2.end(), 0.0);
+  EXPECT_NEAR(sand, r0 * ny, 0.01 * r0 * ny);
 }
 
 // Water 0.2 m deep in the left half of a closed tank and 0.1 m in the right levels out under the
@@ -158,90 +181,5 @@ TEST(TwoPhaseExamples, SloshingTankAtRestHoldsItsLevel) {
   }
 }
 
-}  // namespace
-}  // namespace braxo::testing_support
-
-namespace braxo::testing_support {
-namespace {
-TEST(TwoPhaseTrial, Dump) {
-  const char* d = std::getenv("TP_DUMP");
-  if (!d) GTEST_SKIP();
-  const std::string which = std::getenv("TP_CASE") ? std::getenv("TP_CASE") : "hol";
-  if (which == "cavity") {
-    BrxdatFile f = buoyant_cavity(20);
-    BrxdatRun& run = f.run(1);
-    run.coval("BUOY", "V1", run.get_real("FIXFLU"), run.get_real("TLPX1"));
-    run.set("BUOYB", -9.81).set("DVO1DT", 0.0);
-    if (std::getenv("TP_RHO")) run.set("RHO1", std::atof(std::getenv("TP_RHO")));
-    if (std::getenv("TP_NU")) run.set("ENUL", std::atof(std::getenv("TP_NU")));
-    if (std::getenv("TP_VENT")) {
-      run.variable(9, "R1");
-      run.patch("VENT", "NORTH", {.ixl = 20, .iyf = 20, .iyl = 20});
-      run.coval("VENT", "R1", 1000.0f, 0.0f);
-      run.coval("VENT", "V1", 0.0f, 0.0f);
-      run.coval("VENT", "U1", 0.0f, 0.0f);
-    }
-    f.write(std::string(d) + "/brxdat");
-  }
-  if (which == "study") {
-    for (int ny : {20, 40, 80, 160}) {
-      BrxdatFile f = settling_column(ny, 0.2, ny, 10.0 / ny);
-      if (std::getenv("TP_RHOSTORE")) { f.run(1).set("NPHI", 18); f.run(1).variable(18, "RHO1").set("ISLN", 2).set("DTFALS", -1.0); }
-      const CaseResult r = run_case(f);
-      const std::vector<float>& sand = r.fields.at("PTS");
-      double total = 0;
-      for (float v : sand) total += v;
-      std::printf("ny %d speed %.5g sand %.7g sweeps %d secs %.3g\n", ny,
-                  (0.2 - front_height(sand, 0.2 / ny, 0.005)) / 10.0, total / ny, r.last_sweep,
-                  r.wall_seconds);
-    }
-  }
-  if (which == "slosh") {
-    const int steps = std::getenv("TP_STEPS") ? std::atoi(std::getenv("TP_STEPS")) : 150;
-    BrxdatFile f = sloshing_tank(20, 60, 0.02, steps);
-    if (std::getenv("TP_LSWEEP")) f.run(1).set("LSWEEP", std::atoi(std::getenv("TP_LSWEEP")));
-    if (std::getenv("TP_PRPS")) { f.run(1).variable("PRPS").set("IPRN", 14); f.run(1).set("NPHI", 19); f.run(1).variable(19, "RHO1").set("ISLN", 2).set("IPRN", 14).set("DTFALS", -1.0); }
-    if (std::getenv("TP_ALLX")) f.run(1).set("IXPRL", 20);
-    if (std::getenv("TP_NOCLIP")) f.run(1).variable("SURN").set("VARMIN", -1.0e10).set("VARMAX", 1.0e10);
-    if (std::getenv("TP_MON")) f.run(1).set("NPRMON", 1).set("TSTSWP", 1).set("NPRMNT", 1);
-    if (std::getenv("TP_NPRINT")) f.run(1).set("NPRINT", 1).set("ISWPRF", 1);
-    f.write(std::string(d) + "/brxdat");
-    for (const auto& [name, text] : sloshing_tank_files()) {
-      std::FILE* out = std::fopen((std::string(d) + "/" + name).c_str(), "w");
-      std::fputs(text.c_str(), out);
-      std::fclose(out);
-    }
-  }
-  if (which == "column") {
-    BrxdatFile f = settling_column();
-    f.run(1).set("NXPRIN", 1).set("NYPRIN", 1);
-    if (std::getenv("TP_NOASLP")) f.run(1).set("ASLP", false);
-    if (std::getenv("TP_STEADY")) f.run(1).set("IOPTN", 6).set("LSWEEP", 300);
-    if (std::getenv("TP_PLIT")) f.run(1).variable("P1").set("LITER", std::atoi(std::getenv("TP_PLIT"))).set("ENDIT", 1.0e-8);
-    if (std::getenv("TP_DTF")) for (const char* v : {"U1", "V1"}) f.run(1).variable(v).set("DTFALS", std::atof(std::getenv("TP_DTF")));
-    if (std::getenv("TP_R1")) f.run(1).variable(9, "R1");
-    if (std::getenv("TP_TINY")) f.run(1).set("TINY", std::atof(std::getenv("TP_TINY")));
-    if (std::getenv("TP_ZW")) f.run(1).set("ZWLAST", std::atof(std::getenv("TP_ZW")));
-    if (std::getenv("TP_XU")) f.run(1).set("XULAST", std::atof(std::getenv("TP_XU")));
-    if (std::getenv("TP_NPRINT")) f.run(1).set("NPRINT", 1).set("ISWPRF", 1).set("LSWEEP", std::atoi(std::getenv("TP_NPRINT")));
-    if (std::getenv("TP_NX")) { f.run(1).set("NX", std::atoi(std::getenv("TP_NX"))); f.run(1).variable(3, "U1").set("ISLN", 6).set("LITER", 10).set("DTFALS", 1.0).set("ITERMS", 2310); }
-    f.write(std::string(d) + "/brxdat");
-  }
-  if (which == "hol") {
-    const int steps = std::getenv("TP_STEPS") ? std::atoi(std::getenv("TP_STEPS")) : 20;
-    const double dt = std::getenv("TP_DT") ? std::atof(std::getenv("TP_DT")) : 0.05;
-    BrxdatFile f = liquid_height_tank(20, 10, 0.2, 0.1, steps, dt);
-    if (std::getenv("TP_LSWEEP")) f.run(1).set("LSWEEP", std::atoi(std::getenv("TP_LSWEEP")));
-    if (std::getenv("TP_NPRINT")) f.run(1).set("NPRINT", 1).set("ISWPRF", 1);
-    f.run(1).set("NXPRIN", 1).set("NYPRIN", 1);
-    if (std::getenv("TP_RESFAC")) f.run(1).set("RESFAC", std::atof(std::getenv("TP_RESFAC")));
-    f.write(std::string(d) + "/brxdat");
-    for (const auto& [name, text] : liquid_height_tank_files()) {
-      std::FILE* f = std::fopen((std::string(d) + "/" + name).c_str(), "w");
-      std::fputs(text.c_str(), f);
-      std::fclose(f);
-    }
-  }
-}
 }  // namespace
 }  // namespace braxo::testing_support
