@@ -30,6 +30,7 @@
 #include "support/nox_cases.hpp"
 #include "support/particle_cases.hpp"
 #include "support/radiation_cases.hpp"
+#include "support/scrs_cases.hpp"
 #include "support/run_solver.hpp"
 #include "support/special_cases.hpp"
 #include "support/turbulent_cases.hpp"
@@ -108,7 +109,10 @@ const ExampleCase kExamples[] = {
     {"liquid_height_tank", [] { return liquid_height_tank(); },
      0xd9ddf90bcbeb8644ull, 0x2b8a5cb3838b91c2ull, liquid_height_tank_files},
     {"sloshing_tank", [] { return sloshing_tank(); },
-     0x999d3f821cf6e0f2ull, 0xf69d2b6342b93508ull, sloshing_tank_files}};
+     0x999d3f821cf6e0f2ull, 0xf69d2b6342b93508ull, sloshing_tank_files},
+    {"scrs_mixing_layer", [] { return scrs_mixing_layer(); },
+     0xc3a93c46dd129a6cull, 0xa878ed030026baefull,
+     [] { return CaseFiles{{"q1", mixing_layer_q1()}}; }}};
 
 uint64_t fnv1a(std::string_view bytes) {
   uint64_t h = 14695981039346656037ull;
