@@ -78,8 +78,3 @@ void body_fitted_item_missing(int32_t item, std::string_view routine);
 
 }  // namespace braxo
 
-namespace braxo {
-// The stop of a body-fitted slab routine that this build does not carry yet: writes "body-fitted
-// coordinates are not available" with the routine's name and stops the run (error stop).
-void body_fitted_unavailable(std::string_view routine);
-}  // namespace braxo

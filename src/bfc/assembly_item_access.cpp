@@ -1,5 +1,5 @@
-// The stops of the body-fitted slab routines: a term that needs an item the layout did not
-// store, and a routine this build does not carry.
+// The stops of the body-fitted slab routines (a term that needs an item the layout did not
+// store) and the assembly's readers of items and face ratios.
 #include <string>
 #include <vector>
 
@@ -23,11 +23,6 @@ void body_fitted_item_missing(int32_t item, std::string_view routine) {
   BRXOUT(1);
 }
 
-void body_fitted_unavailable(std::string_view routine) {
-  WRTX40("body-fitted coordinates are not available");
-  WRTX40("in this build; routine " + std::string(routine));
-  BRXOUT(1);
-}
 
 }  // namespace braxo
 
