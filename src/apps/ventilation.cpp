@@ -124,7 +124,7 @@ struct RadiantSet {
 RadiantSet radiant_set() {
   if (NZ == 1) return {KAE, KAW, KAN, KAS, 0, 0, KAP, KSU, KD7, false};
   const RadiantSet s{IPAE, IPAW, IPAN, IPAS, IPAH, IPAL, IPAP, IPSU, K3PHI, true};
-  for (int32_t l : {s.ae, s.aw, s.an, s.as, s.ah, s.al, s.ap, s.su, s.work}) {
+  for (int32_t l : {s.ap, s.su, s.work, s.ah, s.al}) {
     if (l <= 0)
       model_stop("JRVAGR: TRAD on more than one slab needs the whole-field coefficient stores",
                  "solve one variable whole-field (SOLUTN) so that they are laid out");
@@ -145,6 +145,12 @@ float plus_face(int32_t por, const float* vpor, bool last, int64_t c, int64_t st
   return por > 0 ? F[por + c] : 1.0f;
 }
 
+// A link store of a direction with one cell may not be laid out: it reads 0 and takes nothing.
+float link(int32_t store, int64_t k) { return store > 0 ? F[store + k] : 0.0f; }
+void put(int32_t store, int64_t k, float v) {
+  if (store > 0) F[store + k] = v;
+}
+
 void assemble_radiant(const RadiantSet& s) {
   const int32_t nxny = NX * NY;
   const bool epor = LSTORD(EPOR), npor = LSTORD(NPOR), hpor = LSTORD(HPOR), vpor = LSTORD(VPOR);
@@ -160,13 +166,13 @@ void assemble_radiant(const RadiantSet& s) {
       for (int32_t iy = 1; iy <= NY; ++iy) {
         const int64_t c = patch_models::cell(ix, iy);
         const int64_t k = o + c;
-        F[s.ae + k] = plus_face(ep, vp, ix == NX, c, NY, nullptr);
-        F[s.aw + k] = ix > 1 ? F[s.ae + k - NY] : 0.0f;
-        F[s.an + k] = NY > 1 ? plus_face(np, vp, iy == NY, c, 1, nullptr) : 0.0f;
-        F[s.as + k] = NY > 1 && iy > 1 ? F[s.an + k - 1] : 0.0f;
+        put(s.ae, k, plus_face(ep, vp, ix == NX, c, NY, nullptr));
+        put(s.aw, k, ix > 1 ? link(s.ae, k - NY) : 0.0f);
+        put(s.an, k, NY > 1 ? plus_face(np, vp, iy == NY, c, 1, nullptr) : 0.0f);
+        put(s.as, k, NY > 1 && iy > 1 ? link(s.an, k - 1) : 0.0f);
         if (s.whole) {
-          F[s.ah + k] = plus_face(hp, vp, iz == NZ, c, 0, vp_high);
-          F[s.al + k] = iz > 1 ? F[s.ah + k - nxny] : 0.0f;
+          put(s.ah, k, plus_face(hp, vp, iz == NZ, c, 0, vp_high));
+          put(s.al, k, iz > 1 ? link(s.ah, k - nxny) : 0.0f);
         }
         F[s.su + k] = 0.0f;
         const bool solid = LWSLD(static_cast<int32_t>(o + c));
@@ -208,12 +214,12 @@ void assemble_radiant(const RadiantSet& s) {
         const int64_t c = patch_models::cell(ix, iy);
         const int64_t k = o + c;
         float su = 0.0f;
-        if (ix < NX) su += (t[c + NY] - t[c]) * F[s.ae + k];
-        if (ix > 1) su += (t[c - NY] - t[c]) * F[s.aw + k];
-        if (iy < NY) su += (t[c + 1] - t[c]) * F[s.an + k];
-        if (iy > 1) su += (t[c - 1] - t[c]) * F[s.as + k];
-        if (s.whole && above) su += (above[c] - t[c]) * F[s.ah + k];
-        if (s.whole && below) su += (below[c] - t[c]) * F[s.al + k];
+        if (ix < NX) su += (t[c + NY] - t[c]) * link(s.ae, k);
+        if (ix > 1) su += (t[c - NY] - t[c]) * link(s.aw, k);
+        if (iy < NY) su += (t[c + 1] - t[c]) * link(s.an, k);
+        if (iy > 1) su += (t[c - 1] - t[c]) * link(s.as, k);
+        if (s.whole && above) su += (above[c] - t[c]) * link(s.ah, k);
+        if (s.whole && below) su += (below[c] - t[c]) * link(s.al, k);
         F[s.su + k] = su;
         F[s.work + k] = 0.0f;
       }
