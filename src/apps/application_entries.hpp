@@ -2,6 +2,7 @@
 // built yet are stand-ins: each records its call and stops a real run with "not built yet".
 #pragma once
 
+#include "apps/electrolytic_cell.hpp"
 #include "apps/electronics_cooling.hpp"
 #include "apps/ventilation.hpp"
 #include "control/not_built.hpp"
@@ -9,7 +10,6 @@
 namespace braxo {
 
 inline void FURNGR() { MODEL_NOT_BUILT("FURNGR"); }
-inline void TRMOGR() { MODEL_NOT_BUILT("TRMOGR"); }
 inline void NOFUGR() { MODEL_NOT_BUILT("NOFUGR"); }
 inline void SPPDSP() { MODEL_NOT_BUILT("SPPDSP"); }
 
