@@ -10,6 +10,8 @@
 #include <numeric>
 
 #include "apps/electrolytic_cell.hpp"
+#include "apps/working_directory.hpp"
+#include "rundata/file_references.hpp"
 #include "control/time_step_words.hpp"
 #include "models/patches/patch_slab.hpp"
 #include "util/access/flag_bits.hpp"
@@ -386,6 +388,81 @@ TEST_F(Electrolytic, SurfaceTermsNeedTheFriction) {
   CFIPS = 0.0f;
   EXPECT_EQ(stop_of([] { TRMOGR(); }), 1);
   EXPECT_TRUE(stopped_with("divides by CFIPS, which is 0"));
+}
+
+// The cathode-current file (4 x 3 cells: three rows of four, the north row first).
+TEST_F(Electrolytic, CathodeCurrentFiles) {
+  struct Case {
+    const char* what;
+    const char* name;
+    std::string text;
+    int code;
+    const char* line;
+  };
+  const std::string rows = "1 2 3 4\n5 6 7 8\n9 10 11 12\n";
+  const Case cases[] = {
+      {"rows", "jzc1", rows, -1, " CATHODE CURRENTS READ FROM FILE jzc1"},
+      // A short record: list-directed reading takes the rest of the row from the next record.
+      {"row run on", "jzc1", "1 2\n3 4\n5 6 7 8\n9 10 11 12\n", -1, "CATHODE CURRENTS READ"},
+      // In Q1 the rows follow the marker line; the marker with more after it does not count.
+      {"q1", "q1", "TALK=F\n  *JZC more\n0 0 0 0\n  *JZC\n" + rows, -1, "CATHODE CURRENTS"},
+      {"q1 without marker", "q1", "TALK=F\n" + rows, 1, " ERROR IN READING CURRENTS FILE q1"},
+      {"cut", "jzc1", "1 2 3 4\n5 6 7 8\n", 1, " ERROR IN READING CURRENTS FILE jzc1"},
+      {"malformed", "jzc1", "1 2 3 4\n5 six 7 8\n9 10 11 12\n", 1,
+       " ERROR IN READING CURRENTS FILE jzc1"},
+      {"absent", "none", "", 1, " in opening file :"},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    WorkingDirectory dir;
+    FREFTB[58] = {"q1", 58, 2, 1, 0};
+    if (std::string(c.name) != "none") WorkingDirectory::write(c.name, c.text);
+    RG[9] = 12.7f;  // unit 12
+    CG[2] = c.name;
+    EXPECT_EQ(stop_of([] { electrolytic::read_cathode_currents(); }), c.code) << c.what;
+    if (c.code < 0) {
+      const ElectrolyticCell& e = electrolytic_cell();
+      EXPECT_EQ(e.jzc[kNy][1], 1.0f) << c.what << ": the north row first";
+      EXPECT_EQ(e.jzc[kNy][4], 4.0f) << c.what;
+      EXPECT_EQ(e.jzc[1][1], 9.0f) << c.what;
+      EXPECT_TRUE(has_line(printed(), c.line)) << c.what;
+    } else {
+      EXPECT_TRUE(stopped_with(c.line)) << c.what;
+    }
+  }
+}
+
+TEST_F(Electrolytic, FieldFileScaledAndAnodeLocations) {
+  WorkingDirectory dir;
+  // Four column records of three (BX, BY, BZ) triples; the file's units are 1E4 larger.
+  WorkingDirectory::write("magf", "1 2 3 1 2 3 1 2 3\n4 5 6 4 5 6 4 5 6\n"
+                                   "7 8 9 7 8 9 7 8 9\n10 11 12 10 11 12 10 11 12\n");
+  WorkingDirectory::write("iano", "0 0 0 1\n0 0 0 1\n0 1 0 1\n");
+  IG[5] = 13;
+  CG[1] = "magf";
+  IG[10] = 14;
+  CG[4] = "iano";
+  IG[1] = 1, IG[2] = 2, IG[6] = 3;
+  IGR = 11;
+  IZSTEP = 1;
+  M0F[kBx] -= kNfm;
+  INDVAR = kBy;  // not the lowest-numbered: nothing read yet
+  TRMOGR();
+  EXPECT_EQ(val(cell(3, 1)), 0.0f);
+  INDVAR = kBx;
+  TRMOGR();
+  EXPECT_FLOAT_EQ(val(cell(3, 1)), 7.0E-4f);
+  INDVAR = kBz;
+  TRMOGR();
+  EXPECT_FLOAT_EQ(val(cell(4, 2)), 12.0E-4f);
+  INDVAR = kPrps;
+  TRMOGR();
+  IZSTEP = 3;
+  TRMOGR();
+  EXPECT_EQ(val(cell(4, 1)), 100.0f);
+  EXPECT_EQ(val(cell(2, 1)), 100.0f) << "the south row is the last record";
+  EXPECT_EQ(val(cell(2, 3)), 52.0f) << "bath up to IG(6) where no anode stands";
 }
 
 }  // namespace

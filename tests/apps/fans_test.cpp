@@ -11,6 +11,7 @@
 
 #include "apps/electronics_cooling.hpp"
 #include "apps/fan_data.hpp"
+#include "apps/working_directory.hpp"
 #include "control/run_defaults.hpp"
 #include "models/patches/patch_slab.hpp"
 #include "platform/recio/recio.hpp"
@@ -25,32 +26,6 @@ namespace {
 using testing_support::add_named;
 using testing_support::append_patch_record;
 using testing_support::has_line;
-
-// A fresh working directory for the files of one test.
-class WorkingDirectory {
- public:
-  WorkingDirectory() : start_(std::filesystem::current_path()) {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("braxo-fans-" + std::to_string(::getpid()) + "-" + std::to_string(count_++));
-    std::filesystem::create_directories(dir_);
-    std::filesystem::current_path(dir_);
-  }
-  ~WorkingDirectory() {
-    recio::close_all_units();
-    std::filesystem::current_path(start_);
-    std::filesystem::remove_all(dir_);
-  }
-  static void write(const std::string& name, const std::string& text) {
-    std::filesystem::create_directories(std::filesystem::path(name).parent_path().empty()
-                                            ? "."
-                                            : std::filesystem::path(name).parent_path());
-    std::ofstream(name) << text;
-  }
-
- private:
-  std::filesystem::path start_, dir_;
-  static inline int count_ = 0;
-};
 
 class Fans : public testing_support::PatchSlab {
  protected:
