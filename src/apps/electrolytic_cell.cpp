@@ -2,9 +2,12 @@
 // cathode current), its storage checks and the properties of its materials.
 #include "apps/electrolytic_cell.hpp"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "apps/application_support.hpp"
+#include "control/constant_tables.hpp"
 #include "control/stop.hpp"
 #include "control/storage_requests.hpp"
 #include "rundata/blocks.hpp"
@@ -24,6 +27,7 @@ namespace {
 ElectrolyticCell cell;
 
 constexpr int32_t HARMONIC_PRIME = 13;
+constexpr int32_t AUXILIARY_XY_STORES = 148;  // LB(148 + k): auxiliary x-y store k
 
 void both_units(std::string_view text) {
   WRTXU6(text);
@@ -60,9 +64,10 @@ void request_storage() {
   GXMAKE(cell.conde, nxny * NZ, "CONDE");
   GXMAKE(cell.condn, nxny * NZ, "CONDN");
   GXMAKE(cell.condh, nxny * NZ, "CONDH");
-  for (int32_t* k : {&KXYDXG, &KXYDX, &KXYDYG, &KXYDY, &KXYXU, &KXYYV, &KXYXG, &KXYYG, &KXYGR2,
-                     &KXYGR3, &KXYGR4})
-    MAKE(*k);
+  // The slab geometry stores (DXG, DXU, DYG, DYV, XU, YV, XG, YG) are laid out for every run;
+  // the auxiliary x-y stores 2 to 4 (HINT, HANO, HAIR) are laid out when their entries of the
+  // storage-number table ask for them.
+  for (int32_t k = 2; k <= 4; ++k) MAKE(LB[AUXILIARY_XY_STORES + k]);
 }
 
 void variable_numbers() {
@@ -110,6 +115,7 @@ void start_up() {
   AXDZ = TLPX;
   variable_numbers();
   cell.surface_pressure = 0.0f;
+  std::fill(std::begin(cell.faces_computed), std::end(cell.faces_computed), false);
   read_cathode_currents();
   if (RG[30] != 0.0f) UDIFF = true;
   if (CP1 > 0.0f) CP1 = TLPX;

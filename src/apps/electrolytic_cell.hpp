@@ -57,6 +57,7 @@ struct ElectrolyticCell {
   int32_t iano[NYM + 1][NXM + 1] = {}, ifrz[NYM + 1][NXM + 1] = {};
   float zw[NZM + 1] = {};  // heights of the slab tops
   bool debug_window = false;
+  bool faces_computed[NZM + 1] = {};  // the face conductivities of the slab are in place
   // Kept for the process: the alternation counter of the currents and the interface
   // adjustments' reference cells, volumes, areas and limits.
   int32_t alternation = 0;

@@ -112,7 +112,10 @@ void face_coefficients() {
   ElectrolyticCell& e = electrolytic_cell();
   const int32_t nxny = NX * NY;
   if (INDVAR == e.epot && e.epot > 0) {
-    if (ISWEEP < 2) return;
+    // The face conductivities are first computed in the third sweep: until then the slab keeps
+    // the assembly's coefficients rather than links of 0, which would leave the potential
+    // without an equation.
+    if (ISWEEP < 2 || !e.faces_computed[std::min(IZSTEP, NZM)]) return;
     const int64_t o = int64_t{IZSTEP - 1} * nxny;
     auto open = [](int64_t slab_index) {
       return !LWVAC(static_cast<int32_t>(slab_index)) && !LWPOR(static_cast<int32_t>(slab_index));
@@ -294,6 +297,7 @@ void current_densities() {
     induced_debug("JIY", e.jiy);
   }
   // High faces.
+  e.faces_computed[std::min(iz, NZM)] = true;
   if (iz == NZ) {
     for (int32_t c = 1; c <= nxny; ++c) F[e.condh + o + c] = 0.0f;
     return;

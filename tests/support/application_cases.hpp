@@ -1,0 +1,23 @@
+// The cases of the special-purpose application modules, composed by the case kit:
+// examples/electrolytic_column holds what electrolytic_column() writes, with its data files.
+#pragma once
+
+#include "support/brxdat_writer.hpp"
+#include "support/cvd_cases.hpp"
+
+namespace braxo::testing_support {
+
+// The layered column of an electrolytic cell on 4 x 1 x 6 cells of 0.1 x 0.1 x 0.02 m: liquid
+// metal in slabs 1-2 (IG(1) 2), bath in slabs 3-4 (IG(2) 4), carbon anode above (IG(6) 6, every
+// column marked by the anode-location file iano), conductivities 3.3E6, 250 and 2E4 S/m. The
+// cathode current density RG(9) = -8000 A/m2 leaves the bottom (patch CATHCURR), the anodes
+// are held at RG(22) = 4 V on the top faces (ANOPTNTL). EPOT is solved whole-field with the
+// harmonic mean of the conductivities. With `flow` the metal and bath (anode material is
+// solid) move under the Lorentz force of the uniform field BY = 0.01 T of the field file magf
+// (patch LORENTZ on U1 and W1): a curl-free force, so the fluid stays at rest and the pressure
+// gradient balances the force, dP1/dx = FX = -JZ*BY = 80 N/m3.
+BrxdatFile electrolytic_column(bool flow = true);
+// Its data files: the materials (props), the anode locations (iano) and the field (magf).
+CaseFiles electrolytic_column_files();
+
+}  // namespace braxo::testing_support
