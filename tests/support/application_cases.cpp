@@ -1,6 +1,8 @@
 // The cases of the application modules as the case kit composes them.
 #include "support/application_cases.hpp"
 
+#include <cstdio>
+
 #include "support/laminar_cases.hpp"
 
 namespace braxo::testing_support {
@@ -53,7 +55,7 @@ BrxdatFile electrolytic_column(bool flow) {
     run.set("SELREF", false);
     run.variable(1, "P1").set("ISLN", 30).set("LITER", 50).set("ENDIT", 1.0e-3).set("IPRN", 14)
         .set("RESREF", 1.0e-6);
-    run.variable(3, "U1").set("ISLN", 6).set("LITER", 10).set("DTFALS", 0.1).set("IPRN", 14)
+    run.variable(3, "U1").set("ISLN", 6).set("LITER", 10).set("DTFALS", 0.5).set("IPRN", 14)
         .set("RESREF", 1.0e-5);
     run.variable(7, "W1").set("ISLN", 6).set("LITER", 10).set("DTFALS", 0.1).set("IPRN", 14)
         .set("RESREF", 1.0e-5);
@@ -76,5 +78,56 @@ CaseFiles electrolytic_column_files() {
       {"magf", "0 100 0\n0 100 0\n0 100 0\n0 100 0\n"},
   };
 }
+
+BrxdatFile fan_duct() {
+  constexpr int nx = 20;
+  BrxdatFile file;
+  BrxdatRun& run = steady_run(file, "Duct characteristic", nx, 1, 1);
+  run.set("XULAST", 2.0).set("YVLAST", 1.0).set("ZWLAST", 1.0);
+  run.set("LSWEEP", 800).set("RHO1", 1.189).set("ENUL", 1.5e-5);
+  run.set("USEGRX", true).set("NAMTLX", "PVLN");
+  run.set("NPHI", 15);
+  // The points are taken when the pressure has settled (its residual 1E-5 of the mass flow at
+  // 400 m3/h); U1's reference is out of reach, so that the run steps through every flow.
+  run.set("SELREF", false);
+  const double mass = 1.189 * 400.0 / 3600.0;
+  run.variable(1, "P1").set("ISLN", 6).set("LITER", 50).set("ENDIT", 1.0e-3).set("IPRN", 14)
+      .set("RESREF", 1.0e-5 * mass);
+  // The fan's area is known after the first sweep: the air starts moving at the first flow, so
+  // that the first sweep does not look converged.
+  run.variable(3, "U1").set("ISLN", 6).set("LITER", 10).set("DTFALS", 0.5).set("IPRN", 14)
+      .set("RESREF", 1.0e-12).set("FIINIT", 100.0 / 3600.0);
+  run.variable(9, "R1");
+  const float tlpx = run.get_real("TLPX"), fixflu = run.get_real("FIXFLU");
+  // The duct's resistance.
+  run.patch("PLT*A", "EWALL", {.ixf = 15, .ixl = 15});
+  run.named_data("POROSITY", "PLT*A", 'R', "1.0");
+  run.named_data("ROUGHNESS", "PLT*A", 'R', "0.0");
+  char law[40];
+  std::snprintf(law, sizeof law, "%.7E", static_cast<double>(run.get_real("TLPX1")));
+  run.named_data("PDROP_LAW", "PLT*A", 'R', law);
+  run.named_data("PDROP_COE", "PLT*A", 'R', "1080.0");
+  run.named_data("PDROP_PWR", "PLT*A", 'R', "1.0");
+  // The open end at 0 Pa.
+  run.patch("OUT", "EAST", {.ixf = nx, .ixl = nx});
+  run.coval("OUT", "R1", 1000.0f, 0.0f);
+  run.coval("OUT", "U1", 0.0f, 0.0f);
+  // The inlet fan: the mass inflow and the velocity of the stepped flow.
+  run.named_data("FANS", "LSYST", 'L', "T");
+  run.named_data("FANS", "FLMIN", 'R', "100.0");
+  run.named_data("FANS", "FLMAX", 'R', "400.0");
+  run.named_data("FANS", "NPOINT", 'I', "2");
+  run.named_data("FAN1", "VELDIR", 'I', "1");
+  run.named_data("FAN1", "FANFNC", 'I', "1");
+  run.named_data("FAN1", "FANNAM", 'C', "DUCT FAN");
+  run.named_data("FAN1", "FANTYP", 'C', "FAN-A");
+  run.named_data("FAN1", "PATFAN", 'C', "FANP");
+  run.patch("FANP", "WEST", {});
+  run.coval("FANP", "R1", fixflu, tlpx);
+  run.coval("FANP", "U1", 0.0f, tlpx);
+  return file;
+}
+
+CaseFiles fan_duct_files() { return {{"fandata", "Fan types\nFAN-A\n2\n0.0 200.0\n1000.0 0.0\n"}}; }
 
 }  // namespace braxo::testing_support

@@ -20,4 +20,12 @@ BrxdatFile electrolytic_column(bool flow = true);
 // Its data files: the materials (props), the anode locations (iano) and the field (magf).
 CaseFiles electrolytic_column_files();
 
+// A duct of 1 m2 section (20 x 1 x 1 cells of 0.1 m along x) with the inlet fan of type FAN-A
+// (file fandata: P = 200 (1 - Q/1000) Pa, Q in m3/h) on the west face of column 1, the duct's
+// resistance a plate of the power law 1080 U (0.3 Pa per m3/h) on the east faces of column 15,
+// open at 0 Pa at the east end. The system characteristic is recorded at 100, 200, 300 and
+// 400 m3/h (LSYST, FLMIN 100, FLMAX 400, NPOINT 2).
+BrxdatFile fan_duct();
+CaseFiles fan_duct_files();
+
 }  // namespace braxo::testing_support
