@@ -50,15 +50,16 @@ BrxdatFile electrolytic_column(bool flow) {
   if (flow) {
     // The pressure correction over the whole field (slab by slab it does not reach the other
     // slabs within a sweep). Residual references of their own: a fluid at rest has no flow to
-    // scale them by; EPOT's is 3E-4 of the 320 A through the column, above the single-precision
-    // floor of its residuals (the metal's conductances times the rounding of EPOT).
+    // scale them by (the momentum's is 5E-7 of the Lorentz force on the fluid, 0.19 N); EPOT's
+    // is 3E-4 of the 320 A through the column, above the single-precision floor of its
+    // residuals (the metal's conductances times the rounding of EPOT).
     run.set("SELREF", false);
     run.variable(1, "P1").set("ISLN", 30).set("LITER", 50).set("ENDIT", 1.0e-3).set("IPRN", 14)
         .set("RESREF", 1.0e-6);
-    run.variable(3, "U1").set("ISLN", 6).set("LITER", 10).set("DTFALS", 0.5).set("IPRN", 14)
-        .set("RESREF", 1.0e-5);
+    run.variable(3, "U1").set("ISLN", 6).set("LITER", 10).set("DTFALS", 0.1).set("IPRN", 14)
+        .set("RESREF", 1.0e-7);
     run.variable(7, "W1").set("ISLN", 6).set("LITER", 10).set("DTFALS", 0.1).set("IPRN", 14)
-        .set("RESREF", 1.0e-5);
+        .set("RESREF", 1.0e-7);
     run.variable("EPOT").set("RESREF", 0.1);
     run.patch("LORENTZ", "VOLUME", {.ixl = nx, .izl = nz});
     run.coval("LORENTZ", "U1", fixflu, tlpx);

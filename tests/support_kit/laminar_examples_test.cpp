@@ -102,7 +102,7 @@ const ExampleCase kExamples[] = {
     {"developed_duct", [] { return developed_duct(); },
      0x666ee0fe9183d9edull, 0x871f6be48c6a759cull},
     {"electrolytic_column", [] { return electrolytic_column(); },
-     0x012a321ad8ae629bull, 0x40e110979e044871ull, electrolytic_column_files}};
+     0xb105706a41cfbc33ull, 0xcfda340ca57d4845ull, electrolytic_column_files}};
 
 uint64_t fnv1a(std::string_view bytes) {
   uint64_t h = 14695981039346656037ull;
