@@ -8,6 +8,7 @@
 #include "rundata/file_references.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
+#include "rundata/standard_variables.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/messages/messages.hpp"
 #include "util/patch/patch_access.hpp"
@@ -38,6 +39,16 @@ void tm_patch_values(int32_t k) {
   const float v = RG[40 + k] * ramp;
   const int32_t val = L0F(VAL);
   patch_models::over_range([&](int64_t c) { F[val + c] = v; });
+}
+
+float mass_inflow() {
+  float mass = 0.0f;
+  for (int32_t ip = 1; ip <= NUMPAT; ++ip) {
+    float w4 = 0.0f;
+    GETCV4(ip, stdvar::R1, w4);
+    if (w4 > 0.0f) mass += w4;
+  }
+  return mass;
 }
 
 }  // namespace braxo

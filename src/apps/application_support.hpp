@@ -30,4 +30,8 @@ int32_t tm_patch_number(std::string_view name);
 void tm_patch_values(int32_t k);
 inline constexpr int32_t TM_PATCH_LAST = 160;
 
+// The mass inflow of the run (kg/s): the positive fourth words of the R1 COVALs of all patches,
+// which the assembly fills with each patch's mass flow.
+float mass_inflow();
+
 }  // namespace braxo

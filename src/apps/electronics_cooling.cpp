@@ -261,14 +261,8 @@ void fan_coefficient(int32_t i) {
   cells([&](int64_t c) { F[co + c] = x; });
 }
 
-bool inside_ring(int64_t c) {
-  const FanBlock& b = fan_block;
-  const float x = F[KXYXG + c] - b.GX0, y = F[KXYYG + c] - b.GY0, z = F[KZZG + IZSTEP] - b.GZ0;
-  const float a = b.INJDIR == 'X' ? y : x;
-  const float e = b.INJDIR == 'Z' ? y : z;
-  const float r = std::sqrt(a * a + e * e);
-  return b.R1 <= r && r <= b.R2;
-}
+// The ring of a circular face (the callers test the face's shape code themselves).
+bool inside_ring(int64_t c) { return on_fan_face(c); }
 
 void system_values(int32_t i) {
   const int32_t v = INDVAR;
@@ -389,12 +383,7 @@ void fan_line(std::string_view name, std::string_view what, float v, std::string
 }
 
 void operating_point_report() {
-  float qs = 0.0f;
-  for (int32_t ip = 1; ip <= NUMPAT; ++ip) {
-    float w4 = 0.0f;
-    GETCV4(ip, stdvar::R1, w4);
-    if (w4 > 0.0f) qs += w4;
-  }
+  const float qs = mass_inflow();
   WRSTAR();
   WRBLNK();
   WRTX40("Final result: Operating point data");

@@ -71,8 +71,8 @@ int32_t face_area_store(int32_t type) {
   }
 }
 
-// Whether cell c of the current slab lies on the fan face: every cell of a face that is not
-// circular; on a circular face the cells between the inner and the outer radius about the axis.
+}  // namespace
+
 bool on_fan_face(int64_t c) {
   const FanBlock& b = fan_block;
   if (b.ICFAN != 2) return true;
@@ -82,8 +82,6 @@ bool on_fan_face(int64_t c) {
   const float r = std::sqrt(a * a + e * e);
   return b.R1 <= r && r <= b.R2;
 }
-
-}  // namespace
 
 void FANDAT(std::string_view NAME, int32_t IFAN) {
   NAMFUN = "FANDAT";

@@ -40,6 +40,11 @@ void FANVAL(int32_t ITYP, int32_t IFNC, int32_t IVAR, float& FVEL, int32_t VELDI
             bool& LFLAG, int32_t IXF, int32_t IXL, int32_t IYF, int32_t IYL, float& AREA,
             int32_t& IPAT, int32_t IREG, float& RHO);
 
+// Whether cell c of the current slab lies on the fan face of the fan block as SWRFAN last read
+// it: every cell of a face that is not circular (shape code 2); on a circular face the cells
+// whose distance from the axis (in the plane normal to INJDIR) lies between the two radii.
+bool on_fan_face(int64_t c);
+
 // The body-fitted work slab FANVAL turns velocities through (made by PVLNGR at group 1 section 1
 // of a body-fitted fan run).
 inline int32_t fan_bfc_work_slab = 0;

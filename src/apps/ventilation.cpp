@@ -263,12 +263,7 @@ void comfort_temperature() {
 }
 
 void residence_time() {
-  float mass = 0.0f;
-  for (int32_t ip = 1; ip <= NUMPAT; ++ip) {
-    float w4 = 0.0f;
-    GETCV4(ip, stdvar::R1, w4);
-    if (w4 > 0.0f) mass += w4;
-  }
+  const float mass = mass_inflow();
   const float q = std::max(mass / AIR_DENSITY, TINY);
   w.rt = w.volume / (q + TINY);
   WRSTAR();
