@@ -321,6 +321,44 @@ TEST_F(Interface, AdjustmentSweeps) {
   EXPECT_EQ(surface, (std::vector<int32_t>{15, 20}));
 }
 
+TEST_F(Electrolytic, StretchedSpacingsAndInterfaceVelocity) {
+  // Cell tops 0.1, 0.25 and 0.3: the thickness of slab 2 is 0.15, its centre distance to the
+  // cell above half the distance of the tops around it, the lower one the previous slab's.
+  set_slab(kHi, 1, [](int) { return 0.1f; });
+  set_slab(kHi, 2, [](int) { return 0.25f; });
+  set_slab(kHi, 3, [](int) { return 0.3f; });
+  fill(KXYDZG, [](int) { return 0.07f; });  // left by slab 1
+  IGR = 5;
+  TRMOGR();
+  EXPECT_FLOAT_EQ(F[KXYDZ + 4], 0.15f);
+  EXPECT_FLOAT_EQ(F[KXYDZL + 4], 0.07f);
+  EXPECT_FLOAT_EQ(F[KXYDZG + 4], 0.5f * (0.3f - 0.1f));
+  // Slab 1 measures from 0; a slab no thicker than 0 is raised to 1E-10.
+  set_slab(kHi, 1, [](int i) { return i == 3 ? 0.0f : 0.1f; });
+  IZSTEP = 1;
+  M0F[kHi] -= kNfm;
+  TRMOGR();
+  EXPECT_FLOAT_EQ(F[KXYDZ + 4], 0.1f);
+  EXPECT_FLOAT_EQ(F[KXYDZ + 3], 1.0E-10f);
+  EXPECT_FLOAT_EQ(F[KXYDZL + 4], 1.0E-10f);
+  M0F[kHi] += kNfm;
+  IZSTEP = 2;
+  // W1AD = (HI of the previous step - HI)/DT in a transient run; nothing in a steady one.
+  lay_out({{kHi, "HI", store(30), false}, {kHi + 3 * NPHI, "HIOL", store(31), false}});
+  fill(M0F[kHi], [](int) { return 0.3f; });
+  fill(M0F[kHi + 3 * NPHI], [](int) { return 0.2f; });
+  fill(KD5, [](int) { return -9.0f; });
+  IGR = 8;
+  ISC = 5;
+  STEADY = true;
+  TRMOGR();
+  EXPECT_EQ(F[KD5 + 4], -9.0f);
+  STEADY = false;
+  DT = 0.5f;
+  TRMOGR();
+  EXPECT_NEAR(F[KD5 + 4], -0.2f, 1E-6);
+}
+
 TEST_F(Electrolytic, StartUpChecks) {
   struct Case {
     const char* what;
