@@ -31,6 +31,7 @@
 #include "support/nox_cases.hpp"
 #include "support/particle_cases.hpp"
 #include "support/radiation_cases.hpp"
+#include "support/scrs_cases.hpp"
 #include "support/run_solver.hpp"
 #include "support/special_cases.hpp"
 #include "support/turbulent_cases.hpp"
@@ -102,7 +103,10 @@ const ExampleCase kExamples[] = {
     {"developed_duct", [] { return developed_duct(); },
      0x666ee0fe9183d9edull, 0x871f6be48c6a759cull},
     {"electrolytic_column", [] { return electrolytic_column(); },
-     0xb105706a41cfbc33ull, 0xcfda340ca57d4845ull, electrolytic_column_files}};
+     0xb105706a41cfbc33ull, 0xcfda340ca57d4845ull, electrolytic_column_files},
+    {"scrs_mixing_layer", [] { return scrs_mixing_layer(); },
+     0xc3a93c46dd129a6cull, 0xa878ed030026baefull,
+     [] { return CaseFiles{{"q1", mixing_layer_q1()}}; }}};
 
 uint64_t fnv1a(std::string_view bytes) {
   uint64_t h = 14695981039346656037ull;
