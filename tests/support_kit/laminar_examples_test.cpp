@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/application_cases.hpp"
 #include "support/brxdat_writer.hpp"
 #include "support/case_directory.hpp"
 #include "support/case_result.hpp"
@@ -102,6 +103,8 @@ const ExampleCase kExamples[] = {
      0x57f6f8d438772b01ull, 0x3e1f86a4f9035e0cull},
     {"developed_duct", [] { return developed_duct(); },
      0x666ee0fe9183d9edull, 0x871f6be48c6a759cull},
+    {"electrolytic_column", [] { return electrolytic_column(); },
+     0xb105706a41cfbc33ull, 0xcfda340ca57d4845ull, electrolytic_column_files},
     {"settling_column", [] { return settling_column(); },
      0xe8c9a0049c6878f8ull, 0x730f85fbf1ca4278ull},
     {"two_fluid_column", [] { return two_fluid_column(); },
@@ -149,14 +152,22 @@ TEST(LaminarExamples, EachCaseIsTheKitsComposition) {
 // every step whose fields are due (the multiples of NTPRIN, taken within 1..LSTEP, and the last
 // step), for each step's sweeps end on their own. The notice comes also in the steps outside
 // ISTPRF..ISTPRL, whose field values are left out.
+// The field print of a sweep comes once in each pass over the slabs: a solved whole-field
+// variable other than the pressure takes a pass of its own.
+size_t slab_passes(const BrxdatRun& run) {
+  for (const VariableData& v : run.written().variables)
+    if (v.number > 1 && v.ISLN > 0 && v.ISLN % 15 == 0) return 2;
+  return 1;
+}
+
 size_t convergence_prints(const BrxdatRun& run) {
-  if (run.get_logical("STEADY")) return 1;
+  if (run.get_logical("STEADY")) return slab_passes(run);
   const int first = run.get_integer("FSTEP"), last = run.get_integer("LSTEP");
   const int every = std::max(1, std::min(run.get_integer("NTPRIN"), last));
   size_t printed = 0;
   for (int step = first; step <= last; ++step)
     if (step == last || step % every == 0) ++printed;
-  return printed;
+  return printed * slab_passes(run);
 }
 
 // Every example as it stands, run from its own run-data file: it ends normally, and each of its
