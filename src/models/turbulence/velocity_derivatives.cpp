@@ -12,6 +12,7 @@
 #include "control/dispatcher.hpp"
 #include "gbfc/turbulence_entries_standin.hpp"
 #include "models/turbulence/model_stops.hpp"
+#include "models/turbulence/reynolds_stress/reynolds_stress.hpp"
 #include "multiblock/turbulence_entries_standin.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_state.hpp"
@@ -167,7 +168,14 @@ void centre_components(int32_t phase, int32_t iz) {
   }
 }
 
+// Derivative k to its stored variable, or with RSTM to the Reynolds-stress model's field of it
+// (the model's slab store, or the stored variable of its name).
 void copy_out(int32_t k, int32_t from) {
+  if (RSTM) {
+    const int32_t l = reynolds_stress_gradient_location(k);
+    if (l != 0) std::copy(F + from + 1, F + from + NXNYST + 1, F + l + 1);
+    return;
+  }
   const int32_t n = setup.copy_to[k];
   if (n == 0) return;
   std::copy(F + from + 1, F + from + NXNYST + 1, F + L0F(n) + 1);
