@@ -298,6 +298,7 @@ void GXVCEN(int32_t k, int32_t slot, int32_t iphase, int32_t izs, int32_t /*ishi
   const uint32_t k_shut = face_shut_bits(k);
   const uint32_t opposite_shut = face_shut_bits(opposite);
   const int64_t flags = int64_t{L0FACE} + base;
+  const bool one_slab_w = c == 2 && NZ == 1 && !PARAB;
   auto cell = [&](int32_t ix, int32_t iy) {
     const int32_t i = (ix - 1) * NY + iy;
     const uint32_t w = static_cast<uint32_t>(word_int(flags + i));
@@ -320,6 +321,12 @@ void GXVCEN(int32_t k, int32_t slot, int32_t iphase, int32_t izs, int32_t /*ishi
       else k_open = false;
     }
     const bool opposite_open = (w & opposite_shut) == 0;
+    if (one_slab_w) {
+      // A steady run of one slab along z (a fully developed flow): both z sides are the
+      // domain's ends, and the W1 solved at the high face is the velocity of the cell.
+      out[i] = v[i];
+      return;
+    }
     if (k_open && opposite_open) out[i] = 0.5f * (v[i] + neighbour);
     else if (opposite_open) out[i] = v[i];
     else if (k_open) out[i] = neighbour;
