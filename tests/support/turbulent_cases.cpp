@@ -193,12 +193,8 @@ BrxdatFile rsm_channel(int ny, bool half) {
   // iteration; the stresses' TLPX1 coefficients would renew it by law 1, the power law.
   solved(14, "H1", 0.0, 1.0).set("PRNDTL", 1.0);
   run.variable(20, "LEN1").set("ISLN", 2).set("IPRN", 14);
-  run.set("NPHI", 23);
-  run.variable(21, "DWDY").set("ISLN", 2);
-  run.variable(22, "PK").set("ISLN", 2);
-  run.variable(23, "PVW").set("ISLN", 2);
   run.set("SELREF", false);
-  run.variable("W1").set("RESREF", 1.0e-5 * kGradient * (half ? kHalf : 2.0 * kHalf));
+  run.variable("W1").set("RESREF", 1.0e-4 * kGradient * (half ? kHalf : 2.0 * kHalf));
   for (const char* v : {"KE", "U2RS", "V2RS", "W2RS", "VWRS"}) run.variable(v).set("RESREF", 1.0e-7);
   run.variable("EP").set("RESREF", 1.0e-6);
   const float tlpx1 = run.get_real("TLPX1"), tlpx2 = run.get_real("TLPX2");

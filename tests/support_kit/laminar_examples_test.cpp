@@ -99,7 +99,9 @@ const ExampleCase kExamples[] = {
     {"thick_cylinder", [] { return thick_cylinder(); },
      0x57f6f8d438772b01ull, 0x3e1f86a4f9035e0cull},
     {"developed_duct", [] { return developed_duct(); },
-     0x666ee0fe9183d9edull, 0x871f6be48c6a759cull}};
+     0x666ee0fe9183d9edull, 0x871f6be48c6a759cull},
+    {"rsm_channel", [] { return rsm_channel(); },
+     0x9879952f1a317286ull, 0xc1e92a5fdbdb73f4ull}};
 
 uint64_t fnv1a(std::string_view bytes) {
   uint64_t h = 14695981039346656037ull;
