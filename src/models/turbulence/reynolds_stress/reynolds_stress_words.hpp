@@ -60,13 +60,35 @@ inline constexpr std::array<std::string_view, FIELD_COUNT> FIELD_NAMES = {
 enum Option : int32_t { IPM = 0, IPY = 1, QIM = 2, SSG = 3 };
 
 struct Constants {
-  float RSC1 = 0.0f, RSC2 = 0.0f, RSALF = 0.0f, RSBET = 0.0f, RSGAM = 0.0f;
-  float RSCE1 = 0.0f, RSCE2 = 0.0f, RSCS = 0.0f, RSC1W = 0.0f, RSC2W = 0.0f;
-  float RSCT1 = 0.0f, RSCT2 = 0.0f, RSCT3 = 0.0f, RSCT4 = 0.0f;
-  float SSGC1S = 0.0f, SSGC3 = 0.0f, SSGC3S = 0.0f, SSGC4 = 0.0f, SSGC5 = 0.0f;
-  float RSFU2 = 0.0f, RSFV2 = 0.0f, RSFW2 = 0.0f;
+  float RSC1 = 0.0f;    // slow pressure-strain coefficient
+  float RSC2 = 0.0f;    // rapid pressure-strain coefficient
+  float RSALF = 0.0f;   // production-isotropisation coefficient
+  float RSBET = 0.0f;   // second quasi-isotropic coefficient (0: the isotropisation form)
+  float RSGAM = 0.0f;   // third quasi-isotropic coefficient
+  float RSCE1 = 0.0f;   // epsilon-equation production coefficient
+  float RSCE2 = 0.0f;   // epsilon-equation dissipation coefficient
+  float RSCS = 0.0f;    // gradient-diffusion coefficient of the stresses
+  float RSC1W = 0.0f;   // wall reflection of the slow term
+  float RSC2W = 0.0f;   // wall reflection of the rapid term
+  float RSCT1 = 0.0f;   // scalar-flux gradient coefficient
+  float RSCT2 = 0.0f;   // scalar-flux slow coefficient
+  float RSCT3 = 0.0f;   // scalar-flux rapid coefficient
+  float RSCT4 = 0.0f;   // wall reflection of the flux equations
+  float SSGC1S = 0.0f;  // SSG C1*
+  float SSGC3 = 0.0f;   // SSG C3
+  float SSGC3S = 0.0f;  // SSG C3*
+  float SSGC4 = 0.0f;   // SSG C4
+  float SSGC5 = 0.0f;   // SSG C5
+  // The fractions of KE given to u'u', v'v', w'w' when none of them is solved.
+  float RSFU2 = 0.0f;
+  float RSFV2 = 0.0f;
+  float RSFW2 = 0.0f;
   // The wall-function words from the model's CMUCD.
-  float RTTDKE = 0.0f, RTDKAK = 0.0f, RTDKEW = 0.0f, ACON = 0.0f, TAUDKE = 0.0f;
+  float RTTDKE = 0.0f;  // CMUCD^0.25
+  float RTDKAK = 0.0f;  // RTTDKE*AK
+  float RTDKEW = 0.0f;  // RTTDKE*EWAL
+  float ACON = 0.0f;    // 0.5*CMUCD^0.75/AK
+  float TAUDKE = 0.0f;  // sqrt(CMUCD): the wall ratio of shear stress to k
 };
 
 struct Slot {
