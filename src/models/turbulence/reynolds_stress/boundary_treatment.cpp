@@ -38,46 +38,33 @@ int32_t side_letter() {
   return p == std::string_view::npos ? 0 : static_cast<int32_t>(p) + 1;
 }
 
-float diffusion_ratio(int32_t v) {
-  const int32_t s = v >= 1 && v <= MAX_NPHI ? std::abs(ISOLF(v)) : 0;
-  return s >= 1 && W.GCSRAT != 0 ? rsm::per_variable(W.GCSRAT, s) : 1.0f;
+
+// One line of cells across an E, W, N or S wall: w the wall-adjacent cell, `count` cells from
+// `first`, `step` words apart. WDPC = q*L(i)/(distance to the wall cell's centre + half its
+// width), q the wall cell's half width over its length scale.
+void damp_line(int32_t w, int32_t first, int32_t count, int32_t step, const float* width,
+               const float* pos, const float* len, float* wdpc) {
+  const float dw = 0.5f * width[w], q = dw / (len[w] + TINY);
+  for (int32_t k = 0, i = first; k < count; ++k, i += step) {
+    const float d = pos ? std::fabs(pos[i] - pos[w]) : 0.0f;
+    wdpc[i] = q * len[i] / (d + dw);
+  }
 }
 
-int stress_index(int32_t v) {
-  for (int k = 0; k < 6; ++k)
-    if (W.field[rsm::U2RS + k].var != 0 && W.field[rsm::U2RS + k].var == v) return k;
-  return -1;
-}
-
-// The damping function of an E or W (x), N or S (y) wall: q*L(i)/(distance to the wall cell's
-// centre + half its width), q the wall cell's half width over its length scale.
 void lateral_damping(bool x, bool high_side, const float* len, float* wdpc) {
   const float* width = F + (x ? W.geo.dxu : W.geo.dyv);
   const int32_t centres = x ? W.geo.xg : W.geo.yg;
   const float* pos = centres != 0 ? F + centres : nullptr;
   if (x) {
     const int32_t wall = high_side ? IXL : IXF;
-    for (int32_t iy = IYF; iy <= IYL; ++iy) {
-      const int32_t w = (wall - 1) * NY + iy;
-      const float dw = 0.5f * width[w], q = dw / (len[w] + TINY);
-      for (int32_t ix = IXF; ix <= IXL; ++ix) {
-        const int32_t i = (ix - 1) * NY + iy;
-        const float d = pos ? std::fabs(pos[i] - pos[w]) : 0.0f;
-        wdpc[i] = q * len[i] / (d + dw);
-      }
-    }
+    for (int32_t iy = IYF; iy <= IYL; ++iy)
+      damp_line((wall - 1) * NY + iy, (IXF - 1) * NY + iy, IXL - IXF + 1, NY, width, pos, len,
+                wdpc);
     return;
   }
   const int32_t wall = high_side ? IYL : IYF;
-  for (int32_t ix = IXF; ix <= IXL; ++ix) {
-    const int32_t w = (ix - 1) * NY + wall;
-    const float dw = 0.5f * width[w], q = dw / (len[w] + TINY);
-    for (int32_t iy = IYF; iy <= IYL; ++iy) {
-      const int32_t i = (ix - 1) * NY + iy;
-      const float d = pos ? std::fabs(pos[i] - pos[w]) : 0.0f;
-      wdpc[i] = q * len[i] / (d + dw);
-    }
-  }
+  for (int32_t ix = IXF; ix <= IXL; ++ix)
+    damp_line((ix - 1) * NY + wall, (ix - 1) * NY + IYF, IYL - IYF + 1, 1, width, pos, len, wdpc);
   // Towards the axis of a polar grid the damping rises smoothly from 0 on the axis to 1 at the
   // outer edge.
   if (!CARTES && !high_side && RINNER == 0.0f && pos)
@@ -148,7 +135,7 @@ void UWALFN() {
   if (ISC == 2) {
     FN1(CO, FIXVAL * 1.0E5f);
   } else if (ISC == 13 && LGTURB(INDVAR) && rsm::patch_range_in_slab()) {
-    const int32_t k = stress_index(INDVAR);
+    const int32_t k = rsm::stress_index(INDVAR);
     static constexpr float SHARE[6] = {0.65f, 0.25f, 1.1f, 0.255f, 0.255f, 0.255f};
     const float c = k >= 0 ? SHARE[k] / W.c.TAUDKE : 0.0f;
     const int32_t strs = L0PVAR(PV_STRS, IREG, 0);
@@ -172,7 +159,7 @@ void USYMPL() {
     const float* width = axis == 1 ? F + W.geo.dxu : axis == 2 ? F + W.geo.dyv : at(rsm::DZ);
     const float* den = at(rsm::DEN1);
     const float* vist = F + L0F(VIST);
-    const float g = diffusion_ratio(INDVAR);
+    const float g = rsm::diffusion_ratio(INDVAR);
     float* co = F + L0F(CO);
     rsm::over_patch([&](int32_t i) {
       co[i] = ratio[i] * den[i] * vist[i] * g / (0.5f * width[i]);
@@ -212,7 +199,7 @@ void UWDAMP() {
   const rsm::Constants& c = W.c;
   const float* epdk = at(rsm::EPDK);
   const float* phi = F + L0F(v);
-  const int k = stress_index(v);
+  const int k = rsm::stress_index(v);
   if (k >= 0 && k < 3 && LGNORM(v)) {
     // The wall-normal stress and its redistribution; the normal stress of the variable's own
     // direction gains twice what the other two lose.

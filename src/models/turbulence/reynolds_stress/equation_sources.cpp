@@ -34,13 +34,6 @@ void implicit_part(float c1rs, float* ap) {
   }
 }
 
-// The variable's own row: which of the six stresses it is (0..5), -1 for none.
-int stress_index(int32_t v) {
-  for (int k = 0; k < 6; ++k)
-    if (W.field[rsm::U2RS + k].var == v) return k;
-  return -1;
-}
-
 void stress_source(int k, float* su) {
   const float* nxy = at(rsm::NXY);
   const float* nxy2 = at(rsm::NXY2);
@@ -96,7 +89,7 @@ void turbulence_sources(int32_t v, int32_t s) {
     const float c1 = twice * W.c.RSCE1 / W.c.RSC1, c2 = twice * W.c.RSCE2 / W.c.RSC1;
     for (int32_t i = 1; i <= W.nxny; ++i)
       su[i] += (c1 * pk[i] - c2 * epdk[i] * ke[i]) * nxy[i] * nxy2[i];
-  } else if (const int k = stress_index(v); k >= 0) {
+  } else if (const int k = rsm::stress_index(v); k >= 0) {
     stress_source(k, su);
   } else if (W.SFMODE == 3 && (lead == "USC" || lead == "UTR")) {
     flux_source(v, rsm::PUS1, rsm::PUS2, su);

@@ -41,6 +41,18 @@ void over_patch(Body body) {
     for (int32_t iy = IYF; iy <= IYL; ++iy) body((ix - 1) * NY + iy);
 }
 
+// Which of the six stresses variable v is (0..5 in the order U2, V2, W2, UV, UW, VW), -1 for
+// none.
+inline int stress_index(int32_t v) {
+  if (v == 0) return -1;
+  for (int k = 0; k < 6; ++k)
+    if (words.field[U2RS + k].var == v) return k;
+  return -1;
+}
+
+// GCSRAT of variable v (1 when v is not solved or the store is not made).
+float diffusion_ratio(int32_t v);
+
 // The patch range lies inside the slab (a patch record may say otherwise; nothing is then read or
 // written outside the slab).
 inline bool patch_range_in_slab() {

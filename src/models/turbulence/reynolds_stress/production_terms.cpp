@@ -30,6 +30,17 @@ CellFields cell_fields() {
           at(rsm::DWDX),     at(rsm::DWDY),     at(rsm::DWDZ)};
 }
 
+// The values of one cell: the stresses (0 when absent) and the gradients.
+struct Cell {
+  float uu, vv, ww, uv, uw, vw;
+  float ux, uy, uz, vx, vy, vz, wx, wy, wz;
+};
+Cell values(const CellFields& c, int32_t i) {
+  return {c.uu[i], c.vv[i], c.ww[i], c.uv ? c.uv[i] : 0.0f, c.uw ? c.uw[i] : 0.0f,
+          c.vw ? c.vw[i] : 0.0f, c.ux[i], c.uy[i], c.uz[i], c.vx[i], c.vy[i], c.vz[i],
+          c.wx[i], c.wy[i], c.wz[i]};
+}
+
 constexpr float THIRD = 1.0f / 3.0f;
 
 }  // namespace
@@ -53,10 +64,7 @@ void UPRDCT() {
     }
   const bool u1 = W.u1_stored, v1 = W.v1_stored, w1 = W.w1_stored;
   for (int32_t i = 1; i <= W.nxny; ++i) {
-    const float ux = c.ux[i], uy = c.uy[i], uz = c.uz[i];
-    const float vx = c.vx[i], vy = c.vy[i], vz = c.vz[i];
-    const float wx = c.wx[i], wy = c.wy[i], wz = c.wz[i];
-    const float uu = c.uu[i], vv = c.vv[i], ww = c.ww[i];
+    const auto [uu, vv, ww, uv, uw, vw, ux, uy, uz, vx, vy, vz, wx, wy, wz] = values(c, i);
     float p11 = -2.0f * uu * ux, p22 = -2.0f * vv * vy, p33 = -2.0f * ww * wz;
     float rk = 0.0f;
     if (ssg) {
@@ -71,8 +79,6 @@ void UPRDCT() {
       s[3][i] = s[4][i] = s[5][i] = 0.0f;
       for (int k = 0; k < 6; ++k) o[k][i] = 0.0f;
     }
-    const float uv = c.uv ? c.uv[i] : 0.0f, uw = c.uw ? c.uw[i] : 0.0f,
-                vw = c.vw ? c.vw[i] : 0.0f;
     if (c.uv) {
       p11 -= 2.0f * uv * uy;
       p22 -= 2.0f * uv * vx;
@@ -124,12 +130,7 @@ void UPROD2() {
   float *duv = at(rsm::DUV), *duw = at(rsm::DUW), *dvw = at(rsm::DVW);
   const bool u1 = W.u1_stored, v1 = W.v1_stored, w1 = W.w1_stored;
   for (int32_t i = 1; i <= W.nxny; ++i) {
-    const float ux = c.ux[i], uy = c.uy[i], uz = c.uz[i];
-    const float vx = c.vx[i], vy = c.vy[i], vz = c.vz[i];
-    const float wx = c.wx[i], wy = c.wy[i], wz = c.wz[i];
-    const float uu = c.uu[i], vv = c.vv[i], ww = c.ww[i];
-    const float uv = c.uv ? c.uv[i] : 0.0f, uw = c.uw ? c.uw[i] : 0.0f,
-                vw = c.vw ? c.vw[i] : 0.0f;
+    const auto [uu, vv, ww, uv, uw, vw, ux, uy, uz, vx, vy, vz, wx, wy, wz] = values(c, i);
     float d11 = -2.0f * uu * ux, d22 = -2.0f * vv * vy, d33 = -2.0f * ww * wz;
     if (c.uv) {
       d11 -= 2.0f * uv * vx;

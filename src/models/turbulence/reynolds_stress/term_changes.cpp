@@ -22,10 +22,6 @@ using rsm::at;
 using rsm::read;
 rsm::Words& W = rsm::words;
 
-float diffusion_ratio(int32_t v) {
-  const int32_t s = v >= 1 && v <= MAX_NPHI ? std::abs(ISOLF(v)) : 0;
-  return s >= 1 && W.GCSRAT != 0 ? rsm::per_variable(W.GCSRAT, s) : 1.0f;
-}
 int32_t east_of(int32_t i) { return i + NY > W.nxny ? i + NY - W.nxny : i + NY; }
 int32_t east_faces() { return XCYCLE ? NX : NX - 1; }
 
@@ -128,7 +124,7 @@ void scalar_ratio(float g) {
 void UDFMOD() {
   NAMSUB = "UDFMOD";
   const int32_t v = INDVAR;
-  const float g = diffusion_ratio(v);
+  const float g = rsm::diffusion_ratio(v);
   const bool turbulent = LGTURB(v);
   if (W.RSMODE > 1 && turbulent) generalised_gradient(g);
   if (!CARTES && NDIREC == 1 && (v == stdvar::V1 || turbulent)) polar_curvature(v, g);

@@ -33,6 +33,13 @@ int32_t named_flux(int32_t n, char c) {
 
 }  // namespace
 
+namespace rsm {
+float diffusion_ratio(int32_t v) {
+  const int32_t s = v >= 1 && v <= MAX_NPHI ? std::abs(ISOLF(v)) : 0;
+  return s >= 1 && words.GCSRAT != 0 ? per_variable(words.GCSRAT, s) : 1.0f;
+}
+}  // namespace rsm
+
 bool LGTURB(int32_t n) { return flag_set(rsm::words.GTURB, n); }
 bool LGNORM(int32_t n) { return flag_set(rsm::words.GNORM, n); }
 bool LGCROS(int32_t n) { return flag_set(rsm::words.GCROS, n); }
