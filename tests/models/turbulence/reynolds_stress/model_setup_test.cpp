@@ -43,19 +43,29 @@ TEST_F(RsmSetUp, KeAndEpOnlyGiveTheKEpsilonLevel) {
     EXPECT_EQ(words.field[f].loc, 0) << rsm::FIELD_NAMES[f];
   // The whole slab of DZ holds the slab thickness; DEN1 the density after UST194.
   EXPECT_EQ(cells(words.field[rsm::DZ].loc), std::vector<float>(kNxny, 0.5f));
-  IGR = 19, ISC = 4;
-  fill(-kVist, [](int) { return 0.0f; });
-  F[M0F[stdvar::KE] + 5] = 2.0f;
-  F[M0F[stdvar::EP] + 5] = 3.0f;
+  // With a turbulent viscosity stored, UST194 forms PK from it and EPDK = EP/KE.
   variables({{stdvar::U1, "U1"}, {stdvar::KE, "KE"}, {stdvar::EP, "EP"}, {kVist, "VIST", false}});
   VIST = kVist;
-  slab_start();
+  set_up_model();
+  fill(M0F[kVist], [](int) { return 0.01f; });
   var(stdvar::KE, 5) = 2.0f;
   var(stdvar::EP, 5) = 3.0f;
+  IGR = 19, ISC = 4;
   UST194();
   EXPECT_FLOAT_EQ(field(rsm::EPDK)[5], 1.5f);
   EXPECT_FLOAT_EQ(field(rsm::PK)[5], 0.0f);  // uniform velocity: no production
   EXPECT_FLOAT_EQ(field(rsm::DEN1)[7], 1.2f);
+  // A shear U_y = 2: G = 4, PK = VIST G. The gradients start from 0 at every slab of the first
+  // sweep only.
+  field(rsm::DUDY)[5] = 2.0f;
+  UST194();
+  EXPECT_FLOAT_EQ(field(rsm::PK)[5], 0.04f);
+  slab_start();
+  EXPECT_EQ(field(rsm::DUDY)[5], 0.0f);
+  ISWEEP = 2;
+  field(rsm::DUDY)[5] = 2.0f;
+  slab_start();
+  EXPECT_EQ(field(rsm::DUDY)[5], 2.0f);
 }
 
 TEST_F(RsmSetUp, ConstantsOfEachOption) {
