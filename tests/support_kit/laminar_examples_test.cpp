@@ -103,7 +103,7 @@ const ExampleCase kExamples[] = {
     {"developed_duct", [] { return developed_duct(); },
      0x666ee0fe9183d9edull, 0x871f6be48c6a759cull},
     {"rsm_channel", [] { return rsm_channel(); },
-     0x9879952f1a317286ull, 0xc1e92a5fdbdb73f4ull},
+     0x4cd4351231bc964cull, 0xafb2ad46f11b8d73ull},
     {"settling_column", [] { return settling_column(); },
      0xe8c9a0049c6878f8ull, 0x730f85fbf1ca4278ull},
     {"two_fluid_column", [] { return two_fluid_column(); },

@@ -82,20 +82,25 @@ void UPRODK() {
 
 namespace {
 
-// EPDK and each stress over KE; a KE at or below TINY counts as TINY.
+// EPDK and each stress over KE, in one pass; a KE at or below TINY counts as TINY.
 void ratios_to_k() {
   const float* ke = at(rsm::KE);
   const float* ep = at(rsm::EP);
   float* epdk = at(rsm::EPDK);
+  const float* stress[6];
+  float* ratio[6];
+  int n = 0;
   for (int k = 0; k < 6; ++k) {
-    const Field stress = static_cast<Field>(rsm::U2RS + k);
-    const Field ratio = static_cast<Field>(rsm::U2DK + k);
-    if (!present(stress) || !present(ratio)) continue;
-    const float* s = at(stress);
-    float* r = at(ratio);
-    for (int32_t i = 1; i <= W.nxny; ++i) r[i] = s[i] / rsm::bounded(ke[i]);
+    const Field s = static_cast<Field>(rsm::U2RS + k), r = static_cast<Field>(rsm::U2DK + k);
+    if (!present(s) || !present(r)) continue;
+    stress[n] = at(s);
+    ratio[n++] = at(r);
   }
-  for (int32_t i = 1; i <= W.nxny; ++i) epdk[i] = ep[i] / rsm::bounded(ke[i]);
+  for (int32_t i = 1; i <= W.nxny; ++i) {
+    const float inverse = 1.0f / rsm::bounded(ke[i]);
+    for (int k = 0; k < n; ++k) ratio[k][i] = inverse * stress[k][i];
+    epdk[i] = inverse * ep[i];
+  }
 }
 
 bool solved(Field f) { return W.field[f].var != 0 && LSOLVD(W.field[f].var); }
