@@ -106,8 +106,8 @@ TEST_F(Dispatcher, ModelsOfTheCallPoints) {
       {"chain: ASLP at 1,2", [] { ASLP = true; }, 1, 2, {}, "gxaslp"},
       {"1,2: the derivatives of RSTM before the chain (GXASLP last)",
        [] { ASLP = RSTM = true; }, 1, 2, {}, "gxaslp"},
-      {"1,1: the multi-fluid model, then the chain without ASLP", [] { ASLP = RSTM = true; }, 1,
-       1, {"GXMFM", "GXRSTM"}},
+      {"1,1: the multi-fluid model (no population: the four-fluid variant), then the chain "
+       "without ASLP", [] { ASLP = RSTM = true; }, 1, 1, {"GXRSTM"}},
       {"8,12: SURF, else RSTM", [] { SURF = RSTM = true; }, 8, 12, {}, "gxsurf"},
       {"8,12: RSTM", [] { RSTM = true; }, 8, 12, {"GXRSTM"}},
       {"19,4: the derivatives, then the model", [] { RSTM = true; }, 19, 4, {"GXRSTM"},
