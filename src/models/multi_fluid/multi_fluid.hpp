@@ -71,6 +71,10 @@ void four_fluid_sources();
 // The SHAR block of Q1, its checks and the share table SHFR (group 1 section 3, every run).
 void read_share_settings();
 void build_share_table();
+// The share table of rule `index` for a population of nflr x nflf fluids into shfr (1-based by
+// share_offset, n**3/2 words): each pair's shares normalised to 1; a pair that mixes but that
+// the rule gives no child takes the built-in rule's children.
+void fill_share_table(float* shfr, int32_t index, float power, int32_t nflr, int32_t nflf);
 // Word of SHFR for parents p1 < p2 and child c (1-based), relative to the store's pointer.
 int64_t share_offset(int32_t p1, int32_t p2, int32_t c, int32_t nfluids);
 // The share of child c for parents p1 < p2 by rule `index` (before the pair's normalisation).
