@@ -226,7 +226,8 @@ void cva_scan() {
   };
   for (int32_t n = 1; n <= NPHI; ++n) {
     const std::string_view name = NAME[n].view();
-    if (!is_cva_name(name)) continue;
+    // The model's own reaction field REAC has the form of a CVA name but is no attribute.
+    if (!is_cva_name(name) || n == fields.REAC) continue;
     if (!LSOLVD(n)) {
       WRTX40("all cvas should be solved, not stored");
       WAYOUT(1);

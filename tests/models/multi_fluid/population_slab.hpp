@@ -58,6 +58,7 @@ class PopulationSlab : public SlabRun {
       VARMIN[v] = -1.0E10f;
       VARMAX[v] = 1.0E10f;
       DTFALS[v] = -1.0f;
+      ISLN[v] = 1;  // solved by slabs, not point by point
     }
     MFMON = true;
     IGR = 1;
