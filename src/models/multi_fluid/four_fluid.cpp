@@ -73,7 +73,8 @@ void four_fluid_set_up() {
   v.B = IVARNM("B");
   v.C = IVARNM("C");
   v.D = IVARNM("D");
-  v.RRATD = IVARNM("RRATD");
+  // Stored names have four characters: the reaction-rate field RRATD is found as "RRAT".
+  v.RRATD = IVARNM("RRAT");
   const char* unsolved = nullptr;
   for (auto [name, var] : {std::pair{"A", v.A}, {"B", v.B}, {"C", v.C}, {"D", v.D}})
     if (!LSOLVD(var)) unsolved = name;

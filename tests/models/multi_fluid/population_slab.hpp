@@ -61,6 +61,9 @@ class PopulationSlab : public SlabRun {
       ISLN[v] = 1;  // solved by slabs, not point by point
     }
     MFMON = true;
+    IXF = IYF = 1;
+    IXL = kNx;
+    IYL = kNy;
     IGR = 1;
     ISC = 1;
   }
@@ -81,6 +84,7 @@ class PopulationSlab : public SlabRun {
   struct Named {
     const char* name;
     bool solved = false;
+    int32_t number = 0;  // 0: the next number after the fluids
   };
   void lay_out_population(int32_t n, const std::vector<Named>& others = {}) {
     static std::vector<std::string> fluid_names;
@@ -91,6 +95,10 @@ class PopulationSlab : public SlabRun {
       v.push_back({kF1 + j - 1, fluid_names[j - 1].c_str(), store(j), true});
     int32_t number = kF1 + n;
     for (const Named& o : others) {
+      if (o.number > 0) {
+        v.push_back({o.number, o.name, store(40 + o.number), o.solved});
+        continue;
+      }
       v.push_back({number, o.name, store(number - kF1 + 1), o.solved});
       ++number;
     }
