@@ -27,6 +27,7 @@
 #include "support/example_files.hpp"
 #include "support/kinetics_cases.hpp"
 #include "support/laminar_cases.hpp"
+#include "support/multi_fluid_cases.hpp"
 #include "support/nox_cases.hpp"
 #include "support/particle_cases.hpp"
 #include "support/radiation_cases.hpp"
@@ -99,7 +100,9 @@ const ExampleCase kExamples[] = {
     {"thick_cylinder", [] { return thick_cylinder(); },
      0x57f6f8d438772b01ull, 0x3e1f86a4f9035e0cull},
     {"developed_duct", [] { return developed_duct(); },
-     0x666ee0fe9183d9edull, 0x871f6be48c6a759cull}};
+     0x666ee0fe9183d9edull, 0x871f6be48c6a759cull},
+    {"mfm_mixing", mfm_mixing,
+     0xa46aed5d4ee94b68ull, 0x76746092d43af6e3ull}};
 
 uint64_t fnv1a(std::string_view bytes) {
   uint64_t h = 14695981039346656037ull;
