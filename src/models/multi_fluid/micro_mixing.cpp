@@ -7,6 +7,7 @@
 // fluid are formed cell by cell when fluid 1 of a slab is assembled and kept in SUXY and APXY
 // (SUXC, APXC for the attributes); each fluid's slice goes to its own KAP and KSU when it is
 // assembled. Fluid 1 must therefore be assembled first on a slab.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -24,87 +25,124 @@ namespace braxo {
 
 namespace mfm {
 
-void mix_cell(const MixingShape& shape, const float* f, float* sucl, float* cocl, ChildGain gain,
-              void* context) {
+namespace {
+
+// The children of pair (j1, j2) with their shares: `visit`(child, share).
+template <class Visit>
+void children(const MixingShape& shape, int32_t j1, int32_t j2, Visit visit) {
+  if (shape.one_dimensional) {
+    const float q = 1.0f / static_cast<float>(j2 - j1 - 1);
+    for (int32_t c = j1 + 1; c < j2; ++c) visit(c, q);
+    return;
+  }
+  const int32_t nflr = shape.nflr;
+  auto fluid = [nflr](int32_t r, int32_t fr) { return (fr - 1) * nflr + r; };
+  const int32_t r1 = fluid_jr(j1, nflr), f1 = fluid_jf(j1, nflr);
+  const int32_t r2 = fluid_jr(j2, nflr), f2 = fluid_jf(j2, nflr);
+  const int32_t dr = r2 - r1, df = f2 - f1;  // df >= 0
+  const int32_t step = dr > 0 ? 1 : -1;
+  if (shape.index != 0) {
+    const float* share = shape.shfr + share_offset(j1, j2, 0, shape.nfluids);
+    for (int32_t c = 1; c <= shape.nfluids; ++c)
+      if (share[c] > 0.0f) visit(c, share[c]);
+  } else if (dr == 0) {
+    const float q = 1.0f / static_cast<float>(df - 1);
+    for (int32_t fk = f1 + 1; fk < f2; ++fk) visit(fluid(r1, fk), q);
+  } else if (df == 0) {
+    const float q = 1.0f / static_cast<float>(std::abs(dr) - 1);
+    for (int32_t rk = r1 + step; rk != r2; rk += step) visit(fluid(rk, f1), q);
+  } else if (df == std::abs(dr)) {
+    const float q = 1.0f / static_cast<float>(df - 1);
+    for (int32_t t = 1; t < df; ++t) visit(fluid(r1 + t * step, f1 + t), q);
+  } else if (std::abs(dr) < df) {
+    // Steep: one child pair per row, split by the line's position between two columns.
+    const float q = 1.0f / static_cast<float>(df - 1);
+    for (int32_t fk = f1 + 1; fk < f2; ++fk) {
+      const float rs = static_cast<float>(r1) + static_cast<float>((fk - f1) * dr) /
+                                                    static_cast<float>(df);
+      const int32_t rk = static_cast<int32_t>(rs);
+      const float w = rs - static_cast<float>(rk);
+      visit(fluid(rk, fk), q * (1.0f - w));
+      if (w > 0.0f) visit(fluid(rk + 1, fk), q * w);
+    }
+  } else {
+    // Shallow: one child pair per column, split between two rows.
+    const float q = 1.0f / static_cast<float>(std::abs(dr) - 1);
+    for (int32_t rk = r1 + step; rk != r2; rk += step) {
+      const float fs = static_cast<float>(f1) + static_cast<float>((rk - r1) * df) /
+                                                    static_cast<float>(dr);
+      const int32_t fk = static_cast<int32_t>(fs);
+      const float w = fs - static_cast<float>(fk);
+      visit(fluid(rk, fk), q * (1.0f - w));
+      if (w > 0.0f) visit(fluid(rk, fk + 1), q * w);
+    }
+  }
+}
+
+bool neighbours(const MixingShape& shape, int32_t j1, int32_t j2) {
+  if (shape.one_dimensional) return j2 - j1 < 2;
+  const int32_t dr = fluid_jr(j2, shape.nflr) - fluid_jr(j1, shape.nflr);
+  const int32_t df = fluid_jf(j2, shape.nflr) - fluid_jf(j1, shape.nflr);
+  return std::abs(dr) < 2 && df < 2;
+}
+
+}  // namespace
+
+MixingPlan plan_mixing(const MixingShape& shape) {
+  MixingPlan plan;
+  plan.shape = shape;
   const int32_t n = shape.nfluids;
-  auto add = [&](int32_t child, int32_t j1, int32_t j2, float amount) {
-    sucl[child] += amount;
-    if (gain) gain(context, child, j1, j2, amount);
-  };
-  auto parents_lose = [&](int32_t j1, int32_t j2) {
+  for (int32_t j1 = 1; j1 <= n; ++j1)
+    for (int32_t j2 = j1 + 1; j2 <= n; ++j2) {
+      if (neighbours(shape, j1, j2)) continue;
+      MixingPlan::Pair pair{j1, j2, static_cast<int32_t>(plan.child.size()), 0};
+      children(shape, j1, j2, [&plan](int32_t c, float share) {
+        plan.child.push_back(c);
+        plan.share.push_back(share);
+      });
+      pair.last = static_cast<int32_t>(plan.child.size());
+      plan.pairs.push_back(pair);
+    }
+  return plan;
+}
+
+bool plan_fits(const MixingPlan& plan, const MixingShape& shape) {
+  const MixingShape& p = plan.shape;
+  return p.nfluids == shape.nfluids && p.nflr == shape.nflr && p.nflf == shape.nflf &&
+         p.one_dimensional == shape.one_dimensional && p.index == shape.index &&
+         p.shfr == shape.shfr;
+}
+
+void mix_cell(const MixingPlan& plan, const float* f, float* sucl, float* cocl, ChildGain gain,
+              void* context) {
+  const int32_t* child = plan.child.data();
+  const float* share = plan.share.data();
+  for (const MixingPlan::Pair& pair : plan.pairs) {
+    const int32_t j1 = pair.j1, j2 = pair.j2;
     const float p = f[j1] * f[j2];
     sucl[j1] -= 0.5f * p;
     sucl[j2] -= 0.5f * p;
     cocl[j1] += 0.5f * f[j2];
     cocl[j2] += 0.5f * f[j1];
-    return p;
-  };
-  if (shape.one_dimensional) {
-    for (int32_t j1 = 1; j1 <= n; ++j1)
-      for (int32_t j2 = j1 + 2; j2 <= n; ++j2) {
-        const float p = parents_lose(j1, j2);
-        if (p == 0.0f) continue;
-        const float q = p / static_cast<float>(j2 - j1 - 1);
-        for (int32_t c = j1 + 1; c < j2; ++c) add(c, j1, j2, q);
-      }
-    return;
-  }
-  const int32_t nflr = shape.nflr;
-  auto fluid = [nflr](int32_t r, int32_t fr) { return (fr - 1) * nflr + r; };
-  for (int32_t j1 = 1; j1 <= n; ++j1) {
-    const int32_t r1 = fluid_jr(j1, nflr), f1 = fluid_jf(j1, nflr);
-    for (int32_t j2 = j1 + 1; j2 <= n; ++j2) {
-      const int32_t r2 = fluid_jr(j2, nflr), f2 = fluid_jf(j2, nflr);
-      const int32_t dr = r2 - r1, df = f2 - f1;  // df >= 0
-      if (std::abs(dr) < 2 && df < 2) continue;  // neighbours exchange nothing
-      const float p = parents_lose(j1, j2);
-      if (p == 0.0f) continue;
-      if (shape.index != 0) {
-        const float* share = shape.shfr + share_offset(j1, j2, 0, n);
-        for (int32_t c = 1; c <= n; ++c)
-          if (share[c] > 0.0f) add(c, j1, j2, p * share[c]);
-        continue;
-      }
-      if (dr == 0) {
-        const float q = p / static_cast<float>(df - 1);
-        for (int32_t fk = f1 + 1; fk < f2; ++fk) add(fluid(r1, fk), j1, j2, q);
-      } else if (df == 0) {
-        const float q = p / static_cast<float>(std::abs(dr) - 1);
-        const int32_t step = dr > 0 ? 1 : -1;
-        for (int32_t rk = r1 + step; rk != r2; rk += step) add(fluid(rk, f1), j1, j2, q);
-      } else if (df == std::abs(dr)) {
-        const float q = p / static_cast<float>(df - 1);
-        const int32_t step = dr > 0 ? 1 : -1;
-        for (int32_t t = 1; t < df; ++t) add(fluid(r1 + t * step, f1 + t), j1, j2, q);
-      } else if (std::abs(dr) < df) {
-        // Steep: one child pair per row, split by the line's position between two columns.
-        const float q = p / static_cast<float>(df - 1);
-        for (int32_t fk = f1 + 1; fk < f2; ++fk) {
-          const float rs = static_cast<float>(r1) + static_cast<float>((fk - f1) * dr) /
-                                                        static_cast<float>(df);
-          const int32_t rk = static_cast<int32_t>(rs);
-          const float w = rs - static_cast<float>(rk);
-          add(fluid(rk, fk), j1, j2, q * (1.0f - w));
-          if (w > 0.0f) add(fluid(rk + 1, fk), j1, j2, q * w);
-        }
-      } else {
-        // Shallow: one child pair per column, split between two rows.
-        const float q = p / static_cast<float>(std::abs(dr) - 1);
-        const int32_t step = dr > 0 ? 1 : -1;
-        for (int32_t rk = r1 + step; rk != r2; rk += step) {
-          const float fs = static_cast<float>(f1) + static_cast<float>((rk - r1) * df) /
-                                                        static_cast<float>(dr);
-          const int32_t fk = static_cast<int32_t>(fs);
-          const float w = fs - static_cast<float>(fk);
-          add(fluid(rk, fk), j1, j2, q * (1.0f - w));
-          if (w > 0.0f) add(fluid(rk, fk + 1), j1, j2, q * w);
-        }
-      }
+    if (p == 0.0f) continue;
+    for (int32_t k = pair.first; k < pair.last; ++k) {
+      const float amount = p * share[k];
+      sucl[child[k]] += amount;
+      if (gain) gain(context, child[k], j1, j2, amount);
     }
   }
 }
 
+void mix_cell(const MixingShape& shape, const float* f, float* sucl, float* cocl, ChildGain gain,
+              void* context) {
+  mix_cell(plan_mixing(shape), f, sucl, cocl, gain, context);
+}
+
 namespace {
+
+// The plan of the run's population: made at its first slab, dropped at every run's set-up
+// (the share table may hold other shares at the same place).
+MixingPlan plan;
 
 // Attribute c's value of fluid j in cell i.
 float attribute(int32_t i, int32_t j, int32_t c) {
@@ -118,17 +156,20 @@ void attribute_gain(void* context, int32_t child, int32_t j1, int32_t j2, float 
   CVADST(static_cast<CellContext*>(context)->i, child, j1, j2, amount);
 }
 
-// Step 5: the fluids of every cell scaled towards a sum of 1; FRSM keeps the sum before.
+// Step 5: the fluids of every cell scaled towards a sum of 1; FRSM keeps the sum before. The
+// sums are formed fluid by fluid in the work slab, so that every loop runs along a slab.
 void normalise() {
-  float* frsm = fields.FRSM > 0 ? F + L0F(fields.FRSM) : nullptr;
-  for (int32_t i = 1; i <= NXNY; ++i) {
-    float t = 0.0f;
-    for (int32_t j = 1; j <= NFLUIDS; ++j) t += F[L0FLU[j] + i];
-    if (t > 0.0f) {
-      const float scale = 1.01f / (t + 0.01f);
-      for (int32_t j = 1; j <= NFLUIDS; ++j) F[L0FLU[j] + i] *= scale;
-    }
-    if (frsm) frsm[i] = t;
+  float* t = F + stores.WORK;
+  std::fill(t + 1, t + 1 + NXNY, 0.0f);
+  for (int32_t j = 1; j <= NFLUIDS; ++j) {
+    const float* fj = F + L0FLU[j];
+    for (int32_t i = 1; i <= NXNY; ++i) t[i] += fj[i];
+  }
+  if (fields.FRSM > 0) std::copy(t + 1, t + 1 + NXNY, F + L0F(fields.FRSM) + 1);
+  for (int32_t i = 1; i <= NXNY; ++i) t[i] = t[i] > 0.0f ? 1.01f / (t[i] + 0.01f) : 1.0f;
+  for (int32_t j = 1; j <= NFLUIDS; ++j) {
+    float* fj = F + L0FLU[j];
+    for (int32_t i = 1; i <= NXNY; ++i) fj[i] *= t[i];
   }
 }
 
@@ -235,8 +276,9 @@ void slab_sources() {
   float* flsm = fields.FLSM > 0 ? F + slab.FLSM : nullptr;
   float* netm = fields.NETM > 0 ? F + slab.NETM : nullptr;
   const MixingShape shape{.nfluids = NFLUIDS, .nflr = NFLR, .nflf = NFLF,
-                          .one_dimensional = ONEDIM, .index = INDEX,
+                          .one_dimensional = ONEDIM, .index = ONEDIM ? 0 : INDEX,
                           .shfr = stores.SHFR > 0 ? F + stores.SHFR : nullptr};
+  if (!plan_fits(plan, shape)) plan = plan_mixing(shape);
   float f[NFLMAX + 1];
   for (int32_t i = 1; i <= NXNY; ++i) {
     for (int32_t j = 1; j <= NFLUIDS; ++j) {
@@ -249,8 +291,7 @@ void slab_sources() {
     if (!LZSLD(i)) {
       for (int32_t j = 1; j <= NFLUIDS; ++j) f[j] = F[L0FLU[j] + i];
       CellContext cell{i};
-      if (!ONEDIM || NFLUIDS >= 3)
-        mix_cell(shape, f, sucl, cocl, SOLCVA ? attribute_gain : nullptr, &cell);
+      mix_cell(plan, f, sucl, cocl, SOLCVA ? attribute_gain : nullptr, &cell);
       comix = CONMIX * rate[i];
       for (int32_t j = 1; j <= NFLUIDS; ++j) {
         sucl[j] *= comix;
@@ -285,6 +326,9 @@ void slab_sources() {
 }
 
 }  // namespace
+
+void forget_mixing_plan() { plan = MixingPlan{}; }
+
 }  // namespace mfm
 
 void CVADST(int32_t I, int32_t CHILD, int32_t J1, int32_t J2, float SHARE) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 #include <span>
 #include <string_view>
 
@@ -92,6 +93,30 @@ struct MixingShape {
   const float* shfr = nullptr;  // F + SHFR, used when index != 0 in 2-D
 };
 using ChildGain = void (*)(void* context, int32_t child, int32_t j1, int32_t j2, float amount);
+
+// The pairs of a population that mix (not neighbours) in the order p1 = 1..n-1, p2 = p1+1..n,
+// each with its children and the share of the pair's product each child receives; made once per
+// population, so that a cell's mixing is the products and a walk over the lists.
+struct MixingPlan {
+  struct Pair {
+    int32_t j1 = 0, j2 = 0;
+    int32_t first = 0, last = 0;  // its children: child[first..last-1], share[first..last-1]
+  };
+  MixingShape shape;
+  std::vector<Pair> pairs;
+  std::vector<int32_t> child;
+  std::vector<float> share;
+};
+MixingPlan plan_mixing(const MixingShape& shape);
+// The plan was made for this shape (the same table, too).
+bool plan_fits(const MixingPlan& plan, const MixingShape& shape);
+
+// The plan MICRMX keeps is made afresh at its next call (every run's set-up).
+void forget_mixing_plan();
+
+void mix_cell(const MixingPlan& plan, const float* f, float* sucl, float* cocl,
+              ChildGain gain = nullptr, void* context = nullptr);
+// The same by a plan made for the call.
 void mix_cell(const MixingShape& shape, const float* f, float* sucl, float* cocl,
               ChildGain gain = nullptr, void* context = nullptr);
 

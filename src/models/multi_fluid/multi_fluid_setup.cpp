@@ -56,6 +56,7 @@ void reset_words() {
   DOSHAR = false;
   CVA_MEAN = CVA_VARIANCE = 0.0f;
   dump_counter = 0;
+  forget_mixing_plan();
 }
 
 namespace {

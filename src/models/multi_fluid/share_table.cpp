@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
 #include "control/storage_requests.hpp"
 #include "models/multi_fluid/multi_fluid.hpp"
@@ -62,6 +61,7 @@ void read_share_settings() {
   INDEX = 0;
   POWER = FACTOR = GRADFAC = 0.0f;
   stores.SHFR = 0;
+  forget_mixing_plan();
   Q1BLKI("SHAR", "INDEX", INDEX);
   DOREAD = false;
   DOSHAR = false;
@@ -97,11 +97,16 @@ void read_share_settings() {
 void fill_share_table(float* shfr, int32_t index, float power, int32_t nflr, int32_t nflf) {
   const int32_t n = nflr * nflf;
   const bool two_dimensional = nflr > 1 && nflf > 1;
-  const MixingShape builtin{.nfluids = n, .nflr = nflr, .nflf = nflf,
-                            .one_dimensional = !two_dimensional};
-  std::vector<float> f(static_cast<std::size_t>(n) + 1, 0.0f), gains(f.size()), unused(f.size());
+  // The built-in rule's children of every pair that mixes.
+  const MixingPlan builtin = plan_mixing(
+      {.nfluids = n, .nflr = nflr, .nflf = nflf, .one_dimensional = !two_dimensional});
+  std::size_t next_builtin = 0;
   for (int32_t p1 = 1; p1 < n; ++p1)
     for (int32_t p2 = p1 + 1; p2 <= n; ++p2) {
+      const MixingPlan::Pair* mixing = nullptr;
+      if (next_builtin < builtin.pairs.size() && builtin.pairs[next_builtin].j1 == p1 &&
+          builtin.pairs[next_builtin].j2 == p2)
+        mixing = &builtin.pairs[next_builtin++];
       float* share = shfr + share_offset(p1, p2, 0, n);
       float sum = 0.0f;
       for (int32_t c = 1; c <= n; ++c) {
@@ -114,16 +119,10 @@ void fill_share_table(float* shfr, int32_t index, float power, int32_t nflr, int
       }
       // A pair that mixes but whose rule names no child (the geometric rule for a parent at the
       // end of a row and one on the next row) would lose its product: its children are those of
-      // the built-in rule instead, a unit product's gains being the shares.
-      const int32_t dr = fluid_jr(p2, nflr) - fluid_jr(p1, nflr);
-      const int32_t df = fluid_jf(p2, nflr) - fluid_jf(p1, nflr);
-      const bool neighbours = two_dimensional ? (std::abs(dr) < 2 && df < 2) : p2 - p1 < 2;
-      if (neighbours) continue;
-      std::fill(f.begin(), f.end(), 0.0f);
-      std::fill(gains.begin(), gains.end(), 0.0f);
-      f[p1] = f[p2] = 1.0f;
-      mix_cell(builtin, f.data(), gains.data(), unused.data());
-      for (int32_t c = 1; c <= n; ++c) share[c] = c == p1 || c == p2 ? 0.0f : gains[c];
+      // the built-in rule instead.
+      if (mixing == nullptr) continue;
+      for (int32_t k = mixing->first; k < mixing->last; ++k)
+        share[builtin.child[k]] += builtin.share[k];
     }
 }
 
