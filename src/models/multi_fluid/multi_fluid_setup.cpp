@@ -124,6 +124,14 @@ void read_scrs_data() {
 }  // namespace
 
 void read_settings() {
+  // Nothing of the previous run's population or layout reaches this run: the assembly's fluid
+  // and attribute ranges are empty until the stores are made again.
+  IFLU1 = IFLUN = 0;
+  std::fill(std::begin(LBFLU), std::end(LBFLU), 0);
+  NCVA = ICVA1 = ICVAN = 0;
+  SOLCVA = false;
+  stores = Stores{};
+  slab = SlabPointers{};
   fields.AVEF = fields.AVER = fields.MNSQ = fields.RMSA = fields.RMSO = fields.RMOA = 0;
   fields.FLSM = fields.PGRD = 0;
   // The convergence controller reads its XPRT settings again for this run.

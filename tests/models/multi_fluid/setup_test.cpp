@@ -62,6 +62,9 @@ TEST_F(MultiFluidSetup, ItemsPresentAbsentAndKeptAcrossRuns) {
   EXPECT_FALSE(mfm::MFPOP);
   EXPECT_EQ(mfm::NFLUIDS, 0);
   EXPECT_GT(stores.VALA, 0);
+  // The previous run's fluids are no fluids of this one.
+  EXPECT_EQ(mfm::IFLU1, 0);
+  EXPECT_EQ(stores.SUXY, 0);
 }
 
 TEST_F(MultiFluidSetup, TwoDimensionalPopulationIndexing) {
