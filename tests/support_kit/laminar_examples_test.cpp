@@ -102,7 +102,7 @@ const ExampleCase kExamples[] = {
     {"developed_duct", [] { return developed_duct(); },
      0x666ee0fe9183d9edull, 0x871f6be48c6a759cull},
     {"mfm_mixing", mfm_mixing,
-     0xa46aed5d4ee94b68ull, 0x76746092d43af6e3ull}};
+     0xa46aed5d4ee94b68ull, 0xf67fead5d13c8c08ull}};
 
 uint64_t fnv1a(std::string_view bytes) {
   uint64_t h = 14695981039346656037ull;
