@@ -34,9 +34,7 @@ namespace {
 constexpr int32_t MAX_DOTS = 1000;
 constexpr int32_t DOT_TRIALS = 10000;
 
-std::string edit(std::string_view format, recio::OutList items) {
-  return recio::format_text(format, items);
-}
+using recio::format_text;
 
 // The random dot positions of the right panel, drawn anew at every pass.
 struct Dots {
@@ -198,41 +196,41 @@ void statistics_lines() {
   float y = 0.90f;
   for (const Line& l : lines) {
     if (!l.stored) continue;
-    text_line(0.53f, y, edit("(A,1PE11.4)", {l.label, l.value}));
+    text_line(0.53f, y, format_text("(A,1PE11.4)", {l.label, l.value}));
     y -= 0.05f;
   }
 }
 
 void texts(const Population& p, bool onedim) {
-  text_line(0.03f, 0.19f, edit("(2(A,1PE11.4))", {"CONMIX=", CONMIX, "  CONREA=", CONREA}));
+  text_line(0.03f, 0.19f, format_text("(2(A,1PE11.4))", {"CONMIX=", CONMIX, "  CONREA=", CONREA}));
   text_line(0.03f, 0.24f, onedim && NFLR >= 2 ? "0. burned-fuel fraction increases -->1."
                                               : " abscissa variable increases -->  ");
   if (onedim) {
     float y = 0.14f;
-    text_line(0.03f, y, edit("(A,1PE11.4)", {"   Maximum ordinate=", p.largest}));
+    text_line(0.03f, y, format_text("(A,1PE11.4)", {"   Maximum ordinate=", p.largest}));
     if (p.right > p.largest) {
       y -= 0.05f;
-      text_line(0.03f, y, edit("(A,1PE11.4)", {"           Right spike=", p.right}));
+      text_line(0.03f, y, format_text("(A,1PE11.4)", {"           Right spike=", p.right}));
     }
     if (p.left > p.largest) {
       y -= 0.05f;
-      text_line(0.03f, y, edit("(A,1PE11.4)", {"Left spike= ", p.left}));
+      text_line(0.03f, y, format_text("(A,1PE11.4)", {"Left spike= ", p.left}));
     }
   } else {
-    text_line(0.03f, 0.14f, edit("(A,1PE11.4)", {"Max mass fraction=", p.largest}));
+    text_line(0.03f, 0.14f, format_text("(A,1PE11.4)", {"Max mass fraction=", p.largest}));
   }
   statistics_lines();
   if (SOLCVA) {
     text_line(0.53f, 0.35f, "CVA = Continuously varying attribute");
-    text_line(0.53f, 0.30f, edit("(A,1PE11.4)", {"Mean CVA=", CVA_MEAN}));
+    text_line(0.53f, 0.30f, format_text("(A,1PE11.4)", {"Mean CVA=", CVA_MEAN}));
     text_line(0.53f, 0.25f,
-              edit("(A,1PE11.4)", {"RMS CVA=", std::sqrt(std::max(CVA_VARIANCE, 0.0f))}));
+              format_text("(A,1PE11.4)", {"RMS CVA=", std::sqrt(std::max(CVA_VARIANCE, 0.0f))}));
     if (CVA_MEAN > 0.0f)
-      text_line(0.53f, 0.20f, edit("(A,1PE11.4)", {"RMS/Mean=",
+      text_line(0.53f, 0.20f, format_text("(A,1PE11.4)", {"RMS/Mean=",
                                                    std::sqrt(std::max(CVA_VARIANCE, 0.0f)) /
                                                        CVA_MEAN}));
   }
-  text_line(0.53f, 0.09f, edit("(3(A,I6))", {"IXMON=", IXMON, "  IYMON=", IYMON, "  IZMON=",
+  text_line(0.53f, 0.09f, format_text("(3(A,I6))", {"IXMON=", IXMON, "  IYMON=", IYMON, "  IZMON=",
                                              PARAB ? IZ : IZMON}));
   std::string title;
   for (int32_t k = 1; k <= 10; ++k) title += NHDAT[k].str();
@@ -257,7 +255,7 @@ void draw(int32_t lfrcs, bool onedim) {
 
 void dump() {
   ++dump_counter;
-  const std::string name = edit("(A,I3.3)", {"FPD", dump_counter});
+  const std::string name = format_text("(A,I3.3)", {"FPD", dump_counter});
   char field[8];
   std::fill(std::begin(field), std::end(field), ' ');
   std::copy_n(name.data(), std::min<std::size_t>(name.size(), 8), field);
@@ -275,8 +273,8 @@ struct Copies {
 };
 
 void build_menu(const Copies& c, float conrep) {
-  auto real_line = [](const char* label, float v) { return edit("(A,1PE11.4)", {label, v}); };
-  auto int_line = [](const char* label, int32_t v) { return edit("(A,I6)", {label, v}); };
+  auto real_line = [](const char* label, float v) { return format_text("(A,1PE11.4)", {label, v}); };
+  auto int_line = [](const char* label, int32_t v) { return format_text("(A,I6)", {label, v}); };
   monitor_menu_line("FR-Data which may be changed", ".25 .10 .50 .90  0 6 022");
   monitor_menu_line("BT-OK", ".35 .20 .12 .05  3 11222");
   monitor_menu_line("BT-X. CANCEL", ".50 .20 .14 .05  3 11222");
