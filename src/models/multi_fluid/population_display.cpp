@@ -349,6 +349,8 @@ After dialog(float& conrep) {
     if (!typed_value(item, *copy)) continue;
     if (item == 5 && std::fabs(conrep - CONREA) >= 1.0E-4f) {
       if (MFMMOD == "4X5COMB ") {
+        // The fixed table exists only with its 4 x 5 population.
+        if (stores.CHMR <= 0 || NFLUIDS < 19) continue;
         float* chmr = F + stores.CHMR;
         chmr[10] = chmr[15] = chmr[19] = conrep;
       } else {

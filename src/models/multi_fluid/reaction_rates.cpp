@@ -98,6 +98,8 @@ void rate_recomputation() {
 
 void REARAT() {
   using namespace mfm;
+  // Without a population (the four-fluid variant) there is no table.
+  if (!MFPOP || stores.CHMR <= 0) return;
   NAMSUB = "REARAT";
   const bool trace = traced();
   if (trace) BANNER(1, "REARAT", 0);
