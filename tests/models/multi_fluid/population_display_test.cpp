@@ -70,6 +70,7 @@ class PopulationDisplay : public GraphicsTest {
     mfm::NFLR = n;
     mfm::NFLF = 1;
     mfm::ONEDIM = true;
+    mfm::MFPOP = true;
     mfm::IFLU1 = kF1;
     mfm::IFLUN = kF1 + n - 1;
     for (int32_t j = 1; j <= n; ++j) mfm::LBFLU[j] = kF1 + j - 1;
