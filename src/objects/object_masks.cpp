@@ -11,7 +11,7 @@
 #include "control/startup_words.hpp"
 #include "control/storage_requests.hpp"
 #include "finegrid/cut_cell_register.hpp"
-#include "objects/cut_cell_geometry_standin.hpp"
+#include "objects/cut_cell_build.hpp"
 #include "objects/facetdat_reader.hpp"
 #include "objects/moving_objects.hpp"
 #include "objects/object_data.hpp"
@@ -83,6 +83,8 @@ int32_t zeroed_store(int64_t words, const char* name) {
 
 // Step 1: the cut-cell register of every domain and the moving objects' cell stores.
 void register_stores() {
+  // The cut-cell builder's work stores are made afresh in every run.
+  cut_cell_build = CutCellBuild{};
   PBBASE = NFTOT;
   const int32_t domains = std::max(NDOMFG, 1);
   if (LCUTCL || LFGEM) {

@@ -9,7 +9,6 @@
 #include "control/run_defaults.hpp"
 #include "control/run_state.hpp"
 #include "control/stop.hpp"
-#include "objects/cut_cell_geometry_standin.hpp"
 #include "objects/object_case.hpp"
 #include "objects/object_classes.hpp"
 #include "objects/object_data.hpp"
@@ -127,21 +126,13 @@ TEST_F(MaskCase, ASharedShapeIsBuiltOnceAndOneCellPlatesMove) {
   INDPAT();
   INDPWV();
   INDXPV();
-  not_built_record_only = true;
-  int builds = 0;
-  vrpbgmcc_cells = [&](int32_t, int32_t ip, int32_t code, const int32_t* box) {
-    ++builds;
-    EXPECT_EQ(code, 7);
-    for (int32_t iz = box[4]; iz <= box[5]; ++iz) {
-      const int32_t l0 = L0PVAR(PV_MASK, ip, iz);
-      for (int32_t c = 1; c <= patch_slab_cells(ip); ++c) set_word_int(l0 + c, c == 1 ? 0b110 : 0);
-    }
-  };
   VRMASK();
-  EXPECT_EQ(builds, 1);
-  const int32_t b = IRPAT("BOXB");
-  EXPECT_EQ(mask(b, 2, 2, 2), 0b110);
-  EXPECT_EQ(mask(b, 3, 3, 3), 0);
+  const int32_t a = IRPAT("BOXA"), b = IRPAT("BOXB");
+  // The cube 1..3 holds the centres of cells 2 and 3 in every direction; BOXB copies BOXA.
+  for (const int32_t ip : {a, b}) {
+    EXPECT_EQ(mask(ip, 2, 2, 2), 0b110);
+    EXPECT_EQ(mask(ip, 3, 3, 3), 0b110);
+  }
   DBINDX = true;
   IXPRF = IYPRF = 1;
   IXPRL = IYPRL = 4;
@@ -150,8 +141,6 @@ TEST_F(MaskCase, ASharedShapeIsBuiltOnceAndOneCellPlatesMove) {
   NXPRIN = NYPRIN = NZPRIN = 1;
   DBMASK(b, 2, 2, 2, 2, 2, 2);
   EXPECT_TRUE(window_has_line(" VR-MASK(  2,  2,  2) = 11000 00000 00000 00000 00000 00000 00"));
-  vrpbgmcc_cells = nullptr;
-  not_built_record_only = false;
 }
 
 TEST_F(MaskCase, OneCellPlatesOnTheFarFaceMoveToTheNeighbour) {

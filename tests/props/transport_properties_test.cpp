@@ -491,14 +491,6 @@ TEST_F(Transport, LengthScaleDampedNearWallsAndCappedByTheHalfWidth) {
                "option 7");
 }
 
-TEST_F(Transport, OptionsOfOtherModelsEnterTheirStandIns) {
-  not_built_record_only = true;
-  not_built_calls.clear();
-  TMP1 = TLPXN(9);
-  ASSERT_TRUE(refresh(TEMPR1));
-  EXPECT_TRUE(not_built_called("GXSCRI"));
-}
-
 TEST_F(Transport, Option8TakesTheGasPropertiesOfTheDepositionModule) {
   // One carrier gas (nitrogen) of constant heat capacity 3.5 R: the viscosity over the density,
   // the enthalpy rise from 250 K over T, and the conductivity of the deposition module.

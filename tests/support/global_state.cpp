@@ -103,6 +103,7 @@
 #include "window/dialogs/list_dialogs.hpp"
 #include "window/graphics/graphics_interface.hpp"
 #include "window/graphics/plot_drivers.hpp"
+#include "models/chemistry/scrs/scrs_state.hpp"
 #include "window/monitor/monitor_picture.hpp"
 #include "window/monitor/monitor_state.hpp"
 #include "window/monitor/run_time_monitor.hpp"
@@ -342,6 +343,9 @@ void reset_global_state() {
   TIM = DT = 0.0f;
   sweep_debug_window = step_debug_window = false;
   DXG = DYG = RV = 0;
+  XG = XU = YG = YV = 0;
+  scrs_settings = ScrsSettings{};
+  scrs_run = ScrsRun{};
   expert_settings = ExpertSettings{};
   expert_history = ExpertHistory{};
   ITRN = 0;

@@ -31,9 +31,11 @@
 #include "support/nox_cases.hpp"
 #include "support/particle_cases.hpp"
 #include "support/radiation_cases.hpp"
+#include "support/scrs_cases.hpp"
 #include "support/run_solver.hpp"
 #include "support/special_cases.hpp"
 #include "support/turbulent_cases.hpp"
+#include "support/two_phase_cases.hpp"
 #include "support/solid_stress_cases.hpp"
 
 namespace braxo::testing_support {
@@ -101,6 +103,17 @@ const ExampleCase kExamples[] = {
      0x57f6f8d438772b01ull, 0x3e1f86a4f9035e0cull},
     {"developed_duct", [] { return developed_duct(); },
      0x666ee0fe9183d9edull, 0x871f6be48c6a759cull},
+    {"settling_column", [] { return settling_column(); },
+     0xe8c9a0049c6878f8ull, 0x730f85fbf1ca4278ull},
+    {"two_fluid_column", [] { return two_fluid_column(); },
+     0x4f6f1e2a3ff7e79eull, 0x40d8d9e8819783aaull},
+    {"liquid_height_tank", [] { return liquid_height_tank(); },
+     0xd9ddf90bcbeb8644ull, 0x2b8a5cb3838b91c2ull, liquid_height_tank_files},
+    {"sloshing_tank", [] { return sloshing_tank(); },
+     0x999d3f821cf6e0f2ull, 0xf69d2b6342b93508ull, sloshing_tank_files},
+    {"scrs_mixing_layer", [] { return scrs_mixing_layer(); },
+     0xc3a93c46dd129a6cull, 0xa878ed030026baefull,
+     [] { return CaseFiles{{"q1", mixing_layer_q1()}}; }},
     {"mfm_mixing", mfm_mixing,
      0xa46aed5d4ee94b68ull, 0xf67fead5d13c8c08ull}};
 

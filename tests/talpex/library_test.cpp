@@ -86,9 +86,8 @@ TEST_F(Library, SourcePatchesReachTheirModelsFirstMatchWins) {
       // GXBFC's patch values of a variable without mass-flow stores: the Cartesian components
       // along the face's grid direction.
       {"BFCIN", 12, 14, [] {}, {"BFCVCM"}},
-      {"FSQS", 14, 13, [] {}, {"GXFSQS"}},
-      // GXCHKI is built; its patches are tested with the interface (tests/models/chemistry/kinetics).
-      {"SCRS", 14, 13, [] { library_state.mixture_fraction_chemistry = true; }, {"GXSCRI"}},
+      // GXCHKI is built; its patches are tested with the interface (tests/models/chemistry/kinetics);
+      // so are GXFSQS and GXSCRI with theirs (tests/models/chemistry/scrs).
       // Two-phase prefixes are never dispatched in a one-phase run.
       {"LATG", 3, 13, [] {}, {}},
       {"KEDI", 3, 13, [] {}, {}},
@@ -159,8 +158,11 @@ TEST_F(Library, StartOfARun) {
   UWATCH = true;
   print_threshold = 1.0f;
   // TLPX10: the simple chemistry alone (TLPX9 also sets up GXCHKI, which needs its link files:
-  // tests/models/chemistry/kinetics).
+  // tests/models/chemistry/kinetics); with no species and no reaction (NRSYS 1) and no chemistry
+  // data block its set-up only prints.
   TMP1 = TLPXN(10);
+  TEMP0 = 273.0f;
+  SPEDAT[++NSPDAT] = testing_support::spedat_entry("SCRS", "NRSYS", 'I', "1");
   // A solved radiation flux, so that the radiation patches' set-up finds its variable.
   lay_out({{1, "P1", store(1), true}, {3, "U1", store(2), true}});
   IRADX = 3;
@@ -174,9 +176,10 @@ TEST_F(Library, StartOfARun) {
   EXPECT_EQ(MONPOL, 10);
   EXPECT_EQ(print_threshold, 1.0E-11f);
   EXPECT_TRUE(library_state.mixture_fraction_chemistry);
-  EXPECT_EQ(calls, (Calls{"GXSCRI"}));
+  EXPECT_EQ(calls, Calls{});
   EXPECT_FALSE(library_state.special_work);
   const auto lines = printed();
+  EXPECT_TRUE(has_line(lines, " VORTANEX EXTENDED SCRS -  Version 1.0")) << "GXSCRI set up";
   EXPECT_TRUE(has_line(lines, "DORE3 OF 050802 HAS BEEN CALLED"));
   EXPECT_TRUE(has_line(lines, "  NO   VARIABLE    SCHEME")) << "the scheme set-up ran";
 }

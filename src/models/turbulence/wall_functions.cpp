@@ -10,6 +10,7 @@
 #include "control/diag/diagnostic_prints.hpp"
 #include "control/print_control.hpp"
 #include "control/stop.hpp"
+#include "gbfc/cell_tests.hpp"
 #include "gbfc/turbulence_entries_standin.hpp"
 #include "models/radiation/luxomere_walls.hpp"
 #include "models/turbulence/ke_options.hpp"
@@ -112,6 +113,8 @@ bool is_velocity(int32_t n) {
   for (const auto& phase : ccm_velocity_variables)
     for (int32_t v : phase)
       if (v != 0 && v == n) return true;
+  // The collocated body-fitted method solves the Cartesian components UC1, VC1, WC1.
+  if (GCV && ISCVEL(n)) return true;
   if (CCV) {
     for (const char* name : {"UCRT", "VCRT", "WCRT", "U2CR", "V2CR", "W2CR"}) {
       const int32_t v = IVARNM(name);

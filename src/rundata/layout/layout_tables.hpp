@@ -45,8 +45,8 @@ inline int32_t solver_room_end_slab = 0;
 inline bool blok_field_in_core = true;
 
 // The whole-field cell-volume store of a body-fitted run: the volume of cell I of slab K is
-// F(L0VLBF + (K-1)*NXNY + I). Set up by the collocated body-fitted method (BFPRLM), which is not
-// built yet; 0 until then.
+// F(L0VLBF + (K-1)*NXNY + I): the geometry item VOLUME, which the collocated body-fitted method
+// fills. Cleared by the storage layout of each run, set by BFPRLM; 0 in any other run.
 inline int32_t L0VLBF = 0;
 
 // Cell flag words: whole field and current slab. Set by the storage layout (the current-slab

@@ -309,6 +309,7 @@ void INDX() {
   }
 
   start_layout();
+  L0VLBF = 0;  // set again by the collocated body-fitted method of this run, if it has one
   start_domain_tables();
   if (!copy_variable_tables()) return;
   allocate_residual_tables();

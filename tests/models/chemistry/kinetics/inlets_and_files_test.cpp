@@ -7,14 +7,18 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "chemlib/kinetics/component_thermodynamics.hpp"
 #include "control/not_built.hpp"
 #include "models/chemistry/kinetics/kinetics_interface_fixture.hpp"
+#include "models/chemistry/scrs/scrs_state.hpp"
 #include "props/property_block.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "rundata/standard_variables.hpp"
+#include "support/named_entries.hpp"
+#include "support/patch_covals.hpp"
 #include "talpex/library.hpp"
 #include "util/access/named_data.hpp"
 #include "util/word_types.hpp"
@@ -30,40 +34,8 @@ class InletsAndFiles : public KineticsInterfaceTest {
   static constexpr int32_t kPatchArea = 28000;
 
   // One patch of `type` over the slab, with COVAL entries (variable, coefficient, value).
-  struct Coval {
-    int32_t v;
-    float co, val;
-  };
   static void one_patch(const char* name, float type, std::vector<Coval> entries) {
-    I0PAT = kPatchArea;
-    NUMPAT = 1;
-    NAMPAT[1] = name;
-    patch_word(1, 1) = 1.0f;
-    patch_word(1, 2) = type;
-    const float extent[8] = {1, 4, 1, 3, 1, 1, 1, 1};
-    for (int k = 0; k < 8; ++k) patch_word(1, 3 + k) = extent[k];
-    int32_t q = kPatchArea + 10;
-    std::fill(std::begin(I0PHCL), std::end(I0PHCL), 0);
-    for (int32_t v = 1; v <= NPHI; ++v) {
-      I0PHCV[v] = q;
-      for (const Coval& e : entries) {
-        if (e.v != v) continue;
-        F[q + 1] = 1.0f;
-        F[q + 2] = e.co;
-        F[q + 3] = e.val;
-        F[q + 4] = 0.0f;
-        q += 4;
-        I0PHCL[v] += 4;
-      }
-    }
-    NPATCV = q - kPatchArea;
-    for (int32_t v = 1; v <= NPHI; ++v)
-      if (I0PHCL[v] == 0) I0PHCV[v] = I0PAT + NPATCV;
-    CURPAT = name;
-    IREG = 1;
-    IXF = IYF = 1;
-    IXL = NX;
-    IYL = NY;
+    one_patch_with_covals(name, type, entries, kPatchArea);
   }
 };
 
@@ -221,12 +193,16 @@ TEST_F(InletsAndFiles, CutOrMalformedLinkFilesStopTheSetUp) {
 }
 
 // TMP1 = TLPX9 sets the interface up without CHMKIN, the pressure in atmospheres taken from
-// PRESS0 first; the extended reacting-system model follows.
+// PRESS0 first; the extended reacting-system model follows on the interface's species.
 TEST_F(InletsAndFiles, Tmp1Tlpx9SetsTheInterfaceUp) {
   lay_out_species(4);
   use_kinetics(four_species());
   not_built_record_only = true;
   not_built_calls.clear();
+  for (const auto& [item, type, value] : {std::tuple{"NSPEC", 'I', "4"}, {"NELEM", 'I', "5"},
+                                          {"NRSYS", 'I', "1"}, {"YFU1", 'R', "1.0"},
+                                          {"YOX2", 'R', "0.233"}, {"YOX4", 'R', "0.767"}})
+    testing_support::add_named("SCRS", item, type, value);
   CHMKIN = false;
   NAMTLX = "NONE";
   ONEPHS = true;
@@ -239,7 +215,10 @@ TEST_F(InletsAndFiles, Tmp1Tlpx9SetsTheInterfaceUp) {
   EXPECT_EQ(kinetics_interface.KK, 4);
   EXPECT_FLOAT_EQ(CHSOC, 2.0f);
   EXPECT_FLOAT_EQ(PRESS0, 2.0f * 1013250.0f) << "two atmospheres in dyne/cm2";
-  EXPECT_EQ(not_built_calls, std::vector<std::string>{"GXSCRI"});
+  EXPECT_TRUE(not_built_calls.empty());
+  EXPECT_EQ(scrs_run.at.N, 4);
+  EXPECT_EQ(scrs_words::SPNAME(1).view(), "H2  ");
+  EXPECT_FLOAT_EQ(scrs_run.gas_constant, static_cast<float>(kinetics_interface.RU));
   not_built_record_only = false;
 }
 

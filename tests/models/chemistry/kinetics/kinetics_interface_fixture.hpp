@@ -26,6 +26,7 @@
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "support/printed_lines.hpp"
 #include "support/slab_run.hpp"
 #include "window/console/recorded_unit.hpp"
 #include "util/access/named_data.hpp"
@@ -102,7 +103,7 @@ class KineticsInterfaceTest : public SlabRun {
     lines();
   }
   void TearDown() override {
-    recorder_.reset();
+    printed_lines_.stop();
     FREFTB[55] = FileReference{};
     FREFTB[56] = FileReference{};
     SlabRun::TearDown();
@@ -172,17 +173,10 @@ class KineticsInterfaceTest : public SlabRun {
   }
 
   // The lines printed since the last call (LUPRT is recorded afresh after each call).
-  std::vector<std::string> lines() {
-    std::vector<std::string> got;
-    if (recorder_) got = recorder_->records();
-    recorder_.reset();
-    recorder_ = std::make_unique<RecordedUnit>(kLines);
-    LUPRT = kLines;
-    return got;
-  }
+  std::vector<std::string> lines() { return printed_lines_.take(); }
 
   static constexpr int32_t kLines = 31;
-  std::unique_ptr<RecordedUnit> recorder_;
+  PrintedLines printed_lines_{kLines};
   std::unique_ptr<LinkFileOnDisk> kinetics_file_, transport_file_;
 };
 

@@ -1,0 +1,113 @@
+#include <string_view>
+
+#include "control/run_state.hpp"
+#include "gbfc/block_setup.hpp"
+#include "gbfc/collocated_entries.hpp"
+#include "gbfc/gbfs_words.hpp"
+#include "gbfc/solution_entries_standin.hpp"
+#include "gbfc/start_checks.hpp"
+#include "finegrid/domain_services.hpp"
+#include "rundata/blocks.hpp"
+#include "solvers/solver_state.hpp"
+#include "util/access/work_array_guard.hpp"
+#include "util/messages/trace.hpp"
+
+namespace braxo {
+
+namespace {
+
+constexpr int32_t GROUP_START = 1, GROUP_EQUATION = 8, GROUP_SOURCES = 13, GROUP_STAGES = 19;
+constexpr int32_t SECTION_CONVECTION = 8, SECTION_DIFFUSION = 9, SECTION_SOLVE = 14;
+constexpr int32_t SECTION_BOUNDARY_PATCHES = 15;
+constexpr int32_t STAGE_STEP_START = 1, STAGE_SWEEP_START = 2, STAGE_SWEEP_END = 7,
+                  STAGE_STEP_END = 8, STAGE_VARIABLE_START = 9, STAGE_VARIABLE_END = 10;
+constexpr int32_t DENSITY_VARIABLE = 9;
+
+void check_point(int32_t n) { CHKF1(n, "gxgbfs"); }
+
+void source_patch() {
+  const std::string_view name = CURPAT.view();
+  if (ISC == SECTION_BOUNDARY_PATCHES && name.substr(0, 3) == "BFC") {
+    BFSBC();
+    return;
+  }
+  if (name.substr(0, 4) == "BUOY") BFBUOY();
+  else if (name.substr(0, 4) == "ROTA") BFROTA();
+}
+
+void step_start() {
+  FILTFG();
+  if (ISTEP > 1 && gbfs.GBSLID && !gbfs.GBNOSL && !STEADY) SLILNK();
+  gbfs.GBGDON = false;
+}
+
+void sweep_start() {
+  if (gbfs.GBGEOT && !gbfs.GBGDON) {
+    if ((ISTEP == 1 && ISWEEP == 2) || (ISTEP > 1 && ISWEEP == 1)) {
+      GBFGEO();
+      gbfs.GBGDON = true;
+    }
+    return;
+  }
+  if (gbfs.GBGEOS) GBFGEO();
+}
+
+void step_end() {
+  const bool last = ISTEP == LSTEP;
+  if (last && gbfs.GBSTRM) STRFN();
+  if (last && gbfs.GBSLID) SVRCM();
+  if (gbfs.GBPFRC) PFRC();
+  if (last && gbfs_display_fields_wanted()) LUMBX();
+}
+
+void stage() {
+  switch (ISC) {
+    case STAGE_STEP_START: step_start(); break;
+    case STAGE_SWEEP_START: sweep_start(); break;
+    case STAGE_SWEEP_END:
+      if (gbfs.GBSRCC) BFSRCR(DENSITY_VARIABLE);
+      break;
+    case STAGE_STEP_END: step_end(); break;
+    case STAGE_VARIABLE_START:
+      gbfs.GBCDON = false;
+      gbfs.GBDDON = false;
+      break;
+    case STAGE_VARIABLE_END:
+      if (gbfs.GBVELS && INDVAR >= 3 && INDVAR <= 8) NPCVAL(INDVAR, IZSTEP);
+      break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+void GXGBFS() {
+  if (FLAG) BANNER(1, "GXGBFS", 0);
+  if (IGR == GROUP_START) {
+    if (ISC == 1) BFSTRT();
+    else if (ISC == 2) GBFSMI();
+    else if (ISC == 3) BFINIT();
+  } else if (IGR == GROUP_EQUATION) {
+    if (ISC == SECTION_CONVECTION) {
+      check_point(1);
+      GBFCNV(INDVAR, IZSTEP, gbfs.GBCDON);
+      check_point(2);
+    } else if (ISC == SECTION_DIFFUSION) {
+      check_point(3);
+      GBFDFN(INDVAR, IZSTEP, gbfs.GBDDON);
+      check_point(4);
+    } else if (ISC == SECTION_SOLVE) {
+      check_point(5);
+      SOLVBF();
+      check_point(6);
+      USER = true;
+    }
+  } else if (IGR == GROUP_SOURCES) {
+    source_patch();
+  } else if (IGR == GROUP_STAGES) {
+    stage();
+  }
+  if (FLAG) BANNER(2, "GXGBFS", 0);
+}
+
+}  // namespace braxo

@@ -1,0 +1,26 @@
+#include "gbfc/gbfs_stops.hpp"
+
+#include "control/stop.hpp"
+#include "util/messages/messages.hpp"
+
+namespace braxo {
+
+void gbfs_wayout(std::initializer_list<std::string_view> lines) {
+  for (std::string_view l : lines) WRTX40(l);
+  WAYOUT(1);
+  throw ProgramStop{1, 1};  // not reached: WAYOUT(1) always unwinds
+}
+
+void gbfs_stop(std::initializer_list<std::string_view> lines) {
+  WRSTAR();
+  for (std::string_view l : lines) WRTX80(l);
+  WRTX40("RUN terminated !!!");
+  BRXOUT(1);
+  throw RunStop{1};  // not reached: an error stop always unwinds
+}
+
+std::string gbfs_cell_text(int32_t ix, int32_t iy, int32_t iz) {
+  return "IX=" + std::to_string(ix) + " IY=" + std::to_string(iy) + " IZ=" + std::to_string(iz);
+}
+
+}  // namespace braxo

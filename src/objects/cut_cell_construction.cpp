@@ -1,0 +1,273 @@
+// VRPBGMCC and its set-up: the work stores, the direction triple of two-dimensional runs, the
+// solid-blockage test and "#FAC".
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "control/env/trace.hpp"
+#include "control/stop.hpp"
+#include "control/storage_requests.hpp"
+#include "finegrid/domain_services.hpp"
+#include "objects/cut_cell_build.hpp"
+#include "objects/object_classes.hpp"
+#include "objects/object_data.hpp"
+#include "objects/object_domains.hpp"
+#include "objects/object_setup.hpp"
+#include "platform/recio/recio.hpp"
+#include "rundata/blocks.hpp"
+#include "rundata/file_references.hpp"
+#include "rundata/input/materials_table.hpp"
+#include "rundata/patches/patch_tables.hpp"
+#include "util/access/storage_access.hpp"
+#include "util/access/variable_lookup.hpp"
+#include "util/access/work_array_guard.hpp"
+#include "util/messages/messages.hpp"
+#include "util/patch/patch_access.hpp"
+#include "util/slab/slab_primitives.hpp"
+
+namespace braxo {
+namespace {
+
+constexpr int32_t RESULT_FILE = 14;  // file reference of the result file
+
+int32_t limb_store(int32_t k) {
+  return k >= 1 && static_cast<size_t>(k) < LIMBL0.size() ? LIMBL0[static_cast<size_t>(k)] : 0;
+}
+// Word w (1..20) of limb record r of object k's first frame.
+float& limb_word(int32_t k, int32_t r, int32_t w) {
+  return F[int64_t{limb_store(k)} + 2 + int64_t{LIMB_RECORD_WORDS} * (r - 1) + w];
+}
+int32_t limb_count(int32_t k) { return limb_store(k) > 0 ? word_nint(int64_t{limb_store(k)} + 1) : 0; }
+
+// The largest limb of the objects that have a limb store and a facet block; a range that does not
+// fit its block counts only its part inside (VRPBGMCC stops on it when it builds that object).
+int32_t largest_limb() {
+  int32_t most = 0;
+  for (int32_t k = 1; k <= NVROBJ; ++k) {
+    const int32_t b = facet_block(k);
+    if (limb_store(k) <= 0 || b == 0) continue;
+    const int32_t count = word_nint(int64_t{b} + 1);
+    for (int32_t r = 1; r <= limb_count(k); ++r) {
+      const int32_t first = std::max(1, static_cast<int32_t>(std::lround(limb_word(k, r, 1))));
+      const int32_t last = std::min(count, static_cast<int32_t>(std::lround(limb_word(k, r, 2))));
+      most = std::max(most, last - first + 1);
+    }
+  }
+  return most;
+}
+
+int32_t largest_box() {
+  int64_t most = 0;
+  for (int32_t k = 1; k <= NVROBJ; ++k) {
+    const int32_t ip = patch_of_object(k);
+    if (ip <= 0) continue;
+    int64_t cells = 1;
+    for (int32_t w = 3; w <= 7; w += 2)
+      cells *= std::max(0, patch_extent(ip, w + 1) - patch_extent(ip, w) + 1);
+    most = std::max(most, cells);
+  }
+  return static_cast<int32_t>(std::min<int64_t>(most, NFDIM));
+}
+
+// The eleven work stores, sized once per run for every object. A limb whose facets all lie in
+// one plane gives four segments per facet, and each segment at most two entries of a line, so
+// the segment and line stores are sized for that and no count can pass its store.
+void make_stores() {
+  CutCellBuild& b = cut_cell_build;
+  b.maxfac = std::max(largest_limb(), 1);
+  b.maxdim = std::max({NX + 1, NY + 1, NZ + 1});
+  for (int32_t d = 1; d <= std::min(NDOMFG, MAX_DOMAINS); ++d)
+    b.maxdim = std::max({b.maxdim, NXDOM[d] + 1, NYDOM[d] + 1, NZDOM[d] + 1});
+  b.maxcel = std::max(largest_box(), 1);
+  const int32_t ni = std::max(b.maxfac, b.maxdim);
+  b.segs_words = 20 * b.maxfac + 1;
+  b.line_words = std::max(6 * ni, 24 * b.maxfac + 1);
+  b.side_words = std::max(4 * ni, 16 * b.maxfac + 1);
+  GXMAKE(b.segs, b.segs_words, "SEGS");
+  GXMAKE(b.line, b.line_words, "INTSEC");
+  GXMAKE(b.high, b.side_words, "INTSEC");
+  GXMAKE(b.low, b.side_words, "INTSEC");
+  GXMAKE(b.edge, 12 * b.maxcel, "EDGE");
+  const char* names[6] = {"FCXF", "FCXL", "FCYF", "FCYL", "FCZF", "FCZL"};
+  for (int32_t s = 0; s < 6; ++s) GXMAKE(b.fbox[s], b.maxfac, names[s]);
+  b.stores_made = true;
+}
+
+void clear_stores() {
+  const CutCellBuild& b = cut_cell_build;
+  ZERON(b.segs, b.segs_words);
+  ZERON(b.line, b.line_words);
+  ZERON(b.high, b.side_words);
+  ZERON(b.low, b.side_words);
+  ZERON(b.edge, 12 * b.maxcel);
+  for (int32_t s = 0; s < 6; ++s) ZERON(b.fbox[s], b.maxfac);
+}
+
+// Every limb's facet range must lie in the object's block before any facet is read.
+void check_limbs(int32_t k, int32_t ipat) {
+  const int32_t count = word_nint(int64_t{cut_cell_build.block} + 1);
+  for (int32_t r = 1; r <= limb_count(k); ++r) {
+    const int32_t first = static_cast<int32_t>(std::lround(limb_word(k, r, 1)));
+    const int32_t last = static_cast<int32_t>(std::lround(limb_word(k, r, 2)));
+    if (first >= 1 && first <= last && last <= count) continue;
+    WRLINE("VRPBGMCC: limb " + std::to_string(r) + " of object " + std::to_string(k) + " (" +
+           std::string(NAMPAT[ipat].trimmed()) + ") lists facets " + std::to_string(first) +
+           " to " + std::to_string(last) + " of the " + std::to_string(count) + " in facetdat");
+    BRXOUT(1);
+  }
+}
+
+void take_limb(int32_t k, int32_t r) {
+  CutCellBuild& b = cut_cell_build;
+  b.ilimb = r;
+  b.limb_first = static_cast<int32_t>(std::lround(limb_word(k, r, 1)));
+  b.limb_last = static_cast<int32_t>(std::lround(limb_word(k, r, 2)));
+  for (int32_t w = 0; w < 6; ++w) b.limb_box[w] = limb_word(k, r, 3 + w);
+}
+
+int32_t segment_count() { return word_nint(int64_t{cut_cell_build.segs} + 1); }
+
+bool cut_cells_wanted() {
+  const CutCellBuild& b = cut_cell_build;
+  return b.solid_code && LCUTCL && b.solid_blockage;
+}
+
+// One limb of a three-dimensional run: the centre planes mark the cells; for cut cells the z
+// face planes give the x and y edges and the x face planes the z edges.
+void three_dimensional_limb() {
+  CutCellBuild& b = cut_cell_build;
+  for (int32_t iz = b.izf; iz <= b.izl; ++iz) {
+    PBSLIC(1, 2, 3, 0.5f * (PBPLNZ(iz) + PBPLNZ(iz + 1)));
+    if (segment_count() >= 3) PBLINE(iz, 1, 1, 2, 3, false);
+  }
+  if (!cut_cells_wanted()) return;
+  b.plane_first = b.izf;
+  b.plane_last = b.izl + 1;
+  for (int32_t iz = b.izf; iz <= b.izl + 1; ++iz) {
+    PBSLIC(1, 2, 3, PBPLNZ(iz));
+    PBLINE(iz, 1, 1, 2, 3, true);
+    PBLINE(iz, 2, 1, 2, 3, true);
+  }
+  b.plane_first = b.ixf;
+  b.plane_last = b.ixl + 1;
+  for (int32_t ix = b.ixf; ix <= b.ixl + 1; ++ix) {
+    PBSLIC(2, 3, 1, PBPLNX(ix));
+    PBLINE(ix, 2, 2, 3, 1, true);
+  }
+  PBCLAS();
+}
+
+void two_dimensional_limb(int32_t d1, int32_t d2, int32_t d3) {
+  CutCellBuild& b = cut_cell_build;
+  b.plane_first = b.plane_last = 1;
+  PBSEG2(d1, d2, d3);
+  if (segment_count() < 3) {
+    cut_cell_result_line("THE OBJECT CAN NOT BE DETECTED, IVRP=", b.ivrp);
+    return;
+  }
+  PBLINE(1, 1, d1, d2, d3, false);
+  if (!cut_cells_wanted()) return;
+  PBLINE(1, 1, d1, d2, d3, true);
+  PBLINE(1, 2, d1, d2, d3, true);
+  PBEXTR(d1, d2, d3);
+}
+
+}  // namespace
+
+void cut_cell_result_line(const char* text) {
+  const int32_t unit = FREFTB[RESULT_FILE].LU;
+  if (unit > 0 && recio::unit_is_open(unit)) recio::write_list(unit, {std::string_view(text)});
+}
+void cut_cell_result_line(const char* text, int32_t value) {
+  const int32_t unit = FREFTB[RESULT_FILE].LU;
+  if (unit > 0 && recio::unit_is_open(unit))
+    recio::write_list(unit, {std::string_view(text), value});
+}
+
+int32_t PBFBAS(int32_t ivrp) { return facet_block(ivrp); }
+
+void PBDIRS(bool x1, bool y1, bool z1, int32_t& d1, int32_t& d2, int32_t& d3) {
+  d3 = x1 ? 1 : y1 ? 2 : z1 ? 3 : 3;
+  d1 = d3 % 3 + 1;
+  d2 = d1 % 3 + 1;
+}
+
+bool PBSOLB(int32_t ivrp) {
+  if (ivrp < 1 || ivrp > NVROBJ || std::lround(VRINFO(ivrp, 2)) != CLASS_BLOCKAGE) return false;
+  if (IPRPS <= 0) return false;
+  float coef = 0.0f, val = 0.0f;
+  GETCOV(patch_of_object(ivrp), IPRPS, coef, val);
+  return coef != NO_COVAL && std::fabs(val) >= SOLPRP;
+}
+
+// Location of the "#FAC" word of cell (ix, iy, iz) of the current domain; 0 when not stored.
+int64_t fac_word(int32_t ifac, int32_t ix, int32_t iy, int32_t iz) {
+  if (ifac <= 0) return 0;
+  const CutCellBuild& b = cut_cell_build;
+  if (b.idom > 1) return int64_t{DOMLOC(b.idom, ifac)} + b.domain_cell(ix, iy, iz);
+  return int64_t{L0WFZ(ifac, iz)} + int64_t{ix - 1} * b.nyd + iy;
+}
+
+int32_t fac_variable() {
+  const int32_t n = IVARNM("#FAC");
+  if (n <= 0 || !LSTORD(n)) return 0;
+  // Only where its values have storage in the object's domain.
+  const CutCellBuild& b = cut_cell_build;
+  return (b.idom > 1 ? DOMLOC(b.idom, n) : L0WF(n)) > 0 ? n : 0;
+}
+
+void PBFACZ() {
+  const int32_t ifac = fac_variable();
+  if (ifac == 0) return;
+  const CutCellBuild& b = cut_cell_build;
+  for (int32_t iz = 1; iz <= b.nzd; ++iz)
+    for (int32_t ix = 1; ix <= b.nxd; ++ix)
+      for (int32_t iy = 1; iy <= b.nyd; ++iy) F[fac_word(ifac, ix, iy, iz)] = 0.0f;
+}
+
+void VRPBGMCC(int32_t ivrp, int32_t ipat, int32_t kind, const int32_t* box) {
+  if (FLAG) BANNER(1, "VRPBGMCC", 0);
+  CHKF1(0, "vrpbgmcc");
+  CutCellBuild& b = cut_cell_build;
+  b.ivrp = ivrp;
+  b.ipat = ipat;
+  b.idom = std::max(CELDOM(ipat), 1);
+  b.solid_code = kind == 7;
+  b.ixf = box[0], b.ixl = box[1], b.iyf = box[2], b.iyl = box[3], b.izf = box[4], b.izl = box[5];
+  b.nxo = b.ixl - b.ixf + 1;
+  b.nyo = b.iyl - b.iyf + 1;
+  b.nzo = b.izl - b.izf + 1;
+  int32_t nxmax = NX, nymax = NY, nzmax = NZ;
+  for (int32_t d = 1; d <= std::min(NDOMFG, MAX_DOMAINS); ++d) {
+    nxmax = std::max(nxmax, NXDOM[d]);
+    nymax = std::max(nymax, NYDOM[d]);
+    nzmax = std::max(nzmax, NZDOM[d]);
+  }
+  b.two_d = (nxmax == 1) + (nymax == 1) + (nzmax == 1) == 1;
+  b.block = PBFBAS(ivrp);
+  if (b.block == 0 || limb_store(ivrp) <= 0) return;
+  check_limbs(ivrp, ipat);
+  int32_t d1 = 1, d2 = 2, d3 = 3;
+  if (b.two_d) {
+    PBDIRS(nxmax == 1, nymax == 1, nzmax == 1, d1, d2, d3);
+    PBCAPS(b.block, d1, d2, d3);
+  }
+  const bool domain = NXDOM[b.idom] > 0;
+  b.nxd = domain ? NXDOM[b.idom] : NX;
+  b.nyd = domain ? NYDOM[b.idom] : NY;
+  b.nzd = domain ? NZDOM[b.idom] : NZ;
+  b.solid_blockage = PBSOLB(ivrp);
+  for (int32_t r = 1; r <= limb_count(ivrp); ++r) {
+    if (!b.stores_made) make_stores();
+    clear_stores();
+    take_limb(ivrp, r);
+    PBFBOX();
+    PBFACZ();
+    if (b.two_d) two_dimensional_limb(d1, d2, d3);
+    else three_dimensional_limb();
+  }
+  CHKF1(0, "vrpbgmcc");
+  if (FLAG) BANNER(2, "VRPBGMCC", 0);
+}
+
+}  // namespace braxo
