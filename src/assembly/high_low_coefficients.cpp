@@ -24,7 +24,6 @@
 #include "finegrid/cut_cell_diffusion.hpp"
 #include "finegrid/domain_tables.hpp"
 #include "models/solid_stress/solid_stress.hpp"
-#include "models/turbulence/assembly_model_hooks_standin.hpp"
 #include "models/two_phase/phase_diffusion.hpp"
 #include "models/two_phase/virtual_mass.hpp"
 #include "objects/object_assembly_hooks.hpp"

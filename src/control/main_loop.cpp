@@ -21,7 +21,6 @@
 #include "finegrid/domain_services.hpp"
 #include "finegrid/fine_grid_entry.hpp"
 #include "formula/stored_values.hpp"
-#include "models/turbulence/turbulence_models.hpp"
 #include "models/two_phase/phase_fractions.hpp"
 #include "multiblock/unstructured_models.hpp"
 #include "objects/moving_blockages.hpp"

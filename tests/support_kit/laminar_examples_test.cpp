@@ -29,6 +29,7 @@
 #include "support/example_files.hpp"
 #include "support/kinetics_cases.hpp"
 #include "support/laminar_cases.hpp"
+#include "support/multi_fluid_cases.hpp"
 #include "support/nox_cases.hpp"
 #include "support/particle_cases.hpp"
 #include "support/radiation_cases.hpp"
@@ -122,7 +123,9 @@ const ExampleCase kExamples[] = {
      0x999d3f821cf6e0f2ull, 0xf69d2b6342b93508ull, sloshing_tank_files},
     {"scrs_mixing_layer", [] { return scrs_mixing_layer(); },
      0xc3a93c46dd129a6cull, 0xa878ed030026baefull,
-     [] { return CaseFiles{{"q1", mixing_layer_q1()}}; }}};
+     [] { return CaseFiles{{"q1", mixing_layer_q1()}}; }},
+    {"mfm_mixing", mfm_mixing,
+     0xa46aed5d4ee94b68ull, 0xf67fead5d13c8c08ull}};
 
 uint64_t fnv1a(std::string_view bytes) {
   uint64_t h = 14695981039346656037ull;
