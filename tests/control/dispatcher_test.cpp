@@ -88,7 +88,9 @@ TEST_F(Dispatcher, BuiltInWorkThenCoupledHooksThenTalpex) {
   GR(1, 1);  // fixes the coupled-hook flag of the run
   EXPECT_TRUE(FIRST1) << "the multi-block method's start checks ran at group 1 section 1";
   GR(8, 12);
-  EXPECT_EQ(calls(), (std::vector<std::string>{"GXRSTM", "TALPEX 1,1", "GXRSTM", "TALPEX 8,12"}));
+  // The Reynolds-stress model and the multi-block entry (both built, so not recorded) come
+  // before the user's routine.
+  EXPECT_EQ(calls(), (std::vector<std::string>{"TALPEX 1,1", "TALPEX 8,12"}));
 }
 
 TEST_F(Dispatcher, ModelsOfTheCallPoints) {
@@ -107,12 +109,11 @@ TEST_F(Dispatcher, ModelsOfTheCallPoints) {
       {"chain: ASLP at 1,2", [] { ASLP = true; }, 1, 2, {}, "gxaslp"},
       {"1,2: the derivatives of RSTM before the chain (GXASLP last)",
        [] { ASLP = RSTM = true; }, 1, 2, {}, "gxaslp"},
-      {"1,1: the multi-fluid model, then the chain without ASLP", [] { ASLP = RSTM = true; }, 1,
-       1, {"GXMFM", "GXRSTM"}},
+      {"1,1: the multi-fluid model (no population: the four-fluid variant), then the chain "
+       "without ASLP", [] { ASLP = RSTM = true; }, 1, 1, {}, "gxrstm"},
       {"8,12: SURF, else RSTM", [] { SURF = RSTM = true; }, 8, 12, {}, "gxsurf"},
-      {"8,12: RSTM", [] { RSTM = true; }, 8, 12, {"GXRSTM"}},
-      {"19,4: the derivatives, then the model", [] { RSTM = true; }, 19, 4, {"GXRSTM"},
-       "gxgenf"},
+      {"8,12: RSTM", [] { RSTM = true; }, 8, 12, {}, "gxrstm"},
+      {"19,4: the derivatives, then the model", [] { RSTM = true; }, 19, 4, {}, "gxrstm"},
       {"19,6: HOL else ASLP, then the solid-stress model (nothing to compute without CALSTR)",
        [] { ASLP = STRA = true; }, 19, 6, {}, "gxstra"},
       {"13: wall patch", [] { WALLTY = true; }, 13, 2, {}, "gxwfun"},
@@ -151,10 +152,10 @@ TEST_F(Dispatcher, AModelSwitchedOnThatIsNotBuiltStopsTheRun) {
   not_built_record_only = false;
   IMAIN = 1;
   NRUN = 2;  // runs left: the stop unwinds to the run loop
-  RSTM = true;
-  EXPECT_THROW(GR(8, 12), RunStop);
-  EXPECT_TRUE(window_has("GXRSTM is not built yet"));
-  EXPECT_EQ(calls(), std::vector<std::string>{"GXRSTM"});  // TALPEX is not reached
+  CCV = true;  // the Cartesian-velocity option's hooks
+  EXPECT_THROW(GR(1, 1), RunStop);
+  EXPECT_TRUE(window_has("GXCCV is not built yet"));
+  EXPECT_EQ(calls(), std::vector<std::string>{"GXCCV"});  // TALPEX is not reached
 }
 
 TEST_F(Dispatcher, MonitorRunsAtTheFirstStepAndEveryNprmntStep) {
