@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "finegrid/cut_cell_register.hpp"
+#include "objects/cut_cell_coefficients.hpp"
 #include "finegrid/domain_sizes.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_state.hpp"
@@ -15,8 +16,6 @@
 
 namespace braxo {
 namespace {
-
-int32_t record_index(int32_t l, int32_t w) { return static_cast<int32_t>(std::lround(F[l + w])); }
 
 // Writes v into the porosity field por at location ij of slab k, when the field is stored.
 void close_face(int32_t por, const char* name, int32_t k, int32_t ij) {

@@ -30,8 +30,6 @@ namespace {
 
 constexpr int32_t FACE_N = 0, FACE_S = 1, FACE_E = 2, FACE_W = 3, FACE_H = 4, FACE_L = 5;
 
-int32_t record_index(int32_t l, int32_t w) { return static_cast<int32_t>(std::lround(F[l + w])); }
-
 float slab_value(int32_t store, int32_t ij, float constant) {
   return store > 0 ? F[int64_t{store} + ij] : constant;
 }
@@ -201,18 +199,6 @@ void PBCSAV(int32_t mode, int32_t l, CutCellSet& s) {
   }
 }
 
-bool neighbour_inside(int32_t f, int32_t i, int32_t j, int32_t k) {
-  const int32_t d = IDMN;
-  switch (f) {
-    case FACE_N: return j < NYDOM[d];
-    case FACE_S: return j > 1;
-    case FACE_E: return i < NXDOM[d];
-    case FACE_W: return i > 1;
-    case FACE_H: return k < NZDOM[d];
-    default: return k > 1;
-  }
-}
-
 void PBCNBR(int32_t i, int32_t j, int32_t k, int32_t& ij, int32_t* nbs, int32_t* nb3) {
   const int32_t d = IDMN, ny = NYDOM[d], nxny = NXNYD[d];
   ij = (i - 1) * ny + j;
@@ -342,6 +328,13 @@ void PBCVAL(int32_t var, int32_t iz) {
 }
 
 float& tem1_at(int32_t k, int32_t ij) { return F[int64_t{L0WFZ(ITEM1, k)} + ij]; }
+
+CutCellField::CutCellField()
+    : tem1_(F + L0WF(ITEM1)),
+      nfm_(NFM),
+      pbcl_(F + L0PBCL[IDMN]),
+      ctcl_(F + L0CTCL[IDMN]),
+      ncut_(NCUTC[IDMN]) {}
 
 bool first_sweep_of_step() { return ISWEEP == FSWEEP; }
 bool first_sweep_of_run() { return ISWEEP == FSWEEP && ISTEP == FSTEP; }

@@ -16,6 +16,11 @@
 
 #include <cstdint>
 
+#include "finegrid/cut_cell_register.hpp"
+#include "finegrid/domain_sizes.hpp"
+#include "rundata/layout/layout_state.hpp"
+#include "rundata/layout/work_array.hpp"
+
 namespace braxo {
 
 // A cut cell's coefficient set, words 71-97 of its record.
@@ -70,13 +75,48 @@ void PBCCOEF(int32_t iz);
 void PBCVAL(int32_t var, int32_t iz);
 
 // ---- Shared by the temperature and link passes -------------------------------------------------
+// A count or index kept as a real in a record, rounded half away from zero (the values are far
+// inside the integer range; the sum is formed in double so that 0.49999997 stays below one half).
+inline int32_t record_integer(float v) {
+  return static_cast<int32_t>(static_cast<double>(v) + (v >= 0.0f ? 0.5 : -0.5));
+}
+inline int32_t record_index(int32_t l, int32_t w) { return record_integer(F[l + w]); }
 // The face's neighbour lies inside the current domain.
-bool neighbour_inside(int32_t f, int32_t i, int32_t j, int32_t k);
+inline bool neighbour_inside(int32_t f, int32_t i, int32_t j, int32_t k) {
+  const int32_t d = IDMN;
+  switch (f) {
+    case 0: return j < NYDOM[d];
+    case 1: return j > 1;
+    case 2: return i < NXDOM[d];
+    case 3: return i > 1;
+    case 4: return k < NZDOM[d];
+    default: return k > 1;
+  }
+}
 // The opposite of face f (0-based).
 inline int32_t opposite_part_face(int32_t f) { return f ^ 1; }
 // The whole-field TEM1 word of slab index ij (which may reach the next or previous slab) of
 // slab k.
 float& tem1_at(int32_t k, int32_t ij);
+// The whole-field TEM1 and the cut-cell register of the current domain, located once for a pass
+// over its cut cells.
+class CutCellField {
+ public:
+  CutCellField();
+  float& tem1(int32_t k, int32_t ij) const { return tem1_[int64_t{k - 1} * nfm_ + ij]; }
+  // The record of whole-field cell c when it is a cut cell, else 0.
+  int32_t record(int32_t c) const {
+    const int32_t n = record_integer(pbcl_[c]);
+    return n >= 1 && n <= ncut_ ? PBBASE + record_integer(ctcl_[n]) : 0;
+  }
+
+ private:
+  float* tem1_;
+  int32_t nfm_;
+  const float* pbcl_;
+  const float* ctcl_;
+  int32_t ncut_;
+};
 // The run's first sweep of its first step, when the cut cells' properties and temperatures start.
 bool first_sweep_of_run();
 // The first sweep of a step.

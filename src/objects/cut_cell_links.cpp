@@ -14,8 +14,6 @@
 namespace braxo {
 namespace {
 
-int32_t record_index(int32_t l, int32_t w) { return static_cast<int32_t>(std::lround(F[l + w])); }
-
 // A part's cut-surface conductance g with the object's surface resistance r in series.
 float surface_conductance(float g, float r) { return g / (1.0f + g * r); }
 
@@ -55,7 +53,8 @@ void LNKENH(int32_t l) {
   CutCellSet s;
   PBCSAV(0, l, s);
   const int32_t c = (k - 1) * NXNYD[IDMN] + ij;
-  const float tc = tem1_at(k, ij);
+  const CutCellField field;
+  const float tc = field.tem1(k, ij);
   const float r = w[44] / (w[22] + w[44]);
   const float tf = w[57], ts = w[58], tfo = w[55], tso = w[56];
   const float ss = s.ss + s.p * (s.t - tc);
@@ -85,15 +84,15 @@ void LNKENH(int32_t l) {
   for (int32_t f = 0; f < 6; ++f) {
     inside[f] = neighbour_inside(f, i, j, k);
     if (!inside[f]) continue;
-    cut[f] = PBIDX2(IDMN, nb3[f]);
-    tfg[f] = cut[f] != 0 ? F[cut[f] + 57] : tem1_at(k, nbs[f]);
+    cut[f] = field.record(nb3[f]);
+    tfg[f] = cut[f] != 0 ? F[cut[f] + 57] : field.tem1(k, nbs[f]);
     tsg[f] = cut[f] != 0 ? F[cut[f] + 58] : tfg[f];
   }
 
   for (int32_t f = 0; f < 6; ++f) {
     if (!inside[f]) continue;
     const int32_t n = nb3[f], fo = opposite_part_face(f);
-    const float tn = tem1_at(k, nbs[f]);
+    const float tn = field.tem1(k, nbs[f]);
     float* own = e.link[f] + c;
     float* back = e.link[fo] + n;
     if (!fixed) *own = wf * s.af[f] + ws * s.as[f];

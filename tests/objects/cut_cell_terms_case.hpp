@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "finegrid/cut_cell_register.hpp"
+#include "control/storage_requests.hpp"
 #include "finegrid/domain_case.hpp"
 #include "objects/cut_cell_build.hpp"
 #include "rundata/input/materials_table.hpp"
@@ -20,15 +21,25 @@
 
 namespace braxo::testing_support {
 
-class CutTermsCase : public DomainCase {
- protected:
+// The stores of the TEM1 equation over the current grid (NX, NY, NZ and domain 1's tables laid
+// out), for the tests and the benchmark of the cut-cell terms.
+struct Tem1Layout {
   static constexpr int32_t kTem1 = 14, kPrps = 15, kNphi = 20;
   static constexpr int32_t kEpor = 16, kNpor = 17, kHpor = 18;
   static constexpr float kSolidConductivity = 10.0f;
+  static constexpr int32_t kSlabGap = 5;
 
-  void SetUp() override {
-    DomainCase::SetUp();
-    clear_cut_cell_register();
+  int32_t nxny = 0;
+  int32_t gamma = 0;  // the exchange coefficient of every slab, and one slab beyond
+
+  static int32_t zeros(int32_t n) {
+    int32_t l = 0;
+    GXMAKE(l, n, "TEST");
+    for (int32_t i = 1; i <= n; ++i) F[l + i] = 0.0f;
+    return l;
+  }
+
+  void lay_out() {
     NPHI = kNphi;
     NPHI4 = 4 * kNphi;
     ITEM1 = kTem1;
@@ -38,22 +49,9 @@ class CutTermsCase : public DomainCase {
     DTFALS[kTem1] = 1.0e10f;
     FIXVAL = 1.0e10f;
     TINY = 1.0e-30f;
-    ISWEEP = FSWEEP = 1;
-    ISTEP = FSTEP = 1;
-  }
-  void TearDown() override {
-    clear_cut_cell_register();
-    IMAT1 = IMAT2 = 0;
-    DomainCase::TearDown();
-  }
-
-  // The grid and every store of the case.
-  void grid(const std::vector<float>& wx, const std::vector<float>& wy,
-            const std::vector<float>& wz) {
-    main_grid(wx, wy, wz);
-    nxny_ = NXNYD[1];
-    NXNY = nxny_;
-    NFM = nxny_ + kSlabGap;
+    nxny = NXNYD[1];
+    NXNY = nxny;
+    NFM = nxny + kSlabGap;
     const int32_t stored[] = {stdvar::U1, stdvar::V1, stdvar::W1, kTem1, kPrps,
                               kEpor, kNpor, kHpor};
     NSTO = 8;
@@ -65,17 +63,12 @@ class CutTermsCase : public DomainCase {
       set_word_int(int64_t{L0ST} + NSTO + s + 1, zeros(NFM * NZ));
     }
     for (int32_t* p : {&IPAP, &IPSU, &IPAN, &IPAS, &IPAE, &IPAW, &IPAH, &IPAL})
-      *p = zeros(nxny_ * NZ);
-    gamma_ = zeros(nxny_ * (NZ + 1));
-    KD4 = zeros(nxny_);
+      *p = zeros(nxny * NZ);
+    gamma = zeros(nxny * (NZ + 1));
+    KD4 = zeros(nxny);
     KRHO1 = KCP1 = 0;
     RHO1 = CP1 = 1.0f;
-    IANY = zeros(nxny_), IAEX = zeros(nxny_), IAHZ = zeros(nxny_);
-    PBBASE = NFTOT;
-    L0PBCL[1] = zeros(NCELLD[1]);
-    L0CTCL[1] = zeros(NCELLD[1]);
-    L0VRTC[1] = zeros(NCELLD[1]);
-    PBRLEN[1] = PBRLEN_WORDS;
+    IANY = zeros(nxny), IAEX = zeros(nxny), IAHZ = zeros(nxny);
     // Material 0: density 1, specific heat 1, conductivity 10.
     const int32_t props = zeros(6);
     F[props + 1] = 1.0f, F[props + 3] = 1.0f, F[props + 4] = kSolidConductivity;
@@ -85,15 +78,47 @@ class CutTermsCase : public DomainCase {
   }
 
   // The slab pointers of slab iz (the K-pointers in the sections of the whole-field arrays).
-  void at_slab(int32_t iz) {
+  void at_slab(int32_t iz) const {
     IZ = IZSTEP = iz;
-    const int32_t off = (iz - 1) * nxny_;
+    const int32_t off = (iz - 1) * nxny;
     KAP = IPAP + off, KSU = IPSU + off, KAN = IPAN + off, KAS = IPAS + off;
     KAE = IPAE + off, KAW = IPAW + off, KAH = IPAH + off, KAL = IPAL + off;
-    KGAM = gamma_ + off;
-    KGAMH = gamma_ + off + nxny_;
+    KGAM = gamma + off;
+    KGAMH = gamma + off + nxny;
     M0F[kPrps] = L0WFZ(kPrps, iz);
     M0F[kTem1] = L0WFZ(kTem1, iz);
+  }
+};
+
+class CutTermsCase : public DomainCase, protected Tem1Layout {
+ protected:
+  using Tem1Layout::kSlabGap;
+  using Tem1Layout::zeros;
+
+  void SetUp() override {
+    DomainCase::SetUp();
+    clear_cut_cell_register();
+    ISWEEP = FSWEEP = 1;
+    ISTEP = FSTEP = 1;
+  }
+  void TearDown() override {
+    clear_cut_cell_register();
+    IMAT1 = IMAT2 = 0;
+    DomainCase::TearDown();
+  }
+
+  // The grid, every store of the case and the cut-cell register.
+  void grid(const std::vector<float>& wx, const std::vector<float>& wy,
+            const std::vector<float>& wz) {
+    main_grid(wx, wy, wz);
+    lay_out();
+    nxny_ = nxny;
+    gamma_ = Tem1Layout::gamma;
+    PBBASE = NFTOT;
+    L0PBCL[1] = zeros(NCELLD[1]);
+    L0CTCL[1] = zeros(NCELLD[1]);
+    L0VRTC[1] = zeros(NCELLD[1]);
+    PBRLEN[1] = PBRLEN_WORDS;
   }
 
   // Cell (ix, iy, iz) cut as the edge fractions w say; returns its record.
@@ -121,12 +146,7 @@ class CutTermsCase : public DomainCase {
     return w;
   }
 
-  static int32_t zeros(int32_t n) {
-    const int32_t l = block(n);
-    for (int32_t i = 1; i <= n; ++i) F[l + i] = 0.0f;
-    return l;
-  }
-  // Words of cell (ix, iy, iz): exchange coefficient, material, TEM1, a velocity, coefficients.
+  // Words of cell (ix, iy, iz): exchange coefficient, a stored field, a coefficient.
   float& gamma(int32_t ix, int32_t iy, int32_t iz) { return F[gamma_ + cell(1, ix, iy, iz)]; }
   static float& field(int32_t v, int32_t ix, int32_t iy, int32_t iz) {
     return F[L0WFZ(v, iz) + (ix - 1) * NYDOM[1] + iy];
