@@ -77,10 +77,53 @@ void trace_slabs(const char* suffix) {
     if (stores[s] > 0) PRSLBT(stores[s], std::string(names[s]) + suffix);
 }
 
+// One part of a cut cell as its links see it: the record words of its face areas and of its
+// centroid's distances to its own faces and to the other part's, its exchange coefficient and
+// the other part's.
+struct PartSide {
+  int32_t area, distance, other_distance;
+  float gamma, other_gamma;
+  bool solid;
+};
+
+// The ordinary neighbours of a cut cell's faces: what a part's link to them needs.
+struct FaceNeighbours {
+  int32_t l, i, j, k, ij;
+  const int32_t* nbs;
+  int32_t l0prps;
+  float r;      // the object's surface resistance
+  bool fixed;   // the cell is held at a fixed value
+};
+
+// The diffusion link of part p across face f of area a, own the distance from the part's
+// centroid to the face, c3 the neighbour's whole-field cell. The surface resistance enters where
+// the link crosses the object's surface.
+float part_diffusion(const PartSide& p, int32_t f, float a, float own, int32_t c3,
+                     const FaceNeighbours& n) {
+  const int32_t fo = opposite_part_face(f);
+  const int32_t l2 = PBIDX2(IDMN, c3);
+  float dd = 0.0f, gg = 0.0f;
+  if (l2 != 0 && F[l2 + p.area + fo] != 0.0f) {
+    dd = own + F[l2 + p.distance + fo];
+    gg = p.gamma;
+  } else if (l2 != 0) {
+    const float other = F[l2 + p.other_distance + fo];
+    dd = own + other;
+    gg = with_surface(series(p.other_gamma, p.gamma, dd, own, other), dd, n.r);
+  } else {
+    const float h = half_width(f, n.i, n.j, n.k);
+    // A held cell's solid part reaches its ordinary neighbours from the face.
+    dd = p.solid && n.fixed ? h : h + own;
+    gg = series(neighbour_gamma(f, n.l, n.ij, n.nbs), p.gamma, dd, own, h);
+    const bool solid_neighbour = std::fabs(F[int64_t{n.l0prps} + n.nbs[f]]) >= SOLPRP;
+    if (solid_neighbour != p.solid) gg = with_surface(gg, dd, n.r);
+  }
+  return a * gg / dd;
+}
+
 // The coefficient set of one cut cell (record l, material not excluded) of slab iz.
 void cut_cell_set(int32_t l, float dte, int32_t l0prps) {
   const int32_t i = record_index(l, 1), j = record_index(l, 2), k = record_index(l, 3);
-  const int32_t d = IDMN;
   int32_t ij = 0, nbs[6] = {}, nb3[6] = {};
   PBCNBR(i, j, k, ij, nbs, nb3);
   CutCellGeometry g{};
@@ -99,29 +142,14 @@ void cut_cell_set(int32_t l, float dte, int32_t l0prps) {
   s.p = share * t;
   s.ss = share * F[int64_t{KD4} + ij];
   s.t = tem1_at(k, ij);
+  const FaceNeighbours face{l, i, j, k, ij, nbs, l0prps, r, fixed};
 
   // Fluid part.
+  const PartSide fluid{13, 26, 32, gf, gs, false};
   for (int32_t f = 0; f < 6; ++f) {
     const float a = g.afl[f];
     if (!neighbour_inside(f, i, j, k) || a == 0.0f) continue;
-    const int32_t fo = opposite_part_face(f);
-    const float df = g.dfl[f];
-    const int32_t l2 = PBIDX2(d, nb3[f]);
-    float dd = 0.0f, gg = 0.0f;
-    if (l2 != 0 && F[l2 + 13 + fo] != 0.0f) {
-      dd = df + F[l2 + 26 + fo];
-      gg = gf;
-    } else if (l2 != 0) {
-      const float e = F[l2 + 32 + fo];
-      dd = df + e;
-      gg = with_surface(series(gs, gf, dd, df, e), dd, r);
-    } else {
-      const float h = half_width(f, i, j, k);
-      dd = h + df;
-      gg = series(neighbour_gamma(f, l, ij, nbs), gf, dd, df, h);
-      if (std::fabs(F[int64_t{l0prps} + nbs[f]]) >= SOLPRP) gg = with_surface(gg, dd, r);
-    }
-    float dif = a * gg / dd;
+    float dif = part_diffusion(fluid, f, a, g.dfl[f], nb3[f], face);
     const float c = cf * rf * u[f] * a;
     if (c != 0.0f) {
       if (dif != 0.0f) dif *= std::max(0.0f, 1.0f - 0.5f * std::fabs(c / dif));
@@ -137,31 +165,26 @@ void cut_cell_set(int32_t l, float dte, int32_t l0prps) {
   s.tf = transient(g.vf * rf * cf, dte);
 
   // Solid part.
+  const PartSide solid{38, 32, 26, gs, gf, true};
   for (int32_t f = 0; f < 6; ++f) {
-    const float a = g.afs[f];
-    if (!neighbour_inside(f, i, j, k) || a == 0.0f) continue;
-    const int32_t fo = opposite_part_face(f);
-    const float e = g.dsl[f];
-    const int32_t l2 = PBIDX2(d, nb3[f]);
-    float dd = 0.0f, gg = 0.0f;
-    if (l2 != 0 && F[l2 + 38 + fo] != 0.0f) {
-      dd = e + F[l2 + 32 + fo];
-      gg = gs;
-    } else if (l2 != 0) {
-      const float d2 = F[l2 + 26 + fo];
-      dd = e + d2;
-      gg = with_surface(series(gf, gs, dd, e, d2), dd, r);
-    } else {
-      const float h = half_width(f, i, j, k);
-      dd = fixed ? h : h + e;
-      gg = series(neighbour_gamma(f, l, ij, nbs), gs, dd, e, h);
-      if (std::fabs(F[int64_t{l0prps} + nbs[f]]) < SOLPRP) gg = with_surface(gg, dd, r);
-    }
-    s.as[f] = a * gg / dd;
+    if (neighbour_inside(f, i, j, k) && g.afs[f] != 0.0f)
+      s.as[f] = part_diffusion(solid, f, g.afs[f], g.dsl[f], nb3[f], face);
   }
   s.gs = F[l + 10] * gs / F[l + 11];
   s.ts = transient(g.vs * rs * cs, dte);
   PBCSAV(1, l, s);
+}
+
+// Visits the cut cells of slab iz of the current domain in record order: visit(n, record,
+// material).
+template <class Visit>
+void slab_cut_cells(int32_t iz, Visit&& visit) {
+  const int32_t d = IDMN;
+  const ObjectMaterials materials;
+  for (int32_t n = 1; n <= NCUTC[d]; ++n) {
+    const int32_t l = PBIDX(d, n);
+    if (record_index(l, 3) == iz) visit(n, l, materials.of_record(l));
+  }
 }
 
 // TEM1's coefficients are rewritten around cut cells after the last slab: the assembly must
@@ -258,14 +281,9 @@ void PBCGML(int32_t iz) {
 }
 
 void INIPROP(int32_t iz) {
-  const int32_t d = IDMN;
-  const ObjectMaterials materials;
-  for (int32_t n = 1; n <= NCUTC[d]; ++n) {
-    const int32_t l = PBIDX(d, n);
-    if (record_index(l, 3) != iz) continue;
-    const int32_t m = materials.of_record(l);
-    if (excluded_material(m)) continue;
-    const int32_t ij = (record_index(l, 1) - 1) * NYDOM[d] + record_index(l, 2);
+  slab_cut_cells(iz, [](int32_t, int32_t l, int32_t m) {
+    if (excluded_material(m)) return;
+    const int32_t ij = (record_index(l, 1) - 1) * NYDOM[IDMN] + record_index(l, 2);
     float* w = F + l;
     w[45] = F[int64_t{KGAM} + ij];
     w[47] = w[49] = slab_value(KRHO1, ij, RHO1);
@@ -274,7 +292,7 @@ void INIPROP(int32_t iz) {
     w[46] = props[4];
     w[48] = w[50] = props[1];
     w[52] = w[54] = props[3];
-  }
+  });
 }
 
 void PBCCOEF(int32_t iz) {
@@ -294,19 +312,13 @@ void PBCCOEF(int32_t iz) {
   }
   PBCGML(iz);
   const float dte = working_time_step();
-  const int32_t d = IDMN;
-  const ObjectMaterials materials;
-  for (int32_t n = 1; n <= NCUTC[d]; ++n) {
-    const int32_t l = PBIDX(d, n);
-    if (record_index(l, 3) != iz) continue;
-    const int32_t m = materials.of_record(l);
+  slab_cut_cells(iz, [&](int32_t n, int32_t l, int32_t m) {
     if (DBCOMP) {
       WRTX40(std::string(33, '-'));
       WRNI2("ipbc", n, "matnum", m);
     }
-    if (excluded_material(m)) continue;
-    cut_cell_set(l, dte, l0prps);
-  }
+    if (!excluded_material(m)) cut_cell_set(l, dte, l0prps);
+  });
   if (DBCOMP) trace_slabs(".7");
 }
 

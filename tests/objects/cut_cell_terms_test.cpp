@@ -33,6 +33,17 @@ class CutCellTemperature : public CutTermsCase {
     F[l + 50] = F[l + 54] = 1.0f;
     F[l + 67] = r;
   }
+  // The half cell between a fluid cell W and a solid cell E (exchange coefficients 1 and 10), in
+  // a later sweep; returns its record.
+  int32_t half_cell_row(float r) {
+    grid({1, 1, 1}, {1}, {1});
+    ISWEEP = 2;
+    const int32_t l = cut(2, 1, 1, half_cell());
+    solid_properties(l, r);
+    for (int32_t ix = 1; ix <= 3; ++ix) gamma(ix, 1, 1) = 1.0f;
+    gamma(3, 1, 1) = 10.0f, field(kPrps, 3, 1, 1) = kSolid;
+    return l;
+  }
   static CutCellSet set_of(int32_t l) {
     CutCellSet s;
     PBCSAV(0, l, s);
@@ -107,12 +118,7 @@ TEST_F(CutCellTemperature, ConvectionUpwindsTheFluidLinks) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.u);
     SetUp();
-    grid({1, 1, 1}, {1}, {1});
-    ISWEEP = 2;
-    const int32_t l = cut(2, 1, 1, half_cell());
-    solid_properties(l, 0.0f);
-    for (int32_t ix = 1; ix <= 3; ++ix) gamma(ix, 1, 1) = 1.0f;
-    gamma(3, 1, 1) = 10.0f, field(kPrps, 3, 1, 1) = kSolid;
+    const int32_t l = half_cell_row(0.0f);
     field(stdvar::U1, 1, 1, 1) = k.u;  // the cut cell's west face
     PBCCOEF(1);
     const CutCellSet s = set_of(l);
@@ -125,12 +131,7 @@ TEST_F(CutCellTemperature, ConvectionUpwindsTheFluidLinks) {
 // A cell held at a fixed value: P is its solid share of the centre coefficient, the solid
 // source share follows D4, and the links are those of a free cell.
 TEST_F(CutCellTemperature, FixedCellKeepsItsSolidShare) {
-  grid({1, 1, 1}, {1}, {1});
-  ISWEEP = 2;
-  const int32_t l = cut(2, 1, 1, half_cell());
-  solid_properties(l, 0.05f);
-  for (int32_t ix = 1; ix <= 3; ++ix) gamma(ix, 1, 1) = 1.0f;
-  gamma(3, 1, 1) = 10.0f, field(kPrps, 3, 1, 1) = kSolid;
+  const int32_t l = half_cell_row(0.05f);
   coef(KAP, 2, 1, 1) = FIXVAL;
   F[KD4 + 2] = 6.0f;
   field(kTem1, 2, 1, 1) = 3.0f;
@@ -317,12 +318,7 @@ TEST_F(CutCellTemperature, EntryActsOnTem1WithWholeFieldCoefficients) {
 // A cell held at a fixed value keeps its own links and takes AP = P, SU = SS'; its ordinary
 // neighbours see it through the cut surface: GF wf' + GS ws'.
 TEST_F(CutCellTemperature, FixedCellLinksItsNeighboursThroughTheSurface) {
-  grid({1, 1, 1}, {1}, {1});
-  ISWEEP = 2;
-  const int32_t l = cut(2, 1, 1, half_cell());
-  solid_properties(l, 0.0f);
-  for (int32_t ix = 1; ix <= 3; ++ix) gamma(ix, 1, 1) = 1.0f;
-  gamma(3, 1, 1) = 10.0f, field(kPrps, 3, 1, 1) = kSolid;
+  const int32_t l = half_cell_row(0.0f);
   coef(KAP, 2, 1, 1) = FIXVAL;
   field(kTem1, 2, 1, 1) = 2.0f;
   PBCCOEF(1);
