@@ -100,7 +100,9 @@ TEST_F(CutCellTemperature, HalfCellLinksAreSeriesResistances) {
     EXPECT_EQ(s.as[W], 0.0f);
     for (int32_t f : {N, S, H, L}) EXPECT_EQ(s.af[f] + s.as[f] + s.bf[f], 0.0f) << f;
     EXPECT_EQ(s.p, 0.0f);
-    if (l3 != 0) EXPECT_NEAR(set_of(l3).af[W], 1 / (0.25f / gf + 0.25f / gs + 0.05f), 1e-4f);
+    if (l3 != 0) {
+      EXPECT_NEAR(set_of(l3).af[W], 1 / (0.25f / gf + 0.25f / gs + 0.05f), 1e-4f);
+    }
     TearDown();
   }
 }
@@ -219,6 +221,32 @@ TEST_F(CutCellTemperature, ColumnThroughACutCellGivesTheSeriesProfile) {
     EXPECT_NEAR(field(kTem1, 3, 1, 1) - F[l + 68], q * r, tol);
     TearDown();
   }
+}
+
+// A run that starts at step 5 still gives its cut cells their solid properties and R at its
+// first sweep; a solid part with no conduction at all (conductivity 0, steady) gets a finite
+// temperature rather than 0/0.
+TEST_F(CutCellTemperature, RunFromALaterStepSetsUpItsCutCells) {
+  grid({1, 1, 1}, {1}, {1});
+  const int32_t l = cut(2, 1, 1, half_cell());
+  for (int32_t ix = 1; ix <= 3; ++ix) gamma(ix, 1, 1) = 1.0f;
+  NSPDAT = 0;
+  add_named("CLOTH", "NUMBER", 'I', "1");
+  add_named("CLOTH1", "THICKNESS", 'R', "0.002");
+  add_named("CLOTH1", "CONDUCTIVITY", 'R', "0.04");
+  ISTEP = FSTEP = 5;
+  PBCCOEF(1);
+  EXPECT_EQ(F[l + 46], kSolidConductivity);
+  EXPECT_EQ(F[l + 50], 1.0f);
+  EXPECT_NEAR(F[l + 67], 0.05f, 1e-7f);
+  // No solid conduction: the solid part has neither links nor a cut-surface conductance.
+  const int32_t props = word_int(int64_t{IMAT1} + 1);
+  F[props + 4] = 0.0f;
+  field(kTem1, 1, 1, 1) = 1.0f;
+  PBCCOEF(1);
+  PBCTEMP();
+  EXPECT_TRUE(std::isfinite(F[l + 58])) << F[l + 58];
+  EXPECT_TRUE(std::isfinite(field(kTem1, 2, 1, 1)));
 }
 
 // The surface resistance of the cloth layers and the air gap.
