@@ -1,5 +1,5 @@
 // A laid-out TEM1 equation with cut cells for the tests of the cut-cell terms: a main grid of
-// given widths, the stored variables U1, V1, W1, TEM1, PRPS and three porosities with whole-field stores (slab
+// given widths, the stored variables U1, V1, W1, TEM1, PRPS, three porosities, #PBF and #PBS with whole-field stores (slab
 // distance NFM = NX*NY + 5, so that a slab/whole-field mix-up reads wrong words), the
 // coefficient arrays of all slabs (as the whole-field solution keeps them), the slab stores of
 // the exchange coefficient and sources, material 0 with conductivity 10, and cut cells made by
@@ -25,7 +25,7 @@ namespace braxo::testing_support {
 // out), for the tests and the benchmark of the cut-cell terms.
 struct Tem1Layout {
   static constexpr int32_t kTem1 = 14, kPrps = 15, kNphi = 20;
-  static constexpr int32_t kEpor = 16, kNpor = 17, kHpor = 18;
+  static constexpr int32_t kEpor = 16, kNpor = 17, kHpor = 18, kPbf = 19, kPbs = 20;
   static constexpr float kSolidConductivity = 10.0f;
   static constexpr int32_t kSlabGap = 5;
 
@@ -53,8 +53,10 @@ struct Tem1Layout {
     NXNY = nxny;
     NFM = nxny + kSlabGap;
     const int32_t stored[] = {stdvar::U1, stdvar::V1, stdvar::W1, kTem1, kPrps,
-                              kEpor, kNpor, kHpor};
-    NSTO = 8;
+                              kEpor, kNpor, kHpor, kPbf, kPbs};
+    NSTO = 10;
+    NAME[kPbf] = "#PBF";
+    NAME[kPbs] = "#PBS";
     L0IST = zeros(kNphi);
     L0ST = zeros(2 * NSTO);
     for (int32_t s = 0; s < NSTO; ++s) {

@@ -219,6 +219,11 @@ TEST_F(CutCellTemperature, ColumnThroughACutCellGivesTheSeriesProfile) {
     EXPECT_NEAR(F[l + 58], t_high - q * 0.225f, tol);  // solid part
     EXPECT_NEAR(F[l + 68], q * 2.5f, tol);              // fluid side of the surface
     EXPECT_NEAR(field(kTem1, 3, 1, 1) - F[l + 68], q * r, tol);
+    // The part temperatures in the stored #PBF and #PBS, at the cut cell only.
+    for (int32_t ix = 1; ix <= 5; ++ix) {
+      EXPECT_EQ(field(kPbf, ix, 1, 1), ix == 3 ? F[l + 57] : 0.0f) << ix;
+      EXPECT_EQ(field(kPbs, ix, 1, 1), ix == 3 ? F[l + 58] : 0.0f) << ix;
+    }
     TearDown();
   }
 }
@@ -247,6 +252,24 @@ TEST_F(CutCellTemperature, RunFromALaterStepSetsUpItsCutCells) {
   PBCTEMP();
   EXPECT_TRUE(std::isfinite(F[l + 58])) << F[l + 58];
   EXPECT_TRUE(std::isfinite(field(kTem1, 2, 1, 1)));
+}
+
+// With the assembly's debug switch on, the cut-cell passes trace their slabs and cells.
+TEST_F(CutCellTemperature, DebugPrintsNameTheirSteps) {
+  const int32_t l = half_cell_row(0.0f);
+  DBCOMP = true;
+  DBGPHI[kTem1] = true;
+  PrintedLines printed(71);
+  printed.take();
+  PBCVAL(kTem1, 1);
+  std::string text;
+  for (const std::string& line : printed.take()) text += line + "\n";
+  DBCOMP = false;
+  DBGPHI[kTem1] = false;
+  for (const char* s : {"su.1", "as.7", "ipbc", "matnum", "%% calculate scalar variables for cut",
+                        "anbfW", "ap1", "al2"})
+    EXPECT_NE(text.find(s), std::string::npos) << s;
+  EXPECT_GT(set_of(l).af[W], 0.0f);
 }
 
 // The surface resistance of the cloth layers and the air gap.
