@@ -29,6 +29,7 @@
 #include "models/solid_stress/solid_stress.hpp"
 #include "models/turbulence/assembly_model_hooks_standin.hpp"
 #include "objects/cut_cell_terms_standin.hpp"
+#include "objects/moving_object_cells.hpp"
 #include "objects/moving_objects.hpp"
 #include "objects/object_domains.hpp"
 #include "objects/object_plates.hpp"

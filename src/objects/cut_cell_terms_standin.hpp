@@ -11,7 +11,5 @@ namespace braxo {
 
 // The coefficients and sources of variable N in the cut cells of slab IZ.
 inline void PBCVAL(int32_t, int32_t) { MODEL_NOT_BUILT("PBCVAL"); }
-// The velocity of the moving objects imposed in the cells they occupy.
-inline void LIMBVH(int32_t) { MODEL_NOT_BUILT("LIMBVH"); }
 
 }  // namespace braxo

@@ -244,7 +244,6 @@ TEST_F(CoefficientAssembly, AbsentFacilitiesAreReachedOnlyWithTheirSwitches) {
     std::function<void()> switch_on;
   };
   const Case cases[] = {
-      {"LIMBVH", [] { LKINEV = true; }},
       {"PBCVAL", [] { LCUTCL = true; }},
   };
   for (const Case& c : cases) {
