@@ -16,6 +16,7 @@
 #include "objects/moving_objects.hpp"
 #include "objects/object_data.hpp"
 #include "rundata/standard_variables.hpp"
+#include "util/access/storage_access.hpp"
 #include "support/case_directory.hpp"
 #include "support/moving_bodies.hpp"
 #include "support/slab_run.hpp"
@@ -198,6 +199,258 @@ TEST_F(MovingObjects, CutAndMalformedFilesStopNamingTheLine) {
         << out[k + 1];
     from = k + 2;
   }
+}
+
+// ---- The joint motion ---------------------------------------------------------------------------
+
+// The rotation angle (degrees) and axis of a unit quaternion.
+double angle_of(const Quaternion& q) {
+  return 2.0 * std::acos(std::min(1.0, std::fabs(static_cast<double>(q[3])))) * 180.0 / PI;
+}
+
+TEST(JointQuaternions, SlerpTakesTheShorterArc) {
+  const float zero[3] = {0, 0, 0}, ninety[3] = {0, 0, 90}, plus[3] = {179, 0, 0}, minus[3] = {-179, 0, 0};
+  const Quaternion half = slerp(euler_quaternion(zero), euler_quaternion(ninety), 0.5f);
+  EXPECT_NEAR(angle_of(half), 45.0, 1e-3);
+  EXPECT_NEAR(half[2], std::sin(22.5 * PI / 180), 1e-6) << "about z";
+  // 179 and -179 degrees about x are 2 degrees apart: half way is the half turn.
+  const Quaternion turn = slerp(euler_quaternion(plus), euler_quaternion(minus), 0.5f);
+  EXPECT_NEAR(std::fabs(turn[0]), 1.0, 1e-5);
+  EXPECT_NEAR(angle_of(turn), 180.0, 1e-3);
+  // Equal frames give the same quaternion at every s.
+  const Quaternion q = euler_quaternion(ninety);
+  for (const float s : {0.0f, 0.3f, 1.0f}) {
+    const Quaternion r = slerp(q, q, s);
+    for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(r[i], q[i], 1e-6);
+  }
+  // A matrix and its quaternion agree both ways, in every branch of the conversion.
+  for (const float e : {30.0f, 170.0f}) {
+    for (int axis = 0; axis < 3; ++axis) {
+      float euler[3] = {0, 0, 0};
+      euler[axis] = e;
+      const Quaternion a = euler_quaternion(euler);
+      const Quaternion b = matrix_quaternion(quaternion_matrix(a));
+      const float dot = a[0] * b[0] + a[1] * b[1] + a[2] * b[2] + a[3] * b[3];
+      EXPECT_NEAR(std::fabs(dot), 1.0, 1e-5) << e << " about axis " << axis;
+    }
+  }
+}
+
+TEST_F(MovingObjects, FrameTimeSelectsTheFramesAndTheFraction) {
+  testing_support::JointBench bench(16000);
+  bench.joint("A", 0, {}, {1});
+  bench.joint("end site", 1, {});
+  bench.frames(1, 1, 0.1f, {{0}, {10}, {20}, {30}});
+  bench.records(NX * NY * NZ);
+  MOVOBJ(0.25f);
+  EXPECT_NEAR(state(1)[0], 25.0f, 1e-4) << "frames 2 and 3 at s = 0.5";
+  EXPECT_NEAR(state(2)[7], 25.0f / 0.25f, 1e-2) << "the end site moves with A from frame 0";
+  const std::vector<float> before = state(2);
+  MOVOBJ(0.25f);
+  EXPECT_EQ(state(2), before) << "the same time again changes nothing";
+  MOVOBJ(5.0f);
+  EXPECT_EQ(state(1)[0], 30.0f) << "beyond the last frame the motion holds it";
+  float m[16];
+  OBJMAT(m, 1);
+  const Matrix4 identity = identity_matrix();
+  EXPECT_EQ(std::vector<float>(m, m + 16), std::vector<float>(identity.begin(), identity.end()))
+      << "a root has no ancestors";
+  EXPECT_EQ(state(1)[7], 0.0f) << "nor a velocity";
+}
+
+TEST_F(MovingObjects, SteadySpinGivesItsRateAndNoAccelerationAfterTheStart) {
+  testing_support::JointBench bench(16000);
+  bench.joint("ROTOR", 0, {}, {6});
+  bench.joint("end site", 1, {1, 0, 0});
+  std::vector<std::vector<float>> frames;
+  for (int f = 0; f <= 10; ++f) frames.push_back({10.0f * f});  // 100 degrees a second about z
+  bench.frames(1, 1, 0.1f, frames);
+  bench.records(NX * NY * NZ);
+  const double omega = 100.0 * PI / 180.0;
+  for (int step = 1; step <= 4; ++step) {
+    MOVOBJ(0.1f * step);
+    const std::vector<float> s = state(2);
+    EXPECT_NEAR(s[12], omega, 1e-3) << "step " << step;
+    EXPECT_NEAR(s[10], 0.0, 1e-6);
+    if (step == 1) EXPECT_NEAR(s[18], 2 * omega / 0.1, 1e-2) << "from rest, twice";
+    else EXPECT_NEAR(s[18], 0.0, 2e-2) << "step " << step;
+  }
+}
+
+TEST_F(MovingObjects, TwoLinkArmByHand) {
+  // Shoulder at the origin, elbow at (1, 0, 0), hand at (2, 0, 0); both joints turned 90 degrees
+  // about z: the elbow goes to (0, 1, 0) and the hand to (-1, 1, 0).
+  testing_support::JointBench bench(16000);
+  bench.joint("SHOULDER", 0, {0, 0, 0}, {6});
+  bench.joint("ELBOW", 1, {1, 0, 0}, {6});
+  bench.joint("end site", 2, {2, 0, 0});
+  bench.frames(1, 2, 1.0f, {{90, 90}, {90, 90}});
+  bench.records(NX * NY * NZ);
+  MOVOBJ(0.5f);
+  const float elbow[3] = {1, 0, 0}, hand[3] = {2, 0, 0};
+  float m[16], p[3];
+  OBJMAT(m, 2);
+  XFMPNT(m, elbow, p);
+  EXPECT_NEAR(p[0], 0.0f, 1e-6);
+  EXPECT_NEAR(p[1], 1.0f, 1e-6);
+  OBJMAT(m, 3);
+  XFMPNT(m, hand, p);
+  EXPECT_NEAR(p[0], -1.0f, 1e-6);
+  EXPECT_NEAR(p[1], 1.0f, 1e-6);
+  EXPECT_NEAR(p[2], 0.0f, 1e-6);
+  float back[3];
+  untransform_point(m, p, back);
+  for (int c = 0; c < 3; ++c) EXPECT_NEAR(back[c], hand[c], 1e-6);
+}
+
+// ---- Moving objects in the grid ---------------------------------------------------------------
+
+class MovingBox : public MovingObjects {
+ protected:
+  static constexpr float kU = 0.5f;  // the box's speed in x
+  void SetUp() override {
+    MovingObjects::SetUp();
+    // Joint CART moves in x at kU; object 1 is the box x 0..0.5 on patch CART (the cells ix 1,
+    // 2 in its unmoved position).
+    bench_.joint("CART", 0, {}, {1});
+    bench_.joint("end site", 1, {});
+    bench_.frames(1, 1, 1.0f, {{0}, {kU}, {2 * kU}});
+    bench_.records(NX * NY * NZ);
+    testing_support::object_tables(1, 17000);
+    NUMPAT = 0;
+    const int32_t ip = testing_support::append_patch_record("CART", 26, {1, 2, 1, 3, 1, 3, 1, 1});
+    testing_support::box_object(1, ip, {0, 0, 0}, {0.5f, 1, 1}, bench_.take(30));
+    testing_support::object_attribute("OBJNAM", "CART", "cart");
+    testing_support::object_attribute("IGESTYPE", "CART", "BLOCKAGE");
+    L0CLVR[1] = bench_.take(NX * NY * NZ);
+    L0CLIM[1] = bench_.take(NX * NY * NZ);
+    for (int32_t iz = 1; iz <= NZ; ++iz)
+      for (int32_t ix = 1; ix <= 2; ++ix)
+        for (int32_t iy = 1; iy <= NY; ++iy) {
+          const int32_t c = (iz - 1) * NX * NY + (ix - 1) * NY + iy;
+          F[L0CLVR[1] + c] = 1.0f;
+          F[L0CLIM[1] + c] = 1.0f;
+        }
+    // U1 and the slab coefficient stores of slab IZ.
+    lay_out({{stdvar::U1, "U1", store(1), true}, {stdvar::V1, "V1", store(2), true}});
+    KSU = store(3);
+    KAP = store(4);
+    KD6 = store(5);
+    KM1 = store(6);
+  }
+  float mark(int32_t ix, int32_t iy, int32_t iz) {
+    return F[L0OBJI + (iz - 1) * NX * NY + (ix - 1) * NY + iy];
+  }
+  testing_support::JointBench bench_{16000};
+};
+
+TEST_F(MovingBox, CellsOfTheMovedBoxTakeItsVelocity) {
+  BUOYB = -9.81f;
+  MOVOBJ(1.0f);
+  EXPECT_EQ(moving_domain.stores[0], 0) << "no DOMAIN joint: no moving-domain store";
+  EXPECT_EQ(BUOYB, -9.81f) << "and gravity as it was";
+  // Moved by 0.5: the cells ix 3, 4 are covered now.
+  for (int32_t iz = 1; iz <= NZ; ++iz)
+    for (int32_t ix = 1; ix <= NX; ++ix)
+      for (int32_t iy = 1; iy <= NY; ++iy) EXPECT_EQ(mark(ix, iy, iz), ix >= 3 ? 1.0f : 0.0f) << ix;
+  for (int32_t i = 1; i <= NX * NY; ++i) F[M0F[stdvar::U1] + i] = 0.2f;
+  LIMBVH(stdvar::U1);
+  for (int32_t ix = 1; ix <= NX; ++ix)
+    for (int32_t iy = 1; iy <= NY; ++iy) {
+      const int32_t c = iy + (ix - 1) * NY;
+      if (ix < 2) {
+        EXPECT_EQ(F[KAP + c], 0.0f);
+        continue;
+      }
+      // The solved velocity, (SU + AP phi) / AP with the source dominating: the box's kU; the
+      // west face of the first covered cell (cell ix 2's U) too.
+      EXPECT_EQ(F[KAP + c], 1.0e5f);
+      EXPECT_NEAR((F[KSU + c] + F[KAP + c] * 0.2f) / F[KAP + c], kU, 1e-3) << ix << "," << iy;
+    }
+}
+
+TEST_F(MovingBox, ObjectWithoutItsJointHoldsStill) {
+  NSPDAT = 0;
+  testing_support::object_attribute("OBJNAM", "CART", "nobody");
+  testing_support::object_attribute("IGESTYPE", "CART", "BLOCKAGE");
+  MOVOBJ(1.0f);
+  for (int32_t ix = 1; ix <= NX; ++ix) EXPECT_EQ(mark(ix, 2, 2), ix <= 2 ? -1.0f : 0.0f) << ix;
+  for (int32_t i = 1; i <= NX * NY; ++i) F[M0F[stdvar::V1] + i] = 0.3f;
+  LIMBVH(stdvar::V1);
+  EXPECT_NEAR(F[KSU + 2] / F[KAP + 2], -0.3f, 1e-6) << "driven to rest";
+  // A joint whose motion needs a joint after the last stops the run, naming the object.
+  NSPDAT = 0;
+  testing_support::object_attribute("OBJNAM", "CART", "end site");
+  testing_support::object_attribute("IGESTYPE", "CART", "BLOCKAGE");
+  runs_left();
+  EXPECT_THROW(MOVOBJ(2.0f), RunStop);
+  EXPECT_TRUE(has_line(printed(), "object 1 (end site)"));
+}
+
+TEST_F(MovingBox, DomainJointTurnsGravityAndAddsTheFrameForces) {
+  clear_joint_store();
+  NFTOT = 19000;  // the moving domain's stores are made from here on
+  testing_support::JointBench bench(18000);
+  bench.joint("domain", 0, {}, {6});
+  bench.joint("end site", 1, {});
+  std::vector<std::vector<float>> frames;
+  for (int f = 0; f <= 10; ++f) frames.push_back({10.0f * f});
+  bench.frames(1, 1, 0.1f, frames);
+  bench.records(NX * NY * NZ);
+  const double omega = 100.0 * PI / 180.0;
+  BUOYA = 0.0f;
+  BUOYB = -9.81f;
+  BUOYC = 0.0f;
+  MOVOBJ(0.1f);
+  MOVOBJ(0.3f);
+  const double theta = 30.0 * PI / 180.0;
+  EXPECT_NEAR(BUOYA, 9.81 * std::sin(theta), 1e-4);
+  EXPECT_NEAR(BUOYB, -9.81 * std::cos(theta), 1e-4);
+  // Fluid moving in x at 1 in a frame turning about z at omega: the y momentum loses 2 omega
+  // (Coriolis) and the frame acceleration at the north face, -omega^2 y (centripetal).
+  for (int32_t i = 1; i <= NX * NY; ++i) {
+    F[M0F[stdvar::U1] + i] = 1.0f;
+    F[M0F[stdvar::V1] + i] = 0.0f;
+    F[KM1 + i] = 1.0f;
+  }
+  for (int32_t k = 1; k <= NZ; ++k)
+    for (int32_t i = 1; i <= NX * NY; ++i) F[store(1) + (k - 1) * NFM + i] = 1.0f;
+  IXF = IYF = 1;
+  IXL = NX;
+  IYL = NY;
+  LIMBVH(stdvar::V1);
+  for (int32_t iy = 1; iy <= NY; ++iy) {
+    const double yn = static_cast<double>(iy) / NY;
+    EXPECT_NEAR(F[KSU + iy + NY], -(2 * omega - omega * omega * yn), 2e-3) << iy;
+  }
+}
+
+// ---- Point in a moving facetted object ------------------------------------------------------
+
+TEST_F(MovingBox, PointInTheMovedObject) {
+  MOVOBJ(1.0f);  // the box is at x 0.5..1.0
+  struct Case {
+    float p[3];
+    int32_t result;
+  };
+  const Case cases[] = {
+      {{0.75f, 0.5f, 0.5f}, 1},  {{0.4f, 0.5f, 0.5f}, -1},  {{1.1f, 0.5f, 0.5f}, -2},
+      {{0.75f, -0.1f, 0.5f}, -3}, {{0.75f, 1.1f, 0.5f}, -4}, {{0.75f, 0.5f, -0.1f}, -5},
+      {{0.75f, 0.5f, 1.1f}, -6},
+  };
+  for (const Case& c : cases) {
+    pinmob_joint = 0;
+    EXPECT_EQ(PINMOB(1, c.p), c.result) << c.p[0] << "," << c.p[1] << "," << c.p[2];
+    EXPECT_EQ(pinmob_joint, c.result > 0 ? 1 : 0);
+  }
+  const float boundary[3] = {0.5f, 0.5f, 0.5f};
+  EXPECT_GE(PINMOB(1, boundary), 0) << "the box's bounds are inside it";
+  // Without its joint the object stands in its unmoved box and never contains a point.
+  NSPDAT = 0;
+  testing_support::object_attribute("OBJNAM", "CART", "nobody");
+  const float unmoved[3] = {0.25f, 0.5f, 0.5f};
+  EXPECT_EQ(PINMOB(1, unmoved), 0);
+  EXPECT_EQ(PINMOB(1, cases[0].p), -2);
 }
 
 }  // namespace
