@@ -265,14 +265,7 @@ void SKINEV() {
     }
     if (detail) coordinate_systems_line(m);
 
-    std::string name(40, ' ');
-    float r = 0.0f;
-    int32_t i = 0, missing = 0;
-    bool l = false;
-    SPDGET("KINEV", "BVHFILE", 4, r, i, l, name, missing);
-    std::string file(trim_right(name));
-    if (missing != 0 || file.empty()) file = "ZABBVH";
-    write_motion_file(m, file);
+    write_motion_file(m, bvh_file_name("ZABBVH"));
   }
 
   READBV();

@@ -349,14 +349,18 @@ class BvhReader {
 
 }  // namespace
 
-void READBV() {
+std::string bvh_file_name(std::string_view fallback) {
   std::string name(40, ' ');
   float r = 0.0f;
   int32_t i = 0, missing = 0;
   bool l = false;
   SPDGET("KINEV", "BVHFILE", 4, r, i, l, name, missing);
-  std::string file(trim_right(name));
-  if (missing != 0 || file.empty()) file = "BVHDAT";
+  const std::string file(trim_right(name));
+  return missing != 0 || file.empty() ? std::string(fallback) : file;
+}
+
+void READBV() {
+  const std::string file = bvh_file_name("BVHDAT");
   recio::OpenOptions o;
   o.file = file;
   o.status = recio::FileStatus::Old;

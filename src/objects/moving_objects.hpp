@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -89,6 +90,8 @@ void joint_channel_values(int32_t j, int32_t f, float s, float* pos, float* eule
 // The store forgotten (a new run, the tests' fresh start).
 void clear_joint_store();
 
+// The BVH file of the KINEV item BVHFILE; fallback when the item is absent or blank.
+std::string bvh_file_name(std::string_view fallback);
 // Reads the BVH motion file named by the KINEV item BVHFILE (default "BVHDAT") and appends its
 // joints; an unopenable file is skipped.
 void READBV();
