@@ -1,6 +1,6 @@
-// Stand-in for the cut-cell and moving-object terms of the coefficient assembly until the object
-// code is built. They are reached only with cut cells (LCUTCL) or motion-file objects (LKINEV):
-// each records its call and stops the run with "<name> is not built yet".
+// Stand-in for the cut-cell terms of the coefficient assembly until the object code is built. It
+// is reached only with cut cells (LCUTCL): it records its call and stops the run with "<name> is
+// not built yet".
 #pragma once
 
 #include <cstdint>

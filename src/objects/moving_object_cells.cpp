@@ -216,7 +216,7 @@ void point_acceleration(const float* p, int32_t j, const float* u, float* a, flo
 }
 
 void LIMBVH(int32_t nvar) {
-  if (nvar < stdvar::U1 || nvar > stdvar::W2 || NJOINT <= 0) return;
+  if (nvar < stdvar::U1 || nvar > stdvar::W2 || NJOINT <= 0 || KSU <= 0 || KAP <= 0) return;
   float velcon = DEFAULT_VELCON;
   SPDGTR("KINEV", "VELCON", velcon);
   const int32_t component = (nvar - stdvar::U1) / 2;  // 0 x, 1 y, 2 z
@@ -224,7 +224,7 @@ void LIMBVH(int32_t nvar) {
   const auto drive = [&](int32_t cell, float w) {
     F[KSU + cell] = (w - phi[cell]) * velcon;
     F[KAP + cell] = velcon;
-    F[KD6 + cell] = velcon;
+    if (KD6 > 0) F[KD6 + cell] = velcon;
   };
   if (L0OBJI > 0) {
     for (int32_t ix = 1; ix <= NX; ++ix)
@@ -246,7 +246,7 @@ void LIMBVH(int32_t nvar) {
       }
   }
   const MovingDomain& d = moving_domain;
-  if (d.joint <= 0 || d.stores[ACCX] <= 0) return;
+  if (d.joint <= 0 || d.stores[ACCX] <= 0 || KM1 <= 0) return;
   const int32_t acc = d.stores[ACCX + component];
   for (int32_t ix = std::max(IXF, 1); ix <= std::min(IXL, NX); ++ix)
     for (int32_t iy = std::max(IYF, 1); iy <= std::min(IYL, NY); ++iy) {

@@ -318,6 +318,8 @@ class MovingBox : public MovingObjects {
     bench_.records(NX * NY * NZ);
     testing_support::object_tables(1, 17000);
     NUMPAT = 0;
+    // The object's patch is patch 2: object k's patch is its own, not patch k.
+    testing_support::append_patch_record("OTHER", 1, {1, 1, 1, 1, 1, 1, 1, 1});
     const int32_t ip = testing_support::append_patch_record("CART", 26, {1, 2, 1, 3, 1, 3, 1, 1});
     testing_support::box_object(1, ip, {0, 0, 0}, {0.5f, 1, 1}, bench_.take(30));
     testing_support::object_attribute("OBJNAM", "CART", "cart");
