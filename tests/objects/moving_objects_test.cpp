@@ -277,6 +277,19 @@ TEST_F(MovingObjects, SteadySpinGivesItsRateAndNoAccelerationAfterTheStart) {
   }
 }
 
+TEST_F(MovingObjects, JointDoOMAINTracesItsSlerp) {
+  testing_support::JointBench bench(16000);
+  bench.joint("DoOMAIN", 0, {}, {4});
+  bench.joint("end site", 1, {});
+  bench.frames(1, 1, 1.0f, {{0}, {90}});
+  bench.records(NX * NY * NZ);
+  MOVOBJ(0.5f);
+  const std::vector<std::string> out = printed();
+  for (const char* text : {"time:", "euler1s is", "q1s is", "euler2s is", "q2s is", "qint is",
+                           " 1+cosom>delta ", " longer: scales "})
+    EXPECT_TRUE(has_line(out, text)) << text;
+}
+
 TEST_F(MovingObjects, TwoLinkArmByHand) {
   // Shoulder at the origin, elbow at (1, 0, 0), hand at (2, 0, 0); both joints turned 90 degrees
   // about z: the elbow goes to (0, 1, 0) and the hand to (-1, 1, 0).
