@@ -776,7 +776,7 @@ int32_t inter_phase_pair(int32_t m) {
 bool cartesian_velocities_due() {
   const bool potential = POTVEL && INDVAR >= 1 && INDVAR <= NPHI && NAME[INDVAR] == "POT ";
   return (INDVAR == stdvar::P1 || INDVAR == stdvar::R1 || INDVAR == stdvar::R2 || potential) &&
-         multiple(ISWSTP, NCRT);
+         (SYMBFC || multiple(ISWSTP, NCRT));
 }
 
 int MAIN2() {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "support/application_cases.hpp"
+#include "support/body_fitted_cases.hpp"
 #include "support/brxdat_writer.hpp"
 #include "support/case_directory.hpp"
 #include "support/case_result.hpp"
@@ -103,6 +104,10 @@ const ExampleCase kExamples[] = {
      0x57f6f8d438772b01ull, 0x3e1f86a4f9035e0cull},
     {"developed_duct", [] { return developed_duct(); },
      0x666ee0fe9183d9edull, 0x871f6be48c6a759cull},
+    {"bfc_cavity", [] { return bfc_cavity(); },
+     0x14ee5f68ed48dd9aull, 0x36ef6b1f6fa5d16full, [] { return bfc_cavity_files(); }},
+    {"bfc_annulus", [] { return bfc_annulus(); },
+     0xa0620b5b20741b1full, 0x86eccee5f4674d8full, [] { return bfc_annulus_files(); }},
     {"electrolytic_column", [] { return electrolytic_column(); },
      0xb105706a41cfbc33ull, 0xcfda340ca57d4845ull, electrolytic_column_files},
     {"rsm_channel", [] { return rsm_channel(); },
