@@ -112,7 +112,7 @@ const ExampleCase kExamples[] = {
     {"electrolytic_column", [] { return electrolytic_column(); },
      0xb105706a41cfbc33ull, 0xcfda340ca57d4845ull, electrolytic_column_files},
     {"rsm_channel", [] { return rsm_channel(); },
-     0x4cd4351231bc964cull, 0xafb2ad46f11b8d73ull},
+     0x58302bbe0ad2ca4full, 0x724d3906f5d0f193ull},
     {"settling_column", [] { return settling_column(); },
      0xe8c9a0049c6878f8ull, 0x730f85fbf1ca4278ull},
     {"two_fluid_column", [] { return two_fluid_column(); },
