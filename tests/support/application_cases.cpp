@@ -80,6 +80,23 @@ CaseFiles electrolytic_column_files() {
   };
 }
 
+namespace {
+
+// The duct's resistance: a plate of the power law 1080 U (0.3 Pa per m3/h through 1 m2) on the
+// east faces of column 15.
+void duct_plate(BrxdatRun& run) {
+  run.patch("PLT*A", "EWALL", {.ixf = 15, .ixl = 15});
+  run.named_data("POROSITY", "PLT*A", 'R', "1.0");
+  run.named_data("ROUGHNESS", "PLT*A", 'R', "0.0");
+  char law[40];
+  std::snprintf(law, sizeof law, "%.7E", static_cast<double>(run.get_real("TLPX1")));
+  run.named_data("PDROP_LAW", "PLT*A", 'R', law);
+  run.named_data("PDROP_COE", "PLT*A", 'R', "1080.0");
+  run.named_data("PDROP_PWR", "PLT*A", 'R', "1.0");
+}
+
+}  // namespace
+
 BrxdatFile fan_duct() {
   constexpr int nx = 20;
   BrxdatFile file;
@@ -100,15 +117,7 @@ BrxdatFile fan_duct() {
       .set("RESREF", 1.0e-12).set("FIINIT", 100.0 / 3600.0);
   run.variable(9, "R1");
   const float tlpx = run.get_real("TLPX"), fixflu = run.get_real("FIXFLU");
-  // The duct's resistance.
-  run.patch("PLT*A", "EWALL", {.ixf = 15, .ixl = 15});
-  run.named_data("POROSITY", "PLT*A", 'R', "1.0");
-  run.named_data("ROUGHNESS", "PLT*A", 'R', "0.0");
-  char law[40];
-  std::snprintf(law, sizeof law, "%.7E", static_cast<double>(run.get_real("TLPX1")));
-  run.named_data("PDROP_LAW", "PLT*A", 'R', law);
-  run.named_data("PDROP_COE", "PLT*A", 'R', "1080.0");
-  run.named_data("PDROP_PWR", "PLT*A", 'R', "1.0");
+  duct_plate(run);
   // The open end at 0 Pa.
   run.patch("OUT", "EAST", {.ixf = nx, .ixl = nx});
   run.coval("OUT", "R1", 1000.0f, 0.0f);
@@ -126,6 +135,41 @@ BrxdatFile fan_duct() {
   run.patch("FANP", "WEST", {});
   run.coval("FANP", "R1", fixflu, tlpx);
   run.coval("FANP", "U1", 0.0f, tlpx);
+  return file;
+}
+
+BrxdatFile fan_duct_matching() {
+  constexpr int nx = 20;
+  BrxdatFile file;
+  BrxdatRun& run = steady_run(file, "Fan matched to a duct", nx, 1, 1);
+  run.set("XULAST", 2.0).set("YVLAST", 1.0).set("ZWLAST", 1.0);
+  run.set("LSWEEP", 300).set("RHO1", 1.189).set("ENUL", 1.5e-5);
+  run.set("USEGRX", true).set("NAMTLX", "PVLN");
+  run.set("NPHI", 15);
+  run.set("SELREF", false);
+  run.variable(1, "P1").set("ISLN", 6).set("LITER", 50).set("ENDIT", 1.0e-3).set("IPRN", 14)
+      .set("RESREF", 1.0e-12);
+  run.variable(3, "U1").set("ISLN", 6).set("LITER", 10).set("DTFALS", 0.5).set("IPRN", 14)
+      .set("RESREF", 1.0e-12);
+  run.variable(9, "R1");
+  const float tlpx = run.get_real("TLPX"), tlpx5 = run.get_real("TLPX5");
+  duct_plate(run);
+  // Open at 0 Pa at both ends.
+  run.patch("IN", "WEST", {});
+  run.coval("IN", "R1", 1000.0f, 0.0f);
+  run.coval("IN", "U1", 0.0f, 0.0f);
+  run.patch("OUT", "EAST", {.ixf = nx, .ixl = nx});
+  run.coval("OUT", "R1", 1000.0f, 0.0f);
+  run.coval("OUT", "U1", 0.0f, 0.0f);
+  run.named_data("FANS", "LMTCH", 'L', "T");
+  run.named_data("FANS", "FUPDT", 'I', "1");
+  run.named_data("FAN1", "VELDIR", 'I', "1");
+  run.named_data("FAN1", "FANFNC", 'I', "2");
+  run.named_data("FAN1", "FANNAM", 'C', "DUCT FAN");
+  run.named_data("FAN1", "FANTYP", 'C', "FAN-A");
+  run.named_data("FAN1", "PATFAN", 'C', "FANF");
+  run.patch("FANF", "EAST", {.ixf = 5, .ixl = 5});
+  run.coval("FANF", "U1", tlpx, tlpx5);
   return file;
 }
 
