@@ -146,6 +146,8 @@ BrxdatFile fan_duct_matching() {
   run.set("LSWEEP", 300).set("RHO1", 1.189).set("ENUL", 1.5e-5);
   run.set("USEGRX", true).set("NAMTLX", "PVLN");
   run.set("NPHI", 15);
+  // References out of reach: the run ends when the residuals stop falling, which they do once
+  // the fan's velocity has settled (the matching moves it every sweep until then).
   run.set("SELREF", false);
   run.variable(1, "P1").set("ISLN", 6).set("LITER", 50).set("ENDIT", 1.0e-3).set("IPRN", 14)
       .set("RESREF", 1.0e-12);
@@ -161,6 +163,9 @@ BrxdatFile fan_duct_matching() {
   run.patch("OUT", "EAST", {.ixf = nx, .ixl = nx});
   run.coval("OUT", "R1", 1000.0f, 0.0f);
   run.coval("OUT", "U1", 0.0f, 0.0f);
+  // An internal fan (FANFNC 2): the module gives its U1 patch the coefficient 20 S (S the
+  // curve's slope in Pa per m/s) and the fan velocity as value, a pressure jump of
+  // 20 S (FVEL - U1) across the faces; FUPDT 1 matches it every sweep.
   run.named_data("FANS", "LMTCH", 'L', "T");
   run.named_data("FANS", "FUPDT", 'I', "1");
   run.named_data("FAN1", "VELDIR", 'I', "1");
