@@ -106,7 +106,7 @@ const ExampleCase kExamples[] = {
     {"electrolytic_column", [] { return electrolytic_column(); },
      0xb105706a41cfbc33ull, 0xcfda340ca57d4845ull, electrolytic_column_files},
     {"fan_duct", [] { return fan_duct_matching(); },
-     0x3e7065e66dbc4308ull, 0xac93b10be552e7b4ull, fan_duct_files},
+     0x9b37822185f47fc2ull, 0xdaaab8c89a418c3cull, fan_duct_files},
     {"rsm_channel", [] { return rsm_channel(); },
      0x4cd4351231bc964cull, 0xafb2ad46f11b8d73ull},
     {"settling_column", [] { return settling_column(); },
