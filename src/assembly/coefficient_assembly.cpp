@@ -25,7 +25,6 @@
 #include "models/radiation/luxomere_assembly.hpp"
 #include "models/solid_stress/solid_stress.hpp"
 #include "models/solid_stress/solid_stress_words.hpp"
-#include "models/turbulence/assembly_model_hooks_standin.hpp"
 #include "models/two_phase/virtual_mass.hpp"
 #include "objects/object_plates.hpp"
 #include "objects/object_setup.hpp"
