@@ -28,7 +28,9 @@
 #include "models/radiation/luxomere_assembly.hpp"
 #include "models/solid_stress/solid_stress.hpp"
 #include "models/multi_fluid/multi_fluid.hpp"
-#include "objects/cut_cell_terms_standin.hpp"
+#include "objects/cut_cell_areas.hpp"
+#include "objects/cut_cell_coefficients.hpp"
+#include "objects/moving_object_cells.hpp"
 #include "objects/moving_objects.hpp"
 #include "objects/object_domains.hpp"
 #include "objects/object_plates.hpp"
@@ -186,7 +188,7 @@ void neighbour_coefficients(AssemblyCall& c) {
       }
     }
   }
-  if (LCUTCL) PBCAREA(IDMN, IZ, n == stdvar::U1 ? 3 : n == stdvar::V1 ? 1 : 5, KD1);
+  if (LCUTCL) PBCAREA(n, IZ, n == stdvar::U1 ? AREA_EAST : n == stdvar::V1 ? AREA_NORTH : AREA_HIGH, KD1);
   if (ONEPHS && VELCTY) c.area = LCUTCL ? KD1 : staggered_area;
 }
 

@@ -103,7 +103,7 @@ void convection_coefficient(Face& f) {
     for (int32_t i = 1; i <= n; ++i) c[i] = 0.5f * (pw[i] + pn[i]);
     int32_t ar = EQUVEL || ONEPHS ? IAHZ : KD1;
     if (LCUTCL) {
-      cut_cell_areas(IZ, 5, KD1);
+      PBCAREA(INDVAR, IZ, AREA_HIGH, KD1);
       ar = KD1;
     }
     const int32_t rho = f.high ? (f.first ? KRHO1H : KRHO2H) : (f.first ? KRHO1 : KRHO2);
@@ -158,7 +158,7 @@ void high_conductance(Face& f) {
   const int32_t n = NXNY;
   int32_t area = IAHZ;
   if (LCUTCL) {
-    cut_cell_areas(IZ, 5, KD1);
+    PBCAREA(INDVAR, IZ, AREA_HIGH, KD1);
     area = KD1;
   }
   float* ah = store(f.ahl);

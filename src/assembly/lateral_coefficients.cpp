@@ -450,7 +450,7 @@ void COMPNS(int32_t n) {
     dir.inm = INS;
   }
   if (LCUTCL) {
-    cut_cell_areas(IZ, NDIREC, KD1);
+    PBCAREA(INDVAR, IZ, NDIREC, KD1);
     w.area = KD1;
   }
   w.cnp = w.cnm = 0;
