@@ -13,7 +13,9 @@
 #include "control/env/trace.hpp"
 #include "control/setup_switches.hpp"
 #include "control/stop.hpp"
-#include "multiblock/block_links.hpp"
+#include "multiblock/link_lookup.hpp"
+#include "multiblock/multiblock_data.hpp"
+#include "multiblock/stage_services.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/input/materials_table.hpp"
 #include "rundata/layout/work_array.hpp"
@@ -182,9 +184,13 @@ float GRDMAG(int32_t ix, int32_t iy, int32_t iz, float g1, float g2, float g3) {
 }
 
 float LNKCEN(int32_t k, int32_t i, int32_t c) {
+  if (!CSTATP(k, i)) return 0.0f;
+  int32_t a = 0, b = 0;
+  LNKAB(k, i, a, b);
   float sw = 0.0f, swx = 0.0f;
-  for_linked_cells(k, i, [&](int32_t x, int32_t y, int32_t z, int32_t j) {
-    const float w = link_weight(j);
+  for_far_cells(a, b, [&](int32_t x, int32_t y, int32_t z, int32_t j) {
+    if (!CELLOK(x, y, z)) return;
+    const float w = CELVOL(x, y, z, j);
     sw += w;
     swx += w * CELCRN(x, y, z, c);
   });
@@ -249,12 +255,12 @@ void GCSLWL() {
 void UNSLWL(int32_t kx, int32_t ky, int32_t kz) {
   const Running running("UNSLWL", "unslwl", false);
   if (!code_stores_present("UNSLWL", kx, ky, kz)) return;
-  if (multiblock_prps <= 0) return;
+  if (mb_prps <= 0) return;
   CodeStores codes = code_stores(kx, ky, kz);
   const int32_t iz = IZSTEP;
   auto solid_at = [&](int32_t x, int32_t y, int32_t z) {
     return CELLOK(x, y, z) &&
-           F[int64_t{multiblock_prps} + int64_t{z - 1} * NFM + (x - 1) * NY + y] >= SOLPRP;
+           F[int64_t{mb_prps} + int64_t{z - 1} * NFM + (x - 1) * NY + y] >= SOLPRP;
   };
   for (int32_t ix = 1; ix <= NX; ++ix) {
     for (int32_t iy = 1; iy <= NY; ++iy) {
@@ -305,7 +311,7 @@ void one_block_fields() {
   const float* cy = &F[KD2];
   const float* cz = &F[KD3];
   const int64_t slab = int64_t{iz - 1} * NXNY;
-  const bool nonorthogonal = NONORT || multiblock_nonorthogonal;
+  const bool nonorthogonal = NONORT || mb_lsg[4];
   for (int32_t ix = 1; ix <= NX; ++ix) {
     for (int32_t iy = 1; iy <= NY; ++iy) {
       const int32_t i = iy + (ix - 1) * NY;
@@ -451,8 +457,8 @@ void UNY1Y() {
       const int32_t i = iy + (ix - 1) * NY;
       const int32_t j = iz > 0 ? (iz - 1) * NXNY + i : i;
       const bool solid =
-          multiblock_links_set_up && multiblock_prps > 0 &&
-          F[int64_t{multiblock_prps} + slab_words + i] >= SOLPRP;
+          mb_links_done && mb_prps > 0 &&
+          F[int64_t{mb_prps} + slab_words + i] >= SOLPRP;
       if (solid) {
         if (lwdis > 0) F[lwdis + i] = 0.0f;
         if (lwgap > 0) F[lwgap + i] = 0.0f;
@@ -488,7 +494,7 @@ void UNY1Y() {
         }
         g[d] = derivative(c, a, b);
       }
-      const float gm = multiblock_nonorthogonal
+      const float gm = mb_lsg[4]
                            ? GRDMAG(ix, iy, iz, g[1], g[2], g[3])
                            : std::sqrt(g[1] * g[1] + g[2] * g[2] + g[3] * g[3]);
       float wdis, wgap;

@@ -9,7 +9,7 @@
 #include "control/run_state.hpp"
 #include "control/stop.hpp"
 #include "control/storage_requests.hpp"
-#include "multiblock/cartesian_components_standin.hpp"
+#include "multiblock/cell_geometry_kernel.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "rundata/patches/patchwise_tables.hpp"

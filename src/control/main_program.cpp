@@ -1,6 +1,8 @@
 // The main program, the unit connection before the window exists, and the unit words of a run.
 #include "control/main_program.hpp"
 
+#include "multiblock/multiblock_data.hpp"
+
 #include "control/env/absent_hooks.hpp"
 #include "control/env/file_opening.hpp"
 #include "control/env/settings_files.hpp"
@@ -113,9 +115,7 @@ int MAIN(int32_t NREQ) {
 
   // The work array cannot grow past its compiled length: a larger request gets the compiled one.
   work_array_length = NREQ >= 1 && NREQ <= NFDIM ? NREQ : NFDIM;
-  NDM = 10;
-  block_count = 1;
-  block_link_limit = 5;
+  NUMDOM = 1;  // NDM and NDMB are fixed at build time
 
   CONFGZZ(BRAXO_PROGRAM);
 

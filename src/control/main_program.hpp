@@ -32,10 +32,8 @@ inline constexpr int32_t LIMIT_NPNAM = 5000;
 // The length of the work array in use: the compiled length unless the main program's argument
 // asks for less.
 inline int32_t work_array_length = 0;
-// The multi-block method: at most NDM blocks, the current block count, links per block.
-inline int32_t NDM = 10;
-inline int32_t block_count = 1;
-inline int32_t block_link_limit = 5;
+// The multi-block method's limits NDM and NDMB and its domain count NUMDOM are in
+// multiblock/multiblock_data.hpp.
 
 // ---- Unit words ---------------------------------------------------------------------------------
 // The body-fitted geometry unit word: minus the unit of reference 12 (the text geometry file)

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "rundata/blocks.hpp"
+#include "rundata/layout/layout_tables.hpp"
 
 namespace braxo {
 
@@ -125,8 +126,7 @@ struct GbfsPointerTables {
 };
 inline GbfsPointerTables gbpt;
 
-// Whole-field location of every stored variable (0 when not stored).
-inline std::array<int32_t, MAX_NPHI + 1> IPHUN{};
+// IPHUN, the whole-field location of every stored variable, is in rundata/layout/layout_tables.hpp.
 
 // ---- Blocks -------------------------------------------------------------------------------------
 // extent[k][b]: block b's last cell towards N, E, H (k = 1, 3, 5) and first towards S, W, L

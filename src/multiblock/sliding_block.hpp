@@ -1,14 +1,26 @@
-// Stand-in for the sliding block of the multi-block method until it is built: no run has one,
-// and SLDSHF, which moves it forward (+1) before a field dump and back (-1) after it, records
-// its calls.
+// Sliding and rotating blocks of the multi-block method.
+//
+// One link may slide: two link patches whose third character is S join a moving block to a
+// fixed one, which shifts along x (speed RSG(2)) or rotates (ANGVEL). The mesh never moves: the
+// time step is chosen so that the moving side advances one cell per step (SLDSET sets TLAST), and
+// SLDLNK advances the sliding link entries by one cell with wrap-around at the start of each step
+// after the first. The moving region's velocity is held relative to the moving block; SLDSHF(+1)
+// before a field dump and SLDSHF(-1) after it give the dump the absolute frame.
 #pragma once
 
 #include <cstdint>
 
 namespace braxo {
 
-inline bool sliding_block = false;
-inline int32_t sldshf_moves = 0;  // sum of the directions moved
-inline void SLDSHF(int32_t dir) { sldshf_moves += dir; }
+// Multiplies the codes of each sliding patch's first row (IY = IYF) by 41.
+void SLDMRK();
+// SLDSPD (rotation), SLDSGN, SLDDIR and TLAST.
+void SLDSET();
+// Adds SIGN times the sliding velocity to UC1 (and UC2) over RGNBOX, then CARGRD(phase 1).
+void SLDSHF(int32_t sign);
+// The phase's Cartesian velocity stores from its cell-centred components (first: phase 1).
+void CARGRD(bool first);
+// Advances the sliding link entries for the current time step.
+void SLDLNK();
 
 }  // namespace braxo

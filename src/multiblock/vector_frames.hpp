@@ -1,10 +1,14 @@
 // Vector routines of the multi-block method on 3-vectors given by components or as three
 // consecutive REALs: cross and dot products, lengths, unit vectors, and the oblique local frame of
 // two directions (LOCFR1 expresses a vector in it, LOCFR2 rebuilds the vector from those
-// components). Header-only: the collocated body-fitted method calls them cell by cell.
+// components). Header-only: the multi-block geometry and the collocated body-fitted method call
+// them cell by cell. The run's TINY is added to every length that divides; a zero vector, or a
+// frame of parallel directions, gives zeros, never Inf or NaN.
 #pragma once
 
 #include <cmath>
+
+#include "rundata/blocks.hpp"
 
 namespace braxo {
 
@@ -23,11 +27,18 @@ inline float DOT3(float ax, float ay, float az, float bx, float by, float bz) {
 }
 inline float VLEN3(float ax, float ay, float az) { return std::sqrt(DOT3(ax, ay, az, ax, ay, az)); }
 
-// The small addend of UNIT3 keeps a zero vector zero.
-inline constexpr float UNIT3_GUARD = 1.0e-20f;
-// u := a / (|a| + 1e-20).
+// The same with three consecutive REALs: c may be a or b.
+inline void CROSS3(const float a[3], const float b[3], float c[3]) {
+  CROSS3(a[0], a[1], a[2], b[0], b[1], b[2], c[0], c[1], c[2]);
+}
+
+// u := a / (|a| + TINY); a zero vector stays zero.
 inline void UNIT3(float ax, float ay, float az, float& ux, float& uy, float& uz) {
-  const float d = VLEN3(ax, ay, az) + UNIT3_GUARD;
+  const float d = VLEN3(ax, ay, az) + TINY;
+  if (!(d > 0.0f)) {
+    ux = uy = uz = 0.0f;
+    return;
+  }
   ux = ax / d;
   uy = ay / d;
   uz = az / d;
@@ -52,13 +63,25 @@ inline void LOCFR1(const float* A, const float* B, const float* V, float& C1, fl
   C2 = DOT3(V[0], V[1], V[2], f.b[0], f.b[1], f.b[2]);
   C3 = DOT3(V[0], V[1], V[2], f.n[0], f.n[1], f.n[2]);
 }
+// W(1..3) = (V.a, V.b, V.n).
+inline void LOCFR1(const float* A, const float* B, const float* V, float* W) {
+  LOCFR1(A, B, V, W[0], W[1], W[2]);
+}
 // The inverse of LOCFR1 for the same A and B:
-// W = (C1 (a - c b) + C2 (b - c a) + C3 n) / (1 - c^2). Parallel A and B have no frame.
+// W = (C1 (a - c b) + C2 (b - c a) + C3 n) / (1 - c^2). Parallel A and B have no frame: W = 0.
 inline void LOCFR2(const float* A, const float* B, float C1, float C2, float C3, float* W) {
   const ObliqueFrame f(A, B);
   const float d = 1.0f - f.c * f.c;
+  if (!(d > 0.0f)) {
+    W[0] = W[1] = W[2] = 0.0f;
+    return;
+  }
   for (int i = 0; i < 3; ++i)
     W[i] = (C1 * (f.a[i] - f.c * f.b[i]) + C2 * (f.b[i] - f.c * f.a[i]) + C3 * f.n[i]) / d;
+}
+// The vector whose components in the frame are C(1..3).
+inline void LOCFR2(const float* A, const float* B, const float* C, float* W) {
+  LOCFR2(A, B, C[0], C[1], C[2], W);
 }
 
 }  // namespace braxo

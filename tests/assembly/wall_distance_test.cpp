@@ -15,7 +15,8 @@
 #include "control/main_loop_words.hpp"
 #include "control/setup_switches.hpp"
 #include "gradient_grid.hpp"
-#include "multiblock/block_links.hpp"
+#include "multiblock/link_lookup.hpp"
+#include "multiblock/multiblock_data.hpp"
 #include "rundata/input/materials_table.hpp"
 #include "rundata/patches/patch_tables.hpp"
 
@@ -288,21 +289,27 @@ TEST_F(WallDistance, GradientMagnitudeOnOrthogonalShearedAndDegenerateCells) {
   expect_close(GRDMAG(1, 1, 1, 3.0f, 4.0f, 0.0f), 5.0f);
 }
 
-// Two blocks of two columns each; the east face of cell 2 is linked to the box of cells 3..4
-// (weights 1 and 3) and the west face of cell 3 to cell 2.
+// Two blocks of two columns each: the east face of cell 2 is linked to cell 3 and the west face
+// of cell 3 to cell 2; the link weights are the cell volumes.
 TEST_F(WallDistance, MultiBlockFormAcrossOneLink) {
   grid(4, 1, 1);
   body_fitted({0, 1, 2, 3, 4}, {0, 1}, {0, 1}, {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}, false);
   variables();
   NUMBLK = 2;
-  multiblock_on = true;
-  multiblock_weights = words(4);
-  F[multiblock_weights + 2] = 1.0f;
-  F[multiblock_weights + 3] = 1.0f;
-  F[multiblock_weights + 4] = 3.0f;
-  block_links = {{3, 2, 3, 4, 0}, {4, 3, -2, -2, 0}};
+  MBON = true;
+  KCTYP = words(4 + 8);
+  for (int32_t l = 1; l <= 4; ++l) F[KCTYP + l] = 1.0f;
+  F[KCTYP + 2] = 5.0f;
+  F[KCTYP + 3] = 7.0f;
+  const float table[8] = {2, 3, 3, 2, 3, 2, 2, 1};
+  for (int32_t k = 0; k < 8; ++k) F[KCTYP + 4 + k + 1] = table[k];
+  LNKPTR[3] = KCTYP + 4;
+  LNKPTR[4] = KCTYP + 8;
+  link_face_present[3] = link_face_present[4] = true;
+  link_entries[3] = link_entries[4] = 1;
+  NLKFAC = 2;
   // (Centres of the test grid's map: x moved by 1.5.)
-  expect_close(LNKCEN(3, 2, 1), 1.5f + (2.5f + 3.0f * 3.5f) / 4.0f);
+  expect_close(LNKCEN(3, 2, 1), 1.5f + 2.5f);
   expect_close(LNKCEN(4, 3, 1), 1.5f + 1.5f);
   EXPECT_EQ(LNKCEN(1, 2, 1), 0.0f);  // no link
   wall(TYPE_WWALL, 1, 1, 1, 1, 1, 1);
@@ -315,8 +322,8 @@ TEST_F(WallDistance, MultiBlockFormAcrossOneLink) {
     w = 2.0f * s;
   };
   float d, w;
-  // Cell 2: across its east link the weighted neighbour value over the cell's own DXGPE.
-  const float lnb = (2.0f + 3.0f * 0.25f) / 4.0f;
+  // Cell 2: across its east link the neighbour value over the cell's own DXGPE.
+  const float lnb = 2.0f;
   fields(1.0f, std::fabs(0.5f * ((1.0f - 0.5f) / 1.0f + (lnb - 1.0f) / 1.0f)), d, w);
   expect_close(wdis(2, 1), d, 1.0e-5f);
   expect_close(wgap(2, 1), w, 1.0e-5f);

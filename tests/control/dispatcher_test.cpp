@@ -12,6 +12,7 @@
 #include "control/not_built.hpp"
 #include "control/stop.hpp"
 #include "models/two_phase/liquid_height.hpp"
+#include "multiblock/multiblock_data.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
@@ -85,9 +86,11 @@ TEST_F(Dispatcher, BuiltInWorkThenCoupledHooksThenTalpex) {
   CCM = true;
   RSTM = true;
   GR(1, 1);  // fixes the coupled-hook flag of the run
+  EXPECT_TRUE(FIRST1) << "the multi-block method's start checks ran at group 1 section 1";
   GR(8, 12);
-  // The Reynolds-stress model (built, so not recorded) comes before the coupled hooks.
-  EXPECT_EQ(calls(), (std::vector<std::string>{"GXUNST", "TALPEX 1,1", "GXUNST", "TALPEX 8,12"}));
+  // The Reynolds-stress model and the multi-block entry (both built, so not recorded) come
+  // before the user's routine.
+  EXPECT_EQ(calls(), (std::vector<std::string>{"TALPEX 1,1", "TALPEX 8,12"}));
 }
 
 TEST_F(Dispatcher, ModelsOfTheCallPoints) {

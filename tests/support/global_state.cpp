@@ -40,7 +40,7 @@
 #include "util/fieldfn/second_order_weights.hpp"
 #include "models/radiation/luxomere_walls.hpp"
 #include "models/radiation/radiation_words.hpp"
-#include "multiblock/block_links.hpp"
+#include "multiblock/multiblock_data.hpp"
 #include "multiblock/multiblock_storage.hpp"
 #include "multiblock/unstructured_models.hpp"
 #include "objects/moving_blockages.hpp"
@@ -246,7 +246,7 @@ void reset_global_state() {
   face_distances_from_corners = true;
   clear(L0B);
   clear(L0SEAM); clear(seam_velocity_variable);
-  clear_block_links();
+  clear_multiblock_data();
   clear_derivative_requests();
   talpex_entry = nullptr;
   IDRH1 = -2; IDRH2 = -4; IDVO1 = -16; IDVO2 = -17;
@@ -457,8 +457,7 @@ void reset_solution_cycle_state() {
   PORCHG = false;
   PRPBLK = 0.0f;
   PRPOPN = 1.0f;
-  ccm_velocity_solved = false;
-  for (auto& phase : ccm_velocity_variables) std::fill(std::begin(phase), std::end(phase), 0);
+  clear_multiblock_data();
 }
 
 void set_property_selector_codes() {

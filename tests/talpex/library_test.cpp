@@ -84,8 +84,8 @@ TEST_F(Library, SourcePatchesReachTheirModelsFirstMatchWins) {
       {"HOCSU1", 3, 13, [] { KD10 = 10000; VAL = NPHI4 + static_cast<int32_t>(&KD10 - KPTR); }, {}},
       {"APOLAR", 3, 13, [] { CARTES = true; }, {}},
       // GXBFC's patch values of a variable without mass-flow stores: the Cartesian components
-      // along the face's grid direction.
-      {"BFCIN", 12, 14, [] {}, {"BFCVCM"}},
+      // along the face's grid direction (BFCVCM is built, tests/multiblock).
+      {"BFCIN", 12, 14, [] {}, {}},
       // GXCHKI is built; its patches are tested with the interface (tests/models/chemistry/kinetics);
       // so are GXFSQS and GXSCRI with theirs (tests/models/chemistry/scrs).
       // Two-phase prefixes are never dispatched in a one-phase run.
@@ -296,7 +296,13 @@ TEST_F(Library, TermsDevicesAndInitialValues) {
 
   CHMKIN = false;
   CURPAT = "IBFCA";
-  EXPECT_EQ(call(11, 3), (Calls{"BFCVCM"})) << "GXBFC's initial values along the grid direction";
+  // GXBFC's initial values along the grid direction (BFCVCM, built): without corners every cell
+  // is degenerate and its component 0, never a division by zero.
+  KD10 = 10000;
+  VAL = NPHI4 + static_cast<int32_t>(&KD10 - KPTR);
+  F[KD10 + 1] = 7.0f;
+  EXPECT_EQ(call(11, 3), Calls{});
+  EXPECT_EQ(F[KD10 + 1], 0.0f);
   CURPAT = "INIPOL";
   INDVAR = 5;  // V1: the radial velocity of a stream of speed 2 along angle 0
   FIINIT[5] = 2.0f;

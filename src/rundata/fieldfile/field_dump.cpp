@@ -9,6 +9,7 @@
 #include "control/version.hpp"
 #include "finegrid/domain_grid_lines.hpp"
 #include "finegrid/domain_tables.hpp"
+#include "multiblock/multiblock_data.hpp"
 #include "multiblock/sliding_block.hpp"
 #include "objects/moving_objects.hpp"
 #include "objects/object_dump.hpp"
@@ -244,7 +245,7 @@ void DUMP() {
   const bool full = full_dump();
   for (int32_t n = 1; n <= NPHI; ++n) DMPFLG[n] = LSTORD(n) && ISLN[n] > 0 && (full || LODUMP(n));
   if (NUMDMN > 1) NUMBLK = NUMDMN;
-  const bool slide = CCM && sliding_block;
+  const bool slide = CCM && SLIDE;
   if (slide) SLDSHF(+1);
 
   const bool direct = FREFTB[PHIDA_WRITE_REF].LU != 0;

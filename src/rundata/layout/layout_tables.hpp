@@ -5,6 +5,7 @@
 // not exist.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "rundata/blocks.hpp"
@@ -27,6 +28,9 @@ inline int32_t L0ST = 0;    // variable number of each stored variable, then its
 inline int32_t L0SL = 0;    // variable number of each solved variable
 inline int32_t L0STRS = 0;  // per solved variable: residual table of the solver
 inline int32_t L0TTRS = 0;  // per solved variable: second residual table of the solver
+// Whole-field location of every stored variable (0 when not stored): filled by the set-up of the
+// multi-block or of the collocated body-fitted method, whichever the run uses.
+inline std::array<int32_t, MAX_NPHI + 1> IPHUN{};
 inline int32_t L0TTFL = 0;  // per solved variable: total of absolute source contributions
 inline int32_t L0TTLS = 0;  // per solved variable: smoothed residual
 

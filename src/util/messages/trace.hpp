@@ -12,6 +12,24 @@ namespace braxo {
 // set; the work-array check point runs every time. Result 0.
 int BANNER(int32_t mode, std::string_view name, int32_t tag);
 
+// The entry trace at construction and the exit trace at destruction (also when a stop unwinds)
+// of a routine that traces itself under the switch `on` (FLAG, as a rule).
+class TraceScope {
+ public:
+  TraceScope(std::string_view name, bool on) : name_(name), on_(on) {
+    if (on_) BANNER(1, name_, 0);
+  }
+  ~TraceScope() {
+    if (on_) BANNER(2, name_, 0);
+  }
+  TraceScope(const TraceScope&) = delete;
+  TraceScope& operator=(const TraceScope&) = delete;
+
+ private:
+  std::string_view name_;
+  bool on_;
+};
+
 // mode 1: a visit of `name` starts; 2: it ends (its time is added and its visits counted);
 // 3: the table is written to unit 14. At most 10 names are kept, in order of first appearance.
 int TIMTAB(std::string_view name, int32_t mode);
