@@ -12,8 +12,8 @@ namespace braxo {
 
 // The per-variable solution at group 8 section 14.
 inline void SOLVBF() { MODEL_NOT_BUILT("SOLVBF"); }
-// The linear solver's storage and coefficient pointers.
-inline void BFSLIN() { MODEL_NOT_BUILT("BFSLIN"); }
+// The diffusion of a variable into the linear solver's coefficients.
+inline void BFFLDF(int32_t /*ivar*/) { MODEL_NOT_BUILT("BFFLDF"); }
 // Face velocities of a grid-direction variable from the Cartesian velocities, slab iz.
 inline void NPCVAL(int32_t /*ivar*/, int32_t /*iz*/) { MODEL_NOT_BUILT("NPCVAL"); }
 // The convection and diffusion drivers of group 8 sections 8 and 9; `done` is the method's flag

@@ -1,0 +1,296 @@
+// The collocated method's linear solver: its pointers, denominators and residual, the
+// incomplete-LU factors and the conjugate-residual iteration on fabricated systems.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "control/stop.hpp"
+#include "gbfc/gbfs_fixture.hpp"
+#include "gbfc/linear_solver.hpp"
+#include "rundata/layout/layout_tables.hpp"
+#include "util/access/storage_access.hpp"
+#include "window/console/recorded_unit.hpp"
+
+namespace braxo {
+namespace {
+
+using testing_support::box;
+using testing_support::RecordedUnit;
+
+constexpr int32_t kSystem = 26000000;  // fabricated coefficient arrays
+constexpr int32_t kVar = 20;           // a scalar solved by the method
+constexpr int kScreen = 43;
+
+class GbfsLinearSolver : public testing_support::Gbfs {
+ protected:
+  // A grid with one block and the system's arrays moved to a free area of F.
+  void system(int32_t nx, int32_t ny, int32_t nz) {
+    grid_with(nx, ny, nz, box(1.0f, 1.0f, 1.0f));
+    variables({{1, "P1", true}, {kVar, "TEMP", true}});
+    start_method();
+    n_ = nx * ny * nz;
+    int32_t l = kSystem;
+    for (int32_t* p : {&gbls.K3AN, &gbls.K3AS, &gbls.K3AE, &gbls.K3AW, &gbls.K3AH, &gbls.K3AL,
+                       &gbls.K3AP, &gbls.K3SU, &gbls.KBFPHI, &gbls.KBFRHS}) {
+      *p = l;
+      std::fill(&F[l], &F[l + n_ + 1], 0.0f);
+      l += n_ + 10;
+    }
+    INDVAR = kVar;
+    LITER[kVar] = 200;
+    RESREF[kVar] = 0.0f;
+    gbfs.lsg[1] = true;
+    LSG[1] = true;
+    gbfs_solver[kVar] = 0;
+    L0TTRS = kSystem - 100;
+    FIXVAL = 1.0E10f;
+    NULLPR = true;
+    UWATCH = false;
+    ISWEEP = 2;
+    FSWEEP = 1;
+  }
+  // The seven-point Laplacian with unit links inside the grid and AP = 2 at boundary cells;
+  // SU made from `exact` in double, so that `exact` is the discrete solution.
+  template <class Fn>
+  void poisson(Fn exact) {
+    for (int32_t iz = 1; iz <= NZ; ++iz)
+      for (int32_t ix = 1; ix <= NX; ++ix)
+        for (int32_t iy = 1; iy <= NY; ++iy) {
+          const int32_t K = gbfs_k(ix, iy, iz);
+          const int32_t idx[7] = {0, iy, iy, ix, ix, iz, iz};
+          const int32_t lo[7] = {0, 0, 1, 0, 1, 0, 1};
+          const int32_t hi[7] = {0, NY, 0, NX, 0, NZ, 0};
+          double d = 0.0, sum = 0.0;
+          bool boundary = false;
+          for (int32_t k = 1; k <= 6; ++k) {
+            const bool in = lo[k] ? idx[k] > 1 : idx[k] < hi[k];
+            const int32_t a = gbls.coefficient(k);
+            if (!a || (k <= 2 ? NY : k <= 4 ? NX : NZ) == 1) continue;
+            if (!in) {
+              boundary = true;
+              continue;
+            }
+            F[a + K] = 1.0f;
+            d += 1.0;
+            const int32_t s[7] = {0, 1, -1, 0, 0, 0, 0}, t[7] = {0, 0, 0, 1, -1, 0, 0},
+                          u[7] = {0, 0, 0, 0, 0, 1, -1};
+            sum += exact(ix + t[k], iy + s[k], iz + u[k]);
+          }
+          const double ap = boundary ? 2.0 : 0.0;
+          F[gbls.K3AP + K] = static_cast<float>(ap);
+          F[gbls.K3SU + K] = static_cast<float>((ap + d) * exact(ix, iy, iz) - sum);
+        }
+  }
+  template <class Fn>
+  double max_error(Fn exact) {
+    double e = 0.0;
+    for (int32_t iz = 1; iz <= NZ; ++iz)
+      for (int32_t ix = 1; ix <= NX; ++ix)
+        for (int32_t iy = 1; iy <= NY; ++iy)
+          e = std::max(e, std::fabs(F[gbls.KBFPHI + gbfs_k(ix, iy, iz)] - exact(ix, iy, iz)));
+    return e;
+  }
+  void solve() { CRJLBF(gbls.KBFPHI, gbls.KBFRHS); }
+  int32_t n_ = 0;
+};
+
+// The pointer words for the one-slab, one-column and three-dimensional grids.
+TEST_F(GbfsLinearSolver, PointersAndDimensionWords) {
+  struct Case {
+    int32_t nx, ny, nz, dim, plane;
+  };
+  for (const Case c : {Case{4, 3, 1, 2, 1}, Case{1, 3, 4, 2, 3}, Case{3, 1, 4, 2, 2},
+                       Case{3, 3, 3, 3, 0}, Case{1, 1, 4, 2, 3}}) {
+    SCOPED_TRACE(std::to_string(c.nx) + "x" + std::to_string(c.ny) + "x" + std::to_string(c.nz));
+    grid_with(c.nx, c.ny, c.nz, box(1.0f, 1.0f, 1.0f));
+    variables({{1, "P1", true}, {kVar, "TEMP", true}});
+    start_method();
+    EXPECT_EQ(gbls.NDIMGB, c.dim);
+    EXPECT_EQ(gbls.IPLNGB, c.plane);
+    if (c.nz == 1) {
+      EXPECT_EQ(gbls.K3AN, KAN);
+      EXPECT_EQ(gbls.K3AE, KAE);
+      EXPECT_EQ(gbls.K3AH, 0);
+      EXPECT_EQ(gbls.K3AP, KAP);
+      EXPECT_EQ(gbls.KBFPHI, KD7);
+      EXPECT_EQ(gbls.KBFRHS, KD6);
+    } else {
+      EXPECT_EQ(gbls.K3AN, c.ny > 1 ? IPAN : 0);
+      EXPECT_EQ(gbls.K3AE, c.nx > 1 ? IPAE : 0);
+      EXPECT_EQ(gbls.K3AH, IPAH);
+      EXPECT_EQ(gbls.K3SU, IPSU);
+      EXPECT_EQ(gbls.KBFPHI, K3PHI);
+      EXPECT_EQ(gbls.KBFRHS, K3BB);
+    }
+    const int32_t n = c.nx * c.ny * c.nz;
+    EXPECT_EQ(gbls.DIAG, gbls.KNGR + 5 * n);
+    EXPECT_EQ(gbls.KLUBLK[lu2::Y][1], gbls.KNGR + 13 * n);
+    EXPECT_EQ(gbls.KLUBLK[0][1], c.dim == 3 ? gbls.KNGR + 14 * n : 0);
+    EXPECT_EQ(gbls.KLUBLK[1][2], 0);
+  }
+}
+
+// A manufactured solution of the Laplacian is reached by every solver choice, in two and three
+// dimensions.
+TEST_F(GbfsLinearSolver, ReachesManufacturedSolution) {
+  struct Case {
+    int32_t nx, ny, nz, choice, liter;
+  };
+  for (const Case c : {Case{32, 32, 1, 0, 200}, Case{32, 32, 1, 1, 2000}, Case{32, 32, 1, 2, 2000},
+                       Case{16, 16, 16, 0, 200}, Case{16, 16, 16, 1, 1000},
+                       Case{16, 16, 16, 2, 1000}, Case{1, 12, 9, 0, 200}}) {
+    SCOPED_TRACE(std::to_string(c.nz) + " slabs, choice " + std::to_string(c.choice));
+    system(c.nx, c.ny, c.nz);
+    gbfs_solver[kVar] = c.choice;
+    LITER[kVar] = c.liter;
+    const auto exact = [](int32_t ix, int32_t iy, int32_t iz) {
+      return std::sin(0.3 * ix) * std::cos(0.2 * iy) + 0.05 * iz;
+    };
+    poisson(exact);
+    solve();
+    EXPECT_LT(max_error(exact), 1.0e-5);
+    EXPECT_FLOAT_EQ(gbls.alpha, c.choice == 1 ? 0.5f : 0.0f);
+  }
+}
+
+// A single row is tridiagonal: the factors are exact and one iteration solves it.
+TEST_F(GbfsLinearSolver, OneRowSolvesAtOnce) {
+  system(9, 1, 1);
+  LITER[kVar] = 1;
+  const auto exact = [](int32_t ix, int32_t, int32_t) { return 1.0 + 0.25 * ix * ix; };
+  poisson(exact);
+  solve();
+  EXPECT_LT(max_error(exact), 1.0e-5);
+}
+
+// A cell with AP = FIXVAL takes SU/AP and has no residual; 0.98 FIXVAL is an ordinary cell.
+TEST_F(GbfsLinearSolver, FixedValueCells) {
+  system(4, 4, 1);
+  poisson([](int32_t, int32_t, int32_t) { return 0.0; });
+  const int32_t fixed = gbfs_k(2, 2, 1), ordinary = gbfs_k(3, 3, 1);
+  F[gbls.K3AP + fixed] = FIXVAL;
+  F[gbls.K3SU + fixed] = 3.0f * FIXVAL;
+  F[gbls.K3AP + ordinary] = 0.98f * FIXVAL;
+  F[gbls.K3SU + ordinary] = 0.98f * FIXVAL;
+  LITER[kVar] = 0;
+  solve();
+  EXPECT_FLOAT_EQ(F[gbls.KBFPHI + fixed], 3.0f);
+  EXPECT_EQ(F[gbls.KBFRHS + fixed], 0.0f);
+  EXPECT_EQ(F[gbls.KBFPHI + ordinary], 0.0f);
+  EXPECT_NE(F[gbls.KBFRHS + ordinary], 0.0f);
+  LITER[kVar] = 100;
+  solve();
+  EXPECT_FLOAT_EQ(F[gbls.KBFPHI + fixed], 3.0f);
+  EXPECT_NEAR(F[gbls.KBFPHI + ordinary], 1.0f, 1.0e-5f);
+}
+
+// The residual ratio handed to the main loop, with its 1.1 replacements.
+TEST_F(GbfsLinearSolver, InitialResidualRatio) {
+  struct Case {
+    int32_t sweep, var;
+    bool cartesian;
+    float reported;
+  };
+  for (const Case c : {Case{1, kVar, false, 1.1f}, Case{2, kVar, false, 0.5f},
+                       Case{2, 1, false, 1.1f}, Case{2, kVar, true, 1.1f}}) {
+    SCOPED_TRACE(c.sweep * 100 + c.var);
+    system(4, 4, 1);
+    IVC1 = c.cartesian ? kVar : 0;
+    INDVAR = c.var;
+    ISWEEP = c.sweep;
+    LITER[c.var] = 0;
+    F[gbls.K3SU + gbfs_k(2, 2, 1)] = 0.5f;
+    F[gbls.K3AP + gbfs_k(2, 2, 1)] = 1.0f;
+    RESREF[c.var] = 1.0f;
+    solve();
+    EXPECT_NEAR(F[L0TTRS + ISOLF(c.var)], c.reported, 1.0e-5f);
+    EXPECT_EQ(F[gbst.TTFG + ISOLF(c.var)], F[L0TTRS + ISOLF(c.var)]);
+  }
+}
+
+// The "Spot Val=" line at the iterations that LITER asks for, and none with NULLPR.
+TEST_F(GbfsLinearSolver, SpotValueLines) {
+  struct Case {
+    int32_t liter;
+    bool nullpr;
+    size_t lines;
+  };
+  for (const Case c : {Case{-20, false, 20}, Case{-40, false, 20}, Case{-7, false, 1},
+                       Case{-20, true, 0}}) {
+    SCOPED_TRACE(c.liter);
+    system(6, 5, 1);
+    poisson([](int32_t ix, int32_t iy, int32_t) { return 0.1 * ix * iy; });
+    RecordedUnit screen(kScreen);
+    IDAT[6] = screen.unit();
+    LITER[kVar] = c.liter;
+    NULLPR = c.nullpr;
+    TSTSWP = 1;
+    IXMON = 2, IYMON = 3, IZMON = 1;
+    solve();
+    std::vector<std::string> lines = screen.records();
+    if (c.nullpr) {
+      EXPECT_TRUE(lines.empty());
+      continue;
+    }
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "               Print-Out From LCRB solver");
+    const std::regex spot(R"(^ Spot Val=[ -]\d\.\d{3}E[+-]\d{2} Res/ResRef=[ -]\d\.\d{3}E[+-]\d{2}$)");
+    size_t spots = 0;
+    for (size_t i = 3; i < lines.size(); ++i) spots += std::regex_match(lines[i], spot);
+    EXPECT_EQ(spots, c.lines);
+    EXPECT_EQ(lines.size(), 3 + c.lines);
+  }
+}
+
+// The stopping rules: RESREF <= 0 runs every iteration, ratio <= 1 stops at once, and with
+// LSG(1) off a fall below 1 % (10 % for the pressure) of the first ratio stops.
+TEST_F(GbfsLinearSolver, StoppingRules) {
+  struct Case {
+    int32_t var;
+    float resref;
+    bool lsg1;
+    int32_t most;  // at most this many iterations
+    int32_t least;
+  };
+  for (const Case c : {Case{kVar, 0.0f, true, 20, 20}, Case{kVar, 1.0e6f, true, 1, 1},
+                       Case{kVar, 1.0e-3f, false, 19, 2}, Case{1, 1.0e-3f, false, 19, 1}}) {
+    SCOPED_TRACE(c.var * 10 + c.lsg1);
+    system(12, 12, 1);
+    poisson([](int32_t ix, int32_t iy, int32_t) { return std::sin(0.5 * ix) * iy; });
+    RecordedUnit screen(kScreen);
+    IDAT[6] = screen.unit();
+    INDVAR = c.var;
+    LITER[c.var] = -20;  // a spot line at every iteration counts them
+    NULLPR = false;
+    TSTSWP = 1;
+    RESREF[c.var] = c.resref;
+    LSG[1] = c.lsg1;
+    IXMON = IYMON = IZMON = 1;
+    solve();
+    const auto lines = screen.records();
+    const int32_t iterations = static_cast<int32_t>(lines.size()) - 3;
+    EXPECT_LE(iterations, c.most);
+    EXPECT_GE(iterations, c.least);
+  }
+}
+
+// A number that is not finite stops the solve, naming the variable, sweep and solver.
+TEST_F(GbfsLinearSolver, NotFiniteStops) {
+  for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+    system(4, 4, 1);
+    poisson([](int32_t, int32_t, int32_t) { return 1.0; });
+    F[gbls.K3SU + gbfs_k(3, 2, 1)] = bad;
+    EXPECT_THROW(solve(), ProgramStop);
+  }
+  system(4, 4, 1);
+  poisson([](int32_t, int32_t, int32_t) { return 1.0; });
+  F[gbls.K3AE + gbfs_k(2, 2, 1)] = std::numeric_limits<float>::infinity();
+  EXPECT_THROW(solve(), ProgramStop);
+}
+
+}  // namespace
+}  // namespace braxo
