@@ -17,6 +17,7 @@
 #include "gbfc/gbfs_words.hpp"
 #include "gbfc/geometry_passes.hpp"
 #include "gbfc/link_copies.hpp"
+#include "gbfc/diffusion_fluxes.hpp"
 #include "gbfc/linear_solver.hpp"
 #include "gbfc/solution_entries_standin.hpp"
 #include "rundata/input/materials_table.hpp"

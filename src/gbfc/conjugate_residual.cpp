@@ -7,10 +7,10 @@
 #include <string>
 
 #include "control/storage_requests.hpp"
+#include "gbfc/diffusion_fluxes.hpp"
 #include "gbfc/gbfs_stops.hpp"
 #include "gbfc/link_copies.hpp"
 #include "gbfc/linear_solver.hpp"
-#include "gbfc/solution_entries_standin.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/run_state.hpp"
@@ -332,6 +332,9 @@ void CRJLBF(int32_t LPHI, int32_t LRHS) {
   c.n = INDVAR;
   c.phi = LPHI;
   c.r = LRHS;
+  if (!s.K3AP || !s.K3SU || !LPHI || !LRHS || !s.KNGR)
+    gbfs_stop({"CRJLBF: NO WHOLE-FIELD COEFFICIENT, SOURCE OR SOLUTION STORE FOR VARIABLE " +
+               std::string(NAME[c.n].view())});
   ScopedWord<int32_t> print_unit(LUPRT);
   begin(c, print_unit);
   const int32_t n = NX * NY * NZ;

@@ -12,8 +12,6 @@ namespace braxo {
 
 // The per-variable solution at group 8 section 14.
 inline void SOLVBF() { MODEL_NOT_BUILT("SOLVBF"); }
-// The diffusion of a variable into the linear solver's coefficients.
-inline void BFFLDF(int32_t /*ivar*/) { MODEL_NOT_BUILT("BFFLDF"); }
 // Face velocities of a grid-direction variable from the Cartesian velocities, slab iz.
 inline void NPCVAL(int32_t /*ivar*/, int32_t /*iz*/) { MODEL_NOT_BUILT("NPCVAL"); }
 // The convection and diffusion drivers of group 8 sections 8 and 9; `done` is the method's flag
@@ -24,8 +22,6 @@ inline void GBFDFN(int32_t /*ivar*/, int32_t /*iz*/, bool& /*done*/) { MODEL_NOT
 inline void BFSBC() { MODEL_NOT_BUILT("BFSBC"); }
 inline void BFBUOY() { MODEL_NOT_BUILT("BFBUOY"); }
 inline void BFROTA() { MODEL_NOT_BUILT("BFROTA"); }
-// The derivative of variable ivar along face direction k into the work field at location g.
-inline void DPHDN(int32_t /*g*/, int32_t /*k*/, int32_t /*ivar*/) { MODEL_NOT_BUILT("DPHDN"); }
 // The Cartesian velocities saved at the pressure turn.
 inline void STRCRO() { MODEL_NOT_BUILT("STRCRO"); }
 // The end-of-sweep source correction of a variable with a convection scheme.
