@@ -12,6 +12,7 @@
 #include "control/stop.hpp"
 #include "gbfc/collocated_entries.hpp"
 #include "gbfc/gbfs_fixture.hpp"
+#include "gbfc/linear_solver.hpp"
 #include "models/convection/higher_order_schemes.hpp"
 #include "solvers/solver_state.hpp"
 #include "support/named_entries.hpp"
@@ -48,8 +49,9 @@ TEST_F(GbfsEntry, StartUpSectionsRunTheStartUpRoutines) {
   call(1, 3);
   EXPECT_NE(gbst.TTFG, 0);
   EXPECT_EQ(gbbl.NBLK, 0);
-  EXPECT_EQ(call(1, 2), Calls{"BFSLIN"});
+  EXPECT_EQ(call(1, 2), Calls{});
   EXPECT_EQ(gbbl.NBLK, 1);
+  EXPECT_NE(gbls.KNGR, 0);  // the linear solver's store
   EXPECT_FLOAT_EQ(item_at(VOLUME, 2, 2, 2), 1.0f);
 }
 
