@@ -3,6 +3,7 @@
 #include "control/run_state.hpp"
 #include "gbfc/block_setup.hpp"
 #include "gbfc/collocated_entries.hpp"
+#include "gbfc/face_fluxes.hpp"
 #include "gbfc/gbfs_words.hpp"
 #include "gbfc/solution_entries_standin.hpp"
 #include "gbfc/start_checks.hpp"

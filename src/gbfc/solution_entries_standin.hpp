@@ -14,10 +14,6 @@ namespace braxo {
 inline void SOLVBF() { MODEL_NOT_BUILT("SOLVBF"); }
 // Face velocities of a grid-direction variable from the Cartesian velocities, slab iz.
 inline void NPCVAL(int32_t /*ivar*/, int32_t /*iz*/) { MODEL_NOT_BUILT("NPCVAL"); }
-// The convection and diffusion drivers of group 8 sections 8 and 9; `done` is the method's flag
-// of the density (exchange coefficient) copied for this slab treatment.
-inline void GBFCNV(int32_t /*ivar*/, int32_t /*iz*/, bool& /*done*/) { MODEL_NOT_BUILT("GBFCNV"); }
-inline void GBFDFN(int32_t /*ivar*/, int32_t /*iz*/, bool& /*done*/) { MODEL_NOT_BUILT("GBFDFN"); }
 // Patch boundary conditions, buoyancy and rotating-frame sources of group 13.
 inline void BFSBC() { MODEL_NOT_BUILT("BFSBC"); }
 inline void BFBUOY() { MODEL_NOT_BUILT("BFBUOY"); }

@@ -58,8 +58,8 @@ TEST_F(GbfsEntry, StartUpSectionsRunTheStartUpRoutines) {
 TEST_F(GbfsEntry, EquationAndSourcePointsCallTheirRoutines) {
   INDVAR = 3;
   IZSTEP = 1;
-  EXPECT_EQ(call(8, 8), Calls{"GBFCNV"});
-  EXPECT_EQ(call(8, 9), Calls{"GBFDFN"});
+  EXPECT_EQ(call(8, 8), Calls{});  // U1 is neither convected here nor copied
+  EXPECT_EQ(call(8, 9), Calls{});
   USER = false;
   EXPECT_EQ(call(8, 14), Calls{"SOLVBF"});
   EXPECT_TRUE(USER);
