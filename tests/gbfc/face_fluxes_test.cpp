@@ -70,6 +70,8 @@ TEST_F(GbfsFaceFluxes, CopiesOncePerTreatment) {
   gbfs.GBGDIF = true;
   gbfs.GBCONV = false;
   gbfs.lsg[4] = true;
+  KRHO1 = kArea + 20000;  // the slab stores of the assembly
+  KGAM = kArea + 30000;
   for (int32_t k = 1; k <= NXNYST; ++k) F[KRHO1 + k] = 4.0f, F[KGAM + k] = 0.3f;
   bool rho_done = false, gam_done = false;
   GBFCNV(3, 2, rho_done);
