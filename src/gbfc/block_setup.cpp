@@ -19,6 +19,7 @@
 #include "gbfc/link_copies.hpp"
 #include "gbfc/diffusion_fluxes.hpp"
 #include "gbfc/linear_solver.hpp"
+#include "gbfc/velocity_correction.hpp"
 #include "gbfc/solution_entries_standin.hpp"
 #include "rundata/input/materials_table.hpp"
 #include "rundata/layout/layout_tables.hpp"

@@ -282,7 +282,7 @@ void iterate(SolveCall& c, ScopedWord<int32_t>& print_unit) {
     if (resref > 0.0f) {
       if (ratio <= 1.0f) break;
       if (rprev <= sum && sum < 0.1f * rfirst) break;
-      if (!LSG[1] && ratio < c.ratio1 * (c.n == 1 ? 0.1f : 0.01f)) break;
+      if (!gbfs.lsg[1] && ratio < c.ratio1 * (c.n == 1 ? 0.1f : 0.01f)) break;
     }
   }
   print_unit.restore();

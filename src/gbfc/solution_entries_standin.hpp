@@ -18,8 +18,6 @@ inline void NPCVAL(int32_t /*ivar*/, int32_t /*iz*/) { MODEL_NOT_BUILT("NPCVAL")
 inline void BFSBC() { MODEL_NOT_BUILT("BFSBC"); }
 inline void BFBUOY() { MODEL_NOT_BUILT("BFBUOY"); }
 inline void BFROTA() { MODEL_NOT_BUILT("BFROTA"); }
-// The Cartesian velocities saved at the pressure turn.
-inline void STRCRO() { MODEL_NOT_BUILT("STRCRO"); }
 // The end-of-sweep source correction of a variable with a convection scheme.
 inline void BFSRCR(int32_t /*ivar*/) { MODEL_NOT_BUILT("BFSRCR"); }
 // Sliding interfaces: the re-link at a step start and the interface velocities.
