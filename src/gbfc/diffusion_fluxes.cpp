@@ -3,6 +3,7 @@
 #include "gbfc/diffusion_fluxes.hpp"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 
 #include "bfc/geometry_storage.hpp"
@@ -63,7 +64,7 @@ struct FaceGradient {
 };
 
 FaceGradient face_gradient(int32_t ix, int32_t iy, int32_t iz, int32_t K, int32_t KP, int32_t k,
-                           int32_t l0phi) {
+                           int32_t l0phi, const std::array<int32_t, 7>& derivatives) {
   const Across n = across(ix, iy, iz, K, KP, k);
   // Base vectors e[0] along I (x), e[1] along J (y), e[2] along K (z); diff the index differences.
   float e[3][3];
@@ -80,7 +81,7 @@ FaceGradient face_gradient(int32_t ix, int32_t iy, int32_t iz, int32_t K, int32_
     BFDVEC(ix, iy, iz, K, d, p[0], p[1], p[2]);
     BFDVEC(n.ix, n.iy, n.iz, n.K, d, q[0], q[1], q[2]);
     for (int c = 0; c < 3; ++c) e[m][c] = 0.5f * (p[c] + q[c]);
-    const int32_t g = gbpt.gradient_work[d];
+    const int32_t g = derivatives[d];
     diff[m] = active(d) && g ? 0.5f * (F[g + K] + F[g + n.K]) : 0.0f;
   }
   FaceGradient r;
@@ -214,14 +215,15 @@ void DPHDN(int32_t G, int32_t k, int32_t IVAR) {
 
 void CRSDIF(int32_t IX, int32_t IY, int32_t IZ, int32_t K, int32_t KP, int32_t k, int32_t L0PHI,
             float& X1, float& X2) {
-  const FaceGradient f = face_gradient(IX, IY, IZ, K, KP, k, L0PHI);
+  const FaceGradient f = face_gradient(IX, IY, IZ, K, KP, k, L0PHI, gbpt.gradient_work);
   X1 = DOT3(f.area[0], f.area[1], f.area[2], f.grad[0], f.grad[1], f.grad[2]);
   X2 = DOT3(f.area[0], f.area[1], f.area[2], f.ak[0], f.ak[1], f.ak[2]);
 }
 
 void CRSDFW(int32_t IX, int32_t IY, int32_t IZ, int32_t K, int32_t KP, int32_t k, float wx,
             float wy, float wz, float& X1, float& X2, float bx, float by, float bz, float& X3) {
-  const FaceGradient f = face_gradient(IX, IY, IZ, K, KP, k, IPHUN[1]);
+  // The pressure's own derivative stores: the work fields may hold another variable's.
+  const FaceGradient f = face_gradient(IX, IY, IZ, K, KP, k, IPHUN[1], gbpt.pressure_derivative);
   const float w[3] = {wx, wy, wz}, b[3] = {bx, by, bz};
   X1 = X2 = X3 = 0.0f;
   for (int c = 0; c < 3; ++c) {

@@ -24,7 +24,8 @@ void DPHDN(int32_t G, int32_t k, int32_t IVAR);
 // area vector and a^k its contravariant vector; L0PHI the location of the field (K' form).
 void CRSDIF(int32_t IX, int32_t IY, int32_t IZ, int32_t K, int32_t KP, int32_t k, int32_t L0PHI,
             float& X1, float& X2);
-// The same with every Cartesian term weighted by (wx, wy, wz); X3 = sum A_c a^k_c b_c when LSG(1)
+// The same for the pressure (its index derivatives from DPDJ, DPDI, DPDK) with every Cartesian
+// term weighted by (wx, wy, wz); X3 = sum A_c a^k_c b_c when LSG(1)
 // is off, else 0.
 void CRSDFW(int32_t IX, int32_t IY, int32_t IZ, int32_t K, int32_t KP, int32_t k, float wx,
             float wy, float wz, float& X1, float& X2, float bx, float by, float bz, float& X3);

@@ -4,6 +4,7 @@
 #include "gbfc/block_setup.hpp"
 #include "gbfc/collocated_entries.hpp"
 #include "gbfc/face_fluxes.hpp"
+#include "gbfc/face_velocities.hpp"
 #include "gbfc/gbfs_words.hpp"
 #include "gbfc/solution_entries_standin.hpp"
 #include "gbfc/start_checks.hpp"

@@ -12,8 +12,6 @@ namespace braxo {
 
 // The per-variable solution at group 8 section 14.
 inline void SOLVBF() { MODEL_NOT_BUILT("SOLVBF"); }
-// Face velocities of a grid-direction variable from the Cartesian velocities, slab iz.
-inline void NPCVAL(int32_t /*ivar*/, int32_t /*iz*/) { MODEL_NOT_BUILT("NPCVAL"); }
 // Patch boundary conditions, buoyancy and rotating-frame sources of group 13.
 inline void BFSBC() { MODEL_NOT_BUILT("BFSBC"); }
 inline void BFBUOY() { MODEL_NOT_BUILT("BFBUOY"); }

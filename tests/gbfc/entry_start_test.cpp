@@ -115,7 +115,7 @@ TEST_F(GbfsEntry, StepSweepAndVariableStages) {
   // Face velocities after a velocity's slab treatment, once a Cartesian component was solved.
   gbfs.GBVELS = true;
   INDVAR = 5;
-  EXPECT_EQ(call(19, 10), Calls{"NPCVAL"});
+  EXPECT_EQ(call(19, 10), Calls{});  // NPCVAL runs (face_velocities_test shows what it does)
   INDVAR = 9;
   EXPECT_EQ(call(19, 10), Calls{});
   gbfs.GBVELS = false;
