@@ -2,6 +2,7 @@
 
 #include "control/run_state.hpp"
 #include "gbfc/block_setup.hpp"
+#include "gbfc/body_forces.hpp"
 #include "gbfc/collocated_entries.hpp"
 #include "gbfc/face_fluxes.hpp"
 #include "gbfc/face_velocities.hpp"

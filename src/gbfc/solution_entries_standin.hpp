@@ -14,8 +14,6 @@ namespace braxo {
 inline void SOLVBF() { MODEL_NOT_BUILT("SOLVBF"); }
 // Patch boundary conditions, buoyancy and rotating-frame sources of group 13.
 inline void BFSBC() { MODEL_NOT_BUILT("BFSBC"); }
-inline void BFBUOY() { MODEL_NOT_BUILT("BFBUOY"); }
-inline void BFROTA() { MODEL_NOT_BUILT("BFROTA"); }
 // The end-of-sweep source correction of a variable with a convection scheme.
 inline void BFSRCR(int32_t /*ivar*/) { MODEL_NOT_BUILT("BFSRCR"); }
 // Sliding interfaces: the re-link at a step start and the interface velocities.

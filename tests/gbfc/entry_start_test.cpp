@@ -70,8 +70,10 @@ TEST_F(GbfsEntry, EquationAndSourcePointsCallTheirRoutines) {
     int32_t section;
     Calls calls;
   } kSources[] = {
-      {"BFCIN", 15, {"BFSBC"}}, {"BFCIN", 3, {}},    {"BUOY1", 15, {"BFBUOY"}},
-      {"BUOY1", 3, {"BFBUOY"}}, {"ROTA", 7, {"BFROTA"}}, {"ROT", 7, {}},
+      // BFC.. at section 15, BUOY.. and ROTA.. reach their routines: body_forces_test and
+      // momentum_sources_test show what they write.
+      {"BFCIN", 3, {}},
+      {"ROT", 7, {}},
   };
   for (const auto& s : kSources) {
     CURPAT = s.patch;
