@@ -7,6 +7,7 @@
 #include "bfc/geometry_storage.hpp"
 #include "gbfc/cell_tests.hpp"
 #include "gbfc/diffusion_fluxes.hpp"
+#include "gbfc/face_fluxes.hpp"
 #include "gbfc/direction_services.hpp"
 #include "gbfc/geometry_primitives.hpp"
 #include "gbfc/gbfs_words.hpp"
@@ -65,11 +66,6 @@ void over_slab_columns(float* val, Fn fn) {
       }
 }
 
-float density_at(int32_t K, int32_t KP) {
-  if (!gbfs.GBRHOT) return RHO1;
-  if (gbst.RHOW) return F[gbst.RHOW + (DEN1 > 0 && DEN1 <= MAX_NPHI && gbst.RHOW == IPHUN[DEN1] ? KP : K)];
-  return KRHO1 ? F[KRHO1 + K] : RHO1;  // one-slab grid: the slab density
-}
 
 }  // namespace
 
@@ -189,7 +185,7 @@ void BFSCYL(int32_t IVAR) {
           }
           su[K] += s;
         } else if ((IVAR == IVC1 || (gbfs.lsg[2] && IVAR == IWC1)) && luc) {
-          const float rho = density_at(K, KP), w = F[luc + KP], gam = at(gdif, K), v = at(vol, K);
+          const float rho = cell_density(K, KP), w = F[luc + KP], gam = at(gdif, K), v = at(vol, K);
           if (!gbfs.lsg[2]) {
             const float vr = lvc ? F[lvc + KP] : 0.0f;
             su[K] += (rho * w * w - gam * vr / r) / r * v;

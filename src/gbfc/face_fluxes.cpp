@@ -43,6 +43,12 @@ bool solved_scalar(int32_t n) { return n >= 1 && ISOLF(n) > 0 && !(n >= 3 && n <
 
 }  // namespace
 
+float cell_density(int32_t K, int32_t KP) {
+  if (!gbfs.GBRHOT) return RHO1;
+  const Density rho = density();
+  return rho.l0 ? rho.at(K, KP) : RHO1;
+}
+
 void FIFLX() {
   if (FLAG) BANNER(1, "FIFLX", 0);
   const int32_t k = face_of(NDIR), iz = IZSTEP;

@@ -22,5 +22,8 @@ void FIDFLX();
 void GBFCNV(int32_t N, int32_t IZ, bool& DONE);
 void GBFDFN(int32_t N, int32_t IZ, bool& DONE);
 void BFCFDF();
+// The density of a cell: RHO1, or with RHO1 a special value RHOW (the stored density field or the
+// method's own store), in a one-slab grid without RHOW the slab density.
+float cell_density(int32_t K, int32_t KP);
 
 }  // namespace braxo

@@ -1,6 +1,5 @@
 // Stand-ins for the routines of the collocated body-fitted method that later work builds (the
-// per-variable solution and its linear solver, the convection and diffusion drivers, the face
-// velocities, sources and body forces, the sliding interfaces, the display and stream-function
+// higher-order convection correction, the sliding interfaces, the display and stream-function
 // fields): each records its call and stops a real run with "not built yet".
 #pragma once
 
@@ -10,10 +9,6 @@
 
 namespace braxo {
 
-// The per-variable solution at group 8 section 14.
-inline void SOLVBF() { MODEL_NOT_BUILT("SOLVBF"); }
-// Patch boundary conditions, buoyancy and rotating-frame sources of group 13.
-inline void BFSBC() { MODEL_NOT_BUILT("BFSBC"); }
 // The end-of-sweep source correction of a variable with a convection scheme.
 inline void BFSRCR(int32_t /*ivar*/) { MODEL_NOT_BUILT("BFSRCR"); }
 // Sliding interfaces: the re-link at a step start and the interface velocities.

@@ -61,7 +61,7 @@ TEST_F(GbfsEntry, EquationAndSourcePointsCallTheirRoutines) {
   EXPECT_EQ(call(8, 8), Calls{});  // U1 is neither convected here nor copied
   EXPECT_EQ(call(8, 9), Calls{});
   USER = false;
-  EXPECT_EQ(call(8, 14), Calls{"SOLVBF"});
+  EXPECT_EQ(call(8, 14), Calls{});  // SOLVBF marks U1 solved
   EXPECT_TRUE(USER);
   EXPECT_EQ(call(8, 13), Calls{});
   EXPECT_EQ(call(9, 1), Calls{});
