@@ -36,7 +36,7 @@ void grid(int32_t nx, int32_t ny, int32_t nz, bool collocated) {
   testing_support::lay_out_body_fitted_items(kFirst);
   testing_support::set_corners_and_geometry(skewed);
   if (!collocated) return;
-  not_built_record_only = true;  // the linear solver's set-up is not built yet
+  not_built_record_only = true;  // routines of later work record their calls
   NSTO = NSOL = 0;
   BFSTRT();
   BFINIT();

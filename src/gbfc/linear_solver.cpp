@@ -150,21 +150,40 @@ void BFRES(int32_t LPHI, int32_t LR) {
   const GbfsLinearSystem& s = gbls;
   const float* phi = slab::store(LPHI);
   const float* d = slab::store(s.DIAG);
+  const float* ap = slab::store(s.K3AP);
+  const float* su = slab::store(s.K3SU);
   float* r = slab::store(LR);
   const float fixed = 0.99f * FIXVAL;
-  solution_cells([&](int32_t b, int32_t ix, int32_t iy, int32_t iz, int32_t K) {
-    float sum = 0.0f;
-    for (int32_t k = 1; k <= 6; ++k) {
-      const int32_t a = s.coefficient(k);
-      if (!a) continue;
-      if (inside_extents(b, k, ix, iy, iz)) {
-        sum += F[a + K] * phi[K + gbfs_faces.offset_k[k]];
-      } else if ((k == FACE_E || k == FACE_W) && x_cyclic_slab(iz)) {
-        sum += F[a + K] * phi[gbfs_k(k == FACE_E ? 1 : NX, iy, iz)];
+  // Coefficient arrays (null when not set) and neighbour offsets, faces 1..6.
+  const float* a[7] = {nullptr};
+  for (int32_t k = 1; k <= 6; ++k) a[k] = s.coefficient(k) ? slab::store(s.coefficient(k)) : nullptr;
+  const int32_t ox = NY, oz = NXNYST;
+  for (int32_t b = 1; b <= gbbl.NBLK; ++b) {
+    const auto& e = gbbl.extent;
+    for (int32_t iz = gbbl.solution[FACE_L][b]; iz <= gbbl.solution[FACE_H][b]; ++iz) {
+      const bool cyclic = x_cyclic_slab(iz);
+      const bool hi = a[FACE_H] && iz < e[FACE_H][b], lo = a[FACE_L] && iz > e[FACE_L][b];
+      for (int32_t ix = gbbl.solution[FACE_W][b]; ix <= gbbl.solution[FACE_E][b]; ++ix) {
+        // East and west neighbours: inside the block, or the row's other end on a cyclic slab.
+        const bool ein = ix < e[FACE_E][b], win = ix > e[FACE_W][b];
+        const int32_t eoff = ein ? ox : (cyclic ? (1 - ix) * NY : 0);
+        const int32_t woff = win ? -ox : (cyclic ? (NX - ix) * NY : 0);
+        const bool east = a[FACE_E] && (ein || cyclic), west = a[FACE_W] && (win || cyclic);
+        const int32_t k0 = gbfs_k(ix, 0, iz);
+        for (int32_t iy = gbbl.solution[FACE_S][b]; iy <= gbbl.solution[FACE_N][b]; ++iy) {
+          const int32_t K = k0 + iy;
+          float sum = 0.0f;
+          if (a[FACE_N] && iy < e[FACE_N][b]) sum += a[FACE_N][K] * phi[K + 1];
+          if (a[FACE_S] && iy > e[FACE_S][b]) sum += a[FACE_S][K] * phi[K - 1];
+          if (east) sum += a[FACE_E][K] * phi[K + eoff];
+          if (west) sum += a[FACE_W][K] * phi[K + woff];
+          if (hi) sum += a[FACE_H][K] * phi[K + oz];
+          if (lo) sum += a[FACE_L][K] * phi[K - oz];
+          r[K] = ap[K] <= fixed ? su[K] + sum - d[K] * phi[K] : 0.0f;
+        }
       }
     }
-    r[K] = coef(s.K3AP, K) <= fixed ? coef(s.K3SU, K) + sum - d[K] * phi[K] : 0.0f;
-  });
+  }
   link_copy(LR);
 }
 
