@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "control/not_built.hpp"
+#include "props/cell_centre_velocities.hpp"
 #include "props/property_block.hpp"
 #include "props/two_phase_properties.hpp"
 #include "rundata/blocks.hpp"
@@ -21,7 +22,6 @@
 #include "support/global_state.hpp"
 #include "support/slab_run.hpp"
 #include "thread_time.hpp"
-#include "util/misc/strain_rate.hpp"
 
 namespace {
 

@@ -1,15 +1,15 @@
-// Stand-ins for the entries of the special-purpose application modules until they are built:
-// each records its call and stops a real run with "not built yet".
+// The entries of the special-purpose application modules that DORE3 calls by NAMTLX. Those not
+// built yet are stand-ins: each records its call and stops a real run with "not built yet".
 #pragma once
 
+#include "apps/electrolytic_cell.hpp"
+#include "apps/electronics_cooling.hpp"
+#include "apps/ventilation.hpp"
 #include "control/not_built.hpp"
 
 namespace braxo {
 
 inline void FURNGR() { MODEL_NOT_BUILT("FURNGR"); }
-inline void TRMOGR() { MODEL_NOT_BUILT("TRMOGR"); }
-inline void JRVAGR() { MODEL_NOT_BUILT("JRVAGR"); }
-inline void PVLNGR() { MODEL_NOT_BUILT("PVLNGR"); }
 inline void NOFUGR() { MODEL_NOT_BUILT("NOFUGR"); }
 inline void SPPDSP() { MODEL_NOT_BUILT("SPPDSP"); }
 

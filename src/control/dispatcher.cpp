@@ -23,6 +23,7 @@
 #include "models/solid_stress/solid_stress.hpp"
 #include "models/two_phase/algebraic_slip.hpp"
 #include "models/two_phase/free_surface.hpp"
+#include "models/turbulence/reynolds_stress/reynolds_stress.hpp"
 #include "models/turbulence/turbulence_models.hpp"
 #include "models/two_phase/liquid_height.hpp"
 #include "multiblock/unstructured_models.hpp"

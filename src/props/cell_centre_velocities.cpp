@@ -6,6 +6,7 @@
 
 #include "assembly/assembly_words.hpp"
 #include "assembly/grid_directions.hpp"
+#include "props/property_block.hpp"
 #include "props/velocity_stores.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/storage_layout.hpp"
@@ -81,7 +82,61 @@ float velocity_square(const char* function, int32_t i, bool lcyc, bool last_slab
   return s;
 }
 
+// The width of cell i across its faces of direction K: the volume over the face area.
+float cell_width(int32_t i, int32_t k) {
+  const int32_t area = k == NORTH ? IANY : k == EAST ? IAEX : IAHZ;
+  if (IVOL <= 0 || area <= 0) return 0.0f;
+  const float a = F[int64_t{area} + i];
+  return a > 0.0f ? F[int64_t{IVOL} + i] / a : 0.0f;
+}
+
+// The phase-1 component of face K at the centre of cell j: the mean of its open faces (a closed
+// face holds the wall's zero).
+float centre_value(int32_t j, int32_t k, const Neighbours& nb) {
+  const int64_t lv = LVEL1[k];
+  const float a = LZSHUT(j, k) ? 0.0f : F[lv + j];
+  const float b = LZSHUT(j, k + 1) ? 0.0f : F[lv + j + nb.offset[k + 1]];
+  return 0.5f * (a + b);
+}
+
+// The derivative across cell i along the direction of face D of the centre values of component
+// K, from the neighbours behind its open faces (one-sided beside a closed face, 0 between two).
+float cross_derivative(int32_t i, int32_t k, int32_t d, bool lcyc) {
+  const Neighbours nb(i, lcyc, true);
+  const bool high_open = !LZSHUT(i, d), low_open = !LZSHUT(i, d + 1);
+  const float w = cell_width(i, d);
+  if (w <= 0.0f || (!high_open && !low_open)) return 0.0f;
+  const int32_t hi = high_open ? static_cast<int32_t>(i + nb.offset[d]) : i;
+  const int32_t lo = low_open ? static_cast<int32_t>(i + nb.offset[d + 1]) : i;
+  // The distance of the two centres.
+  const float span = 0.5f * (cell_width(hi, d) + cell_width(lo, d)) + (hi != i && lo != i ? w : 0.0f);
+  if (span <= 0.0f) return 0.0f;
+  return (centre_value(hi, k, Neighbours(hi, lcyc, false)) -
+          centre_value(lo, k, Neighbours(lo, lcyc, false))) / span;
+}
+
 }  // namespace
+
+float STRMAG(int32_t i) {
+  require_cell("STRMAG", i);
+  const bool lcyc = prp::cyclic_slab;
+  const Neighbours nb(i, lcyc, false);
+  // The normal strains from the two faces of each solved component; a closed face holds 0.
+  float s = 0.0f;
+  for (int32_t k = NORTH; k <= HIGH; k += 2) {
+    if (LVEL1[k] == 0 || !LDIRON(component_direction(k))) continue;
+    const float w = cell_width(i, k);
+    if (w <= 0.0f) continue;
+    const float a = LZSHUT(i, k) ? 0.0f : F[LVEL1[k] + i];
+    const float b = LZSHUT(i, k + 1) ? 0.0f : F[LVEL1[k] + i + nb.offset[k + 1]];
+    s = s + 2.0f * sq((a - b) / w);
+  }
+  // The shear of the slab's plane from the neighbours' centre values; the slabs above and below
+  // are not at hand in a cell-by-cell property call.
+  if (LVEL1[EAST] != 0 && LVEL1[NORTH] != 0 && XEXIST && YEXIST)
+    s = s + sq(cross_derivative(i, EAST, NORTH, lcyc) + cross_derivative(i, NORTH, EAST, lcyc));
+  return std::sqrt(s);
+}
 
 float VSQCEL(int32_t i, bool lcyc, int32_t /*unused*/) {
   return velocity_square("VSQCEL", i, lcyc, false,

@@ -19,6 +19,9 @@ float VSQCE2(int32_t i, bool lcyc, int32_t unused);
 // Magnitude of the phase-1 minus phase-2 velocity at the cell; LXONE takes the east face of the
 // x-component alone.
 float SLPMAG(int32_t i, bool lcyc, bool lxone);
+// Strain-rate magnitude of the phase-1 velocity at the cell: the normal strains of its solved
+// components and the shear of the slab's plane, sqrt(2 (ux^2 + vy^2 + wz^2) + (uy + vx)^2).
+float STRMAG(int32_t i);
 // x-derivative of the phase-1 x-velocity across the cell, plus V/r on polar grids.
 float DUCEN1(int32_t i, bool lcyc);
 // x-derivative at the cell centre of the cell-centred field at F(L0X + I).

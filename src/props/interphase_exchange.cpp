@@ -18,7 +18,6 @@
 #include "util/access/storage_access.hpp"
 #include "props/cell_centre_velocities.hpp"
 #include "util/misc/comparisons.hpp"
-#include "util/misc/strain_rate.hpp"
 
 namespace braxo {
 

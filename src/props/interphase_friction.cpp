@@ -20,7 +20,7 @@
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
 #include "util/misc/comparisons.hpp"
-#include "util/misc/strain_rate.hpp"
+#include "props/cell_centre_velocities.hpp"
 
 namespace braxo {
 

@@ -16,7 +16,7 @@
 #include "formula/property_statements.hpp"
 #include "gbfc/collocated_entries.hpp"
 #include "models/particles/particle_tracker.hpp"
-#include "models/turbulence/turbulence_models.hpp"
+#include "models/turbulence/reynolds_stress/reynolds_stress.hpp"
 #include "models/two_phase/algebraic_slip.hpp"
 #include "models/two_phase/liquid_height.hpp"
 #include "multiblock/unstructured_models.hpp"

@@ -23,7 +23,6 @@
 #include "util/access/variable_lookup.hpp"
 #include "props/cell_centre_velocities.hpp"
 #include "util/messages/messages.hpp"
-#include "util/misc/strain_rate.hpp"
 
 namespace braxo {
 

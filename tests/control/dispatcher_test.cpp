@@ -86,8 +86,8 @@ TEST_F(Dispatcher, BuiltInWorkThenCoupledHooksThenTalpex) {
   RSTM = true;
   GR(1, 1);  // fixes the coupled-hook flag of the run
   GR(8, 12);
-  EXPECT_EQ(calls(), (std::vector<std::string>{"GXRSTM", "GXUNST", "TALPEX 1,1", "GXRSTM",
-                                               "GXUNST", "TALPEX 8,12"}));
+  // The Reynolds-stress model (built, so not recorded) comes before the coupled hooks.
+  EXPECT_EQ(calls(), (std::vector<std::string>{"GXUNST", "TALPEX 1,1", "GXUNST", "TALPEX 8,12"}));
 }
 
 TEST_F(Dispatcher, ModelsOfTheCallPoints) {
@@ -107,11 +107,10 @@ TEST_F(Dispatcher, ModelsOfTheCallPoints) {
       {"1,2: the derivatives of RSTM before the chain (GXASLP last)",
        [] { ASLP = RSTM = true; }, 1, 2, {}, "gxaslp"},
       {"1,1: the multi-fluid model, then the chain without ASLP", [] { ASLP = RSTM = true; }, 1,
-       1, {"GXMFM", "GXRSTM"}},
+       1, {"GXMFM"}, "gxrstm"},
       {"8,12: SURF, else RSTM", [] { SURF = RSTM = true; }, 8, 12, {}, "gxsurf"},
-      {"8,12: RSTM", [] { RSTM = true; }, 8, 12, {"GXRSTM"}},
-      {"19,4: the derivatives, then the model", [] { RSTM = true; }, 19, 4, {"GXRSTM"},
-       "gxgenf"},
+      {"8,12: RSTM", [] { RSTM = true; }, 8, 12, {}, "gxrstm"},
+      {"19,4: the derivatives, then the model", [] { RSTM = true; }, 19, 4, {}, "gxrstm"},
       {"19,6: HOL else ASLP, then the solid-stress model (nothing to compute without CALSTR)",
        [] { ASLP = STRA = true; }, 19, 6, {}, "gxstra"},
       {"13: wall patch", [] { WALLTY = true; }, 13, 2, {}, "gxwfun"},
@@ -150,10 +149,10 @@ TEST_F(Dispatcher, AModelSwitchedOnThatIsNotBuiltStopsTheRun) {
   not_built_record_only = false;
   IMAIN = 1;
   NRUN = 2;  // runs left: the stop unwinds to the run loop
-  RSTM = true;
-  EXPECT_THROW(GR(8, 12), RunStop);
-  EXPECT_TRUE(window_has("GXRSTM is not built yet"));
-  EXPECT_EQ(calls(), std::vector<std::string>{"GXRSTM"});  // TALPEX is not reached
+  name_patches({"MICROMIX"});
+  EXPECT_THROW(GR(1, 1), RunStop);
+  EXPECT_TRUE(window_has("GXMFM is not built yet"));
+  EXPECT_EQ(calls(), std::vector<std::string>{"GXMFM"});  // TALPEX is not reached
 }
 
 TEST_F(Dispatcher, MonitorRunsAtTheFirstStepAndEveryNprmntStep) {

@@ -179,6 +179,36 @@ TEST_F(CellCentreVelocities, UpstreamFaceAndLastSlabRule) {
   EXPECT_FLOAT_EQ(VSQCEL(i, false, 0), 49.0f);
 }
 
+// The strain-rate magnitude of a linear flow: ux 2, vy 0.5, wz -1.5 and the slab's shear
+// uy + vx = -4, sqrt(2 (4 + 0.25 + 2.25) + 16), in cells whose faces are open; the shears out of
+// the slab's plane are not taken.
+TEST_F(CellCentreVelocities, StrainRateOfALinearFlow) {
+  set_flow(u_at, v_at, w_at);
+  IVOL = store(33);
+  IAEX = store(34);
+  IANY = store(35);
+  IAHZ = store(36);
+  const float dz = kZf[IZ] - kZf[IZ - 1];
+  for (int ix = 1; ix <= kNx; ++ix)
+    for (int iy = 1; iy <= kNy; ++iy) {
+      const int i = cell(ix, iy);
+      const float dx = kXf[ix] - kXf[ix - 1], dy = kYf[iy] - kYf[iy - 1];
+      F[IVOL + i] = dx * dy * dz;
+      F[IAEX + i] = dy * dz;
+      F[IANY + i] = dx * dz;
+      F[IAHZ + i] = dx * dy;
+    }
+  const int i = cell(2, 2);
+  EXPECT_NEAR(STRMAG(i), std::sqrt(29.0f), 1.0e-4f);
+  // Uniform flow: no strain; a closed boundary face holds the wall's zero.
+  set_flow([](float, float, float) { return 1.0f; }, [](float, float, float) { return 0.0f; },
+           [](float, float, float) { return 0.0f; });
+  EXPECT_FLOAT_EQ(STRMAG(i), 0.0f);
+  const int edge = cell(kNx, 2);
+  set_flag(IZ, edge, 3);  // east face closed: U goes from 1 to 0 across the cell
+  EXPECT_NEAR(STRMAG(edge), std::sqrt(2.0f) / (kXf[kNx] - kXf[kNx - 1]), 1.0e-5f);
+}
+
 TEST_F(CellCentreVelocities, SlipMagnitude) {
   set_flow(u_at, v_at, w_at);
   const int i = cell(2, 2);

@@ -161,4 +161,73 @@ BrxdatFile backward_step() {
   return file;
 }
 
+BrxdatFile rsm_channel(int ny, bool half) {
+  // Half height h = 0.05 m, nu = 1E-6: a bulk velocity near 1 m/s gives Re = U 2h/nu near 1E5.
+  // The driving gradient is Dean's wall stress at Re 1E5 over h: tau_w = 0.5*4.105E-3*rho U^2.
+  constexpr double kHalf = 0.05, kGradient = 0.5 * 4.105e-3 / kHalf;
+  BrxdatFile file;
+  BrxdatRun& run = steady_run(file, half ? "Reynolds-stress half channel" : "Reynolds-stress channel",
+                              1, ny, 1);
+  run.set("XULAST", 1.0).set("YVLAST", half ? kHalf : 2.0 * kHalf).set("ZWLAST", 1.0);
+  run.set("LSWEEP", 3000).set("RHO1", 1.0).set("ENUL", 1.0e-6).set("NPHI", 20);
+  run.set("RSTM", true).set("IRSMHM", 0).set("IRSMSM", 0).set("CP1", 1.0);
+  run.set("USEGRX", true).set("NAMTLX", "NONE").set("USOURC", true).set("UDIFF", true);
+  run.set("ENUT", static_cast<double>(run.get_real("TLPX")));
+  run.set("EL1", static_cast<double>(run.get_real("TLPX")));
+  // 5 % intensity, length 0.1 h at the start; the stresses isotropic.
+  const double k0 = 1.5 * 0.05 * 0.05, e0 = 0.1643 * std::pow(k0, 1.5) / (0.1 * kHalf);
+  // Every variable: diffusion and sources only (ITERMS 110), nothing changes along z.
+  auto solved = [&](int n, const char* name, double initial, double dtfals) -> VariableSettings& {
+    return run.variable(n, name).set("ISLN", 6).set("LITER", 20).set("ITERMS", 110)
+        .set("IPRN", 14).set("FIINIT", initial).set("DTFALS", dtfals).set("PRT", 1.0);
+  };
+  solved(7, "W1", 1.0, 0.05);
+  solved(12, "KE", k0, 0.02);
+  solved(13, "EP", e0, 0.02);
+  solved(16, "U2RS", 2.0 * k0 / 3.0, 0.02);
+  solved(17, "V2RS", 2.0 * k0 / 3.0, 0.02);
+  solved(18, "W2RS", 2.0 * k0 / 3.0, 0.02);
+  solved(19, "VWRS", 0.0, 0.02);
+  // A passive scalar at 0 with law-2 wall coefficients: the scalars are assembled before W1, and
+  // H1 (before the stresses) renews each wall's skin friction by the log law at the start of an
+  // iteration; the stresses' TLPX1 coefficients would renew it by law 1, the power law.
+  solved(14, "H1", 0.0, 1.0).set("PRNDTL", 1.0);
+  run.variable(20, "LEN1").set("ISLN", 2).set("IPRN", 14);
+  run.set("SELREF", false);
+  run.variable("W1").set("RESREF", 1.0e-4 * kGradient * (half ? kHalf : 2.0 * kHalf));
+  for (const char* v : {"KE", "U2RS", "V2RS", "W2RS", "VWRS"}) run.variable(v).set("RESREF", 1.0e-7);
+  run.variable("EP").set("RESREF", 1.0e-6);
+  const float tlpx1 = run.get_real("TLPX1"), tlpx2 = run.get_real("TLPX2");
+  const float fixflu = run.get_real("FIXFLU"), fixval = run.get_real("FIXVAL");
+  run.patch("DPDZ", "VOLUME", {.iyl = ny});
+  run.coval("DPDZ", "W1", fixflu, static_cast<float>(kGradient));
+  // The walls: the log law for W1, k and e fixed by the k-e wall functions, the normal stresses
+  // at their fractions of k by the model's.
+  auto wall = [&](const char* name, const char* type, int row) {
+    run.patch(name, type, {.iyf = row, .iyl = row});
+    run.coval(name, "W1", tlpx2, 0.0f);
+    run.coval(name, "KE", fixval, tlpx2);
+    run.coval(name, "EP", fixval, tlpx2);
+    run.coval(name, "H1", tlpx2, 0.0f);
+    for (const char* v : {"U2RS", "V2RS", "W2RS"}) run.coval(name, v, tlpx1, tlpx1);
+  };
+  // The wall reflection of the pressure strain, each half towards its own wall.
+  auto damping = [&](const char* name, int first, int last) {
+    run.patch(name, "VOLUME", {.iyf = first, .iyl = last});
+    for (const char* v : {"U2RS", "V2RS", "W2RS", "VWRS"}) run.coval(name, v, fixflu, tlpx1);
+  };
+  wall("WALLS", "SWALL", 1);
+  if (half) {
+    damping("WDMPS", 1, ny);
+    // The centre plane: v'w' linked to 0 over half a cell.
+    run.patch("SMPLN", "NORTH", {.iyf = ny, .iyl = ny});
+    run.coval("SMPLN", "VWRS", tlpx1, 0.0f);
+  } else {
+    wall("WALLN", "NWALL", ny);
+    damping("WDMPS", 1, ny / 2);
+    damping("WDMPN", ny / 2 + 1, ny);
+  }
+  return file;
+}
+
 }  // namespace braxo::testing_support

@@ -15,4 +15,10 @@ BrxdatFile turbulent_channel(int nx = 80, int ny = 20);
 // heights downstream of the step (graded grid).
 BrxdatFile backward_step();
 
+// The fully developed plane channel of the Reynolds-stress model (IPM with wall damping): flow
+// along z between walls normal to y, driven by a uniform pressure gradient, on one column of ny
+// cells across the full height; with `half` the lower half only on ny cells, its centre plane a
+// symmetry plane ("SMPLN").
+BrxdatFile rsm_channel(int ny = 40, bool half = false);
+
 }  // namespace braxo::testing_support

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/application_cases.hpp"
 #include "support/brxdat_writer.hpp"
 #include "support/case_directory.hpp"
 #include "support/case_result.hpp"
@@ -34,6 +35,7 @@
 #include "support/run_solver.hpp"
 #include "support/special_cases.hpp"
 #include "support/turbulent_cases.hpp"
+#include "support/two_phase_cases.hpp"
 #include "support/solid_stress_cases.hpp"
 
 namespace braxo::testing_support {
@@ -101,6 +103,18 @@ const ExampleCase kExamples[] = {
      0x57f6f8d438772b01ull, 0x3e1f86a4f9035e0cull},
     {"developed_duct", [] { return developed_duct(); },
      0x666ee0fe9183d9edull, 0x871f6be48c6a759cull},
+    {"electrolytic_column", [] { return electrolytic_column(); },
+     0xb105706a41cfbc33ull, 0xcfda340ca57d4845ull, electrolytic_column_files},
+    {"rsm_channel", [] { return rsm_channel(); },
+     0x4cd4351231bc964cull, 0xafb2ad46f11b8d73ull},
+    {"settling_column", [] { return settling_column(); },
+     0xe8c9a0049c6878f8ull, 0x730f85fbf1ca4278ull},
+    {"two_fluid_column", [] { return two_fluid_column(); },
+     0x4f6f1e2a3ff7e79eull, 0x40d8d9e8819783aaull},
+    {"liquid_height_tank", [] { return liquid_height_tank(); },
+     0xd9ddf90bcbeb8644ull, 0x2b8a5cb3838b91c2ull, liquid_height_tank_files},
+    {"sloshing_tank", [] { return sloshing_tank(); },
+     0x999d3f821cf6e0f2ull, 0xf69d2b6342b93508ull, sloshing_tank_files},
     {"scrs_mixing_layer", [] { return scrs_mixing_layer(); },
      0xc3a93c46dd129a6cull, 0xa878ed030026baefull,
      [] { return CaseFiles{{"q1", mixing_layer_q1()}}; }}};
@@ -140,57 +154,72 @@ TEST(LaminarExamples, EachCaseIsTheKitsComposition) {
 // every step whose fields are due (the multiples of NTPRIN, taken within 1..LSTEP, and the last
 // step), for each step's sweeps end on their own. The notice comes also in the steps outside
 // ISTPRF..ISTPRL, whose field values are left out.
+// The field print of a sweep comes once in each pass over the slabs: a solved whole-field
+// variable other than the pressure takes a pass of its own.
+size_t slab_passes(const BrxdatRun& run) {
+  for (const VariableData& v : run.written().variables)
+    if (v.number > 1 && v.ISLN > 0 && v.ISLN % 15 == 0) return 2;
+  return 1;
+}
+
 size_t convergence_prints(const BrxdatRun& run) {
-  if (run.get_logical("STEADY")) return 1;
+  if (run.get_logical("STEADY")) return slab_passes(run);
   const int first = run.get_integer("FSTEP"), last = run.get_integer("LSTEP");
   const int every = std::max(1, std::min(run.get_integer("NTPRIN"), last));
   size_t printed = 0;
   for (int step = first; step <= last; ++step)
     if (step == last || step % every == 0) ++printed;
-  return printed;
+  return printed * slab_passes(run);
 }
 
 // Every example as it stands, run from its own run-data file: it ends normally, and each of its
 // runs stops before its LSWEEP (the kit's composition gives it; in a transient run, every time
 // step does) with "sweeping terminated before lsweep" in its printed output: it converged.
-TEST(LaminarExamples, EveryExampleConvergesAsItStands) {
-  for (const auto& [name, compose, expected_fields, expected_printed, files] : kExamples) {
-    // The case's own data files come along (a radiation case's RADI.DAT); its README and
-    // summary script are not read by the solver.
-    CaseDirectory dir;
-    for (const auto& entry : std::filesystem::directory_iterator(
-             std::string(BRAXO_SOURCE_TREE) + "/examples/" + name)) {
-      const std::string file = entry.path().filename().string();
-      if (file != "README.md" && file != "summary")
-        dir.write_file(file, read_text_file(entry.path().string()));
-    }
-    // The limit catches a hung run; the 3-D cavity alone takes about a minute under the sanitizers.
-    const SolverRun run = run_solver(dir, 300);
-    EXPECT_EQ(run.exit_status, 0) << name << "\n" << run.err;
-    BrxdatFile file = compose();
-    const std::string printed = dir.read_file("result");
-    size_t expected = 0;
-    for (int r = 1; r <= file.run_count(); ++r) expected += convergence_prints(file.run(r));
-    EXPECT_EQ(convergence_notices(printed), expected) << name;
-    const uint64_t fields = fnv1a(dir.read_file(dir.settings().dump_file()));
-    const uint64_t printed_sum = fnv1a(without_clock_lines(printed));
-    if (std::getenv("BRAXO_PRINT_CHECKSUMS") != nullptr)
-      std::printf("    {\"%s\", ..., 0x%016llxull, 0x%016llxull},\n", name,
-                  static_cast<unsigned long long>(fields),
-                  static_cast<unsigned long long>(printed_sum));
-    EXPECT_EQ(fields, expected_fields) << name << ": the dumped fields changed";
-    EXPECT_EQ(printed_sum, expected_printed) << name << ": the printed output changed";
-    for (int r = 1; r <= file.run_count(); ++r) {
-      char key[40];
-      std::snprintf(key, sizeof key, "RUN NO.%4d  ENDED AT ISWEEP=", r);
-      const size_t at = run.out.find(key);
-      ASSERT_NE(at, std::string::npos) << name << " run " << r << "\n" << run.out;
-      const int last = std::atoi(run.out.c_str() + at + std::strlen(key));
-      EXPECT_GT(last, 1) << name << " run " << r;
-      EXPECT_LT(last, file.run(r).get_integer("LSWEEP")) << name << " run " << r;
-    }
+// One test per example, so that the examples run side by side.
+class EveryExample : public ::testing::TestWithParam<ExampleCase> {};
+
+TEST_P(EveryExample, ConvergesAsItStands) {
+  const auto& [name, compose, expected_fields, expected_printed, files] = GetParam();
+  // The case's own data files come along (a radiation case's RADI.DAT); its README and
+  // summary script are not read by the solver.
+  CaseDirectory dir;
+  for (const auto& entry : std::filesystem::directory_iterator(
+           std::string(BRAXO_SOURCE_TREE) + "/examples/" + name)) {
+    const std::string file = entry.path().filename().string();
+    if (file != "README.md" && file != "summary")
+      dir.write_file(file, read_text_file(entry.path().string()));
+  }
+  // The limit catches a hung run; the 3-D cavity alone takes about a minute under the sanitizers.
+  const SolverRun run = run_solver(dir, 300);
+  EXPECT_EQ(run.exit_status, 0) << name << "\n" << run.err;
+  BrxdatFile file = compose();
+  const std::string printed = dir.read_file("result");
+  size_t expected = 0;
+  for (int r = 1; r <= file.run_count(); ++r) expected += convergence_prints(file.run(r));
+  EXPECT_EQ(convergence_notices(printed), expected) << name;
+  const uint64_t fields = fnv1a(dir.read_file(dir.settings().dump_file()));
+  const uint64_t printed_sum = fnv1a(without_clock_lines(printed));
+  if (std::getenv("BRAXO_PRINT_CHECKSUMS") != nullptr)
+    std::printf("    {\"%s\", ..., 0x%016llxull, 0x%016llxull},\n", name,
+                static_cast<unsigned long long>(fields),
+                static_cast<unsigned long long>(printed_sum));
+  EXPECT_EQ(fields, expected_fields) << name << ": the dumped fields changed";
+  EXPECT_EQ(printed_sum, expected_printed) << name << ": the printed output changed";
+  for (int r = 1; r <= file.run_count(); ++r) {
+    char key[40];
+    std::snprintf(key, sizeof key, "RUN NO.%4d  ENDED AT ISWEEP=", r);
+    const size_t at = run.out.find(key);
+    ASSERT_NE(at, std::string::npos) << name << " run " << r << "\n" << run.out;
+    const int last = std::atoi(run.out.c_str() + at + std::strlen(key));
+    EXPECT_GT(last, 1) << name << " run " << r;
+    EXPECT_LT(last, file.run(r).get_integer("LSWEEP")) << name << " run " << r;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(LaminarExamples, EveryExample, ::testing::ValuesIn(kExamples),
+                         [](const ::testing::TestParamInfo<ExampleCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 
 // The 1-D conduction runs against the finite-volume closed form (the README derives it): the

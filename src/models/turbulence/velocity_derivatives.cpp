@@ -12,6 +12,7 @@
 #include "control/dispatcher.hpp"
 #include "gbfc/turbulence_entries_standin.hpp"
 #include "models/turbulence/model_stops.hpp"
+#include "models/turbulence/reynolds_stress/reynolds_stress.hpp"
 #include "multiblock/turbulence_entries_standin.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_state.hpp"
@@ -167,7 +168,14 @@ void centre_components(int32_t phase, int32_t iz) {
   }
 }
 
+// Derivative k to its stored variable, or with RSTM to the Reynolds-stress model's field of it
+// (the model's slab store, or the stored variable of its name).
 void copy_out(int32_t k, int32_t from) {
+  if (RSTM) {
+    const int32_t l = reynolds_stress_gradient_location(k);
+    if (l != 0) std::copy(F + from + 1, F + from + NXNYST + 1, F + l + 1);
+    return;
+  }
   const int32_t n = setup.copy_to[k];
   if (n == 0) return;
   std::copy(F + from + 1, F + from + NXNYST + 1, F + L0F(n) + 1);
@@ -290,6 +298,7 @@ void GXVCEN(int32_t k, int32_t slot, int32_t iphase, int32_t izs, int32_t /*ishi
   const uint32_t k_shut = face_shut_bits(k);
   const uint32_t opposite_shut = face_shut_bits(opposite);
   const int64_t flags = int64_t{L0FACE} + base;
+  const bool one_slab_w = c == 2 && NZ == 1 && !PARAB;
   auto cell = [&](int32_t ix, int32_t iy) {
     const int32_t i = (ix - 1) * NY + iy;
     const uint32_t w = static_cast<uint32_t>(word_int(flags + i));
@@ -312,6 +321,12 @@ void GXVCEN(int32_t k, int32_t slot, int32_t iphase, int32_t izs, int32_t /*ishi
       else k_open = false;
     }
     const bool opposite_open = (w & opposite_shut) == 0;
+    if (one_slab_w) {
+      // A steady run of one slab along z (a fully developed flow): both z sides are the
+      // domain's ends, and the W1 solved at the high face is the velocity of the cell.
+      out[i] = v[i];
+      return;
+    }
     if (k_open && opposite_open) out[i] = 0.5f * (v[i] + neighbour);
     else if (opposite_open) out[i] = v[i];
     else if (k_open) out[i] = neighbour;

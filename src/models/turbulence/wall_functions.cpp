@@ -15,6 +15,7 @@
 #include "models/radiation/luxomere_walls.hpp"
 #include "models/turbulence/ke_options.hpp"
 #include "models/turbulence/model_stops.hpp"
+#include "models/turbulence/reynolds_stress/reynolds_stress.hpp"
 #include "models/turbulence/wall_law.hpp"
 #include "multiblock/turbulence_entries_standin.hpp"
 #include "multiblock/unstructured_models.hpp"
@@ -144,7 +145,9 @@ void coefficient_law(int32_t nc) {
   if (is_velocity(n)) {
     FNCOEF(1.0f, 1.0f, true);
   } else if (n >= 14 && !kp && !kt && !et) {
-    FNCOEF(PRNDTL[n], PRT[n], false);
+    // The Reynolds-stress model switches the eddy diffusion of its scalars off through PRT; the
+    // wall keeps the turbulent Prandtl number the variable had before.
+    FNCOEF(PRNDTL[n], RSTM ? reynolds_stress_wall_prt(n) : PRT[n], false);
   } else if (et || ((kp || kt) && nc == 2)) {
     float* su = F + KSU;
     float* ap = F + KAP;

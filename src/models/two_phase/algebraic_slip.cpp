@@ -212,8 +212,9 @@ void faces_of(int32_t i, int32_t ix, int32_t iy, FaceGeometry (&g)[NFACES]) {
     g[face] = {true, owner, area, outward, S.accel[k] ? component : 0.0f,
                S.accel[k] ? magnitude : 0.0f, mixture, nullptr, nb};
   };
-  const float* u = &F[L0F(stdvar::U1)];
-  const float* v = &F[L0F(stdvar::V1)];
+  // Only the velocities of active directions are stored (a column need not store U1).
+  const float* u = S.active[0] ? &F[L0F(stdvar::U1)] : nullptr;
+  const float* v = S.active[1] ? &F[L0F(stdvar::V1)] : nullptr;
   auto grv = [&](int k, int32_t j) { return S.grv[k] > 0 ? F[S.grv[k] + j] : 0.0f; };
   if (S.active[0] && (ix < NX || XCYCLE)) {
     const int32_t e = ix < NX ? i + NY : iy;

@@ -34,6 +34,9 @@ using force_fields::over_patch;
 
 void set_up() {
   USOURC = true;
+  // The material index needs a band of mixture cells between the limits: with RUPLIM left at
+  // its default of 0, every cell holding a trace of liquid would count as full of it.
+  if (RUPLIM <= RLOLIM) RUPLIM = 1.0f - RLOLIM;
   S.cone = S.conn = S.conh = S.area = S.volo = 0;
   S.copy = S.transient_by_patch = false;
   if (NX > 1) MAKE(KXYDX);
@@ -68,10 +71,11 @@ void slab_start() {
   if (IZ == NZ) S.copy = false;
 }
 
-// The R1 convection hands over its face volume fluxes one direction at a time.
+// The R1 convection hands over its face volume fluxes (velocity times area, before the density
+// weighting) one direction at a time, in the work slab the liquid-height model reads too.
 void keep_face_fluxes() {
-  const int32_t into = NDIREC == 1 ? S.conn : NDIREC == 3 ? S.cone : NDIREC == 5 ? S.conh : 0;
-  if (into > 0) CPYNXY(into, KD5);
+  const int32_t into = NDIR == 1 ? S.conn : NDIR == 3 ? S.cone : NDIR == 5 ? S.conh : 0;
+  if (into > 0) CPYNXY(into, KD9);
 }
 
 // The faces of one lateral direction: n cells a line, `step` words apart, lines `line` words

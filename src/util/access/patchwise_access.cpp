@@ -43,7 +43,9 @@ int32_t entry_offset(int32_t n, int32_t ip) {
   return 0;
 }
 
-[[gnu::cold]] int32_t report_unallocated(int32_t n, int32_t ip) {
+}  // namespace
+
+int32_t report_unallocated_patchwise(int32_t n, int32_t ip) {
   WRTX40(" L0PVAR: failure because an unallocated ");
   WRTX40(" Patch-Wise Variable has been referenced");
   const std::string patch_name = is_patch(ip) ? NAMPAT[ip].str() : std::string(8, ' ');
@@ -58,6 +60,8 @@ int32_t entry_offset(int32_t n, int32_t ip) {
   return 0;
 }
 
+namespace {
+
 // Word and bit of patch ip in the bit set.
 int64_t bit_word(int32_t ip) { return static_cast<int64_t>(NDSKN) + 1 + ip / 32; }
 int32_t bit_position(int32_t ip) { return ip % 32; }
@@ -67,7 +71,7 @@ bool in_bit_set(int32_t ip) { return NDSKN > 0 && ip >= 1 && ip <= NUMPAT; }
 
 int32_t L0PVAR(int32_t n, int32_t ip, int32_t iz) {
   if (n <= 0) return -n;
-  if (!is_patch(ip) || n > NPVMX || L0PWV[n] <= 0) return report_unallocated(n, ip);
+  if (!is_patch(ip) || n > NPVMX || L0PWV[n] <= 0) return report_unallocated_patchwise(n, ip);
   const int32_t offset = entry_offset(n, ip);
   if (offset == 0) return 0;
   int32_t l0 = word_int(static_cast<int64_t>(L0PWV[n]) + offset);

@@ -18,6 +18,9 @@ namespace braxo {
 // A patch outside 1..NUMPAT, a number above NPVMX or a variable without table is reported and
 // ends the run; 0 when the patch is not of the variable's group.
 int32_t L0PVAR(int32_t n, int32_t ip, int32_t iz);
+// The stop of a patch-wise variable n that patch ip has no storage for (" L0PVAR: failure because
+// an unallocated" ...): for callers that find a block location that is not positive.
+int32_t report_unallocated_patchwise(int32_t n, int32_t ip);
 // Patch-wise variable n has storage for patch ip. n <= 0 is reported and ends the run.
 bool STORPV(int32_t n, int32_t ip);
 // Sets patch-wise variable n to x on every patch that has storage for it.

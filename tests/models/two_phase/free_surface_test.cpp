@@ -164,6 +164,38 @@ TEST_F(FreeSurface, SolvedFractionBecomesTheOldOneOnceATimeStep) {
   EXPECT_EQ(cells(M0F[kVfol], 2), (std::vector<float>{0.25f, 0.5f}));
 }
 
+TEST_F(FreeSurface, KeepsTheFaceFluxesTheConvectionHandsOver) {
+  grid(2, 2);
+  KD9 = store(kFree + 10);  // the convection's work slab: velocity times area of each face
+  set(KD9, [](int i) { return 0.5f * i; });
+  INDVAR = stdvar::R1;
+  IGR = 8;
+  ISC = 8;
+  NDIR = 1;
+  GXSURF();
+  EXPECT_EQ(cells(S.conn, 4), (std::vector<float>{0.5f, 1.0f, 1.5f, 2.0f}));
+  set(KD9, [](int i) { return -1.0f * i; });
+  NDIR = 3;
+  GXSURF();
+  EXPECT_EQ(cells(S.cone, 4), (std::vector<float>{-1, -2, -3, -4}));
+  EXPECT_EQ(cells(S.conn, 4), (std::vector<float>{0.5f, 1.0f, 1.5f, 2.0f}));
+}
+
+TEST_F(FreeSurface, SetUpLeavesABandOfMixtureCells) {
+  grid(1, 2);
+  struct Case {
+    float rlolim, ruplim, expected;
+  };
+  // RUPLIM left at 0 would make every cell with a trace of liquid a liquid cell.
+  for (const Case c : {Case{1.0E-3f, 0.0f, 0.999f}, Case{0.0f, 0.0f, 1.0f},
+                       Case{1.0E-3f, 0.9f, 0.9f}}) {
+    RLOLIM = c.rlolim;
+    RUPLIM = c.ruplim;
+    call(1, 3);
+    EXPECT_FLOAT_EQ(RUPLIM, c.expected) << c.rlolim << " " << c.ruplim;
+  }
+}
+
 TEST_F(FreeSurface, LiquidExitPatch) {
   grid(1, 2);
   fraction({0.5f, 1.0f});

@@ -1,0 +1,134 @@
+// The cases of the application modules as the case kit composes them.
+#include "support/application_cases.hpp"
+
+#include <cstdio>
+
+#include "support/laminar_cases.hpp"
+
+namespace braxo::testing_support {
+
+BrxdatFile electrolytic_column(bool flow) {
+  constexpr int nx = 4, nz = 6;
+  BrxdatFile file;
+  BrxdatRun& run = steady_run(file, "Electrolytic column", nx, 1, nz);
+  run.set("XULAST", 0.4).set("YVLAST", 0.1).set("ZWLAST", 0.12);
+  run.set("LSWEEP", flow ? 400 : 300).set("RHO1", 1500.0).set("ENUL", 1.0e-3).set("CP1", 1.0);
+  run.set("USEGRX", true).set("NAMTLX", "TRMO");
+  run.set("NPHI", 30);
+  const float tlpx = run.get_real("TLPX");
+  const float fixflu = run.get_real("FIXFLU");
+  // The potential: solved whole-field (5) with the harmonic mean of the exchange coefficients
+  // (13); PRNDTL -TLPX hands the conductivities to the module.
+  run.variable(16, "EPOT").set("ISLN", 390).set("LITER", 200).set("ENDIT", 1.0e-6)
+      .set("PRNDTL", static_cast<double>(-tlpx)).set("IPRN", 14).set("ITERMS", 10);
+  const char* stored[] = {"CPOR", "HI", "JX", "JY", "JZ", "BX", "BY", "BZ", "FX", "FY", "FZ"};
+  int n = 17;
+  for (const char* name : stored) run.variable(n++, name).set("ISLN", 2).set("IPRN", 14);
+  run.variable(28, "PRPS").set("ISLN", 2).set("FIINIT", 51.0);
+  run.set("PRPS", 28);
+  // The module's settings: layers, densities, conductivities, current, potential, field.
+  run.set_word("IG", 1, 2).set_word("IG", 2, 4).set_word("IG", 6, nz).set_word("IG", 3, 1000)
+      .set_word("IG", 4, 100000).set_word("IG", 5, 31).set_word("IG", 10, 32);
+  run.set_word("CG", 1, "magf").set_word("CG", 4, "iano");
+  run.set_word("RG", 1, 2300.0).set_word("RG", 2, 2100.0).set_word("RG", 3, 1500.0);
+  run.set_word("RG", 4, 3.3e6).set_word("RG", 5, 250.0).set_word("RG", 6, 2.0e4);
+  run.set_word("RG", 20, 2100.0).set_word("RG", 21, 1.0).set_word("RG", 23, 1.2)
+      .set_word("RG", 24, 1.0e-3);
+  run.set_word("RG", 9, -8000.0).set_word("RG", 22, 1.3).set_word("RG", 15, 1.0);
+  // A junction drop of 1E-6 V puts the module's own face conductivities into the equation (the
+  // assembly gives solid anode cells no conductance); it changes the drop by some 1E-6.
+  run.set_word("RG", 30, 1.0e-6);
+  run.set_word("RG", 18, 1.0e-3).set_word("RG", 19, 1.0e-3);
+  // The initial fields the module sets at group 11: every slab of the column.
+  run.patch("INITIAL", "INIVAL", {.ixl = nx, .izl = nz});
+  for (const char* name : {"HI", "PRPS", "JZ", "BX", "BY", "BZ"})
+    run.coval("INITIAL", name, 0.0f, tlpx);
+  run.patch("CATHCURR", "LOW", {.ixl = nx});
+  run.coval("CATHCURR", "EPOT", fixflu, tlpx);
+  run.patch("ANOPTNTL", "HIGH", {.ixl = nx, .izf = nz, .izl = nz});
+  run.coval("ANOPTNTL", "EPOT", tlpx, tlpx);
+  if (flow) {
+    // The pressure correction over the whole field (slab by slab it does not reach the other
+    // slabs within a sweep). Residual references of their own: a fluid at rest has no flow to
+    // scale them by (the momentum's is 5E-7 of the Lorentz force on the fluid, 0.19 N); EPOT's
+    // is 3E-4 of the 320 A through the column, above the single-precision floor of its
+    // residuals (the metal's conductances times the rounding of EPOT).
+    run.set("SELREF", false);
+    run.variable(1, "P1").set("ISLN", 30).set("LITER", 50).set("ENDIT", 1.0e-3).set("IPRN", 14)
+        .set("RESREF", 1.0e-6);
+    run.variable(3, "U1").set("ISLN", 6).set("LITER", 10).set("DTFALS", 0.1).set("IPRN", 14)
+        .set("RESREF", 1.0e-7);
+    run.variable(7, "W1").set("ISLN", 6).set("LITER", 10).set("DTFALS", 0.1).set("IPRN", 14)
+        .set("RESREF", 1.0e-7);
+    run.variable("EPOT").set("RESREF", 0.1);
+    run.patch("LORENTZ", "VOLUME", {.ixl = nx, .izl = nz});
+    run.coval("LORENTZ", "U1", fixflu, tlpx);
+    run.coval("LORENTZ", "W1", fixflu, tlpx);
+  }
+  return file;
+}
+
+CaseFiles electrolytic_column_files() {
+  return {
+      // Density, viscosity, specific heat, conductivity, the two derivatives.
+      {"props", "* Metal, bath and carbon anode\n51 2300.0 1.0E-3 1.0 3.3E6 0.0 0.0\n"
+                "52 2100.0 1.0E-3 1.0 250.0 0.0 0.0\n100 1500.0 1.0E-3 1.0 2.0E4 0.0 0.0\n"
+                "ENDPROP\n"},
+      {"iano", "1 1 1 1\n"},
+      // Four column records of (BX, BY, BZ), in units 1E4 times the field's: BY = 0.01 T.
+      {"magf", "0 100 0\n0 100 0\n0 100 0\n0 100 0\n"},
+  };
+}
+
+BrxdatFile fan_duct() {
+  constexpr int nx = 20;
+  BrxdatFile file;
+  BrxdatRun& run = steady_run(file, "Duct characteristic", nx, 1, 1);
+  run.set("XULAST", 2.0).set("YVLAST", 1.0).set("ZWLAST", 1.0);
+  run.set("LSWEEP", 800).set("RHO1", 1.189).set("ENUL", 1.5e-5);
+  run.set("USEGRX", true).set("NAMTLX", "PVLN");
+  run.set("NPHI", 15);
+  // The points are taken when the pressure has settled (its residual 1E-5 of the mass flow at
+  // 400 m3/h); U1's reference is out of reach, so that the run steps through every flow.
+  run.set("SELREF", false);
+  const double mass = 1.189 * 400.0 / 3600.0;
+  run.variable(1, "P1").set("ISLN", 6).set("LITER", 50).set("ENDIT", 1.0e-3).set("IPRN", 14)
+      .set("RESREF", 1.0e-5 * mass);
+  // The fan's area is known after the first sweep: the air starts moving at the first flow, so
+  // that the first sweep does not look converged.
+  run.variable(3, "U1").set("ISLN", 6).set("LITER", 10).set("DTFALS", 0.5).set("IPRN", 14)
+      .set("RESREF", 1.0e-12).set("FIINIT", 100.0 / 3600.0);
+  run.variable(9, "R1");
+  const float tlpx = run.get_real("TLPX"), fixflu = run.get_real("FIXFLU");
+  // The duct's resistance.
+  run.patch("PLT*A", "EWALL", {.ixf = 15, .ixl = 15});
+  run.named_data("POROSITY", "PLT*A", 'R', "1.0");
+  run.named_data("ROUGHNESS", "PLT*A", 'R', "0.0");
+  char law[40];
+  std::snprintf(law, sizeof law, "%.7E", static_cast<double>(run.get_real("TLPX1")));
+  run.named_data("PDROP_LAW", "PLT*A", 'R', law);
+  run.named_data("PDROP_COE", "PLT*A", 'R', "1080.0");
+  run.named_data("PDROP_PWR", "PLT*A", 'R', "1.0");
+  // The open end at 0 Pa.
+  run.patch("OUT", "EAST", {.ixf = nx, .ixl = nx});
+  run.coval("OUT", "R1", 1000.0f, 0.0f);
+  run.coval("OUT", "U1", 0.0f, 0.0f);
+  // The inlet fan: the mass inflow and the velocity of the stepped flow.
+  run.named_data("FANS", "LSYST", 'L', "T");
+  run.named_data("FANS", "FLMIN", 'R', "100.0");
+  run.named_data("FANS", "FLMAX", 'R', "400.0");
+  run.named_data("FANS", "NPOINT", 'I', "2");
+  run.named_data("FAN1", "VELDIR", 'I', "1");
+  run.named_data("FAN1", "FANFNC", 'I', "1");
+  run.named_data("FAN1", "FANNAM", 'C', "DUCT FAN");
+  run.named_data("FAN1", "FANTYP", 'C', "FAN-A");
+  run.named_data("FAN1", "PATFAN", 'C', "FANP");
+  run.patch("FANP", "WEST", {});
+  run.coval("FANP", "R1", fixflu, tlpx);
+  run.coval("FANP", "U1", 0.0f, tlpx);
+  return file;
+}
+
+CaseFiles fan_duct_files() { return {{"fandata", "Fan types\nFAN-A\n2\n0.0 200.0\n1000.0 0.0\n"}}; }
+
+}  // namespace braxo::testing_support

@@ -1,0 +1,31 @@
+// The cases of the special-purpose application modules, composed by the case kit:
+// examples/electrolytic_column holds what electrolytic_column() writes, with its data files.
+#pragma once
+
+#include "support/brxdat_writer.hpp"
+#include "support/cvd_cases.hpp"
+
+namespace braxo::testing_support {
+
+// The layered column of an electrolytic cell on 4 x 1 x 6 cells of 0.1 x 0.1 x 0.02 m: liquid
+// metal in slabs 1-2 (IG(1) 2), bath in slabs 3-4 (IG(2) 4), carbon anode above (IG(6) 6, every
+// column marked by the anode-location file iano), conductivities 3.3E6, 250 and 2E4 S/m. The
+// cathode current density RG(9) = -8000 A/m2 leaves the bottom (patch CATHCURR), the anodes
+// are held at RG(22) = 4 V on the top faces (ANOPTNTL). EPOT is solved whole-field with the
+// harmonic mean of the conductivities. With `flow` the metal and bath (anode material is
+// solid) move under the Lorentz force of the uniform field BY = 0.01 T of the field file magf
+// (patch LORENTZ on U1 and W1): a curl-free force, so the fluid stays at rest and the pressure
+// gradient balances the force, dP1/dx = FX = -JZ*BY = 80 N/m3.
+BrxdatFile electrolytic_column(bool flow = true);
+// Its data files: the materials (props), the anode locations (iano) and the field (magf).
+CaseFiles electrolytic_column_files();
+
+// A duct of 1 m2 section (20 x 1 x 1 cells of 0.1 m along x) with the inlet fan of type FAN-A
+// (file fandata: P = 200 (1 - Q/1000) Pa, Q in m3/h) on the west face of column 1, the duct's
+// resistance a plate of the power law 1080 U (0.3 Pa per m3/h) on the east faces of column 15,
+// open at 0 Pa at the east end. The system characteristic is recorded at 100, 200, 300 and
+// 400 m3/h (LSYST, FLMIN 100, FLMAX 400, NPOINT 2).
+BrxdatFile fan_duct();
+CaseFiles fan_duct_files();
+
+}  // namespace braxo::testing_support
