@@ -15,7 +15,7 @@
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
-#include "support/body_fitted_grid.hpp"
+#include "gbfs_bench_setup.hpp"
 
 namespace braxo {
 namespace {
@@ -31,18 +31,7 @@ void box(int32_t i, int32_t j, int32_t k, float* p) {
 // The grid, the method started on it and a Laplacian with AP = 2 at boundary cells in arrays of
 // its own.
 void system(int32_t nx, int32_t ny, int32_t nz) {
-  NULLPR = true;
-  NONORT = true;
-  testing_support::body_fitted_grid_words(nx, ny, nz);
-  NFM = NXNYST;
-  NFMAX = NFDIM;
-  testing_support::lay_out_body_fitted_items(kFirst);
-  testing_support::set_corners_and_geometry(box);
-  not_built_record_only = true;
-  NSTO = NSOL = 0;
-  BFSTRT();
-  BFINIT();
-  GBFSMI();
+  bench_support::collocated_grid(nx, ny, nz, box, true, kFirst);
   const int32_t n = nx * ny * nz;
   int32_t l = kSystem;
   for (int32_t* p : {&gbls.K3AN, &gbls.K3AS, &gbls.K3AE, &gbls.K3AW, &gbls.K3AH, &gbls.K3AL,
