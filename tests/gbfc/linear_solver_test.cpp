@@ -278,6 +278,35 @@ TEST_F(GbfsLinearSolver, StoppingRules) {
   }
 }
 
+// The LTLS mode: repeated solves with the diffusion of the new field, at most 21, the last pass
+// reported.
+TEST_F(GbfsLinearSolver, LtlsModeSolvesAtMost21Times) {
+  system(6, 5, 1);
+  poisson([](int32_t ix, int32_t iy, int32_t) { return 0.2 * ix + 0.1 * iy * iy; });
+  gbst.GDIF = kSystem - 5000;
+  std::fill(&F[gbst.GDIF], &F[gbst.GDIF + 40], 0.3f);
+  RecordedUnit screen(kScreen);
+  IDAT[6] = screen.unit();
+  NNORSL = true;
+  ILTLS = kVar;
+  LITER[kVar] = -20;
+  NULLPR = false;
+  UWATCH = true;
+  TSTSWP = 1;
+  solve();
+  NNORSL = false;
+  const std::vector<std::string> lines = screen.records();
+  int32_t solves = 0;
+  for (const std::string& l : lines) solves += l.rfind(" Solver operation ended.", 0) == 0;
+  EXPECT_GE(solves, 1);
+  EXPECT_LE(solves, 21);
+  const std::regex last(R"(^ One-Sweep LTLS used +(\d+) inner passes\.$)");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_match(lines.back(), m, last)) << lines.back();
+  EXPECT_EQ(std::stoi(m[1]), solves);
+  EXPECT_NE(gbls.saved_source, 0);
+}
+
 // A number that is not finite stops the solve, naming the variable, sweep and solver.
 TEST_F(GbfsLinearSolver, NotFiniteStops) {
   for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
