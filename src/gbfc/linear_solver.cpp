@@ -210,7 +210,7 @@ void LU2DBF() {
         const float bw = (-ajm - uNWs * bs) / (1.0f + 2.0f * al * uNWw);
         const float dd = dg[K] - uNs * bs - uNWx * bse - uEw * bw +
                          2.0f * al * (uNWw * bw + uEx * bse);
-        bS[m] = bs, bSE[m] = bse, bW[m] = bw, d[m] = dd;
+        bS[m] = bs, bSE[m] = bse, bW[m] = bw, d[m] = 1.0f / (dd + TINY);
         uE[m] = (-ajp - uNx * bse - 2.0f * al * uEx * bse) / (dd + TINY);
         uNW[m] = -uNw * bw / (dd + TINY);
         uN[m] = (-aip - al * uNWw * bw) / (dd + TINY);
@@ -234,7 +234,7 @@ void FR2DBF(int32_t LR) {
         if (hw) v -= bW[m] * y[m - p.mj];
         if (hs) v -= bS[m] * y[m - p.mi];
         if (hx) v -= bSE[m] * y[m - p.mi + p.mj];
-        y[m] = v / (d[m] + TINY);
+        y[m] = v * d[m];
       }
     }
   }
@@ -324,7 +324,7 @@ void LU3DBF() {
                                 2.0f * (t5 + t6 + t7 + t8) + 3.0f * t9);
           const float R = 1.0f / (TINY + d);
           f[BL][m] = bL, f[BEL][m] = bEL, f[BNL][m] = bNL, f[BS][m] = bS, f[BSE][m] = bSE;
-          f[BW][m] = bW, f[D][m] = d;
+          f[BW][m] = bW, f[D][m] = R;
           f[UE][m] = (-AE - uH_EL * bEL - uN_SE * bSE - al * (2.0f * t1 + t3 + t4 + 2.0f * t5 + t7)) * R;
           f[UNW][m] = (-uWH_NL * bNL - uN_W * bW) * R;
           f[UN][m] = (-AN - uH_NL * bNL - al * (2.0f * t4 + t3 + t2 + 2.0f * t5 + t7)) * R;
@@ -365,7 +365,7 @@ void FR3DBF(int32_t LR) {
             if (xl) v -= bSE[m] * y[m - 1 + cy];
           }
           if (xf) v -= bW[m] * y[m - cy];
-          y[m] = v / (d[m] + TINY);
+          y[m] = v * d[m];
         }
       }
     }

@@ -43,7 +43,9 @@ struct GbfsLinearSystem {
 };
 inline GbfsLinearSystem gbls;
 
-// Factor-array numbers of the two- and three-dimensional factorisations.
+// Factor-array numbers of the two- and three-dimensional factorisations. The pivot arrays (D) hold
+// 1/(d + TINY), the factor the forward substitution multiplies by: the substitution is a serial
+// chain along the inner index, and a division in it would set its pace.
 namespace lu2 {
 inline constexpr int32_t BS = 1, BSE = 2, BW = 3, D = 4, UE = 5, UNW = 6, UN = 7, Y = 12;
 }

@@ -318,7 +318,11 @@ TEST_F(GbfsLinearSolver, NotFiniteStops) {
   system(4, 4, 1);
   poisson([](int32_t, int32_t, int32_t) { return 1.0; });
   F[gbls.K3AE + gbfs_k(2, 2, 1)] = std::numeric_limits<float>::infinity();
+  gbfs_solver[kVar] = 1;
+  ISWEEP = 7;
   EXPECT_THROW(solve(), ProgramStop);
+  EXPECT_TRUE(shown("RESIDUAL SUM NOT FINITE IN CRJLBF, VARIABLE TEMP SWEEP 7 SOLVER MSIP"))
+      << shown_lines();
 }
 
 }  // namespace

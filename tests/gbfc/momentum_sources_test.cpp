@@ -89,6 +89,7 @@ TEST_F(GbfsMomentumSources, InletConditions) {
     }
     EXPECT_TRUE(shown("INLET DENSITY NOT SET IN GXBFC:")) << shown_lines();
     EXPECT_TRUE(shown("PATCH")) << shown_lines();
+    EXPECT_TRUE(shown("PHASE")) << shown_lines();
   }
 }
 
