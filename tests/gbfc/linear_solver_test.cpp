@@ -157,6 +157,64 @@ TEST_F(GbfsLinearSolver, ReachesManufacturedSolution) {
   }
 }
 
+// With alpha 0 the factors reproduce the matrix on their pattern: (L U)(c, q) = M(c, q) for q
+// the cell itself and its S, (i-1, j+1), W, E, (i+1, j-1) and N neighbours.
+TEST_F(GbfsLinearSolver, FactorsReproduceTheMatrixOnTheirPattern) {
+  const int32_t ny = 5, nx = 4;
+  system(nx, ny, 1);
+  for (int32_t K = 1; K <= nx * ny; ++K) {
+    F[gbls.K3AN + K] = 0.3f + 0.01f * K, F[gbls.K3AS + K] = 0.5f - 0.01f * K;
+    F[gbls.K3AE + K] = 0.7f + 0.02f * (K % 3), F[gbls.K3AW + K] = 0.4f + 0.03f * (K % 2);
+    F[gbls.K3AP + K] = 0.2f;
+  }
+  BFDEN();
+  gbls.alpha = 0.0f;
+  LU2DBF();
+  using namespace lu2;
+  const auto f = [](int32_t a, int32_t i, int32_t j) -> double {
+    if (i < 1 || i > ny || j < 1 || j > nx) return 0.0;
+    return F[gbls.KLUBLK[a][1] + i + (j - 1) * ny];
+  };
+  // L(c, p) and U(p, q) with c, p, q as (i, j).
+  const auto L = [&](int32_t i, int32_t j, int32_t pi, int32_t pj) -> double {
+    if (pi == i && pj == j) return 1.0 / f(D, i, j) - TINY;
+    if (pi == i - 1 && pj == j) return f(BS, i, j);
+    if (pi == i - 1 && pj == j + 1) return f(BSE, i, j);
+    if (pi == i && pj == j - 1) return f(BW, i, j);
+    return 0.0;
+  };
+  const auto U = [&](int32_t pi, int32_t pj, int32_t qi, int32_t qj) -> double {
+    if (qi == pi && qj == pj) return 1.0;
+    if (qi == pi && qj == pj + 1) return f(UE, pi, pj);
+    if (qi == pi + 1 && qj == pj - 1) return f(UNW, pi, pj);
+    if (qi == pi + 1 && qj == pj) return f(UN, pi, pj);
+    return 0.0;
+  };
+  const auto M = [&](int32_t i, int32_t j, int32_t qi, int32_t qj) -> double {
+    const int32_t K = i + (j - 1) * ny;
+    if (qi == i && qj == j) return F[gbls.DIAG + K];
+    if (qi == i + 1 && qj == j) return -F[gbls.K3AN + K];
+    if (qi == i - 1 && qj == j) return -F[gbls.K3AS + K];
+    if (qi == i && qj == j + 1) return -F[gbls.K3AE + K];
+    if (qi == i && qj == j - 1) return -F[gbls.K3AW + K];
+    return 0.0;
+  };
+  const int32_t pattern[7][2] = {{0, 0}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {1, 0}};
+  for (int32_t j = 1; j <= nx; ++j)
+    for (int32_t i = 1; i <= ny; ++i)
+      for (const auto& q : pattern) {
+        const int32_t qi = i + q[0], qj = j + q[1];
+        if (qi < 1 || qi > ny || qj < 1 || qj > nx) continue;
+        double lu = 0.0;
+        const int32_t ps[4][2] = {{i, j}, {i - 1, j}, {i - 1, j + 1}, {i, j - 1}};
+        for (const auto& p : ps) {
+          if (p[0] < 1 || p[1] < 1 || p[1] > nx) continue;
+          lu += L(i, j, p[0], p[1]) * U(p[0], p[1], qi, qj);
+        }
+        EXPECT_NEAR(lu, M(i, j, qi, qj), 1e-5) << "cell " << i << "," << j << " to " << qi << "," << qj;
+      }
+}
+
 // A single row is tridiagonal: the factors are exact and one iteration solves it.
 TEST_F(GbfsLinearSolver, OneRowSolvesAtOnce) {
   system(9, 1, 1);
