@@ -215,6 +215,64 @@ TEST_F(GbfsLinearSolver, FactorsReproduceTheMatrixOnTheirPattern) {
       }
 }
 
+// Two blocks linked across x (columns 1-2 and 5-6, halo columns 3 and 4 holding the partner's
+// copies) solve the Laplacian of the four-column grid they make: the manufactured solution of
+// the one-block grid comes out.
+TEST_F(GbfsLinearSolver, LinkedBlocksGiveTheOneBlockAnswer) {
+  grid_with(6, 2, 1, box(1.0f, 1.0f, 1.0f));
+  flow_variables(false);
+  patch("MBD1", 1, {1, 3, 1, 2, 1, 1});
+  patch("MBD2", 1, {4, 6, 1, 2, 1, 1});
+  patch("MBL1A", 2, {2, 2, 1, 2, 1, 1});
+  patch("MBL2B", 3, {5, 5, 1, 2, 1, 1});
+  start_method();
+  ASSERT_TRUE(gbfs.GBLINK);
+  int32_t l = kSystem;
+  for (int32_t* p : {&gbls.K3AN, &gbls.K3AS, &gbls.K3AE, &gbls.K3AW, &gbls.K3AP, &gbls.K3SU,
+                     &gbls.KBFPHI, &gbls.KBFRHS}) {
+    *p = l;
+    std::fill(&F[l], &F[l + 20], 0.0f);
+    l += 20;
+  }
+  gbls.K3AH = gbls.K3AL = 0;
+  FIXVAL = 1.0E10f;
+  RESREF[kVar] = 0.0f;
+  LITER[kVar] = 60;
+  gbfs_solver[kVar] = 0;
+  NULLPR = true;
+  INDVAR = kVar;
+  // Physical column of a grid column: 1, 2, (3), (2), 3, 4.
+  const int32_t phys[7] = {0, 1, 2, 3, 2, 3, 4};
+  const auto exact = [&](int32_t ix, int32_t iy) { return 1.0 + 0.5 * phys[ix] + 0.25 * iy * phys[ix]; };
+  for (int32_t ix : {1, 2, 5, 6})
+    for (int32_t iy = 1; iy <= 2; ++iy) {
+      const int32_t K = gbfs_k(ix, iy, 1);
+      const int32_t east = ix == 2 ? 3 : ix + 1, west = ix == 5 ? 4 : ix - 1;
+      double d = 0.0, sum = 0.0;
+      bool edge = false;
+      const auto link = [&](int32_t a, bool inside, int32_t nx, int32_t ny) {
+        if (!inside) {
+          edge = true;
+          return;
+        }
+        F[a + K] = 1.0f;
+        d += 1.0;
+        sum += exact(nx, ny);
+      };
+      link(gbls.K3AE, phys[ix] < 4, east, iy);
+      link(gbls.K3AW, phys[ix] > 1, west, iy);
+      link(gbls.K3AN, iy < 2, ix, iy + 1);
+      link(gbls.K3AS, iy > 1, ix, iy - 1);
+      const double ap = edge ? 2.0 : 0.0;
+      F[gbls.K3AP + K] = static_cast<float>(ap);
+      F[gbls.K3SU + K] = static_cast<float>((ap + d) * exact(ix, iy) - sum);
+    }
+  CRJLBF(gbls.KBFPHI, gbls.KBFRHS);
+  for (int32_t ix = 1; ix <= 6; ++ix)
+    for (int32_t iy = 1; iy <= 2; ++iy)
+      EXPECT_NEAR(F[gbls.KBFPHI + gbfs_k(ix, iy, 1)], exact(ix, iy), 1e-5) << ix << "," << iy;
+}
+
 // A single row is tridiagonal: the factors are exact and one iteration solves it.
 TEST_F(GbfsLinearSolver, OneRowSolvesAtOnce) {
   system(9, 1, 1);
@@ -363,6 +421,16 @@ TEST_F(GbfsLinearSolver, LtlsModeSolvesAtMost21Times) {
   ASSERT_TRUE(std::regex_match(lines.back(), m, last)) << lines.back();
   EXPECT_EQ(std::stoi(m[1]), solves);
   EXPECT_NE(gbls.saved_source, 0);
+}
+
+// A zero right-hand side leaves no search direction (s4 = 0): the iterations end with the
+// preconditioned step, never a 0/0 step.
+TEST_F(GbfsLinearSolver, NoSearchDirectionEndsTheIterations) {
+  system(5, 4, 1);
+  poisson([](int32_t, int32_t, int32_t) { return 0.0; });
+  LITER[kVar] = 5;
+  EXPECT_NO_THROW(solve());
+  for (int32_t K = 1; K <= 20; ++K) EXPECT_EQ(F[gbls.KBFPHI + K], 0.0f);
 }
 
 // A number that is not finite stops the solve, naming the variable, sweep and solver.
