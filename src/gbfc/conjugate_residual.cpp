@@ -285,6 +285,7 @@ void iterate(SolveCall& c, ScopedWord<int32_t>& print_unit) {
       if (!gbfs.lsg[1] && ratio < c.ratio1 * (c.n == 1 ? 0.1f : 0.01f)) break;
     }
   }
+  ITER = c.iter;
   print_unit.restore();
   if (c.table) write_closing_line(c.iter);
 }

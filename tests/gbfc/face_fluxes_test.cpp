@@ -60,6 +60,25 @@ TEST_F(GbfsFaceFluxes, UpwindDensity) {
   EXPECT_FLOAT_EQ(kd5(2, 1), 0.5f * 3.0f * -1.0f);  // u < 0: east neighbour's 3
 }
 
+// A one-slab grid without the whole-field density reads the slab density, never F through a
+// zero location.
+TEST_F(GbfsFaceFluxes, OneSlabWithoutWholeFieldDensityReadsTheSlabDensity) {
+  grid_with(3, 2, 1, box(2.0f, 1.0f, 0.5f));
+  variables({{1, "P1", true}, {3, "U1", true}, {kVar, "TEMP", true}});
+  start_method();
+  for (int32_t ix = 1; ix <= 3; ++ix)
+    for (int32_t iy = 1; iy <= 2; ++iy) value(3, ix, iy, 1) = 2.0f;
+  IZSTEP = 1;
+  NDIR = FACE_E;
+  gbfs.GBRHOT = true;
+  gbfs.GBSRCC = false;
+  gbst.RHOW = 0;
+  KRHO1 = kArea + 20000;
+  for (int32_t k = 1; k <= NXNYST; ++k) F[KRHO1 + k] = 0.8f;
+  FIFLX();
+  EXPECT_FLOAT_EQ(kd5(1, 1), 0.5f * 0.8f * 2.0f);
+}
+
 // The density and exchange coefficient are copied once between two group-19 section-9 calls;
 // the grid-direction velocities never copy.
 TEST_F(GbfsFaceFluxes, CopiesOncePerTreatment) {
