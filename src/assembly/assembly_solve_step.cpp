@@ -19,8 +19,7 @@
 #include "control/stop.hpp"
 #include "finegrid/domain_tables.hpp"
 #include "finegrid/fine_grid_assembly.hpp"
-#include "models/turbulence/assembly_model_hooks_standin.hpp"
-#include "models/turbulence/turbulence_models.hpp"
+#include "models/multi_fluid/multi_fluid.hpp"
 #include "models/two_phase/interphase_coupling.hpp"
 #include "models/two_phase/phase_fractions.hpp"
 #include "objects/object_domains.hpp"
@@ -201,7 +200,7 @@ void update_variable(int32_t v) {
   MVAR = L0F(v);
   const int32_t phi = MVAR;
   if (DTFALS[v] <= 0.0f) SCLNXY(KD7, -DTFALS[v]);
-  const bool self_updating = MIGL || mfm_first_range || mfm_second_range;
+  const bool self_updating = MIGL || FLUVAR || CVAVAR;
   if (!self_updating) ADDNXY(phi, KD7);
   if (HIGHLO) divergence_guard(v, phi);
   CLIPNXY(phi, VARMIN[v], VARMAX[v]);
@@ -222,7 +221,7 @@ void update_variable(int32_t v) {
 void solve(int32_t n, bool dbg) {
   const bool whole = LSWHF(n);
   const SimultaneousGroups& g = simultaneous_groups;
-  const bool mfm = mfm_first_range || mfm_second_range;
+  const bool mfm = FLUVAR || CVAVAR;
   bool dosolv;
   if (mfm || CHMKIN || (g.simsol && !whole)) {
     dosolv = true;

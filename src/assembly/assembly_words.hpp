@@ -91,9 +91,11 @@ inline Logical partner_done;
 // neighbour coefficients' centre share and the source geometry's face averaging all follow it.
 // Set by the equation classification alone, so that every stage of one assembly sees one value.
 inline Logical GETDVL;
-// The variable lies in the first or the second variable range of the multi-fluid model.
-inline Logical mfm_first_range;
-inline Logical mfm_second_range;
+// The variable is one of the multi-fluid model's fluids (FLUVAR) or of its continuously varying
+// attributes (CVAVAR), while the model is on: its mixing sources and its explicit update are the
+// model's (models/multi_fluid).
+inline Logical FLUVAR;
+inline Logical CVAVAR;
 // The assembly's debug switch and the relaxation setting of the variable.
 inline Logical assembly_debug;
 inline float equation_dtf = 0.0f;

@@ -25,8 +25,8 @@
 #include "models/radiation/luxomere_assembly.hpp"
 #include "models/solid_stress/solid_stress.hpp"
 #include "models/solid_stress/solid_stress_words.hpp"
-#include "models/turbulence/assembly_model_hooks_standin.hpp"
 #include "models/two_phase/virtual_mass.hpp"
+#include "objects/cut_cell_areas.hpp"
 #include "objects/object_plates.hpp"
 #include "objects/object_setup.hpp"
 #include "rundata/blocks.hpp"
@@ -127,7 +127,7 @@ void exchange_coefficient(const AssemblyCall& c) {
 void staggered_geometry(AssemblyCall& c) {
   c.area = staggered_area;
   if (LCUTCL) {
-    PBCAREA(IDMN, IZ, NDIR, KD1);
+    PBCAREA(c.n, IZ, NDIR, KD1);
     c.area = KD1;
   }
   if (!ONEPHS && !EQUVEL && volume_fraction_store > 0) {

@@ -27,7 +27,9 @@
 #include "formula/stored_values.hpp"
 #include "models/radiation/luxomere_assembly.hpp"
 #include "models/solid_stress/solid_stress.hpp"
-#include "models/turbulence/assembly_model_hooks_standin.hpp"
+#include "models/multi_fluid/multi_fluid.hpp"
+#include "objects/cut_cell_areas.hpp"
+#include "objects/cut_cell_coefficients.hpp"
 #include "objects/cut_cell_terms_standin.hpp"
 #include "objects/moving_objects.hpp"
 #include "objects/object_domains.hpp"
@@ -117,7 +119,7 @@ bool patch_sources(const AssemblyCall& c) {
   G12CON = G12SOR = G12CNN = G12CNE = G12CNH = G12DFN = G12DFE = G12DFH = false;
   patch_fixes_values = false;
   if (DBMAIN) TIMTAB("sodata", 1);
-  if (mfm_first_range || mfm_second_range) MFMSOL(n, NX, NY, 1);
+  if (FLUVAR || CVAVAR) MFMSOL(n, NX, NY, 1);
   if (IR1 <= IR2) {
     const bool cut_energy = LCUTCL && n == ITEM1;
     if (cut_energy) {
@@ -186,7 +188,7 @@ void neighbour_coefficients(AssemblyCall& c) {
       }
     }
   }
-  if (LCUTCL) PBCAREA(IDMN, IZ, n == stdvar::U1 ? 3 : n == stdvar::V1 ? 1 : 5, KD1);
+  if (LCUTCL) PBCAREA(n, IZ, n == stdvar::U1 ? AREA_EAST : n == stdvar::V1 ? AREA_NORTH : AREA_HIGH, KD1);
   if (ONEPHS && VELCTY) c.area = LCUTCL ? KD1 : staggered_area;
 }
 

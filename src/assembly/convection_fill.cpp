@@ -207,15 +207,18 @@ void fill_domain() {
     }
     evaluate_properties(iz);
     if (BFC) {
-      body_fitted_unavailable("FILCNV");
-      return;
+      // The projected face areas of the slab's cells (an item not stored leaves its store).
+      REDNUM(APROJE, iz, KD1, NXNY);
+      REDNUM(APROJN, iz, KD2, NXNY);
+      REDNUM(APROJH, iz, KD3, NXNY);
+    } else {
+      const float ratio = F[KZDZ + iz] / previous;
+      SCLNXY(KD1, ratio);
+      SCLNXY(KD2, ratio);
     }
-    const float ratio = F[KZDZ + iz] / previous;
-    SCLNXY(KD1, ratio);
-    SCLNXY(KD2, ratio);
     fill_slab(phase_stores(1), iz);
     if (!ONEPHS) fill_slab(phase_stores(2), iz);
-    previous = F[KZDZ + iz];
+    if (!BFC) previous = F[KZDZ + iz];
     if (INCORM) {
       ISHFNZ(0, M0F, NPHI3, iz < NZ ? NFM : -NZM1 * NFM);
     } else {

@@ -6,6 +6,7 @@
 
 #include "assembly/assembly_words.hpp"
 #include "assembly/flux_state.hpp"
+#include "bfc/body_fitted_assembly_hooks.hpp"
 #include "bfc/body_fitted_slab.hpp"
 #include "control/diag/diagnostic_prints.hpp"
 #include "control/diag/slab_routines.hpp"
@@ -204,7 +205,10 @@ void COEF(int32_t d, int32_t a, int32_t cp, int32_t sp, int32_t sm, int32_t lv, 
       SLBRND(cp, p.vf, donor_store, p.first ? high_offset(p.vf, p.vf_high) : 0);
     }
   }
-  if (NONORT) body_fitted_unavailable("COEF");
+  if (NONORT) {
+    // The pressure correction moves the face-normal velocity: the face's own metric ratio.
+    scale_by_face_ratio(cp, NDIR == 3 ? MFAEPE : NDIR == 1 ? MFANPN : MFAHPH, false);
+  }
   if (cm > 0) {
     if (NDIR == 5) {
       if (p.first) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "assembly/assembly_words.hpp"
+#include "models/multi_fluid/multi_fluid_words.hpp"
 #include "assembly/debug_window.hpp"
 #include "control/diag/diagnostic_prints.hpp"
 #include "control/env/trace.hpp"
@@ -62,8 +63,8 @@ void classify(int32_t n) {
   phase_density = RHO1;
   phase_density_store = KRHO1;
   unit_density = RH1ONE;
-  mfm_first_range = false;  // the multi-fluid model is not part of this build
-  mfm_second_range = false;
+  FLUVAR = MFMON && mfm::IFLU1 > 0 && n >= mfm::IFLU1 && n <= mfm::IFLUN;
+  CVAVAR = MFMON && mfm::ICVA1 > 0 && n >= mfm::ICVA1 && n <= mfm::ICVAN;
   TEM = n == ITEM1 || n == ITEM2;
   ENTH = n == stdvar::H1 || n == stdvar::H2;
   phase_fraction_variable = n >= stdvar::R1 && n <= stdvar::RS;

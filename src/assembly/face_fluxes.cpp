@@ -207,9 +207,11 @@ void lateral_faces(int32_t ngoto, int32_t mphi, bool ph1equ, const LateralFaces&
   const int32_t whole = p.first ? s.whole1 : s.whole2;
   const int32_t face = whole > 0 ? whole_field_slab(whole, 1) : (p.first ? s.face1 : s.face2);
   if (vel <= 0 || face <= 0) return;
-  if (NONORT) body_fitted_unavailable("MLENH fluxes of FLXPH");
+  // Through a non-orthogonal face all three resolutes carry mass: the face-normal combination.
+  // The staggered W cell (NGOTO 3) takes the high slab's own resolute.
+  const int32_t resolute = NONORT && ngoto != 3 ? face_normal_velocity(s.ndir, p.iphs) : vel;
   FLNSEW(ngoto, mphi, face, vel, p.first ? s.add1 : s.add2, s.area,
-         p.first ? s.against1 : s.against2, p.first ? s.along1 : s.along2, vel, MULRHO,
+         p.first ? s.against1 : s.against2, p.first ? s.along1 : s.along2, resolute, MULRHO,
          s.conflag, s.constore);
   copy_to_named(p.first ? s.name1 : s.name2, face);
   if (ngoto == 2 && !reuse_stored_fluxes && IPARAB != s.excluded_iparab) {
@@ -232,7 +234,7 @@ void high_face(int32_t ngoto, int32_t mphi, bool ph1equ) {
     const int32_t whole_copy = p.first ? KW : KW2;
     if (whole_copy > 0) vel = whole_copy;
   }
-  if (NONORT) body_fitted_unavailable("MLENH fluxes of FLXPH");
+  if (NONORT && vel > 0 && !(ngoto == 4 && WHOLEP)) vel = face_normal_velocity(5, p.iphs);
   const int32_t whole = p.first ? I1H : I2H;
   const int32_t carry = whole > 0 ? whole_field_slab(whole, 1) : (mphi == stdvar::R1 ? KCHA : KCHA2);
   int32_t norh = carry;

@@ -15,6 +15,7 @@
 #include "assembly/neighbour_coefficients.hpp"
 #include "assembly/patch_source_words.hpp"
 #include "bfc/body_fitted_assembly_hooks.hpp"
+#include "bfc/geometry_storage.hpp"
 #include "control/diag/diagnostic_prints.hpp"
 #include "control/diag/slab_routines.hpp"
 #include "control/dispatcher.hpp"
@@ -23,7 +24,6 @@
 #include "finegrid/cut_cell_diffusion.hpp"
 #include "finegrid/domain_tables.hpp"
 #include "models/solid_stress/solid_stress.hpp"
-#include "models/turbulence/assembly_model_hooks_standin.hpp"
 #include "models/two_phase/phase_diffusion.hpp"
 #include "models/two_phase/virtual_mass.hpp"
 #include "objects/object_assembly_hooks.hpp"
@@ -103,7 +103,7 @@ void convection_coefficient(Face& f) {
     for (int32_t i = 1; i <= n; ++i) c[i] = 0.5f * (pw[i] + pn[i]);
     int32_t ar = EQUVEL || ONEPHS ? IAHZ : KD1;
     if (LCUTCL) {
-      cut_cell_areas(IZ, 5, KD1);
+      PBCAREA(INDVAR, IZ, AREA_HIGH, KD1);
       ar = KD1;
     }
     const int32_t rho = f.high ? (f.first ? KRHO1H : KRHO2H) : (f.first ? KRHO1 : KRHO2);
@@ -158,7 +158,7 @@ void high_conductance(Face& f) {
   const int32_t n = NXNY;
   int32_t area = IAHZ;
   if (LCUTCL) {
-    cut_cell_areas(IZ, 5, KD1);
+    PBCAREA(INDVAR, IZ, AREA_HIGH, KD1);
     area = KD1;
   }
   float* ah = store(f.ahl);
@@ -337,9 +337,10 @@ void neighbour_values_and_flux(Face& f, int32_t vr) {
     if (f.dbg) PRSLB0(KDRH, "diffusion resolutes from comphl");
   }
   if (NONORT) {
-    body_fitted_item("MHPH", IZSTEP, KD11);
-    MULNXY(f.ahl, KD11);
-    if (f.dbg) PRSLB2(KD11, "multiplying factor", f.ahl, "resulting coeff");
+    // As on the lateral faces, the last slab's high face (the domain boundary) keeps its
+    // conductance for a wall there.
+    if (IZSTEP < NZ) scale_by_face_ratio(f.ahl, MFAHPH);
+    if (f.dbg) PRSLB0(f.ahl, "resulting coeff");
   }
   const int32_t carried = LODFCO[nvar];
   if (carried > 0) {

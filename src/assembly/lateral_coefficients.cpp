@@ -19,6 +19,8 @@
 #include "assembly/neighbour_words.hpp"
 #include "assembly/patch_source_words.hpp"
 #include "bfc/body_fitted_assembly_hooks.hpp"
+#include "bfc/geometry_storage.hpp"
+#include "bfc/body_fitted_slab.hpp"
 #include "control/diag/diagnostic_prints.hpp"
 #include "control/diag/slab_routines.hpp"
 #include "control/dispatcher.hpp"
@@ -115,8 +117,9 @@ void in_line_fluxes(int32_t area) {
   NeighbourPointers& w = neighbour_pointers;
   const int32_t n = NXNY;
   const int32_t s = VVLCTY ? 1 : NY;
-  const int32_t u = MVAR;
-  if (NONORT) body_fitted_item(VVLCTY ? "KVCNO" : "KUCNO", IZ, u);
+  // On a non-orthogonal grid the flux through the staggered cell's faces comes from the
+  // face-normal velocities the slab's flux pass left in KUCNO / KVCNO (of the phase).
+  const int32_t u = NONORT ? face_velocity_store(VVLCTY ? 1 : 3, LTPHS1(INDVAR) ? 1 : 2) : MVAR;
   const int32_t ar = EQUVEL || ONEPHS ? area : KD1;
   const float* pu = store(u);
   const float* pa = store(ar);
@@ -447,7 +450,7 @@ void COMPNS(int32_t n) {
     dir.inm = INS;
   }
   if (LCUTCL) {
-    cut_cell_areas(IZ, NDIREC, KD1);
+    PBCAREA(INDVAR, IZ, NDIREC, KD1);
     w.area = KD1;
   }
   w.cnp = w.cnm = 0;
@@ -792,8 +795,8 @@ void diffusion_part(int32_t nvar, int32_t cp, int32_t h0) {
   NEXTXY(NDIREC + 1, w.difm, w.difp);
   if (!dir.east) F[w.difm + 1] = 0.0f;
   if (NONORT) {
-    body_fitted_item(dir.east ? "MFAEPE" : "MFANPN", IZSTEP, KD11);
-    MULNXY(w.difp, KD11);
+    // In place: KD11 may hold the convection coefficients of the + faces.
+    scale_by_face_ratio(w.difp, dir.east ? MFAEPE : MFANPN);
   }
   int32_t cpp = 0, h0p = 0;
   if (ENTH) {

@@ -297,7 +297,7 @@ void ADDCV(float& sumso, int32_t xyvel, bool addflg, int32_t kapdv) {
     if (traced()) BANNER(2, "ADDCV", 0);
     return;
   }
-  if (e.massor && e.itype != 15 && !mfm_second_range) convect_inflow(c);
+  if (e.massor && e.itype != 15 && !CVAVAR) convect_inflow(c);
   ordinary_source(c);
   // 8. Residual reference.
   if (NEWRH1 && L0TTFL > 0) F[int64_t{L0TTFL} + solved_entry(INDVAR)] += std::fabs(c.totflo);

@@ -6,6 +6,7 @@
 #include "bfc/body_fitted_slab.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "util/slab/slab_combinations.hpp"
 #include "util/slab/slab_primitives.hpp"
 
 namespace braxo {
@@ -31,9 +32,35 @@ void changed_stores(int32_t (&stores)[3]) {
 
 }  // namespace
 
+namespace {
+// Body-fitted: each store of the z-staggered cell is the mean of its item over this slab and the
+// one above (KDSTAG holds the upper slab's record); SLBGET reads this slab's items back.
+struct StaggeredItem {
+  int32_t* store;
+  int32_t item;
+  bool present;
+};
+void body_fitted_staggered(bool next) {
+  const StaggeredItem items[] = {{&IANY, APROJN, NY > 1}, {&KXYAN, ASURFN, NY > 1},
+                                 {&KXYAS, ASURFS, NY > 1}, {&IAEX, APROJE, NX > 1},
+                                 {&KXYAE, ASURFE, NX > 1}, {&KXYAW, ASURFW, NX > 1},
+                                 {&IVOL, VOLUME, true}};
+  for (const StaggeredItem& s : items) {
+    if (!s.present || *s.store <= 0 || !item_stored(s.item)) continue;
+    if (!next) {
+      REDNUM(s.item, IZSTEP, *s.store, NXNY);
+      continue;
+    }
+    if (IZSTEP >= NZ) continue;  // no slab above: the cell is the slab's own
+    REDNUM(s.item, IZSTEP + 1, KDSTAG, NXNY);
+    AVGNXY(*s.store, *s.store, KDSTAG);
+  }
+}
+}  // namespace
+
 void SLBNXT() {
   if (BFC) {
-    body_fitted_unavailable("SLBNXT");
+    body_fitted_staggered(true);
     return;
   }
   const float r = F[KZDZG + IZSTEP] / F[KZDZ + IZSTEP];
@@ -59,7 +86,7 @@ void SLBNXT() {
 
 void SLBGET() {
   if (BFC) {
-    body_fitted_unavailable("SLBGET");
+    body_fitted_staggered(false);
     return;
   }
   if (!saved.held || saved.length != NXNY) return;

@@ -56,6 +56,13 @@ inline bool resolute_debug = false;
 // (3 east, 1 north, 5 high) with the face's metric slabs; NDIR > 0 for velocity resolutes (faces
 // shared with solid cells then carry 0), NDIR < 0 for other fields.
 void MLENH(int32_t OUT, int32_t NDIR, int32_t E, int32_t N, int32_t H, bool DEBUG = false);
+// The face-normal velocity of phase IPHS through face `face` (3 east, 1 north, 5 high) of the
+// current slab: MLENH of the phase's resolute stores into KUCNO, KVCNO or KWCNO (KUCNO2, KVCNO2,
+// KWCNO2 of a second phase with its own velocities). Returns that store, which the in-line
+// convection of U and V reads later in the slab's assembly.
+int32_t face_normal_velocity(int32_t face, int32_t IPHS);
+// That store, as last filled.
+int32_t face_velocity_store(int32_t face, int32_t IPHS);
 // The SYMBFC neighbour term: for I = OFF+1..OFF+NXNY, L(I) += A(I)*B(I), or A(I)*B(I-S+C) where
 // bit K of the whole-field flag word of cell (IZ-1)*NX*NY + S + I is set; solid cells of the
 // current slab are skipped unless HEAT.
@@ -71,8 +78,3 @@ void body_fitted_item_missing(int32_t item, std::string_view routine);
 
 }  // namespace braxo
 
-namespace braxo {
-// The stop of a body-fitted slab routine that this build does not carry yet: writes "body-fitted
-// coordinates are not available" with the routine's name and stops the run (error stop).
-void body_fitted_unavailable(std::string_view routine);
-}  // namespace braxo

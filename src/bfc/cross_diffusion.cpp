@@ -10,12 +10,15 @@
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
 #include "rundata/standard_variables.hpp"
+#include "util/access/flag_bits.hpp"
 #include "util/access/storage_access.hpp"
+#include "util/access/variable_lookup.hpp"
 #include "util/access/work_array_guard.hpp"
 #include "util/messages/diagnostic_prints.hpp"
 #include "util/messages/messages.hpp"
 #include "util/messages/trace.hpp"
 #include "assembly/assembly_kernels.hpp"
+#include "util/slab/slab_combinations.hpp"
 #include "util/slab/slab_primitives.hpp"
 #include "util/slab/slab_words.hpp"
 
@@ -45,19 +48,77 @@ void difference(int32_t out, int32_t phi, int32_t ndir, int32_t stride, int32_t 
   for (int32_t i = 1; i <= NXNYST; ++i) o[i] = o[i] / (TINY + d[i]);
 }
 
+// Slab record `rec` of `item` into store l; an item the term needs but the layout did not store
+// stops the run naming it.
+bool load_item(int32_t item, int32_t rec, int32_t l) {
+  if (!item_stored(item)) {
+    body_fitted_item_missing(item, "BCOMP");
+    return false;
+  }
+  REDNUM(item, rec, l, NXNYST);
+  return true;
+}
+
+// out := (phi - phi at `stride`) / (TINY + slab record `rec` of the distance item), the plain
+// difference of a neighbouring slab's values (KD12 holds the distances meanwhile).
+void slab_gradient(int32_t out, int32_t phi, int32_t stride, int32_t item, int32_t rec) {
+  if (!load_item(item, rec, KD12)) return;
+  float* o = F + out;
+  const float* p = F + phi;
+  const float* d = F + KD12;
+  for (int32_t i = 1; i <= NXNYST; ++i) {
+    const int64_t j = static_cast<int64_t>(i) + stride;
+    const bool inside = stride == NFM || stride == -NFM || j <= NXNYST;
+    o[i] = (inside ? p[i] - p[j] : 0.0f) / (TINY + d[i]);
+  }
+}
+// Column NX takes column NX-1 (not across a cyclic boundary); row NY takes row NY-1.
+void repeat_last_column(int32_t l) {
+  if (!XCYCLE) slab::copy_words(F + l + (NX - 1) * NY, F + l + (NX - 2) * NY, NY);
+}
+void repeat_last_row(int32_t l) {
+  for (int32_t ix = 1; ix <= NX; ++ix) F[l + ix * NY] = F[l + ix * NY - 1];
+}
+
+void repeat_zero_row(int32_t l) {
+  for (int32_t ix = 1; ix <= NX; ++ix) F[l + ix * NY] = 0.0f;
+}
+
 void scalar_terms(int32_t& PE, int32_t& PN, int32_t& PH) {
   const int32_t phi = L0F(INDVAR);
   const bool last = LZLAST || IZSTEP == NZ;
+  // The SYMBFC terms of MLENH also take the gradients of the high (and low) slab.
+  const bool high_slab = SYMBFC && z_present() && IZSTEP < NZ;
   if (x_present()) {
     difference(KD7, phi, 3, NY, KXYDXG);
-    if (!XCYCLE) slab::copy_words(F + KD7 + (NX - 1) * NY, F + KD7 + (NX - 2) * NY, NY);
+    repeat_last_column(KD7);
+    if (high_slab) {
+      slab_gradient(fbfc::KXUF, phi + NFM, NY, DXGPE, IZSTEP + 1);
+      repeat_last_column(fbfc::KXUF);
+    }
   }
   if (y_present()) {
     difference(KD8, phi, 1, 1, KXYDYG);
-    for (int32_t ix = 1; ix <= NX; ++ix) F[KD8 + ix * NY] = F[KD8 + ix * NY - 1];
+    repeat_last_row(KD8);
+    if (high_slab) {
+      slab_gradient(fbfc::KYVF, phi + NFM, 1, DYGPN, IZSTEP + 1);
+      repeat_last_row(fbfc::KYVF);
+    }
   }
   if (z_present() && !last) {
     difference(KD9, phi, 5, NFM, KXYDZG);
+    if (SYMBFC) {
+      if (IZSTEP == NZ - 1) {
+        CPYNXY(fbfc::KYPTH, KD9);
+      } else {
+        slab_gradient(fbfc::KYPTH, phi + NFM, NFM, DZGPH, IZSTEP + 1);
+      }
+      if (IZSTEP < 2) {
+        ZERNXY(fbfc::KZWF);
+      } else {
+        slab_gradient(fbfc::KZWF, phi - NFM, NFM, DZGPH, IZSTEP - 1);
+      }
+    }
   } else {
     ZERNXY(KD9);
   }
@@ -103,19 +164,191 @@ void velocity_terms(int32_t& PE, int32_t& PN, int32_t& PH) {
   }
 }
 
+// ---- Velocity resolutes, SYMBFC -------------------------------------------------------------------
+// The own-direction face term: the resolute against the neighbour's resolute turned onto this
+// cell's direction (the pair items of the neighbour: its G triple against its Cartesian velocity,
+// times its Q), times the mean face area and the neighbour's exchange coefficient over twice the
+// face distance.
+struct PairTerm {
+  const float* q = nullptr;
+  const float* g[3] = {nullptr, nullptr, nullptr};
+  const float* c[3] = {nullptr, nullptr, nullptr};
+  float turn(int32_t i) const {  // G . C times Q of cell i (0-based)
+    float dot = 0.0f;
+    for (int32_t d = 0; d < 3; ++d)
+      if (g[d] != nullptr && c[d] != nullptr) dot += g[d][i] * c[d][i];
+    return dot * q[i];
+  }
+};
+struct PairBuffers {
+  std::vector<float> b[6];
+};
+PairBuffers pair_buffers;
+// The pair of slab rec (Q item, G triple) with the Cartesian velocity of the phase at slab dz
+// from IZSTEP; `ok` false after a stop for an item not stored.
+PairTerm pair_term(int32_t q_item, int32_t g_item, int32_t rec, int32_t dz, bool& ok) {
+  PairTerm t;
+  const int32_t phase = LTPHS1(INDVAR) ? 1 : 2;
+  const int32_t numbers[3] = {phase == 1 ? NUCRT : NU2CR, phase == 1 ? NVCRT : NV2CR,
+                              phase == 1 ? NWCRT : NW2CR};
+  for (auto& b : pair_buffers.b) b.resize(static_cast<size_t>(NXNYST));
+  t.q = item_slab(q_item, rec, pair_buffers.b[0].data());
+  if (t.q == nullptr) {
+    body_fitted_item_missing(q_item, "BCOMP");
+    ok = false;
+    return t;
+  }
+  for (int32_t d = 0; d < 3; ++d) {
+    if (numbers[d] <= 0) continue;
+    t.c[d] = F + L0F(numbers[d]) + static_cast<int64_t>(dz) * NFM + 1;
+    t.g[d] = item_slab(g_item + d, rec, pair_buffers.b[1 + d].data());
+  }
+  ok = true;
+  return t;
+}
+
+bool solid_cell(int64_t w) { return w >= 1 && w <= NXNYNZ && LWSLD(static_cast<int32_t>(w)); }
+
+// Copies of the in-slab face slabs that the own-direction term does not replace, with the
+// boundary lines zeroed.
+void copy_zeroed(int32_t out, int32_t in, bool last_row, bool last_column) {
+  CPYNXY(out, in);
+  if (last_row) repeat_zero_row(out);
+  if (last_column && !XCYCLE) slab::fill_words(F + out + (NX - 1) * NY, 0.0f, NY);
+}
+
+void symmetric_u(int32_t& PE, int32_t& PN, int32_t& PH, bool last) {
+  const int32_t iz = IZSTEP;
+  bool ok = false;
+  const PairTerm t = pair_term(VDIVXE, UCRVYE, iz, 0, ok);
+  if (!ok || !load_item(UDIVZN, iz, KD9)) return;
+  const float* u = F + L0F(INDVAR) + 1;
+  const float* area = F + IAEX + 1;
+  const float* gam = F + KGAM + 1;
+  const float* dq = F + KD9 + 1;
+  float* out = F + KD7 + 1;
+  const int64_t base = static_cast<int64_t>(iz - 1) * NXNYST;
+  for (int32_t ix = 1; ix <= NX; ++ix) {
+    const int32_t east = ix < NX ? ix + 1 : 1, east2 = east < NX ? east + 1 : 1;
+    for (int32_t iy = 1; iy <= NY; ++iy) {
+      const int32_t i = iy - 1 + (ix - 1) * NY, e = iy - 1 + (east - 1) * NY;
+      const float turned = u[e] - t.turn(e);
+      float v = (u[i] - turned) / (TINY + dq[i]);
+      v = 0.5f * (0.5f * (area[i] + area[e])) * v * gam[e];
+      const int64_t e2 = base + iy + (east2 - 1) * NY;
+      if (solid_cell(base + i + 1) || solid_cell(e2)) v = 0.0f;
+      if (!XCYCLE && ix >= NX - 1) v = 0.0f;
+      out[i] = v;
+    }
+  }
+  PE = KD7;
+  if (y_present()) {
+    copy_zeroed(KD8, KDRN, true, true);
+    PN = KD8;
+  }
+  if (z_present() && !last) {
+    // The U control volume is the cell and its east neighbour.
+    FACAVG(3, KD12, KDRH);
+    if (!XCYCLE) slab::fill_words(F + KD12 + (NX - 1) * NY, 0.0f, NY);
+    PH = KD12;
+  }
+}
+
+void symmetric_v(int32_t& PE, int32_t& PN, int32_t& PH, bool last) {
+  const int32_t iz = IZSTEP;
+  bool ok = false;
+  const PairTerm t = pair_term(VDIVXN, VCRVXE, iz, 0, ok);
+  if (!ok || !load_item(VDIVZE, iz, KD9)) return;
+  const float* v = F + L0F(INDVAR) + 1;
+  const float* area = F + IANY + 1;
+  const float* gam = F + KGAM + 1;
+  const float* dq = F + KD9 + 1;
+  float* out = F + KD8 + 1;
+  const int64_t base = static_cast<int64_t>(iz - 1) * NXNYST;
+  for (int32_t ix = 1; ix <= NX; ++ix)
+    for (int32_t iy = 1; iy <= NY; ++iy) {
+      const int32_t i = iy - 1 + (ix - 1) * NY;
+      if (iy >= NY - 1) {
+        out[i] = 0.0f;
+        continue;
+      }
+      const int32_t n = i + 1;
+      float r = (v[i] - (v[n] - t.turn(n))) * (0.5f * (area[i] + area[n]));
+      r = gam[n] * r / (TINY + 2.0f * dq[i]);
+      if (solid_cell(base + i + 1) || solid_cell(base + i + 3)) r = 0.0f;
+      out[i] = r;
+    }
+  PN = KD8;
+  if (x_present()) {
+    copy_zeroed(KD7, KDRE, true, true);
+    PE = KD7;
+  }
+  if (z_present() && !last) {
+    // The V control volume is the cell and its north neighbour.
+    FACAVG(1, KD12, KDRH);
+    repeat_zero_row(KD12);
+    PH = KD12;
+  }
+}
+
+void symmetric_w(int32_t& PE, int32_t& PN, int32_t& PH, bool last) {
+  const int32_t iz = IZSTEP;
+  if (x_present()) {
+    copy_zeroed(KD7, KDRE, false, true);
+    PE = KD7;
+  }
+  if (y_present()) {
+    copy_zeroed(KD8, KDRN, true, false);
+    PN = KD8;
+  }
+  if (!z_present() || last) return;
+  PH = KD12;
+  if (iz == NZ - 1) {
+    ZERNXY(KD12);
+    return;
+  }
+  bool ok = false;
+  const PairTerm t = pair_term(VDIVXH, WCRVYE, iz + 1, 1, ok);
+  if (!ok || !load_item(APROJH, iz + 1, KD9) || !load_item(VDIVZH, iz, KDSTAG)) return;
+  const float* w = F + L0F(INDVAR) + 1;
+  const float* wh = w + NFM;
+  const float* area = F + IAHZ + 1;
+  const float* area_h = F + KD9 + 1;
+  const float* gam_h = F + KGAMH + 1;
+  const float* dq = F + KDSTAG + 1;
+  float* out = F + KD12 + 1;
+  const bool solids = SOLIDM || SOLIDN;
+  const int64_t high = static_cast<int64_t>(iz) * NXNYST;
+  for (int32_t i = 0; i < NXNYST; ++i) {
+    float r = (w[i] - (wh[i] - t.turn(i))) * (area[i] + area_h[i]) / 2.0f;
+    r = gam_h[i] * r / (TINY + 2.0f * dq[i]);
+    if (solids && solid_cell(high + i + 1)) r = 0.0f;
+    out[i] = r;
+  }
+}
+
+void symmetric_velocity_terms(int32_t& PE, int32_t& PN, int32_t& PH) {
+  const bool last = LZLAST || IZSTEP == NZ;
+  if (UVLCTY) {
+    symmetric_u(PE, PN, PH, last);
+  } else if (VVLCTY) {
+    symmetric_v(PE, PN, PH, last);
+  } else {
+    symmetric_w(PE, PN, PH, last);
+  }
+}
+
 }  // namespace
 
 void BCOMP(int32_t& PE, int32_t& PN, int32_t& PH) {
   NAMSUB = "BCOMP";
   const bool debug = DBGPHI[INDVAR] && DBCOMP && IZDB1 <= IZSTEP && IZSTEP <= IZDB2;
   if (debug) BANNER(1, "bcomp", INDVAR);
-  if (SYMBFC) {
-    body_fitted_unavailable("BCOMP SYMBFC");
-    return;
-  }
   const bool velocity = (UVLCTY && x_present()) || (VVLCTY && y_present()) ||
                         (WVLCTY && z_present());
-  if (velocity) {
+  if (velocity && SYMBFC) {
+    symmetric_velocity_terms(PE, PN, PH);
+  } else if (velocity) {
     velocity_terms(PE, PN, PH);
   } else {
     scalar_terms(PE, PN, PH);

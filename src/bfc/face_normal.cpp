@@ -226,4 +226,22 @@ void MLENH(int32_t OUT, int32_t NDIR, int32_t E, int32_t N, int32_t H, bool DEBU
   NAMSUB = "mlenh";
 }
 
+int32_t face_velocity_store(int32_t face, int32_t IPHS) {
+  using namespace fbfc;
+  const int32_t second = face == 3 ? KUCNO2 : face == 1 ? KVCNO2 : KWCNO2;
+  if (IPHS != 1 && !EQUVEL && second > 0) return second;
+  return face == 3 ? KUCNO : face == 1 ? KVCNO : KWCNO;
+}
+
+int32_t face_normal_velocity(int32_t face, int32_t IPHS) {
+  using namespace fbfc;
+  const int32_t out = face_velocity_store(face, IPHS);
+  if (IPHS == 1 || EQUVEL) {
+    MLENH(out, face, URSM, VRSM, WRSM);
+  } else {
+    MLENH(out, face, KURES2, KVRES2, KWRES2);
+  }
+  return out;
+}
+
 }  // namespace braxo

@@ -403,10 +403,6 @@ void BPHI(int32_t ITEM, int32_t REC, int32_t OUT, int32_t A, int32_t B, int32_t 
 void BCURVE(int32_t NDIREC, bool DEBUG) {
   if (DEBUG) BANNER(1, "bcurve", NDIREC);
   XCYCLE = KZXCY > 0 && F[int64_t{KZXCY} + IZSTEP] != 0.0f;
-  if (SYMBFC) {
-    body_fitted_unavailable("BCURVE SYMBFC");
-    return;
-  }
   const int32_t phase = LTPHS1(INDVAR) ? 1 : 2;
   UVWRES(phase, 1);
   const Stores s = stores_of(phase);
@@ -414,9 +410,9 @@ void BCURVE(int32_t NDIREC, bool DEBUG) {
   // A high or low neighbour that does not exist has no value to give.
   if ((NDIREC == 5 && IZSTEP >= NZ) || (NDIREC == 6 && IZSTEP <= 1)) {
     ZERNXY(KD7);
-    return;
-  }
-  if (UVLCTY) {
+  } else if (SYMBFC) {
+    symmetric_neighbour_resolutes(NDIREC, phase, s.um, s.vm, s.wh, s.wl);
+  } else if (UVLCTY) {
     u_equation(NDIREC, s, UUP, k);
   } else if (VVLCTY) {
     v_equation(NDIREC, s, VUP, k);

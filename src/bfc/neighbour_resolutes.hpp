@@ -15,6 +15,12 @@ namespace braxo {
 // WVLCTY). Re-sets XCYCLE for the slab and refreshes the resolute stores first.
 void BCURVE(int32_t NDIREC, bool DEBUG);
 
+// The SYMBFC form of BCURVE's values for NDIREC, phase `phase`: cross-direction neighbours from
+// the face-blended Cartesian velocities, own-direction ones from the resolute stores um (U), vm
+// (V), wh and wl (the high and low W) with the turn between the two cells.
+void symmetric_neighbour_resolutes(int32_t NDIREC, int32_t phase, int32_t um, int32_t vm,
+                                   int32_t wh, int32_t wl);
+
 // OUT := sum over the directions with more than one cell of item(ITEM+d-1)[REC] * (A, B, C)[d];
 // an item that is not stored makes OUT a plain copy of that direction's velocity, replacing what
 // was summed so far. LABEL heads the debug print.

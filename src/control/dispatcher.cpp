@@ -17,6 +17,7 @@
 #include "control/stop.hpp"
 #include "gbfc/collocated_entries.hpp"
 #include "models/particles/particle_tracker.hpp"
+#include "models/multi_fluid/multi_fluid.hpp"
 #include "models/patches/patch_models.hpp"
 #include "models/radiation/luxomere_walls.hpp"
 #include "models/special/plates_density_jumps.hpp"
@@ -24,7 +25,6 @@
 #include "models/two_phase/algebraic_slip.hpp"
 #include "models/two_phase/free_surface.hpp"
 #include "models/turbulence/reynolds_stress/reynolds_stress.hpp"
-#include "models/turbulence/turbulence_models.hpp"
 #include "models/two_phase/liquid_height.hpp"
 #include "multiblock/unstructured_models.hpp"
 #include "objects/moving_blockages.hpp"
@@ -92,9 +92,8 @@ bool monitor_step() { return ISTEP == FSTEP || (NPRMNT != 0 && ISTEP % NPRMNT ==
 // Group 1 section 1: the flags of the run, the monitor's start and the field look-ups.
 void run_start() {
   state.coupled_hooks = CCV || CCM || GCV;
-  state.multi_fluid = false;
-  for (int32_t ip = 1; ip <= patch_count(); ++ip)
-    state.multi_fluid = state.multi_fluid || NAMPAT[ip] == "MICROMIX";
+  MFMON = false;
+  for (int32_t ip = 1; ip <= patch_count(); ++ip) MFMON = MFMON || NAMPAT[ip] == "MICROMIX";
   if (some_patch_begins("KINEV")) kinev_object_count = 0;
   state.monitor = false;
   if (IGRFON < 0) {
@@ -105,7 +104,7 @@ void run_start() {
     GXMONI();
     state.monitor = TSTSWP != 1;
   }
-  if (state.multi_fluid) GXMFM();
+  if (MFMON) GXMFM();
   if (LSG[50]) TRAKON();
   state.moving_grid = !STEADY && (U1AD != 0.0f || V1AD != 0.0f || W1AD != 0.0f || SETBFC);
   state.coni = state.conj = state.conk = state.volu = 0;
@@ -164,7 +163,7 @@ void moving_grid_volumes() {
 
 // Group 13: sources of a patch.
 void sources(int32_t section) {
-  if (state.multi_fluid) GXMFM();
+  if (MFMON) GXMFM();
   if (INDVAR == stdvar::R1) {
     INDVAR = 1;
   } else if (INDVAR == stdvar::R2 || INDVAR == stdvar::RS) {
@@ -221,7 +220,7 @@ void cycle_stage(int32_t section) {
       if (FDFSOL) GXFDFS();
       if (MOVBFC) moving_grid_volumes();
       if (LSG[50]) TRAKON();
-      if (state.multi_fluid) GXMFM();
+      if (MFMON) GXMFM();
       break;
     case 4:
       if (ISWEEP == 1 && ILTLS > 0 && LITHYD == 1 && state.length_scale &&
@@ -243,7 +242,7 @@ void cycle_stage(int32_t section) {
       }
       break;
     case 5:
-      if (state.multi_fluid) GXMFM();
+      if (MFMON) GXMFM();
       if (state.monitor) GXMONI();
       break;
     case 6:
@@ -290,7 +289,7 @@ void built_in_work(int32_t group, int32_t section) {
       } else if (section == 3) {
         if (MIGL) MIGGR(1, 3);
         chain({.hol = true, .surf = true, .aslp = true, .rstm = true});
-        if (state.multi_fluid) GXMFM();
+        if (MFMON) GXMFM();
       }
       break;
     case 8:
@@ -305,7 +304,7 @@ void built_in_work(int32_t group, int32_t section) {
       } else if (section == 12) {
         chain({.surf = true, .rstm = true});
       } else if (section == 13) {
-        if (state.multi_fluid) GXMFM();
+        if (MFMON) GXMFM();
       }
       break;
     case 11:

@@ -24,7 +24,6 @@ inline void (*talpex_entry)() = nullptr;
 // run (that call point comes first in every run), the monitor flag at each start of a time step.
 struct DispatcherState {
   bool coupled_hooks = false;  // CCV, CCM or GCV: the coupled methods' hooks are called
-  bool multi_fluid = false;    // a patch is named "MICROMIX"
   bool moving_grid = false;    // a transient run whose grid moves (U1AD, V1AD, W1AD, SETBFC)
   bool monitor = false;        // the graphical monitor runs in this time step
   bool length_scale = false;   // set at each slab's start, used once by the iteration's start

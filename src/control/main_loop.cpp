@@ -21,7 +21,6 @@
 #include "finegrid/domain_services.hpp"
 #include "finegrid/fine_grid_entry.hpp"
 #include "formula/stored_values.hpp"
-#include "models/turbulence/turbulence_models.hpp"
 #include "models/two_phase/phase_fractions.hpp"
 #include "multiblock/unstructured_models.hpp"
 #include "objects/moving_blockages.hpp"
@@ -776,7 +775,7 @@ int32_t inter_phase_pair(int32_t m) {
 bool cartesian_velocities_due() {
   const bool potential = POTVEL && INDVAR >= 1 && INDVAR <= NPHI && NAME[INDVAR] == "POT ";
   return (INDVAR == stdvar::P1 || INDVAR == stdvar::R1 || INDVAR == stdvar::R2 || potential) &&
-         multiple(ISWSTP, NCRT);
+         (SYMBFC || multiple(ISWSTP, NCRT));
 }
 
 int MAIN2() {

@@ -12,7 +12,6 @@
 #include "control/main_loop_words.hpp"
 #include "control/setup_switches.hpp"
 #include "control/solution_cycle_entries.hpp"
-#include "models/turbulence/turbulence_models.hpp"
 #include "models/two_phase/interphase_coupling.hpp"
 #include "multiblock/unstructured_models.hpp"
 #include "util/slab/phase_mass.hpp"

@@ -1,6 +1,6 @@
-// Stand-in for the cut-cell and moving-object terms of the coefficient assembly until the object
-// code is built. They are reached only with cut cells (LCUTCL) or motion-file objects (LKINEV):
-// each records its call and stops the run with "<name> is not built yet".
+// Stand-in for the moving-object term of the coefficient assembly until the moving objects are
+// built. It is reached only with motion-file objects (LKINEV): it records its call and stops the
+// run with "LIMBVH is not built yet".
 #pragma once
 
 #include <cstdint>
@@ -9,8 +9,6 @@
 
 namespace braxo {
 
-// The coefficients and sources of variable N in the cut cells of slab IZ.
-inline void PBCVAL(int32_t, int32_t) { MODEL_NOT_BUILT("PBCVAL"); }
 // The velocity of the moving objects imposed in the cells they occupy.
 inline void LIMBVH(int32_t) { MODEL_NOT_BUILT("LIMBVH"); }
 

@@ -53,7 +53,4 @@ struct ObjectList {
 };
 inline constexpr ObjectList object_list{};
 
-// The open (cut-cell) areas of face K of slab IZ into slab L: no cut cells, nothing written.
-inline void PBCAREA(int32_t /*domain*/, int32_t /*iz*/, int32_t /*k*/, int32_t /*l*/) {}
-
 }  // namespace braxo

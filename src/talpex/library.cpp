@@ -26,7 +26,6 @@
 #include "models/cvd/deposition.hpp"
 #include "models/radiation/surface_radiation.hpp"
 #include "models/patches/patch_models.hpp"
-#include "models/turbulence/turbulence_models.hpp"
 #include "models/two_phase/interphase_forces.hpp"
 #include "models/two_phase/lift_force.hpp"
 #include "platform/recio/recio.hpp"

@@ -245,7 +245,6 @@ TEST_F(CoefficientAssembly, AbsentFacilitiesAreReachedOnlyWithTheirSwitches) {
   };
   const Case cases[] = {
       {"LIMBVH", [] { LKINEV = true; }},
-      {"PBCVAL", [] { LCUTCL = true; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

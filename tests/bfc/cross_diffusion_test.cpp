@@ -74,6 +74,20 @@ TEST_F(CrossDiffusion, LinearScalarOnShearedAndTurnedGrids) {
   expect_face_fluxes();
 }
 
+// With SYMBFC the face terms also take the neighbouring cells' and slabs' gradients (MLENH's
+// symmetric terms, fed by BCOMP with the high and low slabs' gradients).
+TEST_F(CrossDiffusion, LinearScalarWithTheSymmetricTerms) {
+  SYMBFC = true;
+  sheared_box(4);
+  expect_face_fluxes();
+  TearDown();
+  SetUp();
+  SYMBFC = true;
+  turned_box(4, 3, 4, turn(1, 1, 1, 40));
+  expect_face_fluxes();
+  SYMBFC = false;
+}
+
 TEST_F(CrossDiffusion, VelocityFaceSlabsNarrowDirectionsAndTheLastSlab) {
   turned_box(2, 3, 3, turn(0, 0, 1, 30));
   UVLCTY = true;

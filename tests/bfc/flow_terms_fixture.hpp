@@ -79,17 +79,34 @@ class FlowTerms : public BodyFitted {
 
   // A box of nx*ny*nz cells of size 0.5 x 0.25 x 0.4, turned by r.
   void turned_box(int32_t nx, int32_t ny, int32_t nz, const Mat& r) {
+    corner_box(nx, ny, nz, [&](int32_t i, int32_t j, int32_t k, float* p) {
+      const double q[3] = {0.5 * (i - 1), 0.25 * (j - 1), 0.4 * (k - 1)};
+      for (int c = 0; c < 3; ++c)
+        p[c] = static_cast<float>(r[c][0] * q[0] + r[c][1] * q[1] + r[c][2] * q[2]);
+    });
+  }
+  // An nx*ny*nz grid with the variables, its geometry from corner(i, j, k, p); slab 1 current.
+  template <class Corner>
+  void corner_box(int32_t nx, int32_t ny, int32_t nz, Corner corner) {
     variables();
     grid(nx, ny, nz);
     NONORT = true;
     lay_out();
     whole_field_stores();
-    set_corners_and_geometry([&](int32_t i, int32_t j, int32_t k, float* p) {
-      const double q[3] = {0.5 * (i - 1), 0.25 * (j - 1), 0.4 * (k - 1)};
-      for (int c = 0; c < 3; ++c)
-        p[c] = static_cast<float>(r[c][0] * q[0] + r[c][1] * q[1] + r[c][2] * q[2]);
-    });
+    set_corners_and_geometry(corner);
     to_slab(1);
+  }
+  // A sector of a ring: x along the radius (r from 1 in steps of 0.3), y along the angle (steps
+  // of 0.25 rad), z along the axis (steps of 0.4); the y lines turn from cell to cell. With
+  // `around_x` x runs clockwise along the angle and y along the radius: the x lines turn.
+  void bent_box(int32_t nx, int32_t ny, int32_t nz, bool around_x = false) {
+    corner_box(nx, ny, nz, [&](int32_t i, int32_t j, int32_t k, float* p) {
+      const double r = around_x ? 1.0 + 0.3 * (j - 1) : 1.0 + 0.3 * (i - 1);
+      const double t = around_x ? -0.25 * (i - 1) : 0.25 * (j - 1);
+      p[0] = static_cast<float>(r * std::cos(t));
+      p[1] = static_cast<float>(r * std::sin(t));
+      p[2] = static_cast<float>(0.4 * (k - 1));
+    });
   }
   // The generator's box sheared by s = 0.5 (north lines at y = 0.5 x + ...), 4 x 3 x nz cells.
   void sheared_box(int32_t nz = 2) {
@@ -115,15 +132,24 @@ class FlowTerms : public BodyFitted {
       for (int32_t ix = 1; ix <= NX; ++ix)
         for (int32_t iy = 1; iy <= NY; ++iy) {
           double u[3] = {0, 0, 0};
+          // A component of an absent direction is not stored (a flat grid has no z parts).
           for (int c = 0; c < 3; ++c) {
-            u[0] += v[c] * at(UNIVEE + c, iz, ix, iy);
-            u[1] += v[c] * at(UNIVNE + c, iz, ix, iy);
-            u[2] += v[c] * at(UNIVHE + c, iz, ix, iy);
+            const int32_t triple[3] = {UNIVEE, UNIVNE, UNIVHE};
+            for (int d = 0; d < 3; ++d)
+              if (item_stored(triple[d] + c)) u[d] += v[c] * at(triple[d] + c, iz, ix, iy);
           }
           cell(stdvar::U1, iz, ix, iy) = static_cast<float>(u[0]);
           cell(stdvar::V1, iz, ix, iy) = static_cast<float>(u[1]);
           cell(stdvar::W1, iz, ix, iy) = static_cast<float>(u[2]);
         }
+  }
+
+  // The Cartesian-velocity stores := the uniform v in every slab.
+  static void uniform_cartesian(const std::array<double, 3>& v) {
+    for (int32_t iz = 1; iz <= NZ; ++iz)
+      for (int32_t ix = 1; ix <= NX; ++ix)
+        for (int32_t iy = 1; iy <= NY; ++iy)
+          for (int c = 0; c < 3; ++c) cell(kUcrt + c, iz, ix, iy) = static_cast<float>(v[c]);
   }
 
   // The vector area of face `face` (3 east, 1 north, 5 high) of cell (ix, iy, iz) from its

@@ -66,6 +66,14 @@ TEST_F(Neighbours, UniformFlowOnTurnedAndShearedGrids) {
   SetUp();
   sheared_box(3);
   expect_uniform_neighbours();
+  TearDown();
+  SetUp();
+  bent_box(4, 5, 3);
+  expect_uniform_neighbours();
+  TearDown();
+  SetUp();
+  bent_box(5, 4, 3, true);
+  expect_uniform_neighbours();
 }
 
 // Estimates on one row of five columns: face values f(ix) of the east faces.

@@ -106,8 +106,8 @@ TEST_F(Dispatcher, ModelsOfTheCallPoints) {
       {"chain: ASLP at 1,2", [] { ASLP = true; }, 1, 2, {}, "gxaslp"},
       {"1,2: the derivatives of RSTM before the chain (GXASLP last)",
        [] { ASLP = RSTM = true; }, 1, 2, {}, "gxaslp"},
-      {"1,1: the multi-fluid model, then the chain without ASLP", [] { ASLP = RSTM = true; }, 1,
-       1, {"GXMFM"}, "gxrstm"},
+      {"1,1: the multi-fluid model (no population: the four-fluid variant), then the chain "
+       "without ASLP", [] { ASLP = RSTM = true; }, 1, 1, {}, "gxrstm"},
       {"8,12: SURF, else RSTM", [] { SURF = RSTM = true; }, 8, 12, {}, "gxsurf"},
       {"8,12: RSTM", [] { RSTM = true; }, 8, 12, {}, "gxrstm"},
       {"19,4: the derivatives, then the model", [] { RSTM = true; }, 19, 4, {}, "gxrstm"},
@@ -149,10 +149,10 @@ TEST_F(Dispatcher, AModelSwitchedOnThatIsNotBuiltStopsTheRun) {
   not_built_record_only = false;
   IMAIN = 1;
   NRUN = 2;  // runs left: the stop unwinds to the run loop
-  name_patches({"MICROMIX"});
+  CCV = true;  // the Cartesian-velocity option's hooks
   EXPECT_THROW(GR(1, 1), RunStop);
-  EXPECT_TRUE(window_has("GXMFM is not built yet"));
-  EXPECT_EQ(calls(), std::vector<std::string>{"GXMFM"});  // TALPEX is not reached
+  EXPECT_TRUE(window_has("GXCCV is not built yet"));
+  EXPECT_EQ(calls(), std::vector<std::string>{"GXCCV"});  // TALPEX is not reached
 }
 
 TEST_F(Dispatcher, MonitorRunsAtTheFirstStepAndEveryNprmntStep) {

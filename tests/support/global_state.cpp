@@ -35,6 +35,7 @@
 #include "control/version.hpp"
 #include "finegrid/cut_cell_register.hpp"
 #include "finegrid/domain_tables.hpp"
+#include "models/multi_fluid/multi_fluid_words.hpp"
 #include "models/solid_stress/solid_stress_words.hpp"
 #include "util/fieldfn/second_order_weights.hpp"
 #include "models/radiation/luxomere_walls.hpp"
@@ -154,7 +155,7 @@ void reset_global_state() {
   for (Logical* flag : {&IZEQ1, &SOLIDM, &SOLIDL, &SOLIDN, &WVLCTY, &STAG, &VELCTY, &ENTH,
                         &TWOPHS, &CONV, &diffusion_or_convection, &not_point_by_point,
                         &phase_fraction_variable, &partner_done, &GETDVL,
-                        &mfm_first_range, &mfm_second_range, &assembly_debug, &unit_density,
+                        &FLUVAR, &CVAVAR, &assembly_debug, &unit_density,
                         &slab_step_debug, &slab_shift_debug, &ENUFIT, &ENUFSW,
                         &print_suppressed, &TSTSLD, &MULRHO, &PARHI})
     *flag = false;
@@ -334,6 +335,7 @@ void reset_global_state() {
   NOSHFT = SOLIDM = SOLIDN = false;
   NDIREC = 0;
   solid_stress::reset_words();
+  mfm::reset_words();
   XRAT = YRAT = 1.0f;
   ZZW = 0.0f;
   ENUFSW = false;

@@ -30,10 +30,6 @@ BrxdatRun& steady_run(BrxdatFile& file, const char* title, int nx, int ny, int n
   return run;
 }
 
-namespace {
-
-// Pressure and the two in-plane velocities solved; the velocities relaxed by a false time step.
-// The run carries 15 variables, so that the enthalpy words name variables 14 and 15.
 void flow_variables(BrxdatRun& run, double dtfals) {
   run.set("NPHI", 15);
   run.variable(1, "P1").set("ISLN", 6).set("LITER", 50).set("ENDIT", 1.0e-3).set("IPRN", 14);
@@ -41,14 +37,12 @@ void flow_variables(BrxdatRun& run, double dtfals) {
   run.variable(5, "V1").set("ISLN", 6).set("LITER", 10).set("DTFALS", dtfals).set("IPRN", 14);
 }
 
-// Enthalpy H1 with cp = 1, so that it stands for the temperature; Prandtl number pr.
+
 void temperature(BrxdatRun& run, double pr, int iterms) {
   run.set("CP1", 1.0);
   run.variable(14, "H1").set("ISLN", 6).set("LITER", 20).set("PRNDTL", pr).set("IPRN", 14)
       .set("ITERMS", iterms);
 }
-
-}  // namespace
 
 BrxdatFile lid_cavity(int n, double re, CavitySolution solution) {
   BrxdatFile file;

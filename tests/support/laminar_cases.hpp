@@ -14,6 +14,12 @@ namespace braxo::testing_support {
 // references chosen by the solver (RESFAC 1E-5), the fields saved at the end, the field print
 // of the last sweep over the whole grid; the enthalpies of the two phases are variables 14, 15.
 BrxdatRun& steady_run(BrxdatFile& file, const char* title, int nx, int ny, int nz);
+// Pressure and the two in-plane velocities solved; the velocities relaxed by a false time step.
+// The run carries 15 variables, so that the enthalpy words name variables 14 and 15.
+void flow_variables(BrxdatRun& run, double dtfals);
+// Enthalpy H1 with cp = 1, so that it stands for the temperature; Prandtl number pr, terms
+// ITERMS iterms.
+void temperature(BrxdatRun& run, double pr, int iterms);
 
 // How the square cavity's equations are solved: the false time step of the velocities (s) and
 // the iterations of the pressure correction per sweep. The example keeps the defaults; the

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "support/application_cases.hpp"
+#include "support/body_fitted_cases.hpp"
 #include "support/brxdat_writer.hpp"
 #include "support/case_directory.hpp"
 #include "support/case_result.hpp"
@@ -28,6 +29,7 @@
 #include "support/example_files.hpp"
 #include "support/kinetics_cases.hpp"
 #include "support/laminar_cases.hpp"
+#include "support/multi_fluid_cases.hpp"
 #include "support/nox_cases.hpp"
 #include "support/particle_cases.hpp"
 #include "support/radiation_cases.hpp"
@@ -103,6 +105,10 @@ const ExampleCase kExamples[] = {
      0x57f6f8d438772b01ull, 0x3e1f86a4f9035e0cull},
     {"developed_duct", [] { return developed_duct(); },
      0x666ee0fe9183d9edull, 0x871f6be48c6a759cull},
+    {"bfc_cavity", [] { return bfc_cavity(); },
+     0x14ee5f68ed48dd9aull, 0x36ef6b1f6fa5d16full, [] { return bfc_cavity_files(); }},
+    {"bfc_annulus", [] { return bfc_annulus(); },
+     0xa0620b5b20741b1full, 0x86eccee5f4674d8full, [] { return bfc_annulus_files(); }},
     {"electrolytic_column", [] { return electrolytic_column(); },
      0xb105706a41cfbc33ull, 0xcfda340ca57d4845ull, electrolytic_column_files},
     {"rsm_channel", [] { return rsm_channel(); },
@@ -117,7 +123,9 @@ const ExampleCase kExamples[] = {
      0x999d3f821cf6e0f2ull, 0xf69d2b6342b93508ull, sloshing_tank_files},
     {"scrs_mixing_layer", [] { return scrs_mixing_layer(); },
      0xc3a93c46dd129a6cull, 0xa878ed030026baefull,
-     [] { return CaseFiles{{"q1", mixing_layer_q1()}}; }}};
+     [] { return CaseFiles{{"q1", mixing_layer_q1()}}; }},
+    {"mfm_mixing", mfm_mixing,
+     0xa46aed5d4ee94b68ull, 0xf67fead5d13c8c08ull}};
 
 uint64_t fnv1a(std::string_view bytes) {
   uint64_t h = 14695981039346656037ull;

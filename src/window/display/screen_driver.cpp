@@ -203,6 +203,10 @@ void poll_input(std::span<int32_t> IDATA, std::span<float> X, std::span<float> Y
   set_element_of(CDATA, 1, static_cast<char>(key & 0xFF));
 }
 
+// The request with which a display dumps the current picture (the population display's "D"):
+// saved like request 0, so that the dump it names is written.
+constexpr int32_t SHOW_DUMP = 6;
+
 // Function 21: the image file named in CDATA, saved from the picture or drawn into it.
 void image_file(std::span<int32_t> IDATA, std::span<float> X, std::span<float> Y,
                 std::span<char> CDATA, int32_t NC, int32_t& ISTAT) {
@@ -242,7 +246,7 @@ void image_file(std::span<int32_t> IDATA, std::span<float> X, std::span<float> Y
   if (request == 2) {
     if (!sys::file_exists(name)) return;
     DrawImageFileF(name, length, x1, y2, x2, y1);
-  } else if (request == 0 || request == 1) {
+  } else if (request == 0 || request == 1 || request == SHOW_DUMP) {
     std::string background(12, ' ');
     float r = 0.0f;
     int32_t i = 0;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "control/stop.hpp"
-#include "models/turbulence/turbulence_models.hpp"
+#include "models/multi_fluid/multi_fluid.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/fieldfile/dump_control.hpp"
@@ -258,9 +258,7 @@ void monitor_panel() {
 }
 
 void MONNSP() {
-  bool multi_fluid = false;
-  for (int32_t ip = 1; ip <= NUMPAT; ++ip) multi_fluid = multi_fluid || NAMPAT[ip] == "MICROMIX";
-  if (multi_fluid) {
+  if (MFMON) {
     ScopedWord<int32_t> group(IGR, 21);
     GXMFM();
     return;

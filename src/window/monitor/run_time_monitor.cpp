@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "control/env/settings_files.hpp"
+#include "models/multi_fluid/multi_fluid_words.hpp"
 #include "control/env/settings_ini.hpp"
 #include "control/main_loop_words.hpp"
 #include "control/print_control.hpp"
@@ -40,12 +41,6 @@ MonitorState& m = monitor;
 bool table_variable(int32_t v) {
   if (IPRN[v] % 11 != 0) return false;
   return !(CCM && v >= 3 && v <= 8);
-}
-
-bool multi_fluid_active() {
-  for (int32_t ip = 1; ip <= NUMPAT; ++ip)
-    if (NAMPAT[ip] == "MICROMIX") return true;
-  return false;
 }
 
 void read_switch(std::string_view key, bool& value) {
@@ -219,7 +214,7 @@ void update() {
 }
 
 void end_of_run() {
-  if (multi_fluid_active()) {
+  if (MFMON) {
     MONNSP();
   } else {
     MONFRM(m.KSAMP, m.sweep, m.zplanes, m.time);

@@ -1,6 +1,7 @@
-// The stops of the body-fitted slab routines: a term that needs an item the layout did not
-// store, and a routine this build does not carry.
+// The stops of the body-fitted slab routines (a term that needs an item the layout did not
+// store) and the assembly's readers of items and face ratios.
 #include <string>
+#include <vector>
 
 #include "bfc/body_fitted_assembly_hooks.hpp"
 #include "bfc/body_fitted_slab.hpp"
@@ -22,11 +23,6 @@ void body_fitted_item_missing(int32_t item, std::string_view routine) {
   BRXOUT(1);
 }
 
-void body_fitted_unavailable(std::string_view routine) {
-  WRTX40("body-fitted coordinates are not available");
-  WRTX40("in this build; routine " + std::string(routine));
-  BRXOUT(1);
-}
 
 }  // namespace braxo
 
@@ -59,6 +55,24 @@ void body_fitted_item(std::string_view name, int32_t izs, int32_t l) {
   WRTX40("body-fitted store " + std::string(name) + " is not");
   WRTX40("filled in this build: the term stops here");
   BRXOUT(1);
+}
+
+void scale_by_face_ratio(int32_t l, int32_t item, bool walls) {
+  static std::vector<float> buffer;
+  buffer.resize(static_cast<size_t>(NXNYST));
+  const float* m = item_slab(item, IZSTEP, buffer.data());
+  if (m == nullptr) {
+    body_fitted_item_missing(item, "the coefficient assembly");
+    return;
+  }
+  float* p = F + l;
+  for (int32_t ix = 1; ix <= NX; ++ix)
+    for (int32_t iy = 1; iy <= NY; ++iy) {
+      const int32_t i = iy + (ix - 1) * NY;
+      const bool boundary =
+          walls && ((item == MFAEPE && ix == NX && !XCYCLE) || (item == MFANPN && iy == NY));
+      if (!boundary) p[i] *= m[i - 1];
+    }
 }
 
 }  // namespace braxo

@@ -1,0 +1,63 @@
+// One sweep of the 128 x 128 Re 100 lid cavity on the body-fitted grid turned by 30 degrees
+// (examples/bfc_cavity at 128 x 128, non-orthogonal terms on) against one sweep of the Cartesian
+// cavity on the same grid: both run by the solver program for the same fixed number of sweeps,
+// the processor time of the solver process divided by the sweeps. The body-fitted sweep should
+// stay within 3 times the Cartesian one.
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <string>
+
+#include "support/body_fitted_cases.hpp"
+#include "support/case_directory.hpp"
+#include "support/laminar_cases.hpp"
+#include "support/run_solver.hpp"
+
+namespace {
+
+using namespace braxo::testing_support;
+
+constexpr int kCells = 128;
+constexpr int kSweeps = 200;  // fixed: both runs stop here, well before convergence
+constexpr double kTargetRatio = 3.0;
+
+double seconds(const timeval& t) {
+  return static_cast<double>(t.tv_sec) + 1.0e-6 * static_cast<double>(t.tv_usec);
+}
+
+// Processor seconds of the solver run in `dir` (the only child this process waits for).
+double solver_seconds(const CaseDirectory& dir, int& status) {
+  rusage before{}, after{};
+  getrusage(RUSAGE_CHILDREN, &before);
+  status = run_solver(dir, 900).exit_status;
+  getrusage(RUSAGE_CHILDREN, &after);
+  return seconds(after.ru_utime) + seconds(after.ru_stime) - seconds(before.ru_utime) -
+         seconds(before.ru_stime);
+}
+
+}  // namespace
+
+int main() {
+  BrxdatFile cartesian = lid_cavity(kCells);
+  cartesian.run(1).set("LSWEEP", kSweeps);
+  BrxdatFile turned = bfc_cavity(kCells, 30.0);
+  turned.run(1).set("LSWEEP", kSweeps);
+  CaseDirectory a, b;
+  a.write_brxdat(cartesian);
+  b.write_brxdat(turned);
+  for (const auto& [name, text] : bfc_cavity_files(kCells, 30.0)) b.write_file(name, text);
+  int status_a = -1, status_b = -1;
+  const double ta = solver_seconds(a, status_a);
+  const double tb = solver_seconds(b, status_b);
+  const double cells = double(kCells) * kCells;
+  std::printf("grid %d x %d, %d sweeps each (exit status %d, %d)\n", kCells, kCells, kSweeps,
+              status_a, status_b);
+  std::printf("%-28s %12s %16s\n", "case", "s per sweep", "us per sweep/cell");
+  std::printf("%-28s %12.5f %16.4f\n", "Cartesian cavity", ta / kSweeps, 1e6 * ta / kSweeps / cells);
+  std::printf("%-28s %12.5f %16.4f\n", "body-fitted, turned 30 deg", tb / kSweeps,
+              1e6 * tb / kSweeps / cells);
+  const double ratio = tb / ta;
+  std::printf("ratio %.2f (target at most %.1f): %s\n", ratio, kTargetRatio,
+              ratio <= kTargetRatio ? "met" : "NOT met");
+  return status_a == 0 && status_b == 0 ? 0 : 1;
+}

@@ -1,0 +1,122 @@
+// The body-fitted example cases (examples/bfc_*) against their references: the Cartesian runs
+// they must reproduce and the closed-form solutions.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "support/body_fitted_cases.hpp"
+#include "support/case_directory.hpp"
+#include "support/case_result.hpp"
+#include "support/cavity_tables.hpp"
+#include "support/laminar_cases.hpp"
+#include "support/run_solver.hpp"
+
+namespace braxo::testing_support {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+CaseResult run_with_files(const BrxdatFile& file, const CaseFiles& files) {
+  CaseDirectory dir;
+  for (const auto& [name, text] : files) dir.write_file(name, text);
+  return run_case(dir, file);
+}
+
+double largest_difference(const std::vector<float>& a, const std::vector<float>& b) {
+  double d = 0.0;
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+    d = std::max(d, std::fabs(double(a[i]) - double(b[i])));
+  return a.size() == b.size() ? d : 1e30;
+}
+
+// The cavity on the axis-aligned box is the Cartesian cavity: the geometry items reduce to the
+// Cartesian areas and distances, the metric ratios to 1, and every field agrees to round-off.
+TEST(BodyFittedCavity, AxisAlignedBoxIsTheCartesianRun) {
+  const int n = 32;
+  const CaseResult cart = run_case(lid_cavity(n));
+  const CaseResult box = run_with_files(bfc_cavity(n, 0.0), bfc_cavity_files(n, 0.0));
+  EXPECT_LT(box.last_sweep, 3000) << "not converged";
+  for (const char* v : {"P1", "U1", "V1"})
+    EXPECT_LT(largest_difference(cart.fields.at(v), box.fields.at(v)), 1e-4) << v;
+}
+
+// Turned by 30 deg the grid carries the same flow: the resolutes U1, V1 are the Cartesian run's
+// U1, V1 to within 2E-3 of the lid speed at every cell, UCRT and VCRT are the Cartesian run's
+// velocities turned by 30 deg, and the centrelines still meet the Re 100 tables within the
+// Cartesian 32 x 32 bound (laminar_examples_test: 0.03).
+// UCRT, VCRT combine a cell's east and north resolutes (its boundary faces taking the opposite
+// face's value, as the resolute stores do), so the turned Cartesian pair is that of those faces.
+TEST(BodyFittedCavity, TurnedGridCarriesTheCartesianFlowTurned) {
+  const int n = 32;
+  const CaseResult cart = run_case(lid_cavity(n));
+  const CaseResult turned = run_with_files(bfc_cavity(n, 30.0), bfc_cavity_files(n, 30.0));
+  EXPECT_GT(turned.last_sweep, 0);
+  EXPECT_LT(turned.last_sweep, 3000) << "not converged";
+  for (const char* v : {"U1", "V1"})
+    EXPECT_LT(largest_difference(cart.fields.at(v), turned.fields.at(v)), 2e-3) << v;
+  const double c = std::cos(kPi / 6), s = std::sin(kPi / 6);
+  const std::vector<float>& u = cart.fields.at("U1");
+  const std::vector<float>& v = cart.fields.at("V1");
+  for (int ix = 1; ix <= n; ++ix)
+    for (int iy = 1; iy <= n; ++iy) {
+      const size_t i = static_cast<size_t>((ix - 1) * n + iy - 1);
+      const double ue = ix < n ? u[i] : u[i - n], vn = iy < n ? v[i] : v[i - 1];
+      EXPECT_NEAR(turned.fields.at("UCRT")[i], c * ue - s * vn, 1e-4) << ix << "," << iy;
+      EXPECT_NEAR(turned.fields.at("VCRT")[i], s * ue + c * vn, 1e-4) << ix << "," << iy;
+    }
+  EXPECT_LT(CentreLines(turned.fields, n).deviation(ghia_table(100)), 0.03);
+}
+
+// The symmetric formulation (SYMBFC) solves the cavity too: on the box and on the grid turned by
+// 30 deg it converges, and the two runs are one flow seen in two frames (U1, V1 within 1E-4).
+// Its metric slabs serve MLENH as work space, so the assembly's face ratios are read from the
+// items (a pressure correction scaled by a slab MLENH left behind diverges within 5 sweeps).
+TEST(BodyFittedCavity, SymmetricFormulationOnTheBoxAndTheTurnedGrid) {
+  const int n = 32;
+  CaseResult runs[2];
+  for (int k = 0; k < 2; ++k) {
+    const double degrees = k == 0 ? 0.0 : 30.0;
+    BrxdatFile file = bfc_cavity(n, degrees);
+    file.run(1).set("SYMBFC", true);
+    runs[k] = run_with_files(file, bfc_cavity_files(n, degrees));
+    EXPECT_GT(runs[k].last_sweep, 0);
+    EXPECT_LT(runs[k].last_sweep, 3000) << "not converged, turned by " << degrees;
+  }
+  for (const char* v : {"U1", "V1"})
+    EXPECT_LT(largest_difference(runs[0].fields.at(v), runs[1].fields.at(v)), 1e-4) << v;
+}
+
+// The annulus 1 < r < 2 on the cylinder grid of the example (36 cells around, x-cyclic, 20
+// across), conduction from the inner wall at 1 to the outer at 0 with k = 1:
+// - the heat flow per metre of depth against 2 pi k dT / ln 2 = 9.0647 W/m within 0.5 %; the
+//   grid's cells are the sectors of a 36-gon, whose heat flow is N tan(pi/N)/pi = 1.0025 times the
+//   circle's: the runs give 9.0858 (+0.23 %);
+// - T at the cell centres (mid-radius) against ln(2/r)/ln 2 within 0.005 dT (measured 4.4E-4);
+// and the Couette flow of the inner wall moving at Omega r_i = 1 m/s: U1 (at mid-radius) against
+// u(r) = A r + B/r = -r/3 + 4/(3r) within 1 % of Omega r_i (measured at most 0.0092).
+TEST(BodyFittedAnnulus, ConductionAndCouetteFlowBetweenTheCylinders) {
+  const int nx = 36, ny = 20;
+  const CaseResult r = run_with_files(bfc_annulus(nx, ny), bfc_annulus_files(nx, ny));
+  EXPECT_GT(r.last_sweep, 0);
+  EXPECT_LT(r.last_sweep, 3000) << "not converged";
+  const double exact = 2.0 * kPi / std::log(2.0);
+  EXPECT_NEAR(nett_source(r.print_out, "H1", "INNER"), exact, 0.005 * exact);
+  EXPECT_NEAR(nett_source(r.print_out, "H1", "OUTER"), -exact, 0.005 * exact);
+  const std::vector<float>& t = r.fields.at("H1");
+  const std::vector<float>& u = r.fields.at("U1");
+  ASSERT_EQ(t.size(), static_cast<size_t>(nx * ny));
+  ASSERT_EQ(u.size(), static_cast<size_t>(nx * ny));
+  for (int ix = 1; ix <= nx; ++ix)
+    for (int iy = 1; iy <= ny; ++iy) {
+      const double radius = 1.0 + (iy - 0.5) / ny;
+      const size_t i = static_cast<size_t>((ix - 1) * ny + iy - 1);
+      EXPECT_NEAR(t[i], std::log(2.0 / radius) / std::log(2.0), 0.005) << "T cell " << ix << "," << iy;
+      EXPECT_NEAR(u[i], -radius / 3.0 + 4.0 / (3.0 * radius), 0.01) << "U1 cell " << ix << "," << iy;
+    }
+}
+
+}  // namespace
+}  // namespace braxo::testing_support

@@ -1,0 +1,95 @@
+// Case kit: body-fitted cases and their grid files.
+#include "support/body_fitted_cases.hpp"
+
+#include <cmath>
+#include <cstdio>
+
+#include "support/laminar_cases.hpp"
+
+namespace braxo::testing_support {
+
+std::string grid_file(int nx, int ny, int nz, const CornerFunction& corner) {
+  std::string text;
+  char field[32];
+  std::snprintf(field, sizeof field, "%5d%5d%5d\n", nx + 1, ny + 1, nz + 1);
+  text += field;
+  for (int k = 1; k <= nz + 1; ++k)
+    for (int c = 0; c < 3; ++c) {
+      int n = 0;
+      for (int i = 1; i <= nx + 1; ++i)
+        for (int j = 1; j <= ny + 1; ++j) {
+          std::snprintf(field, sizeof field, "%13.6E", corner(i, j, k)[static_cast<size_t>(c)]);
+          text += field;
+          if (++n % 5 == 0) text += "\n";
+        }
+      if (n % 5 != 0) text += "\n";
+    }
+  return text;
+}
+
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+
+// UCRT and VCRT stored as variables 16 and 17 (past the enthalpies), filled after every sweep's
+// pressure correction (NCRT 1).
+void cartesian_velocities(BrxdatRun& run) {
+  run.set("NPHI", 17).set("NCRT", 1);
+  run.variable(16, "UCRT").set("ISLN", 2).set("IPRN", 14);
+  run.variable(17, "VCRT").set("ISLN", 2).set("IPRN", 14);
+}
+}
+
+BrxdatFile bfc_cavity(int n, double degrees) {
+  BrxdatFile file = lid_cavity(n);
+  BrxdatRun& run = file.run(1);
+  char title[41];
+  std::snprintf(title, sizeof title, "Lid cavity, Re 100, grid turned %g deg", degrees);
+  run.title(title);
+  // IOPTN negative keeps the body-fitted switch.
+  run.set("IOPTN", -6).set("BFC", true).set("NONORT", true);
+  cartesian_velocities(run);
+  return file;
+}
+
+CaseFiles bfc_cavity_files(int n, double degrees) {
+  const double t = degrees * kPi / 180.0, c = std::cos(t), s = std::sin(t);
+  return {{"xyz", grid_file(n, n, 1, [=](int i, int j, int k) {
+             const double x = double(i - 1) / n, y = double(j - 1) / n;
+             return std::array<double, 3>{c * x - s * y, s * x + c * y, double(k - 1)};
+           })}};
+}
+
+BrxdatFile bfc_annulus(int nx, int ny) {
+  BrxdatFile file;
+  BrxdatRun& run = steady_run(file, "Annulus: conduction and Couette flow", nx, ny, 1);
+  run.set("IOPTN", -6).set("BFC", true).set("NONORT", true).set("XCYCLE", true);
+  run.xcyclic_offsets({1.0f});
+  // The symmetric formulation: its own-direction neighbours turn with the grid lines, which gives
+  // a circular flow its viscous term -u/r^2 (the general one takes them unturned here).
+  run.set("SYMBFC", true);
+  run.set("XULAST", 1.0).set("YVLAST", 1.0).set("ZWLAST", 1.0);
+  run.set("LSWEEP", 3000).set("RHO1", 1.0).set("ENUL", 0.1).set("RESFAC", 1.0e-2);
+  flow_variables(run, 0.2);
+  // Conduction only (diffusion of a first-phase variable, 5 * 11; the built-in source would ask
+  // for the velocity derivatives of the dissipation), k = rho nu / Pr = 1.
+  temperature(run, 0.1, 55);
+  // The automatic false time step of H1 (variables 14 on) holds it at its initial value here.
+  run.variable("H1").set("DTFALS", 1.0e4);
+  cartesian_velocities(run);
+  run.patch("INNER", "SWALL", {.ixl = nx});
+  run.patch("OUTER", "NWALL", {.ixl = nx, .iyf = ny, .iyl = ny});
+  run.coval("INNER", "H1", 1.0f, 1.0f);
+  run.coval("OUTER", "H1", 1.0f, 0.0f);
+  run.coval("INNER", "U1", 1.0f, 1.0f);
+  run.coval("OUTER", "U1", 1.0f, 0.0f);
+  return file;
+}
+
+CaseFiles bfc_annulus_files(int nx, int ny) {
+  return {{"xyz", grid_file(nx, ny, 1, [=](int i, int j, int k) {
+             const double t = -2.0 * kPi * (i - 1) / nx, r = 1.0 + double(j - 1) / ny;
+             return std::array<double, 3>{r * std::cos(t), r * std::sin(t), double(k - 1)};
+           })}};
+}
+
+}  // namespace braxo::testing_support

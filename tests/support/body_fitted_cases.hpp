@@ -1,0 +1,31 @@
+// Case kit: body-fitted cases (examples/bfc_*), with the grid files they read.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "support/brxdat_writer.hpp"
+#include "support/cvd_cases.hpp"
+
+namespace braxo::testing_support {
+
+// The grid file of the pre-processor (file reference 12, "xyz"): the corner counts (3I5), then
+// plane by plane the x, y and z of every corner, IY fastest (1P5E13.6 records). corner(i, j, k)
+// gives corner (i, j, k), 1-based, as {x, y, z}.
+using CornerFunction = std::function<std::array<double, 3>(int i, int j, int k)>;
+std::string grid_file(int nx, int ny, int nz, const CornerFunction& corner);
+
+// lid_cavity on an n x n body-fitted grid: the unit square turned by `degrees` about the origin
+// (0: the axis-aligned box), non-orthogonal terms on, the Cartesian velocities UCRT and VCRT
+// stored.
+BrxdatFile bfc_cavity(int n = 64, double degrees = 30.0);
+CaseFiles bfc_cavity_files(int n = 64, double degrees = 30.0);
+
+// The annulus between r = 1 and 2 m (unit depth) on an nx (around, x-cyclic) by ny (across)
+// body-fitted grid: x runs clockwise, y outwards. In one run: conduction in H1 (k = 1, the inner
+// wall at 1, the outer at 0) and the Couette flow of P1, U1, V1 with the inner wall moving along
+// the grid's x lines at 1 m/s and the outer wall at rest; the symmetric formulation (SYMBFC).
+BrxdatFile bfc_annulus(int nx = 36, int ny = 20);
+CaseFiles bfc_annulus_files(int nx = 36, int ny = 20);
+
+}  // namespace braxo::testing_support
