@@ -273,6 +273,71 @@ TEST_F(GbfsLinearSolver, LinkedBlocksGiveTheOneBlockAnswer) {
       EXPECT_NEAR(F[gbls.KBFPHI + gbfs_k(ix, iy, 1)], exact(ix, iy), 1e-5) << ix << "," << iy;
 }
 
+// The same in three dimensions: lower pattern L, EL, NL, S, SE, W; upper E, NW, N, SH, WH, H.
+TEST_F(GbfsLinearSolver, ThreeDimensionalFactorsReproduceTheMatrixOnTheirPattern) {
+  const int32_t nx = 3, ny = 4, nz = 3;
+  system(nx, ny, nz);
+  const int32_t n = nx * ny * nz;
+  for (int32_t K = 1; K <= n; ++K) {
+    F[gbls.K3AN + K] = 0.3f + 0.01f * K, F[gbls.K3AS + K] = 0.6f - 0.01f * K;
+    F[gbls.K3AE + K] = 0.7f + 0.02f * (K % 3), F[gbls.K3AW + K] = 0.4f + 0.03f * (K % 2);
+    F[gbls.K3AH + K] = 0.5f + 0.01f * (K % 5), F[gbls.K3AL + K] = 0.45f;
+    F[gbls.K3AP + K] = 0.2f;
+  }
+  BFDEN();
+  gbls.alpha = 0.0f;
+  LU3DBF();
+  using namespace lu3;
+  struct Off {
+    int32_t a, dx, dy, dz;
+  };
+  const Off lower[6] = {{BL, 0, 0, -1}, {BEL, 1, 0, -1}, {BNL, 0, 1, -1},
+                        {BS, 0, -1, 0}, {BSE, 1, -1, 0}, {BW, -1, 0, 0}};
+  const Off upper[6] = {{UE, 1, 0, 0}, {UNW, -1, 1, 0}, {UN, 0, 1, 0},
+                        {USH, 0, -1, 1}, {UWH, -1, 0, 1}, {UH, 0, 0, 1}};
+  const auto in = [&](int32_t x, int32_t y, int32_t z) {
+    return x >= 1 && x <= nx && y >= 1 && y <= ny && z >= 1 && z <= nz;
+  };
+  const auto f = [&](int32_t a, int32_t x, int32_t y, int32_t z) -> double {
+    return F[gbls.KLUBLK[a][1] + y + (x - 1) * ny + (z - 1) * nx * ny];
+  };
+  const auto U = [&](int32_t x, int32_t y, int32_t z, int32_t qx, int32_t qy, int32_t qz) -> double {
+    if (qx == x && qy == y && qz == z) return 1.0;
+    for (const Off& o : upper)
+      if (qx == x + o.dx && qy == y + o.dy && qz == z + o.dz) return f(o.a, x, y, z);
+    return 0.0;
+  };
+  const auto M = [&](int32_t x, int32_t y, int32_t z, int32_t qx, int32_t qy, int32_t qz) -> double {
+    const int32_t K = gbfs_k(x, y, z);
+    const int32_t dx = qx - x, dy = qy - y, dz = qz - z;
+    if (!dx && !dy && !dz) return F[gbls.DIAG + K];
+    if (!dx && dy == 1 && !dz) return -F[gbls.K3AN + K];
+    if (!dx && dy == -1 && !dz) return -F[gbls.K3AS + K];
+    if (dx == 1 && !dy && !dz) return -F[gbls.K3AE + K];
+    if (dx == -1 && !dy && !dz) return -F[gbls.K3AW + K];
+    if (!dx && !dy && dz == 1) return -F[gbls.K3AH + K];
+    if (!dx && !dy && dz == -1) return -F[gbls.K3AL + K];
+    return 0.0;
+  };
+  for (int32_t z = 1; z <= nz; ++z)
+    for (int32_t x = 1; x <= nx; ++x)
+      for (int32_t y = 1; y <= ny; ++y) {
+        std::vector<std::array<int32_t, 3>> qs = {{x, y, z}};
+        for (const Off& o : lower) qs.push_back({x + o.dx, y + o.dy, z + o.dz});
+        for (const Off& o : upper) qs.push_back({x + o.dx, y + o.dy, z + o.dz});
+        for (const auto& q : qs) {
+          if (!in(q[0], q[1], q[2])) continue;
+          double lu = (1.0 / f(D, x, y, z) - TINY) * U(x, y, z, q[0], q[1], q[2]);
+          for (const Off& o : lower) {
+            const int32_t px = x + o.dx, py = y + o.dy, pz = z + o.dz;
+            if (in(px, py, pz)) lu += f(o.a, x, y, z) * U(px, py, pz, q[0], q[1], q[2]);
+          }
+          EXPECT_NEAR(lu, M(x, y, z, q[0], q[1], q[2]), 1e-5)
+              << x << "," << y << "," << z << " to " << q[0] << "," << q[1] << "," << q[2];
+        }
+      }
+}
+
 // A single row is tridiagonal: the factors are exact and one iteration solves it.
 TEST_F(GbfsLinearSolver, OneRowSolvesAtOnce) {
   system(9, 1, 1);
