@@ -40,6 +40,8 @@ constexpr int32_t SYSTEM_CURVE_REF = 53;  // the system curve written while it i
 constexpr float AIR_DENSITY = 1.189f;
 constexpr int32_t INTERNAL_FAN = 2;
 constexpr int32_t CIRCULAR_FACE = 2;
+// The fan-face coefficient of a matched fan in slopes of its characteristic.
+constexpr float FACE_STIFFNESS = 20.0f;
 
 FanList& fans = fan_list;
 
@@ -191,8 +193,15 @@ void update_fan(int32_t i) {
     state.x[i] = circular_fan_coefficient();
     fans.velocity[i] -= (d / s) * (vf - fans.velocity[i]);
   } else {
-    state.x[i] = 20.0f * s;
-    fans.velocity[i] = vf + d / (20.0f * s);
+    // The face holds the fan's velocity with a coefficient FACE_STIFFNESS times the curve's
+    // slope, so the flow answers a velocity step only in part and the pressure it raises feeds
+    // the next update: taken whole, the step overshoots by 19R/(20S+R) (R the duct's slope), and
+    // every duct steeper than about 1.1 times the fan's curve swings ever wider instead of
+    // settling. A step of 1/FACE_STIFFNESS of the way keeps the operating point and settles for
+    // any duct, from a free outlet to a shut one.
+    state.x[i] = FACE_STIFFNESS * s;
+    const float target = vf + d / (FACE_STIFFNESS * s);
+    fans.velocity[i] += (target - fans.velocity[i]) / FACE_STIFFNESS;
   }
 }
 

@@ -30,7 +30,7 @@
 #include "models/multi_fluid/multi_fluid.hpp"
 #include "objects/cut_cell_areas.hpp"
 #include "objects/cut_cell_coefficients.hpp"
-#include "objects/cut_cell_terms_standin.hpp"
+#include "objects/moving_object_cells.hpp"
 #include "objects/moving_objects.hpp"
 #include "objects/object_domains.hpp"
 #include "objects/object_plates.hpp"

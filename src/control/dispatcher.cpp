@@ -28,6 +28,7 @@
 #include "models/two_phase/liquid_height.hpp"
 #include "multiblock/unstructured_models.hpp"
 #include "objects/moving_blockages.hpp"
+#include "objects/joint_motion.hpp"
 #include "objects/moving_objects.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_tables.hpp"
@@ -188,7 +189,7 @@ void sources(int32_t section) {
 void cycle_stage(int32_t section) {
   switch (section) {
     case 1:
-      if (kinev_object_count > 0) MOVOBJ(TIM);
+      if (NJOINT > 0) MOVOBJ(TIM);
       if (TSTSWP > 10000) {
         state.monitor = false;
         if (monitor_step()) {

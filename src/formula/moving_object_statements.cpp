@@ -27,8 +27,7 @@ namespace braxo {
 namespace {
 
 constexpr int32_t BVH_UNIT = 90;
-constexpr int32_t MOTION_WORDS = 14;
-constexpr int32_t JOINT_RECORD_WORDS = 35;
+constexpr int32_t MOTION_WORDS = JOINT_STATIC_WORDS;
 
 // The number of SPHERE( and BOX( records of statement h.
 int32_t shape_records(int32_t h) {
@@ -92,7 +91,8 @@ void make_joint(const Motion& m, int32_t j, int32_t object, int32_t shape, bool 
   r[13] = m.dt;
   r[14] = static_cast<float>(3 * m.shapes);
   joint_table.push_back({m.records + MOTION_WORDS * (j - 1),
-                         trajectory_store + 3 * (shape - 1) + (end_site ? 3 : 0)});
+                         trajectory_store + 3 * (shape - 1) + (end_site ? 3 : 0),
+                         std::max<int32_t>(LSTEP, 0) + 1});
   char number[8];
   std::snprintf(number, sizeof number, "%6d", shape);
   joint_names.emplace_back(end_site ? std::string("end site") : "Trajectory" + std::string(number));
@@ -226,8 +226,7 @@ void SKINEV() {
   const bool trace = zabquel_debug.KINEV || FLAG;
   const bool detail = zabquel_debug.DEBUG && zabquel_debug.KINEV;
   if (trace) BANNER(1, "skinev", 0);
-  joint_names.clear();
-  joint_table.clear();
+  clear_joint_store();
   trajectory_store = 0;
 
   // The moving objects in list order, and their shapes.
@@ -266,20 +265,14 @@ void SKINEV() {
     }
     if (detail) coordinate_systems_line(m);
 
-    std::string name(40, ' ');
-    float r = 0.0f;
-    int32_t i = 0, missing = 0;
-    bool l = false;
-    SPDGET("KINEV", "BVHFILE", 4, r, i, l, name, missing);
-    std::string file(trim_right(name));
-    if (missing != 0 || file.empty()) file = "ZABBVH";
-    write_motion_file(m, file);
+    write_motion_file(m, bvh_file_name("ZABBVH"));
   }
 
   READBV();
   if (!ZOBOTH && NJNT > 0) ZOBOTH = true;
-  reserve_formula_block(int64_t{NX} * NY * NZ);
-  L0JREC = NJNT > 0 ? reserve_formula_block(int64_t{JOINT_RECORD_WORDS} * NJNT) : 0;
+  L0OBJI = reserve_formula_block(int64_t{NX} * NY * NZ);
+  std::fill_n(F + L0OBJI + 1, int64_t{NX} * NY * NZ, 0.0f);
+  L0JREC = NJNT > 0 ? reserve_formula_block(int64_t{JOINT_DYNAMIC_WORDS} * NJNT) : 0;
   if (NJNT > 0) {
     coordinate_systems_line(m);
     for (int32_t j = 1; j <= NJNT; ++j) {

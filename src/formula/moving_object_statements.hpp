@@ -17,10 +17,8 @@ void SKINEV();
 // Calls of SKINEV in this process (read by the tests of the statement reader).
 inline int32_t skinev_calls = 0;
 
-// The joints SKINEV made: their names (16 characters; joint j is entry j-1), the location of the
-// trajectory store (step t, shape s, coordinate c at word 3*NSB*t + 3*(s-1) + c) and the shape
-// count NSB.
-inline std::vector<FixedText<16>> joint_names;
+// The trajectory store of the joints SKINEV made (step t, shape s, coordinate c at word
+// 3*NSB*t + 3*(s-1) + c) and the shape count NSB; their names are in the joint store.
 inline int32_t trajectory_store = 0;
 inline int32_t trajectory_shapes = 0;
 

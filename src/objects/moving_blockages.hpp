@@ -51,7 +51,5 @@ void PRPVPR(int32_t mode, int32_t iz);
 // the cell behind, rebuilds the flag and feature words, clears LMVBLK and checks the patches. The
 // slab pointers M0F and L0FACZ end where they started.
 void MOVBLK(int32_t istp);
-// The motion update of the moving objects for time tim.
-inline void MOVOBJ(float /*tim*/) { MODEL_NOT_BUILT("MOVOBJ"); }
 
 }  // namespace braxo

@@ -7,11 +7,11 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 #include "finegrid/cut_cell_register.hpp"
 #include "objects/object_classes.hpp"
 #include "objects/object_domains.hpp"
+#include "objects/moving_object_points.hpp"
 
 namespace braxo {
 
@@ -36,22 +36,12 @@ void DBMASK(int32_t ip, int32_t ixf, int32_t ixl, int32_t iyf, int32_t iyl, int3
 // The 38-character picture of a bit word: bits 1..32 in order, a blank after every five.
 std::string bit_picture(int32_t word);
 
-// Stand-ins of the moving-object geometry until it is built: the facetted objects of the run,
-// the point-in-object test (n when p lies inside object n) and the transformation of a point.
+// The facetted objects of the run (the formula language's FACET intrinsic asks PINMOB about them).
 inline int32_t NFACOB = 0;
-inline std::function<int32_t(int32_t, const float*)> pinmob_test;
-inline int32_t PINMOB(int32_t n, const float* p) { return pinmob_test ? pinmob_test(n, p) : 0; }
-// q := the upper-left 3x3 part of the 4x4 matrix m (column by column) times p plus the first
-// three elements of its fourth column; q may be p.
-inline void XFMPNT(const float* m, const float* p, float* q) {
-  const float x = p[0], y = p[1], z = p[2];
-  for (int i = 0; i < 3; ++i) q[i] = m[i] * x + m[4 + i] * y + m[8 + i] * z + m[12 + i];
-}
 
 inline void clear_object_masks() {
   object_mask_location = 0;
   NFACOB = 0;
-  pinmob_test = nullptr;
 }
 
 }  // namespace braxo

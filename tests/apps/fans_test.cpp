@@ -5,6 +5,7 @@
 // hot-spot file read back by Python.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -198,7 +199,8 @@ TEST_F(Fans, MatchingFindsTheHandSolvedOperatingPoint) {
   EXPECT_NEAR(s.q[0], 400.0f, 1E-3);
   // Aeff = 0.1*3600 = 360; VF = 400/360 m/s; S = (P(399) - P(401))/(2/360) = 72 Pa s/m.
   EXPECT_NEAR(s.x[0], 20.0f * 72.0f, 0.05);
-  EXPECT_NEAR(fan_list.velocity[0], 400.0f / 360.0f + 120.0f / 1440.0f, 1E-5);
+  // The velocity moves a twentieth of the way to VF + D/(20 S), from 0.
+  EXPECT_NEAR(fan_list.velocity[0], (400.0f / 360.0f + 120.0f / 1440.0f) / 20.0f, 1E-6);
   // The circular inlet fan moves its velocity by D/S times the gap to VF, with the run data's
   // coefficient.
   fan_list.icfan[0] = 2;
@@ -216,6 +218,49 @@ TEST_F(Fans, MatchingFindsTheHandSolvedOperatingPoint) {
   const float q = s.q[0];
   PVLNGR();
   EXPECT_EQ(s.q[0], q);
+}
+
+// The matching update against a duct that answers at once: the face holds the fan's velocity
+// FVEL with the coefficient X, so the flow through a duct of slope R (Pa per m/s) is
+// U = X FVEL/(X + R) and the fan sees D = R U at the next update. The update settles on the
+// hand-solved operating point of P = 200 (1 - Q/1000) and the duct, Q = 200/(0.2 + r) for r Pa
+// per m3/h, for flat and steep ducts alike (the whole step swings ever wider once R > 1.1 S, here
+// r > 0.22), and the operating point is left where it is.
+TEST_F(Fans, MatchingSettlesForFlatAndSteepDucts) {
+  WorkingDirectory dir;
+  ASSERT_EQ(read_type(kLine, "FAN-A"), -1);
+  IGR = 19;
+  ISC = 2;
+  ISTEP = FSTEP = 1;
+  FSWEEP = 1;
+  for (const float r : {0.02f, 0.1f, 0.3f, 1.0f, 5.0f}) {
+    one_fan(0.1f);
+    CoolingFans& s = cooling_fans();
+    s.pshut[0] = 200.0f;
+    s.dpl[0] = 0.0f;
+    fan_list.velocity[0] = 0.0f;
+    const float aeff = 0.1f * 3600.0f, duct = r * aeff;  // Pa per m/s
+    const float q_hand = 200.0f / (0.2f + r), u_hand = q_hand / aeff;
+    float gap = 1.0f;
+    for (ISWEEP = 2; ISWEEP < 400; ++ISWEEP) {
+      PVLNGR();
+      const float x = s.x[0];
+      const float u = x * fan_list.velocity[0] / (x + duct);
+      s.dpl[0] = duct * u;
+      const float next_gap = std::fabs(u - u_hand);
+      // Each update narrows the gap, down to the rounding of single precision.
+      if (ISWEEP > 2 && gap > 1E-4f * u_hand) {
+        EXPECT_LT(next_gap, gap) << "r " << r << " sweep " << ISWEEP;
+      }
+      gap = next_gap;
+    }
+    EXPECT_NEAR(s.q[0], q_hand, 1E-3 * q_hand) << "r " << r;
+    EXPECT_NEAR(s.dpl[0], r * q_hand, 1E-3 * r * q_hand) << "r " << r;
+    // At the operating point an update leaves the velocity where it is.
+    const float settled = fan_list.velocity[0];
+    PVLNGR();
+    EXPECT_NEAR(fan_list.velocity[0], settled, 1E-5f * settled) << "r " << r;
+  }
 }
 
 TEST_F(Fans, MatchingStopsOnAFaceWithoutCellsOrAFlatCurve) {

@@ -236,33 +236,6 @@ TEST_F(CoefficientAssembly, ViscousHeatingOnlyWhenAskedFor) {
   }
 }
 
-// The facilities that are not built are reached only with their switches on, and then name
-// themselves.
-TEST_F(CoefficientAssembly, AbsentFacilitiesAreReachedOnlyWithTheirSwitches) {
-  struct Case {
-    const char* name;
-    std::function<void()> switch_on;
-  };
-  const Case cases[] = {
-      {"LIMBVH", [] { LKINEV = true; }},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    lay_out_row(3, 1);
-    not_built_record_only = true;
-    not_built_calls.clear();
-    COMP(16);
-    EXPECT_TRUE(not_built_calls.empty());
-    c.switch_on();
-    COMP(16);
-    EXPECT_TRUE(not_built_called(c.name));
-    not_built_record_only = false;
-    LKINEV = false;
-    LCUTCL = false;
-    NONORT = false;
-  }
-}
-
 // A run with the radiation temperature T3 (variable 17): the first-phase energy equation TEM1
 // (16) receives the emission-absorption source of its phase, 4 SIGMA a V (T3a^4 - Ta^4) with
 // absolute temperatures, and records its exchange coefficient in TLINK for the coupled solution

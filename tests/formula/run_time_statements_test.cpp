@@ -440,10 +440,7 @@ std::vector<std::string> file_lines(const std::filesystem::path& p) {
 class MovingObjectsTest : public RunTimeStatementsTest {
  protected:
   void TearDown() override {
-    joint_table.clear();
-    joint_names.clear();
-    NJNT = 0;
-    L0JREC = 0;
+    clear_joint_store();
     LKINEV = false;
     RunTimeStatementsTest::TearDown();
   }
@@ -459,13 +456,19 @@ TEST_F(MovingObjectsTest, TrajectoryFileOfTwoMovingSpheres) {
   BrxdatRun run = evaluation_run();
   run.set("LSTEP", 4).set("TFIRST", 0.0).set("TLAST", 2.0);
   run.named_data("KINEV", "BVHFILE", 'C', "TRAJ");
-  const int32_t reads = readbv_calls;
   compile_statements(run, {{"ZABOB", "OB",
                             "=SPHERE(TIM*2&0.5&1.5&0.3)+SPHERE(1.0&TIM&2.0&0.2)!KINEV!ZABOB_1"},
                            {"STORED", "H1", "=1!ZABOB_1"}});
   EXPECT_TRUE(LKINEV);
-  EXPECT_EQ(NJNT, 4);
-  EXPECT_EQ(readbv_calls, reads + 1);
+  // The formula language's four joints, then the five READBV read back from the file written.
+  ASSERT_EQ(NJNT, 9);
+  EXPECT_EQ(joint_names[4].trimmed(), "Root");
+  EXPECT_EQ(joint_names[7].trimmed(), "ZABOB3");
+  EXPECT_EQ(JNTPAR(8), 5);
+  float written[3];
+  JNTOFS(8, written);
+  EXPECT_FLOAT_EQ(written[0], 1.0f);
+  EXPECT_FLOAT_EQ(written[2], 2.0f);
   const std::vector<std::string> lines = file_lines(file);
   const std::vector<std::string> want = {
       "HIERARCHY",

@@ -2,6 +2,8 @@
 // cuts. The grid, its geometry stores and the bit fields are laid into F by hand.
 #include <gtest/gtest.h>
 
+#include "support/moving_bodies.hpp"
+
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -190,7 +192,16 @@ TEST_F(Shapes, FacetMarksTheSelectedCellsOfThePatchRangeOnly) {
   testing_support::reset_global_state();
   grid(4, 3, 1);
   NFACOB = 2;
-  pinmob_test = [](int32_t n, const float* p) { return p[0] < 0.6f ? n : 0; };
+  // Object 1 is the box x 0..0.6 carried by the joint BODY, which stands still.
+  testing_support::object_tables(2, 20000);
+  NUMPAT = 1;
+  NAMPAT[1] = "BODY";
+  testing_support::box_object(1, 1, {0.0f, -5.0f, -5.0f}, {0.6f, 5.0f, 5.0f}, 0);
+  testing_support::object_attribute("OBJNAM", "BODY", "body");
+  testing_support::JointBench joints(21000);
+  joints.joint("BODY", 0, {});
+  joints.joint("end site", 1, {});
+  joints.records(NX * NY * NZ);
   IXL = 3;
   IYF = 2;
   KTYPE[2] = KIND_REAL;

@@ -80,27 +80,29 @@ CaseFiles electrolytic_column_files() {
   };
 }
 
-BrxdatFile fan_duct() {
-  constexpr int nx = 20;
-  BrxdatFile file;
-  BrxdatRun& run = steady_run(file, "Duct characteristic", nx, 1, 1);
+namespace {
+
+// A duct end open at 0 Pa over column ix.
+void open_end(BrxdatRun& run, const char* name, const char* type, int ix) {
+  run.patch(name, type, {.ixf = ix, .ixl = ix});
+  run.coval(name, "R1", 1000.0f, 0.0f);
+  run.coval(name, "U1", 0.0f, 0.0f);
+}
+
+// The duct of both fan cases, 20 x 1 x 1 cells of 0.1 x 1 x 1 m of air: the plate of the power
+// law 1080 U (0.3 Pa per m3/h through 1 m2) on the east faces of column 15 and the end open at
+// 0 Pa (patch OUT). P1 and U1 solved; their references are the case's.
+constexpr int kDuctCells = 20;
+BrxdatRun& duct_run(BrxdatFile& file, const char* title, int lsweep) {
+  BrxdatRun& run = steady_run(file, title, kDuctCells, 1, 1);
   run.set("XULAST", 2.0).set("YVLAST", 1.0).set("ZWLAST", 1.0);
-  run.set("LSWEEP", 800).set("RHO1", 1.189).set("ENUL", 1.5e-5);
+  run.set("LSWEEP", lsweep).set("RHO1", 1.189).set("ENUL", 1.5e-5);
   run.set("USEGRX", true).set("NAMTLX", "PVLN");
   run.set("NPHI", 15);
-  // The points are taken when the pressure has settled (its residual 1E-5 of the mass flow at
-  // 400 m3/h); U1's reference is out of reach, so that the run steps through every flow.
   run.set("SELREF", false);
-  const double mass = 1.189 * 400.0 / 3600.0;
-  run.variable(1, "P1").set("ISLN", 6).set("LITER", 50).set("ENDIT", 1.0e-3).set("IPRN", 14)
-      .set("RESREF", 1.0e-5 * mass);
-  // The fan's area is known after the first sweep: the air starts moving at the first flow, so
-  // that the first sweep does not look converged.
-  run.variable(3, "U1").set("ISLN", 6).set("LITER", 10).set("DTFALS", 0.5).set("IPRN", 14)
-      .set("RESREF", 1.0e-12).set("FIINIT", 100.0 / 3600.0);
+  run.variable(1, "P1").set("ISLN", 6).set("LITER", 50).set("ENDIT", 1.0e-3).set("IPRN", 14);
+  run.variable(3, "U1").set("ISLN", 6).set("LITER", 10).set("DTFALS", 0.5).set("IPRN", 14);
   run.variable(9, "R1");
-  const float tlpx = run.get_real("TLPX"), fixflu = run.get_real("FIXFLU");
-  // The duct's resistance.
   run.patch("PLT*A", "EWALL", {.ixf = 15, .ixl = 15});
   run.named_data("POROSITY", "PLT*A", 'R', "1.0");
   run.named_data("ROUGHNESS", "PLT*A", 'R', "0.0");
@@ -109,23 +111,60 @@ BrxdatFile fan_duct() {
   run.named_data("PDROP_LAW", "PLT*A", 'R', law);
   run.named_data("PDROP_COE", "PLT*A", 'R', "1080.0");
   run.named_data("PDROP_PWR", "PLT*A", 'R', "1.0");
-  // The open end at 0 Pa.
-  run.patch("OUT", "EAST", {.ixf = nx, .ixl = nx});
-  run.coval("OUT", "R1", 1000.0f, 0.0f);
-  run.coval("OUT", "U1", 0.0f, 0.0f);
+  open_end(run, "OUT", "EAST", kDuctCells);
+  return run;
+}
+
+// The duct's fan FAN1 of type FAN-A on `patch`, of kind `fanfnc`.
+void duct_fan(BrxdatRun& run, const char* fanfnc, const char* patch) {
+  run.named_data("FAN1", "VELDIR", 'I', "1");
+  run.named_data("FAN1", "FANFNC", 'I', fanfnc);
+  run.named_data("FAN1", "FANNAM", 'C', "DUCT FAN");
+  run.named_data("FAN1", "FANTYP", 'C', "FAN-A");
+  run.named_data("FAN1", "PATFAN", 'C', patch);
+}
+
+}  // namespace
+
+BrxdatFile fan_duct() {
+  BrxdatFile file;
+  BrxdatRun& run = duct_run(file, "Duct characteristic", 800);
+  // The points are taken when the pressure has settled (its residual 1E-5 of the mass flow at
+  // 400 m3/h); U1's reference is out of reach, so that the run steps through every flow.
+  const double mass = 1.189 * 400.0 / 3600.0;
+  run.variable("P1").set("RESREF", 1.0e-5 * mass);
+  // The fan's area is known after the first sweep: the air starts moving at the first flow, so
+  // that the first sweep does not look converged.
+  run.variable("U1").set("RESREF", 1.0e-12).set("FIINIT", 100.0 / 3600.0);
+  const float tlpx = run.get_real("TLPX"), fixflu = run.get_real("FIXFLU");
   // The inlet fan: the mass inflow and the velocity of the stepped flow.
   run.named_data("FANS", "LSYST", 'L', "T");
   run.named_data("FANS", "FLMIN", 'R', "100.0");
   run.named_data("FANS", "FLMAX", 'R', "400.0");
   run.named_data("FANS", "NPOINT", 'I', "2");
-  run.named_data("FAN1", "VELDIR", 'I', "1");
-  run.named_data("FAN1", "FANFNC", 'I', "1");
-  run.named_data("FAN1", "FANNAM", 'C', "DUCT FAN");
-  run.named_data("FAN1", "FANTYP", 'C', "FAN-A");
-  run.named_data("FAN1", "PATFAN", 'C', "FANP");
+  duct_fan(run, "1", "FANP");
   run.patch("FANP", "WEST", {});
   run.coval("FANP", "R1", fixflu, tlpx);
   run.coval("FANP", "U1", 0.0f, tlpx);
+  return file;
+}
+
+BrxdatFile fan_duct_matching() {
+  BrxdatFile file;
+  BrxdatRun& run = duct_run(file, "Fan matched to a duct", 300);
+  // References out of reach: the run ends when the residuals stop falling, which they do once
+  // the fan's velocity has settled (the matching moves it every sweep until then).
+  run.variable("P1").set("RESREF", 1.0e-12);
+  run.variable("U1").set("RESREF", 1.0e-12);
+  open_end(run, "IN", "WEST", 1);
+  // An internal fan (FANFNC 2): the module gives its U1 patch the coefficient 20 S (S the
+  // curve's slope in Pa per m/s) and the fan velocity as value, a pressure jump of
+  // 20 S (FVEL - U1) across the faces; FUPDT 1 matches it every sweep.
+  run.named_data("FANS", "LMTCH", 'L', "T");
+  run.named_data("FANS", "FUPDT", 'I', "1");
+  duct_fan(run, "2", "FANF");
+  run.patch("FANF", "EAST", {.ixf = 5, .ixl = 5});
+  run.coval("FANF", "U1", run.get_real("TLPX"), run.get_real("TLPX5"));
   return file;
 }
 

@@ -27,5 +27,9 @@ CaseFiles electrolytic_column_files();
 // 400 m3/h (LSYST, FLMIN 100, FLMAX 400, NPOINT 2).
 BrxdatFile fan_duct();
 CaseFiles fan_duct_files();
+// The same fan and duct, the fan matched (LMTCH): an internal fan on the east faces of column 5
+// (patch FANF, U1 coefficient and value from the module), the duct open at 0 Pa at both ends.
+// Fan and duct meet at 400 m3/h and 120 Pa.
+BrxdatFile fan_duct_matching();
 
 }  // namespace braxo::testing_support

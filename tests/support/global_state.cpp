@@ -44,6 +44,7 @@
 #include "multiblock/multiblock_storage.hpp"
 #include "multiblock/unstructured_models.hpp"
 #include "objects/moving_blockages.hpp"
+#include "objects/moving_objects.hpp"
 #include "objects/object_domains.hpp"
 #include "objects/object_plates.hpp"
 #include "objects/object_setup.hpp"
@@ -278,6 +279,7 @@ void reset_global_state() {
   INN = INS = INE = INW = INH = INL = 0;
   IUN1 = IUE1 = IUH1 = IUL1 = IUN2 = IUE2 = IUH2 = IUL2 = 0;
   clear_object_setup();
+  clear_joint_store();
   clear_domain_tables();
   IZEQNZ = false;
   clear(ALTNTB);

@@ -171,7 +171,11 @@ BrxdatFile rsm_channel(int ny, bool half) {
   run.set("XULAST", 1.0).set("YVLAST", half ? kHalf : 2.0 * kHalf).set("ZWLAST", 1.0);
   run.set("LSWEEP", 3000).set("RHO1", 1.0).set("ENUL", 1.0e-6).set("NPHI", 20);
   run.set("RSTM", true).set("IRSMHM", 0).set("IRSMSM", 0).set("CP1", 1.0);
+  // FDFSOL: the one slab's W1 is the channel's axial velocity, linked across the channel like
+  // any velocity; in a plain one-slab run it is the velocity at the domain's closed end, whose
+  // lateral links take the half-cell conductance of a wall (twice the laminar shear).
   run.set("USEGRX", true).set("NAMTLX", "NONE").set("USOURC", true).set("UDIFF", true);
+  run.set("FDFSOL", true);
   run.set("ENUT", static_cast<double>(run.get_real("TLPX")));
   run.set("EL1", static_cast<double>(run.get_real("TLPX")));
   // 5 % intensity, length 0.1 h at the start; the stresses isotropic.

@@ -8,6 +8,7 @@
 #include "control/stop.hpp"
 #include "control/time_step_words.hpp"
 #include "objects/moving_blockages.hpp"
+#include "objects/joint_motion.hpp"
 #include "objects/moving_objects.hpp"
 #include "objects/object_startup.hpp"
 #include "platform/recio/recio.hpp"

@@ -11,6 +11,7 @@
 #include "finegrid/domain_tables.hpp"
 #include "multiblock/sliding_block.hpp"
 #include "objects/moving_objects.hpp"
+#include "objects/object_dump.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/fieldfile/direct_records.hpp"
@@ -32,8 +33,8 @@ namespace braxo {
 namespace {
 
 constexpr int32_t KINEV_TEXT = 80;
-constexpr int32_t OBJECT_STRIDE = 35;                // words per object of the joint table
-constexpr int32_t OBJECT_FIRST = 20;                 // first of its values that the file keeps
+constexpr int32_t OBJECT_STRIDE = JOINT_DYNAMIC_WORDS;  // words per joint record
+constexpr int32_t OBJECT_FIRST = JOINT_MATRIX_WORD;     // the file keeps the transformation
 
 // One field file being written: PHI through formatted lines, PHIDA through records, with the
 // number k of the last record written.
@@ -218,7 +219,7 @@ void write_moving_objects(FieldFileWriter& out) {
                                    ? kinev_object_names[static_cast<size_t>(i - 1)]
                                    : FixedText<16>();
     out.text(PHI_OBJECT_NAME, {name.view()}, 16);
-    out.array(L0J + OBJECT_STRIDE * i + OBJECT_FIRST - 1, OBJECT_VALUES);
+    out.array(L0JREC + OBJECT_STRIDE * i + OBJECT_FIRST - 1, OBJECT_VALUES);
   }
 }
 

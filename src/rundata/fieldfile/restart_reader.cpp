@@ -13,6 +13,7 @@
 #include "finegrid/domain_grid_lines.hpp"
 #include "finegrid/domain_tables.hpp"
 #include "objects/moving_objects.hpp"
+#include "objects/object_dump.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/fieldfile/direct_records.hpp"
 #include "rundata/fieldfile/number_compression.hpp"

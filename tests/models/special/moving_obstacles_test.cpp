@@ -10,6 +10,7 @@
 #include "control/cell_flags.hpp"
 #include "control/time_step_words.hpp"
 #include "objects/moving_blockages.hpp"
+#include "objects/joint_motion.hpp"
 #include "objects/moving_objects.hpp"
 #include "rundata/input/materials_table.hpp"
 #include "special_fixture.hpp"
@@ -183,12 +184,12 @@ TEST_F(Obstacles, MovingObjects) {
   GXMOVE_MOTION(true);
   EXPECT_TRUE(not_built_calls.empty()) << "no objects: no motion";
   kinev_object_count = 1;
+  TIM = 0.5f;
   GXMOVE_MOTION(true);
-  EXPECT_EQ(not_built_calls, std::vector<std::string>{"MOVOBJ"});
+  EXPECT_EQ(TPREV, 0.5f) << "the joint motion brought to the step's time";
   kinev_object_count = 0;
 
-  // The velocities of the occupying object (the objects' velocity is zero until their motion is
-  // built), written into every cell of the whole field.
+  // The velocities of the occupying object (joint 1 is not in the store: zero), written into every cell of the whole field.
   for (int32_t iz = 1; iz <= NZ; ++iz)
     each_cell([&](int32_t ix, int32_t iy) {
       for (int32_t n : {stdvar::U1, stdvar::V1, stdvar::W1}) at(n, ix, iy, iz) = 9.0f;

@@ -131,7 +131,7 @@ class FieldCase : public FieldFiles {
     IDMN = 1;
     kinev_object_count = 0;
     kinev_object_names.clear();
-    L0J = 0;
+    L0JREC = 0;
   }
 
   // The dependent variables in core: slab set after slab set from kFields.

@@ -296,15 +296,15 @@ TEST_F(FieldFile, TailSegmentsThatDoNotMatchAreLeftWithAMessage) {
 TEST_F(FieldFile, MovingObjectsCloseTheFile) {
   kinev_object_count = 2;
   kinev_object_names = {FixedText<16>("ROTOR"), FixedText<16>("PISTON-HEAD")};
-  L0J = 17000;
-  for (int i = 1; i <= 2 * 35 + 35; ++i) F[L0J + i] = static_cast<float>(i);
+  L0JREC = 17000;
+  for (int i = 1; i <= 2 * 35 + 35; ++i) F[L0JREC + i] = static_cast<float>(i);
   use_phi();
   DUMP();
   std::vector<std::string> lines = testing_support::read_text_lines("phi");
   ASSERT_EQ(lines.size(), 80u + 1 + 2 * 4);
   EXPECT_EQ(lines[80], "KINEV        2");
   EXPECT_EQ(lines[81], "ROTOR           ");
-  EXPECT_EQ(lines[82].substr(0, 13), " 5.500000E+01") << "F(L0J + 35 + 20)";
+  EXPECT_EQ(lines[82].substr(0, 13), " 5.500000E+01") << "F(L0JREC + 35 + 20)";
   EXPECT_EQ(lines[84], " 6.700000E+01 6.800000E+01 6.900000E+01 7.000000E+01");
   EXPECT_EQ(lines[85], "PISTON-HEAD     ");
 

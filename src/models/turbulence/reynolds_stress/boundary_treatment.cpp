@@ -13,6 +13,7 @@
 #include "models/turbulence/reynolds_stress/reynolds_stress.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/patches/patch_tables.hpp"
+#include "rundata/standard_variables.hpp"
 #include "util/access/patchwise_access.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
@@ -130,6 +131,29 @@ void UVLGND() {
   NAMSUB = "uvlgnd";
 }
 
+namespace {
+
+// The sign of shear stress k (3 UV, 4 UW, 5 VW) at cell i of wall patch IREG. The stress that
+// pairs the wall's normal with a velocity along the wall is the wall shear: negative beside a
+// wall on the low side of its cells (W, S, L walls) where that velocity is positive, positive
+// beside a high-side wall (E, N, H), each flipped where the velocity is negative. A stress
+// across two directions along the wall keeps the share as it stands.
+float wall_shear_sign(int32_t k, int32_t i) {
+  const int32_t type = patch_type(IREG);
+  if (k < 3 || !is_wall_type(type)) return 1.0f;
+  const int32_t normal = (type - TYPE_EWALL) / 2 + 1;  // 1 x, 2 y, 3 z
+  static constexpr int32_t PAIR[3][2] = {{1, 2}, {1, 3}, {2, 3}};
+  const int32_t* axes = PAIR[k - 3];
+  if (axes[0] != normal && axes[1] != normal) return 1.0f;
+  const int32_t along = axes[0] == normal ? axes[1] : axes[0];
+  const int32_t velocity = along == 1 ? stdvar::U1 : along == 2 ? stdvar::V1 : stdvar::W1;
+  const bool high_side = (type - TYPE_EWALL) % 2 == 0;
+  const float flow = LSTORD(velocity) && F[L0F(velocity) + i] < 0.0f ? -1.0f : 1.0f;
+  return high_side ? flow : -flow;
+}
+
+}  // namespace
+
 void UWALFN() {
   NAMSUB = "UWALFN";
   if (ISC == 2) {
@@ -144,7 +168,9 @@ void UWALFN() {
     } else {
       float* val = F + L0F(VAL);
       int32_t cell = 0;
-      rsm::over_patch([&](int32_t i) { val[i] = c * F[static_cast<int64_t>(strs) + ++cell]; });
+      rsm::over_patch([&](int32_t i) {
+        val[i] = c * wall_shear_sign(k, i) * F[static_cast<int64_t>(strs) + ++cell];
+      });
     }
   }
   NAMSUB = "uwalfn";

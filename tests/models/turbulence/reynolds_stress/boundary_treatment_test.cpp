@@ -197,7 +197,30 @@ TEST_F(RsmBoundaries, WallFunctionsFixTheStressesFromTheWallStress) {
   for (auto r : rows) {
     value_entry(r.v);
     for (int i = 1; i <= kNxny; ++i)
-      EXPECT_NEAR(val(i), r.share / taudke * 0.001f * i, 1e-6) << NAME[r.v].view() << i;
+      EXPECT_NEAR(std::fabs(val(i)), r.share / taudke * 0.001f * i, 1e-6) << NAME[r.v].view() << i;
+  }
+  // The wall shear takes the sign of the wall's side and of the flow along it: v'w' is negative
+  // beside a south wall where W is positive, positive beside a north wall; u'w', across two
+  // directions along a y wall, keeps its share whatever the wall.
+  for (int i = 1; i <= kNxny; ++i) {
+    var(stdvar::U1, i) = 0.5f;
+    var(stdvar::W1, i) = i % 2 == 1 ? 1.0f : -1.0f;
+  }
+  for (const int32_t type : {TYPE_SWALL, TYPE_NWALL}) {
+    patch_word(IREG, 2) = static_cast<float>(type);
+    const float side = type == TYPE_SWALL ? -1.0f : 1.0f;
+    const struct {
+      int32_t v;
+      int flow;  // 0: no sign; 1: U1's; 3: W1's
+    } shears[] = {{kUV, 1}, {kVW, 3}, {kUW, 0}};
+    for (auto r : shears) {
+      value_entry(r.v);
+      for (int i = 1; i <= kNxny; ++i) {
+        const float flow = r.flow == 0 ? 1.0f : var(r.flow == 1 ? stdvar::U1 : stdvar::W1, i) > 0.0f ? side : -side;
+        EXPECT_NEAR(val(i), flow * 0.255f / taudke * 0.001f * i, 1e-6)
+            << PATCH_TYPE_NAMES[type].view() << " " << NAME[r.v].view() << i;
+      }
+    }
   }
   // A wall patch without its wall-stress table stops the run.
   L0PWV[PV_STRS] = 0;
