@@ -12,6 +12,7 @@
 #include "gbfc/start_checks.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_state.hpp"
+#include "gbfs_bench_setup.hpp"
 #include "support/body_fitted_grid.hpp"
 
 namespace braxo {
@@ -28,19 +29,7 @@ void skewed(int32_t i, int32_t j, int32_t k, float* p) {
 
 // The grid laid out and its corners set; the collocated method started on it (no variables).
 void grid(int32_t nx, int32_t ny, int32_t nz, bool collocated) {
-  NULLPR = true;
-  NONORT = true;
-  testing_support::body_fitted_grid_words(nx, ny, nz);
-  NFM = NXNYST;
-  NFMAX = NFDIM;
-  testing_support::lay_out_body_fitted_items(kFirst);
-  testing_support::set_corners_and_geometry(skewed);
-  if (!collocated) return;
-  not_built_record_only = true;  // the linear solver's set-up is not built yet
-  NSTO = NSOL = 0;
-  BFSTRT();
-  BFINIT();
-  GBFSMI();
+  bench_support::collocated_grid(nx, ny, nz, skewed, collocated, kFirst);
 }
 
 void BM_CollocatedGeometryRefresh(benchmark::State& state) {

@@ -1,6 +1,5 @@
 // Stand-ins for the routines of the collocated body-fitted method that later work builds (the
-// per-variable solution and its linear solver, the convection and diffusion drivers, the face
-// velocities, sources and body forces, the sliding interfaces, the display and stream-function
+// higher-order convection correction, the sliding interfaces, the display and stream-function
 // fields): each records its call and stops a real run with "not built yet".
 #pragma once
 
@@ -10,24 +9,6 @@
 
 namespace braxo {
 
-// The per-variable solution at group 8 section 14.
-inline void SOLVBF() { MODEL_NOT_BUILT("SOLVBF"); }
-// The linear solver's storage and coefficient pointers.
-inline void BFSLIN() { MODEL_NOT_BUILT("BFSLIN"); }
-// Face velocities of a grid-direction variable from the Cartesian velocities, slab iz.
-inline void NPCVAL(int32_t /*ivar*/, int32_t /*iz*/) { MODEL_NOT_BUILT("NPCVAL"); }
-// The convection and diffusion drivers of group 8 sections 8 and 9; `done` is the method's flag
-// of the density (exchange coefficient) copied for this slab treatment.
-inline void GBFCNV(int32_t /*ivar*/, int32_t /*iz*/, bool& /*done*/) { MODEL_NOT_BUILT("GBFCNV"); }
-inline void GBFDFN(int32_t /*ivar*/, int32_t /*iz*/, bool& /*done*/) { MODEL_NOT_BUILT("GBFDFN"); }
-// Patch boundary conditions, buoyancy and rotating-frame sources of group 13.
-inline void BFSBC() { MODEL_NOT_BUILT("BFSBC"); }
-inline void BFBUOY() { MODEL_NOT_BUILT("BFBUOY"); }
-inline void BFROTA() { MODEL_NOT_BUILT("BFROTA"); }
-// The derivative of variable ivar along face direction k into the work field at location g.
-inline void DPHDN(int32_t /*g*/, int32_t /*k*/, int32_t /*ivar*/) { MODEL_NOT_BUILT("DPHDN"); }
-// The Cartesian velocities saved at the pressure turn.
-inline void STRCRO() { MODEL_NOT_BUILT("STRCRO"); }
 // The end-of-sweep source correction of a variable with a convection scheme.
 inline void BFSRCR(int32_t /*ivar*/) { MODEL_NOT_BUILT("BFSRCR"); }
 // Sliding interfaces: the re-link at a step start and the interface velocities.

@@ -41,7 +41,10 @@ void write_spot_line(float spot, float ratio, float change) {
 }
 
 void write_closing_line(int32_t iter) {
-  const std::string line = recio::format_text("(' Solver operation ended. ITER = ',I4)", {iter});
+  write_screen_line(recio::format_text("(' Solver operation ended. ITER = ',I4)", {iter}));
+}
+
+void write_screen_line(std::string_view line) {
   const int32_t unit = IDAT[6];
   if (unit == screen_unit()) {
     WINLIN(line, true);

@@ -20,6 +20,8 @@ void write_spot_line(float spot, float ratio);
 void write_spot_line(float spot, float ratio, float change);
 // (' Solver operation ended. ITER = ',I4) to the screen unit IDAT(6).
 void write_closing_line(int32_t iter);
+// One line to the screen unit IDAT(6) (the window's text pane when it is the screen).
+void write_screen_line(std::string_view line);
 // Title and n words after l0, five a line.
 void print_array(std::string_view title, int32_t l0, int32_t n);
 // One line to the printed output (the window when it is the screen unit).

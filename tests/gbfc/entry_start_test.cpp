@@ -12,6 +12,7 @@
 #include "control/stop.hpp"
 #include "gbfc/collocated_entries.hpp"
 #include "gbfc/gbfs_fixture.hpp"
+#include "gbfc/linear_solver.hpp"
 #include "models/convection/higher_order_schemes.hpp"
 #include "solvers/solver_state.hpp"
 #include "support/named_entries.hpp"
@@ -48,18 +49,19 @@ TEST_F(GbfsEntry, StartUpSectionsRunTheStartUpRoutines) {
   call(1, 3);
   EXPECT_NE(gbst.TTFG, 0);
   EXPECT_EQ(gbbl.NBLK, 0);
-  EXPECT_EQ(call(1, 2), Calls{"BFSLIN"});
+  EXPECT_EQ(call(1, 2), Calls{});
   EXPECT_EQ(gbbl.NBLK, 1);
+  EXPECT_NE(gbls.KNGR, 0);  // the linear solver's store
   EXPECT_FLOAT_EQ(item_at(VOLUME, 2, 2, 2), 1.0f);
 }
 
 TEST_F(GbfsEntry, EquationAndSourcePointsCallTheirRoutines) {
   INDVAR = 3;
   IZSTEP = 1;
-  EXPECT_EQ(call(8, 8), Calls{"GBFCNV"});
-  EXPECT_EQ(call(8, 9), Calls{"GBFDFN"});
+  EXPECT_EQ(call(8, 8), Calls{});  // U1 is neither convected here nor copied
+  EXPECT_EQ(call(8, 9), Calls{});
   USER = false;
-  EXPECT_EQ(call(8, 14), Calls{"SOLVBF"});
+  EXPECT_EQ(call(8, 14), Calls{});  // SOLVBF marks U1 solved
   EXPECT_TRUE(USER);
   EXPECT_EQ(call(8, 13), Calls{});
   EXPECT_EQ(call(9, 1), Calls{});
@@ -68,8 +70,10 @@ TEST_F(GbfsEntry, EquationAndSourcePointsCallTheirRoutines) {
     int32_t section;
     Calls calls;
   } kSources[] = {
-      {"BFCIN", 15, {"BFSBC"}}, {"BFCIN", 3, {}},    {"BUOY1", 15, {"BFBUOY"}},
-      {"BUOY1", 3, {"BFBUOY"}}, {"ROTA", 7, {"BFROTA"}}, {"ROT", 7, {}},
+      // BFC.. at section 15, BUOY.. and ROTA.. reach their routines: body_forces_test and
+      // momentum_sources_test show what they write.
+      {"BFCIN", 3, {}},
+      {"ROT", 7, {}},
   };
   for (const auto& s : kSources) {
     CURPAT = s.patch;
@@ -113,7 +117,7 @@ TEST_F(GbfsEntry, StepSweepAndVariableStages) {
   // Face velocities after a velocity's slab treatment, once a Cartesian component was solved.
   gbfs.GBVELS = true;
   INDVAR = 5;
-  EXPECT_EQ(call(19, 10), Calls{"NPCVAL"});
+  EXPECT_EQ(call(19, 10), Calls{});  // NPCVAL runs (face_velocities_test shows what it does)
   INDVAR = 9;
   EXPECT_EQ(call(19, 10), Calls{});
   gbfs.GBVELS = false;

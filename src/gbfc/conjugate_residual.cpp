@@ -1,0 +1,368 @@
+// CRJLBF: the iteration of the collocated body-fitted method's linear solver. Every call starts
+// afresh: denominators, factorisation and the field (fixed-value cells at SU/AP, the rest 0). The
+// matrix is never formed: its product with the preconditioned increment is the difference of the
+// residuals before and after the increment is added.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "control/storage_requests.hpp"
+#include "gbfc/diffusion_fluxes.hpp"
+#include "gbfc/gbfs_stops.hpp"
+#include "gbfc/link_copies.hpp"
+#include "gbfc/linear_solver.hpp"
+#include "platform/recio/recio.hpp"
+#include "rundata/blocks.hpp"
+#include "rundata/run_state.hpp"
+#include "rundata/layout/layout_tables.hpp"
+#include "rundata/layout/work_array.hpp"
+#include "solvers/solver_prints.hpp"
+#include "util/access/storage_access.hpp"
+#include "util/access/work_array_guard.hpp"
+#include "util/messages/diagnostic_prints.hpp"
+#include "util/messages/messages.hpp"
+#include "util/messages/trace.hpp"
+#include "util/scoped_word.hpp"
+#include "util/slab/slab_primitives.hpp"
+#include "util/slab/slab_words.hpp"
+#include "util/slab/value_checks.hpp"
+#include "window/printout/line_printer_graphs.hpp"
+
+namespace braxo {
+
+namespace {
+
+constexpr float kStart = 1.0E20f;
+constexpr int32_t kLtlsPasses = 20;
+
+struct SolveCall {
+  int32_t n = 0;            // the variable
+  int32_t lits = 0;         // iteration limit
+  int32_t choice = 0;       // 0 conjugate residuals, 1 MSIP, 2 LUDM
+  bool print = false;       // the residual table on the screen unit
+  bool window = false;      // the debug window
+  bool table = false;       // the monitor heading was written
+  bool ltls = false;
+  int32_t phi = 0, r = 0;
+  int32_t iter = 0;
+  float ratio1 = 0.0f, log1 = 0.0f;
+};
+
+void link_copy(int32_t l) {
+  if (gbfs.GBLINK) LNKCPY(l);
+}
+
+bool cartesian_velocity(int32_t n) {
+  return n != 0 && ((n == IUC1 && NX > 1) || n == IVC1 || n == IWC1);
+}
+
+// A field or a residual sum that is no longer a number ends the run: it would be passed on to
+// every later equation of the sweep.
+void check_finite(const SolveCall& c, float value, std::string_view what) {
+  if (std::isfinite(value)) return;
+  static constexpr const char* kChoice[3] = {"CR", "MSIP", "LUDM"};
+  const std::string line = std::string(what) + " NOT FINITE IN CRJLBF, VARIABLE " +
+                           std::string(NAME[c.n].view()) + " SWEEP " + std::to_string(ISWEEP) +
+                           " SOLVER " + kChoice[std::clamp(c.choice, 0, 2)];
+  gbfs_stop({line});
+}
+
+// Slabs 1..NZ of a coefficient array, each titled and, when asked, checked for negative values.
+void print_slabs(int32_t l, std::string_view title, bool negatives) {
+  if (!l) return;
+  for (int32_t iz = 1; iz <= NZ; ++iz) {
+    const int32_t ls = l + (iz - 1) * NXNYST;
+    PRSLBT(ls, title);
+    if (negatives) CHKNEG(ls);
+  }
+}
+
+void print_coefficients(const SolveCall& c) {
+  const GbfsLinearSystem& s = gbls;
+  const int32_t n = NX * NY * NZ;
+  WRTX40("3d coefficients arranged slab-by-slab:");
+  WRNI2("first iz", 1, "last iz", NZ);
+  print_slabs(s.K3AP, "k3ap", true);
+  WRBLNK();
+  print_slabs(s.K3SU, "k3su", false);
+  WRBLNK();
+  if (NZ > 1) {
+    print_slabs(s.K3AL, "k3al", true);
+    print_slabs(s.K3AH, "k3ah", true);
+    if (TEST && s.K3AH) CHKBIG(s.K3AH, n, 3, c.n, IZSTEP, ISWEEP);
+  }
+  WRBLNK();
+  if (NX != 1) {
+    print_slabs(s.K3AE, "k3ae", true);
+    if (TEST && s.K3AE) CHKBIG(s.K3AE, n, 1, c.n, IZSTEP, ISWEEP);
+    print_slabs(s.K3AW, "k3aw", true);
+  }
+  WRBLNK();
+  if (NY != 1) {
+    print_slabs(s.K3AN, "k3an", true);
+    if (TEST && s.K3AN) CHKBIG(s.K3AN, n, 2, c.n, IZSTEP, ISWEEP);
+    print_slabs(s.K3AS, "k3as", true);
+  }
+}
+
+// Steps 1-5: entry, the print switch and heading, the debug window.
+void begin(SolveCall& c, ScopedWord<int32_t>& print_unit) {
+  const int32_t n = c.n;
+  if (FLAG) {
+    BANNER(1, "CRJLBF", 0);
+    CHKF1(31, "crjlbf");
+  }
+  NAMSUB = "CRJLBF";
+  c.lits = std::abs(LITER[n]);
+  c.ltls = NNORSL && n == ILTLS;
+  if (c.ltls) c.lits = 100;
+  c.print = !NULLPR && LITER[n] < 0 && ISWEEP % std::max(TSTSWP, 1) == 0;
+  if (c.print) {
+    LUPRT = IDAT[6];
+    write_solver_title("Print-Out From LCRB solver", n);
+    print_unit.restore();
+  }
+  c.window = DBGPHI[n] && ISWDB1 <= ISWEEP && ISWEEP <= ISWDB2;
+  const bool dbg1 = c.window && DBSOL1, dbg2 = c.window && DBSOL2, dbg3 = c.window && DBSOL3;
+  CHKF1(40, "crjlbf");
+  if (FLAG || c.window) BANNER(1, "crjlbf", 0);
+  if (c.window) WRNL3("dbg1", dbg1, "dbg2", dbg2, "dbg3", dbg3);
+  if (dbg2 || dbg3) print_coefficients(c);
+  if (TEST) {
+    CHKF1(41, "crjlbf");
+    const ScopedWord<int32_t> block_length(NXNY, NX * NY * NZ);
+    const GbfsLinearSystem& s = gbls;
+    if (NX > 1 && s.K3AE) ZTINNXY(s.K3AE);
+    if (NY > 1 && s.K3AN) ZTINNXY(s.K3AN);
+    if (NZ > 1 && s.K3AH) ZTINNXY(s.K3AH);
+  }
+}
+
+// Steps 8-9: the initial field and the residual ratio reported to the main loop.
+void initial_field(const SolveCall& c) {
+  const GbfsLinearSystem& s = gbls;
+  const int32_t n = NX * NY * NZ, entry = c.n > 0 ? ISOLF(c.n) : 0;
+  float* phi = slab::store(c.phi);
+  const float* ap = slab::store(s.K3AP);
+  const float* su = slab::store(s.K3SU);
+  ZERON(c.phi, n);
+  ZERON(s.ZINC, n);
+  const float fixed = 0.99f * FIXVAL;
+  float sum = 0.0f;
+  over_solution_cells([&](int32_t K) {
+    if (ap[K] <= fixed) {
+      phi[K] = 0.0f;
+      sum += std::fabs(su[K]);
+    } else {
+      phi[K] = su[K] / ap[K];
+      check_finite(c, phi[K], "FIXED VALUE");
+    }
+  });
+  check_finite(c, sum, "SOURCE SUM");
+  link_copy(c.phi);
+  float ratio = sum / (TINY + RESREF[c.n]);
+  if (ratio < 1.0f && (c.n == 1 || c.n == 12 || c.n == 13 || cartesian_velocity(c.n)))
+    ratio = 1.1f;
+  if (ISWEEP == FSWEEP && ratio <= 1.0f) ratio = 1.1f;
+  if (entry > 0 && L0TTRS) F[L0TTRS + entry] = ratio;
+  if (entry > 0 && gbst.TTFG) F[gbst.TTFG + entry] = ratio;
+}
+
+void precondition(int32_t from, int32_t into) {
+  if (gbls.NDIMGB == 2) {
+    FR2DBF(from);
+    BK2DBF(into);
+  } else {
+    FR3DBF(from);
+    BK3DBF(into);
+  }
+}
+
+template <class Fn>
+float cell_sum(Fn fn) {
+  float sum = 0.0f;
+  over_solution_cells([&](int32_t K) { sum += fn(K); });
+  return sum;
+}
+
+// The residual table line of iteration k.
+void monitor_line(SolveCall& c, int32_t k, float ratio) {
+  const bool due = (k * 20) % std::max(c.lits, 1) == 0;
+  if (!UWATCH) {
+    if (!due) return;
+    const bool in_grid = IXMON >= 1 && IXMON <= NX && IYMON >= 1 && IYMON <= NY &&
+                         IZMON >= 1 && IZMON <= NZ;
+    const float spot = in_grid ? F[c.phi + gbfs_k(IXMON, IYMON, IZMON)] : 0.0f;
+    WRLINE(recio::format_text("(1X,'Spot Val=',1P,E10.3,1X,'Res/ResRef=',1P,E10.3)",
+                              {spot, ratio}));
+    return;
+  }
+  if (k == 1) {
+    write_watch_header(c.lits);
+    c.table = true;
+  }
+  if (due) PRFPLT(k, std::log10(TINY + ratio), -1.0f, c.log1, 45, "r", LUPRT);
+}
+
+// Steps 12-14: one pass of iterations from the current field and residual.
+void iterate(SolveCall& c, ScopedWord<int32_t>& print_unit) {
+  const GbfsLinearSystem& s = gbls;
+  const int32_t n = NX * NY * NZ;
+  float* phi = slab::store(c.phi);
+  float* r = slab::store(c.r);
+  float* rold = slab::store(s.ROLD);
+  float* pdir = slab::store(s.PDIR);
+  float* qdir = slab::store(s.QDIR);
+  float* zinc = slab::store(s.ZINC);
+  float* zq = slab::store(s.ZQDIR);
+  const float resref = RESREF[c.n];
+  float rprev = kStart, rfirst = kStart, rlast = kStart;
+  int32_t k = 1;
+  c.iter = 0;
+  for (; k <= c.lits; ++k) {
+    precondition(c.r, s.ZINC);
+    over_solution_cells([&](int32_t K) { phi[K] += zinc[K]; });
+    link_copy(c.phi);
+    float sum = 0.0f;
+    if (c.choice == 0) {
+      COPYN(s.ROLD, c.r, n);
+      BFRES(c.phi, c.r);
+      float beta = 0.0f;
+      if (k > 1) {
+        const float num = cell_sum([&](int32_t K) { return (r[K] - rold[K]) * zq[K]; });
+        const float den = cell_sum([&](int32_t K) { return qdir[K] * zq[K]; });
+        beta = num / den;
+      }
+      over_solution_cells([&](int32_t K) {
+        pdir[K] = zinc[K] - beta * pdir[K];
+        qdir[K] = (r[K] - rold[K]) - beta * qdir[K];
+      });
+      link_copy(s.PDIR);
+      link_copy(s.QDIR);
+      precondition(s.QDIR, s.ZQDIR);
+      const float s3 = -cell_sum([&](int32_t K) { return zq[K] * rold[K]; });
+      const float s4 = -cell_sum([&](int32_t K) { return zq[K] * qdir[K]; });
+      if (s4 == 0.0f) {
+        c.iter = k;
+        break;
+      }
+      const float lambda = -s3 / s4;
+      if (k > 1) {
+        rprev = rlast;
+        if (k == 2) rfirst = rprev;
+      }
+      over_solution_cells([&](int32_t K) {
+        phi[K] = (phi[K] - zinc[K]) + lambda * pdir[K];
+        r[K] = rold[K] + lambda * qdir[K];
+        sum += std::fabs(r[K]);
+      });
+      link_copy(c.phi);
+      link_copy(c.r);
+    } else {
+      BFRES(c.phi, c.r);
+      if (k > 1) {
+        rprev = rlast;
+        if (k == 2) rfirst = rprev;
+      }
+      sum = cell_sum([&](int32_t K) { return std::fabs(r[K]); });
+    }
+    check_finite(c, sum, "RESIDUAL SUM");
+    rlast = sum;
+    const float ratio = sum / (TINY + resref);
+    if (k == 1) {
+      c.ratio1 = ratio;
+      c.log1 = ratio > 0.0f ? std::log10(ratio) : -30.0f;
+    }
+    if (c.print) {
+      LUPRT = IDAT[6];
+      monitor_line(c, k, ratio);
+      print_unit.restore();
+    }
+    c.iter = k;
+    if (resref > 0.0f) {
+      if (ratio <= 1.0f) break;
+      if (rprev <= sum && sum < 0.1f * rfirst) break;
+      if (!gbfs.lsg[1] && ratio < c.ratio1 * (c.n == 1 ? 0.1f : 0.01f)) break;
+    }
+  }
+  ITER = c.iter;
+  print_unit.restore();
+  if (c.table) write_closing_line(c.iter);
+}
+
+// Step 15: one outer pass of the LTLS mode. True when the mode goes on.
+bool ltls_pass(SolveCall& c, int32_t& pass, float& first_change) {
+  const GbfsLinearSystem& s = gbls;
+  float* phi = slab::store(c.phi);
+  float* su = slab::store(s.K3SU);
+  const float* saved = slab::store(s.saved_source);
+  const int32_t l = IPHUN[ILTLS];
+  float change = 0.0f;
+  for (int32_t iz = 1; iz <= NZ; ++iz)
+    for (int32_t ix = 1; ix <= NX; ++ix)
+      for (int32_t iy = 1; iy <= NY; ++iy) {
+        const int32_t K = gbfs_k(ix, iy, iz);
+        float& field = F[l + gbfs_kp(ix, iy, iz)];
+        change += std::fabs(field - phi[K]);
+        field = phi[K];
+        su[K] = saved[K];
+        phi[K] = 0.0f;
+      }
+  if (pass == 1) first_change = change;
+  if (pass > kLtlsPasses || change < 0.01f * first_change) {
+    if (c.table)
+      write_screen_line(recio::format_text("(' One-Sweep LTLS used ',I4,' inner passes.')", {pass}));
+    return false;
+  }
+  ++pass;
+  BFFLDF(ILTLS);
+  float* r = slab::store(c.r);
+  const int32_t n = NX * NY * NZ;
+  for (int32_t K = 1; K <= n; ++K) {
+    if (su[K] < 0.0f) su[K] = saved[K];
+    r[K] = su[K];
+  }
+  return true;
+}
+
+}  // namespace
+
+void CRJLBF(int32_t LPHI, int32_t LRHS) {
+  GbfsLinearSystem& s = gbls;
+  SolveCall c;
+  c.n = INDVAR;
+  c.phi = LPHI;
+  c.r = LRHS;
+  if (!s.K3AP || !s.K3SU || !LPHI || !LRHS || !s.KNGR)
+    gbfs_stop({"CRJLBF: NO WHOLE-FIELD COEFFICIENT, SOURCE OR SOLUTION STORE FOR VARIABLE " +
+               std::string(NAME[c.n].view())});
+  ScopedWord<int32_t> print_unit(LUPRT);
+  begin(c, print_unit);
+  const int32_t n = NX * NY * NZ;
+  if (c.ltls) {
+    if (!s.saved_source) GXMAKE(s.saved_source, n, "LTSU");
+    COPYN(s.saved_source, s.K3SU, n);
+  }
+  c.choice = c.n >= 1 && c.n <= MAX_NPHI ? gbfs_solver[c.n] : 0;
+  s.alpha = c.choice == 1 ? 0.5f : 0.0f;
+  BFDEN();
+  if (cartesian_velocity(c.n)) {
+    float* d = slab::store(s.DIAG);
+    over_solution_cells([&](int32_t K) { d[K] /= gbfs.GBRLX1; });
+    link_copy(s.DIAG);
+  }
+  initial_field(c);
+  BFRES(c.phi, c.r);
+  if (s.NDIMGB == 2) LU2DBF();
+  else LU3DBF();
+  int32_t pass = 1;
+  float first_change = 0.0f;
+  do {
+    iterate(c, print_unit);
+  } while (c.ltls && ltls_pass(c, pass, first_change));
+  check_finite(c, cell_sum([&](int32_t K) { return F[c.phi + K]; }), "FIELD");
+  NAMSUB = "crjlbf";
+  if (FLAG || c.window) BANNER(2, "crjlbf", 0);
+}
+
+}  // namespace braxo

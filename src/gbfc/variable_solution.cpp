@@ -1,0 +1,132 @@
+// The per-variable solution of the collocated body-fitted method.
+#include "gbfc/variable_solution.hpp"
+
+#include <cstdint>
+
+#include "assembly/assembly_words.hpp"
+#include "gbfc/body_forces.hpp"
+#include "gbfc/boundary_sources.hpp"
+#include "gbfc/cell_services.hpp"
+#include "gbfc/diffusion_fluxes.hpp"
+#include "gbfc/face_fluxes.hpp"
+#include "gbfc/gbfs_words.hpp"
+#include "gbfc/linear_solver.hpp"
+#include "gbfc/link_copies.hpp"
+#include "gbfc/momentum_sources.hpp"
+#include "gbfc/solution_entries_standin.hpp"
+#include "gbfc/velocity_correction.hpp"
+#include "rundata/blocks.hpp"
+#include "rundata/layout/layout_tables.hpp"
+#include "rundata/layout/work_array.hpp"
+#include "rundata/run_state.hpp"
+#include "util/access/storage_access.hpp"
+#include "util/access/variable_lookup.hpp"
+#include "util/access/work_array_guard.hpp"
+#include "util/messages/trace.hpp"
+#include "util/slab/slab_primitives.hpp"
+
+namespace braxo {
+
+namespace {
+
+constexpr float kNotConverged = 1.1f;
+
+struct Kind {
+  bool grid_velocity = false, cartesian = false, diffusion = false, correction = false;
+};
+
+Kind kind_of(int32_t n) {
+  Kind k;
+  k.grid_velocity = n >= 3 && n <= 8;
+  k.cartesian = n != 0 && ((n == IUC1 && NX > 1) || n == IVC1 || n == IWC1);
+  k.diffusion = LTDIFF(n);
+  k.correction = LTCONV(n) && n != 9 && n != 10 && n != 11;
+  return k;
+}
+
+void pressure_turn() {
+  const GbfsLinearSystem& s = gbls;
+  ZBLKWH(s.K3SU, 1);
+  STRCRO();
+  if (!gbfs.GBVELS) {
+    ZERON(s.KBFPHI, NX * NY * NZ);
+    return;
+  }
+  CHKF1(1, "solvbf");
+  CRJLBF(s.KBFPHI, s.KBFRHS);
+  CHKF1(1, "solvbf");
+  BFVCOR(s.KBFPHI);
+  CHKF1(2, "solvbf");
+  if (NY > 1) DPHDN(gbst.DPDJ, FACE_N, 1);
+  CHKF1(3, "solvbf");
+  if (NX > 1) DPHDN(gbst.DPDI, FACE_E, 1);
+  CHKF1(4, "solvbf");
+  if (NZ > 1) DPHDN(gbst.DPDK, FACE_H, 1);
+  CHKF1(5, "solvbf");
+  if (gbfs.GBLINK) LNKVEC(gbpt.pressure_derivative);
+}
+
+// The terms of a Cartesian component beyond its diffusion.
+void cartesian_terms(int32_t n, const Kind& k) {
+  if (!gbfs.lsg[2]) {
+    if (XCYCLE) ADXCL(n, gbls.K3SU, true);
+  } else {
+    if (k.diffusion && !gbfs.lsg[4]) {
+      BFCFDF();
+      for (int32_t d : {FACE_N, FACE_E, FACE_H}) {
+        if (!gbfs_faces.active[d] || !gbpt.cartesian[d]) continue;
+        const int32_t store = gbpt.velocity_correction[d];
+        if (!store) continue;
+        BFSRDF(gbpt.cartesian[d], store);
+        if (XCYCLE) ADXCL(gbpt.cartesian[d], store, false);
+      }
+    }
+    ADVCR(n);
+  }
+  if (gbfs.GBSLID) {
+    if (STEADY && (n == IUC1 || n == IVC1)) SLFRC(n);
+    SLDBCU(n);
+  }
+  APRSR(n);
+}
+
+void other_variable(int32_t n, const Kind& k) {
+  const GbfsLinearSystem& s = gbls;
+  ZBLKWH(s.K3SU, n);
+  if (k.cartesian) gbfs.GBVELS = true;
+  if (!gbfs.lsg[4] && k.diffusion && !(k.cartesian && gbfs.lsg[2])) BFFLDF(n);
+  if (k.correction && n <= MAX_NPHI && gbfs_scheme[n] > 0) BFSRCR(n);
+  if (gbfs.lsg[6] && NX == 1) BFSCYL(n);
+  if (k.cartesian) cartesian_terms(n, k);
+  CHKF1(2, "solvbf");
+  CRJLBF(s.KBFPHI, s.KBFRHS);
+  if (k.cartesian) {
+    DUVWDP(n, s.KBFPHI);
+    CRTGBF();
+  }
+}
+
+}  // namespace
+
+void SOLVBF() {
+  if (FLAG) BANNER(1, "SOLVBF", 0);
+  NAMSUB = "SOLVBF";
+  const int32_t n = INDVAR;
+  UVLCTY = n == 3 || n == 4;
+  VVLCTY = n == 5 || n == 6;
+  const Kind k = kind_of(n);
+  CHKF1(8, "solvbf");
+  if (k.grid_velocity) {
+    const int32_t entry = ISOLF(n);
+    if (entry > 0 && L0TTRS) F[L0TTRS + entry] = kNotConverged;
+    if (gbls.KBFPHI) ZERON(gbls.KBFPHI, NXNYST);
+  } else if (n == 1) {
+    pressure_turn();
+  } else {
+    other_variable(n, k);
+  }
+  NAMSUB = "solvbf";
+  if (FLAG) BANNER(2, "solvbf", 0);
+}
+
+}  // namespace braxo
