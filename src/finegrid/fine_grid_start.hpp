@@ -1,0 +1,16 @@
+// Start checks and storage preliminaries of fine-grid embedding.
+//
+// FGPRNB fills the run-wide face offsets (IXOFF, IYOFF, IZOFF, ISIGNF) and the neighbour offsets
+// of every domain 1..NUMDMN: NBSLB steps between a domain's stored values (slabs NFMDOM words
+// apart), NBWFD steps in its whole-field numbering (slabs NXNYD apart). Both orders are the faces
+// north, south, east, west, high, low. The object set-up calls it once the domains are sized, and
+// every neighbour step of the fine-grid routines reads these tables.
+#pragma once
+
+#include <cstdint>
+
+namespace braxo {
+
+void FGPRNB();
+
+}  // namespace braxo
