@@ -298,6 +298,7 @@ void clear_domain_tables() {
   overall_grid = {};
   LFGEM = false;
   LFGEM5 = false;
+  LSLIDE = false;
   for (int32_t f = 0; f <= NFACES; ++f) {
     FACEON[f] = false, ICURF[f] = 0;
     IXOFF[f] = IYOFF[f] = IZOFF[f] = ISIGNF[f] = 0;

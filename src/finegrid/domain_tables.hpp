@@ -39,6 +39,8 @@ inline Logical FACEON[NFACES + 1];   // the face's direction has more than one m
 inline int32_t ICURF[NFACES + 1];    // the current cell's index towards each face: IY IY IX IX IZ IZ
 inline int32_t NXMXD = 0, NYMXD = 0, NZMXD = 0;  // largest domain sizes over 1..NDOMFG
 // Index step to the neighbour across face f, and +1 for the high faces N, E, H, -1 for S, W, L.
+// At least one embedded grid slides (fixed by the storage preliminaries for the whole run).
+inline Logical LSLIDE;
 inline int32_t IXOFF[NFACES + 1], IYOFF[NFACES + 1], IZOFF[NFACES + 1], ISIGNF[NFACES + 1];
 
 // The main grid's fraction tables and extents, kept while another domain's are installed.

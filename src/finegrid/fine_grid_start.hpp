@@ -1,5 +1,10 @@
 // Start checks and storage preliminaries of fine-grid embedding.
 //
+// FGSTRT, at (1,1) before the storage layout: the face flags FACEON from the main grid's sizes,
+// the user convection, diffusion and solution hooks on (fine-grid embedding assembles and solves
+// through them), and in a three-dimensional run every solved variable switched to whole-field
+// solution, each change reported on the screen (LUPRT is the screen unit meanwhile).
+//
 // FGPRNB fills the run-wide face offsets (IXOFF, IYOFF, IZOFF, ISIGNF) and the neighbour offsets
 // of every domain 1..NUMDMN: NBSLB steps between a domain's stored values (slabs NFMDOM words
 // apart), NBWFD steps in its whole-field numbering (slabs NXNYD apart). Both orders are the faces
@@ -11,6 +16,7 @@
 
 namespace braxo {
 
+void FGSTRT();
 void FGPRNB();
 
 }  // namespace braxo
