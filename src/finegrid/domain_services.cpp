@@ -318,6 +318,8 @@ void clear_domain_tables() {
     }
   }
   L0TOTFG = 0;
+  L0NITR = 0;
+  NCSOLV = 0;
 }
 
 }  // namespace braxo

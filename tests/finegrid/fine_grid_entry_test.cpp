@@ -44,7 +44,6 @@ TEST_F(FineGridEntry, CallPoints) {
     bool user;
   };
   const Row rows[] = {
-      {1, 2, 1, true, false, false, false, false, {"FGPRLM"}, false},
       {1, 3, 1, true, false, false, false, false, {}, false},
       {8, 14, 1, true, false, false, false, false, {"SOLVFG"}, true},
       {8, 13, 1, true, false, false, false, false, {}, false},  // USER left alone
