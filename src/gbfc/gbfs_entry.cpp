@@ -8,6 +8,8 @@
 #include "gbfc/face_fluxes.hpp"
 #include "gbfc/face_velocities.hpp"
 #include "gbfc/gbfs_words.hpp"
+#include "gbfc/pressure_force.hpp"
+#include "gbfc/stream_function.hpp"
 #include "gbfc/solution_entries_standin.hpp"
 #include "gbfc/start_checks.hpp"
 #include "gbfc/variable_solution.hpp"

@@ -1,6 +1,5 @@
 // Stand-ins for the routines of the collocated body-fitted method that later work builds (the
-// higher-order convection correction, the sliding interfaces, the display and stream-function
-// fields): each records its call and stops a real run with "not built yet".
+// higher-order convection correction and the sliding interfaces): each records its call and stops a real run with "not built yet".
 #pragma once
 
 #include <cstdint>
@@ -14,10 +13,5 @@ inline void BFSRCR(int32_t /*ivar*/) { MODEL_NOT_BUILT("BFSRCR"); }
 // Sliding interfaces: the re-link at a step start and the interface velocities.
 inline void SLILNK() { MODEL_NOT_BUILT("SLILNK"); }
 inline void DSLVEL() { MODEL_NOT_BUILT("DSLVEL"); }
-// Last-step fields: stream function, per-cell sliding quantity, pressure forces, display fields.
-inline void STRFN() { MODEL_NOT_BUILT("STRFN"); }
-inline void SVRCM() { MODEL_NOT_BUILT("SVRCM"); }
-inline void PFRC() { MODEL_NOT_BUILT("PFRC"); }
-inline void LUMBX() { MODEL_NOT_BUILT("LUMBX"); }
 
 }  // namespace braxo

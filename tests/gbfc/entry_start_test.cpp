@@ -4,6 +4,8 @@
 // cannot run with.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <functional>
 #include <span>
 #include <string>
@@ -14,8 +16,10 @@
 #include "gbfc/gbfs_fixture.hpp"
 #include "gbfc/linear_solver.hpp"
 #include "models/convection/higher_order_schemes.hpp"
+#include "platform/recio/recio.hpp"
 #include "solvers/solver_state.hpp"
 #include "support/named_entries.hpp"
+#include "util/scoped_word.hpp"
 
 namespace braxo {
 namespace {
@@ -138,12 +142,32 @@ TEST_F(GbfsEntry, LastStepFieldsAndDisplayFiles) {
       {3, "ABCD", "EFGH", {"STRFN", "SVRCM", "PFRC", "LUMBX"}},
       {2, "QELM", "QELM", {"PFRC"}},
   };
+  // Which of the end-of-step routines ran, in order, from their entry traces.
+  const std::string path = ::testing::TempDir() + "entry_traces.txt";
+  const ScopedWord keep_unit(LUPRT);
+  const ScopedWord keep_flag(FLAG);
   for (const auto& c : kCases) {
     ISTEP = c.istep;
     NAMFI = c.fi;
     NSAVE = c.save;
-    EXPECT_EQ(call(19, 8), c.calls) << c.istep << " " << c.fi << " " << c.save;
+    recio::OpenOptions o;
+    o.file = path;
+    o.status = recio::FileStatus::Replace;
+    ASSERT_EQ(recio::open_unit(79, o), recio::IO_OK);
+    LUPRT = 79;
+    FLAG = true;
+    call(19, 8);
+    FLAG = false;
+    recio::close_unit(79);
+    std::ifstream in(path);
+    Calls ran;
+    for (std::string line; std::getline(in, line);)
+      for (const char* name : {"STRFN", "SVRCM", "PFRC", "LUMBX"})
+        if (line.find(std::string("start of subroutine ") + name) != std::string::npos)
+          ran.emplace_back(name);
+    EXPECT_EQ(ran, c.calls) << c.istep << " " << c.fi << " " << c.save;
   }
+  std::remove(path.c_str());
 }
 
 // The geometry is refreshed when a stage puts back a spoilt cell centre.
