@@ -1,5 +1,6 @@
 // Stand-ins for the routines of the collocated body-fitted method that later work builds (the
-// higher-order convection correction and the sliding interfaces): each records its call and stops a real run with "not built yet".
+// higher-order convection correction and the sliding interfaces): each records its call and
+// stops a real run with "not built yet".
 #pragma once
 
 #include <cstdint>
