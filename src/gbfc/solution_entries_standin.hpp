@@ -1,5 +1,5 @@
 // Stand-ins for the routines of the collocated body-fitted method that later work builds (the
-// higher-order convection correction and the sliding interfaces): each records its call and
+// sliding interfaces): each records its call and
 // stops a real run with "not built yet".
 #pragma once
 
@@ -9,8 +9,6 @@
 
 namespace braxo {
 
-// The end-of-sweep source correction of a variable with a convection scheme.
-inline void BFSRCR(int32_t /*ivar*/) { MODEL_NOT_BUILT("BFSRCR"); }
 // Sliding interfaces: the re-link at a step start and the interface velocities.
 inline void SLILNK() { MODEL_NOT_BUILT("SLILNK"); }
 inline void DSLVEL() { MODEL_NOT_BUILT("DSLVEL"); }

@@ -10,6 +10,7 @@
 
 #include "bfc/geometry_access.hpp"
 #include "gbfc/cell_tests.hpp"
+#include "gbfc/face_fluxes.hpp"
 #include "gbfc/gbfs_words.hpp"
 #include "gbfc/geometry_primitives.hpp"
 #include "rundata/blocks.hpp"
@@ -47,16 +48,6 @@ int32_t stream_variable() {
   return 0;
 }
 
-// Density of a cell: the stored density variable when RHOW is it (K'), else the method's own
-// store (K); a one-slab run without RHOW reads the slab density.
-float density(int32_t k, int32_t kp) {
-  if (gbst.RHOW) {
-    const bool stored = DEN1 > 0 && DEN1 <= MAX_NPHI && gbst.RHOW == IPHUN[DEN1];
-    return F[gbst.RHOW + (stored ? kp : k)];
-  }
-  return KRHO1 ? F[KRHO1 + k] : 1.0f;
-}
-
 }  // namespace
 
 void STRFN() {
@@ -74,6 +65,8 @@ void STRFN() {
     std::fill(&F[sf + gbfs_kp(1, 1, iz)], &F[sf + gbfs_kp(1, 1, iz)] + NX * NY, 0.0f);
 
   const int32_t u = IPHUN[gbpt.grid_velocity[d1]];
+  const DensityStore rho_store = density_store();
+  auto density = [&](int32_t k, int32_t kp) { return rho_store.l0 ? rho_store.at(k, kp) : 1.0f; };
   const int32_t area = geometry_location(gbpt.projected_item[d1]);
   std::array<int32_t, 3> step{};
   step[slot(d1)] = 1;

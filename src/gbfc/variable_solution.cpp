@@ -8,6 +8,7 @@
 #include "gbfc/boundary_sources.hpp"
 #include "gbfc/cell_services.hpp"
 #include "gbfc/diffusion_fluxes.hpp"
+#include "gbfc/convection_correction.hpp"
 #include "gbfc/face_fluxes.hpp"
 #include "gbfc/gbfs_words.hpp"
 #include "gbfc/linear_solver.hpp"

@@ -110,8 +110,7 @@ TEST_F(GbfsEntry, StepSweepAndVariableStages) {
   EXPECT_EQ(F[2], guard[1]);
   EXPECT_EQ(F[3], guard[2]);
   gbfs.GBSLID = false;
-  gbfs.GBSRCC = true;
-  EXPECT_EQ(call(19, 7), Calls{"BFSRCR"});
+  // The sweep end's face densities (GBSRCC) are shown in convection_correction_test.
   gbfs.GBSRCC = false;
   EXPECT_EQ(call(19, 7), Calls{});
   gbfs.GBCDON = gbfs.GBDDON = true;
