@@ -25,8 +25,6 @@ namespace braxo {
 
 namespace {
 
-inline bool no_extremum(float ru, float rc) { return ru * rc > 0.0f; }
-inline float smaller(float a, float b) { return std::fabs(b) < std::fabs(a) ? b : a; }
 
 // The transported field: the density for the face densities, else the variable's values.
 struct Field {
@@ -45,21 +43,36 @@ int32_t plane_words(int32_t k) {
 
 bool boundary_patch_type(int32_t t) { return (t >= 2 && t <= 7) || (t >= 17 && t <= 22); }
 
+// The cells of block b's solution extents in loop order (IZ outer, IX, IY innermost).
+template <class Fn>
+void over_solution_cells(int32_t b, Fn fn) {
+  const auto& t = gbbl.solution;
+  for (int32_t iz = t[FACE_L][b]; iz <= t[FACE_H][b]; ++iz)
+    for (int32_t ix = t[FACE_W][b]; ix <= t[FACE_E][b]; ++ix)
+      for (int32_t iy = t[FACE_S][b]; iy <= t[FACE_N][b]; ++iy) fn(ix, iy, iz);
+}
+
+// Whether any blocking field is stored: without one no face is closed and FACBLK is skipped.
+bool faces_can_close(int32_t k) { return gbpt.vpor || gbpt.prps || gbpt.porosity[k]; }
+
 // Step 2: D_k = phi(N) - phi(P) across every open face inside a block, and across the x-cyclic
 // east border to column 1.
 void differences(const Field& phi, int32_t k) {
-  const int32_t D = gbpt.gradient_work[k];
-  std::fill(&F[D + 1], &F[D + 1] + static_cast<int64_t>(NX) * NY * NZ, 0.0f);
-  over_block_cells(BlockRange::Solution, [&](int32_t b, int32_t ix, int32_t iy, int32_t iz) {
-    const int32_t K = gbfs_k(ix, iy, iz), KP = gbfs_kp(ix, iy, iz);
-    if (!last_along(BlockRange::Extents, b, k, ix, iy, iz)) {
-      if (!FACBLK(KP, k))
-        F[D + K] = phi.at(K + gbfs_faces.offset_k[k], KP + gbfs_faces.offset_kp[k]) -
-                   phi.at(K, KP);
-    } else if (k == FACE_E && x_cyclic_slab(iz)) {
-      F[D + K] = phi.at(gbfs_k(1, iy, iz), gbfs_kp(1, iy, iz)) - phi.at(K, KP);
-    }
-  });
+  float* D = F + gbpt.gradient_work[k];
+  std::fill(D + 1, D + 1 + static_cast<int64_t>(NX) * NY * NZ, 0.0f);
+  const int32_t ok = gbfs_faces.offset_k[k], okp = gbfs_faces.offset_kp[k];
+  const bool can_close = faces_can_close(k);
+  for (int32_t b = 1; b <= gbbl.NBLK; ++b) {
+    const int32_t last = gbbl.extent[k][b];
+    over_solution_cells(b, [&](int32_t ix, int32_t iy, int32_t iz) {
+      const int32_t K = gbfs_k(ix, iy, iz), KP = gbfs_kp(ix, iy, iz);
+      if (index_along(k, ix, iy, iz) != last) {
+        if (!can_close || !FACBLK(KP, k)) D[K] = phi.at(K + ok, KP + okp) - phi.at(K, KP);
+      } else if (k == FACE_E && x_cyclic_slab(iz)) {
+        D[K] = phi.at(gbfs_k(1, iy, iz), gbfs_kp(1, iy, iz)) - phi.at(K, KP);
+      }
+    });
+  }
 }
 
 // Step 3: patch values stand in for the cell value in the difference of the face they sit on.
@@ -100,103 +113,71 @@ void boundary_values(const Field& phi, int32_t IVAR) {
 
 // Step 4 for direction k: the correction of every face that the differences reach.
 void corrections(const Field& phi, int32_t k, int32_t IVAR, bool density_faces) {
-  const int32_t D = gbpt.gradient_work[k], B = gbpt.boundary_plane[k];
   const int32_t M = gbpt.mass_flux[k];
-  const int32_t dist = geometry_location(gbpt.distance_item[k]);
-  const int32_t thick = geometry_location(gbpt.thickness_item[k]);
-  const int32_t face_value = density_faces ? gbpt.source_fields[k] : 0;
-  const int32_t SU = gbls.K3SU;
+  const int32_t dist_l0 = geometry_location(gbpt.distance_item[k]);
+  const int32_t thick_l0 = geometry_location(gbpt.thickness_item[k]);
+  const int32_t face_l0 = density_faces ? gbpt.source_fields[k] : 0;
+  if (!M || !dist_l0 || !thick_l0 || (density_faces ? !face_l0 : !gbls.K3SU)) return;
+  const float *m_at = F + M, *dist = F + dist_l0, *thick = F + thick_l0;
+  // The differences become slopes once, so that a face reads its three slopes without dividing
+  // (the slope of N across face k is N's own; a node distance of 0 gives slope 0).
+  float* R = F + gbpt.gradient_work[k];
+  for (int64_t K = 1, n = static_cast<int64_t>(NX) * NY * NZ; K <= n; ++K)
+    R[K] = dist[K] != 0.0f ? R[K] / dist[K] : 0.0f;
+  const int32_t B = gbpt.boundary_plane[k];
+  float* face_value = F + face_l0;
+  float* SU = F + gbls.K3SU;
   const int32_t scheme = gbfs_scheme[IVAR];
-  if (!M || !dist || !thick || (density_faces ? !face_value : !SU)) return;
-  over_block_cells(BlockRange::Solution, [&](int32_t b, int32_t ix, int32_t iy, int32_t iz) {
-    const int32_t K = gbfs_k(ix, iy, iz), KP = gbfs_kp(ix, iy, iz);
-    const bool last = last_along(BlockRange::Extents, b, k, ix, iy, iz);
-    const bool cyclic = last && k == FACE_E && x_cyclic_slab(iz);
-    // Faces left uncorrected carry the density of their own cell.
-    if (density_faces) F[face_value + K] = phi.at(K, KP);
-    if (last && !cyclic) return;
-    if (!cyclic && FACBLK(KP, k)) return;
-    const int32_t KN = cyclic ? gbfs_k(1, iy, iz) : K + gbfs_faces.offset_k[k];
-    const int32_t KPN = cyclic ? gbfs_kp(1, iy, iz) : KP + gbfs_faces.offset_kp[k];
-    const float m = F[M + K];
-    const float dP = F[dist + K], dN = F[dist + KN];
-    const float w = dP * F[thick + K] / (F[thick + K] + F[thick + KN]);
-    const float rP = F[D + K] / dP, rD = F[D + KN] / dN;
-    const int32_t idx = index_along(k, ix, iy, iz);
-    const bool first = idx == gbbl.extent[k + 1][b];
-    float rU = 0.0f, dS = w;
-    if (cyclic) {
-      const int32_t KS = gbfs_k(NX - 1, iy, iz);
-      dS = F[dist + KS];
-      rU = F[D + KS] / dS;
-    } else if (first) {
-      if (k == FACE_E && x_cyclic_slab(iz)) dS = F[dist + gbfs_k(NX, iy, iz)];
-      rU = (B ? F[B + FPLIDX(ix, iy, iz, k)] : 0.0f) / dS;
-    } else {
-      const int32_t KS = K + gbfs_faces.offset_k[k + 1];
-      dS = F[dist + KS];
-      rU = F[D + KS] / dS;
-    }
-    float rDown = rD;
-    if (density_faces && !cyclic) {
-      if (first) rU = rP;
-      if (idx + 1 == gbbl.extent[k][b]) rDown = rP;
-    }
-    const float c = LMTFAC(m, w, dS, rU, dP, rP, dN, rDown, scheme);
-    if (density_faces) {
-      F[face_value + K] = c + (m > 0.0f ? phi.at(K, KP) : phi.at(KN, KPN));
-    } else {
-      const float corr = c * m;
-      F[SU + K] -= corr;
-      F[SU + KN] += corr;
-    }
-  });
+  const int32_t ok = gbfs_faces.offset_k[k], okp = gbfs_faces.offset_kp[k];
+  const int32_t os = gbfs_faces.offset_k[k + 1];
+  const bool can_close = faces_can_close(k);
+  for (int32_t b = 1; b <= gbbl.NBLK; ++b) {
+    const int32_t first_idx = gbbl.extent[k + 1][b], last_idx = gbbl.extent[k][b];
+    over_solution_cells(b, [&](int32_t ix, int32_t iy, int32_t iz) {
+      const int32_t K = gbfs_k(ix, iy, iz), KP = gbfs_kp(ix, iy, iz);
+      const int32_t idx = index_along(k, ix, iy, iz);
+      const bool last = idx == last_idx;
+      const bool cyclic = last && k == FACE_E && x_cyclic_slab(iz);
+      // Faces left uncorrected carry the density of their own cell.
+      if (density_faces) face_value[K] = phi.at(K, KP);
+      if (last && !cyclic) return;
+      if (!cyclic && can_close && FACBLK(KP, k)) return;
+      const int32_t KN = cyclic ? gbfs_k(1, iy, iz) : K + ok;
+      const int32_t KPN = cyclic ? gbfs_kp(1, iy, iz) : KP + okp;
+      const float m = m_at[K];
+      const float dP = dist[K], dN = dist[KN];
+      const float w = dP * thick[K] / (thick[K] + thick[KN]);
+      const float rP = R[K], rD = R[KN];
+      const bool first = idx == first_idx;
+      float rU = 0.0f, dS = w;
+      if (cyclic) {
+        const int32_t KS = gbfs_k(NX - 1, iy, iz);
+        dS = dist[KS];
+        rU = R[KS];
+      } else if (first) {
+        if (k == FACE_E && x_cyclic_slab(iz)) dS = dist[gbfs_k(NX, iy, iz)];
+        rU = (B ? F[B + FPLIDX(ix, iy, iz, k)] : 0.0f) / dS;
+      } else {
+        dS = dist[K + os];
+        rU = R[K + os];
+      }
+      float rDown = rD;
+      if (density_faces && !cyclic) {
+        if (first) rU = rP;
+        if (idx + 1 == last_idx) rDown = rP;
+      }
+      const float c = LMTFAC(m, w, dS, rU, dP, rP, dN, rDown, scheme);
+      if (density_faces) {
+        face_value[K] = c + (m > 0.0f ? phi.at(K, KP) : phi.at(KN, KPN));
+      } else {
+        SU[K] -= c * m;
+        SU[KN] += c * m;
+      }
+    });
+  }
 }
 
 }  // namespace
-
-float QKINT(float ru, float rc, float du, float dp, float delta) {
-  return (ru * dp + rc * du) / (du + dp) + (rc - ru) * delta / (du + dp);
-}
-
-float LIMMMD(float ru, float rc, float factor) {
-  return no_extremum(ru, rc) ? smaller(ru, factor * rc) : 0.0f;
-}
-
-float LIMMC(float ru, float rc) {
-  return no_extremum(ru, rc) ? smaller(smaller(0.5f * (ru + rc), 2.0f * ru), 2.0f * rc) : 0.0f;
-}
-
-float LIMSBE(float ru, float rc) {
-  if (!no_extremum(ru, rc)) return 0.0f;
-  if (ru > 0.0f) return std::max(std::min(2.0f * rc, ru), std::min(2.0f * ru, rc));
-  return std::min(std::max(2.0f * rc, ru), std::max(2.0f * ru, rc));
-}
-
-float LIMSMT(float ru, float rc, float q) {
-  return no_extremum(ru, rc) ? smaller(smaller(q, 4.0f * ru), 2.0f * rc) : 0.0f;
-}
-
-float LMTFAC(float m, float w, float dS, float rU, float dP, float rP, float dN, float rD,
-             int32_t n) {
-  const bool forward = m > 0.0f;
-  const float sigma = forward ? 1.0f : -1.0f;
-  const float delta = forward ? w : dP - w;
-  const float ru = forward ? rU : rD, rc = rP, du = forward ? dS : dN;
-  float psi = 0.0f;
-  switch (n) {
-    case 1: psi = rc; break;
-    case 2: psi = ru; break;
-    case 3: psi = QKINT(ru, rc, du, dP, delta); break;
-    case 4: psi = LIMMMD(ru, rc, 1.0f); break;
-    case 5: psi = LIMMC(ru, rc); break;
-    case 6: psi = LIMMMD(ru, rc, 2.0f); break;
-    case 7: psi = LIMSBE(ru, rc); break;
-    case 8: psi = LIMSMT(ru, rc, QKINT(ru, rc, du, dP, delta)); break;
-    default: return 0.0f;
-  }
-  return sigma * delta * psi;
-}
 
 void BFSRCR(int32_t IVAR) {
   NAMSUB = "bfsrcr";
