@@ -22,14 +22,10 @@ constexpr int32_t kFirst = 100000;
 constexpr int32_t kArrays = 20000000;
 constexpr int32_t kVar = 16;
 
-void box(int32_t i, int32_t j, int32_t k, float* p) {
-  p[0] = 0.01f * (i - 1), p[1] = 0.01f * (j - 1), p[2] = 0.01f * (k - 1);
-}
-
 // The grid, the field phi = sin x cos y, east and north mass fluxes of both signs, and SU, the
 // differences and the boundary planes in arrays of their own.
 void field(int32_t n) {
-  bench_support::collocated_grid(n, n, 1, box, true, kFirst);
+  bench_support::collocated_grid(n, n, 1, bench_support::unit_box, true, kFirst);
   const int32_t cells = n * n;
   int32_t l = kArrays;
   int32_t phi = 0, flux = 0;
@@ -62,18 +58,12 @@ void field(int32_t n) {
   fill_guard_words();  // BFSRCR checks them at its check point
 }
 
-void per_cell(benchmark::State& state, int64_t cells) {
-  state.counters["ns_per_cell"] = benchmark::Counter(
-      static_cast<double>(cells), benchmark::Counter::kIsIterationInvariantRate |
-                                      benchmark::Counter::kInvert);
-}
-
 void BM_Bfsrcr(benchmark::State& state) {
   const int32_t n = static_cast<int32_t>(state.range(0));
   field(n);
   gbfs_scheme[kVar] = static_cast<int32_t>(state.range(1));
   for (auto _ : state) BFSRCR(kVar);
-  per_cell(state, static_cast<int64_t>(n) * n);
+  bench_support::per_cell(state, static_cast<int64_t>(n) * n);
 }
 BENCHMARK(BM_Bfsrcr)->Args({128, 8})->Args({128, 1})->Unit(benchmark::kMicrosecond);
 
@@ -97,7 +87,7 @@ void BM_PlainFivePointPass(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(r);
   }
-  per_cell(state, cells);
+  bench_support::per_cell(state, cells);
 }
 BENCHMARK(BM_PlainFivePointPass)->Arg(128)->Unit(benchmark::kMicrosecond);
 
