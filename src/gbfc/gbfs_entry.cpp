@@ -11,7 +11,7 @@
 #include "gbfc/gbfs_words.hpp"
 #include "gbfc/pressure_force.hpp"
 #include "gbfc/stream_function.hpp"
-#include "gbfc/solution_entries_standin.hpp"
+#include "gbfc/sliding_interfaces.hpp"
 #include "gbfc/start_checks.hpp"
 #include "gbfc/variable_solution.hpp"
 #include "finegrid/domain_services.hpp"

@@ -14,7 +14,6 @@
 #include "gbfc/linear_solver.hpp"
 #include "gbfc/link_copies.hpp"
 #include "gbfc/momentum_sources.hpp"
-#include "gbfc/solution_entries_standin.hpp"
 #include "gbfc/velocity_correction.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_tables.hpp"

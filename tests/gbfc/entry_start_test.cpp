@@ -34,6 +34,31 @@ class GbfsEntry : public testing_support::Gbfs {
     set_up_run(2, 2, 2, box(1, 1, 1));
     not_built_calls.clear();
   }
+  // The routines among `names` that a call traced on entry, in order (FLAG on, the printed
+  // output in a file of its own).
+  static std::vector<std::string> traced(int32_t igr, int32_t isc,
+                                         std::initializer_list<const char*> names) {
+    const std::string path = ::testing::TempDir() + "entry_traces.txt";
+    const ScopedWord keep_unit(LUPRT);
+    const ScopedWord keep_flag(FLAG);
+    recio::OpenOptions o;
+    o.file = path;
+    o.status = recio::FileStatus::Replace;
+    EXPECT_EQ(recio::open_unit(79, o), recio::IO_OK);
+    LUPRT = 79;
+    FLAG = true;
+    call(igr, isc);
+    FLAG = false;
+    recio::close_unit(79);
+    std::ifstream in(path);
+    std::vector<std::string> ran;
+    for (std::string line; std::getline(in, line);)
+      for (const char* name : names)
+        if (line.find(std::string("start of subroutine ") + name) != std::string::npos)
+          ran.emplace_back(name);
+    std::remove(path.c_str());
+    return ran;
+  }
   static std::vector<std::string> call(int32_t igr, int32_t isc) {
     not_built_calls.clear();
     IGR = igr;
@@ -102,7 +127,7 @@ TEST_F(GbfsEntry, StepSweepAndVariableStages) {
     gbfs.GBNOSL = r.nosl;
     STEADY = r.steady;
     gbfs.GBGDON = true;
-    EXPECT_EQ(call(19, 1), r.calls);
+    EXPECT_EQ(traced(19, 1, {"SLILNK"}), r.calls);
     EXPECT_FALSE(gbfs.GBGDON);
   }
   // Without the fine-grid store TOTFG the step start writes nothing into F(1..NSOL).
@@ -141,32 +166,13 @@ TEST_F(GbfsEntry, LastStepFieldsAndDisplayFiles) {
       {3, "ABCD", "EFGH", {"STRFN", "SVRCM", "PFRC", "LUMBX"}},
       {2, "QELM", "QELM", {"PFRC"}},
   };
-  // Which of the end-of-step routines ran, in order, from their entry traces.
-  const std::string path = ::testing::TempDir() + "entry_traces.txt";
-  const ScopedWord keep_unit(LUPRT);
-  const ScopedWord keep_flag(FLAG);
   for (const auto& c : kCases) {
     ISTEP = c.istep;
     NAMFI = c.fi;
     NSAVE = c.save;
-    recio::OpenOptions o;
-    o.file = path;
-    o.status = recio::FileStatus::Replace;
-    ASSERT_EQ(recio::open_unit(79, o), recio::IO_OK);
-    LUPRT = 79;
-    FLAG = true;
-    call(19, 8);
-    FLAG = false;
-    recio::close_unit(79);
-    std::ifstream in(path);
-    Calls ran;
-    for (std::string line; std::getline(in, line);)
-      for (const char* name : {"STRFN", "SVRCM", "PFRC", "LUMBX"})
-        if (line.find(std::string("start of subroutine ") + name) != std::string::npos)
-          ran.emplace_back(name);
-    EXPECT_EQ(ran, c.calls) << c.istep << " " << c.fi << " " << c.save;
+    EXPECT_EQ(traced(19, 8, {"STRFN", "SVRCM", "PFRC", "LUMBX"}), c.calls)
+        << c.istep << " " << c.fi << " " << c.save;
   }
-  std::remove(path.c_str());
 }
 
 // The geometry is refreshed when a stage puts back a spoilt cell centre.
