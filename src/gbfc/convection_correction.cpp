@@ -90,15 +90,14 @@ void boundary_values(const Field& phi, int32_t IVAR) {
       GETCOV(p, 1, cp, vp);
       if (cp != FIXFLU) continue;
     }
-    const int32_t ixf = std::max(std::abs(PATIXF(p)), 1), ixl = std::min(std::abs(PATIXL(p)), NX);
-    const int32_t iyf = std::max(std::abs(PATIYF(p)), 1), iyl = std::min(std::abs(PATIYL(p)), NY);
-    const int32_t izf = std::max(std::abs(PATIZF(p)), 1), izl = std::min(std::abs(PATIZL(p)), NZ);
+    const PatchCells r = patch_cells(p);
     const bool positive = f == FACE_N || f == FACE_E || f == FACE_H;
     const int32_t k = positive ? f : f - 1;
     const int32_t D = gbpt.gradient_work[k], B = gbpt.boundary_plane[f];
-    for (int32_t iz = izf; iz <= izl; ++iz)
-      for (int32_t ix = ixf; ix <= ixl; ++ix)
-        for (int32_t iy = iyf; iy <= iyl; ++iy) {
+    if (!D) continue;
+    for (int32_t iz = r.izf; iz <= r.izl; ++iz)
+      for (int32_t ix = r.ixf; ix <= r.ixl; ++ix)
+        for (int32_t iy = r.iyf; iy <= r.iyl; ++iy) {
           const int32_t K = gbfs_k(ix, iy, iz), KP = gbfs_kp(ix, iy, iz);
           if (positive) {
             F[D + K] = v - phi.at(K, KP);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "control/time_step_words.hpp"
+#include "gbfc/block_loops.hpp"
 #include "gbfc/cell_tests.hpp"
 #include "gbfc/gbfs_words.hpp"
 #include "platform/recio/recio.hpp"
@@ -20,10 +21,6 @@ namespace braxo {
 
 namespace {
 
-// Limits are kept as signed reals; the magnitude counts. Ranges are held inside the grid so a
-// record that reaches past it reads no word outside the fields.
-int32_t limit(int32_t w) { return std::abs(w); }
-
 float area_at(int32_t l0, bool on, int32_t K) { return on && l0 ? F[l0 + K] : 0.0f; }
 
 }  // namespace
@@ -37,13 +34,11 @@ void PFRC() {
     const int32_t face = PTFACE(static_cast<int32_t>(PATW02(ip)));
     const float s = (face == FACE_N || face == FACE_E || face == FACE_H) ? 1.0f : -1.0f;
     if (NAMPAT[ip].view().substr(0, 1) != "F") continue;
-    const int32_t ixf = std::max(limit(PATIXF(ip)), 1), ixl = std::min(limit(PATIXL(ip)), NX);
-    const int32_t iyf = std::max(limit(PATIYF(ip)), 1), iyl = std::min(limit(PATIYL(ip)), NY);
-    const int32_t izf = std::max(limit(PATIZF(ip)), 1), izl = std::min(limit(PATIZL(ip)), NZ);
+    const PatchCells r = patch_cells(ip);
     const int32_t ax = gbpt.a_x[face], ay = gbpt.a_y[face], az = gbpt.a_z[face];
-    for (IZSTEP = izf; IZSTEP <= izl; ++IZSTEP) {
-      for (int32_t ix = ixf; ix <= ixl; ++ix) {
-        for (int32_t iy = iyf; iy <= iyl; ++iy) {
+    for (IZSTEP = r.izf; IZSTEP <= r.izl; ++IZSTEP) {
+      for (int32_t ix = r.ixf; ix <= r.ixl; ++ix) {
+        for (int32_t iy = r.iyf; iy <= r.iyl; ++iy) {
           const int32_t kp = gbfs_kp(ix, iy, IZSTEP), k = gbfs_k(ix, iy, IZSTEP);
           if (CELBLK(kp)) continue;
           const float p = s * (p1 ? F[p1 + kp] : 0.0f);

@@ -37,16 +37,6 @@ namespace {
 
 bool turning_patch(int32_t ip) { return NAMPAT[ip].view().substr(0, 3) == "MBS"; }
 
-struct Range {
-  int32_t ixf, ixl, iyf, iyl, izf, izl;
-};
-// The patch's cell range, held inside the grid.
-Range patch_cells(int32_t ip) {
-  return {std::max(std::abs(PATIXF(ip)), 1), std::min(std::abs(PATIXL(ip)), NX),
-          std::max(std::abs(PATIYF(ip)), 1), std::min(std::abs(PATIYL(ip)), NY),
-          std::max(std::abs(PATIZF(ip)), 1), std::min(std::abs(PATIZL(ip)), NZ)};
-}
-
 // The angle subtended at the z axis by the x edge of the link's first cell, and the time step
 // of one such turn.
 void step_angle(const LinkSide& s) {
@@ -79,7 +69,7 @@ void grid_velocity(int32_t store, int32_t item, int32_t ix, int32_t iy, int32_t 
 }
 
 void turning_cell_velocities(int32_t ip) {
-  const Range r = patch_cells(ip);
+  const PatchCells r = patch_cells(ip);
   if (NZ > 1 && gbst.SLW1) std::fill(&F[gbst.SLW1 + 1], &F[gbst.SLW1 + 1] + NX * NY * NZ, 0.0f);
   for (int32_t iz = r.izf; iz <= r.izl; ++iz)
     for (int32_t ix = r.ixf; ix <= r.ixl; ++ix)
@@ -152,7 +142,7 @@ void ROTGRD() {
   std::vector<char> cell_done(static_cast<size_t>(NX) * NY * NZ + 1, 0);
   for (int32_t ip = 1; ip <= NUMPAT; ++ip) {
     if (!turning_patch(ip)) continue;
-    const Range r = patch_cells(ip);
+    const PatchCells r = patch_cells(ip);
     for (int32_t iz = r.izf; iz <= r.izl + 1; ++iz)
       for (int32_t ix = r.ixf; ix <= r.ixl + 1; ++ix)
         for (int32_t iy = r.iyf; iy <= r.iyl + 1; ++iy) {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "bfc/geometry_access.hpp"
+#include "gbfc/block_loops.hpp"
 #include "gbfc/cell_tests.hpp"
 #include "gbfc/face_fluxes.hpp"
 #include "gbfc/gbfs_words.hpp"
@@ -99,12 +100,10 @@ void STRFN() {
     float coef = 0.0f, val = 0.0f;
     GETCOV(ip, 1, coef, val);
     if (!(coef > 1.0E-4f || coef == FIXFLU)) continue;
-    const int32_t ixf = std::max(std::abs(PATIXF(ip)), 1), ixl = std::min(std::abs(PATIXL(ip)), NX);
-    const int32_t iyf = std::max(std::abs(PATIYF(ip)), 1), iyl = std::min(std::abs(PATIYL(ip)), NY);
-    const int32_t izf = std::max(std::abs(PATIZF(ip)), 1), izl = std::min(std::abs(PATIZL(ip)), NZ);
-    for (int32_t iz = izf; iz <= izl; ++iz)
-      for (int32_t ix = ixf; ix <= ixl; ++ix)
-        for (int32_t iy = iyf; iy <= iyl; ++iy) {
+    const PatchCells r = patch_cells(ip);
+    for (int32_t iz = r.izf; iz <= r.izl; ++iz)
+      for (int32_t ix = r.ixf; ix <= r.ixl; ++ix)
+        for (int32_t iy = r.iyf; iy <= r.iyl; ++iy) {
           const std::array<int32_t, 3> c{ix, iy, iz};
           if (c[slot(d1)] == 1) continue;
           const int32_t kp = gbfs_kp(ix, iy, iz);
