@@ -135,8 +135,11 @@ TEST_F(GbfsEntry, StepSweepAndVariableStages) {
   EXPECT_EQ(F[2], guard[1]);
   EXPECT_EQ(F[3], guard[2]);
   gbfs.GBSLID = false;
-  // The sweep end's face densities (GBSRCC) are shown in convection_correction_test.
+  // The sweep end's face densities (convection_correction_test shows what they are).
+  gbfs.GBSRCC = true;
+  EXPECT_EQ(traced(19, 7, {"BFSRCR"}), Calls{"BFSRCR"});
   gbfs.GBSRCC = false;
+  EXPECT_EQ(traced(19, 7, {"BFSRCR"}), Calls{});
   EXPECT_EQ(call(19, 7), Calls{});
   gbfs.GBCDON = gbfs.GBDDON = true;
   call(19, 9);
