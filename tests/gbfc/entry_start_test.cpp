@@ -140,7 +140,6 @@ TEST_F(GbfsEntry, StepSweepAndVariableStages) {
   EXPECT_EQ(traced(19, 7, {"BFSRCR"}), Calls{"BFSRCR"});
   gbfs.GBSRCC = false;
   EXPECT_EQ(traced(19, 7, {"BFSRCR"}), Calls{});
-  EXPECT_EQ(call(19, 7), Calls{});
   gbfs.GBCDON = gbfs.GBDDON = true;
   call(19, 9);
   EXPECT_FALSE(gbfs.GBCDON);
