@@ -19,6 +19,7 @@ void zero(T (&a)[N][M]) {
 
 void clear_multiblock_data() {
   clear_top_slab_share();
+  mb_first_phase = true;
   NUMDOM = 1;
   NLKFAC = NLKRUN = 0;
   NDIMS = 3;
