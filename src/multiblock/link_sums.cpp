@@ -1,6 +1,7 @@
 // LNKSUM, LNKVD, LNKVP and the index by cell of the link table they read.
 #include "multiblock/link_sums.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -35,7 +36,16 @@ void build_index() {
     for (int32_t j = 0; j < link_entries[d]; ++j) {
       const int64_t at = int64_t{LNKPTR[d]} + 4 * j;
       const int32_t key = rounded(at + 1);
-      if (key >= 1 && key <= n) p[key].entry = at;
+      if (key < 1 || key > n) continue;
+      LinkPlace& k = p[key];
+      k.a = rounded(at + 2), k.b = rounded(at + 3);
+      int32_t x1, y1, z1, x2, y2, z2;
+      IJKCEL(std::abs(k.a), x1, y1, z1);
+      IJKCEL(std::abs(k.b), x2, y2, z2);
+      k.first = cell_index(std::min(x1, x2), std::min(y1, y2), std::min(z1, z2));
+      k.nx = static_cast<int16_t>(std::abs(x2 - x1) + 1);
+      k.ny = static_cast<int16_t>(std::abs(y2 - y1) + 1);
+      k.nz = static_cast<int16_t>(std::abs(z2 - z1) + 1);
     }
     // The records follow the run-length pairs, as LNKPOS walks them; every sub-face store has
     // the same layout, so one offset serves them all.
@@ -59,17 +69,29 @@ void build_index() {
 struct Link {
   int32_t a, b;
   int64_t slots;  // the key word of the record of the current phase (0: one far cell)
+  const LinkPlace* place;
 };
+
+// Visits the far cells of the box of place p in box order: f(c), c the linear index.
+template <class Visit>
+void for_box(const LinkPlace& p, Visit f) {
+  for (int32_t z = 0; z < p.nz; ++z) {
+    for (int32_t x = 0; x < p.nx; ++x) {
+      const int32_t row = p.first + z * NXNYST + x * NY;
+      for (int32_t y = 0; y < p.ny; ++y) f(row + y);
+    }
+  }
+}
 
 // The link of face d of cell l; a face without one stops through LNKAB, naming cell and face.
 Link link_of(int32_t d, int32_t l) {
-  const LinkPlace p = link_place(d, l);
-  if (p.entry == 0) {
-    Link k{0, 0, 0};
-    LNKAB(d, l, k.a, k.b);
+  const LinkPlace& p = link_place(d, l);
+  if (p.a == 0) {
+    Link k{0, 0, 0, &p};
+    LNKAB(d, l, k.a, k.b);  // stops: the face carries no link
     return k;
   }
-  Link k{rounded(p.entry + 2), rounded(p.entry + 3), 0};
+  Link k{p.a, p.b, 0, &p};
   if (std::abs(k.a) != std::abs(k.b)) {
     const int32_t store = mb_first_phase ? 1 : 2;
     const int32_t lstore = LSUBPT[store][d];
@@ -85,8 +107,16 @@ int64_t storage_of(int32_t c) {
 }
 
 float one_far_coefficient(int32_t d, int32_t l) {
-  const int32_t k3[7] = {0, K3AN, K3AS, K3AE, K3AW, K3AH, K3AL};
-  return F[int64_t{k3[d]} + l];
+  int32_t k3 = K3AL;
+  switch (d) {
+    case 1: k3 = K3AN; break;
+    case 2: k3 = K3AS; break;
+    case 3: k3 = K3AE; break;
+    case 4: k3 = K3AW; break;
+    case 5: k3 = K3AH; break;
+    default: break;
+  }
+  return F[int64_t{k3} + l];
 }
 
 // The sum over the far cells of link k: term(c, ix, iy, iz) times the
@@ -111,27 +141,47 @@ float link_sum(const Link& k, float coef, Skip skip, Term term) {
 
 }  // namespace
 
-LinkPlace link_place(int32_t d, int32_t l) {
-  if (index_by_cell.generation != link_table_generation || index_by_cell.cells != NX * NY * NZ) {
-    build_index();
-  }
-  if (d < 1 || d > 6 || l < 1 || l > index_by_cell.cells) return LinkPlace{};
+const LinkPlace& link_place(int32_t d, int32_t l) {
+  static const LinkPlace none;
+  if (index_by_cell.generation != link_table_generation) build_index();
+  if (d < 1 || d > 6 || l < 1 || l > index_by_cell.cells) return none;
   return index_by_cell.place[d][l];
 }
 
 float LNKSUM(int32_t LV, int32_t D, int32_t L) {
-  const bool skips = LV != 0;
-  const auto vacant_or_porous = [skips](int32_t c) { return skips && (LWVAC(c) || LWPOR(c)); };
-  const int64_t field = std::abs(LV);
-  const float own = LV < 0 ? F[field + storage_of(L)] : 0.0f;
-  const auto value = [&](int32_t c, int32_t, int32_t, int32_t) -> float {
-    if (LV == 0) return 1.0f;
-    if (LV > 0) return F[field + c];
-    return F[field + storage_of(c)] - own;
-  };
-  const Link k = link_of(D, L);
-  const float coef = std::abs(k.a) == std::abs(k.b) ? one_far_coefficient(D, L) : 0.0f;
-  return link_sum(k, coef, vacant_or_porous, value);
+  if (index_by_cell.generation != link_table_generation) build_index();
+  const bool indexed = D >= 1 && D <= 6 && L >= 1 && L <= index_by_cell.cells;
+  const LinkPlace& p = indexed ? index_by_cell.place[D][L] : link_place(0, 0);
+  const Link k = p.a != 0 ? Link{p.a, p.b, 0, &p} : link_of(D, L);
+  const float* x = &F[std::abs(LV)];
+  if (std::abs(k.a) == std::abs(k.b)) {
+    const int32_t c = std::abs(k.a);
+    const float coef = one_far_coefficient(D, L);
+    if (LV == 0) return coef;
+    if (LWSVP(c, true)) return 0.0f;
+    if (LV > 0) return coef * x[c];
+    return coef * (x[storage_of(c)] - x[storage_of(L)]);
+  }
+  const int32_t store = mb_first_phase ? 1 : 2;
+  const int64_t lstore = LSUBPT[store][D];
+  const float* slot = &F[p.record > 0 ? lstore + p.record : LNKPOS(static_cast<int32_t>(lstore), L, D)];
+  float sum = 0.0f;
+  int32_t n = 0;
+  if (LV == 0) {
+    for_box(p, [&](int32_t) { sum += slot[++n]; });
+  } else if (LV > 0) {
+    for_box(p, [&](int32_t c) {
+      ++n;
+      if (!LWSVP(c, true)) sum += slot[n] * x[c];
+    });
+  } else {
+    const float own = x[storage_of(L)];
+    for_box(p, [&](int32_t c) {
+      ++n;
+      if (!LWSVP(c, true)) sum += slot[n] * (x[storage_of(c)] - own);
+    });
+  }
+  return sum;
 }
 
 float LNKVD(int32_t IX, int32_t IY, int32_t IZ, int32_t LV, int32_t D, int32_t L, float COEF) {

@@ -28,16 +28,22 @@ float LNKVD(int32_t IX, int32_t IY, int32_t IZ, int32_t LV, int32_t D, int32_t L
 // As LNKVD with the far cell's velocity dotted with (E1, E2, E3) and divided by Q (VELPRJ).
 float LNKVP(int32_t LV, int32_t D, int32_t L, float COEF, float E1, float E2, float E3, float Q);
 
-// Where the link entry of face d of cell l starts (its key word less one) and the offset of its
-// record in the sub-face stores (0 for a face with one far cell); both 0 for a cell without a
-// link on d. Built from the link table on first use after LNKPAK.
+// The link of face d of cell l as the index holds it: the signed first and last far cells A, B
+// (both 0 for a cell without a link on d) and the offset of the cell's record in the sub-face
+// stores (0 for a face with one far cell). Built from the link table on first use after it was
+// written.
+// The box of far cells is kept as its first cell (smallest index on every axis) and its extents,
+// so that the sums walk it without converting indices.
 struct LinkPlace {
-  int64_t entry = 0;
+  int32_t a = 0, b = 0;
   int32_t record = 0;
+  int32_t first = 0;
+  int16_t nx = 0, ny = 0, nz = 0;
 };
-LinkPlace link_place(int32_t d, int32_t l);
+const LinkPlace& link_place(int32_t d, int32_t l);
 
-// Counts the rewrites of the link table (LNKPAK bumps it); the index follows it.
+// Counts the writes of the link table (LNKPAK, and SLDLNK as the block slides); the index
+// follows it.
 inline int32_t link_table_generation = 0;
 
 }  // namespace braxo
