@@ -161,17 +161,32 @@ TEST_F(LinkSums, FaceVelocityHandover) {
   EXPECT_EQ(F[at(w1, 1, 1, 3)], 1.0f * fine);
 }
 
-TEST_F(LinkSums, HandoverOfUOnAOneCellWideGrid) {
-  grid_with_patches(1, 3, 1);
-  lay_out({{stdvar::U1, "U1", field()}, {stdvar::V1, "V1", field()}});
-  KSUFV[1] = words(3), KDFACE[1] = words(3), KSUFV[3] = words(3), KDFACE[3] = words(3);
-  for (int32_t l = 1; l <= 3; ++l) F[KSUFV[1] + l] = F[KSUFV[3] + l] = 4.0f;
-  KDU = slab_store(), KDV = slab_store();
-  CARTSV = true;
-  MBSTEP(stdvar::U1, 1);
-  MBSTEP(stdvar::V1, 1);
-  EXPECT_EQ(F[at(L0WF(stdvar::U1), 1, 2)], 0.0f);
-  EXPECT_EQ(F[at(L0WF(stdvar::V1), 1, 2)], 4.0f);
+// U: N 3 copies phase 1 only, N 4 both phases; a grid with NX = 1 has no U faces to hand over,
+// while V is copied there.
+TEST_F(LinkSums, HandoverOfU) {
+  for (const int32_t nx : {2, 1}) {
+    SCOPED_TRACE(testing::Message() << "NX " << nx);
+    grid_with_patches(nx, 3, 1);
+    lay_out({{stdvar::U1, "U1", field()}, {stdvar::U2, "U2", field()}, {stdvar::V1, "V1", field()}});
+    const int32_t n = nx * 3;
+    for (int32_t c = 1; c <= 3; ++c) {
+      KSUFV[c] = words(n), KDFACE[c] = words(n);
+      for (int32_t l = 1; l <= n; ++l) F[KSUFV[c] + l] = 10.0f * c, F[KDFACE[c] + l] = 1.0f * c;
+    }
+    KDU = slab_store(), KDU2 = slab_store(), KDV = slab_store();
+    CARTSV = true;
+    const int32_t u1 = L0WF(stdvar::U1), u2 = L0WF(stdvar::U2);
+    MBSTEP(stdvar::U1, 1);
+    EXPECT_EQ(F[at(u1, 1, 2)], nx == 2 ? 10.0f : 0.0f);
+    EXPECT_EQ(F[KDU + 2], nx == 2 ? 1.0f : 0.0f);
+    EXPECT_EQ(F[at(u2, 1, 2)], 0.0f);
+    MBSTEP(stdvar::U2, 1);
+    EXPECT_EQ(F[at(u2, 1, 2)], nx == 2 ? 20.0f : 0.0f);
+    EXPECT_EQ(F[KDU2 + 2], nx == 2 ? 2.0f : 0.0f);
+    MBSTEP(stdvar::V1, 1);
+    EXPECT_EQ(F[at(L0WF(stdvar::V1), 1, 2)], 30.0f);
+    EXPECT_EQ(F[KDV + 2], 3.0f);
+  }
 }
 
 }  // namespace
