@@ -25,12 +25,7 @@ class LinkSums : public BlockGrid {
   // Block 1: cells (1..2, 1..2, 1..2); block 2: the slab z = 3; the high face of (1, 1, 2)
   // meets the box (1..2, 1..2, 3), slots 1..4 in order (1,1) (1,2) (2,1) (2,2).
   void two_blocks() {
-    grid_with_patches(4, 4, 3);
-    patch("MBD1", 8, 1, 2, 1, 2, 1, 2);
-    patch("MBD2", 8, 1, 4, 1, 4, 3, 3);
-    patch("MBL1-2", 6, 1, 2, 1, 2, 2, 2);
-    patch("MBL2-1", 7, 1, 4, 1, 4, 3, 3);
-    build_links(2);
+    twice_finer_above();
     K3AH = words(48), K3AL = words(48);
     coarse = cell_index(1, 1, 2);
     fine = cell_index(1, 1, 3);
