@@ -14,6 +14,9 @@ namespace braxo {
 // (IDAT(6)).
 void to_print_and_screen(std::string_view line);
 
+// A module's file-stamp line on the screen unit: its routine file and six-digit date stamp.
+void write_file_stamp(std::string_view routine, std::string_view date);
+
 // The module's error stop: the problem and what to set, on both units, then an error stop.
 [[noreturn]] inline void fan_stop(std::string_view routine, std::string_view problem,
                                   std::string_view remedy) {
