@@ -3,6 +3,7 @@
 #pragma once
 
 #include "apps/application_dispatch.hpp"
+#include "apps/coal_combustion.hpp"
 #include "apps/electrolytic_cell.hpp"
 #include "apps/electronics_cooling.hpp"
 #include "apps/ventilation.hpp"
@@ -12,8 +13,6 @@ namespace braxo {
 
 inline void FURNGR() { MODEL_NOT_BUILT("FURNGR"); }
 inline void NOFUGR() { MODEL_NOT_BUILT("NOFUGR"); }
-// The coal-combustion module of ZEPLAN (its call points, properties, rates and sources).
-inline void C5GR() { MODEL_NOT_BUILT("C5GR"); }
 // The condenser module of MUNDAX.
 inline void CONDGR() { MODEL_NOT_BUILT("CONDGR"); }
 // The wind-stress routine of KIRNOD.

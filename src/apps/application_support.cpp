@@ -25,6 +25,8 @@ void to_print_and_screen(std::string_view line) {
   else if (screen > 0) recio::write_line(screen, line);
 }
 
+int32_t slab_of(int32_t n, int32_t iz) { return iz == IZSTEP ? L0F(n) : L0F(LNEGZ(n, iz)); }
+
 void write_file_stamp(std::string_view routine, std::string_view date) {
   WRTXU6("Call special Talpex " + std::string(routine) + " of: " + std::string(date));
 }

@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "apps/application_dispatch.hpp"
+#include "apps/coal_combustion.hpp"
 #include "apps/swirl_burners.hpp"
 #include "control/not_built.hpp"
 #include "control/run_defaults.hpp"
 #include "models/patches/patch_slab.hpp"
 #include "objects/object_masks.hpp"
+#include "rundata/layout/geometry_requests.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "window/console/graphics_state.hpp"
 
@@ -27,11 +29,16 @@ class Zivo : public testing_support::PatchSlab {
   static constexpr int32_t kInfo = 16900, kMask = 16950;
   void SetUp() override {
     PatchSlab::SetUp();
-    RUNDEF(1);
+    nftot_ = NFTOT;
+    const int32_t nfmax = NFMAX;
+    RUNDEF(1);    // the object-type table as a run starts it
+    NFMAX = nfmax;  // which the reset of the debug block clears
     zivo_words = ZivoWords{};
     swirl_burner_words = SwirlBurnerWords{};
+    coal_words = CoalWords{};
     burner_chemistry = [] { not_built_calls.push_back("GXSCRI"); };
     not_built_record_only = true;
+    ONEPHS = false;
     IDAT[6] = kPrintUnit;  // the screen unit's lines go to the recorded print unit
     INFPAT = kInfo;
     object_mask_location = kMask;
@@ -45,19 +52,24 @@ class Zivo : public testing_support::PatchSlab {
     zivo_words = ZivoWords{};
     swirl_burner_words = SwirlBurnerWords{};
     RUNDEF(1);
+    NFTOT = nftot_;  // the coal module's stores go
     PatchSlab::TearDown();
   }
-  // SPPDSP at one call point: the stand-ins entered and whether GXSWBR ran.
-  static Calls dispatch(int32_t group, int32_t section, bool* swirl_ran = nullptr) {
+  // SPPDSP at one call point: the stand-ins entered and whether GXSWBR ran, seen on the swirl
+  // burner of the current patch (group 13, U1 about Z) or by its request of XG (group 1).
+  Calls dispatch(int32_t group, int32_t section, bool* swirl_ran = nullptr) {
     not_built_calls.clear();
     IGR = group;
     ISC = section;
-    NAMSUB = "TEST";
+    INDVAR = stdvar::U1;
+    XG = -1;
+    fill(kVal, [](int) { return -99.0f; });
     SPPDSP();
-    if (swirl_ran) *swirl_ran = NAMSUB == "gxswbr";
+    if (swirl_ran) *swirl_ran = XG != -1 || val(cell(2, 2)) != -99.0f;
+    XG = 0;
     return not_built_calls;
   }
-  static void select(const char* name) {
+  void select(const char* name) {
     add_named("ZIVO", "SPPNAM", 'C', name);
     dispatch(1, 1);
   }
@@ -68,6 +80,7 @@ class Zivo : public testing_support::PatchSlab {
     add_named("IGESTYPE", std::string("!") + name, 'C', type);
     return ip;
   }
+  int32_t nftot_ = 0;
   static void burner(std::initializer_list<std::pair<const char*, const char*>> items) {
     for (const auto& [item, value] : items)
       add_named("^BURNER1", item, std::string_view(item) == "INJDIR" ? 'C' : 'R', value);
@@ -145,8 +158,9 @@ TEST_F(Zivo, ModuleEnteredPerCallPoint) {
     bool swirl;
   };
   const Case cases[] = {
-      {"ZEPLAN", 1, 1, {"C5GR"}, true},    {"ZEPLAN", 13, 12, {"C5GR"}, true},
-      {"ZEPLAN", 19, 3, {"C5GR"}, false},  {"DRUVEK", 13, 12, {}, true},
+      // ZEPLAN's coal module: its passes not built yet show that it ran.
+      {"ZEPLAN", 1, 1, {}, true},    {"ZEPLAN", 13, 12, {"coal_patch_values"}, true},
+      {"ZEPLAN", 19, 3, {"coal_rates"}, false},  {"DRUVEK", 13, 12, {}, true},
       {"DRUVEK", 19, 3, {}, false},        {"WOQA", 1, 1, {}, true},
       {"WOQA", 9, 1, {}, false},           {"PAVLEN", 13, 12, {}, false},
       {"VUMAR", 19, 3, {"GXVUMA"}, false}, {"MUNDAX", 13, 12, {"CONDGR"}, false},
@@ -158,6 +172,8 @@ TEST_F(Zivo, ModuleEnteredPerCallPoint) {
     TearDown();
     SetUp();
     add_named("ZIVO", "SPPNAM", 'C', c.name);
+    object_patch("BURNER1", "BURNER");
+    burner({{"GX0", "0"}, {"GY0", "0"}, {"GZ0", "0"}, {"USWIRL", "1"}, {"INJDIR", "Z"}});
     bool swirl = false;
     const Calls first = dispatch(1, 1, &swirl);
     if (c.group == 1 && c.section == 1) {

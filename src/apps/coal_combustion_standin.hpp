@@ -1,0 +1,30 @@
+// Stand-ins for the passes of the coal-combustion module that are not built yet. Each records its
+// call and stops a real run with "not built yet".
+#pragma once
+
+#include <string_view>
+
+#include "control/not_built.hpp"
+#include "util/messages/messages.hpp"
+
+namespace braxo {
+
+// The gas density, temperatures, dispersion Prandtl number and interphase friction (groups 9, 10).
+inline void coal_properties() { MODEL_NOT_BUILT("coal_properties"); }
+// The rates at the start of a slab and the composition closing at its end (group 19, 3 and 6).
+inline void coal_rates() { MODEL_NOT_BUILT("coal_rates"); }
+// The source and boundary values of the coded patches (group 13).
+inline void coal_patch_values() { MODEL_NOT_BUILT("coal_patch_values"); }
+// The dumpphi trigger and the balances at the end of a sweep (group 19 section 7).
+inline void coal_sweep_end() { MODEL_NOT_BUILT("coal_sweep_end"); }
+// The NOx post-processor.
+inline void NOXGR() { MODEL_NOT_BUILT("NOXGR"); }
+// The check of a rate variable's relaxation settings.
+inline void CHKRLX(int32_t) { MODEL_NOT_BUILT("CHKRLX"); }
+// The module's stop: its text as a message line, then the immediate stop of the program.
+inline void coal_stop(std::string_view text) {
+  WRTX80(text);
+  MODEL_NOT_BUILT("coal_stop");
+}
+
+}  // namespace braxo

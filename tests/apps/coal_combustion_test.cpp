@@ -1,0 +1,203 @@
+// The coal-combustion module's start of a run: the coal constants from the dry-basis analysis,
+// the settings' defaults, the burner and exit patches, the call points, and the settings that
+// stop the run.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "apps/coal_combustion.hpp"
+#include "control/not_built.hpp"
+#include "models/patches/patch_slab.hpp"
+
+namespace braxo {
+namespace {
+
+using testing_support::add_named;
+using testing_support::append_patch_record;
+using Calls = std::vector<std::string>;
+
+CoalSettings analysis(float ycham) {
+  CoalSettings s;
+  s.YCDRY = 0.80f;
+  s.YHDRY = 0.05f;
+  s.YODRY = 0.08f;
+  s.YNDRY = 0.015f;
+  s.YSDRY = 0.01f;
+  s.YWATM = 0.1f;
+  s.YCHAM = ycham;
+  s.PCIM = 25.0f;
+  return s;
+}
+
+TEST(CoalConstants, FromTheDryBasisAnalysis) {
+  const CoalConstants c = coal_constants(analysis(0.45f), 2, 2);
+  EXPECT_NEAR(c.yccha, 0.48485, 1E-5);
+  EXPECT_NEAR(c.ycvol, 0.31515, 1E-5);
+  EXPECT_NEAR(c.yvold, 0.455, 1E-5);
+  EXPECT_NEAR(c.ychad, 0.5, 1E-6);
+  EXPECT_NEAR(c.yvol, 0.47644, 1E-5);
+  EXPECT_NEAR(c.x, 1.9038, 1E-4);
+  EXPECT_NEAR(c.heat_vol_co2, 37.710, 1E-3);
+  EXPECT_NEAR(c.heat_vol_co, 37.710 - 23.59, 1E-3);
+  // Volatiles: a*Ycvol + H + O = 0.455 by construction.
+  EXPECT_NEAR(c.yo2vol, 0.08 / 0.455, 1E-5);
+  EXPECT_NEAR(c.ychxvol, (0.05 + 0.31515) / 0.455, 1E-5);
+  const double x = 12.0 * 0.05 / (0.8 - 0.5 / 1.03125);
+  const double companions = (0.015 * 16 / 0.8) / 14 + 0.01 / 0.8;
+  EXPECT_NEAR(c.o2_volatiles, ((x / 4 + 1) * 32 / 12 + companions) / (x / 12 + 1), 1E-5);
+  EXPECT_NEAR(c.oxide_volatiles, 44 / (x + 12), 1E-5);
+  EXPECT_NEAR(c.water_volatiles, 9 * x / (x + 12), 1E-5);
+  EXPECT_NEAR(c.o2_char, 32.0 / 12 + companions, 1E-5);
+  EXPECT_NEAR(coal_constants(analysis(0.45f), 1, 2).oxide_char, 28.0 / 12, 1E-6);
+  // A negative YCHAM is minus the volatile fraction as fired.
+  const CoalConstants v = coal_constants(analysis(-0.3f), 2, 2);
+  EXPECT_NEAR(v.yvold, 1.0 / 3.0, 1E-6);
+  EXPECT_NEAR(v.ycvol, (1.0 / 3.0 - 0.13) / 1.03125, 1E-6);
+  EXPECT_NEAR(v.yccha, 0.8 - v.ycvol, 1E-6);
+  EXPECT_NEAR(v.ychad, 1.03125 * v.yccha, 1E-6);
+}
+
+class Coal : public testing_support::PatchSlab {
+ protected:
+  void SetUp() override {
+    PatchSlab::SetUp();
+    coal_words = CoalWords{};
+    nftot_ = NFTOT;
+    not_built_record_only = true;
+    not_built_calls.clear();
+    ONEPHS = false;
+    NUMPAT = 0;
+  }
+  void TearDown() override {
+    not_built_record_only = false;
+    coal_words = CoalWords{};
+    NFTOT = nftot_;  // the module's stores go
+    PatchSlab::TearDown();
+  }
+  static void settings(std::initializer_list<std::pair<const char*, const char*>> items) {
+    for (const auto& [item, value] : items) {
+      const std::string_view k = item;
+      const char type = k.starts_with("IG") || k == "MODHET" ? 'I' : 'R';
+      add_named("ZEPLAN", item, type, value);
+    }
+  }
+  static void analysis_settings() {
+    settings({{"YCDRY", "0.8"}, {"YHDRY", "0.05"}, {"YODRY", "0.08"}, {"YNDRY", "0.015"},
+              {"YSDRY", "0.01"}, {"YWATM", "0.1"}, {"YCHAM", "0.45"}, {"PCIM", "25"}});
+  }
+  int32_t nftot_ = 0;
+  static Calls at(int32_t group, int32_t section) {
+    not_built_calls.clear();
+    IGR = group;
+    ISC = section;
+    C5GR();
+    return not_built_calls;
+  }
+};
+
+TEST_F(Coal, StartOfRunWithTheCoalAnalysis) {
+  NAME[kC3] = "YO2";
+  NAME[kC4] = "VRAT";
+  ISLN[kC4] = 3 * 7;
+  analysis_settings();
+  settings({{"YVOL", "0.9"}});
+  for (const char* p : {"BURI1", "BURO2", "BURNER", "OUT_A", "OUTLET"})
+    append_patch_record(p, 1, {1, kNx, 1, kNy, 1, kNz, 1, 100});
+  EXPECT_EQ(at(1, 1), (Calls{"CHKRLX"}));
+  const CoalWords& w = coal_words;
+  EXPECT_NEAR(w.settings.YVOL, 0.47644, 1E-5) << "recomputed from the analysis";
+  EXPECT_EQ(ISLN[kC4], 7) << "a rate is stored, never solved";
+  EXPECT_EQ(w.settings.FACMIN, 0.5f);
+  EXPECT_EQ(w.settings.RG42, 1.0E-6f);
+  EXPECT_EQ(w.settings.RG55, 1.0f);
+  EXPECT_EQ(w.settings.CBETA, 0.85f);
+  EXPECT_EQ(w.settings.IG14, 0) << "the default goes to the copy";
+  EXPECT_EQ(w.ig14, 2);
+  EXPECT_EQ(w.ig16, 2);
+  EXPECT_EQ(w.modhet, 1);
+  EXPECT_EQ(w.iorder, 1);
+  EXPECT_FLOAT_EQ(w.latent_heat, 1.0E-6f * 2253020.0f);
+  ASSERT_EQ(w.inner_burners.size(), 1u);
+  ASSERT_EQ(w.outer_burners.size(), 1u);
+  EXPECT_EQ(w.outer_burners[0], "BURO2");
+  ASSERT_EQ(w.exits.size(), 1u);
+  EXPECT_EQ(w.exits[0], "OUT_A");
+  const auto lines = printed();
+  for (const char* text : {" C5GR: Yccha, Ycvol = ", " C5GR: Yvol = ", " C5GR: x in CHx = ",
+                           " Yo2vol= ", " C5GR: Heat Vol -> CO2, MJ/Kg C = ",
+                           "C5GR: Source relaxation:", " LITER (COM1) = "})
+    EXPECT_TRUE(testing_support::has_line(lines, text)) << text;
+}
+
+TEST_F(Coal, WithoutYo2NoAnalysisAndOnePhaseNothing) {
+  analysis_settings();
+  settings({{"YVOL", "0.9"}, {"FACMIN", "0"}});
+  EXPECT_EQ(at(1, 1), Calls{});
+  EXPECT_EQ(coal_words.settings.YVOL, 0.9f);
+  EXPECT_EQ(coal_words.settings.FACMIN, 0.5f);
+  EXPECT_FALSE(testing_support::has_line(printed(), " C5GR: Yvol = "));
+  // The call points of the passes.
+  EXPECT_EQ(at(9, 1), (Calls{"coal_properties"}));
+  EXPECT_EQ(at(10, 1), (Calls{"coal_properties"}));
+  EXPECT_EQ(at(13, 12), (Calls{"coal_patch_values"}));
+  EXPECT_EQ(at(19, 3), (Calls{"coal_rates"}));
+  EXPECT_EQ(at(19, 6), (Calls{"coal_rates"}));
+  EXPECT_EQ(at(19, 7), (Calls{"coal_sweep_end"}));
+  EXPECT_EQ(at(19, 1), Calls{});
+  add_named("ZEPLAN", "NOXCAL", 'L', "T");
+  EXPECT_EQ(at(11, 1), (Calls{"NOXGR"}));
+  ONEPHS = true;
+  EXPECT_EQ(at(13, 12), Calls{}) << "a one-phase run: nothing, not even NOx";
+}
+
+TEST_F(Coal, BadSettingsStop) {
+  struct Case {
+    std::vector<std::pair<const char*, const char*>> items;
+    const char* line;
+  };
+  const Case cases[] = {
+      {{{"MODHET", "8"}}, "MODHET = 8"},
+      {{{"IG14", "3"}}, "IG14 = 3"},
+      {{{"IG16", "-1"}}, "IG16 = -1"},
+      {{{"YCDRY", "0"}}, "YCDRY is zero"},
+      {{{"YCHAM", "0.8"}, {"YWATM", "0"}, {"YNDRY", "0"}, {"YSDRY", "0"}}, "Ycvol = 0"},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    NAME[kC3] = "YO2";
+    // The first entry of an item is the one read.
+    for (const auto& [item, value] : c.items) settings({{item, value}});
+    analysis_settings();
+    EXPECT_EQ(stop_of([] { at(1, 1); }), 1) << c.line;
+    bool found = false;
+    for (const std::string& l : stop_lines_) found = found || l.find(c.line) != std::string::npos;
+    EXPECT_TRUE(found) << c.line;
+  }
+  // A negative heat of volatile combustion goes to the module's stop.
+  TearDown();
+  SetUp();
+  NAME[kC3] = "YO2";
+  settings({{"PCIM", "10"}});
+  analysis_settings();
+  EXPECT_EQ(at(1, 1), (Calls{"coal_stop", "coal_stop"}));
+  EXPECT_TRUE(testing_support::has_line(printed(), "C5GR: Heat Vol -> CO2 < 0.0 !"));
+  EXPECT_TRUE(testing_support::has_line(printed(), "C5GR: Heat Vol -> CO  < 0.0 !"));
+}
+
+TEST_F(Coal, PatchFlowsAndSlabTemperature) {
+  append_patch_record("BURO1", 1, {1, kNx, 1, kNy, 1, kNz, 1, 100});  // no R1 entry
+  const int32_t a = append_patch_record("BURI1", 1, {1, kNx, 1, kNy, 1, kNz, 1, 100});
+  coval(a, stdvar::R1, 1.0f, 0.0f);
+  F[next_coval_] = 2.0f;  // the fourth word: the flow through the patch
+  float sum = -1.0f;
+  BFUENT(0, "", sum, "R1");
+  EXPECT_EQ(sum, 2.0f) << "an absent entry counts 0";
+  BFUENT(4, "BURI", sum, "R1");
+  EXPECT_EQ(sum, 2.0f);
+  BFUENT(4, "BURO", sum, "R1");
+  EXPECT_EQ(sum, 0.0f);
+}
+
+}  // namespace
+}  // namespace braxo
