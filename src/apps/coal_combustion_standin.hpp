@@ -9,8 +9,6 @@
 
 namespace braxo {
 
-// The gas density, temperatures, dispersion Prandtl number and interphase friction (groups 9, 10).
-inline void coal_properties() { MODEL_NOT_BUILT("coal_properties"); }
 // The rates at the start of a slab and the composition closing at its end (group 19, 3 and 6).
 inline void coal_rates() { MODEL_NOT_BUILT("coal_rates"); }
 // The source and boundary values of the coded patches (group 13).

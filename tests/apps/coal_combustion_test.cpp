@@ -6,6 +6,7 @@
 #include <string>
 
 #include "apps/coal_combustion.hpp"
+#include "apps/coal_properties.hpp"
 #include "control/not_built.hpp"
 #include "models/patches/patch_slab.hpp"
 
@@ -137,8 +138,7 @@ TEST_F(Coal, WithoutYo2NoAnalysisAndOnePhaseNothing) {
   EXPECT_EQ(coal_words.settings.FACMIN, 0.5f);
   EXPECT_FALSE(testing_support::has_line(printed(), " C5GR: Yvol = "));
   // The call points of the passes.
-  EXPECT_EQ(at(9, 1), (Calls{"coal_properties"}));
-  EXPECT_EQ(at(10, 1), (Calls{"coal_properties"}));
+  EXPECT_EQ(at(9, 1), Calls{});
   EXPECT_EQ(at(13, 12), (Calls{"coal_patch_values"}));
   EXPECT_EQ(at(19, 3), (Calls{"coal_rates"}));
   EXPECT_EQ(at(19, 6), (Calls{"coal_rates"}));
@@ -197,6 +197,76 @@ TEST_F(Coal, PatchFlowsAndSlabTemperature) {
   EXPECT_EQ(sum, 2.0f);
   BFUENT(4, "BURO", sum, "R1");
   EXPECT_EQ(sum, 0.0f);
+}
+
+TEST(CoalProperties, DragAndTheEnthalpyLaw) {
+  struct Case {
+    float re, cd;
+  };
+  for (const Case& c : {Case{1.0f, 27.6f}, {10.0f, 4.1511f}, {100.0f, 1.0917f}, {0.0f, 0.0f}})
+    EXPECT_NEAR(drag_coefficient(c.re), c.cd, 1E-4f * c.cd) << "Re " << c.re;
+  // T from h round-trips aT + bT^2 = h, for the composition's law and a given one.
+  const HeatCoefficients k = heat_coefficients(0.7f, 0.1f, 0.02f, 0.05f, 0.1f, 0.03f, 2.0f);
+  EXPECT_NEAR(k.a, 1000.0 * (0.97035 * 0.7 + 0.9823 * 0.1 + 0.9869 * 0.02 + 1.9088 * 0.05 +
+                             1.0802 * 0.1 + 1.1949 * 0.03), 1E-2);
+  for (const auto& [a, b] : {std::pair{k.a, k.b}, {1000.0f, 0.1f}}) {
+    for (float h : {1.0E5f, 1.5E6f}) {
+      const double t = temperature_of_enthalpy(a, b, h);
+      EXPECT_NEAR(a * t + b * t * t, h, 1E-4 * h) << a << " " << h;
+    }
+  }
+  // Below the vertex, and without the quadratic term: finite.
+  EXPECT_TRUE(std::isfinite(temperature_of_enthalpy(1000.0f, 0.1f, -1.0E7f)));
+  EXPECT_FLOAT_EQ(temperature_of_enthalpy(1000.0f, 0.0f, 3.0E5f), 300.0f);
+  EXPECT_EQ(TFUN(1.0E6f, 1), 0.0f);
+}
+
+TEST_F(Coal, GasDensityAndTemperatures) {
+  CoalWords& w = coal_words;
+  NAME[kC3] = "YO2";
+  NAME[kC4] = "YN2";
+  w.var.YO2 = kC3;
+  w.var.YN2 = kC4;
+  w.settings.RG42 = 1.0f;
+  w.KEPA = 14000;
+  w.KEPB = 14100;
+  TEMP1 = kTem1;
+  KPROP = kVal;
+  const int solid = cell(2, 2);
+  set_word_int(L0FACZ + solid, 1 << 13);
+  PRESS0 = 1.0E5f;
+  RHO1 = TLPX;
+  IGR = 9;
+  ISC = 1;
+  C5GR();
+  const int i = cell(1, 3);
+  const double s = c3(i) / 32.0 + F[L0F(kC4) + i] / 28.0;
+  EXPECT_NEAR(val(i), 1.0E5 / 8313.0 / s / (F[L0F(kTem1) + i] + 1.0), 1E-5 * val(i));
+  EXPECT_EQ(val(solid), -99.0f) << "a solid cell keeps its density";
+  // The gas temperature of the composition's law round-trips the enthalpy; a solid cell 300.
+  TMP1 = TLPX;
+  w.settings.RG56 = TLPX;
+  w.settings.RG57 = 2.0f;
+  w.record_heat_coefficients = true;
+  ISC = 10;
+  C5GR();
+  const double t = val(i), h = F[L0F(stdvar::H1) + i];
+  EXPECT_NEAR(F[w.KEPA + i] * t + F[w.KEPB + i] * t * t, h, 1E-4 * std::fabs(h));
+  EXPECT_EQ(val(solid), 300.0f);
+  EXPECT_FALSE(w.record_heat_coefficients) << "cleared after the slab";
+  EXPECT_GE(w.highest_temperature, val(i));
+  // The particle temperature function gives 0.
+  TMP2 = TLPX;
+  ISC = 11;
+  C5GR();
+  EXPECT_EQ(val(solid), 0.0f);
+  EXPECT_EQ(val(i), 0.0f);
+  // A given law without its second coefficient stops.
+  w.settings.RG56 = 1000.0f;
+  w.settings.RG57 = 0.0f;
+  ISC = 10;
+  EXPECT_EQ(stop_of([] { C5GR(); }), 1);
+  EXPECT_TRUE(stopped_with("C5GR: RG57 is zero"));
 }
 
 }  // namespace
