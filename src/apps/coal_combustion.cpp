@@ -7,6 +7,7 @@
 
 #include "apps/coal_combustion_standin.hpp"
 #include "apps/coal_properties.hpp"
+#include "apps/coal_rates.hpp"
 #include "control/storage_requests.hpp"
 #include "models/turbulence/model_stops.hpp"
 #include "rundata/layout/geometry_requests.hpp"

@@ -9,8 +9,12 @@
 
 namespace braxo {
 
-// The rates at the start of a slab and the composition closing at its end (group 19, 3 and 6).
-inline void coal_rates() { MODEL_NOT_BUILT("coal_rates"); }
+// The source relaxation of a rate: out := fresh until the blend is built.
+inline void C5RLX(float& fresh, float& /*old*/, float& /*x1*/, float& /*x2*/, float& /*y1*/,
+                  float& /*y2*/, float& /*tipo*/, float& out) {
+  MODEL_NOT_BUILT("C5RLX");
+  out = fresh;
+}
 // The source and boundary values of the coded patches (group 13).
 inline void coal_patch_values() { MODEL_NOT_BUILT("coal_patch_values"); }
 // The dumpphi trigger and the balances at the end of a sweep (group 19 section 7).

@@ -37,8 +37,9 @@ void choice(int32_t l0, float setting, int32_t n) {
   std::copy(field + 1, field + NXNY + 1, out + 1);
 }
 
-// d, rho1 and nu into RSP1, RSP2 and RSP3.
-void diameter_density_viscosity(const CoalWords& w) {
+}  // namespace
+
+void coal_slab_choices(const CoalWords& w) {
   const int32_t nxny = NXNY;
   float* d = F + w.RSP1;
   if (const float* diam = slab_or_null(w.var.DIAM)) std::copy(diam + 1, diam + nxny + 1, d + 1);
@@ -46,6 +47,23 @@ void diameter_density_viscosity(const CoalWords& w) {
   choice(w.RSP2, RHO1, DEN1);
   choice(w.RSP3, ENUL, VISL);
 }
+
+SlipAndReynolds coal_slip_reynolds(const CoalWords& w) {
+  coal_slab_choices(w);
+  SlipAndReynolds r;
+  r.slip = w.var.SLIP != 0 ? L0F(w.var.SLIP) : w.RSP4;
+  r.reyn = w.var.REYN != 0 ? L0F(w.var.REYN) : w.RSP5;
+  FNVLSP(1, r.slip, 0.0f);
+  const float* slip = F + r.slip;
+  const float* d = F + w.RSP1;
+  const float* nu = F + w.RSP3;
+  float* reyn = F + r.reyn;
+  // nu is the kinematic viscosity: Re = SLIP d / nu.
+  for (int32_t i = 1; i <= NXNY; ++i) reyn[i] = slip[i] * d[i] / (nu[i] + TINY);
+  return r;
+}
+
+namespace {
 
 // ---- Group 9 ------------------------------------------------------------------------------------
 
@@ -141,14 +159,11 @@ void gas_temperature(CoalWords& w) {
 // ---- Group 10 -----------------------------------------------------------------------------------
 
 void interphase_friction(const CoalWords& w) {
-  diameter_density_viscosity(w);
-  const int32_t slip_l0 = w.var.SLIP != 0 ? L0F(w.var.SLIP) : w.RSP4;
-  FNVLSP(1, slip_l0, 0.0f);
-  const float* slip = F + slip_l0;
+  const SlipAndReynolds sr = coal_slip_reynolds(w);
+  const float* slip = F + sr.slip;
   const float* d = F + w.RSP1;
   const float* rho = F + w.RSP2;
-  const float* nu = F + w.RSP3;
-  float* reyn = F + (w.var.REYN != 0 ? L0F(w.var.REYN) : w.RSP5);
+  const float* reyn = F + sr.reyn;
   float* cd = w.var.CD != 0 ? F + L0F(w.var.CD) : nullptr;
   const float* vol = F + KXYVOL;
   const float* r2 = F + L0F(stdvar::R2);
@@ -159,7 +174,6 @@ void interphase_friction(const CoalWords& w) {
       model_stop("C5GR: the particle diameter is zero in cell " + std::to_string(i) +
                      " of slab " + std::to_string(IZ),
                  "set SMDIAM or the DIAM field");
-    reyn[i] = slip[i] * d[i] / (nu[i] + TINY);
     const float c = drag_coefficient(reyn[i]);
     if (cd) cd[i] = c;
     friction[i] = 0.75f * vol[i] * r2[i] * rho[i] * c * slip[i] / d[i];

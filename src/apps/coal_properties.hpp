@@ -6,8 +6,19 @@
 
 namespace braxo {
 
+struct CoalWords;
+
 // Groups 9 and 10 of C5GR.
 void coal_properties();
+// The particle diameter d, gas density rho1 and kinematic viscosity nu of the slab into the
+// work stores RSP1, RSP2 and RSP3 (DIAM or SMDIAM; RHO1 or DEN1; ENUL or VISL).
+void coal_slab_choices(const CoalWords& w);
+// The choices, the slip speed into SLIP (or RSP4) and REYN = SLIP d/nu into REYN (or RSP5);
+// the locations before the two slabs.
+struct SlipAndReynolds {
+  int32_t slip = 0, reyn = 0;
+};
+SlipAndReynolds coal_slip_reynolds(const CoalWords& w);
 
 // The temperature of enthalpy h of a phase (1 gas, 2 particles). The system has no such
 // conversion: it gives 0.0, and a real one may take its place with these arguments.

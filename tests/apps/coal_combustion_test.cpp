@@ -7,6 +7,7 @@
 
 #include "apps/coal_combustion.hpp"
 #include "apps/coal_properties.hpp"
+#include "apps/coal_rates.hpp"
 #include "control/not_built.hpp"
 #include "models/patches/patch_slab.hpp"
 
@@ -140,8 +141,6 @@ TEST_F(Coal, WithoutYo2NoAnalysisAndOnePhaseNothing) {
   // The call points of the passes.
   EXPECT_EQ(at(9, 1), Calls{});
   EXPECT_EQ(at(13, 12), (Calls{"coal_patch_values"}));
-  EXPECT_EQ(at(19, 3), (Calls{"coal_rates"}));
-  EXPECT_EQ(at(19, 6), (Calls{"coal_rates"}));
   EXPECT_EQ(at(19, 7), (Calls{"coal_sweep_end"}));
   EXPECT_EQ(at(19, 1), Calls{});
   add_named("ZEPLAN", "NOXCAL", 'L', "T");
@@ -267,6 +266,99 @@ TEST_F(Coal, GasDensityAndTemperatures) {
   ISC = 10;
   EXPECT_EQ(stop_of([] { C5GR(); }), 1);
   EXPECT_TRUE(stopped_with("C5GR: RG57 is zero"));
+}
+
+TEST(CoalRates, CharRateAtItsLimits) {
+  CoalWords w;
+  const float d = 1.0E-4f, r2 = 0.01f, po2 = 2.0E4f, tg = 1500.0f;
+  const float kd = 5.138939E-8f / ((tg + 0.001f) * d);
+  struct Case {
+    int32_t modhet;
+    double a, e;  // kc = a exp(-e/Tp)
+  };
+  const Case cases[] = {{1, 0.00206, 9553.7},  {3, 0.005428, 20100}, {4, 0.002903, 10300},
+                        {5, 0.1309, 26850},    {6, 3.7, 14546},      {7, 0.000918, 8200}};
+  for (const Case& c : cases)
+    EXPECT_NEAR(char_kinetic_coefficient(c.modhet, 1800.0f), c.a * std::exp(-c.e / 1800.0),
+                1E-5 * c.a * std::exp(-c.e / 1800.0)) << c.modhet;
+  EXPECT_NEAR(char_kinetic_coefficient(2, 1800.0f), 0.98 * 1800 * std::exp(-7217.6 / 1800),
+              1E-3);
+  // First order: the smaller coefficient (IKDMEA 1), or both in series.
+  w.iorder = 1;
+  w.modhet = 6;  // kc 3.7 exp(-14546/Tp): far above kd at 3000 K, far below it at 500 K
+  w.settings.IKDMEA = 1;
+  EXPECT_NEAR(char_rate(w, tg, 3000.0f, d, r2, po2), 6.0 / d * r2 * kd * po2, 1E-4 * 6 / d * r2 * kd * po2);
+  w.settings.IKDMEA = 0;
+  EXPECT_NEAR(char_rate(w, tg, 3000.0f, d, r2, po2), 6.0 / d * r2 * kd * po2, 1E-2 * 6 / d * r2 * kd * po2)
+      << "diffusion limit";
+  const double kc_low = char_kinetic_coefficient(6, 500.001f);
+  EXPECT_NEAR(char_rate(w, tg, 500.0f, d, r2, po2), 6.0 / d * r2 * kc_low * po2, 1E-2 * 6 / d * r2 * kc_low * po2)
+      << "kinetic limit";
+  // Half order: 6 R2 kd pO2/d when diffusion limits, 6 R2 kc sqrt(pO2)/d when kinetics do.
+  w.iorder = 2;
+  const double kc_high = char_kinetic_coefficient(6, 3000.001f);
+  EXPECT_NEAR(char_rate(w, tg, 3000.0f, d, r2, po2) / (6.0 * r2 * kd * po2 / d), 1.0, 2E-2)
+      << kc_high;
+  EXPECT_NEAR(char_rate(w, tg, 500.0f, d, r2, po2) / (6.0 * r2 * kc_low * std::sqrt(po2) / d),
+              1.0, 2E-2);
+}
+
+TEST(CoalRates, CombustionRatesAndTheirProductTerms) {
+  CoalSettings s;
+  s.C1EBU = 4.0f;
+  // EBU1 = min(4*0.1, 4*0.2/3) * ep/ke; C2EBU 0 leaves out the product terms.
+  CombustionRates r = combustion_rates(s, 1.0f, 1500.0f, 0.1f, 0.2f, 0.05f, 0.01f, 0.1f, 2.0f, 4.0f);
+  EXPECT_NEAR(r.ebu1, 4 * 0.2 / 3 * 2.0, 1E-5);
+  EXPECT_NEAR(r.ebu2, std::min(4 * 0.05, 4 * 0.2 / 0.57) * 2.0, 1E-5);
+  s.C2EBU = 1.0f;
+  r = combustion_rates(s, 1.0f, 1500.0f, 0.1f, 0.2f, 0.05f, 0.01f, 0.1f, 2.0f, 4.0f);
+  EXPECT_NEAR(r.ebu1, 0.05 / 1.75 * 2.0, 1E-5);
+  EXPECT_NEAR(r.ebu2, 0.01 / 1.57 * 2.0, 1E-5);
+  EXPECT_NEAR(r.kin1, 1.15E9 * std::exp(-24444.0 / 1500) * std::pow(0.1, -0.3) * std::pow(0.2, 1.3),
+              1E-4 * r.kin1);
+  // A fraction a little below 0 gives finite kinetic rates.
+  const float tiny = TINY;
+  TINY = 1.0E-10f;
+  r = combustion_rates(s, 1.0f, 1500.0f, -1.0E-6f, -1.0E-6f, 0.05f, 0.01f, -1.0E-6f, 2.0f, 4.0f);
+  EXPECT_TRUE(std::isfinite(r.kin1) && std::isfinite(r.kin2));
+  TINY = tiny;
+}
+
+TEST_F(Coal, DevolatilisationOfTheSlab) {
+  CoalWords& w = coal_words;
+  NAME[kC1] = "COL2";
+  NAME[kC3] = "VRAT";
+  w.var.COL2 = kC1;
+  w.var.VRAT = kC3;
+  w.settings.ADEVOL = 2.0f;
+  w.settings.EDEVOL = 1000.0f;
+  w.settings.YVOL = 0.4f;
+  w.settings.FACMIN = 0.5f;
+  w.RSP1 = 14000;
+  w.RSP2 = 14100;
+  w.RSP3 = 14200;
+  w.RSP5 = 14300;
+  RHO2 = 1200.0f;
+  ENUL = 1.0E-5f;
+  RHO1 = 1.0f;
+  TEMP1 = kTem1;
+  TEMP2 = kTem1;
+  VARMIN[kC1] = c1(2);  // cells 1 and 2 have no raw coal left
+  const int solid = cell(3, 3);
+  set_word_int(L0FACZ + solid, 1 << 13);
+  const float* vrat = F + L0F(kC3);
+  std::vector<float> old(vrat + 1, vrat + kNxny + 1);
+  IGR = 19;
+  ISC = 3;
+  C5GR();
+  for (int i = 1; i <= kNxny; ++i) {
+    const double t2 = F[L0F(kTem1) + i];
+    const double expected = i <= 2 ? 0.5 * old[i - 1]
+                            : i == solid ? 0.0
+                                         : 1200.0 * 2 * 0.4 * c1(i) * F[L0F(stdvar::R2) + i] *
+                                               std::exp(-1000.0 / (t2 + 1));
+    EXPECT_NEAR(vrat[i], expected, 1E-5 * std::fabs(expected) + 1E-12) << "cell " << i;
+  }
 }
 
 }  // namespace

@@ -160,7 +160,7 @@ TEST_F(Zivo, ModuleEnteredPerCallPoint) {
   const Case cases[] = {
       // ZEPLAN's coal module: its passes not built yet show that it ran.
       {"ZEPLAN", 1, 1, {}, true},    {"ZEPLAN", 13, 12, {"coal_patch_values"}, true},
-      {"ZEPLAN", 19, 3, {"coal_rates"}, false},  {"DRUVEK", 13, 12, {}, true},
+      {"ZEPLAN", 19, 7, {"coal_sweep_end"}, false},  {"DRUVEK", 13, 12, {}, true},
       {"DRUVEK", 19, 3, {}, false},        {"WOQA", 1, 1, {}, true},
       {"WOQA", 9, 1, {}, false},           {"PAVLEN", 13, 12, {}, false},
       {"VUMAR", 19, 3, {"GXVUMA"}, false}, {"MUNDAX", 13, 12, {"CONDGR"}, false},
