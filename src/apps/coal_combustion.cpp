@@ -6,6 +6,7 @@
 #include <string>
 
 #include "apps/coal_combustion_standin.hpp"
+#include "apps/coal_relaxation.hpp"
 #include "apps/coal_properties.hpp"
 #include "apps/coal_rates.hpp"
 #include "control/storage_requests.hpp"

@@ -9,6 +9,7 @@
 
 #include "apps/coal_combustion.hpp"
 #include "apps/coal_combustion_standin.hpp"
+#include "apps/coal_relaxation.hpp"
 #include "apps/coal_properties.hpp"
 #include "models/turbulence/model_stops.hpp"
 #include "rundata/blocks.hpp"

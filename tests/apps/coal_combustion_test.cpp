@@ -8,6 +8,7 @@
 #include "apps/coal_combustion.hpp"
 #include "apps/coal_properties.hpp"
 #include "apps/coal_rates.hpp"
+#include "apps/coal_relaxation.hpp"
 #include "control/not_built.hpp"
 #include "models/patches/patch_slab.hpp"
 
@@ -69,6 +70,7 @@ class Coal : public testing_support::PatchSlab {
     not_built_calls.clear();
     ONEPHS = false;
     NUMPAT = 0;
+    IDAT[6] = kPrintUnit;  // the screen unit's lines go to the recorded print unit
   }
   void TearDown() override {
     not_built_record_only = false;
@@ -105,7 +107,7 @@ TEST_F(Coal, StartOfRunWithTheCoalAnalysis) {
   settings({{"YVOL", "0.9"}});
   for (const char* p : {"BURI1", "BURO2", "BURNER", "OUT_A", "OUTLET"})
     append_patch_record(p, 1, {1, kNx, 1, kNy, 1, kNz, 1, 100});
-  EXPECT_EQ(at(1, 1), (Calls{"CHKRLX"}));
+  EXPECT_EQ(at(1, 1), Calls{});
   const CoalWords& w = coal_words;
   EXPECT_NEAR(w.settings.YVOL, 0.47644, 1E-5) << "recomputed from the analysis";
   EXPECT_EQ(ISLN[kC4], 7) << "a rate is stored, never solved";
@@ -179,9 +181,18 @@ TEST_F(Coal, BadSettingsStop) {
   NAME[kC3] = "YO2";
   settings({{"PCIM", "10"}});
   analysis_settings();
-  EXPECT_EQ(at(1, 1), (Calls{"coal_stop", "coal_stop"}));
-  EXPECT_TRUE(testing_support::has_line(printed(), "C5GR: Heat Vol -> CO2 < 0.0 !"));
-  EXPECT_TRUE(testing_support::has_line(printed(), "C5GR: Heat Vol -> CO  < 0.0 !"));
+  EXPECT_EQ(stop_of([] { at(1, 1); }), 1);
+  EXPECT_TRUE(stopped_with("C5GR: Heat Vol -> CO2 < 0.0 !"));
+  EXPECT_TRUE(stopped_with(" ERROR STOP REACHED. CHECK RESULT FILE "));
+  // Only the heat to CO below 0.
+  TearDown();
+  SetUp();
+  NAME[kC3] = "YO2";
+  settings({{"PCIM", "18"}});
+  analysis_settings();
+  EXPECT_EQ(stop_of([] { at(1, 1); }), 1);
+  EXPECT_FALSE(stopped_with("C5GR: Heat Vol -> CO2 < 0.0 !"));
+  EXPECT_TRUE(stopped_with("C5GR: Heat Vol -> CO  < 0.0 !"));
 }
 
 TEST_F(Coal, PatchFlowsAndSlabTemperature) {
@@ -330,6 +341,10 @@ TEST_F(Coal, DevolatilisationOfTheSlab) {
   NAME[kC3] = "VRAT";
   w.var.COL2 = kC1;
   w.var.VRAT = kC3;
+  // Relaxation factor 1: the new rate.
+  PRT[kC3] = PRNDTL[kC3] = 0.0f;
+  RESREF[kC3] = ENDIT[kC3] = 1.0f;
+  DTFALS[kC3] = 3.0f;
   w.settings.ADEVOL = 2.0f;
   w.settings.EDEVOL = 1000.0f;
   w.settings.YVOL = 0.4f;
@@ -358,6 +373,60 @@ TEST_F(Coal, DevolatilisationOfTheSlab) {
                                          : 1200.0 * 2 * 0.4 * c1(i) * F[L0F(stdvar::R2) + i] *
                                                std::exp(-1000.0 / (t2 + 1));
     EXPECT_NEAR(vrat[i], expected, 1E-5 * std::fabs(expected) + 1E-12) << "cell " << i;
+  }
+}
+
+TEST(CoalRelaxation, BlendOfNewAndOld) {
+  struct Case {
+    float tipo, fresh, old, out;
+  };
+  const Case cases[] = {
+      {2.0f, 5.0f, 3.0f, 5.0f},        // increases pass unrelaxed
+      {4.0f, 2.0f, 3.0f, 2.0f},        // decreases pass unrelaxed
+      {3.0f, 1.05f, 1.0f, 1.04f},      // H 0.05 <= X1: Y1
+      {3.0f, 1.55f, 1.0f, 1.275f},     // H 0.55: linear in H, R 0.5
+      {6.0f, 1.55f, 1.0f, 0.2545f * 1.55f + (1 - 0.2545f)},  // linear in 1/H
+      {3.0f, 1.0f, 0.0f, 0.2f},        // OLD 0: H about 1E15, Y2
+  };
+  for (Case c : cases) {
+    float x1 = 0.1f, x2 = 1.0f, y1 = 0.8f, y2 = 0.2f, out = -1.0f;
+    C5RLX(c.fresh, c.old, x1, x2, y1, y2, c.tipo, out);
+    EXPECT_NEAR(out, c.out, 2E-4) << c.tipo << " " << c.fresh;
+  }
+}
+
+TEST_F(Coal, RelaxationSettingsChecked) {
+  const int32_t v = kC3;
+  NAME[v] = "VRAT";
+  RESREF[v] = ENDIT[v] = 1.0E-8f;
+  PRT[v] = 0.1f;
+  PRNDTL[v] = 1.0f;
+  CHKRLX(v);
+  EXPECT_EQ(RESREF[v], 0.3f);
+  EXPECT_EQ(ENDIT[v], 0.3f);
+  CHKRLX(0);
+  struct Case {
+    float resref, endit, dtfals, prt;
+    const char* line;
+  };
+  const Case cases[] = {{1.5f, 0.2f, 3, 0.1f, " ** is out of range for use in "},
+                        {0.1f, 0.2f, 3, 0.1f, " ** is less than its ENDIT:  relaxation"},
+                        {0.5f, 0.2f, -7, 0.1f, " ** DTFALS for variable "},
+                        {0.5f, 0.2f, 3, 2.0f, " ** PRNDTL and PRT for variable "}};
+  for (const Case& c : cases) {
+    TearDown();  // the stop closed every unit
+    SetUp();
+    NAME[v] = "VRAT";
+    PRNDTL[v] = 1.0f;
+    RESREF[v] = c.resref;
+    ENDIT[v] = c.endit;
+    DTFALS[v] = c.dtfals;
+    PRT[v] = c.prt;
+    EXPECT_EQ(stop_of([] { CHKRLX(kC3); }), 1) << c.line;
+    EXPECT_TRUE(stopped_with("C5:CHKRLX: see message in output")) << c.line;
+    bool found = false;
+    for (const std::string& l : stop_lines_) found = found || l.find(c.line) != std::string::npos;
+    EXPECT_TRUE(found) << c.line;
   }
 }
 
