@@ -376,6 +376,49 @@ TEST_F(Coal, DevolatilisationOfTheSlab) {
   }
 }
 
+TEST_F(Coal, HeatTransferFollowsTheTemperatureDifference) {
+  CoalWords& w = coal_words;
+  NAME[kC4] = "QDOT";
+  w.var.QDOT = kC4;
+  PRT[kC4] = PRNDTL[kC4] = 0.0f;
+  RESREF[kC4] = ENDIT[kC4] = 0.1f;  // R 0.1
+  DTFALS[kC4] = 3.0f;
+  PRNDTL[stdvar::H1] = 0.7f;
+  w.settings = CoalSettings{};
+  w.settings.SMDIAM = 1.0E-4f;
+  w.settings.GASCON = 0.05f;
+  w.settings.RG42 = 1.0f;
+  w.settings.FACMIN = 0.5f;
+  w.RSP1 = 14000;
+  w.RSP2 = 14100;
+  w.RSP3 = 14200;
+  w.RSP5 = 14300;
+  for (int i = 1; i <= kNxny; ++i) F[w.RSP5 + i] = 100.0f;  // Re
+  RHO1 = 1.0f;
+  ENUL = 1.0E-5f;
+  TEMP1 = kTem1;
+  TEMP2 = kH0;
+  float* t1 = F + L0F(kTem1);
+  float* t2 = F + L0F(kH0);
+  float* q = F + L0F(kC4);
+  const int same = 1, hot = 2, reversed = 3;
+  for (int i = 1; i <= kNxny; ++i) {
+    t1[i] = 1500.0f;
+    t2[i] = 1000.0f;
+    q[i] = 10.0f;
+  }
+  t2[same] = 1500.0f;
+  q[reversed] = -1.0E12f;  // the blend stays below 0 although T1 > T2
+  IGR = 19;
+  ISC = 3;
+  C5GR();
+  const double nu = 2 + 0.65 * std::pow(0.7, 0.333) * std::sqrt(100.0);
+  const double fresh = nu * 6 * 0.05 * 0.4 / (1.0E-8 + TINY) * 500.0;
+  EXPECT_NEAR(q[same], 0.9 * 10.0, 1E-4) << "no transfer at T1 = T2: the old rate relaxes";
+  EXPECT_NEAR(q[hot], 0.1 * fresh + 0.9 * 10.0, 1E-4 * fresh);
+  EXPECT_NEAR(q[reversed], 0.5 * fresh, 1E-4 * fresh) << "FACMIN times the new rate";
+}
+
 TEST(CoalRelaxation, BlendOfNewAndOld) {
   struct Case {
     float tipo, fresh, old, out;
