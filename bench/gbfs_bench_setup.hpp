@@ -2,6 +2,8 @@
 // corners set from `corner`, and (when asked) the method started on it without variables.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <cstdint>
 
 #include "control/not_built.hpp"
@@ -29,6 +31,18 @@ void collocated_grid(int32_t nx, int32_t ny, int32_t nz, Corner corner, bool sta
   BFSTRT();
   BFINIT();
   GBFSMI();
+}
+
+// Cells of 0.01 on a side.
+inline void unit_box(int32_t i, int32_t j, int32_t k, float* p) {
+  p[0] = 0.01f * (i - 1), p[1] = 0.01f * (j - 1), p[2] = 0.01f * (k - 1);
+}
+
+// Reports the time per cell of one iteration as "ns_per_cell".
+inline void per_cell(benchmark::State& state, int64_t cells) {
+  state.counters["ns_per_cell"] = benchmark::Counter(
+      static_cast<double>(cells), benchmark::Counter::kIsIterationInvariantRate |
+                                      benchmark::Counter::kInvert);
 }
 
 }  // namespace braxo::bench_support

@@ -24,14 +24,10 @@ constexpr int32_t kFirst = 100000;
 constexpr int32_t kSystem = 20000000;
 constexpr int32_t kVar = 1;
 
-void box(int32_t i, int32_t j, int32_t k, float* p) {
-  p[0] = 0.01f * (i - 1), p[1] = 0.01f * (j - 1), p[2] = 0.01f * (k - 1);
-}
-
 // The grid, the method started on it and a Laplacian with AP = 2 at boundary cells in arrays of
 // its own.
 void system(int32_t nx, int32_t ny, int32_t nz) {
-  bench_support::collocated_grid(nx, ny, nz, box, true, kFirst);
+  bench_support::collocated_grid(nx, ny, nz, bench_support::unit_box, true, kFirst);
   const int32_t n = nx * ny * nz;
   int32_t l = kSystem;
   for (int32_t* p : {&gbls.K3AN, &gbls.K3AS, &gbls.K3AE, &gbls.K3AW, &gbls.K3AH, &gbls.K3AL,
@@ -63,12 +59,6 @@ void system(int32_t nx, int32_t ny, int32_t nz) {
   fill_guard_words();
 }
 
-void per_cell(benchmark::State& state, int64_t cells) {
-  state.counters["ns_per_cell"] = benchmark::Counter(
-      static_cast<double>(cells), benchmark::Counter::kIsIterationInvariantRate |
-                                      benchmark::Counter::kInvert);
-}
-
 void BM_CrjlbfIterations(benchmark::State& state) {
   const int32_t n = static_cast<int32_t>(state.range(0)), nz = static_cast<int32_t>(state.range(1));
   system(n, n, nz);
@@ -80,7 +70,7 @@ void BM_CrjlbfIterations(benchmark::State& state) {
     return;
   }
   for (auto _ : state) CRJLBF(gbls.KBFPHI, gbls.KBFRHS);
-  per_cell(state, static_cast<int64_t>(n) * n * nz);
+  bench_support::per_cell(state, static_cast<int64_t>(n) * n * nz);
 }
 BENCHMARK(BM_CrjlbfIterations)
     ->Args({128, 1, 0})->Args({128, 1, 10})->Args({32, 32, 0})->Args({32, 32, 10})
@@ -108,7 +98,7 @@ void BM_PlainResidualPass(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(r);
   }
-  per_cell(state, cells);
+  bench_support::per_cell(state, cells);
 }
 BENCHMARK(BM_PlainResidualPass)->Args({128, 1})->Args({32, 32})->Unit(benchmark::kMicrosecond);
 

@@ -2,11 +2,14 @@
 // the loops share: the last cell of a block along a face direction and the x-cyclic slab.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 #include "gbfc/gbfs_words.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "util/patch/patch_access.hpp"
 
 namespace braxo {
 
@@ -40,6 +43,17 @@ void over_block_cells(BlockRange r, Fn fn) {
 inline bool last_along(BlockRange r, int32_t b, int32_t d, int32_t ix, int32_t iy, int32_t iz) {
   const int32_t i = d == FACE_N ? iy : d == FACE_E ? ix : iz;
   return i == block_range(r)[d][b];
+}
+
+// A patch's cell range: the limits of its record by magnitude (their signs carry markers), held
+// inside the grid so that a record reaching past it reads or writes no word outside the fields.
+struct PatchCells {
+  int32_t ixf, ixl, iyf, iyl, izf, izl;
+};
+inline PatchCells patch_cells(int32_t ip) {
+  auto lo = [](int32_t w) { return std::max(std::abs(w), 1); };
+  return {lo(PATIXF(ip)), std::min(std::abs(PATIXL(ip)), NX), lo(PATIYF(ip)),
+          std::min(std::abs(PATIYL(ip)), NY), lo(PATIZF(ip)), std::min(std::abs(PATIZL(ip)), NZ)};
 }
 
 // Slab iz is x-cyclic: the per-slab store KZXCY exists and its word for iz is not 0.

@@ -20,7 +20,7 @@
 #include "gbfc/diffusion_fluxes.hpp"
 #include "gbfc/linear_solver.hpp"
 #include "gbfc/velocity_correction.hpp"
-#include "gbfc/solution_entries_standin.hpp"
+#include "gbfc/sliding_interfaces.hpp"
 #include "rundata/input/materials_table.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/patches/patch_tables.hpp"

@@ -24,14 +24,11 @@ int32_t face_of(int32_t direction) {
   return direction == FACE_N ? FACE_N : direction == FACE_E ? FACE_E : FACE_H;
 }
 
-// The density store and whether it is a stored variable (K' form) or the method's own (K form);
-// a one-slab grid without either reads the slab density.
-struct Density {
-  int32_t l0 = 0;
-  bool stored = false;
-  float at(int32_t K, int32_t KP) const { return F[l0 + (stored ? KP : K)]; }
-};
-Density density() {
+bool solved_scalar(int32_t n) { return n >= 1 && ISOLF(n) > 0 && !(n >= 3 && n <= 8); }
+
+}  // namespace
+
+DensityStore density_store() {
   if (gbst.RHOW) {
     const bool stored = DEN1 > 0 && DEN1 <= MAX_NPHI && gbst.RHOW == IPHUN[DEN1];
     return {gbst.RHOW, stored};
@@ -39,13 +36,9 @@ Density density() {
   return {KRHO1, false};  // NZ = 1: slab index = K
 }
 
-bool solved_scalar(int32_t n) { return n >= 1 && ISOLF(n) > 0 && !(n >= 3 && n <= 8); }
-
-}  // namespace
-
 float cell_density(int32_t K, int32_t KP) {
   if (!gbfs.GBRHOT) return RHO1;
-  const Density rho = density();
+  const DensityStore rho = density_store();
   return rho.l0 ? rho.at(K, KP) : RHO1;
 }
 
@@ -58,7 +51,7 @@ void FIFLX() {
   const bool relative = slide && gbfs.GBSLID;
   const int32_t area = L0B[gbpt.projected_item[k]];
   const int32_t whole = NZ > 1 ? gbpt.mass_flux[k] : 0;
-  const Density rho = density();
+  const DensityStore rho = density_store();
   float* kd5 = F + KD5;
   for (int32_t b = 1; b <= gbbl.NBLK; ++b) {
     for (int32_t ix = gbbl.extent[FACE_W][b]; ix <= gbbl.extent[FACE_E][b]; ++ix) {
@@ -104,7 +97,7 @@ void GBFCNV(int32_t N, int32_t IZ, bool& DONE) {
   if (FLAG) BANNER(1, "GBFCNV", 0);
   if (gbfs.GBCONV && N == 9) FIFLX();
   if (solved_scalar(N) && gbfs.GBRHOW && !DONE) {
-    const Density rho = density();
+    const DensityStore rho = density_store();
     const int32_t base = (IZ - 1) * (rho.stored ? NFM : NXNYST);
     for (int32_t k = 1; k <= NXNYST; ++k) F[rho.l0 + base + k] = F[KRHO1 + k];
     if (gbst.INOU) {

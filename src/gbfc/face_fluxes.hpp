@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+#include "rundata/layout/work_array.hpp"
+
 namespace braxo {
 
 // KD5 of slab IZSTEP := A * rho * u through the face of NDIR (0 at closed faces); with NZ > 1 also
@@ -22,6 +24,14 @@ void FIDFLX();
 void GBFCNV(int32_t N, int32_t IZ, bool& DONE);
 void GBFDFN(int32_t N, int32_t IZ, bool& DONE);
 void BFCFDF();
+// The density store and whether it is a stored variable (K' form) or the method's own (K form);
+// a one-slab grid without either reads the slab density KRHO1 (slab index = K).
+struct DensityStore {
+  int32_t l0 = 0;
+  bool stored = false;
+  float at(int32_t K, int32_t KP) const { return F[l0 + (stored ? KP : K)]; }
+};
+DensityStore density_store();
 // The density of a cell: RHO1, or with RHO1 a special value RHOW (the stored density field or the
 // method's own store), in a one-slab grid without RHOW the slab density.
 float cell_density(int32_t K, int32_t KP);

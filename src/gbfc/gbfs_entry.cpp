@@ -5,10 +5,13 @@
 #include "gbfc/body_forces.hpp"
 #include "gbfc/boundary_sources.hpp"
 #include "gbfc/collocated_entries.hpp"
+#include "gbfc/convection_correction.hpp"
 #include "gbfc/face_fluxes.hpp"
 #include "gbfc/face_velocities.hpp"
 #include "gbfc/gbfs_words.hpp"
-#include "gbfc/solution_entries_standin.hpp"
+#include "gbfc/pressure_force.hpp"
+#include "gbfc/stream_function.hpp"
+#include "gbfc/sliding_interfaces.hpp"
 #include "gbfc/start_checks.hpp"
 #include "gbfc/variable_solution.hpp"
 #include "finegrid/domain_services.hpp"
@@ -26,7 +29,6 @@ constexpr int32_t SECTION_CONVECTION = 8, SECTION_DIFFUSION = 9, SECTION_SOLVE =
 constexpr int32_t SECTION_BOUNDARY_PATCHES = 15;
 constexpr int32_t STAGE_STEP_START = 1, STAGE_SWEEP_START = 2, STAGE_SWEEP_END = 7,
                   STAGE_STEP_END = 8, STAGE_VARIABLE_START = 9, STAGE_VARIABLE_END = 10;
-constexpr int32_t DENSITY_VARIABLE = 9;
 
 void check_point(int32_t n) { CHKF1(n, "gxgbfs"); }
 
@@ -70,7 +72,7 @@ void stage() {
     case STAGE_STEP_START: step_start(); break;
     case STAGE_SWEEP_START: sweep_start(); break;
     case STAGE_SWEEP_END:
-      if (gbfs.GBSRCC) BFSRCR(DENSITY_VARIABLE);
+      if (gbfs.GBSRCC) BFSRCR(DENSITY_FACE_VARIABLE);
       break;
     case STAGE_STEP_END: step_end(); break;
     case STAGE_VARIABLE_START:

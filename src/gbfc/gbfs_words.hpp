@@ -48,6 +48,7 @@ struct GbfsSwitches {
   float GBRLX1 = 0.75f;  // relaxation of the Cartesian components
   float GBRSG2 = 0.0f;   // RSG(2)
   float GBRSGA = 0.0f;   // |RSG(2)|: the turning rate of sliding blocks
+  float SLDANG = 0.0f;   // the angle of one cell of the first sliding link: the turn of a step
   // Grid copies kept by BFINIT.
   int32_t nx = 0, ny = 0, nz = 0, nxny = 0, nxnynz = 0;
 };

@@ -80,6 +80,12 @@ bool CSTATP(int32_t k, int32_t l) {
   return p > 0 && cell_code(l) % p == 0;
 }
 
+bool CSTATF(int32_t l, int32_t k) {
+  if (KBPRIM <= 0) return false;
+  const int32_t p = attribute_prime(k);
+  return p > 0 && rounded(KBPRIM + l) % p == 0;
+}
+
 bool CSTATS(int32_t l) {
   const int32_t c = cell_code(l);
   return c != 1 && c != 101;

@@ -31,6 +31,8 @@ inline int32_t cell_code(int32_t l) {
 }
 // MBON and the code of cell L has attribute K (1..12: link of face K, reversal of face K-6).
 bool CSTATP(int32_t k, int32_t l);
+// The face-condition store (KBPRIM) exists and its entry for cell L carries attribute K (1..12).
+bool CSTATF(int32_t l, int32_t k);
 // The code of cell L is neither 1 nor 101.
 bool CSTATS(int32_t l);
 // The code of cell L carries the sliding-row factor 41.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "multiblock/link_lookup.hpp"
+#include "multiblock/link_sums.hpp"
 #include "multiblock/method_messages.hpp"
 #include "multiblock/multiblock_data.hpp"
 #include "rundata/blocks.hpp"
@@ -366,6 +367,7 @@ std::string patch_of_cell(int32_t l) {
 }  // namespace
 
 void LNKPAK() {
+  ++link_table_generation;
   const int32_t ncells = NX * NY * NZ;
   for (int32_t d = 1; d <= 6; ++d) {
     link_face_present[d] = false;

@@ -7,6 +7,7 @@
 #include "control/setup_switches.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "solvers/solver_state.hpp"
+#include "multiblock/assembly_hooks.hpp"
 #include "multiblock/link_setup.hpp"
 #include "multiblock/method_hooks_standin.hpp"
 #include "multiblock/method_messages.hpp"

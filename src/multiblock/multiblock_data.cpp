@@ -1,5 +1,7 @@
 #include "multiblock/multiblock_data.hpp"
 
+#include "multiblock/assembly_hooks.hpp"
+
 #include <algorithm>
 
 namespace braxo {
@@ -16,6 +18,8 @@ void zero(T (&a)[N][M]) {
 }  // namespace
 
 void clear_multiblock_data() {
+  clear_top_slab_share();
+  mb_first_phase = true;
   NUMDOM = 1;
   NLKFAC = NLKRUN = 0;
   NDIMS = 3;

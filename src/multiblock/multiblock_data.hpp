@@ -71,6 +71,9 @@ inline bool mb_body_forces = false;
 inline bool mb_pot = false;
 inline float OMEGA[4] = {};
 inline bool FIRST1 = false, FIRST2 = false;
+// The solution driver's phase flag: a first-phase variable is being solved, so the link sums read
+// the phase-1 sub-face coefficient store.
+inline bool mb_first_phase = true;
 inline bool mb_convection_a = false, mb_convection_b = false;
 inline bool mb_convective_variables = false;
 inline int32_t ISCHM[MAX_NPHI + 1] = {};

@@ -7,6 +7,7 @@
 #include "bfc/cell_geometry.hpp"
 #include "multiblock/cell_geometry_kernel.hpp"
 #include "multiblock/link_lookup.hpp"
+#include "multiblock/link_sums.hpp"
 #include "multiblock/method_messages.hpp"
 #include "multiblock/multiblock_data.hpp"
 #include "multiblock/stage_services.hpp"
@@ -154,6 +155,7 @@ void CARGRD(bool first) {
 }
 
 void SLDLNK() {
+  ++link_table_generation;  // the link sums' index reads the new far cells
   for (int32_t p = 1; p <= 2; ++p) {
     const int32_t ip = SLDPAT[p];
     if (ip <= 0) continue;

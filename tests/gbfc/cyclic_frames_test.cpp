@@ -8,6 +8,7 @@
 #include "gbfc/cyclic_frames.hpp"
 #include "gbfc/direction_services.hpp"
 #include "gbfc/gbfs_fixture.hpp"
+#include "util/scoped_word.hpp"
 #include "gbfc/geometry_primitives.hpp"
 #include "support/named_entries.hpp"
 
@@ -145,6 +146,8 @@ TEST_P(GbfsTurnedPartner, VectorsCarriedIntoThePartnersHalo) {
   patch("MBL2B", 3, {5, 5, 1, 2, 1, 2});
   add_named("GCVTRF", "MBL1A", 'L', "T");
   add_named("GCVSLD", "MBL1A", 'L', "T");
+  const ScopedWord keep_rate(RSG[2]);
+  RSG[2] = 1.0f;  // a transient run with sliding links needs a turning rate
   start_method();
   ASSERT_TRUE(gblk[1].transfer);
   // Direction vectors of block 1's cell (2, 1, 1) land in block 2's halo cell (4, 1, 1).

@@ -41,21 +41,6 @@ class GbfsDiffusion : public testing_support::Gbfs {
       l += 1000;
     }
   }
-  // The one COVAL (coefficient, value) of variable v, on patch ip, the only patch.
-  static void set_coval(int32_t ip, int32_t v, float coef, float val) {
-    const int32_t q = I0PAT + 10 * NUMPAT;
-    NPATCV = 10 * NUMPAT + 4;
-    for (int32_t w = 1; w <= NPHI; ++w) {
-      I0PHCV[w] = I0PAT + NPATCV;
-      I0PHCL[w] = 0;
-    }
-    I0PHCV[v] = q;
-    I0PHCL[v] = 4;
-    F[q + 1] = static_cast<float>(ip);
-    F[q + 2] = coef;
-    F[q + 3] = val;
-    F[q + 4] = 0.0f;
-  }
   void run(int32_t nx, int32_t ny, int32_t nz) {
     grid_with(nx, ny, nz, sheared);
     variables({{1, "P1", true}, {kVar, "TEMP", true}});

@@ -4,6 +4,8 @@
 // cannot run with.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <functional>
 #include <span>
 #include <string>
@@ -14,8 +16,10 @@
 #include "gbfc/gbfs_fixture.hpp"
 #include "gbfc/linear_solver.hpp"
 #include "models/convection/higher_order_schemes.hpp"
+#include "platform/recio/recio.hpp"
 #include "solvers/solver_state.hpp"
 #include "support/named_entries.hpp"
+#include "util/scoped_word.hpp"
 
 namespace braxo {
 namespace {
@@ -29,6 +33,31 @@ class GbfsEntry : public testing_support::Gbfs {
     Gbfs::SetUp();
     set_up_run(2, 2, 2, box(1, 1, 1));
     not_built_calls.clear();
+  }
+  // The routines among `names` that a call traced on entry, in order (FLAG on, the printed
+  // output in a file of its own).
+  static std::vector<std::string> traced(int32_t igr, int32_t isc,
+                                         std::initializer_list<const char*> names) {
+    const std::string path = ::testing::TempDir() + "entry_traces.txt";
+    const ScopedWord keep_unit(LUPRT);
+    const ScopedWord keep_flag(FLAG);
+    recio::OpenOptions o;
+    o.file = path;
+    o.status = recio::FileStatus::Replace;
+    EXPECT_EQ(recio::open_unit(79, o), recio::IO_OK);
+    LUPRT = 79;
+    FLAG = true;
+    call(igr, isc);
+    FLAG = false;
+    recio::close_unit(79);
+    std::ifstream in(path);
+    std::vector<std::string> ran;
+    for (std::string line; std::getline(in, line);)
+      for (const char* name : names)
+        if (line.find(std::string("start of subroutine ") + name) != std::string::npos)
+          ran.emplace_back(name);
+    std::remove(path.c_str());
+    return ran;
   }
   static std::vector<std::string> call(int32_t igr, int32_t isc) {
     not_built_calls.clear();
@@ -98,7 +127,7 @@ TEST_F(GbfsEntry, StepSweepAndVariableStages) {
     gbfs.GBNOSL = r.nosl;
     STEADY = r.steady;
     gbfs.GBGDON = true;
-    EXPECT_EQ(call(19, 1), r.calls);
+    EXPECT_EQ(traced(19, 1, {"SLILNK"}), r.calls);
     EXPECT_FALSE(gbfs.GBGDON);
   }
   // Without the fine-grid store TOTFG the step start writes nothing into F(1..NSOL).
@@ -106,10 +135,11 @@ TEST_F(GbfsEntry, StepSweepAndVariableStages) {
   EXPECT_EQ(F[2], guard[1]);
   EXPECT_EQ(F[3], guard[2]);
   gbfs.GBSLID = false;
+  // The sweep end's face densities (convection_correction_test shows what they are).
   gbfs.GBSRCC = true;
-  EXPECT_EQ(call(19, 7), Calls{"BFSRCR"});
+  EXPECT_EQ(traced(19, 7, {"BFSRCR"}), Calls{"BFSRCR"});
   gbfs.GBSRCC = false;
-  EXPECT_EQ(call(19, 7), Calls{});
+  EXPECT_EQ(traced(19, 7, {"BFSRCR"}), Calls{});
   gbfs.GBCDON = gbfs.GBDDON = true;
   call(19, 9);
   EXPECT_FALSE(gbfs.GBCDON);
@@ -142,7 +172,8 @@ TEST_F(GbfsEntry, LastStepFieldsAndDisplayFiles) {
     ISTEP = c.istep;
     NAMFI = c.fi;
     NSAVE = c.save;
-    EXPECT_EQ(call(19, 8), c.calls) << c.istep << " " << c.fi << " " << c.save;
+    EXPECT_EQ(traced(19, 8, {"STRFN", "SVRCM", "PFRC", "LUMBX"}), c.calls)
+        << c.istep << " " << c.fi << " " << c.save;
   }
 }
 

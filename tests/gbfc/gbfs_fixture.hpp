@@ -123,6 +123,32 @@ class Gbfs : public BodyFitted {
   static int32_t patch(const std::string& name, int32_t type, std::array<int32_t, 6> ext) {
     return append_patch_record(name, type, {ext[0], ext[1], ext[2], ext[3], ext[4], ext[5], 1, 1});
   }
+  // One COVAL (coefficient, value) per variable, each of patch ip, after the last patch record.
+  struct Coval {
+    int32_t ip, v;
+    float coef, val;
+  };
+  static void set_covals(std::initializer_list<Coval> covals) {
+    int32_t q = I0PAT + 10 * NUMPAT;
+    NPATCV = 10 * NUMPAT + 4 * static_cast<int32_t>(covals.size());
+    for (int32_t w = 1; w <= NPHI; ++w) {
+      I0PHCV[w] = I0PAT + NPATCV;
+      I0PHCL[w] = 0;
+    }
+    for (const Coval& c : covals) {
+      I0PHCV[c.v] = q;
+      I0PHCL[c.v] = 4;
+      F[q + 1] = static_cast<float>(c.ip);
+      F[q + 2] = c.coef;
+      F[q + 3] = c.val;
+      F[q + 4] = 0.0f;
+      q += 4;
+    }
+  }
+  // The one COVAL of variable v, on patch ip, the only patch.
+  static void set_coval(int32_t ip, int32_t v, float coef, float val) {
+    set_covals({{ip, v, coef, val}});
+  }
   // BFSTRT, BFINIT and GBFSMI as a run calls them.
   static void start_method() {
     IGR = 1;

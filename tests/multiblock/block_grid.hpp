@@ -78,6 +78,16 @@ class BlockGrid : public GradientGrid {
     }
     link_passes();
   }
+  // A 4 x 4 x 3 grid: block 1 the cells (1..2, 1..2, 1..2), block 2 the slab z = 3 above it,
+  // twice as fine in x and y across block 1's high face (four far cells a face).
+  void twice_finer_above() {
+    grid_with_patches(4, 4, 3);
+    patch("MBD1", 8, 1, 2, 1, 2, 1, 2);
+    patch("MBD2", 8, 1, 4, 1, 4, 3, 3);
+    patch("MBL1-2", 6, 1, 2, 1, 2, 2, 2);
+    patch("MBL2-1", 7, 1, 4, 1, 4, 3, 3);
+    build_links(2);
+  }
   int32_t code(int32_t ix, int32_t iy, int32_t iz) { return cell_code(cell_index(ix, iy, iz)); }
   // The link entry of face d of a cell: A and B.
   std::pair<int32_t, int32_t> link(int32_t d, int32_t ix, int32_t iy, int32_t iz) {

@@ -74,12 +74,7 @@ TEST_F(LinkTable, EastToWestOneToOne) {
 
 // Block 2 is twice as fine in x and y across the high face of block 1: four far cells a face.
 TEST_F(LinkTable, TwiceFinerAcrossTheHighFace) {
-  grid_with_patches(4, 4, 3);
-  patch("MBD1", 8, 1, 2, 1, 2, 1, 2);
-  patch("MBD2", 8, 1, 4, 1, 4, 3, 3);
-  patch("MBL1-2", 6, 1, 2, 1, 2, 2, 2);
-  patch("MBL2-1", 7, 1, 4, 1, 4, 3, 3);
-  build_links(2);
+  twice_finer_above();
   EXPECT_EQ(NLKFAC, 20);
   EXPECT_EQ(code(3, 3, 1), 101);  // outside both blocks
   const auto e = entries(5);

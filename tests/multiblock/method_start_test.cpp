@@ -349,8 +349,8 @@ TEST_F(MethodStart, WorkStoresMustFit) {
 namespace braxo {
 namespace {
 
-// The call points of the entry: the stand-ins of the hooks and of the solution driver are
-// reached where they belong, the solver is told the variable is solved, the switches follow the
+// The call points of the entry: the hooks run and the stand-in of the solution driver is
+// reached where it belongs, the solver is told the variable is solved, the switches follow the
 // sweep.
 TEST_F(StartChecks, EntryCallPoints) {
   grid_with_patches(2, 2, 1);
@@ -363,7 +363,7 @@ TEST_F(StartChecks, EntryCallPoints) {
     GXUNST();
     if (g == 8 && s == 14) EXPECT_TRUE(USER);
   }
-  EXPECT_EQ(not_built_calls, (std::vector<std::string>{"MBFCNV", "MBCOEF", "SOLVUN"}));
+  EXPECT_EQ(not_built_calls, (std::vector<std::string>{"SOLVUN"}));
   FIRST1 = FIRST2 = false;
   IGR = 19, ISC = 2;
   GXUNST();

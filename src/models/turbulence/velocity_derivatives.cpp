@@ -10,7 +10,7 @@
 #include "bfc/cell_geometry.hpp"
 #include "bfc/geometry_access.hpp"
 #include "control/dispatcher.hpp"
-#include "gbfc/turbulence_entries_standin.hpp"
+#include "gbfc/generation_term.hpp"
 #include "models/turbulence/model_stops.hpp"
 #include "models/turbulence/reynolds_stress/reynolds_stress.hpp"
 #include "multiblock/turbulence_entries_standin.hpp"
