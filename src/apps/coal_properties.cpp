@@ -23,8 +23,6 @@ namespace braxo {
 
 namespace {
 
-// The slab of a stored variable, or nullptr.
-const float* slab_or_null(int32_t n) { return n != 0 && LSTORD(n) ? F + L0F(n) : nullptr; }
 
 // A value of the setting when it is 0 or more, else the field of storage n; into store l0.
 void choice(int32_t l0, float setting, int32_t n) {
@@ -39,10 +37,17 @@ void choice(int32_t l0, float setting, int32_t n) {
 
 }  // namespace
 
+const float* stored_slab(int32_t n) { return n != 0 && LSTORD(n) ? F + L0F(n) : nullptr; }
+
+GasSpecies gas_species(const CoalVariables& v) {
+  return {stored_slab(v.YCHX), stored_slab(v.YO2), stored_slab(v.YN2),
+          stored_slab(v.YCO),  stored_slab(v.YCO2), stored_slab(v.YH2O)};
+}
+
 void coal_slab_choices(const CoalWords& w) {
   const int32_t nxny = NXNY;
   float* d = F + w.RSP1;
-  if (const float* diam = slab_or_null(w.var.DIAM)) std::copy(diam + 1, diam + nxny + 1, d + 1);
+  if (const float* diam = stored_slab(w.var.DIAM)) std::copy(diam + 1, diam + nxny + 1, d + 1);
   else std::fill(d + 1, d + nxny + 1, w.settings.SMDIAM);
   choice(w.RSP2, RHO1, DEN1);
   choice(w.RSP3, ENUL, VISL);
@@ -69,12 +74,7 @@ namespace {
 
 void gas_density(const CoalWords& w) {
   const CoalVariables& v = w.var;
-  const float* ychx = slab_or_null(v.YCHX);
-  const float* yo2 = slab_or_null(v.YO2);
-  const float* yn2 = slab_or_null(v.YN2);
-  const float* yco = slab_or_null(v.YCO);
-  const float* yco2 = slab_or_null(v.YCO2);
-  const float* yh2o = slab_or_null(v.YH2O);
+  const auto [ychx, yo2, yn2, yco, yco2, yh2o] = gas_species(v);
   const float* t1 = F + L0F(TEMP1);
   float* rho = F + KPROP;
   const bool limited = DEN1 > 0 && DEN1 <= MAX_NPHI && LSTORD(DEN1);
@@ -97,14 +97,14 @@ void fraction_prandtl_number(const CoalWords& w) {
   if (PRNDTL[stdvar::R2] != TLPX) return;
   float* l = F + KPROP;
   FNVLSP(1, KPROP, 0.0f);
-  if (slab_or_null(w.var.SLIP))
+  if (stored_slab(w.var.SLIP))
     std::copy(l + 1, l + NXNY + 1, F + L0F(w.var.SLIP) + 1);
-  const float* ke = slab_or_null(stdvar::KE);
+  const float* ke = stored_slab(stdvar::KE);
   for (int32_t i = 1; i <= NXNY; ++i) {
     const float k = ke ? ke[i] : 0.0f;
     l[i] = std::sqrt(std::fabs(1.0f + 1.5f * w.settings.CBETA * l[i] * l[i] / (k + TINY)));
   }
-  if (slab_or_null(w.var.PRT2)) std::copy(l + 1, l + NXNY + 1, F + L0F(w.var.PRT2) + 1);
+  if (stored_slab(w.var.PRT2)) std::copy(l + 1, l + NXNY + 1, F + L0F(w.var.PRT2) + 1);
   choice(w.RSP3, ENUL, VISL);
   choice(w.RSP4, ENUT, VIST);
   const float* nu = F + w.RSP3;
@@ -119,12 +119,12 @@ void gas_temperature(CoalWords& w) {
   if (!function && s.RG57 == 0.0f)
     model_stop("C5GR: RG57 is zero", "set RG57, the second coefficient of the gas specific heat");
   const CoalVariables& v = w.var;
-  const float* yn2 = slab_or_null(v.YN2);
-  const float* yco2 = slab_or_null(v.YCO2);
-  const float* yco = slab_or_null(v.YCO);
-  const float* yh2o = slab_or_null(v.YH2O);
-  const float* yo2 = slab_or_null(v.YO2);
-  const float* ychx = slab_or_null(v.YCHX);
+  const float* yn2 = stored_slab(v.YN2);
+  const float* yco2 = stored_slab(v.YCO2);
+  const float* yco = stored_slab(v.YCO);
+  const float* yh2o = stored_slab(v.YH2O);
+  const float* yo2 = stored_slab(v.YO2);
+  const float* ychx = stored_slab(v.YCHX);
   const float* h1 = F + L0F(stdvar::H1);
   float* t1 = F + KPROP;
   for (int32_t i = 1; i <= NXNY; ++i) {
@@ -221,7 +221,7 @@ void coal_properties() {
     else if (ISC == 10 && TMP1 == TLPX) gas_temperature(w);
     else if (ISC == 11 && TMP2 == TLPX) {
       float* t2 = F + KPROP;
-      const float* h2 = slab_or_null(stdvar::H2);
+      const float* h2 = stored_slab(stdvar::H2);
       for (int32_t i = 1; i <= NXNY; ++i) t2[i] = TFUN(h2 ? h2[i] / w.settings.RG42 : 0.0f, 2);
     }
   } else if (IGR == 10 && (ISC < 2 || ISC > 4) && CFIPS == TLPX) {

@@ -7,6 +7,15 @@
 namespace braxo {
 
 struct CoalWords;
+struct CoalVariables;
+
+// The current slab of stored variable n; nullptr for 0 or a variable not stored.
+const float* stored_slab(int32_t n);
+// The gas species' slabs (nullptr for a species not stored).
+struct GasSpecies {
+  const float *ychx, *yo2, *yn2, *yco, *yco2, *yh2o;
+};
+GasSpecies gas_species(const CoalVariables& v);
 
 // Groups 9 and 10 of C5GR.
 void coal_properties();

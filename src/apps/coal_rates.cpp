@@ -24,7 +24,6 @@ namespace braxo {
 
 namespace {
 
-const float* slab_or_null(int32_t n) { return n != 0 && LSTORD(n) ? F + L0F(n) : nullptr; }
 float at(const float* field, int32_t i) { return field ? field[i] : 0.0f; }
 
 // The new rate of variable v relaxed against its stored value old.
@@ -89,8 +88,8 @@ void heat_transfer(const CoalWords& w, float* reyn, const float* t1, const float
 
 void drying(const CoalWords& w) {
   const CoalVariables& v = w.var;
-  const float* qdot = slab_or_null(v.QDOT);
-  const float* wat2 = slab_or_null(v.WAT2);
+  const float* qdot = stored_slab(v.QDOT);
+  const float* wat2 = stored_slab(v.WAT2);
   update_rate(
       w, v.VAPO, [&](int32_t i) { return std::max(at(qdot, i), 0.0f); },
       [&](int32_t i) { return at_or_below_minimum(v.WAT2, wat2, i); });
@@ -115,13 +114,13 @@ void homogeneous_combustion(const CoalWords& w, const float* t1) {
                      ") = " + std::to_string(LITER[n]) + " is no combustion model",
                  "set it to 1 (eddy break-up), 2 (kinetic), 3 (the smaller) or 4 (both)");
   const float* rho = F + L0F(DEN1);
-  const float* ychx = slab_or_null(v.YCHX);
-  const float* yo2 = slab_or_null(v.YO2);
-  const float* yco = slab_or_null(v.YCO);
-  const float* yco2 = slab_or_null(v.YCO2);
-  const float* yh2o = slab_or_null(v.YH2O);
-  const float* ke = slab_or_null(stdvar::KE);
-  const float* ep = slab_or_null(stdvar::EP);
+  const float* ychx = stored_slab(v.YCHX);
+  const float* yo2 = stored_slab(v.YO2);
+  const float* yco = stored_slab(v.YCO);
+  const float* yco2 = stored_slab(v.YCO2);
+  const float* yh2o = stored_slab(v.YH2O);
+  const float* ke = stored_slab(stdvar::KE);
+  const float* ep = stored_slab(stdvar::EP);
   float* com1 = F + L0F(v.COM1);
   float* com2 = F + L0F(v.COM2);
   for (int32_t i = 1; i <= NXNY; ++i) {
@@ -142,13 +141,8 @@ void char_burnout(const CoalWords& w, const float* t1, const float* t2) {
   if (v.CHA2 == 0 || !LSOLVD(v.CHA2)) return;
   const float* d = F + w.RSP1;
   const float* r2 = F + L0F(stdvar::R2);
-  const float* p1 = slab_or_null(stdvar::P1);
-  const float* ychx = slab_or_null(v.YCHX);
-  const float* yo2 = slab_or_null(v.YO2);
-  const float* yn2 = slab_or_null(v.YN2);
-  const float* yco = slab_or_null(v.YCO);
-  const float* yco2 = slab_or_null(v.YCO2);
-  const float* yh2o = slab_or_null(v.YH2O);
+  const float* p1 = stored_slab(stdvar::P1);
+  const auto [ychx, yo2, yn2, yco, yco2, yh2o] = gas_species(v);
   const float* cha2 = F + L0F(v.CHA2);
   const float x = w.constants.x;
   update_rate(
@@ -168,7 +162,7 @@ void start_of_slab(CoalWords& w) {
   w.record_heat_coefficients = true;
   if (v.SIZE != 0) {
     float* size = F + L0F(v.SIZE);
-    const float* phis = slab_or_null(v.PHIS);
+    const float* phis = stored_slab(v.PHIS);
     for (int32_t i = 1; i <= NXNY; ++i)
       size[i] = w.settings.SMDIAM * std::pow(at(phis, i) + TINY, -1.0f / 3.0f);
   }
@@ -192,11 +186,11 @@ void end_of_slab(const CoalWords& w) {
   const CoalVariables& v = w.var;
   if (v.YN2 != 0) {
     float* yn2 = F + L0F(v.YN2);
-    const float* ychx = slab_or_null(v.YCHX);
-    const float* yo2 = slab_or_null(v.YO2);
-    const float* yco = slab_or_null(v.YCO);
-    const float* yco2 = slab_or_null(v.YCO2);
-    const float* yh2o = slab_or_null(v.YH2O);
+    const float* ychx = stored_slab(v.YCHX);
+    const float* yo2 = stored_slab(v.YO2);
+    const float* yco = stored_slab(v.YCO);
+    const float* yco2 = stored_slab(v.YCO2);
+    const float* yh2o = stored_slab(v.YH2O);
     for (int32_t i = 1; i <= NXNY; ++i) {
       const float y = 1.0f - at(ychx, i) - at(yo2, i) - at(yco, i) - at(yco2, i) - at(yh2o, i);
       yn2[i] = std::min(std::max(y, VARMIN[v.YN2]), VARMAX[v.YN2]);
@@ -206,7 +200,7 @@ void end_of_slab(const CoalWords& w) {
     float* ash = F + L0F(v.ASH2);
     const float* col2 = F + L0F(v.COL2);
     const float* cha2 = F + L0F(v.CHA2);
-    const float* wat2 = slab_or_null(v.WAT2);
+    const float* wat2 = stored_slab(v.WAT2);
     for (int32_t i = 1; i <= NXNY; ++i) ash[i] = 1.0f - col2[i] - cha2[i] - at(wat2, i);
   }
   if (v.TDIF != 0 && ISWEEP == LSWEEP - 1) {
