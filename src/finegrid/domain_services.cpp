@@ -298,7 +298,11 @@ void clear_domain_tables() {
   overall_grid = {};
   LFGEM = false;
   LFGEM5 = false;
-  for (int32_t f = 0; f <= NFACES; ++f) FACEON[f] = false, ICURF[f] = 0;
+  LSLIDE = false;
+  for (int32_t f = 0; f <= NFACES; ++f) {
+    FACEON[f] = false, ICURF[f] = 0;
+    IXOFF[f] = IYOFF[f] = IZOFF[f] = ISIGNF[f] = 0;
+  }
   NXMXD = NYMXD = NZMXD = 0;
   main_grid_save = {};
   for (int32_t n = 0; n <= MAX_DOMAINS; ++n) {
@@ -314,6 +318,8 @@ void clear_domain_tables() {
     }
   }
   L0TOTFG = 0;
+  L0NITR = 0;
+  NCSOLV = 0;
 }
 
 }  // namespace braxo

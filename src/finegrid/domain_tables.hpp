@@ -38,6 +38,17 @@ inline Logical LFGEM5;
 inline Logical FACEON[NFACES + 1];   // the face's direction has more than one main-grid cell
 inline int32_t ICURF[NFACES + 1];    // the current cell's index towards each face: IY IY IX IX IZ IZ
 inline int32_t NXMXD = 0, NYMXD = 0, NZMXD = 0;  // largest domain sizes over 1..NDOMFG
+// Index step to the neighbour across face f, and +1 for the high faces N, E, H, -1 for S, W, L.
+inline constexpr int32_t LKRLEN = 13;  // words of one interface link record
+// Active cells over all domains (the parent cells under embedded grids not counted); the
+// assembly divides its residual factor by it when the run has several domains.
+inline int32_t NCSOLV = 0;
+// The stores of the solved variables' normalised residuals (TOTFG, L0TOTFG below) and of the
+// stored variables' outer iteration counts.
+inline int32_t L0NITR = 0;
+// At least one embedded grid slides (fixed by the storage preliminaries for the whole run).
+inline Logical LSLIDE;
+inline int32_t IXOFF[NFACES + 1], IYOFF[NFACES + 1], IZOFF[NFACES + 1], ISIGNF[NFACES + 1];
 
 // The main grid's fraction tables and extents, kept while another domain's are installed.
 struct MainGridSave {
@@ -72,6 +83,7 @@ inline int32_t NTURN[MAX_DOMAINS + 1][NFACES + 1];   // steps after which VSLIDE
 // The whole-field store of the solved variables' residual references of every domain (TOTFG),
 // made by the fine-grid storage preliminaries; 0 until they have run.
 inline int32_t L0TOTFG = 0;
+inline int32_t& L0TOTF = L0TOTFG;
 
 void DOMINI();
 

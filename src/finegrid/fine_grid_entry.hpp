@@ -1,11 +1,13 @@
-// Stand-in for the entry of the fine-grid embedding until it is built: it records its call and
-// stops a real run with "GXFGEM is not built yet".
+// The entry of fine-grid embedding: DORE3 calls GXFGEM at every call point of the dispatcher
+// when CSG(3) is "FGEM" (every cut-cell run); it hands the point to the routine that owns it:
+// (1,1) start checks, (1,2) storage preliminaries, (8,14) the solution of the current variable
+// (USER set afterwards, so the built-in solver skips it), (19,1) the residual reset and, for
+// sliding grids after the first step of a transient run, the re-linking, (19,8) of the last
+// step the grid-adaptation and result files. Every other point does nothing.
 #pragma once
-
-#include "control/not_built.hpp"
 
 namespace braxo {
 
-inline void GXFGEM() { MODEL_NOT_BUILT("GXFGEM"); }
+void GXFGEM();
 
 }  // namespace braxo

@@ -10,7 +10,7 @@
 #include "control/stop.hpp"
 #include "finegrid/domain_services.hpp"
 #include "finegrid/fine_grid_mesh.hpp"
-#include "finegrid/fine_grid_print_standin.hpp"
+#include "finegrid/fine_grid_start.hpp"
 #include "objects/facetdat_reader.hpp"
 #include "objects/object_attributes.hpp"
 #include "objects/object_classes.hpp"

@@ -193,18 +193,19 @@ TEST_F(Library, ApplicationsAndTheirExitWork) {
   S2SR = true;
   CSG[3] = "FGEM";
   surface_zone_words.conductivity_copied = deposition_zone_words.conductivity_copied = true;
-  EXPECT_EQ(call(19, 3), (Calls{"FURNGR", "GXFGEM"}));
+  EXPECT_EQ(call(19, 3), (Calls{"FURNGR"}));  // the fine grids have nothing to do at a slab start
   EXPECT_FALSE(surface_zone_words.conductivity_copied);
+  EXPECT_EQ(call(8, 14), (Calls{"FURNGR", "SOLVFG"}));
   EXPECT_TRUE(deposition_zone_words.conductivity_copied);
   testing_support::add_named("CVD", "RADCVD", 'L', "T");
   // The deposition module is built: it records no call.
   NAMTLX = "CVD ";
-  EXPECT_EQ(call(19, 3), (Calls{"GXFGEM"}));
+  EXPECT_EQ(call(19, 3), (Calls{}));
   EXPECT_FALSE(deposition_zone_words.conductivity_copied);
   // A property call of the Prandtl number reaches the radiation for TEM1 only.
   lay_out({{7, "TEM1", store(1), true}});
   INDVAR = 3;
-  EXPECT_EQ(call(9, 7), (Calls{"GXFGEM"}));
+  EXPECT_EQ(call(9, 7), (Calls{}));
   EXPECT_FALSE(deposition_zone_words.conductivity_copied);
   INDVAR = 7;
   call(9, 7);

@@ -1,0 +1,55 @@
+#include "finegrid/fine_grid_entry.hpp"
+
+#include "finegrid/domain_services.hpp"
+#include "finegrid/fine_grid_later_standin.hpp"
+#include "finegrid/fine_grid_start.hpp"
+#include "rundata/blocks.hpp"
+#include "solvers/solver_state.hpp"
+#include "util/messages/messages.hpp"
+#include "util/messages/trace.hpp"
+
+namespace braxo {
+
+namespace {
+
+void progress(const char* text) {
+  if (FLAG) WRTX40(text);
+}
+
+void end_of_last_step() {
+  progress("%% igr=19, isc=8 istep.eq.lstep");
+  progress("%% if lsg6 = T gxfgem calls fgadpt");
+  if (LSG[6]) FGADPT();
+  // The two result-file forms exclude each other; the cell-centred one wins.
+  if (LSG[1]) FGTECP_C();
+  else if (LSG[2]) FGTECP_V();
+}
+
+}  // namespace
+
+void GXFGEM() {
+  if (FLAG) BANNER(1, "GXFGEM", 0);
+  progress("%% controls FGEM and SEGMAL");
+  if (IGR == 1) {
+    if (ISC == 1) {
+      progress("%% igr=1, isc=1 gxfgem calls fgstrt");
+      FGSTRT();
+    } else if (ISC == 2) {
+      progress("%% igr=1, isc=2 gxfgem calls fgprlm");
+      FGPRLM();
+    }
+  } else if (IGR == 8 && ISC == 14) {
+    progress("%% igr=8, isc=14 gxfgem calls solvfg");
+    SOLVFG();
+    USER = true;
+  } else if (IGR == 19 && ISC == 1) {
+    progress("%% igr=19, isc=1 gxfgem calls filtfg");
+    FILTFG();
+    if (LSLIDE && !STEADY && ISTEP > 1) FGSLIL();
+  } else if (IGR == 19 && ISC == 8 && ISTEP == LSTEP) {
+    end_of_last_step();
+  }
+  if (FLAG) BANNER(2, "gxfgem", 0);
+}
+
+}  // namespace braxo
