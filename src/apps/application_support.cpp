@@ -2,6 +2,7 @@
 #include "apps/application_support.hpp"
 
 #include <cctype>
+#include <string>
 
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
@@ -22,6 +23,12 @@ void to_print_and_screen(std::string_view line) {
   if (screen == LUPRT) return;
   if (screen == screen_unit()) WINLIN(line, true);
   else if (screen > 0) recio::write_line(screen, line);
+}
+
+int32_t slab_of(int32_t n, int32_t iz) { return iz == IZSTEP ? L0F(n) : L0F(LNEGZ(n, iz)); }
+
+void write_file_stamp(std::string_view routine, std::string_view date) {
+  WRTXU6("Call special Talpex " + std::string(routine) + " of: " + std::string(date));
 }
 
 int32_t tm_patch_number(std::string_view name) {

@@ -14,6 +14,12 @@ namespace braxo {
 // (IDAT(6)).
 void to_print_and_screen(std::string_view line);
 
+// The F location before slab iz of storage n (the current slab's store at IZSTEP).
+int32_t slab_of(int32_t n, int32_t iz);
+
+// A module's file-stamp line on the screen unit: its routine file and six-digit date stamp.
+void write_file_stamp(std::string_view routine, std::string_view date);
+
 // The module's error stop: the problem and what to set, on both units, then an error stop.
 [[noreturn]] inline void fan_stop(std::string_view routine, std::string_view problem,
                                   std::string_view remedy) {

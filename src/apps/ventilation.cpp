@@ -36,8 +36,6 @@ constexpr int32_t WHOLE_FIELD_PRIME = 5;
 // A zero print interval matches no sweep.
 bool multiple(int32_t a, int32_t n) { return n != 0 && a % n == 0; }
 
-// Location before slab iz of storage n.
-int32_t slab_of(int32_t n, int32_t iz) { return iz == IZSTEP ? L0F(n) : L0F(LNEGZ(n, iz)); }
 
 // ---- Group 1 ------------------------------------------------------------------------------------
 

@@ -12,6 +12,10 @@ namespace braxo {
 inline int32_t DXG = 0;
 inline int32_t DYG = 0;
 inline int32_t RV = 0;
+// The cell-centre radius and the distance between v faces, which the coal-combustion module asks
+// for on polar grids (RG_RADIUS: the store, not the user array RG).
+inline int32_t RG_RADIUS = 0;
+inline int32_t DYV = 0;
 inline int32_t XG = 0;
 inline int32_t XU = 0;
 inline int32_t YG = 0;
