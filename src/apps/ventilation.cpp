@@ -40,7 +40,7 @@ bool multiple(int32_t a, int32_t n) { return n != 0 && a % n == 0; }
 // ---- Group 1 ------------------------------------------------------------------------------------
 
 void banner() {
-  if (!NULLPR) WRTXU6("Call to spec. Talpex JRVAGR of: 170402");
+  if (!NULLPR) WRTXU6("Call to Talpex JRVAGR of: 170402");
   OBJTYPL[5] = "OPENING";
 }
 

@@ -14,7 +14,7 @@
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
 #include "rundata/standard_variables.hpp"
-#include "models/special/mask_patches.hpp"
+#include "models/builtin/mask_patches.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/fieldfn/field_function_frame.hpp"
 #include "util/messages/messages.hpp"

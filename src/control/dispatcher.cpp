@@ -20,7 +20,7 @@
 #include "models/multi_fluid/multi_fluid.hpp"
 #include "models/patches/patch_models.hpp"
 #include "models/radiation/luxomere_walls.hpp"
-#include "models/special/plates_density_jumps.hpp"
+#include "models/builtin/plates_density_jumps.hpp"
 #include "models/solid_stress/solid_stress.hpp"
 #include "models/two_phase/algebraic_slip.hpp"
 #include "models/two_phase/free_surface.hpp"

@@ -9,7 +9,7 @@
 #include "control/startup_words.hpp"
 #include "control/stop.hpp"
 #include "formula/initial_values.hpp"
-#include "models/special/mask_patches.hpp"
+#include "models/builtin/mask_patches.hpp"
 #include "objects/object_plates.hpp"
 #include "objects/object_startup.hpp"
 #include "rundata/blocks.hpp"

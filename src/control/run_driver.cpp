@@ -19,7 +19,7 @@
 #include "control/sweep_checks.hpp"
 #include "control/version.hpp"
 #include "finegrid/domain_tables.hpp"
-#include "models/special/parabolic_output.hpp"
+#include "models/builtin/parabolic_output.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/fieldfile/field_file.hpp"

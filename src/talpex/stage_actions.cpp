@@ -23,7 +23,7 @@
 #include "talpex/library.hpp"
 #include "models/convection/compressible_flow.hpp"
 #include "models/turbulence/wall_functions.hpp"
-#include "models/special/parabolic_output.hpp"
+#include "models/builtin/parabolic_output.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/access/named_data.hpp"
 #include "util/access/storage_access.hpp"

@@ -39,7 +39,7 @@ CaseFiles cvd_database_files(const std::vector<CaseSpecies>& species,
     for (const std::string& r : thermdat_entry(t)) thermdat.push_back(r);
   }
   thermdat.push_back("END");
-  return {records_file("SPECIDAT", specidat), records_file("TRANSDAT", transdat),
+  return {records_file("SPCIDAT", specidat), records_file("TRANSDAT", transdat),
           records_file("THERMDAT", thermdat), records_file("CHEMIDAT", chemidat_records(reactions))};
 }
 

@@ -1,9 +1,9 @@
 // The deposition cases as the case kit composes them: their run data and their database files
-// (SPECIDAT, TRANSDAT, THERMDAT, CHEMIDAT). examples/cvd_film and examples/cvd_channel hold the
+// (SPCIDAT, TRANSDAT, THERMDAT, CHEMIDAT). examples/cvd_film and examples/cvd_channel hold the
 // kit's compositions; their READMEs state the physics and every setting made here.
 //
 // Every case runs the deposition module (USEGRX, NAMTLX "CVD ") with its species on the
-// concentration variables from C1 (variable 16) on, each named C and its number in SPECIDAT;
+// concentration variables from C1 (variable 16) on, each named C and its number in SPCIDAT;
 // TEM1 is variable 13, so that it is assembled before the species, and DEPO variable 12. The
 // output copies that a case asks for (MD02, FR02, ...) lie above the 30 species variables.
 #pragma once
@@ -19,7 +19,7 @@ namespace braxo::testing_support {
 
 class CaseDirectory;
 
-// A species of a case: its number in SPECIDAT, phase code, name, elements (which give its
+// A species of a case: its number in SPCIDAT, phase code, name, elements (which give its
 // molecular weight; symbols of two characters, "N "), Lennard-Jones well depth (K) and diameter (angstrom), and a fit of constant
 // heat capacity cp/R = a1 with the enthalpy and entropy constants a6, a7 (both ranges).
 struct CaseSpecies {

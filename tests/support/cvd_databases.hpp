@@ -1,4 +1,4 @@
-// The deposition module's database files as the case kit writes them: SPECIDAT, TRANSDAT,
+// The deposition module's database files as the case kit writes them: SPCIDAT, TRANSDAT,
 // THERMDAT and CHEMIDAT records composed from their fields in the fixed columns the databases lay
 // them out in, for the tests of the readers and for the deposition cases.
 #pragma once

@@ -35,7 +35,7 @@
 #include "support/radiation_cases.hpp"
 #include "support/scrs_cases.hpp"
 #include "support/run_solver.hpp"
-#include "support/special_cases.hpp"
+#include "support/builtin_cases.hpp"
 #include "support/turbulent_cases.hpp"
 #include "support/two_phase_cases.hpp"
 #include "support/solid_stress_cases.hpp"
@@ -104,7 +104,7 @@ const ExampleCase kExamples[] = {
     {"thick_cylinder", [] { return thick_cylinder(); },
      0x57f6f8d438772b01ull, 0x3e1f86a4f9035e0cull},
     {"developed_duct", [] { return developed_duct(); },
-     0x666ee0fe9183d9edull, 0x871f6be48c6a759cull},
+     0x666ee0fe9183d9edull, 0x4c2b4cf49bf0481cull},
     {"bfc_cavity", [] { return bfc_cavity(); },
      0x14ee5f68ed48dd9aull, 0x36ef6b1f6fa5d16full, [] { return bfc_cavity_files(); }},
     {"bfc_annulus", [] { return bfc_annulus(); },

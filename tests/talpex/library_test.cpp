@@ -76,7 +76,7 @@ TEST_F(Library, SourcePatchesReachTheirModelsFirstMatchWins) {
   // The k-e models that are built (KESO, KEBU, RNGM, TSKE, EYAP, LESO, SHSO) have their routing
   // tested by their effects: tests/models/turbulence; so have the patch models (CLDA, NE, .POL,
   // PROF, RADI, ROTA, TIM, FDF, CHSO, fans and fires): tests/models/patches, and DENDIF for the
-  // velocities: tests/models/special.
+  // velocities: tests/models/builtin.
   const Case cases[] = {
       {"DENDIF", 1, 13, [] {}, {}},
       {"RNGMKE", 12, 13, [] {}, {}},
@@ -229,7 +229,7 @@ TEST_F(Library, UnknownApplicationCodesStopTheRun) {
 TEST_F(Library, StorageRequestsOfSection3) {
   SETIDX();
   const int32_t marked = truncated_tlpx();
-  // The mask letters read here: tests/models/special.
+  // The mask letters read here: tests/models/builtin.
   patches({"AB%#C", "%XD"});
   BFC = true;
   not_built_calls.clear();
@@ -273,7 +273,7 @@ TEST_F(Library, SettingsEchoAndTheZGrid) {
 }
 
 TEST_F(Library, TermsDevicesAndInitialValues) {
-  // GXPVAD at sections 1 to 4: tests/models/special.
+  // GXPVAD at sections 1 to 4: tests/models/builtin.
   FDFSOL = true;
   CHMKIN = true;
   EXPECT_EQ(call(8, 12), Calls{}) << "the duct flow acts only for W1";

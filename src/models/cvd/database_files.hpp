@@ -1,4 +1,4 @@
-// The text databases of the deposition module (SPECIDAT, TRANSDAT, THERMDAT, CHEMIDAT), read a
+// The text databases of the deposition module (SPCIDAT, TRANSDAT, THERMDAT, CHEMIDAT), read a
 // record at a time on a unit of their own. The file is opened with status old for reading and
 // is closed again when the reader goes, also when a stop unwinds through it. Fields are decoded
 // from each record with a format; a record shorter than its fields reads as if padded with

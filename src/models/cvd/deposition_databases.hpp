@@ -1,10 +1,10 @@
 // Readers of the species, transport and thermodynamic databases of the deposition module.
 //
-// SPECIDAT is keyed by the species number, TRANSDAT and THERMDAT by the 15-character species
+// SPCIDAT is keyed by the species number, TRANSDAT and THERMDAT by the 15-character species
 // name; each is a fixed-column text file in the working directory, read on unit 3 to its end
 // (at most 1000 records, or 1000 entries of THERMDAT) and closed again. For each of the run's
 // species j = 1..n the readers fill entry j of their tables (all 1-based, with room for entry n):
-//   SPECIDAT: the first record with the species' number gives its phase code and name; a number
+//   SPCIDAT: the first record with the species' number gives its phase code and name; a number
 //             that is not there leaves both blank and writes a warning to the window.
 //   TRANSDAT: the last record with the species' name gives TRPAR[j][1..6] (value 1 truncated to
 //             a whole number).

@@ -109,7 +109,7 @@ void species_variables() {
     }
     SPNUM[NSPEC] = number;
   }
-  GETSPC("SPECIDAT", NSPEC, SPNUM, SPCODE, SPNAME);
+  GETSPC("SPCIDAT", NSPEC, SPNUM, SPCODE, SPNAME);
 }
 
 bool is_gas(const PhaseCode& c) { return c == "G "; }
@@ -352,7 +352,7 @@ void banner() {
   for (const char* file : {"cvddat", "cvdmth", "cvdpr1", "cvdpr2", "cvdsur", "cvdutl", "gxs2sr",
                            "gxplas", "gxview", "view"})
     line(indent + file);
-  line("Data files are:        SPECIDAT");
+  line("Data files are:        SPCIDAT");
   for (const char* file : {"TRANSDAT", "THERMDAT", "CHEMIDAT", "OPTICDAT"}) line(indent + file);
   line(std::string(40, '-'));
 }

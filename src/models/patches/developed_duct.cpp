@@ -154,7 +154,7 @@ void correct_flow() {
   if (printing_iteration() && !NULLPR) {
     WRBLNK();
     WRTX40("Mass flow rates and pressure gradient");
-    WRNR2("flo spec", d.target_flow, "flo rate", flow);
+    WRNR2("flo want", d.target_flow, "flo rate", flow);
     WRNR1("dp/dz", d.dpdz);
     WRBLNK();
   }

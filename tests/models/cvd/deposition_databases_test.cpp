@@ -23,11 +23,11 @@ using testing_support::write_records;
 
 class SpeciesDatabases : public testing_support::CvdFiles {
  protected:
-  // Reads SPECIDAT for the species numbers given, into the module's tables.
+  // Reads SPCIDAT for the species numbers given, into the module's tables.
   static void read_species(std::initializer_list<int32_t> numbers) {
     int32_t n = 0;
     for (int32_t number : numbers) SPNUM[++n] = number;
-    GETSPC("SPECIDAT" + std::string(72, ' '), n, SPNUM, SPCODE, SPNAME);
+    GETSPC("SPCIDAT" + std::string(72, ' '), n, SPNUM, SPCODE, SPNAME);
   }
   static void read_transport(int32_t n) { GETTRD("TRANSDAT", SPNAME, n, TRPAR); }
   void read_thermo(int32_t n) {
@@ -47,7 +47,7 @@ TEST_F(SpeciesDatabases, SpeciesAreFoundByNumberAndTheFirstRecordHolds) {
   records.push_back(specidat_record(1000, "G ", "LAST-READ"));  // record 1001
   for (int r = 1002; r <= 1200; ++r) records.push_back(specidat_record(2000, "G ", "UNSEEN"));
   records[999] = specidat_record(999, "G ", "RECORD-1000");
-  write_records("SPECIDAT", records);
+  write_records("SPCIDAT", records);
 
   // A species not in the file keeps nothing of an earlier run.
   SPNAME[4] = "OLD-NAME";
@@ -177,7 +177,7 @@ TEST_F(SpeciesDatabases, AMissingFileStopsTheRunWithTwoLines) {
     const char* file;
     std::function<void()> read;
   };
-  const Case cases[] = {{"SPECIDAT", [] { read_species({1}); }},
+  const Case cases[] = {{"SPCIDAT", [] { read_species({1}); }},
                         {"TRANSDAT", [] { read_transport(1); }},
                         {"THERMDAT", [this] { read_thermo(1); }}};
   for (const Case& c : cases) {
@@ -253,8 +253,8 @@ TEST_F(SpeciesDatabases, UnreadableFieldsStopTheRunNamingFileAndRecord) {
   for (const std::string& r : thermdat_entry(ok)) bad_fit.push_back(r);
   bad_fit[5] = "0.1234ABC+01" + bad_fit[5].substr(12);
   const Case cases[] = {
-      {"SPECIDAT", {specidat_record(1, "G ", "N2"), "  1x2 G   AR"},
-       [] { read_species({1}); }, "Unreadable field in record      2 of SPECIDAT"},
+      {"SPCIDAT", {specidat_record(1, "G ", "N2"), "  1x2 G   AR"},
+       [] { read_species({1}); }, "Unreadable field in record      2 of SPCIDAT"},
       {"TRANSDAT", {transdat_record("N2", 1.0f, 99.8f, 3.667f), "AR             1.0      1O.0"},
        [] { SPNAME[1] = "N2"; read_transport(1); }, "Unreadable field in record      2 of TRANSDAT"},
       {"THERMDAT", bad_count, [this] { SPNAME[1] = "AR"; read_thermo(1); },

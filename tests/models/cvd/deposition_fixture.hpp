@@ -27,7 +27,7 @@
 
 namespace braxo::testing_support {
 
-// The species of the tests' databases (SPECIDAT numbers 1..10; D(S) a deposited solid).
+// The species of the tests' databases (SPCIDAT numbers 1..10; D(S) a deposited solid).
 inline const std::vector<CaseSpecies>& deposition_species() {
   static const std::vector<CaseSpecies> species = {
       {1, "G ", "N2", {{"N ", 2}}, 97.53f, 3.621f},
@@ -91,7 +91,7 @@ class DepositionModule : public SlabRun {
 
 
  public:
-  // A species variable: its number (from 16), its name (C and the SPECIDAT number) and whether
+  // A species variable: its number (from 16), its name (C and the SPCIDAT number) and whether
   // it is solved (else stored).
   struct Species {
     int32_t v;

@@ -101,7 +101,7 @@ TEST_F(StartUp, BannerUnlessNullpr) {
       "                       cvdsur", "                       cvdutl",
       "                       gxs2sr", "                       gxplas",
       "                       gxview", "                       view",
-      "Data files are:        SPECIDAT", "                       TRANSDAT",
+      "Data files are:        SPCIDAT", "                       TRANSDAT",
       "                       THERMDAT", "                       CHEMIDAT",
       "                       OPTICDAT", std::string(40, '-')};
   std::vector<std::string> got;

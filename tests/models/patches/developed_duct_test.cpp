@@ -37,7 +37,7 @@ TEST(DuctFlow, ChannelFlowHeldAtItsTargetAndTheHeatBalance) {
   ASSERT_EQ(solved.exit_status, 0) << solved.out << solved.err;
   const std::string print = dir.read_file("result");
   const double target = D::kDensity * D::kMean * D::kHeight;
-  EXPECT_NEAR(last_printed(print, "flo spec"), target, 1.0E-6 * target);
+  EXPECT_NEAR(last_printed(print, "flo want"), target, 1.0E-6 * target);
   EXPECT_NEAR(last_printed(print, "flo rate"), target, 1.0E-5 * target);
   // The pressure gradient drives the flow: positive, and balanced by the two walls' shear.
   const double dpdz = last_printed(print, "dp/dz");

@@ -1,6 +1,6 @@
 // The piston grid against the crank formula and the constant speed, and the potential-flow
 // velocities of linear potentials and stream functions on a fabricated 4 x 3 x 3 run.
-#include "models/special/piston_potential_flow.hpp"
+#include "models/builtin/piston_potential_flow.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "assembly/assembly_words.hpp"
 #include "control/time_step_words.hpp"
 #include "objects/moving_blockages.hpp"
-#include "special_fixture.hpp"
+#include "builtin_fixture.hpp"
 
 namespace braxo {
 namespace {

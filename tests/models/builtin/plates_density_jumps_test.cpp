@@ -1,7 +1,7 @@
 // Pressure-drop plates and density-jump faces on a fabricated 3 x 2 x 2 run: the coefficient and
 // value stores against the laws worked out by hand, the named-data look-up, and the neighbour
 // beyond the last column, row or slab.
-#include "models/special/plates_density_jumps.hpp"
+#include "models/builtin/plates_density_jumps.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "control/dispatcher.hpp"
 #include "rundata/blocks.hpp"
-#include "special_fixture.hpp"
+#include "builtin_fixture.hpp"
 #include "support/named_entries.hpp"
 #include "talpex/library.hpp"
 #include "util/access/flag_bits.hpp"

@@ -13,7 +13,7 @@
 #include "support/case_directory.hpp"
 #include "support/field_dump.hpp"
 #include "support/run_solver.hpp"
-#include "support/special_cases.hpp"
+#include "support/builtin_cases.hpp"
 
 namespace braxo::testing_support {
 namespace {

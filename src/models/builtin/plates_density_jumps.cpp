@@ -1,5 +1,5 @@
 // Pressure-drop plates (GXPDRP, PDRDAT) and density-jump faces (DENDIF).
-#include "models/special/plates_density_jumps.hpp"
+#include "models/builtin/plates_density_jumps.hpp"
 
 #include <cmath>
 #include <string>

@@ -1,7 +1,7 @@
 // Moving obstacles on a fabricated 10 x 3 x 2 run: the piston's porosities step by step in both
 // directions of travel, the polar area distribution, the pressure-dependent porosity and the two
 // moving-object routines.
-#include "models/special/moving_obstacles.hpp"
+#include "models/builtin/moving_obstacles.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include "objects/joint_motion.hpp"
 #include "objects/moving_objects.hpp"
 #include "rundata/input/materials_table.hpp"
-#include "special_fixture.hpp"
+#include "builtin_fixture.hpp"
 #include "util/misc/not_built.hpp"
 #include "window/console/recorded_unit.hpp"
 

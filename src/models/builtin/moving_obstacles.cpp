@@ -1,5 +1,5 @@
 // GXMOBS, GXPORA and the two GXMOVE routines.
-#include "models/special/moving_obstacles.hpp"
+#include "models/builtin/moving_obstacles.hpp"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 // Mask patches: the 22 geometric shapes on a 10 x 10 x 10 patch against inside tests worked out
 // here in double from the cell positions, the fill values of the two name forms, letter
 // pictures from mask files the tests write (and malformed ones), and the refusals.
-#include "models/special/mask_patches.hpp"
+#include "models/builtin/mask_patches.hpp"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -14,7 +14,7 @@
 #include <string>
 
 #include "rundata/file_references.hpp"
-#include "special_fixture.hpp"
+#include "builtin_fixture.hpp"
 #include "talpex/library.hpp"
 
 namespace braxo {

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "support/case_result.hpp"
-#include "support/special_cases.hpp"
+#include "support/builtin_cases.hpp"
 
 namespace braxo::testing_support {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "support/case_directory.hpp"
 #include "support/case_result.hpp"
-#include "support/special_cases.hpp"
+#include "support/builtin_cases.hpp"
 
 namespace braxo::testing_support {
 namespace {

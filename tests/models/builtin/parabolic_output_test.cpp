@@ -1,7 +1,7 @@
 // GXPARA on a fabricated march of 5 x 4 slabs: the field and grid files of every mode, formatted
 // and direct access, read back by the readers below (plain text fields and raw records, not the
 // system's record layer) and compared with the slab fields the march held; GXPVAD.
-#include "models/special/parabolic_output.hpp"
+#include "models/builtin/parabolic_output.hpp"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -16,7 +16,7 @@
 
 #include "assembly/assembly_words.hpp"
 #include "rundata/file_references.hpp"
-#include "special_fixture.hpp"
+#include "builtin_fixture.hpp"
 
 namespace braxo {
 namespace {

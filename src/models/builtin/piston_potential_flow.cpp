@@ -1,5 +1,5 @@
 // GXPIST, GXPOTV, GXPOTC and GXPSIV.
-#include "models/special/piston_potential_flow.hpp"
+#include "models/builtin/piston_potential_flow.hpp"
 
 #include <cmath>
 #include <vector>

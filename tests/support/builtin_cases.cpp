@@ -1,5 +1,5 @@
 // The cases of the special models as the case kit composes them.
-#include "support/special_cases.hpp"
+#include "support/builtin_cases.hpp"
 
 #include <cstdio>
 #include <string>

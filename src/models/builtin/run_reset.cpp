@@ -1,9 +1,9 @@
 // The start-of-run reset of the special models.
-#include "models/special/run_reset.hpp"
+#include "models/builtin/run_reset.hpp"
 
-#include "models/special/mask_patches.hpp"
-#include "models/special/moving_obstacles.hpp"
-#include "models/special/piston_potential_flow.hpp"
+#include "models/builtin/mask_patches.hpp"
+#include "models/builtin/moving_obstacles.hpp"
+#include "models/builtin/piston_potential_flow.hpp"
 
 namespace braxo {
 

@@ -13,7 +13,7 @@
 #include "control/setup_switches.hpp"
 #include "control/stop.hpp"
 #include "rundata/input/materials_table.hpp"
-#include "special_fixture.hpp"
+#include "builtin_fixture.hpp"
 #include "util/access/flag_bits.hpp"
 #include "window/console/recorded_unit.hpp"
 

@@ -1,5 +1,5 @@
 // Mask patches: the slab fill GXMASK and the letter reader LETMSK.
-#include "models/special/mask_patches.hpp"
+#include "models/builtin/mask_patches.hpp"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,5 @@
 // GXPARA with its record writer PARREC, and GXPVAD.
-#include "models/special/parabolic_output.hpp"
+#include "models/builtin/parabolic_output.hpp"
 
 #include <algorithm>
 #include <array>
