@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 
 #include "bfc/geometry_storage.hpp"
 #include "control/time_step_words.hpp"
@@ -32,7 +33,9 @@ class GbfsEndOfStep : public testing_support::Gbfs {
   }
   // PFRC with its line going to a file; the line written.
   static std::string pfrc_line() {
-    const std::string path = ::testing::TempDir() + "pfrc_line.txt";
+    // One file per test process: ctest runs this fixture's tests side by side.
+    const std::string path =
+        ::testing::TempDir() + "pfrc_line-" + std::to_string(::getpid()) + ".txt";
     recio::OpenOptions o;
     o.file = path;
     o.status = recio::FileStatus::Unknown;

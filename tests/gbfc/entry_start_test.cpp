@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "control/stop.hpp"
 #include "gbfc/collocated_entries.hpp"
@@ -38,7 +39,9 @@ class GbfsEntry : public testing_support::Gbfs {
   // output in a file of its own).
   static std::vector<std::string> traced(int32_t igr, int32_t isc,
                                          std::initializer_list<const char*> names) {
-    const std::string path = ::testing::TempDir() + "entry_traces.txt";
+    // One file per test process: ctest runs this fixture's tests side by side.
+    const std::string path =
+        ::testing::TempDir() + "entry_traces-" + std::to_string(::getpid()) + ".txt";
     const ScopedWord keep_unit(LUPRT);
     const ScopedWord keep_flag(FLAG);
     recio::OpenOptions o;
