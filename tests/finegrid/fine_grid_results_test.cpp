@@ -355,5 +355,42 @@ TEST_F(ResultFiles, UnwritableFileIsReportedAndLeftAlone) {
   }
 }
 
+// A run in the y-z plane (NX = 1): the cell form writes I = 2 with every point and value twice;
+// the vertex form's second x layer repeats the first.
+TEST_F(ResultFiles, SingleCellAcrossXWritesTwoPoints) {
+  BRAXO_NEEDS_PYTHON();
+  clear_domain_tables();
+  main_grid({2.0f}, {1.0f, 1.0f, 1.0f}, {0.5f, 0.5f}, 1);
+  stores({{1, "P1  ", 0, true}, {16, "C1  ", 0, true}});
+  each_cell(1, [&](int32_t ix, int32_t iy, int32_t iz) {
+    value(1, 16, ix, iy, iz) = linear(16, 0.0f, cell_centre(1, 1, iy)) + cell_centre(1, 5, iz);
+  });
+  FGTECP_C();
+  const FileRead cells = read_back("tec", "TECFGE.DAT");
+  FGTECP_V();
+  const FileRead vertices = read_back("tec", "TECFGE.DAT");
+  ASSERT_EQ(cells.zones.size(), 1u);
+  ASSERT_EQ(vertices.zones.size(), 1u);
+  const Zone& c = cells.zones[0];
+  const Zone& v = vertices.zones[0];
+  EXPECT_EQ((std::vector<int32_t>{c.nx, c.ny, c.nz}), (std::vector<int32_t>{2, 3, 2}));
+  EXPECT_EQ((std::vector<int32_t>{v.nx, v.ny, v.nz}), (std::vector<int32_t>{2, 4, 3}));
+  for (int32_t k = 1; k <= 2; ++k)
+    for (int32_t j = 1; j <= 3; ++j) {
+      const float y = j - 0.5f, z = 0.5f * k - 0.25f;
+      for (int32_t i = 1; i <= 2; ++i) {
+        EXPECT_WRITTEN(at(c, 0, i, j, k), 1.0f);
+        EXPECT_WRITTEN(at(c, 1, i, j, k), y);
+        EXPECT_WRITTEN(at(c, 2, i, j, k), z);
+        EXPECT_WRITTEN(at(c, 4, i, j, k), linear(16, 0.0f, y) + z);
+      }
+    }
+  for (int32_t k = 1; k <= 3; ++k)
+    for (int32_t j = 1; j <= 4; ++j)
+      for (size_t b = 3; b < v.blocks.size(); ++b) EXPECT_EQ(at(v, b, 2, j, k), at(v, b, 1, j, k));
+  EXPECT_WRITTEN(at(v, 4, 1, 2, 2), linear(16, 0.0f, 1.0f) + 0.5f) << "the mean of four cells";
+  EXPECT_EQ(at(v, 5, 1, 2, 2), 1.0f) << "BLANK: every cell active";
+}
+
 }  // namespace
 }  // namespace braxo
