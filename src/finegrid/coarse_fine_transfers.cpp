@@ -23,25 +23,15 @@ namespace {
 void average_into_parent(int32_t n, int32_t ivar) {
   const int32_t p = PARDOM[n];
   const int32_t bf = DOMLOC(n, ivar), bp = DOMLOC(p, ivar);
-  const ActiveLimits a = active_limits(ivar, n);
-  const int32_t own = VELFCE(ivar);
-  const BoxSpan x = box_span(n, 3, a.ixf, own == 3), y = box_span(n, 1, a.iyf, own == 1),
-                z = box_span(n, 5, a.izf, own == 5);
-  const float cells = static_cast<float>(x.count * y.count * z.count);
-  for (int32_t cz = z.parent_first; cz <= z.parent_last; ++cz)
-    for (int32_t cx = x.parent_first; cx <= x.parent_last; ++cx)
-      for (int32_t cy = y.parent_first; cy <= y.parent_last; ++cy) {
-        const int32_t fx = x.fine_first + x.ratio * (cx - x.parent_first);
-        const int32_t fy = y.fine_first + y.ratio * (cy - y.parent_first);
-        const int32_t fz = z.fine_first + z.ratio * (cz - z.parent_first);
-        float sum = 0.0f;
-        for (int32_t kz = fz; kz < fz + z.count; ++kz)
-          for (int32_t kx = fx; kx < fx + x.count; ++kx) {
-            const float* column = &F[bf + slab_offset(n, kx, 0, kz)];
-            for (int32_t ky = fy; ky < fy + y.count; ++ky) sum += column[ky];
-          }
-        F[bp + slab_offset(p, cx, cy, cz)] = sum / cells;
+  for_each_covered_parent(n, ivar, [&](int32_t cx, int32_t cy, int32_t cz, const FineCells& c) {
+    float sum = 0.0f;
+    for (int32_t kz = c.fz; kz < c.fz + c.nz; ++kz)
+      for (int32_t kx = c.fx; kx < c.fx + c.nx; ++kx) {
+        const float* column = &F[bf + slab_offset(n, kx, 0, kz)];
+        for (int32_t ky = c.fy; ky < c.fy + c.ny; ++ky) sum += column[ky];
       }
+    F[bp + slab_offset(p, cx, cy, cz)] = sum / static_cast<float>(c.nx * c.ny * c.nz);
+  });
 }
 
 // The velocity's value location of domain n is not a location of the work array.

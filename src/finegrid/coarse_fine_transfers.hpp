@@ -21,6 +21,8 @@
 
 #include <cstdint>
 
+#include "finegrid/domain_services.hpp"
+
 namespace braxo {
 
 void SFNCRS(int32_t ivar);
@@ -35,6 +37,27 @@ struct BoxSpan {
   int32_t parent_first, parent_last, fine_first, ratio, count;
 };
 BoxSpan box_span(int32_t n, int32_t f, int32_t fine_first, bool own_velocity);
+
+// The fine cells of one parent cell: the first fine cell and the count along x, y, z.
+struct FineCells {
+  int32_t fx, fy, fz, nx, ny, nz;
+};
+// Every parent cell (cx, cy, cz) of embedded domain n that variable ivar reaches, IZ outermost and
+// IY innermost, with its fine cells: step(cx, cy, cz, fine cells).
+template <class Step>
+void for_each_covered_parent(int32_t n, int32_t ivar, Step&& step) {
+  const ActiveLimits a = active_limits(ivar, n);
+  const int32_t own = VELFCE(ivar);
+  const BoxSpan x = box_span(n, 3, a.ixf, own == 3), y = box_span(n, 1, a.iyf, own == 1),
+                z = box_span(n, 5, a.izf, own == 5);
+  for (int32_t cz = z.parent_first; cz <= z.parent_last; ++cz)
+    for (int32_t cx = x.parent_first; cx <= x.parent_last; ++cx)
+      for (int32_t cy = y.parent_first; cy <= y.parent_last; ++cy)
+        step(cx, cy, cz,
+             FineCells{x.fine_first + x.ratio * (cx - x.parent_first),
+                       y.fine_first + y.ratio * (cy - y.parent_first),
+                       z.fine_first + z.ratio * (cz - z.parent_first), x.count, y.count, z.count});
+}
 void FGVLCR(int32_t ivar);
 void SRSTRT(bool& more);
 

@@ -75,23 +75,13 @@ void keep_as_previous(int32_t v) {
 void inject(int32_t d, int32_t ivar) {
   const int32_t p = PARDOM[d];
   const int32_t lp = DOMLOC(p, ivar), ld = DOMLOC(d, ivar);
-  const ActiveLimits a = active_limits(ivar, d);
-  const int32_t own = VELFCE(ivar);
-  const BoxSpan x = box_span(d, 3, a.ixf, own == 3), y = box_span(d, 1, a.iyf, own == 1),
-                z = box_span(d, 5, a.izf, own == 5);
-  for (int32_t cz = z.parent_first; cz <= z.parent_last; ++cz)
-    for (int32_t cx = x.parent_first; cx <= x.parent_last; ++cx)
-      for (int32_t cy = y.parent_first; cy <= y.parent_last; ++cy) {
-        const float v = F[lp + slab_offset(p, cx, cy, cz)];
-        const int32_t fx0 = x.fine_first + (cx - x.parent_first) * x.ratio;
-        const int32_t fy0 = y.fine_first + (cy - y.parent_first) * y.ratio;
-        const int32_t fz0 = z.fine_first + (cz - z.parent_first) * z.ratio;
-        for (int32_t fz = fz0; fz < fz0 + z.count; ++fz)
-          for (int32_t fx = fx0; fx < fx0 + x.count; ++fx)
-            for (int32_t fy = fy0; fy < fy0 + y.count; ++fy)
-              if (!DOMBLK(d, domain_cell(d, fx, fy, fz), false))
-                F[ld + slab_offset(d, fx, fy, fz)] = v;
-      }
+  for_each_covered_parent(d, ivar, [&](int32_t cx, int32_t cy, int32_t cz, const FineCells& c) {
+    const float v = F[lp + slab_offset(p, cx, cy, cz)];
+    for (int32_t fz = c.fz; fz < c.fz + c.nz; ++fz)
+      for (int32_t fx = c.fx; fx < c.fx + c.nx; ++fx)
+        for (int32_t fy = c.fy; fy < c.fy + c.ny; ++fy)
+          if (!DOMBLK(d, domain_cell(d, fx, fy, fz), false)) F[ld + slab_offset(d, fx, fy, fz)] = v;
+  });
 }
 
 // The steps of the time-fraction table are all equal (within single-precision rounding).
