@@ -251,6 +251,7 @@ void vertex_zone(FineGridTextFile& file, int32_t d, const float* mask) {
 
 void FGMARK() {
   for (int32_t d = 1; d <= NDOMFG; ++d) {
+    if (solver_array(d, 1) == 0) continue;  // no correction store: no cell counts as active
     float* mark = &F[solver_array(d, 1)];
     std::fill_n(mark + 1, NCELLD[d], 0.0f);
     for_each_zone_cell(active_zone(d), [&](int32_t ix, int32_t iy, int32_t iz) {
@@ -259,6 +260,7 @@ void FGMARK() {
   }
   // A ghost cell counts as its parent cell does.
   for_each_link([](const int32_t (&o)[14]) {
+    if (solver_array(o[1], 1) == 0 || solver_array(o[6], 1) == 0) return;
     const float parent = F[solver_array(o[1], 1) + domain_cell(o[1], o[3], o[4], o[5])];
     const int32_t n = o[6], across = NBWFD[n][o[7]];
     float* mark = &F[solver_array(n, 1)];
@@ -288,7 +290,7 @@ void FGBLNK(float* base) {
 }
 
 bool FGCACT(int32_t d, int32_t c, bool l) {
-  return F[solver_array(d, 1) + c] == ACTIVE_MARK && !DOMBLK(d, c, l);
+  return solver_array(d, 1) != 0 && F[solver_array(d, 1) + c] == ACTIVE_MARK && !DOMBLK(d, c, l);
 }
 
 void CELXYZ(int32_t d, int32_t ix, int32_t iy, int32_t iz, int32_t c, float* xyz) {

@@ -251,8 +251,9 @@ TEST_F(ResultFiles, VertexFormAveragesAndBlanks) {
         EXPECT_EQ(at(main, blank, i, j, k), blanked_main(i, j) ? -1.0f : 1.0f) << i << "," << j;
         EXPECT_WRITTEN(at(main, 4, i, j, k), u1_layer[i]) << "U1 " << i << "," << j;
         // Every touching cell active and fluid: the linear field at the vertex.
-        if (i > 1 && i < 5 && j > 1 && j < 4 && !blanked_main(i, j))
+        if (i > 1 && i < 5 && j > 1 && j < 4 && !blanked_main(i, j)) {
           EXPECT_WRITTEN(at(main, 3, i, j, k), linear(1, x, y)) << i << "," << j;
+        }
         EXPECT_EQ(at(main, 6, i, j, 2), at(main, 6, i, j, 1)) << "the second z layer repeats";
       }
   // The fine grid: the first vertex on the box face; the interface ghosts take part in the
@@ -266,7 +267,9 @@ TEST_F(ResultFiles, VertexFormAveragesAndBlanks) {
       EXPECT_EQ(at(fine, blank, i, j), corner ? -1.0f : 1.0f) << i << "," << j;
       EXPECT_WRITTEN(at(fine, 4, i, j), x) << "U1 on the vertex plane";
       EXPECT_WRITTEN(at(fine, 5, i, j), y) << "V1 on the vertex plane";
-      if (!corner) EXPECT_WRITTEN(at(fine, 12, i, j), linear(22, x, y)) << i << "," << j;
+      if (!corner) {
+        EXPECT_WRITTEN(at(fine, 12, i, j), linear(22, x, y)) << i << "," << j;
+      }
     }
 }
 

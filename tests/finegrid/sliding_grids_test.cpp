@@ -176,7 +176,9 @@ TEST_F(Sliding, SetUpRejectsStepsThatAreNotOneParentCell) {
     std::string text;
     for (const std::string& line : printed.take()) text += line + "\n";
     EXPECT_EQ(stopped, r.message != nullptr) << text;
-    if (r.message != nullptr) EXPECT_NE(text.find(r.message), std::string::npos) << text;
+    if (r.message != nullptr) {
+      EXPECT_NE(text.find(r.message), std::string::npos) << text;
+    }
   }
   TFRAC = 0, NTFR1 = 0;
 }
