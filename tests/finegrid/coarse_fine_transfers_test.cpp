@@ -111,26 +111,18 @@ TEST_F(Transfers, InjectionFillsTheFineCellsOfEachParentCell) {
       float expected = -7.0f;
       const bool solid = fx == solid_x && fy == solid_y;
       each_cell(1, [&](int32_t cx, int32_t cy, int32_t) {
-        if (!solid && parent_in_reach(r, cx, cy) && fine_cell_belongs(r.var, cx, cy, fx, fy)) {
-          expected = 100.0f * cx + cy;
-          ++filled[cx * 8 + cy];
-        }
+        if (!parent_in_reach(r, cx, cy) || !fine_cell_belongs(r.var, cx, cy, fx, fy)) return;
+        ++filled[cx * 8 + cy];
+        if (!solid) expected = 100.0f * cx + cy;
       });
       EXPECT_EQ(value(2, r.var, fx, fy), expected) << fx << "," << fy;
     });
-    // A scalar: 2 x 3 fine cells a parent cell (one of them solid); a velocity: its 3 or 2
-    // fine faces on the parent face.
+    // A scalar: 2 x 3 fine cells a parent cell; a velocity: its 3 or 2 fine faces on the
+    // parent face.
     const int32_t per_parent = r.var == C1 ? 6 : r.var == stdvar::U1 ? 3 : 2;
     for (int32_t cx = 1; cx <= NX; ++cx)
-      for (int32_t cy = 1; cy <= NY; ++cy) {
-        const int32_t n = filled[cx * 8 + cy];
-        if (parent_in_reach(r, cx, cy)) {
-          EXPECT_GE(n, per_parent - 1) << cx << "," << cy;
-          EXPECT_LE(n, per_parent) << cx << "," << cy;
-        } else {
-          EXPECT_EQ(n, 0) << cx << "," << cy;
-        }
-      }
+      for (int32_t cy = 1; cy <= NY; ++cy)
+        EXPECT_EQ(filled[cx * 8 + cy], parent_in_reach(r, cx, cy) ? per_parent : 0) << cx << "," << cy;
   }
 }
 
