@@ -11,7 +11,7 @@
 #include "control/stop.hpp"
 #include "control/storage_requests.hpp"
 #include "models/turbulence/model_stops.hpp"
-#include "multiblock/turbulence_entries_standin.hpp"
+#include "multiblock/turbulence_hooks.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
