@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "../assembly/gradient_grid.hpp"
 #include "multiblock/link_lookup.hpp"
@@ -87,6 +89,24 @@ class BlockGrid : public GradientGrid {
     patch("MBL1-2", 6, 1, 2, 1, 2, 2, 2);
     patch("MBL2-1", 7, 1, 4, 1, 4, 3, 3);
     build_links(2);
+  }
+  // COVAL entries (patch, variable, coefficient, value) after the last patch record, grouped by
+  // variable as the COVAL table keeps them; a variable without one reads "no COVAL".
+  struct Coval {
+    int32_t ip, v;
+    float coef, val;
+  };
+  void covals(std::vector<Coval> list) {
+    std::stable_sort(list.begin(), list.end(), [](const Coval& a, const Coval& b) { return a.v < b.v; });
+    NPATCV = 10 * NUMPAT + 4 * static_cast<int32_t>(list.size());
+    for (int32_t w = 1; w <= MAX_NPHI; ++w) I0PHCV[w] = I0PAT + NPATCV, I0PHCL[w] = 0;
+    int32_t q = I0PAT + 10 * NUMPAT;
+    for (const Coval& c : list) {
+      if (I0PHCL[c.v] == 0) I0PHCV[c.v] = q;
+      I0PHCL[c.v] += 4;
+      F[q + 1] = static_cast<float>(c.ip), F[q + 2] = c.coef, F[q + 3] = c.val, F[q + 4] = 0.0f;
+      q += 4;
+    }
   }
   int32_t code(int32_t ix, int32_t iy, int32_t iz) { return cell_code(cell_index(ix, iy, iz)); }
   // The link entry of face d of a cell: A and B.
