@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../assembly/gradient_grid.hpp"
+#include "assembly/cell_gradients.hpp"
 #include "multiblock/link_lookup.hpp"
 #include "multiblock/link_setup.hpp"
 #include "multiblock/link_table.hpp"
@@ -107,6 +108,21 @@ class BlockGrid : public GradientGrid {
       F[q + 1] = static_cast<float>(c.ip), F[q + 2] = c.coef, F[q + 3] = c.val, F[q + 4] = 0.0f;
       q += 4;
     }
+  }
+  // Unit cells mapped by a (a body-fitted grid), unit widths of every face direction at the linear
+  // index, and the inverse metric of every slab.
+  void unit_body_fitted(const Mat3& a) {
+    std::vector<float> xf(NX + 1), yf(NY + 1), zf(NZ + 1);
+    for (int32_t i = 0; i <= NX; ++i) xf[i] = float(i);
+    for (int32_t i = 0; i <= NY; ++i) yf[i] = float(i);
+    for (int32_t i = 0; i <= NZ; ++i) zf[i] = float(i);
+    body_fitted(xf, yf, zf, a, false);
+    const int32_t n = NX * NY * NZ;
+    for (int32_t d = 1; d <= 6; ++d) {
+      WIDTH[d] = words(n);
+      for (int32_t l = 1; l <= n; ++l) F[WIDTH[d] + l] = 1.0f;
+    }
+    for (int32_t iz = 1; iz <= NZ; ++iz) GRDSET(iz);
   }
   int32_t code(int32_t ix, int32_t iy, int32_t iz) { return cell_code(cell_index(ix, iy, iz)); }
   // The link entry of face d of a cell: A and B.

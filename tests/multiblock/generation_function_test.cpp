@@ -32,19 +32,9 @@ class Generation : public BlockGrid {
   // Unit cells mapped by a, the phase-1 Cartesian components as variables 21..23, unit widths,
   // the metric of every slab.
   void unit_cells(const Mat3& a) {
-    std::vector<float> xf(NX + 1), yf(NY + 1), zf(NZ + 1);
-    for (int32_t i = 0; i <= NX; ++i) xf[i] = float(i);
-    for (int32_t i = 0; i <= NY; ++i) yf[i] = float(i);
-    for (int32_t i = 0; i <= NZ; ++i) zf[i] = float(i);
-    body_fitted(xf, yf, zf, a, false);
-    const int32_t n = NX * NY * NZ;
-    for (int32_t d = 1; d <= 6; ++d) {
-      WIDTH[d] = words(n);
-      for (int32_t l = 1; l <= n; ++l) F[WIDTH[d] + l] = 1.0f;
-    }
+    unit_body_fitted(a);
     lay_out({{21, "UC1", field()}, {22, "VC1", field()}, {23, "WC1", field()}, {30, "GEN1", field()}});
     NUC1 = 21, NVC1 = 22, NWC1 = 23;
-    for (int32_t iz = 1; iz <= NZ; ++iz) GRDSET(iz);
     out_ = slab_store();
   }
   void velocity(const Velocity& v) {
