@@ -291,6 +291,39 @@ TEST_F(Nlcs, OneToOneLinkAsWithoutIt) {
   }
 }
 
+// Two blocks joined east face to east face (the second block runs the other way): the path of
+// the fluid is cells 1, 2, 4, 3. The face both cells meet as a plus face is corrected once, and
+// the correction is that of the same path laid out as one line.
+TEST_F(Nlcs, FaceBetweenTwoPlusFacesOnce) {
+  const float v[5] = {0, 0.0f, 1.0f, 2.5f, 4.0f};  // by cell: cell 4 holds the path's third value
+  for (int32_t scheme = 1; scheme <= 4; ++scheme) {
+    SCOPED_TRACE(testing::Message() << "scheme " << scheme);
+    lay_grid(4, 1, 1, scheme);
+    phi(1) = v[1], phi(2) = v[2], phi(3) = v[4], phi(4) = v[3];
+    flux(3, 1) = 1.0f, flux(3, 2) = 1.0f, flux(3, 3) = 1.0f;
+    NLCSCC(kVar);
+    const float path[5] = {0, su(1), su(2), su(3), su(4)};
+    grid_with_patches(4, 1, 1);
+    patch("MBD1", 8, 1, 2, 1, 1, 1, 1);
+    patch("MBD2", 8, 3, 4, 1, 1, 1, 1);
+    patch("MBL1-2", 2, 2, 2, 1, 1, 1, 1);
+    patch("MBL2-1", 2, 4, 4, 1, 1, 1, 1);
+    build_links(2);
+    ASSERT_EQ(link(3, 2, 1, 1).first, 4);
+    ASSERT_EQ(LNKFAC(3, 2, link(3, 2, 1, 1).first, link(3, 2, 1, 1).second), 3);
+    prepare(scheme);
+    for (int32_t ix = 1; ix <= 4; ++ix) phi(ix) = v[ix];
+    flux(3, 1) = 1.0f, flux(3, 2) = 1.0f;
+    flux(3, 4) = -1.0f;  // the same face seen from cell 4: out of cell 2, into cell 4
+    flux(3, 3) = -1.0f;  // from cell 4 to cell 3
+    NLCSMB(kVar);
+    EXPECT_NEAR(su(1), path[1], 1e-6f);
+    EXPECT_NEAR(su(2), path[2], 1e-6f);
+    EXPECT_NEAR(su(4), path[3], 1e-6f);
+    EXPECT_NEAR(su(3), path[4], 1e-6f);
+  }
+}
+
 // A coarse block whose high face meets a 2 x 2 box of a finer block: each far cell takes its part
 // of the face with the flux of its slot; what the coarse cells lose the fine cells gain, and a
 // uniform field gives nothing across the link.

@@ -158,5 +158,43 @@ TEST_F(Swirl, TwoBlocksConserveAngularMomentum) {
   }
 }
 
+// A coarse cell (row 2, slab 1) whose N face meets two cells of a finer block (row 3, slabs 1
+// and 2): UNSWLK sums the two far cells with the area and flux of their own slots, by hand; with
+// the first far cell solid only the second counts, still with the second slot's data.
+TEST_F(Swirl, SeveralFarCellsTakeTheirOwnSlots) {
+  grid_with_patches(1, kRows, kSlabs);
+  patch("MBD1", 8, 1, 1, 1, 2, 1, 1);
+  patch("MBD2", 8, 1, 1, 3, 4, 1, 2);
+  patch("MBL1-2", 4, 1, 1, 2, 2, 1, 1);
+  patch("MBL2-1", 5, 1, 1, 3, 3, 1, 2);
+  build_links(2);
+  prepare(true, true, 1.0f);
+  const int32_t coarse = cell_index(1, 2, 1);
+  ASSERT_EQ(link(1, 1, 2, 1), std::make_pair(cell_index(1, 3, 1), cell_index(1, 3, 2)));
+  const int32_t flux_store = SUBFACE_FLUX_PHASE1;
+  KSUBF[flux_store] = KSUBF[1];
+  LSUBPT[flux_store][1] = LSUBPT[1][1];
+  const int32_t areas = LNKPOS(LSUBPT[SUBFACE_AREA][1], coarse, 1);
+  const int32_t fluxes = LNKPOS(LSUBPT[flux_store][1], coarse, 1);
+  const float area[3] = {0, 0.2f, 0.3f}, fl[3] = {0, -0.5f, 0.4f}, value[3] = {0, 6.0f, 8.0f};
+  for (int32_t k = 1; k <= 2; ++k) {
+    F[areas + k] = area[k], F[fluxes + k] = fl[k];
+    phi(3, k) = value[k];
+  }
+  phi(2, 1) = 2.0f;
+  const float rp = 2.0f, r = 3.0f;
+  // Diffusion (1 - r/rP) (area/1) phiP for both; convection (r/rP - 1)|F| phi_far where F < 0
+  // brings fluid in through this plus face: far cell 1 only.
+  const float term1 = (1 - r / rp) * area[1] * 2.0f + (r / rp - 1) * 0.5f * value[1];
+  const float term2 = (1 - r / rp) * area[2] * 2.0f;
+  EXPECT_NEAR(UNSWLK(1, 2, 1, coarse, 1, kUc, L0WF(kUc), rp, 2.0f), term1 + term2, 1e-6f);
+  set_flag(1, 3, 1, 13);
+  EXPECT_NEAR(UNSWLK(1, 2, 1, coarse, 1, kUc, L0WF(kUc), rp, 2.0f), term2, 1e-6f);
+  // The fine cell of slab 2 sees the coarse cell alone, with the face data of its slot 2: the
+  // flux 0.4 along +y enters it through its S face.
+  const float back = (1 - rp / r) * area[2] * value[2] + (rp / r - 1) * 0.4f * 2.0f;
+  EXPECT_NEAR(UNSWLK(1, 3, 2, cell_index(1, 3, 2), 2, kUc, L0WF(kUc), r, value[2]), back, 1e-6f);
+}
+
 }  // namespace
 }  // namespace braxo
