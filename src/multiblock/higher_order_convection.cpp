@@ -211,12 +211,17 @@ bool link_face_of_other_cell(int32_t d, int32_t l) {
   return g % 2 == 1 && std::abs(a) == std::abs(b) && std::abs(a) < l;
 }
 
-void correct_all(int32_t n, bool links) {
+Scheme scheme_of(int32_t n, bool links) {
   Scheme s;
   s.n = n;
-  s.code = ISCHM[n];
+  s.code = n >= 1 && n <= MAX_NPHI ? ISCHM[n] : 0;
   s.phi = whole_field_store(n);
   s.links = links;
+  return s;
+}
+
+void correct_all(int32_t n, bool links) {
+  const Scheme s = scheme_of(n, links);
   if (s.phi <= 0 || K3SU <= 0) return;
   mb_every_cell([&](const MbCell& p) {
     if (LWSLD(p.l)) return;
@@ -334,11 +339,7 @@ void NLCSCC(int32_t N) { correct_all(N, false); }
 void NLCSMB(int32_t N) { correct_all(N, true); }
 
 void NLCSLK(int32_t d, int32_t IX, int32_t IY, int32_t IZ, int32_t L, int32_t N) {
-  Scheme s;
-  s.n = N;
-  s.code = ISCHM[N];
-  s.phi = whole_field_store(N);
-  s.links = true;
+  const Scheme s = scheme_of(N, true);
   if (s.phi <= 0 || K3SU <= 0) return;
   MbCell p = mb_cell(IX, IY, IZ);
   p.l = L;

@@ -25,11 +25,6 @@ namespace {
 
 CcmBuoyancy buoyancy;
 
-int32_t stored(const char* name) {
-  const int32_t n = IVARNM(name);
-  return n > 0 && LSTORD(n) ? n : 0;
-}
-
 void set_up() {
   CcmBuoyancy s;
   s.boussinesq = !ISTLPX(RHO1);
@@ -46,7 +41,8 @@ void set_up() {
   }
   // A Prandtl number that is not positive gives no buoyancy term rather than an infinite one.
   s.inverse_prt = PRT[s.variable] > 0.0f ? 1.0f / PRT[s.variable] : 0.0f;
-  s.genb = stored("GENB");
+  const int32_t genb = IVARNM("GENB");
+  s.genb = genb > 0 && LSTORD(genb) ? genb : 0;
   if (s.genb == 0) {
     GXMAKE(s.genb_work, NXNYST, "GENB");
     std::fill(F + s.genb_work + 1, F + s.genb_work + NXNYST + 1, 0.0f);
@@ -92,14 +88,18 @@ void slab_generation() {
   }
 }
 
-void patch_terms() {
+}  // namespace
+
+const CcmBuoyancy& ccm_buoyancy() { return buoyancy; }
+
+void buoyancy_source_terms(const float* g, float ep_factor, float* epke) {
   const bool ke = INDVAR == stdvar::KE, ep = INDVAR == stdvar::EP;
   if (!(ke || ep) || (ISC != 5 && ISC != 16)) return;
-  const float* g = genb_slab();
   const float* k = F + L0F(stdvar::KE);
+  const float factor = ke ? 1.0f : ep_factor;
   if (ISC == 5) {
     float* co = F + L0F(CO);
-    for (int32_t i = 1; i <= NXNYST; ++i) co[i] = std::max(-g[i] / (k[i] + TINY), FIXFLU);
+    for (int32_t i = 1; i <= NXNYST; ++i) co[i] = std::max(-factor * g[i] / (k[i] + TINY), FIXFLU);
     return;
   }
   float* val = F + L0F(VAL);
@@ -108,17 +108,17 @@ void patch_terms() {
     return;
   }
   const float* e = F + L0F(stdvar::EP);
-  for (int32_t i = 1; i <= NXNYST; ++i) val[i] = std::max(g[i] * e[i] / ((k[i] + TINY) * FIXFLU), 0.0f);
+  for (int32_t i = 1; i <= NXNYST; ++i) {
+    const float r = e[i] / (k[i] + TINY);
+    if (epke) epke[i] = r;
+    val[i] = std::max(r * ep_factor * g[i] / FIXFLU, 0.0f);
+  }
 }
-
-}  // namespace
-
-const CcmBuoyancy& ccm_buoyancy() { return buoyancy; }
 
 void UNKEGB() {
   if (IGR == 1 && ISC == 2) set_up();
   else if (IGR == 19 && ISC == 4) slab_generation();
-  else if (IGR == 13) patch_terms();
+  else if (IGR == 13) buoyancy_source_terms(genb_slab(), 1.0f, nullptr);
 }
 
 void UNWFUN(int32_t IREG, int32_t IZ) {

@@ -20,6 +20,12 @@ void UNWFUN(int32_t IREG, int32_t IZ);
 //   CP1 when the variable is the enthalpy; density form: GENB = -(g . grad rho) * nu_t/(rho PRT).
 void UNKEGB();
 
+// The KE and EP terms of a buoyancy generation slab g for INDVAR at group 13 (section 5 the
+// coefficient, 16 the value): KE CO = max(-g/k, FIXFLU), VAL = max(g/FIXFLU, 0); EP the same
+// with ep_factor*g, its value from EP/KE, which goes to epke when given. A positive generation
+// enters as a fixed source, a negative one as a sink proportional to the variable over k.
+void buoyancy_source_terms(const float* g, float ep_factor, float* epke);
+
 // What the set-up chose (tests and messages).
 struct CcmBuoyancy {
   bool boussinesq = false;

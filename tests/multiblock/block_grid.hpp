@@ -124,6 +124,15 @@ class BlockGrid : public GradientGrid {
     }
     for (int32_t iz = 1; iz <= NZ; ++iz) GRDSET(iz);
   }
+  // An nx x ny x nz grid cut after column `split` into two blocks linked 1:1 east to west.
+  void side_by_side(int32_t nx, int32_t ny, int32_t nz, int32_t split) {
+    grid_with_patches(nx, ny, nz);
+    patch("MBD1", 8, 1, split, 1, ny, 1, nz);
+    patch("MBD2", 8, split + 1, nx, 1, ny, 1, nz);
+    patch("MBL1-2", 2, split, split, 1, ny, 1, nz);
+    patch("MBL2-1", 3, split + 1, split + 1, 1, ny, 1, nz);
+    build_links(2);
+  }
   int32_t code(int32_t ix, int32_t iy, int32_t iz) { return cell_code(cell_index(ix, iy, iz)); }
   // The link entry of face d of a cell: A and B.
   std::pair<int32_t, int32_t> link(int32_t d, int32_t ix, int32_t iy, int32_t iz) {

@@ -109,12 +109,7 @@ TEST_F(Generation, AcrossALinkAsOnOneBlock) {
   unit_cells(kIdentity);
   velocity(shear);
   const std::vector<float> single = generation();
-  grid_with_patches(4, 3, 2);
-  patch("MBD1", 8, 1, 2, 1, 3, 1, 2);
-  patch("MBD2", 8, 3, 4, 1, 3, 1, 2);
-  patch("MBL1-2", 2, 2, 2, 1, 3, 1, 2);
-  patch("MBL2-1", 3, 3, 3, 1, 3, 1, 2);
-  build_links(2);
+  side_by_side(4, 3, 2, 2);
   ASSERT_TRUE(linked(3, 2, 2, 1));
   unit_cells(kIdentity);
   NUMBLK = 2;

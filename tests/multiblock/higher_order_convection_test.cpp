@@ -276,12 +276,7 @@ TEST_F(Nlcs, OneToOneLinkAsWithoutIt) {
       for (int32_t ix = 1; ix <= 6; ++ix) phi(ix) = values[ix], flux(3, ix) = ix < 6 ? f : 0.0f;
       NLCSCC(kVar);
       for (int32_t ix = 1; ix <= 6; ++ix) plain[ix] = su(ix);
-      grid_with_patches(6, 1, 1);
-      patch("MBD1", 8, 1, 3, 1, 1, 1, 1);
-      patch("MBD2", 8, 4, 6, 1, 1, 1, 1);
-      patch("MBL1-2", 2, 3, 3, 1, 1, 1, 1);
-      patch("MBL2-1", 3, 4, 4, 1, 1, 1, 1);
-      build_links(2);
+      side_by_side(6, 1, 1, 3);
       ASSERT_TRUE(linked(3, 3, 1, 1));
       prepare(scheme);
       for (int32_t ix = 1; ix <= 6; ++ix) phi(ix) = values[ix], flux(3, ix) = ix < 6 ? f : 0.0f;
