@@ -149,5 +149,33 @@ TEST_F(Generation, GxgenfHandsOver) {
   for (int32_t i = 1; i <= 9; ++i) EXPECT_NEAR(F[L0F(30) + i], 0.25f, 1e-5f) << i;
 }
 
+// Across a sliding interface (block 2, the moving region, shifting at speed 2 along x): seen
+// from the fixed block a far cell's x velocity gains the block's speed, seen from the moving block
+// it loses it; the two far cells of a wider face are averaged by volume.
+TEST_F(Generation, SlidingInterfaceVelocity) {
+  grid_with_patches(2, 4, 1);
+  patch("MBD1", 8, 1, 2, 1, 2, 1, 1);
+  patch("MBD2", 8, 1, 2, 3, 4, 1, 1);
+  patch("MBL1-2", 4, 1, 2, 2, 2, 1, 1);
+  patch("MBL2-1", 5, 1, 2, 3, 3, 1, 1);
+  build_links(2);
+  unit_cells(kIdentity);
+  velocity([](P p) { return P{1.0f + p.x, 3.0f, 0.0f}; });
+  const int32_t box[7] = {0, 1, 2, 3, 4, 1, 1};
+  std::copy(box, box + 7, RGNBOX);
+  SLDSPD = 2.0f;
+  float u, v, w;
+  UNSLDV(0, 1, cell_index(1, 2, 1), u, v, w);
+  EXPECT_NEAR(u, F[at(L0WF(21), 1, 3, 1)] + 2.0f, 1e-5f);
+  EXPECT_NEAR(v, 3.0f, 1e-5f);
+  EXPECT_NEAR(w, 0.0f, 1e-6f);
+  UNSLDV(0, 2, cell_index(2, 3, 1), u, v, w);
+  EXPECT_NEAR(u, F[at(L0WF(21), 2, 2, 1)] - 2.0f, 1e-5f);
+  // Both cells of the region: nothing to convert.
+  RGNBOX[3] = 1;
+  UNSLDV(0, 1, cell_index(1, 2, 1), u, v, w);
+  EXPECT_NEAR(u, F[at(L0WF(21), 1, 3, 1)], 1e-5f);
+}
+
 }  // namespace
 }  // namespace braxo
