@@ -73,14 +73,13 @@ float width(const MbCell& c, int32_t f, bool uniform) {
 bool uniform_axis(int32_t f) { return mb_uniform[f <= 2 ? 2 : f <= 4 ? 1 : 3]; }
 
 // Mean value and width over the far cells of the link across face f of cell c (vacant and
-// porous far cells passed over), the far widths along the far cell's own face.
+// porous far cells passed over), the far widths along the far cell's own face; far cells that are
+// all vacant or porous leave the slopes as they are.
 Upstream through_link(const Scheme& s, const MbCell& c, int32_t f, bool uniform) {
   Upstream u;
-  u.kind = Upstream::Cell;
   int32_t a = 0, b = 0;
   LNKAB(f, c.l, a, b);
   const int32_t g = LNKFAC(f, c.l, a, b);
-  u.phi = NBRVAL(f, c.l, -s.phi);
   float sum = 0.0f;
   int32_t count = 0;
   for_far_cells(a, b, [&](int32_t x, int32_t y, int32_t z, int32_t l) {
@@ -88,7 +87,10 @@ Upstream through_link(const Scheme& s, const MbCell& c, int32_t f, bool uniform)
     sum += width(mb_cell(x, y, z), g, uniform);
     ++count;
   });
-  u.w = count > 0 ? sum / static_cast<float>(count) : width(c, f, uniform);
+  if (count == 0) return u;
+  u.kind = Upstream::Cell;
+  u.phi = NBRVAL(f, c.l, -s.phi);
+  u.w = sum / static_cast<float>(count);
   return u;
 }
 
