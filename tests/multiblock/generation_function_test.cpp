@@ -4,6 +4,7 @@
 // GXGENF of a CCM run with blocks hands its work over.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -175,6 +176,59 @@ TEST_F(Generation, SlidingInterfaceVelocity) {
   RGNBOX[3] = 1;
   UNSLDV(0, 1, cell_index(1, 2, 1), u, v, w);
   EXPECT_NEAR(u, F[at(L0WF(21), 1, 3, 1)], 1e-5f);
+}
+
+// A sector of an annulus (4 cells of 0.2 rad, periodic in x by rotation) in solid-body rotation
+// u = -y, v = x: no strain, so G vanishes but for the small error of differences on curved cells.
+// At the seam the partner row's velocity is turned into the ghost cell's frame; taken unturned
+// it would show the sector's angle as a false shear.
+TEST_F(Generation, RotatedCyclicSeamSeesTheTurnedVelocity) {
+  grid_with_patches(4, 3, 1);
+  unit_cells(kIdentity);
+  const float dtheta = 0.2f;
+  auto corner = [&](int32_t i, int32_t j, int32_t k) {
+    const float r = 2.0f + 0.3f * j, t = dtheta * i;
+    return P{r * std::cos(t), r * std::sin(t), float(k)};
+  };
+  for (int32_t k = 0; k <= NZ; ++k) {
+    for (int32_t i = 0; i <= NX; ++i) {
+      for (int32_t j = 0; j <= NY; ++j) {
+        const int32_t e = k * (NX + 1) * (NY + 1) + i * (NY + 1) + j + 1;
+        const P c = corner(i, j, k);
+        F[L0B[XCORNR] + e] = c.x, F[L0B[YCORNR] + e] = c.y, F[L0B[ZCORNR] + e] = c.z;
+      }
+    }
+  }
+  L0B[VOLUME] = 0;  // the cells' own parallelepipeds
+  GRDSET(1);
+  KZXCY = words(1);
+  F[KZXCY + 1] = 1.0f;
+  XCYCLE = true;
+  for (int32_t k = 1; k <= 3; ++k) KXCYC[k] = words((2 * NY + 2) * (NZ + 1));
+  XCYGEO();
+  for (int32_t ix = 1; ix <= NX; ++ix) {
+    for (int32_t iy = 1; iy <= NY; ++iy) {
+      P c{0, 0, 0};
+      for (const int32_t di : {0, 1}) {
+        for (const int32_t dj : {0, 1}) {
+          const P q = corner(ix - 1 + di, iy - 1 + dj, 0);
+          c.x += 0.25f * q.x, c.y += 0.25f * q.y;
+        }
+      }
+      F[at(L0WF(21), ix, iy, 1)] = -c.y;
+      F[at(L0WF(22), ix, iy, 1)] = c.x;
+    }
+  }
+  const std::vector<float> g = generation();
+  float inner = 0.0f, seam = 0.0f;
+  for (int32_t ix = 1; ix <= NX; ++ix) {
+    for (int32_t iy = 1; iy <= NY; ++iy) {
+      float& worst = ix == 1 || ix == NX ? seam : inner;
+      worst = std::max(worst, g[(ix - 1) * NY + iy - 1]);
+    }
+  }
+  EXPECT_LT(inner, 0.01f);
+  EXPECT_LT(seam, 0.01f);
 }
 
 }  // namespace
