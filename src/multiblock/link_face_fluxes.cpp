@@ -80,7 +80,7 @@ void phase_fluxes(int32_t n, int32_t phase) {
           const int32_t flux = face_flux_store(phase, f);
           if (flux <= 0) continue;
           const int64_t w_far = field_index(far);
-          const float u = face_normal_velocity(c, dir, word_or_zero(face_velocity_store(phase, f), w), w, w_far);
+          const float u = face_normal_velocity(c, dir, word_or_zero(phase_face_velocity_store(phase, f), w), w, w_far);
           F[flux + w] = upwind_flux(c, u, word_or_zero(AREA[f], l), far, w_far);
         }
       }

@@ -55,7 +55,7 @@ int32_t face_coefficient_store(int32_t phase, int32_t f) {
   return KDFACE[component + phase - 1];
 }
 
-int32_t face_velocity_store(int32_t phase, int32_t f) {
+int32_t phase_face_velocity_store(int32_t phase, int32_t f) {
   const int32_t grid = f <= 2 ? 5 : f <= 4 ? 3 : 7;  // V1, U1, W1
   return mb_vel[grid + phase - 1];
 }

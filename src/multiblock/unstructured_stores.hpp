@@ -65,7 +65,7 @@ int32_t face_flux_store(int32_t phase, int32_t f);
 // KDFACE of the Cartesian component whose plus face is the face pair of f, phase 1 or 2.
 int32_t face_coefficient_store(int32_t phase, int32_t f);
 // The whole-field store of the phase's face velocity of the face pair of f (V, U or W).
-int32_t face_velocity_store(int32_t phase, int32_t f);
+int32_t phase_face_velocity_store(int32_t phase, int32_t f);
 
 // A word of a store, 0.0 when the store is not made.
 inline float word_or_zero(int32_t store, int64_t index) {

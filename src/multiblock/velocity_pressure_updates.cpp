@@ -267,7 +267,7 @@ void pressure_update(int32_t pc, bool links) {
         other = x[l + mb_offsets.offc[f]];
       }
       for (int32_t k = 1; k <= phases; ++k) {
-        const int32_t fv = face_velocity_store(k, f), d = face_coefficient_store(k, f);
+        const int32_t fv = phase_face_velocity_store(k, f), d = face_coefficient_store(k, f);
         if (fv > 0 && d > 0) F[fv + w] -= (other - pcl) * F[int64_t{d} + l];
       }
     }
