@@ -121,6 +121,12 @@ TEST_F(VelocitySources, PolarTermsAndWallBalance) {
     EXPECT_FLOAT_EQ(at_cell(K3SU, 1, iy), polar(iy));
     EXPECT_FLOAT_EQ(at_cell(KSUFV[3], 1, iy), polar(iy));
   }
+  // Without a U component there is no U^2 term, and nothing is read for it.
+  for (int32_t l = 1; l <= cells(); ++l) F[K3SU + l] = 0.0f;
+  NUC1 = 0;
+  SORVUN(kVC1);
+  EXPECT_FLOAT_EQ(at_cell(K3SU, 1, 2), -0.1f * 1.0f / (r[2] * r[2]) * 0.5f);
+  NUC1 = kUC1;
   for (int32_t l = 1; l <= cells(); ++l) F[K3SU + l] = 0.0f;
   VUP = true;
   SORVUN(kVC1);
