@@ -26,23 +26,17 @@ void AUTDTS(int32_t n, bool both) {
   const int32_t phi = IPHUN[n];
   double m = 0.0, e = 0.0, s = 0.0;
   int64_t count = 0;
-  for (int32_t iz = 1; iz <= NZ; ++iz) {
-    for (int32_t ix = 1; ix <= NX; ++ix) {
-      for (int32_t iy = 1; iy <= NY; ++iy) {
-        const int32_t l = cell_index(ix, iy, iz);
-        if (LWSLD(l)) continue;
-        const int64_t w = storage_index(ix, iy, iz);
-        ++count;
-        const float alpha = fraction > 0 ? F[fraction + w] : 1.0f;
-        m += double{CELVOL(ix, iy, iz, l)} * alpha * rho;
-        const float su = F[int64_t{K3SU} + l], diag = F[int64_t{DIAG} + l];
-        // The value the equation alone would give the cell; a cell without a diagonal has none.
-        const float alone = diag != 0.0f ? su / diag : 0.0f;
-        e += std::fabs(word_or_zero(phi, w) - alone);
-        s += std::fabs(su);
-      }
-    }
-  }
+  for_grid_cells([&](int32_t ix, int32_t iy, int32_t iz, int32_t l, int64_t w) {
+    if (LWSLD(l)) return;
+    ++count;
+    const float alpha = fraction > 0 ? F[fraction + w] : 1.0f;
+    m += double{CELVOL(ix, iy, iz, l)} * alpha * rho;
+    const float su = F[int64_t{K3SU} + l], diag = F[int64_t{DIAG} + l];
+    // The value the equation alone would give the cell; a cell without a diagonal has none.
+    const float alone = diag != 0.0f ? su / diag : 0.0f;
+    e += std::fabs(word_or_zero(phi, w) - alone);
+    s += std::fabs(su);
+  });
   // Without a fluid cell there is no mass to measure the step by: the step stays.
   if (count == 0) return;
   e /= static_cast<double>(count);

@@ -28,16 +28,11 @@ struct FaceValues {
   float d[3] = {};
 };
 
-int64_t field_index(int32_t l) {
-  int32_t ix, iy, iz;
-  IJKCEL(l, ix, iy, iz);
-  return storage_index(ix, iy, iz);
-}
 
 // The whole-field stores of face `face` of `cell`.
 FaceValues stores_of(int32_t cell, int32_t face) {
   FaceValues v;
-  const int64_t w = field_index(cell);
+  const int64_t w = field_index_of(cell);
   v.area = word_or_zero(AREA[face], cell);
   for (int32_t p = 1; p <= 2; ++p) {
     v.flux[p] = word_or_zero(face_flux_store(p, face), w);
@@ -86,7 +81,7 @@ bool is_temperature(int32_t n) { return n > 0 && (n == ITEM1 || n == ITEM2); }
 
 // The phase densities at cell l: constant, or l's own when held per cell.
 float own_density(int32_t phase, int32_t l) {
-  return density_per_cell(phase) ? cell_phase_density(phase, l, field_index(l)) : (phase == 1 ? RHO1 : RHO2);
+  return density_per_cell(phase) ? cell_phase_density(phase, l, field_index_of(l)) : (phase == 1 ? RHO1 : RHO2);
 }
 
 // The diffusion part of a link coefficient: the link exchange coefficient over the half-width sum.
@@ -114,7 +109,7 @@ struct Assembled {
     if (temp && KCPWF > 0) cp = F[int64_t{KCPWF} + l];
   }
   bool blocked(int32_t c) const { return temp ? LWSVP(c, true) : LWSLD(c); }
-  float fraction(int32_t c) const { return fraction_store > 0 ? F[fraction_store + field_index(c)] : 1.0f; }
+  float fraction(int32_t c) const { return fraction_store > 0 ? F[fraction_store + field_index_of(c)] : 1.0f; }
 };
 
 // The central coefficient and source of a fraction variable are held scaled by the fraction (and
@@ -126,7 +121,7 @@ class FractionScaling {
     if (!on_) return;
     r_ = v.fraction(l);
     p2_ = PRNDTL[stdvar::P2];
-    if (INTMDT > 0 && n_ != stdvar::RS && IPHUN[INTMDT] > 0) m_ = F[IPHUN[INTMDT] + field_index(l)];
+    if (INTMDT > 0 && n_ != stdvar::RS && IPHUN[INTMDT] > 0) m_ = F[IPHUN[INTMDT] + field_index_of(l)];
     float& su = F[int64_t{K3SU} + l];
     float& ap = F[int64_t{K3AP} + l];
     su = n_ == stdvar::R1 ? su - m_ : n_ == stdvar::R2 ? su + m_ : su;
@@ -218,7 +213,7 @@ float UNLKPC(int32_t, int32_t, int32_t, int32_t l, int32_t f, int32_t g, int32_t
       float ck = v.area * v.d[p];
       if (DENPCO) {
         const bool upwind = density_per_cell(p) && inflow(f, v.flux[p]) > 0.0f;
-        ck *= upwind ? cell_phase_density(p, far, field_index(far)) : rho[p];
+        ck *= upwind ? cell_phase_density(p, far, field_index_of(far)) : rho[p];
       }
       c += ck;
     }
@@ -274,7 +269,7 @@ float UNLKEN(int32_t phi, int32_t f, int32_t l) {
   const float cp_const = first ? CP1 : CP2;
   const bool stored_cp = temp && KCPWF > 0;
   const float cp_own = stored_cp ? F[int64_t{KCPWF} + l] : cp_const;
-  const int64_t w = field_index(l);
+  const int64_t w = field_index_of(l);
   const int32_t p1 = IPHUN[stdvar::P1];
   const float phi_p = F[int64_t{phi} + w], p_p = word_or_zero(p1, w);
   int32_t a = 0, b = 0;
@@ -283,7 +278,7 @@ float UNLKEN(int32_t phi, int32_t f, int32_t l) {
   const float own_width = word_or_zero(WIDTH[f], l);
   // The exchange with far cell `far` described by face v.
   auto exchange = [&](int32_t far, const FaceValues& v) {
-    const int64_t wf = field_index(far);
+    const int64_t wf = field_index_of(far);
     const float fl = LTCONV(n) && !LWSLD(far) ? v.flux[phase] : 0.0f;
     const float fl_in = std::max(inflow(f, fl), 0.0f);
     const float d = link_diffusion(n, l, f, far, g, v.area, own_width);

@@ -42,12 +42,6 @@ float upwind_flux(const LinkFluxCell& c, float u, float area, int32_t far, int64
   return rho * r * u * area;
 }
 
-int64_t field_index(int32_t l) {
-  int32_t ix, iy, iz;
-  IJKCEL(l, ix, iy, iz);
-  return storage_index(ix, iy, iz);
-}
-
 void phase_fluxes(int32_t n, int32_t phase) {
   LinkFluxCell c;
   c.phase = phase;
@@ -56,36 +50,30 @@ void phase_fluxes(int32_t n, int32_t phase) {
   const int32_t* comp = ccm_velocity_variables[phase - 1];
   for (int32_t k = 1; k <= 3; ++k) c.component[k] = comp[k - 1] > 0 ? IPHUN[comp[k - 1]] : 0;
   const int32_t faces[3] = {3, 1, 5};
-  for (int32_t iz = 1; iz <= NZ; ++iz) {
-    for (int32_t ix = 1; ix <= NX; ++ix) {
-      for (int32_t iy = 1; iy <= NY; ++iy) {
-        const int32_t l = cell_index(ix, iy, iz);
-        if (LWSLD(l)) continue;
-        const int64_t w = storage_index(ix, iy, iz);
-        c.rho = cell_phase_density(phase, l, w);
-        c.fraction = c.fraction_store > 0 ? F[c.fraction_store + w] : 1.0f;
-        for (const int32_t f : faces) {
-          if (!LDIR[f] || !CSTATP(f, l)) continue;
-          const int32_t dir = direction_of(f);
-          for (int32_t k = 1; k <= 3; ++k) c.weight[k] = cno(dir, k, l);
-          // The U component counts across the N and H faces only when x has several cells.
-          if (f != 3 && NX == 1) c.weight[1] = 0.0f;
-          int32_t a = 0, b = 0;
-          LNKAB(f, l, a, b);
-          if (std::abs(a) != std::abs(b)) {
-            UNLKFM(f, ix, iy, iz, l, c);
-            continue;
-          }
-          const int32_t far = std::abs(a);
-          const int32_t flux = face_flux_store(phase, f);
-          if (flux <= 0) continue;
-          const int64_t w_far = field_index(far);
-          const float u = face_normal_velocity(c, dir, word_or_zero(phase_face_velocity_store(phase, f), w), w, w_far);
-          F[flux + w] = upwind_flux(c, u, word_or_zero(AREA[f], l), far, w_far);
-        }
+  for_grid_cells([&](int32_t ix, int32_t iy, int32_t iz, int32_t l, int64_t w) {
+    if (LWSLD(l)) return;
+    c.rho = cell_phase_density(phase, l, w);
+    c.fraction = c.fraction_store > 0 ? F[c.fraction_store + w] : 1.0f;
+    for (const int32_t f : faces) {
+      if (!LDIR[f] || !CSTATP(f, l)) continue;
+      const int32_t dir = direction_of(f);
+      for (int32_t k = 1; k <= 3; ++k) c.weight[k] = cno(dir, k, l);
+      // The U component counts across the N and H faces only when x has several cells.
+      if (f != 3 && NX == 1) c.weight[1] = 0.0f;
+      int32_t a = 0, b = 0;
+      LNKAB(f, l, a, b);
+      if (std::abs(a) != std::abs(b)) {
+        UNLKFM(f, ix, iy, iz, l, c);
+        continue;
       }
+      const int32_t far = std::abs(a);
+      const int32_t flux = face_flux_store(phase, f);
+      if (flux <= 0) continue;
+      const int64_t w_far = field_index_of(far);
+      const float u = face_normal_velocity(c, dir, word_or_zero(phase_face_velocity_store(phase, f), w), w, w_far);
+      F[flux + w] = upwind_flux(c, u, word_or_zero(AREA[f], l), far, w_far);
     }
-  }
+  });
 }
 
 }  // namespace
@@ -95,7 +83,7 @@ void UNLKFM(int32_t f, int32_t /*ix*/, int32_t /*iy*/, int32_t /*iz*/, int32_t l
   if (flux <= 0) return;
   const int64_t velocity = link_record(subface::velocity(c.phase), f, l);
   const int64_t area = link_record(subface::AREA, f, l);
-  const int64_t w = field_index(l);
+  const int64_t w = field_index_of(l);
   const int32_t dir = direction_of(f);
   int32_t a = 0, b = 0;
   LNKAB(f, l, a, b);

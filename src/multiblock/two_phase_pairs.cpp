@@ -26,11 +26,7 @@ enum class Form { interface, heat_balance, elimination };
 // Every cell of the grid, IZ outermost, IY fastest: f(L, W).
 template <class Visit>
 void for_grid(Visit f) {
-  for (int32_t iz = 1; iz <= NZ; ++iz) {
-    for (int32_t ix = 1; ix <= NX; ++ix) {
-      for (int32_t iy = 1; iy <= NY; ++iy) f(cell_index(ix, iy, iz), storage_index(ix, iy, iz));
-    }
-  }
+  for_grid_cells([&](int32_t, int32_t, int32_t, int32_t l, int64_t w) { f(l, w); });
 }
 
 // a / b, 0 where b is 0 (an empty cell of a phase gives no coupling, not NaN).

@@ -33,6 +33,12 @@ bool neighbour_in_grid(int32_t ix, int32_t iy, int32_t iz, int32_t f, bool xs) {
   }
 }
 
+int64_t field_index_of(int32_t l) {
+  int32_t ix, iy, iz;
+  IJKCEL(l, ix, iy, iz);
+  return storage_index(ix, iy, iz);
+}
+
 int64_t link_record(int32_t s, int32_t d, int32_t l) {
   if (s < 0 || s >= NSUBST || KSUBF[s] <= 0 || d < 1 || d > 6) return 0;
   const LinkPlace& p = link_place(d, l);

@@ -38,6 +38,19 @@ inline bool slab_x_cyclic(int32_t iz) { return KZXCY > 0 && F[int64_t{KZXCY} + i
 // seam of an x-cyclic slab (xs).
 bool neighbour_in_grid(int32_t ix, int32_t iy, int32_t iz, int32_t f, bool xs);
 
+// The field index of the cell of linear index l.
+int64_t field_index_of(int32_t l);
+
+// Every cell of the grid, IZ outermost, IY fastest: f(ix, iy, iz, l, w).
+template <class Visit>
+void for_grid_cells(Visit f) {
+  for (int32_t iz = 1; iz <= NZ; ++iz) {
+    for (int32_t ix = 1; ix <= NX; ++ix) {
+      for (int32_t iy = 1; iy <= NY; ++iy) f(ix, iy, iz, cell_index(ix, iy, iz), storage_index(ix, iy, iz));
+    }
+  }
+}
+
 // ---- Sub-face stores ----------------------------------------------------------------------------
 // One slot per far cell of a link face with several far cells (records laid out by LNKPAK):
 // the link area, the link coefficients of the variable being solved (phase 1 and 2), and per

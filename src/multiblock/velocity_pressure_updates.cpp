@@ -72,11 +72,6 @@ float grid_face_area(int32_t fp, int32_t ix, int32_t iy, int32_t iz) {
   return dx * ratio * dz;
 }
 
-int64_t field_index(int32_t c) {
-  int32_t x, y, z;
-  IJKCEL(c, x, y, z);
-  return storage_index(x, y, z);
-}
 
 }  // namespace
 
@@ -197,7 +192,7 @@ void UNFVEL(int32_t n, int32_t phi) {
         return;
       }
       off = std::abs(a) - l;
-      w_nb = field_index(std::abs(a));
+      w_nb = field_index_of(std::abs(a));
     }
     const float area = BFC || MBON ? word_or_zero(AREA[fp], l) : grid_face_area(fp, ix, iy, iz);
     float df, uf;
@@ -209,8 +204,13 @@ void UNFVEL(int32_t n, int32_t phi) {
   clear(phi);
 }
 
-void UNPCL1(int32_t l, int32_t f, int32_t a, int32_t b, int32_t pc, float pcp) {
-  const int64_t v = link_record(subface::velocity(1), f, l), d = link_record(subface::coefficient_d(1), f, l);
+namespace {
+
+// The slot velocities of the phase at link face f of cell l less D times the correction
+// difference of each far cell.
+void correct_slots(int32_t phase, int32_t l, int32_t f, int32_t a, int32_t b, int32_t pc, float pcp) {
+  const int64_t v = link_record(subface::velocity(phase), f, l);
+  const int64_t d = link_record(subface::coefficient_d(phase), f, l);
   if (v <= 0 || d <= 0) return;
   int32_t k = 0;
   for_far_cells(a, b, [&](int32_t, int32_t, int32_t, int32_t c) {
@@ -219,15 +219,15 @@ void UNPCL1(int32_t l, int32_t f, int32_t a, int32_t b, int32_t pc, float pcp) {
   });
 }
 
+}  // namespace
+
+void UNPCL1(int32_t l, int32_t f, int32_t a, int32_t b, int32_t pc, float pcp) {
+  correct_slots(1, l, f, a, b, pc, pcp);
+}
+
 void UNPCL2(int32_t l, int32_t f, int32_t a, int32_t b, int32_t pc, float pcp) {
-  UNPCL1(l, f, a, b, pc, pcp);
-  const int64_t v = link_record(subface::velocity(2), f, l), d = link_record(subface::coefficient_d(2), f, l);
-  if (v <= 0 || d <= 0) return;
-  int32_t k = 0;
-  for_far_cells(a, b, [&](int32_t, int32_t, int32_t, int32_t c) {
-    ++k;
-    F[v + k] -= (F[int64_t{pc} + c] - pcp) * F[d + k];
-  });
+  correct_slots(1, l, f, a, b, pc, pcp);
+  correct_slots(2, l, f, a, b, pc, pcp);
 }
 
 namespace {

@@ -65,11 +65,6 @@ float interface_velocity(int32_t c) {
   return ANGVEL * std::sqrt(dx * dx + dy * dy);
 }
 
-int64_t field_index(int32_t c) {
-  int32_t x, y, z;
-  IJKCEL(c, x, y, z);
-  return storage_index(x, y, z);
-}
 
 }  // namespace
 
@@ -105,11 +100,11 @@ void UNSLDS(int32_t n) {
         if (a == b) {
           float area, flow;
           if (kd == 1) {
-            area = word_or_zero(AREA[1], l), flow = -word_or_zero(flux_store, field_index(l));
+            area = word_or_zero(AREA[1], l), flow = -word_or_zero(flux_store, field_index_of(l));
           } else {
             const LinkPlace& p = link_place(ko, a);
             if (!CSTATP(ko, a) || std::abs(p.a) == std::abs(p.b)) {
-              area = word_or_zero(AREA[ko], a), flow = word_or_zero(face_flux_store(phase, ko), field_index(a));
+              area = word_or_zero(AREA[ko], a), flow = word_or_zero(face_flux_store(phase, ko), field_index_of(a));
             } else {
               int32_t x, y, z;
               IJKCEL(p.first, x, y, z);
@@ -133,7 +128,7 @@ void UNSLDS(int32_t n) {
           if (kd == 1) {
             area = ar > 0 ? F[ar + k] : 0.0f, flow = fr > 0 ? -F[fr + k] : 0.0f;
           } else {
-            area = word_or_zero(AREA[ko], c), flow = word_or_zero(face_flux_store(phase, ko), field_index(c));
+            area = word_or_zero(AREA[ko], c), flow = word_or_zero(face_flux_store(phase, ko), field_index_of(c));
           }
           sum += term(c, area, flow);
         });
