@@ -129,6 +129,38 @@ TEST_F(VelocityUpdates, PressureCorrectionOfLinkSlots) {
   EXPECT_FLOAT_EQ(at_field(IPHUN[stdvar::P1], 1, 1, 2), 0.1f);
 }
 
+// Momentum interpolation across a face of four far cells goes into the far cells' slots: D the
+// mean coefficient times the slot's area, the velocity relaxed with the slot's old value.
+TEST_F(VelocityUpdates, FaceVelocitiesAcrossFourFarCells) {
+  fine_above();
+  constexpr int32_t kWC1 = 23;
+  lay_out({{stdvar::P1, "P1", field()}, {kWC1, "WC1", field()}});
+  flux_stores();
+  IPHUN[stdvar::P1] = L0WF(stdvar::P1);
+  IPHUN[kWC1] = L0WF(kWC1);
+  ITERMS[kWC1] = 11;
+  NWC1 = kWC1;
+  KSUFV[5] = uniform(1.0f), KDFACE[5] = uniform(0.0f);
+  for (int32_t l = 1; l <= cells(); ++l) F[DIAG + l] = 2.0f;  // d = 0.5, pseudo-velocity 0.5
+  const int32_t coarse = cell_index(1, 1, 2);
+  float* area = slots(subface::AREA, 5, coarse);
+  float* v = slots(subface::velocity(1), 5, coarse);
+  const float* d = slots(subface::coefficient_d(1), 5, coarse);
+  const int32_t fine[5] = {0, cell_index(1, 1, 3), cell_index(1, 2, 3), cell_index(2, 1, 3), cell_index(2, 2, 3)};
+  at_field(IPHUN[stdvar::P1], 1, 1, 2) = 1.0f;
+  for (int32_t k = 1; k <= 4; ++k) {
+    area[k] = 0.25f * k, v[k] = 1.0f;
+    int32_t ix, iy, iz;
+    IJKCEL(fine[k], ix, iy, iz);
+    at_field(IPHUN[stdvar::P1], ix, iy, iz) = 1.0f + k;
+  }
+  UNFVEL(kWC1, KSOL);
+  for (int32_t k = 1; k <= 4; ++k) {
+    EXPECT_FLOAT_EQ(d[k], 0.5f * 0.25f * k) << k;
+    EXPECT_FLOAT_EQ(v[k], 0.5f * 1.0f + 0.5f - k * (0.5f * 0.25f * k)) << k;
+  }
+}
+
 // The false step from the equation: min(E*M/S, M/R) times the start-up's factor, E the mean
 // distance of the field from SU/DIAG, M the fluid mass, S the sum of |SU|, R the total residual of
 // P1; the partner of a pair gets it too; ILTLS and a grid of solid cells keep theirs. After
