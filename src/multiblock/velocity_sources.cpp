@@ -21,6 +21,18 @@
 
 namespace braxo {
 
+namespace {
+
+// The area of face g of a cell of a grid that is not body-fitted (no corners to measure): the
+// product of the widths across it.
+float grid_face_area(int32_t ix, int32_t iy, int32_t iz, int32_t g) {
+  const int32_t i = (ix - 1) * NY + iy;
+  const float dx = word_or_zero(KXYDX, i), dy = word_or_zero(KXYDY, i), dz = word_or_zero(KZDZ, iz);
+  return g <= 2 ? dx * dz : g <= 4 ? dy * dz : dx * dy;
+}
+
+}  // namespace
+
 float UNPLNK(int32_t f, int32_t l, float pdef, int32_t q, bool& anyq, float& wmean) {
   int32_t a = 0, b = 0;
   LNKAB(f, l, a, b);
@@ -36,9 +48,11 @@ float UNPLNK(int32_t f, int32_t l, float pdef, int32_t q, bool& anyq, float& wme
     float area;
     if (area_store > 0) {
       area = F[int64_t{area_store} + c];
-    } else {
+    } else if (BFC) {
       float ux, uy, uz;
       SNOR(x, y, z, g, ux, uy, uz, area);
+    } else {
+      area = grid_face_area(x, y, z, g);
     }
     // The far cell's width towards the link is that of its own face g.
     sw += word_or_zero(WIDTH[g], c);

@@ -157,6 +157,9 @@ TEST_F(VelocitySources, LinkPressure) {
   EXPECT_TRUE(anyq);
   at_cell(L0B[ASURFS], 4, 3) = 0.0f;
   EXPECT_EQ(UNPLNK(3, l, 7.0f, 0, anyq, wmean), 7.0f);
+  // Without area items or corners the far face's area comes from the grid widths.
+  L0B[ASURFS] = 0;
+  EXPECT_FLOAT_EQ(UNPLNK(3, cell_index(2, 2, 1), 7.0f, 0, anyq, wmean), 33.0f);
 }
 
 }  // namespace
