@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "multiblock/cell_walk.hpp"
 #include "multiblock/multiblock_data.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_tables.hpp"
@@ -30,9 +31,6 @@ struct FaceOffsets {
   void row(int32_t ix, bool xs);
 };
 inline FaceOffsets mb_offsets;
-
-// Slab iz is x-cyclic: the slab store KZXCY exists and its word for the slab is not 0.
-inline bool slab_x_cyclic(int32_t iz) { return KZXCY > 0 && F[int64_t{KZXCY} + iz] != 0.0f; }
 
 // The structured neighbour across face f of cell (ix, iy, iz) lies in the grid, or across the
 // seam of an x-cyclic slab (xs).
