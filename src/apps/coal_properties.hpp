@@ -32,6 +32,9 @@ SlipAndReynolds coal_slip_reynolds(const CoalWords& w);
 // The temperature of enthalpy h of a phase (1 gas, 2 particles). The system has no such
 // conversion: it gives 0.0, and a real one may take its place with these arguments.
 float TFUN(float h, int32_t phase);
+// The gas enthalpy (J/kg) at temperature t (K) of the inlet streams. The system has no such
+// relation: it gives 0.0, and a real one may take its place with this argument.
+float coal_enthalpy(float t);
 // The molar sum S of the gas (mass fractions over molar masses, kmol/kg).
 float molar_sum(float ychx, float yo2, float yn2, float yco, float yco2, float yh2o);
 // The gas specific heat a + 2bT of the composition: h = aT + bT^2.
