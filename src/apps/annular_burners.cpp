@@ -6,6 +6,7 @@
 
 #include "apps/annular_burners.hpp"
 #include "apps/application_support.hpp"
+#include "apps/coal_properties.hpp"
 #include "control/stop.hpp"
 #include "control/storage_requests.hpp"
 #include "models/patches/inlet_shapes.hpp"
@@ -166,7 +167,7 @@ void inflow_coefficients(const FurnaceWords& w) {
   const FurnaceSettings& s = w.settings;
   float* co = F + L0F(CO);
   if (INDVAR == stdvar::P1) {
-    const float* den1 = DEN1 > 0 && LSTORD(DEN1) ? F + L0F(DEN1) : nullptr;
+    const float* den1 = gas_density_slab();
     over_range([&](int64_t c) { co[c] = s.G71 * (den1 ? den1[c] : RHO1); });
     return;
   }

@@ -89,7 +89,7 @@ struct CoalNoxFields {
 
 CoalNoxFields fields(const CoalNoxWords& x) {
   const CoalNoxVariables& v = x.var;
-  return {F + L0F(TEMP1),    stored_slab(DEN1),  stored_slab(v.YO2), stored_slab(v.YN2),
+  return {F + L0F(TEMP1),    gas_density_slab(),  stored_slab(v.YO2), stored_slab(v.YN2),
           stored_slab(v.NO1), stored_slab(v.HCN1), mixture_weights(x)};
 }
 

@@ -48,10 +48,6 @@ bool is_any(int32_t v, std::initializer_list<int32_t> list) {
 // The gas density of the cells: the DEN1 field (a stored variable or the density store), or
 // RHO1 where there is none.
 float gas_density(const float* den1, int64_t c) { return den1 ? den1[c] : RHO1; }
-const float* density_slab() {
-  const int32_t l = L0F(DEN1);
-  return l > 0 ? F + l : nullptr;
-}
 // The slab before the current one of variable v, and of the density.
 int32_t previous_slab(int32_t v) { return L0F(LNEGL(v)); }
 const float* previous_density() {
@@ -106,7 +102,7 @@ void coefficient_section(CoalWords& w) {
   switch (ISC) {
     case 1:
       if (INDVAR == stdvar::P2) {
-        const float* den1 = density_slab();
+        const float* den1 = gas_density_slab();
         coefficient([&](int64_t c) { return RHO2 / (gas_density(den1, c) + TINY); });
       } else if (named("TURMODUL") && (INDVAR == stdvar::KE || INDVAR == stdvar::EP)) {
         turbulence_modulation(w);
@@ -264,7 +260,7 @@ void mass_flux_value() {
   const int32_t wv = gas ? stdvar::W1 : stdvar::W2, rv = gas ? stdvar::R1 : stdvar::R2;
   const float* w = F + (before ? previous_slab(wv) : L0F(wv));
   const float* r = F + (before ? previous_slab(rv) : L0F(rv));
-  const float* den1 = before ? previous_density() : density_slab();
+  const float* den1 = before ? previous_density() : gas_density_slab();
   const int64_t next = salida ? NY : 0;
   float* val = F + L0F(VAL);
   over_range([&](int64_t c) {

@@ -6,6 +6,7 @@
 
 #include "apps/annular_burners.hpp"
 #include "apps/application_support.hpp"
+#include "apps/coal_properties.hpp"
 #include "models/patches/patch_support.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
@@ -49,7 +50,7 @@ void check_tube_bank(const FurnaceSettings& s) {
 void wall_coefficients(const FurnaceWords& w) {
   const std::string_view name = CURPAT.view();
   float* co = F + L0F(CO);
-  const float* den1 = DEN1 > 0 && LSTORD(DEN1) ? F + L0F(DEN1) : nullptr;
+  const float* den1 = gas_density_slab();
   const auto rho = [&](int64_t c) { return den1 ? den1[c] : RHO1; };
   if (INDVAR == stdvar::U1 && name.starts_with("HWW")) {
     const float* u = F + L0F(stdvar::U1);
