@@ -170,4 +170,46 @@ BrxdatFile fan_duct_matching() {
 
 CaseFiles fan_duct_files() { return {{"fandata", "Fan types\nFAN-A\n2\n0.0 200.0\n1000.0 0.0\n"}}; }
 
+BrxdatFile furnace_tube_bank() {
+  constexpr int ny = kTubeBankCells;
+  BrxdatFile file;
+  BrxdatRun& run = steady_run(file, "Furnace gas through a tube bank", 1, ny, 1);
+  run.set("XULAST", 1.0).set("YVLAST", kTubeBankLength).set("ZWLAST", 1.0);
+  run.set("LSWEEP", 200).set("RHO1", 1.0).set("ENUL", 1.0e-5).set("CP1", 1000.0);
+  run.set("USEGRX", true).set("NAMTLX", "FURN");
+  run.set("NPHI", 15);
+  run.variable(1, "P1").set("ISLN", 6).set("LITER", 50).set("ENDIT", 1.0e-3).set("IPRN", 14);
+  run.variable(5, "V1").set("ISLN", 6).set("LITER", 10).set("DTFALS", 1.0).set("IPRN", 14)
+      .set("FIINIT", 5.0);
+  run.variable(9, "R1");
+  run.variable(14, "H1").set("ISLN", 6).set("LITER", 20).set("PRNDTL", 0.7).set("IPRN", 14)
+      .set("FIINIT", 1.0);
+  // References from the inflow per m2, 1E-5 of mass (5 kg/s), momentum (25 N) and enthalpy
+  // (5 W): the summed residuals stall at some 2E-6 N and 3E-6 W, single-precision round-off.
+  run.set("SELREF", false);
+  run.variable("P1").set("RESREF", 5.0e-5);
+  run.variable("V1").set("RESREF", 2.5e-4);
+  run.variable("H1").set("RESREF", 5.0e-5);
+  const float tlpx = run.get_real("TLPX"), fixflu = run.get_real("FIXFLU");
+  // The gas enters at 5 m/s with the enthalpy 1 and leaves at 0 Pa.
+  run.patch("INLET", "SOUTH", {});
+  run.coval("INLET", "R1", fixflu, 5.0f);
+  run.coval("INLET", "V1", 0.0f, 5.0f);
+  run.coval("INLET", "H1", 0.0f, 1.0f);
+  run.patch("OUTLET", "NORTH", {.iyf = ny, .iyl = ny});
+  run.coval("OUTLET", "R1", 1000.0f, 0.0f);
+  run.coval("OUTLET", "V1", 0.0f, 0.0f);
+  run.coval("OUTLET", "H1", 0.0f, 0.0f);
+  // The tubes lie along x in the cells before the last: the gas crosses them at its own speed
+  // and gives its heat to walls of enthalpy 0. The last cell is the exit, whose V1 is that of
+  // the outlet face (the rule reads the cell's own velocity, which the outlet leaves at 0).
+  run.patch("HTE", "VOLUME", {.iyl = ny - 1});
+  run.coval("HTE", "H1", tlpx, 0.0f);
+  run.named_data("FURN", "DTUBE", 'R', "0.05");
+  run.named_data("FURN", "MUWALL", 'R', "2.0E-5");
+  run.named_data("FURN", "PRWALL", 'R', "0.7");
+  run.named_data("FURN", "KWALL", 'R', "0.03");
+  return file;
+}
+
 }  // namespace braxo::testing_support

@@ -32,4 +32,13 @@ CaseFiles fan_duct_files();
 // Fan and duct meet at 400 m3/h and 120 Pa.
 BrxdatFile fan_duct_matching();
 
+// Furnace gas (density 1, CP1 1000) in plug flow at 5 m/s along y through a tube bank of the
+// furnace module (NAMTLX FURN) on 37 cells: tubes 0.05 m across along x in the first 36 (patch
+// HTE on H1, coefficient TLPX, the wall enthalpy 0), gas viscosity 2E-5, Prandtl number 0.7,
+// conductivity 0.03: Re 12500, Nu 66.30, the exchange coefficient 0.15913 W/K per m3. The
+// length makes the summed exchange 0.5 of the mass flow's heat capacity.
+inline constexpr int kTubeBankCells = 37;
+inline constexpr double kTubeBankLength = 16.14697;  // 37/36 x 2.5/0.1591286 m
+BrxdatFile furnace_tube_bank();
+
 }  // namespace braxo::testing_support

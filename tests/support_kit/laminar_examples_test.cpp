@@ -113,6 +113,8 @@ const ExampleCase kExamples[] = {
      0xb105706a41cfbc33ull, 0xcfda340ca57d4845ull, electrolytic_column_files},
     {"fan_duct", [] { return fan_duct_matching(); },
      0x9b37822185f47fc2ull, 0xdaaab8c89a418c3cull, fan_duct_files},
+    {"furnace_tube_bank", furnace_tube_bank,
+     0x1df828483aad4550ull, 0xfe85094a796b3c77ull},
     {"rsm_channel", [] { return rsm_channel(); },
      0x58302bbe0ad2ca4full, 0x724d3906f5d0f193ull},
     {"settling_column", [] { return settling_column(); },
