@@ -166,12 +166,15 @@ void start_of_slab(CoalWords& w) {
     coal_slab_choices(w);
     sr.reyn = v.REYN != 0 ? L0F(v.REYN) : w.RSP5;
   }
-  const float* t1 = F + L0F(TEMP1);
-  const float* t2 = F + L0F(TEMP2);
+  // The temperatures are read only by the rates that need them: a run that only devolatilises
+  // its coal needs no gas temperature.
+  const bool combustion = v.COM1 != 0 && v.COM2 != 0;
+  const float* t1 = v.QDOT != 0 || combustion || v.BOUT != 0 ? F + L0F(TEMP1) : nullptr;
+  const float* t2 = v.VRAT != 0 || v.QDOT != 0 || v.BOUT != 0 ? F + L0F(TEMP2) : nullptr;
   if (v.VRAT != 0) devolatilisation(w, t2);
   if (v.QDOT != 0) heat_transfer(w, F + sr.reyn, t1, t2);
   if (v.VAPO != 0) drying(w);
-  if (v.COM1 != 0 && v.COM2 != 0) homogeneous_combustion(w, t1);
+  if (combustion) homogeneous_combustion(w, t1);
   if (v.BOUT != 0) char_burnout(w, t1, t2);
 }
 

@@ -113,6 +113,8 @@ const ExampleCase kExamples[] = {
      0xb105706a41cfbc33ull, 0xcfda340ca57d4845ull, electrolytic_column_files},
     {"fan_duct", [] { return fan_duct_matching(); },
      0x9b37822185f47fc2ull, 0xdaaab8c89a418c3cull, fan_duct_files},
+    {"coal_devolatilisation", coal_devolatilisation,
+     0x9fcf6f96e9d0ef3cull, 0x412c1317569b7fccull},
     {"furnace_tube_bank", furnace_tube_bank,
      0x1df828483aad4550ull, 0xfe85094a796b3c77ull},
     {"rsm_channel", [] { return rsm_channel(); },
