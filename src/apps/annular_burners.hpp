@@ -4,7 +4,9 @@
 // jet inside two annuli, the primary carrying the coal) and two round over-fire-air ports,
 // turns them into per-cell area fractions once per run, and writes the burner patches' inflow
 // coefficients and values with their swirl; at the initial fields it sets the porosities and
-// the material index from a blockage shape in the y-z plane.
+// the material index from a blockage shape in the y-z plane. The burners' mass fluxes per unit
+// area go to the spare x-y stores KXYGR(5) to KXYGR(7) (KXYGR5..KXYGR7), the summed secondary
+// circles to KXYGR(10) (XYGR10).
 #pragma once
 
 #include <array>
@@ -22,7 +24,8 @@ inline constexpr int32_t FURNACE_BURNERS = 6;
 struct FurnaceSettings {
   Logical ANNINL;
   int32_t JBCOPT = 0;
-  std::array<float, FURNACE_BURNERS> XCB{}, YCB{};  // burner centres
+  // The burner centres, items XCB1..XCB6 and YCB1..YCB6.
+  std::array<float, FURNACE_BURNERS> XCB{}, YCB{};
   float DIAT = 0.0f, DIAP = 0.0f, DIAS = 0.0f;
   float GTHETA = 0.0f, POINTY = 0.0f, POINTZ = 0.0f;
   float FGIN1 = 0.0f, FGIN2 = 0.0f, FGIN3 = 0.0f, FCOAL = 0.0f;

@@ -521,14 +521,7 @@ class CoalPatches : public Coal {
   }
   // The store the rule writes after a call at (section, patch, variable), cell i.
   static float written(int32_t section, const char* patch, int32_t v, int i) {
-    fill(kVal, [](int) { return -99.0f; });
-    fill(kCo, [](int) { return -88.0f; });
-    current_patch(patch);
-    IGR = 13;
-    ISC = section;
-    INDVAR = v;
-    C5GR();
-    return section <= 11 ? co(i) : val(i);
+    return group13(C5GR, section, patch, v, i);
   }
 };
 

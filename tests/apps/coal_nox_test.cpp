@@ -49,14 +49,7 @@ class CoalNox : public testing_support::PatchSlab {
   }
   static double weight(int i) { return 1.0 / (oxid(i) / 32.0 + c3(i) / 28.0); }
   static float written(int32_t section, const char* patch, int32_t v, int i) {
-    fill(kVal, [](int) { return -99.0f; });
-    fill(kCo, [](int) { return -88.0f; });
-    current_patch(patch);
-    IGR = 13;
-    ISC = section;
-    INDVAR = v;
-    NOXGR();
-    return section == 1 ? co(i) : val(i);
+    return group13(NOXGR, section, patch, v, i);
   }
 };
 

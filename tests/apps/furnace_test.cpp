@@ -46,14 +46,7 @@ class Furnace : public testing_support::PatchSlab {
     PatchSlab::TearDown();
   }
   static float written(int32_t section, const char* patch, int32_t v, int i) {
-    fill(kVal, [](int) { return -99.0f; });
-    fill(kCo, [](int) { return -88.0f; });
-    current_patch(patch);
-    IGR = 13;
-    ISC = section;
-    INDVAR = v;
-    FURNGR();
-    return section == 1 ? co(i) : val(i);
+    return group13(FURNGR, section, patch, v, i);
   }
 };
 
