@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "multiblock/cell_walk.hpp"
 #include "multiblock/multiblock_data.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_tables.hpp"
@@ -31,8 +32,8 @@ struct FaceOffsets {
 };
 inline FaceOffsets mb_offsets;
 
-// Slab iz is x-cyclic: the slab store KZXCY exists and its word for the slab is not 0.
-inline bool slab_x_cyclic(int32_t iz) { return KZXCY > 0 && F[int64_t{KZXCY} + iz] != 0.0f; }
+// Slab iz is x-cyclic (slab_x_cyclic, of the cell walk): the slab store KZXCY exists and its
+// word for the slab is not 0.
 
 // The structured neighbour across face f of cell (ix, iy, iz) lies in the grid, or across the
 // seam of an x-cyclic slab (xs).
