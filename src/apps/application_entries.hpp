@@ -2,6 +2,7 @@
 // built yet are stand-ins: each records its call and stops a real run with "not built yet".
 #pragma once
 
+#include "apps/annular_burners.hpp"
 #include "apps/application_dispatch.hpp"
 #include "apps/coal_combustion.hpp"
 #include "apps/electrolytic_cell.hpp"
@@ -11,7 +12,6 @@
 
 namespace braxo {
 
-inline void FURNGR() { MODEL_NOT_BUILT("FURNGR"); }
 inline void NOFUGR() { MODEL_NOT_BUILT("NOFUGR"); }
 // The condenser module of MUNDAX.
 inline void CONDGR() { MODEL_NOT_BUILT("CONDGR"); }
