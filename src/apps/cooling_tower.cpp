@@ -172,10 +172,12 @@ struct ZoneCells {
 ZoneCells zone_cells() {
   const TowerVariables& v = tower.var;
   const bool solving_velocity = INDVAR == stdvar::U1 || INDVAR == stdvar::V1 || INDVAR == stdvar::W1;
+  // A coefficient call hands over the coefficient store only, a value call the value store.
+  const bool coefficient = ISC <= 11;
   return {F + L0F(v.WFLR),  F + L0F(v.AIRF), F + L0F(v.C1),   F + L0F(v.GCST),
           F + L0F(DEN1),    solving_velocity ? F + L0F(INDVAR) : nullptr,
-          F + L0F(v.BETA),  F + L0F(v.HTCF), F + L0F(v.MTCF), F + L0F(CO),
-          F + L0F(VAL)};
+          F + L0F(v.BETA),  F + L0F(v.HTCF), F + L0F(v.MTCF),
+          coefficient ? F + L0F(CO) : nullptr, coefficient ? nullptr : F + L0F(VAL)};
 }
 
 // CO = 0.5 |u| (lda r + n) rho / height, the drag of a zone.
