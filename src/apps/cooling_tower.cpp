@@ -39,8 +39,6 @@ std::vector<float> area_buffer;  // the z-face areas of one slab of a body-fitte
 
 constexpr float STILL_VISCOSITY = 1.0E-5f;
 
-float limit_water(float t) { return std::min(std::max(t, RG[3]), RG[18]); }  // TAMB..TINI
-
 // ---- Group 1 -------------------------------------------------------------------------------------
 
 std::string setting(std::string_view name, int32_t value) {
@@ -301,6 +299,8 @@ void group13() {
 }  // namespace
 
 CoolingTowerWords& cooling_tower_words() { return tower; }
+
+float limit_water(float t) { return std::min(std::max(t, RG[3]), RG[18]); }
 
 float zone_transfer(float lda, float wflr, float r, float n) {
   const float base = std::fabs(lda * wflr * r);

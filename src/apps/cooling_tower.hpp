@@ -50,6 +50,9 @@ inline constexpr float STILL_AIR_FLUX = 0.01f;  // kg/(m2 s)
 // zero base), where a negative exponent would make it infinite.
 float zone_transfer(float lda, float wflr, float r, float n);
 
+// A water or air temperature limited to TAMB..TINI (RG(3)..RG(18)).
+float limit_water(float t);
+
 // The horizontal (z-face) areas of the cells of slab iz, a[c] for c = 1..NX*NY; valid until the
 // next call.
 const float* tower_slab_areas(int32_t iz);

@@ -23,8 +23,6 @@ namespace {
 using namespace moist_air;
 using patch_models::cell;
 
-float limit_water(float t) { return std::min(std::max(t, RG[3]), RG[18]); }  // TAMB..TINI
-
 // visit(c) for every cell of the water zone's rows of a slab.
 template <class Visit>
 void zone_rows(Visit&& visit) {
