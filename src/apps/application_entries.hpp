@@ -5,6 +5,7 @@
 #include "apps/annular_burners.hpp"
 #include "apps/application_dispatch.hpp"
 #include "apps/coal_combustion.hpp"
+#include "apps/cooling_tower.hpp"
 #include "apps/electrolytic_cell.hpp"
 #include "apps/electronics_cooling.hpp"
 #include "apps/ventilation.hpp"
@@ -12,7 +13,6 @@
 
 namespace braxo {
 
-inline void NOFUGR() { MODEL_NOT_BUILT("NOFUGR"); }
 // The condenser module of MUNDAX.
 inline void CONDGR() { MODEL_NOT_BUILT("CONDGR"); }
 // The wind-stress routine of KIRNOD.
