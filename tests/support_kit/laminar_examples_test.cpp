@@ -109,6 +109,8 @@ const ExampleCase kExamples[] = {
      0x14ee5f68ed48dd9aull, 0x36ef6b1f6fa5d16full, [] { return bfc_cavity_files(); }},
     {"bfc_annulus", [] { return bfc_annulus(); },
      0xa0620b5b20741b1full, 0x86eccee5f4674d8full, [] { return bfc_annulus_files(); }},
+    {"bfc_couette", [] { return bfc_couette(); },
+     0x888f2bb727cdc4fdull, 0xb2e29a58b647e56bull, [] { return bfc_couette_files(); }},
     {"electrolytic_column", [] { return electrolytic_column(); },
      0xb105706a41cfbc33ull, 0xcfda340ca57d4845ull, electrolytic_column_files},
     {"fan_duct", [] { return fan_duct_matching(); },
