@@ -49,8 +49,9 @@ void sccdif_slots() {
       GETCVN(name, k, coef, val);
       if (!ISTLPX(val)) continue;
       if (k > CCV_MAX_SLOT_VARIABLE) {
-        gbfs_stop({"CCVGR: patch " + std::string(name) + " gives a cross-diffusion value",
-                   "for variable " + std::to_string(k) + " (" + std::string(NAME[k].view()) +
+        gbfs_stop({"CCVGR: patch " + std::string(NAMPAT[ip].trimmed()) +
+                       " gives a cross-diffusion value",
+                   "for variable " + std::to_string(k) + " (" + std::string(NAME[k].trimmed()) +
                        "); in three dimensions only variables",
                    "1 to 50 can carry it."});
       }
