@@ -111,6 +111,8 @@ const ExampleCase kExamples[] = {
      0x49f84b0c845875a4ull, 0xa67883f30525327bull, [] { return bfc_annulus_files(); }},
     {"bfc_channel", [] { return bfc_channel(); },
      0x88d46f62d82c3effull, 0x17ac762b1fdbf8f6ull, [] { return bfc_channel_files(); }},
+    {"bfc_couette", [] { return bfc_couette(); },
+     0x888f2bb727cdc4fdull, 0xb2e29a58b647e56bull, [] { return bfc_couette_files(); }},
     {"gbfs_lid_cavity", [] { return gbfs_cavity(); },
      0xe46f2943c7de4b9cull, 0x4aa6193f8f57f82full, [] { return bfc_cavity_files(64, 0.0); }},
     {"electrolytic_column", [] { return electrolytic_column(); },
