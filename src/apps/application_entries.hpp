@@ -4,6 +4,7 @@
 
 #include "apps/application_dispatch.hpp"
 #include "apps/coal_combustion.hpp"
+#include "apps/condenser.hpp"
 #include "apps/electrolytic_cell.hpp"
 #include "apps/electronics_cooling.hpp"
 #include "apps/ventilation.hpp"
@@ -13,8 +14,6 @@ namespace braxo {
 
 inline void FURNGR() { MODEL_NOT_BUILT("FURNGR"); }
 inline void NOFUGR() { MODEL_NOT_BUILT("NOFUGR"); }
-// The condenser module of MUNDAX.
-inline void CONDGR() { MODEL_NOT_BUILT("CONDGR"); }
 // The wind-stress routine of KIRNOD.
 inline void GXKIRN() { MODEL_NOT_BUILT("GXKIRN"); }
 // The atmospheric-inlet and fire-source routine of XUMI, NORVELIT and BELQUA.
