@@ -175,6 +175,7 @@ void check_bundle(const Text8& name, const BundleData& b, bool first) {
   positive("DIAM", b.DIAM);
   positive("THICK", b.THICK);
   positive("TUBEL", b.TUBEL);
+  positive("AKWAL", b.AKWAL);
   if (!(2.0f * b.THICK < b.DIAM))
     setting_stop("THICK of the tube bundle " + object + " leaves no bore in a tube of DIAM " +
                      CVTX13(b.DIAM),

@@ -168,8 +168,9 @@ void throughflow_fraction(const CondenserWords& w) {
   using namespace stdvar;
   const CondenserStores& s = w.store;
   const float* rho = F + L0F(DEN1);
-  const float* rho_low = IZSTEP > 1 ? F + L0F(LNEGL(DEN1)) : nullptr;
-  const float* rho_high = IZSTEP < NZ ? F + L0F(LNEGH(DEN1)) : nullptr;
+  // The densities of the slabs below and above, as the slab step leaves them.
+  const float* rho_low = IZSTEP > 1 ? F + (KRHO1L > 0 ? KRHO1L : L0F(DEN1)) : nullptr;
+  const float* rho_high = IZSTEP < NZ ? F + (KRHO1H > 0 ? KRHO1H : L0F(DEN1)) : nullptr;
   const float* u = field(U1);
   const float* v = field(V1);
   const float* wz = NZ > 1 ? field(W1) : nullptr;

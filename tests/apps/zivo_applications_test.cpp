@@ -163,7 +163,7 @@ TEST_F(Zivo, ModuleEnteredPerCallPoint) {
       {"ZEPLAN", 19, 7, {"coal_sweep_end"}, false},  {"DRUVEK", 13, 12, {}, true},
       {"DRUVEK", 19, 3, {}, false},        {"WOQA", 1, 1, {}, true},
       {"WOQA", 9, 1, {}, false},           {"PAVLEN", 13, 12, {}, false},
-      {"VUMAR", 19, 3, {"GXVUMA"}, false}, {"MUNDAX", 13, 12, {"CONDGR"}, false},
+      {"VUMAR", 19, 3, {"GXVUMA"}, false}, {"MUNDAX", 13, 12, {}, false},
       {"BELQUA", 13, 12, {"GXXUMI"}, false}, {"NORVELIT", 1, 3, {"GXXUMI"}, false},
       {"KIRNOD", 19, 1, {"GXKIRN"}, false}, {"TOVRIN", 13, 12, {}, false},
       {"NOTHING", 13, 12, {}, false},
