@@ -8,17 +8,12 @@
 #include "apps/electrolytic_cell.hpp"
 #include "apps/electronics_cooling.hpp"
 #include "apps/ventilation.hpp"
+#include "apps/zivo_routines.hpp"
 #include "control/not_built.hpp"
 
 namespace braxo {
 
 inline void FURNGR() { MODEL_NOT_BUILT("FURNGR"); }
 inline void NOFUGR() { MODEL_NOT_BUILT("NOFUGR"); }
-// The wind-stress routine of KIRNOD.
-inline void GXKIRN() { MODEL_NOT_BUILT("GXKIRN"); }
-// The atmospheric-inlet and fire-source routine of XUMI, NORVELIT and BELQUA.
-inline void GXXUMI() { MODEL_NOT_BUILT("GXXUMI"); }
-// The file-stamp routine of VUMAR and PRELK.
-inline void GXVUMA() { MODEL_NOT_BUILT("GXVUMA"); }
 
 }  // namespace braxo
