@@ -265,6 +265,73 @@ TEST_F(Condenser, CoolantMarchKeepsTheEnergyBalance) {
   EXPECT_NEAR(expected - 20.0, 3 * 1.0E-3 * 2.406E6 / (0.5 * 4180.0), 0.01);
 }
 
+// The module's sweeps over a 1-D bank (the tubes of column 2 along the three slabs): once the
+// relaxations settle, every tube cell obeys the NTU balance of a condensing coolant,
+// T_s - T_out = (T_s - T_in) exp(-U a_w VOL TFAC / (MDT c_p)), with T_in the slab before's
+// coolant; the coolant takes up what condenses, MDT c_p dT = h_fg |CONL|; and the sweep's heat
+// sum is the coolant's rise over the bank.
+TEST_F(Condenser, SweepsSettleOnTheNtuBalance) {
+  WorkingDirectory dir;
+  CondenserWords& w = bundle_words();
+  CondenserSettings& c = w.settings;
+  c.GRL = 0.0f;
+  c.GRLXC = 0.5f;
+  c.INUONE = c.MDFONE = c.TPMONE = true;
+  w.m1 = 0.1f;
+  w.a_mod = 3.0f;
+  w.steam_in = 0.003f;
+  float tin = c.GTCIN;
+  w.u_c = coolant_conductance(tin, w.tube, c.GWAVEL);
+  FSWEEP = 1;
+  LSWEEP = 200;
+  for (int iz = 1; iz <= kNz; ++iz) {
+    lay_out_slab(iz);
+    fill(L0F(1), [](int) { return 7384.9f; });
+    fill(L0F(kC1), [](int) { return 0.001f; });
+    fill(L0F(kCool), [](int) { return 20.0f; });
+    fill(L0F(kLmtd), [](int) { return 10.0f; });
+  }
+  for (ISWEEP = 1; ISWEEP <= LSWEEP; ++ISWEEP) {
+    IGR = 19;
+    ISC = 2;
+    CONDGR();
+    for (int iz = 1; iz <= kNz; ++iz) {
+      lay_out_slab(iz);
+      for (int section : {4, 6}) {
+        ISC = section;
+        CONDGR();
+      }
+    }
+    ISC = 7;
+    CONDGR();
+  }
+  const float aw = F[w.store.AWET + 1], vol = kDx * kDy * kDz;
+  const float m = F[w.store.MDT + 5];
+  EXPECT_NEAR(m, 5.0 * 0.1, 1.0E-6) << "F TNO m1";
+  double duty = 0.0;
+  for (int i = 4; i <= 6; ++i) {
+    double before = 20.0;
+    for (int iz = 1; iz <= kNz; ++iz) {
+      lay_out_slab(iz);
+      const double ts = at_cell(kTemv, i), out = at_cell(kCool, i);
+      float t_out = static_cast<float>(out);
+      const double cp = water_specific_heat(t_out);
+      const double ntu = at_cell(kAlov, i) * aw * vol / (m * cp);
+      EXPECT_NEAR(ts - out, (ts - before) * std::exp(-ntu), 5.0E-3 * (ts - out))
+          << "cell " << i << " slab " << iz;
+      float t_s = static_cast<float>(ts);
+      const double condensed = latent_heat(t_s) * std::abs(at_cell(kCond, i) * aw * vol);
+      EXPECT_NEAR(m * cp * (out - before), condensed, 5.0E-3 * condensed) << i << " " << iz;
+      before = out;
+    }
+    float t_end = static_cast<float>(before);
+    duty += m * water_specific_heat(t_end) * (before - 20.0);
+  }
+  EXPECT_NEAR(w.sums.heat, duty, 0.01 * duty);
+  EXPECT_NEAR(w.mean_rise, duty / (4180.0 * 1.5), 0.01 * w.mean_rise) << "over the three tubes' flow";
+  EXPECT_LT(w.heat_balance, 0.5f) << "the heat transferred equals the heat condensed";
+}
+
 TEST_F(Condenser, CondensationSignAndZeroAtSaturation) {
   CondenserWords& w = bundle_words();
   ISWEEP = 1;
