@@ -5,6 +5,7 @@
 #include "apps/application_dispatch.hpp"
 #include "apps/coal_combustion.hpp"
 #include "apps/condenser.hpp"
+#include "apps/cooling_tower.hpp"
 #include "apps/electrolytic_cell.hpp"
 #include "apps/electronics_cooling.hpp"
 #include "apps/ventilation.hpp"
@@ -14,6 +15,5 @@
 namespace braxo {
 
 inline void FURNGR() { MODEL_NOT_BUILT("FURNGR"); }
-inline void NOFUGR() { MODEL_NOT_BUILT("NOFUGR"); }
 
 }  // namespace braxo
