@@ -59,6 +59,39 @@ CaseFiles bfc_cavity_files(int n, double degrees) {
            })}};
 }
 
+BrxdatFile gbfs_cavity(int n, double degrees) {
+  BrxdatFile file = lid_cavity(n);
+  BrxdatRun& run = file.run(1);
+  run.title("Lid cavity, Re 100, collocated grid");
+  // IOPTN negative keeps the body-fitted switch; the collocated method is special setting 64.
+  run.set("IOPTN", -6).set("BFC", true).set_word("LSG", 64, true);
+  // The Cartesian components are the solved velocities, U1 and V1 only carry the face
+  // velocities the method corrects; UCRT and VCRT hold the cell-centre Cartesian velocities.
+  run.set("NPHI", 19);
+  run.variable(16, "UCRT").set("ISLN", 2).set("IPRN", 14);
+  run.variable(17, "VCRT").set("ISLN", 2).set("IPRN", 14);
+  for (int v : {18, 19}) {
+    run.variable(v, v == 18 ? "UC1" : "VC1").set("ISLN", 6).set("LITER", 10).set("PRNDTL", 1.0)
+        .set("IPRN", 14).set("ITERMS", 3 * 5 * 7 * 11);  // convection, diffusion, transient; phase 1
+  }
+  // The lid moves along its own line, turned with the grid.
+  const double t = degrees * kPi / 180.0;
+  run.coval("LID", "UC1", 1.0f, static_cast<float>(std::cos(t)));
+  run.coval("LID", "VC1", 1.0f, static_cast<float>(std::sin(t)));
+  for (const char* wall : {"BOTTOM", "LEFT", "RIGHT"})
+    for (const char* v : {"UC1", "VC1"}) run.coval(wall, v, 1.0f, 0.0f);
+  return file;
+}
+
+CaseFiles wavy_cavity_files(int n, double amplitude) {
+  return {{"xyz", grid_file(n, n, 1, [=](int i, int j, int k) {
+             const double x = double(i - 1) / n, y = double(j - 1) / n;
+             return std::array<double, 3>{
+                 x + amplitude * std::sin(kPi * x) * std::sin(2.0 * kPi * y),
+                 y + amplitude * std::sin(2.0 * kPi * x) * std::sin(kPi * y), double(k - 1)};
+           })}};
+}
+
 BrxdatFile bfc_annulus(int nx, int ny) {
   BrxdatFile file;
   BrxdatRun& run = steady_run(file, "Annulus: conduction and Couette flow", nx, ny, 1);

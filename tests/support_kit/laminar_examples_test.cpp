@@ -109,6 +109,8 @@ const ExampleCase kExamples[] = {
      0x14ee5f68ed48dd9aull, 0x36ef6b1f6fa5d16full, [] { return bfc_cavity_files(); }},
     {"bfc_annulus", [] { return bfc_annulus(); },
      0xa0620b5b20741b1full, 0x86eccee5f4674d8full, [] { return bfc_annulus_files(); }},
+    {"gbfs_lid_cavity", [] { return gbfs_cavity(); },
+     0xe46f2943c7de4b9cull, 0x4aa6193f8f57f82full, [] { return bfc_cavity_files(64, 0.0); }},
     {"electrolytic_column", [] { return electrolytic_column(); },
      0xb105706a41cfbc33ull, 0xcfda340ca57d4845ull, electrolytic_column_files},
     {"fan_duct", [] { return fan_duct_matching(); },
