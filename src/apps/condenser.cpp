@@ -48,7 +48,9 @@ std::string trimmed(std::string_view s) { return std::string(s.substr(0, s.find_
 std::string object_set(const Text8& name, std::size_t length) {
   return "^" + trimmed(name.view().substr(0, length));
 }
-bool tube_type(int32_t ip) { return LPBIT1(ip) && COBJTP(ip).view().starts_with("TUBE"); }
+// The object type of a patch, be it an object's own patch or one that belongs to an object
+// (its type under the attribute !name).
+bool tube_type(int32_t ip) { return COBJTP(ip).view().starts_with("TUBE"); }
 
 int32_t stored(std::string_view name) {
   const int32_t n = IVARNM(name);
@@ -357,7 +359,7 @@ void group_13(CondenserWords& w) {
   } else if (ISC == 13 && l == "TBP" && INDVAR != 0 && INDVAR == IVARNM("C1") &&
              tube_type(IREG)) {
     gas_source(w);
-  } else if (ISC == 14 && l == "INL" && LPBIT1(IREG) && COBJTP(IREG) == "INLET") {
+  } else if (ISC == 14 && l == "INL" && COBJTP(IREG) == "INLET") {
     inlet_velocity();
   }
 }
