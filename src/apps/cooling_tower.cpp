@@ -371,10 +371,8 @@ void water_distribution(const CoolingTowerWords& w) {
   }
 }
 
-void start_of_slab(CoolingTowerWords& w) {
+void start_of_slab(const CoolingTowerWords& w) {
   if (ISWEEP == 1 && FIINIT[stdvar::P1] != READFI) first_sweep_fields(w);
-  if (ISWEEP <= 2 && IZSTEP == 1 && NZ > 1)
-    w.stride = slab_of(w.var.TWTR, 2) - slab_of(w.var.TWTR, 1);
   if (!in_zone_slab()) return;
   transfer_fields(w);
   if (ISWEEP == 1) water_distribution(w);

@@ -48,7 +48,6 @@ struct CoolingTowerWords {
   AmbientState ambient;
   TowerVariables var;
   TowerTotals totals;
-  int32_t stride = 0;  // F words from one slab of TWTR to the next
 };
 inline CoolingTowerWords cooling_tower_words;
 

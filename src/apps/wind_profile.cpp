@@ -61,24 +61,24 @@ void resolved_velocity(WindProfileWords& w) {
   BFCVFX(base + 1, base + 2, base + 3, w.u, w.v, w.w, IZSTEP, VAL, -w.DUMM);
 }
 
-// The corners (ix, iy, iz) of the face of the cell on the side a patch type names, in the order
-// that makes the area vector point along the grid direction.
+// The corners of the face of cell (ix, iy, iz) on the side a patch type names, in the order that
+// makes the face's normal point against the grid direction: with the sign of the side, the value
+// is then the mass flux into the domain (a wind along the grid direction enters by the low side
+// and leaves by the high side).
 void face_corners(int32_t type, int32_t ix, int32_t iy, int32_t iz, float p[4][3]) {
-  int32_t c[4][3];
-  if (type == EAST || type == WEST) {
-    const int32_t x = type == EAST ? ix + 1 : ix;
-    const int32_t k[4][3] = {{x, iy, iz}, {x, iy + 1, iz}, {x, iy + 1, iz + 1}, {x, iy, iz + 1}};
-    std::copy(&k[0][0], &k[0][0] + 12, &c[0][0]);
-  } else if (type == NORTH || type == SOUTH) {
-    const int32_t y = type == NORTH ? iy + 1 : iy;
-    const int32_t k[4][3] = {{ix, y, iz}, {ix, y, iz + 1}, {ix + 1, y, iz + 1}, {ix + 1, y, iz}};
-    std::copy(&k[0][0], &k[0][0] + 12, &c[0][0]);
-  } else {
-    const int32_t z = type == HIGH ? iz + 1 : iz;
-    const int32_t k[4][3] = {{ix, iy, z}, {ix + 1, iy, z}, {ix + 1, iy + 1, z}, {ix, iy + 1, z}};
-    std::copy(&k[0][0], &k[0][0] + 12, &c[0][0]);
+  constexpr int32_t across[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+  for (int k = 0; k < 4; ++k) {
+    const int32_t a = across[k][0], b = across[k][1];
+    int32_t x = ix, y = iy, z = iz;
+    if (type == EAST || type == WEST) {
+      x += type == EAST ? 1 : 0, y += a, z += b;
+    } else if (type == NORTH || type == SOUTH) {
+      y += type == NORTH ? 1 : 0, z += a, x += b;
+    } else {
+      z += type == HIGH ? 1 : 0, x += a, y += b;
+    }
+    CORXYZ(x, y, z, p[k][0], p[k][1], p[k][2]);
   }
-  for (int k = 0; k < 4; ++k) CORXYZ(c[k][0], c[k][1], c[k][2], p[k][0], p[k][1], p[k][2]);
 }
 
 int32_t patch_type() { return static_cast<int32_t>(std::lround(std::abs(PATWD2(IREG)))); }

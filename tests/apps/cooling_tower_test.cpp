@@ -11,6 +11,8 @@
 
 #include "apps/cooling_tower.hpp"
 #include "apps/wind_profile.hpp"
+#include "bfc/geometry_access.hpp"
+#include "bfc/geometry_storage.hpp"
 #include "models/patches/patch_slab.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
@@ -259,6 +261,45 @@ TEST_F(Tower, ProfileMassFluxOnlyThroughFaces) {
   EXPECT_NE(at_start, stop_lines_.end());
   EXPECT_NEAR(RG[36], 375.5, 0.05);
   EXPECT_NEAR(RG[40], 1247.6, 0.1);
+}
+
+// On a grid of 0.1 x 0.05 x 1 m boxes (corners in F): the first sweep's mass flux through a
+// boundary face is BFCA times the Cartesian velocity across it, positive into the domain (an
+// x wind enters by WEST, leaves by EAST), and the wind of the slab's height as V1's resolute.
+TEST_F(Tower, ProfileMassFluxThroughBoundaryFaces) {
+  const int32_t corners = (kNx + 1) * (kNy + 1) * (kNz + 1);
+  L0B[XCORNR] = 13100;
+  L0B[YCORNR] = 13100 + corners;
+  L0B[ZCORNR] = 13100 + 2 * corners;
+  for (int iz = 1; iz <= kNz + 1; ++iz)
+    for (int iy = 1; iy <= kNy + 1; ++iy)
+      for (int ix = 1; ix <= kNx + 1; ++ix) {
+        SETCRN(XCORNR, ix, iy, iz, 0.1f * (ix - 1));
+        SETCRN(YCORNR, ix, iy, iz, 0.05f * (iy - 1));
+        SETCRN(ZCORNR, ix, iy, iz, 1.0f * (iz - 1));
+      }
+  lay_out_slab(1);
+  NPHI = 40;
+  NAME[35] = "UCRT";
+  lay_out({{1, "P1", store(1), true}, {35, "UCRT", store(34), false}});
+  RG[5] = 10.0f;
+  BFCA = 1.2f;
+  IGR = 13;
+  ISC = 13;
+  INDVAR = stdvar::P1;
+  ISWEEP = FSWEEP = 1;
+  int32_t nx = kNx, ny = kNy, nz = kNz;
+  for (auto [type, sign] : {std::pair{3, 1.0f}, {2, -1.0f}}) {  // WEST, EAST
+    const int32_t ip = current_patch(type == 3 ? "BFT1" : "BFT2", type);
+    coval(ip, 35, 0.0f, 3.0f);  // UCRT 3 m/s
+    wind_profile_words.ucrt = 35;
+    fill(kVal, [](int) { return -99.0f; });
+    PROFIL(nx, ny, nz);
+    for (int i = 1; i <= kNxny; ++i) EXPECT_NEAR(val(i), sign * 1.2f * 3.0f, 1.0E-5) << type;
+  }
+  // The slab's height, the centre of its top row, is 0.5 m: V1's resolute is the layer's wind
+  // there, blowing towards -y.
+  EXPECT_NEAR(-wind_profile_words.v, layer_wind(surface_layer(10.0f), 0.5f), 1.0E-5);
 }
 
 TEST_F(Tower, ProfileRenamesItsBoundaryPatches) {
