@@ -171,6 +171,52 @@ TEST_F(Tower, WaterMarchByHand) {
   EXPECT_EQ(at(kTwtr, 2, cell(1, 1)), 20.0f);
 }
 
+// The totals against the test's own sums over the zone (U1 solved: the factor 2): the outlet at
+// slab 1, the air side at the top slab of the zone.
+TEST_F(Tower, PerformanceTotalsAreTheZoneSums) {
+  IGR = 19;
+  ISC = 6;
+  ISWEEP = 2;
+  FIINIT[1] = READFI;
+  double area = 0, heat = 0, water = 0, air = 0, warm = 0, vapour = 0, dry = 0;
+  for (int iz = 1; iz <= 2; ++iz) {
+    lay_out_slab(iz);
+    fill(M0F[kTwtr], [](int i) { return 25.0f + 0.5f * i; });
+    fill(M0F[kWflr], [](int i) { return 1.5f + 0.01f * i; });
+    fill(M0F[stdvar::W1], [](int i) { return 0.8f + 0.02f * i; });
+    fill(M0F[kC1], [](int i) { return 0.01f + 0.001f * i; });
+    fill(M0F[14], [](int i) { return 1000.0f * i; });
+    for (int ix = 1; ix <= kNx; ++ix) {
+      for (int iy = 1; iy <= 2; ++iy) {
+        const int i = cell(ix, iy);
+        if (iz == 1) {
+          area += 0.5;
+          heat += 0.5 * (25.0 + 0.5 * i);
+          water += 0.5 * (1.5 + 0.01 * i);
+        } else {
+          const double m = density(i) * (0.8 + 0.02 * i) * 0.5;
+          air += m;
+          warm += m * 1000.0 * i;
+          vapour += m * (0.01 + 0.001 * i);
+          dry += m * (1.0 - (0.01 + 0.001 * i));
+        }
+      }
+    }
+    NOFUGR();
+  }
+  const TowerTotals& t = cooling_tower_words.totals;
+  const AmbientState& a = cooling_tower_words.ambient;
+  EXPECT_NEAR(t.area, 2.0 * area, 1.0E-5);
+  EXPECT_NEAR(t.toutlet, heat / area, 1.0E-4);
+  EXPECT_NEAR(t.water_out, 2.0 * water, 1.0E-5);
+  EXPECT_NEAR(t.airmsflx, 2.0 * air, 1.0E-4);
+  EXPECT_NEAR(t.airwrmup, 2.0 * warm, 1.0);
+  EXPECT_NEAR(t.dryairmf, 2.0 * dry, 1.0E-4);
+  EXPECT_NEAR(t.conloss, 2.0 * vapour - a.camb * 2.0 * air, 1.0E-5);
+  EXPECT_NEAR(t.watcool, 2.0 * 4179.0 * 2.0 * area * (40.0 - heat / area), 1.0);
+  EXPECT_NEAR(t.watevapr, 100.0 * t.conloss / t.water_out, 1.0E-4);
+}
+
 TEST_F(Tower, RadialWaterDistributions) {
   lay_out_slab(1);
   IG[2] = 3;
