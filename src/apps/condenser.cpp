@@ -487,6 +487,15 @@ void largest_imbalance(CondenserWords& w) {
                           w.imbalance_cell == 0 ? 0 : (i - 1) % NY + 1, w.imbalance_slab});
 }
 
+// The flow of variable n through a patch, the fourth word of its COVAL; a patch without one
+// carries none (the table's marker of a missing entry is no flow).
+constexpr float MISSING_COVAL = -999.0f;
+float patch_flow(const Text8& name, int32_t n) {
+  float w4 = 0.0f;
+  GETCVX(name.view(), n, w4);
+  return w4 == MISSING_COVAL ? 0.0f : w4;
+}
+
 void last_but_one_sweep(const CondenserWords& w) {
   const CondenserVariables& v = w.var;
   if (v.RESV != 0) {
@@ -497,11 +506,7 @@ void last_but_one_sweep(const CondenserWords& w) {
   // The condensation patches that exist, at most one per bundle.
   const std::size_t n = std::min(w.tbc.size(), w.tbi.size());
   float sum = 0.0f;
-  for (std::size_t k = 0; k < n; ++k) {
-    float w4 = 0.0f;
-    GETCVX(w.tbc[k].view(), stdvar::P1, w4);
-    sum += w4;
-  }
+  for (std::size_t k = 0; k < n; ++k) sum += patch_flow(w.tbc[k], stdvar::P1);
   recio::write_list(RESULT_UNIT, {" GETSOR: mass condensation rate =", sum, " kg/s"});
   if (v.TUBN != 0) std::copy_n(F + w.store.TNO + 1, NX * NY, F + L0F(v.TUBN) + 1);
 }
@@ -527,13 +532,8 @@ float ratio(float a, float b) { return b != 0.0f ? a / b : 0.0f; }
 void patch_flows(const std::vector<Text8>& names, int32_t c1, float& steam, float& gas) {
   steam = gas = 0.0f;
   for (const Text8& name : names) {
-    float w4 = 0.0f;
-    GETCVX(name.view(), stdvar::P1, w4);
-    steam += w4;
-    if (c1 == 0) continue;
-    w4 = 0.0f;
-    GETCVX(name.view(), c1, w4);
-    gas += w4;
+    steam += patch_flow(name, stdvar::P1);
+    if (c1 != 0) gas += patch_flow(name, c1);
   }
 }
 

@@ -524,6 +524,27 @@ TEST_F(Condenser, StopJobTriggerSetsAndClearsTheSweepFlag) {
   EXPECT_TRUE(std::filesystem::exists("STOPJOB"));
 }
 
+// Before the last sweep: the condensation of the TBC patches on the result unit, at most one per
+// bundle (two here: TBC3 is left out), a patch without a mass-flow entry counting none.
+TEST_F(Condenser, LastSweepButOneSumsTheCondensationPatchesThatExist) {
+  CondenserWords& w = bundle_words();
+  w.tbi.push_back(Text8("TBI2"));
+  const int32_t ip = current_patch("TBC1");
+  coval(ip, 9, 0.0f, 0.0f);  // the mass flow of P1 is kept under R1's entry
+  F[next_coval_] = -0.25f;   // the fourth word: the patch's mass flow
+  current_patch("TBC2");     // without an entry: no flow, not the table's marker -999
+  w.tbc = {Text8("TBC1"), Text8("TBC2"), Text8("TBC3")};
+  w.settings.INUONE = true;
+  testing_support::RecordedUnit result(14);  // the result file's unit
+  IGR = 19;
+  ISC = 6;
+  ISWEEP = 9;
+  LSWEEP = 10;
+  CONDGR();
+  EXPECT_EQ(result.records(),
+            std::vector<std::string>{"  GETSOR: mass condensation rate = -0.250000000      kg/s"});
+}
+
 // A TBI object whose mask marks no cell adds no tubes and stores nothing in the bundle tables.
 TEST_F(Condenser, TubeCountsOfMarkedCellsOnly) {
   CondenserWords& w = bundle_words();
