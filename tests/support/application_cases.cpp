@@ -283,4 +283,41 @@ BrxdatFile coal_devolatilisation() {
   return file;
 }
 
+BrxdatFile condenser_bundle() {
+  BrxdatFile file;
+  BrxdatRun& run = steady_run(file, "Condenser tube bundle", 1, 1, 6);
+  run.set("XULAST", 0.2).set("YVLAST", 0.2).set("ZWLAST", 6.0);
+  run.set("LSWEEP", 60).set("RHO1", 0.05).set("ENUL", 2.0e-4).set("PRESS0", 7384.9);
+  run.set("USEGRX", true).set("NAMTLX", "ZIVO");
+  run.set("NPHI", 30);
+  run.named_data("ZIVO", "SPPNAM", 'C', "MUNDAX");
+  run.variable(1, "P1").set("ISLN", 2);
+  run.variable(16, "C1").set("ISLN", 2).set("FIINIT", 0.001);
+  const std::pair<const char*, double> stored[] = {
+      {"TEMW", 30.0}, {"TEMC", 35.0}, {"TEMV", 40.0}, {"COOL", 20.0}, {"COND", 0.0},
+      {"INUN", 1.0},  {"LMTD", 0.0},  {"ALOV", 0.0},  {"QDOT", 0.0},  {"RISE", 0.0},
+      {"TUBN", 0.0}};
+  int n = 17;
+  for (const auto& [name, initial] : stored)
+    run.variable(n++, name).set("ISLN", 2).set("FIINIT", initial).set("IPRN", 14);
+  const std::pair<const char*, const char*> settings[] = {
+      {"GTCIN", "20"},    {"GWAVEL", "2"},    {"GPMIN", "1000"},  {"GPMAX", "20000"},
+      {"GRCON", "461.5"}, {"GCONS1", "1.87E-5"}, {"GASCON", "287"}, {"GINUNN", "0"},
+      {"GRL", "0"},       {"GRLXC", "0.5"},   {"GRLX1", "0.5"},   {"GRLX2", "0.5"},
+      {"GNTBST", "64"}};
+  for (const auto& [item, value] : settings) run.named_data("MUNDAX", item, 'R', value);
+  for (const char* item : {"INUONE", "MDFONE", "TPMONE"}) run.named_data("MUNDAX", item, 'L', "T");
+  // The bundle: its tube data, and its object type; the module gives TUBN its first value.
+  run.patch("TBI1", "INIVAL", {});
+  run.named_data("IGESTYPE", "!TBI1", 'C', "TUBE_BUNDLE");
+  const std::pair<const char*, const char*> tubes[] = {
+      {"ITBRN", "1"},      {"JTYPE", "1"},     {"PITCHJ", "0.025"}, {"PITCHK", "0.025"},
+      {"DIAM", "0.019"},   {"THICK", "0.001"}, {"TUBEL", "6"},      {"AKWAL", "16"},
+      {"RFOUL", "0.0001"}, {"ABRUF", "1E-5"}};
+  for (const auto& [item, value] : tubes)
+    run.named_data("^TBI1", item, item[0] == 'I' || item[0] == 'J' ? 'I' : 'R', value);
+  run.coval("TBI1", "TUBN", 0.0f, run.get_real("TLPX"));
+  return file;
+}
+
 }  // namespace braxo::testing_support

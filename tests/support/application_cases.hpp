@@ -54,4 +54,12 @@ inline constexpr double kCoalParticleTemperature = 999.0, kCoalAdevol = 200.0,
                         kCoalEdevol = 5000.0, kCoalYvol = 0.5;
 BrxdatFile coal_devolatilisation();
 
+// A condenser tube bundle (special application ZIVO, SPPNAM MUNDAX): one column of 1 x 1 x 6
+// cells of 0.2 x 0.2 x 1 m, every cell holding staggered tubes of 19 mm (1 mm wall, pitches
+// 25 mm, 6 m long) through which cooling water enters slab 1 at 20 degrees at 2 m/s and leaves
+// slab 6. The shell holds nearly pure steam (C1 0.001) at PRESS0 7384.9 Pa, saturated at 40
+// degrees; the flow is not solved. TBI1 is the bundle (IGESTYPE TUBE_BUNDLE), initialising
+// TUBN with the module's value.
+BrxdatFile condenser_bundle();
+
 }  // namespace braxo::testing_support
