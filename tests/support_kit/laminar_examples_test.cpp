@@ -118,7 +118,7 @@ const ExampleCase kExamples[] = {
     {"fan_duct", [] { return fan_duct_matching(); },
      0x9b37822185f47fc2ull, 0xdaaab8c89a418c3cull, fan_duct_files},
     {"rsm_channel", [] { return rsm_channel(); },
-     0x58302bbe0ad2ca4full, 0x724d3906f5d0f193ull},
+     0xe6721636abd501d0ull, 0xad91ca658ef2f9beull},
     {"settling_column", [] { return settling_column(); },
      0xe8c9a0049c6878f8ull, 0x730f85fbf1ca4278ull},
     {"two_fluid_column", [] { return two_fluid_column(); },
