@@ -2,8 +2,10 @@
 // built yet are stand-ins: each records its call and stops a real run with "not built yet".
 #pragma once
 
+#include "apps/annular_burners.hpp"
 #include "apps/application_dispatch.hpp"
 #include "apps/coal_combustion.hpp"
+#include "apps/cooling_tower.hpp"
 #include "apps/electrolytic_cell.hpp"
 #include "apps/electronics_cooling.hpp"
 #include "apps/ventilation.hpp"
@@ -11,8 +13,6 @@
 
 namespace braxo {
 
-inline void FURNGR() { MODEL_NOT_BUILT("FURNGR"); }
-inline void NOFUGR() { MODEL_NOT_BUILT("NOFUGR"); }
 // The condenser module of MUNDAX.
 inline void CONDGR() { MODEL_NOT_BUILT("CONDGR"); }
 // The wind-stress routine of KIRNOD.

@@ -158,9 +158,8 @@ TEST_F(Zivo, ModuleEnteredPerCallPoint) {
     bool swirl;
   };
   const Case cases[] = {
-      // ZEPLAN's coal module: its passes not built yet show that it ran.
-      {"ZEPLAN", 1, 1, {}, true},    {"ZEPLAN", 13, 12, {"coal_patch_values"}, true},
-      {"ZEPLAN", 19, 7, {"coal_sweep_end"}, false},  {"DRUVEK", 13, 12, {}, true},
+      {"ZEPLAN", 1, 1, {}, true},    {"ZEPLAN", 13, 12, {}, true},
+      {"ZEPLAN", 19, 7, {}, false},  {"DRUVEK", 13, 12, {}, true},
       {"DRUVEK", 19, 3, {}, false},        {"WOQA", 1, 1, {}, true},
       {"WOQA", 9, 1, {}, false},           {"PAVLEN", 13, 12, {}, false},
       {"VUMAR", 19, 3, {"GXVUMA"}, false}, {"MUNDAX", 13, 12, {"CONDGR"}, false},
@@ -184,6 +183,13 @@ TEST_F(Zivo, ModuleEnteredPerCallPoint) {
     EXPECT_EQ(dispatch(c.group, c.section, &swirl), c.calls) << c.name << " " << c.group;
     EXPECT_EQ(swirl, c.swirl) << c.name << " " << c.group;
   }
+  // ZEPLAN's coal module ends the sweep: the sweep's highest gas temperature goes back to 0.
+  TearDown();
+  SetUp();
+  select("ZEPLAN");
+  coal_words.highest_temperature = 2000.0f;
+  dispatch(19, 7);
+  EXPECT_EQ(coal_words.highest_temperature, 0.0f);
 }
 
 // The swirl about each axis: the two components across it, from the table's signs, have the

@@ -142,5 +142,19 @@ TEST(GbfsCavity, SkewedGridMeetsTheTables) {
   EXPECT_LT(Centrelines(r, n, wavy(n, 0.03)).deviation(), 0.03);
 }
 
+// The deferred correction with SMART for UC1 and VC1 (named data "GCVSCH") on 32 x 32: at most
+// half the upwind run's deviation from the tables (measured 0.0078 against 0.0232, a third).
+TEST(GbfsCavity, SmartHalvesTheUpwindDeviation) {
+  const int n = 32;
+  const CaseResult upwind = run_gbfs(gbfs_cavity(n), bfc_cavity_files(n, 0.0));
+  BrxdatFile file = gbfs_cavity(n);
+  file.run(1).named_data("GCVSCH", "UC1", 'C', "SMART").named_data("GCVSCH", "VC1", 'C', "SMART");
+  const CaseResult smart = run_gbfs(file, bfc_cavity_files(n, 0.0));
+  EXPECT_LT(smart.last_sweep, 3000) << "not converged";
+  const double first = Centrelines(upwind, n, square(n)).deviation();
+  const double second = Centrelines(smart, n, square(n)).deviation();
+  EXPECT_LT(second, 0.5 * first) << "SMART " << second << ", upwind " << first;
+}
+
 }  // namespace
 }  // namespace braxo::testing_support
