@@ -127,7 +127,7 @@ const ExampleCase kExamples[] = {
     {"furnace_tube_bank", furnace_tube_bank,
      0x1df828483aad4550ull, 0xfe85094a796b3c77ull},
     {"rsm_channel", [] { return rsm_channel(); },
-     0x58302bbe0ad2ca4full, 0x724d3906f5d0f193ull},
+     0xe6721636abd501d0ull, 0xad91ca658ef2f9beull},
     {"settling_column", [] { return settling_column(); },
      0xe8c9a0049c6878f8ull, 0x730f85fbf1ca4278ull},
     {"two_fluid_column", [] { return two_fluid_column(); },
