@@ -124,6 +124,7 @@ const ExampleCase kExamples[] = {
      0x9b37822185f47fc2ull, 0x942d93ca296b7c10ull, fan_duct_files},
     {"coal_devolatilisation", coal_devolatilisation,
      0x9fcf6f96e9d0ef3cull, 0x412c1317569b7fccull},
+    {"atmospheric_inlet", atmospheric_inlet, 0x9c7cc28d2db6581eull, 0x5fb9731831ae25d2ull},
     {"furnace_tube_bank", furnace_tube_bank,
      0x1df828483aad4550ull, 0xfe85094a796b3c77ull},
     {"rsm_channel", [] { return rsm_channel(); },
