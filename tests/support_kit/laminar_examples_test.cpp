@@ -180,12 +180,21 @@ TEST(LaminarExamples, EachCaseIsTheKitsComposition) {
 // every step whose fields are due (the multiples of NTPRIN, taken within 1..LSTEP, and the last
 // step), for each step's sweeps end on their own. The notice comes also in the steps outside
 // ISTPRF..ISTPRL, whose field values are left out.
-// The field print of a sweep comes once in each pass over the slabs: a solved whole-field
-// variable other than the pressure takes a pass of its own.
+// The field print of a sweep comes once in each pass over the slabs: the solved whole-field
+// variables other than the pressure take one pass, and each whole-field velocity one of its own.
+// With the object set-up (ASAP) on a one-slab grid every solved variable is made whole-field.
 size_t slab_passes(const BrxdatRun& run) {
-  for (const VariableData& v : run.written().variables)
-    if (v.number > 1 && v.ISLN > 0 && v.ISLN % 15 == 0) return 2;
-  return 1;
+  const bool objects_one_slab = run.get_logical("ASAP") && run.get_integer("NZ") == 1;
+  bool others = false;
+  size_t velocities = 0;
+  for (const VariableData& v : run.written().variables) {
+    if (v.number <= 1 || v.ISLN <= 0) continue;
+    const bool solved = v.ISLN % 3 == 0;
+    if (!(v.ISLN % 15 == 0 || (objects_one_slab && solved))) continue;
+    if (v.number >= 3 && v.number <= 8) ++velocities;
+    else others = true;
+  }
+  return 1 + velocities + (others ? 1 : 0);
 }
 
 size_t convergence_prints(const BrxdatRun& run) {
