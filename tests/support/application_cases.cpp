@@ -320,4 +320,46 @@ BrxdatFile condenser_bundle() {
   return file;
 }
 
+BrxdatFile atmospheric_inlet() {
+  BrxdatFile file;
+  BrxdatRun& run = steady_run(file, "Atmospheric inlet, log law", kAtmCellsX, kAtmCellsY, 1);
+  run.set("XULAST", kAtmLength).set("YVLAST", kAtmHeight).set("ZWLAST", 1.0);
+  run.set("LSWEEP", 500).set("RHO1", kAtmDensity).set("ENUL", 1.5e-5);
+  run.set("USEGRX", true).set("NAMTLX", "ZIVO");
+  flow_variables(run, 5.0);
+  run.variable(9, "R1");
+  // Residual references of their own, 1E-5 of the inflows (341 kg/s, 2000 N per metre of
+  // depth): the references formed from the equations' own terms fail V1, whose lateral terms
+  // vanish in this parallel flow.
+  run.set("SELREF", false);
+  run.variable("P1").set("RESREF", 3.4e-3);
+  for (const char* v : {"U1", "V1"}) run.variable(v).set("RESREF", 2.0e-2);
+  run.named_data("ZIVO", "SPPNAM", 'C', "XUMI");
+  run.named_data("XUMI", "VDIR", 'C', "Y");
+  // The inlet object (its name begins with "^": the object set-up, ASAP, makes it an object patch
+  // named ATM1).
+  run.set("ASAP", true);
+  const float tlpx7 = run.get_real("TLPX7");
+  run.patch("^ATM1", "WEST", {.iyl = kAtmCellsY});
+  run.coval("^ATM1", "R1", run.get_real("FIXFLU"), tlpx7);
+  run.coval("^ATM1", "U1", 0.0f, tlpx7);
+  run.coval("^ATM1", "V1", 0.0f, 0.0f);
+  char text[40];
+  for (const auto& [item, value] :
+       {std::pair{"VELX", kAtmSpeed}, std::pair{"VELY", 0.0}, std::pair{"VELZ", 0.0},
+        std::pair{"RHOIN", kAtmDensity}, std::pair{"ZO", kAtmRoughness},
+        std::pair{"REFH", kAtmReferenceHeight}}) {
+    std::snprintf(text, sizeof text, "%.7E", value);
+    run.named_data("^ATM1", item, 'R', text);
+  }
+  run.named_data("^ATM1", "BLTY", 'C', "LOGL");
+  run.named_data("IGESTYPE", "^ATM1", 'C', "INLET");
+  // The outlet, open at 0 Pa.
+  run.patch("OUTLET", "EAST", {.ixf = kAtmCellsX, .ixl = kAtmCellsX, .iyl = kAtmCellsY});
+  run.coval("OUTLET", "R1", 1000.0f, 0.0f);
+  run.coval("OUTLET", "U1", 0.0f, 0.0f);
+  run.coval("OUTLET", "V1", 0.0f, 0.0f);
+  return file;
+}
+
 }  // namespace braxo::testing_support

@@ -62,4 +62,13 @@ BrxdatFile coal_devolatilisation();
 // TUBN with the module's value.
 BrxdatFile condenser_bundle();
 
+// The atmospheric boundary-layer inlet of the XUMI application: air (density 1.2) enters a
+// channel 200 m long and 50 m high (20 x 20 cells, height along y) through the inlet object ATM1
+// on its west side with the logarithmic profile U(y) = 5 ln(y/0.1)/ln(10/0.1) m/s, and leaves
+// at 0 Pa; the ground and the top are free of friction.
+inline constexpr int kAtmCellsX = 20, kAtmCellsY = 20;
+inline constexpr double kAtmLength = 200.0, kAtmHeight = 50.0, kAtmDensity = 1.2,
+                        kAtmSpeed = 5.0, kAtmRoughness = 0.1, kAtmReferenceHeight = 10.0;
+BrxdatFile atmospheric_inlet();
+
 }  // namespace braxo::testing_support

@@ -124,6 +124,7 @@ const ExampleCase kExamples[] = {
      0x9b37822185f47fc2ull, 0x942d93ca296b7c10ull, fan_duct_files},
     {"coal_devolatilisation", coal_devolatilisation,
      0x9fcf6f96e9d0ef3cull, 0x412c1317569b7fccull},
+    {"atmospheric_inlet", atmospheric_inlet, 0x9c7cc28d2db6581eull, 0x5fb9731831ae25d2ull},
     {"furnace_tube_bank", furnace_tube_bank,
      0x1df828483aad4550ull, 0xfe85094a796b3c77ull},
     {"rsm_channel", [] { return rsm_channel(); },
@@ -179,12 +180,21 @@ TEST(LaminarExamples, EachCaseIsTheKitsComposition) {
 // every step whose fields are due (the multiples of NTPRIN, taken within 1..LSTEP, and the last
 // step), for each step's sweeps end on their own. The notice comes also in the steps outside
 // ISTPRF..ISTPRL, whose field values are left out.
-// The field print of a sweep comes once in each pass over the slabs: a solved whole-field
-// variable other than the pressure takes a pass of its own.
+// The field print of a sweep comes once in each pass over the slabs: the solved whole-field
+// variables other than the pressure take one pass, and each whole-field velocity one of its own.
+// With the object set-up (ASAP) on a one-slab grid every solved variable is made whole-field.
 size_t slab_passes(const BrxdatRun& run) {
-  for (const VariableData& v : run.written().variables)
-    if (v.number > 1 && v.ISLN > 0 && v.ISLN % 15 == 0) return 2;
-  return 1;
+  const bool objects_one_slab = run.get_logical("ASAP") && run.get_integer("NZ") == 1;
+  bool others = false;
+  size_t velocities = 0;
+  for (const VariableData& v : run.written().variables) {
+    if (v.number <= 1 || v.ISLN <= 0) continue;
+    const bool solved = v.ISLN % 3 == 0;
+    if (!(v.ISLN % 15 == 0 || (objects_one_slab && solved))) continue;
+    if (v.number >= 3 && v.number <= 8) ++velocities;
+    else others = true;
+  }
+  return 1 + velocities + (others ? 1 : 0);
 }
 
 size_t convergence_prints(const BrxdatRun& run) {
