@@ -319,6 +319,7 @@ void clear_domain_tables() {
   }
   L0TOTFG = 0;
   L0NITR = 0;
+  for (int32_t& l : L0STLN) l = 0;
   NCSOLV = 0;
 }
 

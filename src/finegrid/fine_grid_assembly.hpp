@@ -1,14 +1,8 @@
-// The fine-grid and cut-cell corrections of the assembly, and a stand-in for the residual
-// reference over all domains until the fine-grid solution is built: with one domain, none.
+// The fine-grid and cut-cell corrections of the assembly, and the residual of a variable over
+// all domains that the assembly takes from the fine-grid solution (FGVRCF).
 #pragma once
 
 #include <cstdint>
 
 #include "finegrid/cut_cell_terms.hpp"
-
-namespace braxo {
-
-// The total residual reference of variable n over all domains: with one domain, none.
-inline float FGVRCF(int32_t /*n*/) { return 0.0f; }
-
-}  // namespace braxo
+#include "finegrid/fine_grid_solution.hpp"

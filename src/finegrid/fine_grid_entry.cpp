@@ -2,6 +2,7 @@
 
 #include "finegrid/domain_services.hpp"
 #include "finegrid/fine_grid_later_standin.hpp"
+#include "finegrid/fine_grid_solution.hpp"
 #include "finegrid/fine_grid_start.hpp"
 #include "rundata/blocks.hpp"
 #include "solvers/solver_state.hpp"
