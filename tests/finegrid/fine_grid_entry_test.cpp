@@ -45,7 +45,8 @@ TEST_F(FineGridEntry, CallPoints) {
   };
   const Row rows[] = {
       {1, 3, 1, true, false, false, false, false, {}, false},
-      {8, 14, 1, true, false, false, false, false, {"SOLVFG"}, true},
+      // The solution runs (with no domain laid out, down to its parent averages) and USER is set.
+      {8, 14, 1, true, false, false, false, false, {"SFNCRS"}, true},
       {8, 13, 1, true, false, false, false, false, {}, false},  // USER left alone
       {19, 1, 2, true, true, false, false, false, {}, false},   // steady: no re-linking
       {19, 1, 1, false, true, false, false, false, {}, false},  // first step
