@@ -23,13 +23,6 @@ void progress(const char* text) {
   if (FLAG) WRTX40(text);
 }
 
-int32_t slab_offset(int32_t n, int32_t ix, int32_t iy, int32_t iz) {
-  return iy + (ix - 1) * NBSLB[n][3] + (iz - 1) * NBSLB[n][5];
-}
-int32_t whole_number(int32_t n, int32_t ix, int32_t iy, int32_t iz) {
-  return iy + (ix - 1) * NBWFD[n][3] + (iz - 1) * NBWFD[n][5];
-}
-int32_t values_of(int32_t n, int32_t k) { return word_nint(int64_t{L0VRFG[n]} + k); }
 float* su_of(int32_t n) { return F + L0PCF[n][8]; }
 const float* coefficient(int32_t n, int32_t f) { return F + L0PCF[n][f]; }
 
@@ -47,10 +40,10 @@ float inflow(int32_t n, int32_t c, int32_t face) {
 
 void complete_parent(const LinkWords& o, int32_t k, bool pressure, int32_t phases, bool temp) {
   const int32_t p = o[1], n = o[6], o2 = o[2], o7 = o[7];
-  const int32_t cn = whole_number(p, o[3], o[4], o[5]);
+  const int32_t cn = whole_cell(p, o[3], o[4], o[5]);
   if (DOMBLK(p, cn, temp)) return;
   float& su = su_of(p)[cn];
-  const int32_t cs = values_of(p, k) + slab_offset(p, o[3], o[4], o[5]);
+  const int32_t cs = stored_values(p, k) + slab_cell(p, o[3], o[4], o[5]);
   // The parent cell's own link towards the covered cell comes out.
   if (pressure) {
     for (int32_t ph = 1; ph <= phases; ++ph) {
@@ -61,9 +54,9 @@ void complete_parent(const LinkWords& o, int32_t k, bool pressure, int32_t phase
     su -= (F[cs + NBSLB[p][o2]] - F[cs]) * coefficient(p, o2)[cn];
   }
   // The links of the fine patch cells go in.
-  const int32_t base = values_of(n, k);
+  const int32_t base = stored_values(n, k);
   for_each_patch_cell(o, [&](int32_t ix, int32_t iy, int32_t iz) {
-    const int32_t pn = whole_number(n, ix, iy, iz);
+    const int32_t pn = whole_cell(n, ix, iy, iz);
     if (DOMBLK(n, pn, temp)) return;
     if (pressure) {
       for (int32_t ph = 1; ph <= phases; ++ph) {
@@ -72,7 +65,7 @@ void complete_parent(const LinkWords& o, int32_t k, bool pressure, int32_t phase
         su += o2 % 2 == 0 ? F[L0IFS[n][o2] + pn] : -F[L0IFS[n][o2] + pn + NBWFD[n][o7]];
       }
     } else {
-      const int32_t ps = base + slab_offset(n, ix, iy, iz);
+      const int32_t ps = base + slab_cell(n, ix, iy, iz);
       su -= (F[ps + NBSLB[n][o7]] - F[ps]) * coefficient(n, o2)[pn + NBWFD[n][o7]];
     }
   });
@@ -109,7 +102,7 @@ void FGZRSF(int32_t ivar) {
     float* su = su_of(p);
     for (int32_t iz = std::max(izf, 1); iz <= IPLIM[n][5]; ++iz)
       for (int32_t ix = std::max(ixf, 1); ix <= IPLIM[n][3]; ++ix)
-        for (int32_t iy = std::max(iyf, 1); iy <= IPLIM[n][1]; ++iy) su[whole_number(p, ix, iy, iz)] = 0.0f;
+        for (int32_t iy = std::max(iyf, 1); iy <= IPLIM[n][1]; ++iy) su[whole_cell(p, ix, iy, iz)] = 0.0f;
   }
   if (v == 0) return;
   for (int32_t n = 1; n <= NDOMFG; ++n) {
@@ -132,12 +125,12 @@ void FGADPH() {
   const int32_t k = ISTOF(INDVAR);
   for (int32_t n = 1; n <= NDOMFG; ++n) {
     const ActiveLimits a = active_limits(INDVAR, n);
-    float* phi = F + values_of(n, k);
+    float* phi = F + stored_values(n, k);
     const float* x = F + L0PCF[n][7];
     for (int32_t iz = a.izf; iz <= a.izl; ++iz)
       for (int32_t ix = a.ixf; ix <= a.ixl; ++ix)
         for (int32_t iy = a.iyf; iy <= a.iyl; ++iy)
-          phi[slab_offset(n, ix, iy, iz)] += rlx * x[whole_number(n, ix, iy, iz)];
+          phi[slab_cell(n, ix, iy, iz)] += rlx * x[whole_cell(n, ix, iy, iz)];
   }
 }
 

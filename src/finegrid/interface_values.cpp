@@ -15,15 +15,6 @@ namespace braxo {
 
 namespace {
 
-// Offset of cell (ix, iy, iz) of domain n in slab storage and its whole-field number.
-int32_t slab_offset(int32_t n, int32_t ix, int32_t iy, int32_t iz) {
-  return iy + (ix - 1) * NBSLB[n][3] + (iz - 1) * NBSLB[n][5];
-}
-int32_t whole_number(int32_t n, int32_t ix, int32_t iy, int32_t iz) {
-  return iy + (ix - 1) * NBWFD[n][3] + (iz - 1) * NBWFD[n][5];
-}
-// Location of the values of stored variable k in domain n (a real in the VRFG store).
-int32_t values_of(int32_t n, int32_t k) { return word_nint(int64_t{L0VRFG[n]} + k); }
 
 // The link's face normal is direction d (1, 3, 5)?
 bool normal_to(const LinkWords& o, int32_t d) { return o[7] == d || o[7] == d + 1; }
@@ -45,7 +36,7 @@ void interpolate_patch(const LinkWords& o, int32_t base, bool whole, float paren
   const int32_t n = o[6], f = o[7];
   const int32_t step = whole ? NBWFD[n][f] : NBSLB[n][f];
   for_each_patch_cell(o, [&](int32_t ix, int32_t iy, int32_t iz) {
-    const int32_t inner = base + (whole ? whole_number(n, ix, iy, iz) : slab_offset(n, ix, iy, iz));
+    const int32_t inner = base + (whole ? whole_cell(n, ix, iy, iz) : slab_cell(n, ix, iy, iz));
     const int32_t ghost = inner + step;
     SETCUR_CELL(ix + IXOFF[f], iy + IYOFF[f], iz + IZOFF[f]);
     float xf[NFACES + 1] = {};
@@ -70,10 +61,10 @@ void FGFLVR(int32_t ivar) {
   for_each_link(ivar, [&](const LinkWords& o) {
     const int32_t p = o[1], n = o[6];
     SETCUR_CELL(o[3], o[4], o[5]);
-    const int32_t cs = slab_offset(p, o[3], o[4], o[5]);
-    const int32_t cp = values_of(p, k) + cs;
+    const int32_t cs = slab_cell(p, o[3], o[4], o[5]);
+    const int32_t cp = stored_values(p, k) + cs;
     // The derivative's solid test reads the flag words by whole-field cell number.
-    const int32_t cn = whole_number(p, o[3], o[4], o[5]);
+    const int32_t cn = whole_cell(p, o[3], o[4], o[5]);
     float xc[NFACES + 1] = {}, g[NFACES + 1] = {};
     const bool normal_velocity = v != 0 && normal_to(o, v);
     auto refined_tangential = [&](int32_t d) { return !normal_to(o, d) && FINEF[n][d] != 1; };
@@ -101,7 +92,7 @@ void FGFLVR(int32_t ivar) {
     const float w = normal_velocity
                         ? FGNSIZ(p, o[2]) / (static_cast<float>(ratio) * FGCSIZ(p, o[2]))
                         : scalar_weight(p, o[2], ratio);
-    interpolate_patch(o, values_of(n, k), false, F[cp], xc, g, w,
+    interpolate_patch(o, stored_values(n, k), false, F[cp], xc, g, w,
                       [&](float (&xf)[NFACES + 1]) { FGVPOS(n, v, xf); });
   });
   if (FLAG) BANNER(2, "fgflvr", 0);
@@ -115,10 +106,10 @@ void FGFLSL(int32_t ivar) {
   const int32_t k = ISTOF(ivar);
   for_each_link(ivar, [&](const LinkWords& o) {
     const int32_t p = o[1], n = o[6], f = o[7];
-    const float value = F[values_of(p, k) + slab_offset(p, o[3], o[4], o[5])];
-    const int32_t base = values_of(n, k);
+    const float value = F[stored_values(p, k) + slab_cell(p, o[3], o[4], o[5])];
+    const int32_t base = stored_values(n, k);
     for_each_patch_cell(o, [&](int32_t ix, int32_t iy, int32_t iz) {
-      const int32_t inner = base + slab_offset(n, ix, iy, iz);
+      const int32_t inner = base + slab_cell(n, ix, iy, iz);
       F[inner + NBSLB[n][f]] = value;
       F[inner + 2 * NBSLB[n][f]] = value;
     });
@@ -130,7 +121,7 @@ void FGFLXC() {
   for_each_link(0, [&](const LinkWords& o) {
     const int32_t p = o[1], n = o[6];
     SETCUR_CELL(o[3], o[4], o[5]);
-    const int32_t cn = whole_number(p, o[3], o[4], o[5]);
+    const int32_t cn = whole_cell(p, o[3], o[4], o[5]);
     const int32_t cx = L0PCF[p][7] + cn;
     float xc[NFACES + 1] = {}, g[NFACES + 1] = {};
     for (int32_t d = 1; d <= NFACES; d += 2) xc[d] = FGCCEN(p, d);
@@ -150,10 +141,10 @@ void FGFLWH(int32_t k) {
   }
   for_each_link(0, [&](const LinkWords& o) {
     const int32_t p = o[1], n = o[6];
-    const float value = F[L0PCF[p][k + 6] + whole_number(p, o[3], o[4], o[5])];
+    const float value = F[L0PCF[p][k + 6] + whole_cell(p, o[3], o[4], o[5])];
     float* ghost = F + L0PCF[n][k + 6] + NBWFD[n][o[7]];
     for_each_patch_cell(o, [&](int32_t ix, int32_t iy, int32_t iz) {
-      ghost[whole_number(n, ix, iy, iz)] = value;
+      ghost[whole_cell(n, ix, iy, iz)] = value;
     });
   });
   if (FLAG) BANNER(2, "fgflwh", 0);
