@@ -209,5 +209,61 @@ TEST_F(FineGridSolver, XCyclicSlabsOfEachDomain) {
   EXPECT_FLOAT_EQ(solver(2, 4, west), r);
 }
 
+// A 1-D chain: four coarse cells with a ratio-2 grid over cells 2..3 (fine cells 3..6 active,
+// 2 and 7 the ghosts of the west and east links). The coarse cells 1 and 4 see the fine cells
+// 3 and 6 through their links (coefficient of the ghost, towards the patch), the fine cells see
+// the coarse ones through their ghosts. The solver's answer is that of the coupled system
+// written out by hand and solved directly.
+TEST_F(FineGridSolver, CoarseAndFineChainCoupledByLinks) {
+  main_grid(std::vector<float>(4, 1.0f), {1.0f}, {1.0f}, 2);
+  embed(2, 1, 2, 3, 1, 1, 1, 1, 2, 1, 1);
+  finish({{kH1, "H1  ", 0, true}});
+  ASSERT_EQ(NXDOM[2], 8);
+  const float coarse_link[5] = {0, 1.0f, 1.5f, 2.0f, 0};    // between coarse c and c + 1
+  const float fine_link[9] = {0, 3, 3.5f, 4, 4.5f, 5, 5.5f, 6, 0};  // fine f and f + 1
+  for (int32_t c = 1; c <= 4; ++c) {
+    if (c < 4) solver(1, -3, c) = solver(1, -4, c + 1) = coarse_link[c];
+    solver(1, 3, c) = 0.5f;
+    solver(1, 2, c) = static_cast<float>(c);
+  }
+  for (int32_t f = 1; f <= 8; ++f) {
+    if (f < 8) solver(2, -3, f) = solver(2, -4, f + 1) = fine_link[f];
+    solver(2, 3, f) = 0.25f;
+    solver(2, 2, f) = -static_cast<float>(f);
+  }
+  RESREF[kH1] = 0.0f;
+  LITER[kH1] = 300;
+  FGEMSL();
+  // Unknowns: coarse 1..4, then fine 3..6.
+  std::vector<std::vector<double>> m(8, std::vector<double>(8, 0.0));
+  std::vector<double> b(8);
+  auto coarse = [](int32_t c) { return c - 1; };
+  auto fine = [](int32_t f) { return 4 + f - 3; };
+  for (int32_t c = 1; c <= 4; ++c) {
+    double d = 0.5;
+    if (c < 4) d += coarse_link[c], m[coarse(c)][coarse(c + 1)] -= coarse_link[c];
+    if (c > 1) d += coarse_link[c - 1], m[coarse(c)][coarse(c - 1)] -= coarse_link[c - 1];
+    b[coarse(c)] = c;
+    m[coarse(c)][coarse(c)] = d;
+  }
+  // West link: parent 1, patch 3, ghost 2 (its east coefficient towards 3); east link: parent 4,
+  // patch 6, ghost 7 (its west coefficient towards 6).
+  m[coarse(1)][coarse(1)] += fine_link[2], m[coarse(1)][fine(3)] -= fine_link[2];
+  m[coarse(4)][coarse(4)] += fine_link[6], m[coarse(4)][fine(6)] -= fine_link[6];
+  for (int32_t f = 3; f <= 6; ++f) {
+    const int32_t row = fine(f);
+    m[row][row] = 0.25 + fine_link[f] + fine_link[f - 1];
+    b[row] = -f;
+    if (f < 6) m[row][fine(f + 1)] -= fine_link[f]; else m[row][coarse(4)] -= fine_link[f];
+    if (f > 3) m[row][fine(f - 1)] -= fine_link[f - 1]; else m[row][coarse(1)] -= fine_link[f - 1];
+  }
+  const std::vector<double> x = direct_solve(m, b);
+  for (int32_t c = 1; c <= 4; ++c) EXPECT_NEAR(solver(1, 1, c), x[coarse(c)], 1e-6 * 6.0) << c;  // of the largest
+  for (int32_t f = 3; f <= 6; ++f) EXPECT_NEAR(solver(2, 1, f), x[fine(f)], 1e-6 * 6.0) << f;
+  // The ghosts carry the parents' corrections.
+  EXPECT_EQ(solver(2, 1, 2), solver(1, 1, 1));
+  EXPECT_EQ(solver(2, 1, 7), solver(1, 1, 4));
+}
+
 }  // namespace
 }  // namespace braxo
