@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "finegrid/domain_services.hpp"
 #include "finegrid/fine_grid_transfer_standin.hpp"
@@ -72,33 +73,76 @@ Row row_of(int32_t n, int32_t ix, int32_t iz) {
   return r;
 }
 
-// Sum over the taking-part neighbours of cell c (row index iy) of a_f(c) * x(neighbour); with
-// x null, the sum of the coefficients.
-struct Stencil {
-  const float* a[NFACES + 1] = {};
-  explicit Stencil(int32_t n) {
-    for (int32_t f = 1; f <= NFACES; ++f) a[f] = L0PCF[n][f] != 0 ? coefficient(n, f) : nullptr;
+// The neighbour terms of the cells of one y row of domain n, row-based: the coefficient of face
+// f at row cell iy is a[f][iy], the value across it xn[f][iy]. A face that takes no part reads
+// zeros, so that the row's inner cells need no tests; the y faces at the domain's ends are left
+// out by the callers (row_ends).
+class RowTerms {
+ public:
+  RowTerms(int32_t n, const Row& r, const float* x) {
+    const float* zero = zeros(r.ny);
+    for (int32_t f = 1; f <= NFACES; ++f) {
+      const bool on = r.on[f];
+      a[f] = on ? coefficient(n, f) + r.base : zero;
+      xn[f] = on && x != nullptr ? x + r.base + r.off[f] : zero;
+    }
   }
-  float sum(const Row& r, int32_t c, int32_t iy, const float* x) const {
+  // sum_f a_f x(nb) (or sum_f a_f with x null at construction) of an inner cell of the row.
+  float inner(int32_t iy) const {
+    return a[1][iy] * xn[1][iy] + a[2][iy] * xn[2][iy] + a[3][iy] * xn[3][iy] +
+           a[4][iy] * xn[4][iy] + a[5][iy] * xn[5][iy] + a[6][iy] * xn[6][iy];
+  }
+  float inner_coefficients(int32_t iy) const {
+    return a[1][iy] + a[2][iy] + a[3][iy] + a[4][iy] + a[5][iy] + a[6][iy];
+  }
+  // The same at the row's first (iy 1: no south) or last cell (iy ny: no north).
+  float end(int32_t iy, int32_t ny, bool coefficients) const {
     float s = 0.0f;
     for (int32_t f = 1; f <= NFACES; ++f) {
-      if (!r.on[f] || (f == 1 && iy == r.ny) || (f == 2 && iy == 1)) continue;
-      s += x != nullptr ? a[f][c] * x[c + r.off[f]] : a[f][c];
+      if ((f == 1 && iy == ny) || (f == 2 && iy == 1)) continue;
+      s += coefficients ? a[f][iy] : a[f][iy] * xn[f][iy];
     }
     return s;
   }
+
+ private:
+  // A row of zeros long enough for the longest row asked for (grown, never per cell).
+  static const float* zeros(int32_t ny) {
+    static std::vector<float> row;
+    if (static_cast<int32_t>(row.size()) < ny + 2) row.assign(static_cast<size_t>(ny) + 2, 0.0f);
+    return row.data();
+  }
+  const float* a[NFACES + 1] = {};
+  const float* xn[NFACES + 1] = {};
 };
 
-// fn(n, c) for the active cells of INDVAR in every domain, IZ outermost, IY innermost.
+// fn(iy, sum) for the cells iyf..iyl of a row: sum of a_f x(nb) (x null: of a_f).
 template <class Fn>
-void each_cell(Fn&& fn) {
+void row_sums(int32_t n, const Row& r, int32_t iyf, int32_t iyl, const float* x, Fn&& fn) {
+  const RowTerms t(n, r, x);
+  const bool coefficients = x == nullptr;
+  const int32_t lo = std::max(iyf, 2), hi = std::min(iyl, r.ny - 1);
+  if (iyf == 1) fn(1, t.end(1, r.ny, coefficients));
+  if (coefficients) {
+    for (int32_t iy = lo; iy <= hi; ++iy) fn(iy, t.inner_coefficients(iy));
+  } else {
+    for (int32_t iy = lo; iy <= hi; ++iy) fn(iy, t.inner(iy));
+  }
+  if (iyl == r.ny && r.ny > 1) fn(r.ny, t.end(r.ny, r.ny, coefficients));
+}
+
+// For every domain n, make(n) gives the operation fn(c) on its cells, with the domain's arrays
+// taken once; fn runs over the active cells of INDVAR, IZ outermost, IY innermost.
+template <class Make>
+void each_cell(Make&& make) {
   for (int32_t n = 1; n <= NDOMFG; ++n) {
+    auto fn = make(n);
     const ActiveLimits a = active_limits(INDVAR, n);
     const int32_t ny = IDLIM[n][1], nxny = NBWFD[n][5];
     for (int32_t iz = a.izf; iz <= a.izl; ++iz)
       for (int32_t ix = a.ixf; ix <= a.ixl; ++ix) {
         const int32_t base = (ix - 1) * ny + (iz - 1) * nxny;
-        for (int32_t iy = a.iyf; iy <= a.iyl; ++iy) fn(n, base + iy);
+        for (int32_t iy = a.iyf; iy <= a.iyl; ++iy) fn(base + iy);
       }
   }
 }
@@ -240,14 +284,24 @@ struct Residuals {
 
 float active_sum(int32_t k) {
   double s = 0.0;
-  each_cell([&](int32_t n, int32_t c) { s += std::fabs(array(n, k)[c]); });
+  each_cell([&](int32_t n) {
+    const float* v = array(n, k);
+    return [&s, v](int32_t c) { s += std::fabs(v[c]); };
+  });
   return static_cast<float>(s);
 }
-template <class Fn>
-float active_product(Fn&& fn) {
-  double s = 0.0;
-  each_cell([&](int32_t n, int32_t c) { s += fn(n, c); });
-  return static_cast<float>(s);
+// The two sums -sum(u * w) and -sum(v * w) over the active cells, in one pass (array numbers).
+void products(int32_t u, int32_t v, int32_t w, float& su, float& sv) {
+  double a = 0.0, b = 0.0;
+  each_cell([&](int32_t n) {
+    const float *x = array(n, u), *y = array(n, v), *z = array(n, w);
+    return [&a, &b, x, y, z](int32_t c) {
+      a += double{x[c]} * z[c];
+      b += double{y[c]} * z[c];
+    };
+  });
+  su = static_cast<float>(-a);
+  sv = static_cast<float>(-b);
 }
 
 // One conjugate-residual step after the trial step X + Z; false when S4 is 0 (the iteration
@@ -258,28 +312,32 @@ bool conjugate_residual_step(int32_t it, Residuals& r) {
   FGRES();
   float beta = 0.0f;
   if (it != 1) {
-    const float s1 = -active_product([](int32_t n, int32_t c) {
-      return double{array(n, 4)[c] - array(n, 6)[c]} * array(n, 9)[c];
+    // S1 = -sum (R - R0) S and S2 = -sum Q S, S and Q of the previous iteration.
+    double rs = 0.0, qs = 0.0;
+    each_cell([&](int32_t n) {
+      const float *res = array(n, 4), *r0 = array(n, 6), *q = array(n, 7), *sq = array(n, 9);
+      return [&, res, r0, q, sq](int32_t c) {
+        rs += double{res[c] - r0[c]} * sq[c];
+        qs += double{q[c]} * sq[c];
+      };
     });
-    const float s2 = -active_product(
-        [](int32_t n, int32_t c) { return double{array(n, 7)[c]} * array(n, 9)[c]; });
-    beta = s1 / s2;
+    beta = static_cast<float>(-rs) / static_cast<float>(-qs);
   }
-  each_cell([&](int32_t n, int32_t c) {
-    float* p = array(n, 5);
-    float* q = array(n, 7);
-    p[c] = array(n, 8)[c] - beta * p[c];
-    q[c] = (array(n, 4)[c] - array(n, 6)[c]) - beta * q[c];
+  each_cell([&](int32_t n) {
+    float *p = array(n, 5), *q = array(n, 7);
+    const float *z = array(n, 8), *res = array(n, 4), *r0 = array(n, 6);
+    return [=](int32_t c) {
+      p[c] = z[c] - beta * p[c];
+      q[c] = (res[c] - r0[c]) - beta * q[c];
+    };
   });
   progress("%% fgemsl calls fgflwh 5 & 7");
   FGFLWH(5);
   FGFLWH(7);
   progress("%% fgemsl calls fgprcn");
   FGPRCN(7, 9, false);
-  const float s3 =
-      -active_product([](int32_t n, int32_t c) { return double{array(n, 9)[c]} * array(n, 6)[c]; });
-  const float s4 =
-      -active_product([](int32_t n, int32_t c) { return double{array(n, 9)[c]} * array(n, 7)[c]; });
+  float s3 = 0.0f, s4 = 0.0f;
+  products(6, 7, 9, s3, s4);
   if (s4 == 0.0f) return false;
   const float alpha = -s3 / s4;
   double sum = 0.0;
@@ -335,7 +393,11 @@ int32_t iterate(const SolveSettings& s, Watch& w) {
   int32_t it = 1;
   for (; it <= s.litmax; ++it) {
     FGPRCN(4, 8, s.jacobi);
-    each_cell([](int32_t n, int32_t c) { array(n, 1)[c] += array(n, 8)[c]; });
+    each_cell([](int32_t n) {
+      float* x = array(n, 1);
+      const float* z = array(n, 8);
+      return [x, z](int32_t c) { x[c] += z[c]; };
+    });
     progress("%% fgemsl calls fgflwh(1)");
     FGFLWH(1);
     if (s.jacobi) {
@@ -410,21 +472,22 @@ void FGJACB(int32_t nit, int32_t kr, int32_t kz, int32_t kw) {
       fill(kz, 0.0f);
     } else {
       for (int32_t n = 1; n <= NDOMFG; ++n) {
-        const Stencil st(n);
         const float* w = array(n, kw);
         float* z = array(n, kz);
         const ActiveLimits a = active_limits(INDVAR, n);
         for (int32_t iz = a.izf; iz <= a.izl; ++iz)
           for (int32_t ix = a.ixf; ix <= a.ixl; ++ix) {
             const Row r = row_of(n, ix, iz);
-            for (int32_t iy = a.iyf; iy <= a.iyl; ++iy) z[r.base + iy] = st.sum(r, r.base + iy, iy, w);
+            float* zr = z + r.base;
+            row_sums(n, r, a.iyf, a.iyl, w, [zr](int32_t iy, float sum) { zr[iy] = sum; });
           }
       }
       FGADRS(kz, kw);
     }
-    each_cell([&](int32_t n, int32_t c) {
+    each_cell([&](int32_t n) {
       float* z = array(n, kz);
-      z[c] = (array(n, kr)[c] + z[c]) / array(n, 10)[c];
+      const float *r = array(n, kr), *d = array(n, 10);
+      return [z, r, d](int32_t c) { z[c] = (r[c] + z[c]) / d[c]; };
     });
     FGFLWH(kz);
     if (sweep < nit) copy(kw, kz);
@@ -438,17 +501,16 @@ void FGDEN() {
     WRTX40("%% gets denominator for solver");
   }
   for (int32_t n = 1; n <= NDOMFG; ++n) {
-    const Stencil st(n);
     float* d = array(n, 10);
     const float* ap = array(n, 3);
     const ActiveLimits a = active_limits(INDVAR, n);
     for (int32_t iz = a.izf; iz <= a.izl; ++iz)
       for (int32_t ix = a.ixf; ix <= a.ixl; ++ix) {
         const Row r = row_of(n, ix, iz);
-        for (int32_t iy = a.iyf; iy <= a.iyl; ++iy) {
-          const int32_t c = r.base + iy;
-          d[c] = ap[c] + st.sum(r, c, iy, nullptr);
-        }
+        float* dr = d + r.base;
+        const float* apr = ap + r.base;
+        row_sums(n, r, a.iyf, a.iyl, nullptr,
+                 [dr, apr](int32_t iy, float sum) { dr[iy] = apr[iy] + sum; });
       }
   }
   ADDDEN();
@@ -469,20 +531,19 @@ void FGRES() {
   }
   const float held = held_limit();
   for (int32_t n = 1; n <= NDOMFG; ++n) {
-    const Stencil st(n);
-    float* r = array(n, 4);
     const float* x = array(n, 1);
-    const float* su = array(n, 2);
-    const float* ap = array(n, 3);
-    const float* d = array(n, 10);
     const ActiveLimits a = active_limits(INDVAR, n);
     for (int32_t iz = a.izf; iz <= a.izl; ++iz)
       for (int32_t ix = a.ixf; ix <= a.ixl; ++ix) {
         const Row row = row_of(n, ix, iz);
-        for (int32_t iy = a.iyf; iy <= a.iyl; ++iy) {
-          const int32_t c = row.base + iy;
-          r[c] = ap[c] <= held ? st.sum(row, c, iy, x) + su[c] - d[c] * x[c] : 0.0f;
-        }
+        float* r = array(n, 4) + row.base;
+        const float* xr = x + row.base;
+        const float* su = array(n, 2) + row.base;
+        const float* ap = array(n, 3) + row.base;
+        const float* d = array(n, 10) + row.base;
+        row_sums(n, row, a.iyf, a.iyl, x, [=](int32_t iy, float sum) {
+          r[iy] = ap[iy] <= held ? sum + su[iy] - d[iy] * xr[iy] : 0.0f;
+        });
       }
   }
   FGADRS(4, 1);
