@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "amg/dense_reference.hpp"
 #include "finegrid/embedded_case.hpp"
 #include "finegrid/fine_grid_solution.hpp"
 #include "rundata/layout/layout_passes.hpp"
@@ -27,29 +28,7 @@ using testing_support::RecordedUnit;
 constexpr int32_t kH1 = 14;
 constexpr int kScreen = 43;
 
-// Gaussian elimination with partial pivoting of a dense system m x = b (rows of m).
-std::vector<double> direct_solve(std::vector<std::vector<double>> m, std::vector<double> b) {
-  const size_t n = b.size();
-  for (size_t k = 0; k < n; ++k) {
-    size_t piv = k;
-    for (size_t i = k + 1; i < n; ++i)
-      if (std::fabs(m[i][k]) > std::fabs(m[piv][k])) piv = i;
-    std::swap(m[k], m[piv]);
-    std::swap(b[k], b[piv]);
-    for (size_t i = k + 1; i < n; ++i) {
-      const double f = m[i][k] / m[k][k];
-      for (size_t j = k; j < n; ++j) m[i][j] -= f * m[k][j];
-      b[i] -= f * b[k];
-    }
-  }
-  std::vector<double> x(n);
-  for (size_t k = n; k-- > 0;) {
-    double s = b[k];
-    for (size_t j = k + 1; j < n; ++j) s -= m[k][j] * x[j];
-    x[k] = s / m[k][k];
-  }
-  return x;
-}
+using amg_dense::solve;
 
 class FineGridSolver : public EmbeddedCase {
  protected:
@@ -95,7 +74,7 @@ class FineGridSolver : public EmbeddedCase {
       m[c - 1][c - 1] += d;
       b[c - 1] = solver(1, 2, c);
     }
-    return direct_solve(m, b);
+    return solve(m, b);
   }
 };
 
@@ -257,7 +236,7 @@ TEST_F(FineGridSolver, CoarseAndFineChainCoupledByLinks) {
     if (f < 6) m[row][fine(f + 1)] -= fine_link[f]; else m[row][coarse(4)] -= fine_link[f];
     if (f > 3) m[row][fine(f - 1)] -= fine_link[f - 1]; else m[row][coarse(1)] -= fine_link[f - 1];
   }
-  const std::vector<double> x = direct_solve(m, b);
+  const std::vector<double> x = solve(m, b);
   for (int32_t c = 1; c <= 4; ++c) EXPECT_NEAR(solver(1, 1, c), x[coarse(c)], 1e-6 * 6.0) << c;  // of the largest
   for (int32_t f = 3; f <= 6; ++f) EXPECT_NEAR(solver(2, 1, f), x[fine(f)], 1e-6 * 6.0) << f;
   // The ghosts carry the parents' corrections.

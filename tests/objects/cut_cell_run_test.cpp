@@ -33,12 +33,7 @@ TEST(CutCellRun, GetsPastTheFineGridLinksAndSolves) {
   dir.write_file("facetdat", Facetdat()
                                  .object(1, 6, 7)
                                  .box({x0, x1, y0, y1, 0.0f, 1.0f})
-                                 .facet({{{x0, y0, 0}, {x0, y1, 0}, {x1, y1, 0}, {x1, y0, 0}}})
-                                 .facet({{{x0, y0, 1}, {x1, y0, 1}, {x1, y1, 1}, {x0, y1, 1}}})
-                                 .facet({{{x0, y0, 0}, {x1, y0, 0}, {x1, y0, 1}, {x0, y0, 1}}})
-                                 .facet({{{x0, y1, 0}, {x0, y1, 1}, {x1, y1, 1}, {x1, y1, 0}}})
-                                 .facet({{{x0, y0, 0}, {x0, y0, 1}, {x0, y1, 1}, {x0, y1, 0}}})
-                                 .facet({{{x1, y0, 0}, {x1, y1, 0}, {x1, y1, 1}, {x1, y0, 1}}})
+                                 .cuboid(x0, x1, y0, y1, 0.0f, 1.0f)
                                  .text());
   const SolverRun r = run_solver(dir);
   const std::vector<std::string> result = dir.read_lines("result");
