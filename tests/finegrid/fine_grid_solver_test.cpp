@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "amg/dense_reference.hpp"
+#include "control/stop.hpp"
 #include "finegrid/embedded_case.hpp"
 #include "finegrid/fine_grid_solution.hpp"
 #include "rundata/layout/layout_passes.hpp"
@@ -242,6 +243,37 @@ TEST_F(FineGridSolver, CoarseAndFineChainCoupledByLinks) {
   // The ghosts carry the parents' corrections.
   EXPECT_EQ(solver(2, 1, 2), solver(1, 1, 1));
   EXPECT_EQ(solver(2, 1, 7), solver(1, 1, 4));
+}
+
+// The debug print shows each domain's coefficient slabs with NX, NY, NZ of that domain; the
+// main grid's come back after it, also when a negative coefficient stops the run inside it.
+TEST_F(FineGridSolver, DebugPrintPutsTheMainGridSizesBack) {
+  for (const bool negative : {false, true}) {
+    SCOPED_TRACE(negative);
+    main_grid(std::vector<float>(4, 1.0f), std::vector<float>(3, 1.0f), {1.0f}, 2);
+    embed(2, 1, 2, 3, 2, 2, 1, 1, 2, 2, 1);
+    finish({{kH1, "H1  ", 0, true}});
+    for (int32_t n = 1; n <= 2; ++n)
+      for (int32_t c = 1; c <= NCELLD[n]; ++c) solver(n, 3, c) = 1.0f;
+    if (negative) solver(2, 3, cell(2, 4, 3, 1)) = -1.0f;
+    DBGPHI[kH1] = true;
+    DBSOL2 = true;
+    ISWDB1 = 1, ISWDB2 = 10;
+    NXNY = 12;
+    bool stopped = false;
+    try {
+      FGEMSL();
+    } catch (const RunStop&) {
+      stopped = true;
+    }
+    EXPECT_EQ(stopped, negative);
+    EXPECT_EQ(NX, 4);
+    EXPECT_EQ(NY, 3);
+    EXPECT_EQ(NZ, 1);
+    EXPECT_EQ(NXNY, 12);
+    TearDown();
+    SetUp();
+  }
 }
 
 }  // namespace
