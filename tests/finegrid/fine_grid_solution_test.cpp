@@ -164,5 +164,26 @@ TEST_F(FineGridSolution, RelaxedCorrection) {
   }
 }
 
+// For the pressure correction the parent trades the mass flux through its face towards the box
+// for the fluxes through the fine faces of its link: west of the box, the parent's own east
+// flux (stored with it) comes out, the fluxes of the ghost cells' east faces go in.
+TEST_F(FineGridSolution, PressureParentsTradeMassFluxes) {
+  main_grid(std::vector<float>(6, 1.0f), std::vector<float>(6, 1.0f), {1.0f}, 2);
+  embed(2, 1, 3, 4, 3, 4, 1, 1, 2, 2, 1);
+  finish({{1, "P1  ", 0, true}});
+  INDVAR = 1;
+  for (int32_t n = 1; n <= 2; ++n) {
+    const int32_t l = zeroed(NCELLD[n]);
+    for (int32_t f = 1; f <= NFACES; ++f) L0IFS[n][f] = l;
+  }
+  const int32_t west = cell(1, 2, 3, 1);
+  F[L0IFS[1][3] + west] = 5.0f;
+  F[L0IFS[2][3] + cell(2, 2, 3, 1)] = 1.5f;
+  F[L0IFS[2][3] + cell(2, 2, 4, 1)] = 2.0f;
+  solver(1, 2, west) = 0.25f;
+  FGSCA(1);
+  EXPECT_FLOAT_EQ(solver(1, 2, west), 0.25f + 5.0f - 1.5f - 2.0f);
+}
+
 }  // namespace
 }  // namespace braxo

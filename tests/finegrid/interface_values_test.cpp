@@ -148,5 +148,27 @@ TEST_F(InterfaceValues, CellGeometry) {
   EXPECT_FLOAT_EQ(xyz[3], 2.0f);
 }
 
+// The correction array in whole-field numbering: a linear correction in both grids gives exact
+// ghosts, as for a stored scalar.
+TEST_F(InterfaceValues, CorrectionGhostsOfALinearCorrection) {
+  two_dimensional();
+  auto exact = [](int32_t n, int32_t ix, int32_t iy) {
+    return 0.5f * cell_centre(n, 3, ix) + 2.0f * cell_centre(n, 1, iy) - 1.0f;
+  };
+  for (int32_t n = 1; n <= 2; ++n)
+    for (int32_t ix = 1; ix <= NXDOM[n]; ++ix)
+      for (int32_t iy = 1; iy <= NYDOM[n]; ++iy)
+        solver(n, 1, cell(n, ix, iy, 1)) = n == 2 && (ix < 3 || ix > 6 || iy < 3 || iy > 6)
+                                               ? 9.0f
+                                               : exact(n, ix, iy);
+  FGFLXC();
+  for (int32_t i = 3; i <= 6; ++i) {
+    EXPECT_NEAR(solver(2, 1, cell(2, 2, i, 1)), exact(2, 2, i), 1e-5f) << i;
+    EXPECT_NEAR(solver(2, 1, cell(2, 7, i, 1)), exact(2, 7, i), 1e-5f) << i;
+    EXPECT_NEAR(solver(2, 1, cell(2, i, 2, 1)), exact(2, i, 2), 1e-5f) << i;
+    EXPECT_NEAR(solver(2, 1, cell(2, i, 7, 1)), exact(2, i, 7), 1e-5f) << i;
+  }
+}
+
 }  // namespace
 }  // namespace braxo
