@@ -1,3 +1,4 @@
+#include "finegrid/domain_addressing.hpp"
 #include "finegrid/domain_services.hpp"
 
 #include <algorithm>
@@ -39,7 +40,7 @@ void clear_active_cells(int32_t ivar, int32_t n) {
   for (int32_t iz = a.izf; iz <= a.izl; ++iz) {
     for (int32_t ix = a.ixf; ix <= a.ixl; ++ix) {
       for (int32_t iy = a.iyf; iy <= a.iyl; ++iy) {
-        const int32_t i = whole_cell(n, ix, iy, iz);
+        const int32_t i = domain_cell(n, ix, iy, iz);
         if (DOMBLK(n, i, false)) continue;
         if (k > 0) {
           SETCUR_CELL(ix, iy, iz);
@@ -62,7 +63,7 @@ void exclude_parent_box(int32_t ivar, int32_t n) {
   if (is_velocity_of(ivar, 5)) --izf;
   for (int32_t iz = izf; iz <= izl; ++iz)
     for (int32_t ix = ixf; ix <= ixl; ++ix)
-      for (int32_t iy = iyf; iy <= iyl; ++iy) set_flag_bit(p, whole_cell(p, ix, iy, iz), true);
+      for (int32_t iy = iyf; iy <= iyl; ++iy) set_flag_bit(p, domain_cell(p, ix, iy, iz), true);
 }
 
 template <const int32_t (&offsets)[MAX_DOMAINS + 1][NFACES + 1]>

@@ -80,16 +80,6 @@ void SELIFS(int32_t n, int32_t m);
 void SELQDF(bool l);
 void SELPCF(bool l);
 
-// Whole-field number (NBWFD) and slab-storage offset (NBSLB) of cell (ix, iy, iz) of domain n.
-inline int32_t whole_cell(int32_t n, int32_t ix, int32_t iy, int32_t iz) {
-  return iy + (ix - 1) * NBWFD[n][3] + (iz - 1) * NBWFD[n][5];
-}
-inline int32_t slab_cell(int32_t n, int32_t ix, int32_t iy, int32_t iz) {
-  return iy + (ix - 1) * NBSLB[n][3] + (iz - 1) * NBSLB[n][5];
-}
-// Location of the values of stored variable k in domain n (kept as a real in its VRFG store).
-inline int32_t stored_values(int32_t n, int32_t k) { return word_nint(int64_t{L0VRFG[n]} + k); }
-
 // Centre and width of cell i of domain n along face f's direction.
 inline float cell_centre(int32_t n, int32_t f, int32_t i) { return F[L0CEN[n][f] + i]; }
 inline float cell_width(int32_t n, int32_t f, int32_t i) { return F[L0WID[n][f] + i]; }

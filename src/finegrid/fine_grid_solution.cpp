@@ -3,9 +3,10 @@
 #include <algorithm>
 
 #include "finegrid/cut_cell_register.hpp"
+#include "finegrid/domain_addressing.hpp"
 #include "finegrid/domain_services.hpp"
 #include "finegrid/fine_grid_solver.hpp"
-#include "finegrid/fine_grid_transfer_standin.hpp"
+#include "finegrid/coarse_fine_transfers.hpp"
 #include "finegrid/interface_links.hpp"
 #include "finegrid/interface_values.hpp"
 #include "rundata/blocks.hpp"
@@ -38,12 +39,12 @@ float inflow(int32_t n, int32_t c, int32_t face) {
   return face % 2 == 0 ? F[L0IFS[n][face] + c + NBWFD[n][face]] : -F[L0IFS[n][face] + c];
 }
 
-void complete_parent(const LinkWords& o, int32_t k, bool pressure, int32_t phases, bool temp) {
+void complete_parent(const LinkWords& o, int32_t ivar, bool pressure, int32_t phases, bool temp) {
   const int32_t p = o[1], n = o[6], o2 = o[2], o7 = o[7];
-  const int32_t cn = whole_cell(p, o[3], o[4], o[5]);
+  const int32_t cn = domain_cell(p, o[3], o[4], o[5]);
   if (DOMBLK(p, cn, temp)) return;
   float& su = su_of(p)[cn];
-  const int32_t cs = stored_values(p, k) + slab_cell(p, o[3], o[4], o[5]);
+  const int32_t cs = DOMLOC(p, ivar) + slab_offset(p, o[3], o[4], o[5]);
   // The parent cell's own link towards the covered cell comes out.
   if (pressure) {
     for (int32_t ph = 1; ph <= phases; ++ph) {
@@ -54,9 +55,9 @@ void complete_parent(const LinkWords& o, int32_t k, bool pressure, int32_t phase
     su -= (F[cs + NBSLB[p][o2]] - F[cs]) * coefficient(p, o2)[cn];
   }
   // The links of the fine patch cells go in.
-  const int32_t base = stored_values(n, k);
+  const int32_t base = DOMLOC(n, ivar);
   for_each_patch_cell(o, [&](int32_t ix, int32_t iy, int32_t iz) {
-    const int32_t pn = whole_cell(n, ix, iy, iz);
+    const int32_t pn = domain_cell(n, ix, iy, iz);
     if (DOMBLK(n, pn, temp)) return;
     if (pressure) {
       for (int32_t ph = 1; ph <= phases; ++ph) {
@@ -65,7 +66,7 @@ void complete_parent(const LinkWords& o, int32_t k, bool pressure, int32_t phase
         su += o2 % 2 == 0 ? F[L0IFS[n][o2] + pn] : -F[L0IFS[n][o2] + pn + NBWFD[n][o7]];
       }
     } else {
-      const int32_t ps = base + slab_cell(n, ix, iy, iz);
+      const int32_t ps = base + slab_offset(n, ix, iy, iz);
       su -= (F[ps + NBSLB[n][o7]] - F[ps]) * coefficient(n, o2)[pn + NBWFD[n][o7]];
     }
   });
@@ -79,10 +80,9 @@ void FGSCA(int32_t ivar) {
   const bool temp = ivar == ITEM1 || ivar == ITEM2;
   const bool pressure = ivar == 1;
   const int32_t phases = ONEPHS ? 1 : 2;
-  const int32_t k = ISTOF(ivar);
   for_each_link(ivar, [&](const LinkWords& o) {
     if (FINEF[o[6]][o[7]] == 1) return;  // a face of ratio 1 keeps its ordinary link
-    complete_parent(o, k, pressure, phases, temp);
+    complete_parent(o, ivar, pressure, phases, temp);
   });
   if (FLAG) BANNER(2, "fgsca", 0);
 }
@@ -102,7 +102,7 @@ void FGZRSF(int32_t ivar) {
     float* su = su_of(p);
     for (int32_t iz = std::max(izf, 1); iz <= IPLIM[n][5]; ++iz)
       for (int32_t ix = std::max(ixf, 1); ix <= IPLIM[n][3]; ++ix)
-        for (int32_t iy = std::max(iyf, 1); iy <= IPLIM[n][1]; ++iy) su[whole_cell(p, ix, iy, iz)] = 0.0f;
+        for (int32_t iy = std::max(iyf, 1); iy <= IPLIM[n][1]; ++iy) su[domain_cell(p, ix, iy, iz)] = 0.0f;
   }
   if (v == 0) return;
   for (int32_t n = 1; n <= NDOMFG; ++n) {
@@ -122,15 +122,14 @@ void FGADPH() {
   }
   const float dtfals = DTFALS[INDVAR];
   const float rlx = dtfals <= 0.0f ? -dtfals : 1.0f;
-  const int32_t k = ISTOF(INDVAR);
   for (int32_t n = 1; n <= NDOMFG; ++n) {
     const ActiveLimits a = active_limits(INDVAR, n);
-    float* phi = F + stored_values(n, k);
+    float* phi = F + DOMLOC(n, INDVAR);
     const float* x = F + L0PCF[n][7];
     for (int32_t iz = a.izf; iz <= a.izl; ++iz)
       for (int32_t ix = a.ixf; ix <= a.ixl; ++ix)
         for (int32_t iy = a.iyf; iy <= a.iyl; ++iy)
-          phi[slab_cell(n, ix, iy, iz)] += rlx * x[whole_cell(n, ix, iy, iz)];
+          phi[slab_offset(n, ix, iy, iz)] += rlx * x[domain_cell(n, ix, iy, iz)];
   }
 }
 

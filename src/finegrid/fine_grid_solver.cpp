@@ -5,8 +5,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "finegrid/domain_addressing.hpp"
 #include "finegrid/domain_services.hpp"
-#include "finegrid/fine_grid_transfer_standin.hpp"
+#include "finegrid/coarse_fine_transfers.hpp"
 #include "finegrid/interface_links.hpp"
 #include "finegrid/interface_values.hpp"
 #include "rundata/blocks.hpp"
@@ -162,7 +163,7 @@ float fine_side(const LinkWords& o, const float* x) {
   const int32_t step = NBWFD[n][o[7]];
   float s = 0.0f;
   for_each_patch_cell(o, [&](int32_t ix, int32_t iy, int32_t iz) {
-    const int32_t p = whole_cell(n, ix, iy, iz);
+    const int32_t p = domain_cell(n, ix, iy, iz);
     s += x != nullptr ? a[p + step] * x[p] : a[p + step];
   });
   return s;
@@ -254,7 +255,7 @@ void start(const SolveSettings& s) {
     for (int32_t iz = a.izf; iz <= a.izl; ++iz)
       for (int32_t ix = a.ixf; ix <= a.ixl; ++ix)
         for (int32_t iy = a.iyf; iy <= a.iyl; ++iy) {
-          const int32_t c = whole_cell(n, ix, iy, iz);
+          const int32_t c = domain_cell(n, ix, iy, iz);
           if (ap[c] > held) {
             x[c] = su[c] / ap[c];
           } else {
@@ -352,7 +353,7 @@ bool conjugate_residual_step(int32_t it, Residuals& r) {
     for (int32_t iz = a.izf; iz <= a.izl; ++iz)
       for (int32_t ix = a.ixf; ix <= a.ixl; ++ix)
         for (int32_t iy = a.iyf; iy <= a.iyl; ++iy) {
-          const int32_t c = whole_cell(n, ix, iy, iz);
+          const int32_t c = domain_cell(n, ix, iy, iz);
           x[c] = alpha * p[c] + (x[c] - z[c]);  // the step alpha P from the previous X
           res[c] = alpha * q[c] + r0[c];
           sum += std::fabs(res[c]);
@@ -520,7 +521,7 @@ void FGDEN() {
 void ADDDEN() {
   if (velocity(INDVAR)) return;
   for_each_link(0, [](const LinkWords& o) {
-    array(o[1], 10)[whole_cell(o[1], o[3], o[4], o[5])] += fine_side(o, nullptr);
+    array(o[1], 10)[domain_cell(o[1], o[3], o[4], o[5])] += fine_side(o, nullptr);
   });
 }
 
@@ -559,7 +560,7 @@ void FGADRS(int32_t kr, int32_t kx) {
   const float held = held_limit();
   for_each_link(0, [&](const LinkWords& o) {
     const int32_t p = o[1];
-    const int32_t c = whole_cell(p, o[3], o[4], o[5]);
+    const int32_t c = domain_cell(p, o[3], o[4], o[5]);
     float& target = array(p, kr)[c];
     if (array(p, 3)[c] <= held) {
       target += fine_side(o, array(o[6], kx));

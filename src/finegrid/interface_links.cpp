@@ -69,6 +69,8 @@ void SETLNK_F(int32_t nset, bool redo) {
     WRTX40("%% makes storage for ??");
   }
   int32_t l = 0;
+  // A rewrite needs the records to rewrite: without a store the links are made afresh.
+  if (redo && L0STLN[nset] == 0) redo = false;
   if (!redo) {
     GXMAKE(L0STLN[nset], 2, "stln");
     F[L0STLN[nset] + 1] = 0.0f;

@@ -1,6 +1,7 @@
 #include "finegrid/interface_values.hpp"
 
 #include "finegrid/cell_geometry.hpp"
+#include "finegrid/domain_addressing.hpp"
 #include "finegrid/domain_services.hpp"
 #include "finegrid/interface_links.hpp"
 #include "rundata/blocks.hpp"
@@ -36,7 +37,7 @@ void interpolate_patch(const LinkWords& o, int32_t base, bool whole, float paren
   const int32_t n = o[6], f = o[7];
   const int32_t step = whole ? NBWFD[n][f] : NBSLB[n][f];
   for_each_patch_cell(o, [&](int32_t ix, int32_t iy, int32_t iz) {
-    const int32_t inner = base + (whole ? whole_cell(n, ix, iy, iz) : slab_cell(n, ix, iy, iz));
+    const int32_t inner = base + (whole ? domain_cell(n, ix, iy, iz) : slab_offset(n, ix, iy, iz));
     const int32_t ghost = inner + step;
     SETCUR_CELL(ix + IXOFF[f], iy + IYOFF[f], iz + IZOFF[f]);
     float xf[NFACES + 1] = {};
@@ -57,14 +58,13 @@ void FGFLVR(int32_t ivar) {
   }
   const int32_t v = VELFCE(ivar);
   const bool temp = ivar == ITEM1 || ivar == ITEM2;
-  const int32_t k = ISTOF(ivar);
   for_each_link(ivar, [&](const LinkWords& o) {
     const int32_t p = o[1], n = o[6];
     SETCUR_CELL(o[3], o[4], o[5]);
-    const int32_t cs = slab_cell(p, o[3], o[4], o[5]);
-    const int32_t cp = stored_values(p, k) + cs;
+    const int32_t cs = slab_offset(p, o[3], o[4], o[5]);
+    const int32_t cp = DOMLOC(p, ivar) + cs;
     // The derivative's solid test reads the flag words by whole-field cell number.
-    const int32_t cn = whole_cell(p, o[3], o[4], o[5]);
+    const int32_t cn = domain_cell(p, o[3], o[4], o[5]);
     float xc[NFACES + 1] = {}, g[NFACES + 1] = {};
     const bool normal_velocity = v != 0 && normal_to(o, v);
     auto refined_tangential = [&](int32_t d) { return !normal_to(o, d) && FINEF[n][d] != 1; };
@@ -92,7 +92,7 @@ void FGFLVR(int32_t ivar) {
     const float w = normal_velocity
                         ? FGNSIZ(p, o[2]) / (static_cast<float>(ratio) * FGCSIZ(p, o[2]))
                         : scalar_weight(p, o[2], ratio);
-    interpolate_patch(o, stored_values(n, k), false, F[cp], xc, g, w,
+    interpolate_patch(o, DOMLOC(n, ivar), false, F[cp], xc, g, w,
                       [&](float (&xf)[NFACES + 1]) { FGVPOS(n, v, xf); });
   });
   if (FLAG) BANNER(2, "fgflvr", 0);
@@ -103,13 +103,12 @@ void FGFLSL(int32_t ivar) {
     BANNER(1, "FGFLSL", 0);
     WRTX40("%% purpose ?? sets some f-array values");
   }
-  const int32_t k = ISTOF(ivar);
   for_each_link(ivar, [&](const LinkWords& o) {
     const int32_t p = o[1], n = o[6], f = o[7];
-    const float value = F[stored_values(p, k) + slab_cell(p, o[3], o[4], o[5])];
-    const int32_t base = stored_values(n, k);
+    const float value = F[DOMLOC(p, ivar) + slab_offset(p, o[3], o[4], o[5])];
+    const int32_t base = DOMLOC(n, ivar);
     for_each_patch_cell(o, [&](int32_t ix, int32_t iy, int32_t iz) {
-      const int32_t inner = base + slab_cell(n, ix, iy, iz);
+      const int32_t inner = base + slab_offset(n, ix, iy, iz);
       F[inner + NBSLB[n][f]] = value;
       F[inner + 2 * NBSLB[n][f]] = value;
     });
@@ -121,7 +120,7 @@ void FGFLXC() {
   for_each_link(0, [&](const LinkWords& o) {
     const int32_t p = o[1], n = o[6];
     SETCUR_CELL(o[3], o[4], o[5]);
-    const int32_t cn = whole_cell(p, o[3], o[4], o[5]);
+    const int32_t cn = domain_cell(p, o[3], o[4], o[5]);
     const int32_t cx = L0PCF[p][7] + cn;
     float xc[NFACES + 1] = {}, g[NFACES + 1] = {};
     for (int32_t d = 1; d <= NFACES; d += 2) xc[d] = FGCCEN(p, d);
@@ -141,10 +140,10 @@ void FGFLWH(int32_t k) {
   }
   for_each_link(0, [&](const LinkWords& o) {
     const int32_t p = o[1], n = o[6];
-    const float value = F[L0PCF[p][k + 6] + whole_cell(p, o[3], o[4], o[5])];
+    const float value = F[L0PCF[p][k + 6] + domain_cell(p, o[3], o[4], o[5])];
     float* ghost = F + L0PCF[n][k + 6] + NBWFD[n][o[7]];
     for_each_patch_cell(o, [&](int32_t ix, int32_t iy, int32_t iz) {
-      ghost[whole_cell(n, ix, iy, iz)] = value;
+      ghost[domain_cell(n, ix, iy, iz)] = value;
     });
   });
   if (FLAG) BANNER(2, "fgflwh", 0);

@@ -1,6 +1,8 @@
 #include "multiblock/multiblock_data.hpp"
 
 #include "multiblock/assembly_hooks.hpp"
+#include "multiblock/link_face_terms.hpp"
+#include "multiblock/unstructured_stores.hpp"
 
 #include <algorithm>
 
@@ -18,6 +20,8 @@ void zero(T (&a)[N][M]) {
 }  // namespace
 
 void clear_multiblock_data() {
+  link_harmonic = link_source = false;
+  mb_offsets = FaceOffsets{};
   clear_top_slab_share();
   mb_first_phase = true;
   NUMDOM = 1;

@@ -1,11 +1,8 @@
 // A whole run with cut cells (SEGMAL): the 16 x 16 lid cavity with a faceted box whose faces cut
 // the cells. Every cut-cell run is a fine-grid run with the main grid as its one domain: it gets
-// through the fine-grid start, the interface links and ghost values and the first solutions, and
-// stops only where a routine of the fine-grid method is not built yet.
+// through the fine-grid start, the interface links and ghost values, the solutions and the
+// transfers of every sweep to the end of the run.
 #include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
 
 #include "objects/object_case.hpp"
 #include "support/case_directory.hpp"
@@ -16,7 +13,7 @@
 namespace braxo::testing_support {
 namespace {
 
-TEST(CutCellRun, GetsPastTheFineGridLinksAndSolves) {
+TEST(CutCellRun, RunsThroughTheFineGridMethodToItsEnd) {
   constexpr int kN = 16, kPrps = 17;
   BrxdatFile file = lid_cavity(kN, 100.0, kFastestCavity);
   BrxdatRun& run = file.run(1);
@@ -36,16 +33,8 @@ TEST(CutCellRun, GetsPastTheFineGridLinksAndSolves) {
                                  .cuboid(x0, x1, y0, y1, 0.0f, 1.0f)
                                  .text());
   const SolverRun r = run_solver(dir);
-  const std::vector<std::string> result = dir.read_lines("result");
-  for (const char* built : {"SETLNK_F", "FGFLVR", "FGFLSL", "SOLVFG"})
-    EXPECT_FALSE(has_line(result, std::string(built) + " is not built yet")) << built;
-  if (r.exit_status == 0) return;  // the whole method is there
-  // Otherwise the first routine not built is one of the transfers after a solution.
-  EXPECT_EQ(r.exit_status, 1) << r.out << r.err;
-  bool transfer = false;
-  for (const char* later : {"SFNCRS", "FGVLCR", "SRSTRT"})
-    transfer = transfer || has_line(result, std::string(later) + " is not built yet");
-  EXPECT_TRUE(transfer) << r.out;
+  EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+  EXPECT_FALSE(has_line(dir.read_lines("result"), "is not built yet")) << r.out;
 }
 
 }  // namespace
