@@ -23,6 +23,7 @@ inline MbCell mb_cell(int32_t ix, int32_t iy, int32_t iz) {
   return {ix, iy, iz, cell_index(ix, iy, iz), storage_index(ix, iy, iz)};
 }
 
+// Slab iz is x-cyclic: the slab store KZXCY exists and its word for the slab is not 0.
 inline bool slab_x_cyclic(int32_t iz) { return KZXCY > 0 && F[int64_t{KZXCY} + iz] != 0.0f; }
 
 // The neighbour across face f (1..6 = N S E W H L); false outside the grid.

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "multiblock/cell_walk.hpp"  // slab_x_cyclic
+#include "multiblock/cell_walk.hpp"
 #include "multiblock/multiblock_data.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_tables.hpp"
@@ -31,7 +31,6 @@ struct FaceOffsets {
   void row(int32_t ix, bool xs);
 };
 inline FaceOffsets mb_offsets;
-
 
 // The structured neighbour across face f of cell (ix, iy, iz) lies in the grid, or across the
 // seam of an x-cyclic slab (xs).
