@@ -195,7 +195,8 @@ TEST_F(Library, ApplicationsAndTheirExitWork) {
   surface_zone_words.conductivity_copied = deposition_zone_words.conductivity_copied = true;
   EXPECT_EQ(call(19, 3), Calls{});  // the fine grids have nothing to do at a slab start
   EXPECT_FALSE(surface_zone_words.conductivity_copied);
-  EXPECT_EQ(call(8, 14), (Calls{"SOLVFG"}));
+  // The fine-grid solution runs: nothing of it is a stand-in.
+  EXPECT_EQ(call(8, 14), Calls{});
   EXPECT_TRUE(deposition_zone_words.conductivity_copied);
   testing_support::add_named("CVD", "RADCVD", 'L', "T");
   // The deposition module is built: it records no call.
