@@ -1,4 +1,5 @@
 // UNDIFC and its pieces, and the face exchange coefficients UNGMIJ, UNGMGD, UNGMFC, UNGMLK.
+#include "multiblock/cell_sweep.hpp"
 #include "multiblock/diffusion_correction.hpp"
 
 #include <algorithm>
@@ -20,8 +21,6 @@ namespace {
 
 // a / b, or 0 where b is 0: a degenerate edge, distance or width adds nothing.
 float guarded(float a, float b) { return b != 0.0f ? a / b : 0.0f; }
-
-bool slab_x_cyclic(int32_t iz) { return KZXCY > 0 && F[int64_t{KZXCY} + iz] != 0.0f; }
 
 bool active(int32_t d) { return d <= 2 ? NY != 1 : d <= 4 ? NX != 1 : NZ != 1; }
 

@@ -1,5 +1,5 @@
-// Stand-ins for the multi-block method's solution driver until they are
-// built: each records its call and stops a real run with "not built yet".
+// Stand-ins for the multi-block method's higher-order convection and swirl correction until
+// they are built: each records its call and stops a real run with "not built yet".
 #pragma once
 
 #include <cstdint>
@@ -8,9 +8,10 @@
 
 namespace braxo {
 
-// The whole-field solution of the current variable (group 8 section 14).
-inline void SOLVUN() { MODEL_NOT_BUILT("SOLVUN"); }
-// Selects the face pointer sets of phase 1 (true) or 2.
-inline void UNFCPT(bool /*first*/) { MODEL_NOT_BUILT("UNFCPT"); }
+// The higher-order convection terms of variable n, with links (NLCSMB) or without (NLCSCC).
+inline void NLCSMB(int32_t /*n*/) { MODEL_NOT_BUILT("NLCSMB"); }
+inline void NLCSCC(int32_t /*n*/) { MODEL_NOT_BUILT("NLCSCC"); }
+// The angular-momentum correction of the swirl component on an axisymmetric grid.
+inline void UNSWRL() { MODEL_NOT_BUILT("UNSWRL"); }
 
 }  // namespace braxo

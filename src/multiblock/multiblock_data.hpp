@@ -144,6 +144,34 @@ inline int32_t LUFAC[15] = {};
 inline bool mb_uniform[4] = {};
 inline bool mb_ke_option = false;
 
+// ---- The solution driver (SOLVUN) ---------------------------------------------------------------
+// Flags of the variable being solved, set on entry to SOLVUN.
+inline bool CARTON = false;          // a Cartesian velocity component (UC with NX > 1, VC, WC)
+inline bool mb_diffusion = false, mb_convection = false, mb_harmonic = false;
+inline bool mb_temperature = false;  // ITEM1 or ITEM2
+inline bool mb_builtin_source = false;  // LTSORC of the variable whose link terms are formed
+inline bool mb_enthalpy = false;     // IDAT(45) or IDAT(46)
+inline bool mb_pair = false;         // solved with its partner of the other phase
+inline bool mb_first_flag = false;   // FIRST1 or FIRST2 of the phase, as SOLVUN last took it
+// PHCOEF[phase 0/1][row]: the coefficient stores of each phase, rows SU AP AE AW AH AL AN AS.
+enum PhcoefRow : int32_t { PH_SU = 0, PH_AP, PH_AE, PH_AW, PH_AH, PH_AL, PH_AN, PH_AS };
+inline int32_t PHCOEF[2][8] = {};
+// The per-face pointer groups of the phase being solved (UNFCPT), faces 1..6 (a pair of faces
+// shares its store): the face mass fluxes, and with MBON where each face's records start in the
+// phase's sub-face stores of link coefficients, face velocities, face coefficients D and fluxes.
+inline int32_t FFLUX[7] = {};
+inline int32_t LKCOEF[7] = {}, LKVEL[7] = {}, LKDF[7] = {}, LKFLUX[7] = {};
+// The pass counter of the LTLS passes of the last solution.
+inline int32_t ONEPAS = 1;
+// SU saved by the LTLS passes when the run has neither UC1 nor VC1 to lend it their store.
+inline int32_t mb_ltls_source = 0;
+// What UNZLMP found and UNZSPR puts back: the dimension words and the last IZ of domain 1.
+struct LumpedSwitches {
+  int32_t ndims = 3, idir2d = 0, last_iz = 1;
+  bool held = false;
+};
+inline LumpedSwitches mb_lumped;
+
 // ---- Direction tables (MBPRIM) -------------------------------------------------------------------
 inline constexpr int32_t LINK_PRIME[7] = {0, 2, 3, 5, 7, 11, 13};
 inline constexpr int32_t REVERSAL_PRIME[7] = {0, 17, 19, 23, 29, 31, 37};
