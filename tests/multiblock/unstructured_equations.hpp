@@ -46,6 +46,8 @@ class UnstructuredEquations : public BlockGrid {
       *p = words(n_);
     }
     for (int32_t k = 1; k <= 14; ++k) LUFAC[k] = words(n_);
+    DIFX = RESOLD_MB, DIFY = PDIR, DIFZ = QDIR;
+    KGAMMA = words(n_);
     NPHI = 3;
     INDVAR = kVar;
     NAME[kVar] = "PHI";
