@@ -43,29 +43,31 @@ Plane plane() {
   return {store(K3AS), store(K3AN), store(K3AW), store(K3AE), NY, 3, 1, 5};
 }
 
+// The stride in the linear index of a DOMBOX pair (1 x, 3 y, 5 z).
+int32_t stride_of(int32_t pair) { return pair == 1 ? NY : pair == 3 ? 1 : NXNYST; }
+
 // fn(L, i, j, i1, i2, j1, j2) over each domain box's planes, i outer and j inner (reverse: both
 // decreasing).
 template <class Fn>
 void for_plane_cells(const Plane& p, bool reverse, Fn fn) {
+  const int32_t si = stride_of(p.first), sj = stride_of(p.second), sk = stride_of(p.third);
   for (int32_t d = 1; d <= NUMDOM; ++d) {
     const int32_t* box = DOMBOX_MB[d];
     if (box[1] <= 0) continue;
     const int32_t i1 = box[p.first], i2 = box[p.first + 1];
     const int32_t j1 = box[p.second], j2 = box[p.second + 1];
     for (int32_t k = box[p.third]; k <= box[p.third + 1]; ++k) {
-      // Linear index of (i, j, k): the strides of the three directions.
-      auto index = [&](int32_t i, int32_t j) {
-        int32_t c[6] = {};
-        c[(p.first - 1) / 2] = i, c[(p.second - 1) / 2] = j, c[(p.third - 1) / 2] = k;
-        return cell_index(c[0], c[1], c[2]);
-      };
+      // L = i*si + j*sj + k*sk - NY - NXNYST, the linear index of the cell.
+      const int32_t base = k * sk - NY - NXNYST;
       if (!reverse) {
         for (int32_t i = i1; i <= i2; ++i) {
-          for (int32_t j = j1; j <= j2; ++j) fn(index(i, j), i, j, i1, i2, j1, j2);
+          int32_t l = base + i * si + j1 * sj;
+          for (int32_t j = j1; j <= j2; ++j, l += sj) fn(l, i, j, i1, i2, j1, j2);
         }
       } else {
         for (int32_t i = i2; i >= i1; --i) {
-          for (int32_t j = j2; j >= j1; --j) fn(index(i, j), i, j, i1, i2, j1, j2);
+          int32_t l = base + i * si + j2 * sj;
+          for (int32_t j = j2; j >= j1; --j, l -= sj) fn(l, i, j, i1, i2, j1, j2);
         }
       }
     }
@@ -97,26 +99,26 @@ Factors3 factors3() {
 struct Inside3 {
   bool w, s, se, b, be, bn, e, n, nw, t, tw, ts;
 };
-Inside3 inside3(const int32_t* box, int32_t ix, int32_t iy, int32_t iz) {
-  const bool w = ix > box[1], e = ix < box[2], s = iy > box[3], n = iy < box[4];
-  const bool b = iz > box[5], t = iz < box[6];
-  return {w, s, s && e, b, b && e, b && n, e, n, n && w, t, t && w, t && s};
-}
 
-// fn(L, box, ix, iy, iz) over each domain box, IZ outer, IY, IX inner (reverse: all decreasing).
+// fn(L, k) over each domain box, IZ outer, IY, IX inner (reverse: all decreasing), k telling
+// which pattern neighbours lie inside the box.
 template <class Fn>
 void for_box_cells3(bool reverse, Fn fn) {
   for (int32_t d = 1; d <= NUMDOM; ++d) {
     const int32_t* box = DOMBOX_MB[d];
     if (box[1] <= 0) continue;
-    if (!reverse) {
-      for (int32_t iz = box[5]; iz <= box[6]; ++iz)
-        for (int32_t iy = box[3]; iy <= box[4]; ++iy)
-          for (int32_t ix = box[1]; ix <= box[2]; ++ix) fn(cell_index(ix, iy, iz), box, ix, iy, iz);
-    } else {
-      for (int32_t iz = box[6]; iz >= box[5]; --iz)
-        for (int32_t iy = box[4]; iy >= box[3]; --iy)
-          for (int32_t ix = box[2]; ix >= box[1]; --ix) fn(cell_index(ix, iy, iz), box, ix, iy, iz);
+    const int32_t x1 = box[1], x2 = box[2], y1 = box[3], y2 = box[4], z1 = box[5], z2 = box[6];
+    const int32_t step = reverse ? -1 : 1;
+    for (int32_t iz = reverse ? z2 : z1; reverse ? iz >= z1 : iz <= z2; iz += step) {
+      const bool b = iz > z1, t = iz < z2;
+      for (int32_t iy = reverse ? y2 : y1; reverse ? iy >= y1 : iy <= y2; iy += step) {
+        const bool s = iy > y1, n = iy < y2;
+        int32_t l = cell_index(reverse ? x2 : x1, iy, iz);
+        for (int32_t ix = reverse ? x2 : x1; reverse ? ix >= x1 : ix <= x2; ix += step, l += step * NY) {
+          const bool w = ix > x1, e = ix < x2;
+          fn(l, Inside3{w, s, s && e, b, b && e, b && n, e, n, n && w, t, t && w, t && s});
+        }
+      }
     }
   }
 }
@@ -178,7 +180,9 @@ void UNFW2D(int32_t in) {
       v -= w.w1[l] * w.t[l - 1];
       if (j < j2) v -= w.w2[l] * w.t[l - 1 + m];
     }
-    w.t[l] = v / (w.w4[l] + TINY);
+    // The pivot's reciprocal does not wait for the chain of substitutions.
+    const float reciprocal = 1.0f / (w.w4[l] + TINY);
+    w.t[l] = v * reciprocal;
   });
 }
 
@@ -206,8 +210,7 @@ void UNLU3D(bool /*flag*/) {
   const float *an = store(K3AN), *as = store(K3AS), *ae = store(K3AE);
   const float *aw = store(K3AW), *ah = store(K3AH), *al = store(K3AL);
   const int32_t sx = NY, sz = NXNYST;
-  for_box_cells3(false, [&](int32_t l, const int32_t* box, int32_t ix, int32_t iy, int32_t iz) {
-    const Inside3 in = inside3(box, ix, iy, iz);
+  for_box_cells3(false, [&](int32_t l, const Inside3& in) {
     // A factor of a neighbour, 0 when the neighbour lies outside the box.
     auto at = [](bool inside, const float* a, int32_t k) { return inside ? a[k] : 0.0f; };
     const int32_t w = l - sx, s = l - 1, se = l - 1 + sx, b = l - sz, be = l + sx - sz, bn = l + 1 - sz;
@@ -234,8 +237,7 @@ void UNFW3D(int32_t in) {
   const Factors3 f = factors3();
   const float* r = store(in);
   const int32_t sx = NY, sz = NXNYST;
-  for_box_cells3(false, [&](int32_t l, const int32_t* box, int32_t ix, int32_t iy, int32_t iz) {
-    const Inside3 k = inside3(box, ix, iy, iz);
+  for_box_cells3(false, [&](int32_t l, const Inside3& k) {
     float v = r[l];
     if (k.w) v -= f.lw[l] * f.t[l - sx];
     if (k.s) v -= f.ls[l] * f.t[l - 1];
@@ -243,7 +245,8 @@ void UNFW3D(int32_t in) {
     if (k.b) v -= f.lb[l] * f.t[l - sz];
     if (k.be) v -= f.lbe[l] * f.t[l + sx - sz];
     if (k.bn) v -= f.lbn[l] * f.t[l + 1 - sz];
-    f.t[l] = v / (f.d[l] + TINY);
+    const float reciprocal = 1.0f / (f.d[l] + TINY);
+    f.t[l] = v * reciprocal;
   });
 }
 
@@ -251,8 +254,7 @@ void UNBK3D(int32_t out) {
   const Factors3 f = factors3();
   float* x = store(out);
   const int32_t sx = NY, sz = NXNYST;
-  for_box_cells3(true, [&](int32_t l, const int32_t* box, int32_t ix, int32_t iy, int32_t iz) {
-    const Inside3 k = inside3(box, ix, iy, iz);
+  for_box_cells3(true, [&](int32_t l, const Inside3& k) {
     float v = f.t[l];
     if (k.e) v -= f.ue[l] * x[l + sx];
     if (k.n) v -= f.un[l] * x[l + 1];
