@@ -101,25 +101,9 @@ BENCHMARK(BM_CrjlunIterations)
 void BM_PlainResidualPass(benchmark::State& state) {
   const int32_t n = static_cast<int32_t>(state.range(0)), nz = static_cast<int32_t>(state.range(1));
   system(n, n, nz);
-  const int32_t cells = n * n * nz, sy = 1, sx = n, sz = n * n;
-  const float *an = F + K3AN, *as = F + K3AS, *ae = F + K3AE, *aw = F + K3AW;
-  const float *ah = F + K3AH, *al = F + K3AL, *d = F + K3AP, *su = F + K3SU;
-  const float* x = F + x_store;
-  float* r = F + r_store;
-  for (auto _ : state) {
-    for (int32_t K = 1; K <= cells; ++K) {
-      float s = su[K] - d[K] * x[K];
-      if (K + sy <= cells) s += an[K] * x[K + sy];
-      if (K - sy >= 1) s += as[K] * x[K - sy];
-      if (K + sx <= cells) s += ae[K] * x[K + sx];
-      if (K - sx >= 1) s += aw[K] * x[K - sx];
-      if (nz > 1 && K + sz <= cells) s += ah[K] * x[K + sz];
-      if (nz > 1 && K - sz >= 1) s += al[K] * x[K - sz];
-      r[K] = s;
-    }
-    benchmark::DoNotOptimize(r);
-  }
-  bench_support::per_cell(state, cells);
+  bench_support::time_plain_residual(state, {F + K3AN, F + K3AS, F + K3AE, F + K3AW, F + K3AH,
+                                              F + K3AL, F + K3AP, F + K3SU, F + x_store, F + r_store},
+                                 n, nz);
 }
 BENCHMARK(BM_PlainResidualPass)->Args({128, 1})->Args({32, 32})->Unit(benchmark::kMicrosecond);
 

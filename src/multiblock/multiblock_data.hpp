@@ -135,9 +135,18 @@ inline int32_t WIDTH[7] = {}, AREA[7] = {}, DIST[7] = {};
 inline int32_t mb_cartesian[2][3] = {};
 inline int32_t mb_velocity_vector[3] = {};
 // Solver work stores of MBWORK.
-inline int32_t KSOL = 0, KRES = 0, K3SU = 0, K3AP = 0;
+inline int32_t KSOL = 0;  // the solution (correction) store of the method's solver
+inline int32_t KRES = 0;  // its residual store
+inline int32_t K3SU = 0, K3AP = 0;
 inline int32_t K3AN = 0, K3AS = 0, K3AE = 0, K3AW = 0, K3AH = 0, K3AL = 0;
-inline int32_t RESOLD_MB = 0, PDIR = 0, QDIR = 0, ZINC = 0, MQDIR = 0, DIAG = 0;
+// The solver's work stores: the residual before the trial increment, the search direction p,
+// q = -(operator) p, the preconditioned residual z, M^-1 q, and the diagonal.
+inline int32_t RESOLD_MB = 0;
+inline int32_t PDIR = 0;
+inline int32_t QDIR = 0;
+inline int32_t ZINC = 0;
+inline int32_t MQDIR = 0;
+inline int32_t DIAG = 0;
 inline int32_t DIFX = 0, DIFY = 0, DIFZ = 0, JWORK = 0;
 inline int32_t LUFAC[15] = {};
 // Uniform-spacing switches x y z and the k-e option switch (GRDUNI).
