@@ -342,14 +342,42 @@ TEST_F(CrSolver, ResidualAndCorrectionFields) {
       }
 }
 
-// A correction that is no longer a number stops the run with the variable and the cell.
+// An x-cyclic slab: the first and last columns are neighbours in the residual and the Jacobi
+// sweeps (the LU factorises the columns apart); the periodic problem is solved with both.
+TEST_F(CrSolver, CyclicRing) {
+  for (const bool jacobi : {false, true}) {
+    SCOPED_TRACE(jacobi ? "Ja-CR" : "LU-CR");
+    equations(6, 3, 1);
+    KZXCY = words(2);
+    F[KZXCY + 1] = 1.0f;
+    const auto all = [](int32_t, int32_t, int32_t) { return true; };
+    const auto seam = [](int32_t ix, int32_t, int32_t, int32_t f) { return (ix == 6 && f == 3) || (ix == 1 && f == 4); };
+    const auto far = [&](int32_t ix, int32_t iy, int32_t iz, int32_t f) {
+      if (seam(ix, iy, iz, f)) return std::array<int32_t, 3>{ix == 6 ? 1 : 6, iy, iz};
+      return structured(ix, iy, iz, f);
+    };
+    const auto ring = [](int32_t ix, int32_t iy, int32_t) { return std::sin(ix * M_PI / 3.0) + 0.5 * iy; };
+    poisson(all, seam);
+    source_of(all, ring, far);
+    mb_lsg[50] = jacobi;
+    CRJLUN(x_, r_);
+    EXPECT_LT(error(all, ring), 2.0E-5);
+  }
+}
+
+// A correction that is no longer a number stops the run with the variable and the cell: a source
+// that is not a number, and a zero diagonal under the Jacobi sweeps.
 TEST_F(CrSolver, NotFiniteStops) {
   whole_grid_problem(4, 3, 1);
   a(K3SU, 3, 2, 1) = std::nanf("");
   EXPECT_THROW(CRJLUN(x_, r_), ProgramStop);
-  bool named = false;
-  for (const std::string& line : printed()) named = named || line.find("PHI") != std::string::npos;
-  EXPECT_TRUE(named);
+  whole_grid_problem(4, 3, 1);
+  for (int32_t k3 : {K3AP, K3AN, K3AS, K3AE, K3AW}) a(k3, 2, 2, 1) = 0.0f;
+  mb_lsg[50] = true;
+  EXPECT_THROW(CRJLUN(x_, r_), ProgramStop);
+  int32_t named = 0;
+  for (const std::string& line : printed()) named += line.find("variable PHI") != std::string::npos;
+  EXPECT_EQ(named, 2);
 }
 
 }  // namespace
