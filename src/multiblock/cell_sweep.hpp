@@ -11,7 +11,9 @@
 // its link coefficients times x over the far cells instead (LNKSUM of the store x).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "multiblock/link_lookup.hpp"
 #include "multiblock/link_sums.hpp"
@@ -65,10 +67,14 @@ class NeighbourSums {
     const int32_t west = ix > 1 ? -NY : (cyclic && NX > 1 ? wrap : 0);
     const int32_t high = iz < NZ ? NXNYST : 0, low = iz > 1 ? -NXNYST : 0;
     const int32_t off[7] = {0, 1, -1, east, west, high, low};
-    for (int32_t iy = y1; iy <= y2; ++iy) {
-      const int32_t l = l0 + iy;
-      float s = 0.0f;
-      if (MBON && CSTATS(l)) {
+    if (MBON) {
+      for (int32_t iy = y1; iy <= y2; ++iy) {
+        const int32_t l = l0 + iy;
+        if (!CSTATS(l)) {
+          plain(l0, iy, off, out);
+          continue;
+        }
+        float s = 0.0f;
         for (int32_t f = 1; f <= 6; ++f) {
           if (!a_[f]) continue;
           if (CSTATP(f, l)) {
@@ -77,19 +83,52 @@ class NeighbourSums {
             s += a_[f][l] * x_[l + off[f]];
           }
         }
-      } else {
-        if (a_[1] && iy < NY) s += a_[1][l] * x_[l + 1];
-        if (a_[2] && iy > 1) s += a_[2][l] * x_[l - 1];
-        if (a_[3] && east) s += a_[3][l] * x_[l + east];
-        if (a_[4] && west) s += a_[4][l] * x_[l + west];
-        if (a_[5] && high) s += a_[5][l] * x_[l + high];
-        if (a_[6] && low) s += a_[6][l] * x_[l + low];
+        out(l, s);
       }
-      out(l, s);
+      return;
     }
+    // Without links the faces of a row are the same for every cell but the row's two ends: the
+    // cells between them take every term without a test.
+    const int32_t first = std::max(y1, 2), last = std::min(y2, NY - 1);
+    for (int32_t iy = y1; iy <= y2 && iy < first; ++iy) plain(l0, iy, off, out);
+    const Row r = row_terms(l0, off);
+    for (int32_t iy = first; iy <= last; ++iy) {
+      out(l0 + iy, r.n.a[iy] * r.n.x[iy] + r.s.a[iy] * r.s.x[iy] + r.e.a[iy] * r.e.x[iy] + r.w.a[iy] * r.w.x[iy] +
+                       r.h.a[iy] * r.h.x[iy] + r.l.a[iy] * r.l.x[iy]);
+    }
+    for (int32_t iy = std::max(last + 1, first); iy <= y2; ++iy) plain(l0, iy, off, out);
   }
 
  private:
+  // A face of a row: its coefficients and the neighbours' values, both indexed by IY; a face
+  // without a neighbour in the row reads zero coefficients against the cell's own values.
+  struct Face {
+    const float *a, *x;
+  };
+  struct Row {
+    Face n, s, e, w, h, l;
+  };
+  Row row_terms(int32_t l0, const int32_t (&off)[7]) const {
+    if (static_cast<int32_t>(zeros_.size()) < NY + 1) zeros_.assign(static_cast<size_t>(NY) + 1, 0.0f);
+    const float* zero = zeros_.data();
+    auto face = [&](int32_t f, int32_t o) -> Face {
+      if (!a_[f] || o == 0) return {zero, x_ + l0};
+      return {a_[f] + l0, x_ + l0 + o};
+    };
+    return {face(1, 1), face(2, -1), face(3, off[3]), face(4, off[4]), face(5, off[5]), face(6, off[6])};
+  }
+  // The sum of a cell without links, each face tested.
+  template <class Out>
+  void plain(int32_t l0, int32_t iy, const int32_t (&off)[7], Out out) const {
+    const int32_t l = l0 + iy;
+    float s = 0.0f;
+    if (a_[1] && iy < NY) s += a_[1][l] * x_[l + 1];
+    if (a_[2] && iy > 1) s += a_[2][l] * x_[l - 1];
+    for (int32_t f = 3; f <= 6; ++f) {
+      if (a_[f] && off[f]) s += a_[f][l] * x_[l + off[f]];
+    }
+    out(l, s);
+  }
   static bool has_neighbour(int32_t f, int32_t iy, int32_t off) {
     if (f == 1) return iy < NY;
     if (f == 2) return iy > 1;
@@ -98,6 +137,8 @@ class NeighbourSums {
   int32_t lv_;
   const float* x_;
   const float* a_[7] = {};
+  // Zero coefficients for the faces a row does not have (grows with NY, never per cell).
+  inline static std::vector<float> zeros_;
 };
 
 }  // namespace braxo
