@@ -18,7 +18,6 @@
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
-#include "solvers/solver_state.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/scoped_word.hpp"
@@ -32,18 +31,6 @@ void clear(int32_t l) {
 }
 
 bool single_slab_layout() { return NZ == 1 && NHOLEF == 1; }
-
-// In a one-phase single-slab run the method's stores are the solver's own: the set SOLVER handed
-// over names the stores it assembled and the solution store its caller adds (the slab stores and
-// KD7 slab by slab, the whole-field stores and K3PHI in a whole-field pass), which differ from
-// the slab stores MBWORK took at the start of the run when the variable is solved whole-field.
-void take_solver_stores() {
-  const EquationSet& e = solver_set;
-  if (!ONEPHS || !single_slab_layout() || e.x <= 0 || e.ap <= 0 || e.su <= 0) return;
-  KSOL = e.x, K3SU = e.su, K3AP = e.ap;
-  if (NX > 1 && e.ae > 0) K3AE = e.ae, K3AW = e.aw;
-  if (NY > 1 && e.an > 0) K3AN = e.an, K3AS = e.as;
-}
 
 bool cartesian(int32_t n) {
   return (n == NVC1 || n == NWC1 || n == NVC2 || n == NWC2 || ((n == NUC1 || n == NUC2) && NX > 1));
@@ -155,8 +142,6 @@ void SOLVUN() {
     UNPHPT(p);
     UNK3PT(p);
     UNFCPT(p);
-  } else {
-    take_solver_stores();
   }
   for (int32_t c = 0; c < 3; ++c) mb_velocity_vector[c] = mb_cartesian[p ? 0 : 1][c];
   if (MBON) mb_first_flag = p ? FIRST1 : FIRST2;

@@ -3,8 +3,8 @@
 //
 // SOLVUN decides which pieces act on the assembled coefficients, with which phase's stores, and
 // what becomes of the correction that CRJLUN solves from zero. An ordinary variable leaves it in
-// KSOL, the store from which its caller adds it to the field (K3PHI in a whole-field pass; in a
-// one-phase single-slab run the solution store SOLVER handed over, KD7 slab by slab); the
+// KSOL, the store from which its caller adds it to the field (K3PHI in a whole-field pass; KD7,
+// which the slab solve adds, in a run of one slab, whose variables are solved slab by slab); the
 // pressure, the Cartesian components, the members of a two-phase pair and the volume fractions
 // are corrected by the method itself, which leaves KSOL cleared. A skipped variable (a converged
 // component, the pressure before any component was solved, WC1 under z-lumping, the phase-1

@@ -11,7 +11,6 @@
 #include "multiblock/conjugate_residual.hpp"
 #include "multiblock/solution_driver.hpp"
 #include "rundata/layout/layout_state.hpp"
-#include "solvers/solver_state.hpp"
 #include "support/case_result.hpp"
 #include "support/laminar_cases.hpp"
 #include "unstructured_equations.hpp"
@@ -25,20 +24,17 @@ using testing_support::UnstructuredEquations;
 // One sweep of the conduction case solved by the method: its solver reaches the discrete solution
 // in one iteration (a tridiagonal system is factorised exactly), so after the sweep the field is
 // T_i of the closed form when the correction was added once, twice it when added twice, 0 when
-// lost. Along x in one slab (solved slab by slab, and whole-field in the single-slab layout) and
-// along z in twenty slabs (whole-field, the method's K3PHI).
+// lost. Along x in one slab (solved slab by slab: KD7, which the slab solve adds) and along z in
+// twenty slabs (whole-field: K3PHI, which ADDWHF adds).
 TEST(CcmConduction, TheCorrectionReachesTheFieldOnce) {
-  struct Run {
-    bool along_z, whole_field;
-  };
-  for (const Run c : {Run{false, false}, Run{false, true}, Run{true, true}}) {
-    SCOPED_TRACE(std::string(c.along_z ? "z" : "x") + (c.whole_field ? " whole-field" : " slab-wise"));
+  for (const bool along_z : {false, true}) {
+    SCOPED_TRACE(along_z ? "z" : "x");
     testing_support::BrxdatFile file;
-    testing_support::conduction_run(file, c.along_z);
+    testing_support::conduction_run(file, along_z);
     testing_support::BrxdatRun& run = file.run(1);
     run.set("CCM", true).set("LSWEEP", 1);
     // No false time step: the first sweep's equations are those of the steady state.
-    run.variable("H1").set("ISLN", c.whole_field ? 30 : 6).set("DTFALS", 1.0e10);
+    run.variable("H1").set("DTFALS", 1.0e10);
     const testing_support::CaseResult r = testing_support::run_case(file);
     const std::vector<float>& h = r.fields.at("H1");
     ASSERT_EQ(h.size(), 20u);
@@ -111,28 +107,6 @@ TEST_F(SolutionDriver, OrdinaryVariableLeavesItsCorrectionInKsol) {
   for (int32_t iz = 1; iz <= 3; ++iz)
     for (int32_t ix = 1; ix <= 4; ++ix)
       for (int32_t iy = 1; iy <= 3; ++iy) EXPECT_NEAR(x(ix, iy, iz), smooth(ix, iy, iz), 2.0E-5);
-}
-
-// In a one-slab run with one whole-field variable the method works in the stores the solver hands
-// over: a whole-field pass solves into K3PHI, which its caller adds, not into KD7.
-TEST_F(SolutionDriver, SingleSlabRunTakesTheSolversStores) {
-  equations(4, 3, 1);
-  ONEPHS = true;
-  NHOLEF = 1;
-  KD7 = words(n_), KD6 = words(n_);
-  KSOL = KD7, KRES = KD6;
-  K3PHI = x_;
-  const auto all = [](int32_t, int32_t, int32_t) { return true; };
-  poisson(all);
-  source_of(all, smooth, structured);
-  solver_set = EquationSet{};
-  solver_set.x = K3PHI, solver_set.ap = K3AP, solver_set.su = K3SU;
-  solver_set.ae = K3AE, solver_set.aw = K3AW, solver_set.an = K3AN, solver_set.as = K3AS;
-  INDVAR = kVar;
-  SOLVUN();
-  EXPECT_EQ(KSOL, K3PHI);
-  EXPECT_NEAR(x(2, 2), smooth(2, 2, 1), 2.0E-5);
-  EXPECT_TRUE(all_zero(KD7));
 }
 
 // The phase-1 member of a pair leaves a zero correction; WC1 under z-lumping is not solved and
