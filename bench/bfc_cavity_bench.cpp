@@ -1,12 +1,14 @@
 // One sweep of the 128 x 128 Re 100 lid cavity on the body-fitted grid turned by 30 degrees
-// (examples/bfc_cavity at 128 x 128, non-orthogonal terms on) against one sweep of the Cartesian
-// cavity on the same grid: both run by the solver program for the same fixed number of sweeps,
-// the processor time of the solver process divided by the sweeps. The body-fitted sweep should
-// stay within 3 times the Cartesian one.
+// (examples/bfc_cavity at 128 x 128, non-orthogonal terms on) and one sweep of the same cavity by
+// the collocated method (examples/gbfs_lid_cavity at 128 x 128), each against one sweep of the
+// Cartesian cavity on the same grid: all run by the solver program for the same fixed number of
+// sweeps, the processor time of the solver process divided by the sweeps. Each should stay within
+// 3 times the Cartesian sweep.
 #include <sys/resource.h>
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "support/body_fitted_cases.hpp"
 #include "support/case_directory.hpp"
@@ -39,25 +41,33 @@ double solver_seconds(const CaseDirectory& dir, int& status) {
 
 int main() {
   BrxdatFile cartesian = lid_cavity(kCells);
-  cartesian.run(1).set("LSWEEP", kSweeps);
   BrxdatFile turned = bfc_cavity(kCells, 30.0);
-  turned.run(1).set("LSWEEP", kSweeps);
-  CaseDirectory a, b;
+  BrxdatFile collocated = gbfs_cavity(kCells);
+  for (BrxdatFile* f : {&cartesian, &turned, &collocated}) f->run(1).set("LSWEEP", kSweeps);
+  CaseDirectory a, b, c;
   a.write_brxdat(cartesian);
   b.write_brxdat(turned);
+  c.write_brxdat(collocated);
   for (const auto& [name, text] : bfc_cavity_files(kCells, 30.0)) b.write_file(name, text);
-  int status_a = -1, status_b = -1;
+  for (const auto& [name, text] : bfc_cavity_files(kCells, 0.0)) c.write_file(name, text);
+  int status_a = -1, status_b = -1, status_c = -1;
   const double ta = solver_seconds(a, status_a);
   const double tb = solver_seconds(b, status_b);
+  const double tc = solver_seconds(c, status_c);
   const double cells = double(kCells) * kCells;
-  std::printf("grid %d x %d, %d sweeps each (exit status %d, %d)\n", kCells, kCells, kSweeps,
-              status_a, status_b);
-  std::printf("%-28s %12s %16s\n", "case", "s per sweep", "us per sweep/cell");
-  std::printf("%-28s %12.5f %16.4f\n", "Cartesian cavity", ta / kSweeps, 1e6 * ta / kSweeps / cells);
-  std::printf("%-28s %12.5f %16.4f\n", "body-fitted, turned 30 deg", tb / kSweeps,
-              1e6 * tb / kSweeps / cells);
-  const double ratio = tb / ta;
-  std::printf("ratio %.2f (target at most %.1f): %s\n", ratio, kTargetRatio,
-              ratio <= kTargetRatio ? "met" : "NOT met");
-  return status_a == 0 && status_b == 0 ? 0 : 1;
+  std::printf("grid %d x %d, %d sweeps each (exit status %d, %d, %d)\n", kCells, kCells, kSweeps,
+              status_a, status_b, status_c);
+  std::printf("%-28s %12s %16s %8s\n", "case", "s per sweep", "us per sweep/cell", "ratio");
+  bool met = true;
+  for (const auto& [name, t] : {std::pair{"Cartesian cavity", ta},
+                                std::pair{"body-fitted, turned 30 deg", tb},
+                                std::pair{"collocated method", tc}}) {
+    const double ratio = t / ta;
+    std::printf("%-28s %12.5f %16.4f %8.2f\n", name, t / kSweeps, 1e6 * t / kSweeps / cells,
+                ratio);
+    met = met && ratio <= kTargetRatio;
+  }
+  std::printf("target: each at most %.1f times the Cartesian sweep: %s\n", kTargetRatio,
+              met ? "met" : "NOT met");
+  return status_a == 0 && status_b == 0 && status_c == 0 ? 0 : 1;
 }

@@ -101,6 +101,21 @@ void time_step_count() {
   WRLINE(recio::format_text("(1X,'LSTEP RE-SET TO =',I5)", {LSTEP}));
 }
 
+// The largest span (maximum - minimum) of the three corner coordinates of a body-fitted grid,
+// each over the first NZ*NX*NY words of its store: the domain's extent, which scales the
+// default false time steps of the scalars.
+float corner_span() {
+  const int64_t words = int64_t{NZ} * NX * NY;
+  float extent = 0.0f;
+  for (const int32_t item : {XCORNR, YCORNR, ZCORNR}) {
+    if (L0B[item] <= 0 || words < 1) continue;
+    const float* c = F + L0B[item] + 1;
+    const auto [low, high] = std::minmax_element(c, c + words);
+    extent = std::max(extent, *high - *low);
+  }
+  return extent;
+}
+
 // Steps 3 and 4: the grid geometry and the domain's largest extent.
 void geometry() {
   if (BFC) {
@@ -118,7 +133,7 @@ void geometry() {
     } else {
       BGEOM(1);
     }
-    DOMEXT = 0.0f;
+    DOMEXT = corner_span();
     return;
   }
   for (int32_t d = 1; d <= std::max(NUMDMN, 1); ++d) {

@@ -2,6 +2,9 @@
 
 #include "finegrid/domain_services.hpp"
 #include "finegrid/fine_grid_later_standin.hpp"
+#include "finegrid/fine_grid_results.hpp"
+#include "finegrid/grid_adaptation_file.hpp"
+#include "finegrid/sliding_grids.hpp"
 #include "finegrid/fine_grid_start.hpp"
 #include "rundata/blocks.hpp"
 #include "solvers/solver_state.hpp"

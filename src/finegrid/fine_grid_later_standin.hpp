@@ -9,10 +9,6 @@
 namespace braxo {
 
 inline void SOLVFG() { MODEL_NOT_BUILT("SOLVFG"); }      // solution of the current variable
-inline void FGSLIL() { MODEL_NOT_BUILT("FGSLIL"); }      // re-linking of sliding grids
-inline void FGADPT() { MODEL_NOT_BUILT("FGADPT"); }      // grid-adaptation file GRADPT.OLD
-inline void FGTECP_C() { MODEL_NOT_BUILT("FGTECP_C"); }  // cell-centred TECFGE.DAT
-inline void FGTECP_V() { MODEL_NOT_BUILT("FGTECP_V"); }  // vertex TECFGE.DAT
 
 }  // namespace braxo
 

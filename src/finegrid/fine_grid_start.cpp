@@ -11,6 +11,7 @@
 #include "finegrid/cut_cell_register.hpp"
 #include "finegrid/domain_services.hpp"
 #include "finegrid/fine_grid_later_standin.hpp"
+#include "finegrid/sliding_grids.hpp"
 #include "rundata/layout/layout_passes.hpp"
 #include "rundata/layout/storage_layout.hpp"
 #include "rundata/standard_variables.hpp"
@@ -127,12 +128,10 @@ void solver_stores(int32_t n) {
 }
 
 void ghost_values() {
-  const int32_t porous[] = {IVARNM("EPOR"), IVARNM("NPOR"), IVARNM("HPOR"), IVARNM("VPOR"),
-                            IVARNM("PRPS")};
   for (int32_t k = 1; k <= NSTO; ++k) {
     const int32_t n = NSTVAR(k);
     if (n < 9) continue;  // pressures and velocities have no ghost values of their own
-    if (std::find(std::begin(porous), std::end(porous), n) != std::end(porous)) {
+    if (copied_to_ghosts(n)) {
       progress("%% fgprlm calls fgflsl");
       FGFLSL(n);
     } else {
@@ -257,6 +256,7 @@ void FGPRLM() {
   ghost_values();
   count_active_cells();
   sliding_velocities();
+  check_sliding_run();
   closed_face_velocities();
   if (FLAG) BANNER(2, "fgprlm", 0);
 }

@@ -6,6 +6,7 @@
 #include "control/run_state.hpp"
 #include "control/setup_switches.hpp"
 #include "control/storage_requests.hpp"
+#include "finegrid/domain_tables.hpp"
 #include "gbfc/gbfs_stops.hpp"
 #include "gbfc/gbfs_words.hpp"
 #include "models/convection/higher_order_schemes.hpp"
@@ -309,6 +310,9 @@ void BFINIT() {
 
   GXMAKE(gbst.TTFG, NSOL, "TTFG");
   ZERON(gbst.TTFG, NSOL);
+  // The normalised residuals the method's solver leaves here are those the assembly hands the
+  // sweep test (FGVRCF) and the step start resets (FILTFG): one store under both names.
+  L0TOTFG = gbst.TTFG;
   const bool slab_diffusion = !lsg(4) || (NX == 1 && lsg(6));
   make_if(NZ > 1 && slab_diffusion, gbst.GDIF, cells, "GDIF");
   gbfs.GBGDIF = gbst.GDIF != 0;

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "multiblock/cell_walk.hpp"
 #include "multiblock/link_lookup.hpp"
 #include "multiblock/link_sums.hpp"
 #include "multiblock/multiblock_data.hpp"
@@ -22,9 +23,6 @@
 #include "rundata/layout/work_array.hpp"
 
 namespace braxo {
-
-// Slab iz is x-cyclic: the per-slab store KZXCY exists and its word for iz is not 0.
-inline bool slab_x_cyclic(int32_t iz) { return KZXCY > 0 && F[int64_t{KZXCY} + iz] != 0.0f; }
 
 // row(ix, iz, l0, y1, y2) for every row of every domain box: the cells (ix, iy, iz), iy = y1..y2,
 // have the linear indices l0 + iy.

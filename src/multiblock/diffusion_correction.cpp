@@ -1,11 +1,11 @@
 // UNDIFC and its pieces, and the face exchange coefficients UNGMIJ, UNGMGD, UNGMFC, UNGMLK.
-#include "multiblock/cell_sweep.hpp"
 #include "multiblock/diffusion_correction.hpp"
 
 #include <algorithm>
 #include <cmath>
 
 #include "multiblock/cell_geometry_kernel.hpp"
+#include "multiblock/cell_walk.hpp"
 #include "multiblock/link_lookup.hpp"
 #include "multiblock/multiblock_data.hpp"
 #include "multiblock/stage_services.hpp"
@@ -19,60 +19,22 @@ namespace braxo {
 
 namespace {
 
-// a / b, or 0 where b is 0: a degenerate edge, distance or width adds nothing.
-float guarded(float a, float b) { return b != 0.0f ? a / b : 0.0f; }
-
-bool active(int32_t d) { return d <= 2 ? NY != 1 : d <= 4 ? NX != 1 : NZ != 1; }
+using Cell = MbCell;
+Cell cell_at(int32_t ix, int32_t iy, int32_t iz) { return mb_cell(ix, iy, iz); }
+bool neighbour(const Cell& c, int32_t f, Cell& n) { return mb_neighbour(c, f, n); }
+bool blocked(int32_t n, int32_t l) { return mb_blocked(n, l); }
+bool closed(int32_t n, const Cell& c, int32_t f, Cell& nb) { return mb_closed(n, c, f, nb); }
+bool active(int32_t d) { return mb_active(d); }
+float guarded(float a, float b) { return mb_guarded(a, b); }
+template <class Visit>
+void every_cell(Visit f) {
+  mb_every_cell(f);
+}
 
 // The axis (1 X, 2 Y, 3 Z) of a face, the index of the non-orthogonality stores.
 int32_t axis_of(int32_t d) { return d <= 2 ? 2 : d <= 4 ? 1 : 3; }
 
 float word(int32_t store, int32_t l) { return store > 0 ? F[int64_t{store} + l] : 0.0f; }
-
-// A cell and its whole-field indices.
-struct Cell {
-  int32_t ix, iy, iz, l;
-  int64_t s;
-};
-Cell cell_at(int32_t ix, int32_t iy, int32_t iz) {
-  return {ix, iy, iz, cell_index(ix, iy, iz), storage_index(ix, iy, iz)};
-}
-
-// The neighbour across face f; false outside the grid. The rows IX = 1 and NX of an x-cyclic
-// slab face each other.
-bool neighbour(const Cell& c, int32_t f, Cell& n) {
-  int32_t ix = c.ix, iy = c.iy, iz = c.iz;
-  switch (f) {
-    case 1: ++iy; break;
-    case 2: --iy; break;
-    case 3: ++ix; break;
-    case 4: --ix; break;
-    case 5: ++iz; break;
-    default: --iz; break;
-  }
-  if ((ix < 1 || ix > NX) && slab_x_cyclic(iz)) ix = ix < 1 ? NX : 1;
-  if (ix < 1 || ix > NX || iy < 1 || iy > NY || iz < 1 || iz > NZ) return false;
-  n = cell_at(ix, iy, iz);
-  return true;
-}
-
-// The temperatures of the phases are solved inside solid cells: for them only vacant or porous
-// cells are blocked and only blocked-boundary faces closed.
-bool temperature(int32_t n) { return n > 0 && (n == ITEM1 || n == ITEM2); }
-bool blocked(int32_t n, int32_t l) { return temperature(n) ? LWSVP(l, true) : LWSLD(l); }
-bool closed(int32_t n, const Cell& c, int32_t f, Cell& nb) {
-  if (!neighbour(c, f, nb)) return true;
-  return temperature(n) ? LWBO(c.l, f) : LWSHUT(c.l, f);
-}
-
-template <class Visit>
-void every_cell(Visit f) {
-  for (int32_t iz = 1; iz <= NZ; ++iz) {
-    for (int32_t ix = 1; ix <= NX; ++ix) {
-      for (int32_t iy = 1; iy <= NY; ++iy) f(cell_at(ix, iy, iz));
-    }
-  }
-}
 
 float harmonic_by_products(float w1, float w2, float g1, float g2) {
   return (w1 + w2) * g1 * g2 / (w1 * g2 + w2 * g1 + TINY);

@@ -6,7 +6,7 @@
 #include "multiblock/link_lookup.hpp"
 #include "multiblock/multiblock_data.hpp"
 #include "multiblock/stage_services.hpp"
-#include "multiblock/unstructured_terms_standin.hpp"
+#include "multiblock/link_face_terms.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/input/property_flags.hpp"
 #include "rundata/layout/layout_tables.hpp"

@@ -1,6 +1,8 @@
 #include "multiblock/multiblock_data.hpp"
 
 #include "multiblock/assembly_hooks.hpp"
+#include "multiblock/link_face_terms.hpp"
+#include "multiblock/unstructured_stores.hpp"
 
 #include <algorithm>
 
@@ -18,6 +20,8 @@ void zero(T (&a)[N][M]) {
 }  // namespace
 
 void clear_multiblock_data() {
+  link_harmonic = link_source = false;
+  mb_offsets = FaceOffsets{};
   clear_top_slab_share();
   mb_first_phase = true;
   NUMDOM = 1;
@@ -86,8 +90,8 @@ void clear_multiblock_data() {
   zero(LUFAC);
   zero(mb_uniform);
   mb_ke_option = false;
-  CARTON = mb_diffusion = mb_convection = mb_harmonic = mb_temperature = mb_enthalpy = false;
-  mb_pair = mb_first_flag = mb_builtin_source = false;
+  CARTON = mb_diffusion = mb_convection = mb_harmonic = mb_temperature_variable = mb_enthalpy = false;
+  mb_pair = mb_first_flag = false;
   zero(PHCOEF);
   zero(FFLUX);
   zero(LKCOEF);

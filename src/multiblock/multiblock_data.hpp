@@ -100,9 +100,13 @@ inline int32_t KRUNLN = 0;      // sub-face run-length pairs (2*NLKRUN)
 // phase-1 and 6..8 the phase-2 Cartesian-velocity stores.
 inline constexpr int32_t NSUBST = 9;
 inline int32_t KSUBF[NSUBST] = {};
+// The slots of a face with several far cells that the link-face fluxes fill: the sub-face area
+// (store 0) and the face mass flux of each phase (the third velocity store of the phase).
+inline constexpr int32_t SUBFACE_AREA = 0;
+inline constexpr int32_t SUBFACE_FLUX_PHASE1 = 5, SUBFACE_FLUX_PHASE2 = 8;
 inline int32_t KSUFV[7] = {}, KDFACE[7] = {};  // per component UC1 UC2 VC1 VC2 WC1 WC2 (1..6)
 inline int32_t CNO[4][4] = {};                // non-orthogonality stores, [face direction][component]
-inline int32_t KPH2P[5] = {};                  // the two pairs of phase-2 stores
+inline int32_t KPH2P[5] = {};                  // two-phase: IPCOF1 IPCOF2 IPVAL1 IPVAL2 (two_phase_pairs.hpp)
 inline int32_t KXCYC[4] = {};                  // x-cyclic ghost corners X, Y, Z ((2NY+2)(NZ+1) each)
 inline bool mb_density_made[3] = {};
 inline bool mb_cp_made = false;
@@ -157,14 +161,14 @@ inline bool mb_ke_option = false;
 // Flags of the variable being solved, set on entry to SOLVUN.
 inline bool CARTON = false;          // a Cartesian velocity component (UC with NX > 1, VC, WC)
 inline bool mb_diffusion = false, mb_convection = false, mb_harmonic = false;
-inline bool mb_temperature = false;  // ITEM1 or ITEM2
-inline bool mb_builtin_source = false;  // LTSORC of the variable whose link terms are formed
-inline bool mb_enthalpy = false;     // IDAT(45) or IDAT(46)
+inline bool mb_temperature_variable = false;  // ITEM1 or ITEM2
+inline bool mb_enthalpy = false;              // IDAT(45) or IDAT(46)
 inline bool mb_pair = false;         // solved with its partner of the other phase
 inline bool mb_first_flag = false;   // FIRST1 or FIRST2 of the phase, as SOLVUN last took it
-// PHCOEF[phase 0/1][row]: the coefficient stores of each phase, rows SU AP AE AW AH AL AN AS.
-enum PhcoefRow : int32_t { PH_SU = 0, PH_AP, PH_AE, PH_AW, PH_AH, PH_AL, PH_AN, PH_AS };
-inline int32_t PHCOEF[2][8] = {};
+// PHCOEF[row][phase]: the coefficient stores of each phase, rows 1..8 SU AP AE AW AH AL AN AS,
+// phases 1 and 2.
+enum PhcoefRow : int32_t { PH_SU = 1, PH_AP, PH_AE, PH_AW, PH_AH, PH_AL, PH_AN, PH_AS };
+inline int32_t PHCOEF[9][3] = {};
 // The per-face pointer groups of the phase being solved (UNFCPT), faces 1..6 (a pair of faces
 // shares its store): the face mass fluxes, and with MBON where each face's records start in the
 // phase's sub-face stores of link coefficients, face velocities, face coefficients D and fluxes.

@@ -6,12 +6,16 @@
 
 #include "multiblock/conjugate_residual.hpp"
 #include "multiblock/diffusion_correction.hpp"
+#include "multiblock/higher_order_convection.hpp"
+#include "multiblock/link_equation_terms.hpp"
 #include "multiblock/link_face_terms.hpp"
 #include "multiblock/mass_imbalance.hpp"
-#include "multiblock/method_hooks_standin.hpp"
 #include "multiblock/multiblock_data.hpp"
 #include "multiblock/sliding_block.hpp"
-#include "multiblock/unstructured_terms_standin.hpp"
+#include "multiblock/swirl_correction.hpp"
+#include "multiblock/two_phase_pairs.hpp"
+#include "multiblock/velocity_pressure_updates.hpp"
+#include "multiblock/velocity_sources.hpp"
 #include "multiblock/z_lumped_pressure.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_state.hpp"
@@ -135,7 +139,7 @@ void SOLVUN() {
   mb_harmonic = LSHARM(n);
   const bool p = LTPHS1(n);
   mb_first_phase = p;
-  mb_temperature = n == ITEM1 || n == ITEM2;
+  mb_temperature_variable = n == ITEM1 || n == ITEM2;
   mb_enthalpy = n == IDAT[45] || n == IDAT[46];
   mb_pair = !ONEPHS && (n < 9 || n > 13);
   if (!ONEPHS) {
@@ -157,28 +161,29 @@ void SOLVUN() {
 }
 
 void UNPHPT(bool first) {
-  int32_t* col = PHCOEF[first ? 0 : 1];
+  const int32_t c = first ? 1 : 2;
+  auto set = [c](int32_t row, int32_t store) { PHCOEF[row][c] = store; };
   if (single_slab_layout()) {
     KSOL = KD7, KRES = KD6;
-    col[PH_SU] = first ? KSU : KSU2;
-    col[PH_AP] = first ? KAP : KAP2;
-    if (NX > 1) col[PH_AE] = first ? KAE : KD3, col[PH_AW] = first ? KAW : KD4;
-    if (NY > 1) col[PH_AN] = first ? KAN : KD5, col[PH_AS] = first ? KAS : KD2;
+    set(PH_SU, first ? KSU : KSU2);
+    set(PH_AP, first ? KAP : KAP2);
+    if (NX > 1) set(PH_AE, first ? KAE : KD3), set(PH_AW, first ? KAW : KD4);
+    if (NY > 1) set(PH_AN, first ? KAN : KD5), set(PH_AS, first ? KAS : KD2);
     return;
   }
   KSOL = K3PHI, KRES = K3BB;
-  col[PH_SU] = first ? IPSU : IPSU2;
-  col[PH_AP] = first ? IPAP : IPAP2;
-  if (NX > 1) col[PH_AE] = first ? IPAE : IPAE2, col[PH_AW] = first ? IPAW : IPAW2;
-  if (NY > 1) col[PH_AN] = first ? IPAN : IPAN2, col[PH_AS] = first ? IPAS : IPAS2;
-  col[PH_AH] = first ? IPAH : IPAH2;
-  col[PH_AL] = first ? IPAL : IPAL2;
+  set(PH_SU, first ? IPSU : IPSU2);
+  set(PH_AP, first ? IPAP : IPAP2);
+  if (NX > 1) set(PH_AE, first ? IPAE : IPAE2), set(PH_AW, first ? IPAW : IPAW2);
+  if (NY > 1) set(PH_AN, first ? IPAN : IPAN2), set(PH_AS, first ? IPAS : IPAS2);
+  set(PH_AH, first ? IPAH : IPAH2);
+  set(PH_AL, first ? IPAL : IPAL2);
 }
 
 void UNK3PT(bool first) {
-  const int32_t* col = PHCOEF[first ? 0 : 1];
-  K3SU = col[PH_SU], K3AP = col[PH_AP], K3AH = col[PH_AH], K3AL = col[PH_AL];
-  K3AE = col[PH_AE], K3AW = col[PH_AW], K3AN = col[PH_AN], K3AS = col[PH_AS];
+  const int32_t c = first ? 1 : 2;
+  K3SU = PHCOEF[PH_SU][c], K3AP = PHCOEF[PH_AP][c], K3AH = PHCOEF[PH_AH][c], K3AL = PHCOEF[PH_AL][c];
+  K3AE = PHCOEF[PH_AE][c], K3AW = PHCOEF[PH_AW][c], K3AN = PHCOEF[PH_AN][c], K3AS = PHCOEF[PH_AS][c];
 }
 
 void UNFCPT(bool first) {

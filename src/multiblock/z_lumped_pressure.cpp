@@ -7,6 +7,7 @@
 #include "multiblock/multiblock_data.hpp"
 #include "multiblock/sliding_block.hpp"
 #include "multiblock/stage_services.hpp"
+#include "multiblock/unstructured_stores.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
@@ -101,7 +102,7 @@ void UNZFLX() {
           if (wc1 > 0) F[wc1 + s] = 0.0f;
           continue;
         }
-        const float rho = CELDEN(l, static_cast<int32_t>(s), true);
+        const float rho = cell_phase_density(1, l, s);
         // The flux of the plus face of direction dir of the lower cell (lx, ly, lz) into the
         // upper one: the density of the cell the flow comes from.
         auto flux_up = [&](int32_t dir, int32_t p, int32_t lx, int32_t ly, int32_t lz, int32_t ux, int32_t uy, int32_t uz) {
@@ -109,7 +110,7 @@ void UNZFLX() {
           const int64_t sa = storage_index(lx, ly, lz), sb = storage_index(ux, uy, uz);
           const float un = normal_velocity(dir, velocity(p, sa), la, sa, sb);
           const int32_t from = un >= 0.0f ? la : cell_index(ux, uy, uz);
-          const float r = CELDEN(from, static_cast<int32_t>(un >= 0.0f ? sa : sb), true);
+          const float r = cell_phase_density(1, from, un >= 0.0f ? sa : sb);
           return r * un * plus_area(dir, lx, ly, lz);
         };
         float in = 0.0f;
@@ -128,7 +129,7 @@ void UNZFLX() {
         float w = 0.0f;
         if (iz < NZ) {
           const int64_t above = storage_index(ix, iy, iz + 1);
-          const float r = in >= 0.0f ? rho : CELDEN(cell_index(ix, iy, iz + 1), static_cast<int32_t>(above), true);
+          const float r = in >= 0.0f ? rho : cell_phase_density(1, cell_index(ix, iy, iz + 1), above);
           const float a = plus_area(3, ix, iy, iz);
           w = a != 0.0f ? in / r / a : 0.0f;
           if (mb_lsg[4]) {

@@ -118,5 +118,61 @@ TEST(BodyFittedAnnulus, ConductionAndCouetteFlowBetweenTheCylinders) {
     }
 }
 
+// The plane channel (100 x 20) on the grid whose cross lines lean by 30 degrees, the walls
+// horizontal and 0.1 m apart, the inflow given by its Cartesian velocity: in the developed part
+// (column 80, x = 1.6 to 1.66 m) the flow is the plain channel's Poiseuille flow.
+// - U1 across the column (the resolute along the horizontal grid lines, the velocity itself):
+//   u_max/u_mean within 0.5 % of 1.4925, the finite-volume value on 20 cells across (the plain
+//   channel's; measured 1.49253); its mean within 0.5 % of the inflow's 0.1 m/s (measured
+//   +0.46 %: the flux through a leaning face carries the cross resolutes too, and the flux
+//   balance holds to 7E-7 of the inflow);
+// - dp/ds between the cell centres of columns 80 and 81 (0.02 m apart along the channel at every
+//   row) within 1 % of -0.01194 Pa/m (measured -0.011986);
+// - Nu on 2H from the wall cells' temperatures (their centres dy/2 from the wall) and the bulk
+//   temperature within 1 % of 7.5415 (measured 7.531);
+// - the mass and energy balances from the printed nett sources within 1E-4 of the inflow; the
+//   inlet takes in rho u H = 0.01 kg/s through its leaning faces.
+TEST(BodyFittedChannel, ShearedGridCarriesThePlainChannelFlow) {
+  const int nx = 100, ny = 20;
+  const CaseResult r = run_with_files(bfc_channel(nx, ny, 30.0), bfc_channel_files(nx, ny, 30.0));
+  EXPECT_GT(r.last_sweep, 0);
+  EXPECT_LT(r.last_sweep, 3000) << "not converged";
+  constexpr double kHeight = 0.1, kNu = 1.0e-4, kPr = 0.7;
+  const double dx = 2.0 / nx, dy = kHeight / ny;
+  const std::vector<float>& u = r.fields.at("U1");
+  const std::vector<float>& p = r.fields.at("P1");
+  const std::vector<float>& t = r.fields.at("H1");
+  ASSERT_EQ(u.size(), static_cast<size_t>(nx * ny));
+  auto at = [ny](const std::vector<float>& f, int ix, int iy) {
+    return static_cast<double>(f[static_cast<size_t>((ix - 1) * ny + iy - 1)]);
+  };
+  const int ix = 80;
+  double mean = 0.0, umax = 0.0, dpds = 0.0, flow = 0.0, carried = 0.0;
+  for (int iy = 1; iy <= ny; ++iy) {
+    mean += at(u, ix, iy) / ny;
+    umax = std::max(umax, at(u, ix, iy));
+    dpds += (at(p, ix + 1, iy) - at(p, ix, iy)) / dx / ny;
+    const double centre = 0.5 * (at(u, ix - 1, iy) + at(u, ix, iy));
+    flow += centre;
+    carried += centre * at(t, ix, iy);
+  }
+  EXPECT_NEAR(mean, 0.1, 5.0e-4) << "the mean velocity is the inflow's";
+  EXPECT_NEAR(umax / mean, 1.4925, 0.005 * 1.4925) << "u_max / u_mean";
+  EXPECT_NEAR(dpds, -0.01194, 0.01 * 0.01194) << "dp/ds";
+  const double conductivity = kNu / kPr;  // rho = cp = 1
+  const double wall_flux = conductivity * (at(t, ix, 1) + at(t, ix, ny)) / (dy / 2.0) / 2.0;
+  const double nusselt = wall_flux / (carried / flow) * 2.0 * kHeight / conductivity;
+  EXPECT_NEAR(nusselt, 7.5415, 0.01 * 7.5415) << "Nu on 2H";
+  auto nett = [&r](const std::string& variable, const std::string& patch) {
+    return nett_source(r.print_out, variable, patch);
+  };
+  const double inflow = nett("R1", "BFCIN");
+  EXPECT_NEAR(inflow, 0.01, 1.0e-6) << "mass inflow";
+  EXPECT_NEAR(inflow + nett("R1", "OUTLET"), 0.0, 1.0e-6) << "mass balance";
+  const double heat = nett("H1", "BFCIN") + nett("H1", "OUTLET") + nett("H1", "LOWER") +
+                      nett("H1", "UPPER");
+  EXPECT_NEAR(heat, 0.0, 1.0e-6) << "energy balance";
+}
+
 }  // namespace
 }  // namespace braxo::testing_support

@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "control/not_built.hpp"
 #include "control/setup_switches.hpp"
@@ -36,25 +41,45 @@ class FineGridEntry : public testing_support::SlabRun {
   }
 };
 
+// The sliding step shows by its re-linking (a stand-in still); the result files by the files
+// written: GRADPT.OLD, and TECFGE.DAT in its cell form or its vertex form (with BLANK).
 TEST_F(FineGridEntry, CallPoints) {
   struct Row {
     int32_t igr, isc, istep;
     bool steady, slide, lsg1, lsg2, lsg6;
     Calls calls;
     bool user;
+    Calls files;
   };
   const Row rows[] = {
-      {1, 3, 1, true, false, false, false, false, {}, false},
-      {8, 14, 1, true, false, false, false, false, {"SOLVFG"}, true},
-      {8, 13, 1, true, false, false, false, false, {}, false},  // USER left alone
-      {19, 1, 2, true, true, false, false, false, {}, false},   // steady: no re-linking
-      {19, 1, 1, false, true, false, false, false, {}, false},  // first step
-      {19, 1, 2, false, true, false, false, false, {"FGSLIL"}, false},
-      {19, 1, 2, false, false, false, false, false, {}, false},
-      {19, 8, 3, false, false, true, true, true, {}, false},  // not the last step
-      {19, 8, 4, false, false, true, true, true, {"FGADPT", "FGTECP_C"}, false},
-      {19, 8, 4, false, false, false, true, false, {"FGTECP_V"}, false},
-      {19, 3, 4, false, false, true, true, true, {}, false},
+      {1, 3, 1, true, false, false, false, false, {}, false, {}},
+      {8, 14, 1, true, false, false, false, false, {"SOLVFG"}, true, {}},
+      {8, 13, 1, true, false, false, false, false, {}, false, {}},  // USER left alone
+      {19, 1, 2, true, true, false, false, false, {}, false, {}},   // steady: no re-linking
+      {19, 1, 1, false, true, false, false, false, {}, false, {}},  // first step
+      {19, 1, 2, false, true, false, false, false, {"SETLNK_F"}, false, {}},
+      {19, 1, 2, false, false, false, false, false, {}, false, {}},
+      {19, 8, 3, false, false, true, true, true, {}, false, {}},  // not the last step
+      {19, 8, 4, false, false, true, true, true, {}, false, {"GRADPT.OLD", "cell form"}},
+      {19, 8, 4, false, false, false, true, false, {}, false, {"vertex form"}},
+      {19, 3, 4, false, false, true, true, true, {}, false, {}},
+  };
+  const std::filesystem::path start = std::filesystem::current_path();
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("fgem_entry_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::filesystem::current_path(dir);
+  auto files_written = [] {
+    Calls found;
+    if (std::filesystem::remove("GRADPT.OLD")) found.push_back("GRADPT.OLD");
+    std::ifstream in("TECFGE.DAT");
+    if (in) {
+      std::stringstream text;
+      text << in.rdbuf();
+      found.push_back(text.str().find("BLANK") == std::string::npos ? "cell form" : "vertex form");
+      std::filesystem::remove("TECFGE.DAT");
+    }
+    return found;
   };
   for (const Row& r : rows) {
     IGR = r.igr, ISC = r.isc, ISTEP = r.istep, LSTEP = 4;
@@ -66,7 +91,10 @@ TEST_F(FineGridEntry, CallPoints) {
     GXFGEM();
     EXPECT_EQ(not_built_calls, r.calls) << r.igr << "," << r.isc << " step " << r.istep;
     EXPECT_EQ(static_cast<bool>(USER), r.user) << r.igr << "," << r.isc;
+    EXPECT_EQ(files_written(), r.files) << r.igr << "," << r.isc << " step " << r.istep;
   }
+  std::filesystem::current_path(start);
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(FineGridEntry, ResidualResetAtTheStepStart) {

@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "../assembly/gradient_grid.hpp"
+#include "assembly/cell_gradients.hpp"
 #include "multiblock/link_lookup.hpp"
 #include "multiblock/link_setup.hpp"
 #include "multiblock/link_table.hpp"
@@ -86,6 +89,48 @@ class BlockGrid : public GradientGrid {
     patch("MBD2", 8, 1, 4, 1, 4, 3, 3);
     patch("MBL1-2", 6, 1, 2, 1, 2, 2, 2);
     patch("MBL2-1", 7, 1, 4, 1, 4, 3, 3);
+    build_links(2);
+  }
+  // COVAL entries (patch, variable, coefficient, value) after the last patch record, grouped by
+  // variable as the COVAL table keeps them; a variable without one reads "no COVAL".
+  struct Coval {
+    int32_t ip, v;
+    float coef, val;
+  };
+  void covals(std::vector<Coval> list) {
+    std::stable_sort(list.begin(), list.end(), [](const Coval& a, const Coval& b) { return a.v < b.v; });
+    NPATCV = 10 * NUMPAT + 4 * static_cast<int32_t>(list.size());
+    for (int32_t w = 1; w <= MAX_NPHI; ++w) I0PHCV[w] = I0PAT + NPATCV, I0PHCL[w] = 0;
+    int32_t q = I0PAT + 10 * NUMPAT;
+    for (const Coval& c : list) {
+      if (I0PHCL[c.v] == 0) I0PHCV[c.v] = q;
+      I0PHCL[c.v] += 4;
+      F[q + 1] = static_cast<float>(c.ip), F[q + 2] = c.coef, F[q + 3] = c.val, F[q + 4] = 0.0f;
+      q += 4;
+    }
+  }
+  // Unit cells mapped by a (a body-fitted grid), unit widths of every face direction at the linear
+  // index, and the inverse metric of every slab.
+  void unit_body_fitted(const Mat3& a) {
+    std::vector<float> xf(NX + 1), yf(NY + 1), zf(NZ + 1);
+    for (int32_t i = 0; i <= NX; ++i) xf[i] = float(i);
+    for (int32_t i = 0; i <= NY; ++i) yf[i] = float(i);
+    for (int32_t i = 0; i <= NZ; ++i) zf[i] = float(i);
+    body_fitted(xf, yf, zf, a, false);
+    const int32_t n = NX * NY * NZ;
+    for (int32_t d = 1; d <= 6; ++d) {
+      WIDTH[d] = words(n);
+      for (int32_t l = 1; l <= n; ++l) F[WIDTH[d] + l] = 1.0f;
+    }
+    for (int32_t iz = 1; iz <= NZ; ++iz) GRDSET(iz);
+  }
+  // An nx x ny x nz grid cut after column `split` into two blocks linked 1:1 east to west.
+  void side_by_side(int32_t nx, int32_t ny, int32_t nz, int32_t split) {
+    grid_with_patches(nx, ny, nz);
+    patch("MBD1", 8, 1, split, 1, ny, 1, nz);
+    patch("MBD2", 8, split + 1, nx, 1, ny, 1, nz);
+    patch("MBL1-2", 2, split, split, 1, ny, 1, nz);
+    patch("MBL2-1", 3, split + 1, split + 1, 1, ny, 1, nz);
     build_links(2);
   }
   int32_t code(int32_t ix, int32_t iy, int32_t iz) { return cell_code(cell_index(ix, iy, iz)); }

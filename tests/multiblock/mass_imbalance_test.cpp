@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "control/not_built.hpp"
-#include "multiblock/link_face_terms.hpp"
+#include "multiblock/link_equation_terms.hpp"
 #include "multiblock/mass_imbalance.hpp"
 #include "rundata/input/property_flags.hpp"
 #include "rundata/layout/layout_state.hpp"
@@ -94,8 +93,8 @@ TEST_F(MassImbalance, OtherPhasesVariableAlone) {
 }
 
 // The link terms on two blocks joined across a column that is in neither: vacant cells are
-// switched off whatever the assembly put there, link coefficients are asked for the faces on a
-// link only, and the explicit source of a stored field gains A*(far - own) across each link.
+// switched off whatever the assembly put there, the faces on a link take the link coefficients,
+// and the explicit source of a stored field gains A*(far - own) across each link.
 TEST_F(MassImbalance, LinkFaceTerms) {
   grid_with_patches(5, 2, 1);
   patch("MBD1", 8, 1, 2, 1, 2, 1, 1);
@@ -110,16 +109,19 @@ TEST_F(MassImbalance, LinkFaceTerms) {
   for (int32_t l = 1; l <= n_; ++l) {
     for (int32_t k3 : {K3AN, K3AS, K3AE, K3AW, K3AP, K3SU}) F[k3 + l] = 3.0f;
   }
-  not_built_record_only = true;
-  not_built_calls.clear();
+  // Unit widths, areas and exchange coefficient, no face fluxes: a link face's coefficient is
+  // the diffusion link 2*area/(w + w) = 1.
+  for (int32_t f = 1; f <= 6; ++f) {
+    WIDTH[f] = AREA[f] = words(n_);
+    for (int32_t l = 1; l <= n_; ++l) F[WIDTH[f] + l] = F[AREA[f] + l] = 1.0f;
+  }
+  for (int32_t l = 1; l <= n_; ++l) F[KGAMMA + l] = 1.0f;
+  INDVAR = kVar;
   UNLKCO(kVar);
-  // Four cells carry a link face (east of column 2, west of column 4): four coefficients asked.
-  EXPECT_EQ(not_built_calls, std::vector<std::string>(4, "UNLKCF"));
   for (int32_t iy = 1; iy <= 2; ++iy) {
-    const int32_t l = cell_index(3, iy, 1);
-    EXPECT_EQ(F[K3AP + l], 1.0f);
-    EXPECT_EQ(F[K3SU + l], 0.0f);
-    for (int32_t k3 : {K3AN, K3AS, K3AE, K3AW}) EXPECT_EQ(F[k3 + l], 0.0f);
+    EXPECT_FLOAT_EQ(F[K3AE + cell_index(2, iy, 1)], 1.0f);
+    EXPECT_FLOAT_EQ(F[K3AW + cell_index(4, iy, 1)], 1.0f);
+    EXPECT_EQ(F[K3AW + cell_index(2, iy, 1)], 3.0f);  // not a link face
   }
   EXPECT_EQ(F[K3AP + cell_index(1, 1, 1)], 3.0f);
   // The explicit link terms of PHI.
@@ -138,10 +140,13 @@ TEST_F(MassImbalance, LinkFaceTerms) {
       if (ix == 4) gain = F[K3AW + l] * -2.0f;  // PHI(2) - PHI(4)
       EXPECT_FLOAT_EQ(F[K3SU + l], su[static_cast<size_t>(l)] + gain) << ix << " " << iy;
     }
-  // The pressure source gains the net link flows and IMB1 holds it.
+  // The pressure source gains the net link flows (none here: no face fluxes) and IMB1 holds it.
+  ONEPHS = true;
+  RHO1 = 1.0f;
+  const float before = F[K3SU + cell_index(2, 1, 1)];
   UNMIMB();
-  EXPECT_EQ(F[at(mb_imb1, 2, 1)], F[K3SU + cell_index(2, 1, 1)]);
-  not_built_record_only = false;
+  EXPECT_EQ(F[K3SU + cell_index(2, 1, 1)], before);
+  EXPECT_EQ(F[at(mb_imb1, 2, 1)], before);
 }
 
 }  // namespace

@@ -150,7 +150,7 @@ TEST_F(SolutionDriver, PhasePointers) {
   EXPECT_EQ(K3SU, 201);
   EXPECT_EQ(K3AE, 203);
   EXPECT_EQ(K3AS, 206);
-  EXPECT_EQ(PHCOEF[0][PH_SU], 0);  // phase 1 untouched
+  EXPECT_EQ(PHCOEF[PH_SU][1], 0);  // phase 1 untouched
   mb_flux[1][0][1] = 301, mb_flux[1][0][2] = 302, mb_flux[1][0][3] = 303;
   MBON = true;
   LSUBPT[2][4] = 402, LSUBPT[6][4] = 406, LSUBPT[7][4] = 407, LSUBPT[8][4] = 408;

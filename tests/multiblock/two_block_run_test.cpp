@@ -1,9 +1,8 @@
 // A two-block body-fitted run of the solver program through the link set-up: the grid from its
 // grid file, the storage layout with the method's stores, then at group 1 section 2 the work
 // stores, the cell classification and the links (the status bits of the debug print show the
-// excluded column and its neighbours); then the solution: without Cartesian velocity components
-// the pressure has nothing to correct and the run ends after its sweeps; with them it stops at
-// the first routine not built yet, the link-face fluxes of the first component.
+// excluded column and its neighbours); then the solution, without Cartesian velocity components
+// (the pressure has nothing to correct) and with them, to the end of the run's sweeps.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -104,12 +103,12 @@ TEST(TwoBlockRun, RunsItsSweepsAfterTheLinkSetUp) {
 
 // In three dimensions the method's work stores lie in the whole-field solver stores, which the
 // layout makes long enough for them: the run gets through the link set-up and its sweeps too.
-TEST(TwoBlockRun, CartesianComponentsReachTheLinkFaceFluxes) {
+TEST(TwoBlockRun, CartesianComponentsAreSolvedAcrossTheLink) {
   CaseDirectory dir;
   write_case(dir, two_blocks(1, true), 1);
   const SolverRun r = run_solver(dir);
-  EXPECT_EQ(r.exit_status, 1) << r.out << r.err;
-  EXPECT_TRUE(has_line(dir.read_lines("result"), "UNLKFL is not built yet")) << r.out;
+  EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("RUN NO.   1  ENDED AT ISWEEP=     2"), std::string::npos) << r.out;
 }
 
 TEST(TwoBlockRun, ThreeDimensionalWorkStoresFit) {

@@ -59,6 +59,73 @@ CaseFiles bfc_cavity_files(int n, double degrees) {
            })}};
 }
 
+BrxdatFile gbfs_cavity(int n, double degrees) {
+  BrxdatFile file = lid_cavity(n);
+  BrxdatRun& run = file.run(1);
+  run.title("Lid cavity, Re 100, collocated grid");
+  // IOPTN negative keeps the body-fitted switch; the collocated method is special setting 64.
+  run.set("IOPTN", -6).set("BFC", true).set_word("LSG", 64, true);
+  // The Cartesian components are the solved velocities, U1 and V1 only carry the face
+  // velocities the method corrects; UCRT and VCRT hold the cell-centre Cartesian velocities.
+  run.set("NPHI", 19);
+  run.variable(16, "UCRT").set("ISLN", 2).set("IPRN", 14);
+  run.variable(17, "VCRT").set("ISLN", 2).set("IPRN", 14);
+  for (int v : {18, 19}) {
+    run.variable(v, v == 18 ? "UC1" : "VC1").set("ISLN", 6).set("LITER", 10).set("PRNDTL", 1.0)
+        .set("IPRN", 14).set("ITERMS", 3 * 5 * 7 * 11);  // convection, diffusion, transient; phase 1
+  }
+  // The lid moves along its own line, turned with the grid.
+  const double t = degrees * kPi / 180.0;
+  run.coval("LID", "UC1", 1.0f, static_cast<float>(std::cos(t)));
+  run.coval("LID", "VC1", 1.0f, static_cast<float>(std::sin(t)));
+  for (const char* wall : {"BOTTOM", "LEFT", "RIGHT"})
+    for (const char* v : {"UC1", "VC1"}) run.coval(wall, v, 1.0f, 0.0f);
+  return file;
+}
+
+BrxdatFile bfc_channel(int nx, int ny, double degrees) {
+  BrxdatFile file = plane_channel(nx, ny);
+  BrxdatRun& run = file.run(1);
+  char title[41];
+  std::snprintf(title, sizeof title, "Plane channel, grid sheared %g deg", degrees);
+  run.title(title);
+  run.set("IOPTN", -6).set("BFC", true).set("NONORT", true);
+  cartesian_velocities(run);
+  // The inflow by its Cartesian velocity (0.1, 0): the library turns it into the mass flux through
+  // each tilted inlet face and the resolutes along the grid lines; its inlet density is BFCA.
+  for (const char* v : {"R1", "U1", "V1"}) run.remove_covals("INLET", v);
+  run.rename_patch("INLET", "BFCIN");
+  run.set("USEGRX", true).set("NAMTLX", "NONE").set_word("RSG", 42, 1.0);
+  const float tlpx3 = run.get_real("TLPX3");
+  run.coval("BFCIN", "R1", run.get_real("FIXFLU"), tlpx3);
+  run.coval("BFCIN", "U1", 0.0f, tlpx3);
+  run.coval("BFCIN", "V1", 0.0f, tlpx3);
+  run.coval("BFCIN", "UCRT", 0.0f, 0.1f);
+  run.coval("BFCIN", "VCRT", 0.0f, 0.0f);
+  // The pressure correction added whole diverges once the cross lines lean by more than some
+  // 20 degrees (the dropped cross terms of the correction grow with the lean); seven tenths of it
+  // settle the 30-degree run in about as many sweeps as the plain channel's.
+  run.variable("P1").set("DTFALS", -0.7);
+  return file;
+}
+
+CaseFiles bfc_channel_files(int nx, int ny, double degrees) {
+  const double t = std::tan(degrees * kPi / 180.0);
+  return {{"xyz", grid_file(nx, ny, 1, [=](int i, int j, int k) {
+             const double y = 0.1 * double(j - 1) / ny;
+             return std::array<double, 3>{2.0 * double(i - 1) / nx + y * t, y, double(k - 1)};
+           })}};
+}
+
+CaseFiles wavy_cavity_files(int n, double amplitude) {
+  return {{"xyz", grid_file(n, n, 1, [=](int i, int j, int k) {
+             const double x = double(i - 1) / n, y = double(j - 1) / n;
+             return std::array<double, 3>{
+                 x + amplitude * std::sin(kPi * x) * std::sin(2.0 * kPi * y),
+                 y + amplitude * std::sin(2.0 * kPi * x) * std::sin(kPi * y), double(k - 1)};
+           })}};
+}
+
 BrxdatFile bfc_annulus(int nx, int ny) {
   BrxdatFile file;
   BrxdatRun& run = steady_run(file, "Annulus: conduction and Couette flow", nx, ny, 1);
@@ -73,8 +140,6 @@ BrxdatFile bfc_annulus(int nx, int ny) {
   // Conduction only (diffusion of a first-phase variable, 5 * 11; the built-in source would ask
   // for the velocity derivatives of the dissipation), k = rho nu / Pr = 1.
   temperature(run, 0.1, 55);
-  // The automatic false time step of H1 (variables 14 on) holds it at its initial value here.
-  run.variable("H1").set("DTFALS", 1.0e4);
   cartesian_velocities(run);
   run.patch("INNER", "SWALL", {.ixl = nx});
   run.patch("OUTER", "NWALL", {.ixl = nx, .iyf = ny, .iyl = ny});

@@ -21,6 +21,21 @@ std::string grid_file(int nx, int ny, int nz, const CornerFunction& corner);
 BrxdatFile bfc_cavity(int n = 64, double degrees = 30.0);
 CaseFiles bfc_cavity_files(int n = 64, double degrees = 30.0);
 
+// The lid-driven cavity of examples/lid_cavity solved by the collocated method on an n x n
+// body-fitted grid (bfc_cavity_files(n, degrees), wavy_cavity_files): the Cartesian components UC1,
+// VC1 solved, U1 and V1 the face velocities, UCRT and VCRT the cell-centre velocities; the lid
+// moves at 1 m/s along its line turned by `degrees`.
+BrxdatFile gbfs_cavity(int n = 64, double degrees = 0.0);
+// The unit square whose inner corners are moved by a (sin(pi x) sin(2 pi y), sin(2 pi x)
+// sin(pi y)): the boundary stays straight, the cells skew by up to some 21 degrees at a = 0.03.
+CaseFiles wavy_cavity_files(int n = 64, double amplitude = 0.03);
+
+// The developing plane channel of examples/plane_channel (2 m long, 0.1 m between the walls) on
+// an nx x ny grid whose cross lines lean by `degrees` (the walls stay horizontal, 0.1 m apart);
+// the inflow (0.1 m/s along the channel) enters through the library's Cartesian-velocity inlet.
+BrxdatFile bfc_channel(int nx = 100, int ny = 20, double degrees = 30.0);
+CaseFiles bfc_channel_files(int nx = 100, int ny = 20, double degrees = 30.0);
+
 // The annulus between r = 1 and 2 m (unit depth) on an nx (around, x-cyclic) by ny (across)
 // body-fitted grid: x runs clockwise, y outwards. In one run: conduction in H1 (k = 1, the inner
 // wall at 1, the outer at 0) and the Couette flow of P1, U1, V1 with the inner wall moving along

@@ -501,6 +501,30 @@ BrxdatRun& BrxdatRun::coval(int patch, int variable_number, float coefficient, f
   return *this;
 }
 
+BrxdatRun& BrxdatRun::rename_patch(std::string_view name, std::string_view new_name) {
+  if (new_name.size() > 8)
+    fail("patch name \"" + std::string(new_name) + "\" is longer than 8 characters");
+  for (PatchData& p : patches_)
+    if (p.name == name) {
+      p.name = new_name;
+      return *this;
+    }
+  fail("renaming a patch \"" + std::string(name) + "\" that was not added");
+  return *this;
+}
+
+BrxdatRun& BrxdatRun::remove_covals(std::string_view patch, std::string_view variable_name) {
+  int number = 0;
+  for (std::size_t i = 0; i < patches_.size(); ++i)
+    if (patches_[i].name == patch) number = static_cast<int>(i) + 1;
+  if (number == 0) fail("COVALs of a patch \"" + std::string(patch) + "\" that was not added");
+  const int variable_number = variable(variable_name).data().number;
+  std::erase_if(covals_, [&](const CovalEntry& c) {
+    return c.patch == number && c.variable == variable_number;
+  });
+  return *this;
+}
+
 BrxdatRun& BrxdatRun::named_data(std::string_view set, std::string_view item, char type,
                                  std::string_view value) {
   if (set.size() > 10)

@@ -177,6 +177,10 @@ class BrxdatRun {
   BrxdatRun& coval(std::string_view patch, std::string_view variable, float coefficient,
                    float value);
   BrxdatRun& coval(int patch, int variable, float coefficient, float value);
+  // A patch added earlier under a new name, and its COVAL entries of one variable taken out:
+  // a case composed from another with a patch of its own kind.
+  BrxdatRun& rename_patch(std::string_view name, std::string_view new_name);
+  BrxdatRun& remove_covals(std::string_view patch, std::string_view variable);
 
   // A named-data entry: set (10), item (15), type letter R, I, L or C, value text (40).
   BrxdatRun& named_data(std::string_view set, std::string_view item, char type,

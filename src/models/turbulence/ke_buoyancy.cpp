@@ -11,7 +11,7 @@
 #include "control/stop.hpp"
 #include "control/storage_requests.hpp"
 #include "models/turbulence/model_stops.hpp"
-#include "multiblock/turbulence_entries_standin.hpp"
+#include "multiblock/turbulence_hooks.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
@@ -137,30 +137,8 @@ void slab_generation() {
 }
 
 void patch_terms() {
-  const bool ke = INDVAR == stdvar::KE, ep = INDVAR == stdvar::EP;
-  if (!(ke || ep) || (ISC != 5 && ISC != 16)) return;
-  const float* g = genb_slab();
-  const float* k = F + L0F(stdvar::KE);
-  const float factor = ke ? 1.0f : state.gceb;
-  if (ISC == 5) {
-    float* co = F + L0F(CO);
-    for (int32_t i = 1; i <= NXNYST; ++i)
-      co[i] = std::max(-factor * g[i] / (k[i] + TINY), FIXFLU);
-    return;
-  }
-  float* val = F + L0F(VAL);
-  if (ke) {
-    for (int32_t i = 1; i <= NXNYST; ++i) val[i] = std::max(g[i] / FIXFLU, 0.0f);
-    return;
-  }
-  const float* e = F + L0F(stdvar::EP);
-  const int32_t n_epke = stored("EPKE");
-  float* epke = n_epke > 0 ? F + L0F(n_epke) : nullptr;
-  for (int32_t i = 1; i <= NXNYST; ++i) {
-    const float r = e[i] / (k[i] + TINY);
-    if (epke) epke[i] = r;
-    val[i] = std::max(r * state.gceb * g[i] / FIXFLU, 0.0f);
-  }
+  const int32_t n_epke = INDVAR == stdvar::EP && ISC == 16 ? stored("EPKE") : 0;
+  buoyancy_source_terms(genb_slab(), state.gceb, n_epke > 0 ? F + L0F(n_epke) : nullptr);
 }
 
 }  // namespace

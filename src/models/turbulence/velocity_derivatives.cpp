@@ -13,7 +13,7 @@
 #include "gbfc/generation_term.hpp"
 #include "models/turbulence/model_stops.hpp"
 #include "models/turbulence/reynolds_stress/reynolds_stress.hpp"
-#include "multiblock/turbulence_entries_standin.hpp"
+#include "multiblock/generation_function.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/work_array.hpp"

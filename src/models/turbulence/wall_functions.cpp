@@ -17,7 +17,7 @@
 #include "models/turbulence/model_stops.hpp"
 #include "models/turbulence/reynolds_stress/reynolds_stress.hpp"
 #include "models/turbulence/wall_law.hpp"
-#include "multiblock/turbulence_entries_standin.hpp"
+#include "multiblock/turbulence_hooks.hpp"
 #include "multiblock/unstructured_models.hpp"
 #include "props/turbulence_constants.hpp"
 #include "rundata/blocks.hpp"

@@ -8,7 +8,7 @@
 #include "assembly/assembly_words.hpp"
 #include "control/main_loop_words.hpp"
 #include "control/stop.hpp"
-#include "multiblock/ccm_two_phase_stores_standin.hpp"
+#include "multiblock/two_phase_pairs.hpp"
 #include "models/two_phase/guarded_division.hpp"
 #include "models/two_phase/virtual_mass.hpp"
 #include "props/property_block.hpp"
@@ -219,9 +219,10 @@ void mode_two_coefficients(const Pair& p) {
 // The CCM assembly reads the transfer coefficients and interface values of every slab.
 void copy_to_ccm_stores() {
   const int32_t from[4] = {KD7, KD8, KD9, KD11};
+  const int32_t to[4] = {IPCOF1, IPCOF2, IPVAL1, IPVAL2};
   const int32_t offset = (IZ - 1) * NXNY;
   for (int k = 0; k < 4; ++k)
-    if (CCM2PS[k] > 0) CPYNXY(CCM2PS[k] + offset, from[k]);
+    if (to[k] > 0) CPYNXY(to[k] + offset, from[k]);
 }
 
 // The slabs of the pair that the exchange reads and writes.

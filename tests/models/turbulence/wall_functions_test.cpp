@@ -173,5 +173,18 @@ TEST_F(WallFunctions, LawsWithoutAResultStopNamingThePatch) {
 
 }
 
+// In a CCM run the wall velocity of a marked wall patch is UNWFUN's: without Cartesian
+// velocity components every wall cell's relative speed is 0 when the skin friction is formed.
+TEST_F(WallFunctions, CcmHandsTheWallVelocityOver) {
+  CCM = true;
+  IR1 = 1, IR2 = NUMPAT;
+  PBSET(wall_);
+  ASSERT_TRUE(PBTEST(wall_));
+  INDVAR = stdvar::U1;
+  ISC = 2;
+  GXWFUN();
+  for (int c = 1; c <= 4; ++c) EXPECT_EQ(pv(PV_RLVL, c), 0.0f) << c;
+}
+
 }  // namespace
 }  // namespace braxo

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "control/stop.hpp"
+#include "multiblock/two_phase_pairs.hpp"
 #include "pair_slab.hpp"
 #include "props/property_block.hpp"
 
@@ -138,6 +139,28 @@ TEST_F(Comp2p, EachPhaseExchangesWithItsOwnInterfaceValue) {
   EXPECT_FLOAT_EQ(F[KSU + 1], 0.1f);
   EXPECT_FLOAT_EQ(F[KAP + 1], 4.4f);
   EXPECT_FLOAT_EQ(F[KSU2 + 1], -0.2f + 6.0f * (2.5f - 2.75f));
+}
+
+// With CCM the slab's transfer coefficients and interface values go to the method's inter-phase
+// stores at the slab's cells, and the equations are left for the method to couple.
+TEST_F(Comp2p, CcmTakesTheSlabIntoTheInterPhaseStores) {
+  PHINT[n] = 1.5f;
+  PHINT[n + 1] = 2.5f;
+  CINT[n] = 2.0f;
+  CINT[n + 1] = 6.0f;
+  CCM = true;
+  for (int32_t k = 1; k <= 4; ++k) KPH2P[k] = store(kFree + k);
+  COMP2P(n, 2);
+  for (int32_t i = 1; i <= NXNY; ++i) {
+    EXPECT_EQ(F[IPCOF1 + i], F[KD7 + i]);
+    EXPECT_EQ(F[IPCOF2 + i], F[KD8 + i]);
+    EXPECT_EQ(F[IPVAL1 + i], F[KD9 + i]);
+    EXPECT_EQ(F[IPVAL2 + i], F[KD11 + i]);
+  }
+  EXPECT_FLOAT_EQ(F[IPCOF1 + 1], 2.4f);  // 2 + the mass transfer 0.4 into phase 1
+  EXPECT_FLOAT_EQ(F[IPVAL2 + 2], 2.5f);
+  EXPECT_FLOAT_EQ(F[KSU + 1], 0.1f);
+  EXPECT_FLOAT_EQ(F[KAP + 1], 2.0f);
 }
 
 TEST_F(Comp2p, HeatBalanceMassTransferBoundedRelaxedAndAddedOnce) {

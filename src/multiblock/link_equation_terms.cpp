@@ -1,11 +1,12 @@
 // UNLKCO, UNLKSU and UNMIMB.
-#include "multiblock/link_face_terms.hpp"
+#include "multiblock/link_equation_terms.hpp"
 
 #include "multiblock/cell_sweep.hpp"
 #include "multiblock/link_lookup.hpp"
 #include "multiblock/link_sums.hpp"
 #include "multiblock/multiblock_data.hpp"
-#include "multiblock/unstructured_terms_standin.hpp"
+#include "multiblock/unstructured_stores.hpp"
+#include "multiblock/link_face_terms.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
@@ -24,26 +25,19 @@ struct FaceStores {
   bool active(int32_t f) const { return LDIR[f] && a[f] > 0; }
 };
 
-// fn(ix, iy, iz, l) over the grid, IZ outer, IX, IY inner.
-template <class Fn>
-void for_grid_cells(Fn fn) {
-  for (int32_t iz = 1; iz <= NZ; ++iz)
-    for (int32_t ix = 1; ix <= NX; ++ix)
-      for (int32_t iy = 1; iy <= NY; ++iy) fn(ix, iy, iz, cell_index(ix, iy, iz));
-}
-
+// The flag words the link-face coefficients read.
 void set_flag_words(int32_t n) {
-  mb_builtin_source = LTSORC(n);
-  mb_harmonic = LSHARM(n);
+  link_source = LTSORC(n);
+  link_harmonic = LSHARM(n);
 }
 
 }  // namespace
 
 void UNLKCO(int32_t n) {
   set_flag_words(n);
-  mb_temperature = n == ITEM1 || n == ITEM2;
+  mb_temperature_variable = n == ITEM1 || n == ITEM2;
   const FaceStores a;
-  for_grid_cells([&](int32_t ix, int32_t iy, int32_t iz, int32_t l) {
+  for_grid_cells([&](int32_t ix, int32_t iy, int32_t iz, int32_t l, int64_t) {
     if (CSTATS(l)) {
       for (int32_t f = 1; f <= 6; ++f) {
         if (a.active(f) && CSTATP(f, l)) a.at(f, l) = UNLKCF(f, ix, iy, iz, l, n);

@@ -1,0 +1,285 @@
+// UNFVEL, UNFINT, UNFVLK and the pressure-correction updates UNPCOR, UNPCOS, UNPCL1, UNPCL2.
+#include "multiblock/velocity_pressure_updates.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "multiblock/link_lookup.hpp"
+#include "multiblock/link_sums.hpp"
+#include "multiblock/multiblock_data.hpp"
+#include "multiblock/unstructured_stores.hpp"
+#include "multiblock/velocity_source_terms.hpp"
+#include "rundata/blocks.hpp"
+#include "rundata/layout/layout_tables.hpp"
+#include "util/access/flag_bits.hpp"
+#include "util/access/variable_lookup.hpp"
+
+namespace braxo {
+
+namespace {
+
+void clear(int32_t store) {
+  if (store <= 0) return;
+  const int64_t n = int64_t{NX} * NY * NZ;
+  std::fill(&F[int64_t{store} + 1], &F[int64_t{store} + n + 1], 0.0f);
+}
+
+// The cells a whole-field update visits: every domain box with `links` (MBON), else the grid;
+// with the x-cyclic seam offsets of each row (mb_offsets) when `seams`.
+template <class Visit>
+void for_cells(bool links, bool seams, Visit visit) {
+  const int32_t domains = links ? NUMDOM : 1;
+  for (int32_t d = 1; d <= domains; ++d) {
+    const int32_t whole[7] = {0, 1, NX, 1, NY, 1, NZ};
+    const int32_t* box = links ? DOMBOX_MB[d] : whole;
+    for (int32_t iz = box[5]; iz <= box[6]; ++iz) {
+      const bool xs = seams && slab_x_cyclic(iz);
+      for (int32_t ix = box[1]; ix <= box[2]; ++ix) {
+        mb_offsets.row(ix, xs);
+        for (int32_t iy = box[3]; iy <= box[4]; ++iy) visit(ix, iy, iz, cell_index(ix, iy, iz), xs);
+      }
+      mb_offsets.row(1, false);
+    }
+  }
+}
+
+int32_t coefficient_store(int32_t f) {
+  const int32_t k3[7] = {0, K3AN, K3AS, K3AE, K3AW, K3AH, K3AL};
+  return k3[f];
+}
+
+// The component's stores: plus face, face velocity, D and the source / predicted face velocity.
+struct Component {
+  int32_t fp, c, phase, axis;
+};
+Component classify(int32_t n) {
+  if (n == NUC1) return {3, 1, 1, 0};
+  if (n == NUC2) return {3, 2, 2, 0};
+  if (n == NVC1) return {1, 3, 1, 1};
+  if (n == NVC2) return {1, 4, 2, 1};
+  if (n == NWC1) return {5, 5, 1, 2};
+  return {5, 6, 2, 2};
+}
+
+// The face area of the plus face fp of a cell on a grid that is not body-fitted.
+float grid_face_area(int32_t fp, int32_t ix, int32_t iy, int32_t iz) {
+  const int32_t i = (ix - 1) * NY + iy;
+  const float dx = word_or_zero(KXYDX, i), dy = word_or_zero(KXYDY, i), dz = word_or_zero(KZDZ, iz);
+  if (fp == 3) return dy * dz;
+  if (fp == 5) return dx * dy;
+  const float r = word_or_zero(KYR, iy);
+  const float ratio = KYRV > 0 && r != 0.0f ? F[int64_t{KYRV} + iy] / r : 1.0f;
+  return dx * ratio * dz;
+}
+
+
+}  // namespace
+
+void UNFINT(int32_t l, int32_t off, int32_t lflag, int32_t ld, int32_t lu, float area, float& df, float& uf) {
+  const float* flag = &F[lflag];
+  const float* d = &F[ld];
+  const float* u = &F[lu];
+  if (flag[l] != 0.0f || flag[l + off] != 0.0f) {
+    df = area * d[l];
+    uf = u[l];
+    return;
+  }
+  df = 0.5f * (d[l] + d[l + off]) * area;
+  uf = 0.5f * (u[l] + u[l + off]);
+}
+
+void UNFVLK(int32_t n, int32_t f, int32_t, int32_t, int32_t, int32_t l, int32_t phi, float pp) {
+  const int32_t phase = LTPHS1(n) ? 1 : 2;
+  const int64_t vslot = link_record(subface::velocity(phase), f, l);
+  const int64_t dslot = link_record(subface::coefficient_d(phase), f, l);
+  const int64_t aslot = link_record(subface::AREA, f, l);
+  if (vslot <= 0 || dslot <= 0) return;
+  const float alpha = mb_velocity_relaxation;
+  const float* flag = &F[DIFX];
+  const float* d = &F[ZINC];
+  const float* u = &F[phi];
+  const int32_t p = IPHUN[1];
+  int32_t a = 0, b = 0;
+  LNKAB(f, l, a, b);
+  int32_t k = 0;
+  for_far_cells(a, b, [&](int32_t x, int32_t y, int32_t z, int32_t c) {
+    ++k;
+    const float area = aslot > 0 ? F[aslot + k] : 0.0f;
+    float df, uf;
+    if (flag[l] == 0.0f && flag[c] == 0.0f) {
+      df = 0.5f * (d[l] + d[c]) * area;
+      uf = 0.5f * (u[l] + u[c]);
+    } else {
+      df = area * d[l];
+      uf = u[l];
+    }
+    F[dslot + k] = df;
+    F[vslot + k] = (1.0f - alpha) * F[vslot + k] + uf - (word_or_zero(p, storage_index(x, y, z)) - pp) * df;
+  });
+}
+
+void UNFVEL(int32_t n, int32_t phi) {
+  const Component comp = classify(n);
+  const int32_t fv = mb_vel[(comp.fp == 3 ? 3 : comp.fp == 1 ? 5 : 7) + comp.phase - 1];
+  const int32_t dst = KDFACE[comp.c], src = KSUFV[comp.c];
+  const int32_t var = IPHUN[n];
+  const int32_t p = IPHUN[1];
+  const float alpha = mb_velocity_relaxation;
+  if (dst <= 0 || src <= 0 || var <= 0) return;
+  bool pf = false;
+  int32_t pst = 0;
+  const int32_t porosity_face[3] = {3, 1, 5};
+  if (mb_partial_porosity[1 + comp.axis]) UNPORC(pst, porosity_face[comp.axis], pf);
+  float* delta = &F[phi];
+  float* s = &F[src];
+  mb_offsets.plain();
+  // The neighbours' increments join the source.
+  for_cells(MBON, true, [&](int32_t ix, int32_t iy, int32_t iz, int32_t l, bool xs) {
+    float sum = 0.0f;
+    for (int32_t f = 1; f <= 6; ++f) {
+      if (!LDIR[f]) continue;
+      if (MBON && CSTATP(f, l)) {
+        sum += LNKSUM(phi, f, l);
+      } else if (neighbour_in_grid(ix, iy, iz, f, xs)) {
+        sum += word_or_zero(coefficient_store(f), l) * delta[l + mb_offsets.offc[f]];
+      }
+    }
+    s[l] += sum;
+  });
+  // The field takes the increment; the increment store becomes the pseudo-velocity.
+  const int32_t dg = ONEPHS ? DIAG : K3AP;
+  for_cells(MBON, false, [&](int32_t ix, int32_t iy, int32_t iz, int32_t l, bool) {
+    const int64_t w = storage_index(ix, iy, iz);
+    const float old = F[var + w];
+    F[var + w] = old + delta[l];
+    const float g = F[int64_t{dg} + l];
+    delta[l] = alpha * old + (g != 0.0f ? s[l] / g : 0.0f);
+  });
+  // The coefficient d of each cell (ZINC) and the one-sided flags (DIFX).
+  const int64_t cells = int64_t{NX} * NY * NZ;
+  float* d = &F[ZINC];
+  if (ONEPHS) {
+    for_cells(MBON, false, [&](int32_t, int32_t, int32_t, int32_t l, bool) {
+      const float g = F[int64_t{DIAG} + l];
+      d[l] = g != 0.0f ? 1.0f / g : 0.0f;
+    });
+    std::copy(&F[int64_t{dst} + 1], &F[int64_t{dst} + cells + 1], &F[int64_t{DIFX} + 1]);
+  } else {
+    clear(DIFX);
+    std::copy(&F[int64_t{dst} + 1], &F[int64_t{dst} + cells + 1], &d[1]);
+  }
+  if (pf) {
+    for (int64_t l = 1; l <= cells; ++l) d[l] *= F[int64_t{pst} + l];
+  }
+  // The plus face of every cell.
+  const int32_t fp = comp.fp;
+  for_cells(MBON, true, [&](int32_t ix, int32_t iy, int32_t iz, int32_t l, bool xs) {
+    const int64_t w = storage_index(ix, iy, iz);
+    const bool linked = MBON && CSTATP(fp, l);
+    if (!linked && (LWSLD(l) || LWSHUT(l, fp) || !neighbour_in_grid(ix, iy, iz, fp, xs))) {
+      F[int64_t{dst} + l] = 0.0f;
+      s[l] = 0.0f;
+      return;
+    }
+    const float pp = word_or_zero(p, w);
+    int32_t off = mb_offsets.offc[fp];
+    int64_t w_nb = w + mb_offsets.offw[fp];
+    if (linked) {
+      int32_t a = 0, b = 0;
+      LNKAB(fp, l, a, b);
+      if (std::abs(a) != std::abs(b)) {
+        UNFVLK(n, fp, ix, iy, iz, l, phi, pp);
+        return;
+      }
+      off = std::abs(a) - l;
+      w_nb = field_index_of(std::abs(a));
+    }
+    const float area = BFC || MBON ? word_or_zero(AREA[fp], l) : grid_face_area(fp, ix, iy, iz);
+    float df, uf;
+    UNFINT(l, off, DIFX, ZINC, phi, area, df, uf);
+    F[int64_t{dst} + l] = df;
+    s[l] = (1.0f - alpha) * word_or_zero(fv, w) + uf - (word_or_zero(p, w_nb) - pp) * df;
+  });
+  mb_offsets.plain();
+  clear(phi);
+}
+
+namespace {
+
+// The slot velocities of the phase at link face f of cell l less D times the correction
+// difference of each far cell.
+void correct_slots(int32_t phase, int32_t l, int32_t f, int32_t a, int32_t b, int32_t pc, float pcp) {
+  const int64_t v = link_record(subface::velocity(phase), f, l);
+  const int64_t d = link_record(subface::coefficient_d(phase), f, l);
+  if (v <= 0 || d <= 0) return;
+  int32_t k = 0;
+  for_far_cells(a, b, [&](int32_t, int32_t, int32_t, int32_t c) {
+    ++k;
+    F[v + k] -= (F[int64_t{pc} + c] - pcp) * F[d + k];
+  });
+}
+
+}  // namespace
+
+void UNPCL1(int32_t l, int32_t f, int32_t a, int32_t b, int32_t pc, float pcp) {
+  correct_slots(1, l, f, a, b, pc, pcp);
+}
+
+void UNPCL2(int32_t l, int32_t f, int32_t a, int32_t b, int32_t pc, float pcp) {
+  correct_slots(1, l, f, a, b, pc, pcp);
+  correct_slots(2, l, f, a, b, pc, pcp);
+}
+
+namespace {
+
+// The pressure correction: the pressure moves by the relaxed correction, each plus-face velocity
+// by D times the correction difference across the face.
+void pressure_update(int32_t pc, bool links) {
+  // A negative DTFALS(1) is the linear relaxation factor; any other value (the default false
+  // step 1.0E9 among them) leaves the correction whole.
+  const float omega = DTFALS[1] < 0.0f ? -DTFALS[1] : 1.0f;
+  const int32_t p = IPHUN[1];
+  const int32_t phases = ONEPHS ? 1 : 2;
+  const float* x = &F[pc];
+  mb_offsets.plain();
+  for_cells(links, true, [&](int32_t ix, int32_t iy, int32_t iz, int32_t l, bool xs) {
+    if (LWSLD(l)) return;
+    const float pcl = x[l];
+    const int64_t w = storage_index(ix, iy, iz);
+    if (p > 0) F[p + w] += pcl * omega;
+    for (const int32_t f : {1, 3, 5}) {
+      if (!LDIR[f]) continue;
+      float other;
+      if (links && CSTATP(f, l)) {
+        int32_t a = 0, b = 0;
+        LNKAB(f, l, a, b);
+        if (std::abs(a) != std::abs(b)) {
+          if (ONEPHS) {
+            UNPCL1(l, f, a, b, pc, pcl);
+          } else {
+            UNPCL2(l, f, a, b, pc, pcl);
+          }
+          continue;
+        }
+        other = x[std::abs(a)];
+      } else {
+        if (LWSHUT(l, f) || !neighbour_in_grid(ix, iy, iz, f, xs)) continue;
+        other = x[l + mb_offsets.offc[f]];
+      }
+      for (int32_t k = 1; k <= phases; ++k) {
+        const int32_t fv = phase_face_velocity_store(k, f), d = face_coefficient_store(k, f);
+        if (fv > 0 && d > 0) F[fv + w] -= (other - pcl) * F[int64_t{d} + l];
+      }
+    }
+  });
+  mb_offsets.plain();
+  clear(pc);
+}
+
+}  // namespace
+
+void UNPCOR(int32_t pc) { pressure_update(pc, true); }
+
+void UNPCOS(int32_t pc) { pressure_update(pc, false); }
+
+}  // namespace braxo
