@@ -94,6 +94,9 @@ void progress(const char* text) {
 
 float& word(int32_t l) { return F[l]; }
 
+// 2^24, the largest whole number up to which every whole number is a real.
+constexpr int32_t kLargestExactLocation = 16777216;
+
 // The outer iteration count of a stored variable: 1 unless "FGMB_ITR" names it; an entry that is
 // not a whole number of at least 1 stops the run.
 float outer_iterations(int32_t n) {
@@ -119,8 +122,19 @@ void solver_stores(int32_t n) {
   SELIFS(n, 1);
   for (int32_t f = 1; f <= NFACES; f += 2)
     if (L0QDF[n][f] != 0) std::fill(&F[L0QDF[n][f] + 1], &F[L0QDF[n][f] + NCELLD[n] + 1], 1.0E10f);
-  for (int32_t k = 1; k <= NSTO; ++k)
-    word(L0VRFG[n] + k) = static_cast<float>(M0FDOM[n][NSTVAR(k)]);
+  for (int32_t k = 1; k <= NSTO; ++k) {
+    // The store holds each location as a real, which keeps whole numbers exactly only up to
+    // 2^24: a location beyond would be read back as a neighbouring word.
+    const int32_t at = M0FDOM[n][NSTVAR(k)];
+    if (at > kLargestExactLocation) {
+      WRLINE("FGPRLM: the values of " + std::string(NAME[NSTVAR(k)].view()) + " in domain " +
+             std::to_string(n) + " lie at word " + std::to_string(at) +
+             ", beyond the 16777216 words whose locations the VRFG store keeps exactly");
+      BRXOUT(1);
+      return;
+    }
+    word(L0VRFG[n] + k) = static_cast<float>(at);
+  }
   L0PCF[n][7] = KPTRDM[n][kword(K3PHI)];
   int32_t l0 = 0;
   GXMAKE(l0, 8 * NCELLD[n], "fgpr");

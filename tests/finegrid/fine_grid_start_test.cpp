@@ -122,5 +122,21 @@ TEST_F(Preliminaries, IterationCountMustBeAWholeNumberOfAtLeastOne) {
   }
 }
 
+// The VRFG store keeps each location as a real: beyond 2^24 words a location would come back as a
+// neighbouring word, so such a layout stops naming the variable and the domain.
+TEST_F(Preliminaries, ALocationBeyondTheExactRealsStops) {
+  M0FDOM[2][16] = 16777217;
+  NRUN = 2;
+  bool stopped = false;
+  try {
+    FGPRLM();
+  } catch (const RunStop&) {
+    stopped = true;
+  }
+  EXPECT_TRUE(stopped);
+  M0FDOM[2][16] = 16777216;  // the last exact one is kept
+  NRUN = 1;
+}
+
 }  // namespace
 }  // namespace braxo
