@@ -49,9 +49,9 @@ double parabola(double x) { return 0.5 * x * (1.0 - x); }  // q x (L - x) / 2k, 
 // Every cell of both grids lies within 1E-3 of the parabola, and in the fine region within 1E-3
 // of the uniform 80-cell run (its own closed form within 1E-5 of it, interpolated linearly); the
 // wall flows into the held columns carry the source between them to 1E-5.
-// Measured: 3.3E-4 on the main grid and 2.3E-4 on the embedded one (the linear interpolation of
+// Measured: 3.2E-4 on the main grid and 2.2E-4 on the embedded one (the linear interpolation of
 // the interface values in a curved field; the field itself stops changing by sweep 100), the
-// flows 7E-6 W short of the 18/19 W.
+// flows 8E-6 W short of the 18/19 W.
 TEST(FgemConduction, SlabMatchesTheParabolaInBothGrids) {
   CaseDirectory dir;
   dir.write_brxdat(fgem_conduction());

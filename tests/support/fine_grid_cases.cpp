@@ -64,8 +64,8 @@ BrxdatFile fgem_conduction() {
   // A reference of its own, 1.2E-5 W, 1.3E-5 of the 18/19 W that the source puts between the
   // held columns: SELREF's share of RESFAC per active cell asks for less than the summed
   // residual's single-precision floor (7.8E-6 W over the 1000 cells of the two grids). The run
-  // ends at sweep 144; the wall flows then match the source to 7E-6 W (1.5E-5 ends at sweep 70
-  // with 1.2E-5 W left).
+  // ends at sweep 90 with the wall flows 8E-6 W short of the source; 5E-5 ends at sweep 27 with
+  // 4.7E-5 W short.
   run.set("SELREF", false);
   run.variable("H1").set("RESREF", 1.2e-5);
   // The fine-grid method is a library routine, entered through the special settings; its
