@@ -422,6 +422,12 @@ void domains(int32_t l) {
     output_sweep = sweep_print;
     slabs(l);
   }
+  // The main grid is the current domain between the domain passes (the whole-field solution, the
+  // end of the sweep and the field dump read its sizes).
+  if (several) {
+    IDMN = 1;
+    CELLRG();
+  }
 }
 
 // Solves variable v over the whole field and adds its increments in every domain.
@@ -437,6 +443,8 @@ void solve_whole_field(int32_t v) {
       CELLRG();
       ADDWHF(v, main_loop_debug);
     }
+    IDMN = 1;
+    CELLRG();
   }
   if (v == stdvar::R2 && LSOLVD(stdvar::R1)) ADJR3D();
 }

@@ -4,7 +4,11 @@
 
 #include <cstdint>
 
+#include "objects/object_masks.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/patches/patch_tables.hpp"
+#include "rundata/run_state.hpp"
+#include "util/access/patchwise_access.hpp"
 
 namespace braxo {
 
@@ -17,7 +21,11 @@ namespace braxo {
 //   (whole-slab index) and the same cell of KD6 := 0.
 // R = 1 with lnorat, else OBJGRT(ipat).
 void VRRSTR(int32_t l0, int32_t ipat, bool lnorat);
-// SODATA's form: the current patch IREG, with its size ratio.
-inline void VRRSTR(int32_t l0) { VRRSTR(l0, IREG, false); }
+// SODATA's form: the current patch IREG, with its size ratio, tested against its mask slab of
+// the current slab (which the mask tests read from object_mask_location).
+inline void VRRSTR(int32_t l0) {
+  object_mask_location = L0PVAR(PV_MASK, IREG, IZSTEP);
+  VRRSTR(l0, IREG, false);
+}
 
 }  // namespace braxo

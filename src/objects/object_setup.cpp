@@ -153,6 +153,12 @@ void domain_sizes(int32_t n) {
   NXMXD = std::max(NXMXD, NXDOM[n]);
   NYMXD = std::max(NYMXD, NYDOM[n]);
   NZMXD = std::max(NZMXD, NZDOM[n]);
+  // The layout makes every domain's stores from its whole-field length, and sizes the stores that
+  // serve every domain from the largest sizes.
+  NXYZDM[n] = NCELLD[n];
+  NXDMAX = std::max(NXDMAX, NXDOM[n]);
+  NYDMAX = std::max(NYDMAX, NYDOM[n]);
+  NZDMAX = std::max(NZDMAX, NZDOM[n]);
 }
 
 // Step 4: the cell ranges of domain 1 and the domain words of the object patches.
@@ -167,6 +173,9 @@ void domain_one() {
   NXMXD = NYMXD = NZMXD = 0;
   domain_sizes(1);
   FGMESH(1, 1);
+  // The layout that follows lays out, and the main loop visits, every domain defined.
+  NUMDMN = NDOMFG;
+  IDMN = 1;
   ObjectDomains& d = object_domains;
   for (int32_t e = 1; e <= NDOMFG; ++e) {
     d.saved_fine[0][e] = FINEF[e][3];
@@ -283,6 +292,9 @@ void fine_grid_domains() {
     }
   }
   FGPRNB();
+  // The neighbour and upwind tables are made once, for the largest sizes: each domain made current
+  // fills them for its own cells.
+  overall_grid = {NXDMAX, NYDMAX, NZDMAX, NXDMAX * NYDMAX};
 }
 
 }  // namespace

@@ -194,6 +194,16 @@ TEST_F(FineGridObjects, ObjectsGoToTheirInnermostVolumeAndCrossersGetExtraPatche
   // INNER covers OUTER's cells 2..3 with interfaces on every side: 6 cells a direction, and its
   // cut-cell register has a word for each of them.
   EXPECT_EQ(NCELLD[3], 6 * 6 * 6);
+  // The layout lays out, and the main loop visits, every domain: each with its whole-field
+  // length, the stores that serve them all sized by the largest.
+  EXPECT_EQ(NUMDMN, 3);
+  for (int32_t d = 1; d <= 3; ++d) {
+    EXPECT_EQ(NXYZDM[d], NCELLD[d]) << d;
+    EXPECT_GE(NXDMAX, NXDOM[d]) << d;
+    EXPECT_GE(NYDMAX, NYDOM[d]) << d;
+    EXPECT_GE(NZDMAX, NZDOM[d]) << d;
+  }
+  EXPECT_EQ(overall_grid.nxny, NXDMAX * NYDMAX);
   INDPWV();
   INDXPV();
   VRMASK();

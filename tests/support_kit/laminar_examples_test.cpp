@@ -27,6 +27,7 @@
 #include "support/cvd_cases.hpp"
 #include "support/duct_cases.hpp"
 #include "support/example_files.hpp"
+#include "support/fine_grid_cases.hpp"
 #include "support/kinetics_cases.hpp"
 #include "support/laminar_cases.hpp"
 #include "support/multi_fluid_cases.hpp"
@@ -143,7 +144,9 @@ const ExampleCase kExamples[] = {
     {"mfm_mixing", mfm_mixing,
      0xa46aed5d4ee94b68ull, 0xf67fead5d13c8c08ull},
     {"condenser_bundle", condenser_bundle,
-     0x3b71337c31f0c61bull, 0x38d2f6e8964e0220ull, nullptr, true}};
+     0x3b71337c31f0c61bull, 0x38d2f6e8964e0220ull, nullptr, true},
+    {"fgem_conduction", fgem_conduction,
+     0xb56e202a7fc55495ull, 0x4c28e0000a10f490ull, fgem_conduction_files}};
 
 uint64_t fnv1a(std::string_view bytes) {
   uint64_t h = 14695981039346656037ull;
@@ -183,6 +186,15 @@ TEST(LaminarExamples, EachCaseIsTheKitsComposition) {
 // The field print of a sweep comes once in each pass over the slabs: the solved whole-field
 // variables other than the pressure take one pass, and each whole-field velocity one of its own.
 // With the object set-up (ASAP) on a one-slab grid every solved variable is made whole-field.
+// A run with embedded fine grids makes each of these prints once per domain: the main grid and
+// one grid per FINE_GRID_VOL object.
+size_t domains(const BrxdatRun& run) {
+  size_t n = 1;
+  for (const std::string& entry : run.written().named_data)
+    if (entry.rfind("IGESTYPE", 0) == 0 && entry.find("FINE_GRID_VOL") != std::string::npos) ++n;
+  return n;
+}
+
 size_t slab_passes(const BrxdatRun& run) {
   const bool objects_one_slab = run.get_logical("ASAP") && run.get_integer("NZ") == 1;
   bool others = false;
@@ -194,7 +206,7 @@ size_t slab_passes(const BrxdatRun& run) {
     if (v.number >= 3 && v.number <= 8) ++velocities;
     else others = true;
   }
-  return 1 + velocities + (others ? 1 : 0);
+  return (1 + velocities + (others ? 1 : 0)) * domains(run);
 }
 
 size_t convergence_prints(const BrxdatRun& run) {

@@ -1,0 +1,111 @@
+// The whole run of examples/fgem_conduction: 1-D conduction with a uniform source across a slab
+// whose middle carries an embedded ratio-4 grid with interfaces on all four sides. The main grid
+// comes back from the field dump, the embedded grid from the cell-centred result file TECFGE.DAT,
+// read here token by token.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/case_directory.hpp"
+#include "support/case_result.hpp"
+#include "support/field_dump.hpp"
+#include "support/fine_grid_cases.hpp"
+#include "support/run_solver.hpp"
+
+namespace braxo::testing_support {
+namespace {
+
+// One zone of TECFGE.DAT: its sizes and its blocks X, Y, Z, then the variables, I fastest.
+struct Zone {
+  int i = 0, j = 0, k = 0;
+  std::vector<double> values;
+  double at(int block, int ii, int jj) const {
+    return values[static_cast<size_t>(block * i * j * k + (jj - 1) * i + ii - 1)];
+  }
+};
+
+std::vector<Zone> read_zones(const std::string& text, int variables) {
+  std::vector<Zone> zones;
+  std::istringstream in(text);
+  std::string token;
+  while (in >> token) {
+    if (token != "ZONE") continue;
+    Zone z;
+    in >> token >> token;  // F=BLOCK, I=
+    in >> z.i >> token >> z.j >> token >> z.k;
+    const size_t count = static_cast<size_t>(variables * z.i * z.j * z.k);
+    for (double v = 0; z.values.size() < count && in >> v;) z.values.push_back(v);
+    zones.push_back(z);
+  }
+  return zones;
+}
+
+double parabola(double x) { return 0.5 * x * (1.0 - x); }  // q x (L - x) / 2k, q = k = L = 1
+
+// Every cell of both grids lies within 1E-3 of the parabola, and in the fine region within 1E-3
+// of the uniform 80-cell run (its own closed form within 1E-5 of it, interpolated linearly); the
+// wall flows into the held columns carry the source between them to 1E-5.
+// Measured: 3.2E-4 on the main grid and 2.2E-4 on the embedded one (the linear interpolation of
+// the interface values in a curved field; the field itself stops changing by sweep 100), the
+// flows 8E-6 W short of the 18/19 W.
+TEST(FgemConduction, SlabMatchesTheParabolaInBothGrids) {
+  CaseDirectory dir;
+  dir.write_brxdat(fgem_conduction());
+  for (const auto& [name, text] : fgem_conduction_files()) dir.write_file(name, text);
+  const SolverRun run = run_solver(dir, 60);
+  ASSERT_EQ(run.exit_status, 0) << run.out << run.err;
+  EXPECT_NE(dir.read_file("result").find("sweeping terminated before lsweep"), std::string::npos)
+      << "not converged";
+
+  const double dx = kFgemCell;
+  const DumpedFields dump = read_dumped_fields(dir);
+  const std::vector<float>& h = dump.fields.at("H1");
+  ASSERT_EQ(h.size(), static_cast<size_t>(kFgemNx * kFgemNy));
+  auto coarse = [&](int ix, int iy) { return double{h[static_cast<size_t>((ix - 1) * kFgemNy + iy - 1)]}; };
+  // The grid's X runs from the centre of the first held column less half a cell.
+  for (int ix = 1; ix <= kFgemNx; ++ix)
+    for (int iy = 1; iy <= kFgemNy; ++iy)
+      EXPECT_NEAR(coarse(ix, iy), parabola((ix - 1) * dx), 1.0e-3) << "IX " << ix << " IY " << iy;
+
+  // Flows into the held columns: k (T2 - T1) / dx over the faces of height 1/8 each.
+  double flows = 0.0;
+  for (int iy = 1; iy <= kFgemNy; ++iy)
+    flows += ((coarse(2, iy) - coarse(1, iy)) + (coarse(kFgemNx - 1, iy) - coarse(kFgemNx, iy))) /
+             dx / kFgemNy;
+  EXPECT_NEAR(flows, (kFgemNx - 2) * dx, 1.0e-5) << "the source between the held columns";
+
+  const CaseResult uniform = run_case(uniform_conduction(80));
+  const std::vector<float>& u = uniform.fields.at("H1");
+  ASSERT_EQ(u.size(), 80u);
+  auto reference = [&](double x) {  // linear between the 80 centres
+    const double s = std::clamp(x * 80.0 - 0.5, 0.0, 79.0 - 1.0e-9);
+    const auto c = static_cast<size_t>(s);
+    return u[c] + (s - static_cast<double>(c)) * (u[c + 1] - u[c]);
+  };
+  for (int i = 1; i <= 80; ++i) {
+    const double x = (i - 0.5) / 80.0;
+    EXPECT_NEAR(u[static_cast<size_t>(i - 1)], parabola(x) + 1.0 / (8.0 * 80 * 80), 1.0e-5) << i;
+  }
+
+  const std::vector<Zone> zones = read_zones(dir.read_file("TECFGE.DAT"), 4);
+  ASSERT_EQ(zones.size(), 2u);
+  const Zone& fine = zones[1];
+  const int ratio = kFgemRatio;
+  ASSERT_EQ(fine.i, (kFgemBox[1] - kFgemBox[0] + 1) * ratio);
+  ASSERT_EQ(fine.j, (kFgemBox[3] - kFgemBox[2] + 1) * ratio);
+  for (int i = 1; i <= fine.i; ++i)
+    for (int j = 1; j <= fine.j; ++j) {
+      const double x = (kFgemBox[0] - 1.5) * dx + (i - 0.5) * dx / ratio;
+      EXPECT_NEAR(fine.at(0, i, j), x + dx / 2, 1.0e-3) << "the point's X, fine " << i << " " << j;
+      const double t = fine.at(3, i, j);
+      EXPECT_NEAR(t, parabola(x), 1.0e-3) << "fine IX " << i << " IY " << j;
+      EXPECT_NEAR(t, reference(x), 1.0e-3) << "fine IX " << i << " IY " << j;
+    }
+}
+
+}  // namespace
+}  // namespace braxo::testing_support

@@ -1,0 +1,27 @@
+// The runs with embedded fine grids (fine-grid embedding, CSG(3) "FGEM"), composed by the case
+// kit: examples/fgem_conduction holds what fgem_conduction() and fgem_conduction_files() write.
+#pragma once
+
+#include "support/brxdat_writer.hpp"
+#include "support/cvd_cases.hpp"
+
+namespace braxo::testing_support {
+
+// 1-D conduction across a slab of L = 1 m (k = 1, q = 1 W/m3, both faces at 0, adiabatic in y)
+// on 20 x 8 coarse cells with a ratio-4 grid over the coarse cells 6..15 x 3..6, whose interfaces
+// lie on all four sides. In a run of several domains every ordinary patch covers each domain
+// whole, so the faces are held by objects of the main grid: the first and last cell columns,
+// fixed at 0 (COLDL, COLDH). Their centres are the faces of the slab: the coarse cells are
+// L/19 wide, the grid runs from -L/38 to L + L/38 (x = X - L/38 in the grid's coordinate X),
+// and the fine-grid volume FINE covers x = 4.5 L/19 .. 14.5 L/19, symmetric about the middle.
+inline constexpr int kFgemNx = 20, kFgemNy = 8, kFgemRatio = 4;
+inline constexpr int kFgemBox[4] = {6, 15, 3, 6};  // coarse IX first, last, IY first, last
+inline constexpr double kFgemCell = 1.0 / (kFgemNx - 1);  // coarse cell width, m
+BrxdatFile fgem_conduction();
+// Its facetdat: the boxes of the two held columns and of the fine-grid volume.
+CaseFiles fgem_conduction_files();
+// The same slab on n uniform cells of one grid with its faces at 0 through the half-cell wall
+// links of ordinary wall patches: the reference of the fine region.
+BrxdatFile uniform_conduction(int n);
+
+}  // namespace braxo::testing_support
