@@ -461,7 +461,11 @@ void FGEMSL() {
   if (FLAG) BANNER(2, "fgemsl", 0);
 }
 
-void FGPRCN(int32_t kr, int32_t kz, bool j) { FGJACB(j ? 1 : 2, kr, kz, 11); }
+// One Jacobi sweep, Z = R/D, for both methods. Two sweeps would give Z = (I + D^-1 A) D^-1 R,
+// which on a grid of near-equal links is close to zero for the odd-even (checkerboard) part of
+// R: the conjugate-residual search never sees that part, and a pressure-correction residual with
+// an odd-even pattern then stays as it is from sweep to sweep, so the run never converges.
+void FGPRCN(int32_t kr, int32_t kz, bool /*j*/) { FGJACB(1, kr, kz, 11); }
 
 void FGJACB(int32_t nit, int32_t kr, int32_t kz, int32_t kw) {
   if (FLAG) {

@@ -14,7 +14,7 @@
 // FGEMSL: preconditioned conjugate-residual iteration, or point Jacobi when ENDIT is TLPX3;
 // the normalised residual at the start goes to TTRS and TOTFG; NITR outer passes through SRSTRT.
 // FGJACB(NIT, KR, KZ, KW): NIT Jacobi sweeps for Z in D Z = R + sum A Z (W the sweep's copy).
-// FGPRCN(KR, KZ, J): one sweep when J, otherwise two.
+// FGPRCN(KR, KZ, J): the preconditioner, one Jacobi sweep (Z = R/D) for either method.
 // FGDEN: D. ADDDEN: the links' ghost coefficients added to the parent cells' D.
 // FGRES: R = SU + sum A X(nb) - D X, then FGADRS(4, 1).
 // FGADRS(KR, KX): the links' fine-side terms of array KX added to array KR at the parent cells.

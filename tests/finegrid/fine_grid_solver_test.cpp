@@ -39,6 +39,9 @@ class FineGridSolver : public EmbeddedCase {
     ISWEEP = 1;
     LITER[kH1] = 200;
     RESREF[kH1] = 1.0e-9f;
+    // The marker that asks for point Jacobi, as a run sets it: ENDIT 0 then means the
+    // conjugate-residual method, not the marker.
+    TLPXN(3) = -1.012e4f;
     ENDIT[kH1] = 0.0f;
   }
   // One domain of nx x ny cells with conduction-like links a between neighbours (the east link
@@ -127,6 +130,7 @@ TEST_F(FineGridSolver, PrintOutAndIterationCount) {
     IDAT[6] = screen.unit();
     LITER[kH1] = -20;
     RESREF[kH1] = 0.0f;
+    ENDIT[kH1] = TLPXN(3);  // point Jacobi: a line for every iteration, also with no residual
     TSTSWP = 1;
     UWATCH = watch;
     IXMON = 2, IYMON = 1, IZMON = 1;
@@ -152,6 +156,44 @@ TEST_F(FineGridSolver, PrintOutAndIterationCount) {
     TearDown();
     SetUp();
   }
+}
+
+// A pressure-correction system: equal links, next to no AP, and a mass error that alternates
+// in sign from cell to cell (odd-even). The conjugate-residual solution must remove it: a
+// preconditioner blind to that pattern leaves the residual where it started, sweep after sweep.
+TEST_F(FineGridSolver, OddEvenResidualIsRemoved) {
+  constexpr int32_t kN = 8;
+  main_grid(std::vector<float>(kN, 1.0f), std::vector<float>(kN, 1.0f), {1.0f}, 1);
+  finish({{kH1, "H1  ", 0, true}});
+  for (int32_t ix = 1; ix <= kN; ++ix)
+    for (int32_t iy = 1; iy <= kN; ++iy) {
+      const int32_t c = cell(1, ix, iy, 1);
+      if (ix < kN) solver(1, -3, c) = solver(1, -4, c + kN) = 1.0f;
+      if (iy < kN) solver(1, -1, c) = solver(1, -2, c + 1) = 1.0f;
+      solver(1, 3, c) = 1.0e-7f;
+      solver(1, 2, c) = (ix + iy) % 2 == 0 ? 1.0e-4f : -1.0e-4f;
+    }
+  RESREF[kH1] = 0.0f;  // every iteration
+  LITER[kH1] = 10;
+  FGEMSL();
+  // The residual of the correction found, from the equations themselves.
+  double start = 0.0, left = 0.0;
+  for (int32_t ix = 1; ix <= kN; ++ix)
+    for (int32_t iy = 1; iy <= kN; ++iy) {
+      const int32_t c = cell(1, ix, iy, 1);
+      const int32_t nb[5] = {0, c + 1, c - 1, c + kN, c - kN};
+      double r = solver(1, 2, c), d = solver(1, 3, c);
+      for (int32_t f = 1; f <= 4; ++f) {
+        const float a = solver(1, -f, c);
+        if (a == 0.0f) continue;
+        d += a;
+        r += a * solver(1, 1, nb[f]);
+      }
+      r -= d * solver(1, 1, c);
+      start += std::fabs(solver(1, 2, c));
+      left += std::fabs(r);
+    }
+  EXPECT_LT(left, 1e-3 * start);
 }
 
 // Each domain wraps its own x-cyclic slabs, with its own sizes: the main grid's mark does not
