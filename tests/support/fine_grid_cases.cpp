@@ -61,13 +61,12 @@ BrxdatFile fgem_conduction() {
   // Diffusion and the built-in source only (2 * 5 * 11): the exchange coefficient
   // rho * ENUL / PRNDTL = 1 = k/cp, H1 the temperature.
   temperature(run, 1.0, 110);
-  // A reference of its own, 1.2E-5 W, 1.3E-5 of the 18/19 W that the source puts between the
+  // A reference of its own, 1E-5 W, about 1E-5 of the 18/19 W that the source puts between the
   // held columns: SELREF's share of RESFAC per active cell asks for less than the summed
   // residual's single-precision floor (7.8E-6 W over the 1000 cells of the two grids). The run
-  // ends at sweep 90 with the wall flows 8E-6 W short of the source; 5E-5 ends at sweep 27 with
-  // 4.7E-5 W short.
+  // ends at sweep 84 with the wall flows 9E-6 W short of the source; 5E-5 leaves some 5E-5 W.
   run.set("SELREF", false);
-  run.variable("H1").set("RESREF", 1.2e-5);
+  run.variable("H1").set("RESREF", 1.0e-5);
   // The fine-grid method is a library routine, entered through the special settings; its
   // domains come from the objects. The cell-centred result file TECFGE.DAT at the end.
   run.set("USEGRX", true).set("NAMTLX", "NONE").set("ASAP", true);

@@ -146,7 +146,7 @@ const ExampleCase kExamples[] = {
     {"condenser_bundle", condenser_bundle,
      0x3b71337c31f0c61bull, 0x38d2f6e8964e0220ull, nullptr, true},
     {"fgem_conduction", fgem_conduction,
-     0xb56e202a7fc55495ull, 0x4c28e0000a10f490ull, fgem_conduction_files}};
+     0xdd70047d480c4cbdull, 0x426e1adceaf13d87ull, fgem_conduction_files}};
 
 uint64_t fnv1a(std::string_view bytes) {
   uint64_t h = 14695981039346656037ull;
