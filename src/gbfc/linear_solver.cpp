@@ -2,6 +2,8 @@
 // method's linear solver.
 #include "gbfc/linear_solver.hpp"
 
+#include <algorithm>
+
 #include "control/storage_requests.hpp"
 #include "gbfc/cell_tests.hpp"
 #include "gbfc/block_loops.hpp"
@@ -89,6 +91,119 @@ Plane plane_of(int32_t b) {
 
 // Block b's part of factor array a, indexed by the block-local position m (from 1).
 inline float* part(int32_t a, int32_t b) { return F + gbls.KLUBLK[a][b]; }
+
+// The substitutions are serial chains along j: each value waits for its neighbour at j-1 (j+1
+// going back), and the pace of one row is the latency of its chain, not the work per cell.
+// Cell (i, j) needs (i-1, j) and (i-1, j+1) of the row before (and going back (i+1, j),
+// (i+1, j-1)), so a row can run kLag cells behind the one before it: kRows rows at a time, each
+// step one cell of every row, keep several independent chains in flight. Every value is still
+// formed by the same operations in the same order from the same operands; only the order in
+// which cells are visited changes.
+constexpr int32_t kRows = 4, kLag = 2;
+
+// One cell of the forward substitution, its neighbours tested.
+inline void forward_cell(const Plane& p, const float* r, const float* bS, const float* bSE,
+                         const float* bW, const float* d, float* y, int32_t i, int32_t j) {
+  const int32_t K = p.k0 + i * p.gi + j * p.gj, m = p.m0 + i * p.mi + j * p.mj;
+  const bool hs = i > p.i1, hw = j > p.j1, hx = hs && j < p.j2;
+  float v = r[K];
+  if (hw) v -= bW[m] * y[m - p.mj];
+  if (hs) v -= bS[m] * y[m - p.mi];
+  if (hx) v -= bSE[m] * y[m - p.mi + p.mj];
+  y[m] = v * d[m];
+}
+
+// One cell of the backward substitution, its neighbours tested.
+inline void backward_cell(const Plane& p, const float* uE, const float* uNW, const float* uN,
+                          const float* y, float* x, int32_t i, int32_t j) {
+  const int32_t K = p.k0 + i * p.gi + j * p.gj, m = p.m0 + i * p.mi + j * p.mj;
+  float v = y[m];
+  if (j < p.j2) v -= uE[m] * x[K + p.gj];
+  if (i < p.i2 && j > p.j1) v -= uNW[m] * x[K + p.gi - p.gj];
+  if (i < p.i2) v -= uN[m] * x[K + p.gi];
+  x[K] = v;
+}
+
+// Forward substitution of rows i0 .. i0+nr-1, row q kLag cells behind row q-1.
+void forward_rows(const Plane& p, const float* r, const float* bS, const float* bSE,
+                  const float* bW, const float* d, float* y, int32_t i0, int32_t nr) {
+  const int32_t span = kLag * (nr - 1);
+  const auto step = [&](int32_t t) {
+    for (int32_t q = 0; q < nr; ++q) {
+      const int32_t j = t - kLag * q;
+      if (j >= p.j1 && j <= p.j2) forward_cell(p, r, bS, bSE, bW, d, y, i0 + q, j);
+    }
+  };
+  // Steps ts..te find every row inside, with its west and south-east neighbours.
+  const int32_t ts = p.j1 + span + 1, te = p.j2 - 1, tl = p.j2 + span;
+  int32_t t = p.j1;
+  if (nr == kRows && i0 > p.i1 && ts <= te) {
+    for (; t < ts; ++t) step(t);
+    // Row q's cell of step t: K = kq[q] + t*gj, m = mq[q] + t*mj; west[q] its last value.
+    int32_t kq[kRows], mq[kRows];
+    float west[kRows];
+    for (int32_t q = 0; q < kRows; ++q) {
+      kq[q] = p.k0 + (i0 + q) * p.gi - kLag * q * p.gj;
+      mq[q] = p.m0 + (i0 + q) * p.mi - kLag * q * p.mj;
+      west[q] = y[mq[q] + (ts - 1) * p.mj];
+    }
+    const int32_t se = p.mj - p.mi;
+    for (; t <= te; ++t) {
+      const int32_t kt = t * p.gj, mt = t * p.mj;
+#pragma GCC unroll 4
+      for (int32_t q = 0; q < kRows; ++q) {
+        const int32_t K = kq[q] + kt, m = mq[q] + mt;
+        float v = r[K];
+        v -= bW[m] * west[q];
+        v -= bS[m] * y[m - p.mi];
+        v -= bSE[m] * y[m + se];
+        west[q] = v * d[m];
+        y[m] = west[q];
+      }
+    }
+  }
+  for (; t <= tl; ++t) step(t);
+}
+
+// Backward substitution of rows i0, i0-1 .. i0-nr+1, row q kLag cells behind row q-1.
+void backward_rows(const Plane& p, const float* uE, const float* uNW, const float* uN,
+                   const float* y, float* x, int32_t i0, int32_t nr) {
+  const int32_t span = kLag * (nr - 1);
+  const auto step = [&](int32_t t) {
+    for (int32_t q = 0; q < nr; ++q) {
+      const int32_t j = t + kLag * q;
+      if (j >= p.j1 && j <= p.j2) backward_cell(p, uE, uNW, uN, y, x, i0 - q, j);
+    }
+  };
+  // Steps ts down to te find every row inside, with its east and north-west neighbours.
+  const int32_t ts = p.j2 - span - 1, te = p.j1 + 1, tl = p.j1 - span;
+  int32_t t = p.j2;
+  if (nr == kRows && i0 < p.i2 && ts >= te) {
+    for (; t > ts; --t) step(t);
+    int32_t kq[kRows], mq[kRows];
+    float east[kRows];
+    for (int32_t q = 0; q < kRows; ++q) {
+      kq[q] = p.k0 + (i0 - q) * p.gi + kLag * q * p.gj;
+      mq[q] = p.m0 + (i0 - q) * p.mi + kLag * q * p.mj;
+      east[q] = x[kq[q] + (ts + 1) * p.gj];
+    }
+    const int32_t nw = p.gi - p.gj;
+    for (; t >= te; --t) {
+      const int32_t kt = t * p.gj, mt = t * p.mj;
+#pragma GCC unroll 4
+      for (int32_t q = 0; q < kRows; ++q) {
+        const int32_t K = kq[q] + kt, m = mq[q] + mt;
+        float v = y[m];
+        v -= uE[m] * east[q];
+        v -= uNW[m] * x[K + nw];
+        v -= uN[m] * x[K + p.gi];
+        east[q] = v;
+        x[K] = v;
+      }
+    }
+  }
+  for (; t >= tl; --t) step(t);
+}
 
 }  // namespace
 
@@ -226,17 +341,9 @@ void FR2DBF(int32_t LR) {
     const Plane p = plane_of(b);
     const float *bS = part(BS, b), *bSE = part(BSE, b), *bW = part(BW, b), *d = part(D, b);
     float* y = part(Y, b);
-    for (int32_t i = p.i1; i <= p.i2; ++i) {
-      for (int32_t j = p.j1; j <= p.j2; ++j) {
-        const int32_t K = p.k0 + i * p.gi + j * p.gj, m = p.m0 + i * p.mi + j * p.mj;
-        const bool hs = i > p.i1, hw = j > p.j1, hx = hs && j < p.j2;
-        float v = r[K];
-        if (hw) v -= bW[m] * y[m - p.mj];
-        if (hs) v -= bS[m] * y[m - p.mi];
-        if (hx) v -= bSE[m] * y[m - p.mi + p.mj];
-        y[m] = v * d[m];
-      }
-    }
+    // The first row alone (no row before it), then kRows rows at a time.
+    for (int32_t i = p.i1, nr = 1; i <= p.i2; i += nr, nr = std::min(kRows, p.i2 - i + 1))
+      forward_rows(p, r, bS, bSE, bW, d, y, i, nr);
   }
 }
 
@@ -246,16 +353,9 @@ void BK2DBF(int32_t LOUT) {
   for (int32_t b = 1; b <= gbbl.NBLK; ++b) {
     const Plane p = plane_of(b);
     const float *uE = part(UE, b), *uNW = part(UNW, b), *uN = part(UN, b), *y = part(Y, b);
-    for (int32_t i = p.i2; i >= p.i1; --i) {
-      for (int32_t j = p.j2; j >= p.j1; --j) {
-        const int32_t K = p.k0 + i * p.gi + j * p.gj, m = p.m0 + i * p.mi + j * p.mj;
-        float v = y[m];
-        if (j < p.j2) v -= uE[m] * x[K + p.gj];
-        if (i < p.i2 && j > p.j1) v -= uNW[m] * x[K + p.gi - p.gj];
-        if (i < p.i2) v -= uN[m] * x[K + p.gi];
-        x[K] = v;
-      }
-    }
+    // The last row alone (no row after it), then kRows rows at a time going back.
+    for (int32_t i = p.i2, nr = 1; i >= p.i1; i -= nr, nr = std::min(kRows, i - p.i1 + 1))
+      backward_rows(p, uE, uNW, uN, y, x, i, nr);
   }
   link_copy(LOUT);
 }
