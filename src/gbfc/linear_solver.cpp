@@ -3,6 +3,8 @@
 #include "gbfc/linear_solver.hpp"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 
 #include "control/storage_requests.hpp"
 #include "gbfc/cell_tests.hpp"
@@ -101,6 +103,28 @@ inline float* part(int32_t a, int32_t b) { return F + gbls.KLUBLK[a][b]; }
 // which cells are visited changes.
 constexpr int32_t kRows = 4, kLag = 2;
 
+// cell(i, j) for rows i0 .. i0+nr-1, row q kLag cells behind row q-1, from j1 toward j2.
+template <class Cell>
+inline void forward_walk(const Plane& p, int32_t i0, int32_t nr, int32_t t_from, int32_t t_to,
+                         Cell cell) {
+  for (int32_t t = t_from; t <= t_to; ++t)
+    for (int32_t q = 0; q < nr; ++q) {
+      const int32_t j = t - kLag * q;
+      if (j >= p.j1 && j <= p.j2) cell(i0 + q, j);
+    }
+}
+
+// cell(i, j) for rows i0, i0-1 .. i0-nr+1, row q kLag cells behind row q-1, from j2 toward j1.
+template <class Cell>
+inline void backward_walk(const Plane& p, int32_t i0, int32_t nr, int32_t t_from, int32_t t_to,
+                          Cell cell) {
+  for (int32_t t = t_from; t >= t_to; --t)
+    for (int32_t q = 0; q < nr; ++q) {
+      const int32_t j = t + kLag * q;
+      if (j >= p.j1 && j <= p.j2) cell(i0 - q, j);
+    }
+}
+
 // One cell of the forward substitution, its neighbours tested.
 inline void forward_cell(const Plane& p, const float* r, const float* bS, const float* bSE,
                          const float* bW, const float* d, float* y, int32_t i, int32_t j) {
@@ -128,17 +152,13 @@ inline void backward_cell(const Plane& p, const float* uE, const float* uNW, con
 void forward_rows(const Plane& p, const float* r, const float* bS, const float* bSE,
                   const float* bW, const float* d, float* y, int32_t i0, int32_t nr) {
   const int32_t span = kLag * (nr - 1);
-  const auto step = [&](int32_t t) {
-    for (int32_t q = 0; q < nr; ++q) {
-      const int32_t j = t - kLag * q;
-      if (j >= p.j1 && j <= p.j2) forward_cell(p, r, bS, bSE, bW, d, y, i0 + q, j);
-    }
-  };
+  const auto cell = [&](int32_t i, int32_t j) { forward_cell(p, r, bS, bSE, bW, d, y, i, j); };
   // Steps ts..te find every row inside, with its west and south-east neighbours.
   const int32_t ts = p.j1 + span + 1, te = p.j2 - 1, tl = p.j2 + span;
   int32_t t = p.j1;
   if (nr == kRows && i0 > p.i1 && ts <= te) {
-    for (; t < ts; ++t) step(t);
+    forward_walk(p, i0, nr, t, ts - 1, cell);
+    t = ts;
     // Row q's cell of step t: K = kq[q] + t*gj, m = mq[q] + t*mj; west[q] its last value.
     int32_t kq[kRows], mq[kRows];
     float west[kRows];
@@ -162,24 +182,20 @@ void forward_rows(const Plane& p, const float* r, const float* bS, const float* 
       }
     }
   }
-  for (; t <= tl; ++t) step(t);
+  forward_walk(p, i0, nr, t, tl, cell);
 }
 
 // Backward substitution of rows i0, i0-1 .. i0-nr+1, row q kLag cells behind row q-1.
 void backward_rows(const Plane& p, const float* uE, const float* uNW, const float* uN,
                    const float* y, float* x, int32_t i0, int32_t nr) {
   const int32_t span = kLag * (nr - 1);
-  const auto step = [&](int32_t t) {
-    for (int32_t q = 0; q < nr; ++q) {
-      const int32_t j = t + kLag * q;
-      if (j >= p.j1 && j <= p.j2) backward_cell(p, uE, uNW, uN, y, x, i0 - q, j);
-    }
-  };
+  const auto cell = [&](int32_t i, int32_t j) { backward_cell(p, uE, uNW, uN, y, x, i, j); };
   // Steps ts down to te find every row inside, with its east and north-west neighbours.
   const int32_t ts = p.j2 - span - 1, te = p.j1 + 1, tl = p.j1 - span;
   int32_t t = p.j2;
   if (nr == kRows && i0 < p.i2 && ts >= te) {
-    for (; t > ts; --t) step(t);
+    backward_walk(p, i0, nr, t, ts + 1, cell);
+    t = ts;
     int32_t kq[kRows], mq[kRows];
     float east[kRows];
     for (int32_t q = 0; q < kRows; ++q) {
@@ -202,7 +218,7 @@ void backward_rows(const Plane& p, const float* uE, const float* uNW, const floa
       }
     }
   }
-  for (; t >= tl; --t) step(t);
+  backward_walk(p, i0, nr, t, tl, cell);
 }
 
 }  // namespace
@@ -285,7 +301,7 @@ void BFRES(int32_t LPHI, int32_t LR) {
         const int32_t woff = win ? -ox : (cyclic ? (NX - ix) * NY : 0);
         const bool east = a[FACE_E] && (ein || cyclic), west = a[FACE_W] && (win || cyclic);
         const int32_t k0 = gbfs_k(ix, 0, iz);
-        for (int32_t iy = gbbl.solution[FACE_S][b]; iy <= gbbl.solution[FACE_N][b]; ++iy) {
+        const auto cell = [&](int32_t iy) __attribute__((always_inline)) {
           const int32_t K = k0 + iy;
           float sum = 0.0f;
           if (a[FACE_N] && iy < e[FACE_N][b]) sum += a[FACE_N][K] * phi[K + 1];
@@ -295,7 +311,36 @@ void BFRES(int32_t LPHI, int32_t LR) {
           if (hi) sum += a[FACE_H][K] * phi[K + oz];
           if (lo) sum += a[FACE_L][K] * phi[K - oz];
           r[K] = ap[K] <= fixed ? su[K] + sum - d[K] * phi[K] : 0.0f;
+        };
+        const int32_t y1 = gbbl.solution[FACE_S][b], y2 = gbbl.solution[FACE_N][b];
+        // A column of a one-slab grid with all four neighbours inside: the same sum without
+        // the tests, in a loop the compiler can run several cells at a time.
+        const bool plain = a[FACE_N] && a[FACE_S] && east && west && !hi && !lo;
+        const int32_t m1 = plain ? std::max(y1, e[FACE_S][b] + 1) : y2 + 1;
+        const int32_t m2 = plain ? std::min(y2, e[FACE_N][b] - 1) : y2;
+        int32_t iy = y1;
+        for (; iy < m1 && iy <= y2; ++iy) cell(iy);
+        if (iy <= m2) {
+          const float *an = a[FACE_N] + k0, *as = a[FACE_S] + k0, *ae = a[FACE_E] + k0,
+                      *aw = a[FACE_W] + k0, *p = phi + k0, *pe = phi + k0 + eoff,
+                      *pw = phi + k0 + woff, *apc = ap + k0, *suc = su + k0, *dc = d + k0;
+          float* rc = r + k0;
+#pragma GCC ivdep
+          for (int32_t y = iy; y <= m2; ++y) {
+            float sum = 0.0f;
+            sum += an[y] * p[y + 1];
+            sum += as[y] * p[y - 1];
+            sum += ae[y] * pe[y];
+            sum += aw[y] * pw[y];
+            // Formed always and kept or cleared to +0.0 by a mask, the fixed-value test a quiet
+            // comparison (false for a NaN, as <=): no branch in the loop.
+            const float value = suc[y] + sum - dc[y] * p[y];
+            const uint32_t keep = std::islessequal(apc[y], fixed) ? ~0u : 0u;
+            rc[y] = std::bit_cast<float>(std::bit_cast<uint32_t>(value) & keep);
+          }
+          iy = m2 + 1;
         }
+        for (; iy <= y2; ++iy) cell(iy);
       }
     }
   }
