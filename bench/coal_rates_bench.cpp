@@ -188,14 +188,7 @@ void plain_work() {
 
 void BM_CoalRatePassAgainstPlainLoop(benchmark::State& state) {
   static Slab slab;
-  double t_module = 1.0E30, t_plain = 1.0E30;
-  for (auto _ : state) {
-    t_module = std::min(t_module, bench::seconds(module_work));
-    benchmark::DoNotOptimize(F[M0F[kBout] + 1]);
-    t_plain = std::min(t_plain, bench::seconds(plain_work));
-    benchmark::DoNotOptimize(F[M0F[kBout] + 1]);
-  }
-  bench::report_against_plain_loop(state, t_module, t_plain, NXNY);
+  bench::time_against_plain_loop(state, module_work, plain_work, F[M0F[kBout] + 1], NXNY);
 }
 
 BENCHMARK(BM_CoalRatePassAgainstPlainLoop)->Iterations(100)->Unit(benchmark::kMicrosecond);

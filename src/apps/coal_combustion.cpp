@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "apps/coal_combustion_standin.hpp"
+#include "apps/coal_nox.hpp"
 #include "apps/coal_relaxation.hpp"
 #include "apps/coal_properties.hpp"
 #include "apps/coal_rates.hpp"

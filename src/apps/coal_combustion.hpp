@@ -75,6 +75,11 @@ inline CoalWords coal_words;
 
 void C5GR();
 
+// Group 13: the source coefficients and values of the coded patches.
+void coal_patch_values();
+// Group 19 section 7: the dumpphi trigger and, at the last sweep, the balances.
+void coal_sweep_end();
+
 // The flow of variable `name` through the patches (their COVALs' fourth words, an absent entry
 // counting 0): all patches when n <= 0, else those whose first n characters equal text.
 void BFUENT(int32_t n, std::string_view text, float& sum, std::string_view name);

@@ -11,6 +11,9 @@ struct CoalVariables;
 
 // The current slab of stored variable n; nullptr for 0 or a variable not stored.
 const float* stored_slab(int32_t n);
+// The gas density of the slab: the stored variable DEN1 or the density store; nullptr when
+// there is neither (RHO1 holds).
+const float* gas_density_slab();
 // The gas species' slabs (nullptr for a species not stored).
 struct GasSpecies {
   const float *ychx, *yo2, *yn2, *yco, *yco2, *yh2o;
@@ -32,6 +35,9 @@ SlipAndReynolds coal_slip_reynolds(const CoalWords& w);
 // The temperature of enthalpy h of a phase (1 gas, 2 particles). The system has no such
 // conversion: it gives 0.0, and a real one may take its place with these arguments.
 float TFUN(float h, int32_t phase);
+// The gas enthalpy (J/kg) at temperature t (K) of the inlet streams. The system has no such
+// relation: it gives 0.0, and a real one may take its place with this argument.
+float coal_enthalpy(float t);
 // The molar sum S of the gas (mass fractions over molar masses, kmol/kg).
 float molar_sum(float ychx, float yo2, float yn2, float yco, float yco2, float yh2o);
 // The gas specific heat a + 2bT of the composition: h = aT + bT^2.

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "apps/coal_combustion.hpp"
-#include "apps/coal_combustion_standin.hpp"
 #include "apps/coal_relaxation.hpp"
 #include "apps/coal_properties.hpp"
 #include "models/turbulence/model_stops.hpp"
@@ -67,18 +66,13 @@ void devolatilisation(const CoalWords& w, const float* t2) {
 void heat_transfer(const CoalWords& w, float* reyn, const float* t1, const float* t2) {
   const CoalVariables& v = w.var;
   const CoalSettings& s = w.settings;
-  // The Nusselt number takes a power of the gas Prandtl number.
-  if (!(PRNDTL[stdvar::H1] > 0.0f))
-    model_stop("C5GR: PRNDTL(H1) = " + std::to_string(PRNDTL[stdvar::H1]) +
-                   " is not positive; the heat-transfer rate QDOT needs it",
-               "set a positive laminar Prandtl number of H1");
   const float* d = F + w.RSP1;
   const float* r2 = F + L0F(stdvar::R2);
   float* qdot = F + L0F(v.QDOT);
-  const float pr = std::pow(PRNDTL[stdvar::H1], 0.333f);
+  const float pr = coal_prandtl_power();
   for (int32_t i = 1; i <= NXNY; ++i) {
     reyn[i] = std::max(reyn[i], 1.0E-10f);
-    const float nu = 2.0f + 0.65f * pr * std::sqrt(reyn[i]);
+    const float nu = particle_nusselt(pr, reyn[i]);
     const float dt = t1[i] - t2[i];
     const float fresh = s.RG42 * nu * 6.0f * s.GASCON * r2[i] / (d[i] * d[i] + TINY) * dt;
     qdot[i] = relaxed(v.QDOT, fresh, qdot[i]);
@@ -148,10 +142,9 @@ void char_burnout(const CoalWords& w, const float* t1, const float* t2) {
   update_rate(
       w, v.BOUT,
       [&](int32_t i) {
-        const float s = at(ychx, i) / (x + 12.0f) + TINY + at(yo2, i) / 32.0f +
-                        at(yn2, i) / 28.0f + at(yco2, i) / 44.0f + at(yco, i) / 28.0f +
-                        at(yh2o, i) / 18.0f;
-        const float po2 = (PRESS0 + at(p1, i)) * at(yo2, i) / s / 32.0f;
+        const float mw = mixture_weight(x, at(ychx, i), at(yo2, i), at(yn2, i), at(yco, i),
+                                        at(yco2, i), at(yh2o, i));
+        const float po2 = (PRESS0 + at(p1, i)) * at(yo2, i) * mw / 32.0f;
         return w.settings.RG55 * char_rate(w, t1[i], t2[i], d[i], r2[i], po2);
       },
       [&](int32_t i) { return at_or_below_minimum(v.CHA2, cha2, i); });
@@ -173,12 +166,15 @@ void start_of_slab(CoalWords& w) {
     coal_slab_choices(w);
     sr.reyn = v.REYN != 0 ? L0F(v.REYN) : w.RSP5;
   }
-  const float* t1 = F + L0F(TEMP1);
-  const float* t2 = F + L0F(TEMP2);
+  // The temperatures are read only by the rates that need them: a run that only devolatilises
+  // its coal needs no gas temperature.
+  const bool combustion = v.COM1 != 0 && v.COM2 != 0;
+  const float* t1 = v.QDOT != 0 || combustion || v.BOUT != 0 ? F + L0F(TEMP1) : nullptr;
+  const float* t2 = v.VRAT != 0 || v.QDOT != 0 || v.BOUT != 0 ? F + L0F(TEMP2) : nullptr;
   if (v.VRAT != 0) devolatilisation(w, t2);
   if (v.QDOT != 0) heat_transfer(w, F + sr.reyn, t1, t2);
   if (v.VAPO != 0) drying(w);
-  if (v.COM1 != 0 && v.COM2 != 0) homogeneous_combustion(w, t1);
+  if (combustion) homogeneous_combustion(w, t1);
   if (v.BOUT != 0) char_burnout(w, t1, t2);
 }
 
@@ -258,6 +254,25 @@ float char_rate(const CoalWords& w, float t1, float t2, float d, float r2, float
     return (6.0f / d) * r2 * k * po2;
   }
   return (6.0f * r2 * kc / (2.0f * d * kd)) * (std::sqrt(kc * kc + 4.0f * kd * kd * po2) - kc);
+}
+
+float mixture_weight(float x, float ychx, float yo2, float yn2, float yco, float yco2,
+                     float yh2o) {
+  return 1.0f / (ychx / (x + 12.0f) + TINY + yo2 / 32.0f + yn2 / 28.0f + yco2 / 44.0f +
+                 yco / 28.0f + yh2o / 18.0f);
+}
+
+float coal_prandtl_power() {
+  // The Nusselt number takes a power of the gas Prandtl number.
+  if (!(PRNDTL[stdvar::H1] > 0.0f))
+    model_stop("C5GR: PRNDTL(H1) = " + std::to_string(PRNDTL[stdvar::H1]) +
+                   " is not positive; the particle heat transfer needs it",
+               "set a positive laminar Prandtl number of H1");
+  return std::pow(PRNDTL[stdvar::H1], 0.333f);
+}
+
+float particle_nusselt(float pr_power, float reyn) {
+  return 2.0f + 0.65f * pr_power * std::sqrt(std::max(reyn, 1.0E-10f));
 }
 
 void coal_rates() {

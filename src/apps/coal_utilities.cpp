@@ -5,7 +5,6 @@
 
 #include "apps/application_support.hpp"
 #include "apps/coal_combustion.hpp"
-#include "apps/coal_combustion_standin.hpp"
 #include "apps/coal_relaxation.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/patch_tables.hpp"

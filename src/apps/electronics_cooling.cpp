@@ -10,6 +10,7 @@
 #include "apps/fan_data.hpp"
 #include "control/diag/plot_and_table_prints.hpp"
 #include "control/env/file_opening.hpp"
+#include "control/main_loop_words.hpp"
 #include "control/run_defaults.hpp"
 #include "control/stop.hpp"
 #include "control/storage_requests.hpp"
@@ -46,7 +47,10 @@ constexpr float FACE_STIFFNESS = 20.0f;
 FanList& fans = fan_list;
 
 bool first_sweep_of_run() { return ISWEEP == FSWEEP && ISTEP == FSTEP; }
-bool last_sweep() { return ISWEEP == LSWEEP || ENUFSW; }
+// The run's last sweep: LSWEEP, or the sweep the loop adds after a settled one. The reports come
+// once, there, with the fan densities FANVAL sums in that sweep (at the settled sweep itself
+// they are not summed yet).
+bool last_sweep() { return last_sweep_of_step(); }
 bool p1_restarted() { return FIINIT[stdvar::P1] == READFI; }
 // The coefficient the run data give a circular inlet fan's patch.
 float circular_fan_coefficient() { return RDAT[68]; }

@@ -7,6 +7,7 @@
 #include "apps/application_support.hpp"
 #include "bfc/library_entry.hpp"
 #include "control/env/file_opening.hpp"
+#include "control/main_loop_words.hpp"
 #include "control/stop.hpp"
 #include "models/patches/patch_models.hpp"
 #include "models/patches/patch_support.hpp"
@@ -168,7 +169,9 @@ void FANVAL(int32_t ITYP, int32_t IFNC, int32_t IVAR, float& FVEL, int32_t VELDI
     IPAT = IREG;
     LFLAG = true;
   }
-  if (ISWEEP == LSWEEP && LFLAG && own_patch) {
+  // The last sweep of the step, also the one that follows a settled sweep: a run that settles
+  // before LSWEEP still sums its densities.
+  if (last_sweep_of_step() && LFLAG && own_patch) {
     float a = 0.0f, d = 0.0f;
     FNAREA(ITYP, IFNC, IXF, IXL, IYF, IYL, a, d);
     RHO += d;

@@ -30,6 +30,8 @@
 
 namespace braxo {
 
+int32_t user_flux_store() { return KD9; }
+
 int32_t solved_entry(int32_t n) {
   const int32_t k = std::abs(word_nint(static_cast<int64_t>(L0ISL) + n));
   return k != 0 ? k : NSOL + 1;
@@ -40,12 +42,9 @@ namespace {
 constexpr int32_t SOLID_BIT = 13;
 constexpr int32_t EWALL = 17, NWALL = 19, HWALL = 21;
 
-// The work slab handed to the user's routine at group 8.
-int32_t user_store() { return KD9; }
-
 // Group 8 section 8: the user may change the fluxes of direction NDIR in the work slab.
 void user_flux_hook(int32_t l) {
-  const int32_t t = user_store();
+  const int32_t t = user_flux_store();
   CPYNXY(t, l);
   user_hook_direction = NDIR;
   GR(8, 8);
@@ -141,7 +140,7 @@ void CONVEC(int32_t l, float vadd, int32_t a, bool lrho, int32_t mode) {
 
 void ADVEL(float vadd, int32_t l) {
   if (ISTLPX(vadd)) {
-    const int32_t t = user_store();
+    const int32_t t = user_flux_store();
     ZERNXY(t);
     user_hook_direction = NDIR;
     const int32_t section = (NDIR == 3 ? 1 : NDIR == 1 ? 3 : 5) + (flux_phase.first ? 0 : 1);

@@ -27,6 +27,9 @@ void POROBJ(int32_t ndir, int32_t ivar, int32_t l, bool lskip);
 // Velocity-correction coefficients of direction NDIR: CP := D*A (donor density and volume
 // fraction as the stage asks), CM the same seen from the low side, added into SP and SM.
 void COEF(int32_t d, int32_t a, int32_t cp, int32_t sp, int32_t sm, int32_t lv, int32_t cm);
+// The work slab handed to the user's routine at group 8: at section 8 it holds the fluxes of
+// direction user_hook_direction (flux_state.hpp), copied there before the call and back after.
+int32_t user_flux_store();
 // Fills the whole-field convection-flux stores I1E..I2H of every slab before the first sweep.
 void FILCNV();
 

@@ -177,6 +177,12 @@ const float* item_slab(int32_t item, int32_t j, float* buffer) {
   return read_item(item, j, buffer, NXNYST) ? buffer : nullptr;
 }
 
+const float* item_cells(int32_t item, int32_t j, std::vector<float>& buffer) {
+  buffer.resize(static_cast<size_t>(NXNYST) + 1);
+  const float* p = item_slab(item, j, buffer.data() + 1);
+  return p ? p - 1 : nullptr;
+}
+
 void REDNUM(int32_t ITEM, int32_t J, int32_t L, int32_t NUM) {
   if (!valid_item(ITEM) || L0B[ITEM] == 0 || NUM <= 0) return;
   if (!words_in_work_array(L, NUM) || L < 0) {

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace braxo {
 
@@ -45,6 +46,9 @@ void write_item(int32_t item, int32_t j, const float* from);
 // Slab record j in place when the item is in F, else read into `buffer` (NXNYST values) and
 // `buffer` returned; nullptr when the item is not stored.
 const float* item_slab(int32_t item, int32_t j, float* buffer);
+// As item_slab, 1-based (p[i] is cell i of the record), with a buffer of the caller's that is
+// sized here; nullptr when not stored.
+const float* item_cells(int32_t item, int32_t j, std::vector<float>& buffer);
 // The item is stored (in F or on the file).
 inline bool item_stored(int32_t item);
 

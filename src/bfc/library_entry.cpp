@@ -122,16 +122,7 @@ void mass_inflow() {
     WAYOUT(2);
     return;
   }
-  const float sign = ITYPE == 2 || ITYPE == 4 || ITYPE == 6 ? 1.0f : -1.0f;
-  for (int32_t ix = IXF; ix <= IXL; ++ix) {
-    for (int32_t iy = IYF; iy <= IYL; ++iy) {
-      float c[4][3], n[3];
-      face_corners(ITYPE, ix, iy, IZSTEP, c);
-      QUADN4(c[0], c[1], c[2], c[3], n);
-      F[l + iy + int64_t{ix - 1} * NY] =
-          (n[0] * state.uc + n[1] * state.vc + n[2] * state.wc) * rhoin * sign;
-    }
-  }
+  bfc_face_mass_flux(ITYPE, state.uc, state.vc, state.wc, rhoin, l);
 }
 
 void patch_values(int32_t section) {
@@ -176,6 +167,18 @@ void GXBFC() {
   }
   if (IGR == 13 && ISC >= 13 && ISC <= 15) patch_values(ISC);
   NAMSUB = "gxbfc ";
+}
+
+void bfc_face_mass_flux(int32_t type, float uc, float vc, float wc, float rho, int64_t val) {
+  const float sign = type == 2 || type == 4 || type == 6 ? 1.0f : -1.0f;
+  for (int32_t ix = IXF; ix <= IXL; ++ix) {
+    for (int32_t iy = IYF; iy <= IYL; ++iy) {
+      float c[4][3], n[3];
+      face_corners(type, ix, iy, IZSTEP, c);
+      QUADN4(c[0], c[1], c[2], c[3], n);
+      F[val + iy + int64_t{ix - 1} * NY] = (n[0] * uc + n[1] * vc + n[2] * wc) * rho * sign;
+    }
+  }
 }
 
 void BFCVFX(int32_t I1, int32_t I2, int32_t I3, float UC, float VC, float WC, int32_t IZ,

@@ -20,6 +20,12 @@ void GXBFC();
 void BFCVFX(int32_t I1, int32_t I2, int32_t I3, float UC, float VC, float WC, int32_t IZ,
             int32_t Y, int32_t LW);
 
+// F(val + cell) := sign*rho*(n . (uc, vc, wc)) over the patch range of slab IZSTEP, n the unit
+// normal of each cell's face of patch type `type` (2 EAST .. 7 LOW) from its corners, sign +1 on
+// the high-side faces (EAST, NORTH, HIGH) and -1 on the low side: the mass inflow per unit area
+// through a boundary face. The caller has checked the type.
+void bfc_face_mass_flux(int32_t type, float uc, float vc, float wc, float rho, int64_t val);
+
 // The work slab DUMM that group 1 section 3 obtains (kept for the run).
 inline int32_t bfc_entry_work_slab = 0;
 

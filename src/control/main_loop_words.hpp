@@ -23,6 +23,9 @@ inline Logical ENUFIT;
 // The sweep counter of the stop tests: it runs with ISWEEP but is moved on to end the sweep loop
 // (convergence); LSWEEP is compared with it.
 inline int32_t ISWSTP = 0;
+// The sweep now running is the step's last: LSWEEP reached, or the sweep that follows a settled
+// one (the loop moves ISWSTP on to LSWEEP for it).
+inline bool last_sweep_of_step() { return ISWSTP == LSWEEP; }
 // The previous step's size and the reciprocal of DT (TIM stands with the time-step words).
 inline float DTL = 0.0f;
 inline float RECDT = 0.0f;

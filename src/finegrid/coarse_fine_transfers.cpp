@@ -7,8 +7,8 @@
 #include "finegrid/domain_addressing.hpp"
 #include "finegrid/domain_services.hpp"
 #include "finegrid/domain_sizes.hpp"
-#include "finegrid/fine_grid_later_standin.hpp"
-#include "finegrid/interface_link_walk.hpp"
+#include "finegrid/interface_links.hpp"
+#include "finegrid/interface_values.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/standard_variables.hpp"
 #include "util/access/storage_access.hpp"
@@ -92,7 +92,7 @@ void correct_velocities() {
 // The change of an interface value moves the residual of the parent cell and of the fine cell
 // next to the ghost, each through its own coefficient of the face between them.
 void carry_interface_changes() {
-  for_each_link([](const int32_t (&o)[14]) {
+  for_each_link(1, [](const LinkWords& o) {
     const int32_t p = o[1], n = o[6], face = o[7], opposite = o[2];
     const int32_t c = domain_cell(p, o[3], o[4], o[5]);
     const float* x = &F[solver_array(n, 1)];

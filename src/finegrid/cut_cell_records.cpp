@@ -7,7 +7,7 @@
 #include "control/env/work_array_guard.hpp"
 #include "finegrid/cut_cell_register.hpp"
 #include "finegrid/domain_sizes.hpp"
-#include "finegrid/face_area_standin.hpp"
+#include "finegrid/cell_geometry.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/patches/patch_tables.hpp"

@@ -7,7 +7,7 @@
 #include "finegrid/cut_cell_register.hpp"
 #include "finegrid/domain_cells.hpp"
 #include "finegrid/domain_services.hpp"
-#include "finegrid/face_area_standin.hpp"
+#include "finegrid/cell_geometry.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/standard_variables.hpp"
 #include "util/access/variable_lookup.hpp"

@@ -8,7 +8,7 @@
 #include "finegrid/cut_cell_register.hpp"
 #include "finegrid/domain_cells.hpp"
 #include "finegrid/domain_services.hpp"
-#include "finegrid/face_area_standin.hpp"
+#include "finegrid/cell_geometry.hpp"
 #include "models/turbulence/wall_law.hpp"
 #include "objects/object_domains.hpp"
 #include "props/turbulence_constants.hpp"

@@ -1,3 +1,4 @@
+#include "finegrid/domain_addressing.hpp"
 #include "finegrid/domain_services.hpp"
 
 #include <algorithm>
@@ -29,10 +30,6 @@ void set_flag_bit(int32_t n, int32_t i, bool on) {
   set_word_int(int64_t{L0FACD[n]} + i, w);
 }
 
-int32_t cell_number(int32_t n, int32_t ix, int32_t iy, int32_t iz) {
-  return iy + (ix - 1) * NBWFD[n][3] + (iz - 1) * NBWFD[n][5];
-}
-
 bool is_velocity_of(int32_t ivar, int32_t face) { return VELFCE(ivar) == face; }
 
 // Clears bit 31 of the active cells of domain n for variable ivar, leaving solid cells and, for a
@@ -43,7 +40,7 @@ void clear_active_cells(int32_t ivar, int32_t n) {
   for (int32_t iz = a.izf; iz <= a.izl; ++iz) {
     for (int32_t ix = a.ixf; ix <= a.ixl; ++ix) {
       for (int32_t iy = a.iyf; iy <= a.iyl; ++iy) {
-        const int32_t i = cell_number(n, ix, iy, iz);
+        const int32_t i = domain_cell(n, ix, iy, iz);
         if (DOMBLK(n, i, false)) continue;
         if (k > 0) {
           SETCUR_CELL(ix, iy, iz);
@@ -66,7 +63,7 @@ void exclude_parent_box(int32_t ivar, int32_t n) {
   if (is_velocity_of(ivar, 5)) --izf;
   for (int32_t iz = izf; iz <= izl; ++iz)
     for (int32_t ix = ixf; ix <= ixl; ++ix)
-      for (int32_t iy = iyf; iy <= iyl; ++iy) set_flag_bit(p, cell_number(p, ix, iy, iz), true);
+      for (int32_t iy = iyf; iy <= iyl; ++iy) set_flag_bit(p, domain_cell(p, ix, iy, iz), true);
 }
 
 template <const int32_t (&offsets)[MAX_DOMAINS + 1][NFACES + 1]>
@@ -319,6 +316,7 @@ void clear_domain_tables() {
   }
   L0TOTFG = 0;
   L0NITR = 0;
+  for (int32_t& l : L0STLN) l = 0;
   NCSOLV = 0;
 }
 

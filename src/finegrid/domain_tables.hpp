@@ -40,6 +40,9 @@ inline int32_t ICURF[NFACES + 1];    // the current cell's index towards each fa
 inline int32_t NXMXD = 0, NYMXD = 0, NZMXD = 0;  // largest domain sizes over 1..NDOMFG
 // Index step to the neighbour across face f, and +1 for the high faces N, E, H, -1 for S, W, L.
 inline constexpr int32_t LKRLEN = 13;  // words of one interface link record
+// Header pointer of each set of interface links (interface_links.hpp); set 1 is the only one.
+inline constexpr int32_t LINK_SETS = 1;
+inline int32_t L0STLN[LINK_SETS + 1];
 // Active cells over all domains (the parent cells under embedded grids not counted); the
 // assembly divides its residual factor by it when the run has several domains.
 inline int32_t NCSOLV = 0;

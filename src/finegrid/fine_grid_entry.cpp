@@ -1,8 +1,8 @@
 #include "finegrid/fine_grid_entry.hpp"
 
 #include "finegrid/domain_services.hpp"
-#include "finegrid/fine_grid_later_standin.hpp"
 #include "finegrid/fine_grid_results.hpp"
+#include "finegrid/fine_grid_solution.hpp"
 #include "finegrid/grid_adaptation_file.hpp"
 #include "finegrid/sliding_grids.hpp"
 #include "finegrid/fine_grid_start.hpp"

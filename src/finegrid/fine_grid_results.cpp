@@ -9,7 +9,8 @@
 #include "finegrid/domain_services.hpp"
 #include "finegrid/domain_sizes.hpp"
 #include "finegrid/fine_grid_text_files.hpp"
-#include "finegrid/interface_link_walk.hpp"
+#include "finegrid/interface_links.hpp"
+#include "finegrid/interface_values.hpp"
 #include "objects/object_setup.hpp"
 #include "rundata/blocks.hpp"
 #include "util/access/storage_access.hpp"
@@ -259,7 +260,7 @@ void FGMARK() {
     });
   }
   // A ghost cell counts as its parent cell does.
-  for_each_link([](const int32_t (&o)[14]) {
+  for_each_link(1, [](const LinkWords& o) {
     if (solver_array(o[1], 1) == 0 || solver_array(o[6], 1) == 0) return;
     const float parent = F[solver_array(o[1], 1) + domain_cell(o[1], o[3], o[4], o[5])];
     const int32_t n = o[6], across = NBWFD[n][o[7]];

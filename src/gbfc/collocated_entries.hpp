@@ -1,4 +1,6 @@
-// The entries of the collocated body-fitted method and of the Cartesian velocity option.
+// The entries of the collocated body-fitted method, of the Cartesian velocity option (GXCCV,
+// cartesian_velocity.hpp) and of the swirl terms of two-dimensional body-fitted runs (GXBFSW,
+// swirl_terms.hpp).
 //
 // GXGBFS is the single entry of the collocated body-fitted method: the dispatcher calls it at
 // every call point once the run selects the method (GCV, neither CCM nor CCV), and it hands the
@@ -7,16 +9,11 @@
 // sweep and last-step work at group 19).
 #pragma once
 
-#include "control/not_built.hpp"
+#include "gbfc/cartesian_velocity.hpp"
+#include "gbfc/swirl_terms.hpp"
 
 namespace braxo {
 
 void GXGBFS();
-
-// Stand-ins until the Cartesian velocity option is built: each records its call and stops a real
-// run with "not built yet".
-inline void GXCCV() { MODEL_NOT_BUILT("GXCCV"); }
-// The single-column (NX = 1) case of the Cartesian-velocity option.
-inline void GXBFSW() { MODEL_NOT_BUILT("GXBFSW"); }
 
 }  // namespace braxo

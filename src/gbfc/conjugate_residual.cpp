@@ -193,8 +193,7 @@ void monitor_line(SolveCall& c, int32_t k, float ratio) {
     const bool in_grid = IXMON >= 1 && IXMON <= NX && IYMON >= 1 && IYMON <= NY &&
                          IZMON >= 1 && IZMON <= NZ;
     const float spot = in_grid ? F[c.phi + gbfs_k(IXMON, IYMON, IZMON)] : 0.0f;
-    WRLINE(recio::format_text("(1X,'Spot Val=',1P,E10.3,1X,'Res/ResRef=',1P,E10.3)",
-                              {spot, ratio}));
+    write_spot_value_line(spot, ratio);
     return;
   }
   if (k == 1) {

@@ -40,6 +40,10 @@ void write_spot_line(float spot, float ratio, float change) {
       {spot, ratio, change}));
 }
 
+void write_spot_value_line(float spot, float ratio) {
+  WRLINE(recio::format_text("(1X,'Spot Val=',1P,E10.3,1X,'Res/ResRef=',1P,E10.3)", {spot, ratio}));
+}
+
 void write_closing_line(int32_t iter) {
   write_screen_line(recio::format_text("(' Solver operation ended. ITER = ',I4)", {iter}));
 }

@@ -3,12 +3,18 @@
 // stop the run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <string>
 
 #include "apps/coal_combustion.hpp"
 #include "apps/coal_properties.hpp"
 #include "apps/coal_rates.hpp"
 #include "apps/coal_relaxation.hpp"
+#include "control/main_loop_words.hpp"
+#include "rundata/file_references.hpp"
+#include "util/scoped_word.hpp"
 #include "control/not_built.hpp"
 #include "models/patches/patch_slab.hpp"
 
@@ -140,15 +146,24 @@ TEST_F(Coal, WithoutYo2NoAnalysisAndOnePhaseNothing) {
   EXPECT_EQ(coal_words.settings.YVOL, 0.9f);
   EXPECT_EQ(coal_words.settings.FACMIN, 0.5f);
   EXPECT_FALSE(testing_support::has_line(printed(), " C5GR: Yvol = "));
-  // The call points of the passes.
+  // The end of a sweep resets the sweep's highest gas temperature.
   EXPECT_EQ(at(9, 1), Calls{});
-  EXPECT_EQ(at(13, 12), (Calls{"coal_patch_values"}));
-  EXPECT_EQ(at(19, 7), (Calls{"coal_sweep_end"}));
-  EXPECT_EQ(at(19, 1), Calls{});
+  coal_words.highest_temperature = 1500.0f;
+  EXPECT_EQ(at(19, 7), Calls{});
+  EXPECT_EQ(coal_words.highest_temperature, 0.0f);
+  // NOXCAL calls the NOx post-processor first: the N2 of an N2INITIA patch at the initial fields.
+  NAME[kC1] = "OXI1";
+  NAME[kC2] = "N21";
+  INDVAR = kC2;
+  current_patch("N2INITIA");
   add_named("ZEPLAN", "NOXCAL", 'L', "T");
-  EXPECT_EQ(at(11, 1), (Calls{"NOXGR"}));
+  at(1, 1);
   ONEPHS = true;
-  EXPECT_EQ(at(13, 12), Calls{}) << "a one-phase run: nothing, not even NOx";
+  at(11, 1);
+  EXPECT_EQ(val(1), -99.0f) << "a one-phase run: nothing, not even NOx";
+  ONEPHS = false;
+  at(11, 1);
+  EXPECT_NEAR(val(5), 0.768 * c1(5), 1E-6);
 }
 
 TEST_F(Coal, BadSettingsStop) {
@@ -471,6 +486,220 @@ TEST_F(Coal, RelaxationSettingsChecked) {
     for (const std::string& l : stop_lines_) found = found || l.find(c.line) != std::string::npos;
     EXPECT_TRUE(found) << c.line;
   }
+}
+
+// The coded patches' coefficients and values on the 4 x 3 slab: each rule against its formula
+// from the cell values, a rule of another name or variable leaving the store as handed over.
+class CoalPatches : public Coal {
+ protected:
+  static constexpr int32_t kYo2 = kFuel, kYchx = kOxid, kYco = kProd, kYco2 = kWdis,
+                           kYh2o = kMixf;
+  void SetUp() override {
+    Coal::SetUp();
+    CoalWords& w = coal_words;
+    CoalVariables& v = w.var;
+    v.COL2 = kC1;
+    v.CHA2 = kC2;
+    v.VRAT = kC3;
+    v.BOUT = v.VAPO = v.COM1 = kC4;
+    v.COM2 = kC3;
+    v.YO2 = kYo2;
+    v.YCHX = kYchx;
+    v.YCO = kYco;
+    v.YCO2 = kYco2;
+    v.YH2O = kYh2o;
+    w.settings = analysis(0.45f);
+    w.settings.YVOL = 0.4f;
+    w.settings.RG42 = 1.0E-6f;
+    w.constants = coal_constants(w.settings, 2, 2);
+    w.latent_heat = 1.0E-6f * 2253020.0f;
+    w.ig14 = 2;
+    DEN1 = -1;  // the density store KRHO1
+    RHO1 = 1.0f;
+    RHO2 = 1200.0f;
+    TEMP1 = TEMP2 = kTem1;
+  }
+  // The store the rule writes after a call at (section, patch, variable), cell i.
+  static float written(int32_t section, const char* patch, int32_t v, int i) {
+    return group13(C5GR, section, patch, v, i);
+  }
+};
+
+TEST_F(CoalPatches, CoefficientsAndValuesOfTheRates) {
+  const CoalConstants& k = coal_words.constants;
+  const double yvol = 0.4, l = 1.0E-6 * 2253020.0;
+  struct Case {
+    int32_t section;
+    const char* patch;
+    int32_t v;
+    std::function<double(int)> expected;
+  };
+  using namespace stdvar;
+  const Case cases[] = {
+      {1, "ANY", P2, [](int i) { return 1200.0 / density(i); }},
+      {2, "DEVOLAT2", kC1, [](int i) { return c3(i) / c1(i); }},
+      {2, "DEVOLAT0", kC2, [](int i) { return c3(i); }},
+      {2, "DEVOLAT", H1, [&](int i) { return yvol * c3(i); }},
+      {2, "BURNOUT2", kC1, [](int) { return -88.0; }},
+      {10, "DEVOLAT5", U1, [&](int i) { return yvol * c3(i); }},
+      {10, "BURNOUT5", U1, [](int i) { return c3(i); }},
+      {10, "VAPORIS5", V1, [&](int i) { return c3(i) / l; }},
+      {10, "BURNOUT2", kYco2, [&](int i) { return k.oxide_char * c3(i); }},
+      {10, "BURNOUT2", kYo2, [](int) { return -88.0; }},
+      {13, "DEVOLAT2", P1, [&](int i) { return yvol * c3(i); }},
+      {13, "DEVOLAT0", P2, [&](int i) { return -yvol * c3(i); }},
+      {13, "DEVOLAT0", kC1, [](int i) { return -c3(i); }},
+      {13, "DEVOLAT0", kC2, [&](int i) { return (1 - yvol) * c3(i); }},
+      {13, "DEVOLAT0", kYo2, [&](int) { return k.yo2vol; }},
+      {13, "DEVOLAT0", kYchx, [&](int) { return k.ychxvol; }},
+      {13, "OTHER", P1, [](int) { return -99.0; }},
+      {14, "COMBUSTA", kYchx, [](int i) { return -c3(i); }},
+      {14, "COMBUSTA", kYo2, [&](int i) { return -k.ychxvol * k.o2_volatiles * c3(i); }},
+      {14, "COMBUSTA", kYco, [&](int i) { return k.oxide_volatiles * c3(i); }},
+      {14, "COMBUSTA", kYh2o, [&](int i) { return k.water_volatiles * c3(i); }},
+      {14, "COMBUSTA", H1, [&](int i) { return k.heat_vol_co * 12 / (k.x + 12) * c3(i); }},
+      {14, "COMBUSTC", kYco2, [&](int i) { return k.oxide_volatiles * c3(i); }},
+      {14, "COMBUSTC", H1, [&](int i) { return k.heat_vol_co2 * 12 / (k.x + 12) * c3(i); }},
+      {14, "COMBUSTB", kYo2, [](int i) { return -0.57 * c3(i); }},
+      {14, "COMBUSTB", kYco2, [](int i) { return 1.57 * c3(i); }},
+      {14, "COMBUSTB", H1, [](int i) { return 23.59 * 12 / 28 * c3(i); }},
+      {17, "BURNOUT0", kC2, [](int i) { return -c3(i); }},
+      {17, "BURNOUT2", P1, [](int i) { return c3(i); }},
+      {17, "BURNOUT2", H1, [](int i) { return 32.78 * c3(i); }},
+      {17, "BURNOUT2", kYo2, [&](int i) { return -k.o2_char / k.a * c3(i); }},
+      {17, "BURNOUT2", kYco, [&](int) { return 1.0 / k.a; }},
+      {17, "VAPORIS0", P1, [&](int i) { return c3(i) / l; }},
+      {17, "VAPORIS2", P2, [&](int i) { return -c3(i) / l; }},
+      {18, "INTERPO", H1, [](int) { return 0.0; }},
+      {18, "PRIMARY", U1, [](int) { return -99.0; }},
+      {21, "DEVOLAT5", kC1, [](int i) { return 2 * c1(i); }},
+      {21, "BURNOUT0", kC1, [](int i) { return c1(i); }},
+      {21, "VAPORIS2", kC1, [](int) { return -99.0; }},
+  };
+  for (const Case& c : cases)
+    for (int i : {1, 7, kNxny}) {
+      const double e = c.expected(i);
+      EXPECT_NEAR(written(c.section, c.patch, c.v, i), e, 1E-5 * std::fabs(e) + 1E-6)
+          << c.patch << " section " << c.section << " variable " << c.v << " cell " << i;
+    }
+  // Without the coal analysis the char burnout's heat is HEATH per kg.
+  coal_words.var.YO2 = 0;
+  coal_words.settings.HEATH = 30.0f;
+  EXPECT_NEAR(written(17, "BURNOUT2", stdvar::H1, 5), 30.0 * c3(5), 1E-4);
+}
+
+// The mass flux of an inlet face: W1 DEN1 R1 from the slab before (the cell's own slab at the
+// first), from the next column at SALIDA (the cell's own in the last column).
+TEST_F(CoalPatches, MassFluxesFromTheNeighbours) {
+  for (int k = 1; k <= 3; ++k)
+    fill(L0WF(stdvar::W1) + (k - 1) * NFM, [k](int i) { return 1.0f + k + 0.1f * i; });
+  const auto w1 = [](int slab, int i) { return 1.0 + slab + 0.1 * i; };
+  const double r1 = 0.6;
+  fill(L0WF(stdvar::R1), [](int) { return 0.6f; });
+  fill(KRHO1L, [](int i) { return 2.0f * density(i); });  // the density of the slab before
+  EXPECT_NEAR(written(16, "GRAD0", stdvar::P1, 5), -w1(1, 5) * 2 * density(5) * r1, 1E-5);
+  EXPECT_NEAR(written(16, "GRAD1", stdvar::P1, 5), -1.0 * w1(1, 5), 1E-5);
+  EXPECT_NEAR(written(16, "SALIDA", stdvar::P1, 5), -w1(2, 8) * density(8) * r1, 1E-5);
+  const int last = cell(kNx, 2);
+  EXPECT_NEAR(written(16, "SALIDA", stdvar::P1, last), -w1(2, last) * density(last) * r1, 1E-5)
+      << "the last column has no next cell";
+  go_to_slab(1);
+  EXPECT_NEAR(written(16, "GRAD0", stdvar::P1, 5), -w1(1, 5) * r1 * density(5), 1E-5)
+      << "the first slab has no slab before it";
+}
+
+// The heat-transfer patch LHEATRA: coefficients of the particle Nusselt number and the values
+// the enthalpies are drawn to; the settings they divide by stop the run when zero.
+TEST_F(CoalPatches, InterphaseHeatTransfer) {
+  CoalWords& w = coal_words;
+  w.RSP1 = 14000;
+  w.RSP2 = 14100;
+  w.RSP3 = 14200;
+  w.RSP5 = 14300;
+  fill(w.RSP5, [](int) { return 100.0f; });  // the slab's Reynolds numbers
+  w.settings.SMDIAM = 1.0E-4f;
+  w.settings.GASCON = 0.05f;
+  w.settings.RG56 = 1000.0f;
+  w.settings.RG57 = 0.2f;
+  ENUL = 1.0E-5f;
+  PRNDTL[stdvar::H1] = 0.7f;
+  TMP2B = 2.0E-3f;
+  const double nu = 2 + 0.65 * std::pow(0.7, 0.333) * 10.0;
+  const double h = nu * 6 * 0.05 * 0.4 / 1.0E-8;
+  EXPECT_NEAR(written(4, "LHEATRA", stdvar::H2, 5), h * 1.0E-6 * 2.0E-3, 1E-4 * h * 2E-9);
+  EXPECT_NEAR(written(4, "LHEATRA", stdvar::H1, 5), h / 1000.0, 1E-4 * h / 1000);
+  const double t = temperature(5);
+  EXPECT_NEAR(written(15, "LHEATRA", stdvar::H2, 5), t / 2.0E-3, 1E-4 * t / 2.0E-3);
+  EXPECT_NEAR(written(15, "LHEATRA", stdvar::H1, 5), 1.0E-6 * (1000 * t + 0.2 * t * t), 1E-8);
+  w.settings.RG56 = 0.0f;
+  EXPECT_EQ(stop_of([] { written(4, "LHEATRA", stdvar::H1, 5); }), 1);
+  EXPECT_TRUE(stopped_with("C5GR: RG56 is zero at patch LHEATRA"));
+  TearDown();  // the stop closed every unit
+  SetUp();
+  TMP2B = 0.0f;
+  EXPECT_EQ(stop_of([] { written(15, "LHEATRA", stdvar::H2, 5); }), 1);
+  EXPECT_TRUE(stopped_with("C5GR: TMP2B is zero at patch LHEATRA"));
+}
+
+// The balances at the last sweep from the flows the assembly left in the COVAL entries: the
+// burners and exits always, the reaction patches only with BURN.
+TEST_F(CoalPatches, BalancesAtTheLastSweep) {
+  const auto balances = [this](bool burn) {
+    CoalWords& w = coal_words;
+    const auto patch = [&](const char* name, int32_t v, float flow) {
+      const int32_t ip = append_patch_record(name, 1, {1, kNx, 1, kNy, 1, kNz, 1, 100});
+      coval(ip, v, 1.0f, 0.0f);
+      F[next_coval_] = flow;
+    };
+    patch("OUT_1", kC2, -1.25f);  // a patch's entry of another variable counts 0 for COL2
+    patch("BURI1", kC3, 2.0f);
+    // A second entry of COL2, after the first.
+    const int32_t devolat = append_patch_record("DEVOLAT2", 1, {1, kNx, 1, kNy, 1, kNz, 1, 100});
+    const int32_t q = next_coval_;
+    F[q + 1] = static_cast<float>(devolat);
+    F[q + 2] = 1.0f;
+    F[q + 3] = 0.0f;
+    F[q + 4] = -0.75f;
+    I0PHCL[kC3] = 8;
+    next_coval_ += 4;
+    NPATCV = next_coval_ - I0PAT;
+    w.var.COL2 = kC3;
+    w.var.CHA2 = kC2;
+    w.inner_burners = {"BURI1"};
+    w.exits = {"OUT_1"};
+    w.settings.SPEOUT = true;
+    w.settings.BURN = burn;
+    // The tables are records of the printed output, apart from the screen.
+    const ScopedWord screen(FREFTB[6].LU, 6);
+    LSWEEP = 10;
+    IGR = 19;
+    ISC = 7;
+    for (ISWSTP = 8; ISWSTP <= 10; ++ISWSTP) C5GR();
+    return printed();
+  };
+  const auto line = [](const std::vector<std::string>& lines, const std::string& label) {
+    for (const std::string& l : lines)
+      if (l.starts_with(" " + label)) return l;
+    return std::string();
+  };
+  std::vector<std::string> lines = balances(false);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), " RAW-COAL CONTINUITY"), 1)
+      << "printed at the last sweep only";
+  EXPECT_EQ(line(lines, "Raw coal inflow"),
+            " Raw coal inflow through inner burners       2.00000E+00 kg/s");
+  EXPECT_EQ(line(lines, "Raw coal consumed"),
+            " Raw coal consumed by coal volatilisation    0.00000E+00 kg/s") << "BURN not set";
+  EXPECT_EQ(line(lines, "Char outflow"),
+            " Char outflow via the furnace exit          -1.25000E+00 kg/s");
+  EXPECT_EQ(line(lines, "Volatives"),
+            " Volatives outflow via the furnace exit      0.00000E+00 kg/s");
+  EXPECT_EQ(line(lines, "Energy inflow through inner burners (H2)"), "");
+  EXPECT_EQ(lines.back(), " Energy outflow via the furnace exit         0.00000E+00 MW");
+  TearDown();
+  SetUp();
+  lines = balances(true);
+  EXPECT_EQ(line(lines, "Raw coal consumed"),
+            " Raw coal consumed by coal volatilisation   -7.50000E-01 kg/s");
 }
 
 }  // namespace

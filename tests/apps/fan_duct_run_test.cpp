@@ -70,6 +70,7 @@ TEST(FanDuctRun, MatchingSettlesOnTheOperatingPoint) {
   // The window writes its text lines centred; a blank line is one blank.
   const auto at = std::find(lines.begin(), lines.end(), "       Final result: Operating point data");
   ASSERT_NE(at, lines.end()) << r.print_out;
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), *at), 1) << "one report, at the last sweep";
   ASSERT_GE(lines.end() - at, 10);
   const std::regex flow(R"( System mass flow rate: (  [0-9]\.[0-9]{4}E[+-][0-9]{2}) kg/h)");
   std::smatch m;
@@ -81,7 +82,7 @@ TEST(FanDuctRun, MatchingSettlesOnTheOperatingPoint) {
   const struct {
     const char* what;
     double value, tolerance;
-  } rows[] = {{" mass flow rate:   ", 0.0, 0.0},  // the density is summed at sweep LSWEEP only
+  } rows[] = {{" mass flow rate:   ", 1.189 * 400.0, 4.8},  // summed in the run's last sweep
               {" volume flow rate: ", 400.0, 4.0},
               {" velocity:         ", 400.0 / 3600.0, 400.0 / 3600.0 / 100.0},
               {" pressure drop:    ", 120.0, 1.2}};

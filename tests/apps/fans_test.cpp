@@ -13,6 +13,7 @@
 #include "apps/electronics_cooling.hpp"
 #include "apps/fan_data.hpp"
 #include "apps/working_directory.hpp"
+#include "control/main_loop_words.hpp"
 #include "control/run_defaults.hpp"
 #include "models/patches/patch_slab.hpp"
 #include "platform/recio/recio.hpp"
@@ -395,7 +396,7 @@ TEST_F(Fans, OperatingPointReportAndHotSpotFile) {
   s.rho[0] = 1.2f;
   s.dp[0] = 120.0f;
   STEADY = true;
-  ISWEEP = LSWEEP = 50;
+  ISWEEP = LSWEEP = ISWSTP = 50;
   ITEM1 = kTem1;
   // The hottest cell (4, 7, 2): a 7 x 8 slab would not fit the fixture; the file's lines only
   // take the indices, so they are set as the end-of-slab search leaves them.
@@ -441,7 +442,7 @@ for l in lines[:-1]:
 TEST_F(Fans, HottestCellOverTheSlabs) {
   ITEM1 = kTem1;
   STEADY = true;
-  ISWEEP = LSWEEP = 5;
+  ISWEEP = LSWEEP = ISWSTP = 5;
   IGR = 19;
   ISC = 6;
   IZSTEP = 1;

@@ -156,16 +156,16 @@ TEST_F(Zivo, ModuleEnteredPerCallPoint) {
     int32_t group, section;
     Calls calls;
     bool swirl;
+    const char* ran = "";  // the routine that ran last, as its NAMSUB on return
   };
   const Case cases[] = {
-      // ZEPLAN's coal module: its passes not built yet show that it ran.
-      {"ZEPLAN", 1, 1, {}, true},    {"ZEPLAN", 13, 12, {"coal_patch_values"}, true},
-      {"ZEPLAN", 19, 7, {"coal_sweep_end"}, false},  {"DRUVEK", 13, 12, {}, true},
+      {"ZEPLAN", 1, 1, {}, true},    {"ZEPLAN", 13, 12, {}, true},
+      {"ZEPLAN", 19, 7, {}, false},  {"DRUVEK", 13, 12, {}, true},
       {"DRUVEK", 19, 3, {}, false},        {"WOQA", 1, 1, {}, true},
       {"WOQA", 9, 1, {}, false},           {"PAVLEN", 13, 12, {}, false},
-      {"VUMAR", 19, 3, {"GXVUMA"}, false}, {"MUNDAX", 13, 12, {"CONDGR"}, false},
-      {"BELQUA", 13, 12, {"GXXUMI"}, false}, {"NORVELIT", 1, 3, {"GXXUMI"}, false},
-      {"KIRNOD", 19, 1, {"GXKIRN"}, false}, {"TOVRIN", 13, 12, {}, false},
+      {"VUMAR", 19, 3, {}, false, "gxvuma"}, {"MUNDAX", 13, 12, {}, false, "condgr"},
+      {"BELQUA", 13, 12, {}, false, "gxxumi"}, {"NORVELIT", 1, 3, {}, false, "gxxumi"},
+      {"KIRNOD", 19, 1, {}, false, "gxkirn"}, {"TOVRIN", 13, 12, {}, false},
       {"NOTHING", 13, 12, {}, false},
   };
   for (const Case& c : cases) {
@@ -181,9 +181,18 @@ TEST_F(Zivo, ModuleEnteredPerCallPoint) {
       EXPECT_EQ(swirl, c.swirl) << c.name;
       continue;
     }
+    NAMSUB = "";
     EXPECT_EQ(dispatch(c.group, c.section, &swirl), c.calls) << c.name << " " << c.group;
     EXPECT_EQ(swirl, c.swirl) << c.name << " " << c.group;
+    if (*c.ran != '\0') EXPECT_EQ(NAMSUB.trimmed(), c.ran) << c.name;
   }
+  // ZEPLAN's coal module ends the sweep: the sweep's highest gas temperature goes back to 0.
+  TearDown();
+  SetUp();
+  select("ZEPLAN");
+  coal_words.highest_temperature = 2000.0f;
+  dispatch(19, 7);
+  EXPECT_EQ(coal_words.highest_temperature, 0.0f);
 }
 
 // The swirl about each axis: the two components across it, from the table's signs, have the

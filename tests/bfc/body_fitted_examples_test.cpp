@@ -118,6 +118,37 @@ TEST(BodyFittedAnnulus, ConductionAndCouetteFlowBetweenTheCylinders) {
     }
 }
 
+// Circular Couette flow as an axisymmetric run (examples/bfc_couette): one cell in x, a wedge of
+// 0.01 rad about the plane x = 0, r = 1..2 m on 20 cells, the inner wall at 1 m/s.
+// - With the swirl terms U1 follows u(r) = A r + B/r, A = -1/3, B = 4/3: at r = 1.5 (the mean of
+//   the two cells beside it) 0.3889 within 1 % of Omega r_i (measured 0.3801, 0.0088 off). The
+//   wall cells carry the plain form of the wall shear, which lacks the -u/r part of the angular
+//   one: the error is first order, largest next to the inner wall (0.023 on 20 cells, 0.012 on
+//   40, 0.006 on 80), so every cell is held to 0.025.
+// - Without them the wedge's faces, growing with r, give plain diffusion its logarithmic profile
+//   ln(2/r)/ln 2 (0.4150 at r = 1.5, measured 0.4150; every cell within 5E-4, bound 0.002).
+TEST(BodyFittedCouette, SwirlTermsGiveTheCouetteProfile) {
+  const int ny = 20;
+  for (const bool swirl : {true, false}) {
+    SCOPED_TRACE(swirl ? "with the swirl terms" : "plain diffusion");
+    const CaseResult r = run_with_files(bfc_couette(ny, swirl), bfc_couette_files(ny));
+    EXPECT_GT(r.last_sweep, 0);
+    EXPECT_LT(r.last_sweep, 2000) << "not converged";
+    const std::vector<float>& u = r.fields.at("U1");
+    ASSERT_EQ(u.size(), static_cast<size_t>(ny));
+    auto exact = [swirl](double radius) {
+      return swirl ? -radius / 3.0 + 4.0 / (3.0 * radius) : std::log(2.0 / radius) / std::log(2.0);
+    };
+    for (int iy = 1; iy <= ny; ++iy) {
+      const double radius = 1.0 + (iy - 0.5) / ny;
+      EXPECT_NEAR(u[static_cast<size_t>(iy - 1)], exact(radius), swirl ? 0.025 : 0.002)
+          << "U1 cell " << iy;
+    }
+    const double mid = 0.5 * (double(u[ny / 2 - 1]) + double(u[ny / 2]));
+    EXPECT_NEAR(mid, exact(1.5), swirl ? 0.01 : 0.002) << "U1 at r = 1.5";
+  }
+}
+
 // The plane channel (100 x 20) on the grid whose cross lines lean by 30 degrees, the walls
 // horizontal and 0.1 m apart, the inflow given by its Cartesian velocity: in the developed part
 // (column 80, x = 1.6 to 1.66 m) the flow is the plain channel's Poiseuille flow.

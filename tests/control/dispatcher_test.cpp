@@ -152,10 +152,24 @@ TEST_F(Dispatcher, AModelSwitchedOnThatIsNotBuiltStopsTheRun) {
   not_built_record_only = false;
   IMAIN = 1;
   NRUN = 2;  // runs left: the stop unwinds to the run loop
-  CCV = true;  // the Cartesian-velocity option's hooks
+  CCV = true;  // the Cartesian-velocity option's hooks: its second-order corrections come first
   EXPECT_THROW(GR(1, 1), RunStop);
-  EXPECT_TRUE(window_has("GXCCV is not built yet"));
-  EXPECT_EQ(calls(), std::vector<std::string>{"GXCCV"});  // TALPEX is not reached
+  EXPECT_TRUE(window_has("SOUDGR is not built yet"));
+  EXPECT_EQ(calls(), std::vector<std::string>{"SOUDGR"});  // TALPEX is not reached
+}
+
+// Of the coupled methods GR enters one, CCM before CCV before GCV: with CCV and GCV the
+// Cartesian-velocity option (its first entry, SOUDGR, recorded), with CCM too neither.
+TEST_F(Dispatcher, OneCoupledMethodInTheOrderCcmCcvGcv) {
+  CCV = true;
+  GCV = true;
+  GR(1, 1);
+  EXPECT_EQ(calls(), (std::vector<std::string>{"SOUDGR", "TALPEX 1,1"}));
+  SetUp();
+  CCM = CCV = GCV = true;
+  GR(1, 1);
+  EXPECT_EQ(calls(), (std::vector<std::string>{"TALPEX 1,1"}));
+  EXPECT_TRUE(FIRST1) << "the multi-block method's start checks ran instead";
 }
 
 TEST_F(Dispatcher, MonitorRunsAtTheFirstStepAndEveryNprmntStep) {

@@ -203,8 +203,8 @@ TEST_F(Restart, CarriesInterfaceChangesIntoTheResiduals) {
     float resref;
     bool more;
   };
-  // Residual sum over the active cells: 5 x 0.01 + 0.43, 7 x 0.01 + 0.305, 4 x 0.01 = 0.895.
-  for (const Row r : {Row{0.8f, true}, Row{0.9f, false}}) {
+  // Residual sum over the active cells: 5 x 0.01 + 0.57, 7 x 0.01 + 0.41, 4 x 0.01 = 1.14.
+  for (const Row r : {Row{1.1f, true}, Row{1.2f, false}}) {
     SetUp();
     RESREF[C1] = r.resref;
     bool more = !r.more;
@@ -217,9 +217,12 @@ TEST_F(Restart, CarriesInterfaceChangesIntoTheResiduals) {
     EXPECT_NEAR(value(1, C1, 2, 1), 3.35f, 1e-5f);
     EXPECT_NEAR(value(2, C1, 3, 1), 4.35f, 1e-5f);
     EXPECT_NEAR(value(2, C1, 4, 1), 4.55f, 1e-5f);
-    // d = 0 - 1.05 at the link: parent R += 1.05 * 0.4, fine R -= 1.05 * 0.3; SU := R, X := 0.
-    EXPECT_NEAR(array(1, 2, 1, 1), 0.43f, 1e-5f);
-    EXPECT_NEAR(array(2, 2, 3, 1), -0.305f, 1e-5f);
+    // The ghost (cell 2, 3.2 after the correction) takes two thirds of the way from the patch
+    // cell (4.35) to the parent (2.1): 2.85. d = (2.85 - 3.2) - 1.05 = -1.4 at the link: parent
+    // R += 1.4 * 0.4, fine R -= 1.4 * 0.3; SU := R, X := 0.
+    EXPECT_NEAR(value(2, C1, 2, 1), 2.85f, 1e-5f);
+    EXPECT_NEAR(array(1, 2, 1, 1), 0.57f, 1e-5f);
+    EXPECT_NEAR(array(2, 2, 3, 1), -0.41f, 1e-5f);
     EXPECT_NEAR(array(2, 2, 5, 1), 0.01f, 1e-7f);
     for (int32_t n = 1; n <= 3; ++n)
       each_cell(n, [&](int32_t ix, int32_t iy, int32_t iz) {
@@ -241,7 +244,7 @@ TEST_F(Restart, PressureCorrectionRefreshesItsGhostsFirst) {
   bool more = true;
   SRSTRT(more);
   EXPECT_FALSE(more);
-  EXPECT_EQ(not_built_calls, (std::vector<std::string>{"FGFLXC", "FGFLVR"}));
+  EXPECT_TRUE(not_built_calls.empty()) << ::testing::PrintToString(not_built_calls);
   EXPECT_EQ(value(1, 1, 6, 1), 7.0f);
   EXPECT_EQ(array(1, 5, 6, 1), 2.0f) << "P keeps the correction";
 }

@@ -53,11 +53,12 @@ TEST_F(FineGridEntry, CallPoints) {
   };
   const Row rows[] = {
       {1, 3, 1, true, false, false, false, false, {}, false, {}},
-      {8, 14, 1, true, false, false, false, false, {"SOLVFG"}, true, {}},
+      // The solution runs (here with no domain laid out) and USER is set.
+      {8, 14, 1, true, false, false, false, false, {}, true, {}},
       {8, 13, 1, true, false, false, false, false, {}, false, {}},  // USER left alone
       {19, 1, 2, true, true, false, false, false, {}, false, {}},   // steady: no re-linking
       {19, 1, 1, false, true, false, false, false, {}, false, {}},  // first step
-      {19, 1, 2, false, true, false, false, false, {"SETLNK_F"}, false, {}},
+      {19, 1, 2, false, true, false, false, false, {}, false, {}},
       {19, 1, 2, false, false, false, false, false, {}, false, {}},
       {19, 8, 3, false, false, true, true, true, {}, false, {}},  // not the last step
       {19, 8, 4, false, false, true, true, true, {}, false, {"GRADPT.OLD", "cell form"}},

@@ -13,7 +13,7 @@
 #include "finegrid/cut_cell_register.hpp"
 #include "finegrid/domain_addressing.hpp"
 #include "finegrid/domain_case.hpp"
-#include "finegrid/fine_grid_links_standin.hpp"
+#include "finegrid/interface_links.hpp"
 #include "finegrid/fine_grid_start.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "support/slab_run.hpp"

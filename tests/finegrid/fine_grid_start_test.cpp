@@ -8,6 +8,7 @@
 #include "control/not_built.hpp"
 #include "finegrid/cut_cell_register.hpp"
 #include "finegrid/domain_case.hpp"
+#include "finegrid/interface_links.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "support/named_entries.hpp"
 #include "control/stop.hpp"
@@ -101,8 +102,10 @@ TEST_F(Preliminaries, StoresTablesAndCounts) {
   EXPECT_EQ(VSLIDE[2][3], 2.0f);
   EXPECT_EQ(VSLIDE[2][4], 2.0f);
   EXPECT_FLOAT_EQ(TLAST, 5.0f);
-  EXPECT_TRUE(not_built_called("SETLNK_F"));
-  EXPECT_TRUE(not_built_called("FGFLVR")) << ::testing::PrintToString(not_built_calls);
+  // The links of the box (west and east of both parent rows, north of both columns) and the
+  // ghost values: nothing of the preliminaries is a stand-in any more.
+  EXPECT_EQ(link_list().count, 6);
+  EXPECT_TRUE(not_built_calls.empty()) << ::testing::PrintToString(not_built_calls);
 }
 
 TEST_F(Preliminaries, IterationCountMustBeAWholeNumberOfAtLeastOne) {

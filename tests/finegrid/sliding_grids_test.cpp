@@ -84,8 +84,8 @@ TEST_F(Sliding, OneParentCellAStepThenBack) {
     EXPECT_FLOAT_EQ(F[record + 4], 3.0f + s.shift);
     EXPECT_FLOAT_EQ(F[record + 7], 3.5f + s.shift);
     EXPECT_EQ(F[record + 5], 0.25f);
-    // Links rebuilt; P1 and C1 injected and interpolated, PRPS copied to the ghosts.
-    EXPECT_EQ(not_built_calls, (std::vector<std::string>{"SETLNK_F", "FGFLVR", "FGFLVR", "FGFLSL"}));
+    // Links rebuilt; P1 and C1 injected and interpolated, PRPS copied to the ghosts: all built.
+    EXPECT_TRUE(not_built_calls.empty()) << ::testing::PrintToString(not_built_calls);
     const ActiveLimits a = active_limits(C1, 2);
     for (int32_t ix = a.ixf; ix <= a.ixl; ++ix)
       for (int32_t iy = 1; iy <= 2; ++iy) {

@@ -23,10 +23,10 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-CaseResult run_gbfs(const BrxdatFile& file, const CaseFiles& files) {
+CaseResult run_gbfs(const BrxdatFile& file, const CaseFiles& files, double time_limit = 60) {
   CaseDirectory dir;
   for (const auto& [name, text] : files) dir.write_file(name, text);
-  return run_case(dir, file);
+  return run_case(dir, file, time_limit);
 }
 
 // The corners of the grid before any turning, (i, j) 1-based.
@@ -106,14 +106,19 @@ class Centrelines {
   std::vector<TablePoint> u_line_, v_line_;
 };
 
-// On the plain square the method meets the tables as the staggered cavity does: within 0.02 of
-// the lid speed on 64 x 64 (measured 0.0111), about twice that on 32 x 32 (0.0232).
+// On the plain square the method meets the tables as the staggered cavity does: about 0.04 of the
+// lid speed on 32 x 32 (measured 0.0232, converged), within 0.02 on 64 x 64. The 64 x 64 run
+// meets the sweep test at sweep 1511 (examples/gbfs_lid_cavity, 0.0111); its fields are within
+// 8E-4 of those by sweep 600 (0.0114), where this test stops it to keep within the time of the
+// sanitized build.
 TEST(GbfsCavity, PlainSquareMeetsTheTables) {
-  for (const auto& [n, bound] : {std::pair{32, 0.04}, std::pair{64, 0.02}}) {
-    const CaseResult r = run_gbfs(gbfs_cavity(n), bfc_cavity_files(n, 0.0));
-    EXPECT_LT(r.last_sweep, 3000) << n << ": not converged";
-    EXPECT_LT(Centrelines(r, n, square(n)).deviation(), bound) << n;
-  }
+  const CaseResult coarse = run_gbfs(gbfs_cavity(32), bfc_cavity_files(32, 0.0));
+  EXPECT_LT(coarse.last_sweep, 3000) << "not converged";
+  EXPECT_LT(Centrelines(coarse, 32, square(32)).deviation(), 0.04);
+  BrxdatFile file = gbfs_cavity(64);
+  file.run(1).set("LSWEEP", 600);
+  const CaseResult fine = run_gbfs(file, bfc_cavity_files(64, 0.0), 300);
+  EXPECT_LT(Centrelines(fine, 64, square(64)).deviation(), 0.02);
 }
 
 // Turned by 30 degrees about the origin with the lid moving along its turned line, the grid
@@ -140,6 +145,20 @@ TEST(GbfsCavity, SkewedGridMeetsTheTables) {
   const CaseResult r = run_gbfs(gbfs_cavity(n), wavy_cavity_files(n, 0.03));
   EXPECT_LT(r.last_sweep, 3000) << "not converged";
   EXPECT_LT(Centrelines(r, n, wavy(n, 0.03)).deviation(), 0.03);
+}
+
+// The deferred correction with SMART for UC1 and VC1 (named data "GCVSCH") on 32 x 32: at most
+// half the upwind run's deviation from the tables (measured 0.0078 against 0.0232, a third).
+TEST(GbfsCavity, SmartHalvesTheUpwindDeviation) {
+  const int n = 32;
+  const CaseResult upwind = run_gbfs(gbfs_cavity(n), bfc_cavity_files(n, 0.0));
+  BrxdatFile file = gbfs_cavity(n);
+  file.run(1).named_data("GCVSCH", "UC1", 'C', "SMART").named_data("GCVSCH", "VC1", 'C', "SMART");
+  const CaseResult smart = run_gbfs(file, bfc_cavity_files(n, 0.0));
+  EXPECT_LT(smart.last_sweep, 3000) << "not converged";
+  const double first = Centrelines(upwind, n, square(n)).deviation();
+  const double second = Centrelines(smart, n, square(n)).deviation();
+  EXPECT_LT(second, 0.5 * first) << "SMART " << second << ", upwind " << first;
 }
 
 }  // namespace

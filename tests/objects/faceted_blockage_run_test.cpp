@@ -34,12 +34,7 @@ CaseResult cavity_with_box(bool faceted) {
     dir.write_file("facetdat", Facetdat()
                                    .object(1, 6, 7)
                                    .box({x0, x1, y0, y1, 0.0f, 1.0f})
-                                   .facet({{{x0, y0, 0}, {x0, y1, 0}, {x1, y1, 0}, {x1, y0, 0}}})
-                                   .facet({{{x0, y0, 1}, {x1, y0, 1}, {x1, y1, 1}, {x0, y1, 1}}})
-                                   .facet({{{x0, y0, 0}, {x1, y0, 0}, {x1, y0, 1}, {x0, y0, 1}}})
-                                   .facet({{{x0, y1, 0}, {x0, y1, 1}, {x1, y1, 1}, {x1, y1, 0}}})
-                                   .facet({{{x0, y0, 0}, {x0, y0, 1}, {x0, y1, 1}, {x0, y1, 0}}})
-                                   .facet({{{x1, y0, 0}, {x1, y1, 0}, {x1, y1, 1}, {x1, y0, 1}}})
+                                   .cuboid(x0, x1, y0, y1, 0.0f, 1.0f)
                                    .text());
   } else {
     run.patch("BOX", "INIVAL", {.ixf = 6, .ixl = 10, .iyf = 5, .iyl = 9});

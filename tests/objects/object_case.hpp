@@ -75,17 +75,18 @@ struct Facetdat {
     lines.push_back(l);
     return *this;
   }
-  // The six faces of the box lo..hi, normals outward.
-  Facetdat& cube(float lo, float hi) {
-    const float a = lo, b = hi;
-    facet({{{a, a, a}, {a, b, a}, {b, b, a}, {b, a, a}}});  // low z
-    facet({{{a, a, b}, {b, a, b}, {b, b, b}, {a, b, b}}});  // high z
-    facet({{{a, a, a}, {b, a, a}, {b, a, b}, {a, a, b}}});  // low y
-    facet({{{a, b, a}, {a, b, b}, {b, b, b}, {b, b, a}}});  // high y
-    facet({{{a, a, a}, {a, a, b}, {a, b, b}, {a, b, a}}});  // low x
-    facet({{{b, a, a}, {b, b, a}, {b, b, b}, {b, a, b}}});  // high x
+  // The six faces of the box x0..x1 x y0..y1 x z0..z1, normals outward.
+  Facetdat& cuboid(float x0, float x1, float y0, float y1, float z0, float z1) {
+    facet({{{x0, y0, z0}, {x0, y1, z0}, {x1, y1, z0}, {x1, y0, z0}}});  // low z
+    facet({{{x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}}});  // high z
+    facet({{{x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1}}});  // low y
+    facet({{{x0, y1, z0}, {x0, y1, z1}, {x1, y1, z1}, {x1, y1, z0}}});  // high y
+    facet({{{x0, y0, z0}, {x0, y0, z1}, {x0, y1, z1}, {x0, y1, z0}}});  // low x
+    facet({{{x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, {x1, y0, z1}}});  // high x
     return *this;
   }
+  // The cube lo..hi.
+  Facetdat& cube(float lo, float hi) { return cuboid(lo, hi, lo, hi, lo, hi); }
   std::string text(const std::string& end = "\n") const {
     std::string t;
     for (const std::string& l : lines) t += l + end;

@@ -170,4 +170,196 @@ BrxdatFile fan_duct_matching() {
 
 CaseFiles fan_duct_files() { return {{"fandata", "Fan types\nFAN-A\n2\n0.0 200.0\n1000.0 0.0\n"}}; }
 
+BrxdatFile furnace_tube_bank() {
+  constexpr int ny = kTubeBankCells;
+  BrxdatFile file;
+  BrxdatRun& run = steady_run(file, "Furnace gas through a tube bank", 1, ny, 1);
+  run.set("XULAST", 1.0).set("YVLAST", kTubeBankLength).set("ZWLAST", 1.0);
+  run.set("LSWEEP", 200).set("RHO1", 1.0).set("ENUL", 1.0e-5).set("CP1", 1000.0);
+  run.set("USEGRX", true).set("NAMTLX", "FURN");
+  run.set("NPHI", 15);
+  run.variable(1, "P1").set("ISLN", 6).set("LITER", 50).set("ENDIT", 1.0e-3).set("IPRN", 14);
+  run.variable(5, "V1").set("ISLN", 6).set("LITER", 10).set("DTFALS", 1.0).set("IPRN", 14)
+      .set("FIINIT", 5.0);
+  run.variable(9, "R1");
+  run.variable(14, "H1").set("ISLN", 6).set("LITER", 20).set("PRNDTL", 0.7).set("IPRN", 14)
+      .set("FIINIT", 1.0);
+  // References from the inflow per m2, 1E-5 of mass (5 kg/s), momentum (25 N) and enthalpy
+  // (5 W): the summed residuals stall at some 2E-6 N and 3E-6 W, single-precision round-off.
+  run.set("SELREF", false);
+  run.variable("P1").set("RESREF", 5.0e-5);
+  run.variable("V1").set("RESREF", 2.5e-4);
+  run.variable("H1").set("RESREF", 5.0e-5);
+  const float tlpx = run.get_real("TLPX"), fixflu = run.get_real("FIXFLU");
+  // The gas enters at 5 m/s with the enthalpy 1 and leaves at 0 Pa.
+  run.patch("INLET", "SOUTH", {});
+  run.coval("INLET", "R1", fixflu, 5.0f);
+  run.coval("INLET", "V1", 0.0f, 5.0f);
+  run.coval("INLET", "H1", 0.0f, 1.0f);
+  run.patch("OUTLET", "NORTH", {.iyf = ny, .iyl = ny});
+  run.coval("OUTLET", "R1", 1000.0f, 0.0f);
+  run.coval("OUTLET", "V1", 0.0f, 0.0f);
+  run.coval("OUTLET", "H1", 0.0f, 0.0f);
+  // The tubes lie along x in the cells before the last: the gas crosses them at its own speed
+  // and gives its heat to walls of enthalpy 0. The last cell is the exit, whose V1 is that of
+  // the outlet face (the rule reads the cell's own velocity, which the outlet leaves at 0).
+  run.patch("HTE", "VOLUME", {.iyl = ny - 1});
+  run.coval("HTE", "H1", tlpx, 0.0f);
+  run.named_data("FURN", "DTUBE", 'R', "0.05");
+  run.named_data("FURN", "MUWALL", 'R', "2.0E-5");
+  run.named_data("FURN", "PRWALL", 'R', "0.7");
+  run.named_data("FURN", "KWALL", 'R', "0.03");
+  return file;
+}
+
+BrxdatFile coal_devolatilisation() {
+  constexpr int ny = kCoalCells;
+  BrxdatFile file;
+  BrxdatRun& run = steady_run(file, "Raw coal devolatilising in plug flow", 1, ny, 1);
+  // Steady, two phases: the gas and the coal particles.
+  run.set("IOPTN", 15).set("ONEPHS", false);
+  run.set("XULAST", 1.0).set("YVLAST", kCoalLength).set("ZWLAST", 1.0);
+  run.set("LSWEEP", 100).set("RHO1", 1.0).set("RHO2", 1000.0).set("ENUL", 1.0e-5);
+  // The particles' temperature is held: the rate constant is the same in every cell.
+  run.set("TMP2", kCoalParticleTemperature);
+  run.set("USEGRX", true).set("NAMTLX", "ZIVO");
+  run.set("NPHI", 18);
+  // Printed, with their whole-field residuals, and written by every dump (the dumpphi trigger's
+  // to phi2 takes the variables with the dump switch, 5).
+  constexpr int kIprn = 2 * 5 * 7;
+  run.variable(1, "P1").set("ISLN", 6).set("LITER", 50).set("ENDIT", 1.0e-3).set("IPRN", kIprn);
+  // The particles' temperature field, which the module reads: TMP2 fills it.
+  run.variable(18, "TMP2").set("ISLN", 2).set("IPRN", kIprn);
+  for (const auto& [number, name] : {std::pair{5, "V1"}, std::pair{6, "V2"}})
+    run.variable(number, name).set("ISLN", 6).set("LITER", 10).set("DTFALS", 1.0)
+        .set("IPRN", kIprn).set("FIINIT", kCoalSpeed);
+  run.variable(9, "R1").set("ISLN", 6).set("LITER", 10).set("FIINIT", 1.0 - kCoalFraction)
+      .set("IPRN", kIprn);
+  run.variable(10, "R2").set("ISLN", 6).set("LITER", 10).set("FIINIT", kCoalFraction)
+      .set("IPRN", kIprn);
+  // The raw coal of the particles, carried by them without diffusion (phase 2: source and
+  // convection, 2 x 3).
+  run.variable(16, "COL2").set("ISLN", 6).set("LITER", 20).set("ITERMS", 6).set("FIINIT", 1.0)
+      .set("IPRN", kIprn);
+  // The devolatilisation rate, stored and not solved; its relaxation factors 1 take each new
+  // rate whole.
+  run.variable(17, "VRAT").set("ISLN", 2).set("PRT", 0.1).set("PRNDTL", 1.0)
+      .set("RESREF", 1.0).set("ENDIT", 1.0).set("DTFALS", 3.0).set("IPRN", kIprn);
+  // References from the inflow per m2: the gas's mass 1 kg/s and momentum 1 N, the coal's mass
+  // 1 kg/s.
+  run.set("SELREF", false);
+  for (const char* v : {"P1", "V1", "V2", "R1", "R2", "COL2"})
+    run.variable(v).set("RESREF", 1.0e-5);
+  const float tlpx1 = run.get_real("TLPX1"), fixflu = run.get_real("FIXFLU");
+  // The burner: gas and coal at the same speed, the coal all raw.
+  const float gas = static_cast<float>(1.0 * (1.0 - kCoalFraction) * kCoalSpeed);
+  const float coal = static_cast<float>(1000.0 * kCoalFraction * kCoalSpeed);
+  run.patch("BURI1", "SOUTH", {});
+  run.coval("BURI1", "R1", fixflu, gas);
+  run.coval("BURI1", "R2", fixflu, coal);
+  run.coval("BURI1", "V1", 0.0f, static_cast<float>(kCoalSpeed));
+  run.coval("BURI1", "V2", 0.0f, static_cast<float>(kCoalSpeed));
+  run.coval("BURI1", "COL2", 0.0f, 1.0f);
+  // The exit, open at 0 Pa.
+  run.patch("OUT_1", "NORTH", {.iyf = ny, .iyl = ny});
+  // The outflow of a phase is its coefficient times its volume fraction and the pressure drop:
+  // the coefficient carries the phase's density.
+  run.coval("OUT_1", "R1", 1000.0f, 0.0f);
+  run.coval("OUT_1", "R2", 1000.0f * 1000.0f, 0.0f);
+  for (const char* v : {"V1", "V2", "COL2"}) run.coval("OUT_1", v, 0.0f, 0.0f);
+  // Devolatilisation: the module's coefficient VRAT/COL2 draws the raw coal to 0.
+  run.patch("DEVOLAT2", "VOLUME", {.iyl = ny});
+  run.coval("DEVOLAT2", "COL2", tlpx1, 0.0f);
+  run.named_data("ZIVO", "SPPNAM", 'C', "ZEPLAN");
+  char text[40];
+  for (const auto& [item, value] : {std::pair{"ADEVOL", kCoalAdevol},
+                                    std::pair{"EDEVOL", kCoalEdevol}, std::pair{"YVOL", kCoalYvol},
+                                    std::pair{"SMDIAM", 1.0e-4}}) {
+    std::snprintf(text, sizeof text, "%.7E", value);
+    run.named_data("ZEPLAN", item, 'R', text);
+  }
+  run.named_data("ZEPLAN", "SPEOUT", 'L', "T");
+  run.named_data("ZEPLAN", "BURN", 'L', "T");
+  return file;
+}
+
+BrxdatFile condenser_bundle() {
+  BrxdatFile file;
+  BrxdatRun& run = steady_run(file, "Condenser tube bundle", 1, 1, 6);
+  run.set("XULAST", 0.2).set("YVLAST", 0.2).set("ZWLAST", 6.0);
+  run.set("LSWEEP", 60).set("RHO1", 0.05).set("ENUL", 2.0e-4).set("PRESS0", 7384.9);
+  run.set("USEGRX", true).set("NAMTLX", "ZIVO");
+  run.set("NPHI", 30);
+  run.named_data("ZIVO", "SPPNAM", 'C', "MUNDAX");
+  run.variable(1, "P1").set("ISLN", 2);
+  run.variable(16, "C1").set("ISLN", 2).set("FIINIT", 0.001);
+  const std::pair<const char*, double> stored[] = {
+      {"TEMW", 30.0}, {"TEMC", 35.0}, {"TEMV", 40.0}, {"COOL", 20.0}, {"COND", 0.0},
+      {"INUN", 1.0},  {"LMTD", 0.0},  {"ALOV", 0.0},  {"QDOT", 0.0},  {"RISE", 0.0},
+      {"TUBN", 0.0}};
+  int n = 17;
+  for (const auto& [name, initial] : stored)
+    run.variable(n++, name).set("ISLN", 2).set("FIINIT", initial).set("IPRN", 14);
+  const std::pair<const char*, const char*> settings[] = {
+      {"GTCIN", "20"},    {"GWAVEL", "2"},    {"GPMIN", "1000"},  {"GPMAX", "20000"},
+      {"GRCON", "461.5"}, {"GCONS1", "1.87E-5"}, {"GASCON", "287"}, {"GINUNN", "0"},
+      {"GRL", "0"},       {"GRLXC", "0.5"},   {"GRLX1", "0.5"},   {"GRLX2", "0.5"},
+      {"GNTBST", "64"}};
+  for (const auto& [item, value] : settings) run.named_data("MUNDAX", item, 'R', value);
+  for (const char* item : {"INUONE", "MDFONE", "TPMONE"}) run.named_data("MUNDAX", item, 'L', "T");
+  // The bundle: its tube data, and its object type; the module gives TUBN its first value.
+  run.patch("TBI1", "INIVAL", {});
+  run.named_data("IGESTYPE", "!TBI1", 'C', "TUBE_BUNDLE");
+  const std::pair<const char*, const char*> tubes[] = {
+      {"ITBRN", "1"},      {"JTYPE", "1"},     {"PITCHJ", "0.025"}, {"PITCHK", "0.025"},
+      {"DIAM", "0.019"},   {"THICK", "0.001"}, {"TUBEL", "6"},      {"AKWAL", "16"},
+      {"RFOUL", "0.0001"}, {"ABRUF", "1E-5"}};
+  for (const auto& [item, value] : tubes)
+    run.named_data("^TBI1", item, item[0] == 'I' || item[0] == 'J' ? 'I' : 'R', value);
+  run.coval("TBI1", "TUBN", 0.0f, run.get_real("TLPX"));
+  return file;
+}
+
+BrxdatFile atmospheric_inlet() {
+  BrxdatFile file;
+  BrxdatRun& run = steady_run(file, "Atmospheric inlet, log law", kAtmCellsX, kAtmCellsY, 1);
+  run.set("XULAST", kAtmLength).set("YVLAST", kAtmHeight).set("ZWLAST", 1.0);
+  run.set("LSWEEP", 500).set("RHO1", kAtmDensity).set("ENUL", 1.5e-5);
+  run.set("USEGRX", true).set("NAMTLX", "ZIVO");
+  flow_variables(run, 5.0);
+  run.variable(9, "R1");
+  // Residual references of their own, 1E-5 of the inflows (341 kg/s, 2000 N per metre of
+  // depth): the references formed from the equations' own terms fail V1, whose lateral terms
+  // vanish in this parallel flow.
+  run.set("SELREF", false);
+  run.variable("P1").set("RESREF", 3.4e-3);
+  for (const char* v : {"U1", "V1"}) run.variable(v).set("RESREF", 2.0e-2);
+  run.named_data("ZIVO", "SPPNAM", 'C', "XUMI");
+  run.named_data("XUMI", "VDIR", 'C', "Y");
+  // The inlet object (its name begins with "^": the object set-up, ASAP, makes it an object patch
+  // named ATM1).
+  run.set("ASAP", true);
+  const float tlpx7 = run.get_real("TLPX7");
+  run.patch("^ATM1", "WEST", {.iyl = kAtmCellsY});
+  run.coval("^ATM1", "R1", run.get_real("FIXFLU"), tlpx7);
+  run.coval("^ATM1", "U1", 0.0f, tlpx7);
+  run.coval("^ATM1", "V1", 0.0f, 0.0f);
+  char text[40];
+  for (const auto& [item, value] :
+       {std::pair{"VELX", kAtmSpeed}, std::pair{"VELY", 0.0}, std::pair{"VELZ", 0.0},
+        std::pair{"RHOIN", kAtmDensity}, std::pair{"ZO", kAtmRoughness},
+        std::pair{"REFH", kAtmReferenceHeight}}) {
+    std::snprintf(text, sizeof text, "%.7E", value);
+    run.named_data("^ATM1", item, 'R', text);
+  }
+  run.named_data("^ATM1", "BLTY", 'C', "LOGL");
+  run.named_data("IGESTYPE", "^ATM1", 'C', "INLET");
+  // The outlet, open at 0 Pa.
+  run.patch("OUTLET", "EAST", {.ixf = kAtmCellsX, .ixl = kAtmCellsX, .iyl = kAtmCellsY});
+  run.coval("OUTLET", "R1", 1000.0f, 0.0f);
+  run.coval("OUTLET", "U1", 0.0f, 0.0f);
+  run.coval("OUTLET", "V1", 0.0f, 0.0f);
+  return file;
+}
+
 }  // namespace braxo::testing_support

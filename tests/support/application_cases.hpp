@@ -32,4 +32,43 @@ CaseFiles fan_duct_files();
 // Fan and duct meet at 400 m3/h and 120 Pa.
 BrxdatFile fan_duct_matching();
 
+// Furnace gas (density 1, CP1 1000) in plug flow at 5 m/s along y through a tube bank of the
+// furnace module (NAMTLX FURN) on 37 cells: tubes 0.05 m across along x in the first 36 (patch
+// HTE on H1, coefficient TLPX, the wall enthalpy 0), gas viscosity 2E-5, Prandtl number 0.7,
+// conductivity 0.03: Re 12500, Nu 66.30, the exchange coefficient 0.15913 W/K per m3. The
+// length makes the summed exchange 0.5 of the mass flow's heat capacity.
+inline constexpr int kTubeBankCells = 37;
+inline constexpr double kTubeBankLength = 16.14697;  // 37/36 x 2.5/0.1591286 m
+BrxdatFile furnace_tube_bank();
+
+// Pulverised coal of the coal-combustion module (ZIVO application ZEPLAN) in two-phase plug flow
+// along y: gas (density 1) and particles (density 1000, volume fraction 0.001) enter together at
+// 1 m/s through the burner BURI1 and leave through OUT_1; the particles are held at 999 K. Only
+// the raw coal COL2 reacts: patch DEVOLAT2 (coefficient TLPX1, value 0) with the module's
+// devolatilisation rate VRAT = RHO2 ADEVOL YVOL COL2 R2 exp(-EDEVOL/(T2 + 1)), so that COL2
+// decays as exp(-k y/V2), k = ADEVOL YVOL exp(-EDEVOL/(T2 + 1)) = 100 exp(-5) = 0.6738 1/s.
+// The balances are printed at the last sweep.
+inline constexpr int kCoalCells = 40;
+inline constexpr double kCoalLength = 1.0, kCoalSpeed = 1.0, kCoalFraction = 0.001;
+inline constexpr double kCoalParticleTemperature = 999.0, kCoalAdevol = 200.0,
+                        kCoalEdevol = 5000.0, kCoalYvol = 0.5;
+BrxdatFile coal_devolatilisation();
+
+// A condenser tube bundle (special application ZIVO, SPPNAM MUNDAX): one column of 1 x 1 x 6
+// cells of 0.2 x 0.2 x 1 m, every cell holding staggered tubes of 19 mm (1 mm wall, pitches
+// 25 mm, 6 m long) through which cooling water enters slab 1 at 20 degrees at 2 m/s and leaves
+// slab 6. The shell holds nearly pure steam (C1 0.001) at PRESS0 7384.9 Pa, saturated at 40
+// degrees; the flow is not solved. TBI1 is the bundle (IGESTYPE TUBE_BUNDLE), initialising
+// TUBN with the module's value.
+BrxdatFile condenser_bundle();
+
+// The atmospheric boundary-layer inlet of the XUMI application: air (density 1.2) enters a
+// channel 200 m long and 50 m high (20 x 20 cells, height along y) through the inlet object ATM1
+// on its west side with the logarithmic profile U(y) = 5 ln(y/0.1)/ln(10/0.1) m/s, and leaves
+// at 0 Pa; the ground and the top are free of friction.
+inline constexpr int kAtmCellsX = 20, kAtmCellsY = 20;
+inline constexpr double kAtmLength = 200.0, kAtmHeight = 50.0, kAtmDensity = 1.2,
+                        kAtmSpeed = 5.0, kAtmRoughness = 0.1, kAtmReferenceHeight = 10.0;
+BrxdatFile atmospheric_inlet();
+
 }  // namespace braxo::testing_support

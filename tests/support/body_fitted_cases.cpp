@@ -157,4 +157,36 @@ CaseFiles bfc_annulus_files(int nx, int ny) {
            })}};
 }
 
+BrxdatFile bfc_couette(int ny, bool swirl) {
+  BrxdatFile file;
+  BrxdatRun& run = steady_run(file, "Circular Couette flow, axisymmetric", 1, ny, 1);
+  // The symmetric formulation stores the cells' own surface areas: the wedge's faces grow with
+  // the radius, which the plain Cartesian areas of a one-cell x direction would not show.
+  run.set("IOPTN", -6).set("BFC", true).set("SYMBFC", true);
+  run.set("XULAST", 1.0).set("YVLAST", 1.0).set("ZWLAST", 1.0);
+  run.set("LSWEEP", 2000).set("RHO1", 1.0).set("ENUL", 0.1).set("RESFAC", 1.0e-5);
+  // The swirl alone: no radial or axial flow, so no pressure; V1 is stored (at rest) because a
+  // body-fitted run keeps the velocity of every direction of more than one cell.
+  run.set("NPHI", 5);
+  run.variable(3, "U1").set("ISLN", 6).set("LITER", 20).set("DTFALS", 1.0).set("IPRN", 14);
+  run.variable(5, "V1").set("ISLN", 2).set("IPRN", 14);
+  run.patch("INNER", "SWALL", {});
+  run.patch("OUTER", "NWALL", {.iyf = ny, .iyl = ny});
+  run.coval("INNER", "U1", 1.0f, 1.0f);
+  run.coval("OUTER", "U1", 1.0f, 0.0f);
+  if (swirl) {
+    run.patch("SWIRL", "CELL", {.iyl = ny});
+    run.coval("SWIRL", "U1", run.get_real("FIXFLU"), run.get_real("TLPX"));
+  }
+  return file;
+}
+
+CaseFiles bfc_couette_files(int ny) {
+  const double half = std::tan(0.005);
+  return {{"xyz", grid_file(1, ny, 1, [=](int i, int j, int k) {
+             const double r = 1.0 + double(j - 1) / ny;
+             return std::array<double, 3>{(i == 1 ? -half : half) * r, r, double(k - 1)};
+           })}};
+}
+
 }  // namespace braxo::testing_support

@@ -43,4 +43,12 @@ CaseFiles bfc_channel_files(int nx = 100, int ny = 20, double degrees = 30.0);
 BrxdatFile bfc_annulus(int nx = 36, int ny = 20);
 CaseFiles bfc_annulus_files(int nx = 36, int ny = 20);
 
+// Circular Couette flow between r = 1 and 2 m as an axisymmetric run: one cell in x, a thin wedge
+// (0.01 rad) about the plane x = 0 through the z axis, ny cells across the gap in y, unit depth
+// in z. U1, normal to the plane, is the swirl: 1 m/s at the inner wall, 0 at the outer; P1 and
+// V1 are solved too. With `swirl` a CELL patch "SWIRL" gives U1 and V1 the swirl terms (COVAL
+// FIXFLU, TLPX); without it U1 takes the plain diffusion of a plane gap.
+BrxdatFile bfc_couette(int ny = 20, bool swirl = true);
+CaseFiles bfc_couette_files(int ny = 20);
+
 }  // namespace braxo::testing_support

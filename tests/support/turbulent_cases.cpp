@@ -196,7 +196,10 @@ BrxdatFile rsm_channel(int ny, bool half) {
   // H1 (before the stresses) renews each wall's skin friction by the log law at the start of an
   // iteration; the stresses' TLPX1 coefficients would renew it by law 1, the power law.
   solved(14, "H1", 0.0, 1.0).set("PRNDTL", 1.0);
-  run.variable(20, "LEN1").set("ISLN", 2).set("IPRN", 14);
+  // The length scale the wall damping reads. A stored property takes the fraction -DTFALS of
+  // each new value: -1 takes it whole (the default 1E9 would keep the initial field for good,
+  // and the damping would see a uniform length scale).
+  run.variable(20, "LEN1").set("ISLN", 2).set("IPRN", 14).set("DTFALS", -1.0);
   run.set("SELREF", false);
   run.variable("W1").set("RESREF", 1.0e-4 * kGradient * (half ? kHalf : 2.0 * kHalf));
   for (const char* v : {"KE", "U2RS", "V2RS", "W2RS", "VWRS"}) run.variable(v).set("RESREF", 1.0e-7);

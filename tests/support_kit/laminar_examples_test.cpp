@@ -55,6 +55,9 @@ struct ExampleCase {
   uint64_t fields;   // FNV-1a of the dump file
   uint64_t printed;  // FNV-1a of the printed output without its clock lines
   CaseFiles (*files)() = nullptr;
+  // The run goes through every sweep to LSWEEP by design (the condenser takes the end of a sweep
+  // as converged only when its trigger file asks for it).
+  bool every_sweep = false;
 };
 const ExampleCase kExamples[] = {
     {"lid_cavity", [] { return lid_cavity(); },
@@ -111,14 +114,21 @@ const ExampleCase kExamples[] = {
      0x49f84b0c845875a4ull, 0xa67883f30525327bull, [] { return bfc_annulus_files(); }},
     {"bfc_channel", [] { return bfc_channel(); },
      0x88d46f62d82c3effull, 0x17ac762b1fdbf8f6ull, [] { return bfc_channel_files(); }},
+    {"bfc_couette", [] { return bfc_couette(); },
+     0x888f2bb727cdc4fdull, 0xb2e29a58b647e56bull, [] { return bfc_couette_files(); }},
     {"gbfs_lid_cavity", [] { return gbfs_cavity(); },
      0xe46f2943c7de4b9cull, 0x4aa6193f8f57f82full, [] { return bfc_cavity_files(64, 0.0); }},
     {"electrolytic_column", [] { return electrolytic_column(); },
      0xb105706a41cfbc33ull, 0xcfda340ca57d4845ull, electrolytic_column_files},
     {"fan_duct", [] { return fan_duct_matching(); },
-     0x9b37822185f47fc2ull, 0xdaaab8c89a418c3cull, fan_duct_files},
+     0x9b37822185f47fc2ull, 0x942d93ca296b7c10ull, fan_duct_files},
+    {"coal_devolatilisation", coal_devolatilisation,
+     0x9fcf6f96e9d0ef3cull, 0x412c1317569b7fccull},
+    {"atmospheric_inlet", atmospheric_inlet, 0x9c7cc28d2db6581eull, 0x5fb9731831ae25d2ull},
+    {"furnace_tube_bank", furnace_tube_bank,
+     0x1df828483aad4550ull, 0xfe85094a796b3c77ull},
     {"rsm_channel", [] { return rsm_channel(); },
-     0x58302bbe0ad2ca4full, 0x724d3906f5d0f193ull},
+     0xe6721636abd501d0ull, 0xad91ca658ef2f9beull},
     {"settling_column", [] { return settling_column(); },
      0xe8c9a0049c6878f8ull, 0x730f85fbf1ca4278ull},
     {"two_fluid_column", [] { return two_fluid_column(); },
@@ -131,7 +141,9 @@ const ExampleCase kExamples[] = {
      0xc3a93c46dd129a6cull, 0xa878ed030026baefull,
      [] { return CaseFiles{{"q1", mixing_layer_q1()}}; }},
     {"mfm_mixing", mfm_mixing,
-     0xa46aed5d4ee94b68ull, 0xf67fead5d13c8c08ull}};
+     0xa46aed5d4ee94b68ull, 0xf67fead5d13c8c08ull},
+    {"condenser_bundle", condenser_bundle,
+     0x3b71337c31f0c61bull, 0x38d2f6e8964e0220ull, nullptr, true}};
 
 uint64_t fnv1a(std::string_view bytes) {
   uint64_t h = 14695981039346656037ull;
@@ -168,12 +180,21 @@ TEST(LaminarExamples, EachCaseIsTheKitsComposition) {
 // every step whose fields are due (the multiples of NTPRIN, taken within 1..LSTEP, and the last
 // step), for each step's sweeps end on their own. The notice comes also in the steps outside
 // ISTPRF..ISTPRL, whose field values are left out.
-// The field print of a sweep comes once in each pass over the slabs: a solved whole-field
-// variable other than the pressure takes a pass of its own.
+// The field print of a sweep comes once in each pass over the slabs: the solved whole-field
+// variables other than the pressure take one pass, and each whole-field velocity one of its own.
+// With the object set-up (ASAP) on a one-slab grid every solved variable is made whole-field.
 size_t slab_passes(const BrxdatRun& run) {
-  for (const VariableData& v : run.written().variables)
-    if (v.number > 1 && v.ISLN > 0 && v.ISLN % 15 == 0) return 2;
-  return 1;
+  const bool objects_one_slab = run.get_logical("ASAP") && run.get_integer("NZ") == 1;
+  bool others = false;
+  size_t velocities = 0;
+  for (const VariableData& v : run.written().variables) {
+    if (v.number <= 1 || v.ISLN <= 0) continue;
+    const bool solved = v.ISLN % 3 == 0;
+    if (!(v.ISLN % 15 == 0 || (objects_one_slab && solved))) continue;
+    if (v.number >= 3 && v.number <= 8) ++velocities;
+    else others = true;
+  }
+  return 1 + velocities + (others ? 1 : 0);
 }
 
 size_t convergence_prints(const BrxdatRun& run) {
@@ -188,12 +209,13 @@ size_t convergence_prints(const BrxdatRun& run) {
 
 // Every example as it stands, run from its own run-data file: it ends normally, and each of its
 // runs stops before its LSWEEP (the kit's composition gives it; in a transient run, every time
-// step does) with "sweeping terminated before lsweep" in its printed output: it converged.
+// step does) with "sweeping terminated before lsweep" in its printed output: it converged. A case
+// that goes through every sweep by design reaches LSWEEP without the notice.
 // One test per example, so that the examples run side by side.
 class EveryExample : public ::testing::TestWithParam<ExampleCase> {};
 
 TEST_P(EveryExample, ConvergesAsItStands) {
-  const auto& [name, compose, expected_fields, expected_printed, files] = GetParam();
+  const auto& [name, compose, expected_fields, expected_printed, files, every_sweep] = GetParam();
   // The case's own data files come along (a radiation case's RADI.DAT); its README and
   // summary script are not read by the solver.
   CaseDirectory dir;
@@ -210,7 +232,7 @@ TEST_P(EveryExample, ConvergesAsItStands) {
   const std::string printed = dir.read_file("result");
   size_t expected = 0;
   for (int r = 1; r <= file.run_count(); ++r) expected += convergence_prints(file.run(r));
-  EXPECT_EQ(convergence_notices(printed), expected) << name;
+  EXPECT_EQ(convergence_notices(printed), every_sweep ? 0 : expected) << name;
   const uint64_t fields = fnv1a(dir.read_file(dir.settings().dump_file()));
   const uint64_t printed_sum = fnv1a(without_clock_lines(printed));
   if (std::getenv("BRAXO_PRINT_CHECKSUMS") != nullptr)
@@ -226,7 +248,8 @@ TEST_P(EveryExample, ConvergesAsItStands) {
     ASSERT_NE(at, std::string::npos) << name << " run " << r << "\n" << run.out;
     const int last = std::atoi(run.out.c_str() + at + std::strlen(key));
     EXPECT_GT(last, 1) << name << " run " << r;
-    EXPECT_LT(last, file.run(r).get_integer("LSWEEP")) << name << " run " << r;
+    if (every_sweep) EXPECT_EQ(last, file.run(r).get_integer("LSWEEP")) << name << " run " << r;
+    else EXPECT_LT(last, file.run(r).get_integer("LSWEEP")) << name << " run " << r;
   }
 }
 

@@ -55,6 +55,16 @@ TEST(RsmChannel, DevelopedFlowMeetsTheBalanceTheLogLawAndDean) {
   const double cf = 2.0 * kTauW / (ub * ub), dean = 0.073 * std::pow(re, -0.25);
   EXPECT_NEAR(re, 1.0e5, 0.1e5);
   EXPECT_NEAR(cf, dean, 0.1 * dean);
+  // The length scale the wall damping reads is the model's CD k^1.5/e of every cell (CD =
+  // 0.255^1.5 with wall patches), the wall cell's kappa y there: a length-scale field that does
+  // not follow k and e leaves the damping a function of the wall distance alone, too weak away
+  // from the wall, and -v'w'/k climbs to the undamped 0.34 of the pressure strain.
+  const std::vector<float>& len = r.fields.at("LEN1");
+  const std::vector<float>& ep = r.fields.at("EP");
+  const double cd = std::pow(0.255, 1.5);
+  for (int i = 0; i < ny; ++i)
+    EXPECT_NEAR(len[i], cd * std::pow(k[i], 1.5) / ep[i], 1e-3 * len[i]) << "cell " << i + 1;
+  EXPECT_NEAR(len[0], 0.41 * 0.5 * dy, 0.02 * 0.41 * 0.5 * dy);
   // The log law u+ = ln(E y+)/kappa within 5 % for 30 < y+ < 0.2 Re_tau, the first cell in
   // 30..100; -v'w'/k of the log region within 0.2..0.32.
   const double re_tau = u_tau * kHalf / kNu;
@@ -66,14 +76,16 @@ TEST(RsmChannel, DevelopedFlowMeetsTheBalanceTheLogLawAndDean) {
     const double y_plus = (i + 0.5) * dy * u_tau / kNu;
     if (y_plus <= 30.0 || y_plus >= 0.2 * re_tau) continue;
     const double law = std::log(8.6 * y_plus) / 0.41;
-    // The second cell stands 9 % and the fourth 6 % above the law: the production's cell-centre
-    // gradient is central, so W's odd and even cells are coupled only through mu, and the wall
-    // cell's v'w' (its gradient one-sided) falls 13 % short of the shear it must carry, which
-    // leaves a sawtooth in W next to the wall. The third cell lies within 1 %.
-    const double share = i == 1 ? 0.10 : i == 3 ? 0.065 : 0.05;
+    // The second cell stands 8 % and the fourth 6.5 % above the law, the third 1.6 %: the
+    // velocity gradient of the production is the cell-centre one of the derivative service
+    // (central inside, one-sided in the wall cell), and the stress enters the W1 equation as the
+    // mean of two cells at each face, so W's odd and even cells are coupled only through mu.
+    // The wall cell's v'w' (its gradient one-sided) falls 12 % short of the shear it must carry,
+    // which leaves a sawtooth in W next to the wall.
+    const double share = i == 1 ? 0.09 : i == 3 ? 0.07 : 0.05;
     EXPECT_NEAR(w[i] / u_tau, law, share * law) << "y+ " << y_plus;
     EXPECT_GE(-vw[i] / k[i], 0.2) << "y+ " << y_plus;
-    EXPECT_LE(-vw[i] / k[i], 0.33) << "y+ " << y_plus;
+    EXPECT_LE(-vw[i] / k[i], 0.32) << "y+ " << y_plus;
     ++checked;
   }
   EXPECT_GE(checked, 3);

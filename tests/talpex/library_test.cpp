@@ -186,16 +186,17 @@ TEST_F(Library, StartOfARun) {
 
 TEST_F(Library, ApplicationsAndTheirExitWork) {
   NAMTLX = "FURN";
-  EXPECT_EQ(call(1, 1), (Calls{"FURNGR"}));
+  EXPECT_EQ(call(1, 1), Calls{});
   EXPECT_TRUE(library_state.special_work);
   // Every later call ends in the application, the surface radiation and the fine grids. The zone
   // routines show which of them ran by re-arming their own once-per-slab copies at a slab start.
   S2SR = true;
   CSG[3] = "FGEM";
   surface_zone_words.conductivity_copied = deposition_zone_words.conductivity_copied = true;
-  EXPECT_EQ(call(19, 3), (Calls{"FURNGR"}));  // the fine grids have nothing to do at a slab start
+  EXPECT_EQ(call(19, 3), Calls{});  // the fine grids have nothing to do at a slab start
   EXPECT_FALSE(surface_zone_words.conductivity_copied);
-  EXPECT_EQ(call(8, 14), (Calls{"FURNGR", "SOLVFG"}));
+  // The fine-grid solution runs: nothing of it is a stand-in.
+  EXPECT_EQ(call(8, 14), Calls{});
   EXPECT_TRUE(deposition_zone_words.conductivity_copied);
   testing_support::add_named("CVD", "RADCVD", 'L', "T");
   // The deposition module is built: it records no call.

@@ -35,7 +35,7 @@ void not_finite_stop(std::string_view what, std::string_view patch, int32_t i) {
                recio::format_text("('cell IX=',I4,' IY=',I4,' IZ=',I4)", {ix, iy, IZ})});
 }
 
-bool last_sweep() { return ISWSTP == LSWEEP; }
+bool last_sweep() { return last_sweep_of_step(); }
 
 namespace {
 

@@ -153,7 +153,7 @@ void end_of_sweep() {
 
 }  // namespace
 
-bool last_zone_sweep() { return ISWSTP == LSWEEP; }
+bool last_zone_sweep() { return last_sweep_of_step(); }
 
 void GXS2SR() {
   NAMSUB = "GXS2SR";

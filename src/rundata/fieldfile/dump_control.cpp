@@ -41,14 +41,26 @@ std::string number_text(int32_t num) {
   return FixedText<5>(recio::format_text(format, {num})).str();
 }
 
-// The reference's name for one dump: the letter and the number text, "DA" after it for the
-// direct-access files. The kept name comes back when the dump is over, also after a stop.
+// The reference's name for one dump, "DA" after it for the direct-access files. The kept name
+// comes back when the dump is over, also after a stop.
+void rename_for_dump(std::optional<ScopedWord<ReferenceName>>& keep, int32_t ref,
+                     std::string_view file, bool direct_access) {
+  if (FREFTB[ref].LU == 0) return;
+  std::string name(trim_right(file));
+  if (direct_access) name += "DA";
+  keep.emplace(FREFTB[ref].name, ReferenceName(name));
+}
 void rename_for_dump(std::optional<ScopedWord<ReferenceName>>& keep, int32_t ref, char letter,
                      const std::string& number, bool direct_access) {
-  if (FREFTB[ref].LU == 0) return;
-  std::string name = std::string(1, letter) + number;
-  if (direct_access) name = std::string(trim_right(name)) + "DA";
-  keep.emplace(FREFTB[ref].name, ReferenceName(name));
+  rename_for_dump(keep, ref, std::string(1, letter) + number, direct_access);
+}
+
+void write_fields() {
+  if (parallel_run) {
+    MPDUMP();
+  } else {
+    DUMP();
+  }
 }
 
 // The numbered dump itself, whatever decided its number.
@@ -63,11 +75,7 @@ void numbered_dump(std::string_view name1, std::string_view name2, int32_t num) 
     std::optional<ScopedWord<ReferenceName>> phi, phida;
     rename_for_dump(phi, PHI_WRITE_REF, name1.front(), number, false);
     rename_for_dump(phida, PHIDA_WRITE_REF, name1.front(), number, true);
-    if (parallel_run) {
-      MPDUMP();
-    } else {
-      DUMP();
-    }
+    write_fields();
   }
   if (blank_first(name2)) return;
   std::optional<ScopedWord<ReferenceName>> direct, sequential;
@@ -102,6 +110,13 @@ class LeftOutOfDump {
 };
 
 }  // namespace
+
+void dump_fields_as(std::string_view file) {
+  std::optional<ScopedWord<ReferenceName>> phi, phida;
+  rename_for_dump(phi, PHI_WRITE_REF, file, false);
+  rename_for_dump(phida, PHIDA_WRITE_REF, file, true);
+  write_fields();
+}
 
 void DMPCTL(std::string_view name1, std::string_view name2, int32_t num, int32_t interval,
             int32_t first, int32_t last) {

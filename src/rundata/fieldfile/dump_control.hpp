@@ -14,6 +14,9 @@ namespace braxo {
 // its first letter. The reference names are restored afterwards.
 void DMPCTL(std::string_view name1, std::string_view name2, int32_t num, int32_t interval,
             int32_t first, int32_t last);
+// The field file written now under the name FILE (the direct-access one under FILE + "DA"),
+// without the grid file. The reference names are restored afterwards.
+void dump_fields_as(std::string_view file);
 // The selective dumps P1, P2, ... at the steps IDISPB, IDISPB + IDISPD, ... up to IDISPC.
 void DMPNOW();
 // MODE 1 saves the field save block F(NFTOTQ+1 .. NFTOTQ+IREWR), any other MODE restores it:

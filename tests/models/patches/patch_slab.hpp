@@ -70,6 +70,19 @@ class PatchSlab : public PropertySlab {
       if (I0PHCL[w] == 0) I0PHCV[w] = I0PAT + NPATCV;
   }
 
+  // entry() at group 13, section `section`, for variable v on patch `patch` (the whole slab), the
+  // stores full of sentinels first: what it left in cell i of CO (sections 1 to 11) or of VAL.
+  static float group13(void (*entry)(), int32_t section, const char* patch, int32_t v, int i) {
+    fill(kVal, [](int) { return -99.0f; });
+    fill(kCo, [](int) { return -88.0f; });
+    current_patch(patch);
+    IGR = 13;
+    ISC = section;
+    INDVAR = v;
+    entry();
+    return section <= 11 ? co(i) : val(i);
+  }
+
   // Runs f; the code of the error stop it ended with, or -1 when it returned.
   int stop_of(const std::function<void()>& f) {
     try {

@@ -1,0 +1,74 @@
+// The coal-combustion module in a whole two-phase run (examples/coal_devolatilisation): raw coal
+// devolatilising in plug flow decays as exp(-k y/V2), the raw-coal balance printed at the last
+// sweep closes, and the trigger file dumpphi has the fields written while the run goes on.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "support/application_cases.hpp"
+#include "support/case_directory.hpp"
+#include "support/case_result.hpp"
+#include "support/field_dump.hpp"
+
+namespace braxo {
+namespace {
+
+using namespace testing_support;
+
+// The value of a balance line: its 42-character label, then the value and the unit.
+double balance(const std::string& print_out, const std::string& label) {
+  std::istringstream lines(print_out);
+  for (std::string line; std::getline(lines, line);)
+    if (line.starts_with(" " + label) && line.size() > 56) return std::stod(line.substr(43, 13));
+  ADD_FAILURE() << "no balance line " << label;
+  return 0.0;
+}
+
+TEST(CoalDevolatilisationRun, RawCoalDecaysAndItsBalanceCloses) {
+  CaseDirectory dir;
+  dir.write_file("dumpphi", "");
+  const CaseResult r = run_case(dir, coal_devolatilisation());
+  ASSERT_EQ(r.exit_status, 0) << r.print_out;
+  EXPECT_EQ(convergence_notices(r.print_out), 1u) << "settled before LSWEEP";
+  // k = ADEVOL YVOL exp(-EDEVOL/(T2 + 1)) with the particles at 999 K.
+  const double k = kCoalAdevol * kCoalYvol * std::exp(-kCoalEdevol / (kCoalParticleTemperature + 1));
+  EXPECT_NEAR(k, 0.673795, 1E-6);
+  const std::vector<float>& col2 = r.fields.at("COL2");
+  ASSERT_EQ(col2.size(), static_cast<size_t>(kCoalCells));
+  // Upwind, a cell holds the value that leaves through its outflow face at y = i dy; the cells
+  // in between give c_i = c_i-1/(1 + k dy/V2).
+  const double dy = kCoalLength / kCoalCells;
+  double discrete = 1.0;
+  for (int i = 1; i <= kCoalCells; ++i) {
+    discrete /= 1.0 + k * dy / kCoalSpeed;
+    const double exact = std::exp(-k * i * dy / kCoalSpeed);
+    EXPECT_NEAR(col2[static_cast<size_t>(i - 1)], exact, 0.01 * exact) << "cell " << i;
+    EXPECT_NEAR(col2[static_cast<size_t>(i - 1)], discrete, 1E-4) << "cell " << i;
+  }
+  for (const float v : r.fields.at("V2")) EXPECT_TRUE(v == 0.0f || std::fabs(v - 1.0f) < 1E-4f);
+  // The raw coal that enters is consumed or leaves.
+  const double in = balance(r.print_out, "Raw coal inflow through inner burners");
+  const double used = balance(r.print_out, "Raw coal consumed by coal volatilisation");
+  const double out = balance(r.print_out, "Raw coal outflow via furnace exit");
+  EXPECT_NEAR(in, 1000.0 * kCoalFraction * kCoalSpeed, 1E-5) << "kg/s through 1 m2";
+  EXPECT_NEAR(out, -in * discrete, 1E-4 * in);
+  EXPECT_NEAR(in + used + out, 0.0, 0.005 * in);
+  // The trigger file went, and the fields were written to phi2 at the end of the first sweep:
+  // a whole field file of the same run, read by the kit's own reader.
+  EXPECT_FALSE(std::ifstream(dir.path("dumpphi")).good());
+  EXPECT_NE(r.print_out.find("C5GR: File dumpphi   found !!!!!!!!!!!!!"), std::string::npos);
+  std::ifstream phi2(dir.path("phi2"));
+  ASSERT_TRUE(phi2.good());
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(phi2, line);) lines.push_back(line);
+  const DumpedFields first = read_dumped_fields(lines);
+  EXPECT_EQ(first.ny, kCoalCells);
+  ASSERT_EQ(first.fields.count("COL2"), 1u);
+  EXPECT_EQ(first.fields.at("COL2").size(), col2.size());
+  EXPECT_LT(r.wall_seconds, 5.0);
+}
+
+}  // namespace
+}  // namespace braxo
