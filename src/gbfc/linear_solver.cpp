@@ -103,25 +103,14 @@ inline float* part(int32_t a, int32_t b) { return F + gbls.KLUBLK[a][b]; }
 // which cells are visited changes.
 constexpr int32_t kRows = 4, kLag = 2;
 
-// cell(i, j) for rows i0 .. i0+nr-1, row q kLag cells behind row q-1, from j1 toward j2.
-template <class Cell>
-inline void forward_walk(const Plane& p, int32_t i0, int32_t nr, int32_t t_from, int32_t t_to,
-                         Cell cell) {
-  for (int32_t t = t_from; t <= t_to; ++t)
+// cell(i, j) for steps t_from .. t_to of rows i0, i0+Dir .. i0+Dir*(nr-1), row q kLag cells
+// behind row q-1: Dir 1 from j1 toward j2 (forward), -1 from j2 toward j1 (backward).
+template <int32_t Dir, class Cell>
+inline void walk(const Plane& p, int32_t i0, int32_t nr, int32_t t_from, int32_t t_to, Cell cell) {
+  for (int32_t t = t_from; Dir > 0 ? t <= t_to : t >= t_to; t += Dir)
     for (int32_t q = 0; q < nr; ++q) {
-      const int32_t j = t - kLag * q;
-      if (j >= p.j1 && j <= p.j2) cell(i0 + q, j);
-    }
-}
-
-// cell(i, j) for rows i0, i0-1 .. i0-nr+1, row q kLag cells behind row q-1, from j2 toward j1.
-template <class Cell>
-inline void backward_walk(const Plane& p, int32_t i0, int32_t nr, int32_t t_from, int32_t t_to,
-                          Cell cell) {
-  for (int32_t t = t_from; t >= t_to; --t)
-    for (int32_t q = 0; q < nr; ++q) {
-      const int32_t j = t + kLag * q;
-      if (j >= p.j1 && j <= p.j2) cell(i0 - q, j);
+      const int32_t j = t - Dir * kLag * q;
+      if (j >= p.j1 && j <= p.j2) cell(i0 + Dir * q, j);
     }
 }
 
@@ -157,7 +146,7 @@ void forward_rows(const Plane& p, const float* r, const float* bS, const float* 
   const int32_t ts = p.j1 + span + 1, te = p.j2 - 1, tl = p.j2 + span;
   int32_t t = p.j1;
   if (nr == kRows && i0 > p.i1 && ts <= te) {
-    forward_walk(p, i0, nr, t, ts - 1, cell);
+    walk<1>(p, i0, nr, t, ts - 1, cell);
     t = ts;
     // Row q's cell of step t: K = kq[q] + t*gj, m = mq[q] + t*mj; west[q] its last value.
     int32_t kq[kRows], mq[kRows];
@@ -182,7 +171,7 @@ void forward_rows(const Plane& p, const float* r, const float* bS, const float* 
       }
     }
   }
-  forward_walk(p, i0, nr, t, tl, cell);
+  walk<1>(p, i0, nr, t, tl, cell);
 }
 
 // Backward substitution of rows i0, i0-1 .. i0-nr+1, row q kLag cells behind row q-1.
@@ -194,7 +183,7 @@ void backward_rows(const Plane& p, const float* uE, const float* uNW, const floa
   const int32_t ts = p.j2 - span - 1, te = p.j1 + 1, tl = p.j1 - span;
   int32_t t = p.j2;
   if (nr == kRows && i0 < p.i2 && ts >= te) {
-    backward_walk(p, i0, nr, t, ts + 1, cell);
+    walk<-1>(p, i0, nr, t, ts + 1, cell);
     t = ts;
     int32_t kq[kRows], mq[kRows];
     float east[kRows];
@@ -218,7 +207,7 @@ void backward_rows(const Plane& p, const float* uE, const float* uNW, const floa
       }
     }
   }
-  backward_walk(p, i0, nr, t, tl, cell);
+  walk<-1>(p, i0, nr, t, tl, cell);
 }
 
 }  // namespace
