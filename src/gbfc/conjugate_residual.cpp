@@ -228,8 +228,12 @@ void iterate(SolveCall& c, ScopedWord<int32_t>& print_unit) {
       BFRES(c.phi, c.r);
       float beta = 0.0f;
       if (k > 1) {
-        const float num = cell_sum([&](int32_t K) { return (r[K] - rold[K]) * zq[K]; });
-        const float den = cell_sum([&](int32_t K) { return qdir[K] * zq[K]; });
+        // Both sums in one pass, each still added cell by cell in the loop's order.
+        float num = 0.0f, den = 0.0f;
+        over_solution_cells([&](int32_t K) {
+          num += (r[K] - rold[K]) * zq[K];
+          den += qdir[K] * zq[K];
+        });
         beta = num / den;
       }
       over_solution_cells([&](int32_t K) {
@@ -239,8 +243,12 @@ void iterate(SolveCall& c, ScopedWord<int32_t>& print_unit) {
       link_copy(s.PDIR);
       link_copy(s.QDIR);
       precondition(s.QDIR, s.ZQDIR);
-      const float s3 = -cell_sum([&](int32_t K) { return zq[K] * rold[K]; });
-      const float s4 = -cell_sum([&](int32_t K) { return zq[K] * qdir[K]; });
+      float sum3 = 0.0f, sum4 = 0.0f;
+      over_solution_cells([&](int32_t K) {
+        sum3 += zq[K] * rold[K];
+        sum4 += zq[K] * qdir[K];
+      });
+      const float s3 = -sum3, s4 = -sum4;
       if (s4 == 0.0f) {
         c.iter = k;
         break;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string_view>
 
 #include "bfc/geometry_storage.hpp"
@@ -46,7 +47,8 @@ struct Across {
   int32_t ix, iy, iz;  // the cell whose geometry is read (IX = NX+1 for the ghost)
   int32_t K, KP;       // where its values are read
 };
-Across across(int32_t ix, int32_t iy, int32_t iz, int32_t K, int32_t KP, int32_t k) {
+inline __attribute__((always_inline)) Across across(int32_t ix, int32_t iy, int32_t iz, int32_t K,
+                                                    int32_t KP, int32_t k) {
   if (k == FACE_E && ix == NX && CLFCYC(K, FACE_E))
     return {NX + 1, iy, iz, gbfs_k(1, iy, iz), gbfs_kp(1, iy, iz)};
   if (k == FACE_W && ix == 1 && CLFCYC(K, FACE_W))
@@ -96,6 +98,12 @@ FaceGradient face_gradient(int32_t ix, int32_t iy, int32_t iz, int32_t K, int32_
   if (!(jac > 0.0f)) return r;
   const int own = k == FACE_E ? 0 : k == FACE_N ? 1 : 2;
   for (int m = 0; m < 3; ++m) {
+    // A zero index difference (a direction the grid does not span) with finite c adds signed
+    // zeros to sums that start at +0.0 and so never hold -0.0: they are left as they are, and
+    // the three divisions are saved.
+    if (diff[m] == 0.0f && std::isfinite(c[m][0]) && std::isfinite(c[m][1]) &&
+        std::isfinite(c[m][2]))
+      continue;
     for (int x = 0; x < 3; ++x) r.grad[x] += diff[m] * c[m][x] / jac;
   }
   for (int x = 0; x < 3; ++x) r.ak[x] = c[own][x] / jac;

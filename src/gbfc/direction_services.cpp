@@ -41,18 +41,10 @@ void BFBASV(int32_t IX, int32_t IY, int32_t IZ) {
     for (int k = 0; k < 3; ++k) gbfs_base[v][k] = stored(ghost ? c[v][k] : x[v][k], i);
 }
 
-void BFDVEC(int32_t IX, int32_t IY, int32_t IZ, int32_t C, int32_t D, float& X, float& Y,
-            float& Z) {
-  if (D < 1 || D > 6) return;
-  if (IX == 0 || IX == NX + 1) {
-    BFBASV(IX, IY, IZ);
-    const float* v = gbfs_base[base_of(D)];
-    X = v[0], Y = v[1], Z = v[2];
-    return;
-  }
-  X = stored(gbpt.dir_x[D], C);
-  Y = stored(gbpt.dir_y[D], C);
-  Z = stored(gbpt.dir_z[D], C);
+void ghost_direction(int32_t IX, int32_t IY, int32_t IZ, int32_t D, float& X, float& Y, float& Z) {
+  BFBASV(IX, IY, IZ);
+  const float* v = gbfs_base[base_of(D)];
+  X = v[0], Y = v[1], Z = v[2];
 }
 
 void BFUDVG(int32_t IX, int32_t IY, int32_t IZ, int32_t C, int32_t D, float& X, float& Y,

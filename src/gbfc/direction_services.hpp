@@ -11,12 +11,27 @@
 
 #include <cstdint>
 
+#include "gbfc/gbfs_words.hpp"
+#include "rundata/layout/work_array.hpp"
+
 namespace braxo {
 
 // CI, CJ, CK of the cell into gbfs_base (ghost cells from the cyclic stores).
 void BFBASV(int32_t IX, int32_t IY, int32_t IZ);
-void BFDVEC(int32_t IX, int32_t IY, int32_t IZ, int32_t C, int32_t D, float& X, float& Y,
-            float& Z);
+// The direction vector D of a ghost cell (IX 0 or NX+1), from the cyclic stores.
+void ghost_direction(int32_t IX, int32_t IY, int32_t IZ, int32_t D, float& X, float& Y, float& Z);
+// Inline: the face terms read it several times per face.
+inline void BFDVEC(int32_t IX, int32_t IY, int32_t IZ, int32_t C, int32_t D, float& X, float& Y,
+                   float& Z) {
+  if (D < 1 || D > 6) return;
+  if (IX == 0 || IX == NX + 1) {
+    ghost_direction(IX, IY, IZ, D, X, Y, Z);
+    return;
+  }
+  X = gbpt.dir_x[D] ? F[gbpt.dir_x[D] + C] : 0.0f;
+  Y = gbpt.dir_y[D] ? F[gbpt.dir_y[D] + C] : 0.0f;
+  Z = gbpt.dir_z[D] ? F[gbpt.dir_z[D] + C] : 0.0f;
+}
 void BFUDVG(int32_t IX, int32_t IY, int32_t IZ, int32_t C, int32_t D, float& X, float& Y,
             float& Z);
 void BFUDV(int32_t C, int32_t D, float& X, float& Y, float& Z);

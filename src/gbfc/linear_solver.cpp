@@ -2,6 +2,10 @@
 // method's linear solver.
 #include "gbfc/linear_solver.hpp"
 
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
 #include "control/storage_requests.hpp"
 #include "gbfc/cell_tests.hpp"
 #include "gbfc/block_loops.hpp"
@@ -90,6 +94,122 @@ Plane plane_of(int32_t b) {
 // Block b's part of factor array a, indexed by the block-local position m (from 1).
 inline float* part(int32_t a, int32_t b) { return F + gbls.KLUBLK[a][b]; }
 
+// The substitutions are serial chains along j: each value waits for its neighbour at j-1 (j+1
+// going back), and the pace of one row is the latency of its chain, not the work per cell.
+// Cell (i, j) needs (i-1, j) and (i-1, j+1) of the row before (and going back (i+1, j),
+// (i+1, j-1)), so a row can run kLag cells behind the one before it: kRows rows at a time, each
+// step one cell of every row, keep several independent chains in flight. Every value is still
+// formed by the same operations in the same order from the same operands; only the order in
+// which cells are visited changes.
+constexpr int32_t kRows = 4, kLag = 2;
+
+// cell(i, j) for steps t_from .. t_to of rows i0, i0+Dir .. i0+Dir*(nr-1), row q kLag cells
+// behind row q-1: Dir 1 from j1 toward j2 (forward), -1 from j2 toward j1 (backward).
+template <int32_t Dir, class Cell>
+inline void walk(const Plane& p, int32_t i0, int32_t nr, int32_t t_from, int32_t t_to, Cell cell) {
+  for (int32_t t = t_from; Dir > 0 ? t <= t_to : t >= t_to; t += Dir)
+    for (int32_t q = 0; q < nr; ++q) {
+      const int32_t j = t - Dir * kLag * q;
+      if (j >= p.j1 && j <= p.j2) cell(i0 + Dir * q, j);
+    }
+}
+
+// One cell of the forward substitution, its neighbours tested.
+inline void forward_cell(const Plane& p, const float* r, const float* bS, const float* bSE,
+                         const float* bW, const float* d, float* y, int32_t i, int32_t j) {
+  const int32_t K = p.k0 + i * p.gi + j * p.gj, m = p.m0 + i * p.mi + j * p.mj;
+  const bool hs = i > p.i1, hw = j > p.j1, hx = hs && j < p.j2;
+  float v = r[K];
+  if (hw) v -= bW[m] * y[m - p.mj];
+  if (hs) v -= bS[m] * y[m - p.mi];
+  if (hx) v -= bSE[m] * y[m - p.mi + p.mj];
+  y[m] = v * d[m];
+}
+
+// One cell of the backward substitution, its neighbours tested.
+inline void backward_cell(const Plane& p, const float* uE, const float* uNW, const float* uN,
+                          const float* y, float* x, int32_t i, int32_t j) {
+  const int32_t K = p.k0 + i * p.gi + j * p.gj, m = p.m0 + i * p.mi + j * p.mj;
+  float v = y[m];
+  if (j < p.j2) v -= uE[m] * x[K + p.gj];
+  if (i < p.i2 && j > p.j1) v -= uNW[m] * x[K + p.gi - p.gj];
+  if (i < p.i2) v -= uN[m] * x[K + p.gi];
+  x[K] = v;
+}
+
+// Forward substitution of rows i0 .. i0+nr-1, row q kLag cells behind row q-1.
+void forward_rows(const Plane& p, const float* r, const float* bS, const float* bSE,
+                  const float* bW, const float* d, float* y, int32_t i0, int32_t nr) {
+  const int32_t span = kLag * (nr - 1);
+  const auto cell = [&](int32_t i, int32_t j) { forward_cell(p, r, bS, bSE, bW, d, y, i, j); };
+  // Steps ts..te find every row inside, with its west and south-east neighbours.
+  const int32_t ts = p.j1 + span + 1, te = p.j2 - 1, tl = p.j2 + span;
+  int32_t t = p.j1;
+  if (nr == kRows && i0 > p.i1 && ts <= te) {
+    walk<1>(p, i0, nr, t, ts - 1, cell);
+    t = ts;
+    // Row q's cell of step t: K = kq[q] + t*gj, m = mq[q] + t*mj; west[q] its last value.
+    int32_t kq[kRows], mq[kRows];
+    float west[kRows];
+    for (int32_t q = 0; q < kRows; ++q) {
+      kq[q] = p.k0 + (i0 + q) * p.gi - kLag * q * p.gj;
+      mq[q] = p.m0 + (i0 + q) * p.mi - kLag * q * p.mj;
+      west[q] = y[mq[q] + (ts - 1) * p.mj];
+    }
+    const int32_t se = p.mj - p.mi;
+    for (; t <= te; ++t) {
+      const int32_t kt = t * p.gj, mt = t * p.mj;
+#pragma GCC unroll 4
+      for (int32_t q = 0; q < kRows; ++q) {
+        const int32_t K = kq[q] + kt, m = mq[q] + mt;
+        float v = r[K];
+        v -= bW[m] * west[q];
+        v -= bS[m] * y[m - p.mi];
+        v -= bSE[m] * y[m + se];
+        west[q] = v * d[m];
+        y[m] = west[q];
+      }
+    }
+  }
+  walk<1>(p, i0, nr, t, tl, cell);
+}
+
+// Backward substitution of rows i0, i0-1 .. i0-nr+1, row q kLag cells behind row q-1.
+void backward_rows(const Plane& p, const float* uE, const float* uNW, const float* uN,
+                   const float* y, float* x, int32_t i0, int32_t nr) {
+  const int32_t span = kLag * (nr - 1);
+  const auto cell = [&](int32_t i, int32_t j) { backward_cell(p, uE, uNW, uN, y, x, i, j); };
+  // Steps ts down to te find every row inside, with its east and north-west neighbours.
+  const int32_t ts = p.j2 - span - 1, te = p.j1 + 1, tl = p.j1 - span;
+  int32_t t = p.j2;
+  if (nr == kRows && i0 < p.i2 && ts >= te) {
+    walk<-1>(p, i0, nr, t, ts + 1, cell);
+    t = ts;
+    int32_t kq[kRows], mq[kRows];
+    float east[kRows];
+    for (int32_t q = 0; q < kRows; ++q) {
+      kq[q] = p.k0 + (i0 - q) * p.gi + kLag * q * p.gj;
+      mq[q] = p.m0 + (i0 - q) * p.mi + kLag * q * p.mj;
+      east[q] = x[kq[q] + (ts + 1) * p.gj];
+    }
+    const int32_t nw = p.gi - p.gj;
+    for (; t >= te; --t) {
+      const int32_t kt = t * p.gj, mt = t * p.mj;
+#pragma GCC unroll 4
+      for (int32_t q = 0; q < kRows; ++q) {
+        const int32_t K = kq[q] + kt, m = mq[q] + mt;
+        float v = y[m];
+        v -= uE[m] * east[q];
+        v -= uNW[m] * x[K + nw];
+        v -= uN[m] * x[K + p.gi];
+        east[q] = v;
+        x[K] = v;
+      }
+    }
+  }
+  walk<-1>(p, i0, nr, t, tl, cell);
+}
+
 }  // namespace
 
 void BFSLIN() {
@@ -170,7 +290,7 @@ void BFRES(int32_t LPHI, int32_t LR) {
         const int32_t woff = win ? -ox : (cyclic ? (NX - ix) * NY : 0);
         const bool east = a[FACE_E] && (ein || cyclic), west = a[FACE_W] && (win || cyclic);
         const int32_t k0 = gbfs_k(ix, 0, iz);
-        for (int32_t iy = gbbl.solution[FACE_S][b]; iy <= gbbl.solution[FACE_N][b]; ++iy) {
+        const auto cell = [&](int32_t iy) __attribute__((always_inline)) {
           const int32_t K = k0 + iy;
           float sum = 0.0f;
           if (a[FACE_N] && iy < e[FACE_N][b]) sum += a[FACE_N][K] * phi[K + 1];
@@ -180,7 +300,36 @@ void BFRES(int32_t LPHI, int32_t LR) {
           if (hi) sum += a[FACE_H][K] * phi[K + oz];
           if (lo) sum += a[FACE_L][K] * phi[K - oz];
           r[K] = ap[K] <= fixed ? su[K] + sum - d[K] * phi[K] : 0.0f;
+        };
+        const int32_t y1 = gbbl.solution[FACE_S][b], y2 = gbbl.solution[FACE_N][b];
+        // A column of a one-slab grid with all four neighbours inside: the same sum without
+        // the tests, in a loop the compiler can run several cells at a time.
+        const bool plain = a[FACE_N] && a[FACE_S] && east && west && !hi && !lo;
+        const int32_t m1 = plain ? std::max(y1, e[FACE_S][b] + 1) : y2 + 1;
+        const int32_t m2 = plain ? std::min(y2, e[FACE_N][b] - 1) : y2;
+        int32_t iy = y1;
+        for (; iy < m1 && iy <= y2; ++iy) cell(iy);
+        if (iy <= m2) {
+          const float *an = a[FACE_N] + k0, *as = a[FACE_S] + k0, *ae = a[FACE_E] + k0,
+                      *aw = a[FACE_W] + k0, *p = phi + k0, *pe = phi + k0 + eoff,
+                      *pw = phi + k0 + woff, *apc = ap + k0, *suc = su + k0, *dc = d + k0;
+          float* rc = r + k0;
+#pragma GCC ivdep
+          for (int32_t y = iy; y <= m2; ++y) {
+            float sum = 0.0f;
+            sum += an[y] * p[y + 1];
+            sum += as[y] * p[y - 1];
+            sum += ae[y] * pe[y];
+            sum += aw[y] * pw[y];
+            // Formed always and kept or cleared to +0.0 by a mask, the fixed-value test a quiet
+            // comparison (false for a NaN, as <=): no branch in the loop.
+            const float value = suc[y] + sum - dc[y] * p[y];
+            const uint32_t keep = std::islessequal(apc[y], fixed) ? ~0u : 0u;
+            rc[y] = std::bit_cast<float>(std::bit_cast<uint32_t>(value) & keep);
+          }
+          iy = m2 + 1;
         }
+        for (; iy <= y2; ++iy) cell(iy);
       }
     }
   }
@@ -226,17 +375,9 @@ void FR2DBF(int32_t LR) {
     const Plane p = plane_of(b);
     const float *bS = part(BS, b), *bSE = part(BSE, b), *bW = part(BW, b), *d = part(D, b);
     float* y = part(Y, b);
-    for (int32_t i = p.i1; i <= p.i2; ++i) {
-      for (int32_t j = p.j1; j <= p.j2; ++j) {
-        const int32_t K = p.k0 + i * p.gi + j * p.gj, m = p.m0 + i * p.mi + j * p.mj;
-        const bool hs = i > p.i1, hw = j > p.j1, hx = hs && j < p.j2;
-        float v = r[K];
-        if (hw) v -= bW[m] * y[m - p.mj];
-        if (hs) v -= bS[m] * y[m - p.mi];
-        if (hx) v -= bSE[m] * y[m - p.mi + p.mj];
-        y[m] = v * d[m];
-      }
-    }
+    // The first row alone (no row before it), then kRows rows at a time.
+    for (int32_t i = p.i1, nr = 1; i <= p.i2; i += nr, nr = std::min(kRows, p.i2 - i + 1))
+      forward_rows(p, r, bS, bSE, bW, d, y, i, nr);
   }
 }
 
@@ -246,16 +387,9 @@ void BK2DBF(int32_t LOUT) {
   for (int32_t b = 1; b <= gbbl.NBLK; ++b) {
     const Plane p = plane_of(b);
     const float *uE = part(UE, b), *uNW = part(UNW, b), *uN = part(UN, b), *y = part(Y, b);
-    for (int32_t i = p.i2; i >= p.i1; --i) {
-      for (int32_t j = p.j2; j >= p.j1; --j) {
-        const int32_t K = p.k0 + i * p.gi + j * p.gj, m = p.m0 + i * p.mi + j * p.mj;
-        float v = y[m];
-        if (j < p.j2) v -= uE[m] * x[K + p.gj];
-        if (i < p.i2 && j > p.j1) v -= uNW[m] * x[K + p.gi - p.gj];
-        if (i < p.i2) v -= uN[m] * x[K + p.gi];
-        x[K] = v;
-      }
-    }
+    // The last row alone (no row after it), then kRows rows at a time going back.
+    for (int32_t i = p.i2, nr = 1; i >= p.i1; i -= nr, nr = std::min(kRows, i - p.i1 + 1))
+      backward_rows(p, uE, uNW, uN, y, x, i, nr);
   }
   link_copy(LOUT);
 }

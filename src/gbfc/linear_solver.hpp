@@ -60,7 +60,8 @@ inline constexpr int32_t BL = 0, BEL = 1, BNL = 2, BS = 3, BSE = 4, BW = 5, D = 
 void BFSLIN();
 // DIAG := the denominators; link copy with block links.
 void BFDEN();
-// The residual of the field at LPHI into the vector at LR (both whole-field locations).
+// The residual of the field at LPHI into the vector at LR (both whole-field locations, LR a
+// store of its own: the residual never overwrites the field it is formed from).
 void BFRES(int32_t LPHI, int32_t LR);
 void LU2DBF();
 void LU3DBF();

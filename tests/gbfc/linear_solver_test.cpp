@@ -2,6 +2,7 @@
 // incomplete-LU factors and the conjugate-residual iteration on fabricated systems.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <regex>
@@ -213,6 +214,69 @@ TEST_F(GbfsLinearSolver, FactorsReproduceTheMatrixOnTheirPattern) {
         }
         EXPECT_NEAR(lu, M(i, j, qi, qj), 1e-5) << "cell " << i << "," << j << " to " << qi << "," << qj;
       }
+}
+
+// The substitutions visit several rows at a time; every value must still be the one of the
+// plain recurrence, i outer and j inner, to the last bit, on planes of every orientation and on
+// sizes that leave partial row groups and rows shorter than the groups' lag.
+TEST_F(GbfsLinearSolver, SubstitutionsFollowTheRowByRowRecurrence) {
+  struct Case {
+    int32_t nx, ny, nz;
+  };
+  for (const Case c : {Case{11, 13, 1}, Case{23, 6, 1}, Case{3, 17, 1}, Case{1, 9, 14},
+                       Case{12, 1, 5}, Case{2, 2, 1}, Case{7, 1, 1}}) {
+    SCOPED_TRACE(std::to_string(c.nx) + "x" + std::to_string(c.ny) + "x" + std::to_string(c.nz));
+    system(c.nx, c.ny, c.nz);
+    ASSERT_EQ(gbls.NDIMGB, 2);
+    // The plane's (i, j) as grid indices: i = y, j = x (one slab); i = x, j = z (one row);
+    // i = y, j = z (one column).
+    const int32_t plane = gbls.IPLNGB;
+    const int32_t ni = plane == 2 ? c.nx : c.ny, nj = plane == 1 ? c.nx : c.nz;
+    const auto K = [&](int32_t i, int32_t j) {
+      return plane == 1 ? gbfs_k(j, i, 1) : plane == 2 ? gbfs_k(i, 1, j) : gbfs_k(1, i, j);
+    };
+    const auto m = [&](int32_t i, int32_t j) { return i + (j - 1) * ni; };
+    uint32_t seed = 12345u;
+    const auto next = [&] {
+      seed = seed * 1664525u + 1013904223u;
+      return static_cast<float>(seed >> 8) / 16777216.0f;  // [0, 1)
+    };
+    using namespace lu2;
+    const auto factor = [](int32_t a) { return F + gbls.KLUBLK[a][1]; };
+    for (int32_t a : {BS, BSE, BW, UE, UNW, UN})
+      for (int32_t q = 1; q <= ni * nj; ++q) factor(a)[q] = 0.6f * next() - 0.3f;
+    for (int32_t q = 1; q <= ni * nj; ++q) factor(D)[q] = 0.5f + next();
+    float* r = F + gbls.KBFRHS;
+    for (int32_t q = 1; q <= ni * nj; ++q) r[q] = 2.0f * next() - 1.0f;
+    std::vector<float> y(ni * nj + 1), x(ni * nj + 1);
+    for (int32_t i = 1; i <= ni; ++i)
+      for (int32_t j = 1; j <= nj; ++j) {
+        const int32_t p = m(i, j);
+        float v = r[K(i, j)];
+        if (j > 1) v -= factor(BW)[p] * y[m(i, j - 1)];
+        if (i > 1) v -= factor(BS)[p] * y[m(i - 1, j)];
+        if (i > 1 && j < nj) v -= factor(BSE)[p] * y[m(i - 1, j + 1)];
+        y[p] = v * factor(D)[p];
+      }
+    for (int32_t i = ni; i >= 1; --i)
+      for (int32_t j = nj; j >= 1; --j) {
+        const int32_t p = m(i, j);
+        float v = y[p];
+        if (j < nj) v -= factor(UE)[p] * x[m(i, j + 1)];
+        if (i < ni && j > 1) v -= factor(UNW)[p] * x[m(i + 1, j - 1)];
+        if (i < ni) v -= factor(UN)[p] * x[m(i + 1, j)];
+        x[p] = v;
+      }
+    FR2DBF(gbls.KBFRHS);
+    BK2DBF(gbls.KBFPHI);
+    for (int32_t i = 1; i <= ni; ++i)
+      for (int32_t j = 1; j <= nj; ++j) {
+        EXPECT_EQ(std::bit_cast<uint32_t>(factor(Y)[m(i, j)]), std::bit_cast<uint32_t>(y[m(i, j)]))
+            << "forward, cell " << i << "," << j;
+        EXPECT_EQ(std::bit_cast<uint32_t>(F[gbls.KBFPHI + K(i, j)]), std::bit_cast<uint32_t>(x[m(i, j)]))
+            << "backward, cell " << i << "," << j;
+      }
+  }
 }
 
 // Two blocks linked across x (columns 1-2 and 5-6, halo columns 3 and 4 holding the partner's
