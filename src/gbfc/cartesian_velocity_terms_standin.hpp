@@ -1,6 +1,5 @@
-// Stand-ins for the terms of the Cartesian-velocity option that are not built yet: the
-// second-order corrections on CONM patches, the buoyancy source and wall values, the
-// pressure-gradient source, the diffusion sums, the cross-diffusion gradients, momentum
+// Stand-ins for the terms of the Cartesian-velocity option that are not built yet: the wall
+// values, the pressure-gradient source, the diffusion sums, the cross-diffusion gradients, momentum
 // interpolation and the end-of-slab face-velocity adjustment. Each records its call and stops a
 // real run with "not built yet".
 #pragma once
@@ -11,12 +10,6 @@
 
 namespace braxo {
 
-// Second-order upwind or central corrections on patches named CONM.. (entered at every call).
-inline void SOUDGR() { MODEL_NOT_BUILT("SOUDGR"); }
-// Buoyancy value of a BUOY.. patch for UC1, VC1, WC1 and their second-phase kin.
-inline void BUOYGR(bool /*bfc*/, bool /*cartes*/, int32_t /*nx*/, int32_t /*ny*/) {
-  MODEL_NOT_BUILT("BUOYGR");
-}
 // Wall value of the Cartesian components on body-fitted grids.
 inline void BCVBFC() { MODEL_NOT_BUILT("BCVBFC"); }
 // The component's linearised source kept for momentum interpolation (DPDC patches).

@@ -152,19 +152,21 @@ TEST_F(Dispatcher, AModelSwitchedOnThatIsNotBuiltStopsTheRun) {
   not_built_record_only = false;
   IMAIN = 1;
   NRUN = 2;  // runs left: the stop unwinds to the run loop
-  CCV = true;  // the Cartesian-velocity option's hooks: its second-order corrections come first
-  EXPECT_THROW(GR(1, 1), RunStop);
-  EXPECT_TRUE(window_has("SOUDGR is not built yet"));
-  EXPECT_EQ(calls(), std::vector<std::string>{"SOUDGR"});  // TALPEX is not reached
+  CCM = true;  // the multi-block method's solution hook, as group 1 section 1 switches it on
+  dispatcher_state.coupled_hooks = true;
+  EXPECT_THROW(GR(8, 14), RunStop);
+  EXPECT_TRUE(window_has("SOLVUN is not built yet"));
+  EXPECT_EQ(calls(), std::vector<std::string>{"SOLVUN"});  // TALPEX is not reached
 }
 
 // Of the coupled methods GR enters one, CCM before CCV before GCV: with CCV and GCV the
-// Cartesian-velocity option (its first entry, SOUDGR, recorded), with CCM too neither.
+// Cartesian-velocity option (its version line shown), with CCM too neither.
 TEST_F(Dispatcher, OneCoupledMethodInTheOrderCcmCcvGcv) {
   CCV = true;
   GCV = true;
   GR(1, 1);
-  EXPECT_EQ(calls(), (std::vector<std::string>{"SOUDGR", "TALPEX 1,1"}));
+  EXPECT_TRUE(window_has("GXCCVG of 13.03.96 has been called"));
+  EXPECT_EQ(calls(), (std::vector<std::string>{"TALPEX 1,1"}));
   SetUp();
   CCM = CCV = GCV = true;
   GR(1, 1);

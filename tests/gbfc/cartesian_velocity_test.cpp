@@ -1,6 +1,6 @@
 // The Cartesian-velocity option: the entry's order, the CCVG block and the stores, the geometric
 // kernels, GEOPRM, and the driver's SCCDIF slots, cross-diffusion sum and component correction.
-// The option's later terms are stand-ins that record their calls here.
+// The option's terms still to come are stand-ins that record their calls here.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -85,7 +85,7 @@ class Ccv : public testing_support::Gbfs {
 };
 
 // Each call of GXCCV: GXCCVG (BUOY.. patches, then the body-fitted wall value at section 12),
-// SOUDGR unless QUIK, then CCVGR's own call points.
+// SOUDGR unless QUIK, then CCVGR's own call points (the terms still to come are recorded).
 TEST_F(Ccv, EntryHandsEachCallPointOnInOrder) {
   struct Case {
     const char* what;
@@ -97,19 +97,19 @@ TEST_F(Ccv, EntryHandsEachCallPointOnInOrder) {
   };
   const Case kCases[] = {
       {"BUOY patch on a body-fitted grid", 13, 12, "BUOY1", true, false, kUC1,
-       {"BUOYGR", "BCVBFC", "SOUDGR"}},
+       {"BCVBFC"}},
       {"QUIK: no second-order corrections", 13, 12, "BUOY1", true, true, kUC1,
-       {"BUOYGR", "BCVBFC"}},
-      {"no wall value on a grid not body-fitted", 13, 12, "WALL", false, false, kUC1, {"SOUDGR"}},
+       {"BCVBFC"}},
+      {"no wall value on a grid not body-fitted", 13, 12, "WALL", false, false, kUC1, {}},
       {"DPDC, not body-fitted", 13, 21, "DPDC", false, false, kUC1,
-       {"SOUDGR", "SORCMP", "PRSDIF"}},
-      {"DPDC, body-fitted", 13, 21, "DPDCX", true, false, kUC1, {"SOUDGR", "SORCMP", "BPRSDF"}},
-      {"another patch at section 21", 13, 21, "DPD", false, false, kUC1, {"SOUDGR"}},
-      {"diffusion sums", 8, 9, "", false, false, kUC1, {"SOUDGR", "DIFUSN"}},
-      {"end of a Cartesian component", 19, 10, "", false, false, kWC1, {"SOUDGR", "INTERM"}},
-      {"end of U1, not body-fitted", 19, 10, "", false, false, stdvar::U1, {"SOUDGR", "CLFCVL"}},
-      {"end of V1, body-fitted", 19, 10, "", true, false, stdvar::V1, {"SOUDGR", "BCFCVL"}},
-      {"end of P1", 19, 10, "", false, false, stdvar::P1, {"SOUDGR"}},
+       {"SORCMP", "PRSDIF"}},
+      {"DPDC, body-fitted", 13, 21, "DPDCX", true, false, kUC1, {"SORCMP", "BPRSDF"}},
+      {"another patch at section 21", 13, 21, "DPD", false, false, kUC1, {}},
+      {"diffusion sums", 8, 9, "", false, false, kUC1, {"DIFUSN"}},
+      {"end of a Cartesian component", 19, 10, "", false, false, kWC1, {"INTERM"}},
+      {"end of U1, not body-fitted", 19, 10, "", false, false, stdvar::U1, {"CLFCVL"}},
+      {"end of V1, body-fitted", 19, 10, "", true, false, stdvar::V1, {"BCFCVL"}},
+      {"end of P1", 19, 10, "", false, false, stdvar::P1, {}},
       {"first sweep: no correction", 19, 11, "", false, true, kUC1, {}},
   };
   grid(3, 3, 2, false);
