@@ -1,7 +1,6 @@
 // Stand-ins for the terms of the Cartesian-velocity option that are not built yet: the wall
-// values, the pressure-gradient source, the diffusion sums, the cross-diffusion gradients, momentum
-// interpolation and the end-of-slab face-velocity adjustment. Each records its call and stops a
-// real run with "not built yet".
+// values, the pressure-gradient source, the diffusion sums, the cross-diffusion gradients and
+// momentum interpolation. Each records its call and stops a real run with "not built yet".
 #pragma once
 
 #include <cstdint>
@@ -29,7 +28,5 @@ inline void INTERM() { MODEL_NOT_BUILT("INTERM"); }
 // Face velocities by momentum interpolation: grids not body-fitted, body-fitted grids.
 inline void CLFCVL() { MODEL_NOT_BUILT("CLFCVL"); }
 inline void BCFCVL() { MODEL_NOT_BUILT("BCFCVL"); }
-// The interpolated face velocity of face variable IVAR (U1, V1, W1) into "SUu" ("SUv", "SUw").
-inline void CADJVL(int32_t /*ivar*/) { MODEL_NOT_BUILT("CADJVL"); }
 
 }  // namespace braxo

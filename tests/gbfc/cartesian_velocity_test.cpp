@@ -435,7 +435,7 @@ TEST_F(Ccv, CrossDiffusionSourceOfASlab) {
 }
 
 // The correction of the Cartesian components on a 3 x 3 slab (not body-fitted, second sweep):
-// UC1 += 0.5 (a + b) with a, b the differences U1 - SUu of the west and east faces that exist;
+// UC1 += 0.5 (a + b) with a, b the differences U1 - SUu (SUu = 1 from CADJVL) of the west and east faces that exist;
 // with U1 - SUu = c: 0.5 at IX = 1, IY = 1; 3.5 at the centre; 2.5 at IX = 3, IY = 2. VC1 with
 // V1 - SUv = 1: 1 inside, 0.5 in the first and last row. With LSG(2) a line a cell goes to unit
 // 14, only while it is open.
@@ -449,9 +449,12 @@ TEST_F(Ccv, CorrectionOfTheCartesianComponents) {
       for (int32_t iy = 1; iy <= 3; ++iy) {
         const int32_t c = (ix - 1) * 3 + iy;
         phi(stdvar::U1, ix, iy, 1) = c + 1.0f;
-        F[s.component[CCV_X].SU + c] = 1.0f;
+        // Momentum interpolation gives 1: pseudo-velocity 1, no pressure coefficient.
+        for (const int32_t j : {CCV_X, CCV_Y}) {
+          F[s.component[j].H + c] = 1.0f;
+          F[s.component[j].PGC + c] = 0.0f;
+        }
         phi(stdvar::V1, ix, iy, 1) = 2.0f;
-        F[s.component[CCV_Y].SU + c] = 1.0f;
         phi(kUC1, ix, iy, 1) = 0.0f;
         phi(kVC1, ix, iy, 1) = 0.0f;
       }
@@ -467,7 +470,6 @@ TEST_F(Ccv, CorrectionOfTheCartesianComponents) {
   ISWEEP = 2;
   LSG[2] = true;  // unit 14 is not open: no line, no failure
   run();
-  EXPECT_EQ(not_built_calls, (std::vector<std::string>{"CADJVL", "CADJVL", "CADJVL"}));
   EXPECT_FLOAT_EQ(phi(kUC1, 1, 1, 1), 0.5f);
   EXPECT_FLOAT_EQ(phi(kUC1, 2, 2, 1), 3.5f);
   EXPECT_FLOAT_EQ(phi(kUC1, 3, 2, 1), 2.5f);
