@@ -109,6 +109,8 @@ void BFADJV(int32_t IVAR) {
     }
     const float f = fr[c], g = 1.0f - f;
     float t = g * h[c] + f * h[c + q] + (g * pgc[c] + f * pgc[c + q]) * b[c] * (p[c] - p[c + po]);
+    // The cross terms of the other active directions k: the mid-section component of the face's
+    // direction times the cell's pressure difference along k (east faces: B1P2 DP2P, B1P3 DP3P).
     for (size_t k = 0; k < 3; ++k) {
       if (k == du || !w.active[k]) continue;
       const int32_t bcp = w.store.mid_section[du][k], dp = w.store.pressure_difference[k];

@@ -118,41 +118,42 @@ void upwind_values(float* to, const float* phi, const float* flux, int64_t s, bo
   });
 }
 
-}  // namespace
-
-void FNSOUD(int32_t Y, int32_t X, int32_t Fl, int32_t CODE, int32_t STEP) {
-  NAMFUN = "FNSOUD";
+// fn(y, s, r, flux, o) for every face of the current range with a flux, y the result word of
+// the face, s its clamped stencil of X, r its ratios and o the stencil's shift (-1 for L). A face
+// without flux keeps its value.
+template <class Fn>
+void over_flux_faces(int32_t Y, int32_t X, int32_t Fl, int32_t CODE, int32_t STEP, Fn fn) {
   const Line l = line_of(CODE, STEP);
   float* y = F + L0F(Y);
   const float* fl = F + L0F(Fl);
   const int64_t xb = variable_base(l, X);
   const bool non_uniform = soud.non_uniform[l.axis];
-  const int32_t o = l.low ? -1 : 0;
-  over_range([&](int32_t ix, int32_t iy, int32_t c) {
-    const float flux = fl[c];
-    if (flux == 0.0f) return;  // no flux: the face keeps its value
-    const Stencil s{l, xb + c, index_along(l, ix, iy)};
-    const Ratios r = ratios_of(s, non_uniform, o);
-    y[c] = flux > 0.0f ? (1.0f + r.r1) * s.x(o) - r.r1 * s.x(o - 1)
-                       : (1.0f + r.r2) * s.x(o + 1) - r.r2 * s.x(o + 2);
-  });
-}
-
-void FNSOLD(int32_t Y, int32_t X, int32_t Fl, int32_t CODE, int32_t STEP, float ALT) {
-  NAMFUN = "FNSOLD";
-  const Line l = line_of(CODE, STEP);
-  float* y = F + L0F(Y);
-  const float* fl = F + L0F(Fl);
-  const int64_t xb = variable_base(l, X);
-  const bool non_uniform = soud.non_uniform[l.axis];
-  const bool combined = soud.limit_c;
-  const bool upwind = ISC == 12, central = ISC == 16;
   const int32_t o = l.low ? -1 : 0;
   over_range([&](int32_t ix, int32_t iy, int32_t c) {
     const float flux = fl[c];
     if (flux == 0.0f) return;
     const Stencil s{l, xb + c, index_along(l, ix, iy)};
-    const Ratios r = ratios_of(s, non_uniform, o);
+    fn(y[c], s, ratios_of(s, non_uniform, o), flux, o);
+  });
+}
+
+}  // namespace
+
+void FNSOUD(int32_t Y, int32_t X, int32_t Fl, int32_t CODE, int32_t STEP) {
+  NAMFUN = "FNSOUD";
+  over_flux_faces(Y, X, Fl, CODE, STEP,
+                  [](float& y, const Stencil& s, const Ratios& r, float flux, int32_t o) {
+                    y = flux > 0.0f ? (1.0f + r.r1) * s.x(o) - r.r1 * s.x(o - 1)
+                                    : (1.0f + r.r2) * s.x(o + 1) - r.r2 * s.x(o + 2);
+                  });
+}
+
+void FNSOLD(int32_t Y, int32_t X, int32_t Fl, int32_t CODE, int32_t STEP, float ALT) {
+  NAMFUN = "FNSOLD";
+  const bool combined = soud.limit_c;
+  const bool upwind = ISC == 12, central = ISC == 16;
+  over_flux_faces(Y, X, Fl, CODE, STEP, [&](float& y, const Stencil& s, const Ratios& r,
+                                            float flux, int32_t o) {
     const float xm = s.x(o - 1), x0 = s.x(o), x1 = s.x(o + 1), x2 = s.x(o + 2);
     const bool positive = flux > 0.0f;
     // The normalised upstream value of the face, from its upwind side.
@@ -174,7 +175,7 @@ void FNSOLD(int32_t Y, int32_t X, int32_t Fl, int32_t CODE, int32_t STEP, float 
       if (upwind) reject = q_cd < q_sou;
       if (central) reject = q_sou <= q_cd;
     }
-    y[c] = reject ? ALT : 1.0f;
+    y = reject ? ALT : 1.0f;
   });
 }
 
