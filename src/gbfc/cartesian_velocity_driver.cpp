@@ -13,6 +13,7 @@
 #include "gbfc/cartesian_velocity_adjustment.hpp"
 #include "gbfc/cartesian_velocity_terms_standin.hpp"
 #include "gbfc/cartesian_velocity_words.hpp"
+#include "gbfc/cross_diffusion_gradients.hpp"
 #include "gbfc/gbfs_stops.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"

@@ -1,6 +1,6 @@
 // Stand-ins for the terms of the Cartesian-velocity option that are not built yet: the wall
-// values, the pressure-gradient source, the diffusion sums, the cross-diffusion gradients and
-// momentum interpolation. Each records its call and stops a real run with "not built yet".
+// values, the pressure-gradient source, the diffusion sums and momentum interpolation. Each
+// records its call and stops a real run with "not built yet".
 #pragma once
 
 #include <cstdint>
@@ -18,11 +18,6 @@ inline void PRSDIF() { MODEL_NOT_BUILT("PRSDIF"); }
 inline void BPRSDF() { MODEL_NOT_BUILT("BPRSDF"); }
 // Sums of the face diffusion coefficients of each cell (group 8 section 9).
 inline void DIFUSN() { MODEL_NOT_BUILT("DIFUSN"); }
-// Cell gradient by octant reciprocal bases and its face products for face code CODE of slab IZ;
-// d holds the nine derivative locations D1..D9.
-inline void OCTGRD(const int32_t (&/*d*/)[9], int32_t /*code*/, int32_t /*iz*/) {
-  MODEL_NOT_BUILT("OCTGRD");
-}
 // Pressure-gradient coefficient and pseudo-velocity of a Cartesian component.
 inline void INTERM() { MODEL_NOT_BUILT("INTERM"); }
 // Face velocities by momentum interpolation: grids not body-fitted, body-fitted grids.
