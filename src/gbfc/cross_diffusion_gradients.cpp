@@ -115,7 +115,7 @@ void gradient_of_slab(int32_t k, const Order& order, Shape s, const std::array<i
       for (size_t i = 0; i < 3; ++i) edge[e][i] = slab_of(st.unit_vector[e][i], k) + shift;
       der[e] = o[e] != 0 && res[e] > 0 ? F + res[e] + shift : nullptr;
     }
-    RECBAS(edge[0][0], edge[0][1], edge[0][2], edge[1][0], edge[1][1], edge[1][2], edge[2][0],
+    octant::RECBAS(edge[0][0], edge[0][1], edge[0][2], edge[1][0], edge[1][1], edge[1][2], edge[2][0],
            edge[2][1], edge[2][2]);
     std::array<std::array<const float*, 3>, 3> rec{};
     for (size_t e = 0; e < 3; ++e)
@@ -145,8 +145,8 @@ void gradient_of_slab(int32_t k, const Order& order, Shape s, const std::array<i
 
 }  // namespace
 
-void RECBAS(int32_t E1, int32_t E2, int32_t E3, int32_t N1, int32_t N2, int32_t N3, int32_t H1,
-            int32_t H2, int32_t H3) {
+void octant::RECBAS(int32_t E1, int32_t E2, int32_t E3, int32_t N1, int32_t N2, int32_t N3,
+                    int32_t H1, int32_t H2, int32_t H3) {
   const Shape s = shape();
   if (s == NONE) return;
   const CcvStores& st = ccv.store;

@@ -20,12 +20,16 @@ namespace braxo {
 // With fewer than two directions of more than one cell no gradient can be formed: the face
 // products are set to 0, so the source vanishes.
 void OCTGRD(const int32_t (&d)[9], int32_t CODE, int32_t IZ);
+// The restart reader's record word RECBAS shares the name in namespace braxo: the kernel lives in
+// a namespace of its own.
+namespace octant {
 // The reciprocal basis of the three unit edge vectors at E1..E3, N1..N3, H1..H3 (x, y, z of each;
 // element c for cell c) into the slab stores "UCAU".."WCAW", for every cell of the slab. Nearly
 // coplanar edges are limited by a Gram determinant of at least 1.0E-5. Two-dimensional cases keep
 // the inactive edge as its own reciprocal.
 void RECBAS(int32_t E1, int32_t E2, int32_t E3, int32_t N1, int32_t N2, int32_t N3, int32_t H1,
             int32_t H2, int32_t H3);
+}  // namespace octant
 // The gradient interpolated to the faces of direction CODE in slab IZ by the distances of the
 // cell centres from the face centre, times the face-vector components: "LAEE".."LAHH". Cell and
 // face centres that coincide stop the run with a message naming the cell.

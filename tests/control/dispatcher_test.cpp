@@ -2,6 +2,7 @@
 // gate, the monitor's steps, the patch-range and INDVAR words it leaves behind, the MOVBFC check
 // and the model routines its call points enter.
 #include "control/dispatcher.hpp"
+#include "rundata/standard_variables.hpp"
 
 #include <gtest/gtest.h>
 
@@ -152,11 +153,14 @@ TEST_F(Dispatcher, AModelSwitchedOnThatIsNotBuiltStopsTheRun) {
   not_built_record_only = false;
   IMAIN = 1;
   NRUN = 2;  // runs left: the stop unwinds to the run loop
-  CCM = true;  // the multi-block method's solution hook, as group 1 section 1 switches it on
-  dispatcher_state.coupled_hooks = true;
-  EXPECT_THROW(GR(8, 14), RunStop);
-  EXPECT_TRUE(window_has("SOLVUN is not built yet"));
-  EXPECT_EQ(calls(), std::vector<std::string>{"SOLVUN"});  // TALPEX is not reached
+  // The grid's own volume flux of a moving body-fitted grid, for a continuity field beyond 11.
+  MOVBFC = true;
+  INDVAR = stdvar::R1;
+  NDIREC = 1;
+  dispatcher_state.conj = 12;
+  EXPECT_THROW(GR(8, 8), RunStop);
+  EXPECT_TRUE(window_has("MOVBFC fluxes is not built yet"));
+  EXPECT_EQ(calls(), std::vector<std::string>{"MOVBFC fluxes"});  // TALPEX is not reached
 }
 
 // Of the coupled methods GR enters one, CCM before CCV before GCV: with CCV and GCV the

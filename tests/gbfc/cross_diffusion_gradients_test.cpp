@@ -148,7 +148,7 @@ TEST_F(OctantGradient, ParallelEdgesGiveFiniteReciprocals) {
   const CcvStores& s = ccv.store;
   // e2 a thousandth of a radian off e1.
   F[s.unit_vector[1][0] + 1] = std::cos(1.0E-3f), F[s.unit_vector[1][1] + 1] = std::sin(1.0E-3f);
-  RECBAS(s.unit_vector[0][0], s.unit_vector[0][1], s.unit_vector[0][2], s.unit_vector[1][0],
+  octant::RECBAS(s.unit_vector[0][0], s.unit_vector[0][1], s.unit_vector[0][2], s.unit_vector[1][0],
          s.unit_vector[1][1], s.unit_vector[1][2], s.unit_vector[2][0], s.unit_vector[2][1],
          s.unit_vector[2][2]);
   for (size_t e = 0; e < 3; ++e)
