@@ -214,6 +214,11 @@ TEST_F(SecondOrder, NarrowPatchesAndStaggeredRanges) {
   EXPECT_NE(at(kVal, 3, 1), 0.0f);
   EXPECT_EQ(IXF, 2);
   EXPECT_EQ(IXL, 5);
+  // A transient run's section other than 12 and 16 has no higher-order value: no correction.
+  STEADY = false;
+  run("CONM3", 13, {2, 5, 1, 2, 1, 1});
+  for (const float x : vals()) EXPECT_EQ(x, 0.0f);
+  STEADY = true;
   INDVAR = stdvar::U1;
   const int32_t u1 = L0WFZ(stdvar::U1, 1);
   for (int32_t c = 1; c <= NX * NY; ++c) F[u1 + c] = static_cast<float>(c * c);
@@ -230,7 +235,8 @@ TEST_F(SecondOrder, FaceValuesAndClampingAtTheGridEdges) {
   auto p = [](int32_t ix) { return phi(ix, 1, 3); };
   fluxes([](int32_t code, int32_t ix, int32_t) {
     if (code != 3) return code == 5 ? -1.0f : code == 6 ? 1.0f : 0.0f;
-    return ix == 3 ? 0.0f : ix <= 2 || ix == 4 ? 1.0f : -1.0f;
+    // Cell 4's flux is tiny but positive: it is still an upwind face from the west.
+    return ix == 3 ? 0.0f : ix <= 2 ? 1.0f : ix == 4 ? 1.0E-20f : -1.0f;
   });
   IXF = 1, IXL = NX - 1, IYF = 1, IYL = 1;
   for (int32_t c = 1; c <= NX * NY; ++c) F[kVal + c] = -9.0f;
