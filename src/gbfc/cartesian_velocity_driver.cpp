@@ -10,8 +10,10 @@
 #include "bfc/geometry_storage.hpp"
 #include "control/storage_requests.hpp"
 #include "gbfc/cartesian_velocity.hpp"
+#include "gbfc/cartesian_velocity_adjustment.hpp"
 #include "gbfc/cartesian_velocity_terms_standin.hpp"
 #include "gbfc/cartesian_velocity_words.hpp"
+#include "gbfc/cross_diffusion_gradients.hpp"
 #include "gbfc/gbfs_stops.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
@@ -204,7 +206,8 @@ void correct_components() {
   for (int32_t j = 0; j < 3; ++j) {
     const int32_t fv = face_variable[j];
     if (!LSOLVD(fv)) continue;
-    CADJVL(fv);
+    if (BFC) BFADJV(fv);
+    else CADJVL(fv);
     const int32_t cart = w.velocity[j];
     const int32_t su_l0 = w.store.component[j].SU;
     if (cart <= 0 || !LSTORD(cart) || su_l0 <= 0) continue;

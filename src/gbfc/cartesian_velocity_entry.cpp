@@ -1,7 +1,9 @@
 // GXCCV, the entry of the Cartesian-velocity option, and its group routine GXCCVG.
 #include "gbfc/cartesian_velocity.hpp"
 
+#include "gbfc/cartesian_velocity_buoyancy.hpp"
 #include "gbfc/cartesian_velocity_terms_standin.hpp"
+#include "gbfc/second_order_corrections.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/run_state.hpp"
 #include "util/messages/messages.hpp"

@@ -1,8 +1,6 @@
-// Stand-ins for the terms of the Cartesian-velocity option that are not built yet: the
-// second-order corrections on CONM patches, the buoyancy source and wall values, the
-// pressure-gradient source, the diffusion sums, the cross-diffusion gradients, momentum
-// interpolation and the end-of-slab face-velocity adjustment. Each records its call and stops a
-// real run with "not built yet".
+// Stand-ins for the terms of the Cartesian-velocity option that are not built yet: the wall
+// values, the pressure-gradient source, the diffusion sums and momentum interpolation. Each
+// records its call and stops a real run with "not built yet".
 #pragma once
 
 #include <cstdint>
@@ -11,12 +9,6 @@
 
 namespace braxo {
 
-// Second-order upwind or central corrections on patches named CONM.. (entered at every call).
-inline void SOUDGR() { MODEL_NOT_BUILT("SOUDGR"); }
-// Buoyancy value of a BUOY.. patch for UC1, VC1, WC1 and their second-phase kin.
-inline void BUOYGR(bool /*bfc*/, bool /*cartes*/, int32_t /*nx*/, int32_t /*ny*/) {
-  MODEL_NOT_BUILT("BUOYGR");
-}
 // Wall value of the Cartesian components on body-fitted grids.
 inline void BCVBFC() { MODEL_NOT_BUILT("BCVBFC"); }
 // The component's linearised source kept for momentum interpolation (DPDC patches).
@@ -26,17 +18,10 @@ inline void PRSDIF() { MODEL_NOT_BUILT("PRSDIF"); }
 inline void BPRSDF() { MODEL_NOT_BUILT("BPRSDF"); }
 // Sums of the face diffusion coefficients of each cell (group 8 section 9).
 inline void DIFUSN() { MODEL_NOT_BUILT("DIFUSN"); }
-// Cell gradient by octant reciprocal bases and its face products for face code CODE of slab IZ;
-// d holds the nine derivative locations D1..D9.
-inline void OCTGRD(const int32_t (&/*d*/)[9], int32_t /*code*/, int32_t /*iz*/) {
-  MODEL_NOT_BUILT("OCTGRD");
-}
 // Pressure-gradient coefficient and pseudo-velocity of a Cartesian component.
 inline void INTERM() { MODEL_NOT_BUILT("INTERM"); }
 // Face velocities by momentum interpolation: grids not body-fitted, body-fitted grids.
 inline void CLFCVL() { MODEL_NOT_BUILT("CLFCVL"); }
 inline void BCFCVL() { MODEL_NOT_BUILT("BCFCVL"); }
-// The interpolated face velocity of face variable IVAR (U1, V1, W1) into "SUu" ("SUv", "SUw").
-inline void CADJVL(int32_t /*ivar*/) { MODEL_NOT_BUILT("CADJVL"); }
 
 }  // namespace braxo

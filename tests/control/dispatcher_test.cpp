@@ -2,6 +2,7 @@
 // gate, the monitor's steps, the patch-range and INDVAR words it leaves behind, the MOVBFC check
 // and the model routines its call points enter.
 #include "control/dispatcher.hpp"
+#include "rundata/standard_variables.hpp"
 
 #include <gtest/gtest.h>
 
@@ -152,19 +153,24 @@ TEST_F(Dispatcher, AModelSwitchedOnThatIsNotBuiltStopsTheRun) {
   not_built_record_only = false;
   IMAIN = 1;
   NRUN = 2;  // runs left: the stop unwinds to the run loop
-  CCV = true;  // the Cartesian-velocity option's hooks: its second-order corrections come first
-  EXPECT_THROW(GR(1, 1), RunStop);
-  EXPECT_TRUE(window_has("SOUDGR is not built yet"));
-  EXPECT_EQ(calls(), std::vector<std::string>{"SOUDGR"});  // TALPEX is not reached
+  // The grid's own volume flux of a moving body-fitted grid, for a continuity field beyond 11.
+  MOVBFC = true;
+  INDVAR = stdvar::R1;
+  NDIREC = 1;
+  dispatcher_state.conj = 12;
+  EXPECT_THROW(GR(8, 8), RunStop);
+  EXPECT_TRUE(window_has("MOVBFC fluxes is not built yet"));
+  EXPECT_EQ(calls(), std::vector<std::string>{"MOVBFC fluxes"});  // TALPEX is not reached
 }
 
 // Of the coupled methods GR enters one, CCM before CCV before GCV: with CCV and GCV the
-// Cartesian-velocity option (its first entry, SOUDGR, recorded), with CCM too neither.
+// Cartesian-velocity option (its version line shown), with CCM too neither.
 TEST_F(Dispatcher, OneCoupledMethodInTheOrderCcmCcvGcv) {
   CCV = true;
   GCV = true;
   GR(1, 1);
-  EXPECT_EQ(calls(), (std::vector<std::string>{"SOUDGR", "TALPEX 1,1"}));
+  EXPECT_TRUE(window_has("GXCCVG of 13.03.96 has been called"));
+  EXPECT_EQ(calls(), (std::vector<std::string>{"TALPEX 1,1"}));
   SetUp();
   CCM = CCV = GCV = true;
   GR(1, 1);

@@ -1,6 +1,6 @@
 // The Cartesian-velocity option: the entry's order, the CCVG block and the stores, the geometric
 // kernels, GEOPRM, and the driver's SCCDIF slots, cross-diffusion sum and component correction.
-// The option's later terms are stand-ins that record their calls here.
+// The option's terms still to come are stand-ins that record their calls here.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -85,7 +85,7 @@ class Ccv : public testing_support::Gbfs {
 };
 
 // Each call of GXCCV: GXCCVG (BUOY.. patches, then the body-fitted wall value at section 12),
-// SOUDGR unless QUIK, then CCVGR's own call points.
+// SOUDGR unless QUIK, then CCVGR's own call points (the terms still to come are recorded).
 TEST_F(Ccv, EntryHandsEachCallPointOnInOrder) {
   struct Case {
     const char* what;
@@ -97,19 +97,19 @@ TEST_F(Ccv, EntryHandsEachCallPointOnInOrder) {
   };
   const Case kCases[] = {
       {"BUOY patch on a body-fitted grid", 13, 12, "BUOY1", true, false, kUC1,
-       {"BUOYGR", "BCVBFC", "SOUDGR"}},
+       {"BCVBFC"}},
       {"QUIK: no second-order corrections", 13, 12, "BUOY1", true, true, kUC1,
-       {"BUOYGR", "BCVBFC"}},
-      {"no wall value on a grid not body-fitted", 13, 12, "WALL", false, false, kUC1, {"SOUDGR"}},
+       {"BCVBFC"}},
+      {"no wall value on a grid not body-fitted", 13, 12, "WALL", false, false, kUC1, {}},
       {"DPDC, not body-fitted", 13, 21, "DPDC", false, false, kUC1,
-       {"SOUDGR", "SORCMP", "PRSDIF"}},
-      {"DPDC, body-fitted", 13, 21, "DPDCX", true, false, kUC1, {"SOUDGR", "SORCMP", "BPRSDF"}},
-      {"another patch at section 21", 13, 21, "DPD", false, false, kUC1, {"SOUDGR"}},
-      {"diffusion sums", 8, 9, "", false, false, kUC1, {"SOUDGR", "DIFUSN"}},
-      {"end of a Cartesian component", 19, 10, "", false, false, kWC1, {"SOUDGR", "INTERM"}},
-      {"end of U1, not body-fitted", 19, 10, "", false, false, stdvar::U1, {"SOUDGR", "CLFCVL"}},
-      {"end of V1, body-fitted", 19, 10, "", true, false, stdvar::V1, {"SOUDGR", "BCFCVL"}},
-      {"end of P1", 19, 10, "", false, false, stdvar::P1, {"SOUDGR"}},
+       {"SORCMP", "PRSDIF"}},
+      {"DPDC, body-fitted", 13, 21, "DPDCX", true, false, kUC1, {"SORCMP", "BPRSDF"}},
+      {"another patch at section 21", 13, 21, "DPD", false, false, kUC1, {}},
+      {"diffusion sums", 8, 9, "", false, false, kUC1, {"DIFUSN"}},
+      {"end of a Cartesian component", 19, 10, "", false, false, kWC1, {"INTERM"}},
+      {"end of U1, not body-fitted", 19, 10, "", false, false, stdvar::U1, {"CLFCVL"}},
+      {"end of V1, body-fitted", 19, 10, "", true, false, stdvar::V1, {"BCFCVL"}},
+      {"end of P1", 19, 10, "", false, false, stdvar::P1, {}},
       {"first sweep: no correction", 19, 11, "", false, true, kUC1, {}},
   };
   grid(3, 3, 2, false);
@@ -401,9 +401,8 @@ TEST_F(Ccv, BodyFittedGridsHaveNoEndOfSlabCorrection) {
 
 // The cross-diffusion source of a 3 x 3 slab: the directional derivatives of phi = 2 IY + 3 IX
 // (unit cells, Gamma = RHO1 ENUL / PRNDTL = 0.1), OCTGRD for the north and east faces only, and
-// the net outflow of the face products that it leaves (here set by hand): with east products
-// LAEE = c, LAEN = 0.5 and north ones LANN = 10 c, LANE = 0.25, the centre gets
-// (50.25 - 40.25) + (5.5 - 2.5) = 13, the first corner 10.25 + 1.5, the last -80.25 - 6.5.
+// the net outflow of the face products: the gradient is 0.1 (3, 2) at every cell, the unit east
+// and north faces carry 0.3 and 0.2, so the centre gets 0, the first corner 0.5, the last -0.5.
 TEST_F(Ccv, CrossDiffusionSourceOfASlab) {
   grid(3, 3, 1, true);
   NUMPAT = 0;
@@ -413,12 +412,6 @@ TEST_F(Ccv, CrossDiffusionSourceOfASlab) {
   for (int32_t ix = 1; ix <= 3; ++ix)
     for (int32_t iy = 1; iy <= 3; ++iy) phi(kUC1, ix, iy, 1) = 2.0f * iy + 3.0f * ix;
   const CcvStores& s = ccv.store;
-  for (int32_t c = 1; c <= 9; ++c) {
-    F[s.face_product[CCV_X][CCV_X] + c] = float(c);
-    F[s.face_product[CCV_X][CCV_Y] + c] = 0.5f;
-    F[s.face_product[CCV_Y][CCV_Y] + c] = 10.0f * c;
-    F[s.face_product[CCV_Y][CCV_X] + c] = 0.25f;
-  }
   IGR = 19, ISC = 9, IZSTEP = 1;
   CCVGR();
   not_built_calls.clear();
@@ -426,17 +419,20 @@ TEST_F(Ccv, CrossDiffusionSourceOfASlab) {
   INDVAR = kUC1;
   IGR = 13, ISC = 22;
   CCVGR();
-  EXPECT_EQ(not_built_calls, (std::vector<std::string>{"OCTGRD", "OCTGRD"}));
   EXPECT_NEAR(at(s.derivative[CCV_Y], 1), 0.2f, 1e-6);
   EXPECT_NEAR(at(s.derivative[CCV_X], 4), 0.3f, 1e-6);
-  EXPECT_NEAR(F[kVal + 5], 13.0f, 1e-4);
-  EXPECT_NEAR(F[kVal + 1], 10.25f + 1.5f, 1e-4);
-  EXPECT_NEAR(F[kVal + 9], -80.25f - 6.5f, 1e-4);
+  for (int32_t c = 1; c <= 9; ++c) {
+    EXPECT_NEAR(at(s.gradient[CCV_X], c), 0.3f, 1e-6);
+    EXPECT_NEAR(at(s.gradient[CCV_Y], c), 0.2f, 1e-6);
+  }
+  EXPECT_NEAR(F[kVal + 5], 0.0f, 1e-6);
+  EXPECT_NEAR(F[kVal + 1], 0.5f, 1e-6);
+  EXPECT_NEAR(F[kVal + 9], -0.5f, 1e-6);
 }
 
 // The correction of the Cartesian components on a 3 x 3 slab (not body-fitted, second sweep):
-// UC1 += 0.5 (a + b) with a, b the differences U1 - SUu of the west and east faces that exist;
-// with U1 - SUu = c: 0.5 at IX = 1, IY = 1; 3.5 at the centre; 2.5 at IX = 3, IY = 2. VC1 with
+// UC1 += 0.5 (a + b) with a, b the differences U1 - SUu (SUu = 1 from CADJVL) of the west and
+// east faces that exist; with U1 - SUu = c: 0.5 at IX = 1, IY = 1; 3.5 at the centre; 2.5 at IX = 3, IY = 2. VC1 with
 // V1 - SUv = 1: 1 inside, 0.5 in the first and last row. With LSG(2) a line a cell goes to unit
 // 14, only while it is open.
 TEST_F(Ccv, CorrectionOfTheCartesianComponents) {
@@ -449,9 +445,12 @@ TEST_F(Ccv, CorrectionOfTheCartesianComponents) {
       for (int32_t iy = 1; iy <= 3; ++iy) {
         const int32_t c = (ix - 1) * 3 + iy;
         phi(stdvar::U1, ix, iy, 1) = c + 1.0f;
-        F[s.component[CCV_X].SU + c] = 1.0f;
+        // Momentum interpolation gives 1: pseudo-velocity 1, no pressure coefficient.
+        for (const int32_t j : {CCV_X, CCV_Y}) {
+          F[s.component[j].H + c] = 1.0f;
+          F[s.component[j].PGC + c] = 0.0f;
+        }
         phi(stdvar::V1, ix, iy, 1) = 2.0f;
-        F[s.component[CCV_Y].SU + c] = 1.0f;
         phi(kUC1, ix, iy, 1) = 0.0f;
         phi(kVC1, ix, iy, 1) = 0.0f;
       }
@@ -467,7 +466,6 @@ TEST_F(Ccv, CorrectionOfTheCartesianComponents) {
   ISWEEP = 2;
   LSG[2] = true;  // unit 14 is not open: no line, no failure
   run();
-  EXPECT_EQ(not_built_calls, (std::vector<std::string>{"CADJVL", "CADJVL", "CADJVL"}));
   EXPECT_FLOAT_EQ(phi(kUC1, 1, 1, 1), 0.5f);
   EXPECT_FLOAT_EQ(phi(kUC1, 2, 2, 1), 3.5f);
   EXPECT_FLOAT_EQ(phi(kUC1, 3, 2, 1), 2.5f);

@@ -2,8 +2,8 @@
 // FN117: a plain average (SOUAVG), or weights by the cell sizes along IX, IY or IZ (SOUWX, SOUWY,
 // SOUWZ), F(SOUL0W + i) being the size of cell i along that direction (for IZ advanced so that
 // F(SOUL0W) is the current slab's size).
-// The block is FN117's input, so it lives with the field functions; SOUDSB, which comes with
-// the collocated body-fitted solver, is not built yet.
+// The block is FN117's input, so it lives with the field functions; SOUDSB (the second-order
+// corrections of the Cartesian-velocity option) sets it before each central-differencing call.
 #pragma once
 
 #include <cstdint>
