@@ -1,12 +1,16 @@
 // Stand-ins for the terms of the Cartesian-velocity option that are not built yet: the
 // second-order corrections on CONM patches, the buoyancy source and wall values, the
-// pressure-gradient source, the diffusion sums, the cross-diffusion gradients, momentum
-// interpolation and the end-of-slab face-velocity adjustment. Each records its call and stops a
+// cross-diffusion gradients and the end-of-slab face-velocity adjustment. Each records its call and stops a
 // real run with "not built yet".
 #pragma once
 
 #include <cstdint>
 
+#include "rundata/blocks.hpp"
+#include "rundata/input/materials_table.hpp"
+#include "rundata/layout/work_array.hpp"
+#include "util/access/storage_access.hpp"
+#include "util/access/variable_lookup.hpp"
 #include "util/misc/not_built.hpp"
 
 namespace braxo {
@@ -19,23 +23,19 @@ inline void BUOYGR(bool /*bfc*/, bool /*cartes*/, int32_t /*nx*/, int32_t /*ny*/
 }
 // Wall value of the Cartesian components on body-fitted grids.
 inline void BCVBFC() { MODEL_NOT_BUILT("BCVBFC"); }
-// The component's linearised source kept for momentum interpolation (DPDC patches).
-inline void SORCMP() { MODEL_NOT_BUILT("SORCMP"); }
-// Pressure force of a DPDC patch's cells: grids not body-fitted, body-fitted grids.
-inline void PRSDIF() { MODEL_NOT_BUILT("PRSDIF"); }
-inline void BPRSDF() { MODEL_NOT_BUILT("BPRSDF"); }
-// Sums of the face diffusion coefficients of each cell (group 8 section 9).
-inline void DIFUSN() { MODEL_NOT_BUILT("DIFUSN"); }
 // Cell gradient by octant reciprocal bases and its face products for face code CODE of slab IZ;
 // d holds the nine derivative locations D1..D9.
 inline void OCTGRD(const int32_t (&/*d*/)[9], int32_t /*code*/, int32_t /*iz*/) {
   MODEL_NOT_BUILT("OCTGRD");
 }
-// Pressure-gradient coefficient and pseudo-velocity of a Cartesian component.
-inline void INTERM() { MODEL_NOT_BUILT("INTERM"); }
-// Face velocities by momentum interpolation: grids not body-fitted, body-fitted grids.
-inline void CLFCVL() { MODEL_NOT_BUILT("CLFCVL"); }
-inline void BCFCVL() { MODEL_NOT_BUILT("BCFCVL"); }
+// Stands in for LSLDFC of the end-of-slab adjustment family until it is built: true when the
+// material index PRPS is stored and at least SOLPRP at cell c = (IX-1)*NY + IY of the current
+// slab or at c + IOFF of its storage (NFM for the high slab).
+inline bool LSLDFC(int32_t IX, int32_t IY, int32_t IOFF) {
+  if (PRPS <= 0 || !LSTORD(PRPS)) return false;
+  const int32_t l = L0F(PRPS) + (IX - 1) * NY + IY;
+  return F[l] >= SOLPRP || F[l + IOFF] >= SOLPRP;
+}
 // The interpolated face velocity of face variable IVAR (U1, V1, W1) into "SUu" ("SUv", "SUw").
 inline void CADJVL(int32_t /*ivar*/) { MODEL_NOT_BUILT("CADJVL"); }
 
