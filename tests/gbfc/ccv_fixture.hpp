@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "bfc/geometry_access.hpp"
@@ -25,12 +26,23 @@ class Ccv : public testing_support::Gbfs {
   // stores go, and the grid words of a grid that is not body-fitted when !bfc.
   void grid(int32_t nx, int32_t ny, int32_t nz, bool bfc, float dx = 1, float dy = 1, float dz = 1,
             std::vector<int32_t> solved = {kUC1, kVC1, kWC1}) {
-    grid_with(nx, ny, nz, box(dx, dy, dz));
+    shaped_grid(nx, ny, nz, bfc, box(dx, dy, dz), dx, dy, dz, solved);
+  }
+  // The same with the corners of `corner`; `extra` stored variables follow the standard ones.
+  void shaped_grid(int32_t nx, int32_t ny, int32_t nz, bool bfc, const CornerFunction& corner,
+                   float dx = 1, float dy = 1, float dz = 1,
+                   std::vector<int32_t> solved = {kUC1, kVC1, kWC1},
+                   std::vector<GbfsVariable> extra = {}) {
+    grid_with(nx, ny, nz, corner);
     IZ = IZSTEP = 1;
     auto is_solved = [&](int32_t n) { return std::find(solved.begin(), solved.end(), n) != solved.end(); };
-    variables({{1, "P1", true}, {3, "U1", true}, {5, "V1", true}, {7, "W1", true},
-               {kUC1, "UC1", is_solved(kUC1)}, {kVC1, "VC1", is_solved(kVC1)},
-               {kWC1, "WC1", is_solved(kWC1)}});
+    std::vector<GbfsVariable> vars = {{1, "P1", true},   {3, "U1", true},
+                                      {5, "V1", true},   {7, "W1", true},
+                                      {kUC1, "UC1", is_solved(kUC1)},
+                                      {kVC1, "VC1", is_solved(kVC1)},
+                                      {kWC1, "WC1", is_solved(kWC1)}};
+    vars.insert(vars.end(), extra.begin(), extra.end());
+    variables(std::span<const GbfsVariable>(vars.data(), vars.size()));
     BGEOM(1);
     BGEOM(2);
     BFC = bfc;
