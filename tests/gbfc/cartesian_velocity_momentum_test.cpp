@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "assembly/assembly_words.hpp"
@@ -267,6 +268,156 @@ TEST_F(CcvMomentum, InterpolationCoefficientsOfAComponent) {
       EXPECT_NEAR(at(u.PGC, 9 + c), 1.0 / ap, 1e-7) << c;
       EXPECT_NEAR(at(u.H, 9 + c), s / ap, 1e-4) << c;
     }
+}
+
+// The fields momentum interpolation reads, cell (ix, iy) of slab k: P1, and PGC and H of the three
+// components (h_i the component i of the pseudo-velocity vector).
+struct InterpolationFields {
+  std::function<float(int32_t, int32_t, int32_t)> p, pgc;
+  std::function<float(int32_t, int32_t, int32_t, int32_t)> h;
+};
+
+class CcvFaces : public CcvMomentum {
+ protected:
+  void fill(const InterpolationFields& f) {
+    for (int32_t k = 1; k <= NZ; ++k)
+      for (int32_t ix = 1; ix <= NX; ++ix)
+        for (int32_t iy = 1; iy <= NY; ++iy) {
+          const int32_t w = (k - 1) * NX * NY + (ix - 1) * NY + iy;
+          phi(1, ix, iy, k) = f.p(ix, iy, k);
+          for (int32_t i = 0; i < 3; ++i) {
+            const CcvComponentStores& cs = ccv.store.component[i];
+            F[cs.PGC + w] = f.pgc(ix, iy, k);
+            F[cs.H + w] = f.h(i, ix, iy, k);
+          }
+        }
+  }
+  // The face velocity and coefficient of face variable n, sentinels first.
+  void faces(int32_t n) {
+    for (int32_t c = 1; c <= NX * NY; ++c) {
+      F[L0F(n) + c] = 7.0f;
+      slab(KDU)[c] = slab(KDV)[c] = slab(KDW)[c] = 9.0f;
+    }
+    INDVAR = n;
+    call(19, 10);
+  }
+  static float u(int32_t n, int32_t ix, int32_t iy) { return F[L0F(n) + (ix - 1) * NY + iy]; }
+  static float d(int32_t kd, int32_t ix, int32_t iy) { return F[kd + (ix - 1) * NY + iy]; }
+};
+
+// CLFCVL on a 3 x 3 x 2 grid, f = 0.5, face areas 2: D = mean PGC times the area, u = D dp +
+// mean H (east faces of U1, north faces of V1, high faces of W1 in slab 1). Beside a solid cell
+// D = 0 and u is the mean H alone. With UDIFF, D takes G = 1/(1/PGC - DIFF) and u keeps the plain
+// coefficient. The high faces of the last slab are boundary faces: W1 and KDW are left alone.
+TEST_F(CcvFaces, FaceVelocitiesOnAGridNotBodyFitted) {
+  struct Case {
+    const char* what;
+    bool solid, udiff;
+  };
+  for (const Case& c : {Case{"linear fields", false, false}, Case{"solid cell (2,2)", true, false},
+                        Case{"UDIFF", false, true}}) {
+    SCOPED_TRACE(c.what);
+    UDIFF = c.udiff;
+    shaped_grid(3, 3, 2, false, testing_support::box(1, 1, 1), 1, 1, 1, {kUC1, kVC1, kWC1},
+                {{kPrps, "PRPS", false}});
+    PRPS = c.solid ? kPrps : 0;
+    set_up();
+    auto pgc = [](int32_t ix, int32_t iy, int32_t k) { return 0.1f * ix + 0.05f * iy + 0.2f * k; };
+    auto h = [](int32_t i, int32_t ix, int32_t iy, int32_t k) { return float(3 * ix - iy + 2 * k + i); };
+    auto p = [](int32_t ix, int32_t iy, int32_t k) { return 2.0f * ix + 1.5f * iy - 0.5f * k; };
+    fill({p, pgc, h});
+    for (int32_t k = 1; k <= 2; ++k)
+      for (int32_t ix = 1; ix <= 3; ++ix)
+        for (int32_t iy = 1; iy <= 3; ++iy) phi(kPrps, ix, iy, k) = ix == 2 && iy == 2 && k == 1 ? SOLPRP : 0.0f;
+    const float diff = 3.0f;
+    if (c.udiff)
+      for (int32_t w = 1; w <= 18; ++w) F[ccv.store.DIFF + w] = diff;
+    to_slab(1);
+    for (int32_t cc = 1; cc <= 9; ++cc) slab(KXYAE)[cc] = slab(KXYAN)[cc] = slab(KXYAH)[cc] = 2.0f;
+    auto g = [&](float pg) { return 1.0 / (1.0 / pg - diff); };
+    // Face variable, its direction's step (ix, iy, k), coefficient store, the Cartesian component.
+    struct Face {
+      int32_t n, dx, dy, dk, kd, i;
+    };
+    for (const Face f : {Face{stdvar::U1, 1, 0, 0, KDU, 0}, Face{stdvar::V1, 0, 1, 0, KDV, 1},
+                         Face{stdvar::W1, 0, 0, 1, KDW, 2}}) {
+      faces(f.n);
+      for (int32_t ix = 1; ix + f.dx <= 3; ++ix)
+        for (int32_t iy = 1; iy + f.dy <= 3; ++iy) {
+          const int32_t jx = ix + f.dx, jy = iy + f.dy, k2 = 1 + f.dk;
+          const bool closed = c.solid && ((ix == 2 && iy == 2) || (jx == 2 && jy == 2));
+          const double dd = closed ? 0.0 : 0.5 * (pgc(ix, iy, 1) + pgc(jx, jy, k2)) * 2.0;
+          const double vel = (p(ix, iy, 1) - p(jx, jy, k2)) * dd +
+                             0.5 * (h(f.i, ix, iy, 1) + h(f.i, jx, jy, k2));
+          const double dexp = c.udiff && !closed ? 0.5 * (g(pgc(ix, iy, 1)) + g(pgc(jx, jy, k2))) * 2.0 : dd;
+          EXPECT_NEAR(u(f.n, ix, iy), vel, 2e-5) << f.n << " " << ix << "," << iy;
+          EXPECT_NEAR(d(f.kd, ix, iy), dexp, 2e-5) << f.n << " " << ix << "," << iy;
+        }
+    }
+    to_slab(2);
+    faces(stdvar::W1);
+    EXPECT_EQ(u(stdvar::W1, 2, 2), 7.0f);
+    EXPECT_EQ(d(KDW, 2, 2), 9.0f);
+  }
+}
+
+// A checkerboard pressure, H = 0, PGC = 1, area 1: every east face sees the difference of its
+// two cells, +-2, where cell-centred averaging would see nothing.
+TEST_F(CcvFaces, CheckerboardPressureReachesTheFaces) {
+  grid(4, 3, 1, false);
+  set_up();
+  fill({[](int32_t ix, int32_t iy, int32_t) { return (ix + iy) % 2 ? -1.0f : 1.0f; },
+        [](int32_t, int32_t, int32_t) { return 1.0f; },
+        [](int32_t, int32_t, int32_t, int32_t) { return 0.0f; }});
+  to_slab(1);
+  for (int32_t c = 1; c <= 12; ++c) slab(KXYAE)[c] = 1.0f;
+  faces(stdvar::U1);
+  for (int32_t ix = 1; ix <= 3; ++ix)
+    for (int32_t iy = 1; iy <= 3; ++iy) EXPECT_FLOAT_EQ(u(stdvar::U1, ix, iy), (ix + iy) % 2 ? -2.0f : 2.0f);
+}
+
+// BCFCVL on a body-fitted box gives CLFCVL's values (face vector and projected area = the face
+// area, no cross terms); the same box turned 30 degrees about z, with the pseudo-velocity vectors
+// turned with it, gives the same face velocities and coefficients. A face of porosity 0 keeps
+// its values.
+TEST_F(CcvFaces, BodyFittedFaceVelocities) {
+  const double turn = 30.0 * M_PI / 180.0;
+  for (const double angle : {0.0, turn}) {
+    SCOPED_TRACE(angle);
+    const double cs = std::cos(angle), sn = std::sin(angle);
+    auto corner = [&](int32_t i, int32_t j, int32_t k, float* q) {
+      const double x = (i - 1) * 0.5, y = (j - 1) * 0.8;
+      q[0] = float(cs * x - sn * y), q[1] = float(sn * x + cs * y), q[2] = float((k - 1) * 1.0);
+    };
+    shaped_grid(3, 3, 1, true, corner, 1, 1, 1, {kUC1, kVC1, kWC1}, {{kEpor, "EPOR", false}});
+    EPOR = kEpor;
+    set_up();
+    auto hx = [](int32_t ix, int32_t iy) { return 1.0 + ix + 0.5 * iy; };
+    auto hy = [](int32_t ix, int32_t iy) { return 2.0 * iy - 0.25 * ix; };
+    fill({[](int32_t ix, int32_t iy, int32_t) { return 2.0f * ix - float(iy); },
+          [](int32_t ix, int32_t iy, int32_t) { return 0.1f * ix + 0.2f * iy; },
+          [&](int32_t i, int32_t ix, int32_t iy, int32_t) {
+            const double a = hx(ix, iy), b = hy(ix, iy);
+            return float(i == 0 ? cs * a - sn * b : i == 1 ? sn * a + cs * b : 0.0);
+          }});
+    for (int32_t ix = 1; ix <= 3; ++ix)
+      for (int32_t iy = 1; iy <= 3; ++iy) phi(kEpor, ix, iy) = ix == 2 && iy == 3 ? 0.0f : 1.0f;
+    to_slab(1);
+    faces(stdvar::U1);
+    for (int32_t ix = 1; ix <= 2; ++ix)
+      for (int32_t iy = 1; iy <= 3; ++iy) {
+        if (ix == 2 && iy == 3) {
+          EXPECT_EQ(u(stdvar::U1, ix, iy), 7.0f);
+          EXPECT_EQ(d(KDU, ix, iy), 9.0f);
+          continue;
+        }
+        const double area = 0.8, pg = 0.5 * (0.1 * ix + 0.2 * iy + 0.1 * (ix + 1) + 0.2 * iy);
+        const double dp = (2.0 * ix - iy) - (2.0 * (ix + 1) - iy);
+        EXPECT_NEAR(u(stdvar::U1, ix, iy), dp * pg * area + 0.5 * (hx(ix, iy) + hx(ix + 1, iy)), 2e-5)
+            << ix << "," << iy;
+        EXPECT_NEAR(d(KDU, ix, iy), pg * area, 2e-6) << ix << "," << iy;
+      }
+  }
 }
 
 }  // namespace
