@@ -2,6 +2,7 @@
 #include "gbfc/cartesian_velocity.hpp"
 
 #include "gbfc/cartesian_velocity_terms_standin.hpp"
+#include "gbfc/cartesian_velocity_walls.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/run_state.hpp"
 #include "util/messages/messages.hpp"

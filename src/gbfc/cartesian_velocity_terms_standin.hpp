@@ -1,5 +1,5 @@
 // Stand-ins for the terms of the Cartesian-velocity option that are not built yet: the
-// second-order corrections on CONM patches, the buoyancy source and wall values, the
+// second-order corrections on CONM patches, the buoyancy source, the
 // cross-diffusion gradients and the end-of-slab face-velocity adjustment. Each records its call and stops a
 // real run with "not built yet".
 #pragma once
@@ -21,8 +21,6 @@ inline void SOUDGR() { MODEL_NOT_BUILT("SOUDGR"); }
 inline void BUOYGR(bool /*bfc*/, bool /*cartes*/, int32_t /*nx*/, int32_t /*ny*/) {
   MODEL_NOT_BUILT("BUOYGR");
 }
-// Wall value of the Cartesian components on body-fitted grids.
-inline void BCVBFC() { MODEL_NOT_BUILT("BCVBFC"); }
 // Cell gradient by octant reciprocal bases and its face products for face code CODE of slab IZ;
 // d holds the nine derivative locations D1..D9.
 inline void OCTGRD(const int32_t (&/*d*/)[9], int32_t /*code*/, int32_t /*iz*/) {

@@ -52,16 +52,17 @@ TEST_F(Ccv, EntryHandsEachCallPointOnInOrder) {
     std::vector<std::string> calls;
   };
   const Case kCases[] = {
-      {"BUOY patch on a body-fitted grid", 13, 12, "BUOY1", true, false, kUC1,
-       {"BUOYGR", "BCVBFC", "SOUDGR"}},
-      {"QUIK: no second-order corrections", 13, 12, "BUOY1", true, true, kUC1,
-       {"BUOYGR", "BCVBFC"}},
+      {"BUOY wall patch on a body-fitted grid (then the wall value)", 13, 12, "BUOY1", true,
+       false, kUC1, {"BUOYGR", "SOUDGR"}},
+      {"QUIK: no second-order corrections", 13, 12, "BUOY1", true, true, kUC1, {"BUOYGR"}},
       {"no wall value on a grid not body-fitted", 13, 12, "WALL", false, false, kUC1, {"SOUDGR"}},
       {"another patch at section 21", 13, 21, "DPD", false, false, kUC1, {"SOUDGR"}},
       {"end of P1", 19, 10, "", false, false, stdvar::P1, {"SOUDGR"}},
       {"first sweep: no correction", 19, 11, "", false, true, kUC1, {}},
   };
   grid(3, 3, 2, false);
+  NUMPAT = 0;
+  patch("BUOY1", 17, {3, 3, 1, 3, 1, 2});
   set_up();
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
