@@ -45,4 +45,34 @@ inline void per_cell(benchmark::State& state, int64_t cells) {
                                       benchmark::Counter::kInvert);
 }
 
+// The plain residual r = SU + sum A x_nb - D x of a structured set whose cells are numbered with
+// y fastest (stride 1), then x (sx), then z (sz), no block tests: the yardstick of the solvers'
+// iterations. Arrays are 1-based.
+struct PlainSet {
+  const float *an, *as, *ae, *aw, *ah, *al, *d, *su, *x;
+  float* r;
+};
+inline void plain_residual(const PlainSet& p, int32_t cells, int32_t sx, int32_t sz, bool z) {
+  for (int32_t K = 1; K <= cells; ++K) {
+    float s = p.su[K] - p.d[K] * p.x[K];
+    if (K + 1 <= cells) s += p.an[K] * p.x[K + 1];
+    if (K - 1 >= 1) s += p.as[K] * p.x[K - 1];
+    if (K + sx <= cells) s += p.ae[K] * p.x[K + sx];
+    if (K - sx >= 1) s += p.aw[K] * p.x[K - sx];
+    if (z && K + sz <= cells) s += p.ah[K] * p.x[K + sz];
+    if (z && K - sz >= 1) s += p.al[K] * p.x[K - sz];
+    p.r[K] = s;
+  }
+}
+
+// Times the plain residual of an n x n x nz set, per cell.
+inline void time_plain_residual(benchmark::State& state, const PlainSet& p, int32_t n, int32_t nz) {
+  const int32_t cells = n * n * nz;
+  for (auto _ : state) {
+    plain_residual(p, cells, n, n * n, nz > 1);
+    benchmark::DoNotOptimize(p.r);
+  }
+  per_cell(state, cells);
+}
+
 }  // namespace braxo::bench_support

@@ -80,25 +80,10 @@ BENCHMARK(BM_CrjlbfIterations)
 void BM_PlainResidualPass(benchmark::State& state) {
   const int32_t n = static_cast<int32_t>(state.range(0)), nz = static_cast<int32_t>(state.range(1));
   system(n, n, nz);
-  const int32_t cells = n * n * nz, sy = 1, sx = n, sz = n * n;
-  const float *an = F + gbls.K3AN, *as = F + gbls.K3AS, *ae = F + gbls.K3AE, *aw = F + gbls.K3AW;
-  const float *ah = F + gbls.K3AH, *al = F + gbls.K3AL, *ap = F + gbls.K3AP, *su = F + gbls.K3SU;
-  const float* phi = F + gbls.KBFPHI;
-  float* r = F + gbls.KBFRHS;
-  for (auto _ : state) {
-    for (int32_t K = 1; K <= cells; ++K) {
-      float s = su[K] - ap[K] * phi[K];
-      if (K + sy <= cells) s += an[K] * phi[K + sy];
-      if (K - sy >= 1) s += as[K] * phi[K - sy];
-      if (K + sx <= cells) s += ae[K] * phi[K + sx];
-      if (K - sx >= 1) s += aw[K] * phi[K - sx];
-      if (nz > 1 && K + sz <= cells) s += ah[K] * phi[K + sz];
-      if (nz > 1 && K - sz >= 1) s += al[K] * phi[K - sz];
-      r[K] = s;
-    }
-    benchmark::DoNotOptimize(r);
-  }
-  bench_support::per_cell(state, cells);
+  bench_support::time_plain_residual(state, {F + gbls.K3AN, F + gbls.K3AS, F + gbls.K3AE, F + gbls.K3AW, F + gbls.K3AH,
+                                              F + gbls.K3AL, F + gbls.K3AP, F + gbls.K3SU, F + gbls.KBFPHI,
+                                              F + gbls.KBFRHS},
+                                 n, nz);
 }
 BENCHMARK(BM_PlainResidualPass)->Args({128, 1})->Args({32, 32})->Unit(benchmark::kMicrosecond);
 

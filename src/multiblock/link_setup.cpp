@@ -13,7 +13,7 @@
 #include "multiblock/link_face_geometry.hpp"
 #include "multiblock/link_lookup.hpp"
 #include "multiblock/link_table.hpp"
-#include "multiblock/method_hooks_standin.hpp"
+#include "multiblock/solution_driver.hpp"
 #include "multiblock/method_messages.hpp"
 #include "multiblock/multiblock_data.hpp"
 #include "multiblock/sliding_block.hpp"

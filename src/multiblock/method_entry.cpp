@@ -9,7 +9,7 @@
 #include "solvers/solver_state.hpp"
 #include "multiblock/assembly_hooks.hpp"
 #include "multiblock/link_setup.hpp"
-#include "multiblock/method_hooks_standin.hpp"
+#include "multiblock/solution_driver.hpp"
 #include "multiblock/method_messages.hpp"
 #include "multiblock/multiblock_data.hpp"
 #include "multiblock/nonorthogonal_coefficients.hpp"

@@ -90,6 +90,17 @@ void clear_multiblock_data() {
   zero(LUFAC);
   zero(mb_uniform);
   mb_ke_option = false;
+  CARTON = mb_diffusion = mb_convection = mb_harmonic = mb_temperature_variable = mb_enthalpy = false;
+  mb_pair = mb_first_flag = false;
+  zero(PHCOEF);
+  zero(FFLUX);
+  zero(LKCOEF);
+  zero(LKVEL);
+  zero(LKDF);
+  zero(LKFLUX);
+  mb_ltls_source = 0;
+  ONEPAS = 1;
+  mb_lumped = LumpedSwitches{};
 }
 
 }  // namespace braxo

@@ -139,14 +139,51 @@ inline int32_t WIDTH[7] = {}, AREA[7] = {}, DIST[7] = {};
 inline int32_t mb_cartesian[2][3] = {};
 inline int32_t mb_velocity_vector[3] = {};
 // Solver work stores of MBWORK.
-inline int32_t KSOL = 0, KRES = 0, K3SU = 0, K3AP = 0;
+inline int32_t KSOL = 0;  // the solution (correction) store of the method's solver
+inline int32_t KRES = 0;  // its residual store
+inline int32_t K3SU = 0, K3AP = 0;
 inline int32_t K3AN = 0, K3AS = 0, K3AE = 0, K3AW = 0, K3AH = 0, K3AL = 0;
-inline int32_t RESOLD_MB = 0, PDIR = 0, QDIR = 0, ZINC = 0, MQDIR = 0, DIAG = 0;
+// The solver's work stores: the residual before the trial increment, the search direction p,
+// q = -(operator) p, the preconditioned residual z, M^-1 q, and the diagonal.
+inline int32_t RESOLD_MB = 0;
+inline int32_t PDIR = 0;
+inline int32_t QDIR = 0;
+inline int32_t ZINC = 0;
+inline int32_t MQDIR = 0;
+inline int32_t DIAG = 0;
 inline int32_t DIFX = 0, DIFY = 0, DIFZ = 0, JWORK = 0;
 inline int32_t LUFAC[15] = {};
 // Uniform-spacing switches x y z and the k-e option switch (GRDUNI).
 inline bool mb_uniform[4] = {};
 inline bool mb_ke_option = false;
+
+// ---- The solution driver (SOLVUN) ---------------------------------------------------------------
+// Flags of the variable being solved, set on entry to SOLVUN.
+inline bool CARTON = false;          // a Cartesian velocity component (UC with NX > 1, VC, WC)
+inline bool mb_diffusion = false, mb_convection = false, mb_harmonic = false;
+inline bool mb_temperature_variable = false;  // ITEM1 or ITEM2
+inline bool mb_enthalpy = false;              // IDAT(45) or IDAT(46)
+inline bool mb_pair = false;         // solved with its partner of the other phase
+inline bool mb_first_flag = false;   // FIRST1 or FIRST2 of the phase, as SOLVUN last took it
+// PHCOEF[row][phase]: the coefficient stores of each phase, rows 1..8 SU AP AE AW AH AL AN AS,
+// phases 1 and 2.
+enum PhcoefRow : int32_t { PH_SU = 1, PH_AP, PH_AE, PH_AW, PH_AH, PH_AL, PH_AN, PH_AS };
+inline int32_t PHCOEF[9][3] = {};
+// The per-face pointer groups of the phase being solved (UNFCPT), faces 1..6 (a pair of faces
+// shares its store): the face mass fluxes, and with MBON where each face's records start in the
+// phase's sub-face stores of link coefficients, face velocities, face coefficients D and fluxes.
+inline int32_t FFLUX[7] = {};
+inline int32_t LKCOEF[7] = {}, LKVEL[7] = {}, LKDF[7] = {}, LKFLUX[7] = {};
+// The pass counter of the LTLS passes of the last solution.
+inline int32_t ONEPAS = 1;
+// SU saved by the LTLS passes when the run has neither UC1 nor VC1 to lend it their store.
+inline int32_t mb_ltls_source = 0;
+// What UNZLMP found and UNZSPR puts back: the dimension words and the last IZ of domain 1.
+struct LumpedSwitches {
+  int32_t ndims = 3, idir2d = 0, last_iz = 1;
+  bool held = false;
+};
+inline LumpedSwitches mb_lumped;
 
 // ---- Direction tables (MBPRIM) -------------------------------------------------------------------
 inline constexpr int32_t LINK_PRIME[7] = {0, 2, 3, 5, 7, 11, 13};

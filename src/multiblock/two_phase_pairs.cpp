@@ -6,7 +6,8 @@
 
 #include "multiblock/link_lookup.hpp"
 #include "multiblock/link_sums.hpp"
-#include "multiblock/solution_driver_standin.hpp"
+#include "multiblock/conjugate_residual.hpp"
+#include "multiblock/solution_driver.hpp"
 #include "multiblock/unstructured_stores.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_tables.hpp"

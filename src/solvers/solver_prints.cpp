@@ -34,14 +34,14 @@ void write_spot_line(float spot, float ratio) {
                             {spot, ratio}));
 }
 
+void write_spot_value_line(float spot, float ratio) {
+  WRLINE(recio::format_text("(1X,'Spot Val=',1P,E10.3,1X,'Res/ResRef=',1P,E10.3)", {spot, ratio}));
+}
+
 void write_spot_line(float spot, float ratio, float change) {
   WRLINE(recio::format_text(
       "(1X,'SPOT VAL=',1P,E10.3,1X,'RES/RESREF=',1P,E10.3,1X,'DIF/ENDIT=',1P,E10.3)",
       {spot, ratio, change}));
-}
-
-void write_spot_value_line(float spot, float ratio) {
-  WRLINE(recio::format_text("(1X,'Spot Val=',1P,E10.3,1X,'Res/ResRef=',1P,E10.3)", {spot, ratio}));
 }
 
 void write_closing_line(int32_t iter) {

@@ -16,11 +16,11 @@ void write_solver_title(std::string_view title, int32_t n);
 void write_watch_header(int32_t litmax);
 // (1X,'SPOT VAL=',1P,E10.3,1X,'RES/RESREF=',1P,E10.3) through the message sink.
 void write_spot_line(float spot, float ratio);
+// (1X,'Spot Val=',1P,E10.3,1X,'Res/ResRef=',1P,E10.3) through the message sink: the line of the
+// whole-field solvers of the embedded, collocated and multi-block grids.
+void write_spot_value_line(float spot, float ratio);
 // The same with (1X,'DIF/ENDIT=',1P,E10.3) after it.
 void write_spot_line(float spot, float ratio, float change);
-// (1X,'Spot Val=',1P,E10.3,1X,'Res/ResRef=',1P,E10.3) through the message sink: the line of
-// the whole-field solvers of the embedded and collocated grids.
-void write_spot_value_line(float spot, float ratio);
 // (' Solver operation ended. ITER = ',I4) to the screen unit IDAT(6).
 void write_closing_line(int32_t iter);
 // One line to the screen unit IDAT(6) (the window's text pane when it is the screen).

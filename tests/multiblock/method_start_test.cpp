@@ -284,8 +284,13 @@ TEST_F(MethodStart, LinkSetUpOfTwoBlocks) {
   IPAN = words(n), IPAS = words(n);
   IGR = 1, ISC = 2;
   not_built_record_only = true;
+  not_built_calls.clear();
   GXUNST();
-  EXPECT_TRUE(not_built_called("UNFCPT"));
+  // The link set-up ends by selecting the face pointer groups of phase 1.
+  EXPECT_TRUE(not_built_calls.empty());
+  EXPECT_EQ(FFLUX[3], mb_flux[0][0][2]);
+  EXPECT_EQ(FFLUX[2], mb_flux[0][0][1]);
+  EXPECT_EQ(LKCOEF[3], LSUBPT[1][3]);
   // Column 3: vacant, code 101, and its neighbours see it.
   for (int32_t iy = 1; iy <= 2; ++iy) {
     EXPECT_EQ(F[prps + storage_index(3, iy, 1)], VACPRP);
@@ -349,13 +354,14 @@ TEST_F(MethodStart, WorkStoresMustFit) {
 namespace braxo {
 namespace {
 
-// The call points of the entry: the hooks run and the stand-in of the solution driver is
-// reached where it belongs, the solver is told the variable is solved, the switches follow the
-// sweep.
+// The call points of the entry: the hooks run and the solution driver is reached where it belongs
+// (the pressure before any velocity component: nothing to solve), the solver is told the variable
+// is solved, the switches follow the sweep.
 TEST_F(StartChecks, EntryCallPoints) {
   grid_with_patches(2, 2, 1);
   not_built_record_only = true;
   not_built_calls.clear();
+  INDVAR = 1;
   const std::pair<int32_t, int32_t> points[] = {{8, 8}, {8, 9}, {8, 14}, {19, 3}};
   for (const auto& [g, s] : points) {
     IGR = g, ISC = s;
@@ -363,7 +369,7 @@ TEST_F(StartChecks, EntryCallPoints) {
     GXUNST();
     if (g == 8 && s == 14) EXPECT_TRUE(USER);
   }
-  EXPECT_EQ(not_built_calls, (std::vector<std::string>{"SOLVUN"}));
+  EXPECT_TRUE(not_built_calls.empty());
   FIRST1 = FIRST2 = false;
   IGR = 19, ISC = 2;
   GXUNST();

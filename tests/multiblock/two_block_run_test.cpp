@@ -1,8 +1,8 @@
 // A two-block body-fitted run of the solver program through the link set-up: the grid from its
 // grid file, the storage layout with the method's stores, then at group 1 section 2 the work
 // stores, the cell classification and the links (the status bits of the debug print show the
-// excluded column and its neighbours); the run stops at the first routine not built yet, the
-// face pointer selection at the end of DCLINK.
+// excluded column and its neighbours); then the solution, without Cartesian velocity components
+// (the pressure has nothing to correct) and with them, to the end of the run's sweeps.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -49,7 +49,7 @@ bool has_line(const std::vector<std::string>& lines, const std::string& text) {
 }
 
 // The two blocks of the runs: 2 x 2 cells each in x and y, column 3 between them in no block.
-BrxdatFile two_blocks(int nz) {
+BrxdatFile two_blocks(int nz, bool components = false) {
   BrxdatFile file;
   BrxdatRun& run = steady_run(file, "Two blocks joined east to west", 5, 2, nz);
   run.set("LSWEEP", 2).set("RHO1", 1.0).set("ENUL", 1.0e-3);
@@ -61,6 +61,10 @@ BrxdatFile two_blocks(int nz) {
   run.variable(5, "V1").set("ISLN", 6).set("LITER", 5).set("DTFALS", 0.1).set("IPRN", 14);
   if (nz > 1) run.variable(7, "W1").set("ISLN", 6).set("LITER", 5).set("DTFALS", 0.1).set("IPRN", 14);
   run.variable(16, "PRPS").set("ISLN", 2).set("FIINIT", 0.0);
+  if (components) {
+    run.variable(17, "UC1").set("ISLN", 6).set("LITER", 5).set("DTFALS", 0.1);
+    run.variable(18, "VC1").set("ISLN", 6).set("LITER", 5).set("DTFALS", 0.1);
+  }
   run.patch("MBD1", "VOLUME", {.ixf = 1, .ixl = 2, .iyf = 1, .iyl = 2, .izl = nz});
   run.patch("MBD2", "VOLUME", {.ixf = 4, .ixl = 5, .iyf = 1, .iyl = 2, .izl = nz});
   run.patch("MBL1-2", "EAST", {.ixf = 2, .ixl = 2, .iyf = 1, .iyl = 2, .izl = nz});
@@ -75,15 +79,14 @@ void write_case(const CaseDirectory& dir, const BrxdatFile& file, int nz) {
                           "199 1.0 1.0E-3 1.0 0.0 0.0 0.0\nENDPROP\n");
 }
 
-TEST(TwoBlockRun, ReachesTheFirstHookAfterTheLinkSetUp) {
+TEST(TwoBlockRun, RunsItsSweepsAfterTheLinkSetUp) {
   const BrxdatFile file = two_blocks(1);
   CaseDirectory dir;
   write_case(dir, file, 1);
   const SolverRun r = run_solver(dir);
   const std::vector<std::string> result = dir.read_lines("result");
-  EXPECT_EQ(r.exit_status, 1) << r.out << r.err;
-  // DCLINK ran to its end: the face pointer selection that closes it is the first hook not built.
-  EXPECT_TRUE(has_line(result, "UNFCPT is not built yet")) << r.out;
+  EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("RUN NO.   1  ENDED AT ISWEEP=     2"), std::string::npos) << r.out;
   EXPECT_TRUE(has_line(dir.read_lines("lunit6"), "MB-FGE  of 01.05.97 has been called !!!") ||
               r.out.find("MB-FGE  of 01.05.97 has been called !!!") != std::string::npos);
   // The debug box is the whole field. Bits 1-32 from the left; the grid's own boundaries carry
@@ -99,13 +102,21 @@ TEST(TwoBlockRun, ReachesTheFirstHookAfterTheLinkSetUp) {
 }
 
 // In three dimensions the method's work stores lie in the whole-field solver stores, which the
-// layout makes long enough for them: the run gets through the link set-up too.
+// layout makes long enough for them: the run gets through the link set-up and its sweeps too.
+TEST(TwoBlockRun, CartesianComponentsAreSolvedAcrossTheLink) {
+  CaseDirectory dir;
+  write_case(dir, two_blocks(1, true), 1);
+  const SolverRun r = run_solver(dir);
+  EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("RUN NO.   1  ENDED AT ISWEEP=     2"), std::string::npos) << r.out;
+}
+
 TEST(TwoBlockRun, ThreeDimensionalWorkStoresFit) {
   CaseDirectory dir;
   write_case(dir, two_blocks(2), 2);
   const SolverRun r = run_solver(dir);
-  EXPECT_EQ(r.exit_status, 1) << r.out << r.err;
-  EXPECT_TRUE(has_line(dir.read_lines("result"), "UNFCPT is not built yet")) << r.out;
+  EXPECT_EQ(r.exit_status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("RUN NO.   1  ENDED AT ISWEEP=     2"), std::string::npos) << r.out;
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 
 #include <cmath>
 
-#include "multiblock/solution_driver_standin.hpp"
+#include "multiblock/conjugate_residual.hpp"
+#include "multiblock/solution_driver.hpp"
 #include "multiblock/two_phase_pairs.hpp"
 #include "unstructured_grid.hpp"
 #include "util/access/storage_access.hpp"

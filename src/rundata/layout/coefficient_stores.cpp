@@ -91,7 +91,13 @@ void whole_field_solver_stores() {
   }
   int64_t big = NXYZMX;
   if (CGSOLV || CCM) {
-    const int64_t m = NOXDIR || NOYDIR ? (JACOB ? 3 : 10) : (JACOB ? 1 : 14);
+    int64_t m = NOXDIR || NOYDIR ? (JACOB ? 3 : 10) : (JACOB ? 1 : 14);
+    if (CCM) {
+      // The unstructured method lays its work blocks behind K3BB's first NX*NY*NZ words, over
+      // the direction stores and this one: 20 blocks in three dimensions, else 14.
+      const int64_t active = int64_t{x} + y + z;
+      m = std::max<int64_t>(m, (active == 3 ? 20 : 14) - 2 * active);
+    }
     big = m * NXYZMX;
   }
   allocate_large(IPBIGD, big);

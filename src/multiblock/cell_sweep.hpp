@@ -1,0 +1,142 @@
+// The cell sweep of the unstructured method's solution and the operator it solves.
+//
+// Every whole-field loop of the solution visits, domain by domain, the cells of the domain's box
+// IZ (outermost), IX, IY (innermost); cells outside every box are not touched. A single-block run
+// has one box covering the grid (or, while the pressure is lumped onto slab 1, that slab).
+//
+// The operator of a variable is DIAG(L)*x(L) - sum over the active faces f of A_f(L)*x(nb_f(L)),
+// A_f the stores K3AN..K3AL of faces 1..6 at the linear index. The structured neighbour is one step
+// along the face's direction; in an x-cyclic slab the first and last columns are neighbours; a face
+// on the grid's end has no neighbour (its term is 0). With MBON a face carrying a block link sums
+// its link coefficients times x over the far cells instead (LNKSUM of the store x).
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "multiblock/cell_walk.hpp"
+#include "multiblock/link_lookup.hpp"
+#include "multiblock/link_sums.hpp"
+#include "multiblock/multiblock_data.hpp"
+#include "rundata/layout/layout_tables.hpp"
+#include "rundata/layout/work_array.hpp"
+
+namespace braxo {
+
+// row(ix, iz, l0, y1, y2) for every row of every domain box: the cells (ix, iy, iz), iy = y1..y2,
+// have the linear indices l0 + iy.
+template <class Row>
+void for_sweep_rows(Row row) {
+  for (int32_t d = 1; d <= NUMDOM; ++d) {
+    const int32_t* box = DOMBOX_MB[d];
+    if (box[1] <= 0) continue;
+    for (int32_t iz = box[5]; iz <= box[6]; ++iz) {
+      for (int32_t ix = box[1]; ix <= box[2]; ++ix) row(ix, iz, (iz - 1) * NXNYST + (ix - 1) * NY, box[3], box[4]);
+    }
+  }
+}
+// cell(L) for every cell of the sweep.
+template <class Cell>
+void for_sweep_cells(Cell cell) {
+  for_sweep_rows([&](int32_t, int32_t, int32_t l0, int32_t y1, int32_t y2) {
+    for (int32_t iy = y1; iy <= y2; ++iy) cell(l0 + iy);
+  });
+}
+
+// The central coefficient marks a fixed-value cell: within 11 % of FIXVAL.
+inline bool fixed_value(float ap, float fixval) { return ap / fixval - 1.0f < 0.11f && ap / fixval - 1.0f > -0.11f; }
+
+// The off-diagonal part of the operator over one store x: sums(L) = sum of A_f(L) * x(nb_f(L)).
+class NeighbourSums {
+ public:
+  // x_store: the pointer of the store the sums read (LNKSUM reads it at the far cells).
+  explicit NeighbourSums(int32_t x_store) : lv_(x_store), x_(&F[x_store]) {
+    const int32_t k3[7] = {0, K3AN, K3AS, K3AE, K3AW, K3AH, K3AL};
+    for (int32_t f = 1; f <= 6; ++f) a_[f] = LDIR[f] && k3[f] > 0 ? &F[k3[f]] : nullptr;
+  }
+  // row(L, s) for the cells iy = y1..y2 of row (ix, iz).
+  template <class Out>
+  void row(int32_t ix, int32_t iz, int32_t l0, int32_t y1, int32_t y2, Out out) const {
+    const bool cyclic = slab_x_cyclic(iz);
+    const int32_t wrap = (NX - 1) * NY;
+    // The offsets of E, W, H, L in this row; 0 where the row has no neighbour.
+    const int32_t east = ix < NX ? NY : (cyclic && NX > 1 ? -wrap : 0);
+    const int32_t west = ix > 1 ? -NY : (cyclic && NX > 1 ? wrap : 0);
+    const int32_t high = iz < NZ ? NXNYST : 0, low = iz > 1 ? -NXNYST : 0;
+    const int32_t off[7] = {0, 1, -1, east, west, high, low};
+    if (MBON) {
+      for (int32_t iy = y1; iy <= y2; ++iy) {
+        const int32_t l = l0 + iy;
+        if (!CSTATS(l)) {
+          plain(l0, iy, off, out);
+          continue;
+        }
+        float s = 0.0f;
+        for (int32_t f = 1; f <= 6; ++f) {
+          if (!a_[f]) continue;
+          if (CSTATP(f, l)) {
+            s += LNKSUM(lv_, f, l);
+          } else if (has_neighbour(f, iy, off[f])) {
+            s += a_[f][l] * x_[l + off[f]];
+          }
+        }
+        out(l, s);
+      }
+      return;
+    }
+    // Without links the faces of a row are the same for every cell but the row's two ends: the
+    // cells between them take every term without a test.
+    const int32_t first = std::max(y1, 2), last = std::min(y2, NY - 1);
+    for (int32_t iy = y1; iy <= y2 && iy < first; ++iy) plain(l0, iy, off, out);
+    const Row r = row_terms(l0, off);
+    for (int32_t iy = first; iy <= last; ++iy) {
+      out(l0 + iy, r.n.a[iy] * r.n.x[iy] + r.s.a[iy] * r.s.x[iy] + r.e.a[iy] * r.e.x[iy] + r.w.a[iy] * r.w.x[iy] +
+                       r.h.a[iy] * r.h.x[iy] + r.l.a[iy] * r.l.x[iy]);
+    }
+    for (int32_t iy = std::max(last + 1, first); iy <= y2; ++iy) plain(l0, iy, off, out);
+  }
+
+ private:
+  // A face of a row: its coefficients and the neighbours' values, both indexed by IY; a face
+  // without a neighbour in the row reads zero coefficients against the cell's own values.
+  struct Face {
+    const float *a, *x;
+  };
+  struct Row {
+    Face n, s, e, w, h, l;
+  };
+  Row row_terms(int32_t l0, const int32_t (&off)[7]) const {
+    if (static_cast<int32_t>(zeros_.size()) < NY + 1) zeros_.assign(static_cast<size_t>(NY) + 1, 0.0f);
+    const float* zero = zeros_.data();
+    auto face = [&](int32_t f, int32_t o) -> Face {
+      if (!a_[f] || o == 0) return {zero, x_ + l0};
+      return {a_[f] + l0, x_ + l0 + o};
+    };
+    return {face(1, 1), face(2, -1), face(3, off[3]), face(4, off[4]), face(5, off[5]), face(6, off[6])};
+  }
+  // The sum of a cell without links, each face tested.
+  template <class Out>
+  void plain(int32_t l0, int32_t iy, const int32_t (&off)[7], Out out) const {
+    const int32_t l = l0 + iy;
+    float s = 0.0f;
+    if (a_[1] && iy < NY) s += a_[1][l] * x_[l + 1];
+    if (a_[2] && iy > 1) s += a_[2][l] * x_[l - 1];
+    for (int32_t f = 3; f <= 6; ++f) {
+      if (a_[f] && off[f]) s += a_[f][l] * x_[l + off[f]];
+    }
+    out(l, s);
+  }
+  static bool has_neighbour(int32_t f, int32_t iy, int32_t off) {
+    if (f == 1) return iy < NY;
+    if (f == 2) return iy > 1;
+    return off != 0;
+  }
+  int32_t lv_;
+  const float* x_;
+  const float* a_[7] = {};
+  // Zero coefficients for the faces a row does not have (grows with NY, never per cell).
+  inline static std::vector<float> zeros_;
+};
+
+}  // namespace braxo

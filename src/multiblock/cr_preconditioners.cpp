@@ -1,0 +1,269 @@
+// The preconditioners of CRJLUN: Jacobi sweeps over the whole operator (JACBUN) and the incomplete
+// LU factorisations of each domain box's structured stencil with their substitutions.
+//
+// The factorisations keep the pattern of the stencil plus the fill next to it: in 2-D the lower
+// factor couples a cell to L-1, L-M and L-1+M, the unit upper factor to L+1, L+M and L+1-M (the
+// plane's first direction has stride 1, the second stride M); in 3-D the lower factor couples to
+// the west, south, south-east and the low, low-east and low-north cells, the upper factor to the
+// mirror images. Cells are taken with the first (x) index innermost, so that every lower neighbour
+// is factorised first; the product of the factors equals the operator on the kept diagonals. A
+// factor that would couple a cell to one outside its box is 0 and no out-of-box value is read: the
+// boxes of a multi-block run (and the x-cyclic seam) are factorised apart; only the Jacobi sweeps
+// see the links.
+#include <algorithm>
+#include <cstdint>
+
+#include "multiblock/cell_sweep.hpp"
+#include "multiblock/conjugate_residual.hpp"
+#include "multiblock/multiblock_data.hpp"
+#include "rundata/blocks.hpp"
+#include "rundata/layout/work_array.hpp"
+#include "rundata/run_state.hpp"
+
+namespace braxo {
+
+namespace {
+
+float* store(int32_t l) { return &F[l]; }
+
+// ---- Two dimensions -------------------------------------------------------------------------------
+
+// The plane of a two-dimensional grid: its coefficients along the first direction (stride 1) and
+// the second (stride M), and how a box's ranges map on (i, j, k), k the missing direction.
+struct Plane {
+  const float *cl1, *cu1, *cl2, *cu2;
+  int32_t m;
+  int32_t first, second, third;  // the DOMBOX pair (1 x, 3 y, 5 z) of i, j and k
+};
+
+Plane plane() {
+  const int32_t idir = IDIR2D;
+  if (idir == 2) return {store(K3AW), store(K3AE), store(K3AL), store(K3AH), NXNYST, 1, 5, 3};
+  if (idir == 3) return {store(K3AS), store(K3AN), store(K3AL), store(K3AH), NXNYST, 3, 5, 1};
+  return {store(K3AS), store(K3AN), store(K3AW), store(K3AE), NY, 3, 1, 5};
+}
+
+// The stride in the linear index of a DOMBOX pair (1 x, 3 y, 5 z).
+int32_t stride_of(int32_t pair) { return pair == 1 ? NY : pair == 3 ? 1 : NXNYST; }
+
+// fn(L, i, j, i1, i2, j1, j2) over each domain box's planes, i outer and j inner (reverse: both
+// decreasing).
+template <class Fn>
+void for_plane_cells(const Plane& p, bool reverse, Fn fn) {
+  const int32_t si = stride_of(p.first), sj = stride_of(p.second), sk = stride_of(p.third);
+  for (int32_t d = 1; d <= NUMDOM; ++d) {
+    const int32_t* box = DOMBOX_MB[d];
+    if (box[1] <= 0) continue;
+    const int32_t i1 = box[p.first], i2 = box[p.first + 1];
+    const int32_t j1 = box[p.second], j2 = box[p.second + 1];
+    for (int32_t k = box[p.third]; k <= box[p.third + 1]; ++k) {
+      // L = i*si + j*sj + k*sk - NY - NXNYST, the linear index of the cell.
+      const int32_t base = k * sk - NY - NXNYST;
+      if (!reverse) {
+        for (int32_t i = i1; i <= i2; ++i) {
+          int32_t l = base + i * si + j1 * sj;
+          for (int32_t j = j1; j <= j2; ++j, l += sj) fn(l, i, j, i1, i2, j1, j2);
+        }
+      } else {
+        for (int32_t i = i2; i >= i1; --i) {
+          int32_t l = base + i * si + j2 * sj;
+          for (int32_t j = j2; j >= j1; --j, l -= sj) fn(l, i, j, i1, i2, j1, j2);
+        }
+      }
+    }
+  }
+}
+
+struct Factors2 {
+  float *w1, *w2, *w3, *w4, *w5, *w6, *w7, *t;
+};
+Factors2 factors2() {
+  return {store(LUFAC[1]), store(LUFAC[2]), store(LUFAC[3]), store(LUFAC[4]),
+          store(LUFAC[5]), store(LUFAC[6]), store(LUFAC[7]), store(LUFAC[8])};
+}
+
+// ---- Three dimensions -----------------------------------------------------------------------------
+
+// The thirteen factor stores and the substitution store: lower factors towards W, S, SE, B (low),
+// BE, BN, the pivot, upper factors towards E, N, NW, T (high), TW, TS.
+struct Factors3 {
+  float *lw, *ls, *lse, *lb, *lbe, *lbn, *d, *ue, *un, *unw, *ut, *utw, *uts, *t;
+};
+Factors3 factors3() {
+  return {store(LUFAC[1]), store(LUFAC[2]),  store(LUFAC[3]),  store(LUFAC[4]),  store(LUFAC[5]),
+          store(LUFAC[6]), store(LUFAC[7]),  store(LUFAC[8]),  store(LUFAC[9]),  store(LUFAC[10]),
+          store(LUFAC[11]), store(LUFAC[12]), store(LUFAC[13]), store(LUFAC[14])};
+}
+
+// Which of a cell's twelve pattern neighbours lie inside its box.
+struct Inside3 {
+  bool w, s, se, b, be, bn, e, n, nw, t, tw, ts;
+};
+
+// fn(L, k) over each domain box, IZ outer, IY, IX inner (reverse: all decreasing), k telling
+// which pattern neighbours lie inside the box.
+template <class Fn>
+void for_box_cells3(bool reverse, Fn fn) {
+  for (int32_t d = 1; d <= NUMDOM; ++d) {
+    const int32_t* box = DOMBOX_MB[d];
+    if (box[1] <= 0) continue;
+    const int32_t x1 = box[1], x2 = box[2], y1 = box[3], y2 = box[4], z1 = box[5], z2 = box[6];
+    const int32_t step = reverse ? -1 : 1;
+    for (int32_t iz = reverse ? z2 : z1; reverse ? iz >= z1 : iz <= z2; iz += step) {
+      const bool b = iz > z1, t = iz < z2;
+      for (int32_t iy = reverse ? y2 : y1; reverse ? iy >= y1 : iy <= y2; iy += step) {
+        const bool s = iy > y1, n = iy < y2;
+        int32_t l = cell_index(reverse ? x2 : x1, iy, iz);
+        for (int32_t ix = reverse ? x2 : x1; reverse ? ix >= x1 : ix <= x2; ix += step, l += step * NY) {
+          const bool w = ix > x1, e = ix < x2;
+          fn(l, Inside3{w, s, s && e, b, b && e, b && n, e, n, n && w, t, t && w, t && s});
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+
+// ---- Jacobi ---------------------------------------------------------------------------------------
+
+void JACBUN(int32_t ns, int32_t in, int32_t out, int32_t work) {
+  NAMSUB = "JACBUN";
+  const int64_t n = int64_t{NX} * NY * NZ;
+  std::fill(&F[int64_t{work} + 1], &F[int64_t{work} + n + 1], 0.0f);
+  const float* b = store(in);
+  const float* diag = store(DIAG);
+  float* x = store(out);
+  const NeighbourSums sums(work);
+  for (int32_t sweep = 1; sweep <= ns; ++sweep) {
+    for_sweep_rows([&](int32_t ix, int32_t iz, int32_t l0, int32_t y1, int32_t y2) {
+      sums.row(ix, iz, l0, y1, y2, [&](int32_t l, float s) { x[l] = (b[l] + s) / diag[l]; });
+    });
+    std::copy(&F[int64_t{out} + 1], &F[int64_t{out} + n + 1], &F[int64_t{work} + 1]);
+  }
+}
+
+// ---- Incomplete LU, two dimensions -----------------------------------------------------------------
+
+void UNLU2D(bool /*flag*/) {
+  // The solver always asks for the factorisation without cancellation.
+  const Plane p = plane();
+  const Factors2 w = factors2();
+  const float* diag = store(DIAG);
+  const int32_t m = p.m;
+  for_plane_cells(p, false, [&](int32_t l, int32_t i, int32_t j, int32_t i1, int32_t i2, int32_t j1, int32_t j2) {
+    const bool below = i > i1, left = j > j1, right = j < j2, above = i < i2;
+    const float w1 = below ? -p.cl1[l] : 0.0f;
+    const float w2 = below && right ? -w1 * w.w5[l - 1] : 0.0f;
+    const float w3 = left ? -p.cl2[l] - (below ? w1 * w.w6[l - 1] : 0.0f) : 0.0f;
+    float w4 = diag[l];
+    if (below) w4 -= w1 * w.w7[l - 1];
+    if (below && right) w4 -= w2 * w.w6[l - 1 + m];
+    if (left) w4 -= w3 * w.w5[l - m];
+    const float pivot = w4 + TINY;
+    w.w1[l] = w1, w.w2[l] = w2, w.w3[l] = w3, w.w4[l] = w4;
+    w.w5[l] = right ? (-p.cu2[l] - (below ? w2 * w.w7[l - 1 + m] : 0.0f)) / pivot : 0.0f;
+    w.w6[l] = left && above ? -w3 * w.w7[l - m] / pivot : 0.0f;
+    w.w7[l] = above ? -p.cu1[l] / pivot : 0.0f;
+  });
+}
+
+void UNFW2D(int32_t in) {
+  const Plane p = plane();
+  const Factors2 w = factors2();
+  const float* b = store(in);
+  const int32_t m = p.m;
+  for_plane_cells(p, false, [&](int32_t l, int32_t i, int32_t j, int32_t i1, int32_t, int32_t j1, int32_t j2) {
+    float v = b[l];
+    if (j > j1) v -= w.w3[l] * w.t[l - m];
+    if (i > i1) {
+      v -= w.w1[l] * w.t[l - 1];
+      if (j < j2) v -= w.w2[l] * w.t[l - 1 + m];
+    }
+    // The pivot's reciprocal does not wait for the chain of substitutions.
+    const float reciprocal = 1.0f / (w.w4[l] + TINY);
+    w.t[l] = v * reciprocal;
+  });
+}
+
+void UNBK2D(int32_t out) {
+  const Plane p = plane();
+  const Factors2 w = factors2();
+  float* x = store(out);
+  const int32_t m = p.m;
+  for_plane_cells(p, true, [&](int32_t l, int32_t i, int32_t j, int32_t, int32_t i2, int32_t j1, int32_t j2) {
+    float v = w.t[l];
+    if (j < j2) v -= w.w5[l] * x[l + m];
+    if (i < i2) {
+      if (j > j1) v -= w.w6[l] * x[l + 1 - m];
+      v -= w.w7[l] * x[l + 1];
+    }
+    x[l] = v;
+  });
+}
+
+// ---- Incomplete LU, three dimensions ---------------------------------------------------------------
+
+void UNLU3D(bool /*flag*/) {
+  const Factors3 f = factors3();
+  const float* diag = store(DIAG);
+  const float *an = store(K3AN), *as = store(K3AS), *ae = store(K3AE);
+  const float *aw = store(K3AW), *ah = store(K3AH), *al = store(K3AL);
+  const int32_t sx = NY, sz = NXNYST;
+  for_box_cells3(false, [&](int32_t l, const Inside3& in) {
+    // A factor of a neighbour, 0 when the neighbour lies outside the box.
+    auto at = [](bool inside, const float* a, int32_t k) { return inside ? a[k] : 0.0f; };
+    const int32_t w = l - sx, s = l - 1, se = l - 1 + sx, b = l - sz, be = l + sx - sz, bn = l + 1 - sz;
+    const float lb = in.b ? -al[l] : 0.0f;
+    const float lbe = in.be ? -lb * at(in.b, f.ue, b) : 0.0f;
+    const float lbn = in.bn ? -lb * at(in.b, f.un, b) - lbe * at(in.be, f.unw, be) : 0.0f;
+    const float ls = in.s ? -as[l] - lb * at(in.b, f.uts, b) : 0.0f;
+    const float lw = in.w ? -aw[l] - ls * at(in.s, f.unw, s) - lb * at(in.b, f.utw, b) : 0.0f;
+    const float lse = in.se ? -ls * at(in.s, f.ue, s) - lbe * at(in.be, f.uts, be) : 0.0f;
+    const float d = diag[l] - lw * at(in.w, f.ue, w) - ls * at(in.s, f.un, s) - lse * at(in.se, f.unw, se) -
+                    lb * at(in.b, f.ut, b) - lbe * at(in.be, f.utw, be) - lbn * at(in.bn, f.uts, bn);
+    const float pivot = d + TINY;
+    f.lw[l] = lw, f.ls[l] = ls, f.lse[l] = lse, f.lb[l] = lb, f.lbe[l] = lbe, f.lbn[l] = lbn, f.d[l] = d;
+    f.ue[l] = in.e ? (-ae[l] - lse * at(in.se, f.un, se) - lbe * at(in.be, f.ut, be)) / pivot : 0.0f;
+    f.un[l] = in.n ? (-an[l] - lbn * at(in.bn, f.ut, bn)) / pivot : 0.0f;
+    f.unw[l] = in.nw ? (-lw * at(in.w, f.un, w) - lbn * at(in.bn, f.utw, bn)) / pivot : 0.0f;
+    f.ut[l] = in.t ? -ah[l] / pivot : 0.0f;
+    f.utw[l] = in.tw ? -lw * at(in.w, f.ut, w) / pivot : 0.0f;
+    f.uts[l] = in.ts ? (-ls * at(in.s, f.ut, s) - lse * at(in.se, f.utw, se)) / pivot : 0.0f;
+  });
+}
+
+void UNFW3D(int32_t in) {
+  const Factors3 f = factors3();
+  const float* r = store(in);
+  const int32_t sx = NY, sz = NXNYST;
+  for_box_cells3(false, [&](int32_t l, const Inside3& k) {
+    float v = r[l];
+    if (k.w) v -= f.lw[l] * f.t[l - sx];
+    if (k.s) v -= f.ls[l] * f.t[l - 1];
+    if (k.se) v -= f.lse[l] * f.t[l - 1 + sx];
+    if (k.b) v -= f.lb[l] * f.t[l - sz];
+    if (k.be) v -= f.lbe[l] * f.t[l + sx - sz];
+    if (k.bn) v -= f.lbn[l] * f.t[l + 1 - sz];
+    const float reciprocal = 1.0f / (f.d[l] + TINY);
+    f.t[l] = v * reciprocal;
+  });
+}
+
+void UNBK3D(int32_t out) {
+  const Factors3 f = factors3();
+  float* x = store(out);
+  const int32_t sx = NY, sz = NXNYST;
+  for_box_cells3(true, [&](int32_t l, const Inside3& k) {
+    float v = f.t[l];
+    if (k.e) v -= f.ue[l] * x[l + sx];
+    if (k.n) v -= f.un[l] * x[l + 1];
+    if (k.nw) v -= f.unw[l] * x[l + 1 - sx];
+    if (k.t) v -= f.ut[l] * x[l + sz];
+    if (k.tw) v -= f.utw[l] * x[l - sx + sz];
+    if (k.ts) v -= f.uts[l] * x[l - 1 + sz];
+    x[l] = v;
+  });
+}
+
+}  // namespace braxo
