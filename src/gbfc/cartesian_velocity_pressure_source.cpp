@@ -158,12 +158,11 @@ void PRSDIF() {
       const int32_t c = (ix - 1) * NY + iy;
       float pe = 0.0f, pw = 0.0f;
       d.open_factors(ix, iy, pe, pw);
+      const Neighbours n = d.pressure(c, d.index(ix, iy));
       if (smooth && pe != 0.0f && pw != 0.0f) {
-        const Neighbours n = d.pressure(c, d.index(ix, iy));
         val[c] = 0.5f * (F[n.low] - F[n.high]) * area[c] +
                  0.25f * (s[c - d.step] + s[c + d.step] - 2.0f * s[c]);
       } else {
-        const Neighbours n = d.pressure(c, d.index(ix, iy));
         val[c] = FNDPDC(n.high, n.cell, n.low, d.weight + c, d.step, pe, pw) * area[c];
       }
     }
