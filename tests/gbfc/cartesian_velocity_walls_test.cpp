@@ -134,8 +134,14 @@ TEST_F(CcvWalls, NotAWallStops) {
   const float u[3] = {1.0f, 0.0f, 0.0f};
   wall_case(true, 1, testing_support::box(1, 1, 1), u);
   INDVAR = kUC1;
-  EXPECT_THROW(BCVBFC(), ProgramStop);
-  EXPECT_THROW(FNRLVL(), ProgramStop);
+  for (auto routine : {&BCVBFC, &FNRLVL}) {
+    try {
+      routine();
+      ADD_FAILURE() << "no stop";
+    } catch (const ProgramStop& stop) {
+      EXPECT_EQ(stop.code, 2);
+    }
+  }
 }
 
 }  // namespace
