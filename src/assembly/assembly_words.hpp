@@ -40,6 +40,10 @@ inline float y_extent_slab1 = 0.0f;
 inline Logical NOSHFT;
 // Face of the convection hook's call: 1 north, 3 east, 5 high, 6 low.
 inline int32_t NDIREC = 0;
+// Location (slab origin) of the link coefficients of the direction NDIREC just formed, set before
+// the user-diffusion call point (group 8 section 9): element c is the coefficient of the face on
+// the high-index side of cell c.
+inline int32_t diffusion_link_slab = 0;
 
 // The patch whose sources are being assembled is a wall-type patch (set by the source assembly
 // before its group-13 calls).

@@ -242,6 +242,7 @@ void high_conductance(Face& f) {
   }
   if (UDIFF || LCUTCL) {
     CPYNXY(KD11, f.ahl);
+    diffusion_link_slab = KD11;
     GR(8, 9);
     if (LCUTCL) FGZRDF();
     CPYNXY(f.ahl, KD11);

@@ -770,7 +770,10 @@ void diffusion_part(int32_t nvar, int32_t cp, int32_t h0) {
   NeighbourPointers& w = neighbour_pointers;
   const int32_t n = NXNY;
   if (!CARTES) polar_terms(nvar);
-  if (UDIFF) GR(8, 9);
+  if (UDIFF) {
+    diffusion_link_slab = w.difp;
+    GR(8, 9);
+  }
   if (LCUTCL) FGZRDF();
   if (CONV && DIFCUT != 0.0f && !G12CON && !dir.g12cn) {
     int32_t g = dir.vel;

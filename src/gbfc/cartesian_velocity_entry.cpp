@@ -2,7 +2,7 @@
 #include "gbfc/cartesian_velocity.hpp"
 
 #include "gbfc/cartesian_velocity_buoyancy.hpp"
-#include "gbfc/cartesian_velocity_terms_standin.hpp"
+#include "gbfc/cartesian_velocity_walls.hpp"
 #include "gbfc/second_order_corrections.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/run_state.hpp"

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace braxo {
 
@@ -79,6 +80,17 @@ struct CcvWords {
   // The grid-shape flags: three-dimensional; x-y (NZ = 1); x-z (NY = 1); y-z (NX = 1).
   std::array<bool, 4> shape{};
   int32_t slab_offset = 0;  // (IZSTEP-1)*NX*NY, set at group 19 section 9
+  // The first variable BPRSDF was called for: its calls form the slab's pressure differences.
+  int32_t first_pressure_variable = 0;
+  // DIFUSN: the (slab, sweep) of the sum in hand and the directions it holds (bit 0 north, 1
+  // east, 2 high), and the low-face coefficients of that slab taken from "DIFL" at its first
+  // high pass.
+  struct DiffusionSums {
+    int32_t slab = 0, sweep = 0;
+    uint32_t directions = 0;
+    int32_t low_slab = 0, low_sweep = 0;
+    std::vector<float> low;
+  } diffusion_sums;
   // SCCDIF slots of variables 1..50 in "DUMM" (0: none).
   std::array<int32_t, 51> sccdif_slot{};
   CcvStores store;

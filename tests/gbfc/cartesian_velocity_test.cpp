@@ -17,6 +17,7 @@
 #include "gbfc/cartesian_velocity.hpp"
 #include "gbfc/cartesian_velocity_kernels.hpp"
 #include "gbfc/cartesian_velocity_words.hpp"
+#include "gbfc/ccv_fixture.hpp"
 #include "gbfc/gbfs_fixture.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/standard_variables.hpp"
@@ -28,64 +29,19 @@ namespace braxo {
 namespace {
 
 using testing_support::box;
+using testing_support::Ccv;
+using testing_support::kUC1;
+using testing_support::kVC1;
+using testing_support::kWC1;
+using testing_support::kDxu;
+using testing_support::kDyv;
+using testing_support::kDzw;
+using testing_support::kVal;
 
-constexpr int32_t kUC1 = 11, kVC1 = 12, kWC1 = 13;
-constexpr int32_t kSlabs = 2600000;  // DXU, DYV, DZW and VAL of the tests
-constexpr int32_t kDxu = kSlabs, kDyv = kSlabs + 1000, kDzw = kSlabs + 2000, kVal = kSlabs + 3000;
-
-class Ccv : public testing_support::Gbfs {
- protected:
-  // An nx x ny x nz grid of cells dx x dy x dz, P1, U1, V1, W1 and the Cartesian components
-  // (those in `solved` solved, the others stored), the layout's F words where the option's
-  // stores go, and the grid words of a grid that is not body-fitted when !bfc.
-  void grid(int32_t nx, int32_t ny, int32_t nz, bool bfc, float dx = 1, float dy = 1, float dz = 1,
-            std::vector<int32_t> solved = {kUC1, kVC1, kWC1}) {
-    grid_with(nx, ny, nz, box(dx, dy, dz));
-    IZ = IZSTEP = 1;
-    auto is_solved = [&](int32_t n) { return std::find(solved.begin(), solved.end(), n) != solved.end(); };
-    variables({{1, "P1", true}, {3, "U1", true}, {5, "V1", true}, {7, "W1", true},
-               {kUC1, "UC1", is_solved(kUC1)}, {kVC1, "VC1", is_solved(kVC1)},
-               {kWC1, "WC1", is_solved(kWC1)}});
-    BGEOM(1);
-    BGEOM(2);
-    BFC = bfc;
-    KXYDX = kDxu, KXYDY = kDyv, KZDZ = kDzw;
-    for (int32_t c = 1; c <= nx * ny; ++c) F[kDxu + c] = dx, F[kDyv + c] = dy;
-    for (int32_t k = 1; k <= nz; ++k) F[kDzw + k] = dz;
-    VAL = -kVal;
-    IXF = 1, IXL = nx, IYF = 1, IYL = ny;
-  }
-  // The group-1 set-up as a run calls it: sections 1, 3, 2.
-  static void set_up() {
-    for (const int32_t section : {1, 3, 2}) {
-      IGR = 1, ISC = section;
-      CCVGR();
-    }
-  }
-  static float at(int32_t l0, int32_t c) { return F[l0 + c]; }
-  // COVALs laid out after the patch records grouped by variable, so that a variable may have
-  // entries on several patches (in the order given).
-  static void grouped_covals(std::vector<Coval> covals) {
-    std::stable_sort(covals.begin(), covals.end(),
-                     [](const Coval& a, const Coval& b) { return a.v < b.v; });
-    NPATCV = 10 * NUMPAT + 4 * static_cast<int32_t>(covals.size());
-    for (int32_t w = 1; w <= NPHI; ++w) I0PHCV[w] = I0PAT + NPATCV, I0PHCL[w] = 0;
-    int32_t q = I0PAT + 10 * NUMPAT;
-    for (const Coval& c : covals) {
-      if (I0PHCL[c.v] == 0) I0PHCV[c.v] = q;
-      I0PHCL[c.v] += 4;
-      F[q + 1] = static_cast<float>(c.ip), F[q + 2] = c.coef, F[q + 3] = c.val, F[q + 4] = 0.0f;
-      q += 4;
-    }
-  }
-  // Stored variable n at cell (ix, iy) of slab iz.
-  static float& phi(int32_t n, int32_t ix, int32_t iy, int32_t iz = 1) {
-    return F[L0WFZ(n, iz) + (ix - 1) * NY + iy];
-  }
-};
 
 // Each call of GXCCV: GXCCVG (BUOY.. patches, then the body-fitted wall value at section 12),
-// SOUDGR unless QUIK, then CCVGR's own call points (the terms still to come are recorded).
+// SOUDGR unless QUIK, then CCVGR's own call points: each runs through to its end (the routines'
+// own tests show what each does at its call point).
 TEST_F(Ccv, EntryHandsEachCallPointOnInOrder) {
   struct Case {
     const char* what;
@@ -93,26 +49,19 @@ TEST_F(Ccv, EntryHandsEachCallPointOnInOrder) {
     const char* patch;
     bool bfc, quik;
     int32_t indvar;
-    std::vector<std::string> calls;
   };
   const Case kCases[] = {
-      {"BUOY patch on a body-fitted grid", 13, 12, "BUOY1", true, false, kUC1,
-       {"BCVBFC"}},
-      {"QUIK: no second-order corrections", 13, 12, "BUOY1", true, true, kUC1,
-       {"BCVBFC"}},
-      {"no wall value on a grid not body-fitted", 13, 12, "WALL", false, false, kUC1, {}},
-      {"DPDC, not body-fitted", 13, 21, "DPDC", false, false, kUC1,
-       {"SORCMP", "PRSDIF"}},
-      {"DPDC, body-fitted", 13, 21, "DPDCX", true, false, kUC1, {"SORCMP", "BPRSDF"}},
-      {"another patch at section 21", 13, 21, "DPD", false, false, kUC1, {}},
-      {"diffusion sums", 8, 9, "", false, false, kUC1, {"DIFUSN"}},
-      {"end of a Cartesian component", 19, 10, "", false, false, kWC1, {"INTERM"}},
-      {"end of U1, not body-fitted", 19, 10, "", false, false, stdvar::U1, {"CLFCVL"}},
-      {"end of V1, body-fitted", 19, 10, "", true, false, stdvar::V1, {"BCFCVL"}},
-      {"end of P1", 19, 10, "", false, false, stdvar::P1, {}},
-      {"first sweep: no correction", 19, 11, "", false, true, kUC1, {}},
+      {"BUOY wall patch on a body-fitted grid (then the wall value)", 13, 12, "BUOY1", true,
+       false, kUC1},
+      {"QUIK: no second-order corrections", 13, 12, "BUOY1", true, true, kUC1},
+      {"no wall value on a grid not body-fitted", 13, 12, "WALL", false, false, kUC1},
+      {"another patch at section 21", 13, 21, "DPD", false, false, kUC1},
+      {"end of P1", 19, 10, "", false, false, stdvar::P1},
+      {"first sweep: no correction", 19, 11, "", false, true, kUC1},
   };
   grid(3, 3, 2, false);
+  NUMPAT = 0;
+  patch("BUOY1", 17, {3, 3, 1, 3, 1, 2});
   set_up();
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -125,7 +74,7 @@ TEST_F(Ccv, EntryHandsEachCallPointOnInOrder) {
     INDVAR = c.indvar;
     IGR = c.group, ISC = c.section;
     GXCCV();
-    EXPECT_EQ(not_built_calls, c.calls);
+    EXPECT_TRUE(not_built_calls.empty()) << ::testing::PrintToString(not_built_calls);
     EXPECT_EQ(NAMSUB, "gxccv");
   }
 }

@@ -11,7 +11,7 @@
 #include "control/print_control.hpp"
 #include "control/stop.hpp"
 #include "gbfc/cell_tests.hpp"
-#include "gbfc/turbulence_entries_standin.hpp"
+#include "gbfc/cartesian_velocity_walls.hpp"
 #include "models/radiation/luxomere_walls.hpp"
 #include "models/turbulence/ke_options.hpp"
 #include "models/turbulence/model_stops.hpp"
