@@ -1,12 +1,16 @@
 // GXCCV, the entry of the Cartesian-velocity option, and its group routine GXCCVG.
 #include "gbfc/cartesian_velocity.hpp"
 
+#include <cmath>
+
 #include "gbfc/cartesian_velocity_buoyancy.hpp"
 #include "gbfc/cartesian_velocity_walls.hpp"
 #include "gbfc/second_order_corrections.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/patches/patch_tables.hpp"
 #include "rundata/run_state.hpp"
 #include "util/messages/messages.hpp"
+#include "util/patch/patch_access.hpp"
 
 namespace braxo {
 
@@ -18,6 +22,17 @@ void GXCCV() {
   NAMSUB = "gxccv";
 }
 
+namespace {
+
+bool current_patch_is_wall() {
+  float type = 0.0f;
+  int32_t ixf, ixl, iyf, iyl, izf, izl, itf, itl;
+  GETPTN(CURPAT.view(), type, ixf, ixl, iyf, iyl, izf, izl, itf, itl);
+  return is_wall_type(static_cast<int32_t>(std::lround(type)));
+}
+
+}  // namespace
+
 void GXCCVG() {
   NAMSUB = "GXCCVG";
   if (IGR == 1) {
@@ -25,7 +40,9 @@ void GXCCVG() {
   } else if (IGR == 13) {
     // A BUOY.. patch gets its buoyancy value before any other routine of the option sees it.
     if (CURPAT.view().substr(0, 4) == "BUOY") BUOYGR(BFC, CARTES, NX, NY);
-    if (BFC && ISC == 12) BCVBFC();
+    // The wall value is a wall patch's: the section-12 calls of other patches (CONM.. among them)
+    // are not for it.
+    if (BFC && ISC == 12 && current_patch_is_wall()) BCVBFC();
   }
   NAMSUB = "gxccvg";
 }

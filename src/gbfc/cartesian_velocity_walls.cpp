@@ -26,7 +26,7 @@ namespace {
 
 constexpr int32_t FIRST_WALL_TYPE = 17, LAST_WALL_TYPE = 22;  // EWALL .. LWALL
 
-bool is_wall(int32_t type) { return type >= FIRST_WALL_TYPE && type <= LAST_WALL_TYPE; }
+bool is_wall(int32_t type) { return is_wall_type(type); }
 
 [[noreturn]] void not_a_wall(const char* first_line) {
   WRTX40(first_line);
