@@ -62,5 +62,44 @@ TEST(MultiblockConduction, HeatCrossesTheLink) {
   EXPECT_NEAR(nett_source(r.print_out, "H1", "COLDH"), 0.5, 1.0e-5);
 }
 
+// The second block twice as fine in x and y (20 x 2 cells of 0.025 x 0.5 m), each block-1 cell
+// linked to two of block 2: every cell within 4E-4 of q x (L - x) / (2k) (each block sits its own
+// q d^2 / (8k) above it, 3.1E-4 in block 1, 7.8E-5 in block 2), both rows of block 2 alike, and
+// the walls take the source's 1 W. The discrete field is each block's closed form: the cells
+// beside the link both hold q L^2 / (8k), and with the east wall at 0.2 the 0.2 W that crosses the
+// link meets the difference of the linear part over the 0.0375 m between their centres. So each
+// cell is held to 1E-5 of its own block's form, which a wrong link conductance would miss. (The
+// east wall stays low: with it at 1 the summed residual's round-off floor, 3E-5 W, is above the
+// reference the case sets.)
+TEST(MultiblockConduction, OneToTwoLinkGivesTheParabola) {
+  for (const float east_wall : {0.0f, 0.2f}) {
+    SCOPED_TRACE(east_wall);
+    const CaseResult r =
+        run_in_directory(multiblock_conduction(east_wall, 2), multiblock_conduction_files(2));
+    ASSERT_EQ(r.exit_status, 0) << r.print_out;
+    EXPECT_GT(r.last_sweep, 0);
+    EXPECT_LT(r.last_sweep, 20) << "not converged";
+    const std::vector<float>& h = r.fields.at("H1");
+    ASSERT_EQ(h.size(), 62u);  // 31 columns of 2 rows, IY fastest
+    const auto parabola = [&](double x) { return 0.5 * x * (1.0 - x) + east_wall * x; };
+    for (int i = 1; i <= 10; ++i) {
+      const double x = (i - 0.5) * 0.05, t = h[static_cast<size_t>(2 * (i - 1))];
+      EXPECT_NEAR(t, parabola(x), 4.0e-4) << "block 1 cell " << i;
+      EXPECT_NEAR(t, parabola(x) + 0.05 * 0.05 / 8.0, 1.0e-5) << "block 1 cell " << i;
+    }
+    for (int i = 1; i <= 20; ++i) {
+      const double x = 0.5 + (i - 0.5) * 0.025;
+      for (size_t row = 0; row < 2; ++row) {
+        const double t = h[static_cast<size_t>(2 * (i + 10)) + row];
+        EXPECT_NEAR(t, parabola(x), 4.0e-4) << "block 2 cell " << i << " row " << row + 1;
+        EXPECT_NEAR(t, parabola(x) + 0.025 * 0.025 / 8.0, 1.0e-5)
+            << "block 2 cell " << i << " row " << row + 1;
+      }
+    }
+    EXPECT_NEAR(nett_source(r.print_out, "H1", "COLDL"), -0.5 - east_wall, 1.0e-5);
+    EXPECT_NEAR(nett_source(r.print_out, "H1", "COLDH"), -0.5 + east_wall, 1.0e-5);
+  }
+}
+
 }  // namespace
 }  // namespace braxo::testing_support

@@ -11,8 +11,10 @@ namespace braxo::testing_support {
 // into two body-fitted blocks of 10 cells each, joined by a 1:1 link. The blocks lie side by side
 // in one 21 x 1 x 1 index space with column 11 between them in no block; the grid file gives that
 // column no width, so the blocks touch at x = 0.5. The east wall is held at `east_wall` (the
-// example: 0, both walls cold, and no heat crosses the link by symmetry).
-BrxdatFile multiblock_conduction(float east_wall = 0.0f);
-CaseFiles multiblock_conduction_files();
+// example: 0, both walls cold, and no heat crosses the link by symmetry). With `fine` 2 the
+// second block is twice as fine in x and y (20 x 2 cells of 0.025 x 0.5 m, a 1:2 link; the grid
+// 31 x 2, the row above block 1 in no block).
+BrxdatFile multiblock_conduction(float east_wall = 0.0f, int fine = 1);
+CaseFiles multiblock_conduction_files(int fine = 1);
 
 }  // namespace braxo::testing_support
