@@ -96,8 +96,11 @@ TEST(MultiblockConduction, OneToTwoLinkGivesTheParabola) {
             << "block 2 cell " << i << " row " << row + 1;
       }
     }
-    EXPECT_NEAR(nett_source(r.print_out, "H1", "COLDL"), -0.5 - east_wall, 1.0e-5);
-    EXPECT_NEAR(nett_source(r.print_out, "H1", "COLDH"), -0.5 + east_wall, 1.0e-5);
+    const double west = nett_source(r.print_out, "H1", "COLDL");
+    const double east = nett_source(r.print_out, "H1", "COLDH");
+    EXPECT_NEAR(west + east, -1.0, 1.0e-5);
+    EXPECT_NEAR(west, -0.5 - east_wall, 1.0e-5);
+    EXPECT_NEAR(east, -0.5 + east_wall, 1.0e-5);
   }
 }
 

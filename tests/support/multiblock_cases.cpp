@@ -31,12 +31,12 @@ BrxdatFile multiblock_conduction(float east_wall, int fine) {
   if (fine > 1) {
     // The reference SELREF forms on the finer grid (1.7E-6 W) lies below the single-precision
     // floor of the summed residual, which the run reaches in five sweeps with the field at the
-    // discrete solution to 1E-7: 4E-6 to 1.5E-5 W with walls at 0 to 0.2, 3E-5 W at 1 (centre
-    // coefficients of some 80 W/K on temperatures near 1). A reference of its own: 2E-5 of the
-    // 1 W source. (It bounds the linear solver's own tolerance too: 1E-4 ends the sweeps with
-    // the field 1E-5 off.)
+    // discrete solution to 2E-7: 4E-6 to 1E-5 W with the east wall at 0 to 0.2, 3E-5 W at 1
+    // (centre coefficients of some 80 W/K on temperatures near 1). A reference of its own: 1E-5
+    // of the 1 W source. (It sets the linear solver's tolerance too: with 2E-5 the walls' sum is
+    // 1.3E-5 off.)
     run.set("SELREF", false);
-    run.variable("H1").set("RESREF", 2.0e-5);
+    run.variable("H1").set("RESREF", 1.0e-5);
   }
   const float fixflu = run.get_real("FIXFLU");
   // The blocks and their link: block 1 is IX 1-10 on row 1, block 2 IX 12 on, `fine` rows.
