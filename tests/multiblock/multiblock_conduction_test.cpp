@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/case_directory.hpp"
@@ -48,18 +49,23 @@ TEST(MultiblockConduction, TwoLinkedBlocksGiveTheOneBlockField) {
 
 // With both walls cold no heat crosses the middle of the slab, so blocks left unjoined would give
 // the same field. The east wall at 1 drives 1 W through the link (the linear part k dT/dx = 1 adds
-// x_i to the field, which the half-cell wall links hold exactly): each wall's share shows it.
+// x_i to the field, which the half-cell wall links hold exactly): each wall's share shows it. The
+// grid turned 30 degrees about z gives the same.
 TEST(MultiblockConduction, HeatCrossesTheLink) {
-  const CaseResult r = run_in_directory(multiblock_conduction(1.0f), multiblock_conduction_files());
-  ASSERT_EQ(r.exit_status, 0) << r.print_out;
-  const std::vector<float>& h = r.fields.at("H1");
-  ASSERT_EQ(h.size(), 21u);
-  for (int i = 1; i <= 20; ++i) {
-    const size_t column = static_cast<size_t>(i <= 10 ? i - 1 : i);
-    EXPECT_NEAR(h[column], slab_temperature(i, 1.0), 1.0e-5) << "cell " << i;
+  for (const double degrees : {0.0, 30.0}) {
+    SCOPED_TRACE(degrees);
+    const CaseResult r =
+        run_in_directory(multiblock_conduction(1.0f), multiblock_conduction_files(1, degrees));
+    ASSERT_EQ(r.exit_status, 0) << r.print_out;
+    const std::vector<float>& h = r.fields.at("H1");
+    ASSERT_EQ(h.size(), 21u);
+    for (int i = 1; i <= 20; ++i) {
+      const size_t column = static_cast<size_t>(i <= 10 ? i - 1 : i);
+      EXPECT_NEAR(h[column], slab_temperature(i, 1.0), 1.0e-5) << "cell " << i;
+    }
+    EXPECT_NEAR(nett_source(r.print_out, "H1", "COLDL"), -1.5, 1.0e-5);
+    EXPECT_NEAR(nett_source(r.print_out, "H1", "COLDH"), 0.5, 1.0e-5);
   }
-  EXPECT_NEAR(nett_source(r.print_out, "H1", "COLDL"), -1.5, 1.0e-5);
-  EXPECT_NEAR(nett_source(r.print_out, "H1", "COLDH"), 0.5, 1.0e-5);
 }
 
 // The second block twice as fine in x and y (20 x 2 cells of 0.025 x 0.5 m), each block-1 cell
@@ -70,12 +76,12 @@ TEST(MultiblockConduction, HeatCrossesTheLink) {
 // link meets the difference of the linear part over the 0.0375 m between their centres. So each
 // cell is held to 1E-5 of its own block's form, which a wrong link conductance would miss. (The
 // east wall stays low: with it at 1 the summed residual's round-off floor, 3E-5 W, is above the
-// reference the case sets.)
+// reference the case sets.) The grid turned 30 degrees about z gives the same.
 TEST(MultiblockConduction, OneToTwoLinkGivesTheParabola) {
-  for (const float east_wall : {0.0f, 0.2f}) {
-    SCOPED_TRACE(east_wall);
-    const CaseResult r =
-        run_in_directory(multiblock_conduction(east_wall, 2), multiblock_conduction_files(2));
+  for (const auto& [east_wall, degrees] : {std::pair{0.0f, 0.0}, {0.2f, 0.0}, {0.2f, 30.0}}) {
+    SCOPED_TRACE(::testing::Message() << "east wall " << east_wall << ", turned " << degrees);
+    const CaseResult r = run_in_directory(multiblock_conduction(east_wall, 2),
+                                          multiblock_conduction_files(2, degrees));
     ASSERT_EQ(r.exit_status, 0) << r.print_out;
     EXPECT_GT(r.last_sweep, 0);
     EXPECT_LT(r.last_sweep, 20) << "not converged";

@@ -2,6 +2,7 @@
 #include "support/multiblock_cases.hpp"
 
 #include <array>
+#include <cmath>
 
 #include "support/body_fitted_cases.hpp"
 #include "support/laminar_cases.hpp"
@@ -56,16 +57,19 @@ BrxdatFile multiblock_conduction(float east_wall, int fine) {
   return file;
 }
 
-CaseFiles multiblock_conduction_files(int fine) {
+CaseFiles multiblock_conduction_files(int fine, double degrees) {
   // The corners up to column 11's west side are block 1's: x = 0.05 (i - 1), y = j - 1 (its row
   // of block 1, the row above it in no block). Those from column 11's east side on are block 2's,
   // from x = 0.5 on in steps of 0.05 / fine, the unit height in `fine` rows: column 11 has no
   // width.
   const double d = 1.0 / (2 * kBlockCells);
+  // The whole grid is then turned by `degrees` about the z axis.
+  const double t = degrees * std::acos(-1.0) / 180.0, c = std::cos(t), s = std::sin(t);
   const auto corner = [=](int i, int j, int k) {
-    if (i <= kBlockCells + 1) return std::array<double, 3>{d * (i - 1), double(j - 1), double(k - 1)};
-    return std::array<double, 3>{0.5 + d * (i - kBlockCells - 2) / fine, double(j - 1) / fine,
-                                 double(k - 1)};
+    const bool first = i <= kBlockCells + 1;
+    const double x = first ? d * (i - 1) : 0.5 + d * (i - kBlockCells - 2) / fine;
+    const double y = first ? double(j - 1) : double(j - 1) / fine;
+    return std::array<double, 3>{c * x - s * y, s * x + c * y, double(k - 1)};
   };
   return {{"xyz", grid_file(columns(fine), fine, 1, corner)},
           {"props", "* The solid, and the cells of no block\n0 1.0 1.0 1.0 1.0 0.0 0.0\n"
