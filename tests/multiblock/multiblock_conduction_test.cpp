@@ -35,7 +35,9 @@ TEST(MultiblockConduction, TwoLinkedBlocksGiveTheOneBlockField) {
   ASSERT_EQ(r.exit_status, 0) << r.print_out;
   const std::vector<float>& h = r.fields.at("H1");
   ASSERT_EQ(h.size(), 21u);
-  const CaseResult one = run_case(conduction());
+  BrxdatFile one_block;  // examples/conduction's run along x
+  conduction_run(one_block, false);
+  const CaseResult one = run_case(one_block);
   const std::vector<float>& h1 = one.fields.at("H1");
   ASSERT_EQ(h1.size(), 20u);
   for (int i = 1; i <= 20; ++i) {
