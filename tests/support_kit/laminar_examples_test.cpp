@@ -31,6 +31,7 @@
 #include "support/kinetics_cases.hpp"
 #include "support/laminar_cases.hpp"
 #include "support/multi_fluid_cases.hpp"
+#include "support/multiblock_cases.hpp"
 #include "support/nox_cases.hpp"
 #include "support/particle_cases.hpp"
 #include "support/radiation_cases.hpp"
@@ -146,7 +147,9 @@ const ExampleCase kExamples[] = {
     {"condenser_bundle", condenser_bundle,
      0x3b71337c31f0c61bull, 0x38d2f6e8964e0220ull, nullptr, true},
     {"fgem_conduction", fgem_conduction,
-     0xdd70047d480c4cbdull, 0x426e1adceaf13d87ull, fgem_conduction_files}};
+     0xdd70047d480c4cbdull, 0x426e1adceaf13d87ull, fgem_conduction_files},
+    {"multiblock_conduction", [] { return multiblock_conduction(); },
+     0xbf7fa4e89a8c189bull, 0x9f99dfb1bf5c4c9aull, [] { return multiblock_conduction_files(); }}};
 
 uint64_t fnv1a(std::string_view bytes) {
   uint64_t h = 14695981039346656037ull;

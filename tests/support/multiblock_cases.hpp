@@ -1,0 +1,21 @@
+// Case kit: cases solved by the multi-block method (examples/multiblock_*), with the grid and
+// property files they read.
+#pragma once
+
+#include "support/brxdat_writer.hpp"
+#include "support/cvd_cases.hpp"
+
+namespace braxo::testing_support {
+
+// examples/conduction along x solved by the multi-block method: the slab of 1 m cut at its middle
+// into two body-fitted blocks of 10 cells each, joined by a 1:1 link. The blocks lie side by side
+// in one 21 x 1 x 1 index space with column 11 between them in no block; the grid file gives that
+// column no width, so the blocks touch at x = 0.5. The east wall is held at `east_wall` (the
+// example: 0, both walls cold, and no heat crosses the link by symmetry). With `fine` 2 the
+// second block is twice as fine in x and y (20 x 2 cells of 0.025 x 0.5 m, a 1:2 link; the grid
+// 31 x 2, the row above block 1 in no block). The grid file may turn the whole grid by
+// `degrees` about the z axis.
+BrxdatFile multiblock_conduction(float east_wall = 0.0f, int fine = 1);
+CaseFiles multiblock_conduction_files(int fine = 1, double degrees = 0.0);
+
+}  // namespace braxo::testing_support
