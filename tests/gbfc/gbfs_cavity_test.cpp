@@ -96,12 +96,11 @@ class Centrelines {
   }
 
  private:
+  // The line's value at x, linear between its points (the staggered readings' interpolation).
   static double along(const std::vector<TablePoint>& line, double x) {
-    for (size_t k = 0; k + 1 < line.size(); ++k)
-      if (line[k].at <= x && x <= line[k + 1].at)
-        return line[k].value +
-               (x - line[k].at) / (line[k + 1].at - line[k].at) * (line[k + 1].value - line[k].value);
-    return line.back().value;
+    std::vector<double> at, value;
+    for (const TablePoint& p : line) at.push_back(p.at), value.push_back(p.value);
+    return CentreLines::interpolate(at, value, x);
   }
   std::vector<TablePoint> u_line_, v_line_;
 };
