@@ -7,6 +7,7 @@
 // normalises the two fractions.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "multiblock/multiblock_data.hpp"
@@ -20,6 +21,8 @@ inline int32_t& IPCOF1 = KPH2P[1];
 inline int32_t& IPCOF2 = KPH2P[2];
 inline int32_t& IPVAL1 = KPH2P[3];
 inline int32_t& IPVAL2 = KPH2P[4];
+// The four together, in the order COMP2P copies its slabs into them.
+inline std::array<int32_t, 4> CCM2PS() { return {IPCOF1, IPCOF2, IPVAL1, IPVAL2}; }
 
 // n: the phase-2 member of the pair. Leaves the K3 pointers at the phase-2 stores.
 void UNIPHC(int32_t n);

@@ -2,6 +2,7 @@
 // phase equations on the current slab.
 #include "models/two_phase/interphase_coupling.hpp"
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -219,7 +220,7 @@ void mode_two_coefficients(const Pair& p) {
 // The CCM assembly reads the transfer coefficients and interface values of every slab.
 void copy_to_ccm_stores() {
   const int32_t from[4] = {KD7, KD8, KD9, KD11};
-  const int32_t to[4] = {IPCOF1, IPCOF2, IPVAL1, IPVAL2};
+  const std::array<int32_t, 4> to = CCM2PS();
   const int32_t offset = (IZ - 1) * NXNY;
   for (int k = 0; k < 4; ++k)
     if (to[k] > 0) CPYNXY(to[k] + offset, from[k]);
