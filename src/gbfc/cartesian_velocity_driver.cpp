@@ -79,7 +79,7 @@ void set_up() {
     NONORT = false;
   }
   w.active = {NX > 1, NY > 1, NZ > 1};
-  w.shape = {NX > 1 && NY > 1 && NZ > 1, NZ == 1 && NX > 1 && NY > 1,
+  w.GSHAPE = {NX > 1 && NY > 1 && NZ > 1, NZ == 1 && NX > 1 && NY > 1,
              NY == 1 && NX > 1 && NZ > 1, NX == 1 && NY > 1 && NZ > 1};
   if (NZ > 1) sccdif_slots();
   PRELMN(static_cast<bool>(LSG[1]), w.store.ADJw);

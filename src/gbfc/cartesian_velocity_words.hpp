@@ -78,7 +78,7 @@ struct CcvWords {
   std::array<float, 18> wall_velocity{};
   int32_t first_cartesian = 0;  // smallest of UC1, VC1, WC1 (50 when none), with UDIFF
   // The grid-shape flags: three-dimensional; x-y (NZ = 1); x-z (NY = 1); y-z (NX = 1).
-  std::array<bool, 4> shape{};
+  std::array<bool, 4> GSHAPE{};
   int32_t slab_offset = 0;  // (IZSTEP-1)*NX*NY, set at group 19 section 9
   // The first variable BPRSDF was called for: its calls form the slab's pressure differences.
   int32_t first_pressure_variable = 0;

@@ -21,7 +21,7 @@ constexpr float kMinGram = 1.0E-5f;  // lower limit of the Gram determinant of t
 enum Shape { NONE = -1, SHAPE_3D = 0, SHAPE_XY = 1, SHAPE_XZ = 2, SHAPE_YZ = 3 };
 
 Shape shape() {
-  const auto& s = ccv.shape;
+  const auto& s = ccv.GSHAPE;
   for (int32_t k = 0; k < 4; ++k)
     if (s[static_cast<size_t>(k)]) return static_cast<Shape>(k);
   return NONE;

@@ -38,7 +38,7 @@ class OctantGradient : public testing_support::Gbfs {
     IZ = IZSTEP = 1;
     ccv = CcvWords{};
     ccv.active = {nx > 1, ny > 1, nz > 1};
-    ccv.shape = {nx > 1 && ny > 1 && nz > 1, nz == 1 && nx > 1 && ny > 1,
+    ccv.GSHAPE = {nx > 1 && ny > 1 && nz > 1, nz == 1 && nx > 1 && ny > 1,
                  ny == 1 && nx > 1 && nz > 1, nx == 1 && ny > 1 && nz > 1};
     next_ = kBase;
     CcvStores& s = ccv.store;
