@@ -44,8 +44,26 @@ void for_sweep_cells(Cell cell) {
   });
 }
 
+// Two whole-field stores of the sweep share no word.
+inline bool stores_apart(int64_t a, int64_t b) {
+  const int64_t n = int64_t{NX} * NY * NZ;
+  return a - b >= n || b - a >= n;
+}
+
 // The central coefficient marks a fixed-value cell: within 11 % of FIXVAL.
 inline bool fixed_value(float ap, float fixval) { return ap / fixval - 1.0f < 0.11f && ap / fixval - 1.0f > -0.11f; }
+
+// s[i] = an[i]*xn[i] + as[i]*xs[i] + ae[i]*xe[i] + aw[i]*xw[i] + ah[i]*xh[i] + al[i]*xl[i], i = 0..n-1,
+// summed in that order; s shares no words with the others.
+void sweep_row_sums(float* s, const float* an, const float* xn, const float* as, const float* xs, const float* ae,
+                    const float* xe, const float* aw, const float* xw, const float* ah, const float* xh,
+                    const float* al, const float* xl, int32_t n);
+// r[i] = 0 at a fixed-value cell, else s[i] + su[i] - d[i]*x[i], i = 0..n-1; r shares no words with
+// the others.
+void sweep_row_residual(float* r, const float* s, const float* su, const float* ap, const float* d, const float* x,
+                        float fixval, int32_t n);
+// out[i] = (b[i] + s[i]) / d[i], i = 0..n-1; out shares no words with the others.
+void sweep_row_jacobi(float* out, const float* b, const float* s, const float* d, int32_t n);
 
 // The off-diagonal part of the operator over one store x: sums(L) = sum of A_f(L) * x(nb_f(L)).
 class NeighbourSums {
@@ -58,13 +76,8 @@ class NeighbourSums {
   // row(L, s) for the cells iy = y1..y2 of row (ix, iz).
   template <class Out>
   void row(int32_t ix, int32_t iz, int32_t l0, int32_t y1, int32_t y2, Out out) const {
-    const bool cyclic = slab_x_cyclic(iz);
-    const int32_t wrap = (NX - 1) * NY;
-    // The offsets of E, W, H, L in this row; 0 where the row has no neighbour.
-    const int32_t east = ix < NX ? NY : (cyclic && NX > 1 ? -wrap : 0);
-    const int32_t west = ix > 1 ? -NY : (cyclic && NX > 1 ? wrap : 0);
-    const int32_t high = iz < NZ ? NXNYST : 0, low = iz > 1 ? -NXNYST : 0;
-    const int32_t off[7] = {0, 1, -1, east, west, high, low};
+    const auto offs = offsets(ix, iz);
+    const int32_t(&off)[7] = offs.o;
     if (MBON) {
       for (int32_t iy = y1; iy <= y2; ++iy) {
         const int32_t l = l0 + iy;
@@ -89,15 +102,43 @@ class NeighbourSums {
     // cells between them take every term without a test.
     const int32_t first = std::max(y1, 2), last = std::min(y2, NY - 1);
     for (int32_t iy = y1; iy <= y2 && iy < first; ++iy) plain(l0, iy, off, out);
-    const Row r = row_terms(l0, off);
-    for (int32_t iy = first; iy <= last; ++iy) {
-      out(l0 + iy, r.n.a[iy] * r.n.x[iy] + r.s.a[iy] * r.s.x[iy] + r.e.a[iy] * r.e.x[iy] + r.w.a[iy] * r.w.x[iy] +
-                       r.h.a[iy] * r.h.x[iy] + r.l.a[iy] * r.l.x[iy]);
+    if (first <= last) {
+      const float* s = row_sums(row_terms(l0, off), first, last - first + 1);
+      for (int32_t iy = first; iy <= last; ++iy) out(l0 + iy, s[iy - first]);
     }
     for (int32_t iy = std::max(last + 1, first); iy <= y2; ++iy) plain(l0, iy, off, out);
   }
+  // The same for a row whose interior cells take their sums as a whole: out(L, s) at the row's two
+  // ends, out_row(L1, n, s) for the n cells from L1 on, s[0..n-1] their sums. Without links only.
+  template <class Out, class OutRow>
+  void row(int32_t ix, int32_t iz, int32_t l0, int32_t y1, int32_t y2, Out out, OutRow out_row) const {
+    if (MBON) {
+      row(ix, iz, l0, y1, y2, out);
+      return;
+    }
+    const auto off = offsets(ix, iz);
+    const int32_t first = std::max(y1, 2), last = std::min(y2, NY - 1);
+    for (int32_t iy = y1; iy <= y2 && iy < first; ++iy) plain(l0, iy, off.o, out);
+    if (first <= last) {
+      const Row r = row_terms(l0, off.o);
+      out_row(l0 + first, last - first + 1, row_sums(r, first, last - first + 1));
+    }
+    for (int32_t iy = std::max(last + 1, first); iy <= y2; ++iy) plain(l0, iy, off.o, out);
+  }
 
  private:
+  // The offsets of N, S, E, W, H, L in row (ix, iz); 0 where the row has no neighbour.
+  struct Offsets {
+    int32_t o[7];
+  };
+  static Offsets offsets(int32_t ix, int32_t iz) {
+    const bool cyclic = slab_x_cyclic(iz);
+    const int32_t wrap = (NX - 1) * NY;
+    const int32_t east = ix < NX ? NY : (cyclic && NX > 1 ? -wrap : 0);
+    const int32_t west = ix > 1 ? -NY : (cyclic && NX > 1 ? wrap : 0);
+    const int32_t high = iz < NZ ? NXNYST : 0, low = iz > 1 ? -NXNYST : 0;
+    return {{0, 1, -1, east, west, high, low}};
+  }
   // A face of a row: its coefficients and the neighbours' values, both indexed by IY; a face
   // without a neighbour in the row reads zero coefficients against the cell's own values.
   struct Face {
@@ -114,6 +155,14 @@ class NeighbourSums {
       return {a_[f] + l0, x_ + l0 + o};
     };
     return {face(1, 1), face(2, -1), face(3, off[3]), face(4, off[4]), face(5, off[5]), face(6, off[6])};
+  }
+  // The sums of the n cells of a row from IY = first on, into the row buffer.
+  const float* row_sums(const Row& r, int32_t first, int32_t n) const {
+    if (static_cast<int32_t>(sums_.size()) < NY + 1) sums_.assign(static_cast<size_t>(NY) + 1, 0.0f);
+    float* s = sums_.data();
+    sweep_row_sums(s, r.n.a + first, r.n.x + first, r.s.a + first, r.s.x + first, r.e.a + first, r.e.x + first,
+                   r.w.a + first, r.w.x + first, r.h.a + first, r.h.x + first, r.l.a + first, r.l.x + first, n);
+    return s;
   }
   // The sum of a cell without links, each face tested.
   template <class Out>
@@ -135,8 +184,9 @@ class NeighbourSums {
   int32_t lv_;
   const float* x_;
   const float* a_[7] = {};
-  // Zero coefficients for the faces a row does not have (grows with NY, never per cell).
-  inline static std::vector<float> zeros_;
+  // Zero coefficients for the faces a row does not have, and the sums of a row's interior cells
+  // (both grow with NY, never per cell).
+  inline static std::vector<float> zeros_, sums_;
 };
 
 }  // namespace braxo

@@ -466,9 +466,16 @@ void UNRESD(int32_t lsol, int32_t lres) {
   const float* d = store(DIAG);
   const float fixval = FIXVAL;
   const NeighbourSums sums(lsol);
+  const auto cell = [&](int32_t l, float s) { r[l] = fixed_value(ap[l], fixval) ? 0.0f : s + su[l] - d[l] * x[l]; };
+  const bool apart = stores_apart(lres, lsol) && stores_apart(lres, K3SU) && stores_apart(lres, K3AP) &&
+                     stores_apart(lres, DIAG);
+  if (!apart) {
+    for_sweep_rows([&](int32_t ix, int32_t iz, int32_t l0, int32_t y1, int32_t y2) { sums.row(ix, iz, l0, y1, y2, cell); });
+    return;
+  }
   for_sweep_rows([&](int32_t ix, int32_t iz, int32_t l0, int32_t y1, int32_t y2) {
-    sums.row(ix, iz, l0, y1, y2, [&](int32_t l, float s) {
-      r[l] = fixed_value(ap[l], fixval) ? 0.0f : s + su[l] - d[l] * x[l];
+    sums.row(ix, iz, l0, y1, y2, cell, [&](int32_t l, int32_t n, const float* s) {
+      sweep_row_residual(r + l, s, su + l, ap + l, d + l, x + l, fixval, n);
     });
   });
 }

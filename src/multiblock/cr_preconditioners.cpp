@@ -100,6 +100,74 @@ struct Inside3 {
   bool w, s, se, b, be, bn, e, n, nw, t, tw, ts;
 };
 
+// ---- Substitution wavefront ------------------------------------------------------------------------
+
+// A substitution recurs along the rows of a plane: cell (v, u), row v, position u along the row,
+// needs (v, u-1), (v-1, u) and (v-1, u+1) first. Each cell's value is a chain of dependent
+// multiply-subtracts, so rows are taken kRows at a time, each kLag cells behind the one before:
+// the rows' chains are independent and overlap, and every cell still sees exactly the values, and
+// the operations in the order, of the plain cell-by-cell walk.
+constexpr int32_t kRows = 8, kLag = 2;
+
+// The cells of one plane: L = l00 + v*dv + u*du, rows v = 0..nv-1, positions u = 0..nu-1 (a
+// backward walk passes negated strides from the far corner). edge(v, u, L) is the cell with every
+// neighbour tested; inner(L) the cell whose neighbours all lie inside the box, valid at
+// 0 < u < nu-1 in the rows v1..v2.
+struct PlaneWalk {
+  int32_t l00, dv, du, nv, nu, v1, v2;
+};
+
+template <int32_t N, class Inner>
+void inner_steps(int32_t l, int32_t row_step, int32_t du, int32_t count, Inner inner) {
+  for (int32_t t = 0; t < count; ++t, l += du) {
+#pragma GCC unroll 8
+    for (int32_t q = 0; q < N; ++q) inner(l + q * row_step);
+  }
+}
+
+template <class Edge, class Inner>
+void wavefront(const PlaneWalk& w, Edge edge, Inner inner) {
+  int32_t v0 = 0;
+  while (v0 < w.nv) {
+    // Rows outside v1..v2 one at a time; the others kRows at a time.
+    const bool fast = v0 >= w.v1 && v0 <= w.v2;
+    const int32_t nr = fast ? std::min(kRows, w.v2 - v0 + 1) : 1;
+    const int32_t last = w.nu - 1 + kLag * (nr - 1);
+    // Steps ts..te find every row of the group at an inner position.
+    const int32_t ts = fast ? 1 + kLag * (nr - 1) : last + 1, te = fast ? w.nu - 2 : last;
+    // A step where some rows are at an end or not yet (no longer) walking: the rows at an inner
+    // position still take the inner form.
+    const auto step = [&](int32_t t) {
+      for (int32_t q = 0; q < nr; ++q) {
+        const int32_t u = t - kLag * q, l = w.l00 + (v0 + q) * w.dv + u * w.du;
+        if (fast && u > 0 && u < w.nu - 1) {
+          inner(l);
+        } else if (u >= 0 && u < w.nu) {
+          edge(v0 + q, u, l);
+        }
+      }
+    };
+    int32_t t = 0;
+    for (; t <= last && t < ts; ++t) step(t);
+    if (ts <= te) {
+      const int32_t l = w.l00 + v0 * w.dv + t * w.du, row_step = w.dv - kLag * w.du, count = te - t + 1;
+      switch (nr) {
+        case 8: inner_steps<8>(l, row_step, w.du, count, inner); break;
+        case 7: inner_steps<7>(l, row_step, w.du, count, inner); break;
+        case 6: inner_steps<6>(l, row_step, w.du, count, inner); break;
+        case 5: inner_steps<5>(l, row_step, w.du, count, inner); break;
+        case 4: inner_steps<4>(l, row_step, w.du, count, inner); break;
+        case 3: inner_steps<3>(l, row_step, w.du, count, inner); break;
+        case 2: inner_steps<2>(l, row_step, w.du, count, inner); break;
+        default: inner_steps<1>(l, row_step, w.du, count, inner); break;
+      }
+      t = te + 1;
+    }
+    for (; t <= last; ++t) step(t);
+    v0 += nr;
+  }
+}
+
 // fn(L, k) over each domain box, IZ outer, IY, IX inner (reverse: all decreasing), k telling
 // which pattern neighbours lie inside the box.
 template <class Fn>
@@ -134,12 +202,33 @@ void JACBUN(int32_t ns, int32_t in, int32_t out, int32_t work) {
   const float* b = store(in);
   const float* diag = store(DIAG);
   float* x = store(out);
-  const NeighbourSums sums(work);
+  // The sweeps take turns between OUT and WORK as the store they read, so that only the last
+  // sweep's values are copied: after each sweep both hold the same values as after a copy.
+  int32_t from = work, to = out;
+  const bool apart = stores_apart(out, work) && stores_apart(out, in) && stores_apart(out, DIAG) &&
+                     stores_apart(work, in) && stores_apart(work, DIAG);
   for (int32_t sweep = 1; sweep <= ns; ++sweep) {
+    if (!apart) {
+      const NeighbourSums sums(work);
+      for_sweep_rows([&](int32_t ix, int32_t iz, int32_t l0, int32_t y1, int32_t y2) {
+        sums.row(ix, iz, l0, y1, y2, [&](int32_t l, float s) { x[l] = (b[l] + s) / diag[l]; });
+      });
+      std::copy(&F[int64_t{out} + 1], &F[int64_t{out} + n + 1], &F[int64_t{work} + 1]);
+      continue;
+    }
+    const NeighbourSums sums(from);
+    float* y = store(to);
     for_sweep_rows([&](int32_t ix, int32_t iz, int32_t l0, int32_t y1, int32_t y2) {
-      sums.row(ix, iz, l0, y1, y2, [&](int32_t l, float s) { x[l] = (b[l] + s) / diag[l]; });
+      sums.row(
+          ix, iz, l0, y1, y2, [&](int32_t l, float s) { y[l] = (b[l] + s) / diag[l]; },
+          [&](int32_t l, int32_t c, const float* s) { sweep_row_jacobi(y + l, b + l, s, diag + l, c); });
     });
-    std::copy(&F[int64_t{out} + 1], &F[int64_t{out} + n + 1], &F[int64_t{work} + 1]);
+    std::swap(from, to);
+  }
+  // The last values are in `from`: the other store takes a copy.
+  if (ns > 0 && apart) {
+    const int32_t other = from == out ? work : out;
+    std::copy(&F[int64_t{from} + 1], &F[int64_t{from} + n + 1], &F[int64_t{other} + 1]);
   }
 }
 
@@ -168,21 +257,57 @@ void UNLU2D(bool /*flag*/) {
   });
 }
 
+// The planes of the domain boxes for a substitution: fn(walk, i1, j1, kf) with the first
+// direction's rows and the second direction along each row; backward walks start at the far corner.
+template <class Fn>
+void for_substitution_planes(const Plane& p, bool backward, Fn fn) {
+  const int32_t si = stride_of(p.first), sj = stride_of(p.second), sk = stride_of(p.third);
+  for (int32_t d = 1; d <= NUMDOM; ++d) {
+    const int32_t* box = DOMBOX_MB[d];
+    if (box[1] <= 0) continue;
+    const int32_t i1 = box[p.first], i2 = box[p.first + 1], j1 = box[p.second], j2 = box[p.second + 1];
+    if (i2 < i1 || j2 < j1) continue;
+    for (int32_t k = box[p.third]; k <= box[p.third + 1]; ++k) {
+      const int32_t base = k * sk - NY - NXNYST;
+      const int32_t ni = i2 - i1 + 1, nj = j2 - j1 + 1;
+      if (!backward) {
+        fn(PlaneWalk{base + i1 * si + j1 * sj, si, sj, ni, nj, 1, ni - 1});
+      } else {
+        fn(PlaneWalk{base + i2 * si + j2 * sj, -si, -sj, ni, nj, 1, ni - 1});
+      }
+    }
+  }
+}
+
 void UNFW2D(int32_t in) {
   const Plane p = plane();
   const Factors2 w = factors2();
   const float* b = store(in);
   const int32_t m = p.m;
-  for_plane_cells(p, false, [&](int32_t l, int32_t i, int32_t j, int32_t i1, int32_t, int32_t j1, int32_t j2) {
-    float v = b[l];
-    if (j > j1) v -= w.w3[l] * w.t[l - m];
-    if (i > i1) {
-      v -= w.w1[l] * w.t[l - 1];
-      if (j < j2) v -= w.w2[l] * w.t[l - 1 + m];
-    }
-    // The pivot's reciprocal does not wait for the chain of substitutions.
-    const float reciprocal = 1.0f / (w.w4[l] + TINY);
-    w.t[l] = v * reciprocal;
+  const float tiny = TINY;
+  for_substitution_planes(p, false, [&](const PlaneWalk& walk) {
+    // Row v is i = i1 + v, position u is j = j1 + u.
+    const int32_t last = walk.nu - 1;
+    const auto edge = [&](int32_t v, int32_t u, int32_t l) {
+      float r = b[l];
+      if (u > 0) r -= w.w3[l] * w.t[l - m];
+      if (v > 0) {
+        r -= w.w1[l] * w.t[l - 1];
+        if (u < last) r -= w.w2[l] * w.t[l - 1 + m];
+      }
+      // The pivot's reciprocal does not wait for the chain of substitutions.
+      const float reciprocal = 1.0f / (w.w4[l] + tiny);
+      w.t[l] = r * reciprocal;
+    };
+    const auto inner = [&](int32_t l) {
+      float r = b[l];
+      r -= w.w3[l] * w.t[l - m];
+      r -= w.w1[l] * w.t[l - 1];
+      r -= w.w2[l] * w.t[l - 1 + m];
+      const float reciprocal = 1.0f / (w.w4[l] + tiny);
+      w.t[l] = r * reciprocal;
+    };
+    wavefront(walk, edge, inner);
   });
 }
 
@@ -191,14 +316,26 @@ void UNBK2D(int32_t out) {
   const Factors2 w = factors2();
   float* x = store(out);
   const int32_t m = p.m;
-  for_plane_cells(p, true, [&](int32_t l, int32_t i, int32_t j, int32_t, int32_t i2, int32_t j1, int32_t j2) {
-    float v = w.t[l];
-    if (j < j2) v -= w.w5[l] * x[l + m];
-    if (i < i2) {
-      if (j > j1) v -= w.w6[l] * x[l + 1 - m];
-      v -= w.w7[l] * x[l + 1];
-    }
-    x[l] = v;
+  for_substitution_planes(p, true, [&](const PlaneWalk& walk) {
+    // Row v is i = i2 - v, position u is j = j2 - u.
+    const int32_t last = walk.nu - 1;
+    const auto edge = [&](int32_t v, int32_t u, int32_t l) {
+      float r = w.t[l];
+      if (u > 0) r -= w.w5[l] * x[l + m];
+      if (v > 0) {
+        if (u < last) r -= w.w6[l] * x[l + 1 - m];
+        r -= w.w7[l] * x[l + 1];
+      }
+      x[l] = r;
+    };
+    const auto inner = [&](int32_t l) {
+      float r = w.t[l];
+      r -= w.w5[l] * x[l + m];
+      r -= w.w6[l] * x[l + 1 - m];
+      r -= w.w7[l] * x[l + 1];
+      x[l] = r;
+    };
+    wavefront(walk, edge, inner);
   });
 }
 
@@ -233,20 +370,74 @@ void UNLU3D(bool /*flag*/) {
   });
 }
 
+// The planes IZ of the domain boxes for a substitution: fn(walk, below, above), rows IY and the
+// cells of a row along IX; below / above tell whether the box has the plane IZ-1 / IZ+1. A
+// backward walk starts at the far corner and takes the planes downwards.
+template <class Fn>
+void for_box_planes(bool backward, Fn fn) {
+  const int32_t sx = NY;
+  for (int32_t d = 1; d <= NUMDOM; ++d) {
+    const int32_t* box = DOMBOX_MB[d];
+    if (box[1] <= 0) continue;
+    const int32_t x1 = box[1], x2 = box[2], y1 = box[3], y2 = box[4], z1 = box[5], z2 = box[6];
+    if (x2 < x1 || y2 < y1) continue;
+    const int32_t ny = y2 - y1 + 1, nx = x2 - x1 + 1;
+    for (int32_t k = 0; k <= z2 - z1; ++k) {
+      const int32_t iz = backward ? z2 - k : z1 + k;
+      const bool below = iz > z1, above = iz < z2;
+      if (!backward) {
+        fn(PlaneWalk{cell_index(x1, y1, iz), 1, sx, ny, nx, 1, ny - 1}, below, above);
+      } else {
+        fn(PlaneWalk{cell_index(x2, y2, iz), -1, -sx, ny, nx, 1, ny - 1}, below, above);
+      }
+    }
+  }
+}
+
 void UNFW3D(int32_t in) {
   const Factors3 f = factors3();
   const float* r = store(in);
   const int32_t sx = NY, sz = NXNYST;
-  for_box_cells3(false, [&](int32_t l, const Inside3& k) {
-    float v = r[l];
-    if (k.w) v -= f.lw[l] * f.t[l - sx];
-    if (k.s) v -= f.ls[l] * f.t[l - 1];
-    if (k.se) v -= f.lse[l] * f.t[l - 1 + sx];
-    if (k.b) v -= f.lb[l] * f.t[l - sz];
-    if (k.be) v -= f.lbe[l] * f.t[l + sx - sz];
-    if (k.bn) v -= f.lbn[l] * f.t[l + 1 - sz];
-    const float reciprocal = 1.0f / (f.d[l] + TINY);
-    f.t[l] = v * reciprocal;
+  const float tiny = TINY;
+  for_box_planes(false, [&](PlaneWalk walk, bool below, bool) {
+    // Row v is IY = y1 + v, position u is IX = x1 + u.
+    const int32_t last_u = walk.nu - 1, last_v = walk.nv - 1;
+    const auto edge = [&](int32_t v, int32_t u, int32_t l) {
+      const bool w = u > 0, s = v > 0, e = u < last_u, n = v < last_v;
+      float t = r[l];
+      if (w) t -= f.lw[l] * f.t[l - sx];
+      if (s) t -= f.ls[l] * f.t[l - 1];
+      if (s && e) t -= f.lse[l] * f.t[l - 1 + sx];
+      if (below) t -= f.lb[l] * f.t[l - sz];
+      if (below && e) t -= f.lbe[l] * f.t[l + sx - sz];
+      if (below && n) t -= f.lbn[l] * f.t[l + 1 - sz];
+      const float reciprocal = 1.0f / (f.d[l] + tiny);
+      f.t[l] = t * reciprocal;
+    };
+    if (below) {
+      // The last row has no low-north neighbour inside the box.
+      walk.v2 = walk.nv - 2;
+      wavefront(walk, edge, [&](int32_t l) {
+        float t = r[l];
+        t -= f.lw[l] * f.t[l - sx];
+        t -= f.ls[l] * f.t[l - 1];
+        t -= f.lse[l] * f.t[l - 1 + sx];
+        t -= f.lb[l] * f.t[l - sz];
+        t -= f.lbe[l] * f.t[l + sx - sz];
+        t -= f.lbn[l] * f.t[l + 1 - sz];
+        const float reciprocal = 1.0f / (f.d[l] + tiny);
+        f.t[l] = t * reciprocal;
+      });
+    } else {
+      wavefront(walk, edge, [&](int32_t l) {
+        float t = r[l];
+        t -= f.lw[l] * f.t[l - sx];
+        t -= f.ls[l] * f.t[l - 1];
+        t -= f.lse[l] * f.t[l - 1 + sx];
+        const float reciprocal = 1.0f / (f.d[l] + tiny);
+        f.t[l] = t * reciprocal;
+      });
+    }
   });
 }
 
@@ -254,15 +445,42 @@ void UNBK3D(int32_t out) {
   const Factors3 f = factors3();
   float* x = store(out);
   const int32_t sx = NY, sz = NXNYST;
-  for_box_cells3(true, [&](int32_t l, const Inside3& k) {
-    float v = f.t[l];
-    if (k.e) v -= f.ue[l] * x[l + sx];
-    if (k.n) v -= f.un[l] * x[l + 1];
-    if (k.nw) v -= f.unw[l] * x[l + 1 - sx];
-    if (k.t) v -= f.ut[l] * x[l + sz];
-    if (k.tw) v -= f.utw[l] * x[l - sx + sz];
-    if (k.ts) v -= f.uts[l] * x[l - 1 + sz];
-    x[l] = v;
+  for_box_planes(true, [&](PlaneWalk walk, bool, bool above) {
+    // Row v is IY = y2 - v, position u is IX = x2 - u.
+    const int32_t last_u = walk.nu - 1, last_v = walk.nv - 1;
+    const auto edge = [&](int32_t v, int32_t u, int32_t l) {
+      const bool e = u > 0, n = v > 0, w = u < last_u, s = v < last_v;
+      float t = f.t[l];
+      if (e) t -= f.ue[l] * x[l + sx];
+      if (n) t -= f.un[l] * x[l + 1];
+      if (n && w) t -= f.unw[l] * x[l + 1 - sx];
+      if (above) t -= f.ut[l] * x[l + sz];
+      if (above && w) t -= f.utw[l] * x[l - sx + sz];
+      if (above && s) t -= f.uts[l] * x[l - 1 + sz];
+      x[l] = t;
+    };
+    if (above) {
+      // The first row has no high-south neighbour inside the box.
+      walk.v2 = walk.nv - 2;
+      wavefront(walk, edge, [&](int32_t l) {
+        float t = f.t[l];
+        t -= f.ue[l] * x[l + sx];
+        t -= f.un[l] * x[l + 1];
+        t -= f.unw[l] * x[l + 1 - sx];
+        t -= f.ut[l] * x[l + sz];
+        t -= f.utw[l] * x[l - sx + sz];
+        t -= f.uts[l] * x[l - 1 + sz];
+        x[l] = t;
+      });
+    } else {
+      wavefront(walk, edge, [&](int32_t l) {
+        float t = f.t[l];
+        t -= f.ue[l] * x[l + sx];
+        t -= f.un[l] * x[l + 1];
+        t -= f.unw[l] * x[l + 1 - sx];
+        x[l] = t;
+      });
+    }
   });
 }
 
