@@ -50,6 +50,12 @@ inline bool stores_apart(int64_t a, int64_t b) {
   return a - b >= n || b - a >= n;
 }
 
+// CSTATS of a cell from its stored code word: the code rounded (halves away from zero) is neither
+// 1 nor 101, tested on the word's range so that a row's cells are scanned without a call.
+inline bool status_code(float code) {
+  return !((code >= 0.5f && code < 1.5f) || (code >= 100.5f && code < 101.5f));
+}
+
 // The central coefficient marks a fixed-value cell: within 11 % of FIXVAL.
 inline bool fixed_value(float ap, float fixval) { return ap / fixval - 1.0f < 0.11f && ap / fixval - 1.0f > -0.11f; }
 
@@ -76,54 +82,43 @@ class NeighbourSums {
   // row(L, s) for the cells iy = y1..y2 of row (ix, iz).
   template <class Out>
   void row(int32_t ix, int32_t iz, int32_t l0, int32_t y1, int32_t y2, Out out) const {
-    const auto offs = offsets(ix, iz);
-    const int32_t(&off)[7] = offs.o;
-    if (MBON) {
-      for (int32_t iy = y1; iy <= y2; ++iy) {
-        const int32_t l = l0 + iy;
-        if (!CSTATS(l)) {
-          plain(l0, iy, off, out);
-          continue;
-        }
-        float s = 0.0f;
-        for (int32_t f = 1; f <= 6; ++f) {
-          if (!a_[f]) continue;
-          if (CSTATP(f, l)) {
-            s += LNKSUM(lv_, f, l);
-          } else if (has_neighbour(f, iy, off[f])) {
-            s += a_[f][l] * x_[l + off[f]];
-          }
-        }
-        out(l, s);
-      }
-      return;
-    }
-    // Without links the faces of a row are the same for every cell but the row's two ends: the
-    // cells between them take every term without a test.
-    const int32_t first = std::max(y1, 2), last = std::min(y2, NY - 1);
-    for (int32_t iy = y1; iy <= y2 && iy < first; ++iy) plain(l0, iy, off, out);
-    if (first <= last) {
-      const float* s = row_sums(row_terms(l0, off), first, last - first + 1);
-      for (int32_t iy = first; iy <= last; ++iy) out(l0 + iy, s[iy - first]);
-    }
-    for (int32_t iy = std::max(last + 1, first); iy <= y2; ++iy) plain(l0, iy, off, out);
+    row(ix, iz, l0, y1, y2, out, [&](int32_t l, int32_t n, const float* s) {
+      for (int32_t i = 0; i < n; ++i) out(l + i, s[i]);
+    });
   }
-  // The same for a row whose interior cells take their sums as a whole: out(L, s) at the row's two
-  // ends, out_row(L1, n, s) for the n cells from L1 on, s[0..n-1] their sums. Without links only.
+  // The same, with the cells between a run's two ends taking their sums as a whole:
+  // out_row(L1, n, s) for the n cells from L1 on, s[0..n-1] their sums; out(L, s) for the others.
   template <class Out, class OutRow>
   void row(int32_t ix, int32_t iz, int32_t l0, int32_t y1, int32_t y2, Out out, OutRow out_row) const {
-    if (MBON) {
-      row(ix, iz, l0, y1, y2, out);
+    const Offsets off = offsets(ix, iz);
+    if (!MBON) {
+      run(l0, y1, y2, off.o, out, out_row);
       return;
     }
-    const auto off = offsets(ix, iz);
-    const int32_t first = std::max(y1, 2), last = std::min(y2, NY - 1);
-    for (int32_t iy = y1; iy <= y2 && iy < first; ++iy) plain(l0, iy, off.o, out);
-    if (first <= last) {
-      const Row r = row_terms(l0, off.o);
-      out_row(l0 + first, last - first + 1, row_sums(r, first, last - first + 1));
+    // With links, the cells without a link status take the faces of the row as a run; a cell
+    // with one sums its link faces over their far cells.
+    const float* code = &F[KCTYP];
+    for (int32_t iy = y1; iy <= y2;) {
+      if (!status_code(code[l0 + iy])) {
+        int32_t end = iy;
+        while (end < y2 && !status_code(code[l0 + end + 1])) ++end;
+        run(l0, iy, end, off.o, out, out_row);
+        iy = end + 1;
+        continue;
+      }
+      const int32_t l = l0 + iy;
+      float s = 0.0f;
+      for (int32_t f = 1; f <= 6; ++f) {
+        if (!a_[f]) continue;
+        if (CSTATP(f, l)) {
+          s += LNKSUM(lv_, f, l);
+        } else if (has_neighbour(f, iy, off.o[f])) {
+          s += a_[f][l] * x_[l + off.o[f]];
+        }
+      }
+      out(l, s);
+      ++iy;
     }
-    for (int32_t iy = std::max(last + 1, first); iy <= y2; ++iy) plain(l0, iy, off.o, out);
   }
 
  private:
@@ -155,6 +150,15 @@ class NeighbourSums {
       return {a_[f] + l0, x_ + l0 + o};
     };
     return {face(1, 1), face(2, -1), face(3, off[3]), face(4, off[4]), face(5, off[5]), face(6, off[6])};
+  }
+  // Cells iy = y1..y2 of a row without links: the faces are the same for every cell but the
+  // row's two ends, so the cells between them take every term without a test.
+  template <class Out, class OutRow>
+  void run(int32_t l0, int32_t y1, int32_t y2, const int32_t (&off)[7], Out out, OutRow out_row) const {
+    const int32_t first = std::max(y1, 2), last = std::min(y2, NY - 1);
+    for (int32_t iy = y1; iy <= y2 && iy < first; ++iy) plain(l0, iy, off, out);
+    if (first <= last) out_row(l0 + first, last - first + 1, row_sums(row_terms(l0, off), first, last - first + 1));
+    for (int32_t iy = std::max(last + 1, first); iy <= y2; ++iy) plain(l0, iy, off, out);
   }
   // The sums of the n cells of a row from IY = first on, into the row buffer.
   const float* row_sums(const Row& r, int32_t first, int32_t n) const {

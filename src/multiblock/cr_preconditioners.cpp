@@ -109,6 +109,10 @@ struct Inside3 {
 // the operations in the order, of the plain cell-by-cell walk.
 constexpr int32_t kRows = 8, kLag = 2;
 
+// The cell forms are inlined into the walk, their store pointers copied in, so that the pointers
+// stay in registers while the cells' values are stored.
+#define BRAXO_INLINE __attribute__((always_inline))
+
 // The cells of one plane: L = l00 + v*dv + u*du, rows v = 0..nv-1, positions u = 0..nu-1 (a
 // backward walk passes negated strides from the far corner). edge(v, u, L) is the cell with every
 // neighbour tested; inner(L) the cell whose neighbours all lie inside the box, valid at
@@ -117,13 +121,27 @@ struct PlaneWalk {
   int32_t l00, dv, du, nv, nu, v1, v2;
 };
 
-template <int32_t N, class Inner>
-void inner_steps(int32_t l, int32_t row_step, int32_t du, int32_t count, Inner inner) {
-  for (int32_t t = 0; t < count; ++t, l += du) {
-#pragma GCC unroll 8
-    for (int32_t q = 0; q < N; ++q) inner(l + q * row_step);
-  }
+// An inner cell form with the stores it reads: form(L) the cell, ahead(L1, L2) asks for the
+// words of its stores from L1 to L2.
+template <class Form, class Ahead>
+struct Cells {
+  Form form;
+  Ahead ahead_;
+  BRAXO_INLINE void operator()(int32_t l) const { form(l); }
+  BRAXO_INLINE void ahead(int32_t a, int32_t b) const { ahead_(a, b); }
+};
+template <class Form, class Ahead>
+Cells<Form, Ahead> cells(Form form, Ahead ahead) {
+  return {form, ahead};
 }
+template <class... P>
+BRAXO_INLINE inline void fetch(int32_t a, int32_t b, const P*... p) {
+  ((__builtin_prefetch(p + a), __builtin_prefetch(p + b)), ...);
+}
+
+// The first row of a group meets each position kAhead steps after the words of that position
+// are asked for, so that they arrive from memory while the rows work.
+constexpr int32_t kAhead = 8;
 
 template <class Edge, class Inner>
 void wavefront(const PlaneWalk& w, Edge edge, Inner inner) {
@@ -150,18 +168,14 @@ void wavefront(const PlaneWalk& w, Edge edge, Inner inner) {
     int32_t t = 0;
     for (; t <= last && t < ts; ++t) step(t);
     if (ts <= te) {
-      const int32_t l = w.l00 + v0 * w.dv + t * w.du, row_step = w.dv - kLag * w.du, count = te - t + 1;
-      switch (nr) {
-        case 8: inner_steps<8>(l, row_step, w.du, count, inner); break;
-        case 7: inner_steps<7>(l, row_step, w.du, count, inner); break;
-        case 6: inner_steps<6>(l, row_step, w.du, count, inner); break;
-        case 5: inner_steps<5>(l, row_step, w.du, count, inner); break;
-        case 4: inner_steps<4>(l, row_step, w.du, count, inner); break;
-        case 3: inner_steps<3>(l, row_step, w.du, count, inner); break;
-        case 2: inner_steps<2>(l, row_step, w.du, count, inner); break;
-        default: inner_steps<1>(l, row_step, w.du, count, inner); break;
+      const int32_t row_step = w.dv - kLag * w.du;
+      for (int32_t l = w.l00 + v0 * w.dv + t * w.du; t <= te; ++t, l += w.du) {
+        inner.ahead(l + kAhead * w.du, l + kAhead * w.du + (nr - 1) * w.dv);
+        // Not unrolled: the rows share the stores' pointers and one index, and the processor
+        // overlaps their independent chains.
+#pragma GCC unroll 1
+        for (int32_t q = 0, k = l; q < nr; ++q, k += row_step) inner(k);
       }
-      t = te + 1;
     }
     for (; t <= last; ++t) step(t);
     v0 += nr;
@@ -288,7 +302,7 @@ void UNFW2D(int32_t in) {
   for_substitution_planes(p, false, [&](const PlaneWalk& walk) {
     // Row v is i = i1 + v, position u is j = j1 + u.
     const int32_t last = walk.nu - 1;
-    const auto edge = [&](int32_t v, int32_t u, int32_t l) {
+    const auto edge = [=](int32_t v, int32_t u, int32_t l) BRAXO_INLINE {
       float r = b[l];
       if (u > 0) r -= w.w3[l] * w.t[l - m];
       if (v > 0) {
@@ -299,7 +313,7 @@ void UNFW2D(int32_t in) {
       const float reciprocal = 1.0f / (w.w4[l] + tiny);
       w.t[l] = r * reciprocal;
     };
-    const auto inner = [&](int32_t l) {
+    const auto inner = [=](int32_t l) BRAXO_INLINE {
       float r = b[l];
       r -= w.w3[l] * w.t[l - m];
       r -= w.w1[l] * w.t[l - 1];
@@ -307,7 +321,9 @@ void UNFW2D(int32_t in) {
       const float reciprocal = 1.0f / (w.w4[l] + tiny);
       w.t[l] = r * reciprocal;
     };
-    wavefront(walk, edge, inner);
+    wavefront(walk, edge, cells(inner, [=](int32_t a, int32_t c) BRAXO_INLINE {
+                fetch(a, c, b, w.w1, w.w2, w.w3, w.w4, w.t);
+              }));
   });
 }
 
@@ -319,7 +335,7 @@ void UNBK2D(int32_t out) {
   for_substitution_planes(p, true, [&](const PlaneWalk& walk) {
     // Row v is i = i2 - v, position u is j = j2 - u.
     const int32_t last = walk.nu - 1;
-    const auto edge = [&](int32_t v, int32_t u, int32_t l) {
+    const auto edge = [=](int32_t v, int32_t u, int32_t l) BRAXO_INLINE {
       float r = w.t[l];
       if (u > 0) r -= w.w5[l] * x[l + m];
       if (v > 0) {
@@ -328,14 +344,16 @@ void UNBK2D(int32_t out) {
       }
       x[l] = r;
     };
-    const auto inner = [&](int32_t l) {
+    const auto inner = [=](int32_t l) BRAXO_INLINE {
       float r = w.t[l];
       r -= w.w5[l] * x[l + m];
       r -= w.w6[l] * x[l + 1 - m];
       r -= w.w7[l] * x[l + 1];
       x[l] = r;
     };
-    wavefront(walk, edge, inner);
+    wavefront(walk, edge, cells(inner, [=](int32_t a, int32_t c) BRAXO_INLINE {
+                fetch(a, c, w.w5, w.w6, w.w7, w.t, static_cast<const float*>(x));
+              }));
   });
 }
 
@@ -402,7 +420,7 @@ void UNFW3D(int32_t in) {
   for_box_planes(false, [&](PlaneWalk walk, bool below, bool) {
     // Row v is IY = y1 + v, position u is IX = x1 + u.
     const int32_t last_u = walk.nu - 1, last_v = walk.nv - 1;
-    const auto edge = [&](int32_t v, int32_t u, int32_t l) {
+    const auto edge = [=](int32_t v, int32_t u, int32_t l) BRAXO_INLINE {
       const bool w = u > 0, s = v > 0, e = u < last_u, n = v < last_v;
       float t = r[l];
       if (w) t -= f.lw[l] * f.t[l - sx];
@@ -414,10 +432,14 @@ void UNFW3D(int32_t in) {
       const float reciprocal = 1.0f / (f.d[l] + tiny);
       f.t[l] = t * reciprocal;
     };
+    const auto ahead = [=](int32_t a, int32_t c) BRAXO_INLINE {
+      fetch(a, c, r, f.lw, f.ls, f.lse, f.d, static_cast<const float*>(f.t));
+      if (below) fetch(a, c, f.lb, f.lbe, f.lbn), fetch(a - sz, c - sz, static_cast<const float*>(f.t));
+    };
     if (below) {
       // The last row has no low-north neighbour inside the box.
       walk.v2 = walk.nv - 2;
-      wavefront(walk, edge, [&](int32_t l) {
+      wavefront(walk, edge, cells([=](int32_t l) BRAXO_INLINE {
         float t = r[l];
         t -= f.lw[l] * f.t[l - sx];
         t -= f.ls[l] * f.t[l - 1];
@@ -427,16 +449,16 @@ void UNFW3D(int32_t in) {
         t -= f.lbn[l] * f.t[l + 1 - sz];
         const float reciprocal = 1.0f / (f.d[l] + tiny);
         f.t[l] = t * reciprocal;
-      });
+      }, ahead));
     } else {
-      wavefront(walk, edge, [&](int32_t l) {
+      wavefront(walk, edge, cells([=](int32_t l) BRAXO_INLINE {
         float t = r[l];
         t -= f.lw[l] * f.t[l - sx];
         t -= f.ls[l] * f.t[l - 1];
         t -= f.lse[l] * f.t[l - 1 + sx];
         const float reciprocal = 1.0f / (f.d[l] + tiny);
         f.t[l] = t * reciprocal;
-      });
+      }, ahead));
     }
   });
 }
@@ -448,7 +470,7 @@ void UNBK3D(int32_t out) {
   for_box_planes(true, [&](PlaneWalk walk, bool, bool above) {
     // Row v is IY = y2 - v, position u is IX = x2 - u.
     const int32_t last_u = walk.nu - 1, last_v = walk.nv - 1;
-    const auto edge = [&](int32_t v, int32_t u, int32_t l) {
+    const auto edge = [=](int32_t v, int32_t u, int32_t l) BRAXO_INLINE {
       const bool e = u > 0, n = v > 0, w = u < last_u, s = v < last_v;
       float t = f.t[l];
       if (e) t -= f.ue[l] * x[l + sx];
@@ -459,10 +481,14 @@ void UNBK3D(int32_t out) {
       if (above && s) t -= f.uts[l] * x[l - 1 + sz];
       x[l] = t;
     };
+    const auto ahead = [=](int32_t a, int32_t c) BRAXO_INLINE {
+      fetch(a, c, f.ue, f.un, f.unw, static_cast<const float*>(f.t), static_cast<const float*>(x));
+      if (above) fetch(a, c, f.ut, f.utw, f.uts), fetch(a + sz, c + sz, static_cast<const float*>(x));
+    };
     if (above) {
       // The first row has no high-south neighbour inside the box.
       walk.v2 = walk.nv - 2;
-      wavefront(walk, edge, [&](int32_t l) {
+      wavefront(walk, edge, cells([=](int32_t l) BRAXO_INLINE {
         float t = f.t[l];
         t -= f.ue[l] * x[l + sx];
         t -= f.un[l] * x[l + 1];
@@ -471,15 +497,15 @@ void UNBK3D(int32_t out) {
         t -= f.utw[l] * x[l - sx + sz];
         t -= f.uts[l] * x[l - 1 + sz];
         x[l] = t;
-      });
+      }, ahead));
     } else {
-      wavefront(walk, edge, [&](int32_t l) {
+      wavefront(walk, edge, cells([=](int32_t l) BRAXO_INLINE {
         float t = f.t[l];
         t -= f.ue[l] * x[l + sx];
         t -= f.un[l] * x[l + 1];
         t -= f.unw[l] * x[l + 1 - sx];
         x[l] = t;
-      });
+      }, ahead));
     }
   });
 }
