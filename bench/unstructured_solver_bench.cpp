@@ -2,7 +2,7 @@
 // beside the built-in solver of the standard method (SOLVER), on the same Poisson equations of
 // 256 x 256 x 1 and 64 x 64 x 64 cells (unit links, a wall link of 2 at the grid's faces,
 // sources of either sign), in one run. Reports its own table:
-//   - one iteration of each preconditioned solver ((time with 10 iterations - time with none)/10)
+//   - one iteration of each preconditioned solver ((time with 20 iterations - time with none)/20)
 //     in plain Jacobi sweeps over the same arrays: at most 8 (LU-CR) and 6 (Ja-CR);
 //   - the time to reduce the residual sum to 1E-3 of the sources' (iterations found by the
 //     bench's own residual, the solver then timed with that many, set-up included), against the
@@ -28,7 +28,7 @@ namespace braxo::testing_support {
 namespace {
 
 constexpr double kReduction = 1.0E-3;
-constexpr int32_t kTimedIterations = 10;
+constexpr int32_t kTimedIterations = 20;
 
 // The fixture of the solver's tests as a bench: its stores, its Poisson operator, its blocks.
 struct Bench : UnstructuredEquations {
@@ -172,7 +172,7 @@ double cr_seconds(Bench& b, int32_t iterations, int32_t repeats) {
 
 CrFigures cr_figures(Bench& b, const Equation& e, bool reduce) {
   CrFigures c;
-  const double none = cr_seconds(b, 0, 5), some = cr_seconds(b, kTimedIterations, 5);
+  const double none = cr_seconds(b, 0, 7), some = cr_seconds(b, kTimedIterations, 7);
   c.iteration = std::max(some - none, 0.0) / kTimedIterations;
   if (!reduce) return c;
   const double source_sum = residual_sum(e, std::vector<float>(static_cast<size_t>(e.cells()) + 1, 0.0f).data());
@@ -247,7 +247,7 @@ int run() {
       b.start();
       const Equation e = poisson_in_fixture(b, g, false, su);
       std::vector<float> x(static_cast<size_t>(g.cells()) + 1, 0.5f), xnew(x.size());
-      sweep = best_of(7, [&] { jacobi_sweep(e, x.data(), xnew.data()); });
+      sweep = best_of(15, [&] { jacobi_sweep(e, x.data(), xnew.data()); });
       for (const bool jacobi : {false, true}) {
         mb_lsg[50] = jacobi;
         one[jacobi] = cr_figures(b, e, true);

@@ -107,10 +107,12 @@ class NeighbourSums {
         continue;
       }
       const int32_t l = l0 + iy;
+      // CSTATP of the six faces from the one code word.
+      const int32_t code = KCTYP > 0 ? cell_code(l) : 1;
       float s = 0.0f;
       for (int32_t f = 1; f <= 6; ++f) {
         if (!a_[f]) continue;
-        if (CSTATP(f, l)) {
+        if (code % LINK_PRIME[f] == 0) {
           s += LNKSUM(lv_, f, l);
         } else if (has_neighbour(f, iy, off.o[f])) {
           s += a_[f][l] * x_[l + off.o[f]];
