@@ -75,7 +75,8 @@ void sweep_row_jacobi(float* out, const float* b, const float* s, const float* d
 class NeighbourSums {
  public:
   // x_store: the pointer of the store the sums read (LNKSUM reads it at the far cells).
-  explicit NeighbourSums(int32_t x_store) : lv_(x_store), x_(&F[x_store]) {
+  // zeros: the store holds zeros at every cell and is not read (not with links: LNKSUM reads it).
+  explicit NeighbourSums(int32_t x_store, bool zeros = false) : lv_(x_store), x_(&F[x_store]), zeros_known_(zeros) {
     const int32_t k3[7] = {0, K3AN, K3AS, K3AE, K3AW, K3AH, K3AL};
     for (int32_t f = 1; f <= 6; ++f) a_[f] = LDIR[f] && k3[f] > 0 ? &F[k3[f]] : nullptr;
   }
@@ -148,8 +149,8 @@ class NeighbourSums {
     if (static_cast<int32_t>(zeros_.size()) < NY + 1) zeros_.assign(static_cast<size_t>(NY) + 1, 0.0f);
     const float* zero = zeros_.data();
     auto face = [&](int32_t f, int32_t o) -> Face {
-      if (!a_[f] || o == 0) return {zero, x_ + l0};
-      return {a_[f] + l0, x_ + l0 + o};
+      if (!a_[f] || o == 0) return {zero, zeros_known_ ? zero : x_ + l0};
+      return {a_[f] + l0, zeros_known_ ? zero : x_ + l0 + o};
     };
     return {face(1, 1), face(2, -1), face(3, off[3]), face(4, off[4]), face(5, off[5]), face(6, off[6])};
   }
@@ -174,11 +175,12 @@ class NeighbourSums {
   template <class Out>
   void plain(int32_t l0, int32_t iy, const int32_t (&off)[7], Out out) const {
     const int32_t l = l0 + iy;
+    const auto x = [&](int32_t k) { return zeros_known_ ? 0.0f : x_[k]; };
     float s = 0.0f;
-    if (a_[1] && iy < NY) s += a_[1][l] * x_[l + 1];
-    if (a_[2] && iy > 1) s += a_[2][l] * x_[l - 1];
+    if (a_[1] && iy < NY) s += a_[1][l] * x(l + 1);
+    if (a_[2] && iy > 1) s += a_[2][l] * x(l - 1);
     for (int32_t f = 3; f <= 6; ++f) {
-      if (a_[f] && off[f]) s += a_[f][l] * x_[l + off[f]];
+      if (a_[f] && off[f]) s += a_[f][l] * x(l + off[f]);
     }
     out(l, s);
   }
@@ -189,6 +191,7 @@ class NeighbourSums {
   }
   int32_t lv_;
   const float* x_;
+  bool zeros_known_ = false;
   const float* a_[7] = {};
   // Zero coefficients for the faces a row does not have, and the sums of a row's interior cells
   // (both grow with NY, never per cell).

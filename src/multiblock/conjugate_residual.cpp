@@ -219,7 +219,7 @@ void start_field(SolveCall& c) {
 // z := M^-1 in.
 void precondition(int32_t in, int32_t out) {
   if (mb_lsg[50]) {
-    JACBUN(2, in, out, JWORK);
+    jacobi_sweeps(2, in, out, JWORK, false);
   } else if (NDIMS == 2) {
     UNFW2D(in);
     UNBK2D(out);

@@ -209,41 +209,47 @@ void for_box_cells3(bool reverse, Fn fn) {
 
 // ---- Jacobi ---------------------------------------------------------------------------------------
 
-void JACBUN(int32_t ns, int32_t in, int32_t out, int32_t work) {
+void JACBUN(int32_t ns, int32_t in, int32_t out, int32_t work) { jacobi_sweeps(ns, in, out, work, true); }
+
+void jacobi_sweeps(int32_t ns, int32_t in, int32_t out, int32_t work, bool keep_work) {
   NAMSUB = "JACBUN";
   const int64_t n = int64_t{NX} * NY * NZ;
-  std::fill(&F[int64_t{work} + 1], &F[int64_t{work} + n + 1], 0.0f);
   const float* b = store(in);
   const float* diag = store(DIAG);
-  float* x = store(out);
-  // The sweeps take turns between OUT and WORK as the store they read, so that only the last
-  // sweep's values are copied: after each sweep both hold the same values as after a copy.
-  int32_t from = work, to = out;
+  auto copy = [n](int32_t from, int32_t to) { std::copy(&F[int64_t{from} + 1], &F[int64_t{from} + n + 1], &F[int64_t{to} + 1]); };
   const bool apart = stores_apart(out, work) && stores_apart(out, in) && stores_apart(out, DIAG) &&
                      stores_apart(work, in) && stores_apart(work, DIAG);
-  for (int32_t sweep = 1; sweep <= ns; ++sweep) {
-    if (!apart) {
+  if (ns <= 0 || !apart) {
+    std::fill(&F[int64_t{work} + 1], &F[int64_t{work} + n + 1], 0.0f);
+    float* x = store(out);
+    for (int32_t sweep = 1; sweep <= ns; ++sweep) {
       const NeighbourSums sums(work);
       for_sweep_rows([&](int32_t ix, int32_t iz, int32_t l0, int32_t y1, int32_t y2) {
         sums.row(ix, iz, l0, y1, y2, [&](int32_t l, float s) { x[l] = (b[l] + s) / diag[l]; });
       });
-      std::copy(&F[int64_t{out} + 1], &F[int64_t{out} + n + 1], &F[int64_t{work} + 1]);
-      continue;
+      copy(out, work);
     }
-    const NeighbourSums sums(from);
+    return;
+  }
+  // The first sweep reads WORK all zero; without links it takes the zeros as known instead of
+  // reading them. The sweeps then take turns between OUT and WORK as the store they read, the
+  // last one writing OUT, so that no sweep's values are copied (but to keep WORK = OUT).
+  const bool zeros_known = !MBON;
+  if (!zeros_known) std::fill(&F[int64_t{work} + 1], &F[int64_t{work} + n + 1], 0.0f);
+  int32_t from = work, to = zeros_known && ns % 2 == 0 ? work : out;
+  for (int32_t sweep = 1; sweep <= ns; ++sweep) {
+    const NeighbourSums sums(from, zeros_known && sweep == 1);
     float* y = store(to);
     for_sweep_rows([&](int32_t ix, int32_t iz, int32_t l0, int32_t y1, int32_t y2) {
       sums.row(
           ix, iz, l0, y1, y2, [&](int32_t l, float s) { y[l] = (b[l] + s) / diag[l]; },
           [&](int32_t l, int32_t c, const float* s) { sweep_row_jacobi(y + l, b + l, s, diag + l, c); });
     });
-    std::swap(from, to);
+    from = to;
+    to = to == out ? work : out;
   }
-  // The last values are in `from`: the other store takes a copy.
-  if (ns > 0 && apart) {
-    const int32_t other = from == out ? work : out;
-    std::copy(&F[int64_t{from} + 1], &F[int64_t{from} + n + 1], &F[int64_t{other} + 1]);
-  }
+  if (from != out) copy(from, out);
+  if (keep_work && from == out) copy(out, work);
 }
 
 // ---- Incomplete LU, two dimensions -----------------------------------------------------------------
