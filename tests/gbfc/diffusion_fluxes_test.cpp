@@ -129,9 +129,15 @@ TEST_F(GbfsDiffusion, AssembledDiffusionOfLinearFieldHasNoNetSource) {
       for (int32_t iy = 1; iy <= 4; ++iy) {
         const int32_t K = gbfs_k(ix, iy, iz);
         const bool inner = ix > 1 && ix < 5 && iy > 1 && iy < 4 && iz > 1 && iz < 3;
-        if (inner) EXPECT_NEAR(F[gbls.K3SU + K], 0.0f, 1e-4) << ix << "," << iy << "," << iz;
-        if (ix < 5) EXPECT_EQ(F[gbls.K3AE + K], F[gbls.K3AW + K + 4]);
-        if (iy < 4) EXPECT_EQ(F[gbls.K3AN + K], F[gbls.K3AS + K + 1]);
+        if (inner) {
+          EXPECT_NEAR(F[gbls.K3SU + K], 0.0f, 1e-4) << ix << "," << iy << "," << iz;
+        }
+        if (ix < 5) {
+          EXPECT_EQ(F[gbls.K3AE + K], F[gbls.K3AW + K + 4]);
+        }
+        if (iy < 4) {
+          EXPECT_EQ(F[gbls.K3AN + K], F[gbls.K3AS + K + 1]);
+        }
       }
   EXPECT_EQ(F[gbls.K3AE + gbfs_k(5, 2, 2)], 0.0f);  // no face beyond the block's last column
 }
