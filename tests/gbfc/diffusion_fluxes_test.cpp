@@ -41,8 +41,9 @@ class GbfsDiffusion : public testing_support::Gbfs {
       l += 1000;
     }
   }
-  void run(int32_t nx, int32_t ny, int32_t nz) {
-    grid_with(nx, ny, nz, sheared);
+  void run(int32_t nx, int32_t ny, int32_t nz,
+           const testing_support::CornerFunction& corner = sheared) {
+    grid_with(nx, ny, nz, corner);
     variables({{1, "P1", true}, {kVar, "TEMP", true}});
     start_method();
     own_system();
@@ -112,6 +113,23 @@ TEST_F(GbfsDiffusion, FaceGradientOfLinearField) {
             EXPECT_NEAR(x1, expected, 5e-5) << "face " << k << " cell " << ix << "," << iy;
             EXPECT_GT(x2, 0.0f);
           }
+    }
+  }
+}
+
+// The face geometry kept between passes belongs to one grid: a later run on another grid of the
+// same size gets that grid's face gradients.
+TEST_F(GbfsDiffusion, FaceGradientsFollowANewGrid) {
+  for (const auto& corner : {testing_support::CornerFunction(sheared),
+                             testing_support::box(0.5f, 2.0f, 1.0f)}) {
+    run(4, 3, 1, corner);
+    DPHDN(gbpt.gradient_work[FACE_N], FACE_N, kVar);
+    DPHDN(gbpt.gradient_work[FACE_E], FACE_E, kVar);
+    for (int32_t k : {FACE_N, FACE_E}) {
+      const int32_t K = gbfs_k(2, 2, 1);
+      float x1 = 0.0f, x2 = 0.0f;
+      CRSDIF(2, 2, 1, K, gbfs_kp(2, 2, 1), k, IPHUN[kVar], x1, x2);
+      EXPECT_NEAR(x1, F[gbpt.a_x[k] + K] * kGx + F[gbpt.a_y[k] + K] * kGy, 5e-5) << "face " << k;
     }
   }
 }
