@@ -24,4 +24,7 @@ CaseFiles fgem_conduction_files();
 // links of ordinary wall patches: the reference of the fine region.
 BrxdatFile uniform_conduction(int n);
 
+BrxdatFile fgem_cavity(int n = 32, int ratio = 2);
+CaseFiles fgem_cavity_files(int n = 32, int box = 16);
+
 }  // namespace braxo::testing_support
