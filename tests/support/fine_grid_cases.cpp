@@ -121,11 +121,14 @@ BrxdatFile fgem_cavity(int n, int ratio) {
   BrxdatFile file = lid_cavity(n, 100.0, kFastestCavity);
   BrxdatRun& run = file.run(1);
   run.title("Lid cavity with an embedded grid, Re 100");
+  // The fine-grid method is a library routine, entered through the special settings; its
+  // domain comes from the object. The cell-centred result file TECFGE.DAT at the end.
   run.set("USEGRX", true).set("NAMTLX", "NONE").set("ASAP", true);
   run.set_word("CSG", 3, "FGEM");
   run.set_word("LSG", 1, true);
   // Every cell printed, the embedded grid's two ghost columns and rows included.
   run.set("NXPRIN", 1).set("NYPRIN", 1).set("IXPRL", n + 2).set("IYPRL", n + 2);
+  // The object patch carries its facetdat number in the place of its first cell.
   run.patch("^FINE", "CELL", {.ixf = 1, .ixl = n, .iyl = n});
   run.named_data("IGESTYPE", "^FINE", 'C', "FINE_GRID_VOL");
   run.named_data("^FINE", "FINEX", 'I', std::to_string(ratio));
