@@ -46,32 +46,30 @@ Plane plane() {
 // The stride in the linear index of a DOMBOX pair (1 x, 3 y, 5 z).
 int32_t stride_of(int32_t pair) { return pair == 1 ? NY : pair == 3 ? 1 : NXNYST; }
 
-// fn(L, i, j, i1, i2, j1, j2) over each domain box's planes, i outer and j inner (reverse: both
-// decreasing).
+// fn(base, i1, i2, j1, j2) for each plane of each domain box: cell (i, j) of the plane, i of the
+// first direction, j of the second, has L = base + i*si + j*sj (si, sj the directions' strides).
 template <class Fn>
-void for_plane_cells(const Plane& p, bool reverse, Fn fn) {
-  const int32_t si = stride_of(p.first), sj = stride_of(p.second), sk = stride_of(p.third);
+void for_box_planes_2d(const Plane& p, Fn fn) {
+  const int32_t sk = stride_of(p.third);
   for (int32_t d = 1; d <= NUMDOM; ++d) {
     const int32_t* box = DOMBOX_MB[d];
     if (box[1] <= 0) continue;
-    const int32_t i1 = box[p.first], i2 = box[p.first + 1];
-    const int32_t j1 = box[p.second], j2 = box[p.second + 1];
-    for (int32_t k = box[p.third]; k <= box[p.third + 1]; ++k) {
-      // L = i*si + j*sj + k*sk - NY - NXNYST, the linear index of the cell.
-      const int32_t base = k * sk - NY - NXNYST;
-      if (!reverse) {
-        for (int32_t i = i1; i <= i2; ++i) {
-          int32_t l = base + i * si + j1 * sj;
-          for (int32_t j = j1; j <= j2; ++j, l += sj) fn(l, i, j, i1, i2, j1, j2);
-        }
-      } else {
-        for (int32_t i = i2; i >= i1; --i) {
-          int32_t l = base + i * si + j2 * sj;
-          for (int32_t j = j2; j >= j1; --j, l -= sj) fn(l, i, j, i1, i2, j1, j2);
-        }
-      }
-    }
+    const int32_t i1 = box[p.first], i2 = box[p.first + 1], j1 = box[p.second], j2 = box[p.second + 1];
+    if (i2 < i1 || j2 < j1) continue;
+    for (int32_t k = box[p.third]; k <= box[p.third + 1]; ++k) fn(k * sk - NY - NXNYST, i1, i2, j1, j2);
   }
+}
+
+// fn(L, i, j, i1, i2, j1, j2) over each domain box's planes, i outer and j inner.
+template <class Fn>
+void for_plane_cells(const Plane& p, Fn fn) {
+  const int32_t si = stride_of(p.first), sj = stride_of(p.second);
+  for_box_planes_2d(p, [&](int32_t base, int32_t i1, int32_t i2, int32_t j1, int32_t j2) {
+    for (int32_t i = i1; i <= i2; ++i) {
+      int32_t l = base + i * si + j1 * sj;
+      for (int32_t j = j1; j <= j2; ++j, l += sj) fn(l, i, j, i1, i2, j1, j2);
+    }
+  });
 }
 
 struct Factors2 {
@@ -260,7 +258,7 @@ void UNLU2D(bool /*flag*/) {
   const Factors2 w = factors2();
   const float* diag = store(DIAG);
   const int32_t m = p.m;
-  for_plane_cells(p, false, [&](int32_t l, int32_t i, int32_t j, int32_t i1, int32_t i2, int32_t j1, int32_t j2) {
+  for_plane_cells(p, [&](int32_t l, int32_t i, int32_t j, int32_t i1, int32_t i2, int32_t j1, int32_t j2) {
     const bool below = i > i1, left = j > j1, right = j < j2, above = i < i2;
     const float w1 = below ? -p.cl1[l] : 0.0f;
     const float w2 = below && right ? -w1 * w.w5[l - 1] : 0.0f;
@@ -277,26 +275,19 @@ void UNLU2D(bool /*flag*/) {
   });
 }
 
-// The planes of the domain boxes for a substitution: fn(walk, i1, j1, kf) with the first
-// direction's rows and the second direction along each row; backward walks start at the far corner.
+// The planes of the domain boxes for a substitution: fn(walk), rows along the first direction's
+// index and the second direction along each row; backward walks start at the far corner.
 template <class Fn>
 void for_substitution_planes(const Plane& p, bool backward, Fn fn) {
-  const int32_t si = stride_of(p.first), sj = stride_of(p.second), sk = stride_of(p.third);
-  for (int32_t d = 1; d <= NUMDOM; ++d) {
-    const int32_t* box = DOMBOX_MB[d];
-    if (box[1] <= 0) continue;
-    const int32_t i1 = box[p.first], i2 = box[p.first + 1], j1 = box[p.second], j2 = box[p.second + 1];
-    if (i2 < i1 || j2 < j1) continue;
-    for (int32_t k = box[p.third]; k <= box[p.third + 1]; ++k) {
-      const int32_t base = k * sk - NY - NXNYST;
-      const int32_t ni = i2 - i1 + 1, nj = j2 - j1 + 1;
-      if (!backward) {
-        fn(PlaneWalk{base + i1 * si + j1 * sj, si, sj, ni, nj, 1, ni - 1});
-      } else {
-        fn(PlaneWalk{base + i2 * si + j2 * sj, -si, -sj, ni, nj, 1, ni - 1});
-      }
+  const int32_t si = stride_of(p.first), sj = stride_of(p.second);
+  for_box_planes_2d(p, [&](int32_t base, int32_t i1, int32_t i2, int32_t j1, int32_t j2) {
+    const int32_t ni = i2 - i1 + 1, nj = j2 - j1 + 1;
+    if (!backward) {
+      fn(PlaneWalk{base + i1 * si + j1 * sj, si, sj, ni, nj, 1, ni - 1});
+    } else {
+      fn(PlaneWalk{base + i2 * si + j2 * sj, -si, -sj, ni, nj, 1, ni - 1});
     }
-  }
+  });
 }
 
 void UNFW2D(int32_t in) {

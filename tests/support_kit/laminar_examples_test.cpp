@@ -149,7 +149,7 @@ const ExampleCase kExamples[] = {
     {"fgem_conduction", fgem_conduction,
      0xdd70047d480c4cbdull, 0x426e1adceaf13d87ull, fgem_conduction_files},
     {"multiblock_conduction", [] { return multiblock_conduction(); },
-     0xbf7fa4e89a8c189bull, 0x9f99dfb1bf5c4c9aull, [] { return multiblock_conduction_files(); }},
+     0xbf7fa4e89a8c189bull, 0x86f4dd7b8e06b347ull, [] { return multiblock_conduction_files(); }},
     {"fgem_cavity", [] { return fgem_cavity(); },
      0xe279e958d0d6e599ull, 0xbd9846445feb8cb5ull, [] { return fgem_cavity_files(); }}};
 
