@@ -53,7 +53,19 @@ inline bool stores_apart(int64_t a, int64_t b) {
 // CSTATS of a cell from its stored code word: the code rounded (halves away from zero) is neither
 // 1 nor 101, tested on the word's range so that a row's cells are scanned without a call.
 inline bool status_code(float code) {
-  return !((code >= 0.5f && code < 1.5f) || (code >= 100.5f && code < 101.5f));
+  return !(((code >= 0.5f) & (code < 1.5f)) | ((code >= 100.5f) & (code < 101.5f)));
+}
+// The last of the cells first..last of a row whose codes have no status, scanning eight at a time
+// without a branch per cell (first - 1 when the first has one).
+inline int32_t plain_run_end(const float* code, int32_t first, int32_t last) {
+  int32_t k = first;
+  for (; k + 7 <= last; k += 8) {
+    bool any = false;
+    for (int32_t j = 0; j < 8; ++j) any |= status_code(code[k + j]);
+    if (any) break;
+  }
+  while (k <= last && !status_code(code[k])) ++k;
+  return k - 1;
 }
 
 // The central coefficient marks a fixed-value cell: within 11 % of FIXVAL.
@@ -70,6 +82,34 @@ void sweep_row_residual(float* r, const float* s, const float* su, const float* 
                         float fixval, int32_t n);
 // out[i] = (b[i] + s[i]) / d[i], i = 0..n-1; out shares no words with the others.
 void sweep_row_jacobi(float* out, const float* b, const float* s, const float* d, int32_t n);
+
+// Which rows (ix, iz) of the sweep hold a cell with a link status: found once while a solution
+// runs (KnownStatusRows, over the codes that stay as they are meanwhile), so that the sweeps take
+// the other rows whole without scanning their codes; without it every row is scanned.
+struct StatusRows {
+  bool known = false;
+  std::vector<uint8_t> any;  // at (iz-1)*NX + ix-1
+  bool row_has_status(int32_t ix, int32_t iz) const {
+    return !known || any[static_cast<size_t>(iz - 1) * NX + (ix - 1)] != 0;
+  }
+};
+inline StatusRows status_rows;
+class KnownStatusRows {
+ public:
+  KnownStatusRows() {
+    status_rows.any.assign(static_cast<size_t>(NX) * NZ, 0);
+    if (MBON) {
+      const float* code = &F[KCTYP];
+      for_sweep_rows([&](int32_t ix, int32_t iz, int32_t l0, int32_t y1, int32_t y2) {
+        status_rows.any[static_cast<size_t>(iz - 1) * NX + (ix - 1)] = plain_run_end(code + l0, y1, y2) < y2;
+      });
+    }
+    status_rows.known = true;
+  }
+  ~KnownStatusRows() { status_rows.known = false; }
+  KnownStatusRows(const KnownStatusRows&) = delete;
+  KnownStatusRows& operator=(const KnownStatusRows&) = delete;
+};
 
 // The off-diagonal part of the operator over one store x: sums(L) = sum of A_f(L) * x(nb_f(L)).
 class NeighbourSums {
@@ -98,22 +138,29 @@ class NeighbourSums {
     }
     // With links, the cells without a link status take the faces of the row as a run; a cell
     // with one sums its link faces over their far cells.
+    if (!status_rows.row_has_status(ix, iz)) {
+      run(l0, y1, y2, off.o, out, out_row);
+      return;
+    }
     const float* code = &F[KCTYP];
     for (int32_t iy = y1; iy <= y2;) {
       if (!status_code(code[l0 + iy])) {
-        int32_t end = iy;
-        while (end < y2 && !status_code(code[l0 + end + 1])) ++end;
+        const int32_t end = plain_run_end(code + l0, iy, y2);
         run(l0, iy, end, off.o, out, out_row);
         iy = end + 1;
         continue;
       }
       const int32_t l = l0 + iy;
-      // CSTATP of the six faces from the one code word.
+      // CSTATP of the six faces from the one code word, the primes as constants.
       const int32_t code = KCTYP > 0 ? cell_code(l) : 1;
+      const bool link[7] = {false,         code % 2 == 0,  code % 3 == 0,  code % 5 == 0,
+                            code % 7 == 0, code % 11 == 0, code % 13 == 0};
+      static_assert(LINK_PRIME[1] == 2 && LINK_PRIME[2] == 3 && LINK_PRIME[3] == 5 && LINK_PRIME[4] == 7 &&
+                    LINK_PRIME[5] == 11 && LINK_PRIME[6] == 13);
       float s = 0.0f;
       for (int32_t f = 1; f <= 6; ++f) {
         if (!a_[f]) continue;
-        if (code % LINK_PRIME[f] == 0) {
+        if (link[f]) {
           s += LNKSUM(lv_, f, l);
         } else if (has_neighbour(f, iy, off.o[f])) {
           s += a_[f][l] * x_[l + off.o[f]];

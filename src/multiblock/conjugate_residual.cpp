@@ -397,6 +397,7 @@ void CRJLUN(int32_t lsol, int32_t lres) {
     point_by_point(c);
   } else {
     check_work_stores(c);
+    const KnownStatusRows status;
     UNDIAG(DIAG);
     divide_diagonal_by_relaxation();
     start_field(c);

@@ -12,6 +12,7 @@
 // see the links.
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "multiblock/cell_sweep.hpp"
 #include "multiblock/conjugate_residual.hpp"
@@ -19,6 +20,7 @@
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
+#include "util/slab/slab_words.hpp"
 
 namespace braxo {
 
@@ -180,6 +182,22 @@ void wavefront(const PlaneWalk& w, Edge edge, Inner inner) {
   }
 }
 
+// out[i] = 1/(d[i] + tiny), i = 0..n-1: the pivots' reciprocals of a forward substitution, formed
+// ahead of the chains that use them (the very values the chains would form), in vector loops.
+SLAB_KERNEL void pivot_reciprocals(float* __restrict out, const float* __restrict d, float tiny, int32_t n) {
+  for (int32_t i = 0; i < n; ++i) out[i] = 1.0f / (d[i] + tiny);
+}
+
+// The reciprocals of the pivots of a plane's cells L = l00 + v + u*du (v = 0..nv-1 contiguous,
+// u = 0..nu-1), at L - l00 of a buffer kept for the process.
+const float* plane_reciprocals(const float* d, float tiny, const PlaneWalk& w) {
+  static std::vector<float> buffer;
+  const size_t size = static_cast<size_t>(w.nu - 1) * w.du + w.nv;
+  if (buffer.size() < size) buffer.resize(size);
+  for (int32_t u = 0; u < w.nu; ++u) pivot_reciprocals(buffer.data() + u * w.du, d + w.l00 + u * w.du, tiny, w.nv);
+  return buffer.data();
+}
+
 // fn(L, k) over each domain box, IZ outer, IY, IX inner (reverse: all decreasing), k telling
 // which pattern neighbours lie inside the box.
 template <class Fn>
@@ -298,7 +316,9 @@ void UNFW2D(int32_t in) {
   const float tiny = TINY;
   for_substitution_planes(p, false, [&](const PlaneWalk& walk) {
     // Row v is i = i1 + v, position u is j = j1 + u.
-    const int32_t last = walk.nu - 1;
+    const int32_t last = walk.nu - 1, l00 = walk.l00;
+    // The pivots' reciprocals do not wait for the chains of substitutions.
+    const float* rc = plane_reciprocals(w.w4, tiny, walk);
     const auto edge = [=](int32_t v, int32_t u, int32_t l) BRAXO_INLINE {
       float r = b[l];
       if (u > 0) r -= w.w3[l] * w.t[l - m];
@@ -306,20 +326,17 @@ void UNFW2D(int32_t in) {
         r -= w.w1[l] * w.t[l - 1];
         if (u < last) r -= w.w2[l] * w.t[l - 1 + m];
       }
-      // The pivot's reciprocal does not wait for the chain of substitutions.
-      const float reciprocal = 1.0f / (w.w4[l] + tiny);
-      w.t[l] = r * reciprocal;
+      w.t[l] = r * rc[l - l00];
     };
     const auto inner = [=](int32_t l) BRAXO_INLINE {
       float r = b[l];
       r -= w.w3[l] * w.t[l - m];
       r -= w.w1[l] * w.t[l - 1];
       r -= w.w2[l] * w.t[l - 1 + m];
-      const float reciprocal = 1.0f / (w.w4[l] + tiny);
-      w.t[l] = r * reciprocal;
+      w.t[l] = r * rc[l - l00];
     };
     wavefront(walk, edge, cells(inner, [=](int32_t a, int32_t c) BRAXO_INLINE {
-                fetch(a, c, b, w.w1, w.w2, w.w3, w.w4, w.t);
+                fetch(a, c, b, w.w1, w.w2, w.w3, w.t);
               }));
   });
 }
@@ -416,7 +433,9 @@ void UNFW3D(int32_t in) {
   const float tiny = TINY;
   for_box_planes(false, [&](PlaneWalk walk, bool below, bool) {
     // Row v is IY = y1 + v, position u is IX = x1 + u.
-    const int32_t last_u = walk.nu - 1, last_v = walk.nv - 1;
+    const int32_t last_u = walk.nu - 1, last_v = walk.nv - 1, l00 = walk.l00;
+    // The pivots' reciprocals do not wait for the chains of substitutions.
+    const float* rc = plane_reciprocals(f.d, tiny, walk);
     const auto edge = [=](int32_t v, int32_t u, int32_t l) BRAXO_INLINE {
       const bool w = u > 0, s = v > 0, e = u < last_u, n = v < last_v;
       float t = r[l];
@@ -426,11 +445,10 @@ void UNFW3D(int32_t in) {
       if (below) t -= f.lb[l] * f.t[l - sz];
       if (below && e) t -= f.lbe[l] * f.t[l + sx - sz];
       if (below && n) t -= f.lbn[l] * f.t[l + 1 - sz];
-      const float reciprocal = 1.0f / (f.d[l] + tiny);
-      f.t[l] = t * reciprocal;
+      f.t[l] = t * rc[l - l00];
     };
     const auto ahead = [=](int32_t a, int32_t c) BRAXO_INLINE {
-      fetch(a, c, r, f.lw, f.ls, f.lse, f.d, static_cast<const float*>(f.t));
+      fetch(a, c, r, f.lw, f.ls, f.lse, static_cast<const float*>(f.t));
       if (below) fetch(a, c, f.lb, f.lbe, f.lbn), fetch(a - sz, c - sz, static_cast<const float*>(f.t));
     };
     if (below) {
@@ -444,8 +462,7 @@ void UNFW3D(int32_t in) {
         t -= f.lb[l] * f.t[l - sz];
         t -= f.lbe[l] * f.t[l + sx - sz];
         t -= f.lbn[l] * f.t[l + 1 - sz];
-        const float reciprocal = 1.0f / (f.d[l] + tiny);
-        f.t[l] = t * reciprocal;
+        f.t[l] = t * rc[l - l00];
       }, ahead));
     } else {
       wavefront(walk, edge, cells([=](int32_t l) BRAXO_INLINE {
@@ -453,8 +470,7 @@ void UNFW3D(int32_t in) {
         t -= f.lw[l] * f.t[l - sx];
         t -= f.ls[l] * f.t[l - 1];
         t -= f.lse[l] * f.t[l - 1 + sx];
-        const float reciprocal = 1.0f / (f.d[l] + tiny);
-        f.t[l] = t * reciprocal;
+        f.t[l] = t * rc[l - l00];
       }, ahead));
     }
   });
