@@ -147,9 +147,10 @@ template <class Edge, class Inner>
 void wavefront(const PlaneWalk& w, Edge edge, Inner inner) {
   int32_t v0 = 0;
   while (v0 < w.nv) {
-    // Rows outside v1..v2 one at a time; the others kRows at a time.
+    // Rows outside v1..v2 one at a time; the others kRows at a time, fewer on short rows, whose
+    // steps with rows still starting or already ending would otherwise be most of the walk.
     const bool fast = v0 >= w.v1 && v0 <= w.v2;
-    const int32_t nr = fast ? std::min(kRows, w.v2 - v0 + 1) : 1;
+    const int32_t nr = fast ? std::min({kRows, std::max(2, w.nu / 8), w.v2 - v0 + 1}) : 1;
     const int32_t last = w.nu - 1 + kLag * (nr - 1);
     // Steps ts..te find every row of the group at an inner position.
     const int32_t ts = fast ? 1 + kLag * (nr - 1) : last + 1, te = fast ? w.nu - 2 : last;
