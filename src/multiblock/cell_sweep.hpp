@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "multiblock/cell_walk.hpp"
@@ -21,6 +22,7 @@
 #include "multiblock/multiblock_data.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "util/access/flag_bits.hpp"
 
 namespace braxo {
 
@@ -161,7 +163,7 @@ class NeighbourSums {
       for (int32_t f = 1; f <= 6; ++f) {
         if (!a_[f]) continue;
         if (link[f]) {
-          s += LNKSUM(lv_, f, l);
+          s += link_term(f, l);
         } else if (has_neighbour(f, iy, off.o[f])) {
           s += a_[f][l] * x_[l + off.o[f]];
         }
@@ -172,6 +174,14 @@ class NeighbourSums {
   }
 
  private:
+  // LNKSUM of the store at face f of cell l; a face with one far cell is summed here as LNKSUM
+  // sums it (the coefficient times the far value, nothing from a vacant or porous far cell).
+  float link_term(int32_t f, int32_t l) const {
+    const LinkPlace& p = link_place(f, l);
+    if (p.a == 0 || std::abs(p.a) != std::abs(p.b) || lv_ <= 0) return LNKSUM(lv_, f, l);
+    const int32_t c = std::abs(p.a);
+    return LWSVP(c, true) ? 0.0f : a_[f][l] * x_[c];
+  }
   // The offsets of N, S, E, W, H, L in row (ix, iz); 0 where the row has no neighbour.
   struct Offsets {
     int32_t o[7];
