@@ -17,26 +17,15 @@ std::string e13(float v) {
   return text;
 }
 
-using Point = std::array<float, 3>;
-using Facet = std::array<Point, 4>;
+}  // namespace
 
-// A facetdat section of a solid box x0..x1 x y0..y1 x z0..z1 in the file's fixed columns: the
-// header with the facet count and the orientation 7 (a solid), the bounding box, then the six
-// faces (normals outward), two points a line.
-std::string solid_section(int number, std::array<float, 6> b) {
-  const float x0 = b[0], x1 = b[1], y0 = b[2], y1 = b[3], z0 = b[4], z1 = b[5];
-  const std::vector<Facet> facets = {
-      {{{x0, y0, z0}, {x0, y1, z0}, {x1, y1, z0}, {x1, y0, z0}}},    // low z
-      {{{x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}}},    // high z
-      {{{x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1}}},    // low y
-      {{{x0, y1, z0}, {x0, y1, z1}, {x1, y1, z1}, {x1, y1, z0}}},    // high y
-      {{{x0, y0, z0}, {x0, y0, z1}, {x0, y1, z1}, {x0, y1, z0}}},    // low x
-      {{{x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, {x1, y0, z1}}}};  // high x
+std::string solid_facets_section(int number, std::array<float, 6> box,
+                                 const std::vector<Facet>& facets) {
   char header[80];
   std::snprintf(header, sizeof header, "OBJECT %6d          %6d%30s%6d", number,
                 static_cast<int>(facets.size()), "", 7);
   std::string s = std::string(header) + "\nBOUNDING BOX=";
-  for (const float v : b) s += e13(v);
+  for (const float v : box) s += e13(v);
   s += "\n";
   for (const Facet& facet : facets)
     for (int half = 0; half < 2; ++half) {
@@ -45,6 +34,21 @@ std::string solid_section(int number, std::array<float, 6> b) {
       s += "\n";
     }
   return s;
+}
+
+namespace {
+
+// A facetdat section of a solid box x0..x1 x y0..y1 x z0..z1: its six faces, normals outward.
+std::string solid_section(int number, std::array<float, 6> b) {
+  const float x0 = b[0], x1 = b[1], y0 = b[2], y1 = b[3], z0 = b[4], z1 = b[5];
+  return solid_facets_section(
+      number, b,
+      {{{{x0, y0, z0}, {x0, y1, z0}, {x1, y1, z0}, {x1, y0, z0}}},    // low z
+       {{{x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}}},    // high z
+       {{{x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1}}},    // low y
+       {{{x0, y1, z0}, {x0, y1, z1}, {x1, y1, z1}, {x1, y1, z0}}},    // high y
+       {{{x0, y0, z0}, {x0, y0, z1}, {x0, y1, z1}, {x0, y1, z0}}},    // low x
+       {{{x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, {x1, y0, z1}}}});  // high x
 }
 
 constexpr float kHeight = 1.0f;                 // of the slab, m (y)
