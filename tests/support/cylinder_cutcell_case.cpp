@@ -117,13 +117,8 @@ BrxdatFile cylinder_cutcell(const std::vector<double>& re, const CylinderGrid& g
     run.variable("P1").set("RESREF", 1.0e-3);
     run.variable("U1").set("RESREF", 2.0e-2);
     run.variable("V1").set("RESREF", 2.0e-2);
-    // The velocities convected by the second-order upwind scheme (kappa -1, deferred correction
-    // over the whole grid).
-    run.patch("HOCS", "CELL", {.ixl = nx, .iyl = ny});
-    for (const char* v : {"U1", "V1"})
-      run.coval("HOCS", v, run.get_real("FIXFLU"), run.get_real("TLPX1"));
-    run.named_data("SCHEME", "INLCS003", 'I', "1");
-    run.named_data("SCHEME", "INLCS005", 'I', "1");
+    // Upwind convection shortens the eddies by its numerical viscosity (README).
+    second_order_velocities(run, nx, ny);
     // The cylinder: a BLOCKAGE object of solid material over the whole grid; its facets say
     // where it is. The first word of an object patch's extent names its facetdat object.
     run.patch("^CYL", "INIVAL", {.ixf = kCylinderObject, .ixl = nx, .iyl = ny});
