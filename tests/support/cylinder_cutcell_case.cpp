@@ -53,7 +53,8 @@ std::vector<double> axis_faces(double low, int fine, double h, double total, dou
 
 std::vector<float> fractions_of(const std::vector<double>& faces) {
   std::vector<float> f;
-  for (size_t i = 1; i < faces.size(); ++i) f.push_back(static_cast<float>(faces[i] / faces.back()));
+  for (size_t i = 1; i < faces.size(); ++i)
+    f.push_back(static_cast<float>(faces[i] / faces.back()));
   f.back() = 1.0f;
   return f;
 }
@@ -145,8 +146,8 @@ CaseFiles cylinder_cutcell_files() {
   }
   const auto lo = [&](double c) { return static_cast<float>(c - r); };
   const auto hi = [&](double c) { return static_cast<float>(c + r); };
-  return {{"facetdat", solid_facets_section(kCylinderObject,
-                                            {lo(xc), hi(xc), lo(yc), hi(yc), z0, z1}, facets)}};
+  return {{"facetdat", facetdat_section(kCylinderObject, 7,
+                                        {lo(xc), hi(xc), lo(yc), hi(yc), z0, z1}, facets)}};
 }
 
 }  // namespace braxo::testing_support

@@ -13,19 +13,18 @@ namespace braxo::testing_support {
 
 // 1-D conduction across a slab of L = 1 m (k = 1, q = 1 W/m3, both faces at 0, adiabatic in y)
 // on 20 x 8 coarse cells with a ratio-4 grid over the coarse cells 6..15 x 3..6, whose interfaces
-// lie on all four sides. In a run of several domains every ordinary patch covers each domain
-// whole, so the faces are held by objects of the main grid: the first and last cell columns,
-// fixed at 0 (COLDL, COLDH). Their centres are the faces of the slab: the coarse cells are
+// lie on all four sides. The faces are held by objects of the main grid: the first and last
+// cell columns, fixed at 0 (COLDL, COLDH). Their centres are the faces of the slab: the coarse cells are
 // L/19 wide, the grid runs from -L/38 to L + L/38 (x = X - L/38 in the grid's coordinate X),
 // and the fine-grid volume FINE covers x = 4.5 L/19 .. 14.5 L/19, symmetric about the middle.
 // A facetdat section in the file's fixed columns: the header of object `number` with its facet
-// count and the orientation 7 (a solid), the bounding box, then each facet's four points (x, y,
-// z), two points a line. A facet's points run so that its normal (P2 - P1) x (P3 - P1) points
-// out of the solid.
+// count and orientation (7 a solid, 1..6 a plate), the bounding box x0 x1 y0 y1 z0 z1, then each
+// facet's four points (x, y, z), two points a line. A solid's facets run so that the normal
+// (P2 - P1) x (P3 - P1) points out of it.
 using FacetPoint = std::array<float, 3>;
 using Facet = std::array<FacetPoint, 4>;
-std::string solid_facets_section(int number, std::array<float, 6> box,
-                                 const std::vector<Facet>& facets);
+std::string facetdat_section(int number, int orientation, std::array<float, 6> box,
+                             const std::vector<Facet>& facets);
 
 inline constexpr int kFgemNx = 20, kFgemNy = 8, kFgemRatio = 4;
 inline constexpr int kFgemBox[4] = {6, 15, 3, 6};  // coarse IX first, last, IY first, last
@@ -36,5 +35,13 @@ CaseFiles fgem_conduction_files();
 // The same slab on n uniform cells of one grid with its faces at 0 through the half-cell wall
 // links of ordinary wall patches: the reference of the fine region.
 BrxdatFile uniform_conduction(int n);
+
+// The Re 100 lid cavity of lid_cavity (n x n cells, the kit's fastest solution settings) with
+// an embedded grid of the given ratio in x and y over its top right corner: the object FINE
+// (FINE_GRID_VOL), whose facetdat box fgem_cavity_files gives, `box` x `box` cells of the main
+// grid. The grid reaches the lid and the right wall, whose wall patches act in it on its boundary
+// cells. The example: n 32, ratio 2, box 16 (the top right quarter).
+BrxdatFile fgem_cavity(int n = 32, int ratio = 2);
+CaseFiles fgem_cavity_files(int n = 32, int box = 16);
 
 }  // namespace braxo::testing_support

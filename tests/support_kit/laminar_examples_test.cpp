@@ -120,7 +120,7 @@ const ExampleCase kExamples[] = {
     {"bfc_couette", [] { return bfc_couette(); },
      0x888f2bb727cdc4fdull, 0xb2e29a58b647e56bull, [] { return bfc_couette_files(); }},
     {"gbfs_lid_cavity", [] { return gbfs_cavity(); },
-     0xe46f2943c7de4b9cull, 0x4aa6193f8f57f82full, [] { return bfc_cavity_files(64, 0.0); }},
+     0x617e67b340c6221cull, 0xec537164da0f6a17ull, [] { return bfc_cavity_files(64, 0.0); }},
     {"electrolytic_column", [] { return electrolytic_column(); },
      0xb105706a41cfbc33ull, 0xcfda340ca57d4845ull, electrolytic_column_files},
     {"fan_duct", [] { return fan_duct_matching(); },
@@ -152,7 +152,9 @@ const ExampleCase kExamples[] = {
     {"multiblock_conduction", [] { return multiblock_conduction(); },
      0xbf7fa4e89a8c189bull, 0x9f99dfb1bf5c4c9aull, [] { return multiblock_conduction_files(); }},
     {"cylinder_cutcell", [] { return cylinder_cutcell(); },
-     0x477b1c8bf742cff4ull, 0x55ca728ac8355813ull, cylinder_cutcell_files, true}};
+     0x477b1c8bf742cff4ull, 0x55ca728ac8355813ull, cylinder_cutcell_files, true},
+    {"fgem_cavity", [] { return fgem_cavity(); },
+     0xe279e958d0d6e599ull, 0xbd9846445feb8cb5ull, [] { return fgem_cavity_files(); }}};
 
 uint64_t fnv1a(std::string_view bytes) {
   uint64_t h = 14695981039346656037ull;
