@@ -1,5 +1,7 @@
 // The runs with embedded fine grids (fine-grid embedding, CSG(3) "FGEM"), composed by the case
-// kit: examples/fgem_conduction holds what fgem_conduction() and fgem_conduction_files() write.
+// kit: examples/fgem_conduction holds what fgem_conduction() and fgem_conduction_files() write,
+// examples/annulus_cutcell what annulus_cutcell() and annulus_cutcell_files() write (a cut-cell
+// run is a fine-grid run with the main grid as its one domain).
 #pragma once
 
 #include <array>
@@ -43,5 +45,19 @@ BrxdatFile uniform_conduction(int n);
 // cells. The example: n 32, ratio 2, box 16 (the top right quarter).
 BrxdatFile fgem_cavity(int n = 32, int ratio = 2);
 CaseFiles fgem_cavity_files(int n = 32, int box = 16);
+
+// Steady conduction across the annulus between a cylinder of radius kAnnulusInner and a bore of
+// radius kAnnulusOuter about one axis, both faceted cut-cell blockages (SEGMAL) of a solid
+// kAnnulusSolidRatio times as conducting as the fluid (k = 1) between them, held at 1 and 0; n x n
+// cells over the square of side kAnnulusSide about the axis, one slab of unit depth. r is the
+// resistance of a layer on the bodies' surfaces (CLOTH data; 0 for none), m2 K/W.
+inline constexpr double kAnnulusInner = 0.25, kAnnulusOuter = 0.75, kAnnulusSide = 1.6;
+inline constexpr double kAnnulusSolidRatio = 1.0e4, kAnnulusLayer = 0.1;
+inline constexpr int kAnnulusSegments = 64;  // facets round each circle
+void annulus_cutcell_run(BrxdatFile& file, int n, double r);
+// The example: the run without a layer, then the run with the layer kAnnulusLayer.
+BrxdatFile annulus_cutcell(int n = 64);
+// Its facetdat (the two bodies) and props (the fluid and the solid).
+CaseFiles annulus_cutcell_files();
 
 }  // namespace braxo::testing_support

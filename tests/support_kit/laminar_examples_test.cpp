@@ -154,7 +154,9 @@ const ExampleCase kExamples[] = {
     {"cylinder_cutcell", [] { return cylinder_cutcell(); },
      0x477b1c8bf742cff4ull, 0x55ca728ac8355813ull, cylinder_cutcell_files, true},
     {"fgem_cavity", [] { return fgem_cavity(); },
-     0xe279e958d0d6e599ull, 0xbd9846445feb8cb5ull, [] { return fgem_cavity_files(); }}};
+     0xe279e958d0d6e599ull, 0xbd9846445feb8cb5ull, [] { return fgem_cavity_files(); }},
+    {"annulus_cutcell", [] { return annulus_cutcell(); },
+     0x5ac884d8f1ed4ff1ull, 0x3b906dd0d81738a2ull, annulus_cutcell_files}};
 
 uint64_t fnv1a(std::string_view bytes) {
   uint64_t h = 14695981039346656037ull;
