@@ -168,7 +168,7 @@ constexpr float kSolidMaterial = 150.0f;
 constexpr double kOverhang = 0.05;
 
 // Corner k (0..n) of the n-gon of radius r about the axis at height z (corner 0 on +x).
-Point ring(double r, int k, float z) {
+FacetPoint ring(double r, int k, float z) {
   const double a = 2.0 * std::acos(-1.0) * k / kAnnulusSegments;
   return {static_cast<float>(kAxis + r * std::cos(a)), static_cast<float>(kAxis + r * std::sin(a)),
           z};
@@ -176,7 +176,7 @@ Point ring(double r, int k, float z) {
 
 // A cylinder of radius r about the axis: its sides and its two ends as fans about the axis.
 std::string cylinder_section(int number, double r) {
-  const Point low{float(kAxis), float(kAxis), 0.0f}, high{float(kAxis), float(kAxis), 1.0f};
+  const FacetPoint low{float(kAxis), float(kAxis), 0.0f}, high{float(kAxis), float(kAxis), 1.0f};
   std::vector<Facet> f;
   for (int k = 0; k < kAnnulusSegments; ++k)
     f.push_back({ring(r, k, 0), ring(r, k + 1, 0), ring(r, k + 1, 1), ring(r, k, 1)});
@@ -185,7 +185,7 @@ std::string cylinder_section(int number, double r) {
     f.push_back({high, ring(r, k, 1), ring(r, k + 1, 1), ring(r, k + 1, 1)});
   }
   const auto lo = static_cast<float>(kAxis - r), hi = static_cast<float>(kAxis + r);
-  return section(number, 7, {lo, hi, lo, hi, 0.0f, 1.0f}, f);
+  return facetdat_section(number, 7, {lo, hi, lo, hi, 0.0f, 1.0f}, f);
 }
 
 // The block with a bore of radius r about the axis: its four outer sides, the bore's sides facing
@@ -208,17 +208,17 @@ std::string bore_section(int number, double r) {
   for (const float z : {0.0f, 1.0f}) {
     const bool low_end = z == 0.0f;  // its normal points down
     for (int q = 0; q < 4; ++q) {
-      const Point corner{cx[q], cy[q], z}, before{cx[(q + 3) % 4], cy[(q + 3) % 4], z};
-      const Point start = ring(r, q * quarter, z);
+      const FacetPoint corner{cx[q], cy[q], z}, before{cx[(q + 3) % 4], cy[(q + 3) % 4], z};
+      const FacetPoint start = ring(r, q * quarter, z);
       f.push_back(low_end ? Facet{start, corner, before, before}
                           : Facet{start, before, corner, corner});
       for (int k = q * quarter; k < (q + 1) * quarter; ++k) {
-        const Point a = ring(r, k, z), b = ring(r, k + 1, z);
+        const FacetPoint a = ring(r, k, z), b = ring(r, k + 1, z);
         f.push_back(low_end ? Facet{corner, a, b, b} : Facet{corner, b, a, a});
       }
     }
   }
-  return section(number, 7, {lo, hi, lo, hi, 0.0f, 1.0f}, f);
+  return facetdat_section(number, 7, {lo, hi, lo, hi, 0.0f, 1.0f}, f);
 }
 
 }  // namespace
