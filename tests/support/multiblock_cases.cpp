@@ -3,6 +3,8 @@
 
 #include <array>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "support/body_fitted_cases.hpp"
 #include "support/laminar_cases.hpp"
@@ -87,6 +89,11 @@ int channel_columns(int blocks, int fine) {
 }
 }  // namespace
 
+std::vector<std::string> channel_walls(int blocks) {
+  if (blocks == 1) return {"LOWER", "UPPER"};
+  return {"LOWER1", "UPPER1", "LOWER2", "UPPER2"};
+}
+
 BrxdatFile multiblock_channel(int blocks, int fine) {
   BrxdatFile file;
   const int nx = channel_columns(blocks, fine), ny = kChannelRows * (blocks == 1 ? 1 : fine);
@@ -97,11 +104,10 @@ BrxdatFile multiblock_channel(int blocks, int fine) {
   // IOPTN negative keeps the body-fitted switch: the grid comes from the grid file.
   run.set("IOPTN", -6).set("BFC", true).set("CCM", true).set("NUMBLK", blocks);
   run.set("LSWEEP", 3000).set("RHO1", 1.0).set("ENUL", 1.0e-4);
+  // P1, U1 and V1 as in the plane channel; U1 and V1 carry the face velocities that the method
+  // forms from the Cartesian components.
+  flow_variables(run, 0.2);
   run.set("NPHI", 21);
-  run.variable(1, "P1").set("ISLN", 6).set("LITER", 50).set("ENDIT", 1.0e-3).set("IPRN", 14);
-  // U1 and V1 carry the face velocities that the method forms from the Cartesian components.
-  run.variable(3, "U1").set("ISLN", 6).set("LITER", 10).set("IPRN", 14);
-  run.variable(5, "V1").set("ISLN", 6).set("LITER", 10).set("IPRN", 14);
   run.variable(9, "R1");
   temperature(run, 0.7, 15015);
   // PRPS -1 marks the fluid as no material: its properties are the settings (RHO1, ENUL, the
@@ -133,12 +139,14 @@ BrxdatFile multiblock_channel(int blocks, int fine) {
   }
   run.patch("INLET", "WEST", {.iyl = kChannelRows});
   run.patch("OUTLET", "EAST", {.ixf = nx, .ixl = nx, .iyl = ny});
+  // The walls: LOWER and UPPER of the one block, LOWER1, UPPER1 and LOWER2, UPPER2 of each block.
+  const std::vector<std::string> walls = channel_walls(blocks);
   const int last1 = blocks == 1 ? nx : kBlockColumns;
-  run.patch("LOWER", "SWALL", {.ixl = last1});
-  run.patch("UPPER", "NWALL", {.ixl = last1, .iyf = kChannelRows, .iyl = kChannelRows});
+  run.patch(walls[0], "SWALL", {.ixl = last1});
+  run.patch(walls[1], "NWALL", {.ixl = last1, .iyf = kChannelRows, .iyl = kChannelRows});
   if (blocks > 1) {
-    run.patch("LOWER2", "SWALL", {.ixf = first2, .ixl = nx});
-    run.patch("UPPER2", "NWALL", {.ixf = first2, .ixl = nx, .iyf = ny, .iyl = ny});
+    run.patch(walls[2], "SWALL", {.ixf = first2, .ixl = nx});
+    run.patch(walls[3], "NWALL", {.ixf = first2, .ixl = nx, .iyf = ny, .iyl = ny});
   }
   run.coval("INLET", "R1", fixflu, 0.1f);
   run.coval("INLET", "UC1", 0.0f, 0.1f);
@@ -148,8 +156,7 @@ BrxdatFile multiblock_channel(int blocks, int fine) {
   run.coval("OUTLET", "UC1", 0.0f, 0.0f);
   run.coval("OUTLET", "VC1", 0.0f, 0.0f);
   run.coval("OUTLET", "H1", 0.0f, 0.0f);
-  for (const char* wall : {"LOWER", "UPPER", "LOWER2", "UPPER2"}) {
-    if (blocks == 1 && wall[5] == '2') continue;
+  for (const std::string& wall : walls) {
     run.coval(wall, "UC1", 1.0f, 0.0f);
     run.coval(wall, "H1", 1.0f, 0.0f);
   }

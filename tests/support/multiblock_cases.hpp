@@ -2,6 +2,9 @@
 // property files they read.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "support/brxdat_writer.hpp"
 #include "support/cvd_cases.hpp"
 
@@ -27,5 +30,7 @@ CaseFiles multiblock_conduction_files(int fine = 1, double degrees = 0.0, double
 inline constexpr int kChannelColumns = 40, kChannelRows = 16;
 BrxdatFile multiblock_channel(int blocks = 1, int fine = 1);
 CaseFiles multiblock_channel_files(int blocks = 1, int fine = 1);
+// The channel's wall patches: LOWER and UPPER of one block; LOWER1, UPPER1, LOWER2, UPPER2 of two.
+std::vector<std::string> channel_walls(int blocks);
 
 }  // namespace braxo::testing_support

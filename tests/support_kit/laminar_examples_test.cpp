@@ -149,7 +149,9 @@ const ExampleCase kExamples[] = {
     {"fgem_conduction", fgem_conduction,
      0xdd70047d480c4cbdull, 0x426e1adceaf13d87ull, fgem_conduction_files},
     {"multiblock_conduction", [] { return multiblock_conduction(); },
-     0xbf7fa4e89a8c189bull, 0x9f99dfb1bf5c4c9aull, [] { return multiblock_conduction_files(); }}};
+     0xbf7fa4e89a8c189bull, 0x9f99dfb1bf5c4c9aull, [] { return multiblock_conduction_files(); }},
+    {"multiblock_channel", [] { return multiblock_channel(2); },
+     0xd5d03bcd0344b8feull, 0xbd4eaadd20e1b26full, [] { return multiblock_channel_files(2); }}};
 
 uint64_t fnv1a(std::string_view bytes) {
   uint64_t h = 14695981039346656037ull;
