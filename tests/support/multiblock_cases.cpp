@@ -3,6 +3,8 @@
 
 #include <array>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "support/body_fitted_cases.hpp"
 #include "support/laminar_cases.hpp"
@@ -57,10 +59,10 @@ BrxdatFile multiblock_conduction(float east_wall, int fine) {
   return file;
 }
 
-CaseFiles multiblock_conduction_files(int fine, double degrees) {
-  // The corners up to column 11's west side are block 1's: x = 0.05 (i - 1), y = j - 1 (its row
-  // of block 1, the row above it in no block). Those from column 11's east side on are block 2's,
-  // from x = 0.5 on in steps of 0.05 / fine, the unit height in `fine` rows: column 11 has no
+CaseFiles multiblock_conduction_files(int fine, double degrees, double height) {
+  // The corners up to column 11's west side are block 1's: x = 0.05 (i - 1), y = h (j - 1) (its
+  // row of block 1, the row above it in no block). Those from column 11's east side on are block
+  // 2's, from x = 0.5 on in steps of 0.05 / fine, the height h in `fine` rows: column 11 has no
   // width.
   const double d = 1.0 / (2 * kBlockCells);
   // The whole grid is then turned by `degrees` about the z axis.
@@ -68,12 +70,113 @@ CaseFiles multiblock_conduction_files(int fine, double degrees) {
   const auto corner = [=](int i, int j, int k) {
     const bool first = i <= kBlockCells + 1;
     const double x = first ? d * (i - 1) : 0.5 + d * (i - kBlockCells - 2) / fine;
-    const double y = first ? double(j - 1) : double(j - 1) / fine;
+    const double y = first ? height * (j - 1) : height * (j - 1) / fine;
     return std::array<double, 3>{c * x - s * y, s * x + c * y, double(k - 1)};
   };
   return {{"xyz", grid_file(columns(fine), fine, 1, corner)},
           {"props", "* The solid, and the cells of no block\n0 1.0 1.0 1.0 1.0 0.0 0.0\n"
                     "199 1.0 1.0 1.0 1.0 0.0 0.0\nENDPROP\n"}};
+}
+
+namespace {
+constexpr double kChannelLength = 2.0, kChannelHeight = 0.1;  // m
+constexpr int kBlockColumns = kChannelColumns / 2;              // each block of the cut channel
+
+// The index space of the channel: one block of kChannelColumns, or the upstream block, the
+// column of no block and the downstream block of `fine` times the upstream columns and rows.
+int channel_columns(int blocks, int fine) {
+  return blocks == 1 ? kChannelColumns : kBlockColumns + 1 + fine * kBlockColumns;
+}
+}  // namespace
+
+std::vector<std::string> channel_walls(int blocks) {
+  if (blocks == 1) return {"LOWER", "UPPER"};
+  return {"LOWER1", "UPPER1", "LOWER2", "UPPER2"};
+}
+
+BrxdatFile multiblock_channel(int blocks, int fine) {
+  BrxdatFile file;
+  const int nx = channel_columns(blocks, fine), ny = kChannelRows * (blocks == 1 ? 1 : fine);
+  const char* title = blocks == 1  ? "Plane channel, one block, CCM"
+                      : fine == 1 ? "Plane channel in two linked blocks, CCM"
+                                  : "Plane channel, second block finer, CCM";
+  BrxdatRun& run = steady_run(file, title, nx, ny, 1);
+  // IOPTN negative keeps the body-fitted switch: the grid comes from the grid file.
+  run.set("IOPTN", -6).set("BFC", true).set("CCM", true).set("NUMBLK", blocks);
+  run.set("LSWEEP", 3000).set("RHO1", 1.0).set("ENUL", 1.0e-4);
+  // P1, U1 and V1 as in the plane channel; U1 and V1 carry the face velocities that the method
+  // forms from the Cartesian components.
+  flow_variables(run, 0.2);
+  run.set("NPHI", 21);
+  run.variable(9, "R1");
+  temperature(run, 0.7, 15015);
+  // PRPS -1 marks the fluid as no material: its properties are the settings (RHO1, ENUL, the
+  // Prandtl number of H1); the method gives the cells of no block 199.
+  run.variable(16, "PRPS").set("ISLN", 2).set("FIINIT", -1.0);
+  for (const int v : {17, 18})
+    run.variable(v, v == 17 ? "UC1" : "VC1").set("ISLN", 6).set("LITER", 10).set("PRNDTL", 1.0)
+        .set("DTFALS", 0.2).set("IPRN", 14).set("ITERMS", 3 * 5 * 7 * 11);
+  run.variable("UC1").set("FIINIT", 0.1);
+  // On a body-fitted grid the method's face routines read the cell-centre velocity from UCRT
+  // and VCRT, which it fills from the solved components: without them a neighbour's velocity
+  // reads 0.
+  run.variable(19, "UCRT").set("ISLN", 2).set("IPRN", 14);
+  run.variable(20, "VCRT").set("ISLN", 2).set("IPRN", 14);
+  // The mass imbalance of every cell after the pressure correction, the link faces' flows
+  // included: the flow through the link follows from it.
+  run.variable(21, "IMBC").set("ISLN", 2);
+  run.set("SELREF", false);
+  for (const char* v : {"P1", "UC1", "VC1", "H1"}) run.variable(v).set("RESREF", 1.0e-6);
+  const float fixflu = run.get_real("FIXFLU");
+  const int first2 = kBlockColumns + 2;
+  if (blocks == 1) {
+    run.patch("MBD1", "VOLUME", {.ixl = nx, .iyl = ny});
+  } else {
+    run.patch("MBD1", "VOLUME", {.ixl = kBlockColumns, .iyl = kChannelRows});
+    run.patch("MBD2", "VOLUME", {.ixf = first2, .ixl = nx, .iyl = ny});
+    run.patch("MBL1-2", "EAST", {.ixf = kBlockColumns, .ixl = kBlockColumns, .iyl = kChannelRows});
+    run.patch("MBL2-1", "WEST", {.ixf = first2, .ixl = first2, .iyl = ny});
+  }
+  run.patch("INLET", "WEST", {.iyl = kChannelRows});
+  run.patch("OUTLET", "EAST", {.ixf = nx, .ixl = nx, .iyl = ny});
+  // The walls: LOWER and UPPER of the one block, LOWER1, UPPER1 and LOWER2, UPPER2 of each block.
+  const std::vector<std::string> walls = channel_walls(blocks);
+  const int last1 = blocks == 1 ? nx : kBlockColumns;
+  run.patch(walls[0], "SWALL", {.ixl = last1});
+  run.patch(walls[1], "NWALL", {.ixl = last1, .iyf = kChannelRows, .iyl = kChannelRows});
+  if (blocks > 1) {
+    run.patch(walls[2], "SWALL", {.ixf = first2, .ixl = nx});
+    run.patch(walls[3], "NWALL", {.ixf = first2, .ixl = nx, .iyf = ny, .iyl = ny});
+  }
+  run.coval("INLET", "R1", fixflu, 0.1f);
+  run.coval("INLET", "UC1", 0.0f, 0.1f);
+  run.coval("INLET", "VC1", 0.0f, 0.0f);
+  run.coval("INLET", "H1", 0.0f, 1.0f);
+  run.coval("OUTLET", "R1", 1000.0f, 0.0f);
+  run.coval("OUTLET", "UC1", 0.0f, 0.0f);
+  run.coval("OUTLET", "VC1", 0.0f, 0.0f);
+  run.coval("OUTLET", "H1", 0.0f, 0.0f);
+  for (const std::string& wall : walls) {
+    run.coval(wall, "UC1", 1.0f, 0.0f);
+    run.coval(wall, "H1", 1.0f, 0.0f);
+  }
+  return file;
+}
+
+CaseFiles multiblock_channel_files(int blocks, int fine) {
+  // Block 1's corners (all of the one block): x = dx (i - 1), y = dy (j - 1), dx = 0.05 m and
+  // dy = H/16; the rows above block 1 (with `fine` 2) lie in no block. Block 2 from x = 1 m on in
+  // steps of dx/fine and dy/fine: the column between the blocks has no width.
+  const double dx = kChannelLength / kChannelColumns, dy = kChannelHeight / kChannelRows;
+  const int nx = channel_columns(blocks, fine), ny = kChannelRows * (blocks == 1 ? 1 : fine);
+  const auto corner = [=](int i, int j, int k) {
+    const bool first = blocks == 1 || i <= kBlockColumns + 1;
+    const double x = first ? dx * (i - 1) : 1.0 + dx * (i - kBlockColumns - 2) / fine;
+    const double y = first ? dy * (j - 1) : dy * (j - 1) / fine;
+    return std::array<double, 3>{x, y, double(k - 1)};
+  };
+  return {{"xyz", grid_file(nx, ny, 1, corner)},
+          {"props", "* The cells of no block\n199 1.0 1.0E-4 1.0 0.7 0.0 0.0\nENDPROP\n"}};
 }
 
 }  // namespace braxo::testing_support

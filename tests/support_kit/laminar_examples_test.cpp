@@ -153,7 +153,9 @@ const ExampleCase kExamples[] = {
     {"fgem_cavity", [] { return fgem_cavity(); },
      0xe279e958d0d6e599ull, 0xbd9846445feb8cb5ull, [] { return fgem_cavity_files(); }},
     {"annulus_cutcell", [] { return annulus_cutcell(); },
-     0x5ac884d8f1ed4ff1ull, 0x3b906dd0d81738a2ull, annulus_cutcell_files}};
+     0x5ac884d8f1ed4ff1ull, 0x3b906dd0d81738a2ull, annulus_cutcell_files},
+    {"multiblock_channel", [] { return multiblock_channel(2); },
+     0xd5d03bcd0344b8feull, 0xbd4eaadd20e1b26full, [] { return multiblock_channel_files(2); }}};
 
 uint64_t fnv1a(std::string_view bytes) {
   uint64_t h = 14695981039346656037ull;
