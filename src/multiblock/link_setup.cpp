@@ -281,9 +281,12 @@ void face_geometry() {
         for (int32_t f : faces) {
           if (!LDIR[f]) continue;
           if (CSTATP(f, l)) {
+            // The link face keeps the area the grid gives it: every reader of AREA (link
+            // coefficients and fluxes, face velocities, the sliding source) takes it for an area,
+            // and the cosine in its place made a link face of area A conduct and carry 1/A times
+            // too much.
             float cosn = 0.0f, dist = 0.0f;
             PRARIN(ix, iy, iz, f, l, cosn, dist);
-            if (AREA[f] > 0) F[int64_t{AREA[f]} + l] = cosn;
             if (DIST[f] > 0) F[int64_t{DIST[f]} + l] = dist;
             continue;
           }

@@ -18,4 +18,32 @@ namespace braxo::testing_support {
 BrxdatFile multiblock_conduction(float east_wall = 0.0f, int fine = 1);
 CaseFiles multiblock_conduction_files(int fine = 1, double degrees = 0.0);
 
+// The plane Couette flow of examples/sliding_couette: a layer of height 1 m, periodic in x
+// (`columns` cells over 1 m), of a fluid of density 1 and viscosity 1, between a lower block at
+// rest (`rows` cells of the lower half) and an upper block (the upper half) that slides along x
+// at 1 m/s over a sliding link. With `fine` 2 the upper block is twice as fine in x and y (a 1:2
+// link); with `steps` > 0 the run is transient from rest, `steps` time steps in each of which
+// the upper block moves by one of its cells.
+struct SlidingCouette {
+  int columns = 8;
+  int rows = 4;
+  int fine = 1;
+  int steps = 0;
+};
+BrxdatFile sliding_couette(const SlidingCouette& shape = {});
+CaseFiles sliding_couette_files(const SlidingCouette& shape = {});
+
+// The rotating option of the same example: the annulus between r = 1 m and `outer` (unit depth)
+// on `columns` cells around (x clockwise, each block periodic through a link of its own) and
+// `rows` cells across each block (y outwards): an inner block that turns at 1 rad/s about the z
+// axis with the inner cylinder, joined to the outer block at rest mid-gap by a sliding link; the
+// outer cylinder is at rest. Steady.
+struct RotatingAnnulus {
+  int columns = 36;
+  int rows = 5;
+  double outer = 1.5;  // m
+};
+BrxdatFile rotating_annulus(const RotatingAnnulus& shape = {});
+CaseFiles rotating_annulus_files(const RotatingAnnulus& shape = {});
+
 }  // namespace braxo::testing_support

@@ -1,0 +1,96 @@
+// examples/sliding_couette: plane Couette flow across a sliding link, steady (1:1 and 1:2 links)
+// and in time steps that move the sliding block one cell each; the rotating option on an annulus.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "support/case_directory.hpp"
+#include "support/case_result.hpp"
+#include "support/multiblock_cases.hpp"
+
+namespace braxo::testing_support {
+namespace {
+
+CaseResult run_in_directory(const BrxdatFile& file, const CaseFiles& files) {
+  CaseDirectory dir;
+  for (const auto& [name, text] : files) dir.write_file(name, text);
+  return run_case(dir, file, 60);
+}
+
+// The layer (height H = 1 m, U = 1 m/s, mu = 1): the dumped UC1, in the absolute frame, is U y/H
+// at every cell centre of both blocks, and each wall takes mu U/H over its 1 m2. The discrete
+// equations hold the linear profile exactly, so what is left is the solution's tolerance: the
+// bounds, 1E-3 U and 1E-3 N, are ten times the single-precision floor of the runs and a tenth
+// of the 1 % asked.
+void expect_couette(const SlidingCouette& s, const CaseResult& r) {
+  ASSERT_EQ(r.exit_status, 0) << r.print_out;
+  const int nx = s.fine * s.columns, ny = s.rows + 1 + s.fine * s.rows;
+  const std::vector<float>& u = r.fields.at("UC1");
+  ASSERT_EQ(u.size(), static_cast<size_t>(nx * ny));
+  for (int ix = 1; ix <= nx; ++ix) {
+    for (int iy = 1; iy <= ny; ++iy) {
+      double y;
+      if (iy <= s.rows) {
+        if (ix > s.columns) continue;  // the lower rows beside the coarse block: no block
+        y = 0.5 * (iy - 0.5) / s.rows;
+      } else if (iy == s.rows + 1) {
+        continue;  // the row between the blocks
+      } else {
+        y = 0.5 + 0.5 * (iy - s.rows - 1.5) / (s.fine * s.rows);
+      }
+      EXPECT_NEAR(u[static_cast<size_t>((ix - 1) * ny + iy - 1)], y, 1.0e-3)
+          << "IX " << ix << " IY " << iy;
+    }
+  }
+  EXPECT_NEAR(nett_source(r.print_out, "UC1", "LOWER"), -1.0, 1.0e-3);
+  EXPECT_NEAR(nett_source(r.print_out, "UC1", "UPPER"), 1.0, 1.0e-3);
+}
+
+// Steady, the blocks joined 1:1 (the example) and the upper block twice as fine (1:2).
+TEST(SlidingCouette, SteadyLayerIsLinear) {
+  for (const int fine : {1, 2}) {
+    SCOPED_TRACE(fine);
+    const SlidingCouette s{.fine = fine};
+    expect_couette(s, run_in_directory(sliding_couette(s), sliding_couette_files(s)));
+  }
+}
+
+// From rest, in 16 time steps of 1/8 s, each moving the upper block by one cell (the sliding
+// link's entries advance by one cell a step and come back after 8): at t = 2 s the slowest mode
+// of the start, exp(-pi^2 nu t / H^2), is gone to 3E-9, and the layer is the steady one.
+TEST(SlidingCouette, TimeStepsReachTheSteadyLayer) {
+  const SlidingCouette s{.steps = 16};
+  const CaseResult r = run_in_directory(sliding_couette(s), sliding_couette_files(s));
+  expect_couette(s, r);
+}
+
+// The rotating option: the annulus between R1 = 1 and R2 = 1.5 m, the inner block turning with
+// the inner cylinder at Omega = 1 rad/s. The dumped UC1 (along x, clockwise) is -u_theta with
+// u_theta = Omega R1^2 (R2^2/r - r)/(R2^2 - R1^2) within 2 % of Omega R1, and the cylinders
+// take the torque 4 pi mu Omega R1^2 R2^2 / (R2^2 - R1^2) per metre, within 2 %.
+TEST(SlidingCouette, RotatingInnerBlockGivesCircularCouetteFlow) {
+  const RotatingAnnulus a;
+  const CaseResult r = run_in_directory(rotating_annulus(a), rotating_annulus_files(a));
+  ASSERT_EQ(r.exit_status, 0) << r.print_out;
+  const int nx = a.columns, ny = 2 * a.rows + 1;
+  const std::vector<float>& u = r.fields.at("UC1");
+  ASSERT_EQ(u.size(), static_cast<size_t>(nx * ny));
+  const double r2 = a.outer, half = 0.5 * (r2 - 1.0);
+  for (int iy = 1; iy <= ny; ++iy) {
+    if (iy == a.rows + 1) continue;  // the row between the blocks
+    const double at = iy <= a.rows ? 1.0 + half * (iy - 0.5) / a.rows
+                                   : 1.0 + half + half * (iy - a.rows - 1.5) / a.rows;
+    const double exact = (r2 * r2 / at - at) / (r2 * r2 - 1.0);
+    for (int ix = 1; ix <= nx; ++ix)
+      EXPECT_NEAR(u[static_cast<size_t>((ix - 1) * ny + iy - 1)], -exact, 0.02)
+          << "IX " << ix << " r " << at;
+  }
+  const double torque = 4.0 * M_PI * r2 * r2 / (r2 * r2 - 1.0);
+  EXPECT_NEAR(-nett_source(r.print_out, "UC1", "INNER") * 1.0, torque, 0.02 * torque);
+  EXPECT_NEAR(nett_source(r.print_out, "UC1", "OUTER") * r2, torque, 0.02 * torque);
+}
+
+}  // namespace
+}  // namespace braxo::testing_support
