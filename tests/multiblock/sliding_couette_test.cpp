@@ -66,30 +66,46 @@ TEST(SlidingCouette, TimeStepsReachTheSteadyLayer) {
   expect_couette(s, r);
 }
 
-// The rotating option: the annulus between R1 = 1 and R2 = 1.5 m, the inner block turning with
-// the inner cylinder at Omega = 1 rad/s. The dumped UC1 (along x, clockwise) is -u_theta with
-// u_theta = Omega R1^2 (R2^2/r - r)/(R2^2 - R1^2) within 2 % of Omega R1, and the cylinders
-// take the torque 4 pi mu Omega R1^2 R2^2 / (R2^2 - R1^2) per metre, within 2 %.
+// The rotating option: the annulus between R1 = 1 and R2 = 2 m, the inner block turning with the
+// inner cylinder at Omega = 1 rad/s. The dumped UC1 (along x, clockwise) is -u_theta with
+// u_theta = Omega R1^2 (R2^2/r - r)/(R2^2 - R1^2) within 2 % of Omega R1 (measured: 0.6 %, at
+// the inner wall cells, whose wall shear is first order), and the cylinders take the torque
+// 4 pi mu Omega R1^2 R2^2 / (R2^2 - R1^2) per metre within 2 % (measured 0.6 % and 0.2 %).
+// The same annulus at rest with the inner cylinder moving at Omega R1 gives the same field within
+// 5E-3 (measured 2.4E-3, the wall cells' first-order error, which differs between the frames).
 TEST(SlidingCouette, RotatingInnerBlockGivesCircularCouetteFlow) {
-  const RotatingAnnulus a;
-  const CaseResult r = run_in_directory(rotating_annulus(a), rotating_annulus_files(a));
-  ASSERT_EQ(r.exit_status, 0) << r.print_out;
-  const int nx = a.columns, ny = 2 * a.rows + 1;
-  const std::vector<float>& u = r.fields.at("UC1");
-  ASSERT_EQ(u.size(), static_cast<size_t>(nx * ny));
-  const double r2 = a.outer, half = 0.5 * (r2 - 1.0);
-  for (int iy = 1; iy <= ny; ++iy) {
-    if (iy == a.rows + 1) continue;  // the row between the blocks
-    const double at = iy <= a.rows ? 1.0 + half * (iy - 0.5) / a.rows
-                                   : 1.0 + half + half * (iy - a.rows - 1.5) / a.rows;
-    const double exact = (r2 * r2 / at - at) / (r2 * r2 - 1.0);
-    for (int ix = 1; ix <= nx; ++ix)
-      EXPECT_NEAR(u[static_cast<size_t>((ix - 1) * ny + iy - 1)], -exact, 0.02)
-          << "IX " << ix << " r " << at;
+  std::vector<float> fields[2];
+  for (const bool rotating : {true, false}) {
+    SCOPED_TRACE(rotating);
+    const RotatingAnnulus a{.rotating = rotating};
+    const CaseResult r = run_in_directory(rotating_annulus(a), rotating_annulus_files(a));
+    ASSERT_EQ(r.exit_status, 0) << r.print_out;
+    const int nx = a.columns, ny = 2 * a.rows + 1;
+    const std::vector<float>& u = r.fields.at("UC1");
+    ASSERT_EQ(u.size(), static_cast<size_t>(nx * ny));
+    fields[rotating] = u;
+    const double r2 = a.outer, half = 0.5 * (r2 - 1.0);
+    for (int iy = 1; iy <= ny; ++iy) {
+      if (iy == a.rows + 1) continue;  // the row between the blocks
+      const double at = iy <= a.rows ? 1.0 + half * (iy - 0.5) / a.rows
+                                     : 1.0 + half + half * (iy - a.rows - 1.5) / a.rows;
+      const double exact = (r2 * r2 / at - at) / (r2 * r2 - 1.0);
+      for (int ix = 1; ix <= nx; ++ix)
+        EXPECT_NEAR(u[static_cast<size_t>((ix - 1) * ny + iy - 1)], -exact, 0.02)
+            << "IX " << ix << " r " << at;
+    }
+    // The torque on each cylinder, from its wall force. A wall patch takes the plain shear
+    // mu du/dr of its wall cell, which is the whole shear at a wall at rest in its block's frame:
+    // the inner cylinder moving through blocks at rest lacks its -mu u/r part (its force is
+    // 10.6 N instead of 16.8 N), so only the outer cylinder's is held there.
+    const double torque = 4.0 * M_PI * r2 * r2 / (r2 * r2 - 1.0);
+    if (rotating) {
+      EXPECT_NEAR(-nett_source(r.print_out, "UC1", "INNER"), torque, 0.02 * torque);
+    }
+    EXPECT_NEAR(nett_source(r.print_out, "UC1", "OUTER") * r2, torque, 0.02 * torque);
   }
-  const double torque = 4.0 * M_PI * r2 * r2 / (r2 * r2 - 1.0);
-  EXPECT_NEAR(-nett_source(r.print_out, "UC1", "INNER") * 1.0, torque, 0.02 * torque);
-  EXPECT_NEAR(nett_source(r.print_out, "UC1", "OUTER") * r2, torque, 0.02 * torque);
+  for (size_t k = 0; k < fields[0].size(); ++k)
+    EXPECT_NEAR(fields[1][k], fields[0][k], 5.0e-3) << "cell " << k;
 }
 
 }  // namespace

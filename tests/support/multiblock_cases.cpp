@@ -180,17 +180,18 @@ BrxdatFile rotating_annulus(const RotatingAnnulus& a) {
   run.variable(19, "UCRT").set("ISLN", 2).set("IPRN", 14);
   run.variable(20, "VCRT").set("ISLN", 2).set("IPRN", 14);
   // The inner block turns at ANGVEL 1 rad/s about the z axis (ROTAXA.. 0): SLIDRT is its region.
-  run.set("ANGVEL", 1.0);
+  if (a.rotating) run.set("ANGVEL", 1.0);
   run.patch("MBD1", "VOLUME", {.ixl = nx, .iyl = a.rows});
   run.patch("MBD2", "VOLUME", {.ixl = nx, .iyf = first2, .iyl = ny});
-  run.patch("SLIDRT", "VOLUME", {.ixl = nx, .iyl = a.rows});
-  run.patch("MBS1-2", "NORTH", {.ixl = nx, .iyf = a.rows, .iyl = a.rows});
-  run.patch("MBS2-1", "SOUTH", {.ixl = nx, .iyf = first2, .iyl = first2});
+  if (a.rotating) run.patch("SLIDRT", "VOLUME", {.ixl = nx, .iyl = a.rows});
+  run.patch(a.rotating ? "MBS1-2" : "MBL1-2", "NORTH", {.ixl = nx, .iyf = a.rows, .iyl = a.rows});
+  run.patch(a.rotating ? "MBS2-1" : "MBL2-1", "SOUTH", {.ixl = nx, .iyf = first2, .iyl = first2});
   periodic_links(run, nx, a.rows, nx, first2, ny, 1);
-  // Both cylinders at rest in their own block's frame.
+  // Both cylinders at rest in their own block's frame; without the rotation the inner one moves
+  // at 1 m/s anticlockwise, against x.
   run.patch("INNER", "SWALL", {.ixl = nx});
   run.patch("OUTER", "NWALL", {.ixl = nx, .iyf = ny, .iyl = ny});
-  run.coval("INNER", "UC1", 1.0f, 0.0f);
+  run.coval("INNER", "UC1", 1.0f, a.rotating ? 0.0f : -1.0f);
   run.coval("OUTER", "UC1", 1.0f, 0.0f);
   return file;
 }

@@ -41,7 +41,9 @@ CaseFiles sliding_couette_files(const SlidingCouette& shape = {});
 struct RotatingAnnulus {
   int columns = 36;
   int rows = 5;
-  double outer = 1.5;  // m
+  double outer = 2.0;  // m
+  // false: the blocks at rest, joined by an ordinary link, and the inner wall moving instead
+  bool rotating = true;
 };
 BrxdatFile rotating_annulus(const RotatingAnnulus& shape = {});
 CaseFiles rotating_annulus_files(const RotatingAnnulus& shape = {});

@@ -149,7 +149,11 @@ const ExampleCase kExamples[] = {
     {"fgem_conduction", fgem_conduction,
      0xdd70047d480c4cbdull, 0x426e1adceaf13d87ull, fgem_conduction_files},
     {"multiblock_conduction", [] { return multiblock_conduction(); },
-     0xbf7fa4e89a8c189bull, 0x9f99dfb1bf5c4c9aull, [] { return multiblock_conduction_files(); }}};
+     0xbf7fa4e89a8c189bull, 0x9f99dfb1bf5c4c9aull, [] { return multiblock_conduction_files(); }},
+    // The Cartesian velocity components of the method report a residual ratio of at least 1.1,
+    // so that they are solved in every sweep: a steady run of them ends at LSWEEP.
+    {"sliding_couette", [] { return sliding_couette(); },
+     0xcd2eacaec2877f48ull, 0x2fdfcf4e7cdb5b6aull, [] { return sliding_couette_files(); }, true}};
 
 uint64_t fnv1a(std::string_view bytes) {
   uint64_t h = 14695981039346656037ull;
