@@ -48,11 +48,12 @@ void expect_couette(const SlidingCouette& s, const CaseResult& r) {
   EXPECT_NEAR(nett_source(r.print_out, "UC1", "UPPER"), 1.0, 1.0e-3);
 }
 
-// Steady, the blocks joined 1:1 (the example) and the upper block twice as fine (1:2).
+// Steady, the blocks joined 1:1 (the example) and the upper block twice as fine (1:2); at 1:1
+// also periodic through the x-cyclic switch instead of the blocks' links to themselves.
 TEST(SlidingCouette, SteadyLayerIsLinear) {
-  for (const int fine : {1, 2}) {
-    SCOPED_TRACE(fine);
-    const SlidingCouette s{.fine = fine};
+  const SlidingCouette shapes[] = {{}, {.fine = 2}, {.cyclic = true}};
+  for (const SlidingCouette& s : shapes) {
+    SCOPED_TRACE(::testing::Message() << "fine " << s.fine << ", cyclic " << s.cyclic);
     expect_couette(s, run_in_directory(sliding_couette(s), sliding_couette_files(s)));
   }
 }

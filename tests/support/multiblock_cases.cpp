@@ -140,7 +140,11 @@ BrxdatFile sliding_couette(const SlidingCouette& s) {
   run.patch("SLIDMV", "VOLUME", {.ixl = nx, .iyf = first2, .iyl = ny, .itl = last});
   run.patch("MBS1-2", "NORTH", {.ixl = s.columns, .iyf = s.rows, .iyl = s.rows, .itl = last});
   run.patch("MBS2-1", "SOUTH", {.ixl = nx, .iyf = first2, .iyl = first2, .itl = last});
-  periodic_links(run, s.columns, s.rows, nx, first2, ny, last);
+  if (s.cyclic) {
+    run.set("XCYCLE", true).xcyclic_offsets({1.0f});
+  } else {
+    periodic_links(run, s.columns, s.rows, nx, first2, ny, last);
+  }
   // The walls: the lower at rest, the upper moving with its block (at rest in the block's frame).
   run.patch("LOWER", "SWALL", {.ixl = s.columns, .itl = last});
   run.patch("UPPER", "NWALL", {.ixl = nx, .iyf = ny, .iyl = ny, .itl = last});

@@ -29,6 +29,9 @@ struct SlidingCouette {
   int rows = 4;
   int fine = 1;
   int steps = 0;
+  // Periodic through the x-cyclic switch instead of the links of each block to itself (both
+  // blocks then span the grid's columns: `fine` 1 only).
+  bool cyclic = false;
 };
 BrxdatFile sliding_couette(const SlidingCouette& shape = {});
 CaseFiles sliding_couette_files(const SlidingCouette& shape = {});
