@@ -20,21 +20,14 @@ std::string e13(float v) {
 using Point = std::array<float, 3>;
 using Facet = std::array<Point, 4>;
 
-// A facetdat section of a solid box x0..x1 x y0..y1 x z0..z1 in the file's fixed columns: the
-// header with the facet count and the orientation 7 (a solid), the bounding box, then the six
-// faces (normals outward), two points a line.
-std::string solid_section(int number, std::array<float, 6> b) {
-  const float x0 = b[0], x1 = b[1], y0 = b[2], y1 = b[3], z0 = b[4], z1 = b[5];
-  const std::vector<Facet> facets = {
-      {{{x0, y0, z0}, {x0, y1, z0}, {x1, y1, z0}, {x1, y0, z0}}},    // low z
-      {{{x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}}},    // high z
-      {{{x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1}}},    // low y
-      {{{x0, y1, z0}, {x0, y1, z1}, {x1, y1, z1}, {x1, y1, z0}}},    // high y
-      {{{x0, y0, z0}, {x0, y0, z1}, {x0, y1, z1}, {x0, y1, z0}}},    // low x
-      {{{x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, {x1, y0, z1}}}};  // high x
+// A facetdat section in the file's fixed columns: the header with the facet count and the
+// orientation (7 a solid, 1..6 a plate), the bounding box x0 x1 y0 y1 z0 z1, then the facets,
+// two points a line.
+std::string section(int number, int orientation, std::array<float, 6> b,
+                    const std::vector<Facet>& facets) {
   char header[80];
   std::snprintf(header, sizeof header, "OBJECT %6d          %6d%30s%6d", number,
-                static_cast<int>(facets.size()), "", 7);
+                static_cast<int>(facets.size()), "", orientation);
   std::string s = std::string(header) + "\nBOUNDING BOX=";
   for (const float v : b) s += e13(v);
   s += "\n";
@@ -45,6 +38,29 @@ std::string solid_section(int number, std::array<float, 6> b) {
       s += "\n";
     }
   return s;
+}
+
+// A solid box x0..x1 x y0..y1 x z0..z1: its six faces, normals outward.
+std::string solid_section(int number, std::array<float, 6> b) {
+  const float x0 = b[0], x1 = b[1], y0 = b[2], y1 = b[3], z0 = b[4], z1 = b[5];
+  return section(number, 7, b,
+                 {{{{x0, y0, z0}, {x0, y1, z0}, {x1, y1, z0}, {x1, y0, z0}}},    // low z
+                  {{{x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}}},    // high z
+                  {{{x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1}}},    // low y
+                  {{{x0, y1, z0}, {x0, y1, z1}, {x1, y1, z1}, {x1, y1, z0}}},    // high y
+                  {{{x0, y0, z0}, {x0, y0, z1}, {x0, y1, z1}, {x0, y1, z0}}},    // low x
+                  {{{x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, {x1, y0, z1}}}});  // high x
+}
+
+// A plate: the rectangle of the box, which is flat along its normal (orientation 1, 2 x; 3, 4
+// y; 5, 6 z).
+std::string plate_section(int number, int orientation, std::array<float, 6> b) {
+  const float x0 = b[0], x1 = b[1], y0 = b[2], y1 = b[3], z0 = b[4], z1 = b[5];
+  Facet f{};
+  if (orientation <= 2) f = {{{x0, y0, z0}, {x0, y1, z0}, {x0, y1, z1}, {x0, y0, z1}}};
+  else if (orientation <= 4) f = {{{x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1}}};
+  else f = {{{x0, y0, z0}, {x1, y0, z0}, {x1, y1, z0}, {x0, y1, z0}}};
+  return section(number, orientation, b, {f});
 }
 
 constexpr float kHeight = 1.0f;                 // of the slab, m (y)
@@ -99,6 +115,30 @@ CaseFiles fgem_conduction_files() {
       solid_section(kFine, {(kFgemBox[0] - 1) * dx, kFgemBox[1] * dx, (kFgemBox[2] - 1) * dy,
                             kFgemBox[3] * dy, 0.0f, 1.0f});
   return {{"facetdat", facetdat}};
+}
+
+BrxdatFile fgem_cavity(int n, int ratio) {
+  BrxdatFile file = lid_cavity(n, 100.0, kFastestCavity);
+  BrxdatRun& run = file.run(1);
+  run.title("Lid cavity with an embedded grid, Re 100");
+  // The fine-grid method is a library routine, entered through the special settings; its
+  // domain comes from the object. The cell-centred result file TECFGE.DAT at the end.
+  run.set("USEGRX", true).set("NAMTLX", "NONE").set("ASAP", true);
+  run.set_word("CSG", 3, "FGEM");
+  run.set_word("LSG", 1, true);
+  // Every cell printed, the embedded grid's two ghost columns and rows included.
+  run.set("NXPRIN", 1).set("NYPRIN", 1).set("IXPRL", n + 2).set("IYPRL", n + 2);
+  // The object patch carries its facetdat number in the place of its first cell.
+  run.patch("^FINE", "CELL", {.ixf = 1, .ixl = n, .iyl = n});
+  run.named_data("IGESTYPE", "^FINE", 'C', "FINE_GRID_VOL");
+  run.named_data("^FINE", "FINEX", 'I', std::to_string(ratio));
+  run.named_data("^FINE", "FINEY", 'I', std::to_string(ratio));
+  return file;
+}
+
+CaseFiles fgem_cavity_files(int n, int box) {
+  const float h = static_cast<float>(box) / static_cast<float>(n);
+  return {{"facetdat", solid_section(1, {1.0f - h, 1.0f, 1.0f - h, 1.0f, 0.0f, 1.0f})}};
 }
 
 BrxdatFile uniform_conduction(int n) {
