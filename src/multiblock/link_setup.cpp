@@ -289,14 +289,16 @@ void face_geometry() {
         for (int32_t f : faces) {
           if (!LDIR[f]) continue;
           if (CSTATP(f, l)) {
+            // Every reader of AREA (link coefficients and fluxes, face velocities, the sliding
+            // source) takes it for an area: the cosine in its place made a link face of area A
+            // conduct and carry 1/A times too much.
             float cosn = 0.0f, dist = 0.0f;
             PRARIN(ix, iy, iz, f, l, cosn, dist);
-            // The link's fluxes and conductances take AREA as the face's area: the cell's own
-            // face projected as for any other face, times the cosine of the line to the far
-            // cell's centre. (A face of several far cells keeps the marker: its areas are in
-            // the link slots.)
-            if (AREA[f] > 0)
-              F[int64_t{AREA[f]} + l] = cosn == MANY_NEIGHBOURS ? cosn : own_face_area(ix, iy, iz, f) * cosn;
+            // A face of one far cell: its own face projected as for any other face, times the
+            // cosine of the line to the far cell's centre. A face of several far cells keeps the
+            // grid's area: its links' areas are in the link slots.
+            if (AREA[f] > 0 && cosn != MANY_NEIGHBOURS)
+              F[int64_t{AREA[f]} + l] = own_face_area(ix, iy, iz, f) * cosn;
             if (DIST[f] > 0) F[int64_t{DIST[f]} + l] = dist;
             continue;
           }

@@ -150,6 +150,10 @@ const ExampleCase kExamples[] = {
      0xdd70047d480c4cbdull, 0x426e1adceaf13d87ull, fgem_conduction_files},
     {"multiblock_conduction", [] { return multiblock_conduction(); },
      0xbf7fa4e89a8c189bull, 0x9f99dfb1bf5c4c9aull, [] { return multiblock_conduction_files(); }},
+    // The Cartesian velocity components of the method report a residual ratio of at least 1.1,
+    // so that they are solved in every sweep: a steady run of them ends at LSWEEP.
+    {"sliding_couette", [] { return sliding_couette(); },
+     0xcd2eacaec2877f48ull, 0x2fdfcf4e7cdb5b6aull, [] { return sliding_couette_files(); }, true},
     {"fgem_cavity", [] { return fgem_cavity(); },
      0xe279e958d0d6e599ull, 0xbd9846445feb8cb5ull, [] { return fgem_cavity_files(); }},
     {"annulus_cutcell", [] { return annulus_cutcell(); },
