@@ -151,12 +151,20 @@ const ExampleCase kExamples[] = {
      0xdd70047d480c4cbdull, 0x426e1adceaf13d87ull, fgem_conduction_files},
     {"multiblock_conduction", [] { return multiblock_conduction(); },
      0xbf7fa4e89a8c189bull, 0x9f99dfb1bf5c4c9aull, [] { return multiblock_conduction_files(); }},
+    // The summed residuals of the second-order convection stall above their references, which
+    // the linear solves work to: the run makes its LSWEEP sweeps (README).
     {"cylinder_cutcell", [] { return cylinder_cutcell(); },
      0x477b1c8bf742cff4ull, 0x55ca728ac8355813ull, cylinder_cutcell_files, true},
+    // The Cartesian velocity components of the method report a residual ratio of at least 1.1,
+    // so that they are solved in every sweep: a steady run of them ends at LSWEEP.
+    {"sliding_couette", [] { return sliding_couette(); },
+     0xcd2eacaec2877f48ull, 0x2fdfcf4e7cdb5b6aull, [] { return sliding_couette_files(); }, true},
     {"fgem_cavity", [] { return fgem_cavity(); },
      0xe279e958d0d6e599ull, 0xbd9846445feb8cb5ull, [] { return fgem_cavity_files(); }},
     {"annulus_cutcell", [] { return annulus_cutcell(); },
-     0x5ac884d8f1ed4ff1ull, 0x3b906dd0d81738a2ull, annulus_cutcell_files}};
+     0x5ac884d8f1ed4ff1ull, 0x3b906dd0d81738a2ull, annulus_cutcell_files},
+    {"multiblock_channel", [] { return multiblock_channel(2); },
+     0xd5d03bcd0344b8feull, 0xbd4eaadd20e1b26full, [] { return multiblock_channel_files(2); }}};
 
 uint64_t fnv1a(std::string_view bytes) {
   uint64_t h = 14695981039346656037ull;
