@@ -216,9 +216,10 @@ BrxdatFile ccv_bend(int nx, int ny, bool cartesian) {
   run.set("CCV", true);
   run.set("NPHI", 17);
   // The cell-centred components are not corrected after the pressure correction on a
-  // body-fitted grid: each sweep's pressure correction is rebuilt from the momentum equations
-  // afresh, so the pressure takes 0.3 of it (added whole the run diverges within 15 sweeps),
-  // and the components are held back by a false time step of some 0.2 of their own diagonal.
+  // body-fitted grid: each sweep's pressure correction is rebuilt from momentum equations that
+  // have not seen the last one, so the pressure takes 0.3 of it (added whole the run diverges
+  // within 20 sweeps), and the components are held back by a false time step of some 0.2 of
+  // their own diagonal.
   run.variable("P1").set("DTFALS", -0.3);
   for (int v : {16, 17}) {
     run.variable(v, v == 16 ? "UC1" : "VC1").set("ISLN", 6).set("LITER", 10).set("PRNDTL", 1.0)
