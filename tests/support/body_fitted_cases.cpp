@@ -191,27 +191,15 @@ CaseFiles bfc_couette_files(int ny) {
 
 BrxdatFile ccv_bend(int nx, int ny, bool cartesian) {
   BrxdatFile file;
-  BrxdatRun& run = steady_run(file, cartesian ? "180 deg bend, Re 10, CCV"
-                                            : "180 deg bend, Re 10, staggered",
-                              nx, ny, 1);
+  // The channel's inlet, fixed-pressure outlet and walls, bent round: mass flux and mean speed 1.
+  BrxdatRun& run = channel_flow(file, cartesian ? "180 deg bend, Re 10, CCV"
+                                                : "180 deg bend, Re 10, staggered",
+                                nx, ny, 1.0f, 1.0f);
+  run.rename_patch("LOWER", "INNER").rename_patch("UPPER", "OUTER");
   run.set("IOPTN", -6).set("BFC", true);
   run.set("XULAST", 1.0).set("YVLAST", 1.0).set("ZWLAST", 1.0);
-  run.set("LSWEEP", 3000).set("RHO1", 1.0).set("ENUL", 0.1).set("RESFAC", 1.0e-3);
-  flow_variables(run, 0.2);
-  run.variable(3, "U1").set("FIINIT", 1.0);
-  run.variable(9, "R1");
+  run.set("RHO1", 1.0).set("ENUL", 0.1).set("RESFAC", 1.0e-3);
   const float fixflu = run.get_real("FIXFLU");
-  run.patch("INLET", "WEST", {.iyl = ny});
-  run.patch("OUTLET", "EAST", {.ixf = nx, .ixl = nx, .iyl = ny});
-  run.patch("INNER", "SWALL", {.ixl = nx});
-  run.patch("OUTER", "NWALL", {.ixl = nx, .iyf = ny, .iyl = ny});
-  run.coval("INLET", "R1", fixflu, 1.0f);
-  run.coval("INLET", "U1", 0.0f, 1.0f);
-  run.coval("INLET", "V1", 0.0f, 0.0f);
-  run.coval("OUTLET", "R1", 1000.0f, 0.0f);
-  run.coval("OUTLET", "U1", 0.0f, 0.0f);
-  run.coval("OUTLET", "V1", 0.0f, 0.0f);
-  for (const char* wall : {"INNER", "OUTER"}) run.coval(wall, "U1", 1.0f, 0.0f);
   if (!cartesian) return file;
   run.set("CCV", true);
   run.set("NPHI", 17);
