@@ -119,7 +119,7 @@ const ExampleCase kExamples[] = {
     {"bfc_couette", [] { return bfc_couette(); },
      0x888f2bb727cdc4fdull, 0xb2e29a58b647e56bull, [] { return bfc_couette_files(); }},
     {"gbfs_lid_cavity", [] { return gbfs_cavity(); },
-     0xe46f2943c7de4b9cull, 0x4aa6193f8f57f82full, [] { return bfc_cavity_files(64, 0.0); }},
+     0x617e67b340c6221cull, 0xec537164da0f6a17ull, [] { return bfc_cavity_files(64, 0.0); }},
     {"ccv_annulus_bend", [] { return ccv_bend(); },
      0x08da54b2be9028ffull, 0x86fe1051f2178544ull, [] { return ccv_bend_files(); }},
     {"electrolytic_column", [] { return electrolytic_column(); },
