@@ -121,6 +121,8 @@ const ExampleCase kExamples[] = {
      0x888f2bb727cdc4fdull, 0xb2e29a58b647e56bull, [] { return bfc_couette_files(); }},
     {"gbfs_lid_cavity", [] { return gbfs_cavity(); },
      0x617e67b340c6221cull, 0xec537164da0f6a17ull, [] { return bfc_cavity_files(64, 0.0); }},
+    {"ccv_annulus_bend", [] { return ccv_bend(); },
+     0x08da54b2be9028ffull, 0x86fe1051f2178544ull, [] { return ccv_bend_files(); }},
     {"electrolytic_column", [] { return electrolytic_column(); },
      0xb105706a41cfbc33ull, 0xcfda340ca57d4845ull, electrolytic_column_files},
     {"fan_duct", [] { return fan_duct_matching(); },
