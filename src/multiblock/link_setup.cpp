@@ -435,7 +435,21 @@ void DCLINK() {
   const int32_t own[2][3] = {{NUC1, NVC1, NWC1}, {NUC2, NVC2, NWC2}};
   const int32_t crt[2][3] = {{NUCRT, NVCRT, NWCRT}, {NU2CR, NV2CR, NW2CR}};
   for (int32_t p = 0; p < 2; ++p) {
-    for (int32_t c = 0; c < 3; ++c) mb_cartesian[p][c] = stored_pointer(BFC ? crt[p][c] : own[p][c]);
+    for (int32_t c = 0; c < 3; ++c) {
+      // On a body-fitted grid the face routines read a component's Cartesian velocity from its
+      // own store: without it every neighbour's velocity would read 0 and the run would go on
+      // to a wrong answer.
+      const bool needed = BFC && own[p][c] > 0 && (c != 0 || NX > 1);
+      if (needed && crt[p][c] <= 0) {
+        const char* names[2][3] = {{"UCRT", "VCRT", "WCRT"}, {"U2CR", "V2CR", "W2CR"}};
+        const char* comps[2][3] = {{"UC1", "VC1", "WC1"}, {"UC2", "VC2", "WC2"}};
+        multiblock_stop({"ERROR !!! On a body-fitted grid " + std::string(names[p][c]),
+                         "  has to be stored, if " + std::string(comps[p][c]) + " is stored.",
+                         "  RUN terminated !!!"},
+                        true);
+      }
+      mb_cartesian[p][c] = stored_pointer(BFC ? crt[p][c] : own[p][c]);
+    }
   }
   for (int32_t c = 0; c < 3; ++c) mb_velocity_vector[c] = mb_cartesian[0][c];
   if (MBON) sub_face_data();

@@ -9,6 +9,7 @@
 #include "support/case_directory.hpp"
 #include "support/case_result.hpp"
 #include "support/multiblock_cases.hpp"
+#include "support/run_solver.hpp"
 
 namespace braxo::testing_support {
 namespace {
@@ -46,6 +47,21 @@ void expect_couette(const SlidingCouette& s, const CaseResult& r) {
   }
   EXPECT_NEAR(nett_source(r.print_out, "UC1", "LOWER"), -1.0, 1.0e-3);
   EXPECT_NEAR(nett_source(r.print_out, "UC1", "UPPER"), 1.0, 1.0e-3);
+}
+
+// On a body-fitted grid the face routines read the Cartesian velocities UCRT, VCRT: a run that
+// solves UC1 and VC1 without them stops at its start, naming what is missing.
+TEST(SlidingCouette, BodyFittedComponentsNeedTheirCartesianStores) {
+  const SlidingCouette s;
+  BrxdatFile file = sliding_couette(s);
+  file.run(1).variable(19, "SPA1");  // stored under another name: no UCRT
+  CaseDirectory dir;
+  for (const auto& [name, text] : sliding_couette_files(s)) dir.write_file(name, text);
+  dir.write_brxdat(file);
+  const SolverRun r = run_solver(dir, 60);
+  EXPECT_EQ(r.exit_status, 1);
+  EXPECT_NE(r.out.find("ERROR !!! On a body-fitted grid UCRT"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("  has to be stored, if UC1 is stored."), std::string::npos) << r.out;
 }
 
 // Steady, the blocks joined 1:1 (the example) and the upper block twice as fine (1:2); at 1:1

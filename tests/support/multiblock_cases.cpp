@@ -183,8 +183,9 @@ void periodic_links(BrxdatRun& run, int columns1, int rows1, int columns2, int f
 }
 
 // What the plane layer and the annulus share: two body-fitted blocks of one grid, P1 and the
-// Cartesian components UC1, VC1 solved (U1, V1 their face velocities), PRPS with the props file,
-// density and viscosity 1.
+// Cartesian components UC1, VC1 solved (U1, V1 their face velocities) with the Cartesian
+// velocities UCRT, VCRT the method's face routines read, PRPS with the props file, density and
+// viscosity 1.
 BrxdatRun& sliding_run(BrxdatFile& file, const char* title, int nx, int ny, int lsweep) {
   BrxdatRun& run = steady_run(file, title, nx, ny, 1);
   run.set("IOPTN", -6).set("BFC", true).set("CCM", true).set("NUMBLK", 2);
@@ -196,6 +197,8 @@ BrxdatRun& sliding_run(BrxdatFile& file, const char* title, int nx, int ny, int 
   run.variable(16, "PRPS").set("ISLN", 2).set("FIINIT", 0.0);
   run.variable(17, "UC1").set("ISLN", 6).set("LITER", 20).set("DTFALS", 1.0).set("IPRN", 14);
   run.variable(18, "VC1").set("ISLN", 6).set("LITER", 20).set("DTFALS", 1.0).set("IPRN", 14);
+  run.variable(19, "UCRT").set("ISLN", 2).set("IPRN", 14);
+  run.variable(20, "VCRT").set("ISLN", 2).set("IPRN", 14);
   // The components relaxed by 0.8 and the pressure correction by 0.2: with the default 0.5 and
   // an unrelaxed pressure the smooth error of the layer falls by only 4 % a sweep, and 0.8 with
   // the pressure unrelaxed diverges.
@@ -281,10 +284,8 @@ BrxdatFile rotating_annulus(const RotatingAnnulus& a) {
   const int nx = a.columns, ny = 2 * a.rows + 1, first2 = a.rows + 2;
   BrxdatRun& run = sliding_run(file, "Couette flow, rotating inner block", nx, ny, 300);
   // The components along the curved grid lines: the corrections that turn a neighbour's velocity
-  // into the cell's directions (LSG(3)), and the Cartesian velocities they read.
+  // into the cell's directions (LSG(3)).
   run.set_word("LSG", 3, true);
-  run.variable(19, "UCRT").set("ISLN", 2).set("IPRN", 14);
-  run.variable(20, "VCRT").set("ISLN", 2).set("IPRN", 14);
   // The inner block turns at ANGVEL 1 rad/s about the z axis (ROTAXA.. 0): SLIDRT is its region.
   if (a.rotating) run.set("ANGVEL", 1.0);
   run.patch("MBD1", "VOLUME", {.ixl = nx, .iyl = a.rows});

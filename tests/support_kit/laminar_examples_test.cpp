@@ -160,7 +160,7 @@ const ExampleCase kExamples[] = {
     // The Cartesian velocity components of the method report a residual ratio of at least 1.1,
     // so that they are solved in every sweep: a steady run of them ends at LSWEEP.
     {"sliding_couette", [] { return sliding_couette(); },
-     0xcd2eacaec2877f48ull, 0x2fdfcf4e7cdb5b6aull, [] { return sliding_couette_files(); }, true},
+     0xe5a617070675cc73ull, 0x0134e1aa113a3eebull, [] { return sliding_couette_files(); }, true},
     {"fgem_cavity", [] { return fgem_cavity(); },
      0xe279e958d0d6e599ull, 0xbd9846445feb8cb5ull, [] { return fgem_cavity_files(); }},
     {"annulus_cutcell", [] { return annulus_cutcell(); },
