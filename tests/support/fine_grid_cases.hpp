@@ -1,6 +1,12 @@
 // The runs with embedded fine grids (fine-grid embedding, CSG(3) "FGEM"), composed by the case
-// kit: examples/fgem_conduction holds what fgem_conduction() and fgem_conduction_files() write.
+// kit: examples/fgem_conduction holds what fgem_conduction() and fgem_conduction_files() write,
+// examples/annulus_cutcell what annulus_cutcell() and annulus_cutcell_files() write (a cut-cell
+// run is a fine-grid run with the main grid as its one domain).
 #pragma once
+
+#include <array>
+#include <string>
+#include <vector>
 
 #include "support/brxdat_writer.hpp"
 #include "support/cvd_cases.hpp"
@@ -13,6 +19,15 @@ namespace braxo::testing_support {
 // cell columns, fixed at 0 (COLDL, COLDH). Their centres are the faces of the slab: the coarse cells are
 // L/19 wide, the grid runs from -L/38 to L + L/38 (x = X - L/38 in the grid's coordinate X),
 // and the fine-grid volume FINE covers x = 4.5 L/19 .. 14.5 L/19, symmetric about the middle.
+// A facetdat section in the file's fixed columns: the header of object `number` with its facet
+// count and orientation (7 a solid, 1..6 a plate), the bounding box x0 x1 y0 y1 z0 z1, then each
+// facet's four points (x, y, z), two points a line. A solid's facets run so that the normal
+// (P2 - P1) x (P3 - P1) points out of it.
+using FacetPoint = std::array<float, 3>;
+using Facet = std::array<FacetPoint, 4>;
+std::string facetdat_section(int number, int orientation, std::array<float, 6> box,
+                             const std::vector<Facet>& facets);
+
 inline constexpr int kFgemNx = 20, kFgemNy = 8, kFgemRatio = 4;
 inline constexpr int kFgemBox[4] = {6, 15, 3, 6};  // coarse IX first, last, IY first, last
 inline constexpr double kFgemCell = 1.0 / (kFgemNx - 1);  // coarse cell width, m
@@ -30,5 +45,19 @@ BrxdatFile uniform_conduction(int n);
 // cells. The example: n 32, ratio 2, box 16 (the top right quarter).
 BrxdatFile fgem_cavity(int n = 32, int ratio = 2);
 CaseFiles fgem_cavity_files(int n = 32, int box = 16);
+
+// Steady conduction across the annulus between a cylinder of radius kAnnulusInner and a bore of
+// radius kAnnulusOuter about one axis, both faceted cut-cell blockages (SEGMAL) of a solid
+// kAnnulusSolidRatio times as conducting as the fluid (k = 1) between them, held at 1 and 0; n x n
+// cells over the square of side kAnnulusSide about the axis, one slab of unit depth. r is the
+// resistance of a layer on the bodies' surfaces (CLOTH data; 0 for none), m2 K/W.
+inline constexpr double kAnnulusInner = 0.25, kAnnulusOuter = 0.75, kAnnulusSide = 1.6;
+inline constexpr double kAnnulusSolidRatio = 1.0e4, kAnnulusLayer = 0.1;
+inline constexpr int kAnnulusSegments = 64;  // facets round each circle
+void annulus_cutcell_run(BrxdatFile& file, int n, double r);
+// The example: the run without a layer, then the run with the layer kAnnulusLayer.
+BrxdatFile annulus_cutcell(int n = 64);
+// Its facetdat (the two bodies) and props (the fluid and the solid).
+CaseFiles annulus_cutcell_files();
 
 }  // namespace braxo::testing_support
