@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "multiblock/cell_walk.hpp"
@@ -21,6 +22,7 @@
 #include "multiblock/multiblock_data.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "util/access/flag_bits.hpp"
 
 namespace braxo {
 
@@ -44,60 +46,154 @@ void for_sweep_cells(Cell cell) {
   });
 }
 
+// Two whole-field stores of the sweep share no word.
+inline bool stores_apart(int64_t a, int64_t b) {
+  const int64_t n = int64_t{NX} * NY * NZ;
+  return a - b >= n || b - a >= n;
+}
+
+// CSTATS of a cell from its stored code word: the code rounded (halves away from zero) is neither
+// 1 nor 101, tested on the word's range so that a row's cells are scanned without a call.
+inline bool status_code(float code) {
+  return !(((code >= 0.5f) & (code < 1.5f)) | ((code >= 100.5f) & (code < 101.5f)));
+}
+// The last of the cells first..last of a row whose codes have no status, scanning eight at a time
+// without a branch per cell (first - 1 when the first has one).
+inline int32_t plain_run_end(const float* code, int32_t first, int32_t last) {
+  int32_t k = first;
+  for (; k + 7 <= last; k += 8) {
+    bool any = false;
+    for (int32_t j = 0; j < 8; ++j) any |= status_code(code[k + j]);
+    if (any) break;
+  }
+  while (k <= last && !status_code(code[k])) ++k;
+  return k - 1;
+}
+
 // The central coefficient marks a fixed-value cell: within 11 % of FIXVAL.
 inline bool fixed_value(float ap, float fixval) { return ap / fixval - 1.0f < 0.11f && ap / fixval - 1.0f > -0.11f; }
+
+// s[i] = an[i]*xn[i] + as[i]*xs[i] + ae[i]*xe[i] + aw[i]*xw[i] + ah[i]*xh[i] + al[i]*xl[i], i = 0..n-1,
+// summed in that order; s shares no words with the others.
+void sweep_row_sums(float* s, const float* an, const float* xn, const float* as, const float* xs, const float* ae,
+                    const float* xe, const float* aw, const float* xw, const float* ah, const float* xh,
+                    const float* al, const float* xl, int32_t n);
+// r[i] = 0 at a fixed-value cell, else s[i] + su[i] - d[i]*x[i], i = 0..n-1; r shares no words with
+// the others.
+void sweep_row_residual(float* r, const float* s, const float* su, const float* ap, const float* d, const float* x,
+                        float fixval, int32_t n);
+// out[i] = (b[i] + s[i]) / d[i], i = 0..n-1; out shares no words with the others.
+void sweep_row_jacobi(float* out, const float* b, const float* s, const float* d, int32_t n);
+
+// Which rows (ix, iz) of the sweep hold a cell with a link status: found once while a solution
+// runs (KnownStatusRows, over the codes that stay as they are meanwhile), so that the sweeps take
+// the other rows whole without scanning their codes; without it every row is scanned.
+struct StatusRows {
+  bool known = false;
+  std::vector<uint8_t> any;  // at (iz-1)*NX + ix-1
+  bool row_has_status(int32_t ix, int32_t iz) const {
+    return !known || any[static_cast<size_t>(iz - 1) * NX + (ix - 1)] != 0;
+  }
+};
+inline StatusRows status_rows;
+class KnownStatusRows {
+ public:
+  KnownStatusRows() {
+    status_rows.any.assign(static_cast<size_t>(NX) * NZ, 0);
+    if (MBON) {
+      const float* code = &F[KCTYP];
+      for_sweep_rows([&](int32_t ix, int32_t iz, int32_t l0, int32_t y1, int32_t y2) {
+        status_rows.any[static_cast<size_t>(iz - 1) * NX + (ix - 1)] = plain_run_end(code + l0, y1, y2) < y2;
+      });
+    }
+    status_rows.known = true;
+  }
+  ~KnownStatusRows() { status_rows.known = false; }
+  KnownStatusRows(const KnownStatusRows&) = delete;
+  KnownStatusRows& operator=(const KnownStatusRows&) = delete;
+};
 
 // The off-diagonal part of the operator over one store x: sums(L) = sum of A_f(L) * x(nb_f(L)).
 class NeighbourSums {
  public:
   // x_store: the pointer of the store the sums read (LNKSUM reads it at the far cells).
-  explicit NeighbourSums(int32_t x_store) : lv_(x_store), x_(&F[x_store]) {
+  // zeros: the store holds zeros at every cell and is not read (not with links: LNKSUM reads it).
+  explicit NeighbourSums(int32_t x_store, bool zeros = false) : lv_(x_store), x_(&F[x_store]), zeros_known_(zeros) {
     const int32_t k3[7] = {0, K3AN, K3AS, K3AE, K3AW, K3AH, K3AL};
     for (int32_t f = 1; f <= 6; ++f) a_[f] = LDIR[f] && k3[f] > 0 ? &F[k3[f]] : nullptr;
   }
   // row(L, s) for the cells iy = y1..y2 of row (ix, iz).
   template <class Out>
   void row(int32_t ix, int32_t iz, int32_t l0, int32_t y1, int32_t y2, Out out) const {
-    const bool cyclic = slab_x_cyclic(iz);
-    const int32_t wrap = (NX - 1) * NY;
-    // The offsets of E, W, H, L in this row; 0 where the row has no neighbour.
-    const int32_t east = ix < NX ? NY : (cyclic && NX > 1 ? -wrap : 0);
-    const int32_t west = ix > 1 ? -NY : (cyclic && NX > 1 ? wrap : 0);
-    const int32_t high = iz < NZ ? NXNYST : 0, low = iz > 1 ? -NXNYST : 0;
-    const int32_t off[7] = {0, 1, -1, east, west, high, low};
-    if (MBON) {
-      for (int32_t iy = y1; iy <= y2; ++iy) {
-        const int32_t l = l0 + iy;
-        if (!CSTATS(l)) {
-          plain(l0, iy, off, out);
-          continue;
-        }
-        float s = 0.0f;
-        for (int32_t f = 1; f <= 6; ++f) {
-          if (!a_[f]) continue;
-          if (CSTATP(f, l)) {
-            s += LNKSUM(lv_, f, l);
-          } else if (has_neighbour(f, iy, off[f])) {
-            s += a_[f][l] * x_[l + off[f]];
-          }
-        }
-        out(l, s);
-      }
+    row(ix, iz, l0, y1, y2, out, [&](int32_t l, int32_t n, const float* s) {
+      for (int32_t i = 0; i < n; ++i) out(l + i, s[i]);
+    });
+  }
+  // The same, with the cells between a run's two ends taking their sums as a whole:
+  // out_row(L1, n, s) for the n cells from L1 on, s[0..n-1] their sums; out(L, s) for the others.
+  template <class Out, class OutRow>
+  void row(int32_t ix, int32_t iz, int32_t l0, int32_t y1, int32_t y2, Out out, OutRow out_row) const {
+    const Offsets off = offsets(ix, iz);
+    if (!MBON) {
+      run(l0, y1, y2, off.o, out, out_row);
       return;
     }
-    // Without links the faces of a row are the same for every cell but the row's two ends: the
-    // cells between them take every term without a test.
-    const int32_t first = std::max(y1, 2), last = std::min(y2, NY - 1);
-    for (int32_t iy = y1; iy <= y2 && iy < first; ++iy) plain(l0, iy, off, out);
-    const Row r = row_terms(l0, off);
-    for (int32_t iy = first; iy <= last; ++iy) {
-      out(l0 + iy, r.n.a[iy] * r.n.x[iy] + r.s.a[iy] * r.s.x[iy] + r.e.a[iy] * r.e.x[iy] + r.w.a[iy] * r.w.x[iy] +
-                       r.h.a[iy] * r.h.x[iy] + r.l.a[iy] * r.l.x[iy]);
+    // With links, the cells without a link status take the faces of the row as a run; a cell
+    // with one sums its link faces over their far cells.
+    if (!status_rows.row_has_status(ix, iz)) {
+      run(l0, y1, y2, off.o, out, out_row);
+      return;
     }
-    for (int32_t iy = std::max(last + 1, first); iy <= y2; ++iy) plain(l0, iy, off, out);
+    const float* code = &F[KCTYP];
+    for (int32_t iy = y1; iy <= y2;) {
+      if (!status_code(code[l0 + iy])) {
+        const int32_t end = plain_run_end(code + l0, iy, y2);
+        run(l0, iy, end, off.o, out, out_row);
+        iy = end + 1;
+        continue;
+      }
+      const int32_t l = l0 + iy;
+      // CSTATP of the six faces from the one code word, the primes as constants.
+      const int32_t code = KCTYP > 0 ? cell_code(l) : 1;
+      const bool link[7] = {false,         code % 2 == 0,  code % 3 == 0,  code % 5 == 0,
+                            code % 7 == 0, code % 11 == 0, code % 13 == 0};
+      static_assert(LINK_PRIME[1] == 2 && LINK_PRIME[2] == 3 && LINK_PRIME[3] == 5 && LINK_PRIME[4] == 7 &&
+                    LINK_PRIME[5] == 11 && LINK_PRIME[6] == 13);
+      float s = 0.0f;
+      for (int32_t f = 1; f <= 6; ++f) {
+        if (!a_[f]) continue;
+        if (link[f]) {
+          s += link_term(f, l);
+        } else if (has_neighbour(f, iy, off.o[f])) {
+          s += a_[f][l] * x_[l + off.o[f]];
+        }
+      }
+      out(l, s);
+      ++iy;
+    }
   }
 
  private:
+  // LNKSUM of the store at face f of cell l; a face with one far cell is summed here as LNKSUM
+  // sums it (the coefficient times the far value, nothing from a vacant or porous far cell).
+  float link_term(int32_t f, int32_t l) const {
+    const LinkPlace& p = link_place(f, l);
+    if (p.a == 0 || std::abs(p.a) != std::abs(p.b) || lv_ <= 0) return LNKSUM(lv_, f, l);
+    const int32_t c = std::abs(p.a);
+    return LWSVP(c, true) ? 0.0f : a_[f][l] * x_[c];
+  }
+  // The offsets of N, S, E, W, H, L in row (ix, iz); 0 where the row has no neighbour.
+  struct Offsets {
+    int32_t o[7];
+  };
+  static Offsets offsets(int32_t ix, int32_t iz) {
+    const bool cyclic = slab_x_cyclic(iz);
+    const int32_t wrap = (NX - 1) * NY;
+    const int32_t east = ix < NX ? NY : (cyclic && NX > 1 ? -wrap : 0);
+    const int32_t west = ix > 1 ? -NY : (cyclic && NX > 1 ? wrap : 0);
+    const int32_t high = iz < NZ ? NXNYST : 0, low = iz > 1 ? -NXNYST : 0;
+    return {{0, 1, -1, east, west, high, low}};
+  }
   // A face of a row: its coefficients and the neighbours' values, both indexed by IY; a face
   // without a neighbour in the row reads zero coefficients against the cell's own values.
   struct Face {
@@ -110,20 +206,38 @@ class NeighbourSums {
     if (static_cast<int32_t>(zeros_.size()) < NY + 1) zeros_.assign(static_cast<size_t>(NY) + 1, 0.0f);
     const float* zero = zeros_.data();
     auto face = [&](int32_t f, int32_t o) -> Face {
-      if (!a_[f] || o == 0) return {zero, x_ + l0};
-      return {a_[f] + l0, x_ + l0 + o};
+      if (!a_[f] || o == 0) return {zero, zeros_known_ ? zero : x_ + l0};
+      return {a_[f] + l0, zeros_known_ ? zero : x_ + l0 + o};
     };
     return {face(1, 1), face(2, -1), face(3, off[3]), face(4, off[4]), face(5, off[5]), face(6, off[6])};
+  }
+  // Cells iy = y1..y2 of a row without links: the faces are the same for every cell but the
+  // row's two ends, so the cells between them take every term without a test.
+  template <class Out, class OutRow>
+  void run(int32_t l0, int32_t y1, int32_t y2, const int32_t (&off)[7], Out out, OutRow out_row) const {
+    const int32_t first = std::max(y1, 2), last = std::min(y2, NY - 1);
+    for (int32_t iy = y1; iy <= y2 && iy < first; ++iy) plain(l0, iy, off, out);
+    if (first <= last) out_row(l0 + first, last - first + 1, row_sums(row_terms(l0, off), first, last - first + 1));
+    for (int32_t iy = std::max(last + 1, first); iy <= y2; ++iy) plain(l0, iy, off, out);
+  }
+  // The sums of the n cells of a row from IY = first on, into the row buffer.
+  const float* row_sums(const Row& r, int32_t first, int32_t n) const {
+    if (static_cast<int32_t>(sums_.size()) < NY + 1) sums_.assign(static_cast<size_t>(NY) + 1, 0.0f);
+    float* s = sums_.data();
+    sweep_row_sums(s, r.n.a + first, r.n.x + first, r.s.a + first, r.s.x + first, r.e.a + first, r.e.x + first,
+                   r.w.a + first, r.w.x + first, r.h.a + first, r.h.x + first, r.l.a + first, r.l.x + first, n);
+    return s;
   }
   // The sum of a cell without links, each face tested.
   template <class Out>
   void plain(int32_t l0, int32_t iy, const int32_t (&off)[7], Out out) const {
     const int32_t l = l0 + iy;
+    const auto x = [&](int32_t k) { return zeros_known_ ? 0.0f : x_[k]; };
     float s = 0.0f;
-    if (a_[1] && iy < NY) s += a_[1][l] * x_[l + 1];
-    if (a_[2] && iy > 1) s += a_[2][l] * x_[l - 1];
+    if (a_[1] && iy < NY) s += a_[1][l] * x(l + 1);
+    if (a_[2] && iy > 1) s += a_[2][l] * x(l - 1);
     for (int32_t f = 3; f <= 6; ++f) {
-      if (a_[f] && off[f]) s += a_[f][l] * x_[l + off[f]];
+      if (a_[f] && off[f]) s += a_[f][l] * x(l + off[f]);
     }
     out(l, s);
   }
@@ -134,9 +248,11 @@ class NeighbourSums {
   }
   int32_t lv_;
   const float* x_;
+  bool zeros_known_ = false;
   const float* a_[7] = {};
-  // Zero coefficients for the faces a row does not have (grows with NY, never per cell).
-  inline static std::vector<float> zeros_;
+  // Zero coefficients for the faces a row does not have, and the sums of a row's interior cells
+  // (both grow with NY, never per cell).
+  inline static std::vector<float> zeros_, sums_;
 };
 
 }  // namespace braxo

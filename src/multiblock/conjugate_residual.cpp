@@ -10,6 +10,7 @@
 
 #include "control/storage_requests.hpp"
 #include "multiblock/cell_sweep.hpp"
+#include "multiblock/cr_vector_steps.hpp"
 #include "multiblock/diffusion_correction.hpp"
 #include "multiblock/link_lookup.hpp"
 #include "multiblock/link_sums.hpp"
@@ -40,7 +41,6 @@ namespace braxo {
 namespace {
 
 constexpr float kStart = 1.0E20f;
-constexpr float kExcluded = 1.0E18f;  // a cell with a larger work value is left out of the sums
 constexpr int32_t kLtlsPasses = 20;
 
 float* store(int32_t l) { return &F[l]; }
@@ -226,7 +226,7 @@ void start_field(SolveCall& c) {
 // z := M^-1 in.
 void precondition(int32_t in, int32_t out) {
   if (mb_lsg[50]) {
-    JACBUN(2, in, out, JWORK);
+    jacobi_sweeps(2, in, out, JWORK, false);
   } else if (NDIMS == 2) {
     UNFW2D(in);
     UNBK2D(out);
@@ -236,14 +236,16 @@ void precondition(int32_t in, int32_t out) {
   }
 }
 
-// Sum over the sweep of -a*b, leaving out the cells where any of a, b, c exceeds 1.0E18.
-float excluded_sum(const float* a, const float* b, const float* e) {
-  float s = 0.0f;
-  for_sweep_cells([&](int32_t l) {
-    if (std::fabs(a[l]) > kExcluded || std::fabs(b[l]) > kExcluded || std::fabs(e[l]) > kExcluded) return;
-    s -= a[l] * b[l];
-  });
-  return s;
+// The iteration's vector steps write its stores a row at a time: none may share words.
+void check_work_stores(const SolveCall& c) {
+  const int32_t work[7] = {c.x, c.r, RESOLD_MB, PDIR, QDIR, ZINC, MQDIR};
+  for (int32_t i = 0; i < 7; ++i)
+    for (int32_t j = i + 1; j < 7; ++j) {
+      if (work[i] <= 0 || work[j] <= 0 || !stores_apart(work[i], work[j])) {
+        multiblock_stop({"ERROR !!! CRJLUN: the solution, residual", "  and work stores share words.",
+                         "  RUN terminated !!!"});
+      }
+    }
 }
 
 // Step 26: the print of iteration c.iter.
@@ -264,11 +266,16 @@ void print_iteration(SolveCall& c, float resn, float log1) {
   }
 }
 
+// run(L1, n) for every run of the sweep: the n cells from L1 on, contiguous.
+template <class Run>
+void for_sweep_runs(Run run) {
+  for_sweep_rows([&](int32_t, int32_t, int32_t l0, int32_t y1, int32_t y2) { run(l0 + y1, y2 - y1 + 1); });
+}
+
 // Steps 20-26: the iterations from the current x and r. The residual of the last iteration is
-// left in r.
+// left in r. The vector steps and sums run a row of the sweep at a time (cr_vector_steps.hpp).
 void iterate(SolveCall& c) {
   const int32_t n = c.n;
-  const int32_t cells = NX * NY * NZ;
   float* x = store(c.x);
   float* r = store(c.r);
   float* rold = store(RESOLD_MB);
@@ -284,40 +291,29 @@ void iterate(SolveCall& c) {
   }
   for (; c.iter <= c.litmax; ++c.iter) {
     precondition(c.r, ZINC);
-    for_sweep_cells([&](int32_t l) { x[l] += z[l]; });
-    std::copy(r + 1, r + cells + 1, rold + 1);
+    for_sweep_runs([&](int32_t l, int32_t m) { cr_trial_increment(x + l, rold + l, z + l, r + l, m); });
     UNRESD(c.x, c.r);
     float beta = 0.0f;
     if (c.iter > 1) {
-      float num = 0.0f, den = 0.0f;
-      for_sweep_cells([&](int32_t l) {
-        if (std::fabs(mq[l]) > kExcluded || std::fabs(rold[l]) > kExcluded || std::fabs(q[l]) > kExcluded) return;
-        num -= (r[l] - rold[l]) * mq[l];
-        den -= q[l] * mq[l];
-      });
-      beta = num / den;
+      LaneSums s;
+      for_sweep_runs([&](int32_t l, int32_t m) { cr_beta_sums(s, r + l, rold + l, mq + l, q + l, m); });
+      beta = static_cast<float>(s.total_a()) / static_cast<float>(s.total_b());
     }
-    for_sweep_cells([&](int32_t l) {
-      p[l] = z[l] - beta * p[l];
-      q[l] = (r[l] - rold[l]) - beta * q[l];
-    });
+    for_sweep_runs([&](int32_t l, int32_t m) { cr_directions(p + l, q + l, z + l, r + l, rold + l, beta, m); });
     precondition(QDIR, MQDIR);
-    const float num2 = excluded_sum(rold, mq, q);
-    const float den2 = excluded_sum(q, mq, rold);
+    LaneSums s;
+    for_sweep_runs([&](int32_t l, int32_t m) { cr_alpha_sums(s, rold + l, mq + l, q + l, m); });
+    const float num2 = -static_cast<float>(s.total_a()), den2 = -static_cast<float>(s.total_b());
     if (den2 == 0.0f) return;
     const float alpha = -num2 / den2;
     if (c.iter > 1) {
       resprev = sumres;
       if (c.iter == 2) res1 = resprev;
     }
-    sumres = 0.0f;
-    float sumphi = 0.0f;
-    for_sweep_cells([&](int32_t l) {
-      x[l] = x[l] - z[l] + alpha * p[l];
-      r[l] = rold[l] + alpha * q[l];
-      sumphi += std::fabs(x[l]);
-      sumres += std::fabs(r[l]);
-    });
+    LaneSums u;
+    for_sweep_runs([&](int32_t l, int32_t m) { cr_update(u, x + l, r + l, z + l, p + l, rold + l, q + l, alpha, m); });
+    const float sumphi = static_cast<float>(u.total_a());
+    sumres = static_cast<float>(u.total_b());
     check_finite(n, sumres + sumphi, c.x, c.r);
     const float resn = c.rnorm * sumres;
     if (c.iter == 1) {
@@ -395,6 +391,7 @@ void CRJLUN(int32_t lsol, int32_t lres) {
     multiblock_stop({"ERROR !!! CRJLUN has no equation stores", "  for the variable being solved.",
                      "  RUN terminated !!!"});
   }
+
   const ScopedWord<int32_t> print_unit(LUPRT);
   // Step 6: the z links count only while domain 1 has more than one slab.
   struct ZSwitches {
@@ -406,6 +403,8 @@ void CRJLUN(int32_t lsol, int32_t lres) {
   if (LSPBP(c.n)) {
     point_by_point(c);
   } else {
+    check_work_stores(c);
+    const KnownStatusRows status;
     UNDIAG(DIAG);
     divide_diagonal_by_relaxation();
     start_field(c);
@@ -473,9 +472,16 @@ void UNRESD(int32_t lsol, int32_t lres) {
   const float* d = store(DIAG);
   const float fixval = FIXVAL;
   const NeighbourSums sums(lsol);
+  const auto cell = [&](int32_t l, float s) { r[l] = fixed_value(ap[l], fixval) ? 0.0f : s + su[l] - d[l] * x[l]; };
+  const bool apart = stores_apart(lres, lsol) && stores_apart(lres, K3SU) && stores_apart(lres, K3AP) &&
+                     stores_apart(lres, DIAG);
+  if (!apart) {
+    for_sweep_rows([&](int32_t ix, int32_t iz, int32_t l0, int32_t y1, int32_t y2) { sums.row(ix, iz, l0, y1, y2, cell); });
+    return;
+  }
   for_sweep_rows([&](int32_t ix, int32_t iz, int32_t l0, int32_t y1, int32_t y2) {
-    sums.row(ix, iz, l0, y1, y2, [&](int32_t l, float s) {
-      r[l] = fixed_value(ap[l], fixval) ? 0.0f : s + su[l] - d[l] * x[l];
+    sums.row(ix, iz, l0, y1, y2, cell, [&](int32_t l, int32_t n, const float* s) {
+      sweep_row_residual(r + l, s, su + l, ap + l, d + l, x + l, fixval, n);
     });
   });
 }

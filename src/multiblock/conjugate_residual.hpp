@@ -31,6 +31,9 @@ void UNPBLK(int32_t n);
 
 // out := ns Jacobi sweeps of in (D^-1 (in + N work)); work is overwritten; ns <= 0 leaves out.
 void JACBUN(int32_t ns, int32_t in, int32_t out, int32_t work);
+// JACBUN; with keep_work false WORK need not end equal to OUT (the solver's own calls, which use
+// WORK for nothing else), and its last copy is saved.
+void jacobi_sweeps(int32_t ns, int32_t in, int32_t out, int32_t work, bool keep_work);
 // The incomplete factorisations of every domain box (flag: the cancellation; false gives none)
 // and their forward (into the substitution store) and backward (into out) substitutions.
 void UNLU2D(bool flag);

@@ -12,6 +12,7 @@
 // see the links.
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "multiblock/cell_sweep.hpp"
 #include "multiblock/conjugate_residual.hpp"
@@ -19,6 +20,7 @@
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
+#include "util/slab/slab_words.hpp"
 
 namespace braxo {
 
@@ -46,32 +48,30 @@ Plane plane() {
 // The stride in the linear index of a DOMBOX pair (1 x, 3 y, 5 z).
 int32_t stride_of(int32_t pair) { return pair == 1 ? NY : pair == 3 ? 1 : NXNYST; }
 
-// fn(L, i, j, i1, i2, j1, j2) over each domain box's planes, i outer and j inner (reverse: both
-// decreasing).
+// fn(base, i1, i2, j1, j2) for each plane of each domain box: cell (i, j) of the plane, i of the
+// first direction, j of the second, has L = base + i*si + j*sj (si, sj the directions' strides).
 template <class Fn>
-void for_plane_cells(const Plane& p, bool reverse, Fn fn) {
-  const int32_t si = stride_of(p.first), sj = stride_of(p.second), sk = stride_of(p.third);
+void for_box_planes_2d(const Plane& p, Fn fn) {
+  const int32_t sk = stride_of(p.third);
   for (int32_t d = 1; d <= NUMDOM; ++d) {
     const int32_t* box = DOMBOX_MB[d];
     if (box[1] <= 0) continue;
-    const int32_t i1 = box[p.first], i2 = box[p.first + 1];
-    const int32_t j1 = box[p.second], j2 = box[p.second + 1];
-    for (int32_t k = box[p.third]; k <= box[p.third + 1]; ++k) {
-      // L = i*si + j*sj + k*sk - NY - NXNYST, the linear index of the cell.
-      const int32_t base = k * sk - NY - NXNYST;
-      if (!reverse) {
-        for (int32_t i = i1; i <= i2; ++i) {
-          int32_t l = base + i * si + j1 * sj;
-          for (int32_t j = j1; j <= j2; ++j, l += sj) fn(l, i, j, i1, i2, j1, j2);
-        }
-      } else {
-        for (int32_t i = i2; i >= i1; --i) {
-          int32_t l = base + i * si + j2 * sj;
-          for (int32_t j = j2; j >= j1; --j, l -= sj) fn(l, i, j, i1, i2, j1, j2);
-        }
-      }
-    }
+    const int32_t i1 = box[p.first], i2 = box[p.first + 1], j1 = box[p.second], j2 = box[p.second + 1];
+    if (i2 < i1 || j2 < j1) continue;
+    for (int32_t k = box[p.third]; k <= box[p.third + 1]; ++k) fn(k * sk - NY - NXNYST, i1, i2, j1, j2);
   }
+}
+
+// fn(L, i, j, i1, i2, j1, j2) over each domain box's planes, i outer and j inner.
+template <class Fn>
+void for_plane_cells(const Plane& p, Fn fn) {
+  const int32_t si = stride_of(p.first), sj = stride_of(p.second);
+  for_box_planes_2d(p, [&](int32_t base, int32_t i1, int32_t i2, int32_t j1, int32_t j2) {
+    for (int32_t i = i1; i <= i2; ++i) {
+      int32_t l = base + i * si + j1 * sj;
+      for (int32_t j = j1; j <= j2; ++j, l += sj) fn(l, i, j, i1, i2, j1, j2);
+    }
+  });
 }
 
 struct Factors2 {
@@ -100,6 +100,105 @@ struct Inside3 {
   bool w, s, se, b, be, bn, e, n, nw, t, tw, ts;
 };
 
+// ---- Substitution wavefront ------------------------------------------------------------------------
+
+// A substitution recurs along the rows of a plane: cell (v, u), row v, position u along the row,
+// needs (v, u-1), (v-1, u) and (v-1, u+1) first. Each cell's value is a chain of dependent
+// multiply-subtracts, so rows are taken kRows at a time, each kLag cells behind the one before:
+// the rows' chains are independent and overlap, and every cell still sees exactly the values, and
+// the operations in the order, of the plain cell-by-cell walk.
+constexpr int32_t kRows = 8, kLag = 2;
+
+// The cell forms are inlined into the walk, their store pointers copied in, so that the pointers
+// stay in registers while the cells' values are stored.
+#define BRAXO_INLINE __attribute__((always_inline))
+
+// The cells of one plane: L = l00 + v*dv + u*du, rows v = 0..nv-1, positions u = 0..nu-1 (a
+// backward walk passes negated strides from the far corner). edge(v, u, L) is the cell with every
+// neighbour tested; inner(L) the cell whose neighbours all lie inside the box, valid at
+// 0 < u < nu-1 in the rows v1..v2.
+struct PlaneWalk {
+  int32_t l00, dv, du, nv, nu, v1, v2;
+};
+
+// An inner cell form with the stores it reads: form(L) the cell, ahead(L1, L2) asks for the
+// words of its stores from L1 to L2.
+template <class Form, class Ahead>
+struct Cells {
+  Form form;
+  Ahead ahead_;
+  BRAXO_INLINE void operator()(int32_t l) const { form(l); }
+  BRAXO_INLINE void ahead(int32_t a, int32_t b) const { ahead_(a, b); }
+};
+template <class Form, class Ahead>
+Cells<Form, Ahead> cells(Form form, Ahead ahead) {
+  return {form, ahead};
+}
+template <class... P>
+BRAXO_INLINE inline void fetch(int32_t a, int32_t b, const P*... p) {
+  ((__builtin_prefetch(p + a), __builtin_prefetch(p + b)), ...);
+}
+
+// The first row of a group meets each position kAhead steps after the words of that position
+// are asked for, so that they arrive from memory while the rows work.
+constexpr int32_t kAhead = 8;
+
+template <class Edge, class Inner>
+void wavefront(const PlaneWalk& w, Edge edge, Inner inner) {
+  int32_t v0 = 0;
+  while (v0 < w.nv) {
+    // Rows outside v1..v2 one at a time; the others kRows at a time, fewer on short rows, whose
+    // steps with rows still starting or already ending would otherwise be most of the walk.
+    const bool fast = v0 >= w.v1 && v0 <= w.v2;
+    const int32_t nr = fast ? std::min({kRows, std::max(2, w.nu / 8), w.v2 - v0 + 1}) : 1;
+    const int32_t last = w.nu - 1 + kLag * (nr - 1);
+    // Steps ts..te find every row of the group at an inner position.
+    const int32_t ts = fast ? 1 + kLag * (nr - 1) : last + 1, te = fast ? w.nu - 2 : last;
+    // A step where some rows are at an end or not yet (no longer) walking: the rows at an inner
+    // position still take the inner form.
+    const auto step = [&](int32_t t) {
+      for (int32_t q = 0; q < nr; ++q) {
+        const int32_t u = t - kLag * q, l = w.l00 + (v0 + q) * w.dv + u * w.du;
+        if (fast && u > 0 && u < w.nu - 1) {
+          inner(l);
+        } else if (u >= 0 && u < w.nu) {
+          edge(v0 + q, u, l);
+        }
+      }
+    };
+    int32_t t = 0;
+    for (; t <= last && t < ts; ++t) step(t);
+    if (ts <= te) {
+      const int32_t row_step = w.dv - kLag * w.du;
+      for (int32_t l = w.l00 + v0 * w.dv + t * w.du; t <= te; ++t, l += w.du) {
+        inner.ahead(l + kAhead * w.du, l + kAhead * w.du + (nr - 1) * w.dv);
+        // Not unrolled: the rows share the stores' pointers and one index, and the processor
+        // overlaps their independent chains.
+#pragma GCC unroll 1
+        for (int32_t q = 0, k = l; q < nr; ++q, k += row_step) inner(k);
+      }
+    }
+    for (; t <= last; ++t) step(t);
+    v0 += nr;
+  }
+}
+
+// out[i] = 1/(d[i] + tiny), i = 0..n-1: the pivots' reciprocals of a forward substitution, formed
+// ahead of the chains that use them (the very values the chains would form), in vector loops.
+SLAB_KERNEL void pivot_reciprocals(float* __restrict out, const float* __restrict d, float tiny, int32_t n) {
+  for (int32_t i = 0; i < n; ++i) out[i] = 1.0f / (d[i] + tiny);
+}
+
+// The reciprocals of the pivots of a plane's cells L = l00 + v + u*du (v = 0..nv-1 contiguous,
+// u = 0..nu-1), at L - l00 of a buffer kept for the process.
+const float* plane_reciprocals(const float* d, float tiny, const PlaneWalk& w) {
+  static std::vector<float> buffer;
+  const size_t size = static_cast<size_t>(w.nu - 1) * w.du + w.nv;
+  if (buffer.size() < size) buffer.resize(size);
+  for (int32_t u = 0; u < w.nu; ++u) pivot_reciprocals(buffer.data() + u * w.du, d + w.l00 + u * w.du, tiny, w.nv);
+  return buffer.data();
+}
+
 // fn(L, k) over each domain box, IZ outer, IY, IX inner (reverse: all decreasing), k telling
 // which pattern neighbours lie inside the box.
 template <class Fn>
@@ -127,20 +226,47 @@ void for_box_cells3(bool reverse, Fn fn) {
 
 // ---- Jacobi ---------------------------------------------------------------------------------------
 
-void JACBUN(int32_t ns, int32_t in, int32_t out, int32_t work) {
+void JACBUN(int32_t ns, int32_t in, int32_t out, int32_t work) { jacobi_sweeps(ns, in, out, work, true); }
+
+void jacobi_sweeps(int32_t ns, int32_t in, int32_t out, int32_t work, bool keep_work) {
   NAMSUB = "JACBUN";
   const int64_t n = int64_t{NX} * NY * NZ;
-  std::fill(&F[int64_t{work} + 1], &F[int64_t{work} + n + 1], 0.0f);
   const float* b = store(in);
   const float* diag = store(DIAG);
-  float* x = store(out);
-  const NeighbourSums sums(work);
-  for (int32_t sweep = 1; sweep <= ns; ++sweep) {
-    for_sweep_rows([&](int32_t ix, int32_t iz, int32_t l0, int32_t y1, int32_t y2) {
-      sums.row(ix, iz, l0, y1, y2, [&](int32_t l, float s) { x[l] = (b[l] + s) / diag[l]; });
-    });
-    std::copy(&F[int64_t{out} + 1], &F[int64_t{out} + n + 1], &F[int64_t{work} + 1]);
+  auto copy = [n](int32_t from, int32_t to) { std::copy(&F[int64_t{from} + 1], &F[int64_t{from} + n + 1], &F[int64_t{to} + 1]); };
+  const bool apart = stores_apart(out, work) && stores_apart(out, in) && stores_apart(out, DIAG) &&
+                     stores_apart(work, in) && stores_apart(work, DIAG);
+  if (ns <= 0 || !apart) {
+    std::fill(&F[int64_t{work} + 1], &F[int64_t{work} + n + 1], 0.0f);
+    float* x = store(out);
+    for (int32_t sweep = 1; sweep <= ns; ++sweep) {
+      const NeighbourSums sums(work);
+      for_sweep_rows([&](int32_t ix, int32_t iz, int32_t l0, int32_t y1, int32_t y2) {
+        sums.row(ix, iz, l0, y1, y2, [&](int32_t l, float s) { x[l] = (b[l] + s) / diag[l]; });
+      });
+      copy(out, work);
+    }
+    return;
   }
+  // The first sweep reads WORK all zero; without links it takes the zeros as known instead of
+  // reading them. The sweeps then take turns between OUT and WORK as the store they read, the
+  // last one writing OUT, so that no sweep's values are copied (but to keep WORK = OUT).
+  const bool zeros_known = !MBON;
+  if (!zeros_known) std::fill(&F[int64_t{work} + 1], &F[int64_t{work} + n + 1], 0.0f);
+  int32_t from = work, to = zeros_known && ns % 2 == 0 ? work : out;
+  for (int32_t sweep = 1; sweep <= ns; ++sweep) {
+    const NeighbourSums sums(from, zeros_known && sweep == 1);
+    float* y = store(to);
+    for_sweep_rows([&](int32_t ix, int32_t iz, int32_t l0, int32_t y1, int32_t y2) {
+      sums.row(
+          ix, iz, l0, y1, y2, [&](int32_t l, float s) { y[l] = (b[l] + s) / diag[l]; },
+          [&](int32_t l, int32_t c, const float* s) { sweep_row_jacobi(y + l, b + l, s, diag + l, c); });
+    });
+    from = to;
+    to = to == out ? work : out;
+  }
+  if (from != out) copy(from, out);
+  if (keep_work && from == out) copy(out, work);
 }
 
 // ---- Incomplete LU, two dimensions -----------------------------------------------------------------
@@ -151,7 +277,7 @@ void UNLU2D(bool /*flag*/) {
   const Factors2 w = factors2();
   const float* diag = store(DIAG);
   const int32_t m = p.m;
-  for_plane_cells(p, false, [&](int32_t l, int32_t i, int32_t j, int32_t i1, int32_t i2, int32_t j1, int32_t j2) {
+  for_plane_cells(p, [&](int32_t l, int32_t i, int32_t j, int32_t i1, int32_t i2, int32_t j1, int32_t j2) {
     const bool below = i > i1, left = j > j1, right = j < j2, above = i < i2;
     const float w1 = below ? -p.cl1[l] : 0.0f;
     const float w2 = below && right ? -w1 * w.w5[l - 1] : 0.0f;
@@ -168,21 +294,51 @@ void UNLU2D(bool /*flag*/) {
   });
 }
 
+// The planes of the domain boxes for a substitution: fn(walk), rows along the first direction's
+// index and the second direction along each row; backward walks start at the far corner.
+template <class Fn>
+void for_substitution_planes(const Plane& p, bool backward, Fn fn) {
+  const int32_t si = stride_of(p.first), sj = stride_of(p.second);
+  for_box_planes_2d(p, [&](int32_t base, int32_t i1, int32_t i2, int32_t j1, int32_t j2) {
+    const int32_t ni = i2 - i1 + 1, nj = j2 - j1 + 1;
+    if (!backward) {
+      fn(PlaneWalk{base + i1 * si + j1 * sj, si, sj, ni, nj, 1, ni - 1});
+    } else {
+      fn(PlaneWalk{base + i2 * si + j2 * sj, -si, -sj, ni, nj, 1, ni - 1});
+    }
+  });
+}
+
 void UNFW2D(int32_t in) {
   const Plane p = plane();
   const Factors2 w = factors2();
   const float* b = store(in);
   const int32_t m = p.m;
-  for_plane_cells(p, false, [&](int32_t l, int32_t i, int32_t j, int32_t i1, int32_t, int32_t j1, int32_t j2) {
-    float v = b[l];
-    if (j > j1) v -= w.w3[l] * w.t[l - m];
-    if (i > i1) {
-      v -= w.w1[l] * w.t[l - 1];
-      if (j < j2) v -= w.w2[l] * w.t[l - 1 + m];
-    }
-    // The pivot's reciprocal does not wait for the chain of substitutions.
-    const float reciprocal = 1.0f / (w.w4[l] + TINY);
-    w.t[l] = v * reciprocal;
+  const float tiny = TINY;
+  for_substitution_planes(p, false, [&](const PlaneWalk& walk) {
+    // Row v is i = i1 + v, position u is j = j1 + u.
+    const int32_t last = walk.nu - 1, l00 = walk.l00;
+    // The pivots' reciprocals do not wait for the chains of substitutions.
+    const float* rc = plane_reciprocals(w.w4, tiny, walk);
+    const auto edge = [=](int32_t v, int32_t u, int32_t l) BRAXO_INLINE {
+      float r = b[l];
+      if (u > 0) r -= w.w3[l] * w.t[l - m];
+      if (v > 0) {
+        r -= w.w1[l] * w.t[l - 1];
+        if (u < last) r -= w.w2[l] * w.t[l - 1 + m];
+      }
+      w.t[l] = r * rc[l - l00];
+    };
+    const auto inner = [=](int32_t l) BRAXO_INLINE {
+      float r = b[l];
+      r -= w.w3[l] * w.t[l - m];
+      r -= w.w1[l] * w.t[l - 1];
+      r -= w.w2[l] * w.t[l - 1 + m];
+      w.t[l] = r * rc[l - l00];
+    };
+    wavefront(walk, edge, cells(inner, [=](int32_t a, int32_t c) BRAXO_INLINE {
+                fetch(a, c, b, w.w1, w.w2, w.w3, w.t);
+              }));
   });
 }
 
@@ -191,14 +347,28 @@ void UNBK2D(int32_t out) {
   const Factors2 w = factors2();
   float* x = store(out);
   const int32_t m = p.m;
-  for_plane_cells(p, true, [&](int32_t l, int32_t i, int32_t j, int32_t, int32_t i2, int32_t j1, int32_t j2) {
-    float v = w.t[l];
-    if (j < j2) v -= w.w5[l] * x[l + m];
-    if (i < i2) {
-      if (j > j1) v -= w.w6[l] * x[l + 1 - m];
-      v -= w.w7[l] * x[l + 1];
-    }
-    x[l] = v;
+  for_substitution_planes(p, true, [&](const PlaneWalk& walk) {
+    // Row v is i = i2 - v, position u is j = j2 - u.
+    const int32_t last = walk.nu - 1;
+    const auto edge = [=](int32_t v, int32_t u, int32_t l) BRAXO_INLINE {
+      float r = w.t[l];
+      if (u > 0) r -= w.w5[l] * x[l + m];
+      if (v > 0) {
+        if (u < last) r -= w.w6[l] * x[l + 1 - m];
+        r -= w.w7[l] * x[l + 1];
+      }
+      x[l] = r;
+    };
+    const auto inner = [=](int32_t l) BRAXO_INLINE {
+      float r = w.t[l];
+      r -= w.w5[l] * x[l + m];
+      r -= w.w6[l] * x[l + 1 - m];
+      r -= w.w7[l] * x[l + 1];
+      x[l] = r;
+    };
+    wavefront(walk, edge, cells(inner, [=](int32_t a, int32_t c) BRAXO_INLINE {
+                fetch(a, c, w.w5, w.w6, w.w7, w.t, static_cast<const float*>(x));
+              }));
   });
 }
 
@@ -233,20 +403,77 @@ void UNLU3D(bool /*flag*/) {
   });
 }
 
+// The planes IZ of the domain boxes for a substitution: fn(walk, below, above), rows IY and the
+// cells of a row along IX; below / above tell whether the box has the plane IZ-1 / IZ+1. A
+// backward walk starts at the far corner and takes the planes downwards.
+template <class Fn>
+void for_box_planes(bool backward, Fn fn) {
+  const int32_t sx = NY;
+  for (int32_t d = 1; d <= NUMDOM; ++d) {
+    const int32_t* box = DOMBOX_MB[d];
+    if (box[1] <= 0) continue;
+    const int32_t x1 = box[1], x2 = box[2], y1 = box[3], y2 = box[4], z1 = box[5], z2 = box[6];
+    if (x2 < x1 || y2 < y1) continue;
+    const int32_t ny = y2 - y1 + 1, nx = x2 - x1 + 1;
+    for (int32_t k = 0; k <= z2 - z1; ++k) {
+      const int32_t iz = backward ? z2 - k : z1 + k;
+      const bool below = iz > z1, above = iz < z2;
+      if (!backward) {
+        fn(PlaneWalk{cell_index(x1, y1, iz), 1, sx, ny, nx, 1, ny - 1}, below, above);
+      } else {
+        fn(PlaneWalk{cell_index(x2, y2, iz), -1, -sx, ny, nx, 1, ny - 1}, below, above);
+      }
+    }
+  }
+}
+
 void UNFW3D(int32_t in) {
   const Factors3 f = factors3();
   const float* r = store(in);
   const int32_t sx = NY, sz = NXNYST;
-  for_box_cells3(false, [&](int32_t l, const Inside3& k) {
-    float v = r[l];
-    if (k.w) v -= f.lw[l] * f.t[l - sx];
-    if (k.s) v -= f.ls[l] * f.t[l - 1];
-    if (k.se) v -= f.lse[l] * f.t[l - 1 + sx];
-    if (k.b) v -= f.lb[l] * f.t[l - sz];
-    if (k.be) v -= f.lbe[l] * f.t[l + sx - sz];
-    if (k.bn) v -= f.lbn[l] * f.t[l + 1 - sz];
-    const float reciprocal = 1.0f / (f.d[l] + TINY);
-    f.t[l] = v * reciprocal;
+  const float tiny = TINY;
+  for_box_planes(false, [&](PlaneWalk walk, bool below, bool) {
+    // Row v is IY = y1 + v, position u is IX = x1 + u.
+    const int32_t last_u = walk.nu - 1, last_v = walk.nv - 1, l00 = walk.l00;
+    // The pivots' reciprocals do not wait for the chains of substitutions.
+    const float* rc = plane_reciprocals(f.d, tiny, walk);
+    const auto edge = [=](int32_t v, int32_t u, int32_t l) BRAXO_INLINE {
+      const bool w = u > 0, s = v > 0, e = u < last_u, n = v < last_v;
+      float t = r[l];
+      if (w) t -= f.lw[l] * f.t[l - sx];
+      if (s) t -= f.ls[l] * f.t[l - 1];
+      if (s && e) t -= f.lse[l] * f.t[l - 1 + sx];
+      if (below) t -= f.lb[l] * f.t[l - sz];
+      if (below && e) t -= f.lbe[l] * f.t[l + sx - sz];
+      if (below && n) t -= f.lbn[l] * f.t[l + 1 - sz];
+      f.t[l] = t * rc[l - l00];
+    };
+    const auto ahead = [=](int32_t a, int32_t c) BRAXO_INLINE {
+      fetch(a, c, r, f.lw, f.ls, f.lse, static_cast<const float*>(f.t));
+      if (below) fetch(a, c, f.lb, f.lbe, f.lbn), fetch(a - sz, c - sz, static_cast<const float*>(f.t));
+    };
+    if (below) {
+      // The last row has no low-north neighbour inside the box.
+      walk.v2 = walk.nv - 2;
+      wavefront(walk, edge, cells([=](int32_t l) BRAXO_INLINE {
+        float t = r[l];
+        t -= f.lw[l] * f.t[l - sx];
+        t -= f.ls[l] * f.t[l - 1];
+        t -= f.lse[l] * f.t[l - 1 + sx];
+        t -= f.lb[l] * f.t[l - sz];
+        t -= f.lbe[l] * f.t[l + sx - sz];
+        t -= f.lbn[l] * f.t[l + 1 - sz];
+        f.t[l] = t * rc[l - l00];
+      }, ahead));
+    } else {
+      wavefront(walk, edge, cells([=](int32_t l) BRAXO_INLINE {
+        float t = r[l];
+        t -= f.lw[l] * f.t[l - sx];
+        t -= f.ls[l] * f.t[l - 1];
+        t -= f.lse[l] * f.t[l - 1 + sx];
+        f.t[l] = t * rc[l - l00];
+      }, ahead));
+    }
   });
 }
 
@@ -254,15 +481,46 @@ void UNBK3D(int32_t out) {
   const Factors3 f = factors3();
   float* x = store(out);
   const int32_t sx = NY, sz = NXNYST;
-  for_box_cells3(true, [&](int32_t l, const Inside3& k) {
-    float v = f.t[l];
-    if (k.e) v -= f.ue[l] * x[l + sx];
-    if (k.n) v -= f.un[l] * x[l + 1];
-    if (k.nw) v -= f.unw[l] * x[l + 1 - sx];
-    if (k.t) v -= f.ut[l] * x[l + sz];
-    if (k.tw) v -= f.utw[l] * x[l - sx + sz];
-    if (k.ts) v -= f.uts[l] * x[l - 1 + sz];
-    x[l] = v;
+  for_box_planes(true, [&](PlaneWalk walk, bool, bool above) {
+    // Row v is IY = y2 - v, position u is IX = x2 - u.
+    const int32_t last_u = walk.nu - 1, last_v = walk.nv - 1;
+    const auto edge = [=](int32_t v, int32_t u, int32_t l) BRAXO_INLINE {
+      const bool e = u > 0, n = v > 0, w = u < last_u, s = v < last_v;
+      float t = f.t[l];
+      if (e) t -= f.ue[l] * x[l + sx];
+      if (n) t -= f.un[l] * x[l + 1];
+      if (n && w) t -= f.unw[l] * x[l + 1 - sx];
+      if (above) t -= f.ut[l] * x[l + sz];
+      if (above && w) t -= f.utw[l] * x[l - sx + sz];
+      if (above && s) t -= f.uts[l] * x[l - 1 + sz];
+      x[l] = t;
+    };
+    const auto ahead = [=](int32_t a, int32_t c) BRAXO_INLINE {
+      fetch(a, c, f.ue, f.un, f.unw, static_cast<const float*>(f.t), static_cast<const float*>(x));
+      if (above) fetch(a, c, f.ut, f.utw, f.uts), fetch(a + sz, c + sz, static_cast<const float*>(x));
+    };
+    if (above) {
+      // The first row has no high-south neighbour inside the box.
+      walk.v2 = walk.nv - 2;
+      wavefront(walk, edge, cells([=](int32_t l) BRAXO_INLINE {
+        float t = f.t[l];
+        t -= f.ue[l] * x[l + sx];
+        t -= f.un[l] * x[l + 1];
+        t -= f.unw[l] * x[l + 1 - sx];
+        t -= f.ut[l] * x[l + sz];
+        t -= f.utw[l] * x[l - sx + sz];
+        t -= f.uts[l] * x[l - 1 + sz];
+        x[l] = t;
+      }, ahead));
+    } else {
+      wavefront(walk, edge, cells([=](int32_t l) BRAXO_INLINE {
+        float t = f.t[l];
+        t -= f.ue[l] * x[l + sx];
+        t -= f.un[l] * x[l + 1];
+        t -= f.unw[l] * x[l + 1 - sx];
+        x[l] = t;
+      }, ahead));
+    }
   });
 }
 

@@ -182,6 +182,10 @@ void UNPHPT(bool first) {
 
 void UNK3PT(bool first) {
   const int32_t c = first ? 1 : 2;
+  // The link sums take a face's coefficients from K3A(D) when it has one far cell and from the
+  // sub-face store of the phase flag when it has several: both follow the phase whose stores are
+  // pointed at, also while a pair's phase-1 member is solved during its partner's call.
+  mb_first_phase = first;
   K3SU = PHCOEF[PH_SU][c], K3AP = PHCOEF[PH_AP][c], K3AH = PHCOEF[PH_AH][c], K3AL = PHCOEF[PH_AL][c];
   K3AE = PHCOEF[PH_AE][c], K3AW = PHCOEF[PH_AW][c], K3AN = PHCOEF[PH_AN][c], K3AS = PHCOEF[PH_AS][c];
 }

@@ -16,7 +16,8 @@ namespace braxo {
 void SOLVUN();
 // The coefficient and solution stores of phase 1 (true) or 2 into PHCOEF, KSOL and KRES.
 void UNPHPT(bool first);
-// K3SU..K3AS := the column of PHCOEF of the phase.
+// K3SU..K3AS := the column of PHCOEF of the phase; the phase flag (mb_first_phase) follows, so
+// that the link sums read that phase's sub-face coefficients.
 void UNK3PT(bool first);
 // The per-face pointer groups of the phase: its face fluxes, and with MBON where each face's
 // records start in its sub-face stores.

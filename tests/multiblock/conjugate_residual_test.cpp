@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -12,6 +13,7 @@
 
 #include "control/env/file_references.hpp"
 #include "control/stop.hpp"
+#include "multiblock/cell_sweep.hpp"
 #include "multiblock/conjugate_residual.hpp"
 #include "multiblock/link_lookup.hpp"
 #include "rundata/layout/layout_state.hpp"
@@ -390,6 +392,138 @@ TEST_F(CrSolver, NotFiniteStops) {
   ASSERT_EQ(cells.size(), 3u);
   EXPECT_NE(cells[0].find("cell IX=3 IY=2 IZ=1"), std::string::npos) << cells[0];
   EXPECT_NE(cells[2].find("cell IX=4 IY=1 IZ=1"), std::string::npos) << cells[2];
+}
+
+// The substitutions, which advance several rows of a plane together, give every cell the bits of
+// the plain walk cell by cell (box by box, the first direction outer, each neighbour outside the
+// box left out), on rows longer and more numerous than the rows taken together: each plane of a
+// 2-D grid, a 3-D grid, and a 3-D grid cut into two linked blocks.
+TEST_F(CrSolver, SubstitutionsGiveThePlainWalksBits) {
+  for (const Case c : {Case{40, 37, 1}, Case{37, 1, 40}, Case{1, 40, 37}, Case{21, 19, 9}, Case{20, 18, 6}}) {
+    const bool blocks = c.nx == 20;
+    SCOPED_TRACE(std::to_string(c.nx) + "x" + std::to_string(c.ny) + "x" + std::to_string(c.nz) +
+                 (blocks ? " two blocks" : ""));
+    if (blocks) {
+      side_by_side(c.nx, c.ny, c.nz, 9);
+      equations(c.nx, c.ny, c.nz, true);
+    } else {
+      equations(c.nx, c.ny, c.nz);
+    }
+    const auto all = [](int32_t, int32_t, int32_t) { return true; };
+    poisson(all);
+    // Unequal coefficients and an input of either sign, so that any value read out of turn shows.
+    for (int32_t l = 1; l <= n_; ++l) {
+      for (int32_t k3 : {K3AN, K3AS, K3AE, K3AW, K3AH, K3AL}) {
+        if (F[k3 + l] != 0.0f) F[k3 + l] = 0.5f + 0.1f * static_cast<float>((l * 7 + k3) % 9);
+      }
+      F[K3SU + l] = 0.3f * static_cast<float>((l * 13) % 17) - 2.0f;
+    }
+    UNDIAG(DIAG);
+    const bool two_d = NDIMS == 2;
+    if (two_d) {
+      UNLU2D(false);
+    } else {
+      UNLU3D(false);
+    }
+    auto w = [](int32_t k) { return &F[LUFAC[k]]; };
+    const float* b = &F[K3SU];
+    std::vector<float> t(static_cast<size_t>(n_) + 1, 0.0f), out(t.size(), 0.0f);
+    if (two_d) {
+      // One box over the grid: the first direction has stride 1, the second stride m.
+      const int32_t n1 = NZ == 1 ? NY : NY == 1 ? NX : NY, n2 = NZ == 1 ? NX : NZ, m = n1;
+      auto at = [&](int32_t i, int32_t j) { return i + (j - 1) * m; };
+      for (int32_t i = 1; i <= n1; ++i)
+        for (int32_t j = 1; j <= n2; ++j) {
+          const int32_t l = at(i, j);
+          float v = b[l];
+          if (j > 1) v -= w(3)[l] * t[l - m];
+          if (i > 1) {
+            v -= w(1)[l] * t[l - 1];
+            if (j < n2) v -= w(2)[l] * t[l - 1 + m];
+          }
+          const float reciprocal = 1.0f / (w(4)[l] + TINY);
+          t[l] = v * reciprocal;
+        }
+      for (int32_t i = n1; i >= 1; --i)
+        for (int32_t j = n2; j >= 1; --j) {
+          const int32_t l = at(i, j);
+          float v = t[l];
+          if (j < n2) v -= w(5)[l] * out[l + m];
+          if (i < n1) {
+            if (j > 1) v -= w(6)[l] * out[l + 1 - m];
+            v -= w(7)[l] * out[l + 1];
+          }
+          out[l] = v;
+        }
+      UNFW2D(K3SU);
+      UNBK2D(x_);
+    } else {
+      const int32_t sx = NY, sz = NXNYST;
+      for (int32_t d = 1; d <= NUMDOM; ++d) {
+        const int32_t* box = DOMBOX_MB[d];
+        for (int32_t iz = box[5]; iz <= box[6]; ++iz)
+          for (int32_t iy = box[3]; iy <= box[4]; ++iy)
+            for (int32_t ix = box[1]; ix <= box[2]; ++ix) {
+              const int32_t l = cell_index(ix, iy, iz);
+              const bool ww = ix > box[1], s = iy > box[3], e = ix < box[2], n = iy < box[4], lo = iz > box[5];
+              float v = b[l];
+              if (ww) v -= w(1)[l] * t[l - sx];
+              if (s) v -= w(2)[l] * t[l - 1];
+              if (s && e) v -= w(3)[l] * t[l - 1 + sx];
+              if (lo) v -= w(4)[l] * t[l - sz];
+              if (lo && e) v -= w(5)[l] * t[l + sx - sz];
+              if (lo && n) v -= w(6)[l] * t[l + 1 - sz];
+              const float reciprocal = 1.0f / (w(7)[l] + TINY);
+              t[l] = v * reciprocal;
+            }
+        for (int32_t iz = box[6]; iz >= box[5]; --iz)
+          for (int32_t iy = box[4]; iy >= box[3]; --iy)
+            for (int32_t ix = box[2]; ix >= box[1]; --ix) {
+              const int32_t l = cell_index(ix, iy, iz);
+              const bool ww = ix > box[1], s = iy > box[3], e = ix < box[2], n = iy < box[4], hi = iz < box[6];
+              float v = t[l];
+              if (e) v -= w(8)[l] * out[l + sx];
+              if (n) v -= w(9)[l] * out[l + 1];
+              if (n && ww) v -= w(10)[l] * out[l + 1 - sx];
+              if (hi) v -= w(11)[l] * out[l + sz];
+              if (hi && ww) v -= w(12)[l] * out[l - sx + sz];
+              if (hi && s) v -= w(13)[l] * out[l - 1 + sz];
+              out[l] = v;
+            }
+      }
+      UNFW3D(K3SU);
+      UNBK3D(x_);
+    }
+    const int32_t substitution = LUFAC[two_d ? 8 : 14];
+    int32_t differ = 0;
+    for (int32_t l = 1; l <= n_; ++l) {
+      differ += std::bit_cast<uint32_t>(F[substitution + l]) != std::bit_cast<uint32_t>(t[l]);
+      differ += std::bit_cast<uint32_t>(F[x_ + l]) != std::bit_cast<uint32_t>(out[l]);
+    }
+    EXPECT_EQ(differ, 0);
+  }
+}
+
+// The cell sweep tests a cell's link status on its stored code word as CSTATS does on the rounded
+// code, at the ends of each rounding interval too.
+TEST_F(CrSolver, CodeWordStatusAgreesWithCstats) {
+  equations(4, 4, 1);
+  const float codes[] = {0.49f, 0.5f, 1.0f, 1.4999f, 1.5f, 2.0f, 3.0f, 100.49f, 100.5f, 101.0f, 101.4999f, 101.5f, 202.0f};
+  KCTYP = words(16);
+  for (int32_t k = 0; k < static_cast<int32_t>(std::size(codes)); ++k) {
+    F[KCTYP + k + 1] = codes[k];
+    EXPECT_EQ(status_code(codes[k]), CSTATS(k + 1)) << codes[k];
+  }
+}
+
+// Solution, residual and work stores that share words stop the run before the iteration writes
+// them a row at a time.
+TEST_F(CrSolver, SharedStoresStop) {
+  whole_grid_problem(4, 3, 1);
+  EXPECT_THROW(CRJLUN(x_, x_ + 5), ProgramStop);
+  int32_t named = 0;
+  for (const std::string& line : printed()) named += line.find("and work stores share words.") != std::string::npos;
+  EXPECT_EQ(named, 1);
 }
 
 }  // namespace

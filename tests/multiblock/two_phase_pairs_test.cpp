@@ -210,5 +210,47 @@ TEST_F(TwoPhasePairs, FractionExchangeIntoInflow) {
   EXPECT_EQ(F[KMIN1 + 4], 0.0f);  // (2, 2) has no east or north neighbour in the grid
 }
 
+// A pair solved point by point across a link with four far cells a face (a coarse block under a
+// fine one): each member's diagonal gains the link sum of its own phase's sub-face coefficients,
+// in the pair's elimination (the full diagonal, links counted, then counted again by the solver)
+// and in its solution, although both happen during the phase-2 member's call.
+TEST_F(TwoPhasePairs, LinkedPairReadsEachPhasesSubfaceCoefficients) {
+  for (const bool eliminate : {false, true}) {
+    SCOPED_TRACE(eliminate ? "elimination" : "interface");
+    fine_above();
+    lay_out({{kPhi1, "C1", field()}, {kPhi2, "C2", field()}});
+    ONEPHS = false;
+    NHOLEF = 2;
+    for (const int32_t n : {kPhi1, kPhi2}) {
+      IPHUN[n] = L0WF(n);
+      ISLN[n] = 3 * 7;  // solved point by point
+      NAME[n] = n == kPhi1 ? "C1" : "C2";
+    }
+    ITERMS[kPhi1] = 11, ITERMS[kPhi2] = 1;
+    PHINT[kPhi1] = PHINT[kPhi2] = eliminate ? -20220.0f : 0.0f;
+    for (int32_t k = 1; k <= 4; ++k) KPH2P[k] = words(cells());  // no interphase exchange
+    K3PHI = KSOL, K3BB = words(cells());
+    for (int32_t* p : {&IPSU, &IPAP, &IPAE, &IPAW, &IPAN, &IPAS, &IPAH, &IPAL, &IPSU2, &IPAP2, &IPAE2, &IPAW2,
+                       &IPAN2, &IPAS2, &IPAH2, &IPAL2}) {
+      *p = words(cells());
+    }
+    for (int32_t l = 1; l <= cells(); ++l) F[IPAP + l] = F[IPAP2 + l] = 1.0f;
+    // The high face of each coarse top cell: slots 1, 2, 3, 4 in phase 1, 100 each in phase 2.
+    const int32_t l = cell_index(1, 1, 2);
+    for (int32_t k = 1; k <= 4; ++k) slots(1, 5, l)[k] = static_cast<float>(k), slots(2, 5, l)[k] = 100.0f;
+    F[IPAP + l] = F[IPAP2 + l] = 2.0f;
+    F[IPSU + l] = 24.0f, F[IPSU2 + l] = 804.0f;
+    INDVAR = kPhi1;
+    SOLVUN();  // the phase-1 member waits for its partner
+    INDVAR = kPhi2;
+    SOLVUN();
+    const float links1 = eliminate ? 20.0f : 10.0f, links2 = eliminate ? 800.0f : 400.0f;
+    EXPECT_FLOAT_EQ(at_field(IPHUN[kPhi1], 1, 1, 2), 24.0f / (2.0f + links1));
+    EXPECT_FLOAT_EQ(at_field(IPHUN[kPhi2], 1, 1, 2), 804.0f / (2.0f + links2));
+    EXPECT_FLOAT_EQ(F[IPAP + l], 2.0f + links1);
+    EXPECT_EQ(INDVAR, kPhi2);
+  }
+}
+
 }  // namespace
 }  // namespace braxo
