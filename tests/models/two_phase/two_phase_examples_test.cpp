@@ -86,6 +86,28 @@ TEST(TwoPhaseExamples, ClosedSettlingColumnWithASmallTinyKeepsAFinitePressure) {
   EXPECT_NEAR(total, 0.01 * ny, 1.0e-4 * 0.01 * ny);
 }
 
+// The column at millimetre scale: 40 cells of 1 mm each way, 20 steps of 0.05 s. The pressure
+// correction's links fall to some 5E-8, below the continuity seed 1000 TINY (1E-7): a seed that
+// outweighs them held back every correction, no step converged, the mixture fell at 0.2 m/s and
+// the renormalised fractions filled the column with sand (97 times its amount). The seed is kept
+// below the links, and the column settles as the large one does.
+TEST(TwoPhaseExamples, MillimetreSettlingColumnKeepsItsSand) {
+  constexpr int ny = 40, steps = 20;
+  constexpr double r0 = 0.01;
+  BrxdatFile file = settling_column(ny, 0.04, steps, 0.05);
+  file.run(1).set("XULAST", 1.0e-3).set("ZWLAST", 1.0e-3);
+  const CaseResult r = run_case(file);
+  const std::vector<float>& sand = r.fields.at("PTS");
+  const std::vector<float>& v1 = r.fields.at("V1");
+  const double total = std::accumulate(sand.begin(), sand.end(), 0.0);
+  EXPECT_NEAR(total, r0 * ny, 1.0e-4 * r0 * ny);
+  EXPECT_EQ(convergence_notices(r.print_out), static_cast<size_t>(steps)) << "every step converges";
+  for (int i = 0; i < ny; ++i) EXPECT_LT(std::fabs(v1[i]), 1.0e-6) << "face above row " << i + 1;
+  // After 1 s the front has fallen 8.9 mm of the 40.
+  const double fall = 0.04 - front_height(sand, 0.04 / ny, 0.5 * r0);
+  EXPECT_NEAR(fall, 8.90e-3, 0.5e-3);
+}
+
 // The same column with the two-fluid equations: the sand, 0.1 % by volume, slips through the water
 // at the Stokes speed the drag law and its weight balance at, while the water rises to keep the
 // mixture's volume flux zero.
