@@ -399,6 +399,27 @@ void sweep_convergence() {
   }
 }
 
+// The seed 1000 TINY that step 9 puts into AP keeps the pressure correction of a closed domain
+// regular, and is meant to be negligible against a cell's links. Its size is absolute, while the
+// links scale with the face areas over the momentum coefficients: in cells of a millimetre they
+// fall to some 5E-8, the seed outweighs them and holds back every correction, so that the steps
+// never converge and the continuity errors stay. Where the seed is at least the cell's links it is
+// cut to a thousandth of them (`seeds`: one per phase the equation holds); cells without
+// links, fixed cells and solid cells keep what they have, and so does every cell whose links
+// outweigh the seed.
+void seed_within_links(float seeds) {
+  const float seed = 1000.0f * TINY;
+  const int32_t stores[] = {KAN, KAS, KAE, KAW, KAH, KAL};
+  float* ap = F + KAP;
+  for (int32_t i = 1; i <= NXNY; ++i) {
+    if (ap[i] >= BLOCKED_AP || (SOLIDM && !STRAIN && LZSLD(i))) continue;
+    float links = 0.0f;
+    for (int32_t l : stores)
+      if (l > 0) links += F[l + i];
+    if (links > 0.0f && links <= seed) ap[i] = ap[i] - seeds * seed + seeds * 1.0E-3f * links;
+  }
+}
+
 // Step 15: the pressure-correction equation (stage 2).
 void pressure_correction_source(bool ended_in_second) {
   if (SOLIDM && !STRAIN) {
@@ -421,6 +442,7 @@ void pressure_correction_source(bool ended_in_second) {
       ADDNXY(KSU, KSU2);
     }
   }
+  seed_within_links(ended_in_second ? 2.0f : 1.0f);
   if (USOURC) GR(8, 12);
   if (UCORCO) GR(8, 13);
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "rundata/blocks.hpp"
 #include "solvers/field_loops.hpp"
@@ -10,6 +11,23 @@
 namespace braxo {
 
 using slab::store;
+
+namespace {
+
+// A line whose cells are tied to each other by their links and to nothing else (a closed column
+// in which the pressure correction's central coefficients are nothing or fall below round-off)
+// has a last pivot of nothing: the line's equations then fix the differences between its cells
+// but not their level. The pivot is built by additions only, so it is a sum of the central
+// coefficients; below the square of the single-precision round-off of the link that ties the
+// last cell to the line it carries nothing of the data, and dividing by it would turn the
+// round-off of the eliminated sources into an arbitrary level (infinite or not a number when the
+// coefficients are 0). The last cell is then taken as the reference, at 0.
+bool undetermined_level(float pivot, float link) {
+  constexpr float ROUNDOFF = std::numeric_limits<float>::epsilon();
+  return pivot <= ROUNDOFF * ROUNDOFF * std::fabs(link);
+}
+
+}  // namespace
 
 void TRISLV(int32_t ap_l0, int32_t aplus_l0, int32_t aminus_l0, int32_t su_l0, int32_t x_l0,
             int32_t n) {
@@ -20,7 +38,8 @@ void TRISLV(int32_t ap_l0, int32_t aplus_l0, int32_t aminus_l0, int32_t su_l0, i
   float* su = store(su_l0);
   float* x = store(x_l0);
   if (n < 2) {
-    x[1] = su[1] / ap[1];
+    // A cell without a coefficient has no value of its own: it keeps 0, never 0/0.
+    x[1] = ap[1] != 0.0f ? su[1] / ap[1] : 0.0f;
     return;
   }
 
@@ -71,6 +90,8 @@ void TRISLV(int32_t ap_l0, int32_t aplus_l0, int32_t aminus_l0, int32_t su_l0, i
     ap_saved_n = ap[n];
     x[n] = 0.0f;
     ap[n] = 1.0f;
+  } else if (undetermined_level(pivot_n, aminus[n])) {
+    x[n] = 0.0f;
   } else {
     float xn = su_n / (guard + pivot_n);
     if (small && std::fabs(xn) < tiny) xn = 0.0f;

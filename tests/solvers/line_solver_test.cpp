@@ -97,6 +97,35 @@ TEST_F(Trislv, OneCellDividesAndChangesNothingElse) {
   EXPECT_FLOAT_EQ(F[kSu + 1], 2.0f);
 }
 
+// A line tied to nothing but itself (a closed column whose central coefficients are nothing, or
+// a seed below round-off) fixes the differences between its cells, not their level: the last
+// cell is taken as the level, and every cell's equation holds, instead of round-off divided by a
+// vanishing pivot (infinite or not a number at 0). One cell without a coefficient keeps 0.
+TEST_F(Trislv, ClosedLineTakesItsLastCellAsTheLevel) {
+  const std::vector<double> plus = {2, 3, 1, 0}, minus = {0, 2, 3, 1}, su = {1, -2, 0.5, 0.5};
+  for (double seed : {0.0, 1.0e-27}) {
+    SCOPED_TRACE(seed);
+    TINY = seed == 0.0 ? 1.0e-10f : 1.0e-30f;
+    put(kAp, std::vector<double>(4, seed));
+    put(kPlus, plus);
+    put(kMinus, minus);
+    put(kSu, su);
+    TRISLV(kAp, kPlus, kMinus, kSu, kX, 4);
+    const std::vector<double> x = x_of(4);
+    EXPECT_EQ(x[3], 0.0);
+    for (size_t i = 0; i < 4; ++i) {
+      const double up = i < 3 ? x[i + 1] : 0.0, down = i > 0 ? x[i - 1] : 0.0;
+      EXPECT_NEAR((plus[i] + minus[i]) * x[i] - plus[i] * up - minus[i] * down, su[i], 1.0e-5)
+          << "cell " << i + 1;
+    }
+  }
+  put(kAp, {0});
+  put(kSu, {1});
+  put(kPlus, {0});
+  TRISLV(kAp, kPlus, kMinus, kSu, kX, 1);
+  EXPECT_EQ(F[kX + 1], 0.0f);
+}
+
 TEST_F(Trislv, OpenLineLeavesTheClosingLinkInApOne) {
   put(kAp, {1, 2, 3, 4});
   put(kPlus, {1, 1, 1, 0});

@@ -11,6 +11,7 @@
 #include "models/two_phase/force_fields.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/input/property_flags.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
@@ -71,6 +72,18 @@ void scan_patches() {
     for (int k = 0; k < 3; ++k) S.accel[k] = S.active[k];
 }
 
+// The model takes the solved velocities for the mixture's volume flux, so that the phase fractions
+// it updates add up to one. When the mixture density it supplies varies from cell to cell,
+// continuity by mass would hand it the mass-weighted velocity instead, whose volume flux does not
+// balance in a cell where the density changes: the fractions then no longer add up to one and
+// their renormalisation loses the dispersed phases. Continuity is taken by volume instead.
+void continuity_by_volume() {
+  if (!VARRH1 || GALA) return;
+  GALA = true;
+  if (!NULLPR)
+    recio::write_list(RESULT_UNIT, {"mixture density varies: gala set, continuity by volume"});
+}
+
 void set_up() {
   S = AlgebraicSlipState{};
   for (int32_t n = FIRST_PHASE_VARIABLE; n <= NPHI; ++n)
@@ -113,6 +126,7 @@ void set_up() {
     recio::write_list(RESULT_UNIT, {"diameter", CINT[p]});
     recio::write_list(RESULT_UNIT, {"viscsity", PRNDTL[p]});
   }
+  continuity_by_volume();
   S.nu = PRNDTL[continuous()];
   S.law = slip_laws::constants(S.nu, RHO2);
   scan_patches();

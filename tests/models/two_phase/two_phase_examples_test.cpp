@@ -47,6 +47,67 @@ TEST(TwoPhaseExamples, SettlingColumnFrontFallsAtTheHinderedSpeed) {
   for (int i = 0; i < ny; ++i) EXPECT_NEAR(sand[i] + water[i], 1.0, 1.0e-5) << "cell " << i;
 }
 
+// The column with the mixture density stored (a variable RHO1): the model supplies it cell by
+// cell, and the sand must still be kept. Continuity by mass would hand the model the
+// mass-weighted velocity, whose volume flux does not balance where the density changes, and the
+// renormalised fractions lost 22 % of the sand in 10 s; by volume the sand is kept and settles as
+// in the column of uniform density.
+TEST(TwoPhaseExamples, SettlingColumnWithStoredMixtureDensityKeepsItsSand) {
+  constexpr int ny = 40;
+  constexpr double r0 = 0.01;
+  BrxdatFile file = settling_column(ny, 0.2, 40, 0.25);
+  file.run(1).set("NPHI", 18).variable(18, "RHO1").set("ISLN", 2).set("DTFALS", -1.0);
+  const CaseResult r = run_case(file);
+  const std::vector<float>& sand = r.fields.at("PTS");
+  const std::vector<float>& rho = r.fields.at("RHO1");
+  const double total = std::accumulate(sand.begin(), sand.end(), 0.0);
+  EXPECT_NEAR(total, r0 * ny, 1.0e-4 * r0 * ny);
+  EXPECT_LT(sand[ny - 1], 1.0e-6);
+  EXPECT_NEAR(sand[0], 0.188, 0.005) << "the bottom cell holds what it holds at uniform density";
+  EXPECT_NEAR(rho[0], 1000.0 + 1650.0 * sand[0], 0.01 * 1650.0 * sand[0]) << "the mixture density";
+}
+
+// A column closed all round, its pressure level left to the continuity seed 1000 TINY: with TINY
+// in its small-value range the seed falls below round-off, and the line solution of the pressure
+// correction must take a level of its own instead of dividing round-off by a vanishing pivot,
+// which threw the pressure to 1E18 and stopped the run in the model's face solve.
+TEST(TwoPhaseExamples, ClosedSettlingColumnWithASmallTinyKeepsAFinitePressure) {
+  constexpr int ny = 4;
+  constexpr double height = 0.2;
+  BrxdatFile file = settling_column(ny, height, 4, 0.25);
+  file.run(1).set("TINY", 1.0e-30).remove_covals("VENT", "R1").remove_covals("VENT", "V1");
+  const CaseResult r = run_case(file);
+  const std::vector<float>& p = r.fields.at("P1");
+  const std::vector<float>& sand = r.fields.at("PTS");
+  // Hydrostatic from the bottom centre to the top centre with the water's density.
+  EXPECT_NEAR(p[0] - p[ny - 1], 1000.0 * 9.81 * height * (ny - 1) / ny, 1.0);
+  for (float v : p) EXPECT_LT(std::fabs(v), 1.0e4);
+  const double total = std::accumulate(sand.begin(), sand.end(), 0.0);
+  EXPECT_NEAR(total, 0.01 * ny, 1.0e-4 * 0.01 * ny);
+}
+
+// The column at millimetre scale: 40 cells of 1 mm each way, 20 steps of 0.05 s. The pressure
+// correction's links fall to some 5E-8, below the continuity seed 1000 TINY (1E-7): a seed that
+// outweighs them held back every correction, no step converged, the mixture fell at 0.2 m/s and
+// the renormalised fractions filled the column with sand (97 times its amount). The seed is kept
+// below the links, and the column settles as the large one does.
+TEST(TwoPhaseExamples, MillimetreSettlingColumnKeepsItsSand) {
+  constexpr int ny = 40, steps = 20;
+  constexpr double r0 = 0.01;
+  BrxdatFile file = settling_column(ny, 0.04, steps, 0.05);
+  file.run(1).set("XULAST", 1.0e-3).set("ZWLAST", 1.0e-3);
+  const CaseResult r = run_case(file);
+  const std::vector<float>& sand = r.fields.at("PTS");
+  const std::vector<float>& v1 = r.fields.at("V1");
+  const double total = std::accumulate(sand.begin(), sand.end(), 0.0);
+  EXPECT_NEAR(total, r0 * ny, 1.0e-4 * r0 * ny);
+  EXPECT_EQ(convergence_notices(r.print_out), static_cast<size_t>(steps)) << "every step converges";
+  for (int i = 0; i < ny; ++i) EXPECT_LT(std::fabs(v1[i]), 1.0e-6) << "face above row " << i + 1;
+  // After 1 s the front has fallen 8.9 mm of the 40.
+  const double fall = 0.04 - front_height(sand, 0.04 / ny, 0.5 * r0);
+  EXPECT_NEAR(fall, 8.90e-3, 0.5e-3);
+}
+
 // The same column with the two-fluid equations: the sand, 0.1 % by volume, slips through the water
 // at the Stokes speed the drag law and its weight balance at, while the water rises to keep the
 // mixture's volume flux zero.
