@@ -289,8 +289,10 @@ void iterate(SolveCall& c) {
     c.iter = c.litmax;
     return;
   }
+  // The preconditioned residual of the next iteration, when the last one has left it in ZINC.
+  bool next_increment_ready = false;
   for (; c.iter <= c.litmax; ++c.iter) {
-    precondition(c.r, ZINC);
+    if (!next_increment_ready) precondition(c.r, ZINC);
     for_sweep_runs([&](int32_t l, int32_t m) { cr_trial_increment(x + l, rold + l, z + l, r + l, m); });
     UNRESD(c.x, c.r);
     float beta = 0.0f;
@@ -310,8 +312,13 @@ void iterate(SolveCall& c) {
       resprev = sumres;
       if (c.iter == 2) res1 = resprev;
     }
+    // The new residual is rold + alpha*QDIR and the preconditioner is linear: its image is
+    // ZINC + alpha*MQDIR, which saves the next iteration's pair of substitutions.
     LaneSums u;
-    for_sweep_runs([&](int32_t l, int32_t m) { cr_update(u, x + l, r + l, z + l, p + l, rold + l, q + l, alpha, m); });
+    for_sweep_runs([&](int32_t l, int32_t m) {
+      cr_update(u, x + l, r + l, z + l, p + l, rold + l, q + l, mq + l, alpha, m);
+    });
+    next_increment_ready = true;
     const float sumphi = static_cast<float>(u.total_a());
     sumres = static_cast<float>(u.total_b());
     check_finite(n, sumres + sumphi, c.x, c.r);

@@ -96,19 +96,20 @@ void cr_alpha_sums(LaneSums& s, const float* rold, const float* mq, const float*
 }
 
 namespace {
-SLAB_KERNEL void update_values(float* __restrict x, float* __restrict r, const float* __restrict z,
+SLAB_KERNEL void update_values(float* __restrict x, float* __restrict r, float* __restrict z,
                                const float* __restrict p, const float* __restrict rold, const float* __restrict q,
-                               float alpha, int32_t n) {
+                               const float* __restrict mq, float alpha, int32_t n) {
   for (int32_t i = 0; i < n; ++i) {
     x[i] = x[i] - z[i] + alpha * p[i];
     r[i] = rold[i] + alpha * q[i];
+    z[i] = z[i] + alpha * mq[i];
   }
 }
 }  // namespace
 
-void cr_update(LaneSums& s, float* x, float* r, const float* z, const float* p, const float* rold, const float* q,
-               float alpha, int32_t n) {
-  update_values(x, r, z, p, rold, q, alpha, n);
+void cr_update(LaneSums& s, float* x, float* r, float* z, const float* p, const float* rold, const float* q,
+               const float* mq, float alpha, int32_t n) {
+  update_values(x, r, z, p, rold, q, mq, alpha, n);
   add_lanes<true>(s.a, x, n);
   add_lanes<true>(s.b, r, n);
 }

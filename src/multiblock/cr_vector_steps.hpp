@@ -26,8 +26,9 @@ void cr_beta_sums(LaneSums& s, const float* r, const float* rold, const float* m
 void cr_directions(float* p, float* q, const float* z, const float* r, const float* rold, float beta, int32_t n);
 // a += rold*mq, b += q*mq.
 void cr_alpha_sums(LaneSums& s, const float* rold, const float* mq, const float* q, int32_t n);
-// x = x - z + alpha*p; r = rold + alpha*q; a += |x|, b += |r|.
-void cr_update(LaneSums& s, float* x, float* r, const float* z, const float* p, const float* rold, const float* q,
-               float alpha, int32_t n);
+// x = x - z + alpha*p; r = rold + alpha*q; z = z + alpha*mq, the preconditioned new residual
+// (z the image of rold, mq of q, the preconditioner linear); a += |x|, b += |r|.
+void cr_update(LaneSums& s, float* x, float* r, float* z, const float* p, const float* rold, const float* q,
+               const float* mq, float alpha, int32_t n);
 
 }  // namespace braxo

@@ -152,7 +152,7 @@ const ExampleCase kExamples[] = {
     {"fgem_conduction", fgem_conduction,
      0xdd70047d480c4cbdull, 0x426e1adceaf13d87ull, fgem_conduction_files},
     {"multiblock_conduction", [] { return multiblock_conduction(); },
-     0xbf7fa4e89a8c189bull, 0x86f4dd7b8e06b347ull, [] { return multiblock_conduction_files(); }},
+     0xbf7fa4e89a8c189bull, 0x9f99dfb1bf5c4c9aull, [] { return multiblock_conduction_files(); }},
     // The summed residuals of the second-order convection stall above their references, which
     // the linear solves work to: the run makes its LSWEEP sweeps (README).
     {"cylinder_cutcell", [] { return cylinder_cutcell(); },
@@ -160,13 +160,13 @@ const ExampleCase kExamples[] = {
     // The Cartesian velocity components of the method report a residual ratio of at least 1.1,
     // so that they are solved in every sweep: a steady run of them ends at LSWEEP.
     {"sliding_couette", [] { return sliding_couette(); },
-     0xb5c07db1e83ce1e2ull, 0xb85240edc4c5cb92ull, [] { return sliding_couette_files(); }, true},
+     0x01c74ec943944442ull, 0x9410e130e662a3d7ull, [] { return sliding_couette_files(); }, true},
     {"fgem_cavity", [] { return fgem_cavity(); },
      0xe279e958d0d6e599ull, 0xbd9846445feb8cb5ull, [] { return fgem_cavity_files(); }},
     {"annulus_cutcell", [] { return annulus_cutcell(); },
      0x5ac884d8f1ed4ff1ull, 0x3b906dd0d81738a2ull, annulus_cutcell_files},
     {"multiblock_channel", [] { return multiblock_channel(2); },
-     0xa2d3f1920ec1ca55ull, 0xde5cf8fa70f82fcaull, [] { return multiblock_channel_files(2); }}};
+     0xffcf934df03e1094ull, 0x95457247f2d7b18cull, [] { return multiblock_channel_files(2); }}};
 
 uint64_t fnv1a(std::string_view bytes) {
   uint64_t h = 14695981039346656037ull;
