@@ -25,6 +25,7 @@
 #include "support/case_result.hpp"
 #include "support/convection_cases.hpp"
 #include "support/cvd_cases.hpp"
+#include "support/cylinder_cutcell_case.hpp"
 #include "support/duct_cases.hpp"
 #include "support/example_files.hpp"
 #include "support/fine_grid_cases.hpp"
@@ -120,6 +121,8 @@ const ExampleCase kExamples[] = {
      0x888f2bb727cdc4fdull, 0xb2e29a58b647e56bull, [] { return bfc_couette_files(); }},
     {"gbfs_lid_cavity", [] { return gbfs_cavity(); },
      0x617e67b340c6221cull, 0xec537164da0f6a17ull, [] { return bfc_cavity_files(64, 0.0); }},
+    {"ccv_annulus_bend", [] { return ccv_bend(); },
+     0x08da54b2be9028ffull, 0x86fe1051f2178544ull, [] { return ccv_bend_files(); }},
     {"electrolytic_column", [] { return electrolytic_column(); },
      0xb105706a41cfbc33ull, 0xcfda340ca57d4845ull, electrolytic_column_files},
     {"fan_duct", [] { return fan_duct_matching(); },
@@ -150,6 +153,14 @@ const ExampleCase kExamples[] = {
      0xdd70047d480c4cbdull, 0x426e1adceaf13d87ull, fgem_conduction_files},
     {"multiblock_conduction", [] { return multiblock_conduction(); },
      0xbf7fa4e89a8c189bull, 0x9f99dfb1bf5c4c9aull, [] { return multiblock_conduction_files(); }},
+    // The summed residuals of the second-order convection stall above their references, which
+    // the linear solves work to: the run makes its LSWEEP sweeps (README).
+    {"cylinder_cutcell", [] { return cylinder_cutcell(); },
+     0x477b1c8bf742cff4ull, 0x55ca728ac8355813ull, cylinder_cutcell_files, true},
+    // The Cartesian velocity components of the method report a residual ratio of at least 1.1,
+    // so that they are solved in every sweep: a steady run of them ends at LSWEEP.
+    {"sliding_couette", [] { return sliding_couette(); },
+     0xe5a617070675cc73ull, 0x0134e1aa113a3eebull, [] { return sliding_couette_files(); }, true},
     {"fgem_cavity", [] { return fgem_cavity(); },
      0xe279e958d0d6e599ull, 0xbd9846445feb8cb5ull, [] { return fgem_cavity_files(); }},
     {"annulus_cutcell", [] { return annulus_cutcell(); },
