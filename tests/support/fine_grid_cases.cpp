@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -289,6 +290,17 @@ CaseFiles annulus_cutcell_files() {
           {"props", std::string("* The fluid between the bodies, and their solid\n"
                                 "0 1.0 1.0 1.0 1.0 0.0 0.0\n") +
                         solid + "ENDPROP\n"}};
+}
+
+double printed_nett_source(const std::string& printed, std::string_view variable,
+                           std::string_view patch) {
+  std::string head = "Nett source of " + std::string(variable);
+  head.resize(19, ' ');
+  head += " at patch named: " + std::string(patch);
+  const size_t at = printed.rfind(head);
+  if (at == std::string::npos) return std::nan("");
+  const size_t equals = printed.find('=', at);
+  return equals == std::string::npos ? std::nan("") : std::strtod(printed.c_str() + equals + 1, nullptr);
 }
 
 }  // namespace braxo::testing_support

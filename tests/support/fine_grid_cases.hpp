@@ -4,6 +4,9 @@
 // run is a fine-grid run with the main grid as its one domain).
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "support/brxdat_writer.hpp"
 #include "support/cvd_cases.hpp"
 
@@ -46,5 +49,10 @@ void annulus_cutcell_run(BrxdatFile& file, int n, double r);
 BrxdatFile annulus_cutcell(int n = 64);
 // Its facetdat (the two bodies) and props (the fluid and the solid).
 CaseFiles annulus_cutcell_files();
+
+// The last "Nett source of <variable> at patch named: <patch>" value of a printed output; NaN
+// when it has none.
+double printed_nett_source(const std::string& printed, std::string_view variable,
+                           std::string_view patch);
 
 }  // namespace braxo::testing_support

@@ -10,7 +10,9 @@
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "finegrid/domain_patches.hpp"
 #include "rundata/patches/patch_tables.hpp"
+#include "rundata/patches/patchwise_domain_blocks.hpp"
 #include "rundata/patches/roughness.hpp"
 #include "rundata/run_state.hpp"
 #include "util/access/flag_bits.hpp"
@@ -174,7 +176,7 @@ void group_blocks(int32_t n) {
   for (int32_t ip = std::max(g.first, 1); ip <= g.last && ip <= NUMPAT; ++ip) {
     const int64_t k = entry_index(n, ip);
     if (F[k] != TLPX) continue;
-    const int32_t cells = patch_block_cells(ip);
+    const int32_t cells = patchwise_patch_words(n, ip);
     if (cells < 1) {
       skip_invalid(ip);
       continue;
@@ -243,6 +245,8 @@ void INDXPV() {
     WRNI2("nftot", NFTOT, "npvmx", NPVMX);
   }
   const int32_t start = NFTOT;
+  // In a run of several domains an ordinary patch keeps a block per domain.
+  size_patch_domain_blocks();
   for (int32_t n = 1; n <= NPVMX; ++n) {
     if (L0PWV[n] == 0) continue;
     if (n == PV_MASK) {
