@@ -289,14 +289,16 @@ void face_geometry() {
         for (int32_t f : faces) {
           if (!LDIR[f]) continue;
           if (CSTATP(f, l)) {
+            // Every reader of AREA (link coefficients and fluxes, face velocities, the sliding
+            // source) takes it for an area: the cosine in its place made a link face of area A
+            // conduct and carry 1/A times too much.
             float cosn = 0.0f, dist = 0.0f;
             PRARIN(ix, iy, iz, f, l, cosn, dist);
-            // The link's fluxes and conductances take AREA as the face's area: the cell's own
-            // face projected as for any other face, times the cosine of the line to the far
-            // cell's centre. (A face of several far cells keeps the marker: its areas are in
-            // the link slots.)
-            if (AREA[f] > 0)
-              F[int64_t{AREA[f]} + l] = cosn == MANY_NEIGHBOURS ? cosn : own_face_area(ix, iy, iz, f) * cosn;
+            // A face of one far cell: its own face projected as for any other face, times the
+            // cosine of the line to the far cell's centre. A face of several far cells keeps the
+            // grid's area: its links' areas are in the link slots.
+            if (AREA[f] > 0 && cosn != MANY_NEIGHBOURS)
+              F[int64_t{AREA[f]} + l] = own_face_area(ix, iy, iz, f) * cosn;
             if (DIST[f] > 0) F[int64_t{DIST[f]} + l] = dist;
             continue;
           }
@@ -433,7 +435,21 @@ void DCLINK() {
   const int32_t own[2][3] = {{NUC1, NVC1, NWC1}, {NUC2, NVC2, NWC2}};
   const int32_t crt[2][3] = {{NUCRT, NVCRT, NWCRT}, {NU2CR, NV2CR, NW2CR}};
   for (int32_t p = 0; p < 2; ++p) {
-    for (int32_t c = 0; c < 3; ++c) mb_cartesian[p][c] = stored_pointer(BFC ? crt[p][c] : own[p][c]);
+    for (int32_t c = 0; c < 3; ++c) {
+      // On a body-fitted grid the face routines read a component's Cartesian velocity from its
+      // own store: without it every neighbour's velocity would read 0 and the run would go on
+      // to a wrong answer.
+      const bool needed = BFC && own[p][c] > 0 && (c != 0 || NX > 1);
+      if (needed && crt[p][c] <= 0) {
+        const char* names[2][3] = {{"UCRT", "VCRT", "WCRT"}, {"U2CR", "V2CR", "W2CR"}};
+        const char* comps[2][3] = {{"UC1", "VC1", "WC1"}, {"UC2", "VC2", "WC2"}};
+        multiblock_stop({"ERROR !!! On a body-fitted grid " + std::string(names[p][c]),
+                         "  has to be stored, if " + std::string(comps[p][c]) + " is stored.",
+                         "  RUN terminated !!!"},
+                        true);
+      }
+      mb_cartesian[p][c] = stored_pointer(BFC ? crt[p][c] : own[p][c]);
+    }
   }
   for (int32_t c = 0; c < 3; ++c) mb_velocity_vector[c] = mb_cartesian[0][c];
   if (MBON) sub_face_data();
