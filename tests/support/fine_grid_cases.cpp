@@ -322,7 +322,8 @@ double printed_nett_source(const std::string& printed, std::string_view variable
   const size_t at = printed.rfind(head);
   if (at == std::string::npos) return std::nan("");
   const size_t equals = printed.find('=', at);
-  return equals == std::string::npos ? std::nan("") : std::strtod(printed.c_str() + equals + 1, nullptr);
+  if (equals == std::string::npos) return std::nan("");
+  return std::strtod(printed.c_str() + equals + 1, nullptr);
 }
 
 }  // namespace braxo::testing_support

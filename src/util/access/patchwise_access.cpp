@@ -75,7 +75,8 @@ bool in_bit_set(int32_t ip) { return NDSKN > 0 && ip >= 1 && ip <= NUMPAT; }
   WRTX40(" L0PVAR: patch range beyond the block   ");
   WRTX40(" of its Patch-Wise Variable in domain   ");
   const std::string domain = " in domain " + std::to_string(IDMN);
-  list_line_to_print_unit({"Variable ", NAMPWV[n].view(), " for Patch ", NAMPAT[ip].view(), domain});
+  list_line_to_print_unit(
+      {"Variable ", NAMPWV[n].view(), " for Patch ", NAMPAT[ip].view(), domain});
   list_line_to_print_unit({"cells of the patch", patch_block_cells(ip), "words kept", room});
   CHKF1(2, "l0pvar");
   BRXOUT(1);
@@ -85,7 +86,8 @@ bool in_bit_set(int32_t ip) { return NDSKN > 0 && ip >= 1 && ip <= NUMPAT; }
 // The block of the current domain among those that patch ip keeps from location l0.
 int32_t current_domain_block(int32_t n, int32_t ip, int32_t l0) {
   const int32_t d = IDMN;
-  const int32_t room = d >= 1 && d <= std::min(NUMDMN, MAX_DOMAINS) ? domain_block_words(ip, d) : 0;
+  const bool known = d >= 1 && d <= std::min(NUMDMN, MAX_DOMAINS);
+  const int32_t room = known ? domain_block_words(ip, d) : 0;
   if (patch_block_cells(ip) > room) return report_block_overrun(n, ip, room);
   return l0 + domain_block_offset(ip, d);
 }
