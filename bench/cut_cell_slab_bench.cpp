@@ -151,7 +151,7 @@ void Fgzrdf(benchmark::State& state) {
   INDVAR = stdvar::U1;
   NDIREC = 3;
   for (auto _ : state) {
-    FGZRDF();
+    FGZRDF(KD11);
     benchmark::ClobberMemory();
   }
 }

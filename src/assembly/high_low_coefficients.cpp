@@ -244,7 +244,7 @@ void high_conductance(Face& f) {
     CPYNXY(KD11, f.ahl);
     diffusion_link_slab = KD11;
     GR(8, 9);
-    if (LCUTCL) FGZRDF();
+    if (LCUTCL) FGZRDF(KD11);
     CPYNXY(f.ahl, KD11);
   }
   const int32_t cha = f.first ? KCHA : KCHA2;

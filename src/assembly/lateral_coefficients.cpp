@@ -774,7 +774,8 @@ void diffusion_part(int32_t nvar, int32_t cp, int32_t h0) {
     diffusion_link_slab = w.difp;
     GR(8, 9);
   }
-  if (LCUTCL) FGZRDF();
+  // The diffusion of this direction is in difp (KD11 holds the convection of the + faces here).
+  if (LCUTCL) FGZRDF(w.difp);
   if (CONV && DIFCUT != 0.0f && !G12CON && !dir.g12cn) {
     int32_t g = dir.vel;
     if (STAG && KDVL > 0) {

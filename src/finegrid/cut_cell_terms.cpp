@@ -92,7 +92,7 @@ void FGPBGM(int32_t iz) {
   if (FLAG) BANNER(2, "fgpbgm", 0);
 }
 
-void FGZRDF() {
+void FGZRDF(int32_t l) {
   if (FLAG) BANNER(1, "FGZRDF", 0);
   const int32_t fv = VELFCE(INDVAR);
   const int32_t d = NDIREC;
@@ -104,7 +104,7 @@ void FGZRDF() {
     const DomainCells cells(n);
     const int32_t step = NBWFD[n][d], along = NBWFD[n][fv];
     const int32_t last_d = IDLIM[n][d], last_fv = IDLIM[n][fv];
-    float* kd11 = &F[KD11];
+    float* diffusion = &F[l];
     for (int32_t ix = 1; ix <= NXDOM[n]; ++ix) {
       for (int32_t iy = 1; iy <= NYDOM[n]; ++iy) {
         const int32_t j = iy + (ix - 1) * NYDOM[n];
@@ -125,7 +125,7 @@ void FGZRDF() {
             zero = cells.solid(nb) || (!last && cells.solid(nb + step));
           }
         }
-        if (zero) kd11[j] = 0.0f;
+        if (zero) diffusion[j] = 0.0f;
       }
     }
     SETCUR_CELL(NXDOM[n], NYDOM[n], iz);

@@ -11,10 +11,11 @@ namespace braxo {
 // Slab geometry stores (KXYVOL, KXYDX/Y/Z, KXYDXG/YG/ZG; absent ones skipped) of slab iz.
 void FGPBGM(int32_t iz);
 
-// Clears the diffusion coefficient KD11 of a velocity's faces of the assembly's direction NDIREC
+// Clears the diffusion coefficients of a velocity's faces of the assembly's direction NDIREC
 // (1 north, 3 east, 5 high, or the low faces 2, 4, 6) that lie on or next to solid cells, in
-// slab IZSTEP.
-void FGZRDF();
+// slab IZSTEP: the slab store at l (the lateral assembly's own diffusion store KAN or KAE, the
+// high/low assembly's KD11), whose walls FGPBFR adds instead.
+void FGZRDF(int32_t l);
 
 // The patch values at slab location lv (cells ixf..ixl, iyf..iyl of slab iz) of a face or wall
 // patch of type `type`, whose full face areas are at la: times the fluid share of the face in a

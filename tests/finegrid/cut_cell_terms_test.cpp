@@ -77,7 +77,7 @@ TEST_F(CutTerms, DiffusionRemovedNextToSolidCells) {
   for (const Row& r : rows) {
     const ScopedWord<int32_t> var(INDVAR, r.var), dir(NDIREC, r.direction);
     KD11 = slab_store(1.0f);
-    FGZRDF();
+    FGZRDF(KD11);
     std::vector<float> got;
     for (int32_t j = 1; j <= 6; ++j) got.push_back(F[KD11 + j]);
     EXPECT_EQ(got, r.kd11) << r.var << " in direction " << r.direction;
@@ -95,7 +95,7 @@ TEST_F(CutTerms, LowFacesLoseDiffusionWhereTheCellBelowLosesItsHighFace) {
   auto kd11 = [&](int32_t var, int32_t direction, int32_t iz) {
     const ScopedWord<int32_t> v(INDVAR, var), dir(NDIREC, direction), slab(IZSTEP, iz);
     KD11 = slab_store(1.0f);
-    FGZRDF();
+    FGZRDF(KD11);
     return std::vector<float>(&F[KD11 + 1], &F[KD11 + 7]);
   };
   for (int32_t var : {stdvar::U1, stdvar::V1, stdvar::W1}) {

@@ -20,19 +20,15 @@ std::string e13(float v) {
   return text;
 }
 
-using Point = std::array<float, 3>;
-using Facet = std::array<Point, 4>;
+}  // namespace
 
-// A facetdat section in the file's fixed columns: the header with the facet count and the
-// orientation (7 a solid, 1..6 a plate), the bounding box x0 x1 y0 y1 z0 z1, then the facets,
-// two points a line.
-std::string section(int number, int orientation, std::array<float, 6> b,
-                    const std::vector<Facet>& facets) {
+std::string facetdat_section(int number, int orientation, std::array<float, 6> box,
+                             const std::vector<Facet>& facets) {
   char header[80];
   std::snprintf(header, sizeof header, "OBJECT %6d          %6d%30s%6d", number,
                 static_cast<int>(facets.size()), "", orientation);
   std::string s = std::string(header) + "\nBOUNDING BOX=";
-  for (const float v : b) s += e13(v);
+  for (const float v : box) s += e13(v);
   s += "\n";
   for (const Facet& facet : facets)
     for (int half = 0; half < 2; ++half) {
@@ -43,16 +39,18 @@ std::string section(int number, int orientation, std::array<float, 6> b,
   return s;
 }
 
+namespace {
+
 // A solid box x0..x1 x y0..y1 x z0..z1: its six faces, normals outward.
 std::string solid_section(int number, std::array<float, 6> b) {
   const float x0 = b[0], x1 = b[1], y0 = b[2], y1 = b[3], z0 = b[4], z1 = b[5];
-  return section(number, 7, b,
-                 {{{{x0, y0, z0}, {x0, y1, z0}, {x1, y1, z0}, {x1, y0, z0}}},    // low z
-                  {{{x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}}},    // high z
-                  {{{x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1}}},    // low y
-                  {{{x0, y1, z0}, {x0, y1, z1}, {x1, y1, z1}, {x1, y1, z0}}},    // high y
-                  {{{x0, y0, z0}, {x0, y0, z1}, {x0, y1, z1}, {x0, y1, z0}}},    // low x
-                  {{{x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, {x1, y0, z1}}}});  // high x
+  return facetdat_section(number, 7, b,
+                          {{{{x0, y0, z0}, {x0, y1, z0}, {x1, y1, z0}, {x1, y0, z0}}},    // low z
+                           {{{x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}}},    // high z
+                           {{{x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1}}},    // low y
+                           {{{x0, y1, z0}, {x0, y1, z1}, {x1, y1, z1}, {x1, y1, z0}}},    // high y
+                           {{{x0, y0, z0}, {x0, y0, z1}, {x0, y1, z1}, {x0, y1, z0}}},    // low x
+                           {{{x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, {x1, y0, z1}}}});  // high x
 }
 
 // A plate: the rectangle of the box, which is flat along its normal (orientation 1, 2 x; 3, 4
@@ -63,7 +61,7 @@ std::string plate_section(int number, int orientation, std::array<float, 6> b) {
   if (orientation <= 2) f = {{{x0, y0, z0}, {x0, y1, z0}, {x0, y1, z1}, {x0, y0, z1}}};
   else if (orientation <= 4) f = {{{x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1}}};
   else f = {{{x0, y0, z0}, {x1, y0, z0}, {x1, y1, z0}, {x0, y1, z0}}};
-  return section(number, orientation, b, {f});
+  return facetdat_section(number, orientation, b, {f});
 }
 
 constexpr float kHeight = 1.0f;                 // of the slab, m (y)
@@ -193,7 +191,7 @@ constexpr float kSolidMaterial = 150.0f;
 constexpr double kOverhang = 0.05;
 
 // Corner k (0..n) of the n-gon of radius r about the axis at height z (corner 0 on +x).
-Point ring(double r, int k, float z) {
+FacetPoint ring(double r, int k, float z) {
   const double a = 2.0 * std::acos(-1.0) * k / kAnnulusSegments;
   return {static_cast<float>(kAxis + r * std::cos(a)), static_cast<float>(kAxis + r * std::sin(a)),
           z};
@@ -201,7 +199,7 @@ Point ring(double r, int k, float z) {
 
 // A cylinder of radius r about the axis: its sides and its two ends as fans about the axis.
 std::string cylinder_section(int number, double r) {
-  const Point low{float(kAxis), float(kAxis), 0.0f}, high{float(kAxis), float(kAxis), 1.0f};
+  const FacetPoint low{float(kAxis), float(kAxis), 0.0f}, high{float(kAxis), float(kAxis), 1.0f};
   std::vector<Facet> f;
   for (int k = 0; k < kAnnulusSegments; ++k)
     f.push_back({ring(r, k, 0), ring(r, k + 1, 0), ring(r, k + 1, 1), ring(r, k, 1)});
@@ -210,7 +208,7 @@ std::string cylinder_section(int number, double r) {
     f.push_back({high, ring(r, k, 1), ring(r, k + 1, 1), ring(r, k + 1, 1)});
   }
   const auto lo = static_cast<float>(kAxis - r), hi = static_cast<float>(kAxis + r);
-  return section(number, 7, {lo, hi, lo, hi, 0.0f, 1.0f}, f);
+  return facetdat_section(number, 7, {lo, hi, lo, hi, 0.0f, 1.0f}, f);
 }
 
 // The block with a bore of radius r about the axis: its four outer sides, the bore's sides facing
@@ -233,17 +231,17 @@ std::string bore_section(int number, double r) {
   for (const float z : {0.0f, 1.0f}) {
     const bool low_end = z == 0.0f;  // its normal points down
     for (int q = 0; q < 4; ++q) {
-      const Point corner{cx[q], cy[q], z}, before{cx[(q + 3) % 4], cy[(q + 3) % 4], z};
-      const Point start = ring(r, q * quarter, z);
+      const FacetPoint corner{cx[q], cy[q], z}, before{cx[(q + 3) % 4], cy[(q + 3) % 4], z};
+      const FacetPoint start = ring(r, q * quarter, z);
       f.push_back(low_end ? Facet{start, corner, before, before}
                           : Facet{start, before, corner, corner});
       for (int k = q * quarter; k < (q + 1) * quarter; ++k) {
-        const Point a = ring(r, k, z), b = ring(r, k + 1, z);
+        const FacetPoint a = ring(r, k, z), b = ring(r, k + 1, z);
         f.push_back(low_end ? Facet{corner, a, b, b} : Facet{corner, b, a, a});
       }
     }
   }
-  return section(number, 7, {lo, hi, lo, hi, 0.0f, 1.0f}, f);
+  return facetdat_section(number, 7, {lo, hi, lo, hi, 0.0f, 1.0f}, f);
 }
 
 }  // namespace

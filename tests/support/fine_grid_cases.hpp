@@ -4,8 +4,10 @@
 // run is a fine-grid run with the main grid as its one domain).
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "support/brxdat_writer.hpp"
 #include "support/cvd_cases.hpp"
@@ -18,6 +20,15 @@ namespace braxo::testing_support {
 // cell columns, fixed at 0 (COLDL, COLDH). Their centres are the faces of the slab: the coarse cells are
 // L/19 wide, the grid runs from -L/38 to L + L/38 (x = X - L/38 in the grid's coordinate X),
 // and the fine-grid volume FINE covers x = 4.5 L/19 .. 14.5 L/19, symmetric about the middle.
+// A facetdat section in the file's fixed columns: the header of object `number` with its facet
+// count and orientation (7 a solid, 1..6 a plate), the bounding box x0 x1 y0 y1 z0 z1, then each
+// facet's four points (x, y, z), two points a line. A solid's facets run so that the normal
+// (P2 - P1) x (P3 - P1) points out of it.
+using FacetPoint = std::array<float, 3>;
+using Facet = std::array<FacetPoint, 4>;
+std::string facetdat_section(int number, int orientation, std::array<float, 6> box,
+                             const std::vector<Facet>& facets);
+
 inline constexpr int kFgemNx = 20, kFgemNy = 8, kFgemRatio = 4;
 inline constexpr int kFgemBox[4] = {6, 15, 3, 6};  // coarse IX first, last, IY first, last
 inline constexpr double kFgemCell = 1.0 / (kFgemNx - 1);  // coarse cell width, m

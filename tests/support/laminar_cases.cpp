@@ -37,6 +37,13 @@ void flow_variables(BrxdatRun& run, double dtfals) {
   run.variable(5, "V1").set("ISLN", 6).set("LITER", 10).set("DTFALS", dtfals).set("IPRN", 14);
 }
 
+void second_order_velocities(BrxdatRun& run, int nx, int ny) {
+  run.patch("HOCS", "CELL", {.ixl = nx, .iyl = ny});
+  for (const char* v : {"U1", "V1"})
+    run.coval("HOCS", v, run.get_real("FIXFLU"), run.get_real("TLPX1"));
+  run.named_data("SCHEME", "INLCS003", 'I', "1");
+  run.named_data("SCHEME", "INLCS005", 'I', "1");
+}
 
 void temperature(BrxdatRun& run, double pr, int iterms) {
   run.set("CP1", 1.0);

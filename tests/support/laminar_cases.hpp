@@ -17,6 +17,10 @@ BrxdatRun& steady_run(BrxdatFile& file, const char* title, int nx, int ny, int n
 // Pressure and the two in-plane velocities solved; the velocities relaxed by a false time step.
 // The run carries 15 variables, so that the enthalpy words name variables 14 and 15.
 void flow_variables(BrxdatRun& run, double dtfals);
+// U1 and V1 convected by the second-order upwind scheme (kappa -1, deferred correction) over
+// the whole nx x ny grid: the patch HOCS with COVAL(FIXFLU, TLPX1) and the named data SCHEME
+// INLCS003 = INLCS005 = 1.
+void second_order_velocities(BrxdatRun& run, int nx, int ny);
 // Enthalpy H1 with cp = 1, so that it stands for the temperature; Prandtl number pr, terms
 // ITERMS iterms.
 void temperature(BrxdatRun& run, double pr, int iterms);

@@ -142,15 +142,10 @@ BrxdatFile backward_step() {
   run.variable("V1").set("RESREF", 2.4e-3);
   run.variable("KE").set("RESREF", 3.0e-5);
   run.variable("EP").set("RESREF", 3.0e-4);
-  // The velocities convected by the second-order upwind scheme (kappa -1, deferred correction
-  // over the whole grid): upwind convection smears the separated shear layer and shortens the
-  // recirculation (3.2 h on a uniform 60 x 45 grid). The limited schemes van Leer and van Albada
-  // leave the pressure residual cycling about its reference.
-  run.patch("HOCS", "CELL", {.ixl = nx, .iyl = ny});
-  for (const char* v : {"U1", "V1"})
-    run.coval("HOCS", v, run.get_real("FIXFLU"), run.get_real("TLPX1"));
-  run.named_data("SCHEME", "INLCS003", 'I', "1");
-  run.named_data("SCHEME", "INLCS005", 'I', "1");
+  // Upwind convection smears the separated shear layer and shortens the recirculation (3.2 h on
+  // a uniform 60 x 45 grid). The limited schemes van Leer and van Albada leave the pressure
+  // residual cycling about its reference.
+  second_order_velocities(run, nx, ny);
   inflow_and_outflow(run, nx, ny, kStepY + 1, kU, k0, e0);
   run.patch("STEP", "WWALL", {.iyl = kStepY});
   run.patch("LOWER", "SWALL", {.ixl = nx});

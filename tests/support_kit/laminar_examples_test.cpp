@@ -25,6 +25,7 @@
 #include "support/case_result.hpp"
 #include "support/convection_cases.hpp"
 #include "support/cvd_cases.hpp"
+#include "support/cylinder_cutcell_case.hpp"
 #include "support/duct_cases.hpp"
 #include "support/example_files.hpp"
 #include "support/fine_grid_cases.hpp"
@@ -152,6 +153,10 @@ const ExampleCase kExamples[] = {
      0xdd70047d480c4cbdull, 0xf73740ad70b1596bull, fgem_conduction_files},
     {"multiblock_conduction", [] { return multiblock_conduction(); },
      0xbf7fa4e89a8c189bull, 0x9f99dfb1bf5c4c9aull, [] { return multiblock_conduction_files(); }},
+    // The summed residuals of the second-order convection stall above their references, which
+    // the linear solves work to: the run makes its LSWEEP sweeps (README).
+    {"cylinder_cutcell", [] { return cylinder_cutcell(); },
+     0x477b1c8bf742cff4ull, 0x55ca728ac8355813ull, cylinder_cutcell_files, true},
     // The Cartesian velocity components of the method report a residual ratio of at least 1.1,
     // so that they are solved in every sweep: a steady run of them ends at LSWEEP.
     {"sliding_couette", [] { return sliding_couette(); },

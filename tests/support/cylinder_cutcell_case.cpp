@@ -1,0 +1,153 @@
+// The cut-cell cylinder as the case kit composes it.
+#include "support/cylinder_cutcell_case.hpp"
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "support/fine_grid_cases.hpp"
+#include "support/laminar_cases.hpp"
+
+namespace braxo::testing_support {
+namespace {
+
+constexpr int kPrps = 17;            // the material-index variable
+constexpr int kCylinderObject = 1;   // facetdat number of the cylinder
+constexpr float kSolid = 198.0f;     // a solid material index (at least SOLPRP)
+
+// The growth factor g of n cells whose sizes h g, h g^2, ... h g^n fill `length`.
+double growth_factor(double h, int n, double length) {
+  double lo = 1.0, hi = 3.0;
+  for (int k = 0; k < 80; ++k) {
+    const double g = 0.5 * (lo + hi);
+    (h * (std::pow(g, n + 1) - g) / (g - 1.0) > length ? hi : lo) = g;
+  }
+  return 0.5 * (lo + hi);
+}
+
+// The sizes, outwards from the box, of the fewest cells growing from h by at most `growth` that
+// fill `length`.
+std::vector<double> graded_sizes(double h, double length, double growth) {
+  int n = 1;
+  while (n * h < length && growth_factor(h, n, length) > growth) ++n;
+  const double g = growth_factor(h, n, length);
+  std::vector<double> sizes;
+  double size = h;
+  for (int i = 0; i < n; ++i) sizes.push_back(size *= g);
+  return sizes;
+}
+
+// Faces from 0 to `total`: graded cells up to the box low .. high of `fine` square cells of h,
+// graded cells beyond it. The last face is `total` exactly.
+std::vector<double> axis_faces(double low, int fine, double h, double total, double growth) {
+  const std::vector<double> before = graded_sizes(h, low, growth);
+  const std::vector<double> after = graded_sizes(h, total - low - fine * h, growth);
+  std::vector<double> faces = {0.0};
+  for (auto s = before.rbegin(); s != before.rend(); ++s) faces.push_back(faces.back() + *s);
+  faces.back() = low;
+  for (int i = 1; i <= fine; ++i) faces.push_back(low + i * h);
+  for (const double s : after) faces.push_back(faces.back() + s);
+  faces.back() = total;
+  return faces;
+}
+
+std::vector<float> fractions_of(const std::vector<double>& faces) {
+  std::vector<float> f;
+  for (size_t i = 1; i < faces.size(); ++i)
+    f.push_back(static_cast<float>(faces[i] / faces.back()));
+  f.back() = 1.0f;
+  return f;
+}
+
+}  // namespace
+
+CylinderFaces cylinder_faces(const CylinderGrid& grid) {
+  const int n = grid.per_diameter;
+  const double h = 1.0 / n, yc = 0.5 * kCylinderHeight;
+  // The box: cells -n .. 7n/2 along x and -n .. n along y about the centre's cell.
+  const double x_low = kCylinderUpstream - (n + 0.5) * h, y_low = yc - (n + 0.5) * h;
+  CylinderFaces f;
+  f.x = axis_faces(x_low, 9 * n / 2 + 1, h, kCylinderLength, grid.growth);
+  f.y = axis_faces(y_low, 2 * n + 1, h, kCylinderHeight, grid.growth);
+  const int cells_y = static_cast<int>(f.y.size()) - 1;
+  // The cells before the box along x, then n cells of the box up to the centre's.
+  f.centre_ix = static_cast<int>(graded_sizes(h, x_low, grid.growth).size()) + n + 1;
+  f.centre_iy = (cells_y + 1) / 2;
+  return f;
+}
+
+BrxdatFile cylinder_cutcell(const std::vector<double>& re, const CylinderGrid& grid,
+                            int sweeps) {
+  const CylinderFaces faces = cylinder_faces(grid);
+  const int nx = static_cast<int>(faces.x.size()) - 1, ny = static_cast<int>(faces.y.size()) - 1;
+  BrxdatFile file;
+  for (const double reynolds : re) {
+    const std::string title = "Cut-cell cylinder, Re " + std::to_string(std::lround(reynolds)) +
+                              ", D/h " + std::to_string(grid.per_diameter);
+    BrxdatRun& run = steady_run(file, title.c_str(), nx, ny, 1);
+    run.set("XULAST", kCylinderLength).set("YVLAST", kCylinderHeight).set("ZWLAST", 1.0);
+    run.fractions('X', fractions_of(faces.x));
+    run.fractions('Y', fractions_of(faces.y));
+    // Unit diameter, speed and density: the kinematic viscosity is 1/Re.
+    run.set("LSWEEP", sweeps).set("RHO1", 1.0).set("ENUL", 1.0 / reynolds);
+    // A false time step of 0.3 s, six cell-crossing times of the square cells at D/h 20: with
+    // 1 s the second-order convection diverges; 0.1 s takes twice the sweeps.
+    flow_variables(run, 0.3);
+    run.set("NPHI", kPrps).set("PRPS", kPrps);
+    run.variable(3, "U1").set("FIINIT", 1.0);
+    run.variable(9, "R1");
+    run.variable(kPrps, "PRPS").set("ISLN", 2);
+    // Cut cells: every such run is a fine-grid run, a library routine.
+    run.set("SEGMAL", true).set("USEGRX", true).set("NAMTLX", "NONE");
+    const float fixflu = run.get_real("FIXFLU");
+    run.patch("INLET", "WEST", {.iyl = ny});
+    run.patch("OUTLET", "EAST", {.ixf = nx, .ixl = nx, .iyl = ny});
+    run.coval("INLET", "R1", fixflu, 1.0f);
+    run.coval("INLET", "U1", 0.0f, 1.0f);
+    run.coval("INLET", "V1", 0.0f, 0.0f);
+    run.coval("OUTLET", "R1", 1000.0f, 0.0f);
+    run.coval("OUTLET", "U1", 0.0f, 0.0f);
+    run.coval("OUTLET", "V1", 0.0f, 0.0f);
+    // Residual references from the inflow (per metre of span): 2.5E-5 of the mass rho U H =
+    // 40 kg/s, 5E-4 of the momentum rho U^2 H = 40 N. The linear solvers iterate until the
+    // summed residual falls below them. With the deferred correction of the second-order
+    // scheme the summed residuals stall at a few times these references (and at a few times
+    // any larger ones), so the run makes its LSWEEP sweeps by design: L/D and Cd have settled
+    // to 0.4 % by sweep 300 (README).
+    run.set("SELREF", false);
+    run.variable("P1").set("RESREF", 1.0e-3);
+    run.variable("U1").set("RESREF", 2.0e-2);
+    run.variable("V1").set("RESREF", 2.0e-2);
+    // Upwind convection shortens the eddies by its numerical viscosity (README).
+    second_order_velocities(run, nx, ny);
+    // The cylinder: a BLOCKAGE object of solid material over the whole grid; its facets say
+    // where it is. The first word of an object patch's extent names its facetdat object.
+    run.patch("^CYL", "INIVAL", {.ixf = kCylinderObject, .ixl = nx, .iyl = ny});
+    run.named_data("IGESTYPE", "^CYL", 'C', "BLOCKAGE");
+    run.coval("^CYL", "PRPS", 0.0f, kSolid);
+  }
+  return file;
+}
+
+CaseFiles cylinder_cutcell_files() {
+  const double xc = kCylinderUpstream, yc = 0.5 * kCylinderHeight, r = 0.5;
+  const float z0 = 0.0f, z1 = 1.0f;
+  std::vector<Facet> facets;
+  // Side faces of the prism, counter-clockwise; a face from corner a to corner b lists a, b on
+  // the low end, then b, a on the high end, so that its normal points outwards.
+  for (int k = 0; k < kCylinderSides; ++k) {
+    const double ta = 2.0 * std::numbers::pi * k / kCylinderSides;
+    const double tb = 2.0 * std::numbers::pi * (k + 1) / kCylinderSides;
+    const auto xa = static_cast<float>(xc + r * std::cos(ta));
+    const auto ya = static_cast<float>(yc + r * std::sin(ta));
+    const auto xb = static_cast<float>(xc + r * std::cos(tb));
+    const auto yb = static_cast<float>(yc + r * std::sin(tb));
+    facets.push_back({{{xa, ya, z0}, {xb, yb, z0}, {xb, yb, z1}, {xa, ya, z1}}});
+  }
+  const auto lo = [&](double c) { return static_cast<float>(c - r); };
+  const auto hi = [&](double c) { return static_cast<float>(c + r); };
+  return {{"facetdat", facetdat_section(kCylinderObject, 7,
+                                        {lo(xc), hi(xc), lo(yc), hi(yc), z0, z1}, facets)}};
+}
+
+}  // namespace braxo::testing_support

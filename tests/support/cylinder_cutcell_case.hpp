@@ -1,0 +1,41 @@
+// Steady 2-D flow past a circular cylinder given as a 64-sided faceted solid whose surface cuts
+// the cells (SEGMAL), composed by the case kit: examples/cylinder_cutcell holds what
+// cylinder_cutcell() and cylinder_cutcell_files() write at their defaults.
+#pragma once
+
+#include <vector>
+
+#include "support/brxdat_writer.hpp"
+#include "support/cvd_cases.hpp"
+
+namespace braxo::testing_support {
+
+// The cylinder of diameter D = 1 m in a free stream of 1 m/s (density 1) across a domain of
+// 50 D x 40 D, its centre 15 D from the inlet and 20 D from the sides. Within the box of cells
+// around the body (1 D upstream and to each side, 3.5 D downstream of the centre) the cells are
+// squares of D / per_diameter, the centre at the middle of one; outside it the cells grow by one
+// factor towards each boundary.
+struct CylinderGrid {
+  int per_diameter = 20;  // D/h of the square cells around the body (an even number)
+  double growth = 1.2;    // largest growth factor of the cells outside the box
+};
+inline constexpr double kCylinderUpstream = 15.0, kCylinderLength = 50.0;
+inline constexpr double kCylinderHeight = 40.0;
+inline constexpr int kCylinderSides = 64;
+
+// The face positions of the grid, from 0 to the domain's length (x) or height (y), m.
+struct CylinderFaces {
+  std::vector<double> x, y;
+  int centre_ix = 0, centre_iy = 0;  // the cell whose centre is the cylinder's
+};
+CylinderFaces cylinder_faces(const CylinderGrid& grid);
+
+// One run at Reynolds number re = U D / nu for each entry of `re`, each making `sweeps` sweeps
+// (the runs do not stop on a residual test: their residual sums stall above any reference
+// that asks for accurate solves, README).
+BrxdatFile cylinder_cutcell(const std::vector<double>& re = {20.0, 40.0},
+                            const CylinderGrid& grid = {}, int sweeps = 300);
+// Its facetdat: the 64-sided prism.
+CaseFiles cylinder_cutcell_files();
+
+}  // namespace braxo::testing_support
