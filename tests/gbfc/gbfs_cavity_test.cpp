@@ -23,7 +23,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-
 // The corners of the grid before any turning, (i, j) 1-based.
 using Corner = std::function<std::array<double, 2>(int i, int j)>;
 
