@@ -329,25 +329,38 @@ float fine_side(const LinkWords& o, const float* x) {
   return s;
 }
 
-// The fine-side terms of X that FGADRS(4, 1) adds to the parent cells' residuals, one per link,
-// ordered by parent domain and cell and, for one cell, by record: added in that order right
-// after the parent cell's row, the residual of every cell is final when its row is done. They
-// depend on X alone, which the residual does not change. None for a velocity.
+// The fine-side terms of array kx that FGADRS adds to the parent cells, one per link, ordered by
+// parent domain and cell and, for one cell, by record: a pass over the parent domain's cells can
+// add them as it goes, a cell's terms in the order of the records. They are formed before any is
+// added, from arrays the additions do not change (kx is never the array added to). None for a
+// velocity.
 struct ParentTerm {
-  int32_t domain = 0, cell = 0;
+  int32_t domain = 0, cell = 0, record = 0;
   float value = 0.0f;
 };
-const std::vector<ParentTerm>& parent_terms() {
+const std::vector<ParentTerm>& parent_terms(int32_t kx) {
   static std::vector<ParentTerm> terms;  // kept for its room: no allocation per iteration
   terms.clear();
   if (velocity(INDVAR)) return terms;
-  for_each_link(0, [](const LinkWords& o) {
-    terms.push_back({o[1], domain_cell(o[1], o[3], o[4], o[5]), fine_side(o, array(o[6], 1))});
+  for_each_link(0, [kx](const LinkWords& o) {
+    const int32_t record = static_cast<int32_t>(terms.size());
+    terms.push_back(
+        {o[1], domain_cell(o[1], o[3], o[4], o[5]), record, fine_side(o, array(o[6], kx))});
   });
-  std::stable_sort(terms.begin(), terms.end(), [](const ParentTerm& a, const ParentTerm& b) {
-    return a.domain != b.domain ? a.domain < b.domain : a.cell < b.cell;
+  std::sort(terms.begin(), terms.end(), [](const ParentTerm& a, const ParentTerm& b) {
+    if (a.domain != b.domain) return a.domain < b.domain;
+    return a.cell != b.cell ? a.cell < b.cell : a.record < b.record;
   });
   return terms;
+}
+// Term t added to array r of its parent domain (ap: that domain's AP); a held parent cell's
+// entry becomes 0 instead.
+void add_parent_term(float* r, const float* ap, const ParentTerm& t, float held) {
+  if (ap[t.cell] <= held) {
+    r[t.cell] += t.value;
+  } else {
+    r[t.cell] = 0.0f;
+  }
 }
 
 // FGRES in one pass per domain: R (array 4) of the active cells, each row completed by the
@@ -357,8 +370,11 @@ const std::vector<ParentTerm>& parent_terms() {
 template <class RowDone>
 void residual_pass(bool save, RowDone&& row_done) {
   trace_entry("FGRES", "%% computes residuals");
+  // The trace shows FGADRS where it reads the links.
+  const bool links = !velocity(INDVAR);
+  if (links) trace_entry("FGADRS", "%% adds residuals, not for velocity");
   const float held = held_limit();
-  const std::vector<ParentTerm>& terms = parent_terms();
+  const std::vector<ParentTerm>& terms = parent_terms(1);
   size_t next = 0;
   for (int32_t n = 1; n <= NDOMFG; ++n) {
     const ActiveLimits a = active_limits(INDVAR, n);
@@ -372,14 +388,8 @@ void residual_pass(bool save, RowDone&& row_done) {
     }
     // The terms of the parent cells up to cell `last` of domain n.
     auto add_terms = [&](int32_t last) {
-      for (; next < terms.size() && terms[next].domain == n && terms[next].cell <= last; ++next) {
-        const int32_t c = terms[next].cell;
-        if (ap[c] <= held) {
-          r[c] += terms[next].value;
-        } else {
-          r[c] = 0.0f;
-        }
-      }
+      for (; next < terms.size() && terms[next].domain == n && terms[next].cell <= last; ++next)
+        add_parent_term(r, ap, terms[next], held);
     };
     for (int32_t iz = a.izf; iz <= a.izl; ++iz) {
       const bool wrap = wraps(n, iz);
@@ -407,10 +417,7 @@ void residual_pass(bool save, RowDone&& row_done) {
     }
     add_terms(NCELLD[n]);
   }
-  if (!velocity(INDVAR)) {
-    trace_entry("FGADRS", "%% adds residuals, not for velocity");
-    trace_exit("fgadrs");
-  }
+  if (links) trace_exit("fgadrs");
   trace_exit("fgres");
 }
 
@@ -666,10 +673,7 @@ SolveSettings settings() {
 }  // namespace
 
 void FGEMSL() {
-  if (FLAG) {
-    BANNER(1, "fgemsl", 0);
-    WRTX40("%% solves the linear equations");
-  }
+  trace_entry("fgemsl", "%% solves the linear equations");
   NAMSUB = FixedText<6>("FGEMSL");
   const SolveSettings s = settings();
   if (s.print) {
@@ -690,7 +694,7 @@ void FGEMSL() {
     if (!more) break;
   }
   NAMSUB = FixedText<6>("fgemsl");
-  if (FLAG) BANNER(2, "fgemsl", 0);
+  trace_exit("fgemsl");
 }
 
 // One Jacobi sweep, Z = R/D, for both methods. Two sweeps would give Z = (I + D^-1 A) D^-1 R,
@@ -700,10 +704,7 @@ void FGEMSL() {
 void FGPRCN(int32_t kr, int32_t kz, bool /*j*/) { FGJACB(1, kr, kz, 11); }
 
 void FGJACB(int32_t nit, int32_t kr, int32_t kz, int32_t kw) {
-  if (FLAG) {
-    BANNER(1, "FGJACB", 0);
-    WRTX40("%% provides Jacobi iterations");
-  }
+  trace_entry("FGJACB", "%% provides Jacobi iterations");
   for (int32_t sweep = 1; sweep <= nit; ++sweep) {
     if (sweep == 1) {
       fill(kz, 0.0f);
@@ -733,14 +734,11 @@ void FGJACB(int32_t nit, int32_t kr, int32_t kz, int32_t kw) {
     FGFLWH(kz);
     if (sweep < nit) copy(kw, kz);
   }
-  if (FLAG) BANNER(2, "fgjacb", 0);
+  trace_exit("fgjacb");
 }
 
 void FGDEN() {
-  if (FLAG) {
-    BANNER(1, "FGDEN", 0);
-    WRTX40("%% gets denominator for solver");
-  }
+  trace_entry("FGDEN", "%% gets denominator for solver");
   for (int32_t n = 1; n <= NDOMFG; ++n) {
     float* d = array(n, 10);
     const float* ap = array(n, 3);
@@ -757,7 +755,7 @@ void FGDEN() {
     }
   }
   ADDDEN();
-  if (FLAG) BANNER(2, "fgden", 0);
+  trace_exit("fgden");
 }
 
 void ADDDEN() {
@@ -773,22 +771,11 @@ void FGRES() {
 
 void FGADRS(int32_t kr, int32_t kx) {
   if (velocity(INDVAR)) return;
-  if (FLAG) {
-    BANNER(1, "FGADRS", 0);
-    WRTX40("%% adds residuals, not for velocity");
-  }
+  trace_entry("FGADRS", "%% adds residuals, not for velocity");
   const float held = held_limit();
-  for_each_link(0, [&](const LinkWords& o) {
-    const int32_t p = o[1];
-    const int32_t c = domain_cell(p, o[3], o[4], o[5]);
-    float& target = array(p, kr)[c];
-    if (array(p, 3)[c] <= held) {
-      target += fine_side(o, array(o[6], kx));
-    } else {
-      target = 0.0f;
-    }
-  });
-  if (FLAG) BANNER(2, "fgadrs", 0);
+  for (const ParentTerm& t : parent_terms(kx))
+    add_parent_term(array(t.domain, kr), array(t.domain, 3), t, held);
+  trace_exit("fgadrs");
 }
 
 }  // namespace braxo
