@@ -483,8 +483,11 @@ void debug_print(const SolveSettings& s) {
   }
 }
 
-// The start: denominators, the initial correction of the held cells, the normalised residual
-// at the start (into TTRS and TOTFG) and the first residual.
+// The start: denominators, the initial correction of the held cells, the first residual and
+// its sum, normalised, into TTRS and TOTFG. The sum is that of the cells not held once the held
+// cells have their corrections (their own residual is 0), so that a held cell not yet at its
+// value counts through its pull on its neighbours: a field driven only by held cells whose values
+// a relaxed sweep has not reached is not taken as converged.
 void start(const SolveSettings& s) {
   progress("%% fgemsl calls fgden");
   FGDEN();
@@ -493,30 +496,27 @@ void start(const SolveSettings& s) {
   fill(1, 0.0f);
   fill(8, 0.0f);
   const float held = held_limit();
-  double sum = 0.0;
   for (int32_t n = 1; n <= NDOMFG; ++n) {
     progress("%% fgemsl calls getfgs");
     const float* su = array(n, 2);
     const float* ap = array(n, 3);
     float* x = array(n, 1);
     for_each_active_run(n, active_limits(INDVAR, n), [&](int32_t first, int32_t last) {
-      for (int32_t c = first; c <= last; ++c) {
-        if (ap[c] > held) {
-          x[c] = su[c] / ap[c];
-        } else {
-          sum += std::fabs(su[c]);
-        }
-      }
+      for (int32_t c = first; c <= last; ++c)
+        if (ap[c] > held) x[c] = su[c] / ap[c];
     });
   }
   progress("%% fgemsl calls fglwhf");
   FGFLWH(1);
+  progress("%% fgemsl calls fgres");
+  double sum = 0.0;
+  residual_pass(false, [&sum](int32_t n, int32_t first, int32_t last) {
+    sum_magnitudes(sum, array(n, 4), first, last);
+  });
   if (ttrs != nullptr) {
     *ttrs = static_cast<float>(sum) / (TINY + RESREF[s.v]);
     if (L0TOTFG != 0) F[L0TOTFG + ISOLF(s.v)] = *ttrs;
   }
-  progress("%% fgemsl calls fgres");
-  FGRES();
 }
 
 // The residual sums of the iteration: the previous one (r1), the first (r2) and the current.
