@@ -151,7 +151,7 @@ bool no_cells(const ActiveLimits& a) { return a.ixf > a.ixl || a.iyf > a.iyl || 
 
 // fn(first, last) over the active cells of domain n in runs of contiguous whole-field numbers,
 // in the solver's order (IZ outermost, IY innermost). Rows that cover the domain's y extent
-// join into one run, whole slabs too; a run is at most `chunk` cells long, so that a sum over
+// join into one run, whole slabs too; a run is at most kChunk cells long, so that a sum over
 // it right after a pass over it finds its words still in the first-level cache.
 constexpr int32_t kChunk = 1024;
 template <class Fn>
@@ -287,6 +287,8 @@ SLAB_KERNEL void step_cells(float* __restrict x, float* __restrict r, const floa
 // The sums over the cells go on cell after cell in double precision, in the cells' order, from
 // the running total: s += |r| (sum_magnitudes); a += (R - R0) S, b += Q S (sum_changes);
 // a += R0 S, b += Q S (sum_products). The products of two words are exact in double precision.
+// Each addition waits for the one before, so the totals must stay in registers: kept apart from
+// the large passes that call them, where they would be stored and read back at every cell.
 struct Sums {
   double a = 0.0, b = 0.0;
 };
@@ -295,8 +297,8 @@ struct Sums {
   for (int32_t c = first; c <= last; ++c) s += std::fabs(r[c]);
   sum = s;
 }
-[[gnu::noinline]] void sum_changes(Sums& sums, const float* r, const float* r0, const float* q, const float* s,
-                 int32_t first, int32_t last) {
+[[gnu::noinline]] void sum_changes(Sums& sums, const float* r, const float* r0, const float* q,
+                                   const float* s, int32_t first, int32_t last) {
   double a = sums.a, b = sums.b;
   for (int32_t c = first; c <= last; ++c) {
     a += double{r[c] - r0[c]} * s[c];
@@ -304,8 +306,8 @@ struct Sums {
   }
   sums = {a, b};
 }
-[[gnu::noinline]] void sum_products(Sums& sums, const float* r0, const float* q, const float* s, int32_t first,
-                  int32_t last) {
+[[gnu::noinline]] void sum_products(Sums& sums, const float* r0, const float* q, const float* s,
+                                    int32_t first, int32_t last) {
   double a = sums.a, b = sums.b;
   for (int32_t c = first; c <= last; ++c) {
     a += double{r0[c]} * s[c];
