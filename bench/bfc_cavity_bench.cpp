@@ -3,9 +3,11 @@
 // the collocated method (examples/gbfs_lid_cavity at 128 x 128), each against one sweep of the
 // Cartesian cavity on the same grid: all run by the solver program for the same fixed number of
 // sweeps, the processor time of the solver process divided by the sweeps. Each should stay within
-// 3 times the Cartesian sweep.
+// 3 times the Cartesian sweep. The three runs are repeated in turn and each case keeps its least
+// time: on a shared machine the least is the one least disturbed by other work.
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -22,6 +24,7 @@ using namespace braxo::testing_support;
 constexpr int kCells = 128;
 constexpr int kSweeps = 200;  // fixed: both runs stop here, well before convergence
 constexpr double kTargetRatio = 3.0;
+constexpr int kRepeats = 3;
 
 double seconds(const timeval& t) {
   return static_cast<double>(t.tv_sec) + 1.0e-6 * static_cast<double>(t.tv_usec);
@@ -51,12 +54,15 @@ int main() {
   for (const auto& [name, text] : bfc_cavity_files(kCells, 30.0)) b.write_file(name, text);
   for (const auto& [name, text] : bfc_cavity_files(kCells, 0.0)) c.write_file(name, text);
   int status_a = -1, status_b = -1, status_c = -1;
-  const double ta = solver_seconds(a, status_a);
-  const double tb = solver_seconds(b, status_b);
-  const double tc = solver_seconds(c, status_c);
+  double ta = 1e30, tb = 1e30, tc = 1e30;
+  for (int r = 0; r < kRepeats; ++r) {
+    ta = std::min(ta, solver_seconds(a, status_a));
+    tb = std::min(tb, solver_seconds(b, status_b));
+    tc = std::min(tc, solver_seconds(c, status_c));
+  }
   const double cells = double(kCells) * kCells;
-  std::printf("grid %d x %d, %d sweeps each (exit status %d, %d, %d)\n", kCells, kCells, kSweeps,
-              status_a, status_b, status_c);
+  std::printf("grid %d x %d, %d sweeps each, least of %d runs (exit status %d, %d, %d)\n", kCells,
+              kCells, kSweeps, kRepeats, status_a, status_b, status_c);
   std::printf("%-28s %12s %16s %8s\n", "case", "s per sweep", "us per sweep/cell", "ratio");
   bool met = true;
   for (const auto& [name, t] : {std::pair{"Cartesian cavity", ta},

@@ -8,6 +8,7 @@
 #include "finegrid/cut_cell_register.hpp"
 #include "finegrid/domain_sizes.hpp"
 #include "finegrid/cell_geometry.hpp"
+#include "objects/cut_cell_materials.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/patches/patch_tables.hpp"
@@ -27,21 +28,6 @@ float cell_record_word(int32_t id, int32_t c, int32_t k) {
 
 void put(int32_t l, int32_t first, const float* v, int32_t n) {
   for (int32_t i = 0; i < n; ++i) F[l + first + i] = v[i];
-}
-
-// The material index of object patch k: its COVAL entry of the material-index variable, the
-// search starting as many entries before the variable's first as there are INIVAL patches.
-int32_t material_of(int32_t k) {
-  if (IPRPS <= 0 || IPRPS > MAX_NPHI) return 0;
-  int32_t inival = 0;
-  for (int32_t ip = 1; ip <= NUMPAT; ++ip)
-    if (name_begins(NAMPAT[ip], "INIVAL")) ++inival;
-  const int64_t table = int64_t{I0PAT} + int64_t{PATREC_WORDS} * NUMPAT;
-  const int64_t first = std::max<int64_t>(table, int64_t{I0PHCV[IPRPS]} - 4 * inival);
-  const int64_t end = int64_t{I0PHCV[IPRPS]} + I0PHCL[IPRPS];
-  for (int64_t q = first; q + COVENT_WORDS <= end; q += COVENT_WORDS)
-    if (truncated_patch_number(F[q + 1]) == k) return static_cast<int32_t>(std::lround(F[q + 3]));
-  return 0;
 }
 
 }  // namespace
@@ -119,7 +105,9 @@ bool PBCOUT(int32_t id, int32_t ix, int32_t iy, int32_t iz, float* a, float* d, 
     d[q] = F[l + 19 + q] / (length + 1.0e-20f);
     p[q] = F[l + 7 + q];
   }
-  m = material_of(static_cast<int32_t>(F[l + 65]));
+  // Word 65 numbers the cutting object, not a patch: its material is the one the cut-cell
+  // temperatures use.
+  m = cut_cell_material(static_cast<int32_t>(F[l + 65]));
   return true;
 }
 

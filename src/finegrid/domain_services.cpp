@@ -151,19 +151,6 @@ void DOMINI() {
   }
 }
 
-void PATDOM() {
-  const int32_t d = IDMN;
-  for (int32_t ip = 1; ip <= NUMPAT; ++ip) {
-    if (LPBIT1(ip)) continue;  // object patches keep the cells of their object
-    patch_word(ip, 3) = 1.0f;
-    patch_word(ip, 4) = static_cast<float>(NXDOM[d]);
-    patch_word(ip, 5) = 1.0f;
-    patch_word(ip, 6) = static_cast<float>(NYDOM[d]);
-    patch_word(ip, 7) = 1.0f;
-    patch_word(ip, 8) = static_cast<float>(NZDOM[d]);
-  }
-}
-
 float DOMVAL(int32_t ivar) {
   const int32_t f = VELFCE(ivar);
   return f == 0 ? 0.0f : VSLIDE[IDMN][f];

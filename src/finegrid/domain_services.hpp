@@ -37,7 +37,8 @@ void DOMSWP(int32_t mode);
 // NBSLB of domains 1..NUMDMN from their sizes and slab distances.
 void DOMINI();
 
-// Every ordinary (not object) patch made to cover the whole current domain.
+// Every ordinary (not object) patch given the cells of the current domain that lie in its own
+// region of the main grid (domain_patches.cpp).
 void PATDOM();
 
 // The sliding velocity of the current domain in the direction of velocity ivar; 0 otherwise.

@@ -9,6 +9,7 @@
 #include "control/stop.hpp"
 #include "control/storage_requests.hpp"
 #include "finegrid/cut_cell_register.hpp"
+#include "finegrid/domain_patches.hpp"
 #include "finegrid/domain_services.hpp"
 #include "finegrid/interface_links.hpp"
 #include "finegrid/interface_values.hpp"
@@ -256,6 +257,8 @@ void FGPRLM() {
   GXMAKE(L0NITR, NSTO, "NITR");
   progress("%% fgprlm calls fgprnb");
   FGPRNB();
+  // The patches' own cells, before the domain passes re-range them.
+  keep_patch_cells();
   NXNY = NX * NY;
   NXNYNZ = NXNY * NZ;
   for (int32_t k = 1; k <= NSTO; ++k) {

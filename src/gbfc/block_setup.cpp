@@ -431,6 +431,7 @@ void GBFGEO() {
   ADCDIR();
   if (XCYCLE) CCYCBF();
   ADARC();
+  forget_face_bases();
   trace(2, "GBFGEO");
 }
 

@@ -150,8 +150,11 @@ void BCFCVL() {
     const CcvWords& w = ccv;
     const float* diff = UDIFF ? slab_of(w.store.DIFF) : nullptr;
     const float* por = f.porosity > 0 && LSTORD(f.porosity) ? F + L0F(f.porosity) : nullptr;
-    static std::vector<float> area_buffer;
+    static std::vector<float> area_buffer, midline_buffer;
     const float* projected = item_cells(f.projected_area, IZSTEP, area_buffer);
+    // The face-area estimates of the slab's faces, in one pass over the corners.
+    midline_buffer.resize(static_cast<size_t>(NX) * NY + 1);
+    face_midline_areas(f.code, IZSTEP, midline_buffer.data());
     // Per Cartesian direction i: its PGC and H, the face vector's component i, and the
     // mid-section component i with the pressure differences of the two other grid directions.
     struct Component {
@@ -179,7 +182,7 @@ void BCFCVL() {
       for (int32_t iy = 1; iy <= f.ny; ++iy) {
         const int32_t c = (ix - 1) * NY + iy;
         if ((por && por[c] == 0.0f) || LSLDFC(ix, iy, f.storage_step)) continue;
-        const float g = FARMID(ix, iy, IZSTEP, f.code);
+        const float g = midline_buffer[static_cast<size_t>(c)];
         const float wn = f.weight[c], wp = 1.0f - wn;
         const float dp = f.p[c] - f.p_next[c];
         float d = 0.0f, u = 0.0f;

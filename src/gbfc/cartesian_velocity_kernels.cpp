@@ -99,22 +99,23 @@ void MDAREA(int32_t OX, int32_t OY, int32_t OZ, const int32_t (&A)[3], const int
   slab_areas({OX, OY, OZ}, A, B, C, D, K);
 }
 
-float FARMID(int32_t IX, int32_t IY, int32_t IZ, int32_t ICODE) {
-  // The four corners of the face in order around it, as offsets from (IX, IY, IZ).
+namespace {
+
+// The corners of face ICODE of a cell in order around it, as offsets (x, y, z) from the cell's
+// own corner (IX, IY, IZ).
+struct FaceCorners {
   int32_t o[4][3];
+};
+FaceCorners face_corners(int32_t ICODE) {
   switch (ICODE) {
-    case 1: o[0][0] = 0, o[0][1] = 1, o[0][2] = 0; o[1][0] = 0, o[1][1] = 1, o[1][2] = 1;
-            o[2][0] = 1, o[2][1] = 1, o[2][2] = 1; o[3][0] = 1, o[3][1] = 1, o[3][2] = 0; break;
-    case 3: o[0][0] = 1, o[0][1] = 0, o[0][2] = 0; o[1][0] = 1, o[1][1] = 1, o[1][2] = 0;
-            o[2][0] = 1, o[2][1] = 1, o[2][2] = 1; o[3][0] = 1, o[3][1] = 0, o[3][2] = 1; break;
-    default: o[0][0] = 0, o[0][1] = 0, o[0][2] = 1; o[1][0] = 0, o[1][1] = 1, o[1][2] = 1;
-             o[2][0] = 1, o[2][1] = 1, o[2][2] = 1; o[3][0] = 1, o[3][1] = 0, o[3][2] = 1; break;
+    case 1: return {{{0, 1, 0}, {0, 1, 1}, {1, 1, 1}, {1, 1, 0}}};
+    case 3: return {{{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}}};
+    default: return {{{0, 0, 1}, {0, 1, 1}, {1, 1, 1}, {1, 0, 1}}};
   }
-  float p[4][3];
-  for (int32_t k = 0; k < 4; ++k) {
-    const int32_t i = IX + o[k][0], j = IY + o[k][1], l = IZ + o[k][2];
-    p[k][0] = CORNX(i, j, l), p[k][1] = CORNY(i, j, l), p[k][2] = CORNZ(i, j, l);
-  }
+}
+
+// |1/2 (p3 + p4) - 1/2 (p1 + p2)| * |1/2 (p2 + p3) - 1/2 (p1 + p4)| of the corners p in order.
+float midline_product(const float (&p)[4][3]) {
   float m1[3], m2[3];
   for (int32_t c = 0; c < 3; ++c) {
     m1[c] = 0.5f * (p[2][c] + p[3][c]) - 0.5f * (p[0][c] + p[1][c]);
@@ -122,6 +123,38 @@ float FARMID(int32_t IX, int32_t IY, int32_t IZ, int32_t ICODE) {
   }
   return std::sqrt(m1[0] * m1[0] + m1[1] * m1[1] + m1[2] * m1[2]) *
          std::sqrt(m2[0] * m2[0] + m2[1] * m2[1] + m2[2] * m2[2]);
+}
+
+}  // namespace
+
+float FARMID(int32_t IX, int32_t IY, int32_t IZ, int32_t ICODE) {
+  const FaceCorners f = face_corners(ICODE);
+  float p[4][3];
+  for (int32_t k = 0; k < 4; ++k) {
+    const int32_t i = IX + f.o[k][0], j = IY + f.o[k][1], l = IZ + f.o[k][2];
+    p[k][0] = CORNX(i, j, l), p[k][1] = CORNY(i, j, l), p[k][2] = CORNZ(i, j, l);
+  }
+  return midline_product(p);
+}
+
+void face_midline_areas(int32_t ICODE, int32_t IZ, float* out) {
+  const FaceCorners f = face_corners(ICODE);
+  // Corner (i, j, l) lies at (NY+1)((NX+1)(l-1) + i-1) + j of each corner item.
+  const int32_t items[3] = {XCORNR, YCORNR, ZCORNR};
+  const float* corner[3];
+  for (int32_t c = 0; c < 3; ++c) corner[c] = F + corner_location(items[c]);
+  const int64_t column = NY + 1, plane = int64_t{NX + 1} * column;
+  int64_t shift[4];
+  for (int32_t k = 0; k < 4; ++k)
+    shift[k] = (IZ - 1 + f.o[k][2]) * plane + f.o[k][0] * column + f.o[k][1];
+  for (int32_t ix = 1; ix <= NX; ++ix)
+    for (int32_t iy = 1; iy <= NY; ++iy) {
+      const int64_t own = (ix - 1) * column + iy;
+      float p[4][3];
+      for (int32_t k = 0; k < 4; ++k)
+        for (int32_t c = 0; c < 3; ++c) p[k][c] = corner[c][own + shift[k]];
+      out[(ix - 1) * NY + iy] = midline_product(p);
+    }
 }
 
 float FNDPDC(int32_t L1, int32_t L2, int32_t L3, int32_t LF, int32_t IOFF, float R1, float R2) {

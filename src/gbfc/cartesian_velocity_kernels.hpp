@@ -35,6 +35,10 @@ void MDAREA(int32_t OX, int32_t OY, int32_t OZ, const int32_t (&A)[3], const int
 // The product of the lengths of the two lines joining the midpoints of opposite edges of face
 // ICODE of cell (IX, IY, IZ).
 float FARMID(int32_t IX, int32_t IY, int32_t IZ, int32_t ICODE);
+// FARMID of face ICODE of every cell of slab IZ into out[c], c = 1..NX*NY (out holds NX*NY+1
+// floats; out[0] is not used): the same values, read from the corner stores in one pass instead
+// of corner by corner, for the face routines that need the estimate at every face of a slab.
+void face_midline_areas(int32_t ICODE, int32_t IZ, float* out);
 // The pressure at the cell's low face minus that at its high face, each interpolated with the
 // face fractions: e = f p(L1) + (1-f) p(L2), f = F(LF); w = f' p(L2) + (1-f') p(L3),
 // f' = F(LF - IOFF). R1 = 0.0 (no high neighbour): e = 2 p(L2) - w; R2 = 0.0 (no low

@@ -38,9 +38,6 @@ int64_t neighbour(int64_t kp, int32_t k) { return k >= 1 && k <= 6 ? kp + gbfs_f
 constexpr int32_t TYPE_WEST_PATCH = TYPE_EAST + 1;
 constexpr int32_t TYPE_SOUTH_PATCH = TYPE_NORTH + 1;
 bool thermal_variable(int32_t ivar) { return ivar != 0 && (ivar == ITEM1 || ivar == ITEM2); }
-bool clfn_bit(int32_t K, int32_t bit) {
-  return gbst.CLFN != 0 && BITTST(word_int(static_cast<int64_t>(gbst.CLFN) + K), bit);
-}
 
 }  // namespace
 
@@ -61,11 +58,6 @@ bool THCBLK(int32_t KP) { return thermal_blocked(KP); }
 
 bool CLFB12(int32_t K, bool L) { return clfn_bit(K, L ? CLFN_THERMAL : CLFN_FLOW); }
 bool CLFFLO(int32_t K) { return clfn_bit(K, CLFN_FLOW); }
-bool CLFOPN(int32_t K, int32_t k) { return clfn_bit(K, clfn_flow_face(k)); }
-bool CLFFAC(int32_t K, int32_t q, bool L) {
-  return clfn_bit(K, L ? clfn_thermal_face(q) : clfn_flow_face(q));
-}
-bool CLFCYC(int32_t K, int32_t k) { return clfn_bit(K, clfn_cyclic_face(k)); }
 
 bool ISCVEL(int32_t IVAR) {
   return IVAR != 0 && (IVAR == IUC1 || IVAR == IVC1 || IVAR == IWC1);

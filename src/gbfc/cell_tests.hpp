@@ -11,6 +11,10 @@
 
 #include <cstdint>
 
+#include "gbfc/gbfs_words.hpp"
+#include "rundata/layout/work_array.hpp"
+#include "util/misc/system_routines.hpp"
+
 namespace braxo {
 
 inline constexpr int32_t CLFN_THERMAL = 1;
@@ -28,9 +32,15 @@ bool THCBLK(int32_t KP);
 
 bool CLFB12(int32_t K, bool L);
 bool CLFFLO(int32_t K);
-bool CLFOPN(int32_t K, int32_t k);
-bool CLFFAC(int32_t K, int32_t q, bool L);
-bool CLFCYC(int32_t K, int32_t k);
+// Inline: the face loops ask them at every cell.
+inline bool clfn_bit(int32_t K, int32_t bit) {
+  return gbst.CLFN != 0 && BITTST(word_int(static_cast<int64_t>(gbst.CLFN) + K), bit);
+}
+inline bool CLFOPN(int32_t K, int32_t k) { return clfn_bit(K, clfn_flow_face(k)); }
+inline bool CLFFAC(int32_t K, int32_t q, bool L) {
+  return clfn_bit(K, L ? clfn_thermal_face(q) : clfn_flow_face(q));
+}
+inline bool CLFCYC(int32_t K, int32_t k) { return clfn_bit(K, clfn_cyclic_face(k)); }
 
 bool ISCVEL(int32_t IVAR);
 void SDRVC1(int32_t IVAR, int32_t& k, bool& isU, bool& isV, bool& isW);

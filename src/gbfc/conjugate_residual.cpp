@@ -148,16 +148,15 @@ void initial_field(const SolveCall& c) {
   ZERON(c.phi, n);
   ZERON(s.ZINC, n);
   const float fixed = 0.99f * FIXVAL;
-  float sum = 0.0f;
-  over_solution_cells([&](int32_t K) {
+  const float sum = solution_sums<1>([&](int32_t K) {
     if (ap[K] <= fixed) {
       phi[K] = 0.0f;
-      sum += std::fabs(su[K]);
-    } else {
-      phi[K] = su[K] / ap[K];
-      check_finite(c, phi[K], "FIXED VALUE");
+      return std::array<float, 1>{std::fabs(su[K])};
     }
-  });
+    phi[K] = su[K] / ap[K];
+    check_finite(c, phi[K], "FIXED VALUE");
+    return std::array<float, 1>{0.0f};
+  })[0];
   check_finite(c, sum, "SOURCE SUM");
   link_copy(c.phi);
   float ratio = sum / (TINY + RESREF[c.n]);
@@ -176,13 +175,6 @@ void precondition(int32_t from, int32_t into) {
     FR3DBF(from);
     BK3DBF(into);
   }
-}
-
-template <class Fn>
-float cell_sum(Fn fn) {
-  float sum = 0.0f;
-  over_solution_cells([&](int32_t K) { sum += fn(K); });
-  return sum;
 }
 
 // The residual table line of iteration k.
@@ -218,8 +210,11 @@ void iterate(SolveCall& c, ScopedWord<int32_t>& print_unit) {
   float rprev = kStart, rfirst = kStart, rlast = kStart;
   int32_t k = 1;
   c.iter = 0;
+  // The preconditioned residual of the next iteration, when the last one has left it in ZINC.
+  bool next_increment_ready = false;
   for (; k <= c.lits; ++k) {
-    precondition(c.r, s.ZINC);
+    if (!next_increment_ready) precondition(c.r, s.ZINC);
+    next_increment_ready = false;
     over_solution_cells([&](int32_t K) { phi[K] += zinc[K]; });
     link_copy(c.phi);
     float sum = 0.0f;
@@ -228,11 +223,8 @@ void iterate(SolveCall& c, ScopedWord<int32_t>& print_unit) {
       BFRES(c.phi, c.r);
       float beta = 0.0f;
       if (k > 1) {
-        // Both sums in one pass, each still added cell by cell in the loop's order.
-        float num = 0.0f, den = 0.0f;
-        over_solution_cells([&](int32_t K) {
-          num += (r[K] - rold[K]) * zq[K];
-          den += qdir[K] * zq[K];
+        const auto [num, den] = solution_sums<2>([&](int32_t K) {
+          return std::array<float, 2>{(r[K] - rold[K]) * zq[K], qdir[K] * zq[K]};
         });
         beta = num / den;
       }
@@ -243,10 +235,8 @@ void iterate(SolveCall& c, ScopedWord<int32_t>& print_unit) {
       link_copy(s.PDIR);
       link_copy(s.QDIR);
       precondition(s.QDIR, s.ZQDIR);
-      float sum3 = 0.0f, sum4 = 0.0f;
-      over_solution_cells([&](int32_t K) {
-        sum3 += zq[K] * rold[K];
-        sum4 += zq[K] * qdir[K];
+      const auto [sum3, sum4] = solution_sums<2>([&](int32_t K) {
+        return std::array<float, 2>{zq[K] * rold[K], zq[K] * qdir[K]};
       });
       const float s3 = -sum3, s4 = -sum4;
       if (s4 == 0.0f) {
@@ -258,20 +248,24 @@ void iterate(SolveCall& c, ScopedWord<int32_t>& print_unit) {
         rprev = rlast;
         if (k == 2) rfirst = rprev;
       }
-      over_solution_cells([&](int32_t K) {
+      // The new residual is rold + lambda*QDIR, and the preconditioner is linear: its image is
+      // ZINC + lambda*ZQDIR (ZINC the image of rold), which saves a second substitution pair.
+      sum = solution_sums<1>([&](int32_t K) {
         phi[K] = (phi[K] - zinc[K]) + lambda * pdir[K];
         r[K] = rold[K] + lambda * qdir[K];
-        sum += std::fabs(r[K]);
-      });
+        zinc[K] += lambda * zq[K];
+        return std::array<float, 1>{std::fabs(r[K])};
+      })[0];
       link_copy(c.phi);
       link_copy(c.r);
+      next_increment_ready = true;
     } else {
       BFRES(c.phi, c.r);
       if (k > 1) {
         rprev = rlast;
         if (k == 2) rfirst = rprev;
       }
-      sum = cell_sum([&](int32_t K) { return std::fabs(r[K]); });
+      sum = solution_sums<1>([&](int32_t K) { return std::array<float, 1>{std::fabs(r[K])}; })[0];
     }
     check_finite(c, sum, "RESIDUAL SUM");
     rlast = sum;
@@ -367,7 +361,9 @@ void CRJLBF(int32_t LPHI, int32_t LRHS) {
   do {
     iterate(c, print_unit);
   } while (c.ltls && ltls_pass(c, pass, first_change));
-  check_finite(c, cell_sum([&](int32_t K) { return F[c.phi + K]; }), "FIELD");
+  const float* field = slab::store(c.phi);
+  check_finite(c, solution_sums<1>([&](int32_t K) { return std::array<float, 1>{field[K]}; })[0],
+               "FIELD");
   NAMSUB = "crjlbf";
   if (FLAG || c.window) BANNER(2, "crjlbf", 0);
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <string_view>
+#include <vector>
 
 #include "bfc/geometry_storage.hpp"
 #include "gbfc/block_loops.hpp"
@@ -65,48 +66,109 @@ struct FaceGradient {
   float area[3] = {0.0f, 0.0f, 0.0f};
 };
 
-FaceGradient face_gradient(int32_t ix, int32_t iy, int32_t iz, int32_t K, int32_t KP, int32_t k,
-                           int32_t l0phi, const std::array<int32_t, 7>& derivatives) {
-  const Across n = across(ix, iy, iz, K, KP, k);
-  // Base vectors e[0] along I (x), e[1] along J (y), e[2] along K (z); diff the index differences.
+// The grid's part of a face gradient: the contravariant vectors a[m] = (e[m+1] x e[m+2]) / J of
+// the face base vectors (e[0] along I, e[1] along J, e[2] along K), J = e[0] . (e[1] x e[2]);
+// all zero when J is not positive (base vectors not right-handed).
+struct FaceBasis {
+  float a[3][3];
+  float jac;
+};
+
+// The direction of base vector e[m].
+constexpr int32_t kBaseDirections[3] = {FACE_E, FACE_N, FACE_H};
+inline int base_index(int32_t k) { return k == FACE_E ? 0 : k == FACE_N ? 1 : 2; }
+
+FaceBasis face_basis(int32_t ix, int32_t iy, int32_t iz, int32_t K, int32_t k, const Across& n) {
   float e[3][3];
-  float diff[3];
-  const int32_t dirs[3] = {FACE_E, FACE_N, FACE_H};
   for (int m = 0; m < 3; ++m) {
-    const int32_t d = dirs[m];
+    const int32_t d = kBaseDirections[m];
     if (d == k) {
       BFPNVC(ix, iy, iz, K, k, e[m][0], e[m][1], e[m][2]);
-      diff[m] = F[l0phi + n.KP] - F[l0phi + KP];
       continue;
     }
     float p[3], q[3];
     BFDVEC(ix, iy, iz, K, d, p[0], p[1], p[2]);
     BFDVEC(n.ix, n.iy, n.iz, n.K, d, q[0], q[1], q[2]);
     for (int c = 0; c < 3; ++c) e[m][c] = 0.5f * (p[c] + q[c]);
+  }
+  float c[3][3];
+  for (int m = 0; m < 3; ++m) {
+    const float* x = e[(m + 1) % 3];
+    const float* y = e[(m + 2) % 3];
+    CROSS3(x[0], x[1], x[2], y[0], y[1], y[2], c[m][0], c[m][1], c[m][2]);
+  }
+  FaceBasis b{};
+  b.jac = DOT3(e[0][0], e[0][1], e[0][2], c[0][0], c[0][1], c[0][2]);
+  if (b.jac > 0.0f)
+    for (int m = 0; m < 3; ++m)
+      for (int x = 0; x < 3; ++x) b.a[m][x] = c[m][x] / b.jac;
+  return b;
+}
+
+// The face bases depend on the grid alone, yet every diffusion and face-velocity pass needs them
+// at every face: they are made once after each geometry refresh, for the faces of the active
+// directions whose neighbour lies in the grid or across the x-cyclic planes. A face left out
+// (its jac NaN), or a grid whose table would be too large, has its basis made where it is used.
+struct FaceBasisTable {
+  bool ready = false;
+  bool made = false;
+  std::vector<FaceBasis> slot[3];  // by base_index of the face direction; entry K-1
+};
+FaceBasisTable face_bases;
+constexpr double kFaceBasisBytes = 256.0 * 1024 * 1024;
+
+void make_face_bases() {
+  face_bases.ready = true;
+  face_bases.made = false;
+  for (auto& t : face_bases.slot) t.clear();
+  const int64_t cells = int64_t(NX) * NY * NZ;
+  int directions = 0;
+  for (int32_t k : kBaseDirections) directions += active(k) ? 1 : 0;
+  if (cells <= 0 || double(cells) * directions * sizeof(FaceBasis) > kFaceBasisBytes) return;
+  for (int32_t k : kBaseDirections) {
+    if (!active(k)) continue;
+    std::vector<FaceBasis>& t = face_bases.slot[base_index(k)];
+    t.assign(static_cast<size_t>(cells), FaceBasis{{}, std::nanf("")});
+    for (int32_t iz = 1; iz <= NZ; ++iz)
+      for (int32_t ix = 1; ix <= NX; ++ix)
+        for (int32_t iy = 1; iy <= NY; ++iy) {
+          const int32_t K = gbfs_k(ix, iy, iz), KP = gbfs_kp(ix, iy, iz);
+          const bool inside = k == FACE_N ? iy < NY : k == FACE_E ? ix < NX : iz < NZ;
+          if (!inside && !(k == FACE_E && CLFCYC(K, FACE_E))) continue;
+          t[K - 1] = face_basis(ix, iy, iz, K, k, across(ix, iy, iz, K, KP, k));
+        }
+  }
+  face_bases.made = true;
+}
+
+inline __attribute__((always_inline)) FaceGradient face_gradient(
+    int32_t ix, int32_t iy, int32_t iz, int32_t K, int32_t KP, int32_t k, int32_t l0phi,
+    const std::array<int32_t, 7>& derivatives) {
+  const Across n = across(ix, iy, iz, K, KP, k);
+  if (!face_bases.ready) make_face_bases();
+  const std::vector<FaceBasis>& t = face_bases.slot[base_index(k)];
+  const bool kept = face_bases.made && static_cast<size_t>(K - 1) < t.size() &&
+                    !std::isnan(t[K - 1].jac);
+  FaceBasis made;
+  const FaceBasis& b = kept ? t[K - 1] : (made = face_basis(ix, iy, iz, K, k, n));
+  // The index differences along e[0], e[1], e[2].
+  float diff[3];
+  for (int m = 0; m < 3; ++m) {
+    const int32_t d = kBaseDirections[m];
+    if (d == k) {
+      diff[m] = F[l0phi + n.KP] - F[l0phi + KP];
+      continue;
+    }
     const int32_t g = derivatives[d];
     diff[m] = active(d) && g ? 0.5f * (F[g + K] + F[g + n.K]) : 0.0f;
   }
   FaceGradient r;
   r.area[0] = at(gbpt.a_x[k], K), r.area[1] = at(gbpt.a_y[k], K), r.area[2] = at(gbpt.a_z[k], K);
-  float c[3][3];  // c[m] = e[m+1] x e[m+2]
-  for (int m = 0; m < 3; ++m) {
-    const float* a = e[(m + 1) % 3];
-    const float* b = e[(m + 2) % 3];
-    CROSS3(a[0], a[1], a[2], b[0], b[1], b[2], c[m][0], c[m][1], c[m][2]);
+  if (!(b.jac > 0.0f)) return r;
+  for (int x = 0; x < 3; ++x) {
+    r.grad[x] = diff[0] * b.a[0][x] + diff[1] * b.a[1][x] + diff[2] * b.a[2][x];
+    r.ak[x] = b.a[base_index(k)][x];
   }
-  const float jac = DOT3(e[0][0], e[0][1], e[0][2], c[0][0], c[0][1], c[0][2]);
-  if (!(jac > 0.0f)) return r;
-  const int own = k == FACE_E ? 0 : k == FACE_N ? 1 : 2;
-  for (int m = 0; m < 3; ++m) {
-    // A zero index difference (a direction the grid does not span) with finite c adds signed
-    // zeros to sums that start at +0.0 and so never hold -0.0: they are left as they are, and
-    // the three divisions are saved.
-    if (diff[m] == 0.0f && std::isfinite(c[m][0]) && std::isfinite(c[m][1]) &&
-        std::isfinite(c[m][2]))
-      continue;
-    for (int x = 0; x < 3; ++x) r.grad[x] += diff[m] * c[m][x] / jac;
-  }
-  for (int x = 0; x < 3; ++x) r.ak[x] = c[own][x] / jac;
   return r;
 }
 
@@ -169,6 +231,8 @@ void index_derivatives(int32_t IVAR) {
 }
 
 }  // namespace
+
+void forget_face_bases() { face_bases.ready = false; }
 
 float FACGAM(int32_t IVAR, int32_t K1, int32_t K2, int32_t k) {
   const int32_t g = exchange_store();

@@ -29,6 +29,9 @@ void CRSDIF(int32_t IX, int32_t IY, int32_t IZ, int32_t K, int32_t KP, int32_t k
 // is off, else 0.
 void CRSDFW(int32_t IX, int32_t IY, int32_t IZ, int32_t K, int32_t KP, int32_t k, float wx,
             float wy, float wz, float& X1, float& X2, float bx, float by, float bz, float& X3);
+// The grid geometry was made again: the face bases the face gradients keep are made again at
+// their next use.
+void forget_face_bases();
 // The diffusion of IVAR into the linear system's coefficients and source.
 void BFFLDF(int32_t IVAR);
 // The net diffusive flux of IVAR into the whole-field store T (cleared first).

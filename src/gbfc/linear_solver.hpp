@@ -17,6 +17,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "gbfc/gbfs_words.hpp"
@@ -86,6 +87,36 @@ void over_solution_cells(Fn fn) {
       }
     }
   }
+}
+
+// The sums over the solution cells of the N terms fn(K) returns (a std::array<float, N>). Each sum
+// is kept in four partial sums, cell K going to partial (K - first cell of its column) mod 4, which
+// are added in order at the end: four independent chains of additions instead of one long chain,
+// in an order fixed by the grid alone.
+template <size_t N, class Fn>
+std::array<float, N> solution_sums(Fn fn) {
+  std::array<float, N> lane[4] = {};
+  auto add = [&](int l, const std::array<float, N>& t) {
+    for (size_t i = 0; i < N; ++i) lane[l][i] += t[i];
+  };
+  for (int32_t b = 1; b <= gbbl.NBLK; ++b) {
+    const int32_t yf = gbbl.solution[FACE_S][b], yl = gbbl.solution[FACE_N][b];
+    for (int32_t iz = gbbl.solution[FACE_L][b]; iz <= gbbl.solution[FACE_H][b]; ++iz) {
+      for (int32_t ix = gbbl.solution[FACE_W][b]; ix <= gbbl.solution[FACE_E][b]; ++ix) {
+        const int32_t k0 = gbfs_k(ix, 0, iz);
+        int32_t iy = yf;
+        for (; iy + 3 <= yl; iy += 4) {
+          const std::array<float, N> t0 = fn(k0 + iy), t1 = fn(k0 + iy + 1),
+                                     t2 = fn(k0 + iy + 2), t3 = fn(k0 + iy + 3);
+          add(0, t0), add(1, t1), add(2, t2), add(3, t3);
+        }
+        for (int l = 0; iy <= yl; ++iy, ++l) add(l, fn(k0 + iy));
+      }
+    }
+  }
+  std::array<float, N> sum{};
+  for (size_t i = 0; i < N; ++i) sum[i] = (lane[0][i] + lane[1][i]) + (lane[2][i] + lane[3][i]);
+  return sum;
 }
 
 }  // namespace braxo

@@ -7,6 +7,7 @@
 #include "control/setup_switches.hpp"
 #include "control/storage_requests.hpp"
 #include "finegrid/domain_tables.hpp"
+#include "gbfc/diffusion_fluxes.hpp"
 #include "gbfc/gbfs_stops.hpp"
 #include "gbfc/gbfs_words.hpp"
 #include "models/convection/higher_order_schemes.hpp"
@@ -246,6 +247,7 @@ void set_gbfs_face_tables() {
 
 void BFSTRT() {
   reset_gbfs_words();
+  forget_face_bases();
   if (FLAG) {
     BANNER(1, "BFSTRT", 0);
     WRTX40("checks on storage passed OK");

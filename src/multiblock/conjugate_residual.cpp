@@ -53,14 +53,21 @@ void set_ratio(int32_t n, float value) {
 }
 
 // A sum of the solution that is no longer a number stops the run, naming the variable and the
-// first cell of the sweep whose correction, residual or diagonal is not finite.
+// first cell of the sweep whose correction, residual, source or diagonal is not finite. A source
+// that is not a number leaves the start field at 0, so the source is searched too; and where every
+// value is finite the sum overflowed: the cell named is then the one of the largest value.
 void check_finite(int32_t n, float sum, int32_t lsol, int32_t lres) {
   if (std::isfinite(sum)) return;
-  int32_t bad = 0;
-  const float *x = store(lsol), *r = store(lres), *d = DIAG > 0 ? store(DIAG) : nullptr;
+  int32_t bad = 0, largest = 0;
+  float top = -1.0f;
+  const float *x = store(lsol), *r = store(lres), *su = store(K3SU), *d = DIAG > 0 ? store(DIAG) : nullptr;
   for_sweep_cells([&](int32_t l) {
-    if (bad == 0 && (!std::isfinite(x[l]) || !std::isfinite(r[l]) || (d && !std::isfinite(d[l])))) bad = l;
+    for (const float v : {x[l], r[l], su[l], d ? d[l] : 0.0f}) {
+      if (bad == 0 && !std::isfinite(v)) bad = l;
+      if (std::fabs(v) > top) top = std::fabs(v), largest = l;
+    }
   });
+  if (bad == 0) bad = largest;
   int32_t ix = 0, iy = 0, iz = 0;
   if (bad > 0) IJKCEL(bad, ix, iy, iz);
   char cell[41];

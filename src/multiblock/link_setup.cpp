@@ -270,6 +270,14 @@ void check_sliding_faces() {
   }
 }
 
+// The area of face f of a cell projected on the line from its centre to the face.
+float own_face_area(int32_t ix, int32_t iy, int32_t iz, int32_t f) {
+  float dx, dy, dz, ux, uy, uz;
+  DIRCEL(ix, iy, iz, f, dx, dy, dz, true);
+  UNIT3(dx, dy, dz, ux, uy, uz);
+  return FCFLUX(ix, iy, iz, f, ux, uy, uz);
+}
+
 // Step 12d: the geometry of faces next to excluded cells and of link faces.
 void face_geometry() {
   const int32_t faces[3] = {3, 1, 5};
@@ -281,19 +289,23 @@ void face_geometry() {
         for (int32_t f : faces) {
           if (!LDIR[f]) continue;
           if (CSTATP(f, l)) {
+            // Every reader of AREA (link coefficients and fluxes, face velocities, the sliding
+            // source) takes it for an area: the cosine in its place made a link face of area A
+            // conduct and carry 1/A times too much.
             float cosn = 0.0f, dist = 0.0f;
             PRARIN(ix, iy, iz, f, l, cosn, dist);
-            if (AREA[f] > 0) F[int64_t{AREA[f]} + l] = cosn;
+            // A face of one far cell: its own face projected as for any other face, times the
+            // cosine of the line to the far cell's centre. A face of several far cells keeps the
+            // grid's area: its links' areas are in the link slots.
+            if (AREA[f] > 0 && cosn != MANY_NEIGHBOURS)
+              F[int64_t{AREA[f]} + l] = own_face_area(ix, iy, iz, f) * cosn;
             if (DIST[f] > 0) F[int64_t{DIST[f]} + l] = dist;
             continue;
           }
           const int32_t jx = ix + (f == 3), jy = iy + (f == 1), jz = iz + (f == 5);
           const bool last = jx > NX || jy > NY || jz > NZ;
           if (last || !(prps_at(jx, jy, jz) > PORPRP) || CELLOK(jx, jy, jz)) continue;
-          float dx, dy, dz, ux, uy, uz;
-          DIRCEL(ix, iy, iz, f, dx, dy, dz, true);
-          UNIT3(dx, dy, dz, ux, uy, uz);
-          if (AREA[f] > 0) F[int64_t{AREA[f]} + l] = FCFLUX(ix, iy, iz, f, ux, uy, uz);
+          if (AREA[f] > 0) F[int64_t{AREA[f]} + l] = own_face_area(ix, iy, iz, f);
           if (DIST[f] > 0 && WIDTH[f] > 0) F[int64_t{DIST[f]} + l] = F[int64_t{WIDTH[f]} + l];
         }
       }

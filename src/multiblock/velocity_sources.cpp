@@ -223,35 +223,32 @@ class Sources {
     if (comp_.axis == 2) c.ez = dz, c.lw = dz;
   }
 
-  // The correction of face f: the own direction by the far or neighbouring cell's velocity along
-  // the face (VELFC), the other directions by its velocity projected on the component's direction.
+  // The correction of face f: the far or neighbouring cell's velocity projected on the cell's own
+  // direction e, less its stored component; the own direction's faces go to T2, the others' to
+  // T3. The own faces take the projection on e too: projected on the line between the centres
+  // (VELFC, LNKVD), a neighbour along a turning grid line kept three quarters of what it differs
+  // by, and circular flow lost three quarters of its -u/r^2 (2 % of the wall speed on an annulus
+  // of radii 1 and 2 whatever the grid, of the opposite sign in a turning frame).
   void correction(Cell& c, int32_t f, bool own) {
     const float a = coef(f, c.l);
     const int32_t jx = c.ix + mb_offsets.dix[f], jy = c.iy + mb_offsets.diy[f], jz = c.iz + mb_offsets.diz[f];
     const int64_t wn = c.w + mb_offsets.offw[f];
+    float& term = own ? c.t2 : c.t3;
     if (CSTATP(f, c.l)) {
       if ((f == 1 || f == 2) && SLIDE && CSTP41(c.l)) return;
-      if (own) {
-        c.t2 += LNKVD(c.ix, c.iy, c.iz, phi_, f, c.l, a);
-      } else {
-        c.t3 += LNKVP(phi_, f, c.l, a, c.ex, c.ey, c.ez, c.lw);
-      }
+      term += LNKVP(phi_, f, c.l, a, c.ex, c.ey, c.ez, c.lw);
       return;
     }
     const bool seam = c.xs && ((f == 4 && c.ix == 1) || (f == 3 && c.ix == NX));
-    if (!own && seam) {
+    if (seam) {
       // The neighbour's direction is measured at its cyclic image beside the cell.
       float gx, gy, gz;
       DIRCEL(f == 4 ? NX + 1 : 0, c.iy, c.iz, comp_.d0, gx, gy, gz, true);
-      c.t3 += (VELPRJ(jx, jy, jz, gx, gy, gz, VLEN3(gx, gy, gz)) - phi(wn)) * a;
+      term += (VELPRJ(jx, jy, jz, gx, gy, gz, VLEN3(gx, gy, gz)) - phi(wn)) * a;
       return;
     }
     if (!face_open(c.l, f)) return;
-    if (own) {
-      c.t2 += (VELFC(jx, jy, jz, OPPOSITE_FACE[f]) - phi(wn)) * a;
-    } else {
-      c.t3 += (VELPRJ(jx, jy, jz, c.ex, c.ey, c.ez, c.lw) - phi(wn)) * a;
-    }
+    term += (VELPRJ(jx, jy, jz, c.ex, c.ey, c.ez, c.lw) - phi(wn)) * a;
   }
 
   // Link couplings, friction and corrections of the two faces of an axis.

@@ -14,8 +14,9 @@
 namespace braxo {
 namespace {
 
-// A part's cut-surface conductance g with the object's surface resistance r in series.
-float surface_conductance(float g, float r) { return g / (1.0f + g * r); }
+// A part's cut-surface conductance g (W/K) with the object's surface resistance r (m2 K/W, per
+// unit of surface) in series over the cut area a.
+float surface_conductance(float g, float r, float a) { return g / (1.0f + g * r / a); }
 
 bool debugging() { return ITEM1 > 0 && ITEM1 <= MAX_NPHI && DBGPHI[ITEM1] && DBCOMP; }
 
@@ -60,7 +61,7 @@ void LNKENH(int32_t l) {
   const float ss = s.ss + s.p * (s.t - tc);
   // The cell's TEM1 is the surface temperature on the solid side, so its fluid part reaches it
   // through the surface resistance R as well as through GF.
-  s.gf = surface_conductance(s.gf, w[67]);
+  s.gf = surface_conductance(s.gf, w[67], w[10]);
   float apf = s.tf + s.gf + s.c95, aps = s.ts + s.gs + s.p;
   for (int32_t f = 0; f < 6; ++f) apf += s.af[f], aps += s.as[f];
   const bool fixed = s.p / r >= 0.99f * FIXVAL;
@@ -116,7 +117,7 @@ void LNKENH(int32_t l) {
       const float ta = w2[13 + fo] != 0.0f ? w2[58] : w2[57];
       const float tb = w2[13 + fo] != 0.0f ? (w2[38 + fo] != 0.0f ? w2[57] : w2[58]) : w2[57];
       const float c1 =
-          w2[12] != 0.0f ? surface_conductance(w2[10] * w2[45] / w2[12], w2[67]) : 0.0f;
+          w2[12] != 0.0f ? surface_conductance(w2[10] * w2[45] / w2[12], w2[67], w2[10]) : 0.0f;
       const float c2 = w2[11] != 0.0f ? w2[10] * w2[46] / w2[11] : 0.0f;
       const float x1 = c1 != 0.0f ? (c2 / c1) * s.af[f] * (tn - ta) : 0.0f;
       const float x2 = c2 != 0.0f ? (c1 / c2) * s.as[f] * (tn - tb) : 0.0f;

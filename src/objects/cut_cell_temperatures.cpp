@@ -109,9 +109,11 @@ void part_temperatures(const PassCell& c, int32_t ipass) {
     for (int32_t f = 0; f < 6; ++f)
       if (c.solid_source[f] != 0) tns[f] = F[c.solid_source[f]];
   }
-  // TINY keeps a solid part without links or storage from 0/0, as in the fluid part.
+  // TINY keeps a solid part without links or storage from 0/0, as in the fluid part. A held
+  // cell leaves its solid links out of both sums: a link in the denominator alone would draw
+  // its solid part towards 0 by the links' share of P, away from the value it is held at.
   num = ssol + s.ts * tso + s.gs * tss, den = s.ts + s.gs + s.p + TINY;
-  for (int32_t f = 0; f < 6; ++f) num += s.as[f] * tns[f], den += s.as[f];
+  for (int32_t f = 0; f < 6 && !fixed; ++f) num += s.as[f] * tns[f], den += s.as[f];
   const float ts = num / den;
   w[58] = ts;
 

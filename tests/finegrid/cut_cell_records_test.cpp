@@ -14,6 +14,8 @@
 #include <unistd.h>
 
 #include "finegrid/cut_cell_case.hpp"
+#include "objects/cut_cell_materials.hpp"
+#include "objects/object_data.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "support/run_solver.hpp"
@@ -74,17 +76,28 @@ TEST_F(Records, PbclDatLineForLine) {
   std::filesystem::current_path(dir);
   FGPBDM();
   EXPECT_FALSE(std::filesystem::exists("pbcl.dat")) << "no cut cell, no file";
-  // Object patch 4 has a material index of 7 in the material-index variable; 5 has none.
+  // The cells are cut by objects 4 and 5 (record word 65). Object 4 lies on patch 2, whose
+  // INIVAL entry of the material-index variable PRPS is 7; object 5 on patch 3 has none. Patch 4
+  // has an entry of 9: an object number read as a patch number would find it.
   IPRPS = 20;
   NUMPAT = 5;
   I0PAT = zeros(PATREC_WORDS * NUMPAT + 8);
+  for (int32_t p = 1; p <= NUMPAT; ++p) patch_word(p, 2) = p == 2 ? 26.0f : 1.0f;  // INIVAL, CELL
   I0PHCV[IPRPS] = I0PAT + PATREC_WORDS * NUMPAT;
   I0PHCL[IPRPS] = 8;
-  F[I0PHCV[IPRPS] + 1] = 6.0f, F[I0PHCV[IPRPS] + 3] = 3.0f;
-  F[I0PHCV[IPRPS] + 5] = 4.0f, F[I0PHCV[IPRPS] + 7] = 7.0f;
+  F[I0PHCV[IPRPS] + 1] = 2.0f, F[I0PHCV[IPRPS] + 3] = 7.0f;
+  F[I0PHCV[IPRPS] + 5] = 4.0f, F[I0PHCV[IPRPS] + 7] = 9.0f;
+  NINIVL(NINIV);
+  NVROBJ = 5;
+  L0VRIN = zeros(NVRINF * NVROBJ);
+  L0VRLM = zeros(VRLIMS_WORDS * NVROBJ);
+  for (int32_t k = 1; k <= NVROBJ; ++k) VRLIMS(k, 1) = static_cast<float>(10 + k);
+  VRINFO(4, 1) = 2.0f;
+  VRINFO(5, 1) = 3.0f;
   add(2, {3, 2, 2, 0.75f, {0.0f, 0.0f, 0.0f}, 5});
   add(1, {2, 1, 1, 0.25f, {3.0f, 4.0f, 0.0f}, 4});
   FGPBDM();
+  clear_object_data();
   recio::close_all_units();
   const char* reader = R"PY(
 import sys

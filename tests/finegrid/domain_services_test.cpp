@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "finegrid/domain_case.hpp"
+#include "finegrid/domain_patches.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "util/scoped_word.hpp"
 
@@ -91,24 +94,63 @@ TEST_F(Domains, DomainSwitchRestoresTheMainGrid) {
   EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
 }
 
-TEST_F(Domains, PatchesCoverTheCurrentDomainButObjectsKeepTheirCells) {
+// A patch of the main grid takes, in an embedded domain, the fine cells of its own region; a
+// face patch only those whose face lies on its parent face; a patch that misses the domain an
+// empty range. Domain 1 gets the patch's own cells back, an object patch keeps its cells, and
+// the signs of the range words stay. The embedded grid: parent x cells 3..4 at ratio 2 with
+// interfaces both sides (fine cells 1, 2 in parent cell 2, 3..6 in 3 and 4, 7, 8 in 5), the
+// whole y range (2 cells) at ratio 1.
+TEST_F(Domains, PatchesTakeTheCellsOfTheirRegionInEachDomain) {
   main_grid(kTen, {1.0f, 1.0f}, {1.0f}, 2);
   embed(2, 1, 3, 4, 1, 2, 1, 1, 2, 1, 1);
-  NUMPAT = 2;
-  I0PAT = block(2 * PATREC_WORDS);
-  INFPAT = block(2);
-  NAMPAT[1] = "INLET";
-  NAMPAT[2] = "^BOX";
-  set_word_int(int64_t{INFPAT} + 1, 0);
-  set_word_int(int64_t{INFPAT} + 2, 1 << 1);  // object patch
-  for (int32_t ip = 1; ip <= 2; ++ip)
-    for (int32_t k = 1; k <= PATREC_WORDS; ++k) patch_word(ip, k) = static_cast<float>(10 * ip + k);
-  const ScopedWord<int32_t> current(IDMN, 2);
-  PATDOM();
-  const std::vector<float> expect = {11, 12, 1, 8, 1, 2, 1, 1, 19, 20};
-  for (int32_t k = 1; k <= PATREC_WORDS; ++k) {
-    EXPECT_EQ(patch_word(1, k), expect[k - 1]) << k;
-    EXPECT_EQ(patch_word(2, k), static_cast<float>(20 + k)) << k;
+  struct Row {
+    const char* name;
+    int type;
+    std::vector<float> home;  // words 3..8
+    std::vector<float> fine;  // words 3..8 in domain 2
+  };
+  const std::vector<Row> rows = {
+      {"VOLUME", 8, {1, 10, 1, 2, 1, 1}, {1, 8, 1, 2, 1, 1}},      // every cell, ghosts too
+      {"CELL", 1, {4, 4, 2, 2, 1, 1}, {5, 6, 2, 2, 1, 1}},         // the fine cells of cell 4
+      {"EWALL", 17, {4, 4, 1, 2, 1, 1}, {6, 6, 1, 2, 1, 1}},       // its east face: last fine cell
+      {"WWALL", 18, {3, 3, 1, 2, 1, 1}, {3, 3, 1, 2, 1, 1}},       // west face: first fine cell
+      {"WEST", 3, {5, 5, 1, 1, 1, 1}, {7, 7, 1, 1, 1, 1}},         // the ghosts' parent cell
+      {"NWALL", 19, {1, 10, 2, 2, 1, 1}, {1, 8, 2, 2, 1, 1}},      // the grid's north boundary
+      {"EAST", 2, {8, 9, 1, 2, 1, 1}, {1, 0, 1, 0, 1, 0}},         // misses the domain
+      {"MARKED", 8, {-3, 3, -1, -2, 1, 1}, {-3, 4, -1, -2, 1, 1}},  // coded and mass marks
+  };
+  const int32_t n = static_cast<int32_t>(rows.size()) + 1;
+  NUMPAT = n;
+  I0PAT = block(n * PATREC_WORDS);
+  INFPAT = block(n);
+  for (int32_t ip = 1; ip < n; ++ip) {
+    const Row& r = rows[static_cast<size_t>(ip - 1)];
+    NAMPAT[ip] = r.name;
+    set_word_int(int64_t{INFPAT} + ip, 0);
+    patch_word(ip, 1) = static_cast<float>(ip);
+    patch_word(ip, 2) = static_cast<float>(r.type);
+    for (int k = 0; k < 6; ++k) patch_word(ip, 3 + k) = r.home[static_cast<size_t>(k)];
+    patch_word(ip, 9) = 1.0f, patch_word(ip, 10) = 1.0f;
+  }
+  NAMPAT[n] = "^BOX";
+  set_word_int(int64_t{INFPAT} + n, 1 << 1);  // object patch
+  for (int32_t k = 1; k <= PATREC_WORDS; ++k) patch_word(n, k) = static_cast<float>(20 + k);
+  keep_patch_cells();
+  for (const int32_t d : {2, 1, 2}) {
+    const ScopedWord<int32_t> current(IDMN, d);
+    PATDOM();
+    for (int32_t ip = 1; ip < n; ++ip) {
+      const Row& r = rows[static_cast<size_t>(ip - 1)];
+      SCOPED_TRACE(std::string(r.name) + " in domain " + std::to_string(d));
+      for (int k = 0; k < 6; ++k) {
+        const float want = (d == 1 ? r.home : r.fine)[static_cast<size_t>(k)];
+        EXPECT_EQ(patch_word(ip, 3 + k), want) << "word " << 3 + k;
+        EXPECT_EQ(std::signbit(patch_word(ip, 3 + k)), std::signbit(want)) << "word " << 3 + k;
+      }
+      EXPECT_EQ(patch_word(ip, 2), static_cast<float>(r.type));
+      EXPECT_EQ(patch_word(ip, 9), 1.0f);
+    }
+    for (int32_t k = 1; k <= PATREC_WORDS; ++k) EXPECT_EQ(patch_word(n, k), static_cast<float>(20 + k));
   }
 }
 

@@ -15,34 +15,10 @@
 #include "support/field_dump.hpp"
 #include "support/fine_grid_cases.hpp"
 #include "support/run_solver.hpp"
+#include "support/tecplot_zones.hpp"
 
 namespace braxo::testing_support {
 namespace {
-
-// One zone of TECFGE.DAT: its sizes and its blocks X, Y, Z, then the variables, I fastest.
-struct Zone {
-  int i = 0, j = 0, k = 0;
-  std::vector<double> values;
-  double at(int block, int ii, int jj) const {
-    return values[static_cast<size_t>(block * i * j * k + (jj - 1) * i + ii - 1)];
-  }
-};
-
-std::vector<Zone> read_zones(const std::string& text, int variables) {
-  std::vector<Zone> zones;
-  std::istringstream in(text);
-  std::string token;
-  while (in >> token) {
-    if (token != "ZONE") continue;
-    Zone z;
-    in >> token >> token;  // F=BLOCK, I=
-    in >> z.i >> token >> z.j >> token >> z.k;
-    const size_t count = static_cast<size_t>(variables * z.i * z.j * z.k);
-    for (double v = 0; z.values.size() < count && in >> v;) z.values.push_back(v);
-    zones.push_back(z);
-  }
-  return zones;
-}
 
 double parabola(double x) { return 0.5 * x * (1.0 - x); }  // q x (L - x) / 2k, q = k = L = 1
 
@@ -91,9 +67,9 @@ TEST(FgemConduction, SlabMatchesTheParabolaInBothGrids) {
     EXPECT_NEAR(u[static_cast<size_t>(i - 1)], parabola(x) + 1.0 / (8.0 * 80 * 80), 1.0e-5) << i;
   }
 
-  const std::vector<Zone> zones = read_zones(dir.read_file("TECFGE.DAT"), 4);
+  const std::vector<TecplotZone> zones = read_tecplot_zones(dir.read_file("TECFGE.DAT"), 4);
   ASSERT_EQ(zones.size(), 2u);
-  const Zone& fine = zones[1];
+  const TecplotZone& fine = zones[1];
   const int ratio = kFgemRatio;
   ASSERT_EQ(fine.i, (kFgemBox[1] - kFgemBox[0] + 1) * ratio);
   ASSERT_EQ(fine.j, (kFgemBox[3] - kFgemBox[2] + 1) * ratio);

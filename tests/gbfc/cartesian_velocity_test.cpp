@@ -263,6 +263,25 @@ TEST_F(Ccv, MidLineAreaPressureDifferenceAndWeights) {
   EXPECT_FLOAT_EQ(F[kVal + 1], 1.0f / 3.0f);
 }
 
+// The slab pass of the face-area estimate gives FARMID's value at every face of every direction
+// and slab, bit for bit, on a grid whose every corner is moved differently (a wrong corner
+// offset would pick another face's corners).
+TEST_F(Ccv, MidLineAreasOfASlabAreFarmidsAtEveryFace) {
+  const int32_t nx = 4, ny = 3, nz = 3;
+  shaped_grid(nx, ny, nz, true, [](int32_t i, int32_t j, int32_t k, float* xyz) {
+    xyz[0] = i + 0.1f * j * j + 0.05f * k, xyz[1] = j + 0.07f * i * k, xyz[2] = k + 0.03f * i * j;
+  });
+  std::vector<float> out(static_cast<size_t>(nx * ny) + 1);
+  for (const int32_t code : {1, 3, 5})
+    for (int32_t iz = 1; iz <= nz; ++iz) {
+      face_midline_areas(code, iz, out.data());
+      for (int32_t ix = 1; ix <= nx; ++ix)
+        for (int32_t iy = 1; iy <= ny; ++iy)
+          EXPECT_EQ(out[static_cast<size_t>((ix - 1) * ny + iy)], FARMID(ix, iy, iz, code))
+              << "face " << code << " of cell " << ix << "," << iy << "," << iz;
+    }
+}
+
 // GEOPRM on a grid that is not body-fitted: ECAR = DZW DYV, NCAR = DZW DXU, HCAR = DXU DYV; the
 // weights DXU / (DXU + DXU east), the last column that of the last interior face (no read past
 // the slab); FH of the last slab 0.

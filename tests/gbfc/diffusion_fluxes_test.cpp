@@ -41,8 +41,9 @@ class GbfsDiffusion : public testing_support::Gbfs {
       l += 1000;
     }
   }
-  void run(int32_t nx, int32_t ny, int32_t nz) {
-    grid_with(nx, ny, nz, sheared);
+  void run(int32_t nx, int32_t ny, int32_t nz,
+           const testing_support::CornerFunction& corner = sheared) {
+    grid_with(nx, ny, nz, corner);
     variables({{1, "P1", true}, {kVar, "TEMP", true}});
     start_method();
     own_system();
@@ -116,6 +117,23 @@ TEST_F(GbfsDiffusion, FaceGradientOfLinearField) {
   }
 }
 
+// The face geometry kept between passes belongs to one grid: a later run on another grid of the
+// same size gets that grid's face gradients.
+TEST_F(GbfsDiffusion, FaceGradientsFollowANewGrid) {
+  for (const auto& corner : {testing_support::CornerFunction(sheared),
+                             testing_support::box(0.5f, 2.0f, 1.0f)}) {
+    run(4, 3, 1, corner);
+    DPHDN(gbpt.gradient_work[FACE_N], FACE_N, kVar);
+    DPHDN(gbpt.gradient_work[FACE_E], FACE_E, kVar);
+    for (int32_t k : {FACE_N, FACE_E}) {
+      const int32_t K = gbfs_k(2, 2, 1);
+      float x1 = 0.0f, x2 = 0.0f;
+      CRSDIF(2, 2, 1, K, gbfs_kp(2, 2, 1), k, IPHUN[kVar], x1, x2);
+      EXPECT_NEAR(x1, F[gbpt.a_x[k] + K] * kGx + F[gbpt.a_y[k] + K] * kGy, 5e-5) << "face " << k;
+    }
+  }
+}
+
 // The assembled diffusion of a linear field balances in every cell: no net source, and the two
 // link coefficients of a face are equal.
 TEST_F(GbfsDiffusion, AssembledDiffusionOfLinearFieldHasNoNetSource) {
@@ -129,9 +147,15 @@ TEST_F(GbfsDiffusion, AssembledDiffusionOfLinearFieldHasNoNetSource) {
       for (int32_t iy = 1; iy <= 4; ++iy) {
         const int32_t K = gbfs_k(ix, iy, iz);
         const bool inner = ix > 1 && ix < 5 && iy > 1 && iy < 4 && iz > 1 && iz < 3;
-        if (inner) EXPECT_NEAR(F[gbls.K3SU + K], 0.0f, 1e-4) << ix << "," << iy << "," << iz;
-        if (ix < 5) EXPECT_EQ(F[gbls.K3AE + K], F[gbls.K3AW + K + 4]);
-        if (iy < 4) EXPECT_EQ(F[gbls.K3AN + K], F[gbls.K3AS + K + 1]);
+        if (inner) {
+          EXPECT_NEAR(F[gbls.K3SU + K], 0.0f, 1e-4) << ix << "," << iy << "," << iz;
+        }
+        if (ix < 5) {
+          EXPECT_EQ(F[gbls.K3AE + K], F[gbls.K3AW + K + 4]);
+        }
+        if (iy < 4) {
+          EXPECT_EQ(F[gbls.K3AN + K], F[gbls.K3AS + K + 1]);
+        }
       }
   EXPECT_EQ(F[gbls.K3AE + gbfs_k(5, 2, 2)], 0.0f);  // no face beyond the block's last column
 }

@@ -107,7 +107,7 @@ class Centrelines {
 
 // On the plain square the method meets the tables as the staggered cavity does: about 0.04 of the
 // lid speed on 32 x 32 (measured 0.0232, converged), within 0.02 on 64 x 64. The 64 x 64 run
-// meets the sweep test at sweep 1511 (examples/gbfs_lid_cavity, 0.0111); its fields are within
+// meets the sweep test at sweep 1646 (examples/gbfs_lid_cavity, 0.0111); its fields are within
 // 8E-4 of those by sweep 600 (0.0114), where this test stops it to keep within the time of the
 // sanitized build.
 TEST(GbfsCavity, PlainSquareMeetsTheTables) {

@@ -366,7 +366,8 @@ TEST_F(CrSolver, CyclicRing) {
 }
 
 // A correction that is no longer a number stops the run with the variable and the cell: a source
-// that is not a number, and a zero diagonal under the Jacobi sweeps.
+// that is not a number, a zero diagonal under the Jacobi sweeps, and sources so large that their
+// sum overflows (the cell of the largest named).
 TEST_F(CrSolver, NotFiniteStops) {
   whole_grid_problem(4, 3, 1);
   a(K3SU, 3, 2, 1) = std::nanf("");
@@ -375,9 +376,20 @@ TEST_F(CrSolver, NotFiniteStops) {
   for (int32_t k3 : {K3AP, K3AN, K3AS, K3AE, K3AW}) a(k3, 2, 2, 1) = 0.0f;
   mb_lsg[50] = true;
   EXPECT_THROW(CRJLUN(x_, r_), ProgramStop);
+  whole_grid_problem(4, 3, 1);
+  a(K3SU, 1, 3, 1) = 2.0e38f;
+  a(K3SU, 4, 1, 1) = 3.0e38f;
+  EXPECT_THROW(CRJLUN(x_, r_), ProgramStop);
   int32_t named = 0;
-  for (const std::string& line : printed()) named += line.find("variable PHI") != std::string::npos;
-  EXPECT_EQ(named, 2);
+  std::vector<std::string> cells;
+  for (const std::string& line : printed()) {
+    named += line.find("variable PHI") != std::string::npos;
+    if (line.find("cell IX=") != std::string::npos) cells.push_back(line);
+  }
+  EXPECT_EQ(named, 3);
+  ASSERT_EQ(cells.size(), 3u);
+  EXPECT_NE(cells[0].find("cell IX=3 IY=2 IZ=1"), std::string::npos) << cells[0];
+  EXPECT_NE(cells[2].find("cell IX=4 IY=1 IZ=1"), std::string::npos) << cells[2];
 }
 
 }  // namespace

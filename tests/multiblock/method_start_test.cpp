@@ -252,7 +252,8 @@ TEST_F(MethodStart, LinkSetUpOfTwoBlocks) {
   const testing_support::Mat3 turned = {{{std::cos(0.5235988f), -std::sin(0.5235988f), 0},
                                           {std::sin(0.5235988f), std::cos(0.5235988f), 0},
                                           {0, 0, 1}}};
-  body_fitted({0, 1, 2, 3, 4, 5}, {0, 1, 2}, {0, 1}, turned, false);
+  // Half a metre deep: the east faces have the area 0.5, which the link faces must keep.
+  body_fitted({0, 1, 2, 3, 4, 5}, {0, 1, 2}, {0, 0.5f}, turned, false);
   const int32_t prps = field(), ltls = field(), wdis = field(), wgap = field();
   lay_out({{20, "PRPS", prps}, {21, "LTLS", ltls}, {22, "WDIS", wdis}, {23, "WGAP", wgap}});
   IPRPS = 20;
@@ -265,6 +266,7 @@ TEST_F(MethodStart, LinkSetUpOfTwoBlocks) {
       const int32_t l = cell_index(ix, iy, 1);
       F[L0B[XP] + l] = c.x, F[L0B[YP] + l] = c.y, F[L0B[ZP] + l] = c.z;
       F[L0B[DHXPE] + l] = 1.0f;
+      F[L0B[ASURFE] + l] = 0.5f;  // as the body-fitted geometry gives it
     }
   }
   patch("MBD1", 8, 1, 2, 1, 2, 1, 1);
@@ -305,11 +307,12 @@ TEST_F(MethodStart, LinkSetUpOfTwoBlocks) {
   EXPECT_EQ(link_entries[3], 2);
   EXPECT_EQ(link_entries[4], 2);
   EXPECT_FALSE(link_face_present[1]);
-  // Link faces: AREA holds the cosine (aligned: 1) and DIST the distance of the centres across
-  // the gap column, measured along the line between the faces: 2.
+  // Link faces keep their area in AREA (the link coefficients and fluxes take it for one; the
+  // cosine of the centre line, 1 here, once stood in it) and DIST gets the distance of the
+  // centres across the gap column, measured along the line between the faces: 2.
   for (int32_t iy = 1; iy <= 2; ++iy) {
     const int32_t l = cell_index(2, iy, 1);
-    EXPECT_NEAR(F[L0B[ASURFE] + l], 1.0f, 1e-5f);
+    EXPECT_NEAR(F[L0B[ASURFE] + l], 0.5f, 1e-6f);
     EXPECT_NEAR(F[L0B[DXGPE] + l], 2.0f, 1e-5f);
   }
   // MBWORK: the work blocks follow K3BB's first NX*NY*NZ words.

@@ -52,12 +52,13 @@ TEST(MultiblockConduction, TwoLinkedBlocksGiveTheOneBlockField) {
 // With both walls cold no heat crosses the middle of the slab, so blocks left unjoined would give
 // the same field. The east wall at 1 drives 1 W through the link (the linear part k dT/dx = 1 adds
 // x_i to the field, which the half-cell wall links hold exactly): each wall's share shows it. The
-// grid turned 30 degrees about z gives the same.
+// grid turned 30 degrees about z gives the same, and so does a slab 0.1 m high, whose walls take
+// a tenth of the heat: the link conducts through its face's area, not through a unit area.
 TEST(MultiblockConduction, HeatCrossesTheLink) {
-  for (const double degrees : {0.0, 30.0}) {
-    SCOPED_TRACE(degrees);
-    const CaseResult r =
-        run_in_directory(multiblock_conduction(1.0f), multiblock_conduction_files(1, degrees));
+  for (const auto& [degrees, height] : {std::pair{0.0, 1.0}, {30.0, 1.0}, {0.0, 0.1}}) {
+    SCOPED_TRACE(::testing::Message() << "turned " << degrees << ", height " << height);
+    const CaseResult r = run_in_directory(multiblock_conduction(1.0f),
+                                          multiblock_conduction_files(1, degrees, height));
     ASSERT_EQ(r.exit_status, 0) << r.print_out;
     const std::vector<float>& h = r.fields.at("H1");
     ASSERT_EQ(h.size(), 21u);
@@ -65,8 +66,8 @@ TEST(MultiblockConduction, HeatCrossesTheLink) {
       const size_t column = static_cast<size_t>(i <= 10 ? i - 1 : i);
       EXPECT_NEAR(h[column], slab_temperature(i, 1.0), 1.0e-5) << "cell " << i;
     }
-    EXPECT_NEAR(nett_source(r.print_out, "H1", "COLDL"), -1.5, 1.0e-5);
-    EXPECT_NEAR(nett_source(r.print_out, "H1", "COLDH"), 0.5, 1.0e-5);
+    EXPECT_NEAR(nett_source(r.print_out, "H1", "COLDL"), -1.5 * height, 1.0e-5);
+    EXPECT_NEAR(nett_source(r.print_out, "H1", "COLDH"), 0.5 * height, 1.0e-5);
   }
 }
 

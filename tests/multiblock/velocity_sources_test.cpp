@@ -162,5 +162,41 @@ TEST_F(VelocitySources, LinkPressure) {
   EXPECT_FLOAT_EQ(UNPLNK(3, cell_index(2, 2, 1), 7.0f, 0, anyq, wmean), 33.0f);
 }
 
+// On grid lines that turn, the corrections across a U component's own faces take each
+// neighbour's velocity in the cell's own direction: three cells of 10 degrees on an arc (radii 1
+// to 2, x clockwise) in a swirl of 1 m/s along x. The middle cell's two faces each add
+// (cos 10 deg - 1) u A_f, the -u/r^2 of circular flow; projected on the line between the
+// centres (half the angle) they added a quarter of it.
+TEST_F(VelocitySources, OwnCorrectionsTurnWithTheGridLines) {
+  grid_with_patches(3, 1, 1);
+  close_boundaries();
+  variables({0.0f, 1.0f});
+  BFC = true;
+  mb_lsg[3] = true;
+  const double step = 10.0 * M_PI / 180.0;
+  mb_xc = words(16), mb_yc = words(16), mb_zc = words(16);
+  for (int32_t k = 1; k <= 2; ++k) {
+    for (int32_t i = 1; i <= 4; ++i) {
+      for (int32_t j = 1; j <= 2; ++j) {
+        const int32_t at = (k - 1) * 8 + (i - 1) * 2 + j;
+        const double t = -step * (i - 2.5), r = j;
+        F[mb_xc + at] = static_cast<float>(r * std::cos(t));
+        F[mb_yc + at] = static_cast<float>(r * std::sin(t));
+        F[mb_zc + at] = static_cast<float>(k - 1);
+      }
+    }
+  }
+  // The cells' Cartesian velocity: 1 m/s clockwise, at the centre angle -10 deg (ix - 2).
+  auto angle = [&](int32_t ix) { return -step * (ix - 2); };
+  mb_velocity_vector[0] = stored([&](int32_t ix, int32_t, int32_t) { return static_cast<float>(std::sin(angle(ix))); });
+  mb_velocity_vector[1] = stored([&](int32_t ix, int32_t, int32_t) { return static_cast<float>(-std::cos(angle(ix))); });
+  for (int32_t ix = 1; ix <= 3; ++ix) at_field(IPHUN[kUC1], ix, 1) = 1.0f;
+  K3AE = uniform(2.0f), K3AW = uniform(2.0f);
+  SORVUN(kUC1);
+  EXPECT_NEAR(at_cell(K3SU, 2, 1), 2.0 * 2.0 * (std::cos(step) - 1.0), 1e-5);
+  mb_velocity_vector[0] = mb_velocity_vector[1] = 0;
+  mb_xc = mb_yc = mb_zc = 0;
+}
+
 }  // namespace
 }  // namespace braxo

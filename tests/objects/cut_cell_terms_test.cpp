@@ -155,15 +155,21 @@ TEST_F(CutCellTemperature, FixedCellKeepsItsSolidShare) {
   EXPECT_FLOAT_EQ(set_of(l).p, 0.5f * FIXVAL);
 }
 
-// A column of five unit cells along x, the middle one cut halfway (W fluid of conductivity 1, E
-// solid of 10), the ends held at 0 and 1: with the cut cells' terms and the whole-field solution
-// taking turns, TEM1 is the profile of the resistances in series, 2.5/1 + R + 2.5/10, with the
-// cut cell at its solid-side surface temperature and the jump q R across the surface.
+// A column of five cells of unit length along x, the middle one cut halfway (W fluid of
+// conductivity 1, E solid of 10), the ends held at 0 and 1: with the cut cells' terms and the
+// whole-field solution taking turns, TEM1 is the profile of the resistances in series, 2.5/1 + R
+// + 2.5/10, with the cut cell at its solid-side surface temperature and the jump q R across the
+// surface. R is a resistance per unit of surface: a column of a quarter of the section (cut
+// area 0.25) has the same profile.
 TEST_F(CutCellTemperature, ColumnThroughACutCellGivesTheSeriesProfile) {
-  for (const bool cloth : {false, true}) {
-    SCOPED_TRACE(cloth ? "R 0.05" : "R 0");
+  const struct {
+    bool cloth;
+    float height;  // of the column, in y; the depth is 1
+  } cases[] = {{false, 1.0f}, {true, 1.0f}, {true, 0.25f}};
+  for (const auto& [cloth, height] : cases) {
+    SCOPED_TRACE(std::string(cloth ? "R 0.05" : "R 0") + " height " + std::to_string(height));
     SetUp();
-    grid({1, 1, 1, 1, 1}, {1}, {1});
+    grid({1, 1, 1, 1, 1}, {height}, {1});
     NSPDAT = 0;
     if (cloth) {
       add_named("CLOTH", "NUMBER", 'I', "1");
@@ -185,18 +191,19 @@ TEST_F(CutCellTemperature, ColumnThroughACutCellGivesTheSeriesProfile) {
       // The assembly: links between ordinary cells, none at the cut cell's faces.
       for (int32_t ix = 1; ix < 5; ++ix) {
         if (ix == 2 || ix == 3) continue;
-        coef(IPAE, ix, 1, 1) = coef(IPAW, ix + 1, 1, 1) = 1 / (0.5f / g[ix] + 0.5f / g[ix + 1]);
+        coef(IPAE, ix, 1, 1) = coef(IPAW, ix + 1, 1, 1) =
+            height / (0.5f / g[ix] + 0.5f / g[ix + 1]);
       }
       // Held ends: AP the boundary's coefficient. SU is the residual of each cell's equation.
-      coef(IPAP, 1, 1, 1) = 2 * g[1], coef(IPAP, 5, 1, 1) = 2 * g[5];
+      coef(IPAP, 1, 1, 1) = 2 * g[1] * height, coef(IPAP, 5, 1, 1) = 2 * g[5] * height;
       for (int32_t ix = 1; ix <= 5; ++ix) {
         const float t = field(kTem1, ix, 1, 1);
         float& su = coef(IPSU, ix, 1, 1);
         if (ix > 1) su += coef(IPAW, ix, 1, 1) * (field(kTem1, ix - 1, 1, 1) - t);
         if (ix < 5) su += coef(IPAE, ix, 1, 1) * (field(kTem1, ix + 1, 1, 1) - t);
       }
-      coef(IPSU, 1, 1, 1) += 2 * g[1] * (t_low - field(kTem1, 1, 1, 1));
-      coef(IPSU, 5, 1, 1) += 2 * g[5] * (t_high - field(kTem1, 5, 1, 1));
+      coef(IPSU, 1, 1, 1) += 2 * g[1] * height * (t_low - field(kTem1, 1, 1, 1));
+      coef(IPSU, 5, 1, 1) += 2 * g[5] * height * (t_high - field(kTem1, 5, 1, 1));
       PBCVAL(kTem1, 1);
       // The whole-field solution of the corrections.
       float dt[7] = {};
@@ -384,6 +391,26 @@ TEST_F(CutCellTemperature, FixedCellLinksItsNeighboursThroughTheSurface) {
   EXPECT_NEAR(coef(KAE, 1, 1, 1), 1.0f, 1e-6f);
   // E: aS / (aS + GS + P) of GS, the huge P leaves next to nothing.
   EXPECT_LT(coef(KAW, 3, 1, 1), 1e-6f);
+}
+
+// A held cell keeps its solid part at the value it is held at, however strongly that part is
+// linked to its neighbours (here a solid 1E6 times as conducting as the fluid, held at 2 beside
+// a solid neighbour at 0): its TEM1 stays at that value, and its equation keeps no residual
+// that every sweep's solution would have to undo.
+TEST_F(CutCellTemperature, HeldCellKeepsItsSolidPartAtItsValue) {
+  const int32_t l = half_cell_row(0.0f);
+  F[l + 46] = 1.0e6f;
+  gamma(3, 1, 1) = 1.0e6f;
+  coef(KAP, 2, 1, 1) = FIXVAL;
+  field(kTem1, 2, 1, 1) = 2.0f;
+  PBCCOEF(1);
+  const CutCellSet s = set_of(l);
+  ASSERT_GT(s.as[E], 1.0e-4f * s.p) << "the solid link must be a visible share of P";
+  PBCTEMP();
+  EXPECT_FLOAT_EQ(F[l + 58], 2.0f);
+  EXPECT_FLOAT_EQ(field(kTem1, 2, 1, 1), 2.0f);
+  LNKENH(l);
+  EXPECT_NEAR(coef(KSU, 2, 1, 1), 0.0f, 1.0e-6f * s.p);
 }
 
 // The material of a cut cell is the PRPS value of its object's INIVAL patch: vacuum, porous and

@@ -189,4 +189,50 @@ CaseFiles bfc_couette_files(int ny) {
            })}};
 }
 
+BrxdatFile ccv_bend(int nx, int ny, bool cartesian) {
+  BrxdatFile file;
+  // The channel's inlet, fixed-pressure outlet and walls, bent round: mass flux and mean speed 1.
+  BrxdatRun& run = channel_flow(file, cartesian ? "180 deg bend, Re 10, CCV"
+                                                : "180 deg bend, Re 10, staggered",
+                                nx, ny, 1.0f, 1.0f);
+  run.rename_patch("LOWER", "INNER").rename_patch("UPPER", "OUTER");
+  run.set("IOPTN", -6).set("BFC", true);
+  run.set("XULAST", 1.0).set("YVLAST", 1.0).set("ZWLAST", 1.0);
+  run.set("RHO1", 1.0).set("ENUL", 0.1).set("RESFAC", 1.0e-3);
+  const float fixflu = run.get_real("FIXFLU");
+  if (!cartesian) return file;
+  run.set("CCV", true);
+  run.set("NPHI", 17);
+  // The cell-centred components are not corrected after the pressure correction on a
+  // body-fitted grid: each sweep's pressure correction is rebuilt from momentum equations that
+  // have not seen the last one, so the pressure takes 0.3 of it (added whole the run diverges
+  // within 20 sweeps), and the components are held back by a false time step of some 0.2 of
+  // their own diagonal.
+  run.variable("P1").set("DTFALS", -0.3);
+  for (int v : {16, 17}) {
+    run.variable(v, v == 16 ? "UC1" : "VC1").set("ISLN", 6).set("LITER", 10).set("PRNDTL", 1.0)
+        .set("DTFALS", 0.02).set("IPRN", 14).set("ITERMS", 3 * 5 * 7 * 11);
+  }
+  // The inflow's Cartesian velocity: the bend runs clockwise from the positive x axis.
+  run.coval("INLET", "UC1", 0.0f, 0.0f);
+  run.coval("INLET", "VC1", 0.0f, -1.0f);
+  run.coval("OUTLET", "UC1", 0.0f, 0.0f);
+  run.coval("OUTLET", "VC1", 0.0f, 0.0f);
+  const float tlpx = run.get_real("TLPX"), tlpx9 = run.get_real("TLPX9");
+  for (const char* wall : {"INNER", "OUTER"})
+    for (const char* v : {"UC1", "VC1"}) run.coval(wall, v, 1.0f, tlpx);
+  // The pressure force of the Cartesian components, last of their patches: the momentum
+  // interpolation takes every source before it.
+  run.patch("DPDC", "CELL", {.ixl = nx, .iyl = ny});
+  for (const char* v : {"UC1", "VC1"}) run.coval("DPDC", v, fixflu, tlpx9);
+  return file;
+}
+
+CaseFiles ccv_bend_files(int nx, int ny) {
+  return {{"xyz", grid_file(nx, ny, 1, [=](int i, int j, int k) {
+             const double t = -kPi * (i - 1) / nx, r = 1.0 + double(j - 1) / ny;
+             return std::array<double, 3>{r * std::cos(t), r * std::sin(t), double(k - 1)};
+           })}};
+}
+
 }  // namespace braxo::testing_support

@@ -51,4 +51,13 @@ CaseFiles bfc_annulus_files(int nx = 36, int ny = 20);
 BrxdatFile bfc_couette(int ny = 20, bool swirl = true);
 CaseFiles bfc_couette_files(int ny = 20);
 
+// The 180-degree bend between the arcs r = 1 and 2 m (unit depth) on an nx (along the bend,
+// clockwise from the angle 0) by ny (outwards) body-fitted grid: uniform inflow of 1 m/s at the
+// angle 0, the pressure fixed at -180 degrees, density 1, kinematic viscosity 0.1 m2/s (Re 10 on
+// the gap). With `cartesian` the Cartesian-velocity option solves UC1 and VC1 (variables 16 and
+// 17) with the face velocities U1, V1; without it the staggered body-fitted method solves U1 and
+// V1 alone.
+BrxdatFile ccv_bend(int nx = 48, int ny = 24, bool cartesian = true);
+CaseFiles ccv_bend_files(int nx = 48, int ny = 24);
+
 }  // namespace braxo::testing_support

@@ -2,6 +2,7 @@
 #include "support/fine_grid_cases.hpp"
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -20,21 +21,14 @@ std::string e13(float v) {
 using Point = std::array<float, 3>;
 using Facet = std::array<Point, 4>;
 
-// A facetdat section of a solid box x0..x1 x y0..y1 x z0..z1 in the file's fixed columns: the
-// header with the facet count and the orientation 7 (a solid), the bounding box, then the six
-// faces (normals outward), two points a line.
-std::string solid_section(int number, std::array<float, 6> b) {
-  const float x0 = b[0], x1 = b[1], y0 = b[2], y1 = b[3], z0 = b[4], z1 = b[5];
-  const std::vector<Facet> facets = {
-      {{{x0, y0, z0}, {x0, y1, z0}, {x1, y1, z0}, {x1, y0, z0}}},    // low z
-      {{{x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}}},    // high z
-      {{{x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1}}},    // low y
-      {{{x0, y1, z0}, {x0, y1, z1}, {x1, y1, z1}, {x1, y1, z0}}},    // high y
-      {{{x0, y0, z0}, {x0, y0, z1}, {x0, y1, z1}, {x0, y1, z0}}},    // low x
-      {{{x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, {x1, y0, z1}}}};  // high x
+// A facetdat section in the file's fixed columns: the header with the facet count and the
+// orientation (7 a solid, 1..6 a plate), the bounding box x0 x1 y0 y1 z0 z1, then the facets,
+// two points a line.
+std::string section(int number, int orientation, std::array<float, 6> b,
+                    const std::vector<Facet>& facets) {
   char header[80];
   std::snprintf(header, sizeof header, "OBJECT %6d          %6d%30s%6d", number,
-                static_cast<int>(facets.size()), "", 7);
+                static_cast<int>(facets.size()), "", orientation);
   std::string s = std::string(header) + "\nBOUNDING BOX=";
   for (const float v : b) s += e13(v);
   s += "\n";
@@ -45,6 +39,29 @@ std::string solid_section(int number, std::array<float, 6> b) {
       s += "\n";
     }
   return s;
+}
+
+// A solid box x0..x1 x y0..y1 x z0..z1: its six faces, normals outward.
+std::string solid_section(int number, std::array<float, 6> b) {
+  const float x0 = b[0], x1 = b[1], y0 = b[2], y1 = b[3], z0 = b[4], z1 = b[5];
+  return section(number, 7, b,
+                 {{{{x0, y0, z0}, {x0, y1, z0}, {x1, y1, z0}, {x1, y0, z0}}},    // low z
+                  {{{x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}}},    // high z
+                  {{{x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1}}},    // low y
+                  {{{x0, y1, z0}, {x0, y1, z1}, {x1, y1, z1}, {x1, y1, z0}}},    // high y
+                  {{{x0, y0, z0}, {x0, y0, z1}, {x0, y1, z1}, {x0, y1, z0}}},    // low x
+                  {{{x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, {x1, y0, z1}}}});  // high x
+}
+
+// A plate: the rectangle of the box, which is flat along its normal (orientation 1, 2 x; 3, 4
+// y; 5, 6 z).
+std::string plate_section(int number, int orientation, std::array<float, 6> b) {
+  const float x0 = b[0], x1 = b[1], y0 = b[2], y1 = b[3], z0 = b[4], z1 = b[5];
+  Facet f{};
+  if (orientation <= 2) f = {{{x0, y0, z0}, {x0, y1, z0}, {x0, y1, z1}, {x0, y0, z1}}};
+  else if (orientation <= 4) f = {{{x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1}}};
+  else f = {{{x0, y0, z0}, {x1, y0, z0}, {x1, y1, z0}, {x0, y1, z0}}};
+  return section(number, orientation, b, {f});
 }
 
 constexpr float kHeight = 1.0f;                 // of the slab, m (y)
@@ -101,6 +118,30 @@ CaseFiles fgem_conduction_files() {
   return {{"facetdat", facetdat}};
 }
 
+BrxdatFile fgem_cavity(int n, int ratio) {
+  BrxdatFile file = lid_cavity(n, 100.0, kFastestCavity);
+  BrxdatRun& run = file.run(1);
+  run.title("Lid cavity with an embedded grid, Re 100");
+  // The fine-grid method is a library routine, entered through the special settings; its
+  // domain comes from the object. The cell-centred result file TECFGE.DAT at the end.
+  run.set("USEGRX", true).set("NAMTLX", "NONE").set("ASAP", true);
+  run.set_word("CSG", 3, "FGEM");
+  run.set_word("LSG", 1, true);
+  // Every cell printed, the embedded grid's two ghost columns and rows included.
+  run.set("NXPRIN", 1).set("NYPRIN", 1).set("IXPRL", n + 2).set("IYPRL", n + 2);
+  // The object patch carries its facetdat number in the place of its first cell.
+  run.patch("^FINE", "CELL", {.ixf = 1, .ixl = n, .iyl = n});
+  run.named_data("IGESTYPE", "^FINE", 'C', "FINE_GRID_VOL");
+  run.named_data("^FINE", "FINEX", 'I', std::to_string(ratio));
+  run.named_data("^FINE", "FINEY", 'I', std::to_string(ratio));
+  return file;
+}
+
+CaseFiles fgem_cavity_files(int n, int box) {
+  const float h = static_cast<float>(box) / static_cast<float>(n);
+  return {{"facetdat", solid_section(1, {1.0f - h, 1.0f, 1.0f - h, 1.0f, 0.0f, 1.0f})}};
+}
+
 BrxdatFile uniform_conduction(int n) {
   BrxdatFile file;
   BrxdatRun& run = steady_run(file, "1-D conduction, uniform reference", n, 1, 1);
@@ -114,6 +155,140 @@ BrxdatFile uniform_conduction(int n) {
   run.coval("COLDL", "H1", 1.0f, 0.0f);
   run.coval("COLDH", "H1", 1.0f, 0.0f);
   return file;
+}
+
+namespace {
+
+// The annulus: the common axis at the middle of the square, along z through the one slab.
+constexpr double kAxis = kAnnulusSide / 2;
+constexpr int kInner = 1, kOuter = 2;  // facetdat numbers of the bodies
+// PRPS of the bodies: a solid (at least SOLPRP, 100, and short of PORPRP, 198, which the cut-cell
+// treatment leaves out).
+constexpr float kSolidMaterial = 150.0f;
+// The bore's block reaches past the grid on every side, so that no face of it lies in a grid
+// plane.
+constexpr double kOverhang = 0.05;
+
+// Corner k (0..n) of the n-gon of radius r about the axis at height z (corner 0 on +x).
+Point ring(double r, int k, float z) {
+  const double a = 2.0 * std::acos(-1.0) * k / kAnnulusSegments;
+  return {static_cast<float>(kAxis + r * std::cos(a)), static_cast<float>(kAxis + r * std::sin(a)),
+          z};
+}
+
+// A cylinder of radius r about the axis: its sides and its two ends as fans about the axis.
+std::string cylinder_section(int number, double r) {
+  const Point low{float(kAxis), float(kAxis), 0.0f}, high{float(kAxis), float(kAxis), 1.0f};
+  std::vector<Facet> f;
+  for (int k = 0; k < kAnnulusSegments; ++k)
+    f.push_back({ring(r, k, 0), ring(r, k + 1, 0), ring(r, k + 1, 1), ring(r, k, 1)});
+  for (int k = 0; k < kAnnulusSegments; ++k) {
+    f.push_back({low, ring(r, k + 1, 0), ring(r, k, 0), ring(r, k, 0)});
+    f.push_back({high, ring(r, k, 1), ring(r, k + 1, 1), ring(r, k + 1, 1)});
+  }
+  const auto lo = static_cast<float>(kAxis - r), hi = static_cast<float>(kAxis + r);
+  return section(number, 7, {lo, hi, lo, hi, 0.0f, 1.0f}, f);
+}
+
+// The block with a bore of radius r about the axis: its four outer sides, the bore's sides facing
+// the axis, and its two ends, each a fan of triangles from the bore's edges to the corner of their
+// quarter and one triangle from each quarter's first bore corner to the block's side.
+std::string bore_section(int number, double r) {
+  const auto lo = static_cast<float>(-kOverhang), hi = static_cast<float>(kAnnulusSide + kOverhang);
+  std::vector<Facet> f;
+  const std::vector<Facet> block = {
+      {{{lo, lo, 0}, {hi, lo, 0}, {hi, lo, 1}, {lo, lo, 1}}},   // low y
+      {{{lo, hi, 0}, {lo, hi, 1}, {hi, hi, 1}, {hi, hi, 0}}},   // high y
+      {{{lo, lo, 0}, {lo, lo, 1}, {lo, hi, 1}, {lo, hi, 0}}},   // low x
+      {{{hi, lo, 0}, {hi, hi, 0}, {hi, hi, 1}, {hi, lo, 1}}}};  // high x
+  f.insert(f.end(), block.begin(), block.end());
+  for (int k = 0; k < kAnnulusSegments; ++k)
+    f.push_back({ring(r, k, 0), ring(r, k, 1), ring(r, k + 1, 1), ring(r, k + 1, 0)});
+  // Quarter q holds the bore's corners from q n/4 on; its block corner lies 45 degrees past.
+  const float cx[4] = {hi, lo, lo, hi}, cy[4] = {hi, hi, lo, lo};
+  const int quarter = kAnnulusSegments / 4;
+  for (const float z : {0.0f, 1.0f}) {
+    const bool low_end = z == 0.0f;  // its normal points down
+    for (int q = 0; q < 4; ++q) {
+      const Point corner{cx[q], cy[q], z}, before{cx[(q + 3) % 4], cy[(q + 3) % 4], z};
+      const Point start = ring(r, q * quarter, z);
+      f.push_back(low_end ? Facet{start, corner, before, before}
+                          : Facet{start, before, corner, corner});
+      for (int k = q * quarter; k < (q + 1) * quarter; ++k) {
+        const Point a = ring(r, k, z), b = ring(r, k + 1, z);
+        f.push_back(low_end ? Facet{corner, a, b, b} : Facet{corner, b, a, a});
+      }
+    }
+  }
+  return section(number, 7, {lo, hi, lo, hi, 0.0f, 1.0f}, f);
+}
+
+}  // namespace
+
+void annulus_cutcell_run(BrxdatFile& file, int n, double r) {
+  constexpr int kTem1 = 16, kPrps = 17;
+  BrxdatRun& run = steady_run(file,
+                              r > 0.0 ? "Cut-cell annulus, bodies with a layer R"
+                                      : "Cut-cell annulus, conduction",
+                              n, n, 1);
+  run.set("XULAST", kAnnulusSide).set("YVLAST", kAnnulusSide).set("ZWLAST", 1.0);
+  run.set("LSWEEP", 500).set("RHO1", 1.0).set("ENUL", 1.0).set("CP1", 1.0);
+  run.set("SELREF", false);
+  run.set("NPHI", kPrps);
+  // The temperature of the cut-cell method, solved whole-field; the materials from `props`.
+  run.variable(kTem1, "TEM1").set("ISLN", 30).set("LITER", 20).set("PRNDTL", 1.0).set("IPRN", 14)
+      .set("ITERMS", 110).set("RESREF", 1.0e-3);
+  run.variable(kPrps, "PRPS").set("ISLN", 2).set("FIINIT", 0.0);
+  // Cut cells (SEGMAL), through the fine-grid method, a library routine; the object set-up.
+  run.set("SEGMAL", true).set("USEGRX", true).set("NAMTLX", "NONE").set("ASAP", true);
+  // The materials of the run, entries of `props`: the fluid (0) and the solid.
+  for (const int m : {0, static_cast<int>(kSolidMaterial)})
+    run.named_data("MATERIAL", std::to_string(m), 'L', "T");
+  const float fixval = run.get_real("FIXVAL");
+  // Each body twice: a BLOCKAGE whose initial values give its solid material and temperature,
+  // and a NULL object (no model of its own) on the same facets that holds that temperature in
+  // every cell the body's mask marks, its cut cells among them: a held cut cell holds its solid
+  // part, and its fluid part lies between the surface and the fluid around.
+  const struct {
+    const char *body, *hold;
+    int number;
+    float t;
+  } bodies[] = {{"^INNER", "^HOTIN", kInner, 1.0f}, {"^OUTER", "^COLDOUT", kOuter, 0.0f}};
+  for (const auto& b : bodies) {
+    run.patch(b.body, "INIVAL", {.ixf = b.number, .ixl = n, .iyl = n});
+    run.named_data("IGESTYPE", b.body, 'C', "BLOCKAGE");
+    run.coval(b.body, "PRPS", 0.0f, kSolidMaterial);
+    run.coval(b.body, "TEM1", 0.0f, b.t);
+    run.patch(b.hold, "VOLUME", {.ixf = b.number, .ixl = n, .iyl = n});
+    run.named_data("IGESTYPE", b.hold, 'C', "NULL");
+    run.coval(b.hold, "TEM1", fixval, b.t);
+  }
+  if (r > 0.0) {
+    // One layer of conductivity 0.1 and thickness 0.1 r: resistance r.
+    run.named_data("CLOTH", "NUMBER", 'I', "1");
+    char thickness[32];
+    std::snprintf(thickness, sizeof thickness, "%.6g", 0.1 * r);
+    run.named_data("CLOTH1", "THICKNESS", 'R', thickness);
+    run.named_data("CLOTH1", "CONDUCTIVITY", 'R', "0.1");
+  }
+}
+
+BrxdatFile annulus_cutcell(int n) {
+  BrxdatFile file;
+  annulus_cutcell_run(file, n, 0.0);
+  annulus_cutcell_run(file, n, kAnnulusLayer);
+  return file;
+}
+
+CaseFiles annulus_cutcell_files() {
+  char solid[128];
+  std::snprintf(solid, sizeof solid, "%d 1.0 1.0 1.0 %.1f 0.0 0.0\n",
+                static_cast<int>(kSolidMaterial), kAnnulusSolidRatio);
+  return {{"facetdat", cylinder_section(kInner, kAnnulusInner) +
+                           bore_section(kOuter, kAnnulusOuter)},
+          {"props", std::string("* The fluid between the bodies, and their solid\n"
+                                "0 1.0 1.0 1.0 1.0 0.0 0.0\n") +
+                        solid + "ENDPROP\n"}};
 }
 
 }  // namespace braxo::testing_support

@@ -1,5 +1,7 @@
 // The runs with embedded fine grids (fine-grid embedding, CSG(3) "FGEM"), composed by the case
-// kit: examples/fgem_conduction holds what fgem_conduction() and fgem_conduction_files() write.
+// kit: examples/fgem_conduction holds what fgem_conduction() and fgem_conduction_files() write,
+// examples/annulus_cutcell what annulus_cutcell() and annulus_cutcell_files() write (a cut-cell
+// run is a fine-grid run with the main grid as its one domain).
 #pragma once
 
 #include "support/brxdat_writer.hpp"
@@ -9,9 +11,8 @@ namespace braxo::testing_support {
 
 // 1-D conduction across a slab of L = 1 m (k = 1, q = 1 W/m3, both faces at 0, adiabatic in y)
 // on 20 x 8 coarse cells with a ratio-4 grid over the coarse cells 6..15 x 3..6, whose interfaces
-// lie on all four sides. In a run of several domains every ordinary patch covers each domain
-// whole, so the faces are held by objects of the main grid: the first and last cell columns,
-// fixed at 0 (COLDL, COLDH). Their centres are the faces of the slab: the coarse cells are
+// lie on all four sides. The faces are held by objects of the main grid: the first and last
+// cell columns, fixed at 0 (COLDL, COLDH). Their centres are the faces of the slab: the coarse cells are
 // L/19 wide, the grid runs from -L/38 to L + L/38 (x = X - L/38 in the grid's coordinate X),
 // and the fine-grid volume FINE covers x = 4.5 L/19 .. 14.5 L/19, symmetric about the middle.
 inline constexpr int kFgemNx = 20, kFgemNy = 8, kFgemRatio = 4;
@@ -23,5 +24,27 @@ CaseFiles fgem_conduction_files();
 // The same slab on n uniform cells of one grid with its faces at 0 through the half-cell wall
 // links of ordinary wall patches: the reference of the fine region.
 BrxdatFile uniform_conduction(int n);
+
+// The Re 100 lid cavity of lid_cavity (n x n cells, the kit's fastest solution settings) with
+// an embedded grid of the given ratio in x and y over its top right corner: the object FINE
+// (FINE_GRID_VOL), whose facetdat box fgem_cavity_files gives, `box` x `box` cells of the main
+// grid. The grid reaches the lid and the right wall, whose wall patches act in it on its boundary
+// cells. The example: n 32, ratio 2, box 16 (the top right quarter).
+BrxdatFile fgem_cavity(int n = 32, int ratio = 2);
+CaseFiles fgem_cavity_files(int n = 32, int box = 16);
+
+// Steady conduction across the annulus between a cylinder of radius kAnnulusInner and a bore of
+// radius kAnnulusOuter about one axis, both faceted cut-cell blockages (SEGMAL) of a solid
+// kAnnulusSolidRatio times as conducting as the fluid (k = 1) between them, held at 1 and 0; n x n
+// cells over the square of side kAnnulusSide about the axis, one slab of unit depth. r is the
+// resistance of a layer on the bodies' surfaces (CLOTH data; 0 for none), m2 K/W.
+inline constexpr double kAnnulusInner = 0.25, kAnnulusOuter = 0.75, kAnnulusSide = 1.6;
+inline constexpr double kAnnulusSolidRatio = 1.0e4, kAnnulusLayer = 0.1;
+inline constexpr int kAnnulusSegments = 64;  // facets round each circle
+void annulus_cutcell_run(BrxdatFile& file, int n, double r);
+// The example: the run without a layer, then the run with the layer kAnnulusLayer.
+BrxdatFile annulus_cutcell(int n = 64);
+// Its facetdat (the two bodies) and props (the fluid and the solid).
+CaseFiles annulus_cutcell_files();
 
 }  // namespace braxo::testing_support

@@ -1,8 +1,11 @@
 // Case kit: cases solved by the multi-block method.
 #include "support/multiblock_cases.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "support/body_fitted_cases.hpp"
 #include "support/laminar_cases.hpp"
@@ -57,10 +60,10 @@ BrxdatFile multiblock_conduction(float east_wall, int fine) {
   return file;
 }
 
-CaseFiles multiblock_conduction_files(int fine, double degrees) {
-  // The corners up to column 11's west side are block 1's: x = 0.05 (i - 1), y = j - 1 (its row
-  // of block 1, the row above it in no block). Those from column 11's east side on are block 2's,
-  // from x = 0.5 on in steps of 0.05 / fine, the unit height in `fine` rows: column 11 has no
+CaseFiles multiblock_conduction_files(int fine, double degrees, double height) {
+  // The corners up to column 11's west side are block 1's: x = 0.05 (i - 1), y = h (j - 1) (its
+  // row of block 1, the row above it in no block). Those from column 11's east side on are block
+  // 2's, from x = 0.5 on in steps of 0.05 / fine, the height h in `fine` rows: column 11 has no
   // width.
   const double d = 1.0 / (2 * kBlockCells);
   // The whole grid is then turned by `degrees` about the z axis.
@@ -68,11 +71,248 @@ CaseFiles multiblock_conduction_files(int fine, double degrees) {
   const auto corner = [=](int i, int j, int k) {
     const bool first = i <= kBlockCells + 1;
     const double x = first ? d * (i - 1) : 0.5 + d * (i - kBlockCells - 2) / fine;
-    const double y = first ? double(j - 1) : double(j - 1) / fine;
+    const double y = first ? height * (j - 1) : height * (j - 1) / fine;
     return std::array<double, 3>{c * x - s * y, s * x + c * y, double(k - 1)};
   };
   return {{"xyz", grid_file(columns(fine), fine, 1, corner)},
           {"props", "* The solid, and the cells of no block\n0 1.0 1.0 1.0 1.0 0.0 0.0\n"
+                    "199 1.0 1.0 1.0 1.0 0.0 0.0\nENDPROP\n"}};
+}
+
+namespace {
+constexpr double kChannelLength = 2.0, kChannelHeight = 0.1;  // m
+constexpr int kBlockColumns = kChannelColumns / 2;              // each block of the cut channel
+
+// The index space of the channel: one block of kChannelColumns, or the upstream block, the
+// column of no block and the downstream block of `fine` times the upstream columns and rows.
+int channel_columns(int blocks, int fine) {
+  return blocks == 1 ? kChannelColumns : kBlockColumns + 1 + fine * kBlockColumns;
+}
+}  // namespace
+
+std::vector<std::string> channel_walls(int blocks) {
+  if (blocks == 1) return {"LOWER", "UPPER"};
+  return {"LOWER1", "UPPER1", "LOWER2", "UPPER2"};
+}
+
+BrxdatFile multiblock_channel(int blocks, int fine) {
+  BrxdatFile file;
+  const int nx = channel_columns(blocks, fine), ny = kChannelRows * (blocks == 1 ? 1 : fine);
+  const char* title = blocks == 1  ? "Plane channel, one block, CCM"
+                      : fine == 1 ? "Plane channel in two linked blocks, CCM"
+                                  : "Plane channel, second block finer, CCM";
+  BrxdatRun& run = steady_run(file, title, nx, ny, 1);
+  // IOPTN negative keeps the body-fitted switch: the grid comes from the grid file.
+  run.set("IOPTN", -6).set("BFC", true).set("CCM", true).set("NUMBLK", blocks);
+  run.set("LSWEEP", 3000).set("RHO1", 1.0).set("ENUL", 1.0e-4);
+  // P1, U1 and V1 as in the plane channel; U1 and V1 carry the face velocities that the method
+  // forms from the Cartesian components.
+  flow_variables(run, 0.2);
+  run.set("NPHI", 21);
+  run.variable(9, "R1");
+  temperature(run, 0.7, 15015);
+  // PRPS -1 marks the fluid as no material: its properties are the settings (RHO1, ENUL, the
+  // Prandtl number of H1); the method gives the cells of no block 199.
+  run.variable(16, "PRPS").set("ISLN", 2).set("FIINIT", -1.0);
+  for (const int v : {17, 18})
+    run.variable(v, v == 17 ? "UC1" : "VC1").set("ISLN", 6).set("LITER", 10).set("PRNDTL", 1.0)
+        .set("DTFALS", 0.2).set("IPRN", 14).set("ITERMS", 3 * 5 * 7 * 11);
+  run.variable("UC1").set("FIINIT", 0.1);
+  // On a body-fitted grid the method's face routines read the cell-centre velocity from UCRT
+  // and VCRT, which it fills from the solved components: without them a neighbour's velocity
+  // reads 0.
+  run.variable(19, "UCRT").set("ISLN", 2).set("IPRN", 14);
+  run.variable(20, "VCRT").set("ISLN", 2).set("IPRN", 14);
+  // The mass imbalance of every cell after the pressure correction, the link faces' flows
+  // included: the flow through the link follows from it.
+  run.variable(21, "IMBC").set("ISLN", 2);
+  run.set("SELREF", false);
+  for (const char* v : {"P1", "UC1", "VC1", "H1"}) run.variable(v).set("RESREF", 1.0e-6);
+  const float fixflu = run.get_real("FIXFLU");
+  const int first2 = kBlockColumns + 2;
+  if (blocks == 1) {
+    run.patch("MBD1", "VOLUME", {.ixl = nx, .iyl = ny});
+  } else {
+    run.patch("MBD1", "VOLUME", {.ixl = kBlockColumns, .iyl = kChannelRows});
+    run.patch("MBD2", "VOLUME", {.ixf = first2, .ixl = nx, .iyl = ny});
+    run.patch("MBL1-2", "EAST", {.ixf = kBlockColumns, .ixl = kBlockColumns, .iyl = kChannelRows});
+    run.patch("MBL2-1", "WEST", {.ixf = first2, .ixl = first2, .iyl = ny});
+  }
+  run.patch("INLET", "WEST", {.iyl = kChannelRows});
+  run.patch("OUTLET", "EAST", {.ixf = nx, .ixl = nx, .iyl = ny});
+  // The walls: LOWER and UPPER of the one block, LOWER1, UPPER1 and LOWER2, UPPER2 of each block.
+  const std::vector<std::string> walls = channel_walls(blocks);
+  const int last1 = blocks == 1 ? nx : kBlockColumns;
+  run.patch(walls[0], "SWALL", {.ixl = last1});
+  run.patch(walls[1], "NWALL", {.ixl = last1, .iyf = kChannelRows, .iyl = kChannelRows});
+  if (blocks > 1) {
+    run.patch(walls[2], "SWALL", {.ixf = first2, .ixl = nx});
+    run.patch(walls[3], "NWALL", {.ixf = first2, .ixl = nx, .iyf = ny, .iyl = ny});
+  }
+  run.coval("INLET", "R1", fixflu, 0.1f);
+  run.coval("INLET", "UC1", 0.0f, 0.1f);
+  run.coval("INLET", "VC1", 0.0f, 0.0f);
+  run.coval("INLET", "H1", 0.0f, 1.0f);
+  run.coval("OUTLET", "R1", 1000.0f, 0.0f);
+  run.coval("OUTLET", "UC1", 0.0f, 0.0f);
+  run.coval("OUTLET", "VC1", 0.0f, 0.0f);
+  run.coval("OUTLET", "H1", 0.0f, 0.0f);
+  for (const std::string& wall : walls) {
+    run.coval(wall, "UC1", 1.0f, 0.0f);
+    run.coval(wall, "H1", 1.0f, 0.0f);
+  }
+  return file;
+}
+
+
+namespace {
+// The grid's columns and rows: the lower block's, then the row between the blocks (no height, in
+// no block), then the upper block's, `fine` times as many in each direction.
+int couette_nx(const SlidingCouette& s) { return s.fine * s.columns; }
+int couette_ny(const SlidingCouette& s) { return s.rows + 1 + s.fine * s.rows; }
+
+// Each block periodic in x: its east column linked to its own west column (block 1 of `columns1`
+// columns on rows 1..rows1, block 2 of `columns2` on rows first2..ny). A link of a block to
+// itself pairs its two patches.
+void periodic_links(BrxdatRun& run, int columns1, int rows1, int columns2, int first2, int ny,
+                    int last) {
+  run.patch("MBE1-1", "EAST", {.ixf = columns1, .ixl = columns1, .iyl = rows1, .itl = last});
+  run.patch("MBW1-1", "WEST", {.iyl = rows1, .itl = last});
+  run.patch("MBE2-2", "EAST", {.ixf = columns2, .ixl = columns2, .iyf = first2, .iyl = ny, .itl = last});
+  run.patch("MBW2-2", "WEST", {.iyf = first2, .iyl = ny, .itl = last});
+}
+
+// What the plane layer and the annulus share: two body-fitted blocks of one grid, P1 and the
+// Cartesian components UC1, VC1 solved (U1, V1 their face velocities), PRPS with the props file,
+// density and viscosity 1.
+BrxdatRun& sliding_run(BrxdatFile& file, const char* title, int nx, int ny, int lsweep) {
+  BrxdatRun& run = steady_run(file, title, nx, ny, 1);
+  run.set("IOPTN", -6).set("BFC", true).set("CCM", true).set("NUMBLK", 2);
+  run.set("RHO1", 1.0).set("ENUL", 1.0).set("LSWEEP", lsweep);
+  run.set("NPHI", 20);
+  run.variable(1, "P1").set("ISLN", 6).set("LITER", 50).set("IPRN", 14);
+  run.variable(3, "U1").set("ISLN", 6).set("LITER", 10).set("IPRN", 14);
+  run.variable(5, "V1").set("ISLN", 6).set("LITER", 10).set("IPRN", 14);
+  run.variable(16, "PRPS").set("ISLN", 2).set("FIINIT", 0.0);
+  run.variable(17, "UC1").set("ISLN", 6).set("LITER", 20).set("DTFALS", 1.0).set("IPRN", 14);
+  run.variable(18, "VC1").set("ISLN", 6).set("LITER", 20).set("DTFALS", 1.0).set("IPRN", 14);
+  // The components relaxed by 0.8 and the pressure correction by 0.2: with the default 0.5 and
+  // an unrelaxed pressure the smooth error of the layer falls by only 4 % a sweep, and 0.8 with
+  // the pressure unrelaxed diverges.
+  run.set_word("RSG", 1, 0.8);
+  run.variable("P1").set("DTFALS", -0.2);
+  // References of the flow's own scales (wall force 1 N, flow 0.5 kg/s per metre of depth): the
+  // ones SELREF forms from VC1's own terms, 1E-13 N, lie far below its round-off.
+  run.set("SELREF", false);
+  for (const char* v : {"P1", "UC1", "VC1"}) run.variable(v).set("RESREF", 1.0e-5);
+  return run;
+}
+
+}  // namespace
+
+BrxdatFile sliding_couette(const SlidingCouette& s) {
+  BrxdatFile file;
+  const int nx = couette_nx(s), ny = couette_ny(s), first2 = s.rows + 2;
+  const int last = std::max(1, s.steps);  // every patch holds in every time step
+  BrxdatRun& run = sliding_run(file,
+                               s.steps > 0   ? "Couette flow, sliding block, time steps"
+                               : s.fine == 1 ? "Couette flow over a sliding block"
+                                             : "Couette flow, sliding block, 1:2 link",
+                               nx, ny, s.fine == 1 ? 100 : 250);
+  // The sliding speed, and the region that moves: the upper block.
+  run.set_word("RSG", 2, 1.0);
+  run.patch("MBD1", "VOLUME", {.ixl = s.columns, .iyl = s.rows, .itl = last});
+  run.patch("MBD2", "VOLUME", {.ixl = nx, .iyf = first2, .iyl = ny, .itl = last});
+  run.patch("SLIDMV", "VOLUME", {.ixl = nx, .iyf = first2, .iyl = ny, .itl = last});
+  run.patch("MBS1-2", "NORTH", {.ixl = s.columns, .iyf = s.rows, .iyl = s.rows, .itl = last});
+  run.patch("MBS2-1", "SOUTH", {.ixl = nx, .iyf = first2, .iyl = first2, .itl = last});
+  if (s.cyclic) {
+    run.set("XCYCLE", true).xcyclic_offsets({1.0f});
+  } else {
+    periodic_links(run, s.columns, s.rows, nx, first2, ny, last);
+  }
+  // The walls: the lower at rest, the upper moving with its block (at rest in the block's frame).
+  run.patch("LOWER", "SWALL", {.ixl = s.columns, .itl = last});
+  run.patch("UPPER", "NWALL", {.ixl = nx, .iyf = ny, .iyl = ny, .itl = last});
+  run.coval("LOWER", "UC1", 1.0f, 0.0f);
+  run.coval("UPPER", "UC1", 1.0f, 0.0f);
+  if (s.steps > 0) {
+    // Steps of one upper-block cell at 1 m/s (the link set-up sets TLAST so as well).
+    std::vector<double> ends;
+    for (int k = 1; k <= s.steps; ++k) ends.push_back(k * (1.0 / nx));
+    run.set("IOPTN", -7).time_step_ends(ends);
+    run.set("ISTPRL", s.steps);
+  }
+  return file;
+}
+
+CaseFiles multiblock_channel_files(int blocks, int fine) {
+  // Block 1's corners (all of the one block): x = dx (i - 1), y = dy (j - 1), dx = 0.05 m and
+  // dy = H/16; the rows above block 1 (with `fine` 2) lie in no block. Block 2 from x = 1 m on in
+  // steps of dx/fine and dy/fine: the column between the blocks has no width.
+  const double dx = kChannelLength / kChannelColumns, dy = kChannelHeight / kChannelRows;
+  const int nx = channel_columns(blocks, fine), ny = kChannelRows * (blocks == 1 ? 1 : fine);
+  const auto corner = [=](int i, int j, int k) {
+    const bool first = blocks == 1 || i <= kBlockColumns + 1;
+    const double x = first ? dx * (i - 1) : 1.0 + dx * (i - kBlockColumns - 2) / fine;
+    const double y = first ? dy * (j - 1) : dy * (j - 1) / fine;
+    return std::array<double, 3>{x, y, double(k - 1)};
+  };
+  return {{"xyz", grid_file(nx, ny, 1, corner)},
+          {"props", "* The cells of no block\n199 1.0 1.0E-4 1.0 0.7 0.0 0.0\nENDPROP\n"}};
+}
+
+CaseFiles sliding_couette_files(const SlidingCouette& s) {
+  const int rows = s.rows, fine = s.fine, columns = s.columns;
+  const auto corner = [=](int i, int j, int k) {
+    const bool lower = j <= rows + 1;
+    const double x = lower ? double(i - 1) / columns : double(i - 1) / (fine * columns);
+    const double y = lower ? 0.5 * (j - 1) / rows : 0.5 + 0.5 * (j - rows - 2) / (fine * rows);
+    return std::array<double, 3>{x, y, double(k - 1)};
+  };
+  return {{"xyz", grid_file(couette_nx(s), couette_ny(s), 1, corner)},
+          {"props", "* The fluid, and the cells of no block\n0 1.0 1.0 1.0 1.0 0.0 0.0\n"
+                    "199 1.0 1.0 1.0 1.0 0.0 0.0\nENDPROP\n"}};
+}
+
+
+BrxdatFile rotating_annulus(const RotatingAnnulus& a) {
+  BrxdatFile file;
+  const int nx = a.columns, ny = 2 * a.rows + 1, first2 = a.rows + 2;
+  BrxdatRun& run = sliding_run(file, "Couette flow, rotating inner block", nx, ny, 300);
+  // The components along the curved grid lines: the corrections that turn a neighbour's velocity
+  // into the cell's directions (LSG(3)), and the Cartesian velocities they read.
+  run.set_word("LSG", 3, true);
+  run.variable(19, "UCRT").set("ISLN", 2).set("IPRN", 14);
+  run.variable(20, "VCRT").set("ISLN", 2).set("IPRN", 14);
+  // The inner block turns at ANGVEL 1 rad/s about the z axis (ROTAXA.. 0): SLIDRT is its region.
+  if (a.rotating) run.set("ANGVEL", 1.0);
+  run.patch("MBD1", "VOLUME", {.ixl = nx, .iyl = a.rows});
+  run.patch("MBD2", "VOLUME", {.ixl = nx, .iyf = first2, .iyl = ny});
+  if (a.rotating) run.patch("SLIDRT", "VOLUME", {.ixl = nx, .iyl = a.rows});
+  run.patch(a.rotating ? "MBS1-2" : "MBL1-2", "NORTH", {.ixl = nx, .iyf = a.rows, .iyl = a.rows});
+  run.patch(a.rotating ? "MBS2-1" : "MBL2-1", "SOUTH", {.ixl = nx, .iyf = first2, .iyl = first2});
+  periodic_links(run, nx, a.rows, nx, first2, ny, 1);
+  // Both cylinders at rest in their own block's frame; without the rotation the inner one moves
+  // at 1 m/s anticlockwise, against x.
+  run.patch("INNER", "SWALL", {.ixl = nx});
+  run.patch("OUTER", "NWALL", {.ixl = nx, .iyf = ny, .iyl = ny});
+  run.coval("INNER", "UC1", 1.0f, a.rotating ? 0.0f : -1.0f);
+  run.coval("OUTER", "UC1", 1.0f, 0.0f);
+  return file;
+}
+
+CaseFiles rotating_annulus_files(const RotatingAnnulus& a) {
+  const int rows = a.rows, columns = a.columns;
+  const double half = 0.5 * (a.outer - 1.0);  // each block's share of the gap
+  const auto corner = [=](int i, int j, int k) {
+    const double t = -2.0 * std::acos(-1.0) * (i - 1) / columns;
+    const double r = j <= rows + 1 ? 1.0 + half * (j - 1) / rows
+                                   : 1.0 + half + half * (j - rows - 2) / rows;
+    return std::array<double, 3>{r * std::cos(t), r * std::sin(t), double(k - 1)};
+  };
+  return {{"xyz", grid_file(columns, 2 * rows + 1, 1, corner)},
+          {"props", "* The fluid, and the cells of no block\n0 1.0 1.0 1.0 1.0 0.0 0.0\n"
                     "199 1.0 1.0 1.0 1.0 0.0 0.0\nENDPROP\n"}};
 }
 

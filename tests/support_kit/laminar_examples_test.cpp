@@ -119,7 +119,9 @@ const ExampleCase kExamples[] = {
     {"bfc_couette", [] { return bfc_couette(); },
      0x888f2bb727cdc4fdull, 0xb2e29a58b647e56bull, [] { return bfc_couette_files(); }},
     {"gbfs_lid_cavity", [] { return gbfs_cavity(); },
-     0xe46f2943c7de4b9cull, 0x4aa6193f8f57f82full, [] { return bfc_cavity_files(64, 0.0); }},
+     0x617e67b340c6221cull, 0xec537164da0f6a17ull, [] { return bfc_cavity_files(64, 0.0); }},
+    {"ccv_annulus_bend", [] { return ccv_bend(); },
+     0x08da54b2be9028ffull, 0x86fe1051f2178544ull, [] { return ccv_bend_files(); }},
     {"electrolytic_column", [] { return electrolytic_column(); },
      0xb105706a41cfbc33ull, 0xcfda340ca57d4845ull, electrolytic_column_files},
     {"fan_duct", [] { return fan_duct_matching(); },
@@ -149,7 +151,17 @@ const ExampleCase kExamples[] = {
     {"fgem_conduction", fgem_conduction,
      0xdd70047d480c4cbdull, 0x426e1adceaf13d87ull, fgem_conduction_files},
     {"multiblock_conduction", [] { return multiblock_conduction(); },
-     0xbf7fa4e89a8c189bull, 0x9f99dfb1bf5c4c9aull, [] { return multiblock_conduction_files(); }}};
+     0xbf7fa4e89a8c189bull, 0x9f99dfb1bf5c4c9aull, [] { return multiblock_conduction_files(); }},
+    // The Cartesian velocity components of the method report a residual ratio of at least 1.1,
+    // so that they are solved in every sweep: a steady run of them ends at LSWEEP.
+    {"sliding_couette", [] { return sliding_couette(); },
+     0xcd2eacaec2877f48ull, 0x2fdfcf4e7cdb5b6aull, [] { return sliding_couette_files(); }, true},
+    {"fgem_cavity", [] { return fgem_cavity(); },
+     0xe279e958d0d6e599ull, 0xbd9846445feb8cb5ull, [] { return fgem_cavity_files(); }},
+    {"annulus_cutcell", [] { return annulus_cutcell(); },
+     0x5ac884d8f1ed4ff1ull, 0x3b906dd0d81738a2ull, annulus_cutcell_files},
+    {"multiblock_channel", [] { return multiblock_channel(2); },
+     0xd5d03bcd0344b8feull, 0xbd4eaadd20e1b26full, [] { return multiblock_channel_files(2); }}};
 
 uint64_t fnv1a(std::string_view bytes) {
   uint64_t h = 14695981039346656037ull;

@@ -1,0 +1,107 @@
+// PATDOM: the cells of every ordinary patch in the current domain.
+#include "finegrid/domain_patches.hpp"
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "finegrid/domain_services.hpp"
+#include "finegrid/domain_tables.hpp"
+#include "rundata/layout/work_array.hpp"
+#include "rundata/patches/patch_tables.hpp"
+#include "util/access/flag_bits.hpp"
+
+namespace braxo {
+namespace {
+
+// Record words 3..8 of every patch as the run gave them (index 0 unused). Per run: the storage
+// preliminaries keep them afresh.
+std::vector<std::array<float, 6>> home_cells;
+
+// The face of a face-type patch: 1..6, 0 for any other type.
+int32_t patch_face(int32_t type) {
+  switch (type) {
+    case 4: case TYPE_NWALL: return 1;
+    case 5: case TYPE_SWALL: return 2;
+    case 2: case TYPE_EWALL: return 3;
+    case 3: case TYPE_WWALL: return 4;
+    case 6: case TYPE_HWALL: return 5;
+    case 7: case TYPE_LWALL: return 6;
+    default: return 0;
+  }
+}
+
+// The parent cell of fine cell i of domain n along odd face f's direction: the two interface
+// cells of a side lie in the parent cell beyond the box.
+int32_t parent_cell(int32_t n, int32_t f, int32_t i) {
+  const int32_t lo = IPLIM[n][f + 1], hi = IPLIM[n][f], r = FINEF[n][f];
+  const int32_t low_extra = LFLINK[n][f + 1] ? 2 : 0;
+  if (i <= low_extra) return lo - 1;
+  const int32_t j = i - low_extra;
+  return j <= (hi - lo + 1) * r ? lo + (j - 1) / r : hi + 1;
+}
+
+// The range of the current domain in the direction of odd face f (the main grid's cells in
+// domain 1), through the parents of domain n.
+CellRange cells_in(int32_t n, int32_t f, CellRange home, int32_t face) {
+  if (n <= 1 || !EMBED[n]) return home;
+  return fine_cells_of(n, f, cells_in(PARDOM[n], f, home, face), face);
+}
+
+}  // namespace
+
+CellRange fine_cells_of(int32_t n, int32_t f, CellRange parent, int32_t face) {
+  const int32_t m = IDLIM[n][f];
+  CellRange r{1, 0};
+  if (parent.empty()) return r;
+  int32_t first = 0, last = 0;
+  for (int32_t i = 1; i <= m; ++i) {
+    const int32_t q = parent_cell(n, f, i);
+    if (q < parent.first || q > parent.last) continue;
+    if (first == 0) first = i;
+    last = i;
+  }
+  if (first == 0) return r;
+  // A face patch: only the fine cells whose face in its direction lies on a parent face.
+  if (face == f) {
+    const int32_t q = parent_cell(n, f, first);
+    while (first < last && parent_cell(n, f, first + 1) == q) ++first;
+  } else if (face == f + 1) {
+    const int32_t q = parent_cell(n, f, last);
+    while (last > first && parent_cell(n, f, last - 1) == q) --last;
+  }
+  return {first, last};
+}
+
+void keep_patch_cells() {
+  home_cells.assign(static_cast<size_t>(NUMPAT) + 1, {});
+  for (int32_t ip = 1; ip <= NUMPAT; ++ip)
+    for (int32_t w = 0; w < 6; ++w) home_cells[static_cast<size_t>(ip)][w] = patch_word(ip, 3 + w);
+}
+
+void PATDOM() {
+  if (home_cells.size() != static_cast<size_t>(NUMPAT) + 1) keep_patch_cells();
+  const int32_t d = IDMN;
+  for (int32_t ip = 1; ip <= NUMPAT; ++ip) {
+    if (LPBIT1(ip)) continue;  // object patches keep the cells of their object
+    const std::array<float, 6>& home = home_cells[static_cast<size_t>(ip)];
+    const int32_t face = patch_face(patch_type(ip));
+    // Directions in record order: x (words 3, 4), y (5, 6), z (7, 8).
+    static constexpr int32_t FACE_OF[3] = {3, 1, 5};
+    std::array<CellRange, 3> range;
+    bool missed = false;
+    for (int a = 0; a < 3; ++a) {
+      const CellRange own{static_cast<int32_t>(std::lround(std::fabs(home[2 * a]))),
+                          static_cast<int32_t>(std::lround(std::fabs(home[2 * a + 1])))};
+      range[a] = cells_in(d, FACE_OF[a], own, face);
+      missed = missed || range[a].empty();
+    }
+    for (int a = 0; a < 3; ++a) {
+      const CellRange r = missed ? CellRange{1, 0} : range[a];
+      patch_word(ip, 3 + 2 * a) = std::copysign(static_cast<float>(r.first), home[2 * a]);
+      patch_word(ip, 4 + 2 * a) = std::copysign(static_cast<float>(r.last), home[2 * a + 1]);
+    }
+  }
+}
+
+}  // namespace braxo

@@ -1,0 +1,131 @@
+// examples/multiblock_channel: the developing plane channel of examples/plane_channel solved by
+// the multi-block method in one block, cut streamwise into two blocks joined 1:1, and with the
+// downstream block twice as fine (1:2): the developed flow is the plane Poiseuille flow, the cut
+// leaves the one-block field, and mass and enthalpy balance across the link.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "support/case_directory.hpp"
+#include "support/case_result.hpp"
+#include "support/multiblock_cases.hpp"
+
+namespace braxo::testing_support {
+namespace {
+
+constexpr double kHeight = 0.1, kViscosity = 1.0e-4, kInflow = 0.01;  // m, kg/ms, kg/s
+
+CaseResult run_channel(int blocks, int fine) {
+  CaseDirectory dir;
+  for (const auto& [name, text] : multiblock_channel_files(blocks, fine)) dir.write_file(name, text);
+  const CaseResult r = run_case(dir, multiblock_channel(blocks, fine), 60);
+  EXPECT_EQ(r.exit_status, 0) << r.print_out;
+  EXPECT_GT(r.last_sweep, 0);
+  EXPECT_LT(r.last_sweep, 3000) << "not converged";
+  return r;
+}
+
+// A run's field at (ix, iy), IY fastest.
+float at(const CaseResult& r, const char* name, int ix, int iy) {
+  return r.fields.at(name).at(static_cast<size_t>((ix - 1) * r.ny + iy - 1));
+}
+
+// The mean of a field over the first `rows` rows of column ix.
+double column_mean(const CaseResult& r, const char* name, int ix, int rows) {
+  double sum = 0.0;
+  for (int iy = 1; iy <= rows; ++iy) sum += at(r, name, ix, iy);
+  return sum / rows;
+}
+
+// The developed flow of a block of `rows` cells across, at column ix and between the columns
+// ix1 and ix2, dx apart: u_max / u_mean within 1 % of 1.5 and dp/dx within 2 % of
+// -12 mu u_mean / H^2. (The equations on n cells across, the wall cells linked to the wall over
+// half a cell, give u_max / u_mean = 1.5 / (1 + 2 / n^2) and dp/dx = -12 mu u_mean / H^2 /
+// (1 + 2 / n^2): 0.78 % below on 16 cells, 0.2 % on 32.)
+void expect_poiseuille(const CaseResult& r, int ix, int ix1, int ix2, double dx, int rows) {
+  SCOPED_TRACE(::testing::Message() << "column " << ix << ", " << rows << " rows");
+  const double mean = column_mean(r, "UC1", ix, rows);
+  double top = 0.0;
+  for (int iy = 1; iy <= rows; ++iy) top = std::max(top, double(at(r, "UC1", ix, iy)));
+  EXPECT_NEAR(mean, 0.1, 1.0e-4);
+  EXPECT_NEAR(top / mean, 1.5, 0.015);
+  const double discrete = 1.0 + 2.0 / (rows * rows);
+  EXPECT_NEAR(top / mean, 1.5 / discrete, 2.0e-4);
+  const double dpdx = (column_mean(r, "P1", ix2, rows) - column_mean(r, "P1", ix1, rows)) / dx;
+  const double exact = -12.0 * kViscosity * mean / (kHeight * kHeight);
+  EXPECT_NEAR(dpdx / exact, 1.0, 0.02);
+}
+
+// Mass: the R1 nett sources of inlet and outlet cancel to 1E-4 of the inflow. Enthalpy: the
+// inflow (0.01 W) leaves through the outlet and the walls, to 1E-4 of it.
+void expect_balances(const CaseResult& r, bool two_blocks) {
+  EXPECT_NEAR(nett_source(r.print_out, "R1", "INLET"), kInflow, 1.0e-7);
+  EXPECT_NEAR(nett_source(r.print_out, "R1", "INLET") + nett_source(r.print_out, "R1", "OUTLET"),
+              0.0, 1.0e-4 * kInflow);
+  double walls = 0.0;
+  for (const std::string& wall : channel_walls(two_blocks ? 2 : 1))
+    walls += nett_source(r.print_out, "H1", wall);
+  const double inflow = nett_source(r.print_out, "H1", "INLET"), outflow = nett_source(r.print_out, "H1", "OUTLET");
+  EXPECT_NEAR(inflow, kInflow, 1.0e-7);
+  EXPECT_LT(outflow, -0.05 * kInflow);  // the outlet takes a tenth of the heat, the walls the rest
+  EXPECT_NEAR(inflow + outflow + walls, 0.0, 1.0e-4 * kInflow);
+}
+
+// One block of 40 x 16 cells: developed flow at x = 1.525 m, dp/dx between x = 1.225 and 1.825 m.
+TEST(MultiblockChannel, OneBlockGivesThePlanePoiseuilleFlow) {
+  const CaseResult r = run_channel(1, 1);
+  ASSERT_EQ(r.fields.at("UC1").size(), 40u * 16u);
+  expect_poiseuille(r, 31, 25, 37, 0.6, 16);
+  expect_balances(r, false);
+}
+
+// Cut at x = 1 m into two blocks of 20 x 16 cells joined 1:1 (column 21 in no block): every cell
+// within 1E-3 u_mean of the one-block field, and the 0.01 kg/s of the inflow crosses the link:
+// the flow through the link faces, rho U1 A over block 1's last column, and what block 2's first
+// column passes on plus its imbalance IMBC.
+TEST(MultiblockChannel, OneToOneCutGivesTheOneBlockField) {
+  const CaseResult one = run_channel(1, 1);
+  const CaseResult r = run_channel(2, 1);
+  ASSERT_EQ(r.fields.at("UC1").size(), 41u * 16u);
+  for (int ix = 1; ix <= 40; ++ix) {
+    const int cut = ix <= 20 ? ix : ix + 1;
+    for (int iy = 1; iy <= 16; ++iy) {
+      SCOPED_TRACE(::testing::Message() << "IX " << ix << ", IY " << iy);
+      EXPECT_NEAR(at(r, "UC1", cut, iy), at(one, "UC1", ix, iy), 1.0e-4);
+      EXPECT_NEAR(at(r, "VC1", cut, iy), at(one, "VC1", ix, iy), 1.0e-4);
+      EXPECT_NEAR(at(r, "P1", cut, iy), at(one, "P1", ix, iy), 1.0e-4);
+      EXPECT_NEAR(at(r, "H1", cut, iy), at(one, "H1", ix, iy), 1.0e-4);
+    }
+  }
+  expect_poiseuille(r, 32, 26, 38, 0.6, 16);
+  const double dy = kHeight / 16;
+  double link = 0.0, passed = 0.0;
+  for (int iy = 1; iy <= 16; ++iy) {
+    link += at(r, "U1", 20, iy) * dy;
+    passed += at(r, "U1", 22, iy) * dy + at(r, "IMBC", 22, iy);
+  }
+  EXPECT_NEAR(link, kInflow, 1.0e-4 * kInflow);
+  EXPECT_NEAR(passed, kInflow, 1.0e-4 * kInflow);
+  expect_balances(r, true);
+}
+
+// The downstream block twice as fine (40 x 32 cells of 0.025 x 0.003125 m, IX 22-61; the rows
+// above block 1 in no block): the developed flow of 32 cells across at x = 1.5125 m, dp/dx
+// between x = 1.2125 and 1.8125 m; the inflow crosses the link into block 2's first column to
+// 1E-4.
+TEST(MultiblockChannel, FinerDownstreamBlockAcrossAOneToTwoLink) {
+  const CaseResult r = run_channel(2, 2);
+  ASSERT_EQ(r.fields.at("UC1").size(), 61u * 32u);
+  expect_poiseuille(r, 42, 30, 54, 0.6, 32);
+  const double dy = kHeight / 32;
+  double passed = 0.0;
+  for (int iy = 1; iy <= 32; ++iy) passed += at(r, "U1", 22, iy) * dy + at(r, "IMBC", 22, iy);
+  EXPECT_NEAR(passed, kInflow, 1.0e-4 * kInflow);
+  expect_balances(r, true);
+}
+
+}  // namespace
+}  // namespace braxo::testing_support

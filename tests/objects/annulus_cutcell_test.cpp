@@ -1,0 +1,94 @@
+// The whole runs of examples/annulus_cutcell on coarser grids than the example's: steady
+// conduction between a cut-cell cylinder and a cut-cell bore, both held, without and with a
+// resistive layer on their surfaces. The heat flow is read from the dumped TEM1 on a square round
+// the cylinder that lies wholly in ordinary fluid cells, where every link is k h / h = k.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "support/case_directory.hpp"
+#include "support/case_result.hpp"
+#include "support/fine_grid_cases.hpp"
+
+namespace braxo::testing_support {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// The heat flow per unit depth out of the square of half-side 0.4 about the axis (k = 1): over
+// its faces, the inner cell's TEM1 less the outer's.
+double flow_out_of_square(const std::vector<float>& t, int n) {
+  const double h = kAnnulusSide / n;
+  const int first = static_cast<int>(std::lround((kAnnulusSide / 2 - 0.4) / h)) + 1;
+  const int last = n + 1 - first;
+  auto at = [&](int ix, int iy) { return double{t[static_cast<size_t>((ix - 1) * n + iy - 1)]}; };
+  double q = 0.0;
+  for (int k = first; k <= last; ++k) {
+    q += at(first, k) - at(first - 1, k) + at(last, k) - at(last + 1, k);
+    q += at(k, first) - at(k, first - 1) + at(k, last) - at(k, last + 1);
+  }
+  return q;
+}
+
+// Q per unit depth for k = 1 and the bodies at 1 and 0, with the layer r on both surfaces.
+double exact_flow(double r) {
+  const double r1 = kAnnulusInner, r2 = kAnnulusOuter;
+  return 1.0 / (std::log(r2 / r1) / (2 * kPi) + r / (2 * kPi * r1) + r / (2 * kPi * r2));
+}
+
+// The largest departure of TEM1 from the closed-form profile, 1 - Q (r / (2 pi r1) + ln(rho / r1)
+// / (2 pi)) at the distance rho from the axis, over the fluid cells more than 1.5 h from either
+// surface.
+double profile_departure(const std::vector<float>& t, int n, double r) {
+  const double h = kAnnulusSide / n, q = exact_flow(r);
+  double worst = 0.0;
+  for (int ix = 1; ix <= n; ++ix)
+    for (int iy = 1; iy <= n; ++iy) {
+      const double axis = kAnnulusSide / 2;
+      const double rho = std::hypot((ix - 0.5) * h - axis, (iy - 0.5) * h - axis);
+      if (rho < kAnnulusInner + 1.5 * h || rho > kAnnulusOuter - 1.5 * h) continue;
+      const double exact =
+          1.0 - q * (r / (2 * kPi * kAnnulusInner) + std::log(rho / kAnnulusInner) / (2 * kPi));
+      worst = std::max(worst, std::fabs(t[static_cast<size_t>((ix - 1) * n + iy - 1)] - exact));
+    }
+  return worst;
+}
+
+// On h = r1/2.5 and r1/5 (16 and 32 cells across), without the layer and with R = 0.1: each run
+// converges; the heat flow lies below the closed form by 4.3 % and 2.0 % (3.2 % and 1.4 % with
+// R), so the error halves with h, as the first-order surface of the cut cells makes it; the
+// next halving, at h = r1/10 (the example's grid, 0.84 % and 0.60 % there), is then within 2 %;
+// the field keeps within 2.2 % and 1.7 % of dT of the closed-form profile (1.3 % and 0.9 % with R).
+// Bounds: the error at r1/5 below 2.5 %, its ratio to the coarser grid's below 0.6, the error
+// it projects to r1/10 (err^2 / err_coarse) below 2 %, the profile within 2.5 % of dT.
+TEST(AnnulusCutcell, HeatFlowTendsToTheClosedFormWithTheCellSize) {
+  for (const double r : {0.0, kAnnulusLayer}) {
+    double error[2] = {};
+    for (const int n : {16, 32}) {
+      SCOPED_TRACE("R " + std::to_string(r) + ", " + std::to_string(n) + " cells across");
+      CaseDirectory dir;
+      for (const auto& [name, text] : annulus_cutcell_files()) dir.write_file(name, text);
+      BrxdatFile file;
+      annulus_cutcell_run(file, n, r);
+      const CaseResult res = run_case(dir, file);
+      ASSERT_EQ(res.exit_status, 0);
+      EXPECT_LT(res.last_sweep, file.run(1).get_integer("LSWEEP")) << "not converged";
+      EXPECT_GT(convergence_notices(res.print_out), 0u);
+      const std::vector<float>& t = res.fields.at("TEM1");
+      ASSERT_EQ(t.size(), static_cast<size_t>(n * n));
+      const double q = flow_out_of_square(t, n);
+      error[n == 32] = std::fabs(q / exact_flow(r) - 1.0);
+      EXPECT_LT(profile_departure(t, n, r), 0.025);
+    }
+    SCOPED_TRACE("R " + std::to_string(r));
+    EXPECT_LT(error[1], 0.025);
+    EXPECT_LT(error[1], 0.6 * error[0]);
+    EXPECT_LT(error[1] * error[1] / error[0], 0.02);
+  }
+}
+
+}  // namespace
+}  // namespace braxo::testing_support
