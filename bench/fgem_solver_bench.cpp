@@ -1,8 +1,10 @@
 // The fine-grid solver FGEMSL beside the built-in whole-field solver, on the same equation set
 // of one domain (64x64x64 and 128x128x4), in nanoseconds per cell and iteration: (time with
 // LITER iterations - time with none) / LITER, so that the start (denominators, first residual)
-// is left out. FGEMSL's conjugate-residual iteration does two Jacobi sweeps twice and two
-// residual passes; it should stay within 3 times the built-in iteration.
+// is left out. FGEMSL's conjugate-residual iteration makes four passes over the arrays (the
+// Jacobi step with the correction, the residual with its sums, the new directions with their
+// preconditioned copy and sums, the step), each sum in cell order; it should stay within 3 times
+// the built-in iteration.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -12,7 +12,8 @@
 // Cells with AP > 0.99 FIXVAL are held: their correction is SU/AP and their residual 0.
 //
 // FGEMSL: preconditioned conjugate-residual iteration, or point Jacobi when ENDIT is TLPX3;
-// the normalised residual at the start goes to TTRS and TOTFG; NITR outer passes through SRSTRT.
+// the normalised residual at the start (of the cells not held, once the held cells have their
+// corrections) goes to TTRS and TOTFG; NITR outer passes through SRSTRT.
 // FGJACB(NIT, KR, KZ, KW): NIT Jacobi sweeps for Z in D Z = R + sum A Z (W the sweep's copy).
 // FGPRCN(KR, KZ, J): the preconditioner, one Jacobi sweep (Z = R/D) for either method.
 // FGDEN: D. ADDDEN: the links' ghost coefficients added to the parent cells' D.

@@ -87,5 +87,34 @@ TEST(FgemConduction, SlabMatchesTheParabolaInBothGrids) {
     }
 }
 
+// The held columns alone drive the field: no source, the east column held at 1, H1 relaxed
+// linearly by a half. A sweep takes every cell that is not held half way to the straight line
+// between the held values the solver sets; the cells not held are then in balance with each
+// other while the east column stands at 1/2. The run goes on until the field is the straight
+// line from 0 to 1, instead of stopping at the second sweep with half of it.
+TEST(FgemConduction, FieldDrivenByHeldCellsAloneRunsToItsValues) {
+  BrxdatFile file = fgem_conduction();
+  BrxdatRun& run = file.run(1);
+  run.remove_covals("HEAT", "H1");
+  run.remove_covals("^COLDH", "H1");
+  run.coval("^COLDH", "H1", run.get_real("FIXVAL"), 1.0f);
+  run.variable("H1").set("DTFALS", -0.5);
+  CaseDirectory dir;
+  dir.write_brxdat(file);
+  for (const auto& [name, text] : fgem_conduction_files()) dir.write_file(name, text);
+  const SolverRun solved = run_solver(dir, 60);
+  ASSERT_EQ(solved.exit_status, 0) << solved.out << solved.err;
+  EXPECT_NE(dir.read_file("result").find("sweeping terminated before lsweep"), std::string::npos)
+      << "not converged";
+  const DumpedFields dump = read_dumped_fields(dir);
+  const std::vector<float>& h = dump.fields.at("H1");
+  ASSERT_EQ(h.size(), static_cast<size_t>(kFgemNx * kFgemNy));
+  for (int ix = 1; ix <= kFgemNx; ++ix)
+    for (int iy = 1; iy <= kFgemNy; ++iy)
+      EXPECT_NEAR(h[static_cast<size_t>((ix - 1) * kFgemNy + iy - 1)], (ix - 1.0) / (kFgemNx - 1),
+                  1.0e-3)
+          << "IX " << ix << " IY " << iy;
+}
+
 }  // namespace
 }  // namespace braxo::testing_support

@@ -92,9 +92,13 @@ TEST_F(FineGridSolver, OneDomainEqualsADirectSolve) {
     FGEMSL();
     const std::vector<double> x = expected_single(5, 4);
     for (int32_t c = 1; c <= 20; ++c) EXPECT_NEAR(solver(1, 1, c), x[c - 1], 1e-6 * 2.0) << c;
-    // The normalised residual at the start: the sources of the cells not held.
+    // The normalised residual at the start: the sources of the cells not held, those next to
+    // the held cell 1 (X = 2) with its pull: cell 2 to the north, cell 5 to the east.
     double sum = 0.0;
-    for (int32_t c = 2; c <= 20; ++c) sum += std::fabs(solver(1, 2, c));
+    for (int32_t c = 2; c <= 20; ++c) {
+      const float pull = c == 2 ? solver(1, -2, 2) : c == 5 ? solver(1, -4, 5) : 0.0f;
+      sum += std::fabs(solver(1, 2, c) + 2.0f * pull);
+    }
     EXPECT_NEAR(FGVRCF(kH1), sum / TINY, sum / TINY * 1e-6);
     EXPECT_EQ(F[L0TTRS + 1], FGVRCF(kH1));
     TearDown();
@@ -117,6 +121,29 @@ TEST_F(FineGridSolver, NoIterationAndOneJacobiStep) {
   const float held[7] = {0, 0, 2.0f * solver(1, -2, 2), 2.0f * solver(1, -4, 3), 0, 0, 0};
   for (int32_t c = 2; c <= 6; ++c)
     EXPECT_FLOAT_EQ(solver(1, 1, c), (solver(1, 2, c) + held[c]) / solver(1, 10, c)) << c;
+}
+
+// The normalised residual at the start is that of the cells not held once the held cells take
+// their corrections: a system driven only by a held cell that is not yet at its value (as after
+// a relaxed sweep) is not converged, though every cell not held has no source. Once the held
+// cell is at its value the same system has nothing left.
+TEST_F(FineGridSolver, StartResidualCountsThePullOfHeldCells) {
+  for (const float held_su : {2.0f * FIXVAL, 0.0f}) {
+    SCOPED_TRACE(held_su);
+    single_domain(3, 2);
+    for (int32_t c = 2; c <= 6; ++c) solver(1, 2, c) = 0.0f;
+    solver(1, 2, 1) = held_su;
+    LITER[kH1] = 0;
+    RESREF[kH1] = 1.0f;
+    FGEMSL();
+    // Held cell 1 (X = 2) pulls on its neighbours 2 (north) and 3 (east).
+    const float expected =
+        held_su == 0.0f ? 0.0f : 2.0f * solver(1, -2, 2) + 2.0f * solver(1, -4, 3);
+    EXPECT_FLOAT_EQ(FGVRCF(kH1), expected);
+    EXPECT_EQ(F[L0TTRS + 1], FGVRCF(kH1));
+    TearDown();
+    SetUp();
+  }
 }
 
 // The print-out: the title, the "Spot Val=" line at the monitor cell when it * 20 is a multiple
