@@ -155,16 +155,21 @@ void wavefront(const PlaneWalk& w, Edge edge, Inner inner) {
     // Steps ts..te find every row of the group at an inner position.
     const int32_t ts = fast ? 1 + kLag * (nr - 1) : last + 1, te = fast ? w.nu - 2 : last;
     // A step where some rows are at an end or not yet (no longer) walking: the rows at an inner
-    // position still take the inner form.
+    // position, a run q = qlo..qhi, take the inner form without a test each, the (at most two)
+    // rows at an end the edge form. The cells of one step do not depend on each other.
     const auto step = [&](int32_t t) {
-      for (int32_t q = 0; q < nr; ++q) {
-        const int32_t u = t - kLag * q, l = w.l00 + (v0 + q) * w.dv + u * w.du;
-        if (fast && u > 0 && u < w.nu - 1) {
-          inner(l);
-        } else if (u >= 0 && u < w.nu) {
-          edge(v0 + q, u, l);
-        }
+      const auto at = [&](int32_t q) { return w.l00 + (v0 + q) * w.dv + (t - kLag * q) * w.du; };
+      if (!fast) {
+        if (t < w.nu) edge(v0, t, at(0));
+        return;
       }
+      const int32_t qlo = t <= w.nu - 2 ? 0 : (t - w.nu + 2 + kLag - 1) / kLag;
+      const int32_t qhi = t >= 1 ? std::min(nr - 1, (t - 1) / kLag) : -1;
+      const int32_t row_step = w.dv - kLag * w.du;
+      for (int32_t q = qlo, k = at(qlo); q <= qhi; ++q, k += row_step) inner(k);
+      if (t % kLag == 0 && t / kLag < nr) edge(v0 + t / kLag, 0, at(t / kLag));
+      const int32_t back = t - (w.nu - 1);
+      if (w.nu > 1 && back >= 0 && back % kLag == 0 && back / kLag < nr) edge(v0 + back / kLag, w.nu - 1, at(back / kLag));
     };
     int32_t t = 0;
     for (; t <= last && t < ts; ++t) step(t);
@@ -248,14 +253,14 @@ void jacobi_sweeps(int32_t ns, int32_t in, int32_t out, int32_t work, bool keep_
     }
     return;
   }
-  // The first sweep reads WORK all zero; without links it takes the zeros as known instead of
-  // reading them. The sweeps then take turns between OUT and WORK as the store they read, the
-  // last one writing OUT, so that no sweep's values are copied (but to keep WORK = OUT).
-  const bool zeros_known = !MBON;
-  if (!zeros_known) std::fill(&F[int64_t{work} + 1], &F[int64_t{work} + n + 1], 0.0f);
-  int32_t from = work, to = zeros_known && ns % 2 == 0 ? work : out;
+  // The first sweep reads a start of all zeros and takes the zeros as known instead of reading
+  // them; only its linked cells read them, from whichever of OUT and WORK the sweep does not
+  // write, filled with zeros. The sweeps then take turns between OUT and WORK as the store they
+  // read, the last one writing OUT, so that no sweep's values are copied (but to keep WORK = OUT).
+  int32_t from = ns % 2 == 0 ? out : work, to = ns % 2 == 0 ? work : out;
+  if (MBON) std::fill(&F[int64_t{from} + 1], &F[int64_t{from} + n + 1], 0.0f);
   for (int32_t sweep = 1; sweep <= ns; ++sweep) {
-    const NeighbourSums sums(from, zeros_known && sweep == 1);
+    const NeighbourSums sums(from, sweep == 1);
     float* y = store(to);
     for_sweep_rows([&](int32_t ix, int32_t iz, int32_t l0, int32_t y1, int32_t y2) {
       sums.row(
