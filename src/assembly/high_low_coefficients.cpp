@@ -497,8 +497,10 @@ void COMPHL(int32_t vr) {
     return;
   }
   if (TEM || ENTH) {
+    // The phase-2 specific heat of the next slab is in the word named KT2L; the word named KCP2H
+    // holds the phase-2 temperature (none at all when TMP2 is a constant).
     f.cpp = f.first ? KCP1 : KCP2;
-    f.cpn = f.high ? (f.first ? KCP1H : KCP2H) : (f.first ? KCP1l : KCP2L);
+    f.cpn = f.high ? (f.first ? KCP1H : KT2L) : (f.first ? KCP1l : KCP2L);
   }
   if (ENTH) {
     f.h0p = f.first ? KH01 : KH02;

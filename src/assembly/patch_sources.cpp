@@ -339,7 +339,7 @@ void phase_stores(SourceCall& c) {
   s.gam = KGAM, s.gmlm = KGMLM, s.mulm = KMULM;
   if (s.high) {
     s.rho = c.phase1 ? KRHO1H : KRHO2H;
-    s.cp = c.phase1 ? KCP1H : KCP2H;
+    s.cp = c.phase1 ? KCP1H : KT2L;  // the phase-2 high slab's specific heat is in KT2L
     s.gam = KGAMH, s.gmlm = KGMLMH, s.mulm = KMULMH;
   }
 }

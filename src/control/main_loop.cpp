@@ -18,6 +18,7 @@
 #include "control/whole_field_solve.hpp"
 #include "finegrid/domain_tables.hpp"
 #include "finegrid/cut_cell_register.hpp"
+#include "finegrid/domain_patches.hpp"
 #include "finegrid/domain_services.hpp"
 #include "finegrid/fine_grid_entry.hpp"
 #include "formula/stored_values.hpp"
@@ -398,11 +399,7 @@ void domains(int32_t l) {
   const bool several = NUMDMN > 1;
   if (several) SCLDMN(INDVAR);
   for (int32_t d = 1; d <= NUMDMN; ++d) {
-    if (several) {
-      IDMN = d;
-      PATDOM();
-      CELLRG();
-    }
+    if (several) begin_domain_pass(d);
     first_phase_mark = LTPHS1(INDVAR);
     if (!PARAB) {
       STORFO(2);
@@ -423,11 +420,8 @@ void domains(int32_t l) {
     slabs(l);
   }
   // The main grid is the current domain between the domain passes (the whole-field solution, the
-  // end of the sweep and the field dump read its sizes).
-  if (several) {
-    IDMN = 1;
-    CELLRG();
-  }
+  // end of the sweep and the field dump read its sizes, the print-outs its patches and sources).
+  if (several) end_domain_passes();
 }
 
 // Solves variable v over the whole field and adds its increments in every domain.

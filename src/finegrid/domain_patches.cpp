@@ -1,14 +1,21 @@
 // PATDOM: the cells of every ordinary patch in the current domain.
 #include "finegrid/domain_patches.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
 
 #include "finegrid/domain_services.hpp"
+#include "finegrid/domain_sizes.hpp"
 #include "finegrid/domain_tables.hpp"
+#include "finegrid/sliding_grids.hpp"
+#include "rundata/blocks.hpp"
+#include "rundata/layout/storage_layout.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/patch_tables.hpp"
+#include "rundata/patches/patchwise_domain_blocks.hpp"
+#include "rundata/run_state.hpp"
 #include "util/access/flag_bits.hpp"
 
 namespace braxo {
@@ -17,6 +24,13 @@ namespace {
 // Record words 3..8 of every patch as the run gave them (index 0 unused). Per run: the storage
 // preliminaries keep them afresh.
 std::vector<std::array<float, 6>> home_cells;
+
+// The running source totals (fourth COVAL word) of every entry as the main grid's pass left
+// them, kept while the embedded grids' passes add theirs.
+std::vector<float> main_grid_totals;
+
+// Directions in record order: x (words 3, 4), y (5, 6), z (7, 8).
+constexpr int32_t FACE_OF[3] = {3, 1, 5};
 
 // The face of a face-type patch: 1..6, 0 for any other type.
 int32_t patch_face(int32_t type) {
@@ -85,9 +99,11 @@ void PATDOM() {
   for (int32_t ip = 1; ip <= NUMPAT; ++ip) {
     if (LPBIT1(ip)) continue;  // object patches keep the cells of their object
     const std::array<float, 6>& home = home_cells[static_cast<size_t>(ip)];
+    if (d == 1) {  // the main grid: the record as the run gave it
+      for (int32_t w = 0; w < 6; ++w) patch_word(ip, 3 + w) = home[static_cast<size_t>(w)];
+      continue;
+    }
     const int32_t face = patch_face(patch_type(ip));
-    // Directions in record order: x (words 3, 4), y (5, 6), z (7, 8).
-    static constexpr int32_t FACE_OF[3] = {3, 1, 5};
     std::array<CellRange, 3> range;
     bool missed = false;
     for (int a = 0; a < 3; ++a) {
@@ -102,6 +118,80 @@ void PATDOM() {
       patch_word(ip, 4 + 2 * a) = std::copysign(static_cast<float>(r.last), home[2 * a + 1]);
     }
   }
+}
+
+namespace {
+
+// Domain n or a grid it lies in slides along the direction of odd face f: its cells there can
+// lie anywhere in the grid as it moves.
+bool slides_along(int32_t n, int32_t f) {
+  if (STEADY) return false;
+  for (int32_t k = n; k > 1 && EMBED[k]; k = PARDOM[k]) {
+    if (sliding_speed_setting(k, f) != 0.0f) return true;
+  }
+  return false;
+}
+
+// Words of the block that a patch-wise variable keeps for ordinary patch ip in embedded domain
+// d: the cells that PATDOM gives the patch there, or, along a slide, the grid's whole extent.
+int32_t embedded_block_words(int32_t ip, int32_t d) {
+  const int32_t face = patch_face(patch_type(ip));
+  int32_t words = 1;
+  for (int a = 0; a < (PARAB ? 2 : 3); ++a) {
+    const int32_t f = FACE_OF[a];
+    const CellRange own{patch_extent(ip, 3 + 2 * a), patch_extent(ip, 4 + 2 * a)};
+    const CellRange r = cells_in(d, f, own, face);
+    if (r.empty()) return 0;  // the patch misses the domain
+    words *= slides_along(d, f) ? IDLIM[d][f] : r.last - r.first + 1;
+  }
+  return words;
+}
+
+// Every COVAL entry's fourth word, in the order of the variables and their entries.
+template <typename Visit>
+void each_source_total(Visit visit) {
+  for (int32_t v = 1; v <= MAX_NPHI; ++v) {
+    const int32_t entries = std::max(I0PHCL[v], 0) / COVENT_WORDS;
+    for (int32_t e = 0; e < entries; ++e)
+      visit(F[int64_t{I0PHCV[v]} + int64_t{e} * COVENT_WORDS + 4]);
+  }
+}
+
+}  // namespace
+
+void size_patch_domain_blocks() {
+  pwv_domain_words.clear();
+  if (NUMDMN <= 1) return;
+  pwv_domain_words.assign(static_cast<size_t>(NUMPAT) + 1, {});
+  for (int32_t ip = 1; ip <= NUMPAT; ++ip) {
+    if (LPBIT1(ip)) continue;  // an object patch has the cells of its object in every pass
+    std::array<int32_t, MAX_DOMAINS + 1>& words = pwv_domain_words[static_cast<size_t>(ip)];
+    words[0] = 1;
+    words[1] = patch_block_cells(ip);
+    for (int32_t d = 2; d <= std::min(NUMDMN, MAX_DOMAINS); ++d)
+      words[d] = EMBED[d] ? embedded_block_words(ip, d) : words[1];
+  }
+}
+
+void begin_domain_pass(int32_t d) {
+  // The main grid's pass has ended: its totals are those the print-outs report.
+  if (d == 2) {
+    main_grid_totals.clear();
+    each_source_total([](float& w) { main_grid_totals.push_back(w); });
+  }
+  IDMN = d;
+  PATDOM();
+  CELLRG();
+}
+
+void end_domain_passes() {
+  IDMN = 1;
+  PATDOM();
+  CELLRG();
+  size_t k = 0;
+  each_source_total([&k](float& w) {
+    if (k < main_grid_totals.size()) w = main_grid_totals[k++];
+  });
 }
 
 }  // namespace braxo

@@ -13,6 +13,14 @@
 // Object patches (information bit 1) keep their cells: the object set-up gives each object the
 // cells of its own domain. The signs that the run data keep in the range words (marks of coded
 // and mass-flow patches) stay as they were.
+//
+// Between the domain passes of MAIN2 the main grid is current and every patch has its own cells
+// again (end_domain_passes): the end of the sweep, the whole-field solution and the print-outs
+// read the patches as the run gave them. The running source totals of the COVAL entries (their
+// fourth word, which the "Nett source" lines print) are those of the main grid's pass: the
+// main grid holds the patch's whole region, its cells under an embedded grid with the means of
+// the fine values, so the nett source is the patch's own, as in a run of one grid; an embedded
+// grid's pass covers only part of the region and its interface cells besides.
 #pragma once
 
 #include <cstdint>
@@ -31,5 +39,17 @@ struct CellRange {
   bool empty() const { return last < first; }
 };
 CellRange fine_cells_of(int32_t n, int32_t f, CellRange parent, int32_t face);
+
+// The per-domain blocks of the patch-wise variables (rundata/patches/patchwise_domain_blocks.hpp):
+// for every ordinary patch the words of its block in each domain, from the cells PATDOM gives it
+// there (a grid that slides, or lies in one that slides, along a direction: its whole extent
+// there). Nothing in a run of one domain. The storage layout calls it before it lays out the
+// blocks, when the domains are placed and the records hold the run's own cells.
+void size_patch_domain_blocks();
+
+// MAIN2's domain passes: domain d made current with its patch cells (IDMN, PATDOM, CELLRG); after
+// the last pass the main grid with the patches' own cells and the main grid's source totals.
+void begin_domain_pass(int32_t d);
+void end_domain_passes();
 
 }  // namespace braxo

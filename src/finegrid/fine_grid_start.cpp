@@ -195,12 +195,10 @@ void sliding_velocities() {
   for (int32_t n = 1; n <= NDOMFG; ++n) {
     for (int32_t f = 1; f <= NFACES; ++f) VSLIDE[n][f] = 0.0f, NTURN[n][f] = 0;
     const std::string item = "DOM" + std::to_string(n);
-    const char* speeds[3] = {"FGMB_VSL", "FGMB_USL", "FGMB_WSL"};
     const char* turns[3] = {"FGMB_VTM", "FGMB_UTM", "FGMB_WTM"};
     progress("%% fgprlm getspd for fgmb_u/v/wsl");
     for (int32_t d = 0; d < 3; ++d) {
-      float v = 0.0f;
-      SPDGTR(speeds[d], item, v);
+      const float v = sliding_speed_setting(n, 2 * d + 1);
       VSLIDE[n][2 * d + 1] = VSLIDE[n][2 * d + 2] = v;
     }
     progress("%% fgprlm getspd for fgmb_u/v/wtm");

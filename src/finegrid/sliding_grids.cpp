@@ -14,6 +14,7 @@
 #include "finegrid/interface_values.hpp"
 #include "objects/object_setup.hpp"
 #include "rundata/blocks.hpp"
+#include "util/access/named_data.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
@@ -168,6 +169,13 @@ void MVFNGR(int32_t ivar) {
   for (int32_t d = 1; d <= NDOMFG; ++d)
     if (EMBED[d]) inject(d, ivar);
   if (FLAG) BANNER(2, "mvfngr", 0);
+}
+
+float sliding_speed_setting(int32_t n, int32_t f) {
+  static constexpr const char* SPEEDS[3] = {"FGMB_VSL", "FGMB_USL", "FGMB_WSL"};
+  float v = 0.0f;
+  SPDGTR(SPEEDS[(f - 1) / 2], "DOM" + std::to_string(n), v);
+  return v;
 }
 
 }  // namespace braxo

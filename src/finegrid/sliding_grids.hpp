@@ -27,6 +27,11 @@ void FGSLIL();
 void MVFNGR(int32_t ivar);
 void check_sliding_run();
 
+// The sliding speed that the named data give domain n along the direction of odd face f
+// ("FGMB_VSL", "FGMB_USL", "FGMB_WSL" of item "DOM<n>" for y, x, z); 0.0 when none is given. The
+// storage preliminaries take VSLIDE from it; the storage layout reads it before them.
+float sliding_speed_setting(int32_t n, int32_t f);
+
 // The porosity variables and the material index: their ghost cells take the parent value
 // unchanged (FGFLSL), all other stored variables interpolated ones (FGFLVR).
 bool copied_to_ghosts(int32_t ivar);

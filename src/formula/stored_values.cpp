@@ -127,7 +127,8 @@ void evaluate_slab(const StatementTarget& t, float r, bool detail, bool show_sla
   }
 }
 
-// The domain of the caller made current again, its slab pointers where they stood.
+// The domain of the caller made current again, its slab pointers where they stood and its patch
+// cells in the patch records.
 class DomainBack {
  public:
   explicit DomainBack(bool active) : active_(active), domain_(IDMN) {
@@ -138,6 +139,7 @@ class DomainBack {
   ~DomainBack() {
     if (!active_) return;
     IDMN = domain_;
+    PATDOM();
     CELLRG();
     std::copy(m0f_.begin(), m0f_.end(), std::begin(M0F));
   }

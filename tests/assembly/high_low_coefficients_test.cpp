@@ -141,6 +141,82 @@ TEST_F(HighLow, WTakesTheNextSlabsThicknessAndUUnderASolidTakesTheHalfCell) {
   expect_slab(KDRH, {1.75f, 0.0f}, "u flux");
 }
 
+// A two-phase column of three slabs: the gas's enthalpy H2 solved slab-wise with diffusion, its
+// specific heat CP2 given and its temperature TMP2 the constant setting alone, beside a
+// whole-field scalar C1 (so the run has whole-field stores, IPAH2 among them).
+class TwoPhaseHighLow : public HighLow {
+ protected:
+  static constexpr int32_t kH2 = 15;
+  void lay_out_two_phase_column() {
+    BrxdatRun run = flow_run(1, 1, 3);
+    run.set("IOPTN", 18).set("ONEPHS", false).set("RHO2", 1.0).set("CP2", 2.0).set("TMP2", 999.0);
+    add_variable(run, 8, "W2", 6);
+    add_variable(run, 9, "R1", 6);
+    add_variable(run, 10, "R2", 6);
+    add_variable(run, kH2, "H2", 6);
+    add_variable(run, kScalar, "C1", 30);
+    lay_out_case(run);
+    GEOM();
+    DIFCUT = 0.0f;
+    ZDIFAC = 1.0f;
+    SELREF = false;
+  }
+  // H2 at slab 2 as COMP takes a second-phase variable: classified, then the phase-2 stores.
+  void at_slab_two(int32_t terms) {
+    at_slab(2, kH2, terms);
+    CMPIND(1);
+    ZERNXY(KAP);
+    ZERNXY(KSU);
+  }
+};
+
+// The stores CMPIND switches a second-phase variable to in a run with whole-field stores: the
+// layout gives a slab-wise solution its own high and low links for phase 2, so the phase-2
+// faces are built there and the phase-1 links stay as they were.
+TEST_F(TwoPhaseHighLow, ASecondPhaseVariableBuildsItsZLinksInItsOwnStores) {
+  lay_out_two_phase_column();
+  ASSERT_GT(IPAH2, 0);
+  ASSERT_GT(KAH2, 0);
+  ASSERT_GT(KAL2, 0);
+  const int32_t kah = KAH, kal = KAL;
+  EXPECT_NE(KAH2, kah);
+  EXPECT_NE(KAL2, kal);
+  at_slab(2, kH2, kDiffusion);
+  FILLNXY(kah, 7.0f);
+  CMPIND(1);
+  EXPECT_EQ(KAH, KAH2);
+  EXPECT_EQ(KAL, KAL2);
+  slab_value(kH2, 2, 3.0f);
+  slab_value(kH2, 3, 5.0f);
+  COMPHL(MVAR + NFM);
+  COMPHL(MVAR - NFM);
+  expect_slab(kah, {7.0f}, "phase-1 ah");
+  CMPIND(2);
+  EXPECT_EQ(KAH, kah);
+  EXPECT_EQ(KAL, kal);
+}
+
+// With TMP2 a constant the run has no phase-2 temperature store; the high face of H2 divides by
+// the next slab's specific heat of phase 2 (KT2L), not by whatever the temperature's word names.
+TEST_F(TwoPhaseHighLow, TheGasEnthalpyDividesByTheNextSlabsSpecificHeat) {
+  lay_out_two_phase_column();
+  EXPECT_EQ(KCP2H, 0) << "no phase-2 temperature store for a constant TMP2";
+  ASSERT_GT(KT2L, 0);
+  ASSERT_NE(KT2L, KCP2);
+  at_slab_two(kDiffusion);
+  ASSERT_TRUE(ENTH);
+  slab_value(kH2, 2, 3.0f);
+  slab_value(kH2, 3, 5.0f);
+  FILLNXY(KCP2, 2.0f);
+  FILLNXY(KT2L, 4.0f);
+  COMPHL(MVAR + NFM);
+  // AH 0.5*(2 + 4)*1/2 = 1.5; the flux 1.5*(3/2 - 5/4); AH per unit specific heat 1.5/2.
+  expect_slab(KDRH, {0.375f}, "high flux");
+  expect_slab(KAH, {0.75f}, "ah");
+  expect_slab(KAP, {0.75f}, "ap");
+  CMPIND(2);
+}
+
 // A run laid out without the z-face stores (as one whose settings changed after the layout):
 // the face is refused with a stop, and the guard words at the head of F stay as they were.
 TEST_F(HighLow, AFaceWithoutItsCoefficientStoreStopsTheRun) {

@@ -19,11 +19,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-CaseResult run_with_files(const BrxdatFile& file, const CaseFiles& files) {
-  CaseDirectory dir;
-  for (const auto& [name, text] : files) dir.write_file(name, text);
-  return run_case(dir, file);
-}
 
 double largest_difference(const std::vector<float>& a, const std::vector<float>& b) {
   double d = 0.0;
@@ -37,7 +32,7 @@ double largest_difference(const std::vector<float>& a, const std::vector<float>&
 TEST(BodyFittedCavity, AxisAlignedBoxIsTheCartesianRun) {
   const int n = 32;
   const CaseResult cart = run_case(lid_cavity(n));
-  const CaseResult box = run_with_files(bfc_cavity(n, 0.0), bfc_cavity_files(n, 0.0));
+  const CaseResult box = run_case(bfc_cavity(n, 0.0), bfc_cavity_files(n, 0.0));
   EXPECT_LT(box.last_sweep, 3000) << "not converged";
   for (const char* v : {"P1", "U1", "V1"})
     EXPECT_LT(largest_difference(cart.fields.at(v), box.fields.at(v)), 1e-4) << v;
@@ -52,7 +47,7 @@ TEST(BodyFittedCavity, AxisAlignedBoxIsTheCartesianRun) {
 TEST(BodyFittedCavity, TurnedGridCarriesTheCartesianFlowTurned) {
   const int n = 32;
   const CaseResult cart = run_case(lid_cavity(n));
-  const CaseResult turned = run_with_files(bfc_cavity(n, 30.0), bfc_cavity_files(n, 30.0));
+  const CaseResult turned = run_case(bfc_cavity(n, 30.0), bfc_cavity_files(n, 30.0));
   EXPECT_GT(turned.last_sweep, 0);
   EXPECT_LT(turned.last_sweep, 3000) << "not converged";
   for (const char* v : {"U1", "V1"})
@@ -81,7 +76,7 @@ TEST(BodyFittedCavity, SymmetricFormulationOnTheBoxAndTheTurnedGrid) {
     const double degrees = k == 0 ? 0.0 : 30.0;
     BrxdatFile file = bfc_cavity(n, degrees);
     file.run(1).set("SYMBFC", true);
-    runs[k] = run_with_files(file, bfc_cavity_files(n, degrees));
+    runs[k] = run_case(file, bfc_cavity_files(n, degrees));
     EXPECT_GT(runs[k].last_sweep, 0);
     EXPECT_LT(runs[k].last_sweep, 3000) << "not converged, turned by " << degrees;
   }
@@ -99,7 +94,7 @@ TEST(BodyFittedCavity, SymmetricFormulationOnTheBoxAndTheTurnedGrid) {
 // u(r) = A r + B/r = -r/3 + 4/(3r) within 1 % of Omega r_i (measured at most 0.0092).
 TEST(BodyFittedAnnulus, ConductionAndCouetteFlowBetweenTheCylinders) {
   const int nx = 36, ny = 20;
-  const CaseResult r = run_with_files(bfc_annulus(nx, ny), bfc_annulus_files(nx, ny));
+  const CaseResult r = run_case(bfc_annulus(nx, ny), bfc_annulus_files(nx, ny));
   EXPECT_GT(r.last_sweep, 0);
   EXPECT_LT(r.last_sweep, 3000) << "not converged";
   const double exact = 2.0 * kPi / std::log(2.0);
@@ -131,7 +126,7 @@ TEST(BodyFittedCouette, SwirlTermsGiveTheCouetteProfile) {
   const int ny = 20;
   for (const bool swirl : {true, false}) {
     SCOPED_TRACE(swirl ? "with the swirl terms" : "plain diffusion");
-    const CaseResult r = run_with_files(bfc_couette(ny, swirl), bfc_couette_files(ny));
+    const CaseResult r = run_case(bfc_couette(ny, swirl), bfc_couette_files(ny));
     EXPECT_GT(r.last_sweep, 0);
     EXPECT_LT(r.last_sweep, 2000) << "not converged";
     const std::vector<float>& u = r.fields.at("U1");
@@ -165,7 +160,7 @@ TEST(BodyFittedCouette, SwirlTermsGiveTheCouetteProfile) {
 //   inlet takes in rho u H = 0.01 kg/s through its leaning faces.
 TEST(BodyFittedChannel, ShearedGridCarriesThePlainChannelFlow) {
   const int nx = 100, ny = 20;
-  const CaseResult r = run_with_files(bfc_channel(nx, ny, 30.0), bfc_channel_files(nx, ny, 30.0));
+  const CaseResult r = run_case(bfc_channel(nx, ny, 30.0), bfc_channel_files(nx, ny, 30.0));
   EXPECT_GT(r.last_sweep, 0);
   EXPECT_LT(r.last_sweep, 3000) << "not converged";
   constexpr double kHeight = 0.1, kNu = 1.0e-4, kPr = 0.7;

@@ -12,6 +12,7 @@
 #include "finegrid/domain_case.hpp"
 #include "finegrid/domain_patches.hpp"
 #include "rundata/patches/patch_tables.hpp"
+#include "rundata/patches/patchwise_domain_blocks.hpp"
 #include "util/scoped_word.hpp"
 
 namespace braxo {
@@ -136,12 +137,18 @@ TEST_F(Domains, PatchesTakeTheCellsOfTheirRegionInEachDomain) {
   set_word_int(int64_t{INFPAT} + n, 1 << 1);  // object patch
   for (int32_t k = 1; k <= PATREC_WORDS; ++k) patch_word(n, k) = static_cast<float>(20 + k);
   keep_patch_cells();
+  // The patch-wise blocks are sized for these ranges, domain by domain; the object patch keeps
+  // its one block.
+  size_patch_domain_blocks();
+  EXPECT_FALSE(has_domain_blocks(PV_SKIN, n));
   for (const int32_t d : {2, 1, 2}) {
     const ScopedWord<int32_t> current(IDMN, d);
     PATDOM();
     for (int32_t ip = 1; ip < n; ++ip) {
       const Row& r = rows[static_cast<size_t>(ip - 1)];
       SCOPED_TRACE(std::string(r.name) + " in domain " + std::to_string(d));
+      ASSERT_TRUE(has_domain_blocks(PV_SKIN, ip));
+      EXPECT_EQ(domain_block_words(ip, d), patch_block_cells(ip));
       for (int k = 0; k < 6; ++k) {
         const float want = (d == 1 ? r.home : r.fine)[static_cast<size_t>(k)];
         EXPECT_EQ(patch_word(ip, 3 + k), want) << "word " << 3 + k;
@@ -152,6 +159,36 @@ TEST_F(Domains, PatchesTakeTheCellsOfTheirRegionInEachDomain) {
     }
     for (int32_t k = 1; k <= PATREC_WORDS; ++k) EXPECT_EQ(patch_word(n, k), static_cast<float>(20 + k));
   }
+}
+
+// Between the domain passes the main grid is current, every patch holds its own cells again
+// and the COVAL entries the running source totals of the main grid's pass, not of the last
+// grid's (which covers only part of the patch, interface cells besides).
+TEST_F(Domains, MainGridBetweenTheDomainPasses) {
+  main_grid(kTen, {1.0f, 1.0f}, {1.0f}, 2);
+  embed(2, 1, 3, 4, 1, 2, 1, 1, 2, 1, 1);
+  NUMPAT = 1;
+  I0PAT = block(PATREC_WORDS);
+  INFPAT = block(1);
+  NAMPAT[1] = "EWALL";
+  set_word_int(int64_t{INFPAT} + 1, 0);
+  const float home[8] = {1, 17, 4, 4, 1, 2, 1, 1};
+  for (int k = 0; k < 8; ++k) patch_word(1, 1 + k) = home[k];
+  const int32_t entry = block(COVENT_WORDS);
+  I0PHCV[H1] = entry;
+  I0PHCL[H1] = COVENT_WORDS;
+  F[entry + 1] = 1.0f;
+  keep_patch_cells();
+  begin_domain_pass(1);
+  F[entry + 4] = 5.0f;  // the main grid's total
+  begin_domain_pass(2);
+  EXPECT_EQ(IDMN, 2);
+  EXPECT_EQ(patch_word(1, 3), 6.0f);  // the last fine cell of parent cell 4
+  F[entry + 4] = 0.5f;  // restarted and summed over the fine cells
+  end_domain_passes();
+  EXPECT_EQ(IDMN, 1);
+  for (int k = 0; k < 8; ++k) EXPECT_EQ(patch_word(1, 1 + k), home[k]) << "word " << 1 + k;
+  EXPECT_EQ(F[entry + 4], 5.0f);
 }
 
 TEST_F(Domains, SlidingVelocityOfTheCurrentDomain) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/case_directory.hpp"
@@ -51,6 +52,19 @@ TEST(FgemCavity, EmbeddedGridFollowsTheFinerCavity) {
   ASSERT_EQ(fine.j, kN);
   const CaseResult r64 = run_case(lid_cavity(2 * kN, 100.0, kFastestCavity));
   const CaseResult r32 = run_case(lid_cavity(kN, 100.0, kFastestCavity));
+  {
+    // The printed nett sources are those of the whole walls, within 10 % of the 32 x 32 run's;
+    // every wall has one, also those that miss the embedded grid. Measured: 2 % (lid, bottom),
+    // 0.6 % (left), 8 % (right); the embedded grid's pass alone gave the lid 58 % of it, the
+    // right wall 118 %, the other walls nothing.
+    const std::string printed = dir.read_file("result");
+    for (const auto& [v, wall] : {std::pair{"U1", "LID"}, {"U1", "BOTTOM"}, {"V1", "LEFT"},
+                                  {"V1", "RIGHT"}}) {
+      const double whole = printed_nett_source(r32.print_out, v, wall);
+      EXPECT_NEAR(printed_nett_source(printed, v, wall), whole, 0.1 * std::fabs(whole))
+          << v << " at " << wall;
+    }
+  }
 
   for (const char* v : {"U1", "V1"}) {
     SCOPED_TRACE(v);

@@ -53,6 +53,10 @@ TEST(FgemConduction, SlabMatchesTheParabolaInBothGrids) {
     flows += ((coarse(2, iy) - coarse(1, iy)) + (coarse(kFgemNx - 1, iy) - coarse(kFgemNx, iy))) /
              dx / kFgemNy;
   EXPECT_NEAR(flows, (kFgemNx - 2) * dx, 1.0e-5) << "the source between the held columns";
+  // The printed nett source of the heat patch is the patch's own: q over the main grid's 20
+  // cells, 20/19 W, the part under the embedded grid counted once, its interface cells not at
+  // all (the embedded grid's pass alone gives 11/19 x 5/8 W).
+  EXPECT_NEAR(printed_nett_source(dir.read_file("result"), "H1", "HEAT"), kFgemNx * dx, 1.0e-5);
 
   const CaseResult uniform = run_case(uniform_conduction(80));
   const std::vector<float>& u = uniform.fields.at("H1");

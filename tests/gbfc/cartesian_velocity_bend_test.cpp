@@ -45,9 +45,7 @@ struct Bend {
 };
 
 Bend run_bend(int nx, int ny) {
-  CaseDirectory dir;
-  for (const auto& [name, text] : ccv_bend_files(nx, ny)) dir.write_file(name, text);
-  const CaseResult r = run_case(dir, ccv_bend(nx, ny), 120);
+  const CaseResult r = run_case(ccv_bend(nx, ny), ccv_bend_files(nx, ny), 120);
   Bend b;
   b.last_sweep = r.last_sweep;
   const std::vector<float>& uc = r.fields.at("UC1");

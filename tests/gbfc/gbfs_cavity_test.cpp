@@ -23,12 +23,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-CaseResult run_gbfs(const BrxdatFile& file, const CaseFiles& files, double time_limit = 60) {
-  CaseDirectory dir;
-  for (const auto& [name, text] : files) dir.write_file(name, text);
-  return run_case(dir, file, time_limit);
-}
-
 // The corners of the grid before any turning, (i, j) 1-based.
 using Corner = std::function<std::array<double, 2>(int i, int j)>;
 
@@ -111,12 +105,12 @@ class Centrelines {
 // 8E-4 of those by sweep 600 (0.0114), where this test stops it to keep within the time of the
 // sanitized build.
 TEST(GbfsCavity, PlainSquareMeetsTheTables) {
-  const CaseResult coarse = run_gbfs(gbfs_cavity(32), bfc_cavity_files(32, 0.0));
+  const CaseResult coarse = run_case(gbfs_cavity(32), bfc_cavity_files(32, 0.0));
   EXPECT_LT(coarse.last_sweep, 3000) << "not converged";
   EXPECT_LT(Centrelines(coarse, 32, square(32)).deviation(), 0.04);
   BrxdatFile file = gbfs_cavity(64);
   file.run(1).set("LSWEEP", 600);
-  const CaseResult fine = run_gbfs(file, bfc_cavity_files(64, 0.0), 300);
+  const CaseResult fine = run_case(file, bfc_cavity_files(64, 0.0), 300);
   EXPECT_LT(Centrelines(fine, 64, square(64)).deviation(), 0.02);
 }
 
@@ -125,8 +119,8 @@ TEST(GbfsCavity, PlainSquareMeetsTheTables) {
 // (measured 4E-6), so the Cartesian components see no trace of the grid's direction.
 TEST(GbfsCavity, TurnedSquareCarriesThePlainFlowTurned) {
   const int n = 32;
-  const CaseResult plain = run_gbfs(gbfs_cavity(n), bfc_cavity_files(n, 0.0));
-  const CaseResult turned = run_gbfs(gbfs_cavity(n, 30.0), bfc_cavity_files(n, 30.0));
+  const CaseResult plain = run_case(gbfs_cavity(n), bfc_cavity_files(n, 0.0));
+  const CaseResult turned = run_case(gbfs_cavity(n, 30.0), bfc_cavity_files(n, 30.0));
   EXPECT_LT(turned.last_sweep, 3000) << "not converged";
   const double c = std::cos(kPi / 6), s = std::sin(kPi / 6);
   for (size_t k = 0; k < plain.fields.at("UC1").size(); ++k) {
@@ -141,7 +135,7 @@ TEST(GbfsCavity, TurnedSquareCarriesThePlainFlowTurned) {
 // the bound the issue sets for 64 x 64 already on 32 x 32 (measured 0.0234; 64 x 64: 0.0114).
 TEST(GbfsCavity, SkewedGridMeetsTheTables) {
   const int n = 32;
-  const CaseResult r = run_gbfs(gbfs_cavity(n), wavy_cavity_files(n, 0.03));
+  const CaseResult r = run_case(gbfs_cavity(n), wavy_cavity_files(n, 0.03));
   EXPECT_LT(r.last_sweep, 3000) << "not converged";
   EXPECT_LT(Centrelines(r, n, wavy(n, 0.03)).deviation(), 0.03);
 }
@@ -150,10 +144,10 @@ TEST(GbfsCavity, SkewedGridMeetsTheTables) {
 // half the upwind run's deviation from the tables (measured 0.0078 against 0.0232, a third).
 TEST(GbfsCavity, SmartHalvesTheUpwindDeviation) {
   const int n = 32;
-  const CaseResult upwind = run_gbfs(gbfs_cavity(n), bfc_cavity_files(n, 0.0));
+  const CaseResult upwind = run_case(gbfs_cavity(n), bfc_cavity_files(n, 0.0));
   BrxdatFile file = gbfs_cavity(n);
   file.run(1).named_data("GCVSCH", "UC1", 'C', "SMART").named_data("GCVSCH", "VC1", 'C', "SMART");
-  const CaseResult smart = run_gbfs(file, bfc_cavity_files(n, 0.0));
+  const CaseResult smart = run_case(file, bfc_cavity_files(n, 0.0));
   EXPECT_LT(smart.last_sweep, 3000) << "not converged";
   const double first = Centrelines(upwind, n, square(n)).deviation();
   const double second = Centrelines(smart, n, square(n)).deviation();

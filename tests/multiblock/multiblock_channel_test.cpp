@@ -19,9 +19,8 @@ namespace {
 constexpr double kHeight = 0.1, kViscosity = 1.0e-4, kInflow = 0.01;  // m, kg/ms, kg/s
 
 CaseResult run_channel(int blocks, int fine) {
-  CaseDirectory dir;
-  for (const auto& [name, text] : multiblock_channel_files(blocks, fine)) dir.write_file(name, text);
-  const CaseResult r = run_case(dir, multiblock_channel(blocks, fine), 60);
+  const CaseResult r =
+      run_case(multiblock_channel(blocks, fine), multiblock_channel_files(blocks, fine), 60);
   EXPECT_EQ(r.exit_status, 0) << r.print_out;
   EXPECT_GT(r.last_sweep, 0);
   EXPECT_LT(r.last_sweep, 3000) << "not converged";

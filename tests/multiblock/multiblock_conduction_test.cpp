@@ -14,12 +14,6 @@
 namespace braxo::testing_support {
 namespace {
 
-CaseResult run_in_directory(const BrxdatFile& file, const CaseFiles& files) {
-  CaseDirectory dir;
-  for (const auto& [name, text] : files) dir.write_file(name, text);
-  return run_case(dir, file, 10);
-}
-
 // The discrete field of the slab (q = k = L = 1, 20 cells of d = 0.05) at the centre of cell i,
 // the west wall at 0 and the east wall at `east_wall`.
 double slab_temperature(int i, double east_wall) {
@@ -31,7 +25,7 @@ double slab_temperature(int i, double east_wall) {
 // one-block slab, T_i = q/(2k) (x_i (L - x_i) + d^2/4) at the cell centres x_i, and the two walls
 // take the source's q L = 1 W between them.
 TEST(MultiblockConduction, TwoLinkedBlocksGiveTheOneBlockField) {
-  const CaseResult r = run_in_directory(multiblock_conduction(), multiblock_conduction_files());
+  const CaseResult r = run_case(multiblock_conduction(), multiblock_conduction_files(), 10);
   ASSERT_EQ(r.exit_status, 0) << r.print_out;
   const std::vector<float>& h = r.fields.at("H1");
   ASSERT_EQ(h.size(), 21u);
@@ -57,8 +51,8 @@ TEST(MultiblockConduction, TwoLinkedBlocksGiveTheOneBlockField) {
 TEST(MultiblockConduction, HeatCrossesTheLink) {
   for (const auto& [degrees, height] : {std::pair{0.0, 1.0}, {30.0, 1.0}, {0.0, 0.1}}) {
     SCOPED_TRACE(::testing::Message() << "turned " << degrees << ", height " << height);
-    const CaseResult r = run_in_directory(multiblock_conduction(1.0f),
-                                          multiblock_conduction_files(1, degrees, height));
+    const CaseResult r = run_case(multiblock_conduction(1.0f),
+                                  multiblock_conduction_files(1, degrees, height), 10);
     ASSERT_EQ(r.exit_status, 0) << r.print_out;
     const std::vector<float>& h = r.fields.at("H1");
     ASSERT_EQ(h.size(), 21u);
@@ -83,8 +77,8 @@ TEST(MultiblockConduction, HeatCrossesTheLink) {
 TEST(MultiblockConduction, OneToTwoLinkGivesTheParabola) {
   for (const auto& [east_wall, degrees] : {std::pair{0.0f, 0.0}, {0.2f, 0.0}, {0.2f, 30.0}}) {
     SCOPED_TRACE(::testing::Message() << "east wall " << east_wall << ", turned " << degrees);
-    const CaseResult r = run_in_directory(multiblock_conduction(east_wall, 2),
-                                          multiblock_conduction_files(2, degrees));
+    const CaseResult r = run_case(multiblock_conduction(east_wall, 2),
+                                  multiblock_conduction_files(2, degrees), 10);
     ASSERT_EQ(r.exit_status, 0) << r.print_out;
     EXPECT_GT(r.last_sweep, 0);
     EXPECT_LT(r.last_sweep, 20) << "not converged";

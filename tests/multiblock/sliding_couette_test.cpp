@@ -14,12 +14,6 @@
 namespace braxo::testing_support {
 namespace {
 
-CaseResult run_in_directory(const BrxdatFile& file, const CaseFiles& files) {
-  CaseDirectory dir;
-  for (const auto& [name, text] : files) dir.write_file(name, text);
-  return run_case(dir, file, 60);
-}
-
 // The layer (height H = 1 m, U = 1 m/s, mu = 1): the dumped UC1, in the absolute frame, is U y/H
 // at every cell centre of both blocks, and each wall takes mu U/H over its 1 m2. The discrete
 // equations hold the linear profile exactly, so what is left is the solution's tolerance: the
@@ -70,7 +64,7 @@ TEST(SlidingCouette, SteadyLayerIsLinear) {
   const SlidingCouette shapes[] = {{}, {.fine = 2}, {.cyclic = true}};
   for (const SlidingCouette& s : shapes) {
     SCOPED_TRACE(::testing::Message() << "fine " << s.fine << ", cyclic " << s.cyclic);
-    expect_couette(s, run_in_directory(sliding_couette(s), sliding_couette_files(s)));
+    expect_couette(s, run_case(sliding_couette(s), sliding_couette_files(s), 60));
   }
 }
 
@@ -79,7 +73,7 @@ TEST(SlidingCouette, SteadyLayerIsLinear) {
 // of the start, exp(-pi^2 nu t / H^2), is gone to 3E-9, and the layer is the steady one.
 TEST(SlidingCouette, TimeStepsReachTheSteadyLayer) {
   const SlidingCouette s{.steps = 16};
-  const CaseResult r = run_in_directory(sliding_couette(s), sliding_couette_files(s));
+  const CaseResult r = run_case(sliding_couette(s), sliding_couette_files(s), 60);
   expect_couette(s, r);
 }
 
@@ -95,7 +89,7 @@ TEST(SlidingCouette, RotatingInnerBlockGivesCircularCouetteFlow) {
   for (const bool rotating : {true, false}) {
     SCOPED_TRACE(rotating);
     const RotatingAnnulus a{.rotating = rotating};
-    const CaseResult r = run_in_directory(rotating_annulus(a), rotating_annulus_files(a));
+    const CaseResult r = run_case(rotating_annulus(a), rotating_annulus_files(a), 60);
     ASSERT_EQ(r.exit_status, 0) << r.print_out;
     const int nx = a.columns, ny = 2 * a.rows + 1;
     const std::vector<float>& u = r.fields.at("UC1");

@@ -99,9 +99,7 @@ constexpr Reference kPublished[] = {{20.0, 0.94, 2.05}, {40.0, 2.35, 1.52}};
 
 // Runs the case at `re` on `grid` and reads its wake and drag.
 Wake run_cylinder(double re, const CylinderGrid& grid) {
-  CaseDirectory dir;
-  for (const auto& [name, text] : cylinder_cutcell_files()) dir.write_file(name, text);
-  const CaseResult r = run_case(dir, cylinder_cutcell({re}, grid), 600);
+  const CaseResult r = run_case(cylinder_cutcell({re}, grid), cylinder_cutcell_files(), 600);
   EXPECT_EQ(r.exit_status, 0);
   EXPECT_EQ(r.print_out.find("is not built yet"), std::string::npos);
   const CylinderFaces f = cylinder_faces(grid);

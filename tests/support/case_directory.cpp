@@ -332,4 +332,8 @@ void CaseDirectory::write_settings() {
   for (const auto& [name, text] : installation_files(settings_)) write_file(name, text);
 }
 
+void write_case_files(const CaseDirectory& dir, const CaseFiles& files) {
+  for (const auto& [name, text] : files) dir.write_file(name, text);
+}
+
 }  // namespace braxo::testing_support

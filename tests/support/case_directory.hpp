@@ -121,4 +121,9 @@ class CaseDirectory {
   bool own_settings_ = true;
 };
 
+// A data file of a case (a grid file, facetdat, props, databases): its name and its text.
+using CaseFile = std::pair<std::string, std::string>;
+using CaseFiles = std::vector<CaseFile>;
+void write_case_files(const CaseDirectory& dir, const CaseFiles& files);
+
 }  // namespace braxo::testing_support

@@ -18,6 +18,12 @@ CaseResult run_case(const BrxdatFile& file, double time_limit_seconds) {
   return run_case(dir, file, time_limit_seconds);
 }
 
+CaseResult run_case(const BrxdatFile& file, const CaseFiles& files, double time_limit_seconds) {
+  CaseDirectory dir;
+  write_case_files(dir, files);
+  return run_case(dir, file, time_limit_seconds);
+}
+
 CaseResult run_case(const CaseDirectory& dir, const BrxdatFile& file, double time_limit_seconds) {
   dir.write_brxdat(file);
   const auto start = std::chrono::steady_clock::now();

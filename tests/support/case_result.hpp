@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "support/case_directory.hpp"
+
 namespace braxo::testing_support {
 
 class BrxdatFile;
-class CaseDirectory;
 
 // The fields dumped at the end of a run at their stored positions, and the sweep number of the
 // last print.
@@ -28,6 +29,9 @@ struct CaseResult {
 CaseResult run_case(const BrxdatFile& file, double time_limit_seconds = 60);
 // The same in `dir`, which holds the case's other files (a deposition case's databases).
 CaseResult run_case(const CaseDirectory& dir, const BrxdatFile& file,
+                    double time_limit_seconds = 60);
+// The same in a directory of its own holding `files`.
+CaseResult run_case(const BrxdatFile& file, const CaseFiles& files,
                     double time_limit_seconds = 60);
 
 // The value of the last printed "Nett source of <variable> at patch named: <patch>" line; fails

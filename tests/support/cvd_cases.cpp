@@ -43,10 +43,6 @@ CaseFiles cvd_database_files(const std::vector<CaseSpecies>& species,
           records_file("THERMDAT", thermdat), records_file("CHEMIDAT", chemidat_records(reactions))};
 }
 
-void write_case_files(const CaseDirectory& dir, const CaseFiles& files) {
-  for (const auto& [name, text] : files) dir.write_file(name, text);
-}
-
 // ---- The deposition film ---------------------------------------------------------------------
 
 namespace {

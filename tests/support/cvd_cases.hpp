@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "support/brxdat_writer.hpp"
+#include "support/case_directory.hpp"
 #include "support/cvd_databases.hpp"
 
 namespace braxo::testing_support {
 
-class CaseDirectory;
 
 // A species of a case: its number in SPCIDAT, phase code, name, elements (which give its
 // molecular weight; symbols of two characters, "N "), Lennard-Jones well depth (K) and diameter (angstrom), and a fit of constant
@@ -31,14 +31,9 @@ struct CaseSpecies {
   float a1 = 3.5f, a6 = 0.0f, a7 = 0.0f;
 };
 
-// A data file of a case: its name and its text.
-using CaseFile = std::pair<std::string, std::string>;
-using CaseFiles = std::vector<CaseFile>;
-
 // The four databases of the species and reactions.
 CaseFiles cvd_database_files(const std::vector<CaseSpecies>& species,
                              const std::vector<ChemidatEntry>& reactions);
-void write_case_files(const CaseDirectory& dir, const CaseFiles& files);
 
 // ---- The deposition film: a 1-D column over a deposition surface -------------------------------
 //

@@ -4,10 +4,12 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "support/laminar_cases.hpp"
+#include "support/turbulent_cases.hpp"
 
 namespace braxo::testing_support {
 namespace {
@@ -138,6 +140,27 @@ BrxdatFile fgem_cavity(int n, int ratio) {
 CaseFiles fgem_cavity_files(int n, int box) {
   const float h = static_cast<float>(box) / static_cast<float>(n);
   return {{"facetdat", solid_section(1, {1.0f - h, 1.0f, 1.0f - h, 1.0f, 0.0f, 1.0f})}};
+}
+
+BrxdatFile fgem_channel(int nx, int ny, int sweeps) {
+  BrxdatFile file = turbulent_channel(nx, ny);
+  BrxdatRun& run = file.run(1);
+  run.title("Turbulent channel, fine grid at inlet");
+  run.set("LSWEEP", sweeps);
+  run.set("USEGRX", true).set("NAMTLX", "NONE").set("ASAP", true);
+  run.set_word("CSG", 3, "FGEM");
+  run.set_word("LSG", 1, true);
+  run.patch("^FINE", "CELL", {.ixf = 1, .ixl = nx, .iyl = ny});
+  run.named_data("IGESTYPE", "^FINE", 'C', "FINE_GRID_VOL");
+  run.named_data("^FINE", "FINEX", 'I', "2");
+  run.named_data("^FINE", "FINEY", 'I', "2");
+  return file;
+}
+
+CaseFiles fgem_channel_files(int nx, int ny, int box_x, int box_y) {
+  const float x1 = 8.0f * static_cast<float>(box_x) / static_cast<float>(nx);
+  const float y1 = 0.05f * static_cast<float>(box_y) / static_cast<float>(ny);
+  return {{"facetdat", solid_section(1, {0.0f, x1, 0.0f, y1, 0.0f, 1.0f})}};
 }
 
 BrxdatFile uniform_conduction(int n) {
@@ -287,6 +310,18 @@ CaseFiles annulus_cutcell_files() {
           {"props", std::string("* The fluid between the bodies, and their solid\n"
                                 "0 1.0 1.0 1.0 1.0 0.0 0.0\n") +
                         solid + "ENDPROP\n"}};
+}
+
+double printed_nett_source(const std::string& printed, std::string_view variable,
+                           std::string_view patch) {
+  std::string head = "Nett source of " + std::string(variable);
+  head.resize(19, ' ');
+  head += " at patch named: " + std::string(patch);
+  const size_t at = printed.rfind(head);
+  if (at == std::string::npos) return std::nan("");
+  const size_t equals = printed.find('=', at);
+  if (equals == std::string::npos) return std::nan("");
+  return std::strtod(printed.c_str() + equals + 1, nullptr);
 }
 
 }  // namespace braxo::testing_support

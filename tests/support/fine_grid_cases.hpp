@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/brxdat_writer.hpp"
@@ -46,6 +47,14 @@ BrxdatFile uniform_conduction(int n);
 BrxdatFile fgem_cavity(int n = 32, int ratio = 2);
 CaseFiles fgem_cavity_files(int n = 32, int box = 16);
 
+// The turbulent plane channel of turbulent_channel (nx x ny cells, 8 m by 0.05 m, log-law wall
+// on its south side, inlet on its west) with a ratio-2 embedded grid over its first box_x x
+// box_y cells: the grid reaches the inlet and the wall, whose patch-wise stores (the inlet's mass
+// flows, the wall functions' results) it uses there, the wall on 2 box_x + 2 cells, more than
+// the main grid's nx when box_x > nx/2 - 1. The sweeps end at `sweeps`.
+BrxdatFile fgem_channel(int nx, int ny, int sweeps);
+CaseFiles fgem_channel_files(int nx, int ny, int box_x, int box_y);
+
 // Steady conduction across the annulus between a cylinder of radius kAnnulusInner and a bore of
 // radius kAnnulusOuter about one axis, both faceted cut-cell blockages (SEGMAL) of a solid
 // kAnnulusSolidRatio times as conducting as the fluid (k = 1) between them, held at 1 and 0; n x n
@@ -59,5 +68,10 @@ void annulus_cutcell_run(BrxdatFile& file, int n, double r);
 BrxdatFile annulus_cutcell(int n = 64);
 // Its facetdat (the two bodies) and props (the fluid and the solid).
 CaseFiles annulus_cutcell_files();
+
+// The last "Nett source of <variable> at patch named: <patch>" value of a printed output; NaN
+// when it has none.
+double printed_nett_source(const std::string& printed, std::string_view variable,
+                           std::string_view patch);
 
 }  // namespace braxo::testing_support

@@ -162,11 +162,14 @@ void phase_2_group(const Directions& ex) {
   ALLOC1(KST2, !WHOLEP && !PARAB && LSOLVD(stdvar::W2));
   ALLOC2(KAP2, KSU2, !(WHOLEF && NHOLEF > 1));
   trace_store("ksu2", KSU2);
-  // The second phase's lateral links of a slab-wise solution: the assembly switches to them for
-  // a second-phase variable, and the elimination of a phase pair needs both phases' links at
-  // once. A whole-field solution points them at its own stores instead.
-  ALLOC2(KAE2, KAW2, ex.x && !(WHOLEF && NHOLEF > 1));
-  ALLOC2(KAN2, KAS2, ex.y && !(WHOLEF && NHOLEF > 1));
+  // The second phase's links of a slab-wise solution: the assembly switches to them for a
+  // second-phase variable (the high and low ones whenever the run has whole-field stores), and
+  // the elimination of a phase pair needs both phases' links at once. A whole-field solution
+  // points them at its own stores instead, slab by slab.
+  const bool slab_wise_links = !(WHOLEF && NHOLEF > 1);
+  ALLOC2(KAE2, KAW2, ex.x && slab_wise_links);
+  ALLOC2(KAN2, KAS2, ex.y && slab_wise_links);
+  ALLOC2(KAH2, KAL2, (ex.z || PARAB) && slab_wise_links);
   ALLOC1(KMDOT, CMDOT != 0.0f && INTMDT <= 0);
   trace_store("kmdot", KMDOT);
   ALLOC1(KMDOTH, KMDOT != 0 && NZ > 1 && !PARAB);

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "rundata/patches/patchwise_domain_blocks.hpp"
+
 namespace braxo {
 
 void clear_patch_tables() {
@@ -17,6 +19,7 @@ void clear_patch_tables() {
   std::fill(std::begin(L0PWV), std::end(L0PWV), 0);
   pwv_requests = 0;
   pwv_h0 = pwv_h1 = pwv_h2 = 0;
+  pwv_domain_words.clear();
 }
 
 }  // namespace braxo

@@ -10,7 +10,9 @@
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "finegrid/domain_patches.hpp"
 #include "rundata/patches/patch_tables.hpp"
+#include "rundata/patches/patchwise_domain_blocks.hpp"
 #include "rundata/patches/roughness.hpp"
 #include "rundata/run_state.hpp"
 #include "util/access/flag_bits.hpp"
@@ -169,12 +171,33 @@ void mask_blocks() {
   }
 }
 
+// The first embedded grid that patch ip reaches; 0 when none (or a run of one grid).
+int32_t embedded_domain_reached(int32_t ip) {
+  if (!has_domain_blocks(PV_TEMO, ip)) return 0;
+  for (int32_t d = 2; d <= std::min(NUMDMN, MAX_DOMAINS); ++d)
+    if (domain_block_words(ip, d) > 0) return d;
+  return 0;
+}
+
+// A transient plate's temperatures of the step before are set and carried from step to step on
+// the main grid's cells only (PLTTIN, outside the domain passes): a plate that reaches an
+// embedded grid would start each step there from nothing. Such a run stops at set-up.
+void refuse_plate_in_embedded_grid(int32_t ip) {
+  const int32_t d = embedded_domain_reached(ip);
+  if (d == 0 || !plate_patch(NAMPAT[ip]) || patch_type(ip) % 2 == 0) return;
+  WRTX40("INDXPV: plate temperatures are kept on  ");
+  WRTX40("the main grid only; an embedded grid    ");
+  list_line_to_print_unit({"Patch ", NAMPAT[ip].view(), " reaches domain " + std::to_string(d)});
+  BRXOUT(1);
+}
+
 void group_blocks(int32_t n) {
   const GroupRange g = group_of(n);
   for (int32_t ip = std::max(g.first, 1); ip <= g.last && ip <= NUMPAT; ++ip) {
     const int64_t k = entry_index(n, ip);
     if (F[k] != TLPX) continue;
-    const int32_t cells = patch_block_cells(ip);
+    if (n == PV_TEMO) refuse_plate_in_embedded_grid(ip);
+    const int32_t cells = patchwise_patch_words(n, ip);
     if (cells < 1) {
       skip_invalid(ip);
       continue;
@@ -243,6 +266,8 @@ void INDXPV() {
     WRNI2("nftot", NFTOT, "npvmx", NPVMX);
   }
   const int32_t start = NFTOT;
+  // In a run of several domains an ordinary patch keeps a block per domain.
+  size_patch_domain_blocks();
   for (int32_t n = 1; n <= NPVMX; ++n) {
     if (L0PWV[n] == 0) continue;
     if (n == PV_MASK) {

@@ -9,6 +9,7 @@
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/patch_tables.hpp"
+#include "rundata/patches/patchwise_domain_blocks.hpp"
 #include "util/access/named_data.hpp"
 #include "util/messages/messages.hpp"
 #include "util/misc/comparisons.hpp"
@@ -93,7 +94,9 @@ void RGHSTO() {
       report_unreadable(NAMPAT[ip]);
       return;
     }
-    RSETN(&F[static_cast<int64_t>(l0) + 1], patch_block_cells(ip), read_roughness(n, NAMPAT[ip]));
+    // Every domain's block: the height is the wall's own wherever it acts.
+    RSETN(&F[static_cast<int64_t>(l0) + 1], patchwise_patch_words(PV_ROGH, ip),
+          read_roughness(n, NAMPAT[ip]));
   }
 }
 

@@ -1,6 +1,7 @@
 // Patch-wise variable access and the patch bit set.
 #include "util/access/patchwise_access.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/object_numbers.hpp"
 #include "rundata/patches/patch_tables.hpp"
+#include "rundata/patches/patchwise_domain_blocks.hpp"
 #include "rundata/run_state.hpp"
 #include "util/access/work_array_guard.hpp"
 #include "util/messages/messages.hpp"
@@ -67,6 +69,29 @@ int64_t bit_word(int32_t ip) { return static_cast<int64_t>(NDSKN) + 1 + ip / 32;
 int32_t bit_position(int32_t ip) { return ip % 32; }
 bool in_bit_set(int32_t ip) { return NDSKN > 0 && ip >= 1 && ip <= NUMPAT; }
 
+// The stop of a patch whose range in the current domain does not fit in the block that
+// patch-wise variable n keeps for it there.
+[[gnu::cold]] int32_t report_block_overrun(int32_t n, int32_t ip, int32_t room) {
+  WRTX40(" L0PVAR: patch range beyond the block   ");
+  WRTX40(" of its Patch-Wise Variable in domain   ");
+  const std::string domain = " in domain " + std::to_string(IDMN);
+  list_line_to_print_unit(
+      {"Variable ", NAMPWV[n].view(), " for Patch ", NAMPAT[ip].view(), domain});
+  list_line_to_print_unit({"cells of the patch", patch_block_cells(ip), "words kept", room});
+  CHKF1(2, "l0pvar");
+  BRXOUT(1);
+  return 0;
+}
+
+// The block of the current domain among those that patch ip keeps from location l0.
+int32_t current_domain_block(int32_t n, int32_t ip, int32_t l0) {
+  const int32_t d = IDMN;
+  const bool known = d >= 1 && d <= std::min(NUMDMN, MAX_DOMAINS);
+  const int32_t room = known ? domain_block_words(ip, d) : 0;
+  if (patch_block_cells(ip) > room) return report_block_overrun(n, ip, room);
+  return l0 + domain_block_offset(ip, d);
+}
+
 }  // namespace
 
 int32_t L0PVAR(int32_t n, int32_t ip, int32_t iz) {
@@ -75,6 +100,7 @@ int32_t L0PVAR(int32_t n, int32_t ip, int32_t iz) {
   const int32_t offset = entry_offset(n, ip);
   if (offset == 0) return 0;
   int32_t l0 = word_int(static_cast<int64_t>(L0PWV[n]) + offset);
+  if (l0 > 0 && has_domain_blocks(n, ip)) l0 = current_domain_block(n, ip, l0);
   if (l0 > 0 && !PARAB) {
     const int32_t slab = iz > 0 ? iz : IZSTEP;
     l0 += patch_slab_cells(ip) * (slab - patch_extent(ip, 7));
@@ -96,9 +122,9 @@ bool STORPV(int32_t n, int32_t ip) {
 void PVFILL(int32_t n, float x) {
   for (int32_t ip = 1; ip <= IR2 && ip <= NUMPAT; ++ip) {
     if (!STORPV(n, ip)) continue;
-    // The whole z range of the patch, from its first slab on.
-    const int32_t l0 = L0PVAR(n, ip, patch_extent(ip, 7));
-    RSETN(&F[static_cast<int64_t>(l0) + 1], patch_block_cells(ip), x);
+    // The whole z range of the patch, from its first slab on, in every domain.
+    const int32_t l0 = word_int(static_cast<int64_t>(L0PWV[n]) + entry_offset(n, ip));
+    RSETN(&F[static_cast<int64_t>(l0) + 1], patchwise_patch_words(n, ip), x);
   }
 }
 

@@ -8,6 +8,10 @@
 // (IXL-IXF+1)*(IYL-IYF+1) values per slab of the patch's z range, the first for slab IZF (a
 // parabolic run keeps one block). A location handed out here is used like any storage location;
 // a patch-wise variable number N <= 0 stands for the location -N.
+//
+// In a run of several domains an ordinary patch keeps such a block per domain
+// (rundata/patches/patchwise_domain_blocks.hpp): L0PVAR hands out the current domain's, sized to
+// the patch's range in that domain, and PVFILL fills every domain's.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +20,9 @@ namespace braxo {
 
 // Location of patch-wise variable n for patch ip at slab iz (iz <= 0: the current slab IZSTEP).
 // A patch outside 1..NUMPAT, a number above NPVMX or a variable without table is reported and
-// ends the run; 0 when the patch is not of the variable's group.
+// ends the run; 0 when the patch is not of the variable's group. So is a patch whose range in the
+// current domain does not fit in the block kept for it there (message naming the patch and the
+// domain), never a location beyond the store.
 int32_t L0PVAR(int32_t n, int32_t ip, int32_t iz);
 // The stop of a patch-wise variable n that patch ip has no storage for (" L0PVAR: failure because
 // an unallocated" ...): for callers that find a block location that is not positive.

@@ -184,27 +184,27 @@ TEST_F(StorageLayout, Steady3DTwoPhase) {
              {"KZ1D", 113}, {"KXYAH", 126}, {"KXYVOL", 144}, {"KXYDZG", 156},
              {"KXYDYG", 204}, {"I1E", 210}, {"I2E", 234}, {"I1N", 258}, {"I2N", 282},
              {"I1H", 306}, {"I2H", 330}, {"IPHDE", 354}, {"IPHDN", 378}, {"IPHDH", 402}});
-  // 32 phase-1 and 22 phase-2 slabs of 6 (the second phase's lateral links of the slab-wise
-  // solution after KAP2, KSU2), the work slabs, KDSTAG.
+  // 32 phase-1 and 24 phase-2 slabs of 6 (the second phase's lateral, high and low links of the
+  // slab-wise solution after KAP2, KSU2), the work slabs, KDSTAG.
   expect_at({{"KGAM", 534}, {"KMIN1", 570}, {"KM1", 582}, {"KAP", 600}, {"KSU", 606},
              {"KAE", 612}, {"KAL", 642}, {"KRHO1", 696}, {"KST1", 720}, {"KMIN2", 726},
              {"KCM2", 732}, {"KM2", 744}, {"KCE2", 750}, {"KCLA2", 786}, {"KRHO2", 792},
              {"KRHO2H", 792}, {"KDW2", 810}, {"KST2", 816}, {"KAP2", 822}, {"KSU2", 828},
-             {"KAE2", 834}, {"KAW2", 840}, {"KAN2", 846}, {"KAS2", 852}, {"KD1", 858},
-             {"KDSTAG", 930}, {"KUVTMP", 1044}});
+             {"KAE2", 834}, {"KAW2", 840}, {"KAN2", 846}, {"KAS2", 852}, {"KAH2", 858},
+             {"KAL2", 864}, {"KD1", 870}, {"KDSTAG", 942}, {"KUVTMP", 1056}});
   expect_zero({"KPHDE", "KPHDN", "KPHDH", "KCEA2", "KR1", "KS12", "KMDOT", "IMIN1", "IMIN2",
                "K3BB", "IPAP2", "KCP2"});
-  expect_at({{"NFT2DD", 1044}, {"NFTOTI", 1050}, {"NFTOTQ", 1050}, {"NFTOT", 1302},
-             {"MINF", 1248}, {"M0FRST", 1086}});
+  expect_at({{"NFT2DD", 1056}, {"NFTOTI", 1062}, {"NFTOTQ", 1062}, {"NFTOT", 1314},
+             {"MINF", 1260}, {"M0FRST", 1098}});
   expect_values({{"NFM", 54}, {"NM", 9}, {"NJ", 0}, {"IREWR", 252}, {"NWHF", 0}});
-  expect_sections("P1", {1086, 1032, 1140, NONE});
-  expect_sections("U2", {1098, 1044, 1152, NONE});
-  expect_sections("R2", {1134, 1080, 1188, NONE});
-  EXPECT_EQ(LOFLUX[1], l_ + 936);
-  EXPECT_EQ(LOFLUX[2], l_ + 942);
-  EXPECT_EQ(LOFLUX[9], l_ + 984);
-  EXPECT_EQ(LODFCO[10], l_ + 1038);
-  EXPECT_EQ(KH02L, l_ + 1080);
+  expect_sections("P1", {1098, 1044, 1152, NONE});
+  expect_sections("U2", {1110, 1056, 1164, NONE});
+  expect_sections("R2", {1146, 1092, 1200, NONE});
+  EXPECT_EQ(LOFLUX[1], l_ + 948);
+  EXPECT_EQ(LOFLUX[2], l_ + 954);
+  EXPECT_EQ(LOFLUX[9], l_ + 996);
+  EXPECT_EQ(LODFCO[10], l_ + 1050);
+  EXPECT_EQ(KH02L, l_ + 1092);
   EXPECT_EQ(M0F[3 * NPHI + 1], 0);  // steady: no previous-time store
 }
 

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "finegrid/domain_sizes.hpp"
 #include "rundata/patches/patch_case.hpp"
 #include "rundata/patches/patch_storage.hpp"
 #include "rundata/patches/patch_tables.hpp"
+#include "rundata/patches/patchwise_domain_blocks.hpp"
 #include "rundata/patches/roughness.hpp"
 #include "rundata/run_state.hpp"
+#include "util/access/flag_bits.hpp"
 #include "util/access/patchwise_access.hpp"
 #include "util/patch/patch_access.hpp"
 
@@ -151,6 +154,58 @@ TEST_F(PatchwiseTables, OnePhaseMakesMas2OnlyOnRequest) {
   EXPECT_NE(L0PWV[PV_MAS2], 0);
   INDXPV();
   EXPECT_TRUE(STORPV(PV_MAS2, 1));
+}
+
+// A transient run with a plate on x = 2 of 4 x 3 x 2 cells and an embedded grid of ratio 2 in
+// x, laid out up to INDPWV: box x 1..2 (interface east) reaches the plate, box x 4..4 (interface
+// west, whose extra cells lie in parent cell 3) misses it.
+class TransientPlate : public PatchCase {
+ protected:
+  void with_grid(bool reaches) {
+    BrxdatRun run = new_run(4, 3, 2);
+    run.set("STEADY", false).set("LSTEP", 3);
+    run.variable(1, "P1").set("ISLN", 6);
+    run.variable(3, "U1").set("ISLN", 6);
+    run.patch("PLT*A", "EWALL", {.ixf = 2, .ixl = 2, .iyl = 3, .izl = 2});
+    run.named_data("ROUGHNESS", "PLT*A", 'R', "1.0E-3");
+    read_run(run);
+    INDPAT();
+    ASSERT_TRUE(LPLTPA);
+    NUMDMN = NDOMFG = 2;
+    EMBED[2] = true;
+    PARDOM[2] = 1;
+    const int32_t box[7] = {0, 3, 1, reaches ? 2 : 4, reaches ? 1 : 4, 2, 1};
+    const int32_t ratio[7] = {0, 1, 1, 2, 2, 1, 1};
+    for (int32_t f = 1; f <= 6; ++f) {
+      IPLIM[2][f] = box[f], FINEF[2][f] = ratio[f];
+      IDLIM[2][f] = f % 2 == 1 ? (box[f] - box[f + 1] + 1) * ratio[f] : 1;
+    }
+    LFLINK[2][reaches ? 3 : 4] = true;
+    IDLIM[2][3] += 2;
+    INDPWV();
+    ASSERT_NE(L0PWV[PV_TEMO], 0);
+  }
+};
+
+// The plate's temperatures of the step before live on the main grid only: where the plate
+// reaches the embedded grid the layout stops naming it and the domain; where it misses the grid
+// the blocks are laid out per domain, the plate's block in the grid empty.
+TEST_F(TransientPlate, StopsWhereItReachesAnEmbeddedGrid) {
+  with_grid(true);
+  runs_left();
+  EXPECT_THROW(INDXPV(), RunStop);
+  EXPECT_TRUE(window_has("PLT*A"));
+  EXPECT_TRUE(window_has("reaches domain 2"));
+}
+
+TEST_F(TransientPlate, MissingTheEmbeddedGridHasNoBlockThere) {
+  with_grid(false);
+  INDXPV();
+  const int32_t plate = IRPAT("PLT*A");
+  ASSERT_TRUE(has_domain_blocks(PV_TEMO, plate));
+  EXPECT_EQ(domain_block_words(plate, 1), 3 * 2);
+  EXPECT_EQ(domain_block_words(plate, 2), 0);
+  EXPECT_TRUE(STORPV(PV_TEMO, plate));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/patch_tables.hpp"
+#include "rundata/patches/patchwise_domain_blocks.hpp"
 #include "rundata/run_state.hpp"
 #include "support/global_state.hpp"
 #include "window/console/text_window.hpp"
@@ -114,6 +115,45 @@ TEST_F(PatchwiseAccess, UnallocatedVariablesStopTheRun) {
   EXPECT_THROW(L0PVAR(PV_MASS, 9, 1), RunStop);
   EXPECT_THROW(STORPV(0, 1), RunStop);
   EXPECT_TRUE(window_has("Error in STORPV..."));
+}
+
+// A run of two domains: the wall (patch 3: x 1..2, y 3, z 1..2, 4 cells at home) keeps a block
+// of 4 words for the main grid and one of 12 for the embedded grid, where PATDOM gives it x 1..3,
+// y 1..2. Each pass reaches its own block; a range beyond its block stops the run naming the
+// patch and the domain; PVFILL fills both blocks and nothing beyond.
+TEST_F(PatchwiseAccess, EachDomainHasItsOwnBlock) {
+  NUMDMN = 2;
+  pwv_domain_words.assign(5, {});
+  pwv_domain_words[3][0] = 1;
+  pwv_domain_words[3][1] = 4;
+  pwv_domain_words[3][2] = 12;
+  EXPECT_EQ(patchwise_patch_words(PV_SKIN, 3), 16);
+  IDMN = 1;
+  EXPECT_EQ(L0PVAR(PV_SKIN, 3, 1), kSkinBlock);
+  EXPECT_EQ(L0PVAR(PV_SKIN, 3, 2), kSkinBlock + 2);
+  IDMN = 2;
+  const float fine[6] = {1, 3, 1, 2, 1, 2};
+  for (int k = 0; k < 6; ++k) patch_word(3, 3 + k) = fine[k];
+  EXPECT_EQ(L0PVAR(PV_SKIN, 3, 1), kSkinBlock + 4);
+  EXPECT_EQ(L0PVAR(PV_SKIN, 3, 2), kSkinBlock + 4 + 6);
+  // Patches without blocks per domain and the object mask keep their one block.
+  EXPECT_EQ(L0PVAR(PV_MASS, 1, 2), kMassBlock);
+  EXPECT_EQ(L0PVAR(PV_MASK, 4, 2), kMaskBlock + 1);
+
+  PVFILL(PV_SKIN, 3.5f);
+  for (int k = 1; k <= 16; ++k) EXPECT_EQ(F[kSkinBlock + k], 3.5f) << k;
+  EXPECT_EQ(F[kSkinBlock + 17], 0.0f);
+
+  IMAIN = 1;
+  NRUN = 2;
+  patch_word(3, 4) = 4.0f;  // 4 x 2 x 2 cells: more than the 12 words kept there
+  EXPECT_THROW(L0PVAR(PV_SKIN, 3, 1), RunStop);
+  EXPECT_TRUE(window_has("Variable SKIN for Patch PAT3"));
+  EXPECT_TRUE(window_has(" in domain 2"));
+  IDMN = 3;  // a domain the run does not have
+  patch_word(3, 4) = 3.0f;
+  EXPECT_THROW(L0PVAR(PV_SKIN, 3, 1), RunStop);
+  EXPECT_TRUE(guard_words_intact());
 }
 
 TEST_F(PatchwiseAccess, BitSetMarksAndTestsPatches) {
