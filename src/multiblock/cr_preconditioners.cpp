@@ -145,42 +145,47 @@ constexpr int32_t kAhead = 8;
 
 template <class Edge, class Inner>
 void wavefront(const PlaneWalk& w, Edge edge, Inner inner) {
+  const int32_t row_step = w.dv - kLag * w.du;
   int32_t v0 = 0;
   while (v0 < w.nv) {
-    // Rows outside v1..v2 one at a time; the others kRows at a time, fewer on short rows, whose
-    // steps with rows still starting or already ending would otherwise be most of the walk.
-    const bool fast = v0 >= w.v1 && v0 <= w.v2;
-    const int32_t nr = fast ? std::min({kRows, std::max(2, w.nu / 8), w.v2 - v0 + 1}) : 1;
+    // kRows rows at a time, fewer on short rows, whose steps with rows still starting or already
+    // ending would otherwise be most of the walk. The rows qa..qb of the group lie in v1..v2 and
+    // take the inner form between their ends; the others (the plane's first or last row) walk in
+    // the group with the edge form, so that their chains overlap the others' too.
+    const int32_t nr = std::min({kRows, std::max(2, w.nu / 8), w.nv - v0});
+    const int32_t qa = std::clamp(w.v1 - v0, 0, nr), qb = std::clamp(w.v2 - v0, -1, nr - 1);
     const int32_t last = w.nu - 1 + kLag * (nr - 1);
-    // Steps ts..te find every row of the group at an inner position.
-    const int32_t ts = fast ? 1 + kLag * (nr - 1) : last + 1, te = fast ? w.nu - 2 : last;
+    const auto at = [&](int32_t t, int32_t q) { return w.l00 + (v0 + q) * w.dv + (t - kLag * q) * w.du; };
     // A step where some rows are at an end or not yet (no longer) walking: the rows at an inner
-    // position, a run q = qlo..qhi, take the inner form without a test each, the (at most two)
-    // rows at an end the edge form. The cells of one step do not depend on each other.
+    // position, a run of q, take the inner form without a test each, the others the edge form.
+    // The cells of one step do not depend on each other.
     const auto step = [&](int32_t t) {
-      const auto at = [&](int32_t q) { return w.l00 + (v0 + q) * w.dv + (t - kLag * q) * w.du; };
-      if (!fast) {
-        if (t < w.nu) edge(v0, t, at(0));
-        return;
+      const int32_t all_lo = t <= w.nu - 1 ? 0 : (t - w.nu + 1 + kLag - 1) / kLag;
+      const int32_t all_hi = std::min(nr - 1, t / kLag);
+      const int32_t in_lo = std::max(qa, t <= w.nu - 2 ? 0 : (t - w.nu + 2 + kLag - 1) / kLag);
+      const int32_t in_hi = std::min(qb, t >= 1 ? (t - 1) / kLag : -1);
+      for (int32_t q = all_lo; q <= all_hi; ++q) {
+        if (q == in_lo && in_lo <= in_hi) {
+          for (int32_t k = at(t, q); q <= in_hi; ++q, k += row_step) inner(k);
+          --q;
+          continue;
+        }
+        edge(v0 + q, t - kLag * q, at(t, q));
       }
-      const int32_t qlo = t <= w.nu - 2 ? 0 : (t - w.nu + 2 + kLag - 1) / kLag;
-      const int32_t qhi = t >= 1 ? std::min(nr - 1, (t - 1) / kLag) : -1;
-      const int32_t row_step = w.dv - kLag * w.du;
-      for (int32_t q = qlo, k = at(qlo); q <= qhi; ++q, k += row_step) inner(k);
-      if (t % kLag == 0 && t / kLag < nr) edge(v0 + t / kLag, 0, at(t / kLag));
-      const int32_t back = t - (w.nu - 1);
-      if (w.nu > 1 && back >= 0 && back % kLag == 0 && back / kLag < nr) edge(v0 + back / kLag, w.nu - 1, at(back / kLag));
     };
+    // Steps ts..te find every row of the group at an inner position.
+    const int32_t ts = 1 + kLag * (nr - 1), te = w.nu - 2;
     int32_t t = 0;
     for (; t <= last && t < ts; ++t) step(t);
     if (ts <= te) {
-      const int32_t row_step = w.dv - kLag * w.du;
-      for (int32_t l = w.l00 + v0 * w.dv + t * w.du; t <= te; ++t, l += w.du) {
+      for (int32_t l = at(t, 0); t <= te; ++t, l += w.du) {
         inner.ahead(l + kAhead * w.du, l + kAhead * w.du + (nr - 1) * w.dv);
+        for (int32_t q = 0; q < qa; ++q) edge(v0 + q, t - kLag * q, l + q * row_step);
         // Not unrolled: the rows share the stores' pointers and one index, and the processor
         // overlaps their independent chains.
 #pragma GCC unroll 1
-        for (int32_t q = 0, k = l; q < nr; ++q, k += row_step) inner(k);
+        for (int32_t q = qa, k = l + qa * row_step; q <= qb; ++q, k += row_step) inner(k);
+        for (int32_t q = qb + 1; q < nr; ++q) edge(v0 + q, t - kLag * q, l + q * row_step);
       }
     }
     for (; t <= last; ++t) step(t);
