@@ -85,12 +85,24 @@ void sweep_row_residual(float* r, const float* s, const float* su, const float* 
 // out[i] = (b[i] + s[i]) / d[i], i = 0..n-1; out shares no words with the others.
 void sweep_row_jacobi(float* out, const float* b, const float* s, const float* d, int32_t n);
 
-// Which rows (ix, iz) of the sweep hold a cell with a link status: found once while a solution
-// runs (KnownStatusRows, over the codes that stay as they are meanwhile), so that the sweeps take
-// the other rows whole without scanning their codes; without it every row is scanned.
+// Which rows (ix, iz) of the sweep hold a cell with a link status, and those cells with their link
+// faces: found once while a solution runs (KnownStatusRows, over the codes and the link table that
+// stay as they are meanwhile), so that the sweeps take the other rows whole without scanning their
+// codes, and a linked cell reads its far cell without looking its link up; without it every row is
+// scanned and every link looked up.
+struct StatusCell {
+  int32_t l = 0;
+  // Per face: 0 no link; > 0 the far cell of a link with one far cell (the term is the face's
+  // coefficient times x there); kVacantFar a far cell that adds nothing (vacant or porous);
+  // kManyFar a link summed over its far cells by LNKSUM.
+  int32_t far[7] = {};
+};
+constexpr int32_t kVacantFar = -1, kManyFar = -2;
 struct StatusRows {
   bool known = false;
-  std::vector<uint8_t> any;  // at (iz-1)*NX + ix-1
+  std::vector<uint8_t> any;     // at (iz-1)*NX + ix-1
+  std::vector<int32_t> first;   // the row's cells are cells[first[row]..first[row+1]-1], IY rising
+  std::vector<StatusCell> cells;
   bool row_has_status(int32_t ix, int32_t iz) const {
     return !known || any[static_cast<size_t>(iz - 1) * NX + (ix - 1)] != 0;
   }
@@ -98,16 +110,7 @@ struct StatusRows {
 inline StatusRows status_rows;
 class KnownStatusRows {
  public:
-  KnownStatusRows() {
-    status_rows.any.assign(static_cast<size_t>(NX) * NZ, 0);
-    if (MBON) {
-      const float* code = &F[KCTYP];
-      for_sweep_rows([&](int32_t ix, int32_t iz, int32_t l0, int32_t y1, int32_t y2) {
-        status_rows.any[static_cast<size_t>(iz - 1) * NX + (ix - 1)] = plain_run_end(code + l0, y1, y2) < y2;
-      });
-    }
-    status_rows.known = true;
-  }
+  KnownStatusRows();
   ~KnownStatusRows() { status_rows.known = false; }
   KnownStatusRows(const KnownStatusRows&) = delete;
   KnownStatusRows& operator=(const KnownStatusRows&) = delete;
@@ -117,7 +120,8 @@ class KnownStatusRows {
 class NeighbourSums {
  public:
   // x_store: the pointer of the store the sums read (LNKSUM reads it at the far cells).
-  // zeros: the store holds zeros at every cell and is not read (not with links: LNKSUM reads it).
+  // zeros: the store holds zeros at every cell and is read only at the linked cells (LNKSUM
+  // reads it there).
   explicit NeighbourSums(int32_t x_store, bool zeros = false) : lv_(x_store), x_(&F[x_store]), zeros_known_(zeros) {
     const int32_t k3[7] = {0, K3AN, K3AS, K3AE, K3AW, K3AH, K3AL};
     for (int32_t f = 1; f <= 6; ++f) a_[f] = LDIR[f] && k3[f] > 0 ? &F[k3[f]] : nullptr;
@@ -142,6 +146,21 @@ class NeighbourSums {
     // with one sums its link faces over their far cells.
     if (!status_rows.row_has_status(ix, iz)) {
       run(l0, y1, y2, off.o, out, out_row);
+      return;
+    }
+    if (status_rows.known) {
+      // The linked cells of the row in IY order, the plain runs between them taken whole.
+      const size_t row = static_cast<size_t>(iz - 1) * NX + (ix - 1);
+      int32_t iy = y1;
+      for (int32_t k = status_rows.first[row]; k < status_rows.first[row + 1]; ++k) {
+        const StatusCell& c = status_rows.cells[static_cast<size_t>(k)];
+        const int32_t cy = c.l - l0;
+        if (cy < iy || cy > y2) continue;
+        if (cy > iy) run(l0, iy, cy - 1, off.o, out, out_row);
+        out(c.l, linked_sum(c, cy, off.o));
+        iy = cy + 1;
+      }
+      if (iy <= y2) run(l0, iy, y2, off.o, out, out_row);
       return;
     }
     const float* code = &F[KCTYP];
@@ -174,6 +193,24 @@ class NeighbourSums {
   }
 
  private:
+  // The sum of a linked cell from its link faces as KnownStatusRows found them, the terms in the
+  // order and form of the cell-by-cell sum above.
+  float linked_sum(const StatusCell& c, int32_t iy, const int32_t (&off)[7]) const {
+    const int32_t l = c.l;
+    float s = 0.0f;
+    for (int32_t f = 1; f <= 6; ++f) {
+      if (!a_[f]) continue;
+      const int32_t far = c.far[f];
+      if (far == 0) {
+        if (has_neighbour(f, iy, off[f])) s += a_[f][l] * x_[l + off[f]];
+      } else if (far == kManyFar || lv_ <= 0) {
+        s += LNKSUM(lv_, f, l);
+      } else {
+        s += far == kVacantFar ? 0.0f : a_[f][l] * x_[far];
+      }
+    }
+    return s;
+  }
   // LNKSUM of the store at face f of cell l; a face with one far cell is summed here as LNKSUM
   // sums it (the coefficient times the far value, nothing from a vacant or porous far cell).
   float link_term(int32_t f, int32_t l) const {

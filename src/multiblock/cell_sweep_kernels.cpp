@@ -1,7 +1,11 @@
 // The row kernels of the cell sweep: the neighbour sums, residuals and Jacobi values of the cells
 // between a row's two ends, plain loops over contiguous words that the compiler vectorises. Each
-// cell's value is formed by the same operations in the same order as the cell-by-cell form.
+// cell's value is formed by the same operations in the same order as the cell-by-cell form. Also
+// the linked cells of a solution, found once.
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <vector>
 
 #include "multiblock/cell_sweep.hpp"
 #include "util/slab/slab_words.hpp"
@@ -28,6 +32,47 @@ SLAB_KERNEL void sweep_row_residual(float* __restrict r, const float* __restrict
 SLAB_KERNEL void sweep_row_jacobi(float* __restrict out, const float* __restrict b, const float* __restrict s,
                                   const float* __restrict d, int32_t n) {
   for (int32_t i = 0; i < n; ++i) out[i] = (b[i] + s[i]) / d[i];
+}
+
+KnownStatusRows::KnownStatusRows() {
+  const size_t rows = static_cast<size_t>(NX) * NZ;
+  status_rows.any.assign(rows, 0);
+  status_rows.first.assign(rows + 1, 0);
+  status_rows.cells.clear();
+  if (MBON) {
+    const float* code = &F[KCTYP];
+    // Rows of every box first, then each row's cells gathered in row order (a row may lie in
+    // more than one box).
+    std::vector<std::vector<StatusCell>> by_row(rows);
+    for_sweep_rows([&](int32_t ix, int32_t iz, int32_t l0, int32_t y1, int32_t y2) {
+      const size_t row = static_cast<size_t>(iz - 1) * NX + (ix - 1);
+      for (int32_t iy = y1; iy <= y2; ++iy) {
+        if (!status_code(code[l0 + iy])) continue;
+        status_rows.any[row] = 1;
+        StatusCell c;
+        c.l = l0 + iy;
+        // CSTATP of the six faces from the one code word, as the cell-by-cell sum reads them.
+        const int32_t word = KCTYP > 0 ? cell_code(c.l) : 1;
+        for (int32_t f = 1; f <= 6; ++f) {
+          if (word % LINK_PRIME[f] != 0) continue;
+          const LinkPlace& p = link_place(f, c.l);
+          if (p.a == 0 || std::abs(p.a) != std::abs(p.b)) {
+            c.far[f] = kManyFar;
+          } else {
+            c.far[f] = LWSVP(std::abs(p.a), true) ? kVacantFar : std::abs(p.a);
+          }
+        }
+        by_row[row].push_back(c);
+      }
+    });
+    for (size_t row = 0; row < rows; ++row) {
+      std::sort(by_row[row].begin(), by_row[row].end(),
+                [](const StatusCell& a, const StatusCell& b) { return a.l < b.l; });
+      status_rows.first[row + 1] = status_rows.first[row] + static_cast<int32_t>(by_row[row].size());
+      status_rows.cells.insert(status_rows.cells.end(), by_row[row].begin(), by_row[row].end());
+    }
+  }
+  status_rows.known = true;
 }
 
 }  // namespace braxo

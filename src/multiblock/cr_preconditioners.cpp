@@ -145,37 +145,47 @@ constexpr int32_t kAhead = 8;
 
 template <class Edge, class Inner>
 void wavefront(const PlaneWalk& w, Edge edge, Inner inner) {
+  const int32_t row_step = w.dv - kLag * w.du;
   int32_t v0 = 0;
   while (v0 < w.nv) {
-    // Rows outside v1..v2 one at a time; the others kRows at a time, fewer on short rows, whose
-    // steps with rows still starting or already ending would otherwise be most of the walk.
-    const bool fast = v0 >= w.v1 && v0 <= w.v2;
-    const int32_t nr = fast ? std::min({kRows, std::max(2, w.nu / 8), w.v2 - v0 + 1}) : 1;
+    // kRows rows at a time, fewer on short rows, whose steps with rows still starting or already
+    // ending would otherwise be most of the walk. The rows qa..qb of the group lie in v1..v2 and
+    // take the inner form between their ends; the others (the plane's first or last row) walk in
+    // the group with the edge form, so that their chains overlap the others' too.
+    const int32_t nr = std::min({kRows, std::max(2, w.nu / 8), w.nv - v0});
+    const int32_t qa = std::clamp(w.v1 - v0, 0, nr), qb = std::clamp(w.v2 - v0, -1, nr - 1);
     const int32_t last = w.nu - 1 + kLag * (nr - 1);
-    // Steps ts..te find every row of the group at an inner position.
-    const int32_t ts = fast ? 1 + kLag * (nr - 1) : last + 1, te = fast ? w.nu - 2 : last;
+    const auto at = [&](int32_t t, int32_t q) { return w.l00 + (v0 + q) * w.dv + (t - kLag * q) * w.du; };
     // A step where some rows are at an end or not yet (no longer) walking: the rows at an inner
-    // position still take the inner form.
+    // position, a run of q, take the inner form without a test each, the others the edge form.
+    // The cells of one step do not depend on each other.
     const auto step = [&](int32_t t) {
-      for (int32_t q = 0; q < nr; ++q) {
-        const int32_t u = t - kLag * q, l = w.l00 + (v0 + q) * w.dv + u * w.du;
-        if (fast && u > 0 && u < w.nu - 1) {
-          inner(l);
-        } else if (u >= 0 && u < w.nu) {
-          edge(v0 + q, u, l);
+      const int32_t all_lo = t <= w.nu - 1 ? 0 : (t - w.nu + 1 + kLag - 1) / kLag;
+      const int32_t all_hi = std::min(nr - 1, t / kLag);
+      const int32_t in_lo = std::max(qa, t <= w.nu - 2 ? 0 : (t - w.nu + 2 + kLag - 1) / kLag);
+      const int32_t in_hi = std::min(qb, t >= 1 ? (t - 1) / kLag : -1);
+      for (int32_t q = all_lo; q <= all_hi; ++q) {
+        if (q == in_lo && in_lo <= in_hi) {
+          for (int32_t k = at(t, q); q <= in_hi; ++q, k += row_step) inner(k);
+          --q;
+          continue;
         }
+        edge(v0 + q, t - kLag * q, at(t, q));
       }
     };
+    // Steps ts..te find every row of the group at an inner position.
+    const int32_t ts = 1 + kLag * (nr - 1), te = w.nu - 2;
     int32_t t = 0;
     for (; t <= last && t < ts; ++t) step(t);
     if (ts <= te) {
-      const int32_t row_step = w.dv - kLag * w.du;
-      for (int32_t l = w.l00 + v0 * w.dv + t * w.du; t <= te; ++t, l += w.du) {
+      for (int32_t l = at(t, 0); t <= te; ++t, l += w.du) {
         inner.ahead(l + kAhead * w.du, l + kAhead * w.du + (nr - 1) * w.dv);
+        for (int32_t q = 0; q < qa; ++q) edge(v0 + q, t - kLag * q, l + q * row_step);
         // Not unrolled: the rows share the stores' pointers and one index, and the processor
         // overlaps their independent chains.
 #pragma GCC unroll 1
-        for (int32_t q = 0, k = l; q < nr; ++q, k += row_step) inner(k);
+        for (int32_t q = qa, k = l + qa * row_step; q <= qb; ++q, k += row_step) inner(k);
+        for (int32_t q = qb + 1; q < nr; ++q) edge(v0 + q, t - kLag * q, l + q * row_step);
       }
     }
     for (; t <= last; ++t) step(t);
@@ -248,14 +258,14 @@ void jacobi_sweeps(int32_t ns, int32_t in, int32_t out, int32_t work, bool keep_
     }
     return;
   }
-  // The first sweep reads WORK all zero; without links it takes the zeros as known instead of
-  // reading them. The sweeps then take turns between OUT and WORK as the store they read, the
-  // last one writing OUT, so that no sweep's values are copied (but to keep WORK = OUT).
-  const bool zeros_known = !MBON;
-  if (!zeros_known) std::fill(&F[int64_t{work} + 1], &F[int64_t{work} + n + 1], 0.0f);
-  int32_t from = work, to = zeros_known && ns % 2 == 0 ? work : out;
+  // The first sweep reads a start of all zeros and takes the zeros as known instead of reading
+  // them; only its linked cells read them, from whichever of OUT and WORK the sweep does not
+  // write, filled with zeros. The sweeps then take turns between OUT and WORK as the store they
+  // read, the last one writing OUT, so that no sweep's values are copied (but to keep WORK = OUT).
+  int32_t from = ns % 2 == 0 ? out : work, to = ns % 2 == 0 ? work : out;
+  if (MBON) std::fill(&F[int64_t{from} + 1], &F[int64_t{from} + n + 1], 0.0f);
   for (int32_t sweep = 1; sweep <= ns; ++sweep) {
-    const NeighbourSums sums(from, zeros_known && sweep == 1);
+    const NeighbourSums sums(from, sweep == 1);
     float* y = store(to);
     for_sweep_rows([&](int32_t ix, int32_t iz, int32_t l0, int32_t y1, int32_t y2) {
       sums.row(
