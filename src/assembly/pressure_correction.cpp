@@ -67,7 +67,16 @@ void whole_slab_solution(WholeSlabCorrections& w, float alpha) {
   if (!last) zsu[IZ + 1] = -zsu[IZ];
   COPYN(KZAL, KZAP, NZ);
   zah[NZ] = 0.0f;
-  TRISLV(KZAL, KZAH, KZAH - 1, KZSU, KZPP, NZ);
+  // The sources of the system: this slab's imbalance, to be passed on to the next slab. The
+  // slabs below have passed theirs on through their own high faces in this sweep; what KZSU
+  // holds for the slabs above was found, and passed on, in the last sweep. Counting either
+  // again would correct the same mass once more at every slab, and the corrections would grow
+  // from slab to slab up a column at rest. The system is solved on a copy in the work store
+  // KZ1D, since the solution overwrites its sources.
+  ZERON(KZ1D, NZ);
+  F[static_cast<int64_t>(KZ1D) + IZ] = zsu[IZ];
+  if (!last) F[static_cast<int64_t>(KZ1D) + IZ + 1] = zsu[IZ + 1];
+  TRISLV(KZAL, KZAH, KZAH - 1, KZ1D, KZPP, NZ);
   if (STRAIN) ZERON(KZPP, NZ);
   const float* zpp = store(KZPP);
   if (IZ > 1) w.ppbarl = zpp[IZ - 1];
