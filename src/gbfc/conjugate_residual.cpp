@@ -168,12 +168,16 @@ void start_ratio(const SolveCall& c) {
   const GbfsLinearSystem& s = gbls;
   const int32_t entry = c.n > 0 ? ISOLF(c.n) : 0;
   const float* ap = slab::store(s.K3AP);
+  const float* su = slab::store(s.K3SU);
   const float* r = slab::store(c.r);
   const float fixed = 0.99f * FIXVAL;
-  const float sum = solution_sums<1>([&](int32_t K) {
-    return std::array<float, 1>{ap[K] <= fixed ? std::fabs(r[K]) : 0.0f};
-  })[0];
-  check_finite(c, sum, "SOURCE SUM");
+  // The sources are summed too only to tell a bad source from a bad coefficient in the stop.
+  const auto [sources, sum] = solution_sums<2>([&](int32_t K) {
+    if (ap[K] > fixed) return std::array<float, 2>{0.0f, 0.0f};
+    return std::array<float, 2>{std::fabs(su[K]), std::fabs(r[K])};
+  });
+  check_finite(c, sources, "SOURCE SUM");
+  check_finite(c, sum, "RESIDUAL SUM");
   float ratio = sum / (TINY + RESREF[c.n]);
   if (ratio < 1.0f && (c.n == 1 || c.n == 12 || c.n == 13 || cartesian_velocity(c.n)))
     ratio = 1.1f;
