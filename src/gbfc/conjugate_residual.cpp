@@ -138,27 +138,46 @@ void begin(SolveCall& c, ScopedWord<int32_t>& print_unit) {
   }
 }
 
-// Steps 8-9: the initial field and the residual ratio reported to the main loop.
+// Step 8: the initial field: fixed-value cells at SU/AP, the rest 0.
 void initial_field(const SolveCall& c) {
   const GbfsLinearSystem& s = gbls;
-  const int32_t n = NX * NY * NZ, entry = c.n > 0 ? ISOLF(c.n) : 0;
+  const int32_t n = NX * NY * NZ;
   float* phi = slab::store(c.phi);
   const float* ap = slab::store(s.K3AP);
   const float* su = slab::store(s.K3SU);
   ZERON(c.phi, n);
   ZERON(s.ZINC, n);
   const float fixed = 0.99f * FIXVAL;
-  const float sum = solution_sums<1>([&](int32_t K) {
+  over_solution_cells([&](int32_t K) {
     if (ap[K] <= fixed) {
       phi[K] = 0.0f;
-      return std::array<float, 1>{std::fabs(su[K])};
+      return;
     }
     phi[K] = su[K] / ap[K];
     check_finite(c, phi[K], "FIXED VALUE");
-    return std::array<float, 1>{0.0f};
-  })[0];
-  check_finite(c, sum, "SOURCE SUM");
+  });
   link_copy(c.phi);
+}
+
+// Step 9: the residual ratio reported to the main loop, from the residual of the initial field
+// (BFRES done) summed over the cells not held. The held cells already carry their corrections
+// there, so their pull on the free cells counts: a field driven by held cells alone, which linear
+// relaxation leaves short of their values, no longer reports convergence from its free cells'
+// own sources. With every held correction 0 the residual of a free cell is its SU, as before.
+void start_ratio(const SolveCall& c) {
+  const GbfsLinearSystem& s = gbls;
+  const int32_t entry = c.n > 0 ? ISOLF(c.n) : 0;
+  const float* ap = slab::store(s.K3AP);
+  const float* su = slab::store(s.K3SU);
+  const float* r = slab::store(c.r);
+  const float fixed = 0.99f * FIXVAL;
+  // The sources are summed too only to tell a bad source from a bad coefficient in the stop.
+  const auto [sources, sum] = solution_sums<2>([&](int32_t K) {
+    if (ap[K] > fixed) return std::array<float, 2>{0.0f, 0.0f};
+    return std::array<float, 2>{std::fabs(su[K]), std::fabs(r[K])};
+  });
+  check_finite(c, sources, "SOURCE SUM");
+  check_finite(c, sum, "RESIDUAL SUM");
   float ratio = sum / (TINY + RESREF[c.n]);
   if (ratio < 1.0f && (c.n == 1 || c.n == 12 || c.n == 13 || cartesian_velocity(c.n)))
     ratio = 1.1f;
@@ -354,6 +373,7 @@ void CRJLBF(int32_t LPHI, int32_t LRHS) {
   }
   initial_field(c);
   BFRES(c.phi, c.r);
+  start_ratio(c);
   if (s.NDIMGB == 2) LU2DBF();
   else LU3DBF();
   int32_t pass = 1;
