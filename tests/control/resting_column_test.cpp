@@ -54,7 +54,10 @@ BrxdatFile resting_column(const Column& c, int sweeps, bool hydrostatic_start) {
   run.set("USEGRX", true).set("NAMTLX", "NONE").set(along_z ? "BUOYC" : "BUOYB", kGravity);
   run.patch("BUOY", "PHASEM", {.ixl = nx, .iyl = ny, .izl = nz});
   run.coval("BUOY", velocity, run.get_real("FIXFLU"), run.get_real("TLPX1"));
-  // The vent: water flows in or out of the top cell as its pressure differs from 0.
+  // The vent: water flows in or out of the top cell as its pressure differs from 0. It is a
+  // mass COVAL of R1: the pressure correction takes its patch terms only from the mass-flow
+  // patches of R1, so a COVAL given under P1 on this face (or on a CELL patch with FIXVAL) is
+  // never read here and would leave the pressure level of the closed column free.
   run.variable(9, "R1");
   if (along_z) {
     run.patch("TOP", "HIGH", {.ixl = nx, .iyl = ny, .izf = nz, .izl = nz});
