@@ -39,7 +39,7 @@ double at(const std::vector<float>& f, int n, int ix, int iy) {
 TEST(FgemCavity, EmbeddedGridFollowsTheFinerCavity) {
   CaseDirectory dir;
   dir.write_brxdat(fgem_cavity());
-  for (const auto& [name, text] : fgem_cavity_files()) dir.write_file(name, text);
+  write_case_files(dir, fgem_cavity_files());
   const SolverRun run = run_solver(dir, 120);
   ASSERT_EQ(run.exit_status, 0) << run.out << run.err;
   EXPECT_NE(dir.read_file("result").find("sweeping terminated before lsweep"), std::string::npos)

@@ -23,7 +23,7 @@ namespace {
 TEST(FgemChannel, WallAndInletStoresServeTheEmbeddedGrid) {
   CaseDirectory dir;
   dir.write_brxdat(fgem_channel(20, 10, 10));
-  for (const auto& [name, text] : fgem_channel_files(20, 10, 12, 4)) dir.write_file(name, text);
+  write_case_files(dir, fgem_channel_files(20, 10, 12, 4));
   const SolverRun run = run_solver(dir, 120);
   ASSERT_EQ(run.exit_status, 0) << run.out << run.err;
   const std::string printed = dir.read_file("result");

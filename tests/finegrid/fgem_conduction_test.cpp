@@ -31,7 +31,7 @@ double parabola(double x) { return 0.5 * x * (1.0 - x); }  // q x (L - x) / 2k, 
 TEST(FgemConduction, SlabMatchesTheParabolaInBothGrids) {
   CaseDirectory dir;
   dir.write_brxdat(fgem_conduction());
-  for (const auto& [name, text] : fgem_conduction_files()) dir.write_file(name, text);
+  write_case_files(dir, fgem_conduction_files());
   const SolverRun run = run_solver(dir, 60);
   ASSERT_EQ(run.exit_status, 0) << run.out << run.err;
   EXPECT_NE(dir.read_file("result").find("sweeping terminated before lsweep"), std::string::npos)
@@ -101,7 +101,7 @@ TEST(FgemConduction, FieldDrivenByHeldCellsAloneRunsToItsValues) {
   run.variable("H1").set("DTFALS", -0.5);
   CaseDirectory dir;
   dir.write_brxdat(file);
-  for (const auto& [name, text] : fgem_conduction_files()) dir.write_file(name, text);
+  write_case_files(dir, fgem_conduction_files());
   const SolverRun solved = run_solver(dir, 60);
   ASSERT_EQ(solved.exit_status, 0) << solved.out << solved.err;
   EXPECT_NE(dir.read_file("result").find("sweeping terminated before lsweep"), std::string::npos)

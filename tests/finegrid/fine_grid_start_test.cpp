@@ -112,13 +112,7 @@ TEST_F(Preliminaries, IterationCountMustBeAWholeNumberOfAtLeastOne) {
   for (const char* bad : {"0", "many"}) {
     testing_support::add_named("FGMB_ITR", "H1", 'I', bad);
     NRUN = 2;
-    bool stopped = false;
-    try {
-      FGPRLM();
-    } catch (const RunStop&) {
-      stopped = true;
-    }
-    EXPECT_TRUE(stopped) << bad;
+    EXPECT_THROW(FGPRLM(), RunStop) << bad;
   }
 }
 
@@ -127,13 +121,7 @@ TEST_F(Preliminaries, IterationCountMustBeAWholeNumberOfAtLeastOne) {
 TEST_F(Preliminaries, ALocationBeyondTheExactRealsStops) {
   M0FDOM[2][16] = 16777217;
   NRUN = 2;
-  bool stopped = false;
-  try {
-    FGPRLM();
-  } catch (const RunStop&) {
-    stopped = true;
-  }
-  EXPECT_TRUE(stopped);
+  EXPECT_THROW(FGPRLM(), RunStop);
   M0FDOM[2][16] = 16777216;  // the last exact one is kept
   NRUN = 1;
 }

@@ -17,7 +17,6 @@
 #include "support/global_state.hpp"
 #include "util/access/patchwise_access.hpp"
 
-
 namespace braxo {
 namespace {
 

@@ -50,7 +50,7 @@ TEST(SlidingCouette, BodyFittedComponentsNeedTheirCartesianStores) {
   BrxdatFile file = sliding_couette(s);
   file.run(1).variable(19, "SPA1");  // stored under another name: no UCRT
   CaseDirectory dir;
-  for (const auto& [name, text] : sliding_couette_files(s)) dir.write_file(name, text);
+  write_case_files(dir, sliding_couette_files(s));
   dir.write_brxdat(file);
   const SolverRun r = run_solver(dir, 60);
   EXPECT_EQ(r.exit_status, 1);

@@ -70,7 +70,7 @@ TEST(AnnulusCutcell, HeatFlowTendsToTheClosedFormWithTheCellSize) {
     for (const int n : {16, 32}) {
       SCOPED_TRACE("R " + std::to_string(r) + ", " + std::to_string(n) + " cells across");
       CaseDirectory dir;
-      for (const auto& [name, text] : annulus_cutcell_files()) dir.write_file(name, text);
+      write_case_files(dir, annulus_cutcell_files());
       BrxdatFile file;
       annulus_cutcell_run(file, n, r);
       const CaseResult res = run_case(dir, file);
