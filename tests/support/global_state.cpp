@@ -312,6 +312,7 @@ void reset_global_state() {
   clear(prp::LVAR);
   prp::LWDIS = prp::LLEN = 0;
   clear(prp::LTEMP); clear(prp::LDENS); clear(prp::LGEN);
+  clear(prp::temperature_setting);
   prp::cyclic_slab = false;
   prp::P1 = prp::P2 = prp::P3 = prp::PFUEL = 0;
   prp::NEGRH2 = false;
