@@ -23,11 +23,7 @@ CaseResult conduction_between_held_columns() {
   for (const char* v : {"P1", "U1", "V1", "UC1", "VC1"}) run.variable(v).set("ISLN", 2);
   temperature(run, 1.0, 5 * 11);
   run.set("LSWEEP", kLsweep);
-  const float fixval = run.get_real("FIXVAL");
-  run.patch("HOT", "VOLUME", {.iyl = kN});
-  run.patch("COLD", "VOLUME", {.ixf = kN, .ixl = kN, .iyl = kN});
-  run.coval("HOT", "H1", fixval, 1.0f);
-  run.coval("COLD", "H1", fixval, 0.0f);
+  hold_h1_columns(run, kN);
   return run_case(file, bfc_cavity_files(kN, 30.0));
 }
 
