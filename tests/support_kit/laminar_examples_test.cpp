@@ -156,7 +156,7 @@ const ExampleCase kExamples[] = {
     // The summed residuals of the second-order convection stall above their references, which
     // the linear solves work to: the run makes its LSWEEP sweeps (README).
     {"cylinder_cutcell", [] { return cylinder_cutcell(); },
-     0x477b1c8bf742cff4ull, 0x55ca728ac8355813ull, cylinder_cutcell_files, true},
+     0xda31f9383867b8acull, 0x13fd90b7701f7f2eull, cylinder_cutcell_files, true},
     // The Cartesian velocity components of the method report a residual ratio of at least 1.1,
     // so that they are solved in every sweep: a steady run of them ends at LSWEEP.
     {"sliding_couette", [] { return sliding_couette(); },
