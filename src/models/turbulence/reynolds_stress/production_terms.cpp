@@ -32,12 +32,13 @@ CellFields cell_fields() {
           at(rsm::DWDX),     at(rsm::DWDY),     at(rsm::DWDZ)};
 }
 
-// The values of one cell: the stresses (0 when absent) and the gradients.
+// The values of one cell: the stresses (0 when absent) and the gradients. Inlined into the cell
+// loops.
 struct Cell {
   float uu, vv, ww, uv, uw, vw;
   float ux, uy, uz, vx, vy, vz, wx, wy, wz;
 };
-Cell values(const CellFields& c, int32_t i) {
+[[gnu::always_inline]] inline Cell values(const CellFields& c, int32_t i) {
   return {c.uu[i], c.vv[i], c.ww[i], c.uv ? c.uv[i] : 0.0f, c.uw ? c.uw[i] : 0.0f,
           c.vw ? c.vw[i] : 0.0f, c.ux[i], c.uy[i], c.uz[i], c.vx[i], c.vy[i], c.vz[i],
           c.wx[i], c.wy[i], c.wz[i]};
@@ -70,8 +71,10 @@ struct TensorStores {
 // Stores at cell i the six components of T_ij = -(<u_i u_k> G_jk + <u_j u_k> G_ik) for the
 // gradient tensor G of the cell: with G_jk = dU_j/dx_k they are the productions P_ij, with the
 // transposed tensor the D_ij of the quasi-isotropic option. A shear component is formed and
-// stored only for a stress that exists. Returns the trace T_xx + T_yy + T_zz.
-float store_stress_products(Present has, TensorStores out, int32_t i, const Cell& v) {
+// stored only for a stress that exists. Returns the trace T_xx + T_yy + T_zz. Inlined: it is the
+// body of the cell loops.
+[[gnu::always_inline]] inline float store_stress_products(Present has, TensorStores out,
+                                                          int32_t i, const Cell& v) {
   const auto [uu, vv, ww, uv, uw, vw, ux, uy, uz, vx, vy, vz, wx, wy, wz] = v;
   float xx = -2.0f * uu * ux, yy = -2.0f * vv * vy, zz = -2.0f * ww * wz;
   if (has.uv) {
