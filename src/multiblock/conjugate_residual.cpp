@@ -266,10 +266,21 @@ void print_iteration(SolveCall& c, float resn, float log1) {
   }
 }
 
-// run(L1, n) for every run of the sweep: the n cells from L1 on, contiguous.
+// run(L1, n) for every run of the sweep: the n cells from L1 on, contiguous. Rows that follow
+// each other in the store (a box as high as the grid) make one run, so that the vector steps
+// stream long runs instead of starting over at every row.
 template <class Run>
 void for_sweep_runs(Run run) {
-  for_sweep_rows([&](int32_t, int32_t, int32_t l0, int32_t y1, int32_t y2) { run(l0 + y1, y2 - y1 + 1); });
+  int32_t start = 0, count = 0;
+  for_sweep_rows([&](int32_t, int32_t, int32_t l0, int32_t y1, int32_t y2) {
+    if (count > 0 && l0 + y1 == start + count) {
+      count += y2 - y1 + 1;
+      return;
+    }
+    if (count > 0) run(start, count);
+    start = l0 + y1, count = y2 - y1 + 1;
+  });
+  if (count > 0) run(start, count);
 }
 
 // Steps 20-26: the iterations from the current x and r. The residual of the last iteration is
