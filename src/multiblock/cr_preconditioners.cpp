@@ -143,6 +143,20 @@ BRAXO_INLINE inline void fetch(int32_t a, int32_t b, const P*... p) {
 // are asked for, so that they arrive from memory while the rows work.
 constexpr int32_t kAhead = 8;
 
+// Steps of a group whose rows are all at inner positions, the first row at L from step to step:
+// apart from the edge forms, so that the stores' pointers stay in registers.
+template <class Inner>
+[[gnu::noinline]] void inner_steps(Inner inner, int32_t l, int32_t steps, int32_t du, int32_t rows, int32_t dv,
+                                   int32_t row_step) {
+  for (; steps > 0; --steps, l += du) {
+    inner.ahead(l + kAhead * du, l + kAhead * du + (rows - 1) * dv);
+    // Not unrolled: the rows share the stores' pointers and one index, and the processor
+    // overlaps their independent chains.
+#pragma GCC unroll 1
+    for (int32_t q = 0, k = l; q < rows; ++q, k += row_step) inner(k);
+  }
+}
+
 template <class Edge, class Inner>
 void wavefront(const PlaneWalk& w, Edge edge, Inner inner) {
   const int32_t row_step = w.dv - kLag * w.du;
@@ -177,7 +191,10 @@ void wavefront(const PlaneWalk& w, Edge edge, Inner inner) {
     const int32_t ts = 1 + kLag * (nr - 1), te = w.nu - 2;
     int32_t t = 0;
     for (; t <= last && t < ts; ++t) step(t);
-    if (ts <= te) {
+    if (ts <= te && qa == 0 && qb == nr - 1) {
+      inner_steps(inner, at(t, 0), te - t + 1, w.du, nr, w.dv, row_step);
+      t = te + 1;
+    } else if (ts <= te) {
       for (int32_t l = at(t, 0); t <= te; ++t, l += w.du) {
         inner.ahead(l + kAhead * w.du, l + kAhead * w.du + (nr - 1) * w.dv);
         for (int32_t q = 0; q < qa; ++q) edge(v0 + q, t - kLag * q, l + q * row_step);
