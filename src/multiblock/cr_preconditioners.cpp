@@ -12,6 +12,7 @@
 // see the links.
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "multiblock/cell_sweep.hpp"
@@ -486,11 +487,19 @@ void for_box_planes(bool backward, Fn fn) {
 // o the offset of the next plane, f2 left out in the column at the box's side where L + o2 leaves
 // the box (first = true: the column IX = x1, else IX = x2), f3 at the column's end where L + o3
 // leaves it (first = true: its first cell, else its last).
+// The pass also asks for the plane's words of the chain's stores (`chain`, null-ended), column
+// by column in the order of the store, which the chain then finds in cache instead of reading
+// them across the store's columns.
 void neighbour_plane_terms(const BoxPlane& p, float* c, const float* a, const float* f1, const float* f2,
-                           const float* f3, const float* v, int32_t o, int32_t o2, int32_t o3, bool first) {
+                           const float* f3, const float* v, int32_t o, int32_t o2, int32_t o3, bool first,
+                           std::initializer_list<const float*> chain) {
   const int32_t ny = p.y2 - p.y1 + 1;
   for (int32_t ix = p.x1; ix <= p.x2; ++ix) {
     const int32_t l = cell_index(ix, p.y1, p.iz);
+    for (const float* q : chain) {
+      for (int32_t i = 0; i < ny; i += 16) __builtin_prefetch(q + l + i);
+      __builtin_prefetch(q + l + ny - 1);
+    }
     const bool two = ix != (first ? p.x1 : p.x2);
     // The cells with all three terms, and the one at the column's end without the third.
     const int32_t k = first ? l + 1 : l, end = first ? l : l + ny - 1;
@@ -517,7 +526,7 @@ void UNFW3D(int32_t in) {
   const int32_t sx = NY, sz = NXNYST;
   for_box_planes(false, [&](const BoxPlane& p, const PlaneWalk& walk) {
     // Row v is IY = y1 + v, position u is IX = x1 + u.
-    if (p.below) neighbour_plane_terms(p, f.t, r, f.lb, f.lbe, f.lbn, f.t, -sz, sx, 1, false);
+    if (p.below) neighbour_plane_terms(p, f.t, r, f.lb, f.lbe, f.lbn, f.t, -sz, sx, 1, false, {f.ls, f.lse, f.lw, rc});
     substitution_chain<true>(walk, p.below ? f.t : r, f.ls, f.lse, f.lw, rc, f.t);
   });
 }
@@ -528,7 +537,7 @@ void UNBK3D(int32_t out) {
   const int32_t sx = NY, sz = NXNYST;
   for_box_planes(true, [&](const BoxPlane& p, const PlaneWalk& walk) {
     // Row v is IY = y2 - v, position u is IX = x2 - u.
-    if (p.above) neighbour_plane_terms(p, x, f.t, f.ut, f.utw, f.uts, x, sz, -sx, -1, true);
+    if (p.above) neighbour_plane_terms(p, x, f.t, f.ut, f.utw, f.uts, x, sz, -sx, -1, true, {f.un, f.unw, f.ue});
     substitution_chain<false>(walk, p.above ? x : f.t, f.un, f.unw, f.ue, nullptr, x);
   });
 }
