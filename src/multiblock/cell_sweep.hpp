@@ -89,7 +89,9 @@ void sweep_row_jacobi(float* out, const float* b, const float* s, const float* d
 // faces: found once while a solution runs (KnownStatusRows, over the codes and the link table that
 // stay as they are meanwhile), so that the sweeps take the other rows whole without scanning their
 // codes, and a linked cell reads its far cell without looking its link up; without it every row is
-// scanned and every link looked up.
+// scanned and every link looked up. A row whose links each have one far cell, the face's
+// structured neighbour (blocks of one grid joined 1:1 side by side), sums as a row without links
+// and is not listed.
 struct StatusCell {
   int32_t l = 0;
   // Per face: 0 no link; > 0 the far cell of a link with one far cell (the term is the face's
@@ -125,6 +127,23 @@ class NeighbourSums {
   explicit NeighbourSums(int32_t x_store, bool zeros = false) : lv_(x_store), x_(&F[x_store]), zeros_known_(zeros) {
     const int32_t k3[7] = {0, K3AN, K3AS, K3AE, K3AW, K3AH, K3AL};
     for (int32_t f = 1; f <= 6; ++f) a_[f] = LDIR[f] && k3[f] > 0 ? &F[k3[f]] : nullptr;
+  }
+  // The offsets of N, S, E, W, H, L in row (ix, iz); 0 where the row has no neighbour.
+  struct Offsets {
+    int32_t o[7];
+  };
+  static Offsets offsets(int32_t ix, int32_t iz) {
+    const bool cyclic = slab_x_cyclic(iz);
+    const int32_t wrap = (NX - 1) * NY;
+    const int32_t east = ix < NX ? NY : (cyclic && NX > 1 ? -wrap : 0);
+    const int32_t west = ix > 1 ? -NY : (cyclic && NX > 1 ? wrap : 0);
+    const int32_t high = iz < NZ ? NXNYST : 0, low = iz > 1 ? -NXNYST : 0;
+    return {{0, 1, -1, east, west, high, low}};
+  }
+  static bool has_neighbour(int32_t f, int32_t iy, int32_t off) {
+    if (f == 1) return iy < NY;
+    if (f == 2) return iy > 1;
+    return off != 0;
   }
   // row(L, s) for the cells iy = y1..y2 of row (ix, iz).
   template <class Out>
@@ -219,18 +238,6 @@ class NeighbourSums {
     const int32_t c = std::abs(p.a);
     return LWSVP(c, true) ? 0.0f : a_[f][l] * x_[c];
   }
-  // The offsets of N, S, E, W, H, L in row (ix, iz); 0 where the row has no neighbour.
-  struct Offsets {
-    int32_t o[7];
-  };
-  static Offsets offsets(int32_t ix, int32_t iz) {
-    const bool cyclic = slab_x_cyclic(iz);
-    const int32_t wrap = (NX - 1) * NY;
-    const int32_t east = ix < NX ? NY : (cyclic && NX > 1 ? -wrap : 0);
-    const int32_t west = ix > 1 ? -NY : (cyclic && NX > 1 ? wrap : 0);
-    const int32_t high = iz < NZ ? NXNYST : 0, low = iz > 1 ? -NXNYST : 0;
-    return {{0, 1, -1, east, west, high, low}};
-  }
   // A face of a row: its coefficients and the neighbours' values, both indexed by IY; a face
   // without a neighbour in the row reads zero coefficients against the cell's own values.
   struct Face {
@@ -277,11 +284,6 @@ class NeighbourSums {
       if (a_[f] && off[f]) s += a_[f][l] * x(l + off[f]);
     }
     out(l, s);
-  }
-  static bool has_neighbour(int32_t f, int32_t iy, int32_t off) {
-    if (f == 1) return iy < NY;
-    if (f == 2) return iy > 1;
-    return off != 0;
   }
   int32_t lv_;
   const float* x_;

@@ -46,9 +46,11 @@ KnownStatusRows::KnownStatusRows() {
     std::vector<std::vector<StatusCell>> by_row(rows);
     for_sweep_rows([&](int32_t ix, int32_t iz, int32_t l0, int32_t y1, int32_t y2) {
       const size_t row = static_cast<size_t>(iz - 1) * NX + (ix - 1);
+      const NeighbourSums::Offsets off = NeighbourSums::offsets(ix, iz);
+      const size_t listed = by_row[row].size();
+      bool structured = true;
       for (int32_t iy = y1; iy <= y2; ++iy) {
         if (!status_code(code[l0 + iy])) continue;
-        status_rows.any[row] = 1;
         StatusCell c;
         c.l = l0 + iy;
         // CSTATP of the six faces from the one code word, as the cell-by-cell sum reads them.
@@ -61,8 +63,16 @@ KnownStatusRows::KnownStatusRows() {
           } else {
             c.far[f] = LWSVP(std::abs(p.a), true) ? kVacantFar : std::abs(p.a);
           }
+          // The term of the sum without links: the face's coefficient times x at the neighbour.
+          structured = structured && c.far[f] > 0 && NeighbourSums::has_neighbour(f, iy, off.o[f]) &&
+                       c.far[f] == c.l + off.o[f];
         }
         by_row[row].push_back(c);
+      }
+      if (structured) {
+        by_row[row].resize(listed);
+      } else {
+        status_rows.any[row] = 1;
       }
     });
     for (size_t row = 0; row < rows; ++row) {
