@@ -486,10 +486,9 @@ void for_box_planes(bool backward, Fn fn) {
 // before the plane's chain: c(L) = a(L) - f1(L)*v(L + o) - f2(L)*v(L + o + o2) - f3(L)*v(L + o + o3),
 // o the offset of the next plane, f2 left out in the column at the box's side where L + o2 leaves
 // the box (first = true: the column IX = x1, else IX = x2), f3 at the column's end where L + o3
-// leaves it (first = true: its first cell, else its last).
-// The pass also asks for the plane's words of the chain's stores (`chain`, null-ended), column
-// by column in the order of the store, which the chain then finds in cache instead of reading
-// them across the store's columns.
+// leaves it (first = true: its first cell, else its last). The pass also asks for the plane's
+// words of the chain's stores (`chain`) column by column, in the order of the store, so that the
+// chain, which takes the plane across the columns, finds them in cache.
 void neighbour_plane_terms(const BoxPlane& p, float* c, const float* a, const float* f1, const float* f2,
                            const float* f3, const float* v, int32_t o, int32_t o2, int32_t o3, bool first,
                            std::initializer_list<const float*> chain) {
