@@ -149,6 +149,45 @@ class NeighbourSums {
     if (f == 2) return iy > 1;
     return off != 0;
   }
+  // row() over every row of the sweep, for callers whose out and out_row only store a cell's value:
+  // rows that follow each other in the store with the same faces and without link status (those
+  // of a box as high as the grid, away from the grid's x ends) go to out_row as one run, whose
+  // cells at the rows' ends take a neighbour across the row's end; out then stores those cells
+  // again, right. Long runs keep the row kernels at their vector loops.
+  template <class Out, class OutRow>
+  void sweep(Out out, OutRow out_row) const {
+    for (int32_t d = 1; d <= NUMDOM; ++d) {
+      const int32_t* box = DOMBOX_MB[d];
+      if (box[1] <= 0) continue;
+      const bool tall = box[3] == 1 && box[4] == NY && NY >= 3;
+      for (int32_t iz = box[5]; iz <= box[6]; ++iz) {
+        const auto plain_row = [&](int32_t ix) {
+          return tall && ix > 1 && ix < NX && !(MBON && status_rows.row_has_status(ix, iz));
+        };
+        for (int32_t ix = box[1]; ix <= box[2];) {
+          const int32_t l0 = (iz - 1) * NXNYST + (ix - 1) * NY;
+          int32_t last = ix;
+          if (plain_row(ix)) {
+            while (last < box[2] && plain_row(last + 1)) ++last;
+          }
+          if (last == ix) {
+            row(ix, iz, l0, box[3], box[4], out, out_row);
+            ++ix;
+            continue;
+          }
+          const Offsets off = offsets(ix, iz);
+          const int32_t n = (last - ix) * NY + NY - 2;
+          out_row(l0 + 2, n, row_faces(l0, off.o, 2, n));
+          for (int32_t k = ix; k <= last; ++k) {
+            const int32_t lk = l0 + (k - ix) * NY;
+            plain(lk, 1, off.o, out);
+            plain(lk, NY, off.o, out);
+          }
+          ix = last + 1;
+        }
+      }
+    }
+  }
   // row(L, s) for the cells iy = y1..y2 of row (ix, iz).
   template <class Out>
   void row(int32_t ix, int32_t iz, int32_t l0, int32_t y1, int32_t y2, Out out) const {
@@ -244,10 +283,10 @@ class NeighbourSums {
     const int32_t c = std::abs(p.a);
     return LWSVP(c, true) ? 0.0f : a_[f][l] * x_[c];
   }
-  // The faces of a row's cells from IY = first on; a face without a neighbour in the row reads
-  // zero coefficients against the cell's own values.
-  RowFaces row_faces(int32_t l0, const int32_t (&off)[7], int32_t first) const {
-    if (static_cast<int32_t>(zeros_.size()) < NY + 1) zeros_.assign(static_cast<size_t>(NY) + 1, 0.0f);
+  // The faces of n cells of a row (or of rows in turn) from IY = first on; a face without a
+  // neighbour in the row reads zero coefficients against the cell's own values.
+  RowFaces row_faces(int32_t l0, const int32_t (&off)[7], int32_t first, int32_t n) const {
+    if (static_cast<int32_t>(zeros_.size()) < first + n) zeros_.assign(static_cast<size_t>(first + n), 0.0f);
     const float* zero = zeros_.data() + first;
     const int32_t o[6] = {1, -1, off[3], off[4], off[5], off[6]};
     RowFaces r;
@@ -264,7 +303,7 @@ class NeighbourSums {
   void run(int32_t l0, int32_t y1, int32_t y2, const int32_t (&off)[7], Out out, OutRow out_row) const {
     const int32_t first = std::max(y1, 2), last = std::min(y2, NY - 1);
     for (int32_t iy = y1; iy <= y2 && iy < first; ++iy) plain(l0, iy, off, out);
-    if (first <= last) out_row(l0 + first, last - first + 1, row_faces(l0, off, first));
+    if (first <= last) out_row(l0 + first, last - first + 1, row_faces(l0, off, first, last - first + 1));
     for (int32_t iy = std::max(last + 1, first); iy <= y2; ++iy) plain(l0, iy, off, out);
   }
   // The sums of n cells of a row, into the row buffer.

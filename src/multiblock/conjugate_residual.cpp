@@ -533,10 +533,8 @@ void UNRESD(int32_t lsol, int32_t lres) {
     for_sweep_rows([&](int32_t ix, int32_t iz, int32_t l0, int32_t y1, int32_t y2) { sums.row(ix, iz, l0, y1, y2, cell); });
     return;
   }
-  for_sweep_rows([&](int32_t ix, int32_t iz, int32_t l0, int32_t y1, int32_t y2) {
-    sums.row(ix, iz, l0, y1, y2, cell, [&](int32_t l, int32_t n, const RowFaces& f) {
-      sweep_row_residual(r + l, f, su + l, ap + l, d + l, x + l, fixval, n);
-    });
+  sums.sweep(cell, [&](int32_t l, int32_t n, const RowFaces& f) {
+    sweep_row_residual(r + l, f, su + l, ap + l, d + l, x + l, fixval, n);
   });
 }
 

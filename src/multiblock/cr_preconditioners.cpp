@@ -344,11 +344,8 @@ void jacobi_sweeps(int32_t ns, int32_t in, int32_t out, int32_t work, bool keep_
   for (int32_t sweep = 1; sweep <= ns; ++sweep) {
     const NeighbourSums sums(from, sweep == 1);
     float* y = store(to);
-    for_sweep_rows([&](int32_t ix, int32_t iz, int32_t l0, int32_t y1, int32_t y2) {
-      sums.row(
-          ix, iz, l0, y1, y2, [&](int32_t l, float s) { y[l] = (b[l] + s) / diag[l]; },
-          [&](int32_t l, int32_t c, const RowFaces& f) { sweep_row_jacobi(y + l, b + l, f, diag + l, c); });
-    });
+    sums.sweep([&](int32_t l, float s) { y[l] = (b[l] + s) / diag[l]; },
+               [&](int32_t l, int32_t c, const RowFaces& f) { sweep_row_jacobi(y + l, b + l, f, diag + l, c); });
     from = to;
     to = to == out ? work : out;
   }
