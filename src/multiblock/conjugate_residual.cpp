@@ -249,11 +249,12 @@ void check_work_stores(const SolveCall& c) {
 }
 
 // Step 26: the print of iteration c.iter.
-void print_iteration(SolveCall& c, float resn, float log1) {
+// lx: the store that holds x (the solution's own store holds the next trial x meanwhile).
+void print_iteration(SolveCall& c, int32_t lx, float resn, float log1) {
   const ScopedWord<int32_t> screen(LUPRT, IDAT[6]);
   const bool due = (20 * c.iter) % std::max(c.litmax, 1) == 0;
   const int32_t cells = NX * NY * NZ;
-  const float spot = c.monitor >= 1 && c.monitor <= cells ? F[int64_t{c.x} + c.monitor] : 0.0f;
+  const float spot = c.monitor >= 1 && c.monitor <= cells ? F[int64_t{lx} + c.monitor] : 0.0f;
   if (UWATCH) {
     if (c.iter == 1) {
       write_watch_header(c.litmax);
@@ -372,7 +373,7 @@ void iterate(SolveCall& c) {
       resn1 = resn;
       log1 = std::log10(TINY + resn);
     }
-    if (c.print) print_iteration(c, resn, log1);
+    if (c.print) print_iteration(c, lx, resn, log1);
     const bool stop = RESREF[n] > 0.0f && (resn <= 1.0f || (sumres >= resprev && sumres < 0.1f * res1) ||
                                            resn < (n == 1 ? 0.1f : 0.01f) * resn1);
     if (stop || c.iter == c.litmax) {

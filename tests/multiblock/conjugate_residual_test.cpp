@@ -20,6 +20,7 @@
 #include "unstructured_equations.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/access/storage_access.hpp"
+#include "util/scoped_word.hpp"
 
 namespace braxo {
 namespace {
@@ -304,6 +305,22 @@ TEST_F(CrSolver, StoppingRulesAndSpotLines) {
     EXPECT_LT(r.back(), stops[k].reduction * r.front());
     for (size_t j = 1; j + 1 < r.size(); ++j) EXPECT_GE(r[j], stops[k].reduction * r.front());
   }
+}
+
+// The spot value printed after an iteration is the solution's at the monitoring cell.
+TEST_F(CrSolver, SpotValueIsTheSolutionAtTheMonitoringCell) {
+  screen_on_print_unit();
+  const ScopedWord<int32_t> ix(IXMON, 3), iy(IYMON, 4), iz(IZMON, 1);
+  whole_grid_problem(12, 10, 1);
+  LITER[kVar] = -1;  // one iteration, its line printed
+  CRJLUN(x_, r_);
+  std::string spot;
+  for (const std::string& line : printed()) {
+    if (line.rfind(" Spot Val=", 0) == 0) spot = line.substr(10, 10);
+  }
+  char expected[24];
+  std::snprintf(expected, sizeof expected, "%10.3E", x(3, 4));
+  EXPECT_EQ(spot, expected);
 }
 
 // With UWATCH the heading, one plot line per twentieth of LITMAX and the closing line; the Ja-CR
