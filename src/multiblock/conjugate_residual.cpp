@@ -298,7 +298,7 @@ void copy_over_sweep(int32_t from, int32_t to) {
 }
 
 // Steps 20-26: the iterations from the current x and r. The residual of the last iteration is
-// left in r. The vector steps and sums run a row of the sweep at a time (cr_vector_steps.hpp).
+// left in r. The vector steps and sums run a piece of the sweep at a time (cr_vector_steps.hpp).
 //
 // The residual and RESOLD take turns: the residual before the trial increment stays where it is
 // and is RESOLD, and the new one goes to the other store, so that no residual is copied. The
