@@ -174,7 +174,7 @@ void wavefront(const PlaneWalk& w, Edge edge, Inner inner) {
     // A step where some rows are at an end or not yet (no longer) walking: the rows at an inner
     // position, a run of q, take the inner form without a test each, the others the edge form.
     // The cells of one step do not depend on each other.
-    const auto step = [&](int32_t t) {
+    const auto step = [&](int32_t t) BRAXO_INLINE {
       const int32_t all_lo = t <= w.nu - 1 ? 0 : (t - w.nu + 1 + kLag - 1) / kLag;
       const int32_t all_hi = std::min(nr - 1, t / kLag);
       const int32_t in_lo = std::max(qa, t <= w.nu - 2 ? 0 : (t - w.nu + 2 + kLag - 1) / kLag);
