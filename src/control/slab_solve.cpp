@@ -162,7 +162,12 @@ void whole_field_sections(int32_t l) {
     point(KAH2, IPAH2, KAL2, IPAL2);
   };
   point(KSU, IPSU, KAP, IPAP);
-  if (LTPHS1(INDVAR)) {
+  // The set follows the variable of the pass. In the pass that solves the pressure whole-field
+  // the velocities assembled before have left INDVAR at the last of them, in a two-phase run a
+  // second-phase velocity, while the pressure-correction equation is built in the first-phase
+  // stores: its links, too, belong in the whole-field sections the solution reads.
+  const int32_t pass_variable = MWHOLE > 0 ? MWHOLE : INDVAR;
+  if (LTPHS1(pass_variable)) {
     point(KAN, IPAN, KAS, IPAS);
     point(KAE, IPAE, KAW, IPAW);
     point(KAH, IPAH, KAL, IPAL);
