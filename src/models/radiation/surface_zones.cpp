@@ -67,7 +67,11 @@ float body_fitted_face_area(int32_t t, int32_t iz, int64_t i) {
   if (const ItemValue a = body_fitted_item(surface, iz, i); a.has) return a.value;
   const int32_t projected = t <= ZONE_WEST ? APROJE : t <= ZONE_SOUTH ? APROJN : APROJH;
   if (const ItemValue a = body_fitted_item(projected, iz, i); a.has) return a.value;
-  geometry_item_missing(surface);
+  // Neither is kept for a face across a direction of one cell without face areas (CARTES, NX 1).
+  WRTX40("GXS2SR: no BFC face area of the zone");
+  WRTX40("faces: " + std::string(BFCITM[surface]) + " and " + std::string(BFCITM[projected]) +
+         " not stored");
+  BRXOUT(1);
   return 0.0f;
 }
 
