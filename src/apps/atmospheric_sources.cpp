@@ -6,12 +6,12 @@
 
 #include "apps/application_support.hpp"
 #include "apps/zivo_routines.hpp"
+#include "control/geometry_requests.hpp"
 #include "control/storage_requests.hpp"
 #include "control/time_step_words.hpp"
 #include "models/patches/patch_support.hpp"
 #include "props/turbulence_constants.hpp"
 #include "rundata/blocks.hpp"
-#include "rundata/layout/geometry_requests.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
 #include "rundata/standard_variables.hpp"

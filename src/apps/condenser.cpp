@@ -6,6 +6,7 @@
 #include <string>
 
 #include "apps/application_support.hpp"
+#include "control/geometry_requests.hpp"
 #include "control/storage_requests.hpp"
 #include "models/patches/patch_support.hpp"
 #include "models/turbulence/model_stops.hpp"
@@ -13,7 +14,6 @@
 #include "objects/object_masks.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
-#include "rundata/layout/geometry_requests.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "rundata/run_state.hpp"

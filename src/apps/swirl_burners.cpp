@@ -6,12 +6,12 @@
 #include <string_view>
 
 #include "apps/application_support.hpp"
+#include "control/geometry_requests.hpp"
 #include "control/storage_requests.hpp"
 #include "models/patches/patch_models.hpp"
 #include "models/patches/patch_support.hpp"
 #include "objects/object_classes.hpp"
 #include "rundata/blocks.hpp"
-#include "rundata/layout/geometry_requests.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
 #include "rundata/standard_variables.hpp"

@@ -27,7 +27,6 @@
 #include "models/solid_stress/solid_stress_words.hpp"
 #include "models/two_phase/virtual_mass.hpp"
 #include "objects/cut_cell_areas.hpp"
-#include "objects/object_plates.hpp"
 #include "objects/object_setup.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_state.hpp"

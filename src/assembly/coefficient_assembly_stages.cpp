@@ -33,7 +33,6 @@
 #include "objects/moving_object_cells.hpp"
 #include "objects/moving_objects.hpp"
 #include "objects/object_domains.hpp"
-#include "objects/object_plates.hpp"
 #include "objects/object_setup.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_state.hpp"

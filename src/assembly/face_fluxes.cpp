@@ -11,6 +11,8 @@
 #include "control/env/trace.hpp"
 #include "control/main_loop_words.hpp"
 #include "control/setup_switches.hpp"
+#include "objects/cut_cell_areas.hpp"
+#include "objects/object_setup.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
@@ -30,6 +32,15 @@ namespace braxo {
 int32_t inflow_entry(int32_t mphi) { return solved_entry(ONEPHS ? 1 : mphi); }
 
 namespace {
+
+// The face areas of direction ndir (1, 3, 5) through which the slab's mass flows: the geometric
+// store, or with cut cells only the fluid part of each cut cell's faces, which the cut-cell
+// routine writes into KD1 when asked for the velocity of that face.
+int32_t flow_area(int32_t geometric, int32_t velocity, int32_t ndir) {
+  if (!LCUTCL) return geometric;
+  PBCAREA(velocity, IZ, ndir, KD1);
+  return KD1;
+}
 
 float& inflow_total(int32_t mphi) { return F[static_cast<int64_t>(L0TTFL) + inflow_entry(mphi)]; }
 
@@ -210,16 +221,17 @@ void lateral_faces(int32_t ngoto, int32_t mphi, bool ph1equ, const LateralFaces&
   // Through a non-orthogonal face all three resolutes carry mass: the face-normal combination.
   // The staggered W cell (NGOTO 3) takes the high slab's own resolute.
   const int32_t resolute = NONORT && ngoto != 3 ? face_normal_velocity(s.ndir, p.iphs) : vel;
-  FLNSEW(ngoto, mphi, face, vel, p.first ? s.add1 : s.add2, s.area,
+  const int32_t area = flow_area(s.area, p.first ? s.u1 : s.u2, s.ndir);
+  FLNSEW(ngoto, mphi, face, vel, p.first ? s.add1 : s.add2, area,
          p.first ? s.against1 : s.against2, p.first ? s.along1 : s.along2, resolute, MULRHO,
          s.conflag, s.constore);
   copy_to_named(p.first ? s.name1 : s.name2, face);
   if (ngoto == 2 && !reuse_stored_fluxes && IPARAB != s.excluded_iparab) {
     const int32_t d = p.first ? s.d1 : s.d2;
     if (ph1equ) {
-      COEF(d, s.area, s.ap_plus, 0, 0, face, s.ap_minus);
+      COEF(d, area, s.ap_plus, 0, 0, face, s.ap_minus);
     } else {
-      COEF(d, s.area, KD7, s.ap_plus, s.ap_minus, face, KD3);
+      COEF(d, area, KD7, s.ap_plus, s.ap_minus, face, KD3);
     }
   }
 }
@@ -247,7 +259,8 @@ void high_face(int32_t ngoto, int32_t mphi, bool ph1equ) {
   }
   if (vel <= 0 || norh <= 0) return;
   CPYNXY(norh, vel);
-  CONVEC(norh, vadd, IAHZ, MULRHO, ngoto);
+  const int32_t area = flow_area(IAHZ, p.first ? stdvar::W1 : stdvar::W2, 5);
+  CONVEC(norh, vadd, area, MULRHO, ngoto);
   if (kept_g12cnh && K12CNH > 0) MULANXY(norh, K12CNH);
   copy_to_named(p.first ? "CN1H" : "CN2H", norh);
   if (ngoto == 4) return;
@@ -272,9 +285,9 @@ void high_face(int32_t ngoto, int32_t mphi, bool ph1equ) {
     const int32_t cm = PARAB || ITHY >= LITHYD ? low_above : 0;
     const int32_t d = p.first ? KDW : KDW2;
     if (ph1equ) {
-      COEF(d, IAHZ, KAH, 0, 0, norh, cm);
+      COEF(d, area, KAH, 0, 0, norh, cm);
     } else {
-      COEF(d, IAHZ, KD7, KAH, 0, norh, cm);
+      COEF(d, area, KD7, KAH, 0, norh, cm);
     }
   }
 }

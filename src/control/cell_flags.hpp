@@ -34,8 +34,8 @@ void SETWPT(int32_t istp);
 // The line " face(ix,iy,iz) = " with the cell's flag word (BITSTR, 38 characters) on the print unit.
 void print_flag_line(int32_t ix, int32_t iy, int32_t iz);
 
-// Stand-in for the check of every patch against the blockages at time step ISTP (it stops on a
-// patch that no longer fits them): until it is built every patch is accepted.
-inline void PATCHK(int32_t /*istp*/) {}
+// Every patch against the blockages of time step ISTP: a mass-source patch active at ISTP whose
+// cells in the grid are all blocked (solid or vacant) stops the run, naming the patch and the step.
+void PATCHK(int32_t istp);
 
 }  // namespace braxo

@@ -10,7 +10,6 @@
 #include "control/stop.hpp"
 #include "formula/initial_values.hpp"
 #include "models/builtin/mask_patches.hpp"
-#include "objects/object_plates.hpp"
 #include "objects/object_startup.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"

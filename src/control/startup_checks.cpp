@@ -2,7 +2,9 @@
 // data, the print, monitor, plot and debug ranges, the stored and solved variable lists and the
 // solution switches fitted to the grid and the physics.
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <utility>
 
 #include "amg/multigrid.hpp"
 #include "control/setup_switches.hpp"
@@ -107,12 +109,12 @@ void ranges_and_switches() {
   } else if (TSTSWP < 1) {
     USTEER = false;
     UWATCH = false;
-    TSTSWP = 10000 - TSTSWP;
+    TSTSWP = static_cast<int32_t>(std::min<int64_t>(10000 - int64_t{TSTSWP}, INT32_MAX));
   }
 
   if (IPLTL < 1) IPLTL = sweeps;
   IPLTL = std::min(IPLTL, sweeps);
-  if (NPLT < 1) NPLT = std::max(1, (IPLTL - IPLTF + 1) / 20);
+  if (NPLT < 1) NPLT = static_cast<int32_t>(std::clamp<int64_t>((int64_t{IPLTL} - IPLTF + 1) / 20, 1, INT32_MAX));
 }
 
 // Step 14 to 17: the variable tables, then the stops on their contents. The tables lie where
@@ -141,6 +143,16 @@ void variable_tables() {
     F[L0ISL + n] = static_cast<float>(NSOL);
   }
 
+  // The porosity fields are read slab by slab wherever their words are set: each must name a
+  // stored variable.
+  for (const auto& [word, index] : {std::pair{"EPOR", EPOR}, std::pair{"NPOR", NPOR},
+                                    std::pair{"HPOR", HPOR}, std::pair{"VPOR", VPOR}}) {
+    if (index == 0 || (index >= 1 && index <= NPHI && stored(index))) continue;
+    WRTX40(std::string(word) + " names no stored variable:");
+    WRNI2(word, index, "NPHI", NPHI);
+    stop_run();
+    return;
+  }
   for (int32_t n = 1; n <= NPHI; ++n) {
     if (ISLN[n] % 3 == 0 && ISLN[n] % 2 != 0) {
       startup_line("Solution impossible without storage");

@@ -15,6 +15,7 @@
 #include "multiblock/swirl_correction.hpp"
 #include "multiblock/two_phase_pairs.hpp"
 #include "multiblock/velocity_pressure_updates.hpp"
+#include "multiblock/velocity_source_terms.hpp"
 #include "multiblock/velocity_sources.hpp"
 #include "multiblock/z_lumped_pressure.hpp"
 #include "rundata/blocks.hpp"
@@ -149,6 +150,8 @@ void SOLVUN() {
   }
   for (int32_t c = 0; c < 3; ++c) mb_velocity_vector[c] = mb_cartesian[p ? 0 : 1][c];
   if (MBON) mb_first_flag = p ? FIRST1 : FIRST2;
+  // The walls' totals of this sweep are complete once the equation has been assembled.
+  if (CARTON) curved_wall_friction(n);
   if (CARTON && TTRSOF(n) <= 1.0f) {
     // A converged component is not solved: nothing may be added from any part of KSOL.
     clear(KSOL);

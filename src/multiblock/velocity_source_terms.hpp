@@ -1,7 +1,8 @@
 // The per-cell terms that SORVUN adds to the equation of a Cartesian velocity component of the
 // unstructured method: the buoyancy force (UNBUOY), the rotating-frame force (UNROTF), the
 // laminar friction of a flagged face (UNWFRC), the source a sliding block puts on the tangential
-// component at the sliding interface (UNSLDS), and the cell porosity of one direction (UNPORC
+// component at the sliding interface (UNSLDS), the curvature part of a moving wall's friction
+// (curved_wall_friction), and the cell porosity of one direction (UNPORC
 // with UNAVNZ), which SORVUN and UNFVEL apply to the pressure force.
 //
 // Forces are per unit volume along the direction e/Lw of the component (e the component's base
@@ -23,6 +24,10 @@ void UNWFRC(int32_t ix, int32_t iy, int32_t iz, int32_t l, int64_t w, int32_t f,
             int64_t lsu);
 // The source of the sliding interface on the U component n, added to K3SU.
 void UNSLDS(int32_t n);
+// The curvature part of the friction of the moving walls on a body-fitted grid, for the wall
+// patches (COVAL) of the Cartesian component n along which it runs: added to each patch's total
+// of the sweep (its nett source), not to the equation. Laminar runs only (Gamma the viscosity).
+void curved_wall_friction(int32_t n);
 // p := DIFZ, filled with the cell porosity of direction f (3 x, 1 y, 5 z): the mean of the face
 // porosities on the cell's two faces of the direction (UNAVNZ), the grid's end faces counting 0;
 // flag := true.

@@ -2,14 +2,14 @@
 // and the material field PRPS, which the moving-obstacle models of the built-in library rewrite.
 // At the start of such a step MOVBLK brings the rest of the solver into line: materials where
 // porosities changed (PRPVPR), the contents of cells swept by a piston patch ("PISTON..."), the
-// cell flag words and the per-slab feature words ZBLK (SLBPRM). SHFTL0 steps the slab pointers.
-// The moving-object motion MOVOBJ is a stand-in that records its call and stops a real run with
-// "not built yet". The plate temperatures of every step are PLTTIN (plate_temperatures.hpp).
+// cell flag words and the per-slab feature words ZBLK (SLBPRM), and the check of the patches
+// against the new blockages (PATCHK). SHFTL0 steps the slab pointers. The motion of the moving
+// objects is MOVOBJ (joint_motion.hpp); the plate temperatures of every step are PLTTIN
+// (plate_temperatures.hpp).
 #pragma once
 
 #include <cstdint>
 
-#include "control/not_built.hpp"
 #include "objects/plate_temperatures.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_tables.hpp"

@@ -1,6 +1,6 @@
 // The object list as the face fluxes read it: per object its patch, type code and cell ranges,
 // taken from the patch record as it stands (the start-up may have changed the type and moved a
-// plate); and the stand-in of the cut-cell areas until the cut cells are built.
+// plate). The face areas of cut cells are PBCAREA (cut_cell_areas.hpp).
 #pragma once
 
 #include <cstdint>

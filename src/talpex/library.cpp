@@ -15,6 +15,7 @@
 #include "control/env/absent_hooks.hpp"
 #include "control/env/trace.hpp"
 #include "control/env/work_array_guard.hpp"
+#include "control/geometry_requests.hpp"
 #include "control/main_loop_words.hpp"
 #include "control/stop.hpp"
 #include "control/storage_requests.hpp"
@@ -35,7 +36,6 @@
 #include "rundata/input/q1_readers.hpp"
 #include "rundata/input/q1_reread.hpp"
 #include "rundata/input/residual_restart.hpp"
-#include "rundata/layout/geometry_requests.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/patch_tables.hpp"
@@ -65,6 +65,7 @@
 #include "util/fieldfn/copies_products.hpp"
 #include "util/messages/messages.hpp"
 #include "util/misc/comparisons.hpp"
+#include "util/slab/slab_combinations.hpp"
 #include "window/monitor/monitor_state.hpp"
 
 namespace braxo {
@@ -465,10 +466,8 @@ void group13() {
 void start_of_step() {
   if (MOVBFC) GXBFGR();
   if (IPORIB == 1 || IPORIB == 2) GXMOBS();
-  if (ADJEPR && DYG > 0 && EPOR > 0) {
-    const int32_t le = L0WF(EPOR);
-    for (int32_t i = 1; i <= NXNYNZ; ++i) F[int64_t{DYG} + i] *= F[int64_t{le} + i];
-  }
+  // DYG is a slab store: the current slab of the east-area porosity scales it.
+  if (ADJEPR && KXYDYG > 0 && EPOR > 0) MULNXY(L0F(DYG), L0F(EPOR));
   if (W1AD != 0.0f && AZW1 != 0.0f) GXPIST(ISTEP, NZ, TIM, DT, ISWEEP, LSWEEP, NPRINT, NTPRIN);
   if (RESET && !S.piston_repetition_guard) GXRSET();
 }

@@ -10,11 +10,11 @@
 #include "apps/application_dispatch.hpp"
 #include "apps/coal_combustion.hpp"
 #include "apps/swirl_burners.hpp"
+#include "control/geometry_requests.hpp"
 #include "control/not_built.hpp"
 #include "control/run_defaults.hpp"
 #include "models/patches/patch_slab.hpp"
 #include "objects/object_masks.hpp"
-#include "rundata/layout/geometry_requests.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "window/console/graphics_state.hpp"
 

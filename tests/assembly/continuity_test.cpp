@@ -13,6 +13,8 @@
 #include "assembly/continuity.hpp"
 #include "assembly/flux_state.hpp"
 #include "assembly_case.hpp"
+#include "finegrid/cut_cell_register.hpp"
+#include "objects/object_setup.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "util/slab/slab_primitives.hpp"
@@ -235,6 +237,59 @@ TEST_F(Continuity, FacesBetweenFluidAndSolidCellsCarryNoFlux) {
         EXPECT_EQ(cell(high, 2, 2), 0.0f);
         EXPECT_NEAR(cell(east, 1, 1), sign * kRho, 1.0e-6f);  // a fluid-fluid face
       }
+    }
+  }
+}
+
+// With cut cells the mass flows through only the fluid part of a cut cell's faces: the fluid
+// areas of its record replace the geometric areas on its own faces and on the faces it shares
+// with its west, south and low neighbours; every other face keeps its geometric area.
+TEST_F(Continuity, CutCellsPassMassThroughTheFluidPartOfTheirFaces) {
+  BrxdatRun run = flow_run(3, 3, 3);
+  run.set("XULAST", 3.0).set("YVLAST", 3.0).set("ZWLAST", 3.0);
+  lay_out_flow(run);
+  // One cut cell (2, 2, 2), its record after the layout's last word: fluid areas of faces
+  // N S E W H L in words 13..18.
+  const float fluid[7] = {0.0f, 0.6f, 0.5f, 0.4f, 0.3f, 0.2f, 0.1f};
+  PBBASE = NFTOT;
+  L0CTCL[1] = NFTOT + 1;
+  F[L0CTCL[1] + 1] = 10.0f;
+  const int32_t record = PBBASE + 10;
+  F[record + 1] = F[record + 2] = F[record + 3] = 2.0f;
+  for (int f = 1; f <= 6; ++f) F[record + 12 + f] = fluid[f];
+  NCUTC[1] = 1;
+  const FaceFlows unit{[](int ix, int, int) { return ix < 3 ? 1.0 : 0.0; },
+                       [](int, int iy, int) { return iy < 3 ? 1.0 : 0.0; },
+                       [](int, int, int iz) { return iz < 3 ? 1.0 : 0.0; }};
+  for (int iz = 1; iz <= 3; ++iz) {
+    go_to_slab(iz);
+    set_velocities(unit);  // unit area in this grid: the velocities are 1
+    ITHY = 1;
+    LCUTCL = true;
+    FLUX(1, 9);
+    LCUTCL = false;
+    const int32_t east = I1E + (iz - 1) * NXNY, north = I1N + (iz - 1) * NXNY;
+    const int32_t high = I1H + (iz - 1) * NXNY;
+    for (int ix = 1; ix <= 2; ++ix) {
+      for (int iy = 1; iy <= 3; ++iy) {
+        float a = 1.0f;
+        if (iz == 2 && iy == 2 && ix == 2) a = fluid[3];
+        if (iz == 2 && iy == 2 && ix == 1) a = fluid[4];
+        EXPECT_FLOAT_EQ(cell(east, ix, iy), kRho * a) << "east " << ix << iy << iz;
+      }
+    }
+    for (int ix = 1; ix <= 3; ++ix) {
+      for (int iy = 1; iy <= 2; ++iy) {
+        float a = 1.0f;
+        if (iz == 2 && ix == 2 && iy == 2) a = fluid[1];
+        if (iz == 2 && ix == 2 && iy == 1) a = fluid[2];
+        EXPECT_FLOAT_EQ(cell(north, ix, iy), kRho * a) << "north " << ix << iy << iz;
+      }
+    }
+    if (iz < 3) {
+      float a = iz == 2 ? fluid[5] : fluid[6];
+      EXPECT_FLOAT_EQ(cell(high, 2, 2), kRho * a) << "high of slab " << iz;
+      EXPECT_FLOAT_EQ(cell(high, 1, 2), kRho) << "high of slab " << iz;
     }
   }
 }

@@ -87,6 +87,45 @@ TEST(FailingRuns, CutRunDataAreTheRecordsReadError) {
   }
 }
 
+// Integers of the run data at the ends of their range, where the solver adds to them, multiplies
+// them or looks a field up by them: a switch word, a COVAL pointer, the sweep and plot ranges,
+// a porosity field's variable number. Each run ends in order, stopped or finished, and (under the
+// sanitizers) with no arithmetic that overflows and no read outside a table.
+TEST(FailingRuns, IntegersAtTheEndsOfTheirRangeEndInOrder) {
+  // The widest integers a field of ten characters holds.
+  constexpr int kLargest = 2147483647, kSmallest = -999999999;
+  struct Extreme {
+    const char* what;
+    void (*edit)(BrxdatRun&);
+    const char* stop;  // the stop's line, or nullptr where the run may finish
+  };
+  const Extreme cases[] = {
+      {"switch words", [](BrxdatRun& r) {
+         r.variable(3, "U1").set("ITERMS", kLargest).set("IPRN", kSmallest);
+       }, nullptr},
+      {"a COVAL pointer", [](BrxdatRun& r) { r.variable(3, "U1").set("I0PHCV", kLargest); }, nullptr},
+      {"sweep and plot ranges", [](BrxdatRun& r) {
+         r.set("LSWEEP", kLargest).set("IPLTF", 0).set("IPLTL", 0).set("TSTSWP", kSmallest);
+       }, nullptr},
+      {"a porosity word", [](BrxdatRun& r) { r.set("EPOR", -1); }, "EPOR names no stored variable:"},
+  };
+  for (const Extreme& c : cases) {
+    SCOPED_TRACE(c.what);
+    CaseDirectory dir;
+    BrxdatFile file = lid_cavity(8);
+    file.run(1).set("LSWEEP", 5);
+    c.edit(file.run(1));
+    dir.write_brxdat(file);
+    const SolverRun run = run_solver(dir);
+    EXPECT_TRUE(run.exit_status == 0 || run.exit_status == 1) << run.exit_status << run.out << run.err;
+    EXPECT_EQ(run.err.find("runtime error"), std::string::npos) << run.err;
+    if (c.stop != nullptr) {
+      EXPECT_EQ(run.exit_status, 1);
+      EXPECT_EQ(with(lines_of(dir.read_file("result")), c.stop).size(), 1u) << dir.read_file("result");
+    }
+  }
+}
+
 // A field file of an earlier run, to be left as it is.
 constexpr const char* kOldFields = "the fields of an earlier run\n";
 

@@ -126,5 +126,35 @@ TEST(MultiblockChannel, FinerDownstreamBlockAcrossAOneToTwoLink) {
   expect_balances(r, true);
 }
 
+// U1 and V1 only stored: the start checks make them solved (point by point), and the run is the
+// one that asks for their solution, field for field: the channel, whose convection the face
+// velocities carry, and the sliding layer.
+TEST(MultiblockChannel, StoredFaceVelocitiesAreSolvedAsIfAsked) {
+  struct Case {
+    const char* name;
+    BrxdatFile file;
+    CaseFiles files;
+  };
+  Case cases[] = {{"channel", multiblock_channel(1, 1), multiblock_channel_files(1, 1)},
+                  {"sliding layer", sliding_couette(), sliding_couette_files()}};
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CaseResult solved = run_case(c.file, c.files, 60);
+    c.file.run(1).variable("U1").set("ISLN", 2);
+    c.file.run(1).variable("V1").set("ISLN", 2);
+    const CaseResult stored = run_case(c.file, c.files, 60);
+    ASSERT_EQ(stored.exit_status, 0) << stored.print_out;
+    EXPECT_EQ(stored.last_sweep, solved.last_sweep);
+    for (const char* name : {"P1", "U1", "V1", "UC1", "VC1"}) {
+      const std::vector<float>& a = solved.fields.at(name);
+      const std::vector<float>& b = stored.fields.at(name);
+      ASSERT_EQ(a.size(), b.size()) << name;
+      double worst = 0.0;
+      for (size_t k = 0; k < a.size(); ++k) worst = std::max(worst, double(std::fabs(a[k] - b[k])));
+      EXPECT_EQ(worst, 0.0) << name;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace braxo::testing_support

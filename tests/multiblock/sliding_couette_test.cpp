@@ -81,7 +81,8 @@ TEST(SlidingCouette, TimeStepsReachTheSteadyLayer) {
 // inner cylinder at Omega = 1 rad/s. The dumped UC1 (along x, clockwise) is -u_theta with
 // u_theta = Omega R1^2 (R2^2/r - r)/(R2^2 - R1^2) within 2 % of Omega R1 (measured: 0.6 %, at
 // the inner wall cells, whose wall shear is first order), and the cylinders take the torque
-// 4 pi mu Omega R1^2 R2^2 / (R2^2 - R1^2) per metre within 2 % (measured 0.6 % and 0.2 %).
+// 4 pi mu Omega R1^2 R2^2 / (R2^2 - R1^2) per metre within 2 % (measured 0.6 % and 0.2 %; with
+// the blocks at rest 0.7 % and 0.3 %).
 // The same annulus at rest with the inner cylinder moving at Omega R1 gives the same field within
 // 5E-3 (measured 2.4E-3, the wall cells' first-order error, which differs between the frames).
 TEST(SlidingCouette, RotatingInnerBlockGivesCircularCouetteFlow) {
@@ -105,14 +106,11 @@ TEST(SlidingCouette, RotatingInnerBlockGivesCircularCouetteFlow) {
         EXPECT_NEAR(u[static_cast<size_t>((ix - 1) * ny + iy - 1)], -exact, 0.02)
             << "IX " << ix << " r " << at;
     }
-    // The torque on each cylinder, from its wall force. A wall patch takes the plain shear
-    // mu du/dr of its wall cell, which is the whole shear at a wall at rest in its block's frame:
-    // the inner cylinder moving through blocks at rest lacks its -mu u/r part (its force is
-    // 10.6 N instead of 16.8 N), so only the outer cylinder's is held there.
+    // The torque on each cylinder, from its wall force, the shear mu r d(u/r)/dr: the inner
+    // cylinder moving through blocks at rest has the -mu u/r part of a moving curved wall (without
+    // it the wall's force is 10.6 N, not 16.8 N), and the two torques balance.
     const double torque = 4.0 * M_PI * r2 * r2 / (r2 * r2 - 1.0);
-    if (rotating) {
-      EXPECT_NEAR(-nett_source(r.print_out, "UC1", "INNER"), torque, 0.02 * torque);
-    }
+    EXPECT_NEAR(-nett_source(r.print_out, "UC1", "INNER"), torque, 0.02 * torque);
     EXPECT_NEAR(nett_source(r.print_out, "UC1", "OUTER") * r2, torque, 0.02 * torque);
   }
   for (size_t k = 0; k < fields[0].size(); ++k)

@@ -128,7 +128,7 @@ void expect_published(const CylinderGrid& grid) {
 }
 
 // The example's case on cells twice as large (D/h 10, 86 x 61 cells), 300 sweeps a run, meets
-// the example's 10 % too (README: Re 20 L/D -5 %, Cd +1 %; Re 40 L/D +4 %, Cd +4 %).
+// the example's 10 % too (README: Re 20 L/D -5 %, Cd +0 %; Re 40 L/D +2 %, Cd +3 %).
 TEST(CylinderCutCell, CoarseWakeAndDragWithinTenPercentOfThePublished) {
   expect_published({.per_diameter = 10});
 }

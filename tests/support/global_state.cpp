@@ -7,7 +7,6 @@
 #include "assembly/flux_state.hpp"
 #include "assembly/grid_directions.hpp"
 #include "assembly/slab_step.hpp"
-#include "assembly/transfer_rates.hpp"
 #include "assembly/velocity_differences.hpp"
 #include "bfc/body_fitted_storage.hpp"
 #include "bfc/geometry_access.hpp"
@@ -68,7 +67,6 @@
 #include "rundata/input/q1_readers.hpp"
 #include "rundata/input/residual_restart.hpp"
 #include "rundata/input/run_data_reader.hpp"
-#include "rundata/layout/geometry_requests.hpp"
 #include "rundata/layout/layout_passes.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"
@@ -197,7 +195,6 @@ void reset_global_state() {
   print_mark_flag = false;
   saved_solid_threshold = 0.0f;
   printout_memory = {};
-  clear(interphase_transfer_rate);
   hilovr_highest = -1.0E20f;
   hilovr_lowest = 1.0E20f;
   clear(fan_curves);
@@ -344,8 +341,6 @@ void reset_global_state() {
   ISWSTP = 0;
   TIM = DT = 0.0f;
   sweep_debug_window = step_debug_window = false;
-  DXG = DYG = RV = 0;
-  XG = XU = YG = YV = 0;
   scrs_settings = ScrsSettings{};
   scrs_run = ScrsRun{};
   expert_settings = ExpertSettings{};

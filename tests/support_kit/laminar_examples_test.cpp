@@ -137,7 +137,7 @@ const ExampleCase kExamples[] = {
     {"settling_column", [] { return settling_column(); },
      0xe8c9a0049c6878f8ull, 0x730f85fbf1ca4278ull},
     {"two_fluid_column", [] { return two_fluid_column(); },
-     0x4f6f1e2a3ff7e79eull, 0x40d8d9e8819783aaull},
+     0x4f6f1e2a3ff7e79eull, 0x037da99999ec4326ull},
     {"liquid_height_tank", [] { return liquid_height_tank(); },
      0xd9ddf90bcbeb8644ull, 0x2b8a5cb3838b91c2ull, liquid_height_tank_files},
     {"sloshing_tank", [] { return sloshing_tank(); },
@@ -156,7 +156,7 @@ const ExampleCase kExamples[] = {
     // The summed residuals of the second-order convection stall above their references, which
     // the linear solves work to: the run makes its LSWEEP sweeps (README).
     {"cylinder_cutcell", [] { return cylinder_cutcell(); },
-     0x477b1c8bf742cff4ull, 0x55ca728ac8355813ull, cylinder_cutcell_files, true},
+     0xda31f9383867b8acull, 0x13fd90b7701f7f2eull, cylinder_cutcell_files, true},
     // The Cartesian velocity components of the method report a residual ratio of at least 1.1,
     // so that they are solved in every sweep: a steady run of them ends at LSWEEP.
     {"sliding_couette", [] { return sliding_couette(); },

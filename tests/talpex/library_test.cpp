@@ -13,6 +13,7 @@
 #include "assembly/assembly_words.hpp"
 #include "control/constant_tables.hpp"
 #include "control/dispatcher.hpp"
+#include "control/geometry_requests.hpp"
 #include "control/not_built.hpp"
 #include "control/stop.hpp"
 #include "control/storage_requests.hpp"
@@ -249,6 +250,28 @@ TEST_F(Library, StorageRequestsOfSection3) {
   call(1, 3);
   for (int k = 5; k <= 9; ++k) EXPECT_EQ(LB[221 + k], marked) << "LXYEA " << k;
   EXPECT_EQ(NCRT, 1);
+}
+
+// ADJEPR asks for DYG at the storage requests; after the layout DYG is again the storage number
+// of the distances between cell centres across y, and each step starts with the current slab of
+// the east-area porosity scaling them.
+TEST_F(Library, AdjustedPorosityScalesTheDistancesAcrossY) {
+  SETIDX();
+  ADJEPR = true;
+  call(1, 3);
+  EXPECT_EQ(DYG, truncated_tlpx()) << "DYG marked for the layout";
+  SETIDX();  // after the layout
+  constexpr int32_t kEpor = 7;
+  testing_support::lay_out_variables({{kEpor, "EPOR", store(1), false}});
+  EPOR = kEpor;
+  KXYDYG = store(2);
+  fill(KXYDYG, [](int i) { return 0.5f * static_cast<float>(i); });
+  fill(L0F(EPOR), [](int i) { return i % 3 == 0 ? 0.0f : 0.25f * static_cast<float>(i % 4); });
+  EXPECT_EQ(L0F(DYG), KXYDYG);
+  call(19, 1);
+  for (int i = 1; i <= kNxny; ++i)
+    EXPECT_FLOAT_EQ(F[KXYDYG + i], 0.5f * static_cast<float>(i) * F[L0F(EPOR) + i]) << i;
+  EXPECT_TRUE(sentinels_intact(KXYDYG)) << "one slab, no further";
 }
 
 TEST_F(Library, SettingsEchoAndTheZGrid) {

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <string>
 
-#include "assembly/length_scale_switch.hpp"
 #include "formula/named_data_readers.hpp"
 #include "platform/recio/recio.hpp"
 #include "props/property_startup.hpp"
@@ -223,7 +222,8 @@ void INIPRP(int32_t mode) {
   const bool useprps = !ONLYBL && IPRPS != 0;
   set_variation_flags(useprps);
 
-  USEWDS = length_scale_switch != 0;
+  // A stored LTLS is the length scale of the wall-distance equations.
+  USEWDS = ILTLS != 0;
   ALTPRP = HOL || LSG[50] || ASLP || RSTM || CCV || CCM || GCV;
   srad_variable = IVARNM("SRAD");
   kond_variable = IVARNM("KOND");

@@ -11,6 +11,7 @@
 #include "rundata/blocks.hpp"
 #include "rundata/file_references.hpp"
 #include "rundata/input/q1_readers.hpp"
+#include "util/access/variable_lookup.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/run_state.hpp"
 #include "util/messages/messages.hpp"
@@ -121,7 +122,8 @@ bool apply(const Keyword& k) {
     case Kind::Integer: {
       const int32_t v = WRDINT(word);
       if (WRDERR() != 0) return false;
-      static_cast<int32_t*>(k.target)[index] = v;
+      const bool switches = k.target == ITERMS || k.target == ISLN || k.target == IPRN;
+      static_cast<int32_t*>(k.target)[index] = switches ? switch_part(v) : v;
       return true;
     }
     case Kind::Real: {

@@ -16,6 +16,7 @@
 #include "rundata/standard_variables.hpp"
 #include "rundata/variable_bounds.hpp"
 #include "util/access/named_data.hpp"
+#include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
 
 namespace braxo {
@@ -475,6 +476,11 @@ void read_run_settings() {
   if (m > 0 && !read_compact_variables(m, with_phint)) return;
   if (DEBUG && !read_debug_blocks(m)) return;
   spread_variables(nphi, m, with_phint, DISTIL, DEBUG);
+  for (int n = 1; n <= nphi; ++n) {
+    ISLN[n] = switch_part(ISLN[n]);
+    ITERMS[n] = switch_part(ITERMS[n]);
+    IPRN[n] = switch_part(IPRN[n]);
+  }
 
   if (NISG + NRSG + NCSG > MASK_CAPACITY) {
     fail("RDDF10: Too many xSG variables");

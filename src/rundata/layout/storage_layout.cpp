@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "control/dispatcher.hpp"
 #include "control/env/file_opening.hpp"
@@ -162,6 +163,40 @@ void classify_solution() {
     }
   }
   NHOLEF = std::max(holes, 1);
+}
+
+// After the group-1 calls of a CCM run: the multi-block method's start checks make the
+// grid-direction velocities its cell-centred components need solved (point by point) when they
+// are only stored, after the run set-up has listed the solved variables. Everything that asks
+// LSOLVD (the slab loop's hand-over of the face velocities, the pressure-correction stores, the
+// residual ratios) goes by these lists, so they follow ISLN again: the solved list and index and
+// the residual tables of NSOL words, laid out anew after the made storage (which a restart reads
+// back, and which these are not part of), and the slab and whole-field switches. A run whose
+// solved set the calls left alone keeps its tables.
+void follow_new_solutions() {
+  std::vector<int32_t> solved;
+  for (int32_t k = 1; k <= NSTO; ++k) {
+    const int32_t v = NSTVAR(k);
+    if (v >= 1 && v <= NPHI && ISLN[v] % 3 == 0) solved.push_back(v);
+  }
+  const int32_t count = static_cast<int32_t>(solved.size());
+  bool same = count == NSOL;
+  for (int32_t k = 1; same && k <= NSOL; ++k) same = NSLVAR(k) == solved[static_cast<size_t>(k - 1)];
+  if (same) return;
+  for (const int32_t v : solved) {
+    if (ISOLF(v) > 0) continue;
+    if (LSWHF(v)) WHOLEF = true;
+    else SLAB = true;
+  }
+  allocate_words(L0SL, count);
+  std::fill(&F[static_cast<int64_t>(L0ISL) + 1], &F[static_cast<int64_t>(L0ISL) + NPHI + 1], 0.0f);
+  NSOL = count;
+  for (int32_t k = 1; k <= NSOL; ++k) {
+    F[static_cast<int64_t>(L0SL) + k] = static_cast<float>(solved[static_cast<size_t>(k - 1)]);
+    F[static_cast<int64_t>(L0ISL) + solved[static_cast<size_t>(k - 1)]] = static_cast<float>(k);
+  }
+  allocate_residual_tables();
+  NXNY = NXNYST;
 }
 
 // Step 11: the body-fitted storage switches, from the run-data file.
@@ -346,6 +381,7 @@ void INDX() {
   if (pwv_requests >= 1) INDXPV();
   NFMAK2 = NFTOT;
   if (DBINDX) WRNI1("  NFMAK2", NFMAK2);
+  if (CCM) follow_new_solutions();
   if (L0PWV[PV_ROGH] != 0) RGHSTO();
   prepare_objects();
 

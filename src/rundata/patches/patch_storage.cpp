@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -125,9 +126,14 @@ bool read_patch_area() {
     WRTX40("i0pat is starting location in f-array");
     WRNI2("npatcv", NPATCV, "i0pat", I0PAT);
   }
+  // The file's pointers count from the area's start; one far outside it must not wrap round
+  // into it (check_covals judges them).
+  const auto moved = [](int32_t pointer) {
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{pointer} + I0PAT, INT32_MIN, INT32_MAX));
+  };
   for (int32_t v = 1; v <= variable_count(); ++v) {
-    I0PHCV[v] += I0PAT;
-    I0PHCL[v] += I0PAT;
+    I0PHCV[v] = moved(I0PHCV[v]);
+    I0PHCL[v] = moved(I0PHCL[v]);
   }
   RDDF10(2, I0PAT + 1, NFTOT);
   return LSWEEP != RUN_SKIPPED;

@@ -35,4 +35,13 @@ bool LSTORD(int32_t n) {
 
 bool LSOLVD(int32_t n) { return n >= 1 && n <= NPHI && ISOLF(n) > 0; }
 
+int32_t switch_part(int32_t word) {
+  constexpr int32_t kAllSwitches = 2 * 3 * 5 * 7 * 11 * 13;
+  if (word >= -kAllSwitches && word <= kAllSwitches) return word;
+  int32_t part = 1;
+  for (const int32_t prime : {2, 3, 5, 7, 11, 13})
+    if (word % prime == 0) part *= prime;
+  return part;
+}
+
 }  // namespace braxo

@@ -47,6 +47,11 @@ inline bool LTTRAN(int32_t n) { return detail::variable_switch(ITERMS, n, 7); } 
 inline bool LTPHS1(int32_t n) { return detail::variable_switch(ITERMS, n, 11); }  // first phase
 inline bool LTIPT(int32_t n) { return detail::variable_switch(ITERMS, n, 13); }   // inter-phase transport
 
+// A switch word as read from a file, kept to its switches: a word larger than every product of the
+// six primes becomes the product of the primes that divide it. Its switches test the same, and
+// turning one on by multiplying by its prime can no longer overflow the word.
+int32_t switch_part(int32_t word);
+
 // OUTPUT switches
 inline bool LOFLD(int32_t n) { return detail::variable_switch(IPRN, n, 2); }    // field print
 inline bool LOCORM(int32_t n) { return detail::variable_switch(IPRN, n, 3); }   // correction monitor

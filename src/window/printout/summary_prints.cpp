@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "assembly/transfer_rates.hpp"
 #include "control/startup_words.hpp"
 #include "models/radiation/radiation_words.hpp"
+#include "models/two_phase/interphase_coupling.hpp"
 #include "multiblock/unstructured_models.hpp"
 #include "objects/object_setup.hpp"
 #include "rundata/blocks.hpp"
@@ -130,13 +130,13 @@ void energy_balance() {
 
 void transfer_rates() {
   WRBLNK();
-  interphase_transfer_rate[9] = -interphase_transfer_rate[10];
+  FLXSUM[9] = -FLXSUM[10];
   const int32_t first = EQUVEL ? 9 : 3;
   for (int32_t k = 1; k <= NSOL; ++k) {
     const int32_t n = NSLVAR(k);
     if (n < first || (n >= stdvar::RS && n <= stdvar::EP) || !LTIPT(n)) continue;
     print_formatted("(1X,'Transfer rate of ',A4,' from bulk to interface =',1PE11.3)",
-                    {NAME[n].view(), interphase_transfer_rate[n]});
+                    {NAME[n].view(), FLXSUM[n]});
   }
 }
 

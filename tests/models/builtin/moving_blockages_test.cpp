@@ -196,6 +196,39 @@ TEST_F(Blockages, PistonEdgesAndTimeRange) {
   }
 }
 
+// After the rebuild every patch is checked against the new blockages: a mass-source patch (the
+// negative IYF marks it) whose cells have all become blocked would lose its source, and stops the
+// run naming the patch and the step; anything short of that goes on.
+TEST_F(Blockages, MassSourcePatchShutInByTheBlockagesStops) {
+  struct Case {
+    const char* what;
+    int32_t type, iyf, itl;
+    bool leave_one_open;
+    bool stops;
+  };
+  const Case cases[] = {
+      {"a mass source wholly in solid cells", NORTH, -2, 5, false, true},
+      {"one of its cells still open", NORTH, -2, 5, true, false},
+      {"not active at the step", NORTH, -2, 2, false, false},
+      {"a wall patch carries no mass", 17, 2, 5, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    ISTEP = 3;
+    patch("INLET", c.type, {2, 3, c.iyf, 2, 1, 1, 1, c.itl});
+    at(kPrps, 2, 2) = kSolid;
+    if (!c.leave_one_open) at(kPrps, 3, 2) = kSolid;
+    EXPECT_EQ(stops([] { MOVBLK(ISTEP); }), c.stops);
+    if (c.stops) {
+      const auto lines = printed();
+      EXPECT_TRUE(testing_support::has_line(lines, "patch INLET lies wholly in blocked cells"));
+      EXPECT_TRUE(testing_support::has_line(lines, "at time step     3"));
+    }
+  }
+}
+
 TEST_F(Blockages, NeedsTheVariablesInCore) {
   testing_support::RecordedUnit print(6);
   INCORM = false;

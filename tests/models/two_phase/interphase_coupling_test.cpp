@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -257,6 +258,46 @@ TEST_F(Comp2p, IllegalNegativeCintStopsTheRun) {
   EXPECT_THROW(COMP2P(n, 2), RunStop);
   EXPECT_TRUE(testing_support::has_line(printed(), "CINT has illegal negative value."));
   EXPECT_EQ(cells(M0F[n], 3), (std::vector<float>{1.5f, 2.0f, 2.5f}));
+}
+
+// At the last iteration of a slab in a sweep whose fields are printed, each phase's transfer
+// F*(phi - interface value) is summed over the slabs of the sweep: the rates that the field
+// print-out reports. The first slab starts the sums afresh; other sweeps and iterations leave them.
+TEST_F(Comp2p, TransferRatesAreSummedOverTheSlabsOfAPrintedSweep) {
+  PHINT[n] = 1.5f;
+  PHINT[n + 1] = 2.0f;
+  CINT[n] = 2.0f;
+  CINT[n + 1] = 6.0f;
+  double s1 = 0.0, s2 = 0.0;
+  for (int i = 1; i <= 3; ++i) {
+    const double m = i == 1 ? 0.4 : i == 2 ? -0.4 : 0.0;
+    s1 += (2.0 + std::max(m, 0.0)) * (1.0 + 0.5 * i - 1.5);
+    s2 += (6.0 - std::min(m, 0.0)) * (3.0 - 0.25 * i - 2.0);
+  }
+  FLXSUM[n] = FLXSUM[n + 1] = 99.0f;  // left from an earlier sweep
+  ITHY = LITHYD = 2;
+  ISWEEP = 3;
+  LSWEEP = 10;
+  output_sweep = true;
+  struct Step {
+    const char* what;
+    int32_t iz, ithy;
+    bool printed;
+    double times;  // the sums now hold this many slabs' worth
+  };
+  const Step steps[] = {{"first slab", 1, 2, true, 1.0},
+                        {"second slab adds", 2, 2, true, 2.0},
+                        {"not the last iteration", 1, 1, true, 2.0},
+                        {"a sweep not printed", 1, 2, false, 2.0}};
+  for (const Step& st : steps) {
+    fill_pair();
+    IZ = st.iz;
+    ITHY = st.ithy;
+    output_sweep = st.printed;
+    COMP2P(n, 2);
+    EXPECT_NEAR(FLXSUM[n], st.times * s1, 1.0E-5) << st.what;
+    EXPECT_NEAR(FLXSUM[n + 1], st.times * s2, 1.0E-5) << st.what;
+  }
 }
 
 TEST_F(Comp2p, AVariableWithoutPartnerTakesTheMassEnteringIt) {

@@ -236,6 +236,9 @@ TEST_F(PropertyFlags, RelatedSwitchesAndVariableNumbers) {
   EXPECT_EQ(srad_variable, 3);
   EXPECT_EQ(kond_variable, 4);
   EXPECT_TRUE(window_lines().empty()) << "nothing printed under NULLPR";
+  ILTLS = 3;  // the run stores the length-scale variable LTLS
+  INIPRP(1);
+  EXPECT_TRUE(USEWDS) << "the wall-distance equations are in use";
 }
 
 }  // namespace

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "assembly/assembly_words.hpp"
-#include "assembly/transfer_rates.hpp"
 #include "control/dispatcher.hpp"
 #include "control/stop.hpp"
 #include "control/time_step_words.hpp"
+#include "models/two_phase/interphase_coupling.hpp"
 #include "objects/object_setup.hpp"
 #include "rundata/input/materials_table.hpp"
 #include "rundata/layout/layout_state.hpp"
@@ -537,16 +537,16 @@ TEST_F(SourceSummary, TwoPhaseRunsPrintTransferRatesWithR1MinusR2EvenWithoutPatc
   lay({{3, "U1", store(1), true}, {9, "R1", store(2), true}, {10, "R2", store(3), true},
            {16, "C1", store(4), true}});
   ITERMS[3] = ITERMS[9] = ITERMS[10] = 13;
-  interphase_transfer_rate[3] = 1.25f;
-  interphase_transfer_rate[9] = 5.0f;
-  interphase_transfer_rate[10] = 0.75f;
+  FLXSUM[3] = 1.25f;
+  FLXSUM[9] = 5.0f;
+  FLXSUM[10] = 0.75f;
   GENOUT(5);
   const std::vector<std::string> expected =
       join(heading(), {" ", " Transfer rate of U1   from bulk to interface =  1.250E+00",
                        " Transfer rate of R1   from bulk to interface = -7.500E-01",
                        " Transfer rate of R2   from bulk to interface =  7.500E-01"});
   EXPECT_EQ(printed(), expected);
-  EXPECT_EQ(interphase_transfer_rate[9], -0.75f);
+  EXPECT_EQ(FLXSUM[9], -0.75f);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "bfc/library_entry.hpp"
+#include "control/geometry_requests.hpp"
 #include "control/run_state.hpp"
 #include "control/stop.hpp"
 #include "control/storage_requests.hpp"
@@ -13,7 +14,6 @@
 #include "models/chemistry/scrs/scrs_state.hpp"
 #include "objects/object_classes.hpp"
 #include "rundata/blocks.hpp"
-#include "rundata/layout/geometry_requests.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "rundata/standard_variables.hpp"

@@ -123,7 +123,7 @@ void species_data() {
 
 // Step 1.4.
 void reaction_system() {
-  const int32_t code = std::abs(Q.NRSYS);
+  const int64_t code = std::abs(int64_t{Q.NRSYS});
   S.primary = code % 2 == 0;
   S.secondary = code % 3 == 0;
   if (S.reactions > SCRS_MAX_REACTIONS)
