@@ -11,47 +11,23 @@
 
 #include "support/brxdat_writer.hpp"
 #include "support/case_directory.hpp"
+#include "support/laminar_cases.hpp"
 #include "support/run_solver.hpp"
 
 namespace {
 
 using braxo::testing_support::BrxdatFile;
-using braxo::testing_support::BrxdatRun;
 using braxo::testing_support::CaseDirectory;
+using braxo::testing_support::monitored_cavity;
 
 constexpr int kCells = 64;
 constexpr int kSweeps = 1000;
 
-// The repository's cavity with P1, U1 and V1 in the monitor's table (IPRN 11); TSTSWP 10001
-// switches the monitor on, 10000 leaves it off without the residual lines of the console.
+// The cavity with P1, U1 and V1 in the monitor's table (IPRN 11); TSTSWP 10001 switches the
+// monitor on, 10000 leaves it off without the residual lines of the console.
 BrxdatFile cavity(bool monitor) {
-  BrxdatFile file;
-  BrxdatRun& run = file.add_run().title("Lid-driven square cavity, Re 100");
-  run.set("IOPTN", 6).set("NX", kCells).set("NY", kCells).set("NZ", 1);
-  run.set("XULAST", 1.0).set("YVLAST", 1.0).set("ZWLAST", 1.0);
-  run.set("SELREF", true).set("RESFAC", 1.0e-5).set("SAVE", true);
-  // The print settings of the repository's steady examples; the enthalpies are variables 14, 15.
-  run.set("IXPRF", 1).set("IXPRL", kCells).set("IYPRF", 1).set("IYPRL", kCells).set("IZPRF", 1);
-  run.set("IZPRL", 1).set("NXPRIN", kCells / 8).set("NYPRIN", kCells / 8).set("NZPRIN", 1);
-  run.set("NUMCLS", 8).set("NPRINT", 100000).set("ISWPRF", 1).set("ISWPRL", 100000);
-  run.set("ISTPRF", 1).set("ISTPRL", 1).set("NTPRIN", 1).set("NPRMON", 100000).set("NPRMNT", 1);
-  run.set_word("IDAT", 45, 14).set_word("IDAT", 46, 15);
-  run.set("LSWEEP", kSweeps).set("RHO1", 1.0).set("ENUL", 0.01);
-  run.set("TSTSWP", monitor ? 10001 : 10000).set("USEGRX", true).set("NAMTLX", "NONE");
-  run.set("IXMON", kCells / 2).set("IYMON", kCells / 2).set("IZMON", 1);
-  run.set("NPHI", 15);
-  run.variable(1, "P1").set("ISLN", 6).set("LITER", 50).set("ENDIT", 1.0e-3).set("IPRN", 11);
-  run.variable(3, "U1").set("ISLN", 6).set("LITER", 10).set("DTFALS", 0.02).set("IPRN", 11);
-  run.variable(5, "V1").set("ISLN", 6).set("LITER", 10).set("DTFALS", 0.02).set("IPRN", 11);
-  run.patch("LID", "NWALL", {.ixl = kCells, .iyf = kCells, .iyl = kCells});
-  run.patch("BOTTOM", "SWALL", {.ixl = kCells});
-  run.patch("LEFT", "WWALL", {.iyl = kCells});
-  run.patch("RIGHT", "EWALL", {.ixf = kCells, .ixl = kCells, .iyl = kCells});
-  run.coval("LID", "U1", 1.0f, 1.0f);
-  run.coval("BOTTOM", "U1", 1.0f, 0.0f);
-  run.coval("LEFT", "V1", 1.0f, 0.0f);
-  run.coval("RIGHT", "V1", 1.0f, 0.0f);
-  return file;
+  return monitored_cavity(kCells, kSweeps, "Lid-driven square cavity, Re 100",
+                          monitor ? 10001 : 10000, 11);
 }
 
 // Processor seconds (user and system) of the finished child processes so far.

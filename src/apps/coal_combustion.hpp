@@ -83,6 +83,15 @@ void coal_sweep_end();
 // The flow of variable `name` through the patches (their COVALs' fourth words, an absent entry
 // counting 0): all patches when n <= 0, else those whose first n characters equal text.
 void BFUENT(int32_t n, std::string_view text, float& sum, std::string_view name);
+// A phase's temperature over the current slab, relative to TEMP0: its field TEMP1/TEMP2, or,
+// where the run keeps none for the phase, its plain setting TMP1/TMP2 in every cell.
+struct SlabTemperature {
+  const float* field = nullptr;
+  float setting = 0.0f;
+  float operator[](int64_t i) const { return field ? field[i] : setting; }
+};
+SlabTemperature coal_temperature(int32_t phase);
+
 // The mean of TEMP1 over the cells of slab iz that are not solid (0 when all are).
 float TEMAVE(int32_t iz);
 // Stops the run through the module's stop when variable n is not stored.

@@ -80,7 +80,8 @@ struct CoalNoxCell {
 };
 
 struct CoalNoxFields {
-  const float *t1, *den1, *yo2, *yn2, *no, *hcn, *mw;
+  SlabTemperature t1;
+  const float *den1, *yo2, *yn2, *no, *hcn, *mw;
   CoalNoxCell cell(int64_t c) const {
     return {t1[c],     den1 ? den1[c] : RHO1, at(yo2, c), at(yn2, c), at(no, c), at(hcn, c),
             mw[c]};
@@ -89,7 +90,7 @@ struct CoalNoxFields {
 
 CoalNoxFields fields(const CoalNoxWords& x) {
   const CoalNoxVariables& v = x.var;
-  return {F + L0F(TEMP1),    gas_density_slab(),  stored_slab(v.YO2), stored_slab(v.YN2),
+  return {coal_temperature(1), gas_density_slab(),  stored_slab(v.YO2), stored_slab(v.YN2),
           stored_slab(v.NO1), stored_slab(v.HCN1), mixture_weights(x)};
 }
 
@@ -200,7 +201,7 @@ void coefficients(CoalNoxWords& x) {
     if (!no) return;
     const float* mw = mixture_weights(x);
     const float* p1 = stored_slab(stdvar::P1);
-    const float* t2 = F + L0F(TEMP2);
+    const SlabTemperature t2 = coal_temperature(2);
     const float* r2 = F + L0F(stdvar::R2);
     const float* cha2 = stored_slab(v.CHA2);
     for (int32_t i = 1; i <= NXNY; ++i)

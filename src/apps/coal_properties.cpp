@@ -80,7 +80,7 @@ namespace {
 void gas_density(const CoalWords& w) {
   const CoalVariables& v = w.var;
   const auto [ychx, yo2, yn2, yco, yco2, yh2o] = gas_species(v);
-  const float* t1 = F + L0F(TEMP1);
+  const SlabTemperature t1 = coal_temperature(1);
   float* rho = F + KPROP;
   const bool limited = DEN1 > 0 && DEN1 <= MAX_NPHI && LSTORD(DEN1);
   const float p = PRESS0 / 8313.0f;

@@ -48,7 +48,7 @@ bool at_or_below_minimum(int32_t n, const float* field, int32_t i) {
   return field && field[i] <= VARMIN[n];
 }
 
-void devolatilisation(const CoalWords& w, const float* t2) {
+void devolatilisation(const CoalWords& w, SlabTemperature t2) {
   const CoalVariables& v = w.var;
   const CoalSettings& s = w.settings;
   if (s.ADEVOL == 0.0f || v.VRAT == 0 || v.COL2 == 0 || !LSOLVD(v.COL2)) return;
@@ -63,7 +63,7 @@ void devolatilisation(const CoalWords& w, const float* t2) {
       [&](int32_t i) { return !LZSLD(i) && at_or_below_minimum(v.COL2, col2, i); });
 }
 
-void heat_transfer(const CoalWords& w, float* reyn, const float* t1, const float* t2) {
+void heat_transfer(const CoalWords& w, float* reyn, SlabTemperature t1, SlabTemperature t2) {
   const CoalVariables& v = w.var;
   const CoalSettings& s = w.settings;
   const float* d = F + w.RSP1;
@@ -99,7 +99,7 @@ float combustion_rate(int32_t code, float kin, float ebu) {
   }
 }
 
-void homogeneous_combustion(const CoalWords& w, const float* t1) {
+void homogeneous_combustion(const CoalWords& w, SlabTemperature t1) {
   const CoalVariables& v = w.var;
   const CoalSettings& s = w.settings;
   for (int32_t n : {v.COM1, v.COM2})
@@ -130,7 +130,7 @@ void homogeneous_combustion(const CoalWords& w, const float* t1) {
   }
 }
 
-void char_burnout(const CoalWords& w, const float* t1, const float* t2) {
+void char_burnout(const CoalWords& w, SlabTemperature t1, SlabTemperature t2) {
   const CoalVariables& v = w.var;
   if (v.CHA2 == 0 || !LSOLVD(v.CHA2)) return;
   const float* d = F + w.RSP1;
@@ -169,8 +169,10 @@ void start_of_slab(CoalWords& w) {
   // The temperatures are read only by the rates that need them: a run that only devolatilises
   // its coal needs no gas temperature.
   const bool combustion = v.COM1 != 0 && v.COM2 != 0;
-  const float* t1 = v.QDOT != 0 || combustion || v.BOUT != 0 ? F + L0F(TEMP1) : nullptr;
-  const float* t2 = v.VRAT != 0 || v.QDOT != 0 || v.BOUT != 0 ? F + L0F(TEMP2) : nullptr;
+  const SlabTemperature t1 =
+      v.QDOT != 0 || combustion || v.BOUT != 0 ? coal_temperature(1) : SlabTemperature{};
+  const SlabTemperature t2 =
+      v.VRAT != 0 || v.QDOT != 0 || v.BOUT != 0 ? coal_temperature(2) : SlabTemperature{};
   if (v.VRAT != 0) devolatilisation(w, t2);
   if (v.QDOT != 0) heat_transfer(w, F + sr.reyn, t1, t2);
   if (v.VAPO != 0) drying(w);
@@ -201,8 +203,7 @@ void end_of_slab(const CoalWords& w) {
   }
   if (v.TDIF != 0 && ISWEEP == LSWEEP - 1) {
     float* tdif = F + L0F(v.TDIF);
-    const float* t1 = F + L0F(TEMP1);
-    const float* t2 = F + L0F(TEMP2);
+    const SlabTemperature t1 = coal_temperature(1), t2 = coal_temperature(2);
     for (int32_t i = 1; i <= NXNY; ++i) tdif[i] = t1[i] - t2[i];
   }
 }

@@ -167,7 +167,7 @@ void plate_value() {
   float twall = 0.0f;
   SPDGTR("^" + CURPAT.str().substr(0, 7), "TWALL", twall);
   const float* h1 = F + L0F(stdvar::H1);
-  const float* t1 = F + L0F(TEMP1);
+  const SlabTemperature t1 = coal_temperature(1);
   // A cell without a gas temperature cannot be scaled: it keeps its enthalpy.
   value([&](int64_t c) { return t1[c] > 0.0f ? h1[c] * twall / t1[c] : h1[c]; });
 }
@@ -228,14 +228,14 @@ void combustion_value(const CoalWords& w) {
 void heat_transfer_value(CoalWords& w) {
   if (!named("LHEATRA")) return;
   const CoalSettings& s = w.settings;
-  const float* t1 = F + L0F(TEMP1);
+  const SlabTemperature t1 = coal_temperature(1);
   if (INDVAR == stdvar::H2) {
     if (TMP2B == 0.0f)
       model_stop("C5GR: TMP2B is zero at patch " + CURPAT.str(),
                  "set TMP2B, the particle temperature per unit of enthalpy");
     value([&](int64_t c) { return t1[c] / TMP2B; });
   } else if (INDVAR == stdvar::H1) {
-    const float* t2 = F + L0F(TEMP2);
+    const SlabTemperature t2 = coal_temperature(2);
     if (s.RG56 != TLPX) {
       value([&](int64_t c) { return s.RG42 * (s.RG56 * t2[c] + s.RG57 * t1[c] * t1[c]); });
       return;

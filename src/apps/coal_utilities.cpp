@@ -6,10 +6,12 @@
 #include "apps/application_support.hpp"
 #include "apps/coal_combustion.hpp"
 #include "apps/coal_relaxation.hpp"
+#include "props/property_block.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "rundata/run_state.hpp"
 #include "util/access/flag_bits.hpp"
+#include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/patch/patch_access.hpp"
 
@@ -44,6 +46,12 @@ void BFUENT(int32_t n, std::string_view text, float& sum, std::string_view name)
     GETCV4(ip, v, w4);
     if (w4 != NO_COVAL) sum += w4;
   }
+}
+
+SlabTemperature coal_temperature(int32_t phase) {
+  const bool second = phase == 2;
+  if (!temperature_property_stored(phase)) return {nullptr, second ? TMP2 : TMP1};
+  return {F + L0F(second ? TEMP2 : TEMP1), 0.0f};
 }
 
 float TEMAVE(int32_t iz) {

@@ -71,13 +71,7 @@ void residual_field(int32_t n) {
 // Step 4: the residual reference from the sweep's TOTFLO, on the last slab.
 void residual_reference(int32_t n) {
   if (!(SELREF && IDMN == NUMDMN && last_slab(n))) return;
-  const float total = TOTFLO(n);
-  if (NUMDMN == 1 && !GCV) {
-    RESREF[n] = RESFAC * std::fabs(total) / (static_cast<float>(NXNYNZ) + TINY);
-  } else {
-    // Every domain's cells: without fine grids the run has the one domain of NXNYNZ cells.
-    RESREF[n] = std::fabs(RESFAC * total / (static_cast<float>(NXNYNZ) + TINY));
-  }
+  form_residual_reference(n);
   if (PARAB) {
     if (n == stdvar::U1 || n == stdvar::U2) RESREF[n] += 0.1f * RESREF[n + 4];
     if (n == stdvar::V1 || n == stdvar::V2) RESREF[n] += 0.1f * RESREF[n + 2];
@@ -262,6 +256,16 @@ void solve(int32_t n, bool dbg) {
 }
 
 }  // namespace
+
+void form_residual_reference(int32_t n) {
+  const float total = TOTFLO(n);
+  if (NUMDMN == 1 && !GCV) {
+    RESREF[n] = RESFAC * std::fabs(total) / (static_cast<float>(NXNYNZ) + TINY);
+  } else {
+    // Every domain's cells: without fine grids the run has the one domain of NXNYNZ cells.
+    RESREF[n] = std::fabs(RESFAC * total / (static_cast<float>(NXNYNZ) + TINY));
+  }
+}
 
 void CMPSOL() {
   if (!ONEPHS) COMP2P(MPHI, 2);

@@ -3,6 +3,8 @@
 // relaxation and the update and limits of the variable.
 #pragma once
 
+#include <cstdint>
+
 namespace braxo {
 
 // Normalised residual sum of the slab just assembled (read by the print-outs and tests).
@@ -10,6 +12,9 @@ inline float SUMABS = 0.0f;
 // Extreme values of the slab after the solution (divergence guard).
 inline float HIGHEST = 0.0f;
 inline float LOWEST = 0.0f;
+
+// RESREF of solved variable n from its sweep's TOTFLO: RESFAC times the flow total per cell.
+void form_residual_reference(int32_t n);
 
 // Solves the equation of MPHI (and of its second-phase partner) on the current slab.
 void CMPSOL();

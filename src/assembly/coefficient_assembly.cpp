@@ -133,7 +133,9 @@ void staggered_geometry(AssemblyCall& c) {
     const int32_t r = volume_fraction_store;
     if (WVLCTY && (NZ == 1 || PARAB)) {
       CPYNXY(KD1, r);
-    } else if (WVLCTY && KR1 > 0) {
+    } else if (WVLCTY && KR1 > 0 && c.first_phase) {
+      // R1 is derived from R2 slab by slab and has no high slab beside its own store: the high
+      // cell's R1 is 1 - R2 there. The second phase averages its own R2 with the high slab's.
       const int32_t r2 = M0F[stdvar::R2] > 0 ? M0F[stdvar::R2] + NFM : 0;
       float* d = store(KD1);
       const float* rp = store(r);

@@ -51,11 +51,13 @@ void add_magnitudes_to_inflow(int32_t mphi, int32_t l) {
 }
 
 // The stored flux of a phase through the slab's high face, kept from the last iteration for the
-// low face of the next slab: the low-face flux store of variable 9 (first phase, and the
-// equal-velocity mixture) or 10 (second phase); the carry store where the layout gives none.
+// low face of the next slab: the phase's own low-face store, LOFLUX(1) for the first phase (and
+// the equal-velocity mixture) and LOFLUX(2) for the second; the carry store where the layout
+// gives none. The stores of variables 9 and 10 are not these: they carry the low-face diffusion
+// flux of the fraction equations from slab to slab, which COMP writes after the continuity
+// stage of the slab has stored its flux and which the next slab adds to its fraction sources.
 int32_t stored_flux(bool first, int32_t carry) {
-  const int32_t v = first ? 9 : 10;
-  const int32_t l = NPHI >= v ? LOFLUX[v] : 0;
+  const int32_t l = LOFLUX[first ? 1 : 2];
   return l > 0 ? l : carry;
 }
 

@@ -52,6 +52,16 @@ void leave(std::string_view name, int32_t ly, std::string_view title) {
   BANNER(2, name, 0);
 }
 
+// A gradient function of result Y: its entry, body(ly) forming the result slab at L0F(Y), and the
+// normal exit with the slab's title; a body that returns early exits the same way.
+template <class Body>
+void gradient_function(std::string_view name, std::string_view title, int32_t y, Body body) {
+  enter(name);
+  const int32_t ly = L0F(y);
+  body(ly);
+  leave(name, ly, title);
+}
+
 // The current-slab pointer of variable n from the slab pointer table.
 int32_t slab_pointer(int32_t n) { return n >= 1 && n <= M0F_SIZE ? M0F[n] : 0; }
 
@@ -94,250 +104,236 @@ void bound_velocity(int32_t n, int32_t p) { CLIPNXY(p, VARMIN[n], VARMAX[n]); }
 // ---- Velocity gradients ------------------------------------------------------------------------
 
 void FNDUDX(int32_t y, int32_t u) {
-  enter("FNDUDX");
-  const int32_t ly = L0F(y);
-  // A variable without a slab pointer gets the storage-access report.
-  const int32_t lu = slab_pointer(u) != 0 ? slab_pointer(u) : L0F(u);
-  if (SLBHAS(IZ, POROSITY_BLOCKAGE)) BLKSET(lu, 0.0f, false);
-  if (NX <= 2) {
-    ZERNXY(ly);
-  } else {
-    float* yv = slab::store(ly);
-    const float* uv = slab::store(lu);
-    const float* dx = slab::store(KXYDX);
-    const int32_t nxe = XCYCLE ? NX : NX - 1;
-    for (int32_t ix = 2; ix <= nxe; ++ix) {
-      for (int32_t iy = 1; iy <= NY; ++iy) {
-        const int32_t i = cell(ix, iy);
-        yv[i] = (uv[i] - uv[i - NY]) / dx[i];
+  gradient_function("FNDUDX", "dudx", y, [&](int32_t ly) {
+    // A variable without a slab pointer gets the storage-access report.
+    const int32_t lu = slab_pointer(u) != 0 ? slab_pointer(u) : L0F(u);
+    if (SLBHAS(IZ, POROSITY_BLOCKAGE)) BLKSET(lu, 0.0f, false);
+    if (NX <= 2) {
+      ZERNXY(ly);
+    } else {
+      float* yv = slab::store(ly);
+      const float* uv = slab::store(lu);
+      const float* dx = slab::store(KXYDX);
+      const int32_t nxe = XCYCLE ? NX : NX - 1;
+      for (int32_t ix = 2; ix <= nxe; ++ix) {
+        for (int32_t iy = 1; iy <= NY; ++iy) {
+          const int32_t i = cell(ix, iy);
+          yv[i] = (uv[i] - uv[i - NY]) / dx[i];
+        }
+      }
+      if (XCYCLE) {
+        for (int32_t i = 1; i <= NY; ++i) yv[i] = (uv[i] - uv[i + NXM1NY]) / dx[i];
+      } else {
+        copy_column(ly, 1, 2);
+        copy_column(ly, NX, NX - 1);
       }
     }
-    if (XCYCLE) {
-      for (int32_t i = 1; i <= NY; ++i) yv[i] = (uv[i] - uv[i + NXM1NY]) / dx[i];
-    } else {
-      copy_column(ly, 1, 2);
-      copy_column(ly, NX, NX - 1);
+    if (!CARTES && NY != 1) {
+      // The y-velocity of the same phase at the cell centre, divided by the radius.
+      const int32_t v = u == 3 ? 5 : 6;
+      if (LSTORD(v)) {
+        FACAVG(2, KD7, L0F(v));
+        copy_row(KD7, 1, 2);
+        copy_row(KD7, NY, NY - 1);
+        ADDDVNXY(ly, KD7, KXYR);
+      }
     }
-  }
-  if (!CARTES && NY != 1) {
-    // The y-velocity of the same phase at the cell centre, divided by the radius.
-    const int32_t v = u == 3 ? 5 : 6;
-    if (LSTORD(v)) {
-      FACAVG(2, KD7, L0F(v));
-      copy_row(KD7, 1, 2);
-      copy_row(KD7, NY, NY - 1);
-      ADDDVNXY(ly, KD7, KXYR);
-    }
-  }
-  leave("FNDUDX", ly, "dudx");
+  });
 }
 
 void FNDUDY(int32_t y, int32_t u) {
-  enter("FNDUDY");
-  const int32_t ly = L0F(y);
-  const int32_t lu = L0F(u);
-  float* yv = slab::store(ly);
-  if (NY == 1) {
-    ZERNXY(ly);
-    leave("FNDUDY", ly, "dudy");
-    return;
-  }
-  // Corner values between the east faces of rows IY and IY+1.
-  const float* uv = slab::store(lu);
-  const float* dyg = slab::store(KXYDYG);
-  const int32_t nxe = NX == 1 || XCYCLE ? NX : NX - 1;
-  for (int32_t ix = 1; ix <= nxe; ++ix) {
-    for (int32_t iy = 1; iy <= NY - 1; ++iy) {
-      const int32_t i = cell(ix, iy);
-      yv[i] = (uv[i + 1] - uv[i]) / dyg[i];
+  gradient_function("FNDUDY", "dudy", y, [&](int32_t ly) {
+    const int32_t lu = L0F(u);
+    float* yv = slab::store(ly);
+    if (NY == 1) {
+      ZERNXY(ly);
+      return;
     }
-    slab::move_word(yv + cell(ix, NY), yv + cell(ix, NY - 1));
-  }
-  if (NX == 1) {
-    for (int32_t iy = NY - 1; iy >= 2; --iy) yv[iy] = (yv[iy] + yv[iy - 1]) * 0.5f;
-  } else {
-    if (!XCYCLE) copy_column(ly, NX, NX - 1);
-    // Cell values: the mean of the corner values around the cell.
-    float* kd7 = slab::store(KD7);
-    for (int32_t ix = 1; ix <= NX; ++ix) {
-      const int32_t w = ix > 1 ? ix - 1 : (XCYCLE ? NX : 1);
-      const float* c = yv + cell(ix, 1) - 1;
-      const float* cw = yv + cell(w, 1) - 1;
-      float* out = kd7 + cell(ix, 1) - 1;
-      out[1] = (c[1] + cw[1]) * 0.5f;
-      for (int32_t iy = 2; iy <= NY - 1; ++iy)
-        out[iy] = (c[iy] + c[iy - 1] + cw[iy] + cw[iy - 1]) * 0.25f;
-      out[NY] = (c[NY] + cw[NY]) * 0.5f;
+    // Corner values between the east faces of rows IY and IY+1.
+    const float* uv = slab::store(lu);
+    const float* dyg = slab::store(KXYDYG);
+    const int32_t nxe = NX == 1 || XCYCLE ? NX : NX - 1;
+    for (int32_t ix = 1; ix <= nxe; ++ix) {
+      for (int32_t iy = 1; iy <= NY - 1; ++iy) {
+        const int32_t i = cell(ix, iy);
+        yv[i] = (uv[i + 1] - uv[i]) / dyg[i];
+      }
+      slab::move_word(yv + cell(ix, NY), yv + cell(ix, NY - 1));
     }
-    CPYNXY(ly, KD7);
-  }
-  if (!CARTES) {
-    // The x-velocity at the cell centre, divided by the radius.
-    FACAVG(4, KD7, lu);
-    const float* kd7 = slab::store(KD7);
-    const float* r = slab::store(KXYR);
-    for (int32_t i = 1; i <= NXNY; ++i) yv[i] = yv[i] - kd7[i] / r[i];
-  }
-  leave("FNDUDY", ly, "dudy");
+    if (NX == 1) {
+      for (int32_t iy = NY - 1; iy >= 2; --iy) yv[iy] = (yv[iy] + yv[iy - 1]) * 0.5f;
+    } else {
+      if (!XCYCLE) copy_column(ly, NX, NX - 1);
+      // Cell values: the mean of the corner values around the cell.
+      float* kd7 = slab::store(KD7);
+      for (int32_t ix = 1; ix <= NX; ++ix) {
+        const int32_t w = ix > 1 ? ix - 1 : (XCYCLE ? NX : 1);
+        const float* c = yv + cell(ix, 1) - 1;
+        const float* cw = yv + cell(w, 1) - 1;
+        float* out = kd7 + cell(ix, 1) - 1;
+        out[1] = (c[1] + cw[1]) * 0.5f;
+        for (int32_t iy = 2; iy <= NY - 1; ++iy)
+          out[iy] = (c[iy] + c[iy - 1] + cw[iy] + cw[iy - 1]) * 0.25f;
+        out[NY] = (c[NY] + cw[NY]) * 0.5f;
+      }
+      CPYNXY(ly, KD7);
+    }
+    if (!CARTES) {
+      // The x-velocity at the cell centre, divided by the radius.
+      FACAVG(4, KD7, lu);
+      const float* kd7 = slab::store(KD7);
+      const float* r = slab::store(KXYR);
+      for (int32_t i = 1; i <= NXNY; ++i) yv[i] = yv[i] - kd7[i] / r[i];
+    }
+  });
 }
 
 void FNDUDZ(int32_t y, int32_t u) {
-  enter("FNDUDZ");
-  const int32_t ly = L0F(y);
-  z_derivative(ly, L0F(u), DUDZ1);
-  leave("FNDUDZ", ly, "dudz");
+  gradient_function("FNDUDZ", "dudz", y, [&](int32_t ly) {
+    z_derivative(ly, L0F(u), DUDZ1);
+  });
 }
 
 void FNDVDX(int32_t y, int32_t v) {
-  enter("FNDVDX");
-  const int32_t ly = L0F(y);
-  if (NX == 1 || NY == 1) {
-    ZERNXY(ly);
-    leave("FNDVDX", ly, "dvdx");
-    return;
-  }
-  // V at the cell centres.
-  FACAVG(2, KD7, L0F(v));
-  copy_row(KD7, 1, 2);
-  copy_row(KD7, NY, NY - 1);
-  // Values at the east faces.
-  float* yv = slab::store(ly);
-  float* kd7 = slab::store(KD7);
-  const float* dxg = slab::store(KXYDXG);
-  for (int32_t ix = 1; ix <= NX - 1; ++ix) {
-    for (int32_t iy = 1; iy <= NY; ++iy) {
-      const int32_t i = cell(ix, iy);
-      yv[i] = (kd7[i + NY] - kd7[i]) / dxg[i];
+  gradient_function("FNDVDX", "dvdx", y, [&](int32_t ly) {
+    if (NX == 1 || NY == 1) {
+      ZERNXY(ly);
+      return;
     }
-  }
-  if (XCYCLE) {
-    for (int32_t iy = 1; iy <= NY; ++iy) {
-      const int32_t i = cell(NX, iy);
-      yv[i] = (kd7[iy] - kd7[i]) / dxg[i];
-    }
-  } else {
-    copy_column(ly, NX, NX - 1);
-  }
-  // Cell values: the mean of the two faces of each cell.
-  for (int32_t ix = 1; ix <= NX; ++ix) {
-    for (int32_t iy = 1; iy <= NY; ++iy) {
-      const int32_t i = cell(ix, iy);
-      if (ix == 1) {
-        kd7[i] = XCYCLE ? (yv[i] + yv[cell(NX, iy)]) * 0.5f : yv[i];
-      } else if (ix == NX && !XCYCLE) {
-        kd7[i] = yv[i - NY];
-      } else {
-        kd7[i] = (yv[i - NY] + yv[i]) * 0.5f;
+    // V at the cell centres.
+    FACAVG(2, KD7, L0F(v));
+    copy_row(KD7, 1, 2);
+    copy_row(KD7, NY, NY - 1);
+    // Values at the east faces.
+    float* yv = slab::store(ly);
+    float* kd7 = slab::store(KD7);
+    const float* dxg = slab::store(KXYDXG);
+    for (int32_t ix = 1; ix <= NX - 1; ++ix) {
+      for (int32_t iy = 1; iy <= NY; ++iy) {
+        const int32_t i = cell(ix, iy);
+        yv[i] = (kd7[i + NY] - kd7[i]) / dxg[i];
       }
     }
-  }
-  CPYNXY(ly, KD7);
-  leave("FNDVDX", ly, "dvdx");
+    if (XCYCLE) {
+      for (int32_t iy = 1; iy <= NY; ++iy) {
+        const int32_t i = cell(NX, iy);
+        yv[i] = (kd7[iy] - kd7[i]) / dxg[i];
+      }
+    } else {
+      copy_column(ly, NX, NX - 1);
+    }
+    // Cell values: the mean of the two faces of each cell.
+    for (int32_t ix = 1; ix <= NX; ++ix) {
+      for (int32_t iy = 1; iy <= NY; ++iy) {
+        const int32_t i = cell(ix, iy);
+        if (ix == 1) {
+          kd7[i] = XCYCLE ? (yv[i] + yv[cell(NX, iy)]) * 0.5f : yv[i];
+        } else if (ix == NX && !XCYCLE) {
+          kd7[i] = yv[i - NY];
+        } else {
+          kd7[i] = (yv[i - NY] + yv[i]) * 0.5f;
+        }
+      }
+    }
+    CPYNXY(ly, KD7);
+  });
 }
 
 void FNDVDY(int32_t y, int32_t v) {
-  enter("FNDVDY");
-  const int32_t ly = L0F(y);
-  if (NY <= 2) {
-    ZERNXY(ly);
-  } else {
-    float* yv = slab::store(ly);
-    const float* vv = slab::store(L0F(v));
-    const float* dy = slab::store(KXYDY);
-    for (int32_t ix = 1; ix <= NX; ++ix) {
-      for (int32_t iy = 2; iy <= NY - 1; ++iy) {
-        const int32_t i = cell(ix, iy);
-        yv[i] = (vv[i] - vv[i - 1]) / dy[i];
+  gradient_function("FNDVDY", "dvdy", y, [&](int32_t ly) {
+    if (NY <= 2) {
+      ZERNXY(ly);
+    } else {
+      float* yv = slab::store(ly);
+      const float* vv = slab::store(L0F(v));
+      const float* dy = slab::store(KXYDY);
+      for (int32_t ix = 1; ix <= NX; ++ix) {
+        for (int32_t iy = 2; iy <= NY - 1; ++iy) {
+          const int32_t i = cell(ix, iy);
+          yv[i] = (vv[i] - vv[i - 1]) / dy[i];
+        }
       }
+      copy_row(ly, 1, 2);
+      copy_row(ly, NY, NY - 1);
     }
-    copy_row(ly, 1, 2);
-    copy_row(ly, NY, NY - 1);
-  }
-  leave("FNDVDY", ly, "dvdy");
+  });
 }
 
 void FNDVDZ(int32_t y, int32_t v) {
-  enter("FNDVDZ");
-  const int32_t ly = L0F(y);
-  z_derivative(ly, L0F(v), DVDZ1);
-  leave("FNDVDZ", ly, "dvdz");
+  gradient_function("FNDVDZ", "dvdz", y, [&](int32_t ly) {
+    z_derivative(ly, L0F(v), DVDZ1);
+  });
 }
 
 void FNDWDX(int32_t y, int32_t w) {
-  enter("FNDWDX");
-  const int32_t ly = L0F(y);
-  w_derivative(ly, L0F(w), KD8, KXYDXG, DWDX1);
-  leave("FNDWDX", ly, "dwdx");
+  gradient_function("FNDWDX", "dwdx", y, [&](int32_t ly) {
+    w_derivative(ly, L0F(w), KD8, KXYDXG, DWDX1);
+  });
 }
 
 void FNDWDY(int32_t y, int32_t w) {
-  enter("FNDWDY");
-  const int32_t ly = L0F(y);
-  w_derivative(ly, L0F(w), KD7, KXYDYG, DWDY1);
-  leave("FNDWDY", ly, "dwdy");
+  gradient_function("FNDWDY", "dwdy", y, [&](int32_t ly) {
+    w_derivative(ly, L0F(w), KD7, KXYDYG, DWDY1);
+  });
 }
 
 void FNDWDZ(int32_t y, int32_t w) {
-  enter("FNDWDZ");
-  const int32_t ly = L0F(y);
-  if (IZ > 1 && IZ < NZ) {
-    float* yv = slab::store(ly);
-    const int32_t lw = L0F(w);
-    const float* wv = slab::store(lw);
-    const float* low = slab::store(lw - NFM);
-    if (KXYDZ != 0) {
-      const float* dz = slab::store(KXYDZ);
-      const float tiny = TINY;
-      for (int32_t i = 1; i <= NXNY; ++i) yv[i] = (wv[i] - low[i]) / (dz[i] + tiny);
-    } else {
-      const float dz = DZ;
-      for (int32_t i = 1; i <= NXNY; ++i) yv[i] = (wv[i] - low[i]) / dz;
+  gradient_function("FNDWDZ", "dwdz", y, [&](int32_t ly) {
+    if (IZ > 1 && IZ < NZ) {
+      float* yv = slab::store(ly);
+      const int32_t lw = L0F(w);
+      const float* wv = slab::store(lw);
+      const float* low = slab::store(lw - NFM);
+      if (KXYDZ != 0) {
+        const float* dz = slab::store(KXYDZ);
+        const float tiny = TINY;
+        for (int32_t i = 1; i <= NXNY; ++i) yv[i] = (wv[i] - low[i]) / (dz[i] + tiny);
+      } else {
+        const float dz = DZ;
+        for (int32_t i = 1; i <= NXNY; ++i) yv[i] = (wv[i] - low[i]) / dz;
+      }
     }
-  }
-  leave("FNDWDZ", ly, "dwdz");
+  });
 }
 
 // ---- Scalar gradients --------------------------------------------------------------------------
 
 void FNDSDX(int32_t y, int32_t s) {
-  enter("FNDSDX");
-  const int32_t ly = L0F(y);
-  DWDX1(ly, L0F(s), KD8, KD6, KXYDXG);
-  leave("FNDSDX", ly, "dsdx");
+  gradient_function("FNDSDX", "dsdx", y, [&](int32_t ly) {
+    DWDX1(ly, L0F(s), KD8, KD6, KXYDXG);
+  });
 }
 
 void FNDSDY(int32_t y, int32_t s) {
-  enter("FNDSDY");
-  const int32_t ly = L0F(y);
-  DWDY1(ly, L0F(s), KD7, KD6, KXYDYG);
-  leave("FNDSDY", ly, "dsdy");
+  gradient_function("FNDSDY", "dsdy", y, [&](int32_t ly) {
+    DWDY1(ly, L0F(s), KD7, KD6, KXYDYG);
+  });
 }
 
 void FNDSDZ(int32_t y, int32_t s) {
-  enter("FNDSDZ");
   if (!(IGR == 19 && ISC == 4)) {
+    enter("FNDSDZ");
     ONLYGS();
     return;
   }
-  const int32_t ly = L0F(y);
-  const int32_t ls = L0F(s);
-  if (NZ == 1) {
-    ZERNXY(ly);
-    leave("FNDSDZ", ly, "dsdz");
-    return;
-  }
-  const bool high = IZ < NZ;
-  if (high) {
-    DSDZ1(ly, ls, KD8, KXYDZL != 0 ? 0.0f : centre_distance(IZ));
-    if (KXYDZL != 0) DIVNXY(ly, ly, KXYDZG);
-  }
-  if (!(high && IZ == 1)) {
-    const int32_t p = high ? KD8 : ly;
-    DSDZ1(p, ls - NFM, KD7, KXYDZL != 0 ? 0.0f : centre_distance(IZ - 1));
-    if (KXYDZL != 0) DIVNXY(p, p, KXYDZL);
-    if (high) AVGNXY(ly, ly, KD8);
-  }
-  leave("FNDSDZ", ly, "dsdz");
+  gradient_function("FNDSDZ", "dsdz", y, [&](int32_t ly) {
+    const int32_t ls = L0F(s);
+    if (NZ == 1) {
+      ZERNXY(ly);
+      return;
+    }
+    const bool high = IZ < NZ;
+    if (high) {
+      DSDZ1(ly, ls, KD8, KXYDZL != 0 ? 0.0f : centre_distance(IZ));
+      if (KXYDZL != 0) DIVNXY(ly, ly, KXYDZG);
+    }
+    if (!(high && IZ == 1)) {
+      const int32_t p = high ? KD8 : ly;
+      DSDZ1(p, ls - NFM, KD7, KXYDZL != 0 ? 0.0f : centre_distance(IZ - 1));
+      if (KXYDZL != 0) DIVNXY(p, p, KXYDZL);
+      if (high) AVGNXY(ly, ly, KD8);
+    }
+  });
 }
 
 void ONLYGS() {
@@ -351,67 +347,66 @@ void ONLYGS() {
 // ---- Squared velocity, face average, geometric item --------------------------------------------
 
 void FNVLSQ(int32_t y, int32_t iph) {
-  enter("FNVLSQ");
-  const int32_t ly = L0F(y);
-  const int32_t offset = IGSH >= 1 || (KT1H != 0 && ly == KT1H) ? NFM : 0;
-  ZERNXY(ly);
-  float* yv = slab::store(ly);
-  const bool phase_ok = iph == 1 || iph == 2;
-  const int32_t nu = BFC ? (phase_ok ? bfc_cartesian_velocity[iph] : 0) : iph + 2;
-  const int32_t nv = BFC ? (phase_ok ? bfc_cartesian_velocity[2 + iph] : 0) : iph + 4;
-  const int32_t nw = BFC ? (phase_ok ? bfc_cartesian_velocity[4 + iph] : 0) : iph + 6;
+  gradient_function("FNVLSQ", "vlsq", y, [&](int32_t ly) {
+    const int32_t offset = IGSH >= 1 || (KT1H != 0 && ly == KT1H) ? NFM : 0;
+    ZERNXY(ly);
+    float* yv = slab::store(ly);
+    const bool phase_ok = iph == 1 || iph == 2;
+    const int32_t nu = BFC ? (phase_ok ? bfc_cartesian_velocity[iph] : 0) : iph + 2;
+    const int32_t nv = BFC ? (phase_ok ? bfc_cartesian_velocity[2 + iph] : 0) : iph + 4;
+    const int32_t nw = BFC ? (phase_ok ? bfc_cartesian_velocity[4 + iph] : 0) : iph + 6;
 
-  if (LSTORD(nu)) {
-    const int32_t pu = slab_pointer(nu) + offset;
-    bound_velocity(nu, pu);
-    const float* uv = slab::store(pu);
-    for (int32_t ix = 1; ix <= NX; ++ix) {
-      for (int32_t iy = 1; iy <= NY; ++iy) {
-        const int32_t i = cell(ix, iy);
-        float u = uv[i];
-        // Upwind: the west face when the flow goes east.
-        if (NX != 1 && uv[i] >= 0.0f) {
-          if (ix > 1) {
-            u = uv[i - NY];
-          } else if (XCYCLE) {
-            u = uv[i + NXM1NY];
+    if (LSTORD(nu)) {
+      const int32_t pu = slab_pointer(nu) + offset;
+      bound_velocity(nu, pu);
+      const float* uv = slab::store(pu);
+      for (int32_t ix = 1; ix <= NX; ++ix) {
+        for (int32_t iy = 1; iy <= NY; ++iy) {
+          const int32_t i = cell(ix, iy);
+          float u = uv[i];
+          // Upwind: the west face when the flow goes east.
+          if (NX != 1 && uv[i] >= 0.0f) {
+            if (ix > 1) {
+              u = uv[i - NY];
+            } else if (XCYCLE) {
+              u = uv[i + NXM1NY];
+            }
           }
+          yv[i] = yv[i] + u * u;
         }
-        yv[i] = yv[i] + u * u;
       }
     }
-  }
-  if (LSTORD(nv)) {
-    const int32_t pv = slab_pointer(nv) + offset;
-    bound_velocity(nv, pv);
-    const float* vv = slab::store(pv);
-    for (int32_t ix = 1; ix <= NX; ++ix) {
-      for (int32_t iy = 1; iy <= NY; ++iy) {
-        const int32_t i = cell(ix, iy);
-        const float v = vv[i] >= 0.0f && iy > 1 ? vv[i - 1] : vv[i];
-        yv[i] = yv[i] + v * v;
+    if (LSTORD(nv)) {
+      const int32_t pv = slab_pointer(nv) + offset;
+      bound_velocity(nv, pv);
+      const float* vv = slab::store(pv);
+      for (int32_t ix = 1; ix <= NX; ++ix) {
+        for (int32_t iy = 1; iy <= NY; ++iy) {
+          const int32_t i = cell(ix, iy);
+          const float v = vv[i] >= 0.0f && iy > 1 ? vv[i - 1] : vv[i];
+          yv[i] = yv[i] + v * v;
+        }
       }
     }
-  }
-  if (LSTORD(nw)) {
-    const int32_t pw = slab_pointer(nw) + offset;
-    bound_velocity(nw, pw);
-    const float* wv = slab::store(pw);
-    const float* low = slab::store(pw - NFM);
-    if (IZSTEP > 1) bound_velocity(nw, pw - NFM);
-    for (int32_t i = 1; i <= NXNY; ++i) {
-      float w;
-      if (IZSTEP == 1) {
-        w = wv[i];
-      } else if (IZSTEP == NZ) {
-        w = low[i];
-      } else {
-        w = wv[i] < 0.0f ? wv[i] : low[i];
+    if (LSTORD(nw)) {
+      const int32_t pw = slab_pointer(nw) + offset;
+      bound_velocity(nw, pw);
+      const float* wv = slab::store(pw);
+      const float* low = slab::store(pw - NFM);
+      if (IZSTEP > 1) bound_velocity(nw, pw - NFM);
+      for (int32_t i = 1; i <= NXNY; ++i) {
+        float w;
+        if (IZSTEP == 1) {
+          w = wv[i];
+        } else if (IZSTEP == NZ) {
+          w = low[i];
+        } else {
+          w = wv[i] < 0.0f ? wv[i] : low[i];
+        }
+        yv[i] = yv[i] + w * w;
       }
-      yv[i] = yv[i] + w * w;
     }
-  }
-  leave("FNVLSQ", ly, "vlsq");
+  });
 }
 
 void FNAV(int32_t y, int32_t x, std::string_view dir) {
@@ -439,9 +434,7 @@ void FNGBFC(int32_t y, int32_t item, int32_t loc) {
 // ---- Slab helpers ------------------------------------------------------------------------------
 
 void DUDZ1(int32_t lout, int32_t lu, int32_t lwork, float dzv) {
-  NEXTXY(5, lwork, lu);
-  DIFNXY(lout, lwork, lu);
-  if (dzv != 0.0f) SCLNXY(lout, 1.0f / dzv);
+  DSDZ1(lout, lu, lwork, dzv);
   if (NX == 1) return;
   // From the east faces to the cell centre.
   if (!XCYCLE) copy_column(lout, NX, NX - 1);
@@ -451,9 +444,7 @@ void DUDZ1(int32_t lout, int32_t lu, int32_t lwork, float dzv) {
 }
 
 void DVDZ1(int32_t lout, int32_t lu, int32_t lwork, float dzv) {
-  NEXTXY(5, lwork, lu);
-  DIFNXY(lout, lwork, lu);
-  if (dzv != 0.0f) SCLNXY(lout, 1.0f / dzv);
+  DSDZ1(lout, lu, lwork, dzv);
   if (NY == 1) return;
   // From the north faces to the cell centre.
   copy_row(lout, NY, NY - 1);

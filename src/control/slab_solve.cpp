@@ -162,7 +162,12 @@ void whole_field_sections(int32_t l) {
     point(KAH2, IPAH2, KAL2, IPAL2);
   };
   point(KSU, IPSU, KAP, IPAP);
-  if (LTPHS1(INDVAR)) {
+  // The set follows the variable of the pass. In the pass that solves the pressure whole-field
+  // the velocities assembled before have left INDVAR at the last of them, in a two-phase run a
+  // second-phase velocity, while the pressure-correction equation is built in the first-phase
+  // stores: its links, too, belong in the whole-field sections the solution reads.
+  const int32_t pass_variable = MWHOLE > 0 ? MWHOLE : INDVAR;
+  if (LTPHS1(pass_variable)) {
     point(KAN, IPAN, KAS, IPAS);
     point(KAE, IPAE, KAW, IPAW);
     point(KAH, IPAH, KAL, IPAL);
@@ -277,14 +282,13 @@ void whole_field_pass(int32_t l) {
 // Step 8: the coefficient pointers back to the main loop's copies; the Cartesian velocities of
 // a body-fitted grid.
 void leave() {
-  if (LTPHS1(MWHOLE)) {
-    if (KSU != kept_phase1_pointers.su) {
-      restore_coefficient_pointers(1);
-      if (LSWHF(stdvar::R1) || LSWHF(stdvar::R2)) restore_coefficient_pointers(2);
-    }
-  } else if (KSU2 != kept_phase2_pointers.su) {
-    restore_coefficient_pointers(2);
-  }
+  // Whichever phase the pass variable belongs to, step 5.1 may have pointed both phases'
+  // coefficients into whole-field sections (the second phase's in a whole-field pass, the first
+  // phase's sources beside a second-phase variable). Both go back, so that the next slab-wise
+  // assembly of either phase builds its equation in the slab stores the main loop kept, not in
+  // the section of the slab visited last.
+  if (KSU != kept_phase1_pointers.su) restore_coefficient_pointers(1);
+  if (!ONEPHS && KSU2 != kept_phase2_pointers.su) restore_coefficient_pointers(2);
   if (BFC && cartesian_velocities_due()) {
     BCARTC(1);
     if (!ONEPHS) BCARTC(2);

@@ -305,8 +305,9 @@ void CRSDFW(int32_t IX, int32_t IY, int32_t IZ, int32_t K, int32_t KP, int32_t k
   }
 }
 
-void BFFLDF(int32_t IVAR) {
+float BFFLDF(int32_t IVAR) {
   if (FLAG) BANNER(1, "BFFLDF", 0);
+  double flows = 0.0;
   index_derivatives(IVAR);
   CHKF1(1, "bffldf");
   const int32_t l0 = IPHUN[IVAR];
@@ -325,9 +326,11 @@ void BFFLDF(int32_t IVAR) {
       if (const int32_t lo = gbls.coefficient(k + 1)) F[lo + N] += c;
       su[K] += a;
       su[N] -= a;
+      flows += std::fabs(a);
     }
   });
   if (FLAG) BANNER(2, "bffldf", 0);
+  return static_cast<float>(flows);
 }
 
 void BFSRDF(int32_t IVAR, int32_t T) {

@@ -32,8 +32,9 @@ void CRSDFW(int32_t IX, int32_t IY, int32_t IZ, int32_t K, int32_t KP, int32_t k
 // The grid geometry was made again: the face bases the face gradients keep are made again at
 // their next use.
 void forget_face_bases();
-// The diffusion of IVAR into the linear system's coefficients and source.
-void BFFLDF(int32_t IVAR);
+// The diffusion of IVAR into the linear system's coefficients and source. Returns the sum of the
+// magnitudes of the face fluxes moved between the cells' sources.
+float BFFLDF(int32_t IVAR);
 // The net diffusive flux of IVAR into the whole-field store T (cleared first).
 void BFSRDF(int32_t IVAR, int32_t T);
 

@@ -3,7 +3,9 @@
 
 #include <cstdint>
 
+#include "assembly/assembly_solve_step.hpp"
 #include "assembly/assembly_words.hpp"
+#include "assembly/coefficient_assembly_call.hpp"
 #include "gbfc/body_forces.hpp"
 #include "gbfc/boundary_sources.hpp"
 #include "gbfc/cell_services.hpp"
@@ -94,7 +96,18 @@ void other_variable(int32_t n, const Kind& k) {
   const GbfsLinearSystem& s = gbls;
   ZBLKWH(s.K3SU, n);
   if (k.cartesian) gbfs.GBVELS = true;
-  if (!gbfs.lsg[4] && k.diffusion && !(k.cartesian && gbfs.lsg[2])) BFFLDF(n);
+  if (!gbfs.lsg[4] && k.diffusion && !(k.cartesian && gbfs.lsg[2])) {
+    const float flows = BFFLDF(n);
+    // The method moves the whole diffusive flux of each face between the cells' sources, as the
+    // assembly moves its explicit face fluxes; the self-set residual reference of a scalar counts
+    // them the same way. Without them a scalar carried by conduction alone had a reference of 0
+    // and never reported convergence. The Cartesian velocities keep the reference of their
+    // momentum flows.
+    if (SELREF && !k.cartesian && ISOLF(n) > 0) {
+      TOTFLO(n) += flows;
+      form_residual_reference(n);
+    }
+  }
   if (k.correction && n <= MAX_NPHI && gbfs_scheme[n] > 0) BFSRCR(n);
   if (gbfs.lsg[6] && NX == 1) BFSCYL(n);
   if (k.cartesian) cartesian_terms(n, k);

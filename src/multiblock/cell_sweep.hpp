@@ -73,23 +73,29 @@ inline int32_t plain_run_end(const float* code, int32_t first, int32_t last) {
 // The central coefficient marks a fixed-value cell: within 11 % of FIXVAL.
 inline bool fixed_value(float ap, float fixval) { return ap / fixval - 1.0f < 0.11f && ap / fixval - 1.0f > -0.11f; }
 
-// s[i] = an[i]*xn[i] + as[i]*xs[i] + ae[i]*xe[i] + aw[i]*xw[i] + ah[i]*xh[i] + al[i]*xl[i], i = 0..n-1,
-// summed in that order; s shares no words with the others.
-void sweep_row_sums(float* s, const float* an, const float* xn, const float* as, const float* xs, const float* ae,
-                    const float* xe, const float* aw, const float* xw, const float* ah, const float* xh,
-                    const float* al, const float* xl, int32_t n);
-// r[i] = 0 at a fixed-value cell, else s[i] + su[i] - d[i]*x[i], i = 0..n-1; r shares no words with
-// the others.
-void sweep_row_residual(float* r, const float* s, const float* su, const float* ap, const float* d, const float* x,
-                        float fixval, int32_t n);
-// out[i] = (b[i] + s[i]) / d[i], i = 0..n-1; out shares no words with the others.
-void sweep_row_jacobi(float* out, const float* b, const float* s, const float* d, int32_t n);
+// The faces of a run of cells of a row without links: the coefficients a[f] and the neighbours'
+// values x[f] of N, S, E, W, H, L (f = 0..5), each pointing at the run's first cell. The row
+// kernels form a cell's neighbour sum as a[0]*x[0] + a[1]*x[1] + ... + a[5]*x[5], summed in that
+// order, and write a store that shares no words with the others.
+struct RowFaces {
+  const float* a[6];
+  const float* x[6];
+};
+// s[i] = the neighbour sum, i = 0..n-1.
+void sweep_row_sums(float* s, const RowFaces& f, int32_t n);
+// r[i] = 0 at a fixed-value cell, else sum + su[i] - d[i]*x[i].
+void sweep_row_residual(float* r, const RowFaces& f, const float* su, const float* ap, const float* d,
+                        const float* x, float fixval, int32_t n);
+// out[i] = (b[i] + sum) / d[i].
+void sweep_row_jacobi(float* out, const float* b, const RowFaces& f, const float* d, int32_t n);
 
 // Which rows (ix, iz) of the sweep hold a cell with a link status, and those cells with their link
 // faces: found once while a solution runs (KnownStatusRows, over the codes and the link table that
 // stay as they are meanwhile), so that the sweeps take the other rows whole without scanning their
 // codes, and a linked cell reads its far cell without looking its link up; without it every row is
-// scanned and every link looked up.
+// scanned and every link looked up. A row whose links each have one far cell, the face's
+// structured neighbour (blocks of one grid joined 1:1 side by side), sums as a row without links
+// and is not listed.
 struct StatusCell {
   int32_t l = 0;
   // Per face: 0 no link; > 0 the far cell of a link with one far cell (the term is the face's
@@ -126,15 +132,73 @@ class NeighbourSums {
     const int32_t k3[7] = {0, K3AN, K3AS, K3AE, K3AW, K3AH, K3AL};
     for (int32_t f = 1; f <= 6; ++f) a_[f] = LDIR[f] && k3[f] > 0 ? &F[k3[f]] : nullptr;
   }
+  // The offsets of N, S, E, W, H, L in row (ix, iz); 0 where the row has no neighbour.
+  struct Offsets {
+    int32_t o[7];
+  };
+  static Offsets offsets(int32_t ix, int32_t iz) {
+    const bool cyclic = slab_x_cyclic(iz);
+    const int32_t wrap = (NX - 1) * NY;
+    const int32_t east = ix < NX ? NY : (cyclic && NX > 1 ? -wrap : 0);
+    const int32_t west = ix > 1 ? -NY : (cyclic && NX > 1 ? wrap : 0);
+    const int32_t high = iz < NZ ? NXNYST : 0, low = iz > 1 ? -NXNYST : 0;
+    return {{0, 1, -1, east, west, high, low}};
+  }
+  static bool has_neighbour(int32_t f, int32_t iy, int32_t off) {
+    if (f == 1) return iy < NY;
+    if (f == 2) return iy > 1;
+    return off != 0;
+  }
+  // row() over every row of the sweep, for callers whose out and out_row only store a cell's value:
+  // rows that follow each other in the store with the same faces and without link status (those
+  // of a box as high as the grid, away from the grid's x ends) go to out_row as one run, whose
+  // cells at the rows' ends take a neighbour across the row's end; out then stores those cells
+  // again, right. Long runs keep the row kernels at their vector loops.
+  template <class Out, class OutRow>
+  void sweep(Out out, OutRow out_row) const {
+    for (int32_t d = 1; d <= NUMDOM; ++d) {
+      const int32_t* box = DOMBOX_MB[d];
+      if (box[1] <= 0) continue;
+      const bool tall = box[3] == 1 && box[4] == NY && NY >= 3;
+      for (int32_t iz = box[5]; iz <= box[6]; ++iz) {
+        const auto plain_row = [&](int32_t ix) {
+          return tall && ix > 1 && ix < NX && !(MBON && status_rows.row_has_status(ix, iz));
+        };
+        for (int32_t ix = box[1]; ix <= box[2];) {
+          const int32_t l0 = (iz - 1) * NXNYST + (ix - 1) * NY;
+          int32_t last = ix;
+          if (plain_row(ix)) {
+            while (last < box[2] && plain_row(last + 1)) ++last;
+          }
+          if (last == ix) {
+            row(ix, iz, l0, box[3], box[4], out, out_row);
+            ++ix;
+            continue;
+          }
+          const Offsets off = offsets(ix, iz);
+          const int32_t n = (last - ix) * NY + NY - 2;
+          out_row(l0 + 2, n, row_faces(l0, off.o, 2, n));
+          for (int32_t k = ix; k <= last; ++k) {
+            const int32_t lk = l0 + (k - ix) * NY;
+            plain(lk, 1, off.o, out);
+            plain(lk, NY, off.o, out);
+          }
+          ix = last + 1;
+        }
+      }
+    }
+  }
   // row(L, s) for the cells iy = y1..y2 of row (ix, iz).
   template <class Out>
   void row(int32_t ix, int32_t iz, int32_t l0, int32_t y1, int32_t y2, Out out) const {
-    row(ix, iz, l0, y1, y2, out, [&](int32_t l, int32_t n, const float* s) {
+    row(ix, iz, l0, y1, y2, out, [&](int32_t l, int32_t n, const RowFaces& f) {
+      const float* s = row_sums(f, n);
       for (int32_t i = 0; i < n; ++i) out(l + i, s[i]);
     });
   }
-  // The same, with the cells between a run's two ends taking their sums as a whole:
-  // out_row(L1, n, s) for the n cells from L1 on, s[0..n-1] their sums; out(L, s) for the others.
+  // The same, with the cells between a run's two ends taken as a whole: out_row(L1, n, faces)
+  // for the n cells from L1 on, whose sums the row kernels form from the faces; out(L, s) for the
+  // others.
   template <class Out, class OutRow>
   void row(int32_t ix, int32_t iz, int32_t l0, int32_t y1, int32_t y2, Out out, OutRow out_row) const {
     const Offsets off = offsets(ix, iz);
@@ -219,34 +283,19 @@ class NeighbourSums {
     const int32_t c = std::abs(p.a);
     return LWSVP(c, true) ? 0.0f : a_[f][l] * x_[c];
   }
-  // The offsets of N, S, E, W, H, L in row (ix, iz); 0 where the row has no neighbour.
-  struct Offsets {
-    int32_t o[7];
-  };
-  static Offsets offsets(int32_t ix, int32_t iz) {
-    const bool cyclic = slab_x_cyclic(iz);
-    const int32_t wrap = (NX - 1) * NY;
-    const int32_t east = ix < NX ? NY : (cyclic && NX > 1 ? -wrap : 0);
-    const int32_t west = ix > 1 ? -NY : (cyclic && NX > 1 ? wrap : 0);
-    const int32_t high = iz < NZ ? NXNYST : 0, low = iz > 1 ? -NXNYST : 0;
-    return {{0, 1, -1, east, west, high, low}};
-  }
-  // A face of a row: its coefficients and the neighbours' values, both indexed by IY; a face
-  // without a neighbour in the row reads zero coefficients against the cell's own values.
-  struct Face {
-    const float *a, *x;
-  };
-  struct Row {
-    Face n, s, e, w, h, l;
-  };
-  Row row_terms(int32_t l0, const int32_t (&off)[7]) const {
-    if (static_cast<int32_t>(zeros_.size()) < NY + 1) zeros_.assign(static_cast<size_t>(NY) + 1, 0.0f);
-    const float* zero = zeros_.data();
-    auto face = [&](int32_t f, int32_t o) -> Face {
-      if (!a_[f] || o == 0) return {zero, zeros_known_ ? zero : x_ + l0};
-      return {a_[f] + l0, zeros_known_ ? zero : x_ + l0 + o};
-    };
-    return {face(1, 1), face(2, -1), face(3, off[3]), face(4, off[4]), face(5, off[5]), face(6, off[6])};
+  // The faces of n cells of a row (or of rows in turn) from IY = first on; a face without a
+  // neighbour in the row reads zero coefficients against the cell's own values.
+  RowFaces row_faces(int32_t l0, const int32_t (&off)[7], int32_t first, int32_t n) const {
+    if (static_cast<int32_t>(zeros_.size()) < first + n) zeros_.assign(static_cast<size_t>(first + n), 0.0f);
+    const float* zero = zeros_.data() + first;
+    const int32_t o[6] = {1, -1, off[3], off[4], off[5], off[6]};
+    RowFaces r;
+    for (int32_t f = 0; f < 6; ++f) {
+      const bool none = !a_[f + 1] || o[f] == 0;
+      r.a[f] = none ? zero : a_[f + 1] + l0 + first;
+      r.x[f] = zeros_known_ ? zero : x_ + l0 + first + (none ? 0 : o[f]);
+    }
+    return r;
   }
   // Cells iy = y1..y2 of a row without links: the faces are the same for every cell but the
   // row's two ends, so the cells between them take every term without a test.
@@ -254,16 +303,14 @@ class NeighbourSums {
   void run(int32_t l0, int32_t y1, int32_t y2, const int32_t (&off)[7], Out out, OutRow out_row) const {
     const int32_t first = std::max(y1, 2), last = std::min(y2, NY - 1);
     for (int32_t iy = y1; iy <= y2 && iy < first; ++iy) plain(l0, iy, off, out);
-    if (first <= last) out_row(l0 + first, last - first + 1, row_sums(row_terms(l0, off), first, last - first + 1));
+    if (first <= last) out_row(l0 + first, last - first + 1, row_faces(l0, off, first, last - first + 1));
     for (int32_t iy = std::max(last + 1, first); iy <= y2; ++iy) plain(l0, iy, off, out);
   }
-  // The sums of the n cells of a row from IY = first on, into the row buffer.
-  const float* row_sums(const Row& r, int32_t first, int32_t n) const {
+  // The sums of n cells of a row, into the row buffer.
+  const float* row_sums(const RowFaces& f, int32_t n) const {
     if (static_cast<int32_t>(sums_.size()) < NY + 1) sums_.assign(static_cast<size_t>(NY) + 1, 0.0f);
-    float* s = sums_.data();
-    sweep_row_sums(s, r.n.a + first, r.n.x + first, r.s.a + first, r.s.x + first, r.e.a + first, r.e.x + first,
-                   r.w.a + first, r.w.x + first, r.h.a + first, r.h.x + first, r.l.a + first, r.l.x + first, n);
-    return s;
+    sweep_row_sums(sums_.data(), f, n);
+    return sums_.data();
   }
   // The sum of a cell without links, each face tested.
   template <class Out>
@@ -277,11 +324,6 @@ class NeighbourSums {
       if (a_[f] && off[f]) s += a_[f][l] * x(l + off[f]);
     }
     out(l, s);
-  }
-  static bool has_neighbour(int32_t f, int32_t iy, int32_t off) {
-    if (f == 1) return iy < NY;
-    if (f == 2) return iy > 1;
-    return off != 0;
   }
   int32_t lv_;
   const float* x_;

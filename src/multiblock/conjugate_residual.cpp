@@ -249,11 +249,12 @@ void check_work_stores(const SolveCall& c) {
 }
 
 // Step 26: the print of iteration c.iter.
-void print_iteration(SolveCall& c, float resn, float log1) {
+// lx: the store that holds x (the solution's own store holds the next trial x meanwhile).
+void print_iteration(SolveCall& c, int32_t lx, float resn, float log1) {
   const ScopedWord<int32_t> screen(LUPRT, IDAT[6]);
   const bool due = (20 * c.iter) % std::max(c.litmax, 1) == 0;
   const int32_t cells = NX * NY * NZ;
-  const float spot = c.monitor >= 1 && c.monitor <= cells ? F[int64_t{c.x} + c.monitor] : 0.0f;
+  const float spot = c.monitor >= 1 && c.monitor <= cells ? F[int64_t{lx} + c.monitor] : 0.0f;
   if (UWATCH) {
     if (c.iter == 1) {
       write_watch_header(c.litmax);
@@ -266,19 +267,46 @@ void print_iteration(SolveCall& c, float resn, float log1) {
   }
 }
 
-// run(L1, n) for every run of the sweep: the n cells from L1 on, contiguous.
+// run(L1, n) for every run of the sweep: the n cells from L1 on, contiguous. Rows that follow
+// each other in the store (a box as high as the grid) make one run, so that the vector steps
+// stream long runs instead of starting over at every row; a long run is handed out in pieces of
+// kPiece cells (a multiple of the 8 lanes of the sums, so that every cell adds to the lane it
+// would in one piece), small enough that a step reads back from cache what it has just written.
+constexpr int32_t kPiece = 1024;
 template <class Run>
 void for_sweep_runs(Run run) {
-  for_sweep_rows([&](int32_t, int32_t, int32_t l0, int32_t y1, int32_t y2) { run(l0 + y1, y2 - y1 + 1); });
+  int32_t start = 0, count = 0;
+  const auto flush = [&] {
+    for (int32_t k = 0; k < count; k += kPiece) run(start + k, std::min(kPiece, count - k));
+  };
+  for_sweep_rows([&](int32_t, int32_t, int32_t l0, int32_t y1, int32_t y2) {
+    if (count > 0 && l0 + y1 == start + count) {
+      count += y2 - y1 + 1;
+      return;
+    }
+    flush();
+    start = l0 + y1, count = y2 - y1 + 1;
+  });
+  flush();
+}
+
+// Whole-field copy of store `from` into store `to` over the sweep.
+void copy_over_sweep(int32_t from, int32_t to) {
+  const float* a = store(from);
+  float* b = store(to);
+  for_sweep_runs([&](int32_t l, int32_t m) { std::copy(a + l, a + l + m, b + l); });
 }
 
 // Steps 20-26: the iterations from the current x and r. The residual of the last iteration is
-// left in r. The vector steps and sums run a row of the sweep at a time (cr_vector_steps.hpp).
+// left in r. The vector steps and sums run a piece of the sweep at a time (cr_vector_steps.hpp).
+//
+// The residual and RESOLD take turns: the residual before the trial increment stays where it is
+// and is RESOLD, and the new one goes to the other store, so that no residual is copied. The
+// update of an iteration adds the next trial increment to x at once (the next iteration starts
+// from it), and leaves x itself in the store of RESOLD, whose values it has just used: at the end
+// x and r are copied back to their own stores.
 void iterate(SolveCall& c) {
   const int32_t n = c.n;
-  float* x = store(c.x);
-  float* r = store(c.r);
-  float* rold = store(RESOLD_MB);
   float* p = store(PDIR);
   float* q = store(QDIR);
   float* z = store(ZINC);
@@ -289,12 +317,21 @@ void iterate(SolveCall& c) {
     c.iter = c.litmax;
     return;
   }
-  // The preconditioned residual of the next iteration, when the last one has left it in ZINC.
-  bool next_increment_ready = false;
+  // The store of the residual before the trial increment, and the one that takes the next.
+  int32_t lold = c.r, lnew = RESOLD_MB;
+  // Where x is at the end: its own store holds the trial x from the first increment on.
+  int32_t lx = c.x;
+  const auto finish = [&](int32_t lr) {
+    if (lx != c.x) copy_over_sweep(lx, c.x);
+    if (lr != c.r) copy_over_sweep(lr, c.r);
+  };
+  float* x = store(c.x);
+  precondition(c.r, ZINC);
+  for_sweep_runs([&](int32_t l, int32_t m) { cr_trial_increment(x + l, z + l, m); });
   for (; c.iter <= c.litmax; ++c.iter) {
-    if (!next_increment_ready) precondition(c.r, ZINC);
-    for_sweep_runs([&](int32_t l, int32_t m) { cr_trial_increment(x + l, rold + l, z + l, r + l, m); });
-    UNRESD(c.x, c.r);
+    float* r = store(lnew);
+    float* rold = store(lold);
+    UNRESD(c.x, lnew);
     float beta = 0.0f;
     if (c.iter > 1) {
       LaneSums s;
@@ -306,7 +343,11 @@ void iterate(SolveCall& c) {
     LaneSums s;
     for_sweep_runs([&](int32_t l, int32_t m) { cr_alpha_sums(s, rold + l, mq + l, q + l, m); });
     const float num2 = -static_cast<float>(s.total_a()), den2 = -static_cast<float>(s.total_b());
-    if (den2 == 0.0f) return;
+    if (den2 == 0.0f) {
+      // x is the trial x, r its residual.
+      finish(lnew);
+      return;
+    }
     const float alpha = -num2 / den2;
     if (c.iter > 1) {
       resprev = sumres;
@@ -318,20 +359,27 @@ void iterate(SolveCall& c) {
     for_sweep_runs([&](int32_t l, int32_t m) {
       cr_update(u, x + l, r + l, z + l, p + l, rold + l, q + l, mq + l, alpha, m);
     });
-    next_increment_ready = true;
+    // The new residual is in lnew, x in lold.
+    lx = lold;
+    std::swap(lold, lnew);
     const float sumphi = static_cast<float>(u.total_a());
     sumres = static_cast<float>(u.total_b());
-    check_finite(n, sumres + sumphi, c.x, c.r);
+    if (!std::isfinite(sumres + sumphi)) {
+      finish(lold);
+      check_finite(n, sumres + sumphi, c.x, c.r);
+    }
     const float resn = c.rnorm * sumres;
     if (c.iter == 1) {
       resn1 = resn;
       log1 = std::log10(TINY + resn);
     }
-    if (c.print) print_iteration(c, resn, log1);
-    if (RESREF[n] <= 0.0f) continue;
-    if (resn <= 1.0f) return;
-    if (sumres >= resprev && sumres < 0.1f * res1) return;
-    if (resn < (n == 1 ? 0.1f : 0.01f) * resn1) return;
+    if (c.print) print_iteration(c, lx, resn, log1);
+    const bool stop = RESREF[n] > 0.0f && (resn <= 1.0f || (sumres >= resprev && sumres < 0.1f * res1) ||
+                                           resn < (n == 1 ? 0.1f : 0.01f) * resn1);
+    if (stop || c.iter == c.litmax) {
+      finish(lold);
+      if (stop) return;
+    }
   }
   c.iter = c.litmax;
 }
@@ -486,10 +534,8 @@ void UNRESD(int32_t lsol, int32_t lres) {
     for_sweep_rows([&](int32_t ix, int32_t iz, int32_t l0, int32_t y1, int32_t y2) { sums.row(ix, iz, l0, y1, y2, cell); });
     return;
   }
-  for_sweep_rows([&](int32_t ix, int32_t iz, int32_t l0, int32_t y1, int32_t y2) {
-    sums.row(ix, iz, l0, y1, y2, cell, [&](int32_t l, int32_t n, const float* s) {
-      sweep_row_residual(r + l, s, su + l, ap + l, d + l, x + l, fixval, n);
-    });
+  sums.sweep(cell, [&](int32_t l, int32_t n, const RowFaces& f) {
+    sweep_row_residual(r + l, f, su + l, ap + l, d + l, x + l, fixval, n);
   });
 }
 

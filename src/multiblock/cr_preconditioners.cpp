@@ -12,6 +12,7 @@
 // see the links.
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "multiblock/cell_sweep.hpp"
@@ -143,6 +144,20 @@ BRAXO_INLINE inline void fetch(int32_t a, int32_t b, const P*... p) {
 // are asked for, so that they arrive from memory while the rows work.
 constexpr int32_t kAhead = 8;
 
+// Steps of a group whose rows are all at inner positions, the first row at L from step to step:
+// apart from the edge forms, so that the stores' pointers stay in registers.
+template <class Inner>
+[[gnu::noinline]] void inner_steps(Inner inner, int32_t l, int32_t steps, int32_t du, int32_t rows, int32_t dv,
+                                   int32_t row_step) {
+  for (; steps > 0; --steps, l += du) {
+    inner.ahead(l + kAhead * du, l + kAhead * du + (rows - 1) * dv);
+    // Not unrolled: the rows share the stores' pointers and one index, and the processor
+    // overlaps their independent chains.
+#pragma GCC unroll 1
+    for (int32_t q = 0, k = l; q < rows; ++q, k += row_step) inner(k);
+  }
+}
+
 template <class Edge, class Inner>
 void wavefront(const PlaneWalk& w, Edge edge, Inner inner) {
   const int32_t row_step = w.dv - kLag * w.du;
@@ -159,7 +174,7 @@ void wavefront(const PlaneWalk& w, Edge edge, Inner inner) {
     // A step where some rows are at an end or not yet (no longer) walking: the rows at an inner
     // position, a run of q, take the inner form without a test each, the others the edge form.
     // The cells of one step do not depend on each other.
-    const auto step = [&](int32_t t) {
+    const auto step = [&](int32_t t) BRAXO_INLINE {
       const int32_t all_lo = t <= w.nu - 1 ? 0 : (t - w.nu + 1 + kLag - 1) / kLag;
       const int32_t all_hi = std::min(nr - 1, t / kLag);
       const int32_t in_lo = std::max(qa, t <= w.nu - 2 ? 0 : (t - w.nu + 2 + kLag - 1) / kLag);
@@ -177,7 +192,10 @@ void wavefront(const PlaneWalk& w, Edge edge, Inner inner) {
     const int32_t ts = 1 + kLag * (nr - 1), te = w.nu - 2;
     int32_t t = 0;
     for (; t <= last && t < ts; ++t) step(t);
-    if (ts <= te) {
+    if (ts <= te && qa == 0 && qb == nr - 1) {
+      inner_steps(inner, at(t, 0), te - t + 1, w.du, nr, w.dv, row_step);
+      t = te + 1;
+    } else if (ts <= te) {
       for (int32_t l = at(t, 0); t <= te; ++t, l += w.du) {
         inner.ahead(l + kAhead * w.du, l + kAhead * w.du + (nr - 1) * w.dv);
         for (int32_t q = 0; q < qa; ++q) edge(v0 + q, t - kLag * q, l + q * row_step);
@@ -193,20 +211,79 @@ void wavefront(const PlaneWalk& w, Edge edge, Inner inner) {
   }
 }
 
-// out[i] = 1/(d[i] + tiny), i = 0..n-1: the pivots' reciprocals of a forward substitution, formed
-// ahead of the chains that use them (the very values the chains would form), in vector loops.
-SLAB_KERNEL void pivot_reciprocals(float* __restrict out, const float* __restrict d, float tiny, int32_t n) {
-  for (int32_t i = 0; i < n; ++i) out[i] = 1.0f / (d[i] + tiny);
+// The reciprocals 1/(pivot + TINY) of the last factorisation at the cells' linear indices: every
+// substitution of a solver call multiplies by them, so they are formed once, by the factorisation,
+// as the very values a substitution would form. Kept for the process with the pivot store they
+// belong to; a substitution over other pivots forms them anew.
+struct PivotReciprocals {
+  std::vector<float> rc;
+  int32_t pivots = 0;
+};
+PivotReciprocals& pivot_reciprocals() {
+  static PivotReciprocals r;
+  return r;
+}
+float* reciprocals_for(int32_t pivots) {
+  PivotReciprocals& r = pivot_reciprocals();
+  const size_t n = static_cast<size_t>(NX) * NY * NZ + 1;
+  if (r.rc.size() != n) r.rc.assign(n, 0.0f);
+  r.pivots = pivots;
+  return r.rc.data();
+}
+const float* reciprocals_of(int32_t pivots) {
+  PivotReciprocals& r = pivot_reciprocals();
+  if (r.pivots == pivots && r.rc.size() == static_cast<size_t>(NX) * NY * NZ + 1) return r.rc.data();
+  float* rc = reciprocals_for(pivots);
+  const float* d = store(pivots);
+  const float tiny = TINY;
+  for (size_t l = 1; l < r.rc.size(); ++l) rc[l] = 1.0f / (d[l] + tiny);
+  return rc;
 }
 
-// The reciprocals of the pivots of a plane's cells L = l00 + v + u*du (v = 0..nv-1 contiguous,
-// u = 0..nu-1), at L - l00 of a buffer kept for the process.
-const float* plane_reciprocals(const float* d, float tiny, const PlaneWalk& w) {
-  static std::vector<float> buffer;
-  const size_t size = static_cast<size_t>(w.nu - 1) * w.du + w.nv;
-  if (buffer.size() < size) buffer.resize(size);
-  for (int32_t u = 0; u < w.nu; ++u) pivot_reciprocals(buffer.data() + u * w.du, d + w.l00 + u * w.du, tiny, w.nv);
-  return buffer.data();
+// The in-plane chain of a substitution over one plane walk: each cell's value is
+//   out(L) = (c(L) - a1(L)*out(L - dv) - a2(L)*out(L - dv + du) - a3(L)*out(L - du)) [* rc(L)],
+// the neighbours of the row before (the cell's own row's previous cell last, so that the chain
+// of a row waits on one product only); a term whose neighbour lies outside the box is left out.
+// c may be the output store itself (the terms of the planes below already subtracted) or another.
+// With Scale the value is multiplied by the pivot's reciprocal (forward), else not (backward).
+template <bool Scale>
+void substitution_chain(const PlaneWalk& walk, const float* c, const float* a1, const float* a2, const float* a3,
+                        const float* rc, float* out) {
+  const int32_t o1 = -walk.dv, o2 = walk.du - walk.dv, o3 = -walk.du, last = walk.nu - 1;
+  const auto edge = [=](int32_t v, int32_t u, int32_t l) BRAXO_INLINE {
+    float t = c[l];
+    if (v > 0) {
+      t -= a1[l] * out[l + o1];
+      if (u < last) t -= a2[l] * out[l + o2];
+    }
+    if (u > 0) t -= a3[l] * out[l + o3];
+    out[l] = Scale ? t * rc[l] : t;
+  };
+  const auto inner = [=](int32_t l) BRAXO_INLINE {
+    float t = c[l];
+    t -= a1[l] * out[l + o1];
+    t -= a2[l] * out[l + o2];
+    t -= a3[l] * out[l + o3];
+    out[l] = Scale ? t * rc[l] : t;
+  };
+  const auto ahead = [=](int32_t a, int32_t b) BRAXO_INLINE {
+    fetch(a, b, c, a1, a2, a3, static_cast<const float*>(out));
+    if (Scale) fetch(a, b, rc);
+  };
+  wavefront(walk, edge, cells(inner, ahead));
+}
+
+// c[i] = a[i] - f1[i]*v1[i] - f2[i]*v2[i] - f3[i]*v3[i], i = 0..n-1 (without Two: the term f2*v2
+// left out): the terms of a column's cells from the neighbouring plane, before the plane's chain.
+template <bool Two>
+SLAB_KERNEL void plane_terms(float* __restrict c, const float* __restrict a, const float* __restrict f1,
+                             const float* __restrict v1, const float* __restrict f2, const float* __restrict v2,
+                             const float* __restrict f3, const float* __restrict v3, int32_t n) {
+  for (int32_t i = 0; i < n; ++i) {
+    float t = a[i] - f1[i] * v1[i];
+    if (Two) t -= f2[i] * v2[i];
+    c[i] = t - f3[i] * v3[i];
+  }
 }
 
 // fn(L, k) over each domain box, IZ outer, IY, IX inner (reverse: all decreasing), k telling
@@ -267,11 +344,8 @@ void jacobi_sweeps(int32_t ns, int32_t in, int32_t out, int32_t work, bool keep_
   for (int32_t sweep = 1; sweep <= ns; ++sweep) {
     const NeighbourSums sums(from, sweep == 1);
     float* y = store(to);
-    for_sweep_rows([&](int32_t ix, int32_t iz, int32_t l0, int32_t y1, int32_t y2) {
-      sums.row(
-          ix, iz, l0, y1, y2, [&](int32_t l, float s) { y[l] = (b[l] + s) / diag[l]; },
-          [&](int32_t l, int32_t c, const float* s) { sweep_row_jacobi(y + l, b + l, s, diag + l, c); });
-    });
+    sums.sweep([&](int32_t l, float s) { y[l] = (b[l] + s) / diag[l]; },
+               [&](int32_t l, int32_t c, const RowFaces& f) { sweep_row_jacobi(y + l, b + l, f, diag + l, c); });
     from = to;
     to = to == out ? work : out;
   }
@@ -287,6 +361,7 @@ void UNLU2D(bool /*flag*/) {
   const Factors2 w = factors2();
   const float* diag = store(DIAG);
   const int32_t m = p.m;
+  float* rc = reciprocals_for(LUFAC[4]);
   for_plane_cells(p, [&](int32_t l, int32_t i, int32_t j, int32_t i1, int32_t i2, int32_t j1, int32_t j2) {
     const bool below = i > i1, left = j > j1, right = j < j2, above = i < i2;
     const float w1 = below ? -p.cl1[l] : 0.0f;
@@ -297,6 +372,7 @@ void UNLU2D(bool /*flag*/) {
     if (below && right) w4 -= w2 * w.w6[l - 1 + m];
     if (left) w4 -= w3 * w.w5[l - m];
     const float pivot = w4 + TINY;
+    rc[l] = 1.0f / pivot;
     w.w1[l] = w1, w.w2[l] = w2, w.w3[l] = w3, w.w4[l] = w4;
     w.w5[l] = right ? (-p.cu2[l] - (below ? w2 * w.w7[l - 1 + m] : 0.0f)) / pivot : 0.0f;
     w.w6[l] = left && above ? -w3 * w.w7[l - m] / pivot : 0.0f;
@@ -322,63 +398,20 @@ void for_substitution_planes(const Plane& p, bool backward, Fn fn) {
 void UNFW2D(int32_t in) {
   const Plane p = plane();
   const Factors2 w = factors2();
-  const float* b = store(in);
-  const int32_t m = p.m;
-  const float tiny = TINY;
+  const float* rc = reciprocals_of(LUFAC[4]);
+  // Row v is i = i1 + v, position u is j = j1 + u: W1 couples to the row before, W2 to the row
+  // before one position on, W3 to the row's previous cell.
   for_substitution_planes(p, false, [&](const PlaneWalk& walk) {
-    // Row v is i = i1 + v, position u is j = j1 + u.
-    const int32_t last = walk.nu - 1, l00 = walk.l00;
-    // The pivots' reciprocals do not wait for the chains of substitutions.
-    const float* rc = plane_reciprocals(w.w4, tiny, walk);
-    const auto edge = [=](int32_t v, int32_t u, int32_t l) BRAXO_INLINE {
-      float r = b[l];
-      if (u > 0) r -= w.w3[l] * w.t[l - m];
-      if (v > 0) {
-        r -= w.w1[l] * w.t[l - 1];
-        if (u < last) r -= w.w2[l] * w.t[l - 1 + m];
-      }
-      w.t[l] = r * rc[l - l00];
-    };
-    const auto inner = [=](int32_t l) BRAXO_INLINE {
-      float r = b[l];
-      r -= w.w3[l] * w.t[l - m];
-      r -= w.w1[l] * w.t[l - 1];
-      r -= w.w2[l] * w.t[l - 1 + m];
-      w.t[l] = r * rc[l - l00];
-    };
-    wavefront(walk, edge, cells(inner, [=](int32_t a, int32_t c) BRAXO_INLINE {
-                fetch(a, c, b, w.w1, w.w2, w.w3, w.t);
-              }));
+    substitution_chain<true>(walk, store(in), w.w1, w.w2, w.w3, rc, w.t);
   });
 }
 
 void UNBK2D(int32_t out) {
   const Plane p = plane();
   const Factors2 w = factors2();
-  float* x = store(out);
-  const int32_t m = p.m;
+  // Row v is i = i2 - v, position u is j = j2 - u.
   for_substitution_planes(p, true, [&](const PlaneWalk& walk) {
-    // Row v is i = i2 - v, position u is j = j2 - u.
-    const int32_t last = walk.nu - 1;
-    const auto edge = [=](int32_t v, int32_t u, int32_t l) BRAXO_INLINE {
-      float r = w.t[l];
-      if (u > 0) r -= w.w5[l] * x[l + m];
-      if (v > 0) {
-        if (u < last) r -= w.w6[l] * x[l + 1 - m];
-        r -= w.w7[l] * x[l + 1];
-      }
-      x[l] = r;
-    };
-    const auto inner = [=](int32_t l) BRAXO_INLINE {
-      float r = w.t[l];
-      r -= w.w5[l] * x[l + m];
-      r -= w.w6[l] * x[l + 1 - m];
-      r -= w.w7[l] * x[l + 1];
-      x[l] = r;
-    };
-    wavefront(walk, edge, cells(inner, [=](int32_t a, int32_t c) BRAXO_INLINE {
-                fetch(a, c, w.w5, w.w6, w.w7, w.t, static_cast<const float*>(x));
-              }));
+    substitution_chain<false>(walk, w.t, w.w7, w.w6, w.w5, nullptr, store(out));
   });
 }
 
@@ -390,6 +423,7 @@ void UNLU3D(bool /*flag*/) {
   const float *an = store(K3AN), *as = store(K3AS), *ae = store(K3AE);
   const float *aw = store(K3AW), *ah = store(K3AH), *al = store(K3AL);
   const int32_t sx = NY, sz = NXNYST;
+  float* rc = reciprocals_for(LUFAC[7]);
   for_box_cells3(false, [&](int32_t l, const Inside3& in) {
     // A factor of a neighbour, 0 when the neighbour lies outside the box.
     auto at = [](bool inside, const float* a, int32_t k) { return inside ? a[k] : 0.0f; };
@@ -403,6 +437,7 @@ void UNLU3D(bool /*flag*/) {
     const float d = diag[l] - lw * at(in.w, f.ue, w) - ls * at(in.s, f.un, s) - lse * at(in.se, f.unw, se) -
                     lb * at(in.b, f.ut, b) - lbe * at(in.be, f.utw, be) - lbn * at(in.bn, f.uts, bn);
     const float pivot = d + TINY;
+    rc[l] = 1.0f / pivot;
     f.lw[l] = lw, f.ls[l] = ls, f.lse[l] = lse, f.lb[l] = lb, f.lbe[l] = lbe, f.lbn[l] = lbn, f.d[l] = d;
     f.ue[l] = in.e ? (-ae[l] - lse * at(in.se, f.un, se) - lbe * at(in.be, f.ut, be)) / pivot : 0.0f;
     f.un[l] = in.n ? (-an[l] - lbn * at(in.bn, f.ut, bn)) / pivot : 0.0f;
@@ -413,12 +448,19 @@ void UNLU3D(bool /*flag*/) {
   });
 }
 
-// The planes IZ of the domain boxes for a substitution: fn(walk, below, above), rows IY and the
-// cells of a row along IX; below / above tell whether the box has the plane IZ-1 / IZ+1. A
-// backward walk starts at the far corner and takes the planes downwards.
+namespace {
+
+// A plane IZ of a domain box: its cells IX = x1..x2, IY = y1..y2; below / above tell whether
+// the box has the plane IZ-1 / IZ+1.
+struct BoxPlane {
+  int32_t x1, x2, y1, y2, iz;
+  bool below, above;
+};
+
+// The planes of the domain boxes for a substitution: fn(plane, walk), rows IY and the cells of a
+// row along IX. A backward walk starts at the far corner and takes the planes downwards.
 template <class Fn>
 void for_box_planes(bool backward, Fn fn) {
-  const int32_t sx = NY;
   for (int32_t d = 1; d <= NUMDOM; ++d) {
     const int32_t* box = DOMBOX_MB[d];
     if (box[1] <= 0) continue;
@@ -427,63 +469,61 @@ void for_box_planes(bool backward, Fn fn) {
     const int32_t ny = y2 - y1 + 1, nx = x2 - x1 + 1;
     for (int32_t k = 0; k <= z2 - z1; ++k) {
       const int32_t iz = backward ? z2 - k : z1 + k;
-      const bool below = iz > z1, above = iz < z2;
+      const BoxPlane plane{x1, x2, y1, y2, iz, iz > z1, iz < z2};
       if (!backward) {
-        fn(PlaneWalk{cell_index(x1, y1, iz), 1, sx, ny, nx, 1, ny - 1}, below, above);
+        fn(plane, PlaneWalk{cell_index(x1, y1, iz), 1, NY, ny, nx, 1, ny - 1});
       } else {
-        fn(PlaneWalk{cell_index(x2, y2, iz), -1, -sx, ny, nx, 1, ny - 1}, below, above);
+        fn(plane, PlaneWalk{cell_index(x2, y2, iz), -1, -NY, ny, nx, 1, ny - 1});
       }
     }
   }
 }
 
+// The three terms of a plane's cells from the plane next to it, one vectorised pass per column
+// before the plane's chain: c(L) = a(L) - f1(L)*v(L + o) - f2(L)*v(L + o + o2) - f3(L)*v(L + o + o3),
+// o the offset of the next plane, f2 left out in the column at the box's side where L + o2 leaves
+// the box (first = true: the column IX = x1, else IX = x2), f3 at the column's end where L + o3
+// leaves it (first = true: its first cell, else its last). The pass also asks for the plane's
+// words of the chain's stores (`chain`) column by column, in the order of the store, so that the
+// chain, which takes the plane across the columns, finds them in cache.
+void neighbour_plane_terms(const BoxPlane& p, float* c, const float* a, const float* f1, const float* f2,
+                           const float* f3, const float* v, int32_t o, int32_t o2, int32_t o3, bool first,
+                           std::initializer_list<const float*> chain) {
+  const int32_t ny = p.y2 - p.y1 + 1;
+  for (int32_t ix = p.x1; ix <= p.x2; ++ix) {
+    const int32_t l = cell_index(ix, p.y1, p.iz);
+    for (const float* q : chain) {
+      for (int32_t i = 0; i < ny; i += 16) __builtin_prefetch(q + l + i);
+      __builtin_prefetch(q + l + ny - 1);
+    }
+    const bool two = ix != (first ? p.x1 : p.x2);
+    // The cells with all three terms, and the one at the column's end without the third.
+    const int32_t k = first ? l + 1 : l, end = first ? l : l + ny - 1;
+    if (two) {
+      plane_terms<true>(c + k, a + k, f1 + k, v + k + o, f2 + k, v + k + o + o2, f3 + k, v + k + o + o3, ny - 1);
+    } else {
+      plane_terms<false>(c + k, a + k, f1 + k, v + k + o, f2, v, f3 + k, v + k + o + o3, ny - 1);
+    }
+    float t = a[end] - f1[end] * v[end + o];
+    if (two) t -= f2[end] * v[end + o + o2];
+    c[end] = t;
+  }
+}
+
+}  // namespace
+
+// The forward substitution takes each plane's low, low-east and low-north terms first, for the
+// whole plane at once, and leaves the chain along the plane's rows only the west, south and
+// south-east terms; the backward one likewise with the high, high-west and high-south terms.
 void UNFW3D(int32_t in) {
   const Factors3 f = factors3();
   const float* r = store(in);
+  const float* rc = reciprocals_of(LUFAC[7]);
   const int32_t sx = NY, sz = NXNYST;
-  const float tiny = TINY;
-  for_box_planes(false, [&](PlaneWalk walk, bool below, bool) {
+  for_box_planes(false, [&](const BoxPlane& p, const PlaneWalk& walk) {
     // Row v is IY = y1 + v, position u is IX = x1 + u.
-    const int32_t last_u = walk.nu - 1, last_v = walk.nv - 1, l00 = walk.l00;
-    // The pivots' reciprocals do not wait for the chains of substitutions.
-    const float* rc = plane_reciprocals(f.d, tiny, walk);
-    const auto edge = [=](int32_t v, int32_t u, int32_t l) BRAXO_INLINE {
-      const bool w = u > 0, s = v > 0, e = u < last_u, n = v < last_v;
-      float t = r[l];
-      if (w) t -= f.lw[l] * f.t[l - sx];
-      if (s) t -= f.ls[l] * f.t[l - 1];
-      if (s && e) t -= f.lse[l] * f.t[l - 1 + sx];
-      if (below) t -= f.lb[l] * f.t[l - sz];
-      if (below && e) t -= f.lbe[l] * f.t[l + sx - sz];
-      if (below && n) t -= f.lbn[l] * f.t[l + 1 - sz];
-      f.t[l] = t * rc[l - l00];
-    };
-    const auto ahead = [=](int32_t a, int32_t c) BRAXO_INLINE {
-      fetch(a, c, r, f.lw, f.ls, f.lse, static_cast<const float*>(f.t));
-      if (below) fetch(a, c, f.lb, f.lbe, f.lbn), fetch(a - sz, c - sz, static_cast<const float*>(f.t));
-    };
-    if (below) {
-      // The last row has no low-north neighbour inside the box.
-      walk.v2 = walk.nv - 2;
-      wavefront(walk, edge, cells([=](int32_t l) BRAXO_INLINE {
-        float t = r[l];
-        t -= f.lw[l] * f.t[l - sx];
-        t -= f.ls[l] * f.t[l - 1];
-        t -= f.lse[l] * f.t[l - 1 + sx];
-        t -= f.lb[l] * f.t[l - sz];
-        t -= f.lbe[l] * f.t[l + sx - sz];
-        t -= f.lbn[l] * f.t[l + 1 - sz];
-        f.t[l] = t * rc[l - l00];
-      }, ahead));
-    } else {
-      wavefront(walk, edge, cells([=](int32_t l) BRAXO_INLINE {
-        float t = r[l];
-        t -= f.lw[l] * f.t[l - sx];
-        t -= f.ls[l] * f.t[l - 1];
-        t -= f.lse[l] * f.t[l - 1 + sx];
-        f.t[l] = t * rc[l - l00];
-      }, ahead));
-    }
+    if (p.below) neighbour_plane_terms(p, f.t, r, f.lb, f.lbe, f.lbn, f.t, -sz, sx, 1, false, {f.ls, f.lse, f.lw, rc});
+    substitution_chain<true>(walk, p.below ? f.t : r, f.ls, f.lse, f.lw, rc, f.t);
   });
 }
 
@@ -491,46 +531,10 @@ void UNBK3D(int32_t out) {
   const Factors3 f = factors3();
   float* x = store(out);
   const int32_t sx = NY, sz = NXNYST;
-  for_box_planes(true, [&](PlaneWalk walk, bool, bool above) {
+  for_box_planes(true, [&](const BoxPlane& p, const PlaneWalk& walk) {
     // Row v is IY = y2 - v, position u is IX = x2 - u.
-    const int32_t last_u = walk.nu - 1, last_v = walk.nv - 1;
-    const auto edge = [=](int32_t v, int32_t u, int32_t l) BRAXO_INLINE {
-      const bool e = u > 0, n = v > 0, w = u < last_u, s = v < last_v;
-      float t = f.t[l];
-      if (e) t -= f.ue[l] * x[l + sx];
-      if (n) t -= f.un[l] * x[l + 1];
-      if (n && w) t -= f.unw[l] * x[l + 1 - sx];
-      if (above) t -= f.ut[l] * x[l + sz];
-      if (above && w) t -= f.utw[l] * x[l - sx + sz];
-      if (above && s) t -= f.uts[l] * x[l - 1 + sz];
-      x[l] = t;
-    };
-    const auto ahead = [=](int32_t a, int32_t c) BRAXO_INLINE {
-      fetch(a, c, f.ue, f.un, f.unw, static_cast<const float*>(f.t), static_cast<const float*>(x));
-      if (above) fetch(a, c, f.ut, f.utw, f.uts), fetch(a + sz, c + sz, static_cast<const float*>(x));
-    };
-    if (above) {
-      // The first row has no high-south neighbour inside the box.
-      walk.v2 = walk.nv - 2;
-      wavefront(walk, edge, cells([=](int32_t l) BRAXO_INLINE {
-        float t = f.t[l];
-        t -= f.ue[l] * x[l + sx];
-        t -= f.un[l] * x[l + 1];
-        t -= f.unw[l] * x[l + 1 - sx];
-        t -= f.ut[l] * x[l + sz];
-        t -= f.utw[l] * x[l - sx + sz];
-        t -= f.uts[l] * x[l - 1 + sz];
-        x[l] = t;
-      }, ahead));
-    } else {
-      wavefront(walk, edge, cells([=](int32_t l) BRAXO_INLINE {
-        float t = f.t[l];
-        t -= f.ue[l] * x[l + sx];
-        t -= f.un[l] * x[l + 1];
-        t -= f.unw[l] * x[l + 1 - sx];
-        x[l] = t;
-      }, ahead));
-    }
+    if (p.above) neighbour_plane_terms(p, x, f.t, f.ut, f.utw, f.uts, x, sz, -sx, -1, true, {f.un, f.unw, f.ue});
+    substitution_chain<false>(walk, p.above ? x : f.t, f.un, f.unw, f.ue, nullptr, x);
   });
 }
 

@@ -71,12 +71,8 @@ void inner_products(LaneSums& s, const float* r, const float* rold, const float*
 
 }  // namespace
 
-SLAB_KERNEL void cr_trial_increment(float* __restrict x, float* __restrict rold, const float* __restrict z,
-                                    const float* __restrict r, int32_t n) {
-  for (int32_t i = 0; i < n; ++i) {
-    x[i] += z[i];
-    rold[i] = r[i];
-  }
+SLAB_KERNEL void cr_trial_increment(float* __restrict x, const float* __restrict z, int32_t n) {
+  for (int32_t i = 0; i < n; ++i) x[i] += z[i];
 }
 
 void cr_beta_sums(LaneSums& s, const float* r, const float* rold, const float* mq, const float* q, int32_t n) {
@@ -97,20 +93,22 @@ void cr_alpha_sums(LaneSums& s, const float* rold, const float* mq, const float*
 
 namespace {
 SLAB_KERNEL void update_values(float* __restrict x, float* __restrict r, float* __restrict z,
-                               const float* __restrict p, const float* __restrict rold, const float* __restrict q,
+                               const float* __restrict p, float* __restrict rold_then_x, const float* __restrict q,
                                const float* __restrict mq, float alpha, int32_t n) {
   for (int32_t i = 0; i < n; ++i) {
-    x[i] = x[i] - z[i] + alpha * p[i];
-    r[i] = rold[i] + alpha * q[i];
+    const float step = x[i] - z[i] + alpha * p[i];
+    r[i] = rold_then_x[i] + alpha * q[i];
     z[i] = z[i] + alpha * mq[i];
+    x[i] = step + z[i];
+    rold_then_x[i] = step;
   }
 }
 }  // namespace
 
-void cr_update(LaneSums& s, float* x, float* r, float* z, const float* p, const float* rold, const float* q,
+void cr_update(LaneSums& s, float* x, float* r, float* z, const float* p, float* rold_then_x, const float* q,
                const float* mq, float alpha, int32_t n) {
-  update_values(x, r, z, p, rold, q, mq, alpha, n);
-  add_lanes<true>(s.a, x, n);
+  update_values(x, r, z, p, rold_then_x, q, mq, alpha, n);
+  add_lanes<true>(s.a, rold_then_x, n);
   add_lanes<true>(s.b, r, n);
 }
 

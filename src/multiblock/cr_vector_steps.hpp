@@ -18,17 +18,19 @@ struct LaneSums {
   double total_b() const { return ((b[0] + b[1]) + (b[2] + b[3])) + ((b[4] + b[5]) + (b[6] + b[7])); }
 };
 
-// x += z; rold = r.
-void cr_trial_increment(float* x, float* rold, const float* z, const float* r, int32_t n);
+// x += z.
+void cr_trial_increment(float* x, const float* z, int32_t n);
 // a += (r - rold)*mq, b += q*mq (the previous directions' products).
 void cr_beta_sums(LaneSums& s, const float* r, const float* rold, const float* mq, const float* q, int32_t n);
 // p = z - beta*p; q = (r - rold) - beta*q.
 void cr_directions(float* p, float* q, const float* z, const float* r, const float* rold, float beta, int32_t n);
 // a += rold*mq, b += q*mq.
 void cr_alpha_sums(LaneSums& s, const float* rold, const float* mq, const float* q, int32_t n);
-// x = x - z + alpha*p; r = rold + alpha*q; z = z + alpha*mq, the preconditioned new residual
-// (z the image of rold, mq of q, the preconditioner linear); a += |x|, b += |r|.
-void cr_update(LaneSums& s, float* x, float* r, float* z, const float* p, const float* rold, const float* q,
+// The step along p from the trial x: x' = x - z + alpha*p; r = rold + alpha*q; z = z + alpha*mq,
+// the preconditioned new residual (z the image of rold, mq of q, the preconditioner linear); then
+// the next trial x, x = x' + z, and x' into the words of rold, whose values are used up; a += |x'|,
+// b += |r|.
+void cr_update(LaneSums& s, float* x, float* r, float* z, const float* p, float* rold_then_x, const float* q,
                const float* mq, float alpha, int32_t n);
 
 }  // namespace braxo

@@ -50,14 +50,11 @@ float modulus(float ta) {
   BRXOUT(1);
 }
 
-// TEMP0 plus the phase temperature of cell i (no floor); options 1 and 2 stop without it.
+// TEMP0 plus the phase temperature of cell i (no floor); options 1 and 2 stop without its field,
+// the others take the phase's temperature setting.
 float absolute_temperature(int32_t i, bool required) {
-  const int32_t lt = phase_temperature_slab();
-  if (lt <= 0) {
-    if (required) temperature_storage_missing();
-    return TEMP0;
-  }
-  return TEMP0 + F[int64_t{lt} + i];
+  if (required && phase_temperature_slab() <= 0) temperature_storage_missing();
+  return TEMP0 + phase_temperature(i);
 }
 
 // Options 6 to 10 have no formula: the run stops rather than go on with a made-up value.

@@ -111,7 +111,7 @@ void SLBSPH(int32_t iopt, bool lmat, bool ldbg) {
 
 float SPHVAL(int32_t i) {
   if (ITLPX == -1) return PRPRTY;
-  const float t = TEMP0 + cell_of(phase_temperature_slab(), i);
+  const float t = TEMP0 + phase_temperature(i);
   switch (ITLPX) {
     case 1:
       return A + 0.5f * B * t;

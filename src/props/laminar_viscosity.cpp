@@ -51,7 +51,7 @@ float cell_of(int32_t l, int32_t i) { return l > 0 ? F[int64_t{l} + i] : 0.0f; }
 }  // namespace
 
 float ABSTMP(int32_t i) {
-  return std::max(TEMP0 + cell_of(phase_temperature_slab(), i), 0.001f);
+  return std::max(TEMP0 + phase_temperature(i), 0.001f);
 }
 
 void SLBVSL(int32_t iopt, bool lmat, bool ldbg) {
@@ -113,7 +113,7 @@ float GXKNVISL(int32_t i) {
       break;
     }
     case 7:
-      v = cell_of(phase_temperature_slab(), i) < C ? A : B;
+      v = phase_temperature(i) < C ? A : B;
       break;
     case 8:
       CVDPRP(v, IFILEP, i, 2);

@@ -127,8 +127,7 @@ void PRLSET() {
 }
 
 float PRLVAL(int32_t i) {
-  const int32_t lt = phase_temperature_slab();
-  const float t = lt > 0 ? F[int64_t{lt} + i] : 0.0f;
+  const float t = phase_temperature(i);
   const float ta = TEMP0 + t;
   float v = 0.0f;
   switch (ITLPX) {

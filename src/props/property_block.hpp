@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "rundata/layout/work_array.hpp"
 #include "rundata/standard_variables.hpp"
 #include "util/word_types.hpp"
 
@@ -51,7 +52,9 @@ inline float& E = property_constants[5];
 inline int32_t LVAR[14] = {};
 inline int32_t& L0P = LVAR[1];      // pressure
 inline int32_t LWDIS = 0;           // wall distance WDIS
-inline int32_t LTEMP[3] = {};       // temperature of phase 1, 2
+inline int32_t LTEMP[3] = {};       // temperature of phase 1, 2 (0: the phase has no field)
+// The temperature of a phase that has no temperature field: its plain setting TMP1, TMP2.
+inline float temperature_setting[3] = {};
 inline int32_t LDENS[3] = {};       // density of phase 1, 2
 inline int32_t LGEN[3] = {};        // generation function of phase 1, 2
 inline int32_t LLEN = 0;            // length scale of phase 1
@@ -68,6 +71,23 @@ inline bool NEGRH2 = false;
 inline int32_t phase_temperature_slab() { return prp::LTEMP[IPHASE == 2 ? 2 : 1]; }
 inline int32_t phase_density_slab() { return prp::LDENS[IPHASE == 2 ? 2 : 1]; }
 inline int32_t phase_generation_slab() { return prp::LGEN[IPHASE == 2 ? 2 : 1]; }
+
+// The current phase's temperature at cell i, relative to TEMP0: its field where the run keeps
+// one, else the phase's temperature setting, the same in every cell.
+inline float phase_temperature(int32_t i) {
+  const int32_t phase = IPHASE == 2 ? 2 : 1;
+  const int32_t lt = prp::LTEMP[phase];
+  return lt > 0 ? F[int64_t{lt} + i] : prp::temperature_setting[phase];
+}
+
+// The store of phase `phase`'s temperature on the current slab (the high slab while IGSH is
+// set): the stored variable ITEM1/ITEM2 or TEM1, else the property's store or stored field
+// TEMP1/TEMP2 when the setting asks for one or the field is stored. 0 when the run keeps no
+// temperature field for the phase: its temperature is then its plain setting TMP1/TMP2.
+int32_t phase_temperature_store(int32_t phase);
+// Whether the temperature property of `phase` (TEMP1, TEMP2) has storage: its setting asks for
+// one (a special value or the formula-language marker) or it is stored as a field.
+bool temperature_property_stored(int32_t phase);
 
 // The option number of a setting: n when minus its magnitude is TLPX (n = 0) or TLPXn, -1 for a
 // plain value.

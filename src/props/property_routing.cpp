@@ -418,27 +418,37 @@ void SETL0P() {
   const int32_t wdis = IVARNM("WDIS");
   LWDIS = wdis > 0 ? slab_of(wdis) : 0;
 
-  // Phase 1. A temperature setting replaced by the formula-language marker counts as an option.
-  const float formula_marker = std::bit_cast<float>(FORMULA_PROPERTY_MARKER_BITS);
-  if (ITEM1 != 0) {
-    LTEMP[1] = L0F(ITEM1);
-  } else if (const int32_t tem1 = IVARNM("TEM1"); tem1 > 0) {
-    LTEMP[1] = L0F(tem1);
-  } else if (TMP1 <= TLPX || TMP1 == formula_marker) {
-    LTEMP[1] = L0F(TEMP1);
-  }
+  LTEMP[1] = phase_temperature_store(1);
+  temperature_setting[1] = TMP1;
   LDENS[1] = L0F(DEN1);
   if (GENK) LGEN[1] = L0F(GEN1);
   if (LEN1 > 0 || ISTLPX(EL1)) LLEN = L0F(LEN1);
 
   if (ONEPHS) return;
-  if (ITEM2 != 0) {
-    LTEMP[2] = L0F(ITEM2);
-  } else if (!(TLPX < TMP2)) {
-    LTEMP[2] = L0F(TEMP2);
-  }
+  LTEMP[2] = phase_temperature_store(2);
+  temperature_setting[2] = TMP2;
   LDENS[2] = L0F(DEN2);
   if (GEN2 != 0) LGEN[2] = L0F(GEN2);
+}
+
+// A temperature whose setting is a plain number has no store unless it is stored as a field
+// (TEMP1/TEMP2 a variable number); the point functions then read the setting instead of a
+// pointer that an earlier phase, option or run left behind.
+int32_t phase_temperature_store(int32_t phase) {
+  const bool second = phase == 2;
+  const int32_t item = second ? ITEM2 : ITEM1;
+  if (item != 0) return L0F(item);
+  if (!second) {
+    if (const int32_t tem1 = IVARNM("TEM1"); tem1 > 0) return L0F(tem1);
+  }
+  return temperature_property_stored(phase) ? L0F(second ? TEMP2 : TEMP1) : 0;
+}
+
+bool temperature_property_stored(int32_t phase) {
+  const bool second = phase == 2;
+  const float setting = second ? TMP2 : TMP1;
+  const float formula_marker = std::bit_cast<float>(FORMULA_PROPERTY_MARKER_BITS);
+  return !(TLPX < setting) || setting == formula_marker || (second ? TEMP2 : TEMP1) > 0;
 }
 
 void PRPMOD() {

@@ -47,6 +47,40 @@ Plane plane_of(int32_t plane) {
 
 float* work(int32_t k) { return store(congrd_words.work[k]); }
 
+// The factors of a plane, in the order of their work arrays: the lower factor towards the minus
+// neighbours and the fill position M1P2, the pivot, the upper factor towards the plus neighbours
+// and the fill position P1M2, and the vector of the forward substitution.
+struct PlaneFactors {
+  float *lm1, *lm1p2, *lm2, *d, *up2, *up1m2, *up1, *y;
+};
+PlaneFactors plane_factors() {
+  return {work(F2_LM1), work(F2_LM1P2), work(F2_LM2),  work(F2_D),
+          work(F2_UP2), work(F2_UP1M2), work(F2_UP1), work(F2_Y)};
+}
+
+// The factors of a three-dimensional problem, likewise: lower towards L, the fill positions LE
+// and LN, S, the fill position SE and W; the pivot; upper towards E, the fill position NW, N, the
+// fill positions HS and HW and H; the vector of the forward substitution.
+struct BoxFactors {
+  float *ll, *lle, *lln, *ls, *lse, *lw, *d, *ue, *unw, *un, *uhs, *uhw, *uh, *y;
+};
+BoxFactors box_factors() {
+  return {work(F3_LL), work(F3_LLE), work(F3_LLN), work(F3_LS),  work(F3_LSE),
+          work(F3_LW), work(F3_D),   work(F3_UE),  work(F3_UNW), work(F3_UN),
+          work(F3_UHS), work(F3_UHW), work(F3_UH), work(F3_Y)};
+}
+
+// The cells of a three-dimensional problem: counts, the slab stride and whether the slabs are
+// linked.
+struct Box {
+  int32_t nx, ny, nz, ns;
+  bool z_links;
+};
+Box box() {
+  const EquationSet& e = congrd_words.set;
+  return {e.nxa, e.nya, e.nza, e.nslab, has_z_links(e)};
+}
+
 }  // namespace
 
 void CGLU2D(int32_t plane, bool luflag) {
@@ -55,13 +89,7 @@ void CGLU2D(int32_t plane, bool luflag) {
   const float tiny = TINY;
   const int32_t n1 = p.n1, n2 = p.n2;
   const float* dg = work(CG_D);
-  float* lm1 = work(F2_LM1);
-  float* lm1p2 = work(F2_LM1P2);
-  float* lm2 = work(F2_LM2);
-  float* d = work(F2_D);
-  float* up2 = work(F2_UP2);
-  float* up1m2 = work(F2_UP1M2);
-  float* up1 = work(F2_UP1);
+  const auto [lm1, lm1p2, lm2, d, up2, up1m2, up1, y] = plane_factors();
   for (int32_t i1 = 1; i1 <= n1; ++i1) {
     for (int32_t i2 = 1; i2 <= n2; ++i2) {
       const int32_t c = i1 + (i2 - 1) * n1;
@@ -102,16 +130,11 @@ void CGLU2D(int32_t plane, bool luflag) {
 // The term of the neighbour along the inner loop comes last, so that the recurrence along the
 // loop carries one multiply, one subtraction and the division.
 void CGFR2D(int32_t r_l0) {
-  const CongrdWords& w = congrd_words;
-  const Plane p = plane_of(w.plane);
+  const Plane p = plane_of(congrd_words.plane);
   const int32_t n1 = p.n1, n2 = p.n2;
   const float tiny = TINY;
   const float* r = store(r_l0);
-  const float* lm1 = work(F2_LM1);
-  const float* lm1p2 = work(F2_LM1P2);
-  const float* lm2 = work(F2_LM2);
-  const float* d = work(F2_D);
-  float* y = work(F2_Y);
+  const auto [lm1, lm1p2, lm2, d, up2, up1m2, up1, y] = plane_factors();
   for (int32_t i1 = 1; i1 <= n1; ++i1) {
     for (int32_t i2 = 1; i2 <= n2; ++i2) {
       const int32_t c = i1 + (i2 - 1) * n1;
@@ -127,13 +150,9 @@ void CGFR2D(int32_t r_l0) {
 }
 
 void CGBK2D(int32_t z_l0) {
-  const CongrdWords& w = congrd_words;
-  const Plane p = plane_of(w.plane);
+  const Plane p = plane_of(congrd_words.plane);
   const int32_t n1 = p.n1, n2 = p.n2;
-  const float* y = work(F2_Y);
-  const float* up2 = work(F2_UP2);
-  const float* up1m2 = work(F2_UP1M2);
-  const float* up1 = work(F2_UP1);
+  const auto [lm1, lm1p2, lm2, d, up2, up1m2, up1, y] = plane_factors();
   float* z = store(z_l0);
   for (int32_t i1 = n1; i1 >= 1; --i1) {
     for (int32_t i2 = n2; i2 >= 1; --i2) {
@@ -150,28 +169,14 @@ void CGBK2D(int32_t z_l0) {
 }
 
 void CGLU3D(bool luflag) {
-  const CongrdWords& w = congrd_words;
-  const EquationSet& e = w.set;
+  const EquationSet& e = congrd_words.set;
   const float a = luflag ? 0.5f : 0.0f;
   const float tiny = TINY;
-  const int32_t nx = e.nxa, ny = e.nya, nz = e.nza, ns = e.nslab;
-  const bool z_links = has_z_links(e);
+  const auto [nx, ny, nz, ns, z_links] = box();
   const float *aw = store(e.aw), *ae = store(e.ae), *as = store(e.as), *an = store(e.an), *al = store(e.al),
               *ah = store(e.ah);
   const float* dg = work(CG_D);
-  float* ll = work(F3_LL);
-  float* lle = work(F3_LLE);
-  float* lln = work(F3_LLN);
-  float* ls = work(F3_LS);
-  float* lse = work(F3_LSE);
-  float* lw = work(F3_LW);
-  float* d = work(F3_D);
-  float* ue = work(F3_UE);
-  float* unw = work(F3_UNW);
-  float* un = work(F3_UN);
-  float* uhs = work(F3_UHS);
-  float* uhw = work(F3_UHW);
-  float* uh = work(F3_UH);
+  const auto [ll, lle, lln, ls, lse, lw, d, ue, unw, un, uhs, uhw, uh, y] = box_factors();
   for (int32_t iz = 1; iz <= nz; ++iz) {
     for (int32_t iy = 1; iy <= ny; ++iy) {
       for (int32_t ix = 1; ix <= nx; ++ix) {
@@ -246,20 +251,10 @@ void CGLU3D(bool luflag) {
 }
 
 void CGFR3D(int32_t r_l0) {
-  const CongrdWords& w = congrd_words;
-  const EquationSet& e = w.set;
-  const int32_t nx = e.nxa, ny = e.nya, nz = e.nza, ns = e.nslab;
-  const bool z_links = has_z_links(e);
+  const auto [nx, ny, nz, ns, z_links] = box();
   const float tiny = TINY;
   const float* r = store(r_l0);
-  const float* ll = work(F3_LL);
-  const float* lle = work(F3_LLE);
-  const float* lln = work(F3_LLN);
-  const float* ls = work(F3_LS);
-  const float* lse = work(F3_LSE);
-  const float* lw = work(F3_LW);
-  const float* d = work(F3_D);
-  float* y = work(F3_Y);
+  const auto [ll, lle, lln, ls, lse, lw, d, ue, unw, un, uhs, uhw, uh, y] = box_factors();
   for (int32_t iz = 1; iz <= nz; ++iz) {
     const bool L = z_links && iz > 1;
     for (int32_t iy = 1; iy <= ny; ++iy) {
@@ -286,17 +281,8 @@ void CGFR3D(int32_t r_l0) {
 
 // The east term comes last: Z(E) is the value computed just before along the reversed x loop.
 void CGBK3D(int32_t z_l0) {
-  const CongrdWords& w = congrd_words;
-  const EquationSet& e = w.set;
-  const int32_t nx = e.nxa, ny = e.nya, nz = e.nza, ns = e.nslab;
-  const bool z_links = has_z_links(e);
-  const float* y = work(F3_Y);
-  const float* ue = work(F3_UE);
-  const float* unw = work(F3_UNW);
-  const float* un = work(F3_UN);
-  const float* uhs = work(F3_UHS);
-  const float* uhw = work(F3_UHW);
-  const float* uh = work(F3_UH);
+  const auto [nx, ny, nz, ns, z_links] = box();
+  const auto [ll, lle, lln, ls, lse, lw, d, ue, unw, un, uhs, uhw, uh, y] = box_factors();
   float* z = store(z_l0);
   for (int32_t iz = nz; iz >= 1; --iz) {
     const bool H = z_links && iz < nz;

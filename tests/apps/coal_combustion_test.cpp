@@ -96,6 +96,33 @@ class Coal : public testing_support::PatchSlab {
               {"YSDRY", "0.01"}, {"YWATM", "0.1"}, {"YCHAM", "0.45"}, {"PCIM", "25"}});
   }
   int32_t nftot_ = 0;
+  // The module's slab work stores, in a free part of F.
+  static void work_stores(CoalWords& w) {
+    w.RSP1 = 14000;
+    w.RSP2 = 14100;
+    w.RSP3 = 14200;
+    w.RSP5 = 14300;
+  }
+  // The interphase heat-transfer rate QDOT alone, relaxed by 0.1, with Re 100, d 1E-4, the gas
+  // conductivity 0.05 and FACMIN 0.5.
+  static void heat_transfer_rate() {
+    CoalWords& w = coal_words;
+    NAME[kC4] = "QDOT";
+    w.var.QDOT = kC4;
+    PRT[kC4] = PRNDTL[kC4] = 0.0f;
+    RESREF[kC4] = ENDIT[kC4] = 0.1f;  // R 0.1
+    DTFALS[kC4] = 3.0f;
+    PRNDTL[stdvar::H1] = 0.7f;
+    w.settings = CoalSettings{};
+    w.settings.SMDIAM = 1.0E-4f;
+    w.settings.GASCON = 0.05f;
+    w.settings.RG42 = 1.0f;
+    w.settings.FACMIN = 0.5f;
+    work_stores(w);
+    for (int i = 1; i <= kNxny; ++i) F[w.RSP5 + i] = 100.0f;  // Re
+    RHO1 = 1.0f;
+    ENUL = 1.0E-5f;
+  }
   static Calls at(int32_t group, int32_t section) {
     not_built_calls.clear();
     IGR = group;
@@ -364,10 +391,7 @@ TEST_F(Coal, DevolatilisationOfTheSlab) {
   w.settings.EDEVOL = 1000.0f;
   w.settings.YVOL = 0.4f;
   w.settings.FACMIN = 0.5f;
-  w.RSP1 = 14000;
-  w.RSP2 = 14100;
-  w.RSP3 = 14200;
-  w.RSP5 = 14300;
+  work_stores(w);
   RHO2 = 1200.0f;
   ENUL = 1.0E-5f;
   RHO1 = 1.0f;
@@ -392,25 +416,7 @@ TEST_F(Coal, DevolatilisationOfTheSlab) {
 }
 
 TEST_F(Coal, HeatTransferFollowsTheTemperatureDifference) {
-  CoalWords& w = coal_words;
-  NAME[kC4] = "QDOT";
-  w.var.QDOT = kC4;
-  PRT[kC4] = PRNDTL[kC4] = 0.0f;
-  RESREF[kC4] = ENDIT[kC4] = 0.1f;  // R 0.1
-  DTFALS[kC4] = 3.0f;
-  PRNDTL[stdvar::H1] = 0.7f;
-  w.settings = CoalSettings{};
-  w.settings.SMDIAM = 1.0E-4f;
-  w.settings.GASCON = 0.05f;
-  w.settings.RG42 = 1.0f;
-  w.settings.FACMIN = 0.5f;
-  w.RSP1 = 14000;
-  w.RSP2 = 14100;
-  w.RSP3 = 14200;
-  w.RSP5 = 14300;
-  for (int i = 1; i <= kNxny; ++i) F[w.RSP5 + i] = 100.0f;  // Re
-  RHO1 = 1.0f;
-  ENUL = 1.0E-5f;
+  heat_transfer_rate();
   TEMP1 = kTem1;
   TEMP2 = kH0;
   float* t1 = F + L0F(kTem1);
@@ -432,6 +438,30 @@ TEST_F(Coal, HeatTransferFollowsTheTemperatureDifference) {
   EXPECT_NEAR(q[same], 0.9 * 10.0, 1E-4) << "no transfer at T1 = T2: the old rate relaxes";
   EXPECT_NEAR(q[hot], 0.1 * fresh + 0.9 * 10.0, 1E-4 * fresh);
   EXPECT_NEAR(q[reversed], 0.5 * fresh, 1E-4 * fresh) << "FACMIN times the new rate";
+}
+
+// A particle temperature given as a plain TMP2 has no field (no phase-2 temperature store): the
+// rates take TMP2 in every cell.
+TEST_F(Coal, AParticleTemperatureSettingStandsForItsField) {
+  heat_transfer_rate();
+  TEMP1 = kTem1;
+  TEMP2 = -11;  // the property's code: no store for a plain setting
+  KCP2H = 0;
+  TMP2 = 1000.0f;
+  float* t1 = F + L0F(kTem1);
+  float* q = F + L0F(kC4);
+  for (int i = 1; i <= kNxny; ++i) {
+    t1[i] = 1500.0f - static_cast<float>(i);
+    q[i] = 10.0f;
+  }
+  IGR = 19;
+  ISC = 3;
+  C5GR();
+  const double nu = 2 + 0.65 * std::pow(0.7, 0.333) * std::sqrt(100.0);
+  for (int i = 1; i <= kNxny; ++i) {
+    const double fresh = nu * 6 * 0.05 * 0.4 / (1.0E-8 + TINY) * (500.0 - i);
+    EXPECT_NEAR(q[i], 0.1 * fresh + 0.9 * 10.0, 1E-4 * fresh) << "cell " << i;
+  }
 }
 
 TEST(CoalRelaxation, BlendOfNewAndOld) {
@@ -612,10 +642,7 @@ TEST_F(CoalPatches, MassFluxesFromTheNeighbours) {
 // the enthalpies are drawn to; the settings they divide by stop the run when zero.
 TEST_F(CoalPatches, InterphaseHeatTransfer) {
   CoalWords& w = coal_words;
-  w.RSP1 = 14000;
-  w.RSP2 = 14100;
-  w.RSP3 = 14200;
-  w.RSP5 = 14300;
+  work_stores(w);
   fill(w.RSP5, [](int) { return 100.0f; });  // the slab's Reynolds numbers
   w.settings.SMDIAM = 1.0E-4f;
   w.settings.GASCON = 0.05f;

@@ -130,6 +130,47 @@ TEST_F(CoefficientAssembly, ResidualReferenceOfU) {
   EXPECT_TRUE(close(TOTFLO(3), 22.5f + 10.0f + 18.0f, 1.0e-5f)) << TOTFLO(3);
 }
 
+// A two-fluid column of three unit slabs with R2 solved and R1 not stored (so R1 is derived
+// from R2 in KR1, slab by slab): W's staggered cell takes the face fraction of its own phase,
+// which the pressure force and the residual reference carry. With P 10 below and 6 above, R2
+// 0.2 in slab 2 and 0.4 in slab 3: W1 sees R1 0.5*(0.8 + 0.6), W2 sees R2 0.5*(0.2 + 0.4).
+TEST_F(CoefficientAssembly, EachPhasesWFaceTakesItsOwnVolumeFraction) {
+  BrxdatRun run = flow_run(1, 1, 3);
+  run.set("IOPTN", 18).set("ONEPHS", false).set("RHO2", 1.0).set("RHO1", static_cast<double>(kRho));
+  add_variable(run, 8, "W2", 6);
+  add_variable(run, 10, "R2", 6);
+  run.set("XULAST", 1.0).set("YVLAST", 1.0).set("ZWLAST", 3.0);
+  lay_out_case(run);
+  ASSERT_GT(KR1, 0) << "R1 derived from R2";
+  ASSERT_FALSE(LSTORD(9));
+  STEADY = true;
+  SELREF = true;
+  for (int32_t n : {7, 8}) {
+    ITERMS[n] = n == 7 ? 2 * 11 : 2;  // built-in source only; W1 the first phase
+    LITER[n] = 0;
+    DTFALS[n] = 1.0E10f;
+  }
+  const float p[3] = {14.0f, 10.0f, 6.0f}, r2[3] = {0.1f, 0.2f, 0.4f};
+  for (int32_t iz = 1; iz <= 3; ++iz) {
+    FILLNXY(slab1_[1] + (iz - 1) * NFM, p[iz - 1]);
+    FILLNXY(slab1_[10] + (iz - 1) * NFM, r2[iz - 1]);
+  }
+  go_to_slab(1);
+  GEOM();
+  go_to_slab(2);
+  struct Case {
+    int32_t n;
+    float fraction;
+  };
+  for (const Case c : {Case{7, 0.5f * (0.8f + 0.6f)}, Case{8, 0.5f * (0.2f + 0.4f)}}) {
+    SCOPED_TRACE(c.n);
+    TOTFLO(c.n) = 0.0f;
+    COMP(c.n);
+    // The one cell's pressure force (10 - 6) * area 1 * the face fraction.
+    EXPECT_TRUE(close(TOTFLO(c.n), 4.0f * c.fraction, 1.0e-6f)) << TOTFLO(c.n);
+  }
+}
+
 // Solved without links, the correction is SU/AP, relaxed linearly by -DTFALS; the last column
 // of U is set to 0.
 TEST_F(CoefficientAssembly, SolvedCorrectionIsRelaxedAndLastColumnCleared) {

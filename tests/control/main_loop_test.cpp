@@ -275,6 +275,34 @@ TEST_F(MainLoop, StopInAWholeFieldPassLeavesThePointersAsTheRunKeptThem) {
   EXPECT_EQ(M0F[14], M0FDM[1][14]);  // the slab pointers are back at slab 1 too
 }
 
+// A two-phase run with H1 solved whole-field beside the slab-wise H2 and R2: the whole-field
+// pass points both phases' coefficient pointers into its sections, and MSOLVE puts both back,
+// so that the next sweep assembles H2 slab by slab in the phase-2 slab stores the main loop kept,
+// not in a whole-field section of the last slab.
+TEST_F(MainLoop, BothPhasesPointersComeBackAfterAWholeFieldPass) {
+  BrxdatRun run = cycle_run(3, 2, 3, {{1, "P1", 6}, {3, "U1", 6}, {5, "V1", 6}, {10, "R2", 6},
+                                      {14, "H1", 30}, {15, "H2", 6}});
+  run.set("IOPTN", 18).set("ONEPHS", false).set("LSWEEP", 4);
+  run.variable("H2").set("ITERMS", 5);  // diffusion, second phase
+  start(run);
+  ASSERT_FALSE(ONEPHS);
+  ASSERT_GT(IPSU2, 0);
+  std::vector<std::string> strays;
+  after_comp = [this, &strays](int32_t n) {
+    ratio(n) = 2.0f;
+    if (n != 15) return;
+    const CoefficientPointers& k = kept_phase2_pointers;
+    if (KSU2 != k.su || KAP2 != k.ap || KAN2 != k.an || KAE2 != k.ae || KAH2 != k.ah ||
+        KAL2 != k.al)
+      strays.push_back("sweep " + std::to_string(ISWEEP) + " slab " + std::to_string(IZSTEP));
+  };
+  MAIN2();
+  ASSERT_EQ(only({"COMP 15"}).size(), 9u);  // three sweeps that solve, three slabs each
+  EXPECT_EQ(strays, std::vector<std::string>{});
+  EXPECT_EQ(KSU2, kept_phase2_pointers.su);
+  EXPECT_EQ(KAH2, kept_phase2_pointers.ah);
+}
+
 TEST_F(MainLoop, TimeStepsShortenedAtTheirStartAreTakenAgain) {
   BrxdatRun run = five_variables();
   run.set("STEADY", false).set("LSTEP", 2).set("TLAST", 2.0).set("RESET", true);

@@ -32,9 +32,9 @@ struct Column {
 };
 
 // A column of water kCells cells tall along `c.axis`, closed but for a vent at its top, where
-// the pressure is 0; `sweeps` sweeps of a steady run. With `hydrostatic_start` the run starts
-// from the hydrostatic pressure, else from 0.
-BrxdatFile resting_column(const Column& c, int sweeps, bool hydrostatic_start) {
+// the pressure is 0 (without `vent`, closed all round); `sweeps` sweeps of a steady run. With
+// `hydrostatic_start` the run starts from the hydrostatic pressure, else from 0.
+BrxdatFile resting_column(const Column& c, int sweeps, bool hydrostatic_start, bool vent = true) {
   const bool along_z = c.axis == 'Z';
   const int nx = c.side, ny = along_z ? c.side : kCells, nz = along_z ? kCells : c.side;
   BrxdatFile file;
@@ -59,13 +59,15 @@ BrxdatFile resting_column(const Column& c, int sweeps, bool hydrostatic_start) {
   // patches of R1, so a COVAL given under P1 on this face (or on a CELL patch with FIXVAL) is
   // never read here and would leave the pressure level of the closed column free.
   run.variable(9, "R1");
-  if (along_z) {
-    run.patch("TOP", "HIGH", {.ixl = nx, .iyl = ny, .izf = nz, .izl = nz});
-  } else {
-    run.patch("TOP", "NORTH", {.ixl = nx, .iyf = ny, .iyl = ny, .izl = nz});
+  if (vent) {
+    if (along_z) {
+      run.patch("TOP", "HIGH", {.ixl = nx, .iyl = ny, .izf = nz, .izl = nz});
+    } else {
+      run.patch("TOP", "NORTH", {.ixl = nx, .iyf = ny, .iyl = ny, .izl = nz});
+    }
+    run.coval("TOP", "R1", 1000.0f, 0.0f);
+    run.coval("TOP", velocity, 0.0f, 0.0f);
   }
-  run.coval("TOP", "R1", 1000.0f, 0.0f);
-  run.coval("TOP", velocity, 0.0f, 0.0f);
   if (hydrostatic_start) {
     for (int k = 1; k < kCells; ++k) {
       const std::string name = "P" + std::to_string(k);
@@ -128,6 +130,27 @@ TEST(RestingColumn, ColumnStoodAlongZSettlesToHydrostaticPressure) {
   const Balance b = balance_of(c, r);
   EXPECT_LT(b.velocity, 2.0e-3);
   EXPECT_LT(b.pressure, 0.05);
+}
+
+TEST(RestingColumn, ClosedColumnWithoutASeedHoldsItsLevel) {
+  // Closed all round, the column leaves the level of its pressure free; with TINY 1E-30 nothing
+  // in the whole-field pressure correction of a single column of cells holds it, and the level
+  // of the correction (some 1E18) swamped the differences that bring the water to rest. The
+  // level is held at one cell instead: the pressure differences are hydrostatic, whatever level
+  // they stand at, and the water is at rest.
+  const Column& c = kColumns[2];
+  BrxdatFile file = resting_column(c, 50, false, false);
+  file.run(1).set("TINY", 1.0e-30);
+  const CaseResult r = run_case(file);
+  ASSERT_EQ(r.fields.count("P1"), 1u);
+  const std::vector<float>& p = r.fields.at("P1");
+  const std::vector<float>& w = r.fields.at("W1");
+  ASSERT_EQ(p.size(), static_cast<size_t>(kCells));
+  for (int k = 0; k + 1 < kCells; ++k) {
+    EXPECT_NEAR(p[k] - p[k + 1], hydrostatic(k + 1) - hydrostatic(k + 2), 0.05) << "cell " << k + 1;
+    EXPECT_LT(std::fabs(w[k]), 1.0e-4) << "face above cell " << k + 1;
+  }
+  EXPECT_LT(std::fabs(p[0]), 2.0 * hydrostatic(1));
 }
 
 }  // namespace

@@ -21,11 +21,7 @@ CaseResult held_columns(double dtfals) {
   BrxdatRun& run = file.run(1);
   temperature(run, 0.1, 3 * 5 * 11);  // convection and diffusion only
   run.variable("H1").set("DTFALS", dtfals);
-  const float fixval = run.get_real("FIXVAL");
-  run.patch("HOT", "VOLUME", {.iyl = kN});
-  run.patch("COLD", "VOLUME", {.ixf = kN, .ixl = kN, .iyl = kN});
-  run.coval("HOT", "H1", fixval, 1.0f);
-  run.coval("COLD", "H1", fixval, 0.0f);
+  hold_h1_columns(run, kN);
   return run_case(file, bfc_cavity_files(kN, 0.0));
 }
 

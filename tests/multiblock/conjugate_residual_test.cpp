@@ -20,6 +20,7 @@
 #include "unstructured_equations.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/access/storage_access.hpp"
+#include "util/scoped_word.hpp"
 
 namespace braxo {
 namespace {
@@ -306,6 +307,22 @@ TEST_F(CrSolver, StoppingRulesAndSpotLines) {
   }
 }
 
+// The spot value printed after an iteration is the solution's at the monitoring cell.
+TEST_F(CrSolver, SpotValueIsTheSolutionAtTheMonitoringCell) {
+  screen_on_print_unit();
+  const ScopedWord<int32_t> ix(IXMON, 3), iy(IYMON, 4), iz(IZMON, 1);
+  whole_grid_problem(12, 10, 1);
+  LITER[kVar] = -1;  // one iteration, its line printed
+  CRJLUN(x_, r_);
+  std::string spot;
+  for (const std::string& line : printed()) {
+    if (line.rfind(" Spot Val=", 0) == 0) spot = line.substr(10, 10);
+  }
+  char expected[24];
+  std::snprintf(expected, sizeof expected, "%10.3E", x(3, 4));
+  EXPECT_EQ(spot, expected);
+}
+
 // With UWATCH the heading, one plot line per twentieth of LITMAX and the closing line; the Ja-CR
 // title; the residual ratio raised to 1.1 in the first sweep.
 TEST_F(CrSolver, WatchTableAndFirstSweepRatio) {
@@ -397,7 +414,9 @@ TEST_F(CrSolver, NotFiniteStops) {
 // The substitutions, which advance several rows of a plane together, give every cell the bits of
 // the plain walk cell by cell (box by box, the first direction outer, each neighbour outside the
 // box left out), on rows longer and more numerous than the rows taken together: each plane of a
-// 2-D grid, a 3-D grid, and a 3-D grid cut into two linked blocks.
+// 2-D grid, a 3-D grid, and a 3-D grid cut into two linked blocks. A cell's terms are taken in
+// the substitutions' order: those of the neighbouring plane (3-D), then those of the row before,
+// the cell's own row's previous cell last.
 TEST_F(CrSolver, SubstitutionsGiveThePlainWalksBits) {
   for (const Case c : {Case{40, 37, 1}, Case{37, 1, 40}, Case{1, 40, 37}, Case{21, 19, 9}, Case{20, 18, 6}}) {
     const bool blocks = c.nx == 20;
@@ -436,11 +455,11 @@ TEST_F(CrSolver, SubstitutionsGiveThePlainWalksBits) {
         for (int32_t j = 1; j <= n2; ++j) {
           const int32_t l = at(i, j);
           float v = b[l];
-          if (j > 1) v -= w(3)[l] * t[l - m];
           if (i > 1) {
             v -= w(1)[l] * t[l - 1];
             if (j < n2) v -= w(2)[l] * t[l - 1 + m];
           }
+          if (j > 1) v -= w(3)[l] * t[l - m];
           const float reciprocal = 1.0f / (w(4)[l] + TINY);
           t[l] = v * reciprocal;
         }
@@ -448,11 +467,11 @@ TEST_F(CrSolver, SubstitutionsGiveThePlainWalksBits) {
         for (int32_t j = n2; j >= 1; --j) {
           const int32_t l = at(i, j);
           float v = t[l];
-          if (j < n2) v -= w(5)[l] * out[l + m];
           if (i < n1) {
-            if (j > 1) v -= w(6)[l] * out[l + 1 - m];
             v -= w(7)[l] * out[l + 1];
+            if (j > 1) v -= w(6)[l] * out[l + 1 - m];
           }
+          if (j < n2) v -= w(5)[l] * out[l + m];
           out[l] = v;
         }
       UNFW2D(K3SU);
@@ -467,12 +486,12 @@ TEST_F(CrSolver, SubstitutionsGiveThePlainWalksBits) {
               const int32_t l = cell_index(ix, iy, iz);
               const bool ww = ix > box[1], s = iy > box[3], e = ix < box[2], n = iy < box[4], lo = iz > box[5];
               float v = b[l];
-              if (ww) v -= w(1)[l] * t[l - sx];
-              if (s) v -= w(2)[l] * t[l - 1];
-              if (s && e) v -= w(3)[l] * t[l - 1 + sx];
               if (lo) v -= w(4)[l] * t[l - sz];
               if (lo && e) v -= w(5)[l] * t[l + sx - sz];
               if (lo && n) v -= w(6)[l] * t[l + 1 - sz];
+              if (s) v -= w(2)[l] * t[l - 1];
+              if (s && e) v -= w(3)[l] * t[l - 1 + sx];
+              if (ww) v -= w(1)[l] * t[l - sx];
               const float reciprocal = 1.0f / (w(7)[l] + TINY);
               t[l] = v * reciprocal;
             }
@@ -482,12 +501,12 @@ TEST_F(CrSolver, SubstitutionsGiveThePlainWalksBits) {
               const int32_t l = cell_index(ix, iy, iz);
               const bool ww = ix > box[1], s = iy > box[3], e = ix < box[2], n = iy < box[4], hi = iz < box[6];
               float v = t[l];
-              if (e) v -= w(8)[l] * out[l + sx];
-              if (n) v -= w(9)[l] * out[l + 1];
-              if (n && ww) v -= w(10)[l] * out[l + 1 - sx];
               if (hi) v -= w(11)[l] * out[l + sz];
               if (hi && ww) v -= w(12)[l] * out[l - sx + sz];
               if (hi && s) v -= w(13)[l] * out[l - 1 + sz];
+              if (n) v -= w(9)[l] * out[l + 1];
+              if (n && ww) v -= w(10)[l] * out[l + 1 - sx];
+              if (e) v -= w(8)[l] * out[l + sx];
               out[l] = v;
             }
       }

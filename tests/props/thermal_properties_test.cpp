@@ -327,5 +327,58 @@ TEST_F(Thermal, ExpansionPointFunctionFailures) {
   EXPECT_TRUE(has_line(printed(), "thermal expansion coefficient!"));
 }
 
+// A phase whose temperature is a plain setting has no temperature field: the point functions
+// read that setting in every cell, never a temperature pointer that an earlier phase, option or
+// run left behind (here the density slab), and never 0. The options that need a field to work
+// on still stop.
+TEST_F(Thermal, APlainTemperatureSettingIsThePhasesTemperature) {
+  constexpr float kTmp1 = 27.0f, kTmp2 = 77.0f;
+  KRHO2 = 9800;
+  KCP2 = 9840;
+  fill(KRHO2, [](int i) { return 2.0f * density(i); });
+  struct Case {
+    const char* name;
+    int32_t property;
+    int32_t store;
+    std::function<void()> set;
+    std::function<double(int)> expected;
+  };
+  const double t1 = kTemp0 + kTmp1, t2 = kTemp0 + kTmp2;
+  const Case cases[] = {
+      {"phase-1 Sutherland viscosity", VISCLM, KMULM,
+       [] { ENUL = TLPXN(6); ENULA = 1.458E-6f; ENULB = 110.4f; },
+       [t1](int i) { return 1.458E-6 * std::pow(t1, 1.5) / (t1 + 110.4) / density(i); }},
+      {"phase-1 two-level viscosity", VISCLM, KMULM,
+       [] { ENUL = TLPXN(7); ENULA = 1.0f; ENULB = 2.0f; ENULC = 20.0f; },
+       [](int) { return 2.0; }},
+      {"phase-1 laminar Prandtl number", PRNLAM, KD1,
+       [] { INDVAR = 14; PRNDTL[14] = TLPXN(2); PRLH1A = 0.5f; PRLH1B = 1.0E-3f; PRLH1C = 0.0f; },
+       [t1](int) { return 0.5 + 1.0E-3 * t1; }},
+      {"phase-2 specific heat", SPEHT2, KCP2,
+       [] { CP2 = TLPXN(1); CP2A = 1000.0f; CP2B = 0.4f; },
+       [t2](int) { return 1000.0 + 0.5 * 0.4 * t2; }},
+  };
+  ONEPHS = false;
+  ITEM1 = ITEM2 = 0;
+  NAME[kTem1] = "TX";
+  KT1 = 0;  // a plain TMP1 has no store
+  TMP1 = kTmp1;
+  TMP2 = kTmp2;
+  for (const Case& c : cases) {
+    // What another run or phase left in the pointers.
+    prp::LTEMP[1] = prp::LTEMP[2] = KRHO1;
+    fill(c.store, [](int) { return 0.0f; });
+    c.set();
+    ASSERT_TRUE(refresh(c.property)) << c.name << "\n" << stop_text();
+    expect_cells(c.store, c.expected, c.name, 1.0E-5);
+  }
+
+  // The options that work on a temperature field stop without one.
+  prp::LTEMP[1] = KRHO1;
+  DRH1DP = TLPXN(1);
+  EXPECT_FALSE(refresh(CMPRS1));
+  EXPECT_TRUE(has_line(stop_lines_, "DRHDP option needs temperature storage"));
+}
+
 }  // namespace
 }  // namespace braxo

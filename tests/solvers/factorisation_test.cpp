@@ -46,19 +46,26 @@ class Factorisation : public testing_support::SolverRun {
   static void scale_upper(const EquationSet& e, int32_t u, int32_t a) {
     for (int32_t c = 1; c <= e.ncell; ++c) F[u + c] = F[a + c] * F[e.d + c];
   }
+  // An upwind set of nx x ny x nz cells loaded whole and factorised by FAC3D, its upper links
+  // scaled by the reciprocal pivots.
+  ManufacturedSet factorised_whole_set(int32_t nx, int32_t ny, int32_t nz, uint32_t seed) {
+    lay_out(nx, ny, nz);
+    const ManufacturedSet m = make_set(Kind::Upwind, nx, ny, nz, false, seed);
+    load(m, true);
+    EquationSet& e = whole_set();
+    F[e.x + 1] = F[e.ap + 1];
+    FAC3D();
+    scale_upper(e, e.ue, e.ae);
+    scale_upper(e, e.un, e.an);
+    scale_upper(e, e.uh, e.ah);
+    return m;
+  }
 };
 
 // (Dg + L) Dg^-1 (Dg + U) equals A on the diagonal and at every link of the stencil.
 TEST_F(Factorisation, FactorsReproduceTheOperatorOnDiagonalAndStencil) {
-  lay_out(4, 3, 3);
-  const ManufacturedSet m = make_set(Kind::Upwind, 4, 3, 3, false, 11);
-  load(m, true);
-  EquationSet& e = whole_set();
-  F[e.x + 1] = F[e.ap + 1];
-  FAC3D();
-  scale_upper(e, e.ue, e.ae);
-  scale_upper(e, e.un, e.an);
-  scale_upper(e, e.uh, e.ah);
+  const ManufacturedSet m = factorised_whole_set(4, 3, 3, 11);
+  const EquationSet& e = solver_set;
 
   const int32_t n = e.ncell, ny = 3, ns = 12;
   // Neighbour offsets and link arrays: lower W S L, upper E N H.
@@ -106,15 +113,8 @@ TEST_F(Factorisation, FactorsReproduceTheOperatorOnDiagonalAndStencil) {
 
 // The sweeps run diagonal by diagonal; each cell gets the arithmetic of the natural order.
 TEST_F(Factorisation, DiagonalOrderIsBitIdenticalToNaturalOrder) {
-  lay_out(7, 5, 4);
-  const ManufacturedSet m = make_set(Kind::Upwind, 7, 5, 4, false, 3);
-  load(m, true);
-  EquationSet& e = whole_set();
-  F[e.x + 1] = F[e.ap + 1];
-  FAC3D();
-  scale_upper(e, e.ue, e.ae);
-  scale_upper(e, e.un, e.an);
-  scale_upper(e, e.uh, e.ah);
+  factorised_whole_set(7, 5, 4, 3);
+  const EquationSet& e = solver_set;
   const int32_t n = e.ncell, ny = 5, nx = 7, ns = 35;
   std::mt19937 gen(5);
   std::uniform_real_distribution<float> u(-1.0f, 1.0f);

@@ -235,4 +235,12 @@ CaseFiles ccv_bend_files(int nx, int ny) {
            })}};
 }
 
+void hold_h1_columns(BrxdatRun& run, int n) {
+  const float fixval = run.get_real("FIXVAL");
+  run.patch("HOT", "VOLUME", {.iyl = n});
+  run.patch("COLD", "VOLUME", {.ixf = n, .ixl = n, .iyl = n});
+  run.coval("HOT", "H1", fixval, 1.0f);
+  run.coval("COLD", "H1", fixval, 0.0f);
+}
+
 }  // namespace braxo::testing_support

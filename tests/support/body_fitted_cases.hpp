@@ -60,4 +60,7 @@ CaseFiles bfc_couette_files(int ny = 20);
 BrxdatFile ccv_bend(int nx = 48, int ny = 24, bool cartesian = true);
 CaseFiles ccv_bend_files(int nx = 48, int ny = 24);
 
+// H1 held at 1 in the first column (patch HOT) and at 0 in the last (COLD) of an n x n cavity.
+void hold_h1_columns(BrxdatRun& run, int n);
+
 }  // namespace braxo::testing_support

@@ -93,6 +93,7 @@
 #include "window/console/menus.hpp"
 #include "window/console/picture_areas.hpp"
 #include "window/console/save_file.hpp"
+#include "util/messages/messages.hpp"
 #include "window/console/text_window.hpp"
 #include "window/console/text_words.hpp"
 #include "window/console/world_coordinates.hpp"
@@ -309,6 +310,7 @@ void reset_global_state() {
   clear(prp::LVAR);
   prp::LWDIS = prp::LLEN = 0;
   clear(prp::LTEMP); clear(prp::LDENS); clear(prp::LGEN);
+  clear(prp::temperature_setting);
   prp::cyclic_slab = false;
   prp::P1 = prp::P2 = prp::P3 = prp::PFUEL = 0;
   prp::NEGRH2 = false;
@@ -369,6 +371,7 @@ void reset_global_state() {
   wall_balance_cell = WallBalanceCell{};
   IGRFON = 0;
   text_window = TextWindowState{};
+  begin_stop_message();  // the message lines an earlier test's run wrote are no stop's message
   WRDTAB = WordTable{};
   graphics_device = GraphicsDeviceState{};
   graphics_interface = GraphicsInterfaceState{};

@@ -8,16 +8,11 @@
 
 namespace braxo::testing_support {
 
-BrxdatRun& steady_run(BrxdatFile& file, const char* title, int nx, int ny, int nz) {
+BrxdatRun& printed_run(BrxdatFile& file, const char* title, int nx, int ny, int nz) {
   BrxdatRun& run = file.add_run();
   run.title(title);
   run.set("IOPTN", 6).set("NX", nx).set("NY", ny).set("NZ", nz);
   run.set("SELREF", true).set("RESFAC", 1.0e-5).set("SAVE", true);
-  // One pass over the scalars (H1) per slab visit: LITC 0 would skip them, leaving H1 unsolved.
-  run.set("LITC", 1).set("ITHC1", 1).set("ISWC1", 1);
-  // The high and low links of a slab-wise variable enter its centre coefficient with ZDIFAC: with
-  // 0 the slab march along z loses its diagonal and diverges.
-  run.set("ZDIFAC", 1.0);
   run.set("IXPRF", 1).set("IXPRL", nx).set("IYPRF", 1).set("IYPRL", ny).set("IZPRF", 1);
   run.set("IZPRL", nz).set("NXPRIN", std::max(1, nx / 8)).set("NYPRIN", std::max(1, ny / 8));
   run.set("NZPRIN", 1).set("NUMCLS", 8).set("NPRINT", 100000).set("ISWPRF", 1);
@@ -30,11 +25,32 @@ BrxdatRun& steady_run(BrxdatFile& file, const char* title, int nx, int ny, int n
   return run;
 }
 
-void flow_variables(BrxdatRun& run, double dtfals) {
+BrxdatRun& steady_run(BrxdatFile& file, const char* title, int nx, int ny, int nz) {
+  BrxdatRun& run = printed_run(file, title, nx, ny, nz);
+  // One pass over the scalars (H1) per slab visit: LITC 0 would skip them, leaving H1 unsolved.
+  run.set("LITC", 1).set("ITHC1", 1).set("ISWC1", 1);
+  // The high and low links of a slab-wise variable enter its centre coefficient with ZDIFAC: with
+  // 0 the slab march along z loses its diagonal and diverges.
+  run.set("ZDIFAC", 1.0);
+  return run;
+}
+
+void flow_variables(BrxdatRun& run, double dtfals, int iprn) {
   run.set("NPHI", 15);
-  run.variable(1, "P1").set("ISLN", 6).set("LITER", 50).set("ENDIT", 1.0e-3).set("IPRN", 14);
-  run.variable(3, "U1").set("ISLN", 6).set("LITER", 10).set("DTFALS", dtfals).set("IPRN", 14);
-  run.variable(5, "V1").set("ISLN", 6).set("LITER", 10).set("DTFALS", dtfals).set("IPRN", 14);
+  run.variable(1, "P1").set("ISLN", 6).set("LITER", 50).set("ENDIT", 1.0e-3).set("IPRN", iprn);
+  run.variable(3, "U1").set("ISLN", 6).set("LITER", 10).set("DTFALS", dtfals).set("IPRN", iprn);
+  run.variable(5, "V1").set("ISLN", 6).set("LITER", 10).set("DTFALS", dtfals).set("IPRN", iprn);
+}
+
+void square_cavity_walls(BrxdatRun& run, int n) {
+  run.patch("LID", "NWALL", {.ixl = n, .iyf = n, .iyl = n});
+  run.patch("BOTTOM", "SWALL", {.ixl = n});
+  run.patch("LEFT", "WWALL", {.iyl = n});
+  run.patch("RIGHT", "EWALL", {.ixf = n, .ixl = n, .iyl = n});
+  run.coval("LID", "U1", 1.0f, 1.0f);
+  run.coval("BOTTOM", "U1", 1.0f, 0.0f);
+  run.coval("LEFT", "V1", 1.0f, 0.0f);
+  run.coval("RIGHT", "V1", 1.0f, 0.0f);
 }
 
 void second_order_velocities(BrxdatRun& run, int nx, int ny) {
@@ -65,14 +81,18 @@ BrxdatFile lid_cavity(int n, double re, CavitySolution solution) {
   run.set("RESFAC", 1.0e-2);
   flow_variables(run, solution.dtfals);
   if (solution.pressure_liter != 50) run.variable("P1").set("LITER", solution.pressure_liter);
-  run.patch("LID", "NWALL", {.ixl = n, .iyf = n, .iyl = n});
-  run.patch("BOTTOM", "SWALL", {.ixl = n});
-  run.patch("LEFT", "WWALL", {.iyl = n});
-  run.patch("RIGHT", "EWALL", {.ixf = n, .ixl = n, .iyl = n});
-  run.coval("LID", "U1", 1.0f, 1.0f);
-  run.coval("BOTTOM", "U1", 1.0f, 0.0f);
-  run.coval("LEFT", "V1", 1.0f, 0.0f);
-  run.coval("RIGHT", "V1", 1.0f, 0.0f);
+  square_cavity_walls(run, n);
+  return file;
+}
+
+BrxdatFile monitored_cavity(int n, int sweeps, const char* title, int tstswp, int iprn) {
+  BrxdatFile file;
+  BrxdatRun& run = printed_run(file, title, n, n, 1);
+  run.set("XULAST", 1.0).set("YVLAST", 1.0).set("ZWLAST", 1.0);
+  run.set("LSWEEP", sweeps).set("RHO1", 1.0).set("ENUL", 0.01);
+  run.set("TSTSWP", tstswp).set("USEGRX", true).set("NAMTLX", "NONE");
+  flow_variables(run, 0.02, iprn);
+  square_cavity_walls(run, n);
   return file;
 }
 

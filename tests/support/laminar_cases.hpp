@@ -10,13 +10,17 @@
 
 namespace braxo::testing_support {
 
-// What every steady case carries: a one-phase run (IOPTN 6) of nx x ny x nz cells, residual
-// references chosen by the solver (RESFAC 1E-5), the fields saved at the end, the field print
-// of the last sweep over the whole grid; the enthalpies of the two phases are variables 14, 15.
+// A one-phase run (IOPTN 6) of nx x ny x nz cells, residual references chosen by the solver
+// (RESFAC 1E-5), the fields saved at the end, the field print of the last sweep over the whole
+// grid, the monitor point at the centre; the enthalpies of the two phases are variables 14, 15.
+BrxdatRun& printed_run(BrxdatFile& file, const char* title, int nx, int ny, int nz);
+// What every steady case carries: the printed run with one pass over the scalars per slab visit
+// and the high and low links entering the centre coefficient (ZDIFAC 1).
 BrxdatRun& steady_run(BrxdatFile& file, const char* title, int nx, int ny, int nz);
-// Pressure and the two in-plane velocities solved; the velocities relaxed by a false time step.
-// The run carries 15 variables, so that the enthalpy words name variables 14 and 15.
-void flow_variables(BrxdatRun& run, double dtfals);
+// Pressure and the two in-plane velocities solved, each with print code iprn; the velocities
+// relaxed by a false time step. The run carries 15 variables, so that the enthalpy words name
+// variables 14 and 15.
+void flow_variables(BrxdatRun& run, double dtfals, int iprn = 14);
 // U1 and V1 convected by the second-order upwind scheme (kappa -1, deferred correction) over
 // the whole nx x ny grid: the patch HOCS with COVAL(FIXFLU, TLPX1) and the named data SCHEME
 // INLCS003 = INLCS005 = 1.
@@ -38,6 +42,16 @@ inline constexpr CavitySolution kFastestCavity{0.3, 10};
 // The lid-driven square cavity at Reynolds number re on n x n cells (the example: Re 100 on
 // 64 x 64).
 BrxdatFile lid_cavity(int n = 64, double re = 100.0, CavitySolution solution = {});
+
+// The walls of the square cavity of n x n cells: the lid LID (north) moving at U1 = 1, the walls
+// BOTTOM, LEFT and RIGHT holding the velocity along them at 0.
+void square_cavity_walls(BrxdatRun& run, int n);
+
+// Not an example: the square cavity at Re 100 as the run-time monitor's test and benchmark run
+// it, on n x n cells for `sweeps` sweeps: the printed run without the scalar pass and ZDIFAC, the
+// flow variables relaxed by 0.02 s with print code iprn, TSTSWP tstswp (10001 switches the
+// monitor on), the graphics on and no TALPEX file.
+BrxdatFile monitored_cavity(int n, int sweeps, const char* title, int tstswp, int iprn);
 
 // The same cavity with momentum and continuity solved together by the coupled multigrid solver
 // (RARUR: SOLVED1 = HYDRO) (the example: Re 100 on 64 x 64).

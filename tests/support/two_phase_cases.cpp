@@ -53,10 +53,18 @@ BrxdatFile settling_column(int ny, double height, int steps, double dt) {
 }
 
 BrxdatFile two_fluid_column(int ny, double height, int steps, double dt) {
+  return two_fluid_column(ColumnAxis::Y, 1, ny, height, steps, dt);
+}
+
+BrxdatFile two_fluid_column(ColumnAxis axis, int side, int cells, double height, int steps,
+                            double dt) {
   constexpr double kFraction = 0.001;
+  const bool along_z = axis == ColumnAxis::Z;
+  const int nx = side, ny = along_z ? side : cells, nz = along_z ? cells : side;
   BrxdatFile file;
-  BrxdatRun& run = steady_run(file, "Sand and water, two fluids in a column", 1, ny, 1);
-  run.set("XULAST", 0.1).set("YVLAST", height).set("ZWLAST", 1.0);
+  BrxdatRun& run = steady_run(file, "Sand and water, two fluids in a column", nx, ny, nz);
+  run.set("XULAST", 0.1).set("YVLAST", along_z ? 0.1 : height)
+      .set("ZWLAST", along_z ? height : 1.0);
   std::vector<double> ends;
   for (int s = 1; s <= steps; ++s) ends.push_back(s * dt);
   // Two phases, transient.
@@ -74,22 +82,37 @@ BrxdatFile two_fluid_column(int ny, double height, int steps, double dt) {
       .set("CFIPD", 1.0);
   run.set("NPHI", 15);
   run.variable(1, "P1").set("ISLN", 6).set("LITER", 50).set("ENDIT", 1.0e-3).set("IPRN", 14);
-  // The velocities of the two phases with their interphase transport (the default terms).
-  for (const auto& [number, name] : {std::pair{5, "V1"}, std::pair{6, "V2"}})
+  // The velocities of the two phases with their interphase transport (the default terms): along
+  // the column, and across it where it is more than one cell wide.
+  const int along = along_z ? 7 : 5;
+  std::vector<std::pair<int, const char*>> velocities = {
+      {along, along_z ? "W1" : "V1"}, {along + 1, along_z ? "W2" : "V2"}};
+  if (side > 1) {
+    velocities.insert(velocities.begin(), {{3, "U1"}, {4, "U2"}});
+    if (along_z) velocities.insert(velocities.begin() + 2, {{5, "V1"}, {6, "V2"}});
+    else velocities.insert(velocities.end(), {{7, "W1"}, {8, "W2"}});
+  }
+  for (const auto& [number, name] : velocities)
     run.variable(number, name).set("ISLN", 6).set("LITER", 10).set("DTFALS", 1.0)
         .set("IPRN", 14);
   run.variable(9, "R1").set("ISLN", 6).set("LITER", 10).set("FIINIT", 1.0 - kFraction)
       .set("IPRN", 14);
   run.variable(10, "R2").set("ISLN", 6).set("LITER", 10).set("FIINIT", kFraction).set("IPRN", 14);
   // Each phase's weight, its density times gravity per unit of its volume.
-  run.set("USEGRX", true).set("NAMTLX", "NONE").set("BUOYB", -9.81);
-  run.patch("BUOY", "PHASEM", {.iyl = ny, .itl = steps});
-  for (const char* v : {"V1", "V2"})
+  const char* v1 = along_z ? "W1" : "V1";
+  const char* v2 = along_z ? "W2" : "V2";
+  run.set("USEGRX", true).set("NAMTLX", "NONE").set(along_z ? "BUOYC" : "BUOYB", -9.81);
+  run.patch("BUOY", "PHASEM", {.ixl = nx, .iyl = ny, .izl = nz, .itl = steps});
+  for (const char* v : {v1, v2})
     run.coval("BUOY", v, run.get_real("FIXFLU"), run.get_real("TLPX1"));
   // Open to the air at the top, as the single-fluid column.
-  run.patch("VENT", "NORTH", {.iyf = ny, .iyl = ny, .itl = steps});
+  if (along_z) {
+    run.patch("VENT", "HIGH", {.ixl = nx, .iyl = ny, .izf = nz, .izl = nz, .itl = steps});
+  } else {
+    run.patch("VENT", "NORTH", {.ixl = nx, .iyf = ny, .iyl = ny, .izl = nz, .itl = steps});
+  }
   for (const char* r : {"R1", "R2"}) run.coval("VENT", r, 1000.0f, 0.0f);
-  for (const char* v : {"V1", "V2"}) run.coval("VENT", v, 0.0f, 0.0f);
+  for (const char* v : {v1, v2}) run.coval("VENT", v, 0.0f, 0.0f);
   return file;
 }
 

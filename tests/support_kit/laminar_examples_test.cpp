@@ -160,13 +160,13 @@ const ExampleCase kExamples[] = {
     // The Cartesian velocity components of the method report a residual ratio of at least 1.1,
     // so that they are solved in every sweep: a steady run of them ends at LSWEEP.
     {"sliding_couette", [] { return sliding_couette(); },
-     0x01c74ec943944442ull, 0x9410e130e662a3d7ull, [] { return sliding_couette_files(); }, true},
+     0x0b6fb0f6c2c97f08ull, 0xb48eb16e44091372ull, [] { return sliding_couette_files(); }, true},
     {"fgem_cavity", [] { return fgem_cavity(); },
      0xbb3943f1ef25c0feull, 0x355ec22d96a0abceull, [] { return fgem_cavity_files(); }},
     {"annulus_cutcell", [] { return annulus_cutcell(); },
      0x5ac884d8f1ed4ff1ull, 0x3b906dd0d81738a2ull, annulus_cutcell_files},
     {"multiblock_channel", [] { return multiblock_channel(2); },
-     0xffcf934df03e1094ull, 0x95457247f2d7b18cull, [] { return multiblock_channel_files(2); }}};
+     0xa89a67b253b6d7b0ull, 0x8ea2524aff19c6bcull, [] { return multiblock_channel_files(2); }}};
 
 uint64_t fnv1a(std::string_view bytes) {
   uint64_t h = 14695981039346656037ull;

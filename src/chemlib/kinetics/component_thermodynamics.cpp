@@ -107,6 +107,41 @@ void fit_kernel(double T, const int32_t* ICKWRK, const double* RCKWRK, double fa
   fit_kernel<form, per_mass>(T, entropy ? std::log(T) : 0.0, ICKWRK, RCKWRK, factor, out);
 }
 
+// H and S of the species at T, per mole or per mass, formed into the species scratch sections
+// h_section and s_section, where the callers' contracts leave them.
+struct EnthalpyEntropy {
+  const double* H;
+  const double* S;
+};
+template <bool per_mass>
+EnthalpyEntropy enthalpy_and_entropy(double T, const int32_t* ICKWRK, double* RCKWRK,
+                                     int32_t h_section, int32_t s_section) {
+  double* H = word(RCKWRK, h_section);
+  double* S = word(RCKWRK, s_section);
+  fit_kernel<Fit::Enthalpy, per_mass>(T, ICKWRK, RCKWRK, gas_constant(RCKWRK) * T, H);
+  fit_kernel<Fit::Entropy, per_mass>(T, ICKWRK, RCKWRK, gas_constant(RCKWRK), S);
+  return {H, S};
+}
+
+// G = H - T*S; H left in species scratch 1, S in 2.
+template <bool per_mass>
+void gibbs(double T, const int32_t* ICKWRK, double* RCKWRK, double* G) {
+  const auto [H, S] =
+      enthalpy_and_entropy<per_mass>(T, ICKWRK, RCKWRK, CKPTRS.JRWKS1, CKPTRS.JRWKS2);
+  for (int32_t k = 0; k < CKPTRS.KK; ++k) G[k] = H[k] - T * S[k];
+}
+
+// A = H - RU*T - T*S (RU*T/W(k) per mass); S left in species scratch 1, H in 2.
+template <bool per_mass>
+void helmholtz(double T, const int32_t* ICKWRK, double* RCKWRK, double* A) {
+  const auto [H, S] =
+      enthalpy_and_entropy<per_mass>(T, ICKWRK, RCKWRK, CKPTRS.JRWKS2, CKPTRS.JRWKS1);
+  const double RT = gas_constant(RCKWRK) * T;
+  const double* weights = word(RCKWRK, CKPTRS.JRMWT);
+  for (int32_t k = 0; k < CKPTRS.KK; ++k)
+    A[k] = H[k] - (per_mass ? RT / weights[k] : RT) - T * S[k];
+}
+
 }  // namespace
 
 void kinetics::entropy_less_enthalpy(double T, double log_t, const int32_t* ICKWRK,
@@ -166,38 +201,19 @@ void CKUSPM(double T, const int32_t* ICKWRK, const double* RCKWRK, double* UMS) 
 }
 
 void CKGSPN(double T, const int32_t* ICKWRK, double* RCKWRK, double* GML) {
-  double* H = word(RCKWRK, CKPTRS.JRWKS1);
-  double* S = word(RCKWRK, CKPTRS.JRWKS2);
-  CKHSPN(T, ICKWRK, RCKWRK, H);
-  CKSSPN(T, ICKWRK, RCKWRK, S);
-  for (int32_t k = 0; k < CKPTRS.KK; ++k) GML[k] = H[k] - T * S[k];
+  gibbs<false>(T, ICKWRK, RCKWRK, GML);
 }
 
 void CKGSPM(double T, const int32_t* ICKWRK, double* RCKWRK, double* GMS) {
-  double* H = word(RCKWRK, CKPTRS.JRWKS1);
-  double* S = word(RCKWRK, CKPTRS.JRWKS2);
-  CKHSPM(T, ICKWRK, RCKWRK, H);
-  CKSSPM(T, ICKWRK, RCKWRK, S);
-  for (int32_t k = 0; k < CKPTRS.KK; ++k) GMS[k] = H[k] - T * S[k];
+  gibbs<true>(T, ICKWRK, RCKWRK, GMS);
 }
 
 void CKASPN(double T, const int32_t* ICKWRK, double* RCKWRK, double* AML) {
-  double* S = word(RCKWRK, CKPTRS.JRWKS1);
-  double* H = word(RCKWRK, CKPTRS.JRWKS2);
-  CKSSPN(T, ICKWRK, RCKWRK, S);
-  CKHSPN(T, ICKWRK, RCKWRK, H);
-  const double RT = gas_constant(RCKWRK) * T;
-  for (int32_t k = 0; k < CKPTRS.KK; ++k) AML[k] = H[k] - RT - T * S[k];
+  helmholtz<false>(T, ICKWRK, RCKWRK, AML);
 }
 
 void CKASPM(double T, const int32_t* ICKWRK, double* RCKWRK, double* AMS) {
-  double* S = word(RCKWRK, CKPTRS.JRWKS1);
-  double* H = word(RCKWRK, CKPTRS.JRWKS2);
-  CKSSPM(T, ICKWRK, RCKWRK, S);
-  CKHSPM(T, ICKWRK, RCKWRK, H);
-  const double RT = gas_constant(RCKWRK) * T;
-  const double* weights = word(RCKWRK, CKPTRS.JRMWT);
-  for (int32_t k = 0; k < CKPTRS.KK; ++k) AMS[k] = H[k] - RT / weights[k] - T * S[k];
+  helmholtz<true>(T, ICKWRK, RCKWRK, AMS);
 }
 
 }  // namespace braxo

@@ -62,6 +62,24 @@ inline void triple_pairwise(Op op, int32_t a, int32_t b, int32_t c, int32_t d, i
   });
 }
 
+// A = op(A, B, C) and D = op(D, E, G) in one pass.
+template <class Op>
+inline void pairwise_of_three(Op op, int32_t a, int32_t b, int32_t c, int32_t d, int32_t e,
+                              int32_t g) {
+  float* pa = store(a);
+  const float* pb = store(b);
+  const float* pc = store(c);
+  float* pd = store(d);
+  const float* pe = store(e);
+  const float* pg = store(g);
+  for_cells(NXNY, [=](int32_t i) {
+    const float ra = op(pa[i], pb[i], pc[i]);
+    const float rd = op(pd[i], pe[i], pg[i]);
+    pa[i] = ra;
+    pd[i] = rd;
+  });
+}
+
 constexpr auto plus = [](float x, float y) { return x + y; };
 constexpr auto times = [](float x, float y) { return x * y; };
 
@@ -101,18 +119,7 @@ SLAB_KERNEL void ADD3NXY(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, 
 }
 
 SLAB_KERNEL void ADD22NXY(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t g) {
-  float* pa = store(a);
-  const float* pb = store(b);
-  const float* pc = store(c);
-  float* pd = store(d);
-  const float* pe = store(e);
-  const float* pg = store(g);
-  for_cells(NXNY, [=](int32_t i) {
-    const float ra = pa[i] + pb[i] + pc[i];
-    const float rd = pd[i] + pe[i] + pg[i];
-    pa[i] = ra;
-    pd[i] = rd;
-  });
+  pairwise_of_three([](float x, float y, float z) { return x + y + z; }, a, b, c, d, e, g);
 }
 
 SLAB_KERNEL void ADDABNXY(int32_t l, int32_t a, int32_t b) {
@@ -214,18 +221,7 @@ SLAB_KERNEL void ADDAMNXY(int32_t l, int32_t a, int32_t b) {
 }
 
 SLAB_KERNEL void ADDM2NXY(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t g) {
-  float* pa = store(a);
-  const float* pb = store(b);
-  const float* pc = store(c);
-  float* pd = store(d);
-  const float* pe = store(e);
-  const float* pg = store(g);
-  for_cells(NXNY, [=](int32_t i) {
-    const float ra = pa[i] + pb[i] * pc[i];
-    const float rd = pd[i] + pe[i] * pg[i];
-    pa[i] = ra;
-    pd[i] = rd;
-  });
+  pairwise_of_three([](float x, float y, float z) { return x + y * z; }, a, b, c, d, e, g);
 }
 
 SLAB_KERNEL void ADPMNXY(int32_t a, int32_t b, int32_t c, int32_t d) {

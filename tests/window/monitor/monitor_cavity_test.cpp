@@ -13,6 +13,7 @@
 
 #include "support/brxdat_writer.hpp"
 #include "support/case_directory.hpp"
+#include "support/laminar_cases.hpp"
 #include "support/run_solver.hpp"
 #include "window/display/pillow.hpp"
 #include "support/test_readers.hpp"
@@ -33,33 +34,11 @@ constexpr int kSweeps = 30;
 // plots), the monitor on (TSTSWP 10001), a contour patch of U1 over the whole plane and a
 // line-printer profile of U1 up the vertical centre line.
 BrxdatFile small_cavity() {
-  BrxdatFile file;
-  BrxdatRun& run = file.add_run().title("Lid-driven square cavity, monitored");
-  run.set("IOPTN", 6).set("NX", kCells).set("NY", kCells).set("NZ", 1);
-  run.set("XULAST", 1.0).set("YVLAST", 1.0).set("ZWLAST", 1.0);
-  run.set("SELREF", true).set("RESFAC", 1.0e-5).set("SAVE", true);
-  // The print settings of the repository's steady examples; the enthalpies are variables 14, 15.
-  run.set("IXPRF", 1).set("IXPRL", kCells).set("IYPRF", 1).set("IYPRL", kCells).set("IZPRF", 1);
-  run.set("IZPRL", 1).set("NXPRIN", kCells / 8).set("NYPRIN", kCells / 8).set("NZPRIN", 1);
-  run.set("NUMCLS", 8).set("NPRINT", 100000).set("ISWPRF", 1).set("ISWPRL", 100000);
-  run.set("ISTPRF", 1).set("ISTPRL", 1).set("NTPRIN", 1).set("NPRMON", 100000).set("NPRMNT", 1);
-  run.set_word("IDAT", 45, 14).set_word("IDAT", 46, 15);
-  run.set("LSWEEP", kSweeps).set("RHO1", 1.0).set("ENUL", 0.01);
-  run.set("TSTSWP", 10001).set("USEGRX", true).set("NAMTLX", "NONE");
-  run.set("IXMON", kCells / 2).set("IYMON", kCells / 2).set("IZMON", 1);
+  BrxdatFile file =
+      testing_support::monitored_cavity(kCells, kSweeps, "Lid-driven square cavity, monitored",
+                                        10001, 143);
+  BrxdatRun& run = file.run(1);
   run.set("IPLTF", 1).set("IPLTL", kSweeps).set("NPLT", 1).set("ITABL", 2);
-  run.set("NPHI", 15);
-  run.variable(1, "P1").set("ISLN", 6).set("LITER", 50).set("ENDIT", 1.0e-3).set("IPRN", 143);
-  run.variable(3, "U1").set("ISLN", 6).set("LITER", 10).set("DTFALS", 0.02).set("IPRN", 143);
-  run.variable(5, "V1").set("ISLN", 6).set("LITER", 10).set("DTFALS", 0.02).set("IPRN", 143);
-  run.patch("LID", "NWALL", {.ixl = kCells, .iyf = kCells, .iyl = kCells});
-  run.patch("BOTTOM", "SWALL", {.ixl = kCells});
-  run.patch("LEFT", "WWALL", {.iyl = kCells});
-  run.patch("RIGHT", "EWALL", {.ixf = kCells, .ixl = kCells, .iyl = kCells});
-  run.coval("LID", "U1", 1.0f, 1.0f);
-  run.coval("BOTTOM", "U1", 1.0f, 0.0f);
-  run.coval("LEFT", "V1", 1.0f, 0.0f);
-  run.coval("RIGHT", "V1", 1.0f, 0.0f);
   run.patch("MAPU", "CONTUR", {.ixl = kCells, .iyl = kCells});
   run.coval("MAPU", "U1", 0.0f, 10.0f);
   run.patch("CENTRE", "PROFIL", {.ixf = kCells / 2, .ixl = kCells / 2, .iyl = kCells});

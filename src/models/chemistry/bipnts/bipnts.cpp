@@ -183,6 +183,52 @@ void run_until_request(const BipntsArguments& a, Arguments& s, Call call, double
   }
 }
 
+// ---- Stages ----------------------------------------------------------------------------------
+
+// The timing column of a stage's activity.
+int column_of(Stage stage) {
+  return stage == Stage::NEWTON          ? bipnts::NEWTON_COLUMN
+         : stage == Stage::TIME_STEPPING ? bipnts::TIMSTP_COLUMN
+                                         : bipnts::REFINE_COLUMN;
+}
+
+// The start of a stage's activity: its timing column opens, and above the first message level
+// the call of its routine is announced.
+void enter_stage(const BipntsArguments& a, Stage stage, std::string_view announcement) {
+  state.stage = stage;
+  bipnts::start_column(state.timing, column_of(stage));
+  if (a.LEVEL[0] > 1) say(a, {announcement});
+}
+
+// The arguments a search (NEWTON, or TIMSTP for its steps) shares with the driver, refreshed at
+// every call.
+template <class Search>
+void connect_search(const BipntsArguments& a, Search& s) {
+  s.PRUNIT = a.PRUNIT;
+  s.UPPER = a.UPPER;
+  s.LOWER = a.LOWER;
+  s.XFER = a.XFER;
+  s.CONDTN = a.CONDTN;
+  s.N = unknowns(a);
+  s.STEP0 = real_block(a, state.block.step0);
+  s.STEP1 = real_block(a, state.block.step1);
+  s.SOLN = a.SOLN;
+  s.TRIAL = real_block(a, state.block.trial);
+  s.RES0 = real_block(a, state.block.res0);
+  s.RES1 = real_block(a, state.block.res1);
+}
+
+// The requests of a search that the caller serves: residual, Jacobian, solve and show.
+template <class Search>
+Request search_request(const Search& s) {
+  Request r;
+  r.functn = s.FUNCTN;
+  r.jacobn = s.JACOBN;
+  r.solve = s.SOLVE;
+  r.shosol = s.SHOSOL;
+  return r;
+}
+
 // ---- Fresh start -----------------------------------------------------------------------------
 
 bool validity_checks(const BipntsArguments& a) {
@@ -353,10 +399,7 @@ Next log_line(BipntsArguments& a) {
 
 // The end of a stage: its time, then the log line or the message.
 Next stage_end(BipntsArguments& a) {
-  const int column = state.stage == Stage::NEWTON          ? bipnts::NEWTON_COLUMN
-                     : state.stage == Stage::TIME_STEPPING ? bipnts::TIMSTP_COLUMN
-                                                           : bipnts::REFINE_COLUMN;
-  bipnts::book_column(state.timing, column, state.grid);
+  bipnts::book_column(state.timing, column_of(state.stage), state.grid);
   if (a.LEVEL[0] == 1 && a.PRUNIT > 0) return log_residual(a);
   if (a.LEVEL[0] >= 2) {
     const bool ok = state.activity_ok;
@@ -383,30 +426,12 @@ Next stage_end(BipntsArguments& a) {
 // ---- Newton stage --------------------------------------------------------------------------------
 
 Next newton_begin(BipntsArguments& a) {
-  state.stage = Stage::NEWTON;
-  bipnts::start_column(state.timing, bipnts::NEWTON_COLUMN);
+  enter_stage(a, Stage::NEWTON, "CALLING NEWTON TO SOLVE THE STEADY-STATE PROBLEM.");
   state.jacobians = 0;
   state.condition = 0.0;
-  if (a.LEVEL[0] > 1) say(a, {"CALLING NEWTON TO SOLVE THE STEADY-STATE PROBLEM."});
   VCOPY(unknowns(a), a.SOLN, real_block(a, state.block.kept));
   state.newton.RESUME = false;
   return Next::NEWTON_RUN;
-}
-
-// The arguments NEWTON shares with the driver, refreshed at every call.
-void connect_search(const BipntsArguments& a, NewtonArguments& s) {
-  s.PRUNIT = a.PRUNIT;
-  s.UPPER = a.UPPER;
-  s.LOWER = a.LOWER;
-  s.XFER = a.XFER;
-  s.CONDTN = a.CONDTN;
-  s.N = unknowns(a);
-  s.STEP0 = real_block(a, state.block.step0);
-  s.STEP1 = real_block(a, state.block.step1);
-  s.SOLN = a.SOLN;
-  s.TRIAL = real_block(a, state.block.trial);
-  s.RES0 = real_block(a, state.block.res0);
-  s.RES1 = real_block(a, state.block.res1);
 }
 
 Next newton_run(BipntsArguments& a) {
@@ -423,12 +448,7 @@ Next newton_run(BipntsArguments& a) {
     return end_with_error(a);
   }
   if (!s.RESUME) return Next::NEWTON_END;
-  Request r;
-  r.functn = s.FUNCTN;
-  r.jacobn = s.JACOBN;
-  r.solve = s.SOLVE;
-  r.shosol = s.SHOSOL;
-  return pass_on(a, r, Next::NEWTON_RUN);
+  return pass_on(a, search_request(s), Next::NEWTON_RUN);
 }
 
 Next newton_end(BipntsArguments& a) {
@@ -444,44 +464,29 @@ Next newton_end(BipntsArguments& a) {
 // ---- Time-stepping stage ---------------------------------------------------------------------------
 
 Next timstp_begin(BipntsArguments& a) {
-  state.stage = Stage::TIME_STEPPING;
-  bipnts::start_column(state.timing, bipnts::TIMSTP_COLUMN);
+  enter_stage(a, Stage::TIME_STEPPING, "CALLING TIMSTP TO PERFORM A TIME INTEGRATION.");
   state.jacobians = 0;
   state.condition = 0.0;
   state.steps_at_start = state.grid_steps;
-  if (a.LEVEL[0] > 1) say(a, {"CALLING TIMSTP TO PERFORM A TIME INTEGRATION."});
   state.timstp.RESUME = false;
   return Next::TIMSTP_RUN;
 }
 
 Next timstp_run(BipntsArguments& a) {
   TimstpArguments& t = state.timstp;
-  NewtonArguments vectors;  // the search's vectors, as the steady stage has them
-  connect_search(a, vectors);
-  t.PRUNIT = a.PRUNIT;
-  t.UPPER = a.UPPER;
-  t.LOWER = a.LOWER;
-  t.XFER = a.XFER;
-  t.CONDTN = a.CONDTN;
+  connect_search(a, t);
   t.NSTEPW = state.steps_wanted;
   t.LEVELM = a.LEVEL[0] - 1;
   t.LEVELD = a.LEVEL[1] - 1;
-  t.N = vectors.N;
   t.TSAGE = a.TSAGE;
-  t.STEP0 = vectors.STEP0;
   t.NLIMIT = NEWTON_STEPS_PER_TIME_STEP;
-  t.STEP1 = vectors.STEP1;
   t.TSJAGE = a.TSJAGE;
   t.TSDEC = a.TSDEC;
   t.TSINC = a.TSINC;
   t.TSMAX = a.TSMAX;
   t.TSMIN = a.TSMIN;
   t.SSLIM = STEADY_STATE_LIMIT;
-  t.SOLN = a.SOLN;
   t.VPREV = real_block(a, state.block.vprev);
-  t.TRIAL = vectors.TRIAL;
-  t.RES0 = vectors.RES0;
-  t.RES1 = vectors.RES1;
   // TSTEP and the grid's step count go in and out by reference.
   auto timstp = [&a](TimstpArguments& u) {
     u.TSTEP = a.TSTEP;
@@ -496,11 +501,7 @@ Next timstp_run(BipntsArguments& a) {
     return end_with_error(a);
   }
   if (!t.RESUME) return Next::TIMSTP_END;
-  Request r;
-  r.functn = t.FUNCTN;
-  r.jacobn = t.JACOBN;
-  r.solve = t.SOLVE;
-  r.shosol = t.SHOSOL;
+  Request r = search_request(t);
   r.stosol = t.STOSOL;
   r.trans = t.TRANS;
   return pass_on(a, r, Next::TIMSTP_RUN);
@@ -518,9 +519,7 @@ Next timstp_end(BipntsArguments& a) {
 // ---- Refinement stage ---------------------------------------------------------------------------------
 
 Next refine_begin(BipntsArguments& a) {
-  state.stage = Stage::REFINEMENT;
-  bipnts::start_column(state.timing, bipnts::REFINE_COLUMN);
-  if (a.LEVEL[0] > 1) say(a, {"CALLING REFINE TO ADAPT THE MESH."});
+  enter_stage(a, Stage::REFINEMENT, "CALLING REFINE TO ADAPT THE MESH.");
   state.refine.RESUME = false;
   return Next::REFINE_RUN;
 }
