@@ -25,6 +25,7 @@
 #include "control/print_control.hpp"
 #include "control/stop.hpp"
 #include "finegrid/cut_cell_terms.hpp"
+#include "finegrid/domain_tables.hpp"
 #include "objects/object_masks.hpp"
 #include "objects/object_patch_sources.hpp"
 #include "objects/object_setup.hpp"
@@ -214,6 +215,9 @@ bool entry_applies(SourceCall& c, int32_t k) {
   s.q = int64_t{I0PHCV[c.mphi]} + int64_t{COVENT_WORDS} * k;
   IREG = static_cast<int32_t>(std::lround(F[s.q + 1] + 0.1f));
   if (IREG < 1 || !INCDOM(IREG) || IREG > IR2) return false;
+  // An embedded grid that the patch's region misses: the domain pass leaves it no cells there,
+  // and a wall law must not be asked for a value it has no cell to give.
+  if (NUMDMN > 1 && patch_extent(IREG, 4) < patch_extent(IREG, 3)) return false;
   const float itf_word = patch_word(IREG, 9);
   const int32_t itf = static_cast<int32_t>(std::lround(itf_word));
   if (!STEADY && !(std::abs(itf) <= ISTEP && ISTEP <= patch_extent(IREG, 10))) return false;

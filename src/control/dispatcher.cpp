@@ -9,6 +9,8 @@
 
 #include "amg/multigrid.hpp"
 #include "assembly/assembly_words.hpp"
+#include "assembly/convection_fluxes.hpp"
+#include "assembly/flux_state.hpp"
 #include "assembly/grid_directions.hpp"
 #include "assembly/wall_distance.hpp"
 #include "bfc/body_fitted_entries.hpp"
@@ -42,10 +44,10 @@
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/access/work_array_guard.hpp"
+#include "util/fieldfn/copies_products.hpp"
 #include "util/messages/diagnostic_prints.hpp"
 #include "util/messages/messages.hpp"
 #include "util/messages/trace.hpp"
-#include "util/misc/not_built.hpp"
 #include "window/console/graphics_state.hpp"
 #include "window/monitor/run_time_monitor.hpp"
 
@@ -130,20 +132,23 @@ void run_start() {
   if (STRA) GXSTRA();
 }
 
-// Group 8 section 8 of a moving body-fitted grid: the grid's own volume flux joins the
-// continuity fluxes of the direction in hand over the faces that move.
+// Group 8 section 8 of a moving body-fitted grid, in the continuity fluxes: the volume a face
+// sweeps per unit time (CONJ, CONI, CONK of group 19 section 3, positive when the face moved
+// towards the lower index) joins the volume flux of the direction in hand in the hook's flux
+// slab, so that the flux is the one through the moving face. The last row's north faces and,
+// without x-cyclic slabs, the last column's east faces are boundaries and keep their flux.
 void moving_grid_fluxes() {
   int32_t number = 0;
-  if (NDIREC == 1) {
+  if (user_hook_direction == 1) {
     number = state.conj;
     IYL = NY - 1;
-  } else if (NDIREC == 3) {
+  } else if (user_hook_direction == 3) {
     number = state.coni;
     IXL = XCYCLE ? NX : NX - 1;
-  } else if (NDIREC == 5) {
+  } else if (user_hook_direction == 5) {
     number = state.conk;
   }
-  if (number > 11) MODEL_NOT_BUILT("MOVBFC fluxes");
+  if (number > 11) FN60(-user_flux_store(), number);
   IXL = NX;
   IYL = NY;
 }

@@ -298,8 +298,12 @@ void porous_zeros(int32_t iz) {
   }
 }
 
-// Step 13: bounds and boundary zeros of the initial fields.
-void bounds_pass() {
+// Step 13: bounds and boundary zeros of the initial fields of the current domain. The velocity
+// of a domain's high outer face is never solved and must carry nothing: the slab routines hand
+// a face flux on to the neighbour of the neighbour tables, which wrap round from the last column
+// (row) to the first, so a velocity left at its initial value there is an inflow into the
+// domain's first column (row).
+void bounds_pass_of_domain() {
   const bool saved_debug = slab_debug;
   L0FACZ = L0FACE;
   for (int32_t iz = 1; iz <= NZ; ++iz) {
@@ -328,13 +332,24 @@ void bounds_pass() {
       if ((m == stdvar::V1 || m == stdvar::V2) && !ONEY) ZERIY1(MVAR + NY - 1);
       if ((m == stdvar::W1 || m == stdvar::W2) && iz == NZ && !PARAB && !FDFSOL) ZERNXY(MVAR);
     }
-    if (INIFLD && NZPRIN > 0 && iz % NZPRIN == 0 && ILTLS != 0) {
+    if (IDMN == 1 && INIFLD && NZPRIN > 0 && iz % NZPRIN == 0 && ILTLS != 0) {
       GENOUT(ALLSLB && (YZPR || XZPR) ? 3 : 2);
     }
     advance_slab(iz);
     if (!(ONEZ || PARAB)) L0FACZ = iz == NZ ? L0FACE : L0FACZ + NXNYST;
   }
   slab_debug = saved_debug;
+}
+
+// Every domain's fields: an embedded grid's outer faces lie on its interface (ghost) cells or on
+// the main grid's boundary.
+void bounds_pass() {
+  if (NUMDMN < 2) return bounds_pass_of_domain();
+  for (int32_t d = NUMDMN; d >= 1; --d) {
+    IDMN = d;
+    CELLRG();
+    bounds_pass_of_domain();
+  }
 }
 
 void after_bounds() {

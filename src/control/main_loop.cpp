@@ -448,6 +448,9 @@ void solve_whole_field(int32_t v) {
 // velocity is not converged.
 bool skip_solve(int32_t m) {
   if (TTRSOF(m) > 1.0f) return false;
+  // With embedded grids the ratio is the one that the variable's last solution found: a
+  // variable left out would keep it, and stay left out, for the rest of the time step.
+  if (NUMDMN > 1) return false;
   const bool energy =
       energy_always_solved && (NAME[m] == "TEM1" || NAME[m] == "TEM2" || NAME[m] == "T3  " ||
                                m == stdvar::H1 || m == stdvar::H2);

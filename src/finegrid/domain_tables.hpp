@@ -83,6 +83,16 @@ inline int32_t L0QDF[MAX_DOMAINS + 1][NFACES + 1];   // convection-flux stores (
 inline float VSLIDE[MAX_DOMAINS + 1][NFACES + 1];    // sliding velocity of the domain by face
 inline int32_t NTURN[MAX_DOMAINS + 1][NFACES + 1];   // steps after which VSLIDE changes sign
 
+// The grid lines of domain n as the field file carries them, a = 1..6: the cell centres of the
+// directions x, y and z (lengths NX, NY, NZ of the domain), then their cell widths (L0CEN and
+// L0WID of the faces east, north, high); 0 while the domain's mesh is not built. Its six flags
+// are its interfaces with the parent on the faces 1..6 (LFLINK).
+inline constexpr int32_t GRID_LINE_FACES[4] = {0, 3, 1, 5};
+inline int32_t& domain_grid_line(int32_t n, int32_t a) {
+  return a <= 3 ? L0CEN[n][GRID_LINE_FACES[a]] : L0WID[n][GRID_LINE_FACES[a - 3]];
+}
+inline Logical& domain_flag(int32_t n, int32_t a) { return LFLINK[n][a]; }
+
 // The whole-field store of the solved variables' residual references of every domain (TOTFG),
 // made by the fine-grid storage preliminaries; 0 until they have run.
 inline int32_t L0TOTFG = 0;

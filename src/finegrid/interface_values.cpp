@@ -1,5 +1,9 @@
 #include "finegrid/interface_values.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "finegrid/cell_geometry.hpp"
 #include "finegrid/domain_addressing.hpp"
 #include "finegrid/domain_services.hpp"
@@ -27,13 +31,58 @@ float scalar_weight(int32_t parent, int32_t face, int32_t ratio) {
   return 2.0f / (static_cast<float>(ratio) * outer / inner + 1.0f);
 }
 
+// The values that a parent value moved along the face may take.
+struct ValueRange {
+  float lo = -std::numeric_limits<float>::infinity();
+  float hi = std::numeric_limits<float>::infinity();
+};
+
+// The range of values that the parent cell's value (at slab location cp, whole-field number cn
+// of domain p, ICURF set to the cell), moved along the face with the tangential derivatives g,
+// may take at a ghost: the values of the cell and of its neighbours along the refined directions
+// that the derivative reads (the same tests: the domain's ends, a blocked cell); where it reads
+// one side only, also the cell's value carried by g to the cell's edge on the other side, as far
+// as the derivative itself goes. A quantity that these cells all hold at zero or above stays so.
+// Without the bound a steep parent field carries the turbulence energy or its dissipation below
+// zero in a ghost cell, and the fine grid's turbulent viscosity and sources with it.
+ValueRange tangential_range(const LinkWords& o, int32_t p, int32_t cp, int32_t cn, bool temp,
+                            const float (&g)[NFACES + 1]) {
+  const float own = F[cp];
+  float lo = own, hi = own;
+  bool none_negative = own >= 0.0f;
+  auto take = [&](float v) {
+    lo = std::min(lo, v);
+    hi = std::max(hi, v);
+  };
+  for (int32_t d = 1; d <= NFACES; d += 2) {
+    if (normal_to(o, d) || FINEF[o[6]][d] == 1) continue;
+    bool one_sided = false;
+    for (const int32_t side : {d, d + 1}) {
+      if (ICURF[d] == IDLIM[p][side] || DOMBLK(p, cn + NBWFD[p][side], temp)) {
+        one_sided = true;
+        continue;
+      }
+      const float v = F[cp + NBSLB[p][side]];
+      take(v);
+      none_negative = none_negative && v >= 0.0f;
+    }
+    if (one_sided) {
+      const float reach = 0.5f * FGCSIZ(p, d) * std::fabs(g[d]);
+      take(own - reach);
+      take(own + reach);
+    }
+  }
+  if (none_negative) lo = std::max(lo, 0.0f);
+  return {lo, hi};
+}
+
 // The ghost values of one link for the values at location base of its fine domain (slab storage
 // if whole is false, whole-field numbering otherwise): ghost := inner + w * (parent value moved
-// to the ghost's position - inner).
+// to the ghost's position, kept within `bounds` - inner).
 template <class Position>
 void interpolate_patch(const LinkWords& o, int32_t base, bool whole, float parent_value,
                        const float (&xc)[NFACES + 1], const float (&g)[NFACES + 1], float w,
-                       Position position) {
+                       Position position, ValueRange bounds = {}) {
   const int32_t n = o[6], f = o[7];
   const int32_t step = whole ? NBWFD[n][f] : NBSLB[n][f];
   for_each_patch_cell(o, [&](int32_t ix, int32_t iy, int32_t iz) {
@@ -44,6 +93,7 @@ void interpolate_patch(const LinkWords& o, int32_t base, bool whole, float paren
     position(xf);
     float target = parent_value;
     for (int32_t d = 1; d <= NFACES; d += 2) target += (xf[d] - xc[d]) * g[d];
+    target = std::clamp(target, bounds.lo, bounds.hi);
     F[ghost] = F[inner] + w * (target - F[inner]);
     if (!whole) CHKF1(ghost, "fgflvr");
   });
@@ -92,8 +142,11 @@ void FGFLVR(int32_t ivar) {
     const float w = normal_velocity
                         ? FGNSIZ(p, o[2]) / (static_cast<float>(ratio) * FGCSIZ(p, o[2]))
                         : scalar_weight(p, o[2], ratio);
+    // A scalar's ghost keeps within the parent values it is made from; a velocity's is left
+    // free (its own direction's difference is one-sided, and its sign is no bound).
+    const ValueRange bounds = v == 0 ? tangential_range(o, p, cp, cn, temp, g) : ValueRange{};
     interpolate_patch(o, DOMLOC(n, ivar), false, F[cp], xc, g, w,
-                      [&](float (&xf)[NFACES + 1]) { FGVPOS(n, v, xf); });
+                      [&](float (&xf)[NFACES + 1]) { FGVPOS(n, v, xf); }, bounds);
   });
   if (FLAG) BANNER(2, "fgflvr", 0);
 }

@@ -149,20 +149,6 @@ TEST_F(Dispatcher, ModelsOfTheCallPoints) {
   }
 }
 
-TEST_F(Dispatcher, AModelSwitchedOnThatIsNotBuiltStopsTheRun) {
-  not_built_record_only = false;
-  IMAIN = 1;
-  NRUN = 2;  // runs left: the stop unwinds to the run loop
-  // The grid's own volume flux of a moving body-fitted grid, for a continuity field beyond 11.
-  MOVBFC = true;
-  INDVAR = stdvar::R1;
-  NDIREC = 1;
-  dispatcher_state.conj = 12;
-  EXPECT_THROW(GR(8, 8), RunStop);
-  EXPECT_TRUE(window_has("MOVBFC fluxes is not built yet"));
-  EXPECT_EQ(calls(), std::vector<std::string>{"MOVBFC fluxes"});  // TALPEX is not reached
-}
-
 // Of the coupled methods GR enters one, CCM before CCV before GCV: with CCV and GCV the
 // Cartesian-velocity option (its version line shown), with CCM too neither.
 TEST_F(Dispatcher, OneCoupledMethodInTheOrderCcmCcvGcv) {

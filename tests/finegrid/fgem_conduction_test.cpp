@@ -1,7 +1,7 @@
 // The whole run of examples/fgem_conduction: 1-D conduction with a uniform source across a slab
 // whose middle carries an embedded ratio-4 grid with interfaces on all four sides. The main grid
 // comes back from the field dump, the embedded grid from the cell-centred result file TECFGE.DAT,
-// read here token by token.
+// read here token by token; the embedded grid's lines from the direct-access field file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +16,7 @@
 #include "support/fine_grid_cases.hpp"
 #include "support/run_solver.hpp"
 #include "support/tecplot_zones.hpp"
+#include "support/test_readers.hpp"
 
 namespace braxo::testing_support {
 namespace {
@@ -114,6 +115,92 @@ TEST(FgemConduction, FieldDrivenByHeldCellsAloneRunsToItsValues) {
       EXPECT_NEAR(h[static_cast<size_t>((ix - 1) * kFgemNy + iy - 1)], (ix - 1.0) / (kFgemNx - 1),
                   1.0e-3)
           << "IX " << ix << " IY " << iy;
+}
+
+// A record reader of the direct-access field file PHIDA with Python's struct module: records of
+// `record_bytes` holding LENREC values of 4 bytes; record 3 the header integers (NX, NY, NZ,
+// NPHI, ..., LENREC the 11th, the domain count the 12th); after the main grid's blocks and fields,
+// each further domain: its sizes, an unwritten record, the six grid-line blocks (the x, y and z
+// cell centres, then the widths), its six flags, an unwritten record, its fields. Prints each
+// further domain's sizes, grid lines and flags.
+constexpr const char* kDomainHeaders = R"PY(
+import sys, struct
+data = open(sys.argv[1], 'rb').read()
+record_bytes = int(sys.argv[2])
+def record(k, n, kind='f'):
+    at = (k - 1) * record_bytes
+    assert at + 4 * n <= len(data), 'record %d past the end' % k
+    return struct.unpack('<%d%s' % (n, kind), data[at:at + 4 * n])
+ints = record(3, 14, 'i')
+nx, ny, nz, nphi, lenrec, domains = ints[0], ints[1], ints[2], ints[3], ints[10], ints[11]
+blocks = lambda n: max(1, -(-n // lenrec))
+flags_at = 5 + blocks(nx) + blocks(ny) + 2 * blocks(nz) + 1
+dumped = sum(1 for f in record(flags_at, nphi, 'i') if f & 1)
+last = flags_at + nz * dumped * blocks(nx * ny)
+print('domains', domains)
+for d in range(2, domains + 1):
+    sizes = record(last + 1, 3, 'i')
+    print('sizes', *sizes)
+    k = last + 3
+    for n in list(sizes) + list(sizes):
+        print('line', *('%.7g' % v for v in record(k, n)))
+        k += blocks(n)
+    print('flags', *(f & 1 for f in record(k, 6, 'i')))
+    last = k + 1 + sizes[2] * dumped * blocks(sizes[0] * sizes[1])
+)PY";
+
+// The field file of a run with an embedded grid carries the embedded grid's own lines: read back
+// by Python from PHIDA, its 4 x 10 by 4 x 4 cells over the coarse cells 6..15 by 3..6 with the
+// two extra cells beyond each interface side, each line's centres a width apart, and the
+// interfaces on the four sides of the box.
+TEST(FgemConduction, TheFieldFileCarriesTheEmbeddedGridsLines) {
+  BRAXO_NEEDS_PYTHON();
+  CaseDirectory dir;
+  dir.set_prefix("PHIDA", "T");
+  BrxdatFile file = fgem_conduction();
+  file.run(1).set("LSWEEP", 3);
+  dir.write_brxdat(file);
+  write_case_files(dir, fgem_conduction_files());
+  const SolverRun run = run_solver(dir, 60);
+  ASSERT_EQ(run.exit_status, 0) << run.out << run.err;
+  ASSERT_TRUE(dir.has_file("phida"));
+  // The installation's CONFIG: LENREC 100 values of 4 bytes a record.
+  const SolverRun read =
+      run_program("/usr/bin/python3", {"-c", kDomainHeaders, dir.path("phida"), "400"}, ".", 30);
+  ASSERT_EQ(read.exit_status, 0) << read.err;
+  std::istringstream out(read.out);
+  std::string word, line;
+  int domains = 0;
+  out >> word >> domains;
+  ASSERT_EQ(domains, 2) << read.out;
+  int sizes[3] = {};
+  out >> word >> sizes[0] >> sizes[1] >> sizes[2];
+  // Fine cells a quarter of the coarse ones: c/4 in x, 1/32 m in y; one slab of 1 m.
+  const int extra = 2;
+  const double w[3] = {kFgemCell / kFgemRatio, 1.0 / kFgemNy / kFgemRatio, 1.0};
+  const int cells[3] = {(kFgemBox[1] - kFgemBox[0] + 1) * kFgemRatio + 2 * extra,
+                        (kFgemBox[3] - kFgemBox[2] + 1) * kFgemRatio + 2 * extra, 1};
+  // The box's low faces: the coarse cells begin at 0 in the grid's coordinates.
+  const double low[3] = {(kFgemBox[0] - 1) * kFgemCell - extra * w[0],
+                         (kFgemBox[2] - 1) * (1.0 / kFgemNy) - extra * w[1], 0.0};
+  for (int a = 0; a < 3; ++a) EXPECT_EQ(sizes[a], cells[a]) << "direction " << a + 1;
+  std::getline(out, line);
+  for (int a = 0; a < 6; ++a) {
+    std::getline(out, line);
+    std::istringstream values(line);
+    values >> word;
+    std::vector<double> v;
+    for (double x; values >> x;) v.push_back(x);
+    const int d = a % 3;
+    ASSERT_EQ(v.size(), static_cast<size_t>(cells[d])) << line;
+    for (size_t k = 0; k < v.size(); ++k) {
+      const double expected = a < 3 ? low[d] + (static_cast<double>(k) + 0.5) * w[d] : w[d];
+      EXPECT_NEAR(v[k], expected, 2.0e-6)
+          << (a < 3 ? "centre " : "width ") << d + 1 << " " << k + 1;
+    }
+  }
+  std::getline(out, line);
+  EXPECT_EQ(line, "flags 1 1 1 1 0 0") << "interfaces north, south, east, west";
 }
 
 }  // namespace

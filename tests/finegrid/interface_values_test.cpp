@@ -1,6 +1,7 @@
 // Interface values of embedded grids: the interpolation weights, exact ghosts of a linear field
 // (also beside a solid parent cell in a later slab, where slab and whole-field numbers differ),
-// the two layers of the step-wise copy and the injection of solver arrays.
+// scalar ghosts bounded by their parent values, the two layers of the step-wise copy and the
+// injection of solver arrays.
 #include "finegrid/interface_values.hpp"
 
 #include <gtest/gtest.h>
@@ -96,6 +97,21 @@ TEST_F(InterfaceValues, LinearFieldGivesExactGhosts) {
       EXPECT_NEAR(value(2, kH1, i, 2, iz), exact(2)(i, 2, iz), 1e-5f);
       EXPECT_NEAR(value(2, kH1, i, 7, iz), exact(2)(i, 7, iz), 1e-5f);
     }
+}
+
+// A steep parent field along the west face, 0, 1, 10, 10 in rows 2..5, with the fine cells at 0:
+// moved to the ghosts' positions with its central gradient (5 in row 3, 4.5 in row 4) the
+// parent value would be -0.25 and 2.25, 8.875 and 11.125; it keeps within the values of the
+// parent and its neighbours, 0..10, so a positive quantity (k, e) stays positive in the ghosts.
+TEST_F(InterfaceValues, ScalarGhostsKeepWithinTheirParentValues) {
+  two_dimensional();
+  const float column[7] = {0.0f, 0.0f, 0.0f, 1.0f, 10.0f, 10.0f, 10.0f};  // by parent row
+  set_field(1, kH1, [&](int, int iy, int) { return column[iy]; });
+  set_field(2, kH1, [](int, int, int) { return 0.0f; });
+  FGFLVR(kH1);
+  const float moved[4] = {0.0f, 2.25f, 8.875f, 10.0f};  // fine rows 3..6
+  for (int32_t i = 3; i <= 6; ++i)
+    EXPECT_FLOAT_EQ(value(2, kH1, 2, i), 2.0f / 3.0f * moved[i - 3]) << "row " << i;
 }
 
 TEST_F(InterfaceValues, StepWiseValuesFillBothLayers) {

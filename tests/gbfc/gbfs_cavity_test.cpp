@@ -154,5 +154,33 @@ TEST(GbfsCavity, SmartHalvesTheUpwindDeviation) {
   EXPECT_LT(second, 0.5 * first) << "SMART " << second << ", upwind " << first;
 }
 
+// U1 and V1, which only carry the face velocities, stored but not solved: the start checks make
+// them solved (point by point), and the run is the one that asks for their solution, field for
+// field and sweep for sweep (the face velocities handed over, the pressure-correction stores and
+// the residual ratios of the sweep test), on the square and on the skewed grid, with both or one
+// of them left unsolved.
+TEST(GbfsCavity, StoredFaceVelocitiesAreSolvedAsIfAsked) {
+  const int n = 16;
+  struct Case {
+    const char* name;
+    CaseFiles files;
+    std::vector<const char*> stored_only;
+  };
+  const Case cases[] = {{"square, U1 and V1", bfc_cavity_files(n, 0.0), {"U1", "V1"}},
+                        {"skewed, U1 and V1", wavy_cavity_files(n, 0.03), {"U1", "V1"}},
+                        {"skewed, V1", wavy_cavity_files(n, 0.03), {"V1"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BrxdatFile file = gbfs_cavity(n);
+    const CaseResult solved = run_case(file, c.files);
+    for (const char* v : c.stored_only) file.run(1).variable(v).set("ISLN", 2);
+    const CaseResult stored = run_case(file, c.files);
+    ASSERT_EQ(stored.exit_status, 0) << stored.print_out;
+    EXPECT_LT(solved.last_sweep, 3000) << "not converged";
+    EXPECT_EQ(stored.last_sweep, solved.last_sweep);
+    expect_same_fields(solved, stored, {"P1", "U1", "V1", "UC1", "VC1"});
+  }
+}
+
 }  // namespace
 }  // namespace braxo::testing_support

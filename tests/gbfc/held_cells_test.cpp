@@ -40,7 +40,9 @@ TEST(GbfsHeldCells, FieldDrivenByHeldColumnsAloneRunsToItsValues) {
   for (int ix = 1; ix <= kN; ++ix)
     for (int iy = 1; iy <= kN; ++iy) {
       const size_t k = static_cast<size_t>((ix - 1) * kN + iy - 1);
-      if (ix == 1 || ix == kN) EXPECT_NEAR(h[k], ix == 1 ? 1.0 : 0.0, 1.0e-4) << "IY " << iy;
+      if (ix == 1 || ix == kN) {
+        EXPECT_NEAR(h[k], ix == 1 ? 1.0 : 0.0, 1.0e-4) << "IY " << iy;
+      }
       EXPECT_NEAR(h[k], ref[k], 1.0e-4) << "IX " << ix << " IY " << iy;
     }
 }

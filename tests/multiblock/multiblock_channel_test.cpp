@@ -145,14 +145,7 @@ TEST(MultiblockChannel, StoredFaceVelocitiesAreSolvedAsIfAsked) {
     const CaseResult stored = run_case(c.file, c.files, 60);
     ASSERT_EQ(stored.exit_status, 0) << stored.print_out;
     EXPECT_EQ(stored.last_sweep, solved.last_sweep);
-    for (const char* name : {"P1", "U1", "V1", "UC1", "VC1"}) {
-      const std::vector<float>& a = solved.fields.at(name);
-      const std::vector<float>& b = stored.fields.at(name);
-      ASSERT_EQ(a.size(), b.size()) << name;
-      double worst = 0.0;
-      for (size_t k = 0; k < a.size(); ++k) worst = std::max(worst, double(std::fabs(a[k] - b[k])));
-      EXPECT_EQ(worst, 0.0) << name;
-    }
+    expect_same_fields(solved, stored, {"P1", "U1", "V1", "UC1", "VC1"});
   }
 }
 

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 
 #include "support/brxdat_writer.hpp"
@@ -65,6 +67,18 @@ size_t convergence_notices(const std::string& print_out) {
        at = print_out.find(notice, at + notice.size()))
     ++count;
   return count;
+}
+
+void expect_same_fields(const CaseResult& a, const CaseResult& b,
+                        std::initializer_list<const char*> names) {
+  for (const char* name : names) {
+    const std::vector<float>& x = a.fields.at(name);
+    const std::vector<float>& y = b.fields.at(name);
+    ASSERT_EQ(x.size(), y.size()) << name;
+    double worst = 0.0;
+    for (size_t k = 0; k < x.size(); ++k) worst = std::max(worst, double(std::fabs(x[k] - y[k])));
+    EXPECT_EQ(worst, 0.0) << name;
+  }
 }
 
 }  // namespace braxo::testing_support

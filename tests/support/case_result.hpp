@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -42,5 +43,10 @@ double nett_source(const std::string& print_out, const std::string& variable,
 // How often a printed output says "sweeping terminated before lsweep": once for every printed
 // end of sweeps that came before LSWEEP (a steady run's convergence, or a transient step's).
 size_t convergence_notices(const std::string& print_out);
+
+// Expects run `b` to have left each field of `names` bit for bit as run `a` did; a field that
+// differs is reported with its largest difference.
+void expect_same_fields(const CaseResult& a, const CaseResult& b,
+                        std::initializer_list<const char*> names);
 
 }  // namespace braxo::testing_support

@@ -67,6 +67,29 @@ std::string plate_section(int number, int orientation, std::array<float, 6> b) {
 constexpr float kHeight = 1.0f;                 // of the slab, m (y)
 constexpr int kColdL = 1, kColdH = 2, kFine = 3;  // facetdat numbers of the objects
 
+// The fine-grid method, a library routine entered through the special settings, with the
+// cell-centred result file TECFGE.DAT at the end; its one embedded grid of the given ratio in x
+// and y comes from the object FINE (FINE_GRID_VOL), whose facetdat number 1 the object patch
+// carries in the place of its first cell.
+void embedded_grid(BrxdatRun& run, int nx, int ny, int ratio) {
+  run.set("USEGRX", true).set("NAMTLX", "NONE").set("ASAP", true);
+  run.set_word("CSG", 3, "FGEM");
+  run.set_word("LSG", 1, true);
+  run.patch("^FINE", "CELL", {.ixf = 1, .ixl = nx, .iyl = ny});
+  run.named_data("IGESTYPE", "^FINE", 'C', "FINE_GRID_VOL");
+  run.named_data("^FINE", "FINEX", 'I', std::to_string(ratio));
+  run.named_data("^FINE", "FINEY", 'I', std::to_string(ratio));
+}
+
+// The facetdat of object 1 over the main grid's cells of a box, on a uniform grid of cells dx
+// by dy from the origin.
+CaseFiles fine_box_files(float dx, float dy, CellBox box) {
+  return {{"facetdat", solid_section(1, {dx * static_cast<float>(box.first_x - 1),
+                                         dx * static_cast<float>(box.last_x),
+                                         dy * static_cast<float>(box.first_y - 1),
+                                         dy * static_cast<float>(box.last_y), 0.0f, 1.0f})}};
+}
+
 }  // namespace
 
 BrxdatFile fgem_conduction() {
@@ -122,18 +145,9 @@ BrxdatFile fgem_cavity(int n, int ratio) {
   BrxdatFile file = lid_cavity(n, 100.0, kFastestCavity);
   BrxdatRun& run = file.run(1);
   run.title("Lid cavity with an embedded grid, Re 100");
-  // The fine-grid method is a library routine, entered through the special settings; its
-  // domain comes from the object. The cell-centred result file TECFGE.DAT at the end.
-  run.set("USEGRX", true).set("NAMTLX", "NONE").set("ASAP", true);
-  run.set_word("CSG", 3, "FGEM");
-  run.set_word("LSG", 1, true);
   // Every cell printed, the embedded grid's two ghost columns and rows included.
   run.set("NXPRIN", 1).set("NYPRIN", 1).set("IXPRL", n + 2).set("IYPRL", n + 2);
-  // The object patch carries its facetdat number in the place of its first cell.
-  run.patch("^FINE", "CELL", {.ixf = 1, .ixl = n, .iyl = n});
-  run.named_data("IGESTYPE", "^FINE", 'C', "FINE_GRID_VOL");
-  run.named_data("^FINE", "FINEX", 'I', std::to_string(ratio));
-  run.named_data("^FINE", "FINEY", 'I', std::to_string(ratio));
+  embedded_grid(run, n, n, ratio);
   return file;
 }
 
@@ -147,20 +161,33 @@ BrxdatFile fgem_channel(int nx, int ny, int sweeps) {
   BrxdatRun& run = file.run(1);
   run.title("Turbulent channel, fine grid at inlet");
   run.set("LSWEEP", sweeps);
-  run.set("USEGRX", true).set("NAMTLX", "NONE").set("ASAP", true);
-  run.set_word("CSG", 3, "FGEM");
-  run.set_word("LSG", 1, true);
-  run.patch("^FINE", "CELL", {.ixf = 1, .ixl = nx, .iyl = ny});
-  run.named_data("IGESTYPE", "^FINE", 'C', "FINE_GRID_VOL");
-  run.named_data("^FINE", "FINEX", 'I', "2");
-  run.named_data("^FINE", "FINEY", 'I', "2");
+  embedded_grid(run, nx, ny, 2);
   return file;
 }
 
 CaseFiles fgem_channel_files(int nx, int ny, int box_x, int box_y) {
-  const float x1 = 8.0f * static_cast<float>(box_x) / static_cast<float>(nx);
-  const float y1 = 0.05f * static_cast<float>(box_y) / static_cast<float>(ny);
-  return {{"facetdat", solid_section(1, {0.0f, x1, 0.0f, y1, 0.0f, 1.0f})}};
+  return fgem_channel_files(nx, ny, {1, box_x, 1, box_y});
+}
+
+CaseFiles fgem_channel_files(int nx, int ny, CellBox box) {
+  return fine_box_files(8.0f / static_cast<float>(nx), 0.05f / static_cast<float>(ny), box);
+}
+
+BrxdatFile fgem_plane_channel(int nx, int ny) {
+  BrxdatFile file;
+  BrxdatRun& run =
+      channel_flow(file, "Plane channel, embedded grid", nx, ny, 0.1f, 0.1f);
+  run.set("RHO1", 1.0).set("ENUL", 1.0e-4);
+  // References of the plane channel's flow: 1E-4 of the mass inflow, 1E-3 of the momentum
+  // inflow (per metre of depth).
+  run.set("SELREF", false);
+  for (const char* v : {"P1", "U1", "V1"}) run.variable(v).set("RESREF", 1.0e-6);
+  embedded_grid(run, nx, ny, 2);
+  return file;
+}
+
+CaseFiles fgem_plane_channel_files(int nx, int ny, CellBox box) {
+  return fine_box_files(2.0f / static_cast<float>(nx), 0.1f / static_cast<float>(ny), box);
 }
 
 BrxdatFile uniform_conduction(int n) {

@@ -54,6 +54,19 @@ CaseFiles fgem_cavity_files(int n = 32, int box = 16);
 // the main grid's nx when box_x > nx/2 - 1. The sweeps end at `sweeps`.
 BrxdatFile fgem_channel(int nx, int ny, int sweeps);
 CaseFiles fgem_channel_files(int nx, int ny, int box_x, int box_y);
+// A box of the main grid's cells, counted from 1 at the low ends.
+struct CellBox {
+  int first_x, last_x, first_y, last_y;
+};
+// The channel's embedded grid over the box instead (a box off the inlet and the wall leaves
+// those patches out of its domain pass).
+CaseFiles fgem_channel_files(int nx, int ny, CellBox box);
+
+// The laminar plane channel of channel_flow (2.0 by 0.1 m on nx x ny cells, mean velocity
+// 0.1 m/s, nu 1E-4: Re 100 on the full height) with a ratio-2 embedded grid over the box of
+// fgem_plane_channel_files; references 1E-6 for P1, U1 and V1.
+BrxdatFile fgem_plane_channel(int nx, int ny);
+CaseFiles fgem_plane_channel_files(int nx, int ny, CellBox box);
 
 // Steady conduction across the annulus between a cylinder of radius kAnnulusInner and a bore of
 // radius kAnnulusOuter about one axis, both faceted cut-cell blockages (SEGMAL) of a solid

@@ -9,7 +9,6 @@
 #include "assembly/assembly_words.hpp"
 #include "bfc/geometry_access.hpp"
 #include "control/constant_tables.hpp"
-#include "control/not_built.hpp"
 #include "control/run_state.hpp"
 #include "control/stop.hpp"
 #include "control/storage_requests.hpp"
@@ -299,16 +298,50 @@ void gather_stores() {
   C.fraction = ONEPHS ? 0 : stored(first ? stdvar::R1 : stdvar::R2);
 }
 
-// The body-fitted items the sweeps read in place: held in F (one on the geometry file is not).
+// The sweeps read the body-fitted items in place, across neighbouring slabs: an item kept on the
+// geometry file (F had no room for it) is not there to read, and the file gives it one slab at a
+// time. Such an item, or one not stored, stops the run naming it and the variable.
+[[gnu::cold]] void body_fitted_item_unreadable(int32_t item) {
+  WRTX40("Higher-order schemes on a BFC grid read");
+  WRTX40("item " + std::string(BFCITM[item]) + " in F, but it is " +
+         (item_stored(item) ? "on BFCAXX." : "not stored."));
+  WRNI1("indvar", INDVAR);
+  BRXOUT(1);
+}
+// A velocity on a curved grid takes its neighbours' vectors from the Cartesian components.
+[[gnu::cold]] void cartesian_velocity_missing() {
+  WRTX40("Higher-order schemes of a BFC velocity");
+  WRTX40("need UCRT, VCRT, WCRT (U2CR..) stored.");
+  WRNI1("indvar", INDVAR);
+  BRXOUT(1);
+}
+// Every body-fitted item and field the sweeps of this call read is there; otherwise the stop.
 bool body_fitted_items_present() {
   if (!BFC) return true;
-  if (geometry_location(DZGPH) == 0 && NZ > 1) return false;
-  if (geometry_location(APROJH) == 0 && NZ > 1) return false;
+  int32_t items[6] = {};
+  int32_t n = 0;
+  if (NZ > 1) {
+    items[n++] = DZGPH;
+    items[n++] = APROJH;
+  }
   if (C.body_fitted_velocity) {
-    for (int32_t item : {XP, YP, ZP, DXGPE, DYGPN})
-      if (geometry_location(item) == 0) return false;
-    for (int32_t c : C.cartesian)
-      if (c == 0) return false;
+    for (int32_t centre : {XP, YP, ZP}) items[n++] = centre;
+    if (C.lx) items[n++] = DXGPE;
+    if (C.ly) items[n++] = DYGPN;
+  }
+  for (int32_t k = 0; k < n; ++k) {
+    if (geometry_location(items[k]) == 0) {
+      body_fitted_item_unreadable(items[k]);
+      return false;
+    }
+  }
+  if (C.body_fitted_velocity) {
+    for (int32_t c : C.cartesian) {
+      if (c == 0) {
+        cartesian_velocity_missing();
+        return false;
+      }
+    }
   }
   return true;
 }
@@ -319,10 +352,7 @@ void patch_call() {
   FN1(VAL, 0.0f);
   if (!(ISC == 13 ? kappa_scheme(isch) : limited_scheme(isch))) return;
   gather_stores();
-  if (!body_fitted_items_present()) {
-    MODEL_NOT_BUILT("APROJH");
-    return;
-  }
+  if (!body_fitted_items_present()) return;
 
   const ScopedWord keep_ixf(IXF), keep_ixl(IXL), keep_iyf(IYF), keep_iyl(IYL);
   float type = 0.0f;

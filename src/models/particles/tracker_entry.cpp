@@ -6,13 +6,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "bfc/geometry_storage.hpp"
 #include "control/constant_tables.hpp"
 #include "control/env/file_references.hpp"
 #include "control/env/trace.hpp"
 #include "control/run_state.hpp"
 #include "control/storage_requests.hpp"
 #include "control/time_step_words.hpp"
-#include "models/particles/body_fitted_standin.hpp"
 #include "models/particles/cell_geometry.hpp"
 #include "models/particles/grid_flags.hpp"
 #include "models/particles/marker_lines.hpp"
@@ -86,7 +86,9 @@ void GSTORE() {
 
 void storage_base() {
   TrackerCommon& t = TRKCOM;
-  t.FRSTF = std::max(NFTOT, body_fitted_storage_mark);
+  // The records lie above the body-fitted geometry too; the mark of another run's grid is not
+  // this run's.
+  t.FRSTF = std::max(NFTOT, BFC ? NFTBFC : 0);
   t.LASTF = t.FRSTF;
   t.GSHOW = !(TSTSWP < 0 || TSTSWP == 10001 || TSTSWP == 12345);
 }

@@ -4,10 +4,11 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
+#include "bfc/geometry_access.hpp"
 #include "control/run_state.hpp"
 #include "control/stop.hpp"
-#include "models/radiation/body_fitted_zone_geometry_standin.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "util/access/storage_access.hpp"
@@ -40,6 +41,47 @@ int32_t rounded_bound(int32_t ip, int32_t k) {
 bool in_grid(const ZoneRange& r) {
   return r.ixf >= 1 && r.ixf <= r.ixl && r.ixl <= NX && r.iyf >= 1 && r.iyf <= r.iyl &&
          r.iyl <= NY && r.izf >= 1 && r.izf <= r.izl && r.izl <= NZ;
+}
+
+// ---- Body-fitted grids: the geometry items at the cell's place in the whole field --------------
+
+// Item `item` at cell i of slab iz: in place when the item is in F, otherwise slab iz read from
+// the geometry file into a buffer kept for the next call; 0.0 (has false) when not stored.
+struct ItemValue {
+  bool has = false;
+  float value = 0.0f;
+};
+ItemValue body_fitted_item(int32_t item, int32_t iz, int64_t i) {
+  if (const int32_t l0 = geometry_location(item); l0 > 0)
+    return {true, F[int64_t{l0} + int64_t{iz - 1} * NXNYST + i]};
+  if (!item_stored(item)) return {};
+  static std::vector<float> buffer;
+  const float* cells = item_cells(item, iz, buffer);
+  return cells ? ItemValue{true, cells[i]} : ItemValue{};
+}
+
+// The area of the face of type t of the cell: the face's own area along its mean normal, or,
+// where those are not kept, the area projected on the direction of the cell's neighbour.
+float body_fitted_face_area(int32_t t, int32_t iz, int64_t i) {
+  const int32_t surface = ASURFE + (t - ZONE_EAST);  // ASURFE ASURFW ASURFN ASURFS ASURFH ASURFL
+  if (const ItemValue a = body_fitted_item(surface, iz, i); a.has) return a.value;
+  const int32_t projected = t <= ZONE_WEST ? APROJE : t <= ZONE_SOUTH ? APROJN : APROJH;
+  if (const ItemValue a = body_fitted_item(projected, iz, i); a.has) return a.value;
+  // Neither is kept for a face across a direction of one cell without face areas (CARTES, NX 1).
+  WRTX40("GXS2SR: no BFC face area of the zone");
+  WRTX40("faces: " + std::string(BFCITM[surface]) + " and " + std::string(BFCITM[projected]) +
+         " not stored");
+  BRXOUT(1);
+  return 0.0f;
+}
+
+// The width of the cell across a face of type t: twice the distance from its centre to the
+// plane of its east, north or high face; in a direction of one cell, where those are not kept,
+// the volume over the face area.
+float body_fitted_width(int32_t t, int32_t iz, int64_t i) {
+  const int32_t width = t <= ZONE_WEST ? DHXPE : t <= ZONE_SOUTH ? DHYPN : DHZPH;
+  if (const ItemValue w = body_fitted_item(width, iz, i); w.has) return w.value;
+  return body_fitted_item(VOLUME, iz, i).value / (TINY + body_fitted_face_area(t, iz, i));
 }
 
 }  // namespace
@@ -159,7 +201,7 @@ int64_t far_cell_offset(int32_t t) {
 int32_t far_slab_step(int32_t t) { return t == ZONE_HIGH ? 1 : t == ZONE_LOW ? -1 : 0; }
 
 float zone_cell_width(int32_t t, int32_t iz, int64_t i) {
-  if (BFC) return body_fitted_zone_geometry("widths");
+  if (BFC) return body_fitted_width(t, iz, i);
   switch (t) {
     case ZONE_EAST:
     case ZONE_WEST:
@@ -173,7 +215,7 @@ float zone_cell_width(int32_t t, int32_t iz, int64_t i) {
 }
 
 float zone_face_area(int32_t t, int32_t iz, int64_t i) {
-  if (BFC) return body_fitted_zone_geometry("face areas");
+  if (BFC) return body_fitted_face_area(t, iz, i);
   int32_t l0 = zone_blocks.AH;
   if (t == ZONE_EAST || t == ZONE_WEST) l0 = zone_blocks.AE;
   if (t == ZONE_NORTH) l0 = zone_blocks.AN;
@@ -181,8 +223,8 @@ float zone_face_area(int32_t t, int32_t iz, int64_t i) {
   return zone_word(l0, whole_field_cell(iz, i));
 }
 
-float zone_cell_volume(int32_t /*iz*/, int64_t i) {
-  if (BFC) return body_fitted_zone_geometry("volumes");
+float zone_cell_volume(int32_t iz, int64_t i) {
+  if (BFC) return body_fitted_item(VOLUME, iz, i).value;
   return F[IVOL + i];
 }
 

@@ -137,12 +137,15 @@ int32_t far_slab_step(int32_t t);
 inline int32_t opposite_type(int32_t t) { return t % 2 == 0 ? t + 1 : t - 1; }
 
 // Width across a face of type t of cell i of slab iz: KXYDX (EAST, WEST), KXYDY (NORTH, SOUTH),
-// the slab thickness KZDZ (HIGH, LOW).
+// the slab thickness KZDZ (HIGH, LOW); on a body-fitted grid the width item of the direction
+// (DHXPE, DHYPN, DHZPH), or the volume over the face area where that is not kept.
 float zone_cell_width(int32_t t, int32_t iz, int64_t i);
 // Face area of type t at cell i of slab iz, from the whole-field area copies: AE for EAST and
-// WEST, AN for NORTH, AS for SOUTH, AH for HIGH and LOW.
+// WEST, AN for NORTH, AS for SOUTH, AH for HIGH and LOW; on a body-fitted grid the face's area
+// item (ASURFE .. ASURFL), or the projected area of its direction where those are not kept.
 float zone_face_area(int32_t t, int32_t iz, int64_t i);
-// Volume of cell i for the fluid-temperature zones: the cell-volume store IVOL.
+// Volume of cell i for the fluid-temperature zones: the cell-volume store IVOL, on a body-fitted
+// grid the item VOLUME.
 float zone_cell_volume(int32_t iz, int64_t i);
 
 // The one loop over the cells of a zone range: slab by slab (slab(iz) first, where the caller

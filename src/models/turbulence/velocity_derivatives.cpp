@@ -10,6 +10,7 @@
 #include "bfc/cell_geometry.hpp"
 #include "bfc/geometry_access.hpp"
 #include "control/dispatcher.hpp"
+#include "finegrid/domain_tables.hpp"
 #include "gbfc/generation_term.hpp"
 #include "models/turbulence/model_stops.hpp"
 #include "models/turbulence/reynolds_stress/reynolds_stress.hpp"
@@ -396,7 +397,10 @@ void GXGENF(int32_t iphase, int32_t lgen) {
   }
   const int32_t phase = phase_index(iphase);
   const int32_t gen_variable = phase == 1 ? GEN1 : GEN2;
-  if (stored(gen_variable) && !(INDVAR <= 10 || (ILTLS > 0 && INDVAR == ILTLS))) {
+  // The generation made in the flow passes serves the later passes of the sweep. With embedded
+  // grids the generation slab is one for all the domains, and the last domain's would be read in
+  // the main grid's pass: every domain pass makes its own.
+  if (stored(gen_variable) && NUMDMN == 1 && !(INDVAR <= 10 || (ILTLS > 0 && INDVAR == ILTLS))) {
     NAMSUB = "gxgenf";
     return;
   }

@@ -7,7 +7,6 @@
 #include "control/env/file_opening.hpp"
 #include "control/stop.hpp"
 #include "control/version.hpp"
-#include "finegrid/domain_grid_lines.hpp"
 #include "finegrid/domain_tables.hpp"
 #include "multiblock/multiblock_data.hpp"
 #include "multiblock/sliding_block.hpp"
@@ -174,9 +173,9 @@ void write_fields(FieldFileWriter& out) {
       out.integers(sizes);
       out.skip_record();
       const int32_t lengths[DOMAIN_GRID_LINES] = {nx, ny, nz, nx, ny, nz};
-      for (int32_t a = 0; a < DOMAIN_GRID_LINES; ++a) out.array(domain_grid_lines[d][a + 1], lengths[a]);
+      for (int32_t a = 0; a < DOMAIN_GRID_LINES; ++a) out.array(domain_grid_line(d, a + 1), lengths[a]);
       std::array<bool, DOMAIN_GRID_LINES> flags{};
-      for (int32_t a = 0; a < DOMAIN_GRID_LINES; ++a) flags[static_cast<size_t>(a)] = domain_flags[d][a + 1];
+      for (int32_t a = 0; a < DOMAIN_GRID_LINES; ++a) flags[static_cast<size_t>(a)] = domain_flag(d, a + 1);
       out.logicals(flags);
       out.skip_record();
     }

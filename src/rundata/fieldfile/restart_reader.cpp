@@ -10,7 +10,6 @@
 
 #include "control/env/file_opening.hpp"
 #include "control/stop.hpp"
-#include "finegrid/domain_grid_lines.hpp"
 #include "finegrid/domain_tables.hpp"
 #include "objects/moving_objects.hpp"
 #include "objects/object_dump.hpp"
@@ -450,17 +449,17 @@ void RDDOMH(int32_t unit, bool flag) {
   if (direct) {
     int32_t k = header_record + 1;
     for (int32_t a = 0; a < DOMAIN_GRID_LINES; ++a) {
-      if (flag && domain_grid_lines[d][a + 1] != 0) REDFIX(u, k, domain_grid_lines[d][a + 1], lengths[a]);
+      if (flag && domain_grid_line(d, a + 1) != 0) REDFIX(u, k, domain_grid_line(d, a + 1), lengths[a]);
       k += record_blocks(lengths[a]);
     }
     std::array<int32_t, DOMAIN_GRID_LINES> flags{};
     if (flag && read_ok(recio::read_record(u, k + 1, {recio::InItem::logical_words(flags)})))
-      for (int32_t a = 0; a < DOMAIN_GRID_LINES; ++a) domain_flags[d][a + 1] = Logical::from_word(flags[static_cast<size_t>(a)]);
+      for (int32_t a = 0; a < DOMAIN_GRID_LINES; ++a) domain_flag(d, a + 1) = Logical::from_word(flags[static_cast<size_t>(a)]);
     RECDOM += static_cast<int32_t>(domain_field_records() + phida_domain_header_records(nx, ny, nz));
   } else {
     for (int32_t a = 0; a < DOMAIN_GRID_LINES; ++a) {
-      if (flag && domain_grid_lines[d][a + 1] != 0) {
-        RSTRD1(u, domain_grid_lines[d][a + 1], lengths[a]);
+      if (flag && domain_grid_line(d, a + 1) != 0) {
+        RSTRD1(u, domain_grid_line(d, a + 1), lengths[a]);
       } else {
         RSTRD2(u, lengths[a]);
       }
@@ -468,7 +467,7 @@ void RDDOMH(int32_t unit, bool flag) {
     std::array<int32_t, DOMAIN_GRID_LINES> flags{};
     if (!read_ok(recio::read_formatted(u, PHI_LOGICALS, {recio::InItem::logical_words(flags)}))) return;
     if (flag)
-      for (int32_t a = 0; a < DOMAIN_GRID_LINES; ++a) domain_flags[d][a + 1] = Logical::from_word(flags[static_cast<size_t>(a)]);
+      for (int32_t a = 0; a < DOMAIN_GRID_LINES; ++a) domain_flag(d, a + 1) = Logical::from_word(flags[static_cast<size_t>(a)]);
   }
   if (flag) {
     NXDM[d] = nx;

@@ -165,14 +165,15 @@ void classify_solution() {
   NHOLEF = std::max(holes, 1);
 }
 
-// After the group-1 calls of a CCM run: the multi-block method's start checks make the
-// grid-direction velocities its cell-centred components need solved (point by point) when they
-// are only stored, after the run set-up has listed the solved variables. Everything that asks
-// LSOLVD (the slab loop's hand-over of the face velocities, the pressure-correction stores, the
-// residual ratios) goes by these lists, so they follow ISLN again: the solved list and index and
-// the residual tables of NSOL words, laid out anew after the made storage (which a restart reads
-// back, and which these are not part of), and the slab and whole-field switches. A run whose
-// solved set the calls left alone keeps its tables.
+// After GR(1,1) of a CCM or GCV run: the multi-block and the collocated body-fitted methods'
+// start checks make the grid-direction velocities their Cartesian components need solved (point
+// by point) when they are only stored, after the run set-up has listed the solved variables.
+// Everything that asks LSOLVD (the slab loop's hand-over of the face velocities, the
+// pressure-correction stores, the residual ratios; the collocated method's TTFG table of NSOL
+// words and its per-variable schemes, made at GR(1,3) below) goes by these lists, so they follow
+// ISLN again: the solved list and index and the residual tables of NSOL words, laid out anew
+// after the made storage (which a restart reads back, and which these are not part of), and the
+// slab and whole-field switches. A run whose solved set the calls left alone keeps its tables.
 void follow_new_solutions() {
   std::vector<int32_t> solved;
   for (int32_t k = 1; k <= NSTO; ++k) {
@@ -381,7 +382,7 @@ void INDX() {
   if (pwv_requests >= 1) INDXPV();
   NFMAK2 = NFTOT;
   if (DBINDX) WRNI1("  NFMAK2", NFMAK2);
-  if (CCM) follow_new_solutions();
+  if (CCM || GCV) follow_new_solutions();
   if (L0PWV[PV_ROGH] != 0) RGHSTO();
   prepare_objects();
 

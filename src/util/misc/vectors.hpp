@@ -17,6 +17,8 @@ inline void VSET3(float* v, float x, float y, float z) {
   v[1] = y;
   v[2] = z;
 }
+// The objects' services call it SETV3 (V, A, B, C): V := (A, B, C).
+inline constexpr auto& SETV3 = VSET3;
 inline void VCOPY3(const float* a, float* b) {
   for (int i = 0; i < 3; ++i) b[i] = a[i];
 }

@@ -62,6 +62,8 @@ inline bool RCSRUN = false;
 int SCRDRV(int32_t& IFUNC, std::span<int32_t> IDATA, int32_t& NI, std::span<float> RDATA1,
            std::span<float> RDATA2, int32_t& NR, std::span<char> CDATA, int32_t& NC,
            std::span<Logical> LDATA, int32_t& NL, int32_t& ISTAT);
+// The name under which the graphics interface's driver selection knows the screen driver.
+inline constexpr auto& SCRFUN = SCRDRV;
 
 // KIND 2 the HP-GL/PCL plotter driver, 3 the PostScript driver, 4 the screen driver; any other
 // kind does nothing and leaves ISTAT as it was. Returns 0.

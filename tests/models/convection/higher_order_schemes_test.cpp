@@ -2,13 +2,14 @@
 // words apart, the whole-field stores NXNY = 30 a slab): VAL against the hand difference of the
 // higher-order and the upwind face fluxes, for a scalar, U and V, both flux signs, a kappa and a
 // limited scheme, uniform and stretched grids; the faces that keep upwind; the two passes of a
-// z-face; the set-up's print-out; a bad velocity width.
+// z-face; the set-up's print-out; a bad velocity width; body-fitted items out of F.
 #include "models/convection/higher_order_schemes.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "assembly/assembly_words.hpp"
@@ -402,6 +403,31 @@ TEST_F(HigherOrder, BodyFittedVelocityOnAStraightGridIsThePlainSweep) {
   BFC = NONORT = false;
   L0B[XP] = L0B[YP] = L0B[ZP] = L0B[DXGPE] = L0B[DYGPN] = L0B[DZGPH] = L0B[APROJH] = 0;
 }
+
+// On a body-fitted grid the sweeps read the z distances and high-face areas in place across
+// slabs: one kept on the geometry file (a negative location) or not stored stops the run naming
+// the item and the variable.
+class HigherOrderBodyFittedItem
+    : public HigherOrder,
+      public ::testing::WithParamInterface<std::tuple<int32_t, int32_t, const char*>> {};
+
+TEST_P(HigherOrderBodyFittedItem, OutOfFStopsNamingIt) {
+  const auto [item, location, line] = GetParam();
+  L0B[DZGPH] = L0B[APROJH] = 13000;
+  L0B[item] = location;
+  BFC = true;
+  scheme(kH1, 13);
+  EXPECT_ANY_THROW(patch_call(12));
+  EXPECT_TRUE(testing_support::has_line(printed(), line));
+  EXPECT_TRUE(testing_support::has_line(printed(), "indvar")) << "the variable named";
+  BFC = false;
+  L0B[DZGPH] = L0B[APROJH] = 0;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, HigherOrderBodyFittedItem,
+    ::testing::Values(std::tuple{APROJH, -1, "item APROJH in F, but it is on BFCAXX."},
+                      std::tuple{DZGPH, 0, "item DZGPH in F, but it is not stored."}));
 
 TEST_F(HigherOrder, NonPositiveVelocityWidthStops) {
   INDVAR = 3;

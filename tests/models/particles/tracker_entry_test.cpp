@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bfc/geometry_storage.hpp"
 #include "models/particles/tracker_case.hpp"
 
 namespace braxo {
@@ -241,6 +242,29 @@ TEST_F(Entry, SelfCheckAtTheLastStep) {
                    "RG(51)= 1.00E+00;RG(52)= 5.00E+00;RG(53)= 3.00E+00;RG(54)= 4.00E+00;"
                    "RG(55)= 5.00E+00;RG(56)= 6.00E+00",
                    "RG(57)= 7.00E+00;RG(58)= 8.00E+00"}));
+}
+
+// The start records lie above all storage of the run: above the body-fitted geometry of a
+// body-fitted run, whose items the layout hands out last; the geometry mark of an earlier run's
+// grid does not hold them up in a run without one.
+TEST_F(Entry, StartRecordsLieAboveTheBodyFittedGeometry) {
+  settings();
+  call(1, 1);
+  struct Case {
+    bool bfc;
+    int32_t nftot, mark, first;
+  };
+  for (const Case& c : {Case{true, 5000, 9000, 9000}, Case{true, 9500, 9000, 9500},
+                        Case{false, 5000, 9000, 5000}}) {
+    BFC = c.bfc;
+    NFTOT = c.nftot;
+    NFTBFC = c.mark;
+    call(1, 2);
+    EXPECT_EQ(TRKCOM.FRSTF, c.first) << c.bfc << " " << c.nftot;
+    EXPECT_EQ(TRKCOM.LASTF, c.first);
+  }
+  BFC = false;
+  NFTBFC = 0;
 }
 
 // The grid words are set at the first step of the run, also of one restarted at a later step.

@@ -17,6 +17,7 @@
 #include "models/radiation/view_factor_tables.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
+#include "support/body_fitted_cases.hpp"
 #include "support/brxdat_writer.hpp"
 #include "support/case_directory.hpp"
 #include "support/global_state.hpp"
@@ -190,6 +191,42 @@ TEST(RadiationEnclosure, ARestartBringsTheMatrixAndTheZoneTemperaturesBack) {
   for (size_t k = 0; k < 4; ++k) {
     EXPECT_EQ(second[0][k].tsur, first[0][k].tsur) << k;
     EXPECT_NEAR(second[0][k].radf, first[0][k].radf, 1.0E-4 * 37591.0) << k;
+  }
+}
+
+// The enclosure on a body-fitted grid that is the plain square: the zones read the cell widths,
+// face areas and volumes from the grid's geometry items, and every zone table of the run, the
+// sources' work in the cells beside the zones included, is the Cartesian run's.
+TEST(RadiationEnclosure, ABodyFittedSquareIsTheCartesianRun) {
+  constexpr int n = 8, sweeps = 40;
+  BrxdatFile cartesian;
+  radiation_enclosure_run(cartesian, n, sweeps, false);
+  BrxdatFile body_fitted;
+  // IOPTN negative keeps the body-fitted switch.
+  radiation_enclosure_run(body_fitted, n, sweeps, false).set("IOPTN", -6).set("BFC", true);
+  std::vector<std::vector<ZoneRow>> tables[2];
+  std::string results[2];
+  for (int k = 0; k < 2; ++k) {
+    CaseDirectory dir;
+    dir.write_file("RADI.DAT", enclosure_radi_dat());
+    if (k == 1)
+      dir.write_file("xyz", grid_file(n, n, 1, [](int i, int j, int l) {
+                       return std::array<double, 3>{double(i - 1) / n, double(j - 1) / n,
+                                                    double(l - 1)};
+                     }));
+    results[k] = run_case(dir, k == 0 ? cartesian : body_fitted);
+    tables[k] = zone_tables(results[k], false);
+  }
+  EXPECT_EQ(results[0].find("BFC-geometry"), std::string::npos);
+  EXPECT_NE(results[1].find("Number of BFC-geometry F-array locations is"), std::string::npos);
+  ASSERT_EQ(tables[0].size(), 1u);
+  ASSERT_EQ(tables[1].size(), 1u);
+  for (size_t z = 0; z < 4; ++z) {
+    const ZoneRow &c = tables[0][0][z], &b = tables[1][0][z];
+    // Seven digits printed: the side zones' heat into their cells is some 0.2 W/m2.
+    EXPECT_NEAR(b.tsur, c.tsur, 1.0E-5 * c.tsur) << "zone " << z + 1;
+    EXPECT_NEAR(b.radf, c.radf, 1.0E-5 * std::fabs(c.radf) + 1.0E-4) << "zone " << z + 1;
+    EXPECT_NEAR(b.htrf, c.htrf, 1.0E-5 * std::fabs(c.htrf) + 1.0E-6) << "zone " << z + 1;
   }
 }
 

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "control/version.hpp"
-#include "finegrid/domain_grid_lines.hpp"
 #include "finegrid/domain_tables.hpp"
 #include "objects/moving_objects.hpp"
 #include "rundata/fieldfile/field_file.hpp"
@@ -126,8 +125,6 @@ class FieldCase : public FieldFiles {
     restart_header = RestartFileHeader{};
     CMPPHI = false;
     clear_domain_tables();
-    for (auto& d : domain_grid_lines) std::fill(std::begin(d), std::end(d), 0);
-    for (auto& d : domain_flags) std::fill(std::begin(d), std::end(d), Logical(false));
     IDMN = 1;
     kinev_object_count = 0;
     kinev_object_names.clear();

@@ -218,9 +218,9 @@ TEST_F(RestartReader, FurtherDomainsFollowTheirHeaders) {
   int32_t j = 0;
   for (int32_t n : {1, 2, 3, 5}) M0FDM[2][n] = base2 + 12 * j++;
   for (int i = 1; i <= 2 * NFMDM[2]; ++i) F[base2 + i] = 9000.0f + static_cast<float>(i);
-  for (int a = 1; a <= 6; ++a) domain_grid_lines[2][a] = 14200 + 10 * a;
+  for (int a = 1; a <= 6; ++a) domain_grid_line(2, a) = 14200 + 10 * a;
   for (int i = 1; i <= 60; ++i) F[14200 + i] = static_cast<float>(i);
-  domain_flags[2][2] = true;
+  domain_flag(2, 2) = true;
   DUMP();
   EXPECT_EQ(NUMBLK, 2);
   // Domain 1: flags at 13, fields 14..97. Domain 2: sizes at 98, grid lines from 100 (1+1+1
@@ -233,7 +233,7 @@ TEST_F(RestartReader, FurtherDomainsFollowTheirHeaders) {
 
   // Reading: the domain base moves past domain 1's fields and domain 2's header.
   std::fill(&F[14200], &F[14261], 0.0f);
-  domain_flags[2][2] = false;
+  domain_flag(2, 2) = false;
   restart_all();
   read_header();
   EXPECT_EQ(RECBAS, 13);
@@ -242,7 +242,7 @@ TEST_F(RestartReader, FurtherDomainsFollowTheirHeaders) {
   EXPECT_EQ(RECBAS + RECDOM, 107);
   EXPECT_EQ(F[14211], 11.0f);
   EXPECT_EQ(F[14241], 41.0f);
-  EXPECT_TRUE(domain_flags[2][2]);
+  EXPECT_TRUE(domain_flag(2, 2));
   NXNY = 12;
   READFL(kWorkSlab, 5, 2, IDAT[10]);  // H1, slab 2 of domain 2
   EXPECT_EQ(F[kWorkSlab + 1], F[M0FDM[2][5] + NFMDM[2] + 1]);
