@@ -47,9 +47,10 @@ class Neighbours : public FlowTerms {
                 EXPECT_NEAR(slab_at(KD7, ix, iy), want, 2e-6)
                     << "var " << e.var << " ndirec " << ndirec << " cell " << ix << "," << iy
                     << "," << iz << " upwind " << up;
-                if (ndirec < 5)
+                if (ndirec < 5) {
                   EXPECT_NEAR(slab_at(KD8, ix, iy), want, 2e-6)
                       << "var " << e.var << " ndirec " << ndirec << " cell " << ix << "," << iy;
+                }
               }
           }
         }

@@ -128,14 +128,24 @@ TEST_F(SlabLoading, ResoluteStoresAtBoundariesAndSolids) {
         // W: the last slab's high face is the boundary: its low face serves.
         const float w = 2000.0f + u(iz == NZ ? iz - 1 : iz, ix, iy);
         EXPECT_EQ(slab_at(KZWSL, ix, iy), w) << c.what << " W";
-        if (iz == 1) EXPECT_EQ(slab_at(KZ1, ix, iy), kUntouched) << c.what;
-        if (iz > 1) EXPECT_EQ(slab_at(KZ3, ix, iy), 2000.0f + u(iz - 1, ix, iy)) << c.what;
-        if (iz == NZ) EXPECT_EQ(slab_at(KX1, ix, iy), kUntouched) << c.what;
-        if (iz < NZ) EXPECT_EQ(slab_at(KX2, ix, iy), 1000.0f + u(iz + 1, ix, sy)) << c.what;
+        if (iz == 1) {
+          EXPECT_EQ(slab_at(KZ1, ix, iy), kUntouched) << c.what;
+        }
+        if (iz > 1) {
+          EXPECT_EQ(slab_at(KZ3, ix, iy), 2000.0f + u(iz - 1, ix, iy)) << c.what;
+        }
+        if (iz == NZ) {
+          EXPECT_EQ(slab_at(KX1, ix, iy), kUntouched) << c.what;
+        }
+        if (iz < NZ) {
+          EXPECT_EQ(slab_at(KX2, ix, iy), 1000.0f + u(iz + 1, ix, sy)) << c.what;
+        }
       }
-    if (c.ny == 2)
-      for (int32_t ix = 1; ix <= NX; ++ix)
+    if (c.ny == 2) {
+      for (int32_t ix = 1; ix <= NX; ++ix) {
         EXPECT_EQ(slab_at(KYWSL, ix, 2), slab_at(KYWSL, ix, 1)) << "two rows: row 2 = row 1";
+      }
+    }
     TearDown();
   }
   XCYCLE = STRA = SOLIDM = false;

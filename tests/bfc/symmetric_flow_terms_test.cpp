@@ -74,9 +74,10 @@ class SymmetricTerms : public FlowTerms {
               EXPECT_NEAR(slab_at(KD7, ix, iy), want, 2e-6)
                   << "var " << e.var << " ndirec " << ndirec << " cell " << ix << "," << iy << ","
                   << iz;
-              if (ndirec < 5 && !(e.var == stdvar::V1 && ndirec == 1 && iy == NY - 1))
+              if (ndirec < 5 && !(e.var == stdvar::V1 && ndirec == 1 && iy == NY - 1)) {
                 EXPECT_NEAR(slab_at(KD8, ix, iy), want, 2e-6)
                     << "var " << e.var << " ndirec " << ndirec << " cell " << ix << "," << iy;
+              }
             }
         }
       }

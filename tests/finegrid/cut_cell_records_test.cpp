@@ -48,8 +48,11 @@ TEST_F(Records, WhatIsStoredIsReadBack) {
     PBIJK(d, n, ix, iy, iz);
     const int32_t c = cell(d, ix, iy, iz);
     EXPECT_FLOAT_EQ(PBFVOL(d, c) + PBSVOL(d, c), 1.0f);
-    for (int32_t w = 45; w <= 68; ++w)
-      if (w != 65) EXPECT_EQ(F[l + w], 0.0f) << w;
+    for (int32_t w = 45; w <= 68; ++w) {
+      if (w != 65) {
+        EXPECT_EQ(F[l + w], 0.0f) << w;
+      }
+    }
   }
   // No reader goes through cut-cell number 0.
   EXPECT_EQ(PBIDX2(1, cell(1, 1, 1, 1)), 0);

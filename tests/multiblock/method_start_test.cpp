@@ -370,7 +370,9 @@ TEST_F(StartChecks, EntryCallPoints) {
     IGR = g, ISC = s;
     USER = false;
     GXUNST();
-    if (g == 8 && s == 14) EXPECT_TRUE(USER);
+    if (g == 8 && s == 14) {
+      EXPECT_TRUE(USER);
+    }
   }
   EXPECT_TRUE(not_built_calls.empty());
   FIRST1 = FIRST2 = false;

@@ -53,17 +53,6 @@ std::string solid_section(int number, std::array<float, 6> b) {
                            {{{x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, {x1, y0, z1}}}});  // high x
 }
 
-// A plate: the rectangle of the box, which is flat along its normal (orientation 1, 2 x; 3, 4
-// y; 5, 6 z).
-std::string plate_section(int number, int orientation, std::array<float, 6> b) {
-  const float x0 = b[0], x1 = b[1], y0 = b[2], y1 = b[3], z0 = b[4], z1 = b[5];
-  Facet f{};
-  if (orientation <= 2) f = {{{x0, y0, z0}, {x0, y1, z0}, {x0, y1, z1}, {x0, y0, z1}}};
-  else if (orientation <= 4) f = {{{x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1}}};
-  else f = {{{x0, y0, z0}, {x1, y0, z0}, {x1, y1, z0}, {x0, y1, z0}}};
-  return facetdat_section(number, orientation, b, {f});
-}
-
 constexpr float kHeight = 1.0f;                 // of the slab, m (y)
 constexpr int kColdL = 1, kColdH = 2, kFine = 3;  // facetdat numbers of the objects
 

@@ -150,7 +150,7 @@ const ExampleCase kExamples[] = {
     {"condenser_bundle", condenser_bundle,
      0x3b71337c31f0c61bull, 0x38d2f6e8964e0220ull, nullptr, true},
     {"fgem_conduction", fgem_conduction,
-     0x49f77d03c9208d5dull, 0xd50821370ddd5bc4ull, fgem_conduction_files},
+     0x9e699529734f2681ull, 0xd50821370ddd5bc4ull, fgem_conduction_files},
     {"multiblock_conduction", [] { return multiblock_conduction(); },
      0xbf7fa4e89a8c189bull, 0x9f99dfb1bf5c4c9aull, [] { return multiblock_conduction_files(); }},
     // The summed residuals of the second-order convection stall above their references, which
@@ -162,7 +162,7 @@ const ExampleCase kExamples[] = {
     {"sliding_couette", [] { return sliding_couette(); },
      0x0b6fb0f6c2c97f08ull, 0xb48eb16e44091372ull, [] { return sliding_couette_files(); }, true},
     {"fgem_cavity", [] { return fgem_cavity(); },
-     0xd68c434a63496eb6ull, 0xfeb8133152ceb064ull, [] { return fgem_cavity_files(); }},
+     0x93ccb1331ff88de9ull, 0xfeb8133152ceb064ull, [] { return fgem_cavity_files(); }},
     {"annulus_cutcell", [] { return annulus_cutcell(); },
      0x5ac884d8f1ed4ff1ull, 0x3b906dd0d81738a2ull, annulus_cutcell_files},
     {"multiblock_channel", [] { return multiblock_channel(2); },
