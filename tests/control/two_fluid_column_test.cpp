@@ -125,7 +125,9 @@ TEST(TwoFluidColumn, WideColumnsStayAtRestAcross) {
         EXPECT_NEAR(v[i], v[mirror], within) << name << " at " << i + 1;
       }
       const bool top = along_z ? iz == cells - 1 : iy == cells - 1;
-      if (top || c.rho2 == 1000.0) EXPECT_LE(r2[i], kSand * 1.001) << "cell " << i + 1;
+      if (top || c.rho2 == 1000.0) {
+        EXPECT_LE(r2[i], kSand * 1.001) << "cell " << i + 1;
+      }
     }
   }
 }
