@@ -11,6 +11,7 @@
 #include "support/case_directory.hpp"
 #include "support/case_result.hpp"
 #include "support/fine_grid_cases.hpp"
+#include "support/laminar_cases.hpp"
 #include "support/run_solver.hpp"
 #include "support/tecplot_zones.hpp"
 #include "support/turbulent_cases.hpp"
@@ -132,6 +133,64 @@ TEST(FgemChannel, InletInsideTheEmbeddedGridKeepsTheMassFlow) {
   EXPECT_NEAR(printed_nett_source(printed, "R1", "INLET"), 0.01, 1.0e-7);
   EXPECT_NEAR(printed_nett_source(printed, "R1", "OUTLET"), -0.01, 1.0e-6);
 }
+
+// The embedded grid over the whole channel carries every cell of the inlet and the outlet: the
+// printed nett sources are the flow that passes there, 0.01 kg/s in and out. Taken from the main
+// grid, whose cells under the grid hold the means of the fine values, the outlet read 0.032.
+TEST(FgemChannel, GridOverTheWholeChannelPrintsTheFlowThatPasses) {
+  CaseDirectory dir;
+  dir.write_brxdat(fgem_plane_channel(kNx, kNy));
+  write_case_files(dir, fgem_plane_channel_files(kNx, kNy, {1, kNx, 1, kNy}));
+  const SolverRun run = run_solver(dir, 120);
+  ASSERT_EQ(run.exit_status, 0) << run.out << run.err;
+  const std::string printed = dir.read_file("result");
+  EXPECT_EQ(printed.find("Not converged"), std::string::npos);
+  EXPECT_NEAR(printed_nett_source(printed, "R1", "INLET"), 0.01, 1.0e-7);
+  EXPECT_NEAR(printed_nett_source(printed, "R1", "OUTLET"), -0.01, 1.0e-6);
+}
+
+// The laminar channel in two slabs along z, with its embedded grid over rows 3..6 of its first
+// 12 columns through both slabs: a three-dimensional one-phase run, whose mass inflows each
+// domain keeps in its own slab store (the whole-field inflow stores are made only for a second
+// phase's diffusion), gives back at the outlet what the inlet brings, 0.01 kg/s.
+TEST(FgemChannel, ThreeDimensionalChannelKeepsTheMassFlow) {
+  CaseDirectory dir;
+  dir.write_brxdat(fgem_plane_channel(kNx, kNy, 2));
+  write_case_files(dir, fgem_plane_channel_files(kNx, kNy, {1, 12, 3, 6}));
+  const SolverRun solved = run_solver(dir, 240);
+  ASSERT_EQ(solved.exit_status, 0) << solved.out << solved.err;
+  const std::string printed = dir.read_file("result");
+  EXPECT_EQ(printed.find("Not converged"), std::string::npos);
+  EXPECT_NEAR(printed_nett_source(printed, "R1", "INLET"), 0.01, 1.0e-7);
+  EXPECT_NEAR(printed_nett_source(printed, "R1", "OUTLET"), -0.01, 1.0e-6);
+}
+
+// The method switched on with no fine-grid volume (with and without the object set-up) is a run
+// on the main grid alone: it converges with the channel's flow. It stopped with "F(1)
+// over-written in geomiz" when no object set-up had built the main grid's domain tables.
+class FgemWithoutGrid : public ::testing::TestWithParam<bool> {};
+
+TEST_P(FgemWithoutGrid, RunsOnTheMainGrid) {
+  BrxdatFile file;
+  BrxdatRun& run = channel_flow(file, "Plane channel, no embedded grid", kNx, kNy, 0.1f, 0.1f);
+  run.set("RHO1", 1.0).set("ENUL", 1.0e-4).set("SELREF", false);
+  for (const char* v : {"P1", "U1", "V1"}) run.variable(v).set("RESREF", 1.0e-6);
+  run.set("ASAP", GetParam());
+  run.set_word("CSG", 3, "FGEM");
+  CaseDirectory dir;
+  dir.write_brxdat(file);
+  const SolverRun solved = run_solver(dir, 120);
+  ASSERT_EQ(solved.exit_status, 0) << solved.out << solved.err;
+  const std::string printed = dir.read_file("result");
+  EXPECT_EQ(printed.find("over-written"), std::string::npos);
+  EXPECT_EQ(printed.find("Not converged"), std::string::npos);
+  EXPECT_NEAR(printed_nett_source(printed, "R1", "OUTLET"), -0.01, 1.0e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(ObjectSetUp, FgemWithoutGrid, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "Asap" : "NoAsap");
+                         });
 
 }  // namespace
 }  // namespace braxo::testing_support
