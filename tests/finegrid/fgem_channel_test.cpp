@@ -175,7 +175,7 @@ TEST_P(FgemWithoutGrid, RunsOnTheMainGrid) {
   BrxdatRun& run = channel_flow(file, "Plane channel, no embedded grid", kNx, kNy, 0.1f, 0.1f);
   run.set("RHO1", 1.0).set("ENUL", 1.0e-4).set("SELREF", false);
   for (const char* v : {"P1", "U1", "V1"}) run.variable(v).set("RESREF", 1.0e-6);
-  run.set("ASAP", GetParam());
+  run.set("USEGRX", true).set("NAMTLX", "NONE").set("ASAP", GetParam());
   run.set_word("CSG", 3, "FGEM");
   CaseDirectory dir;
   dir.write_brxdat(file);

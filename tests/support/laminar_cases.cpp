@@ -170,6 +170,11 @@ BrxdatRun& channel_flow(BrxdatFile& file, const char* title, int nx, int ny, flo
   run.coval("OUTLET", "U1", 0.0f, 0.0f);
   run.coval("OUTLET", "V1", 0.0f, 0.0f);
   for (const char* wall : {"LOWER", "UPPER"}) run.coval(wall, "U1", 1.0f, 0.0f);
+  if (nz > 1) {
+    run.variable(7, "W1").set("ISLN", 6).set("LITER", 10).set("DTFALS", 0.2).set("IPRN", 14);
+    run.coval("INLET", "W1", 0.0f, 0.0f);
+    run.coval("OUTLET", "W1", 0.0f, 0.0f);
+  }
   return run;
 }
 

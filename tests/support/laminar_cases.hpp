@@ -67,7 +67,7 @@ BrxdatFile plane_channel(int nx = 100, int ny = 20);
 // V1 solved, R1 named for the mass COVALs; the inlet INLET (west, the mass flux `mass_flux` at
 // the velocity `mean`), the pressure outlet OUTLET (east, conductance 1000, 0 Pa) and the no-slip
 // walls LOWER and UPPER. The properties are the caller's. With nz > 1 the channel, 1 m deep,
-// has nz slabs along z, its patches through all of them.
+// has nz slabs along z, its patches through all of them, and W1 is solved.
 BrxdatRun& channel_flow(BrxdatFile& file, const char* title, int nx, int ny, float mass_flux,
                         float mean, int nz = 1);
 
