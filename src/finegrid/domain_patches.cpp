@@ -25,9 +25,9 @@ namespace {
 // preliminaries keep them afresh.
 std::vector<std::array<float, 6>> home_cells;
 
-// The running source totals (fourth COVAL word) of every entry as the main grid's pass left
-// them, kept while the embedded grids' passes add theirs.
-std::vector<float> main_grid_totals;
+// The running source totals (fourth COVAL word) of every entry as each domain's pass left them
+// (index domain - 1), kept while the later passes add theirs.
+std::vector<std::vector<float>> pass_totals;
 
 // Directions in record order: x (words 3, 4), y (5, 6), z (7, 8).
 constexpr int32_t FACE_OF[3] = {3, 1, 5};
@@ -147,14 +147,49 @@ int32_t embedded_block_words(int32_t ip, int32_t d) {
   return words;
 }
 
-// Every COVAL entry's fourth word, in the order of the variables and their entries.
+// Every COVAL entry's patch (first word) and running total (fourth word), in the order of the
+// variables and their entries.
 template <typename Visit>
 void each_source_total(Visit visit) {
   for (int32_t v = 1; v <= MAX_NPHI; ++v) {
     const int32_t entries = std::max(I0PHCL[v], 0) / COVENT_WORDS;
-    for (int32_t e = 0; e < entries; ++e)
-      visit(F[int64_t{I0PHCV[v]} + int64_t{e} * COVENT_WORDS + 4]);
+    for (int32_t e = 0; e < entries; ++e) {
+      const int64_t q = int64_t{I0PHCV[v]} + int64_t{e} * COVENT_WORDS;
+      visit(static_cast<int32_t>(std::lround(F[q + 1] + 0.1f)), F[q + 4]);
+    }
   }
+}
+
+void keep_pass_totals() {
+  std::vector<float>& kept = pass_totals.emplace_back();
+  each_source_total([&kept](int32_t, float& w) { kept.push_back(w); });
+}
+
+// The domain that carries every cell of ordinary patch ip: the main grid, or the innermost
+// embedded grid whose box holds all of the patch's cells of its parent. The main grid's cells
+// under an embedded grid hold only the means of the fine values, and their sources are not the
+// flow that passes there.
+int32_t carrying_domain(int32_t ip) {
+  if (ip < 1 || ip > NUMPAT || LPBIT1(ip)) return 1;
+  const std::array<float, 6>& home = home_cells[static_cast<size_t>(ip)];
+  const int32_t face = patch_face(patch_type(ip));
+  int32_t carrier = 1;
+  for (bool deeper = true; deeper;) {
+    deeper = false;
+    for (int32_t d = 2; d <= std::min(NUMDMN, MAX_DOMAINS) && !deeper; ++d) {
+      if (!EMBED[d] || PARDOM[d] != carrier) continue;
+      bool inside = true;
+      for (int a = 0; a < 3 && inside; ++a) {
+        const int32_t f = FACE_OF[a];
+        const CellRange own{static_cast<int32_t>(std::lround(std::fabs(home[2 * a]))),
+                            static_cast<int32_t>(std::lround(std::fabs(home[2 * a + 1])))};
+        const CellRange r = cells_in(carrier, f, own, face);
+        inside = !r.empty() && r.first >= IPLIM[d][f + 1] && r.last <= IPLIM[d][f];
+      }
+      if (inside) carrier = d, deeper = true;
+    }
+  }
+  return carrier;
 }
 
 }  // namespace
@@ -174,23 +209,25 @@ void size_patch_domain_blocks() {
 }
 
 void begin_domain_pass(int32_t d) {
-  // The main grid's pass has ended: its totals are those the print-outs report.
-  if (d == 2) {
-    main_grid_totals.clear();
-    each_source_total([](float& w) { main_grid_totals.push_back(w); });
-  }
+  // The previous domain's pass has ended: keep the totals it left.
+  if (d == 2) pass_totals.clear();
+  if (d >= 2) keep_pass_totals();
   IDMN = d;
   PATDOM();
   CELLRG();
 }
 
 void end_domain_passes() {
+  keep_pass_totals();
   IDMN = 1;
   PATDOM();
   CELLRG();
+  // Each entry reports the totals of the domain that carries its patch.
   size_t k = 0;
-  each_source_total([&k](float& w) {
-    if (k < main_grid_totals.size()) w = main_grid_totals[k++];
+  each_source_total([&k](int32_t ip, float& w) {
+    const size_t d = static_cast<size_t>(carrying_domain(ip)) - 1;
+    if (d < pass_totals.size() && k < pass_totals[d].size()) w = pass_totals[d][k];
+    ++k;
   });
 }
 

@@ -17,10 +17,12 @@
 // Between the domain passes of MAIN2 the main grid is current and every patch has its own cells
 // again (end_domain_passes): the end of the sweep, the whole-field solution and the print-outs
 // read the patches as the run gave them. The running source totals of the COVAL entries (their
-// fourth word, which the "Nett source" lines print) are those of the main grid's pass: the
-// main grid holds the patch's whole region, its cells under an embedded grid with the means of
-// the fine values, so the nett source is the patch's own, as in a run of one grid; an embedded
-// grid's pass covers only part of the region and its interface cells besides.
+// fourth word, which the "Nett source" lines print) are those of the pass of the domain that
+// carries the patch's cells: the innermost embedded grid whose box holds all of them, else the
+// main grid. The main grid holds the patch's whole region, its cells under an embedded grid with
+// the means of the fine values, which serve where the patch reaches beyond the grid; a patch
+// wholly under a grid has its flow in the grid's cells alone (the means of a fixed-pressure
+// outlet's fine pressures do not give its flow).
 #pragma once
 
 #include <cstdint>
@@ -48,7 +50,7 @@ CellRange fine_cells_of(int32_t n, int32_t f, CellRange parent, int32_t face);
 void size_patch_domain_blocks();
 
 // MAIN2's domain passes: domain d made current with its patch cells (IDMN, PATDOM, CELLRG); after
-// the last pass the main grid with the patches' own cells and the main grid's source totals.
+// the last pass the main grid with the patches' own cells and the carrying domains' totals.
 void begin_domain_pass(int32_t d);
 void end_domain_passes();
 

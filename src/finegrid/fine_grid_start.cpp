@@ -47,6 +47,13 @@ void force_whole_field() {
     print_record("   Whole-Field solution allowed for " + std::string(NAME[n].view()));
   }
   WHOLEP = LSWHF(1);
+  // The run set-up has classified the solutions already: the layout that follows makes the
+  // whole-field stores (every domain's coefficients and corrections) by these words.
+  if (told) {
+    WHOLEF = true;
+    SLAB = false;
+    NHOLEF = std::max(NSOL, 1);
+  }
 }
 
 }  // namespace

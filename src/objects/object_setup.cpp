@@ -28,7 +28,9 @@
 namespace braxo {
 namespace {
 
-bool object_name(const Text8& name) { return name[0] == '^'; }
+// Without the objects (ASAP off) the set-up runs only to make the main grid the one domain of a
+// fine-grid run, and no patch is an object.
+bool object_name(const Text8& name) { return ASAP && name[0] == '^'; }
 
 // A zeroed block of `words` words (none for 0 words).
 void take_block(int32_t& l0, int64_t words) {
@@ -318,7 +320,7 @@ void VRBBOX() {
   make_arrays();
   if (!number_objects()) return;
   domain_one();
-  if (!read_facetdat()) return;
+  if (ASAP && !read_facetdat()) return;
   for (int32_t k = 1; k <= NVROBJ; ++k)
     if (found(k)) place_found(k);
   if (LFGEM) fine_grid_domains();

@@ -162,33 +162,41 @@ TEST_F(Domains, PatchesTakeTheCellsOfTheirRegionInEachDomain) {
 }
 
 // Between the domain passes the main grid is current, every patch holds its own cells again
-// and the COVAL entries the running source totals of the main grid's pass, not of the last
-// grid's (which covers only part of the patch, interface cells besides).
+// and the COVAL entries the running source totals of the domain that carries the patch's
+// cells: the embedded grid over x 3..4 for a wall at x 4, whose cells all lie in its box; the
+// main grid for a wall at x 4..5, of which the grid covers only part (interface cells besides),
+// not the last grid's.
 TEST_F(Domains, MainGridBetweenTheDomainPasses) {
-  main_grid(kTen, {1.0f, 1.0f}, {1.0f}, 2);
-  embed(2, 1, 3, 4, 1, 2, 1, 1, 2, 1, 1);
-  NUMPAT = 1;
-  I0PAT = block(PATREC_WORDS);
-  INFPAT = block(1);
-  NAMPAT[1] = "EWALL";
-  set_word_int(int64_t{INFPAT} + 1, 0);
-  const float home[8] = {1, 17, 4, 4, 1, 2, 1, 1};
-  for (int k = 0; k < 8; ++k) patch_word(1, 1 + k) = home[k];
-  const int32_t entry = block(COVENT_WORDS);
-  I0PHCV[H1] = entry;
-  I0PHCL[H1] = COVENT_WORDS;
-  F[entry + 1] = 1.0f;
-  keep_patch_cells();
-  begin_domain_pass(1);
-  F[entry + 4] = 5.0f;  // the main grid's total
-  begin_domain_pass(2);
-  EXPECT_EQ(IDMN, 2);
-  EXPECT_EQ(patch_word(1, 3), 6.0f);  // the last fine cell of parent cell 4
-  F[entry + 4] = 0.5f;  // restarted and summed over the fine cells
-  end_domain_passes();
-  EXPECT_EQ(IDMN, 1);
-  for (int k = 0; k < 8; ++k) EXPECT_EQ(patch_word(1, 1 + k), home[k]) << "word " << 1 + k;
-  EXPECT_EQ(F[entry + 4], 5.0f);
+  struct Case {
+    float last_x, total;
+  };
+  for (const Case c : {Case{4.0f, 0.5f}, Case{5.0f, 5.0f}}) {
+    SCOPED_TRACE(c.last_x);
+    main_grid(kTen, {1.0f, 1.0f}, {1.0f}, 2);
+    embed(2, 1, 3, 4, 1, 2, 1, 1, 2, 1, 1);
+    NUMPAT = 1;
+    I0PAT = block(PATREC_WORDS);
+    INFPAT = block(1);
+    NAMPAT[1] = "EWALL";
+    set_word_int(int64_t{INFPAT} + 1, 0);
+    const float home[8] = {1, 17, 4, c.last_x, 1, 2, 1, 1};
+    for (int k = 0; k < 8; ++k) patch_word(1, 1 + k) = home[k];
+    const int32_t entry = block(COVENT_WORDS);
+    I0PHCV[H1] = entry;
+    I0PHCL[H1] = COVENT_WORDS;
+    F[entry + 1] = 1.0f;
+    keep_patch_cells();
+    begin_domain_pass(1);
+    F[entry + 4] = 5.0f;  // the main grid's total
+    begin_domain_pass(2);
+    EXPECT_EQ(IDMN, 2);
+    EXPECT_EQ(patch_word(1, 3), 6.0f);  // the last fine cell of parent cell 4
+    F[entry + 4] = 0.5f;  // restarted and summed over the fine cells
+    end_domain_passes();
+    EXPECT_EQ(IDMN, 1);
+    for (int k = 0; k < 8; ++k) EXPECT_EQ(patch_word(1, 1 + k), home[k]) << "word " << 1 + k;
+    EXPECT_EQ(F[entry + 4], c.total);
+  }
 }
 
 TEST_F(Domains, SlidingVelocityOfTheCurrentDomain) {

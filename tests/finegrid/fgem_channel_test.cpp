@@ -11,6 +11,7 @@
 #include "support/case_directory.hpp"
 #include "support/case_result.hpp"
 #include "support/fine_grid_cases.hpp"
+#include "support/laminar_cases.hpp"
 #include "support/run_solver.hpp"
 #include "support/tecplot_zones.hpp"
 #include "support/turbulent_cases.hpp"
@@ -117,21 +118,74 @@ INSTANTIATE_TEST_SUITE_P(
                       BoxCase{"MidChannel", {4, 12, 3, 6}, false}),
     [](const ::testing::TestParamInfo<BoxCase>& info) { return std::string(info.param.name); });
 
-// The laminar channel's inlet feeds the embedded grid over rows 3..6 of its first 12 columns:
-// the outlet gives back what the inlet brings, 0.01 kg/s. With the outer face velocity of the
-// embedded grid left at its initial 0.1 m/s, the flux through that face was handed round to the
-// grid's first column as a second inflow: the outlet gave 0.014 kg/s.
-TEST(FgemChannel, InletInsideTheEmbeddedGridKeepsTheMassFlow) {
+// The laminar channel gives back at the outlet what the inlet brings, 0.01 kg/s, and the printed
+// nett sources say so:
+// - its inlet feeds the embedded grid over rows 3..6 of its first 12 columns. With the outer
+//   face velocity of the embedded grid left at its initial 0.1 m/s, the flux through that face
+//   was handed round to the grid's first column as a second inflow: the outlet gave 0.014 kg/s;
+// - the embedded grid covers the whole channel and carries every cell of the inlet and the
+//   outlet. Taken from the main grid, whose cells under the grid hold the means of the fine
+//   values, the outlet read 0.032;
+// - the channel in two slabs along z, the grid through both: a three-dimensional one-phase run,
+//   whose mass inflows each domain keeps in its own slab store (the whole-field inflow stores
+//   are made only for a second phase's diffusion). Its start forced whole-field solution without
+//   the whole-field switch, so that no domain had coefficient stores: "F(1) over-written".
+struct PlaneChannelCase {
+  const char* name;
+  int nz;
+  CellBox box;
+};
+
+class FgemPlaneChannel : public ::testing::TestWithParam<PlaneChannelCase> {};
+
+TEST_P(FgemPlaneChannel, OutletGivesBackTheInflow) {
+  const PlaneChannelCase& c = GetParam();
   CaseDirectory dir;
-  dir.write_brxdat(fgem_plane_channel(kNx, kNy));
-  write_case_files(dir, fgem_plane_channel_files(kNx, kNy, {1, 12, 3, 6}));
-  const SolverRun run = run_solver(dir, 120);
+  dir.write_brxdat(fgem_plane_channel(kNx, kNy, c.nz));
+  write_case_files(dir, fgem_plane_channel_files(kNx, kNy, c.box));
+  const SolverRun run = run_solver(dir, 240);
   ASSERT_EQ(run.exit_status, 0) << run.out << run.err;
   const std::string printed = dir.read_file("result");
   EXPECT_EQ(printed.find("Not converged"), std::string::npos);
   EXPECT_NEAR(printed_nett_source(printed, "R1", "INLET"), 0.01, 1.0e-7);
   EXPECT_NEAR(printed_nett_source(printed, "R1", "OUTLET"), -0.01, 1.0e-6);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Grids, FgemPlaneChannel,
+    ::testing::Values(PlaneChannelCase{"InletInsideTheEmbeddedGrid", 1, {1, 12, 3, 6}},
+                      PlaneChannelCase{"GridOverTheWholeChannel", 1, {1, kNx, 1, kNy}},
+                      PlaneChannelCase{"ThreeDimensional", 2, {1, 12, 3, 6}}),
+    [](const ::testing::TestParamInfo<PlaneChannelCase>& info) {
+      return std::string(info.param.name);
+    });
+
+// The method switched on with no fine-grid volume (with and without the object set-up) is a run
+// on the main grid alone: it converges with the channel's flow. It stopped with "F(1)
+// over-written in geomiz" when no object set-up had built the main grid's domain tables.
+class FgemWithoutGrid : public ::testing::TestWithParam<bool> {};
+
+TEST_P(FgemWithoutGrid, RunsOnTheMainGrid) {
+  BrxdatFile file;
+  BrxdatRun& run = channel_flow(file, "Plane channel, no embedded grid", kNx, kNy, 0.1f, 0.1f);
+  run.set("RHO1", 1.0).set("ENUL", 1.0e-4).set("SELREF", false);
+  for (const char* v : {"P1", "U1", "V1"}) run.variable(v).set("RESREF", 1.0e-6);
+  run.set("USEGRX", true).set("NAMTLX", "NONE").set("ASAP", GetParam());
+  run.set_word("CSG", 3, "FGEM");
+  CaseDirectory dir;
+  dir.write_brxdat(file);
+  const SolverRun solved = run_solver(dir, 120);
+  ASSERT_EQ(solved.exit_status, 0) << solved.out << solved.err;
+  const std::string printed = dir.read_file("result");
+  EXPECT_EQ(printed.find("over-written"), std::string::npos);
+  EXPECT_EQ(printed.find("Not converged"), std::string::npos);
+  EXPECT_NEAR(printed_nett_source(printed, "R1", "OUTLET"), -0.01, 1.0e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(ObjectSetUp, FgemWithoutGrid, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "Asap" : "NoAsap");
+                         });
 
 }  // namespace
 }  // namespace braxo::testing_support

@@ -148,8 +148,8 @@ BrxdatFile lid_cavity_3d(int n, double re) {
 }
 
 BrxdatRun& channel_flow(BrxdatFile& file, const char* title, int nx, int ny, float mass_flux,
-                        float mean) {
-  BrxdatRun& run = steady_run(file, title, nx, ny, 1);
+                        float mean, int nz) {
+  BrxdatRun& run = steady_run(file, title, nx, ny, nz);
   run.set("XULAST", 2.0).set("YVLAST", 0.1).set("ZWLAST", 1.0);
   run.set("LSWEEP", 3000);
   // With the pressure unrelaxed, velocities held back by DTFALS 0.05 s (about half of each
@@ -159,10 +159,10 @@ BrxdatRun& channel_flow(BrxdatFile& file, const char* title, int nx, int ny, flo
   run.variable(3, "U1").set("FIINIT", static_cast<double>(mean));
   run.variable(9, "R1");
   const float fixflu = run.get_real("FIXFLU");
-  run.patch("INLET", "WEST", {.iyl = ny});
-  run.patch("OUTLET", "EAST", {.ixf = nx, .ixl = nx, .iyl = ny});
-  run.patch("LOWER", "SWALL", {.ixl = nx});
-  run.patch("UPPER", "NWALL", {.ixl = nx, .iyf = ny, .iyl = ny});
+  run.patch("INLET", "WEST", {.iyl = ny, .izl = nz});
+  run.patch("OUTLET", "EAST", {.ixf = nx, .ixl = nx, .iyl = ny, .izl = nz});
+  run.patch("LOWER", "SWALL", {.ixl = nx, .izl = nz});
+  run.patch("UPPER", "NWALL", {.ixl = nx, .iyf = ny, .iyl = ny, .izl = nz});
   run.coval("INLET", "R1", fixflu, mass_flux);
   run.coval("INLET", "U1", 0.0f, mean);
   run.coval("INLET", "V1", 0.0f, 0.0f);
@@ -170,6 +170,11 @@ BrxdatRun& channel_flow(BrxdatFile& file, const char* title, int nx, int ny, flo
   run.coval("OUTLET", "U1", 0.0f, 0.0f);
   run.coval("OUTLET", "V1", 0.0f, 0.0f);
   for (const char* wall : {"LOWER", "UPPER"}) run.coval(wall, "U1", 1.0f, 0.0f);
+  if (nz > 1) {
+    run.variable(7, "W1").set("ISLN", 6).set("LITER", 10).set("DTFALS", 0.2).set("IPRN", 14);
+    run.coval("INLET", "W1", 0.0f, 0.0f);
+    run.coval("OUTLET", "W1", 0.0f, 0.0f);
+  }
   return run;
 }
 

@@ -66,9 +66,10 @@ BrxdatFile plane_channel(int nx = 100, int ny = 20);
 // Its flow: a steady run on nx x ny cells of the channel 2.0 x 0.1 m, P1, U1 (initial `mean`) and
 // V1 solved, R1 named for the mass COVALs; the inlet INLET (west, the mass flux `mass_flux` at
 // the velocity `mean`), the pressure outlet OUTLET (east, conductance 1000, 0 Pa) and the no-slip
-// walls LOWER and UPPER. The properties are the caller's.
+// walls LOWER and UPPER. The properties are the caller's. With nz > 1 the channel, 1 m deep,
+// has nz slabs along z, its patches through all of them, and W1 is solved.
 BrxdatRun& channel_flow(BrxdatFile& file, const char* title, int nx, int ny, float mass_flux,
-                        float mean);
+                        float mean, int nz = 1);
 
 // One run of 1-D conduction with a uniform source on 20 cells, along x or along z (the slab
 // march); the example holds both runs, along x first.

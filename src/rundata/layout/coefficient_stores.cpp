@@ -8,6 +8,7 @@
 #include "assembly/grid_directions.hpp"
 #include "bfc/body_fitted_storage.hpp"
 #include "control/setup_switches.hpp"
+#include "finegrid/domain_tables.hpp"
 #include "multiblock/multiblock_storage.hpp"
 #include "objects/object_domains.hpp"
 #include "rundata/blocks.hpp"
@@ -132,7 +133,7 @@ void lay_out_geometry_and_solver_stores() {
   body_fitted_item_count = 0;
   L0FACE = 0;
   L0FACZ = 0;
-  const bool c3d = (!PARAB && !NOZDIR && (LITHYD == 1 || WHOLEP)) || OBJPRS;
+  const bool c3d = (!PARAB && !NOZDIR && (LITHYD == 1 || WHOLEP)) || OBJPRS || LFGEM;
   const bool f10 = LSOLVD(stdvar::R2) && LTDIFF(stdvar::R2);
   const bool f10w = f10 && LSWHF(stdvar::R2);
 

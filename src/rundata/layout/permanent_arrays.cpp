@@ -7,7 +7,9 @@
 #include "control/constant_tables.hpp"
 #include "control/setup_switches.hpp"
 #include "control/storage_requests.hpp"
+#include "finegrid/domain_tables.hpp"
 #include "objects/object_domains.hpp"
+#include "objects/object_setup.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/input/run_data_reader.hpp"
@@ -155,7 +157,9 @@ void INDXYZ() {
   ALLOC2(KYZAW, KYZAE, XCYCLE);
   group_size("nfkyz", start);
 
-  if (OBJPRS) {
+  // The domains' copies, which CELLRG installs: a run with objects, and a fine-grid or cut-cell
+  // run, whose set-up makes its domains current through them even with the main grid alone.
+  if (OBJPRS || LFGEM || LCUTCL) {
     for (int32_t w : layout::permanent_array_words()) KPTRDM[d][w] = KPTR[w];
   }
   if (FLAG || DBINDX) BANNER(2, "indxyz", IDMN);

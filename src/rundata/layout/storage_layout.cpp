@@ -11,6 +11,7 @@
 
 #include "control/dispatcher.hpp"
 #include "control/env/file_opening.hpp"
+#include "finegrid/domain_tables.hpp"
 #include "control/setup_switches.hpp"
 #include "control/stop.hpp"
 #include "control/storage_requests.hpp"
@@ -272,10 +273,11 @@ bool lay_out_property_tables() {
   return true;
 }
 
-// Step 20: objects. A z-less run with model-editor objects solves every variable whole-field.
+// Step 20: objects. A z-less run with model-editor objects solves every variable whole-field;
+// so does a fine-grid run without objects, whose solver works on the whole-field stores.
 void prepare_objects() {
-  if (!ASAP) return;
-  if (NOZDIR && OBJPRS) {
+  if (!ASAP && !LFGEM) return;
+  if (NOZDIR && (OBJPRS || LFGEM)) {
     WHOLEP = true;
     WHOLEF = true;
     SLAB = false;
@@ -288,7 +290,7 @@ void prepare_objects() {
     }
     NHOLEF = std::max(holes, 1);
   }
-  VRCLNM();
+  if (ASAP) VRCLNM();
 }
 
 }  // namespace

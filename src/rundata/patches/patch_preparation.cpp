@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "control/storage_requests.hpp"
+#include "finegrid/domain_tables.hpp"
 #include "objects/object_setup.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
@@ -336,7 +337,8 @@ void prepare_patches() {
   allocate_words(INFPAT, NUMPAT);
   if (DBINDX) WRNI1("NFT INPT", NFTOT);
   for (int32_t ip = 1; ip <= NUMPAT; ++ip) set_word_int(info_word(ip), 0);
-  if (ASAP) {
+  // A fine-grid run needs the main grid's domain tables, objects or not.
+  if (ASAP || LFGEM) {
     VRBBOX();
   } else if (BFC) {
     OBJNMS();
