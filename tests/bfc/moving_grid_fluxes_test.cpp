@@ -12,6 +12,7 @@
 #include "bfc/body_fitted_fixture.hpp"
 #include "control/dispatcher.hpp"
 #include "control/time_step_words.hpp"
+#include "rundata/patches/neighbour_indexes.hpp"
 #include "rundata/standard_variables.hpp"
 
 namespace braxo {
@@ -149,8 +150,17 @@ TEST_F(MovingBodyFittedGrid, TheContinuityFluxCarriesTheSweptVolumesWithoutTheHo
     F[kDensitySlab + i] = kDensity;
   }
   flux_phase.rho = flux_phase.rho_high = kDensitySlab;
+  // The north neighbours (wrapping round the column) and the donor-cell store of the direction.
+  constexpr int32_t kNorthNeighbours = 84000, kDonors = 85000;
+  for (int32_t i = 1; i <= NXNY; ++i) set_word_int(kNorthNeighbours + i, i % NY == 0 ? i - NY + 1 : i + 1);
+  INN = kNorthNeighbours;
+  IUN1 = kDonors;
   INDVAR = stdvar::R1;
   NDIR = 1;
+  // The sources of the flux stage leave the patch range on the whole slab.
+  IXF = IYF = 1;
+  IXL = NX;
+  IYL = NY;
   CONVEC(kVelocity, 0.0f, kArea, true, 1);
   for (int32_t ix = 1; ix <= NX; ++ix)
     for (int32_t iy = 1; iy <= NY - 1; ++iy) {
