@@ -9,6 +9,8 @@
 //     built-in solver's time for the same reduction: at most 3 times;
 //   - the grid cut in x into two blocks joined 1:1 by links: one iteration at most 1.5 times the
 //     one-block iteration.
+//   - the one-block iteration again with the stores laid as a run lays them (MBWORK: work stores
+//     exactly NX*NY*NZ words apart, 1 MiB at 64^3), to show what their cache-set placement costs.
 // The built-in solver runs with the settings of the solver benchmarks (no block corrections).
 // Times are the processor time of the bench's thread, the best of a few runs.
 #include <algorithm>
@@ -21,6 +23,8 @@
 
 #include "../tests/multiblock/unstructured_equations.hpp"
 #include "multiblock/conjugate_residual.hpp"
+#include "multiblock/link_setup.hpp"
+#include "rundata/layout/layout_tables.hpp"
 #include "solver_bench_setup.hpp"
 #include "thread_time.hpp"
 
@@ -41,6 +45,18 @@ struct Bench : UnstructuredEquations {
   static constexpr int32_t kVariable = kVar;
   int32_t solution() const { return x_; }
   int32_t residual() const { return r_; }
+  // The solver's stores laid as a run lays them: the correction in K3PHI, the residual in K3BB
+  // and MBWORK's work stores behind it, in room ending where the run's layout ends it.
+  void run_layout(bool jacobi) {
+    IPSU = K3SU, IPAP = K3AP, IPAN = K3AN, IPAS = K3AS, IPAE = K3AE, IPAW = K3AW, IPAH = K3AH, IPAL = K3AL;
+    K3PHI = x_;
+    NHOLEF = 0;
+    LSG[50] = jacobi;
+    const int32_t n = NX * NY * NZ, blocks = NZ > 1 && NX > 1 && NY > 1 ? 20 : 14;
+    K3BB = r_ = words((1 + blocks) * n);
+    solver_room_end_whole = K3BB + (1 + blocks) * n;
+    MBWORK();
+  }
 };
 
 // The equation arrays of a grid, 1-based, cells numbered y fastest, then x, then z.
@@ -240,7 +256,7 @@ int run() {
     const std::vector<float> su = sources(g.cells());
     std::printf("\n%d x %d x %d Poisson equation (%lld cells)\n", g.nx, g.ny, g.nz,
                 static_cast<long long>(g.cells()));
-    CrFigures one[2], two[2];
+    CrFigures one[2], two[2], as_run[2];
     double sweep = 0.0;
     {
       Bench b;
@@ -251,6 +267,17 @@ int run() {
       for (const bool jacobi : {false, true}) {
         mb_lsg[50] = jacobi;
         one[jacobi] = cr_figures(b, e, true);
+      }
+      b.finish();
+    }
+    {
+      Bench b;
+      b.start();
+      poisson_in_fixture(b, g, false, su);
+      for (const bool jacobi : {false, true}) {
+        b.run_layout(jacobi);
+        mb_lsg[50] = jacobi;
+        as_run[jacobi] = cr_figures(b, Equation{}, false);
       }
       b.finish();
     }
@@ -279,6 +306,8 @@ int run() {
       std::printf("  %s to 1E-3                %5d iterations %10.2f ms = %5.2f x built-in (limit 3) %s\n",
                   label[k], one[k].iterations, 1e3 * one[k].reduction, to_builtin,
                   one[k].iterations > 0 && builtin.iterations > 0 ? verdict(to_builtin, 3.0) : "no reduction");
+      std::printf("  %s iteration, stores as a run %8.2f ns/cell = %5.2f sweeps\n", label[k],
+                  1e9 * as_run[k].iteration / cells, as_run[k].iteration / sweep);
       std::printf("  %s two linked blocks        %8.2f ns/cell = %5.2f x one block (limit 1.5) %s\n", label[k],
                   1e9 * two[k].iteration / cells, linked, verdict(linked, 1.5));
     }

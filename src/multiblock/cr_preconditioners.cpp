@@ -158,56 +158,83 @@ template <class Inner>
   }
 }
 
+// The rows of a plane taken together: rows v0..v0+nr-1, qa..qb of them (group positions) in
+// v1..v2; at step t row q is at position t - kLag*q. Steps ts..te find every row at an inner
+// position, the group's steps end at `last`.
+struct RowGroup {
+  int32_t v0, nr, qa, qb, ts, te, last;
+};
+
 template <class Edge, class Inner>
 void wavefront(const PlaneWalk& w, Edge edge, Inner inner) {
   const int32_t row_step = w.dv - kLag * w.du;
-  int32_t v0 = 0;
-  while (v0 < w.nv) {
-    // kRows rows at a time, fewer on short rows, whose steps with rows still starting or already
-    // ending would otherwise be most of the walk. The rows qa..qb of the group lie in v1..v2 and
-    // take the inner form between their ends; the others (the plane's first or last row) walk in
-    // the group with the edge form, so that their chains overlap the others' too.
-    const int32_t nr = std::min({kRows, std::max(2, w.nu / 8), w.nv - v0});
-    const int32_t qa = std::clamp(w.v1 - v0, 0, nr), qb = std::clamp(w.v2 - v0, -1, nr - 1);
-    const int32_t last = w.nu - 1 + kLag * (nr - 1);
-    const auto at = [&](int32_t t, int32_t q) { return w.l00 + (v0 + q) * w.dv + (t - kLag * q) * w.du; };
-    // A step where some rows are at an end or not yet (no longer) walking: the rows at an inner
-    // position, a run of q, take the inner form without a test each, the others the edge form.
-    // The cells of one step do not depend on each other.
-    const auto step = [&](int32_t t) BRAXO_INLINE {
-      const int32_t all_lo = t <= w.nu - 1 ? 0 : (t - w.nu + 1 + kLag - 1) / kLag;
-      const int32_t all_hi = std::min(nr - 1, t / kLag);
-      const int32_t in_lo = std::max(qa, t <= w.nu - 2 ? 0 : (t - w.nu + 2 + kLag - 1) / kLag);
-      const int32_t in_hi = std::min(qb, t >= 1 ? (t - 1) / kLag : -1);
-      for (int32_t q = all_lo; q <= all_hi; ++q) {
-        if (q == in_lo && in_lo <= in_hi) {
-          for (int32_t k = at(t, q); q <= in_hi; ++q, k += row_step) inner(k);
-          --q;
-          continue;
-        }
-        edge(v0 + q, t - kLag * q, at(t, q));
+  // kRows rows at a time, fewer on short rows, whose steps with rows still starting or already
+  // ending would otherwise be most of the walk. The rows qa..qb of the group lie in v1..v2 and
+  // take the inner form between their ends; the others (the plane's first or last row) walk in
+  // the group with the edge form, so that their chains overlap the others' too.
+  const auto group = [&](int32_t v0) {
+    const int32_t nr = std::min({kRows, std::max(2, w.nu / 4), w.nv - v0});
+    return RowGroup{v0, nr, std::clamp(w.v1 - v0, 0, nr), std::clamp(w.v2 - v0, -1, nr - 1),
+                    1 + kLag * (nr - 1), w.nu - 2, w.nu - 1 + kLag * (nr - 1)};
+  };
+  const auto at = [&](const RowGroup& g, int32_t t, int32_t q) {
+    return w.l00 + (g.v0 + q) * w.dv + (t - kLag * q) * w.du;
+  };
+  // A step where some rows are at an end or not yet (no longer) walking: the rows at an inner
+  // position, a run of q, take the inner form without a test each, the others the edge form.
+  // The cells of one step do not depend on each other.
+  const auto step = [&](const RowGroup& g, int32_t t) BRAXO_INLINE {
+    const int32_t all_lo = t <= w.nu - 1 ? 0 : (t - w.nu + 1 + kLag - 1) / kLag;
+    const int32_t all_hi = std::min(g.nr - 1, t / kLag);
+    const int32_t in_lo = std::max(g.qa, t <= w.nu - 2 ? 0 : (t - w.nu + 2 + kLag - 1) / kLag);
+    const int32_t in_hi = std::min(g.qb, t >= 1 ? (t - 1) / kLag : -1);
+    for (int32_t q = all_lo; q <= all_hi; ++q) {
+      if (q == in_lo && in_lo <= in_hi) {
+        for (int32_t k = at(g, t, q); q <= in_hi; ++q, k += row_step) inner(k);
+        --q;
+        continue;
       }
-    };
-    // Steps ts..te find every row of the group at an inner position.
-    const int32_t ts = 1 + kLag * (nr - 1), te = w.nu - 2;
+      edge(g.v0 + q, t - kLag * q, at(g, t, q));
+    }
+  };
+  // A group with inner steps hands its closing steps (rows ending) to the next group's opening
+  // steps (rows starting): each pair of steps is taken together, the earlier group's cells first,
+  // so that the walk keeps about kRows chains going between groups too. The next group's first
+  // row at position u needs the earlier group's last row at u + 1, which that row passed kLag
+  // steps before its inner steps ended.
+  RowGroup before{0, 0, 0, 0, 0, 0, -1};
+  int32_t tail = 0;  // the next of before's closing steps
+  for (RowGroup g = group(0);; g = group(g.v0 + g.nr)) {
     int32_t t = 0;
-    for (; t <= last && t < ts; ++t) step(t);
-    if (ts <= te && qa == 0 && qb == nr - 1) {
-      inner_steps(inner, at(t, 0), te - t + 1, w.du, nr, w.dv, row_step);
-      t = te + 1;
-    } else if (ts <= te) {
-      for (int32_t l = at(t, 0); t <= te; ++t, l += w.du) {
-        inner.ahead(l + kAhead * w.du, l + kAhead * w.du + (nr - 1) * w.dv);
-        for (int32_t q = 0; q < qa; ++q) edge(v0 + q, t - kLag * q, l + q * row_step);
-        // Not unrolled: the rows share the stores' pointers and one index, and the processor
-        // overlaps their independent chains.
+    for (; t <= g.last && t < g.ts; ++t) {
+      if (tail <= before.last) step(before, tail++);
+      step(g, t);
+    }
+    for (; tail <= before.last; ++tail) step(before, tail);
+    const bool more = g.v0 + g.nr < w.nv;
+    if (g.ts <= g.te) {
+      if (g.qa == 0 && g.qb == g.nr - 1) {
+        inner_steps(inner, at(g, t, 0), g.te - t + 1, w.du, g.nr, w.dv, row_step);
+      } else {
+        for (int32_t l = at(g, t, 0); t <= g.te; ++t, l += w.du) {
+          inner.ahead(l + kAhead * w.du, l + kAhead * w.du + (g.nr - 1) * w.dv);
+          for (int32_t q = 0; q < g.qa; ++q) edge(g.v0 + q, t - kLag * q, l + q * row_step);
+          // Not unrolled: the rows share the stores' pointers and one index, and the processor
+          // overlaps their independent chains.
 #pragma GCC unroll 1
-        for (int32_t q = qa, k = l + qa * row_step; q <= qb; ++q, k += row_step) inner(k);
-        for (int32_t q = qb + 1; q < nr; ++q) edge(v0 + q, t - kLag * q, l + q * row_step);
+          for (int32_t q = g.qa, k = l + g.qa * row_step; q <= g.qb; ++q, k += row_step) inner(k);
+          for (int32_t q = g.qb + 1; q < g.nr; ++q) edge(g.v0 + q, t - kLag * q, l + q * row_step);
+        }
+      }
+      t = g.te + 1;
+      if (more) {
+        before = g, tail = t;
+        continue;
       }
     }
-    for (; t <= last; ++t) step(t);
-    v0 += nr;
+    for (; t <= g.last; ++t) step(g, t);
+    if (!more) break;
+    before.last = -1;
   }
 }
 

@@ -104,7 +104,9 @@ inline int32_t KSUBF[NSUBST] = {};
 // (store 0) and the face mass flux of each phase (the third velocity store of the phase).
 inline constexpr int32_t SUBFACE_AREA = 0;
 inline constexpr int32_t SUBFACE_FLUX_PHASE1 = 5, SUBFACE_FLUX_PHASE2 = 8;
-inline int32_t KSUFV[7] = {}, KDFACE[7] = {};  // per component UC1 UC2 VC1 VC2 WC1 WC2 (1..6)
+// Per component UC1 UC2 VC1 VC2 WC1 WC2 (1..6).
+inline int32_t KSUFV[7] = {};
+inline int32_t KDFACE[7] = {};
 inline int32_t CNO[4][4] = {};                // non-orthogonality stores, [face direction][component]
 inline int32_t KPH2P[5] = {};                  // two-phase: IPCOF1 IPCOF2 IPVAL1 IPVAL2 (two_phase_pairs.hpp)
 inline int32_t KXCYC[4] = {};                  // x-cyclic ghost corners X, Y, Z ((2NY+2)(NZ+1) each)

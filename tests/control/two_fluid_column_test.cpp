@@ -4,8 +4,10 @@
 // along y, where the whole column is one slab.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <string>
 #include <vector>
 
 #include "support/case_result.hpp"
@@ -71,6 +73,61 @@ TEST(TwoFluidColumn, NeutralSecondPhaseStaysSuspendedAlongZ) {
       EXPECT_NEAR(r1[i] + r2[i], 1.0, 1.0e-5) << "cell " << i + 1;
       EXPECT_NEAR(r2[i], kSand, 0.01 * kSand) << "cell " << i + 1;
       EXPECT_LT(std::fabs(w1[i]), 1.0e-4) << "cell " << i + 1;
+    }
+  }
+}
+
+// Columns two cells wide, settling or with a neutral second phase, one step: nothing moves across
+// them, their two halves stay mirror images, and no sand gathers at the top. (The vent let in
+// sand at the water's rate where the top pressure dipped below 0 on the way to a step's balance;
+// side by side, the column taking in that heavy slurry sank and its neighbour rose: some 5 to
+// 16 cm/s across after one step, a fifth of the top cell sand, or the run diverged.)
+TEST(TwoFluidColumn, WideColumnsStayAtRestAcross) {
+  struct Case {
+    const char* name;
+    ColumnAxis axis;
+    int depth;  // cells along the axis that is neither x nor the column's
+    double rho2;
+  };
+  const Case cases[] = {
+      {"2 x 20 x 1 along y, settling", ColumnAxis::Y, 1, 2650.0},
+      {"2 x 20 x 1 along y, neutral", ColumnAxis::Y, 1, 1000.0},
+      {"2 x 20 x 2 along y, settling", ColumnAxis::Y, 2, 2650.0},
+      {"2 x 1 x 20 along z, settling", ColumnAxis::Z, 1, 2650.0},
+  };
+  constexpr int cells = 20;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool along_z = c.axis == ColumnAxis::Z;
+    BrxdatFile file = two_fluid_column(c.axis, 2, cells, 0.1, 1, 0.25, c.depth);
+    file.run(1).set("RHO2", c.rho2);
+    const CaseResult r = run_case(file);
+    ASSERT_EQ(r.nx, 2);
+    std::vector<std::string> across = {"U1", "U2"};
+    if (c.depth > 1) across.insert(across.end(), {"W1", "W2"});
+    if (along_z && c.depth > 1) across.insert(across.end(), {"V1", "V2"});
+    for (const std::string& name : across) {
+      ASSERT_EQ(r.fields.count(name), 1u) << name;
+      const std::vector<float>& u = r.fields.at(name);
+      const float most = std::fabs(*std::max_element(
+          u.begin(), u.end(), [](float a, float b) { return std::fabs(a) < std::fabs(b); }));
+      EXPECT_LT(most, 1.0e-6) << name;
+    }
+    const std::vector<float>& r2 = r.fields.at("R2");
+    const int ny = r.ny, nxny = 2 * r.ny;
+    for (int i = 0; i < static_cast<int>(r2.size()); ++i) {
+      const int iz = i / nxny, iy = i % ny, ix = i % nxny / ny;
+      const int mirror = iz * nxny + (1 - ix) * ny + iy;
+      // Velocities within 5E-6 m/s (the sand slips at 9E-3), fractions within 1E-3 of the sand's.
+      for (const char* name : {along_z ? "W1" : "V1", along_z ? "W2" : "V2", "R2"}) {
+        const std::vector<float>& v = r.fields.at(name);
+        const double within = name[0] == 'R' ? 1.0e-3 * kSand : 5.0e-6;
+        EXPECT_NEAR(v[i], v[mirror], within) << name << " at " << i + 1;
+      }
+      const bool top = along_z ? iz == cells - 1 : iy == cells - 1;
+      if (top || c.rho2 == 1000.0) {
+        EXPECT_LE(r2[i], kSand * 1.001) << "cell " << i + 1;
+      }
     }
   }
 }

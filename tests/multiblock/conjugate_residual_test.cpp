@@ -418,7 +418,7 @@ TEST_F(CrSolver, NotFiniteStops) {
 // the substitutions' order: those of the neighbouring plane (3-D), then those of the row before,
 // the cell's own row's previous cell last.
 TEST_F(CrSolver, SubstitutionsGiveThePlainWalksBits) {
-  for (const Case c : {Case{40, 37, 1}, Case{37, 1, 40}, Case{1, 40, 37}, Case{21, 19, 9}, Case{20, 18, 6}}) {
+  for (const Case c : {Case{40, 37, 1}, Case{37, 1, 40}, Case{1, 40, 37}, Case{21, 19, 9}, Case{3, 11, 4}, Case{20, 18, 6}}) {
     const bool blocks = c.nx == 20;
     SCOPED_TRACE(std::to_string(c.nx) + "x" + std::to_string(c.ny) + "x" + std::to_string(c.nz) +
                  (blocks ? " two blocks" : ""));

@@ -57,10 +57,11 @@ BrxdatFile two_fluid_column(int ny, double height, int steps, double dt) {
 }
 
 BrxdatFile two_fluid_column(ColumnAxis axis, int side, int cells, double height, int steps,
-                            double dt) {
+                            double dt, int depth) {
   constexpr double kFraction = 0.001;
   const bool along_z = axis == ColumnAxis::Z;
-  const int nx = side, ny = along_z ? side : cells, nz = along_z ? cells : side;
+  const int across = depth > 0 ? depth : side;
+  const int nx = side, ny = along_z ? across : cells, nz = along_z ? cells : across;
   BrxdatFile file;
   BrxdatRun& run = steady_run(file, "Sand and water, two fluids in a column", nx, ny, nz);
   run.set("XULAST", 0.1).set("YVLAST", along_z ? 0.1 : height)
@@ -87,9 +88,10 @@ BrxdatFile two_fluid_column(ColumnAxis axis, int side, int cells, double height,
   const int along = along_z ? 7 : 5;
   std::vector<std::pair<int, const char*>> velocities = {
       {along, along_z ? "W1" : "V1"}, {along + 1, along_z ? "W2" : "V2"}};
-  if (side > 1) {
-    velocities.insert(velocities.begin(), {{3, "U1"}, {4, "U2"}});
-    if (along_z) velocities.insert(velocities.begin() + 2, {{5, "V1"}, {6, "V2"}});
+  if (side > 1) velocities.insert(velocities.begin(), {{3, "U1"}, {4, "U2"}});
+  if (across > 1) {
+    if (along_z)
+      velocities.insert(velocities.begin() + (side > 1 ? 2 : 0), {{5, "V1"}, {6, "V2"}});
     else velocities.insert(velocities.end(), {{7, "W1"}, {8, "W2"}});
   }
   for (const auto& [number, name] : velocities)
@@ -105,13 +107,17 @@ BrxdatFile two_fluid_column(ColumnAxis axis, int side, int cells, double height,
   run.patch("BUOY", "PHASEM", {.ixl = nx, .iyl = ny, .izl = nz, .itl = steps});
   for (const char* v : {v1, v2})
     run.coval("BUOY", v, run.get_real("FIXFLU"), run.get_real("TLPX1"));
-  // Open to the air at the top, as the single-fluid column.
+  // Open at the top, where the pressure is 0, as the single-fluid column.
   if (along_z) {
     run.patch("VENT", "HIGH", {.ixl = nx, .iyl = ny, .izf = nz, .izl = nz, .itl = steps});
   } else {
     run.patch("VENT", "NORTH", {.ixl = nx, .iyf = ny, .iyl = ny, .izl = nz, .itl = steps});
   }
-  for (const char* r : {"R1", "R2"}) run.coval("VENT", r, 1000.0f, 0.0f);
+  // Clear water stands above the vent: only the water passes it. A mass COVAL of R2 there would
+  // let in sand at the water's own rate wherever the top pressure fell below 0, a slurry heavier
+  // than the column; two columns side by side then overturn, one taking in the heavy slurry and
+  // sinking, the other rising and spilling, however well each step converges.
+  run.coval("VENT", "R1", 1000.0f, 0.0f);
   for (const char* v : {v1, v2}) run.coval("VENT", v, 0.0f, 0.0f);
   return file;
 }

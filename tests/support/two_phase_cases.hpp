@@ -17,10 +17,11 @@ BrxdatFile settling_column(int ny = 40, double height = 0.2, int steps = 40, dou
 // (phase 2, volume fraction 0.001) each with its own velocity, held together by Stokes drag.
 BrxdatFile two_fluid_column(int ny = 40, double height = 0.2, int steps = 40, double dt = 0.25);
 // The same column standing along `axis` (gravity along it) on `cells` cells, `side` x `side`
-// cells across; along y with side 1 it is the column above.
+// cells across (`side` x `depth` with a positive `depth`: `depth` cells along the axis that is
+// neither x nor the column's); along y with side 1 it is the column above.
 enum class ColumnAxis { Y, Z };
 BrxdatFile two_fluid_column(ColumnAxis axis, int side, int cells, double height, int steps,
-                            double dt);
+                            double dt, int depth = 0);
 
 // A tank 1 m wide and 0.5 m tall on nx x ny cells, water below air, closed; the liquid-height
 // model keeps the level in columns along y. At the start the water stands `left` m deep in the

@@ -137,7 +137,7 @@ const ExampleCase kExamples[] = {
     {"settling_column", [] { return settling_column(); },
      0xe8c9a0049c6878f8ull, 0x730f85fbf1ca4278ull},
     {"two_fluid_column", [] { return two_fluid_column(); },
-     0x4f6f1e2a3ff7e79eull, 0x037da99999ec4326ull},
+     0xd0a6a1ebf3e54271ull, 0x5c07c9c2d8f44746ull},
     {"liquid_height_tank", [] { return liquid_height_tank(); },
      0xd9ddf90bcbeb8644ull, 0x2b8a5cb3838b91c2ull, liquid_height_tank_files},
     {"sloshing_tank", [] { return sloshing_tank(); },
