@@ -125,6 +125,10 @@ void run_start() {
       BRXOUT(1);
       return;
     }
+    // The swept volumes join the continuity fluxes at the convection hook of group 8 section 8,
+    // which the assembly calls only with UCONV; without it the grid's motion, and the donor
+    // density that follows the hook, would be left out of the fluxes.
+    UCONV = true;
   }
   for (int32_t k = 1; k <= GRADIENT_FIELDS; ++k)
     gradient_field_numbers[k] = IVARNM(GRADIENT_NAMES[k]);

@@ -1,6 +1,7 @@
 // The run-state defaults.
 #include "control/run_defaults.hpp"
 
+#include "bfc/geometry_storage.hpp"
 #include "objects/moving_blockages.hpp"
 #include "objects/object_tables.hpp"
 #include "rundata/blocks.hpp"
@@ -30,6 +31,9 @@ void reset_solution_state(int32_t integer_fill, bool logical_fill) {
   for (int32_t* word : {&IXF, &IXL, &IYF, &IYL, &NZSTEP, &IGR, &ISC, &IRUN, &IZSTEP, &ITHYD,
                         &ISWEEP, &ISTEP, &INDVAR})
     *word = 0;
+  // The body-fitted geometry block is marked by the layout of a body-fitted run; a later run
+  // without one must not see the previous run's marks.
+  NFTBFC = NBFCIN = NBFCOU = 0;
 }
 
 // Mode 1: the tables of patch and object types, object names and debug settings.

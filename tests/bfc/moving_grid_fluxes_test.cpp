@@ -7,10 +7,12 @@
 #include <array>
 #include <functional>
 
+#include "assembly/convection_fluxes.hpp"
 #include "assembly/flux_state.hpp"
 #include "bfc/body_fitted_fixture.hpp"
 #include "control/dispatcher.hpp"
 #include "control/time_step_words.hpp"
+#include "rundata/patches/neighbour_indexes.hpp"
 #include "rundata/standard_variables.hpp"
 
 namespace braxo {
@@ -129,6 +131,43 @@ TEST_F(MovingBodyFittedGrid, SweptVolumesBalanceTheGrowthOfTheCells) {
   EXPECT_NEAR(north[centre] - north[centre - 1], -growth, 1e-5f);
   // A north face at y moved by (1 - 0.9) y in DT: its swept volume per unit time.
   EXPECT_NEAR(north[0], -(1.0f - kStretch) * 2.0f / kDt, 1e-5f);
+}
+
+// The same stretched grid through the continuity flux of the north faces, in a run whose data
+// leave the convection hook off: the moving grid needs the hook, so the run turns it on, and the
+// flux is the swept volume times the donor density.
+TEST_F(MovingBodyFittedGrid, TheContinuityFluxCarriesTheSweptVolumesWithoutTheHookSet) {
+  UCONV = false;
+  box();
+  EXPECT_TRUE(UCONV);
+  constexpr float kStretch = 0.9f, kDensity = 1.5f;
+  old_corners([](const Corner& p) { return Corner{p[0], kStretch * p[1], p[2]}; });
+  slab_start();
+  constexpr int32_t kVelocity = 81000, kArea = 82000, kDensitySlab = 83000;
+  for (int32_t i = 1; i <= NXNY; ++i) {
+    F[kVelocity + i] = 0.0f;
+    F[kArea + i] = 1.0f;
+    F[kDensitySlab + i] = kDensity;
+  }
+  flux_phase.rho = flux_phase.rho_high = kDensitySlab;
+  // The north neighbours (wrapping round the column) and the donor-cell store of the direction.
+  constexpr int32_t kNorthNeighbours = 84000, kDonors = 85000;
+  for (int32_t i = 1; i <= NXNY; ++i) set_word_int(kNorthNeighbours + i, i % NY == 0 ? i - NY + 1 : i + 1);
+  INN = kNorthNeighbours;
+  IUN1 = kDonors;
+  INDVAR = stdvar::R1;
+  NDIR = 1;
+  // The sources of the flux stage leave the patch range on the whole slab.
+  IXF = IYF = 1;
+  IXL = NX;
+  IYL = NY;
+  CONVEC(kVelocity, 0.0f, kArea, true, 1);
+  for (int32_t ix = 1; ix <= NX; ++ix)
+    for (int32_t iy = 1; iy <= NY - 1; ++iy) {
+      // A north face at y = 2 iy moved by (1 - 0.9) of it in DT.
+      const float swept = -(1.0f - kStretch) * 2.0f * float(iy) / kDt;
+      EXPECT_NEAR(F[kVelocity + iy + (ix - 1) * NY], swept * kDensity, 1e-5f) << ix << "," << iy;
+    }
 }
 
 }  // namespace

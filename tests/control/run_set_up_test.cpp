@@ -10,6 +10,7 @@
 #include "control/run_defaults.hpp"
 #include "control/run_driver.hpp"
 #include "control/version.hpp"
+#include "bfc/geometry_storage.hpp"
 #include "objects/object_tables.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_tables.hpp"
@@ -40,6 +41,8 @@ TEST_F(RunSetUp, RunDefaultsFillFromTheRunData) {
   ISWEEP = 8;
   IRUN = 2;
   FLDRED[2] = true;
+  NFTBFC = 5000;  // the previous run's body-fitted geometry block
+  NBFCIN = 12;
   RUNDEF(2);
   EXPECT_EQ(IDAT[34], -7);
   EXPECT_EQ(ISTATE[1], -7);
@@ -49,6 +52,8 @@ TEST_F(RunSetUp, RunDefaultsFillFromTheRunData) {
   EXPECT_EQ(ISWEEP, 0);
   EXPECT_EQ(IRUN, 0);
   EXPECT_FALSE(FLDRED[2]);
+  EXPECT_EQ(NFTBFC, 0);
+  EXPECT_EQ(NBFCIN, 0);
   EXPECT_TRUE(IZEQNZ) << "the grid and slab flags take the logical fill";
 
   F[4] = 0.0f;
