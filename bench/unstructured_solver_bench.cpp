@@ -10,7 +10,7 @@
 //   - the grid cut in x into two blocks joined 1:1 by links: one iteration at most 1.5 times the
 //     one-block iteration.
 //   - the one-block iteration again with the stores laid as a run lays them (MBWORK: work stores
-//     exactly NX*NY*NZ words apart, 1 MiB at 64^3), to show what their cache-set placement costs.
+//     a cache line longer than NX*NY*NZ words apart), to show what their placement costs.
 // The built-in solver runs with the settings of the solver benchmarks (no block corrections).
 // Times are the processor time of the bench's thread, the best of a few runs.
 #include <algorithm>
@@ -25,6 +25,7 @@
 #include "multiblock/conjugate_residual.hpp"
 #include "multiblock/link_setup.hpp"
 #include "rundata/layout/layout_tables.hpp"
+#include "rundata/layout/work_block_spacing.hpp"
 #include "solver_bench_setup.hpp"
 #include "thread_time.hpp"
 
@@ -53,8 +54,9 @@ struct Bench : UnstructuredEquations {
     NHOLEF = 0;
     LSG[50] = jacobi;
     const int32_t n = NX * NY * NZ, blocks = NZ > 1 && NX > 1 && NY > 1 ? 20 : 14;
-    K3BB = r_ = words((1 + blocks) * n);
-    solver_room_end_whole = K3BB + (1 + blocks) * n;
+    const int32_t room = (1 + blocks) * n + blocks * MB_BLOCK_SPACING;
+    K3BB = r_ = words(room);
+    solver_room_end_whole = K3BB + room;
     MBWORK();
   }
 };

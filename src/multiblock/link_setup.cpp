@@ -22,6 +22,7 @@
 #include "rundata/input/materials_table.hpp"
 #include "rundata/input/property_flags.hpp"
 #include "rundata/layout/layout_tables.hpp"
+#include "rundata/layout/work_block_spacing.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "rundata/run_state.hpp"
@@ -63,12 +64,16 @@ void MBWORK() {
   // The blocks lie in stores that the layout sized; a layout that left less room than the method
   // needs (JACOB, a direction of one cell) must stop here, not have the blocks overwrite the
   // stores laid after it.
-  if (base <= 0 || room_end <= 0 || base + blocks * n > room_end) {
+  if (base <= 0 || room_end <= 0 || base + blocks * (n + MB_BLOCK_SPACING) > room_end) {
     multiblock_stop({"ERROR !!! Solver work stores too short", "  for the MBFGE method (JACOB or a",
                      "  1-cell direction). Aborted from MBWORK"},
                     true);
   }
-  auto block = [&](int32_t k) { return static_cast<int32_t>(base + k * n); };
+  // The blocks are read side by side in the solver's passes: a line apart beyond their length,
+  // so that blocks of a power-of-two length do not fall on the same cache sets (a 256 x 256 grid's
+  // iteration took three times as long with them exactly NX*NY*NZ words apart).
+  const int64_t stride = n + MB_BLOCK_SPACING;
+  auto block = [&](int32_t k) { return static_cast<int32_t>(base + k * stride); };
   RESOLD_MB = block(0), PDIR = block(1), QDIR = block(2), ZINC = block(3), MQDIR = block(4), DIAG = block(5);
   DIFX = block(0), DIFY = block(1), DIFZ = block(2);
   std::fill(std::begin(LUFAC), std::end(LUFAC), 0);

@@ -25,6 +25,7 @@
 #include "rundata/input/materials_table.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"
+#include "rundata/layout/work_block_spacing.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "util/access/named_data.hpp"
 #include "util/access/storage_access.hpp"
@@ -280,8 +281,8 @@ TEST_F(MethodStart, LinkSetUpOfTwoBlocks) {
   MBINDX();
   // The solver stores that MBWORK points into: K3BB and its blocks, single-slab layout not taken.
   NHOLEF = 2;
-  K3BB = words(21 * n);
-  solver_room_end_whole = K3BB + 21 * n;
+  K3BB = words(n + 20 * (n + MB_BLOCK_SPACING));
+  solver_room_end_whole = K3BB + n + 20 * (n + MB_BLOCK_SPACING);
   K3PHI = words(n), IPSU = words(n), IPAP = words(n), IPAE = words(n), IPAW = words(n);
   IPAN = words(n), IPAS = words(n);
   IGR = 1, ISC = 2;
@@ -315,9 +316,9 @@ TEST_F(MethodStart, LinkSetUpOfTwoBlocks) {
     EXPECT_NEAR(F[L0B[ASURFE] + l], 0.5f, 1e-6f);
     EXPECT_NEAR(F[L0B[DXGPE] + l], 2.0f, 1e-5f);
   }
-  // MBWORK: the work blocks follow K3BB's first NX*NY*NZ words.
+  // MBWORK: the work blocks follow K3BB's first NX*NY*NZ words, each a spacing longer.
   EXPECT_EQ(RESOLD_MB, K3BB + n);
-  EXPECT_EQ(LUFAC[8], K3BB + 14 * n);
+  EXPECT_EQ(LUFAC[8], K3BB + n + 13 * (n + MB_BLOCK_SPACING));
   EXPECT_EQ(NDIMS, 2);
   EXPECT_EQ(IDIR2D, 1);
 
@@ -343,12 +344,14 @@ TEST_F(MethodStart, LinkSetUpOfTwoBlocks) {
 TEST_F(MethodStart, WorkStoresMustFit) {
   grid_with_patches(4, 2, 2);
   NHOLEF = 2;
-  K3BB = words(8 * 16);
-  solver_room_end_whole = K3BB + 8 * 16;  // JACOB's short layout: room for seven blocks
+  // 16 cells; the blocks lie behind K3BB's first 16 words, each a spacing longer than the grid.
+  const int32_t n = 16, stride = n + MB_BLOCK_SPACING;
+  K3BB = words(n + 20 * stride);
+  solver_room_end_whole = K3BB + n + 7 * stride;  // JACOB's short layout: room for seven blocks
   EXPECT_THROW(MBWORK(), ProgramStop);
-  solver_room_end_whole = K3BB + 21 * 16;
+  solver_room_end_whole = K3BB + n + 20 * stride;
   MBWORK();
-  EXPECT_EQ(LUFAC[14], K3BB + 20 * 16);
+  EXPECT_EQ(LUFAC[14], K3BB + n + 19 * stride);
 }
 
 }  // namespace
@@ -405,8 +408,8 @@ TEST_F(MethodStart, SlidingFaceWithManyCellsStops) {
   GXUNST();
   MBINDX();
   NHOLEF = 2;
-  K3BB = words(21 * 16);
-  solver_room_end_whole = K3BB + 21 * 16;
+  K3BB = words(16 + 20 * (16 + MB_BLOCK_SPACING));
+  solver_room_end_whole = K3BB + 16 + 20 * (16 + MB_BLOCK_SPACING);
   not_built_record_only = true;
   MBWORK();
   EXPECT_THROW(DCLINK(), ProgramStop);

@@ -16,6 +16,7 @@
 #include "rundata/layout/layout_passes.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"
+#include "rundata/layout/work_block_spacing.hpp"
 #include "rundata/layout/storage_layout.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/neighbour_indexes.hpp"
@@ -95,11 +96,13 @@ void whole_field_solver_stores() {
     int64_t m = NOXDIR || NOYDIR ? (JACOB ? 3 : 10) : (JACOB ? 1 : 14);
     if (CCM) {
       // The unstructured method lays its work blocks behind K3BB's first NX*NY*NZ words, over
-      // the direction stores and this one: 20 blocks in three dimensions, else 14.
+      // the direction stores and this one: 20 blocks in three dimensions, else 14, each
+      // MB_BLOCK_SPACING words longer than the grid's cell count.
       const int64_t active = int64_t{x} + y + z;
       m = std::max<int64_t>(m, (active == 3 ? 20 : 14) - 2 * active);
     }
     big = m * NXYZMX;
+    if (CCM) big += int64_t{MB_WORK_BLOCKS} * MB_BLOCK_SPACING;
   }
   allocate_large(IPBIGD, big);
   NXNY = NXNYST;

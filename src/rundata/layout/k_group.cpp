@@ -9,6 +9,7 @@
 #include "rundata/layout/layout_passes.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"
+#include "rundata/layout/work_block_spacing.hpp"
 #include "rundata/layout/property_selectors.hpp"
 #include "rundata/layout/storage_layout.hpp"
 #include "rundata/layout/work_array.hpp"
@@ -203,7 +204,8 @@ void conjugate_gradient_store() {
         }
       }
     }
-    const int64_t words = static_cast<int64_t>(JACOB ? 2 : 9) * NXYDMX;
+    const int64_t words = static_cast<int64_t>(JACOB ? 2 : 9) * NXYDMX +
+                          (CCM ? int64_t{MB_WORK_BLOCKS} * MB_BLOCK_SPACING : 0);
     NXNY = static_cast<int32_t>(std::min<int64_t>(words, INT32_MAX));
     ALLOC1(KDSTAG, true);
     solver_room_end_slab = layout::location(static_cast<int64_t>(KDSTAG) + NXNY);
