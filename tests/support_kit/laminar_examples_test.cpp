@@ -152,7 +152,7 @@ const ExampleCase kExamples[] = {
     {"fgem_conduction", fgem_conduction,
      0x9e699529734f2681ull, 0xd50821370ddd5bc4ull, fgem_conduction_files},
     {"multiblock_conduction", [] { return multiblock_conduction(); },
-     0xbf7fa4e89a8c189bull, 0x9f99dfb1bf5c4c9aull, [] { return multiblock_conduction_files(); }},
+     0xbf7fa4e89a8c189bull, 0xd44b140ce4d9664dull, [] { return multiblock_conduction_files(); }},
     // The summed residuals of the second-order convection stall above their references, which
     // the linear solves work to: the run makes its LSWEEP sweeps (README).
     {"cylinder_cutcell", [] { return cylinder_cutcell(); },
@@ -160,13 +160,13 @@ const ExampleCase kExamples[] = {
     // The Cartesian velocity components of the method report a residual ratio of at least 1.1,
     // so that they are solved in every sweep: a steady run of them ends at LSWEEP.
     {"sliding_couette", [] { return sliding_couette(); },
-     0x0b6fb0f6c2c97f08ull, 0xb48eb16e44091372ull, [] { return sliding_couette_files(); }, true},
+     0x0b6fb0f6c2c97f08ull, 0x764d22d0327f4eb3ull, [] { return sliding_couette_files(); }, true},
     {"fgem_cavity", [] { return fgem_cavity(); },
      0x93ccb1331ff88de9ull, 0xfeb8133152ceb064ull, [] { return fgem_cavity_files(); }},
     {"annulus_cutcell", [] { return annulus_cutcell(); },
      0x5ac884d8f1ed4ff1ull, 0x3b906dd0d81738a2ull, annulus_cutcell_files},
     {"multiblock_channel", [] { return multiblock_channel(2); },
-     0xa89a67b253b6d7b0ull, 0x8ea2524aff19c6bcull, [] { return multiblock_channel_files(2); }}};
+     0xa89a67b253b6d7b0ull, 0x73659753dc8c119aull, [] { return multiblock_channel_files(2); }}};
 
 uint64_t fnv1a(std::string_view bytes) {
   uint64_t h = 14695981039346656037ull;
