@@ -104,8 +104,8 @@ void correct_velocities(bool trace) {
 // the vent or fixed-pressure cells of an open domain, in a closed domain nothing but the seed
 // of 1000 TINY in every cell. With a seed so small that the AP of all the linked cells together
 // is less than a hundred-millionth of one cell's links (a closed cavity with the usual TINY has
-// some 1E-4), the level of the solution is as good as free: the direct solution of a column divides by a vanishing last pivot, and the level it
-// finds (some 1E18 from an imbalance of 1E-10) swamps, in single precision, the differences that
+// some 1E-4), the level of the solution is as good as free: the direct solution of a column
+// divides by a vanishing last pivot, and the level it finds (some 1E18 from an imbalance of 1E-10) swamps, in single precision, the differences that
 // correct the velocities. The level of a closed domain means nothing, so one cell (the first with
 // links) then takes the mean links of a cell into its AP: the correction there is near 0, the
 // others are taken from it, and P1 keeps its level from sweep to sweep. Cells without links
@@ -115,28 +115,28 @@ constexpr float FREE_LEVEL = 1.0E-8f;
 void tie_free_pressure_level(int32_t nx, int32_t ny, int32_t nz) {
   if (IPAP <= 0) return;
   const int64_t nxny = static_cast<int64_t>(nx) * ny;
-  const int64_t cells = nxny * nz;
   // Each link joins two cells and is stored once, with the lower of them.
   auto link = [](int32_t store, int64_t i) { return store > 0 ? F[store + i] : 0.0f; };
   double ap_sum = 0.0, link_sum = 0.0;
   int64_t first = 0, linked = 0;
-  for (int64_t i = 1; i <= cells; ++i) {
-    const int64_t iy = (i - 1) % ny + 1;
-    const int64_t ix = ((i - 1) % nxny) / ny + 1;
-    const int64_t iz = (i - 1) / nxny + 1;
-    double links = 0.0;
-    if (ix < nx) links += link(IPAE, i);
-    if (ix > 1) links += link(IPAE, i - ny);
-    if (iy < ny) links += link(IPAN, i);
-    if (iy > 1) links += link(IPAN, i - 1);
-    if (iz < nz) links += link(IPAH, i);
-    if (iz > 1) links += link(IPAH, i - nxny);
-    if (links <= 0.0) continue;
-    if (first == 0) first = i;
-    ++linked;
-    link_sum += links;
-    ap_sum += F[IPAP + i];
-  }
+  int64_t i = 0;
+  for (int32_t iz = 1; iz <= nz; ++iz)
+    for (int32_t ix = 1; ix <= nx; ++ix)
+      for (int32_t iy = 1; iy <= ny; ++iy) {
+        ++i;
+        double links = 0.0;
+        if (ix < nx) links += link(IPAE, i);
+        if (ix > 1) links += link(IPAE, i - ny);
+        if (iy < ny) links += link(IPAN, i);
+        if (iy > 1) links += link(IPAN, i - 1);
+        if (iz < nz) links += link(IPAH, i);
+        if (iz > 1) links += link(IPAH, i - nxny);
+        if (links <= 0.0) continue;
+        if (first == 0) first = i;
+        ++linked;
+        link_sum += links;
+        ap_sum += F[IPAP + i];
+      }
   if (linked == 0) return;
   const double mean_links = link_sum / static_cast<double>(linked);
   if (ap_sum >= FREE_LEVEL * mean_links) return;
