@@ -1,0 +1,2 @@
+// Data below everything.
+#pragma once

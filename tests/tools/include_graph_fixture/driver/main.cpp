@@ -1,0 +1,4 @@
+// Above everything: in no cycle.
+#include "readers/reader.hpp"
+#include "blocks/words.hpp"
+#include <vector>

@@ -1,0 +1,4 @@
+// Routines over the data, which also reach the readers.
+#pragma once
+#include "blocks/words.hpp"
+#include "readers/reader.hpp"
