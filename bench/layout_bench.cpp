@@ -22,6 +22,7 @@
 #include "rundata/layout/storage_layout.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
+#include "util/files/file_opening.hpp"
 
 namespace {
 

@@ -29,6 +29,7 @@
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
 #include "util/access/storage_access.hpp"
+#include "util/files/file_opening.hpp"
 #include "util/slab/slab_primitives.hpp"
 
 namespace braxo::bench_setup {

@@ -6,9 +6,22 @@
 #   The solver's routines call each other across subsystems in both directions (every subsystem
 #   reports through the message writers, and the end-of-run routines call back into many), so
 #   the static libraries are linked as one group: see braxo_system_target().
+#   A file named *_registration.cpp is no part of the library: it registers routines of its
+#   subsystem with a lower layer (the graphics steps of the text window, the stores the field
+#   dump carries) when the program loads. Nothing calls into such a file, so a static library
+#   would leave it out; it is compiled on its own and every program that links braxo_system
+#   links it.
 function(braxo_library name)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB registrations CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_registration.cpp)
+  if(registrations)
+    list(REMOVE_ITEM sources ${registrations})
+    add_library(braxo_${name}_registration OBJECT ${registrations})
+    target_include_directories(braxo_${name}_registration PRIVATE ${PROJECT_SOURCE_DIR}/src)
+    target_compile_options(braxo_${name}_registration PRIVATE ${BRAXO_COMMON_FLAGS})
+    set_property(GLOBAL APPEND PROPERTY BRAXO_REGISTRATIONS braxo_${name}_registration)
+  endif()
   if(sources)
     add_library(braxo_${name} STATIC ${sources})
     target_include_directories(braxo_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
@@ -39,11 +52,19 @@ function(braxo_tests name)
 endfunction()
 
 # braxo_system: every static library of src/, linked as one group so that the order of
-# libraries on the link line does not matter. The solver and the tests of the subsystems link it.
+# libraries on the link line does not matter, and every registration file. The solver and the
+# tests of the subsystems link it.
 function(braxo_system_target)
   get_property(libs GLOBAL PROPERTY BRAXO_LIBRARIES)
+  get_property(registrations GLOBAL PROPERTY BRAXO_REGISTRATIONS)
   add_library(braxo_system INTERFACE)
   target_include_directories(braxo_system INTERFACE ${PROJECT_SOURCE_DIR}/src)
+  foreach(registration IN LISTS registrations)
+    target_link_libraries(braxo_system INTERFACE $<TARGET_OBJECTS:${registration}>)
+  endforeach()
   list(JOIN libs "," joined)
   target_link_libraries(braxo_system INTERFACE "$<LINK_GROUP:RESCAN,${joined}>")
+  if(registrations)
+    add_dependencies(braxo_system ${registrations})
+  endif()
 endfunction()

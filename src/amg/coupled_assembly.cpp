@@ -13,7 +13,7 @@
 #include "amg/coupled_steps.hpp"
 #include "amg/coupling_positions.hpp"
 #include "amg/field_transfer.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "rundata/blocks.hpp"
 #include "util/messages/messages.hpp"
 

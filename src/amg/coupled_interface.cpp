@@ -12,7 +12,7 @@
 #include "amg/multigrid.hpp"
 #include "assembly/assembly_words.hpp"
 #include "control/env/work_array_guard.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "control/storage_requests.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"

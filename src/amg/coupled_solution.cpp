@@ -13,7 +13,7 @@
 #include "amg/library_driver.hpp"
 #include "amg/operator_dump.hpp"
 #include "amg/operator_print.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/standard_variables.hpp"

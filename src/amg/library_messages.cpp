@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 
 namespace braxo {
 

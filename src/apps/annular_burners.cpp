@@ -7,7 +7,7 @@
 #include "apps/annular_burners.hpp"
 #include "apps/application_support.hpp"
 #include "apps/coal_properties.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "control/storage_requests.hpp"
 #include "models/patches/inlet_shapes.hpp"
 #include "models/patches/patch_support.hpp"

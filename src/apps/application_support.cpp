@@ -13,7 +13,7 @@
 #include "util/access/storage_access.hpp"
 #include "util/messages/messages.hpp"
 #include "util/patch/patch_access.hpp"
-#include "window/console/text_window.hpp"
+#include "util/messages/text_window.hpp"
 
 namespace braxo {
 

@@ -8,7 +8,7 @@
 
 #include "apps/application_support.hpp"
 #include "control/constant_tables.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "control/storage_requests.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_state.hpp"

@@ -8,8 +8,8 @@
 
 #include "apps/application_support.hpp"
 #include "apps/electrolytic_cell.hpp"
-#include "control/env/file_opening.hpp"
-#include "control/stop.hpp"
+#include "util/files/file_opening.hpp"
+#include "util/messages/stop.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/file_references.hpp"

@@ -6,9 +6,9 @@
 
 #include "apps/application_support.hpp"
 #include "bfc/library_entry.hpp"
-#include "control/env/file_opening.hpp"
+#include "util/files/file_opening.hpp"
 #include "control/main_loop_words.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "models/patches/patch_models.hpp"
 #include "models/patches/patch_support.hpp"
 #include "platform/recio/recio.hpp"

@@ -8,7 +8,7 @@
 #include "apps/application_support.hpp"
 #include "apps/electronics_cooling.hpp"
 #include "control/run_defaults.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "control/time_step_words.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
@@ -22,7 +22,7 @@
 #include "util/messages/messages.hpp"
 #include "util/misc/comparisons.hpp"
 #include "util/patch/patch_access.hpp"
-#include "window/console/text_words.hpp"
+#include "util/misc/text_words.hpp"
 
 namespace braxo {
 

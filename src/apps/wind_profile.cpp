@@ -7,7 +7,7 @@
 #include "bfc/cell_geometry.hpp"
 #include "bfc/library_entry.hpp"
 #include "control/run_state.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "control/storage_requests.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/patches/patch_tables.hpp"

@@ -16,7 +16,7 @@
 #include "control/dispatcher.hpp"
 #include "control/main_loop_words.hpp"
 #include "control/startup_words.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "finegrid/domain_tables.hpp"
 #include "finegrid/fine_grid_assembly.hpp"
 #include "models/multi_fluid/multi_fluid.hpp"

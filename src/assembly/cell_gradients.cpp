@@ -10,7 +10,7 @@
 #include "bfc/cell_geometry.hpp"
 #include "bfc/geometry_access.hpp"
 #include "control/setup_switches.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/work_array.hpp"

@@ -15,7 +15,7 @@
 #include "control/env/trace.hpp"
 #include "control/env/work_array_guard.hpp"
 #include "control/main_loop_words.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "finegrid/domain_tables.hpp"
 #include "finegrid/fine_grid_assembly.hpp"
 #include "formula/slab_statements.hpp"

@@ -12,7 +12,7 @@
 #include "control/diag/slab_routines.hpp"
 #include "control/dispatcher.hpp"
 #include "control/env/trace.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "objects/object_plates.hpp"
 #include "objects/object_setup.hpp"
 #include "rundata/blocks.hpp"

@@ -9,7 +9,7 @@
 #include "control/diag/diagnostic_prints.hpp"
 #include "control/env/trace.hpp"
 #include "control/setup_switches.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"

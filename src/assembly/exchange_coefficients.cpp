@@ -9,7 +9,7 @@
 #include "control/diag/diagnostic_prints.hpp"
 #include "control/env/trace.hpp"
 #include "control/env/work_array_guard.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "props/property_routing.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/input/materials_table.hpp"

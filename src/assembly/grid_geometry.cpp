@@ -10,7 +10,7 @@
 #include "control/dispatcher.hpp"
 #include "control/env/trace.hpp"
 #include "control/env/work_array_guard.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "finegrid/fine_grid_assembly.hpp"
 #include "formula/slab_statements.hpp"
 #include "objects/object_setup.hpp"

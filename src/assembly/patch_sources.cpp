@@ -23,7 +23,7 @@
 #include "control/env/trace.hpp"
 #include "control/main_loop_words.hpp"
 #include "control/print_control.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "finegrid/cut_cell_terms.hpp"
 #include "finegrid/domain_tables.hpp"
 #include "objects/object_masks.hpp"

@@ -3,13 +3,13 @@
 
 #include "control/env/file_references.hpp"
 #include "control/main_loop_words.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/run_state.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
-#include "window/console/text_window.hpp"
+#include "util/messages/text_window.hpp"
 
 namespace braxo {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "assembly/assembly_words.hpp"
 #include "bfc/geometry_access.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/run_state.hpp"

@@ -9,7 +9,7 @@
 #include "assembly/grid_directions.hpp"
 #include "bfc/cell_geometry.hpp"
 #include "bfc/geometry_access.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "control/storage_requests.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"

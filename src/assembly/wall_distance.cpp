@@ -12,7 +12,7 @@
 #include "control/auxiliary_indices.hpp"
 #include "control/env/trace.hpp"
 #include "control/setup_switches.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "multiblock/link_lookup.hpp"
 #include "multiblock/multiblock_data.hpp"
 #include "multiblock/stage_services.hpp"

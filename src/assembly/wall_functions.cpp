@@ -17,7 +17,7 @@
 #include "control/env/trace.hpp"
 #include "control/main_loop_words.hpp"
 #include "control/print_control.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "props/turbulence_constants.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/input/materials_table.hpp"

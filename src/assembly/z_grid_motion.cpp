@@ -6,7 +6,7 @@
 #include "assembly/assembly_words.hpp"
 #include "assembly/debug_window.hpp"
 #include "control/diag/diagnostic_prints.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"

@@ -7,7 +7,7 @@
 #include "bfc/body_fitted_slab.hpp"
 #include "bfc/body_fitted_storage.hpp"
 #include "bfc/geometry_storage.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "util/messages/messages.hpp"

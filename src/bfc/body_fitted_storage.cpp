@@ -6,10 +6,10 @@
 
 #include "assembly/premature_termination.hpp"
 #include "bfc/geometry_storage.hpp"
-#include "control/env/file_opening.hpp"
+#include "util/files/file_opening.hpp"
 #include "control/env/file_references.hpp"
 #include "control/env/trace.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/work_array.hpp"

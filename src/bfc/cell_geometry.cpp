@@ -10,7 +10,7 @@
 #include "bfc/geometry_access.hpp"
 #include "bfc/geometry_storage.hpp"
 #include "bfc/volumes.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "util/access/flag_bits.hpp"

@@ -12,7 +12,7 @@
 #include "bfc/grid_planes.hpp"
 #include "control/diag/diagnostic_prints.hpp"
 #include "control/env/file_references.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "control/storage_requests.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"

@@ -13,7 +13,7 @@
 #include "bfc/geometry_storage.hpp"
 #include "bfc/pass_state.hpp"
 #include "control/run_state.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/fieldfile/dump_control.hpp"
 #include "util/access/named_data.hpp"

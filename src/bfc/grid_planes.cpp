@@ -10,7 +10,7 @@
 #include "bfc/geometry_records.hpp"
 #include "bfc/geometry_storage.hpp"
 #include "control/diag/diagnostic_prints.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/fieldfile/direct_records.hpp"
 #include "rundata/layout/work_array.hpp"

@@ -7,7 +7,7 @@
 #include "bfc/cell_geometry.hpp"
 #include "bfc/geometry_access.hpp"
 #include "control/run_state.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "control/storage_requests.hpp"
 #include "multiblock/cell_geometry_kernel.hpp"
 #include "rundata/blocks.hpp"

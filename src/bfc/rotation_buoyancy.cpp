@@ -8,7 +8,7 @@
 #include "assembly/assembly_words.hpp"
 #include "bfc/body_fitted_slab.hpp"
 #include "bfc/geometry_storage.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"

@@ -10,7 +10,7 @@
 #include "control/setup_switches.hpp"
 #include "control/solution_startup.hpp"
 #include "control/startup_words.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "models/radiation/radiation_startup.hpp"
 #include "models/two_phase/virtual_mass.hpp"
 #include "props/property_routing.hpp"

@@ -16,7 +16,7 @@
 #include "bfc/body_fitted_entries.hpp"
 #include "control/flag_display.hpp"
 #include "control/main_loop_words.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "gbfc/collocated_entries.hpp"
 #include "models/particles/particle_tracker.hpp"
 #include "models/multi_fluid/multi_fluid.hpp"

@@ -17,7 +17,7 @@
 #include "control/setup_switches.hpp"
 #include "control/solution_startup.hpp"
 #include "control/startup_words.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "finegrid/domain_services.hpp"
 #include "finegrid/domain_tables.hpp"
 #include "formula/statement_reader.hpp"

@@ -13,7 +13,7 @@
 #include "control/setup_switches.hpp"
 #include "control/slab_solve.hpp"
 #include "control/solution_cycle_entries.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "control/sweep_checks.hpp"
 #include "control/whole_field_solve.hpp"
 #include "finegrid/domain_tables.hpp"
@@ -52,7 +52,7 @@
 #include "util/slab/slab_primitives.hpp"
 #include "util/slab/tables.hpp"
 #include "window/console/graphics_state.hpp"
-#include "window/console/text_window.hpp"
+#include "util/messages/text_window.hpp"
 #include "window/printout/field_printout.hpp"
 #include "window/printout/patch_plots.hpp"
 

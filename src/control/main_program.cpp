@@ -4,10 +4,10 @@
 #include "multiblock/multiblock_data.hpp"
 
 #include "control/env/absent_hooks.hpp"
-#include "control/env/file_opening.hpp"
+#include "util/files/file_opening.hpp"
 #include "control/env/settings_files.hpp"
 #include "control/run_driver.hpp"
-#include "control/startup_trace.hpp"
+#include "util/messages/startup_trace.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/file_references.hpp"

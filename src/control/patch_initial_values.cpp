@@ -7,7 +7,7 @@
 #include "control/dispatcher.hpp"
 #include "control/solution_startup.hpp"
 #include "control/startup_words.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "formula/initial_values.hpp"
 #include "models/builtin/mask_patches.hpp"
 #include "objects/object_startup.hpp"

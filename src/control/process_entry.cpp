@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "platform/recio/recio.hpp"
 #include "platform/sys/sys.hpp"
 

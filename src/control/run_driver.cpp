@@ -8,14 +8,14 @@
 #include "assembly/convection_fluxes.hpp"
 #include "control/dispatcher.hpp"
 #include "control/env/absent_hooks.hpp"
-#include "control/env/file_opening.hpp"
+#include "util/files/file_opening.hpp"
 #include "control/main_loop.hpp"
 #include "control/main_program.hpp"
 #include "control/run_defaults.hpp"
 #include "control/run_summary.hpp"
 #include "control/solution_startup.hpp"
-#include "control/startup_trace.hpp"
-#include "control/stop.hpp"
+#include "util/messages/startup_trace.hpp"
+#include "util/messages/stop.hpp"
 #include "control/sweep_checks.hpp"
 #include "control/version.hpp"
 #include "finegrid/domain_tables.hpp"
@@ -44,7 +44,7 @@
 #include "util/patch/run_data_printout.hpp"
 #include "util/slab/non_finite_values.hpp"
 #include "window/console/graphics_state.hpp"
-#include "window/console/text_window.hpp"
+#include "util/messages/text_window.hpp"
 
 namespace braxo {
 

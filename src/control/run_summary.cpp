@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "control/env/file_opening.hpp"
+#include "util/files/file_opening.hpp"
 #include "control/setup_switches.hpp"
-#include "control/startup_trace.hpp"
+#include "util/messages/startup_trace.hpp"
 #include "control/startup_words.hpp"
 #include "control/version.hpp"
 #include "platform/recio/recio.hpp"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "control/constant_tables.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 
 namespace braxo {
 

@@ -10,7 +10,7 @@
 #include "control/setup_switches.hpp"
 #include "control/solution_startup.hpp"
 #include "control/startup_words.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "control/time_step_words.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"

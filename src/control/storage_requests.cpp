@@ -6,7 +6,7 @@
 #include <string>
 
 #include "bfc/body_fitted_entries.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"

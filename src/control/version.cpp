@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "window/console/text_window.hpp"
+#include "util/messages/text_window.hpp"
 
 namespace braxo {
 

@@ -7,7 +7,7 @@
 #include "control/cell_flags.hpp"
 #include "control/flag_display.hpp"
 #include "control/setup_switches.hpp"
-#include "control/startup_trace.hpp"
+#include "util/messages/startup_trace.hpp"
 #include "control/startup_words.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/fieldfile/slab_movers.hpp"

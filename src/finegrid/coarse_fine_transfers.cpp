@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "finegrid/domain_addressing.hpp"
 #include "finegrid/domain_services.hpp"
 #include "finegrid/domain_sizes.hpp"

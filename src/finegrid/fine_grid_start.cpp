@@ -6,7 +6,7 @@
 
 #include "control/cell_flags.hpp"
 #include "control/setup_switches.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "control/storage_requests.hpp"
 #include "finegrid/cut_cell_register.hpp"
 #include "finegrid/domain_patches.hpp"

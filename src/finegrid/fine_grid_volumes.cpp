@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "control/env/trace.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "finegrid/domain_tables.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"

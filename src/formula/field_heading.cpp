@@ -11,7 +11,7 @@
 #include "rundata/blocks.hpp"
 #include "util/messages/messages.hpp"
 #include "util/scoped_word.hpp"
-#include "window/console/text_words.hpp"
+#include "util/misc/text_words.hpp"
 
 namespace braxo {
 namespace {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "control/time_step_words.hpp"
 #include "formula/compiled_records.hpp"
 #include "formula/evaluation_words.hpp"

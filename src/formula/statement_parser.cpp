@@ -5,7 +5,7 @@
 #include <array>
 #include <optional>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "control/storage_requests.hpp"
 #include "formula/bracket_subscripts.hpp"
 #include "formula/compiled_records.hpp"

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "bfc/geometry_storage.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "gbfc/cell_tests.hpp"
 #include "gbfc/diffusion_fluxes.hpp"
 #include "gbfc/face_fluxes.hpp"

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "bfc/geometry_access.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "gbfc/cartesian_velocity_words.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"

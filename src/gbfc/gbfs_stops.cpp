@@ -1,6 +1,6 @@
 #include "gbfc/gbfs_stops.hpp"
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "util/messages/messages.hpp"
 
 namespace braxo {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "control/storage_requests.hpp"
 #include "gbfc/gbfs_stops.hpp"
 #include "rundata/blocks.hpp"

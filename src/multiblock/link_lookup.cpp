@@ -1,7 +1,7 @@
 // Cell indexing and link look-ups of the multi-block method.
 #include "multiblock/link_lookup.hpp"
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "multiblock/method_messages.hpp"
 #include "multiblock/stage_services.hpp"
 #include "platform/recio/recio.hpp"

@@ -1,6 +1,6 @@
 #include "multiblock/method_messages.hpp"
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "platform/recio/recio.hpp"
 #include "util/messages/messages.hpp"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "util/scoped_word.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "multiblock/method_messages.hpp"
 #include "multiblock/multiblock_data.hpp"
 #include "platform/recio/recio.hpp"

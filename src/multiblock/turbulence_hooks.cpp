@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "control/storage_requests.hpp"
 #include "multiblock/cell_walk.hpp"
 #include "multiblock/generation_function.hpp"

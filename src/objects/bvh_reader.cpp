@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "control/storage_requests.hpp"
 #include "objects/moving_objects.hpp"
 #include "platform/recio/recio.hpp"

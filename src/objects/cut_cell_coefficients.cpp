@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "control/time_step_words.hpp"
 #include "finegrid/cut_cell_register.hpp"
 #include "finegrid/domain_services.hpp"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "control/env/trace.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "control/storage_requests.hpp"
 #include "finegrid/domain_services.hpp"
 #include "objects/cut_cell_build.hpp"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "finegrid/cut_cell_register.hpp"
 #include "finegrid/domain_sizes.hpp"
 #include "objects/cut_cell_coefficients.hpp"

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "objects/object_data.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"

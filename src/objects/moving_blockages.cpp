@@ -10,7 +10,7 @@
 
 #include "control/cell_flags.hpp"
 #include "control/setup_switches.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/input/materials_table.hpp"
 #include "rundata/layout/layout_tables.hpp"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "control/storage_requests.hpp"
 #include "finegrid/domain_services.hpp"
 #include "finegrid/domain_tables.hpp"

@@ -4,7 +4,7 @@
 #include <string>
 #include <type_traits>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "rundata/blocks.hpp"
 #include "util/access/named_data.hpp"
 #include "util/messages/messages.hpp"

@@ -7,7 +7,7 @@
 
 #include "control/env/trace.hpp"
 #include "control/run_defaults.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "objects/object_data.hpp"
 #include "objects/object_setup.hpp"
 #include "rundata/blocks.hpp"

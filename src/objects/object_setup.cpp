@@ -7,7 +7,7 @@
 
 #include "control/env/system_routines.hpp"
 #include "control/run_defaults.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "finegrid/domain_services.hpp"
 #include "finegrid/fine_grid_mesh.hpp"
 #include "finegrid/fine_grid_start.hpp"

@@ -14,7 +14,7 @@
 
 #include "control/auxiliary_indices.hpp"
 #include "control/run_state.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "control/time_step_words.hpp"
 #include "models/radiation/luxomere_assembly.hpp"
 #include "models/radiation/luxomere_walls.hpp"

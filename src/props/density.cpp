@@ -6,8 +6,8 @@
 #include <string>
 
 #include "control/env/trace.hpp"
-#include "control/startup_trace.hpp"
-#include "control/stop.hpp"
+#include "util/messages/startup_trace.hpp"
+#include "util/messages/stop.hpp"
 #include "models/chemistry/chemistry_models.hpp"
 #include "models/cvd/mixture_properties.hpp"
 #include "props/laminar_viscosity.hpp"

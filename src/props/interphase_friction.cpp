@@ -4,7 +4,7 @@
 #include <string>
 
 #include "control/auxiliary_indices.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "control/storage_requests.hpp"
 #include "props/property_block.hpp"
 #include "props/relative_speed.hpp"

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "control/env/trace.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "models/chemistry/chemistry_models.hpp"
 #include "models/cvd/mixture_properties.hpp"
 #include "props/materials_lookup.hpp"

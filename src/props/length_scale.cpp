@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "assembly/assembly_words.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "props/property_block.hpp"
 #include "props/property_routing.hpp"
 #include "props/slab_pattern.hpp"

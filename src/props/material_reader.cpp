@@ -6,16 +6,16 @@
 #include <string>
 #include <string_view>
 
-#include "control/env/file_opening.hpp"
-#include "control/startup_trace.hpp"
-#include "control/stop.hpp"
+#include "util/files/file_opening.hpp"
+#include "util/messages/startup_trace.hpp"
+#include "util/messages/stop.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/file_references.hpp"
 #include "rundata/input/line_scanner.hpp"
 #include "util/messages/messages.hpp"
 #include "util/scoped_word.hpp"
-#include "window/console/text_words.hpp"
+#include "util/misc/text_words.hpp"
 
 namespace braxo {
 

@@ -9,8 +9,8 @@
 
 #include "control/diag/diagnostic_prints.hpp"
 #include "control/env/trace.hpp"
-#include "control/startup_trace.hpp"
-#include "control/stop.hpp"
+#include "util/messages/startup_trace.hpp"
+#include "util/messages/stop.hpp"
 #include "props/density.hpp"
 #include "props/density_derivative.hpp"
 #include "props/heat_capacity.hpp"

@@ -5,7 +5,7 @@
 
 #include "control/diag/diagnostic_prints.hpp"
 #include "control/env/trace.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "models/chemistry/chemistry_models.hpp"
 #include "models/cvd/mixture_properties.hpp"
 #include "props/property_block.hpp"

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "control/storage_requests.hpp"
 #include "props/property_block.hpp"
 #include "rundata/blocks.hpp"

@@ -6,7 +6,7 @@
 
 #include "control/env/trace.hpp"
 #include "control/env/work_array_guard.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "models/chemistry/chemistry_models.hpp"
 #include "props/property_block.hpp"
 #include "props/property_routing.hpp"

@@ -2,8 +2,8 @@
 #include "props/thermal_expansion.hpp"
 
 #include "control/env/trace.hpp"
-#include "control/startup_trace.hpp"
-#include "control/stop.hpp"
+#include "util/messages/startup_trace.hpp"
+#include "util/messages/stop.hpp"
 #include "props/property_block.hpp"
 #include "props/property_routing.hpp"
 #include "props/slab_pattern.hpp"

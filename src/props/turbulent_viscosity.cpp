@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "control/storage_requests.hpp"
 #include "formula/named_data_readers.hpp"
 #include "models/turbulence/ke_options.hpp"

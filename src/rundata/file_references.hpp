@@ -1,7 +1,8 @@
 // The file-reference table: for each reference number the file name, the unit and the way the
 // file is opened and closed; the table of alternative names; the open flags of the units.
-// Most files are opened and closed through their reference (file_opening.hpp); the settings
-// reader fills the tables from the reference file (settings_files.hpp).
+// Most files are opened and closed through their reference (util/files/file_opening.hpp, which
+// also holds the routines on these tables); the settings reader fills the tables from the
+// reference file (control/env/settings_files.hpp).
 //
 // A reference argument of 1..100 is the reference itself; above 100 it is alternative
 // M = REF div 100 of reference N = REF mod 100 (329: the third alternative of reference 29).
@@ -79,25 +80,5 @@ inline constexpr int32_t DIRECT_GEOMETRY_REF = 13;
 inline int32_t geometry_file_reference(int32_t unit_word) {
   return unit_word < 0 ? TEXT_GEOMETRY_REF : DIRECT_GEOMETRY_REF;
 }
-
-// ---- Unit open flags ---------------------------------------------------------------------------
-// Units outside 1..100 carry no flag: they never count as open.
-bool unit_flagged_open(int32_t unit);
-void flag_unit_open(int32_t unit, bool open);
-
-// ---- Alternative names -------------------------------------------------------------------------
-// The slot of the M-th alternative of reference N: 0 for M = 0 (the reference itself), -1 when
-// there is none. With `enter` a missing M-th alternative takes the first free slot, provided
-// alternatives 1..M-1 are there. The first free slot ends every search.
-int32_t UNITSL(int32_t n, int32_t m, bool enter);
-// The name of a reference or alternative; "NO FILE FOUND" for an alternative that does not
-// exist; blank for an unconfigured reference.
-FixedText<48> REFNAM(int32_t ref);
-
-// ---- Closing -----------------------------------------------------------------------------------
-// Closes the reference's unit by its disposal and clears the unit's open flag. Result 0.
-int CLOSEF(int32_t ref);
-// REF taken modulo 100: closes the reference only when its unit is above 0 and flagged open.
-int CLOSIF(int32_t ref);
 
 }  // namespace braxo

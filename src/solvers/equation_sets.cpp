@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/run_state.hpp"
 #include "rundata/standard_variables.hpp"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/run_state.hpp"
 #include "solvers/equation_sets.hpp"

@@ -10,7 +10,7 @@
 #include "control/diag/diagnostic_prints.hpp"
 #include "control/dispatcher.hpp"
 #include "control/env/trace.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "formula/stored_values.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"

@@ -1,7 +1,7 @@
 // Block correction over user-set blocks: BLKCOF, BLKLNK, LUFACT, BLKRES, LUSOLV, BLKCOR.
 #include "solvers/user_block_correction.hpp"
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "rundata/blocks.hpp"
 #include "solvers/field_loops.hpp"
 #include "solvers/solver_state.hpp"

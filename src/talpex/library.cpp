@@ -17,7 +17,7 @@
 #include "control/env/work_array_guard.hpp"
 #include "control/geometry_requests.hpp"
 #include "control/main_loop_words.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "control/storage_requests.hpp"
 #include "finegrid/fine_grid_entry.hpp"
 #include "models/chemistry/chemistry_models.hpp"

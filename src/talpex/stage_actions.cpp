@@ -9,7 +9,7 @@
 
 #include "control/diag/diagnostic_prints.hpp"
 #include "control/diag/plot_and_table_prints.hpp"
-#include "control/env/file_opening.hpp"
+#include "util/files/file_opening.hpp"
 #include "control/env/file_references.hpp"
 #include "control/main_loop_words.hpp"
 #include "models/chemistry/chemistry_models.hpp"

@@ -8,7 +8,7 @@
 
 #include "amg/equation_scaling.hpp"
 #include "amg/library_messages.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "window/console/recorded_unit.hpp"
 
 namespace braxo {

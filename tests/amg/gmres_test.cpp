@@ -12,7 +12,7 @@
 #include "amg/gmres.hpp"
 #include "amg/model_equations.hpp"
 #include "amg/residuals.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "window/console/recorded_unit.hpp"
 
 namespace braxo {

@@ -8,7 +8,7 @@
 #include "amg/grid_topology.hpp"
 #include "amg/library_aliases.hpp"
 #include "amg/library_messages.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "window/console/recorded_unit.hpp"
 
 namespace braxo {

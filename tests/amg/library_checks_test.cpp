@@ -10,7 +10,7 @@
 #include "amg/library_driver.hpp"
 #include "amg/library_messages.hpp"
 #include "amg/model_equations.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "window/console/recorded_unit.hpp"
 
 namespace braxo {

@@ -9,7 +9,7 @@
 #include "amg/coupling_positions.hpp"
 #include "amg/library_messages.hpp"
 #include "amg/stencil_numbering.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "window/console/recorded_unit.hpp"
 
 namespace braxo {

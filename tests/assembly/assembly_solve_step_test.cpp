@@ -14,7 +14,7 @@
 #include "assembly_case.hpp"
 #include "control/main_loop_words.hpp"
 #include "control/startup_words.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/run_state.hpp"

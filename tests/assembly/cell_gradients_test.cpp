@@ -10,7 +10,7 @@
 #include "assembly/cell_gradients.hpp"
 #include "assembly/grid_directions.hpp"
 #include "bfc/geometry_access.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "support/slab_run.hpp"
 #include "gradient_grid.hpp"

@@ -10,7 +10,7 @@
 
 #include "assembly/assembly_words.hpp"
 #include "assembly/equation_flags.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_state.hpp"

@@ -9,7 +9,7 @@
 #include "assembly/assembly_words.hpp"
 #include "assembly/exchange_coefficients.hpp"
 #include "assembly_case.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "props/property_routing.hpp"
 #include "rundata/input/property_flags.hpp"
 #include "util/slab/slab_primitives.hpp"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "assembly_case.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 
 namespace braxo {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "assembly/assembly_words.hpp"
 #include "assembly/neighbour_coefficients.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "neighbour_case.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_tables.hpp"

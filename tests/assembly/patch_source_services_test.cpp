@@ -9,7 +9,7 @@
 #include "assembly/patch_source_entry.hpp"
 #include "assembly/patch_source_services.hpp"
 #include "assembly_case.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "util/slab/slab_primitives.hpp"
 

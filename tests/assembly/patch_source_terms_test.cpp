@@ -9,7 +9,7 @@
 #include "assembly/patch_source_entry.hpp"
 #include "assembly/patch_source_terms.hpp"
 #include "assembly_case.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "util/patch/patch_access.hpp"
 #include "util/slab/slab_primitives.hpp"

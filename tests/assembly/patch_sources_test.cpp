@@ -11,7 +11,7 @@
 #include "assembly/patch_source_words.hpp"
 #include "assembly/patch_sources.hpp"
 #include "assembly_case.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "util/patch/patch_access.hpp"

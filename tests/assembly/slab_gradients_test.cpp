@@ -8,7 +8,7 @@
 #include <string>
 
 #include "assembly/assembly_words.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "rundata/run_state.hpp"
 #include "support/slab_run.hpp"
 #include "assembly/slab_gradients.hpp"

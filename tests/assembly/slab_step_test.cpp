@@ -10,9 +10,9 @@
 #include "assembly/z_grid_motion.hpp"
 #include "assembly_case.hpp"
 #include "control/env/file_references.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "window/console/recorded_unit.hpp"
-#include "window/console/text_window.hpp"
+#include "util/messages/text_window.hpp"
 
 namespace braxo {
 namespace {

@@ -9,7 +9,7 @@
 #include "assembly/grid_directions.hpp"
 #include "assembly/velocity_differences.hpp"
 #include "bfc/geometry_access.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "gradient_grid.hpp"
 
 namespace braxo {

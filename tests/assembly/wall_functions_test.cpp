@@ -10,7 +10,7 @@
 #include "assembly_case.hpp"
 #include "props/turbulence_constants.hpp"
 #include "util/scoped_word.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "util/slab/slab_primitives.hpp"
 

@@ -8,7 +8,7 @@
 #include "assembly/assembly_words.hpp"
 #include "bfc/flow_terms_fixture.hpp"
 #include "bfc/rotation_buoyancy.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 
 namespace braxo {
 namespace {

@@ -8,7 +8,7 @@
 #include "assembly/assembly_words.hpp"
 #include "bfc/body_fitted_assembly_hooks.hpp"
 #include "bfc/body_fitted_slab.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "bfc/flow_terms_fixture.hpp"
 #include "util/misc/system_routines.hpp"
 

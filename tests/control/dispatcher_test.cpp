@@ -11,7 +11,7 @@
 
 #include "assembly/assembly_words.hpp"
 #include "control/not_built.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "models/two_phase/liquid_height.hpp"
 #include "multiblock/multiblock_data.hpp"
 #include "rundata/blocks.hpp"
@@ -20,7 +20,7 @@
 #include "rundata/run_state.hpp"
 #include "support/global_state.hpp"
 #include "util/access/flag_bits.hpp"
-#include "window/console/text_window.hpp"
+#include "util/messages/text_window.hpp"
 #include "window/monitor/run_time_monitor.hpp"
 
 namespace braxo {

@@ -10,7 +10,7 @@
 
 #include "control/main_loop.hpp"
 #include "control/print_control.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "solution_case.hpp"
 

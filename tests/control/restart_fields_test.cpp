@@ -10,6 +10,7 @@
 #include "control/startup_words.hpp"
 #include "rundata/fieldfile/field_file.hpp"
 #include "rundata/run_state.hpp"
+#include "util/files/file_opening.hpp"
 
 namespace braxo::testing_support {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "finegrid/fine_grid_fields_case.hpp"
 #include "finegrid/sliding_grids.hpp"
 #include "rundata/standard_variables.hpp"

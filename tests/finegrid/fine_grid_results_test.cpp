@@ -15,7 +15,7 @@
 
 #include <unistd.h>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "finegrid/fine_grid_fields_case.hpp"
 #include "finegrid/grid_adaptation_file.hpp"
 #include "platform/recio/recio.hpp"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "amg/dense_reference.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "finegrid/embedded_case.hpp"
 #include "finegrid/fine_grid_solution.hpp"
 #include "rundata/layout/layout_passes.hpp"

@@ -11,7 +11,7 @@
 #include "finegrid/interface_links.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "support/named_entries.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "support/slab_run.hpp"
 
 namespace braxo {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "control/run_defaults.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "finegrid/cut_cell_register.hpp"
 #include "finegrid/domain_sizes.hpp"
 #include "objects/object_case.hpp"

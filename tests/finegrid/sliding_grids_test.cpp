@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "control/time_step_words.hpp"
 #include "finegrid/fine_grid_fields_case.hpp"
 #include "objects/object_setup.hpp"

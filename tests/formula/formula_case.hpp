@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "formula/compiled_records.hpp"
 #include "formula/evaluation_words.hpp"
 #include "formula/logical_intrinsics.hpp"

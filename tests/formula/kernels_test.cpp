@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "formula/field_intrinsics.hpp"
 #include "formula/pwlf_tables.hpp"
 #include "formula/scalar_kernels.hpp"

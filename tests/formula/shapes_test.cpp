@@ -8,7 +8,7 @@
 #include <numbers>
 #include <vector>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "formula/evaluation_words.hpp"
 #include "formula/object_shapes.hpp"
 #include "formula/operand_table.hpp"

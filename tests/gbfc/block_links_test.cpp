@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "control/storage_requests.hpp"
 #include "gbfc/block_setup.hpp"
 #include "gbfc/gbfs_fixture.hpp"

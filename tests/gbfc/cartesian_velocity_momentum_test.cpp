@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "assembly/assembly_words.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "gbfc/cartesian_velocity.hpp"
 #include "gbfc/cartesian_velocity_words.hpp"
 #include "gbfc/ccv_fixture.hpp"

@@ -13,7 +13,7 @@
 #include "bfc/geometry_access.hpp"
 #include "bfc/geometry_driver.hpp"
 #include "util/access/storage_access.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "gbfc/cartesian_velocity.hpp"
 #include "gbfc/cartesian_velocity_kernels.hpp"
 #include "gbfc/cartesian_velocity_words.hpp"
@@ -23,7 +23,7 @@
 #include "rundata/standard_variables.hpp"
 #include "support/global_state.hpp"
 #include "util/misc/not_built.hpp"
-#include "window/console/text_window.hpp"
+#include "util/messages/text_window.hpp"
 
 namespace braxo {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "gbfc/cartesian_velocity.hpp"
 #include "gbfc/cartesian_velocity_walls.hpp"
 #include "gbfc/cartesian_velocity_words.hpp"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <functional>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "gbfc/cartesian_velocity_words.hpp"
 #include "gbfc/cross_diffusion_gradients.hpp"
 #include "gbfc/gbfs_fixture.hpp"

@@ -12,7 +12,7 @@
 #include <vector>
 #include <unistd.h>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "gbfc/collocated_entries.hpp"
 #include "gbfc/gbfs_fixture.hpp"
 #include "gbfc/linear_solver.hpp"

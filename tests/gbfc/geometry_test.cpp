@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "gbfc/direction_services.hpp"
 #include "gbfc/geometry_passes.hpp"
 #include "gbfc/geometry_primitives.hpp"

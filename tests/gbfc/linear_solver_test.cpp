@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "gbfc/gbfs_fixture.hpp"
 #include "gbfc/linear_solver.hpp"
 #include "rundata/layout/layout_tables.hpp"

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "gbfc/boundary_sources.hpp"
 #include "gbfc/collocated_entries.hpp"
 #include "gbfc/diffusion_fluxes.hpp"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "gbfc/cartesian_velocity.hpp"
 #include "gbfc/gbfs_fixture.hpp"
 #include "gbfc/second_order_corrections.hpp"

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "bfc/geometry_storage.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "control/time_step_words.hpp"
 #include "gbfc/direction_services.hpp"
 #include "gbfc/gbfs_fixture.hpp"

@@ -7,7 +7,7 @@
 #include "assembly/convection_fluxes.hpp"
 #include "assembly/flux_state.hpp"
 #include "bfc/flow_terms_fixture.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "gbfc/swirl_terms.hpp"
 #include "rundata/standard_variables.hpp"
 #include "util/access/flag_bits.hpp"

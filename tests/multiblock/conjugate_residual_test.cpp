@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "control/env/file_references.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "multiblock/cell_sweep.hpp"
 #include "multiblock/conjugate_residual.hpp"
 #include "multiblock/link_lookup.hpp"

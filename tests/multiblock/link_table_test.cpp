@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "block_grid.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "window/console/recorded_unit.hpp"
 #include "multiblock/link_lookup.hpp"
 #include "multiblock/multiblock_data.hpp"

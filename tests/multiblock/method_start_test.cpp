@@ -17,7 +17,7 @@
 #include "block_grid.hpp"
 #include "control/auxiliary_indices.hpp"
 #include "control/not_built.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "solvers/solver_state.hpp"
 #include "multiblock/link_setup.hpp"
 #include "multiblock/method_entry.hpp"

@@ -9,7 +9,7 @@
 
 #include "bfc/geometry_storage.hpp"
 #include "block_grid.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "multiblock/cell_status.hpp"
 #include "multiblock/sliding_block.hpp"
 #include "multiblock/stage_services.hpp"

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "block_grid.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "models/turbulence/ke_buoyancy.hpp"
 #include "multiblock/multiblock_data.hpp"
 #include "multiblock/turbulence_hooks.hpp"

@@ -10,7 +10,7 @@
 #include <tuple>
 #include <vector>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "objects/cut_cell_geometry_case.hpp"
 #include "rundata/file_references.hpp"
 #include "util/access/storage_access.hpp"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "objects/cut_cell_areas.hpp"
 #include "objects/cut_cell_coefficients.hpp"
 #include "objects/cut_cell_links.hpp"

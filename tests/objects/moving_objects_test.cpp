@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "objects/joint_motion.hpp"
 #include "objects/moving_object_cells.hpp"
 #include "objects/moving_object_points.hpp"

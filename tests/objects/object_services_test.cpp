@@ -8,7 +8,7 @@
 #include "control/not_built.hpp"
 #include "control/run_defaults.hpp"
 #include "control/run_state.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "objects/object_case.hpp"
 #include "objects/object_classes.hpp"
 #include "objects/object_data.hpp"

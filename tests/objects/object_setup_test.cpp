@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "control/run_defaults.hpp"
 #include "objects/object_case.hpp"
 #include "objects/object_classes.hpp"

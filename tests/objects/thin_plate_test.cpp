@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "objects/object_case.hpp"
 #include "objects/plate_temperatures.hpp"
 #include "objects/thin_plate_sources.hpp"

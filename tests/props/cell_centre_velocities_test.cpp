@@ -7,7 +7,7 @@
 
 #include "assembly/assembly_words.hpp"
 #include "assembly/grid_directions.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "props/velocity_stores.hpp"
 #include "rundata/run_state.hpp"
 #include "support/slab_run.hpp"

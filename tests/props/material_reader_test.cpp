@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "rundata/input/input_fixture.hpp"
 #include "util/misc/comparisons.hpp"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "props/materials_lookup.hpp"
 #include "props/property_block.hpp"
 #include "rundata/fieldfile/field_case.hpp"

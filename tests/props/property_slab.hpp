@@ -15,7 +15,7 @@
 
 #include "control/not_built.hpp"
 #include "assembly/assembly_words.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "props/property_block.hpp"
 #include "props/property_routing.hpp"
 #include "rundata/blocks.hpp"

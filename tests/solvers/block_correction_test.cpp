@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/run_state.hpp"
 #include "solvers/equation_sets.hpp"

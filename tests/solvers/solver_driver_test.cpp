@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "control/dispatcher.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/run_state.hpp"
 #include "solvers/congrd.hpp"

@@ -15,7 +15,7 @@
 #include "control/dispatcher.hpp"
 #include "control/geometry_requests.hpp"
 #include "control/not_built.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "control/storage_requests.hpp"
 #include "models/radiation/surface_radiation.hpp"
 #include "rundata/echo/settings_echo.hpp"

@@ -9,7 +9,7 @@
 #include "chemlib/kinetics/kinetics_text.hpp"
 #include "chemlib/kinetics/line_parsing.hpp"
 #include "chemlib/kinetics/link_file.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "platform/recio/recio.hpp"
 
 namespace braxo {

@@ -14,7 +14,7 @@
 #include "chemlib/kinetics/mechanism_queries.hpp"
 #include "chemlib/kinetics/mixture_thermodynamics.hpp"
 #include "chemlib/kinetics/component_thermodynamics.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "platform/recio/recio.hpp"
 
 namespace braxo {

@@ -7,7 +7,7 @@
 
 #include "chemlib/equilibrium/saved_values.hpp"
 #include "chemlib/equilibrium/small_numerics.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "platform/recio/recio.hpp"
 
 namespace braxo {

@@ -11,7 +11,7 @@
 #include "chemlib/kinetics/link_file_checks.hpp"
 #include "chemlib/kinetics/parameter_forms.hpp"
 #include "chemlib/kinetics/reaction_slots.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "platform/recio/recio.hpp"
 
 namespace braxo {

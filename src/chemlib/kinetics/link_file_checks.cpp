@@ -1,7 +1,7 @@
 // The header check and item refusals of the chemistry link files.
 #include "chemlib/kinetics/link_file_checks.hpp"
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "platform/recio/recio.hpp"
 
 namespace braxo::link_files {

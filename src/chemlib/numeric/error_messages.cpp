@@ -7,7 +7,7 @@
 #include <string>
 
 #include "chemlib/numeric/machine_constants.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "platform/recio/recio.hpp"
 
 namespace braxo {

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "chemlib/numeric/error_messages.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "platform/recio/recio.hpp"
 
 namespace braxo {

@@ -11,7 +11,7 @@
 #include "chemlib/kinetics/link_file_checks.hpp"
 #include "chemlib/transport/pair_parameters.hpp"
 #include "chemlib/transport/transport_state.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "platform/recio/recio.hpp"
 
 namespace braxo {

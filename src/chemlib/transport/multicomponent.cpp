@@ -12,7 +12,7 @@
 #include "chemlib/numeric/dense_lu.hpp"
 #include "chemlib/transport/mixture_averaged.hpp"
 #include "chemlib/transport/transport_state.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "platform/recio/recio.hpp"
 
 namespace braxo {

@@ -9,7 +9,7 @@
 #include "platform/gui/message_box.hpp"
 #include "platform/recio/recio.hpp"
 #include "util/word_types.hpp"
-#include "window/console/text_words.hpp"
+#include "util/misc/text_words.hpp"
 #include "window/dialogs/path_routines.hpp"
 
 namespace braxo {

@@ -6,16 +6,16 @@
 #include <cstdlib>
 
 #include "control/env/configuration_texts.hpp"
-#include "control/env/file_opening.hpp"
+#include "util/files/file_opening.hpp"
 #include "control/env/settings_ini.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "control/version.hpp"
 #include "platform/gui/message_box.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/file_references.hpp"
 #include "util/misc/comparisons.hpp"
 #include "window/console/graphics_state.hpp"
-#include "window/console/text_window.hpp"
+#include "util/messages/text_window.hpp"
 #include "window/console/window_title.hpp"
 
 namespace braxo {
@@ -284,16 +284,6 @@ void unused_for_post_processor(FileReference& r, int32_t iref) {
 std::string_view cfgerr_message(int32_t code) {
   return code >= 1 && code < static_cast<int32_t>(CFGERR_MESSAGES.size()) ? CFGERR_MESSAGES[code]
                                                                            : std::string_view();
-}
-
-void settings_stop(std::initializer_list<std::string> lines) {
-  std::string box;
-  for (const std::string& line : lines) {
-    recio::write_line(MESSAGE_UNIT, line);
-    box += (box.empty() ? "" : "\n") + std::string(trim_right(line));
-  }
-  gui::message_box(box, "Error");
-  immediate_stop();
 }
 
 void CFGERR(int32_t REF, int32_t CODE, int32_t LINENO, std::string_view LINE, int32_t IPASS) {

@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "util/files/file_settings.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
@@ -39,50 +40,8 @@ inline constexpr ProgramRow PROGRAM_TABLE[NPROGRAMS + 1] = {
     {"FESKO", "FSK", "fsk"}};
 inline constexpr int32_t BRAXO_PROGRAM = 2;
 
-// ---- Settings kept from PREFIX (live for the process) ------------------------------------------
-struct PrefixSettings {
-  FixedText<48> CONFIG;          // the CONFIG file's name; "NOTSET" until given
-  FixedText<48> reference_file;  // code+"CON": the reference file's name
-  FixedText<8> VDUNAM;           // display device of the run-time monitor
-  FixedText<8> PLTNAM;           // plotter device
-  FixedText<48> COLDAT;          // colour-data file of the window; "NOTSET" until given
-  // Read and kept; nothing in this program uses them.
-  int32_t NPLOT = 0, NTABLE = 0, NPHIDA = 0, NXYZDA = 0, NPHI = 0, NXYZ = 0, NDF09 = 0,
-          NDF12 = 0;
-  bool DBGFIL = false;  // trace every open and close
-  bool PHIDA = false;   // the field files are the direct-access ones
-  bool XYZDA = false;   // the grid-geometry file is the direct-access one
-  bool DF09US = false;  // used only by the post-processor's rules
-  bool DBGVGI = false, IPRE = false, LPHI = false, LXYZ = false, VQXHLP = false;
-  bool echo = false;    // a "debug" line: both files' lines are echoed to unit 6
-};
-inline PrefixSettings prefix_settings;
-
-// ---- Settings kept from CONFIG (live for the process) ------------------------------------------
-inline constexpr std::string_view DEFAULT_SERVICE_ADDRESS = "http://www.vortanex.com/support";
-
-struct ConfigSettings {
-  FixedText<80> program_prefix;  // code+"PRE=": replaces a leading "*" of file names
-  char DELIM = ';';              // field delimiter of the reference lines
-  int32_t LENREC = 100;          // values per direct-access record
-  int32_t NBYT = 0;              // multiplier of "LENREC*NBYT" record lengths
-  FixedText<40> CPOST;           // appended to names that began with "*"
-  FixedText<80> LPRE;            // replaces a leading "PRIVATE/"
-  FixedText<40> LPOST;           // appended to names that began with "PRIVATE/"
-  FixedText<48> SITE;            // site name of the field-file number compression
-  // Read for the pre-processor (program 1) only.
-  FixedText<80> VRGEOM, VRPILC, VRPILM, VRLIBC, VRLIBM, BROWSER;
-  FixedText<80> VQXASP{DEFAULT_SERVICE_ADDRESS};
-};
-inline ConfigSettings config_settings;
-
 // The row of the program that read the settings (0 when none matched).
 inline int32_t settings_program = 0;
-// The folder of the PREFIX that was read, with its '/': empty for the working directory's
-// PREFIX, the installation folder for the installation's. Relative names of the CONFIG and
-// reference files are taken in it.
-inline std::string settings_folder;
-
 // ---- Readers -----------------------------------------------------------------------------------
 // Reads PREFIX, CONFIG and the reference file for program IPROG. Result 0; a failure stops the
 // program with its message.
@@ -94,9 +53,6 @@ int RDFREF(std::string_view S, int32_t L, char DELIM, int32_t MAXREF, int32_t LI
 // program.
 [[noreturn]] void CFGERR(int32_t REF, int32_t CODE, int32_t LINENO, std::string_view LINE,
                          int32_t IPASS);
-// A stop of the settings readers: the lines (each a record as it stands) to unit 6, and, as
-// nothing else shows them before the window output is open, in an error box.
-[[noreturn]] void settings_stop(std::initializer_list<std::string> lines);
 // The 40-character message of an error code; blank outside 1..14.
 std::string_view cfgerr_message(int32_t code);
 

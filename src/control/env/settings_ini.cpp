@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cctype>
 
-#include "control/env/installation.hpp"
-#include "control/stop.hpp"
+#include "util/files/installation.hpp"
+#include "util/messages/stop.hpp"
 #include "platform/recio/recio.hpp"
-#include "window/console/text_words.hpp"
+#include "util/misc/text_words.hpp"
 #include "window/display/palette.hpp"
 
 namespace braxo {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "control/env/directory_services.hpp"
-#include "control/env/file_opening.hpp"
+#include "util/files/file_opening.hpp"
 #include "control/env/settings_files.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/file_references.hpp"

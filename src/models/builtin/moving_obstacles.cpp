@@ -5,7 +5,7 @@
 #include <array>
 #include <cmath>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "control/time_step_words.hpp"
 #include "objects/moving_blockages.hpp"
 #include "objects/joint_motion.hpp"

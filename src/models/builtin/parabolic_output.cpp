@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "assembly/assembly_words.hpp"
-#include "control/env/file_opening.hpp"
-#include "control/stop.hpp"
+#include "util/files/file_opening.hpp"
+#include "util/messages/stop.hpp"
 #include "control/storage_requests.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"

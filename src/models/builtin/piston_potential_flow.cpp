@@ -6,7 +6,7 @@
 
 #include "assembly/z_grid_motion.hpp"
 #include "bfc/geometry_access.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "objects/moving_blockages.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"

@@ -8,7 +8,7 @@
 #include "assembly/assembly_words.hpp"
 #include "bfc/geometry_access.hpp"
 #include "control/run_state.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "control/constant_tables.hpp"
 #include "control/storage_requests.hpp"
 #include "models/convection/energy_sources.hpp"

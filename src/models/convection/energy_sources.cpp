@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "control/run_state.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "control/time_step_words.hpp"
 #include "models/convection/convection_library.hpp"
 #include "rundata/blocks.hpp"

@@ -10,7 +10,7 @@
 #include "bfc/geometry_access.hpp"
 #include "control/constant_tables.hpp"
 #include "control/run_state.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "control/storage_requests.hpp"
 #include "models/convection/higher_order_limiters.hpp"
 #include "rundata/layout/layout_passes.hpp"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/recio/recio.hpp"
-#include "window/console/text_window.hpp"
+#include "util/messages/text_window.hpp"
 
 namespace braxo::cvd {
 

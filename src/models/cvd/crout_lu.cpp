@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "window/console/text_window.hpp"
+#include "util/messages/text_window.hpp"
 
 namespace braxo::cvd {
 

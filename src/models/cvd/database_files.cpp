@@ -1,11 +1,11 @@
 #include "models/cvd/database_files.hpp"
 
 #include "control/env/file_references.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "rundata/blocks.hpp"
 #include "util/messages/messages.hpp"
 #include "util/word_types.hpp"
-#include "window/console/text_window.hpp"
+#include "util/messages/text_window.hpp"
 
 namespace braxo::cvd {
 

@@ -3,7 +3,7 @@
 
 #include "control/main_loop_words.hpp"
 #include "control/run_state.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "models/cvd/deposition.hpp"
 #include "models/cvd/deposition_module.hpp"
 #include "models/cvd/module_data.hpp"

@@ -9,7 +9,7 @@
 
 #include "control/main_loop_words.hpp"
 #include "control/run_state.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "control/storage_requests.hpp"
 #include "models/cvd/deposition_module.hpp"
 #include "models/cvd/module_data.hpp"

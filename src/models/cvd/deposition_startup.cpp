@@ -5,7 +5,7 @@
 
 #include "control/constant_tables.hpp"
 #include "control/run_state.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "control/storage_requests.hpp"
 #include "models/cvd/binary_diffusion.hpp"
 #include "models/cvd/chemistry_report.hpp"

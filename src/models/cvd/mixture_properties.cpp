@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "control/constant_tables.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "models/cvd/binary_diffusion.hpp"
 #include "models/cvd/gas_mixture.hpp"
 #include "models/cvd/module_data.hpp"

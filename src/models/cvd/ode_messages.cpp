@@ -1,7 +1,7 @@
 // The integrator's message writer DVMSGW with the accessors of its unit and flag.
 #include <string>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "models/cvd/ode_state.hpp"
 #include "platform/recio/recio.hpp"
 

@@ -9,7 +9,7 @@
 #include "bfc/geometry_access.hpp"
 #include "bfc/geometry_storage.hpp"
 #include "control/run_state.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "control/storage_requests.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "models/cvd/database_files.hpp"
 #include "platform/recio/recio.hpp"
 #include "util/messages/messages.hpp"

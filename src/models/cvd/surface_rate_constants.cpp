@@ -7,7 +7,7 @@
 
 #include "models/cvd/thermo_fits.hpp"
 #include "platform/recio/recio.hpp"
-#include "window/console/text_window.hpp"
+#include "util/messages/text_window.hpp"
 
 namespace braxo::cvd {
 

@@ -13,7 +13,7 @@
 #include "models/cvd/ode_integrator.hpp"
 #include "models/cvd/surface_rate_constants.hpp"
 #include "platform/recio/recio.hpp"
-#include "window/console/text_window.hpp"
+#include "util/messages/text_window.hpp"
 
 namespace braxo::cvd {
 

@@ -7,7 +7,7 @@
 
 #include "models/cvd/collision_integrals.hpp"
 #include "models/cvd/kinetic_theory.hpp"
-#include "window/console/text_window.hpp"
+#include "util/messages/text_window.hpp"
 
 namespace braxo::cvd {
 

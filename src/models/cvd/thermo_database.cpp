@@ -1,12 +1,12 @@
 #include <algorithm>
 #include <string>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "models/cvd/database_files.hpp"
 #include "models/cvd/deposition_databases.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/layout/work_array.hpp"
-#include "window/console/text_window.hpp"
+#include "util/messages/text_window.hpp"
 
 namespace braxo::cvd {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "window/console/text_window.hpp"
+#include "util/messages/text_window.hpp"
 
 namespace braxo::cvd {
 

@@ -1,10 +1,10 @@
 #include <cmath>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "models/cvd/database_files.hpp"
 #include "models/cvd/deposition_databases.hpp"
 #include "platform/recio/recio.hpp"
-#include "window/console/text_window.hpp"
+#include "util/messages/text_window.hpp"
 
 namespace braxo::cvd {
 

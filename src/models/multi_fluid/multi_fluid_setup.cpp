@@ -4,7 +4,7 @@
 #include <string>
 
 #include "control/env/file_references.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "control/storage_requests.hpp"
 #include "formula/named_data_readers.hpp"
 #include "models/multi_fluid/multi_fluid.hpp"

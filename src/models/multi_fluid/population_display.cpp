@@ -20,7 +20,7 @@
 #include "util/misc/system_routines.hpp"
 #include "window/console/boxes.hpp"
 #include "window/console/graphics_state.hpp"
-#include "window/console/text_words.hpp"
+#include "util/misc/text_words.hpp"
 #include "window/console/world_coordinates.hpp"
 #include "window/console/world_drawing.hpp"
 #include "window/graphics/graphics_interface.hpp"

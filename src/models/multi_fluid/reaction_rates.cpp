@@ -9,7 +9,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "assembly/debug_window.hpp"
 #include "models/multi_fluid/multi_fluid.hpp"
 #include "rundata/blocks.hpp"

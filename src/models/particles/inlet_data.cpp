@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "control/env/file_opening.hpp"
+#include "util/files/file_opening.hpp"
 #include "control/env/file_references.hpp"
 #include "control/env/trace.hpp"
 #include "control/time_step_words.hpp"
@@ -24,7 +24,7 @@
 #include "rundata/standard_variables.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
-#include "window/console/text_words.hpp"
+#include "util/misc/text_words.hpp"
 
 namespace braxo {
 namespace {

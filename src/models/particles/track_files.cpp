@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "control/env/file_opening.hpp"
+#include "util/files/file_opening.hpp"
 #include "control/env/file_references.hpp"
 #include "control/time_step_words.hpp"
 #include "models/particles/cell_geometry.hpp"

@@ -32,6 +32,7 @@
 #include "rundata/standard_variables.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
+#include "util/files/file_opening.hpp"
 #include "util/messages/messages.hpp"
 #include "util/patch/patch_access.hpp"
 #include "window/console/graphics_devices.hpp"

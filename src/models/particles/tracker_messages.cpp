@@ -6,11 +6,11 @@
 #include <cctype>
 #include <vector>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "models/particles/tracker_common.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
-#include "window/console/text_window.hpp"
+#include "util/messages/text_window.hpp"
 
 namespace braxo {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "control/env/trace.hpp"
-#include "control/startup_trace.hpp"
+#include "util/messages/startup_trace.hpp"
 #include "control/time_step_words.hpp"
 #include "models/particles/cell_geometry.hpp"
 #include "models/particles/gas_state.hpp"

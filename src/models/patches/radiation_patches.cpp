@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "control/startup_trace.hpp"
-#include "control/stop.hpp"
+#include "util/messages/startup_trace.hpp"
+#include "util/messages/stop.hpp"
 #include "models/patches/patch_models.hpp"
 #include "models/patches/patch_support.hpp"
 #include "rundata/blocks.hpp"

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "control/run_state.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "util/messages/messages.hpp"
 #include "util/slab/slab_words.hpp"
 

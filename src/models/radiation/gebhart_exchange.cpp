@@ -15,7 +15,7 @@
 #include "platform/recio/recio.hpp"
 #include "rundata/fieldfile/field_file_errors.hpp"
 #include "util/messages/messages.hpp"
-#include "window/console/text_window.hpp"
+#include "util/messages/text_window.hpp"
 
 namespace braxo {
 namespace {

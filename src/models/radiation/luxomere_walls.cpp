@@ -12,7 +12,7 @@
 #include "control/diag/diagnostic_prints.hpp"
 #include "control/env/trace.hpp"
 #include "control/run_state.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "models/radiation/radiation_words.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"

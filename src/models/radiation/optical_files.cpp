@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "models/radiation/gebhart_exchange.hpp"
 #include "models/radiation/radiation_stops.hpp"
 #include "platform/recio/recio.hpp"
@@ -15,7 +15,7 @@
 #include "rundata/fieldfile/field_file_errors.hpp"
 #include "util/messages/messages.hpp"
 #include "util/word_types.hpp"
-#include "window/console/text_window.hpp"
+#include "util/messages/text_window.hpp"
 
 namespace braxo {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "models/radiation/gebhart_exchange.hpp"
 #include "models/radiation/optical_files.hpp"
 #include "models/radiation/wall_optics.hpp"

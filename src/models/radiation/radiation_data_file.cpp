@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "models/radiation/view_factor_tables.hpp"
 #include "platform/recio/recio.hpp"
 #include "platform/sys/sys.hpp"

@@ -7,7 +7,7 @@
 #include "control/env/trace.hpp"
 #include "control/run_state.hpp"
 #include "control/solution_startup.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "control/storage_requests.hpp"
 #include "models/radiation/radiation_words.hpp"
 #include "rundata/blocks.hpp"

@@ -1,9 +1,9 @@
 // The program stop of the radiation routines.
 #include "models/radiation/radiation_stops.hpp"
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "util/messages/messages.hpp"
-#include "window/console/text_window.hpp"
+#include "util/messages/text_window.hpp"
 
 namespace braxo {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "models/radiation/ray_cast_tables.hpp"
 #include "models/radiation/surface_zones.hpp"
 #include "rundata/blocks.hpp"

@@ -5,13 +5,13 @@
 #include <cmath>
 #include <span>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "models/radiation/gebhart_exchange.hpp"
 #include "models/radiation/ray_cast_tables.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "util/messages/messages.hpp"
-#include "window/console/text_window.hpp"
+#include "util/messages/text_window.hpp"
 
 namespace braxo {
 namespace {

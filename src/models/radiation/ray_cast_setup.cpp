@@ -5,7 +5,7 @@
 #include <string>
 
 #include "control/run_state.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "models/radiation/gebhart_exchange.hpp"
 #include "models/radiation/optical_files.hpp"
 #include "models/radiation/patch_optics.hpp"
@@ -23,7 +23,7 @@
 #include "util/messages/messages.hpp"
 #include "util/misc/comparisons.hpp"
 #include "util/patch/patch_access.hpp"
-#include "window/console/text_window.hpp"
+#include "util/messages/text_window.hpp"
 #include "bfc/body_fitted_slab.hpp"
 
 namespace braxo {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "models/radiation/gauss_legendre.hpp"
 #include "util/messages/messages.hpp"
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "window/console/text_window.hpp"
+#include "util/messages/text_window.hpp"
 
 namespace braxo {
 namespace {

@@ -6,7 +6,7 @@
 #include "control/constant_tables.hpp"
 #include "control/main_loop_words.hpp"
 #include "control/run_state.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "control/storage_requests.hpp"
 #include "models/radiation/radiation_data_file.hpp"
 #include "models/radiation/surface_zone_setup.hpp"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "control/run_state.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "models/radiation/radiation_data_file.hpp"
 #include "models/radiation/surface_radiation.hpp"
 #include "models/radiation/surface_zone_setup.hpp"
@@ -18,7 +18,7 @@
 #include "util/messages/messages.hpp"
 #include "util/misc/comparisons.hpp"
 #include "util/scoped_word.hpp"
-#include "window/console/text_window.hpp"
+#include "util/messages/text_window.hpp"
 
 namespace braxo {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "bfc/geometry_access.hpp"
 #include "control/run_state.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "util/access/storage_access.hpp"

@@ -10,7 +10,7 @@
 
 #include "bfc/body_fitted_slab.hpp"
 #include "control/run_state.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "models/radiation/gauss_jordan.hpp"
 #include "models/radiation/gebhart_exchange.hpp"
 #include "models/radiation/optical_files.hpp"

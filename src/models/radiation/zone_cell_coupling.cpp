@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "control/run_state.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/fieldfn/copies_products.hpp"

@@ -2,8 +2,8 @@
 #include <cmath>
 #include <string>
 
-#include "control/startup_trace.hpp"
-#include "control/stop.hpp"
+#include "util/messages/startup_trace.hpp"
+#include "util/messages/stop.hpp"
 #include "models/solid_stress/solid_stress.hpp"
 #include "models/solid_stress/solid_stress_words.hpp"
 #include "models/turbulence/model_stops.hpp"

@@ -8,7 +8,7 @@
 #include "assembly/debug_window.hpp"
 #include "control/env/trace.hpp"
 #include "control/env/work_array_guard.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "control/storage_requests.hpp"
 #include "models/turbulence/model_stops.hpp"
 #include "multiblock/turbulence_hooks.hpp"

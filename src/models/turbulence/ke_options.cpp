@@ -8,7 +8,7 @@
 #include <string>
 
 #include "assembly/patch_source_words.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "control/storage_requests.hpp"
 #include "models/turbulence/model_stops.hpp"
 #include "props/turbulence_constants.hpp"

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "rundata/run_state.hpp"
 #include "util/messages/messages.hpp"
 

@@ -9,7 +9,7 @@
 #include "assembly/debug_window.hpp"
 #include "control/diag/diagnostic_prints.hpp"
 #include "control/print_control.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "gbfc/cell_tests.hpp"
 #include "gbfc/cartesian_velocity_walls.hpp"
 #include "models/radiation/luxomere_walls.hpp"

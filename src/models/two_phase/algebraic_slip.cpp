@@ -5,7 +5,7 @@
 #include <cmath>
 #include <span>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "control/time_step_words.hpp"
 #include "control/storage_requests.hpp"
 #include "models/two_phase/force_fields.hpp"

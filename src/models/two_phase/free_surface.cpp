@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "assembly/assembly_words.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "control/storage_requests.hpp"
 #include "control/time_step_words.hpp"
 #include "models/two_phase/force_fields.hpp"

@@ -8,7 +8,7 @@
 
 #include "assembly/assembly_words.hpp"
 #include "control/main_loop_words.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "multiblock/two_phase_pairs.hpp"
 #include "models/two_phase/guarded_division.hpp"
 #include "models/two_phase/virtual_mass.hpp"

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "control/storage_requests.hpp"
 #include "models/two_phase/force_fields.hpp"
 #include "props/relative_speed.hpp"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "control/storage_requests.hpp"
 #include "control/time_step_words.hpp"
 #include "rundata/blocks.hpp"

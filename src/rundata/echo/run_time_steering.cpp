@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "control/print_control.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "platform/gui/window.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
@@ -26,7 +26,7 @@
 #include "window/console/entry_boxes.hpp"
 #include "window/console/graphics_state.hpp"
 #include "window/console/keys.hpp"
-#include "window/console/text_window.hpp"
+#include "util/messages/text_window.hpp"
 #include "window/monitor/monitor_settings.hpp"
 
 namespace braxo {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "control/env/file_opening.hpp"
-#include "control/stop.hpp"
+#include "util/files/file_opening.hpp"
+#include "util/messages/stop.hpp"
 #include "control/version.hpp"
 #include "finegrid/domain_tables.hpp"
 #include "multiblock/multiblock_data.hpp"

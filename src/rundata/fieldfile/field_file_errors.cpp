@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "util/messages/messages.hpp"

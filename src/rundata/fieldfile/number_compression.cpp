@@ -7,7 +7,7 @@
 #include <span>
 
 #include "control/env/settings_ini.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "rundata/blocks.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/fieldfile/field_file_errors.hpp"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "control/env/file_opening.hpp"
+#include "util/files/file_opening.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/file_references.hpp"

@@ -8,8 +8,8 @@
 #include <span>
 #include <string>
 
-#include "control/env/file_opening.hpp"
-#include "control/stop.hpp"
+#include "util/files/file_opening.hpp"
+#include "util/messages/stop.hpp"
 #include "finegrid/domain_tables.hpp"
 #include "objects/moving_objects.hpp"
 #include "objects/object_dump.hpp"

@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "window/console/text_words.hpp"
+#include "util/misc/text_words.hpp"
 
 namespace braxo {
 

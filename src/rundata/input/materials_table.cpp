@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "control/env/file_opening.hpp"
-#include "control/stop.hpp"
+#include "util/files/file_opening.hpp"
+#include "util/messages/stop.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/file_references.hpp"
@@ -15,7 +15,7 @@
 #include "util/access/named_data.hpp"
 #include "util/messages/messages.hpp"
 #include "util/scoped_word.hpp"
-#include "window/console/text_words.hpp"
+#include "util/misc/text_words.hpp"
 
 namespace braxo {
 

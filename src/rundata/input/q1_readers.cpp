@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <string>
 
-#include "control/env/file_opening.hpp"
+#include "util/files/file_opening.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/file_references.hpp"
 #include "util/messages/messages.hpp"
-#include "window/console/text_words.hpp"
+#include "util/misc/text_words.hpp"
 
 namespace braxo {
 

@@ -15,8 +15,8 @@
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/run_state.hpp"
 #include "util/messages/messages.hpp"
-#include "window/console/text_window.hpp"
-#include "window/console/text_words.hpp"
+#include "util/messages/text_window.hpp"
+#include "util/misc/text_words.hpp"
 
 namespace braxo {
 

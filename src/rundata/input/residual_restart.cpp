@@ -12,7 +12,7 @@
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
-#include "window/console/text_words.hpp"
+#include "util/misc/text_words.hpp"
 
 namespace braxo {
 

@@ -6,9 +6,9 @@
 
 #include "assembly/premature_termination.hpp"
 #include "bfc/body_fitted_storage.hpp"
-#include "control/env/file_opening.hpp"
+#include "util/files/file_opening.hpp"
 #include "control/setup_switches.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "control/storage_requests.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/input/property_flags.hpp"

@@ -7,7 +7,7 @@
 #include "rundata/layout/work_array.hpp"
 #include "util/messages/messages.hpp"
 #include "util/scoped_word.hpp"
-#include "window/console/text_window.hpp"
+#include "util/messages/text_window.hpp"
 
 namespace braxo::layout {
 

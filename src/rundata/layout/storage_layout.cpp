@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "control/dispatcher.hpp"
-#include "control/env/file_opening.hpp"
+#include "util/files/file_opening.hpp"
 #include "finegrid/domain_tables.hpp"
 #include "control/setup_switches.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "control/storage_requests.hpp"
 #include "objects/object_domains.hpp"
 #include "platform/recio/recio.hpp"

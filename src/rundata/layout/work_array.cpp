@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "rundata/run_state.hpp"
 #include "util/messages/messages.hpp"
 #include "util/misc/vectors.hpp"

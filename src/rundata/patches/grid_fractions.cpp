@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "control/storage_requests.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
@@ -15,7 +15,7 @@
 #include "util/messages/messages.hpp"
 #include "util/messages/trace.hpp"
 #include "window/console/graphics_state.hpp"
-#include "window/console/text_window.hpp"
+#include "util/messages/text_window.hpp"
 
 namespace braxo {
 namespace {

@@ -27,7 +27,7 @@
 #include "util/misc/system_routines.hpp"
 #include "util/patch/mass_flow_check.hpp"
 #include "util/patch/patch_access.hpp"
-#include "window/console/text_words.hpp"
+#include "util/misc/text_words.hpp"
 
 namespace braxo {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "control/storage_requests.hpp"
 #include "finegrid/domain_tables.hpp"
 #include "finegrid/fine_grid_volumes.hpp"

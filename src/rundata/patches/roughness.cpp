@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
@@ -13,7 +13,7 @@
 #include "util/access/named_data.hpp"
 #include "util/messages/messages.hpp"
 #include "util/misc/comparisons.hpp"
-#include "window/console/text_words.hpp"
+#include "util/misc/text_words.hpp"
 
 namespace braxo {
 namespace {

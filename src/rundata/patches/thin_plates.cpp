@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "objects/object_setup.hpp"
 #include "props/material_reader.hpp"
 #include "rundata/blocks.hpp"

@@ -6,7 +6,7 @@
 #include "platform/recio/recio.hpp"
 #include "rundata/file_references.hpp"
 #include "util/misc/system_routines.hpp"
-#include "window/console/text_words.hpp"
+#include "util/misc/text_words.hpp"
 
 namespace braxo {
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/file_references.hpp"
@@ -16,7 +16,7 @@
 #include "util/access/variable_lookup.hpp"
 #include "util/access/work_array_guard.hpp"
 #include "util/messages/messages.hpp"
-#include "window/console/text_window.hpp"
+#include "util/messages/text_window.hpp"
 
 namespace braxo {
 

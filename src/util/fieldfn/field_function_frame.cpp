@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/fieldfn/copies_products.hpp"
 #include "util/messages/messages.hpp"

@@ -11,8 +11,8 @@
 #include "rundata/blocks.hpp"
 #include "rundata/file_references.hpp"
 #include "util/misc/comparisons.hpp"
-#include "window/console/text_window.hpp"
-#include "window/console/text_words.hpp"
+#include "util/messages/text_window.hpp"
+#include "util/misc/text_words.hpp"
 
 namespace braxo {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "util/messages/messages.hpp"
 
 namespace braxo {

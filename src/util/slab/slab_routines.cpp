@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/neighbour_indexes.hpp"

@@ -4,14 +4,14 @@
 #include <cmath>
 #include <string_view>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/file_references.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "util/messages/diagnostic_prints.hpp"
 #include "util/messages/messages.hpp"
-#include "window/console/text_window.hpp"
+#include "util/messages/text_window.hpp"
 
 namespace braxo {
 namespace {

@@ -9,7 +9,7 @@
 #include "window/console/boxes.hpp"
 #include "window/console/graphics_state.hpp"
 #include "window/console/keys.hpp"
-#include "window/console/text_words.hpp"
+#include "util/misc/text_words.hpp"
 #include "window/console/world_coordinates.hpp"
 #include "window/console/world_drawing.hpp"
 

@@ -6,7 +6,7 @@
 #include "platform/recio/recio.hpp"
 #include "util/word_types.hpp"
 #include "window/console/boxes.hpp"
-#include "window/console/text_words.hpp"
+#include "util/misc/text_words.hpp"
 
 namespace braxo {
 

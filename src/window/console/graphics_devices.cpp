@@ -13,7 +13,7 @@
 #include "window/console/graphics_state.hpp"
 #include "window/console/keys.hpp"
 #include "window/console/save_file.hpp"
-#include "window/console/text_words.hpp"
+#include "util/misc/text_words.hpp"
 #include "window/console/world_coordinates.hpp"
 
 namespace braxo {

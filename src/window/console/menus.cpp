@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "platform/recio/recio.hpp"
 #include "window/console/boxes.hpp"
 #include "window/console/buttons.hpp"

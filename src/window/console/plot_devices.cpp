@@ -8,7 +8,7 @@
 #include "window/console/command_input.hpp"
 #include "window/console/graphics_devices.hpp"
 #include "window/console/graphics_state.hpp"
-#include "window/console/text_words.hpp"
+#include "util/misc/text_words.hpp"
 
 namespace braxo {
 

@@ -8,7 +8,7 @@
 #include "platform/recio/recio.hpp"
 #include "window/console/command_input.hpp"
 #include "window/console/graphics_state.hpp"
-#include "window/console/text_words.hpp"
+#include "util/misc/text_words.hpp"
 #include "window/display/argument_elements.hpp"
 
 namespace braxo {

@@ -1,44 +1,14 @@
-// The run-time text window: the store of the last 100 message lines and their way to the
-// screen. Each line goes to the screen unit (the unit of file reference 6); while the graphics
-// are open the lines are also drawn as rows of the picture.
+// The text window drawn in the picture while the graphics are open: its rows, scrolling, and the
+// pause at the end of output. The line store and the routing of each line to the screen unit are
+// util/messages/text_window.hpp, which calls these through the registered graphics steps.
 #pragma once
 
 #include <cstdint>
-#include <span>
-#include <string>
-#include <string_view>
 
-#include "util/word_types.hpp"
+#include "util/messages/text_window.hpp"
 
 namespace braxo {
 
-inline constexpr int WINRNG_LINES = 100;
-inline constexpr int TEXT_WINDOW_WIDTH = 80;  // characters kept of each line
-
-// Process-wide state of the text window.
-struct TextWindowState {
-  FixedText<TEXT_WINDOW_WIDTH> WINRNG[WINRNG_LINES + 1];  // slot ((n-1) mod 100) + 1 holds line n
-  int32_t NWLINE = 0;   // lines written since the store was last emptied
-  int32_t NWTOP = 0;    // number of the line in the top row
-  int32_t NWROWS = 0;   // text rows of the window
-  float TXWX = 0, TXWY = 0, TXWW = 0, TXWH = 0;  // rectangle in world coordinates
-  int32_t ICWBAK = 0, ICWTXT = 0, IAWTXT = 0;    // fill colour, text colour, placement
-};
-inline TextWindowState text_window;
-
-// Places the window and empties the store; nothing is drawn.
-void SETTXW(float x, float y, float w, float h, int32_t nrows, int32_t icbak, int32_t ictxt,
-            int32_t ialign);
-// Adds one line (cut after its last non-blank character, 1..80 characters kept); a true show
-// redraws the window while the graphics are open. Result 0.
-int WINLIN(std::string_view text, bool show);
-// Adds one line to the store as WINLIN does, without its copies to the screen and copy units (the
-// lines of a list in a dialogue).
-void add_region_line(std::string_view text);
-// The text of line k of the store (80 characters); blanks for a line not held.
-std::string_view text_window_line(int32_t k);
-// The text of row `row` (1 = top) of the window: the line the row shows, or blanks.
-std::string_view text_window_row(int32_t row);
 // Redraws every row of the window from the store while the graphics are open.
 void SHWTXW();
 inline void TXWDRW() { SHWTXW(); }
@@ -46,12 +16,10 @@ inline void TXWDRW() { SHWTXW(); }
 // and redraw.
 void TXWBCK(int32_t N);
 void TXWFWD(int32_t N);
-// The first n lines: to the window when unit is 6, else as 80-character records to the unit.
-void WRLINS(std::span<const std::string> lines, int32_t n, int32_t unit);
-// The pause at the end of output; empties the line count. With the graphics open and Pause
-// off it waits, only while input is queued (a wait would not take the batch answer), so that
-// the picture can be seen; a batch run ends at once.
-void WAITRT();
+// The pause at the end of output while the graphics are open. With Pause off it waits, only
+// while input is queued (a wait would not take the batch answer), so that the picture can be
+// seen; a batch run ends at once. With Pause on it asks for a key.
+void end_of_output_pause();
 // Length of that pause while the graphics are open and Pause is off: one second. Lives for the
 // process; only tests shorten it.
 inline int32_t end_pause_milliseconds = 1000;

@@ -9,7 +9,7 @@
 
 #include "window/console/graphics_call.hpp"
 #include "window/console/graphics_state.hpp"
-#include "window/console/text_words.hpp"
+#include "util/misc/text_words.hpp"
 #include "window/console/world_coordinates.hpp"
 
 namespace braxo {

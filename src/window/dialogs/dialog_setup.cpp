@@ -3,13 +3,13 @@
 
 #include <string>
 
-#include "control/env/file_opening.hpp"
+#include "util/files/file_opening.hpp"
 #include "control/env/settings_files.hpp"
 #include "control/env/tool_locations.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/file_references.hpp"
 #include "window/console/graphics_state.hpp"
-#include "window/console/text_words.hpp"
+#include "util/misc/text_words.hpp"
 #include "window/console/world_drawing.hpp"
 
 namespace braxo {

@@ -9,7 +9,7 @@
 #include "control/env/directory_services.hpp"
 #include "window/console/boxes.hpp"
 #include "window/console/text_window.hpp"
-#include "window/console/text_words.hpp"
+#include "util/misc/text_words.hpp"
 #include "window/dialogs/dialog_boxes.hpp"
 #include "window/dialogs/dialog_setup.hpp"
 #include "window/dialogs/list_dialogs.hpp"

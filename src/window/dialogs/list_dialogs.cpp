@@ -8,7 +8,7 @@
 #include "window/console/boxes.hpp"
 #include "window/console/keys.hpp"
 #include "window/console/text_window.hpp"
-#include "window/console/text_words.hpp"
+#include "util/misc/text_words.hpp"
 #include "window/console/world_drawing.hpp"
 #include "window/dialogs/dialog_boxes.hpp"
 #include "window/dialogs/dialog_menus.hpp"

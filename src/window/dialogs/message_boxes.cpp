@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "platform/recio/recio.hpp"
 #include "util/word_types.hpp"
 #include "window/console/boxes.hpp"

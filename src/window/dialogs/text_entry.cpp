@@ -11,7 +11,7 @@
 #include "window/console/command_input.hpp"
 #include "window/console/keys.hpp"
 #include "window/console/menus.hpp"
-#include "window/console/text_words.hpp"
+#include "util/misc/text_words.hpp"
 #include "window/dialogs/dialog_boxes.hpp"
 #include "window/dialogs/dialog_setup.hpp"
 #include "window/graphics/graphics_interface.hpp"

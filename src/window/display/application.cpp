@@ -11,13 +11,13 @@
 #include "control/env/settings_ini.hpp"
 #include "control/main_program.hpp"
 #include "control/process_entry.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "platform/gui/display.hpp"
 #include "platform/gui/message_box.hpp"
 #include "platform/sys/sys.hpp"
 #include "window/console/graphics_devices.hpp"
 #include "window/console/graphics_state.hpp"
-#include "window/console/text_window.hpp"
+#include "util/messages/text_window.hpp"
 #include "window/console/world_coordinates.hpp"
 #include "window/display/drawing.hpp"
 #include "window/display/palette.hpp"
@@ -158,24 +158,6 @@ int RunProgram() {
 int GetClientSizeF(int32_t& W, int32_t& H) {
   W = window.ClientWidth;
   H = window.ClientHeight;
-  return 0;
-}
-
-int ShowTextLinesBox() {
-  TextWindowState& store = text_window;
-  // The store holds the last 100 lines at most; they are shown oldest first.
-  const int32_t newest = store.NWLINE;
-  const int32_t count = std::min(newest, WINRNG_LINES);
-  std::string text;
-  text.reserve(static_cast<std::size_t>(count) * (TEXT_WINDOW_WIDTH + 1) + 1);
-  for (int32_t line = newest - count + 1; line <= newest; ++line) {
-    const std::string_view slot = store.WINRNG[(line - 1) % WINRNG_LINES + 1].view();
-    const std::size_t length = std::max<std::size_t>(trim_right(slot).size(), 1);
-    text += '\n';
-    text += slot.substr(0, length);
-  }
-  gui::message_box(text, "Error");
-  store.NWLINE = 0;
   return 0;
 }
 

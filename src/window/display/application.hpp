@@ -42,8 +42,6 @@ int RunMessageLoopF();
 // From section [WINDOWS] of qelm.ini: InitWinSizeX and InitWinSizeY, 0 when missing.
 void ReadInitWindowSize(int32_t& WIDTH, int32_t& HEIGHT);
 int GetClientSizeF(int32_t& W, int32_t& H);
-// Shows the text window's stored lines in an error box and empties the store. Result 0.
-int ShowTextLinesBox();
 
 // Callable routines that nothing calls.
 int ShowMessageNumberF(const int32_t& N);

@@ -8,7 +8,7 @@
 
 #include "control/env/configuration_texts.hpp"
 #include "control/env/directory_services.hpp"
-#include "control/env/file_opening.hpp"
+#include "util/files/file_opening.hpp"
 #include "control/env/settings_files.hpp"
 #include "control/env/settings_ini.hpp"
 #include "control/env/tool_locations.hpp"
@@ -18,7 +18,7 @@
 #include "platform/sys/sys.hpp"
 #include "rundata/file_references.hpp"
 #include "util/word_types.hpp"
-#include "window/console/text_words.hpp"
+#include "util/misc/text_words.hpp"
 #include "window/display/image_bytes.hpp"
 
 namespace braxo {

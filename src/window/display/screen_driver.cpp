@@ -12,7 +12,7 @@
 #include "platform/sys/sys.hpp"
 #include "window/console/graphics_devices.hpp"
 #include "window/console/graphics_state.hpp"
-#include "window/console/text_words.hpp"
+#include "util/misc/text_words.hpp"
 #include "window/console/world_coordinates.hpp"
 #include "window/display/application.hpp"
 #include "window/display/argument_elements.hpp"

@@ -9,7 +9,7 @@
 #include "window/console/graphics_devices.hpp"
 #include "window/console/graphics_state.hpp"
 #include "window/console/keys.hpp"
-#include "window/console/text_words.hpp"
+#include "util/misc/text_words.hpp"
 #include "window/graphics/graphics_interface.hpp"
 
 namespace braxo {

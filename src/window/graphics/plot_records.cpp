@@ -1,7 +1,7 @@
 // The plot drivers' record writer: pieces of instructions gathered into records, none split.
 #include <string>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "platform/recio/recio.hpp"
 #include "window/display/argument_elements.hpp"
 #include "window/display/screen_driver.hpp"

@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
-#include "control/env/file_opening.hpp"
-#include "control/stop.hpp"
+#include "util/files/file_opening.hpp"
+#include "util/messages/stop.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/file_references.hpp"
 #include "util/word_types.hpp"

@@ -3,13 +3,13 @@
 
 #include <string>
 
-#include "control/env/file_opening.hpp"
+#include "util/files/file_opening.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/file_references.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "util/access/storage_access.hpp"
-#include "window/console/text_words.hpp"
+#include "util/misc/text_words.hpp"
 
 namespace braxo {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "models/multi_fluid/multi_fluid.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
@@ -16,7 +16,7 @@
 #include "window/console/boxes.hpp"
 #include "window/console/graphics_devices.hpp"
 #include "window/console/keys.hpp"
-#include "window/console/text_words.hpp"
+#include "util/misc/text_words.hpp"
 #include "window/monitor/monitor_menu_lines.hpp"
 #include "window/monitor/monitor_state.hpp"
 #include "window/monitor/run_time_monitor.hpp"

@@ -20,6 +20,7 @@
 #include "rundata/standard_variables.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
+#include "util/files/file_opening.hpp"
 #include "util/messages/messages.hpp"
 #include "util/messages/trace.hpp"
 #include "util/slab/value_checks.hpp"

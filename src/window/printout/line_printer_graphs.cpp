@@ -13,7 +13,7 @@
 #include "util/messages/messages.hpp"
 #include "util/scoped_word.hpp"
 #include "window/console/graphics_state.hpp"
-#include "window/console/text_window.hpp"
+#include "util/messages/text_window.hpp"
 
 namespace braxo {
 

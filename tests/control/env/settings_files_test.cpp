@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "control/env/env_fixture.hpp"
-#include "control/env/file_opening.hpp"
+#include "util/files/file_opening.hpp"
 #include "control/env/file_references.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "window/console/graphics_state.hpp"
 
 namespace braxo::testing_support {

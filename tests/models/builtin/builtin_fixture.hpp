@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/standard_variables.hpp"
 #include "support/slab_run.hpp"

@@ -11,7 +11,7 @@
 
 #include "control/cell_flags.hpp"
 #include "control/setup_switches.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "rundata/input/materials_table.hpp"
 #include "builtin_fixture.hpp"
 #include "util/access/flag_bits.hpp"

@@ -9,7 +9,7 @@
 
 #include "assembly/assembly_words.hpp"
 #include "control/run_state.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "control/time_step_words.hpp"
 #include "models/convection/convection_library.hpp"
 #include "models/convection/energy_sources.hpp"

@@ -17,7 +17,7 @@
 #include "bfc/geometry_access.hpp"
 #include "control/not_built.hpp"
 #include "control/run_state.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "models/convection/higher_order_limiters.hpp"
 #include "rundata/layout/property_selectors.hpp"
 #include "support/named_entries.hpp"

@@ -11,13 +11,13 @@
 
 #include "assembly/gradient_grid.hpp"
 #include "control/run_state.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "support/named_entries.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/word_types.hpp"
-#include "window/console/text_window.hpp"
+#include "util/messages/text_window.hpp"
 
 namespace braxo {
 namespace {

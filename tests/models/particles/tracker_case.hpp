@@ -23,7 +23,7 @@
 #include "control/constant_tables.hpp"
 #include "control/env/file_references.hpp"
 #include "control/run_state.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "control/time_step_words.hpp"
 #include "models/particles/particle_tracker.hpp"
 #include "models/particles/track_files.hpp"

@@ -8,10 +8,10 @@
 #include <numeric>
 #include <vector>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "support/global_state.hpp"
 #include "support/slab_run.hpp"
-#include "window/console/text_window.hpp"
+#include "util/messages/text_window.hpp"
 
 namespace braxo {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "models/patches/patch_models.hpp"
 #include "props/property_slab.hpp"
 #include "rundata/patches/patch_tables.hpp"

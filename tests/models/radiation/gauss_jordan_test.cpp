@@ -10,7 +10,7 @@
 
 #include "control/env/file_references.hpp"
 #include "control/run_state.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "models/radiation/gauss_legendre.hpp"
 #include "support/global_state.hpp"
 #include "support/slab_run.hpp"

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "models/radiation/radiation_data_file.hpp"
 #include "models/radiation/surface_zones.hpp"
 #include "models/radiation/view_factor_tables.hpp"
 #include "platform/recio/recio.hpp"
 #include "support/radiation_cases.hpp"
-#include "window/console/text_window.hpp"
+#include "util/messages/text_window.hpp"
 #include "zone_fixture.hpp"
 
 namespace braxo {

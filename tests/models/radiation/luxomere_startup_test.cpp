@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "control/run_state.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "luxomere_fixture.hpp"
 #include "models/radiation/radiation_startup.hpp"
 #include "rundata/blocks.hpp"

@@ -10,7 +10,7 @@
 
 #include "assembly/patch_source_entry.hpp"
 #include "control/run_state.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "luxomere_fixture.hpp"
 #include "models/radiation/luxomere_walls.hpp"
 #include "rundata/blocks.hpp"

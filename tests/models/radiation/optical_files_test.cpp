@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "models/radiation/gebhart_exchange.hpp"
 #include "models/radiation/optical_files.hpp"
 #include "platform/recio/recio.hpp"
@@ -22,7 +22,7 @@
 #include "support/global_state.hpp"
 #include "support/run_solver.hpp"
 #include "report_fixture.hpp"
-#include "window/console/text_window.hpp"
+#include "util/messages/text_window.hpp"
 
 namespace braxo::testing_support {
 namespace {

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "cast_fixture.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "models/radiation/surface_zones.hpp"
 #include "models/radiation/view_factor_tables.hpp"
 #include "support/radiation_cases.hpp"
-#include "window/console/text_window.hpp"
+#include "util/messages/text_window.hpp"
 
 namespace braxo {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "models/radiation/view_factor_tables.hpp"
 #include "platform/recio/recio.hpp"
 #include "zone_fixture.hpp"

@@ -11,7 +11,7 @@
 #include <limits>
 #include <numbers>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "support/slab_run.hpp"
 #include "view_factor_closed_forms.hpp"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "cast_fixture.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "models/radiation/view_factor_tables.hpp"
 #include "support/radiation_cases.hpp"
 #include "view_factor_closed_forms.hpp"

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "control/not_built.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "models/radiation/surface_radiation.hpp"
 #include "models/radiation/view_factor_tables.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/layout/layout_state.hpp"
-#include "window/console/text_window.hpp"
+#include "util/messages/text_window.hpp"
 #include "window/console/recorded_unit.hpp"
 #include "zone_fixture.hpp"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "control/not_built.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "models/radiation/radiation_data_file.hpp"
 #include "models/radiation/zone_cell_coupling.hpp"
 #include "platform/recio/recio.hpp"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "cast_fixture.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "models/radiation/ray_cast_tables.hpp"
 #include "models/radiation/view_factor_tables.hpp"
 #include "support/radiation_cases.hpp"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <complex>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "models/radiation/wall_optics.hpp"
 #include "support/global_state.hpp"
 

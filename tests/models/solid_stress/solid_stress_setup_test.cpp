@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "models/solid_stress/solid_stress.hpp"
 #include "models/solid_stress/solid_stress_words.hpp"
 #include "rundata/blocks.hpp"

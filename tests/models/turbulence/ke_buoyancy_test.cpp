@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "ke_slab.hpp"
 
 namespace braxo {

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "assembly/patch_source_words.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "ke_slab.hpp"
 #include "util/access/named_data.hpp"
 

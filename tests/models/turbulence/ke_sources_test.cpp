@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "ke_slab.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "talpex/library.hpp"

@@ -9,7 +9,7 @@
 #include <limits>
 
 #include "assembly/assembly_words.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/run_state.hpp"
 #include "rundata/standard_variables.hpp"

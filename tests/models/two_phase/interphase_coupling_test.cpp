@@ -9,7 +9,7 @@
 #include <cmath>
 #include <vector>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "multiblock/two_phase_pairs.hpp"
 #include "pair_slab.hpp"
 #include "props/property_block.hpp"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "pair_slab.hpp"
 #include "props/relative_speed.hpp"
 

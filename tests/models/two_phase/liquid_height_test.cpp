@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "control/time_step_words.hpp"
 #include "rundata/input/materials_table.hpp"
 #include "rundata/standard_variables.hpp"

@@ -12,7 +12,7 @@
 
 #include "control/env/file_references.hpp"
 #include "control/print_control.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"

@@ -13,12 +13,12 @@
 #include <vector>
 #include <string_view>
 
-#include "control/env/file_opening.hpp"
-#include "control/stop.hpp"
+#include "util/files/file_opening.hpp"
+#include "util/messages/stop.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/input/input_fixture.hpp"
 #include "support/run_solver.hpp"
-#include "window/console/text_window.hpp"
+#include "util/messages/text_window.hpp"
 
 namespace braxo::testing_support {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "control/env/file_references.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/input/input_fixture.hpp"
 #include "rundata/layout/work_array.hpp"

@@ -13,6 +13,7 @@
 #include "rundata/fieldfile/restart_reader.hpp"
 #include "rundata/fieldfile/slab_movers.hpp"
 #include "rundata/layout/layout_case.hpp"
+#include "util/files/file_opening.hpp"
 
 namespace braxo {
 namespace {

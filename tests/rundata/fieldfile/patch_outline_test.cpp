@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "control/dispatcher.hpp"
-#include "control/env/file_opening.hpp"
+#include "util/files/file_opening.hpp"
 #include "control/env/file_references.hpp"
 #include "control/env/settings_files.hpp"
 #include "rundata/patches/patch_case.hpp"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "control/env/file_opening.hpp"
+#include "util/files/file_opening.hpp"
 #include "control/env/settings_files.hpp"
 #include "props/property_block.hpp"
 #include "rundata/input/input_fixture.hpp"

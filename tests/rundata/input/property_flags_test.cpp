@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "props/property_startup.hpp"
 #include "props/turbulence_constants.hpp"
 #include "rundata/input/input_fixture.hpp"

@@ -10,6 +10,7 @@
 
 #include "rundata/input/input_fixture.hpp"
 #include "rundata/layout/layout_state.hpp"
+#include "util/files/file_opening.hpp"
 
 namespace braxo {
 namespace {

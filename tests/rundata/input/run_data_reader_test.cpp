@@ -15,14 +15,14 @@
 #include <vector>
 
 #include "control/env/file_references.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "support/global_state.hpp"
 #include "util/access/named_data.hpp"
 #include "window/console/recorded_unit.hpp"
-#include "window/console/text_window.hpp"
+#include "util/messages/text_window.hpp"
 
 namespace braxo {
 namespace {

@@ -16,6 +16,7 @@
 #include "layout_case.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "util/access/storage_access.hpp"
+#include "util/files/file_opening.hpp"
 
 namespace braxo {
 namespace {

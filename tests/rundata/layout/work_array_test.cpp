@@ -7,10 +7,10 @@
 #include <cmath>
 #include <limits>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "rundata/run_state.hpp"
 #include "support/global_state.hpp"
-#include "window/console/text_window.hpp"
+#include "util/messages/text_window.hpp"
 
 namespace braxo {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "control/env/file_references.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "objects/object_setup.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
@@ -16,7 +16,7 @@
 #include "rundata/patches/patchwise_domain_blocks.hpp"
 #include "rundata/run_state.hpp"
 #include "support/global_state.hpp"
-#include "window/console/text_window.hpp"
+#include "util/messages/text_window.hpp"
 
 namespace braxo {
 namespace {

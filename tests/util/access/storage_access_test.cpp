@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "access_fixture.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "rundata/layout/property_selectors.hpp"
 #include "window/console/recorded_unit.hpp"
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "rundata/run_state.hpp"
 #include "support/slab_run.hpp"
 #include "util/fieldfn/bounds_selections.hpp"

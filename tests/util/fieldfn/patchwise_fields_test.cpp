@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "props/velocity_stores.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "rundata/run_state.hpp"

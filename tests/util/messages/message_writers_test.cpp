@@ -11,7 +11,7 @@
 #include "rundata/blocks.hpp"
 #include "support/global_state.hpp"
 #include "window/console/recorded_unit.hpp"
-#include "window/console/text_window.hpp"
+#include "util/messages/text_window.hpp"
 
 namespace braxo {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "rundata/patches/neighbour_indexes.hpp"
 #include "rundata/run_state.hpp"
 #include "support/slab_run.hpp"

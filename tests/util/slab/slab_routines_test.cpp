@@ -5,7 +5,7 @@
 #include <string>
 
 #include "util/slab/slab_routines.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "rundata/patches/neighbour_indexes.hpp"
 #include "support/slab_run.hpp"
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "support/slab_run.hpp"
 #include "util/slab/tables.hpp"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "rundata/run_state.hpp"
 #include "support/slab_run.hpp"
 #include "util/slab/slab_primitives.hpp"

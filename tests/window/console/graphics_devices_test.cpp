@@ -14,7 +14,7 @@
 #include "window/console/command_input.hpp"
 #include "window/console/graphics_fixture.hpp"
 #include "window/console/recorded_unit.hpp"
-#include "window/console/text_window.hpp"
+#include "util/messages/text_window.hpp"
 #include "window/graphics/graphics_interface.hpp"
 #include "window/graphics/plot_drivers.hpp"
 

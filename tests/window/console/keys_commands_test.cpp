@@ -11,7 +11,7 @@
 #include "window/console/entry_boxes.hpp"
 #include "window/console/graphics_fixture.hpp"
 #include "window/console/recorded_unit.hpp"
-#include "window/console/text_words.hpp"
+#include "util/misc/text_words.hpp"
 
 namespace braxo {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "window/console/buttons.hpp"
 #include "window/console/graphics_fixture.hpp"
 #include "window/console/recorded_unit.hpp"

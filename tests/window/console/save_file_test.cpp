@@ -11,7 +11,7 @@
 #include "window/console/graphics_fixture.hpp"
 #include "window/console/recorded_unit.hpp"
 #include "window/console/save_file_reader.hpp"
-#include "window/console/text_words.hpp"
+#include "util/misc/text_words.hpp"
 #include "window/console/world_drawing.hpp"
 #include "window/graphics/graphics_interface.hpp"
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "control/env/tool_locations.hpp"
-#include "window/console/text_window.hpp"
+#include "util/messages/text_window.hpp"
 #include "window/dialogs/dialog_fixture.hpp"
 #include "window/dialogs/path_routines.hpp"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "window/console/boxes.hpp"
-#include "window/console/text_window.hpp"
+#include "util/messages/text_window.hpp"
 #include "window/dialogs/dialog_fixture.hpp"
 
 namespace braxo {

@@ -11,7 +11,7 @@
 #include "window/console/graphics_devices.hpp"
 #include "window/console/graphics_state.hpp"
 #include "window/console/recorded_unit.hpp"
-#include "window/console/text_window.hpp"
+#include "util/messages/text_window.hpp"
 #include "window/display/window_fixture.hpp"
 
 namespace braxo {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "control/env/file_references.hpp"
+#include "util/files/file_opening.hpp"
 #include "window/monitor/monitor_files.hpp"
 #include "window/monitor/monitor_fixture.hpp"
 

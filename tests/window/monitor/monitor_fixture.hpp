@@ -13,7 +13,7 @@
 
 #include "control/env/file_references.hpp"
 #include "control/env/settings_files.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"
@@ -21,7 +21,7 @@
 #include "rundata/run_state.hpp"
 #include "support/slab_run.hpp"
 #include "window/console/graphics_fixture.hpp"
-#include "window/console/text_window.hpp"
+#include "util/messages/text_window.hpp"
 #include "window/monitor/monitor_state.hpp"
 #include "window/monitor/run_time_monitor.hpp"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "control/env/file_references.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "platform/recio/recio.hpp"
 #include "window/console/graphics_devices.hpp"
 #include "window/console/menus.hpp"

@@ -7,6 +7,7 @@
 
 #include "control/main_loop_words.hpp"
 #include "control/print_control.hpp"
+#include "window/console/text_window.hpp"
 #include "window/display/pillow.hpp"
 #include "window/monitor/monitor_fixture.hpp"
 #include "window/monitor/monitor_picture.hpp"

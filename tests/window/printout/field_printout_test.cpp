@@ -10,7 +10,7 @@
 
 #include "assembly/assembly_words.hpp"
 #include "control/dispatcher.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "control/time_step_words.hpp"
 #include "models/two_phase/interphase_coupling.hpp"
 #include "objects/object_setup.hpp"

@@ -2,7 +2,7 @@
 #include <cstdlib>
 
 #include "control/run_state.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "models/chemistry/kinetics/interface_parts.hpp"
 #include "models/chemistry/kinetics/interface_state.hpp"
 #include "models/chemistry/kinetics/kinetics_interface.hpp"

@@ -11,7 +11,7 @@
 
 #include "chemlib/kinetics/link_file.hpp"
 #include "chemlib/transport/link_file.hpp"
-#include "control/env/file_opening.hpp"
+#include "util/files/file_opening.hpp"
 #include "control/env/file_references.hpp"
 #include "models/chemistry/kinetics/interface_parts.hpp"
 #include "models/chemistry/kinetics/interface_state.hpp"

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "rundata/blocks.hpp"
 #include "util/messages/messages.hpp"
 

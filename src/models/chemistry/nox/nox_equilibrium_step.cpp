@@ -4,7 +4,7 @@
 
 #include "control/constant_tables.hpp"
 #include "control/run_state.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "models/chemistry/nox/cell_equilibrium.hpp"
 #include "models/chemistry/nox/equilibrium_block.hpp"
 #include "models/chemistry/nox/nox_model_state.hpp"

@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "control/env/file_opening.hpp"
+#include "util/files/file_opening.hpp"
 #include "control/env/file_references.hpp"
 #include "control/run_state.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "control/storage_requests.hpp"
 #include "models/chemistry/nox/equilibrium_block.hpp"
 #include "models/chemistry/nox/mechanism_file.hpp"

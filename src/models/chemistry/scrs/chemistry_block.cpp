@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <string>
 
-#include "control/env/file_opening.hpp"
-#include "control/stop.hpp"
+#include "util/files/file_opening.hpp"
+#include "util/messages/stop.hpp"
 #include "models/chemistry/scrs/range_polynomials.hpp"
 #include "models/chemistry/scrs/scrs_state.hpp"
 #include "platform/recio/recio.hpp"
@@ -13,8 +13,8 @@
 #include "rundata/file_references.hpp"
 #include "rundata/input/q1_readers.hpp"
 #include "util/messages/messages.hpp"
-#include "window/console/text_window.hpp"
-#include "window/console/text_words.hpp"
+#include "util/messages/text_window.hpp"
+#include "util/misc/text_words.hpp"
 
 namespace braxo {
 namespace {

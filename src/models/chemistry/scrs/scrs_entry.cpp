@@ -6,7 +6,7 @@
 #include "bfc/library_entry.hpp"
 #include "control/geometry_requests.hpp"
 #include "control/run_state.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "control/storage_requests.hpp"
 #include "models/chemistry/scrs/kinetics_data.hpp"
 #include "models/chemistry/scrs/scrs_model.hpp"

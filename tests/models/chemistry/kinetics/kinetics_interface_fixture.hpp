@@ -19,7 +19,7 @@
 #include "chemlib/transport/transport_fixtures.hpp"
 #include "control/env/file_references.hpp"
 #include "control/run_state.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "models/chemistry/kinetics/interface_state.hpp"
 #include "models/chemistry/kinetics/kinetics_interface.hpp"
 #include "rundata/blocks.hpp"

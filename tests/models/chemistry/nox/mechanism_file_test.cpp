@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "nox_fixture.hpp"
 
 namespace braxo::testing_support {

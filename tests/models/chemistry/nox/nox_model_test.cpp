@@ -15,7 +15,7 @@
 #include "control/constant_tables.hpp"
 #include "control/env/file_references.hpp"
 #include "control/run_state.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "models/chemistry/nox/nox_model_state.hpp"
 #include "nox_fixture.hpp"
 #include "rundata/blocks.hpp"

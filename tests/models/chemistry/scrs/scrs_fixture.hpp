@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "control/run_state.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "models/chemistry/scrs/scrs_model.hpp"
 #include "models/chemistry/scrs/scrs_state.hpp"
 #include "rundata/blocks.hpp"

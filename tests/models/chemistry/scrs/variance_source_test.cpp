@@ -6,7 +6,7 @@
 
 #include "assembly/gradient_grid.hpp"
 #include "control/run_state.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "models/chemistry/scrs/scrs_model.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_state.hpp"

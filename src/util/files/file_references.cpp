@@ -1,12 +1,12 @@
 // Unit open flags, alternative names and closing by reference.
-#include "rundata/file_references.hpp"
-
 #include <string>
 
-#include "control/env/settings_files.hpp"
-#include "control/stop.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/file_references.hpp"
+#include "util/files/file_opening.hpp"
+#include "util/files/file_settings.hpp"
+#include "util/messages/stop.hpp"
 
 namespace braxo {
 

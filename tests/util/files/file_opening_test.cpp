@@ -1,5 +1,5 @@
 // Opening and closing files by reference: kinds, failures, alternatives, traces and names.
-#include "control/env/file_opening.hpp"
+#include "util/files/file_opening.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "control/env/env_fixture.hpp"
-#include "control/env/file_references.hpp"
+#include "rundata/file_references.hpp"
 #include "control/env/settings_files.hpp"
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
-#include "window/console/text_window.hpp"
+#include "util/messages/text_window.hpp"
 
 namespace braxo::testing_support {
 namespace {

@@ -1,5 +1,5 @@
 // End of run and end of program: texts, the unwinding of failed runs, and exit statuses.
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "control/env/file_references.hpp"
+#include "rundata/file_references.hpp"
 #include "control/process_entry.hpp"
-#include "control/startup_trace.hpp"
+#include "util/messages/startup_trace.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/run_state.hpp"
 #include "support/global_state.hpp"
 #include "util/messages/messages.hpp"
-#include "window/console/text_window.hpp"
+#include "util/messages/text_window.hpp"
 
 namespace braxo {
 namespace {

@@ -1,18 +1,16 @@
 // Opening files by reference number, and naming a reference's file in messages.
-#include "control/env/file_opening.hpp"
+#include "util/files/file_opening.hpp"
 
 #include <string>
 
-#include "control/env/installation.hpp"
-#include "control/env/settings_files.hpp"
-#include "control/stop.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/file_references.hpp"
+#include "util/files/file_settings.hpp"
+#include "util/files/installation.hpp"
 #include "util/messages/messages.hpp"
-#include "window/console/graphics_state.hpp"
-#include "window/console/text_window.hpp"
-#include "window/display/application.hpp"
+#include "util/messages/stop.hpp"
+#include "util/messages/text_window.hpp"
 
 namespace braxo {
 

@@ -1,4 +1,4 @@
-#include "window/console/text_words.hpp"
+#include "util/misc/text_words.hpp"
 
 #include <gtest/gtest.h>
 

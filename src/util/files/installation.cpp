@@ -1,5 +1,5 @@
 // Finding the installation folder.
-#include "control/env/installation.hpp"
+#include "util/files/installation.hpp"
 
 #include <cstdlib>
 #include <filesystem>

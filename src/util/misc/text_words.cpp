@@ -1,5 +1,5 @@
 // Text, word and number routines and the word table.
-#include "window/console/text_words.hpp"
+#include "util/misc/text_words.hpp"
 
 #include <algorithm>
 #include <cstring>

@@ -1,5 +1,5 @@
 // Trace lines of the run-control routines.
-#include "control/startup_trace.hpp"
+#include "util/messages/startup_trace.hpp"
 
 namespace braxo {
 

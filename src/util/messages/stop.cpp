@@ -1,20 +1,19 @@
 // End of run (BRXOUT) and end of program (WAYOUT).
-#include "control/stop.hpp"
+#include "util/messages/stop.hpp"
 
 #include <algorithm>
 #include <string>
 
-#include "control/startup_trace.hpp"
 #include "platform/gui/message_box.hpp"
 #include "platform/recio/recio.hpp"
 #include "platform/sys/sys.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/file_references.hpp"
 #include "rundata/run_state.hpp"
+#include "util/files/file_opening.hpp"
 #include "util/messages/messages.hpp"
-#include "window/console/graphics_devices.hpp"
-#include "window/console/graphics_state.hpp"
-#include "window/console/text_window.hpp"
+#include "util/messages/startup_trace.hpp"
+#include "util/messages/text_window.hpp"
 
 namespace braxo {
 namespace {
@@ -95,7 +94,7 @@ int BRXOUT(int32_t icode) {
     throw RunStop{icode};
   }
 
-  if (IGRFON > 0) GRCLZZ();
+  close_open_picture();
   trace_startup({"in brxout, after grclzz"});
   if (icode == 0) return 0;
   trace_startup({"in brxout, calling wayout"});
@@ -128,7 +127,7 @@ int WAYOUT(int32_t icode) {
   WAITRT();
   if (icode == 0) return 0;
 
-  if (IGRFON > 0) GRENDS();
+  end_open_graphics();
   note_run_end(icode);
   throw ProgramStop{icode, process_exit_status()};
 }
@@ -154,7 +153,7 @@ void poll_interrupt() {
     WRLINE(line);
     if (LUPRT != screen_unit()) WINLIN(line, true);
   }
-  if (IGRFON > 0) GRCLZZ();
+  close_open_picture();
   WAYOUT(3);
 }
 
