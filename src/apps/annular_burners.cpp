@@ -12,6 +12,7 @@
 #include "models/patches/inlet_shapes.hpp"
 #include "models/patches/patch_support.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
 #include "rundata/standard_variables.hpp"
@@ -254,17 +255,17 @@ void COALIN() {
   NAMSUB = "COALIN";
   if (IXL < 0) IXL = -IXL;
   FurnaceWords& w = furnace_words;
-  if (IGR == 1 && ISC == 1) {
+  if (IGR == GROUP_START && ISC == START_STORAGE) {
     if (!NULLPR) write_file_stamp("COALIN", "050599");
     check_grid();
     read_settings(w.settings);
     if (w.settings.ANNINL) request_stores();
-  } else if (IGR == 11) {
+  } else if (IGR == GROUP_INITIAL_VALUES) {
     blockage_values(w);
   } else if (w.settings.ANNINL) {
-    if (IGR == 1 && ISC == 2) burner_geometry(w);
-    else if (IGR == 13 && ISC == 1) inflow_coefficients(w);
-    else if (IGR == 13 && ISC == 12) inflow_values(w);
+    if (IGR == GROUP_START && ISC == START_AFTER_ECHO) burner_geometry(w);
+    else if (IGR == GROUP_SOURCES && ISC == 1) inflow_coefficients(w);
+    else if (IGR == GROUP_SOURCES && ISC == 12) inflow_values(w);
   }
   NAMSUB = "coalin";
 }

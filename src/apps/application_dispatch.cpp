@@ -7,6 +7,7 @@
 #include "apps/application_entries.hpp"
 #include "apps/swirl_burners.hpp"
 #include "control/run_defaults.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/run_state.hpp"
 #include "util/access/named_data.hpp"
 #include "util/misc/system_routines.hpp"
@@ -77,8 +78,8 @@ ZivoApplication zivo_application(const FixedText<14>& name) {
 
 void SPPDSP() {
   ZivoWords& w = zivo_words;
-  if (IGR == 1 && ISC == 1) select_application(w);
-  const bool burner_call = IGR == 1 || IGR == 13;
+  if (IGR == GROUP_START && ISC == START_STORAGE) select_application(w);
+  const bool burner_call = IGR == GROUP_START || IGR == GROUP_SOURCES;
   if (w.is(WOQA) || w.is(DRUVEK)) {
     if (burner_call) GXSWBR();
   } else if (w.is(ZEPLAN)) {

@@ -19,7 +19,7 @@ namespace braxo {
 
 void to_print_and_screen(std::string_view line) {
   print_record(line);
-  const int32_t screen = IDAT[6];
+  const int32_t screen = LUSCRN;
   if (screen == LUPRT) return;
   if (screen == screen_unit()) WINLIN(line, true);
   else if (screen > 0) recio::write_line(screen, line);

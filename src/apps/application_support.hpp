@@ -11,7 +11,7 @@
 namespace braxo {
 
 // One line to the printed output (LUPRT) and, when that is another unit, to the screen unit
-// (IDAT(6)).
+// (LUSCRN).
 void to_print_and_screen(std::string_view line);
 
 // The F location before slab iz of storage n (the current slab's store at IZSTEP).

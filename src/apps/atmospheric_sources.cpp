@@ -12,6 +12,7 @@
 #include "models/patches/patch_support.hpp"
 #include "props/turbulence_constants.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
 #include "rundata/standard_variables.hpp"
@@ -243,10 +244,10 @@ void GXXUMI() {
   if (IXL < 0) IXL = -IXL;
   NAMSUB = "GXXUMI";
   AtmosphericWords& w = atmospheric_words;
-  if (IGR == 1 && ISC != 2 && ISC != 3) {
+  if (IGR == GROUP_START && ISC != START_AFTER_ECHO && ISC != 3) {
     if (ISC == 1) start_of_run(w);
     if (!NULLPR && IGRFON == 0) write_file_stamp("GXXUMI", "120198");
-  } else if (IGR == 13) {
+  } else if (IGR == GROUP_SOURCES) {
     if (ISC == 9 && object_patch("FIR") &&
         (INDVAR == stdvar::P1 || (ITEM1 != 0 && INDVAR == ITEM1))) {
       const int32_t co = L0F(CO);
@@ -264,7 +265,7 @@ void GXXUMI() {
 void GXVUMA() {
   if (IXL < 0) IXL = -IXL;
   NAMSUB = "GXVUMA";
-  if (IGR == 1 && ISC != 2 && ISC != 3 && !NULLPR && IGRFON == 0)
+  if (IGR == GROUP_START && ISC != START_AFTER_ECHO && ISC != 3 && !NULLPR && IGRFON == 0)
     write_file_stamp("GXVUMA", "260397");
   NAMSUB = "gxvuma";
 }

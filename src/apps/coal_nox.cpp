@@ -16,6 +16,7 @@
 #include "control/storage_requests.hpp"
 #include "models/patches/patch_support.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
 #include "rundata/standard_variables.hpp"
@@ -241,20 +242,20 @@ void NOXGR() {
   if (IXL < 0) IXL = -IXL;
   NAMSUB = "NOXGR";
   CoalNoxWords& x = coal_nox_words;
-  if (IGR == 1) {
+  if (IGR == GROUP_START) {
     if (ISC == 1 && !NULLPR) write_file_stamp("NOXGR", "241197");
     if (ISC != 2) start_of_run(x, ISC == 1);
-  } else if (IGR == 11) {
+  } else if (IGR == GROUP_INITIAL_VALUES) {
     if (named("N2INITIA") && INDVAR == x.var.N21 && x.var.N21 != 0) {
       const float* oxi = stored_slab(x.var.OXI1);
       const float* pro = stored_slab(x.var.PRO1);
       float* val = F + L0F(VAL);
       over_range([&](int64_t c) { val[c] = 0.768f * at(oxi, c) + 0.73f * at(pro, c); });
     }
-  } else if (IGR == 13) {
+  } else if (IGR == GROUP_SOURCES) {
     if (ISC == 12) values(x);
     else if (ISC == 1) coefficients(x);
-  } else if (IGR == 19 && ISC == 6 && LG[3] && ISWSTP == LSWEEP) {
+  } else if (IGR == GROUP_STAGES && ISC == STAGE_SLAB_END && LG[3] && ISWSTP == LSWEEP) {
     parts_per_million(x);
   }
   NAMSUB = "noxgr";

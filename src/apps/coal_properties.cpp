@@ -12,6 +12,7 @@
 #include "props/property_block.hpp"
 #include "props/relative_speed.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
 #include "rundata/standard_variables.hpp"
@@ -220,7 +221,7 @@ float drag_coefficient(float re) {
 
 void coal_properties() {
   CoalWords& w = coal_words;
-  if (IGR == 9) {
+  if (IGR == GROUP_PROPERTIES) {
     if (ISC == 1 && RHO1 == TLPX) gas_density(w);
     else if (ISC == 7) fraction_prandtl_number(w);
     else if (ISC == 10 && TMP1 == TLPX) gas_temperature(w);
@@ -229,7 +230,7 @@ void coal_properties() {
       const float* h2 = stored_slab(stdvar::H2);
       for (int32_t i = 1; i <= NXNY; ++i) t2[i] = TFUN(h2 ? h2[i] / w.settings.RG42 : 0.0f, 2);
     }
-  } else if (IGR == 10 && (ISC < 2 || ISC > 4) && CFIPS == TLPX) {
+  } else if (IGR == GROUP_INTERPHASE && (ISC < 2 || ISC > 4) && CFIPS == TLPX) {
     interphase_friction(w);
   }
 }

@@ -16,6 +16,7 @@
 #include "platform/recio/recio.hpp"
 #include "props/property_block.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "rundata/run_state.hpp"
@@ -327,21 +328,21 @@ const float* tower_slab_areas(int32_t iz) {
 void NOFUGR() {
   if (IXL < 0) IXL = -IXL;
   NAMSUB = "NOFUGR";
-  if (IGR == 1) {
+  if (IGR == GROUP_START) {
     if (ISC == 2) {
       ambient();
     } else {
       if (!NULLPR) write_file_stamp("NOFUGR", "010794");
       if (BFC) PROFIL(NX, NY, NZ);
     }
-  } else if (IGR == 9) {
+  } else if (IGR == GROUP_PROPERTIES) {
     if (ISC == DENST1) density();
     else if (ISC == VISCLM) viscosity();
-  } else if (IGR == 11) {
+  } else if (IGR == GROUP_INITIAL_VALUES) {
     if (CURPAT.view().substr(0, 4) == "IBFT") PROFIL(NX, NY, NZ);
-  } else if (IGR == 13) {
+  } else if (IGR == GROUP_SOURCES) {
     group13();
-  } else if (IGR == 19) {
+  } else if (IGR == GROUP_STAGES) {
     if (ISC == 3) tower_start_of_slab();
     else if (ISC == 6) tower_end_of_slab();
     else if (ISC == 7) tower_end_of_sweep();

@@ -18,6 +18,7 @@
 #include "objects/object_data.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/file_references.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/patch_tables.hpp"
@@ -530,11 +531,11 @@ void PVLNGR() {
   SWRFAN();
   if (IXL < 0) IXL = -IXL;
   NAMSUB = "PVLNGR";
-  if (IGR == 1 && ISC == 1) read_settings();
-  else if (IGR == 13) fan_patch();
-  else if (IGR == 19 && ISC == 2) start_of_sweep();
-  else if (IGR == 19 && ISC == 6) end_of_slab();
-  else if (IGR == 19 && ISC == 7) end_of_sweep();
+  if (IGR == GROUP_START && ISC == START_STORAGE) read_settings();
+  else if (IGR == GROUP_SOURCES) fan_patch();
+  else if (IGR == GROUP_STAGES && ISC == STAGE_SWEEP_START) start_of_sweep();
+  else if (IGR == GROUP_STAGES && ISC == STAGE_SLAB_END) end_of_slab();
+  else if (IGR == GROUP_STAGES && ISC == STAGE_SWEEP_END) end_of_sweep();
 }
 
 }  // namespace braxo

@@ -9,6 +9,7 @@
 #include "apps/coal_properties.hpp"
 #include "models/patches/patch_support.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
 #include "rundata/standard_variables.hpp"
@@ -85,10 +86,10 @@ void FURNGR() {
   if (IXL < 0) IXL = -IXL;
   COALIN();
   NAMSUB = "FURNGR";
-  if (IGR == 1 && ISC == 1) {
+  if (IGR == GROUP_START && ISC == START_STORAGE) {
     if (!NULLPR) write_file_stamp("FURNGR", "050599");
     harmonic_phase_fractions();
-  } else if (IGR == 13 && ISC == 1) {
+  } else if (IGR == GROUP_SOURCES && ISC == 1) {
     wall_coefficients(furnace_words);
   }
   NAMSUB = "furngr";

@@ -12,6 +12,7 @@
 #include "models/patches/patch_support.hpp"
 #include "objects/object_classes.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
 #include "rundata/standard_variables.hpp"
@@ -91,11 +92,11 @@ void object_patch_values(SwirlBurnerWords& w) {
 void GXSWBR() {
   NAMSUB = "GXSWBR";
   if (IXL < 0) IXL = -IXL;
-  if (IGR == 1 && ISC == 1) {
+  if (IGR == GROUP_START && ISC == START_STORAGE) {
     if (!NULLPR && IGRFON == 0) write_file_stamp("GXSWBR", "050500");
     MAKE(XG);
     MAKE(YG);
-  } else if (IGR == 13 && (ISC == 12 || ISC == 13 || ISC == 15) && LPBIT1(IREG)) {
+  } else if (IGR == GROUP_SOURCES && (ISC == 12 || ISC == 13 || ISC == 15) && LPBIT1(IREG)) {
     object_patch_values(swirl_burner_words);
   }
   NAMSUB = "gxswbr";

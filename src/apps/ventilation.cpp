@@ -11,6 +11,7 @@
 #include "util/messages/stop.hpp"
 #include "control/time_step_words.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "rundata/run_state.hpp"
@@ -307,12 +308,14 @@ void JRVAGR() {
   if (IXL < 0) IXL = -IXL;
   PVLNGR();
   NAMSUB = "JRVAGR";
-  if (IGR == 1 && ISC != 2) banner();
-  else if (IGR == 1) find_variables();
-  else if (IGR == 13 && ISC == 12) tm_patch();
-  else if (IGR == 19 && ISC == 6 && w.absv_stored && ventilation_print_time()) air_speed();
-  else if (IGR == 19 && ISC == 7) end_of_sweep();
-  else if (IGR == 19 && ISC == 8) end_of_step();
+  if (IGR == GROUP_START && ISC != START_AFTER_ECHO) banner();
+  else if (IGR == GROUP_START) find_variables();
+  else if (IGR == GROUP_SOURCES && ISC == 12) tm_patch();
+  else if (IGR == GROUP_STAGES && ISC == STAGE_SLAB_END && w.absv_stored &&
+           ventilation_print_time())
+    air_speed();
+  else if (IGR == GROUP_STAGES && ISC == STAGE_SWEEP_END) end_of_sweep();
+  else if (IGR == GROUP_STAGES && ISC == STAGE_STEP_END) end_of_step();
 }
 
 }  // namespace braxo

@@ -10,6 +10,7 @@
 #include "util/messages/stop.hpp"
 #include "control/storage_requests.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "rundata/run_state.hpp"
 #include "rundata/standard_variables.hpp"
@@ -147,12 +148,12 @@ float wind_speed(const SurfaceLayer& s, float z) {
 
 void PROFIL(int32_t nx, int32_t ny, int32_t nz) {
   NAMSUB = "PROFIL";
-  if (IGR == 1 && ISC == 1) {
+  if (IGR == GROUP_START && ISC == START_STORAGE) {
     start_of_run(nx, ny, nz);
-  } else if (IGR == 11 || IGR == 13) {
+  } else if (IGR == GROUP_INITIAL_VALUES || IGR == GROUP_SOURCES) {
     patch_wind(nz);
-    if (IGR == 11 && ISC == 2 && velocity(INDVAR)) velocity_values();
-    if (IGR == 13 && ISC == 13) boundary_values();
+    if (IGR == GROUP_INITIAL_VALUES && ISC == 2 && velocity(INDVAR)) velocity_values();
+    if (IGR == GROUP_SOURCES && ISC == 13) boundary_values();
   }
   NAMSUB = "profil";
 }

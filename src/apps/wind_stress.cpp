@@ -7,6 +7,7 @@
 #include "apps/zivo_routines.hpp"
 #include "models/patches/patch_support.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
 #include "rundata/standard_variables.hpp"
@@ -71,7 +72,7 @@ void GXKIRN() {
   if (IXL < 0) IXL = -IXL;
   NAMSUB = "GXKIRN";
   WindStressWords& w = wind_stress_words;
-  if (IGR == 1 && ISC != 2 && ISC != 3) {
+  if (IGR == GROUP_START && ISC != START_AFTER_ECHO && ISC != 3) {
     if (ISC == 1) {
       FixedText<14> name;
       SPDGTC("ZIVO", "SPPNAM", name);
@@ -79,7 +80,7 @@ void GXKIRN() {
     }
     if (!NULLPR && IGRFON == 0) write_file_stamp("GXKIRN", "270397");
     w.pi = 3.141593f;
-  } else if (IGR == 13 && wind_patch() && velocity(INDVAR)) {
+  } else if (IGR == GROUP_SOURCES && wind_patch() && velocity(INDVAR)) {
     if (ISC == 8 && w.selected) wind_coefficient(w);
     else if (ISC == 19) wind_value(w);
   }

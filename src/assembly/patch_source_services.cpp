@@ -199,7 +199,7 @@ void RDPFIL(int32_t mphi, int32_t mode, int32_t target, int32_t ixf, int32_t ixl
   if (recio::open_unit(PATCH_FILE_UNIT, {.file = trimmed,
                                          .status = recio::FileStatus::Old,
                                          .action = recio::FileAction::Read}) != recio::IO_OK) {
-    recio::write_list(IDAT[6] > 0 ? IDAT[6] : 6, {"file not found", file});
+    recio::write_list(LUSCRN > 0 ? LUSCRN : 6, {"file not found", file});
     WRTX80("file not found " + file);
     BRXOUT(1);
     return;

@@ -13,6 +13,7 @@
 #include "control/env/trace.hpp"
 #include "util/messages/stop.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/patch_tables.hpp"
@@ -492,11 +493,11 @@ void CHKSET(int32_t n, const Text8& patnam) {
   if (F[n] != TLPX) return;
   WRTX80("TALPEX from " + std::string(NAMFUN.trimmed()) + " & " + std::string(NAMSUB.trimmed()));
   WRTX80("but no setting made. Please check.");
-  if (IGR == 13) {
+  if (IGR == GROUP_SOURCES) {
     WRTX80(" PATCH NAME = " + patnam.str());
     WRNI2("INDVAR", INDVAR, "f index", n);
     WRNR1("f value", F[n]);
-  } else if (IGR == 9) {
+  } else if (IGR == GROUP_PROPERTIES) {
     static constexpr std::string_view properties[] = {
         "",
         "first-phase density",
@@ -516,7 +517,7 @@ void CHKSET(int32_t n, const Text8& patnam) {
         "second-phase specific heat"};
     if (ISC >= 1 && ISC <= 15)
       WRTX80("The sought-for property is " + std::string(properties[ISC]));
-  } else if (IGR == 10) {
+  } else if (IGR == GROUP_INTERPHASE) {
     if (ISC == 21) WRTX80("The sought-for property is inter-phase-friction coefficient");
     if (ISC == 22) WRTX80("The sought-for property is inter-phase mass-transfer rate");
   }

@@ -7,6 +7,7 @@
 #include "bfc/geometry_access.hpp"
 #include "util/messages/stop.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/run_state.hpp"
 #include "util/access/storage_access.hpp"
@@ -311,7 +312,7 @@ void FNDSDY(int32_t y, int32_t s) {
 }
 
 void FNDSDZ(int32_t y, int32_t s) {
-  if (!(IGR == 19 && ISC == 4)) {
+  if (!(IGR == GROUP_STAGES && ISC == STAGE_ITERATION_START)) {
     enter("FNDSDZ");
     ONLYGS();
     return;

@@ -15,7 +15,9 @@
 #include "control/run_state.hpp"
 #include "util/messages/stop.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/fieldfile/dump_control.hpp"
+#include "rundata/standard_variables.hpp"
 #include "util/access/named_data.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
@@ -220,17 +222,18 @@ void after_building(bool first_call) {
 
 void GXBFGR() {
   NAMSUB = "GXBFGR";
-  const bool group1 = IGR == 1;
+  const bool group1 = IGR == GROUP_START;
   if (group1 && ISC == 2) read_shape();
-  if (MOVBFC && IGR == 19) {
+  if (MOVBFC && IGR == GROUP_STAGES) {
     if (ISC == 1) return;
-    const bool variable = INDVAR == 1 || INDVAR == 9;
+    const bool variable = INDVAR == stdvar::P1 || INDVAR == stdvar::R1;
     if (!variable || !(ISWEEP < 2 || (ISWEEP == 2 && ISTEP <= FSTEP))) return;
   }
-  const bool build = (group1 && ISC == 2) || (MOVBFC && IGR == 19 && ISC == 2);
+  const bool build =
+      (group1 && ISC == 2) || (MOVBFC && IGR == GROUP_STAGES && ISC == STAGE_SWEEP_START);
   if (build) {
     pass_work.prepare(work::COUNT, NXNYST);
-    if (IGR == 19 && !(ISTEP == FSTEP && ISWEEP == 1)) regrow();
+    if (IGR == GROUP_STAGES && !(ISTEP == FSTEP && ISWEEP == 1)) regrow();
     if (shape_is("BOX")) box();
     if (shape_is("SPHERE")) sphere();
     if (shape_is("CYLINDER")) cylinder();

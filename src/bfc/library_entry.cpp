@@ -11,6 +11,7 @@
 #include "control/storage_requests.hpp"
 #include "multiblock/cell_geometry_kernel.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "rundata/patches/patchwise_tables.hpp"
 #include "util/access/storage_access.hpp"
@@ -146,8 +147,9 @@ void patch_values(int32_t section) {
 
 void GXBFC() {
   NAMSUB = "GXBFC ";
-  if (IGR == 1 && ISC == 3) GXMAKE(bfc_entry_work_slab, NX * NY, "DUMM");
-  if (IGR == 1 && ISC == 1) {
+  if (IGR == GROUP_START && ISC == START_SECOND_STORAGE)
+    GXMAKE(bfc_entry_work_slab, NX * NY, "DUMM");
+  if (IGR == GROUP_START && ISC == START_STORAGE) {
     for (int32_t ipat = 1; ipat <= NUMPAT; ++ipat) {
       if (!boundary_patch(NAMPAT[ipat].view())) continue;
       for (int32_t pv = PV_VMAS; pv <= PV_WRES; ++pv) MAKEPV(pv, ipat);
@@ -156,8 +158,8 @@ void GXBFC() {
       }
     }
   }
-  if ((IGR == 11 || IGR == 13) && ISWEEP <= FSWEEP) cartesian_values();
-  if (IGR == 11) {
+  if ((IGR == GROUP_INITIAL_VALUES || IGR == GROUP_SOURCES) && ISWEEP <= FSWEEP) cartesian_values();
+  if (IGR == GROUP_INITIAL_VALUES) {
     if (ISC == 2) {
       BFCVFX(state.base + 1, state.base + 2, state.base + 3, state.uc, state.vc, state.wc,
              IZSTEP, VAL, -bfc_entry_work_slab);
@@ -165,7 +167,7 @@ void GXBFC() {
       BFCVCM(state.uc, state.vc, state.wc);
     }
   }
-  if (IGR == 13 && ISC >= 13 && ISC <= 15) patch_values(ISC);
+  if (IGR == GROUP_SOURCES && ISC >= 13 && ISC <= 15) patch_values(ISC);
   NAMSUB = "gxbfc ";
 }
 

@@ -30,13 +30,13 @@ namespace {
 constexpr float BLOCKED_AREA = 1.0E-10f;
 constexpr int32_t X_FACES = 2, Y_FACES = 3, Z_FACES = 5;  // primes of the slab feature word
 
-float* at(int32_t l) { return F + l; }
+using slab::store;
 
 // ---- Shifts: the value of the neighbouring cell ----------------------------------------------
 // South and north: 0 on the first and last row. West and east: across the x range cyclically.
 void shift_s(int32_t out, int32_t in) {
-  float* o = at(out);
-  const float* p = at(in);
+  float* o = store(out);
+  const float* p = store(in);
   for (int32_t ix = NX; ix >= 1; --ix)
     for (int32_t iy = NY; iy >= 1; --iy) {
       const int32_t i = iy + (ix - 1) * NY;
@@ -44,8 +44,8 @@ void shift_s(int32_t out, int32_t in) {
     }
 }
 void shift_n(int32_t out, int32_t in) {
-  float* o = at(out);
-  const float* p = at(in);
+  float* o = store(out);
+  const float* p = store(in);
   for (int32_t ix = 1; ix <= NX; ++ix)
     for (int32_t iy = 1; iy <= NY; ++iy) {
       const int32_t i = iy + (ix - 1) * NY;
@@ -53,20 +53,20 @@ void shift_n(int32_t out, int32_t in) {
     }
 }
 void shift_w(int32_t out, int32_t in) {
-  std::vector<float> keep(at(in) + 1 + (NX - 1) * NY, at(in) + 1 + NX * NY);
-  float* o = at(out);
-  const float* p = at(in);
+  std::vector<float> keep(store(in) + 1 + (NX - 1) * NY, store(in) + 1 + NX * NY);
+  float* o = store(out);
+  const float* p = store(in);
   for (int32_t i = NXNYST; i > NY; --i) o[i] = p[i - NY];
   for (int32_t iy = 1; iy <= NY; ++iy) o[iy] = keep[static_cast<size_t>(iy - 1)];
 }
 void shift_e(int32_t out, int32_t in) {
-  std::vector<float> keep(at(in) + 1, at(in) + 1 + NY);
-  float* o = at(out);
-  const float* p = at(in);
+  std::vector<float> keep(store(in) + 1, store(in) + 1 + NY);
+  float* o = store(out);
+  const float* p = store(in);
   for (int32_t i = 1; i <= NXNYST - NY; ++i) o[i] = p[i + NY];
   for (int32_t iy = 1; iy <= NY; ++iy) o[(NX - 1) * NY + iy] = keep[static_cast<size_t>(iy - 1)];
 }
-void copy(int32_t out, int32_t in) { slab::copy_words(at(out), at(in), NXNYST); }
+void copy(int32_t out, int32_t in) { slab::copy_words(store(out), store(in), NXNYST); }
 
 // ---- The cell estimates ----------------------------------------------------------------------
 enum class Form { Mixed, Upwind, UpwindCyclic };
@@ -86,39 +86,39 @@ float estimate(Form form, bool first, bool last, bool blocked_minus, bool blocke
 }
 
 void estimate_x(int32_t P, int32_t AREA, Form form) {
-  const std::vector<float> f(at(P), at(P) + NXNYST + 1);  // the face values as on entry
-  const float* a = at(AREA);
+  const std::vector<float> f(store(P), store(P) + NXNYST + 1);  // the face values as on entry
+  const float* a = store(AREA);
   const bool test = SLBHAS(IZSTEP, X_FACES);
   for (int32_t ix = 1; ix <= NX; ++ix)
     for (int32_t iy = 1; iy <= NY; ++iy) {
       const int32_t i = iy + (ix - 1) * NY;
       const int32_t m = ix > 1 ? i - NY : i + (NX - 1) * NY;
       const bool has_minus = ix > 1 || form == Form::UpwindCyclic;
-      at(P)[i] = estimate(form, ix == 1, ix == NX, test && has_minus && a[m] < BLOCKED_AREA,
+      store(P)[i] = estimate(form, ix == 1, ix == NX, test && has_minus && a[m] < BLOCKED_AREA,
                           test && a[i] < BLOCKED_AREA, f[static_cast<size_t>(m)],
                           f[static_cast<size_t>(i)]);
     }
 }
 
 void estimate_y(int32_t P, int32_t AREA, Form form) {
-  const std::vector<float> f(at(P), at(P) + NXNYST + 1);
-  const float* a = at(AREA);
+  const std::vector<float> f(store(P), store(P) + NXNYST + 1);
+  const float* a = store(AREA);
   const bool test = SLBHAS(IZSTEP, Y_FACES);
   for (int32_t ix = 1; ix <= NX; ++ix)
     for (int32_t iy = 1; iy <= NY; ++iy) {
       const int32_t i = iy + (ix - 1) * NY;
       const int32_t m = iy > 1 ? i - 1 : i;
-      at(P)[i] = estimate(form, iy == 1, iy == NY, test && iy > 1 && a[m] < BLOCKED_AREA,
+      store(P)[i] = estimate(form, iy == 1, iy == NY, test && iy > 1 && a[m] < BLOCKED_AREA,
                           test && a[i] < BLOCKED_AREA, f[static_cast<size_t>(m)],
                           f[static_cast<size_t>(i)]);
     }
 }
 
 void estimate_z(int32_t P, int32_t B, int32_t AH, int32_t AL, int32_t IZ, Form form) {
-  float* p = at(P);
-  const float* b = at(B);
-  const float* ah = at(AH);
-  const float* al = at(AL);
+  float* p = store(P);
+  const float* b = store(B);
+  const float* ah = store(AH);
+  const float* al = store(AL);
   const bool test = SLBHAS(IZ, Z_FACES);
   for (int32_t i = 1; i <= NXNYST; ++i)
     p[i] = estimate(form, IZ == 1, IZ == NZ, test && al[i] < BLOCKED_AREA,
@@ -159,11 +159,11 @@ bool z_present() { return NZ > 1 && !PARAB; }
 // resolute `own` replaces the neighbour value in `target`.
 void upwind_fall_back(int32_t target, int32_t own, int32_t est1, bool has1, int32_t est2,
                       bool has2) {
-  float* t = at(target);
-  const float* o = at(own);
+  float* t = store(target);
+  const float* o = store(own);
   for (int32_t i = 1; i <= NXNYST; ++i) {
-    const bool quiet1 = !has1 || at(est1)[i] <= TINY;
-    const bool quiet2 = !has2 || at(est2)[i] <= TINY;
+    const bool quiet1 = !has1 || store(est1)[i] <= TINY;
+    const bool quiet2 = !has2 || store(est2)[i] <= TINY;
     if (quiet1 && quiet2) t[i] = o[i];
   }
 }
@@ -321,7 +321,8 @@ void w_equation(int32_t ndirec, const Stores& s, bool up, const Work& k) {
     copy(k.u, high ? s.uh : s.um);
     int32_t area = IAEX;
     if (high) {
-      if (!read_item(APROJE, iz + 1, at(k.a1) + 1, NXNYST)) body_fitted_item_missing(APROJE, "BCURVE");
+      if (!read_item(APROJE, iz + 1, store(k.a1) + 1, NXNYST))
+        body_fitted_item_missing(APROJE, "BCURVE");
       area = k.a1;
     }
     estimate_x(k.u, area, xf);
@@ -330,7 +331,8 @@ void w_equation(int32_t ndirec, const Stores& s, bool up, const Work& k) {
     copy(k.v, high ? s.vh : s.vm);
     int32_t area = IANY;
     if (high) {
-      if (!read_item(APROJN, iz + 1, at(k.a2) + 1, NXNYST)) body_fitted_item_missing(APROJN, "BCURVE");
+      if (!read_item(APROJN, iz + 1, store(k.a2) + 1, NXNYST))
+        body_fitted_item_missing(APROJN, "BCURVE");
       area = k.a2;
     }
     estimate_y(k.v, area, yf);
@@ -343,16 +345,16 @@ void w_equation(int32_t ndirec, const Stores& s, bool up, const Work& k) {
 }  // namespace
 
 void DOT2NXY(int32_t L, int32_t A, int32_t B, int32_t C, int32_t D) {
-  float* l = at(L);
-  const float* a = at(A);
-  const float* b = at(B);
-  const float* c = at(C);
-  const float* d = at(D);
+  float* l = store(L);
+  const float* a = store(A);
+  const float* b = store(B);
+  const float* c = store(C);
+  const float* d = store(D);
   for (int32_t i = 1; i <= NXNY; ++i) l[i] = a[i] * c[i] + b[i] * d[i];
 }
 
 void BZRSLD(int32_t P, int32_t OFF1, int32_t OFF2, int32_t IZ, bool FLAG) {
-  float* p = at(P);
+  float* p = store(P);
   const int64_t base = static_cast<int64_t>(IZ - 1) * NX * NY;
   auto solid = [](int64_t w) { return w >= 1 && w <= NXNYNZ && LWSLD(static_cast<int32_t>(w)); };
   for (int32_t i = 1; i <= NXNYST; ++i) {
@@ -378,13 +380,13 @@ void BPHI(int32_t ITEM, int32_t REC, int32_t OUT, int32_t A, int32_t B, int32_t 
           std::string_view LABEL, bool DEBUG) {
   static std::vector<float> buffer;
   buffer.resize(static_cast<size_t>(NXNYST) + 1);
-  float* out = at(OUT);
+  float* out = store(OUT);
   for (int32_t i = 1; i <= NXNYST; ++i) out[i] = 0.0f;
   const int32_t velocity[3] = {A, B, C};
   const bool present[3] = {NX > 1, NY > 1, NZ > 1};
   for (int32_t d = 0; d < 3; ++d) {
     if (!present[d]) continue;
-    const float* v = at(velocity[d]);
+    const float* v = store(velocity[d]);
     const float* item = item_slab(ITEM + d, REC, buffer.data() + 1);
     if (item == nullptr) {
       // No coefficient stored: the velocity itself, whatever was summed before.

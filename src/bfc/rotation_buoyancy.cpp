@@ -234,7 +234,7 @@ void BFCROT(int32_t VAL, const float (&A)[3], const float (&B)[3], float ANGVEL,
 }
 
 void BFBUOH() {
-  const int32_t triple = INDVAR < 5 ? UNIVEE : INDVAR <= 6 ? UNIVNE : UNIVHE;
+  const int32_t triple = INDVAR < stdvar::V1 ? UNIVEE : INDVAR <= stdvar::V2 ? UNIVNE : UNIVHE;
   const int32_t slabs[3] = {fbfc::KXA, fbfc::KYA, fbfc::KZA};
   const float g[3] = {BUOYA, BUOYB, BUOYC};
   int32_t read = 0;  // a slab that holds a component; the others are multiplied by 0

@@ -33,6 +33,7 @@
 #include "objects/joint_motion.hpp"
 #include "objects/moving_objects.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/run_state.hpp"
 #include "rundata/standard_variables.hpp"
@@ -329,7 +330,7 @@ void built_in_work(int32_t group, int32_t section) {
 // The debug print of a call point (DBTLPX with DEBUG).
 void call_point_print() {
   WRNI3("group", IGR, "section", ISC, "indvar", INDVAR);
-  if (IGR == 13) {
+  if (IGR == GROUP_SOURCES) {
     const std::string name = IREG >= 1 && IREG <= patch_count() ? NAMPAT[IREG].str() : "";
     WRTX40("for patch: " + name);
   }
@@ -350,7 +351,8 @@ int GR(int32_t group, int32_t section) {
   }
   // While only the initial fields are printed, the models and the user act only on the run's
   // set-up, the initial values and the start of a time step.
-  if (INIFLD && !(IGR < 4 || IGR == 9 || IGR == 11 || IGR == 20 || (IGR == 19 && ISC == 1)))
+  if (INIFLD && !(IGR <= GROUP_X_GRID || IGR == GROUP_PROPERTIES || IGR == GROUP_INITIAL_VALUES ||
+                  IGR == GROUP_DATA_ECHO || (IGR == GROUP_STAGES && ISC == STAGE_STEP_START)))
     return 0;
   const bool debug = DBTLPX && DEBUG;
   if (debug) call_point_print();

@@ -502,12 +502,12 @@ void whole_field_solution() {
 }
 
 // The monitor table's lines go to the window while the graphics are open, otherwise to the unit
-// of IDAT(6).
+// of LUSCRN.
 void monitor_line(std::string_view format, recio::OutList items) {
-  if (IGRFON > 0 && IDAT[6] == 6 && TSTSWP <= 10000) {
+  if (IGRFON > 0 && LUSCRN == 6 && TSTSWP <= 10000) {
     WINLIN(recio::format_text(format, items), true);
   } else {
-    recio::write_formatted(IDAT[6], format, items);
+    recio::write_formatted(LUSCRN, format, items);
   }
 }
 

@@ -62,8 +62,8 @@ int OPNLUN() {
 }
 
 int BRXSET(int32_t MODE) {
-  IDAT[6] = reference_unit(WINDOW_OUTPUT_REF);
-  LUPRT = MODE == 1 ? IDAT[6] : reference_unit(RESULT_REF);
+  LUSCRN = reference_unit(WINDOW_OUTPUT_REF);
+  LUPRT = MODE == 1 ? LUSCRN : reference_unit(RESULT_REF);
   IDAT[8] = reference_unit(RUN_DATA_REF);
   const int32_t text_restart_unit = reference_unit(TEXT_RESTART_REF);
   IDAT[10] = text_restart_unit != 0 ? -text_restart_unit : reference_unit(DIRECT_RESTART_REF);

@@ -1,3 +1,5 @@
+// The process entry's frame (run_process): the stops unwind to it, the units are closed there and
+// the exit status is formed from how the runs ended.
 #include "control/process_entry.hpp"
 
 #include <cstdio>

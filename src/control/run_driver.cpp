@@ -133,7 +133,7 @@ void read_run_data(const ArrayCounts& limits) {
 // Steps 11 to 23: units, defaults, the multi-run rules, the in-core limit, the heading.
 void set_up_run(int32_t nfdim) {
   LUPRT = reference_unit(RESULT_REF);
-  IDAT[6] = reference_unit(6);
+  LUSCRN = reference_unit(6);
   RUNDEF(1);
   if (!picks_up()) RUNDEF(2);
 
@@ -418,10 +418,10 @@ int MAIN3() {
                                    {IRUN, IZSTEP, ITHYD})
               : recio::format_text("(1X,'RUN NO.',I4,'  ENDED AT ISWEEP=',I6,'  AND ISTEP=',I6)",
                                    {IRUN, ISWEEP, ISTEP});
-    if (IGRFON > 0 && IDAT[6] == 6) {
+    if (IGRFON > 0 && LUSCRN == 6) {
       WINLIN(line, true);
     } else {
-      recio::write_line(IDAT[6], line);
+      recio::write_line(LUSCRN, line);
     }
   }
   if (FLAG) BANNER(2, "main3 ", 0);

@@ -8,6 +8,7 @@
 #include "bfc/body_fitted_entries.hpp"
 #include "util/messages/stop.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
 #include "util/access/storage_access.hpp"
@@ -61,7 +62,7 @@ int GXMAKE(int32_t& l0, int32_t n, std::string_view name) {
 }
 
 int MAKE(int32_t& k) {
-  if (IGR == 1 && (ISC == 1 || ISC == 3)) {
+  if (IGR == GROUP_START && (ISC == 1 || ISC == 3)) {
     k = truncated_tlpx();
     return 0;
   }

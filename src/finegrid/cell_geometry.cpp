@@ -1,3 +1,5 @@
+// Face areas, volumes, centres and sizes of the domains' cells, read from the width and centre
+// tables, for a given cell or the current one.
 #include "finegrid/cell_geometry.hpp"
 
 #include "finegrid/domain_services.hpp"

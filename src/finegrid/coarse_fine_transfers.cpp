@@ -1,3 +1,5 @@
+// The transfers between the grids after a fine-grid step: fine cells averaged into their parents,
+// the velocity corrections, the interface changes carried over and the residual sums.
 #include "finegrid/coarse_fine_transfers.hpp"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The slab geometry of cut cells, the face-patch values scaled by the open face fraction and the
+// swept volume of sliding domains, applied to the current slab of domain IDMN.
 #include "finegrid/cut_cell_terms.hpp"
 
 #include <algorithm>

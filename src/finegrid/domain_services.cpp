@@ -1,3 +1,5 @@
+// The services of the domain tables: active ranges, the exclusion bit, switching the grid
+// settings to a domain, neighbour offsets, patches re-ranged to it and the small accessors.
 #include "finegrid/domain_addressing.hpp"
 #include "finegrid/domain_services.hpp"
 

@@ -1,3 +1,5 @@
+// GXFGEM: the fine-grid embedding's one entry, handing each call point of the dispatcher to the
+// routine that owns it.
 #include "finegrid/fine_grid_entry.hpp"
 
 #include "finegrid/domain_services.hpp"
@@ -7,6 +9,7 @@
 #include "finegrid/sliding_grids.hpp"
 #include "finegrid/fine_grid_start.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "solvers/solver_state.hpp"
 #include "util/messages/messages.hpp"
 #include "util/messages/trace.hpp"
@@ -33,7 +36,7 @@ void end_of_last_step() {
 void GXFGEM() {
   if (FLAG) BANNER(1, "GXFGEM", 0);
   progress("%% controls FGEM and SEGMAL");
-  if (IGR == 1) {
+  if (IGR == GROUP_START) {
     if (ISC == 1) {
       progress("%% igr=1, isc=1 gxfgem calls fgstrt");
       FGSTRT();
@@ -41,15 +44,15 @@ void GXFGEM() {
       progress("%% igr=1, isc=2 gxfgem calls fgprlm");
       FGPRLM();
     }
-  } else if (IGR == 8 && ISC == 14) {
+  } else if (IGR == GROUP_TERMS && ISC == TERMS_SOLVE) {
     progress("%% igr=8, isc=14 gxfgem calls solvfg");
     SOLVFG();
     USER = true;
-  } else if (IGR == 19 && ISC == 1) {
+  } else if (IGR == GROUP_STAGES && ISC == STAGE_STEP_START) {
     progress("%% igr=19, isc=1 gxfgem calls filtfg");
     FILTFG();
     if (LSLIDE && !STEADY && ISTEP > 1) FGSLIL();
-  } else if (IGR == 19 && ISC == 8 && ISTEP == LSTEP) {
+  } else if (IGR == GROUP_STAGES && ISC == STAGE_STEP_END && ISTEP == LSTEP) {
     end_of_last_step();
   }
   if (FLAG) BANNER(2, "gxfgem", 0);

@@ -1,3 +1,5 @@
+// The one-dimensional meshes of the domains (the run's grid for domain 1, the parent's cells
+// subdivided for an embedded one) and their face-fraction tables.
 #include "finegrid/fine_grid_mesh.hpp"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The writers of the fine-grid result file TECFGE.DAT in its cell and vertex forms, with the
+// marking and blanking of the cells each zone shows.
 #include "finegrid/fine_grid_results.hpp"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// SOLVFG and its steps: the solution of one variable on every domain at the user-solver call
+// point, from the whole-field coefficients the assembly built.
 #include "finegrid/fine_grid_solution.hpp"
 
 #include <algorithm>

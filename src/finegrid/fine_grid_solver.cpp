@@ -1,3 +1,5 @@
+// The fine-grid linear solver: the current variable's equations of all domains solved together in
+// correction form, with the parent terms across the interfaces.
 #include "finegrid/fine_grid_solver.hpp"
 
 #include <algorithm>
@@ -623,7 +625,7 @@ struct Watch {
 
 void monitor_output(const SolveSettings& s, int32_t it, float nres, float lognres, Residuals& r,
                     Watch& w) {
-  const ScopedWord print_unit(LUPRT, IDAT[6]);
+  const ScopedWord print_unit(LUPRT, LUSCRN);
   const bool due = (it * 20) % std::max(s.litmax, 1) == 0;
   if (!UWATCH) {
     if (!due) return;
@@ -679,7 +681,7 @@ void FGEMSL() {
   NAMSUB = FixedText<6>("FGEMSL");
   const SolveSettings s = settings();
   if (s.print) {
-    const ScopedWord print_unit(LUPRT, IDAT[6]);
+    const ScopedWord print_unit(LUPRT, LUSCRN);
     PAGEJ(LUPRT);
     write_solver_title("Print-Out From FGEMSL solver", s.v);
   }

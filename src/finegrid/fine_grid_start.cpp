@@ -1,3 +1,5 @@
+// FGSTRT and the storage preliminaries of fine-grid embedding: the switches it needs, the stores
+// of its solver and ghost values, the active-cell counts and the sliding velocities.
 #include "finegrid/fine_grid_start.hpp"
 
 #include <algorithm>
@@ -63,7 +65,7 @@ void FGSTRT() {
     BANNER(1, "FGSTRT", 0);
     WRTX40("%% gr1 sc1 actions");
   }
-  const ScopedWord keep_luprt(LUPRT, IDAT[6]);
+  const ScopedWord keep_luprt(LUPRT, LUSCRN);
   FACEON[1] = FACEON[2] = NY != 1;
   FACEON[3] = FACEON[4] = NX != 1;
   FACEON[5] = FACEON[6] = NZ != 1;

@@ -1,3 +1,5 @@
+// The text files of the fine-grid results on unit 99, written whole through a temporary, and the
+// value and coordinate pieces their writers share.
 #include "finegrid/fine_grid_text_files.hpp"
 
 #include <vector>

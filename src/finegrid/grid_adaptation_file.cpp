@@ -1,3 +1,5 @@
+// FGADPT: the grid-adaptation file GRADPT.OLD, the run's domain structure and each domain's cells
+// with their ghost layers.
 #include "finegrid/grid_adaptation_file.hpp"
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// The links between a parent cell outside an embedded grid and the fine cells across the box face
+// (SETLNK_F), and the patch values they carry (PUTSTF, GETSTF).
 #include "finegrid/interface_links.hpp"
 
 #include <algorithm>
@@ -66,7 +68,7 @@ LinkList link_list() {
 void SETLNK_F(int32_t nset, bool redo) {
   if (FLAG) {
     BANNER(1, "SETLNK_F", 0);
-    WRTX40("%% makes storage for ??");
+    WRTX40("%% makes storage for the links, stln");
   }
   int32_t l = 0;
   // A rewrite needs the records to rewrite: without a store the links are made afresh.

@@ -1,3 +1,5 @@
+// The ghost values of the embedded grids taken from their parents across the interface links:
+// stored variables interpolated, porosities copied, the solver's correction and arrays carried.
 #include "finegrid/interface_values.hpp"
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
+#include "rundata/standard_variables.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/work_array_guard.hpp"
 #include "util/messages/messages.hpp"
@@ -186,7 +189,8 @@ void FGFLXC() {
 }
 
 void FGFLWH(int32_t k) {
-  if (INDVAR >= 3 && INDVAR <= 8) return;  // velocities keep the ghost values set before
+  if (INDVAR >= stdvar::U1 && INDVAR <= stdvar::W2)
+    return;  // velocities keep the ghost values set before
   if (FLAG) {
     BANNER(1, "FGFLWH", 0);
     WRTX40("%% for not-velocity makes f-array settings");

@@ -1,3 +1,5 @@
+// The motion of sliding embedded grids through their parents, the checks of a sliding run and the
+// injection of coarse values into the fine cells.
 #include "finegrid/sliding_grids.hpp"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// GBFSMI and its steps: the blocks and links of the collocated body-fitted method read from their
+// patches, the cell lists and pointer tables, and the first geometry.
 #include "gbfc/block_setup.hpp"
 
 #include <string>

@@ -20,6 +20,7 @@
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "rundata/run_state.hpp"
+#include "rundata/standard_variables.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/messages/messages.hpp"
 #include "util/messages/trace.hpp"
@@ -98,7 +99,7 @@ void BFSBC() {
   }
   const int32_t ixf = std::max(IXF, 1), ixl = std::min(std::abs(IXL), NX);
   const int32_t iyf = std::max(IYF, 1), iyl = std::min(IYL, NY), iz = IZSTEP;
-  if (INDVAR == 1) {
+  if (INDVAR == stdvar::P1) {
     for (int32_t ix = ixf; ix <= ixl; ++ix)
       for (int32_t iy = iyf; iy <= iyl; ++iy) {
         float n[3], a = 0.0f;

@@ -7,6 +7,7 @@
 #include "gbfc/cartesian_velocity_walls.hpp"
 #include "gbfc/second_order_corrections.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "rundata/run_state.hpp"
 #include "util/messages/messages.hpp"
@@ -35,9 +36,9 @@ bool current_patch_is_wall() {
 
 void GXCCVG() {
   NAMSUB = "GXCCVG";
-  if (IGR == 1) {
+  if (IGR == GROUP_START) {
     if (ISC == 1 && !NULLPR) WRTXU6("GXCCVG of 13.03.96 has been called");
-  } else if (IGR == 13) {
+  } else if (IGR == GROUP_SOURCES) {
     // A BUOY.. patch gets its buoyancy value before any other routine of the option sees it.
     if (CURPAT.view().substr(0, 4) == "BUOY") BUOYGR(BFC, CARTES, NX, NY);
     // The wall value is a wall patch's: the section-12 calls of other patches (CONM.. among them)

@@ -1,3 +1,5 @@
+// Cell services of the collocated body-fitted method: the cell-centre Cartesian velocities, blocked
+// cells zeroed, face conductances and the neighbour index across a face.
 #include "gbfc/cell_services.hpp"
 
 #include "bfc/geometry_storage.hpp"

@@ -1,3 +1,5 @@
+// The cell and face tests of the collocated body-fitted method on its CLFN flag word, the velocity
+// and face-index functions, and the relative wall speed BFRLVL.
 #include "gbfc/cell_tests.hpp"
 
 #include "bfc/geometry_storage.hpp"

@@ -118,7 +118,7 @@ void begin(SolveCall& c, ScopedWord<int32_t>& print_unit) {
   if (c.ltls) c.lits = 100;
   c.print = !NULLPR && LITER[n] < 0 && ISWEEP % std::max(TSTSWP, 1) == 0;
   if (c.print) {
-    LUPRT = IDAT[6];
+    LUPRT = LUSCRN;
     write_solver_title("Print-Out From LCRB solver", n);
     print_unit.restore();
   }
@@ -294,7 +294,7 @@ void iterate(SolveCall& c, ScopedWord<int32_t>& print_unit) {
       c.log1 = ratio > 0.0f ? std::log10(ratio) : -30.0f;
     }
     if (c.print) {
-      LUPRT = IDAT[6];
+      LUPRT = LUSCRN;
       monitor_line(c, k, ratio);
       print_unit.restore();
     }

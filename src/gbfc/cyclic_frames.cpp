@@ -1,3 +1,5 @@
+// The ghost cells beyond the x-cyclic planes and the face frames in which vectors cross an
+// interface between blocks.
 #include "gbfc/cyclic_frames.hpp"
 
 #include "bfc/geometry_storage.hpp"

@@ -1,3 +1,5 @@
+// The direction vectors of a cell, contravariant and reciprocal vectors, and the velocity in
+// either representation, for the collocated body-fitted method.
 #include "gbfc/direction_services.hpp"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// GXGBFS: the collocated body-fitted method's one entry; each call point of the dispatcher (group
+// and section) is handed to the routine that does its work.
 #include <string_view>
 
 #include "control/run_state.hpp"
@@ -16,6 +18,8 @@
 #include "gbfc/variable_solution.hpp"
 #include "finegrid/domain_services.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
+#include "rundata/standard_variables.hpp"
 #include "solvers/solver_state.hpp"
 #include "util/access/work_array_guard.hpp"
 #include "util/messages/trace.hpp"
@@ -24,11 +28,8 @@ namespace braxo {
 
 namespace {
 
-constexpr int32_t GROUP_START = 1, GROUP_EQUATION = 8, GROUP_SOURCES = 13, GROUP_STAGES = 19;
-constexpr int32_t SECTION_CONVECTION = 8, SECTION_DIFFUSION = 9, SECTION_SOLVE = 14;
+// The group 13 section of the body-fitted boundary patches "BFC..".
 constexpr int32_t SECTION_BOUNDARY_PATCHES = 15;
-constexpr int32_t STAGE_STEP_START = 1, STAGE_SWEEP_START = 2, STAGE_SWEEP_END = 7,
-                  STAGE_STEP_END = 8, STAGE_VARIABLE_START = 9, STAGE_VARIABLE_END = 10;
 
 void check_point(int32_t n) { CHKF1(n, "gxgbfs"); }
 
@@ -75,12 +76,12 @@ void stage() {
       if (gbfs.GBSRCC) BFSRCR(DENSITY_FACE_VARIABLE);
       break;
     case STAGE_STEP_END: step_end(); break;
-    case STAGE_VARIABLE_START:
+    case STAGE_AFTER_COEFFICIENTS:
       gbfs.GBCDON = false;
       gbfs.GBDDON = false;
       break;
-    case STAGE_VARIABLE_END:
-      if (gbfs.GBVELS && INDVAR >= 3 && INDVAR <= 8) NPCVAL(INDVAR, IZSTEP);
+    case STAGE_AFTER_CORRECTIONS:
+      if (gbfs.GBVELS && INDVAR >= stdvar::U1 && INDVAR <= stdvar::W2) NPCVAL(INDVAR, IZSTEP);
       break;
     default: break;
   }
@@ -94,16 +95,16 @@ void GXGBFS() {
     if (ISC == 1) BFSTRT();
     else if (ISC == 2) GBFSMI();
     else if (ISC == 3) BFINIT();
-  } else if (IGR == GROUP_EQUATION) {
-    if (ISC == SECTION_CONVECTION) {
+  } else if (IGR == GROUP_TERMS) {
+    if (ISC == TERMS_CONVECTION) {
       check_point(1);
       GBFCNV(INDVAR, IZSTEP, gbfs.GBCDON);
       check_point(2);
-    } else if (ISC == SECTION_DIFFUSION) {
+    } else if (ISC == TERMS_DIFFUSION) {
       check_point(3);
       GBFDFN(INDVAR, IZSTEP, gbfs.GBDDON);
       check_point(4);
-    } else if (ISC == SECTION_SOLVE) {
+    } else if (ISC == TERMS_SOLVE) {
       check_point(5);
       SOLVBF();
       check_point(6);

@@ -1,3 +1,5 @@
+// The two stops of the collocated body-fitted method: the start-up stops through WAYOUT and the
+// stops on bad input through BRXOUT, both naming the cell or patch.
 #include "gbfc/gbfs_stops.hpp"
 
 #include "util/messages/stop.hpp"

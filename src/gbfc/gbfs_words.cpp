@@ -1,3 +1,5 @@
+// The words of the collocated body-fitted method, put back to their start values at the
+// start of each run (BFSTRT).
 #include "gbfc/gbfs_words.hpp"
 
 namespace braxo {

@@ -1,3 +1,5 @@
+// The geometry passes ADCDIS, ADCDIR and ADARC of the collocated body-fitted method: centres,
+// areas, thicknesses, node distances, weights and the averaged directions.
 #include "gbfc/geometry_passes.hpp"
 
 #include <cmath>

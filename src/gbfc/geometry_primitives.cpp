@@ -1,3 +1,5 @@
+// The geometric primitives of the collocated body-fitted method: corners, cell and face centres,
+// face areas and normals, and the vectors between stored centres.
 #include "gbfc/geometry_primitives.hpp"
 
 #include <cmath>

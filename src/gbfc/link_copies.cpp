@@ -1,3 +1,5 @@
+// Copies of values and vectors across the block links of the collocated body-fitted method, and
+// the index routines of the link maps.
 #include "gbfc/link_copies.hpp"
 
 #include "gbfc/cyclic_frames.hpp"

@@ -11,6 +11,7 @@
 #include "control/storage_requests.hpp"
 #include "gbfc/gbfs_stops.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
 #include "rundata/standard_variables.hpp"
@@ -285,14 +286,14 @@ void SOUDSB(char DIR, int32_t /*N*/, bool STEADY, int32_t ACC) {
 void SOUDGR() {
   if (IXL < 0) IXL = -IXL;
   SecondOrderWords& w = soud;
-  if (IGR == 1 && ISC == 1) {
+  if (IGR == GROUP_START && ISC == START_STORAGE) {
     NAMSUB = "SOUDGR";
     GXMAKE(w.stor, NX * NY, "stor");
     GXMAKE(w.ival, NX * NY, "ival");
     NAMSUB = "soudgr";
     return;
   }
-  if (IGR == 1 && ISC == 2) {
+  if (IGR == GROUP_START && ISC == START_AFTER_ECHO) {
     auto uniform = [](int32_t count, int32_t widths, float length) {
       if (count <= 1) return true;
       return std::fabs(static_cast<float>(count) * F[int64_t{widths} + 1] - length) <=
@@ -302,7 +303,7 @@ void SOUDGR() {
     return;
   }
   const std::string_view name = CURPAT.view();
-  if (IGR != 13 || name.substr(0, 4) != "CONM") return;
+  if (IGR != GROUP_SOURCES || name.substr(0, 4) != "CONM") return;
   NAMSUB = "SOUDGR";
   if (FLAG) BANNER(1, "SOUDGR", 0);
   w.limit_d = w.limit_c = false;

@@ -1,3 +1,5 @@
+// BFSTRT and BFINIT: the checks that a run can use the collocated body-fitted method, the switches
+// and stores it sets up, and its face tables.
 #include "gbfc/start_checks.hpp"
 
 #include <string>

@@ -14,6 +14,7 @@
 #include "control/storage_requests.hpp"
 #include "gbfc/gbfs_stops.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
 #include "rundata/standard_variables.hpp"
@@ -262,11 +263,11 @@ void hoop_source(const Phase& p, bool north) {
 void GXBFSW() {
   NAMSUB = "GXBFSW";
   if (FLAG) BANNER(1, "GXBFSW", 0);
-  if (IGR == 1 && ISC == 2) {
+  if (IGR == GROUP_START && ISC == START_AFTER_ECHO) {
     make_stores();
-  } else if (IGR == 8 && ISC == 8) {
+  } else if (IGR == GROUP_TERMS && ISC == TERMS_CONVECTION) {
     keep_mass_fluxes();
-  } else if (IGR == 13 && ISC == 12) {
+  } else if (IGR == GROUP_SOURCES && ISC == 12) {
     switch (INDVAR) {
       case stdvar::U1: swirl_source(phase_of(true)); break;
       case stdvar::U2: swirl_source(phase_of(false)); break;

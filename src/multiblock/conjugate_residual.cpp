@@ -34,6 +34,7 @@
 #include "util/scoped_word.hpp"
 #include "util/slab/slab_primitives.hpp"
 #include "util/slab/value_checks.hpp"
+#include "util/slab/slab_words.hpp"
 #include "window/printout/line_printer_graphs.hpp"
 
 namespace braxo {
@@ -43,7 +44,7 @@ namespace {
 constexpr float kStart = 1.0E20f;
 constexpr int32_t kLtlsPasses = 20;
 
-float* store(int32_t l) { return &F[l]; }
+using slab::store;
 
 // The residual-ratio entry of variable n in the per-solved-variable table (nothing when n is
 // not solved).
@@ -152,7 +153,7 @@ void begin(SolveCall& c) {
   }
   c.print = !NULLPR && LITER[n] < 0 && ISWEEP % std::max<int32_t>(TSTSWP, 1) == 0;
   if (c.print) {
-    const ScopedWord<int32_t> screen(LUPRT, IDAT[6]);
+    const ScopedWord<int32_t> screen(LUPRT, LUSCRN);
     PAGEJ(LUPRT);
     write_solver_title(mb_lsg[50] ? "Print-Out From Unstructured Ja-CR solver"
                                   : "Print-Out From Unstructured LU-CR solver",
@@ -251,7 +252,7 @@ void check_work_stores(const SolveCall& c) {
 // Step 26: the print of iteration c.iter.
 // lx: the store that holds x (the solution's own store holds the next trial x meanwhile).
 void print_iteration(SolveCall& c, int32_t lx, float resn, float log1) {
-  const ScopedWord<int32_t> screen(LUPRT, IDAT[6]);
+  const ScopedWord<int32_t> screen(LUPRT, LUSCRN);
   const bool due = (20 * c.iter) % std::max(c.litmax, 1) == 0;
   const int32_t cells = NX * NY * NZ;
   const float spot = c.monitor >= 1 && c.monitor <= cells ? F[int64_t{lx} + c.monitor] : 0.0f;
@@ -476,7 +477,7 @@ void CRJLUN(int32_t lsol, int32_t lres) {
       iterate(c);
       ITER = c.iter;
       if (c.heading) {
-        const ScopedWord<int32_t> screen(LUPRT, IDAT[6]);
+        const ScopedWord<int32_t> screen(LUPRT, LUSCRN);
         write_closing_line(c.iter);
       }
       store_residual_fields(c);

@@ -27,7 +27,7 @@ namespace braxo {
 
 namespace {
 
-float* store(int32_t l) { return &F[l]; }
+using slab::store;
 
 // ---- Two dimensions -------------------------------------------------------------------------------
 

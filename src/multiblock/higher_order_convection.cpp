@@ -39,7 +39,7 @@ bool covers(int32_t ip, int32_t ix, int32_t iy, int32_t iz) {
 }
 
 [[noreturn]] void screen_stop(const char* line1, const char* line2) {
-  const ScopedWord keep_print(LUPRT, IDAT[6]);
+  const ScopedWord keep_print(LUPRT, LUSCRN);
   multiblock_stop({line1, line2});
 }
 

@@ -251,7 +251,7 @@ void body_forces() {
 
 void MBSTRT() {
   {
-    const ScopedWord keep_print(LUPRT, IDAT[6]);
+    const ScopedWord keep_print(LUPRT, LUSCRN);
     if (!NULLPR) WRTX40("MB-FGE  of 01.05.97 has been called !!!");
     LDIR[1] = LDIR[2] = NY > 1;
     LDIR[3] = LDIR[4] = NX > 1;

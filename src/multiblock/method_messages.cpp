@@ -1,3 +1,4 @@
+// The fatal messages of the multi-block method and its error stop.
 #include "multiblock/method_messages.hpp"
 
 #include "util/messages/stop.hpp"

@@ -1,3 +1,5 @@
+// The common data of the multi-block method, and the start-of-program values that
+// clear_multiblock_data puts back.
 #include "multiblock/multiblock_data.hpp"
 
 #include "multiblock/assembly_hooks.hpp"

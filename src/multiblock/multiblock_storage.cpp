@@ -64,7 +64,7 @@ int32_t patch_named(std::string_view name) {
 int32_t domain_patch(int32_t n) { return patch_named("MBD" + std::to_string(n)); }
 
 void too_many_links(int32_t n, int32_t ip) {
-  const int32_t unit = IDAT[6];
+  const int32_t unit = LUSCRN;
   recio::write_formatted(unit, "(1X)", {});
   recio::write_formatted(unit, "(1X,A,I4)", {"ERROR !!! Number of LINKs set for domain", n});
   recio::write_formatted(unit, "(A,A8,A)", {" by PATCH -> ", patch_name(ip), " is greater than NDMB."});

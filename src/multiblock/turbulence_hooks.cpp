@@ -10,6 +10,7 @@
 #include "multiblock/generation_function.hpp"
 #include "multiblock/multiblock_data.hpp"
 #include "multiblock/stage_services.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "rundata/standard_variables.hpp"
 #include "util/access/patchwise_access.hpp"
@@ -58,7 +59,7 @@ float* genb_slab() {
 }
 
 void slab_generation() {
-  if (!(INDVAR <= 10 || (ILTLS > 0 && INDVAR == ILTLS))) return;
+  if (!(INDVAR <= stdvar::R2 || (ILTLS > 0 && INDVAR == ILTLS))) return;
   const int32_t phi = whole_field_store(buoyancy.variable);
   if (phi <= 0) return;
   float* g = genb_slab();
@@ -116,9 +117,9 @@ void buoyancy_source_terms(const float* g, float ep_factor, float* epke) {
 }
 
 void UNKEGB() {
-  if (IGR == 1 && ISC == 2) set_up();
-  else if (IGR == 19 && ISC == 4) slab_generation();
-  else if (IGR == 13) buoyancy_source_terms(genb_slab(), 1.0f, nullptr);
+  if (IGR == GROUP_START && ISC == START_AFTER_ECHO) set_up();
+  else if (IGR == GROUP_STAGES && ISC == STAGE_ITERATION_START) slab_generation();
+  else if (IGR == GROUP_SOURCES) buoyancy_source_terms(genb_slab(), 1.0f, nullptr);
 }
 
 void UNWFUN(int32_t IREG, int32_t IZ) {

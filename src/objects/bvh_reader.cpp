@@ -113,7 +113,7 @@ class BvhReader {
     if (line.starts_with("MOTION")) {
       mode_ = Mode::Motion;
       for (int32_t j = first_; j <= NJOINT; ++j)
-        put_joint_motion_word(j, 14, static_cast<float>(channels_));
+        put_joint_motion_word(j, JOINT_STRIDE_WORD, static_cast<float>(channels_));
     }
     if (line.starts_with("UNITS")) {
       const std::vector<std::string> w = blank_words(line.substr(5));
@@ -147,7 +147,7 @@ class BvhReader {
         float r = 0.0f;
         if (recio::read_list_internal(line.substr(p + 6), {r}) != recio::IO_OK)
           return fail("RADIUS needs a number");
-        put_joint_motion_word(latest_, 12, r);
+        put_joint_motion_word(latest_, JOINT_RADIUS_WORD, r);
       }
     }
   }
@@ -172,9 +172,9 @@ class BvhReader {
     joint_names.emplace_back(name);
     if (first_ == 0) first_ = NJOINT;
     latest_ = NJOINT;
-    put_joint_motion_word(latest_, 1, static_cast<float>(parent));
-    put_joint_motion_word(latest_, 12, radius);
-    put_joint_motion_word(latest_, 13, frame_time_);
+    put_joint_motion_word(latest_, JOINT_PARENT_WORD, static_cast<float>(parent));
+    put_joint_motion_word(latest_, JOINT_RADIUS_WORD, radius);
+    put_joint_motion_word(latest_, JOINT_FRAME_TIME_WORD, frame_time_);
   }
 
   void offset(const std::string& rest) {
@@ -207,7 +207,8 @@ class BvhReader {
            " channel words");
     if (n > JOINT_CHANNEL_SLOTS) return fail("a joint with more than seven channels");
     for (int32_t k = 0; k < n; ++k)
-      put_joint_motion_word(latest_, 5 + k, static_cast<float>(codes[static_cast<size_t>(k)]));
+      put_joint_motion_word(latest_, JOINT_CHANNEL_WORD + k,
+                            static_cast<float>(codes[static_cast<size_t>(k)]));
     channels_ += n;
   }
 
@@ -316,7 +317,7 @@ class BvhReader {
     print_formatted("(A,A,A,I3,A)", {"BVH motion ", file_, " defines ", NJOINT, " coordinate systems "});
     for (int32_t j = first_; j <= NJOINT; ++j) {
       JNTINI(j);
-      put_joint_motion_word(j, 13, frame_time_);
+      put_joint_motion_word(j, JOINT_FRAME_TIME_WORD, frame_time_);
       const int32_t parent = JNTPAR(j);
       const std::string parent_name =
           parent > 0 ? joint_names[static_cast<size_t>(parent - 1)].str() : std::string("world");

@@ -1,3 +1,5 @@
+// The face areas of a slab where cut cells lie (only the fluid part for pressure and velocities)
+// and the closing of one cell's faces in the porosity fields.
 #include "objects/cut_cell_areas.hpp"
 
 #include <cmath>

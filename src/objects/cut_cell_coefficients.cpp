@@ -1,3 +1,5 @@
+// PBCCOEF and its steps: the coefficient sets of the fluid and solid parts of every cut cell while
+// TEM1 is assembled slab by slab.
 #include "objects/cut_cell_coefficients.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// LNKENH: the cut cells' part temperatures folded into the one-temperature TEM1 equation.
 #include "objects/cut_cell_links.hpp"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// The material and initial temperature of a cut cell's object, from the patches of the objects
+// made from one facetdat object.
 #include "objects/cut_cell_materials.hpp"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// PBCTEMP: the temperatures of the fluid and solid parts of cut cells solved from their coefficient
+// sets, with the cloth layers of the cut surface.
 #include "objects/cut_cell_temperatures.hpp"
 
 #include <cmath>

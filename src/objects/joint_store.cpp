@@ -45,20 +45,20 @@ void put_joint_motion_word(int32_t j, int32_t w, float v) {
   const int32_t m = joint_table[static_cast<size_t>(j - 1)].motion;
   if (m > 0) F[int64_t{m} + w] = v;
 }
-int32_t JNTPAR(int32_t j) { return static_cast<int32_t>(joint_motion_word(j, 1)); }
+int32_t JNTPAR(int32_t j) { return static_cast<int32_t>(joint_motion_word(j, JOINT_PARENT_WORD)); }
 void JNTOFS(int32_t j, float* v) {
-  for (int32_t c = 0; c < 3; ++c) v[c] = joint_motion_word(j, 2 + c);
+  for (int32_t c = 0; c < 3; ++c) v[c] = joint_motion_word(j, JOINT_OFFSET_WORD + c);
 }
 void put_joint_offset(int32_t j, const float* v) {
-  for (int32_t c = 0; c < 3; ++c) put_joint_motion_word(j, 2 + c, v[c]);
+  for (int32_t c = 0; c < 3; ++c) put_joint_motion_word(j, JOINT_OFFSET_WORD + c, v[c]);
 }
 void JNTCHN(int32_t j, float* codes) {
   for (int32_t c = 0; c < JOINT_CHANNEL_SLOTS; ++c)
-    codes[c] = std::trunc(joint_motion_word(j, 5 + c));
+    codes[c] = std::trunc(joint_motion_word(j, JOINT_CHANNEL_WORD + c));
 }
 void joint_channels(int32_t j, int32_t* codes) {
   for (int32_t c = 0; c < JOINT_CHANNEL_SLOTS; ++c)
-    codes[c] = static_cast<int32_t>(joint_motion_word(j, 5 + c));
+    codes[c] = static_cast<int32_t>(joint_motion_word(j, JOINT_CHANNEL_WORD + c));
 }
 
 float* joint_record(int32_t j) {

@@ -31,6 +31,10 @@ namespace braxo {
 
 inline constexpr int32_t MAX_JOINTS = 60;
 inline constexpr int32_t JOINT_STATIC_WORDS = 14;
+// The words of a joint's static record: its parent, offset (three words), channel codes (seven
+// words), radius, frame time and the channel stride of the file's frames.
+inline constexpr int32_t JOINT_PARENT_WORD = 1, JOINT_OFFSET_WORD = 2, JOINT_CHANNEL_WORD = 5,
+                         JOINT_RADIUS_WORD = 12, JOINT_FRAME_TIME_WORD = 13, JOINT_STRIDE_WORD = 14;
 inline constexpr int32_t JOINT_CHANNEL_SLOTS = 7;
 inline constexpr int32_t JOINT_DYNAMIC_WORDS = 35;
 inline constexpr int32_t JOINT_STATE_WORDS = 19;
@@ -69,9 +73,11 @@ void JNTOFS(int32_t j, float* v);              // offset
 void put_joint_offset(int32_t j, const float* v);
 void JNTCHN(int32_t j, float* codes);          // the seven channel codes as reals
 void joint_channels(int32_t j, int32_t* codes);  // the seven codes truncated
-inline float JNTVAL(int32_t j) { return joint_motion_word(j, 12); }  // radius
-inline float joint_frame_time(int32_t j) { return joint_motion_word(j, 13); }
-inline int32_t joint_stride(int32_t j) { return static_cast<int32_t>(joint_motion_word(j, 14)); }
+inline float JNTVAL(int32_t j) { return joint_motion_word(j, JOINT_RADIUS_WORD); }
+inline float joint_frame_time(int32_t j) { return joint_motion_word(j, JOINT_FRAME_TIME_WORD); }
+inline int32_t joint_stride(int32_t j) {
+  return static_cast<int32_t>(joint_motion_word(j, JOINT_STRIDE_WORD));
+}
 
 // Dynamic record accessors. joint_record(j) points before word 1 (nullptr without a record).
 float* joint_record(int32_t j);

@@ -28,6 +28,7 @@
 #include "rundata/input/materials_table.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/patches/patch_tables.hpp"
+#include "rundata/standard_variables.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/access/patchwise_access.hpp"
 #include "util/access/storage_access.hpp"
@@ -170,7 +171,7 @@ float wall_function_coefficient(const WallSide& s, float& pr_word) {
 class PlateCall {
  public:
   PlateCall(int32_t idir, int32_t lface, int32_t ldist)
-      : high_(idir != NORTH && idir != EAST), dir_(direction(idir)), lh_(INDVAR == 14) {
+      : high_(idir != NORTH && idir != EAST), dir_(direction(idir)), lh_(INDVAR == stdvar::H1) {
     s_.t = F + L0F(INDVAR);
     s_.t_high = high_ && LSTORD(INDVAR + 2 * NPHI) ? F + L0F(INDVAR + 2 * NPHI) : s_.t;
     s_.ap = F + KAP;

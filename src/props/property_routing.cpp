@@ -35,6 +35,7 @@
 #include "props/two_phase_properties.hpp"
 #include "props/velocity_stores.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/input/material_properties.hpp"
 #include "rundata/input/property_flags.hpp"
 #include "rundata/layout/layout_tables.hpp"
@@ -452,7 +453,7 @@ bool temperature_property_stored(int32_t phase) {
 }
 
 void PRPMOD() {
-  if (IGR == 9) {
+  if (IGR == GROUP_PROPERTIES) {
     switch (ISC) {
       case DENST1:
         if (LSG[50]) TRAKON();

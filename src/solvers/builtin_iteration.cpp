@@ -344,7 +344,7 @@ void begin_iteration(IterationCall& c) {
   c.prflag =
       !NULLPR && LITER[n] < 0 && ISWEEP % std::max(TSTSWP, 1) == 0 && (c.whole || IZSTEP == IZMON);
   if (c.prflag) {
-    LUPRT = IDAT[6];
+    LUPRT = LUSCRN;
     PAGEJ(LUPRT);
     write_solver_title("PRINT-OUT FROM THE LINEAR SOLVER.", n);
   }
@@ -613,7 +613,7 @@ void residual_sums(IterationCall& c, int32_t itrn) {
 // the block corrections.
 void monitor_and_precaution(IterationCall& c, int32_t itrn) {
   if (c.prflag && UWATCH) {
-    LUPRT = IDAT[6];
+    LUPRT = LUSCRN;
     if (itrn == 1) {
       WRNI4("isolx", ISOLX, "isoly", ISOLY, "isolz", ISOLZ, "isolbk", ISOLBK);
       WRNI1("litmax", c.litmax);
@@ -624,7 +624,7 @@ void monitor_and_precaution(IterationCall& c, int32_t itrn) {
       c.first_log = std::log10(TINY + ABSNRM);
     }
     if (itrn % 10 == 0) {
-      PRFPLT(itrn, std::log10(TINY + ABSNRM), -1.0f, c.first_log, 45, "r", IDAT[6]);
+      PRFPLT(itrn, std::log10(TINY + ABSNRM), -1.0f, c.first_log, 45, "r", LUSCRN);
       if (EXPERT) WRNR1("w", c.w);
     }
   }

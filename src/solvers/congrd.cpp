@@ -187,7 +187,7 @@ void choose_stores(CongrdCall& c) {
   c.prflag =
       LITER[n] < 0 && !NULLPR && ISWEEP % std::max(TSTSWP, 1) == 0 && (c.whole || IZSTEP == IZMON);
   if (c.prflag) {
-    LUPRT = IDAT[6];
+    LUPRT = LUSCRN;
     PAGEJ(LUPRT);
     write_solver_title(
         c.jac ? "Print-Out From The Jacobi-CR Solver." : "Print-Out From The LU-CR Solver.", n);
@@ -368,7 +368,7 @@ void block_corrections(const CongrdCall& c, int32_t iter) {
 // The print-out of iteration iter on the screen unit: the spot value, or the monitor's plot of
 // the residual ratio rn.
 void monitor_line(CongrdCall& c, int32_t iter, float rn, float first_log) {
-  LUPRT = IDAT[6];
+  LUPRT = LUSCRN;
   const bool due = (iter * 20) % c.litmax == 0;
   if (!UWATCH) {
     if (due) write_spot_line(store(congrd_words.set.x)[c.spot], rn);

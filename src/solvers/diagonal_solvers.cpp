@@ -55,7 +55,7 @@ struct Start {
 // line that says so in the print-out.
 Start solved_directly(Start st, std::string_view text, ScopedWord<int32_t>& print_unit) {
   if (st.prflag) {
-    LUPRT = IDAT[6];
+    LUPRT = LUSCRN;
     WRTX40(text);
     print_unit.restore();
     st.closing = true;
@@ -79,7 +79,7 @@ Start common_start(std::string_view name, std::string_view title, int32_t nxa, i
   st.prflag = !NULLPR && ISWEEP % std::max(TSTSWP, 1) == 0 && n >= 1 && n <= NPHI &&
               LITER[n] < 0 && (whole || IZSTEP == IZMON);
   if (st.prflag) {
-    LUPRT = IDAT[6];
+    LUPRT = LUSCRN;
     PAGEJ(LUPRT);
     write_solver_title(title, n);
     print_unit.restore();
@@ -145,7 +145,7 @@ bool print_iteration(bool prflag, int32_t iter, int32_t litmax, float rn, float 
                      float& first_log, ScopedWord<int32_t>& print_unit) {
   if (!prflag) return false;
   bool heading = false;
-  LUPRT = IDAT[6];
+  LUPRT = LUSCRN;
   const bool due = (iter * 20) % litmax == 0;
   if (!UWATCH) {
     if (due) write_spot_line(F[words.set.x + words.spot], rn, chgn);

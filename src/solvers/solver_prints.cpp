@@ -49,7 +49,7 @@ void write_closing_line(int32_t iter) {
 }
 
 void write_screen_line(std::string_view line) {
-  const int32_t unit = IDAT[6];
+  const int32_t unit = LUSCRN;
   if (unit == screen_unit()) {
     WINLIN(line, true);
   } else {

@@ -21,9 +21,9 @@ void write_spot_line(float spot, float ratio);
 void write_spot_value_line(float spot, float ratio);
 // The same with (1X,'DIF/ENDIT=',1P,E10.3) after it.
 void write_spot_line(float spot, float ratio, float change);
-// (' Solver operation ended. ITER = ',I4) to the screen unit IDAT(6).
+// (' Solver operation ended. ITER = ',I4) to the screen unit LUSCRN.
 void write_closing_line(int32_t iter);
-// One line to the screen unit IDAT(6) (the window's text pane when it is the screen).
+// One line to the screen unit LUSCRN (the window's text pane when it is the screen).
 void write_screen_line(std::string_view line);
 // Title and n words after l0, five a line.
 void print_array(std::string_view title, int32_t l0, int32_t n);

@@ -140,7 +140,7 @@ void LUSOLV(int32_t klco, int32_t kuco, int32_t kcr, int32_t krs, int32_t nb) {
   float* c = store(kcr);
   const float* rs = store(krs);
   // Up^T y = krs, then Lo^T C = y.
-  c[1] = rs[1] / entry(klco, nb, 1, 1);
+  c[1] = rs[1] / (entry(klco, nb, 1, 1) + TINY);
   for (int32_t i = 2; i <= nb; ++i) {
     float s = rs[i];
     for (int32_t j = 1; j < i; ++j) s -= entry(klco, nb, j, i) * c[j];

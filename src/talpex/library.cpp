@@ -31,6 +31,7 @@
 #include "models/two_phase/lift_force.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/echo/settings_echo.hpp"
 #include "rundata/fieldfile/patch_outline.hpp"
 #include "rundata/input/q1_readers.hpp"
@@ -285,12 +286,12 @@ void compressible_faces() {
 void solver_hook() {
   bool solved = false;
   if (!SLBSOL && CSG[3] == "GAUS") {
-    GXGAUS(OVRRLX, LITER[INDVAR], IXMON, IYMON, IZMON, ENDIT[INDVAR], XCYCLE, LUPRT, IDAT[6]);
+    GXGAUS(OVRRLX, LITER[INDVAR], IXMON, IYMON, IZMON, ENDIT[INDVAR], XCYCLE, LUPRT, LUSCRN);
     solved = true;
   }
   USER = false;
-  const bool listed = INDVAR == 1 || INDVAR == 3 || INDVAR == 5 || INDVAR == 7 ||
-                      (INDVAR >= ICNGRB && INDVAR <= ICNGRC);
+  const bool listed = INDVAR == stdvar::P1 || INDVAR == stdvar::U1 || INDVAR == stdvar::V1 ||
+                      INDVAR == stdvar::W1 || (INDVAR >= ICNGRB && INDVAR <= ICNGRC);
   if (!listed && CHMKIN) GXCHKI();
   if (listed) {
     int32_t nx = NX, ny = NY, count = SLBSOL ? 1 : NZ;
@@ -392,7 +393,7 @@ void group13() {
   }
   const Text8& p = CURPAT;
   const bool chars_2_to_4_pol = p.view().substr(1, 3) == "POL";
-  if (begins(p, "DENDIF") && INDVAR >= 3 && INDVAR <= 8) {
+  if (begins(p, "DENDIF") && INDVAR >= stdvar::U1 && INDVAR <= stdvar::W2) {
     DENDIF();
   } else if (begins(p, "KESO")) {
     GXKESO(VIST, LEN1, VISL, FIXVAL);
@@ -572,7 +573,7 @@ void special_applications() {
     bool radcvd = false;
     SPDGTL("CVD", "RADCVD", radcvd);
     const int32_t tem1 = IVARNM("TEM1");
-    const bool property_call_of_other = IGR == 9 && ISC == 7 && INDVAR != tem1;
+    const bool property_call_of_other = IGR == GROUP_PROPERTIES && ISC == 7 && INDVAR != tem1;
     if (!property_call_of_other) {
       if (radcvd) {
         GXS2SR_CVD();
@@ -604,9 +605,9 @@ void DORE3() {
   NAMSUB = "DORE3";
   NAMFUN = recio::format_text("('G',I2,'S',I2)", {IGR, ISC});
 
-  if (IGR == 19) {
+  if (IGR == GROUP_STAGES) {
     group19();
-  } else if (IGR == 13) {
+  } else if (IGR == GROUP_SOURCES) {
     group13();
   } else {
     switch (IGR) {

@@ -15,6 +15,7 @@
 #include "models/chemistry/chemistry_models.hpp"
 #include "platform/sys/sys.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/fieldfile/dump_control.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/patch_tables.hpp"
@@ -206,7 +207,7 @@ bool piston_history() {
 void reset_stage_actions() { W = StageWords{}; }
 
 void GXARRT() {
-  if (IGR == 1) {
+  if (IGR == GROUP_START) {
     W.arrton = false;
     W.arrt = IVARNM("ARRT");
     if (W.arrt == 0) return;
@@ -219,7 +220,7 @@ void GXARRT() {
     W.arrton = W.critval > 0.0f;
     return;
   }
-  if (IGR != 19 || !W.arrton) return;
+  if (IGR != GROUP_STAGES || !W.arrton) return;
   float* arrt = F + L0F(W.arrt);
   const float* tested = F + L0F(W.tested);
   for (int32_t i = 1; i <= NX * NY; ++i) {

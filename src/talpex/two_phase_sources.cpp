@@ -7,6 +7,7 @@
 #include "props/relative_speed.hpp"
 #include "props/turbulence_constants.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
@@ -36,7 +37,7 @@ void exchange_coefficient() {
   const int32_t ke = L0F(stdvar::KE), ep = L0F(stdvar::EP), r1 = L0F(stdvar::R1),
                 r2 = L0F(stdvar::R2), den2 = L0F(DEN2), fric = L0F(INTFRC), co = L0F(CO);
   const int32_t te_var = slab_of(IVARNM("TE")), tp_var = slab_of(IVARNM("TP"));
-  const float c = IGR == 3 ? 0.165f : 0.35f;
+  const float c = IGR == GROUP_X_GRID ? 0.165f : 0.35f;
   const bool damped = ISC == 3 && INDVAR == stdvar::KE;
   over_patch([&](int64_t i) {
     const float te = c * F[ke + i] / (F[ep + i] + TINY);

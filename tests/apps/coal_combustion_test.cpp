@@ -76,7 +76,7 @@ class Coal : public testing_support::PatchSlab {
     not_built_calls.clear();
     ONEPHS = false;
     NUMPAT = 0;
-    IDAT[6] = kPrintUnit;  // the screen unit's lines go to the recorded print unit
+    LUSCRN = kPrintUnit;  // the screen unit's lines go to the recorded print unit
   }
   void TearDown() override {
     not_built_record_only = false;

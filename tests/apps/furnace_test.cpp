@@ -22,7 +22,7 @@ class Furnace : public testing_support::PatchSlab {
     PatchSlab::SetUp();
     furnace_words = FurnaceWords{};
     NULLPR = true;
-    IDAT[6] = kPrintUnit;
+    LUSCRN = kPrintUnit;
     int32_t next = 14000;
     for (int32_t* k : {&KXXG, &KXXU, &KYYG, &KYYV, &KZZW, &KXYAH, &KXYGR5, &KXYGR6, &KXYGR7,
                        &KXYGR8, &KXYGR9, &XYGR10}) {

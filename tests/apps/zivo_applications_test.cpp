@@ -39,7 +39,7 @@ class Zivo : public testing_support::PatchSlab {
     burner_chemistry = [] { not_built_calls.push_back("GXSCRI"); };
     not_built_record_only = true;
     ONEPHS = false;
-    IDAT[6] = kPrintUnit;  // the screen unit's lines go to the recorded print unit
+    LUSCRN = kPrintUnit;  // the screen unit's lines go to the recorded print unit
     INFPAT = kInfo;
     object_mask_location = kMask;
     for (int k = 1; k <= kNxny; ++k) set_word_int(kMask + k, 7);  // every cell in the object

@@ -236,7 +236,7 @@ TEST_F(ZivoRoutines, FileStamps) {
   IGR = 1;
   ISC = 1;
   NULLPR = false;
-  IDAT[6] = LUPRT;
+  LUSCRN = LUPRT;
   GXVUMA();
   ISC = 2;
   GXVUMA();  // not at sections 2 and 3

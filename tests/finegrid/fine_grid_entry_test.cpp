@@ -115,7 +115,7 @@ TEST_F(FineGridEntry, StartChecks) {
   lay_out({{1, "P1  ", store(1), true}, {14, "H1  ", store(2), true}, {16, "C1  ", store(3), true}});
   NSOL = 3;
   ISLN[1] = 5, ISLN[14] = 1, ISLN[16] = 3;
-  IDAT[6] = kPrintUnit;
+  LUSCRN = kPrintUnit;
   const int32_t other_unit = LUPRT + 1;
   LUPRT = other_unit;
   NX = 4, NY = 1, NZ = 3;

@@ -154,7 +154,7 @@ TEST_F(FineGridSolver, PrintOutAndIterationCount) {
     SCOPED_TRACE(watch);
     single_domain(3, 2);
     RecordedUnit screen(kScreen);
-    IDAT[6] = screen.unit();
+    LUSCRN = screen.unit();
     LITER[kH1] = -20;
     RESREF[kH1] = 0.0f;
     ENDIT[kH1] = TLPXN(3);  // point Jacobi: a line for every iteration, also with no residual

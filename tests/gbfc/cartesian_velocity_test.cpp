@@ -1,6 +1,6 @@
 // The Cartesian-velocity option: the entry's order, the CCVG block and the stores, the geometric
 // kernels, GEOPRM, and the driver's SCCDIF slots, cross-diffusion sum and component correction.
-// The option's terms still to come are stand-ins that record their calls here.
+// Every term of the option is built: the cases check that no stand-in is entered.
 #include <gtest/gtest.h>
 
 #include <algorithm>

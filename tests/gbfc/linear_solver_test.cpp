@@ -470,7 +470,7 @@ TEST_F(GbfsLinearSolver, SpotValueLines) {
     system(6, 5, 1);
     poisson([](int32_t ix, int32_t iy, int32_t) { return 0.1 * ix * iy; });
     RecordedUnit screen(kScreen);
-    IDAT[6] = screen.unit();
+    LUSCRN = screen.unit();
     LITER[kVar] = c.liter;
     NULLPR = c.nullpr;
     TSTSWP = 1;
@@ -507,7 +507,7 @@ TEST_F(GbfsLinearSolver, StoppingRules) {
     system(12, 12, 1);
     poisson([](int32_t ix, int32_t iy, int32_t) { return std::sin(0.5 * ix) * iy; });
     RecordedUnit screen(kScreen);
-    IDAT[6] = screen.unit();
+    LUSCRN = screen.unit();
     INDVAR = c.var;
     LITER[c.var] = -20;  // a spot line at every iteration counts them
     NULLPR = false;
@@ -531,7 +531,7 @@ TEST_F(GbfsLinearSolver, LtlsModeSolvesAtMost21Times) {
   gbst.GDIF = kSystem - 5000;
   std::fill(&F[gbst.GDIF], &F[gbst.GDIF + 40], 0.3f);
   RecordedUnit screen(kScreen);
-  IDAT[6] = screen.unit();
+  LUSCRN = screen.unit();
   NNORSL = true;
   ILTLS = kVar;
   LITER[kVar] = -20;

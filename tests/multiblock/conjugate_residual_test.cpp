@@ -62,10 +62,10 @@ class CrSolver : public UnstructuredEquations {
     build_links(2);
     equations(5, 4, nz, true);
   }
-  // The solver's table goes to the screen unit IDAT(6): here the recorded print unit, the window
+  // The solver's table goes to the screen unit LUSCRN: here the recorded print unit, the window
   // kept apart.
   void screen_on_print_unit() {
-    IDAT[6] = kPrintUnit;
+    LUSCRN = kPrintUnit;
     FREFTB[6].LU = 99;
     NULLPR = false;
     TSTSWP = 1;

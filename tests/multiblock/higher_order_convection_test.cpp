@@ -60,7 +60,7 @@ class Nlcs : public BlockGrid {
     ISCHM[kVar] = scheme;
     mb_first_phase = true;
     BFC = false;
-    IDAT[6] = kPrintUnit;
+    LUSCRN = kPrintUnit;
   }
   float& phi(int32_t ix, int32_t iy = 1, int32_t iz = 1) { return F[at(L0WF(kVar), ix, iy, iz)]; }
   // The flux of plus face d (1 N, 3 E, 5 H) of a cell.

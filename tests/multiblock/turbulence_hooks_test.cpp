@@ -35,7 +35,7 @@ class CcmTurbulence : public BlockGrid {
              {21, "UC1", field()}, {22, "VC1", field()}, {23, "WC1", field()}, {kVist, "VIST", field()},
              {kDen1, "DEN1", field()}, {kGenb, "GENB", field()}});
     NUC1 = 21, NVC1 = 22, NWC1 = 23;
-    IDAT[6] = kPrintUnit;
+    LUSCRN = kPrintUnit;
     VIST = kVist;
     CO = -slab_store(), VAL = -slab_store();  // the coefficient and value slabs of group 13
     for (int32_t ix = 1; ix <= 2; ++ix) {

@@ -292,7 +292,7 @@ TEST_F(SolverDriver, MonitorHeaderOfTheBuiltInIteration) {
   prepared();
   RecordedUnit result(kResultUnit), screen(kScreenFile);
   LUPRT = result.unit();
-  IDAT[6] = screen.unit();
+  LUSCRN = screen.unit();
   set_whole_field(kVar);
   LITER[kVar] = -20;
   UWATCH = true;
@@ -325,7 +325,7 @@ TEST_F(SolverDriver, CongrdSpotValueAndClosingLines) {
     SCOPED_TRACE(watch ? "watch" : "spot values");
     prepared();
     RecordedUnit screen(kScreenFile);
-    IDAT[6] = screen.unit();
+    LUSCRN = screen.unit();
     set_whole_field(kVar);
     ENDIT[kVar] = TLPXN(1);
     LITER[kVar] = -20;
@@ -362,7 +362,7 @@ TEST_F(SolverDriver, DebugChaptersRunThrough) {
     SCOPED_TRACE(::testing::Message() << "TLPX" << endit);
     const ManufacturedSet m = prepared(5, 4, 3);
     RecordedUnit result(kResultUnit);
-    LUPRT = IDAT[6] = result.unit();
+    LUPRT = LUSCRN = result.unit();
     make_x_cyclic();
     set_whole_field(kVar);
     ENDIT[kVar] = endit == 0 ? 0.0f : TLPXN(endit);
@@ -430,7 +430,7 @@ TEST_F(SolverDriver, BadInputStopsInOrder) {
     SCOPED_TRACE(row.name);
     prepared(1, 1, 9);
     RecordedUnit result(kResultUnit);
-    LUPRT = IDAT[6] = result.unit();
+    LUPRT = LUSCRN = result.unit();
     set_whole_field(kVar);
     row.arrange(*this);
     const int32_t room_end = solver_room_end_whole;

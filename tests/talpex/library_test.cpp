@@ -44,7 +44,7 @@ class Library : public testing_support::SlabRun {
     NAMTLX = "NONE";
     ONEPHS = true;
     NUMPAT = 0;
-    IDAT[6] = kPrintUnit;  // the screen unit's lines go to the recorded print unit
+    LUSCRN = kPrintUnit;  // the screen unit's lines go to the recorded print unit
     outline_.install();
   }
   testing_support::OutlineFile outline_;

@@ -36,7 +36,7 @@ class Stages : public testing_support::SlabRun {
     not_built_record_only = true;
     NAMTLX = "NONE";
     ONEPHS = true;
-    IDAT[6] = kPrintUnit;
+    LUSCRN = kPrintUnit;
     outline_.install();
     IGR = 1;
     ISC = 1;

@@ -13,6 +13,7 @@
 #include "objects/object_startup.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/input/materials_table.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
@@ -183,9 +184,9 @@ void GXPORA(bool& CHANGED) {
 void GXMOVE_MOTION(bool KINEV) {
   const bool trace = DEBUG || FLAG;
   if (trace) BANNER(1, "gxmove", 0);
-  if (IGR == 1) {
+  if (IGR == GROUP_START) {
     recio::write_list(14, {"in group 1, KINEV=", KINEV});
-  } else if (IGR == 19 && ISC == 1 && kinev_object_count > 0) {
+  } else if (IGR == GROUP_STAGES && ISC == STAGE_STEP_START && kinev_object_count > 0) {
     MOVOBJ(TIM);
   }
   if (trace) BANNER(2, "gxmove", 0);

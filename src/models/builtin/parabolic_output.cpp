@@ -15,6 +15,7 @@
 #include "control/storage_requests.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/file_references.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
@@ -501,9 +502,9 @@ void GXPARA() {
     IDISPA = 0;
     return;
   }
-  if (IGR == 1) {
+  if (IGR == GROUP_START) {
     set_up();
-  } else if (IGR == 19) {
+  } else if (IGR == GROUP_STAGES) {
     per_slab();
   }
   NAMFUN = "gxpara";

@@ -13,6 +13,7 @@
 #include "control/storage_requests.hpp"
 #include "models/convection/energy_sources.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/layout/layout_passes.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
@@ -315,14 +316,14 @@ void velocity_convection() {
 }  // namespace
 
 void GXCONVEC() {
-  if (IGR == 1 && ISC == 1) {
+  if (IGR == GROUP_START && ISC == START_STORAGE) {
     set_up();
     return;
   }
   if (!UCONV || !S.set_up) return;
-  if (IGR == 8 && ISC == 8) {
+  if (IGR == GROUP_TERMS && ISC == TERMS_CONVECTION) {
     velocity_convection();
-  } else if (IGR == 13 && ISC == 13) {
+  } else if (IGR == GROUP_SOURCES && ISC == 13) {
     convection_energy_sources();
   }
 }

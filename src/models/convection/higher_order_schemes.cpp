@@ -13,6 +13,7 @@
 #include "util/messages/stop.hpp"
 #include "control/storage_requests.hpp"
 #include "models/convection/higher_order_limiters.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/layout/layout_passes.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
@@ -402,9 +403,9 @@ bool begins_hocs(const Text8& name) { return name.view().substr(0, 4) == "HOCS";
 void GXHOCS() {
   const ScopedWord keep_name(NAMSUB);
   NAMSUB = "GXHOCS";
-  if (IGR == 1 && ISC == 1) {
+  if (IGR == GROUP_START && ISC == START_STORAGE) {
     set_up();
-  } else if (IGR == 13 && begins_hocs(CURPAT)) {
+  } else if (IGR == GROUP_SOURCES && begins_hocs(CURPAT)) {
     patch_call();
   }
 }

@@ -1,3 +1,4 @@
+// DBINRY: the binary diffusion coefficient of two gas species of the deposition module.
 #include "models/cvd/binary_diffusion.hpp"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// NLCELL and its residual and Jacobian: the implicit gas-phase chemistry of one cell by Newton's
+// method.
 #include "models/cvd/cell_chemistry.hpp"
 
 #include <algorithm>

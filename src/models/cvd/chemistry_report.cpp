@@ -1,3 +1,5 @@
+// CVDRPT: the deposition module's chemistry report, the species data and the reaction equations
+// with their rate tables.
 #include "models/cvd/chemistry_report.hpp"
 
 #include <algorithm>

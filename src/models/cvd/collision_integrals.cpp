@@ -1,3 +1,5 @@
+// The reduced collision integrals of the Lennard-Jones potential and their ratios, as cubic fits in
+// the reduced temperature, with a warning outside the fitted range.
 #include "models/cvd/collision_integrals.hpp"
 
 #include <string>

@@ -1,3 +1,5 @@
+// GETSPC: the reader of the species database SPCIDAT (phase code and name by species number) of
+// the deposition module.
 #include "util/messages/stop.hpp"
 #include "models/cvd/database_files.hpp"
 #include "models/cvd/deposition_databases.hpp"

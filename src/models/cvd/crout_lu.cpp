@@ -1,3 +1,5 @@
+// LUDCP2 and LUBKS2: the dense Crout LU with scaled partial pivoting of the cell chemistry's small
+// systems, and the solve with its factors.
 #include "models/cvd/crout_lu.hpp"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The record reader of the deposition module's text databases: opened for reading, closed when the
+// reader goes, fields decoded with a format.
 #include "models/cvd/database_files.hpp"
 
 #include "control/env/file_references.hpp"

@@ -1,3 +1,5 @@
+// GXCVD: the deposition module's driver, which hands each call point of the dispatcher to the work
+// family that owns it and holds the module's stops.
 #include <cstdlib>
 #include <string>
 
@@ -11,6 +13,7 @@
 #include "platform/recio/recio.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "util/messages/messages.hpp"
 
 namespace braxo {
@@ -128,7 +131,7 @@ void group19() {
 void GXCVD() {
   using namespace cvd;
   NAMSUB = "GXCVD";
-  if (IGR > 1) refresh_entry_pointers();
+  if (IGR > GROUP_START) refresh_entry_pointers();
   IXL = std::abs(IXL);
   switch (IGR) {
     case 1: group1(); break;

@@ -1,3 +1,5 @@
+// The gas-mixture properties of the deposition module: density, viscosity, conductivity, specific
+// heat of the carrier or the mixture, and mole fractions.
 #include "models/cvd/gas_mixture.hpp"
 
 #include <algorithm>

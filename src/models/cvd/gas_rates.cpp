@@ -1,3 +1,5 @@
+// The rate constants of the gas-phase reactions by their type codes, the reverse rates, and the
+// look-up of a species by name.
 #include "models/cvd/gas_rates.hpp"
 
 #include <algorithm>

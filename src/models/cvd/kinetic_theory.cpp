@@ -1,3 +1,5 @@
+// The kinetic-theory kernels of the deposition module (binary diffusion, translational
+// conductivity, thermal-diffusion ratio) in Lennard-Jones and rigid-sphere forms.
 #include "models/cvd/kinetic_theory.hpp"
 
 #include <cmath>

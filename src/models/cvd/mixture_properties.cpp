@@ -1,3 +1,5 @@
+// CVDPRP: the gas-mixture properties of a deposition run for the solver's property routines, per
+// cell or per slab.
 #include "models/cvd/mixture_properties.hpp"
 
 #include <algorithm>

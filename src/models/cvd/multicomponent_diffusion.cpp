@@ -23,6 +23,7 @@
 #include "rundata/layout/work_array.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
+#include "util/slab/slab_words.hpp"
 
 namespace braxo::cvd {
 
@@ -32,7 +33,7 @@ constexpr int32_t NORTH = 1, EAST = 3, HIGH = 5;
 constexpr float REFERENCE_T = 250.0f;       // K, the zero of the enthalpy carried
 constexpr float SMALLEST_FRACTION = 1.0E-6f;  // of the thermal-diffusion coefficients
 
-float* at(int64_t l) { return F + l; }
+using slab::store;
 
 // The multicomponent correction applies: MCDOPT 3 and the representative species' laminar
 // Prandtl number the special value TLPX8 (either sign).
@@ -87,11 +88,11 @@ struct Side {
 // A side from the slab pointers of its species, TEM1, PRPS and VPOR (0: absent).
 Side side_of(const int32_t* y, int32_t tem1, int32_t prps, int32_t vpor, int32_t den1, int32_t z) {
   Side side{};
-  for (int32_t k = 1; k <= NGAS; ++k) side.y[k] = at(y[k]);
-  side.t = at(tem1);
-  side.prps = prps > 0 ? at(prps) : nullptr;
-  side.vpor = vpor > 0 ? at(vpor) : nullptr;
-  side.rho = at(den1);
+  for (int32_t k = 1; k <= NGAS; ++k) side.y[k] = store(y[k]);
+  side.t = store(tem1);
+  side.prps = prps > 0 ? store(prps) : nullptr;
+  side.vpor = vpor > 0 ? store(vpor) : nullptr;
+  side.rho = store(den1);
   side.z = z;
   return side;
 }
@@ -132,7 +133,7 @@ template <class Closed, class Open>
 void for_each_face(int32_t ndirec, const Direction& d, const Side& p, const Side& n,
                    Closed closed, Open open) {
   const float tiny = TINY;
-  const float* area = at(d.area);
+  const float* area = store(d.area);
   const bool last_slab = IZ >= NZ;
   for (int32_t ix = 1; ix <= NX; ++ix) {
     for (int32_t iy = 1; iy <= NY; ++iy) {
@@ -156,14 +157,14 @@ void correction_flow(int32_t i, int32_t ndirec, const Direction& d, float* tfl) 
   const float* eps = &EPSK(0);
   const Side p = own_side();
   const Side n = d.high ? high_side() : p;
-  const float* wdif_p = at(field_row(L0WDIF, i, IZ));
-  const float* wdif_n = at(field_row(L0WDIF, i, n.z));
+  const float* wdif_p = store(field_row(L0WDIF, i, IZ));
+  const float* wdif_n = store(field_row(L0WDIF, i, n.z));
   const float* jfl[MAXLST + 1] = {};
-  for (int32_t j = 1; j <= NGAS; ++j) jfl[j] = at(field_row(d.jfl, j, IZ));
-  const float* area = at(d.area);
-  const float* dist = at(d.distance);
-  const float* width = at(d.width);
-  float* v_store = d.high ? at(slab_row(L0VELH, i - 1)) : at(d.udf);
+  for (int32_t j = 1; j <= NGAS; ++j) jfl[j] = store(field_row(d.jfl, j, IZ));
+  const float* area = store(d.area);
+  const float* dist = store(d.distance);
+  const float* width = store(d.width);
+  float* v_store = d.high ? store(slab_row(L0VELH, i - 1)) : store(d.udf);
   const auto closed = [&](int32_t c) { v_store[c] = tfl[c] = 0.0f; };
   for_each_face(ndirec, d, p, n, closed, [&](int32_t c, int32_t nb) {
     const float mp = mixture_weight(p, c, w, tiny), mn = mixture_weight(n, nb, w, tiny);
@@ -190,11 +191,11 @@ void thermal_flux(int32_t i, int32_t ndirec, const Direction& d) {
   if (d.jt <= 0 || L0THDI <= 0 || i < 2) return;
   const Side p = own_side();
   const Side n = d.high ? high_side() : p;
-  const float* thdi_p = at(field_row(L0THDI, i - 1, IZ));
-  const float* thdi_n = at(field_row(L0THDI, i - 1, n.z));
-  float* jt = at(field_row(d.jt, i, IZ));
-  const float* area = at(d.area);
-  const float* width = at(d.width);
+  const float* thdi_p = store(field_row(L0THDI, i - 1, IZ));
+  const float* thdi_n = store(field_row(L0THDI, i - 1, n.z));
+  float* jt = store(field_row(d.jt, i, IZ));
+  const float* area = store(d.area);
+  const float* width = store(d.width);
   const auto closed = [jt](int32_t c) { jt[c] = 0.0f; };
   for_each_face(ndirec, d, p, n, closed, [&](int32_t c, int32_t nb) {
     const float tp = TEMP0 + p.t[c], tn = TEMP0 + n.t[nb];
@@ -202,11 +203,11 @@ void thermal_flux(int32_t i, int32_t ndirec, const Direction& d) {
     jt[c] = area[c] * dt * (tp - tn) / (width[c] * 0.5f * (tp + tn));
   });
   if (i != KLASTG) return;
-  float* jt1 = at(field_row(d.jt, 1, IZ));
+  float* jt1 = store(field_row(d.jt, 1, IZ));
   const int32_t ncell = NX * NY;
   std::fill(jt1 + 1, jt1 + ncell + 1, 0.0f);
   for (int32_t k = 2; k <= NGAS; ++k) {
-    const float* jk = at(field_row(d.jt, k, IZ));
+    const float* jk = store(field_row(d.jt, k, IZ));
     for (int32_t c = 1; c <= ncell; ++c) jt1[c] -= jk[c];
   }
 }
@@ -217,15 +218,15 @@ void thermal_flux(int32_t i, int32_t ndirec, const Direction& d) {
 void correction_sources(int32_t i) {
   const float tiny = TINY;
   const SlabPointers& s = slab_pointers;
-  const float* y = at(s.y[i]);
-  const float* y_low = at(s.y_low[i]);
-  const float* y_high = at(s.y_high[i]);
-  const float* udfe = L0UDFE > 0 ? at(L0UDFE) : nullptr;
-  const float* udfn = L0UDFN > 0 ? at(L0UDFN) : nullptr;
-  const float* velh = L0VELH > 0 ? at(slab_row(L0VELH, i - 1)) : nullptr;
-  const float* vell = L0VELL > 0 ? at(slab_row(L0VELL, i - 1)) : nullptr;
-  float* su = at(KSU);
-  float* ap = at(KAP);
+  const float* y = store(s.y[i]);
+  const float* y_low = store(s.y_low[i]);
+  const float* y_high = store(s.y_high[i]);
+  const float* udfe = L0UDFE > 0 ? store(L0UDFE) : nullptr;
+  const float* udfn = L0UDFN > 0 ? store(L0UDFN) : nullptr;
+  const float* velh = L0VELH > 0 ? store(slab_row(L0VELH, i - 1)) : nullptr;
+  const float* vell = L0VELL > 0 ? store(slab_row(L0VELL, i - 1)) : nullptr;
+  float* su = store(KSU);
+  float* ap = store(KAP);
   const auto out_in = [](float v, float yp, float ynb) {
     return std::max(v * yp, 0.0f) - std::max(-v * ynb, 0.0f);
   };
@@ -261,8 +262,8 @@ void update_fluxes(int32_t i, bool correction) {
   for (const int32_t ndirec : {EAST, NORTH, HIGH}) {
     const Direction d = direction(ndirec);
     if (d.jfl <= 0) continue;
-    float* jfl = at(field_row(d.jfl, i, IZ));
-    const float* tfl = at(slab_row(d.tfl, i));
+    float* jfl = store(field_row(d.jfl, i, IZ));
+    const float* tfl = store(slab_row(d.tfl, i));
     if (d.high && IZ >= NZ) {
       std::fill(jfl + 1, jfl + ncell + 1, 0.0f);  // the last slab has no high face
     } else if (correction) {
@@ -272,10 +273,10 @@ void update_fluxes(int32_t i, bool correction) {
       std::copy(tfl + 1, tfl + ncell + 1, jfl + 1);
     }
     if (i != KLASTG) continue;
-    float* j1 = at(field_row(d.jfl, 1, IZ));
+    float* j1 = store(field_row(d.jfl, 1, IZ));
     std::fill(j1 + 1, j1 + ncell + 1, 0.0f);
     for (int32_t k = 2; k <= NGAS; ++k) {
-      const float* jk = at(field_row(d.jfl, k, IZ));
+      const float* jk = store(field_row(d.jfl, k, IZ));
       for (int32_t c = 1; c <= ncell; ++c) j1[c] -= jk[c];
     }
   }
@@ -285,13 +286,13 @@ void update_fluxes(int32_t i, bool correction) {
 // the sweeps that update it and kept in SORT between them.
 void thermal_sources(int32_t i) {
   if (L0SORT <= 0 || i < 2) return;
-  float* sort = at(field_row(L0SORT, i - 1, IZ));
-  float* su = at(KSU);
+  float* sort = store(field_row(L0SORT, i - 1, IZ));
+  float* su = store(KSU);
   if (thermal_update_due()) {
-    const float* jte = L0JTE > 0 ? at(field_row(L0JTE, i, IZ)) : nullptr;
-    const float* jtn = L0JTN > 0 ? at(field_row(L0JTN, i, IZ)) : nullptr;
-    const float* jth = L0JTH > 0 ? at(field_row(L0JTH, i, IZ)) : nullptr;
-    const float* jtl = L0JTH > 0 && IZ > 1 ? at(field_row(L0JTH, i, IZ - 1)) : nullptr;
+    const float* jte = L0JTE > 0 ? store(field_row(L0JTE, i, IZ)) : nullptr;
+    const float* jtn = L0JTN > 0 ? store(field_row(L0JTN, i, IZ)) : nullptr;
+    const float* jth = L0JTH > 0 ? store(field_row(L0JTH, i, IZ)) : nullptr;
+    const float* jtl = L0JTH > 0 && IZ > 1 ? store(field_row(L0JTH, i, IZ - 1)) : nullptr;
     for (int32_t ix = 1; ix <= NX; ++ix) {
       for (int32_t iy = 1; iy <= NY; ++iy) {
         const int32_t c = (ix - 1) * NY + iy;
@@ -321,20 +322,20 @@ void thermal_sources(int32_t i) {
 void enthalpy_transport() {
   const float tiny = TINY;
   const SlabPointers& s = slab_pointers;
-  const float* t = at(s.tem1);
-  const float* t_low = at(s.tem1_low);
-  const float* t_high = at(s.tem1_high);
+  const float* t = store(s.tem1);
+  const float* t_low = store(s.tem1_low);
+  const float* t_high = store(s.tem1_high);
   const auto porosity = [](int32_t v, int32_t iz) -> const float* {
     if (v <= 0) return nullptr;
-    return iz == IZ ? at(L0F(v)) : at(L0F(LNEGZ(v, iz)));
+    return iz == IZ ? store(L0F(v)) : store(L0F(LNEGZ(v, iz)));
   };
   const float* epor = porosity(fields.EPOR, IZ);
   const float* npor = porosity(fields.NPOR, IZ);
   const float* hpor = porosity(fields.HPOR, IZ);
   const float* hpor_low = IZ > 1 ? porosity(fields.HPOR, IZ - 1) : nullptr;
   const auto open = [tiny](const float* por, int32_t c) { return por == nullptr || por[c] >= tiny; };
-  float* su = at(KSU);
-  float* ap = at(KAP);
+  float* su = store(KSU);
+  float* ap = store(KAP);
   const float* w = &MOLW(0);
   for (int32_t k = 1; k <= NGAS; ++k) {
     const auto h = [k](float temperature) {
@@ -343,10 +344,10 @@ void enthalpy_transport() {
     const float h250 = h(REFERENCE_T);
     // The flux of species k through a face of direction d in slab z (JFL, and JT with THMDIF).
     const auto flux_row = [k](const Direction& d, int32_t z) -> const float* {
-      return d.jfl > 0 && z >= 1 ? at(field_row(d.jfl, k, z)) : nullptr;
+      return d.jfl > 0 && z >= 1 ? store(field_row(d.jfl, k, z)) : nullptr;
     };
     const auto thermal_row = [k](const Direction& d, int32_t z) -> const float* {
-      return THMDIF && d.jt > 0 && z >= 1 ? at(field_row(d.jt, k, z)) : nullptr;
+      return THMDIF && d.jt > 0 && z >= 1 ? store(field_row(d.jt, k, z)) : nullptr;
     };
     const Direction de = direction(EAST), dn = direction(NORTH), dh = direction(HIGH);
     const float* je = flux_row(de, IZ);
@@ -407,7 +408,7 @@ void enthalpy_transport() {
 
 // The row of THDI of species i in slab z; null for a species without one.
 float* thermal_row_of(int32_t i, int32_t z) {
-  return L0THDI > 0 && i >= 2 ? at(field_row(L0THDI, i - 1, z)) : nullptr;
+  return L0THDI > 0 && i >= 2 ? store(field_row(L0THDI, i - 1, z)) : nullptr;
 }
 
 // The stored variable named prefix + two digits of n; 0 when none.
@@ -419,7 +420,7 @@ int32_t numbered_output(const char* prefix, int32_t n) {
 
 void copy_slab(int32_t to_variable, const float* from) {
   if (to_variable <= 0 || from == nullptr) return;
-  std::copy(from + 1, from + NX * NY + 1, at(L0F(to_variable)) + 1);
+  std::copy(from + 1, from + NX * NY + 1, store(L0F(to_variable)) + 1);
 }
 
 }  // namespace
@@ -433,9 +434,9 @@ void start_slab_fluxes() {
   if (L0VELH <= 0 || L0VELL <= 0) return;
   const int64_t n = int64_t{NX} * NY * std::max<int32_t>(NGAS - 1, 0);
   if (IZ <= 1) {
-    std::fill(at(L0VELL) + 1, at(L0VELL) + n + 1, 0.0f);
+    std::fill(store(L0VELL) + 1, store(L0VELL) + n + 1, 0.0f);
   } else {
-    std::copy(at(L0VELH) + 1, at(L0VELH) + n + 1, at(L0VELL) + 1);
+    std::copy(store(L0VELH) + 1, store(L0VELH) + n + 1, store(L0VELL) + 1);
   }
 }
 
@@ -445,10 +446,10 @@ void face_fluxes() {
   const Direction d = direction(NDIREC);
   if (d.tfl <= 0) return;
   const int32_t ncell = NX * NY;
-  float* tfl = at(slab_row(d.tfl, i));
-  const float* link = at(NDIREC == EAST ? KAE : NDIREC == NORTH ? KAN : KAH);
-  const float* phi = at(slab_pointers.y[i]);
-  const float* nb = at(d.high ? KD7 : KD8);
+  float* tfl = store(slab_row(d.tfl, i));
+  const float* link = store(NDIREC == EAST ? KAE : NDIREC == NORTH ? KAN : KAH);
+  const float* phi = store(slab_pointers.y[i]);
+  const float* nb = store(d.high ? KD7 : KD8);
   for (int32_t c = 1; c <= ncell; ++c) tfl[c] = link[c] * (phi[c] - nb[c]);
   if (correction_on() && (d.udf > 0 || (d.high && L0VELH > 0))) correction_flow(i, NDIREC, d, tfl);
   if (thermal_update_due()) thermal_flux(i, NDIREC, d);
@@ -476,8 +477,8 @@ void thermal_coefficients() {
   float* thdi = z <= NZ ? thermal_row_of(i, z) : nullptr;
   if (thdi == nullptr) return;
   const SlabPointers& s = slab_pointers;  // the gas species and TEM1 of the slab being set
-  const float* prps = fields.PRPS > 0 ? at(L0F(fields.PRPS)) : nullptr;
-  const float* vpor = fields.VPOR > 0 ? at(L0F(fields.VPOR)) : nullptr;
+  const float* prps = fields.PRPS > 0 ? store(L0F(fields.PRPS)) : nullptr;
+  const float* vpor = fields.VPOR > 0 ? store(L0F(fields.VPOR)) : nullptr;
   const float tiny = TINY;
   const float* w = &MOLW(0);
   const float* sig = &STGB(0);
@@ -505,14 +506,14 @@ void thermal_coefficients() {
 void output_copies() {
   const int32_t v = INDVAR;
   if (v != 0 && v == fields.TEM1) {
-    if (fields.PRPS > 0 && fields.CNDT > 0) copy_slab(fields.CNDT, at(KD1));
+    if (fields.PRPS > 0 && fields.CNDT > 0) copy_slab(fields.CNDT, store(KD1));
     return;
   }
   const int32_t n = ICURSP;
   if (n < 1 || n > NGAS) return;
-  copy_slab(numbered_output("MD", n), at(KD1));
+  copy_slab(numbered_output("MD", n), store(KD1));
   const int32_t z = IGSH != 0 ? std::min(IZ + 1, NZ) : IZ;
-  if (n == 2 && L0WDIF > 0) copy_slab(numbered_output("MD", 1), at(field_row(L0WDIF, 1, z)));
+  if (n == 2 && L0WDIF > 0) copy_slab(numbered_output("MD", 1), store(field_row(L0WDIF, 1, z)));
   copy_slab(numbered_output("TD", n), thermal_row_of(n, z));
 }
 

@@ -1,3 +1,5 @@
+// GXPLAS: the plasma sub-model of the deposition module, its stores, settings, exchange
+// coefficients and sources at each call point.
 #include "models/cvd/plasma.hpp"
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include "util/messages/stop.hpp"
 #include "control/storage_requests.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "util/access/named_data.hpp"
 #include "util/access/storage_access.hpp"
@@ -251,13 +254,13 @@ void slab_outputs() {
 
 void PLSGRD(int32_t store, int32_t variable) {
   PlasmaStores& s = plasma_stores;
-  if (IGR == 1 && ISC == 1) {
+  if (IGR == GROUP_START && ISC == START_STORAGE) {
     GXMAKE(s.DRDX, NX * NY, "DRDX");
     GXMAKE(s.DRDY, NX * NY, "DRDY");
     GXMAKE(s.DRDZ, NX * NY, "DRDZ");
     return;
   }
-  if (!(IGR == 19 && ISC == 4) || variable <= 0 || store <= 0) return;
+  if (!(IGR == GROUP_STAGES && ISC == STAGE_ITERATION_START) || variable <= 0 || store <= 0) return;
   const int32_t n = NX * NY;
   ZERO3N(s.DRDX, s.DRDY, s.DRDZ, n);
   const int32_t lin = L0F(variable);
@@ -273,22 +276,22 @@ void PLSGRD(int32_t store, int32_t variable) {
 
 void GXPLAS() {
   NAMSUB = "GXPLAS";
-  if (IGR == 1 && ISC == 1) {
+  if (IGR == GROUP_START && ISC == START_STORAGE) {
     make_stores_and_read_settings();
-  } else if (IGR == 1 && ISC == 2) {
+  } else if (IGR == GROUP_START && ISC == START_AFTER_ECHO) {
     look_up_variables();
-  } else if (IGR == 9 && ISC == 7) {
+  } else if (IGR == GROUP_PROPERTIES && ISC == 7) {
     exchange_coefficients();
-  } else if (IGR == 13 && ISC == 8) {
+  } else if (IGR == GROUP_SOURCES && ISC == 8) {
     source_coefficients();
-  } else if (IGR == 13 && ISC == 19) {
+  } else if (IGR == GROUP_SOURCES && ISC == 19) {
     source_values();
-  } else if (IGR == 19 && ISC == 4) {
+  } else if (IGR == GROUP_STAGES && ISC == STAGE_ITERATION_START) {
     if (INDVAR == vars.T0 && vars.T0 > 0) {
       PLSGRD(plasma_stores.GRAD1, vars.PHI1);
       PLSGRD(plasma_stores.GRAD2, vars.PHI2);
     }
-  } else if (IGR == 19 && ISC == 6) {
+  } else if (IGR == GROUP_STAGES && ISC == STAGE_SLAB_END) {
     slab_outputs();
   }
   NAMSUB = "gxplas";

@@ -1,3 +1,5 @@
+// GETCDB: the reader of the reaction database CHEMIDAT, which looks up each reaction of the run
+// by number and phase.
 #include "models/cvd/reaction_database.hpp"
 
 #include <algorithm>

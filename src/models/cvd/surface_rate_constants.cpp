@@ -1,3 +1,5 @@
+// The rate and equilibrium constants of the surface reactions and the enthalpy and entropy fits of
+// adsorbed species.
 #include "models/cvd/surface_rate_constants.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SRFRAT: the built-in rate laws of the surface reactions in one wall cell.
 #include "models/cvd/surface_rate_laws.hpp"
 
 #include <cmath>

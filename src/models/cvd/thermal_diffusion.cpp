@@ -1,3 +1,5 @@
+// The thermal-diffusion coefficients of the gas species of one cell, by the binary sum (method A)
+// or the multicomponent determinant ratio (method B).
 #include "models/cvd/thermal_diffusion.hpp"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// GETTHD: the reader of the thermodynamic database THERMDAT (composition, molecular weight and fits
+// by species name) of the deposition module.
 #include <algorithm>
 #include <string>
 

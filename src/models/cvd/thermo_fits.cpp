@@ -1,3 +1,5 @@
+// The thermodynamic functions of a species from its two-range polynomial fits, and a reaction's
+// equilibrium constant from them.
 #include "models/cvd/thermo_fits.hpp"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// GETTRD: the reader of the transport database TRANSDAT (the six transport values of a species by
+// its name) of the deposition module; a species not in the file stops the process.
 #include <cmath>
 
 #include "util/messages/stop.hpp"

@@ -11,6 +11,7 @@
 #include "models/turbulence/model_stops.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/input/convergence_controller.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/patch_tables.hpp"
@@ -389,22 +390,23 @@ int32_t CVANUM(int32_t n) { return (n - mfm::ICVA1) / mfm::NFLUIDS + 1; }
 
 void GXMFM() {
   using namespace mfm;
-  const bool served = IGR == 1 || IGR == 8 || IGR == 13 || IGR == 19 || IGR == 21;
+  const bool served = IGR == GROUP_START || IGR == GROUP_TERMS || IGR == GROUP_SOURCES ||
+                      IGR == GROUP_STAGES || IGR == GROUP_VARIABLE_PRINTS;
   if (!served) return;
   IXL = IXL < 0 ? -IXL : IXL;
   NAMSUB = "GXMFM";
   if (FLAG) BANNER(1, "GXMFM", 0);
-  if (IGR == 1 && ISC == 1) {
+  if (IGR == GROUP_START && ISC == START_STORAGE) {
     read_settings();
-  } else if (IGR == 1 && ISC == 3) {
+  } else if (IGR == GROUP_START && ISC == START_SECOND_STORAGE) {
     make_stores();
-  } else if (IGR == 13) {
+  } else if (IGR == GROUP_SOURCES) {
     group_13();
-  } else if (IGR == 19 && ISC == 3) {
+  } else if (IGR == GROUP_STAGES && ISC == STAGE_SLAB_START) {
     refresh_slab_pointers();
-  } else if (IGR == 19 && ISC == 5) {
+  } else if (IGR == GROUP_STAGES && ISC == STAGE_ITERATION_END) {
     population_statistics();
-  } else if (IGR == 21) {
+  } else if (IGR == GROUP_VARIABLE_PRINTS) {
     MFMGRF(MFMMOD.view(), 8, stores.FRCS, CONREP, 0.0f, ONEDIM);
   }
   if (FLAG) BANNER(2, "GXMFM", 0);

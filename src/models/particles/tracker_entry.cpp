@@ -339,7 +339,7 @@ void cycle_stage() {
 
 void GSETUP() {
   TrackerCommon& t = TRKCOM;
-  t.LUTRK1 = t.LUTRK2 = t.LUTRK3 = IDAT[6];
+  t.LUTRK1 = t.LUTRK2 = t.LUTRK3 = LUSCRN;
   welcome_screen();
   GSETIN();
   GCHECK();

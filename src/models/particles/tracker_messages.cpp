@@ -153,7 +153,7 @@ void welcome_screen() {
       "   Lagrangian particles in the gas flow: sources of mass, momentum and heat",
       "",
       rule};
-  tracker_lines(IDAT[6], lines);
+  tracker_lines(LUSCRN, lines);
 }
 
 }  // namespace braxo

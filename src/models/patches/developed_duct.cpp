@@ -10,6 +10,7 @@
 #include "models/patches/patch_models.hpp"
 #include "models/patches/patch_support.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/patch_tables.hpp"
@@ -167,23 +168,23 @@ const DevelopedDuctState& developed_duct_state() { return d; }
 void GXFDFS() {
   NAMSUB = "GXFDFS";
   if (IXL < 0) IXL = -IXL;
-  if (IGR == 1 && ISC == 1) {
+  if (IGR == GROUP_START && ISC == START_STORAGE) {
     set_up();
-  } else if (IGR == 8 && ISC == 12 && INDVAR == stdvar::W1) {
+  } else if (IGR == GROUP_TERMS && ISC == TERMS_SOURCES && INDVAR == stdvar::W1) {
     central_coefficient();
-  } else if (IGR == 13 && ISC == 13) {
+  } else if (IGR == GROUP_SOURCES && ISC == 13) {
     if (named("FDFW1DP ") && INDVAR == stdvar::W1) {
       FN1(VAL, d.dpdz);
       d.flow_patch_seen = true;
     } else if (named("FDFCHF  ") || named("FDFCWT  ")) {
       scalar_source();
     }
-  } else if (IGR == 19 && ISC == 3) {
+  } else if (IGR == GROUP_STAGES && ISC == STAGE_SLAB_START) {
     if (BFC && ISWEEP == FSWEEP) {
       FNGBFC(kstore(IAHZ), VOLUME, 1);
       FN25(kstore(IAHZ), 1.0f / ZWLAST);
     }
-  } else if (IGR == 19 && ISC == 5 && d.flow_patch_seen) {
+  } else if (IGR == GROUP_STAGES && ISC == STAGE_ITERATION_END && d.flow_patch_seen) {
     correct_flow();
   }
   NAMSUB = "gxfdfs";

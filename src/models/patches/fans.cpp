@@ -8,6 +8,7 @@
 #include "objects/object_classes.hpp"
 #include "objects/object_masks.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
 #include "rundata/standard_variables.hpp"
@@ -128,7 +129,7 @@ void GXSINA(int32_t out, int32_t x, int32_t y, float xc, float yc, int32_t nys) 
 void SWRFAN() {
   NAMSUB = "SWRFAN";
   if (IXL < 0) IXL = -IXL;
-  if (IGR != 13) return;
+  if (IGR != GROUP_SOURCES) return;
   const bool reading = ISC == 12 || ISC == 17;
   const bool fan = reading && is_fan_patch();
   if (fan) read_fan();

@@ -7,6 +7,7 @@
 #include "models/patches/patch_models.hpp"
 #include "models/patches/patch_support.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
 #include "rundata/standard_variables.hpp"
@@ -116,7 +117,7 @@ void heat_source(float m) {
 }  // namespace
 
 void GXFIRS() {
-  if (IGR != 13 || CURPAT.view().substr(0, 3) != "FIR") return;
+  if (IGR != GROUP_SOURCES || CURPAT.view().substr(0, 3) != "FIR") return;
   const bool mass = INDVAR == stdvar::P1;
   const bool heat = ITEM1 != 0 && INDVAR == ITEM1;
   if (ISC == 9) {

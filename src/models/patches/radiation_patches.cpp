@@ -10,6 +10,7 @@
 #include "models/patches/patch_models.hpp"
 #include "models/patches/patch_support.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
 #include "rundata/standard_variables.hpp"
@@ -169,13 +170,13 @@ void energy_sources(int32_t temp1) {
 
 void GXRADI(bool cartes, int32_t temp1, int32_t den1, float rho1) {
   NAMSUB = "GXRADI";
-  if (IGR == 1) {
+  if (IGR == GROUP_START) {
     if (DBBRX) {
       trace_startup({"in gxradi indvar=", INDVAR});
       trace_startup({"CARTES,TEMP1,DEN1,RHO1", cartes, temp1, den1, rho1});
     }
     set_up();
-  } else if (IGR == 13) {
+  } else if (IGR == GROUP_SOURCES) {
     if (DBBRX) {
       trace_startup({"in gxradi igr= 13, indvar = ", INDVAR});
       trace_startup({"in gxradi isc = ", ISC});

@@ -8,6 +8,7 @@
 #include "models/solid_stress/solid_stress_words.hpp"
 #include "models/turbulence/model_stops.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/layout/property_selectors.hpp"
 #include "rundata/run_state.hpp"
 #include "util/access/named_data.hpp"
@@ -129,14 +130,14 @@ void set_up() {
 
 void GXSTRA() {
   NAMSUB = "GXSTRA";
-  if (IGR == 1) {
+  if (IGR == GROUP_START) {
     if (IPRPS <= 0) {
       WRTX40("PRPS must be stored for solid stress");
       WAYOUT(1);
       return;
     }
     if (ISC == 1) set_up();
-  } else if (IGR == 19 && ISC == 6 && CALSTR) {
+  } else if (IGR == GROUP_STAGES && ISC == STAGE_SLAB_END && CALSTR) {
     STRCAL();
   }
   NAMSUB = "gxstra";

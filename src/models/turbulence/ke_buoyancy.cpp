@@ -13,6 +13,7 @@
 #include "models/turbulence/model_stops.hpp"
 #include "multiblock/turbulence_hooks.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
 #include "rundata/standard_variables.hpp"
@@ -152,11 +153,11 @@ void GXKEGB() {
   CHKF1(1, "GXKEGB");
   if (CCM) {
     UNKEGB();
-  } else if (IGR == 1 && ISC == 2) {
+  } else if (IGR == GROUP_START && ISC == START_AFTER_ECHO) {
     start_up();
-  } else if (IGR == 19 && ISC == 4) {
+  } else if (IGR == GROUP_STAGES && ISC == STAGE_ITERATION_START) {
     slab_generation();
-  } else if (IGR == 13) {
+  } else if (IGR == GROUP_SOURCES) {
     patch_terms();
   }
   if (FLAG || (DEBUG && window)) BANNER(2, "GXKEGB", 221101);

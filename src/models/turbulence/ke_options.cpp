@@ -13,6 +13,7 @@
 #include "models/turbulence/model_stops.hpp"
 #include "props/turbulence_constants.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/standard_variables.hpp"
 #include "util/access/named_data.hpp"
@@ -170,7 +171,7 @@ void GXEYAP() {
 
 void GXTSKE() {
   const RoutineName name("GXTSKE", "gxtske");
-  if (!(IGR == 1 && ISC == 3)) return;
+  if (!(IGR == GROUP_START && ISC == START_SECOND_STORAGE)) return;
   TwoScaleModel m;
   SPDGTR("KECONST", "GC3E", m.gc3e);
   SPDGTR("KECONST", "GCT1", m.gct1);
@@ -194,12 +195,12 @@ void GXTSKE() {
 }
 
 void GXTSKE(int32_t vist, int32_t /*len1*/, float /*fixflu*/) {
-  if (IGR == 1 && ISC == 3) {
+  if (IGR == GROUP_START && ISC == START_SECOND_STORAGE) {
     GXTSKE();
     return;
   }
   const RoutineName name("GXTSKE", "gxtske");
-  if (IGR != 13) return;
+  if (IGR != GROUP_SOURCES) return;
   const int32_t nc = ISC - 1, nv = ISC - 12;
   if (nc != 5 && nv != 5) return;
   const TwoScaleModel& m = two_scale;
@@ -283,7 +284,7 @@ void GXTSKE(int32_t vist, int32_t /*len1*/, float /*fixflu*/) {
 
 void GXRNGM() {
   const RoutineName name("GXRNGM", "gxrngm");
-  if (!(IGR == 1 && ISC == 3)) return;
+  if (!(IGR == GROUP_START && ISC == START_SECOND_STORAGE)) return;
   RngModel m;
   m.alf = IVARNM("ALF");
   if (m.alf == 0 || !LSTORD(m.alf)) m.alf = reserve_slab("ALF");
@@ -293,12 +294,12 @@ void GXRNGM() {
 }
 
 void GXRNGM(int32_t /*vist*/, int32_t /*len1*/, float fixflu) {
-  if (IGR == 1 && ISC == 3) {
+  if (IGR == GROUP_START && ISC == START_SECOND_STORAGE) {
     GXRNGM();
     return;
   }
   const RoutineName name("GXRNGM", "gxrngm");
-  if (IGR != 13 || INDVAR != stdvar::EP) return;
+  if (IGR != GROUP_SOURCES || INDVAR != stdvar::EP) return;
   const int32_t nc = ISC - 1, nv = ISC - 12;
   if (nc != 4 && nv != 4) return;
   if (rng.alf == 0)

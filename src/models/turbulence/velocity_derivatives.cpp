@@ -16,6 +16,7 @@
 #include "models/turbulence/reynolds_stress/reynolds_stress.hpp"
 #include "multiblock/generation_function.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
@@ -390,7 +391,7 @@ bool GXWEDG(bool /*polar*/) {
 
 void GXGENF(int32_t iphase, int32_t lgen) {
   NAMSUB = "GXGENF";
-  if (IGR == 1) {
+  if (IGR == GROUP_START) {
     set_up();
     NAMSUB = "gxgenf";
     return;
@@ -400,7 +401,8 @@ void GXGENF(int32_t iphase, int32_t lgen) {
   // The generation made in the flow passes serves the later passes of the sweep. With embedded
   // grids the generation slab is one for all the domains, and the last domain's would be read in
   // the main grid's pass: every domain pass makes its own.
-  if (stored(gen_variable) && NUMDMN == 1 && !(INDVAR <= 10 || (ILTLS > 0 && INDVAR == ILTLS))) {
+  if (stored(gen_variable) && NUMDMN == 1 &&
+      !(INDVAR <= stdvar::R2 || (ILTLS > 0 && INDVAR == ILTLS))) {
     NAMSUB = "gxgenf";
     return;
   }

@@ -21,6 +21,7 @@
 #include "multiblock/unstructured_models.hpp"
 #include "props/turbulence_constants.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/layout/storage_layout.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/patch_tables.hpp"
@@ -544,11 +545,11 @@ void FNCOEF(float prl, float prtl, bool veloc) {
 
 void GXWFUN() {
   NAMSUB = "GXWFUN";
-  if (IGR == 1 && ISC == 2) {
+  if (IGR == GROUP_START && ISC == START_AFTER_ECHO) {
     constants();
-  } else if (IGR == 19 && ISC == 4) {
+  } else if (IGR == GROUP_STAGES && ISC == STAGE_ITERATION_START) {
     start_of_iteration();
-  } else if (IGR == 13) {
+  } else if (IGR == GROUP_SOURCES) {
     const int32_t nc = ISC - 1, nv = ISC - 12;
     if (debugging()) {
       WRTX40("debug at entry to group 13 of gxwfun");

@@ -11,6 +11,7 @@
 #include "models/two_phase/force_fields.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/input/property_flags.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
@@ -450,17 +451,17 @@ void slab_update() {
 
 void GXASLP() {
   NAMSUB = "GXASLP";
-  if (IGR == 1 && ISC == 3) {
+  if (IGR == GROUP_START && ISC == START_SECOND_STORAGE) {
     set_up();
   } else if (S.phase.empty()) {
     // Set-up stopped the run, or it never ran.
-  } else if (IGR == 1 && ISC == 2) {
+  } else if (IGR == GROUP_START && ISC == START_AFTER_ECHO) {
     start_of_run();
-  } else if (IGR == 9 && ISC == 1) {
+  } else if (IGR == GROUP_PROPERTIES && ISC == 1) {
     mixture_property(KRHO1, RHO2, PHINT);
-  } else if (IGR == 9 && ISC == 6) {
+  } else if (IGR == GROUP_PROPERTIES && ISC == 6) {
     mixture_property(KMULM, S.nu, PRNDTL);
-  } else if (IGR == 19 && ISC == 6 && ISWEEP != FSWEEP && ISWEEP != LSWEEP) {
+  } else if (IGR == GROUP_STAGES && ISC == STAGE_SLAB_END && ISWEEP != FSWEEP && ISWEEP != LSWEEP) {
     slab_update();
   }
   NAMSUB = "gxaslp";

@@ -11,6 +11,7 @@
 #include "control/time_step_words.hpp"
 #include "models/two_phase/force_fields.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/input/material_properties.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
@@ -227,20 +228,20 @@ float free_surface_face_value(float phi_uu, float phi_u, float phi_d, float d_uu
 
 void GXSURF() {
   NAMSUB = "GXSURF";
-  if (IGR == 1 && ISC == 3) {
+  if (IGR == GROUP_START && ISC == START_SECOND_STORAGE) {
     set_up();
-  } else if (IGR == 1 && ISC == 2) {
+  } else if (IGR == GROUP_START && ISC == START_AFTER_ECHO) {
     S.vfol = IVARNM("VFOL");
     S.surn = IVARNM("SURN");
-  } else if (IGR == 19 && ISC == 1) {
+  } else if (IGR == GROUP_STAGES && ISC == STAGE_STEP_START) {
     time_step_start();
-  } else if (IGR == 19 && ISC == 3) {
+  } else if (IGR == GROUP_STAGES && ISC == STAGE_SLAB_START) {
     slab_start();
-  } else if (IGR == 8 && ISC == 8 && INDVAR == stdvar::R1) {
+  } else if (IGR == GROUP_TERMS && ISC == TERMS_CONVECTION && INDVAR == stdvar::R1) {
     keep_face_fluxes();
-  } else if (IGR == 8 && ISC == 12 && INDVAR == S.surn && S.surn > 0) {
+  } else if (IGR == GROUP_TERMS && ISC == TERMS_SOURCES && INDVAR == S.surn && S.surn > 0) {
     liquid_convection();
-  } else if (IGR == 13 && (ISC == 1 || ISC == 2 || ISC == 12 || ISC == 13)) {
+  } else if (IGR == GROUP_SOURCES && (ISC == 1 || ISC == 2 || ISC == 12 || ISC == 13)) {
     patch_terms();
   }
   NAMSUB = "gxsurf";

@@ -8,6 +8,7 @@
 #include "models/two_phase/force_fields.hpp"
 #include "props/relative_speed.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
@@ -189,11 +190,11 @@ void patch_forces() {
 void GXINTP() {
   NAMSUB = "GXINTP";
   // The stores of the set-up are the model's: before them there is nothing to compute.
-  if (IGR == 1 && ISC == 1) {
+  if (IGR == GROUP_START && ISC == START_STORAGE) {
     set_up();
-  } else if (S.scon > 0 && IGR == 19 && ISC == 11) {
+  } else if (S.scon > 0 && IGR == GROUP_STAGES && ISC == STAGE_SLAB_ITERATION) {
     friction_coefficient();
-  } else if (S.scon > 0 && IGR == 13 && ISC == 16) {
+  } else if (S.scon > 0 && IGR == GROUP_SOURCES && ISC == 16) {
     patch_forces();
   }
   NAMSUB = "gxintp";

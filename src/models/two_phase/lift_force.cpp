@@ -7,6 +7,7 @@
 #include "bfc/slab_vectors.hpp"
 #include "control/storage_requests.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
@@ -177,7 +178,7 @@ void patch_forces() {
 void GXVORT(int32_t iph, bool parab, int32_t nx, int32_t ny, int32_t nz, int32_t& lomgx,
             int32_t& lomgy, int32_t& lomgz) {
   NAMSUB = "GXVORT";
-  if (IGR == 1 && ISC == 1) {
+  if (IGR == GROUP_START && ISC == START_STORAGE) {
     GXMAKE(V.dwdy, NXNY, "DWDY");
     GXMAKE(V.omg[0], NXNY, "OMGX");
     GXMAKE(V.omg[1], NXNY, "OMGY");
@@ -187,7 +188,7 @@ void GXVORT(int32_t iph, bool parab, int32_t nx, int32_t ny, int32_t nz, int32_t
     lomgz = V.omg[2];
     const char* names[3] = {"OMGX", "OMGY", "OMGZ"};
     for (int k = 0; k < 3; ++k) V.stored[k] = IVARNM(names[k]);
-  } else if (IGR == 19 && ISC == 11) {
+  } else if (IGR == GROUP_STAGES && ISC == STAGE_SLAB_ITERATION) {
     const int32_t u = stdvar::U1 + iph, v = stdvar::V1 + iph, w = stdvar::W1 + iph;
     const int32_t omg[3] = {lomgx, lomgy, lomgz};
     // Each component: the terms that the grid and the solved velocities allow.
@@ -212,11 +213,11 @@ void GXVORT(int32_t iph, bool parab, int32_t nx, int32_t ny, int32_t nz, int32_t
 
 void GXLIFT() {
   NAMSUB = "GXLIFT";
-  if (IGR == 1 && ISC == 1) {
+  if (IGR == GROUP_START && ISC == START_STORAGE) {
     set_up();
-  } else if (S.scon > 0 && IGR == 19 && ISC == 11) {
+  } else if (S.scon > 0 && IGR == GROUP_STAGES && ISC == STAGE_SLAB_ITERATION) {
     force_field();
-  } else if (S.scon > 0 && IGR == 13 && ISC == 16) {
+  } else if (S.scon > 0 && IGR == GROUP_SOURCES && ISC == 16) {
     patch_forces();
   }
   NAMSUB = "gxlift";

@@ -9,6 +9,7 @@
 #include "control/storage_requests.hpp"
 #include "control/time_step_words.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/input/material_properties.hpp"
 #include "rundata/input/materials_table.hpp"
 #include "rundata/layout/layout_tables.hpp"
@@ -420,29 +421,30 @@ void open_patch_value() {
 void GXHOL() {
   NAMSUB = "GXHOL";
   // Until the set-up has made the column stores there is nothing to book.
-  if (IGR != 1 && S.tmol == 0) {
+  if (IGR != GROUP_START && S.tmol == 0) {
     NAMSUB = "gxhol";
     return;
   }
-  if (IGR == 1) {
+  if (IGR == GROUP_START) {
     if (ISC == 1) set_up();
     if (ISC == 3) make_stores();
     if (ISC == 2) locate_fields();
-  } else if (IGR == 19) {
+  } else if (IGR == GROUP_STAGES) {
     if (ISC == 1) start_time_step();
     if (ISC == 2 && S.slab_count < NZ) start_sweep();
     if (ISC == 3 && S.slab_count < NZ) start_slab();
     if (ISC == 4) start_slab_iteration();
     if (ISC == 6 && S.slab_count <= NZ) end_slab();
     if (ISC == 7) end_sweep();
-  } else if (IGR == 9 && ISC == 1) {
+  } else if (IGR == GROUP_PROPERTIES && ISC == 1) {
     level_update();
-  } else if (IGR == 8 && ISC == 7) {
+  } else if (IGR == GROUP_TERMS && ISC == TERMS_AFTER_FLUXES) {
     density_change_source();
-  } else if (IGR == 8 && ISC == 8 && INDVAR == stdvar::R1 && S.slab_count <= NZ) {
+  } else if (IGR == GROUP_TERMS && ISC == TERMS_CONVECTION && INDVAR == stdvar::R1 &&
+             S.slab_count <= NZ) {
     side_face_transfers();
     patch_flows();
-  } else if (IGR == 13 && INDVAR == stdvar::P1) {
+  } else if (IGR == GROUP_SOURCES && INDVAR == stdvar::P1) {
     if (ISC == 1) open_patch_coefficient();
     if (ISC == 12) open_patch_value();
   }

@@ -1,3 +1,4 @@
+// The in-memory table of class associations (empty in a run, filled by tests).
 #include "platform/gui/associations.hpp"
 
 #include <map>

@@ -1,3 +1,4 @@
+// The metrics of the virtual display, kept in one place.
 #include "platform/gui/display.hpp"
 
 namespace braxo::gui {

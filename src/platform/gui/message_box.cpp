@@ -1,3 +1,4 @@
+// Message boxes written to standard error; the box returns at once.
 #include "platform/gui/message_box.hpp"
 
 #include <cstdio>

@@ -164,7 +164,7 @@ void first_call(const Dialogue& d) {
     list_line_to_print_unit({"USTEER=T;   NSWEEP=", steering.NSWEEP});
   }
   steering.ix = steering.iy = steering.iz = 1;
-  steering.saved_print_unit = IDAT[6];
+  steering.saved_print_unit = LUSCRN;
   steering.first_call = false;
 }
 
@@ -361,7 +361,7 @@ bool item8(const Dialogue& d, int32_t isweep) {
     if (!d.answer(68, text)) return false;
   }
   steering.identifying_text = text;
-  IDAT[6] = result_unit();
+  LUSCRN = result_unit();
   WRSTAR();
   recio::write_list(result_unit(), {"Screen print-out  from USTEER: isweep = ", isweep});
   WRBLNK();
@@ -394,7 +394,7 @@ void menu(const Dialogue& d, int32_t isweep) {
     if (d.window()) {
       SETTXW(0.0f, 0.1f, 0.9f, 0.8f, 20, 0, 1, 1);
     } else {
-      PAGEJ(IDAT[6]);
+      PAGEJ(LUSCRN);
     }
     for (std::string_view line :
          {"Enter 1 for TSTSWP, IX/Y/ZMON", "  ..  2 ..  solver settings",
@@ -434,7 +434,7 @@ void GXUSTR(int32_t iswstp, int32_t isweep, int32_t ithyd, int32_t istep, int32_
     first_call(d);
     return;
   }
-  if (IDAT[6] != steering.saved_print_unit) IDAT[6] = steering.saved_print_unit;
+  if (LUSCRN != steering.saved_print_unit) LUSCRN = steering.saved_print_unit;
 
   int32_t pressed = 0;
   char key = ' ';

@@ -23,7 +23,7 @@ struct SteeringState {
   bool first_call = true;
   int32_t NSWEEP = 10000;     // sweep interval of the unattended rule
   int32_t state = 0;          // 0 none; -1 open the menu; otherwise the last menu choice
-  int32_t saved_print_unit = 0;  // IDAT(6) at the first call
+  int32_t saved_print_unit = 0;  // LUSCRN at the first call
   int32_t ix = 1, iy = 1, iz = 1;  // the inspection point of item 7
   FixedText<68> identifying_text;  // item 8's text
 };

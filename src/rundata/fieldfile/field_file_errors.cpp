@@ -1,3 +1,4 @@
+// The stops on failures of the field, grid and scratch files, each naming the file.
 #include "rundata/fieldfile/field_file_errors.hpp"
 
 #include <string>

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/fieldfile/field_file.hpp"
 #include "rundata/fieldfile/restart_reader.hpp"
 #include "rundata/input/q1_readers.hpp"
@@ -90,8 +91,8 @@ void start_of_sweep(RestartTrials& t) {
 }  // namespace
 
 void RSTRCT() {
-  if (IGR == 1 && ISC == 1) read_settings(restart_trials);
-  if (IGR == 19 && ISC == 2) start_of_sweep(restart_trials);
+  if (IGR == GROUP_START && ISC == START_STORAGE) read_settings(restart_trials);
+  if (IGR == GROUP_STAGES && ISC == STAGE_SWEEP_START) start_of_sweep(restart_trials);
 }
 
 }  // namespace braxo

@@ -431,10 +431,10 @@ void read_run_settings() {
   // words the file carries are replaced by the configured ones once the run's data are read, and
   // the reader's own messages must not follow the file's words to a unit that is not open.
   const int32_t printed_unit = LUPRT;
-  const int32_t window_unit = IDAT[6];
+  const int32_t window_unit = LUSCRN;
   const int idat_status = read_group(INTEGERS, {std::span<int32_t>(IDAT + 1, NIDAT)});
   LUPRT = printed_unit;
-  IDAT[6] = window_unit;
+  LUSCRN = window_unit;
   if (idat_status != recio::IO_OK) {
     fail("RDDF10: Error reading IDATA");
     return;

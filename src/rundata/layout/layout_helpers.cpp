@@ -38,7 +38,7 @@ void trace_nftot(std::string_view text) {
 }
 
 void list_line_to_screen_unit(recio::OutList items) {
-  const int32_t unit = IDAT[6];
+  const int32_t unit = LUSCRN;
   if (unit == screen_unit()) {
     WINLIN(recio::list_text(items), true);
   } else {

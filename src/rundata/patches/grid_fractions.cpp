@@ -38,7 +38,7 @@ struct FractionTable {
 void announce_run_data_read() {
   const std::string line = recio::format_text(
       "(A,I3,A,I4)", {" BRXDAT has been read for IRUN=", IRUNN, " LIBREF=", LIBREF});
-  const int32_t screen = IDAT[6];
+  const int32_t screen = LUSCRN;
   if (IGRFON > 0 && screen == WINDOW_UNIT) {
     WINLIN(line, true);
   } else {

@@ -9,6 +9,7 @@
 #include "objects/object_setup.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "finegrid/domain_patches.hpp"
 #include "rundata/patches/patch_tables.hpp"
@@ -293,7 +294,7 @@ void MAKEPV(int32_t ipv, int32_t ipat) {
     BANNER(1, "MAKEPV", 0);
     identify_makepv(ipv, ipat);
   }
-  if (IGR != 1 || ISC != 1) {
+  if (IGR != GROUP_START || ISC != 1) {
     stop_makepv("MAKEPV may be called only from Group 1,", "Section 1 of TALPEX...", ipv, ipat,
                 true);
     return;

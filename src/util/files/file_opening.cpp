@@ -363,10 +363,10 @@ void file_report(std::string_view text, std::size_t width, int32_t ref) {
   if (NULLPR) return;
   const std::string line =
       " " + padded(text, width) + " " + padded(REFSHO(ref, REPORT_PATH_WIDTH), REPORT_PATH_WIDTH);
-  if (IGRFON > 0 && IDAT[6] == 6) {
+  if (IGRFON > 0 && LUSCRN == 6) {
     WINLIN(line, true);
   } else {
-    recio::write_line(IDAT[6], line);
+    recio::write_line(LUSCRN, line);
   }
 }
 

@@ -289,7 +289,7 @@ void WRTX80(std::string_view text) { WRLINE(FixedText<LINE_WIDTH>(text).view());
 
 void WRTXU6(std::string_view text) {
   note_on_screen(text);
-  const int32_t unit = IDAT[6];
+  const int32_t unit = LUSCRN;
   if (unit == screen_unit()) {
     WINLIN(format_line("(1X,A40)", {text}), true);
   } else {

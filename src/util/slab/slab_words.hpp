@@ -17,8 +17,9 @@
 
 namespace braxo::slab {
 
-// The store with pointer L: store(L)[I] is F(L+I).
-inline float* store(int32_t l) { return F + l; }
+// The store with pointer L: store(L)[I] is F(L+I). A pointer may be formed in 64 bits (a row of a
+// large per-species field).
+inline float* store(int64_t l) { return F + l; }
 
 // One word moved unchanged (a bit pattern or an integer kept in F survives).
 inline void move_word(float* to, const float* from) { std::memcpy(to, from, sizeof(float)); }

@@ -1,3 +1,4 @@
+// Little-endian numbers and whole-file reading and writing of image files.
 #include "window/display/image_bytes.hpp"
 
 #include <cstdio>

@@ -12,6 +12,7 @@
 #include "control/main_loop_words.hpp"
 #include "control/print_control.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/file_references.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"
@@ -298,21 +299,21 @@ void GXMONI() {
   ++gxmoni_calls;
   if (monitor_record_only) return;
   NAMSUB = "GXMONI";
-  if (IGR == 1 && ISC == 1) {
+  if (IGR == GROUP_START && ISC == START_STORAGE) {
     if (FLAG) BANNER(1, "moni 1", 0);
     check_run();
     return;
   }
-  if (IGR == 19 && ISC == 1 && ISTEP == FSTEP) {
+  if (IGR == GROUP_STAGES && ISC == STAGE_STEP_START && ISTEP == FSTEP) {
     set_up();
     monitor_poll();
     return;
   }
-  if (IGR == 19 && IDMN == 1 && ISC == m.update_section) {
+  if (IGR == GROUP_STAGES && IDMN == 1 && ISC == m.update_section) {
     update();
     return;
   }
-  if (IGR == 19 && ISC == 8 && ISTEP >= LSTEP) {
+  if (IGR == GROUP_STAGES && ISC == STAGE_STEP_END && ISTEP >= LSTEP) {
     end_of_run();
     return;
   }

@@ -60,7 +60,7 @@ class DepositionModule : public SlabRun {
     NPHI4 = 200;
     // The screen is the run-time window (reference 6); the printed output the recorded unit.
     FREFTB[6].LU = 6;
-    IDAT[6] = 6;
+    LUSCRN = 6;
     NFTOT = 40000;
     NFMAX = NFDIM;
     TEMP0 = 0.0f;

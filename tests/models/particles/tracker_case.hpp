@@ -43,7 +43,7 @@ namespace braxo::testing_support {
 
 class TrackerCase : public ::testing::Test {
  public:
-  static constexpr int32_t kMessages = 31;  // screen unit IDAT(6): the tracker's three units
+  static constexpr int32_t kMessages = 31;  // screen unit LUSCRN: the tracker's three units
   static constexpr int32_t kPrint = 32;     // the printed output LUPRT
   static constexpr int32_t kCleared = 200000;
   static constexpr int32_t kNftot = 150000;
@@ -72,7 +72,7 @@ class TrackerCase : public ::testing::Test {
     std::filesystem::current_path(directory_);
     open_record_unit(kMessages, "messages");
     open_record_unit(kPrint, "printed");
-    IDAT[6] = kMessages;
+    LUSCRN = kMessages;
     LUPRT = kPrint;
     TRKCOM.LUTRK1 = TRKCOM.LUTRK2 = TRKCOM.LUTRK3 = kMessages;
     references();

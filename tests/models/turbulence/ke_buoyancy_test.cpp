@@ -16,7 +16,7 @@ class KeBuoyancy : public testing_support::KeSlab {
   static constexpr int32_t kTem1 = 27;
   void SetUp() override {
     KeSlab::SetUp();
-    IDAT[6] = kPrintUnit;  // the screen unit's lines go to the recorded print unit
+    LUSCRN = kPrintUnit;  // the screen unit's lines go to the recorded print unit
     lay_out({{stdvar::KE, "KE", store(1), true},
              {stdvar::EP, "EP", store(2), true},
              {kEpke, "EPKE", store(10), false},

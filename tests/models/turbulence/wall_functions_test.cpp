@@ -153,7 +153,7 @@ TEST_F(WallFunctions, VelocityAndScalarCoefficients) {
 
 TEST_F(WallFunctions, LawsWithoutAResultStopNamingThePatch) {
   runs_left();
-  IDAT[6] = kPrintUnit;
+  LUSCRN = kPrintUnit;
   EXPECT_THROW(skin(4), RunStop);  // law 4 as the first wall call of the iteration
   WALLA = 0.02f;                   // rough beyond the wall distance 0.01
   EXPECT_THROW(skin(5), RunStop);

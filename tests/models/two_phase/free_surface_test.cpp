@@ -210,7 +210,7 @@ TEST_F(FreeSurface, LiquidExitPatch) {
   EXPECT_NEAR(F[-VAL + 2], 4.0f, 1e-5f);
 
   testing_support::RecordedUnit screen(43);
-  IDAT[6] = 43;
+  LUSCRN = 43;
   ITYPE = 1;  // CELL
   EXPECT_TRUE(stops([] { call(13, 13); }));
   const auto lines = screen.records();

@@ -43,7 +43,7 @@ class Steering : public GraphicsTest {
     FREFTB[6].LU = 6;  // the screen unit: no file, the lines stay in the window's store
     LUPRT = kResultUnit;
     FREFTB[14].LU = kResultUnit;
-    IDAT[6] = 6;
+    LUSCRN = 6;
     lay_out_variables();
     TLPX = -10110.0f;
     for (int n = 1; n <= 10; ++n) TLPXN(n) = TLPX - 10.0f * static_cast<float>(n);
@@ -240,7 +240,7 @@ TEST_F(Steering, CellValuesAndThePrintToTheResultFile) {
   EXPECT_TRUE(shown(" with LBINDX and F-array location           3       15306"));
   EXPECT_TRUE(shown("   is    = 2.300000E+01"));
   EXPECT_TRUE(shown(" chsoa   = 1.500000E+00"));
-  EXPECT_EQ(IDAT[6], kResultUnit);
+  EXPECT_EQ(LUSCRN, kResultUnit);
   EXPECT_EQ(steering.state, 8);
   EXPECT_EQ(result.records(),
             (Lines{" Screen print-out  from USTEER: isweep =        10000",
@@ -248,7 +248,7 @@ TEST_F(Steering, CellValuesAndThePrintToTheResultFile) {
 
   // The next call gives the screen print-out back to the screen.
   GXUSTR(10001, 10001, 1, 1, 0, 0);
-  EXPECT_EQ(IDAT[6], 6);
+  EXPECT_EQ(LUSCRN, 6);
 
   // In the window: "Press any key" after an unknown name and after the value; a blank entry of
   // an index keeps it.
@@ -285,7 +285,7 @@ TEST_F(Steering, CellsOutsideTheMemoryAreRefused) {
             2);
   EXPECT_TRUE(shown("   is    = 2.100000E+01"));
   // Item 8 at the end of the keyboard input gives no text: back to the menu, and out of it.
-  EXPECT_EQ(IDAT[6], 6);
+  EXPECT_EQ(LUSCRN, 6);
 
   // With every slab of the slab stores in memory, another slab is a slab store NFM words on.
   INCORM = true;

@@ -99,7 +99,7 @@ class InitialFieldFile : public testing_support::InputFiles {
   bool read(int32_t iz, bool& fail) {
     IZ = iz;
     testing_support::RecordedUnit out(kPrintUnit);
-    LUPRT = IDAT[6] = kPrintUnit;
+    LUPRT = LUSCRN = kPrintUnit;
     bool went_on = true;
     try {
       VFDATA(3, 9, fail);

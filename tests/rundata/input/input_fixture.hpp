@@ -35,7 +35,7 @@ class InputFiles : public ::testing::Test {
     reset_global_state();
     FREFTB[6].LU = kWindowUnit;  // not connected: the lines stay in the window's store
     LUPRT = kWindowUnit;
-    IDAT[6] = kWindowUnit;
+    LUSCRN = kWindowUnit;
     static int cases = 0;
     dir_ = std::filesystem::temp_directory_path() /
            ("bxi-" + std::to_string(::getpid()) + "-" + std::to_string(++cases));

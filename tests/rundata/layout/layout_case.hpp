@@ -101,7 +101,7 @@ class LayoutCase : public ::testing::Test {
     // The run's units, as the run set-up gives them.
     FREFTB[6].LU = kWindowUnit;
     LUPRT = kPrintUnit;
-    IDAT[6] = kScreenUnit;
+    LUSCRN = kScreenUnit;
     IDAT[8] = kDataUnit;
     LENREC = 64;
     for (int ref : {2, 4, 8}) {

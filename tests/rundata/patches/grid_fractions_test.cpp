@@ -48,7 +48,7 @@ TEST_F(GridFractions, BothFormsGiveTheDocumentedCellSizes) {
   run.fractions('T', {-4.0f, 0.25f});
   read_run(run);
   RecordedUnit screen(kScreenUnit);
-  IDAT[6] = kScreenUnit;
+  LUSCRN = kScreenUnit;
   const int32_t start = NFTOT;
 
   INDFRC();

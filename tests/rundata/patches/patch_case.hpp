@@ -73,7 +73,7 @@ class PatchCase : public ::testing::Test {
     // Printed output to the window's store; the screen unit is no file.
     FREFTB[6].LU = kWindowUnit;
     LUPRT = kWindowUnit;
-    IDAT[6] = 0;
+    LUSCRN = 0;
     prepare_layout();
   }
 

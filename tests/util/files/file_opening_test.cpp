@@ -203,7 +203,7 @@ TEST_F(FileOpening, ReportLinesNameTheFile) {
   configure(22, "a/rather/long/directory/name/phi", 22, 3);
   EXPECT_EQ(REFSHO(22, 24), "...ng/directory/name/phi");
   EXPECT_EQ(REFSHO(22, 40), "a/rather/long/directory/name/phi");
-  IDAT[6] = 6;
+  LUSCRN = 6;
   FILREP("Field values saved on", 22);
   FILRPS("Grid data saved on", 22);
   NULLPR = true;

@@ -139,7 +139,7 @@ TEST_F(MessageWriters, DirectUnitWritersBypassTheSink) {
   RecordedUnit result(RESULT_UNIT);
   RecordedUnit screen(43);
   RecordedUnit other(45);
-  IDAT[6] = 43;
+  LUSCRN = 43;
   WRTXU6("to the screen unit");
   WRUN40(45, "abc");
   WRUN80(45, "abc");
@@ -153,7 +153,7 @@ TEST_F(MessageWriters, DirectUnitWritersBypassTheSink) {
   // While the screen unit is the window-output unit, WRTXU6 writes into the window.
   RecordedUnit window(44);
   FREFTB[6].LU = 44;
-  IDAT[6] = 44;
+  LUSCRN = 44;
   WRTXU6("abc");
   EXPECT_EQ(text_window.WINRNG[1].trimmed(), " " + blanks(37) + "abc");
   EXPECT_EQ(window.records(), std::vector<std::string>{"  " + blanks(37) + "abc"});

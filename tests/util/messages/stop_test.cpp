@@ -107,7 +107,7 @@ TEST_F(Stops, AnErrorStopShowsItsMessageOnTheScreenUnit) {
 
   // A line the failing routine put on the screen unit itself is not shown twice.
   text_window = TextWindowState{};
-  IDAT[6] = screen_unit();
+  LUSCRN = screen_unit();
   begin_stop_message();
   WRTX40("X is not built yet");
   WRTXU6("X is not built yet");

@@ -7,6 +7,7 @@
 #include "models/chemistry/kinetics/interface_state.hpp"
 #include "models/chemistry/kinetics/kinetics_interface.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/standard_variables.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
@@ -52,7 +53,8 @@ void prologue() {
   S.lcond = stored_slab(S.COND);
   S.lmmwt = stored_slab(S.MMWT);
   S.lmaterial = stored_slab(IPRPS);
-  if (IGR == 8 || IGR == 9 || IGR == 11 || IGR == 13 || IGR == 19) {
+  if (IGR == GROUP_TERMS || IGR == GROUP_PROPERTIES || IGR == GROUP_INITIAL_VALUES ||
+      IGR == GROUP_SOURCES || IGR == GROUP_STAGES) {
     S.slab_offset = S.whole_field_species ? (IZ - 1) * NXNY : 0;
     if (S.species_on_variables())
       for (int32_t k = 1; k <= S.KK; ++k) species_slab(k) = L0F(S.species_variable(k));
@@ -68,7 +70,7 @@ void GXCHKI() {
 
 void GXCHKI(int32_t ICELL, float& VALUE) {
   namespace parts = kinetics_parts;
-  if (IGR == 1) {
+  if (IGR == GROUP_START) {
     kinetics_interface.first_stage_call = true;
     if (ISC == 1) parts::set_up();
     return;

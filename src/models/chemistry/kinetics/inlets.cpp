@@ -15,6 +15,7 @@
 #include "models/chemistry/kinetics/kinetics_interface.hpp"
 #include "models/chemistry/kinetics/library_calls.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/standard_variables.hpp"
 #include "util/access/named_data.hpp"
@@ -125,7 +126,7 @@ void mass_flow_inlet(float p_coefficient, float p_value) {
 // The weight of a cell in the profile's mean: the face area the patch faces (group 13), the north
 // face area for initial values.
 int32_t weight_store() {
-  if (IGR != 13) return IANY;
+  if (IGR != GROUP_SOURCES) return IANY;
   switch (PATINF(2, IREG)) {
     case EAST:
     case WEST: return IAEX;
@@ -178,7 +179,7 @@ void initial_values() {
 void NOCPRF(int32_t& NV, int32_t& ISIGN) {
   NV = 0;
   ISIGN = 0;
-  if (!(INDVAR == stdvar::W1 || (IGR == 13 && INDVAR == stdvar::P1))) return;
+  if (!(INDVAR == stdvar::W1 || (IGR == GROUP_SOURCES && INDVAR == stdvar::P1))) return;
   float mean = 0.0f;
   switch (CURPAT[6]) {
     case 'A': mean = PROFA; break;
@@ -187,7 +188,7 @@ void NOCPRF(int32_t& NV, int32_t& ISIGN) {
     default: return;
   }
   const int32_t type = PATINF(2, IREG);
-  if (IGR == 13) {
+  if (IGR == GROUP_SOURCES) {
     if (type == kinetics_parts::HIGH || type == kinetics_parts::LOW) {
       NV = stdvar::W1;
       ISIGN = (type % 2) * 2 - 1;

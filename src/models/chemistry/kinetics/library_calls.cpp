@@ -1,3 +1,5 @@
+// The calls of the kinetics and transport libraries in the run's units: each converts its inputs
+// to the libraries' CGS units and its outputs back.
 #include "models/chemistry/kinetics/library_calls.hpp"
 
 #include "chemlib/kinetics/compositions.hpp"

@@ -13,6 +13,7 @@
 #include "models/chemistry/nox/mechanism_file.hpp"
 #include "models/chemistry/nox/nox_model_state.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/input/q1_readers.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "util/access/storage_access.hpp"
@@ -152,14 +153,14 @@ void nox_setup() {
 void GXNOX() {
   NAMSUB = "GXNOX";
   IXL = std::abs(IXL);
-  if (IGR == 1 && ISC == 1) {
+  if (IGR == GROUP_START && ISC == START_STORAGE) {
     nox_setup();
-  } else if (IGR == 13 && CURPAT.view() == "NOXSR   ") {
+  } else if (IGR == GROUP_SOURCES && CURPAT.view() == "NOXSR   ") {
     noxsr_sources();
-  } else if (IGR == 19 && ISC == 4) {
+  } else if (IGR == GROUP_STAGES && ISC == STAGE_ITERATION_START) {
     if (S.equilibrium_pending) nox_equilibrium_slab();
     nox_rates_slab();
-  } else if (IGR == 19 && ISC == 6) {
+  } else if (IGR == GROUP_STAGES && ISC == STAGE_SLAB_END) {
     if (S.species_form) {
       nox_derived_fields();
       nox_outlet_summary();

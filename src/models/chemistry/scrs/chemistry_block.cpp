@@ -23,7 +23,7 @@ constexpr int32_t NOT_FOUND = 11;
 
 // A line 80 columns wide on the screen unit.
 void screen80(std::string_view text) {
-  const int32_t unit = IDAT[6];
+  const int32_t unit = LUSCRN;
   if (unit == screen_unit()) {
     WINLIN(recio::format_text("(1X,A80)", {text}), true);
   } else {

@@ -14,6 +14,7 @@
 #include "models/chemistry/scrs/scrs_state.hpp"
 #include "objects/object_classes.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "rundata/standard_variables.hpp"
@@ -242,17 +243,17 @@ void patch_call() {
 }  // namespace
 
 void GXSCRI() {
-  if (IGR == 1 && ISC == 1) {
+  if (IGR == GROUP_START && ISC == START_STORAGE) {
     set_up();
-  } else if (IGR == 9 && ISC == 1) {
+  } else if (IGR == GROUP_PROPERTIES && ISC == 1) {
     GXSCRS(-1);
-  } else if (IGR == 9 && ISC == 10) {
+  } else if (IGR == GROUP_PROPERTIES && ISC == 10) {
     GXSCRS(1);
-  } else if (IGR == 9 && ISC == 14) {
+  } else if (IGR == GROUP_PROPERTIES && ISC == 14) {
     GXSCRS(-2);
-  } else if (IGR == 13) {
+  } else if (IGR == GROUP_SOURCES) {
     patch_call();
-  } else if (IGR == 19 && ISC == 5) {
+  } else if (IGR == GROUP_STAGES && ISC == STAGE_ITERATION_END) {
     GXSCRS(4);
   }
 }

@@ -14,6 +14,7 @@
 #include "models/chemistry/scrs/scrs_model.hpp"
 #include "models/chemistry/scrs/scrs_state.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/standard_variables.hpp"
 #include "util/access/named_data.hpp"
@@ -99,11 +100,11 @@ void patch_source() {
 }  // namespace
 
 void GXFSQS() {
-  if (IGR == 1 && ISC == 2) {
+  if (IGR == GROUP_START && ISC == START_AFTER_ECHO) {
     set_up();
-  } else if (IGR == 19 && ISC == 9) {
+  } else if (IGR == GROUP_STAGES && ISC == STAGE_AFTER_COEFFICIENTS) {
     slab_gradient();
-  } else if (IGR == 13) {
+  } else if (IGR == GROUP_SOURCES) {
     patch_source();
   }
 }

@@ -41,7 +41,7 @@ class NoxModel : public NoxTest {
  protected:
   void SetUp() override {
     NoxTest::SetUp();
-    IDAT[6] = kPrintUnit;  // the screen unit's lines go to the recorded print unit
+    LUSCRN = kPrintUnit;  // the screen unit's lines go to the recorded print unit
     NPHI = 40;
     NPHI2 = 80;
     NPHI3 = 120;
@@ -129,10 +129,10 @@ class NoxModel : public NoxTest {
     constexpr int32_t kStepUnit = 23;
     RecordedUnit unit(kStepUnit);
     struct Keep {
-      int32_t luprt = LUPRT, result = FREFTB[14].LU, screen = IDAT[6];
-      ~Keep() { LUPRT = luprt, FREFTB[14].LU = result, IDAT[6] = screen; }
+      int32_t luprt = LUPRT, result = FREFTB[14].LU, screen = LUSCRN;
+      ~Keep() { LUPRT = luprt, FREFTB[14].LU = result, LUSCRN = screen; }
     } keep;
-    LUPRT = FREFTB[14].LU = IDAT[6] = kStepUnit;
+    LUPRT = FREFTB[14].LU = LUSCRN = kStepUnit;
     action();
     return unit.records();
   }
