@@ -273,6 +273,16 @@ TEST_P(EveryExample, ConvergesAsItStands) {
                 static_cast<unsigned long long>(printed_sum));
   EXPECT_EQ(fields, expected_fields) << name << ": the dumped fields changed";
   EXPECT_EQ(printed_sum, expected_printed) << name << ": the printed output changed";
+  // The case's summary script, where it has one, prints its key figure against its reference
+  // from the files of this run, as `make run` shows it.
+  const std::string summary = std::string(BRAXO_SOURCE_TREE) + "/examples/" + name + "/summary";
+  if (std::filesystem::exists(summary)) {
+    const SolverRun said = run_program("/bin/sh", {summary}, dir.path(), 30);
+    EXPECT_EQ(said.exit_status, 0) << name << " summary\n" << said.err;
+    EXPECT_TRUE(std::regex_search(said.out, std::regex(R"(\d\.\d)")) &&
+                std::regex_search(said.out, std::regex("reference|expected")))
+        << name << " summary prints no figure against a reference:\n" << said.out;
+  }
   for (int r = 1; r <= file.run_count(); ++r) {
     char key[40];
     std::snprintf(key, sizeof key, "RUN NO.%4d  ENDED AT ISWEEP=", r);
