@@ -12,6 +12,7 @@
 
 #include "run_data_document.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/input/run_data_reader.hpp"
 #include "support/brxdat_writer.hpp"
 #include "support/case_directory.hpp"
 #include "support/laminar_cases.hpp"
