@@ -69,8 +69,8 @@ const ExampleCase kExamples[] = {
      0xda5319426ebd2f04ull, 0xfb1dedee3ff44716ull},
     {"conduction", conduction,
      0xee0da5bd1c1fbb63ull, 0xa890bfc9e8f8ab13ull},
-    // The run-time monitor is on: the printed output lacks the monitor lines of TSTSWP 100 and the
-    // fields are those of the run without it.
+    // The run-time monitor is on (TSTSWP 10001, OUTPUT 154): its printed output differs from that
+    // of the run without it, its fields do not.
     {"buoyant_cavity", [] { return buoyant_cavity(); },
      0x87b16c4f33d275b6ull, 0xbd5fe5fc5aeadd18ull},
     {"radiation_enclosure", [] { return radiation_enclosure(); },
