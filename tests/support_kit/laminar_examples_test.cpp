@@ -281,6 +281,7 @@ TEST_P(EveryExample, ConvergesAsItStands) {
   if (std::filesystem::exists(summary)) {
     const SolverRun said = run_program("/bin/sh", {summary}, dir.path(), 30);
     EXPECT_EQ(said.exit_status, 0) << name << " summary\n" << said.err;
+    EXPECT_EQ(said.err, "") << name << " summary";
     EXPECT_TRUE(std::regex_search(said.out, std::regex(R"(\d\.\d)")) &&
                 std::regex_search(said.out, std::regex("reference|expected")))
         << name << " summary prints no figure against a reference:\n" << said.out;

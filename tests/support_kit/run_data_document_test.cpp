@@ -25,8 +25,9 @@ namespace {
 const std::string kTree = BRAXO_SOURCE_TREE;
 
 std::string generated() {
-  return run_data_doc::run_data_document(read_text_file(kTree + "/tools/run-data-doc/run-data.md.in"),
-                                         read_text_file(kTree + "/tools/run-data-doc/meanings.tsv"));
+  const std::string tool = kTree + "/tools/run-data-doc/";
+  return run_data_doc::run_data_document(read_text_file(tool + "run-data.md.in"),
+                                         read_text_file(tool + "meanings.tsv"));
 }
 
 TEST(RunDataDocument, IsWhatTheGeneratorMakesOfTheCode) {

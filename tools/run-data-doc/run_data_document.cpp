@@ -41,7 +41,8 @@ const RecordSpec kRecords[] = {
     {"1", "`LDAT`, the main logical settings", LOGICALS, 78, "84", "always",
      [](const WrittenRun&) { return NLDAT; }},
     {"2", "`IDAT`, the main integer settings", INTEGERS, 7, "120",
-     "always; a run whose `LSWEEP` is -999 ends here (the file's end mark)",
+     "always; a run whose `LSWEEP` is -999 ends here: it has no further records and is not "
+     "carried out",
      [](const WrittenRun&) { return NIDAT; }},
     {"3", "`NHDAT`, the four-character names (words 1-10 the run title)", NAMES, 19, "30",
      "always", [](const WrittenRun&) { return NNHDAT; }},
