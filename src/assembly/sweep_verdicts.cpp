@@ -55,7 +55,15 @@ const MethodReport* method_report(int32_t n) {
 void note_sweep_verdict(int32_t n, float ratio, SweepVerdict verdict) {
   if (n < 1 || n > MAX_NPHI) return;
   if (!this_sweep(verdicts[n])) earlier_verdicts[n] = verdicts[n];
-  verdicts[n] = VariableVerdict{ISTEP, ISWEEP, ratio, verdict};
+  const VariableVerdict& earlier = earlier_verdicts[n];
+  VariableVerdict v{ISTEP, ISWEEP, ratio, verdict};
+  if (earlier.step == ISTEP && earlier.sweep != 0) {
+    v.sweeps = earlier.sweeps + 1;
+    v.smoothed = SETTLING_WEIGHT * ratio + (1.0f - SETTLING_WEIGHT) * earlier.smoothed;
+  } else {
+    v.smoothed = ratio;
+  }
+  verdicts[n] = v;
 }
 
 const VariableVerdict* sweep_verdict(int32_t n) {
@@ -66,9 +74,9 @@ const VariableVerdict* sweep_verdict(int32_t n) {
 
 bool at_field_store_precision(int32_t n, float ratio, float flow_ratio) {
   if (n < 1 || n > MAX_NPHI || !(ratio <= FIELD_STORE_ROUND_OFF * flow_ratio)) return false;
-  const VariableVerdict& previous = this_sweep(verdicts[n]) ? earlier_verdicts[n] : verdicts[n];
-  const bool previous_sweep = previous.step == ISTEP && previous.sweep == ISWEEP - 1;
-  return previous_sweep && ratio >= (1.0f - SETTLED_FALL) * previous.ratio;
+  const VariableVerdict& earlier = this_sweep(verdicts[n]) ? earlier_verdicts[n] : verdicts[n];
+  return earlier.step == ISTEP && earlier.sweeps >= SETTLING_SWEEPS &&
+         ratio >= (1.0f - SETTLED_FALL) * earlier.smoothed;
 }
 
 void note_flow_total(int32_t n, float total) {

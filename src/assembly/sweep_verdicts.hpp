@@ -24,6 +24,8 @@ struct VariableVerdict {
   int32_t step = 0, sweep = 0;  // when it was given (0: not in this run)
   float ratio = 0.0f;           // the residual ratio judged
   SweepVerdict verdict = SweepVerdict::failed;
+  int32_t sweeps = 1;           // the sweeps of the time step judged so far, this one included
+  float smoothed = 0.0f;        // the ratios of those sweeps, smoothed (SETTLING_WEIGHT)
 };
 
 // At the start of a run's solution: no verdict yet.
@@ -63,15 +65,17 @@ float round_off_flow_total(int32_t n);
 
 // Whether variable n's residual ratio, at or above 1, lies at the precision of the field store:
 // within the round-off bound of `flow_ratio` (the flow total whose round-off bounds the residual,
-// in units of the residual reference) and no longer falling (by less than a tenth since the
-// variable's ratio of the previous sweep of this time step). Every term of a cell's equation is
-// held to half an ulp, so a field can bring its residual sum no lower than about half an ulp of
-// the terms it balances: the flow total's ulp, 2^-23, in part. Settled fields measure 0.6 to 1.3
-// of it (cylinder and cavity velocities, the pressure correction); the bound allows 2. A ratio
-// that still falls faster is still converging and is left to the ratio test, whatever its level;
-// one that is not finite is never at the precision of anything.
+// in units of the residual reference), and settled: judged in at least SETTLING_SWEEPS sweeps of
+// this time step, and no more than a tenth below the ratios of those sweeps smoothed by a tenth
+// a sweep (a ratio that falls by more than about 1 % a sweep is still converging).
+// Every term of a cell's equation is held to half an ulp, so a field can bring its residual sum
+// no lower than about half an ulp of the terms it balances: the flow total's ulp, 2^-23, in part.
+// Settled fields measure 0.6 to 1.3 of it (cylinder and cavity velocities, the pressure
+// correction); the bound allows 2. A ratio that is not finite is at the precision of nothing.
 inline constexpr float FIELD_STORE_ROUND_OFF = 2.0f * std::numeric_limits<float>::epsilon();
 inline constexpr float SETTLED_FALL = 0.1f;
+inline constexpr float SETTLING_WEIGHT = 0.1f;
+inline constexpr int32_t SETTLING_SWEEPS = 10;
 bool at_field_store_precision(int32_t n, float ratio, float flow_ratio);
 
 }  // namespace braxo

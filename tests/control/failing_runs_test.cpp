@@ -186,6 +186,35 @@ TEST(FailingRuns, ValuesThatAreNotFiniteStopTheRunAndLeaveTheFieldFile) {
   }
 }
 
+// A patch name misspelt in a copy of the buoyant cavity (BUOY as BOUY): the buoyancy source of
+// V1 finds no setting for the patch and the run is terminated (exit status 2). The stop's
+// message, which RESULT holds, comes on the screen unit just before the termination's line, as
+// every stop's does; the slab print that follows it in RESULT does not.
+TEST(FailingRuns, ThePatchNameStopShowsItsMessageWhereTheStopIsAnnounced) {
+  BrxdatFile file = buoyant_cavity(8);
+  file.run(1).rename_patch("BUOY", "BOUY");
+  CaseDirectory dir;
+  dir.write_brxdat(file);
+  const SolverRun run = run_solver(dir);
+  EXPECT_EQ(run.exit_status, 2) << run.out << run.err;
+  const std::vector<std::string> message = {"TALPEX from G13S15 & dore3",
+                                            "but no setting made. Please check.",
+                                            " PATCH NAME = BOUY"};
+  const std::vector<std::string> result = lines_of(dir.read_file("result"));
+  const std::vector<std::string> shown = lines_of(run.out);
+  const auto end = std::find_if(shown.begin(), shown.end(), [](const std::string& l) {
+    return l.find("ERROR STOP REACHED. RUN TERMINATED.") != std::string::npos;
+  });
+  ASSERT_NE(end, shown.end()) << run.out;
+  ASSERT_GE(end - shown.begin(), 6);
+  for (size_t k = 0; k < message.size(); ++k) {
+    EXPECT_EQ(with(result, message[k]).size(), 1u) << message[k];
+    // The screen lines of the message, each led by the window's blank, right before the end.
+    EXPECT_EQ(*(end - 6 + static_cast<std::ptrdiff_t>(k)), " " + message[k]);
+  }
+  EXPECT_TRUE(with(result, " vals    =").size() == 1u && with(shown, " vals    =").empty());
+}
+
 // A steady run that ends at LSWEEP without its convergence test holding says so once, in RESULT
 // and on the screen unit; a run that converges does not.
 TEST(FailingRuns, ASteadyRunThatDoesNotConvergeSaysSoAtItsEnd) {

@@ -6,12 +6,15 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/case_directory.hpp"
 #include "support/case_result.hpp"
 #include "support/cylinder_cutcell_case.hpp"
+#include "support/run_solver.hpp"
+#include "support/timing.hpp"
 
 namespace braxo::testing_support {
 namespace {
@@ -97,9 +100,11 @@ struct Reference {
 };
 constexpr Reference kPublished[] = {{20.0, 0.94, 2.05}, {40.0, 2.35, 1.52}};
 
-// Runs the case at `re` on `grid` and reads its wake and drag.
-Wake run_cylinder(double re, const CylinderGrid& grid) {
-  const CaseResult r = run_case(cylinder_cutcell({re}, grid), cylinder_cutcell_files(), 600);
+// Runs `file`, the case at `re` on `grid`, and reads its wake and drag.
+Wake run_cylinder(const BrxdatFile& file, double re, const CylinderGrid& grid,
+                  std::string* print_out = nullptr) {
+  const CaseResult r = run_case(file, cylinder_cutcell_files(), 600);
+  if (print_out != nullptr) *print_out = r.print_out;
   EXPECT_EQ(r.exit_status, 0);
   EXPECT_EQ(r.print_out.find("is not built yet"), std::string::npos);
   const CylinderFaces f = cylinder_faces(grid);
@@ -117,6 +122,10 @@ Wake run_cylinder(double re, const CylinderGrid& grid) {
   std::printf("Re %.0f, D/h %d: L/D %.3f, Cd %.3f; %d sweeps, %.1f s\n", re, n, w.length, w.cd,
               w.sweeps, w.seconds);
   return w;
+}
+
+Wake run_cylinder(double re, const CylinderGrid& grid) {
+  return run_cylinder(cylinder_cutcell({re}, grid), re, grid);
 }
 
 void expect_published(const CylinderGrid& grid) {
@@ -138,6 +147,62 @@ TEST(CylinderCutCell, CoarseWakeAndDragWithinTenPercentOfThePublished) {
 TEST(CylinderCutCell, ExampleWakeAndDragWithinTenPercentOfThePublished) {
   if (std::getenv("BRAXO_CYLINDER_FULL") == nullptr) GTEST_SKIP() << "BRAXO_CYLINDER_FULL unset";
   expect_published({});
+}
+
+// The cylinder at Re 40 on 19 773 cells (D/h 20 around the body, growing by at most 1.1
+// outside), its residual references formed from the flow totals (SELREF, RESFAC 1E-3): the test
+// asks for 1E-3/19773 = 5E-8 of the flow total per cell, less than single precision holds; the
+// streamwise velocity's ratio floors near 1.2 ulps of its flow total, the cross-stream one's
+// near the momentum's. Before the field store's precision was recognised the run made its 3000
+// sweeps ("Not converged", V1 at 65, 20 s); it now ends by the test, converged to the precision
+// of the field store, at sweep 866 (some 8 s), with L/D 2.211 and Cd 1.538 as at 3000 sweeps:
+// within 10 % of Dennis and Chang's 2.35 and 3 % of their 1.52. The optimised build only.
+TEST(CylinderCutCell, FineGridConvergesByItsTestToThePublishedDrag) {
+  if (kTimeLimitFactor > 1.0) GTEST_SKIP() << "some 20 000 cells for 900 sweeps";
+  const CylinderGrid grid{.per_diameter = 20, .growth = 1.1};
+  const CylinderFaces faces = cylinder_faces(grid);
+  ASSERT_GT((faces.x.size() - 1) * (faces.y.size() - 1), 19000u);
+  BrxdatFile file = cylinder_cutcell({40.0}, grid, 3000);
+  file.run(1).set("SELREF", true).set("RESFAC", 1.0e-3);
+  std::string print_out;
+  const Wake w = run_cylinder(file, 40.0, grid, &print_out);
+  const std::vector<std::string> lines = ending_lines(print_out);
+  ASSERT_FALSE(lines.empty()) << print_out;
+  const std::string sweeps = std::to_string(w.sweeps);
+  EXPECT_EQ(lines[0], "Converged in" + std::string(7 - sweeps.size(), ' ') + sweeps +
+                          " sweeps to the precision of the field store");
+  EXPECT_LT(w.sweeps, 1500);
+  EXPECT_NEAR(w.length, 2.35, 0.1 * 2.35);
+  EXPECT_NEAR(w.cd, 1.52, 0.03 * 1.52);
+}
+
+// The cut-cell ratio of a sweep is that sweep's own residual. A variable whose ratio is below 1
+// is left out of the whole-field solution, whose start resets the ratio: before the reset of
+// each sweep, the next sweep added its residual to the kept one and the ratio of U1 went 0.43,
+// 0.80, 0.39, 0.75, ... (solved again once doubled). On the coarse cylinder asked for RESFAC 10
+// U1 comes below 1 in the first sweeps while V1 stays far above: from the third sweep on, no
+// sweep's ratio of U1 reaches 1.5 times the sweep's before (measured at most 1.13).
+TEST(CylinderCutCell, ASkippedVelocitysRatioIsItsOwnSweepsResidual) {
+  BrxdatFile file = cylinder_cutcell({40.0}, {.per_diameter = 10}, 30);
+  file.run(1).set("SELREF", true).set("RESFAC", 10.0).set("TSTSWP", 1);
+  CaseDirectory dir;
+  write_case_files(dir, cylinder_cutcell_files());
+  dir.write_brxdat(file);
+  const SolverRun run = run_solver(dir, 120);
+  ASSERT_EQ(run.exit_status, 0) << run.out;
+  std::vector<double> u1;  // the printed ratio of each sweep
+  std::istringstream lines(run.out);
+  for (std::string line; std::getline(lines, line);)
+    if (const size_t at = line.find("U1   residual ratio"); at != std::string::npos)
+      u1.push_back(std::atof(line.c_str() + at + 19));
+  ASSERT_EQ(u1.size(), 30u) << run.out;
+  int skipped = 0;
+  for (size_t k = 2; k < u1.size(); ++k) {
+    if (u1[k - 1] >= 1.0) continue;
+    ++skipped;
+    EXPECT_LT(u1[k], 1.5 * u1[k - 1]) << "sweep " << k + 1;
+  }
+  EXPECT_GT(skipped, 10) << "U1 below 1 in most sweeps";
 }
 
 }  // namespace

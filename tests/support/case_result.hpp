@@ -44,6 +44,11 @@ double nett_source(const std::string& print_out, const std::string& variable,
 // end of sweeps that came before LSWEEP (a steady run's convergence, or a transient step's).
 size_t convergence_notices(const std::string& print_out);
 
+// The lines that say how each run's sweeps ended, trimmed, in their order: "Converged in ...",
+// "Stopped in ...", "Not converged in ...", "Largest residual ratio ...", and a transient run's
+// "Time steps ..." and "first at time step ...".
+std::vector<std::string> ending_lines(const std::string& print_out);
+
 // Expects run `b` to have left each field of `names` bit for bit as run `a` did; a field that
 // differs is reported with its largest difference.
 void expect_same_fields(const CaseResult& a, const CaseResult& b,
