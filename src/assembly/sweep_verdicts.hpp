@@ -69,9 +69,12 @@ float round_off_flow_total(int32_t n);
 // this time step, and no more than a tenth below the ratios of those sweeps smoothed by a tenth
 // a sweep (a ratio that falls by more than about 1 % a sweep is still converging).
 // Every term of a cell's equation is held to half an ulp, so a field can bring its residual sum
-// no lower than about half an ulp of the terms it balances: the flow total's ulp, 2^-23, in part.
-// Settled fields measure 0.6 to 1.3 of it (cylinder and cavity velocities, the pressure
-// correction); the bound allows 2. A ratio that is not finite is at the precision of nothing.
+// no lower than about half an ulp of the terms it balances: some 2^-24 to 2^-23 of the equation's
+// flow total (the sum over the cells of the magnitudes of its terms, which the residual reference
+// is made of). Settled fields measure 0.6 to 1.3 times 2^-23 of it (cylinder and cavity
+// velocities, the pressure correction); the bound allows 2. The stored centre coefficient would
+// not do for a scale: it carries the false time step, which no residual contains and which can
+// be as large as one likes. A ratio that is not finite is at the precision of nothing.
 inline constexpr float FIELD_STORE_ROUND_OFF = 2.0f * std::numeric_limits<float>::epsilon();
 inline constexpr float SETTLED_FALL = 0.1f;
 inline constexpr float SETTLING_WEIGHT = 0.1f;

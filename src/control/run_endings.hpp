@@ -9,7 +9,7 @@
 //   " Stopped in    301 sweeps because the residuals stopped changing"
 //   " Stopped in    301 sweeps before converging"         (an end asked for during the run)
 //   " Not converged in    300 sweeps: largest residual ratio  1.234E+00 of U1"
-// the first four but the first followed by " Largest residual ratio  1.234E+00 of U1". A transient
+// the second to the fourth followed by " Largest residual ratio  1.234E+00 of U1". A transient
 // run ends with a count of its time steps by the way each ended, with the first step that did not
 // converge and its largest ratio.
 #pragma once
