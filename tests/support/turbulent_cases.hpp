@@ -15,10 +15,10 @@ BrxdatFile turbulent_channel(int nx = 80, int ny = 20);
 // heights downstream of the step (graded grid).
 BrxdatFile backward_step();
 
-// The same step on a uniform grid of per_h cells to the step height (9 per_h rows) over `length`
-// step heights downstream, U1 and V1 convected by the limited scheme `scheme` (6 SMART) without
-// the hybrid cut of the diffusion (DIFCUT 0), every solved variable relaxed by a false time step
-// of one cell passage at the inlet velocity.
+// The same step on a uniform grid over `length` step heights downstream: columns of 1/per_h and
+// rows of 1/rows_per_h step heights, U1 and V1 convected by the limited scheme `scheme` (6 SMART;
+// 0 leaves them upwind) without the hybrid cut of the diffusion (DIFCUT 0), every solved
+// variable relaxed by a false time step of one column passage at the inlet velocity.
 BrxdatFile backward_step_uniform(int per_h, int rows_per_h, int length, int scheme);
 
 // The fully developed plane channel of the Reynolds-stress model (IPM with wall damping): flow

@@ -1,9 +1,12 @@
 // The turbulent example cases against their published references: the developed plane channel
 // against Dean's friction law and the log law of the wall, the backward-facing step against the
-// reattachment length measured by Driver and Seegmiller.
+// reattachment length measured by Driver and Seegmiller; and the step with a limited scheme for
+// the velocities, which converges by its own test.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -49,33 +52,87 @@ TEST(TurbulentExamples, ChannelMeetsDeansFrictionAndTheLogLaw) {
   RecordProperty("sweeps", std::to_string(r.last_sweep));
 }
 
-// The step of examples/backward_step: the reattachment point is where the velocity of the first
-// cell row above the lower wall turns from upstream to downstream (linear between the faces of
-// the x grid). Driver and Seegmiller measured 6.26 h; k-e with wall functions falls short, and
-// 5.0-6.6 h is accepted.
+// The reattachment point of a step: where the velocity of the first cell row above the lower
+// wall turns from upstream to downstream, linear between the east faces of the columns, whose
+// positions `face_x` gives (face_x[ix], ix = 1..nx). -1 when it never turns.
+double reattachment(const std::vector<float>& u, int ny, const std::vector<double>& face_x) {
+  const int nx = static_cast<int>(face_x.size()) - 1;
+  for (int ix = 2; ix <= nx; ++ix) {
+    const double a = u[static_cast<size_t>((ix - 2) * ny)], b = u[static_cast<size_t>((ix - 1) * ny)];
+    if (a < 0.0 && b >= 0.0) {
+      const double x0 = face_x[static_cast<size_t>(ix - 1)], x1 = face_x[static_cast<size_t>(ix)];
+      return x0 + (x1 - x0) * (-a) / (b - a);
+    }
+  }
+  return -1.0;
+}
+
+// The ratios of the last "Whole-field residuals before solution" table of a printed output, by
+// variable name.
+std::map<std::string, double> last_residual_ratios(const std::string& print_out) {
+  std::map<std::string, double> ratios;
+  const size_t at = print_out.rfind("Whole-field residuals before solution");
+  if (at == std::string::npos) return ratios;
+  std::istringstream table(print_out.substr(at));
+  std::string line;
+  for (int k = 0; k < 3 && std::getline(table, line); ++k) {
+  }
+  while (std::getline(table, line)) {
+    std::istringstream row(line);
+    std::string name;
+    double resref = 0.0, ratio = 0.0;
+    if (!(row >> name >> resref >> ratio)) break;
+    ratios[name] = ratio;
+  }
+  return ratios;
+}
+
+// The step of examples/backward_step: Driver and Seegmiller measured reattachment at 6.26 h;
+// k-e with wall functions falls short, and 5.0-6.6 h is accepted.
 TEST(TurbulentExamples, BackwardStepReattachesWithinTheKeRange) {
   const BrxdatFile file = backward_step();
   const CaseResult r = run_case(file, 60);
   EXPECT_LT(r.last_sweep, 3000) << "converged" << r.print_out.substr(r.print_out.rfind("Whole-field residuals"), 600);
-  const std::vector<float>& u = r.fields.at("U1");
-  const int nx = r.nx, ny = r.ny;
-  std::vector<double> x(static_cast<size_t>(nx) + 1, 0.0);  // east face of each column, in h
-  const double h = 0.1;
-  const double dx_fine = 0.2;  // the first 50 columns are 0.2 h wide
-  for (int ix = 1; ix <= 50; ++ix) x[static_cast<size_t>(ix)] = ix * dx_fine;
-  double reattachment = -1.0;
-  for (int ix = 2; ix <= 50; ++ix) {
-    const double a = u[static_cast<size_t>((ix - 2) * ny)], b = u[static_cast<size_t>((ix - 1) * ny)];
-    if (a < 0.0 && b >= 0.0) {
-      reattachment = x[static_cast<size_t>(ix - 1)] + dx_fine * (-a) / (b - a);
-      break;
-    }
-  }
-  (void)h;
-  RecordProperty("reattachment_h", std::to_string(reattachment));
+  // The first 50 columns are 0.2 h wide: the reattachment lies among them.
+  std::vector<double> face_x(51);
+  for (int ix = 0; ix <= 50; ++ix) face_x[static_cast<size_t>(ix)] = 0.2 * ix;
+  const double length = reattachment(r.fields.at("U1"), r.ny, face_x);
+  RecordProperty("reattachment_h", std::to_string(length));
   RecordProperty("sweeps", std::to_string(r.last_sweep));
-  EXPECT_GE(reattachment, 5.0);
-  EXPECT_LE(reattachment, 6.6);
+  EXPECT_GE(length, 5.0);
+  EXPECT_LE(length, 6.6);
+}
+
+// SMART on the velocities of the step on a uniform grid of quarter step heights, relaxed by a
+// false time step of one cell passage. Taken whole each sweep, the limited correction kept every
+// residual ratio near 150 for 8000 sweeps; relaxed from sweep to sweep, the run passes its own
+// test. Its answer is the scheme's: the run at a quarter of that false time step (whose sweeps
+// settle with the correction whole) reattaches at the same point, and the bounded scheme keeps
+// the separated shear layer sharper than upwind convection on the same grid, whose bubble is
+// shorter (3.2 h against 3.8 h).
+TEST(TurbulentExamples, SmartStepConvergesByItsOwnTest) {
+  constexpr int kPerH = 4, kLength = 20;
+  auto run = [](int scheme, double passages) {
+    BrxdatFile file = backward_step_uniform(kPerH, kPerH, kLength, scheme);
+    if (passages != 1.0)
+      for (const char* v : {"U1", "V1"}) file.run(1).variable(v).set("DTFALS", passages * 0.1 / kPerH);
+    return run_case(file, 60);
+  };
+  std::vector<double> face_x(kLength * kPerH + 1);
+  for (std::size_t ix = 0; ix < face_x.size(); ++ix) face_x[ix] = static_cast<double>(ix) / kPerH;
+  const CaseResult smart = run(6, 1.0);
+  EXPECT_LT(smart.last_sweep, 3000);
+  const std::map<std::string, double> ratios = last_residual_ratios(smart.print_out);
+  EXPECT_EQ(ratios.size(), 5u);
+  for (const auto& [name, ratio] : ratios) EXPECT_LT(ratio, 1.0) << name;
+  const double length = reattachment(smart.fields.at("U1"), smart.ny, face_x);
+  const CaseResult short_steps = run(6, 0.25);
+  EXPECT_NEAR(reattachment(short_steps.fields.at("U1"), short_steps.ny, face_x), length, 0.02);
+  const CaseResult upwind = run(0, 1.0);
+  EXPECT_GT(length, reattachment(upwind.fields.at("U1"), upwind.ny, face_x) + 0.4);
+  RecordProperty("reattachment_h", std::to_string(length));
+  RecordProperty("sweeps", std::to_string(smart.last_sweep));
+  RecordProperty("seconds", std::to_string(smart.wall_seconds));
 }
 
 }  // namespace
