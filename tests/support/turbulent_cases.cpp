@@ -196,6 +196,18 @@ BrxdatFile backward_step_uniform(int per_h, int rows_per_h, int length, int sche
   return file;
 }
 
+double reattachment(const std::vector<float>& u, int ny, const std::vector<double>& face_x) {
+  const int nx = static_cast<int>(face_x.size()) - 1;
+  for (int ix = 2; ix <= nx; ++ix) {
+    const double a = u[static_cast<size_t>((ix - 2) * ny)], b = u[static_cast<size_t>((ix - 1) * ny)];
+    if (a < 0.0 && b >= 0.0) {
+      const double x0 = face_x[static_cast<size_t>(ix - 1)], x1 = face_x[static_cast<size_t>(ix)];
+      return x0 + (x1 - x0) * (-a) / (b - a);
+    }
+  }
+  return -1.0;
+}
+
 BrxdatFile rsm_channel(int ny, bool half) {
   // Half height h = 0.05 m, nu = 1E-6: a bulk velocity near 1 m/s gives Re = U 2h/nu near 1E5.
   // The driving gradient is Dean's wall stress at Re 1E5 over h: tau_w = 0.5*4.105E-3*rho U^2.

@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -50,41 +49,6 @@ TEST(TurbulentExamples, ChannelMeetsDeansFrictionAndTheLogLaw) {
   RecordProperty("cf", std::to_string(cf));
   RecordProperty("first_y_plus", std::to_string(first));
   RecordProperty("sweeps", std::to_string(r.last_sweep));
-}
-
-// The reattachment point of a step: where the velocity of the first cell row above the lower
-// wall turns from upstream to downstream, linear between the east faces of the columns, whose
-// positions `face_x` gives (face_x[ix], ix = 1..nx). -1 when it never turns.
-double reattachment(const std::vector<float>& u, int ny, const std::vector<double>& face_x) {
-  const int nx = static_cast<int>(face_x.size()) - 1;
-  for (int ix = 2; ix <= nx; ++ix) {
-    const double a = u[static_cast<size_t>((ix - 2) * ny)], b = u[static_cast<size_t>((ix - 1) * ny)];
-    if (a < 0.0 && b >= 0.0) {
-      const double x0 = face_x[static_cast<size_t>(ix - 1)], x1 = face_x[static_cast<size_t>(ix)];
-      return x0 + (x1 - x0) * (-a) / (b - a);
-    }
-  }
-  return -1.0;
-}
-
-// The ratios of the last "Whole-field residuals before solution" table of a printed output, by
-// variable name.
-std::map<std::string, double> last_residual_ratios(const std::string& print_out) {
-  std::map<std::string, double> ratios;
-  const size_t at = print_out.rfind("Whole-field residuals before solution");
-  if (at == std::string::npos) return ratios;
-  std::istringstream table(print_out.substr(at));
-  std::string line;
-  for (int k = 0; k < 3 && std::getline(table, line); ++k) {
-  }
-  while (std::getline(table, line)) {
-    std::istringstream row(line);
-    std::string name;
-    double resref = 0.0, ratio = 0.0;
-    if (!(row >> name >> resref >> ratio)) break;
-    ratios[name] = ratio;
-  }
-  return ratios;
 }
 
 // The step of examples/backward_step: Driver and Seegmiller measured reattachment at 6.26 h;
