@@ -68,8 +68,13 @@ BrxdatFile turbulent_channel(int nx, int ny) {
       .set("FIINIT", static_cast<double>(kMean));
   run.variable(5, "V1").set("ISLN", 6).set("LITER", 10).set("DTFALS", 0.1).set("IPRN", 14);
   run.variable(9, "R1");
+  // Residual references from the inflow (per metre of depth): 1E-3 of the mass rho U H/2 =
+  // 0.05 kg/s and of the momentum 0.05 N. The pressure correction is solved until its residual
+  // sum falls below its reference, and each sweep's velocity changes within U1's reference carry
+  // about as much mass again, so a continuity reference much below the momentum one is never
+  // reached.
   run.set("SELREF", false);
-  run.variable("P1").set("RESREF", 5.0e-6);
+  run.variable("P1").set("RESREF", 5.0e-5);
   run.variable("U1").set("RESREF", 5.0e-5);
   run.variable("V1").set("RESREF", 5.0e-5);
   // 5 % intensity at the inlet, length 0.1 of the half height.

@@ -100,7 +100,7 @@ const ExampleCase kExamples[] = {
     {"thin_plate", [] { return thin_plate(); },
      0x42102b8cc39fff2cull, 0x68dd53d07a239523ull, thin_plate_files},
     {"turbulent_channel", [] { return turbulent_channel(); },
-     0x5b63cece8a99364dull, 0x9ea90c3f13774a4eull},
+     0x2458ca30123d17ffull, 0x2f6a9d677a7579d9ull},
     {"backward_step", backward_step,
      0x671f383dda1de323ull, 0xb047944d249f6227ull},
     {"solid_bar_clamped", [] { return clamped_bar(); },
