@@ -173,8 +173,8 @@ BrxdatFile backward_step() {
   run.fractions('Y', fine_then_graded(kStepY, 0.05, kInletY, 9.0));
   step_flow(run, nx, ny, 0.02);
   // Upwind convection smears the separated shear layer and shortens the recirculation (3.2 h on
-  // a uniform 60 x 45 grid). The limited schemes van Leer and van Albada leave the pressure
-  // residual cycling about its reference.
+  // a uniform 60 x 45 grid). On this grid the limited schemes reattach where this one does, but
+  // their residual ratios keep swinging between 1 and 2.
   second_order_velocities(run, nx, ny);
   step_boundaries(run, nx, ny, kStepY);
   return file;
