@@ -67,20 +67,21 @@ TEST(TurbulentExamples, BackwardStepReattachesWithinTheKeRange) {
   EXPECT_LE(length, 6.6);
 }
 
-// SMART on the velocities of the step on a uniform grid of quarter step heights, relaxed by a
-// false time step of one cell passage. Taken whole each sweep, the limited correction kept every
-// residual ratio near 150 for 8000 sweeps; relaxed from sweep to sweep, the run passes its own
-// test. Its answer is the scheme's: the run at a quarter of that false time step (whose sweeps
-// settle with the correction whole) reattaches at the same point, and the bounded scheme keeps
-// the separated shear layer sharper than upwind convection on the same grid, whose bubble is
-// shorter (3.2 h against 3.8 h).
+// SMART on the velocities of the step on a uniform grid of columns a quarter and rows a sixteenth
+// of the step height, relaxed by a false time step of one column passage. Taken whole each sweep,
+// the limited correction kept every residual ratio above 100 for 8000 sweeps (P1 183 at the end);
+// relaxed from sweep to sweep, the run passes its own test and reattaches within the range
+// accepted of k-e with wall functions (Driver and Seegmiller measured 6.26 h). Its answer is the
+// scheme's: the run at a quarter of that false time step reattaches at the same point, and the
+// bounded scheme keeps the separated shear layer sharper than upwind convection on the same grid,
+// whose bubble is shorter (4.5 h against 5.15 h).
 TEST(TurbulentExamples, SmartStepConvergesByItsOwnTest) {
-  constexpr int kPerH = 4, kLength = 20;
+  constexpr int kPerH = 4, kRowsPerH = 16, kLength = 20;
   auto run = [](int scheme, double passages) {
-    BrxdatFile file = backward_step_uniform(kPerH, kPerH, kLength, scheme);
+    BrxdatFile file = backward_step_uniform(kPerH, kRowsPerH, kLength, scheme);
     if (passages != 1.0)
       for (const char* v : {"U1", "V1"}) file.run(1).variable(v).set("DTFALS", passages * 0.1 / kPerH);
-    return run_case(file, 60);
+    return run_case(file, 600);
   };
   std::vector<double> face_x(kLength * kPerH + 1);
   for (std::size_t ix = 0; ix < face_x.size(); ++ix) face_x[ix] = static_cast<double>(ix) / kPerH;
@@ -90,6 +91,8 @@ TEST(TurbulentExamples, SmartStepConvergesByItsOwnTest) {
   EXPECT_EQ(ratios.size(), 5u);
   for (const auto& [name, ratio] : ratios) EXPECT_LT(ratio, 1.0) << name;
   const double length = reattachment(smart.fields.at("U1"), smart.ny, face_x);
+  EXPECT_GE(length, 5.0);
+  EXPECT_LE(length, 6.6);
   const CaseResult short_steps = run(6, 0.25);
   EXPECT_NEAR(reattachment(short_steps.fields.at("U1"), short_steps.ny, face_x), length, 0.02);
   const CaseResult upwind = run(0, 1.0);
