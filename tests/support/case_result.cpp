@@ -62,6 +62,24 @@ double nett_source(const std::string& print_out, const std::string& variable,
              : std::atof(print_out.c_str() + print_out.find('=', found) + 1);
 }
 
+std::map<std::string, double> last_residual_ratios(const std::string& print_out) {
+  std::map<std::string, double> ratios;
+  const size_t at = print_out.rfind("Whole-field residuals before solution");
+  if (at == std::string::npos) return ratios;
+  std::istringstream table(print_out.substr(at));
+  std::string line;
+  for (int k = 0; k < 3 && std::getline(table, line); ++k) {
+  }
+  while (std::getline(table, line)) {
+    std::istringstream row(line);
+    std::string name;
+    double resref = 0.0, ratio = 0.0;
+    if (!(row >> name >> resref >> ratio)) break;
+    ratios[name] = ratio;
+  }
+  return ratios;
+}
+
 size_t convergence_notices(const std::string& print_out) {
   const std::string notice = "sweeping terminated before lsweep";
   size_t count = 0;

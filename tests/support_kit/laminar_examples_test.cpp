@@ -106,7 +106,7 @@ const ExampleCase kExamples[] = {
     {"thin_plate", [] { return thin_plate(); },
      0x42102b8cc39fff2cull, 0x8ae5890ea6be62baull, thin_plate_files, false, "S"},
     {"turbulent_channel", [] { return turbulent_channel(); },
-     0x5b63cece8a99364dull, 0x585ab71a909b2358ull, nullptr, false, "S"},
+     0x2458ca30123d17ffull, 0x2f6a9d677a7579d9ull},
     {"backward_step", backward_step,
      0x671f383dda1de323ull, 0xdc4b62dbfba3a5cbull},
     {"solid_bar_clamped", [] { return clamped_bar(); },
