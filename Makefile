@@ -10,6 +10,10 @@ CASE      ?= buoyant_cavity
 # NOBUILD=1: `make run` runs the case with the solver BUILD already holds, installing and
 # building nothing (the test of `make run` does this).
 NOBUILD   ?=
+# The sanitizer build's work array is larger than the plain build's 30 000 000 words, and its
+# tests run the plain build's solver as well (BRAXO_SECOND_BUILD): a grid that one size refuses
+# is seen to run in the other without a third build.
+SANITIZE_NFDIM ?= 40000000
 
 # Configures build tree $(1) of build type $(2) unless it is configured; a tree configured
 # before GoogleTest was there is configured again, so that its tests are built.
@@ -46,9 +50,10 @@ test:
 
 check-sanitize:
 	@tools/install-deps test
-	@$(call configure_tests,$(SANBUILD),Sanitize -DBRAXO_BENCH=OFF)
+	@$(call configure_tests,$(SANBUILD),Sanitize -DBRAXO_BENCH=OFF -DBRAXO_NFDIM=$(SANITIZE_NFDIM))
 	cmake --build $(SANBUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+	  BRAXO_SECOND_BUILD=$$(test -x $(BUILD)/bin/braxo && echo $(abspath $(BUILD))) \
 	  ctest --test-dir $(SANBUILD) -j $(JOBS) --output-on-failure
 
 bench: build
