@@ -26,18 +26,6 @@ constexpr int64_t DEFAULT_WORDS = 30000000;
 // A square lid cavity of 720 x 720 cells: its layout needs some 5 % more than that.
 constexpr int CAVITY_CELLS = 720;
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    std::size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(at, end - at));
-    at = end + 1;
-  }
-  return lines;
-}
-
 // The first line holding `text`; empty when none does.
 std::string line_with(const std::vector<std::string>& lines, const std::string& text) {
   for (const std::string& l : lines)
@@ -93,7 +81,7 @@ TEST(WorkArraySize, AGridRunsInTheBuildsWhoseWorkArrayHoldsItAndNamesItsNeedInTh
     EXPECT_GE(suggested, need);
     EXPECT_LT(suggested, need + 1000000);
     EXPECT_EQ(suggested % 1000000, 0);
-    EXPECT_NE(line_with(lines_of(run.out), line), "") << run.out;
+    EXPECT_NE(run.out.find(line), std::string::npos) << run.out;
     named_need = need;
   }
   // A build that runs the grid uses exactly the words that a build refusing it named.
