@@ -57,10 +57,16 @@ TEST(FailingRuns, AGridTooLargeForTheWorkArrayGivesTheTrueCountAndFactor) {
   EXPECT_GT(first, 2147483647.0);
   // The cut keeps three slabs of each of the 4 stored variables out of 1000.
   EXPECT_EQ(first - last, 4.0 * 1000000 * (1000 - 3));
-  // The factor by which NFDIM (30 000 000) must grow for the layout that was left.
+  // The factor by which NFDIM, as the solver's build was configured, must grow for the layout
+  // that was left; more than any build holds.
+  const double nfdim = static_cast<double>(configured_work_array_words(solver_build_tree()));
   const std::vector<std::string> factor = with(result, "factor=");
   ASSERT_EQ(factor.size(), 1u);
-  EXPECT_NEAR(number_at_end(factor[0]), last / 30000000.0, 1e-5 * last / 30000000.0);
+  EXPECT_NEAR(number_at_end(factor[0]), last / nfdim, 1e-5 * last / nfdim);
+  EXPECT_EQ(with(result, " Needs " + std::to_string(static_cast<int64_t>(last)) +
+                             " words, more than any build's F holds (at most 2000000000)")
+                .size(),
+            1u);
   // The window output shows the report too.
   EXPECT_EQ(with(lines_of(run.out), "factor=").size(), 1u) << run.out;
 }
