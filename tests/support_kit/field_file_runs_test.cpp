@@ -159,6 +159,31 @@ TEST(FieldFileRuns, CompressionOfPhiFollowsQelmIni) {
   EXPECT_TRUE(field_lines(again) == read) << "the restart's fields differ from the file's";
 }
 
+// A field file cut inside its fields: the restart's message as it stands, then the file and the
+// line after which it ends, in RESULT and on the screen unit; exit status 1.
+TEST(FieldFileRuns, ACutFieldFileIsNamedWithTheLineWhereItEnds) {
+  CaseDirectory written;
+  ASSERT_EQ(run_case(written, small_cavity()).exit_status, 0);
+  const std::vector<std::string> lines = written.read_lines("phi");
+  const std::vector<std::string> fields = field_lines(lines);
+  ASSERT_EQ(fields.size(), 3u * 11u);
+  // The file up to the fifth line of the second variable's field.
+  const auto kept = static_cast<std::size_t>(
+      std::find(lines.begin(), lines.end(), fields[11 + 4]) - lines.begin() + 1);
+  std::string cut;
+  for (std::size_t k = 0; k < kept; ++k) cut += lines[k] + "\n";
+  CaseDirectory restart;
+  restart.write_file("phi", cut);
+  const SolverRun run = run_case(restart, restart_of_small_cavity());
+  EXPECT_EQ(run.exit_status, 1) << run.out << run.err;
+  const std::string where = "File phi ends after line " + std::to_string(kept) + ".";
+  for (const std::string& text : {restart.read_file("result"), run.out}) {
+    const std::size_t message = text.find("Error in reading RESTRT file; right one?");
+    ASSERT_NE(message, std::string::npos) << text;
+    EXPECT_NE(text.find(where, message), std::string::npos) << where << " in\n" << text;
+  }
+}
+
 // A record reader after the field file's direct-access layout, with Python's struct module:
 // records of LENREC (header integer 11) values of 4 bytes; record 3 the header integers, record 6
 // on the grid blocks (NX, NY, NZ, NZ values, each on fresh records), then the dump flags, then per
