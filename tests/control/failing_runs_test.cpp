@@ -12,6 +12,7 @@
 
 #include "support/brxdat_writer.hpp"
 #include "support/case_directory.hpp"
+#include "support/kinetics_cases.hpp"
 #include "support/laminar_cases.hpp"
 #include "support/nox_cases.hpp"
 #include "support/scrs_cases.hpp"
@@ -219,6 +220,18 @@ TEST(FailingRuns, AModelWithoutItsQ1BlockStopsNamingQ1AndTheBlock) {
     for (const std::string& text : {dir.read_file("result"), run.out})
       expect_lines_in_order(text, c.lines);
   }
+}
+
+// The kinetics interface's run without its link file: the interface's message as it stands, then
+// the file it looked for and the system's reason, in RESULT and on the screen unit; exit status 1.
+TEST(FailingRuns, AMissingLinkFileIsNamedWithTheSystemsReason) {
+  CaseDirectory dir;
+  dir.write_brxdat(h2_air_ignition());
+  const SolverRun run = run_solver(dir);
+  EXPECT_EQ(run.exit_status, 1) << run.out << run.err;
+  for (const std::string& text : {dir.read_file("result"), run.out})
+    expect_lines_in_order(text, {" GXCHKI - KINETRA LINK FILE IS ABSENT",
+                                 " File cklink could not be opened: No such file or directory."});
 }
 
 // Integers of the run data at the ends of their range, where the solver adds to them, multiplies
