@@ -39,7 +39,7 @@ struct FractionTable {
 
 // One direction of the grid: its cells, its face list (the grid fractions) and its extent.
 struct GridDirection {
-  bool one_cell_by_class;  // the problem class made it one cell wide: its list is the file's
+  bool unchecked;  // one cell wide by the problem class, or marched: its list is the file's
   const char* axis;
   const char* cells_name;
   int32_t cells;
@@ -88,13 +88,16 @@ FaceList faces_of(const GridDirection& d) {
 // named with the direction; true when all three directions agree.
 bool grid_directions_agree() {
   const OneCellDirections one = directions_of_one_cell();
+  // A parabolic run holds one slab, and its z list gives the steps of the march (the grid set-up
+  // repeats the last one beyond the list's end): that list has no cell count to agree with.
+  const bool z_by_march = PARAB;
   const GridDirection directions[3] = {
       {one.x, "x", "NX", NX, "XFRAC", "NXFR1", NXFR1, XFRAC, "XULAST", XULAST},
       {one.y, "y", "NY", NY, "YFRAC", "NYFR1", NYFR1, YFRAC, "YVLAST", YVLAST},
-      {one.z, "z", "NZ", NZ, "ZFRAC", "NZFR1", NZFR1, ZFRAC, "ZWLAST", ZWLAST}};
+      {one.z || z_by_march, "z", "NZ", NZ, "ZFRAC", "NZFR1", NZFR1, ZFRAC, "ZWLAST", ZWLAST}};
   bool agree = true;
   for (const GridDirection& d : directions) {
-    if (d.one_cell_by_class) continue;
+    if (d.unchecked) continue;
     const FaceList list = faces_of(d);
     const bool same_count = list.faces == d.cells;
     const bool at_extent = std::fabs(list.last - 1.0) <= FACE_AT_EXTENT;
