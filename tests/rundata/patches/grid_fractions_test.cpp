@@ -72,7 +72,8 @@ TEST_F(GridFractions, BothFormsGiveTheDocumentedCellSizes) {
 // otherwise the grid set-up would repeat the last cell size beyond the list, or end the domain
 // short of its extent or beyond it. The read stops with a line naming the direction and the
 // counts (or the last face and the extent); every direction is checked. Zeros after the last
-// face pad a list; a direction that the problem class makes one cell wide keeps the file's list.
+// face pad a list; a direction that the problem class makes one cell wide, and the z list of a
+// parabolic march, keep the file's list.
 TEST_F(GridFractions, CellsFacesAndExtentsThatDisagreeStopTheRead) {
   struct Case {
     const char* what;
@@ -80,6 +81,8 @@ TEST_F(GridFractions, CellsFacesAndExtentsThatDisagreeStopTheRead) {
     std::vector<float> x, y;  // face lists
     std::vector<std::string> lines;  // after "Grid cells and cell faces disagree:"; none: agree
     int ioptn = 6;  // steady, one phase; no direction made one cell wide
+    std::vector<float> z = {1.0f};  // the z list of the one slab
+    bool parabolic = false;
   };
   const auto uniform = [](int n) {
     std::vector<float> f;
@@ -106,6 +109,10 @@ TEST_F(GridFractions, CellsFacesAndExtentsThatDisagreeStopTheRead) {
       {"one cell, four faces", 1, 4, uniform(4), uniform(4),
        {"x-direction:      1 cells (NX),       4 cell faces (XFRAC, NXFR1 =      4)"}},
       {"one cell by the problem class", 1, 4, uniform(4), uniform(4), {}, 3},
+      {"one slab, three z faces", 4, 4, uniform(4), uniform(4),
+       {"z-direction:      1 cells (NZ),       3 cell faces (ZFRAC, NZFR1 =      3)"}, 8, uniform(3)},
+      // A parabolic run holds one slab; its z list gives the steps of the march.
+      {"the steps of a parabolic march", 4, 4, uniform(4), uniform(4), {}, 8, uniform(3), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -114,7 +121,8 @@ TEST_F(GridFractions, CellsFacesAndExtentsThatDisagreeStopTheRead) {
     fill_guard_words();
     BrxdatRun run = new_run(c.nx, c.ny, 1);
     run.set("XULAST", 8.0).set("YVLAST", 2.0).set("IOPTN", c.ioptn);
-    run.fractions('X', c.x).fractions('Y', c.y);
+    run.set("PARAB", c.parabolic);
+    run.fractions('X', c.x).fractions('Y', c.y).fractions('Z', c.z);
     read_run(run);
     runs_left();
     bool stopped = false;
