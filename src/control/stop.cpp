@@ -140,11 +140,14 @@ int WAYOUT(int32_t icode) {
 }
 
 void immediate_stop() {
+  // No closing lines, but the message that led here is seen on the screen unit as well.
+  show_stop_message();
   note_run_end(1);
   throw ProgramStop{1, process_exit_status()};
 }
 
 void immediate_stop_closing_units() {
+  show_stop_message();
   recio::close_all_units();
   immediate_stop();
 }
