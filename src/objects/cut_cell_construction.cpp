@@ -136,7 +136,7 @@ std::string object_named(int32_t k, int32_t ipat) {
   return "object " + std::to_string(k) + " (" + std::string(NAMPAT[ipat].trimmed()) + ")";
 }
 
-// A solid body's surface must close, or a scan line through its gap sees an odd number of
+// A cut-cell body's surface must close, or a scan line through its gap sees an odd number of
 // crossings and marks whole spans wrongly. The outward area vectors of a closed surface sum to
 // zero whatever its facets' shapes (each edge is crossed once each way), so their sum, against
 // the total area, measures the gap. An exact repeat of a facet adds nothing to the surface (the
@@ -353,8 +353,10 @@ void VRPBGMCC(int32_t ivrp, int32_t ipat, int32_t kind, const int32_t* box) {
   int32_t d1 = 1, d2 = 2, d3 = 3;
   if (b.two_d) PBDIRS(nxmax == 1, nymax == 1, nzmax == 1, d1, d2, d3);
   b.solid_blockage = PBSOLB(ivrp);
-  if (b.solid_code) check_closed(ivrp, ipat, b.two_d ? d3 : 0);
-  if (cut_cells_wanted()) check_edge_gaps(ivrp, ipat, b.two_d ? d3 : 0);
+  if (cut_cells_wanted()) {
+    check_closed(ivrp, ipat, b.two_d ? d3 : 0);
+    check_edge_gaps(ivrp, ipat, b.two_d ? d3 : 0);
+  }
   if (b.two_d) PBCAPS(b.block, d1, d2, d3);
   for (int32_t r = 1; r <= limb_count(ivrp); ++r) {
     if (!b.stores_made) make_stores();
