@@ -115,7 +115,7 @@ BrxdatFile cylinder_cutcell(const std::vector<double>& re, const CylinderGrid& g
     // summed residual falls below them. With the deferred correction of the second-order
     // scheme the summed residuals stall at a few times these references (and at a few times
     // any larger ones), so the run makes its LSWEEP sweeps by design: L/D and Cd have settled
-    // to 0.4 % by sweep 300 (README).
+    // to 0.6 % by sweep 300 (README).
     run.set("SELREF", false);
     run.variable("P1").set("RESREF", 1.0e-3);
     run.variable("U1").set("RESREF", 2.0e-2);
