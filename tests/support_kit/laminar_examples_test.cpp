@@ -116,7 +116,7 @@ const ExampleCase kExamples[] = {
     {"bfc_cavity", [] { return bfc_cavity(); },
      0x14ee5f68ed48dd9aull, 0x36ef6b1f6fa5d16full, [] { return bfc_cavity_files(); }},
     {"bfc_annulus", [] { return bfc_annulus(); },
-     0x49f84b0c845875a4ull, 0xa67883f30525327bull, [] { return bfc_annulus_files(); }},
+     0x49f84b0c845875a4ull, 0xd467051c6fab128dull, [] { return bfc_annulus_files(); }},
     {"bfc_channel", [] { return bfc_channel(); },
      0x88d46f62d82c3effull, 0x17ac762b1fdbf8f6ull, [] { return bfc_channel_files(); }},
     {"bfc_couette", [] { return bfc_couette(); },
@@ -158,7 +158,7 @@ const ExampleCase kExamples[] = {
     // The summed residuals of the second-order convection stall above their references, which
     // the linear solves work to: the run makes its LSWEEP sweeps (README).
     {"cylinder_cutcell", [] { return cylinder_cutcell(); },
-     0xda31f9383867b8acull, 0x13fd90b7701f7f2eull, cylinder_cutcell_files, true},
+     0x0c979d20a639c373ull, 0x7e54389af3a9e169ull, cylinder_cutcell_files, true},
     // The Cartesian velocity components of the method report a residual ratio of at least 1.1,
     // so that they are solved in every sweep: a steady run of them ends at LSWEEP.
     {"sliding_couette", [] { return sliding_couette(); },
