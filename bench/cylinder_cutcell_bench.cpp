@@ -2,16 +2,17 @@
 // (96 side faces, a flat face at its extremes) with its centre off the middle of its cell by 0,
 // 0.15, 0.3 and 0.45 of a cell across the stream and along it, at D/h 24 and Re 20 and 40,
 // against the published band of the recirculation length (Re 20: 0.91-0.94, Re 40: 2.13-2.35)
-// and Dennis and Chang's drag (2.05, 1.52) within 5 %; then the centred body at D/h 16, 24 and 32,
-// with the order at which L/D and Cd settle (from the three grids, their ratios of cell size 1.5
-// and 4/3) and the error left against the published values. The solver program runs each case
-// through the case kit; the table is the report. `cylinder_cutcell_bench [sweeps]` (default
-// 1500 sweeps a run).
+// and Dennis and Chang's drag (2.05, 1.52) within 5 %; then the centred body at D/h 16, 24, 32
+// and 48, with the order at which L/D and Cd settle over the three coarser and the three finer
+// grids and what is left against the value the finest two tend to. The solver program runs each
+// case through the case kit; the table is the report. `cylinder_cutcell_bench [sweeps]` (default
+// 3000 sweeps a run: at D/h 32, 2000 and 4000 sweeps give L/D and Cd within 0.03 %).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "support/case_directory.hpp"
@@ -75,7 +76,7 @@ double observed_order(double a, double b, double c, double ha, double hb, double
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int sweeps = argc > 1 ? std::atoi(argv[1]) : 1500;
+  const int sweeps = argc > 1 ? std::atoi(argv[1]) : 3000;
   std::printf("Cut-cell cylinder, 96 faces, a flat face at the extremes; %d sweeps a run\n\n", sweeps);
   std::printf("D/h 24, the centre off the middle of its cell (cells):\n");
   std::printf("%5s %6s %6s %8s %8s %9s  %s\n", "Re", "dx", "dy", "L/D", "Cd", "Cl", "against");
@@ -108,29 +109,32 @@ int main(int argc, char** argv) {
   }
   std::printf("The centred body on finer cells:\n");
   std::printf("%5s %5s %8s %8s %9s\n", "Re", "D/h", "L/D", "Cd", "Cl");
-  const int sizes[3] = {16, 24, 32};
+  const int sizes[4] = {16, 24, 32, 48};
   for (const Published& p : kPublished) {
-    double length[3] = {}, cd[3] = {};
-    for (int k = 0; k < 3; ++k) {
+    double length[4] = {}, cd[4] = {}, h[4] = {};
+    for (int k = 0; k < 4; ++k) {
       const Run r = run(p.re, sizes[k], CylinderBody{.sides = 96, .phase = 0.5}, sweeps);
       length[k] = r.wake.length;
       cd[k] = r.wake.cd;
+      h[k] = 1.0 / sizes[k];
       std::printf("%5.0f %5d %8.4f %8.4f %9.5f\n", p.re, sizes[k], r.wake.length, r.wake.cd, r.wake.cl);
     }
-    const double h[3] = {1.0 / 16, 1.0 / 24, 1.0 / 32};
-    const double pl = observed_order(length[0], length[1], length[2], h[0], h[1], h[2]);
-    const double pc = observed_order(cd[0], cd[1], cd[2], h[0], h[1], h[2]);
-    // The value the grids tend to, from the two finest at the observed order.
+    // The value the grids tend to, from the two finest at the order of the three finest.
     auto limit = [&](const double* v, double order) {
-      if (order <= 0.0) return v[2];
-      const double r = std::pow(h[1] / h[2], order);
-      return v[2] + (v[2] - v[1]) / (r - 1.0);
+      if (order <= 0.0) return v[3];
+      return v[3] + (v[3] - v[2]) / (std::pow(h[2] / h[3], order) - 1.0);
     };
-    const double l_inf = limit(length, pl), cd_inf = limit(cd, pc);
-    std::printf("Re %.0f: L/D settles at order %.2f towards %.4f (D/h 16, 24, 32 off it by %.4f, "
-                "%.4f, %.4f; Dennis and Chang %.2f); Cd at order %.2f towards %.4f (Dennis and "
-                "Chang %.2f)\n\n", p.re, pl, l_inf, length[0] - l_inf, length[1] - l_inf,
-                length[2] - l_inf, p.length, pc, cd_inf, p.cd);
+    for (const auto& [name, v, published] :
+         {std::tuple{"L/D", length, p.length}, std::tuple{"Cd", cd, p.cd}}) {
+      const double coarse = observed_order(v[0], v[1], v[2], h[0], h[1], h[2]);
+      const double fine = observed_order(v[1], v[2], v[3], h[1], h[2], h[3]);
+      const double tends = limit(v, fine);
+      std::printf("Re %.0f, %s: order %.2f over D/h 16-24-32, %.2f over 24-32-48 (0: the "
+                  "differences do not fall), towards %.4f; off it by %.4f, %.4f, %.4f, %.4f "
+                  "(Dennis and Chang %.2f)\n", p.re, name, coarse, fine, tends, v[0] - tends,
+                  v[1] - tends, v[2] - tends, v[3] - tends, published);
+    }
+    std::printf("\n");
   }
   return 0;
 }

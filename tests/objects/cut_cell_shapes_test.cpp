@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "objects/cut_cell_geometry_case.hpp"
+#include "objects/object_startup.hpp"
 
 namespace braxo::testing_support {
 namespace {
@@ -377,6 +378,21 @@ TEST_F(ShapeTest, EveryCellACylindersPolygonCrossesIsCut) {
         }
       }
     std::printf("%d of the %d cells the polygon crosses are cut cells\n", registered, crossed);
+    // The object's size ratio counts the solid parts of every cut cell, those beyond the cells
+    // whose centres its box holds too (the caps there are 4 % of the section): 1 over the grid's
+    // solid volume, the patch's face word (its IXL as written, 24) asking for a quantity of the
+    // whole object.
+    const double grid_volume = solid_volume();
+    int32_t widths = 0;
+    GXMAKE(widths, NX + NY + NZ, "WIDTHS");
+    KXDX = widths, KYDY = KXDX + NX, KZDZ = KYDY + NY;
+    for (int32_t i = 1; i <= NX; ++i) F[KXDX + i] = wx_[i - 1];
+    for (int32_t i = 1; i <= NY; ++i) F[KYDY + i] = wy_[i - 1];
+    for (int32_t i = 1; i <= NZ; ++i) F[KZDZ + i] = wz_[i - 1];
+    IR1 = 1;
+    IR2 = NUMPAT;
+    OBJINI();
+    EXPECT_NEAR(VRINFO(1, 4), 1.0 / grid_volume, 1e-4 / grid_volume);
     if (c.crossed > 0) {
       EXPECT_EQ(crossed, c.crossed);
       EXPECT_EQ(registered, crossed);
