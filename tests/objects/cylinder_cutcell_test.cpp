@@ -14,6 +14,7 @@
 #include "support/case_directory.hpp"
 #include "support/case_result.hpp"
 #include "support/cylinder_cutcell_case.hpp"
+#include "support/timing.hpp"
 
 namespace braxo::testing_support {
 namespace {
@@ -77,8 +78,11 @@ TEST(CylinderCutCell, ExampleWakeAndDragWithinTenPercentOfThePublished) {
 // across the stream and along it, at Re 40: the wake does not depend on where the body sits in
 // its cell (L/D within 2 % over the table; measured 2.309 to 2.348, 1.7 %) and the symmetric
 // flow gives no lift (|Cl| below 0.005; measured at most 0.0041, at 0.15 across). The lift
-// settles last: 1000 sweeps a run (300 leave 0.006 at 0.15 across, 3000 give 0.0044).
+// settles last: 1000 sweeps a run (300 leave 0.006 at 0.15 across, 3000 give 0.0044). Seven
+// runs of some 4 s each: the sanitizer build, several times slower, leaves them to the optimised
+// one (its cut cells are covered by the coarse case above and the construction tests).
 TEST(CylinderCutCell, WakeAndLiftDoNotDependOnThePlacementInTheCell) {
+  if (kSanitizedBuild) GTEST_SKIP() << "seven solver runs of 1000 sweeps: the optimised build";
   const CylinderGrid grid{.per_diameter = 16};
   constexpr int kSweeps = 1000;
   const double offsets[] = {0.0, 0.15, 0.3, 0.45};
