@@ -92,6 +92,13 @@ TEST(BodyFittedCavity, SymmetricFormulationOnTheBoxAndTheTurnedGrid) {
 // - T at the cell centres (mid-radius) against ln(2/r)/ln 2 within 0.005 dT (measured 4.4E-4);
 // and the Couette flow of the inner wall moving at Omega r_i = 1 m/s: U1 (at mid-radius) against
 // u(r) = A r + B/r = -r/3 + 4/(3r) within 1 % of Omega r_i (measured at most 0.0092).
+// The walls' forces per metre against the closed form, each cylinder taking the torque
+// 4 pi mu B = 1.6755 N (mu 0.1 kg/m s, B 4/3): the outer wall at rest, mu du/dr over its area,
+// times r_o 2 within 1 % (measured 1.6677, -0.5 %); the moving inner wall with the -mu u/r part
+// of its shear, mu (du/dr - u/r), within 4 % (measured 1.7413, +3.9 %; the plain mu du/dr alone
+// gave 1.1114, -34 %). The two torques differ by 4.4 %: the discrete equations lose that much
+// angular momentum between the walls (their U1 lies 0.003 below u(r) next to the inner wall;
+// with 72 and 144 cells around, the loss turns into a gain of 5 and 10 %).
 TEST(BodyFittedAnnulus, ConductionAndCouetteFlowBetweenTheCylinders) {
   const int nx = 36, ny = 20;
   const CaseResult r = run_case(bfc_annulus(nx, ny), bfc_annulus_files(nx, ny));
@@ -100,6 +107,9 @@ TEST(BodyFittedAnnulus, ConductionAndCouetteFlowBetweenTheCylinders) {
   const double exact = 2.0 * kPi / std::log(2.0);
   EXPECT_NEAR(nett_source(r.print_out, "H1", "INNER"), exact, 0.005 * exact);
   EXPECT_NEAR(nett_source(r.print_out, "H1", "OUTER"), -exact, 0.005 * exact);
+  const double torque = 4.0 * kPi * 0.1 * 4.0 / 3.0;
+  EXPECT_NEAR(-2.0 * nett_source(r.print_out, "U1", "OUTER"), torque, 0.01 * torque);
+  EXPECT_NEAR(nett_source(r.print_out, "U1", "INNER"), torque, 0.04 * torque);
   const std::vector<float>& t = r.fields.at("H1");
   const std::vector<float>& u = r.fields.at("U1");
   ASSERT_EQ(t.size(), static_cast<size_t>(nx * ny));

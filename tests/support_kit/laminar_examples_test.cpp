@@ -120,7 +120,7 @@ const ExampleCase kExamples[] = {
     {"bfc_cavity", [] { return bfc_cavity(); },
      0x14ee5f68ed48dd9aull, 0x0734fe5dbc3576a5ull, [] { return bfc_cavity_files(); }},
     {"bfc_annulus", [] { return bfc_annulus(); },
-     0x49f84b0c845875a4ull, 0x47ce92a74f28627cull, [] { return bfc_annulus_files(); }},
+     0x49f84b0c845875a4ull, 0xd467051c6fab128dull, [] { return bfc_annulus_files(); }},
     {"bfc_channel", [] { return bfc_channel(); },
      0x88d46f62d82c3effull, 0xc192b6f03ce6da28ull, [] { return bfc_channel_files(); }},
     {"bfc_couette", [] { return bfc_couette(); },
@@ -162,7 +162,7 @@ const ExampleCase kExamples[] = {
     // The summed residuals of the second-order convection stall above the fixed references, which
     // the linear solves work to: each run makes its LSWEEP sweeps (README).
     {"cylinder_cutcell", [] { return cylinder_cutcell(); },
-     0x522906fa22502307ull, 0xd3517e330469fe3full, cylinder_cutcell_files, true, "NN"},
+     0x0c979d20a639c373ull, 0x7e54389af3a9e169ull, cylinder_cutcell_files, true, "NN"},
     {"sliding_couette", [] { return sliding_couette(); },
      0x2498c11eda8cf10cull, 0x7e1c44a471241cdfull, [] { return sliding_couette_files(); }},
     {"fgem_cavity", [] { return fgem_cavity(); },
