@@ -6,11 +6,13 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "amg/coupled_fixture.hpp"
 #include "amg/library_driver.hpp"
+#include "assembly/continuity.hpp"
 #include "window/monitor/monitor_state.hpp"
 
 namespace braxo::testing_support {
@@ -266,7 +268,9 @@ class HydroRows : public CoupledInterface {
   // momentum diagonals and not to others.
   static float pressure_source(int32_t c) { return c % 3 == 0 ? 0.8f : -0.6f - 0.01f * c; }
 
-  HydroRun run_hydro(std::initializer_list<std::array<const char*, 3>> extra = {}) {
+  // `pressure` may change the fabricated pressure equation before its hand-over.
+  HydroRun run_hydro(std::initializer_list<std::array<const char*, 3>> extra = {},
+                     const std::function<void()>& pressure = {}) {
     // The first entry of an item counts: the test's own come first.
     NSPDAT = 0;
     for (const auto& e : extra) rarur(e[0], e[1][0], e[2]);
@@ -293,6 +297,7 @@ class HydroRows : public CoupledInterface {
       EXPECT_TRUE(hand_over(W1));
     }
     r.p = fill(0.01f, pressure_source);
+    if (pressure) pressure();
     EXPECT_TRUE(hand_over(P1));
     r.op = read_saveop("saveop");
     return r;
@@ -579,6 +584,35 @@ TEST_F(HydroRows, OperatorPrintAndDumpAtTheirSweep) {
   ISWEEP = 3;
   grid(6, 1, 1);
   EXPECT_EQ(run_hydro({{"IPRTOP", "I", "-3"}}).op.records, 4);
+}
+
+// The level of P1. A pressure equation whose AP holds nothing but the continuity stage's seed is
+// a closed domain's: its first cell keeps its pressure and the others take the library's
+// differences from it. One cell held by more than the seed (a fixed pressure) leaves the
+// correction as solved, the first cell's too.
+TEST_F(HydroRows, PressureLevelOfAClosedDomain) {
+  for (const bool held : {false, true}) {
+    SCOPED_TRACE(held ? "one cell held" : "closed");
+    grid(6, 5, 1);
+    const int32_t cells = 30;
+    for (int32_t c = 1; c <= cells; ++c) F[field(0) + c] = 2.0f;
+    run_hydro({{"LINRLX1", "R", "-1.0"}}, [&] {
+      for (int32_t c = 1; c <= cells; ++c) at(KAP, c) = pressure_correction_seed();
+      if (held) at(KAP, 17) = 0.5f;
+    });
+    const float first = F[field(0) + 1] - 2.0f;
+    float low = F[field(0) + 1], high = low;
+    for (int32_t c = 1; c <= cells; ++c) {
+      low = std::min(low, F[field(0) + c]);
+      high = std::max(high, F[field(0) + c]);
+    }
+    EXPECT_GT(high - low, 1.0e-3f) << "the differences are the library's";
+    if (held) {
+      EXPECT_GT(std::fabs(first), 1.0e-4f);
+    } else {
+      EXPECT_EQ(first, 0.0f);
+    }
+  }
 }
 
 // A dump that cannot be written is reported and leaves the earlier file as it was; the
