@@ -166,17 +166,28 @@ TEST(CoupledCavity, OperatorPrintAndDumpOfARun) {
   }
 }
 
-// A setting the library refuses stops the run when MIGGR makes its stores, before any sweep.
+// A setting the library refuses stops the run when MIGGR makes its stores, before any sweep; a
+// solution it cannot take (a mistyped variable name) when the settings are read.
 TEST(CoupledCavity, RefusedSettingStopsTheRunAtItsStart) {
-  BrxdatFile file = lid_cavity_amg(8, 100.0);
-  file.run(1).named_data("RARUR", "ICYCLE1", 'I', "2");
-  CaseDirectory dir;
-  dir.write_brxdat(file);
-  const SolverRun run = run_solver(dir, 60);
-  EXPECT_EQ(run.exit_status, 1);
-  const std::string result = dir.read_file("result");
-  EXPECT_NE(result.find(" RARUR EXPECTS ICYCLE=0 OR ICYCLE=1"), std::string::npos);
-  EXPECT_EQ(result.find("INTEGRATION OF EQUATIONS BEGINS"), std::string::npos);
+  const struct {
+    const char* item;
+    char type;
+    const char* value;
+    const char* line;
+  } cases[] = {{"ICYCLE1", 'I', "2", " RARUR EXPECTS ICYCLE=0 OR ICYCLE=1"},
+               {"SOLVED2", 'C', "PI", "MIGGR: SOLVED2 = PI"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    BrxdatFile file = lid_cavity_amg(8, 100.0);
+    file.run(1).named_data("RARUR", c.item, c.type, c.value);
+    CaseDirectory dir;
+    dir.write_brxdat(file);
+    const SolverRun run = run_solver(dir, 60);
+    EXPECT_EQ(run.exit_status, 1);
+    const std::string result = dir.read_file("result");
+    EXPECT_NE(result.find(c.line), std::string::npos);
+    EXPECT_EQ(result.find("INTEGRATION OF EQUATIONS BEGINS"), std::string::npos);
+  }
 }
 
 }  // namespace

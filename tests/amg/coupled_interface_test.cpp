@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -129,14 +130,13 @@ TEST_F(CoupledInterface, SolutionsOfTheRunAndTheVariablesHandedOver) {
   EXPECT_EQ(ISLN[R1], 6);
   EXPECT_EQ(ENDIT[R1], TLPX4);
 
-  // No velocity of a direction with one cell; KEMODL; a variable by name; a name of none.
+  // No velocity of a direction with one cell; KEMODL; a variable by name.
   grid(1, 3, 4);
   for (int32_t n = 1; n <= NPHI; ++n) ISLN[n] = 6, ENDIT[n] = 0.0f;
   NSPDAT = 0;
   rarur("SOLVED2", 'C', "HYDRO");
   rarur("SOLVED3", 'C', "KEMODL");
   rarur("SOLVED5", 'C', "H1");
-  rarur("SOLVED7", 'C', "XX");
   MIGGR(1, 0);
   EXPECT_EQ(ISLN[U1], 6);
   EXPECT_EQ(ENDIT[U1], 0.0f);
@@ -146,8 +146,88 @@ TEST_F(CoupledInterface, SolutionsOfTheRunAndTheVariablesHandedOver) {
     EXPECT_EQ(ENDIT[n], TLPX3) << n;
   }
   // Records run to the highest entry that exists.
-  EXPECT_EQ(coupled_solver.NMIGSL, 7);
+  EXPECT_EQ(coupled_solver.NMIGSL, 5);
 }
+
+// A solution the library cannot take stops the run when the settings are read, naming its
+// entry: a name that is no solved variable (it would be left to the built-in solver without a
+// word), a coupled system one of whose equations is not solved (the first sweep would stop on
+// the sequence), a variable of two solutions (the second would never be used); and, when the
+// stores are made, a grid whose coupled stores F cannot hold.
+struct RefusedSolution {
+  const char* what;
+  std::vector<std::array<const char*, 3>> entries;
+  int32_t unsolved;  // a variable stored, not solved (0: none)
+  bool at_stores;    // the stop comes when the stores are made (F one word short)
+  std::vector<std::string> lines;
+};
+void PrintTo(const RefusedSolution& c, std::ostream* os) { *os << c.what; }
+
+class SolutionsItCannotTake : public CoupledInterface,
+                              public ::testing::WithParamInterface<RefusedSolution> {};
+
+TEST_P(SolutionsItCannotTake, StopAtTheStartNamingTheEntry) {
+  const RefusedSolution& c = GetParam();
+  grid(4, 3, 1);
+  if (c.unsolved != 0) F[L0ISL + c.unsolved] = 0.0f;  // out of the solved variables' table
+  NSPDAT = 0;
+  for (const auto& e : c.entries) rarur(e[0], e[1][0], e[2]);
+  std::vector<std::string> expected = c.lines;
+  if (c.at_stores) {
+    MIGGR(1, 0);
+    // HYDRO's stores on 4 x 3 x 1: the operator 12 x 5 x 7 words, three vectors of 12 x 5, the
+    // library's work; F ends one word short of them after the two records and lists.
+    const int64_t hydro = 12 * 5 * 7 + 3 * 12 * 5 + MGSIZE(4, 3, 1, 5, 5, 1, 0, 0, 0, 0, kPrintUnit);
+    NFMAX = static_cast<int32_t>(NFTOT + 2 * (RECORD_WORDS + LIST_WORDS) + hydro - 1);
+    EXPECT_ANY_THROW(MIGGR(1, 3));
+    expected.push_back("words needed " + std::to_string(hydro) + ", free " +
+                       std::to_string(hydro - 1));
+  } else {
+    EXPECT_ANY_THROW(MIGGR(1, 0));
+  }
+  const std::vector<std::string> lines = printed();
+  for (const std::string& line : expected) EXPECT_TRUE(has_line(lines, line)) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SolutionsItCannotTake,
+    ::testing::Values(
+        RefusedSolution{"name_of_no_variable",
+                        {{"SOLVED1", "C", "HYDRO"}, {"SOLVED2", "C", "XX"}},
+                        0,
+                        false,
+                        {"MIGGR: SOLVED2 = XX", "is neither HYDRO, KEMODL nor a solved",
+                         "variable: RARUR cannot solve it."}},
+        RefusedSolution{"stored_variable_not_solved",
+                        {{"SOLVED3", "C", "H1"}},
+                        stdvar::H1,
+                        false,
+                        {"MIGGR: SOLVED3 = H1", "is neither HYDRO, KEMODL nor a solved"}},
+        RefusedSolution{"hydro_without_v1_solved",
+                        {{"SOLVED1", "C", "HYDRO"}},
+                        stdvar::V1,
+                        false,
+                        {"MIGGR: SOLVED1 = HYDRO", "needs V1 solved: the coupled",
+                         "system has no equation for it."}},
+        RefusedSolution{"kemodl_without_ep_solved",
+                        {{"SOLVED1", "C", "KEMODL"}},
+                        stdvar::EP,
+                        false,
+                        {"MIGGR: SOLVED1 = KEMODL", "needs EP solved: the coupled"}},
+        RefusedSolution{"p1_in_two_solutions",
+                        {{"SOLVED1", "C", "HYDRO"}, {"SOLVED2", "C", "P1"}},
+                        0,
+                        false,
+                        {"MIGGR: SOLVED2 = P1", "P1 is solved by SOLVED1",
+                         "already; a variable takes one solution."}},
+        RefusedSolution{"stores_beyond_f",
+                        {{"SOLVED1", "C", "H1"}, {"SOLVED2", "C", "HYDRO"}},
+                        0,
+                        true,
+                        {"MIGGR: the coupled stores of SOLVED2",
+                         "= HYDRO do not fit in F on this grid:",
+                         "F-array too small. If your computer has"}}),
+    [](const ::testing::TestParamInfo<RefusedSolution>& info) { return info.param.what; });
 
 TEST_F(CoupledInterface, BannerRecordsListsAndStores) {
   grid(4, 3, 1);
