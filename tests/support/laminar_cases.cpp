@@ -292,8 +292,13 @@ BrxdatFile buoyant_cavity(int n) {
   // As in the lid cavity: RESFAC/NXNYNZ of the summed flow total, above the single-precision
   // floor of the summed residuals.
   run.set("RESFAC", 1.0e-2);
-  flow_variables(run, 0.05);
+  // The run-time monitor (TSTSWP above 10000) follows the temperature, the velocities and the
+  // pressure (OUTPUT 154 = 14 x 11) at the centre cell and leaves its picture, gxmoni.gif, at the
+  // end of the run; it changes nothing of the solution.
+  run.set("TSTSWP", 10001);
+  flow_variables(run, 0.05, 154);
   temperature(run, 0.71, 15015);
+  run.variable("H1").set("IPRN", 154);
   run.set("USEGRX", true).set("NAMTLX", "NONE");
   run.set("BUOYB", -1.0).set("BUOYE", 0.0).set("DVO1DT", 1.0);
   run.patch("BUOY", "PHASEM", {.ixl = n, .iyl = n});

@@ -88,7 +88,9 @@ BrxdatFile conduction();
 // sweeps ending on their own, the fields printed at the end of every step.
 BrxdatFile conduction_transient(bool along_z, const std::vector<double>& ends);
 
-// The buoyant square cavity at Ra 1E4, Pr 0.71 on n x n cells (the example: 40 x 40).
+// The buoyant square cavity at Ra 1E4, Pr 0.71 on n x n cells (the example: 40 x 40), with the
+// run-time monitor on: its picture gxmoni.gif shows P1, U1, V1 and H1 at the centre cell and their
+// residuals, sweep by sweep.
 BrxdatFile buoyant_cavity(int n = 40);
 
 }  // namespace braxo::testing_support

@@ -69,8 +69,10 @@ const ExampleCase kExamples[] = {
      0xda5319426ebd2f04ull, 0xfb1dedee3ff44716ull},
     {"conduction", conduction,
      0xee0da5bd1c1fbb63ull, 0xa890bfc9e8f8ab13ull},
+    // The run-time monitor is on (TSTSWP 10001, OUTPUT 154): its printed output differs from that
+    // of the run without it, its fields do not.
     {"buoyant_cavity", [] { return buoyant_cavity(); },
-     0x87b16c4f33d275b6ull, 0x947ff7fbb652ed27ull},
+     0x87b16c4f33d275b6ull, 0xbd5fe5fc5aeadd18ull},
     {"radiation_enclosure", [] { return radiation_enclosure(); },
      0xf1bc707087fa5e36ull, 0x868d1e5e8ae41608ull},
     {"lid_cavity_amg", [] { return lid_cavity_amg(); },
@@ -273,6 +275,17 @@ TEST_P(EveryExample, ConvergesAsItStands) {
                 static_cast<unsigned long long>(printed_sum));
   EXPECT_EQ(fields, expected_fields) << name << ": the dumped fields changed";
   EXPECT_EQ(printed_sum, expected_printed) << name << ": the printed output changed";
+  // The case's summary script, where it has one, prints its key figure against its reference
+  // from the files of this run, as `make run` shows it.
+  const std::string summary = std::string(BRAXO_SOURCE_TREE) + "/examples/" + name + "/summary";
+  if (std::filesystem::exists(summary)) {
+    const SolverRun said = run_program("/bin/sh", {summary}, dir.path(), 30);
+    EXPECT_EQ(said.exit_status, 0) << name << " summary\n" << said.err;
+    EXPECT_EQ(said.err, "") << name << " summary";
+    EXPECT_TRUE(std::regex_search(said.out, std::regex(R"(\d\.\d)")) &&
+                std::regex_search(said.out, std::regex("reference|expected")))
+        << name << " summary prints no figure against a reference:\n" << said.out;
+  }
   for (int r = 1; r <= file.run_count(); ++r) {
     char key[40];
     std::snprintf(key, sizeof key, "RUN NO.%4d  ENDED AT ISWEEP=", r);

@@ -56,8 +56,8 @@ TEST(MakeRun, DefaultCaseConvergesAndSaysItsResultAndWhereItIs) {
   EXPECT_NE(key.find("reference 2.243 (de Vahl Davis 1983)"), std::string::npos) << key;
   EXPECT_EQ(lines.back(), "The results are in " + dir +
                               ": result (the printed output), phi (the fields), patout (the patch "
-                              "outlines).");
-  for (const char* file : {"result", "phi", "patout"})
+                              "outlines), gxmoni.gif (the monitor's picture).");
+  for (const char* file : {"result", "phi", "patout", "gxmoni.gif"})
     EXPECT_TRUE(std::filesystem::exists(dir + "/" + file)) << file;
   std::filesystem::remove_all(scratch);
 }

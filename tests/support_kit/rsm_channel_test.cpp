@@ -55,6 +55,10 @@ TEST(RsmChannel, DevelopedFlowMeetsTheBalanceTheLogLawAndDean) {
   const double cf = 2.0 * kTauW / (ub * ub), dean = 0.073 * std::pow(re, -0.25);
   EXPECT_NEAR(re, 1.0e5, 0.1e5);
   EXPECT_NEAR(cf, dean, 0.1 * dean);
+  // Dean's bound leaves room for the model's own shortfall (6.9 %); a change of the method shows
+  // against the model's value on this grid, 3.783E-3, which a regression would move by more than
+  // 1 % (the first-order grid error of the wall functions is of that size between 20 and 40 cells).
+  EXPECT_NEAR(cf, 3.783e-3, 0.01 * 3.783e-3);
   // The length scale the wall damping reads is the model's CD k^1.5/e of every cell (CD =
   // 0.255^1.5 with wall patches), the wall cell's kappa y there: a length-scale field that does
   // not follow k and e leaves the damping a function of the wall distance alone, too weak away
@@ -84,6 +88,12 @@ TEST(RsmChannel, DevelopedFlowMeetsTheBalanceTheLogLawAndDean) {
     // which leaves a sawtooth in W next to the wall.
     const double share = i == 1 ? 0.09 : i == 3 ? 0.07 : 0.05;
     EXPECT_NEAR(w[i] / u_tau, law, share * law) << "y+ " << y_plus;
+    // And against the model's own departures from the law on this grid (8.0 %, 1.6 %, 6.5 % in
+    // cells 2 to 4): a regression moves them by more than 1 % of the law.
+    if (i >= 1 && i <= 3) {
+      const double own[] = {0.0802, 0.0162, 0.0652};
+      EXPECT_NEAR(w[i] / u_tau / law - 1.0, own[i - 1], 0.01) << "y+ " << y_plus;
+    }
     EXPECT_GE(-vw[i] / k[i], 0.2) << "y+ " << y_plus;
     EXPECT_LE(-vw[i] / k[i], 0.32) << "y+ " << y_plus;
     ++checked;

@@ -1,0 +1,167 @@
+// docs/run-data.md against the code: the document is the generator's output from the reader's
+// and the kit's tables, its meanings cover the settings, its records follow the file the kit
+// writes line for line, and its worked grid edit, run as written, makes the 32 x 32 cavity.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "run_data_document.hpp"
+#include "rundata/blocks.hpp"
+#include "rundata/input/run_data_reader.hpp"
+#include "support/brxdat_writer.hpp"
+#include "support/case_directory.hpp"
+#include "support/laminar_cases.hpp"
+#include "support/run_solver.hpp"
+#include "support/test_readers.hpp"
+
+namespace braxo::testing_support {
+namespace {
+
+const std::string kTree = BRAXO_SOURCE_TREE;
+
+std::string generated() {
+  const std::string tool = kTree + "/tools/run-data-doc/";
+  return run_data_doc::run_data_document(read_text_file(tool + "run-data.md.in"),
+                                         read_text_file(tool + "meanings.tsv"));
+}
+
+TEST(RunDataDocument, IsWhatTheGeneratorMakesOfTheCode) {
+  const std::string made = generated();
+  const std::string kept = read_text_file(kTree + "/docs/run-data.md");
+  if (made == kept) return;
+  std::size_t line = 1, at = 0;
+  while (at < made.size() && at < kept.size() && made[at] == kept[at]) line += made[at++] == '\n';
+  ADD_FAILURE() << "docs/run-data.md differs from the generator's output from line " << line
+                << "; make it again with\n  build/release/tools/run-data-doc/run-data-doc > "
+                   "docs/run-data.md";
+}
+
+// Every named word of the main and debug blocks has a meaning; the meanings name no word that
+// the settings blocks do not have.
+TEST(RunDataDocument, MeaningsCoverTheSettingsAndNameNothingElse) {
+  const auto meanings =
+      run_data_doc::parse_meanings(read_text_file(kTree + "/tools/run-data-doc/meanings.tsv"));
+  for (const NamedWord& w : named_words())
+    for (std::string_view block : run_data_doc::blocks_with_every_meaning())
+      if (w.block == block)
+        EXPECT_TRUE(meanings.contains(std::string(w.name))) << w.name << " of " << w.block;
+  for (const auto& [name, meaning] : meanings) {
+    const NamedWord* w = find_named_word(name);
+    ASSERT_NE(w, nullptr) << name << " is no named word";
+    EXPECT_FALSE(w->block == "KPTR" || w->block == "ISTATE" || w->block == "IGE")
+        << name << " is not in the run-data file";
+    EXPECT_FALSE(meaning.text.empty()) << name;
+  }
+}
+
+// The shape of one line of a record's format, for the number of values it holds.
+std::regex line_shape(std::string_view format, int values) {
+  using namespace brxdat_format;
+  const std::string n = std::to_string(values);
+  if (format == LOGICALS || format == BFC_SWITCHES) return std::regex("[TF]{" + n + "}");
+  if (format == INTEGERS) return std::regex("( {0,9}-?\\d+){" + n + "}");
+  if (format == REALS || format == XCYCLIC_OFFSETS)
+    return std::regex("([ -]\\d\\.\\d{6}E[+-]\\d\\d){" + n + "}");
+  if (format == PATCH_NUMBERS) return std::regex("( {0,5}-?\\d+\\.){" + n + "}");
+  if (format == NAMES) return std::regex(".{" + std::to_string(4 * values) + "}");
+  if (format == PATCH_NAMES) return std::regex(".{" + std::to_string(8 * values) + "}");
+  if (format == COUNT) return std::regex(" {0,5}\\d+");
+  return std::regex(".{0,80}");  // TEXT_LINE
+}
+
+// A run with every optional record: debug blocks, two-phase interface data, distillation data,
+// special and user settings of every kind, named data, patches with COVALs, time steps, a
+// body-fitted grid and x-cyclic slabs.
+BrxdatRun every_record() {
+  BrxdatRun run;
+  run.set("NX", 9).set("NY", 8).set("NZ", 3).set("DEBUG", true).set("ASLP", true);
+  run.set("DISTIL", true).set("BFC", true).set("XCYCLE", true).set("NFMAX", 7);
+  run.set("RADI", true).set("IBUOYA", 2).set("CSG1", "AB").set("BUOYB", -9.81);
+  run.set_word("LG", 3, true).set_word("IG", 12, 4).set_word("CG", 2, "XY");
+  run.set_word("RG", 40, 1.5);
+  for (int n = 1; n <= 20; ++n) run.variable(n, "v" + std::to_string(n));
+  run.named_data("SCHEME", "INLCS003", 'I', "1");
+  run.named_data("SCHEME", "INLCS005", 'I', "1");
+  for (int p = 1; p <= 11; ++p) {
+    const std::string name = "P" + std::to_string(p);
+    run.patch(name, "CELL", {.ixl = 9, .iyl = 8});
+    run.coval(name, "v3", 1.0f, static_cast<float>(p));
+  }
+  run.time_step_ends({0.5, 1.0, 2.0});
+  return run;
+}
+
+TEST(RunDataDocument, RecordsFollowTheFileLineForLine) {
+  BrxdatFile file;
+  file.add_run(every_record());
+  file.add_run(lid_cavity().run(1));
+  file.add_run();  // the kit's new run
+  const std::vector<std::string> lines = [&] {
+    std::vector<std::string> out;
+    std::istringstream in(file.text());
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+  }();
+  std::size_t at = 0;
+  for (int r = 1; r <= file.run_count(); ++r) {
+    const WrittenRun w = file.run(r).written(r, file.run_count());
+    for (const run_data_doc::RecordSpec& record : run_data_doc::run_data_records()) {
+      int left = record.values(w);
+      if (left < 0) continue;
+      const int count = run_data_doc::record_lines(record, left);
+      for (int k = 0; k < count; ++k, ++at) {
+        ASSERT_LT(at, lines.size()) << "run " << r << " record " << record.number;
+        const int on_line = std::min(left, record.per_line);
+        left -= on_line;
+        EXPECT_TRUE(std::regex_match(lines[at], line_shape(record.format, on_line)))
+            << "run " << r << " record " << record.number << " line " << at + 1 << ": \""
+            << lines[at] << "\" is not " << on_line << " values of " << record.format;
+      }
+    }
+  }
+  EXPECT_EQ(at, lines.size()) << "the records do not end where the file ends";
+}
+
+// The worked grid edit as the document writes it.
+std::string walkthrough_script() {
+  const std::string doc = read_text_file(kTree + "/docs/run-data.md");
+  const std::size_t mark = doc.find("<!-- walkthrough:");
+  const std::size_t begin = doc.find("```python\n", mark);
+  const std::size_t end = doc.find("```\n", begin + 10);
+  if (mark == std::string::npos || begin == std::string::npos || end == std::string::npos)
+    return {};
+  return doc.substr(begin + 10, end - begin - 10);
+}
+
+// The script makes the case kit's 32 x 32 cavity from examples/lid_cavity/brxdat, and the run of
+// that file deviates from the Re 100 centre-line tables as a 32 x 32 run does (0.0221, against
+// 0.0108 on the example's 64 x 64 cells: first-order upwinding), by the example's summary.
+TEST(RunDataDocument, WorkedGridEditMakesTheCoarseCavity) {
+  BRAXO_NEEDS_PYTHON();
+  const std::string script = walkthrough_script();
+  ASSERT_FALSE(script.empty()) << "no walkthrough script in docs/run-data.md";
+  CaseDirectory dir;
+  dir.write_file("edit.py", script);
+  dir.write_file("brxdat64", read_text_file(kTree + "/examples/lid_cavity/brxdat"));
+  const SolverRun edit =
+      run_program("/usr/bin/python3", {"edit.py", "brxdat64", "brxdat"}, dir.path(), 30);
+  ASSERT_EQ(edit.exit_status, 0) << edit.err;
+  EXPECT_EQ(dir.read_file("brxdat"), lid_cavity(32).text());
+  const SolverRun run = run_solver(dir, 120);
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  const SolverRun summary =
+      run_program("/bin/sh", {kTree + "/examples/lid_cavity/summary"}, dir.path(), 30);
+  ASSERT_EQ(summary.exit_status, 0) << summary.err;
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(summary.out, m, std::regex("deviation ([0-9.]+) on this 32 x 32")))
+      << summary.out;
+  EXPECT_NEAR(std::stod(m[1]), 0.0221, 0.0005) << summary.out;
+}
+
+}  // namespace
+}  // namespace braxo::testing_support
