@@ -114,10 +114,75 @@ void subtract_product_full(const float* A, const float* X, float* R, int32_t NI,
   }
 }
 
+// R := R - A X over the compressed kinds of arrangement IAR in one pass over the cells: each cell
+// takes its NP entries in stencil order, so that every word of R goes through the same
+// operations, in the same order, as in one pass per entry, while the cell's entries of A are
+// read once, contiguously, and its words of R stay in registers. Inside a row of cells the
+// neighbours lie at fixed distances; the first and last cell of a row wrap in i.
+template <int32_t IAR, int32_t NP>
+void compressed_pass(const float* A, const float* X, float* R, int32_t NI, int32_t NJ, int32_t NK,
+                     const StencilOffset* offset, int32_t centre, bool UNITDG) {
+  constexpr ArrangementForm form = FORM<IAR>;
+  constexpr int32_t NV = form.nv, NC = form.ncoef;
+  auto wrap = [](int32_t v, int32_t n) { return v < 0 ? n - 1 : (v >= n ? 0 : v); };
+  int32_t distance[NP];
+  for (int32_t k = 0; k < NK; ++k) {
+    for (int32_t j = 0; j < NJ; ++j) {
+      const int32_t row = (k * NJ + j) * NI;
+      for (int32_t e = 0; e < NP; ++e) {
+        const StencilOffset& o = offset[e + 1];
+        distance[e] = (wrap(k + o.dk, NK) * NJ + wrap(j + o.dj, NJ)) * NI + o.di - row;
+      }
+      auto cell = [&](int32_t i, auto neighbour) {
+        const int32_t n = row + i;
+        const float* a = A + NC * NP * n;
+        float r[NV];
+        for (int32_t l = 0; l < NV; ++l) r[l] = R[NV * n + l];
+        for (int32_t e = 0; e < NP; ++e) {
+          if (e == centre) {
+            subtract_centre_block<IAR>(a + NC * e, X + NV * n, r, UNITDG);
+          } else {
+            subtract_neighbour_block<IAR>(a + NC * e, X + NV * neighbour(n, i, e), r);
+          }
+        }
+        for (int32_t l = 0; l < NV; ++l) R[NV * n + l] = r[l];
+      };
+      auto wrapped = [&](int32_t n, int32_t i, int32_t e) {
+        const int32_t di = offset[e + 1].di;
+        return n + distance[e] - di + (wrap(i + di, NI) - i);
+      };
+      auto inner = [&](int32_t n, int32_t, int32_t e) { return n + distance[e]; };
+      cell(0, wrapped);
+      for (int32_t i = 1; i < NI - 1; ++i) cell(i, inner);
+      if (NI > 1) cell(NI - 1, wrapped);
+    }
+  }
+}
+
+// The one-pass form for the stencils of the library; false when NPTS has none.
+template <int32_t IAR>
+bool compressed_pass_done(const float* A, const float* X, float* R, int32_t NI, int32_t NJ,
+                          int32_t NK, int32_t NPTS, bool UNITDG) {
+  StencilOffset offset[28];
+  int32_t centre = 0;
+  for (int32_t e = 1; e <= NPTS && e <= 27; ++e) {
+    StencilOffset& o = offset[e];
+    L2NB(NI, NJ, NK, NPTS, e, o.di, o.dj, o.dk);
+    if (o.di == 0 && o.dj == 0 && o.dk == 0) centre = e;
+  }
+  switch (NPTS) {
+    case 3: compressed_pass<IAR, 3>(A, X, R, NI, NJ, NK, offset, centre - 1, UNITDG); return true;
+    case 5: compressed_pass<IAR, 5>(A, X, R, NI, NJ, NK, offset, centre - 1, UNITDG); return true;
+    case 7: compressed_pass<IAR, 7>(A, X, R, NI, NJ, NK, offset, centre - 1, UNITDG); return true;
+    default: return false;
+  }
+}
+
 // R := R - A X over the compressed kinds of arrangement IAR.
 template <int32_t IAR>
 void subtract_product_compressed(const float* A, const float* X, float* R, int32_t NI, int32_t NJ,
                                  int32_t NK, int32_t NPTS, bool UNITDG) {
+  if (compressed_pass_done<IAR>(A, X, R, NI, NJ, NK, NPTS, UNITDG)) return;
   constexpr ArrangementForm form = FORM<IAR>;
   constexpr int32_t NV = form.nv;
   const int32_t cell_words = form.ncoef * NPTS;
