@@ -132,6 +132,24 @@ BrxdatFile coupled_smart_cavity(int n, double resfac) {
   return file;
 }
 
+BrxdatFile smart_cube(int n, bool coupled) {
+  BrxdatFile file = lid_cavity_3d(n, 100.0);
+  BrxdatRun& run = file.run(1);
+  for (const char* v : {"U1", "V1", "W1"}) {
+    if (coupled) {
+      run.variable(v).set("DTFALS", 1.0e4);
+    } else {
+      run.variable(v).set("ISLN", 30);
+    }
+  }
+  if (coupled) {
+    run.named_data("RARUR", "SOLVED1", 'C', "HYDRO");
+    run.named_data("RARUR", "LINRLX1", 'R', "1.0");
+  }
+  limited_scheme_velocities(run, n, n, n, 6);
+  return file;
+}
+
 BrxdatFile lid_cavity_3d(int n, double re) {
   BrxdatFile file;
   const std::string title = "Lid-driven cubic cavity, Re " + std::to_string(std::lround(re));

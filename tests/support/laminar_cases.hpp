@@ -66,6 +66,11 @@ BrxdatFile lid_cavity_amg(int n = 64, double re = 100.0);
 // velocities, ending by the sweep test at `resfac` (the second-order case on fine grids).
 BrxdatFile coupled_smart_cavity(int n, double resfac);
 
+// Not an example: the Re 100 cubic cavity of lid_cavity_3d on n x n x n cells with SMART
+// velocities, solved coupled (RARUR HYDRO, as coupled_smart_cavity) or, when not `coupled`,
+// segregated with U1, V1 and W1 solved over the whole field.
+BrxdatFile smart_cube(int n, bool coupled);
+
 // The lid-driven cubic cavity at Reynolds number re on n x n x n cells (the example: Re 100 on
 // 32 x 32 x 32).
 BrxdatFile lid_cavity_3d(int n = 32, double re = 100.0);
