@@ -19,8 +19,8 @@
 // (4 u(64³) - u(32³))/3 of the segregated runs).
 //
 // Each solver run is the only child of a process of its own, so that the children's processor
-// time and peak resident set are that run's alone. BRAXO_BINARY_DIR names another solver's bin
-// folder (a build of the tree before a change, for the table before it).
+// time and peak resident set are that run's alone. BRAXO_BINARY_DIR names another build tree,
+// the folder of its bin/braxo (a build of the tree before a change, for the table before it).
 //
 //   scaling_bench [--no-cube] [--no-256] [--first-order | --second-order]
 //   (the largest grids take minutes)
