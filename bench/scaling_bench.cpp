@@ -9,7 +9,8 @@
 // documents for fine grids: momentum and continuity solved together by the coupled multigrid
 // solver (coupled_smart_cavity, smart_cube); the cube also segregated with its velocities
 // solved over the whole field (the coupled stores of 64³ do not fit in the work array). These
-// runs end at 500 sweeps at the latest: a run that needs more has lost the fast path.
+// runs hold the sweep test's target per cell (RESFAC 1E-2 at 128², in proportion to the cells)
+// and end at 500 sweeps at the latest: a run that needs more has lost the fast path.
 //
 // For each grid the table gives the sweeps, the processor time of the solver, the time per sweep
 // per cell, the peak memory of the solver in bytes per cell and the largest deviation of the
@@ -35,6 +36,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/brxdat_writer.hpp"
@@ -257,13 +259,22 @@ BrxdatFile first_order_square(int n) {
   return with_sweeps(lid_cavity(n, 100.0, kFastestCavity), 20000);
 }
 BrxdatFile first_order_cube(int n) { return with_sweeps(lid_cavity_3d(n), 20000); }
+// The second-order runs hold the sweep test's target per cell as the grid is refined, as
+// examples/lid_cavity_fine documents: RESFAC/NXNYNZ = 1E-2/128², so RESFAC grows with the cells.
+// A fixed RESFAC asks each cell's residual to fall fourfold (square) or eightfold (cube) with
+// each halving of the cells, below the rounding of single-precision fields from 256 x 256 on.
+double per_cell_resfac(double cells) { return 1.0e-2 * cells / (128.0 * 128.0); }
+
 BrxdatFile smart_square(int n) {
-  return with_sweeps(coupled_smart_cavity(n, 1.0e-2), kSecondOrderSweeps);
+  return with_sweeps(coupled_smart_cavity(n, per_cell_resfac(1.0 * n * n)), kSecondOrderSweeps);
 }
-BrxdatFile smart_cube_coupled(int n) { return with_sweeps(smart_cube(n, true), kSecondOrderSweeps); }
-BrxdatFile smart_cube_segregated(int n) {
-  return with_sweeps(smart_cube(n, false), kSecondOrderSweeps);
+BrxdatFile smart_cube_held(int n, bool coupled) {
+  BrxdatFile file = smart_cube(n, coupled);
+  file.run(1).set("RESFAC", per_cell_resfac(1.0 * n * n * n));
+  return with_sweeps(std::move(file), kSecondOrderSweeps);
 }
+BrxdatFile smart_cube_coupled(int n) { return smart_cube_held(n, true); }
+BrxdatFile smart_cube_segregated(int n) { return smart_cube_held(n, false); }
 
 }  // namespace
 
@@ -286,7 +297,7 @@ int main(int argc, char** argv) {
   }
   if (second) {
     square_block("\nSecond order: the square cavity with SMART, momentum and continuity coupled\n"
-                 "(examples/lid_cavity_fine on n x n cells, RESFAC 1E-2); deviation as above",
+                 "(examples/lid_cavity_fine on n x n cells, RESFAC 1E-2 n^2/128^2); deviation as above",
                  smart_square, squares);
   }
   if (!cube) {
