@@ -171,7 +171,7 @@ void phase_source(int32_t ngoto, int32_t mphi) {
     }
     SUBNXY(p.su, out);
   }
-  FILLNXY(p.ap, 1000.0f * TINY);
+  FILLNXY(p.ap, pressure_correction_seed());
   if (SOLIDM && STRAIN) {
     if (flux_debug) PRSLB2(p.ap, "before call to dilate", p.su, "su");
     STRFLX(p.ap, p.su, p.min);
@@ -425,7 +425,7 @@ void sweep_convergence() {
 // links, fixed cells and solid cells keep what they have, and so does every cell whose links
 // outweigh the seed.
 void seed_within_links(float seeds) {
-  const float seed = 1000.0f * TINY;
+  const float seed = pressure_correction_seed();
   const int32_t stores[] = {KAN, KAS, KAE, KAW, KAH, KAL};
   float* ap = F + KAP;
   for (int32_t i = 1; i <= NXNY; ++i) {
