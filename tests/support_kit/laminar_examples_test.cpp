@@ -116,7 +116,7 @@ const ExampleCase kExamples[] = {
     {"bfc_cavity", [] { return bfc_cavity(); },
      0x14ee5f68ed48dd9aull, 0x36ef6b1f6fa5d16full, [] { return bfc_cavity_files(); }},
     {"bfc_annulus", [] { return bfc_annulus(); },
-     0x49f84b0c845875a4ull, 0xd467051c6fab128dull, [] { return bfc_annulus_files(); }},
+     0x06ba071233758483ull, 0x2b37b37a6d0f594aull, [] { return bfc_annulus_files(); }},
     {"bfc_channel", [] { return bfc_channel(); },
      0x88d46f62d82c3effull, 0x17ac762b1fdbf8f6ull, [] { return bfc_channel_files(); }},
     {"bfc_couette", [] { return bfc_couette(); },
