@@ -100,7 +100,9 @@ TEST_F(FormatLimits, MovesBeyondTheRecordOverflowWhenSomethingIsWrittenThere) {
   EXPECT_EQ(contents("seq.txt"), std::string(5000, ' ') + "a\n");
 }
 
-// Texts made of format characters in every order and nesting: each returns, with a status, fast.
+// Texts made of format characters in every order and nesting: each returns, with a status, fast
+// (some 0.4 s in all on an idle machine; the limit leaves room for a loaded one and still
+// catches work that grows with the square of a text's length).
 TEST_F(FormatLimits, EveryFormatTextReturnsAStatus) {
   const std::string alphabet = "()(),,/:XXTLR9999910AIFEGPH'12345.";
   uint32_t state = 12345;
@@ -138,7 +140,7 @@ TEST_F(FormatLimits, EveryFormatTextReturnsAStatus) {
       EXPECT_TRUE(known(read_internal("123", t, {value}))) << t;
     }
   });
-  EXPECT_LT(ms, time_limit_ms(1000.0));
+  EXPECT_LT(ms, time_limit_ms(5000.0));
 }
 
 TEST_F(FormatLimits, TheParseCacheKeepsRecentTextsAndStaysBounded) {
