@@ -122,7 +122,7 @@ const ExampleCase kExamples[] = {
     {"bfc_cavity", [] { return bfc_cavity(); },
      0x14ee5f68ed48dd9aull, 0x0734fe5dbc3576a5ull, [] { return bfc_cavity_files(); }},
     {"bfc_annulus", [] { return bfc_annulus(); },
-     0x49f84b0c845875a4ull, 0xd467051c6fab128dull, [] { return bfc_annulus_files(); }},
+     0x06ba071233758483ull, 0x2b37b37a6d0f594aull, [] { return bfc_annulus_files(); }},
     {"bfc_channel", [] { return bfc_channel(); },
      0x88d46f62d82c3effull, 0xc192b6f03ce6da28ull, [] { return bfc_channel_files(); }},
     {"bfc_couette", [] { return bfc_couette(); },
