@@ -86,7 +86,7 @@ TEST(CylinderCutCell, ExampleWakeAndDragWithinTenPercentOfThePublished) {
 // streamwise velocity's ratio floors near 1.2 ulps of its flow total, the cross-stream one's
 // near the momentum's. Before the field store's precision was recognised the run made its 3000
 // sweeps ("Not converged", V1 at 65, 20 s); it now ends by the test, converged to the precision
-// of the field store, at sweep 866 (some 8 s), with L/D 2.211 and Cd 1.538 as at 3000 sweeps:
+// of the field store, at sweep 880 (some 7 s), with L/D 2.308 and Cd 1.553 as at 1000 sweeps:
 // within 10 % of Dennis and Chang's 2.35 and 3 % of their 1.52. The optimised build only.
 TEST(CylinderCutCell, FineGridConvergesByItsTestToThePublishedDrag) {
   if (kTimeLimitFactor > 1.0) GTEST_SKIP() << "some 20 000 cells for 900 sweeps";

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "amg/coupled_interface_state.hpp"
 #include "assembly/assembly_words.hpp"
 #include "bfc/geometry_access.hpp"
 #include "control/constant_tables.hpp"
@@ -237,6 +238,18 @@ bool staggered_velocity(int32_t v) {
   return false;
 }
 
+// A variable of a coupled solution (RARUR): its momentum is solved together with the continuity
+// in one system each sweep, and its limited correction taken whole settles in a few sweeps (the
+// SMART cavity on 128 x 128 in 13), where the relaxation would stretch that to a hundred and more.
+bool solved_coupled(int32_t v) {
+  const CoupledSolverState& st = coupled_solver;
+  if (st.lbmigl <= 0) return false;
+  for (int32_t k = 1; k <= st.NMIGSL; ++k)
+    for (int32_t p = 1; p <= LIST_WORDS; ++p)
+      if (static_cast<int32_t>(list_word(k, p)) == v) return true;
+  return false;
+}
+
 // The stores of the relaxed corrections: one per HOCS patch and staggered velocity with a
 // limited scheme, in a steady run that is not marched slab by slab.
 void make_kept_corrections() {
@@ -270,9 +283,12 @@ void make_kept_corrections() {
 // The relaxed correction of the current patch and variable over the patch's cells of the
 // current slab: VAL becomes the kept correction plus CORRECTION_RELAXATION of the change, and is
 // kept for the next call.
+// A variable of a coupled solution takes its correction whole (its lists are made after the
+// stores, so it is asked here).
 void relax_correction(int32_t ixf, int32_t ixl, int32_t iyf, int32_t iyl) {
   for (KeptCorrection& k : S.kept) {
     if (k.variable != INDVAR || k.patch != CURPAT) continue;
+    if (solved_coupled(k.variable)) return;
     if (IZSTEP < k.izf || IZSTEP > k.izl) return;
     if (k.first_sweep == 0) k.first_sweep = ISWEEP;
     const bool whole = k.first_sweep == ISWEEP;
