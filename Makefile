@@ -10,13 +10,22 @@ CASE      ?= buoyant_cavity
 # NOBUILD=1: `make run` runs the case with the solver BUILD already holds, installing and
 # building nothing (the test of `make run` does this).
 NOBUILD   ?=
+# The sanitizer build's work array is larger than the plain build's 30 000 000 words, and its
+# tests run the plain build's solver as well (BRAXO_SECOND_BUILD): a grid that one size refuses
+# is seen to run in the other without a third build.
+SANITIZE_NFDIM ?= 40000000
+# make fuzz builds the fuzz targets (clang, libFuzzer) in FUZZBUILD; make fuzz-run runs each for
+# FUZZTIME seconds, or only the targets named in FUZZ.
+FUZZBUILD ?= build/fuzz
+FUZZTIME  ?= 60
+FUZZ      ?=
 
 # Configures build tree $(1) of build type $(2) unless it is configured; a tree configured
 # before GoogleTest was there is configured again, so that its tests are built.
 configure = test -f $(1)/build.ninja || cmake -S . -B $(1) -G Ninja -DCMAKE_BUILD_TYPE=$(2)
 configure_tests = test -f $(1)/tests/CTestTestfile.cmake || cmake -S . -B $(1) -G Ninja -DCMAKE_BUILD_TYPE=$(2)
 
-.PHONY: all build check-case run test check-sanitize bench clean
+.PHONY: all build check-case run test check-sanitize bench fuzz fuzz-run clean
 
 all: build
 
@@ -46,10 +55,20 @@ test:
 
 check-sanitize:
 	@tools/install-deps test
-	@$(call configure_tests,$(SANBUILD),Sanitize -DBRAXO_BENCH=OFF)
+	@$(call configure_tests,$(SANBUILD),Sanitize -DBRAXO_BENCH=OFF -DBRAXO_NFDIM=$(SANITIZE_NFDIM))
 	cmake --build $(SANBUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+	  BRAXO_SECOND_BUILD=$$(test -x $(BUILD)/bin/braxo && echo $(abspath $(BUILD))) \
 	  ctest --test-dir $(SANBUILD) -j $(JOBS) --output-on-failure
+
+fuzz:
+	@tools/install-deps fuzz
+	@test -f $(FUZZBUILD)/build.ninja || cmake -S . -B $(FUZZBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Fuzz \
+	  -DCMAKE_CXX_COMPILER=clang++ -DBRAXO_TESTS=OFF -DBRAXO_BENCH=OFF
+	cmake --build $(FUZZBUILD) -j $(JOBS) --target fuzz_targets
+
+fuzz-run: fuzz
+	@tools/run-fuzz $(FUZZBUILD) $(FUZZTIME) $(FUZZ)
 
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done

@@ -1,18 +1,30 @@
 // How the cost of a converged answer grows with the grid: the lid-driven square cavity at Re 100
-// on 32², 64², 128² and 256² cells and the cubic cavity at Re 100 on 16³, 32³ and 64³ cells, each
-// composed by the kit as its example (examples/lid_cavity, examples/lid_cavity_3d) with the grid
-// changed and the fastest solution settings that still meet the reference (the square cavity:
-// kFastestCavity; the cube's example has them), and run to convergence by the solver program.
+// on 32², 64², 128² and 256² cells and the cubic cavity at Re 100 on 16³, 32³ and 64³ cells, run
+// to convergence by the solver program, each composed by the kit.
+//
+// First order: as the examples (examples/lid_cavity, examples/lid_cavity_3d) with the grid
+// changed and the fastest segregated settings that still meet the reference (the square cavity:
+// kFastestCavity; the cube's example has them).
+// Second order: U1, V1 (W1) convected by SMART with the settings examples/lid_cavity_fine
+// documents for fine grids: momentum and continuity solved together by the coupled multigrid
+// solver (coupled_smart_cavity, smart_cube); the cube also segregated with its velocities
+// solved over the whole field (the coupled stores of 64³ do not fit in the work array). These
+// runs hold the sweep test's target per cell (RESFAC 1E-2 at 128², in proportion to the cells)
+// and end at 500 sweeps at the latest: a run that needs more has lost the fast path.
+//
 // For each grid the table gives the sweeps, the processor time of the solver, the time per sweep
 // per cell, the peak memory of the solver in bytes per cell and the largest deviation of the
-// centre-line velocities from the reference: Ghia, Ghia and Shin's table for the square cavity; for the cube, the centre-line
-// profiles of the mid-plane z = 0.5 extrapolated to zero cell size from the two finest grids
-// (first-order upwinding: 2 u(64³) - u(32³)).
+// centre-line velocities from the reference: Ghia, Ghia and Shin's table for the square cavity;
+// for the cube, the centre-line profiles of the mid-plane z = 0.5 extrapolated to zero cell size
+// from the two finest grids (first-order upwinding: 2 u(64³) - u(32³); SMART, of second order:
+// (4 u(64³) - u(32³))/3 of the segregated runs).
 //
 // Each solver run is the only child of a process of its own, so that the children's processor
-// time and peak resident set are that run's alone.
+// time and peak resident set are that run's alone. BRAXO_BINARY_DIR names another build tree,
+// the folder of its bin/braxo (a build of the tree before a change, for the table before it).
 //
-//   scaling_bench [--no-cube] [--no-256]   (the largest grids take minutes)
+//   scaling_bench [--no-cube] [--no-256] [--first-order | --second-order]
+//   (the largest grids take minutes)
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,6 +36,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/brxdat_writer.hpp"
@@ -116,13 +129,14 @@ double sample(const CubeLines& c, const std::vector<double>& values, double wall
   return CentreLines::interpolate(at, v, p);
 }
 
-// The zero-cell-size estimate of first-order results at the fine grid's positions:
-// 2 u(fine) - u(coarse), each read at those positions.
-CubeLines extrapolated(const CubeLines& fine, const CubeLines& coarse) {
+// The zero-cell-size estimate of results of order p at the fine grid's positions:
+// (2^p u(fine) - u(coarse)) / (2^p - 1), each read at those positions.
+CubeLines extrapolated(const CubeLines& fine, const CubeLines& coarse, int order) {
+  const double f = std::ldexp(1.0, order);
   CubeLines r = fine;
   for (size_t k = 0; k < fine.pos.size(); ++k) {
-    r.u[k] = 2.0 * fine.u[k] - sample(coarse, coarse.u, 1.0, fine.pos[k]);
-    r.v[k] = 2.0 * fine.v[k] - sample(coarse, coarse.v, 0.0, fine.pos[k]);
+    r.u[k] = (f * fine.u[k] - sample(coarse, coarse.u, 1.0, fine.pos[k])) / (f - 1.0);
+    r.v[k] = (f * fine.v[k] - sample(coarse, coarse.v, 0.0, fine.pos[k])) / (f - 1.0);
   }
   return r;
 }
@@ -140,8 +154,8 @@ double deviation(const CubeLines& c, const CubeLines& ref) {
 
 // The examples' LSWEEP of 3000 is a ceiling for their own grids; the largest grids here need more
 // (256 x 256 about 3200 sweeps), so the table counts them to the end.
-BrxdatFile with_room_to_converge(BrxdatFile file) {
-  file.run(1).set("LSWEEP", 20000);
+BrxdatFile with_sweeps(BrxdatFile file, int lsweep) {
+  file.run(1).set("LSWEEP", lsweep);
   return file;
 }
 
@@ -156,6 +170,12 @@ void print_row(const Row& r) {
   const double per = r.f.sweeps > 0 ? 1.0e9 * r.f.cpu / (r.f.sweeps * r.cells) : 0.0;
   char deviation[32] = "-";
   if (r.deviation >= 0.0) std::snprintf(deviation, sizeof deviation, "%.4f", r.deviation);
+  if (r.f.exit_status != 0) {
+    std::printf("  %-12s %9.0f   stopped with exit status %d (peak %.0f bytes/cell)\n",
+                r.grid.c_str(), r.cells, r.f.exit_status,
+                1024.0 * static_cast<double>(r.f.peak_kb) / r.cells);
+    return;
+  }
   std::printf("  %-12s %9.0f %7d%s %10.2f %10.0f %10.0f %10s\n", r.grid.c_str(), r.cells,
               r.f.sweeps, r.f.converged ? " " : "*", r.f.cpu, per,
               1024.0 * static_cast<double>(r.f.peak_kb) / r.cells, deviation);
@@ -166,72 +186,145 @@ void print_heading() {
               "ns/sw/cell", "bytes/cell", "deviation");
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  bool cube = true, largest_square = true;
-  for (int a = 1; a < argc; ++a) {
-    if (std::strcmp(argv[a], "--no-cube") == 0) cube = false;
-    if (std::strcmp(argv[a], "--no-256") == 0) largest_square = false;
+void print_growth(const std::vector<Row>& rows) {
+  for (size_t k = 1; k < rows.size(); ++k) {
+    const Row& a = rows[k - 1];
+    const Row& b = rows[k];
+    if (a.f.exit_status == 0 && b.f.exit_status == 0 && a.f.sweeps > 0 && b.f.sweeps > 0)
+      std::printf("  sweeps %s -> %s: x %.2f\n", a.grid.c_str(), b.grid.c_str(),
+                  static_cast<double>(b.f.sweeps) / a.f.sweeps);
   }
+}
 
-  std::printf("Lid-driven square cavity, Re 100 (examples/lid_cavity on n x n cells with\n"
-              "kFastestCavity); deviation: the largest from the centre-line table of Ghia, Ghia\n"
-              "and Shin (1982)\n");
+// The square cavity composed by `compose` on each grid, against Ghia's table.
+void square_block(const char* title, BrxdatFile (*compose)(int), const std::vector<int>& sizes) {
+  std::printf("%s\n", title);
   print_heading();
-  std::vector<int> squares{32, 64, 128};
-  if (largest_square) squares.push_back(256);
-  std::vector<Row> square_rows;
-  for (const int n : squares) {
+  std::vector<Row> rows;
+  for (const int n : sizes) {
     CaseDirectory dir(CaseDirectory::installation_settings);
-    dir.write_brxdat(with_room_to_converge(lid_cavity(n, 100.0, kFastestCavity)));
+    dir.write_brxdat(compose(n));
     Row r{std::to_string(n) + " x " + std::to_string(n), static_cast<double>(n) * n,
           run_alone(dir)};
     if (r.f.exit_status == 0)
       r.deviation = CentreLines(read_dumped_fields(dir).fields, n).deviation(ghia_table(100));
     print_row(r);
     std::fflush(stdout);
-    square_rows.push_back(r);
+    rows.push_back(r);
   }
-  // NOTE: the cavity with the best of the higher-order convection schemes goes here as a third
-  // block once those schemes are built, so that time to equal accuracy can be read off.
-  for (size_t k = 1; k < square_rows.size(); ++k) {
-    const Row& a = square_rows[k - 1];
-    const Row& b = square_rows[k];
-    if (a.f.sweeps > 0 && b.f.sweeps > 0)
-      std::printf("  sweeps %s -> %s: x %.2f\n", a.grid.c_str(), b.grid.c_str(),
-                  static_cast<double>(b.f.sweeps) / a.f.sweeps);
-  }
+  print_growth(rows);
+}
 
-  if (cube) {
-    std::printf("\nLid-driven cubic cavity, Re 100 (examples/lid_cavity_3d on n x n x n cells);\n"
-                "deviation: the largest from the mid-plane centre lines extrapolated to zero cell\n"
-                "size from the 32^3 and 64^3 runs\n");
-    std::vector<Row> rows;
-    std::map<int, CubeLines> lines;
-    for (const int n : {16, 32, 64}) {
-      CaseDirectory dir(CaseDirectory::installation_settings);
-      dir.write_brxdat(with_room_to_converge(lid_cavity_3d(n)));
-      Row r{std::to_string(n) + "^3", static_cast<double>(n) * n * n, run_alone(dir)};
-      if (r.f.exit_status == 0) lines.emplace(n, cube_lines(read_dumped_fields(dir), n));
-      rows.push_back(r);
-      std::printf("  %s done\n", r.grid.c_str());
-      std::fflush(stdout);
-    }
-    if (lines.count(32) != 0 && lines.count(64) != 0) {
-      const CubeLines ref = extrapolated(lines.at(64), lines.at(32));
-      for (Row& r : rows) {
-        const int n = static_cast<int>(std::lround(std::cbrt(r.cells)));
-        if (lines.count(n) != 0) r.deviation = deviation(lines.at(n), ref);
-      }
-    }
-    print_heading();
-    for (const Row& r : rows) print_row(r);
-    for (size_t k = 1; k < rows.size(); ++k) {
-      if (rows[k - 1].f.sweeps > 0 && rows[k].f.sweeps > 0)
-        std::printf("  sweeps %s -> %s: x %.2f\n", rows[k - 1].grid.c_str(), rows[k].grid.c_str(),
-                    static_cast<double>(rows[k].f.sweeps) / rows[k - 1].f.sweeps);
-    }
+// The cube composed by `compose` on each grid; its centre lines are kept for the deviations.
+struct CubeBlock {
+  std::vector<Row> rows;
+  std::map<int, CubeLines> lines;
+};
+
+CubeBlock cube_block(BrxdatFile (*compose)(int)) {
+  CubeBlock b;
+  for (const int n : {16, 32, 64}) {
+    CaseDirectory dir(CaseDirectory::installation_settings);
+    dir.write_brxdat(compose(n));
+    Row r{std::to_string(n) + "^3", static_cast<double>(n) * n * n, run_alone(dir)};
+    if (r.f.exit_status == 0) b.lines.emplace(n, cube_lines(read_dumped_fields(dir), n));
+    b.rows.push_back(r);
+    std::printf("  %s done\n", r.grid.c_str());
+    std::fflush(stdout);
+  }
+  return b;
+}
+
+// The extrapolated centre lines of a block's two finest grids, of the given order.
+bool reference_of(const CubeBlock& b, int order, CubeLines& ref) {
+  if (b.lines.count(32) == 0 || b.lines.count(64) == 0) return false;
+  ref = extrapolated(b.lines.at(64), b.lines.at(32), order);
+  return true;
+}
+
+void print_cube_block(const char* title, CubeBlock& b, const CubeLines* ref) {
+  std::printf("%s\n", title);
+  for (Row& r : b.rows) {
+    const int n = static_cast<int>(std::lround(std::cbrt(r.cells)));
+    if (ref != nullptr && b.lines.count(n) != 0) r.deviation = deviation(b.lines.at(n), *ref);
+  }
+  print_heading();
+  for (const Row& r : b.rows) print_row(r);
+  print_growth(b.rows);
+}
+
+constexpr int kSecondOrderSweeps = 500;
+
+BrxdatFile first_order_square(int n) {
+  return with_sweeps(lid_cavity(n, 100.0, kFastestCavity), 20000);
+}
+BrxdatFile first_order_cube(int n) { return with_sweeps(lid_cavity_3d(n), 20000); }
+// The second-order runs hold the sweep test's target per cell as the grid is refined, as
+// examples/lid_cavity_fine documents: RESFAC/NXNYNZ = 1E-2/128², so RESFAC grows with the cells.
+// A fixed RESFAC asks each cell's residual to fall fourfold (square) or eightfold (cube) with
+// each halving of the cells, below the rounding of single-precision fields from 256 x 256 on.
+double per_cell_resfac(double cells) { return 1.0e-2 * cells / (128.0 * 128.0); }
+
+BrxdatFile smart_square(int n) {
+  return with_sweeps(coupled_smart_cavity(n, per_cell_resfac(1.0 * n * n)), kSecondOrderSweeps);
+}
+BrxdatFile smart_cube_held(int n, bool coupled) {
+  BrxdatFile file = smart_cube(n, coupled);
+  file.run(1).set("RESFAC", per_cell_resfac(1.0 * n * n * n));
+  return with_sweeps(std::move(file), kSecondOrderSweeps);
+}
+BrxdatFile smart_cube_coupled(int n) { return smart_cube_held(n, true); }
+BrxdatFile smart_cube_segregated(int n) { return smart_cube_held(n, false); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool cube = true, largest_square = true, first = true, second = true;
+  for (int a = 1; a < argc; ++a) {
+    if (std::strcmp(argv[a], "--no-cube") == 0) cube = false;
+    if (std::strcmp(argv[a], "--no-256") == 0) largest_square = false;
+    if (std::strcmp(argv[a], "--first-order") == 0) second = false;
+    if (std::strcmp(argv[a], "--second-order") == 0) first = false;
+  }
+  std::vector<int> squares{32, 64, 128};
+  if (largest_square) squares.push_back(256);
+
+  if (first) {
+    square_block("Lid-driven square cavity, Re 100 (examples/lid_cavity on n x n cells with\n"
+                 "kFastestCavity); deviation: the largest from the centre-line table of Ghia,\n"
+                 "Ghia and Shin (1982)",
+                 first_order_square, squares);
+  }
+  if (second) {
+    square_block("\nSecond order: the square cavity with SMART, momentum and continuity coupled\n"
+                 "(examples/lid_cavity_fine on n x n cells, RESFAC 1E-2 n^2/128^2); deviation as above",
+                 smart_square, squares);
+  }
+  if (!cube) {
+    std::printf("\n  * not converged within LSWEEP\n");
+    return 0;
+  }
+  if (first) {
+    CubeBlock b = cube_block(first_order_cube);
+    CubeLines ref;
+    const bool have = reference_of(b, 1, ref);
+    print_cube_block("\nLid-driven cubic cavity, Re 100 (examples/lid_cavity_3d on n x n x n\n"
+                     "cells); deviation: the largest from the mid-plane centre lines extrapolated\n"
+                     "to zero cell size from the 32^3 and 64^3 runs",
+                     b, have ? &ref : nullptr);
+  }
+  if (second) {
+    CubeBlock segregated = cube_block(smart_cube_segregated);
+    CubeBlock coupled = cube_block(smart_cube_coupled);
+    CubeLines ref;
+    const bool have = reference_of(segregated, 2, ref);
+    print_cube_block("\nSecond order: the cubic cavity with SMART, segregated, U1, V1, W1 over the\n"
+                     "whole field (smart_cube); deviation: from the mid-plane centre lines\n"
+                     "extrapolated to zero cell size, (4 u(64^3) - u(32^3))/3 of these runs",
+                     segregated, have ? &ref : nullptr);
+    print_cube_block("\nSecond order: the cubic cavity with SMART, momentum and continuity coupled\n"
+                     "(smart_cube); deviation as above",
+                     coupled, have ? &ref : nullptr);
   }
   std::printf("\n  * not converged within LSWEEP\n");
   return 0;

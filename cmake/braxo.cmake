@@ -2,7 +2,8 @@
 #
 # braxo_library(<name> [DEPENDS <targets>...])
 #   One library target per source folder: every *.cpp in the folder (not in sub-folders, which
-#   are libraries of their own). The target is braxo_<name>; src/ is the include root.
+#   are libraries of their own). The target is braxo_<name>; src/ is the include root, and
+#   generated/ of the build tree holds the headers that CMake writes (the work array's size).
 #   The solver's routines call each other across subsystems in both directions (every subsystem
 #   reports through the message writers, and the end-of-run routines call back into many), so
 #   the static libraries are linked as one group: see braxo_system_target().
@@ -18,19 +19,22 @@ function(braxo_library name)
   if(registrations)
     list(REMOVE_ITEM sources ${registrations})
     add_library(braxo_${name}_registration OBJECT ${registrations})
-    target_include_directories(braxo_${name}_registration PRIVATE ${PROJECT_SOURCE_DIR}/src)
+    target_include_directories(braxo_${name}_registration PRIVATE ${PROJECT_SOURCE_DIR}/src
+                                                                  ${PROJECT_BINARY_DIR}/generated)
     target_compile_options(braxo_${name}_registration PRIVATE ${BRAXO_COMMON_FLAGS})
     set_property(GLOBAL APPEND PROPERTY BRAXO_REGISTRATIONS braxo_${name}_registration)
   endif()
   if(sources)
     add_library(braxo_${name} STATIC ${sources})
-    target_include_directories(braxo_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_include_directories(braxo_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src
+                                                    ${PROJECT_BINARY_DIR}/generated)
     target_compile_options(braxo_${name} PRIVATE ${BRAXO_COMMON_FLAGS})
     target_link_libraries(braxo_${name} PUBLIC ${ARG_DEPENDS})
     set_property(GLOBAL APPEND PROPERTY BRAXO_LIBRARIES braxo_${name})
   else()
     add_library(braxo_${name} INTERFACE)
-    target_include_directories(braxo_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_include_directories(braxo_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src
+                                                       ${PROJECT_BINARY_DIR}/generated)
     target_link_libraries(braxo_${name} INTERFACE ${ARG_DEPENDS})
   endif()
 endfunction()
@@ -58,7 +62,8 @@ function(braxo_system_target)
   get_property(libs GLOBAL PROPERTY BRAXO_LIBRARIES)
   get_property(registrations GLOBAL PROPERTY BRAXO_REGISTRATIONS)
   add_library(braxo_system INTERFACE)
-  target_include_directories(braxo_system INTERFACE ${PROJECT_SOURCE_DIR}/src)
+  target_include_directories(braxo_system INTERFACE ${PROJECT_SOURCE_DIR}/src
+                                                   ${PROJECT_BINARY_DIR}/generated)
   foreach(registration IN LISTS registrations)
     target_link_libraries(braxo_system INTERFACE $<TARGET_OBJECTS:${registration}>)
   endforeach()

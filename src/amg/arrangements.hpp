@@ -100,10 +100,13 @@ constexpr ArrangementForm form_of(int32_t iar) {
 template <int32_t IAR>
 inline constexpr ArrangementForm FORM = arrangement_detail::form_of(IAR);
 
-// r -= N x: the neighbour block of entry `a` applied to the neighbour's unknowns x.
+// r -= N x: the neighbour block of entry `a` applied to the neighbour's unknowns x. The terms
+// are unrolled, so that each becomes one multiply-subtract on fixed words.
 template <int32_t IAR>
-inline void subtract_neighbour_block(const float* a, const float* x, float* r) {
+[[gnu::always_inline]] inline void subtract_neighbour_block(const float* a, const float* x,
+                                                            float* r) {
   constexpr ArrangementForm f = FORM<IAR>;
+#pragma GCC unroll 24
   for (int32_t t = 0; t < f.neighbour_terms; ++t) {
     const KindTerm& k = f.neighbour[t];
     r[k.row] -= a[k.slot] * x[k.col];
@@ -113,8 +116,10 @@ inline void subtract_neighbour_block(const float* a, const float* x, float* r) {
 // r -= C x: the centre block (delta 0) of entry `a` applied to the cell's own unknowns; with
 // `unit` the diagonal kinds count as 1.0 and are not read.
 template <int32_t IAR>
-inline void subtract_centre_block(const float* a, const float* x, float* r, bool unit) {
+[[gnu::always_inline]] inline void subtract_centre_block(const float* a, const float* x, float* r,
+                                                         bool unit) {
   constexpr ArrangementForm f = FORM<IAR>;
+#pragma GCC unroll 24
   for (int32_t t = 0; t < f.centre_terms; ++t) {
     const KindTerm& k = f.centre[t];
     const float kind = (unit && k.diagonal) ? 1.0f : a[k.slot];

@@ -1,11 +1,12 @@
 // Dense block kernels of the coupled multigrid library.
 //
 // Blocks are c x c arrays of REAL words, column-major (row l, column m at word (l-1) + c*(m-1)),
-// c at most 10. The kernels work in static scratch blocks, so neither they nor the level routines
-// built on them may run for two systems at once.
+// c at most 10. BLKINV works in a static scratch block, so neither it nor the level routines
+// built on it may run for two systems at once; the others keep their scratch on the stack.
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 namespace braxo {
 
@@ -27,5 +28,49 @@ void BLKPQV(float* v, const float* P, const float* Q, const float* r, int32_t c)
 
 // v := v - P q.
 void BLKMVS(float* v, const float* P, const float* q, int32_t c);
+
+// The kernels' arithmetic, for a block size `c` that is an int32_t or, where it is known when
+// compiling (the compressed arrangements' level routines), a std::integral_constant, so that the
+// loops unroll; either way every word is formed by the same operations in the same order.
+
+// column := A x for the c-vector x, each word summed from 0 over the columns in order.
+template <class Size>
+inline void block_column(const float* A, const float* x, float* column, Size c) {
+  for (int32_t l = 0; l < c; ++l) {
+    float t = 0.0f;
+    for (int32_t q = 0; q < c; ++q) t += A[l + c * q] * x[q];
+    column[l] = t;
+  }
+}
+
+// x := A x.
+template <class Size>
+inline void block_times(const float* A, float* x, Size c) {
+  float column[MAX_BLOCK];
+  block_column(A, x, column, c);
+  for (int32_t l = 0; l < c; ++l) x[l] = column[l];
+}
+
+// v := v - P q.
+template <class Size>
+inline void block_subtract(float* v, const float* P, const float* q, Size c) {
+  float column[MAX_BLOCK];
+  block_column(P, q, column, c);
+  for (int32_t l = 0; l < c; ++l) v[l] -= column[l];
+}
+
+// V := V - P Q R: the product Q R column by column, P times each of its columns, subtracted.
+template <class Size>
+inline void block_triple_subtract(float* V, const float* P, const float* Q, const float* R,
+                                  Size c) {
+  float product[MAX_BLOCK * MAX_BLOCK];
+  for (int32_t j = 0; j < c; ++j) block_column(Q, R + c * j, product + c * j, c);
+  for (int32_t j = 0; j < c; ++j) block_times(P, product + c * j, c);
+  for (int32_t w = 0; w < c * c; ++w) V[w] -= product[w];
+}
+
+// The block size of NV unknowns known when compiling.
+template <int32_t NV>
+inline constexpr std::integral_constant<int32_t, NV> fixed_block{};
 
 }  // namespace braxo

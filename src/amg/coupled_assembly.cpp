@@ -13,8 +13,10 @@
 #include "amg/coupled_steps.hpp"
 #include "amg/coupling_positions.hpp"
 #include "amg/field_transfer.hpp"
+#include "assembly/continuity.hpp"
 #include "util/messages/stop.hpp"
 #include "rundata/blocks.hpp"
+#include "solvers/free_level.hpp"
 #include "util/messages/messages.hpp"
 
 namespace braxo {
@@ -91,6 +93,23 @@ float inverse_diagonal(float d, int32_t axis, const int32_t index[3], int32_t ba
   at[axis] -= back;
   if (at[axis] < 1) at[axis] += g.n[axis];
   zero_momentum_diagonal(axis, at);
+}
+
+// A closed domain leaves the pressure level free: nothing but the continuity stage's seed holds
+// it, which the library's few cycles never resolve, as they stop on a relative reduction of the
+// residual that the level hardly touches. The first solution from P1 = 0 leaves the whole field
+// near -1 and every later one moves it on, and at that level the rounding of P1 alone makes the
+// momentum residuals twice the sweep test's reference, so that the run never converges. A tie in
+// the operator, as the whole-field pressure solution makes, is not enough here for the same
+// reason: the cycles stop before the tied cell's row has pulled the rest along. The domain is
+// closed when no linked cell's AP holds more than the seed; its first linked cell then ties the
+// level when the correction is added (complete_solution).
+int64_t free_level_cell(const EquationStores& s, const CellGrid& g) {
+  const float* links[3];
+  for (int32_t a = 0; a < 3; ++a) links[a] = g.n[a] > 1 ? store(s.plus[a]) : nullptr;
+  const LevelHold hold =
+      level_hold(store(s.ap), {links[0], links[1], links[2]}, g.n[0], g.n[1], g.n[2]);
+  return hold.ap_largest <= pressure_correction_seed() ? hold.first : 0;
 }
 
 }  // namespace
@@ -184,6 +203,7 @@ void assemble_continuity(const EquationStores& s, const SolutionShape& shape) {
   if (st.NEQSEQ != shape.nv - 1) sequence_problem();
   st.NEQSEQ += 1;
   const CellGrid g = cell_grid();
+  st.level_cell = free_level_cell(s, g);
   float* ap = store(s.ap);
   float* su = store(s.su);
   float* w = store(st.wmgl);

@@ -2,8 +2,11 @@
 // the banner, solution records and stores (group 1 section 3), the face areas of the velocity
 // cells (group 8 section 16) and the common part of an equation's hand-over (group 8 section 14).
 #include <algorithm>
+#include <array>
 #include <limits>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "amg/coupled_interface_state.hpp"
 #include "amg/coupled_steps.hpp"
@@ -89,6 +92,46 @@ Settings read_settings(int32_t k) {
 
 int32_t active_directions() { return (NX > 1) + (NY > 1) + (NZ > 1); }
 
+// The value of a SOLVED entry without its trailing blanks.
+std::string trimmed(const std::string& value) {
+  return value.substr(0, value.find_last_not_of(' ') + 1);
+}
+
+// A solution the library cannot take stops the run before its first sweep, naming the entry: a
+// name that is no solved variable, or a coupled system without one of its equations, would
+// otherwise leave the variable to the built-in solver without a word, or stop the first sweep
+// on the sequence of the equations.
+[[noreturn]] void refuse_solution(int32_t k, const std::string& value, const std::string& why,
+                                  const std::string& more) {
+  WRBLNK();
+  WRTX40("MIGGR: " + setting_item("SOLVED", k) + "= " + trimmed(value));
+  WRTX40(why);
+  WRTX40(more);
+  BRXOUT(1);
+  immediate_stop();
+}
+
+// The variables of solution k (a coupled system needs each of them solved); each variable takes
+// one solution, the first that names it.
+void take_variables(int32_t k, const std::string& value, std::span<const int32_t> needed,
+                    std::array<int32_t, MAX_NPHI + 1>& taken_by) {
+  for (const int32_t n : needed) {
+    if (!LSOLVD(n)) {
+      refuse_solution(k, value, "needs " + std::string(NAME[n].trimmed()) + " solved: the coupled",
+                      "system has no equation for it.");
+    }
+  }
+  for (const int32_t n : needed) {
+    if (taken_by[n] != 0) {
+      refuse_solution(k, value,
+                      std::string(NAME[n].trimmed()) + " is solved by " +
+                          setting_item("SOLVED", taken_by[n]),
+                      "already; a variable takes one solution.");
+    }
+    taken_by[n] = k;
+  }
+}
+
 // Group 1 section 0: the run's debug settings and solutions; the variables they name are handed
 // to MIGGR for the whole run.
 void read_solutions() {
@@ -100,6 +143,7 @@ void read_solutions() {
   SPDGTI(SET, "IPRTOP", st.iprtop);
   SPDGTI(SET, "IDBGOP", st.idbgop);
   MIGL = false;
+  std::array<int32_t, MAX_NPHI + 1> taken_by{};
   for (int32_t k = 1; k <= MAX_SOLUTIONS; ++k) {
     const std::string value = solved_value(k);
     if (!exists(value)) continue;
@@ -107,7 +151,14 @@ void read_solutions() {
     // Every existing entry needs its record: the records run to the highest index that exists.
     st.NMIGSL = k;
     switch (kind_of(value)) {
-      case Kind::Hydro:
+      case Kind::Hydro: {
+        using namespace stdvar;
+        std::vector<int32_t> needed;
+        if (NX > 1) needed.push_back(U1);
+        if (NY > 1) needed.push_back(V1);
+        if (NZ > 1) needed.push_back(W1);
+        needed.push_back(P1);
+        take_variables(k, value, needed, taken_by);
         st.hydro = true;
         if (NX > 1) hand_over(stdvar::U1, TLPX4);
         if (NY > 1) hand_over(stdvar::V1, TLPX4);
@@ -115,14 +166,21 @@ void read_solutions() {
         hand_over(stdvar::P1, TLPX4);
         if (stdvar::R1 <= NPHI) ENDIT[stdvar::R1] = TLPX4;
         break;
+      }
       case Kind::Kemodl:
+        take_variables(k, value, std::array{stdvar::KE, stdvar::EP}, taken_by);
         st.kemodl = true;
         hand_over(stdvar::KE, TLPX3);
         hand_over(stdvar::EP, TLPX3);
         break;
       case Kind::Variable: {
         const int32_t n = IVARNM(value);
-        if (LSOLVD(n)) hand_over(n, TLPX3);
+        if (n < 1 || n > NPHI || !LSOLVD(n)) {
+          refuse_solution(k, value, "is neither HYDRO, KEMODL nor a solved",
+                          "variable: RARUR cannot solve it.");
+        }
+        take_variables(k, value, std::array{n}, taken_by);
+        hand_over(n, TLPX3);
         break;
       }
     }
@@ -252,6 +310,8 @@ void make_solutions() {
   // The stores, each as long as the largest solution needs; invalid settings stop in MGSIZE.
   const int64_t cells = static_cast<int64_t>(NX) * NY * NZ;
   int64_t matrix = 0, vector = 0, work = 0;
+  int32_t largest = 1;  // the solution that asks for the most words
+  int64_t most = -1;
   for (int32_t k = 1; k <= st.NMIGSL; ++k) {
     auto word = [k](int32_t w) { return static_cast<int32_t>(solution_word(k, w)); };
     const int32_t nv = word(5), np = word(6), nbgrid = word(9), igmres = word(13),
@@ -263,6 +323,20 @@ void make_solutions() {
     matrix = std::max(matrix, cells * np * nc);
     vector = std::max(vector, cells * nv);
     work = std::max<int64_t>(work, length);
+    const int64_t words = cells * np * nc + 3 * cells * nv + length;
+    if (words > most) most = words, largest = k;
+  }
+  // A grid too large for the coupled stores stops here, naming the solution that asks for the
+  // most, before any store is made (the report of F's size follows).
+  const int64_t need = matrix + 3 * vector + work;
+  if (static_cast<int64_t>(NFTOT) + need > NFMAX) {
+    WRBLNK();
+    WRTX40("MIGGR: the coupled stores of " + setting_item("SOLVED", largest));
+    WRTX40("= " + trimmed(solved_value(largest)) + " do not fit in F on this grid:");
+    WRTX40("words needed " + std::to_string(need) + ", free " +
+           std::to_string(std::max<int64_t>(NFMAX - static_cast<int64_t>(NFTOT), 0)));
+    FTOOSM(static_cast<int64_t>(NFTOT) + need, NFMAX);
+    return;
   }
   make(st.amgl, matrix, "AMGL");
   make(st.xmgl, vector, "XMGL");

@@ -34,6 +34,9 @@ struct CoupledSolverState {
   int32_t NEQSEQ = 0;
   // The current call: the solution and the position of INDVAR in its list (both from 1).
   int32_t ISOL = 0, position = 0;
+  // The cell whose pressure ties the level of a closed domain (0: an open domain, whose fixed
+  // pressures hold the level), found when the continuity rows are assembled.
+  int64_t level_cell = 0;
 };
 inline CoupledSolverState coupled_solver;
 

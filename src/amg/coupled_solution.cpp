@@ -84,12 +84,25 @@ int32_t field_of(int32_t n) {
   return l0;
 }
 
+// The pressure correction of a closed domain less its value at the cell that ties the level
+// (coupled_solver.level_cell): the level of P1 stays where the run started it, its differences
+// are the library's. The velocities were solved together with the pressure and see only its
+// differences, so they are corrected as solved.
+void tie_free_level(float* correction) {
+  const int64_t cell = coupled_solver.level_cell;
+  if (cell <= 0) return;
+  const float level = correction[cell];
+  const int64_t cells = static_cast<int64_t>(NX) * NY * NZ;
+  for (int64_t c = 1; c <= cells; ++c) correction[c] -= level;
+}
+
 // Component `value` of X into the AP store (scratch), then added to variable n's field, clipped
 // to the variable's limits when `clip`.
 void add_component(int32_t value, int32_t n, const EquationStores& s, const SolutionShape& shape,
                    bool clip) {
   const CoupledSolverState& st = coupled_solver;
   FRMGL(st.xmgl, s.ap, 0, 0, 0, value, NX, NY, NZ, 1, shape.nv, st.dbgmgl);
+  if (n == stdvar::P1) tie_free_level(F + s.ap);
   const int32_t field = field_of(n);
   const int32_t nxny = NX * NY;
   const float low = VARMIN[n], high = VARMAX[n];

@@ -40,7 +40,7 @@ void compressed_setup(const float* A, float* D, float omega, int32_t NI, int32_t
     auto eliminate = [&](int32_t m, int32_t lower_entry, int32_t upper_entry) {
       expand_neighbour_block<IAR>(entry(n, lower_entry), lower);
       expand_neighbour_block<IAR>(entry(m, upper_entry), upper);
-      BLKTRI(d, lower, D + block * m, upper, NV);
+      block_triple_subtract(d, lower, D + block * m, upper, fixed_block<NV>);
     };
     if (i > 0) eliminate(n - s.i, f.west, f.east);
     if (j > 0) eliminate(n - s.j, f.south, f.north);

@@ -158,12 +158,12 @@ struct CompressedKernel {
   void lower(int32_t n, int32_t e, int32_t m) const {
     subtract_neighbour_block<IAR>(entry(n, e), R + nv * m, R + nv * n);
   }
-  void scale(int32_t n) const { BLKMUL(D + nv * nv * n, R + nv * n, R + nv * n, nv, 1); }
+  void scale(int32_t n) const { block_times(D + nv * nv * n, R + nv * n, fixed_block<nv>); }
   void upper(int32_t n, int32_t e, int32_t m) const {
     float product[nv] = {};
     subtract_neighbour_block<IAR>(entry(n, e), R + nv * m, product);
     for (float& w : product) w = -w;
-    BLKMVS(R + nv * n, D + nv * nv * n, product, nv);
+    block_subtract(R + nv * n, D + nv * nv * n, product, fixed_block<nv>);
   }
 };
 

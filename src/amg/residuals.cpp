@@ -20,6 +20,38 @@ void negate_words(float* to, int32_t n) {
   for (int32_t w = 0; w < n; ++w) to[w] = -to[w];
 }
 
+// The rows of cells of a level for the one-pass forms: inside a row each stencil entry's
+// neighbour lies at a fixed distance from the cell; the first and last cell of a row wrap in i.
+template <int32_t NP>
+struct StencilRow {
+  const StencilOffset* offset;  // entries 1..NP
+  int32_t NI;
+  int32_t distance[NP];
+  static int32_t wrap(int32_t v, int32_t n) { return v < 0 ? n - 1 : (v >= n ? 0 : v); }
+  // The neighbour at entry e (from 0) of cell n, the i-th of its row, at either end of the row.
+  int32_t wrapped(int32_t n, int32_t i, int32_t e) const {
+    const int32_t di = offset[e + 1].di;
+    return n + distance[e] - di + (wrap(i + di, NI) - i);
+  }
+};
+
+// Calls body(row, stencil) for every row of cells, `row` its first cell.
+template <int32_t NP, class Body>
+void for_each_stencil_row(int32_t NI, int32_t NJ, int32_t NK, const StencilOffset* offset,
+                          Body&& body) {
+  StencilRow<NP> r{offset, NI, {}};
+  for (int32_t k = 0; k < NK; ++k) {
+    for (int32_t j = 0; j < NJ; ++j) {
+      const int32_t row = (k * NJ + j) * NI;
+      for (int32_t e = 0; e < NP; ++e) {
+        const StencilOffset& o = offset[e + 1];
+        r.distance[e] = (r.wrap(k + o.dk, NK) * NJ + r.wrap(j + o.dj, NJ)) * NI + o.di - row;
+      }
+      body(row, r);
+    }
+  }
+}
+
 // NV = 1 in one pass over the cells: R := B - A X, or with PRODUCT R := -(0 - A X) = A X. Each
 // cell takes its NP entries in stencil order, so every word goes through the same operations,
 // in the same order, as in the copy, one pass per entry and the sign change, while A is read
@@ -28,37 +60,26 @@ void negate_words(float* to, int32_t n) {
 template <int32_t NP, bool UNIT, bool PRODUCT>
 void scalar_pass(const float* A, const float* B, const float* X, float* R, int32_t NI, int32_t NJ,
                  int32_t NK, const StencilOffset* offset, int32_t centre) {
-  auto wrap = [](int32_t v, int32_t n) { return v < 0 ? n - 1 : (v >= n ? 0 : v); };
-  int32_t distance[NP];
-  for (int32_t k = 0; k < NK; ++k) {
-    for (int32_t j = 0; j < NJ; ++j) {
-      const int32_t row = (k * NJ + j) * NI;
-      for (int32_t e = 0; e < NP; ++e) {
-        const StencilOffset& o = offset[e + 1];
-        distance[e] = (wrap(k + o.dk, NK) * NJ + wrap(j + o.dj, NJ)) * NI + o.di - row;
-      }
-      auto end_cell = [&](int32_t i) {
-        const int32_t n = row + i;
-        const float* a = A + NP * n;
-        float r = PRODUCT ? 0.0f : B[n];
-        for (int32_t e = 0; e < NP; ++e) {
-          const int32_t di = offset[e + 1].di;
-          const int32_t nb = n + distance[e] - di + (wrap(i + di, NI) - i);
-          r -= (UNIT && e == centre ? 1.0f : a[e]) * X[nb];
-        }
-        R[n] = PRODUCT ? -r : r;
-      };
-      end_cell(0);
-      for (int32_t n = row + 1; n < row + NI - 1; ++n) {
-        const float* a = A + NP * n;
-        float r = PRODUCT ? 0.0f : B[n];
+  for_each_stencil_row<NP>(NI, NJ, NK, offset, [&](int32_t row, const StencilRow<NP>& r) {
+    auto end_cell = [&](int32_t i) {
+      const int32_t n = row + i;
+      const float* a = A + NP * n;
+      float sum = PRODUCT ? 0.0f : B[n];
+      for (int32_t e = 0; e < NP; ++e)
+        sum -= (UNIT && e == centre ? 1.0f : a[e]) * X[r.wrapped(n, i, e)];
+      R[n] = PRODUCT ? -sum : sum;
+    };
+    end_cell(0);
+    for (int32_t n = row + 1; n < row + NI - 1; ++n) {
+      const float* a = A + NP * n;
+      float sum = PRODUCT ? 0.0f : B[n];
 #pragma GCC unroll 27
-        for (int32_t e = 0; e < NP; ++e) r -= (UNIT && e == centre ? 1.0f : a[e]) * X[n + distance[e]];
-        R[n] = PRODUCT ? -r : r;
-      }
-      if (NI > 1) end_cell(NI - 1);
+      for (int32_t e = 0; e < NP; ++e)
+        sum -= (UNIT && e == centre ? 1.0f : a[e]) * X[n + r.distance[e]];
+      R[n] = PRODUCT ? -sum : sum;
     }
-  }
+    if (NI > 1) end_cell(NI - 1);
+  });
 }
 
 // The one-pass form of NV = 1 for the stencils of the library; false when NPTS has none (a
@@ -114,10 +135,63 @@ void subtract_product_full(const float* A, const float* X, float* R, int32_t NI,
   }
 }
 
+// R := R - A X over the compressed kinds of arrangement IAR in one pass over the cells: each cell
+// takes its NP entries in stencil order, so that every word of R goes through the same
+// operations, in the same order, as in one pass per entry, while the cell's entries of A are
+// read once, contiguously, and its words of R stay in registers. Inside a row of cells the
+// neighbours lie at fixed distances; the first and last cell of a row wrap in i.
+template <int32_t IAR, int32_t NP>
+void compressed_pass(const float* A, const float* X, float* R, int32_t NI, int32_t NJ, int32_t NK,
+                     const StencilOffset* offset, int32_t centre, bool UNITDG) {
+  constexpr ArrangementForm form = FORM<IAR>;
+  constexpr int32_t NV = form.nv, NC = form.ncoef;
+  for_each_stencil_row<NP>(NI, NJ, NK, offset, [&](int32_t row, const StencilRow<NP>& stencil) {
+    auto cell = [&](int32_t i, auto neighbour) {
+      const int32_t n = row + i;
+      const float* a = A + NC * NP * n;
+      float r[NV];
+      for (int32_t l = 0; l < NV; ++l) r[l] = R[NV * n + l];
+      for (int32_t e = 0; e < NP; ++e) {
+        if (e == centre) {
+          subtract_centre_block<IAR>(a + NC * e, X + NV * n, r, UNITDG);
+        } else {
+          subtract_neighbour_block<IAR>(a + NC * e, X + NV * neighbour(n, i, e), r);
+        }
+      }
+      for (int32_t l = 0; l < NV; ++l) R[NV * n + l] = r[l];
+    };
+    auto wrapped = [&](int32_t n, int32_t i, int32_t e) { return stencil.wrapped(n, i, e); };
+    auto inner = [&](int32_t n, int32_t, int32_t e) { return n + stencil.distance[e]; };
+    cell(0, wrapped);
+    for (int32_t i = 1; i < NI - 1; ++i) cell(i, inner);
+    if (NI > 1) cell(NI - 1, wrapped);
+  });
+}
+
+// The one-pass form for the stencils of the library; false when NPTS has none.
+template <int32_t IAR>
+bool compressed_pass_done(const float* A, const float* X, float* R, int32_t NI, int32_t NJ,
+                          int32_t NK, int32_t NPTS, bool UNITDG) {
+  StencilOffset offset[28];
+  int32_t centre = 0;
+  for (int32_t e = 1; e <= NPTS && e <= 27; ++e) {
+    StencilOffset& o = offset[e];
+    L2NB(NI, NJ, NK, NPTS, e, o.di, o.dj, o.dk);
+    if (o.di == 0 && o.dj == 0 && o.dk == 0) centre = e;
+  }
+  switch (NPTS) {
+    case 3: compressed_pass<IAR, 3>(A, X, R, NI, NJ, NK, offset, centre - 1, UNITDG); return true;
+    case 5: compressed_pass<IAR, 5>(A, X, R, NI, NJ, NK, offset, centre - 1, UNITDG); return true;
+    case 7: compressed_pass<IAR, 7>(A, X, R, NI, NJ, NK, offset, centre - 1, UNITDG); return true;
+    default: return false;
+  }
+}
+
 // R := R - A X over the compressed kinds of arrangement IAR.
 template <int32_t IAR>
 void subtract_product_compressed(const float* A, const float* X, float* R, int32_t NI, int32_t NJ,
                                  int32_t NK, int32_t NPTS, bool UNITDG) {
+  if (compressed_pass_done<IAR>(A, X, R, NI, NJ, NK, NPTS, UNITDG)) return;
   constexpr ArrangementForm form = FORM<IAR>;
   constexpr int32_t NV = form.nv;
   const int32_t cell_words = form.ncoef * NPTS;

@@ -136,15 +136,15 @@ void char_burnout(const CoalWords& w, SlabTemperature t1, SlabTemperature t2) {
   const float* d = F + w.RSP1;
   const float* r2 = F + L0F(stdvar::R2);
   const float* p1 = stored_slab(stdvar::P1);
-  const auto [ychx, yo2, yn2, yco, yco2, yh2o] = gas_species(v);
+  const GasSpecies y = gas_species(v);
   const float* cha2 = F + L0F(v.CHA2);
   const float x = w.constants.x;
   update_rate(
       w, v.BOUT,
       [&](int32_t i) {
-        const float mw = mixture_weight(x, at(ychx, i), at(yo2, i), at(yn2, i), at(yco, i),
-                                        at(yco2, i), at(yh2o, i));
-        const float po2 = (PRESS0 + at(p1, i)) * at(yo2, i) * mw / 32.0f;
+        const float mw = mixture_weight(x, at(y.ychx, i), at(y.yo2, i), at(y.yn2, i),
+                                        at(y.yco, i), at(y.yco2, i), at(y.yh2o, i));
+        const float po2 = (PRESS0 + at(p1, i)) * at(y.yo2, i) * mw / 32.0f;
         return w.settings.RG55 * char_rate(w, t1[i], t2[i], d[i], r2[i], po2);
       },
       [&](int32_t i) { return at_or_below_minimum(v.CHA2, cha2, i); });

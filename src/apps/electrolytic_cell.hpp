@@ -36,7 +36,8 @@ void FNAVXY(int32_t IRES, int32_t IA, float C0, float C1, float C2, bool LNORTH)
 void FNSUM1(float& S, int32_t N);
 void FNSUM2(float& S, int32_t N1, int32_t N2);
 // MODE 12: opens unit IUNIT on the existing file NAME(1:LEN) and rewinds it; a failure writes
-// "Error number", the status, " in opening file :" and the name on LUPRT and stops the run.
+// "Error number", the status, " in opening file :" and the name on LUPRT, then a line with the
+// file and the system's reason, and stops the run.
 // MODE 14 closes the unit, keeping the file. Other modes do nothing.
 void OPNCLF(int32_t IUNIT, std::string_view NAME, int32_t LEN, int32_t MODE, int32_t IDUMMY);
 

@@ -18,6 +18,7 @@
 #include "rundata/run_state.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/messages/messages.hpp"
+#include "util/messages/read_failures.hpp"
 
 namespace braxo {
 
@@ -45,10 +46,12 @@ constexpr DataFile LOCATIONS{"  *IANO", " ANODE LOCATIONS READ FROM FILE ",
                              " ERROR IN READING IANO FILE "};
 constexpr DataFile FREEZE{"  *IFRZ", " FREEZE HEIGHTS READ FROM FILE ", " ERROR IN READING FILE "};
 
-// A read error or an early end: the file's error line and an error stop.
+// A read error or an early end: the file's error line, the line saying where, an error stop.
 void read_failed(int32_t unit, const DataFile& d, const Text4& name) {
+  const std::string place = read_failure_line(unit);
   OPNCLF(unit, name.view(), 4, CLOSE_FILE, 0);
   print_formatted("(1X,A,A4)", {d.error_line, name.view()});
+  if (!place.empty()) WRTX80(place);
   BRXOUT(1);
 }
 
@@ -244,7 +247,9 @@ void OPNCLF(int32_t IUNIT, std::string_view NAME, int32_t LEN, int32_t MODE, int
   const int status = recio::open_unit(IUNIT, o);
   if (status == 0) recio::rewind_unit(IUNIT);
   if (status != 0) {
+    const std::string why = open_failure_line(o.file, recio::failure_reason(status));
     list_line_to_print_unit({"Error number", status, " in opening file :", name});
+    WRTX80(why);
     BRXOUT(1);
   }
 }

@@ -12,6 +12,7 @@
 #include "assembly/coefficient_assembly_call.hpp"
 #include "assembly/debug_window.hpp"
 #include "assembly/equation_flags.hpp"
+#include "assembly/sweep_verdicts.hpp"
 #include "control/diag/diagnostic_prints.hpp"
 #include "control/dispatcher.hpp"
 #include "control/main_loop_words.hpp"
@@ -72,14 +73,50 @@ void residual_field(int32_t n) {
 void residual_reference(int32_t n) {
   if (!(SELREF && IDMN == NUMDMN && last_slab(n))) return;
   form_residual_reference(n);
+  note_flow_total(n, std::fabs(TOTFLO(n)));
   if (PARAB) {
     if (n == stdvar::U1 || n == stdvar::U2) RESREF[n] += 0.1f * RESREF[n + 4];
     if (n == stdvar::V1 || n == stdvar::V2) RESREF[n] += 0.1f * RESREF[n + 2];
   }
 }
 
-// Steps 5 to 8: the normalised residual and the records that the convergence tests read.
+// Whether the sweep test can tell a residual at the round-off of the field store: the residual
+// reference is the flow total (SELREF), and the ratio is this domain's own sum of its slabs.
+bool round_off_measured() { return SELREF && !PARAB && !CCM && !GCV && NUMDMN == 1; }
+
+// Per sweep: the round-off that the pressure force adds to a velocity's residual, accumulated
+// with the ratio. The force is area x (P - P_neighbour), so its rounding follows the pressure's
+// level, not its differences: the sum over the counted cells of area x |P|, normalised like the
+// residual. A pressure level of 1000 with differences of order 1 raises the residual sums of a
+// settled flow a thousandfold, and nothing in the flow total shows it.
+float pressure_round_off[MAX_NPHI + 1];
+
+float pressure_level_sum(float r, bool all_cells) {
+  if (!(VELCTY && round_off_measured() && LSTORD(stdvar::P1) && staggered_area > 0)) return 0.0f;
+  const float* area = store(staggered_area);
+  const float* p = store(L0F(stdvar::P1));
+  const float* ap = store(KAP);
+  float s = 0.0f;
+  for (int32_t i = 1; i <= NXNY; ++i)
+    if (all_cells || ap[i] < FIXVAL) s += std::fabs(area[i] * p[i]);
+  return s * r;
+}
+
+// The flow total whose round-off bounds the residual, in units of the residual reference: the
+// test asks RESFAC/NXNYNZ of the flow total per cell, which on a large grid or with a small RESFAC
+// is more than the field store can hold (sweep_verdicts.hpp). 0 where it is not measured.
+float round_off_ratio(int32_t n) {
+  if (!round_off_measured() || RESREF[n] <= 0.0f) return 0.0f;
+  return round_off_flow_total(n) / (TINY + RESREF[n]) + pressure_round_off[n];
+}
+
+// Steps 5 to 8: the normalised residual and the records that the convergence tests read. The
+// sweep test passes a variable whose ratio is below 1, whose residual lies at the precision of
+// the field store, or (from the tenth part of the sweeps on) whose smoothed ratio has stopped
+// changing; the verdict is kept for the end of the run (sweep_verdicts.hpp).
 void residual_records(int32_t n) {
+  const bool all_cells = ISWEEP < 3 || CCM;
+  float pressure_sum = 0.0f;
   if (RESREF[n] <= 0.0f) {
     SUMABS = unconverged();
   } else {
@@ -87,7 +124,6 @@ void residual_records(int32_t n) {
     float* d = store(KD7);
     const float* su = store(KSU);
     const float* ap = store(KAP);
-    const bool all_cells = ISWEEP < 3 || CCM;
     float s = 0.0f;
     for (int32_t i = 1; i <= NXNY; ++i) {
       d[i] = su[i] * r;
@@ -97,6 +133,7 @@ void residual_records(int32_t n) {
     ENUFIT = ENUFIT && SUMABS <= RNZ;
     // A sum that is not finite: its first cell, while it is still in the slab.
     if (!std::isfinite(s)) check_slab_finite(NonFiniteKind::residual, NAME[n].view(), KD7, NXNY, IZ);
+    pressure_sum = pressure_level_sum(r, all_cells);
   }
   solved_table(L0STRS, n) = SUMABS;
 
@@ -107,29 +144,48 @@ void residual_records(int32_t n) {
         if (ISWEEP == 1) ratio = CCM_FIRST_RATIO;
         SUMABS = unconverged();
       } else {
-        if (IZ == 1) ratio = 0.0f;
+        if (IZ == 1) ratio = pressure_round_off[n] = 0.0f;
         ratio += SUMABS;
+        pressure_round_off[n] += pressure_sum;
       }
     }
   } else if (LCUTCL && OBJPRS) {
+    // The cut-cell ratio takes every iteration's residual. It starts afresh with the sweep's
+    // first slab and iteration: the fine-grid solver's start, which also resets it, does not
+    // come between the slabs of a sweep and its test, and is left out for a variable whose
+    // ratio is below 1, whose ratio would otherwise grow sweep by sweep until it is solved again.
+    if (IZ == 1 && ITHY == 1) ratio = pressure_round_off[n] = 0.0f;
     ratio += SUMABS;
+    pressure_round_off[n] += pressure_sum;
   } else {
     ratio = FGVRCF(n);
   }
 
   if (!last_slab(n)) return;
+  // A method that solves the variable by equations of its own says what the test is to judge.
+  const MethodReport* method = method_report(n);
+  if (method != nullptr && method->derived) return;
   float& smoothed = solved_table(L0TTLS, n);
-  const float rr = solved_table(L0TTRS, n);
+  const float rr = method != nullptr ? method->ratio : solved_table(L0TTRS, n);
+  SweepVerdict verdict = SweepVerdict::failed;
   if (ISWEEP == FSWEEP) {
     smoothed = rr;
     ENUFSW = false;
-  } else if (ISWEEP < LSWEEP / 10) {
-    ENUFSW = ENUFSW && rr < 1.0f;
   } else {
-    const float t = SMOOTHING * rr + (1.0f - SMOOTHING) * smoothed;
-    ENUFSW = ENUFSW && (rr < 1.0f || STALLED * t > std::fabs(t - smoothed));
-    smoothed = t;
+    if (rr < 1.0f) {
+      verdict = SweepVerdict::below_one;
+    } else if (at_field_store_precision(n, rr, round_off_ratio(n))) {
+      verdict = SweepVerdict::at_precision;
+    }
+    if (ISWEEP >= LSWEEP / 10) {
+      const float t = SMOOTHING * rr + (1.0f - SMOOTHING) * smoothed;
+      if (verdict == SweepVerdict::failed && STALLED * t > std::fabs(t - smoothed))
+        verdict = SweepVerdict::stopped_changing;
+      smoothed = t;
+    }
+    ENUFSW = ENUFSW && verdict != SweepVerdict::failed;
   }
+  note_sweep_verdict(n, rr, verdict);
 }
 
 // Step 13: a slab with values beyond the limits (or not numbers at all) stops the run.

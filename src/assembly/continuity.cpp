@@ -9,6 +9,7 @@
 #include "assembly/face_fluxes.hpp"
 #include "assembly/flux_state.hpp"
 #include "assembly/patch_sources.hpp"
+#include "assembly/sweep_verdicts.hpp"
 #include "control/diag/diagnostic_prints.hpp"
 #include "control/dispatcher.hpp"
 #include "control/env/file_references.hpp"
@@ -170,7 +171,7 @@ void phase_source(int32_t ngoto, int32_t mphi) {
     }
     SUBNXY(p.su, out);
   }
-  FILLNXY(p.ap, 1000.0f * TINY);
+  FILLNXY(p.ap, pressure_correction_seed());
   if (SOLIDM && STRAIN) {
     if (flux_debug) PRSLB2(p.ap, "before call to dilate", p.su, "su");
     STRFLX(p.ap, p.su, p.min);
@@ -380,18 +381,34 @@ void finish_volume_fractions(int32_t mphi) {
   }
 }
 
-// Step 15.11: the sweep convergence flag from the pressure-correction residual.
+// Step 15.11: the sweep convergence flag from the pressure-correction residual. The residual
+// sum may also lie within the round-off of the face fluxes whose magnitudes the inflow total
+// adds up (sweep_verdicts.hpp); that is measured where the reference is that total and the
+// ratio this single domain's own.
 void sweep_convergence() {
-  float& residual = table(L0TTRS, 1);
+  // A method that solves the pressure by equations of its own says what the test is to judge.
+  const MethodReport* method = method_report(stdvar::P1);
+  const float residual = method != nullptr ? method->ratio : table(L0TTRS, 1);
   float& previous = table(L0TTLS, 1);
+  SweepVerdict verdict = SweepVerdict::failed;
   if (ISWEEP <= FSWEEP) {
     previous = residual;
     ENUFSW = false;
-  } else if (ISWEEP < LSWEEP / 10) {
-    ENUFSW = ENUFSW && residual < 1.0f;
   } else {
-    ENUFSW = ENUFSW && (residual < 1.0f || std::fabs(residual - previous) < 1.0E-5f * residual);
+    const bool round_off_measured = method == nullptr && SELREF && ONEPHS && !GCV &&
+                                    NUMDMN == 1 && !PARAB && RESREF[stdvar::P1] > 0.0f;
+    if (residual < 1.0f) {
+      verdict = SweepVerdict::below_one;
+    } else if (round_off_measured &&
+               at_field_store_precision(stdvar::P1, residual,
+                                        std::fabs(table(L0TTFL, 1)) / RESREF[stdvar::P1])) {
+      verdict = SweepVerdict::at_precision;
+    } else if (ISWEEP >= LSWEEP / 10 && std::fabs(residual - previous) < 1.0E-5f * residual) {
+      verdict = SweepVerdict::stopped_changing;
+    }
+    ENUFSW = ENUFSW && verdict != SweepVerdict::failed;
   }
+  note_sweep_verdict(stdvar::P1, residual, verdict);
   previous = residual;
   if (flux_debug) {
     WRNL1("enufsw", ENUFSW);
@@ -408,7 +425,7 @@ void sweep_convergence() {
 // links, fixed cells and solid cells keep what they have, and so does every cell whose links
 // outweigh the seed.
 void seed_within_links(float seeds) {
-  const float seed = 1000.0f * TINY;
+  const float seed = pressure_correction_seed();
   const int32_t stores[] = {KAN, KAS, KAE, KAW, KAH, KAL};
   float* ap = F + KAP;
   for (int32_t i = 1; i <= NXNY; ++i) {

@@ -491,6 +491,9 @@ void WALVEL(int32_t itype, bool phase1, int32_t ixy0, float tlpx, int32_t iusg, 
 
 void CHKSET(int32_t n, const Text8& patnam) {
   if (F[n] != TLPX) return;
+  // The lines that say what is missing are the stop's message on the screen unit; the slab
+  // print that follows them is for RESULT only.
+  begin_stop_message();
   WRTX80("TALPEX from " + std::string(NAMFUN.trimmed()) + " & " + std::string(NAMSUB.trimmed()));
   WRTX80("but no setting made. Please check.");
   if (IGR == GROUP_SOURCES) {
@@ -522,6 +525,7 @@ void CHKSET(int32_t n, const Text8& patnam) {
     if (ISC == 22) WRTX80("The sought-for property is inter-phase mass-transfer rate");
   }
   WRNI2("GROUP NO", IGR, "SECTN NO", ISC);
+  hold_stop_message();
   PRSLBT(n, "vals");
   BRXOUT(2);
 }

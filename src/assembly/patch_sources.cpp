@@ -18,6 +18,7 @@
 #include "assembly/patch_source_services.hpp"
 #include "assembly/patch_source_terms.hpp"
 #include "assembly/patch_source_words.hpp"
+#include "bfc/cell_geometry.hpp"
 #include "control/diag/diagnostic_prints.hpp"
 #include "control/dispatcher.hpp"
 #include "control/env/trace.hpp"
@@ -825,6 +826,38 @@ void value_field(SourceCall& c) {
   }
 }
 
+// A wall moving along itself at u_w on a body-fitted grid pulls the fluid with mu (kappa u_w -
+// du/dn) per unit area, kappa the wall's curvature along the motion (wall_curvature): a turning
+// cylinder's shear mu r d(u/r)/dr. The wall coefficient gives the plain mu du/dn, and so does the
+// equation rightly, the turned neighbour resolutes putting the -u/r^2 of circular flow into every
+// cell's volume; the force the wall exerts, its nett source, needs the curvature part as well,
+// or a turning inner cylinder reports two thirds of its torque. This slab's share of it, for a
+// laminar wall of a fixed value (SAME, OPPVAL and values set in the user's ground count as at
+// rest). The grid lines turn only where the direction of the motion has more than one cell: a
+// one-cell wedge carries its circular flow by sources of the user's, which the wall cannot see.
+float curved_wall_part(const SourceCall& c) {
+  static constexpr int32_t WALL_FACE[6] = {3, 4, 1, 2, 5, 6};  // of EWALL .. LWALL
+  const SourceCall::Entry& s = c.entry;
+  const float wall = s.vphi;
+  if (!BFC || TURBON || !s.wallty || s.high || s.link || s.from_file || s.cphi <= 0.0f) return 0.0f;
+  if (wall == 0.0f || s.valsame || wall == OPPVAL || ISTLPX(wall) || s.c0 == '>') return 0.0f;
+  const int32_t axis = c.mphi == stdvar::U1 || c.mphi == stdvar::U2   ? 0
+                       : c.mphi == stdvar::V1 || c.mphi == stdvar::V2 ? 1
+                       : c.mphi == stdvar::W1 || c.mphi == stdvar::W2 ? 2
+                                                                      : -1;
+  const int32_t cells_along[3] = {NX, NY, NZ};
+  if (axis < 0 || cells_along[axis] < 2 || s.geom <= 0 || s.dist <= 0 || s.gmlm <= 0) return 0.0f;
+  const int32_t face = WALL_FACE[s.itype - TYPE_EWALL];
+  float sum = 0.0f;
+  for (int32_t ix = IXF; ix <= std::abs(IXL); ++ix)
+    for (int32_t iy = IYF; iy <= IYL; ++iy) {
+      const int64_t j = int64_t{ix - 1} * NY + iy;
+      const float kappa = wall_curvature(axis, face, ix, iy, IZSTEP, F[s.dist + j]);
+      sum += F[s.gmlm + j] * F[s.geom + j] * kappa * wall;
+    }
+  return sum;
+}
+
 // The hand-over to ADDCV, and the entry's running total in its fourth word.
 void hand_over(SourceCall& c) {
   SourceCall::Entry& s = c.entry;
@@ -849,6 +882,7 @@ void hand_over(SourceCall& c) {
   ADDCV(sumso, c.xyvel, addflg, c.kapdv);
   NAMSUB = "SODATA";
   sumso += model_source_total;
+  if (!fixval) sumso += curved_wall_part(c);
   if (!fixval) {
     F[s.q + 4] = sumso;
   } else if (VELCTY && kept_total == 0.0f) {

@@ -9,6 +9,7 @@
 #include "util/files/file_opening.hpp"
 #include "control/env/file_references.hpp"
 #include "control/env/trace.hpp"
+#include "control/storage_requests.hpp"
 #include "util/messages/stop.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_state.hpp"
@@ -215,6 +216,7 @@ void corner_items() {
     list_line_to_print_unit({"NFDIM must be at least", static_cast<long long>(sets * block + NFTOT)});
     list_line_to_print_unit({"for this grid and number of variables."});
     list_line_to_print_unit({"Please set in TALPEX, compile and link."});
+    WRLINE(work_array_need_line(sets * block + NFTOT));
     BRXOUT(1);
     LSWEEP = -999;
     PREMTX();

@@ -71,7 +71,44 @@ void resolve_error(const char* routine) {
 // The distance item of a direction code and the lower cell's pair for (ix, iy, iz).
 int32_t distance_item(int32_t idir) { return idir <= 2 ? DYGPN : idir <= 4 ? DXGPE : DZGPH; }
 
+// Along the grid lines of axis a (0 x, 1 y, 2 z): the mean length of the two edges of that
+// direction of the face whose first corner is (ix, iy, iz) and which lies across axis b.
+float edge_length(int32_t a, int32_t b, int32_t ix, int32_t iy, int32_t iz) {
+  const int32_t c = 3 - a - b;
+  int32_t step_a[3] = {0, 0, 0}, step_c[3] = {0, 0, 0};
+  step_a[a] = 1, step_c[c] = 1;
+  float sum = 0.0f;
+  for (int32_t k = 0; k < 2; ++k) {
+    const int32_t x = ix + k * step_c[0], y = iy + k * step_c[1], z = iz + k * step_c[2];
+    float x0, y0, z0, x1, y1, z1;
+    CORXYZ(x, y, z, x0, y0, z0);
+    CORXYZ(x + step_a[0], y + step_a[1], z + step_a[2], x1, y1, z1);
+    sum += std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0) + (z1 - z0) * (z1 - z0));
+  }
+  return 0.5f * sum;
+}
+
 }  // namespace
+
+float wall_curvature(int32_t axis, int32_t face, int32_t IX, int32_t IY, int32_t IZ, float width) {
+  static constexpr int32_t FACE_AXIS[7] = {0, 1, 1, 0, 0, 2, 2};
+  const int32_t across = FACE_AXIS[std::clamp(face, 1, 6)];
+  if (across == axis || width <= 0.0f) return 0.0f;
+  // The first corners of the wall face and of the face opposite it.
+  int32_t wall[3] = {IX, IY, IZ}, opposite[3] = {IX, IY, IZ};
+  if (face % 2 == 1) {
+    wall[across] += 1;
+  } else {
+    opposite[across] += 1;
+  }
+  const float own = edge_length(axis, across, wall[0], wall[1], wall[2]);
+  const float far = edge_length(axis, across, opposite[0], opposite[1], opposite[2]);
+  if (own <= 0.0f) return 0.0f;
+  // Edges equal within the rounding of their corners (a few 1E-5 of an edge on a turned grid of
+  // 64 cells a unit): a straight wall.
+  const float stretch = far / own - 1.0f;
+  return std::fabs(stretch) > 1.0e-4f ? stretch / width : 0.0f;
+}
 
 float CELCRN(int32_t IX, int32_t IY, int32_t IZ, int32_t ICOMP) {
   static float kept[8] = {};

@@ -48,6 +48,15 @@ void FCDIST(int32_t L1, int32_t L2, int32_t IFACE, int32_t IZ);
 // a vacant or porous neighbour, and across an x-cyclic seam the first column's west distance).
 void FCDSTN(int32_t LA, int32_t LB, int32_t LC, int32_t LD, int32_t IZ, int32_t IDIR);
 
+// The curvature of the wall on face `face` (1..6, as above) of cell (IX, IY, IZ) along the grid
+// lines of axis `axis` (0 x, 1 y, 2 z; not the axis across the face), positive where the wall
+// bulges into the cell. The cell's edges along those lines lengthen by kappa per unit length away
+// from the wall (exactly so on a polar grid): kappa = (l_opposite / l_wall - 1) / width, each l
+// the mean of the face's two edges of that direction and `width` the cell's width across the
+// face. 0 for a wall edge of no length or no width, and for edges that differ by no more than
+// the rounding of their corners (1E-4 of their length).
+float wall_curvature(int32_t axis, int32_t face, int32_t IX, int32_t IY, int32_t IZ, float width);
+
 // ---- Pointer forms over the slab (NXNYST values) -------------------------------------------------
 // Centres of slab iz (1..NZ) from the corners.
 void slab_centres(int32_t iz, VecSlab out);

@@ -169,15 +169,28 @@ void velocity_terms(int32_t& PE, int32_t& PN, int32_t& PH) {
 // cell's direction (the pair items of the neighbour: its G triple against its Cartesian velocity,
 // times its Q), times the mean face area and the neighbour's exchange coefficient over twice the
 // face distance.
+//
+// The two cells resolve the face's flux along their own directions, which differ by the turn of
+// the pair: the receiving cell takes the flux in its own frame, the giving cell's resolute turned
+// onto the receiver's direction. Passing the giver's flux on whole would cancel, face by face, the
+// turning that gives a curved flow its viscous term (-mu u/r^2 of a circular one).
 struct PairTerm {
   const float* q = nullptr;
   const float* g[3] = {nullptr, nullptr, nullptr};
   const float* c[3] = {nullptr, nullptr, nullptr};
-  float turn(int32_t i) const {  // G . C times Q of cell i (0-based)
+  // G of the pair of cell `pair` against the Cartesian velocity of cell `from`, times its Q
+  // (0-based cells): C(from) . (e(pair) - e(its lower neighbour)).
+  float turn(int32_t pair, int32_t from) const {
     float dot = 0.0f;
     for (int32_t d = 0; d < 3; ++d)
-      if (g[d] != nullptr && c[d] != nullptr) dot += g[d][i] * c[d][i];
-    return dot * q[i];
+      if (g[d] != nullptr && c[d] != nullptr) dot += g[d][pair] * c[d][from];
+    return dot * q[pair];
+  }
+  float turn(int32_t i) const { return turn(i, i); }
+  // What the receiving cell `upper` of the pair takes beyond the giver's flux, per unit of the
+  // face's coefficient: its frame's flux (C(lower) . e(upper) - its resolute) less the giver's.
+  float frame_difference(int32_t lower, int32_t upper) const {
+    return turn(upper, lower) - turn(upper);
   }
 };
 struct PairBuffers {
@@ -227,18 +240,21 @@ void symmetric_u(int32_t& PE, int32_t& PN, int32_t& PH, bool last) {
   const float* gam = F + KGAM + 1;
   const float* dq = F + KD9 + 1;
   float* out = F + KD7 + 1;
+  float* su = F + KSU + 1;
   const int64_t base = static_cast<int64_t>(iz - 1) * NXNYST;
   for (int32_t ix = 1; ix <= NX; ++ix) {
     const int32_t east = ix < NX ? ix + 1 : 1, east2 = east < NX ? east + 1 : 1;
     for (int32_t iy = 1; iy <= NY; ++iy) {
       const int32_t i = iy - 1 + (ix - 1) * NY, e = iy - 1 + (east - 1) * NY;
       const float turned = u[e] - t.turn(e);
-      float v = (u[i] - turned) / (TINY + dq[i]);
-      v = 0.5f * (0.5f * (area[i] + area[e])) * v * gam[e];
       const int64_t e2 = base + iy + (east2 - 1) * NY;
-      if (solid_cell(base + i + 1) || solid_cell(e2)) v = 0.0f;
-      if (!XCYCLE && ix >= NX - 1) v = 0.0f;
-      out[i] = v;
+      if (solid_cell(base + i + 1) || solid_cell(e2) || (!XCYCLE && ix >= NX - 1)) {
+        out[i] = 0.0f;
+        continue;
+      }
+      const float coefficient = 0.5f * (0.5f * (area[i] + area[e])) * gam[e] / (TINY + dq[i]);
+      out[i] = 0.5f * (0.5f * (area[i] + area[e])) * ((u[i] - turned) / (TINY + dq[i])) * gam[e];
+      su[e] += coefficient * t.frame_difference(i, e);
     }
   }
   PE = KD7;
@@ -264,6 +280,7 @@ void symmetric_v(int32_t& PE, int32_t& PN, int32_t& PH, bool last) {
   const float* gam = F + KGAM + 1;
   const float* dq = F + KD9 + 1;
   float* out = F + KD8 + 1;
+  float* su = F + KSU + 1;
   const int64_t base = static_cast<int64_t>(iz - 1) * NXNYST;
   for (int32_t ix = 1; ix <= NX; ++ix)
     for (int32_t iy = 1; iy <= NY; ++iy) {
@@ -273,10 +290,14 @@ void symmetric_v(int32_t& PE, int32_t& PN, int32_t& PH, bool last) {
         continue;
       }
       const int32_t n = i + 1;
-      float r = (v[i] - (v[n] - t.turn(n))) * (0.5f * (area[i] + area[n]));
-      r = gam[n] * r / (TINY + 2.0f * dq[i]);
-      if (solid_cell(base + i + 1) || solid_cell(base + i + 3)) r = 0.0f;
-      out[i] = r;
+      if (solid_cell(base + i + 1) || solid_cell(base + i + 3)) {
+        out[i] = 0.0f;
+        continue;
+      }
+      const float coefficient = gam[n] * (0.5f * (area[i] + area[n])) / (TINY + 2.0f * dq[i]);
+      const float r = (v[i] - (v[n] - t.turn(n))) * (0.5f * (area[i] + area[n]));
+      out[i] = gam[n] * r / (TINY + 2.0f * dq[i]);
+      su[n] += coefficient * t.frame_difference(i, n);
     }
   PN = KD8;
   if (x_present()) {

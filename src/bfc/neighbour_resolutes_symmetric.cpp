@@ -3,6 +3,7 @@
 // that face) projected on the solved direction of this cell; an own-direction neighbour is the
 // neighbour's resolute corrected by the turn of the grid direction between the two cells (the
 // pair items Q and G of the symmetric geometry pass).
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -136,6 +137,40 @@ float* slab(int32_t l) { return F + l + 1; }
 
 bool any_solid() { return SOLIDM || SOLIDL || SOLIDN; }
 
+// ---- Own-direction neighbours of the upwind convection -------------------------------------------
+// The momentum a face carries is the upwind node's velocity turned with the grid line to the
+// face, half the pair's turn; a cell resolves what comes in and what goes out along its own
+// direction. Taken unturned (the upwind node's Cartesian velocity) a circular flow loses, on
+// every face, the part 1 - cos of the grid angle of its momentum: a sink of first order in the
+// angle (the streamwise false diffusion acting on the turning of the velocity). The upwind
+// coefficients take only the inflowing neighbour, so its value also carries the outflow's
+// share: on a line of equal fluxes the two faces then balance exactly for a uniform flow and for
+// a rigid turn alike. With the items of the pair of cell k: chord Q = 2 sin(angle/2),
+// c = cos(angle/2), and `turn` = C . (e(k) - e(its lower neighbour)) of the velocity named.
+struct OwnDirectionUpwind {
+  const float* q;
+  float half_cosine(int32_t k) const { return std::sqrt(std::max(0.0f, 1.0f - 0.25f * q[k] * q[k])); }
+  // The lower neighbour's velocity on the face's direction (the bisector of the pair's two).
+  float inflow_from_lower(float resolute, float turn, int32_t k) const {
+    return (resolute + 0.5f * turn) / half_cosine(k);
+  }
+  // The upper neighbour's velocity on the face's direction.
+  float inflow_from_upper(float resolute, float turn, int32_t k) const {
+    return (resolute - 0.5f * turn) / half_cosine(k);
+  }
+  // The cell's own resolute less its velocity turned to the upper face and back onto its own
+  // direction (0 without a turn).
+  float outflow_to_upper(float resolute, float turn, int32_t k) const {
+    const float c = half_cosine(k);
+    return resolute * (1.0f - 2.0f * c + 1.0f / c) + 0.5f * turn / c;
+  }
+  // The same through the lower face (`turn` of the cell's own pair against its own velocity).
+  float outflow_to_lower(float resolute, float turn, int32_t k) const {
+    const float c = half_cosine(k);
+    return resolute * (1.0f - 2.0f * c + 1.0f / c) - 0.5f * turn / c;
+  }
+};
+
 // ---- U: the east-face neighbours ---------------------------------------------------------------
 // The east-face blend of cell (ix, iy) of `b`, across the cyclic boundary with the turn of `row`.
 Vec3 east_blend(const FaceBlend& b, const float* angle, int32_t ix, int32_t iy, int32_t row) {
@@ -156,17 +191,36 @@ void u_symmetric(int32_t ndirec, int32_t phase, int32_t um) {
     const float* q = items.needed(VDIVXE, iz);
     const Triple g = triple(UCRVYE, iz, c, false);
     if (q == nullptr) return;
+    const FaceBlend b = face_blend(phase, 3, 0);
+    if (b.wp == nullptr || b.wq == nullptr) return;
     const float* u = slab(um);
-    // The turn of the pair (items of cell `pair`) applied to the velocity of cell `from`: the
-    // neighbour's own velocity, so that W + turn is exactly the neighbour's C . e of this cell.
-    auto gq = [&](int32_t pair, int32_t from) { return g.dot(pair, c.at(from)) * q[pair]; };
+    // The turn of the pair (items of cell `pair`) applied to the Cartesian velocity at the U
+    // location of cell `from` (its east face): C . (e(pair) - e(its lower neighbour)).
+    auto gq = [&](int32_t pair, int32_t from) {
+      const int32_t ix = from / NY + 1, iy = from % NY + 1;
+      const Vec3 v = ix < NX || XCYCLE ? east_blend(b, angle, ix, iy, iy) : b.own.at(from);
+      return g.dot(pair, v) * q[pair];
+    };
+    const OwnDirectionUpwind along{q};
     for (int32_t ix = 1; ix <= NX; ++ix)
       for (int32_t iy = 1; iy <= NY; ++iy) {
         const int32_t i = cell(ix, iy);
         const int32_t w = ix > 1 ? i - NY : cell(NX, iy);
-        kd7[i] = ix > 1 || XCYCLE ? u[w] + gq(i, w) : 0.0f;
         const int32_t e = ix < NX ? i + NY : cell(1, iy);
-        kd8[i] = ix < NX || XCYCLE ? u[e] - gq(e, e) : 0.0f;
+        // Where the line ends beyond the cell, the inflow is turned whole onto its direction.
+        const bool upper = ix < NX || XCYCLE, lower = ix > 1 || XCYCLE;
+        if (lower)
+          kd7[i] = upper ? along.inflow_from_lower(u[w], gq(i, w), i) +
+                               along.outflow_to_upper(u[i], gq(e, i), e)
+                         : u[w] + gq(i, w);
+        else
+          kd7[i] = 0.0f;
+        if (upper)
+          kd8[i] = lower ? along.inflow_from_upper(u[e], gq(e, e), e) +
+                               along.outflow_to_lower(u[i], gq(i, i), i)
+                         : u[e] - gq(e, e);
+        else
+          kd8[i] = 0.0f;
       }
     if (any_solid()) {
       BZRSLD(KD7, -NY, NY, iz, true);
@@ -228,13 +282,30 @@ void v_symmetric(int32_t ndirec, int32_t phase, int32_t vm) {
     const float* q = items.needed(VDIVXN, iz);
     const Triple g = triple(VCRVXE, iz, c, false);
     if (q == nullptr) return;
+    const FaceBlend b = face_blend(phase, 1, 0);
+    if (b.wp == nullptr || b.wq == nullptr) return;
     const float* v = slab(vm);
-    auto gq = [&](int32_t pair, int32_t from) { return g.dot(pair, c.at(from)) * q[pair]; };
+    // As for U, with the velocity at the V location (the north face; the last row's is its own).
+    auto gq = [&](int32_t pair, int32_t from) {
+      const Vec3 at = from % NY + 1 < NY ? b.at(from) : b.own.at(from);
+      return g.dot(pair, at) * q[pair];
+    };
+    const OwnDirectionUpwind along{q};
     for (int32_t ix = 1; ix <= NX; ++ix)
       for (int32_t iy = 1; iy <= NY; ++iy) {
         const int32_t i = cell(ix, iy);
-        kd7[i] = iy > 1 ? v[i - 1] + gq(i, i - 1) : 0.0f;
-        kd8[i] = iy < NY - 1 ? v[i + 1] - gq(i + 1, i + 1) : 0.0f;
+        // The last row's V is the boundary's: the line of V ends at row NY-1.
+        const bool upper = iy < NY - 1, lower = iy > 1;
+        if (lower)
+          kd7[i] = upper ? along.inflow_from_lower(v[i - 1], gq(i, i - 1), i) +
+                               along.outflow_to_upper(v[i], gq(i + 1, i), i + 1)
+                         : v[i - 1] + gq(i, i - 1);
+        else
+          kd7[i] = 0.0f;
+        kd8[i] = upper ? (lower ? along.inflow_from_upper(v[i + 1], gq(i + 1, i + 1), i + 1) +
+                                      along.outflow_to_lower(v[i], gq(i, i), i)
+                                : v[i + 1] - gq(i + 1, i + 1))
+                       : 0.0f;
       }
     if (any_solid()) {
       BZRSLD(KD7, -1, 1, iz, true);

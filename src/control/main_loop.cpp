@@ -6,10 +6,12 @@
 #include <string>
 
 #include "assembly/assembly_words.hpp"
+#include "assembly/sweep_verdicts.hpp"
 #include "bfc/body_fitted_entries.hpp"
 #include "control/dispatcher.hpp"
 #include "control/main_loop_words.hpp"
 #include "control/print_control.hpp"
+#include "control/run_endings.hpp"
 #include "control/setup_switches.hpp"
 #include "control/slab_solve.hpp"
 #include "control/solution_cycle_entries.hpp"
@@ -85,8 +87,10 @@ struct Loop {
   bool monitor_print = false;      // the monitor print-out of this sweep
   bool plane_print = false;        // plane tables of fields stored on disk
   bool forced_sweep_print = false; // the last sweep after convergence prints its fields
-  bool converged = false;          // the convergence rule held at the end of some sweep
   bool end_requested = false;      // a stop was asked for during a sweep
+  // The test held at the end of a sweep of this time step, and how its variables passed it.
+  bool step_passed = false;
+  StepEnding step_ending;
   // The phase fractions 11, 9, 10 still to be solved in the velocity passes of this sweep.
   bool pending11 = false, pending9 = false, pending10 = false;
 };
@@ -613,11 +617,14 @@ bool end_of_sweep(int32_t nzstep_before) {
     GR(19, 7);
   }
   if (NZSTEP != -999 && ISWSTP < LSWEEP) {
-    // The solve step has given each variable's verdict on its last slab (a ratio below 1, or
-    // from the tenth part of the sweeps on a smoothed residual that has stopped changing); the
-    // loop adds only that the first sweep never counts as converged.
+    // The solve step has given each variable's verdict on its last slab (a ratio below 1, a
+    // residual at the precision of the field store, or from the tenth part of the sweeps on a
+    // smoothed residual that has stopped changing); the loop adds only that the first sweep
+    // never counts as converged, and keeps how the variables passed for the run's end.
     ENUFSW = ENUFSW && ISWSTP > FSWEEP;
     if (ENUFSW) {
+      loop.step_passed = true;
+      loop.step_ending = passed_sweep();
       // One more sweep, the last, which solves and prints the fields.
       ISWSTP = LSWEEP - 1;
       ISWC1 = 1;
@@ -650,6 +657,7 @@ void sweeps() {
     ISWSTP = ISWEEP;
     ITHYD = 1;
     loop.forced_sweep_print = false;
+    loop.step_passed = false;
     SweepEnd end = SweepEnd::done;
     for (;;) {
       ++ISWSTP;
@@ -664,9 +672,11 @@ void sweeps() {
       loop.forced_sweep_print = false;
       stop_on_non_finite_values();
       if (NZSTEP == -999) loop.end_requested = true;
-      if (!end_of_sweep(nzstep_before)) return;
-      // The sweep that follows a converged one is forced to print its fields.
-      if (loop.forced_sweep_print) loop.converged = true;
+      if (!end_of_sweep(nzstep_before)) {
+        note_step_ending(ISTEP, loop.step_passed ? loop.step_ending
+                                                 : unpassed_sweeps(loop.end_requested));
+        return;
+      }
     }
   }
 }
@@ -758,6 +768,8 @@ void solution_start() {
   ISTEP = FSTEP - 1;
   loop.kept_lsweep = LSWEEP;
   kept_lithyd = LITHYD;
+  clear_sweep_verdicts();
+  start_run_endings();
 }
 
 }  // namespace
@@ -797,9 +809,10 @@ int MAIN2() {
   }
   // Formula statements of the last sweep's end: nothing that is not finite is saved either.
   stop_on_non_finite_values();
-  if (STEADY && !loop.converged && !loop.end_requested && !AUTOPS && any_solved() &&
-      LSWEEP > FSWEEP)
-    report_not_converged(ISWEEP - FSWEEP + 1);
+  // How the sweeps ended, where they could end by the test: a steady run of more than one sweep,
+  // a transient one of more than two a step (the first never counts, the last is not tested).
+  if (!AUTOPS && any_solved() && loop.kept_lsweep > FSWEEP + (STEADY ? 0 : 1))
+    report_run_ending(ISWEEP - FSWEEP + 1);
   return 0;
 }
 

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "assembly/assembly_words.hpp"
+#include "assembly/sweep_verdicts.hpp"
 #include "assembly/wall_distance.hpp"
 #include "bfc/body_fitted_entries.hpp"
 #include "control/dispatcher.hpp"
@@ -111,6 +112,8 @@ void scalars(bool debug) {
 // the main loop from declaring convergence until the method reports its velocities converged.
 void multiblock_velocities() {
   auto held = [](int32_t v, int32_t phase, int32_t direction) {
+    // Formed from the Cartesian components, whose equations the sweep test judges.
+    note_derived_variable(v);
     ratio(v) = 1.1f;
     const int32_t own = ccm_velocity_variables[phase][direction];
     if (ccm_velocity_solved && own > 0 && LSOLVD(own) && TTRSOF(own) < 1.0f) ratio(v) = 0.9f;

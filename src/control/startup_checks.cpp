@@ -298,6 +298,30 @@ void solution_modes() {
   XZPR = !ONEZ && (ONEY || XZPR) && !ONEX;
 }
 
+// The conjugate-gradient and conjugate-residual solvers (ENDIT TLPX5, TLPX6) keep three work
+// arrays over the cells of a solution in the user-reserved block of F, IDAT(40) words long: a
+// block too short for the grid stops the run here, before the layout and the sweeps, instead of
+// at the first solution. A point-by-point variable needs no work arrays.
+void diagonal_solver_room() {
+  for (int32_t n = 1; n <= NPHI; ++n) {
+    if (!solved(n) || LSPBP(n) || !(ISTLPN(5, ENDIT[n]) || ISTLPN(6, ENDIT[n]))) continue;
+    // A slab of one row or column is solved along its line, without them.
+    if (!whole_field(n) && (NX == 1 || NY == 1)) continue;
+    const bool w = n == stdvar::W1 || n == stdvar::W2;
+    const int64_t slabs = whole_field(n) ? (w ? NZ - 1 : NZ) : 1;
+    const int64_t needed = 3 * static_cast<int64_t>(NX) * NY * slabs;
+    if (NFUSER >= needed) continue;
+    WRBLNK();
+    WRTX40(std::string(ISTLPN(5, ENDIT[n]) ? "GXCGGR" : "GXCRGR") + ", ENDIT of " +
+           std::string(NAME[n].trimmed()) + ",");
+    WRTX40("needs 3*NTOT words of the user-reserved");
+    WRTX40("block of F: IDAT(40) (NFUSER) is short.");
+    WRTX40("needed " + std::to_string(needed) + ", IDAT(40) " + std::to_string(NFUSER));
+    stop_run();
+    return;
+  }
+}
+
 // Pass 1, section "start1".
 void first_section() {
   if (STRA) DIFCUT = 0.0f;
@@ -309,6 +333,7 @@ void first_section() {
   whole_field_switches();
   physics_checks();
   solution_modes();
+  diagonal_solver_room();
 }
 
 }  // namespace

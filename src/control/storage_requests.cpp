@@ -81,8 +81,27 @@ int FTOOSM(int64_t need, int32_t have) {
   WRNI1("   nfdim", have);
   WRTX40("by at least the following multiplying   ");
   WRNR1("factor", static_cast<float>(static_cast<double>(need) / have));
+  WRLINE(work_array_need_line(need));
   BRXOUT(1);
   return 0;
+}
+
+std::string work_array_need_line(int64_t need) {
+  const std::string words = std::to_string(need);
+  if (need <= NFDIM) {
+    return " Needs " + words + " words of the " + std::to_string(NFDIM) +
+           " in F: the run's NFMAX is the limit";
+  }
+  if (need > NFDIM_LARGEST) {
+    return " Needs " + words + " words, more than any build's F holds (at most " +
+           std::to_string(NFDIM_LARGEST) + ")";
+  }
+  // A round size at or above the need: the stores laid out after the one that did not fit ask
+  // for a little more.
+  constexpr int64_t step = 1000000;
+  const int64_t size = std::min<int64_t>((need + step - 1) / step * step, NFDIM_LARGEST);
+  return " Needs " + words + " words: cmake -DBRAXO_NFDIM=" + std::to_string(size) +
+         " build/release; make";
 }
 
 int GETONE(int32_t n, float& value, int32_t iy, int32_t ix) {

@@ -1,4 +1,4 @@
-// Values that are not finite end the run; a steady run that did not converge says so.
+// Values that are not finite end the run.
 #include "control/sweep_checks.hpp"
 
 #include <cmath>
@@ -7,12 +7,10 @@
 #include "util/messages/stop.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
-#include "rundata/file_references.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
 #include "util/slab/non_finite_values.hpp"
-#include "util/messages/text_window.hpp"
 
 namespace braxo {
 namespace {
@@ -27,17 +25,6 @@ std::string what_held_it(const NonFiniteValue& v) {
     case NonFiniteKind::field: break;
   }
   return " The solved field of " + v.name + " is not finite";
-}
-
-// A line to the printed output, and to the screen unit when that is another unit.
-void line_to_both(const std::string& line) {
-  WRTX80(line);
-  if (LUPRT == screen_unit()) return;
-  if (LUSCRN == screen_unit()) {
-    WINLIN(line, true);
-  } else if (LUSCRN > 0) {
-    WRUN80(LUSCRN, line);
-  }
 }
 
 }  // namespace
@@ -74,16 +61,5 @@ void stop_on_non_finite_values() {
 }
 
 bool fields_may_be_saved() { return !non_finite_value().found; }
-
-void report_not_converged(int32_t sweeps) {
-  int32_t worst = 0;
-  for (int32_t n = 1; n <= NPHI && n <= MAX_NPHI; ++n) {
-    if (LSOLVD(n) && (worst == 0 || TTRSOF(n) > TTRSOF(worst))) worst = n;
-  }
-  if (worst == 0 || TTRSOF(worst) <= 1.0f) return;
-  line_to_both(recio::format_text(
-      "(1X,'Not converged in',I7,' sweeps: largest residual ratio',1PE11.3,' of ',A4)",
-      {sweeps, TTRSOF(worst), NAME[worst].view()}));
-}
 
 }  // namespace braxo

@@ -1,6 +1,6 @@
 // What the main loop checks of a run's sweeps besides its convergence rule: values that are not
 // finite end the run (a diverged solution is no result, and its fields must not be saved over
-// the last good ones), and a steady run that used up its sweeps without converging says so.
+// the last good ones). How the sweeps ended is told by control/run_endings.
 #pragma once
 
 #include <cstdint>
@@ -19,10 +19,5 @@ void stop_on_non_finite_values();
 
 // False once the run met a value that is not finite: its end does not dump the fields.
 bool fields_may_be_saved();
-
-// At the end of a steady run whose convergence test never held in `sweeps` sweeps and whose last
-// residual ratios are not all at most 1: one line to the printed output and the screen unit,
-// with the largest residual ratio and its variable.
-void report_not_converged(int32_t sweeps);
 
 }  // namespace braxo

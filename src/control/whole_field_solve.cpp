@@ -12,6 +12,7 @@
 #include "rundata/run_state.hpp"
 #include "rundata/run_switches.hpp"
 #include "rundata/standard_variables.hpp"
+#include "solvers/free_level.hpp"
 #include "solvers/solver_state.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/trace.hpp"
@@ -108,39 +109,14 @@ void correct_velocities(bool trace) {
 // divides by a vanishing last pivot, and the level it finds (some 1E18 from an imbalance of 1E-10) swamps, in single precision, the differences that
 // correct the velocities. The level of a closed domain means nothing, so one cell (the first with
 // links) then takes the mean links of a cell into its AP: the correction there is near 0, the
-// others are taken from it, and P1 keeps its level from sweep to sweep. Cells without links
-// (solid, or cut off) tie nothing and are left out of the sums.
+// others are taken from it, and P1 keeps its level from sweep to sweep.
 constexpr float FREE_LEVEL = 1.0E-8f;
 
 void tie_free_pressure_level(int32_t nx, int32_t ny, int32_t nz) {
   if (IPAP <= 0) return;
-  const int64_t nxny = static_cast<int64_t>(nx) * ny;
-  // Each link joins two cells and is stored once, with the lower of them.
-  auto link = [](int32_t store, int64_t i) { return store > 0 ? F[store + i] : 0.0f; };
-  double ap_sum = 0.0, link_sum = 0.0;
-  int64_t first = 0, linked = 0;
-  int64_t i = 0;
-  for (int32_t iz = 1; iz <= nz; ++iz)
-    for (int32_t ix = 1; ix <= nx; ++ix)
-      for (int32_t iy = 1; iy <= ny; ++iy) {
-        ++i;
-        double links = 0.0;
-        if (ix < nx) links += link(IPAE, i);
-        if (ix > 1) links += link(IPAE, i - ny);
-        if (iy < ny) links += link(IPAN, i);
-        if (iy > 1) links += link(IPAN, i - 1);
-        if (iz < nz) links += link(IPAH, i);
-        if (iz > 1) links += link(IPAH, i - nxny);
-        if (links <= 0.0) continue;
-        if (first == 0) first = i;
-        ++linked;
-        link_sum += links;
-        ap_sum += F[IPAP + i];
-      }
-  if (linked == 0) return;
-  const double mean_links = link_sum / static_cast<double>(linked);
-  if (ap_sum >= FREE_LEVEL * mean_links) return;
-  F[IPAP + first] += static_cast<float>(mean_links);
+  auto links = [](int32_t l0) { return l0 > 0 ? F + l0 : nullptr; };
+  const LevelHold hold = level_hold(F + IPAP, {links(IPAE), links(IPAN), links(IPAH)}, nx, ny, nz);
+  if (hold.ap_sum < FREE_LEVEL * hold.mean_links) tie_level(F + IPAP, hold);
 }
 
 }  // namespace

@@ -85,7 +85,9 @@ void FGPBGM(int32_t iz) {
           }
           if (nb_record != 0) xn = F[nb_record + centroid_word(d)];
           if (width_store[d - 1] != 0) F[width_store[d - 1] + j] = w;
-          if (cells.solid(nb) && distance_store[d - 1] != 0) F[distance_store[d - 1] + j] = xn - xp;
+          // A cut cell's node is its fluid centroid (its wall terms measure from there): the
+          // distance to the next node is measured from it whatever that neighbour is.
+          if (distance_store[d - 1] != 0 && xn > xp) F[distance_store[d - 1] + j] = xn - xp;
         }
       }
     }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "assembly/sweep_verdicts.hpp"
 #include "bfc/geometry_access.hpp"
 #include "bfc/geometry_storage.hpp"
 #include "control/storage_requests.hpp"
@@ -277,6 +278,10 @@ void CCVGR() {
     if (n > 0 && (n == v[CCV_Z] || n == v[CCV_X] || n == v[CCV_Y])) {
       INTERM();
     } else if (n == stdvar::W1 || n == stdvar::U1 || n == stdvar::V1) {
+      // The face velocity is rebuilt from the Cartesian components' equations, which the sweep
+      // test judges: the residual of its own slab equation, whose solution this replaces, is
+      // no measure of anything.
+      note_derived_variable(n);
       if (!BFC) {
         CLFCVL();
       } else {

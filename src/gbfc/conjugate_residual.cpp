@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "assembly/sweep_verdicts.hpp"
 #include "control/storage_requests.hpp"
 #include "gbfc/diffusion_fluxes.hpp"
 #include "gbfc/gbfs_stops.hpp"
@@ -179,6 +180,9 @@ void start_ratio(const SolveCall& c) {
   check_finite(c, sources, "SOURCE SUM");
   check_finite(c, sum, "RESIDUAL SUM");
   float ratio = sum / (TINY + RESREF[c.n]);
+  // The sweep test judges the ratio as measured; the entry is raised so that the pressure and
+  // the Cartesian components are solved in every sweep.
+  if (c.n > 0) note_method_ratio(c.n, ratio);
   if (ratio < 1.0f && (c.n == 1 || c.n == 12 || c.n == 13 || cartesian_velocity(c.n)))
     ratio = 1.1f;
   if (ISWEEP == FSWEEP && ratio <= 1.0f) ratio = 1.1f;

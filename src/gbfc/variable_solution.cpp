@@ -6,6 +6,7 @@
 #include "assembly/assembly_solve_step.hpp"
 #include "assembly/assembly_words.hpp"
 #include "assembly/coefficient_assembly_call.hpp"
+#include "assembly/sweep_verdicts.hpp"
 #include "gbfc/body_forces.hpp"
 #include "gbfc/boundary_sources.hpp"
 #include "gbfc/cell_services.hpp"
@@ -130,6 +131,8 @@ void SOLVBF() {
   const Kind k = kind_of(n);
   CHKF1(8, "solvbf");
   if (k.grid_velocity) {
+    // Formed from the Cartesian components, whose equations the sweep test judges.
+    note_derived_variable(n);
     const int32_t entry = ISOLF(n);
     if (entry > 0 && L0TTRS) F[L0TTRS + entry] = kNotConverged;
     if (gbls.KBFPHI) ZERON(gbls.KBFPHI, NXNYST);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "assembly/sweep_verdicts.hpp"
 #include "control/storage_requests.hpp"
 #include "multiblock/cell_sweep.hpp"
 #include "multiblock/cr_vector_steps.hpp"
@@ -171,9 +172,11 @@ void begin(SolveCall& c) {
 }
 
 // The entry of the residual ratio: the source sum normalised, raised to 1.1 where the variable
-// must not count as converged.
+// must not count as converged (a Cartesian component is then solved in every sweep). The sweep
+// test judges the ratio as measured.
 void report_ratio(const SolveCall& c, float sum) {
   float ratio = sum * c.rnorm;
+  note_method_ratio(c.n, ratio);
   if ((ISWEEP == 1 || CARTON) && ratio <= 1.0f) ratio = 1.1f;
   set_ratio(c.n, ratio);
 }

@@ -142,23 +142,6 @@ void UNSLDS(int32_t n) {
 
 namespace {
 
-// Along the grid lines of axis a (0 x, 1 y, 2 z): the mean length of the two edges of that
-// direction of the face whose first corner is (ix, iy, iz) and which lies across axis b.
-float edge_length(int32_t a, int32_t b, int32_t ix, int32_t iy, int32_t iz) {
-  const int32_t c = 3 - a - b;
-  int32_t step_a[3] = {0, 0, 0}, step_c[3] = {0, 0, 0};
-  step_a[a] = 1, step_c[c] = 1;
-  float sum = 0.0f;
-  for (int32_t k = 0; k < 2; ++k) {
-    const int32_t x = ix + k * step_c[0], y = iy + k * step_c[1], z = iz + k * step_c[2];
-    float x0, y0, z0, x1, y1, z1;
-    CORXYZ(x, y, z, x0, y0, z0);
-    CORXYZ(x + step_a[0], y + step_a[1], z + step_a[2], x1, y1, z1);
-    sum += std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0) + (z1 - z0) * (z1 - z0));
-  }
-  return 0.5f * sum;
-}
-
 constexpr int32_t WALL_FACE[6] = {3, 4, 1, 2, 5, 6};  // of EWALL, WWALL, NWALL, SWALL, HWALL, LWALL
 constexpr int32_t FACE_AXIS[7] = {0, 1, 1, 0, 0, 2, 2};
 
@@ -172,10 +155,8 @@ constexpr int32_t FACE_AXIS[7] = {0, 1, 1, 0, 0, 2, 2};
 // of circular flow) into every cell's volume, the wall cells' included; a wall patch that took
 // mu kappa u_w as well would count it twice. What the wall exerts, its nett source, has it: an
 // inner cylinder turning in fluid at rest would otherwise report little more than half its
-// torque, and the two walls' torques would not balance. kappa from the grid: the edges along the
-// component's grid lines lengthen by kappa per unit length away from the wall (exactly so on a
-// polar grid), so kappa = (l_opposite / l_wall - 1) / width. A wall value of SAME, OPPVAL or one
-// set in the user's ground is taken as at rest.
+// torque, and the two walls' torques would not balance. kappa from the grid (wall_curvature). A
+// wall value of SAME, OPPVAL or one set in the user's ground is taken as at rest.
 void curved_wall_friction(int32_t n) {
   if (!BFC || !LAMIN || KGAMMA <= 0 || LITHYD != ITHY) return;
   const int32_t axis = n == NUC1 || n == NUC2 ? 0 : n == NVC1 || n == NVC2 ? 1 : 2;
@@ -187,9 +168,8 @@ void curved_wall_friction(int32_t n) {
     const float wall = F[q + 3];
     if (F[q + 2] == 0.0f || wall == 0.0f || wall == SAME || wall == OPPVAL || ISTLPX(wall)) continue;
     if (!STEADY && !(std::abs(patch_extent(ip, 9)) <= ISTEP && ISTEP <= patch_extent(ip, 10))) continue;
-    const int32_t f = WALL_FACE[patch_type(ip) - TYPE_EWALL], across = FACE_AXIS[f];
-    if (across == axis) continue;  // the component crosses the wall: no motion along it
-    const int32_t outward = f % 2 == 1 ? 1 : 0, inward = 1 - 2 * outward;  // corner offsets
+    const int32_t f = WALL_FACE[patch_type(ip) - TYPE_EWALL];
+    if (FACE_AXIS[f] == axis) continue;  // the component crosses the wall: no motion along it
     const int32_t items[7] = {0, ASURFN, ASURFS, ASURFE, ASURFW, ASURFH, ASURFL};
     float sum = 0.0f;
     for (int32_t iz = std::max(1, patch_extent(ip, 7)); iz <= std::min(NZ, patch_extent(ip, 8)); ++iz) {
@@ -197,14 +177,7 @@ void curved_wall_friction(int32_t n) {
         for (int32_t iy = std::max(1, patch_extent(ip, 5)); iy <= std::min(NY, patch_extent(ip, 6)); ++iy) {
           const int32_t l = cell_index(ix, iy, iz);
           if (LWSLD(l) || !LWWP(l, f)) continue;
-          int32_t at[3] = {ix, iy, iz};
-          at[across] += outward;
-          const float own = edge_length(axis, across, at[0], at[1], at[2]);
-          at[across] += inward;
-          const float opposite = edge_length(axis, across, at[0], at[1], at[2]);
-          const float width = word_or_zero(WIDTH[f], l);
-          if (own <= 0.0f || width <= 0.0f) continue;
-          const float kappa = (opposite / own - 1.0f) / width;
+          const float kappa = wall_curvature(axis, f, ix, iy, iz, word_or_zero(WIDTH[f], l));
           sum += word_or_zero(KGAMMA, l) * word_or_zero(L0B[items[f]], l) * kappa * wall;
         }
       }

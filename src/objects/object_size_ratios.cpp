@@ -4,12 +4,14 @@
 // volume of its masked cells: 1/(TINY + A) for a quantity of the whole object (FACE > 18), else
 // R0/(TINY + A), R0 being the object's own projected area or volume that the set-up left in
 // VRINFO word 4. A masked area of 0 gives R0/TINY: large, but never a division by zero.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
 #include "control/env/system_routines.hpp"
 #include "finegrid/cut_cell_register.hpp"
 #include "finegrid/domain_services.hpp"
+#include "objects/cut_cell_build.hpp"
 #include "objects/object_data.hpp"
 #include "objects/object_domains.hpp"
 #include "objects/object_masks.hpp"
@@ -86,7 +88,17 @@ float plate_ratio(int32_t k, int32_t ip, int32_t type, int32_t code, int32_t fac
   return PLTMOV(ip) ? 1.0f : r0 / (TINY + area);
 }
 
-float solid_ratio(int32_t ip, int32_t type, int32_t face, float r0) {
+// The solid volume of the cut cell c of domain d, when the object of the shape `shape` (its
+// facetdat number) made it; 0 otherwise.
+double cut_cell_solid(int32_t d, int32_t c, int32_t shape) {
+  const int32_t n = word_nint(int64_t{L0PBCL[d]} + c);
+  if (n < 1 || n > NCUTC[d]) return 0.0;
+  const int64_t r = PBIDX(d, n);
+  const int32_t maker = word_nint(r + 65);
+  return maker >= 1 && maker <= NVROBJ && facetdat_number(maker) == shape ? F[r + 44] : 0.0;
+}
+
+float solid_ratio(int32_t k, int32_t ip, int32_t type, int32_t face, float r0) {
   if (face != 1 && type != 13) patch_word(ip, 2) = 8.0f;
   const int32_t d = std::max(CELDOM(ip), 1);
   double v = 0.0;
@@ -101,6 +113,22 @@ float solid_ratio(int32_t ip, int32_t type, int32_t face, float r0) {
     const Widths c = widths(ix, iy, iz);
     v += CARTES ? c.dx * c.dy * c.dz : F[int64_t{KXYAH} + c.cell] * c.dz;
   });
+  // The surface cuts cells up to half a cell beyond the box (whose cells are those whose centres
+  // the object's bounding box holds): their solid parts belong to the object too.
+  if (LCUTCL) {
+    int32_t box[6], wide[6];
+    for (int32_t w = 0; w < 6; ++w) box[w] = patch_extent(ip, 3 + w);
+    construction_box(box, NX, NY, NZ, wide);
+    const int32_t shape = facetdat_number(k);
+    for (int32_t iz = wide[4]; iz <= wide[5]; ++iz)
+      for (int32_t ix = wide[0]; ix <= wide[1]; ++ix)
+        for (int32_t iy = wide[2]; iy <= wide[3]; ++iy) {
+          const bool in_box = box[0] <= ix && ix <= box[1] && box[2] <= iy && iy <= box[3] &&
+                              box[4] <= iz && iz <= box[5];
+          const int32_t cell = (iz - 1) * NXNY + (ix - 1) * NY + iy;
+          if (!in_box && DMSKB9(cell)) v += cut_cell_solid(d, cell, shape);
+        }
+  }
   const float volume = static_cast<float>(v);
   return face > 18 ? 1.0f / (TINY + volume) : r0 / (TINY + volume);
 }
@@ -125,7 +153,7 @@ void OBJINI() {
       if (code % 5 == 0) {
         ratio = plate_ratio(k, ip, type, code, face, r0);
       } else if (code % 7 == 0) {
-        ratio = solid_ratio(ip, type, face, r0);
+        ratio = solid_ratio(k, ip, type, face, r0);
       }
       if (ratio >= 0.0f) VRINFO(k, 4) = PARAB ? 1.0f : ratio;
     }

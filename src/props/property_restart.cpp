@@ -20,6 +20,7 @@
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
 #include "util/messages/messages.hpp"
+#include "util/messages/read_failures.hpp"
 
 namespace braxo {
 
@@ -27,6 +28,9 @@ namespace {
 
 [[gnu::cold]] void restart_file_unreadable() {
   WRTX40("Error in reading RESTRT file; right one?");
+  // Where the file's read failed (nothing when a read succeeded but gave impossible sizes).
+  const std::string place = latest_read_failure_line();
+  if (!place.empty()) WRTX80(place);
   BRXOUT(2);
 }
 

@@ -20,6 +20,7 @@
 #include "solvers/stencil_sums.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
+#include "util/misc/comparisons.hpp"
 #include "util/scoped_word.hpp"
 #include "util/slab/value_checks.hpp"
 #include "window/printout/line_printer_graphs.hpp"
@@ -201,7 +202,10 @@ Iteration first_step() {
 }
 
 // The end of an iteration both share: the change of X and the residual against their
-// references, the print-out; true when both are met.
+// references, the print-out; true when both are met. A variable whose ENDIT is the code that
+// chose the solver (TLPX5, TLPX6) has no tolerance for the change, and the residual alone
+// decides: a change compared with the negative code would never be small enough, and every
+// solution would run all LITER iterations however soon its residual met RESREF.
 bool iteration_converged(Iteration& it, const Start& st, int32_t iter, float& first_log,
                          bool& closing, ScopedWord<int32_t>& print_unit) {
   const float sxnew = solver_loops::sum_abs(it.x, it.ntot);
@@ -212,7 +216,8 @@ bool iteration_converged(Iteration& it, const Start& st, int32_t iter, float& fi
   if (iter == 1) first_log = std::log10(TINY + rn);
   const float chgn = chg / (TINY + it.endit);
   closing = print_iteration(st.prflag, iter, it.litmax, rn, chgn, first_log, print_unit) || closing;
-  return it.resref > 0.0f && chg < it.endit && rn <= 1.0f;
+  const bool settled = ISTLPX(it.endit) || chg < it.endit;
+  return it.resref > 0.0f && settled && rn <= 1.0f;
 }
 
 // The names one iteration goes by: its routine name, the heading of its print-out and the

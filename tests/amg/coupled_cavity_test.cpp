@@ -5,6 +5,7 @@
 // refused setting.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -83,6 +84,48 @@ TEST(CoupledCavity, Re1000AgainstTheTables) {
   EXPECT_LT(f.deviation(t), bound(estimate)) << "pair difference " << estimate;
 }
 
+// A closed cavity leaves the pressure level to the solver: the coupled solution keeps it where
+// the run started it (P1 = 1 here), at the first cell exactly after every sweep, and the
+// differences carry the flow (the lid's corners some 0.1 of rho U^2 apart and more).
+TEST(CoupledCavity, ClosedCavityKeepsThePressureLevel) {
+  BrxdatFile file = lid_cavity_amg(16, 100.0);
+  file.run(1).variable("P1").set("FIINIT", 1.0);
+  const CaseResult r = run_case(file);
+  EXPECT_LT(r.last_sweep, 100) << "not converged";
+  const std::vector<float>& p = r.fields.at("P1");
+  EXPECT_EQ(p.front(), 1.0f);
+  const auto [low, high] = std::minmax_element(p.begin(), p.end());
+  EXPECT_GT(*high - *low, 0.1f);
+}
+
+// The second-order cavity (SMART on U1 and V1) solved coupled ends by its own sweep test in a few
+// sweeps: on 64 x 64 at RESFAC 1E-3 (15 sweeps) and on 128 x 128 at 1E-2 (13). Before the
+// pressure level was tied, the free level's rounding kept the first at ratios 2 and 3 for 3000
+// sweeps and the second took 426. The answers are the segregated solution's: within 1E-3 of the
+// lid speed of it in every cell on 64 x 64 (the same discrete equations), and within 0.01 of the
+// Ghia tables on both grids, the tables' own error at Re 100 (the SMART solutions of 128 x 128
+// and 256 x 256 agree within 2E-4 and are both 0.009 from the tables, at V's minimum).
+TEST(CoupledCavity, SecondOrderCavityConvergesInAFewSweeps) {
+  const CaseResult fine = run_case(coupled_smart_cavity(128, 1.0e-2), 240);
+  const CaseResult coarse = run_case(coupled_smart_cavity(64, 1.0e-3));
+  BrxdatFile file = lid_cavity(64, 100.0, kFastestCavity);
+  file.run(1).set("RESFAC", 1.0e-3);
+  limited_scheme_velocities(file.run(1), 64, 64, 1, 6);
+  const CaseResult segregated = run_case(file);
+  EXPECT_LT(fine.last_sweep, 30) << "not converged";
+  EXPECT_LT(coarse.last_sweep, 30) << "not converged";
+  EXPECT_LT(segregated.last_sweep, 3000) << "not converged";
+  const CavityTable t = ghia_table(100);
+  EXPECT_LT(CentreLines(fine.fields, 128).deviation(t), 0.01);
+  EXPECT_LT(CentreLines(coarse.fields, 64).deviation(t), 0.01);
+  for (const char* name : {"U1", "V1"}) {
+    const std::vector<float>& a = coarse.fields.at(name);
+    const std::vector<float>& b = segregated.fields.at(name);
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t k = 0; k < a.size(); ++k) EXPECT_NEAR(a[k], b[k], 1.0e-3) << name << " " << k;
+  }
+}
+
 // A run of a small cavity with the operator asked for at sweep 3: printed (IPRTOP 3) or written
 // to saveop (-3), read back by the reader below: four records, the sizes, and X all zero.
 TEST(CoupledCavity, OperatorPrintAndDumpOfARun) {
@@ -123,17 +166,28 @@ TEST(CoupledCavity, OperatorPrintAndDumpOfARun) {
   }
 }
 
-// A setting the library refuses stops the run when MIGGR makes its stores, before any sweep.
+// A setting the library refuses stops the run when MIGGR makes its stores, before any sweep; a
+// solution it cannot take (a mistyped variable name) when the settings are read.
 TEST(CoupledCavity, RefusedSettingStopsTheRunAtItsStart) {
-  BrxdatFile file = lid_cavity_amg(8, 100.0);
-  file.run(1).named_data("RARUR", "ICYCLE1", 'I', "2");
-  CaseDirectory dir;
-  dir.write_brxdat(file);
-  const SolverRun run = run_solver(dir, 60);
-  EXPECT_EQ(run.exit_status, 1);
-  const std::string result = dir.read_file("result");
-  EXPECT_NE(result.find(" RARUR EXPECTS ICYCLE=0 OR ICYCLE=1"), std::string::npos);
-  EXPECT_EQ(result.find("INTEGRATION OF EQUATIONS BEGINS"), std::string::npos);
+  const struct {
+    const char* item;
+    char type;
+    const char* value;
+    const char* line;
+  } cases[] = {{"ICYCLE1", 'I', "2", " RARUR EXPECTS ICYCLE=0 OR ICYCLE=1"},
+               {"SOLVED2", 'C', "PI", "MIGGR: SOLVED2 = PI"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    BrxdatFile file = lid_cavity_amg(8, 100.0);
+    file.run(1).named_data("RARUR", c.item, c.type, c.value);
+    CaseDirectory dir;
+    dir.write_brxdat(file);
+    const SolverRun run = run_solver(dir, 60);
+    EXPECT_EQ(run.exit_status, 1);
+    const std::string result = dir.read_file("result");
+    EXPECT_NE(result.find(c.line), std::string::npos);
+    EXPECT_EQ(result.find("INTEGRATION OF EQUATIONS BEGINS"), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -6,11 +6,14 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "amg/coupled_fixture.hpp"
 #include "amg/library_driver.hpp"
+#include "assembly/continuity.hpp"
 #include "window/monitor/monitor_state.hpp"
 
 namespace braxo::testing_support {
@@ -127,14 +130,13 @@ TEST_F(CoupledInterface, SolutionsOfTheRunAndTheVariablesHandedOver) {
   EXPECT_EQ(ISLN[R1], 6);
   EXPECT_EQ(ENDIT[R1], TLPX4);
 
-  // No velocity of a direction with one cell; KEMODL; a variable by name; a name of none.
+  // No velocity of a direction with one cell; KEMODL; a variable by name.
   grid(1, 3, 4);
   for (int32_t n = 1; n <= NPHI; ++n) ISLN[n] = 6, ENDIT[n] = 0.0f;
   NSPDAT = 0;
   rarur("SOLVED2", 'C', "HYDRO");
   rarur("SOLVED3", 'C', "KEMODL");
   rarur("SOLVED5", 'C', "H1");
-  rarur("SOLVED7", 'C', "XX");
   MIGGR(1, 0);
   EXPECT_EQ(ISLN[U1], 6);
   EXPECT_EQ(ENDIT[U1], 0.0f);
@@ -144,8 +146,88 @@ TEST_F(CoupledInterface, SolutionsOfTheRunAndTheVariablesHandedOver) {
     EXPECT_EQ(ENDIT[n], TLPX3) << n;
   }
   // Records run to the highest entry that exists.
-  EXPECT_EQ(coupled_solver.NMIGSL, 7);
+  EXPECT_EQ(coupled_solver.NMIGSL, 5);
 }
+
+// A solution the library cannot take stops the run when the settings are read, naming its
+// entry: a name that is no solved variable (it would be left to the built-in solver without a
+// word), a coupled system one of whose equations is not solved (the first sweep would stop on
+// the sequence), a variable of two solutions (the second would never be used); and, when the
+// stores are made, a grid whose coupled stores F cannot hold.
+struct RefusedSolution {
+  const char* what;
+  std::vector<std::array<const char*, 3>> entries;
+  int32_t unsolved;  // a variable stored, not solved (0: none)
+  bool at_stores;    // the stop comes when the stores are made (F one word short)
+  std::vector<std::string> lines;
+};
+void PrintTo(const RefusedSolution& c, std::ostream* os) { *os << c.what; }
+
+class SolutionsItCannotTake : public CoupledInterface,
+                              public ::testing::WithParamInterface<RefusedSolution> {};
+
+TEST_P(SolutionsItCannotTake, StopAtTheStartNamingTheEntry) {
+  const RefusedSolution& c = GetParam();
+  grid(4, 3, 1);
+  if (c.unsolved != 0) F[L0ISL + c.unsolved] = 0.0f;  // out of the solved variables' table
+  NSPDAT = 0;
+  for (const auto& e : c.entries) rarur(e[0], e[1][0], e[2]);
+  std::vector<std::string> expected = c.lines;
+  if (c.at_stores) {
+    MIGGR(1, 0);
+    // HYDRO's stores on 4 x 3 x 1: the operator 12 x 5 x 7 words, three vectors of 12 x 5, the
+    // library's work; F ends one word short of them after the two records and lists.
+    const int64_t hydro = 12 * 5 * 7 + 3 * 12 * 5 + MGSIZE(4, 3, 1, 5, 5, 1, 0, 0, 0, 0, kPrintUnit);
+    NFMAX = static_cast<int32_t>(NFTOT + 2 * (RECORD_WORDS + LIST_WORDS) + hydro - 1);
+    EXPECT_ANY_THROW(MIGGR(1, 3));
+    expected.push_back("words needed " + std::to_string(hydro) + ", free " +
+                       std::to_string(hydro - 1));
+  } else {
+    EXPECT_ANY_THROW(MIGGR(1, 0));
+  }
+  const std::vector<std::string> lines = printed();
+  for (const std::string& line : expected) EXPECT_TRUE(has_line(lines, line)) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SolutionsItCannotTake,
+    ::testing::Values(
+        RefusedSolution{"name_of_no_variable",
+                        {{"SOLVED1", "C", "HYDRO"}, {"SOLVED2", "C", "XX"}},
+                        0,
+                        false,
+                        {"MIGGR: SOLVED2 = XX", "is neither HYDRO, KEMODL nor a solved",
+                         "variable: RARUR cannot solve it."}},
+        RefusedSolution{"stored_variable_not_solved",
+                        {{"SOLVED3", "C", "H1"}},
+                        stdvar::H1,
+                        false,
+                        {"MIGGR: SOLVED3 = H1", "is neither HYDRO, KEMODL nor a solved"}},
+        RefusedSolution{"hydro_without_v1_solved",
+                        {{"SOLVED1", "C", "HYDRO"}},
+                        stdvar::V1,
+                        false,
+                        {"MIGGR: SOLVED1 = HYDRO", "needs V1 solved: the coupled",
+                         "system has no equation for it."}},
+        RefusedSolution{"kemodl_without_ep_solved",
+                        {{"SOLVED1", "C", "KEMODL"}},
+                        stdvar::EP,
+                        false,
+                        {"MIGGR: SOLVED1 = KEMODL", "needs EP solved: the coupled"}},
+        RefusedSolution{"p1_in_two_solutions",
+                        {{"SOLVED1", "C", "HYDRO"}, {"SOLVED2", "C", "P1"}},
+                        0,
+                        false,
+                        {"MIGGR: SOLVED2 = P1", "P1 is solved by SOLVED1",
+                         "already; a variable takes one solution."}},
+        RefusedSolution{"stores_beyond_f",
+                        {{"SOLVED1", "C", "H1"}, {"SOLVED2", "C", "HYDRO"}},
+                        0,
+                        true,
+                        {"MIGGR: the coupled stores of SOLVED2",
+                         "= HYDRO do not fit in F on this grid:",
+                         "F-array too small. If your computer has"}}),
+    [](const ::testing::TestParamInfo<RefusedSolution>& info) { return info.param.what; });
 
 TEST_F(CoupledInterface, BannerRecordsListsAndStores) {
   grid(4, 3, 1);
@@ -266,7 +348,9 @@ class HydroRows : public CoupledInterface {
   // momentum diagonals and not to others.
   static float pressure_source(int32_t c) { return c % 3 == 0 ? 0.8f : -0.6f - 0.01f * c; }
 
-  HydroRun run_hydro(std::initializer_list<std::array<const char*, 3>> extra = {}) {
+  // `pressure` may change the fabricated pressure equation before its hand-over.
+  HydroRun run_hydro(std::initializer_list<std::array<const char*, 3>> extra = {},
+                     const std::function<void()>& pressure = {}) {
     // The first entry of an item counts: the test's own come first.
     NSPDAT = 0;
     for (const auto& e : extra) rarur(e[0], e[1][0], e[2]);
@@ -293,6 +377,7 @@ class HydroRows : public CoupledInterface {
       EXPECT_TRUE(hand_over(W1));
     }
     r.p = fill(0.01f, pressure_source);
+    if (pressure) pressure();
     EXPECT_TRUE(hand_over(P1));
     r.op = read_saveop("saveop");
     return r;
@@ -579,6 +664,35 @@ TEST_F(HydroRows, OperatorPrintAndDumpAtTheirSweep) {
   ISWEEP = 3;
   grid(6, 1, 1);
   EXPECT_EQ(run_hydro({{"IPRTOP", "I", "-3"}}).op.records, 4);
+}
+
+// The level of P1. A pressure equation whose AP holds nothing but the continuity stage's seed is
+// a closed domain's: its first cell keeps its pressure and the others take the library's
+// differences from it. One cell held by more than the seed (a fixed pressure) leaves the
+// correction as solved, the first cell's too.
+TEST_F(HydroRows, PressureLevelOfAClosedDomain) {
+  for (const bool held : {false, true}) {
+    SCOPED_TRACE(held ? "one cell held" : "closed");
+    grid(6, 5, 1);
+    const int32_t cells = 30;
+    for (int32_t c = 1; c <= cells; ++c) F[field(0) + c] = 2.0f;
+    run_hydro({{"LINRLX1", "R", "-1.0"}}, [&] {
+      for (int32_t c = 1; c <= cells; ++c) at(KAP, c) = pressure_correction_seed();
+      if (held) at(KAP, 17) = 0.5f;
+    });
+    const float first = F[field(0) + 1] - 2.0f;
+    float low = F[field(0) + 1], high = low;
+    for (int32_t c = 1; c <= cells; ++c) {
+      low = std::min(low, F[field(0) + c]);
+      high = std::max(high, F[field(0) + c]);
+    }
+    EXPECT_GT(high - low, 1.0e-3f) << "the differences are the library's";
+    if (held) {
+      EXPECT_GT(std::fabs(first), 1.0e-4f);
+    } else {
+      EXPECT_EQ(first, 0.0f);
+    }
+  }
 }
 
 // A dump that cannot be written is reported and leaves the earlier file as it was; the

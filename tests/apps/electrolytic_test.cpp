@@ -428,7 +428,8 @@ TEST_F(Electrolytic, SurfaceTermsNeedTheFriction) {
   EXPECT_TRUE(stopped_with("divides by CFIPS, which is 0"));
 }
 
-// The cathode-current file (4 x 3 cells: three rows of four, the north row first).
+// The cathode-current file (4 x 3 cells: three rows of four, the north row first). A failure's
+// own line is followed by one that says where it failed, or why the file could not be opened.
 TEST_F(Electrolytic, CathodeCurrentFiles) {
   struct Case {
     const char* what;
@@ -436,6 +437,7 @@ TEST_F(Electrolytic, CathodeCurrentFiles) {
     std::string text;
     int code;
     const char* line;
+    const char* place = nullptr;
   };
   const std::string rows = "1 2 3 4\n5 6 7 8\n9 10 11 12\n";
   const Case cases[] = {
@@ -444,11 +446,14 @@ TEST_F(Electrolytic, CathodeCurrentFiles) {
       {"row run on", "jzc1", "1 2\n3 4\n5 6 7 8\n9 10 11 12\n", -1, "CATHODE CURRENTS READ"},
       // In Q1 the rows follow the marker line; the marker with more after it does not count.
       {"q1", "q1", "TALK=F\n  *JZC more\n0 0 0 0\n  *JZC\n" + rows, -1, "CATHODE CURRENTS"},
-      {"q1 without marker", "q1", "TALK=F\n" + rows, 1, " ERROR IN READING CURRENTS FILE q1"},
-      {"cut", "jzc1", "1 2 3 4\n5 6 7 8\n", 1, " ERROR IN READING CURRENTS FILE jzc1"},
+      {"q1 without marker", "q1", "TALK=F\n" + rows, 1, " ERROR IN READING CURRENTS FILE q1",
+       "File q1 ends after line 4."},
+      {"cut", "jzc1", "1 2 3 4\n5 6 7 8\n", 1, " ERROR IN READING CURRENTS FILE jzc1",
+       "File jzc1 ends after line 2."},
       {"malformed", "jzc1", "1 2 3 4\n5 six 7 8\n9 10 11 12\n", 1,
-       " ERROR IN READING CURRENTS FILE jzc1"},
-      {"absent", "none", "", 1, " in opening file :"},
+       " ERROR IN READING CURRENTS FILE jzc1", "File jzc1, line 2, value 2: \"six\" does not convert."},
+      {"absent", "none", "", 1, " in opening file :",
+       "File none could not be opened: No such file or directory."},
   };
   for (const Case& c : cases) {
     TearDown();
@@ -467,6 +472,7 @@ TEST_F(Electrolytic, CathodeCurrentFiles) {
       EXPECT_TRUE(has_line(printed(), c.line)) << c.what;
     } else {
       EXPECT_TRUE(stopped_with(c.line)) << c.what;
+      EXPECT_TRUE(stopped_with(c.place)) << c.what << ": " << c.place;
     }
   }
 }

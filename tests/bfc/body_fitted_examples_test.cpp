@@ -91,7 +91,12 @@ TEST(BodyFittedCavity, SymmetricFormulationOnTheBoxAndTheTurnedGrid) {
 //   circle's: the runs give 9.0858 (+0.23 %);
 // - T at the cell centres (mid-radius) against ln(2/r)/ln 2 within 0.005 dT (measured 4.4E-4);
 // and the Couette flow of the inner wall moving at Omega r_i = 1 m/s: U1 (at mid-radius) against
-// u(r) = A r + B/r = -r/3 + 4/(3r) within 1 % of Omega r_i (measured at most 0.0092).
+// u(r) = A r + B/r = -r/3 + 4/(3r) within 0.002 of Omega r_i (measured at most 8E-4).
+// The walls' forces per metre against the closed form, each cylinder taking the torque
+// 4 pi mu B = 1.6755 N (mu 0.1 kg/m s, B 4/3): the outer wall at rest, mu du/dr over its area,
+// times r_o 2; the moving inner wall with the -mu u/r part of its shear, mu (du/dr - u/r). Each
+// within 0.5 % (measured 1.6787 inner, 1.6795 outer, +0.19 and +0.24 %) and the two within 1 % of
+// each other: the discrete equations keep the angular momentum between the walls.
 TEST(BodyFittedAnnulus, ConductionAndCouetteFlowBetweenTheCylinders) {
   const int nx = 36, ny = 20;
   const CaseResult r = run_case(bfc_annulus(nx, ny), bfc_annulus_files(nx, ny));
@@ -100,6 +105,12 @@ TEST(BodyFittedAnnulus, ConductionAndCouetteFlowBetweenTheCylinders) {
   const double exact = 2.0 * kPi / std::log(2.0);
   EXPECT_NEAR(nett_source(r.print_out, "H1", "INNER"), exact, 0.005 * exact);
   EXPECT_NEAR(nett_source(r.print_out, "H1", "OUTER"), -exact, 0.005 * exact);
+  const double torque = 4.0 * kPi * 0.1 * 4.0 / 3.0;
+  const double inner = nett_source(r.print_out, "U1", "INNER");
+  const double outer = -2.0 * nett_source(r.print_out, "U1", "OUTER");
+  EXPECT_NEAR(inner, torque, 0.005 * torque);
+  EXPECT_NEAR(outer, torque, 0.005 * torque);
+  EXPECT_NEAR(inner, outer, 0.01 * torque);
   const std::vector<float>& t = r.fields.at("H1");
   const std::vector<float>& u = r.fields.at("U1");
   ASSERT_EQ(t.size(), static_cast<size_t>(nx * ny));
@@ -109,8 +120,26 @@ TEST(BodyFittedAnnulus, ConductionAndCouetteFlowBetweenTheCylinders) {
       const double radius = 1.0 + (iy - 0.5) / ny;
       const size_t i = static_cast<size_t>((ix - 1) * ny + iy - 1);
       EXPECT_NEAR(t[i], std::log(2.0 / radius) / std::log(2.0), 0.005) << "T cell " << ix << "," << iy;
-      EXPECT_NEAR(u[i], -radius / 3.0 + 4.0 / (3.0 * radius), 0.01) << "U1 cell " << ix << "," << iy;
+      EXPECT_NEAR(u[i], -radius / 3.0 + 4.0 / (3.0 * radius), 0.002) << "U1 cell " << ix << "," << iy;
     }
+}
+
+// The torque balance holds as the ring takes more cells around (20 across): the turning of the
+// grid lines enters the viscous and the convection terms of U1 with the angle, so a term lost
+// with it would show as a loss or gain of angular momentum that changes with the cells around.
+// Measured: 72 cells 1.6759 N inner and outer, 144 cells 1.6752 and 1.6750 N.
+TEST(BodyFittedAnnulus, TorquesBalanceOnFinerRings) {
+  const double torque = 4.0 * kPi * 0.1 * 4.0 / 3.0;
+  for (const int nx : {72, 144}) {
+    SCOPED_TRACE(nx);
+    const CaseResult r = run_case(bfc_annulus(nx, 20), bfc_annulus_files(nx, 20));
+    EXPECT_LT(r.last_sweep, 3000) << "not converged";
+    const double inner = nett_source(r.print_out, "U1", "INNER");
+    const double outer = -2.0 * nett_source(r.print_out, "U1", "OUTER");
+    EXPECT_NEAR(inner, torque, 0.005 * torque);
+    EXPECT_NEAR(outer, torque, 0.005 * torque);
+    EXPECT_NEAR(inner, outer, 0.01 * torque);
+  }
 }
 
 // Circular Couette flow as an axisymmetric run (examples/bfc_couette): one cell in x, a wedge of

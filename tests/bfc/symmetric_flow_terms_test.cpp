@@ -94,66 +94,82 @@ TEST_F(SymmetricTerms, UniformFlowOnTurnedAndBentGrids) {
   expect_uniform_neighbours();
 }
 
-// A varying flow whose every cell holds its Cartesian velocity C and the resolutes C . e of that
-// cell: an own-direction neighbour is then exactly the neighbour's C along this cell's direction,
-// the pair items turning the neighbour's resolute by the neighbour's own velocity. On grids whose
-// x or y lines bend; the turn has the sign of the bend (a turn by the cell's own velocity would
-// give it the other sign).
-TEST_F(SymmetricTerms, OwnNeighboursTurnedByTheNeighboursVelocity) {
+// A rigid turn about the centre of a grid whose x (or y) lines are arcs: every U (V) of a row
+// (column) is the same resolute of velocities that turn with the grid, so the upwind convection
+// along the line must leave it as it is. The own-direction neighbour that the upwind coefficients
+// take is then the cell's own resolute: the momentum the faces carry turns with the line, and
+// nothing of the flow's 1 - cos of the grid angle is lost (a neighbour turned whole onto the cell's
+// direction would be short by it). W's high and low neighbours are the neighbour's Cartesian
+// velocity along this cell's direction.
+TEST_F(SymmetricTerms, RigidTurnAlongBentLinesKeepsTheOwnResolute) {
   for (const bool around_x : {false, true}) {
     if (around_x) {
       TearDown();
       SetUp();
     }
-    bent_box(5, 5, 3, around_x);
+    bent_box(5, 6, 3, around_x);
     ITERMS[stdvar::U1] = ITERMS[stdvar::V1] = ITERMS[stdvar::W1] = 11;
     auto velocity = [](int32_t iz, int32_t ix, int32_t iy) {
       const double x = at(XP, iz, ix, iy), y = at(YP, iz, ix, iy), z = at(ZP, iz, ix, iy);
-      return std::array<double, 3>{0.3 - y, 0.2 + x, 0.1 * z};
-    };
-    auto along = [&](int32_t triple, int32_t iz, int32_t ix, int32_t iy,
-                     const std::array<double, 3>& c) {
-      double r = 0.0;
-      for (int k = 0; k < 3; ++k) r += c[k] * at(triple + k, iz, ix, iy);
-      return r;
+      return std::array<double, 3>{-y, x, 0.1 * z};
     };
     for (int32_t iz = 1; iz <= NZ; ++iz)
       for (int32_t ix = 1; ix <= NX; ++ix)
         for (int32_t iy = 1; iy <= NY; ++iy) {
           const auto c = velocity(iz, ix, iy);
           for (int k = 0; k < 3; ++k) cell(kUcrt + k, iz, ix, iy) = static_cast<float>(c[k]);
-          cell(stdvar::U1, iz, ix, iy) = static_cast<float>(along(UNIVEE, iz, ix, iy, c));
-          cell(stdvar::V1, iz, ix, iy) = static_cast<float>(along(UNIVNE, iz, ix, iy, c));
-          cell(stdvar::W1, iz, ix, iy) = static_cast<float>(along(UNIVHE, iz, ix, iy, c));
+        }
+    // The resolute at the staggered location: the face blend of the two cells' velocities.
+    auto resolute = [&](int32_t triple, int32_t wp, int32_t wq, int32_t iz, int32_t ix, int32_t iy,
+                        int32_t dx, int32_t dy) {
+      const auto own = velocity(iz, ix, iy), partner = velocity(iz, ix + dx, iy + dy);
+      const double p = at(wp, iz, ix, iy), q = at(wq, iz, ix, iy);
+      double r = 0.0;
+      for (int k = 0; k < 3; ++k)
+        r += (p * partner[k] + q * own[k]) / (p + q) * at(triple + k, iz, ix, iy);
+      return r;
+    };
+    for (int32_t iz = 1; iz <= NZ; ++iz)
+      for (int32_t ix = 1; ix <= NX; ++ix)
+        for (int32_t iy = 1; iy <= NY; ++iy) {
+          if (ix < NX)
+            cell(stdvar::U1, iz, ix, iy) =
+                static_cast<float>(resolute(UNIVEE, UDIVZE, UDIVZN, iz, ix, iy, 1, 0));
+          if (iy < NY)
+            cell(stdvar::V1, iz, ix, iy) =
+                static_cast<float>(resolute(UNIVNE, UDIVZH, VDIVZE, iz, ix, iy, 0, 1));
+          double w = 0.0;
+          const auto c = velocity(iz, ix, iy);
+          for (int k = 0; k < 3; ++k) w += c[k] * at(UNIVHE + k, iz, ix, iy);
+          cell(stdvar::W1, iz, ix, iy) = static_cast<float>(w);
         }
     const int32_t iz = 2;
     to_slab(iz);
     BGEOMZ();
-    struct Own {
-      Equation e;
-      int32_t ndirec, dx, dy;  // the - neighbour's offset (KD7); KD8 the + one
-    };
-    for (const Own& o : {Own{kEquations[0], 3, 1, 0}, {kEquations[1], 1, 0, 1}}) {
-      solve(o.e);
-      BCURVE(o.ndirec, false);
-      for (int32_t ix = 2; ix <= NX - 1; ++ix)
-        for (int32_t iy = 2; iy <= NY - 2; ++iy) {
-          const double minus = along(o.e.triple, iz, ix, iy, velocity(iz, ix - o.dx, iy - o.dy));
-          const double plus = along(o.e.triple, iz, ix, iy, velocity(iz, ix + o.dx, iy + o.dy));
-          EXPECT_NEAR(slab_at(KD7, ix, iy), minus, 2e-6)
-              << "var " << o.e.var << " cell " << ix << "," << iy << " around x " << around_x;
-          EXPECT_NEAR(slab_at(KD8, ix, iy), plus, 2e-6)
-              << "var " << o.e.var << " cell " << ix << "," << iy << " around x " << around_x;
-        }
-    }
+    const Equation& e = around_x ? kEquations[0] : kEquations[1];
+    solve(e);
+    BCURVE(around_x ? 3 : 1, false);
+    const int32_t last_x = around_x ? NX - 2 : NX - 1, last_y = around_x ? NY - 1 : NY - 2;
+    for (int32_t ix = 2; ix <= last_x; ++ix)
+      for (int32_t iy = 2; iy <= last_y; ++iy) {
+        const double own = cell(e.var, iz, ix, iy);
+        EXPECT_NEAR(slab_at(KD7, ix, iy), own, 2e-6 * std::fabs(own) + 1e-6)
+            << "var " << e.var << " cell " << ix << "," << iy;
+        EXPECT_NEAR(slab_at(KD8, ix, iy), own, 2e-6 * std::fabs(own) + 1e-6)
+            << "var " << e.var << " cell " << ix << "," << iy;
+      }
     solve(kEquations[2]);
     for (const int32_t ndirec : {5, 6}) {
       BCURVE(ndirec, false);
       const int32_t other = ndirec == 5 ? iz + 1 : iz - 1;
       for (int32_t ix = 1; ix <= NX; ++ix)
-        for (int32_t iy = 1; iy <= NY; ++iy)
-          EXPECT_NEAR(slab_at(KD7, ix, iy), along(UNIVHE, iz, ix, iy, velocity(other, ix, iy)), 2e-6)
-              << "W ndirec " << ndirec << " cell " << ix << "," << iy;
+        for (int32_t iy = 1; iy <= NY; ++iy) {
+          double want = 0.0;
+          const auto c = velocity(other, ix, iy);
+          for (int k = 0; k < 3; ++k) want += c[k] * at(UNIVHE + k, iz, ix, iy);
+          EXPECT_NEAR(slab_at(KD7, ix, iy), want, 2e-6) << "W ndirec " << ndirec << " cell " << ix
+                                                        << "," << iy;
+        }
     }
   }
 }

@@ -12,7 +12,10 @@
 
 #include "support/brxdat_writer.hpp"
 #include "support/case_directory.hpp"
+#include "support/kinetics_cases.hpp"
 #include "support/laminar_cases.hpp"
+#include "support/nox_cases.hpp"
+#include "support/scrs_cases.hpp"
 #include "support/run_solver.hpp"
 
 namespace braxo::testing_support {
@@ -57,10 +60,16 @@ TEST(FailingRuns, AGridTooLargeForTheWorkArrayGivesTheTrueCountAndFactor) {
   EXPECT_GT(first, 2147483647.0);
   // The cut keeps three slabs of each of the 4 stored variables out of 1000.
   EXPECT_EQ(first - last, 4.0 * 1000000 * (1000 - 3));
-  // The factor by which NFDIM (30 000 000) must grow for the layout that was left.
+  // The factor by which NFDIM, as the solver's build was configured, must grow for the layout
+  // that was left; more than any build holds.
+  const double nfdim = static_cast<double>(configured_work_array_words(solver_build_tree()));
   const std::vector<std::string> factor = with(result, "factor=");
   ASSERT_EQ(factor.size(), 1u);
-  EXPECT_NEAR(number_at_end(factor[0]), last / 30000000.0, 1e-5 * last / 30000000.0);
+  EXPECT_NEAR(number_at_end(factor[0]), last / nfdim, 1e-5 * last / nfdim);
+  EXPECT_EQ(with(result, " Needs " + std::to_string(static_cast<int64_t>(last)) +
+                             " words, more than any build's F holds (at most 2000000000)")
+                .size(),
+            1u);
   // The window output shows the report too.
   EXPECT_EQ(with(lines_of(run.out), "factor=").size(), 1u) << run.out;
 }
@@ -85,6 +94,150 @@ TEST(FailingRuns, CutRunDataAreTheRecordsReadError) {
     EXPECT_EQ(with(lines_of(run.out), "RDDF10: Error reading COVAL data (3)").size(), 1u) << run.out;
     EXPECT_FALSE(dir.has_file(dir.settings().dump_file()));
   }
+}
+
+// The lines of `text` that follow one another as `expected` does (each holding its text), in order.
+void expect_lines_in_order(const std::string& text, const std::vector<std::string>& expected) {
+  const std::vector<std::string> lines = lines_of(text);
+  auto at = lines.begin();
+  for (const std::string& line : expected) {
+    at = std::find_if(at, lines.end(),
+                      [&](const std::string& l) { return l.find(line) != std::string::npos; });
+    EXPECT_NE(at, lines.end()) << "missing or out of order: \"" << line << "\" in\n" << text;
+  }
+}
+
+// Cell counts and face lists that disagree stop the run at the read, in RESULT and on the screen
+// unit, naming the direction and both counts: 4 x 4 cells with 8 face positions in x, and 8 x 4
+// cells with 4.
+TEST(FailingRuns, CellCountsAndFaceListsThatDisagreeStopAtTheRead) {
+  struct Case {
+    int nx;
+    int faces;
+    const char* line;
+  };
+  const Case cases[] = {
+      {4, 8, " x-direction:      4 cells (NX),       8 cell faces (XFRAC, NXFR1 =      8)"},
+      {8, 4, " x-direction:      8 cells (NX),       4 cell faces (XFRAC, NXFR1 =      4)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    BrxdatFile file = lid_cavity(4);
+    std::vector<float> faces;
+    for (int i = 1; i <= c.faces; ++i) faces.push_back(static_cast<float>(i) / static_cast<float>(c.faces));
+    file.run(1).set("NX", c.nx).fractions('X', faces);
+    CaseDirectory dir;
+    dir.write_brxdat(file);
+    const SolverRun run = run_solver(dir);
+    EXPECT_EQ(run.exit_status, 1) << run.out << run.err;
+    for (const std::string& text : {dir.read_file("result"), run.out})
+      expect_lines_in_order(text, {"Grid cells and cell faces disagree:", c.line});
+    EXPECT_FALSE(dir.has_file(dir.settings().dump_file()));
+  }
+}
+
+// A typo in each kind of record of the run data: the reader's message as it stands, then the
+// file, the line, the columns (where the line has room for them), the value's name and the text
+// that did not convert, in RESULT and on the screen unit; exit status 1. The records of the 4 x 4 cavity: LDAT on lines 1-2,
+// IDAT on 3-20, NHDAT on 21-22, RDAT from 23; the patch records follow the line of the names.
+TEST(FailingRuns, ATypoInTheRunDataNamesTheFileTheLineAndTheText) {
+  const std::string text = lid_cavity(4).text();
+  std::vector<std::string> lines = lines_of(text);
+  const auto names = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.rfind("LID", 0) == 0 && l.find("BOTTOM") != std::string::npos;
+  });
+  ASSERT_NE(names, lines.end());
+  const std::size_t first_patch = static_cast<std::size_t>(names - lines.begin()) + 1;
+  struct Case {
+    const char* kind;
+    std::size_t line;  // 0-based
+    std::size_t column;
+    std::string typed;
+    const char* message;
+    std::vector<std::string> place;  // each in the line after the message
+  };
+  const std::string file = CaseDirectory().settings().reference(10)->name;
+  const Case cases[] = {
+      {"logical", 0, 4, "X", "RDDF10: Error reading LDATA",
+       {"File " + file + ", line 1, columns 5-5 (LDAT(5) EXPERT): \"X\" does not convert."}},
+      {"integer", 2, 0, "        4x", "RDDF10: Error reading IDATA",
+       {"File " + file + ", line 3, columns 1-10 (IDAT(1) NX): \"4x\" does not convert."}},
+      {"real", 23, 13, " 1.0000O0E+00", "RDDF10: Error reading RDATA",
+       {"File " + file + ", line 24", "(RDAT(8) AZRI)", "\"1.0000O0E+00\" does not convert."}},
+      {"patch", first_patch, 14, "    1.x", "RDDF10: Error reading PATCH data",
+       {"File " + file + ", line " + std::to_string(first_patch + 1), "(patch 1 LID, word 3)",
+        "\"1.x\" does not convert."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    std::vector<std::string> edited = lines;
+    ASSERT_GE(edited[c.line].size(), c.column + c.typed.size());
+    edited[c.line].replace(c.column, c.typed.size(), c.typed);
+    std::string brxdat;
+    for (const std::string& l : edited) brxdat += l + "\n";
+    CaseDirectory dir;
+    dir.write_file(file, brxdat);
+    const SolverRun run = run_solver(dir);
+    EXPECT_EQ(run.exit_status, 1) << run.out << run.err;
+    for (const std::string& printed : {dir.read_file("result"), run.out}) {
+      // RESULT holds the message as a message line and as its line of the result file.
+      const std::vector<std::string> printed_lines = lines_of(printed);
+      const auto message = std::find_if(printed_lines.rbegin(), printed_lines.rend(),
+                                        [&](const std::string& l) { return l.find(c.message) != std::string::npos; });
+      ASSERT_NE(message, printed_lines.rend()) << printed;
+      ASSERT_NE(message, printed_lines.rbegin()) << printed;
+      const std::string& place = *(message - 1);
+      for (const std::string& part : c.place)
+        EXPECT_NE(place.find(part), std::string::npos) << part << " in\n" << printed;
+    }
+  }
+}
+
+// A model that takes its settings from a block of Q1, and has none without it, stops at its start
+// naming Q1 and the block, whether Q1 itself or the block in it is absent; a message of the
+// model's own that follows stays.
+TEST(FailingRuns, AModelWithoutItsQ1BlockStopsNamingQ1AndTheBlock) {
+  struct Case {
+    const char* what;
+    BrxdatFile file;
+    const char* q1;  // nullptr: no Q1 file
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"NOx without Q1", nox_box(), nullptr,
+       {" GXNOX takes its settings from the block NOXD of Q1 (NOXDBEGIN ... NOXDEND),",
+        " and Q1 cannot be read: file q1: No such file or directory."}},
+      {"NOx with a Q1 that lacks the block", nox_box(), "XPRTBEGIN\nXPRTEND\n",
+       {" GXNOX takes its settings from the block NOXD of Q1 (NOXDBEGIN ... NOXDEND),",
+        " and Q1 (file q1) has no line NOXDBEGIN."}},
+      {"the simple chemically reacting system without Q1", scrs_mixing_layer(), nullptr,
+       {" GXSCRS takes its settings from the block CHEM of Q1 (CHEMBEGIN ... CHEMEND),",
+        " and Q1 cannot be read: file q1: No such file or directory.",
+        "GXSCRS: NO. SPECIES IN .CKM AND Q1 DO"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CaseDirectory dir;
+    dir.write_file("ch4dat", nox_data_file());
+    if (c.q1 != nullptr) dir.write_file("q1", c.q1);
+    dir.write_brxdat(c.file);
+    const SolverRun run = run_solver(dir);
+    EXPECT_EQ(run.exit_status, 1) << run.out << run.err;
+    for (const std::string& text : {dir.read_file("result"), run.out})
+      expect_lines_in_order(text, c.lines);
+  }
+}
+
+// The kinetics interface's run without its link file: the interface's message as it stands, then
+// the file it looked for and the system's reason, in RESULT and on the screen unit; exit status 1.
+TEST(FailingRuns, AMissingLinkFileIsNamedWithTheSystemsReason) {
+  CaseDirectory dir;
+  dir.write_brxdat(h2_air_ignition());
+  const SolverRun run = run_solver(dir);
+  EXPECT_EQ(run.exit_status, 1) << run.out << run.err;
+  for (const std::string& text : {dir.read_file("result"), run.out})
+    expect_lines_in_order(text, {" GXCHKI - KINETRA LINK FILE IS ABSENT",
+                                 " File cklink could not be opened: No such file or directory."});
 }
 
 // Integers of the run data at the ends of their range, where the solver adds to them, multiplies
@@ -184,6 +337,35 @@ TEST(FailingRuns, ValuesThatAreNotFiniteStopTheRunAndLeaveTheFieldFile) {
     }
     EXPECT_EQ(with(lines_of(run.out), " Normal stop reached").size(), 0u);
   }
+}
+
+// A patch name misspelt in a copy of the buoyant cavity (BUOY as BOUY): the buoyancy source of
+// V1 finds no setting for the patch and the run is terminated (exit status 2). The stop's
+// message, which RESULT holds, comes on the screen unit just before the termination's line, as
+// every stop's does; the slab print that follows it in RESULT does not.
+TEST(FailingRuns, ThePatchNameStopShowsItsMessageWhereTheStopIsAnnounced) {
+  BrxdatFile file = buoyant_cavity(8);
+  file.run(1).rename_patch("BUOY", "BOUY");
+  CaseDirectory dir;
+  dir.write_brxdat(file);
+  const SolverRun run = run_solver(dir);
+  EXPECT_EQ(run.exit_status, 2) << run.out << run.err;
+  const std::vector<std::string> message = {"TALPEX from G13S15 & dore3",
+                                            "but no setting made. Please check.",
+                                            " PATCH NAME = BOUY"};
+  const std::vector<std::string> result = lines_of(dir.read_file("result"));
+  const std::vector<std::string> shown = lines_of(run.out);
+  const auto end = std::find_if(shown.begin(), shown.end(), [](const std::string& l) {
+    return l.find("ERROR STOP REACHED. RUN TERMINATED.") != std::string::npos;
+  });
+  ASSERT_NE(end, shown.end()) << run.out;
+  ASSERT_GE(end - shown.begin(), 6);
+  for (size_t k = 0; k < message.size(); ++k) {
+    EXPECT_EQ(with(result, message[k]).size(), 1u) << message[k];
+    // The screen lines of the message, each led by the window's blank, right before the end.
+    EXPECT_EQ(*(end - 6 + static_cast<std::ptrdiff_t>(k)), " " + message[k]);
+  }
+  EXPECT_TRUE(with(result, " vals    =").size() == 1u && with(shown, " vals    =").empty());
 }
 
 // A steady run that ends at LSWEEP without its convergence test holding says so once, in RESULT

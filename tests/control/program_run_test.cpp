@@ -192,7 +192,9 @@ TEST(ProgramRun, StartUpTraceGoesToAnExistingDbbrxFile) {
   EXPECT_EQ(trace[0], " main before brxset");
   EXPECT_EQ(trace[1], " main after brxset");
   EXPECT_EQ(trace[2], " main before main1");
-  EXPECT_EQ(trace[3], " start of main1; NFDIM =    30000000");
+  // The work array's length as the solver's build was configured, in a 12-column integer.
+  const std::string nfdim = std::to_string(configured_work_array_words(solver_build_tree()));
+  EXPECT_EQ(trace[3], " start of main1; NFDIM =" + std::string(12 - nfdim.size(), ' ') + nfdim);
   EXPECT_TRUE(has_line(trace, " main1 calls main2"));
   EXPECT_TRUE(has_line(trace, " main1 calls main3"));
   EXPECT_FALSE(has_line(trace, "old contents"));

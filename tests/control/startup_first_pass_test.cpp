@@ -295,6 +295,21 @@ TEST_F(FirstPass, StopsWithTheirLines) {
        {},
        {"Phase diffusion treatment requires 3D", "storage of densities when R2 is solved",
         "WHF. Insert STORE(RHO1,RHO2) in Q1."}},
+      // The conjugate-gradient solver chosen by its code keeps 3 x 8 x 8 x 4 words in the
+      // user-reserved block: 10 words stop the run before the layout.
+      {"conjugate gradient without room for its work arrays",
+       [] {
+         BrxdatRun r = startup_run(8, 8, 4);
+         r.set_word("IDAT", 40, 10);
+         add_variable(r, 1, "P1", kSolved * 5);
+         for (const auto& [n, name] : {std::pair{3, "U1"}, {5, "V1"}, {7, "W1"}})
+           add_variable(r, n, name, kStored);
+         r.variable("P1").set("ENDIT", static_cast<double>(r.get_real("TLPX5")));
+         return r;
+       },
+       {},
+       {"GXCGGR, ENDIT of P1,", "needs 3*NTOT words of the user-reserved",
+        "block of F: IDAT(40) (NFUSER) is short.", "needed 768, IDAT(40) 10"}},
       {"HEATBL without INTMDT",
        [] {
          BrxdatRun r = startup_run(1, 1, 1, 18);

@@ -1,5 +1,5 @@
 // Storage and field requests of models: GXMAKE within NFMAX, MAKE only at group 1 sections 1
-// and 3, FTOOSM with its factor; GETONE, GETZ, GETWHF and PRN on a slab store, refusing what lies
+// and 3, FTOOSM with its factor and the words needed; GETONE, GETZ, GETWHF and PRN on a slab store, refusing what lies
 // outside the slab, F or the caller's array.
 #include "control/storage_requests.hpp"
 
@@ -81,6 +81,41 @@ TEST_F(StorageRequests, GxmakeOneWordOverTheLimitHandsOutNothing) {
   EXPECT_EQ(l0, 7);  // nothing handed out
   EXPECT_TRUE(window_has("  factor= 1.010000E+00"));
   EXPECT_TRUE(window_has("   nfdim=     100"));
+  // The build would hold the block: the run's own limit ran out.
+  EXPECT_TRUE(window_has(" Needs 101 words of the " + std::to_string(NFDIM) +
+                         " in F: the run's NFMAX is the limit"));
+}
+
+// What the report adds after the factor: the words needed and, where a build can hold them, the
+// command that configures the plain build with a round size at or above them.
+TEST(WorkArrayNeed, TheLineNamesTheNeedAndTheBuildThatHoldsIt) {
+  struct Case {
+    int64_t need;
+    std::string line;
+  };
+  const Case cases[] = {
+      {NFDIM, " Needs " + std::to_string(NFDIM) + " words of the " + std::to_string(NFDIM) +
+                  " in F: the run's NFMAX is the limit"},
+      {1999000001, " Needs 1999000001 words: cmake -DBRAXO_NFDIM=2000000000 build/release; make"},
+      {2000000000, " Needs 2000000000 words: cmake -DBRAXO_NFDIM=2000000000 build/release; make"},
+      {2000000001,
+       " Needs 2000000001 words, more than any build's F holds (at most 2000000000)"},
+      {int64_t{5} << 32,
+       " Needs 21474836480 words, more than any build's F holds (at most 2000000000)"},
+  };
+  for (const Case& c : cases) {
+    if (c.need != NFDIM && c.need <= NFDIM) continue;  // rows of a smaller build
+    EXPECT_EQ(work_array_need_line(c.need), c.line) << c.need;
+    EXPECT_LE(c.line.size(), 80u);  // one message line
+  }
+  // One word past this build's F: the next million.
+  const std::string past = work_array_need_line(NFDIM + 1LL);
+  const std::string head = " Needs " + std::to_string(NFDIM + 1LL) + " words: cmake -DBRAXO_NFDIM=";
+  ASSERT_EQ(past.substr(0, head.size()), head);
+  const int64_t size = std::stoll(past.substr(head.size()));
+  EXPECT_GT(size, NFDIM);
+  EXPECT_LE(size, NFDIM + 1000000LL);
+  EXPECT_EQ(size % 1000000, 0);
 }
 
 // A 3 x 2 slab store (NY = 2) of a stored variable, with sentinels around it.

@@ -44,10 +44,12 @@ TEST_F(CutTerms, GeometryOfCutCells) {
   EXPECT_FLOAT_EQ(F[KXYDXG + j], 2.5f - 1.1f);  // the solid neighbour's centre less the centroid
   EXPECT_FLOAT_EQ(F[KXYDY + j], 0.6f);          // centroid y 0.7 in a cell 0..1
   EXPECT_FLOAT_EQ(F[KXYDZ + j], 0.4f);          // centroid z 0.8
-  EXPECT_EQ(F[KXYDZG + j], 1.0f);               // fluid neighbour above: grid distance
-  // The west cell, whose positive neighbour is cut but fluid: grid width and distance.
+  // The node distances to fluid neighbours are measured from the cut cell's centroid too: the
+  // fluid cell above (centre 1.5) is 0.7 from the centroid at z 0.8; the west cell (centre 0.5)
+  // keeps its grid width, and its east node, the cut cell's centroid at x 1.1, lies 0.6 away.
+  EXPECT_FLOAT_EQ(F[KXYDZG + j], 0.7f);
   EXPECT_EQ(F[KXYDX + j_of(1, 1)], 1.0f);
-  EXPECT_EQ(F[KXYDXG + j_of(1, 1)], 1.0f);
+  EXPECT_FLOAT_EQ(F[KXYDXG + j_of(1, 1)], 0.6f);
   // The domain's last cell along x is not adjusted in x, even when cut.
   EXPECT_EQ(F[KXYDX + j_of(3, 2)], 1.0f);
   EXPECT_EQ(F[KXYVOL + j_of(3, 2)], 0.5f);

@@ -100,13 +100,21 @@ class Centrelines {
 };
 
 // On the plain square the method meets the tables as the staggered cavity does: about 0.04 of the
-// lid speed on 32 x 32 (measured 0.0232, converged), within 0.02 on 64 x 64. The 64 x 64 run
-// meets the sweep test at sweep 1646 (examples/gbfs_lid_cavity, 0.0111); its fields are within
-// 8E-4 of those by sweep 600 (0.0114), where this test stops it to keep within the time of the
-// sanitized build.
+// lid speed on 32 x 32 (measured 0.0232, converged), within 0.02 on 64 x 64. The sweep test judges
+// the pressure and the Cartesian components by the ratios their equations measure (their ratio
+// entries are held at 1.1 or more so that every sweep solves them), and leaves the grid-direction
+// velocities, formed from the components, out: the 32 x 32 run converges with every ratio below
+// 1 at sweep 295 (before, the entries of 1.1 stopped it on the stalled-residual rule at 301).
+// The 64 x 64 run meets the sweep test at sweep 1309 (examples/gbfs_lid_cavity); its fields are
+// within 8E-4 of those by sweep 600 (0.0114), where this test stops it to keep within the time of
+// the sanitized build.
 TEST(GbfsCavity, PlainSquareMeetsTheTables) {
   const CaseResult coarse = run_case(gbfs_cavity(32), bfc_cavity_files(32, 0.0));
   EXPECT_LT(coarse.last_sweep, 3000) << "not converged";
+  const std::string sweeps = std::to_string(coarse.last_sweep);
+  EXPECT_EQ(ending_lines(coarse.print_out),
+            std::vector<std::string>{"Converged in" + std::string(7 - sweeps.size(), ' ') +
+                                     sweeps + " sweeps: every residual ratio below 1"});
   EXPECT_LT(Centrelines(coarse, 32, square(32)).deviation(), 0.04);
   BrxdatFile file = gbfs_cavity(64);
   file.run(1).set("LSWEEP", 600);

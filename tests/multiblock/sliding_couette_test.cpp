@@ -59,12 +59,22 @@ TEST(SlidingCouette, BodyFittedComponentsNeedTheirCartesianStores) {
 }
 
 // Steady, the blocks joined 1:1 (the example) and the upper block twice as fine (1:2); at 1:1
-// also periodic through the x-cyclic switch instead of the blocks' links to themselves.
+// also periodic through the x-cyclic switch instead of the blocks' links to themselves. Each run
+// ends by its sweep test, every ratio below 1: the test judges the Cartesian components by the
+// ratios their equations measure (their ratio entries are held at 1.1 so that every sweep solves
+// them) and leaves out U1 and V1, formed from them (measured: 98, 245 and 92 sweeps, where the
+// runs went on to LSWEEP, 100, 250 and 100, before).
 TEST(SlidingCouette, SteadyLayerIsLinear) {
   const SlidingCouette shapes[] = {{}, {.fine = 2}, {.cyclic = true}};
   for (const SlidingCouette& s : shapes) {
     SCOPED_TRACE(::testing::Message() << "fine " << s.fine << ", cyclic " << s.cyclic);
-    expect_couette(s, run_case(sliding_couette(s), sliding_couette_files(s), 60));
+    BrxdatFile file = sliding_couette(s);
+    const CaseResult r = run_case(file, sliding_couette_files(s), 60);
+    expect_couette(s, r);
+    EXPECT_LT(r.last_sweep, file.run(1).get_integer("LSWEEP"));
+    const std::vector<std::string> ending = ending_lines(r.print_out);
+    ASSERT_EQ(ending.size(), 1u) << r.print_out;
+    EXPECT_TRUE(ending[0].ends_with("every residual ratio below 1")) << ending[0];
   }
 }
 

@@ -67,15 +67,17 @@ inline std::vector<Quad> sphere_facets(Point c, double r, int nlat, int nlon) {
 }
 
 // A prism along axis a (0 x, 1 y, 2 z) from lo to hi over a regular n-gon of radius r centred at
-// (u0, v0) in the other two axes (in cyclic order), with its two end caps.
+// (u0, v0) in the other two axes (in cyclic order), with its two end caps. Its vertices lie at
+// the angles 2 pi (k + phase) / n: phase 0 puts a vertex at the extremes of the in-plane axes, 0.5
+// a flat facet.
 inline std::vector<Quad> prism_facets(int a, double u0, double v0, double r, int n, double lo,
-                                      double hi) {
+                                      double hi, double phase = 0.0) {
   const double pi = std::acos(-1.0);
   const int ia = (a + 1) % 3, ib = (a + 2) % 3;
   auto at = [&](int k, double h) {
     Point p{};
-    p[ia] = u0 + r * std::cos(2 * pi * k / n);
-    p[ib] = v0 + r * std::sin(2 * pi * k / n);
+    p[ia] = u0 + r * std::cos(2 * pi * (k + phase) / n);
+    p[ib] = v0 + r * std::sin(2 * pi * (k + phase) / n);
     p[a] = h;
     return p;
   };
@@ -101,6 +103,16 @@ inline std::vector<Quad> hexahedron_facets(const std::array<Point, 8>& c) {
           {c[3], c[7], c[6], c[2]}, {c[0], c[4], c[7], c[3]}, {c[1], c[2], c[6], c[5]}};
 }
 
+// The box lo..hi.
+inline std::vector<Quad> box_facets(Point lo, Point hi) {
+  std::array<Point, 8> c;
+  for (int k = 0; k < 8; ++k) {
+    const bool x = k == 1 || k == 2 || k == 5 || k == 6, y = k == 2 || k == 3 || k == 6 || k == 7;
+    c[k] = {x ? hi[0] : lo[0], y ? hi[1] : lo[1], k >= 4 ? hi[2] : lo[2]};
+  }
+  return hexahedron_facets(c);
+}
+
 // Signed volume of a closed facet set (divergence theorem over triangles of each quad).
 inline double polyhedron_volume(const std::vector<Quad>& facets) {
   double v = 0;
@@ -118,9 +130,8 @@ inline double polyhedron_volume(const std::vector<Quad>& facets) {
 struct BuildOptions {
   bool segmal = true;
   bool solid = true;  // PRPS COVAL of the object
-  // The object's box is the cells whose centres lie in its bounding box, so a surface that
-  // crosses the outer half of a cell beyond it is not seen: a test that wants every cut cell
-  // writes a bounding box wider by this much along the axes marked.
+  // The bounding box written to facetdat is wider than the facets by this much along the axes
+  // marked (the object's patch box, and with it its mask, grows with it).
   double margin = 0.0;
   std::array<bool, 3> widen{true, true, true};
   bool fac = false;    // store "#FAC"

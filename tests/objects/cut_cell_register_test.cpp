@@ -1,7 +1,8 @@
 // The centre mask against the exact inside test, the cut-cell register when limbs or objects
-// meet in a cell, "#FAC", and the faults of the facet input: a limb range outside its block
-// stops the run; open, zero-area and repeated facets build without harm; a two-dimensional
-// object without a section says so on the result file.
+// meet in a cell, "#FAC", and the faults of the facet input: a limb range outside its block, an
+// open surface or a body a sliver away from the domain's edge stops the run; zero-area and
+// repeated facets build without harm; a two-dimensional object without a section says so on the
+// result file.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -21,15 +22,6 @@ namespace braxo::testing_support {
 namespace {
 
 using Cell = std::tuple<int, int, int>;
-
-std::vector<Quad> box_facets(Point lo, Point hi) {
-  std::array<Point, 8> c;
-  for (int k = 0; k < 8; ++k) {
-    const bool x = k == 1 || k == 2 || k == 5 || k == 6, y = k == 2 || k == 3 || k == 6 || k == 7;
-    c[k] = {x ? hi[0] : lo[0], y ? hi[1] : lo[1], k >= 4 ? hi[2] : lo[2]};
-  }
-  return hexahedron_facets(c);
-}
 
 class Register : public CutCellGeometry {
  protected:
@@ -82,23 +74,24 @@ TEST_F(Register, CentreMaskIsTheInsideTest) {
 // Two spheres as two limbs of one object, closer than a cell: a cell cut by both ends solid
 // without a record, the others keep theirs, renumbered.
 TEST_F(Register, ACellCutByTwoLimbsEndsSolid) {
-  const std::vector<float> w = cell_widths(16, 1.0);
+  // Cells of 1/16 along each axis, 20 of them along x.
+  const std::vector<float> w = cell_widths(16, 1.0), wx = cell_widths(20, 1.25);
   const BuildOptions o{.margin = 1.0 / 32};
-  // The gap between them (x 0.45 to 0.49) lies in the cells of x index 8.
-  const std::vector<Quad> a = sphere_facets({0.25, 0.5, 0.5}, 0.2, 8, 16);
-  const std::vector<Quad> b = sphere_facets({0.69, 0.5, 0.5}, 0.2, 8, 16);
-  build(a, w, w, w, o);
+  // The gap between them (x 0.575 to 0.615) lies in the cells of x index 10.
+  const std::vector<Quad> a = sphere_facets({0.375, 0.5, 0.5}, 0.2, 8, 16);
+  const std::vector<Quad> b = sphere_facets({0.815, 0.5, 0.5}, 0.2, 8, 16);
+  build(a, wx, w, w, o);
   const std::set<Cell> cut_a = cut_cells();
   TearDown();
   SetUp();
-  build(b, w, w, w, o);
+  build(b, wx, w, w, o);
   const std::set<Cell> cut_b = cut_cells();
   TearDown();
   SetUp();
   std::vector<Quad> both = a;
   both.insert(both.end(), b.begin(), b.end());
   const int na = static_cast<int>(a.size());
-  build(both, w, w, w, o, {{1, na}, {na + 1, static_cast<int>(both.size())}});
+  build(both, wx, w, w, o, {{1, na}, {na + 1, static_cast<int>(both.size())}});
   std::set<Cell> expected, shared;
   for (const Cell& c : cut_a) (cut_b.count(c) ? shared : expected).insert(c);
   for (const Cell& c : cut_b)
@@ -157,21 +150,57 @@ TEST_F(Register, SolidShareInFac) {
   EXPECT_GT(cut, 100);
 }
 
+// Faulty facets stop the build naming the object: a limb range outside its block, a surface
+// that does not close (half a sphere; a cube without its top), a body that leaves a sliver of
+// less than a cell between itself and the domain's edge. A facet repeated exactly and a facet of
+// no area leave a closed body closed, and a body reaching beyond the edge is a wall lining it.
 TEST_F(Register, FacetFaults) {
   const std::vector<float> w = cell_widths(8, 1.0);
-  // Limb 1 names no facet: its range (1..0) lies outside the block.
   const std::vector<Quad> cube = box_facets({0.2, 0.2, 0.2}, {0.7, 0.7, 0.7});
-  EXPECT_THROW(build(cube, w, w, w, {.stops = true}, {{1, 0}, {1, 6}}), RunStop);
-  EXPECT_TRUE(window_has("VRPBGMCC: limb 1 of object 1 (OBJ) lists facets 1 to 0 of the 6"));
-  // Half a sphere (an open surface), a repeated facet and a facet of no area.
-  TearDown();
-  SetUp();
-  std::vector<Quad> open = sphere_facets({0.5, 0.5, 0.5}, 0.3, 8, 16);
-  open.resize(open.size() / 2);
-  open.push_back(open.front());
-  open.push_back({open[3][0], open[3][0], open[3][0], open[3][0]});
-  build(open, w, w, w);
-  check_register();
+  std::vector<Quad> half_sphere = sphere_facets({0.5, 0.5, 0.5}, 0.3, 8, 16);
+  half_sphere.resize(half_sphere.size() / 2);
+  const std::vector<Quad> open_cube(cube.begin(), cube.begin() + 5);
+  struct Case {
+    const char* what;
+    std::vector<Quad> facets;
+    std::vector<std::array<int, 2>> limbs;
+    std::vector<const char*> message;
+  };
+  const Case cases[] = {
+      {"limb 1 names no facet", cube, {{1, 0}, {1, 6}},
+       {"VRPBGMCC: limb 1 of object 1 (OBJ) lists facets 1 to 0 of the 6"}},
+      // The open side's area: 8 R^2 sin(pi/8) of the 16-gon, R 0.3.
+      {"half a sphere", half_sphere, {},
+       {"VRPBGMCC: the surface of object 1 (OBJ) does not close:",
+        "the area vectors of its 64 facets sum to 2.755E-01 m2, of 5.475E-01 m2 in all"}},
+      {"a cube without its top", open_cube, {},
+       {"VRPBGMCC: the surface of object 1 (OBJ) does not close:",
+        "the area vectors of its 5 facets sum to 2.500E-01 m2, of 1.250E+00 m2 in all"}},
+      {"a cube 0.05 from the east edge", box_facets({0.2, 0.2, 0.2}, {0.95, 0.7, 0.7}), {},
+       {"VRPBGMCC: object 1 (OBJ) leaves less than one fluid cell",
+        "between itself and the east edge of its domain"}},
+      {"a cube 0.1 from the low edge", box_facets({0.2, 0.2, 0.1}, {0.7, 0.7, 0.7}), {},
+       {"VRPBGMCC: object 1 (OBJ) leaves less than one fluid cell",
+        "between itself and the low edge of its domain"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    EXPECT_THROW(build(c.facets, w, w, w, {.stops = true}, c.limbs), RunStop);
+    for (const char* line : c.message) EXPECT_TRUE(window_has(line)) << line;
+  }
+  // A sphere with a facet repeated and a facet of no area; a box from beyond the south edge to
+  // a whole cell short of the north edge.
+  std::vector<Quad> sphere = sphere_facets({0.5, 0.5, 0.5}, 0.3, 8, 16);
+  sphere.push_back(sphere.front());
+  sphere.push_back({sphere[3][0], sphere[3][0], sphere[3][0], sphere[3][0]});
+  for (const std::vector<Quad>& good : {sphere, box_facets({0.2, -1.0, 0.2}, {0.7, 0.875, 0.7})}) {
+    TearDown();
+    SetUp();
+    build(good, w, w, w);
+    EXPECT_GT(NCUTC[1], 0);
+    check_register();
+  }
 }
 
 // A one-cell-thick run whose object is only flat end facets: they go, and the result file says

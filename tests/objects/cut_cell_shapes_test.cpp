@@ -1,7 +1,8 @@
 // Cut-cell geometry of whole shapes against exact values: a tilted plane (cell by cell against
 // the exact clipping of each cell), a faceted sphere (total solid volume, sections and cut area
 // with their order of convergence), 64-gon prisms along each axis and in a one-cell-thick run,
-// the centre mask of boxes, and the register when two limbs cut one cell.
+// and every cell a surface crosses registered, however little of it the body takes (a flat face
+// a quarter of a cell into a row, the caps of a cylinder).
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "objects/cut_cell_geometry_case.hpp"
+#include "objects/object_startup.hpp"
 
 namespace braxo::testing_support {
 namespace {
@@ -254,6 +256,148 @@ TEST_F(SphereTest, PrismSectionsConvergeAtSecondOrder) {
                 error[0], error[1], error[2], exact, order);
     EXPECT_GE(order, 1.5);
     EXPECT_LT(error[2], 1.0e-3 * exact);
+  }
+}
+
+// Whether a cell is cut depends on the surface alone, not on which cell centres the body's
+// bounding box holds. A flat blockage face lying a quarter (three quarters) of a cell into a row
+// makes each cell of that row a cut cell of fluid fraction 0.75 (0.25), the rows below solid and
+// those above whole fluid; in a one-cell-thick run and in three dimensions.
+TEST_F(ShapeTest, AFlatFacePartWayIntoARowCutsEveryCellOfIt) {
+  const double h = 0.125;
+  struct Case {
+    double depth;  // how far into row 4 the face lies, in cells
+    bool thin;
+  };
+  for (const Case c : {Case{0.25, true}, Case{0.25, false}, Case{0.75, true}, Case{0.75, false}}) {
+    SCOPED_TRACE(::testing::Message() << "face " << c.depth << " h into row 4, "
+                                      << (c.thin ? "one cell thick" : "three dimensions"));
+    TearDown();
+    SetUp();
+    const std::vector<float> w = cell_widths(8, 1.0);
+    const std::vector<float> wz = c.thin ? std::vector<float>{1.0f} : cell_widths(2, 1.0);
+    build(box_facets({-1, -1, -1}, {2, (3 + c.depth) * h, 2}), w, w, wz);
+    int32_t cut = 0;
+    for (int32_t iz = 1; iz <= NZ; ++iz)
+      for (int32_t ix = 1; ix <= NX; ++ix)
+        for (int32_t iy = 1; iy <= NY; ++iy) {
+          const int32_t r = record(ix, iy, iz);
+          EXPECT_EQ(r != 0, iy == 4) << ix << " " << iy << " " << iz;
+          EXPECT_EQ(centre_solid(ix, iy, iz), iy < 4 || (iy == 4 && r == 0 && c.depth > 0.5));
+          if (r == 0) continue;
+          ++cut;
+          EXPECT_NEAR(F[r + 22] / volume(ix, iy, iz), 1.0 - c.depth, 1e-4);
+        }
+    EXPECT_EQ(cut, NX * NZ) << "one cut cell per column";
+    check_register();
+  }
+}
+
+// The solid share of the square lo..hi that the convex polygon p (counter-clockwise) covers, by
+// clipping the square with each of the polygon's edges.
+double covered_share(const std::vector<std::array<double, 2>>& p, const double* lo, const double* hi) {
+  std::vector<std::array<double, 2>> poly = {{lo[0], lo[1]}, {hi[0], lo[1]}, {hi[0], hi[1]}, {lo[0], hi[1]}};
+  for (size_t e = 0; e < p.size() && !poly.empty(); ++e) {
+    const auto& a = p[e];
+    const auto& b = p[(e + 1) % p.size()];
+    auto inside = [&](const std::array<double, 2>& q) {
+      return (b[0] - a[0]) * (q[1] - a[1]) - (b[1] - a[1]) * (q[0] - a[0]) >= 0;
+    };
+    std::vector<std::array<double, 2>> out;
+    for (size_t i = 0; i < poly.size(); ++i) {
+      const auto& s = poly[i];
+      const auto& t = poly[(i + 1) % poly.size()];
+      if (inside(s)) out.push_back(s);
+      if (inside(s) != inside(t)) {
+        const double ds = (b[0] - a[0]) * (s[1] - a[1]) - (b[1] - a[1]) * (s[0] - a[0]);
+        const double dt = (b[0] - a[0]) * (t[1] - a[1]) - (b[1] - a[1]) * (t[0] - a[0]);
+        const double f = ds / (ds - dt);
+        out.push_back({s[0] + f * (t[0] - s[0]), s[1] + f * (t[1] - s[1])});
+      }
+    }
+    poly = out;
+  }
+  double area = 0;
+  for (size_t i = 0; i < poly.size(); ++i) {
+    const auto& s = poly[i];
+    const auto& t = poly[(i + 1) % poly.size()];
+    area += 0.5 * (s[0] * t[1] - t[0] * s[1]);
+  }
+  return area / ((hi[0] - lo[0]) * (hi[1] - lo[1]));
+}
+
+// A cylinder of D/h 16 given by 96 facets, a flat facet or a vertex at its extremes, its centre
+// at the centre of a cell or off it by 0.3 and 0.45 of a cell. Its flat caps reach 0.4957 of a
+// cell into the next rows and columns, short of their centres. Every cell its polygon crosses
+// is a cut cell whose fluid share is the exact one, and none other is: 64 of 64 for the
+// centred cylinder with a flat facet at its extremes. A cell the polygon takes less than 1E-3 of
+// may be left whole (a crossing within 1 % of an edge's end is taken to the end).
+TEST_F(ShapeTest, EveryCellACylindersPolygonCrossesIsCut) {
+  const int n = 96, per_diameter = 16, cells = 24;
+  const double h = 1.0 / per_diameter, r = 0.5;
+  struct Case {
+    double phase, dx, dy;  // 0.5: a flat facet at the extremes; offsets in cells
+    bool thin;
+    int crossed;  // the cells the polygon crosses, when known by hand (0: not checked)
+  };
+  const Case cases[] = {{0.5, 0.0, 0.0, true, 64},   {0.5, 0.0, 0.0, false, 64},
+                        {0.0, 0.0, 0.0, true, 64},   {0.5, 0.3, 0.45, true, 0},
+                        {0.0, 0.45, 0.3, false, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "phase " << c.phase << ", offset " << c.dx << ", " << c.dy
+                                      << (c.thin ? ", one cell thick" : ", three dimensions"));
+    TearDown();
+    SetUp();
+    const double xc = (cells / 2 - 0.5 + c.dx) * h, yc = (cells / 2 - 0.5 + c.dy) * h;
+    const std::vector<float> w = cell_widths(cells, cells * h);
+    const std::vector<float> wz = c.thin ? std::vector<float>{1.0f} : cell_widths(2, 1.0);
+    build(prism_facets(2, xc, yc, r, n, -0.5, 1.5, c.phase), w, w, wz);
+    std::vector<std::array<double, 2>> polygon;
+    for (int k = 0; k < n; ++k) {
+      const double t = 2 * kPi * (k + c.phase) / n;
+      // As facetdat holds them: in single precision.
+      polygon.push_back({static_cast<float>(xc + r * std::cos(t)), static_cast<float>(yc + r * std::sin(t))});
+    }
+    int crossed = 0, registered = 0;
+    for (int32_t ix = 1; ix <= NX; ++ix)
+      for (int32_t iy = 1; iy <= NY; ++iy) {
+        const double lo[2] = {xf_[ix - 1], yf_[iy - 1]}, hi[2] = {xf_[ix], yf_[iy]};
+        const double solid = covered_share(polygon, lo, hi);
+        const bool crosses = solid > 1e-12 && solid < 1 - 1e-12;
+        crossed += crosses;
+        for (int32_t iz = 1; iz <= NZ; ++iz) {
+          const int32_t rec = record(ix, iy, iz);
+          if (rec == 0) {
+            EXPECT_TRUE(solid < 1e-3 || solid > 1 - 1e-3) << "not cut: " << ix << " " << iy;
+            EXPECT_EQ(centre_solid(ix, iy, iz), solid > 0.5) << ix << " " << iy;
+            continue;
+          }
+          registered += iz == 1;
+          EXPECT_TRUE(crosses) << "cut but not crossed: " << ix << " " << iy;
+          EXPECT_NEAR(F[rec + 22] / volume(ix, iy, iz), 1 - solid, 0.03) << ix << " " << iy;
+        }
+      }
+    std::printf("%d of the %d cells the polygon crosses are cut cells\n", registered, crossed);
+    // The object's size ratio counts the solid parts of every cut cell, those beyond the cells
+    // whose centres its box holds too (the caps there are 4 % of the section): 1 over the grid's
+    // solid volume, the patch's face word (its IXL as written, 24) asking for a quantity of the
+    // whole object.
+    const double grid_volume = solid_volume();
+    int32_t widths = 0;
+    GXMAKE(widths, NX + NY + NZ, "WIDTHS");
+    KXDX = widths, KYDY = KXDX + NX, KZDZ = KYDY + NY;
+    for (int32_t i = 1; i <= NX; ++i) F[KXDX + i] = wx_[i - 1];
+    for (int32_t i = 1; i <= NY; ++i) F[KYDY + i] = wy_[i - 1];
+    for (int32_t i = 1; i <= NZ; ++i) F[KZDZ + i] = wz_[i - 1];
+    IR1 = 1;
+    IR2 = NUMPAT;
+    OBJINI();
+    EXPECT_NEAR(VRINFO(1, 4), 1.0 / grid_volume, 1e-4 / grid_volume);
+    if (c.crossed > 0) {
+      EXPECT_EQ(crossed, c.crossed);
+      EXPECT_EQ(registered, crossed);
+    }
+    check_register();
   }
 }
 

@@ -1,94 +1,32 @@
 // Steady flow past the cut-cell cylinder of examples/cylinder_cutcell: the length of the
 // recirculation behind it and its drag from a momentum balance round the body, against the
-// published values (README).
+// published values (README); and a cylinder of the tests' own placed anywhere in its cell gives
+// the same wake and no lift.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/case_directory.hpp"
 #include "support/case_result.hpp"
 #include "support/cylinder_cutcell_case.hpp"
+#include "support/run_solver.hpp"
+#include "support/timing.hpp"
 
 namespace braxo::testing_support {
 namespace {
 
-// What a run gives: the recirculation length L/D and the drag coefficient Cd.
+// What a run gives: the recirculation length L/D, the drag and lift coefficients Cd and Cl.
 struct Wake {
-  double length = 0.0, cd = 0.0;
+  double length = 0.0, cd = 0.0, cl = 0.0;
   int sweeps = 0;
   double seconds = 0.0;
 };
-
-// The staggered fields of a run on the cylinder's grid: U1 on east faces, V1 on north faces,
-// P1 at the centres.
-class StaggeredFields {
- public:
-  StaggeredFields(const CaseResult& r, const CylinderFaces& f)
-      : f_(f), ny_(r.ny), u_(r.fields.at("U1")), v_(r.fields.at("V1")), p_(r.fields.at("P1")) {}
-  double u(int ix, int iy) const { return u_[index(ix, iy)]; }
-  double v(int ix, int iy) const { return v_[index(ix, iy)]; }
-  double p(int ix, int iy) const { return p_[index(ix, iy)]; }
-  double xf(int i) const { return f_.x[static_cast<size_t>(i)]; }  // east face of cell i
-  double yf(int i) const { return f_.y[static_cast<size_t>(i)]; }
-  double xc(int i) const { return 0.5 * (xf(i - 1) + xf(i)); }
-  double yc(int i) const { return 0.5 * (yf(i - 1) + yf(i)); }
-
- private:
-  size_t index(int ix, int iy) const { return static_cast<size_t>((ix - 1) * ny_ + iy - 1); }
-  const CylinderFaces& f_;
-  int ny_;
-  const std::vector<float>&u_, &v_, &p_;
-};
-
-// Where U1 on the centre line turns positive again behind the body, in diameters from its rear.
-double recirculation_length(const StaggeredFields& s, const CylinderFaces& f) {
-  const double rear = kCylinderUpstream + 0.5;
-  const int row = f.centre_iy;
-  bool reversed = false;
-  for (int ix = f.centre_ix; ix + 1 < static_cast<int>(f.x.size()); ++ix) {
-    if (s.xf(ix) <= rear) continue;
-    if (s.u(ix, row) < 0.0) reversed = true;
-    if (reversed && s.u(ix, row) >= 0.0) {
-      const double a = s.u(ix - 1, row), b = s.u(ix, row);
-      return s.xf(ix - 1) + (s.xf(ix) - s.xf(ix - 1)) * (-a) / (b - a) - rear;
-    }
-  }
-  return 0.0;
-}
-
-// The drag per unit span, from the x-momentum balance of the rectangle of square cells that
-// reaches `side` cells beyond the centre's cell upstream and to each side and `behind` cells
-// downstream: what flows in through its faces (momentum, pressure, viscous stress) is the force
-// on the body. Values between staggered positions are the means of the nearest ones.
-double drag(const StaggeredFields& s, const CylinderFaces& f, int side, int behind, double nu) {
-  const int west = f.centre_ix - side - 1, east = f.centre_ix + behind;
-  const int south = f.centre_iy - side - 1, north = f.centre_iy + side;
-  double force = 0.0;
-  // West (+) and east (-) faces: u^2 + p - 2 nu du/dx.
-  for (const auto& [i, sign] : {std::pair{west, 1.0}, std::pair{east, -1.0}}) {
-    for (int iy = south + 1; iy <= north; ++iy) {
-      const double u = s.u(i, iy), p = 0.5 * (s.p(i, iy) + s.p(i + 1, iy));
-      const double dudx = (s.u(i + 1, iy) - s.u(i - 1, iy)) / (s.xf(i + 1) - s.xf(i - 1));
-      force += sign * (u * u + p - 2.0 * nu * dudx) * (s.yf(iy) - s.yf(iy - 1));
-    }
-  }
-  // South (+) and north (-) faces: u v - nu (du/dy + dv/dx).
-  for (const auto& [j, sign] : {std::pair{south, 1.0}, std::pair{north, -1.0}}) {
-    for (int ix = west + 1; ix <= east; ++ix) {
-      const double u =
-          0.25 * (s.u(ix - 1, j) + s.u(ix, j) + s.u(ix - 1, j + 1) + s.u(ix, j + 1));
-      const double dudy = 0.5 * (s.u(ix - 1, j + 1) - s.u(ix - 1, j) + s.u(ix, j + 1) -
-                                 s.u(ix, j)) / (s.yc(j + 1) - s.yc(j));
-      const double dvdx = (s.v(ix + 1, j) - s.v(ix - 1, j)) / (s.xc(ix + 1) - s.xc(ix - 1));
-      force += sign * (u * s.v(ix, j) - nu * (dudy + dvdx)) * (s.xf(ix) - s.xf(ix - 1));
-    }
-  }
-  return force;
-}
 
 // The published values: recirculation length (Dennis and Chang 1970) and drag coefficient
 // (Dennis and Chang 1970; Tritton 1959 measured 2.22 and 1.48).
@@ -97,26 +35,28 @@ struct Reference {
 };
 constexpr Reference kPublished[] = {{20.0, 0.94, 2.05}, {40.0, 2.35, 1.52}};
 
-// Runs the case at `re` on `grid` and reads its wake and drag.
-Wake run_cylinder(double re, const CylinderGrid& grid) {
-  const CaseResult r = run_case(cylinder_cutcell({re}, grid), cylinder_cutcell_files(), 600);
+// Runs `file`, the case at `re` on `grid` with `body`, and reads its wake, drag and lift.
+Wake run_cylinder(const BrxdatFile& file, double re, const CylinderGrid& grid,
+                  const CylinderBody& body = {}, std::string* print_out = nullptr) {
+  const CaseResult r = run_case(file, cylinder_cutcell_files(grid, body), 600);
+  if (print_out != nullptr) *print_out = r.print_out;
   EXPECT_EQ(r.exit_status, 0);
   EXPECT_EQ(r.print_out.find("is not built yet"), std::string::npos);
-  const CylinderFaces f = cylinder_faces(grid);
-  const StaggeredFields s(r, f);
-  const int n = grid.per_diameter;
-  Wake w;
-  w.length = recirculation_length(s, f);
-  // Half a diameter clear of the body on every side, 3 D behind its centre. A box a quarter
-  // diameter closer on each side gives the same force within 2 % (1.6 % at D/h 10, Re 40; 0.5 %
-  // at D/h 20): the balance takes central values, the equations the second-order upwind ones.
-  w.cd = 2.0 * drag(s, f, n, 3 * n, 1.0 / re);
-  EXPECT_NEAR(2.0 * drag(s, f, 3 * n / 4, 2 * n, 1.0 / re), w.cd, 0.02 * w.cd) << "Re " << re;
-  w.sweeps = r.last_sweep;
-  w.seconds = r.wall_seconds;
-  std::printf("Re %.0f, D/h %d: L/D %.3f, Cd %.3f; %d sweeps, %.1f s\n", re, n, w.length, w.cd,
-              w.sweeps, w.seconds);
+  const CylinderWake c = cylinder_wake(r, grid, body, re);
+  // A box a quarter diameter closer on each side gives the same force within 2 % (1.6 % at D/h
+  // 10, Re 40; 0.5 % at D/h 20).
+  EXPECT_NEAR(c.cd_inner, c.cd, 0.02 * c.cd) << "Re " << re;
+  Wake w{c.length, c.cd, c.cl, r.last_sweep, r.wall_seconds};
+  std::printf("Re %.0f, D/h %d, %d sides, phase %.1f, offset (%.2f, %.2f): L/D %.4f, Cd %.4f, "
+              "Cl %.5f; %d sweeps, %.1f s\n", re, grid.per_diameter, body.sides, body.phase,
+              body.dx, body.dy, w.length, w.cd, w.cl, w.sweeps, w.seconds);
   return w;
+}
+
+// The case at `re` on `grid` with `body` (the example's cylinder by default), `sweeps` sweeps.
+Wake run_cylinder(double re, const CylinderGrid& grid, const CylinderBody& body = {},
+                  int sweeps = 300) {
+  return run_cylinder(cylinder_cutcell({re}, grid, sweeps), re, grid, body);
 }
 
 void expect_published(const CylinderGrid& grid) {
@@ -138,6 +78,92 @@ TEST(CylinderCutCell, CoarseWakeAndDragWithinTenPercentOfThePublished) {
 TEST(CylinderCutCell, ExampleWakeAndDragWithinTenPercentOfThePublished) {
   if (std::getenv("BRAXO_CYLINDER_FULL") == nullptr) GTEST_SKIP() << "BRAXO_CYLINDER_FULL unset";
   expect_published({});
+}
+
+// The cylinder at Re 40 on 19 773 cells (D/h 20 around the body, growing by at most 1.1
+// outside), its residual references formed from the flow totals (SELREF, RESFAC 1E-3): the test
+// asks for 1E-3/19773 = 5E-8 of the flow total per cell, less than single precision holds; the
+// streamwise velocity's ratio floors near 1.2 ulps of its flow total, the cross-stream one's
+// near the momentum's. Before the field store's precision was recognised the run made its 3000
+// sweeps ("Not converged", V1 at 65, 20 s); it now ends by the test, converged to the precision
+// of the field store, at sweep 880 (some 7 s), with L/D 2.308 and Cd 1.553 as at 1000 sweeps:
+// within 10 % of Dennis and Chang's 2.35 and 3 % of their 1.52. The optimised build only.
+TEST(CylinderCutCell, FineGridConvergesByItsTestToThePublishedDrag) {
+  if (kTimeLimitFactor > 1.0) GTEST_SKIP() << "some 20 000 cells for 900 sweeps";
+  const CylinderGrid grid{.per_diameter = 20, .growth = 1.1};
+  const CylinderFaces faces = cylinder_faces(grid);
+  ASSERT_GT((faces.x.size() - 1) * (faces.y.size() - 1), 19000u);
+  BrxdatFile file = cylinder_cutcell({40.0}, grid, 3000);
+  file.run(1).set("SELREF", true).set("RESFAC", 1.0e-3);
+  std::string print_out;
+  const Wake w = run_cylinder(file, 40.0, grid, {}, &print_out);
+  const std::vector<std::string> lines = ending_lines(print_out);
+  ASSERT_FALSE(lines.empty()) << print_out;
+  const std::string sweeps = std::to_string(w.sweeps);
+  EXPECT_EQ(lines[0], "Converged in" + std::string(7 - sweeps.size(), ' ') + sweeps +
+                          " sweeps to the precision of the field store");
+  EXPECT_LT(w.sweeps, 1500);
+  EXPECT_NEAR(w.length, 2.35, 0.1 * 2.35);
+  EXPECT_NEAR(w.cd, 1.52, 0.03 * 1.52);
+}
+
+// The cut-cell ratio of a sweep is that sweep's own residual. A variable whose ratio is below 1
+// is left out of the whole-field solution, whose start resets the ratio: before the reset of
+// each sweep, the next sweep added its residual to the kept one and the ratio of U1 went 0.43,
+// 0.80, 0.39, 0.75, ... (solved again once doubled). On the coarse cylinder asked for RESFAC 10
+// U1 comes below 1 in the first sweeps while V1 stays far above: from the third sweep on, no
+// sweep's ratio of U1 reaches 1.5 times the sweep's before (measured at most 1.13).
+TEST(CylinderCutCell, ASkippedVelocitysRatioIsItsOwnSweepsResidual) {
+  const CylinderGrid grid{.per_diameter = 10};
+  BrxdatFile file = cylinder_cutcell({40.0}, grid, 30);
+  file.run(1).set("SELREF", true).set("RESFAC", 10.0).set("TSTSWP", 1);
+  CaseDirectory dir;
+  write_case_files(dir, cylinder_cutcell_files(grid, {}));
+  dir.write_brxdat(file);
+  const SolverRun run = run_solver(dir, 120);
+  ASSERT_EQ(run.exit_status, 0) << run.out;
+  std::vector<double> u1;  // the printed ratio of each sweep
+  std::istringstream lines(run.out);
+  for (std::string line; std::getline(lines, line);)
+    if (const size_t at = line.find("U1   residual ratio"); at != std::string::npos)
+      u1.push_back(std::atof(line.c_str() + at + 19));
+  ASSERT_EQ(u1.size(), 30u) << run.out;
+  int skipped = 0;
+  for (size_t k = 2; k < u1.size(); ++k) {
+    if (u1[k - 1] >= 1.0) continue;
+    ++skipped;
+    EXPECT_LT(u1[k], 1.5 * u1[k - 1]) << "sweep " << k + 1;
+  }
+  EXPECT_GT(skipped, 10) << "U1 below 1 in most sweeps";
+}
+
+// A cylinder of the tests' own (96 side faces, a flat face at its extremes, square cells of D/16
+// around it) with its centre off the middle of its cell by 0, 0.15, 0.3 and 0.45 of a cell
+// across the stream and along it, at Re 40: the wake does not depend on where the body sits in
+// its cell (L/D within 2 % over the table; measured 2.309 to 2.348, 1.7 %) and the symmetric
+// flow gives no lift (|Cl| below 0.005; measured at most 0.0041, at 0.15 across). The lift
+// settles last: 1000 sweeps a run (300 leave 0.006 at 0.15 across, 3000 give 0.0044). Seven
+// runs of some 4 s each: the sanitizer build, several times slower, leaves them to the optimised
+// one (its cut cells are covered by the coarse case above and the construction tests).
+TEST(CylinderCutCell, WakeAndLiftDoNotDependOnThePlacementInTheCell) {
+  if (kSanitizedBuild) GTEST_SKIP() << "seven solver runs of 1000 sweeps: the optimised build";
+  const CylinderGrid grid{.per_diameter = 16};
+  constexpr int kSweeps = 1000;
+  const double offsets[] = {0.0, 0.15, 0.3, 0.45};
+  std::vector<Wake> wakes;
+  for (const bool across : {true, false})
+    for (const double d : offsets) {
+      if (!across && d == 0.0) continue;
+      const CylinderBody body{.sides = 96, .phase = 0.5, .dx = across ? 0.0 : d, .dy = across ? d : 0.0};
+      SCOPED_TRACE(::testing::Message() << "offset " << d << (across ? " across" : " along"));
+      wakes.push_back(run_cylinder(40.0, grid, body, kSweeps));
+      EXPECT_LT(std::fabs(wakes.back().cl), 0.005);
+    }
+  const auto [shortest, longest] = std::minmax_element(
+      wakes.begin(), wakes.end(), [](const Wake& a, const Wake& b) { return a.length < b.length; });
+  std::printf("L/D from %.4f to %.4f (%.2f %%)\n", shortest->length, longest->length,
+              100.0 * (longest->length / shortest->length - 1.0));
+  EXPECT_LT(longest->length, 1.02 * shortest->length);
 }
 
 }  // namespace

@@ -395,6 +395,38 @@ TEST_F(SolverDriver, DebugChaptersRunThrough) {
   }
 }
 
+// The conjugate-gradient and conjugate-residual solvers chosen by their codes end as soon as the
+// residual sum of the set meets RESREF (a thousandth of the sum at X = 0 here), long before
+// LITER; with RESREF 0 they make every iteration.
+TEST_F(SolverDriver, ConjugateSolversChosenByTheirCodesEndAtTheResidualReference) {
+  const struct {
+    const char* name;
+    int code;
+    const int32_t& iterations;
+  } rows[] = {{"GXCGGR", 5, cg_iterations}, {"GXCRGR", 6, cr_iterations}};
+  constexpr int32_t kLiter = 300;
+  for (const auto& row : rows) {
+    for (const bool reference : {true, false}) {
+      SCOPED_TRACE(std::string(row.name) + (reference ? " to RESREF" : " without RESREF"));
+      const ManufacturedSet m = prepared(10, 9, 8);
+      set_whole_field(kVar);
+      ENDIT[kVar] = TLPXN(row.code);
+      LITER[kVar] = kLiter;
+      const double start = m.residual_sum(std::vector<double>(m.cells() + 1, 0.0));
+      RESREF[kVar] = reference ? static_cast<float>(1.0e-3 * start) : 0.0f;
+      SOLVER(kVar, NX, NY, NZ);
+      const double end = m.residual_sum(solution(K3PHI, m.cells()));
+      if (reference) {
+        EXPECT_LT(row.iterations, kLiter / 3);
+        EXPECT_LE(end, 1.01 * RESREF[kVar]);
+        EXPECT_GT(end, 1.0e-2 * RESREF[kVar]) << "went on after meeting RESREF";
+      } else {
+        EXPECT_EQ(row.iterations, kLiter);
+      }
+    }
+  }
+}
+
 // Bad input stops the run with a message and writes nothing out of bounds: a monitor cell
 // outside the grid, too little room for CONGRD's work arrays (a one-dimensional whole field
 // with the room a layout gives when x and y are missing), no user-reserved block for GXCGGR.

@@ -7,6 +7,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <sstream>
+#include <string_view>
 
 #include "support/brxdat_writer.hpp"
 #include "support/case_directory.hpp"
@@ -60,6 +62,24 @@ double nett_source(const std::string& print_out, const std::string& variable,
              : std::atof(print_out.c_str() + print_out.find('=', found) + 1);
 }
 
+std::map<std::string, double> last_residual_ratios(const std::string& print_out) {
+  std::map<std::string, double> ratios;
+  const size_t at = print_out.rfind("Whole-field residuals before solution");
+  if (at == std::string::npos) return ratios;
+  std::istringstream table(print_out.substr(at));
+  std::string line;
+  for (int k = 0; k < 3 && std::getline(table, line); ++k) {
+  }
+  while (std::getline(table, line)) {
+    std::istringstream row(line);
+    std::string name;
+    double resref = 0.0, ratio = 0.0;
+    if (!(row >> name >> resref >> ratio)) break;
+    ratios[name] = ratio;
+  }
+  return ratios;
+}
+
 size_t convergence_notices(const std::string& print_out) {
   const std::string notice = "sweeping terminated before lsweep";
   size_t count = 0;
@@ -67,6 +87,22 @@ size_t convergence_notices(const std::string& print_out) {
        at = print_out.find(notice, at + notice.size()))
     ++count;
   return count;
+}
+
+std::vector<std::string> ending_lines(const std::string& print_out) {
+  static constexpr std::string_view kStarts[] = {"Converged in", "Stopped in",
+                                                 "Not converged in", "Largest residual ratio",
+                                                 "Time steps ", "first at time step"};
+  std::vector<std::string> lines;
+  std::istringstream in(print_out);
+  for (std::string line; std::getline(in, line);) {
+    const size_t first = line.find_first_not_of(' ');
+    if (first == std::string::npos) continue;
+    line = line.substr(first, line.find_last_not_of(' ') + 1 - first);
+    for (const std::string_view start : kStarts)
+      if (line.starts_with(start)) lines.push_back(line);
+  }
+  return lines;
 }
 
 void expect_same_fields(const CaseResult& a, const CaseResult& b,

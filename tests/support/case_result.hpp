@@ -40,9 +40,18 @@ CaseResult run_case(const BrxdatFile& file, const CaseFiles& files,
 double nett_source(const std::string& print_out, const std::string& variable,
                    const std::string& patch);
 
+// The residual ratios of the last "Whole-field residuals before solution" table of a printed
+// output, by variable name; empty when there is none.
+std::map<std::string, double> last_residual_ratios(const std::string& print_out);
+
 // How often a printed output says "sweeping terminated before lsweep": once for every printed
 // end of sweeps that came before LSWEEP (a steady run's convergence, or a transient step's).
 size_t convergence_notices(const std::string& print_out);
+
+// The lines that say how each run's sweeps ended, trimmed, in their order: "Converged in ...",
+// "Stopped in ...", "Not converged in ...", "Largest residual ratio ...", and a transient run's
+// "Time steps ..." and "first at time step ...".
+std::vector<std::string> ending_lines(const std::string& print_out);
 
 // Expects run `b` to have left each field of `names` bit for bit as run `a` did; a field that
 // differs is reported with its largest difference.

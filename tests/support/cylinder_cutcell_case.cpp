@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "support/fine_grid_cases.hpp"
 #include "support/laminar_cases.hpp"
@@ -113,7 +115,7 @@ BrxdatFile cylinder_cutcell(const std::vector<double>& re, const CylinderGrid& g
     // summed residual falls below them. With the deferred correction of the second-order
     // scheme the summed residuals stall at a few times these references (and at a few times
     // any larger ones), so the run makes its LSWEEP sweeps by design: L/D and Cd have settled
-    // to 0.4 % by sweep 300 (README).
+    // to 0.6 % by sweep 300 (README).
     run.set("SELREF", false);
     run.variable("P1").set("RESREF", 1.0e-3);
     run.variable("U1").set("RESREF", 2.0e-2);
@@ -129,15 +131,25 @@ BrxdatFile cylinder_cutcell(const std::vector<double>& re, const CylinderGrid& g
   return file;
 }
 
-CaseFiles cylinder_cutcell_files() {
-  const double xc = kCylinderUpstream, yc = 0.5 * kCylinderHeight, r = 0.5;
+double cylinder_centre_x(const CylinderGrid& grid, const CylinderBody& body) {
+  return kCylinderUpstream + body.dx / grid.per_diameter;
+}
+double cylinder_centre_y(const CylinderGrid& grid, const CylinderBody& body) {
+  return 0.5 * kCylinderHeight + body.dy / grid.per_diameter;
+}
+
+CaseFiles cylinder_cutcell_files() { return cylinder_cutcell_files({}, {}); }
+
+CaseFiles cylinder_cutcell_files(const CylinderGrid& grid, const CylinderBody& body) {
+  const double xc = cylinder_centre_x(grid, body), yc = cylinder_centre_y(grid, body), r = 0.5;
   const float z0 = 0.0f, z1 = 1.0f;
+  const int n = body.sides;
   std::vector<Facet> facets;
   // Side faces of the prism, counter-clockwise; a face from corner a to corner b lists a, b on
   // the low end, then b, a on the high end, so that its normal points outwards.
-  for (int k = 0; k < kCylinderSides; ++k) {
-    const double ta = 2.0 * std::numbers::pi * k / kCylinderSides;
-    const double tb = 2.0 * std::numbers::pi * (k + 1) / kCylinderSides;
+  for (int k = 0; k < n; ++k) {
+    const double ta = 2.0 * std::numbers::pi * (k + body.phase) / n;
+    const double tb = 2.0 * std::numbers::pi * (k + 1 + body.phase) / n;
     const auto xa = static_cast<float>(xc + r * std::cos(ta));
     const auto ya = static_cast<float>(yc + r * std::sin(ta));
     const auto xb = static_cast<float>(xc + r * std::cos(tb));
@@ -148,6 +160,127 @@ CaseFiles cylinder_cutcell_files() {
   const auto hi = [&](double c) { return static_cast<float>(c + r); };
   return {{"facetdat", facetdat_section(kCylinderObject, 7,
                                         {lo(xc), hi(xc), lo(yc), hi(yc), z0, z1}, facets)}};
+}
+
+namespace {
+
+// The staggered fields of a run on the cylinder's grid: U1 on east faces, V1 on north faces,
+// P1 at the centres.
+class StaggeredFields {
+ public:
+  StaggeredFields(const CaseResult& r, const CylinderFaces& f)
+      : f_(f), ny_(r.ny), u_(r.fields.at("U1")), v_(r.fields.at("V1")), p_(r.fields.at("P1")) {}
+  double u(int ix, int iy) const { return u_[index(ix, iy)]; }
+  double v(int ix, int iy) const { return v_[index(ix, iy)]; }
+  double p(int ix, int iy) const { return p_[index(ix, iy)]; }
+  double xf(int i) const { return f_.x[static_cast<size_t>(i)]; }  // east face of cell i
+  double yf(int i) const { return f_.y[static_cast<size_t>(i)]; }
+  double xc(int i) const { return 0.5 * (xf(i - 1) + xf(i)); }
+  double yc(int i) const { return 0.5 * (yf(i - 1) + yf(i)); }
+
+ private:
+  size_t index(int ix, int iy) const { return static_cast<size_t>((ix - 1) * ny_ + iy - 1); }
+  const CylinderFaces& f_;
+  int ny_;
+  const std::vector<float>&u_, &v_, &p_;
+};
+
+// U1 at east face ix on the line y = yc, which crosses row `row`: the quadratic through that
+// row and the rows either side, the three nearest the line, exact for a profile symmetric about
+// the line to second order.
+double centre_line_u(const StaggeredFields& s, int ix, int row, double yc) {
+  double u = 0.0;
+  for (int a = row - 1; a <= row + 1; ++a) {
+    double w = s.u(ix, a);
+    for (int b = row - 1; b <= row + 1; ++b)
+      if (b != a) w *= (yc - s.yc(b)) / (s.yc(a) - s.yc(b));
+    u += w;
+  }
+  return u;
+}
+
+// Where U1 on the centre line turns positive again behind the body, in diameters from its rear.
+double recirculation_length(const StaggeredFields& s, const CylinderFaces& f, double xc, double yc) {
+  const double rear = xc + 0.5;
+  int row = f.centre_iy;
+  while (s.yf(row) < yc) ++row;
+  while (s.yf(row - 1) > yc) --row;
+  bool reversed = false;
+  double before = 0.0;
+  for (int ix = f.centre_ix; ix + 1 < static_cast<int>(f.x.size()); ++ix) {
+    const double u = centre_line_u(s, ix, row, yc);
+    if (s.xf(ix) > rear) {
+      if (u < 0.0) reversed = true;
+      if (reversed && u >= 0.0) return s.xf(ix - 1) + (s.xf(ix) - s.xf(ix - 1)) * (-before) / (u - before) - rear;
+    }
+    before = u;
+  }
+  return 0.0;
+}
+
+// The force per unit span along x (drag) or y (lift), from the momentum balance of the rectangle
+// of square cells that reaches `side` cells beyond the centre's cell upstream and to each side
+// and `behind` cells downstream: what flows in through its faces (momentum, pressure, viscous
+// stress) is the force on the body. Values between staggered positions are the means of the
+// nearest ones.
+struct Force {
+  double drag = 0.0, lift = 0.0;
+};
+Force momentum_balance(const StaggeredFields& s, const CylinderFaces& f, int side, int behind,
+                       double nu) {
+  const int west = f.centre_ix - side - 1, east = f.centre_ix + behind;
+  const int south = f.centre_iy - side - 1, north = f.centre_iy + side;
+  Force force;
+  // West (+) and east (-) faces: x momentum u^2 + p - 2 nu du/dx, y momentum u v - nu (dv/dx +
+  // du/dy).
+  for (const auto& [i, sign] : {std::pair{west, 1.0}, std::pair{east, -1.0}}) {
+    for (int iy = south + 1; iy <= north; ++iy) {
+      const double u = s.u(i, iy), p = 0.5 * (s.p(i, iy) + s.p(i + 1, iy));
+      const double dudx = (s.u(i + 1, iy) - s.u(i - 1, iy)) / (s.xf(i + 1) - s.xf(i - 1));
+      const double v = 0.25 * (s.v(i, iy - 1) + s.v(i, iy) + s.v(i + 1, iy - 1) + s.v(i + 1, iy));
+      const double dvdx = 0.5 * (s.v(i + 1, iy - 1) + s.v(i + 1, iy) - s.v(i, iy - 1) -
+                                 s.v(i, iy)) / (s.xc(i + 1) - s.xc(i));
+      const double dudy = (s.u(i, iy + 1) - s.u(i, iy - 1)) / (s.yc(iy + 1) - s.yc(iy - 1));
+      const double dy = s.yf(iy) - s.yf(iy - 1);
+      force.drag += sign * (u * u + p - 2.0 * nu * dudx) * dy;
+      force.lift += sign * (u * v - nu * (dvdx + dudy)) * dy;
+    }
+  }
+  // South (+) and north (-) faces: x momentum u v - nu (du/dy + dv/dx), y momentum v^2 + p -
+  // 2 nu dv/dy.
+  for (const auto& [j, sign] : {std::pair{south, 1.0}, std::pair{north, -1.0}}) {
+    for (int ix = west + 1; ix <= east; ++ix) {
+      const double u =
+          0.25 * (s.u(ix - 1, j) + s.u(ix, j) + s.u(ix - 1, j + 1) + s.u(ix, j + 1));
+      const double dudy = 0.5 * (s.u(ix - 1, j + 1) - s.u(ix - 1, j) + s.u(ix, j + 1) -
+                                 s.u(ix, j)) / (s.yc(j + 1) - s.yc(j));
+      const double dvdx = (s.v(ix + 1, j) - s.v(ix - 1, j)) / (s.xc(ix + 1) - s.xc(ix - 1));
+      const double v = s.v(ix, j), p = 0.5 * (s.p(ix, j) + s.p(ix, j + 1));
+      const double dvdy = (s.v(ix, j + 1) - s.v(ix, j - 1)) / (s.yf(j + 1) - s.yf(j - 1));
+      const double dx = s.xf(ix) - s.xf(ix - 1);
+      force.drag += sign * (u * v - nu * (dudy + dvdx)) * dx;
+      force.lift += sign * (v * v + p - 2.0 * nu * dvdy) * dx;
+    }
+  }
+  return force;
+}
+
+}  // namespace
+
+CylinderWake cylinder_wake(const CaseResult& r, const CylinderGrid& grid, const CylinderBody& body,
+                           double re) {
+  const CylinderFaces f = cylinder_faces(grid);
+  const StaggeredFields s(r, f);
+  const int n = grid.per_diameter;
+  CylinderWake w;
+  w.length = recirculation_length(s, f, cylinder_centre_x(grid, body), cylinder_centre_y(grid, body));
+  const Force outer = momentum_balance(s, f, n, 3 * n, 1.0 / re);
+  const Force inner = momentum_balance(s, f, 3 * n / 4, 2 * n, 1.0 / re);
+  // Per unit span of a body of unit diameter in a stream of unit speed and density.
+  w.cd = 2.0 * outer.drag;
+  w.cl = 2.0 * outer.lift;
+  w.cd_inner = 2.0 * inner.drag;
+  return w;
 }
 
 }  // namespace braxo::testing_support

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/brxdat_writer.hpp"
+#include "support/case_result.hpp"
 #include "support/cvd_cases.hpp"
 
 namespace braxo::testing_support {
@@ -30,12 +31,38 @@ struct CylinderFaces {
 };
 CylinderFaces cylinder_faces(const CylinderGrid& grid);
 
+// The body: a prism of `sides` side faces from z = 0 to 1 whose corners lie on the circle of
+// diameter D, at the angles 2 pi (k + phase) / sides (phase 0 a corner at the extremes of x and y,
+// 0.5 a flat face there), its centre off the middle of its cell by (dx, dy) cells of the grid.
+struct CylinderBody {
+  int sides = kCylinderSides;
+  double phase = 0.0;
+  double dx = 0.0, dy = 0.0;
+};
+// The centre of the body on the grid.
+double cylinder_centre_x(const CylinderGrid& grid, const CylinderBody& body);
+double cylinder_centre_y(const CylinderGrid& grid, const CylinderBody& body);
+
 // One run at Reynolds number re = U D / nu for each entry of `re`, each making `sweeps` sweeps
 // (the runs do not stop on a residual test: their residual sums stall above any reference
 // that asks for accurate solves, README).
 BrxdatFile cylinder_cutcell(const std::vector<double>& re = {20.0, 40.0},
                             const CylinderGrid& grid = {}, int sweeps = 300);
-// Its facetdat: the 64-sided prism.
+// Its facetdat: the 64-sided prism centred in its cell (the example's), or the body given.
 CaseFiles cylinder_cutcell_files();
+CaseFiles cylinder_cutcell_files(const CylinderGrid& grid, const CylinderBody& body);
+
+// What a run gives: the recirculation length L/D (where U1 on the line through the body's centre
+// along the stream turns positive again, from the body's rear, by quadratic interpolation across
+// the rows and linear along them), and the drag and lift coefficients from the momentum balance
+// of the rectangle of square cells half a diameter clear of the body on every side and 3 D
+// behind its centre (cd_inner: the drag from the rectangle a quarter diameter closer on every
+// side and 2 D behind, which differs by the balance's own error: it takes central values, the
+// equations second-order upwind ones).
+struct CylinderWake {
+  double length = 0.0, cd = 0.0, cl = 0.0, cd_inner = 0.0;
+};
+CylinderWake cylinder_wake(const CaseResult& r, const CylinderGrid& grid, const CylinderBody& body,
+                           double re);
 
 }  // namespace braxo::testing_support

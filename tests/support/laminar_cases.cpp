@@ -61,6 +61,20 @@ void second_order_velocities(BrxdatRun& run, int nx, int ny) {
   run.named_data("SCHEME", "INLCS005", 'I', "1");
 }
 
+void limited_scheme_velocities(BrxdatRun& run, int nx, int ny, int nz, int scheme) {
+  run.set("DIFCUT", 0.0).set("USEGRX", true).set("NAMTLX", "NONE");
+  run.patch("HOCS", "CELL", {.ixl = nx, .iyl = ny, .izl = nz});
+  const std::string value = std::to_string(scheme);
+  const struct {
+    const char* name;
+    const char* item;
+  } velocities[] = {{"U1", "INLCS003"}, {"V1", "INLCS005"}, {"W1", "INLCS007"}};
+  for (int k = 0; k < (nz > 1 ? 3 : 2); ++k) {
+    run.coval("HOCS", velocities[k].name, run.get_real("FIXFLU"), run.get_real("TLPX"));
+    run.named_data("SCHEME", velocities[k].item, 'I', value);
+  }
+}
+
 void temperature(BrxdatRun& run, double pr, int iterms) {
   run.set("CP1", 1.0);
   run.variable(14, "H1").set("ISLN", 6).set("LITER", 20).set("PRNDTL", pr).set("IPRN", 14)
@@ -106,6 +120,33 @@ BrxdatFile lid_cavity_amg(int n, double re) {
   for (const char* v : {"U1", "V1"}) run.variable(v).set("DTFALS", 1.0e4);
   run.named_data("RARUR", "SOLVED1", 'C', "HYDRO");
   run.named_data("RARUR", "LINRLX1", 'R', "1.0");
+  return file;
+}
+
+BrxdatFile coupled_smart_cavity(int n, double resfac) {
+  BrxdatFile file = lid_cavity_amg(n, 100.0);
+  BrxdatRun& run = file.run(1);
+  run.title("Lid cavity, coupled, SMART, Re 100");
+  run.set("RESFAC", resfac);
+  limited_scheme_velocities(run, n, n, 1, 6);
+  return file;
+}
+
+BrxdatFile smart_cube(int n, bool coupled) {
+  BrxdatFile file = lid_cavity_3d(n, 100.0);
+  BrxdatRun& run = file.run(1);
+  for (const char* v : {"U1", "V1", "W1"}) {
+    if (coupled) {
+      run.variable(v).set("DTFALS", 1.0e4);
+    } else {
+      run.variable(v).set("ISLN", 30);
+    }
+  }
+  if (coupled) {
+    run.named_data("RARUR", "SOLVED1", 'C', "HYDRO");
+    run.named_data("RARUR", "LINRLX1", 'R', "1.0");
+  }
+  limited_scheme_velocities(run, n, n, n, 6);
   return file;
 }
 

@@ -25,6 +25,11 @@ void flow_variables(BrxdatRun& run, double dtfals, int iprn = 14);
 // the whole nx x ny grid: the patch HOCS with COVAL(FIXFLU, TLPX1) and the named data SCHEME
 // INLCS003 = INLCS005 = 1.
 void second_order_velocities(BrxdatRun& run, int nx, int ny);
+// U1 and V1 (and W1 when nz > 1) convected by the limited scheme `scheme` (6: SMART) over the
+// whole nx x ny x nz grid through a deferred correction: the patch HOCS with COVAL(FIXFLU,
+// TLPX), the named data SCHEME INLCS003, INLCS005 (INLCS007), upwinding as the base of the
+// assembly (DIFCUT 0), and the built-in library that makes the correction (USEGRX).
+void limited_scheme_velocities(BrxdatRun& run, int nx, int ny, int nz, int scheme);
 // Enthalpy H1 with cp = 1, so that it stands for the temperature; Prandtl number pr, terms
 // ITERMS iterms.
 void temperature(BrxdatRun& run, double pr, int iterms);
@@ -56,6 +61,15 @@ BrxdatFile monitored_cavity(int n, int sweeps, const char* title, int tstswp, in
 // The same cavity with momentum and continuity solved together by the coupled multigrid solver
 // (RARUR: SOLVED1 = HYDRO) (the example: Re 100 on 64 x 64).
 BrxdatFile lid_cavity_amg(int n = 64, double re = 100.0);
+
+// Not an example: the Re 100 square cavity of lid_cavity_amg on n x n cells with SMART
+// velocities, ending by the sweep test at `resfac` (the second-order case on fine grids).
+BrxdatFile coupled_smart_cavity(int n, double resfac);
+
+// Not an example: the Re 100 cubic cavity of lid_cavity_3d on n x n x n cells with SMART
+// velocities, solved coupled (RARUR HYDRO, as coupled_smart_cavity) or, when not `coupled`,
+// segregated with U1, V1 and W1 solved over the whole field.
+BrxdatFile smart_cube(int n, bool coupled);
 
 // The lid-driven cubic cavity at Reynolds number re on n x n x n cells (the example: Re 100 on
 // 32 x 32 x 32).

@@ -238,10 +238,24 @@ SolverRun run_program(const std::string& program, const std::vector<std::string>
                                 .environment = environment});
 }
 
-std::string solver_binary() {
+std::string solver_binary() { return solver_build_tree() + "/bin/braxo"; }
+
+std::string solver_build_tree() {
   const char* dir = std::getenv("BRAXO_BINARY_DIR");
-  if (dir != nullptr && *dir != '\0') return std::string(dir) + "/bin/braxo";
-  return std::string(BRAXO_BUILD_TREE) + "/bin/braxo";
+  if (dir != nullptr && *dir != '\0') return dir;
+  return BRAXO_BUILD_TREE;
+}
+
+int64_t configured_work_array_words(const std::string& tree) {
+  const std::string header = tree + "/generated/rundata/layout/work_array_size.hpp";
+  std::ifstream in(header);
+  const std::string key = "int32_t NFDIM = ";
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t at = line.find(key);
+    if (at != std::string::npos) return std::stoll(line.substr(at + key.size()));
+  }
+  ADD_FAILURE() << "no work-array size in " << header;
+  return 0;
 }
 
 SolverRun run_solver(const CaseDirectory& dir, double time_limit_seconds,

@@ -7,6 +7,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -56,6 +57,12 @@ SolverRun run_program(const std::string& program, const std::vector<std::string>
 // The solver executable: $BRAXO_BINARY_DIR/bin/braxo when the variable is set, else bin/braxo of
 // the build tree the tests were built in.
 std::string solver_binary();
+// The build tree of that solver: $BRAXO_BINARY_DIR, else the tests' own.
+std::string solver_build_tree();
+// The length of the work array F that build tree `tree` was configured with, as its generated
+// header states it (rundata/layout/work_array_size.hpp); 0, failing the running test, when the
+// tree has none.
+int64_t configured_work_array_words(const std::string& tree);
 
 // Runs the solver in the case directory. A run past the time limit, or a missing solver, fails
 // the running test.

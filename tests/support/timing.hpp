@@ -8,8 +8,10 @@ namespace braxo::testing_support {
 
 #if defined(__SANITIZE_ADDRESS__)
 inline constexpr double kTimeLimitFactor = 10.0;
+inline constexpr bool kSanitizedBuild = true;
 #else
 inline constexpr double kTimeLimitFactor = 1.0;
+inline constexpr bool kSanitizedBuild = false;
 #endif
 
 // The limit for work that takes well under `milliseconds` in an optimised build.

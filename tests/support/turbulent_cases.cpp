@@ -2,6 +2,7 @@
 #include "support/turbulent_cases.hpp"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "support/laminar_cases.hpp"
@@ -67,8 +68,13 @@ BrxdatFile turbulent_channel(int nx, int ny) {
       .set("FIINIT", static_cast<double>(kMean));
   run.variable(5, "V1").set("ISLN", 6).set("LITER", 10).set("DTFALS", 0.1).set("IPRN", 14);
   run.variable(9, "R1");
+  // Residual references from the inflow (per metre of depth): 1E-3 of the mass rho U H/2 =
+  // 0.05 kg/s and of the momentum 0.05 N. The pressure correction is solved until its residual
+  // sum falls below its reference, and each sweep's velocity changes within U1's reference carry
+  // about as much mass again, so a continuity reference much below the momentum one is never
+  // reached.
   run.set("SELREF", false);
-  run.variable("P1").set("RESREF", 5.0e-6);
+  run.variable("P1").set("RESREF", 5.0e-5);
   run.variable("U1").set("RESREF", 5.0e-5);
   run.variable("V1").set("RESREF", 5.0e-5);
   // 5 % intensity at the inlet, length 0.1 of the half height.
@@ -108,32 +114,28 @@ std::vector<float> fine_then_graded(int fine, double d, int graded, double lengt
 
 }  // namespace
 
-BrxdatFile backward_step() {
-  // Step height h = 0.1 m, inlet height 8h, outlet height 9h (expansion ratio 1.125); inlet
-  // velocity 1 m/s and nu = h/37500: Re_h = 37500. The domain starts at the step face and runs
-  // 30 h downstream.
-  constexpr float kH = 0.1f, kU = 1.0f;
-  constexpr int kFineX = 50, kGradedX = 20, kStepY = 20, kInletY = 25;
-  constexpr int nx = kFineX + kGradedX, ny = kStepY + kInletY;
-  BrxdatFile file;
-  BrxdatRun& run = steady_run(file, "Backward-facing step, Re_h 37500", nx, ny, 1);
-  run.set("XULAST", 30.0 * kH).set("YVLAST", 9.0 * kH).set("ZWLAST", 1.0);
-  // x: 0.2h cells to 10h, then growing to 30h; y: 0.05h cells across the step, then growing to
-  // the upper wall.
-  run.fractions('X', fine_then_graded(kFineX, 0.2, kGradedX, 30.0));
-  run.fractions('Y', fine_then_graded(kStepY, 0.05, kInletY, 9.0));
-  run.set("LSWEEP", 3000).set("RHO1", 1.0).set("ENUL", static_cast<double>(kH * kU) / 37500.0);
+namespace {
+
+// Step height h = 0.1 m, inlet height 8h, outlet height 9h (expansion ratio 1.125); inlet
+// velocity 1 m/s and nu = h/37500: Re_h = 37500. The domain starts at the step face.
+constexpr float kStepH = 0.1f, kStepU = 1.0f;
+
+// 2 % intensity at the inlet, length 0.01 of the inlet height.
+float step_inlet_k() { return 1.5f * 0.02f * 0.02f * kStepU * kStepU; }
+float step_inlet_e() { return 0.1643f * std::pow(step_inlet_k(), 1.5f) / (0.01f * 8.0f * kStepH); }
+
+// Everything of the step's flow but its grid, convection and boundaries: the k-e flow of
+// nx x ny cells, every solved variable relaxed by the false time step `dtfals`.
+void step_flow(BrxdatRun& run, int nx, int ny, double dtfals) {
+  run.set("LSWEEP", 3000).set("RHO1", 1.0).set("ENUL", static_cast<double>(kStepH * kStepU) / 37500.0);
   run.set("NPHI", 15);
   run.variable(1, "P1").set("ISLN", 6).set("LITER", 50).set("ENDIT", 1.0e-3).set("IPRN", 14);
-  run.variable(3, "U1").set("ISLN", 6).set("LITER", 10).set("DTFALS", 0.02).set("IPRN", 14)
-      .set("FIINIT", static_cast<double>(kU));
-  run.variable(5, "V1").set("ISLN", 6).set("LITER", 10).set("DTFALS", 0.02).set("IPRN", 14);
+  run.variable(3, "U1").set("ISLN", 6).set("LITER", 10).set("DTFALS", dtfals).set("IPRN", 14)
+      .set("FIINIT", static_cast<double>(kStepU));
+  run.variable(5, "V1").set("ISLN", 6).set("LITER", 10).set("DTFALS", dtfals).set("IPRN", 14);
   run.variable(9, "R1");
-  // 2 % intensity at the inlet, length 0.01 of the inlet height.
-  const float k0 = 1.5f * 0.02f * 0.02f * kU * kU;
-  const float e0 = 0.1643f * std::pow(k0, 1.5f) / (0.01f * 8.0f * kH);
-  ke_model(run, nx, ny, k0, e0);
-  for (const char* v : {"KE", "EP"}) run.variable(v).set("DTFALS", 0.02);
+  ke_model(run, nx, ny, step_inlet_k(), step_inlet_e());
+  for (const char* v : {"KE", "EP"}) run.variable(v).set("DTFALS", dtfals);
   // Residual references from the inflow (per metre of depth): 1E-3 of the mass rho U 8h =
   // 0.8 kg/s, 3E-3 of the momentum 0.8 N, and of KE and EP some 1E-3 of their sinks.
   run.set("SELREF", false);
@@ -142,18 +144,73 @@ BrxdatFile backward_step() {
   run.variable("V1").set("RESREF", 2.4e-3);
   run.variable("KE").set("RESREF", 3.0e-5);
   run.variable("EP").set("RESREF", 3.0e-4);
-  // Upwind convection smears the separated shear layer and shortens the recirculation (3.2 h on
-  // a uniform 60 x 45 grid). The limited schemes van Leer and van Albada leave the pressure
-  // residual cycling about its reference.
-  second_order_velocities(run, nx, ny);
-  inflow_and_outflow(run, nx, ny, kStepY + 1, kU, k0, e0);
-  run.patch("STEP", "WWALL", {.iyl = kStepY});
+}
+
+// The inflow above the step, the outlet, and the log-law walls of the step face and of the lower
+// and upper sides.
+void step_boundaries(BrxdatRun& run, int nx, int ny, int step_rows) {
+  inflow_and_outflow(run, nx, ny, step_rows + 1, kStepU, step_inlet_k(), step_inlet_e());
+  run.patch("STEP", "WWALL", {.iyl = step_rows});
   run.patch("LOWER", "SWALL", {.ixl = nx});
   run.patch("UPPER", "NWALL", {.ixl = nx, .iyf = ny, .iyl = ny});
   log_law_wall(run, "STEP", "V1");
   log_law_wall(run, "LOWER", "U1");
   log_law_wall(run, "UPPER", "U1");
+}
+
+}  // namespace
+
+BrxdatFile backward_step() {
+  // 30 h downstream of the step on a graded grid.
+  constexpr int kFineX = 50, kGradedX = 20, kStepY = 20, kInletY = 25;
+  constexpr int nx = kFineX + kGradedX, ny = kStepY + kInletY;
+  BrxdatFile file;
+  BrxdatRun& run = steady_run(file, "Backward-facing step, Re_h 37500", nx, ny, 1);
+  run.set("XULAST", 30.0 * kStepH).set("YVLAST", 9.0 * kStepH).set("ZWLAST", 1.0);
+  // x: 0.2h cells to 10h, then growing to 30h; y: 0.05h cells across the step, then growing to
+  // the upper wall.
+  run.fractions('X', fine_then_graded(kFineX, 0.2, kGradedX, 30.0));
+  run.fractions('Y', fine_then_graded(kStepY, 0.05, kInletY, 9.0));
+  step_flow(run, nx, ny, 0.02);
+  // Upwind convection smears the separated shear layer and shortens the recirculation (3.2 h on
+  // a uniform 60 x 45 grid). On this grid the limited schemes reattach where this one does, but
+  // their residual ratios keep swinging between 1 and 2.
+  second_order_velocities(run, nx, ny);
+  step_boundaries(run, nx, ny, kStepY);
   return file;
+}
+
+BrxdatFile backward_step_uniform(int per_h, int rows_per_h, int length, int scheme) {
+  const int nx = length * per_h, ny = 9 * rows_per_h;
+  BrxdatFile file;
+  const std::string title = "Step, h/" + std::to_string(per_h) + " x h/" + std::to_string(rows_per_h) +
+                            ", scheme " + std::to_string(scheme);
+  BrxdatRun& run = steady_run(file, title.c_str(), nx, ny, 1);
+  run.set("XULAST", length * static_cast<double>(kStepH)).set("YVLAST", 9.0 * kStepH);
+  run.set("ZWLAST", 1.0);
+  // Upwind convection and full diffusion under the correction: no hybrid cut of the diffusion.
+  run.set("DIFCUT", 0.0);
+  // The false time step of one cell passage at the inlet velocity.
+  step_flow(run, nx, ny, static_cast<double>(kStepH / kStepU) / per_h);
+  run.patch("HOCS", "CELL", {.ixl = nx, .iyl = ny});
+  for (const char* v : {"U1", "V1"}) run.coval("HOCS", v, run.get_real("FIXFLU"), run.get_real("TLPX"));
+  const std::string number = std::to_string(scheme);
+  run.named_data("SCHEME", "INLCS003", 'I', number.c_str());
+  run.named_data("SCHEME", "INLCS005", 'I', number.c_str());
+  step_boundaries(run, nx, ny, rows_per_h);
+  return file;
+}
+
+double reattachment(const std::vector<float>& u, int ny, const std::vector<double>& face_x) {
+  const int nx = static_cast<int>(face_x.size()) - 1;
+  for (int ix = 2; ix <= nx; ++ix) {
+    const double a = u[static_cast<size_t>((ix - 2) * ny)], b = u[static_cast<size_t>((ix - 1) * ny)];
+    if (a < 0.0 && b >= 0.0) {
+      const double x0 = face_x[static_cast<size_t>(ix - 1)], x1 = face_x[static_cast<size_t>(ix)];
+      return x0 + (x1 - x0) * (-a) / (b - a);
+    }
+  }
+  return -1.0;
 }
 
 BrxdatFile rsm_channel(int ny, bool half) {

@@ -161,6 +161,54 @@ TEST(FieldFileRuns, CompressionOfPhiFollowsQelmIni) {
   EXPECT_TRUE(field_lines(again) == read) << "the restart's fields differ from the file's";
 }
 
+// A field file cut inside its fields, or with a value that is no number: the restart's message as
+// it stands, then the file and the line where it ends or the line and the text that did not
+// convert, in RESULT and on the screen unit; exit status 1.
+TEST(FieldFileRuns, ACutOrCorruptFieldFileIsNamedWithItsLine) {
+  CaseDirectory written;
+  ASSERT_EQ(run_case(written, small_cavity()).exit_status, 0);
+  const std::vector<std::string> lines = written.read_lines("phi");
+  const std::vector<std::string> fields = field_lines(lines);
+  ASSERT_EQ(fields.size(), 3u * 11u);
+  // The fifth line of the second variable's field.
+  const auto at = static_cast<std::size_t>(
+      std::find(lines.begin(), lines.end(), fields[11 + 4]) - lines.begin());
+  std::string cut;
+  for (std::size_t k = 0; k <= at; ++k) cut += lines[k] + "\n";
+  std::vector<std::string> corrupt_lines = lines;
+  const std::size_t digit = corrupt_lines[at].find_first_of("0123456789");
+  ASSERT_NE(digit, std::string::npos);
+  corrupt_lines[at][digit] = 'O';
+  std::string corrupt;
+  for (const std::string& l : corrupt_lines) corrupt += l + "\n";
+  const std::string line = std::to_string(at + 1);
+  struct Case {
+    const char* what;
+    std::string phi;
+    std::vector<std::string> place;  // each in the line after the message
+  };
+  const Case cases[] = {
+      {"cut", cut, {"File phi ends after line " + line + "."}},
+      {"corrupt", corrupt, {"File phi, line " + line + ", columns ", "\" does not convert."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CaseDirectory restart;
+    restart.write_file("phi", c.phi);
+    const SolverRun run = run_case(restart, restart_of_small_cavity());
+    EXPECT_EQ(run.exit_status, 1) << run.out << run.err;
+    for (const std::string& text : {restart.read_file("result"), run.out}) {
+      const std::size_t message = text.find("Error in reading RESTRT file; right one?");
+      ASSERT_NE(message, std::string::npos) << text;
+      const std::size_t place = text.find(" File phi", message);
+      ASSERT_NE(place, std::string::npos) << text;
+      const std::string named = text.substr(place, text.find('\n', place) - place);
+      for (const std::string& part : c.place)
+        EXPECT_NE(named.find(part), std::string::npos) << part << " in " << named;
+    }
+  }
+}
+
 // A record reader after the field file's direct-access layout, with Python's struct module:
 // records of LENREC (header integer 11) values of 4 bytes; record 3 the header integers, record 6
 // on the grid blocks (NX, NY, NZ, NZ values, each on fresh records), then the dump flags, then per

@@ -61,114 +61,118 @@ struct ExampleCase {
   // The run goes through every sweep to LSWEEP by design (the condenser takes the end of a sweep
   // as converged only when its trigger file asks for it).
   bool every_sweep = false;
+  // How each run's sweeps end, a letter a run, as its README says: C converged with every
+  // residual ratio below 1 (every run, when null), S stopped on residuals that stopped changing,
+  // N its sweeps used up. A transient run's letter is its steps' worst.
+  const char* endings = nullptr;
 };
 const ExampleCase kExamples[] = {
     {"lid_cavity", [] { return lid_cavity(); },
-     0xf5c83c65da8d13d9ull, 0x688f1f0f28e1afc2ull},
+     0xf5c83c65da8d13d9ull, 0x667bb245bb61c7dbull},
     {"plane_channel", [] { return plane_channel(); },
-     0xda5319426ebd2f04ull, 0xfb1dedee3ff44716ull},
+     0xda5319426ebd2f04ull, 0xd2c0b38c6c05de16ull},
     {"conduction", conduction,
-     0xee0da5bd1c1fbb63ull, 0xa890bfc9e8f8ab13ull},
+     0xee0da5bd1c1fbb63ull, 0xcafbb1627451b567ull},
     // The run-time monitor is on (TSTSWP 10001, OUTPUT 154): its printed output differs from that
     // of the run without it, its fields do not.
     {"buoyant_cavity", [] { return buoyant_cavity(); },
-     0x87b16c4f33d275b6ull, 0xbd5fe5fc5aeadd18ull},
+     0x87b16c4f33d275b6ull, 0x1b3ffb3fdf7b6348ull},
     {"radiation_enclosure", [] { return radiation_enclosure(); },
-     0xf1bc707087fa5e36ull, 0x868d1e5e8ae41608ull},
+     0xf1bc707087fa5e36ull, 0x8c87936cddac3f02ull},
     {"lid_cavity_amg", [] { return lid_cavity_amg(); },
-     0x0a81781810977d98ull, 0x4429cb4aa2b2221eull},
+     0xf82c696d5e095c49ull, 0x2f095f8446995465ull},
+    {"lid_cavity_fine", [] { return coupled_smart_cavity(128, 1.0e-2); },
+     0x9f08772c5960a5aeull, 0x935e80d719261416ull},
     {"radiation_plates", radiation_plates,
-     0xee0d373461d5b306ull, 0x1067d76c9d21407full},
+     0xee0d373461d5b306ull, 0xeb126e6cbd46d9f8ull, nullptr, false, "CCS"},
     {"nox_zeldovich", [] { return nox_box(); },
-     0x060374cfb84f88e3ull, 0xfecb18154fcab753ull},
+     0x060374cfb84f88e3ull, 0x8dabc420a5f0bfa8ull},
     {"particle_channel", [] { return particle_channel(); },
-     0xc60c60064622361aull, 0xf7d2d7483b287c01ull},
+     0xc60c60064622361aull, 0x5757d6ebac707ee1ull},
     {"cvd_film", [] { return cvd_film(); },
-     0x067dd8fafac97a26ull, 0x8daba6e4cdac2af3ull, [] { return cvd_film_files(); }},
+     0x067dd8fafac97a26ull, 0xfe389ff839338914ull, [] { return cvd_film_files(); }, false, "S"},
     {"cvd_channel", [] { return cvd_channel(); },
-     0x98eaac3771718559ull, 0xf1aa50f91a4cd992ull, [] { return cvd_channel_files(); }},
+     0x98eaac3771718559ull, 0xc4d939fda0e12614ull, [] { return cvd_channel_files(); }},
     {"skewed_advection", skewed_advection_example,
-     0xa0577bf577a54fd6ull, 0x0ec2f5ca368da667ull},
+     0xa0577bf577a54fd6ull, 0x2216d07609535dddull},
     {"radial_nozzle", [] { return radial_nozzle(); },
-     0x67db67d8cdc6f34aull, 0x40608db15a75d5fdull},
+     0x67db67d8cdc6f34aull, 0x210a38d9d4e886a9ull},
     {"h2_air_ignition", [] { return h2_air_ignition(); },
-     0x0cccc9688e8fae3eull, 0xebe3a37ba32db583ull},
+     0x0cccc9688e8fae3eull, 0x51d605af234e8c62ull},
     {"lid_cavity_3d", [] { return lid_cavity_3d(); },
-     0x56255fc3e2dcb83aull, 0x8e8e4719bb744d84ull},
+     0x56255fc3e2dcb83aull, 0x5d5fb82e0482a2a2ull, nullptr, false, "S"},
     {"h2_air_duct", [] { return h2_air_duct(); },
-     0x191c30f976762050ull, 0x39ff578a8a10df33ull},
+     0x191c30f976762050ull, 0x859dd9831edb9883ull, nullptr, false, "S"},
     {"plate_drop", [] { return plate_drop(); },
-     0x2bb4cdb0b11b7239ull, 0x5c111a70a486f13dull},
+     0x2bb4cdb0b11b7239ull, 0x393ff9e2f447cd68ull},
     {"thin_plate", [] { return thin_plate(); },
-     0x42102b8cc39fff2cull, 0x68dd53d07a239523ull, thin_plate_files},
+     0x42102b8cc39fff2cull, 0x20d072bf74673786ull, thin_plate_files, false, "S"},
     {"turbulent_channel", [] { return turbulent_channel(); },
-     0x5b63cece8a99364dull, 0x9ea90c3f13774a4eull},
+     0x2458ca30123d17ffull, 0x3ff0e1a2054bc2daull},
     {"backward_step", backward_step,
-     0x671f383dda1de323ull, 0xb047944d249f6227ull},
+     0x671f383dda1de323ull, 0xf4a8adc89b073f7full},
     {"solid_bar_clamped", [] { return clamped_bar(); },
-     0x7d45cd4607cc321full, 0x252684a5826f69c1ull},
+     0x7d45cd4607cc321full, 0x0e2764e4131a0e37ull},
     {"solid_bar_free", [] { return free_bar(); },
-     0x583418817a069ab0ull, 0x847eb70addb15176ull},
+     0x583418817a069ab0ull, 0x51571607b5adff7full},
     {"thick_cylinder", [] { return thick_cylinder(); },
-     0x57f6f8d438772b01ull, 0x3e1f86a4f9035e0cull},
+     0x57f6f8d438772b01ull, 0xf1cb0f9d90e5c0ccull},
     {"developed_duct", [] { return developed_duct(); },
-     0x666ee0fe9183d9edull, 0x4c2b4cf49bf0481cull},
+     0x666ee0fe9183d9edull, 0x82505caf6ff437eaull},
     {"bfc_cavity", [] { return bfc_cavity(); },
-     0x14ee5f68ed48dd9aull, 0x36ef6b1f6fa5d16full, [] { return bfc_cavity_files(); }},
+     0x14ee5f68ed48dd9aull, 0x48004df07ed77709ull, [] { return bfc_cavity_files(); }},
     {"bfc_annulus", [] { return bfc_annulus(); },
-     0x49f84b0c845875a4ull, 0xa67883f30525327bull, [] { return bfc_annulus_files(); }},
+     0x06ba071233758483ull, 0xa2d5f6f99a06bc87ull, [] { return bfc_annulus_files(); }},
     {"bfc_channel", [] { return bfc_channel(); },
-     0x88d46f62d82c3effull, 0x17ac762b1fdbf8f6ull, [] { return bfc_channel_files(); }},
+     0x88d46f62d82c3effull, 0x63aab06825a5c9bcull, [] { return bfc_channel_files(); }},
     {"bfc_couette", [] { return bfc_couette(); },
-     0x888f2bb727cdc4fdull, 0xb2e29a58b647e56bull, [] { return bfc_couette_files(); }},
+     0x888f2bb727cdc4fdull, 0xaf182c22b673e0adull, [] { return bfc_couette_files(); }},
     {"gbfs_lid_cavity", [] { return gbfs_cavity(); },
-     0x617e67b340c6221cull, 0xec537164da0f6a17ull, [] { return bfc_cavity_files(64, 0.0); }},
+     0xaa1c73217d4d3d3dull, 0xee5cc28f7dc5c561ull, [] { return bfc_cavity_files(64, 0.0); }},
     {"ccv_annulus_bend", [] { return ccv_bend(); },
-     0x08da54b2be9028ffull, 0x86fe1051f2178544ull, [] { return ccv_bend_files(); }},
+     0x08da54b2be9028ffull, 0xf06e9e67ea4f19aaull, [] { return ccv_bend_files(); }},
     {"electrolytic_column", [] { return electrolytic_column(); },
-     0xb105706a41cfbc33ull, 0xcfda340ca57d4845ull, electrolytic_column_files},
+     0xb105706a41cfbc33ull, 0x81d446194a84bc81ull, electrolytic_column_files},
     {"fan_duct", [] { return fan_duct_matching(); },
-     0x9b37822185f47fc2ull, 0x942d93ca296b7c10ull, fan_duct_files},
+     0x9b37822185f47fc2ull, 0x6bcfad204a4bb33dull, fan_duct_files, false, "S"},
     {"coal_devolatilisation", coal_devolatilisation,
-     0x9fcf6f96e9d0ef3cull, 0x412c1317569b7fccull},
-    {"atmospheric_inlet", atmospheric_inlet, 0x9c7cc28d2db6581eull, 0x5fb9731831ae25d2ull},
+     0x9fcf6f96e9d0ef3cull, 0xa5163dc00adf7836ull, nullptr, false, "S"},
+    {"atmospheric_inlet", atmospheric_inlet, 0x9c7cc28d2db6581eull, 0xa5a59e26a99fc1e6ull},
     {"furnace_tube_bank", furnace_tube_bank,
-     0x1df828483aad4550ull, 0xfe85094a796b3c77ull},
+     0x1df828483aad4550ull, 0x716d1d69810ce4a3ull},
     {"rsm_channel", [] { return rsm_channel(); },
-     0xe6721636abd501d0ull, 0xad91ca658ef2f9beull},
+     0xe6721636abd501d0ull, 0x1da0c738eb1e42aeull},
     {"settling_column", [] { return settling_column(); },
-     0xe8c9a0049c6878f8ull, 0x730f85fbf1ca4278ull},
+     0xe8c9a0049c6878f8ull, 0x82156cde018f12b7ull},
     {"two_fluid_column", [] { return two_fluid_column(); },
-     0xd0a6a1ebf3e54271ull, 0x5c07c9c2d8f44746ull},
+     0xd0a6a1ebf3e54271ull, 0xbd7abedc0c5ebd11ull},
     {"liquid_height_tank", [] { return liquid_height_tank(); },
-     0xd9ddf90bcbeb8644ull, 0x2b8a5cb3838b91c2ull, liquid_height_tank_files},
+     0xd9ddf90bcbeb8644ull, 0x2af9d32c327a71adull, liquid_height_tank_files},
     {"sloshing_tank", [] { return sloshing_tank(); },
-     0x999d3f821cf6e0f2ull, 0xf69d2b6342b93508ull, sloshing_tank_files},
+     0x999d3f821cf6e0f2ull, 0xea788d22e2d3e0e1ull, sloshing_tank_files, false, "S"},
     {"scrs_mixing_layer", [] { return scrs_mixing_layer(); },
-     0xc3a93c46dd129a6cull, 0xa878ed030026baefull,
+     0xc3a93c46dd129a6cull, 0xf665706aa17f805cull,
      [] { return CaseFiles{{"q1", mixing_layer_q1()}}; }},
     {"mfm_mixing", mfm_mixing,
-     0xa46aed5d4ee94b68ull, 0xf67fead5d13c8c08ull},
+     0xa46aed5d4ee94b68ull, 0x20b1774aa88649eaull},
     {"condenser_bundle", condenser_bundle,
-     0x3b71337c31f0c61bull, 0x38d2f6e8964e0220ull, nullptr, true},
+     0x3b71337c31f0c61bull, 0xa669294067b89fe4ull, nullptr, true, "N"},
     {"fgem_conduction", fgem_conduction,
-     0x9e699529734f2681ull, 0xd50821370ddd5bc4ull, fgem_conduction_files},
+     0x9e699529734f2681ull, 0x3db960b1f416379dull, fgem_conduction_files, false, "S"},
     {"multiblock_conduction", [] { return multiblock_conduction(); },
-     0xbf7fa4e89a8c189bull, 0xd44b140ce4d9664dull, [] { return multiblock_conduction_files(); }},
-    // The summed residuals of the second-order convection stall above their references, which
-    // the linear solves work to: the run makes its LSWEEP sweeps (README).
+     0xbf7fa4e89a8c189bull, 0xf07d24142695470eull, [] { return multiblock_conduction_files(); }},
+    // The summed residuals of the second-order convection stall above the fixed references, which
+    // the linear solves work to: each run makes its LSWEEP sweeps (README).
     {"cylinder_cutcell", [] { return cylinder_cutcell(); },
-     0xda31f9383867b8acull, 0x13fd90b7701f7f2eull, cylinder_cutcell_files, true},
-    // The Cartesian velocity components of the method report a residual ratio of at least 1.1,
-    // so that they are solved in every sweep: a steady run of them ends at LSWEEP.
+     0x46fd24cc64569350ull, 0x3575ce0b73e63ec2ull, cylinder_cutcell_files, true, "NN"},
     {"sliding_couette", [] { return sliding_couette(); },
-     0x0b6fb0f6c2c97f08ull, 0x764d22d0327f4eb3ull, [] { return sliding_couette_files(); }, true},
+     0x2498c11eda8cf10cull, 0xcf9766f0231c0b43ull, [] { return sliding_couette_files(); }},
     {"fgem_cavity", [] { return fgem_cavity(); },
-     0x93ccb1331ff88de9ull, 0xfeb8133152ceb064ull, [] { return fgem_cavity_files(); }},
+     0x93ccb1331ff88de9ull, 0x32e0de3177eba2a7ull, [] { return fgem_cavity_files(); }},
     {"annulus_cutcell", [] { return annulus_cutcell(); },
-     0x5ac884d8f1ed4ff1ull, 0x3b906dd0d81738a2ull, annulus_cutcell_files},
+     0x5fbbcbefc2a99240ull, 0x6eb661f3033d39dbull, annulus_cutcell_files},
     {"multiblock_channel", [] { return multiblock_channel(2); },
-     0xa89a67b253b6d7b0ull, 0x73659753dc8c119aull, [] { return multiblock_channel_files(2); }}};
+     0xa9a1948a5bf69144ull, 0xcc8da99ef5dae3acull, [] { return multiblock_channel_files(2); }}};
 
 uint64_t fnv1a(std::string_view bytes) {
   uint64_t h = 14695981039346656037ull;
@@ -176,9 +180,11 @@ uint64_t fnv1a(std::string_view bytes) {
   return h;
 }
 
-// The printed output without the lines that carry the date, the time of day or a measured time.
+// The printed output without the lines that carry the date, the time of day or a measured time,
+// and the line of the work array's length, which is the build's setting, not the run's.
 std::string without_clock_lines(const std::string& printed) {
-  static const std::regex clock(R"(\d\d:\d\d:\d\d|CLOCK TIME|Clock time|TIME/\()");
+  static const std::regex clock(
+      R"(\d\d:\d\d:\d\d|CLOCK TIME|Clock time|TIME/\(|F-array locations available)");
   std::string kept;
   std::istringstream lines(printed);
   for (std::string line; std::getline(lines, line);)
@@ -241,15 +247,46 @@ size_t convergence_prints(const BrxdatRun& run) {
   return printed * slab_passes(run);
 }
 
+// The letter of each run's ending (ExampleCase::endings), from the lines that close the run's
+// printed output before its "QNTREL RUN NUMBER" line: the worst of C (converged, every ratio
+// below 1), P (the precision of the field store), S (stopped on residuals that stopped changing)
+// and N (not converged, or no ending line).
+std::string run_endings(const std::string& printed) {
+  static constexpr std::string_view kRunEnd = "QNTREL RUN NUMBER";
+  std::string letters;
+  size_t from = 0;
+  for (size_t end = printed.find(kRunEnd); end != std::string::npos;
+       from = end, end = printed.find(kRunEnd, end + kRunEnd.size())) {
+    char worst = 'N';
+    bool said = false;
+    for (const std::string& line : ending_lines(printed.substr(from, end - from))) {
+      char c = 0;
+      if (line.find("stopped changing") != std::string::npos) c = 'S';
+      else if (line.find("precision of the field store") != std::string::npos) c = 'P';
+      else if (line.find("every residual ratio below 1") != std::string::npos) c = 'C';
+      else if (line.starts_with("Not converged") || line.find("not converged") != std::string::npos ||
+               line.find("before converging") != std::string::npos) c = 'N';
+      if (c == 0) continue;
+      const std::string_view rank = "CPSN";
+      worst = said && rank.find(worst) > rank.find(c) ? worst : c;
+      said = true;
+    }
+    letters += worst;
+  }
+  return letters;
+}
+
 // Every example as it stands, run from its own run-data file: it ends normally, and each of its
 // runs stops before its LSWEEP (the kit's composition gives it; in a transient run, every time
-// step does) with "sweeping terminated before lsweep" in its printed output: it converged. A case
-// that goes through every sweep by design reaches LSWEEP without the notice.
+// step does) with "sweeping terminated before lsweep" in its printed output, and ends as its
+// README says (ExampleCase::endings): converged, or stopped on residuals that stopped changing. A
+// case that goes through every sweep by design reaches LSWEEP without the notice.
 // One test per example, so that the examples run side by side.
 class EveryExample : public ::testing::TestWithParam<ExampleCase> {};
 
 TEST_P(EveryExample, ConvergesAsItStands) {
-  const auto& [name, compose, expected_fields, expected_printed, files, every_sweep] = GetParam();
+  const auto& [name, compose, expected_fields, expected_printed, files, every_sweep, endings] =
+      GetParam();
   // The case's own data files come along (a radiation case's RADI.DAT); its README and
   // summary script are not read by the solver.
   CaseDirectory dir;
@@ -267,6 +304,9 @@ TEST_P(EveryExample, ConvergesAsItStands) {
   size_t expected = 0;
   for (int r = 1; r <= file.run_count(); ++r) expected += convergence_prints(file.run(r));
   EXPECT_EQ(convergence_notices(printed), every_sweep ? 0 : expected) << name;
+  EXPECT_EQ(run_endings(printed),
+            endings != nullptr ? std::string(endings) : std::string(file.run_count(), 'C'))
+      << name;
   const uint64_t fields = fnv1a(dir.read_file(dir.settings().dump_file()));
   const uint64_t printed_sum = fnv1a(without_clock_lines(printed));
   if (std::getenv("BRAXO_PRINT_CHECKSUMS") != nullptr)

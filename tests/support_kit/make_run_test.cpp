@@ -1,14 +1,21 @@
 // The README's `make run`: with no CASE it runs the default example, the buoyant cavity, and ends
 // with the sweep the run converged at, the mean Nusselt number against its reference and where
 // the result files are. The test runs it on the solver of this build tree (NOBUILD: nothing is
-// installed or built) in a scratch folder of its own.
+// installed or built) in a scratch folder of its own. tools/run-case, which it calls, is also
+// run on cases of the tests' own, in a copy of the tool beside examples of their own: a run that
+// stops on residuals that no longer change, and one that stops with an error.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "support/brxdat_writer.hpp"
+#include "support/case_directory.hpp"
+#include "support/laminar_cases.hpp"
 #include "support/run_solver.hpp"
 
 namespace braxo::testing_support {
@@ -48,7 +55,8 @@ TEST(MakeRun, DefaultCaseConvergesAndSaysItsResultAndWhereItIs) {
   const std::vector<std::string> lines = lines_of(run.out);
   ASSERT_GE(lines.size(), 3u);
   const std::string dir = scratch + "/buoyant_cavity";
-  EXPECT_EQ(lines[lines.size() - 3], "The run converged at sweep " + std::to_string(sweep) + ".");
+  EXPECT_EQ(lines[lines.size() - 3], "The run converged at sweep " + std::to_string(sweep) +
+                                         ": every residual ratio came below 1.");
   const std::string& key = lines[lines.size() - 2];
   const std::string nusselt = "Mean Nusselt number ";
   ASSERT_TRUE(key.starts_with(nusselt)) << key;
@@ -60,6 +68,98 @@ TEST(MakeRun, DefaultCaseConvergesAndSaysItsResultAndWhereItIs) {
   for (const char* file : {"result", "phi", "patout", "gxmoni.gif"})
     EXPECT_TRUE(std::filesystem::exists(dir + "/" + file)) << file;
   std::filesystem::remove_all(scratch);
+}
+
+// A scratch source tree holding a copy of tools/run-case and the example `name`: its run data
+// and, where given, the files beside it (a summary script). Removed with the object.
+class ScratchTree {
+ public:
+  ScratchTree(const std::string& name, const BrxdatFile& file, const CaseFiles& beside = {}) {
+    path_ = (std::filesystem::temp_directory_path() / "braxo-run-case-XXXXXX").string();
+    if (::mkdtemp(path_.data()) == nullptr) ADD_FAILURE() << "no scratch folder";
+    std::filesystem::create_directories(path_ + "/tools");
+    std::filesystem::create_directories(path_ + "/examples/" + name);
+    std::filesystem::copy_file(std::string(BRAXO_SOURCE_TREE) + "/tools/run-case",
+                               path_ + "/tools/run-case");
+    file.write(path_ + "/examples/" + name + "/brxdat");
+    for (const auto& [file_name, text] : beside) {
+      const std::string at = path_ + "/examples/" + name + "/" + file_name;
+      std::FILE* out = std::fopen(at.c_str(), "w");
+      if (out == nullptr) {
+        ADD_FAILURE() << "cannot write " << at;
+        continue;
+      }
+      std::fputs(text.c_str(), out);
+      std::fclose(out);
+      std::filesystem::permissions(at, std::filesystem::perms::owner_exec,
+                                   std::filesystem::perm_options::add);
+    }
+  }
+  ~ScratchTree() { std::filesystem::remove_all(path_); }
+  ScratchTree(const ScratchTree&) = delete;
+  ScratchTree& operator=(const ScratchTree&) = delete;
+
+  // tools/run-case on the example, its runs in the tree's folder "runs".
+  SolverRun run_case(const std::string& name) const {
+    return run_program("/bin/bash",
+                       {path_ + "/tools/run-case", name, BRAXO_BUILD_TREE, path_ + "/runs"}, ".",
+                       120);
+  }
+
+ private:
+  std::string path_;
+};
+
+// The lid cavity on 8 x 8 frozen by a false time step of 1E-20 s on U1 and V1: the lid moves
+// nothing and the run stops on its stalled residuals (the continuity ratio some 1600). run-case
+// says so, names the ratio, and calls nothing converged.
+TEST(MakeRun, RunCaseNeverCallsAStalledRunConverged) {
+  BrxdatFile frozen = lid_cavity(8);
+  for (const char* v : {"U1", "V1"}) frozen.run(1).variable(v).set("DTFALS", 1.0e-20);
+  const ScratchTree tree("frozen_cavity", frozen);
+  const SolverRun run = tree.run_case("frozen_cavity");
+  EXPECT_EQ(run.exit_status, 0) << run.out << run.err;
+  const std::string ended = "ENDED AT ISWEEP=";
+  const size_t at = run.out.find(ended);
+  ASSERT_NE(at, std::string::npos) << run.out;
+  const std::string sweep = std::to_string(std::atoi(run.out.c_str() + at + ended.size()));
+  const std::vector<std::string> lines = lines_of(run.out);
+  ASSERT_GE(lines.size(), 2u);
+  const std::string said = lines[lines.size() - 2];
+  const std::string start = "The run stopped at sweep " + sweep +
+                            " because its residuals stopped changing; it did not converge "
+                            "(largest residual ratio ";
+  EXPECT_TRUE(said.starts_with(start)) << said;
+  EXPECT_TRUE(said.ends_with(" of P1).")) << said;
+  EXPECT_GT(std::atof(said.c_str() + std::min(said.size(), start.size())), 1000.0) << said;
+  EXPECT_EQ(run.out.find("converged at"), std::string::npos) << run.out;
+}
+
+// A copy of the buoyant cavity with its patch BUOY misspelt BOUY: the run is terminated (exit
+// status 2). run-case says that the run stopped with an error and repeats the stop's message;
+// the case's summary script does not run (its Nusselt number would be made of nothing).
+TEST(MakeRun, RunCaseRepeatsTheStopOfAFailedRunAndGivesNoSummary) {
+  BrxdatFile misspelt = buoyant_cavity(8);
+  misspelt.run(1).rename_patch("BUOY", "BOUY");
+  const std::string summary =
+      read_text_file(std::string(BRAXO_SOURCE_TREE) + "/examples/buoyant_cavity/summary");
+  const ScratchTree tree("misspelt_cavity", misspelt, {{"summary", summary}});
+  const SolverRun run = tree.run_case("misspelt_cavity");
+  EXPECT_EQ(run.exit_status, 2) << run.out << run.err;
+  const std::vector<std::string> lines = lines_of(run.out);
+  const auto said = std::find(lines.begin(), lines.end(),
+                              "The run stopped with an error (exit status 2).");
+  ASSERT_NE(said, lines.end()) << run.out;
+  const std::vector<std::string> expected = {"Its message:",
+                                             "  TALPEX from G13S15 & dore3",
+                                             "  but no setting made. Please check.",
+                                             "  PATCH NAME = BOUY"};
+  for (size_t k = 0; k < expected.size(); ++k) {
+    ASSERT_LT(said + 1 + static_cast<std::ptrdiff_t>(k), lines.end());
+    EXPECT_EQ(*(said + 1 + static_cast<std::ptrdiff_t>(k)), expected[k]);
+  }
+  EXPECT_EQ(run.out.find("Nusselt"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("converged"), std::string::npos) << run.out;
 }
 
 }  // namespace

@@ -6,11 +6,13 @@
 
 #include <cstdlib>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "support/brxdat_writer.hpp"
 #include "support/case_directory.hpp"
+#include "support/case_result.hpp"
 #include "support/laminar_cases.hpp"
 #include "support/run_solver.hpp"
 
@@ -18,7 +20,7 @@ namespace braxo::testing_support {
 namespace {
 
 // The residual ratios of one monitor print: "TIME STEP =    1     SWEEP =  100" and then a line
-// "P1   residual ratio   1.750E+00" per variable. The texts are kept as printed.
+// "P1   residual ratio   1.750E+00" per variable. The texts are kept as printed, by name.
 struct RatioPrint {
   int sweep = 0;
   std::map<std::string, std::string> ratio;
@@ -28,6 +30,7 @@ struct ConvergenceRun {
   int exit_status = -1;
   int last_sweep = 0;  // from "RUN NO.   1  ENDED AT ISWEEP=  1111"
   std::vector<RatioPrint> prints;
+  std::vector<std::string> ending;  // the run's closing lines on how its sweeps ended
 };
 
 ConvergenceRun run_to_convergence(const BrxdatFile& file) {
@@ -36,6 +39,10 @@ ConvergenceRun run_to_convergence(const BrxdatFile& file) {
   const SolverRun run = run_solver(dir, 120);
   ConvergenceRun r;
   r.exit_status = run.exit_status;
+  r.ending = ending_lines(run.out);
+  // A monitor line: the variable's name and its ratio, nothing else (the run's closing lines
+  // name a residual ratio too).
+  static const std::regex monitor_line(R"(\s*(\S{1,4})\s+residual ratio\s+(\S+)\s*)");
   size_t at = 0;
   while (at < run.out.size()) {
     size_t end = run.out.find('\n', at);
@@ -45,10 +52,8 @@ ConvergenceRun run_to_convergence(const BrxdatFile& file) {
     if (const size_t s = line.find("SWEEP ="); line.find("TIME STEP =") != std::string::npos &&
                                               s != std::string::npos) {
       r.prints.push_back({std::atoi(line.c_str() + s + 7), {}});
-    } else if (const size_t k = line.find("residual ratio");
-               k != std::string::npos && !r.prints.empty() && k >= 4) {
-      const std::string name = line.substr(line.find_first_not_of(' '), 2);
-      r.prints.back().ratio[name] = line.substr(line.find_first_not_of(' ', k + 14));
+    } else if (std::smatch m; !r.prints.empty() && std::regex_match(line, m, monitor_line)) {
+      r.prints.back().ratio[m[1]] = m[2];
     } else if (const size_t e = line.find("ENDED AT ISWEEP="); e != std::string::npos) {
       r.last_sweep = std::atoi(line.c_str() + e + 16);
     }
@@ -61,7 +66,8 @@ ConvergenceRun run_to_convergence(const BrxdatFile& file) {
 // settles near 160 and never comes below 1 (U1's near 1.6). The fields stop changing: from some
 // sweep on, every printed ratio stays the same to its last digit, and the run must stop within a
 // few tens of sweeps of that (the smoothed residual closes on a constant by a tenth of the gap a
-// sweep, and a relative change below 1E-5 no longer holds the run back), not run to LSWEEP.
+// sweep, and a relative change below 1E-5 no longer holds the run back), not run to LSWEEP; and
+// say that it stopped so, naming V1's ratio, not that it converged.
 TEST(SweepConvergence, StalledResidualsNoLongerHoldTheRunBack) {
   constexpr int kLsweep = 2000, kEvery = 10;
   BrxdatFile file = plane_channel();
@@ -78,6 +84,11 @@ TEST(SweepConvergence, StalledResidualsNoLongerHoldTheRunBack) {
   EXPECT_LE(still + 2, r.prints.size()) << "the run stopped while its ratios still changed";
   EXPECT_LE(r.last_sweep - r.prints[still].sweep, 5 * kEvery)
       << "stationary from sweep " << r.prints[still].sweep << ", stopped at " << r.last_sweep;
+  ASSERT_EQ(r.ending.size(), 2u);
+  EXPECT_TRUE(r.ending[0].starts_with("Stopped in") &&
+              r.ending[0].ends_with("because the residuals stopped changing"))
+      << r.ending[0];
+  EXPECT_EQ(r.ending[1], "Largest residual ratio  " + r.prints.back().ratio.at("V1") + " of V1");
 }
 
 // The lid cavity on 32 x 32: its residuals fall to the references (RESFAC 1E-2), steadily but

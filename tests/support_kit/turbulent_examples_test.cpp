@@ -1,9 +1,11 @@
 // The turbulent example cases against their published references: the developed plane channel
 // against Dean's friction law and the log law of the wall, the backward-facing step against the
-// reattachment length measured by Driver and Seegmiller.
+// reattachment length measured by Driver and Seegmiller; and the step with a limited scheme for
+// the velocities, which converges by its own test.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -49,33 +51,55 @@ TEST(TurbulentExamples, ChannelMeetsDeansFrictionAndTheLogLaw) {
   RecordProperty("sweeps", std::to_string(r.last_sweep));
 }
 
-// The step of examples/backward_step: the reattachment point is where the velocity of the first
-// cell row above the lower wall turns from upstream to downstream (linear between the faces of
-// the x grid). Driver and Seegmiller measured 6.26 h; k-e with wall functions falls short, and
-// 5.0-6.6 h is accepted.
+// The step of examples/backward_step: Driver and Seegmiller measured reattachment at 6.26 h;
+// k-e with wall functions falls short, and 5.0-6.6 h is accepted.
 TEST(TurbulentExamples, BackwardStepReattachesWithinTheKeRange) {
   const BrxdatFile file = backward_step();
   const CaseResult r = run_case(file, 60);
   EXPECT_LT(r.last_sweep, 3000) << "converged" << r.print_out.substr(r.print_out.rfind("Whole-field residuals"), 600);
-  const std::vector<float>& u = r.fields.at("U1");
-  const int nx = r.nx, ny = r.ny;
-  std::vector<double> x(static_cast<size_t>(nx) + 1, 0.0);  // east face of each column, in h
-  const double h = 0.1;
-  const double dx_fine = 0.2;  // the first 50 columns are 0.2 h wide
-  for (int ix = 1; ix <= 50; ++ix) x[static_cast<size_t>(ix)] = ix * dx_fine;
-  double reattachment = -1.0;
-  for (int ix = 2; ix <= 50; ++ix) {
-    const double a = u[static_cast<size_t>((ix - 2) * ny)], b = u[static_cast<size_t>((ix - 1) * ny)];
-    if (a < 0.0 && b >= 0.0) {
-      reattachment = x[static_cast<size_t>(ix - 1)] + dx_fine * (-a) / (b - a);
-      break;
-    }
-  }
-  (void)h;
-  RecordProperty("reattachment_h", std::to_string(reattachment));
+  // The first 50 columns are 0.2 h wide: the reattachment lies among them.
+  std::vector<double> face_x(51);
+  for (int ix = 0; ix <= 50; ++ix) face_x[static_cast<size_t>(ix)] = 0.2 * ix;
+  const double length = reattachment(r.fields.at("U1"), r.ny, face_x);
+  RecordProperty("reattachment_h", std::to_string(length));
   RecordProperty("sweeps", std::to_string(r.last_sweep));
-  EXPECT_GE(reattachment, 5.0);
-  EXPECT_LE(reattachment, 6.6);
+  EXPECT_GE(length, 5.0);
+  EXPECT_LE(length, 6.6);
+}
+
+// SMART on the velocities of the step on a uniform grid of columns a quarter and rows a sixteenth
+// of the step height, relaxed by a false time step of one column passage. Taken whole each sweep,
+// the limited correction kept every residual ratio above 100 for 8000 sweeps (P1 183 at the end);
+// relaxed from sweep to sweep, the run passes its own test and reattaches within the range
+// accepted of k-e with wall functions (Driver and Seegmiller measured 6.26 h). Its answer is the
+// scheme's: the run at a quarter of that false time step reattaches at the same point, and the
+// bounded scheme keeps the separated shear layer sharper than upwind convection on the same grid,
+// whose bubble is shorter (4.5 h against 5.15 h).
+TEST(TurbulentExamples, SmartStepConvergesByItsOwnTest) {
+  constexpr int kPerH = 4, kRowsPerH = 16, kLength = 20;
+  auto run = [](int scheme, double passages) {
+    BrxdatFile file = backward_step_uniform(kPerH, kRowsPerH, kLength, scheme);
+    if (passages != 1.0)
+      for (const char* v : {"U1", "V1"}) file.run(1).variable(v).set("DTFALS", passages * 0.1 / kPerH);
+    return run_case(file, 600);
+  };
+  std::vector<double> face_x(kLength * kPerH + 1);
+  for (std::size_t ix = 0; ix < face_x.size(); ++ix) face_x[ix] = static_cast<double>(ix) / kPerH;
+  const CaseResult smart = run(6, 1.0);
+  EXPECT_LT(smart.last_sweep, 3000);
+  const std::map<std::string, double> ratios = last_residual_ratios(smart.print_out);
+  EXPECT_EQ(ratios.size(), 5u);
+  for (const auto& [name, ratio] : ratios) EXPECT_LT(ratio, 1.0) << name;
+  const double length = reattachment(smart.fields.at("U1"), smart.ny, face_x);
+  EXPECT_GE(length, 5.0);
+  EXPECT_LE(length, 6.6);
+  const CaseResult short_steps = run(6, 0.25);
+  EXPECT_NEAR(reattachment(short_steps.fields.at("U1"), short_steps.ny, face_x), length, 0.02);
+  const CaseResult upwind = run(0, 1.0);
+  EXPECT_GT(length, reattachment(upwind.fields.at("U1"), upwind.ny, face_x) + 0.4);
+  RecordProperty("reattachment_h", std::to_string(length));
+  RecordProperty("sweeps", std::to_string(smart.last_sweep));
+  RecordProperty("seconds", std::to_string(smart.wall_seconds));
 }
 
 }  // namespace

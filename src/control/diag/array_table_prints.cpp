@@ -61,6 +61,7 @@ void print_block(std::string_view row_label, const std::vector<int32_t>& rows,
 }  // namespace
 
 int PRTAB2(std::string_view name, std::span<const float> a, int32_t ndim, int32_t /*m*/) {
+  const TablePrintout table;
   recio::write_formatted(LUPRT, "(1X,'FIELD values OF',1X,A4)", {FixedText<4>(name).view()});
   const int32_t per_block = at_least_one(NUMCLS);
   const std::vector<int32_t> columns = stepping(IXPRF, std::min(IXPRL, NX), at_least_one(NXPRIN));
@@ -85,6 +86,7 @@ int PRTAB2(std::string_view name, std::span<const float> a, int32_t ndim, int32_
 
 int PRTAB3(std::string_view name, std::span<const float> a, int32_t ndy, int32_t ndx,
            int32_t /*m*/, int32_t& iplane, int32_t n) {
+  const TablePrintout table;
   iplane = std::clamp(iplane, 0, 2);
   const int32_t extent[3] = {NX, NY, NZ};
   n = std::clamp(n, 1, std::max(extent[iplane], 1));

@@ -201,6 +201,7 @@ int PLTPRN(std::span<const float> x, int32_t ndim, int32_t n, std::string_view x
            std::span<const float> y, int32_t /*ncol2*/, int32_t ncurv,
            std::span<const Text4> yname, std::span<const int32_t> iscale, float absiz,
            float orsiz, int32_t mode, int32_t lunit) {
+  const TablePrintout table;
   ScopedWord print_unit(LUPRT, lunit);
   WRBLNK();
   WRSTAR();

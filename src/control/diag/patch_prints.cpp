@@ -28,6 +28,7 @@ constexpr const char* LABELS[3] = {" IX=", " IY=", " IZ="};
 }  // namespace
 
 void PRNVLT(std::string_view vname, int32_t ivar, int32_t ipat, int32_t izs) {
+  const TablePrintout table;
   const int32_t from = ipat == 0 ? 1 : ipat;
   const int32_t to = ipat == 0 ? NUMPAT : ipat;
   for (int32_t ip = from; ip <= to; ++ip) {

@@ -86,6 +86,7 @@ Blanking blanking_of(int32_t n, const Text4& name) {
 }  // namespace
 
 void OUTZ(int32_t n, int32_t orient) {
+  const TablePrintout table;
   if (n < 1) return;
   const bool trace = DBOUT;
   if (trace) BANNER(1, "outz  ", 0);

@@ -101,6 +101,7 @@ void print_slab(int32_t l0, int32_t n) {
 }  // namespace
 
 void PRSLAB(int32_t l0) {
+  const TablePrintout table;
   if (SEARCH) CHKF1(1, NAMSUB.view());
   if (!NOPRIN && l0 != 0) {
     const int32_t n = print_values::velocity_of_store(l0);

@@ -52,16 +52,19 @@ void print_named_block(std::string_view block, const int32_t* words, int count,
 }  // namespace
 
 void PRFIDX(int32_t l0, int32_t n) {
+  const TablePrintout table;
   print_f_index(l0);
   print_words(static_cast<int64_t>(l0) + 1, static_cast<int64_t>(l0) + n, 1);
 }
 
 void PRFIDS(int32_t l0, int32_t n, int32_t s) {
+  const TablePrintout table;
   print_f_index(l0);
   print_words(static_cast<int64_t>(l0) + 1, static_cast<int64_t>(l0) + n, std::max(s, 1));
 }
 
 void PRINDX(int32_t idx) {
+  const TablePrintout table;
   if (idx == 0) {
     WRNI4("KXFR", XFRAC, "KYFR", YFRAC, "KZFR", ZFRAC, "KTFR", TFRAC);
     print_record("  GENI COMMON SETTINGS *********");

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "amg/coupled_interface_state.hpp"
 #include "assembly/assembly_words.hpp"
 #include "bfc/geometry_access.hpp"
 #include "control/constant_tables.hpp"
@@ -227,6 +228,85 @@ void GXHOHL(int32_t K, int32_t ISC, int32_t DZW, int32_t DZG, int32_t AHIGH) {
 
 namespace {
 
+bool begins_hocs(const Text8& name) { return name.view().substr(0, 4) == "HOCS"; }
+
+// A velocity that the assembly convects through its source alone: U and V with more than one
+// cell in their own direction, W with more than one slab.
+bool staggered_velocity(int32_t v) {
+  if (v == stdvar::U1 || v == stdvar::U2) return NX > 1;
+  if (v == stdvar::V1 || v == stdvar::V2) return NY > 1;
+  if (v == stdvar::W1 || v == stdvar::W2) return NZ > 1;
+  return false;
+}
+
+// A variable of a coupled solution (RARUR): its momentum is solved together with the continuity
+// in one system each sweep, and its limited correction taken whole settles in a few sweeps (the
+// SMART cavity on 128 x 128 in 13), where the relaxation would stretch that to a hundred and more.
+bool solved_coupled(int32_t v) {
+  const CoupledSolverState& st = coupled_solver;
+  if (st.lbmigl <= 0) return false;
+  for (int32_t k = 1; k <= st.NMIGSL; ++k)
+    for (int32_t p = 1; p <= LIST_WORDS; ++p)
+      if (static_cast<int32_t>(list_word(k, p)) == v) return true;
+  return false;
+}
+
+// The stores of the relaxed corrections: one per HOCS patch and staggered velocity with a
+// limited scheme, in a steady run that is not marched slab by slab.
+void make_kept_corrections() {
+  S.kept.clear();
+  if (!STEADY || PARAB) return;
+  for (int32_t ip = 1; ip <= NUMPAT; ++ip) {
+    if (!begins_hocs(NAMPAT[ip])) continue;
+    int32_t w1 = 0, ixf = 0, ixl = 0, iyf = 0, iyl = 0, izf = 0, izl = 0, itf = 0, itl = 0;
+    float type = 0.0f;
+    GETPAT(ip, w1, type, ixf, ixl, iyf, iyl, izf, izl, itf, itl);
+    ixf = std::max(ixf, 1), iyf = std::max(iyf, 1), izf = std::max(izf, 1);
+    ixl = std::min(ixl, NX), iyl = std::min(iyl, NY), izl = std::min(izl, NZ);
+    if (ixl < ixf || iyl < iyf || izl < izf) continue;
+    for (int32_t v = 3; v <= NPHI && v <= MAX_NPHI; ++v) {
+      if (!limited_scheme(S.NSCHEM[v]) || !staggered_velocity(v)) continue;
+      KeptCorrection k;
+      k.patch = NAMPAT[ip];
+      k.variable = v;
+      k.ixf = ixf, k.iyf = iyf, k.izf = izf, k.izl = izl;
+      k.ny = iyl - iyf + 1;
+      k.nxny = k.ny * (ixl - ixf + 1);
+      const int32_t words = k.nxny * (izl - izf + 1);
+      GXMAKE(k.l0, words, "HOKP");
+      if (k.l0 <= 0) return;
+      std::fill_n(F + k.l0 + 1, words, 0.0f);
+      S.kept.push_back(k);
+    }
+  }
+}
+
+// The relaxed correction of the current patch and variable over the patch's cells of the
+// current slab: VAL becomes the kept correction plus CORRECTION_RELAXATION of the change, and is
+// kept for the next call.
+// A variable of a coupled solution takes its correction whole (its lists are made after the
+// stores, so it is asked here).
+void relax_correction(int32_t ixf, int32_t ixl, int32_t iyf, int32_t iyl) {
+  for (KeptCorrection& k : S.kept) {
+    if (k.variable != INDVAR || k.patch != CURPAT) continue;
+    if (solved_coupled(k.variable)) return;
+    if (IZSTEP < k.izf || IZSTEP > k.izl) return;
+    if (k.first_sweep == 0) k.first_sweep = ISWEEP;
+    const bool whole = k.first_sweep == ISWEEP;
+    float* val = slab::store(C.val);
+    float* kept = F + k.l0 + (IZSTEP - k.izf) * k.nxny;
+    for (int32_t ix = std::max(ixf, 1); ix <= std::min(ixl, NX); ++ix) {
+      float* column = kept + (ix - k.ixf) * k.ny - k.iyf + 1;  // column[iy]: cell (ix, iy)
+      for (int32_t iy = std::max(iyf, 1); iy <= std::min(iyl, NY); ++iy) {
+        const int32_t i = iy + (ix - 1) * NY;
+        if (!whole) val[i] = column[iy] + CORRECTION_RELAXATION * (val[i] - column[iy]);
+        column[iy] = val[i];
+      }
+    }
+    return;
+  }
+}
+
 void set_up() {
   if (!NULLPR) print_record("  NO   VARIABLE    SCHEME");
   for (int32_t i = 1; i <= NPHI && i <= MAX_NPHI; ++i) {
@@ -256,6 +336,7 @@ void set_up() {
     for (const int32_t* w : {&KXYDYG, &KXYDY, &IANY}) MAKE(LB[layout::kword(*w)]);
   if (NZ > 1) MAKE(LB[layout::kword(IAHZ)]);
   S.conv = NAMTLX == "CONV" && UCONV;
+  make_kept_corrections();
 }
 
 // The location of a stored variable of the current slab, 0 when it is not stored.
@@ -359,6 +440,7 @@ void patch_call() {
   float type = 0.0f;
   int32_t izf = 0, izl = 0, itf = 0, itl = 0;
   GETPTN(CURPAT.view(), type, IXF, IXL, IYF, IYL, izf, izl, itf, itl);
+  const int32_t patch_ixf = IXF, patch_ixl = IXL, patch_iyf = IYF, patch_iyl = IYL;
   // A velocity has one cell fewer in its own direction.
   if (C.lx) IXL = std::min(IXL, NX - 1);
   if (C.ly) IYL = std::min(IYL, NY - 1);
@@ -394,9 +476,8 @@ void patch_call() {
     }
     C = keep;
   }
+  if (!S.kept.empty()) relax_correction(patch_ixf, patch_ixl, patch_iyf, patch_iyl);
 }
-
-bool begins_hocs(const Text8& name) { return name.view().substr(0, 4) == "HOCS"; }
 
 }  // namespace
 

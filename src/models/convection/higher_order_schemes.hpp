@@ -12,14 +12,39 @@
 // The scheme of variable I is the integer named-data item INLCS<I as three digits> of set
 // SCHEME, read at group 1 section 1. Slab cell index IY + (IX-1)*NY; the variable's slab copies
 // lie NFM words apart, the whole-field flux and flag stores NXNY words a slab.
+//
+// A staggered velocity's convection reaches its neighbours only through the source (its
+// convection coefficients go to AP), so a sweep of a steady run moves it like an explicit step
+// in time; the limited schemes' correction, explicit as well and anti-diffusive where the limiter
+// leans downwind, then feeds back within the sweep and the sweeps settle into a cycle instead of
+// the steady field. In a steady (not parabolic) run the correction of such a velocity is relaxed:
+// each patch call hands on the correction it kept from the call before plus
+// CORRECTION_RELAXATION of the change, the first sweep the new correction whole. The steady
+// field, where the kept and the new corrections agree, is the scheme's own.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "rundata/blocks.hpp"
+#include "util/word_types.hpp"
 
 namespace braxo {
+
+// The share of the change of a relaxed correction that one patch call takes.
+inline constexpr float CORRECTION_RELAXATION = 0.05f;
+
+// The relaxed correction of one velocity on one HOCS patch, over the patch's cells (IY fastest,
+// then IX, then IZ) in a block of F made at group 1 section 1.
+struct KeptCorrection {
+  Text8 patch;
+  int32_t variable = 0;
+  int32_t l0 = 0;                             // the block: cell k at F[l0 + k]
+  int32_t ixf = 0, iyf = 0, izf = 0, izl = 0;  // the patch's first cells and last slab
+  int32_t ny = 0, nxny = 0;                   // its rows and cells per slab
+  int32_t first_sweep = 0;  // the sweep of its first call (0 before it): taken whole then
+};
 
 // Kept for the run from group 1 section 1.
 struct HigherOrderSchemes {
@@ -27,6 +52,7 @@ struct HigherOrderSchemes {
   std::array<float, MAX_NPHI + 1> HOWDN{};     // (1 + kappa)/2, schemes 1..5 only
   std::array<float, MAX_NPHI + 1> HOWUP{};     // (1 - kappa)/2
   bool conv = false;  // the CONV library convects the velocities: their own fluxes are stored
+  std::vector<KeptCorrection> kept;  // the relaxed corrections of the run
 };
 inline HigherOrderSchemes higher_order_schemes;
 

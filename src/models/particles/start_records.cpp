@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "control/storage_requests.hpp"
 #include "models/particles/tracker_common.hpp"
 #include "models/particles/tracker_messages.hpp"
 #include "platform/recio/recio.hpp"
@@ -28,7 +29,8 @@ void require_record_room(int32_t words) {
   const int64_t end = int64_t{TRKCOM.LASTF} + words;
   if (end <= NFMAX && end <= NFDIM) return;
   tracker_fatal(307, {" F-Array too small for particle data.    ",
-                      recio::format_text("(A,I7,A)", {" Current size: ", NFMAX, " Increase ! "})});
+                      recio::format_text("(A,I7,A)", {" Current size: ", NFMAX, " Increase ! "}),
+                      work_array_need_line(end)});
 }
 
 void reserve_records(int32_t n) {

@@ -1,5 +1,7 @@
 // Formatted input: takes one record at the start and one per '/', and fills each variable from
 // the field of its edit descriptor.
+#include <algorithm>
+
 #include "platform/recio/edit_input.hpp"
 #include "platform/recio/record_streams.hpp"
 #include "platform/recio/transfer_items.hpp"
@@ -63,6 +65,17 @@ int read_logical(const FormatOp& op, const InTarget& target, InputRecord& record
   return status;
 }
 
+// The field of value `item`, from column `first` to where the read left the record.
+void note_field(FailedField& failed, int item, const InputRecord& record, size_t first) {
+  const size_t size = record.text.size();
+  const size_t from = std::min(first, size);
+  const size_t to = std::min(std::max(record.pos, first), size);
+  failed.item = item;
+  failed.first = first;
+  failed.end = std::max(record.pos, first);
+  failed.text.assign(record.text.substr(from, to - from));
+}
+
 bool is_real(TargetType t) { return t == TargetType::Real32 || t == TargetType::Real64; }
 bool is_logical(TargetType t) {
   return t == TargetType::Logical || t == TargetType::LogicalWord;
@@ -94,6 +107,8 @@ int read_value(const FormatOp& op, const InTarget& target, InputRecord& record,
 
 int format_read(const CompiledFormat& format, std::span<const InItem> items,
                 RecordSource& source) {
+  FailedField& failed = failed_field();
+  failed.item = 0;
   return status_of([&] {
     InputHandler handler{source, {}};
     int status = handler.next_record();
@@ -102,13 +117,22 @@ int format_read(const CompiledFormat& format, std::span<const InItem> items,
     InTargets targets(items);
     InTarget target;
     ScratchText scratch;
+    int item = 0;
     while (targets.next(target)) {
+      ++item;
       const FormatOp* op = cursor.next_data(handler, status);
-      if (op == nullptr) return status;
+      if (op == nullptr) {
+        failed = {item, 0, 0, {}};
+        return status;
+      }
+      const size_t first = handler.record.pos;
       status = read_value(*op, target, handler.record, cursor.modes(), scratch);
-      if (status != IO_OK) return status;
       // The field ran past the end of a file cut inside its record.
-      if (handler.record.cut) return IO_END_OF_FILE;
+      if (status == IO_OK && handler.record.cut) status = IO_END_OF_FILE;
+      if (status != IO_OK) {
+        note_field(failed, item, handler.record, first);
+        return status;
+      }
     }
     return cursor.finish(handler);
   });

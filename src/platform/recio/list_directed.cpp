@@ -214,6 +214,8 @@ int list_write(std::span<const OutItem> items, OutputRecord& record, RecordSink&
 }
 
 int list_read(std::span<const InItem> items, RecordSource& source) {
+  FailedField& failed = failed_field();
+  failed.item = 0;
   return status_of([&] {
     ListScanner scanner(source);
     int status = scanner.start();
@@ -221,14 +223,23 @@ int list_read(std::span<const InItem> items, RecordSource& source) {
     InTargets targets(items);
     InTarget target;
     ScratchText scratch;
+    int item = 0;
     while (targets.next(target)) {
+      ++item;
       ListValue value;
       status = scanner.next(value);
-      if (status != IO_OK) return status;
+      if (status != IO_OK) {
+        failed = {item, 0, 0, {}};
+        return status;
+      }
       if (value.kind == ListValue::Kind::End) return IO_OK;
       if (value.kind == ListValue::Kind::Null) continue;
       status = assign_value(value, target, scratch);
-      if (status != IO_OK) return status;
+      if (status != IO_OK) {
+        // Values have no fixed columns here: the value's text is what says where.
+        failed = {item, 0, 0, std::string(value.text)};
+        return status;
+      }
     }
     return IO_OK;
   });

@@ -54,6 +54,32 @@ int last_system_error();
 // file or directory", "Read-only file system", "No space left on device"); others status_text.
 std::string failure_reason(int status);
 
+// Where the latest read on a unit that failed stopped, for messages that say where; ask right
+// after the failure, as failure_reason. Reads of internal files leave it alone.
+struct ReadFailure {
+  int unit = 0;          // 0: no read on a unit has failed
+  int status = IO_OK;
+  std::string file;      // the unit's file as it was connected (it may be closed since)
+  bool lines = false;    // a formatted sequential file: its records are lines of text
+  // The record the read stopped in: its number in the file, counted from 1 (a text file's line;
+  // a sequential connection that began by appending counts from there). At the end of the file
+  // it is the last record there was (0 for an empty file), and `first_column` is 0.
+  int64_t record = 0;
+  // The value being read, counted from 1 over the elements of the read's items (0: the read
+  // failed before its first value).
+  int item = 0;
+  // The columns of that value's field in the record, 1-based (0 when the read failed between
+  // fields or the value has no fixed field, as in list-directed input), and the field's text as
+  // far as the record holds it.
+  int first_column = 0;
+  int last_column = 0;
+  std::string text;
+};
+const ReadFailure& last_read_failure();
+// The number of the record read or written last on a unit, counted as ReadFailure::record
+// counts (0 when the unit is not connected or nothing was transferred yet).
+int64_t unit_record(int unit);
+
 // ---- Connecting units ---------------------------------------------------------------------
 enum class FileStatus { Old, New, Unknown, Scratch, Replace };
 enum class FileForm { Formatted, Unformatted };
@@ -342,6 +368,13 @@ int write_record(int unit, int record, OutList items);
 int write_record(int unit, int record, std::span<const OutItem> items);
 int read_record(int unit, int record, InList items);
 int read_record(int unit, int record, std::span<const InItem> items);
+
+// ---- Records written, as they are written ----------------------------------------------------
+// A routine told of every record written to a sequential formatted unit (the unit and the record
+// without its line end), after it reached the unit; nullptr for none. Whoever must know what
+// went to a file, by whatever call it was written, watches here. The watcher it replaces.
+using RecordObserver = void (*)(int unit, std::string_view record);
+RecordObserver observe_written_records(RecordObserver observer);
 
 // ---- Format strings -------------------------------------------------------------------------
 // Checks that a format string parses (cached like every format used in a transfer): IO_OK or

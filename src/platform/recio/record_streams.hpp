@@ -151,6 +151,17 @@ int status_of(Transfer&& transfer) noexcept {
   }
 }
 
+// The value at which the latest formatted or list-directed read stopped (the engines note it;
+// the transfers on units hand it on in last_read_failure): its number over the read's values,
+// the 0-based columns [first, end) of its field in the record (both 0 when it has no fixed
+// field) and the field's text. A read that succeeds leaves item 0.
+struct FailedField {
+  int item = 0;
+  size_t first = 0, end = 0;
+  std::string text;
+};
+FailedField& failed_field();
+
 // The engines. `record` is the caller's buffer (kept between statements so that writing does
 // not allocate); after a failure it holds the unfinished record.
 int format_write(const CompiledFormat& format, std::span<const OutItem> items,

@@ -203,6 +203,7 @@ int write_unformatted(int unit, std::span<const OutItem> items) {
   if (!put(&marker, 4) || !put_items(items, put) || !put(&marker, 4)) {
     return detail::write_failure(*u);
   }
+  ++u->record_number;
   return IO_OK;
 }
 
@@ -210,11 +211,11 @@ int write_unformatted(int unit, OutList items) {
   return write_unformatted(unit, std::span<const OutItem>(items.begin(), items.size()));
 }
 
-int read_unformatted(int unit, std::span<const InItem> items) {
-  Unit* u = detail::find_unit(unit);
-  int status = detail::check_transfer(u, FileForm::Unformatted, FileAccess::Sequential, false);
-  if (status != IO_OK) return status;
-  detail::begin_sequential_read(*u);
+namespace {
+
+// The next record of a sequential unformatted unit into the items.
+int read_next_record(Unit* u, std::span<const InItem> items) {
+  int status = IO_OK;
   if (u->after_endfile) return IO_END_OF_FILE;
   uint32_t header = 0;
   const size_t got = std::fread(&header, 1, 4, u->fp);
@@ -249,7 +250,25 @@ int read_unformatted(int unit, std::span<const InItem> items) {
     std::clearerr(u->fp);
     return IO_BAD_RECORD;
   }
+  if (status != IO_BAD_RECORD) ++u->record_number;
   return status;
+}
+
+}  // namespace
+
+int read_unformatted(int unit, std::span<const InItem> items) {
+  detail::forget_read_failure();
+  Unit* u = detail::find_unit(unit);
+  const int status = detail::check_transfer(u, FileForm::Unformatted, FileAccess::Sequential, false);
+  if (status != IO_OK) return status;
+  detail::begin_sequential_read(*u);
+  const int64_t before = u->record_number;
+  const int read = read_next_record(u, items);
+  if (read == IO_OK) return read;
+  // A record that was read (too short for the items) or broken is the next one; at the end of
+  // the file there is none after the last.
+  const int64_t record = read == IO_END_OF_FILE ? before : before + 1;
+  return detail::note_read_failure(*u, read, record, false);
 }
 
 int read_unformatted(int unit, InList items) {
@@ -278,20 +297,23 @@ int write_record(int unit, int record, OutList items) {
 }
 
 int read_record(int unit, int record, std::span<const InItem> items) {
+  detail::forget_read_failure();
   Unit* u = detail::find_unit(unit);
   int status = detail::check_transfer(u, FileForm::Unformatted, FileAccess::Direct, false);
   if (status != IO_OK) return status;
   if (record < 1) return IO_BAD_ARGUMENT;
   status = detail::read_direct_buffer(*u, record);
-  if (status != IO_OK) return status;
+  if (status != IO_OK) return detail::note_read_failure(*u, status, record, false);
   const unsigned char* buffer = detail::direct_buffer(*u);
   uint64_t remaining = detail::direct_record_size(*u);
   size_t used = 0;
-  return get_items(items, remaining, [&](void* dst, size_t n) {
+  status = get_items(items, remaining, [&](void* dst, size_t n) {
     std::memcpy(dst, buffer + used, n);
     used += n;
     return true;
   });
+  if (status == IO_OK) return status;
+  return detail::note_read_failure(*u, status, record, false);
 }
 
 int read_record(int unit, int record, InList items) {

@@ -69,6 +69,8 @@ int write_text_record(Unit& u, std::string_view record) {
     return write_failure(u);
   }
   if (std::putc('\n', u.fp) == EOF) return write_failure(u);
+  ++u.record_number;
+  if (record_observer != nullptr) record_observer(u.number, record);
   return IO_OK;
 }
 
@@ -87,6 +89,7 @@ int read_text_record(Unit& u, std::string_view& record) {
   if (len > 0 && u.line[len - 1] == '\n') --len;
   if (len > 0 && u.line[len - 1] == '\r') --len;
   record = std::string_view(u.line, len);
+  ++u.record_number;
   return IO_OK;
 }
 

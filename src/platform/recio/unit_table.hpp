@@ -46,6 +46,9 @@ struct Unit {
   bool data_may_follow = false;  // a write here cuts off the records after it
   bool after_endfile = false;    // a read met the end of the file
   bool line_unterminated = false;  // the last record read had no line end: the file ended in it
+  // The number of the record read or written last, counted from the start of the file (from the
+  // start of the connection when it began by appending): where a failed read stopped.
+  int64_t record_number = 0;
 
   // Direct access.
   bool created = false;              // this connection made the file
@@ -57,6 +60,9 @@ struct Unit {
   size_t line_capacity = 0;
   OutputRecord out;      // the record a formatted write is building
 };
+
+// Per process: told of every sequential text record written (observe_written_records).
+inline RecordObserver record_observer = nullptr;
 
 // The unit's connection, or nullptr when none (or the number is out of range).
 Unit* find_unit(int unit);
@@ -79,6 +85,13 @@ int read_text_record(Unit& u, std::string_view& record);
 // Nothing follows the record read last: the file ends with it. Looks one character ahead, so
 // it waits for input on a terminal or pipe.
 bool read_last_record(Unit& u);
+
+// A read on `u` failed with `status` in `record`: noted, with the field at which the engine
+// stopped (or none, for the transfers that have no fields), as the latest read failure. The
+// status, for the caller to return.
+int note_read_failure(const Unit& u, int status, int64_t record, bool with_field);
+// At the start of every read on a unit: no earlier failure is taken for this read's.
+void forget_read_failure();
 
 // Direct-access records (1-based) pass through the unit's record buffer: the record's bytes
 // (recl characters or bytes) without the line end of a formatted record.

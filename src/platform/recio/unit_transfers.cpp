@@ -61,6 +61,8 @@ class DirectSink final : public detail::RecordSink {
 class DirectSource final : public detail::RecordSource {
  public:
   DirectSource(Unit& u, int64_t record) : unit_(u), record_(record) {}
+  // The record taken last (the one being read when a read fails).
+  int64_t record_read() const { return record_ - 1; }
   int next_record(std::string_view& text) override {
     const int status = detail::read_direct_buffer(unit_, record_++);
     if (status != IO_OK) return status;
@@ -108,6 +110,7 @@ int write_formatted(int unit, std::string_view format, OutList items) {
 
 int read_formatted(int unit, std::string_view format, std::span<const InItem> items,
                    LastRecord last) {
+  detail::forget_read_failure();
   const auto compiled = detail::compiled_format(format);
   int status = IO_OK;
   Unit* u = sequential_unit(unit, false, status);
@@ -115,7 +118,9 @@ int read_formatted(int unit, std::string_view format, std::span<const InItem> it
   if (compiled == nullptr) return IO_BAD_FORMAT;
   begin(*u, false);
   SequentialSource source(*u, last);
-  return detail::format_read(*compiled, items, source);
+  status = detail::format_read(*compiled, items, source);
+  if (status == IO_OK) return status;
+  return detail::note_read_failure(*u, status, u->record_number, true);
 }
 
 int read_formatted(int unit, std::string_view format, InList items, LastRecord last) {
@@ -150,6 +155,7 @@ int write_formatted_record(int unit, int record, std::string_view format, OutLis
 
 int read_formatted_record(int unit, int record, std::string_view format,
                           std::span<const InItem> items) {
+  detail::forget_read_failure();
   Unit* u = detail::find_unit(unit);
   const int status = detail::check_transfer(u, FileForm::Formatted, FileAccess::Direct, false);
   if (status != IO_OK) return status;
@@ -157,7 +163,9 @@ int read_formatted_record(int unit, int record, std::string_view format,
   const auto compiled = detail::compiled_format(format);
   if (compiled == nullptr) return IO_BAD_FORMAT;
   DirectSource source(*u, record);
-  return detail::format_read(*compiled, items, source);
+  const int read = detail::format_read(*compiled, items, source);
+  if (read == IO_OK) return read;
+  return detail::note_read_failure(*u, read, source.record_read(), true);
 }
 
 int read_formatted_record(int unit, int record, std::string_view format, InList items) {
@@ -175,14 +183,18 @@ int write_line(int unit, std::string_view text) {
 }
 
 int read_line(int unit, std::string& text) {
+  detail::forget_read_failure();
   int status = IO_OK;
   Unit* u = sequential_unit(unit, false, status);
   if (u == nullptr) return status;
   begin(*u, false);
   std::string_view record;
   status = detail::read_text_record(*u, record);
-  if (status == IO_OK) text.assign(record);
-  return status;
+  if (status == IO_OK) {
+    text.assign(record);
+    return status;
+  }
+  return detail::note_read_failure(*u, status, u->record_number, false);
 }
 
 int write_list(int unit, std::span<const OutItem> items) {
@@ -200,12 +212,15 @@ int write_list(int unit, OutList items) {
 }
 
 int read_list(int unit, std::span<const InItem> items) {
+  detail::forget_read_failure();
   int status = IO_OK;
   Unit* u = sequential_unit(unit, false, status);
   if (u == nullptr) return status;
   begin(*u, false);
   SequentialSource source(*u);
-  return detail::list_read(items, source);
+  status = detail::list_read(items, source);
+  if (status == IO_OK) return status;
+  return detail::note_read_failure(*u, status, u->record_number, true);
 }
 
 int read_list(int unit, InList items) {

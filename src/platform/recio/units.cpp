@@ -441,6 +441,53 @@ void close_all_units() {
 
 int last_system_error() { return detail::latest_system_error; }
 
+namespace detail {
+
+namespace {
+// Per process: the latest read on a unit that failed, and the field the engines stopped at.
+ReadFailure latest_read_failure;
+FailedField latest_failed_field;
+}  // namespace
+
+FailedField& failed_field() { return latest_failed_field; }
+
+void forget_read_failure() { latest_read_failure.unit = 0; }
+
+int note_read_failure(const Unit& u, int status, int64_t record, bool with_field) {
+  ReadFailure& f = latest_read_failure;
+  f = ReadFailure{};
+  f.unit = u.number;
+  f.status = status;
+  f.file = u.path;
+  f.lines = u.form == FileForm::Formatted && u.access == FileAccess::Sequential;
+  f.record = record;
+  const FailedField& field = latest_failed_field;
+  if (with_field && field.item > 0) {
+    f.item = field.item;
+    if (field.end > field.first) {
+      f.first_column = static_cast<int>(field.first + 1);
+      f.last_column = static_cast<int>(field.end);
+    }
+    f.text = field.text;
+  }
+  return status;
+}
+
+}  // namespace detail
+
+const ReadFailure& last_read_failure() { return detail::latest_read_failure; }
+
+int64_t unit_record(int unit) {
+  const Unit* u = find_unit(unit);
+  return u != nullptr ? u->record_number : 0;
+}
+
+RecordObserver observe_written_records(RecordObserver observer) {
+  const RecordObserver before = detail::record_observer;
+  detail::record_observer = observer;
+  return before;
+}
+
 bool unit_is_open(int unit) { return find_unit(unit) != nullptr; }
 
 std::string unit_file(int unit) {
@@ -467,6 +514,7 @@ int rewind_unit(int unit) {
   u->after_endfile = false;
   if (!u->seekable) return IO_OK;
   if (::fseeko(u->fp, 0, SEEK_SET) != 0) return IO_SYSTEM_ERROR;
+  u->record_number = 0;
   u->last = Unit::LastTransfer::None;
   u->data_may_follow = true;
   return IO_OK;
@@ -493,6 +541,7 @@ int backspace_unit(int unit) {
   if (status != IO_OK) return status;
   if (::fseeko(u->fp, start, SEEK_SET) != 0) return IO_SYSTEM_ERROR;
   u->data_may_follow = true;
+  if (u->record_number > 0) --u->record_number;
   return IO_OK;
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <span>
+#include <string>
 
 #include "util/messages/stop.hpp"
 #include "platform/recio/recio.hpp"
@@ -11,6 +12,7 @@
 #include "rundata/file_references.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "util/messages/messages.hpp"
+#include "util/messages/read_failures.hpp"
 #include "util/misc/vectors.hpp"
 
 namespace braxo {
@@ -37,6 +39,8 @@ void read_failed(int32_t unit, int32_t record) {
   WRNI2("LU NO.  ", unit, "REC. NO.", record);
   if (unit == RESTART_HINT_UNIT || (unit > 0 && unit == FREFTB[DIRECT_RESTART_REF].LU))
     WRTX40("Are you trying a restart without phida ?");
+  const std::string place = read_failure_line(unit);
+  if (!place.empty()) WRTX80(place);
   BRXOUT(1);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/recio/recio.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "util/messages/messages.hpp"
+#include "util/messages/read_failures.hpp"
 
 namespace braxo {
 
@@ -45,6 +46,8 @@ void field_file_not_written(std::string_view file, int status) {
 
 void field_file_read_failed(int32_t unit, int status) {
   report("Error in reading the file", file_of(unit), recio::failure_reason(status));
+  const std::string place = read_failure_line(unit);
+  if (!place.empty()) WRTX80(place);
   BRXOUT(1);
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <span>
+#include <string>
 
 #include "control/env/settings_ini.hpp"
 #include "util/messages/stop.hpp"
@@ -13,6 +14,7 @@
 #include "rundata/fieldfile/field_file_errors.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "util/messages/messages.hpp"
+#include "util/messages/read_failures.hpp"
 
 namespace braxo {
 
@@ -76,12 +78,15 @@ bool match_entry(const CompressionTemplate& e, std::string_view in, size_t p, in
   return true;
 }
 
-// The text of a read failure of the restart file, then the program stops with the error stop's
-// status, as the other failures of the restart reader do.
-void restart_read_failed() {
+// The text of a read failure of the restart file and the line saying where (`place`), then the
+// program stops with the error stop's status, as the other failures of the restart reader do.
+void restart_read_failed(const std::string& place) {
   WRTX40("Error in reading RESTRT file; right one?");
+  if (!place.empty()) WRTX80(place);
   WAYOUT(1);
 }
+// A read of the file failed.
+void restart_read_failed() { restart_read_failed(latest_read_failure_line()); }
 
 }  // namespace
 
@@ -264,7 +269,7 @@ void RSTRD1(int32_t unit, int32_t l0, int32_t n) {
     if (recio::read_internal(plain, PLAIN_FORMAT,
                              {values.subspan(static_cast<size_t>(first), static_cast<size_t>(std::max(count, 0)))}) !=
         recio::IO_OK)
-      return restart_read_failed();
+      return restart_read_failed(text_line_place(unit, "its packed values do not unpack"));
   }
 }
 

@@ -26,6 +26,7 @@
 #include "rundata/run_state.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
+#include "util/messages/read_failures.hpp"
 #include "util/scoped_word.hpp"
 #include "util/slab/slab_primitives.hpp"
 
@@ -50,14 +51,19 @@ int32_t nint_word(float v) {
   return static_cast<int32_t>(std::clamp(std::round(static_cast<double>(v)), -2147483648.0, 2147483647.0));
 }
 
-bool header_read_failed() {
+// `after_read`: a read of the file failed, and the line after the message says where.
+bool header_read_failed(bool after_read = false) {
   WRTX40("Error in reading RESTRT file; right one?");
   WRNI1("Marker  ", restart_header.marker);
+  if (after_read) {
+    const std::string place = latest_read_failure_line();
+    if (!place.empty()) WRTX80(place);
+  }
   BRXOUT(1);
   return false;
 }
 
-bool read_ok(int status) { return status == recio::IO_OK || header_read_failed(); }
+bool read_ok(int status) { return status == recio::IO_OK || header_read_failed(true); }
 
 int32_t domain_slab_records() {
   const RestartFileHeader& h = restart_header;

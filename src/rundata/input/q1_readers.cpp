@@ -2,6 +2,7 @@
 #include "rundata/input/q1_readers.hpp"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "util/files/file_opening.hpp"
@@ -152,6 +153,41 @@ bool Q1VALC(int32_t i, std::string_view name, std::span<char> value) {
   std::fill(value.begin(), value.end(), ' ');
   std::copy_n(word.begin(), std::min(word.size(), value.size()), value.begin());
   return true;
+}
+
+Q1Block look_for_q1_block(std::string_view block) {
+  int32_t status = -1;  // a quiet open: the model reports what is absent
+  OPENF(Q1_REFERENCE, status);
+  if (status != 0) return Q1Block::no_q1;
+  CLOSIF(Q1_REFERENCE);
+  if (!Q1ISBG(block_key(block, "BEGIN"))) return Q1Block::no_block;
+  CLOSIF(Q1_REFERENCE);
+  return Q1Block::found;
+}
+
+void report_missing_q1_block(std::string_view model, std::string_view block, Q1Block state) {
+  if (state == Q1Block::found) return;
+  begin_stop_message();  // the stop that follows shows these lines, not what came before
+  const std::string name(FixedText<4>(block).trimmed());
+  WRTX80(" " + std::string(model) + " takes its settings from the block " + name + " of Q1 (" +
+         name + "BEGIN ... " + name + "END),");
+  // The file as the open named it; a long path gives way to its last component.
+  auto shown = [](const std::string& path) {
+    return path.size() > 40 ? std::filesystem::path(path).filename().string() : path;
+  };
+  if (state == Q1Block::no_q1) {
+    const FailedOpen& open = last_failed_open();
+    WRTX80(" and Q1 cannot be read: file " + shown(open.path) + ": " + open.reason + ".");
+  } else {
+    WRTX80(" and Q1 (file " + shown(FNDFIL(REFNAM(Q1_REFERENCE).view())) + ") has no line " + name +
+           "BEGIN.");
+  }
+}
+
+bool q1_block_found(std::string_view model, std::string_view block) {
+  const Q1Block state = look_for_q1_block(block);
+  report_missing_q1_block(model, block, state);
+  return state == Q1Block::found;
 }
 
 void report_q1_value(int32_t i, std::string_view name) {

@@ -58,4 +58,18 @@ bool Q1VALC(int32_t i, std::string_view name, std::span<char> value);
 // naming the Q1 line, the setting and the word.
 void report_q1_value(int32_t i, std::string_view name);
 
+// ---- Models that take their settings from a block ------------------------------------------------
+// A model whose settings come from a block of Q1 and that has no settings without it looks for
+// the block at its start: a Q1 that cannot be opened, or one without the block's BEGIN line,
+// leaves it nothing to compute with.
+enum class Q1Block { found, no_q1, no_block };
+// Opens Q1 afresh and looks for the line of `block` (4 characters) followed by BEGIN; Q1 is
+// closed afterwards.
+Q1Block look_for_q1_block(std::string_view block);
+// Two lines to the printed output: `model` takes its settings from block `block` of Q1, and
+// what is absent (Q1, with its file and the system's reason; or the block, with Q1's file).
+void report_missing_q1_block(std::string_view model, std::string_view block, Q1Block state);
+// Both: true when the block is there; otherwise the two lines, and the caller stops.
+bool q1_block_found(std::string_view model, std::string_view block);
+
 }  // namespace braxo

@@ -18,6 +18,7 @@
 #include "util/access/named_data.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
+#include "util/messages/read_failures.hpp"
 
 namespace braxo {
 
@@ -62,12 +63,19 @@ int count_true(const int32_t* part, int count) {
 
 // ---- Failures ----------------------------------------------------------------------------------
 // The message to the printed output, the same text as one list-directed line of the result file,
-// and the run marked to be skipped.
-void report_failure(std::string_view printed, std::string_view result_line) {
+// then, for a read error, the line saying where it failed (in both); the run marked to be skipped.
+void report_failure(std::string_view printed, std::string_view result_line,
+                    std::string_view place = {}) {
   begin_stop_message();
   WRTX40(printed);
   const int32_t result_unit = FREFTB[RESULT_FILE_REF].LU;
   if (result_unit > 0) recio::write_list(result_unit, {trim_right(result_line)});
+  if (!place.empty()) {
+    WRTX80(place);
+    // A list-directed line gives its text the leading blank itself.
+    if (result_unit > 0 && result_unit != LUPRT)
+      recio::write_list(result_unit, {place.substr(std::min(place.size(), place.find_first_not_of(' ')))});
+  }
   LSWEEP = RUN_SKIPPED;
   // The error stop of the run comes after the layout: it shows this message, not the layout's.
   hold_stop_message();
@@ -79,6 +87,47 @@ void fail(std::string_view printed, std::string_view result_line) {
   position_lost = true;
 }
 void fail(std::string_view message) { fail(message, message); }
+
+// The name of the value that a failed read stopped at, from its number among the read's values;
+// empty where the values have no names of their own.
+using ValueName = std::string (*)(int item);
+
+// A read of the file failed: the failure, and where in the file it happened.
+void fail_read(std::string_view printed, std::string_view result_line, ValueName name = nullptr) {
+  const int item = recio::last_read_failure().item;
+  report_failure(printed, result_line,
+                 read_failure_line(data_unit, name != nullptr && item > 0 ? name(item) : ""));
+  position_lost = true;
+}
+void fail_read(std::string_view message, ValueName name = nullptr) {
+  fail_read(message, message, name);
+}
+
+// A word of a settings block by its index and, where it has one, its name: "IDAT(2) NY".
+template <const char* Block>
+std::string block_word(int index) {
+  std::string text = std::string(Block) + "(" + std::to_string(index) + ")";
+  const std::string_view name = word_name(Block, index);
+  return name.empty() ? text : text + " " + std::string(name);
+}
+constexpr char LDAT_BLOCK[] = "LDAT";
+constexpr char IDAT_BLOCK[] = "IDAT";
+constexpr char NHDAT_BLOCK[] = "NHDAT";
+constexpr char RDAT_BLOCK[] = "RDAT";
+
+// Word w of the record of patch p: "patch 3 INLET, word 5".
+std::string patch_word_name(int item) {
+  const int patch = (item - 1) / PATCH_RECORD_WORDS + 1;
+  const int word = (item - 1) % PATCH_RECORD_WORDS + 1;
+  const std::string name(patch <= NUMPAT ? NAMPAT[patch].trimmed() : std::string_view());
+  return "patch " + std::to_string(patch) + (name.empty() ? "" : " " + name) + ", word " +
+         std::to_string(word);
+}
+std::string coval_patch_name(int item) { return "COVAL entry " + std::to_string(item); }
+std::string coval_value_name(int item) {
+  return std::string(item % 2 == 1 ? "coefficient" : "value") + " of COVAL entry " +
+         std::to_string((item + 1) / 2);
+}
 
 // ---- Groups ------------------------------------------------------------------------------------
 int read_group(std::string_view format, recio::InList items) {
@@ -190,24 +239,24 @@ bool read_compact_variables(int m, bool with_phint) {
   };
   if (read_group(INTEGERS, {slots(ITERMS), slots(LITER), slots(I0PHCV), slots(I0PHCL),
                             slots(ISLN), slots(IPRN)}) != recio::IO_OK) {
-    fail("RDDF10: Error reading ITERMS ... IPRN");
+    fail_read("RDDF10: Error reading ITERMS ... IPRN");
     return false;
   }
   if (read_text_block(NAME + 1, m, NAMES) != recio::IO_OK) {
-    fail("RDDF10: Error reading variable NAMEs");
+    fail_read("RDDF10: Error reading variable NAMEs");
     return false;
   }
   if (read_group(REALS, {slots(DTFALS), slots(RESREF), slots(PRNDTL), slots(PRT), slots(ENDIT),
                          slots(VARMIN), slots(VARMAX), slots(FIINIT)}) != recio::IO_OK) {
-    fail("RDDF10: Error reading DTFALS ... FIINIT");
+    fail_read("RDDF10: Error reading DTFALS ... FIINIT");
     return false;
   }
   if (with_phint && read_group(REALS, {slots(PHINT), slots(CINT)}) != recio::IO_OK) {
-    fail("RDDF10: Error reading PHINT ... CINT");
+    fail_read("RDDF10: Error reading PHINT ... CINT");
     return false;
   }
   if (DISTIL && read_group(REALS, {slots(EX)}) != recio::IO_OK) {
-    fail("RDDF10: Error reading EX data (DISTIL=T)");
+    fail_read("RDDF10: Error reading EX data (DISTIL=T)");
     return false;
   }
   return true;
@@ -215,23 +264,23 @@ bool read_compact_variables(int m, bool with_phint) {
 
 bool read_debug_blocks(int m) {
   if (read_logical_block(LDEB + 1, NLDEB, LOGICALS) != recio::IO_OK) {
-    fail("RDDF10: Error reading LDEB");
+    fail_read("RDDF10: Error reading LDEB");
     return false;
   }
   if (read_group(INTEGERS, {std::span<int32_t>(IDEB + 1, NIDEB)}) != recio::IO_OK) {
-    fail("RDDF10: Error reading IDEB");
+    fail_read("RDDF10: Error reading IDEB");
     return false;
   }
   if (read_text_block(NHDEB + 1, NNHDEB, NAMES) != recio::IO_OK) {
-    fail("RDDF10: Error reading NHDEB");
+    fail_read("RDDF10: Error reading NHDEB");
     return false;
   }
   if (read_group(REALS, {std::span<float>(RDEB + 1, NRDEB)}) != recio::IO_OK) {
-    fail("RDDF10: Error reading RDEB");
+    fail_read("RDDF10: Error reading RDEB");
     return false;
   }
   if (m > 0 && read_logical_block(DBGPHI + 1, m, LOGICALS) != recio::IO_OK) {
-    fail("RDDF10: Error reading DBGPHI");
+    fail_read("RDDF10: Error reading DBGPHI");
     return false;
   }
   return true;
@@ -261,7 +310,7 @@ bool read_sparse(T* block, const int32_t* part, int count, const T& absent,
   if (count <= 0) return true;
   const int present = count_true(part, count);
   if (present > 0 && read_present(block + 1, present) != recio::IO_OK) {
-    fail(message);
+    fail_read(message);
     return false;
   }
   spread_present(block, part, count, present, absent);
@@ -327,7 +376,7 @@ bool read_named_data() {
   }
   int32_t count = 0;
   if (read_group(COUNT, {count}) != recio::IO_OK) {
-    fail("RDDF10: Error reading SPEDAT count");
+    fail_read("RDDF10: Error reading SPEDAT count");
     return false;
   }
   if (count > NSPM) {
@@ -343,7 +392,7 @@ bool read_named_data() {
   for (int n = 1; n <= count; ++n) {
     spedat_line.assign(SPEDAT_ENTRY_LENGTH, ' ');
     if (read_group(TEXT_LINE, {spedat_line}) != recio::IO_OK) {
-      fail("RDDF10: Error reading SPEDAT entries");
+      fail_read("RDDF10: Error reading SPEDAT entries");
       return false;
     }
     SPEDAT[n] = spedat_line;
@@ -419,7 +468,7 @@ bool patch_count_fits() {
 void read_run_settings() {
   const int ldat_status = read_logical_block(LDAT + 1, NLDAT, LOGICALS);
   if (ldat_status != recio::IO_OK) {
-    fail("RDDF10: Error reading LDATA");
+    fail_read("RDDF10: Error reading LDATA", block_word<LDAT_BLOCK>);
     // Nothing was taken from the file (its end, or no file on the unit): no place to lose.
     if (ldat_status == recio::IO_END_OF_FILE || ldat_status == recio::IO_UNIT_NOT_OPEN ||
         ldat_status == recio::IO_BAD_ARGUMENT) {
@@ -436,16 +485,16 @@ void read_run_settings() {
   LUPRT = printed_unit;
   LUSCRN = window_unit;
   if (idat_status != recio::IO_OK) {
-    fail("RDDF10: Error reading IDATA");
+    fail_read("RDDF10: Error reading IDATA", block_word<IDAT_BLOCK>);
     return;
   }
   if (LSWEEP == RUN_SKIPPED) return;  // the run has no further records
   if (read_text_block(NHDAT + 1, NNHDAT, NAMES) != recio::IO_OK) {
-    fail("RDDF10: Error reading NHDATA");
+    fail_read("RDDF10: Error reading NHDATA", block_word<NHDAT_BLOCK>);
     return;
   }
   if (read_group(REALS, {std::span<float>(RDAT + 1, NRDAT)}) != recio::IO_OK) {
-    fail("RDDF10: Error reading RDATA");
+    fail_read("RDDF10: Error reading RDATA", block_word<RDAT_BLOCK>);
     return;
   }
 
@@ -468,7 +517,7 @@ void read_run_settings() {
   if (read_group(LOGICALS, {recio::InItem::logical_words(
                                std::span<int32_t>(mask + 1, static_cast<std::size_t>(nphi)))}) !=
       recio::IO_OK) {
-    fail("RDDF10: Error reading mask array (NPHI)");
+    fail_read("RDDF10: Error reading mask array (NPHI)");
     return;
   }
   const int m = count_true(mask, nphi);
@@ -490,7 +539,7 @@ void read_run_settings() {
   const int status16 = read_logicals_and_mask(LSG, NLSG, NISG + NCSG + NRSG, &flag_word);
   named_data_follow = is_true(flag_word);
   if (status16 != recio::IO_OK) {
-    fail("RDDF10: Error reading mask array (xSGs)");
+    fail_read("RDDF10: Error reading mask array (xSGs)");
     return;
   }
   if (!read_sparse_arrays(ISG, NISG, CSG, NCSG, RSG, NRSG, "RDDF10: Error reading ISG",
@@ -504,7 +553,7 @@ void read_run_settings() {
     return;
   }
   if (read_logicals_and_mask(LG, NLG1, NIG1 + NCG1 + NRG1, nullptr) != recio::IO_OK) {
-    fail("RDDF10: Error reading mask array (xGs)");
+    fail_read("RDDF10: Error reading mask array (xGs)");
     return;
   }
   if (!read_sparse_arrays(IG, NIG1, CG, NCG1, RG, NRG1, "RDDF10: Error reading IG",
@@ -513,7 +562,7 @@ void read_run_settings() {
   }
 
   if (NUMPAT >= 1 && read_text_block(NAMPAT.entries(1, NUMPAT), NUMPAT, PATCH_NAMES) != recio::IO_OK) {
-    fail("RDDF10: Error reading PATCH names");
+    fail_read("RDDF10: Error reading PATCH names");
   }
 }
 
@@ -534,7 +583,7 @@ void read_patch_block(int32_t first, int32_t last) {
   if (read_group(PATCH_NUMBERS,
                  {std::span<float>(F + s, static_cast<std::size_t>(record_words))}) !=
       recio::IO_OK) {
-    fail("RDDF10: Error reading PATCH data");
+    fail_read("RDDF10: Error reading PATCH data", patch_word_name);
     return;
   }
   const int64_t entries = (e - s - record_words + 1) / COVAL_ENTRY_WORDS;
@@ -544,14 +593,16 @@ void read_patch_block(int32_t first, int32_t last) {
 
   coval_buffer.resize(2 * n);
   if (read_group(PATCH_NUMBERS, {std::span<float>(coval_buffer.data(), n)}) != recio::IO_OK) {
-    fail("RDDF10: Error reading COVAL data (1)", "RDDF10: Error reading data (1)");
+    fail_read("RDDF10: Error reading COVAL data (1)", "RDDF10: Error reading data (1)",
+              coval_patch_name);
     return;
   }
   for (std::size_t k = 0; k < n; ++k) {
     F[base + COVAL_ENTRY_WORDS * static_cast<int64_t>(k)] = coval_buffer[k];
   }
   if (read_group(REALS, {std::span<float>(coval_buffer.data(), 2 * n)}) != recio::IO_OK) {
-    fail("RDDF10: Error reading COVAL data (2)", "RDDF10: Error reading data (2)");
+    fail_read("RDDF10: Error reading COVAL data (2)", "RDDF10: Error reading data (2)",
+              coval_value_name);
     return;
   }
   for (std::size_t k = 0; k < n; ++k) {
@@ -573,7 +624,7 @@ void read_real_array(int32_t first, int32_t last) {
   }
   if (read_group(REALS, {std::span<float>(F + s, static_cast<std::size_t>(e - s + 1))}) !=
       recio::IO_OK) {
-    fail("RDDF10: Error reading COVAL data (3)", "RDDF10: Error reading data (3)");
+    fail_read("RDDF10: Error reading COVAL data (3)", "RDDF10: Error reading data (3)");
   }
 }
 

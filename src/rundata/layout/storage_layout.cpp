@@ -306,18 +306,35 @@ int32_t CHKIND(int32_t iw) {
   return 0;
 }
 
+namespace {
+// The kind of problem of a class IOPTN (not 0): 0..8.
+int64_t problem_kind() { return (std::llabs(static_cast<int64_t>(IOPTN)) - 1) % 9; }
+}  // namespace
+
+OneCellDirections directions_of_one_cell() {
+  OneCellDirections d;
+  if (IOPTN == 0) return d;
+  const int64_t kind = problem_kind();
+  d.y = d.z = kind == 0;
+  d.x = kind >= 1 && kind <= 4;
+  return d;
+}
+
 // IOPTN's class overrides the run's own settings of directions, steadiness and marching.
 void force_problem_class() {
   if (IOPTN == 0) return;
   if (IOPTN >= 0) BFC = false;
-  const int64_t a = std::llabs(static_cast<int64_t>(IOPTN));
-  if (a <= 10) ONEPHS = true;
-  switch ((a - 1) % 9) {
-    case 0: NY = 1; NZ = 1; PARAB = false; break;
-    case 1: NX = 1; STEADY = true; PARAB = false; break;
-    case 2: NX = 1; PARAB = false; break;
-    case 3: NX = 1; STEADY = true; break;
-    case 4: NX = 1; break;
+  if (std::llabs(static_cast<int64_t>(IOPTN)) <= 10) ONEPHS = true;
+  const OneCellDirections one = directions_of_one_cell();
+  if (one.x) NX = 1;
+  if (one.y) NY = 1;
+  if (one.z) NZ = 1;
+  switch (problem_kind()) {
+    case 0: PARAB = false; break;
+    case 1: STEADY = true; PARAB = false; break;
+    case 2: PARAB = false; break;
+    case 3: STEADY = true; break;
+    case 4: break;
     case 5: STEADY = true; PARAB = false; break;
     case 6: PARAB = false; break;
     case 7: STEADY = true; break;

@@ -30,6 +30,12 @@ void INDX();
 // would be laid out without the high and low coefficient stores its slabs then assemble. INDX
 // applies it again, so a layout made on its own sees the same settings.
 void force_problem_class();
+// The directions (x, y, z) that the problem class makes one cell wide, whatever the run data
+// say: their face lists were written for the file's own cell counts.
+struct OneCellDirections {
+  bool x = false, y = false, z = false;
+};
+OneCellDirections directions_of_one_cell();
 
 // The K group: slab stores of the assembly, properties, two-phase interaction, work slabs and
 // the low-face tables. Called once per pass of the economy loop.

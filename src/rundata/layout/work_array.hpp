@@ -1,15 +1,19 @@
 // The work array F and the allocator that hands out its blocks.
 //
 // F holds every stored field, coefficient array, patch and COVAL table and model table of a run:
-// F[1]..F[NFDIM], word 0 unused. A block is known by its pointer L0: its n words are
-// F[L0+1]..F[L0+n]; L0 = 0 means "not stored". Each layout starts the next-free counter NFTOT at
-// 9, so the guard words F[1]..F[9] are never covered by a block.
+// F[1]..F[NFDIM], word 0 unused. NFDIM is a build setting (work_array_size.hpp, which CMake
+// writes from BRAXO_NFDIM). F starts at zero and is never filled whole, so a run commits only
+// the part of F its layout uses, whatever the build's size.
+//
+// A block is known by its pointer L0: its n words are F[L0+1]..F[L0+n]; L0 = 0 means "not
+// stored". Each layout starts the next-free counter NFTOT at 9, so the guard words F[1]..F[9]
+// are never covered by a block.
 //
 // Words are single-precision reals by default. Words that hold locations, pointers, table
 // indices, cell codes or bit patterns are written and read as exact 32-bit integers through
-// word_int()/set_word_int(): a float cannot hold every location of a 30-million-word array, and
-// bit patterns must survive unchanged. Small integers that tables keep as reals (counts, codes,
-// material numbers) are read back with word_nint(), rounded half away from zero.
+// word_int()/set_word_int(): a float cannot hold every location of an array of millions of
+// words, and bit patterns must survive unchanged. Small integers that tables keep as reals
+// (counts, codes, material numbers) are read back with word_nint(), rounded half away from zero.
 #pragma once
 
 #include <bit>
@@ -17,10 +21,10 @@
 #include <cstdint>
 
 #include "rundata/blocks.hpp"
+#include "rundata/layout/work_array_size.hpp"
 
 namespace braxo {
 
-inline constexpr int32_t NFDIM = 30000000;
 inline constexpr float GUARD_WORD = -10101.0f;  // value of F[1]..F[9] from each run's set-up
 inline constexpr int32_t NGUARD = 9;
 

@@ -2,6 +2,7 @@
 #include "rundata/patches/grid_fractions.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/input/run_data_reader.hpp"
+#include "rundata/layout/storage_layout.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "util/messages/diagnostic_prints.hpp"
 #include "util/messages/messages.hpp"
@@ -33,6 +35,92 @@ struct FractionTable {
   WRTX40("Negative count of grid fractions:");
   WRNI4("NXFR1", NXFR1, "NYFR1", NYFR1, "NZFR1", NZFR1, "NTFR1", NTFR1);
   BRXOUT(1);
+}
+
+// One direction of the grid: its cells, its face list (the grid fractions) and its extent.
+struct GridDirection {
+  bool unchecked;  // one cell wide by the problem class, or marched: its list is the file's
+  const char* axis;
+  const char* cells_name;
+  int32_t cells;
+  const char* list_name;
+  const char* count_name;
+  int32_t count;
+  int32_t pointer;  // the list is F(pointer+1)..F(pointer+count)
+  const char* extent_name;
+  float extent;
+};
+
+// How far the last face may lie from the extent, as a fraction of it: the fractions carry seven
+// digits, and a list of pairs adds its rounding once per pair.
+constexpr float FACE_AT_EXTENT = 1.0E-4f;
+
+// The cell faces that a face list places, and where its last face lies as a fraction of the
+// extent, the way the grid set-up (GRDINT) reads the list: cumulative fractions, one face per
+// entry up to the first zero (zeros after the last face pad a list, as the settings echo
+// shows); or, when the first entry is negative, whole pairs (count, size as a fraction of the
+// extent) of count faces each.
+struct FaceList {
+  int64_t faces = 0;
+  double last = 0.0;
+};
+FaceList faces_of(const GridDirection& d) {
+  const float* frac = F + d.pointer;  // frac[j] is FRAC(j)
+  FaceList list;
+  if (d.count < 1) return list;
+  if (frac[1] >= 0.0f) {
+    while (list.faces < d.count && frac[list.faces + 1] != 0.0f) ++list.faces;
+    if (list.faces > 0) list.last = frac[list.faces];
+    return list;
+  }
+  for (int32_t pair = 1; pair + 1 <= d.count; pair += 2) {
+    const float count_word = pair == 1 ? std::fabs(frac[1]) : frac[pair];
+    const int64_t n = std::max<int64_t>(0, static_cast<int64_t>(count_word + 0.5f));
+    list.faces += n;
+    list.last += static_cast<double>(n) * frac[pair + 1];
+  }
+  return list;
+}
+
+// Cells, face lists and extents that disagree would give a grid other than the one the run data
+// describe: the grid set-up repeats the last cell size beyond the end of a list, and a list that
+// ends short of the extent or beyond it moves the domain's far boundary. Each disagreement is
+// named with the direction; true when all three directions agree.
+bool grid_directions_agree() {
+  const OneCellDirections one = directions_of_one_cell();
+  // A parabolic run holds one slab, and its z list gives the steps of the march (the grid set-up
+  // repeats the last one beyond the list's end): that list has no cell count to agree with.
+  const bool z_by_march = PARAB;
+  const GridDirection directions[3] = {
+      {one.x, "x", "NX", NX, "XFRAC", "NXFR1", NXFR1, XFRAC, "XULAST", XULAST},
+      {one.y, "y", "NY", NY, "YFRAC", "NYFR1", NYFR1, YFRAC, "YVLAST", YVLAST},
+      {one.z || z_by_march, "z", "NZ", NZ, "ZFRAC", "NZFR1", NZFR1, ZFRAC, "ZWLAST", ZWLAST}};
+  bool agree = true;
+  for (const GridDirection& d : directions) {
+    if (d.unchecked) continue;
+    const FaceList list = faces_of(d);
+    const bool same_count = list.faces == d.cells;
+    const bool at_extent = std::fabs(list.last - 1.0) <= FACE_AT_EXTENT;
+    if (same_count && at_extent) continue;
+    if (agree) {
+      begin_stop_message();  // the stop shows these lines, not what the run wrote before
+      WRTX40("Grid cells and cell faces disagree:");
+    }
+    agree = false;
+    if (!same_count) {
+      WRTX80(recio::format_text(
+          "(1X,A,'-direction:',I7,' cells (',A,'),',I8,' cell faces (',A,', ',A,' =',I7,')')",
+          {d.axis, d.cells, d.cells_name, static_cast<long long>(list.faces), d.list_name,
+           d.count_name, d.count}));
+    } else {
+      // The extent as the grid set-up takes it.
+      const float extent = std::fabs(d.extent);
+      WRTX80(recio::format_text(
+          "(1X,A,'-direction: last cell face at',1PE12.4,', extent ',A,' =',1PE12.4)",
+          {d.axis, static_cast<float>(list.last * extent), d.extent_name, extent}));
+    }
+  }
+  return agree;
 }
 
 void announce_run_data_read() {
@@ -77,6 +165,10 @@ void INDFRC() {
     RDDF10(3, t.pointer + 1, NFTOT);
     if (LSWEEP == RUN_SKIPPED) break;  // the run is skipped: the rest is not read
     if (DBGEOM && a < 3) PRFIDX(t.pointer, t.count);
+  }
+  if (LSWEEP != RUN_SKIPPED && !grid_directions_agree()) {
+    BRXOUT(1);
+    return;
   }
   if (DBINDX) WRNI1("NFT FRAC", NFTOT);
   announce_run_data_read();

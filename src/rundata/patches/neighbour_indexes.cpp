@@ -17,6 +17,11 @@
 namespace braxo {
 namespace {
 
+// The grid words that OverallGridWords gives back.
+struct SavedGridWords {
+  ScopedWord<int32_t> nxny{NXNY}, nx{NX}, ny{NY}, nz{NZ};
+};
+
 // The grid words of the overall grid while the tables of a run of several domains are made.
 class OverallGridWords {
  public:
@@ -33,10 +38,7 @@ class OverallGridWords {
   }
 
  private:
-  struct Saved {
-    ScopedWord<int32_t> nxny{NXNY}, nx{NX}, ny{NY}, nz{NZ};
-  };
-  std::optional<Saved> saved_;
+  std::optional<SavedGridWords> saved_;
 };
 
 bool z_direction() { return NZ != 1 || PARAB; }

@@ -49,12 +49,8 @@ struct OpenWay {
 };
 constexpr OpenWay READ_ONLY = {.action = recio::FileAction::Read};
 
-// The latest open of a reference that failed: the path and the system's reason.
-struct OpenFailure {
-  std::string path;
-  std::string reason;
-};
-OpenFailure last_open_failure;
+using OpenFailure = FailedOpen;
+OpenFailure last_open_failure;  // per process
 
 int open_file(int32_t unit, const std::string& path, FileStatus status, FileForm form,
               const OpenWay& way = {}) {
@@ -329,6 +325,8 @@ int open_required(int32_t REF, bool whole) {
 }  // namespace
 
 int OPENF(int32_t REF, int32_t& STATUS) { return open_reference(REF, STATUS, false); }
+
+const FailedOpen& last_failed_open() { return last_open_failure; }
 
 int OPENRQ(int32_t REF) { return open_required(REF, false); }
 

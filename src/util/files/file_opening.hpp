@@ -51,6 +51,13 @@ std::string FNDFIL(std::string_view name, std::size_t pathlen = 128);
 // 0 when opened, the record layer's status of a failed open, -1 for a missing alternative,
 // -999 for an unconfigured reference, -998 for a record length refused. Result 0.
 int OPENF(int32_t REF, int32_t& STATUS);
+// The latest open of a reference that failed (also a quiet one): the file's path and the
+// system's reason.
+struct FailedOpen {
+  std::string path;
+  std::string reason;
+};
+const FailedOpen& last_failed_open();
 // As OPENF, but a failure ends the program: "Unable to open the called-for file", the file and
 // the system's reason (or the lines of the refused record length), and WAYOUT 1.
 int OPENRQ(int32_t REF);

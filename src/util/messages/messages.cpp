@@ -41,16 +41,47 @@ struct StopMessage {
 };
 StopMessage stop_message;  // per run: emptied at the start of each run
 
+// Per process: the table print-outs under way (TablePrintout), whose own records are no
+// message; and whether the record being written comes from the message writers, which always
+// write messages (also a stop's inside a table print-out).
+int tables_under_way = 0;
+bool writing_message = false;
+
+// The message writers' records pass through here while they are written.
+class MessageRecord {
+ public:
+  MessageRecord() : was_(writing_message) { writing_message = true; }
+  ~MessageRecord() { writing_message = was_; }
+  MessageRecord(const MessageRecord&) = delete;
+  MessageRecord& operator=(const MessageRecord&) = delete;
+
+ private:
+  bool was_;
+};
+
 std::string_view trimmed_text(std::string_view line) {
   const std::size_t first = line.find_first_not_of(' ');
   return first == std::string_view::npos ? std::string_view() : trim_right(line.substr(first));
 }
 
-void keep_for_stop(std::string_view line) {
-  if (stop_message.held || LUPRT == screen_unit()) return;
-  stop_message.lines[stop_message.count % STOP_MESSAGE_LINES].assign(line);
+// Told of every record written to a formatted sequential unit: a record of the printed output
+// (while that is not the screen unit) is kept, whichever routine wrote it and however (the
+// message writers, a list-directed line, a formatted write on the unit itself), so that every
+// stop finds its message here. A record written twice in a row, as a message and as its line of
+// the result file, is kept once.
+void keep_for_stop(int unit, std::string_view record) {
+  if (unit != LUPRT || LUPRT == screen_unit()) return;
+  if (stop_message.held || (tables_under_way > 0 && !writing_message)) return;
+  if (stop_message.count > 0) {
+    const std::string& last = stop_message.lines[(stop_message.count - 1) % STOP_MESSAGE_LINES];
+    if (LENTRM(record) > 0 && trimmed_text(last) == trimmed_text(record)) return;
+  }
+  stop_message.lines[stop_message.count % STOP_MESSAGE_LINES].assign(record);
   ++stop_message.count;
 }
+
+// Watching from the start of the program: nothing written to the printed output escapes.
+const bool watching_printed_output = (recio::observe_written_records(keep_for_stop), true);
 
 void note_on_screen(std::string_view text) {
   stop_message.on_screen[stop_message.on_screen_count % STOP_MESSAGE_LINES].assign(
@@ -121,7 +152,7 @@ void WRLINE(std::string_view line) {
   line = line.substr(0, std::min(line.size(), LINE_WIDTH));
   const int length = LENTRM(line);
   const std::string_view text = length > 0 ? line.substr(0, static_cast<std::size_t>(length)) : " ";
-  keep_for_stop(text);
+  const MessageRecord message;
   print_record(text);
 }
 
@@ -153,6 +184,9 @@ std::vector<std::string> take_stop_message() {
 }
 
 void begin_stop_message() { stop_message = StopMessage{}; }
+
+TablePrintout::TablePrintout() { ++tables_under_way; }
+TablePrintout::~TablePrintout() { --tables_under_way; }
 
 void print_record(std::string_view line) {
   if (LUPRT == screen_unit()) {
@@ -190,7 +224,7 @@ void list_line_to_print_unit(recio::OutList items) {
   if (LUPRT == screen_unit()) {
     WINLIN(recio::list_text(items), true);
   } else {
-    keep_for_stop(recio::list_text(items));
+    const MessageRecord message;
     recio::write_list(LUPRT, items);
   }
 }

@@ -75,10 +75,22 @@ void WRUN80(int32_t unit, std::string_view text);
 
 // ---- The message of an error stop --------------------------------------------------------------
 // Once a run's data are read the printed output is RESULT, while an error stop is announced on
-// the screen unit. The sink keeps the last message lines that it wrote to the printed output
-// while that was not the screen unit (at most STOP_MESSAGE_LINES), so that the stop can show
-// them where it is announced.
+// the screen unit. The last records written to the printed output while that was not the screen
+// unit (at most STOP_MESSAGE_LINES) are kept, by whatever routine they were written, so that the
+// stop can show them where it is announced; a record that repeats the one before it at once (a
+// message and its line of the result file) is kept once.
 inline constexpr int STOP_MESSAGE_LINES = 8;
+// The records written while one lives are a table of the printed output (a diagnostic print of
+// a store, a field print-out), not a message: an error report that prints a store after its
+// lines keeps its lines as the stop's message. The lines of the message writers above count as
+// messages all the same (a stop inside a print-out keeps its own lines).
+class TablePrintout {
+ public:
+  TablePrintout();
+  ~TablePrintout();
+  TablePrintout(const TablePrintout&) = delete;
+  TablePrintout& operator=(const TablePrintout&) = delete;
+};
 // A failure whose stop comes later (the run-data reader marks the run, the stop follows after
 // the layout) keeps the lines written so far: what the run writes in between does not replace
 // them.

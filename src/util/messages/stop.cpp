@@ -79,6 +79,9 @@ int BRXOUT(int32_t icode) {
     WRLINE(" error stop");
     write_distillation_record();
     begin_stop_message();  // the stop's own lines are no message of a later stop
+  } else if (icode == 2) {
+    // A termination says why where it is announced, as an error stop does.
+    show_stop_message();
   }
   trace_startup({"in brxout, after writing"});
   note_run_end(icode);
@@ -116,7 +119,10 @@ int WAYOUT(int32_t icode) {
       show_stop_message();
       WINLIN("  ERROR STOP REACHED CHECK DATA.      ", true);
       break;
-    case 2: WINLIN("  ERROR STOP REACHED. RUN TERMINATED. ", true); break;
+    case 2:
+      show_stop_message();
+      WINLIN("  ERROR STOP REACHED. RUN TERMINATED. ", true);
+      break;
     case 3: WINLIN("  RUN ABORTED BY THE USER.            ", true); break;
     default: break;
   }
@@ -133,11 +139,14 @@ int WAYOUT(int32_t icode) {
 }
 
 void immediate_stop() {
+  // No closing lines, but the message that led here is seen on the screen unit as well.
+  show_stop_message();
   note_run_end(1);
   throw ProgramStop{1, process_exit_status()};
 }
 
 void immediate_stop_closing_units() {
+  show_stop_message();
   recio::close_all_units();
   immediate_stop();
 }

@@ -1,7 +1,9 @@
 // End of run and error stop.
 //
 // BRXOUT(code) ends the current run: 0 normal end, 1 error stop (the message is already
-// written), 2 run terminated, 3 run aborted by the user. WAYOUT(code) ends the program. Both write
+// written), 2 run terminated, 3 run aborted by the user. An error stop (1 or 2, and the
+// immediate stops below) first shows on the screen unit the message lines that it left in
+// RESULT (take_stop_message). WAYOUT(code) ends the program. Both write
 // their texts first; then, instead of returning into a computation that has failed, they unwind
 // to the run loop (RunStop) or to the process entry (ProgramStop), which carry out the remaining
 // end-of-run and end-of-program steps. Neither exception derives from std::exception, so no

@@ -262,6 +262,7 @@ void polar_map(const ContourCall& c) {
 void CONPRT(int32_t A, int32_t NH, int32_t NV, int32_t XH, int32_t YV, int32_t NINT, int32_t IHF,
             int32_t IHL, int32_t IVF, int32_t IVL, int32_t W, int32_t NCOL, int32_t NROW,
             int32_t IUNIT, bool& DBG, float RIN, int32_t MODE, int32_t ICHR, float ANG, bool AVE) {
+  const TablePrintout table;
   DBG = false;
   // Two columns and two rows at least: the map's steps divide by NCOL - 1 and NROW - 1.
   NCOL = std::clamp(NCOL, 2, 130);
@@ -298,6 +299,7 @@ void CONPRT(int32_t A, int32_t NH, int32_t NV, int32_t XH, int32_t YV, int32_t N
 
 void CONPLN(int32_t MPHI, int32_t ICONTR, int32_t IXYZF, int32_t IPOL, int32_t NINT, int32_t IHF,
             int32_t IHL, int32_t IVF, int32_t IVL, std::string_view OPT) {
+  const TablePrintout table;
   const int32_t n = std::abs(MPHI);
   const int32_t ncol = std::clamp(NCOLCO, 2, 130);
   const int32_t nrow = std::clamp(NROWCO, 2, 1000);

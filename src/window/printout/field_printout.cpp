@@ -208,6 +208,7 @@ void plane_print() {
 }  // namespace
 
 void GENOUT(int32_t ngoto) {
+  const TablePrintout table;
   if (NULLPR) return;
   NAMSUB = "GENOUT";
   const bool trace = FLAG || DBOUT;

@@ -43,6 +43,7 @@ void graph_line(int32_t unit, std::string_view line, bool show) {
 
 void PRFPLT(int32_t index, float value, float prfmin, float& prfmax, int32_t ncol,
             std::string_view mark, int32_t unit) {
+  const TablePrintout table;
   if (prfmax - prfmin <= 0.0f) {
     WRNR2("PRFMAX", prfmax, "PRFMIN", prfmin);
     WRTX40("PRFMAX LESS THAN PRFMIN. RE-SET TO");
@@ -300,6 +301,7 @@ void plot_profiles(const ProfileCall& c) {
 
 void PRFTAB(int32_t& NPTS, int32_t STRIDE, int32_t NVAR, int32_t ABSC, float& STEP,
             std::string_view XNAME, float ABSIZ, float ORSIZ, int32_t MODE, int32_t UNIT) {
+  const TablePrintout table;
   if (NPTS > 9999 || MODE == 0) return;
   if (NPTS < 1) {
     WRTX40("profile plot impossible for 0d patch     ");

@@ -413,6 +413,7 @@ void record_histories() {
 }  // namespace
 
 void SETPLT(int32_t NGO, int32_t ITER) {
+  const TablePrintout table;
   if (NULLPR) return;
   const int32_t task = std::abs(NGO);
   if (FLAG) {
@@ -450,6 +451,7 @@ void SETPLT(int32_t NGO, int32_t ITER) {
 
 void PRFBOX(int32_t N, int32_t L, int32_t IXF_, int32_t IXL_, int32_t IYF_, int32_t IYL_,
             int32_t IZF_, int32_t IZL_, float YMIN, float& YMAX) {
+  const TablePrintout table;
   const std::string name(NAME[N].view());
   print_formatted("(1X,'PROFILE PLOT OF ',A4,' MIN=',E10.3,' MAX=',E10.3)", {name, YMIN, YMAX});
   WRBLNK();

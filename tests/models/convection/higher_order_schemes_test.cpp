@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -428,6 +430,81 @@ INSTANTIATE_TEST_SUITE_P(
     Items, HigherOrderBodyFittedItem,
     ::testing::Values(std::tuple{APROJH, -1, "item APROJH in F, but it is on BFCAXX."},
                       std::tuple{DZGPH, 0, "item DZGPH in F, but it is not stored."}));
+
+// In a steady run a staggered velocity's limited-scheme correction moves from the correction kept
+// from the call before to the new one by CORRECTION_RELAXATION per call, the first sweep taking
+// it whole; every other correction is the new one whole. Two sweeps over fields A and B against
+// the new correction of B alone.
+struct RelaxedCase {
+  const char* what;
+  int32_t variable, scheme;
+  bool steady, parabolic, relaxed;
+};
+class HigherOrderRelaxation : public HigherOrder,
+                              public ::testing::WithParamInterface<RelaxedCase> {};
+
+TEST_P(HigherOrderRelaxation, OnlyASteadyVelocitysLimitedCorrectionIsRelaxed) {
+  const RelaxedCase& c = GetParam();
+  STEADY = c.steady;
+  PARAB = c.parabolic;
+  NFTOT = 25000;  // the kept corrections go above the fixture's stores
+  NFMAX = 30000;
+  char item[16];
+  std::snprintf(item, sizeof item, "INLCS%03d", c.variable);
+  testing_support::add_named("SCHEME", item, 'I', std::to_string(c.scheme));
+  IGR = 1;
+  ISC = 1;
+  GXHOCS();
+  fill_flux(I1E, 1.0f);
+  fill_flux(I1N, 0.5f);
+  INDVAR = c.variable;
+  const int32_t section = c.scheme <= 5 ? 13 : 12;
+  // Two monotone fields of different curvature, so that the limiters act on both.
+  auto set_field = [&](double a, double b) {
+    for (int iz = 1; iz <= nz; ++iz)
+      for (int ix = 1; ix <= nx; ++ix)
+        for (int iy = 1; iy <= ny; ++iy)
+          phi(c.variable, ix, iy, iz) =
+              static_cast<float>(1.0 + a * ix * ix + b * ix * ix * ix + 0.3 * iy * iy);
+  };
+  auto correction = [&](int sweep) {
+    ISWEEP = sweep;
+    patch_call(section);
+    std::vector<float> v;
+    for (int ix = 1; ix <= nx; ++ix)
+      for (int iy = 1; iy <= ny; ++iy) v.push_back(val(ix, iy));
+    return v;
+  };
+  go_to(3);
+  set_field(0.5, 0.0);
+  const std::vector<float> first = correction(1);
+  set_field(0.0, 0.2);
+  const std::vector<float> second = correction(2);
+  const auto kept = higher_order_schemes.kept;
+  higher_order_schemes.kept.clear();
+  const std::vector<float> fresh = correction(2);
+  higher_order_schemes.kept = kept;
+  EXPECT_EQ(kept.empty(), !c.relaxed);
+  double change = 0.0;
+  for (std::size_t k = 0; k < fresh.size(); ++k) {
+    change = std::max(change, std::fabs(static_cast<double>(fresh[k]) - first[k]));
+    const double expected =
+        c.relaxed ? first[k] + CORRECTION_RELAXATION * (static_cast<double>(fresh[k]) - first[k])
+                  : fresh[k];
+    EXPECT_NEAR(second[k], expected, 1.0E-5 * (1.0 + std::fabs(fresh[k]))) << "cell " << k;
+  }
+  EXPECT_GT(change, 0.1) << "the two fields' corrections differ";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HigherOrderRelaxation,
+    ::testing::Values(RelaxedCase{"u_smart_steady", 3, 6, true, false, true},
+                      RelaxedCase{"v_minmod_steady", 5, 13, true, false, true},
+                      RelaxedCase{"scalar_smart_steady", kH1, 6, true, false, false},
+                      RelaxedCase{"u_quick_steady", 3, 4, true, false, false},
+                      RelaxedCase{"u_smart_transient", 3, 6, false, false, false},
+                      RelaxedCase{"u_smart_parabolic", 3, 6, true, true, false}),
+    [](const ::testing::TestParamInfo<RelaxedCase>& info) { return std::string(info.param.what); });
 
 TEST_F(HigherOrder, NonPositiveVelocityWidthStops) {
   INDVAR = 3;

@@ -370,12 +370,12 @@ TEST_F(SurfaceRegimes, ValuesAndGrowthRateByRegime) {
   }
 }
 
-// A regime code outside 0..4: the line, list-directed, on the printed output only, and the
-// immediate stop.
+// A regime code outside 0..4: the line, list-directed, on the printed output, repeated on the
+// screen unit by the immediate stop.
 TEST_F(SurfaceRegimes, InvalidRegimeStops) {
   surface(5);
   EXPECT_EQ(ended([] { at(13, 13, P1); }), End::ProcessStop);
-  EXPECT_FALSE(has_line(new_screen_lines(), "Invalid value of JDEP"));
+  EXPECT_TRUE(has_line(new_screen_lines(), "Invalid value of JDEP"));
   EXPECT_TRUE(has_line(printed(), " Invalid value of JDEP"));
 }
 

@@ -231,7 +231,7 @@ TEST_F(SettingsEcho, TransientTwoPhasePolarRunShowsItsPhaseAndTimeGroups) {
   run.set("NAMTLX", "NONE").set("STEADY", false).set("ONEPHS", false).set("CARTES", false);
   run.set("EQUVEL", true).set("TFIRST", 0.0).set("TLAST", 10.0).set("FSTEP", 1).set("LSTEP", 4);
   run.set("RINNER", 0.1).set("AZRI", 2.0);
-  run.fractions('X', {0.2f, 0.5f, 0.7f, 0.0f, 0.0f});
+  run.fractions('X', {0.2f, 0.4f, 0.6f, 0.8f, 1.0f, 0.0f, 0.0f});
   run.fractions('Y', {-2.0f, 0.25f, 2.0f, 0.25f});
   run.fractions('T', {0.25f, 0.5f, 0.75f, 1.0f});
   run.set("DEN1", 3).set("DEN2", 7).set("INTFRC", 2).set("TEMP2", 4);
@@ -259,8 +259,9 @@ TEST_F(SettingsEcho, TransientTwoPhasePolarRunShowsItsPhaseAndTimeGroups) {
                    " TFRAC (3) =  7.500000E-01 ;TFRAC (4) =  1.000000E+00"}));
   EXPECT_EQ(group_lines(all, "  Group 3. X-Direction Grid Spacing"),
             (Lines{" CARTES  =    F", " NX      =       5", " XULAST  = 1.000000E+00",
-                   " XFRAC (1) =  2.000000E-01 ;XFRAC (2) =  5.000000E-01",
-                   " XFRAC (  3) =  7.000000E-01"}));
+                   " XFRAC (1) =  2.000000E-01 ;XFRAC (2) =  4.000000E-01",
+                   " XFRAC (3) =  6.000000E-01 ;XFRAC (4) =  8.000000E-01",
+                   " XFRAC (  5) =  1.000000E+00"}));
   EXPECT_EQ(group_lines(all, "  Group 4. Y-Direction Grid Spacing"),
             (Lines{" NY      =       4", " YVLAST  = 1.000000E+00",
                    " RINNER  = 1.000000E-01 ;SNALFA = 0.000000E+00",

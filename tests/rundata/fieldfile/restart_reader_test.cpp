@@ -175,6 +175,7 @@ TEST_F(RestartReader, ARecordNeverWrittenEndsTheRunWithTheRestartHint) {
   EXPECT_TRUE(printed("from d/a file in subroutine redfix.")) << printed_lines();
   EXPECT_TRUE(printed(" LU NO.  =      21 REC. NO.=      31")) << printed_lines();
   EXPECT_TRUE(printed("Are you trying a restart without phida ?")) << printed_lines();
+  EXPECT_TRUE(printed("phida, record 31: record not written.")) << printed_lines();
 }
 
 TEST_F(RestartReader, AnEmptyFileFailsAtItsFirstRecord) {

@@ -389,6 +389,24 @@ class RunDataReader : public ::testing::Test {
     EXPECT_EQ(window_lines(), std::vector<std::string>{wrtx40(message)});
     EXPECT_EQ(result_lines(), std::vector<std::string>{" " + std::string(result_message)});
   }
+  // A read error: the same, each followed by the one line that says where the read failed, a
+  // message line holding every one of `place`.
+  void expect_read_failure(std::string_view message, std::string_view result_message,
+                           const std::vector<std::string>& place) {
+    EXPECT_EQ(LSWEEP, -999);
+    const std::vector<std::string> shown = window_lines(), result = result_lines();
+    ASSERT_EQ(shown.size(), 2u) << ::testing::PrintToString(shown);
+    ASSERT_EQ(result.size(), 2u) << ::testing::PrintToString(result);
+    EXPECT_EQ(shown[0], wrtx40(message));
+    EXPECT_EQ(result[0], " " + std::string(result_message));
+    expect_place(shown[1], place);
+    EXPECT_EQ(result[1], shown[1]);
+  }
+  static void expect_place(const std::string& line, const std::vector<std::string>& place) {
+    EXPECT_EQ(line.rfind(" File ", 0), 0u) << line;
+    EXPECT_LE(line.size(), 80u) << line;
+    for (const std::string& part : place) EXPECT_NE(line.find(part), std::string::npos) << line;
+  }
 
   std::string path_;
   std::unique_ptr<RecordedUnit> result_;
@@ -770,17 +788,36 @@ TEST_F(RunDataReader, EachRecordsReadErrorHasItsMessage) {
 
       read_run(run, 4);
       EXPECT_EQ(LSWEEP, -999);
-      EXPECT_EQ(window_lines(), std::vector<std::string>{wrtx40(c.message)});
+      // The message, then where the read stopped: the spoiled line's first field, or the line
+      // after which the file ends.
+      const std::vector<std::string> shown = window_lines();
+      ASSERT_EQ(shown.size(), 2u) << ::testing::PrintToString(shown);
+      EXPECT_EQ(shown[0], wrtx40(c.message));
+      const std::string place = shown[1];
+      if (spoil) {
+        // The line's number, followed by its columns or the value's name.
+        const std::string number = ", line " + std::to_string(at + 1);
+        const std::size_t after = place.find(number) + number.size();
+        ASSERT_LT(after, place.size()) << place;
+        EXPECT_TRUE(place[after] == ',' || place[after] == ' ') << place;
+        expect_place(place, {"\"?\" does not convert."});
+      } else {
+        expect_place(place, {at == 0 ? " is empty." : " ends after line " + std::to_string(at) + "."});
+      }
       // The next call does not read on from inside the run; at the end of the file there is
       // nothing left to lose the place in.
       const bool at_end = c.record == 1 && !spoil;
-      const std::string next = at_end ? c.message : POSITION_LOST;
       RDDF10(1, 0, 0);
       EXPECT_EQ(LSWEEP, -999);
-      EXPECT_EQ(window_lines().back(), wrtx40(next));
       const std::string result = c.result_message != nullptr ? c.result_message : c.message;
-      EXPECT_EQ(result_lines(), (std::vector<std::string>{" " + result, " " + next}));
+      if (at_end) {
+        EXPECT_EQ(window_lines().back(), place);
+        EXPECT_EQ(result_lines(), (std::vector<std::string>{" " + result, place, " " + result, place}));
+      } else {
+        EXPECT_EQ(window_lines().back(), wrtx40(POSITION_LOST));
+        EXPECT_EQ(result_lines(), (std::vector<std::string>{" " + result, place, " " + POSITION_LOST}));
       }
+    }
   }
 }
 
@@ -1010,14 +1047,15 @@ TEST_F(RunDataReader, AfterAFailureInsideARunNothingIsReadUntilTheFileIsStartedA
     EXPECT_EQ(window_lines().back(), wrtx40(POSITION_LOST));
   }
   EXPECT_EQ(F[PATCH_BLOCK_FIRST], 0.0f);
-  EXPECT_EQ(window_lines().size(), 4u);
+  // The read error and the line saying where, then one line for each refused call.
+  EXPECT_EQ(window_lines().size(), 5u);
 
   open(file);  // opened again: the first record
   restart_run_data_file();
   read_run(run, 4);
   EXPECT_EQ(LSWEEP, 50);
   EXPECT_EQ(F[PATCH_BLOCK_FIRST], 1.0f);
-  EXPECT_EQ(window_lines().size(), 4u);
+  EXPECT_EQ(window_lines().size(), 5u);
 }
 
 TEST_F(RunDataReader, NoFileOnTheUnitIsAReadErrorEachTime) {
@@ -1090,23 +1128,34 @@ TEST_F(RunDataReader, AFileCutInsideARecordIsTheRecordsError) {
     std::string file;
     std::string message;
     std::string result_message;
+    std::vector<std::string> place;
   };
   std::string without_rdat_line;
   for (std::size_t k = 0; k < file.start_of(4) + 14; ++k) without_rdat_line += whole[k] + "\n";
+  // Where the read stopped: the last line, its first field (the fraction's seventh value) and what
+  // it holds; or the line after which the file ends.
+  const std::string last = "line " + std::to_string(whole.size());
+  const std::string cut_field = last + ", columns 1-13";
+  const std::string rdat_end = "ends after line " + std::to_string(file.start_of(4) + 14) + ".";
+  const std::string z_end = "ends after line " + std::to_string(whole.size() - 1) + ".";
   const Case cases[] = {
-      {"last line cut inside its number", text(" 1.2345", true), fractions, fractions_result},
-      {"the same without the line end", text(" 1.2345", false), fractions, fractions_result},
-      {"last line cut after its sign", text(" ", false), fractions, fractions_result},
-      {"fractions without their last line", text("", false), fractions, fractions_result},
+      {"last line cut inside its number", text(" 1.2345", true), fractions, fractions_result,
+       {cut_field, "the file ends in \"1.2345\"."}},
+      {"the same without the line end", text(" 1.2345", false), fractions, fractions_result,
+       {cut_field, "the file ends in \"1.2345\"."}},
+      {"last line cut after its sign", text(" ", false), fractions, fractions_result,
+       {cut_field, "the file ends in \"\"."}},
+      {"fractions without their last line", text("", false), fractions, fractions_result,
+       {z_end}},
       {"RDAT without its last line", without_rdat_line, "RDDF10: Error reading RDATA",
-       "RDDF10: Error reading RDATA"},
+       "RDDF10: Error reading RDATA", {rdat_end}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     start_case();
     open_text(c.file);
     read_run(run, 3);
-    expect_failure(c.message, c.result_message);
+    expect_read_failure(c.message, c.result_message, c.place);
   }
 }
 

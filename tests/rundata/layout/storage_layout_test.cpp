@@ -111,7 +111,9 @@ TEST_F(StorageLayout, Steady2DOnePhaseSlabWise) {
 
   // Fits at once: the three number lines, no scratch file.
   const std::vector<std::string> s = screen();
-  EXPECT_TRUE(has_line(s, "Number of F-array locations available is        30000000"));
+  const std::string available = std::to_string(NFDIM);
+  EXPECT_TRUE(has_line(s, "Number of F-array locations available is" +
+                              std::string(16 - available.size(), ' ') + available));
   EXPECT_TRUE(has_line(s, "Number used after BFC allowance is"));
   EXPECT_FALSE(has_line(s, "file for"));
   EXPECT_FALSE(has_line(s, "therefore"));

@@ -128,6 +128,76 @@ TEST_F(Stops, AnErrorStopShowsItsMessageOnTheScreenUnit) {
   std::filesystem::remove(result);
 }
 
+// Whatever way a stop's message took to RESULT, the stop shows it on the screen unit: the
+// message writers, a formatted or list-directed write on the unit itself, a record of the
+// printed output. A store printed after the message is a table, not the message; a message
+// written inside such a print still counts. Terminated runs and immediate stops show theirs too.
+TEST_F(Stops, EveryErrorStopShowsTheMessageItLeftInResult) {
+  const std::string result = (std::filesystem::temp_directory_path() /
+                              ("braxo_stop_routes_" + std::to_string(::getpid()))).string();
+  recio::OpenOptions options;
+  options.file = result;
+  options.status = recio::FileStatus::Replace;
+  struct Case {
+    const char* what;
+    void (*message)();
+    void (*stop)();
+    std::vector<std::string> shown;  // before the stop's own lines
+  };
+  const Case cases[] = {
+      {"a list-directed write on the unit",
+       [] { recio::write_list(14, {"mixture density varies:", 2}); }, [] { BRXOUT(1); },
+       {"mixture density varies:           2"}},
+      {"a formatted write on the unit",
+       [] { recio::write_formatted(14, "(A/A)", {" by PATCH -> MB3", " Reset NDMB"}); },
+       [] { WAYOUT(1); }, {"by PATCH -> MB3", "Reset NDMB"}},
+      {"records of the printed output", [] { print_record("a patch named RADI.. exists"); },
+       [] { BRXOUT(2); }, {"a patch named RADI.. exists"}},
+      {"a message and its line of the result file",
+       [] {
+         WRTX40("RDDF10: Error reading PATCH data");
+         recio::write_list(14, {"RDDF10: Error reading PATCH data"});
+       },
+       [] { BRXOUT(1); }, {"RDDF10: Error reading PATCH data"}},
+      {"a store printed after the message",
+       [] {
+         WRTX40("error in x-direction grid setting.");
+         const TablePrintout printing;
+         for (int row = 1; row <= 12; ++row) print_record(" row " + std::to_string(row));
+       },
+       [] { BRXOUT(1); }, {"error in x-direction grid setting."}},
+      {"a message inside a print-out",
+       [] {
+         const TablePrintout printing;
+         print_record(" row 1");
+         WRTX40("L0PVAR: no such patch");
+       },
+       [] { BRXOUT(1); }, {"L0PVAR: no such patch"}},
+      {"an immediate stop", [] { WRTX80("G12DF ERROR"); }, [] { immediate_stop(); },
+       {"G12DF ERROR"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_support::reset_global_state();
+    ASSERT_EQ(recio::open_unit(14, options), recio::IO_OK);
+    LUPRT = 14;
+    IMAIN = 1;
+    NRUN = 1;
+    c.message();
+    try {
+      c.stop();
+    } catch (const RunStop&) {
+    } catch (const ProgramStop&) {
+    }
+    std::vector<std::string> shown = window_lines();
+    for (std::string& l : shown) l.erase(0, l.find_first_not_of(' '));
+    ASSERT_GE(shown.size(), c.shown.size());
+    EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + c.shown.size()), c.shown);
+  }
+  recio::close_unit(14);
+  std::filesystem::remove(result);
+}
+
 TEST_F(Stops, NormalEndOfANonLastRunReturns) {
   IMAIN = 1;
   NRUN = 2;

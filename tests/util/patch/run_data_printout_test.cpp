@@ -216,8 +216,14 @@ TEST_F(RunDataPrintout, CountsAndPointersPastTheirArraysAreRefused) {
   const Lines lines = out.records();
   EXPECT_TRUE(has(lines, " NLSG =         101 exceeds         100: not printed"));
   EXPECT_TRUE(has(lines, " NPNAM1 =        5007 exceeds        5000: not printed"));
-  EXPECT_TRUE(has(lines, " NPATCV =    30000001 exceeds    30000000: not printed"));
-  EXPECT_TRUE(has(lines, " XFRAC =    29999999 NXFR1 =           2: beyond F(NFDIM), not printed"));
+  // The values in their 12 columns: the work array's length is the build's.
+  const auto i12 = [](int64_t v) {
+    const std::string digits = std::to_string(v);
+    return std::string(12 - digits.size(), ' ') + digits;
+  };
+  EXPECT_TRUE(has(lines, " NPATCV =" + i12(NFDIM + 1LL) + " exceeds" + i12(NFDIM) + ": not printed"));
+  EXPECT_TRUE(has(lines, " XFRAC =" + i12(NFDIM - 1) +
+                             " NXFR1 =           2: beyond F(NFDIM), not printed"));
   EXPECT_TRUE(has(lines, " YFRAC =          -5 NYFR1 =           2: beyond F(NFDIM), not printed"));
   EXPECT_FALSE(has(lines, "LSG"));
 }

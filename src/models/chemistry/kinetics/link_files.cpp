@@ -18,6 +18,7 @@
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "util/messages/messages.hpp"
+#include "util/messages/read_failures.hpp"
 
 namespace braxo::kinetics_parts {
 namespace {
@@ -76,6 +77,7 @@ FixedText<48>* alternative_name(int32_t ref) {
 // renamed for the attempt stay renamed until `names` goes.
 int32_t open_link_file(const LinkFile& f, RenamedEntry& reference, RenamedEntry& alternative) {
   const std::string prefix = stem();
+  std::string why_absent;  // the file of the first attempt and the system's reason
   for (const int32_t offset : {0, 100}) {
     RenamedEntry& entry = offset == 0 ? reference : alternative;
     bool present = entry.name() != nullptr || offset == 0;
@@ -96,7 +98,14 @@ int32_t open_link_file(const LinkFile& f, RenamedEntry& reference, RenamedEntry&
     if (!present) continue;
     int32_t status = -1;
     OPENF(f.ref + offset, status);
-    if (status != 0) continue;
+    if (status != 0) {
+      // A negative status: the reference names no file at all.
+      if (why_absent.empty())
+        why_absent = status > 0 ? open_failure_line(last_failed_open().path, last_failed_open().reason)
+                                : open_failure_line(FNDFIL(REFNAM(f.ref + offset).view()),
+                                                    "no file is configured for it");
+      continue;
+    }
     const int32_t unit = reference_unit(f.ref);
     if (!NULLPR) {
       const std::string path = FNDFIL(REFNAM(f.ref + offset).view());
@@ -110,6 +119,7 @@ int32_t open_link_file(const LinkFile& f, RenamedEntry& reference, RenamedEntry&
     return unit;
   }
   to_both(f.absent);
+  if (!why_absent.empty()) WRTX80(why_absent);  // repeated on the screen unit by the stop
   stop();
   return 0;
 }

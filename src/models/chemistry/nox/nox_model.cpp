@@ -141,6 +141,12 @@ void noxsr_sources() {
 void nox_setup() {
   WRTXU6("talpex file is gxnox.f of 25.04.99");
   WRTXU6("VORTANEX version number is 3.2");
+  // Without its block the model would prepare no species and evaluate no reaction: NO fields of
+  // zeros, and nothing to say why.
+  if (!q1_block_found("GXNOX", BLOCK)) {
+    BRXOUT(1);
+    return;
+  }
   read_settings();
   if (!settings_in_range()) return;
   find_fields();

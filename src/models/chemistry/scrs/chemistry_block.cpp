@@ -259,8 +259,12 @@ void GXCHDA(int32_t max_species, int32_t max_reactions, int32_t& nspecies, int32
                 wmol, blocks, counts, nusto, gas, press0};
   {
     BlockSource source(prefix);
-    int32_t status = 0;
-    Q1FIND("CHEMBEGIN", status);
+    // Without the block no species are read, and the model's start stops on the count: the
+    // lines naming what is absent come first.
+    const Q1Block block = look_for_q1_block("CHEM");
+    report_missing_q1_block("GXSCRS", "CHEM", block);
+    int32_t status = 1;
+    if (block == Q1Block::found) Q1FIND("CHEMBEGIN", status);
     if (status == 0) {
       WRTXU6("File opened for reading of chemical-data");
       WRBLNK();

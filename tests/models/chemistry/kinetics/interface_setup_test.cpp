@@ -165,7 +165,8 @@ TEST_F(InterfaceSetup, RefusalsStopTheRunWithTheirMessages) {
       {"12& of a mechanism without reactions", [] { NAME[20] = "12&"; },
        {" GXCHKI - Failed to get ROR var. name"}},
       {"no link file", [] { FREFTB[55].name = "/nonexistent/cklink"; },
-       {" GXCHKI - KINETRA LINK FILE IS ABSENT"}},
+       {" GXCHKI - KINETRA LINK FILE IS ABSENT",
+        " File /nonexistent/cklink could not be opened: No such file or directory."}},
   };
   for (const Case& c : cases) {
     lay_out_species(4, {{20, "OUT", store(12), false}});
@@ -175,7 +176,8 @@ TEST_F(InterfaceSetup, RefusalsStopTheRunWithTheirMessages) {
     c.set();
     EXPECT_FALSE(set_up()) << c.what;
     const auto got = lines();
-    for (const std::string& l : c.lines) EXPECT_TRUE(has_line(got, l)) << c.what << ": " << l;
+    for (const std::string& l : c.lines)
+      EXPECT_TRUE(has_line(got, l) || window_has(l)) << c.what << ": " << l;
   }
 }
 

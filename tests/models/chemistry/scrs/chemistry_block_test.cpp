@@ -168,11 +168,18 @@ TEST_F(ChemistryBlock, CutAndMalformedBlocksStopOrReportWithTheirMessages) {
         << c.body << joined(printed_lines);
     EXPECT_FALSE(UOPEN[58]) << "Q1 closed after " << c.body;
   }
-  // Without a block: nothing read, the closing line only.
+  // Without a block: nothing read; the lines naming the block that is absent, then the closing
+  // line (the model's start stops on the species count that follows).
   Read r;
   ASSERT_TRUE(read("SPECIES\nA 1\nEND\n", r));
   EXPECT_EQ(r.nspecies, 0);
-  EXPECT_EQ(lines(), std::vector<std::string>{"   >>>>>> End of data input from Q1 <<<<<"});
+  const std::vector<std::string> without = lines();
+  ASSERT_EQ(without.size(), 3u) << joined(without);
+  EXPECT_EQ(without[0],
+            " GXSCRS takes its settings from the block CHEM of Q1 (CHEMBEGIN ... CHEMEND),");
+  EXPECT_EQ(without[1].rfind(" and Q1 (file ", 0), 0u) << without[1];
+  EXPECT_TRUE(without[1].ends_with(") has no line CHEMBEGIN.")) << without[1];
+  EXPECT_EQ(without[2], "   >>>>>> End of data input from Q1 <<<<<");
 }
 
 // ---- Range polynomials -------------------------------------------------------------------------

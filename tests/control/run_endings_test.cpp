@@ -1,0 +1,193 @@
+// What a run says at its end about how its sweeps ended, in RESULT and on the screen unit: every
+// residual ratio below 1, the precision of the field store, residuals that stopped changing, or
+// sweeps used up; a transient run counts its time steps by their ending. A stop on residuals that
+// no longer change, or a run that cannot converge, never reads as converged.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "support/body_fitted_cases.hpp"
+#include "support/brxdat_writer.hpp"
+#include "support/case_directory.hpp"
+#include "support/case_result.hpp"
+#include "support/laminar_cases.hpp"
+#include "support/run_solver.hpp"
+
+namespace braxo::testing_support {
+namespace {
+
+// The run's ending lines, in RESULT and (the same) on the screen unit.
+struct Ending {
+  SolverRun run;
+  std::vector<std::string> printed;
+  int last_sweep = 0;  // "ENDED AT ISWEEP=" of the screen
+};
+
+Ending run_to_its_end(const BrxdatFile& file, const CaseFiles& files = {}) {
+  CaseDirectory dir;
+  write_case_files(dir, files);
+  dir.write_brxdat(file);
+  Ending e;
+  e.run = run_solver(dir, 120);
+  e.printed = ending_lines(dir.read_file("result"));
+  EXPECT_EQ(ending_lines(e.run.out), e.printed) << "the screen unit shows the same ending";
+  if (const size_t at = e.run.out.find("ENDED AT ISWEEP="); at != std::string::npos)
+    e.last_sweep = std::atoi(e.run.out.c_str() + at + 16);
+  return e;
+}
+
+std::string sweeps_text(int sweeps) {
+  std::string n = std::to_string(sweeps);
+  return std::string(7 - n.size(), ' ') + n + " sweeps";
+}
+
+// The ratio of "Largest residual ratio  1.600E+03 of P1".
+double largest_ratio(const std::string& line) {
+  return std::atof(line.c_str() + std::string("Largest residual ratio").size());
+}
+
+// The lid cavity on 8 x 8: converged with every ratio below 1. Frozen by a false time step of
+// 1E-20 s on U1 and V1, the lid moves nothing: the velocities' cells count as fixed, the
+// continuity residual stays some 1600 times its reference, and the run stops on the stalled
+// ratio from the tenth part of LSWEEP on: it says so, naming P1, and nothing calls it converged.
+TEST(RunEndings, ASteadyRunSaysWhetherItConvergedOrItsResidualsStoppedChanging) {
+  BrxdatFile frozen = lid_cavity(8);
+  for (const char* v : {"U1", "V1"}) frozen.run(1).variable(v).set("DTFALS", 1.0e-20);
+  struct Case {
+    const char* what;
+    BrxdatFile file;
+    bool converges;
+  };
+  const Case cases[] = {{"the 8 x 8 cavity", lid_cavity(8), true},
+                        {"the frozen 8 x 8 cavity", frozen, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Ending e = run_to_its_end(c.file);
+    EXPECT_EQ(e.run.exit_status, 0) << e.run.out;
+    ASSERT_GT(e.last_sweep, 1);
+    EXPECT_LT(e.last_sweep, 3000) << "ends before LSWEEP either way";
+    if (c.converges) {
+      EXPECT_EQ(e.printed, std::vector<std::string>{"Converged in" + sweeps_text(e.last_sweep) +
+                                                    ": every residual ratio below 1"});
+      continue;
+    }
+    ASSERT_EQ(e.printed.size(), 2u) << e.run.out;
+    EXPECT_EQ(e.printed[0],
+              "Stopped in" + sweeps_text(e.last_sweep) + " because the residuals stopped changing");
+    EXPECT_TRUE(e.printed[1].ends_with(" of P1")) << e.printed[1];
+    EXPECT_GT(largest_ratio(e.printed[1]), 1000.0) << e.printed[1];
+    // The stall rule holds from the tenth part of LSWEEP on, and the frozen ratio is constant.
+    EXPECT_LE(e.last_sweep, 3000 / 10 + 2);
+  }
+}
+
+// The largest difference of U1 and V1 between two runs of the same grid.
+double largest_velocity_difference(const CaseResult& a, const CaseResult& b) {
+  double d = 0.0;
+  for (const char* v : {"U1", "V1"}) {
+    const std::vector<float>& x = a.fields.at(v);
+    const std::vector<float>& y = b.fields.at(v);
+    EXPECT_EQ(x.size(), y.size());
+    for (size_t k = 0; k < std::min(x.size(), y.size()); ++k)
+      d = std::max(d, double(std::fabs(x[k] - y[k])));
+  }
+  return d;
+}
+
+// The cavity on 32 x 32 asked for RESFAC 1E-5: RESFAC/NXNYNZ of the flow total is 1E-8, a tenth
+// of what single precision holds, and before the field store's precision was recognised the run
+// went to its 3000 sweeps ("Not converged", U1 and V1 at ratios 8.6 and 10.4, its fields long
+// settled). Now it ends by the test, at the precision of the field store, with a largest ratio
+// above 1 but within two ulps of the flow total (2 x 2^-23 x 1024 / 1E-5 = 24). Its fields are
+// the limit of the same cavity converged with every ratio below 1 at ever smaller RESFAC: within
+// 8E-5 of the lid speed of the run at 1E-2, 8E-6 of that at 1E-3 (measured); the bounds allow
+// 2.5 times that, and the closer run must be the tighter one.
+TEST(RunEndings, AResidualAtTheFieldStoresPrecisionEndsTheRun) {
+  constexpr int n = 32;
+  auto cavity = [](double resfac) {
+    BrxdatFile file = lid_cavity(n, 100.0, kFastestCavity);
+    file.run(1).set("RESFAC", resfac);
+    return run_case(file);
+  };
+  const CaseResult precise = cavity(1.0e-5);
+  const std::vector<std::string> lines = ending_lines(precise.print_out);
+  ASSERT_EQ(lines.size(), 2u) << precise.print_out;
+  EXPECT_EQ(lines[0], "Converged in" + sweeps_text(precise.last_sweep) +
+                          " to the precision of the field store");
+  EXPECT_GT(largest_ratio(lines[1]), 1.0);
+  EXPECT_LT(largest_ratio(lines[1]), 24.0);
+  EXPECT_LT(precise.last_sweep, 1000);
+  double previous = 1.0;
+  for (const double resfac : {1.0e-2, 1.0e-3}) {
+    SCOPED_TRACE(resfac);
+    const CaseResult converged = cavity(resfac);
+    ASSERT_EQ(ending_lines(converged.print_out).size(), 1u);
+    EXPECT_TRUE(ending_lines(converged.print_out)[0].ends_with("every residual ratio below 1"));
+    const double d = largest_velocity_difference(precise, converged);
+    EXPECT_LT(d, 2.0e-2 * resfac);
+    EXPECT_LT(d, 0.25 * previous);
+    previous = d;
+  }
+}
+
+// The conduction slab heated from cold in time steps: with sweeps enough each step converges
+// and the run counts them; with three sweeps a step none can (the first sweep never counts, the
+// last is not tested), and the run says which step was first and its largest ratio.
+TEST(RunEndings, ATransientRunCountsItsTimeStepsByTheirEnding) {
+  const std::vector<double> ends = {0.01, 0.02, 0.04, 0.08};
+  BrxdatFile enough = conduction_transient(false, ends);
+  BrxdatFile three = conduction_transient(false, ends);
+  three.run(1).set("LSWEEP", 3);
+  const Ending converged = run_to_its_end(enough);
+  EXPECT_EQ(converged.printed, std::vector<std::string>{
+                                   "Time steps converged, every residual ratio below 1:      4 of      4"});
+  const Ending cut = run_to_its_end(three);
+  ASSERT_EQ(cut.printed.size(), 2u) << cut.run.out;
+  EXPECT_EQ(cut.printed[0], "Time steps not converged in LSWEEP sweeps:      4 of      4");
+  EXPECT_TRUE(cut.printed[1].starts_with("first at time step      1: largest residual ratio"))
+      << cut.printed[1];
+  EXPECT_TRUE(cut.printed[1].ends_with(" of H1")) << cut.printed[1];
+}
+
+// Runs that cannot converge end without a word of convergence: the Cartesian-velocity bend with
+// its pressure correction added whole (it piles up and diverges within some twenty sweeps) stops
+// on values that are not finite; the insulated slab heated throughout has no steady state, and
+// its residual, the heat it cannot lose, stays what it is: it stops on the stalled ratio (from
+// the tenth part of LSWEEP on), far from any round-off bound, and says it did not converge.
+TEST(RunEndings, ARunThatCannotConvergeNeverReadsAsConverged) {
+  BrxdatFile unrelaxed = ccv_bend();
+  unrelaxed.run(1).variable("P1").set("DTFALS", 1.0e4);
+  BrxdatFile insulated;
+  conduction_run(insulated, false);
+  insulated.run(1).remove_covals("COLDL", "H1").remove_covals("COLDH", "H1").set("LSWEEP", 3000);
+  struct Case {
+    const char* what;
+    BrxdatFile file;
+    CaseFiles files;
+    int exit_status;
+  };
+  const Case cases[] = {{"the unrelaxed bend", unrelaxed, ccv_bend_files(), 1},
+                        {"the insulated heated slab", insulated, {}, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Ending e = run_to_its_end(c.file, c.files);
+    EXPECT_EQ(e.run.exit_status, c.exit_status) << e.run.out;
+    for (const std::string& line : e.printed) EXPECT_FALSE(line.starts_with("Converged")) << line;
+    if (c.exit_status != 0) {
+      EXPECT_NE(e.run.out.find("Values that are not finite: the solution has diverged."),
+                std::string::npos) << e.run.out;
+      EXPECT_TRUE(e.printed.empty());
+      continue;
+    }
+    ASSERT_EQ(e.printed.size(), 2u) << e.run.out;
+    EXPECT_TRUE(e.printed[0].ends_with("because the residuals stopped changing")) << e.printed[0];
+    EXPECT_GT(largest_ratio(e.printed[1]), 1.0e5) << e.printed[1];
+  }
+}
+
+}  // namespace
+}  // namespace braxo::testing_support
