@@ -73,3 +73,21 @@ function(braxo_system_target)
     add_dependencies(braxo_system ${registrations})
   endif()
 endfunction()
+
+# braxo_layer_link_check(<name> <libraries>...)
+#   A program that links every object of the named libraries and nothing else. The lowest
+#   layers (platform; util and rundata, which use each other) name what they use in the DEPENDS of
+#   their braxo_library(); a call from one of them into a layer above has no definition here, so
+#   the build stops at this link instead of the layering eroding unseen.
+function(braxo_layer_link_check name)
+  add_executable(${name} ${PROJECT_SOURCE_DIR}/cmake/layer_link_check.cpp)
+  # The archives are named as files, not as targets, so that the DEPENDS they declare are not
+  # linked: each must find what it uses among the others named here.
+  set(archives "")
+  foreach(library IN LISTS ARGN)
+    list(APPEND archives $<TARGET_FILE:${library}>)
+  endforeach()
+  add_dependencies(${name} ${ARGN})
+  target_link_options(${name} PRIVATE ${BRAXO_TOOL_LINK_FLAGS} LINKER:--whole-archive ${archives}
+                                      LINKER:--no-whole-archive)
+endfunction()
