@@ -52,10 +52,10 @@ void keep_largest(StepEnding& e, int32_t n, float ratio) {
 void line_to_both(const std::string& line) {
   WRTX80(line);
   if (LUPRT == screen_unit()) return;
-  if (IDAT[6] == screen_unit()) {
+  if (LUSCRN == screen_unit()) {
     WINLIN(line, true);
-  } else if (IDAT[6] > 0) {
-    WRUN80(IDAT[6], line);
+  } else if (LUSCRN > 0) {
+    WRUN80(LUSCRN, line);
   }
 }
 
