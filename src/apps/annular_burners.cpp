@@ -264,8 +264,8 @@ void COALIN() {
     blockage_values(w);
   } else if (w.settings.ANNINL) {
     if (IGR == GROUP_START && ISC == START_AFTER_ECHO) burner_geometry(w);
-    else if (IGR == GROUP_SOURCES && ISC == 1) inflow_coefficients(w);
-    else if (IGR == GROUP_SOURCES && ISC == 12) inflow_values(w);
+    else if (IGR == GROUP_SOURCES && ISC == SOURCE_COEFFICIENT) inflow_coefficients(w);
+    else if (IGR == GROUP_SOURCES && ISC == SOURCE_VALUE) inflow_values(w);
   }
   NAMSUB = "coalin";
 }

@@ -244,18 +244,18 @@ void GXXUMI() {
   if (IXL < 0) IXL = -IXL;
   NAMSUB = "GXXUMI";
   AtmosphericWords& w = atmospheric_words;
-  if (IGR == GROUP_START && ISC != START_AFTER_ECHO && ISC != 3) {
-    if (ISC == 1) start_of_run(w);
+  if (IGR == GROUP_START && ISC != START_AFTER_ECHO && ISC != START_SECOND_STORAGE) {
+    if (ISC == START_STORAGE) start_of_run(w);
     if (!NULLPR && IGRFON == 0) write_file_stamp("GXXUMI", "120198");
   } else if (IGR == GROUP_SOURCES) {
-    if (ISC == 9 && object_patch("FIR") &&
+    if (ISC == source_coefficient_section(8) && object_patch("FIR") &&
         (INDVAR == stdvar::P1 || (ITEM1 != 0 && INDVAR == ITEM1))) {
       const int32_t co = L0F(CO);
       const float c = fixed_value_coefficient();
       over_patch([&](int64_t i) { F[co + i] = c; });
-    } else if (ISC == 19 && object_patch("ATM")) {
+    } else if (ISC == source_value_section(7) && object_patch("ATM")) {
       atmospheric_inlet(w);
-    } else if (ISC == 20 && object_patch("FIR")) {
+    } else if (ISC == source_value_section(8) && object_patch("FIR")) {
       fire_source();
     }
   }
@@ -265,7 +265,8 @@ void GXXUMI() {
 void GXVUMA() {
   if (IXL < 0) IXL = -IXL;
   NAMSUB = "GXVUMA";
-  if (IGR == GROUP_START && ISC != START_AFTER_ECHO && ISC != 3 && !NULLPR && IGRFON == 0)
+  if (IGR == GROUP_START && ISC != START_AFTER_ECHO && ISC != START_SECOND_STORAGE && !NULLPR &&
+      IGRFON == 0)
     write_file_stamp("GXVUMA", "260397");
   NAMSUB = "gxvuma";
 }

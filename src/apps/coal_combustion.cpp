@@ -12,6 +12,7 @@
 #include "control/geometry_requests.hpp"
 #include "control/storage_requests.hpp"
 #include "models/turbulence/model_stops.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
@@ -215,14 +216,14 @@ void C5GR() {
   NAMSUB = "C5GR";
   switch (IGR) {
     case 1:
-      if (ISC == 1) start_of_run(w);
+      if (ISC == START_STORAGE) start_of_run(w);
       break;
     case 9:
     case 10: coal_properties(); break;
     case 13: coal_patch_values(); break;
     case 19:
-      if (ISC == 3 || ISC == 6) coal_rates();
-      else if (ISC == 7) coal_sweep_end();
+      if (ISC == STAGE_SLAB_START || ISC == STAGE_SLAB_END) coal_rates();
+      else if (ISC == STAGE_SWEEP_END) coal_sweep_end();
       break;
     default: break;
   }

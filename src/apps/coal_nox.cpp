@@ -243,8 +243,8 @@ void NOXGR() {
   NAMSUB = "NOXGR";
   CoalNoxWords& x = coal_nox_words;
   if (IGR == GROUP_START) {
-    if (ISC == 1 && !NULLPR) write_file_stamp("NOXGR", "241197");
-    if (ISC != 2) start_of_run(x, ISC == 1);
+    if (ISC == START_STORAGE && !NULLPR) write_file_stamp("NOXGR", "241197");
+    if (ISC != START_AFTER_ECHO) start_of_run(x, ISC == START_STORAGE);
   } else if (IGR == GROUP_INITIAL_VALUES) {
     if (named("N2INITIA") && INDVAR == x.var.N21 && x.var.N21 != 0) {
       const float* oxi = stored_slab(x.var.OXI1);
@@ -253,8 +253,8 @@ void NOXGR() {
       over_range([&](int64_t c) { val[c] = 0.768f * at(oxi, c) + 0.73f * at(pro, c); });
     }
   } else if (IGR == GROUP_SOURCES) {
-    if (ISC == 12) values(x);
-    else if (ISC == 1) coefficients(x);
+    if (ISC == SOURCE_VALUE) values(x);
+    else if (ISC == SOURCE_COEFFICIENT) coefficients(x);
   } else if (IGR == GROUP_STAGES && ISC == STAGE_SLAB_END && LG[3] && ISWSTP == LSWEEP) {
     parts_per_million(x);
   }

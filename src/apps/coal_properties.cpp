@@ -222,15 +222,16 @@ float drag_coefficient(float re) {
 void coal_properties() {
   CoalWords& w = coal_words;
   if (IGR == GROUP_PROPERTIES) {
-    if (ISC == 1 && RHO1 == TLPX) gas_density(w);
-    else if (ISC == 7) fraction_prandtl_number(w);
-    else if (ISC == 10 && TMP1 == TLPX) gas_temperature(w);
-    else if (ISC == 11 && TMP2 == TLPX) {
+    if (ISC == PROPERTY_DENSITY_1 && RHO1 == TLPX) gas_density(w);
+    else if (ISC == PROPERTY_LAMINAR_PRANDTL) fraction_prandtl_number(w);
+    else if (ISC == PROPERTY_TEMPERATURE_1 && TMP1 == TLPX) gas_temperature(w);
+    else if (ISC == PROPERTY_TEMPERATURE_2 && TMP2 == TLPX) {
       float* t2 = F + KPROP;
       const float* h2 = stored_slab(stdvar::H2);
       for (int32_t i = 1; i <= NXNY; ++i) t2[i] = TFUN(h2 ? h2[i] / w.settings.RG42 : 0.0f, 2);
     }
-  } else if (IGR == GROUP_INTERPHASE && (ISC < 2 || ISC > 4) && CFIPS == TLPX) {
+  } else if (IGR == GROUP_INTERPHASE &&
+             (ISC < INTERPHASE_MASS_TRANSFER || ISC > INTERPHASE_TRANSFER_2) && CFIPS == TLPX) {
     interphase_friction(w);
   }
 }

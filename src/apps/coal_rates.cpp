@@ -12,6 +12,7 @@
 #include "apps/coal_properties.hpp"
 #include "models/turbulence/model_stops.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
 #include "rundata/standard_variables.hpp"
@@ -277,8 +278,8 @@ float particle_nusselt(float pr_power, float reyn) {
 }
 
 void coal_rates() {
-  if (ISC == 3) start_of_slab(coal_words);
-  else if (ISC == 6) end_of_slab(coal_words);
+  if (ISC == STAGE_SLAB_START) start_of_slab(coal_words);
+  else if (ISC == STAGE_SLAB_END) end_of_slab(coal_words);
 }
 
 }  // namespace braxo

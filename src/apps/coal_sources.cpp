@@ -13,6 +13,7 @@
 #include "models/patches/patch_support.hpp"
 #include "objects/object_classes.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
 #include "rundata/standard_variables.hpp"
@@ -364,7 +365,7 @@ float coal_enthalpy(float) { return 0.0f; }
 
 void coal_patch_values() {
   CoalWords& w = coal_words;
-  if (ISC <= 11) coefficient_section(w);
+  if (ISC < SOURCE_VALUE) coefficient_section(w);
   else value_section(w);
 }
 

@@ -14,6 +14,7 @@
 #include "objects/object_masks.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "rundata/run_state.hpp"
@@ -251,7 +252,7 @@ void start_of_run(CondenserWords& w) {
 void group_1(CondenserWords& w) {
   list_objects(w);
   find_variables(w.var);
-  if (ISC == 1 && w.set_up_run != IRUN) {
+  if (ISC == START_STORAGE && w.set_up_run != IRUN) {
     w.set_up_run = IRUN;
     start_of_run(w);
   }
@@ -351,15 +352,15 @@ void gas_source(const CondenserWords& w) {
 
 void group_13(CondenserWords& w) {
   const std::string_view l = lead(CURPAT);
-  if (ISC == 1 && l == "TBP" && tube_type(IREG)) {
+  if (ISC == SOURCE_COEFFICIENT && l == "TBP" && tube_type(IREG)) {
     momentum_resistance(w);
-  } else if (ISC == 12 && l == "TBC" && INDVAR == stdvar::P1 && tube_type(IREG)) {
+  } else if (ISC == SOURCE_VALUE && l == "TBC" && INDVAR == stdvar::P1 && tube_type(IREG)) {
     const int32_t val = L0F(VAL);
     patch_models::over_range([&](int64_t c) { F[val + c] = F[at(w.store.CONL, c)]; });
-  } else if (ISC == 13 && l == "TBP" && INDVAR != 0 && INDVAR == IVARNM("C1") &&
-             tube_type(IREG)) {
+  } else if (ISC == source_value_section(1) && l == "TBP" && INDVAR != 0 &&
+             INDVAR == IVARNM("C1") && tube_type(IREG)) {
     gas_source(w);
-  } else if (ISC == 14 && l == "INL" && COBJTP(IREG) == "INLET") {
+  } else if (ISC == source_value_section(2) && l == "INL" && COBJTP(IREG) == "INLET") {
     inlet_velocity();
   }
 }
@@ -581,9 +582,9 @@ void group_19(CondenserWords& w) {
 }
 
 void group_9(CondenserWords& w) {
-  if (ISC == 1 && REQ(RHO1, TLPX)) mixture_density(w);
-  else if (ISC == 5 && REQ(ENUT, TLPX)) turbulent_viscosity(w);
-  else if (ISC == 6 && REQ(ENUL, TLPX)) mixture_viscosity(w);
+  if (ISC == PROPERTY_DENSITY_1 && REQ(RHO1, TLPX)) mixture_density(w);
+  else if (ISC == PROPERTY_TURBULENT_VISCOSITY && REQ(ENUT, TLPX)) turbulent_viscosity(w);
+  else if (ISC == PROPERTY_LAMINAR_VISCOSITY && REQ(ENUL, TLPX)) mixture_viscosity(w);
 }
 
 }  // namespace
@@ -633,7 +634,7 @@ void CONDGR() {
   CondenserWords& w = condenser_words;
   switch (IGR) {
     case 1:
-      if (ISC != 2 && ISC != 3) group_1(w);
+      if (ISC != START_AFTER_ECHO && ISC != START_SECOND_STORAGE) group_1(w);
       break;
     case 9: group_9(w); break;
     case 11: group_11(w); break;

@@ -172,7 +172,7 @@ ZoneCells zone_cells() {
   const TowerVariables& v = tower.var;
   const bool solving_velocity = INDVAR == stdvar::U1 || INDVAR == stdvar::V1 || INDVAR == stdvar::W1;
   // A coefficient call hands over the coefficient store only, a value call the value store.
-  const bool coefficient = ISC <= 11;
+  const bool coefficient = ISC < SOURCE_VALUE;
   return {F + L0F(v.WFLR),  F + L0F(v.AIRF), F + L0F(v.C1),   F + L0F(v.GCST),
           F + L0F(DEN1),    solving_velocity ? F + L0F(INDVAR) : nullptr,
           F + L0F(v.BETA),  F + L0F(v.HTCF), F + L0F(v.MTCF),
@@ -227,8 +227,9 @@ void coefficients(const ZoneCells& z) {
     case 3:
     case 9:
     case 10:
-      if ((ISC == 3 && patch_is("RAIN")) || (ISC == 9 && patch_is("FILL")) ||
-          (ISC == 10 && patch_is("SPRAY")))
+      if ((ISC == source_coefficient_section(2) && patch_is("RAIN")) ||
+          (ISC == source_coefficient_section(8) && patch_is("FILL")) ||
+          (ISC == source_coefficient_section(9) && patch_is("SPRAY")))
         mass_transfer(z);
       break;
     case 4:
@@ -290,10 +291,12 @@ void values(const ZoneCells& z) {
 void group13() {
   if (patch_is("BFT")) PROFIL(NX, NY, NZ);
   NAMSUB = "NOFUGR";
-  const bool handled = (ISC >= 1 && ISC <= 11) || ISC == 15 || ISC == 16 || ISC == 18 || ISC == 19;
+  const bool handled = (ISC >= SOURCE_COEFFICIENT && ISC < SOURCE_VALUE) ||
+                       ISC == source_value_section(3) || ISC == source_value_section(4) ||
+                       ISC == source_value_section(6) || ISC == source_value_section(7);
   if (!handled) return;
   const ZoneCells z = zone_cells();
-  if (ISC <= 11) coefficients(z);
+  if (ISC < SOURCE_VALUE) coefficients(z);
   else values(z);
 }
 
@@ -329,7 +332,7 @@ void NOFUGR() {
   if (IXL < 0) IXL = -IXL;
   NAMSUB = "NOFUGR";
   if (IGR == GROUP_START) {
-    if (ISC == 2) {
+    if (ISC == START_AFTER_ECHO) {
       ambient();
     } else {
       if (!NULLPR) write_file_stamp("NOFUGR", "010794");
@@ -343,9 +346,9 @@ void NOFUGR() {
   } else if (IGR == GROUP_SOURCES) {
     group13();
   } else if (IGR == GROUP_STAGES) {
-    if (ISC == 3) tower_start_of_slab();
-    else if (ISC == 6) tower_end_of_slab();
-    else if (ISC == 7) tower_end_of_sweep();
+    if (ISC == STAGE_SLAB_START) tower_start_of_slab();
+    else if (ISC == STAGE_SLAB_END) tower_end_of_slab();
+    else if (ISC == STAGE_SWEEP_END) tower_end_of_sweep();
   }
   NAMSUB = "nofugr";
 }

@@ -11,6 +11,7 @@
 #include "util/messages/stop.hpp"
 #include "control/storage_requests.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
@@ -145,7 +146,7 @@ void harmonic_phase_fractions() {
 
 void properties() {
   const int32_t nxny = NX * NY;
-  if (ISC == 1) {
+  if (ISC == PROPERTY_DENSITY_1) {
     const float* m = F + L0F(IPRPS);
     float* rho = F + L0F(DEN1);
     struct Density {
@@ -158,13 +159,13 @@ void properties() {
         if (is_material(m[c], d.material)) rho[c] = d.value;
       }
     }
-  } else if (ISC == 6) {
+  } else if (ISC == PROPERTY_LAMINAR_VISCOSITY) {
     const float mu = IZSTEP <= IG[1] ? RG[18] : RG[19];
     const int32_t visl = L0F(VISL);
     patch_models::over_range([&](int64_t c) { F[visl + c] = mu; });
-  } else if (ISC == 7) {
+  } else if (ISC == PROPERTY_LAMINAR_PRANDTL) {
     exchange_coefficient();
-  } else if (ISC == 14) {
+  } else if (ISC == PROPERTY_SPECIFIC_HEAT_1) {
     const int32_t cp = L0F(ISPH1);
     patch_models::over_range([&](int64_t c) { F[cp + c] = 1.0f; });
   }
@@ -178,28 +179,30 @@ void TRMOGR() {
   using namespace electrolytic;
   switch (IGR) {
     case 1:
-      if (ISC == 1) start_up();
-      else if (ISC == 2) storage_checks();
+      if (ISC == START_STORAGE) start_up();
+      else if (ISC == START_AFTER_ECHO) storage_checks();
       else harmonic_phase_fractions();
       break;
     case 5: slab_spacing(); break;
     case 8:
-      if (ISC == 5 || ISC == 6) interface_velocity_store();
-      else if (ISC == 9) face_coefficients();
+      if (ISC == TERMS_ADDED_HIGH_1 || ISC == TERMS_ADDED_HIGH_2) interface_velocity_store();
+      else if (ISC == TERMS_DIFFUSION) face_coefficients();
       break;
     case 9:
-      if (ISC == 1 || ISC == 6 || ISC == 7 || ISC == 14) properties();
+      if (ISC == PROPERTY_DENSITY_1 || ISC == PROPERTY_LAMINAR_VISCOSITY ||
+          ISC == PROPERTY_LAMINAR_PRANDTL || ISC == PROPERTY_SPECIFIC_HEAT_1)
+        properties();
       break;
     case 11: initial_fields(); break;
     case 13:
-      if (ISC == 1 || ISC == 12) {
+      if (ISC == SOURCE_COEFFICIENT || ISC == SOURCE_VALUE) {
         potential_patches();
         flow_patches();
       }
       break;
     case 19:
-      if (ISC == 3) start_of_slab();
-      else if (ISC == 4) current_densities();
+      if (ISC == STAGE_SLAB_START) start_of_slab();
+      else if (ISC == STAGE_ITERATION_START) current_densities();
       break;
     default: break;
   }

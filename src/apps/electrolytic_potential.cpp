@@ -11,6 +11,7 @@
 #include "assembly/assembly_words.hpp"
 #include "control/storage_requests.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
 #include "rundata/standard_variables.hpp"
@@ -151,20 +152,20 @@ void potential_patches() {
   ElectrolyticCell& e = electrolytic_cell();
   if (INDVAR != e.epot || e.epot <= 0) return;
   const std::string_view name = CURPAT.view();
-  if (name == "ANOPTNTL" && ISC == 1) {
+  if (name == "ANOPTNTL" && ISC == SOURCE_COEFFICIENT) {
     if (IZSTEP != NZ) return;
     const float* m = F + L0F(IPRPS);
     float* co = F + L0F(CO);
     for (int32_t c = 1; c <= NX * NY; ++c)
       co[c] = is_material(m[c], ANODE) ? 2.0f * RG[6] / F[KXYDZ + c] : 0.0f;
-  } else if (name == "ANOPTNTL" && ISC == 12) {
+  } else if (name == "ANOPTNTL" && ISC == SOURCE_VALUE) {
     POTENT(e.anode_potential, NYM, NXM);
     SETYX(VAL, e.anode_potential, NYM, NXM);
-  } else if (name == "CATHCURR" && ISC == 12) {
+  } else if (name == "CATHCURR" && ISC == SOURCE_VALUE) {
     const int32_t val = L0F(VAL);
     for (int32_t ix = IXF; ix <= IXL; ++ix)
       for (int32_t iy = IYF; iy <= IYL; ++iy) F[val + cell(ix, iy)] = e.jzc[iy][ix];
-  } else if (name == "INDUCE  " && ISC == 12) {
+  } else if (name == "INDUCE  " && ISC == SOURCE_VALUE) {
     const int32_t val = L0F(VAL);
     if (!LG[1]) {
       over_range([&](int64_t c) { F[val + c] = 0.0f; });

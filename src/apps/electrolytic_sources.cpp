@@ -11,6 +11,7 @@
 #include "control/storage_requests.hpp"
 #include "control/time_step_words.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
 #include "rundata/standard_variables.hpp"
@@ -166,7 +167,7 @@ namespace electrolytic {
 void flow_patches() {
   const std::string_view name = CURPAT.view();
   const int32_t v = INDVAR;
-  if (ISC == 12) {
+  if (ISC == SOURCE_VALUE) {
     if (name == "LORENTZ ") lorentz();
     else if (name == "GRAVW2  " && v == stdvar::W2) gas_buoyancy("W");
     else if (name == "GRAVU2  " && v == stdvar::U2) gas_buoyancy("U");
@@ -175,7 +176,7 @@ void flow_patches() {
     else if (name == "SURFACE " && v == stdvar::P1) surface(false);
     else if (name == "RISE    " && v == stdvar::W2) rise();
     else if (name == "INTFACE " && (v == stdvar::W1 || v == stdvar::W2)) interface_patch();
-  } else if (ISC == 1 && name == "SURFACE " && v == stdvar::P1) {
+  } else if (ISC == SOURCE_COEFFICIENT && name == "SURFACE " && v == stdvar::P1) {
     surface(true);
   }
 }

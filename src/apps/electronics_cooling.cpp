@@ -339,15 +339,15 @@ void patch_values() {
 
 void fan_patch() {
   if (!state.lmtch && !state.lsyst && STEADY) return;
-  if (ISC == 1 && state.lmtch && fans.count > 0) {
+  if (ISC == SOURCE_COEFFICIENT && state.lmtch && fans.count > 0) {
     const int32_t i = fan_of_current_patch();
     if (i > 0) {
       state.current = i;
       fan_coefficient(i - 1);
     }
-  } else if (ISC == 12) {
+  } else if (ISC == SOURCE_VALUE) {
     patch_values();
-  } else if (ISC == 17 && state.lmtch && state.current > 0) {
+  } else if (ISC == source_value_section(5) && state.lmtch && state.current > 0) {
     const int32_t j = state.current - 1;
     FANVAL(patch_type(IREG), state.fanfnc[j], INDVAR, fans.velocity[j], state.veldir[j],
            state.dp[j], state.flag[j], IXF, IXL, IYF, IYL, state.area[j], state.first_patch[j],

@@ -89,7 +89,7 @@ void FURNGR() {
   if (IGR == GROUP_START && ISC == START_STORAGE) {
     if (!NULLPR) write_file_stamp("FURNGR", "050599");
     harmonic_phase_fractions();
-  } else if (IGR == GROUP_SOURCES && ISC == 1) {
+  } else if (IGR == GROUP_SOURCES && ISC == SOURCE_COEFFICIENT) {
     wall_coefficients(furnace_words);
   }
   NAMSUB = "furngr";

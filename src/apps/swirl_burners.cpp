@@ -96,7 +96,10 @@ void GXSWBR() {
     if (!NULLPR && IGRFON == 0) write_file_stamp("GXSWBR", "050500");
     MAKE(XG);
     MAKE(YG);
-  } else if (IGR == GROUP_SOURCES && (ISC == 12 || ISC == 13 || ISC == 15) && LPBIT1(IREG)) {
+  } else if (IGR == GROUP_SOURCES &&
+             (ISC == SOURCE_VALUE || ISC == source_value_section(1) ||
+              ISC == source_value_section(3)) &&
+             LPBIT1(IREG)) {
     object_patch_values(swirl_burner_words);
   }
   NAMSUB = "gxswbr";

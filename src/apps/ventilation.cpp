@@ -310,7 +310,7 @@ void JRVAGR() {
   NAMSUB = "JRVAGR";
   if (IGR == GROUP_START && ISC != START_AFTER_ECHO) banner();
   else if (IGR == GROUP_START) find_variables();
-  else if (IGR == GROUP_SOURCES && ISC == 12) tm_patch();
+  else if (IGR == GROUP_SOURCES && ISC == SOURCE_VALUE) tm_patch();
   else if (IGR == GROUP_STAGES && ISC == STAGE_SLAB_END && w.absv_stored &&
            ventilation_print_time())
     air_speed();

@@ -152,8 +152,9 @@ void PROFIL(int32_t nx, int32_t ny, int32_t nz) {
     start_of_run(nx, ny, nz);
   } else if (IGR == GROUP_INITIAL_VALUES || IGR == GROUP_SOURCES) {
     patch_wind(nz);
-    if (IGR == GROUP_INITIAL_VALUES && ISC == 2 && velocity(INDVAR)) velocity_values();
-    if (IGR == GROUP_SOURCES && ISC == 13) boundary_values();
+    if (IGR == GROUP_INITIAL_VALUES && ISC == initial_value_section(1) && velocity(INDVAR))
+      velocity_values();
+    if (IGR == GROUP_SOURCES && ISC == source_value_section(1)) boundary_values();
   }
   NAMSUB = "profil";
 }

@@ -72,8 +72,8 @@ void GXKIRN() {
   if (IXL < 0) IXL = -IXL;
   NAMSUB = "GXKIRN";
   WindStressWords& w = wind_stress_words;
-  if (IGR == GROUP_START && ISC != START_AFTER_ECHO && ISC != 3) {
-    if (ISC == 1) {
+  if (IGR == GROUP_START && ISC != START_AFTER_ECHO && ISC != START_SECOND_STORAGE) {
+    if (ISC == START_STORAGE) {
       FixedText<14> name;
       SPDGTC("ZIVO", "SPPNAM", name);
       w.selected = name.view().substr(0, 6) == "KIRNOD";
@@ -81,8 +81,8 @@ void GXKIRN() {
     if (!NULLPR && IGRFON == 0) write_file_stamp("GXKIRN", "270397");
     w.pi = 3.141593f;
   } else if (IGR == GROUP_SOURCES && wind_patch() && velocity(INDVAR)) {
-    if (ISC == 8 && w.selected) wind_coefficient(w);
-    else if (ISC == 19) wind_value(w);
+    if (ISC == source_coefficient_section(7) && w.selected) wind_coefficient(w);
+    else if (ISC == source_value_section(7)) wind_value(w);
   }
   NAMSUB = "gxkirn";
 }

@@ -518,7 +518,7 @@ void CHKSET(int32_t n, const Text8& patnam) {
         "second-phase length scale",
         "first-phase specific heat",
         "second-phase specific heat"};
-    if (ISC >= 1 && ISC <= 15)
+    if (ISC >= PROPERTY_DENSITY_1 && ISC <= PROPERTY_SPECIFIC_HEAT_2)
       WRTX80("The sought-for property is " + std::string(properties[ISC]));
   } else if (IGR == GROUP_INTERPHASE) {
     if (ISC == 21) WRTX80("The sought-for property is inter-phase-friction coefficient");

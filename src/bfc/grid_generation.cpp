@@ -223,14 +223,14 @@ void after_building(bool first_call) {
 void GXBFGR() {
   NAMSUB = "GXBFGR";
   const bool group1 = IGR == GROUP_START;
-  if (group1 && ISC == 2) read_shape();
+  if (group1 && ISC == START_AFTER_ECHO) read_shape();
   if (MOVBFC && IGR == GROUP_STAGES) {
-    if (ISC == 1) return;
+    if (ISC == STAGE_STEP_START) return;
     const bool variable = INDVAR == stdvar::P1 || INDVAR == stdvar::R1;
     if (!variable || !(ISWEEP < 2 || (ISWEEP == 2 && ISTEP <= FSTEP))) return;
   }
-  const bool build =
-      (group1 && ISC == 2) || (MOVBFC && IGR == GROUP_STAGES && ISC == STAGE_SWEEP_START);
+  const bool build = (group1 && ISC == START_AFTER_ECHO) ||
+                     (MOVBFC && IGR == GROUP_STAGES && ISC == STAGE_SWEEP_START);
   if (build) {
     pass_work.prepare(work::COUNT, NXNYST);
     if (IGR == GROUP_STAGES && !(ISTEP == FSTEP && ISWEEP == 1)) regrow();

@@ -65,7 +65,7 @@ void cartesian_values() {
 // The patch-wise store of the variable being solved; 0 for a variable without one.
 int32_t patchwise_store(int32_t section) {
   int32_t v = INDVAR;
-  if (section != 13) {
+  if (section != source_value_section(1)) {
     if (v == IVARNM("UC1")) v = U1;
     if (v == IVARNM("VC1")) v = U1 + 2;
     if (v == IVARNM("WC1")) v = U1 + 4;
@@ -134,7 +134,7 @@ void patch_values(int32_t section) {
   }
   if (INDVAR == P1 || INDVAR == P2) {
     mass_inflow();
-  } else if (section == 14) {
+  } else if (section == source_value_section(2)) {
     BFCVCM(state.uc, state.vc, state.wc);
   } else {
     BFCVFX(state.base + 1, state.base + 2, state.base + 3, state.uc, state.vc, state.wc, IZSTEP,
@@ -160,14 +160,15 @@ void GXBFC() {
   }
   if ((IGR == GROUP_INITIAL_VALUES || IGR == GROUP_SOURCES) && ISWEEP <= FSWEEP) cartesian_values();
   if (IGR == GROUP_INITIAL_VALUES) {
-    if (ISC == 2) {
+    if (ISC == initial_value_section(1)) {
       BFCVFX(state.base + 1, state.base + 2, state.base + 3, state.uc, state.vc, state.wc,
              IZSTEP, VAL, -bfc_entry_work_slab);
-    } else if (ISC == 3) {
+    } else if (ISC == initial_value_section(2)) {
       BFCVCM(state.uc, state.vc, state.wc);
     }
   }
-  if (IGR == GROUP_SOURCES && ISC >= 13 && ISC <= 15) patch_values(ISC);
+  if (IGR == GROUP_SOURCES && ISC >= source_value_section(1) && ISC <= source_value_section(3))
+    patch_values(ISC);
   NAMSUB = "gxbfc ";
 }
 

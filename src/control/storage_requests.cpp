@@ -62,7 +62,7 @@ int GXMAKE(int32_t& l0, int32_t n, std::string_view name) {
 }
 
 int MAKE(int32_t& k) {
-  if (IGR == GROUP_START && (ISC == 1 || ISC == 3)) {
+  if (IGR == GROUP_START && (ISC == START_STORAGE || ISC == START_SECOND_STORAGE)) {
     k = truncated_tlpx();
     return 0;
   }

@@ -37,10 +37,10 @@ void GXFGEM() {
   if (FLAG) BANNER(1, "GXFGEM", 0);
   progress("%% controls FGEM and SEGMAL");
   if (IGR == GROUP_START) {
-    if (ISC == 1) {
+    if (ISC == START_STORAGE) {
       progress("%% igr=1, isc=1 gxfgem calls fgstrt");
       FGSTRT();
-    } else if (ISC == 2) {
+    } else if (ISC == START_AFTER_ECHO) {
       progress("%% igr=1, isc=2 gxfgem calls fgprlm");
       FGPRLM();
     }

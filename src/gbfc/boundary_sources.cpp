@@ -17,6 +17,7 @@
 #include "gbfc/linear_solver.hpp"
 #include "multiblock/vector_frames.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "rundata/run_state.hpp"
@@ -146,7 +147,8 @@ void SLDBCU(int32_t IVAR) {
 
 void SLDBC() {
   if (FLAG) BANNER(1, "SLDBC", 0);
-  const bool coefficient = ISC == 2, value = ISC == 13;
+  const bool coefficient = ISC == source_coefficient_section(1);
+  const bool value = ISC == source_value_section(1);
   if (coefficient || value) {
     const int32_t f = patch_range(IREG).face;
     float* out = F + L0F(coefficient ? CO : VAL);

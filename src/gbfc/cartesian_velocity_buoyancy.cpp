@@ -12,6 +12,7 @@
 #include "props/property_block.hpp"
 #include "props/property_routing.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
 #include "rundata/standard_variables.hpp"
@@ -67,7 +68,7 @@ void BUOYGR(bool BFC, bool CARTES, int32_t /*NX*/, int32_t NY) {
     return;
   }
   float* val = F + L0F(VAL);
-  if (ISC == 16) {
+  if (ISC == source_value_section(4)) {
     const float* f1 = F + L0F(ISG[3]);
     const float* f2 = F + L0F(ISG[4]);
     const float a = RSG[1], b = RSG[2], c3 = RSG[3];
@@ -99,11 +100,11 @@ void BUOYGR(bool BFC, bool CARTES, int32_t /*NX*/, int32_t NY) {
     else over_range(NY, [&](int32_t c) { val[c] = -gx * std::cos(xg[c]); });
   }
 
-  if (ISC == 14) {
+  if (ISC == source_value_section(2)) {
     const float* rho = F + KD9;
     const float ref = RSG[1], tiny = TINY;
     over_range(NY, [&](int32_t c) { val[c] *= 1.0f - ref / (rho[c] + tiny); });
-  } else if (ISC == 15) {
+  } else if (ISC == source_value_section(3)) {
     const int32_t tem1 = IVARNM("TEM1");
     const int32_t t = tem1 > 0 && LSOLVD(tem1) ? tem1 : LTPHS1(n) ? stdvar::H1 : stdvar::H2;
     const float* temp = F + L0F(t);

@@ -37,13 +37,13 @@ bool current_patch_is_wall() {
 void GXCCVG() {
   NAMSUB = "GXCCVG";
   if (IGR == GROUP_START) {
-    if (ISC == 1 && !NULLPR) WRTXU6("GXCCVG of 13.03.96 has been called");
+    if (ISC == START_STORAGE && !NULLPR) WRTXU6("GXCCVG of 13.03.96 has been called");
   } else if (IGR == GROUP_SOURCES) {
     // A BUOY.. patch gets its buoyancy value before any other routine of the option sees it.
     if (CURPAT.view().substr(0, 4) == "BUOY") BUOYGR(BFC, CARTES, NX, NY);
     // The wall value is a wall patch's: the section-12 calls of other patches (CONM.. among them)
     // are not for it.
-    if (BFC && ISC == 12 && current_patch_is_wall()) BCVBFC();
+    if (BFC && ISC == SOURCE_VALUE && current_patch_is_wall()) BCVBFC();
   }
   NAMSUB = "gxccvg";
 }

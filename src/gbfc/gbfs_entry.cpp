@@ -92,9 +92,9 @@ void stage() {
 void GXGBFS() {
   if (FLAG) BANNER(1, "GXGBFS", 0);
   if (IGR == GROUP_START) {
-    if (ISC == 1) BFSTRT();
-    else if (ISC == 2) GBFSMI();
-    else if (ISC == 3) BFINIT();
+    if (ISC == START_STORAGE) BFSTRT();
+    else if (ISC == START_AFTER_ECHO) GBFSMI();
+    else if (ISC == START_SECOND_STORAGE) BFINIT();
   } else if (IGR == GROUP_TERMS) {
     if (ISC == TERMS_CONVECTION) {
       check_point(1);

@@ -152,7 +152,7 @@ void FNSOUD(int32_t Y, int32_t X, int32_t Fl, int32_t CODE, int32_t STEP) {
 void FNSOLD(int32_t Y, int32_t X, int32_t Fl, int32_t CODE, int32_t STEP, float ALT) {
   NAMFUN = "FNSOLD";
   const bool combined = soud.limit_c;
-  const bool upwind = ISC == 12, central = ISC == 16;
+  const bool upwind = ISC == SOURCE_VALUE, central = ISC == source_value_section(4);
   over_flux_faces(Y, X, Fl, CODE, STEP, [&](float& y, const Stencil& s, const Ratios& r,
                                             float flux, int32_t o) {
     const float xm = s.x(o - 1), x0 = s.x(o), x1 = s.x(o + 1), x2 = s.x(o + 2);
@@ -186,11 +186,11 @@ void SOUDSB(char DIR, int32_t /*N*/, bool STEADY, int32_t ACC) {
   SecondOrderWords& w = soud;
   w.non_uniform = {};
   const int32_t n = INDVAR, section = ISC;
-  if (STEADY && section != 12 && section != 16)
+  if (STEADY && section != SOURCE_VALUE && section != source_value_section(4))
     gbfs_wayout({"DIFFERENCING SCHEME CHOICE IS INVALID", "FOR STEADY=TRUE;  ABORTED FROM SOUDSB!"});
   const int32_t saved[4] = {IXF, IXL, IYF, IYL};
   auto restore = [&] {
-    if (section == 12) IXF = saved[0], IXL = saved[1], IYF = saved[2], IYL = saved[3];
+    if (section == SOURCE_VALUE) IXF = saved[0], IXL = saved[1], IYF = saved[2], IYL = saved[3];
   };
   if (!LTCONV(n)) convection_off_stop(n);
 

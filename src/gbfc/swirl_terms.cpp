@@ -267,7 +267,7 @@ void GXBFSW() {
     make_stores();
   } else if (IGR == GROUP_TERMS && ISC == TERMS_CONVECTION) {
     keep_mass_fluxes();
-  } else if (IGR == GROUP_SOURCES && ISC == 12) {
+  } else if (IGR == GROUP_SOURCES && ISC == SOURCE_VALUE) {
     switch (INDVAR) {
       case stdvar::U1: swirl_source(phase_of(true)); break;
       case stdvar::U2: swirl_source(phase_of(false)); break;

@@ -7,6 +7,7 @@
 #include "multiblock/link_lookup.hpp"
 #include "multiblock/multiblock_data.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
 #include "rundata/standard_variables.hpp"
@@ -33,8 +34,8 @@ void cut(int32_t store, int32_t i) { F[int64_t{store} + i] = 0.0f; }
 
 void mask_lateral(int32_t k, int32_t iz) {
   const bool x = k == 3;
-  const int32_t minus = ISC == 8 ? KD12 : (x ? KAW : KAS);
-  const int32_t plus = ISC == 8 ? KD11 : (x ? KAE : KAN);
+  const int32_t minus = ISC == TERMS_CONVECTION ? KD12 : (x ? KAW : KAS);
+  const int32_t plus = ISC == TERMS_CONVECTION ? KD11 : (x ? KAE : KAN);
   for (int32_t ix = 1; ix <= NX; ++ix) {
     for (int32_t iy = 1; iy <= NY; ++iy) {
       const int32_t i = (ix - 1) * NY + iy;
@@ -48,7 +49,7 @@ void mask_lateral(int32_t k, int32_t iz) {
 }
 
 void mask_slab_direction(int32_t k, int32_t iz) {
-  const int32_t store = ISC == 8 ? KD2 : KD11;
+  const int32_t store = ISC == TERMS_CONVECTION ? KD2 : KD11;
   if (MBON) {
     const int32_t nz = k == 5 ? iz + 1 : iz - 1;
     for (int32_t ix = 1; ix <= NX; ++ix) {
@@ -60,7 +61,7 @@ void mask_slab_direction(int32_t k, int32_t iz) {
   if (!LSPBP(INDVAR)) return;
   float* ap = F + KAP;
   const float* s = F + store;
-  if (ISC == 8) {
+  if (ISC == TERMS_CONVECTION) {
     for (int32_t i = 1; i <= NXNYST; ++i) ap[i] += s[i];
     return;
   }

@@ -95,10 +95,11 @@ const CcmBuoyancy& ccm_buoyancy() { return buoyancy; }
 
 void buoyancy_source_terms(const float* g, float ep_factor, float* epke) {
   const bool ke = INDVAR == stdvar::KE, ep = INDVAR == stdvar::EP;
-  if (!(ke || ep) || (ISC != 5 && ISC != 16)) return;
+  if (!(ke || ep)) return;
+  if (ISC != source_coefficient_section(4) && ISC != source_value_section(4)) return;
   const float* k = F + L0F(stdvar::KE);
   const float factor = ke ? 1.0f : ep_factor;
-  if (ISC == 5) {
+  if (ISC == source_coefficient_section(4)) {
     float* co = F + L0F(CO);
     for (int32_t i = 1; i <= NXNYST; ++i) co[i] = std::max(-factor * g[i] / (k[i] + TINY), FIXFLU);
     return;

@@ -34,6 +34,13 @@ inline constexpr int32_t START_AFTER_ECHO = 2;      // after the start-up and th
 inline constexpr int32_t START_SECOND_STORAGE = 3;  // after the layout: the second opportunity
 
 // ---- Sections of group 8 -----------------------------------------------------------------------
+// Sections 1..6: the convection flux of an added face velocity set by TLPX, per face and phase.
+inline constexpr int32_t TERMS_ADDED_EAST_1 = 1;
+inline constexpr int32_t TERMS_ADDED_EAST_2 = 2;
+inline constexpr int32_t TERMS_ADDED_NORTH_1 = 3;
+inline constexpr int32_t TERMS_ADDED_NORTH_2 = 4;
+inline constexpr int32_t TERMS_ADDED_HIGH_1 = 5;
+inline constexpr int32_t TERMS_ADDED_HIGH_2 = 6;
 inline constexpr int32_t TERMS_AFTER_FLUXES = 7;
 inline constexpr int32_t TERMS_CONVECTION = 8;
 inline constexpr int32_t TERMS_DIFFUSION = 9;
@@ -44,6 +51,43 @@ inline constexpr int32_t TERMS_CORRECTION_COEFFICIENTS = 13;
 inline constexpr int32_t TERMS_SOLVE = 14;  // the user's solver
 inline constexpr int32_t TERMS_CORRECTIONS = 15;
 inline constexpr int32_t TERMS_ASSEMBLY = 16;
+
+// ---- Sections of group 9, the property of a slab that is sought ---------------------------------
+inline constexpr int32_t PROPERTY_DENSITY_1 = 1;
+inline constexpr int32_t PROPERTY_DRHODP_1 = 2;
+inline constexpr int32_t PROPERTY_DENSITY_2 = 3;
+inline constexpr int32_t PROPERTY_DRHODP_2 = 4;
+inline constexpr int32_t PROPERTY_TURBULENT_VISCOSITY = 5;
+inline constexpr int32_t PROPERTY_LAMINAR_VISCOSITY = 6;
+inline constexpr int32_t PROPERTY_LAMINAR_PRANDTL = 7;
+inline constexpr int32_t PROPERTY_PHINT_1 = 8;  // phint(h1)
+inline constexpr int32_t PROPERTY_PHINT_2 = 9;  // phint(h2)
+inline constexpr int32_t PROPERTY_TEMPERATURE_1 = 10;
+inline constexpr int32_t PROPERTY_TEMPERATURE_2 = 11;
+inline constexpr int32_t PROPERTY_LENGTH_SCALE_1 = 12;
+inline constexpr int32_t PROPERTY_LENGTH_SCALE_2 = 13;
+inline constexpr int32_t PROPERTY_SPECIFIC_HEAT_1 = 14;
+inline constexpr int32_t PROPERTY_SPECIFIC_HEAT_2 = 15;
+
+// ---- Sections of group 10, the inter-phase transfer property sought ----------------------------
+inline constexpr int32_t INTERPHASE_FRICTION = 1;
+inline constexpr int32_t INTERPHASE_MASS_TRANSFER = 2;
+inline constexpr int32_t INTERPHASE_TRANSFER_1 = 3;  // the transfer coefficient of phase 1
+inline constexpr int32_t INTERPHASE_TRANSFER_2 = 4;  // the transfer coefficient of phase 2
+inline constexpr int32_t INTERPHASE_VIRTUAL_MASS = 5;
+
+// ---- Sections of group 11: an initial value set by TLPX calls at section 1, by TLPXn at 1 + n -
+inline constexpr int32_t INITIAL_VALUE = 1;
+constexpr int32_t initial_value_section(int32_t tlpx) { return INITIAL_VALUE + tlpx; }
+
+// ---- Sections of group 13, the COVAL coefficient or value of a patch ---------------------------
+// A coefficient set by TLPX calls at section 1 and one set by TLPXn at 1 + n; a value set by
+// TLPX at 12 and by TLPXn at 12 + n. Sections 1..11 are coefficients, 12..22 values.
+inline constexpr int32_t SOURCE_COEFFICIENT = 1;
+inline constexpr int32_t SOURCE_VALUE = 12;
+inline constexpr int32_t SOURCE_LAST_VALUE = 22;
+constexpr int32_t source_coefficient_section(int32_t tlpx) { return SOURCE_COEFFICIENT + tlpx; }
+constexpr int32_t source_value_section(int32_t tlpx) { return SOURCE_VALUE + tlpx; }
 
 // ---- Sections of group 19, the stages of the cycle ---------------------------------------------
 inline constexpr int32_t STAGE_STEP_START = 1;

@@ -8,6 +8,7 @@
 #include "props/property_block.hpp"
 #include "props/property_routing.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/layout/property_selectors.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
@@ -130,10 +131,10 @@ void solid_faces(Direction d) {
 void GXBUOY(bool bfc, bool cartes, bool parab, int32_t /*den1*/, int32_t /*den2*/) {
   NAMSUB = "GXBUOY";
   const Direction d = direction_of(INDVAR);
-  if (ISC < 16) {
+  if (ISC < source_value_section(4)) {
     gravity_component(bfc, cartes, d);
-    if (ISC == 14) FN69(VAL, kstore(KD9), 1.0f, -BUOYD);
-    if (ISC == 15) boussinesq(parab, d);
+    if (ISC == source_value_section(2)) FN69(VAL, kstore(KD9), 1.0f, -BUOYD);
+    if (ISC == source_value_section(3)) boussinesq(parab, d);
   } else {
     const int32_t b = kstore(KXYEA2);
     const int32_t c = kstore(KXYEA3);

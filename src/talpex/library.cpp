@@ -245,9 +245,9 @@ void group1_start_of_run() {
 }
 
 void group1() {
-  if (ISC == 3) {
+  if (ISC == START_SECOND_STORAGE) {
     group1_storage_requests();
-  } else if (ISC == 2) {
+  } else if (ISC == START_AFTER_ECHO) {
     group1_after_echo();
   } else {
     group1_start_of_run();
@@ -401,7 +401,7 @@ void group13() {
     GXKEGB();
   } else if (begins(p, "RNGM") && INDVAR == stdvar::EP) {
     GXRNGM(VIST, LEN1, FIXFLU);
-  } else if (begins(p, "KECH") && ISC == 16 && INDVAR == stdvar::EP) {
+  } else if (begins(p, "KECH") && ISC == source_value_section(4) && INDVAR == stdvar::EP) {
     kech_source();
   } else if (begins(p, "TSKE") && IENUTA == 7) {
     GXTSKE(VIST, LEN1, FIXFLU);
@@ -413,7 +413,7 @@ void group13() {
     GXCLDA();
   } else if (begins(p, "HOCS")) {
     GXHOCS();
-  } else if (begins(p, "OUTL") && INDVAR == stdvar::P1 && ISC == 13) {
+  } else if (begins(p, "OUTL") && INDVAR == stdvar::P1 && ISC == source_value_section(1)) {
     outlet_source();
   } else if (begins(p, "NE")) {
     GXNEPA(p.view());
@@ -450,9 +450,9 @@ void group13() {
       GXSHSO(INTFRC, LEN1);
     } else if (begins(p, "IPST")) {
       GXIPST(INTFRC, INDVAR >= 1 && INDVAR <= MAX_NPHI ? CINT[INDVAR] : 0.0f, p.view());
-    } else if (begins(p, "INTP") && CPIP != 0.0f && ISC == 16) {
+    } else if (begins(p, "INTP") && CPIP != 0.0f && ISC == source_value_section(4)) {
       GXINTP();
-    } else if (begins(p, "LIFT") && CLIFT != 0.0f && ISC == 16) {
+    } else if (begins(p, "LIFT") && CLIFT != 0.0f && ISC == source_value_section(4)) {
       GXLIFT();
     } else if (begins(p, "KEDI")) {
       GXDISP();
@@ -494,7 +494,8 @@ void end_of_iteration() {
 }
 
 void group19() {
-  const int32_t section = ISC >= 1 && ISC <= 11 ? ISC : 1;
+  const int32_t section =
+      ISC >= STAGE_STEP_START && ISC <= STAGE_SLAB_ITERATION ? ISC : STAGE_STEP_START;
   switch (section) {
     case 2:
       if (MOVBFC) GXBFGR();
@@ -573,7 +574,8 @@ void special_applications() {
     bool radcvd = false;
     SPDGTL("CVD", "RADCVD", radcvd);
     const int32_t tem1 = IVARNM("TEM1");
-    const bool property_call_of_other = IGR == GROUP_PROPERTIES && ISC == 7 && INDVAR != tem1;
+    const bool property_call_of_other =
+        IGR == GROUP_PROPERTIES && ISC == PROPERTY_LAMINAR_PRANDTL && INDVAR != tem1;
     if (!property_call_of_other) {
       if (radcvd) {
         GXS2SR_CVD();

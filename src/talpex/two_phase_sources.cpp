@@ -38,7 +38,7 @@ void exchange_coefficient() {
                 r2 = L0F(stdvar::R2), den2 = L0F(DEN2), fric = L0F(INTFRC), co = L0F(CO);
   const int32_t te_var = slab_of(IVARNM("TE")), tp_var = slab_of(IVARNM("TP"));
   const float c = IGR == GROUP_X_GRID ? 0.165f : 0.35f;
-  const bool damped = ISC == 3 && INDVAR == stdvar::KE;
+  const bool damped = ISC == source_coefficient_section(2) && INDVAR == stdvar::KE;
   over_patch([&](int64_t i) {
     const float te = c * F[ke + i] / (F[ep + i] + TINY);
     const float tp = F[IVOL + i] * F[den2 + i] * F[r2 + i] / (F[fric + i] + TINY);
@@ -47,7 +47,7 @@ void exchange_coefficient() {
     if (te_var > 0) F[te_var + i] = te;
     if (tp_var > 0) F[tp_var + i] = tp;
     float k = 2.0f * F[r1 + i] * F[fric + i];
-    if (ISC == 2) {
+    if (ISC == source_coefficient_section(1)) {
       F[KXYEA8 + i] = te + tp;
       k *= tp / (te + tp + TINY);
     } else if (damped) {
@@ -83,7 +83,7 @@ void exchange_value() {
 }  // namespace
 
 void GXLATG() {
-  if (ISC != 22) return;
+  if (ISC != source_value_section(10)) return;
   FN101(VAL, stdvar::R2, HGSOA);
   FN102(VAL, VAL, BUOYA, HGSOB, YVLAST);
   FN103(VAL, VAL, ILATGA);
@@ -91,9 +91,9 @@ void GXLATG() {
 
 void GXDISP() {
   if (IXL < 0 || (INDVAR != stdvar::KE && INDVAR != stdvar::EP)) return;
-  if (ISC == 2 || ISC == 3) {
+  if (ISC == source_coefficient_section(1) || ISC == source_coefficient_section(2)) {
     exchange_coefficient();
-  } else if (ISC == 15) {
+  } else if (ISC == source_value_section(3)) {
     exchange_value();
   }
 }

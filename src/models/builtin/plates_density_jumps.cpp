@@ -5,6 +5,7 @@
 #include <string>
 
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "rundata/run_state.hpp"
@@ -68,13 +69,13 @@ float PDRDAT(int32_t KIND, int32_t IPAT, bool OBJ) {
 }
 
 void GXPDRP() {
-  if (ISC != 2 && ISC != 3) return;
+  if (ISC != source_coefficient_section(1) && ISC != source_coefficient_section(2)) return;
   NAMSUB = "GXPDRP";
   const int32_t u = INDVAR;
   const float c = PDRDAT(0, IREG, LPBIT1(IREG));
   const int32_t lco = L0F(CO);
   const int32_t lu = L0F(u);
-  if (ISC == 2) {
+  if (ISC == source_coefficient_section(1)) {
     const float p = PDRDAT(1, IREG, LPBIT1(IREG));
     for (int32_t ix = IXF; ix <= IXL; ++ix) {
       for (int32_t iy = IYF; iy <= IYL; ++iy) {

@@ -323,7 +323,7 @@ void GXCONVEC() {
   if (!UCONV || !S.set_up) return;
   if (IGR == GROUP_TERMS && ISC == TERMS_CONVECTION) {
     velocity_convection();
-  } else if (IGR == GROUP_SOURCES && ISC == 13) {
+  } else if (IGR == GROUP_SOURCES && ISC == source_value_section(1)) {
     convection_energy_sources();
   }
 }

@@ -429,10 +429,10 @@ bool body_fitted_items_present() {
 }
 
 void patch_call() {
-  if (ISC != 12 && ISC != 13) return;
+  if (ISC != SOURCE_VALUE && ISC != source_value_section(1)) return;
   const int32_t isch = S.NSCHEM[INDVAR >= 1 && INDVAR <= MAX_NPHI ? INDVAR : 0];
   FN1(VAL, 0.0f);
-  if (!(ISC == 13 ? kappa_scheme(isch) : limited_scheme(isch))) return;
+  if (!(ISC == source_value_section(1) ? kappa_scheme(isch) : limited_scheme(isch))) return;
   gather_stores();
   if (!body_fitted_items_present()) return;
 

@@ -51,9 +51,9 @@ void plasma() {
 bool patch_begins(std::string_view prefix) { return name_begins(CURPAT, prefix); }
 
 void group1() {
-  if (ISC == 1) {
+  if (ISC == START_STORAGE) {
     start_up();
-  } else if (ISC == 2) {
+  } else if (ISC == START_AFTER_ECHO) {
     plasma();
   }
 }
@@ -68,7 +68,7 @@ void group8() {
 }
 
 void group9() {
-  if (ISC != 7) return;
+  if (ISC != PROPERTY_LAMINAR_PRANDTL) return;
   plasma();
   thermal_coefficients();
   if (last_sweep()) output_copies();

@@ -280,11 +280,11 @@ void GXPLAS() {
     make_stores_and_read_settings();
   } else if (IGR == GROUP_START && ISC == START_AFTER_ECHO) {
     look_up_variables();
-  } else if (IGR == GROUP_PROPERTIES && ISC == 7) {
+  } else if (IGR == GROUP_PROPERTIES && ISC == PROPERTY_LAMINAR_PRANDTL) {
     exchange_coefficients();
-  } else if (IGR == GROUP_SOURCES && ISC == 8) {
+  } else if (IGR == GROUP_SOURCES && ISC == source_coefficient_section(7)) {
     source_coefficients();
-  } else if (IGR == GROUP_SOURCES && ISC == 19) {
+  } else if (IGR == GROUP_SOURCES && ISC == source_value_section(7)) {
     source_values();
   } else if (IGR == GROUP_STAGES && ISC == STAGE_ITERATION_START) {
     if (INDVAR == vars.T0 && vars.T0 > 0) {

@@ -8,6 +8,7 @@
 #include "control/storage_requests.hpp"
 #include "models/multi_fluid/multi_fluid.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
 #include "util/access/storage_access.hpp"
@@ -89,7 +90,7 @@ void four_fluid_sources() {
   if (v.A <= 0 || v.B <= 0 || v.C <= 0 || v.D <= 0) return;
   const int32_t n = INDVAR;
   const bool fluid = n == v.A || n == v.B || n == v.C || n == v.D;
-  if (ISC == 1) {
+  if (ISC == SOURCE_COEFFICIENT) {
     float* r = F + s.WORK;
     const float* rate = F + L0F(v.RATE);
     for (int32_t ix = IXF; ix <= IXL; ++ix)
@@ -119,7 +120,7 @@ void four_fluid_sources() {
     if (!fluid) return;
     const int32_t co = n == v.A ? s.COA : n == v.B ? s.COB : n == v.C ? s.COC : s.COD;
     over_patch_cells(F + L0F(CO), F + co);
-  } else if (ISC == 12 && fluid) {
+  } else if (ISC == SOURCE_VALUE && fluid) {
     const int32_t val = n == v.A ? s.VALA : n == v.B ? s.VALB : n == v.C ? s.VALC : s.VALD;
     over_patch_cells(F + L0F(VAL), F + val);
   }

@@ -10,6 +10,7 @@
 #include "models/multi_fluid/multi_fluid.hpp"
 #include "models/turbulence/model_stops.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
 #include "util/access/flag_bits.hpp"
@@ -45,7 +46,7 @@ SadvMark sadv_mark;
 void surface_area() {
   const float d = POPMAX - POPMIN;
   const float* mnsq = F + L0F(fields.MNSQ);
-  if (ISC == 1) {
+  if (ISC == SOURCE_COEFFICIENT) {
     FNDWDY(-stores.WORK, 7);
     const float* dwdy = F + stores.WORK;
     const float* mass = F + KM1;
@@ -63,7 +64,7 @@ void surface_area() {
     }
     float* co = F + L0F(CO);
     for (int32_t i = 1; i <= NXNY; ++i) co[i] = SAVCON * sadv[i] * d * mnsq[i];
-  } else if (ISC == 12) {
+  } else if (ISC == SOURCE_VALUE) {
     float* val = F + L0F(VAL);
     const float v = YVLAST != 0.0f ? SAVBOU / YVLAST : 0.0f;
     std::fill(val + 1, val + 1 + NXNY, v);
@@ -214,13 +215,13 @@ void population_sources() {
   if (n == v.SADV) {
     surface_area();
   } else if (n == v.SLTM) {
-    if (ISC == 12) salt_population();
+    if (ISC == SOURCE_VALUE) salt_population();
   } else if (n == v.SLTS) {
-    if (ISC == 12) salt_single();
+    if (ISC == SOURCE_VALUE) salt_single();
   } else if (n == v.SMOM) {
-    if (ISC == 12) smoke_population();
+    if (ISC == SOURCE_VALUE) smoke_population();
   } else if (n == v.SMOS) {
-    if (ISC == 12) smoke_single();
+    if (ISC == SOURCE_VALUE) smoke_single();
   }
 }
 

@@ -26,6 +26,7 @@
 #include "models/particles/tracking_loop.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/layout/layout_passes.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/work_array.hpp"
@@ -370,18 +371,18 @@ void TRAKON() {
   NAMSUB = "TRAKON";
   switch (IGR) {
     case 1:
-      if (ISC == 1) GSETUP();
-      if (ISC == 2) storage_base();
+      if (ISC == START_STORAGE) GSETUP();
+      if (ISC == START_AFTER_ECHO) storage_base();
       break;
     case 9:
-      if (ISC == 1) gas_density();
-      if (ISC == 10) gas_temperature();
+      if (ISC == PROPERTY_DENSITY_1) gas_density();
+      if (ISC == PROPERTY_TEMPERATURE_1) gas_temperature();
       break;
     case 11:
       if (LG[30]) marker_line_initial_density();
       break;
     case 13:
-      if (ISC == 12) patch_sources();
+      if (ISC == SOURCE_VALUE) patch_sources();
       break;
     case 19: cycle_stage(); break;
     default: break;

@@ -172,7 +172,7 @@ void GXFDFS() {
     set_up();
   } else if (IGR == GROUP_TERMS && ISC == TERMS_SOURCES && INDVAR == stdvar::W1) {
     central_coefficient();
-  } else if (IGR == GROUP_SOURCES && ISC == 13) {
+  } else if (IGR == GROUP_SOURCES && ISC == source_value_section(1)) {
     if (named("FDFW1DP ") && INDVAR == stdvar::W1) {
       FN1(VAL, d.dpdz);
       d.flow_patch_seen = true;

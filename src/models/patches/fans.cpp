@@ -130,10 +130,10 @@ void SWRFAN() {
   NAMSUB = "SWRFAN";
   if (IXL < 0) IXL = -IXL;
   if (IGR != GROUP_SOURCES) return;
-  const bool reading = ISC == 12 || ISC == 17;
+  const bool reading = ISC == SOURCE_VALUE || ISC == source_value_section(5);
   const bool fan = reading && is_fan_patch();
   if (fan) read_fan();
-  if (fan_block.ICFAN != 2 || ISC != 12 || !fan) return;
+  if (fan_block.ICFAN != 2 || ISC != SOURCE_VALUE || !fan) return;
   const char axis = fan_block.INJDIR;
   if (axis != 'X' && axis != 'Y' && axis != 'Z') return;
   const int32_t v = INDVAR;

@@ -120,11 +120,11 @@ void GXFIRS() {
   if (IGR != GROUP_SOURCES || CURPAT.view().substr(0, 3) != "FIR") return;
   const bool mass = INDVAR == stdvar::P1;
   const bool heat = ITEM1 != 0 && INDVAR == ITEM1;
-  if (ISC == 9) {
+  if (ISC == source_coefficient_section(8)) {
     if (mass || heat) FN1(CO, RDAT[68]);
     return;
   }
-  if (ISC != 20) return;
+  if (ISC != source_value_section(8)) return;
   read_words();
   const float t = TFIRST + TIM;
   if (!STEADY && !(w.tsrt <= t && t <= w.tsrt + w.tdur)) {

@@ -7,6 +7,7 @@
 #include "models/patches/patch_support.hpp"
 #include "props/turbulence_constants.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
 #include "rundata/standard_variables.hpp"
@@ -30,7 +31,7 @@ float layer_velocity(float y) {
 
 void GXPROF(int32_t den1, float rho1, float h1init) {
   NAMSUB = "GXPROF";
-  if (ISC != 15) return;
+  if (ISC != source_value_section(3)) return;
   const int32_t v = INDVAR;
   if (v != stdvar::W1 && v != stdvar::P1 && v != stdvar::KE && v != stdvar::EP &&
       v != stdvar::H1)

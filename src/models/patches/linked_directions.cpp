@@ -9,6 +9,7 @@
 #include "models/patches/patch_models.hpp"
 #include "models/patches/patch_support.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
 #include "util/access/storage_access.hpp"
@@ -203,7 +204,7 @@ void GXCLDA() {
     find_variables();
     w.run = IRUN;
   }
-  if (ISC < 12) {
+  if (ISC < SOURCE_VALUE) {
     F[L0F(CO) + 1] = 0.0f;
     return;
   }

@@ -89,10 +89,10 @@ const float* absolute_temperature(int32_t temp1) {
 }
 
 void flux_sources(int32_t temp1) {
-  if (ISC == 2) {
+  if (ISC == source_coefficient_section(1)) {
     float* co = F + L0F(CO);
     over_range([&](int64_t c) { co[c] = r.abs; });
-  } else if (ISC == 13) {
+  } else if (ISC == source_value_section(1)) {
     const float* t = absolute_temperature(temp1);
     float* val = F + L0F(VAL);
     over_range([&](int64_t c) {
@@ -132,11 +132,11 @@ void incident(float* val) {
 }
 
 void energy_sources(int32_t temp1) {
-  if (ISC != 2 && ISC != 13) return;
+  if (ISC != source_coefficient_section(1) && ISC != source_value_section(1)) return;
   const float* t = absolute_temperature(temp1);
   float* co = F + L0F(CO);
   if (r.tv == stdvar::H1) {
-    if (ISC == 2) {
+    if (ISC == source_coefficient_section(1)) {
       float* cp = F + L0F(ISPH1);
       over_range([&](int64_t c) { cp[c] = std::max(cp[c], 1.0E-10f); });
       over_range([&](int64_t c) {
@@ -157,7 +157,7 @@ void energy_sources(int32_t temp1) {
     });
     return;
   }
-  if (ISC == 2) {
+  if (ISC == source_coefficient_section(1)) {
     over_range([&](int64_t c) { co[c] = r.emt * (t[c] * t[c] * t[c]); });
     return;
   }

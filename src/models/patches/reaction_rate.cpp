@@ -9,6 +9,7 @@
 #include "models/patches/patch_support.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
 #include "rundata/standard_variables.hpp"
@@ -82,7 +83,7 @@ void eddy_break_up(float* co, float* val) {
   }
   const float* fuel = F + L0F(w.fuel);
   const float* mixf = F + L0F(w.mixf);
-  if (ISC == 21) {
+  if (ISC == source_value_section(9)) {
     over_range([&](int64_t c) { val[c] = fuel_minimum(mixf[c], fuel[c]); });
     return;
   }

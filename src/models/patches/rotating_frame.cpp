@@ -3,6 +3,7 @@
 #include "models/patches/patch_models.hpp"
 #include "models/patches/patch_support.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/run_state.hpp"
 #include "rundata/standard_variables.hpp"
 #include "util/access/variable_lookup.hpp"
@@ -14,7 +15,7 @@ namespace braxo {
 using patch_models::kstore;
 
 void GXROTA(bool bfc, int32_t nx) {
-  if (ISC <= 11) return;
+  if (ISC < SOURCE_VALUE) return;
   NAMSUB = "GXROTA";
   const float omega = ANGVEL;
   if (bfc) {

@@ -8,6 +8,7 @@
 #include "models/patches/patch_support.hpp"
 #include "models/turbulence/velocity_derivatives.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
 #include "rundata/standard_variables.hpp"
@@ -24,7 +25,7 @@ using patch_models::kstore;
 
 void GXPOLR(std::string_view name) {
   NAMSUB = "GXPOLR";
-  if (ISC == 13) {
+  if (ISC == source_value_section(1)) {
     const std::string_view two = name.substr(0, 2);
     if (two == "UP" && (INDVAR == stdvar::U1 || INDVAR == stdvar::U2)) {
       FN41(VAL, kstore(KXYXU), 1.0f, 0.0f);
@@ -107,17 +108,17 @@ void copy_shifted(const ShiftedField& f) {
 
 void GXNEPA(std::string_view name) {
   NAMSUB = "GXNEPA";
-  if (ISC == 10 || ISC == 21) return;
+  if (ISC == source_coefficient_section(9) || ISC == source_value_section(9)) return;
   ShiftedField f = chosen_field(name);
-  if (ISC == 13) {
+  if (ISC == source_value_section(1)) {
     if (f.previous_time || f.shifted())
       patch_models::settings_stop(
           "GXNEPA", "a previous-time value of a shifted or previous-time field is asked for",
           "use the value TLPX1 only with NEP or NEM patches");
     f.number = LOLDF(f.number);
     f.previous_time = true;
-  } else if (ISC >= 14 && ISC <= 19) {
-    shift(f, "NSEWHL"[ISC - 14]);
+  } else if (ISC >= source_value_section(2) && ISC <= source_value_section(7)) {
+    shift(f, "NSEWHL"[ISC - source_value_section(2)]);
   }
   copy_shifted(f);
   NAMSUB = "gxnepa";

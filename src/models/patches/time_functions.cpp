@@ -8,6 +8,7 @@
 #include "models/patches/patch_support.hpp"
 #include "models/turbulence/model_stops.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/run_state.hpp"
 #include "util/access/named_data.hpp"
 #include "util/fieldfn/copies_products.hpp"
@@ -95,17 +96,17 @@ float periodic(float t) {
 void GXTIM() {
   NAMFUN = "GXTIM ";
   NAMSUB = "GXTIM ";
-  if (ISC <= 11 || ISC > 22) return;
+  if (ISC < SOURCE_VALUE || ISC > SOURCE_LAST_VALUE) return;
   if (ITIMA < 1) ITIMA = 1;
   float value;
-  if (ISC <= 15) {
+  if (ISC <= source_value_section(3)) {
     value = step_function();
   } else {
     float coef = 0.0f, unused = 0.0f;
     GETCVN(CURPAT.view(), INDVAR, coef, unused);
     // A fixed flux is taken at mid-step.
     const float t = coef == FIXFLU ? TIM - 0.5f * DT : TIM;
-    value = ISC == 16 ? ramp(t) : periodic(t);
+    value = ISC == source_value_section(4) ? ramp(t) : periodic(t);
   }
   w.last_value = value;
   FN1(VAL, value);

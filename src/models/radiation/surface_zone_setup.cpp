@@ -9,6 +9,7 @@
 #include "control/storage_requests.hpp"
 #include "models/radiation/surface_radiation.hpp"
 #include "models/radiation/zone_cell_coupling.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/layout/layout_passes.hpp"
 #include "util/messages/messages.hpp"
 #include "util/slab/slab_primitives.hpp"
@@ -97,24 +98,24 @@ void zone_call_point(ZoneRunWords& w, const ZoneRoutineSteps& steps) {
   const bool temperature_equation = w.tem1 > 0 && INDVAR == w.tem1;
   switch (IGR) {
     case 1:
-      if (ISC == 1) steps.set_up();
-      if (ISC == 2) steps.exchange_matrix();
+      if (ISC == START_STORAGE) steps.set_up();
+      if (ISC == START_AFTER_ECHO) steps.exchange_matrix();
       break;
     case 8:
-      if (ISC == 12 && temperature_equation) steps.release();
+      if (ISC == TERMS_SOURCES && temperature_equation) steps.release();
       break;
     case 9:
-      if (ISC == 7) copy_slab_conductivities(w);
-      if (ISC == 14) copy_slab_specific_heats(w);
+      if (ISC == PROPERTY_LAMINAR_PRANDTL) copy_slab_conductivities(w);
+      if (ISC == PROPERTY_SPECIFIC_HEAT_1) copy_slab_specific_heats(w);
       break;
     case 13:
       if (temperature_equation) steps.sources(ISC);
       break;
     case 19:
-      if (ISC == 2) start_zone_sweep(w, steps.initialise, steps.update);
-      if (ISC == 3) w.conductivity_copied = w.specific_heat_copied = false;
-      if (ISC == 4 && ISWEEP == FSWEEP && !BFC) copy_slab_face_areas();
-      if (ISC == 7) steps.end_of_sweep();
+      if (ISC == STAGE_SWEEP_START) start_zone_sweep(w, steps.initialise, steps.update);
+      if (ISC == STAGE_SLAB_START) w.conductivity_copied = w.specific_heat_copied = false;
+      if (ISC == STAGE_ITERATION_START && ISWEEP == FSWEEP && !BFC) copy_slab_face_areas();
+      if (ISC == STAGE_SWEEP_END) steps.end_of_sweep();
       break;
     case 23:
       if (steps.balance != nullptr && last_zone_sweep()) steps.balance();

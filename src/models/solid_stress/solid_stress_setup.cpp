@@ -136,7 +136,7 @@ void GXSTRA() {
       WAYOUT(1);
       return;
     }
-    if (ISC == 1) set_up();
+    if (ISC == START_STORAGE) set_up();
   } else if (IGR == GROUP_STAGES && ISC == STAGE_SLAB_END && CALSTR) {
     STRCAL();
   }

@@ -138,7 +138,8 @@ void slab_generation() {
 }
 
 void patch_terms() {
-  const int32_t n_epke = INDVAR == stdvar::EP && ISC == 16 ? stored("EPKE") : 0;
+  const int32_t n_epke =
+      INDVAR == stdvar::EP && ISC == source_value_section(4) ? stored("EPKE") : 0;
   buoyancy_source_terms(genb_slab(), state.gceb, n_epke > 0 ? F + L0F(n_epke) : nullptr);
 }
 

@@ -10,6 +10,7 @@
 #include "models/turbulence/model_stops.hpp"
 #include "props/turbulence_constants.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "rundata/run_state.hpp"
@@ -429,7 +430,7 @@ bool LZKEWP(int32_t ix, int32_t iy, int32_t iz, int32_t i) {
 
 void GXLESO(std::string_view dir) {
   NAMSUB = "GXLESO";
-  if (ISC == 13) {
+  if (ISC == source_value_section(1)) {
     if (GEN1 == 0)
       model_stop("LESO patch " + trimmed_patch_name() + " needs the generation store",
                  "store GEN1");
@@ -446,7 +447,7 @@ void GXLESO(std::string_view dir) {
 
 void GXSHSO(int32_t intfrc, int32_t len1) {
   NAMSUB = "GXSHSO";
-  if (ISC == 17 && (INDVAR == stdvar::V1 || INDVAR == stdvar::V2)) {
+  if (ISC == source_value_section(5) && (INDVAR == stdvar::V1 || INDVAR == stdvar::V2)) {
     float* shear = F + KXYEA1;
     float* val = F + L0F(VAL);
     if (INDVAR == stdvar::V1) {

@@ -457,9 +457,9 @@ void GXASLP() {
     // Set-up stopped the run, or it never ran.
   } else if (IGR == GROUP_START && ISC == START_AFTER_ECHO) {
     start_of_run();
-  } else if (IGR == GROUP_PROPERTIES && ISC == 1) {
+  } else if (IGR == GROUP_PROPERTIES && ISC == PROPERTY_DENSITY_1) {
     mixture_property(KRHO1, RHO2, PHINT);
-  } else if (IGR == GROUP_PROPERTIES && ISC == 6) {
+  } else if (IGR == GROUP_PROPERTIES && ISC == PROPERTY_LAMINAR_VISCOSITY) {
     mixture_property(KMULM, S.nu, PRNDTL);
   } else if (IGR == GROUP_STAGES && ISC == STAGE_SLAB_END && ISWEEP != FSWEEP && ISWEEP != LSWEEP) {
     slab_update();

@@ -168,15 +168,15 @@ int32_t exit_area() {
 
 void patch_terms() {
   const float* vol = store(IVOL);
-  if (ISC == 1) {
+  if (ISC == SOURCE_COEFFICIENT) {
     S.transient_by_patch = true;
     float* co = store(L0F(CO));
     over_patch([&](int32_t i) { co[i] = vol[i] / DT; });
-  } else if (ISC == 2 && INDVAR == stdvar::P1) {
+  } else if (ISC == source_coefficient_section(1) && INDVAR == stdvar::P1) {
     float* co = store(L0F(CO));
     const float* den = store(L0F(DEN1));
     over_patch([&](int32_t i) { co[i] = den[i]; });
-  } else if (ISC == 12) {
+  } else if (ISC == SOURCE_VALUE) {
     float* val = store(L0F(VAL));
     const float* vfol = store(L0F(S.vfol));
     if (W1AD != 0.0f && S.volo > 0) {
@@ -185,7 +185,7 @@ void patch_terms() {
     } else {
       over_patch([&](int32_t i) { val[i] = vfol[i]; });
     }
-  } else if (ISC == 13 && INDVAR == S.surn) {
+  } else if (ISC == source_value_section(1) && INDVAR == S.surn) {
     const int32_t a = exit_area();
     if (a == 0) {
       WRTXU6("* Please Use Area Type For Exit Boundary");
@@ -241,7 +241,9 @@ void GXSURF() {
     keep_face_fluxes();
   } else if (IGR == GROUP_TERMS && ISC == TERMS_SOURCES && INDVAR == S.surn && S.surn > 0) {
     liquid_convection();
-  } else if (IGR == GROUP_SOURCES && (ISC == 1 || ISC == 2 || ISC == 12 || ISC == 13)) {
+  } else if (IGR == GROUP_SOURCES &&
+             (ISC == SOURCE_COEFFICIENT || ISC == source_coefficient_section(1) ||
+              ISC == SOURCE_VALUE || ISC == source_value_section(1))) {
     patch_terms();
   }
   NAMSUB = "gxsurf";

@@ -194,7 +194,7 @@ void GXINTP() {
     set_up();
   } else if (S.scon > 0 && IGR == GROUP_STAGES && ISC == STAGE_SLAB_ITERATION) {
     friction_coefficient();
-  } else if (S.scon > 0 && IGR == GROUP_SOURCES && ISC == 16) {
+  } else if (S.scon > 0 && IGR == GROUP_SOURCES && ISC == source_value_section(4)) {
     patch_forces();
   }
   NAMSUB = "gxintp";

@@ -217,7 +217,7 @@ void GXLIFT() {
     set_up();
   } else if (S.scon > 0 && IGR == GROUP_STAGES && ISC == STAGE_SLAB_ITERATION) {
     force_field();
-  } else if (S.scon > 0 && IGR == GROUP_SOURCES && ISC == 16) {
+  } else if (S.scon > 0 && IGR == GROUP_SOURCES && ISC == source_value_section(4)) {
     patch_forces();
   }
   NAMSUB = "gxlift";

@@ -426,17 +426,17 @@ void GXHOL() {
     return;
   }
   if (IGR == GROUP_START) {
-    if (ISC == 1) set_up();
-    if (ISC == 3) make_stores();
-    if (ISC == 2) locate_fields();
+    if (ISC == START_STORAGE) set_up();
+    if (ISC == START_SECOND_STORAGE) make_stores();
+    if (ISC == START_AFTER_ECHO) locate_fields();
   } else if (IGR == GROUP_STAGES) {
-    if (ISC == 1) start_time_step();
-    if (ISC == 2 && S.slab_count < NZ) start_sweep();
-    if (ISC == 3 && S.slab_count < NZ) start_slab();
-    if (ISC == 4) start_slab_iteration();
-    if (ISC == 6 && S.slab_count <= NZ) end_slab();
-    if (ISC == 7) end_sweep();
-  } else if (IGR == GROUP_PROPERTIES && ISC == 1) {
+    if (ISC == STAGE_STEP_START) start_time_step();
+    if (ISC == STAGE_SWEEP_START && S.slab_count < NZ) start_sweep();
+    if (ISC == STAGE_SLAB_START && S.slab_count < NZ) start_slab();
+    if (ISC == STAGE_ITERATION_START) start_slab_iteration();
+    if (ISC == STAGE_SLAB_END && S.slab_count <= NZ) end_slab();
+    if (ISC == STAGE_SWEEP_END) end_sweep();
+  } else if (IGR == GROUP_PROPERTIES && ISC == PROPERTY_DENSITY_1) {
     level_update();
   } else if (IGR == GROUP_TERMS && ISC == TERMS_AFTER_FLUXES) {
     density_change_source();
@@ -445,8 +445,8 @@ void GXHOL() {
     side_face_transfers();
     patch_flows();
   } else if (IGR == GROUP_SOURCES && INDVAR == stdvar::P1) {
-    if (ISC == 1) open_patch_coefficient();
-    if (ISC == 12) open_patch_value();
+    if (ISC == SOURCE_COEFFICIENT) open_patch_coefficient();
+    if (ISC == SOURCE_VALUE) open_patch_value();
   }
   NAMSUB = "gxhol";
 }

@@ -294,7 +294,7 @@ void MAKEPV(int32_t ipv, int32_t ipat) {
     BANNER(1, "MAKEPV", 0);
     identify_makepv(ipv, ipat);
   }
-  if (IGR != GROUP_START || ISC != 1) {
+  if (IGR != GROUP_START || ISC != START_STORAGE) {
     stop_makepv("MAKEPV may be called only from Group 1,", "Section 1 of TALPEX...", ipv, ipat,
                 true);
     return;

@@ -16,6 +16,7 @@
 #include "models/chemistry/kinetics/interface_state.hpp"
 #include "models/chemistry/kinetics/library_calls.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/input/materials_table.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "util/access/named_data.hpp"
@@ -38,7 +39,7 @@ constexpr double RAISED_TEMPERATURE = 1.001;
 constexpr double SMALL_RATE = 1.0E-20;
 
 bool begins(std::string_view prefix) { return CURPAT.view().substr(0, prefix.size()) == prefix; }
-bool coefficient_section() { return ISC <= 10; }
+bool coefficient_section() { return ISC <= source_coefficient_section(9); }
 int32_t cell_index(int32_t ix, int32_t iy) { return (ix - 1) * NY + iy; }
 bool solid(int32_t i) { return S.lmaterial > 0 && F[int64_t{S.lmaterial} + i] >= SOLPRP; }
 // A store's slab part as a negated location, for the field functions.
@@ -164,7 +165,7 @@ void chemk1_patch() {
 void chemid_patch() {
   if (!S.energy_solved) return;
   const int32_t k = S.species_of(INDVAR);
-  if (ISC == 10 && k >= 1 && k < S.KK) {
+  if (ISC == source_coefficient_section(9) && k >= 1 && k < S.KK) {
     if (k == 1) FNSCPA(CHEMID_PATCHWISE, 0.0f);
     float coefficient = 0.0f, value = 0.0f;
     GETCVN(CURPAT.view(), INDVAR, coefficient, value);
@@ -186,14 +187,14 @@ void chemid_patch() {
         F[j] = static_cast<float>(F[j] + dh * m);
       }
     }
-  } else if (ISC == 21 && INDVAR == S.temperature) {
+  } else if (ISC == source_value_section(9) && INDVAR == S.temperature) {
     FNPAXY(VAL, CHEMID_PATCHWISE);
   }
 }
 
 void ckwal_patch() {
   const int32_t k = S.species_of(INDVAR);
-  if (ISC != 10 || k < 1 || k >= S.KK || !S.diffusion_terms) return;
+  if (ISC != source_coefficient_section(9) || k < 1 || k >= S.KK || !S.diffusion_terms) return;
   const int32_t lco = L0F(CO);
   for (int32_t ix = IXF; ix <= IXL; ++ix) {
     for (int32_t iy = IYF; iy <= IYL; ++iy) {

@@ -72,7 +72,7 @@ void GXCHKI(int32_t ICELL, float& VALUE) {
   namespace parts = kinetics_parts;
   if (IGR == GROUP_START) {
     kinetics_interface.first_stage_call = true;
-    if (ISC == 1) parts::set_up();
+    if (ISC == START_STORAGE) parts::set_up();
     return;
   }
   // Nothing was set up (the interface is off for this run): no call point has work.
@@ -80,10 +80,10 @@ void GXCHKI(int32_t ICELL, float& VALUE) {
   parts::prologue();
   switch (IGR) {
     case 8:
-      if (ISC == 9) parts::face_coefficients();
-      if (ISC == 11) parts::face_fluxes();
-      if (ISC == 12) parts::temperature_terms();
-      if (ISC == 14) parts::solver_call();
+      if (ISC == TERMS_DIFFUSION) parts::face_coefficients();
+      if (ISC == TERMS_DIFFUSION_NEIGHBOURS) parts::face_fluxes();
+      if (ISC == TERMS_SOURCES) parts::temperature_terms();
+      if (ISC == TERMS_SOLVE) parts::solver_call();
       break;
     case 9: parts::cell_property(ICELL, VALUE); break;
     case 11: parts::initial_values(); break;

@@ -96,7 +96,7 @@ float patch_value(int32_t n) {
 void mass_flow_inlet(float p_coefficient, float p_value) {
   double rho = 0.0;
   if (!inlet_density(p_coefficient, rho)) return;
-  if (BFC && ISC == 13) {
+  if (BFC && ISC == source_value_section(1)) {
     if (INDVAR == stdvar::P1 || INDVAR == stdvar::U1 || INDVAR == stdvar::V1 ||
         INDVAR == stdvar::W1) {
       FN1(VAL, static_cast<float>(rho));
@@ -140,7 +140,10 @@ int32_t weight_store() {
 
 }  // namespace
 
-bool inlet_section() { return (ISC == 21 && begins("NOCPCK")) || (ISC == 13 && BFC); }
+bool inlet_section() {
+  return (ISC == source_value_section(9) && begins("NOCPCK")) ||
+         (ISC == source_value_section(1) && BFC);
+}
 
 void inlet_patch() {
   float cv = 0.0f, vv = 0.0f, cp = 0.0f, vp = 0.0f;

@@ -122,16 +122,16 @@ bool read_data_file() {
 
 // The coefficient and the values of the patch NOXSR from the work slabs of this slab.
 void noxsr_sources() {
-  if (ISC == 1) {
+  if (ISC == SOURCE_COEFFICIENT) {
     FN0(CO, -S.spr2);
-  } else if (ISC == 12 && INDVAR == S.xno && S.xno != 0) {
+  } else if (ISC == SOURCE_VALUE && INDVAR == S.xno && S.xno != 0) {
     FN0(VAL, -S.spr3);
     float* nosr = F + L0F(S.nosr);
     const float* spr2 = F + S.spr2;
     const float* spr3 = F + S.spr3;
     const float* xno = F + L0F(S.xno);
     for (int32_t i = 1; i <= NXNY; ++i) nosr[i] = spr2[i] * (spr3[i] - xno[i]);
-  } else if (ISC == 12 && INDVAR == S.xn && S.xn != 0) {
+  } else if (ISC == SOURCE_VALUE && INDVAR == S.xn && S.xn != 0) {
     FN0(VAL, -S.spr4);
   }
 }

@@ -16,6 +16,7 @@
 #include "models/chemistry/scrs/scrs_parts.hpp"
 #include "models/chemistry/scrs/scrs_state.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/standard_variables.hpp"
 #include "util/access/flag_bits.hpp"
@@ -162,8 +163,8 @@ void primary_coefficient() {
 void primary_source() {
   const int32_t rate = S.P1RS > 0 ? S.P1RS : -S.p1rs_store;
   if (INDVAR == S.vfuel && S.vfuel != 0) {
-    if (ISC == 3) primary_coefficient();
-    if (ISC >= 12 && ISC <= 14) FN0(VAL, -S.PVAL);
+    if (ISC == source_coefficient_section(2)) primary_coefficient();
+    if (ISC >= SOURCE_VALUE && ISC <= source_value_section(2)) FN0(VAL, -S.PVAL);
   } else if (INDVAR == S.vfp1 && S.vfp1 != 0) {
     FN2(VAL, rate, 0.0f, -S.FPM1);
   } else if (INDVAR == S.vfp2 && S.vfp2 != 0) {
@@ -191,7 +192,7 @@ void secondary_coefficient(const SecondaryReaction& r) {
   base_coefficient(Q.ISRMOD == 3, ks, r.ceb);
   const float* yp = F + L0F(r.variable);
   const float* yo = F + L0F(S.voxid);
-  const float* ypo = ISC == 6 ? F + L0F(r.other_variable) : nullptr;
+  const float* ypo = ISC == source_coefficient_section(5) ? F + L0F(r.other_variable) : nullptr;
   const float* yprod = Q.ISRMOD == 1 ? F + L0F(r.product_variable) : nullptr;
   const float* yf = Q.ISRMOD == 2 ? F + L0F(S.vfuel) : nullptr;
   const float* primary = Q.ISRMOD == 2 ? rate_slab(S.P1RS, S.p1rs_store) : nullptr;
@@ -240,8 +241,8 @@ void secondary_source() {
   // The second fuel product has a source only in a secondary reaction of its own.
   const bool second = INDVAR == S.vfp2 && S.IRSEC2 > 0;
   if (INDVAR == 0 || (INDVAR != S.vfp1 && !second)) return;
-  if (ISC >= 7) {
-    if (ISC <= 17) FN0(VAL, -S.SVAL);
+  if (ISC >= source_coefficient_section(6)) {
+    if (ISC <= source_value_section(5)) FN0(VAL, -S.SVAL);
     return;
   }
   secondary_coefficient(secondary_reaction());

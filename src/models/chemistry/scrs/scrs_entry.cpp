@@ -179,7 +179,7 @@ float coval_value(int32_t n) {
 }
 
 void inlet_values() {
-  const bool bfc_inlet = BFC && ISC == 15;
+  const bool bfc_inlet = BFC && ISC == source_value_section(3);
   if (INDVAR == stdvar::P1) {
     const float rho = stream_density();
     FN1(VAL, rho);
@@ -245,11 +245,11 @@ void patch_call() {
 void GXSCRI() {
   if (IGR == GROUP_START && ISC == START_STORAGE) {
     set_up();
-  } else if (IGR == GROUP_PROPERTIES && ISC == 1) {
+  } else if (IGR == GROUP_PROPERTIES && ISC == PROPERTY_DENSITY_1) {
     GXSCRS(-1);
-  } else if (IGR == GROUP_PROPERTIES && ISC == 10) {
+  } else if (IGR == GROUP_PROPERTIES && ISC == PROPERTY_TEMPERATURE_1) {
     GXSCRS(1);
-  } else if (IGR == GROUP_PROPERTIES && ISC == 14) {
+  } else if (IGR == GROUP_PROPERTIES && ISC == PROPERTY_SPECIFIC_HEAT_1) {
     GXSCRS(-2);
   } else if (IGR == GROUP_SOURCES) {
     patch_call();

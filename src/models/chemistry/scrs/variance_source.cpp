@@ -79,9 +79,9 @@ void slab_gradient() {
 }
 
 void patch_source() {
-  if (ISC == 2) {
+  if (ISC == source_coefficient_section(1)) {
     FN15(CO, stdvar::EP, stdvar::KE, 0.0f, V.CFSQ2);
-  } else if (ISC == 13) {
+  } else if (ISC == source_value_section(1)) {
     const float ratio = V.CFSQ1 / V.CFSQ2;
     const float* g = genf_slab();
     const float* nut = F + L0F(VIST);

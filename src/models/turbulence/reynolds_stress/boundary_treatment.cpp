@@ -11,6 +11,7 @@
 #include "assembly/assembly_words.hpp"
 #include "models/turbulence/reynolds_stress/model_helpers.hpp"
 #include "models/turbulence/reynolds_stress/reynolds_stress.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "rundata/standard_variables.hpp"
@@ -156,9 +157,9 @@ float wall_shear_sign(int32_t k, int32_t i) {
 
 void UWALFN() {
   NAMSUB = "UWALFN";
-  if (ISC == 2) {
+  if (ISC == source_coefficient_section(1)) {
     FN1(CO, FIXVAL * 1.0E5f);
-  } else if (ISC == 13 && LGTURB(INDVAR) && rsm::patch_range_in_slab()) {
+  } else if (ISC == source_value_section(1) && LGTURB(INDVAR) && rsm::patch_range_in_slab()) {
     const int32_t k = rsm::stress_index(INDVAR);
     static constexpr float SHARE[6] = {0.65f, 0.25f, 1.1f, 0.255f, 0.255f, 0.255f};
     const float c = k >= 0 ? SHARE[k] / W.c.TAUDKE : 0.0f;
