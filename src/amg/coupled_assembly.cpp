@@ -79,8 +79,7 @@ constexpr const char* LINK_NAME[3][2] = {{"ae", "aw"}, {"an", "as"}, {"ah", "al"
   WRTX40("MIGGR: the coupled momentum equation");
   WRTX40(std::string("of ") + VELOCITY[axis] + " has a zero centre coefficient");
   WRNI3("IX", index[0], "IY", index[1], "IZ", index[2]);
-  BRXOUT(1);
-  immediate_stop();
+  error_stop(1);
 }
 
 // The factor 1/d of the pressure couplings, or the stop for a zero momentum diagonal d at the

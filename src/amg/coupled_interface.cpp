@@ -107,8 +107,7 @@ std::string trimmed(const std::string& value) {
   WRTX40("MIGGR: " + setting_item("SOLVED", k) + "= " + trimmed(value));
   WRTX40(why);
   WRTX40(more);
-  BRXOUT(1);
-  immediate_stop();
+  error_stop(1);
 }
 
 // The variables of solution k (a coupled system needs each of them solved); each variable takes
@@ -415,7 +414,7 @@ EquationStores equation_stores(int32_t n) {
   if (missing) {
     WRTX40("MIGGR: the coefficients of variable");
     WRTX40(NAME[n].str() + " have no store in the work array.");
-    BRXOUT(1);
+    error_stop(1);
   }
   if (coupled_solver.dbgalgo) {
     const char* names[3][2] = {{"l0ae = ", "l0aw = "}, {"l0an = ", "l0as = "}, {"l0ah = ", "l0al = "}};

@@ -68,8 +68,7 @@ void check_finite(int64_t words) {
     WRTX40("MIGGR: the coupled solution " + setting_item("SOLVED", k));
     WRTX40("is not finite; no field is changed.");
     WRNI1("ISWEEP", ISWEEP);
-    BRXOUT(1);
-    return;
+    error_stop(1);
   }
 }
 
@@ -80,8 +79,7 @@ int32_t field_of(int32_t n) {
   if (l0 > 0) return l0;
   WRTX40("MIGGR: no field in the work array for");
   WRTX40("variable " + NAME[n].str() + " of the coupled solution.");
-  BRXOUT(1);
-  return l0;
+  error_stop(1);
 }
 
 // The pressure correction of a closed domain less its value at the cell that ties the level

@@ -46,7 +46,7 @@ void check_grid() {
     list_line_to_print_unit({text, n, " IN COALIN **"});
     too_large = true;
   }
-  if (too_large) WAYOUT(2);
+  if (too_large) error_stop(2, StopScope::program);
 }
 
 void read_settings(FurnaceSettings& s) {

@@ -107,8 +107,7 @@ void start_up() {
     WRTX40("Local arrays in TALPEX are too small!!");
     WRTX40("Please reset NXM NYM & NZM in TALPEX,");
     WRTX40("CONDCT & POTENT, recompile and relink");
-    BRXOUT(1);
-    return;
+    error_stop(1);
   }
   if (IG[6] == 0) IG[6] = NZ;
   check_layers();
@@ -127,13 +126,12 @@ void storage_checks() {
   if (!INCORM) {
     WRTX40("Dependent variables stored on disc.");
     for (const char* line : more) WRTX40(line);
-    BRXOUT(1);
-    return;
+    error_stop(1);
   }
   if (!STEADY && !INCORJ) {
     WRTX40("Old-time variables stored on disc.");
     for (const char* line : more) WRTX40(line);
-    BRXOUT(1);
+    error_stop(1);
   }
 }
 

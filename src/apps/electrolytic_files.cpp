@@ -52,7 +52,7 @@ void read_failed(int32_t unit, const DataFile& d, const Text4& name) {
   OPNCLF(unit, name.view(), 4, CLOSE_FILE, 0);
   print_formatted("(1X,A,A4)", {d.error_line, name.view()});
   if (!place.empty()) WRTX80(place);
-  BRXOUT(1);
+  error_stop(1);
 }
 
 // Opens file `name` on `unit` (the run's Q1 file for the name q1, with its records skipped up to
@@ -250,7 +250,7 @@ void OPNCLF(int32_t IUNIT, std::string_view NAME, int32_t LEN, int32_t MODE, int
     const std::string why = open_failure_line(o.file, recio::failure_reason(status));
     list_line_to_print_unit({"Error number", status, " in opening file :", name});
     WRTX80(why);
-    BRXOUT(1);
+    error_stop(1);
   }
 }
 

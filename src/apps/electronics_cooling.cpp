@@ -151,7 +151,7 @@ void step_system() {
     if (status != 0) {
       WRTX40("PVLNGR: system curve file not opened:");
       WRTX80(REFSHO(SYSTEM_CURVE_REF, 78));
-      BRXOUT(1);
+      error_stop(1);
     }
     recio::write_formatted(reference_unit(SYSTEM_CURVE_REF), "(1X,'ISWP',1X,'SDP',1X,'FLRT')",
                            {});
@@ -315,8 +315,7 @@ void tm_values() {
   if (k < 1 || k > TM_PATCH_LAST) {
     WRTX40("Error in number denoting a TM patch.");
     WRTX40("Check Q1 for TMx, where x must be 1 - 99");
-    BRXOUT(1);
-    return;
+    error_stop(1);
   }
   tm_patch_values(k);
 }
@@ -525,8 +524,7 @@ void PVLNGR() {
       WRTX40(line);
       WRTXU6(line);
     }
-    WAYOUT(2);
-    return;
+    error_stop(2, StopScope::program);
   }
   SWRFAN();
   if (IXL < 0) IXL = -IXL;

@@ -55,7 +55,7 @@ void refuse_entry(std::string_view why, std::string_view name) {
   to_print_and_screen(recio::format_text("(1X,A,1X,A16)", {"Requested name was", name}));
   to_print_and_screen(" in");
   to_print_and_screen(reference_name());
-  BRXOUT(1);
+  error_stop(1);
 }
 
 // The area store of a patch type: east, north and high faces in a Cartesian run, the six face
@@ -95,8 +95,7 @@ void FANDAT(std::string_view NAME, int32_t IFAN) {
   if (unit == 0) {
     to_print_and_screen(" Cannot open fan data file! in");
     to_print_and_screen(reference_name());
-    BRXOUT(2);
-    return;
+    error_stop(2);
   }
   to_print_and_screen(" fandata file read from ");
   to_print_and_screen(reference_name());
@@ -114,8 +113,7 @@ void FANDAT(std::string_view NAME, int32_t IFAN) {
     CLOSIF(FAN_DATA_REF);
     to_print_and_screen("Could not find specified fan in FANDATA!");
     to_print_and_screen(recio::format_text("(1X,A,1X,A16)", {"Requested name was", name.view()}));
-    BRXOUT(1);
-    return;
+    error_stop(1);
   }
   int32_t np = 0;
   if (recio::read_list(unit, {np}) != 0 || np < 1 || np > FAN_DATA_POINTS) {

@@ -69,8 +69,7 @@ void tm_patch() {
   if (k < 1 || k > TM_PATCH_LAST) {
     WRTX40("Error in number denoting a TM patch.");
     WRTX40("Check Q1 for TMx, where 0 < x <999");
-    WAYOUT(1);
-    return;
+    error_stop(1, StopScope::program);
   }
   tm_patch_values(k);
 }

@@ -94,7 +94,7 @@ void call_disallowed() {
   WRTX40(FixedText<40>("PROFIL: CALL DISALLOWED.").view());
   WRTX40(FixedText<40>("ONLY PATCHES OF TYPES; \"EAST\",...,\"LOW\"").view());
   WRTX40(FixedText<40>("ARE PERMITTED.").view());
-  BRXOUT(2);
+  error_stop(2);
 }
 
 // Group 13, the value TLPX1: the first sweep forms the values and keeps them patch-wise; later

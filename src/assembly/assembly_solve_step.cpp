@@ -214,7 +214,7 @@ void divergence_guard(int32_t n, int32_t phi) {
   WRNR2("varmin", VARMIN[n], "varmax", VARMAX[n]);
   WRNI3("istep", ISTEP, "isweep", ISWEEP, "iz", IZ);
   PRSLB0(phi, NAME[n].view());
-  BRXOUT(1);
+  error_stop(1);
 }
 
 // Step 15: W of a parabolic march, and the Mach number of IPARAB 5.

@@ -32,7 +32,7 @@ constexpr int32_t OPPOSITE[7] = {0, SOUTH, NORTH, WEST, EAST, LOW, HIGH};
 void missing(std::string_view routine, std::string_view what) {
   WRTX40(std::string(routine) + ": " + std::string(what));
   WRTX40("is not stored. Run stopped.");
-  BRXOUT(1);
+  error_stop(1);
 }
 
 // The bit of flag-word position `pos` (none for a position outside the word).
@@ -74,8 +74,7 @@ bool check_slab(std::string_view routine, int32_t lin, int32_t lout, int32_t iz)
     WRTX40(std::string(routine) + ": slab or stores");
     WRTX40("outside the grid or F. Run stopped.");
     WRNI1("IZ", iz);
-    BRXOUT(1);
-    return false;
+    error_stop(1);
   }
   return true;
 }
@@ -314,8 +313,7 @@ void CELVEC(int32_t ix, int32_t iy, int32_t iz) {
     WRNI1("IX", ix);
     WRNI1("IY", iy);
     WRNI1("IZ", iz);
-    BRXOUT(1);
-    return;
+    error_stop(1);
   }
   const int64_t c = int64_t{iz - 1} * NCRNXY + int64_t{ix - 1} * NCRNY + iy;
   const int64_t at[9] = {0,

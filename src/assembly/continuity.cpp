@@ -308,7 +308,7 @@ void interphase_transfer(int32_t ngoto, int32_t mphi) {
     recio::write_list(unit, {"rh1 = ", r1, " rh2 = ", r2});
     recio::write_list(unit, {"krho1 =", KRHO1, " krho2 ", KRHO2});
   }
-  BRXOUT(1);
+  error_stop(1);
 }
 
 // Step 14: the volume fractions at the end of stage 1.

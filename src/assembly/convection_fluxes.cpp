@@ -57,8 +57,7 @@ void compute_donors(int32_t lv) {
   if (donor_store == 0) {
     WRTX40("no donor-cell store for a face direction");
     WRNI2("ndir", NDIR, "iphs", flux_phase.iphs);
-    BRXOUT(1);
-    return;
+    error_stop(1);
   }
   donor_valid = true;
 }

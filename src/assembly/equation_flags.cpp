@@ -51,11 +51,6 @@ PhaseOne phase_one;
 // of a two-phase run).
 bool switched() { return KSU2 > 0 && KSU == KSU2; }
 
-[[noreturn]] void cmpind_error() {
-  WRTX40("error in cmpind");
-  immediate_stop_closing_units();
-}
-
 void classify(int32_t n) {
   volume_fraction_store = NPHI >= 9 ? M0F[stdvar::R1] : 0;
   old_mass_storage = NPHI3 + 9;
@@ -211,7 +206,10 @@ void CMPIND(int32_t mode) {
     KSU = KSU2;
     KAP = KAP2;
     KMIN1 = KMIN2;
-    if (VELCTY && EQUVEL) cmpind_error();
+    if (VELCTY && EQUVEL) {
+      WRTX40("error in cmpind");
+      immediate_stop_closing_units();
+    }
     if (NX > 1) {
       KAE = KAE2;
       KAW = KAW2;

@@ -81,7 +81,7 @@ bool solid_cell(const Pass& p, int32_t i) { return p.tstsld && LZSLD(i); }
   WRTX40(line2);
   WRNTX4("variable", n >= 1 && n <= MAX_NPHI ? NAME[n].view() : "    ");
   WRNR1("value", value);
-  BRXOUT(1);
+  error_stop(1);
 }
 
 // The laminar viscosity over the Prandtl-number field KD1 in the cells that `take` selects; a

@@ -40,7 +40,7 @@ bool positive_finite(float v) { return std::isfinite(v) && v > 0.0f; }
 [[gnu::cold]] void impossible_geometry() {
   WRTX40("impossible geometry setting");
   WRNR4("xrat", XRAT, "yrat", YRAT, "dz", DZ, "dzfac", DZFAC);
-  BRXOUT(1);
+  error_stop(1);
 }
 
 // A polar grid that is not body-fitted: x is an angle, the faces of a column are chords.
@@ -131,8 +131,7 @@ void radii(float c) {
         WRTX40("grid: check RINNER and SNALFA");
         WRNI1("iy", iy);
         WRNR3("r", r[iy], "rinner", RINNER, "snalfa", SNALFA);
-        BRXOUT(1);
-        return;
+        error_stop(1);
       }
     }
     return;
@@ -238,8 +237,7 @@ void GEOM() {
     WRTX40("domain extent zero or not finite:");
     WRTX40("impossible geometry setting");
     WRNR3("xulast", XULAST, "yvlast", YVLAST, "zwlast", ZWLAST);
-    BRXOUT(1);
-    return;
+    error_stop(1);
   }
   float s = SNALFA > 1.0f ? SNALFA - 2.0f : SNALFA;
   s = std::clamp(s, -1.0f, 1.0f);

@@ -493,8 +493,7 @@ void COMPHL(int32_t vr) {
   if (f.ahl <= 0) {
     WRTX40("COMPHL: z-face coefficients not laid out");
     WRNI3("indvar", nvar, "izstep", IZSTEP, "nzstep", NZSTEP);
-    BRXOUT(1);
-    return;
+    error_stop(1);
   }
   if (TEM || ENTH) {
     // The phase-2 specific heat of the next slab is in the word named KT2L; the word named KCP2H

@@ -126,8 +126,7 @@ void LNKVAL(const Text8& name, int32_t dx, int32_t dy, int32_t dz, int32_t ksu, 
   if (dz != 0 && !INCORM) {
     WRTX80("A link patch reaches another slab, but the linked field is not held whole:");
     WRNTX4("patch", name.trimmed());
-    BRXOUT(1);
-    return;
+    error_stop(1);
   }
   const int64_t plane = partner_field + int64_t{dz} * NFM;
   const int64_t r2_plane = link_r2 ? L0F(stdvar::R2) + int64_t{dz} * NFM : 0;
@@ -169,8 +168,7 @@ void MSKGEO(int32_t kd7, int32_t& geom, float /*coef*/, int32_t izf, int32_t izl
   if (geom <= 0) {
     WRTX80("A mask patch needs a patch type with a face area or volume:");
     WRNTX4("patch", source_entry.name.trimmed());
-    BRXOUT(1);
-    return;
+    error_stop(1);
   }
   GXMASK(kd7, izf, izl);
   for (int32_t i = 1; i <= NXNY; ++i) F[int64_t{kd7} + i] *= F[int64_t{geom} + i];
@@ -201,8 +199,7 @@ void RDPFIL(int32_t mphi, int32_t mode, int32_t target, int32_t ixf, int32_t ixl
                                          .action = recio::FileAction::Read}) != recio::IO_OK) {
     recio::write_list(LUSCRN > 0 ? LUSCRN : 6, {"file not found", file});
     WRTX80("file not found " + file);
-    BRXOUT(1);
-    return;
+    error_stop(1);
   }
   bool ok = true;
   // The block of the variable: a line with INDVAR, then its number on the next record.
@@ -242,8 +239,7 @@ void RDPFIL(int32_t mphi, int32_t mode, int32_t target, int32_t ixf, int32_t ixl
   if (!ok) {
     WRTX80("The patch file " + trimmed + " ends before its values for");
     WRNI2("INDVAR", mphi, "mode", mode);
-    BRXOUT(1);
-    return;
+    error_stop(1);
   }
   size_t k = 0;
   for (int32_t ix = ixf; ix <= ixl; ++ix)

@@ -527,7 +527,7 @@ void CHKSET(int32_t n, const Text8& patnam) {
   WRNI2("GROUP NO", IGR, "SECTN NO", ISC);
   hold_stop_message();
   PRSLBT(n, "vals");
-  BRXOUT(2);
+  error_stop(2);
 }
 
 }  // namespace braxo

@@ -70,7 +70,7 @@ void no_stored_variable(const Text8& name) {
   WRTX40("Name of stored variable is expected as");
   WRTX40("part of the patch-name for:");
   WRTX8(name.view());
-  BRXOUT(1);
+  error_stop(1);
 }
 
 // The stored variable named by characters 2..5 of the name, matched on 4, 3, then 2 characters.
@@ -475,8 +475,7 @@ Step imbalance_patch(const SourceCall& c) {
   if (s.code4() != "IMBL") return Step::Go;
   if (NIMBPAT >= MAX_IMBAL_PATCHES) {
     WRTX40("50 imbalance patches is the limit");
-    BRXOUT(1);
-    return Step::EndCall;
+    error_stop(1);
   }
   const int32_t row = ++NIMBPAT;
   const int32_t words[8] = {IREG, IXF, IXL, IYF, IYL, s.izf, s.izl, static_cast<int32_t>(s.q + 4)};
@@ -599,8 +598,7 @@ Step temperature_power(SourceCall& c) {
   if (ISTLPX(s.cphi) || ISTLPX(s.vphi)) {
     WRTX40("TLPX not allowed for patch");
     WRTX8(name.view());
-    BRXOUT(1);
-    return Step::EndCall;
+    error_stop(1);
   }
   if (name.view().substr(1, 3) == "RAD") {
     FN74(-KD8, -source_entry.phi, s.cphi, s.vphi, TEMP0);
@@ -610,14 +608,12 @@ Step temperature_power(SourceCall& c) {
   if (digit < '0' || digit > '9') {
     WRTX40("Integer expected as third character of");
     WRTX80("patch name for a *patch: " + name.str());
-    BRXOUT(1);
-    return Step::EndCall;
+    error_stop(1);
   }
   const int32_t n = digit - '0';
   if (n == 0) {
     WRTX80("A power of 1/0 is asked for by patch " + name.str());
-    BRXOUT(1);
-    return Step::EndCall;
+    error_stop(1);
   }
   const float exponent = name[1] == '-' ? 1.0f / static_cast<float>(n) : static_cast<float>(n);
   FN75(-KD8, -source_entry.phi, s.cphi, s.vphi, exponent);

@@ -219,8 +219,7 @@ void COMPPP() {
       if (a <= TINY) {
         WRTX40("ZERO F(KZAH+1) in comppp");
         WRNI2("ITHYD", ITHYD, "IZSTEP", IZSTEP);
-        BRXOUT(1);
-        return;
+        error_stop(1);
       }
       w.ppmmin = F[KZSU + 1] / (TINY + a);
       PBARN -= w.ppmmin;

@@ -342,7 +342,7 @@ void ONLYGS() {
                   {NAMFUN.view(), IGR, ISC});
   print_record(" THIS FUNCTION SHOULD BE CALLED ONLY FROM");
   print_record(" GROUP=19, SECTION=4");
-  BRXOUT(1);
+  error_stop(1);
 }
 
 // ---- Squared velocity, face average, geometric item --------------------------------------------
@@ -421,8 +421,7 @@ void FNAV(int32_t y, int32_t x, std::string_view dir) {
     case 'L': case 'l': direction = 6; break;
     default:
       WRTX40("ILLEGAL 3RD ARGUMENT IN FNAV.");
-      BRXOUT(1);
-      return;
+      error_stop(1);
   }
   FACAVG(direction, L0F(y), L0F(x));
 }

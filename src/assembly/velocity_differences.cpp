@@ -29,7 +29,7 @@ enum Seam { UCW, UCE, VCW, VCE, WCW, WCE };
 void stop_with(std::string_view routine, std::string_view what) {
   WRTX40(std::string(routine) + ": " + std::string(what));
   WRTX40("Run stopped.");
-  BRXOUT(1);
+  error_stop(1);
 }
 
 bool slab_in_grid(std::string_view routine, int32_t iz) {

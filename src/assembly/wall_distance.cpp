@@ -68,7 +68,7 @@ class Running {
 void missing(std::string_view routine, std::string_view what) {
   WRTX40(std::string(routine) + ": " + std::string(what));
   WRTX40("is not stored. Run stopped.");
-  BRXOUT(1);
+  error_stop(1);
 }
 
 // The current-slab location of a stored variable; 0 when the variable is not stored.

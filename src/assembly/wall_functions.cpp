@@ -202,8 +202,7 @@ bool solid_roughness(WallLawCall& c) {
       if (!material_listed(m)) {
         WRTX80("STEGWF: the material index of a solid cell is not in the property table:");
         WRNI4("IX", k.ix, "IY", k.iy, "IZ", IZ, "material", m);
-        BRXOUT(1);
-        return false;
+        error_stop(1);
       }
       ks = F[int64_t{L0MAT(m, 0)} + 2];
       if (ks > 90000.0f) ks = 0.0f;
@@ -212,8 +211,7 @@ bool solid_roughness(WallLawCall& c) {
   if (ks < TLPX) {
     WRTX40("Roughness of solid can not be set to TLPX!");
     WRTX40("RUN terminated from STEGWF.");
-    BRXOUT(1);
-    return false;
+    error_stop(1);
   }
   if (ks != 0.0f) c.rough = true;
   k.roughness = ks != 0.0f ? ks : WALLA;
@@ -266,8 +264,7 @@ bool fluid_properties(WallLawCall& c) {
         WRNI4("iz", IZ, "isweep", ISWEEP, "istep", ISTEP, "mphi", n);
       }
       WRNR3("VISCL", p.nu, "F(KRHO+I", p.rho, "F(KGMLI)", p.gam_l);
-      WAYOUT(1);
-      return false;
+      error_stop(1, StopScope::program);
     }
     if (!ONEPHS) {
       c.prl *= fraction;

@@ -22,7 +22,7 @@ namespace {
   WRTX40("zmove: impossible moving-grid setting");
   WRTX40(text);
   WRNI3("idb", idb, "izw", end, "nz", NZ);
-  BRXOUT(1);
+  error_stop(1);
 }
 
 }  // namespace
@@ -32,8 +32,7 @@ void ZMOVE_GRID(const int32_t* izw, const float* wav, const float* zwn, float* z
   if (KZWG <= 0 || KZDZO <= 0 || KZZW <= 0) {
     WRTX40("zmove: the moving-grid stores are not");
     WRTX40("laid out; set W1AD to ZMOVE");
-    BRXOUT(1);
-    return;
+    error_stop(1);
   }
   // Every part end lies within 0..NZ, the ends rise and every part has an old length, before any
   // face is moved.

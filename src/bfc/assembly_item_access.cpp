@@ -20,7 +20,7 @@ void body_fitted_item_missing(int32_t item, std::string_view routine) {
       item >= 1 && item <= NGEOIX ? std::string(BFCITM[item]) : "item " + std::to_string(item);
   WRTX40("geometry item " + name + " is not stored,");
   WRTX40("but " + std::string(routine) + " needs it.");
-  BRXOUT(1);
+  error_stop(1);
 }
 
 
@@ -54,7 +54,7 @@ void body_fitted_item(std::string_view name, int32_t izs, int32_t l) {
   }
   WRTX40("body-fitted store " + std::string(name) + " is not");
   WRTX40("filled in this build: the term stops here");
-  BRXOUT(1);
+  error_stop(1);
 }
 
 void scale_by_face_ratio(int32_t l, int32_t item, bool walls) {

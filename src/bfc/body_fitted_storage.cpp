@@ -217,10 +217,7 @@ void corner_items() {
     list_line_to_print_unit({"for this grid and number of variables."});
     list_line_to_print_unit({"Please set in TALPEX, compile and link."});
     WRLINE(work_array_need_line(sets * block + NFTOT));
-    BRXOUT(1);
-    LSWEEP = -999;
-    PREMTX();
-    return;
+    error_stop(1);
   }
   const ScopedWord<int32_t> length(NXNY, static_cast<int32_t>(block));
   const int32_t planes = NZ + 1;

@@ -65,7 +65,7 @@ void face_corner(int32_t ix, int32_t iy, int32_t iz, int32_t face, int32_t k, in
 
 void resolve_error(const char* routine) {
   WRTX40(std::string("error in ") + routine);
-  BRXOUT(1);
+  error_stop(1);
 }
 
 // The distance item of a direction code and the lower cell's pair for (ix, iy, iz).
@@ -181,8 +181,7 @@ void GEOFLD(int32_t ITEM, std::string_view NAME) {
     if (c == 0) {
       WRTX40("GEOFLD: centre store " + std::string(NAME.substr(0, 4)));
       WRTX40("names no co-ordinate (XCEN, YCEN, ZCEN)");
-      BRXOUT(1);
-      return;
+      error_stop(1);
     }
     for (int32_t iz = 1; iz <= NZ; ++iz) {
       const int64_t l = whole_field_slab(n, iz);
@@ -253,8 +252,7 @@ float UNIVC1(int32_t ICOMP, int32_t IDIR, int32_t IX, int32_t IY, int32_t IZ) {
   if (ICOMP < 1 || ICOMP > 3 || IX < 1 || IX > NX || IY < 1 || IY > NY || IZ < 1 || IZ > NZ) {
     WRTX40("error in univc1: cell or component out");
     WRNI4("ICOMP", ICOMP, "IX", IX, "IY", IY, "IZ", IZ);
-    BRXOUT(1);
-    return 0.0f;
+    error_stop(1);
   }
   const bool forward = IDIR % 2 == 1;
   int32_t lx = IX, ly = IY, lz = IZ, ux = IX, uy = IY, uz = IZ;

@@ -37,8 +37,7 @@ float* in_place(int32_t item, int32_t j, int32_t num) {
     WRTX40("geometry item slab record outside F:");
     WRTX40("item " + std::string(BFCITM[item]));
     WRNI2("record", j, "location", L0B[item]);
-    BRXOUT(1);
-    return nullptr;
+    error_stop(1);
   }
   return &F[at + 1];
 }
@@ -68,8 +67,7 @@ int64_t corner_word(int32_t item, int32_t ix, int32_t iy, int32_t iz) {
     WRTX40("corner outside the grid in the corner");
     WRTX40("access of item " + std::string(BFCITM[item]));
     WRNI3("IX", ix, "IY", iy, "IZ", iz);
-    BRXOUT(1);
-    return -1;
+    error_stop(1);
   }
   return L0B[item] + int64_t{CRNIDX(ix, iy, iz)};
 }
@@ -123,7 +121,7 @@ void records_missing(int32_t ref, int32_t unit, std::string_view what, int64_t r
   WRTX80(" file " + file);
   WRTX80(" " + std::string(what));
   WRNI2("unit", unit, "record", static_cast<int32_t>(std::min<int64_t>(record, INT32_MAX)));
-  BRXOUT(1);
+  error_stop(1);
 }
 
 void geometry_item_missing(int32_t item) {
@@ -132,7 +130,7 @@ void geometry_item_missing(int32_t item) {
   WRTX40("quantity when bfc=t. braxo error.");
   WRNI1("index", item);
   if (valid_item(item)) WRTX40("item " + std::string(BFCITM[item]));
-  BRXOUT(2);
+  error_stop(2);
 }
 
 bool read_item(int32_t item, int32_t j, float* to, int32_t num) {
@@ -167,7 +165,7 @@ void write_item(int32_t item, int32_t j, const float* from) {
     WRTX40("item " + std::string(BFCITM[item]));
     WRNI2("record", static_cast<int32_t>(std::min<int64_t>(first, INT32_MAX)), "unit",
           geometry_unit());
-    BRXOUT(1);
+    error_stop(1);
   }
 }
 
@@ -188,8 +186,7 @@ void REDNUM(int32_t ITEM, int32_t J, int32_t L, int32_t NUM) {
   if (!words_in_work_array(L, NUM) || L < 0) {
     WRTX40("REDNUM: target store outside F");
     WRNI2("location", L, "values", NUM);
-    BRXOUT(1);
-    return;
+    error_stop(1);
   }
   read_item(ITEM, J, &F[int64_t{L} + 1], NUM);
   if (bfc_geometry_debug) debug_transfer(true, ITEM, NUM, L);
@@ -200,8 +197,7 @@ void WRT1(int32_t ITEM, int32_t J, int32_t L) {
   if (!words_in_work_array(L, NXNYST) || L < 0) {
     WRTX40("WRT1: source store outside F");
     WRNI1("location", L);
-    BRXOUT(1);
-    return;
+    error_stop(1);
   }
   write_item(ITEM, J, &F[int64_t{L} + 1]);
   if (bfc_geometry_debug) debug_transfer(false, ITEM, NXNYST, L);
@@ -234,8 +230,7 @@ void GTIZYX(int32_t ITEM, int32_t IZ, std::span<float> array, int32_t ndim) {
     WRTX40("GTIZYX: slab outside the grid or no");
     WRTX40("corner-plane buffer KUSER");
     WRNI2("IZ", IZ, "KUSER", KUSER);
-    BRXOUT(1);
-    return;
+    error_stop(1);
   }
   const bool width = ITEM == DHXPE || ITEM == DHYPN || ITEM == DHZPH;
   int32_t l = KUSER;

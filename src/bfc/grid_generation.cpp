@@ -80,7 +80,7 @@ void degenerate(std::string_view what, std::string_view n1, float v1, std::strin
                 float v2) {
   WRTX40("GXBFGR: degenerate " + std::string(what));
   WRNR2(n1, v1, n2, v2);
-  BRXOUT(1);
+  error_stop(1);
 }
 
 // The grid of the moving shape grows by its factors; the corners are kept as the old corners.
@@ -101,8 +101,7 @@ void regrow() {
     g.radout *= g.tmfcro;
     if (g.radin0 >= g.radout) {
       WRNR2("radout", g.radout, "radin0", g.radin0);
-      BRXOUT(2);
-      return;
+      error_stop(2);
     }
     g.zlengt *= g.tmfczl, g.xaxfac *= g.tmfcxf, g.yaxfac *= g.tmfcyz, g.zpower *= g.tmfczp;
   } else {
@@ -198,8 +197,7 @@ void check_volumes() {
         WRNR2("XAXFAC", g.xaxfac, "YAXFAC", g.yaxfac);
       }
       WRNI2("IZ", iz, "cell", i + 1);
-      BRXOUT(1);
-      return;
+      error_stop(1);
     }
   }
 }

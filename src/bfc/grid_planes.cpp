@@ -50,8 +50,7 @@ float* plane_words(const char* routine, int32_t item, int32_t iz) {
   if (!corner_item(item) || iz < 1 || iz > NZ + 1) {
     WRTX40(std::string(routine) + ": no such corner plane");
     WRNI2("item", item, "IZ", iz);
-    BRXOUT(1);
-    return nullptr;
+    error_stop(1);
   }
   const int64_t at = int64_t{corner_location(item)} + int64_t{iz - 1} * plane_values();
   if (at <= 0 || !words_in_work_array(at, plane_values())) return nullptr;
@@ -81,7 +80,7 @@ void WRGEOI(int32_t ITEM, int32_t IZ) {
   if (!write_values(grid_unit(), first, from, plane_values())) {
     WRTX40("Grid file could not be written:");
     WRTX80(" " + plane_text(c, IZ));
-    BRXOUT(1);
+    error_stop(1);
   }
 }
 
@@ -113,8 +112,7 @@ void GRDPLN(int32_t ICOMP, int32_t IZ, std::span<float> A, int32_t LDA) {
     WRTX40("of range (LDA must be at least NY+1)");
     WRNI3("ICOMP", ICOMP, "IZ", IZ, "LDA", LDA);
     WRNI2("NY+1", NY + 1, "size", static_cast<int32_t>(std::min<size_t>(A.size(), INT32_MAX)));
-    BRXOUT(1);
-    return;
+    error_stop(1);
   }
   if (!read_plane(ICOMP, IZ, &F[int64_t{KUSER} + 1], plane_values())) return;
   for (int32_t ix = 1; ix <= NX + 1; ++ix) {
@@ -130,8 +128,7 @@ float grid_file_corner(int32_t c, int32_t IX, int32_t IY, int32_t IZ) {
     WRTX40("corner outside the grid in the corner");
     WRTX40("access of the grid file");
     WRNI3("IX", IX, "IY", IY, "IZ", IZ);
-    BRXOUT(1);
-    return 0.0f;
+    error_stop(1);
   }
   // Only the records up to the wanted element are read.
   const int32_t n = (NY + 1) * (IX - 1) + IY;

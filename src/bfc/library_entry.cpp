@@ -113,15 +113,13 @@ void mass_inflow() {
     WRTX40("INLET DENSITY NOT SET IN GXBFC:");
     WRNTX4("PATCH", CURPAT.view().substr(0, 4));
     WRNI1("PHASE", phase);
-    WAYOUT(2);
-    return;
+    error_stop(2, StopScope::program);
   }
   if (ITYPE < EAST || ITYPE > LOW) {
     WRTX40("GXBFC: CALL DISALLOWED.");
     WRTX40("ONLY PATCHES OF TYPES; \"EAST\",...,\"LOW\" ");
     WRTX40("ARE PERMITTED.");
-    WAYOUT(2);
-    return;
+    error_stop(2, StopScope::program);
   }
   bfc_face_mass_flux(ITYPE, state.uc, state.vc, state.wc, rhoin, l);
 }

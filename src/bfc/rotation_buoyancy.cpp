@@ -49,8 +49,7 @@ bool cartesian(float* to, int32_t var, const char* name, bool present, bool high
   if (var <= 0 || !LSTORD(var)) {
     if (!present) return true;
     WRTX40(std::string(name) + " is not stored, but BFCROT needs it.");
-    BRXOUT(1);
-    return false;
+    error_stop(1);
   }
   const float* v = F + L0F(high ? var + 2 * NPHI : var);
   for (int32_t i = 1; i <= NXNYST; ++i) to[i] = v[i];
@@ -109,8 +108,7 @@ void BFCROT(int32_t VAL, const float (&A)[3], const float (&B)[3], float ANGVEL,
   if (!(length > 0.0)) {
     WRTX40("BFCROT: the rotation axis points A and B");
     WRTX40("coincide: ROTAXA..ROTAZA = ROTAXB..ROTAZB");
-    BRXOUT(1);
-    return;
+    error_stop(1);
   }
   const float n[3] = {float(d[0] / length), float(d[1] / length), float(d[2] / length)};
   const float w[3] = {-ANGVEL * n[0], -ANGVEL * n[1], -ANGVEL * n[2]};

@@ -247,8 +247,7 @@ void two_phase_settings() {
       startup_line("Phase diffusion treatment requires 3D");
       startup_line("storage of densities when R2 is solved");
       startup_line("WHF. Insert STORE(RHO1,RHO2) in Q1.");
-      BRXOUT(1);
-      return;
+      error_stop(1);
     }
   }
   if (CVM != 0.0f) VMASOR(0, -1, 0, 0);
@@ -266,7 +265,7 @@ void two_phase_settings() {
   }
   if (CMDOT == HEATBL && !stored(INTMDT)) {
     startup_line("CMDOT=HEATBL requires STORE(INTMDT) .");
-    BRXOUT(1);
+    error_stop(1);
   }
 }
 
@@ -302,8 +301,7 @@ void auxiliary_indices() {
 
   if (PARAB && IPARAB == 5 && IMACHZ == 0) {
     startup_line("IPARAB=5 needs storage of MACZ in Q1...");
-    BRXOUT(1);
-    return;
+    error_stop(1);
   }
   if (LBT3 != 0) LXMINI(0);
   if (ISKIN != 0 || ISTRS != 0 || IYPLS != 0 || ISTAN != 0) WALPRN = true;
@@ -335,8 +333,7 @@ void auxiliary_indices() {
     clear_switch(ISLN[stdvar::P1], 5);
     if (!stored(stdvar::W1)) {
       startup_line("PARAB AND .NOT.STORE(7 ) DISALLOWED.");
-      BRXOUT(1);
-      return;
+      error_stop(1);
     }
   }
   IDAT[45] = std::clamp<int32_t>(IDAT[45], 1, std::max(NPHI, 1));

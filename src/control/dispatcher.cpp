@@ -123,8 +123,7 @@ void run_start() {
       WRNI4("lbconi", state.coni, "lbconj", state.conj, "lbconk", state.conk, "lbnmvl",
             state.volu);
       WRTX40("MOVBFC requires VOLU and CONI/J/K");
-      BRXOUT(1);
-      return;
+      error_stop(1);
     }
     // The swept volumes join the continuity fluxes at the convection hook of group 8 section 8,
     // which the assembly calls only with UCONV; without it the grid's motion, and the donor

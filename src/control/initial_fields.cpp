@@ -415,8 +415,7 @@ void final_settings() {
     const int32_t m = static_cast<int32_t>(F[L0SL + k]);
     if (ITERMS[m] != 0) continue;
     WRLINE(" ITERMS = 0 for " + NAME[m].str() + " . STOP");
-    BRXOUT(1);
-    return;
+    error_stop(1);
   }
   const float t = DOMEXT * DOMEXT / (ENUL > 0.0f ? ENUL : 1.0e-5f);
   for (int32_t k = 1; k <= NSOL; ++k) {

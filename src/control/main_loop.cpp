@@ -384,8 +384,7 @@ void slabs(int32_t l) {
       char c = ' ';
       INKEY0(key, c);
       if (key == 27 || c == 'q' || c == 'Q') {
-        BRXOUT(3);
-        return;
+        error_stop(3);
       }
     }
     // An interrupt signal ends the program here, as the user's abort; so does a result file
@@ -714,8 +713,7 @@ void step_start() {
   TIM += DT;
   if (DT <= 0.0f) {
     list_line_to_print_unit({"setting dt.le.0.0 is not permitted"});
-    BRXOUT(1);
-    return;
+    error_stop(1);
   }
   DTL = DT;
   RECDT = 1.0f / DT;

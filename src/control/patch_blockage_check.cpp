@@ -54,8 +54,7 @@ void PATCHK(int32_t istp) {
     WRLINE(" PATCHK: the mass-source patch " + std::string(NAMPAT[ip].trimmed()) +
            " lies wholly in blocked cells");
     print_formatted("(1X,'after the blockages moved at time step',I6)", {istp});
-    BRXOUT(1);
-    return;
+    error_stop(1);
   }
 }
 

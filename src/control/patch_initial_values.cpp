@@ -64,8 +64,7 @@ void INVAL(bool add, bool dbg, int32_t l, int32_t izf, int32_t izl) {
   if (is_mask_name(current_patch_name.view())) {
     if (add) {
       WRTX40("MASK requires INIADD=F in Q1");
-      BRXOUT(1);
-      return;
+      error_stop(1);
     }
     CHKF1(99, "INVAL");
     GXMASK(L0F(INDVAR), izf, izl);
@@ -170,8 +169,7 @@ void INDAT(int32_t m) {
         startup_line("TALPEX called but no initial value set!");
         WRNI3("igr", IGR, "isc", ISC, "indvar", INDVAR);
         WRLINE(" Patch NAME in INDATA=" + current_patch_name.str());
-        BRXOUT(2);
-        return;
+        error_stop(2);
       }
     }
     KDUMM = KD7;

@@ -145,7 +145,7 @@ void set_up_run(int32_t nfdim) {
     WRTX40("BFC cannot be set .true. late in multi-");
     WRTX40("run. Please rearrange order of runs.    ");
     WRNI2("irun", IRUNN, "libref", LIBREF);
-    WAYOUT(1);
+    error_stop(1, StopScope::program);
   }
   run_driver.previous_bfc = BFC;
   if (BFC && (first_run() || !(NAMXYZ == geometry_file_word))) {
@@ -272,8 +272,7 @@ void carry_out_run(int32_t nfdim, const ArrayCounts& limits) {
       note_run_end(1);
       return;
     }
-    BRXOUT(1);
-    return;
+    error_stop(1);
   }
   try {
     set_up_run(nfdim);

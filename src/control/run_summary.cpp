@@ -134,7 +134,7 @@ void distillation_check(int32_t sign) {
     WRSTAR();
   }
   // The stop on a failed check follows the listing.
-  if (sign < 0 && anyoff) BRXOUT(2);
+  if (sign < 0 && anyoff) error_stop(2);
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ void startup_line(const char* text) {
 
 namespace {
 
-void stop_run() { BRXOUT(1); }
+void stop_run() { error_stop(1); }
 
 bool whole_field(int32_t n) { return LSWHF(n); }
 bool solved(int32_t n) { return ISLN[n] % 2 == 0 && ISLN[n] % 3 == 0; }

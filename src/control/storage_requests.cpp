@@ -28,7 +28,7 @@ namespace {
   WRTX40(std::string(service) + " refused: " + std::string(what));
   WRNI2(n1, i1, n2, i2);
   WRTX40("Please check the TALPEX coding.");
-  BRXOUT(1);
+  error_stop(1);
 }
 
 // F(l0+1 .. l0+count) lies within the work array.
@@ -68,8 +68,7 @@ int MAKE(int32_t& k) {
   }
   WRTX40("Please call MAKE only from sections     ");
   WRTX40("1 or 3 of Group 1 of TALPEX.            ");
-  BRXOUT(1);
-  return 0;
+  error_stop(1);
 }
 
 int FTOOSM(int64_t need, int32_t have) {
@@ -82,8 +81,7 @@ int FTOOSM(int64_t need, int32_t have) {
   WRTX40("by at least the following multiplying   ");
   WRNR1("factor", static_cast<float>(static_cast<double>(need) / have));
   WRLINE(work_array_need_line(need));
-  BRXOUT(1);
-  return 0;
+  error_stop(1);
 }
 
 std::string work_array_need_line(int64_t need) {

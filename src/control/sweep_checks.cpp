@@ -57,7 +57,7 @@ void stop_on_non_finite_values() {
                               {v.ix, v.iy, v.iz, value_text(v.value)}));
   }
   if (SAVE) WRTX80(" The fields are not saved: the field files stay as they were.");
-  BRXOUT(1);
+  error_stop(1);
 }
 
 bool fields_may_be_saved() { return !non_finite_value().found; }

@@ -40,8 +40,7 @@ void subdivide(int32_t a, int32_t b, int32_t f) {
   if (r < 1) {
     WRLINE("FGMESH: refinement ratio " + std::to_string(r) + " below 1 in domain " +
            std::to_string(a));
-    BRXOUT(1);
-    return;
+    error_stop(1);
   }
   const int32_t first = IPLIM[a][f + 1], last = IPLIM[a][f];
   const bool low_link = first != 1;

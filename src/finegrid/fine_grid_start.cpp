@@ -122,7 +122,7 @@ float outer_iterations(int32_t n) {
     WRLINE("FGPRLM: named data FGMB_ITR item " + item + " = " +
            std::string(text.substr(0, text.find_last_not_of(' ') + 1)) +
            " is not a whole number of at least 1");
-    BRXOUT(1);
+    error_stop(1);
   }
   return static_cast<float>(i);
 }
@@ -140,8 +140,7 @@ void solver_stores(int32_t n) {
       WRLINE("FGPRLM: the values of " + std::string(NAME[NSTVAR(k)].view()) + " in domain " +
              std::to_string(n) + " lie at word " + std::to_string(at) +
              ", beyond the 16777216 words whose locations the VRFG store keeps exactly");
-      BRXOUT(1);
-      return;
+      error_stop(1);
     }
     word(L0VRFG[n] + k) = static_cast<float>(at);
   }

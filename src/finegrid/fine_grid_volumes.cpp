@@ -48,7 +48,7 @@ int32_t facetdat_number(int32_t ip) {
   WRLINE(" " + std::string(FACETDAT) + ", object " + trimmed(NAMPAT[ip]) + " (number " +
          std::to_string(facetdat_number(ip)) + "):");
   WRLINE(" " + what);
-  BRXOUT(1);
+  error_stop(1);
 }
 
 // Step 1: every object patch in domain 1; the fine-grid volumes listed, at most nine.
@@ -65,8 +65,7 @@ bool survey_objects(Survey& s) {
     if (static_cast<int32_t>(s.volumes.size()) == MAX_EMBEDDED_GRIDS) {
       WRLINE(" Fine-grid volume " + trimmed(NAMPAT[ip]) + " is one too many: a run holds at most " +
              std::to_string(MAX_EMBEDDED_GRIDS) + " embedded grids");
-      BRXOUT(1);
-      return false;
+      error_stop(1);
     }
     s.volumes.push_back(ip);
   }
@@ -162,8 +161,7 @@ bool volumes_span_single_cell_directions(const std::vector<Box>& domain_box) {
       WRLINE(message[a]);
       list_line_to_print_unit({"The sizes of domain ", d, " and domain 1"});
       list_line_to_print_unit({"are different."});
-      BRXOUT(1);
-      return false;
+      error_stop(1);
     }
   }
   return true;
@@ -201,8 +199,7 @@ bool copy_named_data(const Text8& from, const Text8& to) {
     if (NSPDAT + 1 >= NSPM) {
       WRLINE("Error !!! SPEDAS array too small.");
       WRLINE("To continue increase SPEDAS array size.");
-      BRXOUT(1);
-      return false;
+      error_stop(1);
     }
     std::string copy(entry);
     copy.replace(10, 15, new_item.view());
@@ -216,8 +213,7 @@ bool add_extra_patch(int32_t ip, int32_t d) {
   if (NUMPAT >= MAX_NPNAM) {
     WRLINE(" Object " + trimmed(NAMPAT[ip]) + " crosses fine-grid volume " + std::to_string(d) +
            ", but the patch tables are full (" + std::to_string(MAX_NPNAM) + " patches)");
-    BRXOUT(1);
-    return false;
+    error_stop(1);
   }
   const int32_t inew = NUMPAT + 1;
   const Text8 name = FGPNAM(NAMPAT[ip], d);
@@ -277,8 +273,7 @@ void DEFVRS() {
 Text8 FGPNAM(const Text8& name, int32_t n) {
   if (n > 999) {
     WRLINE("Too many embedded Fine-Grid Volumes!");
-    BRXOUT(1);
-    return name;
+    error_stop(1);
   }
   const std::string tag = "#" + std::to_string(n);
   std::string_view text = name.view();

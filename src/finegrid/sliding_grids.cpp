@@ -34,7 +34,7 @@ const char* speed_setting(int32_t f) {
 
 void sliding_stop(const std::string& text) {
   WRLINE(text);
-  BRXOUT(1);
+  error_stop(1);
 }
 
 // Moves the parent box and the grid of domain d one parent cell along odd face f.

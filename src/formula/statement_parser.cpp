@@ -32,11 +32,6 @@ int32_t last_header = 0;
 std::string_view entry_of(int32_t i) { return SPEDAT[i].view(); }
 bool valid_variable(int32_t v) { return v >= 1 && v <= MAX_NPHI; }
 
-[[noreturn]] void error_stop() {
-  BRXOUT(1);
-  throw RunStop{1};  // an error stop does not come back
-}
-
 [[noreturn]] void variable_not_found(std::string_view name) {
   formula_list_line({"Stored or solved ", trim_right(name), " variable not found"});
   formula_abort();
@@ -136,7 +131,7 @@ void make_store(int32_t i, const FixedText<15>& n, int32_t& v, int32_t& word3, i
       (recio::read_list_internal(set.substr(4, 6), {size}) != recio::IO_OK || size < 1)) {
     WRTX40("Invalid MAKE Zabquel command;run aborted");
     WRTX40(DASHES);
-    error_stop();
+    error_stop(1);
   }
   if (IVARNM(n.view()) > 0) {
     formula_list_line({n.view(), " is stored variable in MAKE Zabquel statement"});
@@ -259,7 +254,7 @@ void formula_list_line(recio::OutList items) { recio::write_list(FORMULA_LIST_UN
 void formula_abort() {
   WRTX40("Invalid Zabquel formula; run aborted.");
   WRTX40(DASHES);
-  error_stop();
+  error_stop(1);
 }
 
 void FRMERR() {
@@ -309,7 +304,7 @@ void PARSING(std::string& text, int32_t i, int32_t kind, bool inplace) {
     WRTX40("Invalid use of PARSING subroutine.");
     WRTX40("No found Zabquel formula; run aborted.");
     WRTX40(DASHES);
-    error_stop();
+    error_stop(1);
   }
   const int32_t h = L0FCUR;
   set_header_word(h, HW_KIND, kind);

@@ -88,8 +88,7 @@ void BFSBC() {
     WRTX40("INLET DENSITY NOT SET IN GXBFC:");
     WRNTX4("PATCH", name);
     WRNI1("PHASE", 1);
-    WAYOUT(2);
-    return;
+    error_stop(2, StopScope::program);
   }
   float u[3] = {0.0f, 0.0f, 0.0f};
   const int32_t vars[3] = {NUCRT, NVCRT, NWCRT};

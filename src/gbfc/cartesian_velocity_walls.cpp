@@ -32,8 +32,7 @@ bool is_wall(int32_t type) { return is_wall_type(type); }
   WRTX40(first_line);
   WRTX40("Patch type must be \"EWALL, WWALL, NWALL,");
   WRTX40("SWALL, HWALL or LWALL\".");
-  WAYOUT(2);
-  throw ProgramStop{2, 2};  // not reached: WAYOUT(2) unwinds
+  error_stop(2, StopScope::program);
 }
 
 // The wall side of a wall type: k = t - 17 (0 E, 1 W, 2 N, 3 S, 4 H, 5 L), its direction index

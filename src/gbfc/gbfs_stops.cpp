@@ -9,16 +9,14 @@ namespace braxo {
 
 void gbfs_wayout(std::initializer_list<std::string_view> lines) {
   for (std::string_view l : lines) WRTX40(l);
-  WAYOUT(1);
-  throw ProgramStop{1, 1};  // not reached: WAYOUT(1) always unwinds
+  error_stop(1, StopScope::program);
 }
 
 void gbfs_stop(std::initializer_list<std::string_view> lines) {
   WRSTAR();
   for (std::string_view l : lines) WRTX80(l);
   WRTX40("RUN terminated !!!");
-  BRXOUT(1);
-  throw RunStop{1};  // not reached: an error stop always unwinds
+  error_stop(1);
 }
 
 std::string gbfs_cell_text(int32_t ix, int32_t iy, int32_t iz) {

@@ -104,8 +104,7 @@ void over_range(Fn fn) {
 [[noreturn]] void convection_off_stop(int32_t n) {
   WRTX40("SWITCH ON CONVECTION IN PATCH CONM..");
   WRNI1("INDVAR", n);
-  WAYOUT(1);
-  throw ProgramStop{1, 1};  // not reached: WAYOUT(1) always unwinds
+  error_stop(1, StopScope::program);
 }
 
 bool is_one_of(int32_t n, int32_t a, int32_t b) { return n == a || n == b; }

@@ -15,8 +15,7 @@ void multiblock_stop(std::initializer_list<std::string_view> lines, bool screen)
     WRTX40(line);
     if (screen) WRTXU6(line);
   }
-  WAYOUT(1);
-  throw ProgramStop{1, 1};  // WAYOUT(1) always unwinds; this keeps the routine [[noreturn]]
+  error_stop(1, StopScope::program);
 }
 
 void missing_link_stop(std::string_view routine, int32_t cell, int32_t face) {

@@ -70,7 +70,7 @@ void too_many_links(int32_t n, int32_t ip) {
   recio::write_formatted(unit, "(A,A8,A)", {" by PATCH -> ", patch_name(ip), " is greater than NDMB."});
   recio::write_formatted(unit, "(A)", {" Reset NDMB in MAIN and rebuild BRAXO."});
   recio::write_formatted(unit, "(1X)", {});
-  WAYOUT(1);
+  error_stop(1, StopScope::program);
 }
 
 }  // namespace

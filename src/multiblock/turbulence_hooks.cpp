@@ -35,8 +35,7 @@ void set_up() {
   } else {
     if (!(DEN1 > 0 && LSTORD(DEN1))) {
       WRTXU6("GXKEGB requires the STORE(DEN1) in Q1!  ");
-      BRXOUT(1);
-      throw RunStop{1};  // not reached: an error stop always unwinds
+      error_stop(1);
     }
     s.variable = DEN1;
   }

@@ -101,7 +101,7 @@ class BvhReader {
     recio::close_unit(BVH_UNIT);
     list_line_to_print_unit({"READBV: " + problem});
     list_line_to_print_unit({"in BVH motion file " + file_ + " at line " + std::to_string(line_no_)});
-    BRXOUT(1);
+    error_stop(1);
   }
 
   void take_line(const std::string& line) {

@@ -197,7 +197,7 @@ void require_whole_field_coefficients(int32_t iz) {
   WRTX40("PBCVAL: cut cells of TEM1 need its");
   WRTX40("coefficients of all slabs: solve TEM1");
   WRTX40("whole-field (SOLUTN, 5th entry Y)");
-  BRXOUT(1);
+  error_stop(1);
 }
 
 }  // namespace
@@ -220,7 +220,7 @@ void PBCSAV(int32_t mode, int32_t l, CutCellSet& s) {
     s.c95 = w[95], s.p = w[96], s.t = w[97];
   } else {
     list_line_to_print_unit({"argument indicat is incorrect"});
-    BRXOUT(1);
+    error_stop(1);
   }
 }
 
@@ -302,7 +302,7 @@ void PBCCOEF(int32_t iz) {
   if (IPRPS <= 0) {
     WRTX40("PBCCOEF: cut cells need the material");
     WRTX40("field PRPS stored");
-    BRXOUT(1);
+    error_stop(1);
   }
   const int32_t l0prps = L0F(IPRPS);
   if (first_sweep_of_run()) {

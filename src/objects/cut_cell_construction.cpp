@@ -128,7 +128,7 @@ void check_limbs(int32_t k, int32_t ipat) {
     WRLINE("VRPBGMCC: limb " + std::to_string(r) + " of object " + std::to_string(k) + " (" +
            std::string(NAMPAT[ipat].trimmed()) + ") lists facets " + std::to_string(first) +
            " to " + std::to_string(last) + " of the " + std::to_string(count) + " in facetdat");
-    BRXOUT(1);
+    error_stop(1);
   }
 }
 
@@ -169,7 +169,7 @@ void check_closed(int32_t k, int32_t ipat, int32_t d3) {
   WRLINE("the area vectors of its " + std::to_string(n) + " facets sum to" +
          recio::format_text("(1PE10.3)", {static_cast<float>(gap)}) + " m2, of" +
          recio::format_text("(1PE10.3)", {static_cast<float>(total)}) + " m2 in all");
-  BRXOUT(1);
+  error_stop(1);
 }
 
 // A cut-cell body must leave at least one whole fluid cell between itself and each edge of its
@@ -198,7 +198,7 @@ void check_edge_gaps(int32_t k, int32_t ipat, int32_t d3) {
     WRLINE("VRPBGMCC: " + object_named(k, ipat) + " leaves less than one fluid cell");
     WRLINE(std::string("between itself and the ") + EDGE_NAMES[d - 1][low_sliver ? 0 : 1] +
            " edge of its domain");
-    BRXOUT(1);
+    error_stop(1);
   }
 }
 

@@ -144,7 +144,7 @@ void cloth_stop(const std::string& set, const std::string& item, float value) {
   WRLINE("PUTCLOTH: named data " + set + " " + item + " may not be " +
          (item == "CONDUCTIVITY" ? "zero or negative" : "negative"));
   WRNR1(item.substr(0, 8), value);
-  BRXOUT(1);
+  error_stop(1);
 }
 
 }  // namespace
@@ -201,7 +201,7 @@ void PUTCLOTH() {
   if (layers < 0) {
     WRLINE("PUTCLOTH: named data CLOTH NUMBER may not be negative");
     WRNI1("NUMBER", layers);
-    BRXOUT(1);
+    error_stop(1);
   }
   if (layers != 0) {
     SPDGTR("AIRGAP", "THICKNESS", gap);

@@ -69,8 +69,7 @@ struct Room {
   bool conflict() {
     WRLINE(" F() conflict, enlarge its size");
     stopped = true;
-    BRXOUT(1);
-    return false;
+    error_stop(1);
   }
   // A zeroed store of `words` words from NFTOT up.
   bool take(int32_t& l0, int64_t words) {

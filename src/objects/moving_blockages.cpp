@@ -219,8 +219,7 @@ void MOVBLK(int32_t istp) {
   if (!INCORM) {
     WRTX40("NOTE!! Moving blockages treatment needs");
     WRTX40("   dependent variables stored in-cor...");
-    BRXOUT(1);
-    return;
+    error_stop(1);
   }
   if (LPRPS) {
     restore_materials();

@@ -132,8 +132,7 @@ void moved_joint_matrix(int32_t j, const char* object, float* m) {
   if (j + 1 > NJOINT) {
     list_line_to_print_unit({"The motion of joint", j, "(" + joint_names[static_cast<size_t>(j - 1)].str() + ")"});
     list_line_to_print_unit({"of", object, "needs the joint after it, and it is the last joint"});
-    BRXOUT(1);
-    return;
+    error_stop(1);
   }
   OBJMAT(m, j + 1);
 }

@@ -32,8 +32,7 @@ bool read_attribute(int32_t ip, std::string_view set, std::string_view item, int
   if (ierr != 0) {
     WRLINE(" Patch " + std::string(NAMPAT[ip].trimmed()) + ": the value '" + trimmed(text) +
            "' of " + trimmed(set) + " " + trimmed(item) + " is not a number");
-    BRXOUT(1);
-    return false;
+    error_stop(1);
   }
   if constexpr (std::is_same_v<T, float>) value = r;
   else value = i;

@@ -27,8 +27,7 @@ int32_t object_or_stop(int32_t ip, std::string_view first_line) {
   if (k >= 1) return k;
   WRTX40(first_line);
   list_line_to_print_unit({"Patch ", patch_name(ip), " is not ^NAME-patch!"});
-  BRXOUT(1);
-  return 0;
+  error_stop(1);
 }
 
 int32_t rounded_word(int32_t k, int32_t w, bool magnitude) {
@@ -67,8 +66,7 @@ void VRCLNM() {
       list_line_to_print_unit({"of ", c.view(), " class. BRAXO does not include it"});
       list_line_to_print_unit({"by default. Please introduce this class name"});
       list_line_to_print_unit({"and related subroutines in TALPEX and re-run!"});
-      BRXOUT(1);
-      return;
+      error_stop(1);
     }
     VRINFO(k, 2) = static_cast<float>(index);
   }
@@ -106,8 +104,7 @@ FixedText<14> COBJTP(int32_t ip) {
   }
   WRTX40("COBJTP failed to get the object type!");
   list_line_to_print_unit({"Patch ", patch_name(ip), " is not object-related"});
-  BRXOUT(1);
-  return FixedText<14>();
+  error_stop(1);
 }
 
 bool ISGTP2(int32_t ip) { return IVRGTP(ip) % 2 == 0; }

@@ -80,8 +80,7 @@ bool refinement(int32_t ip, const char* item, int32_t cells, char axis, int32_t 
   if (factor < 1) {
     WRLINE(" Refinement factor " + std::string(item) + " = " + std::to_string(factor) +
            " of object " + std::string(NAMPAT[ip].trimmed()) + " must be at least 1");
-    BRXOUT(1);
-    return false;
+    error_stop(1);
   }
   if (factor > 1 && cells == 1) {
     WRLINE(std::string("Refinement in ") + axis + "-direction disallowed");
@@ -97,8 +96,7 @@ bool add_domain(int32_t k, int32_t ip) {
     WRLINE(" Object " + std::string(NAMPAT[ip].trimmed()) + " would make domain " +
            std::to_string(NDOMFG + 1) + "; a run holds at most " + std::to_string(MAX_DOMAINS) +
            " domains");
-    BRXOUT(1);
-    return false;
+    error_stop(1);
   }
   const int32_t n = ++NDOMFG;
   object_domains.DOMOBJ[n] = k;

@@ -73,14 +73,12 @@ struct Material {
   const std::string other = partner > 0 ? NAMPAT[partner].str() : std::string(8, ' ');
   list_line_to_print_unit({"COVAL for PRPS must be defined for patch ", NAMPAT[ip].view(), " or ",
                            other, ". See PLT* patch entry to VOENC."});
-  BRXOUT(1);
-  return false;
+  error_stop(1);
 }
 
 [[gnu::cold]] bool stop_plate(int32_t ip, const std::string& what) {
   WRLINE(" Thin plate " + NAMPAT[ip].str() + ": " + what);
-  BRXOUT(1);
-  return false;
+  error_stop(1);
 }
 
 bool plate_material(int32_t ip, int32_t partner, bool porous, Material& m) {
@@ -98,8 +96,7 @@ bool plate_material(int32_t ip, int32_t partner, bool porous, Material& m) {
   if (m.conductivity < 0.0f) {
     list_line_to_print_unit({"Thermal conductivity is set to TLPX for PRPS= ", m.index});
     list_line_to_print_unit({"This can not be used with PLT* patch."});
-    BRXOUT(1);
-    return false;
+    error_stop(1);
   }
   // A plate that does not conduct, or a porous one without thickness, has no finite resistance.
   if (!(m.conductivity > 0.0f))

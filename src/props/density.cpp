@@ -47,7 +47,7 @@ float linear_sum(int32_t i) {
 [[gnu::cold]] void temperature_missing() {
   WRTX40("temperature must be solved for or stored");
   WRNI1("itlpx", ITLPX);
-  WAYOUT(1);
+  error_stop(1, StopScope::program);
 }
 float absolute_temperature_unfloored(int32_t i) {
   const int32_t lt = phase_temperature_slab();
@@ -79,7 +79,7 @@ float three_gas_density(int32_t i) {
   WRTX40("density.le.0.0, in gxdens; run aborted");
   WRNI3("itlpx", ITLPX, "cell no.", i, "izstep", IZSTEP);
   WRNI3("isweep", ISWEEP, "istep", ISTEP, "indvar", INDVAR);
-  WAYOUT(1);
+  error_stop(1, StopScope::program);
 }
 
 [[gnu::cold]] void pressure_not_positive(int32_t i) {
@@ -92,7 +92,7 @@ float three_gas_density(int32_t i) {
     WRTX40("set varmin(p1)) to:  - 0.5*PRESS0, say,");
   }
   WRNI3("isweep", ISWEEP, "izstep", IZSTEP, "ixy slab", i);
-  WAYOUT(1);
+  error_stop(1, StopScope::program);
 }
 
 bool is_option(float setting, std::initializer_list<int32_t> options) {
@@ -250,8 +250,7 @@ void INIDEN() {
 
   if (!LSTORD(stdvar::P1) && (is_option(RHO1, {3, 5, 6, 7}) || is_option(RHO2, {3, 5, 6, 7}))) {
     WRTX40("RHOx=TLPX3,5,6,7 requires pressure...  ");
-    BRXOUT(2);
-    return;
+    error_stop(2);
   }
   // Each case is looked at on its own: a pressure-dependent phase-1 density does not excuse the
   // phase-2 checks, nor the seven-gas set-up.
@@ -260,16 +259,14 @@ void INIDEN() {
   if (is_option(RHO1, {4, 5, 6})) {
     if (ITEM1 == 0 && TEMP1 < 0 && !ISTLPX(TMP1)) {
       WRTX40("RHO1=TLPX4,5,6 requires temperature...  ");
-      BRXOUT(2);
-      return;
+      error_stop(2);
     }
     if (ISTLPN(5, RHO1)) DRH1DP = RHO1;
   }
   if (is_option(RHO2, {4, 5, 6})) {
     if (ITEM2 == 0 && TEMP2 < 0 && !ISTLPX(TMP2)) {
       WRTXU6("RHO2=TLPX4,5,6 requires temperature...  ");
-      BRXOUT(2);
-      return;
+      error_stop(2);
     }
     if (ISTLPN(5, RHO2)) DRH2DP = RHO2;
   }

@@ -47,7 +47,7 @@ float modulus(float ta) {
 
 [[gnu::cold]] void temperature_storage_missing() {
   WRTX40("DRHDP option needs temperature storage");
-  BRXOUT(1);
+  error_stop(1);
 }
 
 // TEMP0 plus the phase temperature of cell i (no floor); options 1 and 2 stop without its field,
@@ -61,7 +61,7 @@ float absolute_temperature(int32_t i, bool required) {
 [[gnu::cold]] void no_formula() {
   WRNI1("itlpx", ITLPX);
   WRTX40("DRHDP option has no formula; run stopped");
-  BRXOUT(1);
+  error_stop(1);
 }
 
 float pressure(int32_t i) {

@@ -42,7 +42,7 @@ float cell_of(int32_t l, int32_t i) { return l > 0 ? F[int64_t{l} + i] : 0.0f; }
   WRNR1("t*", t);
   WRTX40("CP option needs an absolute temperature");
   WRTX40("above 0.0; check TEMP0 and the T field");
-  BRXOUT(1);
+  error_stop(1);
 }
 
 // The absolute temperature of the logarithmic and root laws, which have no value at T* <= 0.
@@ -171,8 +171,7 @@ void SPHSET() {
       const int32_t field = IPHASE == 2 && c1 > 0 ? c1 + 1 : c1;
       if (!LSTORD(field)) {
         WRTX40(IPHASE == 2 ? "CP2=TLPX7 requires C2..." : "CP1=TLPX7 requires C1...");
-        BRXOUT(2);
-        return;
+        error_stop(2);
       }
       LCONC = L0F(field);
       break;
@@ -183,8 +182,7 @@ void SPHSET() {
       const int32_t oxid = IVARNM("OXID");
       if (fuel == 0 || prod == 0 || oxid == 0) {
         WRTX40("CP1=TLPX10 requires FUEL, OXID AND PROD");
-        BRXOUT(2);
-        return;
+        error_stop(2);
       }
       LFUEL = L0F(fuel);
       LPROD = L0F(prod);
@@ -195,8 +193,7 @@ void SPHSET() {
         WRTX40("Have you forgotten to set CP1A/B/C as");
         WRTX40("sp. hts. of fuel. product and oxidant?");
         WRSTAR();
-        BRXOUT(1);
-        return;
+        error_stop(1);
       }
       break;
     }

@@ -171,7 +171,7 @@ void friction_setup(int32_t iopt) {
 [[gnu::cold]] void startup_stop(std::string_view line1, std::string_view line2 = {}) {
   WRTX80(line1);
   if (!line2.empty()) WRTX80(line2);
-  BRXOUT(1);
+  error_stop(1);
 }
 
 // A scratch slab for a side field that the run does not store.
@@ -202,7 +202,7 @@ void two_phase_option_refused(std::string_view setting, int32_t option) {
   WRTX80(" The two-phase setting " + std::string(setting) + " selects option " +
          std::to_string(option) + ",");
   WRTX40("which this property does not have.");
-  BRXOUT(1);
+  error_stop(1);
 }
 
 void SLBFRC(int32_t iopt, bool ldbg) {

@@ -38,14 +38,14 @@ float cell_of(int32_t l, int32_t i) { return l > 0 ? F[int64_t{l} + i] : 0.0f; }
 [[gnu::cold]] void negative_viscosity(int32_t i) {
   WRTX40("Laminar viscosity .lt. 0 in gxknvisl");
   WRNI2("CELL NO.", i, "ITLPX", ITLPX);
-  WAYOUT(1);
+  error_stop(1, StopScope::program);
 }
 
 [[gnu::cold]] void generation_missing() {
   WRNI1("itlpx", ITLPX);
   WRTX40("ENUL=TLPX4/5 needs the stored generation");
   WRTX40("function: GENK=T or STORE(GEN1) in Q1");
-  BRXOUT(1);
+  error_stop(1);
 }
 
 }  // namespace
@@ -136,8 +136,7 @@ void INIVSL() {
   if ((used[4] || used[5]) && VISL < 0) {
     WRTXU6("ENUL=TLPX4/5 requires STORE(ENUL) in Q1");
     WRTX40("ENUL=TLPX4/5 requires STORE(ENUL) in Q1");
-    BRXOUT(2);
-    return;
+    error_stop(2);
   }
   if (FLAG) BANNER(2, "inivsl", 0);
 }

@@ -45,7 +45,7 @@ float cell_of(int32_t l, int32_t i) { return l > 0 ? F[int64_t{l} + i] : 0.0f; }
 [[gnu::cold]] void stop_with(const char* text) {
   WRNI1("itlpx", ITLPX);
   WRTX40(text);
-  BRXOUT(1);
+  error_stop(1);
 }
 
 // The largest extent of the domain: x on Cartesian grids, y, and z unless parabolic; a

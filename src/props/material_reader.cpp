@@ -96,7 +96,7 @@ class MaterialSearch {
     WRTX40("Error reading property tables from " + CSG[10].str());
     if (!what.empty()) WRTX80(" " + std::string(what));
     WRTX80(recio::format_text("(' line',I6,' of ',A)", {line_number_, path_}));
-    BRXOUT(1);
+    error_stop(1);
   }
 
  private:
@@ -170,7 +170,7 @@ void GETMAT(int32_t imat, MaterialEntries& prpent, MaterialCoefficients& prpcof)
   if (!found) found = search.search(false);
   if (found) return;
   WRTX40(recio::format_text("('No PROPS entry for material ',I3)", {imat}));
-  BRXOUT(1);
+  error_stop(1);
 }
 
 bool MATHDR(const MaterialLine& line, bool found, int32_t& nleft, MaterialEntries& prpent,

@@ -67,13 +67,13 @@ void load_material_constants(int32_t m) {
   WRTX40("Error in material properties:");
   WRTX40("probably negative value incorrectly set");
   WRTX40(" - please check");
-  BRXOUT(1);
+  error_stop(1);
 }
 
 [[gnu::cold]] void no_materials_column() {
   WRNI2("iprop", IPROP, "ifilep", IFILEP);
   WRTX40("the property has no materials column");
-  BRXOUT(1);
+  error_stop(1);
 }
 
 // The material number written as the item name of a MATERIAL entry; false when it is not a

@@ -68,13 +68,13 @@ void copy_into_conductivity() {
 
 [[gnu::cold]] void no_prl_store() {
   WRTX40("store(prl).or.store(kond) needed in q1");
-  BRXOUT(1);
+  error_stop(1);
 }
 
 [[gnu::cold]] void no_formula() {
   WRNI1("itlpx", ITLPX);
   WRTX40("no formula for this PRNDTL option");
-  BRXOUT(1);
+  error_stop(1);
 }
 
 }  // namespace
@@ -142,8 +142,7 @@ float PRLVAL(int32_t i) {
     case 9: GXCHKI(i, v); break;
     case 10:
       WRTX40("no option provided for itlpx.eq.10");
-      WAYOUT(1);
-      break;
+      error_stop(1, StopScope::program);
     default: no_formula(); break;
   }
   return std::fabs(v);

@@ -31,14 +31,14 @@ namespace {
   // Where the file's read failed (nothing when a read succeeded but gave impossible sizes).
   const std::string place = latest_read_failure_line();
   if (!place.empty()) WRTX80(place);
-  BRXOUT(2);
+  error_stop(2);
 }
 
 [[gnu::cold]] void region_does_not_fit(int32_t l0) {
   WRTX40("Restart file: the property tables do not");
   WRTX40("fit in F at their new place.");
   WRNI3("l0", l0, "nprphi", NPRPHI, "nmatst", NMATST);
-  BRXOUT(1);
+  error_stop(1);
 }
 
 [[gnu::cold]] void location_outside(int32_t entry, int32_t word, int64_t location, int32_t l0) {
@@ -46,7 +46,7 @@ namespace {
   WRTX40("table lies outside the property tables.");
   WRNI3("entry", entry, "word", word, "l0", l0);
   WRTX80(recio::format_text("(1X,'location',I12,'  nprphi',I11)", {location, NPRPHI}));
-  BRXOUT(1);
+  error_stop(1);
 }
 
 bool ok(int status) {

@@ -225,7 +225,7 @@ float RELAX = 0.0f;
   WRLINE(std::string("indprp has set kprop.le.0 for ") + r.name);
   WRNI2("iprop", IPROP, "kprop", KPROP_ROW);
   WRTX40("run terminated");
-  WAYOUT(1);
+  error_stop(1, StopScope::program);
 }
 
 }  // namespace
@@ -357,8 +357,7 @@ void SLBPRP(int32_t iopt, bool lmat, bool ldbg) {
     WRNI3("iprop", IPROP, "kprop", KPROP, "iopt", iopt);
     if (KPROP == 0) {
       WRTX40("kprop=0 in slbprp. Run terminated");
-      BRXOUT(1);
-      return;
+      error_stop(1);
     }
   }
   ITLPX = iopt;
@@ -394,8 +393,7 @@ void SLBPRP(int32_t iopt, bool lmat, bool ldbg) {
   if (KPROP == 0) {
     WRTX40("kprop = 0 in slbprp. execution stopped");
     WRNI2("iprop", IPROP, "iopt", iopt);
-    BRXOUT(1);
-    return;
+    error_stop(1);
   }
   if (ldbg) PRSLBT(KPROP, "kprp");
   if (FLAG || ldbg) BANNER(2, "slbprp", 0);

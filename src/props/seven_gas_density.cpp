@@ -104,21 +104,21 @@ void read_wood_constants() {
   WRTX40("of the volatiles: set it in the named");
   WRTX40("data WOODBURN, item MLWTVL.");
   WRNI3("cell no.", i, "izstep", IZSTEP, "isweep", ISWEEP);
-  BRXOUT(1);
+  error_stop(1);
 }
 
 [[gnu::cold]] void no_specific_heat(std::string_view which, int32_t i) {
   WRTX40("RHO=7GASES: the specific heat is 0.0, so");
   WRTX40("the temperature cannot be formed from " + std::string(which));
   WRNI3("cell no.", i, "izstep", IZSTEP, "isweep", ISWEEP);
-  BRXOUT(1);
+  error_stop(1);
 }
 
 [[gnu::cold]] void no_interface_weights() {
   WRTX40("RHO=7GASES: CINT(H1) + CINT(H2) is 0.0,");
   WRTX40("so the interface temperature is undefined");
   WRNR2("cint h1", CINT[stdvar::H1], "cint h2", CINT[stdvar::H2]);
-  BRXOUT(1);
+  error_stop(1);
 }
 
 // The temperature (h - offset)/cp raised to VARMIN of the stored temperature, to at least

@@ -48,7 +48,7 @@ void put(int32_t l, int32_t i, float v) {
 [[gnu::cold]] void store_missing(const char* text) {
   WRNI1("itlpx", ITLPX);
   WRTX40(text);
-  BRXOUT(1);
+  error_stop(1);
 }
 
 [[gnu::cold]] void zero_specific_heat(int32_t i) {
@@ -56,7 +56,7 @@ void put(int32_t l, int32_t i, float v) {
   WRNI2("izstep", IZSTEP, "isweep", ISWEEP);
   WRTX40("specific heat is 0.0 in tmpval: no");
   WRTX40("temperature from the enthalpy; check CP");
-  BRXOUT(1);
+  error_stop(1);
 }
 
 // The variable named `name`, or the one after it in phase 2; its slab, stopping when absent.
@@ -73,8 +73,7 @@ void mixture_fraction_from_streams() {
   if (va <= 0 || vb <= 0) {
     WRTX40("storage of A or B not provided");
     WRTX40("execution terminated");
-    BRXOUT(2);
-    return;
+    error_stop(2);
   }
   float fa = 0.0f;
   float fb = 0.0f;

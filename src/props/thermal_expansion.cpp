@@ -40,7 +40,7 @@ float tabulated_expansion(float t) {
 
 [[gnu::cold]] void stop_with(const char* text) {
   WRTX40(text);
-  BRXOUT(1);
+  error_stop(1);
 }
 
 // TEMP0 plus the phase temperature of cell i; the options that need it stop without it.
@@ -55,8 +55,7 @@ float absolute_temperature(int32_t i) {
 void SLBTHE(int32_t iopt, bool lmat, bool ldbg) {
   if (KPROP == 0) {
     WRTX40("kprop = 0 in slbthe; run terminated");
-    BRXOUT(1);
-    return;
+    error_stop(1);
   }
   slab_entry("SLBTHE", FLAG);
   if (DBBRX)
@@ -72,8 +71,7 @@ void SLBTHE(int32_t iopt, bool lmat, bool ldbg) {
       WRNI1("itlpx", iopt);
       WRTX40("DVODT=TLPX2,3,4 takes its coefficients");
       WRTX40("from the materials table; none in use");
-      BRXOUT(1);
-      return;
+      error_stop(1);
     }
     if (!(lmat && iopt == -1)) SETL0P();
     fill_property_slab(THERMEX, iopt, lmat, ldbg, TINY);
@@ -105,8 +103,7 @@ float THERMEX(int32_t i) {
     default:
       WRTX40("Selected option not provided for");
       WRTX40("thermal expansion coefficient!");
-      BRXOUT(1);
-      return 0.0f;
+      error_stop(1);
   }
 }
 

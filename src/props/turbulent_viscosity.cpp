@@ -50,7 +50,7 @@ int32_t stored_or_scratch(const char* name, int32_t scratch) {
 [[gnu::cold]] void store_missing(const char* text) {
   WRNI1("itlpx", ITLPX);
   WRTX40(text);
-  BRXOUT(1);
+  error_stop(1);
 }
 
 void option_setup(int32_t iopt) {

@@ -46,7 +46,7 @@ void check_monitor_cell(std::string_view routine, int32_t nxa, int32_t nya, int3
   WRTX40("outside the grid of the solution.");
   WRNI3("ixmon", IXMON, "iymon", IYMON, "izmon", IZMON);
   WRNI3("nx", nxa, "ny", nya, "nz", nza);
-  BRXOUT(1);
+  error_stop(1);
 }
 
 // Slabs of the debug print-out.

@@ -121,7 +121,7 @@ Start common_start(std::string_view name, std::string_view title, int32_t nxa, i
     WRTX40(std::string(name) + " needs 3*NTOT words of the");
     WRTX40("user-reserved block of F (NFUSER).");
     WRNI2("needed", 3 * w.ntot, "nfuser", NFUSER);
-    BRXOUT(1);
+    error_stop(1);
   }
   w.w1 = L0USER;
   w.w2 = L0USER + w.ntot;
@@ -133,7 +133,7 @@ Start common_start(std::string_view name, std::string_view title, int32_t nxa, i
       WRTX40(std::string(name) + ": the monitor cell lies");
       WRTX40("outside the grid of the solution.");
       WRNI3("ixmon", IXMON, "iymon", IYMON, "izmon", IZMON);
-      BRXOUT(1);
+      error_stop(1);
     }
   }
   w.spot = (IXMON - 1) * nya + IYMON + (whole ? (IZMON - 1) * e.nslab : 0);

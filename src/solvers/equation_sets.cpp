@@ -142,8 +142,7 @@ void require_stores(std::string_view routine, std::initializer_list<NamedStore> 
     WRTX40(std::string(routine) + ": no room for the solver");
     WRTX40(std::string("store ") + std::string(s.name) + " in the work array.");
     WRTX40("The storage layout has not reserved it.");
-    BRXOUT(1);
-    return;
+    error_stop(1);
   }
 }
 
@@ -155,7 +154,7 @@ void require_room(std::string_view routine, int32_t l0, int64_t words, int32_t r
   WRNI2("needed", static_cast<int32_t>(words), "have",
         static_cast<int32_t>(l0 > 0 ? std::max<int64_t>(room_end - static_cast<int64_t>(l0), 0)
                                     : 0));
-  BRXOUT(1);
+  error_stop(1);
 }
 
 }  // namespace braxo

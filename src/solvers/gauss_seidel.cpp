@@ -41,7 +41,7 @@ void GXGAUS(float relax, int32_t niter, int32_t ixw, int32_t iyw, int32_t izw, f
     WRTX40("GXGAUS: the monitor cell lies outside");
     WRTX40("the grid.");
     WRNI3("ixmon", ixw, "iymon", iyw, "izmon", izw);
-    BRXOUT(1);
+    error_stop(1);
   }
   const float* su = store(IPSU);
   const float* ap = store(IPAP);

@@ -49,7 +49,7 @@ void check_source_variable(std::string_view setting, int32_t v) {
   WRBLNK();
   WRTX40(std::string("SOLVER: the setting ") + std::string(setting) + " names no variable.");
   WRNI2(setting, v, "nphi", NPHI);
-  BRXOUT(1);
+  error_stop(1);
 }
 
 // The values of variable v copied over the source store su: one slab for a slab call, else the

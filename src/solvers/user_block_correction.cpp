@@ -44,7 +44,7 @@ inline int32_t block_number(float v, int32_t nb) {
   }
   WRNR1("blok", v);
   WRNI1("maxblk", nb);
-  BRXOUT(1);
+  error_stop(1);
 }
 
 }  // namespace

@@ -237,8 +237,7 @@ void group1_start_of_run() {
     const std::string text = "Stop because " + NAMTLX.str() + " is not known to DORE3 ";
     WRTX40(text);
     WRTXU6(text);
-    BRXOUT(1);
-    return;
+    error_stop(1);
   }
   if (S.special_work && !(NAMTLX == "NONE") && !NULLPR)
     WRTX40("Special TALPEX " + NAMTLX.str() + " is in use");

@@ -61,7 +61,7 @@ void read_circle() {
 void refuse(std::string_view line1, std::string_view line2 = {}) {
   WRTX40(line1);
   if (!line2.empty()) WRTX40(line2);
-  BRXOUT(1);
+  error_stop(1);
 }
 
 // How a call fills its cells: the value of inside cells, and whether outside cells get 1.0.
@@ -120,8 +120,7 @@ void geometric_mask(int32_t l0, int32_t izf, int32_t izl, std::string_view code,
     WRTX40("A mask patch names no known shape:");
     WRNTX4("patch", CURPAT.trimmed());
     WRNTX4("code", code);
-    BRXOUT(1);
-    return;
+    error_stop(1);
   }
   if (shape == 22 && CARTES) {
     refuse("this mask patch requires CARTES=F");
@@ -224,7 +223,7 @@ void refuse_picture(char letter, std::string_view why) {
   WRNTX4("file", REFSHO(MASK_FILE_REF, 40));
   WRNTX4("letter", std::string(1, letter));
   CLOSIF(MASK_FILE_REF);
-  BRXOUT(1);
+  error_stop(1);
 }
 
 }  // namespace
@@ -246,8 +245,7 @@ void GXMASK(int32_t L0, int32_t IZF, int32_t IZL) {
       WRTX40("This mask patch sets the material index,");
       WRTX40("but the run has no PRPS:");
       WRNTX4("patch", CURPAT.trimmed());
-      BRXOUT(1);
-      return;
+      error_stop(1);
     }
     fill = {static_cast<float>(std::lround(FIINIT[PRPS])), false};
   }

@@ -53,8 +53,7 @@ bool read_piston_patch() {
   if (!present) {
     WRTX40("GXMOBS: IPORIB = 2 moves the patch");
     WRTX40("named PISTON, which this run lacks.");
-    BRXOUT(1);
-    return false;
+    error_stop(1);
   }
   PistonPatch& p = piston_patch;
   float type = 0.0f;

@@ -79,7 +79,7 @@ void give_up_files() {
   WRTX80(recio::unit_file(unit));
   WRTX80(recio::failure_reason(status));
   give_up_files();
-  BRXOUT(1);
+  error_stop(1);
 }
 
 void check(int32_t unit, int status) {
@@ -206,8 +206,7 @@ void set_up() {
       WRTX40(P.z_march ? "positions than the slabs of the march;" : "positions than the time steps;");
       WRTX40(P.z_march ? "correct the z-fraction list ZFRAC." : "correct the time-fraction list TFRAC.");
       WRNI1("NLAST", P.nlast);
-      BRXOUT(1);
-      return;
+      error_stop(1);
     }
   }
   if (IDISPA < 2) {
@@ -265,8 +264,7 @@ void open_files() {
     WRTX40("too short for the header and the names.");
     WRNI2("LREC", FREFTB[P.field_ref].LREC, "needed", 4 * std::max({11, NPHI, LENREC}));
     give_up_files();
-    BRXOUT(1);
-    return;
+    error_stop(1);
   }
   if (P.mode == Mode::expanding) grid_counts();
   write_header();

@@ -231,8 +231,7 @@ void GXPOTC(int32_t /*EPOR*/, int32_t /*NPOR*/, int32_t HPOR, float PORIA, float
   NAMSUB = "GXPOTC";
   if (!LSTORD(HPOR)) {
     WRTX40("Store HPOR for POTVEL = T and NZ > 1");
-    BRXOUT(1);
-    return;
+    error_stop(1);
   }
   if (LSTORD(stdvar::W1) && IZSTEP != NZ) {
     PORCHG = true;
@@ -244,8 +243,7 @@ void GXPOTC(int32_t /*EPOR*/, int32_t /*NPOR*/, int32_t HPOR, float PORIA, float
       const float t = 1.0f - w[i] * w[i] * PORIA;
       if (t <= 1.0E-5f) {
         WRTX40("!! Velocity supersonic. Method invalid!!");
-        BRXOUT(1);
-        return;
+        error_stop(1);
       }
       hpor[i] += (std::pow(t, PORIB) - hpor[i]) * relax;
     }
@@ -260,8 +258,7 @@ void GXPSIV(bool BFC) {
     WRTX40("GXPSIV: a stream function PSIV gives");
     WRTX40("velocities only on Cartesian or polar");
     WRTX40("grids; this run is body-fitted (BFC=T).");
-    BRXOUT(1);
-    return;
+    error_stop(1);
   }
   const int32_t psiv = IVARNM("PSIV");
   const float* psi = slab_of(psiv);

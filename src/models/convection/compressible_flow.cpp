@@ -25,13 +25,12 @@ namespace braxo {
 namespace {
 
 // An absolute pressure that is not positive has no isentropic relation: the cell is named.
-bool pressure_refused(std::string_view routine, float absolute, int32_t k) {
-  if (absolute > 0.0f) return false;
+void require_positive_pressure(std::string_view routine, float absolute, int32_t k) {
+  if (absolute > 0.0f) return;
   WRTX40(std::string(routine) + ": absolute pressure PRESS0+P <= 0");
   WRNI3("ix", (k - 1) / NY + 1, "iy", (k - 1) % NY + 1, "iz", IZSTEP);
   WRNR1("p", absolute);
-  BRXOUT(1);
-  return true;
+  error_stop(1);
 }
 
 }  // namespace
@@ -50,7 +49,8 @@ void GXCMPR(int32_t F_, int32_t PA, int32_t PB, float GAMMA) {
       const int32_t k = iy + (ix - 1) * NY;
       if (!(f[k] > 0.0f)) continue;
       const float a = PRESS0 + pa[k], b = PRESS0 + pb[k];
-      if (pressure_refused("GXCMPR", a, k) || pressure_refused("GXCMPR", b, k)) return;
+      require_positive_pressure("GXCMPR", a, k);
+      require_positive_pressure("GXCMPR", b, k);
       const float r = b / a;
       const float x = 1.0f - r;
       if (std::fabs(x) >= 0.03f) {
@@ -65,8 +65,8 @@ void GXCMPR(int32_t F_, int32_t PA, int32_t PB, float GAMMA) {
 
 namespace {
 
-// The ratio of specific heats of the phase's density option; 0 when its constant leaves none.
-float gas_gamma(float gamma, int32_t iphase, bool& refused) {
+// The ratio of specific heats of the phase's density option; a constant that leaves none stops.
+float gas_gamma(float gamma, int32_t iphase) {
   const float rho = iphase == 1 ? RHO1 : RHO2;
   const float b = iphase == 1 ? RHO1B : RHO2B;
   const float c = iphase == 1 ? RHO1C : RHO2C;
@@ -75,15 +75,12 @@ float gas_gamma(float gamma, int32_t iphase, bool& refused) {
     if (constant == 0.0f) {
       WRTX40("GXMACH: no ratio of specific heats from");
       WRNR1(name, constant);
-      BRXOUT(1);
-      refused = true;
-      return 0.0f;
+      error_stop(1);
     }
     return 1.0f / constant;
   };
   if (ISTLPN(3, rho)) gamma = from(b, names[iphase - 1][0]);
   else if (ISTLPN(5, rho)) gamma = from(c, names[iphase - 1][1]);
-  if (refused) return 0.0f;
   return gamma == 0.0f ? 1.4f : gamma;
 }
 
@@ -97,15 +94,12 @@ void GXMACH(int32_t MACH, int32_t PTOT, int32_t VABS, float GAMMA, int32_t IPHAS
     GXMAKE(s.SONSQ, NXNY, "SONSQ");
     s.run = IRUN;
   }
-  bool refused = false;
-  const float gamma = gas_gamma(GAMMA, IPHASE, refused);
+  const float gamma = gas_gamma(GAMMA, IPHASE);
   const bool ptot = PTOT > 0 && LSTORD(PTOT);
-  if (refused) return;
   if (ptot && gamma == 1.0f) {
     WRTX40("GXMACH: total pressure with GAMMA = 1");
     WRTX40("has no isentropic exponent: PTOT refused");
-    BRXOUT(1);
-    return;
+    error_stop(1);
   }
   FNVLSQ(-s.VELSQ, IPHASE);
   if (VABS > 0 && LSTORD(VABS)) FN71(VABS, -s.VELSQ, 1.0f, 0.5f);
@@ -118,7 +112,7 @@ void GXMACH(int32_t MACH, int32_t PTOT, int32_t VABS, float GAMMA, int32_t IPHAS
     for (int32_t iy = IYF; iy <= IYL; ++iy) {
       const int32_t k = iy + (ix - 1) * NY;
       const float absolute = PRESS0 + p[k];
-      if (!LZSLD(k) && pressure_refused("GXMACH", absolute, k)) return;
+      if (!LZSLD(k)) require_positive_pressure("GXMACH", absolute, k);
       sonsq[k] = gamma * absolute / (rho[k] + TINY);
       mach[k] = velsq[k] / (sonsq[k] + TINY);
     }

@@ -37,7 +37,7 @@ void refuse(std::string_view requirement) {
   WRTX40("Shock correction requires:");
   WRTX40(requirement);
   WRTX40("Please correct Q1 and run again.");
-  BRXOUT(2);
+  error_stop(2);
 }
 
 int32_t make_slab(std::string_view name) {

@@ -50,7 +50,7 @@ float neighbour_density(const float* rho, int32_t k, int32_t off) {
     const int32_t ix = (k - 1) / NY + 1, iy = (k - 1) % NY + 1;
     WRTX40("Energy source: zero neighbour density");
     WRNI3("ix", ix, "iy", iy, "iz", IZSTEP);
-    BRXOUT(1);
+    error_stop(1);
   }
   return d;
 }

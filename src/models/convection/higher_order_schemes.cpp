@@ -388,14 +388,14 @@ void gather_stores() {
   WRTX40("item " + std::string(BFCITM[item]) + " in F, but it is " +
          (item_stored(item) ? "on BFCAXX." : "not stored."));
   WRNI1("indvar", INDVAR);
-  BRXOUT(1);
+  error_stop(1);
 }
 // A velocity on a curved grid takes its neighbours' vectors from the Cartesian components.
 [[gnu::cold]] void cartesian_velocity_missing() {
   WRTX40("Higher-order schemes of a BFC velocity");
   WRTX40("need UCRT, VCRT, WCRT (U2CR..) stored.");
   WRNI1("indvar", INDVAR);
-  BRXOUT(1);
+  error_stop(1);
 }
 // Every body-fitted item and field the sweeps of this call read is there; otherwise the stop.
 bool body_fitted_items_present() {

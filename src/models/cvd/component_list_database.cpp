@@ -34,8 +34,7 @@ void GETSPC(std::string_view file, int32_t n, std::span<const int32_t> spnum,
     return true;
   });
   if (!read) {
-    BRXOUT(1);
-    return;
+    error_stop(1);
   }
   for (int32_t j = 1; j <= count; ++j) {
     if (found[j]) continue;

@@ -40,8 +40,7 @@ bool DatabaseFile::open() {
 bool DatabaseFile::open_or_stop() {
   if (open()) return true;
   report_missing_database(name_);
-  BRXOUT(1);
-  return false;
+  error_stop(1);
 }
 
 void DatabaseFile::rewind() {
@@ -88,7 +87,7 @@ void require_table_room(std::string_view routine, int32_t n, std::size_t size) {
   if (n < 0 || static_cast<std::size_t>(n) < size) return;
   WRLINE(recio::format_text("(1X,A,': tables hold ',I4,' species, not ',I6)",
                             {routine, static_cast<int32_t>(size) - 1, n}));
-  BRXOUT(1);
+  error_stop(1);
 }
 
 

@@ -266,7 +266,7 @@ void make_stores() {
 void reaction_error(std::string_view first, std::string_view second) {
   write_both(first);
   write_both(second);
-  BRXOUT(1);
+  error_stop(1);
 }
 
 void read_reactions() {

@@ -35,8 +35,7 @@ bool usable(float v) { return v > 0.0f && std::isfinite(v); }
 [[gnu::cold, noreturn]] void setup_stop(std::string_view first, std::string_view second) {
   WRTX40(first);
   WRTX40(second);
-  BRXOUT(1);
-  throw RunStop{1};  // BRXOUT does not return for code 1
+  error_stop(1);
 }
 
 // The gas species, their stores and the temperature field that every property needs.
@@ -65,8 +64,7 @@ void require_option(int32_t value, int32_t low, int32_t high, std::string_view m
     WRLINE(recio::format_text("(' species ',A15,' cell ',I8,' slab ',I5)", {a.view(), cell, IZ}));
   }
   WRLINE(recio::format_text("(' absolute temperature T =',1P,E12.4,' K')", {t}));
-  BRXOUT(1);
-  throw RunStop{1};
+  error_stop(1);
 }
 
 // The cell's mole fractions from its mass fractions y, as the diagnostic print shows them.

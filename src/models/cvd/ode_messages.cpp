@@ -45,7 +45,7 @@ void DVMSGW(std::string_view MSG, int32_t LEVEL, int32_t NI, int32_t I1, int32_t
       recio::write_formatted(unit, "(6X,'In above,  R1 =',D21.13,3X,'R2 =',D21.13)", {R1, R2});
   }
   // A fatal message ends the run in order: the caller asked for an integration that cannot go on.
-  if (LEVEL == 2) BRXOUT(1);
+  if (LEVEL == 2) error_stop(1);
 }
 
 }  // namespace ode

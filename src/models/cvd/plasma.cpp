@@ -180,7 +180,7 @@ float coupling_ratio() {
     WRTX40("divides by it. Set PHIPAR(1) in CVD.");
     WRTXU6("PHIPAR(1) is 0: the PHI1/PHI2 coupling");
     WRTXU6("divides by it. Set PHIPAR(1) in CVD.");
-    BRXOUT(1);
+    error_stop(1);
   }
   return PHIPAR[2] / PHIPAR[1];
 }

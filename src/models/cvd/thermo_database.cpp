@@ -165,16 +165,14 @@ void GETTHD(std::string_view file, std::span<const SpeciesName> spname, int32_t 
   DatabaseFile::Next next = db.next(header);
   if (next == DatabaseFile::Next::Record) next = db.next(header);
   if (next == DatabaseFile::Next::Error) {
-    BRXOUT(1);
-    return;
+    error_stop(1);
   }
   const bool more = next == DatabaseFile::Next::Record;
   for (int32_t entry = 1; more && entry <= MAX_DATABASE_RECORDS; ++entry) {
     ThermoEntry e;
     next = read_entry(db, e);
     if (next == DatabaseFile::Next::Error) {
-      BRXOUT(1);
-      return;
+      error_stop(1);
     }
     if (next == DatabaseFile::Next::End) break;  // an entry cut short is dropped
     // The last entry of a name holds.

@@ -48,8 +48,7 @@ void GETTRD(std::string_view file, std::span<const SpeciesName> spname, int32_t 
     return true;
   });
   if (!read) {
-    BRXOUT(1);
-    return;
+    error_stop(1);
   }
   for (int32_t j = 1; j <= count; ++j) {
     if (!found[j]) missing_transport_data(spname[j]);

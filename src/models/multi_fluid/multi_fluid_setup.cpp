@@ -74,8 +74,7 @@ void check_population() {
   if (NFLUIDS > NFLMAX) {
     result_line("nfluids exceeds nflmax. re-dimension in gxmfm");
     WRTX40("nfluids exceeds nflmax. re-dimension in gxmfm");
-    BRXOUT(1);
-    return;
+    error_stop(1);
   }
   if (!MFPOP) return;
   // A population needs both counts: without them the mixing would locate the fluids by dividing
@@ -86,7 +85,7 @@ void check_population() {
       WRLINE(" NFLR and NFLF of named-data set MFM must both be at least 1 with NFLUIDS >= 1: nflr = " +
              std::to_string(NFLR) + ", nflf = " + std::to_string(NFLF));
     WRTX40("NFLR*NFLF.NE.NFLUIDS. CHECK DATA");
-    BRXOUT(1);
+    error_stop(1);
   }
 }
 
@@ -231,8 +230,7 @@ void cva_scan() {
   auto group_ends = [&] {
     if (count == NFLUIDS) return true;
     WRTX40(std::string("wrong number of cvas with prefix ") + prefix);
-    WAYOUT(1);
-    return false;
+    error_stop(1, StopScope::program);
   };
   for (int32_t n = 1; n <= NPHI; ++n) {
     const std::string_view name = NAME[n].view();
@@ -240,8 +238,7 @@ void cva_scan() {
     if (!is_cva_name(name) || n == fields.REAC) continue;
     if (!LSOLVD(n)) {
       WRTX40("all cvas should be solved, not stored");
-      WAYOUT(1);
-      return;
+      error_stop(1, StopScope::program);
     }
     if (name[0] != prefix) {
       if (!group_ends()) return;
@@ -307,8 +304,7 @@ void make_stores() {
   find_variables();
   if (fields.RATE <= 0) {
     WRTX40("for mfm it is necessary to store RATE");
-    BRXOUT(1);
-    return;
+    error_stop(1);
   }
   GXMAKE(stores.WORK, NXNY, "MFWK");
   std::fill(&F[stores.WORK + 1], &F[stores.WORK + 1] + NXNY, 0.0f);

@@ -72,8 +72,7 @@ void set_fixed_rates() {
 void fixed_table() {
   if (NFLR != 4 || NFLF != 5) {
     WRTX40("nflf or nflr .NE. 4");
-    BRXOUT(1);
-    return;
+    error_stop(1);
   }
   set_fixed_rates();
   float* spvl = F + stores.SPVL;

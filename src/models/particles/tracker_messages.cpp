@@ -94,7 +94,7 @@ void tracker_fatal(int32_t code, std::initializer_list<std::string> lines) {
   tracker_stop();
 }
 
-void tracker_stop() { WAYOUT(2); }
+void tracker_stop() { error_stop(2, StopScope::program); }
 
 void GWARN9(float value, std::string_view name, std::string_view range, std::string_view reset) {
   range_warning(real_value_line(value), name, range, reset);

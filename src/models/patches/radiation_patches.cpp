@@ -54,8 +54,7 @@ void set_up() {
       print_record("GXRADI has been called because");
       print_record("a patch named RADI.. exists, but");
       print_record("no radiation flux is being solved");
-      BRXOUT(1);
-      return;
+      error_stop(1);
     }
     const float nf = static_cast<float>(r.nf);
     r.abs = (nf - 1.0f) * RADIB / nf + RADIA;

@@ -104,13 +104,13 @@ bool pivot_column_met_again(int32_t n, const int32_t* use) {
 
 [[gnu::cold]] void singular(std::string_view text) {
   WRTX80(text);
-  BRXOUT(3);
+  error_stop(3);
 }
 
 [[gnu::cold]] void bad_size(std::string_view routine, int32_t n, int32_t m, int32_t limit) {
   WRTX80(std::string(routine) + ": matrix size or right-hand sides beyond the store");
   WRNI3("n", n, "m", m, "limit", limit);
-  BRXOUT(1);
+  error_stop(1);
 }
 
 }  // namespace

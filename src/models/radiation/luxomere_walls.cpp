@@ -60,7 +60,7 @@ constexpr size_t SET_LENGTH = 10, ITEM_START = 10, ITEM_LENGTH = 15, VALUE_START
   WRTX80("Wall attribute " + std::string(trim_right(keyword)) + " of " +
          std::string(trim_right(name)) + ", named-data row " + std::to_string(row) + ",");
   WRTX80(std::string(what));
-  BRXOUT(1);
+  error_stop(1);
 }
 
 // The value text of row `row` as a number; false (after the stop) when it is none.
@@ -144,8 +144,7 @@ float* wall_temperatures(int32_t ip, int32_t iz) {
   const std::string name =
       ip >= 1 && ip <= NUMPAT ? std::string(NAMPAT[ip].trimmed()) : std::to_string(ip);
   WRTX80("for patch " + name + ": its name must begin IM, or its user code MAKEPV");
-  BRXOUT(1);
-  return nullptr;
+  error_stop(1);
 }
 
 // The lowest absolute wall temperature: the lower bound of TEM1 (of T3 without TEM1).
@@ -269,8 +268,7 @@ void h1_wall_enthalpy(const WallPatch& p) {
     WRTX80("The H1 wall value of patch " + std::string(p.name.trimmed()) +
            " is the wall temperature of T3,");
     WRTX80("but T3 has no COVAL at the patch: give it one with the wall temperature as value.");
-    BRXOUT(1);
-    return;
+    error_stop(1);
   }
   const float value = F[q + 3];
   const float* tw = nullptr;

@@ -51,7 +51,7 @@ struct OpticalUnit {
 [[gnu::cold]] void bad_file(const Reader& r, int32_t line, const std::string& what) {
   WRTX80("Optical data file " + r.file + ", line " + std::to_string(line) + ":");
   WRTX80(what);
-  BRXOUT(1);
+  error_stop(1);
 }
 
 // The file's lines, counted. False at the end of the file.
@@ -265,8 +265,7 @@ void read_optical_file(const Reader& r, int32_t& nbst, int32_t& nball, std::span
     WRTX40(r.deposition ? "Unable to access file OPTICDAT: please  "
                         : "Unable to access file optical.data:     ");
     WRTX40("check that it is in the local directory ");
-    BRXOUT(1);
-    return;
+    error_stop(1);
   }
   ReadState st;
   {

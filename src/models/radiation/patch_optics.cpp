@@ -75,8 +75,7 @@ int32_t slot_of(std::span<const int32_t> matslt, int32_t maxmat, float material,
   }
   WRTX80("Radiating patch " + std::to_string(i) + ": its " + what + " " + std::to_string(m) +
          " has no optical data (no slot in MATSLT).");
-  BRXOUT(1);
-  return 0;
+  error_stop(1);
 }
 
 float refractive_index(const Coefficients& c, int32_t s, int32_t j, float dt) {

@@ -25,7 +25,7 @@ int32_t record = 0;
 [[gnu::cold]] void read_error(std::string_view reason) {
   WRTX40("Error in reading the file RADI.DAT");
   WRTX80(" record " + std::to_string(record) + ": " + std::string(reason));
-  BRXOUT(1);
+  error_stop(1);
 }
 
 // The next record as text; false at the end of the file (end_allowed) or after a reported error.

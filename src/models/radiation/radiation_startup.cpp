@@ -32,8 +32,7 @@ constexpr int32_t H1 = 14, H2 = 15;
 // Writes the lines of a failed requirement and ends the run. False, so that the caller returns.
 bool refuse(std::initializer_list<const char*> lines) {
   for (const char* l : lines) WRTX40(l);
-  BRXOUT(1);
-  return false;
+  error_stop(1);
 }
 
 // The energy variable of the gas loses its point-by-point switch and, in a three-dimensional run,

@@ -23,7 +23,7 @@ RayCastTables& T = ray_cast_tables;
   WRTX80("GXVIEW: cell (" + std::to_string(c[0]) + "," + std::to_string(c[1]) + "," +
          std::to_string(c[2]) + ") holds the zone marker " + CVTX13(v) + " in EMIS:");
   WRTX80("a marker must be a zone number from 0 to " + std::to_string(T.nzone) + ".");
-  BRXOUT(1);
+  error_stop(1);
 }
 
 // Faces through which a ray moving along axis a (sign s) enters a cell: WEST for +x, EAST for
@@ -121,8 +121,7 @@ int32_t cell_code(RayMaterials& r, CastWalk walk, const std::array<int32_t, 3>& 
       code = number_of(cell_value(f.prps, cell));
       if (code >= 200) {
         WRTX80("Must use EMIS for semitransparent media");
-        BRXOUT(1);
-        return 0;
+        error_stop(1);
       }
     }
     if (f.vpor != 0) {

@@ -137,7 +137,7 @@ class PlanarRay {
                           {p_.itz, s[0], s[1], ".", p_.jtz, t[0], t[1], ".", ij[0], ij[1]});
     WINLIN(line, true);
     WRTX80("ERROR! RAY HAS MISSED CELL");
-    BRXOUT(1);
+    error_stop(1);
   }
 
   const FacePair& p_;

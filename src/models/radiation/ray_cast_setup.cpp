@@ -46,15 +46,14 @@ std::string zone_text(int32_t k) {
 [[gnu::cold]] bool zone_stop(int32_t k, const std::string& what) {
   WRTX80("GXVIEW: " + zone_text(k) + ":");
   WRTX80(what);
-  BRXOUT(1);
-  return false;
+  error_stop(1);
 }
 
 [[gnu::cold]] void limit_stop(const char* text, int32_t value) {
   WRSTAR();
   WRBLNK();
   list_line_to_print_unit({text, value});
-  WAYOUT(1);
+  error_stop(1, StopScope::program);
 }
 
 // ---- Entry -------------------------------------------------------------------------------------
@@ -246,8 +245,7 @@ bool zone_patch_cells(int32_t k, ZoneCells& z) {
                            (rings && ring_direction(z.t) == 0);
   if (z.t < 2 || z.t > 7 || in_geometry) {
     WRTX80("Wrong radiation patch type in Q1");
-    BRXOUT(1);
-    return false;
+    error_stop(1);
   }
   const ZoneRange r = patch_range(ip);
   z.lo = {r.ixf, r.iyf, r.izf};
@@ -293,8 +291,7 @@ bool zone_properties(int32_t k, ZoneCells& z, bool& first_temperature) {
     WRBLNK();
     list_line_to_print_unit({"SURFACE OF ZONE", k, " IS MATERIAL", c});
     list_line_to_print_unit({"CHECK VALUE OF EMIS FOR ZONE"});
-    WAYOUT(1);
-    return false;
+    error_stop(1, StopScope::program);
   }
   if (!registered(k, number_of(c), "its EMIS coefficient")) return false;
   const bool given = v < 0.0f;
@@ -310,8 +307,7 @@ bool zone_properties(int32_t k, ZoneCells& z, bool& first_temperature) {
   if (T.fields.prps != 0 && ISTLPN(1, vt) && cell_value(T.fields.prps, z.lo) < 100.0f) {
     WINLIN("ERROR STOP: see RESULT file", true);
     list_line_to_print_unit({"Patch ", name, " should be inside conducting solid"});
-    BRXOUT(1);
-    return false;
+    error_stop(1);
   }
   if (!(ISTLPN(1, vt) || ISTLPN(3, ct) || ISTLPN(4, ct))) {
     z.lo = across(z.lo, z.t);
@@ -340,8 +336,7 @@ bool zone_properties(int32_t k, ZoneCells& z, bool& first_temperature) {
         } else if (!given) {
           WRTX80(T.geometry == CastGeometry::axisymmetric ? "THICKNESS OF LAYER NOT GIVEN !!"
                                                           : "THICKNESS OF LAYER NOT GIVEN");
-          BRXOUT(1);
-          return false;
+          error_stop(1);
         }
       }
     }

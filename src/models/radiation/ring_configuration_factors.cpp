@@ -32,7 +32,7 @@ double four_circles(double r1a, double x1a, double r1b, double x1b, double r2a, 
 
 [[gnu::cold]] void impossible(const char* text) {
   WRTX80(text);
-  BRXOUT(1);
+  error_stop(1);
 }
 
 // ---- The contour quadrature's store ----------------------------------------------------------

@@ -132,8 +132,7 @@ bool partner_in_range(int32_t k, float number) {
   list_line_to_print_unit({"Radiative zone ", k, " of PATCH ", NAMPAT[zone_patch(k)].view(),
                            " is coupled to zone ", number});
   list_line_to_print_unit({"The partner must be a zone number from 1 to ", NZONE});
-  BRXOUT(1);
-  return false;
+  error_stop(1);
 }
 
 int32_t partner(int32_t k) {

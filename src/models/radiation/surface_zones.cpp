@@ -35,7 +35,7 @@ int32_t rounded_bound(int32_t ip, int32_t k) {
   list_line_to_print_unit({" @RI001 or @RI100."});
   WRSTAR();
   WRBLNK();
-  BRXOUT(1);
+  error_stop(1);
 }
 
 bool in_grid(const ZoneRange& r) {
@@ -71,8 +71,7 @@ float body_fitted_face_area(int32_t t, int32_t iz, int64_t i) {
   WRTX40("GXS2SR: no BFC face area of the zone");
   WRTX40("faces: " + std::string(BFCITM[surface]) + " and " + std::string(BFCITM[projected]) +
          " not stored");
-  BRXOUT(1);
-  return 0.0f;
+  error_stop(1);
 }
 
 // The width of the cell across a face of type t: twice the distance from its centre to the
@@ -93,7 +92,7 @@ void area_type_message(int32_t ip, std::string_view surface) {
   list_line_to_print_unit({" Incorrect PATCH TYPE for the", surface});
   list_line_to_print_unit({"VORTANEX PATCH NUMBER =", ip});
   list_line_to_print_unit({"PATCH has to be of an area type"});
-  BRXOUT(1);
+  error_stop(1);
 }
 
 ZoneRange patch_range(int32_t ip) {
@@ -136,7 +135,7 @@ void zone_count_mismatch(int32_t given, int32_t found) {
   list_line_to_print_unit({"Number of PATCHES found in Q1 for radiative", " zone"});
   list_line_to_print_unit({"is insufficient. Number of PATCHES found = ", found});
   list_line_to_print_unit({"Specify remaining PATCHES "});
-  BRXOUT(1);
+  error_stop(1);
 }
 
 bool check_zone_types() {

@@ -108,8 +108,7 @@ int32_t marker_at(int32_t i, int32_t j) {
     WRTX80("VIEW2D: cell (" + std::to_string(i) + "," + std::to_string(j) +
            ") of the plane holds the zone marker " + CVTX13(v) + " in EMMS:");
     WRTX80("a marker must be a zone number from 0 to " + std::to_string(X.nzone) + ".");
-    BRXOUT(1);
-    return 0;
+    error_stop(1);
   }
   return m;
 }
@@ -157,7 +156,7 @@ float length(const Segment& s) { return std::hypot(s.qu - s.pu, s.qv - s.pv); }
   WRTX80("VIEW2D: radiation zone " + std::to_string(k) + " (patch " +
          std::string(NAMPAT[zone_patch(k)].trimmed()) + "):");
   WRTX80(what);
-  BRXOUT(1);
+  error_stop(1);
 }
 
 bool open_report() {
@@ -203,8 +202,7 @@ bool number_zones() {
     WRSTAR();
     WRBLNK();
     list_line_to_print_unit({" Increase the zone limit of VIEW2D (50) to =", k});
-    WAYOUT(1);
-    return false;
+    error_stop(1, StopScope::program);
   }
   X.nzone = std::min(k, NZONE);
   return true;
@@ -213,16 +211,14 @@ bool number_zones() {
 bool plane_and_corners() {
   if (!CARTES) {
     WRTX80("Cylindrical not coded yet");
-    BRXOUT(1);
-    return false;
+    error_stop(1);
   }
   if (NZ == 1) X.axis_u = 0, X.axis_v = 1;
   else if (NY == 1) X.axis_u = 0, X.axis_v = 2;
   else if (NX == 1) X.axis_u = 1, X.axis_v = 2;
   else {
     WRTX80("3D  not coded yet");
-    BRXOUT(1);
-    return false;
+    error_stop(1);
   }
   const int32_t sizes[3] = {NX, NY, NZ};
   X.n1 = sizes[X.axis_u];
@@ -232,8 +228,7 @@ bool plane_and_corners() {
     WRBLNK();
     list_line_to_print_unit({" Increase the corner tables of VIEW2D (99 cells) to =",
                              std::max(X.n1, X.n2)});
-    WAYOUT(1);
-    return false;
+    error_stop(1, StopScope::program);
   }
   const int32_t kptr[3] = {KXXU, KYYV, KZZW};
   const auto position = [&](int32_t axis, int32_t i) {
@@ -351,8 +346,7 @@ bool zone_setup(int32_t k, bool& first_temperature) {
         PP(k, 1) = OPAQUE;
       } else if (behind != m && !coating) {
         WRTX80("THICKNESS OF LAYER NOT GIVEN ");
-        BRXOUT(1);
-        return false;
+        error_stop(1);
       } else {
         PP(k, 1) = layer_thickness(z, m);
       }
@@ -515,8 +509,7 @@ void walk(const RayCase& c, float pu, float pv, float tu, float tv, std::span<fl
     if (exit == 0) {
       ray_record(c, i, j);
       WRTX80("ERROR! RAY HAS MISSED CELL");
-      BRXOUT(1);
-      return;
+      error_stop(1);
     }
     pi = i, pj = j;
     has_prev = true;

@@ -62,7 +62,7 @@ bool wall_matches(const ZoneRange& q, const ZoneRange& s) {
   WRTX40("Radiative zones paired with walls need");
   WRTX40("more HTC words than the grid has cells:");
   WRNI3("zone", k, "need", need, "nx*ny*nz", cells_of_grid());
-  BRXOUT(1);
+  error_stop(1);
 }
 
 inline float fourth(float t) { return (t * t) * (t * t); }

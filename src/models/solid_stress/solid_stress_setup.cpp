@@ -133,8 +133,7 @@ void GXSTRA() {
   if (IGR == GROUP_START) {
     if (IPRPS <= 0) {
       WRTX40("PRPS must be stored for solid stress");
-      WAYOUT(1);
-      return;
+      error_stop(1, StopScope::program);
     }
     if (ISC == START_STORAGE) set_up();
   } else if (IGR == GROUP_STAGES && ISC == STAGE_SLAB_END && CALSTR) {

@@ -40,8 +40,7 @@ int32_t stored(const char* name) {
   WRTXU6(line1);
   WRTX40(line2);
   WRTXU6(line2);
-  BRXOUT(1);
-  throw RunStop{1};  // not reached: an error stop always unwinds
+  error_stop(1);
 }
 
 void start_up() {
@@ -62,8 +61,7 @@ void start_up() {
   } else {
     if (!(DEN1 > 0 && LSTORD(DEN1))) {
       WRTXU6("GXKEGB requires the STORE(DEN1) in Q1!  ");
-      BRXOUT(1);
-      throw RunStop{1};
+      error_stop(1);
     }
     s.gradient_variable = DEN1;
   }

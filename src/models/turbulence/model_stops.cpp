@@ -46,8 +46,7 @@ void model_stop(std::string_view problem, std::string_view remedy) {
   both(problem);
   if (!remedy.empty()) both(remedy);
   WRTX40("run terminated");
-  BRXOUT(1);
-  throw RunStop{1};  // not reached: an error stop always unwinds
+  error_stop(1);
 }
 
 }  // namespace braxo

@@ -177,8 +177,7 @@ float wall_temperature(int32_t n) {
         h1 ? "VAL=TLPX4 for H1 requires STORE(TMP1)" : "VAL=TLPX4 for H2 requires STORE(TMP2)";
     WRTX40(text);
     WRTXU6(text);
-    BRXOUT(2);
-    throw RunStop{2};  // not reached: a termination always unwinds
+    error_stop(2);
   }
   float coef = NO_COVAL, value = 0.0f;
   GETCOV(IREG, t, coef, value);

@@ -93,8 +93,7 @@ void set_up() {
     // Without phases there are no fractions to own and no continuous phase to take nu from.
     WRTX80("ASLP is set but no solved variable from 16 on has a name beginning PT");
     WRTX80("the algebraic-slip model needs its phases: solve PT variables or unset ASLP");
-    BRXOUT(2);
-    return;
+    error_stop(2);
   }
   const int32_t n = nph();
   S.active[0] = NX > 1 || (!CARTES && LSOLVD(stdvar::U1));
@@ -259,7 +258,7 @@ float neighbour_fraction(int32_t p, Face f, int32_t nb) {
 void continuous_phase_velocity_failed() {
   WRTX40("failed continuous-phase velocity");
   WRTX40("calculation in subroutine gxaslp");
-  BRXOUT(2);
+  error_stop(2);
 }
 
 // Steps 3b and 3c for cell i: the phase slips and the continuous-phase velocity of each face.

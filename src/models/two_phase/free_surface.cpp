@@ -190,7 +190,7 @@ void patch_terms() {
     if (a == 0) {
       WRTXU6("* Please Use Area Type For Exit Boundary");
       WRTXU6("   Where Outflow of Liquid is Expected *");
-      BRXOUT(2);
+      error_stop(2);
     }
     float* val = store(L0F(VAL));
     const float* mout = store(KMOUT1);

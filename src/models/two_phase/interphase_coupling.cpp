@@ -449,7 +449,7 @@ void FILLKF(int32_t l, int32_t a, int32_t c, float v) {
     INDPRP(c, 0);
   } else {
     WRTX40("CINT has illegal negative value.");
-    BRXOUT(1);
+    error_stop(1);
   }
 }
 

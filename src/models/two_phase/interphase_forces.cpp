@@ -48,8 +48,7 @@ void set_up() {
   const bool two = ISTLPX(-CPIP) || (!ISTLPX(CPIP) && CPIP < 0.0f);
   if (!one && !two) {
     WRTX40("CPIP setting incorrect in the Q1 file");
-    BRXOUT(2);
-    return;
+    error_stop(2);
   }
   S.phase1_continuous = one;
   if (!NULLPR) {
@@ -62,8 +61,7 @@ void set_up() {
   if (CPIP < 0.0f && CPIP != TLPXN(1) && CPIP != TLPXN(2)) {
     WRTX40("CPIP special value not TLPX1 or TLPX2");
     WRTX40("CPIP setting incorrect in the Q1 file");
-    BRXOUT(2);
-    return;
+    error_stop(2);
   }
   const std::string_view names[3] = {"IPSU", "IPSV", "IPSW"};
   force_fields::find_relaxation(names, S.relax);

@@ -38,7 +38,7 @@ constexpr int32_t TYPE_WEST = 1, TYPE_SOUTH = 3, TYPE_LOW = 5;
 // A setting the model cannot work with: the message on the printed output and an error stop.
 void data_error(std::string_view text) {
   WRTX40(text);
-  BRXOUT(1);
+  error_stop(1);
 }
 
 // The column of cell (ix, iy) of slab iz.

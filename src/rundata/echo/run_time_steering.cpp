@@ -449,7 +449,7 @@ void GXUSTR(int32_t iswstp, int32_t isweep, int32_t ithyd, int32_t istep, int32_
   }
   if (pressed == 1) {
     if (key == ESCAPE || key == 'Q' || key == 'q') {
-      BRXOUT(3);
+      error_stop(3);
     } else if (key == 'E' || key == 'e') {
       end_run(d, iswstp, ithyd, istep);
       return;

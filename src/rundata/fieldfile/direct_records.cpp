@@ -29,8 +29,7 @@ bool record_length_usable() {
   WRTX40("Record length of direct-access files");
   WRNI1("LENREC", LENREC);
   WRTX40("must be positive: check the CONFIG file.");
-  BRXOUT(1);
-  return false;
+  error_stop(1);
 }
 
 void read_failed(int32_t unit, int32_t record) {
@@ -41,7 +40,7 @@ void read_failed(int32_t unit, int32_t record) {
     WRTX40("Are you trying a restart without phida ?");
   const std::string place = read_failure_line(unit);
   if (!place.empty()) WRTX80(place);
-  BRXOUT(1);
+  error_stop(1);
 }
 
 }  // namespace

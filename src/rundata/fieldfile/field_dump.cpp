@@ -152,8 +152,7 @@ bool phida_records_fit() {
   WRTX40("PHIDA not written: its records are too");
   WRTX40("short for the header, names or blocks.");
   WRNI2("LREC", lrec, "needed", needed);
-  BRXOUT(1);
-  return false;
+  error_stop(1);
 }
 
 void write_fields(FieldFileWriter& out) {
@@ -161,8 +160,7 @@ void write_fields(FieldFileWriter& out) {
   if (out_of_core && KD1 <= 0) {
     WRTX40("DUMP: no work slab KD1 for the slabs");
     WRTX40("that are held out of core.");
-    BRXOUT(1);
-    return;
+    error_stop(1);
   }
   for (int32_t d = 1; d <= std::max(NUMDMN, 1); ++d) {
     const int32_t nx = d == 1 ? NX : NXDM[d];

@@ -36,19 +36,19 @@ void field_file_write_failed(int32_t unit, int status) {
   // messages.
   recio::close_unit(unit);
   report("Error in writing to the file", file, reason);
-  BRXOUT(1);
+  error_stop(1);
 }
 
 void field_file_not_written(std::string_view file, int status) {
   report("Error in writing to the file", file, recio::failure_reason(status));
-  BRXOUT(1);
+  error_stop(1);
 }
 
 void field_file_read_failed(int32_t unit, int status) {
   report("Error in reading the file", file_of(unit), recio::failure_reason(status));
   const std::string place = read_failure_line(unit);
   if (!place.empty()) WRTX80(place);
-  BRXOUT(1);
+  error_stop(1);
 }
 
 bool field_file_flushed(int32_t unit) {
@@ -60,7 +60,7 @@ bool field_file_flushed(int32_t unit) {
 
 void field_file_open_failed(std::string_view file, int status) {
   report("Unable to open the file", file, recio::failure_reason(status));
-  BRXOUT(1);
+  error_stop(1);
 }
 
 bool block_in_f(int64_t l0, int64_t n) {
@@ -68,8 +68,7 @@ bool block_in_f(int64_t l0, int64_t n) {
   WRTX40("Store outside the work array F:");
   WRTX80(recio::format_text("(1X,A,I12,A,I12)", {"location", static_cast<long long>(l0), ", words",
                                                  static_cast<long long>(n)}));
-  BRXOUT(1);
-  return false;
+  error_stop(1);
 }
 
 }  // namespace braxo

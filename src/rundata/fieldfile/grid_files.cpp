@@ -133,8 +133,7 @@ void GRIDCK() {
   const CornerGrid g = corner_grid();
   if (nzg != g.nzg || nxg != g.nxg || nyg != g.nyg) {
     WRTX80(" grid file does not match nx,ny,nz settings. Check data");
-    WAYOUT(1);
-    return;
+    error_stop(1, StopScope::program);
   }
   // Each plane passes through its own place in the corner stores, which the start-up reads
   // back from the copy.
@@ -155,8 +154,7 @@ void BFCGEO(int32_t ref) {
   if (b.base + b.length > NFDIM) {
     WRTX40("BFC geometry block lies beyond F:");
     WRNI2("base", static_cast<int32_t>(b.base), "length", static_cast<int32_t>(std::min<int64_t>(b.length, NFDIM)));
-    BRXOUT(1);
-    return;
+    error_stop(1);
   }
   const int32_t base = static_cast<int32_t>(b.base), length = static_cast<int32_t>(b.length);
   if (ref == GEOMETRY_SAVE_REF) {
@@ -181,8 +179,7 @@ void BFCGEO(int32_t ref) {
     WRTX40("Geometry re-start dis-allowed, because");
     WRTX40("quintarel changes have implied");
     WRTX40("geometrical alterations. Run stopped.");
-    BRXOUT(1);
-    return;
+    error_stop(1);
   }
   if (length > 0 && !read_ok(unit, recio::read_formatted(unit, BLOCK_FORMAT, {words_out(base, length)})))
     return;

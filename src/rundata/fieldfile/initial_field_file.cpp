@@ -120,7 +120,7 @@ void VFDATA(int32_t n, int32_t ref, bool& fail) {
     CLOSIF(ref);
     if (fail) WRTXU6("ERROR OCCURRED READING VF... SEE RESULT");
   }
-  if (fail) BRXOUT(1);
+  if (fail) error_stop(1);
   if (FLAG) BANNER(2, "VFDATA", 0);
 }
 

@@ -83,7 +83,7 @@ bool match_entry(const CompressionTemplate& e, std::string_view in, size_t p, in
 void restart_read_failed(const std::string& place) {
   WRTX40("Error in reading RESTRT file; right one?");
   if (!place.empty()) WRTX80(place);
-  WAYOUT(1);
+  error_stop(1, StopScope::program);
 }
 // A read of the file failed.
 void restart_read_failed() { restart_read_failed(latest_read_failure_line()); }
@@ -129,8 +129,7 @@ void INICMP() {
   for (const std::string_view text : TEMPLATES) CMPTPL(text, static_cast<int32_t>(text.size()));
   if (compression_table.next_base > CODE_LIMIT) {
     WRTXU6("INICMP: IBASE is too small!");
-    WAYOUT(1);
-    return;
+    error_stop(1, StopScope::program);
   }
   // Longest first; entries of equal length keep their order, so the search prefers the
   // template that matches the most characters.

@@ -59,8 +59,7 @@ bool header_read_failed(bool after_read = false) {
     const std::string place = latest_read_failure_line();
     if (!place.empty()) WRTX80(place);
   }
-  BRXOUT(1);
-  return false;
+  error_stop(1);
 }
 
 bool read_ok(int status) { return status == recio::IO_OK || header_read_failed(true); }
@@ -91,7 +90,7 @@ void grid_sizes_differ(int32_t nx, int32_t ny, int32_t nz) {
   WRNI2("NX in Q1", NX, "  in PHI", nx);
   WRNI2("NY in Q1", NY, "  in PHI", ny);
   WRNI2("NZ in Q1", NZ, "  in PHI", nz);
-  BRXOUT(1);
+  error_stop(1);
 }
 
 // Header values that the file gives the run.
@@ -147,8 +146,7 @@ bool nphi_differs(int32_t file_nphi) {
   if (file_nphi == NPHI) return false;
   WRTX40("NPHI in BRXDAT differs from that in PHI.");
   recio::write_list(LIST_UNIT, {"Change NPHI in Q1 to", file_nphi, "and rerun."});
-  BRXOUT(1);
-  return true;
+  error_stop(1);
 }
 
 std::array<std::string, HEADER_WORDS> empty_words() {
@@ -187,8 +185,7 @@ bool read_direct_header(int32_t unit) {
     WRTX40(" Error reading PHI(DA) file:");
     WRTX40(" LENREC of the run and PHI(DA) differ:");
     WRNI2("LENREC  ", LENREC, "  in PHI", h.integers[11]);
-    BRXOUT(1);
-    return false;
+    error_stop(1);
   }
   std::vector<std::string> names(static_cast<size_t>(NPHI), std::string(4, ' '));
   if (!read_ok(recio::read_record(unit, 5, {std::span<std::string>(names)}))) return false;
@@ -280,8 +277,7 @@ void read_header(int32_t unit) {
     WRTX40(" Error reading PHI(DA) file:");
     WRTX40(" NUMBLK in Q1 file and PHI(DA) differ:");
     WRNI2("   in Q1", expected, "  in PHI", h.integers[12]);
-    BRXOUT(1);
-    return;
+    error_stop(1);
   }
   IMAT1 = NFPRPS + 1;
   IMAT2 = NFPRPS + 8 * NMATST - 7;
@@ -292,8 +288,7 @@ void read_slab(int32_t l0, int32_t mphi, int32_t iz, int32_t unit) {
   if (mphi > NPHI || !DMPIN[mphi] || iz < 1) {
     WRTX40("READFL: no such slab in PHI(DA):");
     WRNI2("MPHI", mphi, "IZ", iz);
-    BRXOUT(1);
-    return;
+    error_stop(1);
   }
   if (unit < 0) {
     h.marker = SLAB;
@@ -434,8 +429,7 @@ void RDDOMH(int32_t unit, bool flag) {
   if (d < 2 || d > MAX_DOMAINS) {
     WRTX40("RDDOMH: not a further domain:");
     WRNI1("IDMN", d);
-    BRXOUT(1);
-    return;
+    error_stop(1);
   }
   std::array<int32_t, 3> sizes{};
   const bool direct = unit > 0;
@@ -508,8 +502,7 @@ void RSTXPT() {
     if (LSTORD(n) && !DMPIN[n]) {
       WRTX40("RSTXPT needs every stored variable in");
       WRTX40("PHI(DA); it lacks " + NAME[n].str());
-      BRXOUT(1);
-      return;
+      error_stop(1);
     }
   }
   for (int32_t iz = 1; iz <= NZ; ++iz) {

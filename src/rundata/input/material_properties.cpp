@@ -75,8 +75,7 @@ void PRPSLB(int32_t out, int32_t code, int32_t column) {
   if (column < 1 || column > MATERIAL_PROPERTIES) {
     WRNI1("column", column);
     WRTX40("PRPSLB: no such materials column");
-    BRXOUT(1);
-    return;
+    error_stop(1);
   }
   IPROP = code;
   IFILEP = column;

@@ -49,7 +49,7 @@ int64_t entry_word(int32_t entry_start, int32_t w) { return int64_t{entry_start}
 void insufficient_space() {
   WRTX40("Insufficient F array space");
   WRTX40("for property tables.");
-  BRXOUT(1);
+  error_stop(1);
 }
 
 // ---- One used line of a properties file, split into words ----------------------------------
@@ -135,7 +135,7 @@ class PropertiesFile {
     WRTX40("Error reading property tables from " + shown_name_);
     WRNI1("on line ", line_number_);
     WRTX80(" in file " + path_);
-    BRXOUT(1);
+    error_stop(1);
   }
 
   int32_t line_number() const { return line_number_; }
@@ -278,7 +278,7 @@ struct ClassKeys {
   WRTX40("Error reading property keys");
   WRTX80(recio::format_text("(1X,'line',I6,': ',A)",
                             {line_number, text.substr(0, std::min<std::size_t>(text.size(), 60))}));
-  BRXOUT(1);
+  error_stop(1);
 }
 
 // One pass over the file of reference 28: sets the keys it finds that are still missing.
@@ -330,7 +330,7 @@ float material_of_named_entry(std::string_view item) {
   if (LENTRM(item) == 0 || !real_of_word(item, v)) {
     WRTX80(" Named data MATERIAL: the item '" + std::string(trim_right(item)) +
            "' is no material number.");
-    BRXOUT(1);
+    error_stop(1);
   }
   return v;
 }
@@ -356,8 +356,7 @@ bool plausible_vacuum_material() {
   }
   WRTX40("it would size the table of the materials");
   WRTX40("of an older PHI(DA) file.");
-  BRXOUT(1);
-  return false;
+  error_stop(1);
 }
 
 }  // namespace
@@ -438,8 +437,7 @@ void REDPRP(std::string_view name, bool first) {
     WRTX40("Unable to open the called-for file");
     WRTX40("Does it exist?");
     WRTX80(" Properties file " + shown + ": " + file.path());
-    BRXOUT(1);
-    return;
+    error_stop(1);
   }
   if (!NULLPR) WRTXU6("Properties being read from  " + shown);
 
@@ -495,8 +493,7 @@ int32_t L0MAT(int32_t m, int32_t k) {
   WRTX40("placed by QUINTAREL in BRXDAT. INIAD=T ?");
   WRTX40("If you need this material, insert in Q1");
   WRTX80(recio::format_text("('SPEDAT(SET,MATERIAL,',I3,',L,T)')", {m}));
-  BRXOUT(1);
-  return 0;
+  error_stop(1);
 }
 
 void check_material_entries() {
@@ -504,8 +501,7 @@ void check_material_entries() {
     if (F[e] > NO_MATERIAL_YET && !OLDVER) {
       WRTX40("WARNING! BRAXO could not find property");
       WRLINE(recio::list_text({"entry for material", static_cast<int32_t>(std::lround(F[e]))}));
-      BRXOUT(1);
-      return;
+      error_stop(1);
     }
     F[e] = static_cast<float>(std::lround(std::fabs(F[e])));
   }

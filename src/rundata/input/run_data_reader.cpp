@@ -502,10 +502,7 @@ void read_run_settings() {
   if (exceeds(counts, limits_in_force())) {
     report_dimensions(counts);
     position_lost = true;
-    BRXOUT(2);
-    // BRXOUT unwinds to the run loop; should it come back, nothing more of the run is read.
-    LSWEEP = RUN_SKIPPED;
-    return;
+    error_stop(2);
   }
   if (any_negative(counts)) {
     fail("RDDF10: Negative array count in IDATA");

@@ -48,8 +48,7 @@ constexpr int32_t RUN_SKIPPED = -999;
 // False when the class is 0 (the run has been ended).
 bool apply_problem_class() {
   if (IOPTN == 0) {
-    BRXOUT(2);
-    return false;
+    error_stop(2);
   }
   force_problem_class();
   return true;
@@ -61,8 +60,7 @@ bool set_grid_words() {
   if (NX < 1 || NY < 1 || NZ < 1 || cells > INT32_MAX) {
     WRTX40("Grid too large or empty for the layout:");
     WRNI3("nx", NX, "ny", NY, "nz", NZ);
-    BRXOUT(1);
-    return false;
+    error_stop(1);
   }
   NXST = NX;
   NYST = NY;
@@ -259,8 +257,7 @@ bool lay_out_property_tables() {
       WRTX40("Restart file: negative length of the");
       WRTX40("property tables.");
       WRNI1("nprphi", NPRPHI);
-      BRXOUT(1);
-      return false;
+      error_stop(1);
     }
     RDRSTH(NFTOT, IDAT[10]);
     layout::set_nftot(static_cast<int64_t>(NFTOT) + NPRPHI);
@@ -302,8 +299,7 @@ int32_t CHKIND(int32_t iw) {
     return static_cast<int32_t>(std::lround(std::fabs(F[static_cast<int64_t>(IRWALL) + iw])));
   }
   list_line_to_print_unit({"IW in IRWALL is > NMWALL !!!"});
-  BRXOUT(2);
-  return 0;
+  error_stop(2);
 }
 
 namespace {

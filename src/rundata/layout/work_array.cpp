@@ -57,9 +57,7 @@ void ALLOC1(int32_t& l0, bool flag) {
     WRTX40("requested (in GXMAKE ? NFUSER ?).");
     WRTX40("namfun = " + NAMFUN.str() + " namsub = " + NAMSUB.str());
     WRTX40("Please check Q1 and/or TALPEX coding.");
-    BRXOUT(2);
-    l0 = 0;  // reached only when the stop returns (code 0 never comes here)
-    return;
+    error_stop(2);
   }
   if (NFTOT == NGUARD) out_of_core_given = false;
 
@@ -130,8 +128,7 @@ void FSHIFT(int32_t n, int32_t l) {
   if (new_top > NFMAX || new_top > NFDIM || static_cast<int64_t>(l) + n < NGUARD) {
     WRTX40("Size of F-array is not enough to insert");
     WRTX40(" the part requested form FSHIFT.");
-    BRXOUT(1);
-    return;
+    error_stop(1);
   }
   const int32_t count = NFTOT - l;
   if (count > 0) {

@@ -34,7 +34,7 @@ struct FractionTable {
 [[gnu::cold]] void stop_negative_count() {
   WRTX40("Negative count of grid fractions:");
   WRNI4("NXFR1", NXFR1, "NYFR1", NYFR1, "NZFR1", NZFR1, "NTFR1", NTFR1);
-  BRXOUT(1);
+  error_stop(1);
 }
 
 // One direction of the grid: its cells, its face list (the grid fractions) and its extent.
@@ -167,8 +167,7 @@ void INDFRC() {
     if (DBGEOM && a < 3) PRFIDX(t.pointer, t.count);
   }
   if (LSWEEP != RUN_SKIPPED && !grid_directions_agree()) {
-    BRXOUT(1);
-    return;
+    error_stop(1);
   }
   if (DBINDX) WRNI1("NFT FRAC", NFTOT);
   announce_run_data_read();

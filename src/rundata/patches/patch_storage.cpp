@@ -45,27 +45,27 @@ int32_t variable_count() { return std::clamp(NPHI, 0, MAX_NPHI); }
   list_line_to_print_unit({"PATCH ", NAMPAT[ip].view(), " IXF,IXL,IYF,IYL,IZF,IZL=", e[0], e[1],
                            e[2], e[3], e[4], e[5]});
   list_line_to_print_unit({"Grid NX,NY,NZ=", NX, NY, NZ});
-  BRXOUT(1);
+  error_stop(1);
 }
 
 [[gnu::cold]] void stop_bad_pointers(int32_t v) {
   WRTX40("COVAL pointers outside the PATCH area:");
   list_line_to_print_unit({"Variable ", v, NAME[v].view(), " I0PHCV=", I0PHCV[v] - I0PAT,
                            " I0PHCL=", I0PHCL[v] - I0PAT, " NPATCV=", NPATCV});
-  BRXOUT(1);
+  error_stop(1);
 }
 
 [[gnu::cold]] void stop_unknown_patch(int32_t v, float number) {
   WRTX40("COVAL for a PATCH that does not exist:");
   list_line_to_print_unit({"Variable ", NAME[v].view(), " PATCH number ", number, " NUMPAT=",
                            NUMPAT});
-  BRXOUT(1);
+  error_stop(1);
 }
 
 [[gnu::cold]] void stop_short_area() {
   WRTX40("PATCH area too short for its PATCHes:");
   list_line_to_print_unit({"NUMPAT=", NUMPAT, " NPATCV=", NPATCV});
-  BRXOUT(1);
+  error_stop(1);
 }
 
 // Each cell range lies in the grid, first before last; all six 0 means the whole domain.
@@ -187,7 +187,7 @@ enum Group { INITIAL_VALUE, MASS_FLOW, WALL, OTHER, PRINT_OUT, GROUPS };
   list_line_to_print_unit({"PATCH type: ", t});
   list_line_to_print_unit({"PATCH name: ", NAMPAT[ip].view()});
   list_line_to_print_unit({t > 30 ? "TYPE too big in SORT" : "TYPE unknown in SORT"});
-  WAYOUT(1);
+  error_stop(1, StopScope::program);
 }
 
 // Per patch number: some entry of variable v (read form) carries it.

@@ -36,8 +36,7 @@ void ADDPAT(std::string_view name, int32_t type, int32_t ixf, int32_t ixl, int32
     // The name table is full: the patch cannot be numbered.
     WRTX40("No room in the PATCH-name table for");
     list_line_to_print_unit({"PATCH ", name, ": NUMPAT = ", NUMPAT});
-    BRXOUT(1);
-    return;
+    error_stop(1);
   }
   FSHIFT(PATREC_WORDS, I0PAT + PATREC_WORDS * NUMPAT);
   NPATCV += PATREC_WORDS;

@@ -189,7 +189,7 @@ void refuse_plate_in_embedded_grid(int32_t ip) {
   WRTX40("INDXPV: plate temperatures are kept on  ");
   WRTX40("the main grid only; an embedded grid    ");
   list_line_to_print_unit({"Patch ", NAMPAT[ip].view(), " reaches domain " + std::to_string(d)});
-  BRXOUT(1);
+  error_stop(1);
 }
 
 void group_blocks(int32_t n) {
@@ -223,7 +223,7 @@ void identify_makepv(int32_t ipv, int32_t ipat) {
   WRTX40(line2);
   if (call_point) WRNI2("IGR", IGR, "ISC", ISC);
   identify_makepv(ipv, ipat);
-  BRXOUT(1);
+  error_stop(1);
 }
 
 }  // namespace

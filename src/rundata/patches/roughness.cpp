@@ -31,7 +31,7 @@ std::string_view item_name(int32_t n) { return SPEDAT[n].view().substr(ITEM_STAR
 
 [[gnu::cold]] void report_unreadable(const Text8& name) {
   list_line_to_print_unit({"Error in reading Roughness for patch", name.view()});
-  BRXOUT(1);
+  error_stop(1);
 }
 
 // The roughness of entry n, read with (Fw.0), w the value's trimmed length.
@@ -73,8 +73,7 @@ void RGHPAT(bool& lrough) {
     if (ip == 0) {
       list_line_to_print_unit({"Patch ", item_name(n), " has not been found."});
       list_line_to_print_unit({"Check SPEDAT(SET,ROUGHNESS,...) command in Q1."});
-      BRXOUT(1);
-      return;
+      error_stop(1);
     }
     // Marked, not flipped: a second entry for the same wall leaves the mark in place.
     if (read_roughness(n, NAMPAT[ip]) > 0.0f) patch_word(ip, 2) = -std::fabs(patch_word(ip, 2));

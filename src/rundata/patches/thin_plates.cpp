@@ -61,7 +61,7 @@ void note_porous_plate(int32_t ip) {
   WRLINE(" Patch name PLT* is a reserved name, so it must be");
   WRLINE(" used accordingly (see PLT*_patch entry to VOENC).");
   WRLINE(" RUN terminated from PPLATE !");
-  BRXOUT(1);
+  error_stop(1);
 }
 
 bool on_domain_boundary(int32_t t, const Extent& x) {
@@ -83,7 +83,7 @@ void put_text(std::string_view set, std::string_view item, std::string_view text
   if (ierr != 0) {
     WRTX40("No room in the named-data table for");
     list_line_to_print_unit({"set ", set, ", item ", item});
-    BRXOUT(1);
+    error_stop(1);
   }
 }
 
@@ -93,7 +93,7 @@ void put_roughness(std::string_view item, float r) {
   if (ierr != 0) {
     WRTX40("No room in the named-data table for");
     list_line_to_print_unit({"set ROUGHNESS, item ", item});
-    BRXOUT(1);
+    error_stop(1);
   }
 }
 
@@ -141,8 +141,7 @@ void make_partner(int32_t ip, PlateFlags& flags) {
     WRLINE(" Patch PLT* can not be set at the domain boundary!");
     WRLINE(" Patch name: " + name.str());
     WRLINE(" RUN terminated from PPLATE !");
-    BRXOUT(1);
-    return;
+    error_stop(1);
   }
   const int32_t dir = (t - TYPE_EWALL) / 2;
   set_direction(flags, dir);

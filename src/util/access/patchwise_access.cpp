@@ -58,8 +58,7 @@ int32_t report_unallocated_patchwise(int32_t n, int32_t ip) {
     list_line_to_print_unit({"Variable ", n, " for Patch ", patch_name});
   }
   CHKF1(2, "l0pvar");
-  BRXOUT(1);
-  return 0;
+  error_stop(1);
 }
 
 namespace {
@@ -79,8 +78,7 @@ bool in_bit_set(int32_t ip) { return NDSKN > 0 && ip >= 1 && ip <= NUMPAT; }
       {"Variable ", NAMPWV[n].view(), " for Patch ", NAMPAT[ip].view(), domain});
   list_line_to_print_unit({"cells of the patch", patch_block_cells(ip), "words kept", room});
   CHKF1(2, "l0pvar");
-  BRXOUT(1);
-  return 0;
+  error_stop(1);
 }
 
 // The block of the current domain among those that patch ip keeps from location l0.
@@ -111,8 +109,7 @@ int32_t L0PVAR(int32_t n, int32_t ip, int32_t iz) {
 bool STORPV(int32_t n, int32_t ip) {
   if (n <= 0) {
     WRTX40(" Error in STORPV...                     ");
-    BRXOUT(1);
-    return false;
+    error_stop(1);
   }
   if (n > NPVMX || L0PWV[n] <= 0) return false;
   const int32_t offset = entry_offset(n, ip);

@@ -78,8 +78,7 @@ void list_line_to_result_unit(recio::OutList items) { recio::write_list(RESULT_U
   WRTX40("execution aborted");
   WRSTAR();
   CHKF1(2, "l0pvar");
-  BRXOUT(1);
-  return 0;
+  error_stop(1);
 }
 
 [[gnu::cold, gnu::noinline]] void report_not_stored(int32_t n) {
@@ -132,8 +131,7 @@ void list_line_to_result_unit(recio::OutList items) { recio::write_list(RESULT_U
   WRTX40("then use Zabquel or other means to set  ");
   WRTX40("values");
   CHKF1(2, "l0pvar");
-  BRXOUT(1);
-  return found;
+  error_stop(1);
 }
 
 // A location that is not positive: variable 9 may lack storage and gives it back; any other
@@ -239,8 +237,7 @@ int32_t LOLDF(int32_t n) {
   if (!LTTRAN(n)) {
     WRNI1("I       ", n);
     WRTX40("OLD USED FOR PHI WITH TERMS( ,,,,N,,)   ");
-    BRXOUT(1);
-    return 0;
+    error_stop(1);
   }
   return -L0F(n + 3 * NPHI);
 }
@@ -250,7 +247,7 @@ void ONLYIF(int32_t /*a*/, int32_t /*b*/, int32_t /*c*/) {
   list_line_to_result_unit({"required the user to remember the numerical values"});
   list_line_to_result_unit({"of the block-location indices of the variables."});
   list_line_to_result_unit({"Use of LBNAME is recommended instead."});
-  BRXOUT(1);
+  error_stop(1);
 }
 
 }  // namespace braxo

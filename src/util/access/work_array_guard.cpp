@@ -142,8 +142,7 @@ int CHKF1(int32_t loc, std::string_view name) {
     if (!REQ(v, RDAT[60]) && (v > BGCHCK || v < SMCHCK)) {
       WRNR3("F INCHCK", v, "BGCHCK", BGCHCK, "SMCHCK", SMCHCK);
       loop_lines(loc);
-      BRXOUT(1);
-      return 0;
+      error_stop(1);
     }
   }
 
@@ -151,8 +150,7 @@ int CHKF1(int32_t loc, std::string_view name) {
   WRTX40("stop because F(1) over-written in " +
          std::string(name.substr(0, std::min<std::size_t>(name.size(), 6))));
   loop_lines(loc);
-  BRXOUT(1);
-  return 0;
+  error_stop(1);
 }
 
 }  // namespace braxo

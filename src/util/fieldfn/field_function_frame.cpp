@@ -21,7 +21,7 @@ int64_t last_cell_offset() { return int64_t{IXL - 1} * NY + IYL; }
 void stop_call(std::string_view function, std::string_view problem) {
   WRTX80(std::string(trim_right(function)) + ": " + std::string(problem));
   WRTX80("called at group " + std::to_string(IGR) + " section " + std::to_string(ISC));
-  BRXOUT(1);
+  error_stop(1);
 }
 
 void require_shifted_cells(std::string_view function, int64_t base, int64_t low, int64_t high) {

@@ -47,7 +47,7 @@ constexpr int FN52_REPORT_UNIT = 14;
 [[gnu::cold, gnu::noinline]] void stop_fn52(float x, int32_t k2) {
   recio::write_list(FN52_REPORT_UNIT,
                     {"f(k2+i)=", x, " k2=", k2, " namfun=", NAMFUN.view()});
-  WAYOUT(1);
+  error_stop(1, StopScope::program);
 }
 
 }  // namespace

@@ -317,7 +317,7 @@ int open_required(int32_t REF, bool whole) {
     if (status == STATUS_NOT_CONFIGURED) report_reference_not_set_up(REF);
     // Without a window output the lines would be seen nowhere.
     if (screen_unit() <= 0 || !recio::unit_is_open(screen_unit())) ShowTextLinesBox();
-    WAYOUT(1);
+    error_stop(1, StopScope::program);
   }
   return 0;
 }

@@ -64,7 +64,11 @@ void note_run_end(int32_t code) {
 
 void reset_process_exit_status() { worst_exit_status = 0; }
 
-int BRXOUT(int32_t icode) {
+namespace {
+
+// BRXOUT's texts and end-of-run steps for every code. True while runs of the multi-run remain:
+// then only this run ends. Otherwise the picture of the last run is closed.
+bool end_run(int32_t icode) {
   trace_startup({"in brxout, i=", icode});
   close_stop_file();
 
@@ -87,25 +91,20 @@ int BRXOUT(int32_t icode) {
   note_run_end(icode);
 
   if (IMAIN < NRUN) {
-    // Runs of the multi-run remain: only this run ends. The loops of the run are zeroed so that a
-    // caller that inspects them sees the run as over, and a failed run unwinds to the run loop
-    // instead of computing on with a failed result.
+    // The loops of the run are zeroed so that a caller that inspects them sees the run as over.
     LSWEEP = 0;
     LSTEP = 0;
     LITHYD = 0;
-    if (icode == 0) return 0;
-    throw RunStop{icode};
+    return true;
   }
 
   close_open_picture();
   trace_startup({"in brxout, after grclzz"});
-  if (icode == 0) return 0;
-  trace_startup({"in brxout, calling wayout"});
-  // An error stop has already said " Error stop. See message in RESULT.": no second closing line.
-  return WAYOUT(icode <= 1 ? -1 : icode);
+  return false;
 }
 
-int WAYOUT(int32_t icode) {
+// WAYOUT's texts and the closing of the files, for every code.
+void end_program(int32_t icode) {
   close_stop_file();
 
   switch (icode) {
@@ -131,11 +130,35 @@ int WAYOUT(int32_t icode) {
     if (ref != 6) CLOSIF(ref);
 
   WAITRT();
-  if (icode == 0) return 0;
+}
 
+}  // namespace
+
+void error_stop(int32_t code, StopScope scope) {
+  if (scope == StopScope::run) {
+    // A failed run unwinds to the run loop instead of computing on with a failed result.
+    if (end_run(code)) throw RunStop{code};
+    trace_startup({"in brxout, calling wayout"});
+    // An error stop has already said " Error stop. See message in RESULT.": no second closing
+    // line.
+    code = code <= 1 ? -1 : code;
+  }
+  end_program(code);
   end_open_graphics();
-  note_run_end(icode);
-  throw ProgramStop{icode, process_exit_status()};
+  note_run_end(code);
+  throw ProgramStop{code, process_exit_status()};
+}
+
+int BRXOUT(int32_t icode) {
+  if (icode != 0) error_stop(icode);
+  end_run(0);
+  return 0;
+}
+
+int WAYOUT(int32_t icode) {
+  if (icode != 0) error_stop(icode, StopScope::program);
+  end_program(0);
+  return 0;
 }
 
 void immediate_stop() {

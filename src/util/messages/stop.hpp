@@ -8,6 +8,10 @@
 // to the run loop (RunStop) or to the process entry (ProgramStop), which carry out the remaining
 // end-of-run and end-of-program steps. Neither exception derives from std::exception, so no
 // general handler swallows a stop by accident.
+//
+// Only a normal end (code 0) returns. Every other end goes through `error_stop`, which is
+// declared [[noreturn]]: a routine that stops on bad input calls it and needs no dead return
+// after it.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +42,17 @@ int process_exit_status();
 void note_run_end(int32_t code);
 void reset_process_exit_status();  // for a fresh start of the run loop (tests)
 
+// What an abnormal end stops: the current run (the next run of a multi-run goes on; after the
+// last run the program ends) or the whole program at once.
+enum class StopScope { run, program };
+
+// The end for a non-zero code (1 error stop, 2 run terminated, 3 aborted by the user; WAYOUT
+// also takes -1, an error stop whose closing line is already written): for StopScope::run what
+// BRXOUT does, for StopScope::program what WAYOUT does. Never returns.
+[[noreturn]] void error_stop(int32_t code, StopScope scope = StopScope::run);
+
+// A normal end (code 0) returns 0; any other code is error_stop's, of a run (BRXOUT) or of the
+// program (WAYOUT).
 int BRXOUT(int32_t icode);
 int WAYOUT(int32_t icode);
 

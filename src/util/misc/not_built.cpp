@@ -17,7 +17,7 @@ void MODEL_NOT_BUILT(std::string_view name) {
   WRTX40(line);
   WRTXU6(line);
   WRTX40("run terminated");
-  BRXOUT(1);
+  error_stop(1);
 }
 
 bool not_built_called(std::string_view name) {

@@ -49,7 +49,7 @@ int32_t stored_under(int32_t ipat, int32_t ivar) {
   recio::write_list(RESULT_UNIT, {"thinks is the total number."});
   recio::write_list(RESULT_UNIT, {"What do YOU think is the total number?"});
   recio::write_list(RESULT_UNIT, {"Did your Q1 create a patch named ", name, "?"});
-  WAYOUT(1);
+  error_stop(1, StopScope::program);
 }
 
 }  // namespace

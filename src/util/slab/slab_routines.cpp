@@ -44,8 +44,7 @@ void NEXTXY(int32_t ndir, int32_t knext, int32_t kfirst) {
     WRTX40("illegal use of subroutine nextxy");
     WRNI3("ndir", ndir, "knext", knext, "kfirst", kfirst);
     PRINDX(0);
-    BRXOUT(1);
-    return;
+    error_stop(1);
   }
   const int32_t n = NXNYST;
   if (n <= 0) return;

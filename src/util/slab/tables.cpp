@@ -56,7 +56,7 @@ std::string_view direction_text(int32_t lfrac) {
   WRTX40("contents of frac array...");
   WRNI1("arr size", nsize);
   PRFIDX(lfrac, nsize);
-  BRXOUT(1);
+  error_stop(1);
 }
 
 }  // namespace
@@ -137,8 +137,7 @@ float TBLINT(int32_t c1, int32_t c2, int32_t k, float xv) {
   if (!in_store(word(c1, 0)) || !in_store(word(c2, 0))) {
     WRTX40("tabulated curve outside its store       ");
     WRNI3("curve", k, "column 1", c1, "column 2", c2);
-    BRXOUT(1);
-    return 0.0f;
+    error_stop(1);
   }
   const int32_t np = static_cast<int32_t>(fan_curves[word(c1, 0)]);
   if (c1 == c2) {
@@ -150,8 +149,7 @@ float TBLINT(int32_t c1, int32_t c2, int32_t k, float xv) {
     WRTX40("tabulated curve has more points than its");
     WRTX40("store holds                             ");
     WRNI2("curve", k, "points", np);
-    BRXOUT(1);
-    return 0.0f;
+    error_stop(1);
   }
   float xs[FAN_CURVE_POINTS + 1];
   float ys[FAN_CURVE_POINTS + 1];

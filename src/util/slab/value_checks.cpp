@@ -73,7 +73,7 @@ void cell_of(int32_t m, int32_t& ix, int32_t& iy) {
   }
   // The error stop unwinds to the run loop; the premature-termination lines that follow a stop
   // that returns are not needed.
-  BRXOUT(1);
+  error_stop(1);
 }
 
 }  // namespace
@@ -100,7 +100,7 @@ void CHKNEG(int32_t l) {
     WRNR1("F value ", p[i]);
     WRNI1("l0index", l);
     WRNI3("isweep", ISWEEP, "istep", ISTEP, "iz", IZSTEP);
-    if (!CCV) BRXOUT(2);
+    if (!CCV) error_stop(2);
     return;
   }
 }

@@ -50,8 +50,7 @@ void put_text(std::span<char> out, std::string_view text) {
 
 [[noreturn]] void unreadable_line() {
   recio::write_line(graphics_device.output_unit, "ERROR IN READING MENU LINE");
-  WAYOUT(1);
-  throw ProgramStop{1, 1};  // WAYOUT does not return for a non-zero code
+  error_stop(1, StopScope::program);
 }
 
 // The inset box of an item: m at the sides, m/a at the bottom and the top.

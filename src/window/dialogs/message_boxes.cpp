@@ -42,8 +42,7 @@ void WRNBOX(std::span<const std::string> LINES, int32_t N, int32_t K, int32_t& I
       LINES.first(std::min(LINES.size(), static_cast<std::size_t>(std::max(N, 0))));
   if (IGRFON < 1) {
     for (const std::string& line : lines) recio::write_formatted(6, "(A)", {line});
-    WAYOUT(2);
-    throw ProgramStop{2, 2};  // WAYOUT does not return for a non-zero code
+    error_stop(2, StopScope::program);
   }
   const int32_t n = static_cast<int32_t>(lines.size());
   std::size_t longest = 0;

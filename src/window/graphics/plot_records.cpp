@@ -35,8 +35,7 @@ void plot_file_open(int32_t UNIT, std::string_view NAME) {
 void plot_record_put(int32_t UNIT, int32_t RECLEN, std::string_view PIECE, bool FLUSH) {
   if (RECLEN > PLOT_RECORD_ROOM) {
     recio::write_line(SCREEN_UNIT, "MAXIMUM RECLEN EXCEEDED");
-    WAYOUT(1);
-    throw ProgramStop{1, 1};  // WAYOUT does not return for a non-zero code
+    error_stop(1, StopScope::program);
   }
   PlotRecord& r = plot_record;
   const std::size_t limit = static_cast<std::size_t>(std::max(RECLEN, 1));

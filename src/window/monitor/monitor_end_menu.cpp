@@ -179,7 +179,7 @@ void monitor_end_menu() {
       monitor_menu_line("BT-ABORT", ".75 .025.14 .045 3 11222");
       if (monitor_menu_choice(2) == 3) {
         GRCLZZ();
-        BRXOUT(3);
+        error_stop(3);
       }
     }
   }

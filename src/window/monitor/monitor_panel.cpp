@@ -221,7 +221,7 @@ void abort_confirmation() {
   monitor_menu_line("BT-CONTINUE", ".53 .35 .12 .05  3 11222");
   if (monitor_menu_choice(3) == 2) {
     GRCLZZ();
-    BRXOUT(3);
+    error_stop(3);
   }
 }
 

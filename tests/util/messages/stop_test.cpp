@@ -198,6 +198,56 @@ TEST_F(Stops, EveryErrorStopShowsTheMessageItLeftInResult) {
   std::filesystem::remove(result);
 }
 
+// The error stop never returns: what it ends depends on its scope and on the runs left, not on
+// the code. A run's stop leaves a multi-run to the run loop and ends the program at the last run
+// (as an error stop that has written its closing line: code -1); a program's stop ends the
+// program however many runs remain.
+TEST_F(Stops, TheErrorStopEndsTheRunOrTheProgramByItsScope) {
+  struct Case {
+    StopScope scope;
+    int32_t nrun;
+    int32_t code;
+    bool run_stop;      // unwinds to the run loop, else to the process entry
+    int32_t carried;    // the code the exception carries
+    int status;         // the process's exit status after it
+    const char* line;   // the stop's closing line on the screen unit
+  };
+  const Case cases[] = {
+      {StopScope::run, 3, 1, true, 1, 1, " Error stop. See message in RESULT."},
+      {StopScope::run, 3, 3, true, 3, 3, nullptr},
+      {StopScope::run, 1, 1, false, -1, 1, " Error stop. See message in RESULT."},
+      {StopScope::run, 1, 2, false, 2, 2, "  ERROR STOP REACHED. RUN TERMINATED."},
+      {StopScope::program, 3, 1, false, 1, 1, "  ERROR STOP REACHED CHECK DATA."},
+      {StopScope::program, 3, 3, false, 3, 3, "  RUN ABORTED BY THE USER."},
+  };
+  for (const Case& c : cases) {
+    testing_support::reset_global_state();
+    IMAIN = 1;
+    NRUN = c.nrun;
+    const std::string which = (c.scope == StopScope::run ? "run" : "program") +
+                              std::string(" scope, code ") + std::to_string(c.code) +
+                              ", runs " + std::to_string(c.nrun);
+    bool run_stop = false;
+    int32_t carried = 0;
+    try {
+      error_stop(c.code, c.scope);
+    } catch (const RunStop& stop) {
+      run_stop = true;
+      carried = stop.code;
+    } catch (const ProgramStop& stop) {
+      carried = stop.code;
+      EXPECT_EQ(stop.exit_status, c.status) << which;
+    }
+    EXPECT_EQ(run_stop, c.run_stop) << which;
+    EXPECT_EQ(carried, c.carried) << which;
+    EXPECT_EQ(process_exit_status(), c.status) << which;
+    if (c.line) {
+      EXPECT_TRUE(window_has(c.line)) << which;
+    }
+    EXPECT_FALSE(window_has("Normal stop")) << which;
+  }
+}
+
 TEST_F(Stops, NormalEndOfANonLastRunReturns) {
   IMAIN = 1;
   NRUN = 2;

@@ -30,7 +30,7 @@ void to_both(std::string_view text) {
   WRTXU6(text);
 }
 
-void stop() { BRXOUT(1); }
+void stop() { error_stop(1); }
 
 int64_t cell_store(int32_t store, int32_t i) { return int64_t{store} + S.slab_offset + i; }
 

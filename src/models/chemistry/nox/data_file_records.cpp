@@ -31,8 +31,7 @@ bool reject(std::string_view reason) {
   if (!path.empty()) WRTX80(" file " + path);
   WRTX80(" section " + std::string(file.section) + ", record " + std::to_string(file.record) + ":");
   WRTX80(" " + std::string(reason));
-  BRXOUT(1);
-  return false;
+  error_stop(1);
 }
 
 bool next_record(std::string& text, std::string_view what) {

@@ -140,8 +140,7 @@ void cell(const SlabFields& s, int32_t i) {
 void nox_equilibrium_slab() {
   if (S.tmp1 == 0) {
     result_file_list({"Temperature is not stored. Execution ended."});
-    BRXOUT(1);
-    return;
+    error_stop(1);
   }
   if (DBTLPX) {
     WRSTAR();

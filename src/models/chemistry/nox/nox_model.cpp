@@ -43,8 +43,7 @@ bool settings_in_range() {
     WRTX40("Error in Q1 block NOXD of GXNOX:");
     WRTX80(" " + std::string(c.name) + " = " + std::to_string(c.value) + " lies outside 0.." +
            std::to_string(c.most));
-    BRXOUT(1);
-    return false;
+    error_stop(1);
   }
   return true;
 }
@@ -103,8 +102,7 @@ bool read_data_file() {
   if (status != 0) {
     WRTX40("ERROR OPENING CH4DAT IN GXNOX");
     WRNI1("ERROR NO", status);
-    BRXOUT(1);
-    return false;
+    error_stop(1);
   }
   GXCRK0(reference_unit(DATA_FILE_REF), LUPRT);
   CLOSIF(DATA_FILE_REF);
@@ -114,8 +112,7 @@ bool read_data_file() {
     WRTX40("ERROR IN NOX DATA FILE CH4DAT IN GXNOX");
     WRTX80(" " + std::to_string(CRKBLK.NSPCRK) +
            " species; the model needs CO, CO2, H, H2, H2O, O, OH, O2 first");
-    BRXOUT(1);
-    return false;
+    error_stop(1);
   }
   return true;
 }
@@ -144,8 +141,7 @@ void nox_setup() {
   // Without its block the model would prepare no species and evaluate no reaction: NO fields of
   // zeros, and nothing to say why.
   if (!q1_block_found("GXNOX", BLOCK)) {
-    BRXOUT(1);
-    return;
+    error_stop(1);
   }
   read_settings();
   if (!settings_in_range()) return;

@@ -29,8 +29,7 @@
 namespace braxo {
 
 void scrs_stop() {
-  BRXOUT(1);
-  throw RunStop{1};  // BRXOUT(1) always unwinds; this keeps the compiler informed
+  error_stop(1);
 }
 
 namespace {
