@@ -110,8 +110,9 @@ TEST_F(Fans, BadFanDataStopsNamingTypeAndFile) {
     WorkingDirectory dir;
     EXPECT_EQ(read_type(c.file, "FAN-A"), c.code) << c.what;
     EXPECT_TRUE(stopped_with(c.line)) << c.what;
-    if (c.code == 1 && std::string(c.what) != "type absent")
+    if (c.code == 1 && std::string(c.what) != "type absent") {
       EXPECT_TRUE(stopped_with("Requested name was FAN-A")) << c.what;
+    }
   }
   TearDown();
   SetUp();
@@ -346,7 +347,7 @@ TEST_F(Fans, SettingsFromTheNamedData) {
     ISC = 1;
     NAMTLX = "PVLN";
     EXPECT_EQ(stop_of([] { PVLNGR(); }), c.code) << c.what;
-    if (c.code > 0) EXPECT_TRUE(stopped_with(c.line)) << c.what;
+    if (c.code > 0) { EXPECT_TRUE(stopped_with(c.line)) << c.what; }
     if (c.code < 0) {
       EXPECT_EQ(fan_list.count, c.nfan) << c.what;
       EXPECT_EQ(OBJTYPL[5], "APERTURE") << c.what;

@@ -184,7 +184,7 @@ TEST_F(Zivo, ModuleEnteredPerCallPoint) {
     NAMSUB = "";
     EXPECT_EQ(dispatch(c.group, c.section, &swirl), c.calls) << c.name << " " << c.group;
     EXPECT_EQ(swirl, c.swirl) << c.name << " " << c.group;
-    if (*c.ran != '\0') EXPECT_EQ(NAMSUB.trimmed(), c.ran) << c.name;
+    if (*c.ran != '\0') { EXPECT_EQ(NAMSUB.trimmed(), c.ran) << c.name; }
   }
   // ZEPLAN's coal module ends the sweep: the sweep's highest gas temperature goes back to 0.
   TearDown();

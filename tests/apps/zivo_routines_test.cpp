@@ -85,7 +85,7 @@ TEST_F(ZivoRoutines, AtmosphericInletOnTheLogAndPowerLaws) {
     CMUCD = 0.0f;
     value_call(c.v, 19);
     for (int i = 1; i <= kNxny; ++i) EXPECT_NEAR(val(i), c.expected, 1.0E-4) << c.z << " " << c.v;
-    if (c.v == stdvar::KE) EXPECT_EQ(CMUCD, 0.09f);
+    if (c.v == stdvar::KE) { EXPECT_EQ(CMUCD, 0.09f); }
   }
 }
 

@@ -106,7 +106,7 @@ TEST_F(GbfsLinks, OrientationWenMapsNorthToWestEastToEastHighToNorth) {
     SCOPED_TRACE(k);
     EXPECT_EQ(gblk[1].map[k], map_a[k]);
     EXPECT_EQ(gblk[1].sign[k], sign_a[k]);
-    if (map_b[k]) EXPECT_EQ(gblk[2].map[k], map_b[k]);
+    if (map_b[k]) { EXPECT_EQ(gblk[2].map[k], map_b[k]); }
   }
 }
 

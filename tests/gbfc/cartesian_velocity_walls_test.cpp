@@ -124,7 +124,9 @@ TEST_F(CcvWalls, RelativeSpeedAlongAWall) {
     FNRLVL();
     const float want = c.with_coval && c.coval == OPPVAL ? std::fabs(1.0f - OPPVAL) : c.want;
     if (!c.bfc)
-      for (int32_t m = 1; m <= 4; ++m) EXPECT_NEAR(F[kBlock + m], want, 1e-6 * std::fabs(want)) << "FNRLVL " << m;
+      for (int32_t m = 1; m <= 4; ++m) {
+        EXPECT_NEAR(F[kBlock + m], want, 1e-6 * std::fabs(want)) << "FNRLVL " << m;
+      }
   }
 }
 

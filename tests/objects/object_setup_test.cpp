@@ -172,7 +172,7 @@ TEST_F(ObjectSetUp, KeywordLinesARepeatedPointFrameZeroAndObjectsAbove80) {
   EXPECT_TRUE(object_found[big]);
   EXPECT_EQ(object_facet_count(big), 1);
   for (int n = 1; n <= MAX_NORMAL_OBJECT; ++n)
-    if (n != 5) EXPECT_EQ(NORML0[n], 0) << n;
+    if (n != 5) { EXPECT_EQ(NORML0[n], 0) << n; }
 }
 
 // Plates normal to x, y and z and solids on a wall: the side prime, word 4 and the cell range.
@@ -313,7 +313,7 @@ TEST_F(ObjectSetUp, MalformedFacetdatIsSkippedWithItsLine) {
       EXPECT_EQ(extent(ip), (std::array<int, 6>{1, 3, 1, 3, 1, 3}));
       EXPECT_EQ(facet_block(k), 0);
     }
-    if (*c.message != '\0') EXPECT_TRUE(window_has(c.message));
+    if (*c.message != '\0') { EXPECT_TRUE(window_has(c.message)); }
   }
 }
 

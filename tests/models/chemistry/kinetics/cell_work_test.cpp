@@ -239,7 +239,7 @@ TEST_F(CellWork, AnnularProfileIsZeroAtBothFacesAndHasItsClosedForm) {
     EXPECT_NEAR(F[centres + peak_row], r_peak, 0.05) << c.what << ": the peak lies off centre";
     EXPECT_LT(F[26000 + c.first_row], 0.25 * peak) << c.what << ": near 0 at the inner face";
     EXPECT_LT(F[26000 + 20], 0.25 * peak) << c.what << ": near 0 at the outer face";
-    if (c.first_row > 1) EXPECT_EQ(F[26000 + c.first_row - 1], -1.0f) << "outside the patch";
+    if (c.first_row > 1) { EXPECT_EQ(F[26000 + c.first_row - 1], -1.0f) << "outside the patch"; }
   }
 }
 
