@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "control/env/absent_hooks.hpp"
+#include "rundata/absent_hooks.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/fieldfile/field_file.hpp"

@@ -6,7 +6,7 @@
 
 #include "util/files/file_opening.hpp"
 #include "util/messages/stop.hpp"
-#include "control/version.hpp"
+#include "rundata/version_texts.hpp"
 #include "finegrid/domain_tables.hpp"
 #include "multiblock/multiblock_data.hpp"
 #include "multiblock/sliding_block.hpp"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "control/env/settings_ini.hpp"
 #include "rundata/fieldfile/field_case.hpp"
 
 namespace braxo {
