@@ -30,7 +30,6 @@
 #include "platform/recio/recio.hpp"
 #include "util/slab/phase_mass.hpp"
 #include "rundata/blocks.hpp"
-#include "rundata/echo/run_time_steering.hpp"
 #include "rundata/fieldfile/slab_movers.hpp"
 #include "rundata/input/convergence_controller.hpp"
 #include "rundata/input/property_flags.hpp"
@@ -55,6 +54,7 @@
 #include "util/slab/tables.hpp"
 #include "window/console/graphics_state.hpp"
 #include "util/messages/text_window.hpp"
+#include "window/monitor/run_time_steering.hpp"
 #include "window/printout/field_printout.hpp"
 #include "window/printout/patch_plots.hpp"
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "assembly/convection_fluxes.hpp"
+#include "bfc/grid_files.hpp"
 #include "control/dispatcher.hpp"
 #include "control/env/absent_hooks.hpp"
 #include "util/files/file_opening.hpp"
@@ -23,7 +24,6 @@
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/fieldfile/field_file.hpp"
-#include "rundata/fieldfile/grid_files.hpp"
 #include "rundata/file_references.hpp"
 #include "rundata/input/run_data_reader.hpp"
 #include "rundata/layout/layout_state.hpp"

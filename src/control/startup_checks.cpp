@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "amg/multigrid.hpp"
+#include "control/env/settings_ini.hpp"
 #include "control/setup_switches.hpp"
 #include "control/solution_startup.hpp"
 #include "control/startup_words.hpp"
@@ -14,7 +15,7 @@
 #include "control/time_step_words.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
-#include "rundata/fieldfile/number_compression.hpp"
+#include "control/env/settings_ini.hpp"
 #include "rundata/input/materials_table.hpp"
 #include "rundata/layout/storage_layout.hpp"
 #include "rundata/layout/work_array.hpp"

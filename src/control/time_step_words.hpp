@@ -1,9 +1,5 @@
-// The main loop's time words: the size DT of the current time step and the time TIM at its end.
+// The time words moved down to rundata/time_step_words.hpp, so that the slab movers read them
+// without reaching up; this name is kept for the subsystems that include it here.
 #pragma once
 
-namespace braxo {
-
-inline float DT = 0.0f;
-inline float TIM = 0.0f;
-
-}  // namespace braxo
+#include "rundata/time_step_words.hpp"

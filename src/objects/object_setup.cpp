@@ -303,10 +303,6 @@ std::string attribute_name(char lead, int32_t ip) {
   return std::string(1, lead) + std::string(NAMPAT[ip].view().substr(0, 7));
 }
 
-FixedText<12> parent_object_name(int32_t ip) {
-  return ip >= 1 && ip <= MAX_NPNAM ? OBJNMT[ip] : FixedText<12>("NOTSET");
-}
-
 void clear_object_setup() {
   LCUTCL = false;
   OBJPRS = false;

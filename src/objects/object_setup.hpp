@@ -10,7 +10,7 @@
 #include <string>
 
 #include "objects/object_data.hpp"
-#include "objects/object_tables.hpp"
+#include "rundata/patches/object_tables.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
@@ -21,9 +21,6 @@ inline Logical LCUTCL;
 // Mask entries: one per object; entry j belongs to the patch of object j.
 inline int32_t mask_entry_count() { return NVROBJ; }
 inline int32_t object_record_patch(int32_t j) { return patch_of_object(j); }
-
-// The object name of patch ip ("NOTSET" when it belongs to no object).
-FixedText<12> parent_object_name(int32_t ip);
 
 // The object set-up, once per run from INDPAT after the patch records are read.
 void VRBBOX();

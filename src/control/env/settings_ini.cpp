@@ -1,4 +1,5 @@
-// The qelm.ini reader and the backdrop colour of the model view.
+// The qelm.ini reader, the field file's compression switch and the backdrop colour of the model
+// view.
 #include "control/env/settings_ini.hpp"
 
 #include <algorithm>
@@ -7,6 +8,8 @@
 #include "util/files/installation.hpp"
 #include "util/messages/stop.hpp"
 #include "platform/recio/recio.hpp"
+#include "rundata/blocks.hpp"
+#include "rundata/fieldfile/number_compression.hpp"
 #include "util/misc/text_words.hpp"
 #include "window/display/palette.hpp"
 
@@ -140,6 +143,16 @@ int INIRD(int32_t KIND, std::string_view SECTION, std::string_view KEY, float& R
       break;
   }
   return 0;
+}
+
+void read_compression_setting() {
+  float real = 0.0f;
+  int32_t integer = 0;
+  bool on = false;
+  std::string text;
+  INIRD(3, "[Compression]", "Compress", real, integer, on, text);
+  CMPPHI = on && IDAT[10] < 0;
+  if (CMPPHI) INICMP();
 }
 
 void VRBGCL(int32_t& R, int32_t& G, int32_t& B) {

@@ -23,6 +23,11 @@ namespace braxo {
 int INIRD(int32_t KIND, std::string_view SECTION, std::string_view KEY, float& RVAL,
           int32_t& IVAL, bool& LVAL, std::string& TEXT);
 
+// The field file's compression switch CMPPHI at start-up: the key "Compress" of section
+// "[Compression]", kept only when the restart unit is the formatted reference (IDAT(10)
+// negative); the compression tables are built when it is on.
+void read_compression_setting();
+
 // The backdrop colour of the model view from [FTN386] VR_Background: three numbers, or WHITE,
 // RED, GREEN, BLUE or BLACK, or a palette index N (then B = N and R = -99 when N < 256). Black
 // when the key is absent.

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <string>
 
-#include "objects/object_setup.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/echo/echo_writer.hpp"
 #include "rundata/echo/settings_echo.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/patches/object_tables.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "util/misc/comparisons.hpp"
 #include "util/patch/patch_access.hpp"

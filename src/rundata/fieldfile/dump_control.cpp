@@ -6,12 +6,12 @@
 #include <span>
 #include <string>
 
-#include "control/env/absent_hooks.hpp"
 #include "platform/recio/recio.hpp"
+#include "rundata/absent_hooks.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/fieldfile/field_file.hpp"
 #include "rundata/fieldfile/field_file_errors.hpp"
-#include "rundata/fieldfile/grid_files.hpp"
+#include "rundata/fieldfile/field_file_hooks.hpp"
 #include "rundata/file_references.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
@@ -84,7 +84,7 @@ void numbered_dump(std::string_view name1, std::string_view name2, int32_t num) 
   if (parallel_run) {
     MPGRSV();
   } else {
-    GRIDSV();
+    take_hook(field_file_hooks.save_grid);
   }
 }
 

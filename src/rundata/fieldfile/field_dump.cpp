@@ -6,17 +6,13 @@
 
 #include "util/files/file_opening.hpp"
 #include "util/messages/stop.hpp"
-#include "control/version.hpp"
 #include "finegrid/domain_tables.hpp"
-#include "multiblock/multiblock_data.hpp"
-#include "multiblock/sliding_block.hpp"
-#include "objects/moving_objects.hpp"
-#include "objects/object_dump.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/fieldfile/direct_records.hpp"
 #include "rundata/fieldfile/field_file.hpp"
 #include "rundata/fieldfile/field_file_errors.hpp"
+#include "rundata/fieldfile/field_file_hooks.hpp"
 #include "rundata/fieldfile/number_compression.hpp"
 #include "rundata/fieldfile/slab_movers.hpp"
 #include "rundata/file_references.hpp"
@@ -24,6 +20,7 @@
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/version_texts.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
 #include "util/messages/trace.hpp"
@@ -33,8 +30,6 @@ namespace braxo {
 namespace {
 
 constexpr int32_t KINEV_TEXT = 80;
-constexpr int32_t OBJECT_STRIDE = JOINT_DYNAMIC_WORDS;  // words per joint record
-constexpr int32_t OBJECT_FIRST = JOINT_MATRIX_WORD;     // the file keeps the transformation
 
 // One field file being written: PHI through formatted lines, PHIDA through records, with the
 // number k of the last record written.
@@ -144,10 +139,9 @@ bool full_dump() {
 // PHIDA keeps its header, name and text records whole: the reference's record length (bytes)
 // must hold them. Checked before the file is opened, so a file that cannot be written is not
 // begun; the open refuses a record length that cannot hold LENREC values.
-bool phida_records_fit() {
+bool phida_records_fit(bool bodies) {
   const int32_t lrec = FREFTB[PHIDA_WRITE_REF].LREC;
-  const int32_t needed =
-      4 * std::max({HEADER_WORDS, NPHI, kinev_object_count > 0 ? KINEV_TEXT / 4 : 0});
+  const int32_t needed = 4 * std::max({HEADER_WORDS, NPHI, bodies ? KINEV_TEXT / 4 : 0});
   if (lrec >= needed) return true;
   WRTX40("PHIDA not written: its records are too");
   WRTX40("short for the header, names or blocks.");
@@ -209,15 +203,12 @@ void write_made_storage(FieldFileWriter& out) {
   if (NFMAK2 - start > 0) out.array(start, NFMAK2 - start);
 }
 
-void write_moving_objects(FieldFileWriter& out) {
-  if (kinev_object_count <= 0) return;
-  out.text(PHI_KINEV, {"KINEV   ", kinev_object_count}, KINEV_TEXT);
-  for (int32_t i = 1; i <= kinev_object_count; ++i) {
-    const FixedText<16> name = static_cast<size_t>(i) <= kinev_object_names.size()
-                                   ? kinev_object_names[static_cast<size_t>(i - 1)]
-                                   : FixedText<16>();
-    out.text(PHI_OBJECT_NAME, {name.view()}, 16);
-    out.array(L0JREC + OBJECT_STRIDE * i + OBJECT_FIRST - 1, OBJECT_VALUES);
+void write_moving_objects(FieldFileWriter& out, const std::vector<DumpedBody>& bodies) {
+  if (bodies.empty()) return;
+  out.text(PHI_KINEV, {"KINEV   ", static_cast<int32_t>(bodies.size())}, KINEV_TEXT);
+  for (const DumpedBody& body : bodies) {
+    out.text(PHI_OBJECT_NAME, {body.name.view()}, 16);
+    out.array(body.values, OBJECT_VALUES);
   }
 }
 
@@ -242,12 +233,12 @@ void DUMP() {
   const bool full = full_dump();
   for (int32_t n = 1; n <= NPHI; ++n) DMPFLG[n] = LSTORD(n) && ISLN[n] > 0 && (full || LODUMP(n));
   if (NUMDMN > 1) NUMBLK = NUMDMN;
-  const bool slide = CCM && SLIDE;
-  if (slide) SLDSHF(+1);
+  take_hook(field_file_hooks.fields_to_file_frame);
+  const std::vector<DumpedBody> bodies = dumped_moving_bodies();
 
   const bool direct = FREFTB[PHIDA_WRITE_REF].LU != 0;
   const int32_t ref = direct ? PHIDA_WRITE_REF : PHI_WRITE_REF;
-  if (direct && !phida_records_fit()) return;
+  if (direct && !phida_records_fit(!bodies.empty())) return;
   // The old file stays until the new one is complete.
   WholeFileWriting file(ref);
   FieldFileWriter out(file.unit(), direct);
@@ -275,10 +266,10 @@ void DUMP() {
   out.logicals(std::span<const bool>(flags.data(), static_cast<size_t>(std::max(NPHI, 0))));
 
   write_fields(out);
-  if (!direct && ASAP) VRDUMP(1);
+  if (!direct) take_hook(field_file_hooks.masks_to_dump_codes);
   write_made_storage(out);
-  write_moving_objects(out);
-  if (!direct && ASAP) VRDUMP(2);
+  write_moving_objects(out, bodies);
+  if (!direct) take_hook(field_file_hooks.masks_from_dump_codes);
 
   poll_interrupt();
   if (const int status = file.finish(); status != recio::IO_OK) {
@@ -286,7 +277,7 @@ void DUMP() {
     return;
   }
   if (TSTSWP < 10000) FILREP("Field variables saved on disk file", ref);
-  if (slide) SLDSHF(-1);
+  take_hook(field_file_hooks.fields_from_file_frame);
 }
 
 }  // namespace braxo

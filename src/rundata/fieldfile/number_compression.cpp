@@ -7,7 +7,6 @@
 #include <span>
 #include <string>
 
-#include "control/env/settings_ini.hpp"
 #include "util/messages/stop.hpp"
 #include "rundata/blocks.hpp"
 #include "platform/recio/recio.hpp"
@@ -89,16 +88,6 @@ void restart_read_failed(const std::string& place) {
 void restart_read_failed() { restart_read_failed(latest_read_failure_line()); }
 
 }  // namespace
-
-void read_compression_setting() {
-  float real = 0.0f;
-  int32_t integer = 0;
-  bool on = false;
-  std::string text;
-  INIRD(3, "[Compression]", "Compress", real, integer, on, text);
-  CMPPHI = on && IDAT[10] < 0;
-  if (CMPPHI) INICMP();
-}
 
 void CMPTPL(std::string_view text, int32_t length) {
   CompressionTable& t = compression_table;

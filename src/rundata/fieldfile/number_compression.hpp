@@ -18,10 +18,8 @@ namespace braxo {
 // is read, from that file's header. Header logical 6 of every field file records it.
 inline bool CMPPHI = false;
 
-// The switch at start-up: the key "Compress" of section "[Compression]" of the settings file,
-// kept only when the restart unit is the formatted reference (IDAT(10) negative); the tables are
-// built when it is on.
-void read_compression_setting();
+// The switch at start-up (read_compression_setting, control/env/settings_ini.hpp) is kept only
+// for the formatted restart file.
 
 // ---- The template table -------------------------------------------------------------------------
 inline constexpr int32_t MAX_TEMPLATES = 20;

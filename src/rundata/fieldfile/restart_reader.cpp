@@ -11,10 +11,9 @@
 #include "util/files/file_opening.hpp"
 #include "util/messages/stop.hpp"
 #include "finegrid/domain_tables.hpp"
-#include "objects/moving_objects.hpp"
-#include "objects/object_dump.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/fieldfile/direct_records.hpp"
+#include "rundata/fieldfile/field_file_hooks.hpp"
 #include "rundata/fieldfile/number_compression.hpp"
 #include "rundata/fieldfile/slab_movers.hpp"
 #include "rundata/file_references.hpp"
@@ -402,7 +401,7 @@ void read_tail(int32_t unit) {
   if (taken && std::max<int64_t>(remainder, 0) != std::max<int64_t>(file_remainder, 0)) taken = false;
   if (taken) {
     if (remainder > 0) in.read(start, remainder);
-    if (!in.direct() && ASAP) VRDUMP(2);
+    if (!in.direct()) take_hook(field_file_hooks.masks_from_dump_codes);
     return;
   }
   WRTX40("BRAXO can not read in Patch-Wise storage");

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "control/time_step_words.hpp"
+#include "rundata/time_step_words.hpp"
 #include "rundata/fieldfile/direct_records.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "control/env/settings_ini.hpp"
 #include "rundata/fieldfile/field_case.hpp"
+#include "rundata/fieldfile/field_file_hooks.hpp"
 
 namespace braxo {
 namespace {
@@ -318,6 +320,48 @@ TEST_F(FieldFile, MovingObjectsCloseTheFile) {
   EXPECT_EQ(record_reals("phida", 56, 20)[0], 55.0f);
   EXPECT_EQ(record_reals("phida", 60, 20)[5], 105.0f);
   EXPECT_TRUE(record_words("phida", 61, 20).empty());
+}
+
+// The steps that subsystems above register act at their places: the frame shift before the first
+// record and back after the file is complete; in the text file only, the masks turned into codes
+// between the fields and the made storage, and back after the moving bodies, which follow the
+// made storage. Each step here marks F, so that its place shows in the file.
+TEST_F(FieldFile, RegisteredStepsActAtTheirPlacesInTheFile) {
+  struct PutBack {
+    FieldFileHooks kept;
+    ~PutBack() { field_file_hooks = kept; }
+  } put_back{field_file_hooks};
+  field_file_hooks.fields_to_file_frame = [] { F[in_core_slab(1, 1, 1) + 1] += 100.0f; };
+  field_file_hooks.fields_from_file_frame = [] { F[in_core_slab(1, 1, 1) + 1] -= 100.0f; };
+  field_file_hooks.masks_to_dump_codes = [] { F[kMade + 1] = 33.0f; };
+  field_file_hooks.masks_from_dump_codes = [] { F[kMade + 1] = -1.0f; };
+  field_file_hooks.moving_bodies = [] {
+    return std::vector<DumpedBody>{{FixedText<16>("ROTOR"), kMade}};
+  };
+  const int32_t cell = in_core_slab(1, 1, 1) + 1;
+  const float field = F[cell], made = F[kMade + 1];
+
+  F[cell] = field + 100.0f;
+  F[kMade + 1] = 33.0f;
+  std::vector<std::string> expected = expected_phi();
+  append(expected, {"KINEV        1", "ROTOR           "});
+  append(expected, lines_of(kMade, 16));  // the body's values while the masks are codes
+  F[cell] = field;
+  F[kMade + 1] = made;
+
+  use_phi();
+  DUMP();
+  EXPECT_EQ(testing_support::read_text_lines(path_of("phi")), expected);
+  EXPECT_EQ(F[cell], field) << "the frame shifted back";
+  EXPECT_EQ(F[kMade + 1], -1.0f) << "the masks turned back after the bodies";
+
+  // PHIDA keeps bit patterns: no mask step, the frame shift as in the text file.
+  F[kMade + 1] = made;
+  use_phida();
+  FREFTB[23].LREC = 4 * 20;
+  DUMP();
+  EXPECT_EQ(F[kMade + 1], made);
+  EXPECT_EQ(F[cell], field);
 }
 
 TEST_F(FieldFile, RecordLengthTooShortForTheHeaderWritesNoFile) {

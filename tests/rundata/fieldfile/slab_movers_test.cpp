@@ -6,9 +6,9 @@
 
 #include <vector>
 
-#include "control/time_step_words.hpp"
 #include "rundata/fieldfile/direct_records.hpp"
 #include "rundata/fieldfile/field_case.hpp"
+#include "rundata/time_step_words.hpp"
 
 namespace braxo {
 namespace {

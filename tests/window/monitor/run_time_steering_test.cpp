@@ -1,7 +1,7 @@
 // Run-time steering scripted through the window's input events and through a keyboard file:
 // the USTR report, the unattended rule, the menu and its items, the console answers, the run's
 // end and abort. Every wait that the script does not feed fails the test.
-#include "rundata/echo/run_time_steering.hpp"
+#include "window/monitor/run_time_steering.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Grid and geometry files: GRIDSV, GRIDCK, BFCGEO.
-#include "rundata/fieldfile/grid_files.hpp"
+#include "bfc/grid_files.hpp"
 
 #include <algorithm>
 #include <span>

@@ -1,4 +1,4 @@
-#include "rundata/fieldfile/grid_files.hpp"
+#include "bfc/grid_files.hpp"
 
 #include <gtest/gtest.h>
 #include <signal.h>

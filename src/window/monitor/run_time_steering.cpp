@@ -1,5 +1,5 @@
 // Interactive run-time steering GXUSTR.
-#include "rundata/echo/run_time_steering.hpp"
+#include "window/monitor/run_time_steering.hpp"
 
 #include <cctype>
 #include <string>
