@@ -19,6 +19,7 @@
 #include "control/storage_requests.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/standard_variables.hpp"
 #include "solvers/solver_state.hpp"
 #include "util/access/named_data.hpp"
@@ -502,13 +503,13 @@ std::string setting_item(std::string_view name, int32_t k) {
 CellGrid cell_grid() { return {{NX, NY, NZ}, {NY, 1, NX * NY}}; }
 
 void MIGGR(int32_t group, int32_t section) {
-  if (group == 1 && section == 0) {
+  if (group == GROUP_START && section == 0) {
     read_solutions();
-  } else if (group == 1 && section == 3) {
+  } else if (group == GROUP_START && section == START_SECOND_STORAGE) {
     make_solutions();
-  } else if (group == 8 && section == 16) {
+  } else if (group == GROUP_TERMS && section == TERMS_ASSEMBLY) {
     face_areas();
-  } else if (group == 8 && section == 14) {
+  } else if (group == GROUP_TERMS && section == TERMS_SOLVE) {
     hand_over_equation();
   }
 }

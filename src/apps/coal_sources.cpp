@@ -101,7 +101,7 @@ void coefficient_section(CoalWords& w) {
   const CoalSettings& s = w.settings;
   const float* vrat = stored_slab(v.VRAT);
   switch (ISC) {
-    case 1:
+    case SOURCE_COEFFICIENT:
       if (INDVAR == stdvar::P2) {
         const float* den1 = gas_density_slab();
         coefficient([&](int64_t c) { return RHO2 / (gas_density(den1, c) + TINY); });
@@ -109,7 +109,7 @@ void coefficient_section(CoalWords& w) {
         turbulence_modulation(w);
       }
       break;
-    case 2:
+    case source_coefficient_section(1):
       if (!named("DEVOLAT")) break;
       if (INDVAR == v.COL2) {
         const float* col2 = F + L0F(v.COL2);
@@ -120,7 +120,7 @@ void coefficient_section(CoalWords& w) {
         coefficient([&](int64_t c) { return s.YVOL * at(vrat, c); });
       }
       break;
-    case 4:
+    case source_coefficient_section(3):
       if (!named("LHEATRA")) break;
       if (INDVAR == stdvar::H2) {
         float* co = F + L0F(CO);
@@ -140,7 +140,7 @@ void coefficient_section(CoalWords& w) {
         }
       }
       break;
-    case 10:
+    case source_coefficient_section(9):
       if (named("DEVOLAT5")) {
         coefficient([&](int64_t c) { return s.YVOL * at(vrat, c); });
       } else if (named("BURNOUT5")) {
@@ -346,15 +346,15 @@ void own_value() {
 
 void value_section(CoalWords& w) {
   switch (ISC) {
-    case 12: plate_value(); break;
-    case 13: devolatilisation_value(w); break;
-    case 14: combustion_value(w); break;
-    case 15: heat_transfer_value(w); break;
-    case 16: mass_flux_value(); break;
-    case 17: burnout_and_drying_value(w); break;
-    case 18: stream_enthalpy_value(w); break;
-    case 19: size_change_value(w); break;
-    case 21: own_value(); break;
+    case SOURCE_VALUE: plate_value(); break;
+    case source_value_section(1): devolatilisation_value(w); break;
+    case source_value_section(2): combustion_value(w); break;
+    case source_value_section(3): heat_transfer_value(w); break;
+    case source_value_section(4): mass_flux_value(); break;
+    case source_value_section(5): burnout_and_drying_value(w); break;
+    case source_value_section(6): stream_enthalpy_value(w); break;
+    case source_value_section(7): size_change_value(w); break;
+    case source_value_section(9): own_value(); break;
     default: break;
   }
 }

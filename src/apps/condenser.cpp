@@ -570,13 +570,13 @@ void end_of_sweep(CondenserWords& w) {
 
 void group_19(CondenserWords& w) {
   switch (ISC) {
-    case 2:
+    case STAGE_SWEEP_START:
       w.sums = w.slab_sums = SweepSums{};
       w.inlet_area_slab = 0;
       break;
-    case 4: slab_iteration(w); break;
-    case 6: end_of_slab(w); break;
-    case 7: end_of_sweep(w); break;
+    case STAGE_ITERATION_START: slab_iteration(w); break;
+    case STAGE_SLAB_END: end_of_slab(w); break;
+    case STAGE_SWEEP_END: end_of_sweep(w); break;
     default: break;
   }
 }

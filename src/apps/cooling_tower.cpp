@@ -218,45 +218,45 @@ void coefficients(const ZoneCells& z) {
   const float* w1 = LSTORD(stdvar::W1) ? F + L0F(stdvar::W1) : nullptr;
   const float* u = z.u;
   switch (ISC) {
-    case 1:
+    case SOURCE_COEFFICIENT:
       if (patch_is("SPRAY")) zone_drag(z, RG[9], RG[8], 1.0f, u);
       break;
-    case 2:
+    case source_coefficient_section(1):
       if (patch_is("RAIN")) heat_transfer(z, RG[14], RG[15]);
       break;
-    case 3:
-    case 9:
-    case 10:
+    case source_coefficient_section(2):
+    case source_coefficient_section(8):
+    case source_coefficient_section(9):
       if ((ISC == source_coefficient_section(2) && patch_is("RAIN")) ||
           (ISC == source_coefficient_section(8) && patch_is("FILL")) ||
           (ISC == source_coefficient_section(9) && patch_is("SPRAY")))
         mass_transfer(z);
       break;
-    case 4:
+    case source_coefficient_section(3):
       if (patch_is("FILL")) {
         require_height(21, "FILLH");
         zone_drag(z, RG[12], RG[13], RG[21], w1);
       }
       break;
-    case 5:
+    case source_coefficient_section(4):
       if (patch_is("FILL")) heat_transfer(z, RG[10], RG[11]);
       break;
-    case 6:
+    case source_coefficient_section(5):
       if (patch_is("RAIN")) {
         require_height(22, "RAINH");
         zone_drag(z, RG[16], RG[17], RG[22], u);
       }
       break;
-    case 7:
+    case source_coefficient_section(6):
       inlet_loss(z);
       break;
-    case 8:
+    case source_coefficient_section(7):
       if (patch_is("ELIM"))
         over_range([&](int64_t c) {
           z.co[c] = std::fabs(0.5f * RG[19] * z.rho[c] * (w1 != nullptr ? w1[c] : 0.0f));
         });
       break;
-    case 11:
+    case source_coefficient_section(10):
       if (patch_is("SPRAY")) heat_transfer(z, RG[6], RG[7]);
       break;
     default:
@@ -268,19 +268,19 @@ void values(const ZoneCells& z) {
   const TowerVariables& v = tower.var;
   const float* ghfs = F + L0F(v.GHFS);
   switch (ISC) {
-    case 15:
+    case source_value_section(3):
       if (INDVAR == v.C1) over_range([&](int64_t c) { z.val[c] = tower.ambient.CAMB; });
       break;
-    case 16:
+    case source_value_section(4):
       if (patch_is("MASRC"))
         over_range([&](int64_t c) {
           z.val[c] = (z.gcst[c] - z.c1[c]) * z.mtcf[c] / (1.0f - z.c1[c]);
         });
       break;
-    case 18:
+    case source_value_section(6):
       if (INDVAR == stdvar::H1) over_range([&](int64_t c) { z.val[c] = ghfs[c]; });
       break;
-    case 19:
+    case source_value_section(7):
       if (INDVAR == v.C1) over_range([&](int64_t c) { z.val[c] = z.gcst[c]; });
       break;
     default:

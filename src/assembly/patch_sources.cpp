@@ -31,6 +31,7 @@
 #include "objects/object_patch_sources.hpp"
 #include "objects/object_setup.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/patch_tables.hpp"
@@ -686,7 +687,7 @@ UserWallResult user_wall_coefficient(SourceCall& c) {
   VAL = -KD11;
   GR(13, section);
   IXL = std::abs(IXL);
-  if (mphi == stdvar::KE && section == 4) {
+  if (mphi == stdvar::KE && section == source_coefficient_section(3)) {
     FN26(-KD8, -s.rho);
     out.to_value = true;
   } else if (mphi == stdvar::KE || mphi == stdvar::EP) {

@@ -181,15 +181,18 @@ void sources(int32_t section) {
   }
   if (LSG[50]) TRAKON();
   if (WALLTY) {
-    const bool heat_section = (section == 16 || section == 17) &&
-                              (INDVAR == ITEM1 || INDVAR == stdvar::H1 || INDVAR == LBT3);
-    if (LBT3 != 0 && (section == 5 || section == 6 || heat_section)) {
+    const bool heat_section =
+        (section == source_value_section(4) || section == source_value_section(5)) &&
+        (INDVAR == ITEM1 || INDVAR == stdvar::H1 || INDVAR == LBT3);
+    const bool wall_coefficient = section == source_coefficient_section(4) ||
+                                  section == source_coefficient_section(5);
+    if (LBT3 != 0 && (wall_coefficient || heat_section)) {
       LXMWAL();
-    } else if (section != 1 && section != 12) {
+    } else if (section != SOURCE_COEFFICIENT && section != SOURCE_VALUE) {
       GXWFUN();
     }
   }
-  if (section == 12 && BFC && NX == 1 && LSOLVD(stdvar::U1)) GXBFSW();
+  if (section == SOURCE_VALUE && BFC && NX == 1 && LSOLVD(stdvar::U1)) GXBFSW();
   chain({.hol = true, .surf = true, .rstm = true});
   if (LPLTPA && current_patch_begins("PPD*")) GXPDRP();
 }
@@ -197,7 +200,7 @@ void sources(int32_t section) {
 // Group 19: the stages of the solution cycle.
 void cycle_stage(int32_t section) {
   switch (section) {
-    case 1:
+    case STAGE_STEP_START:
       if (NJOINT > 0) MOVOBJ(TIM);
       if (TSTSWP > 10000) {
         state.monitor = false;
@@ -214,12 +217,12 @@ void cycle_stage(int32_t section) {
       }
       if (LSG[50]) TRAKON();
       break;
-    case 2:
+    case STAGE_SWEEP_START:
       if (ISWEEP == FSWEEP && ISTEP == FSTEP) FACDSP(L0FACE, NX, NY, NZ, NFM);
       if (HOL) GXHOL();
       if (LSG[50]) TRAKON();
       break;
-    case 3:
+    case STAGE_SLAB_START:
       state.length_scale = true;
       if (BFC) {
         // The slab's x and y cell-centre stores, where they exist.
@@ -232,7 +235,7 @@ void cycle_stage(int32_t section) {
       if (LSG[50]) TRAKON();
       if (MFMON) GXMFM();
       break;
-    case 4:
+    case STAGE_ITERATION_START:
       if (ISWEEP == 1 && ILTLS > 0 && LITHYD == 1 && state.length_scale &&
           (state.moving_grid || ISTEP == FSTEP)) {
         state.length_scale = false;
@@ -251,11 +254,11 @@ void cycle_stage(int32_t section) {
         GXRSTM();
       }
       break;
-    case 5:
+    case STAGE_ITERATION_END:
       if (MFMON) GXMFM();
       if (state.monitor) GXMONI();
       break;
-    case 6:
+    case STAGE_SLAB_END:
       if (HOL) {
         GXHOL();
       } else if (ASLP) {
@@ -268,17 +271,17 @@ void cycle_stage(int32_t section) {
       }
       if (state.monitor) GXMONI();
       break;
-    case 7:
+    case STAGE_SWEEP_END:
       if (HOL) GXHOL();
       if (LSG[50]) TRAKON();
       if (state.monitor) GXMONI();
       break;
-    case 8:
+    case STAGE_STEP_END:
       if (RSTM) GXRSTM();
       if (LSG[50]) TRAKON();
       if (state.monitor) GXMONI();
       break;
-    case 9:
+    case STAGE_AFTER_COEFFICIENTS:
       if (RSTM) GXRSTM();
       break;
     default: break;
@@ -287,41 +290,41 @@ void cycle_stage(int32_t section) {
 
 void built_in_work(int32_t group, int32_t section) {
   switch (group) {
-    case 1:
-      if (section == 1) {
+    case GROUP_START:
+      if (section == START_STORAGE) {
         run_start();
-      } else if (section == 2) {
+      } else if (section == START_AFTER_ECHO) {
         GRDBFC(2);
         if (GEN1 != 0 || RSTM) GXGENF(1, 0);
         chain({.hol = true, .surf = true, .aslp = true, .rstm = true});
         if (LSG[50]) TRAKON();
         if (BFC && NX == 1 && LSOLVD(stdvar::U1)) GXBFSW();
-      } else if (section == 3) {
+      } else if (section == START_SECOND_STORAGE) {
         if (MIGL) MIGGR(1, 3);
         chain({.hol = true, .surf = true, .aslp = true, .rstm = true});
         if (MFMON) GXMFM();
       }
       break;
-    case 8:
-      if (section == 7) {
+    case GROUP_TERMS:
+      if (section == TERMS_AFTER_FLUXES) {
         if (HOL) GXHOL();
-      } else if (section == 8) {
+      } else if (section == TERMS_CONVECTION) {
         chain({.hol = true, .surf = true});
         if (MOVBFC && INDVAR == stdvar::R1) moving_grid_fluxes();
         if (BFC && NX == 1 && LSOLVD(stdvar::U1)) GXBFSW();
-      } else if (section == 9 || section == 10) {
+      } else if (section == TERMS_DIFFUSION || section == TERMS_CONVECTION_NEIGHBOURS) {
         if (RSTM) GXRSTM();
-      } else if (section == 12) {
+      } else if (section == TERMS_SOURCES) {
         chain({.surf = true, .rstm = true});
-      } else if (section == 13) {
+      } else if (section == TERMS_CORRECTION_COEFFICIENTS) {
         if (MFMON) GXMFM();
       }
       break;
-    case 11:
+    case GROUP_INITIAL_VALUES:
       if (LSG[50]) TRAKON();
       break;
-    case 13: sources(section); break;
-    case 19: cycle_stage(section); break;
+    case GROUP_SOURCES: sources(section); break;
+    case GROUP_STAGES: cycle_stage(section); break;
     default: break;
   }
 }

@@ -17,6 +17,7 @@
 #include "props/property_routing.hpp"
 #include "control/constant_tables.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
 #include "rundata/standard_variables.hpp"
@@ -76,9 +77,9 @@ void BFBUOY() {
   const int32_t n = INDVAR;
   const int32_t section = ISC;
   const bool first = LTPHS1(n);
-  const int32_t rho = section == 14 ? L0F(first ? DEN1 : DEN2) : 0;
+  const int32_t rho = section == source_value_section(2) ? L0F(first ? DEN1 : DEN2) : 0;
   int32_t temp = 0;
-  if (section == 15) {
+  if (section == source_value_section(3)) {
     const int32_t t = ITEM1 != 0 && ISOLF(ITEM1) > 0 ? ITEM1 : (first ? stdvar::H1 : stdvar::H2);
     temp = L0F(t);
   }
@@ -87,22 +88,22 @@ void BFBUOY() {
   over_slab_columns(val, [&](int32_t I, int32_t K, int32_t) {
     const float g = component_of(n, K, g_vector);
     switch (section) {
-      case 13: val[I] = g; break;
-      case 14: {
+      case source_value_section(1): val[I] = g; break;
+      case source_value_section(2): {
         const float r = F[rho + I];
         val[I] = r != 0.0f ? (1.0f - BUOYD / r) * g : 0.0f;  // no density: no buoyancy
         break;
       }
-      case 15:
+      case source_value_section(3):
         val[I] = expansion ? (BUOYE - F[temp + I]) * g : (BUOYD * F[temp + I] + BUOYE) * g;
         break;
-      case 16:
+      case source_value_section(4):
         val[I] = BUOYA + static_cast<float>(IBUOYB) * BUOYB + static_cast<float>(IBUOYC) * BUOYC;
         break;
       default: break;
     }
   });
-  if (section == 15 && expansion && LB[kPropertySlab] != 0) {
+  if (section == source_value_section(3) && expansion && LB[kPropertySlab] != 0) {
     {
       const ScopedWord<int32_t> keep_prop(IPROP), keep_slab(KPROP);
       IPROP = kPropertyOfBuoyancy;

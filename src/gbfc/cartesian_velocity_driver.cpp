@@ -20,6 +20,7 @@
 #include "gbfc/gbfs_stops.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
 #include "rundata/standard_variables.hpp"
@@ -250,16 +251,16 @@ void CCVGR() {
   if (FLAG) BANNER(1, "CCVGR", 0);
   const int32_t group = IGR, section = ISC;
   const std::string_view patch = CURPAT.view();
-  if (group == 1 && section == 1) {
+  if (group == GROUP_START && section == START_STORAGE) {
     for (int32_t ip = 1; ip <= patch_count(); ++ip)
       if (begins(NAMPAT[ip].view(), "SCCDIF")) ccv_sccdif_patches = true;
-  } else if (group == 1 && section == 2) {
+  } else if (group == GROUP_START && section == START_AFTER_ECHO) {
     GEOPRM();
-  } else if (group == 1 && section == 3) {
+  } else if (group == GROUP_START && section == START_SECOND_STORAGE) {
     set_up();
-  } else if (group == 8 && section == 9) {
+  } else if (group == GROUP_TERMS && section == TERMS_DIFFUSION) {
     DIFUSN();
-  } else if (group == 13 && section == 21) {
+  } else if (group == GROUP_SOURCES && section == source_value_section(9)) {
     if (begins(patch, "DPDC")) {
       SORCMP();
       if (!BFC) {
@@ -268,11 +269,11 @@ void CCVGR() {
         BPRSDF();
       }
     }
-  } else if (group == 13 && section == 22) {
+  } else if (group == GROUP_SOURCES && section == source_value_section(10)) {
     if (begins(patch, "SCCDIF")) cross_diffusion_source();
-  } else if (group == 19 && section == 9) {
+  } else if (group == GROUP_STAGES && section == STAGE_AFTER_COEFFICIENTS) {
     ccv.slab_offset = (IZSTEP - 1) * NX * NY;
-  } else if (group == 19 && section == 10) {
+  } else if (group == GROUP_STAGES && section == STAGE_AFTER_CORRECTIONS) {
     const int32_t n = INDVAR;
     const auto& v = ccv.velocity;
     if (n > 0 && (n == v[CCV_Z] || n == v[CCV_X] || n == v[CCV_Y])) {
@@ -288,7 +289,7 @@ void CCVGR() {
         BCFCVL();
       }
     }
-  } else if (group == 19 && section == 11) {
+  } else if (group == GROUP_STAGES && section == STAGE_SLAB_ITERATION) {
     if (LSG[1] && ISWEEP > 1) correct_components();
   }
   NAMSUB = "ccvgr";

@@ -199,7 +199,7 @@ void SOUDSB(char DIR, int32_t /*N*/, bool STEADY, int32_t ACC) {
     case 'N': {
       int32_t& first = DIR == 'E' ? IXF : IYF;
       int32_t& last = DIR == 'E' ? IXL : IYL;
-      if (section == 12) {
+      if (section == SOURCE_VALUE) {
         // The upwind stencil reaches two cells: keep it inside the patch.
         if (last - first < 3) return;
         ++first, --last;
@@ -210,11 +210,11 @@ void SOUDSB(char DIR, int32_t /*N*/, bool STEADY, int32_t ACC) {
       break;
     }
     case 'H':
-      if (section == 12 && (IZSTEP == w.izf || IZSTEP == w.izl - 1)) return;
+      if (section == SOURCE_VALUE && (IZSTEP == w.izf || IZSTEP == w.izl - 1)) return;
       code = 5, step = NFM;
       break;
     case 'L':
-      if (section == 12 && (IZSTEP == w.izl || IZSTEP == w.izf + 1)) return;
+      if (section == SOURCE_VALUE && (IZSTEP == w.izl || IZSTEP == w.izf + 1)) return;
       code = 6, step = NFM;
       break;
     default: gbfs_wayout({"INVALID CONV DIREC IN SUBROUTINE SOUDSB!"});
@@ -241,9 +241,9 @@ void SOUDSB(char DIR, int32_t /*N*/, bool STEADY, int32_t ACC) {
   const int64_t s = l.low ? -int64_t{step} : int64_t{step};
 
   // Higher-order face value.
-  if (section == 12) {
+  if (section == SOURCE_VALUE) {
     FNSOUD(VAL, n, -flux_store, code, step);
-  } else if (section == 16) {
+  } else if (section == source_value_section(4)) {
     // FN117's weights: a plain average on a uniform line, else the widths along it (for z from
     // the current slab's width, so that F(SOUL0W) is that width).
     SOUAVG = !w.non_uniform[l.axis];

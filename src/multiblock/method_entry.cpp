@@ -5,6 +5,7 @@
 #include <string>
 
 #include "control/setup_switches.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "solvers/solver_state.hpp"
 #include "multiblock/assembly_hooks.hpp"
@@ -30,34 +31,35 @@ namespace braxo {
 
 void GXUNST() {
   const int32_t igr = IGR, isc = ISC;
-  if (igr == 1 && isc == 1) {
+  if (igr == GROUP_START && isc == START_STORAGE) {
     MBSTRT();
     FIRST1 = FIRST2 = true;
     mb_pot = IVARNM("POT") > 0;
-  } else if (igr == 1 && isc == 2) {
+  } else if (igr == GROUP_START && isc == START_AFTER_ECHO) {
     MBWORK();
     DCLINK();
-  } else if (igr == 8 && isc == 8) {
+  } else if (igr == GROUP_TERMS && isc == TERMS_CONVECTION) {
     CHKF1(1, "gxunst");
     MBFCNV(INDVAR, IZSTEP, mb_convection_a);
     CHKF1(2, "gxunst");
-  } else if (igr == 8 && isc == 9) {
+  } else if (igr == GROUP_TERMS && isc == TERMS_DIFFUSION) {
     MBCOEF(INDVAR, IZSTEP, mb_convection_b);
-  } else if (igr == 8 && isc == 14) {
+  } else if (igr == GROUP_TERMS && isc == TERMS_SOLVE) {
     SOLVUN();
     USER = true;
-  } else if (igr == 9 && (isc == 14 || isc == 15)) {
+  } else if (igr == GROUP_PROPERTIES &&
+             (isc == PROPERTY_SPECIFIC_HEAT_1 || isc == PROPERTY_SPECIFIC_HEAT_2)) {
     if (mb_cp_made && (INDVAR == ITEM1 || INDVAR == ITEM2)) CPSTOR(isc, IZSTEP);
-  } else if (igr == 19 && isc == 1) {
+  } else if (igr == GROUP_STAGES && isc == STAGE_STEP_START) {
     if (SLIDE && ISTEP > 1) SLDLNK();
     if (mb_lsg[4] && (ISTEP == 1 || MOVBFC)) UNNTCF();
-  } else if (igr == 19 && isc == 2) {
+  } else if (igr == GROUP_STAGES && isc == STAGE_SWEEP_START) {
     FIRST1 = FIRST2 = true;
-  } else if (igr == 19 && isc == 4) {
+  } else if (igr == GROUP_STAGES && isc == STAGE_ITERATION_START) {
     AUTDTF(INDVAR, IZSTEP);
-  } else if (igr == 19 && isc == 7) {
+  } else if (igr == GROUP_STAGES && isc == STAGE_SWEEP_END) {
     if (mb_pot) POTGRD(IVARNM("POT"));
-  } else if (igr == 19 && isc == 9) {
+  } else if (igr == GROUP_STAGES && isc == STAGE_AFTER_COEFFICIENTS) {
     mb_convection_a = mb_convection_b = false;
   }
 }

@@ -9,6 +9,7 @@
 #include "multiblock/link_lookup.hpp"
 #include "multiblock/multiblock_data.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/input/property_flags.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
@@ -24,8 +25,8 @@ int32_t whole_field_store(int32_t n) { return n > 0 && n <= NPHI && LSTORD(n) ? 
 
 void CPSTOR(int32_t isc, int32_t iz) {
   if (KCPWF <= 0) return;
-  const int32_t source = isc == 14 ? KCP1 : KCP2;
-  const float constant = isc == 14 ? CP1 : CP2;
+  const int32_t source = isc == PROPERTY_SPECIFIC_HEAT_1 ? KCP1 : KCP2;
+  const float constant = isc == PROPERTY_SPECIFIC_HEAT_1 ? CP1 : CP2;
   float* slab = &F[int64_t{KCPWF} + int64_t{iz - 1} * NX * NY + 1];
   if (source <= 0) {
     std::fill(slab, slab + NX * NY, constant);

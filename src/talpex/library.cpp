@@ -307,30 +307,35 @@ void solver_hook() {
 
 void group8() {
   switch (ISC) {
-    case 2:
+    case TERMS_ADDED_EAST_2:
       if (ISTLPN(1, U2AD)) GXPVAD(XULAST, XRAT, kstore(KXYXU), stdvar::W2, 'X');
       break;
-    case 3:
+    case TERMS_ADDED_NORTH_1:
       if (ISTLPN(1, V1AD)) GXPVAD(YVLAST, YRAT, kstore(KXYYV), stdvar::W1, 'Y');
       break;
-    case 4:
+    case TERMS_ADDED_NORTH_2:
       if (ISTLPN(1, V2AD)) GXPVAD(YVLAST, YRAT, kstore(KXYYV), stdvar::W2, 'Y');
       break;
-    case 5: case 6: case 7: case 10: case 13: case 16:
+    case TERMS_ADDED_HIGH_1:
+    case TERMS_ADDED_HIGH_2:
+    case TERMS_AFTER_FLUXES:
+    case TERMS_CONVECTION_NEIGHBOURS:
+    case TERMS_CORRECTION_COEFFICIENTS:
+    case TERMS_ASSEMBLY:
       break;
-    case 8:
+    case TERMS_CONVECTION:
       compressible_faces();
       break;
-    case 9:
-    case 11:
-    case 15:
+    case TERMS_DIFFUSION:
+    case TERMS_DIFFUSION_NEIGHBOURS:
+    case TERMS_CORRECTIONS:
       if (CHMKIN) GXCHKI();
       break;
-    case 12:
+    case TERMS_SOURCES:
       if (FDFSOL) GXFDFS();
       if (CHMKIN) GXCHKI();
       break;
-    case 14:
+    case TERMS_SOLVE:
       solver_hook();
       break;
     default:  // section 1 and any section outside 1..16
@@ -496,12 +501,12 @@ void group19() {
   const int32_t section =
       ISC >= STAGE_STEP_START && ISC <= STAGE_SLAB_ITERATION ? ISC : STAGE_STEP_START;
   switch (section) {
-    case 2:
+    case STAGE_SWEEP_START:
       if (MOVBFC) GXBFGR();
       if (JMPBCK) RSTRCT();
       if (CHMKIN) GXCHKI();
       break;
-    case 3:
+    case STAGE_SLAB_START:
       // The pressure-dependent porosity changes the areas and volumes of a body-fitted grid.
       if (IPORIA != 0) {
         GXPORA(PORCHG);
@@ -512,17 +517,17 @@ void group19() {
       }
       if (S.mark != 0) S.mark_slab = L0F(S.mark);
       break;
-    case 4:
+    case STAGE_ITERATION_START:
       if (S.kebuoy_found) GXKEGB();
       if (TURBON && NMWALL > 0) GXWFUN();
       if (!ONEPHS) stage_mixture_velocity();
       if (NOX1) GXNOX();
       if (NOX2) GXNOX();
       break;
-    case 5:
+    case STAGE_ITERATION_END:
       end_of_iteration();
       break;
-    case 6:
+    case STAGE_SLAB_END:
       if (PARAB) {
         if (IDISPA > 0) GXPARA();
       } else {
@@ -533,19 +538,19 @@ void group19() {
       if (NOX2) GXNOX();
       stage_sweep_dumps();
       break;
-    case 7:
+    case STAGE_SWEEP_END:
       stage_finish_of_sweep();
       break;
-    case 8:
+    case STAGE_STEP_END:
       stage_finish_of_step();
       break;
-    case 9:
+    case STAGE_AFTER_COEFFICIENTS:
       if (S.fsqso_found && INDVAR != 0 && INDVAR == IVARNM("FSQ")) GXFSQS();
       break;
-    case 10:
+    case STAGE_AFTER_CORRECTIONS:
       if (CHMKIN) GXCHKI();
       break;
-    case 11:
+    case STAGE_SLAB_ITERATION:
       if (!ONEPHS) {
         if (CPIP != 0.0f) GXINTP();
         if (CLIFT != 0.0f) GXLIFT();

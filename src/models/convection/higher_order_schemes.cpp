@@ -54,7 +54,7 @@ bool limited_scheme(int32_t n) { return n > HOCS_LAST_KAPPA_SCHEME && n <= HOCS_
 // The correction rate of one face: the higher-order flux minus the upwind flux.
 float face_correction(int32_t isc, float flx, float half, float gf, float gu) {
   const int32_t v = INDVAR;
-  if (isc == 13) return flx * half * (S.HOWDN[v] * gf + S.HOWUP[v] * gu);
+  if (isc == source_value_section(1)) return flx * half * (S.HOWDN[v] * gf + S.HOWUP[v] * gu);
   return GXHOLM(gf, gu, S.NSCHEM[v]) * flx * gu * half;
 }
 

@@ -60,9 +60,9 @@ void group1() {
 
 void group8() {
   switch (ISC) {
-    case 11: face_fluxes(); break;
-    case 12: diffusion_sources(); break;
-    case 14: user_solution_flag(); break;
+    case TERMS_DIFFUSION_NEIGHBOURS: face_fluxes(); break;
+    case TERMS_SOURCES: diffusion_sources(); break;
+    case TERMS_SOLVE: user_solution_flag(); break;
     default: break;
   }
 }
@@ -76,18 +76,18 @@ void group9() {
 
 void group13() {
   switch (ISC) {
-    case 2:
+    case source_coefficient_section(1):
       if (patch_begins("CHEM") || CURPAT == "RELT    ") chemistry_coefficients();
       break;
-    case 8:
+    case source_coefficient_section(7):
       plasma();
       if (patch_begins("SHWR") || patch_begins("SHWX")) shower_coefficients();
       break;
-    case 13:
+    case source_value_section(1):
       if (patch_begins("CHEM")) chemistry_values();
       if (patch_begins("SURF")) deposition_values();
       break;
-    case 19:
+    case source_value_section(7):
       plasma();
       if (patch_begins("SHWR") || patch_begins("SHWX")) shower_values();
       break;
@@ -97,29 +97,29 @@ void group13() {
 
 void group19() {
   switch (ISC) {
-    case 2: {
+    case STAGE_SWEEP_START: {
       ModuleState& m = module_state;
       m.thermal_phase = THMFRQ < 1 ? 0 : ISWEEP % THMFRQ;
       if (ISWEEP == FSWEEP && m.convert_patches) convert_patch_covals();
       break;
     }
-    case 3:
+    case STAGE_SLAB_START:
       refresh_slab_pointers();
       start_slab_fluxes();
       break;
-    case 4: plasma(); break;
-    case 6:
+    case STAGE_ITERATION_START: plasma(); break;
+    case STAGE_SLAB_END:
       plasma();
       close_stored_species();
       break;
-    case 7:
+    case STAGE_SWEEP_END:
       if (last_sweep()) finish_surface_results();
       break;
-    case 9:
+    case STAGE_AFTER_COEFFICIENTS:
       set_current_species();
       if (INDVAR != 0 && INDVAR == fields.TEM1) reset_chemistry_sources();
       break;
-    case 10: point_by_point_solution(); break;
+    case STAGE_AFTER_CORRECTIONS: point_by_point_solution(); break;
     default: break;
   }
 }

@@ -327,11 +327,11 @@ void step_end() {
 
 void cycle_stage() {
   switch (ISC) {
-    case 1: step_start(); break;
-    case 2: sweep_start(); break;
-    case 3: tracking_pass(); break;
-    case 7: LASTSW(); break;
-    case 8: step_end(); break;
+    case STAGE_STEP_START: step_start(); break;
+    case STAGE_SWEEP_START: sweep_start(); break;
+    case STAGE_SLAB_START: tracking_pass(); break;
+    case STAGE_SWEEP_END: LASTSW(); break;
+    case STAGE_STEP_END: step_end(); break;
     default: break;
   }
 }

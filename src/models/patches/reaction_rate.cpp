@@ -153,18 +153,18 @@ void GXCHSO(int32_t temp1) {
   float* co = F + L0F(CO);
   float* val = F + L0F(VAL);
   switch (section) {
-    case 2: {
+    case source_coefficient_section(1): {
       const float *a = F + L0F(w.r1), *b = F + L0F(w.r2), *c3 = F + L0F(w.r3);
       for (int32_t i = 1; i <= NXNY; ++i)
         co[i] = w.constc * a[i] + w.constd * b[i] + w.conste * c3[i];
       break;
     }
-    case 13: {
+    case source_value_section(1): {
       const float *r4 = F + L0F(w.r4), *t = F + L0F(temp1);
       for (int32_t i = 1; i <= NXNY; ++i) val[i] = w.consta * r4[i] * std::pow(t[i], w.constb);
       break;
     }
-    case 14: {
+    case source_value_section(2): {
       float* t = F + L0F(temp1);
       raise_to_minimum(t, temp1);
       const float* r4 = F + L0F(w.r4);
@@ -172,14 +172,14 @@ void GXCHSO(int32_t temp1) {
         val[i] = LZSLD(i) ? 0.0f : w.consta * r4[i] * std::exp(-CHSOD / (t[i] + CHSOE + 1.0E-20f));
       break;
     }
-    case 6: {
+    case source_coefficient_section(5): {
       const float *m = F + L0F(w.mixture), *phi = F + L0F(INDVAR), *t = F + L0F(temp1);
       over_range([&](int64_t c) {
         co[c] = concentration(m, phi, c) * std::pow(t[c], CHSOD) * CHSOE;
       });
       break;
     }
-    case 7: {
+    case source_coefficient_section(6): {
       const float *m = F + L0F(w.mixture), *phi = F + L0F(INDVAR);
       float* t = F + L0F(temp1);
       raise_to_minimum(t, temp1);
@@ -189,19 +189,19 @@ void GXCHSO(int32_t temp1) {
       });
       break;
     }
-    case 8: {
+    case source_coefficient_section(7): {
       const float* phi = F + L0F(INDVAR);
       over_range([&](int64_t c) { co[c] = CHSOA * std::pow(std::max(phi[c], 0.0f), CHSOB); });
       break;
     }
-    case 10:
-    case 21:
+    case source_coefficient_section(9):
+    case source_value_section(9):
       eddy_break_up(co, val);
       break;
     default:
       break;
   }
-  if (w.chso != 0 && section >= 12) {
+  if (w.chso != 0 && section >= SOURCE_VALUE) {
     float* record = F + L0F(w.chso);
     const float* phi = F + L0F(INDVAR);
     over_range([&](int64_t c) { record[c] = co[c] * val[c] - co[c] * phi[c]; });

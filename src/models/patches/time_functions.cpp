@@ -39,13 +39,13 @@ float step_function() {
   if (!active) return 0.0f;
   const int32_t p = (ISTEP - ITIMB + 1) % ITIMA;
   switch (ISC) {
-    case 13:
+    case source_value_section(1):
       return p < ITIMA / 2 ? TIMA : -TIMA;
-    case 14: {
+    case source_value_section(2): {
       const float x = static_cast<float>(p) / static_cast<float>(ITIMA);
       return x - 2.0f * std::max(x - 0.25f, 0.0f) + 2.0f * std::max(x - 0.75f, 0.0f);
     }
-    case 15:
+    case source_value_section(3):
       return TIMA * std::sin(2.0f * 3.14159f * static_cast<float>(p) / static_cast<float>(ITIMA));
     default:  // section 12 has no function: the last value computed
       return w.last_value;
@@ -81,11 +81,11 @@ float periodic(float t) {
   const float n = std::trunc((tau + 0.001f * DT) / p);
   const float f = (tau - n * p) / p;
   switch (ISC) {
-    case 18: return m + a * std::cos(two_pi * tau / p);
-    case 19: return std::fmod(n, 2.0f) == 0.0f ? m + a : m - a;
-    case 20: return m + a * f;
-    case 21: return m + a * (1.0f - f);
-    case 22: return m + a * std::sin(two_pi * tau / p);
+    case source_value_section(6): return m + a * std::cos(two_pi * tau / p);
+    case source_value_section(7): return std::fmod(n, 2.0f) == 0.0f ? m + a : m - a;
+    case source_value_section(8): return m + a * f;
+    case source_value_section(9): return m + a * (1.0f - f);
+    case source_value_section(10): return m + a * std::sin(two_pi * tau / p);
     default:  // section 17 has no function of its own: MEAN plus the last value computed
       return m + w.last_value;
   }

@@ -16,6 +16,7 @@
 #include "models/radiation/radiation_words.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/property_selectors.hpp"
 #include "rundata/layout/work_array.hpp"
@@ -351,13 +352,13 @@ void LXMWAL() {
   const bool t3 = LBT3 != 0 && n == LBT3;
   const bool energy = n == H1 || (ITEM1 != 0 && n == ITEM1);
   const WallPatch p = current_wall();
-  if (t3 && section == 5) {
+  if (t3 && section == source_coefficient_section(4)) {
     t3_wall_coefficients(p, dbg);
-  } else if (t3 && section == 17) {
+  } else if (t3 && section == source_value_section(5)) {
     t3_wall_values(p);
-  } else if (n == H1 && section == 16) {
+  } else if (n == H1 && section == source_value_section(4)) {
     h1_wall_enthalpy(p);
-  } else if (energy && section == 17) {
+  } else if (energy && section == source_value_section(5)) {
     energy_wall_values(p, n == H1);
   }
   if (FLAG || dbg) BANNER(2, "lxmwal", 0);

@@ -10,6 +10,7 @@
 #include "models/radiation/surface_zone_setup.hpp"
 #include "models/radiation/view_factor_routines.hpp"
 #include "models/radiation/zone_cell_coupling.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "util/access/storage_access.hpp"
@@ -175,6 +176,9 @@ void zone_cell_sources(int32_t n, int32_t section, const ZoneEntry& e) {
   const int64_t su = KSU, ap = KAP;
   const float tz = AVTS(n);
   const float damping = z.r * CC(n) / (z.r + TINY + CC(n));
+  // A coefficient set by TLPXk calls at source_coefficient_section(k); TLPX is k = 0.
+  const auto by_tlpx = [section](int32_t k) { return section == source_coefficient_section(k); };
+  const bool up_to_tlpx4 = section <= source_coefficient_section(4);
   for (int32_t ix = IXF; ix <= IXL; ++ix)
     for (int32_t iy = IYF; iy <= IYL; ++iy) {
       const int64_t c = slab_cell(ix, iy);
@@ -182,10 +186,10 @@ void zone_cell_sources(int32_t n, int32_t section, const ZoneEntry& e) {
       const float q = z.q * a;
       const float own_gap = CC(n) * (tz - F[temp + c]);
       const bool far = (v1 || v2) && open_far_cell(t, ix, iy, IZSTEP);
-      if (far && section <= 5) {
+      if (far && up_to_tlpx4) {
         F[su + c] += q * z.f;
-        if (section == 2) F[ap + c] += a * z.r * z.f;
-        const float far_source = q * z.g, far_diagonal = section == 2 ? a * z.r * z.g : 0.0f;
+        if (by_tlpx(1)) F[ap + c] += a * z.r * z.f;
+        const float far_source = q * z.g, far_diagonal = by_tlpx(1) ? a * z.r * z.g : 0.0f;
         if (t == ZONE_HIGH) {
           zone_word(zone_blocks.SUP1, c) += far_source;
           zone_word(zone_blocks.APP1, c) += far_diagonal;
@@ -196,14 +200,14 @@ void zone_cell_sources(int32_t n, int32_t section, const ZoneEntry& e) {
           F[su + f] += far_source;
           F[ap + f] += far_diagonal;
         }
-      } else if (!far && v2 && prps > 0 && !solid_material(F[prps + c]) && section <= 5) {
+      } else if (!far && v2 && prps > 0 && !solid_material(F[prps + c]) && up_to_tlpx4) {
         F[su + c] += a * own_gap;
-        if (section == 2) F[ap + c] += a * (CC(n) - RC(n));
-        if (section == 3) F[ap + c] += a * std::max(std::fabs(own_gap) / 100.0f, damping);
-      } else if (!far && v1 && section == 4) {
+        if (by_tlpx(1)) F[ap + c] += a * (CC(n) - RC(n));
+        if (by_tlpx(2)) F[ap + c] += a * std::max(std::fabs(own_gap) / 100.0f, damping);
+      } else if (!far && v1 && by_tlpx(3)) {
         F[su + c] += a * own_gap;
         F[ap + c] += a * (CC(n) - RC(n));
-      } else if (!far && v1 && (section == 2 || section == 3 || section == 5)) {
+      } else if (!far && v1 && (by_tlpx(1) || by_tlpx(2) || by_tlpx(4))) {
         F[su + c] += q;
         F[ap + c] += a * std::max(std::fabs(own_gap) / 200.0f, damping);
       }
@@ -221,11 +225,11 @@ void zone_sources(int32_t section) {
     program_stop("Error in ZONO array");
     return;
   }
-  if (section == 13 || section == 14) {
+  if (section == source_value_section(1) || section == source_value_section(2)) {
     FN0(VAL, W.tem1);
     return;
   }
-  if (section < 2 || section > 11) return;
+  if (section < source_coefficient_section(1) || section >= SOURCE_VALUE) return;
   if (ISWEEP == 1) {
     // The first sweep of a step holds the zone cells at their own temperatures.
     FN1(CO, FIXVAL);

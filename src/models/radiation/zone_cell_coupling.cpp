@@ -8,6 +8,7 @@
 
 #include "control/run_state.hpp"
 #include "util/messages/stop.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/fieldfn/copies_products.hpp"
@@ -159,7 +160,8 @@ void pair_zones_with_walls(ZoneRunWords& w) {
 }
 
 void wall_heat_transfer_coefficients(const ZoneRunWords& w, int32_t section, int32_t density) {
-  if (!w.turbulent || !is_wall_type(ITYPE) || section < 2 || section > 4) return;
+  if (!w.turbulent || !is_wall_type(ITYPE)) return;
+  if (section < source_coefficient_section(1) || section > source_coefficient_section(3)) return;
   const int64_t co = L0F(CO);
   const ZoneEntry wall = zone_entry(IREG, w.tem1);
   for (int32_t k = 1; k <= NZONE; ++k) {
@@ -275,11 +277,11 @@ void zone_sources(const ZoneRunWords& w, int32_t section) {
   if (!name_begins(CURPAT, "@RI")) return;
   const int32_t n = zone_number_from_name(IREG);
   if (n == 0) return;
-  if (section == 13) {
+  if (section == source_value_section(1)) {
     FN0(VAL, w.tem1);
     return;
   }
-  if (section != 2) return;
+  if (section != source_coefficient_section(1)) return;
   const int32_t t = patch_range(IREG).type;
   const int64_t temp = L0F(w.tem1);
   const int64_t su = KSU, ap = KAP;

@@ -201,7 +201,7 @@ void GXTSKE(int32_t vist, int32_t /*len1*/, float /*fixflu*/) {
   }
   const RoutineName name("GXTSKE", "gxtske");
   if (IGR != GROUP_SOURCES) return;
-  const int32_t nc = ISC - 1, nv = ISC - 12;
+  const int32_t nc = ISC - SOURCE_COEFFICIENT, nv = ISC - SOURCE_VALUE;
   if (nc != 5 && nv != 5) return;
   const TwoScaleModel& m = two_scale;
   if (m.v.kp == 0 || m.v.kt == 0 || m.v.et == 0 || m.prat == 0)
@@ -300,7 +300,7 @@ void GXRNGM(int32_t /*vist*/, int32_t /*len1*/, float fixflu) {
   }
   const RoutineName name("GXRNGM", "gxrngm");
   if (IGR != GROUP_SOURCES || INDVAR != stdvar::EP) return;
-  const int32_t nc = ISC - 1, nv = ISC - 12;
+  const int32_t nc = ISC - SOURCE_COEFFICIENT, nv = ISC - SOURCE_VALUE;
   if (nc != 4 && nv != 4) return;
   if (rng.alf == 0)
     model_stop("RNGM patch " + trimmed_patch_name() + " before the RNG start-up",

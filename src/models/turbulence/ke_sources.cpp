@@ -368,7 +368,7 @@ void value(const Call& c) {
 
 void GXKESO(int32_t vist, int32_t len1, int32_t visl, float fixval) {
   NAMSUB = "GXKESO";
-  const int32_t nc = ISC - 1, nv = ISC - 12;
+  const int32_t nc = ISC - SOURCE_COEFFICIENT, nv = ISC - SOURCE_VALUE;
   if (nc == 4 || nv == 4) {
     const KeFields s = fetch_fields();
     Call c;

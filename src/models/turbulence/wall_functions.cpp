@@ -267,7 +267,7 @@ const WallConstants& wall_constants() { return wc; }
 
 void FNSKIN() {
   NAMFUN = "FNSKIN";
-  const int32_t law = ISC - 1;
+  const int32_t law = ISC - SOURCE_COEFFICIENT;
   const bool debug = debugging();
   if (debug) WRTX40("Entry to FNSKIN");
   // A scalar's law 4 leans on the friction of the patch's velocity law of this iteration.
@@ -438,7 +438,7 @@ void velocity_coefficient(const SkinStores& s) {
 
 void scalar_coefficient(const SkinStores& s, float prl, float prtl) {
   const int32_t n = INDVAR;
-  const int32_t law = ISC - 1;
+  const int32_t law = ISC - SOURCE_COEFFICIENT;
   float* co = F + L0F(CO);
   const float* kd11 = F + KD11;
   const float sigma_t = prtl < 0.0f ? 1.0f : prtl;
@@ -519,7 +519,7 @@ void FNCOEF(float prl, float prtl, bool veloc) {
       WRNI1("INDVAR", INDVAR);
     } else {
       WRTX40("Entry to FNCOEF from GXWFUN for scalar  ");
-      WRNI1("TALPEXNo", ISC - 1);
+      WRNI1("TALPEXNo", ISC - SOURCE_COEFFICIENT);
     }
   }
   SkinStores s;
@@ -549,7 +549,7 @@ void GXWFUN() {
   } else if (IGR == GROUP_STAGES && ISC == STAGE_ITERATION_START) {
     start_of_iteration();
   } else if (IGR == GROUP_SOURCES) {
-    const int32_t nc = ISC - 1, nv = ISC - 12;
+    const int32_t nc = ISC - SOURCE_COEFFICIENT, nv = ISC - SOURCE_VALUE;
     if (debugging()) {
       WRTX40("debug at entry to group 13 of gxwfun");
       WRNI2("INDVAR", INDVAR, "ISC", ISC);

@@ -13,6 +13,7 @@
 #include "models/chemistry/kinetics/interface_state.hpp"
 #include "models/chemistry/kinetics/library_calls.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "util/access/storage_access.hpp"
@@ -183,9 +184,9 @@ void carry_high_face_terms() {
 
 void stage_work() {
   switch (ISC) {
-    case 2: rescale_density(); break;
-    case 5: clean_up_slab(); break;
-    case 10: carry_high_face_terms(); break;
+    case STAGE_SWEEP_START: rescale_density(); break;
+    case STAGE_ITERATION_END: clean_up_slab(); break;
+    case STAGE_AFTER_CORRECTIONS: carry_high_face_terms(); break;
     default: break;
   }
 }

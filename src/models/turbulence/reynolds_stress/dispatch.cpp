@@ -1,24 +1,34 @@
 // GXRSTM: the entry of the Reynolds-stress model; one routine per call point.
 #include "models/turbulence/reynolds_stress/reynolds_stress.hpp"
+#include "rundata/call_points.hpp"
 #include "rundata/run_state.hpp"
 
 namespace braxo {
 
+namespace {
+
+// One number for a group and a section, so that one switch reaches every call point.
+constexpr int32_t call_point(int32_t group, int32_t section) { return group * 100 + section; }
+
+}  // namespace
+
 void GXRSTM() {
   NAMSUB = "GXRSTM";
-  switch (IGR * 100 + ISC) {
-    case 102: UST12(); break;
-    case 103: UPRELM("RSTMGR OF 040398 VISITED                ", 40); break;
-    case 809: UDFMOD(); break;
-    case 810: UCNMOD(); break;
-    case 812: UTURSO(); break;
-    case 905: URSVIS(); break;
-    case 912: URSLEN(); break;
-    case 1302: UCOGND(); break;
-    case 1313: UVLGND(); break;
-    case 1903: UST193(); break;
-    case 1904: UST194(); break;
-    case 1909: UST199(); break;
+  switch (call_point(IGR, ISC)) {
+    case call_point(GROUP_START, START_AFTER_ECHO): UST12(); break;
+    case call_point(GROUP_START, START_SECOND_STORAGE):
+      UPRELM("RSTMGR OF 040398 VISITED                ", 40);
+      break;
+    case call_point(GROUP_TERMS, TERMS_DIFFUSION): UDFMOD(); break;
+    case call_point(GROUP_TERMS, TERMS_CONVECTION_NEIGHBOURS): UCNMOD(); break;
+    case call_point(GROUP_TERMS, TERMS_SOURCES): UTURSO(); break;
+    case call_point(GROUP_PROPERTIES, PROPERTY_TURBULENT_VISCOSITY): URSVIS(); break;
+    case call_point(GROUP_PROPERTIES, PROPERTY_LENGTH_SCALE_1): URSLEN(); break;
+    case call_point(GROUP_SOURCES, source_coefficient_section(1)): UCOGND(); break;
+    case call_point(GROUP_SOURCES, source_value_section(1)): UVLGND(); break;
+    case call_point(GROUP_STAGES, STAGE_SLAB_START): UST193(); break;
+    case call_point(GROUP_STAGES, STAGE_ITERATION_START): UST194(); break;
+    case call_point(GROUP_STAGES, STAGE_AFTER_COEFFICIENTS): UST199(); break;
     default: break;
   }
   NAMSUB = "gxrstm";
