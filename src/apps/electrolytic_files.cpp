@@ -47,7 +47,7 @@ constexpr DataFile LOCATIONS{"  *IANO", " ANODE LOCATIONS READ FROM FILE ",
 constexpr DataFile FREEZE{"  *IFRZ", " FREEZE HEIGHTS READ FROM FILE ", " ERROR IN READING FILE "};
 
 // A read error or an early end: the file's error line, the line saying where, an error stop.
-void read_failed(int32_t unit, const DataFile& d, const Text4& name) {
+[[noreturn]] void read_failed(int32_t unit, const DataFile& d, const Text4& name) {
   const std::string place = read_failure_line(unit);
   OPNCLF(unit, name.view(), 4, CLOSE_FILE, 0);
   print_formatted("(1X,A,A4)", {d.error_line, name.view()});
@@ -88,7 +88,6 @@ void read_row_file(int32_t unit, const Text4& name, const DataFile& d,
                    T (&arr)[NYM + 1][NXM + 1]) {
   if (!open_data_file(unit, name, d) || !read_rows(unit, arr)) {
     read_failed(unit, d, name);
-    return;
   }
   OPNCLF(unit, name.view(), 4, CLOSE_FILE, 0);
   print_formatted("(1X,A,A4,1X)", {d.read_line, name.view()});
@@ -111,7 +110,6 @@ void read_field_file() {
   }
   if (!ok) {
     read_failed(unit, FIELDS, name);
-    return;
   }
   OPNCLF(unit, name.view(), 4, CLOSE_FILE, 0);
   print_formatted("(1X,A,A4,1X)", {FIELDS.read_line, name.view()});

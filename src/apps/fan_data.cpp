@@ -49,7 +49,7 @@ int32_t open_fan_data() {
 }
 
 // The lines of a refused entry, then an error stop: the file is closed first.
-void refuse_entry(std::string_view why, std::string_view name) {
+[[noreturn]] void refuse_entry(std::string_view why, std::string_view name) {
   CLOSIF(FAN_DATA_REF);
   to_print_and_screen(why);
   to_print_and_screen(recio::format_text("(1X,A,1X,A16)", {"Requested name was", name}));
@@ -89,7 +89,6 @@ void FANDAT(std::string_view NAME, int32_t IFAN) {
   FixedText<16> name(NAME);
   if (IFAN < 1 || IFAN > FanList::kMax) {
     refuse_entry(" Fan number outside 1..50 for its data!", name.view());
-    return;
   }
   const int32_t unit = open_fan_data();
   if (unit == 0) {
@@ -118,14 +117,12 @@ void FANDAT(std::string_view NAME, int32_t IFAN) {
   int32_t np = 0;
   if (recio::read_list(unit, {np}) != 0 || np < 1 || np > FAN_DATA_POINTS) {
     refuse_entry(" Fan data entry: point count not 1..99 ", name.view());
-    return;
   }
   curve_word(IFAN, 1, 0) = curve_word(IFAN, 2, 0) = static_cast<float>(np);
   for (int32_t p = 1; p <= np; ++p) {
     float q = 0.0f, dp = 0.0f;
     if (recio::read_list(unit, {q, dp}) != 0) {
       refuse_entry(" Fan data entry has fewer pairs than NP ", name.view());
-      return;
     }
     curve_word(IFAN, 1, p) = q;
     curve_word(IFAN, 2, p) = dp;

@@ -90,7 +90,7 @@ void velocity_values() {
   BFCVFX(base + 1, base + 2, base + 3, w.u, w.v, w.w, IZSTEP, VAL, -w.dumm);
 }
 
-void call_disallowed() {
+[[noreturn]] void call_disallowed() {
   WRTX40(FixedText<40>("PROFIL: CALL DISALLOWED.").view());
   WRTX40(FixedText<40>("ONLY PATCHES OF TYPES; \"EAST\",...,\"LOW\"").view());
   WRTX40(FixedText<40>("ARE PERMITTED.").view());
@@ -111,7 +111,6 @@ void boundary_values() {
   if (INDVAR == stdvar::P1) {
     if (ITYPE < EAST || ITYPE > LOW) {
       call_disallowed();
-      return;
     }
     bfc_face_mass_flux(ITYPE, w.u, w.v, w.w, BFCA, L0F(VAL));
   } else if (velocity(INDVAR)) {

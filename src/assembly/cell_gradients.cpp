@@ -29,7 +29,7 @@ constexpr int32_t NORTH = 1, SOUTH = 2, EAST = 3, WEST = 4, HIGH = 5, LOW = 6;
 constexpr int32_t OPPOSITE[7] = {0, SOUTH, NORTH, WEST, EAST, LOW, HIGH};
 
 // A required store or table that is missing: the message names it and the run stops.
-void missing(std::string_view routine, std::string_view what) {
+[[noreturn]] void missing(std::string_view routine, std::string_view what) {
   WRTX40(std::string(routine) + ": " + std::string(what));
   WRTX40("is not stored. Run stopped.");
   error_stop(1);
@@ -149,7 +149,6 @@ void cartesian_z_gradient(int32_t lin, int32_t lout, int32_t iz, bool lflag) {
   if (!check_slab("GRADZ", lin, lout, iz)) return;
   if (KZDZ <= 0) {
     missing("GRADZ", "KZDZ");
-    return;
   }
   const CellTests tests(lflag);
   const float* in = &F[lin];
@@ -306,7 +305,6 @@ FaceDistances face_distances(int32_t iz) {
 void CELVEC(int32_t ix, int32_t iy, int32_t iz) {
   if (geometry_location(XCORNR) <= 0 || geometry_location(YCORNR) <= 0 || geometry_location(ZCORNR) <= 0) {
     missing("CELVEC", "XCORNR, YCORNR or ZCORNR");
-    return;
   }
   if (ix < 1 || ix > NX || iy < 1 || iy > NY || iz < 1 || iz > NZ) {
     WRTX40("CELVEC: cell outside the grid");
@@ -341,7 +339,6 @@ void GRDSET(int32_t iz) {
   if (iz < 1 || iz > NZ) return;
   if (KDSTAG <= 0) {
     missing("GRDSET", "KDSTAG");
-    return;
   }
   const bool volumes = item_stored(VOLUME);
   if (volumes) REDNUM(VOLUME, iz, KDSTAG, NXNY);
@@ -391,7 +388,6 @@ void body_fitted_gradient(std::string_view routine, int32_t c, int32_t lin, int3
   const auto& m = L0MTRC[IDMN];
   if (m[c][1] <= 0 || m[c][2] <= 0 || m[c][3] <= 0) {
     missing(routine, "the inverse metric");
-    return;
   }
   const FaceDistances fd = face_distances(iz);
   const CellTests tests(lflag);

@@ -301,7 +301,7 @@ void interphase_transfer(int32_t ngoto, int32_t mphi) {
   }
 }
 
-[[gnu::cold]] void negative_density(int32_t i, float r1, float r2) {
+[[gnu::cold, noreturn]] void negative_density(int32_t i, float r1, float r2) {
   const int32_t unit = FREFTB[RESULT_FILE_REF].LU;
   if (unit > 0 && recio::unit_is_open(unit)) {
     recio::write_list(unit, {"negative density in flux at i=", i});
@@ -351,7 +351,6 @@ void finish_volume_fractions(int32_t mphi) {
     const float r2v = std::max(KRHO2 > 0 ? F[KRHO2 + i] : RHO2, 0.0f);
     if (r1v + r2v <= 0.0f) {
       negative_density(i, rho1[i], KRHO2 > 0 ? F[KRHO2 + i] : RHO2);
-      return;
     }
     if (r2[i] >= 0.0f) {
       float x;

@@ -76,7 +76,7 @@ void divide(int32_t l, int32_t a, float x) {
 
 bool solid_cell(const Pass& p, int32_t i) { return p.tstsld && LZSLD(i); }
 
-[[gnu::cold]] void refuse(const char* line1, const char* line2, int32_t n, float value) {
+[[gnu::cold, noreturn]] void refuse(const char* line1, const char* line2, int32_t n, float value) {
   WRTX40(line1);
   WRTX40(line2);
   WRNTX4("variable", n >= 1 && n <= MAX_NPHI ? NAME[n].view() : "    ");
@@ -96,7 +96,6 @@ bool over_kd1(const Pass& p, int32_t n, Take take) {
     if (!(kd1[i] > 0.0f)) {
       refuse("Prandtl-number field KD1 not positive", "where the viscosity is divided by it", n,
              kd1[i]);
-      return false;
     }
     lam[i] = mu[i] / kd1[i];
   }
@@ -172,7 +171,6 @@ void laminar_part(Call& c, const Pass& p) {
       if (!(prl > 0.0f)) {
         refuse("laminar Prandtl number PRNDTL must be", "positive for a diffusing velocity", c.n,
                prl);
-        return;
       }
       divide(p.lam, p.mu_l, prl);
       if (!STRAIN) {
@@ -221,7 +219,6 @@ void laminar_part(Call& c, const Pass& p) {
             if (!(kd1[i] > 0.0f)) {
               refuse("Prandtl-number field KD1 not positive", "where the viscosity is divided by it",
                      c.n, kd1[i]);
-              return;
             }
             lam[i] = F[p.mu_l + i] / kd1[i] * (enth_cp ? F[p.cp + i] : 1.0f);
           }

@@ -37,7 +37,7 @@ constexpr int32_t EAST_POROSITY = 2, NORTH_POROSITY = 3, HIGH_POROSITY = 5, VOLU
 
 bool positive_finite(float v) { return std::isfinite(v) && v > 0.0f; }
 
-[[gnu::cold]] void impossible_geometry() {
+[[gnu::cold, noreturn]] void impossible_geometry() {
   WRTX40("impossible geometry setting");
   WRNR4("xrat", XRAT, "yrat", YRAT, "dz", DZ, "dzfac", DZFAC);
   error_stop(1);
@@ -284,7 +284,6 @@ void STRTCH(int32_t mode) {
             DZFAC = 1.0f + AZDZ + AXDZ * F[KXXG + ix] + AYDZ * F[KYYG + iy];
             if (!positive_finite(DZFAC)) {
               impossible_geometry();
-              return;
             }
             if (centre_distances) F[KXYDZG + i] = DZFAC * dzg;
             F[KXYDZ + i] = DZFAC * DZ;
@@ -307,7 +306,6 @@ void STRTCH(int32_t mode) {
     }
     if (!positive_finite(XRAT)) {
       impossible_geometry();
-      return;
     }
     if (XRAT != 1.0f) {
       SCLNXY(KXYAH, XRAT);
@@ -329,7 +327,6 @@ void STRTCH(int32_t mode) {
     }
     if (!positive_finite(YRAT)) {
       impossible_geometry();
-      return;
     }
     if (YRAT != 1.0f) {
       const float high = CARTES ? YRAT : YRAT * YRAT;

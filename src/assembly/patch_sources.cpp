@@ -67,7 +67,7 @@ bool first_phase() {
 }
 
 // Stops the run for a prefix code that names no stored variable.
-void no_stored_variable(const Text8& name) {
+[[noreturn]] void no_stored_variable(const Text8& name) {
   WRTX40("Name of stored variable is expected as");
   WRTX40("part of the patch-name for:");
   WRTX8(name.view());
@@ -419,7 +419,6 @@ Step prefix_codes(SourceCall& c) {
     s.mulnam = multiplier_variable(s.name);
     if (s.mulnam == 0) {
       no_stored_variable(s.name);
-      return Step::EndCall;
     }
   }
   return Step::Go;

@@ -315,7 +315,6 @@ void FNDSDZ(int32_t y, int32_t s) {
   if (!(IGR == GROUP_STAGES && ISC == STAGE_ITERATION_START)) {
     enter("FNDSDZ");
     ONLYGS();
-    return;
   }
   gradient_function("FNDSDZ", "dsdz", y, [&](int32_t ly) {
     const int32_t ls = L0F(s);

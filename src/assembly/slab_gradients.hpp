@@ -46,6 +46,6 @@ void DWDY1(int32_t lout, int32_t ls, int32_t lw1, int32_t lw2, int32_t ldg);
 void DSDZ1(int32_t lout, int32_t ls, int32_t lwork, float dzv);
 
 // The call-point check of FNDSDZ: writes the message and stops the run.
-void ONLYGS();
+[[noreturn]] void ONLYGS();
 
 }  // namespace braxo

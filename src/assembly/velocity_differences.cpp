@@ -26,7 +26,7 @@ namespace {
 constexpr int32_t NORTH = 1, SOUTH = 2, EAST = 3, WEST = 4, HIGH = 5, LOW = 6;
 enum Seam { UCW, UCE, VCW, VCE, WCW, WCE };
 
-void stop_with(std::string_view routine, std::string_view what) {
+[[noreturn]] void stop_with(std::string_view routine, std::string_view what) {
   WRTX40(std::string(routine) + ": " + std::string(what));
   WRTX40("Run stopped.");
   error_stop(1);
@@ -35,7 +35,6 @@ void stop_with(std::string_view routine, std::string_view what) {
 bool slab_in_grid(std::string_view routine, int32_t iz) {
   if (iz >= 1 && iz <= NZ && NXNY > 0 && L0FACZ > 0) return true;
   stop_with(routine, "slab outside the grid");
-  return false;
 }
 
 // The cell (ix, iy, iz) lies at the grid's end in direction k (no neighbour across face k,

@@ -65,7 +65,7 @@ class Running {
   bool trace_;
 };
 
-void missing(std::string_view routine, std::string_view what) {
+[[noreturn]] void missing(std::string_view routine, std::string_view what) {
   WRTX40(std::string(routine) + ": " + std::string(what));
   WRTX40("is not stored. Run stopped.");
   error_stop(1);
@@ -87,7 +87,6 @@ bool code_stores_present(std::string_view routine, int32_t kx, int32_t ky, int32
     return true;
   }
   missing(routine, "KD1, KD2 or KD3");
-  return false;
 }
 
 // The S - G and 2S of a cell, from its |L| and the gradient magnitude G.

@@ -18,7 +18,7 @@
 namespace braxo {
 namespace {
 
-[[gnu::cold]] void bad_part(const char* text, int32_t idb, int32_t end) {
+[[gnu::cold, noreturn]] void bad_part(const char* text, int32_t idb, int32_t end) {
   WRTX40("zmove: impossible moving-grid setting");
   WRTX40(text);
   WRNI3("idb", idb, "izw", end, "nz", NZ);

@@ -33,7 +33,6 @@ void body_fitted_item(std::string_view name, int32_t izs, int32_t l) {
     if (BFCITM[k] != name) continue;
     if (!item_stored(k)) {
       body_fitted_item_missing(k, "the coefficient assembly");
-      return;
     }
     if (izs < 1 || izs > geometry_item_records(k)) {
       // A slab beyond the grid (the high slab of the last one) has no geometry: 0, never the
@@ -63,7 +62,6 @@ void scale_by_face_ratio(int32_t l, int32_t item, bool walls) {
   const float* m = item_slab(item, IZSTEP, buffer.data());
   if (m == nullptr) {
     body_fitted_item_missing(item, "the coefficient assembly");
-    return;
   }
   float* p = F + l;
   for (int32_t ix = 1; ix <= NX; ++ix)

@@ -74,7 +74,7 @@ void BZSLD2(int32_t L, int32_t STRIDE, int32_t TEST, bool FLAG);
 
 // The stop of a term that needs an item the layout did not store: names the item and the
 // routine, then an error stop.
-void body_fitted_item_missing(int32_t item, std::string_view routine);
+[[noreturn]] void body_fitted_item_missing(int32_t item, std::string_view routine);
 
 }  // namespace braxo
 

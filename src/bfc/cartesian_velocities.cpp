@@ -29,7 +29,6 @@ const float* conversion_item(int32_t item, std::vector<float>& buffer, const cha
   const float* p = item_slab(item, IZSTEP, buffer.data() + 1);
   if (p == nullptr) {
     body_fitted_item_missing(item, routine);
-    return nullptr;
   }
   return p - 1;  // 1-based like the slab stores
 }

@@ -63,7 +63,7 @@ void face_corner(int32_t ix, int32_t iy, int32_t iz, int32_t face, int32_t k, in
   }
 }
 
-void resolve_error(const char* routine) {
+[[noreturn]] void resolve_error(const char* routine) {
   WRTX40(std::string("error in ") + routine);
   error_stop(1);
 }
@@ -247,7 +247,6 @@ float UNIVC1(int32_t ICOMP, int32_t IDIR, int32_t IX, int32_t IY, int32_t IZ) {
   const int32_t item = distance_item(IDIR);
   if (!item_stored(item)) {
     resolve_error("univc1");
-    return 0.0f;
   }
   if (ICOMP < 1 || ICOMP > 3 || IX < 1 || IX > NX || IY < 1 || IY > NY || IZ < 1 || IZ > NZ) {
     WRTX40("error in univc1: cell or component out");

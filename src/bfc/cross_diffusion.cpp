@@ -53,7 +53,6 @@ void difference(int32_t out, int32_t phi, int32_t ndir, int32_t stride, int32_t 
 bool load_item(int32_t item, int32_t rec, int32_t l) {
   if (!item_stored(item)) {
     body_fitted_item_missing(item, "BCOMP");
-    return false;
   }
   REDNUM(item, rec, l, NXNYST);
   return true;
@@ -396,7 +395,6 @@ float body_fitted_wall_factor(int32_t k, int64_t c) {
     const float* p = item_slab(item, iz, buffer.data());
     if (p == nullptr) {
       body_fitted_item_missing(item, "WALLFC");
-      return 0.0f;
     }
     return p[i - 1];
   };

@@ -38,7 +38,6 @@ bool whole_field_solid(int64_t w) { return w >= 1 && w <= NXNYNZ && LWSLD(static
 void add_term(float* out, int32_t metric_word, int32_t item, int32_t component, bool debug) {
   if (!item_stored(item) || metric_word <= 0) {
     body_fitted_item_missing(item, "MLENH");
-    return;
   }
   if (SYMBFC) REDNUM(item, IZSTEP, metric_word, NXNYST);
   const float* m = F + metric_word;
@@ -58,7 +57,6 @@ void neighbour_term(int32_t out, int32_t metric_word, int32_t item, int32_t valu
                     int32_t bit, int32_t replacement, bool heat, int32_t first, int32_t cells) {
   if (!item_stored(item)) {
     body_fitted_item_missing(item, "MLENH");
-    return;
   }
   if (cells <= 0) return;
   REDNUM(item, IZSTEP, metric_word, NXNYST);

@@ -61,7 +61,6 @@ void debug_transfer(bool read, int32_t item, int32_t num, int32_t l) {
 int64_t corner_word(int32_t item, int32_t ix, int32_t iy, int32_t iz) {
   if (L0B[item] == 0) {
     geometry_item_missing(item);
-    return -1;
   }
   if (ix < 1 || ix > NX + 1 || iy < 1 || iy > NY + 1 || iz < 1 || iz > NZ + 1) {
     WRTX40("corner outside the grid in the corner");
@@ -83,7 +82,6 @@ float corner(int32_t item, int32_t component, int32_t ix, int32_t iy, int32_t iz
 float old_corner(int32_t item, int32_t ix, int32_t iy, int32_t iz) {
   if (L0B[item] <= 0) {
     geometry_item_missing(item);
-    return 0.0f;
   }
   const int64_t w = corner_word(item, ix, iy, iz);
   return w >= 0 ? F[w] : 0.0f;
@@ -147,7 +145,6 @@ bool read_item(int32_t item, int32_t j, float* to, int32_t num) {
                     "geometry item " + std::string(BFCITM[item]) + ", slab record " +
                         std::to_string(j),
                     first);
-    return false;
   }
   return true;
 }
@@ -278,7 +275,6 @@ void SETXYZ(int32_t IXI, int32_t IYI, int32_t IZI, int32_t IX, int32_t IY, int32
 int32_t corner_location(int32_t item) {
   if (!valid_item(item) || L0B[item] <= 0) {
     geometry_item_missing(item);
-    return 0;
   }
   return L0B[item];
 }

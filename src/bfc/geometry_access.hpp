@@ -79,7 +79,7 @@ int32_t corner_location(int32_t item);
 inline int32_t geometry_location(int32_t item);
 
 // The stop of an item not stored: the user-coding message naming the item, then an error stop.
-void geometry_item_missing(int32_t item);
+[[noreturn]] void geometry_item_missing(int32_t item);
 
 }  // namespace braxo
 

@@ -15,6 +15,6 @@ bool write_values(int32_t unit, int64_t first, const float* from, int32_t n);
 
 // The message of a file short of records: the file of reference `ref` (or the unit), what was
 // read, the record; then an error stop.
-void records_missing(int32_t ref, int32_t unit, std::string_view what, int64_t record);
+[[noreturn]] void records_missing(int32_t ref, int32_t unit, std::string_view what, int64_t record);
 
 }  // namespace braxo

@@ -49,12 +49,10 @@ std::span<float> words_out(int32_t l0, int32_t n) {
 bool write_ok(int32_t unit, int status) {
   if (status == recio::IO_OK) return true;
   field_file_write_failed(unit, status);
-  return false;
 }
 bool read_ok(int32_t unit, int status) {
   if (status == recio::IO_OK) return true;
   field_file_read_failed(unit, status);
-  return false;
 }
 
 // A file written whole takes its name once complete; otherwise the failure is reported.
@@ -63,7 +61,6 @@ bool put_in_place(WholeFileWriting& file) {
   const int status = file.finish();
   if (status == recio::IO_OK) return true;
   field_file_not_written(file.file(), status);
-  return false;
 }
 
 // Location of the in-core geometry block and its length: the items held in F form one stretch,

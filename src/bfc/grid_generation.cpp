@@ -76,8 +76,8 @@ void read_shape() {
   }
 }
 
-void degenerate(std::string_view what, std::string_view n1, float v1, std::string_view n2,
-                float v2) {
+[[noreturn]] void degenerate(std::string_view what, std::string_view n1, float v1,
+                             std::string_view n2, float v2) {
   WRTX40("GXBFGR: degenerate " + std::string(what));
   WRNR2(n1, v1, n2, v2);
   error_stop(1);

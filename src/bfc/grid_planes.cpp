@@ -62,7 +62,6 @@ bool read_plane(int32_t c, int32_t iz, float* to, int32_t n) {
   const int64_t first = plane_record(c, iz);
   if (read_values(grid_unit(), first, to, n)) return true;
   records_missing(GRID_COPY_REF, grid_unit(), "grid file " + plane_text(c, iz), first);
-  return false;
 }
 
 }  // namespace

@@ -38,7 +38,6 @@ RotationWork work;
 bool read_into(float* to, int32_t item, int32_t slab) {
   if (!read_item(item, slab, to + 1, NXNYST)) {
     body_fitted_item_missing(item, "BFCROT");
-    return false;
   }
   return true;
 }
@@ -240,7 +239,6 @@ void BFBUOH() {
     if (g[k] == 0.0f) continue;
     if (!read_item(triple + k, IZSTEP, F + slabs[k] + 1, NXNYST)) {
       body_fitted_item_missing(triple + k, "BFBUOH");
-      return;
     }
     read = slabs[k];
   }

@@ -21,9 +21,9 @@ namespace {
 
 // A field request that would read outside its store or F, or write past the caller's array:
 // the service, what is wrong and the numbers, then an error stop. Nothing has been touched.
-[[gnu::cold, gnu::noinline]] void refuse(std::string_view service, std::string_view what,
-                                         std::string_view n1, int32_t i1, std::string_view n2,
-                                         int32_t i2) {
+[[gnu::cold, gnu::noinline, noreturn]] void refuse(std::string_view service, std::string_view what,
+                                                   std::string_view n1, int32_t i1,
+                                                   std::string_view n2, int32_t i2) {
   WRSTAR();
   WRTX40(std::string(service) + " refused: " + std::string(what));
   WRNI2(n1, i1, n2, i2);
@@ -106,13 +106,11 @@ int GETONE(int32_t n, float& value, int32_t iy, int32_t ix) {
   NAMFUN = "GETONE";
   if (iy < 1 || iy > NY || ix < 1 || ix > NX) {
     refuse("GETONE", "cell outside the slab", "iy", iy, "ix", ix);
-    return 0;
   }
   const int32_t l = L0F(n);
   const int64_t at = static_cast<int64_t>(ix - 1) * NY + iy;
   if (!within_f(l, at)) {
     refuse("GETONE", "cell outside F", "l0f", l, "cell", static_cast<int32_t>(at));
-    return 0;
   }
   value = F[l + at];
   return 0;
@@ -123,12 +121,10 @@ int GETZ(int32_t n, std::span<float> array, int32_t nval) {
   if (nval < 0 || static_cast<size_t>(nval) > array.size()) {
     refuse("GETZ", "nval beyond the array", "nval", nval, "size",
            static_cast<int32_t>(std::min<size_t>(array.size(), INT32_MAX)));
-    return 0;
   }
   const int32_t l = L0F(n);
   if (!within_f(l, nval)) {
     refuse("GETZ", "values outside F", "l0f", l, "nval", nval);
-    return 0;
   }
   std::copy_n(&F[l + 1], nval, array.begin());
   return 0;
@@ -140,17 +136,14 @@ int GETWHF(int32_t n, std::span<float> array, int32_t ndim) {
   const int32_t ny = std::max(NY, 0);
   if (ndim < ny) {
     refuse("GETWHF", "ndim below ny", "ndim", ndim, "ny", ny);
-    return 0;
   }
   const int64_t needed = nx == 0 ? 0 : static_cast<int64_t>(nx - 1) * ndim + ny;
   if (static_cast<uint64_t>(needed) > array.size()) {
     refuse("GETWHF", "array too small", "ndim", ndim, "nx", nx);
-    return 0;
   }
   const int32_t l = L0F(n);
   if (!within_f(l, static_cast<int64_t>(nx) * ny)) {
     refuse("GETWHF", "slab outside F", "l0f", l, "nx*ny", nx * ny);
-    return 0;
   }
   for (int32_t ix = 1; ix <= nx; ++ix) {
     const float* column = &F[l + (ix - 1) * ny + 1];

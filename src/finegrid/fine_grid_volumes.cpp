@@ -44,7 +44,7 @@ int32_t facetdat_number(int32_t ip) {
   return static_cast<int32_t>(std::lround(std::fabs(patch_word(ip, FACETDAT_WORD))));
 }
 
-[[gnu::cold]] void stop_for_object(int32_t ip, const std::string& what) {
+[[gnu::cold, noreturn]] void stop_for_object(int32_t ip, const std::string& what) {
   WRLINE(" " + std::string(FACETDAT) + ", object " + trimmed(NAMPAT[ip]) + " (number " +
          std::to_string(facetdat_number(ip)) + "):");
   WRLINE(" " + what);
@@ -96,7 +96,6 @@ bool read_boxes(const Survey& s, std::vector<Box>& boxes) {
                                        .action = recio::FileAction::Read}) != recio::IO_OK) {
     stop_for_object(s.volumes.front(), "the file cannot be opened; a fine-grid run needs the "
                                        "boxes of its objects");
-    return false;
   }
   std::map<int32_t, Box> found;
   std::map<int32_t, int32_t> bad_line;  // number -> line of a box record that does not read
@@ -140,7 +139,6 @@ bool read_boxes(const Survey& s, std::vector<Box>& boxes) {
                             ? "no OBJECT header of this number in the file"
                             : "its box record, line " + std::to_string(bad->second) +
                                   ", is short or does not read");
-    return false;
   }
   return true;
 }

@@ -32,7 +32,7 @@ const char* speed_setting(int32_t f) {
   return f == 1 ? "FGMB_VSL" : f == 3 ? "FGMB_USL" : "FGMB_WSL";
 }
 
-void sliding_stop(const std::string& text) {
+[[noreturn]] void sliding_stop(const std::string& text) {
   WRLINE(text);
   error_stop(1);
 }
@@ -49,7 +49,6 @@ void slide(int32_t d, int32_t f) {
     sliding_stop("FGSLIL: at time step " + std::to_string(ISTEP) + " domain " +
                  std::to_string(d) + " would slide out of its parent along " +
                  direction_name(f));
-    return;
   }
   IPLIM[d][f + 1] = first;
   IPLIM[d][f] = last;
@@ -128,17 +127,14 @@ void check_sliding_run() {
       const std::string item = std::string(speed_setting(f)) + " DOM" + std::to_string(n);
       if (!EMBED[n] || PARDOM[n] < 1) {
         sliding_stop(item + ": domain " + std::to_string(n) + " has no parent grid to slide in");
-        return;
       }
       if (!equal_widths(PARDOM[n], f)) {
         sliding_stop(item + ": the parent's cells along " + direction_name(f) +
                      " differ in width; a sliding grid moves one parent cell a time step");
-        return;
       }
       if (!equal_time_steps()) {
         sliding_stop(item + ": the time steps differ; a sliding grid moves one parent cell a "
                             "time step");
-        return;
       }
     }
 }

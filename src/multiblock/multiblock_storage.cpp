@@ -63,7 +63,7 @@ int32_t patch_named(std::string_view name) {
 // The patch named "MBD" and n.
 int32_t domain_patch(int32_t n) { return patch_named("MBD" + std::to_string(n)); }
 
-void too_many_links(int32_t n, int32_t ip) {
+[[noreturn]] void too_many_links(int32_t n, int32_t ip) {
   const int32_t unit = LUSCRN;
   recio::write_formatted(unit, "(1X)", {});
   recio::write_formatted(unit, "(1X,A,I4)", {"ERROR !!! Number of LINKs set for domain", n});
@@ -129,7 +129,6 @@ void UNPATR() {
     while (k <= NDMB && link_slot(num.own, k).partner != 0) ++k;
     if (k > NDMB) {
       too_many_links(num.own, ip);
-      return;
     }
     LinkSlot& s = link_slot(num.own, k);
     slot_patch[(num.own - 1) * NDMB + k] = ip;

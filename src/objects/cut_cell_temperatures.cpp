@@ -140,7 +140,7 @@ void part_output(const char* name, int32_t word) {
   }
 }
 
-void cloth_stop(const std::string& set, const std::string& item, float value) {
+[[noreturn]] void cloth_stop(const std::string& set, const std::string& item, float value) {
   WRLINE("PUTCLOTH: named data " + set + " " + item + " may not be " +
          (item == "CONDUCTIVITY" ? "zero or negative" : "negative"));
   WRNR1(item.substr(0, 8), value);

@@ -10,7 +10,7 @@
 namespace braxo {
 
 // The attribute (set, item) of patch ip into `value`. Returns true when it was present and read;
-// false when absent (value unchanged) or after the stop of a malformed value.
+// false when absent (value unchanged); a malformed value stops the run.
 bool object_attribute(int32_t ip, std::string_view set, std::string_view item, float& value);
 bool object_attribute(int32_t ip, std::string_view set, std::string_view item, int32_t& value);
 

@@ -44,7 +44,7 @@ float linear_sum(int32_t i) {
 
 // The stored phase temperature of cell i made absolute, without the 0.001 floor; the options
 // that need it stop when the phase has no temperature field.
-[[gnu::cold]] void temperature_missing() {
+[[gnu::cold, noreturn]] void temperature_missing() {
   WRTX40("temperature must be solved for or stored");
   WRNI1("itlpx", ITLPX);
   error_stop(1, StopScope::program);
@@ -70,7 +70,7 @@ float three_gas_density(int32_t i) {
   return p / (t * RGAS * reciprocal_weight);
 }
 
-[[gnu::cold]] void density_not_positive(float rho, int32_t i) {
+[[gnu::cold, noreturn]] void density_not_positive(float rho, int32_t i) {
   const int32_t stored = IPHASE == 2 ? DEN2 : DEN1;
   WRNR1("density", rho);
   WRNI2("den1", DEN1, "den2", DEN2);
@@ -82,7 +82,7 @@ float three_gas_density(int32_t i) {
   error_stop(1, StopScope::program);
 }
 
-[[gnu::cold]] void pressure_not_positive(int32_t i) {
+[[gnu::cold, noreturn]] void pressure_not_positive(int32_t i) {
   WRTX40("absolute pressure .le. 0.    run aborted");
   WRNI2("l0p", prp::L0P, "i", i);
   WRNR2("p", F[int64_t{prp::L0P} + i], "press0", PRESS0);

@@ -45,7 +45,7 @@ float modulus(float ta) {
                                 (MODULUS_T[k] - MODULUS_T[k - 1]);
 }
 
-[[gnu::cold]] void temperature_storage_missing() {
+[[gnu::cold, noreturn]] void temperature_storage_missing() {
   WRTX40("DRHDP option needs temperature storage");
   error_stop(1);
 }
@@ -58,7 +58,7 @@ float absolute_temperature(int32_t i, bool required) {
 }
 
 // Options 6 to 10 have no formula: the run stops rather than go on with a made-up value.
-[[gnu::cold]] void no_formula() {
+[[gnu::cold, noreturn]] void no_formula() {
   WRNI1("itlpx", ITLPX);
   WRTX40("DRHDP option has no formula; run stopped");
   error_stop(1);
@@ -128,7 +128,6 @@ float DRPVAL(int32_t i) {
     }
     default:
       no_formula();
-      return 0.0f;
   }
 }
 

@@ -37,7 +37,7 @@ int32_t LFUEL = 0, LPROD = 0, LOXID = 0;  // option 10
 
 float cell_of(int32_t l, int32_t i) { return l > 0 ? F[int64_t{l} + i] : 0.0f; }
 
-[[gnu::cold]] void temperature_not_positive(int32_t i, float t) {
+[[gnu::cold, noreturn]] void temperature_not_positive(int32_t i, float t) {
   WRNI2("itlpx", ITLPX, "cell no.", i);
   WRNR1("t*", t);
   WRTX40("CP option needs an absolute temperature");

@@ -193,7 +193,6 @@ float IMSVAL(int32_t i) {
       }
       default:
         two_phase_option_refused("CMDOT", ITLPX);
-        return 0.0f;
     }
   }
   if (!EQUVEL) rate *= F[int64_t{ms.friction} + i];
@@ -221,7 +220,6 @@ float VRMVAL(int32_t i) {
     case 2: return A * (1.0f - 2.78f * std::min(slab_value(vm_rb, i), 0.2f));
     default:
       two_phase_option_refused("CVM", ITLPX);
-      return 0.0f;
   }
 }
 
@@ -246,7 +244,6 @@ float IVLVAL(int32_t i) {
     case 2: return B * F[int64_t{KPROP} + i] + A;
     default:
       two_phase_option_refused("PHINT", ITLPX);
-      return 0.0f;
   }
 }
 
@@ -264,7 +261,6 @@ float IDFVAL(int32_t i) {
     case 8: return particle_correlation(i);
     default:
       two_phase_option_refused("CINT", ITLPX);
-      return 0.0f;
   }
 }
 

@@ -168,7 +168,7 @@ void friction_setup(int32_t iopt) {
   if (iopt != -1 && (iopt < 1 || iopt > 8)) two_phase_option_refused("CFIPS", iopt);
 }
 
-[[gnu::cold]] void startup_stop(std::string_view line1, std::string_view line2 = {}) {
+[[gnu::cold, noreturn]] void startup_stop(std::string_view line1, std::string_view line2 = {}) {
   WRTX80(line1);
   if (!line2.empty()) WRTX80(line2);
   error_stop(1);
@@ -246,7 +246,6 @@ float FRCVAL(int32_t i) {
       break;
     default:
       two_phase_option_refused("CFIPS", ITLPX);
-      return 0.0f;
   }
   if (ITLPX >= 2 && ITLPX <= 5) PUTCEL(fs.vrel, side_field_scratch.vslp, s, i);
   if (fs.size_factor) {

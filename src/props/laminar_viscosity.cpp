@@ -35,13 +35,13 @@ int32_t LVISL = 0;               // the stored VISL field of a restart (0: none)
 
 float cell_of(int32_t l, int32_t i) { return l > 0 ? F[int64_t{l} + i] : 0.0f; }
 
-[[gnu::cold]] void negative_viscosity(int32_t i) {
+[[gnu::cold, noreturn]] void negative_viscosity(int32_t i) {
   WRTX40("Laminar viscosity .lt. 0 in gxknvisl");
   WRNI2("CELL NO.", i, "ITLPX", ITLPX);
   error_stop(1, StopScope::program);
 }
 
-[[gnu::cold]] void generation_missing() {
+[[gnu::cold, noreturn]] void generation_missing() {
   WRNI1("itlpx", ITLPX);
   WRTX40("ENUL=TLPX4/5 needs the stored generation");
   WRTX40("function: GENK=T or STORE(GEN1) in Q1");

@@ -42,7 +42,7 @@ int32_t LENUL = 0, LREYN = 0, LVOSQ = 0, LOMEG = 0, LFRACTION = 0;
 
 float cell_of(int32_t l, int32_t i) { return l > 0 ? F[int64_t{l} + i] : 0.0f; }
 
-[[gnu::cold]] void stop_with(const char* text) {
+[[gnu::cold, noreturn]] void stop_with(const char* text) {
   WRNI1("itlpx", ITLPX);
   WRTX40(text);
   error_stop(1);

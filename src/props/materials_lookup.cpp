@@ -63,14 +63,14 @@ void load_material_constants(int32_t m) {
   for (int32_t j = 1; j <= n; ++j) property_constants[j] = F[int64_t{lc} + 1 + j];
 }
 
-[[gnu::cold]] void negative_material_value() {
+[[gnu::cold, noreturn]] void negative_material_value() {
   WRTX40("Error in material properties:");
   WRTX40("probably negative value incorrectly set");
   WRTX40(" - please check");
   error_stop(1);
 }
 
-[[gnu::cold]] void no_materials_column() {
+[[gnu::cold, noreturn]] void no_materials_column() {
   WRNI2("iprop", IPROP, "ifilep", IFILEP);
   WRTX40("the property has no materials column");
   error_stop(1);
@@ -140,7 +140,6 @@ void PRFILE(bool ldbg) {
       mlast = -999;  // the cell keeps its previous value
     } else {
       negative_material_value();
-      return;
     }
   }
   if (ldbg) PRSLBT(KPROP, "kprp");

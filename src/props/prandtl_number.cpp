@@ -66,12 +66,12 @@ void copy_into_conductivity() {
   }
 }
 
-[[gnu::cold]] void no_prl_store() {
+[[gnu::cold, noreturn]] void no_prl_store() {
   WRTX40("store(prl).or.store(kond) needed in q1");
   error_stop(1);
 }
 
-[[gnu::cold]] void no_formula() {
+[[gnu::cold, noreturn]] void no_formula() {
   WRNI1("itlpx", ITLPX);
   WRTX40("no formula for this PRNDTL option");
   error_stop(1);

@@ -26,7 +26,7 @@ namespace braxo {
 
 namespace {
 
-[[gnu::cold]] void restart_file_unreadable() {
+[[gnu::cold, noreturn]] void restart_file_unreadable() {
   WRTX40("Error in reading RESTRT file; right one?");
   // Where the file's read failed (nothing when a read succeeded but gave impossible sizes).
   const std::string place = latest_read_failure_line();
@@ -34,14 +34,15 @@ namespace {
   error_stop(2);
 }
 
-[[gnu::cold]] void region_does_not_fit(int32_t l0) {
+[[gnu::cold, noreturn]] void region_does_not_fit(int32_t l0) {
   WRTX40("Restart file: the property tables do not");
   WRTX40("fit in F at their new place.");
   WRNI3("l0", l0, "nprphi", NPRPHI, "nmatst", NMATST);
   error_stop(1);
 }
 
-[[gnu::cold]] void location_outside(int32_t entry, int32_t word, int64_t location, int32_t l0) {
+[[gnu::cold, noreturn]] void location_outside(int32_t entry, int32_t word, int64_t location,
+                                              int32_t l0) {
   WRTX40("Restart file: a location of the material");
   WRTX40("table lies outside the property tables.");
   WRNI3("entry", entry, "word", word, "l0", l0);
@@ -52,7 +53,6 @@ namespace {
 bool ok(int status) {
   if (status == recio::IO_OK) return true;
   restart_file_unreadable();
-  return false;
 }
 
 // The sizes of a further domain from its header (the line or record after the previous

@@ -221,7 +221,7 @@ int32_t KHIGH = 0;
 int32_t LBPRP = 0;
 float RELAX = 0.0f;
 
-[[gnu::cold]] void no_current_store(const Row& r) {
+[[gnu::cold, noreturn]] void no_current_store(const Row& r) {
   WRLINE(std::string("indprp has set kprop.le.0 for ") + r.name);
   WRNI2("iprop", IPROP, "kprop", KPROP_ROW);
   WRTX40("run terminated");

@@ -98,7 +98,7 @@ void read_wood_constants() {
   WRNR2("CHENWD", K.chenwd, "MOINWD", K.moinwd);
 }
 
-[[gnu::cold]] void no_volatiles_weight(int32_t i) {
+[[gnu::cold, noreturn]] void no_volatiles_weight(int32_t i) {
   WRTX40("RHO=7GASES: a cell without oxygen for its");
   WRTX40("fuel needs MLWTVL, the molecular weight");
   WRTX40("of the volatiles: set it in the named");
@@ -107,14 +107,14 @@ void read_wood_constants() {
   error_stop(1);
 }
 
-[[gnu::cold]] void no_specific_heat(std::string_view which, int32_t i) {
+[[gnu::cold, noreturn]] void no_specific_heat(std::string_view which, int32_t i) {
   WRTX40("RHO=7GASES: the specific heat is 0.0, so");
   WRTX40("the temperature cannot be formed from " + std::string(which));
   WRNI3("cell no.", i, "izstep", IZSTEP, "isweep", ISWEEP);
   error_stop(1);
 }
 
-[[gnu::cold]] void no_interface_weights() {
+[[gnu::cold, noreturn]] void no_interface_weights() {
   WRTX40("RHO=7GASES: CINT(H1) + CINT(H2) is 0.0,");
   WRTX40("so the interface temperature is undefined");
   WRNR2("cint h1", CINT[stdvar::H1], "cint h2", CINT[stdvar::H2]);

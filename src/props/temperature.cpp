@@ -45,13 +45,13 @@ void put(int32_t l, int32_t i, float v) {
   if (l > 0) F[int64_t{l} + i] = v;
 }
 
-[[gnu::cold]] void store_missing(const char* text) {
+[[gnu::cold, noreturn]] void store_missing(const char* text) {
   WRNI1("itlpx", ITLPX);
   WRTX40(text);
   error_stop(1);
 }
 
-[[gnu::cold]] void zero_specific_heat(int32_t i) {
+[[gnu::cold, noreturn]] void zero_specific_heat(int32_t i) {
   WRNI2("itlpx", ITLPX, "cell no.", i);
   WRNI2("izstep", IZSTEP, "isweep", ISWEEP);
   WRTX40("specific heat is 0.0 in tmpval: no");

@@ -38,7 +38,7 @@ float tabulated_expansion(float t) {
   return V[k - 1] + (V[k] - V[k - 1]) * f;
 }
 
-[[gnu::cold]] void stop_with(const char* text) {
+[[gnu::cold, noreturn]] void stop_with(const char* text) {
   WRTX40(text);
   error_stop(1);
 }

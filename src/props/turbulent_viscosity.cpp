@@ -47,7 +47,7 @@ int32_t stored_or_scratch(const char* name, int32_t scratch) {
   return v > 0 ? L0F(v) : scratch;
 }
 
-[[gnu::cold]] void store_missing(const char* text) {
+[[gnu::cold, noreturn]] void store_missing(const char* text) {
   WRNI1("itlpx", ITLPX);
   WRTX40(text);
   error_stop(1);

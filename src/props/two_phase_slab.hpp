@@ -37,6 +37,6 @@ inline float slab_value(int32_t l, int32_t i) { return l > 0 ? F[int64_t{l} + i]
 
 // An option that the property does not have: the property, its setting and the option, then an
 // error stop (INIFRC refuses them at start-up; a routine entered by another way meets it here).
-void two_phase_option_refused(std::string_view setting, int32_t option);
+[[noreturn]] void two_phase_option_refused(std::string_view setting, int32_t option);
 
 }  // namespace braxo

@@ -32,7 +32,7 @@ inline int32_t block_number(float v, int32_t nb) {
   return static_cast<int32_t>(w);
 }
 
-[[gnu::cold, gnu::noinline]] void report_bad_block(float v, int32_t nb, int32_t c) {
+[[gnu::cold, gnu::noinline, noreturn]] void report_bad_block(float v, int32_t nb, int32_t c) {
   const EquationSet& e = solver_set;
   WRBLNK();
   WRTX40("BLOCK NUMBER OF THE BLOK FIELD IS NOT IN");
@@ -60,7 +60,6 @@ void BLKLNK(int32_t kaco, int32_t nb, int32_t b, float bloknb, float a) {
   const int32_t bn = block_number(bloknb, nb);
   if (bn == 0) {
     report_bad_block(bloknb, nb, 0);
-    return;
   }
   if (bn != b) entry(kaco, nb, bn, b) += a;
 }

@@ -58,7 +58,7 @@ void read_circle() {
   WRSTAR();
 }
 
-void refuse(std::string_view line1, std::string_view line2 = {}) {
+[[noreturn]] void refuse(std::string_view line1, std::string_view line2 = {}) {
   WRTX40(line1);
   if (!line2.empty()) WRTX40(line2);
   error_stop(1);
@@ -124,7 +124,6 @@ void geometric_mask(int32_t l0, int32_t izf, int32_t izl, std::string_view code,
   }
   if (shape == 22 && CARTES) {
     refuse("this mask patch requires CARTES=F");
-    return;
   }
   read_circle();
   const float* xu = F + KXXU;
@@ -217,7 +216,7 @@ void open_mask_file() {
   if (status != 0) OPENRQ(MASK_FILE_FALLBACK_REF);
 }
 
-void refuse_picture(char letter, std::string_view why) {
+[[noreturn]] void refuse_picture(char letter, std::string_view why) {
   WRTX40("ERROR: In LETMSK");
   WRTX40(why);
   WRNTX4("file", REFSHO(MASK_FILE_REF, 40));
@@ -260,7 +259,6 @@ void LETMSK(FixedText<MASK_LETTERS>& letters, char letter, int32_t* pointers, in
   const int32_t n = static_cast<int32_t>(letters.trimmed().size());
   if (n >= size || n >= MASK_LETTERS) {
     refuse("ERROR: In LETMSK", "Max number of different masks exceeded");
-    return;
   }
   const int32_t k = n + 1;
   const std::string block = recio::format_text("('CH',I2.2)", {k});
@@ -294,7 +292,6 @@ void LETMSK(FixedText<MASK_LETTERS>& letters, char letter, int32_t* pointers, in
   if (nxm < 1 || nym < 1 || int64_t{nxm} * nym > MAX_PICTURE_CELLS) {
     refuse_picture(letter, nxm < 1 || nym < 1 ? "No DIMENSIONS line before the picture"
                                               : "Picture dimensions too large");
-    return;
   }
   int32_t& l0 = pointers[k];
   GXMAKE(l0, nxm * nym + 2, block);

@@ -74,7 +74,7 @@ void give_up_files() {
   P.scratch_unit = 0;
 }
 
-[[gnu::cold]] void write_failed(int32_t unit, int status) {
+[[gnu::cold, noreturn]] void write_failed(int32_t unit, int status) {
   WRTX40("GXPARA: its output file is not written:");
   WRTX80(recio::unit_file(unit));
   WRTX80(recio::failure_reason(status));

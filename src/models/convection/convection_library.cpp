@@ -33,7 +33,7 @@ ConvectionLibrary& S = convection_library;
 // ---- Set-up -----------------------------------------------------------------------------------
 
 // The three lines of a setting the option cannot run without, and the end of the run.
-void refuse(std::string_view requirement) {
+[[noreturn]] void refuse(std::string_view requirement) {
   WRTX40("Shock correction requires:");
   WRTX40(requirement);
   WRTX40("Please correct Q1 and run again.");

@@ -383,7 +383,7 @@ void gather_stores() {
 // The sweeps read the body-fitted items in place, across neighbouring slabs: an item kept on the
 // geometry file (F had no room for it) is not there to read, and the file gives it one slab at a
 // time. Such an item, or one not stored, stops the run naming it and the variable.
-[[gnu::cold]] void body_fitted_item_unreadable(int32_t item) {
+[[gnu::cold, noreturn]] void body_fitted_item_unreadable(int32_t item) {
   WRTX40("Higher-order schemes on a BFC grid read");
   WRTX40("item " + std::string(BFCITM[item]) + " in F, but it is " +
          (item_stored(item) ? "on BFCAXX." : "not stored."));
@@ -391,7 +391,7 @@ void gather_stores() {
   error_stop(1);
 }
 // A velocity on a curved grid takes its neighbours' vectors from the Cartesian components.
-[[gnu::cold]] void cartesian_velocity_missing() {
+[[gnu::cold, noreturn]] void cartesian_velocity_missing() {
   WRTX40("Higher-order schemes of a BFC velocity");
   WRTX40("need UCRT, VCRT, WCRT (U2CR..) stored.");
   WRNI1("indvar", INDVAR);
@@ -414,14 +414,12 @@ bool body_fitted_items_present() {
   for (int32_t k = 0; k < n; ++k) {
     if (geometry_location(items[k]) == 0) {
       body_fitted_item_unreadable(items[k]);
-      return false;
     }
   }
   if (C.body_fitted_velocity) {
     for (int32_t c : C.cartesian) {
       if (c == 0) {
         cartesian_velocity_missing();
-        return false;
       }
     }
   }

@@ -263,7 +263,7 @@ void make_stores() {
 
 // ---- Steps 9 to 14: data files --------------------------------------------------------------------
 
-void reaction_error(std::string_view first, std::string_view second) {
+[[noreturn]] void reaction_error(std::string_view first, std::string_view second) {
   write_both(first);
   write_both(second);
   error_stop(1);
@@ -277,7 +277,6 @@ void read_reactions() {
            solid, error);
     if (error) {
       reaction_error(" ERROR REPORTED BY GETCDB FOR GAS-PHASE", " REACTIONS");
-      return;
     }
   }
   if (NSREAC > 0) {

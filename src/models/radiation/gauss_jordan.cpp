@@ -102,12 +102,13 @@ bool pivot_column_met_again(int32_t n, const int32_t* use) {
     if (t != c) f[t] = 0.0f - q * f[t];
 }
 
-[[gnu::cold]] void singular(std::string_view text) {
+[[gnu::cold, noreturn]] void singular(std::string_view text) {
   WRTX80(text);
   error_stop(3);
 }
 
-[[gnu::cold]] void bad_size(std::string_view routine, int32_t n, int32_t m, int32_t limit) {
+[[gnu::cold, noreturn]] void bad_size(std::string_view routine, int32_t n, int32_t m,
+                                      int32_t limit) {
   WRTX80(std::string(routine) + ": matrix size or right-hand sides beyond the store");
   WRNI3("n", n, "m", m, "limit", limit);
   error_stop(1);
@@ -154,7 +155,6 @@ SLAB_KERNEL GaussJordanStatus gauss_jordan(float* a, int32_t n, int32_t lda, flo
 void GAUSSJ(float* a, int32_t n, int32_t /*np*/, float* b, int32_t m, int32_t /*mp*/) {
   if (n < 0 || n > GAUSSJ_DIM || m < 0 || m > GAUSSJ_DIM) {
     bad_size("GAUSSJ", n, m, GAUSSJ_DIM);
-    return;
   }
   int32_t use[GAUSSJ_DIM], rows[GAUSSJ_DIM], cols[GAUSSJ_DIM];
   if (gauss_jordan(a, n, GAUSSJ_DIM, b, m, use, rows, cols) != GaussJordanStatus::done)
@@ -165,7 +165,6 @@ void GAUSJC(float* a, int32_t n, int32_t /*np*/, float* b, int32_t m, int32_t /*
             int32_t* use, int32_t* pivot_row, int32_t* pivot_col) {
   if (n < 0 || n > l || m < 0) {
     bad_size("GAUSJC", n, m, l);
-    return;
   }
   switch (gauss_jordan(a, n, l, b, m, use, pivot_row, pivot_col)) {
     case GaussJordanStatus::done:

@@ -56,8 +56,8 @@ constexpr size_t SET_LENGTH = 10, ITEM_START = 10, ITEM_LENGTH = 15, VALUE_START
                  VALUE_LENGTH = 40;
 
 // A row that the attributes cannot take: its keyword, name and row number, then an error stop.
-[[gnu::cold]] void bad_attribute(std::string_view keyword, std::string_view name, int32_t row,
-                                 std::string_view what) {
+[[gnu::cold, noreturn]] void bad_attribute(std::string_view keyword, std::string_view name,
+                                           int32_t row, std::string_view what) {
   WRTX80("Wall attribute " + std::string(trim_right(keyword)) + " of " +
          std::string(trim_right(name)) + ", named-data row " + std::to_string(row) + ",");
   WRTX80(std::string(what));
@@ -71,7 +71,6 @@ bool attribute_value(std::string_view text, std::string_view keyword, std::strin
   if (trim_right(text).empty() || recio::read_list_internal(text, {v}) != recio::IO_OK ||
       !std::isfinite(v)) {
     bad_attribute(keyword, name, row, "has no number as its value.");
-    return false;
   }
   value = v;
   return true;
@@ -391,11 +390,9 @@ void GETLXW(std::string_view name, int32_t len, float& emsw, float& text, float&
         return;
       if (a.keyword == EMISSIVITY && !(v >= 0.0f && v <= 1.0f)) {
         bad_attribute(a.keyword, item.view(), row, "must lie within 0 and 1.");
-        return;
       }
       if (a.keyword == EXTRN_PWR && v < 0.0f) {
         bad_attribute(a.keyword, item.view(), row, "must not be negative.");
-        return;
       }
       *a.value = v;
     }

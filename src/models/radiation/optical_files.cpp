@@ -48,7 +48,7 @@ struct OpticalUnit {
 };
 
 // A fault of the file's content: the file, the line and what is wrong, then an error stop.
-[[gnu::cold]] void bad_file(const Reader& r, int32_t line, const std::string& what) {
+[[gnu::cold, noreturn]] void bad_file(const Reader& r, int32_t line, const std::string& what) {
   WRTX80("Optical data file " + r.file + ", line " + std::to_string(line) + ":");
   WRTX80(what);
   error_stop(1);
@@ -68,7 +68,6 @@ struct Lines {
   bool needed(const std::string& what) {
     if (next()) return true;
     bad_file(r, count + 1, "the file ends where " + what + " is expected.");
-    return false;
   }
 };
 
@@ -79,7 +78,6 @@ bool interval_values(Lines& in, int32_t material, std::array<float, OPTAB_COLUMN
   if (recio::read_list_internal(in.text, {std::span<float>(v)}) != recio::IO_OK) {
     bad_file(in.r, in.count, "nine numbers of material " + std::to_string(material) +
                                  " expected, found \"" + in.text + "\".");
-    return false;
   }
   return true;
 }
@@ -102,7 +100,6 @@ bool spectral_block(Lines& in, const Reader& r, int32_t m, int32_t s, const Opti
     if (!(std::fabs(counter) < 1.0E6f)) {
       bad_file(r, in.count, "the band counter of material " + std::to_string(m) +
                                 " is out of range.");
-      return false;
     }
     const auto n = static_cast<int32_t>(counter);
     if (j > 1 && n < previous) {
@@ -110,7 +107,6 @@ bool spectral_block(Lines& in, const Reader& r, int32_t m, int32_t s, const Opti
       // less and index the band tables out of their bounds.
       bad_file(r, in.count, "the band counter of material " + std::to_string(m) +
                                 " decreases; it may only stay or grow.");
-      return false;
     }
     previous = n;
     iball[j - 1] += n;
@@ -133,7 +129,6 @@ bool read_blocks(const Reader& r, std::span<const int32_t> matslt, bool spectr, 
         recio::IO_OK) {
       bad_file(r, in.count, "material number, grey emissivity and grey reflectivity expected, "
                             "found \"" + in.text + "\".");
-      return false;
     }
     const bool used = m >= 1 && m <= r.nmatno && matslt[static_cast<size_t>(m - 1)] != 0;
     if (!used) {
@@ -145,7 +140,6 @@ bool read_blocks(const Reader& r, std::span<const int32_t> matslt, bool spectr, 
     if (s < 1 || s > r.maxmat) {
       bad_file(r, in.count, "material " + std::to_string(m) + " has slot " + std::to_string(s) +
                                 ", outside 1.." + std::to_string(r.maxmat) + ".");
-      return false;
     }
     st.found[static_cast<size_t>(m - 1)] = true;
     if (spectr) {
@@ -163,7 +157,6 @@ bool read_blocks(const Reader& r, std::span<const int32_t> matslt, bool spectr, 
     if (matslt[static_cast<size_t>(m - 1)] == 0 || st.found[static_cast<size_t>(m - 1)]) continue;
     bad_file(r, in.count, "material " + std::to_string(m) +
                               " is used by a radiating surface but has no block in the file.");
-    return false;
   }
   return true;
 }

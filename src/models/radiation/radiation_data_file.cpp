@@ -22,7 +22,7 @@ constexpr int32_t FIELD = 13;
 // Records read since the file was opened or rewound: the number of the record last read.
 int32_t record = 0;
 
-[[gnu::cold]] void read_error(std::string_view reason) {
+[[gnu::cold, noreturn]] void read_error(std::string_view reason) {
   WRTX40("Error in reading the file RADI.DAT");
   WRTX80(" record " + std::to_string(record) + ": " + std::string(reason));
   error_stop(1);
@@ -44,7 +44,6 @@ bool next_record(std::string& text, bool end_allowed, std::string_view what) {
   }
   ++record;
   read_error(recio::status_text(status));
-  return false;
 }
 
 // The first six characters, blank-padded, as an (A6) read gives them.
@@ -64,7 +63,6 @@ int32_t read_count_record() {
   int32_t n = 0;
   if (recio::read_list_internal(text, {n}) != recio::IO_OK) {
     read_error("the zone count is not an integer");
-    return 0;
   }
   if (n < 0) read_error("the zone count is negative");
   return n;
@@ -76,25 +74,21 @@ bool read_row_record(float* values, int32_t count) {
   if (!next_record(text, false, "a row of values")) return false;
   if (static_cast<int32_t>(text.size()) < FIELD * count) {
     read_error("the row is short of values");
-    return false;
   }
   for (int32_t k = 0; k < count; ++k) {
     if (text.substr(static_cast<size_t>(FIELD * k), FIELD).find_first_not_of(' ') ==
         std::string::npos) {
       read_error("the row is short of values");
-      return false;
     }
   }
   const int status = recio::read_internal(text, "(5(1PE13.6))",
                                           {std::span<float>(values, static_cast<size_t>(count))});
   if (status != recio::IO_OK) {
     read_error("a value is not a number");
-    return false;
   }
   for (int32_t k = 0; k < count; ++k) {
     if (!std::isfinite(values[k])) {
       read_error("a value is not a finite number");
-      return false;
     }
   }
   return true;
@@ -111,7 +105,6 @@ bool open_radiation_data_file() {
   const int status = recio::open_unit(RADI_UNIT, options);
   if (status != recio::IO_OK) {
     field_file_open_failed(RADI_FILE, status);
-    return false;
   }
   return true;
 }
@@ -125,7 +118,6 @@ int32_t read_layout_g_count() {
   int32_t n = 0;
   if (recio::read_internal(text, "(I3)", {n}) != recio::IO_OK) {
     read_error("the zone count is not an integer");
-    return 0;
   }
   if (n < 0) read_error("the zone count is negative");
   return n;
@@ -144,7 +136,6 @@ void read_matrix_rows(float* store, int32_t nzone, int32_t column_step, bool mat
         if (values[k] < 0.0f && !negatives_allowed) {
           read_error(matrix ? "a negative entry in an exchange-coefficient matrix"
                             : "a negative view factor");
-          return;
         }
         store[(i - 1) + int64_t{j0 - 1 + k} * column_step] = values[k];
       }
@@ -179,7 +170,6 @@ bool scan_layout_d(int32_t& nzone) {
 int32_t read_view_factor_blocks(int32_t nzone) {
   if (nzone > JPTHMX) {
     read_error("more zones than the view-factor store holds (" + std::to_string(JPTHMX) + ")");
-    return 0;
   }
   int32_t m = 1;
   std::string text;
@@ -187,7 +177,6 @@ int32_t read_view_factor_blocks(int32_t nzone) {
     if (!block_header(first_six(text))) continue;
     if (m > JLMX) {
       read_error("more bands than the view-factor store holds (" + std::to_string(JLMX) + ")");
-      return 0;
     }
     read_matrix_rows(&GVIEW(1, 1, m), nzone, JPTHMX, false);
     ++m;

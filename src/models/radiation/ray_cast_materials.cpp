@@ -19,7 +19,7 @@ namespace {
 
 RayCastTables& T = ray_cast_tables;
 
-[[gnu::cold]] void bad_marker(const std::array<int32_t, 3>& c, float v) {
+[[gnu::cold, noreturn]] void bad_marker(const std::array<int32_t, 3>& c, float v) {
   WRTX80("GXVIEW: cell (" + std::to_string(c[0]) + "," + std::to_string(c[1]) + "," +
          std::to_string(c[2]) + ") holds the zone marker " + CVTX13(v) + " in EMIS:");
   WRTX80("a marker must be a zone number from 0 to " + std::to_string(T.nzone) + ".");
@@ -95,7 +95,6 @@ int32_t cell_marker(const std::array<int32_t, 3>& c) {
   const int32_t m = number_of(v);
   if (m < 0 || m > T.nzone) {
     bad_marker(c, v);
-    return 0;
   }
   return m;
 }

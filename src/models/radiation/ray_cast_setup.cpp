@@ -49,7 +49,7 @@ std::string zone_text(int32_t k) {
   error_stop(1);
 }
 
-[[gnu::cold]] void limit_stop(const char* text, int32_t value) {
+[[gnu::cold, noreturn]] void limit_stop(const char* text, int32_t value) {
   WRSTAR();
   WRBLNK();
   list_line_to_print_unit({text, value});
@@ -96,7 +96,6 @@ bool open_report() {
   const int status = recio::open_unit(RAD_DAT_UNIT, o);
   if (status != recio::IO_OK) {
     field_file_open_failed("rad.dat", status);
-    return false;
   }
   return true;
 }
@@ -138,7 +137,6 @@ bool number_zones() {
   }
   if (k > JPTHMX) {
     limit_stop(" Increase JPTHMX globally in GXVIEW to =", k);
-    return false;
   }
   T.nzone = k;
   return true;
@@ -464,7 +462,6 @@ bool set_up() {
   clear_tables();
   if (NZ > MAX_GRID || NX > MAX_GRID || NY > MAX_GRID) {
     limit_stop(" Increase JCOR in GXVIEW to =", std::max({NX, NY, NZ}) + 1);
-    return false;
   }
   if (!open_report()) return false;
   IZ = 1;

@@ -172,7 +172,7 @@ CastFace cast_face(const std::array<int32_t, 3>& cell, int32_t t);
 // ---- Cell values ---------------------------------------------------------------------------------
 float cell_value(int64_t field, const std::array<int32_t, 3>& cell);
 // The marker of a cell inside the grid (0 without EMIS); a marker that is not 0..NZONE stops the
-// run naming the cell, and reads as 0 after the stop.
+// run naming the cell.
 int32_t cell_marker(const std::array<int32_t, 3>& cell);
 
 // ---- What a ray meets ------------------------------------------------------------------------

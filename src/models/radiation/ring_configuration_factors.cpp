@@ -30,7 +30,7 @@ double four_circles(double r1a, double x1a, double r1b, double x1b, double r2a, 
          disc_exchange(r1b, x1b, r2a, x2a) + disc_exchange(r1b, x1b, r2b, x2b);
 }
 
-[[gnu::cold]] void impossible(const char* text) {
+[[gnu::cold, noreturn]] void impossible(const char* text) {
   WRTX80(text);
   error_stop(1);
 }
@@ -154,7 +154,6 @@ void CYLVF(float& f, float r1, float x1, float r2, float x2, float r3, float x3,
   const bool third = r3 == inner && x3 == x1, fourth = r4 == inner && x4 == x1;
   if (!third && !fourth) {
     impossible("There is something wrong with C-49");
-    return;
   }
   const double rho = std::min(inner / outer, 1.0 - SMALLEST);
   const double l = raised(std::fabs(static_cast<double>(x3) - x4));
@@ -187,7 +186,6 @@ void CONVF(float& f, float r1a, float x1a, float r1b, float x1b, float r2a, floa
     ra = r1a, xa = x1a, rb = r1b, xb = x1b, rc = r2b, xc = x2b;
   } else {
     impossible("There is something wrong with C-112");
-    return;
   }
   ra = raised(ra);
   rc = raised(rc);
@@ -245,7 +243,6 @@ bool two_discs(float& f, float a1, const IndexedFace& one, const IndexedFace& tw
   }
   if (one.ia == one.ib || two.ia == two.ib) {
     impossible("AXIAL: IMPOSSIBLE COORDINATES ARGUMENTS");
-    return false;
   }
   const Meridian o1 = one.ia > one.ib ? one.f.a : one.f.b, i1 = one.ia > one.ib ? one.f.b : one.f.a;
   const Meridian o2 = two.ia > two.ib ? two.f.a : two.f.b, i2 = two.ia > two.ib ? two.f.b : two.f.a;
@@ -354,7 +351,6 @@ void AXIAL(float& f, float a1, float a2, float r1a, float x1a, float r1b, float 
       fs = 0.0f;
     } else if (!nearest_ends(f, a1, one.f, two.f)) {
       impossible("AXIAL: IMPOSSIBLE COORDINATES ARGUMENTS");
-      return;
     }
   } else if (!disc_and_cylinder(f, fs, a1, a2, one, two)) {
     if (quadrature_pattern(one, two)) {
@@ -362,7 +358,6 @@ void AXIAL(float& f, float a1, float a2, float r1a, float x1a, float r1b, float 
       fs = 0.0f;
     } else if (!nearest_ends(f, a1, one.f, two.f)) {
       impossible("AXIAL: IMPOSSIBLE COORDINATES ARGUMENTS");
-      return;
     }
   }
   f = std::fabs(f) - std::fabs(fs);

@@ -25,7 +25,7 @@ int32_t rounded_bound(int32_t ip, int32_t k) {
   return static_cast<int32_t>(std::fabs(patch_word(ip, k)) + 0.1f);
 }
 
-[[gnu::cold]] void zone_name_message(int32_t ip) {
+[[gnu::cold, noreturn]] void zone_name_message(int32_t ip) {
   WRSTAR();
   WRBLNK();
   list_line_to_print_unit({" THERMAL ZONE PATCH NAME ", NAMPAT[ip].view()});
@@ -147,7 +147,6 @@ bool check_zone_types() {
         ip < 1 || ip > patch_count() || !is_area_type(patch_type(ip)) || !in_grid(patch_range(ip));
     if (bad) {
       area_type_message(ip, " radiating surface");
-      return false;
     }
   }
   return true;
@@ -276,7 +275,6 @@ int32_t zone_number_from_name(int32_t ip) {
   // The number indexes the zone blocks: it has to name this patch's zone.
   if (status != recio::IO_OK || n < 1 || n > NZONE || zone_patch(n) != ip) {
     zone_name_message(ip);
-    return 0;
   }
   return n;
 }

@@ -105,13 +105,13 @@ int32_t count_zone_patches();
 // patch p (0.0 for other patches). Returns the number found.
 int32_t number_zone_patches(bool with_zono);
 // The zone count given by RADI.DAT differs from the patches found: the count message, error stop.
-void zone_count_mismatch(int32_t given, int32_t found);
+[[noreturn]] void zone_count_mismatch(int32_t given, int32_t found);
 // Every zone patch has an area type; the first that has not stops the run with the zone-type
 // message. Its range lies in the grid, else the same message.
 bool check_zone_types();
 // A patch that must be of an area type is not: the message naming the call point, what the patch
 // is (" radiating surface", " external heat transfer surface") and the patch; error stop.
-void area_type_message(int32_t ip, std::string_view surface);
+[[noreturn]] void area_type_message(int32_t ip, std::string_view surface);
 
 // The COVAL entry of a zone patch for TEM1: its pointer q (F(q+1..q+4): patch number,
 // coefficient, value, spare word; 0 when the patch has none) and its coefficient and value (the
@@ -173,7 +173,7 @@ void zone_radiation_terms(float offset);
 void fluid_temperature_zones(int32_t tem1);
 // The zone's number as the patch name gives it (format (3X,I3) on its first six characters);
 // a name that does not read so, or a number that is not this patch's zone, stops the run with
-// the zone-name message. 0 after the stop.
+// the zone-name message.
 int32_t zone_number_from_name(int32_t ip);
 
 }  // namespace braxo

@@ -152,7 +152,7 @@ float length(const Segment& s) { return std::hypot(s.qu - s.pu, s.qv - s.pv); }
 
 // ---- Set-up ------------------------------------------------------------------------------------
 
-[[gnu::cold]] void zone_stop(int32_t k, const std::string& what) {
+[[gnu::cold, noreturn]] void zone_stop(int32_t k, const std::string& what) {
   WRTX80("VIEW2D: radiation zone " + std::to_string(k) + " (patch " +
          std::string(NAMPAT[zone_patch(k)].trimmed()) + "):");
   WRTX80(what);
@@ -166,7 +166,6 @@ bool open_report() {
   const int status = recio::open_unit(RAD_DAT_UNIT, o);
   if (status == recio::IO_OK) return true;
   field_file_open_failed("rad.dat", status);
-  return false;
 }
 
 void find_stores() {
@@ -276,14 +275,12 @@ bool read_zone(int32_t k, Zone2D& z) {
   z.f = number_of(patch_word(ip, 2) - 0.1f) % 15;
   if (z.f < 2 || z.f > 7 || direction_of(z.f) == 0) {
     zone_stop(k, "its patch type is not a face of the plane.");
-    return false;
   }
   const ZoneRange r = patch_range(ip);
   const int32_t lo[3] = {r.ixf, r.iyf, r.izf}, hi[3] = {r.ixl, r.iyl, r.izl};
   z.i0 = lo[X.axis_u], z.i1 = hi[X.axis_u], z.j0 = lo[X.axis_v], z.j1 = hi[X.axis_v];
   if (z.i0 < 1 || z.i0 > z.i1 || z.i1 > X.n1 || z.j0 < 1 || z.j0 > z.j1 || z.j1 > X.n2) {
     zone_stop(k, "its cells are not a range of cells of the plane.");
-    return false;
   }
   return true;
 }
@@ -319,7 +316,6 @@ bool zone_setup(int32_t k, bool& first_temperature) {
   const int32_t m = number_of(c - 0.1f);
   if (m < 1 || m > NMATNO_OPTICAL) {
     zone_stop(k, "its EMMS coefficient " + CVTX13(c) + " is not a material number from 1 to 500.");
-    return false;
   }
   register_material(m);
   PP(k, 2) = c;
@@ -583,7 +579,6 @@ bool view_factors() {
       for (int32_t j = zi.z.j0; j <= zi.z.j1; ++j) area += length(face_segment(zi.z.f, i, j));
     if (!(area > 0.0f)) {
       zone_stop(itz, "its faces have no length.");
-      return false;
     }
     X.area[static_cast<size_t>(itz - 1)] = area;
     for (int32_t jtz = 1; jtz <= X.nzone; ++jtz) {

@@ -58,7 +58,7 @@ bool wall_matches(const ZoneRange& q, const ZoneRange& s) {
   }
 }
 
-[[gnu::cold]] void htc_overflow(int32_t k, int32_t need) {
+[[gnu::cold, noreturn]] void htc_overflow(int32_t k, int32_t need) {
   WRSTAR();
   WRTX40("Radiative zones paired with walls need");
   WRTX40("more HTC words than the grid has cells:");
@@ -149,7 +149,6 @@ void pair_zones_with_walls(ZoneRunWords& w) {
       const int32_t need = w.htc_next + s.range.cells();
       if (need > cells_of_grid()) {
         htc_overflow(k, need);
-        return;
       }
       WPNO(2 * k - 1) = static_cast<float>(q);
       set_word_int(int64_t{zone_blocks.WPNO} + 2 * k, w.htc_next);
@@ -190,7 +189,6 @@ void match_external_surfaces(int32_t tem1) {
     const bool external = name_begins(NAMPAT[p], "@ER") || name_begins(NAMPAT[p], "@EL");
     if (external && !is_area_type(patch_type(p))) {
       area_type_message(p, " external heat transfer surface");
-      return;
     }
   }
   for (int32_t k = 1; k <= 2 * NZONE; ++k) EXRD(k) = EXLN(k) = 0.0f;

@@ -255,7 +255,7 @@ float neighbour_fraction(int32_t p, Face f, int32_t nb) {
   return F[L0F(p) + nb];
 }
 
-void continuous_phase_velocity_failed() {
+[[noreturn]] void continuous_phase_velocity_failed() {
   WRTX40("failed continuous-phase velocity");
   WRTX40("calculation in subroutine gxaslp");
   error_stop(2);
@@ -293,7 +293,6 @@ bool face_velocities(int32_t i, const FaceGeometry (&g)[NFACES], float (&uc)[NFA
         std::span<const float>(s, n), S.r_first, S.r_second, g[f].mixture, S.order);
     if (!solved) {
       continuous_phase_velocity_failed();
-      return false;
     }
     uc[f] = *solved;
   }

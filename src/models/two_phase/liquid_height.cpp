@@ -36,7 +36,7 @@ constexpr int32_t NORTH_FACES = 1, EAST_FACES = 3, HIGH_FACES = 5;
 constexpr int32_t TYPE_WEST = 1, TYPE_SOUTH = 3, TYPE_LOW = 5;
 
 // A setting the model cannot work with: the message on the printed output and an error stop.
-void data_error(std::string_view text) {
+[[noreturn]] void data_error(std::string_view text) {
   WRTX40(text);
   error_stop(1);
 }

@@ -32,7 +32,7 @@ bool record_length_usable() {
   error_stop(1);
 }
 
-void read_failed(int32_t unit, int32_t record) {
+[[noreturn]] void read_failed(int32_t unit, int32_t record) {
   WRTX40("Error in an attempt to read quantity");
   WRTX40("from d/a file in subroutine redfix.");
   WRNI2("LU NO.  ", unit, "REC. NO.", record);

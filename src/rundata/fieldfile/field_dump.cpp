@@ -274,7 +274,6 @@ void DUMP() {
   poll_interrupt();
   if (const int status = file.finish(); status != recio::IO_OK) {
     field_file_not_written(file.file(), status);
-    return;
   }
   if (TSTSWP < 10000) FILREP("Field variables saved on disk file", ref);
   take_hook(field_file_hooks.fields_from_file_frame);

@@ -55,7 +55,6 @@ bool field_file_flushed(int32_t unit) {
   const int status = recio::flush_unit(unit);
   if (status == recio::IO_OK) return true;
   field_file_write_failed(unit, status);
-  return false;
 }
 
 void field_file_open_failed(std::string_view file, int status) {

@@ -79,7 +79,7 @@ bool match_entry(const CompressionTemplate& e, std::string_view in, size_t p, in
 
 // The text of a read failure of the restart file and the line saying where (`place`), then the
 // program stops with the error stop's status, as the other failures of the restart reader do.
-void restart_read_failed(const std::string& place) {
+[[noreturn]] void restart_read_failed(const std::string& place) {
   WRTX40("Error in reading RESTRT file; right one?");
   if (!place.empty()) WRTX80(place);
   error_stop(1, StopScope::program);
@@ -233,7 +233,6 @@ void CMPWRT(int32_t unit, int32_t l0, int32_t n) {
     }
     if (status != recio::IO_OK) {
       field_file_write_failed(unit, status);
-      return;
     }
   }
 }

@@ -83,7 +83,7 @@ bool sizes_usable(int32_t nx, int32_t ny, int32_t nz) {
   return nx >= 1 && ny >= 1 && nz >= 1 && int64_t{nx} * ny <= NFDIM;
 }
 
-void grid_sizes_differ(int32_t nx, int32_t ny, int32_t nz) {
+[[noreturn]] void grid_sizes_differ(int32_t nx, int32_t ny, int32_t nz) {
   WRTX40(" Error reading PHI(DA) file:");
   WRTX40(" grid sizes in Q1 and PHI(DA) differ:");
   WRNI2("NX in Q1", NX, "  in PHI", nx);
@@ -241,7 +241,6 @@ bool read_formatted_header(int32_t unit) {
   if (nphi_differs(h.integers[4])) return false;
   if (h.integers[1] != NX || h.integers[2] != NY || h.integers[3] != NZ) {
     grid_sizes_differ(h.integers[1], h.integers[2], h.integers[3]);
-    return false;
   }
   if (!counts_sound()) return false;
   if (h.compressed && !CMPPHI) INICMP();

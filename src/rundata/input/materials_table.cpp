@@ -46,7 +46,7 @@ KeyOrigin vacprp_origin;
 
 int64_t entry_word(int32_t entry_start, int32_t w) { return int64_t{entry_start} + w - 1; }
 
-void insufficient_space() {
+[[noreturn]] void insufficient_space() {
   WRTX40("Insufficient F array space");
   WRTX40("for property tables.");
   error_stop(1);
@@ -274,7 +274,7 @@ struct ClassKeys {
   bool all() const { return found[0] && found[1] && found[2]; }
 };
 
-[[gnu::cold]] void key_read_error(int32_t line_number, std::string_view text) {
+[[gnu::cold, noreturn]] void key_read_error(int32_t line_number, std::string_view text) {
   WRTX40("Error reading property keys");
   WRTX80(recio::format_text("(1X,'line',I6,': ',A)",
                             {line_number, text.substr(0, std::min<std::size_t>(text.size(), 60))}));
@@ -302,7 +302,6 @@ void read_class_keys(ClassKeys& keys) {
     if (read > 0) {
       CLOSIF(PROPS_REFERENCE);
       key_read_error(line_number, "(unreadable)");
-      return;
     }
     if (text.find('*') != std::string::npos || begins_with_two_blanks(text)) continue;
     split(text, line);
@@ -312,7 +311,6 @@ void read_class_keys(ClassKeys& keys) {
       if (line.count < 2 || line.cut(2) || !real_of_word(line.word(2), v)) {
         CLOSIF(PROPS_REFERENCE);
         key_read_error(line_number, text);
-        return;
       }
       if (!keys.found[i]) {
         *targets[i] = v;

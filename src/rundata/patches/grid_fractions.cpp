@@ -31,7 +31,7 @@ struct FractionTable {
   const char* trace;
 };
 
-[[gnu::cold]] void stop_negative_count() {
+[[gnu::cold, noreturn]] void stop_negative_count() {
   WRTX40("Negative count of grid fractions:");
   WRNI4("NXFR1", NXFR1, "NYFR1", NYFR1, "NZFR1", NZFR1, "NTFR1", NTFR1);
   error_stop(1);
@@ -140,7 +140,6 @@ void INDFRC() {
   if (DBINDX) BANNER(1, "INDFRC", 0);
   if (NXFR1 < 0 || NYFR1 < 0 || NZFR1 < 0 || NTFR1 < 0) {
     stop_negative_count();
-    return;
   }
   const int64_t needed = int64_t{NFTOT} + NXFR1 + NYFR1 + NZFR1 + NTFR1;
   if (needed >= NFMAX) {

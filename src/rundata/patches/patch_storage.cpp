@@ -40,7 +40,7 @@ constexpr int32_t NAME_WORDS = 8;
 int32_t variable_count() { return std::clamp(NPHI, 0, MAX_NPHI); }
 
 // ---- Checks of the area as read ----------------------------------------------------------------
-[[gnu::cold]] void stop_bad_extent(int32_t ip, const std::array<int32_t, 6>& e) {
+[[gnu::cold, noreturn]] void stop_bad_extent(int32_t ip, const std::array<int32_t, 6>& e) {
   WRTX40("PATCH extent outside the grid:");
   list_line_to_print_unit({"PATCH ", NAMPAT[ip].view(), " IXF,IXL,IYF,IYL,IZF,IZL=", e[0], e[1],
                            e[2], e[3], e[4], e[5]});
@@ -48,21 +48,21 @@ int32_t variable_count() { return std::clamp(NPHI, 0, MAX_NPHI); }
   error_stop(1);
 }
 
-[[gnu::cold]] void stop_bad_pointers(int32_t v) {
+[[gnu::cold, noreturn]] void stop_bad_pointers(int32_t v) {
   WRTX40("COVAL pointers outside the PATCH area:");
   list_line_to_print_unit({"Variable ", v, NAME[v].view(), " I0PHCV=", I0PHCV[v] - I0PAT,
                            " I0PHCL=", I0PHCL[v] - I0PAT, " NPATCV=", NPATCV});
   error_stop(1);
 }
 
-[[gnu::cold]] void stop_unknown_patch(int32_t v, float number) {
+[[gnu::cold, noreturn]] void stop_unknown_patch(int32_t v, float number) {
   WRTX40("COVAL for a PATCH that does not exist:");
   list_line_to_print_unit({"Variable ", NAME[v].view(), " PATCH number ", number, " NUMPAT=",
                            NUMPAT});
   error_stop(1);
 }
 
-[[gnu::cold]] void stop_short_area() {
+[[gnu::cold, noreturn]] void stop_short_area() {
   WRTX40("PATCH area too short for its PATCHes:");
   list_line_to_print_unit({"NUMPAT=", NUMPAT, " NPATCV=", NPATCV});
   error_stop(1);
@@ -95,13 +95,11 @@ void check_covals() {
     if (a < first_entry || b > last_entry || (a - first_entry) % COVENT_WORDS != 0 ||
         (b - a) % COVENT_WORDS != 0) {
       stop_bad_pointers(v);
-      return;
     }
     for (int64_t q = a; q <= b; q += COVENT_WORDS) {
       const int32_t ip = truncated_patch_number(F[q + 1]);
       if (ip < 1 || ip > NUMPAT) {
         stop_unknown_patch(v, F[q + 1]);
-        return;
       }
     }
   }
@@ -112,7 +110,6 @@ void check_covals() {
 bool read_patch_area() {
   if (NPATCV < PATREC_WORDS * int64_t{NUMPAT}) {
     stop_short_area();
-    return false;
   }
   if (int64_t{NPATCV} + NFTOT >= NFMAX) {
     WRTX40("Insufficient space in F-array even for");
@@ -182,7 +179,7 @@ void prepare_plates_and_fine_grids() {
 // ---- SORT ----------------------------------------------------------------------------------------
 enum Group { INITIAL_VALUE, MASS_FLOW, WALL, OTHER, PRINT_OUT, GROUPS };
 
-[[gnu::cold]] void stop_bad_type(int32_t ip, int32_t t) {
+[[gnu::cold, noreturn]] void stop_bad_type(int32_t ip, int32_t t) {
   list_line_to_print_unit({"KPAT, IPT,I0PAT= ", I0PAT + PATREC_WORDS * (ip - 1), ip, I0PAT});
   list_line_to_print_unit({"PATCH type: ", t});
   list_line_to_print_unit({"PATCH name: ", NAMPAT[ip].view()});
@@ -255,7 +252,6 @@ bool check_patch_extent(int32_t ip) {
   for (int d = 0; d < 3; ++d) {
     if (e[2 * d] < 1 || e[2 * d + 1] > cells[d] || e[2 * d] > e[2 * d + 1]) {
       stop_bad_extent(ip, e);
-      return false;
     }
   }
   return true;
@@ -298,7 +294,6 @@ bool count_groups(SortCall& c) {
     ITYPE = t;
     if (t > 30 || t < 1) {
       stop_bad_type(ip, t);
-      return false;
     }
     if (t >= 26) {
       ++c.ninit;
@@ -523,7 +518,6 @@ void INDPAT() {
   } else {
     if (NUMPAT > 0) {
       stop_short_area();
-      return;
     }
     forget_patch_area();
   }

@@ -217,8 +217,8 @@ void identify_makepv(int32_t ipv, int32_t ipat) {
   }
 }
 
-[[gnu::cold]] void stop_makepv(std::string_view line1, std::string_view line2, int32_t ipv,
-                               int32_t ipat, bool call_point = false) {
+[[gnu::cold, noreturn]] void stop_makepv(std::string_view line1, std::string_view line2,
+                                         int32_t ipv, int32_t ipat, bool call_point = false) {
   WRTX40(line1);
   WRTX40(line2);
   if (call_point) WRNI2("IGR", IGR, "ISC", ISC);
@@ -297,17 +297,14 @@ void MAKEPV(int32_t ipv, int32_t ipat) {
   if (IGR != GROUP_START || ISC != START_STORAGE) {
     stop_makepv("MAKEPV may be called only from Group 1,", "Section 1 of TALPEX...", ipv, ipat,
                 true);
-    return;
   }
   // MASK's table is indexed by the objects' mask entries, which only the object set-up knows.
   if (ipv < 1 || ipv > NPVMX || ipv == PV_MASK) {
     stop_makepv("MAKEPV can\"t create patch-wise variable", "of this number !", ipv, ipat);
-    return;
   }
   if (!is_patch(ipat)) {
     stop_makepv("MAKEPV can\"t create patch-wise variable", "for a PATCH that does not exist !",
                 ipv, ipat);
-    return;
   }
   const GroupRange g = group_of(ipv);
   if (ipat < g.first || ipat > g.last) {
@@ -328,7 +325,6 @@ void MAKEPV(int32_t ipv, int32_t ipat) {
     if (length < 1) {
       stop_makepv("MAKEPV can\"t create patch-wise storage", "for empty group of PATCHes!", ipv,
                   ipat);
-      return;
     }
     reserve_table(ipv, length);
   }

@@ -29,7 +29,7 @@ bool is_roughness_entry(int32_t n) {
 
 std::string_view item_name(int32_t n) { return SPEDAT[n].view().substr(ITEM_START, 8); }
 
-[[gnu::cold]] void report_unreadable(const Text8& name) {
+[[gnu::cold, noreturn]] void report_unreadable(const Text8& name) {
   list_line_to_print_unit({"Error in reading Roughness for patch", name.view()});
   error_stop(1);
 }
@@ -91,7 +91,6 @@ void RGHSTO() {
     const int32_t n = roughness_entry(NAMPAT[ip]);
     if (n == 0) {
       report_unreadable(NAMPAT[ip]);
-      return;
     }
     // Every domain's block: the height is the wall's own wherever it acts.
     RSETN(&F[static_cast<int64_t>(l0) + 1], patchwise_patch_words(PV_ROGH, ip),

@@ -57,7 +57,7 @@ void note_porous_plate(int32_t ip) {
   if (!LPLTVL) LPLTVL = porosity(ip) > 0.0f;
 }
 
-[[gnu::cold]] void stop_reserved_name() {
+[[gnu::cold, noreturn]] void stop_reserved_name() {
   WRLINE(" Patch name PLT* is a reserved name, so it must be");
   WRLINE(" used accordingly (see PLT*_patch entry to VOENC).");
   WRLINE(" RUN terminated from PPLATE !");
@@ -110,7 +110,6 @@ void give_roughness(int32_t ip, const Text8& partner) {
     const int64_t q = IPRPS > 0 ? first_entry_as_read(ip, IPRPS) : 0;
     if (q == 0) {
       stop_reserved_name();
-      return;
     }
     // The plate's material gives its roughness as the entry of column 2.
     MaterialEntries entries{};
@@ -132,7 +131,6 @@ void make_partner(int32_t ip, PlateFlags& flags) {
   const int32_t t = patch_type(ip);
   if (!is_wall_type(t)) {
     stop_reserved_name();
-    return;
   }
   flags = {false, false, false};
   const Extent plate = extent_of(ip);

@@ -56,6 +56,6 @@ int32_t LNEGZ(int32_t n, int32_t iz);
 int32_t LOLDF(int32_t n);
 
 // Withdrawn: reports that it is and stops the run.
-void ONLYIF(int32_t a, int32_t b, int32_t c);
+[[noreturn]] void ONLYIF(int32_t a, int32_t b, int32_t c);
 
 }  // namespace braxo

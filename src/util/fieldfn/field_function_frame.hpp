@@ -115,7 +115,7 @@ inline bool in_work_array(int64_t first, int64_t last) { return first >= 1 && la
 
 // Stops the run for a call that cannot be carried out: a line naming the function and what is
 // wrong, a line with the caller's group and section, then an error stop.
-[[gnu::cold]] void stop_call(std::string_view function, std::string_view problem);
+[[gnu::cold, noreturn]] void stop_call(std::string_view function, std::string_view problem);
 
 // Stops the run unless the words base + first_cell_offset() + low .. base + last_cell_offset()
 // + high lie in F; nothing to check for an empty range. For the reads and writes that a

@@ -44,7 +44,7 @@ constexpr float SMALLEST_BASE = 1.0e-20f;  // added to the clipped bases of the 
 constexpr float FN52_LARGEST_X = 1.0e6f;
 constexpr int FN52_REPORT_UNIT = 14;
 
-[[gnu::cold, gnu::noinline]] void stop_fn52(float x, int32_t k2) {
+[[gnu::cold, gnu::noinline, noreturn]] void stop_fn52(float x, int32_t k2) {
   recio::write_list(FN52_REPORT_UNIT,
                     {"f(k2+i)=", x, " k2=", k2, " namfun=", NAMFUN.view()});
   error_stop(1, StopScope::program);

@@ -42,7 +42,7 @@ int32_t stored_under(int32_t ipat, int32_t ivar) {
   return ivar;
 }
 
-[[gnu::cold]] void report_unknown_name(std::string_view name) {
+[[gnu::cold, noreturn]] void report_unknown_name(std::string_view name) {
   recio::write_list(RESULT_UNIT, {"Function irpat has been asked to find the number"});
   recio::write_list(RESULT_UNIT, {"of a patch with name ", name, " but could not find it."});
   recio::write_list(RESULT_UNIT, {"It searched through ", NUMPAT, " patches, which it "});
@@ -61,7 +61,6 @@ int32_t IRPAT(std::string_view name) {
   }
   // Also with no patches at all: the caller wants a number in 1..NUMPAT and there is none.
   report_unknown_name(name);
-  return 0;
 }
 
 void PATNUM(std::string_view name, int32_t& ip) { ip = IRPAT(name); }

@@ -45,8 +45,8 @@ std::string_view direction_text(int32_t lfrac) {
   return {};
 }
 
-[[gnu::cold]] void report_bad_step(int32_t istep, int32_t lfrac, int32_t nsize, float total,
-                                   float step) {
+[[gnu::cold, noreturn]] void report_bad_step(int32_t istep, int32_t lfrac, int32_t nsize,
+                                             float total, float step) {
   const std::string_view text = direction_text(lfrac);
   if (!text.empty()) WRTX40(text);
   WRNL1("pairs", grid_steps.form == GridSteps::PAIRS);
@@ -166,7 +166,6 @@ void GRDINT(int32_t istep, int32_t lfrac, int32_t nsize, float total, float& dou
   GridSteps& g = grid_steps;
   if (nsize < 1 || lfrac < 0 || static_cast<int64_t>(lfrac) + nsize > NFDIM) {
     report_bad_step(istep, lfrac, nsize, total, 0.0f);
-    return;
   }
   float* frac = F + lfrac;  // frac[j] is FRAC(j)
   if (istep <= 1) {

@@ -45,8 +45,8 @@ void cell_of(int32_t m, int32_t& ix, int32_t& iy) {
   iy = (c - 1) % NYST + 1;
 }
 
-[[gnu::cold]] void report_too_big(int32_t l, int32_t n, int32_t mark, int32_t mphi, int32_t izs,
-                                  int32_t isw, int64_t i) {
+[[gnu::cold, noreturn]] void report_too_big(int32_t l, int32_t n, int32_t mark, int32_t mphi,
+                                            int32_t izs, int32_t isw, int64_t i) {
   WRSTAR();
   WRNI3("mphi", mphi, "izstep", izs, "isweep", isw);
   result_record({"ABS(F(I)) value too big; F(I)=:", F[i]});
@@ -85,7 +85,6 @@ void CHKBIG(int32_t l, int32_t n, int32_t mark, int32_t mphi, int32_t izs, int32
     if (std::fabs(F[i]) > great) {
       if (!LSOLVD(mphi)) return;
       report_too_big(l, n, mark, mphi, izs, isw, i);
-      return;
     }
   }
 }
