@@ -116,9 +116,13 @@ class TmpfsMount {
 // The lid-driven cavity that never meets its convergence test: it sweeps until it is stopped.
 // Its screen unit gets the start-up lines and then nothing for 10000 sweeps (far less than a
 // buffer holds).
+// The references are fixed (no SELREF) and far below what single precision can reach, so the
+// sweep test never passes, not even as a residual settled at the field store's precision.
 BrxdatFile endless_cavity() {
   BrxdatFile file = lid_cavity(24);
-  file.run(1).set("LSWEEP", 1000000).set("RESFAC", 1.0e-20).set("TSTSWP", 10000);
+  BrxdatRun& run = file.run(1);
+  run.set("LSWEEP", 1000000).set("RESFAC", 1.0e-20).set("TSTSWP", 10000).set("SELREF", false);
+  for (const char* v : {"P1", "U1", "V1"}) run.variable(v).set("RESREF", 1.0e-30);
   return file;
 }
 
