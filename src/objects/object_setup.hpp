@@ -11,12 +11,10 @@
 
 #include "objects/object_data.hpp"
 #include "objects/object_tables.hpp"
+#include "rundata/patches/object_numbers.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
-
-// The run-wide cut-cell switch: the value of SEGMAL, copied by the patch storage.
-inline Logical LCUTCL;
 
 // Mask entries: one per object; entry j belongs to the patch of object j.
 inline int32_t mask_entry_count() { return NVROBJ; }
