@@ -39,7 +39,6 @@ set(allowed
   "rundata/input/material_properties.cpp includes props/property_block.hpp"
   "rundata/input/property_flags.cpp includes formula/named_data_readers.hpp"
   "rundata/input/property_flags.cpp includes props/property_startup.hpp"
-  "rundata/input/q1_reread.cpp includes props/turbulence_constants.hpp"
 )
 
 file(GLOB_RECURSE files RELATIVE ${SRC} ${SRC}/util/*.cpp ${SRC}/util/*.hpp ${SRC}/rundata/*.cpp

@@ -1,8 +1,6 @@
 // INDX: the run set-up of the layout and its fixed groups, up to the second dispatcher call; then
 // the economy loop and the completion (layout_economy.cpp). CHKIND.
-#include "rundata/layout/layout_hooks.hpp"
 #include "rundata/layout/storage_layout.hpp"
-#include "rundata/patches/object_numbers.hpp"
 
 #include <algorithm>
 #include <array>
@@ -19,11 +17,13 @@
 #include "rundata/input/property_flags.hpp"
 #include "rundata/input/run_data_reader.hpp"
 #include "rundata/layout/domain_tables.hpp"
+#include "rundata/layout/layout_hooks.hpp"
 #include "rundata/layout/layout_passes.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/layout/work_array_limits.hpp"
+#include "rundata/patches/object_numbers.hpp"
 #include "rundata/patches/patch_storage.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "rundata/patches/patchwise_tables.hpp"

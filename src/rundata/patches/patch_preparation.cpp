@@ -1,5 +1,4 @@
 // INDPAT, second phase: markers, switches, extents, the wall list and the print-out stores.
-#include "rundata/layout/layout_hooks.hpp"
 #include "rundata/patches/patch_preparation.hpp"
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/domain_tables.hpp"
+#include "rundata/layout/layout_hooks.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/layout/work_array_limits.hpp"
@@ -123,7 +123,8 @@ ContourNeeds first_patch_loop() {
       // reserved for the user: nothing here
     } else if (name_begins(n, "PLT*") || name_begins(n, "PLT_")) {
       set_info_bit(ip, PLATE_BIT);
-      if (LPLTVL && layout::take(layout_hooks.object_porosity, "OBJPOR", false, ip, info_bit(ip, MASK_BIT)) > 0.0f) {
+      if (LPLTVL && layout::take(layout_hooks.object_porosity, "OBJPOR", false, ip,
+                                 info_bit(ip, MASK_BIT)) > 0.0f) {
         set_info_bit(ip, POROUS_PLATE_BIT);
       }
     } else if (name_begins(n, "BUOY")) {

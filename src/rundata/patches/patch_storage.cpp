@@ -1,6 +1,4 @@
 // INDPAT, first phase: the patch area reserved, read, checked, extended by plates and sorted.
-#include "rundata/layout/layout_hooks.hpp"
-#include "rundata/patches/object_numbers.hpp"
 #include "rundata/patches/patch_storage.hpp"
 
 #include <algorithm>
@@ -15,9 +13,11 @@
 #include "rundata/blocks.hpp"
 #include "rundata/input/run_data_reader.hpp"
 #include "rundata/layout/domain_tables.hpp"
+#include "rundata/layout/layout_hooks.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/layout/work_array_limits.hpp"
 #include "rundata/patches/grid_fractions.hpp"
+#include "rundata/patches/object_numbers.hpp"
 #include "rundata/patches/patch_preparation.hpp"
 #include "rundata/patches/patch_table_edits.hpp"
 #include "rundata/patches/patch_tables.hpp"

@@ -1,6 +1,4 @@
 // The patch-wise variables' tables and blocks: INDPWV, INDXPV, MAKEPV, PWVPRT.
-#include "rundata/layout/layout_hooks.hpp"
-#include "rundata/patches/object_numbers.hpp"
 #include "rundata/patches/patchwise_tables.hpp"
 
 #include <algorithm>
@@ -10,7 +8,9 @@
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/call_points.hpp"
+#include "rundata/layout/layout_hooks.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/patches/object_numbers.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "rundata/patches/patchwise_domain_blocks.hpp"
 #include "rundata/patches/roughness.hpp"

@@ -1,11 +1,11 @@
 // Thin plates: PPLATE and PPLOBJ.
-#include "rundata/layout/layout_hooks.hpp"
 #include "rundata/patches/thin_plates.hpp"
 
 #include <cmath>
 #include <string>
 
 #include "rundata/blocks.hpp"
+#include "rundata/layout/layout_hooks.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/patch_table_edits.hpp"
 #include "rundata/patches/patch_tables.hpp"
@@ -50,7 +50,12 @@ void set_direction(PlateFlags& flags, int32_t dir) {
   *switches[dir] = true;
 }
 
-float porosity(int32_t ip) { return std::fabs(layout::take(layout_hooks.object_porosity, "OBJPOR", false, ip, false)); }
+// The POROSITY (lpdrop false) or PDROP_LAW (lpdrop true) attribute of plate patch ip.
+float object_porosity(bool lpdrop, int32_t ip) {
+  return layout::take(layout_hooks.object_porosity, "OBJPOR", lpdrop, ip, false);
+}
+
+float porosity(int32_t ip) { return std::fabs(object_porosity(false, ip)); }
 
 void note_porous_plate(int32_t ip) {
   if (!LPLTVL) LPLTVL = porosity(ip) > 0.0f;
@@ -163,7 +168,7 @@ void make_partner(int32_t ip, PlateFlags& flags) {
     drop.e[2 * dir] = drop.e[2 * dir + 1] = high ? first : first - 1;
     add_patch("PPD" + std::string(name.view().substr(3, 5)), PRESSURE_DROP_TYPE[dir], drop);
     plate_pressure_drop = NUMPAT;
-    plate_normal_coefficient = layout::take(layout_hooks.object_porosity, "OBJPOR", true, ip, false);
+    plate_normal_coefficient = object_porosity(true, ip);
   } else {
     plate_normal_coefficient = FIXVAL;
   }
@@ -242,7 +247,7 @@ void PPLOBJ(int32_t ip, int32_t t1, int32_t t2, float x4) {
     patch_word(NUMPAT, 4) = x4;
     put_object_entries(drop_name, object_name.view());
     plate_pressure_drop = NUMPAT;
-    plate_normal_coefficient = layout::take(layout_hooks.object_porosity, "OBJPOR", true, ip, false);
+    plate_normal_coefficient = object_porosity(true, ip);
   } else {
     plate_normal_coefficient = FIXVAL;
   }
