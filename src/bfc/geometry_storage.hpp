@@ -20,6 +20,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "rundata/layout/body_fitted_words.hpp"
+
 namespace braxo {
 
 inline constexpr int32_t NGEOIX = 112;
@@ -45,22 +47,14 @@ inline constexpr std::string_view BFCITM[NBFCITM + 1] = {
 };
 
 // ---- The FBFC block: slab work stores of the body-fitted terms ----------------------------------
-// 107 F pointers allocated by BINDEX mode 5 (0 when not allocated). They live in namespace fbfc:
-// several of their names (KZP, KXD, KAW, KCW ...) are also K-pointer words of the layout.
-inline constexpr int32_t NFBFC = 107;
-inline int32_t FBFC[NFBFC + 1];
+// FBFC, the corner-plane buffer KUSER and the work block, which the storage layout sizes, are in
+// rundata/layout/body_fitted_words.hpp. The pointers live in namespace fbfc: several of their names
+// (KZP, KXD, KAW, KCW ...) are also K-pointer words of the layout.
 namespace fbfc {
 #define BFC_POINTER(word, name) inline int32_t& name = FBFC[word];
 #include "bfc/fbfc_pointers.def"
 #undef BFC_POINTER
 }  // namespace fbfc
-// The corner-plane buffer: (NX+1)*(NY+1) words from F(KUSER+1), used by the access routines.
-inline int32_t& KUSER = FBFC[107];
-// The work block of the geometry passes that mode 5 lays out after KUSER: 29 slabs, 101 with
-// SYMBFC (0 when not laid out).
-inline int32_t bfc_work_block = 0;
-// Counter word of the body-fitted pointer block that each pass of the layout clears.
-inline int32_t body_fitted_item_count = 0;
 
 // ---- Words set by BSTART -------------------------------------------------------------------------
 // Variable numbers of the stored Cartesian-velocity variables (0 when absent), words 1..12:

@@ -1,4 +1,4 @@
-// GXMAKE, MAKE, FTOOSM; GETONE, GETZ, GETWHF, PRN, GETCRT.
+// GXMAKE, MAKE; GETONE, GETZ, GETWHF, PRN, GETCRT.
 #include "control/storage_requests.hpp"
 
 #include <algorithm>
@@ -38,11 +38,6 @@ bool within_f(int32_t l0, int64_t count) {
 
 }  // namespace
 
-int32_t truncated_tlpx() {
-  // A special value outside the integer range (never one a pre-processor writes) gives 0.
-  return std::fabs(TLPX) < 2.0e9f ? static_cast<int32_t>(TLPX) : 0;
-}
-
 int GXMAKE(int32_t& l0, int32_t n, std::string_view name) {
   {
     const ScopedWord block_length(NXNY, n);
@@ -69,37 +64,6 @@ int MAKE(int32_t& k) {
   WRTX40("Please call MAKE only from sections     ");
   WRTX40("1 or 3 of Group 1 of TALPEX.            ");
   error_stop(1);
-}
-
-int FTOOSM(int64_t need, int32_t have) {
-  WRBLNK();
-  WRSTAR();
-  WRTX40("F-array too small. If your computer has ");
-  WRTX40("sufficient memory, please increase NFDIM");
-  WRTX40("in d_braxo\\main.htm, which is currently ");
-  WRNI1("   nfdim", have);
-  WRTX40("by at least the following multiplying   ");
-  WRNR1("factor", static_cast<float>(static_cast<double>(need) / have));
-  WRLINE(work_array_need_line(need));
-  error_stop(1);
-}
-
-std::string work_array_need_line(int64_t need) {
-  const std::string words = std::to_string(need);
-  if (need <= NFDIM) {
-    return " Needs " + words + " words of the " + std::to_string(NFDIM) +
-           " in F: the run's NFMAX is the limit";
-  }
-  if (need > NFDIM_LARGEST) {
-    return " Needs " + words + " words, more than any build's F holds (at most " +
-           std::to_string(NFDIM_LARGEST) + ")";
-  }
-  // A round size at or above the need: the stores laid out after the one that did not fit ask
-  // for a little more.
-  constexpr int64_t step = 1000000;
-  const int64_t size = std::min<int64_t>((need + step - 1) / step * step, NFDIM_LARGEST);
-  return " Needs " + words + " words: cmake -DBRAXO_NFDIM=" + std::to_string(size) +
-         " build/release; make";
 }
 
 int GETONE(int32_t n, float& value, int32_t iy, int32_t ix) {

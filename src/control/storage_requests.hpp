@@ -1,17 +1,20 @@
 // Storage and field requests of models and user routines.
 //
 // During the storage layout: GXMAKE hands out a block of F, MAKE marks an entry of the
-// storage-number table LB so that the layout lays the store out, FTOOSM ends the run when F cannot
-// hold what is asked. During the solution: GETONE, GETZ and GETWHF copy stored values into the
-// caller's variables, PRN prints a stored slab, GETCRT refreshes the Cartesian velocity
-// components of a body-fitted grid. A request that would read outside F, outside the slab or
-// write past the caller's array is refused with a message naming the service and an error stop.
+// storage-number table LB so that the layout lays the store out; FTOOSM, which ends the run when
+// F cannot hold what is asked, is the layout's own (rundata/layout/work_array_limits.hpp). During
+// the solution: GETONE, GETZ and GETWHF copy stored values into the caller's variables, PRN
+// prints a stored slab, GETCRT refreshes the Cartesian velocity components of a body-fitted grid.
+// A request that would read outside F, outside the slab or write past the caller's array is
+// refused with a message naming the service and an error stop.
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "rundata/layout/work_array_limits.hpp"
 
 namespace braxo {
 
@@ -21,20 +24,6 @@ int GXMAKE(int32_t& l0, int32_t n, std::string_view name);
 // k := the integer part of TLPX (truncated); only at group 1, sections 1 and 3 of the dispatcher,
 // anywhere else an error stop.
 int MAKE(int32_t& k);
-// The "F-array too small" report, with the factor need/have by which NFDIM would have to grow
-// and the line of work_array_need_line; then an error stop. The words needed are counted in
-// 64 bits: a large grid asks for more words than an INTEGER holds, and the factor must be the
-// true one.
-int FTOOSM(int64_t need, int32_t have);
-// The message line that follows a report that F is too small for the run: the words the run
-// needs and the command that configures a build whose F holds them (the work array's length is
-// the build setting BRAXO_NFDIM); or, when this build's F would hold them, that the run's own
-// limit NFMAX is what ran out; or that no build holds them.
-std::string work_array_need_line(int64_t need);
-
-// The integer part of TLPX, truncated toward zero: the mark of a requested store.
-int32_t truncated_tlpx();
-
 // value := cell (ix, iy) of the slab store of storage number n.
 int GETONE(int32_t n, float& value, int32_t iy, int32_t ix);
 // array[i-1] := F(L0F(n) + i), i = 1..nval.

@@ -8,10 +8,9 @@
 
 #include <cstdint>
 
-namespace braxo {
+#include "rundata/layout/layout_tables.hpp"
 
-// Storage word that MBINDX sets (the cell-type code store); the layout clears it before the call.
-inline int32_t multiblock_storage = 0;
+namespace braxo {
 
 int MBINDX();
 void UNPATR();

@@ -9,12 +9,10 @@
 
 #include "finegrid/domain_tables.hpp"
 #include "objects/object_classes.hpp"
+#include "rundata/patches/object_numbers.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
-
-// The run has model-editor objects; set by the object set-up of the patch storage.
-inline Logical OBJPRS;
 
 // Per-domain words of the object set-up that only it keeps (entry d = domain d, entry 0 unused);
 // per run. The domains themselves, with their count NDOMFG, refinement factors FINEF, parent

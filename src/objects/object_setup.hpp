@@ -10,13 +10,11 @@
 #include <string>
 
 #include "objects/object_data.hpp"
+#include "rundata/patches/object_numbers.hpp"
 #include "rundata/patches/object_tables.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
-
-// The run-wide cut-cell switch: the value of SEGMAL, copied by the patch storage.
-inline Logical LCUTCL;
 
 // Mask entries: one per object; entry j belongs to the patch of object j.
 inline int32_t mask_entry_count() { return NVROBJ; }

@@ -20,10 +20,6 @@
 
 namespace braxo {
 
-// Entries 1..6 (index 0 unused), and the coefficients (k, j) of entry k, 1-based.
-using MaterialEntries = std::array<float, MATERIAL_PROPERTIES + 1>;
-using MaterialCoefficients = std::array<MaterialEntries, MATERIAL_PROPERTIES + 1>;
-
 // The split words of one line of the file: word k (1-based) without its trailing blanks.
 struct MaterialLine {
   int32_t count = 0;

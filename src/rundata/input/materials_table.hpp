@@ -30,6 +30,7 @@
 // run.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -38,6 +39,9 @@ namespace braxo {
 inline constexpr int32_t PROPS_REFERENCE = 28;
 inline constexpr int32_t MATERIAL_ENTRY_WORDS = 8;
 inline constexpr int32_t MATERIAL_PROPERTIES = 6;
+// Entries 1..6 of a material (index 0 unused), and the coefficients (k, j) of entry k, 1-based.
+using MaterialEntries = std::array<float, MATERIAL_PROPERTIES + 1>;
+using MaterialCoefficients = std::array<MaterialEntries, MATERIAL_PROPERTIES + 1>;
 // The materials file codes the special value TLPXn as SPECIAL_VALUE_BASE - 10n (TLPX: n = 0).
 inline constexpr float SPECIAL_VALUE_BASE = -10110.0f;
 inline constexpr float UNFILLED_WORD = -999.0f;

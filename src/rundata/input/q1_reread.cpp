@@ -7,13 +7,13 @@
 #include <string_view>
 
 #include "platform/recio/recio.hpp"
-#include "props/turbulence_constants.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/file_references.hpp"
 #include "rundata/input/q1_readers.hpp"
-#include "util/access/variable_lookup.hpp"
+#include "rundata/input/turbulence_constants.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/run_state.hpp"
+#include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
 #include "util/messages/text_window.hpp"
 #include "util/misc/text_words.hpp"

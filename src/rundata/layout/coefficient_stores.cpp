@@ -5,22 +5,21 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "assembly/grid_directions.hpp"
-#include "bfc/body_fitted_storage.hpp"
-#include "control/setup_switches.hpp"
-#include "finegrid/domain_tables.hpp"
-#include "multiblock/multiblock_storage.hpp"
-#include "objects/object_domains.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/input/property_flags.hpp"
+#include "rundata/layout/body_fitted_words.hpp"
+#include "rundata/layout/domain_tables.hpp"
+#include "rundata/layout/layout_hooks.hpp"
 #include "rundata/layout/layout_passes.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"
-#include "rundata/layout/work_block_spacing.hpp"
 #include "rundata/layout/storage_layout.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/layout/work_block_spacing.hpp"
 #include "rundata/patches/neighbour_indexes.hpp"
+#include "rundata/patches/object_numbers.hpp"
 #include "rundata/run_state.hpp"
+#include "rundata/setup_switches.hpp"
 #include "rundata/standard_variables.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
@@ -62,7 +61,7 @@ void whole_field_domain_stores(int32_t d, bool c3d, bool f10, bool f10w) {
   trace_nftot("After 3D Phase-Diff, NFTOT=");
 
   ALLOC1(L0FCDM[d], true);
-  GRDBFC(0);
+  layout::take(layout_hooks.body_fitted_gradients, "GRDBFC", 0);
   trace_nftot("After DfDd-1, NFTOT=");
 }
 
@@ -159,10 +158,10 @@ void lay_out_geometry_and_solver_stores() {
   }
   if (CCM) {
     multiblock_storage = 0;
-    MBINDX();
+    layout::take(layout_hooks.multiblock_index, "MBINDX");
   }
   trace_nftot("After CCM-MBFGE group, NFTOT=");
-  GRDBFC(1);
+  layout::take(layout_hooks.body_fitted_gradients, "GRDBFC", 1);
   trace_nftot("After DfDd-2, NFTOT=");
   INDUP(1);
   trace_nftot("After neighbour group, NFTOT=");

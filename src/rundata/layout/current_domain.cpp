@@ -1,9 +1,8 @@
 // INDINI and CELLRG: a domain's per-domain entries made current.
 #include <initializer_list>
 
-#include "assembly/grid_directions.hpp"
-#include "control/setup_switches.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/layout/layout_hooks.hpp"
 #include "rundata/layout/layout_passes.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"
@@ -11,6 +10,7 @@
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/neighbour_indexes.hpp"
 #include "rundata/run_state.hpp"
+#include "rundata/setup_switches.hpp"
 #include "rundata/standard_variables.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/trace.hpp"
@@ -84,7 +84,7 @@ void CELLRG() {
   XONLY = NOYDIR && NOZDIR;
   YONLY = NOXDIR && NOZDIR;
   ZONLY = NOXDIR && NOYDIR;
-  set_direction_tables(true);
+  layout::take(layout_hooks.direction_tables, "the direction tables (set_direction_tables)", true);
 
   for (int32_t w : layout::permanent_array_words()) KPTR[w] = KPTRDM[d][w];
   make_current(d, {&I1E, &I1N, &I1H});

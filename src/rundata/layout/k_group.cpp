@@ -1,20 +1,21 @@
 // INDK: the K group of slab stores.
 #include <algorithm>
 
-#include "bfc/body_fitted_storage.hpp"
-#include "control/constant_tables.hpp"
-#include "control/setup_switches.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/constant_tables.hpp"
 #include "rundata/input/property_flags.hpp"
+#include "rundata/layout/body_fitted_words.hpp"
+#include "rundata/layout/layout_hooks.hpp"
 #include "rundata/layout/layout_passes.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"
-#include "rundata/layout/work_block_spacing.hpp"
 #include "rundata/layout/property_selectors.hpp"
 #include "rundata/layout/storage_layout.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/layout/work_block_spacing.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "rundata/run_state.hpp"
+#include "rundata/setup_switches.hpp"
 #include "rundata/standard_variables.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/access/variable_lookup.hpp"
@@ -262,7 +263,7 @@ void INDK() {
   const Directions ex{!NOXDIR, !NOYDIR, !NOZDIR};
 
   NXNY = NXYDMX;
-  if (BFC) BINDEX(5);
+  if (BFC) layout::take(layout_hooks.body_fitted_index, "BINDEX", 5);
   phase_1_group(ex);
   if (ONEPHS) {
     VARL2 = false;

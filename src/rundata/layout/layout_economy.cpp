@@ -4,24 +4,23 @@
 #include <initializer_list>
 #include <string>
 
-#include "assembly/premature_termination.hpp"
-#include "bfc/body_fitted_storage.hpp"
-#include "util/files/file_opening.hpp"
-#include "control/setup_switches.hpp"
-#include "util/messages/stop.hpp"
-#include "control/storage_requests.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/input/property_flags.hpp"
+#include "rundata/layout/layout_hooks.hpp"
 #include "rundata/layout/layout_passes.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/layout/work_array_limits.hpp"
 #include "rundata/run_state.hpp"
+#include "rundata/setup_switches.hpp"
 #include "rundata/standard_variables.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
+#include "util/files/file_opening.hpp"
 #include "util/messages/diagnostic_prints.hpp"
 #include "util/messages/messages.hpp"
+#include "util/messages/stop.hpp"
 #include "util/messages/trace.hpp"
 
 namespace braxo::layout {
@@ -114,12 +113,12 @@ bool fail() {
       FTOOSM(words_taken(), NFMAX);
     } catch (const RunStop&) {
       LSWEEP = RUN_SKIPPED;
-      PREMTX();
+      layout::take(layout_hooks.premature_end, "PREMTX");
       throw;
     }
   }
   LSWEEP = RUN_SKIPPED;
-  PREMTX();
+  layout::take(layout_hooks.premature_end, "PREMTX");
   return false;
 }
 
@@ -222,7 +221,7 @@ bool economy_loop() {
 void complete_layout() {
   if (BFC) {
     NFBFCS = NFTOT;
-    BSTART();
+    layout::take(layout_hooks.body_fitted_start, "BSTART");
   }
   if (!NULLPR) write_number_line("Number used after BFC allowance is", words_taken());
 
@@ -259,7 +258,7 @@ void complete_layout() {
     WRNI3("i2n", I2N, "i1h", I1H, "i2h", I2H);
     WRTX40("debug from subroutine chkind");
     PRINDX(0);
-    if (BFC) BFCNMS();
+    if (BFC) layout::take(layout_hooks.body_fitted_names, "BFCNMS");
   }
   trace_nftot("end of index settings");
   if (FLAG || DBINDX) BANNER(2, "INDX  ", 0);

@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
-#include "finegrid/domain_tables.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/layout/domain_tables.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "util/word_types.hpp"
 

@@ -53,6 +53,10 @@ inline bool blok_field_in_core = true;
 // fills. Cleared by the storage layout of each run, set by BFPRLM; 0 in any other run.
 inline int32_t L0VLBF = 0;
 
+// Storage word that the multi-block index settings (MBINDX) set, the cell-type code store; the
+// layout clears it before the call.
+inline int32_t multiblock_storage = 0;
+
 // Cell flag words: whole field and current slab. Set by the storage layout (the current-slab
 // pointer is advanced slab by slab by the main loop).
 inline int32_t L0FACE = 0;

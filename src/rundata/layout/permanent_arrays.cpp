@@ -3,21 +3,20 @@
 #include <span>
 #include <vector>
 
-#include "bfc/body_fitted_storage.hpp"
-#include "control/constant_tables.hpp"
-#include "control/setup_switches.hpp"
-#include "control/storage_requests.hpp"
-#include "finegrid/domain_tables.hpp"
-#include "objects/object_domains.hpp"
-#include "objects/object_setup.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/constant_tables.hpp"
 #include "rundata/input/run_data_reader.hpp"
+#include "rundata/layout/domain_tables.hpp"
+#include "rundata/layout/layout_hooks.hpp"
 #include "rundata/layout/layout_passes.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/storage_layout.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/layout/work_array_limits.hpp"
+#include "rundata/patches/object_numbers.hpp"
 #include "rundata/run_state.hpp"
+#include "rundata/setup_switches.hpp"
 #include "rundata/standard_variables.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
@@ -121,7 +120,7 @@ void INDXYZ() {
   if (KZBLK != 0) layout::fill_within_limit(KZBLK, static_cast<int64_t>(KZBLK) + nzs + 1, 1.0f);
   if (BFC) {
     NXNY = nzs;
-    BINDEX(3);
+    layout::take(layout_hooks.body_fitted_index, "BINDEX", 3);
   }
   group_size("nfkz", start);
 

@@ -5,13 +5,13 @@
 #include <initializer_list>
 #include <string>
 
-#include "control/setup_switches.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_passes.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/neighbour_indexes.hpp"
+#include "rundata/setup_switches.hpp"
 #include "rundata/standard_variables.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"

@@ -9,34 +9,33 @@
 #include <cstring>
 #include <vector>
 
-#include "control/dispatcher.hpp"
-#include "util/files/file_opening.hpp"
-#include "finegrid/domain_tables.hpp"
-#include "control/setup_switches.hpp"
-#include "util/messages/stop.hpp"
-#include "control/storage_requests.hpp"
-#include "objects/object_domains.hpp"
 #include "platform/recio/recio.hpp"
-#include "props/property_restart.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/fieldfile/restart_reader.hpp"
 #include "rundata/file_references.hpp"
 #include "rundata/input/materials_table.hpp"
 #include "rundata/input/property_flags.hpp"
 #include "rundata/input/run_data_reader.hpp"
+#include "rundata/layout/domain_tables.hpp"
+#include "rundata/layout/layout_hooks.hpp"
 #include "rundata/layout/layout_passes.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/layout/work_array_limits.hpp"
+#include "rundata/patches/object_numbers.hpp"
 #include "rundata/patches/patch_storage.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "rundata/patches/patchwise_tables.hpp"
 #include "rundata/patches/roughness.hpp"
 #include "rundata/run_state.hpp"
+#include "rundata/setup_switches.hpp"
 #include "rundata/standard_variables.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
+#include "util/files/file_opening.hpp"
 #include "util/messages/messages.hpp"
+#include "util/messages/stop.hpp"
 #include "util/messages/trace.hpp"
 
 namespace braxo {
@@ -259,7 +258,7 @@ bool lay_out_property_tables() {
       WRNI1("nprphi", NPRPHI);
       error_stop(1);
     }
-    RDRSTH(NFTOT, IDAT[10]);
+    layout::take(layout_hooks.property_restart, "RDRSTH", NFTOT, IDAT[10]);
     layout::set_nftot(static_cast<int64_t>(NFTOT) + NPRPHI);
     RDPKEY();
   }
@@ -287,7 +286,7 @@ void prepare_objects() {
     }
     NHOLEF = std::max(holes, 1);
   }
-  if (ASAP) VRCLNM();
+  if (ASAP) layout::take(layout_hooks.object_class_names, "VRCLNM");
 }
 
 }  // namespace
@@ -389,7 +388,7 @@ void INDX() {
   NXNY = NXNYST;
 
   L0GMAK = NFTOT;
-  GR(1, 1);
+  layout::take(layout_hooks.dispatcher, "GR", 1, 1);
   NFGMAK = NFTOT - L0GMAK;
   if (NFGMAK < 1) L0GMAK = 0;
   layout::trace_nftot("After GX-group, NFTOT=");
@@ -405,7 +404,7 @@ void INDX() {
   NXYDMX = NXDMAX * NYDMAX;
   NXYZMX = static_cast<int32_t>(
       std::min<int64_t>(static_cast<int64_t>(NXYDMX) * NZDMAX, INT32_MAX));
-  GR(1, 3);
+  layout::take(layout_hooks.dispatcher, "GR", 1, 3);
 
   if (!layout::economy_loop()) return;
   layout::complete_layout();

@@ -6,18 +6,17 @@
 #include <cstdint>
 #include <string>
 
-#include "util/messages/stop.hpp"
-#include "control/storage_requests.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/input/run_data_reader.hpp"
 #include "rundata/layout/storage_layout.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/layout/work_array_limits.hpp"
 #include "util/messages/diagnostic_prints.hpp"
 #include "util/messages/messages.hpp"
-#include "util/messages/trace.hpp"
-#include "window/console/graphics_state.hpp"
+#include "util/messages/stop.hpp"
 #include "util/messages/text_window.hpp"
+#include "util/messages/trace.hpp"
 
 namespace braxo {
 namespace {

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "finegrid/domain_tables.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/layout/domain_tables.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/standard_variables.hpp"
 #include "util/access/variable_lookup.hpp"

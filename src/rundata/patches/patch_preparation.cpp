@@ -7,13 +7,13 @@
 #include <cstdint>
 #include <string_view>
 
-#include "control/storage_requests.hpp"
-#include "finegrid/domain_tables.hpp"
-#include "objects/object_setup.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/layout/domain_tables.hpp"
+#include "rundata/layout/layout_hooks.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/layout/work_array_limits.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "rundata/run_state.hpp"
 #include "rundata/standard_variables.hpp"
@@ -25,9 +25,9 @@
 #include "util/messages/trace.hpp"
 #include "util/misc/comparisons.hpp"
 #include "util/misc/system_routines.hpp"
+#include "util/misc/text_words.hpp"
 #include "util/patch/mass_flow_check.hpp"
 #include "util/patch/patch_access.hpp"
-#include "util/misc/text_words.hpp"
 
 namespace braxo {
 namespace {
@@ -123,7 +123,8 @@ ContourNeeds first_patch_loop() {
       // reserved for the user: nothing here
     } else if (name_begins(n, "PLT*") || name_begins(n, "PLT_")) {
       set_info_bit(ip, PLATE_BIT);
-      if (LPLTVL && OBJPOR(false, ip, info_bit(ip, MASK_BIT)) > 0.0f) {
+      if (LPLTVL && layout::take(layout_hooks.object_porosity, "OBJPOR", false, ip,
+                                 info_bit(ip, MASK_BIT)) > 0.0f) {
         set_info_bit(ip, POROUS_PLATE_BIT);
       }
     } else if (name_begins(n, "BUOY")) {
@@ -339,9 +340,9 @@ void prepare_patches() {
   for (int32_t ip = 1; ip <= NUMPAT; ++ip) set_word_int(info_word(ip), 0);
   // A fine-grid run needs the main grid's domain tables, objects or not.
   if (ASAP || LFGEM) {
-    VRBBOX();
+    layout::take(layout_hooks.object_boxes, "VRBBOX");
   } else if (BFC) {
-    OBJNMS();
+    layout::take(layout_hooks.object_names, "OBJNMS");
   }
   if (DBINDX) debug_after_sort();
 

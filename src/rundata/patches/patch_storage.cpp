@@ -9,16 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "util/messages/stop.hpp"
-#include "control/storage_requests.hpp"
-#include "finegrid/domain_tables.hpp"
-#include "finegrid/fine_grid_volumes.hpp"
-#include "objects/object_setup.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/input/run_data_reader.hpp"
+#include "rundata/layout/domain_tables.hpp"
+#include "rundata/layout/layout_hooks.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/layout/work_array_limits.hpp"
 #include "rundata/patches/grid_fractions.hpp"
+#include "rundata/patches/object_numbers.hpp"
 #include "rundata/patches/patch_preparation.hpp"
 #include "rundata/patches/patch_table_edits.hpp"
 #include "rundata/patches/patch_tables.hpp"
@@ -28,6 +27,7 @@
 #include "util/access/flag_bits.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
+#include "util/messages/stop.hpp"
 #include "util/messages/trace.hpp"
 
 namespace braxo {
@@ -159,14 +159,14 @@ void prepare_plates_and_fine_grids() {
   LCUTCL = static_cast<bool>(SEGMAL);
   if (LFGEM) {
     LFGEM5 = static_cast<bool>(LSG[5]);
-    DEFVRS();
+    layout::take(layout_hooks.fine_grid_volumes, "DEFVRS");
   }
   LPLTPA = false;
   LPLTX = false;
   LPLTY = false;
   LPLTZ = false;
   LPLTVL = false;
-  if (ASAP) PLTOBJ();
+  if (ASAP) layout::take(layout_hooks.plate_objects, "PLTOBJ");
   // Partners ("PLT_") and pressure-drop patches ("PPD") appended on the way are not plates.
   for (int32_t ip = 1; ip <= NUMPAT; ++ip) {
     if (!name_begins(NAMPAT[ip], "PLT*")) continue;

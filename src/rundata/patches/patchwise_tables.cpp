@@ -5,13 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "util/messages/stop.hpp"
-#include "objects/object_setup.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/call_points.hpp"
+#include "rundata/layout/layout_hooks.hpp"
 #include "rundata/layout/work_array.hpp"
-#include "finegrid/domain_patches.hpp"
+#include "rundata/patches/object_numbers.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "rundata/patches/patchwise_domain_blocks.hpp"
 #include "rundata/patches/roughness.hpp"
@@ -21,6 +20,7 @@
 #include "util/access/patchwise_access.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
+#include "util/messages/stop.hpp"
 #include "util/messages/trace.hpp"
 #include "util/misc/comparisons.hpp"
 #include "util/patch/patch_access.hpp"
@@ -131,7 +131,7 @@ void wall_tables() {
 }
 
 void mask_table() {
-  const int32_t entries = mask_entry_count();
+  const int32_t entries = NVROBJ;  // one mask entry per object
   allocate_words(L0PWV[PV_MASK], entries);
   for (int32_t j = 1; j <= entries; ++j) F[static_cast<int64_t>(L0PWV[PV_MASK]) + j] = TLPX;
   pwv_requests += entries;
@@ -157,8 +157,8 @@ void give_block(int32_t n, int32_t ip, int64_t table_word, int32_t cells) {
 }
 
 void mask_blocks() {
-  for (int32_t j = 1; j <= mask_entry_count(); ++j) {
-    const int32_t ip = object_record_patch(j);
+  for (int32_t j = 1; j <= NVROBJ; ++j) {
+    const int32_t ip = layout::take(layout_hooks.object_patch, "the patch of an object", j);
     if (DBINDX) {
       WRNI1("ipt", ip);
       list_line_to_print_unit({"patch name is ", is_patch(ip) ? NAMPAT[ip].view() : ""});
@@ -268,7 +268,7 @@ void INDXPV() {
   }
   const int32_t start = NFTOT;
   // In a run of several domains an ordinary patch keeps a block per domain.
-  size_patch_domain_blocks();
+  layout::take(layout_hooks.patch_domain_blocks, "the patch-wise blocks of the domains");
   for (int32_t n = 1; n <= NPVMX; ++n) {
     if (L0PWV[n] == 0) continue;
     if (n == PV_MASK) {

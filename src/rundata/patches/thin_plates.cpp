@@ -4,10 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "util/messages/stop.hpp"
-#include "objects/object_setup.hpp"
-#include "props/material_reader.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/layout/layout_hooks.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/patch_table_edits.hpp"
 #include "rundata/patches/patch_tables.hpp"
@@ -17,6 +15,7 @@
 #include "util/access/named_data.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
+#include "util/messages/stop.hpp"
 
 namespace braxo {
 namespace {
@@ -51,7 +50,12 @@ void set_direction(PlateFlags& flags, int32_t dir) {
   *switches[dir] = true;
 }
 
-float porosity(int32_t ip) { return std::fabs(OBJPOR(false, ip, false)); }
+// The POROSITY (lpdrop false) or PDROP_LAW (lpdrop true) attribute of plate patch ip.
+float object_porosity(bool lpdrop, int32_t ip) {
+  return layout::take(layout_hooks.object_porosity, "OBJPOR", lpdrop, ip, false);
+}
+
+float porosity(int32_t ip) { return std::fabs(object_porosity(false, ip)); }
 
 void note_porous_plate(int32_t ip) {
   if (!LPLTVL) LPLTVL = porosity(ip) > 0.0f;
@@ -114,7 +118,7 @@ void give_roughness(int32_t ip, const Text8& partner) {
     // The plate's material gives its roughness as the entry of column 2.
     MaterialEntries entries{};
     MaterialCoefficients coefficients{};
-    GETMAT(word_nint(q + 2), entries, coefficients);
+    layout::take(layout_hooks.material, "GETMAT", word_nint(q + 2), entries, coefficients);
     if (entries[2] > 0.0f) {
       put_roughness(name.view(), entries[2]);
       put_roughness(partner.view(), entries[2]);
@@ -161,7 +165,7 @@ void make_partner(int32_t ip, PlateFlags& flags) {
     drop.e[2 * dir] = drop.e[2 * dir + 1] = high ? first : first - 1;
     add_patch("PPD" + std::string(name.view().substr(3, 5)), PRESSURE_DROP_TYPE[dir], drop);
     plate_pressure_drop = NUMPAT;
-    plate_normal_coefficient = OBJPOR(true, ip, false);
+    plate_normal_coefficient = object_porosity(true, ip);
   } else {
     plate_normal_coefficient = FIXVAL;
   }
@@ -240,7 +244,7 @@ void PPLOBJ(int32_t ip, int32_t t1, int32_t t2, float x4) {
     patch_word(NUMPAT, 4) = x4;
     put_object_entries(drop_name, object_name.view());
     plate_pressure_drop = NUMPAT;
-    plate_normal_coefficient = OBJPOR(true, ip, false);
+    plate_normal_coefficient = object_porosity(true, ip);
   } else {
     plate_normal_coefficient = FIXVAL;
   }

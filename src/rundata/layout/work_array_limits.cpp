@@ -1,0 +1,52 @@
+// FTOOSM and the line that tells how large F must be; the TLPX mark of a requested store.
+#include "rundata/layout/work_array_limits.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "rundata/blocks.hpp"
+#include "rundata/layout/work_array.hpp"
+#include "rundata/run_state.hpp"
+#include "util/messages/messages.hpp"
+#include "util/messages/stop.hpp"
+
+namespace braxo {
+
+int32_t truncated_tlpx() {
+  // A special value outside the integer range (never one a pre-processor writes) gives 0.
+  return std::fabs(TLPX) < 2.0e9f ? static_cast<int32_t>(TLPX) : 0;
+}
+
+int FTOOSM(int64_t need, int32_t have) {
+  WRBLNK();
+  WRSTAR();
+  WRTX40("F-array too small. If your computer has ");
+  WRTX40("sufficient memory, please increase NFDIM");
+  WRTX40("in d_braxo\\main.htm, which is currently ");
+  WRNI1("   nfdim", have);
+  WRTX40("by at least the following multiplying   ");
+  WRNR1("factor", static_cast<float>(static_cast<double>(need) / have));
+  WRLINE(work_array_need_line(need));
+  error_stop(1);
+}
+
+std::string work_array_need_line(int64_t need) {
+  const std::string words = std::to_string(need);
+  if (need <= NFDIM) {
+    return " Needs " + words + " words of the " + std::to_string(NFDIM) +
+           " in F: the run's NFMAX is the limit";
+  }
+  if (need > NFDIM_LARGEST) {
+    return " Needs " + words + " words, more than any build's F holds (at most " +
+           std::to_string(NFDIM_LARGEST) + ")";
+  }
+  // A round size at or above the need: the stores laid out after the one that did not fit ask
+  // for a little more.
+  constexpr int64_t step = 1000000;
+  const int64_t size = std::min<int64_t>((need + step - 1) / step * step, NFDIM_LARGEST);
+  return " Needs " + words + " words: cmake -DBRAXO_NFDIM=" + std::to_string(size) +
+         " build/release; make";
+}
+
+}  // namespace braxo
