@@ -36,7 +36,7 @@
 #include "props/velocity_stores.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/call_points.hpp"
-#include "rundata/input/material_properties.hpp"
+#include "props/material_properties.hpp"
 #include "rundata/input/property_flags.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/property_selectors.hpp"

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "assembly/assembly_words.hpp"
+#include "rundata/solver_iteration.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
@@ -49,18 +50,6 @@ struct EquationSet {
   int32_t n1 = 1, n2 = 1;
 };
 inline EquationSet solver_set;
-
-// ---- Quantities of the built-in iteration (names as printed) ------------------------------------
-inline int32_t ITRN = 0;       // last iteration performed
-inline bool solver_debug = false;  // the run's DEBUG, copied by the run driver
-inline float SUMCOR = 0.0f;    // sum of |correction| of the iteration
-inline float TSTSUM = 0.0f;    // threshold for SUMCOR
-inline float SUMRES = 0.0f;    // sum of |residual| after the iteration
-inline float RESOLD = 0.0f;    // SUMRES of the previous iteration
-inline float ABSSUM = 0.0f;    // sum of |residual| over the cells with AP < 1.0E5
-inline float ABSNRM = 0.0f;    // ABSSUM/RESREF
-inline float OVRPHI = 1.0f;    // over-relaxation factor of the iteration, as the convergence
-                               // controller sees and changes it
 
 // Variable number of the BLOK field of the user-set block correction; -999 once the correction
 // has been refused for the run.

@@ -12,7 +12,7 @@
 #include "models/two_phase/force_fields.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/call_points.hpp"
-#include "rundata/input/material_properties.hpp"
+#include "props/material_properties.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/patch_tables.hpp"

@@ -10,7 +10,7 @@
 #include "control/time_step_words.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/call_points.hpp"
-#include "rundata/input/material_properties.hpp"
+#include "props/material_properties.hpp"
 #include "rundata/input/materials_table.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"

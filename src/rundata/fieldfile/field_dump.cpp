@@ -6,7 +6,7 @@
 
 #include "util/files/file_opening.hpp"
 #include "util/messages/stop.hpp"
-#include "finegrid/domain_tables.hpp"
+#include "rundata/layout/domain_tables.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/fieldfile/direct_records.hpp"

@@ -10,7 +10,7 @@
 
 #include "util/files/file_opening.hpp"
 #include "util/messages/stop.hpp"
-#include "finegrid/domain_tables.hpp"
+#include "rundata/layout/domain_tables.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/fieldfile/direct_records.hpp"
 #include "rundata/fieldfile/field_file_hooks.hpp"

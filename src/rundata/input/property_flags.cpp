@@ -6,11 +6,10 @@
 #include <cmath>
 #include <string>
 
-#include "formula/named_data_readers.hpp"
 #include "platform/recio/recio.hpp"
-#include "props/property_startup.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/input/materials_table.hpp"
+#include "rundata/layout/layout_hooks.hpp"
 #include "rundata/layout/property_selectors.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/patch_tables.hpp"
@@ -194,7 +193,7 @@ void print_used_properties() {
 }  // namespace
 
 bool LPRVAR(std::string_view name, float& value) {
-  if (ISPRFO(name, 4) || IVARNM(name) > 0) {
+  if (layout::take(layout_hooks.is_property_formula, "ISPRFO", name, 4) || IVARNM(name) > 0) {
     if (ISTLPN(0, value)) value = std::bit_cast<float>(FORMULA_PROPERTY_MARKER_BITS);
     return true;
   }
@@ -203,15 +202,7 @@ bool LPRVAR(std::string_view name, float& value) {
 
 void INIPRP(int32_t mode) {
   if (mode != 1) {
-    if (PRPUSD[ps::DENST1]) INIDEN();
-    if (PRPUSD[ps::VISCLM]) INIVSL();
-    if (PRPUSD[ps::VISTRB]) INIVST();
-    if (!ONEPHS) {
-      if (PRPUSD[ps::DENST2]) INIDEN();
-      INIFRC();
-    } else {
-      interphase_friction_option = 0;
-    }
+    layout::take(layout_hooks.start_property_options, "INIPRP(2)");
     if (FLAG) BANNER(2, "iniprp", 0);
     return;
   }

@@ -12,7 +12,7 @@ void missing_hook(std::string_view step) {
   WRSTAR();
   WRLINE(" The storage layout needs " + std::string(step) +
          ", which this program was linked without.");
-  BRXOUT(1);
+  error_stop(1);
 }
 
 }  // namespace braxo::layout

@@ -48,6 +48,11 @@ struct LayoutHooks {
   // blocks sized per domain.
   void (*fine_grid_volumes)() = nullptr;
   void (*patch_domain_blocks)() = nullptr;
+  // The start of the options of the properties a run uses, at the end of the layout
+  // (INIPRP(2)), and whether a name is a property formula of the named data (ISPRFO), which the
+  // property set-up asks of the settings.
+  void (*start_property_options)() = nullptr;
+  bool (*is_property_formula)(std::string_view name, int32_t length) = nullptr;
   // Material imat read from the materials file (GETMAT).
   void (*material)(int32_t imat, MaterialEntries& entries,
                    MaterialCoefficients& coefficients) = nullptr;
@@ -58,16 +63,13 @@ namespace layout {
 
 // A step that no subsystem registered: the program was linked without the subsystem that owns
 // it. Ends the run with a message naming the step.
-void missing_hook(std::string_view step);
+[[noreturn]] void missing_hook(std::string_view step);
 
 // Takes the step `hook` with args and gives its value, or ends the run when it is not
 // registered.
 template <class Result, class... Params, class... Args>
 Result take(Result (*hook)(Params...), std::string_view step, Args&&... args) {
-  if (hook == nullptr) {
-    missing_hook(step);
-    return Result();
-  }
+  if (hook == nullptr) missing_hook(step);
   return hook(std::forward<Args>(args)...);
 }
 

@@ -16,6 +16,9 @@ namespace braxo {
 // Table of the slab store after L0 over the print window (nothing when NOPRIN is set or L0 is
 // 0); a store of the x-, y- or z-wise arrays is printed along its direction.
 void PRSLAB(int32_t l0);
+// PRSLAB as the titled prints below reach it: the diagnostic print-outs register it when the
+// program loads (control/diag/diagnostic_registration.cpp); without them a title prints alone.
+inline void (*slab_table_print)(int32_t l0) = nullptr;
 // PRSLBT when L0 is not 0.
 void PRSLB0(int32_t l0, std::string_view title);
 // The first four characters of TITLE as a name line with the value -999, then PRSLAB.

@@ -11,7 +11,7 @@
 #include "control/env/settings_files.hpp"
 #include "props/property_block.hpp"
 #include "rundata/input/input_fixture.hpp"
-#include "rundata/input/material_properties.hpp"
+#include "props/material_properties.hpp"
 #include "util/access/named_data.hpp"
 #include "util/scoped_word.hpp"
 

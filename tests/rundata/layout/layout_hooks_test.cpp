@@ -38,6 +38,8 @@ TEST(LayoutHooks, EveryStepIsRegisteredByItsSubsystem) {
       {"object_patch", h.object_patch != nullptr},
       {"fine_grid_volumes", h.fine_grid_volumes != nullptr},
       {"patch_domain_blocks", h.patch_domain_blocks != nullptr},
+      {"start_property_options", h.start_property_options != nullptr},
+      {"is_property_formula", h.is_property_formula != nullptr},
       {"material", h.material != nullptr},
   };
   for (const auto& [name, registered] : steps) EXPECT_TRUE(registered) << name;

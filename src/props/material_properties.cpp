@@ -1,5 +1,5 @@
 // Cell properties from the materials table: PRPSLB, PRPMIX and FNPRPS.
-#include "rundata/input/material_properties.hpp"
+#include "props/material_properties.hpp"
 
 #include <algorithm>
 #include <cmath>
