@@ -68,11 +68,10 @@ double cvd_film_rate_constant(const FilmCase& c) {
 }
 
 double cvd_film_relaxation(const FilmCase& c) {
-  // The surface's sink of silane enters its equation explicitly, as a value of the last sweep.
-  // A sink s (kg/m2/s per unit of Y at the wall cell) against the column's conductance
-  // rho D / (H - dy) between the wall cell and the top cell moves the wall cell's value by
-  // -g times its change, g = s (H - dy) / (rho D): the correction is relaxed by 1/(1 + g), which
-  // takes that step back in one sweep.
+  // 1/(1 + g), g = s (H - dy) / (rho D): the surface's sink s (kg/m2/s per unit of Y at the
+  // wall cell) against the column's conductance rho D / (H - dy) between the wall cell and the
+  // top cell. The sink follows the wall cell's value within the sweep, so that the factor only
+  // paces the corrections.
   const double dy = kFilmHeight / c.ny, d = 0.5 * dy;
   const double diffusivity = cvd_film_diffusivity(), ks = cvd_film_rate_constant(c);
   const double wall = c.regime == 1 ? diffusivity / ks : c.regime == 2 ? d : diffusivity / ks + d;
@@ -161,11 +160,13 @@ BrxdatFile cvd_film(const FilmCase& c) {
 
 // ---- The depositing channel -------------------------------------------------------------------
 
-double cvd_channel_density() {
-  return kChannelPressure * cvd_film_weight(1) / (8.31441 * kFilmTemperature);
+double cvd_channel_density(double pressure) {
+  return pressure * cvd_film_weight(1) / (8.31441 * kFilmTemperature);
 }
 
-double cvd_channel_diffusivity() { return cvd_film_diffusivity() * kFilmPressure / kChannelPressure; }
+double cvd_channel_diffusivity(double pressure) {
+  return cvd_film_diffusivity() * kFilmPressure / pressure;
+}
 
 CaseFiles cvd_channel_files() {
   FilmCase c;
@@ -173,12 +174,13 @@ CaseFiles cvd_channel_files() {
   return cvd_film_files(c);
 }
 
-BrxdatFile cvd_channel(int nx, int ny) {
+BrxdatFile cvd_channel(const ChannelCase& c) {
   BrxdatFile file;
-  const float mass_flux = static_cast<float>(cvd_channel_density() * kChannelMean);
+  const int nx = c.nx, ny = c.ny;
+  const float mass_flux = static_cast<float>(cvd_channel_density(c.pressure) * c.mean);
   BrxdatRun& run = channel_flow(file, "Deposition on the walls of a channel", nx, ny, mass_flux,
-                                static_cast<float>(kChannelMean));
-  deposition_gas(run, kChannelPressure, kChannelInlet, 1);
+                                static_cast<float>(c.mean));
+  deposition_gas(run, c.pressure, kChannelInlet, 1);
   run.variable(kC1 + 1, "C2").set("DTFALS", -0.2);
   // Residual references from the inflow (per metre of depth): mass rho u H = 1.1E-3 kg/s,
   // momentum rho u^2 H = 1.1E-4 N, silane 1.1E-6 kg/s; 1E-4 of the silane inflow, 1E-3 of the

@@ -62,24 +62,31 @@ CaseFiles cvd_film_files(const FilmCase& c = {});
 double cvd_film_length(const FilmCase& c);     // L, m
 double cvd_film_diffusivity();                 // D of SIH4 in N2 at 300 K, 1000 Pa (DBINRY, option 2)
 double cvd_film_rate_constant(const FilmCase& c);  // ks, m/s
-double cvd_film_weight(int species);
-// The relaxation factor of silane's corrections, against the explicit sink of the surface.
-double cvd_film_relaxation(const FilmCase& c);           // molecular weight of C1 (N2) or C2 (SIH4), kg/mol
+double cvd_film_weight(int species);  // molecular weight of C1 (N2) or C2 (SIH4), kg/mol
+// The relaxation factor of silane's corrections, from the surface's sink against the column.
+double cvd_film_relaxation(const FilmCase& c);
 
 // ---- The depositing channel --------------------------------------------------------------------
 //
 // The plane channel's geometry and flow (2.0 x 0.1 m on nx x ny cells, mean velocity 0.1 m/s)
 // with the film's gas at PRESS0 = 10 kPa: silane at the mass fraction 1E-3 enters with the
 // nitrogen and deposits on both walls (patches SURFLO and SURFHI, south and north faces) in the
-// diffusion-limited regime.
+// diffusion-limited regime. The example is the default; other pressures and inflow velocities
+// keep every other setting.
 inline constexpr double kChannelPressure = 1.0e4;  // Pa
 inline constexpr double kChannelMean = 0.1;        // m/s
 inline constexpr double kChannelInlet = 1.0e-3;    // silane's mass fraction at the inlet
 
-BrxdatFile cvd_channel(int nx = 100, int ny = 20);
+struct ChannelCase {
+  int nx = 100, ny = 20;
+  double pressure = kChannelPressure;  // PRESS0, Pa
+  double mean = kChannelMean;          // the inflow's velocity, m/s
+};
+
+BrxdatFile cvd_channel(const ChannelCase& c = {});
 CaseFiles cvd_channel_files();
-double cvd_channel_density();      // of the nitrogen at 300 K and 10 kPa (MCPROP 1)
-double cvd_channel_diffusivity();  // D of silane in nitrogen there
+double cvd_channel_density(double pressure = kChannelPressure);  // of the nitrogen at 300 K
+double cvd_channel_diffusivity(double pressure = kChannelPressure);  // D of silane in it
 
 // ---- Gas chemistry in a closed box -------------------------------------------------------------
 //

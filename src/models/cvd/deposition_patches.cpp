@@ -266,6 +266,17 @@ void surface_rates(const SurfaceCell& c, float* r) {
   }
 }
 
+// The wall's uptake of a species from gas cell i, `loss` kg/s (not positive) at the cell's
+// fraction y, follows the fraction within the sweep: the cell's diagonal gains -loss/y. The
+// equation holds corrections, so its residual, the patch's nett source and the converged field
+// stay as they are; but a relaxed sweep can no longer carry a positive fraction past zero, where
+// the diffusion-limited capacity would switch the sink off for the next sweep.
+void uptake_follows_fraction(int32_t i, float loss, float y) {
+  if (!(loss < 0.0f && y > TINY)) return;
+  const float rate = -loss / y;
+  if (std::isfinite(rate)) F[int64_t{KAP} + i] += rate;
+}
+
 // The growth rate in angstrom per minute from the molar deposition rate (mol/m2/s).
 float growth_rate(float deposition) {
   const DepositedSolid& d = solid;
@@ -460,7 +471,7 @@ void deposition_values() {
   const float tiny = TINY;
   const float* w = &MOLW(0);
   float* val = F + L0F(VAL);
-  const float* area = energy ? F + L0F(IGE[PATCH_AREA_WORD]) : nullptr;
+  const float* area = energy || species ? F + L0F(IGE[PATCH_AREA_WORD]) : nullptr;
   const float* volume = F + KXYVOL;
   const float* cp = s.cp > 0 ? F + s.cp : nullptr;
   const bool site_call = NADS > 0 && position == KREPSP;
@@ -517,6 +528,7 @@ void deposition_values() {
         value = a * mass;
       } else if (species) {
         value = a * (w[position] * production[position] - c.y[position] * mass);
+        uptake_follows_fraction(i, a * w[position] * lost[position] * area[i], c.y[position]);
       } else {
         const float share = area[i] / (volume[i] + tiny);
         const float cpi = cp != nullptr ? cp[i] : CP1;

@@ -75,6 +75,11 @@ class DepositionModule : public SlabRun {
     // The density of the slab: a negated location stands for itself as a storage number.
     for (int32_t i = 1; i <= kNxny; ++i) F[kDensityStore + i] = 1.0f;
     DEN1 = -kDensityStore;
+    // The assembly's diagonal of the equation (KAP) and the current patch's face areas (IGE(19)),
+    // 1 m2 each.
+    for (int32_t i = 1; i <= kNxny; ++i) F[kApStore + i] = 0.0f, F[kFaceAreaStore + i] = 1.0f;
+    KAP = kApStore;
+    IGE[19] = -kFaceAreaStore;
   }
   void TearDown() override {
     scratch_.reset();
@@ -168,7 +173,8 @@ class DepositionModule : public SlabRun {
     CO = -kCo;
     VAL = -kVal;
   }
-  static constexpr int32_t kPatchArea = 30000, kCo = 31000, kVal = 31100, kDensityStore = 31200;
+  static constexpr int32_t kPatchArea = 30000, kCo = 31000, kVal = 31100, kDensityStore = 31200,
+                           kApStore = 31300, kFaceAreaStore = 31400;
   // Cell i of the current slab (IZ) of variable v, and of its slab iz.
   static float& cell(int32_t v, int32_t i) { return F[variable_store(v) + (IZ - 1) * kNfm + i]; }
   static float& cell(int32_t v, int32_t i, int32_t iz) {

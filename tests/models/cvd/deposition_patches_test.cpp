@@ -328,6 +328,7 @@ class SurfaceRegimes : public DepositionPatches {
       F[kAreas + i] = kArea;
       F[kWidths + i] = kWidth;
       F[kVolumes + i] = kVolume;
+      F[KAP + i] = 0.0f;
       F[field_row(L0WDIF, 2, IZ) + i] = kD;
     }
     DEN1 = -kDensity;  // a negated location stands for itself
@@ -361,6 +362,9 @@ TEST_F(SurfaceRegimes, ValuesAndGrowthRateByRegime) {
     EXPECT_NEAR(cell(kDepo, 1), solid.DEPMW * r * 6.0e11 / solid.DEPDEN, 1.0e-4 * 0.028 * d * 6.0e11 / 2330.0);
     at(13, 13, 17);
     EXPECT_NEAR(F[kVal + 1], -kA * w * r * 0.9, 1.0e-4 * kA * w * d);
+    // Within the sweep the uptake follows the cell's fraction 0.1: its rate per unit fraction on
+    // the diagonal (in the diffusion-limited regime the conductance rho D / (dy/2) of the area).
+    EXPECT_NEAR(F[KAP + 1], kA * w * r / 0.1 * kArea, 1.0e-4 * kA * w * d / 0.1 * kArea);
     at(19, 9, kTem1);  // TEM1's assembly clears the sources first
     at(13, 13, kTem1);
     const auto h = [](double t) { return H0(COEFA[2], COEFB[2], TLOW[2], TMID[2], THIGH[2], static_cast<float>(t)); };

@@ -3,6 +3,7 @@
 // and thermal diffusion between two walls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -149,38 +150,72 @@ TEST(DepositionFilm, DataErrorEndsTheProcess) {
 
 // ---- The channel ---------------------------------------------------------------------------
 
-// The plane channel with silane depositing on both walls in the diffusion-limited regime: the
-// surface takes what reaches a wall value of 0 at half a cell, as the wall of constant
-// temperature does in the heat-transfer case, and the fully developed Sherwood number on 2H is
-// the Nusselt number 7.541 of constant wall temperature (Pe = u 2H/D = 116). At x = 1.6 m from
-// the rate of the growth rates of the two wall cells and the flow-weighted bulk concentration.
-TEST(DepositionChannel, FullyDevelopedSherwoodNumber) {
-  CaseDirectory dir;
-  write_case_files(dir, cvd_channel_files());
-  const int nx = 100, ny = 20;
-  const CaseResult r = run_case(dir, cvd_channel(nx, ny), 120);
-  EXPECT_LT(r.last_sweep, 3000) << "not converged";
-  ASSERT_TRUE(r.fields.count("C2") && r.fields.count("DEPO") && r.fields.count("U1"));
-  const auto at = [ny](const std::vector<float>& f, int ix, int iy) {
-    return static_cast<double>(f[static_cast<size_t>((ix - 1) * ny + iy - 1)]);
+// The Sherwood number on 2H at column ix of a channel run, from the mean of the growth rates of
+// the two wall cells and the flow-weighted bulk concentration of the column.
+double channel_sherwood(const CaseResult& r, const ChannelCase& c, int ix) {
+  const auto at = [&c](const std::vector<float>& f, int x, int y) {
+    return static_cast<double>(f[static_cast<size_t>((x - 1) * c.ny + y - 1)]);
   };
   const std::vector<float>& u = r.fields.at("U1");
   const std::vector<float>& y = r.fields.at("C2");
   const std::vector<float>& depo = r.fields.at("DEPO");
-  const int ix = 80;
   double flow = 0.0, carried = 0.0;
-  for (int iy = 1; iy <= ny; ++iy) {
+  for (int iy = 1; iy <= c.ny; ++iy) {
     const double uc = 0.5 * (at(u, ix - 1, iy) + at(u, ix, iy));
     flow += uc;
     carried += uc * at(y, ix, iy);
   }
   const double w = cvd_film_weight(2);
-  const double bulk = cvd_channel_density() * carried / flow / w;  // mol/m3
-  const double lower = at(depo, ix, 1), upper = at(depo, ix, ny);
+  const double bulk = cvd_channel_density(c.pressure) * carried / flow / w;  // mol/m3
+  const double lower = at(depo, ix, 1), upper = at(depo, ix, c.ny);
   EXPECT_NEAR(lower, upper, 1.0e-3 * lower) << "the two walls alike";
   const double rate = 0.5 * (lower + upper) * kFilmSolidDensity / (w * kGrowthUnits);
-  const double sherwood = rate * 0.2 / (cvd_channel_diffusivity() * bulk);
-  EXPECT_NEAR(sherwood, 7.541, 0.03 * 7.541);
+  return rate * 0.2 / (cvd_channel_diffusivity(c.pressure) * bulk);
+}
+
+// The plane channel with silane depositing on both walls in the diffusion-limited regime: the
+// surface takes what reaches a wall value of 0 at half a cell, as the wall of constant
+// temperature does in the heat-transfer case, and the fully developed Sherwood number on 2H is
+// the Nusselt number 7.541 of constant wall temperature (Pe = u 2H/D = 116). At x = 1.6 m.
+TEST(DepositionChannel, FullyDevelopedSherwoodNumber) {
+  CaseDirectory dir;
+  write_case_files(dir, cvd_channel_files());
+  const ChannelCase c;
+  const CaseResult r = run_case(dir, cvd_channel(c), 120);
+  EXPECT_LT(r.last_sweep, 3000) << "not converged";
+  ASSERT_TRUE(r.fields.count("C2") && r.fields.count("DEPO") && r.fields.count("U1"));
+  EXPECT_NEAR(channel_sherwood(r, c, 80), 7.541, 0.03 * 7.541);
+}
+
+// At half the pressure (D doubled, the inflow's mass halved) and at half the inflow velocity the
+// walls' sinks are stronger against the convection through the wall cells than in the example:
+// with the example's relaxation of silane (0.2) a sweep once carried a wall cell's fraction below
+// zero, where the diffusion-limited sink is nil, and the run cycled with silane lost or made.
+// Each converges with the feed accounted for, both walls taking the same, no fraction below zero,
+// and the developed Sherwood number (Pe 116 and 58: axial diffusion stays small).
+TEST(DepositionChannel, ConvergesBalancedAtOtherPressuresAndInflows) {
+  const ChannelCase cases[] = {{.pressure = 0.5 * kChannelPressure},
+                               {.mean = 0.5 * kChannelMean}};
+  for (const ChannelCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.pressure << " Pa, " << c.mean << " m/s");
+    CaseDirectory dir;
+    write_case_files(dir, cvd_channel_files());
+    const CaseResult r = run_case(dir, cvd_channel(c), 120);
+    const std::vector<std::string> ending = ending_lines(r.print_out);
+    ASSERT_FALSE(ending.empty());
+    EXPECT_EQ(ending[0].rfind("Converged in", 0), 0u) << ending[0];
+    const std::string& p = r.print_out;
+    const double feed = nett_source(p, "C2", "INLET");
+    const double lower = -nett_source(p, "C2", "SURFLO"), upper = -nett_source(p, "C2", "SURFHI");
+    const double left = -nett_source(p, "C2", "OUTLET");
+    EXPECT_NEAR(feed, cvd_channel_density(c.pressure) * c.mean * 0.1 * kChannelInlet, 1.0e-6 * feed);
+    EXPECT_NEAR(lower + upper + left, feed, 1.0e-4 * feed) << "silane accounted for";
+    EXPECT_NEAR(lower, upper, 1.0e-4 * lower) << "the two walls alike";
+    ASSERT_TRUE(r.fields.count("C2") && r.fields.count("DEPO") && r.fields.count("U1"));
+    const std::vector<float>& y = r.fields.at("C2");
+    EXPECT_GE(*std::min_element(y.begin(), y.end()), 0.0f) << "no fraction below zero";
+    EXPECT_NEAR(channel_sherwood(r, c, 80), 7.541, 0.01 * 7.541);
+  }
 }
 
 // ---- Gas chemistry in a closed box ------------------------------------------------------------
