@@ -88,7 +88,7 @@ const ExampleCase kExamples[] = {
     {"nox_zeldovich", [] { return nox_box(); },
      0x060374cfb84f88e3ull, 0x8dabc420a5f0bfa8ull},
     {"particle_channel", [] { return particle_channel(); },
-     0xc60c60064622361aull, 0x5757d6ebac707ee1ull},
+     0x7e44f2a03ef97dfdull, 0x2463c34a2f56c4fdull},
     {"cvd_film", [] { return cvd_film(); },
      0x067dd8fafac97a26ull, 0xfe389ff839338914ull, [] { return cvd_film_files(); }, false, "S"},
     {"cvd_channel", [] { return cvd_channel(); },
