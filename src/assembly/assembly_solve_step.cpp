@@ -353,7 +353,10 @@ void CMPSOL() {
       CMPIND(3);
       continue;
     }
-    if (!LTPHS1(n) && TWOPHS) CMPIND(2);
+    // Every second-phase pass gives the stores back to the first phase: a pair's partner and a
+    // variable of the second phase alone alike. Left on the second phase's stores, the next
+    // variable of the sweep would be assembled there and take the second phase's mass flows.
+    if (!LTPHS1(n) && !r2) CMPIND(2);
     break;
   }
   if (r2) CMPIND(2);

@@ -1,13 +1,16 @@
 // The coal-combustion module in a whole two-phase run (examples/coal_devolatilisation): raw coal
 // devolatilising in plug flow decays as exp(-k y/V2), the raw-coal balance printed at the last
-// sweep closes, and the trigger file dumpphi has the fields written while the run goes on.
+// sweep closes, the trigger file dumpphi has the fields written while the run goes on, and each
+// phase's inflow brings its own mass flow's momentum.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "support/application_cases.hpp"
+#include "support/brxdat_writer.hpp"
 #include "support/case_directory.hpp"
 #include "support/case_result.hpp"
 #include "support/field_dump.hpp"
@@ -68,6 +71,44 @@ TEST(CoalDevolatilisationRun, RawCoalDecaysAndItsBalanceCloses) {
   ASSERT_EQ(first.fields.count("COL2"), 1u);
   EXPECT_EQ(first.fields.at("COL2").size(), col2.size());
   EXPECT_LT(r.wall_seconds, 5.0);
+}
+
+// The burner feeds each phase with its own mass flow and velocity: the gas 2.997 kg/s, the coal
+// 1 or 2 kg/s. The momentum each phase brings is its own mass flow times its own inlet velocity,
+// and the raw coal comes in with the coal's mass flow. The gas moves along the duct at
+// m1/(rho1 R1) = 3 m/s; fed at 4 m/s, its extra momentum m1 (4 - 3) is taken up by a pressure
+// rise of m1 (u_in - 3)/R1 over the first cell. Solved before the gas's velocity in every sweep,
+// the raw coal (a variable of the coal alone) must leave the gas's equation its own stores.
+TEST(CoalDevolatilisationRun, EachPhaseBringsItsOwnMomentum) {
+  struct Case {
+    double gas_speed, coal_speed;
+  };
+  constexpr double kGasFlow = 2.997, kGasFraction = 1.0 - kCoalFraction;
+  for (const Case c : {Case{3.0, 1.0}, Case{4.0, 1.0}, Case{3.0, 2.0}}) {
+    SCOPED_TRACE(::testing::Message() << "gas at " << c.gas_speed << " m/s, coal at "
+                                      << c.coal_speed << " m/s");
+    const double coal_flow = 1000.0 * kCoalFraction * c.coal_speed;
+    BrxdatFile file = coal_devolatilisation();
+    BrxdatRun& run = file.run(1);
+    const float fixflu = run.get_real("FIXFLU");
+    const float duct_speed = static_cast<float>(kGasFlow / kGasFraction);
+    run.variable("V1").set("FIINIT", static_cast<double>(duct_speed));
+    run.variable("V2").set("FIINIT", c.coal_speed);
+    run.remove_covals("BURI1", "R1").coval("BURI1", "R1", fixflu, static_cast<float>(kGasFlow));
+    run.remove_covals("BURI1", "R2").coval("BURI1", "R2", fixflu, static_cast<float>(coal_flow));
+    run.remove_covals("BURI1", "V1").coval("BURI1", "V1", 0.0f, static_cast<float>(c.gas_speed));
+    run.remove_covals("BURI1", "V2").coval("BURI1", "V2", 0.0f, static_cast<float>(c.coal_speed));
+    run.remove_covals("OUT_1", "R1").coval("OUT_1", "R1", 3000.0f, 0.0f);
+    run.remove_covals("OUT_1", "R2").coval("OUT_1", "R2", 1.0e6f * c.coal_speed, 0.0f);
+    const CaseResult r = run_case(file);
+    ASSERT_EQ(r.exit_status, 0) << r.print_out;
+    EXPECT_NEAR(nett_source(r.print_out, "V1", "BURI1"), kGasFlow * c.gas_speed, 1.0e-5);
+    EXPECT_NEAR(nett_source(r.print_out, "V2", "BURI1"), coal_flow * c.coal_speed, 1.0e-5);
+    EXPECT_NEAR(nett_source(r.print_out, "COL2", "BURI1"), coal_flow, 1.0e-5);
+    const std::vector<float>& p = r.fields.at("P1");
+    const double rise = kGasFlow * (c.gas_speed - duct_speed) / kGasFraction;
+    EXPECT_NEAR(p[1] - p[0], rise, 1.0e-3 * kGasFlow) << "Pa over the first cell";
+  }
 }
 
 }  // namespace

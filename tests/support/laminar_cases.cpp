@@ -189,7 +189,7 @@ BrxdatFile lid_cavity_3d(int n, double re) {
 }
 
 BrxdatRun& channel_flow(BrxdatFile& file, const char* title, int nx, int ny, float mass_flux,
-                        float mean, int nz) {
+                        float mean, int nz, bool mirrored) {
   BrxdatRun& run = steady_run(file, title, nx, ny, nz);
   run.set("XULAST", 2.0).set("YVLAST", 0.1).set("ZWLAST", 1.0);
   run.set("LSWEEP", 3000);
@@ -197,15 +197,17 @@ BrxdatRun& channel_flow(BrxdatFile& file, const char* title, int nx, int ny, flo
   // correction) let an odd-even mode by the inlet grow, collapse and grow again: the residuals
   // cycle for ever. 0.2 s relaxes them far less and the run settles.
   flow_variables(run, 0.2);
-  run.variable(3, "U1").set("FIINIT", static_cast<double>(mean));
+  const float u = mirrored ? -mean : mean;
+  run.variable(3, "U1").set("FIINIT", static_cast<double>(u));
   run.variable(9, "R1");
   const float fixflu = run.get_real("FIXFLU");
-  run.patch("INLET", "WEST", {.iyl = ny, .izl = nz});
-  run.patch("OUTLET", "EAST", {.ixf = nx, .ixl = nx, .iyl = ny, .izl = nz});
+  const int in = mirrored ? nx : 1, out = mirrored ? 1 : nx;
+  run.patch("INLET", mirrored ? "EAST" : "WEST", {.ixf = in, .ixl = in, .iyl = ny, .izl = nz});
+  run.patch("OUTLET", mirrored ? "WEST" : "EAST", {.ixf = out, .ixl = out, .iyl = ny, .izl = nz});
   run.patch("LOWER", "SWALL", {.ixl = nx, .izl = nz});
   run.patch("UPPER", "NWALL", {.ixl = nx, .iyf = ny, .iyl = ny, .izl = nz});
   run.coval("INLET", "R1", fixflu, mass_flux);
-  run.coval("INLET", "U1", 0.0f, mean);
+  run.coval("INLET", "U1", 0.0f, u);
   run.coval("INLET", "V1", 0.0f, 0.0f);
   run.coval("OUTLET", "R1", 1000.0f, 0.0f);
   run.coval("OUTLET", "U1", 0.0f, 0.0f);
@@ -220,11 +222,11 @@ BrxdatRun& channel_flow(BrxdatFile& file, const char* title, int nx, int ny, flo
 }
 
 // The plane channel on nx x ny cells (the example: 100 x 20).
-BrxdatFile plane_channel(int nx, int ny) {
+BrxdatFile plane_channel(int nx, int ny, bool mirrored) {
   constexpr float kMean = 0.1f;  // mean velocity, m/s
   BrxdatFile file;
-  BrxdatRun& run =
-      channel_flow(file, "Developing laminar plane channel flow", nx, ny, kMean, kMean);
+  BrxdatRun& run = channel_flow(file, "Developing laminar plane channel flow", nx, ny, kMean,
+                                kMean, 1, mirrored);
   run.set("RHO1", 1.0).set("ENUL", 1.0e-4);
   temperature(run, 0.7, 15015);
   // Residual references of their own, from the inflow (per metre of depth): mass rho u H =

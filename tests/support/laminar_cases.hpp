@@ -75,15 +75,17 @@ BrxdatFile smart_cube(int n, bool coupled);
 // 32 x 32 x 32).
 BrxdatFile lid_cavity_3d(int n = 32, double re = 100.0);
 
-// The developing plane channel with heat transfer on nx x ny cells (the example: 100 x 20).
-BrxdatFile plane_channel(int nx = 100, int ny = 20);
+// The developing plane channel with heat transfer on nx x ny cells (the example: 100 x 20);
+// mirrored, the flow enters at x = 2 m and leaves at 0.
+BrxdatFile plane_channel(int nx = 100, int ny = 20, bool mirrored = false);
 // Its flow: a steady run on nx x ny cells of the channel 2.0 x 0.1 m, P1, U1 (initial `mean`) and
 // V1 solved, R1 named for the mass COVALs; the inlet INLET (west, the mass flux `mass_flux` at
 // the velocity `mean`), the pressure outlet OUTLET (east, conductance 1000, 0 Pa) and the no-slip
 // walls LOWER and UPPER. The properties are the caller's. With nz > 1 the channel, 1 m deep,
-// has nz slabs along z, its patches through all of them, and W1 is solved.
+// has nz slabs along z, its patches through all of them, and W1 is solved. Mirrored, the inlet
+// is the east plane and the outlet the west one: the flow runs towards -x.
 BrxdatRun& channel_flow(BrxdatFile& file, const char* title, int nx, int ny, float mass_flux,
-                        float mean, int nz = 1);
+                        float mean, int nz = 1, bool mirrored = false);
 
 // One run of 1-D conduction with a uniform source on 20 cells, along x or along z (the slab
 // march); the example holds both runs, along x first.

@@ -1,6 +1,9 @@
 // The particle example as the case kit composes it.
 #include "support/particle_cases.hpp"
 
+#include <cmath>
+#include <string>
+
 #include "support/laminar_cases.hpp"
 
 namespace braxo::testing_support {
@@ -12,7 +15,8 @@ constexpr int kMomx = 16, kMomy = 17, kMass = 18, kTem1 = 19, kVapo = 20;
 
 // What both runs carry: the tracker, sticking walls, an exit over the outlet, the sources of
 // the particles into U1, V1 and the continuity equation as per-cell amounts.
-void tracked(BrxdatRun& run, const char* title, const char* inlet, const char* listing) {
+void tracked(BrxdatRun& run, const char* title, const char* inlet, const char* listing,
+             bool mirrored = false) {
   const int nx = run.get_integer("NX"), ny = run.get_integer("NY");
   run.title(title);
   run.set("NPHI", 20);
@@ -31,7 +35,8 @@ void tracked(BrxdatRun& run, const char* title, const char* inlet, const char* l
   run.set_word("CG", 8, inlet);
   run.set_word("CG", 9, "NONE");
   run.set_word("CG", 10, "NONE");
-  run.patch("GXOUT", "EAST", {.ixf = nx, .ixl = nx, .iyl = ny});
+  const int out = mirrored ? 1 : nx;
+  run.patch("GXOUT", mirrored ? "WEST" : "EAST", {.ixf = out, .ixl = out, .iyl = ny});
   run.patch("TRKPAT", "CELL", {.ixl = nx, .iyl = ny});
   run.patch("TRKMAS", "CELL", {.ixl = nx, .iyl = ny});
   const float fixflu = run.get_real("FIXFLU"), tlpx = run.get_real("TLPX");
@@ -77,6 +82,26 @@ BrxdatFile particle_channel(double settling_step) {
   b.set_word("RG", 86, 18.015);   // molecular weight of the vapour
   b.set_word("RG", 87, 28.97);    // and of the gas
   return file;
+}
+
+BrxdatFile particle_transit(double step, bool mirrored) {
+  constexpr int kLast = 400;
+  BrxdatFile channel = plane_channel(100, 20, mirrored);
+  BrxdatFile file;
+  BrxdatRun& run = file.add_run(channel.run(1));
+  tracked(run, "Plane channel, a drop carried along", "inla", "lsta", mirrored);
+  run.set("LSWEEP", kLast);
+  run.set_word("IG", 18, kLast);   // one pass, at the last sweep
+  run.set_word("IG", 20, 30);
+  run.set_word("IG", 14, static_cast<int>(std::lround(1.0e-3 / step)));
+  run.set_word("RG", 80, step);
+  run.set_word("RG", 99, 0.0);
+  run.set_word("LG", 20, false);
+  return file;
+}
+
+std::string particle_transit_inlet(double x0) {
+  return "  " + std::to_string(x0) + " 0.05 0 0 3E-5 1000 1E-6\n";
 }
 
 std::string particle_channel_inlet(char run) {

@@ -17,4 +17,12 @@ BrxdatFile particle_channel(double settling_step = 1.0e-5);
 // The inlet data of run 'a' or 'b'.
 std::string particle_channel_inlet(char run);
 
+// Not an example: the flow of run (a), mirrored when `mirrored` (entering at x = 2 m, leaving at
+// 0), carrying drops of 30 um without gravity, tracked in one pass only, at the last sweep (400,
+// the flow all but converged), with steps of `step` seconds; a point every millisecond is listed
+// in "lsta". The inlet file "inla" is particle_transit_inlet: one drop released at rest on the
+// centreline at x0.
+BrxdatFile particle_transit(double step, bool mirrored);
+std::string particle_transit_inlet(double x0);
+
 }  // namespace braxo::testing_support

@@ -34,6 +34,11 @@ void cross(const float* a, const float* b, float* r) {
 }
 float dot(const float* a, const float* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 float norm(const float* a) { return std::sqrt(dot(a, a)); }
+// The particle's position relative to a point of the grid, taken in double before it is rounded:
+// the offset is small beside the position.
+void offset(const double* point, const float* origin, float* r) {
+  for (int c = 0; c < 3; ++c) r[c] = static_cast<float>(point[c] - origin[c]);
+}
 
 void derive_faces(CellGeometry& g) {
   for (int k = 0; k < 6; ++k) {
@@ -162,7 +167,7 @@ void axis_faces(int32_t ix, int32_t iy, int32_t iz) {
 
 // Which side of face k of cell g the point lies on: +1 the high-index side, -1 the low-index side,
 // 0 undecided.
-int32_t face_side(const CellGeometry& g, int k, const float* point) {
+int32_t face_side(const CellGeometry& g, int k, const double* point) {
   const int* c = FACE_CORNERS[k];
   Vec edge[4], n[4];
   for (int i = 0; i < 4; ++i) subtract(g.corner[c[(i + 1) % 4]], g.corner[c[i]], edge[i]);
@@ -177,7 +182,7 @@ int32_t face_side(const CellGeometry& g, int k, const float* point) {
   bool beyond = false;
   if (length2 >= 1.0e-8f) {
     Vec r;
-    subtract(point, g.centre_of_face[k], r);
+    offset(point, g.centre_of_face[k], r);
     int positive = 0, negative = 0;
     float s = 0.0f;
     for (int i = 0; i < 4; ++i) {
@@ -199,7 +204,7 @@ int32_t face_side(const CellGeometry& g, int k, const float* point) {
 
 // The step from cell g towards the point in each direction: +1 beyond the high face, -1 beyond
 // the low face, 0 within the cell.
-void search_step(const CellGeometry& g, const float* point, int32_t step[3]) {
+void search_step(const CellGeometry& g, const double* point, int32_t step[3]) {
   const int32_t counts[3] = {NX, NY, NZ};
   for (int d = 0; d < 3; ++d) {
     step[d] = 0;
@@ -210,7 +215,7 @@ void search_step(const CellGeometry& g, const float* point, int32_t step[3]) {
 
 void locate_body_fitted(int32_t index[3], int32_t& status) {
   const TrackerCommon& t = TRKCOM;
-  const float point[3] = {t.XCPARN, t.YCPARN, t.ZCPARN};
+  const double point[3] = {t.XCPARN, t.YCPARN, t.ZCPARN};
   const int32_t counts[3] = {NX, NY, NZ};
   CellGeometry g;
   load_cell_geometry(index[0], index[1], index[2], g);
@@ -243,14 +248,14 @@ void locate_structured(int32_t index[3], int32_t& status) {
   const int32_t counts[3] = {NX, NY, NZ};
   for (int d = 0; d < 3; ++d) {
     if (counts[d] <= 1) continue;
-    const float c = grid_coordinate(d);
+    const double c = grid_coordinate(d);
     const int32_t old = index[d];
     statuses[d] = NOT_FOUND;
     for (int32_t i = std::max(old - 1, 1); i <= std::min(old + 1, counts[d]); ++i) {
       float lo, hi;
       structured_face_span(d, i, lo, hi);
-      const float f = std::fabs(hi - lo) > 1.0e-5f ? (c - lo) / (hi - lo) : 0.0f;
-      if (f > -0.001f && f < 1.001f) {
+      const double f = std::fabs(hi - lo) > 1.0e-5f ? (c - lo) / (hi - lo) : 0.0;
+      if (f > -0.001 && f < 1.001) {
         statuses[d] = i == old ? 0 : -1;
         index[d] = i;
         break;
@@ -265,7 +270,7 @@ void locate_structured(int32_t index[3], int32_t& status) {
 
 // The particle lies in the low half of its cell in direction d of a body-fitted grid: on the low
 // side of the plane through the mid-points of the cell's four edges of that direction.
-bool low_half_body_fitted(const CellGeometry& g, int d, const float* point) {
+bool low_half_body_fitted(const CellGeometry& g, int d, const double* point) {
   // Edges (from, to) along each direction, in order round the cell.
   static constexpr int EDGES[3][4][2] = {
       {{CORNER_A, CORNER_B}, {CORNER_D, CORNER_C}, {CORNER_E, CORNER_F}, {CORNER_H, CORNER_G}},
@@ -286,16 +291,16 @@ bool low_half_body_fitted(const CellGeometry& g, int d, const float* point) {
   if (dot(n, high) < 0.0f) {
     for (float& v : n) v = -v;
   }
-  subtract(point, centre, r);
+  offset(point, centre, r);
   return dot(r, n) <= 0.0f;
 }
 
-float angle_of(float dx, float dy) {
-  const float pi = TRKCOM.PI;
-  if (std::fabs(dx) <= 1.0e-8f) return dy >= 0.0f ? 0.5f * pi : 1.5f * pi;
-  const float a = std::atan(std::fabs(dy / dx));
-  if (dx > 0.0f) return dy >= 0.0f ? a : 2.0f * pi - a;
-  return dy >= 0.0f ? pi - a : pi + a;
+double angle_of(double dx, double dy) {
+  const double pi = TRKCOM.PI;
+  if (std::fabs(dx) <= 1.0e-8) return dy >= 0.0 ? 0.5 * pi : 1.5 * pi;
+  const double a = std::atan(std::fabs(dy / dx));
+  if (dx > 0.0) return dy >= 0.0 ? a : 2.0 * pi - a;
+  return dy >= 0.0 ? pi - a : pi + a;
 }
 
 }  // namespace
@@ -321,7 +326,7 @@ const BoundaryPatch& boundary_patch(int32_t k) { return patches[k]; }
 
 // ---- Cell geometry ----------------------------------------------------------------------------
 
-float grid_coordinate(int d) {
+double grid_coordinate(int d) {
   const TrackerCommon& t = TRKCOM;
   if (t.GPOLAR) return d == 0 ? t.XPPARN : (d == 1 ? t.YPPARN : t.ZCPARN);
   return d == 0 ? t.XCPARN : (d == 1 ? t.YCPARN : t.ZCPARN);
@@ -530,7 +535,7 @@ void set_interpolation_pair() {
   if (BFC) {
     CellGeometry g;
     load_cell_geometry(cell[0], cell[1], cell[2], g);
-    const float point[3] = {t.XCPARN, t.YCPARN, t.ZCPARN};
+    const double point[3] = {t.XCPARN, t.YCPARN, t.ZCPARN};
     for (int d = 0; d < 3; ++d) low[d] = low_half_body_fitted(g, d, point);
   } else {
     for (int d = 0; d < 3; ++d) {
@@ -549,31 +554,31 @@ void set_interpolation_pair() {
 
 // ---- Polar conversions ------------------------------------------------------------------------
 
-void polar_to_cartesian(float angle, float radius, float& x, float& y) {
-  const float r = std::max(radius, 1.0e-8f);
+void polar_to_cartesian(double angle, double radius, double& x, double& y) {
+  const double r = std::max(radius, 1.0e-8);
   x = r * std::cos(angle) + TRKCOM.YEXT;
   y = r * std::sin(angle) + TRKCOM.YEXT;
 }
 
-void cartesian_to_polar(float x, float y, float& angle, float& radius) {
+void cartesian_to_polar(double x, double y, double& angle, double& radius) {
   const TrackerCommon& t = TRKCOM;
-  const float dx = x - t.YEXT;
-  const float dy = y - t.YEXT;
-  radius = std::max(std::sqrt(dx * dx + dy * dy), 1.0e-7f);
-  if (radius / t.YEXT > 1.0f) radius = t.YEXT - 1.0e-8f;
+  const double dx = x - t.YEXT;
+  const double dy = y - t.YEXT;
+  radius = std::max(std::sqrt(dx * dx + dy * dy), 1.0e-7);
+  if (radius / t.YEXT > 1.0) radius = t.YEXT - 1.0e-8;
   angle = angle_of(dx, dy);
 }
 
-void polar_velocity_to_cartesian(float angle, float circumferential, float radial, float& u,
-                                 float& v) {
-  const float c = std::cos(angle), s = std::sin(angle);
+void polar_velocity_to_cartesian(double angle, double circumferential, double radial, double& u,
+                                 double& v) {
+  const double c = std::cos(angle), s = std::sin(angle);
   u = radial * c - circumferential * s;
   v = radial * s + circumferential * c;
 }
 
-void cartesian_velocity_to_polar(float angle, float u, float v, float& circumferential,
-                                 float& radial) {
-  const float c = std::cos(angle), s = std::sin(angle);
+void cartesian_velocity_to_polar(double angle, double u, double v, double& circumferential,
+                                 double& radial) {
+  const double c = std::cos(angle), s = std::sin(angle);
   circumferential = v * c - u * s;
   radial = v * s + u * c;
 }

@@ -75,7 +75,7 @@ inline void structured_face_span(int d, int32_t i, float& lo, float& hi) {
   hi = F[int64_t{faces} + i];
 }
 // The current particle's new co-ordinate of direction d in the grid's terms.
-float grid_coordinate(int d);
+double grid_coordinate(int d);
 
 // The geometry of cell (ix, iy, iz), 1-based indices within the grid.
 void load_cell_geometry(int32_t ix, int32_t iy, int32_t iz, CellGeometry& g);
@@ -95,13 +95,13 @@ void LOCATE(int32_t& IX, int32_t& IY, int32_t& IZ, int32_t& ISTAT);
 // particle (IXPARN, IYPARN, IZPARN and the new position).
 void set_interpolation_pair();
 
-// Conversions with the axis at (YEXT, YEXT).
-void polar_to_cartesian(float angle, float radius, float& x, float& y);
-void cartesian_to_polar(float x, float y, float& angle, float& radius);
-void polar_velocity_to_cartesian(float angle, float circumferential, float radial, float& u,
-                                 float& v);
-void cartesian_velocity_to_polar(float angle, float u, float v, float& circumferential,
-                                 float& radial);
+// Conversions with the axis at (YEXT, YEXT), in the double precision of the particle's state.
+void polar_to_cartesian(double angle, double radius, double& x, double& y);
+void cartesian_to_polar(double x, double y, double& angle, double& radius);
+void polar_velocity_to_cartesian(double angle, double circumferential, double radial, double& u,
+                                 double& v);
+void cartesian_velocity_to_polar(double angle, double u, double v, double& circumferential,
+                                 double& radial);
 // The current particle's new polar position and velocity from its Cartesian ones, and back
 // (ZPPARN = ZCPARN, WPPARN = WCPARN).
 void particle_polar_from_cartesian();

@@ -127,7 +127,10 @@ void gas_velocity() {
     t.UPGASN = g[0];
     t.VPGASN = g[1];
     t.WPGASN = g[2];
-    polar_velocity_to_cartesian(t.XPPARN, g[0], g[1], t.UCGASN, t.VCGASN);
+    double u, v;
+    polar_velocity_to_cartesian(t.XPPARN, g[0], g[1], u, v);
+    t.UCGASN = static_cast<float>(u);
+    t.VCGASN = static_cast<float>(v);
     t.WCGASN = g[2];
   } else {
     t.UCGASN = g[0];
@@ -276,7 +279,10 @@ void pressure_gradient() {
   float g[3];
   if (!solve3(rows, rhs, g)) g[0] = g[1] = g[2] = 0.0f;
   if (t.GPOLAR) {
-    polar_velocity_to_cartesian(t.XPPARN, g[0], g[1], t.GRADP[0], t.GRADP[1]);
+    double gx, gy;
+    polar_velocity_to_cartesian(t.XPPARN, g[0], g[1], gx, gy);
+    t.GRADP[0] = static_cast<float>(gx);
+    t.GRADP[1] = static_cast<float>(gy);
     t.GRADP[2] = g[2];
   } else {
     for (int j = 0; j < 3; ++j) t.GRADP[j] = g[j];
@@ -299,9 +305,9 @@ float dot3(const float* a, const float* b) { return a[0] * b[0] + a[1] * b[1] + 
 
 }  // namespace
 
-float interpolate_linear(float a, float xa, float b, float xb, float x) {
+float interpolate_linear(float a, float xa, float b, float xb, double x) {
   if (xb == xa) return a;
-  return a + (b - a) * (x - xa) / (xb - xa);
+  return static_cast<float>(a + (b - a) * (x - xa) / (xb - xa));
 }
 
 void VLCLIP() {
@@ -314,7 +320,9 @@ void VLCLIP() {
     const float* n = t.FACNRM[k];
     const float* c = t.FACCEN[k];
     const float to_centre[3] = {c[0] - t.CELCEN[0], c[1] - t.CELCEN[1], c[2] - t.CELCEN[2]};
-    const float to_particle[3] = {c[0] - t.XCPARN, c[1] - t.YCPARN, c[2] - t.ZCPARN};
+    const float to_particle[3] = {static_cast<float>(c[0] - t.XCPARN),
+                                  static_cast<float>(c[1] - t.YCPARN),
+                                  static_cast<float>(c[2] - t.ZCPARN)};
     const float celdis = std::fabs(dot3(to_centre, n));
     const float ptcdis = std::fabs(dot3(to_particle, n));
     if (!(ptcdis < celdis)) continue;
@@ -338,7 +346,9 @@ void VLCLIP() {
     if (ratio < 0.1f) {
       ++near;
       if (t.NFACE[k] == FACE_WALL) t.NEARWL = true;
-      float particle[3] = {t.UCPARN, t.VCPARN, t.WCPARN};
+      // A particle set to slide along the face: its velocity is taken afresh.
+      float particle[3] = {static_cast<float>(t.UCPARN), static_cast<float>(t.VCPARN),
+                           static_cast<float>(t.WCPARN)};
       const float speed = std::sqrt(dot3(particle, particle));
       if (std::fabs(dot3(particle, n)) / std::max(speed, 1.0e-7f) < 0.01f) {
         correct(particle);

@@ -22,6 +22,6 @@ void TWIN();
 void VLCLIP();
 
 // a + (b - a)(x - xa)/(xb - xa): the value at x between a at xa and b at xb (a when xa = xb).
-float interpolate_linear(float a, float xa, float b, float xb, float x);
+float interpolate_linear(float a, float xa, float b, float xb, double x);
 
 }  // namespace braxo

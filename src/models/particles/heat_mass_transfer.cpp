@@ -69,8 +69,8 @@ PhaseChange phase_change(float& heat_capacity, float cp) {
   t.phase_change_lower = lower;
   const float latent = positive_property(5, t.TPARTN, "Latent heat of phase change (GPROPS 5)");
   pc.isothermal = std::fabs(upper - lower) < 0.1f;
-  pc.under_way = pc.isothermal && std::fabs(upper - t.TPARTO) < 0.1f && t.SOLFRO > 0.0f &&
-                 t.SOLFRO < 1.0f;
+  pc.under_way = pc.isothermal && std::fabs(upper - t.TPARTO) < 0.1 && t.SOLFRO > 0.0 &&
+                 t.SOLFRO < 1.0;
   if (pc.under_way) {
     heat_capacity = latent * t.PMASSO;
     t.GHCSCC = (t.TPARTO - t.TEMGAS) * t.GHCSAA - t.GHCSCC;
@@ -99,12 +99,12 @@ void phase_change_step(const PhaseChange& pc) {
   const float upper = t.phase_change_upper, lower = t.phase_change_lower;
   if (pc.isothermal) {
     if (pc.under_way) {
-      t.SOLFRN = std::clamp(t.SOLFRO + t.GHCSCC * t.GDT, 0.0f, 1.0f);
+      t.SOLFRN = std::clamp(t.SOLFRO + t.GHCSCC * t.GDT, 0.0, 1.0);
     } else if ((t.TPARTO < upper && upper <= t.TPARTN) ||
                (upper < t.TPARTO && t.TPARTN <= upper)) {
       t.TPARTN = upper;
-      if (t.SOLFRO > 0.99999f) t.SOLFRN = 0.99999f;
-      if (t.SOLFRO < 1.0e-5f) t.SOLFRN = 1.0e-5f;
+      if (t.SOLFRO > 0.99999) t.SOLFRN = 0.99999;
+      if (t.SOLFRO < 1.0e-5) t.SOLFRN = 1.0e-5;
     }
   } else if (lower <= t.TPARTN && t.TPARTN <= upper) {
     t.SOLFRN = GPROPS(10, t.TPARTN, TLPX1);
@@ -113,7 +113,7 @@ void phase_change_step(const PhaseChange& pc) {
   t.solid_density = GPROPS(13, t.TPARTN, t.solid_density);
   if (!(t.liquid_density > 0.0f)) GFAT11(t.liquid_density, "Liquid density (GPROPS 12)", "0< density");
   if (!(t.solid_density > 0.0f)) GFAT11(t.solid_density, "Solid density (GPROPS 13)", "0< density");
-  t.ROPARN = (1.0f - t.SOLFRN) * t.liquid_density + t.SOLFRN * t.solid_density;
+  t.ROPARN = (1.0 - t.SOLFRN) * t.liquid_density + t.SOLFRN * t.solid_density;
   t.DIPARN *= std::cbrt(t.ROPARO / t.ROPARN);
 }
 
@@ -130,21 +130,21 @@ void PRMASS(int32_t& STATE, int32_t MODE, int32_t MVSTAT) {
   STATE = 0;
   const bool removed = MODE == 2 && MVSTAT == 8;  // a wall of condition 4 takes the particle
   if (removed) {
-    t.DIPARN = 0.0f;
+    t.DIPARN = 0.0;
   } else {
     if (MODE == 1) mass_coefficients();
-    const float d2 = std::max((t.DIPARO * t.DIPARO + t.GMCSCC * t.GDT) / (1.0f + t.GMCSAA * t.GDT),
-                              0.0f);
+    const double dt = t.GDT;
+    const double d2 = std::max((t.DIPARO * t.DIPARO + t.GMCSCC * dt) / (1.0 + t.GMCSAA * dt), 0.0);
     if (MODE == 2) t.DIPARN = std::sqrt(d2);
   }
   if (t.DIPARN <= t.DIAMIN) {
-    if (MODE == 2) t.DIPARN = 0.0f;
-    t.PMASSN = 0.0f;
+    if (MODE == 2) t.DIPARN = 0.0;
+    t.PMASSN = 0.0;
     STATE = VANISHED;
   } else {
     t.PMASSN = t.PMASSO + t.ROPARN * t.PI * t.PARNUM *
                               (t.DIPARN * t.DIPARN * t.DIPARN - t.DIPARO * t.DIPARO * t.DIPARO) /
-                              6.0f;
+                              6.0;
   }
   if (t.PDEBUG) {
     WRTX40("PRMASS..");
@@ -186,13 +186,15 @@ void PRHEAT(int32_t& STATE, int32_t MODE) {
     t.GHCSCC /= heat_capacity;
   }
   if (MODE == 1) {
-    const float rate = std::fabs((t.TEMGAS - t.TPARTO) * t.GHCSBB + t.GHCSCC);
-    if (rate > 0.0f) t.GDT = std::fabs(std::min(t.GDT, t.TPARTO * t.VSTFRC / rate));
+    const double rate = std::fabs((t.TEMGAS - t.TPARTO) * t.GHCSBB + t.GHCSCC);
+    if (rate > 0.0) {
+      t.GDT = std::fabs(std::min(t.GDT, static_cast<float>(t.TPARTO * t.VSTFRC / rate)));
+    }
   } else {
     if (!pc.under_way) {
       t.TPARTN = integrate_component(t.TPARTO, t.TEMGAS, t.GHCSAA, t.GHCSBB, t.GHCSCC, t.GDT, 1);
     }
-    if (!t.GPHASE && t.TPARTN < 0.0f) STATE = VANISHED;
+    if (!t.GPHASE && t.TPARTN < 0.0) STATE = VANISHED;
     if (t.GPHASE) phase_change_step(pc);
   }
   if (t.PDEBUG) {

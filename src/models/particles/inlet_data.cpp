@@ -170,6 +170,14 @@ void default_if_empty(ValueRange& r, float lo, float hi) {
   }
 }
 
+// The Cartesian position of a polar start, as the record holds it.
+void record_position(float angle, float radius, float& x, float& y) {
+  double cx, cy;
+  polar_to_cartesian(angle, radius, cx, cy);
+  x = static_cast<float>(cx);
+  y = static_cast<float>(cy);
+}
+
 // Polar starts: angle and radius within the domain. False when the start lies beyond the outer
 // radius (Warning 005 written).
 bool place_polar_start(float* r) {
@@ -184,10 +192,10 @@ bool place_polar_start(float* r) {
   if (angle == t.XEXT) angle = t.XEXT - 1.0e-6f;
   float x = 0.0f;
   float y = 0.0f;
-  polar_to_cartesian(angle, radius, x, y);
+  record_position(angle, radius, x, y);
   // Straight above the axis on the outer radius the start would lie on the domain's corner:
   // it is kept just inside the outer radius.
-  if (y - t.YEXT == t.YEXT) polar_to_cartesian(angle, t.YEXT - 1.0e-5f, x, y);
+  if (y - t.YEXT == t.YEXT) record_position(angle, t.YEXT - 1.0e-5f, x, y);
   r[IXYZP + 1] = x;
   r[IXYZP + 2] = y;
   return true;

@@ -23,19 +23,31 @@ namespace {
 // Grid-direction codes of the body-fitted unit vectors.
 constexpr int32_t BFC_NORTH = 1, BFC_EAST = 3, BFC_HIGH = 5;
 
+// The word of a source field that the last steps added to, and its sum in double. The steps of a
+// track add to one word for as long as the particle stays in a cell, each step's amount often far
+// below the single-precision spacing of the word's value: added to the word itself it would be
+// rounded away or up at every step. The word holds the sum rounded once; a word that something
+// else has changed meanwhile starts a new sum from its value.
+struct RunningSum {
+  const float* word = nullptr;
+  double exact = 0.0;
+};
+// Lives for the process; forgotten at the start of every pass.
+RunningSum running_sums[MAX_NPHI + 1];
+
 float property(int32_t K, float X) { return GPROPS(K, X, TRKCOM.GPRSET[K]); }
 
 // The momentum vector along the grid direction `code` at cell (ix, iy, iz) of a body-fitted grid.
-float along_grid(const float momentum[3], int32_t code, int32_t ix, int32_t iy, int32_t iz) {
-  float s = 0.0f;
+double along_grid(const double momentum[3], int32_t code, int32_t ix, int32_t iy, int32_t iz) {
+  double s = 0.0;
   for (int32_t c = 1; c <= 3; ++c) s += momentum[c - 1] * UNIVC1(c, code, ix, iy, iz);
   return s;
 }
 
 void momentum_amounts() {
   TrackerCommon& t = TRKCOM;
-  const float old[3] = {t.UCPARO, t.VCPARO, t.WCPARO};
-  float m[3];
+  const double old[3] = {t.UCPARO, t.VCPARO, t.WCPARO};
+  double m[3];
   for (int j = 0; j < 3; ++j) {
     // Where the velocity was not integrated, DRAGVL belongs to another step: only the mass lost
     // takes its momentum with it.
@@ -46,8 +58,8 @@ void momentum_amounts() {
   t.DELMOY = m[1];
   t.DELMOZ = m[2];
   if (t.GPOLAR) {
-    float angle, radius;
-    cartesian_to_polar(0.5f * (t.XCPARO + t.XCPARN), 0.5f * (t.YCPARO + t.YCPARN), angle, radius);
+    double angle, radius;
+    cartesian_to_polar(0.5 * (t.XCPARO + t.XCPARN), 0.5 * (t.YCPARO + t.YCPARN), angle, radius);
     cartesian_velocity_to_polar(angle, m[0], m[1], t.DELMOX, t.DELMOY);
   } else if (BFC) {
     if (t.NMOMX > 0) t.DELMOX = along_grid(m, BFC_EAST, t.IXINT, t.IYPARN, t.IZPARN);
@@ -90,8 +102,8 @@ void residence(int32_t mvstat, float trktim) {
   } else if (t.GRESTI == -2) {
     const float volume = BFC ? body_fitted_cell_volume(t.IXPARO, t.IYPARO, iz)
                              : structured_cell_volume();
-    if (volume > 0.0f && t.ROPARN > 0.0f) {
-      value = std::min(1.0f, value + (t.PMASSN / t.ROPARN) * trktim / volume);
+    if (volume > 0.0f && t.ROPARN > 0.0) {
+      value = static_cast<float>(std::min(1.0, value + (t.PMASSN / t.ROPARN) * trktim / volume));
     }
   }
 }
@@ -110,7 +122,11 @@ float structured_cell_volume() {
   return dx * (c[CORNER_D][1] - c[CORNER_A][1]) * (c[CORNER_A][2] - c[CORNER_H][2]);
 }
 
-void GNSRFN(int32_t field, int32_t IZ, int32_t IY, int32_t IX, float DELTAS) {
+void forget_running_sums() {
+  for (RunningSum& r : running_sums) r = RunningSum{};
+}
+
+void GNSRFN(int32_t field, int32_t IZ, int32_t IY, int32_t IX, double DELTAS) {
   TrackerCommon& t = TRKCOM;
   float* slab = pass_field_slab(field, IZ);
   if (slab == nullptr || field > MAX_NPHI || IX < 1 || IX > NX || IY < 1 || IY > NY) return;
@@ -118,9 +134,14 @@ void GNSRFN(int32_t field, int32_t IZ, int32_t IY, int32_t IX, float DELTAS) {
   if (t.RLXFCT < 0.0f) t.RLXFCT = 1.0f;
   float& value = slab[(IX - 1) * NY + IY];
   const float old = value;
-  value += t.RLXFCT * DELTAS;
+  RunningSum& sum = running_sums[field];
+  if (sum.word != &value || static_cast<float>(sum.exact) != value) sum = {&value, value};
+  sum.exact += t.RLXFCT * DELTAS;
   // A mass source is never exactly 0: the source patch divides by it.
-  if (field == t.NMASS && std::fabs(value) < 1.0e-10f) value = std::copysign(1.0e-10f, value);
+  if (field == t.NMASS && std::fabs(sum.exact) < 1.0e-10f) {
+    sum.exact = std::copysign(1.0e-10f, sum.exact);
+  }
+  value = static_cast<float>(sum.exact);
   if (t.PDEBUG) {
     WRTX40("GNSRFN..");
     WRNI4("IX", IX, "IY", IY, "IZ", IZ, "FIELD", field);

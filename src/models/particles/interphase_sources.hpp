@@ -24,8 +24,11 @@ namespace braxo {
 // has spent in the cell where the step began, this step included.
 void SOURCE(int32_t MVSTAT, float TRKTIM);
 // GNSRFN: DELTAS times the field's relaxation factor added to stored field `field` at cell
-// (IX, IY) of slab IZ; a MASS value never falls below 1E-10 in magnitude.
-void GNSRFN(int32_t field, int32_t IZ, int32_t IY, int32_t IX, float DELTAS);
+// (IX, IY) of slab IZ; a MASS value never falls below 1E-10 in magnitude. Consecutive amounts to
+// the same word are summed in double, the word holding their sum rounded to single precision.
+void GNSRFN(int32_t field, int32_t IZ, int32_t IY, int32_t IX, double DELTAS);
+// The sums of GNSRFN begin afresh: at the start of every pass.
+void forget_running_sums();
 // IZFN25: slab IZ of a source field scaled at the start of a pass: by 1 + DTFALS when DTFALS
 // <= 0, else by 0.
 void IZFN25(int32_t field, int32_t IZ);

@@ -68,8 +68,8 @@ void coefficients() {
   t.GVCSAA = t.GVCSBB = 1.0f / tau;
   float a[3] = {0.0f, 0.0f, 0.0f};
   if (t.ROTCOO) ROTFOR(a);
-  if (t.AXISYM && t.SWIRL && t.YPPARN > 0.0f) {
-    const float h = t.UPPARN * t.UPPARN / t.YPPARN;
+  if (t.AXISYM && t.SWIRL && t.YPPARN > 0.0) {
+    const double h = t.UPPARN * t.UPPARN / t.YPPARN;
     a[0] += h * std::cos(t.XPPARN);
     a[1] += h * std::sin(t.XPPARN);
   }
@@ -77,7 +77,7 @@ void coefficients() {
   if (t.PGFORC) {
     for (int j = 0; j < 3; ++j) f[j] = -t.GRADP[j] / t.ROPARN;
   }
-  const float b = t.GBUOYA ? (t.ROPARN - t.DENGAS) / t.ROPARN : 1.0f;
+  const double b = t.GBUOYA ? (t.ROPARN - t.DENGAS) / t.ROPARN : 1.0;
   t.GVCSCX = b * t.GRAVX + a[0] + f[0];
   t.GVCSCY = b * t.GRAVY + a[1] + f[1];
   t.GVCSCZ = b * t.GRAVZ + a[2] + f[2];
@@ -95,14 +95,16 @@ void debug_velocities(const char* tag) {
 
 }  // namespace
 
-float integrate_decayed(float u0, float ug, float a, float b, float c, float dt, float e) {
-  if (a > 1.0e-8f) return (b * ug + c) / a * (1.0f - e) + e * u0;
+double integrate_decayed(double u0, double ug, double a, double b, double c, double dt,
+                         double e) {
+  if (a > 1.0e-8) return (b * ug + c) / a * (1.0 - e) + e * u0;
   return u0 + (b * ug + c) * dt;
 }
 
-float integrate_component(float u0, float ug, float a, float b, float c, float dt, int32_t mode) {
-  if (mode == 2) return (u0 + (b * ug + c) * dt) / (1.0f + a * dt);
-  return integrate_decayed(u0, ug, a, b, c, dt, a > 1.0e-8f ? std::exp(-a * dt) : 1.0f);
+double integrate_component(double u0, double ug, double a, double b, double c, double dt,
+                           int32_t mode) {
+  if (mode == 2) return (u0 + (b * ug + c) * dt) / (1.0 + a * dt);
+  return integrate_decayed(u0, ug, a, b, c, dt, a > 1.0e-8 ? std::exp(-a * dt) : 1.0);
 }
 
 float component_time_scale(float ug, float u0, float a, float b, float c, float width) {
@@ -149,8 +151,11 @@ void ROTVEL(float X, float Y, float Z, float OMEGA[3], float VFRAME[3]) {
 
 void ROTFOR(float ACC[3]) {
   const TrackerCommon& t = TRKCOM;
-  const float p[3] = {t.XCPARO, t.YCPARO, t.ZCPARO};
-  const float v[3] = {t.UCPARN, t.VCPARN, t.WCPARN};
+  // The frame's forces at single precision: they are not summed along the track.
+  const float p[3] = {static_cast<float>(t.XCPARO), static_cast<float>(t.YCPARO),
+                      static_cast<float>(t.ZCPARO)};
+  const float v[3] = {static_cast<float>(t.UCPARN), static_cast<float>(t.VCPARN),
+                      static_cast<float>(t.WCPARN)};
   float d[3], omega[3], od[3], centripetal[3], coriolis[3];
   offset_and_omega(p, d, omega);
   cross(omega, d, od);
@@ -165,7 +170,7 @@ void ROTFOR(float ACC[3]) {
 
 void PARVEL(int32_t MODE) {
   TrackerCommon& t = TRKCOM;
-  const float old[3] = {t.UCPARO, t.VCPARO, t.WCPARO};
+  const double old[3] = {t.UCPARO, t.VCPARO, t.WCPARO};
   const float gas[3] = {t.UCGASN, t.VCGASN, t.WCGASN};
   if (MODE == 1) {
     coefficients();
@@ -179,11 +184,12 @@ void PARVEL(int32_t MODE) {
   } else {
     const float c[3] = {t.GVCSCX, t.GVCSCY, t.GVCSCZ};
     // The decay over the step is the same for every component and for the drag alone.
-    const float decay = t.GVCSAA > 1.0e-8f ? std::exp(-t.GVCSAA * t.GDT) : 1.0f;
-    float now[3];
+    const double a = t.GVCSAA;
+    const double decay = a > 1.0e-8 ? std::exp(-a * t.GDT) : 1.0;
+    double now[3];
     for (int j = 0; j < 3; ++j) {
       now[j] = integrate_decayed(old[j], gas[j], t.GVCSAA, t.GVCSBB, c[j], t.GDT, decay);
-      t.DRAGVL[j] = integrate_decayed(old[j], gas[j], t.GVCSAA, t.GVCSBB, 0.0f, t.GDT, decay);
+      t.DRAGVL[j] = integrate_decayed(old[j], gas[j], t.GVCSAA, t.GVCSBB, 0.0, t.GDT, decay);
     }
     t.UCPARN = now[0];
     t.VCPARN = now[1];

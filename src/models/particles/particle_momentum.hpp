@@ -29,10 +29,12 @@ void ROTFOR(float ACC[3]);
 // ROTVEL: the angular-velocity vector and the frame velocity at (X, Y, Z).
 void ROTVEL(float X, float Y, float Z, float OMEGA[3], float VFRAME[3]);
 
-// One component over dt: mode 1 exact for constant coefficients, mode 2 implicit.
-float integrate_component(float u0, float ug, float a, float b, float c, float dt, int32_t mode);
+// One component over dt: mode 1 exact for constant coefficients, mode 2 implicit. In double, as
+// the particle's state: a step may change it by less than a single-precision spacing.
+double integrate_component(double u0, double ug, double a, double b, double c, double dt,
+                           int32_t mode);
 // Mode 1 with the decay e = exp(-a dt) given (the same for all components of a step).
-float integrate_decayed(float u0, float ug, float a, float b, float c, float dt, float e);
+double integrate_decayed(double u0, double ug, double a, double b, double c, double dt, double e);
 // The time in which a component would change by about its own size; `width` is the cell's least
 // width, used when the particle and the gas are nearly at rest.
 float component_time_scale(float ug, float u0, float a, float b, float c, float width);

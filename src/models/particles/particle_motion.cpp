@@ -25,51 +25,50 @@ bool active(int k) {
   return counts[k / 2] > 1;
 }
 
-// A candidate crossing time t of face k: the nearest so far when 0 < t < TRAVT (polar tests).
-void nearer(float time, int k) {
+// Face k is the nearest so far, reached after `time`.
+void nearest(double time, int k) {
   TrackerCommon& t = TRKCOM;
-  if (time > 0.0f && time < t.TRAVT) {
-    t.MARGIN = std::fabs(time - t.TRAVT);
-    t.TRAVT = time;
-    t.IHIT = k + 1;
-  }
+  t.MARGIN = static_cast<float>(std::fabs(time - t.TRAVT));
+  t.TRAVT = static_cast<float>(time);
+  t.IHIT = k + 1;
 }
 
-void cartesian_crossings(const float p0[3]) {
-  TrackerCommon& t = TRKCOM;
-  const float v[3] = {t.UCPARN, t.VCPARN, t.WCPARN};
+// A candidate crossing time t of face k: the nearest so far when 0 < t < TRAVT (polar tests).
+void nearer(double time, int k) {
+  if (time > 0.0 && time < TRKCOM.TRAVT) nearest(time, k);
+}
+
+void cartesian_crossings(const double p0[3]) {
+  const TrackerCommon& t = TRKCOM;
+  const double v[3] = {t.UCPARN, t.VCPARN, t.WCPARN};
   for (int k = 0; k < 6; ++k) {
     if (!active(k)) continue;
     const float* n = t.FACNRM[k];
-    const float vn = v[0] * n[0] + v[1] * n[1] + v[2] * n[2];
-    if (!(vn > 0.0f)) continue;
+    const double vn = v[0] * n[0] + v[1] * n[1] + v[2] * n[2];
+    if (!(vn > 0.0)) continue;
     const float* c = t.FACCEN[k];
-    const float time = (n[0] * (c[0] - p0[0]) + n[1] * (c[1] - p0[1]) + n[2] * (c[2] - p0[2])) /
-                       (vn + 1.0e-7f);
-    if (time < t.TRAVT) {
-      t.MARGIN = std::fabs(time - t.TRAVT);
-      t.TRAVT = time;
-      t.IHIT = k + 1;
-    }
+    const double time = (n[0] * (c[0] - p0[0]) + n[1] * (c[1] - p0[1]) + n[2] * (c[2] - p0[2])) /
+                        (vn + 1.0e-7);
+    if (time < t.TRAVT) nearest(time, k);
   }
 }
 
 // The angular faces of a polar cell: radial lines through the axis.
 void angular_crossing() {
   TrackerCommon& t = TRKCOM;
-  if (t.AXISYM || !active(0) || t.UPPARN == 0.0f) return;
-  const int k = t.UPPARN > 0.0f ? 0 : 1;
-  const float face_angle = t.FACCEN[k][0];
+  if (t.AXISYM || !active(0) || t.UPPARN == 0.0) return;
+  const int k = t.UPPARN > 0.0 ? 0 : 1;
+  const double face_angle = t.FACCEN[k][0];
   if (t.SWIRL) {
     nearer((face_angle - t.XPPARN) * t.YPPARN / t.UPPARN, k);
     return;
   }
-  const float fx = t.FACCEN[k][1] * std::cos(face_angle);
-  const float fy = t.FACCEN[k][1] * std::sin(face_angle);
-  const float s = fx / (fy + 1.0e-7f);
-  const float px = t.XCPARO - t.YEXT, py = t.YCPARO - t.YEXT;
-  const float denominator = t.UCPARN - t.VCPARN * s;
-  if (denominator != 0.0f) nearer((py * s - px) / denominator, k);
+  const double fx = t.FACCEN[k][1] * std::cos(face_angle);
+  const double fy = t.FACCEN[k][1] * std::sin(face_angle);
+  const double s = fx / (fy + 1.0e-7);
+  const double px = t.XCPARO - t.YEXT, py = t.YCPARO - t.YEXT;
+  const double denominator = t.UCPARN - t.VCPARN * s;
+  if (denominator != 0.0) nearer((py * s - px) / denominator, k);
 }
 
 // The radial faces of a polar cell: circles about the axis.
@@ -77,45 +76,45 @@ void radial_crossing() {
   TrackerCommon& t = TRKCOM;
   if (!active(2)) return;
   int k = -1;
-  if (t.VPPARN > 0.0f) k = 2;
-  if (t.VPPARN < 0.0f && (t.IYPARN > 1 || t.AXISYM)) k = 3;
+  if (t.VPPARN > 0.0) k = 2;
+  if (t.VPPARN < 0.0 && (t.IYPARN > 1 || t.AXISYM)) k = 3;
   if (k < 0) return;
-  const float radius = t.FACCEN[k][1];
+  const double radius = t.FACCEN[k][1];
   if (t.SWIRL) {
     nearer((radius - t.YPPARN) / t.VPPARN, k);
     return;
   }
-  const float px = t.XCPARO - t.YEXT, py = t.YCPARO - t.YEXT;
-  const float u = t.UCPARN, v = t.VCPARN;
-  const float a = u * u + v * v;
-  const float b = 2.0f * (px * u + py * v);
-  const float c = px * px + py * py - radius * radius;
-  const float discriminant = b * b - 4.0f * a * c;
-  if (discriminant < 0.0f) return;
-  const float root = std::sqrt(discriminant);
-  const float t1 = (-b - root) * 0.5f / (a + 1.0e-8f);
-  const float t2 = (-b + root) * 0.5f / (a + 1.0e-8f);
-  if (t1 >= 0.0f) {
+  const double px = t.XCPARO - t.YEXT, py = t.YCPARO - t.YEXT;
+  const double u = t.UCPARN, v = t.VCPARN;
+  const double a = u * u + v * v;
+  const double b = 2.0 * (px * u + py * v);
+  const double c = px * px + py * py - radius * radius;
+  const double discriminant = b * b - 4.0 * a * c;
+  if (discriminant < 0.0) return;
+  const double root = std::sqrt(discriminant);
+  const double t1 = (-b - root) * 0.5 / (a + 1.0e-8);
+  const double t2 = (-b + root) * 0.5 / (a + 1.0e-8);
+  if (t1 >= 0.0) {
     nearer(t1, k);
-  } else if (t2 >= 0.0f) {
+  } else if (t2 >= 0.0) {
     nearer(t2, k);
   }
 }
 
 void axial_crossing() {
   TrackerCommon& t = TRKCOM;
-  if (!active(4) || t.WPPARN == 0.0f) return;
-  const int k = t.WPPARN > 0.0f ? 4 : 5;
-  const float d = t.FACCEN[k][2] - t.ZPPARO;
-  if (t.WPPARN * d > 0.0f) nearer(d / t.WPPARN, k);
+  if (!active(4) || t.WPPARN == 0.0) return;
+  const int k = t.WPPARN > 0.0 ? 4 : 5;
+  const double d = t.FACCEN[k][2] - t.ZPPARO;
+  if (t.WPPARN * d > 0.0) nearer(d / t.WPPARN, k);
 }
 
 // Sliding along the outer wall of a polar grid: only the angular faces can be reached.
 void wall_slide_crossing() {
   TrackerCommon& t = TRKCOM;
-  t.YPPARN = t.FACCEN[2][1] - INSIDE;
-  const float w = t.UPPARN / t.YPPARN;
-  const int k = w >= 0.0f ? 0 : 1;
+  t.YPPARN = static_cast<double>(t.FACCEN[2][1]) - INSIDE;
+  const double w = t.UPPARN / t.YPPARN;
+  const int k = w >= 0.0 ? 0 : 1;
   nearer((t.FACCEN[k][0] - t.XPPARO) / w, k);
 }
 
@@ -123,14 +122,14 @@ bool sliding_on_outer_wall() {
   const TrackerCommon& t = TRKCOM;
   const float outer = t.FACCEN[2][1];
   return !t.AXISYM && t.NFACE[2] == FACE_WALL &&
-         std::fabs(t.VPPARN) / (std::fabs(t.UPPARN) + 1.0e-7f) < 0.05f && outer > 0.0f &&
-         std::fabs(t.YPPARN / outer - 1.0f) < 0.05f;
+         std::fabs(t.VPPARN) / (std::fabs(t.UPPARN) + 1.0e-7) < 0.05 && outer > 0.0f &&
+         std::fabs(t.YPPARN / outer - 1.0) < 0.05;
 }
 
 void stop_particle() {
   TrackerCommon& t = TRKCOM;
-  t.UCPARN = t.VCPARN = t.WCPARN = 0.0f;
-  t.UPPARN = t.VPPARN = t.WPPARN = 0.0f;
+  t.UCPARN = t.VCPARN = t.WCPARN = 0.0;
+  t.UPPARN = t.VPPARN = t.WPPARN = 0.0;
 }
 
 // Through cyclic face k the particle re-enters at the other end of the x direction.
@@ -198,8 +197,8 @@ void column_from_angle() {
     const float a = KXXU > 0 ? F[int64_t{KXXU} + i] : t.XEXT;
     if (a <= t.XPPARN) t.IXPARN = std::min(i + 1, NX);
     if (std::fabs(a - t.XPPARN) < 0.005f) {
-      if (t.UPPARN > 0.0f) t.IXPARN = std::min(i + 1, NX);
-      if (t.UPPARN < 0.0f) t.IXPARN = std::max(i - 1, 1);
+      if (t.UPPARN > 0.0) t.IXPARN = std::min(i + 1, NX);
+      if (t.UPPARN < 0.0) t.IXPARN = std::max(i - 1, 1);
     }
   }
 }
@@ -216,12 +215,12 @@ void debug_motion(const char* tag) {
 
 // Reflection of a velocity (x, y, z) at face k with coefficient e: the normal component of a
 // structured grid, or v - (1 + e)(v.n)n on body-fitted grids.
-void reflect(float v[3], int k, float e) {
+void reflect(double v[3], int k, double e) {
   const TrackerCommon& t = TRKCOM;
   if (BFC) {
     const float* n = t.FACNRM[k];
-    const float vn = v[0] * n[0] + v[1] * n[1] + v[2] * n[2];
-    for (int j = 0; j < 3; ++j) v[j] -= (1.0f + e) * vn * n[j];
+    const double vn = v[0] * n[0] + v[1] * n[1] + v[2] * n[2];
+    for (int j = 0; j < 3; ++j) v[j] -= (1.0 + e) * vn * n[j];
   } else {
     v[k / 2] = -e * v[k / 2];
   }
@@ -243,14 +242,14 @@ void NEWPOS(int32_t K) {
     polar_to_cartesian(t.XPPARN, t.YPPARN, t.XCPARN, t.YCPARN);
   }
   const bool snap = K > 0 && stops_at(t.NFACE[K - 1]);
-  const float e = K % 2 == 1 ? -INSIDE : INSIDE;
+  const double e = K % 2 == 1 ? -INSIDE : INSIDE;
   const int d = (K - 1) / 2;
   if (snap && t.CARGRD) {
-    float* position[3] = {&t.XCPARN, &t.YCPARN, &t.ZCPARN};
+    double* position[3] = {&t.XCPARN, &t.YCPARN, &t.ZCPARN};
     *position[d] = t.FACCEN[K - 1][d] + e;
   }
   if (t.GPOLAR) {
-    const float circumferential = t.UPPARN;
+    const double circumferential = t.UPPARN;
     particle_polar_from_cartesian();
     if (snap) {
       if (d == 0) t.XPPARN = t.FACCEN[K - 1][0] + e;
@@ -287,10 +286,10 @@ void FNALDT(float& TRAVT, float MARGIN, int32_t& IHIT) {
 
 void POLTRK() {
   TrackerCommon& t = TRKCOM;
-  t.VPPARN = 0.0f;
+  t.VPPARN = 0.0;
   t.XPPARN = t.XPPARO + t.UPPARN * t.GDT / t.YPPARO;
   t.ZPPARN = t.ZPPARO + t.WPPARN * t.GDT;
-  if (t.XPPARN > 2.0f * t.PI) t.XPPARN -= 2.0f * t.PI;
+  if (t.XPPARN > 2.0 * t.PI) t.XPPARN -= 2.0 * t.PI;
   particle_cartesian_from_polar();
   t.ZCPARN = t.ZPPARN;
   t.UCPARO = t.UCPARN;
@@ -300,8 +299,8 @@ void POLTRK() {
 
 void BONDRY(int32_t& MVSTAT) {
   TrackerCommon& t = TRKCOM;
-  const float p0[3] = {t.GPOLAR ? t.XPPARO : t.XCPARO, t.GPOLAR ? t.YPPARO : t.YCPARO,
-                       t.GPOLAR ? t.ZPPARO : t.ZCPARO};
+  const double p0[3] = {t.GPOLAR ? t.XPPARO : t.XCPARO, t.GPOLAR ? t.YPPARO : t.YCPARO,
+                        t.GPOLAR ? t.ZPPARO : t.ZCPARO};
   const int32_t first_row = t.IYPARO == 1;
   t.IBONCF = 0;
   t.TRAVT = 1.0e30f;
@@ -383,9 +382,9 @@ void BOUNCE(int32_t IBONCF, int32_t MVSTAT) {
   if (IBONCF < 1 || IBONCF > 6) return;
   const int k = IBONCF - 1;
   const bool symmetry = MVSTAT == 4 || MVSTAT == 6;
-  const float e = symmetry ? 1.0f : t.WALRST;
+  const double e = symmetry ? 1.0 : t.WALRST;
   if (!t.GPOLAR) {
-    float v[3] = {t.UCPARN, t.VCPARN, t.WCPARN};
+    double v[3] = {t.UCPARN, t.VCPARN, t.WCPARN};
     reflect(v, k, e);
     t.UCPARN = v[0];
     t.VCPARN = v[1];
@@ -394,7 +393,7 @@ void BOUNCE(int32_t IBONCF, int32_t MVSTAT) {
     if (MVSTAT == 4) {
       t.VPPARN = std::fabs(t.VPPARN);
     } else {
-      float v[3] = {t.UPPARN, t.VPPARN, t.WPPARN};
+      double v[3] = {t.UPPARN, t.VPPARN, t.WPPARN};
       v[k / 2] = -e * v[k / 2];
       t.UPPARN = v[0];
       t.VPPARN = v[1];
@@ -404,11 +403,11 @@ void BOUNCE(int32_t IBONCF, int32_t MVSTAT) {
     t.WCPARN = t.WPPARN;
   }
   if (t.GTURBM && symmetry) {
-    float dash[3] = {t.UCDASH, t.VCDASH, t.WCDASH};
-    reflect(dash, k, 1.0f);
-    t.UCDASH = dash[0];
-    t.VCDASH = dash[1];
-    t.WCDASH = dash[2];
+    double dash[3] = {t.UCDASH, t.VCDASH, t.WCDASH};
+    reflect(dash, k, 1.0);
+    t.UCDASH = static_cast<float>(dash[0]);
+    t.VCDASH = static_cast<float>(dash[1]);
+    t.WCDASH = static_cast<float>(dash[2]);
   }
   if (t.PDEBUG) {
     WRTX40("BOUNCE..");

@@ -51,7 +51,7 @@ void load_record() {
   t.PMASSN = t.PI * t.PARNUM * t.DIPARN * t.DIPARN * t.DIPARN * t.ROPARN / 6.0f;
 }
 
-bool within(float c, float extent) { return c >= 0.0f && c <= extent; }
+bool within(double c, float extent) { return c >= 0.0 && c <= extent; }
 
 // Structured grids: per direction one more than the number of cells whose high face lies below
 // the co-ordinate.
@@ -64,7 +64,7 @@ bool structured_start_cell() {
     if (!within(grid_coordinate(d), extents[d])) return false;
   }
   for (int d = 0; d < 3; ++d) {
-    const float c = grid_coordinate(d);
+    const double c = grid_coordinate(d);
     int32_t below = 0;
     for (int32_t i = 1; i <= counts[d]; ++i) {
       float lo, hi;
@@ -80,7 +80,7 @@ bool structured_start_cell() {
 // of all six faces.
 bool body_fitted_start_cell() {
   TrackerCommon& t = TRKCOM;
-  const float p[3] = {t.XCPARN, t.YCPARN, t.ZCPARN};
+  const double p[3] = {t.XCPARN, t.YCPARN, t.ZCPARN};
   CellGeometry g;
   for (int32_t iz = 1; iz <= NZ; ++iz) {
     for (int32_t iy = 1; iy <= NY; ++iy) {
@@ -88,9 +88,9 @@ bool body_fitted_start_cell() {
         load_cell_geometry(ix, iy, iz, g);
         bool inside = true;
         for (int k = 0; k < 6 && inside; ++k) {
-          float s = 0.0f;
+          double s = 0.0;
           for (int j = 0; j < 3; ++j) s += (g.centre_of_face[k][j] - p[j]) * g.normal[k][j];
-          inside = s >= 0.0f;
+          inside = s >= 0.0;
         }
         if (inside) {
           t.IXPARN = ix;
@@ -118,7 +118,7 @@ void PRETRK() {
   t.ZPPARN = t.ZCPARN;
   t.WPPARN = t.WCPARN;
   t.GEDTIM = t.GEDLIF = 1.0e7f;
-  t.GTIMED = 0.0f;
+  t.GTIMED = 0.0;
   t.UCDASH = t.VCDASH = t.WCDASH = 0.0f;
   if (t.PDEBUG) {
     WRNI3("IP", t.IP, "ILOC0", t.ILOC0, "IPLAB", t.IPLAB);
@@ -149,16 +149,18 @@ void FRSTCL(int32_t& STATE) {
 
 void BOOKIP() {
   TrackerCommon& t = TRKCOM;
+  // The record keeps the state to single precision: it is rounded once a time step, not at
+  // every step of the track.
   float* r = current_record();
-  r[IXYZP + 1] = t.XCPARN;
-  r[IXYZP + 2] = t.YCPARN;
-  r[IXYZP + 3] = t.ZCPARN;
-  r[INLVEL + 1] = t.UCPARN;
-  r[INLVEL + 2] = t.VCPARN;
-  r[INLVEL + 3] = t.WCPARN;
-  r[INLDIA] = t.DIPARN;
-  r[INLTEM] = t.TPARTN;
-  if (t.GPHASE && t.NWREC >= INLSOF) r[INLSOF] = t.SOLFRN;
+  r[IXYZP + 1] = static_cast<float>(t.XCPARN);
+  r[IXYZP + 2] = static_cast<float>(t.YCPARN);
+  r[IXYZP + 3] = static_cast<float>(t.ZCPARN);
+  r[INLVEL + 1] = static_cast<float>(t.UCPARN);
+  r[INLVEL + 2] = static_cast<float>(t.VCPARN);
+  r[INLVEL + 3] = static_cast<float>(t.WCPARN);
+  r[INLDIA] = static_cast<float>(t.DIPARN);
+  r[INLTEM] = static_cast<float>(t.TPARTN);
+  if (t.GPHASE && t.NWREC >= INLSOF) r[INLSOF] = static_cast<float>(t.SOLFRN);
   if (t.PDEBUG) {
     WRTX40("BOOKIP..");
     WRNI2("ILOC0", t.ILOC0, "IXYZP", IXYZP);

@@ -56,11 +56,14 @@ bool create_per_track_file(PerTrackFile& f, int32_t ref, const std::string& name
   return true;
 }
 
+// The listings hold the particle's state to single precision.
 void listing_line(int32_t unit, int32_t label, float time, float x, float y, float z) {
   const TrackerCommon& t = TRKCOM;
-  recio::write_formatted(unit, LISTING_FORMAT,
-                         {label, " ", time, x, y, z, t.UCPARN, t.VCPARN, t.WCPARN, t.DIPARN,
-                          t.TPARTN, t.TEMGAS, t.SOLFRN});
+  recio::write_formatted(
+      unit, LISTING_FORMAT,
+      {label, " ", time, x, y, z, static_cast<float>(t.UCPARN), static_cast<float>(t.VCPARN),
+       static_cast<float>(t.WCPARN), static_cast<float>(t.DIPARN), static_cast<float>(t.TPARTN),
+       t.TEMGAS, static_cast<float>(t.SOLFRN)});
 }
 
 void per_track_listing_point(int32_t k, int32_t m, int32_t label, float time, float x, float y,
@@ -111,11 +114,11 @@ void continuation_fields(int32_t k, std::vector<std::string>& fields) {
   TrackerCommon& t = TRKCOM;
   float* r = F + record_location(k);
   if (t.GPOLAR) {
-    float angle = 0.0f;
-    float radius = 0.0f;
+    double angle = 0.0;
+    double radius = 0.0;
     cartesian_to_polar(r[IXYZP + 1], r[IXYZP + 2], angle, radius);
-    r[IXYZP + 1] = angle;
-    r[IXYZP + 2] = radius;
+    r[IXYZP + 1] = static_cast<float>(angle);
+    r[IXYZP + 2] = static_cast<float>(radius);
   }
   fields.clear();
   if (NX > 1) fields.push_back(field_of(r[IXYZP + 1]));
@@ -183,14 +186,11 @@ void WRPLOT(int32_t N, float T, int32_t LABEL) {
   TrackerCommon& t = TRKCOM;
   const float time = STEADY ? T : TIM + T - DT;
   if (t.GOUTFR >= 1 && N % t.GOUTFR == 0) {
-    float x = t.XCPARN;
-    float y = t.YCPARN;
-    const float z = t.ZCPARN;
     // Polar grids: the axis at the origin.
-    if (t.GPOLAR) {
-      x -= t.YEXT;
-      y -= t.YEXT;
-    }
+    const double axis = t.GPOLAR ? t.YEXT : 0.0f;
+    const float x = static_cast<float>(t.XCPARN - axis);
+    const float y = static_cast<float>(t.YCPARN - axis);
+    const float z = static_cast<float>(t.ZCPARN);
     if (!(t.GLSTFN == "NONE") && (STEADY || (NX > 1 && NY > 1 && NZ > 1))) {
       listing_line(t.LUTRK, LABEL, time, x, y, z);
     }

@@ -141,14 +141,17 @@ struct TrackerCommon {
   bool NEARWL = false;  // the particle is next to a body-fitted wall (no eddy applied)
 
   // ---- Current particle -----------------------------------------------------------------------
-  float XCPARO = 0, YCPARO = 0, ZCPARO = 0, XCPARN = 0, YCPARN = 0, ZCPARN = 0;
-  float UCPARO = 0, VCPARO = 0, WCPARO = 0, UCPARN = 0, VCPARN = 0, WCPARN = 0;
-  float XPPARO = 0, YPPARO = 0, ZPPARO = 0, XPPARN = 0, YPPARN = 0, ZPPARN = 0;
-  float UPPARO = 0, VPPARO = 0, WPPARO = 0, UPPARN = 0, VPPARN = 0, WPPARN = 0;
+  // The state that a track carries from step to step is held in double: a step changes it by a
+  // small part of its value (a position by u dt), which single precision would round to a
+  // whole number of its spacings, so that the track would run fast or slow by the rounding.
+  double XCPARO = 0, YCPARO = 0, ZCPARO = 0, XCPARN = 0, YCPARN = 0, ZCPARN = 0;
+  double UCPARO = 0, VCPARO = 0, WCPARO = 0, UCPARN = 0, VCPARN = 0, WCPARN = 0;
+  double XPPARO = 0, YPPARO = 0, ZPPARO = 0, XPPARN = 0, YPPARN = 0, ZPPARN = 0;
+  double UPPARO = 0, VPPARO = 0, WPPARO = 0, UPPARN = 0, VPPARN = 0, WPPARN = 0;
   int32_t IXPARO = 1, IYPARO = 1, IZPARO = 1, IXPARN = 1, IYPARN = 1, IZPARN = 1;
   int32_t IXINT = 1, IYINT = 1, IZINT = 1, IXINTO = 1, IYINTO = 1, IZINTO = 1;
-  float DIPARO = 0, DIPARN = 0, TPARTO = 0, TPARTN = 0, PMASSO = 0, PMASSN = 0;
-  float ROPARO = 0, ROPARN = 0, SOLFRO = 0, SOLFRN = 0;
+  double DIPARO = 0, DIPARN = 0, TPARTO = 0, TPARTN = 0, PMASSO = 0, PMASSN = 0;
+  double ROPARO = 0, ROPARN = 0, SOLFRO = 0, SOLFRN = 0;
   float PARNUM = 0;
   float liquid_density = 0, solid_density = 0;  // of the particle's two phases
   int32_t IPLAB = 0;    // label, signed as in the record
@@ -158,7 +161,7 @@ struct TrackerCommon {
   // ---- Momentum: du/dt = GVCSBB u_gas - GVCSAA u + C, C = (GVCSCX, GVCSCY, GVCSCZ) -------------
   float REYNOL = 1.0e-8f, CDRG = 0;   // particle Reynolds number and drag coefficient
   float GVCSAA = 0, GVCSBB = 0, GVCSCX = 0, GVCSCY = 0, GVCSCZ = 0;
-  float DRAGVL[3] = {};               // the new velocity under drag alone
+  double DRAGVL[3] = {};              // the new velocity under drag alone
   bool velocity_advanced = false;     // PARVEL integrated the velocity in this step
   float drag_transfer_number = 0;     // B of the drag correction; cleared at every pass
 
@@ -173,7 +176,7 @@ struct TrackerCommon {
   bool SCRAMB = false;                // sliding along the outer wall of a polar grid
 
   // ---- Amounts given to the gas in the step ---------------------------------------------------
-  float DELMAS = 0, DELHEA = 0, DELMOX = 0, DELMOY = 0, DELMOZ = 0;
+  double DELMAS = 0, DELHEA = 0, DELMOX = 0, DELMOY = 0, DELMOZ = 0;
   float RLXFCT = 1;
 
   // ---- Gas at the particle --------------------------------------------------------------------
@@ -184,7 +187,8 @@ struct TrackerCommon {
   float GPRYVS = 1;     // vapour fraction at the particle surface
 
   // ---- Turbulence -----------------------------------------------------------------------------
-  float UCDASH = 0, VCDASH = 0, WCDASH = 0, GEDLIF = 0, GEDTIM = 0, GTIMED = 0, EDLEN = 0;
+  float UCDASH = 0, VCDASH = 0, WCDASH = 0, GEDLIF = 0, GEDTIM = 0, EDLEN = 0;
+  double GTIMED = 0;    // time spent in the current eddy
   bool SUBEDY = false, FVISIT = false;
 
   // ---- Geometry of the particle's cell --------------------------------------------------------

@@ -45,7 +45,7 @@ struct Track {
   int32_t cells = 1;
   float least = 9999.0f;
   float largest = 0.0f;
-  float sum = 0.0f;
+  double sum = 0.0;  // summed step lengths, as the track time
   bool retry = true;
   bool removed = false;
   bool cyclic = false;  // the step crossed a cyclic join: no exchange in it
@@ -298,10 +298,14 @@ bool step(Track& k) {
 
 // ---- End of a track -------------------------------------------------------------------------
 
+float mean_step(const Track& k) {
+  return k.steps > 0 ? static_cast<float>(k.sum / k.steps) : -9999.9f;
+}
+
 void statistics_lines(const Track& k) {
   const TrackerCommon& t = TRKCOM;
   if (!t.PDEBUG && !messages_due()) return;
-  const float mean = k.steps > 0 ? k.sum / static_cast<float>(k.steps) : -9999.9f;
+  const float mean = mean_step(k);
   const std::string lines[] = {
       "   TRAKON Statistics:",
       recio::format_text("(A,I4,A,1P,E9.2,A,I4)", {"   Tsteps  : ", k.steps, "   Average : ",
@@ -314,8 +318,8 @@ void statistics_lines(const Track& k) {
 void self_check_sums(const Track& k) {
   TrackerCommon& t = TRKCOM;
   if (!LG[10] || !t.GLASTS) return;
-  const float mean = k.steps > 0 ? k.sum / static_cast<float>(k.steps) : -9999.9f;
-  t.GCHK[1] += k.sum;
+  const float mean = mean_step(k);
+  t.GCHK[1] += static_cast<float>(k.sum);
   t.GCHK[2] += static_cast<float>(k.steps);
   t.GCHK[3] += mean;
   t.GCHK[4] += t.XCPARN;
@@ -423,6 +427,7 @@ void PSICEL() {
   t.drag_transfer_number = 0.0f;
   gather_boundary_patches();
   forget_pass_fields();
+  forget_running_sums();
   if (t.NTRACK == 0) {
     if (trace) BANNER(2, "psicel", 0);
     return;

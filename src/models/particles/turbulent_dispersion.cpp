@@ -125,9 +125,9 @@ void TDISPR() {
 
 void ADDASH() {
   TrackerCommon& t = TRKCOM;
-  float time = t.GTIMED + t.GDT;
+  double time = t.GTIMED + t.GDT;
   if (t.GEDTIM < time || t.GEDLIF < time) {
-    time = 0.0f;
+    time = 0.0;
     t.SUBEDY = false;
   }
   if (NX > 1) t.UCGASN += t.UCDASH;

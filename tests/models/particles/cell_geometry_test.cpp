@@ -298,19 +298,19 @@ TEST_F(Geometry, PolarConversions) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    float angle, radius;
+    double angle, radius;
     cartesian_to_polar(c.x, c.y, angle, radius);
     EXPECT_NEAR(angle, c.angle, 1.0e-6f);
     EXPECT_NEAR(radius, c.radius, 1.0e-6f);
     if (radius > 1.0e-3f && radius < 1.9f) {
-      float x, y;
+      double x, y;
       polar_to_cartesian(angle, radius, x, y);
       EXPECT_NEAR(x, c.x, 1.0e-6f);
       EXPECT_NEAR(y, c.y, 1.0e-6f);
     }
   }
   // Velocities: at the angle PI/2 the x velocity is circumferential (negative), y radial.
-  float circumferential, radial, u, v;
+  double circumferential, radial, u, v;
   cartesian_velocity_to_polar(0.5f * kPi, -2.0f, 3.0f, circumferential, radial);
   EXPECT_NEAR(circumferential, 2.0f, 1.0e-6f);
   EXPECT_NEAR(radial, 3.0f, 1.0e-6f);

@@ -137,35 +137,51 @@ TEST_F(Sources, TheMassSourceIsNeverZero) {
 // A drop released at rest falls under gravity: the force of gravity is not a source, only the
 // drag that the air exerts. Its first step gives nothing; at its settling velocity the y source
 // per second is its weight less the buoyancy, once the steps are short against the relaxation
-// time tau (a step gives m g' tau (1 - exp(-dt/tau)), short of m g' dt by dt/2tau).
+// time tau (a step gives m g' tau (1 - exp(-dt/tau)), short of m g' dt by dt/2tau). The field
+// holds the sum of the steps' amounts, however many steps add to the one word: rounded into it
+// one by one, the 30000 amounts of the shorter step would miss their sum by 2E-5.
 TEST_F(Sources, GravityIsNoSourceOnlyTheDragIs) {
-  settings(30);
-  variables({SOURCE_FIELDS});
-  unrelaxed();
-  RG[99] = -9.81f;
-  LG[20] = true;
-  RG[80] = 2.5e-4f;  // a hundredth of the relaxation time at the settling velocity
-  RG[83] = 0.3f;
-  start_run();
-  add_records(1, 0.3f, 0.5f, 0.25f);
-  struct First {
+  struct Steps {
     static void hook(int32_t ipoint, int32_t isub) {
-      if (ipoint == 5 && TRKCOM.JTSCOU == 1) value() = TRKCOM.DELMOY;
+      if (ipoint == 5) {
+        if (TRKCOM.JTSCOU == 1) first() = TRKCOM.DELMOY;
+        sum() += TRKCOM.DELMOY;
+      }
       TRKIUS_DEFAULT(ipoint, isub);
     }
-    static float& value() {
-      static float v = 1.0f;
+    static double& first() {
+      static double v = 1.0;
+      return v;
+    }
+    static double& sum() {
+      static double v = 0.0;
       return v;
     }
   };
-  trkius_entry = First::hook;
-  pass(false);
-  EXPECT_EQ(First::value(), 0.0f);
-  // After ten relaxation times the drop has settled: the source is -m g' per second, less the
-  // momentum it gathered first (m v_t).
-  const double weight = kMass * 9.81 * (1.0 - 1.2 / 1000.0);
-  const double v_t = -TRKCOM.VCPARN;
-  EXPECT_NEAR(total(MOMY), -weight * TRKCOM.TPART + kMass * v_t, 0.01 * weight * TRKCOM.TPART);
+  for (const float step : {2.5e-4f, 1.0e-5f}) {  // a hundredth and 1/2500 of tau
+    SCOPED_TRACE(step);
+    SetUp();
+    settings(30);
+    variables({SOURCE_FIELDS});
+    unrelaxed();
+    RG[99] = -9.81f;
+    LG[20] = true;
+    RG[80] = step;
+    RG[83] = 0.3f;
+    start_run();
+    add_records(1, 0.3f, 0.5f, 0.25f);
+    Steps::first() = 1.0;
+    Steps::sum() = 0.0;
+    trkius_entry = Steps::hook;
+    pass(false);
+    EXPECT_EQ(Steps::first(), 0.0);
+    EXPECT_NEAR(total(MOMY), Steps::sum(), 1.0e-6 * std::fabs(Steps::sum()));
+    // After ten relaxation times the drop has settled: the source is -m g' per second, less the
+    // momentum it gathered first (m v_t).
+    const double weight = kMass * 9.81 * (1.0 - 1.2 / 1000.0);
+    const double v_t = -TRKCOM.VCPARN;
+    EXPECT_NEAR(total(MOMY), -weight * TRKCOM.TPART + kMass * v_t, 0.01 * weight * TRKCOM.TPART);
+  }
 }
 
 // The x momentum goes to the u cell holding the particle: the east face of the lower cell of the

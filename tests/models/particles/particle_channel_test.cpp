@@ -14,6 +14,7 @@
 #include "support/brxdat_writer.hpp"
 #include "support/case_directory.hpp"
 #include "support/example_files.hpp"
+#include "support/field_dump.hpp"
 #include "support/particle_cases.hpp"
 #include "support/run_solver.hpp"
 
@@ -157,6 +158,66 @@ TEST(ParticleChannel, OnLongStepsTheGasSeesLittleOfTheWeight) {
   std::printf("on the tracker's own steps: landing %.4f, MOMY %.4f of -mdot g' t_land\n",
               last.value[1], ratio);
   EXPECT_LT(ratio, 0.1);
+}
+
+// The time a drop carried with the gas takes from x0 to the outlet's end of the channel: the
+// integral of dx/u over the gas velocity it meets. The start lies just above the centreline, in
+// row 11, whose U1 the drop sees linear between the faces of each cell and, at the exit cell,
+// the same on both faces (the outflow keeps its velocity).
+double transit_integral(const DumpedFields& f, double x0, bool mirrored) {
+  const int nx = f.nx, ny = f.ny, row = 11;
+  const double dx = 2.0 / nx;
+  const std::vector<float>& u = f.fields.at("U1");
+  auto face = [&](int i) { return static_cast<double>(u[(i - 1) * ny + row - 1]); };
+  const double from = mirrored ? 0.0 : x0, to = mirrored ? x0 : 2.0;
+  double time = 0.0;
+  for (int i = 1; i <= nx; ++i) {
+    const double xw = (i - 1) * dx, xe = i * dx;
+    const double a = std::max(from, xw), b = std::min(to, xe);
+    if (b <= a) continue;
+    double uw = i > 1 ? face(i - 1) : 0.0, ue = i < nx ? face(i) : 0.0;
+    if (mirrored && i == 1) uw = ue;
+    if (!mirrored && i == nx) ue = uw;
+    const double slope = (ue - uw) / dx;
+    auto at = [&](double x) { return uw + slope * (x - xw); };
+    time += std::fabs(slope) * dx < 1.0e-9 * std::fabs(uw) ? (b - a) / uw
+                                                            : std::log(at(b) / at(a)) / slope;
+  }
+  return std::fabs(time);
+}
+
+// Drops at rest released on the centreline of the settled flow, gravity off, cross the channel
+// in the integral of dx/u along the gas field, whatever the tracking step, and the mirrored flow
+// carries the mirrored drop in the same time. A position held to single precision moves by whole
+// multiples of its spacing (1.2E-7 m between 1 and 2 m) and runs fast or slow by up to half a
+// spacing per step; it takes some million steps to show, so each case tracks that many.
+TEST(ParticleChannel, ADropCrossesInTheTimeTheGasFieldGivesAtAnyStep) {
+  struct Case {
+    double step, x0;
+    bool mirrored;
+  };
+  const Case cases[] = {{1.0e-5, 1.0, false}, {1.0e-5, 1.0, true}, {1.0e-6, 1.8, false}};
+  double crossed[3] = {};
+  for (int k = 0; k < 3; ++k) {
+    const Case& c = cases[k];
+    SCOPED_TRACE(::testing::Message() << "step " << c.step << ", x0 " << c.x0
+                                      << (c.mirrored ? ", mirrored" : ""));
+    CaseDirectory dir;
+    dir.write_brxdat(particle_transit(c.step, c.mirrored));
+    dir.write_file("inla", particle_transit_inlet(c.x0));
+    const SolverRun run = run_solver(dir, 120);
+    ASSERT_EQ(run.exit_status, 0) << run.out << run.err;
+    const std::vector<ListedPoint> track = listing(dir, "lsta");
+    ASSERT_GT(track.size(), 10u);
+    const double expected = transit_integral(read_dumped_fields(dir), c.x0, c.mirrored);
+    // A point is listed every millisecond: the drop leaves within one after the last.
+    crossed[k] = track.back().value[0] + 0.5e-3;
+    std::printf("step %.0e x0 %.2f%s: crossed in %.4f s, integral of dx/u %.4f s (%+.3f %%)\n",
+                c.step, c.x0, c.mirrored ? " mirrored" : "", crossed[k], expected,
+                100.0 * (crossed[k] / expected - 1.0));
+    EXPECT_NEAR(crossed[k], expected, 0.005 * expected);
+  }
+  EXPECT_NEAR(crossed[1], crossed[0], 1.0e-3 * crossed[0]);
 }
 
 }  // namespace

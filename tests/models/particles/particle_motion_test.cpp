@@ -244,7 +244,7 @@ TEST_F(Motion, BounceOnPolarGrids) {
   t.WPPARN = 0.1f;
   BOUNCE(4, 4);
   EXPECT_EQ(t.VPPARN, 0.8f);
-  float u, v;
+  double u, v;
   polar_velocity_to_cartesian(0.3f, 0.2f, 0.8f, u, v);
   EXPECT_FLOAT_EQ(t.UCPARN, u);
   EXPECT_FLOAT_EQ(t.VCPARN, v);
