@@ -157,12 +157,12 @@ StepEnding unpassed_sweeps(bool end_asked_for, bool last_sweep_passed) {
   StepEnding e{end_asked_for ? SweepsEnding::stopped_early : SweepsEnding::not_converged};
   // The verdicts of the last sweep that gave any: the variables the test judged, by the ratios
   // it judged.
+  auto judged = [](int32_t n) { return LSOLVD(n) ? step_verdict(n) : nullptr; };
   int32_t last = 0;
   for (int32_t n = 1; n <= NPHI && n <= MAX_NPHI; ++n)
-    if (const VariableVerdict* v = LSOLVD(n) ? step_verdict(n) : nullptr; v != nullptr)
-      last = std::max(last, v->sweep);
+    if (const VariableVerdict* v = judged(n)) last = std::max(last, v->sweep);
   for (int32_t n = 1; n <= NPHI && n <= MAX_NPHI; ++n)
-    if (const VariableVerdict* v = LSOLVD(n) ? step_verdict(n) : nullptr; v != nullptr && v->sweep == last)
+    if (const VariableVerdict* v = judged(n); v != nullptr && v->sweep == last)
       keep_largest(e, n, v->ratio);
   if (e.variable > 0) return e;
   for (int32_t n = 1; n <= NPHI && n <= MAX_NPHI; ++n)

@@ -93,11 +93,11 @@ TEST(RunEndings, ASteadyRunSaysWhetherItConvergedOrItsResidualsStoppedChanging) 
     if (largest.empty()) continue;
     EXPECT_TRUE(e.printed[1].ends_with(" of " + largest)) << e.printed[1];
     EXPECT_GT(largest_ratio(e.printed[1]), 1.0) << e.printed[1];
+    if (largest != "P1") continue;
+    // The frozen cavity's ratio is constant: the stall rule holds from the tenth part of LSWEEP on.
+    EXPECT_LE(e.last_sweep, lsweep / 10 + 2);
+    EXPECT_GT(largest_ratio(e.printed[1]), 1000.0) << e.printed[1];
   }
-  // The frozen cavity's ratio is constant: the stall rule holds from the tenth part of LSWEEP on.
-  const Ending e = run_to_its_end(frozen);
-  EXPECT_LE(e.last_sweep, 3000 / 10 + 2);
-  EXPECT_GT(largest_ratio(e.printed.back()), 1000.0) << e.printed.back();
 }
 
 // Every run of more than one sweep ends with one ending, naming only variables the sweep test
