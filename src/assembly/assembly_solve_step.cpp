@@ -110,10 +110,36 @@ float round_off_ratio(int32_t n) {
   return round_off_flow_total(n) / (TINY + RESREF[n]) + pressure_round_off[n];
 }
 
-// Steps 5 to 8: the normalised residual and the records that the convergence tests read. The
-// sweep test passes a variable whose ratio is below 1, whose residual lies at the precision of
-// the field store, or (from the tenth part of the sweeps on) whose smoothed ratio has stopped
-// changing; the verdict is kept for the end of the run (sweep_verdicts.hpp).
+// Step 8: the sweep test's verdict on variable n, whose residual ratio of the sweep is rr. It
+// passes a ratio below 1, a residual at the precision of the field store, or (from the tenth part
+// of the sweeps on) a smoothed ratio that has stopped changing; the verdict is kept for the end
+// of the run (sweep_verdicts.hpp).
+void judge_sweep(int32_t n, float rr) {
+  float& smoothed = solved_table(L0TTLS, n);
+  const float bound = precision_bound(round_off_ratio(n));
+  SweepVerdict verdict = SweepVerdict::failed;
+  if (ISWEEP == FSWEEP) {
+    smoothed = rr;
+    ENUFSW = false;
+  } else {
+    if (rr < 1.0f) {
+      verdict = SweepVerdict::below_one;
+    } else if (at_field_store_precision(n, rr, bound)) {
+      verdict = SweepVerdict::at_precision;
+    }
+    if (ISWEEP >= LSWEEP / 10) {
+      const float t = SMOOTHING * rr + (1.0f - SMOOTHING) * smoothed;
+      if (verdict == SweepVerdict::failed && STALLED * t > std::fabs(t - smoothed))
+        verdict = SweepVerdict::stopped_changing;
+      smoothed = t;
+    }
+    ENUFSW = ENUFSW && verdict != SweepVerdict::failed;
+  }
+  note_sweep_verdict(n, rr, verdict, bound);
+}
+
+// Steps 5 to 7: the normalised residual and the records that the convergence tests read; on the
+// variable's last slab, step 8.
 void residual_records(int32_t n) {
   const bool all_cells = ISWEEP < 3 || CCM;
   float pressure_sum = 0.0f;
@@ -162,30 +188,18 @@ void residual_records(int32_t n) {
   }
 
   if (!last_slab(n)) return;
+  // A cut-cell variable solved over the whole field is judged by the residual of the equations
+  // that solution solves, which it measures over every slab before it solves them (the ratio the
+  // monitor shows). On one slab the slab residuals add up to it; across several slabs the cut
+  // cells' slab residuals do not.
+  if (LCUTCL && OBJPRS && LSWHF(n)) {
+    defer_sweep_verdict(n);
+    return;
+  }
   // A method that solves the variable by equations of its own says what the test is to judge.
   const MethodReport* method = method_report(n);
   if (method != nullptr && method->derived) return;
-  float& smoothed = solved_table(L0TTLS, n);
-  const float rr = method != nullptr ? method->ratio : solved_table(L0TTRS, n);
-  SweepVerdict verdict = SweepVerdict::failed;
-  if (ISWEEP == FSWEEP) {
-    smoothed = rr;
-    ENUFSW = false;
-  } else {
-    if (rr < 1.0f) {
-      verdict = SweepVerdict::below_one;
-    } else if (at_field_store_precision(n, rr, round_off_ratio(n))) {
-      verdict = SweepVerdict::at_precision;
-    }
-    if (ISWEEP >= LSWEEP / 10) {
-      const float t = SMOOTHING * rr + (1.0f - SMOOTHING) * smoothed;
-      if (verdict == SweepVerdict::failed && STALLED * t > std::fabs(t - smoothed))
-        verdict = SweepVerdict::stopped_changing;
-      smoothed = t;
-    }
-    ENUFSW = ENUFSW && verdict != SweepVerdict::failed;
-  }
-  note_sweep_verdict(n, rr, verdict);
+  judge_sweep(n, method != nullptr ? method->ratio : solved_table(L0TTRS, n));
 }
 
 // Step 13: a slab with values beyond the limits (or not numbers at all) stops the run.
@@ -321,6 +335,11 @@ void form_residual_reference(int32_t n) {
     // Every domain's cells: without fine grids the run has the one domain of NXNYNZ cells.
     RESREF[n] = std::fabs(RESFAC * total / (static_cast<float>(NXNYNZ) + TINY));
   }
+}
+
+void judge_after_whole_field_solution() {
+  for (int32_t n = 1; n <= NPHI && n <= MAX_NPHI; ++n)
+    if (take_deferred_verdict(n)) judge_sweep(n, solved_table(L0TTRS, n));
 }
 
 void CMPSOL() {

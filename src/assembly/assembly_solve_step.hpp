@@ -19,4 +19,8 @@ void form_residual_reference(int32_t n);
 // Solves the equation of MPHI (and of its second-phase partner) on the current slab.
 void CMPSOL();
 
+// After a pass's whole-field solution: the sweep test's verdict on the variables that wait for
+// it (cut-cell variables solved over the whole field), on the residual ratio as it left it.
+void judge_after_whole_field_solution();
+
 }  // namespace braxo

@@ -390,24 +390,24 @@ void sweep_convergence() {
   const float residual = method != nullptr ? method->ratio : table(L0TTRS, 1);
   float& previous = table(L0TTLS, 1);
   SweepVerdict verdict = SweepVerdict::failed;
+  const bool round_off_measured = method == nullptr && SELREF && ONEPHS && !GCV && NUMDMN == 1 &&
+                                  !PARAB && RESREF[stdvar::P1] > 0.0f;
+  const float bound =
+      round_off_measured ? precision_bound(std::fabs(table(L0TTFL, 1)) / RESREF[stdvar::P1]) : 0.0f;
   if (ISWEEP <= FSWEEP) {
     previous = residual;
     ENUFSW = false;
   } else {
-    const bool round_off_measured = method == nullptr && SELREF && ONEPHS && !GCV &&
-                                    NUMDMN == 1 && !PARAB && RESREF[stdvar::P1] > 0.0f;
     if (residual < 1.0f) {
       verdict = SweepVerdict::below_one;
-    } else if (round_off_measured &&
-               at_field_store_precision(stdvar::P1, residual,
-                                        std::fabs(table(L0TTFL, 1)) / RESREF[stdvar::P1])) {
+    } else if (round_off_measured && at_field_store_precision(stdvar::P1, residual, bound)) {
       verdict = SweepVerdict::at_precision;
     } else if (ISWEEP >= LSWEEP / 10 && std::fabs(residual - previous) < 1.0E-5f * residual) {
       verdict = SweepVerdict::stopped_changing;
     }
     ENUFSW = ENUFSW && verdict != SweepVerdict::failed;
   }
-  note_sweep_verdict(stdvar::P1, residual, verdict);
+  note_sweep_verdict(stdvar::P1, residual, verdict, bound);
   previous = residual;
   if (flux_debug) {
     WRNL1("enufsw", ENUFSW);

@@ -23,6 +23,7 @@ struct NotedReport {
   MethodReport report;
 };
 NotedReport method_reports[MAX_NPHI + 1];
+bool deferred[MAX_NPHI + 1];
 
 bool this_sweep(const VariableVerdict& v) { return v.sweep == ISWEEP && v.step == ISTEP; }
 
@@ -35,6 +36,17 @@ void clear_sweep_verdicts() {
   for (VariableVerdict& v : earlier_verdicts) v = VariableVerdict{};
   for (float& t : flow_totals) t = 0.0f;
   for (NotedReport& r : method_reports) r = NotedReport{};
+  for (bool& d : deferred) d = false;
+}
+
+void defer_sweep_verdict(int32_t n) {
+  if (n >= 1 && n <= MAX_NPHI) deferred[n] = true;
+}
+
+bool take_deferred_verdict(int32_t n) {
+  if (n < 1 || n > MAX_NPHI || !deferred[n]) return false;
+  deferred[n] = false;
+  return true;
 }
 
 void note_method_ratio(int32_t n, float ratio) {
@@ -52,11 +64,11 @@ const MethodReport* method_report(int32_t n) {
   return recent ? &r.report : nullptr;
 }
 
-void note_sweep_verdict(int32_t n, float ratio, SweepVerdict verdict) {
+void note_sweep_verdict(int32_t n, float ratio, SweepVerdict verdict, float bound) {
   if (n < 1 || n > MAX_NPHI) return;
   if (!this_sweep(verdicts[n])) earlier_verdicts[n] = verdicts[n];
   const VariableVerdict& earlier = earlier_verdicts[n];
-  VariableVerdict v{ISTEP, ISWEEP, ratio, verdict};
+  VariableVerdict v{ISTEP, ISWEEP, ratio, verdict, bound};
   if (earlier.step == ISTEP && earlier.sweep != 0) {
     v.sweeps = earlier.sweeps + 1;
     v.smoothed = SETTLING_WEIGHT * ratio + (1.0f - SETTLING_WEIGHT) * earlier.smoothed;
@@ -72,8 +84,14 @@ const VariableVerdict* sweep_verdict(int32_t n) {
   return this_sweep(v) && v.sweep != 0 ? &v : nullptr;
 }
 
-bool at_field_store_precision(int32_t n, float ratio, float flow_ratio) {
-  if (n < 1 || n > MAX_NPHI || !(ratio <= FIELD_STORE_ROUND_OFF * flow_ratio)) return false;
+const VariableVerdict* step_verdict(int32_t n) {
+  if (n < 1 || n > MAX_NPHI) return nullptr;
+  const VariableVerdict& v = verdicts[n];
+  return v.step == ISTEP && v.sweep != 0 ? &v : nullptr;
+}
+
+bool at_field_store_precision(int32_t n, float ratio, float bound) {
+  if (n < 1 || n > MAX_NPHI || !(ratio <= bound)) return false;
   const VariableVerdict& earlier = this_sweep(verdicts[n]) ? earlier_verdicts[n] : verdicts[n];
   return earlier.step == ISTEP && earlier.sweeps >= SETTLING_SWEEPS &&
          ratio >= (1.0f - SETTLED_FALL) * earlier.smoothed;

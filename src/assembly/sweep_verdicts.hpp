@@ -1,11 +1,12 @@
-// The sweep test's verdict on each solved variable, given at the variable's last slab of a sweep,
-// and the round-off bound that lets a settled field pass it.
+// The sweep test's verdict on each solved variable, given at the variable's last slab of a sweep
+// (a cut-cell variable solved over the whole field: after that solution), and the round-off bound
+// that lets a settled field pass it.
 //
 // A variable passes the sweep test when its residual ratio is below 1, when its residual sum lies
 // within the round-off of the single-precision field store, or (from the tenth part of the sweeps
 // on) when its smoothed ratio has stopped changing. The verdicts are kept so that the end of the
 // run can say which way it ended: every ratio below 1, at the precision of the field store, or
-// stopped on residuals that no longer changed.
+// stopped on residuals that no longer changed, near that precision or far above it.
 #pragma once
 
 #include <cstdint>
@@ -24,16 +25,26 @@ struct VariableVerdict {
   int32_t step = 0, sweep = 0;  // when it was given (0: not in this run)
   float ratio = 0.0f;           // the residual ratio judged
   SweepVerdict verdict = SweepVerdict::failed;
+  float bound = 0.0f;           // the ratio the field store's round-off allows (0: not measured)
   int32_t sweeps = 1;           // the sweeps of the time step judged so far, this one included
   float smoothed = 0.0f;        // the ratios of those sweeps, smoothed (SETTLING_WEIGHT)
 };
 
 // At the start of a run's solution: no verdict yet.
 void clear_sweep_verdicts();
-// The verdict on variable n (1..MAX_NPHI) in the current time step and sweep.
-void note_sweep_verdict(int32_t n, float ratio, SweepVerdict verdict);
+// The verdict on variable n (1..MAX_NPHI) in the current time step and sweep, with the precision
+// bound of its ratio (0 where the run does not measure it).
+void note_sweep_verdict(int32_t n, float ratio, SweepVerdict verdict, float bound);
 // The verdict given to variable n in the current time step and sweep; nullptr when none was.
 const VariableVerdict* sweep_verdict(int32_t n);
+// The last verdict given to variable n in the current time step, in any sweep; nullptr when none
+// was.
+const VariableVerdict* step_verdict(int32_t n);
+
+// A variable whose verdict waits for its whole-field solution, which measures the residual of the
+// equations it solves; taking it ends the wait.
+void defer_sweep_verdict(int32_t n);
+bool take_deferred_verdict(int32_t n);
 
 // A method that solves variable n by equations of its own reports it to the sweep test, once a
 // sweep, after the test has read the slabs:
@@ -63,22 +74,40 @@ void note_flow_total(int32_t n, float total);
 // round-off of the momentum and pressure that are there.
 float round_off_flow_total(int32_t n);
 
-// Whether variable n's residual ratio, at or above 1, lies at the precision of the field store:
-// within the round-off bound of `flow_ratio` (the flow total whose round-off bounds the residual,
-// in units of the residual reference), and settled: judged in at least SETTLING_SWEEPS sweeps of
-// this time step, and no more than a tenth below the ratios of those sweeps smoothed by a tenth
-// a sweep (a ratio that falls by more than about 1 % a sweep is still converging).
+// The precision bound: the largest residual ratio that the round-off of the field store
+// explains, given `flow_ratio`, the flow total whose round-off bounds the residual, in units of
+// the residual reference (0 where it is not measured).
 // Every term of a cell's equation is held to half an ulp, so a field can bring its residual sum
 // no lower than about half an ulp of the terms it balances: some 2^-24 to 2^-23 of the equation's
 // flow total (the sum over the cells of the magnitudes of its terms, which the residual reference
 // is made of). Settled fields measure 0.6 to 1.3 times 2^-23 of it (cylinder and cavity
 // velocities, the pressure correction); the bound allows 2. The stored centre coefficient would
 // not do for a scale: it carries the false time step, which no residual contains and which can
-// be as large as one likes. A ratio that is not finite is at the precision of nothing.
+// be as large as one likes.
 inline constexpr float FIELD_STORE_ROUND_OFF = 2.0f * std::numeric_limits<float>::epsilon();
+inline float precision_bound(float flow_ratio) { return FIELD_STORE_ROUND_OFF * flow_ratio; }
+
+// Whether variable n's residual ratio, at or above 1, lies at the precision of the field store:
+// within the precision bound, and settled: judged in at least SETTLING_SWEEPS sweeps of this time
+// step, and no more than a tenth below the ratios of those sweeps smoothed by a tenth a sweep (a
+// ratio that falls by more than about 1 % a sweep is still converging). A ratio that is not
+// finite is at the precision of nothing.
 inline constexpr float SETTLED_FALL = 0.1f;
 inline constexpr float SETTLING_WEIGHT = 0.1f;
 inline constexpr int32_t SETTLING_SWEEPS = 10;
-bool at_field_store_precision(int32_t n, float ratio, float flow_ratio);
+bool at_field_store_precision(int32_t n, float ratio, float bound);
+
+// Whether a verdict's ratio lies far above its precision bound: its residual sum leaves more of
+// the flow total unbalanced than the square root of the round-off bound's share (2^-11), so that
+// fewer than half of the digits the field store holds balance. A field whose residuals have
+// stopped changing there has stopped short of a solution, not at the round-off of one; below it
+// the field has settled on its equations (a plate whose surface temperatures lag a pass, at some
+// 20 times the bound; a coupled group whose members are each solved with its own links, at some
+// 300). False where the bound is not measured.
+inline constexpr float FAR_ABOVE_PRECISION = 2048.0f;
+static_assert(FAR_ABOVE_PRECISION * FAR_ABOVE_PRECISION * FIELD_STORE_ROUND_OFF == 1.0f);
+inline bool far_above_precision(const VariableVerdict& v) {
+  return v.bound > 0.0f && v.ratio > FAR_ABOVE_PRECISION * v.bound;
+}
 
 }  // namespace braxo

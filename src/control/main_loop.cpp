@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "assembly/assembly_solve_step.hpp"
 #include "assembly/assembly_words.hpp"
 #include "assembly/sweep_verdicts.hpp"
 #include "bfc/body_fitted_entries.hpp"
@@ -557,6 +558,7 @@ void run_pass(int32_t l) {
   second_of_pair = member == 2;
   domains(l);
   whole_field_solution();
+  judge_after_whole_field_solution();
   end_of_pass();
 }
 
@@ -672,8 +674,11 @@ void sweeps() {
       stop_on_non_finite_values();
       if (NZSTEP == -999) loop.end_requested = true;
       if (!end_of_sweep(nzstep_before)) {
-        note_step_ending(ISTEP, loop.step_passed ? loop.step_ending
-                                                 : unpassed_sweeps(loop.end_requested));
+        // Sweeps used up end as the test would have ended at the last of them.
+        note_step_ending(ISTEP, loop.step_passed
+                                    ? loop.step_ending
+                                    : unpassed_sweeps(loop.end_requested,
+                                                      ENUFSW && ISWSTP > FSWEEP));
         return;
       }
     }
@@ -807,10 +812,9 @@ int MAIN2() {
   }
   // Formula statements of the last sweep's end: nothing that is not finite is saved either.
   stop_on_non_finite_values();
-  // How the sweeps ended, where they could end by the test: a steady run of more than one sweep,
-  // a transient one of more than two a step (the first never counts, the last is not tested).
-  if (!AUTOPS && any_solved() && loop.kept_lsweep > FSWEEP + (STEADY ? 0 : 1))
-    report_run_ending(ISWEEP - FSWEEP + 1);
+  // How the sweeps ended, where they could end by the test: in more than one sweep a step (the
+  // first never counts).
+  if (!AUTOPS && loop.kept_lsweep > FSWEEP) report_run_ending(ISWEEP - FSWEEP + 1);
   return 0;
 }
 

@@ -17,7 +17,7 @@
 namespace braxo {
 namespace {
 
-constexpr int ENDINGS = 5;
+constexpr int ENDINGS = 7;
 
 // Per run: the steps by the way they ended, and the first step of each way with its ending.
 struct Tally {
@@ -31,14 +31,21 @@ Tally tally;
 
 int index_of(SweepsEnding how) { return static_cast<int>(how); }
 
-SweepsEnding ending_of(SweepVerdict v) {
-  switch (v) {
+SweepsEnding ending_of(const VariableVerdict& v) {
+  switch (v.verdict) {
     case SweepVerdict::below_one: return SweepsEnding::converged;
     case SweepVerdict::at_precision: return SweepsEnding::at_precision;
-    case SweepVerdict::stopped_changing: return SweepsEnding::stopped_changing;
+    case SweepVerdict::stopped_changing:
+      return far_above_precision(v) ? SweepsEnding::stalled : SweepsEnding::stopped_changing;
     case SweepVerdict::failed: break;
   }
   return SweepsEnding::stopped_early;
+}
+
+bool any_variable_solved() {
+  for (int32_t n = 1; n <= NPHI && n <= MAX_NPHI; ++n)
+    if (LSOLVD(n)) return true;
+  return false;
 }
 
 void keep_largest(StepEnding& e, int32_t n, float ratio) {
@@ -76,15 +83,23 @@ void steady_lines(const StepEnding& e, int32_t sweeps) {
     case SweepsEnding::stopped_changing:
       first = "(1X,'Stopped in',I7,' sweeps because the residuals stopped changing')";
       break;
+    case SweepsEnding::stalled:
+      first = "(1X,'Not converged in',I7,' sweeps: the residuals stopped changing')";
+      break;
     case SweepsEnding::stopped_early:
       first = "(1X,'Stopped in',I7,' sweeps before converging')";
       break;
     case SweepsEnding::not_converged:
-      // Used-up sweeps whose ratios all came below 1 at the last one are no failure to report.
-      if (e.variable == 0 || e.largest <= 1.0f) return;
-      line_to_both(recio::format_text(
-          "(1X,'Not converged in',I7,' sweeps: largest residual ratio',1PE11.3,' of ',A4)",
-          {sweeps, e.largest, NAME[e.variable].view()}));
+      if (e.variable == 0) {
+        line_to_both(recio::format_text("(1X,'Not converged in',I7,' sweeps')", {sweeps}));
+      } else {
+        line_to_both(recio::format_text(
+            "(1X,'Not converged in',I7,' sweeps: largest residual ratio',1PE11.3,' of ',A4)",
+            {sweeps, e.largest, NAME[e.variable].view()}));
+      }
+      return;
+    case SweepsEnding::nothing_solved:
+      line_to_both(recio::format_text("(1X,'Ended in',I7,' sweeps: no variable solved')", {sweeps}));
       return;
   }
   line_to_both(recio::format_text(first, {sweeps}));
@@ -96,8 +111,10 @@ void transient_lines() {
       "(1X,'Time steps converged, every residual ratio below 1:',I7,' of',I7)",
       "(1X,'Time steps converged to the precision of the field store:',I7,' of',I7)",
       "(1X,'Time steps stopped because the residuals stopped changing:',I7,' of',I7)",
+      "(1X,'Time steps not converged, the residuals stopped changing:',I7,' of',I7)",
       "(1X,'Time steps stopped before converging:',I7,' of',I7)",
-      "(1X,'Time steps not converged in LSWEEP sweeps:',I7,' of',I7)"};
+      "(1X,'Time steps not converged in LSWEEP sweeps:',I7,' of',I7)",
+      "(1X,'Time steps without a variable solved:',I7,' of',I7)"};
   for (int k = 0; k < ENDINGS; ++k) {
     if (tally.count[k] == 0) continue;
     line_to_both(recio::format_text(counts[k], {tally.count[k], tally.steps}));
@@ -113,6 +130,7 @@ void transient_lines() {
 }  // namespace
 
 StepEnding passed_sweep() {
+  if (!any_variable_solved()) return {SweepsEnding::nothing_solved};
   StepEnding e{SweepsEnding::converged};
   for (int32_t n = 1; n <= NPHI && n <= MAX_NPHI; ++n) {
     if (!LSOLVD(n)) continue;
@@ -120,7 +138,7 @@ StepEnding passed_sweep() {
     // reports to the main loop otherwise): it has no say in how the test held.
     const VariableVerdict* v = sweep_verdict(n);
     if (v == nullptr) continue;
-    e.how = std::max(e.how, ending_of(v->verdict));
+    e.how = std::max(e.how, ending_of(*v));
     keep_largest(e, n, v->ratio);
   }
   if (e.variable > 0) return e;
@@ -133,8 +151,20 @@ StepEnding passed_sweep() {
   return e;
 }
 
-StepEnding unpassed_sweeps(bool end_asked_for) {
+StepEnding unpassed_sweeps(bool end_asked_for, bool last_sweep_passed) {
+  if (!any_variable_solved()) return {SweepsEnding::nothing_solved};
+  if (last_sweep_passed && !end_asked_for) return passed_sweep();
   StepEnding e{end_asked_for ? SweepsEnding::stopped_early : SweepsEnding::not_converged};
+  // The verdicts of the last sweep that gave any: the variables the test judged, by the ratios
+  // it judged.
+  auto judged = [](int32_t n) { return LSOLVD(n) ? step_verdict(n) : nullptr; };
+  int32_t last = 0;
+  for (int32_t n = 1; n <= NPHI && n <= MAX_NPHI; ++n)
+    if (const VariableVerdict* v = judged(n)) last = std::max(last, v->sweep);
+  for (int32_t n = 1; n <= NPHI && n <= MAX_NPHI; ++n)
+    if (const VariableVerdict* v = judged(n); v != nullptr && v->sweep == last)
+      keep_largest(e, n, v->ratio);
+  if (e.variable > 0) return e;
   for (int32_t n = 1; n <= NPHI && n <= MAX_NPHI; ++n)
     if (LSOLVD(n)) keep_largest(e, n, TTRSOF(n));
   return e;

@@ -7,11 +7,15 @@
 //   " Converged in    301 sweeps: every residual ratio below 1"
 //   " Converged in    301 sweeps to the precision of the field store"
 //   " Stopped in    301 sweeps because the residuals stopped changing"
+//   " Not converged in    301 sweeps: the residuals stopped changing"   (far above the precision
+//                                                                         of the field store)
 //   " Stopped in    301 sweeps before converging"         (an end asked for during the run)
 //   " Not converged in    300 sweeps: largest residual ratio  1.234E+00 of U1"
-// the second to the fourth followed by " Largest residual ratio  1.234E+00 of U1". A transient
-// run ends with a count of its time steps by the way each ended, with the first step that did not
-// converge and its largest ratio.
+//   " Ended in     60 sweeps: no variable solved"
+// the second to the fifth followed by " Largest residual ratio  1.234E+00 of U1". The ratios and
+// variables are those the test judged. Sweeps used up end as the test would have ended at the
+// last of them. A transient run ends with a count of its time steps by the way each ended, with
+// the first step that did not converge and its largest ratio.
 #pragma once
 
 #include <cstdint>
@@ -22,13 +26,15 @@ enum class SweepsEnding : uint8_t {
   converged,         // every residual ratio below 1
   at_precision,      // converged, some residuals at the round-off of the field store
   stopped_changing,  // stopped by residuals that no longer changed, without converging
+  stalled,           // the same, some of them far above the round-off: not converged
   stopped_early,     // an end asked for during the run, before the test held
   not_converged,     // the sweeps used up
+  nothing_solved,    // no variable solved, nothing judged
 };
 
 struct StepEnding {
   SweepsEnding how = SweepsEnding::not_converged;
-  int32_t variable = 0;  // the solved variable with the largest residual ratio (0: none)
+  int32_t variable = 0;  // the judged variable with the largest residual ratio (0: none)
   float largest = 0.0f;  // its ratio
 };
 
@@ -36,15 +42,17 @@ struct StepEnding {
 // sweep (a variable without one by its ratio; a ratio at or above 1 without a passing verdict
 // was let through by an end asked for).
 StepEnding passed_sweep();
-// A time step whose sweeps ended without the test holding: asked to end, or used up.
-StepEnding unpassed_sweeps(bool end_asked_for);
+// A time step whose sweeps ended without the test holding: asked to end, or used up. Used-up
+// sweeps whose last sweep would have passed the test (`last_sweep_passed`) end as that sweep
+// passed; otherwise by the last verdicts given.
+StepEnding unpassed_sweeps(bool end_asked_for, bool last_sweep_passed);
 
 // The run's tally, per run.
 void start_run_endings();
 void note_step_ending(int32_t step, const StepEnding& ending);
 // At the end of the run's solution: the steady run's line (`sweeps` made), or the transient
-// run's count of its steps. Nothing when the steps could not converge by the test (a single
-// sweep, or two in a transient step: the first never counts, the last is not tested).
+// run's count of its steps. The main loop asks for it where the test can judge a sweep: in more
+// than one sweep a step (the first never counts).
 void report_run_ending(int32_t sweeps);
 
 }  // namespace braxo

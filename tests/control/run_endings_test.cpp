@@ -1,20 +1,25 @@
 // What a run says at its end about how its sweeps ended, in RESULT and on the screen unit: every
-// residual ratio below 1, the precision of the field store, residuals that stopped changing, or
-// sweeps used up; a transient run counts its time steps by their ending. A stop on residuals that
-// no longer change, or a run that cannot converge, never reads as converged.
+// residual ratio below 1, the precision of the field store, residuals that stopped changing (near
+// that precision, or far above it: not converged), sweeps used up, or no variable solved; a
+// transient run counts its time steps by their ending. A stop on residuals that no longer change,
+// or a run that cannot converge, never reads as converged.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "support/application_cases.hpp"
 #include "support/body_fitted_cases.hpp"
+#include "support/builtin_cases.hpp"
 #include "support/brxdat_writer.hpp"
 #include "support/case_directory.hpp"
 #include "support/case_result.hpp"
 #include "support/laminar_cases.hpp"
+#include "support/multiblock_cases.hpp"
 #include "support/run_solver.hpp"
 
 namespace braxo::testing_support {
@@ -50,38 +55,103 @@ double largest_ratio(const std::string& line) {
   return std::atof(line.c_str() + std::string("Largest residual ratio").size());
 }
 
-// The lid cavity on 8 x 8: converged with every ratio below 1. Frozen by a false time step of
-// 1E-20 s on U1 and V1, the lid moves nothing: the velocities' cells count as fixed, the
-// continuity residual stays some 1600 times its reference, and the run stops on the stalled
-// ratio from the tenth part of LSWEEP on: it says so, naming P1, and nothing calls it converged.
+// The lid cavity on 8 x 8: converged with every ratio below 1. The thin plate (examples/
+// thin_plate) settles with its heat flows exact, its H1 ratio at 11, some 20 times the precision
+// bound of its flow total (the plate's surface temperatures lag a pass): stopped because the
+// residuals stopped changing. Frozen by a false time step of 1E-20 s on U1 and V1, the cavity's lid
+// moves nothing: the velocities' cells count as fixed, the continuity residual stays some 1600
+// times its reference, a million times its precision bound, and the run stops on the stalled ratio
+// from the tenth part of LSWEEP on: it says that it did not converge, naming P1.
 TEST(RunEndings, ASteadyRunSaysWhetherItConvergedOrItsResidualsStoppedChanging) {
   BrxdatFile frozen = lid_cavity(8);
   for (const char* v : {"U1", "V1"}) frozen.run(1).variable(v).set("DTFALS", 1.0e-20);
   struct Case {
     const char* what;
     BrxdatFile file;
-    bool converges;
+    CaseFiles files;
+    const char* first;  // the first line after its sweeps
+    const char* largest_of;  // the variable the second line names (none: one line)
   };
-  const Case cases[] = {{"the 8 x 8 cavity", lid_cavity(8), true},
-                        {"the frozen 8 x 8 cavity", frozen, false}};
-  for (const Case& c : cases) {
+  Case cases[] = {
+      {"the 8 x 8 cavity", lid_cavity(8), {}, "Converged in%s: every residual ratio below 1", ""},
+      {"the thin plate", thin_plate(), thin_plate_files(),
+       "Stopped in%s because the residuals stopped changing", "H1"},
+      {"the frozen 8 x 8 cavity", frozen, {},
+       "Not converged in%s: the residuals stopped changing", "P1"}};
+  for (Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const Ending e = run_to_its_end(c.file);
+    const Ending e = run_to_its_end(c.file, c.files);
     EXPECT_EQ(e.run.exit_status, 0) << e.run.out;
     ASSERT_GT(e.last_sweep, 1);
-    EXPECT_LT(e.last_sweep, 3000) << "ends before LSWEEP either way";
-    if (c.converges) {
-      EXPECT_EQ(e.printed, std::vector<std::string>{"Converged in" + sweeps_text(e.last_sweep) +
-                                                    ": every residual ratio below 1"});
-      continue;
-    }
-    ASSERT_EQ(e.printed.size(), 2u) << e.run.out;
-    EXPECT_EQ(e.printed[0],
-              "Stopped in" + sweeps_text(e.last_sweep) + " because the residuals stopped changing");
-    EXPECT_TRUE(e.printed[1].ends_with(" of P1")) << e.printed[1];
+    const int lsweep = c.file.run(1).get_integer("LSWEEP");
+    EXPECT_LT(e.last_sweep, lsweep) << "ends before LSWEEP";
+    const std::string largest = c.largest_of;
+    ASSERT_EQ(e.printed.size(), largest.empty() ? 1u : 2u) << e.run.out;
+    char first[120];
+    std::snprintf(first, sizeof first, c.first, sweeps_text(e.last_sweep).c_str());
+    EXPECT_EQ(e.printed[0], first);
+    if (largest.empty()) continue;
+    EXPECT_TRUE(e.printed[1].ends_with(" of " + largest)) << e.printed[1];
+    EXPECT_GT(largest_ratio(e.printed[1]), 1.0) << e.printed[1];
+    if (largest != "P1") continue;
+    // The frozen cavity's ratio is constant: the stall rule holds from the tenth part of LSWEEP on.
+    EXPECT_LE(e.last_sweep, lsweep / 10 + 2);
     EXPECT_GT(largest_ratio(e.printed[1]), 1000.0) << e.printed[1];
-    // The stall rule holds from the tenth part of LSWEEP on, and the frozen ratio is constant.
-    EXPECT_LE(e.last_sweep, 3000 / 10 + 2);
+  }
+}
+
+// Every run of more than one sweep ends with one ending, naming only variables the sweep test
+// judged. The 16 x 16 cavity given one sweep less than it takes to end by the test (the test holds
+// at its last sweep L - 1, which is then not tested) ends as the test would have ended it there;
+// two sweeps less, not converged, naming its largest ratio. The condenser solves no variable (its
+// sweeps end at LSWEEP, 60). The channel of two blocks stopped at sweep 150 names one of the
+// ratios its own equations measure, not the placeholder 1.1 of the derived grid velocities U1 and
+// V1, which the test leaves out.
+TEST(RunEndings, EveryRunEndsWithOneLineNamingOnlyJudgedVariables) {
+  const Ending own = run_to_its_end(lid_cavity(16));
+  ASSERT_GT(own.last_sweep, 10);
+  ASSERT_EQ(own.printed.size(), 1u);
+  auto cut_at = [](BrxdatFile file, int lsweep) {
+    file.run(1).set("LSWEEP", lsweep);
+    return file;
+  };
+  BrxdatFile blocks = multiblock_channel(2);
+  blocks.run(1).set("LSWEEP", 150);
+  struct Case {
+    const char* what;
+    BrxdatFile file;
+    CaseFiles files;
+    int sweeps;
+    const char* line;  // the line after its sweeps, up to the largest ratio where it names one
+    bool derived_velocities = false;  // U1 and V1 are formed from other variables
+  };
+  const Case cases[] = {
+      {"the cavity at its last sweep", cut_at(lid_cavity(16), own.last_sweep - 1), {},
+       own.last_sweep - 1, ": every residual ratio below 1"},
+      {"the cavity a sweep earlier", cut_at(lid_cavity(16), own.last_sweep - 2), {},
+       own.last_sweep - 2, ": largest residual ratio"},
+      {"the condenser", condenser_bundle(), {}, 60, ": no variable solved"},
+      {"the channel of two blocks", blocks, multiblock_channel_files(2), 150,
+       ": largest residual ratio", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Ending e = run_to_its_end(c.file, c.files);
+    EXPECT_EQ(e.run.exit_status, 0) << e.run.out;
+    EXPECT_EQ(e.last_sweep, c.sweeps);
+    ASSERT_EQ(e.printed.size(), 1u) << e.run.out;
+    const std::string& line = e.printed[0];
+    const std::string text = c.line;
+    const std::string head = text.starts_with(": every") ? "Converged in"
+                             : text.starts_with(": no")  ? "Ended in"
+                                                         : "Not converged in";
+    EXPECT_TRUE(line.starts_with(head + sweeps_text(c.sweeps) + text)) << line;
+    if (head != "Not converged in") continue;
+    // "...: largest residual ratio  1.234E+00 of UC1"
+    const double ratio = std::atof(line.c_str() + line.find(text) + text.size());
+    EXPECT_GE(ratio, 1.0) << line;
+    if (!c.derived_velocities) continue;
+    EXPECT_NE(ratio, 1.1) << line;
+    EXPECT_FALSE(line.ends_with(" of U1") || line.ends_with(" of V1")) << line;
   }
 }
 
@@ -134,18 +204,50 @@ TEST(RunEndings, AResidualAtTheFieldStoresPrecisionEndsTheRun) {
   }
 }
 
+// The precision bound holds a run to what the field store can hold, no looser. The 64 x 64 cavity
+// with the example's relaxation (a false time step of 0.02 s, 50 pressure iterations), whose ratios
+// fall by less than 1 % a sweep and so count as settled long before round-off, asked for RESFAC
+// 1E-5: it ends at the precision of the field store (sweep 1187) within 7.5E-6 of the lid speed of
+// a long run's fields (the fastest relaxation's 1001 sweeps: the same discrete equations), nearer
+// than the same cavity converged at RESFAC 1E-2 (4.7E-5). With a bound 32 times looser it ended at
+// sweep 769, 2.9E-4 away, farther than the run at 1E-2 (2.5E-4); on 32 x 32 or with the fastest
+// relaxation the looser bound still passed, which is why the three runs (some 3 s) are these.
+TEST(RunEndings, TheFieldStoresPrecisionBoundEndsNoEarlierThanTheFieldsAllow) {
+  constexpr int n = 64;
+  auto cavity = [](CavitySolution solution, double resfac, int lsweep) {
+    BrxdatFile file = lid_cavity(n, 100.0, solution);
+    file.run(1).set("RESFAC", resfac).set("LSWEEP", lsweep);
+    return run_case(file);
+  };
+  // RESFAC 0 gives no reference to meet: the run goes on to the stall rule, at the tenth part of
+  // LSWEEP.
+  const CaseResult long_run = cavity(kFastestCavity, 0.0, 10000);
+  const CaseResult precise = cavity({}, 1.0e-5, 3000);
+  const CaseResult coarse = cavity({}, 1.0e-2, 3000);
+  ASSERT_GT(long_run.last_sweep, 1000);
+  const std::vector<std::string> lines = ending_lines(precise.print_out);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], "Converged in" + sweeps_text(precise.last_sweep) +
+                          " to the precision of the field store");
+  EXPECT_EQ(ending_lines(coarse.print_out),
+            std::vector<std::string>{"Converged in" + sweeps_text(coarse.last_sweep) +
+                                     ": every residual ratio below 1"});
+  EXPECT_LT(largest_velocity_difference(precise, long_run),
+            largest_velocity_difference(coarse, long_run));
+}
+
 // The conduction slab heated from cold in time steps: with sweeps enough each step converges
-// and the run counts them; with three sweeps a step none can (the first sweep never counts, the
-// last is not tested), and the run says which step was first and its largest ratio.
+// and the run counts them; with two sweeps a step none can (the first sweep never counts, and
+// the second does not pass), and the run says which step was first and its largest ratio.
 TEST(RunEndings, ATransientRunCountsItsTimeStepsByTheirEnding) {
   const std::vector<double> ends = {0.01, 0.02, 0.04, 0.08};
   BrxdatFile enough = conduction_transient(false, ends);
-  BrxdatFile three = conduction_transient(false, ends);
-  three.run(1).set("LSWEEP", 3);
+  BrxdatFile two = conduction_transient(false, ends);
+  two.run(1).set("LSWEEP", 2);
   const Ending converged = run_to_its_end(enough);
   EXPECT_EQ(converged.printed, std::vector<std::string>{
                                    "Time steps converged, every residual ratio below 1:      4 of      4"});
-  const Ending cut = run_to_its_end(three);
+  const Ending cut = run_to_its_end(two);
   ASSERT_EQ(cut.printed.size(), 2u) << cut.run.out;
   EXPECT_EQ(cut.printed[0], "Time steps not converged in LSWEEP sweeps:      4 of      4");
   EXPECT_TRUE(cut.printed[1].starts_with("first at time step      1: largest residual ratio"))
@@ -157,7 +259,7 @@ TEST(RunEndings, ATransientRunCountsItsTimeStepsByTheirEnding) {
 // its pressure correction added whole (it piles up and diverges within some twenty sweeps) stops
 // on values that are not finite; the insulated slab heated throughout has no steady state, and
 // its residual, the heat it cannot lose, stays what it is: it stops on the stalled ratio (from
-// the tenth part of LSWEEP on), far from any round-off bound, and says it did not converge.
+// the tenth part of LSWEEP on), far above its precision bound, and says it did not converge.
 TEST(RunEndings, ARunThatCannotConvergeNeverReadsAsConverged) {
   BrxdatFile unrelaxed = ccv_bend();
   unrelaxed.run(1).variable("P1").set("DTFALS", 1.0e4);
@@ -184,7 +286,8 @@ TEST(RunEndings, ARunThatCannotConvergeNeverReadsAsConverged) {
       continue;
     }
     ASSERT_EQ(e.printed.size(), 2u) << e.run.out;
-    EXPECT_TRUE(e.printed[0].ends_with("because the residuals stopped changing")) << e.printed[0];
+    EXPECT_EQ(e.printed[0], "Not converged in" + sweeps_text(e.last_sweep) +
+                                ": the residuals stopped changing");
     EXPECT_GT(largest_ratio(e.printed[1]), 1.0e5) << e.printed[1];
   }
 }

@@ -6,12 +6,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/case_directory.hpp"
 #include "support/case_result.hpp"
+#include "support/field_dump.hpp"
 #include "support/fine_grid_cases.hpp"
+#include "support/run_solver.hpp"
 
 namespace braxo::testing_support {
 namespace {
@@ -88,6 +92,51 @@ TEST(AnnulusCutcell, HeatFlowTendsToTheClosedFormWithTheCellSize) {
     EXPECT_LT(error[1], 0.6 * error[0]);
     EXPECT_LT(error[1] * error[1] / error[0], 0.02);
   }
+}
+
+// The annulus in two slabs of half the depth each, 32 cells across: the field of the one-slab run
+// in both slabs. The sweep test judges the whole field, as the monitor shows it (every sweep
+// here): the run converges at the first sweep whose monitored ratio is below 1 and ends with the
+// one sweep more, as the one-slab run does, with its field. Before, the test added up the
+// slabs' own residuals, in which the cut cells of the first slab held some 5.6 W that the
+// equations solved over the whole field do not: 64 across, the monitor showed 0.64, 0.43 and
+// 0.30 at sweeps 100, 200 and 300 while the run went on to stop at sweep 397 "because the
+// residuals stopped changing", its largest ratio 5.6E3.
+TEST(AnnulusCutcell, TwoSlabsEndAsTheirMonitoredRatiosSay) {
+  constexpr int n = 32;
+  BrxdatFile flat;
+  annulus_cutcell_run(flat, n, 0.0);
+  const CaseResult one_slab = run_case(flat, annulus_cutcell_files());
+  BrxdatFile deep;
+  annulus_cutcell_run(deep, n, 0.0, 2);
+  deep.run(1).set("TSTSWP", 1);
+  CaseDirectory dir;
+  write_case_files(dir, annulus_cutcell_files());
+  dir.write_brxdat(deep);
+  const SolverRun run = run_solver(dir, 60);
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  // The monitor's "TEM1 residual ratio  6.452E-01" lines, one a sweep from the first on.
+  std::vector<double> monitored;
+  std::istringstream lines(run.out);
+  for (std::string line; std::getline(lines, line);)
+    if (const size_t at = line.find("TEM1 residual ratio"); at != std::string::npos)
+      monitored.push_back(std::atof(line.c_str() + at + 19));
+  size_t below = 1;  // the first sweep never counts
+  while (below < monitored.size() && monitored[below] >= 1.0) ++below;
+  ASSERT_LT(below, monitored.size()) << run.out;
+  const int converged = static_cast<int>(below) + 1;  // the sweep whose ratio came below 1
+  const std::vector<std::string> ending = ending_lines(dir.read_file("result"));
+  ASSERT_EQ(ending.size(), 1u) << run.out;
+  EXPECT_EQ(ending[0], "Converged in" + std::string(7 - std::to_string(converged + 1).size(), ' ') +
+                           std::to_string(converged + 1) + " sweeps: every residual ratio below 1");
+  EXPECT_EQ(converged + 1, one_slab.last_sweep);
+  const std::vector<float>& flat_t = one_slab.fields.at("TEM1");
+  const std::vector<float> deep_t = read_dumped_fields(dir).fields.at("TEM1");
+  ASSERT_EQ(deep_t.size(), 2 * flat_t.size());
+  double worst = 0.0;
+  for (size_t k = 0; k < deep_t.size(); ++k)
+    worst = std::max(worst, double(std::fabs(deep_t[k] - flat_t[k % flat_t.size()])));
+  EXPECT_LT(worst, 1.0e-4);
 }
 
 }  // namespace

@@ -91,8 +91,9 @@ size_t convergence_notices(const std::string& print_out) {
 
 std::vector<std::string> ending_lines(const std::string& print_out) {
   static constexpr std::string_view kStarts[] = {"Converged in", "Stopped in",
-                                                 "Not converged in", "Largest residual ratio",
-                                                 "Time steps ", "first at time step"};
+                                                 "Not converged in", "Ended in",
+                                                 "Largest residual ratio", "Time steps ",
+                                                 "first at time step"};
   std::vector<std::string> lines;
   std::istringstream in(print_out);
   for (std::string line; std::getline(in, line);) {

@@ -263,12 +263,12 @@ std::string bore_section(int number, double r) {
 
 }  // namespace
 
-void annulus_cutcell_run(BrxdatFile& file, int n, double r) {
+void annulus_cutcell_run(BrxdatFile& file, int n, double r, int nz) {
   constexpr int kTem1 = 16, kPrps = 17;
   BrxdatRun& run = steady_run(file,
                               r > 0.0 ? "Cut-cell annulus, bodies with a layer R"
                                       : "Cut-cell annulus, conduction",
-                              n, n, 1);
+                              n, n, nz);
   run.set("XULAST", kAnnulusSide).set("YVLAST", kAnnulusSide).set("ZWLAST", 1.0);
   run.set("LSWEEP", 500).set("RHO1", 1.0).set("ENUL", 1.0).set("CP1", 1.0);
   run.set("SELREF", false);
@@ -293,11 +293,11 @@ void annulus_cutcell_run(BrxdatFile& file, int n, double r) {
     float t;
   } bodies[] = {{"^INNER", "^HOTIN", kInner, 1.0f}, {"^OUTER", "^COLDOUT", kOuter, 0.0f}};
   for (const auto& b : bodies) {
-    run.patch(b.body, "INIVAL", {.ixf = b.number, .ixl = n, .iyl = n});
+    run.patch(b.body, "INIVAL", {.ixf = b.number, .ixl = n, .iyl = n, .izl = nz});
     run.named_data("IGESTYPE", b.body, 'C', "BLOCKAGE");
     run.coval(b.body, "PRPS", 0.0f, kSolidMaterial);
     run.coval(b.body, "TEM1", 0.0f, b.t);
-    run.patch(b.hold, "VOLUME", {.ixf = b.number, .ixl = n, .iyl = n});
+    run.patch(b.hold, "VOLUME", {.ixf = b.number, .ixl = n, .iyl = n, .izl = nz});
     run.named_data("IGESTYPE", b.hold, 'C', "NULL");
     run.coval(b.hold, "TEM1", fixval, b.t);
   }

@@ -63,7 +63,7 @@ struct ExampleCase {
   bool every_sweep = false;
   // How each run's sweeps end, a letter a run, as its README says: C converged with every
   // residual ratio below 1 (every run, when null), S stopped on residuals that stopped changing,
-  // N its sweeps used up. A transient run's letter is its steps' worst.
+  // N not converged, E no variable solved. A transient run's letter is its steps' worst.
   const char* endings = nullptr;
 };
 const ExampleCase kExamples[] = {
@@ -156,7 +156,7 @@ const ExampleCase kExamples[] = {
     {"mfm_mixing", mfm_mixing,
      0xa46aed5d4ee94b68ull, 0x20b1774aa88649eaull},
     {"condenser_bundle", condenser_bundle,
-     0x3b71337c31f0c61bull, 0xa669294067b89fe4ull, nullptr, true, "N"},
+     0x3b71337c31f0c61bull, 0x95b57b6eb9cd808eull, nullptr, true, "E"},
     {"fgem_conduction", fgem_conduction,
      0x9e699529734f2681ull, 0x3db960b1f416379dull, fgem_conduction_files, false, "S"},
     {"multiblock_conduction", [] { return multiblock_conduction(); },
@@ -250,24 +250,25 @@ size_t convergence_prints(const BrxdatRun& run) {
 // The letter of each run's ending (ExampleCase::endings), from the lines that close the run's
 // printed output before its "QNTREL RUN NUMBER" line: the worst of C (converged, every ratio
 // below 1), P (the precision of the field store), S (stopped on residuals that stopped changing)
-// and N (not converged, or no ending line).
+// and N (not converged), or E (no variable solved); - when the run has no ending line.
 std::string run_endings(const std::string& printed) {
   static constexpr std::string_view kRunEnd = "QNTREL RUN NUMBER";
   std::string letters;
   size_t from = 0;
   for (size_t end = printed.find(kRunEnd); end != std::string::npos;
        from = end, end = printed.find(kRunEnd, end + kRunEnd.size())) {
-    char worst = 'N';
+    char worst = '-';
     bool said = false;
     for (const std::string& line : ending_lines(printed.substr(from, end - from))) {
       char c = 0;
-      if (line.find("stopped changing") != std::string::npos) c = 'S';
+      if (line.starts_with("Not converged") || line.find("not converged") != std::string::npos ||
+          line.find("before converging") != std::string::npos) c = 'N';
+      else if (line.find("stopped changing") != std::string::npos) c = 'S';
       else if (line.find("precision of the field store") != std::string::npos) c = 'P';
       else if (line.find("every residual ratio below 1") != std::string::npos) c = 'C';
-      else if (line.starts_with("Not converged") || line.find("not converged") != std::string::npos ||
-               line.find("before converging") != std::string::npos) c = 'N';
+      else if (line.find("no variable solved") != std::string::npos) c = 'E';
       if (c == 0) continue;
-      const std::string_view rank = "CPSN";
+      const std::string_view rank = "CPSNE";
       worst = said && rank.find(worst) > rank.find(c) ? worst : c;
       said = true;
     }

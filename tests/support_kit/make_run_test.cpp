@@ -17,6 +17,7 @@
 #include "support/case_directory.hpp"
 #include "support/laminar_cases.hpp"
 #include "support/run_solver.hpp"
+#include "support/scrs_cases.hpp"
 
 namespace braxo::testing_support {
 namespace {
@@ -111,8 +112,9 @@ class ScratchTree {
 };
 
 // The lid cavity on 8 x 8 frozen by a false time step of 1E-20 s on U1 and V1: the lid moves
-// nothing and the run stops on its stalled residuals (the continuity ratio some 1600). run-case
-// says so, names the ratio, and calls nothing converged.
+// nothing and the run stops on its stalled residuals (the continuity ratio some 1600, a million
+// times the precision of the field store). run-case says that it did not converge, names the
+// ratio, and calls nothing converged.
 TEST(MakeRun, RunCaseNeverCallsAStalledRunConverged) {
   BrxdatFile frozen = lid_cavity(8);
   for (const char* v : {"U1", "V1"}) frozen.run(1).variable(v).set("DTFALS", 1.0e-20);
@@ -127,39 +129,61 @@ TEST(MakeRun, RunCaseNeverCallsAStalledRunConverged) {
   ASSERT_GE(lines.size(), 2u);
   const std::string said = lines[lines.size() - 2];
   const std::string start = "The run stopped at sweep " + sweep +
-                            " because its residuals stopped changing; it did not converge "
-                            "(largest residual ratio ";
+                            " because its residuals stopped changing far above the precision of "
+                            "the field store; it did not converge (largest residual ratio ";
   EXPECT_TRUE(said.starts_with(start)) << said;
   EXPECT_TRUE(said.ends_with(" of P1).")) << said;
   EXPECT_GT(std::atof(said.c_str() + std::min(said.size(), start.size())), 1000.0) << said;
   EXPECT_EQ(run.out.find("converged at"), std::string::npos) << run.out;
 }
 
-// A copy of the buoyant cavity with its patch BUOY misspelt BOUY: the run is terminated (exit
-// status 2). run-case says that the run stopped with an error and repeats the stop's message;
-// the case's summary script does not run (its Nusselt number would be made of nothing).
+// Runs that stop with an error: run-case says so and repeats the stop's whole message; the case's
+// summary script does not run (its figure would be made of nothing). The buoyant cavity with its
+// patch BUOY misspelt BOUY is terminated (exit status 2), its message in RESULT and on the screen.
+// The mixing layer with a molecular weight that does not read (16.x) stops (1) with a first line
+// on the screen alone, "GXCHDA: failed to read species data", before the lines it repeats from
+// RESULT: it was left out.
 TEST(MakeRun, RunCaseRepeatsTheStopOfAFailedRunAndGivesNoSummary) {
   BrxdatFile misspelt = buoyant_cavity(8);
   misspelt.run(1).rename_patch("BUOY", "BOUY");
+  std::string q1 = mixing_layer_q1();
+  const size_t weight = q1.find("CH4 16.0");
+  ASSERT_NE(weight, std::string::npos) << q1;
+  q1.replace(weight, 8, "CH4 16.x");
+  struct Case {
+    const char* name;
+    BrxdatFile file;
+    CaseFiles beside;
+    int exit_status;
+    std::vector<std::string> message;  // its first lines
+  };
   const std::string summary =
       read_text_file(std::string(BRAXO_SOURCE_TREE) + "/examples/buoyant_cavity/summary");
-  const ScratchTree tree("misspelt_cavity", misspelt, {{"summary", summary}});
-  const SolverRun run = tree.run_case("misspelt_cavity");
-  EXPECT_EQ(run.exit_status, 2) << run.out << run.err;
-  const std::vector<std::string> lines = lines_of(run.out);
-  const auto said = std::find(lines.begin(), lines.end(),
-                              "The run stopped with an error (exit status 2).");
-  ASSERT_NE(said, lines.end()) << run.out;
-  const std::vector<std::string> expected = {"Its message:",
-                                             "  TALPEX from G13S15 & dore3",
-                                             "  but no setting made. Please check.",
-                                             "  PATCH NAME = BOUY"};
-  for (size_t k = 0; k < expected.size(); ++k) {
-    ASSERT_LT(said + 1 + static_cast<std::ptrdiff_t>(k), lines.end());
-    EXPECT_EQ(*(said + 1 + static_cast<std::ptrdiff_t>(k)), expected[k]);
+  const Case cases[] = {
+      {"misspelt_cavity", misspelt, {{"summary", summary}}, 2,
+       {"  TALPEX from G13S15 & dore3", "  but no setting made. Please check.",
+        "  PATCH NAME = BOUY"}},
+      {"unread_weight", scrs_mixing_layer(), {{"q1", q1}, {"summary", summary}}, 1,
+       {"  GXCHDA: failed to read species data"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ScratchTree tree(c.name, c.file, c.beside);
+    const SolverRun run = tree.run_case(c.name);
+    EXPECT_EQ(run.exit_status, c.exit_status) << run.out << run.err;
+    const std::vector<std::string> lines = lines_of(run.out);
+    const std::string stopped =
+        "The run stopped with an error (exit status " + std::to_string(c.exit_status) + ").";
+    const auto said = std::find(lines.begin(), lines.end(), stopped);
+    ASSERT_NE(said, lines.end()) << run.out;
+    std::vector<std::string> expected = {"Its message:"};
+    expected.insert(expected.end(), c.message.begin(), c.message.end());
+    for (size_t k = 0; k < expected.size(); ++k) {
+      ASSERT_LT(said + 1 + static_cast<std::ptrdiff_t>(k), lines.end());
+      EXPECT_EQ(*(said + 1 + static_cast<std::ptrdiff_t>(k)), expected[k]);
+    }
+    EXPECT_EQ(run.out.find("Nusselt"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("converged"), std::string::npos) << run.out;
   }
-  EXPECT_EQ(run.out.find("Nusselt"), std::string::npos) << run.out;
-  EXPECT_EQ(run.out.find("converged"), std::string::npos) << run.out;
 }
 
 }  // namespace
