@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "finegrid/domain_tables.hpp"
@@ -243,8 +244,9 @@ void check_stored_statements() {
       WRTX80(" A STORED statement without a stage keyword (!SWPFIN, !TSTFIN, !ZSLFIN ...)");
       WRTX80(" would never be evaluated.");
     } else if (v > 0 && v <= std::min(NPHI, MAX_NPHI) && DTFALS[v] >= 0.0f) {
+      const std::string dtfals = CVTX13(DTFALS[v]);
       WRTX80(" A STORED statement into " + std::string(NAME[v].trimmed()) + ", whose DTFALS is " +
-             CVTX13(DTFALS[v]) + ", would never");
+             dtfals.substr(dtfals.find_first_not_of(' ')) + ", would never");
       WRTX80(" be evaluated: DTFALS -1 sets the variable, -r moves it by r of the way.");
     } else {
       continue;

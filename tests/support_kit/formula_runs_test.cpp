@@ -347,7 +347,7 @@ TEST(FormulaRuns, StatementStopsNameTheEntryAndWhatIsWrong) {
        {" A STORED statement without a stage keyword (!SWPFIN, !TSTFIN, !ZSLFIN ...)",
         " would never be evaluated."}},
       {"DTFALS not negative", "STORED", "C1", "=H1!SWPFIN", 0.0, "",
-       {" A STORED statement into C1, whose DTFALS is  0.000000E+00, would never",
+       {" A STORED statement into C1, whose DTFALS is 0.000000E+00, would never",
         " be evaluated: DTFALS -1 sets the variable, -r moves it by r of the way."}},
       {"an unknown function", "SOURCE", "H1!HEAT", "=FOO(XG)", -1.0, "",
        {"No storage is provided for the variable",
