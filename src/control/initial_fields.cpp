@@ -457,6 +457,7 @@ void startup_second_pass(int32_t imain) {
   time_step_count();
   geometry();
   PREZAB();
+  check_stored_statements();
   materials_check();
   if (FLAG || DBINDX) BANNER(1, "start4", 4);
   std::fill(FLDRED + 1, FLDRED + 1 + NPHI, Logical(false));

@@ -1,6 +1,7 @@
 // PWLFDT and PWLFV.
 //
-// A table is read from its unit the first time it is asked for, and the unit is closed. The
+// A table is read from its unit the first time it is asked for, and the unit is closed. A file
+// of more than 30 points is refused rather than cut. The
 // tables of a run are kept by unit, so that a formula using two tables alternately gets each
 // call's own table without reading a closed file again.
 #include "formula/pwlf_tables.hpp"
@@ -13,6 +14,7 @@
 #include "formula/statement_words.hpp"
 #include "platform/recio/recio.hpp"
 #include "util/messages/messages.hpp"
+#include "util/messages/read_failures.hpp"
 
 namespace braxo {
 namespace {
@@ -26,8 +28,10 @@ struct Table {
 };
 std::map<int32_t, Table> tables;
 
-[[noreturn]] void table_error(std::initializer_list<std::string_view> lines) {
+// The table's own lines, the line saying where in its file (empty when none), and the stop.
+[[noreturn]] void table_error(std::initializer_list<std::string_view> lines, std::string_view place) {
   for (std::string_view l : lines) WRTX40(l);
+  if (!place.empty()) WRTX80(place);
   WRTX40("Incorrect use of PWLF Zabquel function.");
   FRMERR();
 }
@@ -45,24 +49,33 @@ Table read_table(int32_t unit) {
   for (;;) {
     const int status = recio::read_line(unit, record);
     if (status == recio::IO_END_OF_FILE) break;
-    if (status != recio::IO_OK) table_error({"Error reading data."});
+    if (status != recio::IO_OK) table_error({"Error reading data."}, latest_read_failure_line());
     if (record.size() > 80) record.resize(80);
     if (!is_data_record(record)) continue;
+    // A point past the limit would be cut off without a word, and the field beyond the 30th
+    // read as the 30th's value.
+    if (t.n == MAX_POINTS) {
+      table_error({"Too many data."},
+                  text_line_place(unit, "a 31st point; a PWLF table holds at most 30"));
+    }
     float x = 0.0f, y = 0.0f;
     if (recio::read_list_internal(record, {x, y}) != recio::IO_OK) {
-      table_error({"Error reading data."});
+      table_error({"Error reading data."}, text_line_place(unit, "no two reals"));
     }
     ++t.n;
     t.x[t.n] = x;
     t.y[t.n] = y;
-    // The order is tested for every record read, the thirtieth included.
     if (t.n > 1 && t.x[t.n] < t.x[t.n - 1]) {
       table_error({"Error of a sequence of data.", "The data should be located",
-                   "in strictly increasing order."});
+                   "in strictly increasing order."},
+                  text_line_place(unit, "the abscissa is below the one before"));
     }
-    if (t.n == MAX_POINTS) break;
   }
-  if (t.n < 2) table_error({"Too little data."});
+  if (t.n < 2) {
+    const std::string file = recio::unit_file(unit);
+    table_error({"Too little data."},
+                file.empty() ? std::string() : " File " + file + " holds fewer than two points.");
+  }
   recio::close_unit(unit);
   return t;
 }

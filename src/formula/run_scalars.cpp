@@ -134,9 +134,14 @@ bool some_cell_selected() {
 
 }  // namespace
 
-void operand_without_storage(std::string_view name) {
+void operand_without_storage(std::string_view name, bool unknown) {
   WRTX40("No storage is provided for the variable ");
   formula_list_line({"name   ", trim_right(name)});
+  // The compiler drops the brackets of a function it does not know: FOO(XG) arrives as FOOXG.
+  if (unknown) {
+    WRTX80(" " + std::string(trim_right(name)) +
+           " is neither a function nor a stored variable, setting or MAKE store.");
+  }
   FRMERR();
 }
 
@@ -191,7 +196,7 @@ void SCLINT(std::string_view name, int32_t k) {
     }
     return;
   }
-  operand_without_storage(name);
+  operand_without_storage(name, true);
 }
 
 bool names_one_value(std::string_view name) {

@@ -29,8 +29,9 @@ void SCLNAM(int32_t mode);
 // cells (the target's component, averaged over the object's joints); 0.0 elsewhere.
 void SETVLI(int32_t p);
 
-// The no-storage stop of an operand name.
-[[noreturn]] void operand_without_storage(std::string_view name);
+// The no-storage stop of an operand name; `unknown` when no store of any kind has that name,
+// which the stop then says.
+[[noreturn]] void operand_without_storage(std::string_view name, bool unknown = false);
 
 // The storage number of the field of entry i: a temporary's negated pointer as it stands, a
 // stored field's pointer negated.

@@ -129,6 +129,7 @@ void make_store(int32_t i, const FixedText<15>& n, int32_t& v, int32_t& word3, i
   int32_t size = 1;
   if (set[4] != ' ' &&
       (recio::read_list_internal(set.substr(4, 6), {size}) != recio::IO_OK || size < 1)) {
+    statement_place_line();
     WRTX40("Invalid MAKE Zabquel command;run aborted");
     WRTX40(DASHES);
     error_stop(1);
@@ -251,7 +252,19 @@ void check_statement_length(std::string& text) {
 
 void formula_list_line(recio::OutList items) { recio::write_list(FORMULA_LIST_UNIT, items); }
 
+void statement_place_line() {
+  if (L0FCUR <= 0) return;
+  const int32_t entry = header_word(L0FCUR, HW_ENTRY);
+  if (entry < 1 || entry > std::min(NSPDAT, NSPM)) return;
+  const std::string_view e = entry_of(entry);
+  const std::string place = named_data_entry_place(entry);
+  WRTX80(" Named-data entry " + (place.empty() ? std::to_string(entry) : "at " + place) +
+         ": set " + std::string(trim_right(e.substr(0, 10))) + ", item " +
+         std::string(trim_right(e.substr(10, 15))) + ".");
+}
+
 void formula_abort() {
+  statement_place_line();
   WRTX40("Invalid Zabquel formula; run aborted.");
   WRTX40(DASHES);
   error_stop(1);

@@ -26,7 +26,10 @@ FixedText<15> OBJNMF(std::string_view set, std::string_view patch);
 // the error stop.
 [[noreturn]] void FRMERR();
 
-// "Invalid Zabquel formula; run aborted." and a line of dashes, then the error stop.
+// The line naming the named-data entry of the current statement L0FCUR (none before the first):
+// "Named-data entry at brxdat line 57: set SOURCE, item H1!HEAT.", so that a stop says where.
+void statement_place_line();
+// That line, "Invalid Zabquel formula; run aborted." and a line of dashes, then the error stop.
 [[noreturn]] void formula_abort();
 // One list-directed line on the formula's list unit (14).
 void formula_list_line(recio::OutList items);

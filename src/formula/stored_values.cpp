@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "finegrid/domain_tables.hpp"
@@ -23,7 +24,9 @@
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
 #include "util/access/storage_access.hpp"
+#include "util/access/named_data.hpp"
 #include "util/access/variable_lookup.hpp"
+#include "util/messages/messages.hpp"
 #include "util/messages/trace.hpp"
 #include "util/scoped_word.hpp"
 
@@ -226,6 +229,31 @@ void STORFO(int32_t stage) {
   }
   ZWHOLE = false;
   if (trace) BANNER(2, "storfo", 0);
+}
+
+void check_stored_statements() {
+  int32_t h = L0FRST;
+  for (int32_t k = 1; k <= NFORMS && h != 0; ++k, h = header_word(h, HW_NEXT)) {
+    if (header_word(h, HW_KIND) != KIND_STORED) continue;
+    // The moving objects' position formulas are compiled as stored values of their ZABOB entry.
+    const int32_t entry = header_word(h, HW_ENTRY);
+    if (entry < 1 || entry > std::min(NSPDAT, NSPM) || SPEDAT[entry].view().substr(0, 6) != "STORED")
+      continue;
+    const int32_t v = header_word(h, HW_TARGET);
+    if (header_word(h, HW_FORM) == 1) {
+      WRTX80(" A STORED statement without a stage keyword (!SWPFIN, !TSTFIN, !ZSLFIN ...)");
+      WRTX80(" would never be evaluated.");
+    } else if (v > 0 && v <= std::min(NPHI, MAX_NPHI) && DTFALS[v] >= 0.0f) {
+      const std::string dtfals = CVTX13(DTFALS[v]);
+      WRTX80(" A STORED statement into " + std::string(NAME[v].trimmed()) + ", whose DTFALS is " +
+             dtfals.substr(dtfals.find_first_not_of(' ')) + ", would never");
+      WRTX80(" be evaluated: DTFALS -1 sets the variable, -r moves it by r of the way.");
+    } else {
+      continue;
+    }
+    L0FCUR = h;
+    FRMERR();
+  }
 }
 
 }  // namespace braxo

@@ -11,6 +11,10 @@ namespace braxo {
 // belong to the solver's variable MPHI, 12 to the assembly's INDVAR. IZ, IZSTEP, NX, NY, NZ, the
 // domain and the patch range are as before the call, also when a stop unwinds.
 void STORFO(int32_t stage);
+// At set-up, after the statements are compiled: a STORED statement that no stage would ever
+// evaluate (it names no stage, or its variable's DTFALS is not negative) stops the run, naming
+// the statement and what it lacks.
+void check_stored_statements();
 
 // Marks the formula-defined objects of slab IZ in ZOBMSK: mode 1 at start-up for objects that
 // INITIAL statements use, mode 2 at the start of a sweep for the others. Slab 1 clears the field.

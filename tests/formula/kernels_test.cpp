@@ -103,10 +103,9 @@ class PwlfTables : public ::testing::Test {
 TEST_F(PwlfTables, TablesFromFiles) {
   const int a = table(80, {"Heading of the table", "! a comment", "0 0", "1,10", "  2 40 extra"});
   const int b = table(81, {"0 0", "1 0", "x comment", "1 1", "2 1"});
-  std::vector<std::string> forty = {"forty points"};
-  for (int k = 0; k < 40; ++k) forty.push_back(std::to_string(k) + " " + std::to_string(k * k));
-  forty[35] = "1 1";  // out of order, but beyond the thirtieth record: never read
-  const int c = table(82, forty);
+  std::vector<std::string> thirty = {"thirty points, the most a table holds"};
+  for (int k = 0; k < 30; ++k) thirty.push_back(std::to_string(k) + " " + std::to_string(k * k));
+  const int c = table(82, thirty);
   const int d = table(83, {".5 1", "1.5 3"});
   struct Case {
     int unit;
@@ -124,8 +123,11 @@ TEST_F(PwlfTables, FileErrorsStopTheRun) {
   std::vector<std::string> thirty;
   for (int k = 0; k < 29; ++k) thirty.push_back(std::to_string(k) + " 1");
   thirty.push_back("5 1");  // the thirtieth record is tested for order too
+  // A 31st point is refused, not cut off.
+  std::vector<std::string> thirty_one;
+  for (int k = 0; k < 31; ++k) thirty_one.push_back(std::to_string(k) + " 1");
   const std::vector<std::vector<std::string>> files = {
-      {"0 0", "2 1", "1 2"}, {"only 1", "3 4"}, {"1 2"}, {"1 abc"}, thirty};
+      {"0 0", "2 1", "1 2"}, {"only 1", "3 4"}, {"1 2"}, {"1 abc"}, thirty, thirty_one};
   int u = 80;
   for (const auto& f : files) {
     held_pwlf_unit = 0;

@@ -15,6 +15,7 @@
 #include "formula/run_scalars.hpp"
 #include "formula/source_geometry.hpp"
 #include "rundata/layout/layout_passes.hpp"
+#include "util/access/named_data.hpp"
 #include "util/access/storage_access.hpp"
 
 namespace braxo {
@@ -152,8 +153,14 @@ TEST_F(OperandResolution, RunScalarsGeometryAndMakeStores) {
 
   expect_error_stop([] { resolve("NOSUCH", 0); });
   EXPECT_EQ(result_lines(), (std::vector<std::string>{" name   NOSUCH", " =H1*2"}));
-  expect_printed_tail(abort_lines({text40("No storage is provided for the variable ")}),
-                      "no storage");
+  // The statement is the fourth entry from the end of the named data.
+  expect_printed_tail(
+      abort_lines({text40("No storage is provided for the variable "),
+                   " NOSUCH is neither a function nor a stored variable, setting or MAKE store.",
+                   " Named-data entry at " + named_data_entry_place(NSPDAT - 3) +
+                       ": set STORED, item H1."}),
+      "no storage");
+  EXPECT_NE(named_data_entry_place(NSPDAT - 3).find("brxdat line "), std::string::npos);
 }
 
 TEST_F(OperandResolution, ScalarResultsAreAssignedToTheirTargets) {

@@ -9,6 +9,7 @@
 #include "control/storage_requests.hpp"
 #include "formula/formula_case.hpp"
 #include "formula/statement_parser.hpp"
+#include "util/access/named_data.hpp"
 
 namespace braxo {
 namespace {
@@ -54,7 +55,18 @@ class StatementStops : public testing_support::FormulaCase {
     lay_out(run);
     expect_error_stop([] { PREZAB(); });
     EXPECT_EQ(result_lines(), c.result);
-    expect_printed_tail(c.printed, c.what);
+    // Every case stops at its last statement: the line naming its (first) entry comes before
+    // the closing two lines.
+    std::size_t first = c.entries.size() - 1;
+    while (first > 0 && c.entries[first - 1].value.back() == '$') --first;
+    const int32_t entry = NSPDAT - static_cast<int32_t>(c.entries.size() - first) + 1;
+    const std::string place = named_data_entry_place(entry);
+    EXPECT_NE(place.find("line "), std::string::npos) << entry;
+    std::vector<std::string> printed = c.printed;
+    printed.insert(printed.end() - 2, " Named-data entry at " + place + ": set " +
+                                          c.entries[first].set + ", item " +
+                                          c.entries[first].item + ".");
+    expect_printed_tail(printed, c.what);
   }
 };
 

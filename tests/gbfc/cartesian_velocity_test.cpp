@@ -171,8 +171,6 @@ TEST_F(Ccv, CcvgBlock) {
       {"no block", {"SMS T", "UC1E 1.5"}, false, 0.f, 0.f},
       {"no END: read to the end of Q1", {"CCVGBEGIN", "SMS T", "UC1E 1.5"}, true, 1.5f, 0.f},
       {"item missing", {"CCVGBEGIN", "UC1E 1.5", "CCVGEND"}, false, 1.5f, 0.f},
-      {"bad value: 0.0 and a line naming it", {"CCVGBEGIN", "UC1E 1.5x", "CCVGEND"}, false, 0.f,
-       0.f},
       {"item twice: the first line", {"CCVGBEGIN", "UC1E 3", "UC1E 4", "CCVGEND"}, false, 3.f,
        0.f},
       {"in another block", {"XPRTBEGIN", "UC1E 3", "XPRTEND"}, false, 0.f, 0.f},
@@ -191,7 +189,12 @@ TEST_F(Ccv, CcvgBlock) {
     EXPECT_EQ(ccv.wall_velocity[17], c.wc1l);
     EXPECT_EQ(ccv.wall_velocity[8], 0.0f) << "WC1N";
   }
-  EXPECT_TRUE(shown("of UC1E not read")) << shown_lines();
+  // A value that does not read stops the run with a line naming it.
+  use_q1({"CCVGBEGIN", "UC1E 1.5x", "CCVGEND"});
+  int32_t adjw = 0;
+  IGR = 1, ISC = 3;
+  EXPECT_ANY_THROW(PRELMN(false, adjw));
+  EXPECT_TRUE(shown("line 2: value 1.5X of UC1E not read.")) << shown_lines();
 }
 
 // FRCCEL 0.5 on a uniform grid (the last cell too), 1/3 for widths 1 and 2; FRCSLB fills a slab.

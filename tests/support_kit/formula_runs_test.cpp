@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -306,6 +308,110 @@ TEST(FormulaRuns, SourceOnAPatchWithoutCovalStopsTheRun) {
   const std::string result = dir.read_file("result");
   EXPECT_NE(result.find(" NOCOV    PATCH command not found"), std::string::npos) << result;
   EXPECT_NE(result.find("Invalid Zabquel formula; run aborted."), std::string::npos) << result;
+}
+
+// The line of the run data that holds the named-data entry beginning with `start`, counted from 1:
+// found in the file's own text.
+int entry_line(const BrxdatFile& file, const std::string& start) {
+  std::istringstream in(file.text());
+  int n = 0;
+  for (std::string line; std::getline(in, line);) {
+    ++n;
+    if (line.starts_with(start)) return n;
+  }
+  return 0;
+}
+
+// Input the formula language used to drop or stop on without saying where: each run stops with
+// exit status 1, its own lines and the line naming the statement's entry (its line in brxdat,
+// set and item) in RESULT; the screen shows the stop's last lines, those that say where.
+TEST(FormulaRuns, StatementStopsNameTheEntryAndWhatIsWrong) {
+  std::string thirty_one = "x   y\n", disordered = "0 0\n2 1\n1 2\n";
+  for (int k = 0; k < 31; ++k) thirty_one += std::to_string(k) + ". 1.\n";
+  struct Case {
+    const char* what;
+    const char* set;
+    const char* item;
+    const char* text;
+    double dtfals;               // of C1, the STORED target
+    std::string table;           // the file TABLE, when the case has one
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"a 31-point table", "STORED", "C1", "=PWLF(TABLE&XG)!SWPFIN", -1.0, thirty_one,
+       {"Too many data.", " File TABLE, line 32: a 31st point; a PWLF table holds at most 30."}},
+      {"points out of order", "STORED", "C1", "=PWLF(TABLE&XG)!SWPFIN", -1.0, disordered,
+       {"Error of a sequence of data.",
+        " File TABLE, line 3: the abscissa is below the one before."}},
+      {"no stage", "STORED", "C1", "=SQRT(H1*H1+1)", -1.0, "",
+       {" A STORED statement without a stage keyword (!SWPFIN, !TSTFIN, !ZSLFIN ...)",
+        " would never be evaluated."}},
+      {"DTFALS not negative", "STORED", "C1", "=H1!SWPFIN", 0.0, "",
+       {" A STORED statement into C1, whose DTFALS is 0.000000E+00, would never",
+        " be evaluated: DTFALS -1 sets the variable, -r moves it by r of the way."}},
+      {"an unknown function", "SOURCE", "H1!HEAT", "=FOO(XG)", -1.0, "",
+       {"No storage is provided for the variable",
+        " FOOXG is neither a function nor a stored variable, setting or MAKE store."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    constexpr int n = 4;
+    BrxdatFile file;
+    BrxdatRun& run = conduction_run(file, n, 5);
+    run.patch("HEAT", "VOLUME", {.ixl = n});
+    run.coval("HEAT", "H1", 0.0f, 0.0f);
+    walls(run, n, 0.0f);
+    run.variable(16, "C1").set("ISLN", 2).set("DTFALS", c.dtfals);
+    statement(run, "STORED", "C2", "=1!SWPFIN");  // a sound statement before the broken one
+    run.variable(17, "C2").set("ISLN", 2).set("DTFALS", -1.0);
+    statement(run, c.set, c.item, c.text);
+    CaseDirectory dir;
+    dir.write_brxdat(file);
+    if (!c.table.empty()) dir.write_file("TABLE", c.table);
+    const SolverRun r = run_solver(dir, 30);
+    EXPECT_EQ(r.exit_status, 1) << r.out << r.err;
+    char set_item[26];
+    std::snprintf(set_item, sizeof set_item, "%-10s%-15s", c.set, c.item);
+    const int line = entry_line(file, set_item);
+    ASSERT_GT(line, 0);
+    std::vector<std::string> said = c.lines;
+    said.push_back(" Named-data entry at brxdat line " + std::to_string(line) + ": set " + c.set +
+                   ", item " + c.item + ".");
+    said.push_back("Invalid Zabquel formula; run aborted.");
+    const std::string result = dir.read_file("result");
+    size_t at = 0;
+    for (const std::string& l : said) {
+      at = result.find(l, at);
+      EXPECT_NE(at, std::string::npos) << "\"" << l << "\" in order in RESULT:\n" << result;
+      if (at == std::string::npos) break;
+    }
+    for (const std::string& l : {said[said.size() - 3], said[said.size() - 2]})
+      EXPECT_NE(r.out.find(l), std::string::npos) << "\"" << l << "\" on the screen:\n" << r.out;
+  }
+}
+
+// A Q1 setting whose value does not read stops the NOx example at its start, naming Q1's file,
+// the line and the setting, in RESULT and on the screen: the run would go on without NO.
+TEST(FormulaRuns, AQ1ValueThatDoesNotReadStopsTheRun) {
+  for (const char* ns : {"abc", "2.5"}) {
+    CaseDirectory dir;
+    const std::string example = std::string(BRAXO_SOURCE_TREE) + "/examples/nox_zeldovich/";
+    for (const char* f : {"brxdat", "ch4dat"}) dir.write_file(f, read_text_file(example + f));
+    dir.write_file("q1", std::string("NOXDBEGIN\nNS ") + ns + "\nNR 3\nNOXDEND\n");
+    const SolverRun r = run_solver(dir, 60);
+    EXPECT_EQ(r.exit_status, 1) << r.out << r.err;
+    std::string upper = ns;
+    for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    const std::string said = ", line 2: value " + upper + " of NS not read.";
+    const std::string result = dir.read_file("result");
+    const size_t at = result.find(said);
+    ASSERT_NE(at, std::string::npos) << result;
+    // The file as the settings name it: q1 in the case's directory.
+    const size_t begin = result.rfind(" File ", at);
+    ASSERT_NE(begin, std::string::npos);
+    EXPECT_NE(result.substr(begin, at - begin).find("q1"), std::string::npos) << result;
+    EXPECT_NE(r.out.find(said), std::string::npos) << r.out;
+  }
 }
 
 }  // namespace

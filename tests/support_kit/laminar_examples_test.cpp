@@ -29,6 +29,7 @@
 #include "support/duct_cases.hpp"
 #include "support/example_files.hpp"
 #include "support/fine_grid_cases.hpp"
+#include "support/formula_cases.hpp"
 #include "support/kinetics_cases.hpp"
 #include "support/laminar_cases.hpp"
 #include "support/multi_fluid_cases.hpp"
@@ -73,6 +74,8 @@ const ExampleCase kExamples[] = {
      0xda5319426ebd2f04ull, 0xd2c0b38c6c05de16ull},
     {"conduction", conduction,
      0xee0da5bd1c1fbb63ull, 0xcafbb1627451b567ull},
+    {"formula_conduction", [] { return formula_conduction(); },
+     0xc31ad6d1f03236cfull, 0x520fab9d40428b37ull},
     // The run-time monitor is on (TSTSWP 10001, OUTPUT 154): its printed output differs from that
     // of the run without it, its fields do not.
     {"buoyant_cavity", [] { return buoyant_cavity(); },

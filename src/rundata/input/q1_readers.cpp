@@ -9,6 +9,7 @@
 #include "platform/recio/recio.hpp"
 #include "rundata/file_references.hpp"
 #include "util/messages/messages.hpp"
+#include "util/messages/stop.hpp"
 #include "util/misc/text_words.hpp"
 
 namespace braxo {
@@ -22,6 +23,11 @@ FixedText<KEY_LENGTH> key_field(std::string_view key) {
   FixedText<KEY_LENGTH> field(key);
   UPCASE(std::span<char>(field.c, KEY_LENGTH), LENTRM(field.view()));
   return field;
+}
+
+// The file as the open named it; a long path gives way to its last component.
+std::string shown(const std::string& path) {
+  return path.size() > 40 ? std::filesystem::path(path).filename().string() : path;
 }
 
 std::string block_key(std::string_view block, std::string_view suffix) {
@@ -105,7 +111,7 @@ void Q1BLKL(std::string_view block, std::string_view name, Logical& value) {
 void Q1BLKI(std::string_view block, std::string_view name, int32_t& value) {
   read_block_setting(block, [&] {
     if (!Q1VALI(1, name, value)) return false;
-    if (WRDERR() != 0) report_q1_value(1, name);
+    if (WRDERR() != 0) stop_on_q1_value(1, name);
     return true;
   });
 }
@@ -113,7 +119,7 @@ void Q1BLKI(std::string_view block, std::string_view name, int32_t& value) {
 void Q1BLKR(std::string_view block, std::string_view name, float& value) {
   read_block_setting(block, [&] {
     if (!Q1VALR(1, name, value)) return false;
-    if (WRDERR() != 0) report_q1_value(1, name);
+    if (WRDERR() != 0) stop_on_q1_value(1, name);
     return true;
   });
 }
@@ -171,10 +177,6 @@ void report_missing_q1_block(std::string_view model, std::string_view block, Q1B
   const std::string name(FixedText<4>(block).trimmed());
   WRTX80(" " + std::string(model) + " takes its settings from the block " + name + " of Q1 (" +
          name + "BEGIN ... " + name + "END),");
-  // The file as the open named it; a long path gives way to its last component.
-  auto shown = [](const std::string& path) {
-    return path.size() > 40 ? std::filesystem::path(path).filename().string() : path;
-  };
   if (state == Q1Block::no_q1) {
     const FailedOpen& open = last_failed_open();
     WRTX80(" and Q1 cannot be read: file " + shown(open.path) + ": " + open.reason + ".");
@@ -190,12 +192,21 @@ bool q1_block_found(std::string_view model, std::string_view block) {
   return state == Q1Block::found;
 }
 
-void report_q1_value(int32_t i, std::string_view name) {
+void stop_on_q1_value(int32_t i, std::string_view name) {
   const std::string_view word = i + 1 >= 1 && i + 1 <= WRDTAB.NCMDWD
                                     ? WRDTAB.CMDWRD[i + 1].trimmed()
                                     : std::string_view("(none)");
-  WRTX80(recio::format_text("(1X,'Q1 line',I6,': value ',A,' of ',A,' not read')",
-                            {q1_line_number, word, key_field(name).trimmed()}));
+  begin_stop_message();  // the stop shows this line on the screen
+  const std::string file = FNDFIL(REFNAM(Q1_REFERENCE).view());
+  const std::string what = ", line " + std::to_string(q1_line_number) + ": value " +
+                           std::string(word) + " of " + std::string(key_field(name).trimmed()) +
+                           " not read.";
+  // The whole path where the line has room for it, else the file's last component.
+  std::string line = " File " + file + what;
+  if (line.size() > 80) line = " File " + std::filesystem::path(file).filename().string() + what;
+  WRTX80(line);
+  CLOSIF(Q1_REFERENCE);
+  error_stop(1);
 }
 
 }  // namespace braxo

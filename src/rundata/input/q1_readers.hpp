@@ -9,8 +9,8 @@
 // lines "name value", and a line whose first word is the block name followed by END. Every block
 // read searches Q1 from its top: the first block of the name is used, and in it the first line
 // of the setting. A missing Q1, block or line leaves the caller's value as it was. A value word
-// that does not convert gives what the word reader returns for it, and one line on the printed
-// output names the Q1 line, the setting and the word.
+// that does not convert stops the run with a line naming Q1's file, the line, the word and the
+// setting: going on with the setting unchanged would compute something else than asked.
 #pragma once
 
 #include <cstdint>
@@ -55,8 +55,8 @@ bool Q1VALR(int32_t i, std::string_view name, float& value);
 bool Q1VALC(int32_t i, std::string_view name, std::span<char> value);
 
 // The value word of the current line's setting `name` (word i + 1) did not convert: one line
-// naming the Q1 line, the setting and the word.
-void report_q1_value(int32_t i, std::string_view name);
+// naming Q1's file, the line, the word and the setting, and the run's error stop.
+[[noreturn]] void stop_on_q1_value(int32_t i, std::string_view name);
 
 // ---- Models that take their settings from a block ------------------------------------------------
 // A model whose settings come from a block of Q1 and that has no settings without it looks for

@@ -370,6 +370,7 @@ void report_named_data_overflow(int32_t count) {
 }
 
 bool read_named_data() {
+  named_data_source = {};
   if (!named_data_follow) {
     NSPDAT = 0;
     return true;
@@ -389,6 +390,8 @@ bool read_named_data() {
     return false;
   }
   NSPDAT = count;
+  // The entries' lines, for the messages that name an entry.
+  named_data_source = {recio::unit_file(data_unit), recio::unit_record(data_unit) + 1, count};
   for (int n = 1; n <= count; ++n) {
     spedat_line.assign(SPEDAT_ENTRY_LENGTH, ' ');
     if (read_group(TEXT_LINE, {spedat_line}) != recio::IO_OK) {

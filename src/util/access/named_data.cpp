@@ -2,6 +2,7 @@
 #include "util/access/named_data.hpp"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/recio/recio.hpp"
 #include "rundata/file_references.hpp"
@@ -164,6 +165,13 @@ void SPDPUT(std::string_view set, std::string_view item, int32_t mode, float r, 
   if (result_unit > 0) {
     recio::write_list(result_unit, {std::string_view(entry).substr(0, TRACE_LENGTH)});
   }
+}
+
+std::string named_data_entry_place(int32_t n) {
+  const NamedDataSource& s = named_data_source;
+  if (n < 1 || n > s.count || s.first_line <= 0) return {};
+  return std::filesystem::path(s.file).filename().string() + " line " +
+         std::to_string(s.first_line + n - 1);
 }
 
 }  // namespace braxo

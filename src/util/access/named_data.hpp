@@ -29,6 +29,18 @@ inline constexpr int SPEDAT_ENTRY_LENGTH = 80;
 // table takes memory only for the entries a run reaches.
 inline FirstUseTable<FixedText<SPEDAT_ENTRY_LENGTH>, NSPM + 1> SPEDAT;
 
+// Where the entries of the run came from: entry n (1 <= n <= count) is line first_line + n - 1
+// of `file` (record 21 holds one entry a line). The run-data reader sets it for each run; the
+// entries that SPDPUT appends later have no line.
+struct NamedDataSource {
+  std::string file;
+  int64_t first_line = 0;
+  int32_t count = 0;
+};
+inline NamedDataSource named_data_source;
+// "brxdat line 57" for entry n (the file's last component), empty for an entry not read from it.
+std::string named_data_entry_place(int32_t n);
+
 // Finds the first entry of (set, item) and converts its value by mode: 1 into r, 2 into i,
 // 3 into l (true when the value text starts with "T"), any other mode into the text c (cut or
 // padded with blanks to c's length). ierr = 0 when done; 1 when the entry is missing or its

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/recio/recio.hpp"
 #include "rundata/input/input_fixture.hpp"
 #include "rundata/input/line_scanner.hpp"
+#include "util/messages/stop.hpp"
 
 namespace braxo {
 namespace {
@@ -80,31 +82,42 @@ TEST_F(Q1Readers, EachValueKindConverts) {
   EXPECT_TRUE(window_lines().empty()) << printed_lines();
 }
 
-TEST_F(Q1Readers, ABadValueIsReportedInOneLineAndReadingGoesOn) {
-  use_q1({"XPRTBEGIN", "IFREQU abc", "IFRSTS", "INRES 123456789012345678901", "FACINC 1.2x",
-          "FACDEC 0.5", "XPRTEND"});
-  int32_t ifrequ = 9;
-  int32_t ifrsts = 9;
-  int32_t inres = 9;
-  float facinc = 9.0f;
-  float facdec = 9.0f;
-  Q1BLKI("XPRT", "IFREQU", ifrequ);
-  Q1BLKI("XPRT", "IFRSTS", ifrsts);
-  Q1BLKI("XPRT", "INRES", inres);
-  Q1BLKR("XPRT", "FACINC", facinc);
-  Q1BLKR("XPRT", "FACDEC", facdec);
-  // The value is what the word reader gives for a word that is no number.
-  EXPECT_EQ(ifrequ, 0);
-  EXPECT_EQ(ifrsts, 0);
-  EXPECT_EQ(facinc, 0.0f);
-  // A word longer than the word table's field is not read as its first 20 digits.
-  EXPECT_EQ(inres, 0);
-  EXPECT_EQ(facdec, 0.5f);
-  EXPECT_EQ(window_lines(),
-            (std::vector<std::string>{" Q1 line     2: value ABC of IFREQU not read",
-                                      " Q1 line     3: value (none) of IFRSTS not read",
-                                      " Q1 line     4: value 12345678901234567890 of INRES not read",
-                                      " Q1 line     5: value 1.2X of FACINC not read"}));
+// A value that does not read stops the run with one line naming Q1's file, the line, the word
+// and the setting (also shown on the screen when the stop is announced); the setting keeps its
+// value and Q1 is closed.
+TEST_F(Q1Readers, ABadValueStopsTheRunNamingFileLineAndSetting) {
+  struct Case {
+    std::string line;  // line 2 of Q1, in the block XPRT
+    bool real;         // read as FACINC, else as IFREQU
+    std::string said;
+  };
+  const std::string file = path_of("q1file");
+  const Case cases[] = {
+      {"IFREQU abc", false, "value ABC of IFREQU"},
+      {"IFREQU 2.5", false, "value 2.5 of IFREQU"},
+      {"IFREQU", false, "value (none) of IFREQU"},
+      // A word longer than the word table's field is not read as its first 20 digits.
+      {"IFREQU 123456789012345678901", false, "value 12345678901234567890 of IFREQU"},
+      {"FACINC 1.2x", true, "value 1.2X of FACINC"},
+  };
+  runs_left();
+  for (const Case& c : cases) {
+    text_window.NWLINE = 0;
+    use_q1({"XPRTBEGIN", c.line, "FACDEC 0.5", "XPRTEND"});
+    int32_t i = 9;
+    float r = 9.0f;
+    if (c.real) {
+      EXPECT_THROW(Q1BLKR("XPRT", "FACINC", r), RunStop) << c.line;
+    } else {
+      EXPECT_THROW(Q1BLKI("XPRT", "IFREQU", i), RunStop) << c.line;
+    }
+    EXPECT_FALSE(recio::unit_is_open(kQ1Unit)) << c.line;
+    std::string want = " File " + file + ", line 2: " + c.said + " not read.";
+    if (want.size() > 80) want = " File q1file, line 2: " + c.said + " not read.";
+    const std::vector<std::string> lines = window_lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), want), lines.end())
+        << c.line << "\n" << printed_lines();
+  }
 }
 
 TEST_F(Q1Readers, MissingQ1LeavesTheValueWithoutAMessage) {

@@ -1,0 +1,201 @@
+// docs/formulas.md against runs of its statements: the worked statements give the values its table
+// states, the example's statements are examples/formula_conduction's and its solution is the
+// exact one, and the moving box's force is that of the same box fixed in a stream.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/brxdat_writer.hpp"
+#include "support/case_result.hpp"
+#include "support/formula_cases.hpp"
+#include "support/laminar_cases.hpp"
+#include "support/run_solver.hpp"
+
+namespace braxo::testing_support {
+namespace {
+
+constexpr double kPi = 3.14159265358979;
+
+std::string guide() { return read_text_file(std::string(BRAXO_SOURCE_TREE) + "/docs/formulas.md"); }
+
+// The lines of the code block that follows the mark "<!-- what -->" in the guide.
+std::vector<std::string> block(const std::string& what) {
+  const std::string doc = guide();
+  const std::size_t mark = doc.find("<!-- " + what + " -->");
+  const std::size_t begin = doc.find("```\n", mark);
+  const std::size_t end = doc.find("```\n", begin + 4);
+  std::vector<std::string> lines;
+  if (mark == std::string::npos || begin == std::string::npos || end == std::string::npos)
+    return lines;
+  std::istringstream in(doc.substr(begin + 4, end - begin - 4));
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  return lines;
+}
+
+std::string trimmed(std::string s) {
+  s.erase(s.find_last_not_of(' ') + 1);
+  return s;
+}
+
+// The named-data lines of run 1 of a composition, trailing blanks removed.
+std::vector<std::string> named_lines(const BrxdatFile& file) {
+  BrxdatFile copy = file;
+  std::vector<std::string> lines;
+  for (const std::string& e : copy.run(1).written().named_data) lines.push_back(trimmed(e));
+  return lines;
+}
+
+struct StatedValue {
+  std::string variable;
+  int ix, iy;
+  double value;
+};
+
+// The rows "| C1 | 3, 2 | 6.5 | why |" of the table after "<!-- worked values -->".
+std::vector<StatedValue> stated_values() {
+  const std::string doc = guide();
+  std::istringstream in(doc.substr(doc.find("<!-- worked values -->")));
+  static const std::regex row(R"(\| (C\d) \| (\d), (\d) \| ([-0-9.E+]+) \|.*)");
+  std::vector<StatedValue> values;
+  std::string line;
+  std::getline(in, line);
+  while (std::getline(in, line) && line.starts_with("|")) {
+    std::smatch m;
+    if (std::regex_match(line, m, row))
+      values.push_back({m[1], std::stoi(m[2]), std::stoi(m[3]), std::stod(m[4])});
+  }
+  return values;
+}
+
+// The grid of the worked statements: 4 x 2 cells of 1 m, C1 .. C9 stored with DTFALS -1, the
+// patch LEFT, one sweep, the fields saved.
+BrxdatFile worked_statements_run(const std::vector<std::string>& statements) {
+  BrxdatFile file;
+  BrxdatRun& run = printed_run(file, "Worked statements", 4, 2, 1);
+  run.set("XULAST", 4.0).set("YVLAST", 2.0).set("ZWLAST", 1.0).set("LSWEEP", 1);
+  for (int k = 1; k <= 9; ++k)
+    run.variable(15 + k, "C" + std::to_string(k)).set("ISLN", 2).set("DTFALS", -1.0);
+  run.patch("LEFT", "VOLUME", {.ixl = 2, .iyl = 2});
+  for (const std::string& s : statements) run.named_data_line(s);
+  return file;
+}
+
+TEST(FormulaGuide, WorkedStatementsGiveTheStatedValues) {
+  const std::vector<std::string> statements = block("worked statements");
+  const std::vector<std::string> table = block("worked table: TABLE");
+  const std::vector<StatedValue> stated = stated_values();
+  ASSERT_EQ(statements.size(), 12u);
+  ASSERT_EQ(table.size(), 4u);
+  ASSERT_EQ(stated.size(), 18u);
+  std::string table_file;
+  for (const std::string& l : table) table_file += l + "\n";
+  const CaseResult r = run_case(worked_statements_run(statements), {{"TABLE", table_file}}, 30);
+  ASSERT_EQ(r.exit_status, 0) << r.print_out;
+  for (const StatedValue& v : stated) {
+    ASSERT_TRUE(r.fields.contains(v.variable)) << v.variable;
+    const float got = r.fields.at(v.variable)[static_cast<std::size_t>((v.ix - 1) * 2 + v.iy - 1)];
+    EXPECT_NEAR(got, v.value, 1.0e-6 * std::max(1.0, std::fabs(v.value)))
+        << v.variable << " in " << v.ix << ", " << v.iy;
+  }
+}
+
+// T of 1-D conduction with k = 1 + T, q = 10 sin(pi x) and T = 0 at both faces, on n cells, by
+// the finite-volume equations the program solves (a face's k the mean of its cells' k, the wall
+// link 2k/h with the wall cell's k), in double precision: Picard iteration on k, each linear
+// system solved by elimination.
+std::vector<double> finite_volume_solution(int n) {
+  const double h = 1.0 / n;
+  std::vector<double> t(static_cast<std::size_t>(n), 0.0);
+  for (int sweep = 0; sweep < 200; ++sweep) {
+    std::vector<double> a(t.size()), b(t.size()), c(t.size()), d(t.size());
+    for (int i = 0; i < n; ++i) {
+      const auto k = [&](int j) { return 1.0 + t[static_cast<std::size_t>(j)]; };
+      const std::size_t s = static_cast<std::size_t>(i);
+      d[s] = 10.0 * std::sin(kPi * (i + 0.5) * h) * h;
+      const double west = i > 0 ? 0.5 * (k(i - 1) + k(i)) / h : 2.0 * k(i) / h;
+      const double east = i < n - 1 ? 0.5 * (k(i) + k(i + 1)) / h : 2.0 * k(i) / h;
+      a[s] = i > 0 ? west : 0.0;
+      c[s] = i < n - 1 ? east : 0.0;
+      b[s] = west + east;
+    }
+    for (std::size_t i = 1; i < t.size(); ++i) {
+      const double f = a[i] / b[i - 1];
+      b[i] -= f * c[i - 1];
+      d[i] += f * d[i - 1];
+    }
+    for (std::size_t i = t.size(); i-- > 0;)
+      t[i] = (d[i] + (i + 1 < t.size() ? c[i] * t[i + 1] : 0.0)) / b[i];
+  }
+  return t;
+}
+
+// The example's statements are the guide's; its temperature is the finite-volume solution of its
+// equations to single precision, within 2.4E-3 of the exact one (falling as the cells shrink:
+// 7.4E-3 on 10 cells), with KIRC the exact transform; the walls take the heat, half each.
+TEST(FormulaGuide, ExampleMatchesTheExactAndTheFiniteVolumeSolutions) {
+  EXPECT_EQ(block("example: formula_conduction"), named_lines(formula_conduction()));
+  double deviation[2] = {};
+  for (const int n : {20, 10}) {
+    const CaseResult r = run_case(formula_conduction(n), 30);
+    ASSERT_EQ(r.exit_status, 0) << r.print_out;
+    const std::vector<float>& t = r.fields.at("H1");
+    const std::vector<float>& kirc = r.fields.at("KIRC");
+    const std::vector<double> fv = finite_volume_solution(n);
+    ASSERT_EQ(t.size(), static_cast<std::size_t>(n));
+    double& e = deviation[n == 20 ? 0 : 1];
+    for (std::size_t i = 0; i < t.size(); ++i) {
+      const double theta = 10.0 / (kPi * kPi) * std::sin(kPi * (i + 0.5) / n);
+      const double exact = std::sqrt(1.0 + 2.0 * theta) - 1.0;
+      e = std::max(e, std::fabs(t[i] - exact));
+      EXPECT_NEAR(t[i], fv[i], 2.0e-6) << "cell " << i + 1 << " of " << n;
+      EXPECT_NEAR(kirc[i], t[i] + 0.5 * t[i] * t[i], 2.0e-6) << "cell " << i + 1;
+    }
+    const double h = 1.0 / n, heat = 10.0 * h / std::sin(kPi * h / 2.0);
+    EXPECT_NEAR(nett_source(r.print_out, "H1", "HEAT"), heat, 2.0e-6 * heat);
+    for (const char* wall : {"COLDL", "COLDH"})
+      EXPECT_NEAR(nett_source(r.print_out, "H1", wall), -0.5 * heat, 2.0e-6 * heat) << wall;
+  }
+  EXPECT_NEAR(deviation[0], 2.4e-3, 0.05e-3);
+  EXPECT_NEAR(deviation[1], 7.4e-3, 0.05e-3);
+}
+
+// The printed nett sources of U1 at BODY, one a time step.
+std::vector<double> body_forces(const std::string& printed, const char* variable) {
+  std::vector<double> forces;
+  const std::string key = std::string("Nett source of ") + variable + "   at patch named: BODY";
+  for (std::size_t at = printed.find(key); at != std::string::npos; at = printed.find(key, at + 1))
+    forces.push_back(std::stod(printed.substr(printed.find('=', at) + 1)));
+  return forces;
+}
+
+// Galilean equivalence: the box moved through still fluid feels at every step the force of the
+// same box fixed in the stream, within what marking whole cells allows (3.5 %; 3.0 % at the end,
+// where the guide states both forces); no force across the channel.
+TEST(FormulaGuide, MovingBoxFeelsTheForceOfTheBoxFixedInAStream) {
+  EXPECT_EQ(block("moving: box in still fluid"), named_lines(box_in_channel(true)));
+  EXPECT_EQ(block("moving: box fixed in a stream"), named_lines(box_in_channel(false)));
+  const CaseResult fixed = run_case(box_in_channel(false), 60);
+  const CaseResult moving = run_case(box_in_channel(true), 60);
+  ASSERT_EQ(fixed.exit_status, 0) << fixed.print_out;
+  ASSERT_EQ(moving.exit_status, 0) << moving.print_out;
+  const std::vector<double> f = body_forces(fixed.print_out, "U1");
+  const std::vector<double> m = body_forces(moving.print_out, "U1");
+  ASSERT_EQ(f.size(), 8u);
+  ASSERT_EQ(m.size(), 8u);
+  for (std::size_t s = 1; s < f.size(); ++s) {
+    EXPECT_LT(f[s], 0.0) << "a drag: the box slows the fluid, step " << s + 1;
+    EXPECT_NEAR(m[s] / f[s], 1.0, 0.035) << "step " << s + 1 << ": " << m[s] << " " << f[s];
+  }
+  EXPECT_NEAR(f.back(), -4.415, 0.005);
+  EXPECT_NEAR(m.back(), -4.546, 0.005);
+  for (const CaseResult* r : {&fixed, &moving})
+    for (const double v : body_forces(r->print_out, "V1")) EXPECT_LT(std::fabs(v), 1.0e-5);
+}
+
+}  // namespace
+}  // namespace braxo::testing_support
