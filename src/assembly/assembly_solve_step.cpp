@@ -207,7 +207,10 @@ void divergence_guard(int32_t n, int32_t phi) {
   float high = 0.0f, low = 0.0f;
   int32_t ihigh = 1, ilow = 1;
   HILOSL(phi, high, low, ihigh, ilow, false);
-  bool bad = high > VARMAX[n] || low < VARMIN[n] - 1.0E-10f;
+  // A volume fraction may lie below its lower limit down to zero (bound_fraction).
+  const bool fraction = n == stdvar::R1 || n == stdvar::R2;
+  const float lowest_kept = fraction ? std::min(VARMIN[n], 0.0f) : VARMIN[n];
+  bool bad = high > VARMAX[n] || low < lowest_kept - 1.0E-10f;
   const float* v = store(phi);
   for (int32_t i = 1; i <= NXNY && !bad; ++i) {
     if (std::isnan(v[i])) {
@@ -267,9 +270,13 @@ void update_variable(int32_t v) {
   const bool self_updating = MIGL || FLUVAR || CVAVAR;
   if (!self_updating) ADDNXY(phi, KD7);
   if (HIGHLO) divergence_guard(v, phi);
-  CLIPNXY(phi, VARMIN[v], VARMAX[v]);
-
   float* p = store(phi);
+  if (v == stdvar::R1 || v == stdvar::R2) {
+    for (int32_t i = 1; i <= NXNY; ++i) p[i] = bound_fraction(p[i], VARMIN[v], VARMAX[v]);
+  } else {
+    CLIPNXY(phi, VARMIN[v], VARMAX[v]);
+  }
+
   if ((v == stdvar::U1 || v == stdvar::U2) && !XCYCLE && NX > 1)
     for (int32_t iy = 1; iy <= NY; ++iy) p[(NX - 1) * NY + iy] = 0.0f;
   if ((v == stdvar::V1 || v == stdvar::V2) && NY > 1)

@@ -147,6 +147,7 @@ void patch_flows(int32_t mphi) {
   INDVAR = mphi;
   if (SELREF) {
     if (p.min > 0) F[static_cast<int64_t>(L0TTFL) + inflow_entry(mphi)] += slab_sum(p.min, false);
+    add_correction_flow(mphi, p.min);
     if (SARAH > 0.0f && p.m > 0) phase_mass_total[p.first ? 1 : 2] += slab_sum(p.m, SOLIDM);
   }
 }
@@ -528,6 +529,13 @@ void pressure_correction_source(bool ended_in_second) {
     }
     const float r = RESFAC / (cells + TINY);
     RESREF[stdvar::P1] = std::fabs(table(L0TTFL, 1)) * r;
+    // The pressure correction of two phases is the sum of their volume errors: its reference is
+    // the phases' flows in those units. Their inflow totals also count the mass each phase holds
+    // (the previous-time slabs), which that sum does not contain: in a slow transient it is
+    // thousands of times the flows, and a correction solved iteratively over a slab (two or more
+    // cells across) stopped there, far from the flows' balance.
+    const float flows = phase_correction_flow[1] + phase_correction_flow[2];
+    if (!ONEPHS && !EQUVEL && flows > 0.0f) RESREF[stdvar::P1] = flows * r;
     if (LSOLVD(stdvar::R2)) {
       RESREF[stdvar::R1] = std::fabs(table(L0TTFL, 9)) * r;
       RESREF[stdvar::R2] = std::fabs(table(L0TTFL, 10)) * r;
@@ -578,6 +586,7 @@ void FLUX(int32_t ngoto, int32_t mphi) {
     if (assemble && IZSTEP == 1 && ngoto == 1 && IDMN == 1 && SELREF) {
       F[static_cast<int64_t>(L0TTFL) + inflow_entry(mphi)] = 0.0f;
       phase_mass_total[second ? 2 : 1] = 0.0f;
+      if (mphi != stdvar::RS) phase_correction_flow[second ? 2 : 1] = 0.0f;
     }
     const bool two = !ONEPHS;
     CALCSU = ngoto == 2 || (two && (LSTORD(mphi) || EQUVEL));

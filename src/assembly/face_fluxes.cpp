@@ -31,6 +31,20 @@ namespace braxo {
 
 int32_t inflow_entry(int32_t mphi) { return solved_entry(ONEPHS ? 1 : mphi); }
 
+void add_correction_flow(int32_t mphi, int32_t l) {
+  if (ONEPHS || EQUVEL || mphi == stdvar::RS || l <= 0) return;
+  const FluxPhase& p = flux_phase;
+  // The pressure correction divides the phase's mass error by its density (FLUX, stage 2) unless
+  // the density is the unit constant, DENPCO keeps mass units or GALA forms its own residual.
+  const bool volume = !(p.unit_density || DENPCO || GALA) && p.rho > 0;
+  const float* f = F + l;
+  const float* rho = volume ? F + p.rho : nullptr;
+  float s = 0.0f;
+  for (int32_t i = 1; i <= NXNY; ++i)
+    s += volume ? std::fabs(f[i]) / (TINY + rho[i]) : std::fabs(f[i]);
+  phase_correction_flow[p.first ? 1 : 2] += s;
+}
+
 namespace {
 
 // The face areas of direction ndir (1, 3, 5) through which the slab's mass flows: the geometric
@@ -48,6 +62,7 @@ void add_magnitudes_to_inflow(int32_t mphi, int32_t l) {
   float s = 0.0f;
   SABSNXY(s, l);
   inflow_total(mphi) += s;
+  add_correction_flow(mphi, l);
 }
 
 // The stored flux of a phase through the slab's high face, kept from the last iteration for the

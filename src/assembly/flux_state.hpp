@@ -62,6 +62,12 @@ inline float DTF2 = 0.0f;
 inline float phase_mass_total[3] = {0.0f, 0.0f, 0.0f};
 inline float interphase_transfer_total = 0.0f;
 
+// The flows of each phase over the sweep (its patch inflows and face flows, not its stored mass)
+// in the units of its share of the pressure-correction residual: a volume per unit time where that
+// share is divided by the phase's density. The residual reference of a two-phase pressure
+// correction is formed from them.
+inline float phase_correction_flow[3] = {0.0f, 0.0f, 0.0f};
+
 // The connection flags of the lateral and high faces, taken at stage 1 for the later stages of
 // the slab.
 inline bool kept_g12cne = false;

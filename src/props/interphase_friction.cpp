@@ -28,6 +28,14 @@ namespace {
 
 constexpr int32_t LAST_DRAG_SELECTOR = 7;
 
+// The smallest Reynolds number a drag law is evaluated at. Where the drag coefficient falls as
+// 1/Re (Stokes, and the laws that tend to it) the friction does not depend on the speed, but the
+// guards of Re and of the drag coefficient against a zero Reynolds number make it vanish where
+// the speed is exactly zero: in a uniform flow, whose strain rate is zero, the phases would lose
+// their friction there and nowhere else. At this Reynolds number those laws lie within 3E-4 of
+// their viscous limit and the guards within 1E-5.
+constexpr float SMALLEST_DRAG_REYNOLDS = 1.0E-4f;
+
 // The words of one SLBFRC call, set once per slab before its cell loop.
 struct FrictionSlab {
   int32_t vol = 0;                 // cell volumes
@@ -106,6 +114,7 @@ float drag_law(int32_t i, float s) {
   PUTCEL(fs.vrel, side_field_scratch.vslp, s, i);
   float d = std::fabs(CFIPB);
   if (fs.rs > 0) d *= std::pow(std::min(std::max(ratio(rd, F[int64_t{fs.rs} + i]), 0.0f), 1.0f), 0.3333f);
+  if (d > 0.0f) s = std::max(s, SMALLEST_DRAG_REYNOLDS * (TINY + enul) / d);
   float re = s * d / (TINY + enul) + TINY;
   float k = 0.0f;
   // The projected area of the cell's particles; a stored APRJ gets it per unit volume after the

@@ -25,5 +25,14 @@ inline float clip_to_limits(float v, float vmin, float vmax) {
   if (upper_bound_set(vmax) && v > vmax) v = vmax;
   return v;
 }
+// A volume fraction r within its limits. The lower limit lifts only a fraction that has fallen
+// below zero: one that lies between zero and a positive limit is the phase's own content of a
+// cell it is draining out of, and lifting it back to the limit after every solution would make
+// that phase there, step after step (the sand of a clear-water cell above a settling front).
+inline float bound_fraction(float r, float vmin, float vmax) {
+  if (lower_bound_set(vmin) && r < vmin && r < 0.0f) r = vmin;
+  if (upper_bound_set(vmax) && r > vmax) r = vmax;
+  return r;
+}
 
 }  // namespace braxo

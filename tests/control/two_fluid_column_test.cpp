@@ -1,7 +1,8 @@
-// Sand settling through water with the two-fluid equations, in a column stood along z: the slab
-// march carries each phase's flux from slab to slab and, for a single column of cells, the
-// pressure correction is solved over the whole field. The column must settle as it does laid
-// along y, where the whole column is one slab.
+// Sand settling through water with the two-fluid equations. The column keeps its sand and its
+// water; stood along z (the slab march carries each phase's flux from slab to slab and, for a
+// single column of cells, the pressure correction is solved over the whole field) or widened
+// along x (the slab's pressure correction is solved iteratively) it must settle as it does laid
+// along y, one cell across, where the whole column is one slab.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +20,79 @@ namespace {
 constexpr double kSand = 0.001;  // the sand's volume fraction at the start
 
 double sum(const std::vector<float>& v) { return std::accumulate(v.begin(), v.end(), 0.0); }
+
+double largest_magnitude(const std::vector<float>& v) {
+  double m = 0.0;
+  for (float x : v) m = std::max(m, std::fabs(static_cast<double>(x)));
+  return m;
+}
+
+// The column of the example with each step's sweeps run to their end (a residual reference no
+// step reaches), NX cells across.
+BrxdatFile converged_column(int nx, int steps) {
+  BrxdatFile file = two_fluid_column(ColumnAxis::Y, nx, 40, 0.2, steps, 0.25, 1);
+  file.run(1).set("RESFAC", 1.0e-12);
+  return file;
+}
+
+// Nothing makes or destroys sand in the closed column, and the phase-continuity equations keep
+// each phase: run to convergence, every step keeps the sand and the water. (With the default
+// lower limit 1E-6 of the fractions the clear-water cell under the vent was lifted back to it
+// after every step, 4.5E-7 of sand a step once the front had left it; and the Stokes drag,
+// evaluated at the water's strain rate, vanished in a cell whose strain was exactly zero, which
+// jolted the step back by 2E-5 of sand: +0.043 % after 40 steps.)
+TEST(TwoFluidColumn, StepsRunToConvergenceKeepTheSandAndTheWater) {
+  const CaseResult r = run_case(converged_column(1, 40));
+  ASSERT_EQ(r.fields.count("R2"), 1u);
+  const double sand = sum(r.fields.at("R2")), water = sum(r.fields.at("R1"));
+  EXPECT_NEAR(sand, 40 * kSand, 2.0e-6 * 40 * kSand);
+  EXPECT_NEAR(water, 40 * (1.0 - kSand), 1.0e-5);
+}
+
+// The column four cells wide along x, both patches over the four columns: it settles as the
+// single column does. At the example's settings the columns agree to the round-off of the
+// velocities, about 1E-6 m/s (a step's velocity change from the float spacing of a pressure of
+// 2000 Pa, 1.2E-4 Pa over 0.025 m), and nothing moves across them. (The pressure correction of a
+// slab several cells across is solved iteratively, to the residual reference; in a two-phase run
+// that reference counted the mass both phases hold, in mass units, against a residual in units of
+// volume: some 1E6 times the flows, so that lateral flows of 3.6E-4 m/s, 40 times the water's
+// rise, and 0.4 % more sand in one column than in another passed as converged.) With every step
+// run to convergence the wide column is the single one.
+TEST(TwoFluidColumn, WidenedAlongXSettlesAsTheSingleColumn) {
+  const CaseResult wide = run_case(two_fluid_column(ColumnAxis::Y, 4, 40, 0.2, 40, 0.25, 1));
+  ASSERT_EQ(wide.nx, 4);
+  for (const char* name : {"U1", "U2"}) {
+    ASSERT_EQ(wide.fields.count(name), 1u) << name;
+    EXPECT_LT(largest_magnitude(wide.fields.at(name)), 2.0e-6) << name;
+  }
+  const int ny = wide.ny;
+  struct Within {
+    const char* name;
+    double tolerance;
+  };
+  const Within across[] = {{"V1", 2.0e-6}, {"V2", 5.0e-6}, {"R2", 1.0e-3 * kSand}};
+  for (const Within& w : across) {
+    const std::vector<float>& v = wide.fields.at(w.name);
+    for (int ix = 1; ix < 4; ++ix)
+      for (int iy = 0; iy < ny; ++iy)
+        EXPECT_NEAR(v[ix * ny + iy], v[iy], w.tolerance) << w.name << " column " << ix + 1
+                                                         << " row " << iy + 1;
+  }
+
+  constexpr int steps = 10;
+  const CaseResult one = run_case(converged_column(1, steps));
+  const CaseResult four = run_case(converged_column(4, steps));
+  const Within as_one[] = {{"V1", 5.0e-7}, {"V2", 5.0e-6}, {"R2", 2.0e-4 * kSand}, {"P1", 1.0e-3}};
+  for (const Within& w : as_one) {
+    const std::vector<float>& a = one.fields.at(w.name);
+    const std::vector<float>& b = four.fields.at(w.name);
+    ASSERT_EQ(b.size(), 4 * a.size()) << w.name;
+    for (size_t k = 0; k < b.size(); ++k)
+      EXPECT_NEAR(b[k], a[k % a.size()], w.tolerance) << w.name << " at " << k + 1;
+  }
+  for (const char* name : {"U1", "U2"})
+    EXPECT_LT(largest_magnitude(four.fields.at(name)), 1.0e-6) << name;
+}
 
 // The column along z of side 1 x 1 against the same along y, over the example's 10 s: the
 // pressure, the slip of the sand below the front and the sand's fraction above the bottom cells

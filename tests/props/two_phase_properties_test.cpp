@@ -215,6 +215,33 @@ TEST_F(TwoPhase, DragLawsAtTheirBreakpoints) {
   }
 }
 
+// Where the relative speed is zero (the strain rate of a uniform flow: the first sweep, the
+// interior of a settled column) a law whose drag coefficient falls as c/Re keeps its viscous
+// limit, c/2 A rho_c nu / D, rather than losing the friction: diameter 1 and viscosity 1 here.
+TEST_F(TwoPhase, DragLawsKeepTheirViscousLimitWithoutRelativeSpeed) {
+  runs_left();
+  CFIPB = 1.0f;
+  fill(KMULM, [](int) { return 1.0f; });
+  CFIPS = TLPXN(7);
+  CFIPA = 0.0f;
+  struct Case {
+    int32_t selector;
+    double c;  // the limit of Cd Re at small Re
+  };
+  const Case cases[] = {{0, 24.0}, {1, 24.0}, {3, 24.0}, {4, 16.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("selector " + std::to_string(c.selector));
+    CFIPD = static_cast<float>(c.selector);
+    ASSERT_TRUE(start_up()) << stop_text();
+    ASSERT_TRUE(property(INTFCO, 2, KS12, SLBFRC, 7)) << stop_text();
+    for (int i = 1; i <= kNxny; ++i) {
+      const double area = 1.5 * std::max(1.0E-3f, r2(i)) * vol(i);
+      const double k = c.c * 0.5 * area * rho1(i) * std::max(1.0E-3f, r1(i));
+      EXPECT_NEAR(F[KS12 + i], k, 1e-3 * k) << i;
+    }
+  }
+}
+
 TEST_F(TwoPhase, MassTransferVirtualMassInterfaceValuesAndTransferCoefficients) {
   runs_left();
   CMDTA = 2.0f;

@@ -300,7 +300,9 @@ const ArraySpec kArrays[] = {
     {"PRT", "8", "turbulent Prandtl number"},
     {"ENDIT", "8", "reduction that ends the linear solver's iterations (special values choose "
                    "another solver)"},
-    {"VARMIN", "8", "lower bound of the field"},
+    {"VARMIN", "8",
+     "lower bound of the field; a volume fraction (R1, R2) is raised to it only where it falls "
+     "below zero, and one between zero and the bound keeps its value"},
     {"VARMAX", "8", "upper bound of the field"},
     {"FIINIT", "8", "initial value (`READFI`: from the restart file)"},
     {"PHINT", "9", "interface value of the variable (two-phase runs)"},

@@ -1,8 +1,6 @@
 // COMPR and ADJR3D: the volume fractions R1 and R2 kept in range and summing to one.
 #include "models/two_phase/phase_fractions.hpp"
 
-#include <algorithm>
-
 #include "assembly/equation_flags.hpp"
 #include "control/main_loop_words.hpp"
 #include "models/two_phase/phase_diffusion.hpp"
@@ -11,6 +9,7 @@
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
 #include "rundata/standard_variables.hpp"
+#include "rundata/variable_bounds.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
@@ -26,7 +25,8 @@ namespace {
 
 // The fractions of a fluid cell: with R1 solved, both shares of the sum are taken in proportion
 // (each divided by the sum), so that they add up to one; a cell whose sum is nothing takes R1
-// from R2 as when R1 is not solved. Then each is bounded by 1 and its lower limit.
+// from R2 as when R1 is not solved. Then each is bounded by 1 and, where it has fallen below
+// zero, by its lower limit.
 void correct_cell(float& r1, float& r2, bool r1_solved) {
   const float s = r1 + r2;
   if (r1_solved && s > TINY) {
@@ -35,8 +35,8 @@ void correct_cell(float& r1, float& r2, bool r1_solved) {
   } else {
     r1 = 1.0f - r2;
   }
-  r2 = std::max(std::min(r2, 1.0f), VARMIN[stdvar::R2]);
-  r1 = std::max(std::min(r1, 1.0f), VARMIN[stdvar::R1]);
+  r2 = bound_fraction(r2, VARMIN[stdvar::R2], 1.0f);
+  r1 = bound_fraction(r1, VARMIN[stdvar::R1], 1.0f);
 }
 
 void print_fractions(const char* t1, const char* t2) {

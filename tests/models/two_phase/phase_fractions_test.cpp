@@ -26,8 +26,11 @@ TEST_F(PhaseFractions, ComprCorrectsEachCell) {
   const Case cases[] = {
       {"shared in proportion, sum one", true, false, 0.3f, 0.5f, 0.375f, 0.625f},
       {"already summing to one", true, false, 0.25f, 0.75f, 0.25f, 0.75f},
-      {"a sum of nothing: R1 from R2", true, false, 0.0f, 0.0f, 1.0f, 1.0E-5f},
+      {"a sum of nothing: R1 from R2", true, false, 0.0f, 0.0f, 1.0f, 0.0f},
       {"R1 not solved: from R2, then bounded", false, false, 0.7f, 1.2f, 1.0E-6f, 1.0f},
+      // A phase draining out of a cell keeps what it has: only a fraction below zero is lifted.
+      {"between zero and the limit: kept", false, false, 0.0f, 4.0E-6f, 1.0f - 4.0E-6f, 4.0E-6f},
+      {"below zero: the limit", false, false, 0.0f, -2.0E-6f, 1.0f, 1.0E-5f},
       {"R1 not solved", false, false, 0.9f, 0.4f, 0.6f, 0.4f},
       {"solid cell", true, true, 0.3f, 0.5f, 1.0f, TINY},
   };
