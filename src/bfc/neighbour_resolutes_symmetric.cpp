@@ -74,14 +74,12 @@ struct Triple {
   }
 };
 
-// A cross-direction neighbour's velocity at its staggered location: the face blend of the cells'
-// Cartesian velocities `blend`, whose part along the neighbour's own direction e(j) is made the
-// neighbour's own resolute. The blend alone averages the resolutes of a line of cells over their
-// neighbours along it (once into the cells' Cartesian velocities, once to the face), so a
-// resolute that alternates along the line would not reach the cells across it at all; where the
-// coefficient across is the large one (cells much longer along the line than across it) the
-// equation's coefficients then pull a resolute the neighbour's value does not follow, and the
-// iteration grows that alternation sweep by sweep.
+// A cross-direction neighbour's velocity at its staggered location: the face blend `blend` of
+// the cells' Cartesian velocities, its part along the neighbour's own direction e(j) made the
+// neighbour's own resolute. The blend alone averages the resolutes along the neighbour's line
+// (into the cell centres, then to the face), in which a resolute alternating along the line
+// cancels: in cells much longer along the line than across it, the large coefficients across
+// would pull on a value that does not follow them, and the sweeps would grow the alternation.
 Vec3 with_own_resolute(Vec3 blend, const Triple& e, int32_t j, float resolute) {
   const float d = resolute - e.dot(j, blend);
   const Vec3 u = e.at(j);
@@ -289,14 +287,14 @@ void west_east(const FaceBlend& b, const Triple& e, const float* resolute, const
   if (ix > 1) {
     kd7[i] = e.dot(i, neighbour(i - NY, false));
   } else {
-    const Vec3 w = XCYCLE ? last_to_first(neighbour(cell(NX, iy), true), row_turn(angle, iy)) : Vec3{};
-    kd7[i] = XCYCLE ? e.dot(i, w) : 0.0f;
+    kd7[i] = XCYCLE ? e.dot(i, last_to_first(neighbour(cell(NX, iy), true), row_turn(angle, iy)))
+                    : 0.0f;
   }
   if (ix < NX) {
     kd8[i] = e.dot(i, neighbour(i + NY, false));
   } else {
-    const Vec3 v = XCYCLE ? first_to_last(neighbour(cell(1, iy), true), row_turn(angle, iy)) : Vec3{};
-    kd8[i] = XCYCLE ? e.dot(i, v) : 0.0f;
+    kd8[i] = XCYCLE ? e.dot(i, first_to_last(neighbour(cell(1, iy), true), row_turn(angle, iy)))
+                    : 0.0f;
   }
 }
 
