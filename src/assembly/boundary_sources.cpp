@@ -80,11 +80,19 @@ void FN112(int32_t y, int32_t x1, int32_t x2, int32_t x3, float& s) {
   const int32_t nyst = NYST;
   const int32_t nxnyst = NXNYST;
   const int64_t slab_base = int64_t{IZ - 1} * nxnyst;
-  const int32_t distance = UVLCTY ? nyst : VVLCTY ? 1 : nxnyst;
+  // The cell on the far side of a velocity's face (0: none). The face of the last line is the
+  // domain's boundary, or across an x-cyclic seam the first column's cell; the cell one step on
+  // would lie in the next line, slab or beyond the field, whose flags say nothing of this face.
+  auto partner = [&](int32_t ix, int32_t iy, int32_t i) -> int32_t {
+    if (UVLCTY) return ix < NX ? i + nyst : XCYCLE ? i + nyst - nxnyst : 0;
+    if (VVLCTY) return iy < NY ? i + 1 : 0;
+    return IZ < NZ ? i + nxnyst : 0;
+  };
   if (solid_test && !fieldfn::range_is_empty()) {
-    const int64_t first = slab_base + int64_t{IXF - 1} * nyst + IYF;
-    const int64_t last = slab_base + int64_t{IXL - 1} * nyst + IYL + distance;
-    if (L0FACE <= 0 || !fieldfn::in_work_array(L0FACE + first, L0FACE + last))
+    // The flags read: this slab's, and the next slab's for a velocity across the slabs.
+    const bool next_slab = !UVLCTY && !VVLCTY && IZ < NZ;
+    const int64_t last = slab_base + (next_slab ? 2 : 1) * int64_t{nxnyst};
+    if (L0FACE <= 0 || !fieldfn::in_work_array(L0FACE + slab_base + 1, L0FACE + last))
       fieldfn::stop_call("FN112", "the cell flag words are not in the work array F");
   }
 
@@ -98,7 +106,8 @@ void FN112(int32_t y, int32_t x1, int32_t x2, int32_t x3, float& s) {
     last_cell = l;
     float t = 0.0f;
     const int32_t i = static_cast<int32_t>(slab_base + int64_t{ix - 1} * nyst + iy);
-    if (!(solid_test && (LWSLD(i) || LWSLD(i + distance)))) {
+    const int32_t across = solid_test ? partner(ix, iy, i) : 0;
+    if (!(solid_test && (LWSLD(i) || (across > 0 && LWSLD(across))))) {
       const float x2v = F[l + o2];
       const float x3v = F[l + o3];
       const float d = x2v - x3v;

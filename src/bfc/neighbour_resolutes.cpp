@@ -413,7 +413,8 @@ void BCURVE(int32_t NDIREC, bool DEBUG) {
   if ((NDIREC == 5 && IZSTEP >= NZ) || (NDIREC == 6 && IZSTEP <= 1)) {
     ZERNXY(KD7);
   } else if (SYMBFC) {
-    symmetric_neighbour_resolutes(NDIREC, phase, s.um, s.vm, s.wh, s.wl);
+    symmetric_neighbour_resolutes(
+        NDIREC, phase, {s.um, s.vm, s.wm, s.uh, s.vh, s.wh, s.ul, s.vl, s.wl});
   } else if (UVLCTY) {
     u_equation(NDIREC, s, UUP, k);
   } else if (VVLCTY) {

@@ -15,11 +15,17 @@ namespace braxo {
 // WVLCTY). Re-sets XCYCLE for the slab and refreshes the resolute stores first.
 void BCURVE(int32_t NDIREC, bool DEBUG);
 
+// The resolute slabs of a phase: U, V, W of the current slab (m), of the high (h) and of the low
+// (l) slab.
+struct ResoluteSlabs {
+  int32_t um, vm, wm, uh, vh, wh, ul, vl, wl;
+};
+
 // The SYMBFC form of BCURVE's values for NDIREC, phase `phase`: cross-direction neighbours from
-// the face-blended Cartesian velocities, own-direction ones from the resolute stores um (U), vm
-// (V), wh and wl (the high and low W) with the turn between the two cells.
-void symmetric_neighbour_resolutes(int32_t NDIREC, int32_t phase, int32_t um, int32_t vm,
-                                   int32_t wh, int32_t wl);
+// the face-blended Cartesian velocities, each with the neighbour's own resolute along its own
+// direction; own-direction ones from the neighbour's resolute with the turn between the two
+// cells.
+void symmetric_neighbour_resolutes(int32_t NDIREC, int32_t phase, const ResoluteSlabs& r);
 
 // OUT := sum over the directions with more than one cell of item(ITEM+d-1)[REC] * (A, B, C)[d];
 // an item that is not stored makes OUT a plain copy of that direction's velocity, replacing what

@@ -69,7 +69,22 @@ struct Triple {
     return (t[0] ? t[0][i] * v.x : 0.0f) + (t[1] ? t[1][i] * v.y : 0.0f) +
            (t[2] ? t[2][i] * v.z : 0.0f);
   }
+  Vec3 at(int32_t i) const {
+    return {t[0] ? t[0][i] : 0.0f, t[1] ? t[1][i] : 0.0f, t[2] ? t[2][i] : 0.0f};
+  }
 };
+
+// A cross-direction neighbour's velocity at its staggered location: the face blend `blend` of
+// the cells' Cartesian velocities, its part along the neighbour's own direction e(j) made the
+// neighbour's own resolute. The blend alone averages the resolutes along the neighbour's line
+// (into the cell centres, then to the face), in which a resolute alternating along the line
+// cancels: in cells much longer along the line than across it, the large coefficients across
+// would pull on a value that does not follow them, and the sweeps would grow the alternation.
+Vec3 with_own_resolute(Vec3 blend, const Triple& e, int32_t j, float resolute) {
+  const float d = resolute - e.dot(j, blend);
+  const Vec3 u = e.at(j);
+  return {blend.x + d * u.x, blend.y + d * u.y, blend.z + d * u.z};
+}
 // The triple of `item` for slab iz: a component is needed when the velocity has it.
 Triple triple(int32_t item, int32_t iz, const CartesianSlab& c, bool required) {
   Triple r;
@@ -179,7 +194,7 @@ Vec3 east_blend(const FaceBlend& b, const float* angle, int32_t ix, int32_t iy, 
   return b.with(k, first_to_last(b.own.at(cell(1, iy)), row_turn(angle, row)));
 }
 
-void u_symmetric(int32_t ndirec, int32_t phase, int32_t um) {
+void u_symmetric(int32_t ndirec, int32_t phase, const ResoluteSlabs& r) {
   const int32_t iz = IZSTEP;
   float* kd7 = slab(KD7);
   float* kd8 = slab(KD8);
@@ -193,7 +208,7 @@ void u_symmetric(int32_t ndirec, int32_t phase, int32_t um) {
     if (q == nullptr) return;
     const FaceBlend b = face_blend(phase, 3, 0);
     if (b.wp == nullptr || b.wq == nullptr) return;
-    const float* u = slab(um);
+    const float* u = slab(r.um);
     // The turn of the pair (items of cell `pair`) applied to the Cartesian velocity at the U
     // location of cell `from` (its east face): C . (e(pair) - e(its lower neighbour)).
     auto gq = [&](int32_t pair, int32_t from) {
@@ -232,16 +247,23 @@ void u_symmetric(int32_t ndirec, int32_t phase, int32_t um) {
   const FaceBlend b = face_blend(phase, 3, dz);
   const Triple e = triple(UNIVEE, iz, b.own, true);
   if (b.wp == nullptr || b.wq == nullptr) return;
+  // The neighbour's own direction and resolute: of this slab's cells, or of the high or low slab.
+  const Triple en = dz == 0 ? e : triple(UNIVEE, iz + dz, b.own, true);
+  const float* u = slab(dz == 0 ? r.um : dz > 0 ? r.uh : r.ul);
   for (int32_t ix = 1; ix <= NX; ++ix)
     for (int32_t iy = 1; iy <= NY; ++iy) {
       const int32_t i = cell(ix, iy);
       const bool open = ix < NX || XCYCLE;
+      auto across = [&](int32_t row) {
+        const int32_t j = cell(ix, row);
+        return e.dot(i, with_own_resolute(east_blend(b, angle, ix, row, iy), en, j, u[j]));
+      };
       if (dz != 0) {
-        kd7[i] = open ? e.dot(i, east_blend(b, angle, ix, iy, iy)) : 0.0f;
+        kd7[i] = open ? across(iy) : 0.0f;
         continue;
       }
-      kd7[i] = open && iy > 1 ? e.dot(i, east_blend(b, angle, ix, iy - 1, iy)) : 0.0f;
-      kd8[i] = open && iy < NY ? e.dot(i, east_blend(b, angle, ix, iy + 1, iy)) : 0.0f;
+      kd7[i] = open && iy > 1 ? across(iy - 1) : 0.0f;
+      kd8[i] = open && iy < NY ? across(iy + 1) : 0.0f;
     }
   if (!any_solid()) return;
   if (dz != 0) {
@@ -253,27 +275,31 @@ void u_symmetric(int32_t ndirec, int32_t phase, int32_t um) {
 }
 
 // The west (kd7) and east (kd8) values of cell (ix, iy): the face blends of the west and east
-// cells projected on e; across the cyclic boundary the other end's blend, turned, with that
-// column's weights; 0 at a closed end.
-void west_east(const FaceBlend& b, const Triple& e, const float* angle, int32_t ix, int32_t iy,
-               float* kd7, float* kd8) {
+// cells, each with its own resolute (`resolute`, 0-based cells) along its own direction, projected
+// on e; across the cyclic boundary the other end's blend, turned, with that column's weights; 0 at
+// a closed end.
+void west_east(const FaceBlend& b, const Triple& e, const float* resolute, const float* angle,
+               int32_t ix, int32_t iy, float* kd7, float* kd8) {
   const int32_t i = cell(ix, iy);
+  auto neighbour = [&](int32_t j, bool plain) {
+    return with_own_resolute(b.at(j, plain), e, j, resolute[j]);
+  };
   if (ix > 1) {
-    kd7[i] = e.dot(i, b.at(i - NY));
+    kd7[i] = e.dot(i, neighbour(i - NY, false));
   } else {
-    const Vec3 w = XCYCLE ? last_to_first(b.at(cell(NX, iy), true), row_turn(angle, iy)) : Vec3{};
-    kd7[i] = XCYCLE ? e.dot(i, w) : 0.0f;
+    kd7[i] = XCYCLE ? e.dot(i, last_to_first(neighbour(cell(NX, iy), true), row_turn(angle, iy)))
+                    : 0.0f;
   }
   if (ix < NX) {
-    kd8[i] = e.dot(i, b.at(i + NY));
+    kd8[i] = e.dot(i, neighbour(i + NY, false));
   } else {
-    const Vec3 v = XCYCLE ? first_to_last(b.at(cell(1, iy), true), row_turn(angle, iy)) : Vec3{};
-    kd8[i] = XCYCLE ? e.dot(i, v) : 0.0f;
+    kd8[i] = XCYCLE ? e.dot(i, first_to_last(neighbour(cell(1, iy), true), row_turn(angle, iy)))
+                    : 0.0f;
   }
 }
 
 // ---- V: the north-face neighbours --------------------------------------------------------------
-void v_symmetric(int32_t ndirec, int32_t phase, int32_t vm) {
+void v_symmetric(int32_t ndirec, int32_t phase, const ResoluteSlabs& r) {
   const int32_t iz = IZSTEP;
   float* kd7 = slab(KD7);
   float* kd8 = slab(KD8);
@@ -284,7 +310,7 @@ void v_symmetric(int32_t ndirec, int32_t phase, int32_t vm) {
     if (q == nullptr) return;
     const FaceBlend b = face_blend(phase, 1, 0);
     if (b.wp == nullptr || b.wq == nullptr) return;
-    const float* v = slab(vm);
+    const float* v = slab(r.vm);
     // As for U, with the velocity at the V location (the north face; the last row's is its own).
     auto gq = [&](int32_t pair, int32_t from) {
       const Vec3 at = from % NY + 1 < NY ? b.at(from) : b.own.at(from);
@@ -319,6 +345,9 @@ void v_symmetric(int32_t ndirec, int32_t phase, int32_t vm) {
   const FaceBlend b = face_blend(phase, 1, dz);
   const Triple e = triple(UNIVNE, iz, b.own, true);
   if (b.wp == nullptr || b.wq == nullptr) return;
+  // The neighbour's own direction and resolute: of this slab's cells, or of the high or low slab.
+  const Triple en = dz == 0 ? e : triple(UNIVNE, iz + dz, b.own, true);
+  const float* v = slab(dz == 0 ? r.vm : dz > 0 ? r.vh : r.vl);
   for (int32_t ix = 1; ix <= NX; ++ix)
     for (int32_t iy = 1; iy <= NY; ++iy) {
       const int32_t i = cell(ix, iy);
@@ -328,10 +357,10 @@ void v_symmetric(int32_t ndirec, int32_t phase, int32_t vm) {
         continue;
       }
       if (dz != 0) {
-        kd7[i] = e.dot(i, b.at(i));
+        kd7[i] = e.dot(i, with_own_resolute(b.at(i), en, i, v[i]));
         continue;
       }
-      west_east(b, e, angle, ix, iy, kd7, kd8);
+      west_east(b, e, v, angle, ix, iy, kd7, kd8);
     }
   if (!any_solid()) return;
   if (dz != 0) {
@@ -343,7 +372,7 @@ void v_symmetric(int32_t ndirec, int32_t phase, int32_t vm) {
 }
 
 // ---- W: the high-face neighbours ---------------------------------------------------------------
-void w_symmetric(int32_t ndirec, int32_t phase, int32_t wh, int32_t wl) {
+void w_symmetric(int32_t ndirec, int32_t phase, const ResoluteSlabs& r) {
   const int32_t iz = IZSTEP;
   float* kd7 = slab(KD7);
   float* kd8 = slab(KD8);
@@ -356,7 +385,7 @@ void w_symmetric(int32_t ndirec, int32_t phase, int32_t wh, int32_t wl) {
     const float* q = items.needed(VDIVXH, rec);
     const Triple g = triple(WCRVYE, rec, c, false);
     if (q == nullptr) return;
-    const float* w = slab(high ? wh : wl);
+    const float* w = slab(high ? r.wh : r.wl);
     const float sign = high ? -1.0f : 1.0f;
     for (int32_t i = 0; i < NXNYST; ++i) kd7[i] = w[i] + sign * g.dot(i, c.at(i)) * q[i];
     if (high ? bool(SOLIDN) : any_solid()) BZRSLD(KD7, high ? NXNYST : -NXNYST, NXNYST, iz, true);
@@ -375,15 +404,17 @@ void w_symmetric(int32_t ndirec, int32_t phase, int32_t wh, int32_t wl) {
   const Triple e = triple(UNIVHE, iz, b.own, true);
   if (b.wp == nullptr || b.wq == nullptr) return;
   const bool pair_y = ndirec == 1 || ndirec == 2;
+  const float* w = slab(r.wm);
+  auto across = [&](int32_t j) { return with_own_resolute(b.at(j), e, j, w[j]); };
   for (int32_t ix = 1; ix <= NX; ++ix)
     for (int32_t iy = 1; iy <= NY; ++iy) {
       const int32_t i = cell(ix, iy);
       if (pair_y) {
-        kd7[i] = iy > 1 ? e.dot(i, b.at(i - 1)) : 0.0f;
-        kd8[i] = iy < NY ? e.dot(i, b.at(i + 1)) : 0.0f;
+        kd7[i] = iy > 1 ? e.dot(i, across(i - 1)) : 0.0f;
+        kd8[i] = iy < NY ? e.dot(i, across(i + 1)) : 0.0f;
         continue;
       }
-      west_east(b, e, angle, ix, iy, kd7, kd8);
+      west_east(b, e, w, angle, ix, iy, kd7, kd8);
     }
   if (!any_solid()) return;
   BZRSLD(KD7, pair_y ? -1 : -NY, NXNYST, iz, true);
@@ -392,15 +423,14 @@ void w_symmetric(int32_t ndirec, int32_t phase, int32_t wh, int32_t wl) {
 
 }  // namespace
 
-void symmetric_neighbour_resolutes(int32_t NDIREC, int32_t phase, int32_t um, int32_t vm,
-                                   int32_t wh, int32_t wl) {
+void symmetric_neighbour_resolutes(int32_t NDIREC, int32_t phase, const ResoluteSlabs& r) {
   items.used = 0;
   if (UVLCTY) {
-    u_symmetric(NDIREC, phase, um);
+    u_symmetric(NDIREC, phase, r);
   } else if (VVLCTY) {
-    v_symmetric(NDIREC, phase, vm);
+    v_symmetric(NDIREC, phase, r);
   } else if (WVLCTY) {
-    w_symmetric(NDIREC, phase, wh, wl);
+    w_symmetric(NDIREC, phase, r);
   }
 }
 

@@ -1,6 +1,7 @@
 // GEOPRM: the geometric stores of the Cartesian-velocity option, filled once per run.
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "bfc/cell_geometry.hpp"
 #include "bfc/geometry_access.hpp"
@@ -86,6 +87,44 @@ void corner_slabs(int32_t plane, int32_t di, int32_t dj, int32_t (&loc)[3]) {
   for (int32_t c = 0; c < 3; ++c) loc[c] = corner_location(items[c]) + shift;
 }
 
+// The handedness of each cell of slab k (element c): +1 where its grid directions east, north,
+// high form a right-handed set, -1 where they form a left-handed one (a mirrored grid). The corner
+// cross products give every face and mid-section vector of a left-handed cell against its grid
+// direction; turned by this sign they point along it, so that a mirrored grid gives the mirrored
+// flow. A cell of no volume keeps the vectors as they are.
+void cell_handedness(int32_t k, std::vector<float>& sign) {
+  sign.assign(static_cast<size_t>(ccv.slab_length) + 1, 1.0f);
+  // The difference of the means of the four corners on the high and on the low side of each
+  // direction: the cell's mid-lines, whose triple product has the sign of its volume.
+  auto corner = [](int32_t i, int32_t j, int32_t l, int32_t c) {
+    return c == 0 ? CORNX(i, j, l) : c == 1 ? CORNY(i, j, l) : CORNZ(i, j, l);
+  };
+  for (int32_t ix = 1; ix <= NX; ++ix)
+    for (int32_t iy = 1; iy <= NY; ++iy) {
+      double line[3][3] = {};
+      for (int32_t q = 0; q < 8; ++q) {
+        const int32_t o[3] = {q & 1, (q >> 1) & 1, (q >> 2) & 1};
+        for (int32_t c = 0; c < 3; ++c) {
+          const double x = corner(ix + o[0], iy + o[1], k + o[2], c);
+          for (int32_t d = 0; d < 3; ++d) line[d][c] += o[d] ? 0.25 * x : -0.25 * x;
+        }
+      }
+      const double* e = line[0];
+      const double* n = line[1];
+      const double* h = line[2];
+      const double volume = e[0] * (n[1] * h[2] - n[2] * h[1]) +
+                            e[1] * (n[2] * h[0] - n[0] * h[2]) + e[2] * (n[0] * h[1] - n[1] * h[0]);
+      if (volume < 0.0) sign[static_cast<size_t>((ix - 1) * NY + iy)] = -1.0f;
+    }
+}
+
+// The slab store l0 (0: not made) turned by the cells' handedness.
+void times_handedness(int32_t l0, const std::vector<float>& sign) {
+  if (l0 <= 0) return;
+  float* to = F + l0;
+  for (int32_t c = 1; c <= ccv.slab_length; ++c) to[c] *= sign[static_cast<size_t>(c)];
+}
+
 // Step 5 for slab k of a body-fitted grid.
 void body_fitted_slab(int32_t k) {
   const CcvStores& s = ccv.store;
@@ -110,14 +149,20 @@ void body_fitted_slab(int32_t k) {
     int32_t back;
   };
   const Face faces[3] = {{C, G, H, D, NY + 1}, {D, H, Fc, B, 1}, {H, G, E, Fc, (NX + 1) * (NY + 1)}};
+  std::vector<float> handedness;
+  cell_handedness(k, handedness);
   for (int32_t j = 0; j < 3; ++j) {
     if (!LSOLVD(ccv.velocity[j])) continue;
     const Face& f = faces[j];
     FCAREA(out(s.face_vector[j], 0), out(s.face_vector[j], 1), out(s.face_vector[j], 2), f.a,
            f.b, f.c, f.d);
+    for (int32_t i = 0; i < 3; ++i) times_handedness(out(s.face_vector[j], i), handedness);
     if (s.mid_section[0][j] <= 0) continue;
     MDAREA(mid(j, 0), mid(j, 1), mid(j, 2), f.a, f.b, f.c, f.d, f.back);
-    for (int32_t i = 0; i < 3; ++i) times_factor(mid(j, i), ccv.area_factor[j], k);
+    for (int32_t i = 0; i < 3; ++i) {
+      times_handedness(mid(j, i), handedness);
+      times_factor(mid(j, i), ccv.area_factor[j], k);
+    }
   }
   if (ccv_sccdif_patches) {
     for (const int32_t j : {CCV_Y, CCV_X, CCV_Z}) {

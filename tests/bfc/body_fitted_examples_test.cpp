@@ -142,6 +142,36 @@ TEST(BodyFittedAnnulus, TorquesBalanceOnFinerRings) {
   }
 }
 
+// Refined across (30 and 40 cells, 36 around) the cells are 9 to 10 times longer around than
+// across; the run converges and stays the Couette flow: U1 within 1E-3 of Omega r_i at every cell
+// (measured 3.4E-4 and 2.0E-4) and the torques as on the example's grid (measured 1.6790 and
+// 1.6800 N on 30, 1.6791 and 1.6801 N on 40). The neighbours across the long cells carry their
+// own resolutes: a neighbour taken from the Cartesian velocities alone, averages along the line,
+// lets an alternation along it grow until the run diverges.
+TEST(BodyFittedAnnulus, RefinedAcrossConvergesToCouetteFlow) {
+  const double torque = 4.0 * kPi * 0.1 * 4.0 / 3.0;
+  const int nx = 36;
+  for (const int ny : {30, 40}) {
+    SCOPED_TRACE(ny);
+    const CaseResult r = run_case(bfc_annulus(nx, ny), bfc_annulus_files(nx, ny));
+    EXPECT_GT(r.last_sweep, 0);
+    EXPECT_LT(r.last_sweep, 3000) << "not converged";
+    const double inner = nett_source(r.print_out, "U1", "INNER");
+    const double outer = -2.0 * nett_source(r.print_out, "U1", "OUTER");
+    EXPECT_NEAR(inner, torque, 0.005 * torque);
+    EXPECT_NEAR(outer, torque, 0.005 * torque);
+    const std::vector<float>& u = r.fields.at("U1");
+    ASSERT_EQ(u.size(), static_cast<size_t>(nx * ny));
+    for (int ix = 1; ix <= nx; ++ix)
+      for (int iy = 1; iy <= ny; ++iy) {
+        const double radius = 1.0 + (iy - 0.5) / ny;
+        EXPECT_NEAR(u[static_cast<size_t>((ix - 1) * ny + iy - 1)],
+                    -radius / 3.0 + 4.0 / (3.0 * radius), 1e-3)
+            << "U1 cell " << ix << "," << iy;
+      }
+  }
+}
+
 // Circular Couette flow as an axisymmetric run (examples/bfc_couette): one cell in x, a wedge of
 // 0.01 rad about the plane x = 0, r = 1..2 m on 20 cells, the inner wall at 1 m/s.
 // - With the swirl terms U1 follows u(r) = A r + B/r, A = -1/3, B = 4/3: at r = 1.5 (the mean of

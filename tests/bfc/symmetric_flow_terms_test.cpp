@@ -1,7 +1,8 @@
 // The SYMBFC forms of the neighbour velocities (BCURVE) and of the velocity face terms (BCOMP):
 // a uniform Cartesian flow gives every neighbour the flow's resolute along the solved direction
 // (cross neighbours through the face blends, own neighbours through the turn between the two
-// cells on a grid whose lines bend), and no own-direction diffusion; the last slab of W reads no
+// cells on a grid whose lines bend), a cross neighbour keeps its own resolute, and no
+// own-direction diffusion; the last slab of W reads no
 // slab beyond the grid; the high face term of U and V is averaged over the velocity's own control
 // volume.
 #include <gtest/gtest.h>
@@ -92,6 +93,46 @@ TEST_F(SymmetricTerms, UniformFlowOnTurnedAndBentGrids) {
   SetUp();
   bent_box(4, 5, 3);
   expect_uniform_neighbours();
+}
+
+// A cross-direction neighbour is the neighbour's velocity at its staggered location with the
+// neighbour's own resolute along its own direction: where the two cells share their directions
+// (a turned box) it is that resolute, also when the resolutes alternate from cell to cell along
+// their lines and the Cartesian velocities, averages over the line, do not show it.
+TEST_F(SymmetricTerms, CrossNeighboursCarryTheirOwnResolutes) {
+  turned_box(5, 5, 3, turn(1, 1, 1, 40));
+  uniform();
+  for (int32_t iz = 1; iz <= NZ; ++iz)
+    for (int32_t ix = 1; ix <= NX; ++ix)
+      for (int32_t iy = 1; iy <= NY; ++iy) {
+        cell(stdvar::U1, iz, ix, iy) += ix % 2 ? 0.1f : -0.1f;
+        cell(stdvar::V1, iz, ix, iy) += iy % 2 ? 0.1f : -0.1f;
+        cell(stdvar::W1, iz, ix, iy) += iz % 2 ? 0.1f : -0.1f;
+      }
+  const int32_t iz = 2;
+  to_slab(iz);
+  BGEOMZ();
+  struct Across {
+    int32_t equation, ndirec;
+    int32_t dz, dx, dy;  // the KD7 neighbour; KD8 the opposite one in the slab
+  };
+  const Across rows[] = {{0, 1, 0, 0, -1}, {0, 5, 1, 0, 0}, {0, 6, -1, 0, 0},
+                         {1, 3, 0, -1, 0}, {1, 5, 1, 0, 0}, {1, 6, -1, 0, 0},
+                         {2, 1, 0, 0, -1}, {2, 3, 0, -1, 0}};
+  for (const Across& a : rows) {
+    const Equation& e = kEquations[a.equation];
+    solve(e);
+    BCURVE(a.ndirec, false);
+    for (int32_t ix = 2; ix <= NX - 1; ++ix)
+      for (int32_t iy = 2; iy <= NY - 1; ++iy) {
+        EXPECT_NEAR(slab_at(KD7, ix, iy), cell(e.var, iz + a.dz, ix + a.dx, iy + a.dy), 2e-6)
+            << "var " << e.var << " ndirec " << a.ndirec << " cell " << ix << "," << iy;
+        if (a.dz == 0) {
+          EXPECT_NEAR(slab_at(KD8, ix, iy), cell(e.var, iz, ix - a.dx, iy - a.dy), 2e-6)
+              << "var " << e.var << " ndirec " << a.ndirec << " cell " << ix << "," << iy;
+        }
+      }
+  }
 }
 
 // A rigid turn about the centre of a grid whose x (or y) lines are arcs: every U (V) of a row

@@ -105,5 +105,30 @@ TEST(CartesianVelocityBend, DevelopedProfileAndPressureGradientAtNinetyDegrees) 
   EXPECT_GT(std::fabs(coarse.dp_dtheta - g), std::fabs(fine.dp_dtheta - g));
 }
 
+// The bend on its mirror image (y -> -y, the inflow's VC1 +1): the grid directions are
+// left-handed there, and the flow is the mirrored flow, cell by cell: UC1 and P1 as on the bend,
+// VC1 negated, to the rounding of the field store.
+TEST(CartesianVelocityBend, MirroredGridGivesTheMirroredFlow) {
+  const int nx = 24, ny = 12;
+  const CaseResult bend = run_case(ccv_bend(nx, ny), ccv_bend_files(nx, ny), 120);
+  BrxdatFile mirror = ccv_bend(nx, ny);
+  mirror.run(1).remove_covals("INLET", "VC1").coval("INLET", "VC1", 0.0f, 1.0f);
+  const CaseResult mirrored = run_case(mirror, ccv_bend_files(nx, ny, true), 120);
+  for (const CaseResult* r : {&bend, &mirrored}) EXPECT_LT(r->last_sweep, 3000) << "not converged";
+  const size_t cells = static_cast<size_t>(nx * ny);
+  for (const char* v : {"P1", "UC1", "VC1"}) {
+    ASSERT_EQ(bend.fields.at(v).size(), cells) << v;
+    ASSERT_EQ(mirrored.fields.at(v).size(), cells) << v;
+  }
+  const std::vector<float>& p = bend.fields.at("P1");
+  const float inlet_pressure = p[0];
+  EXPECT_GT(inlet_pressure, 1.0f);
+  for (size_t c = 0; c < cells; ++c) {
+    EXPECT_NEAR(mirrored.fields.at("P1")[c], p[c], 1e-5f * inlet_pressure) << "cell " << c;
+    EXPECT_NEAR(mirrored.fields.at("UC1")[c], bend.fields.at("UC1")[c], 1e-5f) << "cell " << c;
+    EXPECT_NEAR(mirrored.fields.at("VC1")[c], -bend.fields.at("VC1")[c], 1e-5f) << "cell " << c;
+  }
+}
+
 }  // namespace
 }  // namespace braxo::testing_support

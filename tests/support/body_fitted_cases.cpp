@@ -228,9 +228,9 @@ BrxdatFile ccv_bend(int nx, int ny, bool cartesian) {
   return file;
 }
 
-CaseFiles ccv_bend_files(int nx, int ny) {
+CaseFiles ccv_bend_files(int nx, int ny, bool mirrored) {
   return {{"xyz", grid_file(nx, ny, 1, [=](int i, int j, int k) {
-             const double t = -kPi * (i - 1) / nx, r = 1.0 + double(j - 1) / ny;
+             const double t = (mirrored ? kPi : -kPi) * (i - 1) / nx, r = 1.0 + double(j - 1) / ny;
              return std::array<double, 3>{r * std::cos(t), r * std::sin(t), double(k - 1)};
            })}};
 }

@@ -56,9 +56,10 @@ CaseFiles bfc_couette_files(int ny = 20);
 // angle 0, the pressure fixed at -180 degrees, density 1, kinematic viscosity 0.1 m2/s (Re 10 on
 // the gap). With `cartesian` the Cartesian-velocity option solves UC1 and VC1 (variables 16 and
 // 17) with the face velocities U1, V1; without it the staggered body-fitted method solves U1 and
-// V1 alone.
+// V1 alone. The `mirrored` grid runs anticlockwise (y -> -y): its grid directions are
+// left-handed.
 BrxdatFile ccv_bend(int nx = 48, int ny = 24, bool cartesian = true);
-CaseFiles ccv_bend_files(int nx = 48, int ny = 24);
+CaseFiles ccv_bend_files(int nx = 48, int ny = 24, bool mirrored = false);
 
 // H1 held at 1 in the first column (patch HOT) and at 0 in the last (COLD) of an n x n cavity.
 void hold_h1_columns(BrxdatRun& run, int n);
