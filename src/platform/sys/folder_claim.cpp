@@ -28,6 +28,9 @@ struct HeldMarker {
 // A holder that has just taken the lock may not have written its text yet.
 constexpr int HOLDER_TEXT_TRIES = 20;
 constexpr int HOLDER_TEXT_WAIT_MS = 10;
+// Holders that end while we take their marker over each make us open it afresh; so many in a row
+// means the marker is being removed under us (EAGAIN).
+constexpr int MARKER_TRIES = 100;
 
 std::string read_text(int descriptor) {
   std::string text;
@@ -86,7 +89,7 @@ FolderClaim claim_folder(std::string_view marker) {
     claim.error = EINVAL;
     return claim;
   }
-  for (;;) {
+  for (int attempt = 0; attempt < MARKER_TRIES; ++attempt) {
     const int descriptor = ::open(native.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (descriptor < 0) {
       claim.result = FolderClaim::NotPossible;
@@ -123,6 +126,9 @@ FolderClaim claim_folder(std::string_view marker) {
     claim.result = FolderClaim::Claimed;
     return claim;
   }
+  claim.result = FolderClaim::NotPossible;
+  claim.error = EAGAIN;
+  return claim;
 }
 
 void release_folder() {

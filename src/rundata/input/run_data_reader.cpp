@@ -683,7 +683,8 @@ const LineKind* line_kind(std::string_view format) {
   return nullptr;
 }
 
-// What the line check of the latest group read refused, for the line that says where.
+// Per process, until the next group read: what the line check of the latest group read refused,
+// for the line that says where.
 struct Refusal {
   int32_t unit = 0;  // 0: the latest group read refused nothing
   int column = 0;
