@@ -162,8 +162,9 @@ void time_direction(int32_t ngoto, int32_t mphi, bool notvar) {
   }
 }
 
-// Step 4: the low face, from the high face of the slab below.
-void low_face(int32_t ngoto, int32_t mphi) {
+// Step 4: the low face, from the high face of the slab below. Returns the low-face flux store
+// (0 when the slab has none).
+int32_t low_face(int32_t ngoto, int32_t mphi) {
   FluxPhase& p = flux_phase;
   const bool carry9 = mphi == stdvar::R1;
   const int32_t high_carry = carry9 ? KCHA : KCHA2;
@@ -196,7 +197,7 @@ void low_face(int32_t ngoto, int32_t mphi) {
   } else if (mphi == stdvar::RS) {
     low_flux = I2H > 0 ? whole_field_slab(I2H, 0) : stored_flux(false, low_carry);
   }
-  if (low_flux <= 0) return;
+  if (low_flux <= 0) return 0;
   if (CALCSU || ngoto == 2) ADDNXY(p.su, low_flux);
   if (flux_debug) PRSLB0(p.su, "mass flux from low slab");
   if (ngoto == 1) {
@@ -208,6 +209,7 @@ void low_face(int32_t ngoto, int32_t mphi) {
   }
   if (ngoto == 2 && ITHY == 1 && !PARAB && mphi == stdvar::R1 && !WHOLEP && KAL > 0 && KST1 > 0)
     CPYNXY(KAL, KST1);
+  return low_flux;
 }
 
 // Steps 7 and 8: one lateral direction.
@@ -228,13 +230,14 @@ struct LateralFaces {
   int32_t excluded_iparab;
 };
 
-void lateral_faces(int32_t ngoto, int32_t mphi, bool ph1equ, const LateralFaces& s) {
+// Returns the face-flux store (0 when the direction has none).
+int32_t lateral_faces(int32_t ngoto, int32_t mphi, bool ph1equ, const LateralFaces& s) {
   const FluxPhase& p = flux_phase;
   NDIR = s.ndir;
   const int32_t vel = p.first ? phase_velocity(s.u1, s.u1) : phase_velocity(s.u2, s.u1);
   const int32_t whole = p.first ? s.whole1 : s.whole2;
   const int32_t face = whole > 0 ? whole_field_slab(whole, 1) : (p.first ? s.face1 : s.face2);
-  if (vel <= 0 || face <= 0) return;
+  if (vel <= 0 || face <= 0) return 0;
   // Through a non-orthogonal face all three resolutes carry mass: the face-normal combination.
   // The staggered W cell (NGOTO 3) takes the high slab's own resolute.
   const int32_t resolute = NONORT && ngoto != 3 ? face_normal_velocity(s.ndir, p.iphs) : vel;
@@ -251,10 +254,11 @@ void lateral_faces(int32_t ngoto, int32_t mphi, bool ph1equ, const LateralFaces&
       COEF(d, area, KD7, s.ap_plus, s.ap_minus, face, KD3);
     }
   }
+  return face;
 }
 
-// Step 9: the high face.
-void high_face(int32_t ngoto, int32_t mphi, bool ph1equ) {
+// Step 9: the high face. Returns the high-face flux store (0 when the slab has none).
+int32_t high_face(int32_t ngoto, int32_t mphi, bool ph1equ) {
   FluxPhase& p = flux_phase;
   NDIR = 5;
   const float vadd = moving_z_grid && KZWG > 0 ? -F[KZWG + IZSTEP] : (p.first ? W1AD : W2AD);
@@ -274,13 +278,13 @@ void high_face(int32_t ngoto, int32_t mphi, bool ph1equ) {
       norh = stored_flux(p.first || (EQUVEL && ngoto >= 2), carry);
     }
   }
-  if (vel <= 0 || norh <= 0) return;
+  if (vel <= 0 || norh <= 0) return 0;
   CPYNXY(norh, vel);
   const int32_t area = flow_area(IAHZ, p.first ? stdvar::W1 : stdvar::W2, 5);
   CONVEC(norh, vadd, area, MULRHO, ngoto);
   if (kept_g12cnh && K12CNH > 0) MULANXY(norh, K12CNH);
   copy_to_named(p.first ? "CN1H" : "CN2H", norh);
-  if (ngoto == 4) return;
+  if (ngoto == 4) return norh;
   if (ngoto == 1) {
     const int32_t kch = p.first ? KCH : KCH2;
     if (mphi != stdvar::RS && kch > 0) POSNXY(kch, -norh);
@@ -307,6 +311,7 @@ void high_face(int32_t ngoto, int32_t mphi, bool ph1equ) {
       COEF(d, area, KD7, KAH, 0, norh, cm);
     }
   }
+  return norh;
 }
 
 }  // namespace
@@ -330,6 +335,8 @@ void FLXPH(int32_t ngoto, int32_t mphi) {
     WRNL1("ph1equ", ph1equ);
   }
 
+  // The face-flux stores of this call, for the debug print (0: not computed).
+  int32_t low = 0, high = 0, east = 0, north = 0;
   if (ngoto == 4) {
     if (EQUVEL && KRHOM > 0) {
       p.rho = KRHOM;
@@ -337,26 +344,30 @@ void FLXPH(int32_t ngoto, int32_t mphi) {
     }
   } else {
     time_direction(ngoto, mphi, notvar);
-    if (ngoto != 3 && IZSTEP > 1) low_face(ngoto, mphi);
+    if (ngoto != 3 && IZSTEP > 1) low = low_face(ngoto, mphi);
   }
 
   if (NONORT || (BFC && ngoto != 2)) UVWRES(p.iphs, ngoto);
 
   if (ngoto != 4 && NX > 1) {
-    lateral_faces(ngoto, mphi, ph1equ,
-                  {3, 3, 4, I1E, I2E, KCEA, KCEA2, IAEX, U1AD, U2AD, KCE, KCW, KCE2, KCW2,
-                   kept_g12cne, K12CNE, "CN1E", "CN2E", KDU, KDU2, KAE, KAW, 2});
+    east = lateral_faces(ngoto, mphi, ph1equ,
+                         {3, 3, 4, I1E, I2E, KCEA, KCEA2, IAEX, U1AD, U2AD, KCE, KCW, KCE2, KCW2,
+                          kept_g12cne, K12CNE, "CN1E", "CN2E", KDU, KDU2, KAE, KAW, 2});
   }
   if (ngoto != 4 && NY > 1) {
-    lateral_faces(ngoto, mphi, ph1equ,
-                  {1, 5, 6, I1N, I2N, KCNA, KCNA2, IANY, V1AD, V2AD, KCN, KCS, KCN2, KCS2,
-                   kept_g12cnn, K12CNN, "CN1N", "CN2N", KDV, KDV2, KAN, KAS, 3});
+    north = lateral_faces(ngoto, mphi, ph1equ,
+                          {1, 5, 6, I1N, I2N, KCNA, KCNA2, IANY, V1AD, V2AD, KCN, KCS, KCN2,
+                           KCS2, kept_g12cnn, K12CNN, "CN1N", "CN2N", KDV, KDV2, KAN, KAS, 3});
   }
-  if (PARAB || !PARHI) high_face(ngoto, mphi, ph1equ);
+  if (PARAB || !PARHI) high = high_face(ngoto, mphi, ph1equ);
 
   if (flux_debug) {
     WRTX40("normal fluxes from flxph");
     WRNI3("iz", IZSTEP, "NGOTO", ngoto, "indvar", INDVAR);
+    PRSLB0(low, "norl");
+    PRSLB0(high, "norh");
+    PRSLB0(east, "nore");
+    PRSLB0(north, "norn");
     PRSLB2(p.ap, "ap", p.su, "su");
   }
   if (trace) BANNER(2, "flxph", 0);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <string>
 
 #include "util/messages/stop.hpp"
 #include "platform/recio/recio.hpp"
@@ -32,5 +33,27 @@ int run_process(void (*program)()) {
   std::fflush(nullptr);
   return status;
 }
+
+bool claim_run_folder() {
+  const sys::FolderClaim claim = sys::claim_folder(RUN_FOLDER_MARKER);
+  if (claim.result != sys::FolderClaim::Busy) return true;
+  std::string folder = sys::current_directory();
+  if (folder.empty()) folder = ".";
+  std::string holder = "another run";
+  if (claim.holder.pid != 0) {
+    holder += " (process " + std::to_string(claim.holder.pid);
+    if (!claim.holder.started.empty()) holder += ", started " + claim.holder.started;
+    holder += ")";
+  }
+  std::fprintf(stderr,
+               " BRAXO: %s is going in the folder %s.\n"
+               " Its files there would be overwritten: this run stops before writing any.\n"
+               " Wait for it to end, or run this case in a folder of its own.\n",
+               holder.c_str(), folder.c_str());
+  std::fflush(stderr);
+  return false;
+}
+
+void release_run_folder() { sys::release_folder(); }
 
 }  // namespace braxo

@@ -9,4 +9,15 @@ namespace braxo {
 // SIGINT and SIGTERM are taken as the user's abort (poll_interrupt, control/stop.hpp).
 int run_process(void (*program)());
 
+// The marker of the run that holds its working folder (sys::claim_folder).
+inline constexpr const char* RUN_FOLDER_MARKER = ".braxo-run";
+// One run per folder: the run's files (RESULT, the field files, the window's) have fixed names in
+// its working folder, so a second run there would write into the first one's. Claims the working
+// folder for this process, or says on standard error which run holds it and returns false, before
+// anything is written there. A folder where no marker can be made (not writable) is not claimed:
+// no run can write its files there either.
+bool claim_run_folder();
+// At the end of the process: the marker goes.
+void release_run_folder();
+
 }  // namespace braxo

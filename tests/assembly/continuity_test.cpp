@@ -4,6 +4,7 @@
 // totals, residual reference and sweep convergence flag of four sweeps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -168,6 +169,37 @@ TEST_F(Continuity, TheSourceOfStageTwoIsMinusTheIntegralOfTheDivergence) {
       }
     }
   });
+}
+
+// The debug print-out of a slab's mass fluxes: after its heading the low, high, east and north
+// face fluxes, then AP and SU.
+TEST_F(Continuity, TheDebugPrintOutShowsEachFaceFlux) {
+  BrxdatRun run = flow_run(3, 3, 3);
+  run.set("XULAST", 3.0).set("YVLAST", 3.0).set("ZWLAST", 3.0);
+  lay_out_flow(run);
+  DEBUG = DBFLUX = DBGPHI[9] = true;
+  IZDB1 = ISWDB1 = ISTDB1 = 0;
+  IZDB2 = ISWDB2 = ISTDB2 = 1000;
+  ITER = 1;
+  const FaceFlows q = divergent_flows(1.0, -1.0, 1.0);
+  for (int iz = 1; iz <= 2; ++iz) {
+    go_to_slab(iz);
+    set_velocities(q);
+    ITHY = 1;
+    FLUX(1, 9);
+  }
+  const std::vector<std::string> lines = printed();
+  const auto heading = std::find_if(lines.rbegin(), lines.rend(), [](const std::string& l) {
+    return l.find("normal fluxes from flxph") != std::string::npos;
+  });
+  ASSERT_NE(heading, lines.rend());
+  auto at = heading.base();
+  for (const char* title : {"norl", "norh", "nore", "norn", "ap  ", "su  "}) {
+    at = std::find_if(at, lines.end(), [title](const std::string& l) {
+      return l.find(std::string(" ") + title + "    =") != std::string::npos;
+    });
+    ASSERT_NE(at, lines.end()) << title << " after the heading";
+  }
 }
 
 // Stage 1 leaves in the neighbour stores the inflows max(-F, 0) through each cell's + faces and

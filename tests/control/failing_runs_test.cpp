@@ -138,41 +138,66 @@ TEST(FailingRuns, CellCountsAndFaceListsThatDisagreeStopAtTheRead) {
 
 // A typo in each kind of record of the run data: the reader's message as it stands, then the
 // file, the line, the columns (where the line has room for them), the value's name and the text
-// that did not convert, in RESULT and on the screen unit; exit status 1. The records of the 4 x 4 cavity: LDAT on lines 1-2,
-// IDAT on 3-20, NHDAT on 21-22, RDAT from 23; the patch records follow the line of the names.
+// that did not convert, in RESULT and on the screen unit; exit status 1. So too a tab or a byte
+// outside ASCII, which would shift the columns, and text beyond a line's last field (a value
+// past its 40 columns, a line shifted right), which would be dropped or read as other values.
+// The records of the 4 x 4 cavity: LDAT on lines 1-2, IDAT on 3-20, NHDAT on 21-22, RDAT from
+// 23; the named data before the patch names, the patch records after them.
 TEST(FailingRuns, ATypoInTheRunDataNamesTheFileTheLineAndTheText) {
-  const std::string text = lid_cavity(4).text();
+  BrxdatFile cavity = lid_cavity(4);
+  cavity.run(1).named_data("SOURCE", "HEAT", 'C', std::string(40, '1'));
+  const std::string text = cavity.text();
   std::vector<std::string> lines = lines_of(text);
   const auto names = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
     return l.rfind("LID", 0) == 0 && l.find("BOTTOM") != std::string::npos;
   });
   ASSERT_NE(names, lines.end());
   const std::size_t first_patch = static_cast<std::size_t>(names - lines.begin()) + 1;
+  const auto entry = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.rfind("SOURCE", 0) == 0;
+  });
+  ASSERT_NE(entry, lines.end());
+  const std::size_t named = static_cast<std::size_t>(entry - lines.begin());
   struct Case {
     const char* kind;
     std::size_t line;  // 0-based
     std::size_t column;
+    std::size_t width;  // of the text replaced
     std::string typed;
     const char* message;
     std::vector<std::string> place;  // each in the line after the message
   };
   const std::string file = CaseDirectory().settings().reference(10)->name;
+  const std::string at_line = "File " + file + ", line ";
   const Case cases[] = {
-      {"logical", 0, 4, "X", "RDDF10: Error reading LDATA",
-       {"File " + file + ", line 1, columns 5-5 (LDAT(5) EXPERT): \"X\" does not convert."}},
-      {"integer", 2, 0, "        4x", "RDDF10: Error reading IDATA",
-       {"File " + file + ", line 3, columns 1-10 (IDAT(1) NX): \"4x\" does not convert."}},
-      {"real", 23, 13, " 1.0000O0E+00", "RDDF10: Error reading RDATA",
-       {"File " + file + ", line 24", "(RDAT(8) AZRI)", "\"1.0000O0E+00\" does not convert."}},
-      {"patch", first_patch, 14, "    1.x", "RDDF10: Error reading PATCH data",
-       {"File " + file + ", line " + std::to_string(first_patch + 1), "(patch 1 LID, word 3)",
+      {"logical", 0, 4, 1, "X", "RDDF10: Error reading LDATA",
+       {at_line + "1, columns 5-5 (LDAT(5) EXPERT): \"X\" does not convert."}},
+      {"integer", 2, 0, 10, "        4x", "RDDF10: Error reading IDATA",
+       {at_line + "3, columns 1-10 (IDAT(1) NX): \"4x\" does not convert."}},
+      {"real", 23, 13, 13, " 1.0000O0E+00", "RDDF10: Error reading RDATA",
+       {at_line + "24", "(RDAT(8) AZRI)", "\"1.0000O0E+00\" does not convert."}},
+      {"patch", first_patch, 14, 7, "    1.x", "RDDF10: Error reading PATCH data",
+       {at_line + std::to_string(first_patch + 1), "(patch 1 LID, word 3)",
         "\"1.x\" does not convert."}},
+      {"a tab in an integer's field", 5, 50, 10, "\t3000", "RDDF10: Error reading IDATA",
+       {at_line + "6, column 51 (IDAT(27) LSWEEP): a tab instead of blanks."}},
+      {"a tab in a real's field", 23, 13, 13, "\t1.0", "RDDF10: Error reading RDATA",
+       {at_line + "24, column 14 (RDAT(8) AZRI): a tab instead of blanks."}},
+      {"a degree sign in the title", 20, 10, 1, "\xC2\xB0", "RDDF10: Error reading NHDATA",
+       {at_line + "21, column 11 (NHDAT(3)): byte 0xC2 is not ASCII."}},
+      {"a named-data value past its 40 columns", named, 66, 0, "+5",
+       "RDDF10: Error reading SPEDAT entries",
+       {at_line + std::to_string(named + 1) +
+        ", column 67: text beyond column 66: \"+5\"."}},
+      {"a line shifted right by a column", 2, 0, 0, " ", "RDDF10: Error reading IDATA",
+       {at_line + "3, column 71: text beyond column 70:"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
     std::vector<std::string> edited = lines;
-    ASSERT_GE(edited[c.line].size(), c.column + c.typed.size());
-    edited[c.line].replace(c.column, c.typed.size(), c.typed);
+    edited[c.line].resize(std::max(edited[c.line].size(), c.column), ' ');
+    ASSERT_GE(edited[c.line].size(), c.column + c.width);
+    edited[c.line].replace(c.column, c.width, c.typed);
     std::string brxdat;
     for (const std::string& l : edited) brxdat += l + "\n";
     CaseDirectory dir;

@@ -277,6 +277,19 @@ TEST_F(Routing, DebugPrintOutOfAUniformProperty) {
   expect_cells(KRHO1, [](int) { return 1.25; }, "uniform");
 }
 
+// A property kept with a high slab takes its low slab from the current one, and the debug
+// print-out says so in its own words.
+TEST_F(Routing, TheDebugPrintOutNamesTheLowSlabShift) {
+  sweep_debug_window = step_debug_window = true;
+  DBT = true;
+  ISPH1 = -1;
+  KCP1l = 12000;
+  go_to_slab(2);
+  INDPRP(SPEHT1, 1);
+  EXPECT_TRUE(has_line(printed(), "Low-slab spec. ht. obtained by shifting"));
+  expect_cells(KCP1l, [](int i) { return cp(i); }, "the current slab shifted down");
+}
+
 TEST_F(Routing, RowsWithoutStoresOrProperties) {
   // EMISSV: only formula statements and user routines set it.
   EMISS = 0.8f;

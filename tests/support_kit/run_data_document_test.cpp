@@ -1,6 +1,8 @@
 // docs/run-data.md against the code: the document is the generator's output from the reader's
 // and the kit's tables, its meanings cover the settings, its records follow the file the kit
-// writes line for line, and its worked grid edit, run as written, makes the 32 x 32 cavity.
+// writes line for line, and its worked edits, run as written, do what it says: the grid edit
+// makes the 32 x 32 cavity, the transient edit the heating of the conduction slab step by step,
+// the restart the cavity's end.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +17,7 @@
 #include "rundata/input/run_data_reader.hpp"
 #include "support/brxdat_writer.hpp"
 #include "support/case_directory.hpp"
+#include "support/field_dump.hpp"
 #include "support/laminar_cases.hpp"
 #include "support/run_solver.hpp"
 #include "support/test_readers.hpp"
@@ -127,15 +130,28 @@ TEST(RunDataDocument, RecordsFollowTheFileLineForLine) {
   EXPECT_EQ(at, lines.size()) << "the records do not end where the file ends";
 }
 
-// The worked grid edit as the document writes it.
-std::string walkthrough_script() {
+// A worked edit's script as the document writes it, after its mark
+// "<!-- walkthrough: `what` -->".
+std::string walkthrough_script(const std::string& what) {
   const std::string doc = read_text_file(kTree + "/docs/run-data.md");
-  const std::size_t mark = doc.find("<!-- walkthrough:");
+  const std::size_t mark = doc.find("<!-- walkthrough: " + what + " -->");
+  if (mark == std::string::npos) return {};
   const std::size_t begin = doc.find("```python\n", mark);
   const std::size_t end = doc.find("```\n", begin + 10);
-  if (mark == std::string::npos || begin == std::string::npos || end == std::string::npos)
-    return {};
+  if (begin == std::string::npos || end == std::string::npos) return {};
   return doc.substr(begin + 10, end - begin - 10);
+}
+
+// The worked edit `what` applied to `example`'s brxdat in `dir`, giving the file brxdat there.
+void apply_walkthrough(const CaseDirectory& dir, const std::string& what,
+                       const std::string& example) {
+  const std::string script = walkthrough_script(what);
+  ASSERT_FALSE(script.empty()) << "no walkthrough \"" << what << "\" in docs/run-data.md";
+  dir.write_file("edit.py", script);
+  dir.write_file("example", read_text_file(kTree + "/examples/" + example + "/brxdat"));
+  const SolverRun edit =
+      run_program("/usr/bin/python3", {"edit.py", "example", "brxdat"}, dir.path(), 30);
+  ASSERT_EQ(edit.exit_status, 0) << edit.err;
 }
 
 // The script makes the case kit's 32 x 32 cavity from examples/lid_cavity/brxdat, and the run of
@@ -143,14 +159,9 @@ std::string walkthrough_script() {
 // 0.0108 on the example's 64 x 64 cells: first-order upwinding), by the example's summary.
 TEST(RunDataDocument, WorkedGridEditMakesTheCoarseCavity) {
   BRAXO_NEEDS_PYTHON();
-  const std::string script = walkthrough_script();
-  ASSERT_FALSE(script.empty()) << "no walkthrough script in docs/run-data.md";
   CaseDirectory dir;
-  dir.write_file("edit.py", script);
-  dir.write_file("brxdat64", read_text_file(kTree + "/examples/lid_cavity/brxdat"));
-  const SolverRun edit =
-      run_program("/usr/bin/python3", {"edit.py", "brxdat64", "brxdat"}, dir.path(), 30);
-  ASSERT_EQ(edit.exit_status, 0) << edit.err;
+  ASSERT_NO_FATAL_FAILURE(
+      apply_walkthrough(dir, "the 64 x 64 lid cavity to 32 x 32", "lid_cavity"));
   EXPECT_EQ(dir.read_file("brxdat"), lid_cavity(32).text());
   const SolverRun run = run_solver(dir, 120);
   ASSERT_EQ(run.exit_status, 0) << run.err;
@@ -161,6 +172,85 @@ TEST(RunDataDocument, WorkedGridEditMakesTheCoarseCavity) {
   ASSERT_TRUE(std::regex_search(summary.out, m, std::regex("deviation ([0-9.]+) on this 32 x 32")))
       << summary.out;
   EXPECT_NEAR(std::stod(m[1]), 0.0221, 0.0005) << summary.out;
+}
+
+// The worked transient edit makes the steady conduction slab (20 cells, k = rho cp = 1, a source
+// of 1 W/m3, walls at 0 through half-cell links) the heating of the slab from 0 over 20 steps of
+// 5 ms: the fields at 0.1 s are those of implicit Euler on the same cells, solved here in double.
+TEST(RunDataDocument, WorkedTransientEditHeatsTheSlabStepByStep) {
+  BRAXO_NEEDS_PYTHON();
+  CaseDirectory dir;
+  ASSERT_NO_FATAL_FAILURE(
+      apply_walkthrough(dir, "the steady conduction slab made transient", "conduction"));
+  const SolverRun run = run_solver(dir, 60);
+  ASSERT_EQ(run.exit_status, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("Time steps converged, every residual ratio below 1:     20 of     20"),
+            std::string::npos)
+      << run.out;
+
+  constexpr int n = 20, steps = 20;
+  constexpr double d = 1.0 / n, dt = 0.005;
+  // (d/dt + links) T_new - neighbours = d/dt T_old + q d; the wall cells' links are 2/d.
+  std::vector<double> lower(n, -1.0 / d), diagonal(n), upper(n, -1.0 / d), t(n, 0.0);
+  lower[0] = upper[n - 1] = 0.0;
+  for (int i = 0; i < n; ++i)
+    diagonal[i] = d / dt + (i == 0 ? 2.0 : 1.0) / d + (i == n - 1 ? 2.0 : 1.0) / d;
+  for (int step = 0; step < steps; ++step) {
+    std::vector<double> c(n), r(n);
+    for (int i = 0; i < n; ++i) r[i] = d / dt * t[i] + d;
+    c[0] = upper[0] / diagonal[0];
+    r[0] /= diagonal[0];
+    for (int i = 1; i < n; ++i) {
+      const double m = diagonal[i] - lower[i] * c[i - 1];
+      c[i] = upper[i] / m;
+      r[i] = (r[i] - lower[i] * r[i - 1]) / m;
+    }
+    t[n - 1] = r[n - 1];
+    for (int i = n - 2; i >= 0; --i) t[i] = r[i] - c[i] * t[i + 1];
+  }
+  const DumpedFields f = read_dumped_fields(dir);
+  ASSERT_EQ(f.fields.count("H1"), 1u);
+  const std::vector<float>& h = f.fields.at("H1");
+  ASSERT_EQ(h.size(), static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) EXPECT_NEAR(h[i], t[i], 1.0e-6) << "cell " << i + 1;
+  // Neither still cold nor steady: the centre on its way to 0.125.
+  EXPECT_NEAR(t[n / 2], 0.0757, 1.0e-4);
+}
+
+// The worked restart: the cavity stopped at sweep 300, then restarted from its field file by the
+// document's script, ends where the cavity that was not stopped ends, after the sweeps that were
+// left.
+TEST(RunDataDocument, WorkedRestartEndsWhereTheUninterruptedRunEnds) {
+  BRAXO_NEEDS_PYTHON();
+  const auto sweeps = [](const std::string& out) {
+    std::smatch m;
+    return std::regex_search(out, m, std::regex("Converged in +([0-9]+) sweeps")) ? std::stoi(m[1])
+                                                                                  : -1;
+  };
+  CaseDirectory whole;
+  whole.write_brxdat(lid_cavity());
+  const SolverRun uninterrupted = run_solver(whole, 120);
+  ASSERT_EQ(uninterrupted.exit_status, 0) << uninterrupted.err;
+
+  CaseDirectory dir;
+  BrxdatFile stopped = lid_cavity();
+  stopped.run(1).set("LSWEEP", 300);
+  dir.write_brxdat(stopped);
+  const SolverRun first = run_solver(dir, 120);
+  ASSERT_NE(first.out.find("Not converged in    300 sweeps"), std::string::npos) << first.out;
+  ASSERT_NO_FATAL_FAILURE(
+      apply_walkthrough(dir, "the lid cavity restarted from its field file", "lid_cavity"));
+  const SolverRun restarted = run_solver(dir, 120);
+  ASSERT_EQ(restarted.exit_status, 0) << restarted.err;
+
+  EXPECT_NEAR(300 + sweeps(restarted.out), sweeps(uninterrupted.out), 2)
+      << restarted.out << uninterrupted.out;
+  const DumpedFields a = read_dumped_fields(whole), b = read_dumped_fields(dir);
+  for (const char* v : {"U1", "V1"}) {
+    ASSERT_EQ(a.fields.at(v).size(), b.fields.at(v).size()) << v;
+    for (std::size_t k = 0; k < a.fields.at(v).size(); ++k)
+      ASSERT_NEAR(a.fields.at(v)[k], b.fields.at(v)[k], 1.0e-5) << v << " value " << k;
+  }
 }
 
 }  // namespace

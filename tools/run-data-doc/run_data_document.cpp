@@ -174,20 +174,21 @@ struct BlockSpec {
   const char* record;  // the record that carries it
   int width;           // columns of one value
   int per_line;
+  int words;           // the record's fixed length; 0 for the sparse blocks
 };
 const BlockSpec kBlocks[] = {
-    {"LDAT", "Main logical settings", "logical", "1", 1, 78},
-    {"IDAT", "Main integer settings", "integer", "2", 10, 7},
-    {"NHDAT", "Four-character names", "name", "3", 4, 19},
-    {"RDAT", "Main real settings and special values", "real", "4", 13, 6},
-    {"LDEB", "Debug logicals", "logical", "11", 1, 78},
-    {"IDEB", "Debug integers", "integer", "12", 10, 7},
-    {"NHDEB", "Debug names", "name", "13", 4, 19},
-    {"RDEB", "Debug reals", "real", "14", 13, 6},
-    {"LSG", "Special logical settings", "logical", "16", 1, 78},
-    {"ISG", "Special integer settings", "integer", "17 (present entries)", 10, 7},
-    {"CSG", "Special four-character settings", "name", "18 (present entries)", 4, 19},
-    {"RSG", "Special real settings", "real", "19 (present entries)", 13, 6},
+    {"LDAT", "Main logical settings", "logical", "1", 1, 78, NLDAT},
+    {"IDAT", "Main integer settings", "integer", "2", 10, 7, NIDAT},
+    {"NHDAT", "Four-character names", "name", "3", 4, 19, NNHDAT},
+    {"RDAT", "Main real settings and special values", "real", "4", 13, 6, NRDAT},
+    {"LDEB", "Debug logicals", "logical", "11", 1, 78, NLDEB},
+    {"IDEB", "Debug integers", "integer", "12", 10, 7, NIDEB},
+    {"NHDEB", "Debug names", "name", "13", 4, 19, NNHDEB},
+    {"RDEB", "Debug reals", "real", "14", 13, 6, NRDEB},
+    {"LSG", "Special logical settings", "logical", "16", 1, 78, 0},
+    {"ISG", "Special integer settings", "integer", "17 (present entries)", 10, 7, 0},
+    {"CSG", "Special four-character settings", "name", "18 (present entries)", 4, 19, 0},
+    {"RSG", "Special real settings", "real", "19 (present entries)", 13, 6, 0},
 };
 constexpr std::string_view kEveryMeaning[] = {"LDAT", "IDAT", "NHDAT", "RDAT",
                                               "LDEB", "IDEB", "NHDEB", "RDEB"};
@@ -251,6 +252,7 @@ std::string settings_tables(const std::map<std::string, Meaning>& meanings) {
                             block.name != "RSG" && block.name != "LSG";
     out << "| word | name |" << (positioned ? " where |" : "") << " new run | units | meaning |\n";
     out << "|---|---|" << (positioned ? "---|" : "") << "---|---|---|\n";
+    bool last_named = false;
     for (const NamedWord& w : named_words()) {
       if (w.block != block.name) continue;
       const auto m = meanings.find(std::string(w.name));
@@ -259,6 +261,13 @@ std::string settings_tables(const std::map<std::string, Meaning>& meanings) {
       out << " " << new_run_value(fresh, block.name, w.index) << " | "
           << (m == meanings.end() ? "" : m->second.units) << " | "
           << (m == meanings.end() ? "" : m->second.text) << " |\n";
+      last_named = last_named || w.index == block.words;
+    }
+    // A record whose last word has no name still ends with it: the table shows where.
+    if (block.words > 0 && !last_named) {
+      out << "| " << block.words << " | (no name) | " << where(block, block.words) << " | "
+          << new_run_value(fresh, block.name, block.words)
+          << " |  | the record's last word: carried, with no role; it must be there |\n";
     }
     out << "\n";
   }

@@ -14,6 +14,7 @@
 #include <bit>
 #include <concepts>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <ranges>
 #include <span>
@@ -297,6 +298,13 @@ enum class LastRecord { Padded, Whole };
 int read_formatted(int unit, std::string_view format, InList items, LastRecord last);
 int read_formatted(int unit, std::string_view format, std::span<const InItem> items,
                    LastRecord last);
+// A reader's own look at each record that a read takes, before any field of it is read: the
+// record's text and its place among the records of this read (0 for the first). IO_OK reads on;
+// any other status ends the read with that status, and the failure notes the record and the
+// value whose field would have come next, without columns: the reader says what it refused.
+using RecordCheck = std::function<int(std::string_view record, int index)>;
+int read_formatted(int unit, std::string_view format, std::span<const InItem> items,
+                   LastRecord last, const RecordCheck& check);
 // Formatted direct access: `record` is 1-based; a '/' in the format goes on to the next record.
 // Each record is stored as recl characters and a line end; output longer than recl is
 // IO_RECORD_OVERFLOW, shorter is blank-padded.

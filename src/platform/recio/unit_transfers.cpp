@@ -25,10 +25,13 @@ class SequentialSink final : public detail::RecordSink {
 
 class SequentialSource final : public detail::RecordSource {
  public:
-  explicit SequentialSource(Unit& u, LastRecord last = LastRecord::Padded)
-      : unit_(u), last_(last) {}
+  explicit SequentialSource(Unit& u, LastRecord last = LastRecord::Padded,
+                            const RecordCheck* check = nullptr)
+      : unit_(u), last_(last), check_(check) {}
   int next_record(std::string_view& record) override {
-    return detail::read_text_record(unit_, record);
+    const int status = detail::read_text_record(unit_, record);
+    if (status != IO_OK || check_ == nullptr || !*check_) return status;
+    return (*check_)(record, taken_++);
   }
   detail::WholeFields whole_fields() override {
     if (last_ != LastRecord::Whole) return detail::WholeFields::none;
@@ -40,6 +43,8 @@ class SequentialSource final : public detail::RecordSource {
  private:
   Unit& unit_;
   LastRecord last_;
+  const RecordCheck* check_;
+  int taken_ = 0;
 };
 
 // Formatted direct access: a '/' goes on to the next record number.
@@ -109,7 +114,7 @@ int write_formatted(int unit, std::string_view format, OutList items) {
 }
 
 int read_formatted(int unit, std::string_view format, std::span<const InItem> items,
-                   LastRecord last) {
+                   LastRecord last, const RecordCheck& check) {
   detail::forget_read_failure();
   const auto compiled = detail::compiled_format(format);
   int status = IO_OK;
@@ -117,10 +122,15 @@ int read_formatted(int unit, std::string_view format, std::span<const InItem> it
   if (u == nullptr) return status;
   if (compiled == nullptr) return IO_BAD_FORMAT;
   begin(*u, false);
-  SequentialSource source(*u, last);
+  SequentialSource source(*u, last, &check);
   status = detail::format_read(*compiled, items, source);
   if (status == IO_OK) return status;
   return detail::note_read_failure(*u, status, u->record_number, true);
+}
+
+int read_formatted(int unit, std::string_view format, std::span<const InItem> items,
+                   LastRecord last) {
+  return read_formatted(unit, format, items, last, RecordCheck());
 }
 
 int read_formatted(int unit, std::string_view format, InList items, LastRecord last) {

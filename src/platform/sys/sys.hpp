@@ -3,7 +3,7 @@
 // A thin layer over the C++ standard library and POSIX, shaped after what the solver asks of
 // its host: elapsed and CPU seconds for the timing tables, the date and time pieces printed in
 // banners and run summaries, file existence for the trigger files, a wildcard directory search,
-// and starting another program and polling it until it ends.
+// a folder's claim by one run, and starting another program and polling it until it ends.
 #pragma once
 
 #include <cstdint>
@@ -71,6 +71,26 @@ std::vector<DirectoryEntry> list_directory(std::string_view directory, std::stri
 bool wildcard_match(std::string_view pattern, std::string_view name);
 // The directory exists and its entries can be listed.
 bool directory_listable(std::string_view directory);
+
+// ---- One run per folder -----------------------------------------------------------------------
+// A process claims a folder through a marker file in it, which it holds locked while it lives and
+// removes at release_folder. The system drops the lock when the process ends, however it ends, so
+// a marker left by a killed process claims nothing: the next claim takes it over. The marker
+// names its holder (process id and start time) for a process that finds the folder busy.
+struct FolderHolder {
+  long pid = 0;         // 0 when the marker does not say
+  std::string started;  // "YYYY-MM-DD hh:mm:ss", local time
+};
+struct FolderClaim {
+  enum Result { Claimed, Busy, NotPossible };
+  Result result = NotPossible;
+  FolderHolder holder;  // Busy: the process that holds the folder
+  int error = 0;        // NotPossible: the system's error code (the folder is not writable...)
+};
+// `marker` is the marker file's path. A process holds one claim: a new one releases the old.
+FolderClaim claim_folder(std::string_view marker);
+// Removes the marker and ends the claim; nothing when none is held.
+void release_folder();
 
 // ---- Interrupts -------------------------------------------------------------------------------
 // SIGINT and SIGTERM become a request to stop instead of ending the process at once: the handler

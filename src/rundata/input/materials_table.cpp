@@ -501,7 +501,10 @@ void check_material_entries() {
       WRLINE(recio::list_text({"entry for material", static_cast<int32_t>(std::lround(F[e]))}));
       error_stop(1);
     }
-    F[e] = static_cast<float>(std::lround(std::fabs(F[e])));
+    // Word 1 becomes minus its rounded value: a filled entry (-m) its number m again, and an
+    // entry that the table of an older field file leaves unfilled (+m) -m, which no look-up of
+    // material m finds.
+    F[e] = static_cast<float>(-std::lround(F[e]));
   }
 }
 

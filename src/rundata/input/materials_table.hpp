@@ -71,7 +71,8 @@ void REDPRP(std::string_view name, bool first);
 int32_t L0MAT(int32_t m, int32_t k);
 
 // After the readers: every entry must have been filled (else the run ends with the report;
-// unfilled entries are let pass when OLDVER is set); word 1 becomes the positive number again.
+// unfilled entries are let pass when OLDVER is set); word 1 of a filled entry becomes the
+// positive number again, that of an unfilled one minus its number, so that its look-up stops.
 void check_material_entries();
 // The layout's sequence for fresh tables: SETABL; REDPRP of the alternative file CSG(10) when
 // it is not blank; REDPRP("PROPS") while entries are unfilled; check_material_entries.

@@ -3,6 +3,7 @@
 #include "rundata/input/run_data_reader.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <span>
 #include <string>
 #include <string_view>
@@ -88,15 +89,9 @@ void fail(std::string_view printed, std::string_view result_line) {
 }
 void fail(std::string_view message) { fail(message, message); }
 
-// The name of the value that a failed read stopped at, from its number among the read's values;
-// empty where the values have no names of their own.
-using ValueName = std::string (*)(int item);
-
 // A read of the file failed: the failure, and where in the file it happened.
 void fail_read(std::string_view printed, std::string_view result_line, ValueName name = nullptr) {
-  const int item = recio::last_read_failure().item;
-  report_failure(printed, result_line,
-                 read_failure_line(data_unit, name != nullptr && item > 0 ? name(item) : ""));
+  report_failure(printed, result_line, run_data_failure_line(data_unit, name));
   position_lost = true;
 }
 void fail_read(std::string_view message, ValueName name = nullptr) {
@@ -656,8 +651,116 @@ void RDDF10(int32_t mode, int32_t first, int32_t last) {
 
 void restart_run_data_file() { position_lost = false; }
 
+namespace {
+
+// How the lines of each kind are read: the format the reader uses, the columns of one field and
+// the fields of a full line; a line's last column follows from the values left for it.
+struct LineKind {
+  std::string_view format;
+  std::string_view read_as;
+  int width;
+  int per_line;
+};
+// A real field is read as F13.0, which takes a field with an exponent as 1PE13.6 does and one
+// without as the number it shows: the 1P of the written form would divide "1.0" by ten, and the
+// implied decimals of E13.6 read "1" as 1E-6.
+constexpr std::string_view REAL_FIELDS_AS_WRITTEN = "(6F13.0)";
+constexpr LineKind LINE_KINDS[] = {
+    {LOGICALS, LOGICALS, 1, 78},
+    {INTEGERS, INTEGERS, 10, 7},
+    {NAMES, NAMES, 4, 19},
+    {REALS, REAL_FIELDS_AS_WRITTEN, 13, 6},
+    {PATCH_NUMBERS, PATCH_NUMBERS, 7, 10},
+    {PATCH_NAMES, PATCH_NAMES, 8, 9},
+    {COUNT, COUNT, 6, 1},
+    // A named-data entry: set, item, type letter and the 40 columns of the value, to column 66.
+    {TEXT_LINE, TEXT_LINE, 66, 1},
+    {BFC_SWITCHES, BFC_SWITCHES, 1, 13},
+    {XCYCLIC_OFFSETS, REAL_FIELDS_AS_WRITTEN, 13, 6},
+};
+
+const LineKind* line_kind(std::string_view format) {
+  for (const LineKind& kind : LINE_KINDS) {
+    if (kind.format == format) return &kind;
+  }
+  return nullptr;
+}
+
+// Per process, until the next group read: what the line check of the latest group read refused,
+// for the line that says where.
+struct Refusal {
+  int32_t unit = 0;  // 0: the latest group read refused nothing
+  int column = 0;
+  int item = 0;      // the value whose field holds the column; 0 beyond the last field
+  std::string what;
+} refusal;
+
+std::string character_verdict(unsigned char c) {
+  if (c == '\t') return "a tab instead of blanks";
+  char code[8];
+  std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned>(c));
+  if (c >= 0x80) return std::string("byte ") + code + " is not ASCII";
+  return std::string("control character ") + code;
+}
+
+// Text found beyond a line's last column, as the message shows it: quoted, a long one cut (the
+// line and the column find it).
+constexpr std::size_t SHOWN_TEXT = 12;
+std::string beyond_verdict(std::size_t last_column, std::string_view text) {
+  text = text.substr(0, text.find_last_not_of(' ') + 1);
+  const std::string shown = text.size() > SHOWN_TEXT
+                                ? std::string(text.substr(0, SHOWN_TEXT)) + "..."
+                                : std::string(text);
+  return "text beyond column " + std::to_string(last_column) + ": \"" + shown + "\"";
+}
+
+// The check of one line of a group: `index` is its place in the group, `values` the group's count.
+int check_line(const LineKind& kind, std::size_t values, int32_t unit, std::string_view line,
+               int index) {
+  const std::size_t before = static_cast<std::size_t>(index) * kind.per_line;
+  const std::size_t fields =
+      values > before ? std::min<std::size_t>(kind.per_line, values - before) : 0;
+  const std::size_t last_column = fields * static_cast<std::size_t>(kind.width);
+  const auto refuse = [&](std::size_t at, std::string what) {
+    const bool in_field = at < last_column;
+    refusal = {unit, static_cast<int>(at + 1),
+               in_field ? static_cast<int>(before + at / kind.width + 1) : 0, std::move(what)};
+    return recio::IO_BAD_INPUT;
+  };
+  for (std::size_t at = 0; at < line.size(); ++at) {
+    const auto c = static_cast<unsigned char>(line[at]);
+    if (c < 0x20 || c > 0x7E) return refuse(at, character_verdict(c));
+  }
+  const std::size_t beyond = line.find_first_not_of(' ', last_column);
+  if (last_column < line.size() && beyond != std::string_view::npos) {
+    return refuse(beyond, beyond_verdict(last_column, line.substr(beyond)));
+  }
+  return recio::IO_OK;
+}
+
+}  // namespace
+
 int read_run_data_group(int32_t unit, std::string_view format, recio::InList items) {
-  return recio::read_formatted(unit, format, items, recio::LastRecord::Whole);
+  refusal.unit = 0;
+  const LineKind* kind = line_kind(format);
+  if (kind == nullptr) return recio::IO_BAD_FORMAT;
+  std::size_t values = 0;
+  for (const recio::InItem& item : items) values += item.count();
+  const recio::RecordCheck check = [kind, values, unit](std::string_view line, int index) {
+    return check_line(*kind, values, unit, line, index);
+  };
+  return recio::read_formatted(unit, kind->read_as,
+                               std::span<const recio::InItem>(items.begin(), items.size()),
+                               recio::LastRecord::Whole, check);
+}
+
+std::string run_data_failure_line(int32_t unit, ValueName name) {
+  if (refusal.unit != 0 && refusal.unit == unit) {
+    const std::string value = name != nullptr && refusal.item > 0 ? name(refusal.item) : "";
+    return column_place(unit, refusal.column, value, refusal.what);
+  }
+  const int item = recio::last_read_failure().item;
+  return read_failure_line(unit, name != nullptr && item > 0 ? name(item) : "");
 }
 
 }  // namespace braxo

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/recio/recio.hpp"
@@ -49,11 +50,25 @@ struct ArrayCounts {
 inline ArrayCounts run_data_limits = {MAX_NPHI, MAX_NLSG, MAX_NISG, MAX_NRSG, MAX_NCSG,
                                       MAX_NLG,  MAX_NIG,  MAX_NRG,  MAX_NCG,  MAX_NPNAM};
 
-// One group of the run-data file on `unit` (the reader's and the storage layout's reads). The
-// pre-processor writes every field of a line in full, so a last line shorter than its fields
-// is a file cut inside a record: the read fails (IO_END_OF_FILE) instead of taking the blanks
-// of the missing columns for values.
+// One group of the run-data file on `unit` (the reader's and the storage layout's reads), in one
+// of the line formats above. The pre-processor writes every field of a line in full, so a last
+// line shorter than its fields is a file cut inside a record: the read fails (IO_END_OF_FILE)
+// instead of taking the blanks of the missing columns for values.
+//
+// The columns of a line are its only structure, so nothing that would shift or hide them is
+// taken: a line holding a tab or any byte other than printable ASCII, or text beyond its last
+// field (column 66 of a named-data entry, the end of its 40-character value), is refused
+// (IO_BAD_INPUT) before any of its fields is read. A real is the number written: without an
+// exponent it takes neither the scale factor of 1P nor implied decimals ("1.0" and "1" are 1).
 int read_run_data_group(int32_t unit, std::string_view format, recio::InList items);
+
+// Names the value a failed read stopped at, from its number among the read's values; empty where
+// the values have no names of their own.
+using ValueName = std::string (*)(int item);
+// The line that says where the latest failed group read on `unit` stopped: the refused character
+// or text with its line and column, or read_failure_line's account of a value that does not
+// convert or a file that ends.
+std::string run_data_failure_line(int32_t unit, ValueName name = nullptr);
 
 // For a fresh start of reference 10 at its first record: forgets that an earlier failure left
 // the file inside a run's records (after which every call refuses to read).

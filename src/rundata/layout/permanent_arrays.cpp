@@ -1,6 +1,7 @@
 // INDXYZ: the permanent x-, y-, z-, xy- and yz-wise arrays of one domain.
 #include <algorithm>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/recio/recio.hpp"
@@ -60,10 +61,12 @@ void group_size(const char* label, int32_t start) {
 // even when the store lies beyond NFMAX; its values are then not kept (that pass cannot fit).
 void read_xcyclic_offsets(int32_t nzs) {
   std::vector<float> offsets(static_cast<size_t>(std::max(nzs, 0)));
-  const int status = read_run_data_group(std::abs(IDAT[8]), brxdat_format::XCYCLIC_OFFSETS,
-                                           {std::span<float>(offsets)});
+  const int32_t unit = std::abs(IDAT[8]);
+  const int status =
+      read_run_data_group(unit, brxdat_format::XCYCLIC_OFFSETS, {std::span<float>(offsets)});
   if (status != recio::IO_OK) {
     WRTX40("error in reading storsa or f(kzxcy+..");
+    if (const std::string place = run_data_failure_line(unit); !place.empty()) WRTX80(place);
     LSWEEP = -999;
     return;
   }

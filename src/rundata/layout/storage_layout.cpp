@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/recio/recio.hpp"
@@ -201,10 +202,12 @@ void follow_new_solutions() {
 // Step 11: the body-fitted storage switches, from the run-data file.
 void read_body_fitted_switches() {
   std::array<int32_t, 13> words{};
-  const int status = read_run_data_group(std::abs(IDAT[8]), brxdat_format::BFC_SWITCHES,
-                                           {recio::InItem::logical_words(words)});
+  const int32_t unit = std::abs(IDAT[8]);
+  const int status = read_run_data_group(unit, brxdat_format::BFC_SWITCHES,
+                                         {recio::InItem::logical_words(words)});
   if (status != recio::IO_OK) {
     WRTX40("Error in reading STORSA or STORWD !");
+    if (const std::string place = run_data_failure_line(unit); !place.empty()) WRTX80(place);
     LSWEEP = RUN_SKIPPED;
     return;
   }

@@ -101,6 +101,19 @@ std::string text_line_place(int32_t unit, std::string_view what) {
   });
 }
 
+std::string column_place(int32_t unit, int column, std::string_view field_name,
+                         std::string_view what) {
+  const std::string file = recio::unit_file(unit);
+  if (file.empty()) return {};
+  const std::string line = std::to_string(recio::unit_record(unit));
+  return fitting(file, field_name, [&](const std::string& name, const Naming& naming) {
+    std::string text = "File " + name + ", line " + line;
+    if (naming.columns) text += ", column " + std::to_string(column);
+    if (!naming.value_name.empty()) text += " (" + std::string(naming.value_name) + ")";
+    return text + ": " + std::string(what) + ".";
+  });
+}
+
 std::string open_failure_line(std::string_view file, std::string_view reason) {
   return fitting(file, {}, [&](const std::string& name, const Naming&) {
     return "File " + name + " could not be opened: " + std::string(reason) + ".";

@@ -7,6 +7,7 @@
 //   " File phi ends after line 56."
 //   " File phida, record 12: record not written."
 //   " File magf could not be opened: No such file or directory."
+//   " File brxdat, line 6, column 51 (IDAT(27) LSWEEP): a tab instead of blanks."
 //
 // A line is a message line: a blank, then at most 79 characters. A long file name gives way to
 // its last component, then the columns go (the value's name and text still find the field), then
@@ -29,6 +30,11 @@ std::string latest_read_failure_line();
 // A line of a text file that was read but is not what it should be (`what`): the file, the line
 // that `unit` read last, and `what`.
 std::string text_line_place(int32_t unit, std::string_view what);
+// A character of that line that the reader refuses where it stands: the line's place as above,
+// the column, the value whose field holds it (when the caller names one) and `what`:
+//   " File brxdat, line 6, column 51 (IDAT(27) LSWEEP): a tab instead of blanks."
+std::string column_place(int32_t unit, int column, std::string_view field_name,
+                         std::string_view what);
 
 // A file that could not be opened: its name and the system's reason.
 std::string open_failure_line(std::string_view file, std::string_view reason);

@@ -334,6 +334,23 @@ TEST_F(MaterialsTable, LookUpOfAMaterialThatIsNotInTheTableEndsTheRun) {
                 " error stop"}));
 }
 
+// The table of an older field file holds every material up to VACPRP, filled or not: the run
+// goes on without the ones the file lacks, and looking one of them up stops as for a material
+// the table does not hold.
+TEST_F(MaterialsTable, WithAnOlderFieldFileAnUnfilledEntryIsLetPassAndItsLookUpStops) {
+  OLDVER = true;
+  use_props({"SOLPRP 100", "PORPRP 198", "VACPRP 4", "0 1 2 3 4 5 0", "1 1 2 3 4 5 1",
+             "2 1 2 3 4 5 2", "4 1 2 3 4 5 4"});
+  read_material_tables();
+  ASSERT_EQ(NMATST, 5);
+  for (int32_t m : {0, 1, 2, 4}) EXPECT_EQ(values_of(m)[5], static_cast<float>(m)) << m;
+  text_window.NWLINE = 0;
+  EXPECT_THROW(L0MAT(3, 0), RunStop);
+  const std::vector<std::string> lines = window_lines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), " ??? imat=       3"), lines.end())
+      << printed_lines();
+}
+
 TEST_F(MaterialsTable, NoRoomForTheTableEndsTheRun) {
   name_materials({"3", "4"});
   use_props(with_keys({"3 1 2 3 4 5 6", "4 1 2 3 4 5 6"}));

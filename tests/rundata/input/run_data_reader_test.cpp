@@ -345,9 +345,12 @@ class RunDataReader : public ::testing::Test {
   void start_case() {
     end_case();
     restart_run_data_file();
-    path_ = (std::filesystem::temp_directory_path() /
-             ("braxo-brxdat-" + std::to_string(::getpid()) + ".txt"))
-                .string();
+    // A folder of the test's own, so that the file has the short name the messages are made for.
+    folder_ = (std::filesystem::temp_directory_path() /
+               ("braxo-brxdat-" + std::to_string(::getpid())))
+                  .string();
+    std::filesystem::create_directories(folder_);
+    path_ = folder_ + "/brxdat";
     result_ = std::make_unique<RecordedUnit>(RESULT_UNIT);
     FREFTB[14].LU = RESULT_UNIT;
     FREFTB[10].LU = BRXDAT_UNIT;
@@ -355,7 +358,7 @@ class RunDataReader : public ::testing::Test {
   void end_case() {
     recio::close_unit(BRXDAT_UNIT);
     result_.reset();
-    if (!path_.empty()) std::filesystem::remove(path_);
+    if (!folder_.empty()) std::filesystem::remove_all(folder_);
     restart_run_data_file();
     for (auto& e : SPEDAT) e = "";
     testing_support::reset_global_state();
@@ -381,6 +384,22 @@ class RunDataReader : public ::testing::Test {
   }
 
   std::vector<std::string> result_lines() { return result_->records(); }
+
+  // A fresh case: full_run() with line `line` of record `record` edited, read as the run loop and
+  // the layout read it. Returns the edited line's number.
+  std::size_t read_full_run_edited(int record, std::size_t line,
+                                   const std::function<void(std::string&)>& edit) {
+    start_case();
+    const RunWords run = full_run();
+    BrxdatLines file;
+    add_run(file, run);
+    std::vector<std::string> lines = file.lines();
+    const std::size_t at = file.start_of(record) + line;
+    edit(lines[at]);
+    open(lines);
+    read_run(run, 4);
+    return at + 1;
+  }
 
   // The failure was reported the documented way and left the run marked to be skipped.
   void expect_failure(std::string_view message, std::string_view result_message = {}) {
@@ -408,7 +427,7 @@ class RunDataReader : public ::testing::Test {
     for (const std::string& part : place) EXPECT_NE(line.find(part), std::string::npos) << line;
   }
 
-  std::string path_;
+  std::string folder_, path_;
   std::unique_ptr<RecordedUnit> result_;
 };
 
@@ -1068,13 +1087,13 @@ TEST_F(RunDataReader, NoFileOnTheUnitIsAReadErrorEachTime) {
   }
 }
 
-TEST_F(RunDataReader, CharactersBeyondTheLastFieldAreIgnoredAndShortLinesReadBlanks) {
+TEST_F(RunDataReader, BlanksBeyondTheLastFieldAreIgnoredAndShortLinesReadBlanks) {
   RunWords run = small_run(1);
   run.var_mask = {true};
   BrxdatLines file;
   add_run(file, run);
   std::vector<std::string>& lines = file.lines();
-  lines[file.start_of(5)] += std::string(77, ' ') + "junk beyond the 78 fields";
+  lines[file.start_of(5)] += std::string(90, ' ');
   // Record 6 with its trailing zero fields left off: the line ends after ITERMS..ISLN.
   std::string& ints = lines[file.start_of(6)];
   ints = ints.substr(0, 50) + "   ";
@@ -1090,10 +1109,6 @@ TEST_F(RunDataReader, CharactersBeyondTheLastFieldAreIgnoredAndShortLinesReadBla
   EXPECT_EQ(NAME[1], "V1  ");
 }
 
-// The file ends inside the last number of its last line: the digits that are there read as a
-// shorter number, as blanks pad a short line (without its exponent the field takes the scale
-// factor of 1P6E13.6, as gfortran reads it), and nothing is reported. A record whose last line
-// is missing altogether is an error with the record's message.
 // A file cut inside a record, at its last line or before it: the record's error, never values
 // made of the blanks of missing columns. Only a last line that holds all its fields is read,
 // with or without its line end.
@@ -1156,6 +1171,134 @@ TEST_F(RunDataReader, AFileCutInsideARecordIsTheRecordsError) {
     open_text(c.file);
     read_run(run, 3);
     expect_read_failure(c.message, c.result_message, c.place);
+  }
+}
+
+// A real field holds the number written in it: an exponent in any of its forms, or none, when
+// the field takes neither the scale factor of 1P6E13.6 nor implied decimals. Text that is no
+// number stops the run naming the field.
+TEST_F(RunDataReader, ARealFieldIsTheNumberWrittenInIt) {
+  struct Case {
+    const char* field;
+    float value;                     // when it reads
+    std::vector<std::string> place;  // when it stops
+  };
+  const Case cases[] = {
+      {" 1.000000E-03", 1.0E-3f, {}},
+      {" 1.000000e-03", 1.0E-3f, {}},
+      {" 1.000000D-03", 1.0E-3f, {}},
+      {"   1.000000-3", 1.0E-3f, {}},
+      {"-2.500000E+01", -25.0f, {}},
+      {"1.5E+02      ", 150.0f, {}},
+      {"         1E-3", 1.0E-3f, {}},
+      {"          1.0", 1.0f, {}},
+      {"   0.00842615", 0.00842615f, {}},
+      {"      12.3456", 12.3456f, {}},
+      {"            1", 1.0f, {}},
+      {"           -1", -1.0f, {}},
+      {"    300.     ", 300.0f, {}},
+      {"             ", 0.0f, {}},
+      {"      1.0.0  ", 0.0f, {"line 1, columns 1-13", "\"1.0.0\" does not convert."}},
+      {"      1.0E+0x", 0.0f, {"line 1, columns 1-13", "\"1.0E+0x\" does not convert."}},
+      {"\t1.0", 0.0f, {"line 1, column 1: a tab instead of blanks."}},
+  };
+  constexpr int32_t first = FRACTIONS_FIRST;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(std::string(c.field)));
+    start_case();
+    open(std::vector<std::string>{c.field});
+    F[first] = -7.0f;
+    RDDF10(3, first, first);
+    if (c.place.empty()) {
+      EXPECT_NE(LSWEEP, -999) << ::testing::PrintToString(window_lines());
+      EXPECT_EQ(F[first], c.value);
+    } else {
+      expect_read_failure("RDDF10: Error reading COVAL data (3)", "RDDF10: Error reading data (3)",
+                          c.place);
+    }
+  }
+}
+
+// A tab, a byte outside ASCII and a control character shift or hide the columns: each is refused
+// where it stands, in every kind of line, with the record's message and the line, the column and
+// the value whose field holds it.
+TEST_F(RunDataReader, ATabOrAByteOutsideAsciiIsRefusedWhereItStands) {
+  struct Case {
+    const char* what;
+    int record;
+    std::size_t line;    // within the record
+    std::size_t column;  // 0-based
+    std::size_t width;   // of the text replaced
+    std::string typed;
+    const char* message;
+    std::string place;  // after the line's number
+  };
+  const std::string tab = "a tab instead of blanks.";
+  const Case cases[] = {
+      {"a tab in LSWEEP's field", 2, 3, 50, 10, "\t50", "RDDF10: Error reading IDATA",
+       ", column 51 (IDAT(27) LSWEEP): " + tab},
+      {"a tab before a real", 4, 0, 13, 13, "\t1.0", "RDDF10: Error reading RDATA",
+       ", column 14 (RDAT(2) GREAT): " + tab},
+      {"a degree sign in the title", 3, 0, 1, 1, "\xC2\xB0", "RDDF10: Error reading NHDATA",
+       ", column 2 (NHDAT(1)): byte 0xC2 is not ASCII."},
+      {"a tab in the title", 3, 0, 4, 1, "\t", "RDDF10: Error reading NHDATA",
+       ", column 5 (NHDAT(2)): " + tab},
+      {"a byte outside ASCII in an integer", 2, 0, 8, 1, "\xB2", "RDDF10: Error reading IDATA",
+       ", column 9 (IDAT(1) NX): byte 0xB2 is not ASCII."},
+      {"a byte outside ASCII in a real", 4, 0, 20, 1, "\xE9", "RDDF10: Error reading RDATA",
+       ", column 21 (RDAT(2) GREAT): byte 0xE9 is not ASCII."},
+      {"a form feed among the logicals", 1, 1, 3, 1, "\f", "RDDF10: Error reading LDATA",
+       ", column 4 (LDAT(82) MOVBFC): control character 0x0C."},
+      {"a tab in a patch record", 27, 1, 7, 7, "\t2.", "RDDF10: Error reading PATCH data",
+       // The line names the value; the column makes it longer than a message line.
+       " (patch 2 OUTLET, word 2): " + tab},
+      {"a byte outside ASCII in a named-data value", 21, 0, 30, 1, "\xE9",
+       "RDDF10: Error reading SPEDAT entries", ", column 31: byte 0xE9 is not ASCII."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::size_t line = read_full_run_edited(c.record, c.line, [&c](std::string& l) {
+      l.replace(c.column, c.width, c.typed);
+    });
+    expect_read_failure(c.message, c.message, {", line " + std::to_string(line) + c.place});
+  }
+}
+
+// Text beyond a line's last field was dropped without a word: a named-data value longer than its
+// 40 columns, or a line shifted right by a column, which reads every field wrong. Each is
+// refused with the line and the column where the text begins.
+TEST_F(RunDataReader, TextBeyondTheLastFieldOfALineIsRefused) {
+  const auto shifted = [](std::string& line) { line.insert(0, " "); };
+  struct Case {
+    const char* what;
+    int record;
+    std::size_t line;  // within the record
+    std::function<void(std::string&)> edit;
+    const char* message;
+    std::string place;
+  };
+  const Case cases[] = {
+      {"a named-data value past its 40 columns", 21, 1,
+       // A source of 40 columns, then "+5" that the value cannot hold.
+       [](std::string& l) { l = "SETB      ITEMB          R10*XG+1.0+1.0+1.0+1.0+1.0+1.0+1.0+1.0+1.+5"; },
+       "RDDF10: Error reading SPEDAT entries", "column 67: text beyond column 66: \"+5\"."},
+      {"a line of integers shifted right", 2, 0, shifted, "RDDF10: Error reading IDATA",
+       "column 71: text beyond column 70: \"0\"."},
+      {"the one-value last line of the reals shifted right", 4, 14, shifted,
+       "RDDF10: Error reading RDATA", "column 14: text beyond column 13: \"1\"."},
+      {"a comment after the logicals", 1, 1, [](std::string& l) { l += "   ! the run's switches"; },
+       "RDDF10: Error reading LDATA", "column 10: text beyond column 6: \"! the run's ...\"."},
+      {"a patch record shifted right", 27, 0, shifted, "RDDF10: Error reading PATCH data",
+       "column 71: text beyond column 70: \".\"."},
+      {"a fraction line shifted right", 30, 0, shifted, "RDDF10: Error reading COVAL data (3)",
+       "column 27: text beyond column 26: \"0\"."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::size_t line = read_full_run_edited(c.record, c.line, c.edit);
+    const std::string result =
+        c.record == 30 ? "RDDF10: Error reading data (3)" : std::string(c.message);
+    expect_read_failure(c.message, result, {", line " + std::to_string(line) + ", " + c.place});
   }
 }
 

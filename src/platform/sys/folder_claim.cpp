@@ -1,0 +1,142 @@
+// One run per folder: a marker file that the running process holds locked.
+//
+// The lock is the claim, not the file: the system drops a lock when its process ends, however it
+// ends, so a marker that a killed run left behind claims nothing and the next run takes it over.
+// The marker's text only names the holder for the message of a run that finds the folder busy.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/sys/native_text.hpp"
+#include "platform/sys/sys.hpp"
+
+namespace braxo::sys {
+namespace {
+
+// Per process: the held marker, open for the process's life.
+struct HeldMarker {
+  int descriptor = -1;
+  std::string path;
+} held;
+
+// A holder that has just taken the lock may not have written its text yet.
+constexpr int HOLDER_TEXT_TRIES = 20;
+constexpr int HOLDER_TEXT_WAIT_MS = 10;
+// Holders that end while we take their marker over each make us open it afresh; so many in a row
+// means the marker is being removed under us (EAGAIN).
+constexpr int MARKER_TRIES = 100;
+
+std::string read_text(int descriptor) {
+  std::string text;
+  char buffer[256];
+  ssize_t got = 0;
+  off_t at = 0;
+  while ((got = ::pread(descriptor, buffer, sizeof buffer, at)) > 0 && text.size() < 4096) {
+    text.append(buffer, static_cast<size_t>(got));
+    at += got;
+  }
+  return text;
+}
+
+// The marker's text: "pid <n>" and "started <date time>" lines.
+FolderHolder holder_of(const std::string& text) {
+  FolderHolder h;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(start, end - start);
+    if (line.rfind("pid ", 0) == 0) {
+      h.pid = std::strtol(line.c_str() + 4, nullptr, 10);
+    } else if (line.rfind("started ", 0) == 0) {
+      h.started = line.substr(8);
+    }
+    start = end + 1;
+  }
+  return h;
+}
+
+std::string marker_text() {
+  const DateTime t = now();
+  char text[96];
+  std::snprintf(text, sizeof text, "pid %ld\nstarted %04d-%02d-%02d %02d:%02d:%02d\n",
+                static_cast<long>(::getpid()), t.year, t.month, t.day, t.hour, t.minute,
+                t.second);
+  return text;
+}
+
+// The descriptor still names the file at `native`: a holder that ended between our open and our
+// lock removed the file we opened, and a lock on a removed file claims nothing.
+bool still_named(int descriptor, const std::string& native) {
+  struct stat open_file {}, named {};
+  return ::fstat(descriptor, &open_file) == 0 && ::stat(native.c_str(), &named) == 0 &&
+         open_file.st_dev == named.st_dev && open_file.st_ino == named.st_ino;
+}
+
+}  // namespace
+
+FolderClaim claim_folder(std::string_view marker) {
+  FolderClaim claim;
+  std::string native;
+  if (!detail::to_native(marker, native)) {
+    claim.result = FolderClaim::NotPossible;
+    claim.error = EINVAL;
+    return claim;
+  }
+  for (int attempt = 0; attempt < MARKER_TRIES; ++attempt) {
+    const int descriptor = ::open(native.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (descriptor < 0) {
+      claim.result = FolderClaim::NotPossible;
+      claim.error = errno;
+      return claim;
+    }
+    if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+      const int error = errno;
+      if (error == EWOULDBLOCK) {
+        claim.result = FolderClaim::Busy;
+        for (int k = 0; k < HOLDER_TEXT_TRIES && claim.holder.pid == 0; ++k) {
+          if (k > 0) sleep_milliseconds(HOLDER_TEXT_WAIT_MS);
+          claim.holder = holder_of(read_text(descriptor));
+        }
+      } else {
+        claim.result = FolderClaim::NotPossible;
+        claim.error = error;
+      }
+      ::close(descriptor);
+      return claim;
+    }
+    if (!still_named(descriptor, native)) {
+      ::close(descriptor);
+      continue;
+    }
+    // The claim holds by its lock: a text that could not be written only leaves the holder
+    // unnamed for others.
+    const std::string text = marker_text();
+    if (::ftruncate(descriptor, 0) == 0) {
+      [[maybe_unused]] const ssize_t written = ::pwrite(descriptor, text.data(), text.size(), 0);
+    }
+    release_folder();
+    held = {descriptor, native};
+    claim.result = FolderClaim::Claimed;
+    return claim;
+  }
+  claim.result = FolderClaim::NotPossible;
+  claim.error = EAGAIN;
+  return claim;
+}
+
+void release_folder() {
+  if (held.descriptor < 0) return;
+  // Removed while still locked: a run that opened it meanwhile finds it gone and makes its own.
+  ::unlink(held.path.c_str());
+  ::close(held.descriptor);
+  held = {};
+}
+
+}  // namespace braxo::sys
