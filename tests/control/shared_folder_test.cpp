@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -37,9 +38,16 @@ std::vector<std::string> without_clock(const std::vector<std::string>& lines) {
   std::vector<std::string> kept;
   for (const std::string& l : lines)
     if (!contains(l, "Run completed at") && !contains(l, "MACHINE-CLOCK TIME") &&
-        !contains(l, "TIME/(VARIABLES"))
+        !contains(l, "TIME/(VARIABLES") && !contains(l, "Clock time of this run"))
       kept.push_back(l);
   return kept;
+}
+
+std::vector<std::string> without_clock(const std::string& screen) {
+  std::vector<std::string> lines;
+  std::istringstream in(screen);
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  return without_clock(lines);
 }
 
 // While a run goes, a second run in its folder stops, and the same case in a folder of its own
@@ -75,7 +83,7 @@ TEST(SharedFolder, ASecondRunInABusyFolderStopsAndTheFirstRunsFilesAreWhole) {
   const std::string phi = dir.settings().dump_file();
   EXPECT_TRUE(dir.read_file(phi) == beside.read_file(phi)) << "the field files differ";
   EXPECT_EQ(without_clock(dir.read_lines("result")), without_clock(beside.read_lines("result")));
-  EXPECT_EQ(first.out, other.out);
+  EXPECT_EQ(without_clock(first.out), without_clock(other.out));
   EXPECT_FALSE(dir.has_file(RUN_FOLDER_MARKER));
 }
 
