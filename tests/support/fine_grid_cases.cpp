@@ -214,21 +214,23 @@ FacetPoint ring(double x, double y, double r, int k, float z) {
 }
 FacetPoint ring(double r, int k, float z) { return ring(kAxis, kAxis, r, k, z); }
 
-// A cylinder of radius r about the axis (x, y): its sides and its two ends as fans about the axis.
-std::string cylinder_section(int number, double x, double y, double r) {
+// A cylinder of radius r about the axis (x, y) from z0 to z1: its sides and its two ends as fans
+// about the axis.
+std::string cylinder_section(int number, double x, double y, double r, float z0 = 0.0f,
+                             float z1 = 1.0f) {
   const auto fx = static_cast<float>(x), fy = static_cast<float>(y);
-  const FacetPoint low{fx, fy, 0.0f}, high{fx, fy, 1.0f};
+  const FacetPoint low{fx, fy, z0}, high{fx, fy, z1};
   auto at = [&](int k, float z) { return ring(x, y, r, k, z); };
   std::vector<Facet> f;
   for (int k = 0; k < kAnnulusSegments; ++k)
-    f.push_back({at(k, 0), at(k + 1, 0), at(k + 1, 1), at(k, 1)});
+    f.push_back({at(k, z0), at(k + 1, z0), at(k + 1, z1), at(k, z1)});
   for (int k = 0; k < kAnnulusSegments; ++k) {
-    f.push_back({low, at(k + 1, 0), at(k, 0), at(k, 0)});
-    f.push_back({high, at(k, 1), at(k + 1, 1), at(k + 1, 1)});
+    f.push_back({low, at(k + 1, z0), at(k, z0), at(k, z0)});
+    f.push_back({high, at(k, z1), at(k + 1, z1), at(k + 1, z1)});
   }
   return facetdat_section(number, 7,
                           {static_cast<float>(x - r), static_cast<float>(x + r),
-                           static_cast<float>(y - r), static_cast<float>(y + r), 0.0f, 1.0f},
+                           static_cast<float>(y - r), static_cast<float>(y + r), z0, z1},
                           f);
 }
 
@@ -272,10 +274,10 @@ namespace {
 // The steady conduction run of the cut-cell bodies: nx x ny cells over width x height, one slab
 // of unit depth; TEM1 whole-field, PRPS the materials of `props`.
 BrxdatRun& cut_cell_conduction(BrxdatFile& file, const char* title, int nx, int ny, double width,
-                               double height) {
+                               double height, int nz = 1, double depth = 1.0) {
   constexpr int kTem1 = 16, kPrps = 17;
-  BrxdatRun& run = steady_run(file, title, nx, ny, 1);
-  run.set("XULAST", width).set("YVLAST", height).set("ZWLAST", 1.0);
+  BrxdatRun& run = steady_run(file, title, nx, ny, nz);
+  run.set("XULAST", width).set("YVLAST", height).set("ZWLAST", depth);
   run.set("LSWEEP", 500).set("RHO1", 1.0).set("ENUL", 1.0).set("CP1", 1.0);
   run.set("SELREF", false);
   run.set("NPHI", kPrps);
@@ -354,9 +356,9 @@ CaseFiles annulus_cutcell_files(double dx, double dy) {
 CaseFiles annulus_cutcell_files() { return annulus_cutcell_files(0.0, 0.0); }
 
 BrxdatRun& cut_cell_cylinders_run(BrxdatFile& file, int nx, int ny, double h,
-                                  const std::vector<CutCellCylinder>& bodies) {
+                                  const std::vector<CutCellCylinder>& bodies, int nz) {
   BrxdatRun& run = cut_cell_conduction(file, "Cut-cell cylinders, conduction", nx, ny, nx * h,
-                                       ny * h);
+                                       ny * h, nz, nz > 1 ? nz * h : 1.0);
   for (size_t k = 0; k < bodies.size(); ++k) {
     const std::string n = std::to_string(k + 1);
     cut_cell_body(run, "^BODY" + n, bodies[k].held ? "^HOLD" + n : "", static_cast<int>(k) + 1,
@@ -369,7 +371,8 @@ CaseFiles cut_cell_cylinders_files(const std::vector<CutCellCylinder>& bodies,
                                    double solid_ratio) {
   std::string facets;
   for (size_t k = 0; k < bodies.size(); ++k)
-    facets += cylinder_section(static_cast<int>(k) + 1, bodies[k].x, bodies[k].y, bodies[k].r);
+    facets += cylinder_section(static_cast<int>(k) + 1, bodies[k].x, bodies[k].y, bodies[k].r,
+                               bodies[k].z0, bodies[k].z1);
   return {{"facetdat", facets}, {"props", cut_cell_props(solid_ratio)}};
 }
 

@@ -85,18 +85,20 @@ BrxdatFile annulus_cutcell(int n = 64);
 CaseFiles annulus_cutcell_files();
 CaseFiles annulus_cutcell_files(double dx, double dy);
 
-// Steady conduction (k = 1) across nx x ny square cells of side h, one slab of unit depth,
-// between cut-cell cylinders along z of a solid solid_ratio times as conducting: facetdat object
-// k + 1, patch ^BODY<k+1> (BLOCKAGE), and for a held one ^HOLD<k+1> (NULL), which holds its
-// temperature t (a free one starts at t). The run's edges are adiabatic until the test adds
+// Steady conduction (k = 1) across nx x ny square cells of side h, one slab of unit depth (or nz
+// cells of h), between cut-cell cylinders along z of a solid solid_ratio times as conducting:
+// facetdat object k + 1, patch ^BODY<k+1> (BLOCKAGE), and for a held one ^HOLD<k+1> (NULL),
+// which holds its temperature t (a free one starts at t). The cylinders reach from z0 to z1 (the
+// whole slab of a one-slab run by default). The run's edges are adiabatic until the test adds
 // patches.
 struct CutCellCylinder {
   double x, y, r;
   float t;
   bool held = true;
+  float z0 = 0.0f, z1 = 1.0f;
 };
 BrxdatRun& cut_cell_cylinders_run(BrxdatFile& file, int nx, int ny, double h,
-                                  const std::vector<CutCellCylinder>& bodies);
+                                  const std::vector<CutCellCylinder>& bodies, int nz = 1);
 CaseFiles cut_cell_cylinders_files(const std::vector<CutCellCylinder>& bodies,
                                    double solid_ratio = kAnnulusSolidRatio);
 
