@@ -13,6 +13,7 @@
 #include "support/case_directory.hpp"
 #include "support/case_result.hpp"
 #include "support/fine_grid_cases.hpp"
+#include "support/run_solver.hpp"
 
 namespace braxo::testing_support {
 namespace {
@@ -130,6 +131,24 @@ TEST(AnnulusCutcell, AnEccentricCylinderConvergesToTheEccentricFlow) {
     const double q = run(o[0], o[1], sweeps);
     EXPECT_LE(sweeps, 2 * centred);
     EXPECT_LT(std::fabs(q / eccentric_flow(std::hypot(o[0], o[1])) - 1.0), 0.01);
+  }
+}
+
+// The example without its facet file: the bodies cannot be built, and the run stops at set-up
+// naming the first of them and the file, in RESULT and on the screen (before, it converged in 3
+// sweeps with no body and no heat flow).
+TEST(AnnulusCutcell, WithoutItsFacetFileStopsNamingTheBody) {
+  CaseDirectory dir;
+  for (const CaseFile& f : annulus_cutcell_files())
+    if (f.first != "facetdat") dir.write_file(f.first, f.second);
+  dir.write_brxdat(annulus_cutcell(16));
+  const SolverRun run = run_solver(dir, 60);
+  EXPECT_EQ(run.exit_status, 1);
+  const std::string printed = dir.read_file("result");
+  for (const char* line : {"VRBBOX: object ^INNER (OBJECT 1 of facetdat) cannot be built:",
+                           " there is no facetdat file"}) {
+    EXPECT_NE(printed.find(line), std::string::npos) << printed;
+    EXPECT_NE(run.out.find(line), std::string::npos) << run.out;
   }
 }
 
