@@ -299,14 +299,14 @@ BrxdatRun& cut_cell_conduction(BrxdatFile& file, const char* title, int nx, int 
 // them: a held cut cell holds its solid part, and its fluid part lies between the surface and the
 // fluid around.
 void cut_cell_body(BrxdatRun& run, const std::string& body, const std::string& hold, int number,
-               float t) {
-  const int nx = run.get_integer("NX"), ny = run.get_integer("NY");
-  run.patch(body, "INIVAL", {.ixf = number, .ixl = nx, .iyl = ny});
+                   float t) {
+  const int nx = run.get_integer("NX"), ny = run.get_integer("NY"), nz = run.get_integer("NZ");
+  run.patch(body, "INIVAL", {.ixf = number, .ixl = nx, .iyl = ny, .izl = nz});
   run.named_data("IGESTYPE", body, 'C', "BLOCKAGE");
   run.coval(body, "PRPS", 0.0f, kSolidMaterial);
   run.coval(body, "TEM1", 0.0f, t);
   if (hold.empty()) return;
-  run.patch(hold, "VOLUME", {.ixf = number, .ixl = nx, .iyl = ny});
+  run.patch(hold, "VOLUME", {.ixf = number, .ixl = nx, .iyl = ny, .izl = nz});
   run.named_data("IGESTYPE", hold, 'C', "NULL");
   run.coval(hold, "TEM1", run.get_real("FIXVAL"), t);
 }
@@ -323,11 +323,11 @@ std::string cut_cell_props(double solid_ratio) {
 
 }  // namespace
 
-void annulus_cutcell_run(BrxdatFile& file, int n, double r) {
+void annulus_cutcell_run(BrxdatFile& file, int n, double r, int nz) {
   BrxdatRun& run = cut_cell_conduction(file,
                                        r > 0.0 ? "Cut-cell annulus, bodies with a layer R"
                                                : "Cut-cell annulus, conduction",
-                                       n, n, kAnnulusSide, kAnnulusSide);
+                                       n, n, kAnnulusSide, kAnnulusSide, nz);
   cut_cell_body(run, "^INNER", "^HOTIN", kInner, 1.0f);
   cut_cell_body(run, "^OUTER", "^COLDOUT", kOuter, 0.0f);
   if (r > 0.0) {

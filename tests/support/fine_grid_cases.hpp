@@ -72,12 +72,12 @@ CaseFiles fgem_plane_channel_files(int nx, int ny, CellBox box);
 // Steady conduction across the annulus between a cylinder of radius kAnnulusInner and a bore of
 // radius kAnnulusOuter about one axis, both faceted cut-cell blockages (SEGMAL) of a solid
 // kAnnulusSolidRatio times as conducting as the fluid (k = 1) between them, held at 1 and 0; n x n
-// cells over the square of side kAnnulusSide about the axis, one slab of unit depth. r is the
+// cells over the square of side kAnnulusSide about the axis, unit depth in nz slabs. r is the
 // resistance of a layer on the bodies' surfaces (CLOTH data; 0 for none), m2 K/W.
 inline constexpr double kAnnulusInner = 0.25, kAnnulusOuter = 0.75, kAnnulusSide = 1.6;
 inline constexpr double kAnnulusSolidRatio = 1.0e4, kAnnulusLayer = 0.1;
 inline constexpr int kAnnulusSegments = 64;  // facets round each circle
-void annulus_cutcell_run(BrxdatFile& file, int n, double r);
+void annulus_cutcell_run(BrxdatFile& file, int n, double r, int nz = 1);
 // The example: the run without a layer, then the run with the layer kAnnulusLayer.
 BrxdatFile annulus_cutcell(int n = 64);
 // Its facetdat (the two bodies) and props (the fluid and the solid); the cylinder's axis moved
