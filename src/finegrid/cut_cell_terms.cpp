@@ -11,6 +11,7 @@
 #include "finegrid/domain_services.hpp"
 #include "finegrid/cell_geometry.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/patches/patch_tables.hpp"
 #include "rundata/standard_variables.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
@@ -20,19 +21,6 @@ namespace {
 
 // The record word of the fluid-centroid coordinate along the direction of face d.
 int32_t centroid_word(int32_t d) { return d == 1 ? 8 : d == 3 ? 7 : 9; }
-
-// Face of a face or wall patch type; 0 for the other types.
-int32_t patch_face(int32_t type) {
-  switch (type) {
-    case 2: case 17: return 3;
-    case 3: case 18: return 4;
-    case 4: case 19: return 1;
-    case 5: case 20: return 2;
-    case 6: case 21: return 5;
-    case 7: case 22: return 6;
-    default: return 0;
-  }
-}
 
 // The record of cell c when it is cut (and registered), else 0.
 int32_t cut_record(const DomainCells& cells, int32_t n, int32_t c) {
@@ -139,7 +127,7 @@ void FGZRDF(int32_t l) {
 
 void PBFACS(int32_t lv, int32_t la, int32_t type, int32_t ixf, int32_t ixl, int32_t iyf,
             int32_t iyl, int32_t iz) {
-  const int32_t face = patch_face(type);
+  const int32_t face = patch_type_face(type);
   if (face == 0) return;
   const int32_t n = IDMN;
   for (int32_t ix = ixf; ix <= ixl; ++ix) {

@@ -32,19 +32,6 @@ std::vector<std::vector<float>> pass_totals;
 // Directions in record order: x (words 3, 4), y (5, 6), z (7, 8).
 constexpr int32_t FACE_OF[3] = {3, 1, 5};
 
-// The face of a face-type patch: 1..6, 0 for any other type.
-int32_t patch_face(int32_t type) {
-  switch (type) {
-    case 4: case TYPE_NWALL: return 1;
-    case 5: case TYPE_SWALL: return 2;
-    case 2: case TYPE_EWALL: return 3;
-    case 3: case TYPE_WWALL: return 4;
-    case 6: case TYPE_HWALL: return 5;
-    case 7: case TYPE_LWALL: return 6;
-    default: return 0;
-  }
-}
-
 // The parent cell of fine cell i of domain n along odd face f's direction: the two interface
 // cells of a side lie in the parent cell beyond the box.
 int32_t parent_cell(int32_t n, int32_t f, int32_t i) {
@@ -103,7 +90,7 @@ void PATDOM() {
       for (int32_t w = 0; w < 6; ++w) patch_word(ip, 3 + w) = home[static_cast<size_t>(w)];
       continue;
     }
-    const int32_t face = patch_face(patch_type(ip));
+    const int32_t face = patch_type_face(patch_type(ip));
     std::array<CellRange, 3> range;
     bool missed = false;
     for (int a = 0; a < 3; ++a) {
@@ -135,7 +122,7 @@ bool slides_along(int32_t n, int32_t f) {
 // Words of the block that a patch-wise variable keeps for ordinary patch ip in embedded domain
 // d: the cells that PATDOM gives the patch there, or, along a slide, the grid's whole extent.
 int32_t embedded_block_words(int32_t ip, int32_t d) {
-  const int32_t face = patch_face(patch_type(ip));
+  const int32_t face = patch_type_face(patch_type(ip));
   int32_t words = 1;
   for (int a = 0; a < (PARAB ? 2 : 3); ++a) {
     const int32_t f = FACE_OF[a];
@@ -172,7 +159,7 @@ void keep_pass_totals() {
 int32_t carrying_domain(int32_t ip) {
   if (ip < 1 || ip > NUMPAT || LPBIT1(ip)) return 1;
   const std::array<float, 6>& home = home_cells[static_cast<size_t>(ip)];
-  const int32_t face = patch_face(patch_type(ip));
+  const int32_t face = patch_type_face(patch_type(ip));
   int32_t carrier = 1;
   for (bool deeper = true; deeper;) {
     deeper = false;

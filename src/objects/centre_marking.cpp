@@ -41,7 +41,7 @@ void EdgePieces::add(float f, int32_t s) {
 
 void PBMSKS(int32_t i, int32_t j, int32_t k, int32_t mode) {
   const CutCellBuild& b = cut_cell_build;
-  if (mode != 1 || !b.in_mask_box(i, j, k)) return;
+  if (mode != 1 || !b.in_box(i, j, k)) return;
   const int32_t l0 = L0PVAR(PV_MASK, b.ipat, k);
   if (l0 <= 0) return;
   const int64_t at = int64_t{l0} + b.mask_cell(i, j);
@@ -53,7 +53,7 @@ void PBMSKS(int32_t i, int32_t j, int32_t k, int32_t mode) {
 
 void PBOBJL(int32_t i, int32_t j, int32_t k) {
   const CutCellBuild& b = cut_cell_build;
-  if (!b.in_mask_box(i, j, k)) return;
+  if (!b.in_box(i, j, k)) return;
   const int32_t c = b.domain_cell(i, j, k);
   F[L0CLVR[b.idom] + c] = static_cast<float>(b.ivrp);
   F[L0CLIM[b.idom] + c] = static_cast<float>(b.ilimb);

@@ -15,13 +15,13 @@
 // Facets turn counter-clockwise seen from outside the object (outward normal by the right-hand
 // rule); every scan-line code relies on it.
 //
-// Two boxes of cells. The object's patch box holds the cells whose centres lie in the object's
-// bounding box: its mask words cover it and only it. The surface also cuts cells beyond it, up to
-// half a cell deep (a body reaching less than half a cell into the next row), so the scan lines,
-// the edge values and the classification work on the construction box: the patch box one cell
-// wider on every side, kept inside the domain's grid.
+// The object's box is its patch extent, which its mask words address. For a cut-cell solid the
+// set-up makes it one cell wider on every side than the cells whose centres the object's bounding
+// box holds, kept in the grid (object_placement.cpp): the surface cuts cells up to half a cell
+// beyond those (a body reaching less than half a cell into the next row), and the scan lines,
+// the edge values and the classification must reach every cell the surface crosses.
 //
-// Cells of the construction box are numbered n = (IZ-IZF)*NXo*NYo + (IX-IXF)*NYo + (IY-IYF) + 1. Cell
+// Cells of the box are numbered n = (IZ-IZF)*NXo*NYo + (IX-IXF)*NYo + (IY-IYF) + 1. Cell
 // corners 1..8 are (x, y, z) = 000 100 110 010 001 101 111 011 in cell units; edges 1..12 run
 // between corners 1-2 2-6 5-6 1-5 1-4 2-3 6-7 5-8 4-3 3-7 8-7 4-8 (from the low end to the high
 // end); faces are 1 N (y high), 2 S, 3 E (x high), 4 W, 5 H (z high), 6 L.
@@ -41,12 +41,10 @@ inline constexpr float EDGE_AMBIGUOUS = -999.0f;
 // What the kernels of one VRPBGMCC call share. The store locations and sizes are per run: made
 // at the first call of a run (VRMASK forgets them at its start) and reused for later objects.
 struct CutCellBuild {
-  // The object: number, patch, domain; the construction box and its cell counts.
+  // The object: number, patch, domain; its box and the box's cell counts.
   int32_t ivrp = 0, ipat = 0, idom = 1;
   int32_t ixf = 1, ixl = 0, iyf = 1, iyl = 0, izf = 1, izl = 0;
   int32_t nxo = 0, nyo = 0, nzo = 0;
-  // The patch box, which the object's mask words address (IXF IXL IYF IYL IZF IZL).
-  int32_t mask_box[6] = {1, 0, 1, 0, 1, 0};
   // Cell counts of the domain (the main grid's without domain tables).
   int32_t nxd = 0, nyd = 0, nzd = 0;
   int32_t block = 0;   // facet block base B (facet j at F(B+12j-3 .. B+12j+8))
@@ -78,19 +76,13 @@ struct CutCellBuild {
   int32_t domain_cell(int32_t ix, int32_t iy, int32_t iz) const {
     return (iz - 1) * nxd * nyd + (ix - 1) * nyd + iy;
   }
-  bool in_mask_box(int32_t ix, int32_t iy, int32_t iz) const {
-    return mask_box[0] <= ix && ix <= mask_box[1] && mask_box[2] <= iy && iy <= mask_box[3] &&
-           mask_box[4] <= iz && iz <= mask_box[5];
+  bool in_box(int32_t ix, int32_t iy, int32_t iz) const {
+    return ixf <= ix && ix <= ixl && iyf <= iy && iy <= iyl && izf <= iz && iz <= izl;
   }
   // Offset of the cell's mask word from its slab's mask block (L0PVAR), counted from 1.
-  int32_t mask_cell(int32_t ix, int32_t iy) const {
-    return (ix - mask_box[0]) * (mask_box[3] - mask_box[2] + 1) + (iy - mask_box[2]) + 1;
-  }
+  int32_t mask_cell(int32_t ix, int32_t iy) const { return (ix - ixf) * nyo + (iy - iyf) + 1; }
 };
 
-// The construction box of a patch box `box` (IXF IXL IYF IYL IZF IZL) in a domain of nxd x nyd x
-// nzd cells: one cell wider on every side, inside 1..count; an empty range stays empty.
-void construction_box(const int32_t* box, int32_t nxd, int32_t nyd, int32_t nzd, int32_t* out);
 inline CutCellBuild cut_cell_build;
 
 // A list-directed line on the result file (the diagnostics of the cut-cell geometry never stop

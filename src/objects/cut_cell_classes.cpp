@@ -28,11 +28,11 @@ namespace {
 
 float* edges_of(int32_t cell) { return F + cut_cell_build.edge + 12 * int64_t{cell - 1}; }
 
-// The object's mask word of a cell; 0 when the cell lies outside the patch box (a cut cell of
-// the construction box's outer ring) or the patch has no mask block.
+// The object's mask word of a cell; 0 when the cell lies outside the object's box or the patch
+// has no mask block.
 int64_t mask_location(int32_t ix, int32_t iy, int32_t iz) {
   const CutCellBuild& b = cut_cell_build;
-  if (!b.in_mask_box(ix, iy, iz)) return 0;
+  if (!b.in_box(ix, iy, iz)) return 0;
   const int32_t l0 = L0PVAR(PV_MASK, b.ipat, iz);
   return l0 <= 0 ? 0 : int64_t{l0} + b.mask_cell(ix, iy);
 }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "util/messages/stop.hpp"
 #include "control/time_step_words.hpp"
@@ -13,8 +15,10 @@
 #include "objects/cut_cell_links.hpp"
 #include "objects/cut_cell_materials.hpp"
 #include "objects/cut_cell_temperatures.hpp"
+#include "objects/object_data.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/input/materials_table.hpp"
+#include "rundata/patches/patch_tables.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
@@ -26,6 +30,7 @@
 #include "util/messages/diagnostic_prints.hpp"
 #include "util/messages/messages.hpp"
 #include "util/messages/trace.hpp"
+#include "util/patch/patch_access.hpp"
 
 namespace braxo {
 namespace {
@@ -189,6 +194,50 @@ void slab_cut_cells(int32_t iz, Visit&& visit) {
   }
 }
 
+// A face or wall patch of TEM1 acts on the whole cell, and the coefficient set of a cut cell gives
+// its solid part a volume share of the cell's sources and its fluid part none: what enters the
+// fluid part through such a face would be lost (a wall on the domain's edge beside a body that
+// leaves a sliver of fluid there). A patch that acts on a face where a cut cell has fluid stops
+// the run in its first sweep, naming the patch, the cell and the object.
+void refuse_face_sources_on_fluid(int32_t iz) {
+  if (IDMN != 1) return;
+  struct FacePatch {
+    int32_t ip, face;
+  };
+  std::vector<FacePatch> patches;
+  for (int32_t ip = 1; ip <= NUMPAT; ++ip) {
+    // An object's own patches act in its cells, which the two-temperature sets take as its own.
+    if (object_of_patch(ip) > 0) continue;
+    float coef = 0.0f, value = 0.0f;
+    GETCOV(ip, ITEM1, coef, value);
+    const int32_t face = patch_type_face(patch_type(ip));
+    if (coef != NO_COVAL && face != 0) patches.push_back({ip, face});
+  }
+  if (patches.empty()) return;
+  static constexpr const char* FACE_NAMES[6] = {"north", "south", "east", "west", "high", "low"};
+  slab_cut_cells(iz, [&](int32_t, int32_t l, int32_t m) {
+    if (excluded_material(m)) return;
+    const int32_t i = record_index(l, 1), j = record_index(l, 2), k = record_index(l, 3);
+    for (const FacePatch& p : patches) {
+      const bool covers = patch_extent(p.ip, 3) <= i && i <= patch_extent(p.ip, 4) &&
+                          patch_extent(p.ip, 5) <= j && j <= patch_extent(p.ip, 6) &&
+                          patch_extent(p.ip, 7) <= k && k <= patch_extent(p.ip, 8);
+      if (!covers || F[l + 12 + p.face] == 0.0f) continue;
+      const int32_t object = record_index(l, 65);
+      const int32_t op = object >= 1 && object <= NVROBJ ? patch_of_object(object) : 0;
+      const std::string cell = "(" + std::to_string(i) + ", " + std::to_string(j) + ", " +
+                               std::to_string(k) + ")";
+      const std::string name = op > 0 ? std::string(NAMPAT[op].trimmed()) : std::string("?");
+      WRLINE("PBCCOEF: patch " + std::string(NAMPAT[p.ip].trimmed()) +
+             " acts on TEM1 through the " + FACE_NAMES[p.face - 1] + " face of cell " + cell + ",");
+      WRLINE("where object " + std::to_string(object) + " (" + name +
+             ") leaves fluid in a cut cell; a cut cell's fluid part takes");
+      WRLINE("no source through a face: keep the object a cell clear of the patch's face");
+      error_stop(1);
+    }
+  });
+}
+
 // TEM1's coefficients are rewritten around cut cells after the last slab: the assembly must
 // keep them for every slab, which it does only for a variable solved whole-field.
 void require_whole_field_coefficients(int32_t iz) {
@@ -311,6 +360,7 @@ void PBCCOEF(int32_t iz) {
       NINIVL(NINIV);
     }
     INIPROP(iz);
+    refuse_face_sources_on_fluid(iz);
   }
   PBCGML(iz);
   const float dte = working_time_step();

@@ -67,18 +67,15 @@ void domain_counts(int32_t ip, int32_t& nxd, int32_t& nyd, int32_t& nzd) {
   nzd = domain ? NZDOM[d] : NZ;
 }
 
-// The largest construction box of the objects, in cells.
+// The largest box of the objects, in cells.
 int32_t largest_box() {
   int64_t most = 0;
   for (int32_t k = 1; k <= NVROBJ; ++k) {
     const int32_t ip = patch_of_object(k);
     if (ip <= 0) continue;
-    int32_t box[6], wide[6], nxd = 0, nyd = 0, nzd = 0;
-    for (int32_t w = 0; w < 6; ++w) box[w] = patch_extent(ip, 3 + w);
-    domain_counts(ip, nxd, nyd, nzd);
-    construction_box(box, nxd, nyd, nzd, wide);
     int64_t cells = 1;
-    for (int32_t w = 0; w < 6; w += 2) cells *= std::max(0, wide[w + 1] - wide[w] + 1);
+    for (int32_t w = 3; w <= 8; w += 2)
+      cells *= std::max(0, patch_extent(ip, w + 1) - patch_extent(ip, w) + 1);
     most = std::max(most, cells);
   }
   return static_cast<int32_t>(std::min<int64_t>(most, NFDIM));
@@ -172,36 +169,6 @@ void check_closed(int32_t k, int32_t ipat, int32_t d3) {
   error_stop(1);
 }
 
-// A cut-cell body must leave at least one whole fluid cell between itself and each edge of its
-// domain that it does not reach: otherwise the fluid left beside it is a sliver of cut cells
-// against the boundary, with no fluid neighbour on that side. A body that reaches or crosses the
-// edge (a wall lining the boundary) is fine. The thin direction of a one-cell-thick run is not
-// looked at.
-void check_edge_gaps(int32_t k, int32_t ipat, int32_t d3) {
-  const CutCellBuild& b = cut_cell_build;
-  const int32_t counts[3] = {b.nxd, b.nyd, b.nzd};
-  static constexpr const char* EDGE_NAMES[3][2] = {{"west", "east"}, {"south", "north"}, {"low", "high"}};
-  for (int32_t d = 1; d <= 3; ++d) {
-    const int32_t n = counts[d - 1];
-    if (d == d3 || n < 1) continue;
-    float lo = 1.0e30f, hi = -1.0e30f;
-    for (int32_t r = 1; r <= limb_count(k); ++r) {
-      lo = std::min(lo, limb_word(k, r, 1 + 2 * d));
-      hi = std::max(hi, limb_word(k, r, 2 + 2 * d));
-    }
-    // A gap of a thousandth of the cell or less is the body touching the edge.
-    const float low_edge = GETPL(d, 1), first_face = GETPL(d, 2);
-    const float last_face = GETPL(d, n), high_edge = GETPL(d, n + 1);
-    const bool low_sliver = lo - low_edge > 1.0e-3f * (first_face - low_edge) && lo < first_face;
-    const bool high_sliver = high_edge - hi > 1.0e-3f * (high_edge - last_face) && hi > last_face;
-    if (!low_sliver && !high_sliver) continue;
-    WRLINE("VRPBGMCC: " + object_named(k, ipat) + " leaves less than one fluid cell");
-    WRLINE(std::string("between itself and the ") + EDGE_NAMES[d - 1][low_sliver ? 0 : 1] +
-           " edge of its domain");
-    error_stop(1);
-  }
-}
-
 void take_limb(int32_t k, int32_t r) {
   CutCellBuild& b = cut_cell_build;
   b.ilimb = r;
@@ -269,20 +236,6 @@ void cut_cell_result_line(const char* text, int32_t value) {
     recio::write_list(unit, {std::string_view(text), value});
 }
 
-void construction_box(const int32_t* box, int32_t nxd, int32_t nyd, int32_t nzd, int32_t* out) {
-  const int32_t counts[3] = {nxd, nyd, nzd};
-  for (int32_t d = 0; d < 3; ++d) {
-    const int32_t n = std::max(counts[d], 1), first = box[2 * d], last = box[2 * d + 1];
-    if (last < first) {
-      out[2 * d] = first;
-      out[2 * d + 1] = last;
-      continue;
-    }
-    out[2 * d] = std::clamp(first - 1, 1, n);
-    out[2 * d + 1] = std::clamp(last + 1, out[2 * d], n);
-  }
-}
-
 int32_t PBFBAS(int32_t ivrp) { return facet_block(ivrp); }
 
 void PBDIRS(bool x1, bool y1, bool z1, int32_t& d1, int32_t& d2, int32_t& d3) {
@@ -332,11 +285,8 @@ void VRPBGMCC(int32_t ivrp, int32_t ipat, int32_t kind, const int32_t* box) {
   b.ipat = ipat;
   b.idom = std::max(CELDOM(ipat), 1);
   b.solid_code = kind == 7;
-  std::copy(box, box + 6, b.mask_box);
   domain_counts(ipat, b.nxd, b.nyd, b.nzd);
-  int32_t wide[6];
-  construction_box(box, b.nxd, b.nyd, b.nzd, wide);
-  b.ixf = wide[0], b.ixl = wide[1], b.iyf = wide[2], b.iyl = wide[3], b.izf = wide[4], b.izl = wide[5];
+  b.ixf = box[0], b.ixl = box[1], b.iyf = box[2], b.iyl = box[3], b.izf = box[4], b.izl = box[5];
   b.nxo = b.ixl - b.ixf + 1;
   b.nyo = b.iyl - b.iyf + 1;
   b.nzo = b.izl - b.izf + 1;
@@ -353,10 +303,7 @@ void VRPBGMCC(int32_t ivrp, int32_t ipat, int32_t kind, const int32_t* box) {
   int32_t d1 = 1, d2 = 2, d3 = 3;
   if (b.two_d) PBDIRS(nxmax == 1, nymax == 1, nzmax == 1, d1, d2, d3);
   b.solid_blockage = PBSOLB(ivrp);
-  if (cut_cells_wanted()) {
-    check_closed(ivrp, ipat, b.two_d ? d3 : 0);
-    check_edge_gaps(ivrp, ipat, b.two_d ? d3 : 0);
-  }
+  if (cut_cells_wanted()) check_closed(ivrp, ipat, b.two_d ? d3 : 0);
   if (b.two_d) PBCAPS(b.block, d1, d2, d3);
   for (int32_t r = 1; r <= limb_count(ivrp); ++r) {
     if (!b.stores_made) make_stores();

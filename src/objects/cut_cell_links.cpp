@@ -114,15 +114,13 @@ void LNKENH(int32_t l) {
       const float cs = s.gs != 0.0f ? s.as[f] * s.gf / s.gs : 0.0f;
       e.su[n] += (tc - ts) * cf + (tc - tf) * cs;
     } else if (!fixed) {
+      // The parts see the cut neighbour's parts that meet the shared face, as PBCTEMP solves
+      // them, not its TEM1 (a held neighbour's TEM1 is its solid part's temperature, another's
+      // its surface temperature): the link takes TEM1, the source the difference.
       const float* w2 = F + cut[f];
-      const float ta = w2[13 + fo] != 0.0f ? w2[58] : w2[57];
-      const float tb = w2[13 + fo] != 0.0f ? (w2[38 + fo] != 0.0f ? w2[57] : w2[58]) : w2[57];
-      const float c1 =
-          w2[12] != 0.0f ? surface_conductance(w2[10] * w2[45] / w2[12], w2[67], w2[10]) : 0.0f;
-      const float c2 = w2[11] != 0.0f ? w2[10] * w2[46] / w2[11] : 0.0f;
-      const float x1 = c1 != 0.0f ? (c2 / c1) * s.af[f] * (tn - ta) : 0.0f;
-      const float x2 = c2 != 0.0f ? (c1 / c2) * s.as[f] * (tn - tb) : 0.0f;
-      e.su[c] += wf * x1 + ws * x2;
+      const float tnf = w2[13 + fo] != 0.0f ? w2[57] : w2[58];
+      const float tns = w2[38 + fo] != 0.0f ? w2[58] : w2[57];
+      e.su[c] += wf * s.af[f] * (tnf - tn) + ws * s.as[f] * (tns - tn);
     }
     const float dt = tc - tn;
     if (cut[f] == 0) e.su[n] += dt * *back;

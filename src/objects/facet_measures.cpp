@@ -92,4 +92,26 @@ void POLCAR(float& p1, float& p2, float& p3, float& v, float& s, float* pa) {
   v = std::fabs(v);
 }
 
+double signed_volume() {
+  // Pyramids from the first facet's first corner to each facet's centre, over its area vector:
+  // half the cross product of its diagonals, outward for a facet turning counter-clockwise seen
+  // from outside. The map of a polar grid's (angle, radius, z) to Cartesian points keeps
+  // orientation, so the sign is the same in either.
+  float p[12], o[12];
+  if (!GET4PT(1, o)) return 0.0;
+  double v = 0.0;
+  for (int32_t k = 1; k <= NFACQ && GET4PT(k, p); ++k) {
+    double d1[3], d2[3], r[3];
+    for (int j = 0; j < 3; ++j) {
+      d1[j] = double{p[6 + j]} - p[j];
+      d2[j] = double{p[9 + j]} - p[3 + j];
+      r[j] = 0.25 * (double{p[j]} + p[3 + j] + p[6 + j] + p[9 + j]) - o[j];
+    }
+    const double a[3] = {d1[1] * d2[2] - d1[2] * d2[1], d1[2] * d2[0] - d1[0] * d2[2],
+                         d1[0] * d2[1] - d1[1] * d2[0]};
+    v += (a[0] * r[0] + a[1] * r[1] + a[2] * r[2]) / 6.0;
+  }
+  return v;
+}
+
 }  // namespace braxo

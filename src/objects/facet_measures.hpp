@@ -20,5 +20,8 @@ bool GET4PT(int32_t k, float* p);
 // reference point (p1, p2, p3). In a polar grid the reference point is given as (angle, radius
 // offset from RINNER, z) and is converted to Cartesian coordinates in place.
 void POLCAR(float& p1, float& p2, float& p3, float& v, float& s, float* pa);
+// The volume the facets of the table enclose, in the file's coordinates, signed: positive when
+// they face outwards (turn counter-clockwise seen from outside), negative when they face inwards.
+double signed_volume();
 
 }  // namespace braxo

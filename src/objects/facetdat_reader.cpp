@@ -81,6 +81,7 @@ struct Room {
 };
 
 struct Section {
+  int32_t line = 0;  // of the OBJECT heading
   int32_t n = 0, nfacet = 0, orientation = 0, nframe = 1, nlimbs = 0;
   bool limbs_given = false;
   std::vector<int32_t> objects;   // the objects that share the section
@@ -101,6 +102,7 @@ class SectionReader {
       say(c_, n, "the OBJECT line does not read; reading ends here");
       return Fault::CutShort;
     }
+    s_.line = c_.number;
     s_.n = n;
     s_.nfacet = nfacet;
     s_.orientation = orient;
@@ -152,6 +154,7 @@ class SectionReader {
     for (const int32_t k : s_.objects) {
       object_found[static_cast<size_t>(k)] = true;
       LIMBL0[static_cast<size_t>(k)] = s_.limb_store;
+      object_facetdat[static_cast<size_t>(k)] = {s_.line, ""};
     }
     if (1 <= s_.n && s_.n <= MAX_NORMAL_OBJECT) {
       NORML0[s_.n] = s_.normals;
@@ -163,12 +166,28 @@ class SectionReader {
   const Section& section() const { return s_; }
 
  private:
+  // The fault that leaves the section's objects without a shape, kept for each of them.
+  void note(std::string_view what) {
+    const std::string text = std::string(FACETDAT) + " line " + std::to_string(c_.number) + ": " +
+                             std::string(what);
+    for (const int32_t k : s_.objects) object_facetdat[static_cast<size_t>(k)] = {s_.line, text};
+  }
   Fault cut_short() {
-    say(c_, s_.n, "section cut short; its objects keep their run-data extent");
+    say(c_, s_.n, "section cut short");
+    note("section cut short");
     return Fault::CutShort;
   }
   Fault bad(Fault f, std::string_view what) {
-    say(c_, s_.n, std::string(what) + "; section skipped, its objects keep their run-data extent");
+    say(c_, s_.n, std::string(what) + "; section skipped");
+    note(what);
+    return f;
+  }
+  // The file or the next frame or section comes before the section's NFACET facets are read.
+  Fault too_few_facets(int32_t read, Fault f) {
+    const std::string what = "NFACET " + std::to_string(s_.nfacet) + " but " +
+                             std::to_string(read) + " facets given";
+    say(c_, s_.n, what);
+    note(what);
     return f;
   }
   Fault stop() {
@@ -190,7 +209,8 @@ class SectionReader {
     if (!c_.fresh && !c_.next()) return cut_short();
     while (!starts(c_.line, "BOUNDING BOX=")) {
       if (starts(c_.line, "OBJECT")) {
-        say(c_, s_.n, "no BOUNDING BOX before the next section; its objects keep their run-data extent");
+        say(c_, s_.n, "no BOUNDING BOX before the next section");
+        note("no BOUNDING BOX before the next section");
         return Fault::NextSection;
       }
       if (!c_.next()) return cut_short();
@@ -211,7 +231,9 @@ class SectionReader {
 
     int32_t frame = f, limb = 0, read = 0;
     while (read < s_.nfacet) {
-      if (!c_.next()) return cut_short();
+      if (!c_.next()) return too_few_facets(read, Fault::CutShort);
+      if (starts(c_.line, "OBJECT")) return too_few_facets(read, Fault::NextSection);
+      if (starts(c_.line, "BOUNDING BOX=")) return too_few_facets(read, Fault::BadCount);
       c_.fresh = false;
       if (starts(c_.line, "*")) {
         const Fault fault = keyword(box, frame, limb, read);
@@ -306,6 +328,9 @@ void forget_section(const Section& s) {
 bool read_facetdat() {
   object_found.assign(static_cast<size_t>(NVROBJ) + 1, false);
   LIMBL0.assign(static_cast<size_t>(NVROBJ) + 1, 0);
+  object_facetdat.assign(static_cast<size_t>(NVROBJ) + 1, FacetdatPlace{});
+  facetdat_lines = -1;
+  facetdat_ended_early = false;
   if (recio::open_unit(FACETDAT_UNIT, {.file = FACETDAT, .status = recio::FileStatus::Old,
                                        .action = recio::FileAction::Read}) != recio::IO_OK)
     return true;  // no facetdat: no faceted objects
@@ -333,6 +358,8 @@ bool read_facetdat() {
   if (c.read_error && !room.stopped)
     WRLINE(" " + std::string(FACETDAT) + " line " + std::to_string(c.number) +
            ": a field does not read; the rest of the file is not read");
+  facetdat_lines = c.number;
+  facetdat_ended_early = c.read_error;
   recio::close_unit(FACETDAT_UNIT);
   return !room.stopped;
 }

@@ -17,7 +17,7 @@ namespace braxo {
 
 // Class indices of the built-in entries of OBJTYPL.
 inline constexpr int32_t CLASS_BLOCKAGE = 1, CLASS_PLATE = 2, CLASS_THINPLT = 3,
-                         CLASS_FINE_GRID_VOL = 14, CLASS_USER_DEFINED = 15;
+                         CLASS_NULL = 13, CLASS_FINE_GRID_VOL = 14, CLASS_USER_DEFINED = 15;
 
 // The class of every object into VRINFO word 2; once per run from INDX.
 void VRCLNM();

@@ -63,6 +63,9 @@ void clear_object_data() {
   L0VRIN = L0VRLM = L0MSKX = L0DMPT = L0FGBX = 0;
   LIMBL0.clear();
   object_found.clear();
+  object_facetdat.clear();
+  facetdat_lines = -1;
+  facetdat_ended_early = false;
   for (int32_t n = 0; n <= MAX_NORMAL_OBJECT; ++n) NORML0[n] = CNRML0[n] = 0;
   LIMNAM.clear();
   for (int32_t d = 0; d <= MAX_DOMAINS; ++d) L0CLVR[d] = L0CLIM[d] = 0;

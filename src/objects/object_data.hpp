@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "finegrid/domain_tables.hpp"
@@ -45,6 +46,18 @@ inline int32_t L0FGBX = 0;  // FGBOX
 // whether facetdat gave the object its shape.
 inline std::vector<int32_t> LIMBL0;
 inline std::vector<bool> object_found;
+// Per object k: the facetdat line of its section's OBJECT heading (0 when no section named it),
+// and for an object facetdat gave no shape, why (empty when no section named it: see
+// facetdat_lines).
+struct FacetdatPlace {
+  int32_t line = 0;
+  std::string fault;
+};
+inline std::vector<FacetdatPlace> object_facetdat;
+// The lines of facetdat that were read; -1 when there is no facetdat, and the last line read
+// when a field that does not read ended the reading.
+inline int32_t facetdat_lines = -1;
+inline bool facetdat_ended_early = false;
 // Per facetdat object number n (1..80): the facet normals "norm" and centres "centnorm", 3 words
 // per facet of the last frame read.
 inline int32_t NORML0[MAX_NORMAL_OBJECT + 1];

@@ -106,11 +106,6 @@ void register_stores() {
   }
 }
 
-bool restart_mode() {
-  const bool prps_from_file = PRPS <= 0 || !LSTORD(PRPS) || FIINIT[PRPS] == READFI;
-  return RSTON && !OLDVER && !RSTPRP && prps_from_file && !LFGEM && !LCUTCL;
-}
-
 // Code of a plate moved in a restart back to the face it was read for.
 float turned_back(float code) {
   const int32_t c = static_cast<int32_t>(std::lround(code));
@@ -193,6 +188,11 @@ void mark_asap(int32_t asap, int32_t ip, int32_t n) {
 
 }  // namespace
 
+bool masks_from_restart() {
+  const bool prps_from_file = PRPS <= 0 || !LSTORD(PRPS) || FIINIT[PRPS] == READFI;
+  return RSTON && !OLDVER && !RSTPRP && prps_from_file && !LFGEM && !LCUTCL;
+}
+
 bool MSKB1(int32_t i) { return mask_bit(i, MASK_IN_OBJECT); }
 bool MSKB2(int32_t i) { return mask_bit(i, MASK_SOLID); }
 bool MSKB4(int32_t i) { return mask_bit(i, MASK_PLANAR); }
@@ -209,7 +209,7 @@ std::string bit_picture(int32_t word) {
 void VRMASK() {
   register_stores();
   const int32_t asap = IVARNM("ASAP");
-  const bool restart = restart_mode();
+  const bool restart = masks_from_restart();
   // (facetdat number, domain) -> the object that built the shape there.
   struct Done {
     int32_t n, domain, object;

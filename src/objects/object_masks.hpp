@@ -20,6 +20,9 @@ inline constexpr int32_t MASK_IN_OBJECT = 1, MASK_SOLID = 2, MASK_PLANAR = 4, VR
 // Location before the current object patch's mask words of the current slab.
 inline int32_t object_mask_location = 0;
 
+// A restart takes the objects' masks from its restart file instead of building them.
+bool masks_from_restart();
+
 bool MSKB1(int32_t i);
 bool MSKB2(int32_t i);
 bool MSKB4(int32_t i);

@@ -9,6 +9,7 @@
 #include "objects/facet_measures.hpp"
 #include "objects/object_data.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/patches/object_numbers.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "util/misc/vectors.hpp"
 
@@ -57,6 +58,21 @@ void cell_range(float a, float b, int32_t dir, int32_t& first, int32_t& last) {
   const bool empty = last < first;
   first = std::clamp(first, 1, std::max(n, 1));
   last = empty ? first - 1 : std::clamp(last, first, std::max(n, 1));
+}
+
+// A cut-cell solid's surface cuts cells up to half a cell beyond those whose centres its box
+// holds (a cap reaching less than half a cell into the next row or column): those cells belong
+// to the body too, to its mask, its cut cells and the sources of its patches (a hold among them),
+// so its extent takes one cell more on every side, kept in the grid. A box between two centres
+// (an empty range) becomes the two cells it lies in.
+void widen_by_a_cell(int32_t* r) {
+  for (int32_t dir = 1; dir <= 3; ++dir) {
+    const int32_t n = std::max(cells_of(dir), 1);
+    int32_t& first = r[2 * (dir - 1)];
+    int32_t& last = r[2 * (dir - 1) + 1];
+    first = std::max(first - 1, 1);
+    last = std::min(last + 1, n);
+  }
 }
 
 }  // namespace
@@ -148,6 +164,7 @@ void code_object(int32_t k, int32_t ip, const ObjectShape& s) {
       }
     }
   }
+  if (LCUTCL && s.orientation == 7) widen_by_a_cell(r);
   if (object_frames(k) > 1) {
     // A moving object may reach every cell.
     const int32_t whole[6] = {1, NX, 1, NY, 1, NZ};

@@ -11,11 +11,14 @@
 #include "finegrid/domain_services.hpp"
 #include "finegrid/fine_grid_mesh.hpp"
 #include "finegrid/fine_grid_start.hpp"
+#include "objects/facet_measures.hpp"
 #include "objects/facetdat_reader.hpp"
 #include "objects/object_attributes.hpp"
 #include "objects/object_classes.hpp"
 #include "objects/object_domains.hpp"
+#include "objects/object_masks.hpp"
 #include "objects/object_placement.hpp"
+#include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/work_array.hpp"
@@ -68,6 +71,16 @@ void make_arrays() {
   }
   if (LFGEM || LCUTCL) take_block(L0DMPT, int64_t{DOMPAT_WORDS} * NUMPAT);
   if (LFGEM) take_block(L0FGBX, int64_t{FGBOX_WORDS} * NVROBJ);
+}
+
+// The class index that the run data give object patch ip (0 for none or an unknown class).
+int32_t class_in_run_data(int32_t ip) {
+  FixedText<14> c;
+  int32_t ierr = 0, i = 0;
+  float r = 0.0f;
+  bool l = false;
+  SPDGET("IGESTYPE", NAMPAT[ip].view(), 4, r, i, l, std::span<char>(c.c, 14), ierr);
+  return ierr == 0 ? object_class_index(c) : 0;
 }
 
 // A refinement factor of a FINE_GRID_VOL object, into both faces of its direction (odd face f):
@@ -125,17 +138,9 @@ bool number_objects() {
     SPDGTC("OBJNAM", NAMPAT[ip].view(), name);
     OBJNMT[ip] = name;
     if (LFGEM) {
-      FixedText<14> c;
-      int32_t ierr = 0;
-      float r = 0.0f;
-      int32_t i = 0;
-      bool l = false;
-      SPDGET("IGESTYPE", NAMPAT[ip].view(), 4, r, i, l, std::span<char>(c.c, 14), ierr);
-      if (ierr == 0) {
-        const int32_t index = object_class_index(c);
-        VRINFO(k, 2) = static_cast<float>(index);
-        if (index == CLASS_FINE_GRID_VOL && !add_domain(k, ip)) return false;
-      }
+      const int32_t index = class_in_run_data(ip);
+      VRINFO(k, 2) = static_cast<float>(index);
+      if (index == CLASS_FINE_GRID_VOL && !add_domain(k, ip)) return false;
     }
     VRINFO(k, 3) = 1.0f;
     for (int w = 1; w <= VRLIMS_WORDS; ++w) VRLIMS(k, w) = patch_word(ip, 2 + w);
@@ -207,6 +212,64 @@ void place_found(int32_t k) {
 }
 
 bool found(int32_t k) { return static_cast<size_t>(k) < object_found.size() && object_found[k]; }
+
+// Stops the set-up on object k (patch ip), which its facets cannot make, saying why.
+[[noreturn]] void unbuilt(int32_t k, int32_t ip, const std::string& why,
+                          const std::string& more = "") {
+  WRLINE("VRBBOX: object " + std::string(NAMPAT[ip].trimmed()) + " (OBJECT " +
+         std::to_string(facetdat_number(k)) + " of facetdat) cannot be built:");
+  WRLINE(" " + why);
+  if (!more.empty()) WRLINE(" " + more);
+  error_stop(1);
+}
+
+// Why object k has no shape: what the reader found wrong with its section, or that no section
+// named it.
+std::string why_not_found(int32_t k) {
+  const FacetdatPlace& place = object_facetdat[static_cast<size_t>(k)];
+  if (!place.fault.empty()) return place.fault;
+  if (facetdat_lines < 0) return "there is no facetdat file";
+  if (facetdat_ended_early)
+    return "facetdat was read to line " + std::to_string(facetdat_lines) +
+           " only (a field there does not read), before any section of it";
+  return "facetdat (" + std::to_string(facetdat_lines) + " lines) holds no OBJECT " +
+         std::to_string(facetdat_number(k));
+}
+
+// A body whose facets cannot make it would leave the run without it: a BLOCKAGE, or a NULL object
+// (whose cells are those its facets mark), that facetdat gives no shape (no file, no section of
+// its number, a section cut short or holding a count that does not fit), or a solid one whose
+// facets face inwards (they mark no cell) or whose box lies wholly outside the grid. Such a run
+// stops at set-up naming the object, the file and the line. Objects of the other classes keep
+// their run-data extent without a section, and a moving object may start outside the grid.
+void refuse_unbuilt_bodies() {
+  if (masks_from_restart()) return;
+  const float length[3] = {XULAST, YVLAST, ZWLAST};
+  for (int32_t k = 1; k <= NVROBJ; ++k) {
+    const int32_t ip = patch_of_object(k);
+    if (ip == 0) continue;
+    const int32_t index = class_in_run_data(ip);
+    if (index != CLASS_BLOCKAGE && index != CLASS_NULL) continue;
+    if (!found(k)) unbuilt(k, ip, why_not_found(k));
+    if (object_frames(k) > 1 || object_orientation(k) != 7) continue;
+    const std::string section =
+        "facetdat line " + std::to_string(object_facetdat[static_cast<size_t>(k)].line) + ": ";
+    const ObjectShape s = object_shape(k);
+    if (!BFC) {
+      for (int32_t d = 0; d < 3; ++d) {
+        if (std::min(s.box[2 * d + 1], length[d]) > std::max(s.box[2 * d], 0.0f)) continue;
+        unbuilt(k, ip, section + "its BOUNDING BOX lies outside the grid in " + "xyz"[d] + ":",
+                recio::format_text("(1P,E10.3,' to',E10.3,' against 0 to',E10.3)",
+                                   {s.box[2 * d], s.box[2 * d + 1], length[d]}));
+      }
+    }
+    const ScopedWord keep_count(NFACQ, s.nfacet), keep_table(L0FACQ, frame_facets(k, 1));
+    const double volume = signed_volume();
+    if (volume < 0.0)
+      unbuilt(k, ip, section + "its facets face inwards (they enclose " +
+                         recio::format_text("(1PE10.3)", {static_cast<float>(volume)}) + " m3)");
+  }
+}
 
 // Box of domain d (0 the whole grid), XMIN XMAX YMIN YMAX ZMIN ZMAX.
 std::array<float, 6> domain_box(int32_t d) {
@@ -318,6 +381,7 @@ void VRBBOX() {
   for (int32_t k = 1; k <= NVROBJ; ++k)
     if (found(k)) place_found(k);
   if (LFGEM) fine_grid_domains();
+  refuse_unbuilt_bodies();
   // An object that facetdat did not place keeps its run-data extent, which must lie in the grid.
   for (int32_t k = 1; k <= NVROBJ; ++k) {
     const int32_t ip = patch_of_object(k);

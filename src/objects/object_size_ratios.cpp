@@ -11,7 +11,6 @@
 #include "control/env/system_routines.hpp"
 #include "finegrid/cut_cell_register.hpp"
 #include "finegrid/domain_services.hpp"
-#include "objects/cut_cell_build.hpp"
 #include "objects/object_data.hpp"
 #include "objects/object_domains.hpp"
 #include "objects/object_masks.hpp"
@@ -101,34 +100,20 @@ double cut_cell_solid(int32_t d, int32_t c, int32_t shape) {
 float solid_ratio(int32_t k, int32_t ip, int32_t type, int32_t face, float r0) {
   if (face != 1 && type != 13) patch_word(ip, 2) = 8.0f;
   const int32_t d = std::max(CELDOM(ip), 1);
+  const int32_t shape = facetdat_number(k);
   double v = 0.0;
+  // The solid parts of the cut cells that the object's shape made count with its solid cells;
+  // a cut-cell solid's box reaches every cell its surface cuts.
   box_cells(ip, [&](int32_t word, int32_t ix, int32_t iy, int32_t iz) {
     const int32_t cell = (iz - 1) * NXNY + (ix - 1) * NY + iy;
     if (LCUTCL && DMSKB9(cell)) {
-      const int32_t n = word_nint(int64_t{L0PBCL[d]} + cell);
-      if (n >= 1 && n <= NCUTC[d]) v += F[int64_t{PBIDX(d, n)} + 44];
+      v += cut_cell_solid(d, cell, shape);
       return;
     }
     if (!BITTST(word, MASK_SOLID)) return;
     const Widths c = widths(ix, iy, iz);
     v += CARTES ? c.dx * c.dy * c.dz : F[int64_t{KXYAH} + c.cell] * c.dz;
   });
-  // The surface cuts cells up to half a cell beyond the box (whose cells are those whose centres
-  // the object's bounding box holds): their solid parts belong to the object too.
-  if (LCUTCL) {
-    int32_t box[6], wide[6];
-    for (int32_t w = 0; w < 6; ++w) box[w] = patch_extent(ip, 3 + w);
-    construction_box(box, NX, NY, NZ, wide);
-    const int32_t shape = facetdat_number(k);
-    for (int32_t iz = wide[4]; iz <= wide[5]; ++iz)
-      for (int32_t ix = wide[0]; ix <= wide[1]; ++ix)
-        for (int32_t iy = wide[2]; iy <= wide[3]; ++iy) {
-          const bool in_box = box[0] <= ix && ix <= box[1] && box[2] <= iy && iy <= box[3] &&
-                              box[4] <= iz && iz <= box[5];
-          const int32_t cell = (iz - 1) * NXNY + (ix - 1) * NY + iy;
-          if (!in_box && DMSKB9(cell)) v += cut_cell_solid(d, cell, shape);
-        }
-  }
   const float volume = static_cast<float>(v);
   return face > 18 ? 1.0f / (TINY + volume) : r0 / (TINY + volume);
 }

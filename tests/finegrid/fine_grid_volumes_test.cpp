@@ -211,10 +211,11 @@ TEST_F(FineGridObjects, ObjectsGoToTheirInnermostVolumeAndCrossersGetExtraPatche
 }
 
 // A run without fine-grid volumes leaves facetdat alone (there is none here) and every object in
-// domain 1.
+// domain 1: an inlet, which keeps its run-data extent without a section (a body would stop the
+// run without its facets).
 TEST_F(FineGridObjects, NoVolumeNoFile) {
   testing_support::BrxdatRun run = fine_grid_run();
-  object(run, "^BLOCK", "BLOCKAGE", 1, 4);
+  object(run, "^BLOCK", "INLET", 1, 4);
   read_run(run);
   runs_left();
   EXPECT_NO_THROW(INDPAT()) << testing::PrintToString(window_lines());

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -137,6 +138,68 @@ TEST(AnnulusCutcell, TwoSlabsEndAsTheirMonitoredRatiosSay) {
   for (size_t k = 0; k < deep_t.size(); ++k)
     worst = std::max(worst, double(std::fabs(deep_t[k] - flat_t[k % flat_t.size()])));
   EXPECT_LT(worst, 1.0e-4);
+}
+
+// The conduction shape factor per unit length of a cylinder of radius r1 whose axis lies e off
+// that of a bore of radius r2: S = 2 pi / arccosh((r1^2 + r2^2 - e^2) / (2 r1 r2)), Q = k S dT
+// (the eccentric-cylinder entry of the shape-factor tables; e = 0 gives ln(r2/r1)).
+double eccentric_flow(double e) {
+  const double r1 = kAnnulusInner, r2 = kAnnulusOuter;
+  return 2 * kPi / std::acosh((r1 * r1 + r2 * r2 - e * e) / (2 * r1 * r2));
+}
+
+// The example's run without the layer (h = r1/10) with the cylinder moved off the bore's axis by
+// amounts that are no multiple of h/2, so that its caps end in mid-cell: the cells they cut beyond
+// those whose centres its box holds are held with the body, and the run converges in about as
+// many sweeps as the centred one (measured 17, 17, 20 and 17 against 14; before, 248 sweeps and a
+// stall at a ratio near 100, or 500 sweeps unconverged), its heat flow 0.65-0.67 % below the
+// eccentric closed form (0.84 % centred).
+TEST(AnnulusCutcell, AnEccentricCylinderConvergesToTheEccentricFlow) {
+  constexpr int kN = 64;
+  auto run = [](double dx, double dy, int& sweeps) {
+    CaseDirectory dir;
+    write_case_files(dir, annulus_cutcell_files(dx, dy));
+    BrxdatFile file;
+    annulus_cutcell_run(file, kN, 0.0);
+    const CaseResult res = run_case(dir, file);
+    EXPECT_EQ(res.exit_status, 0);
+    const std::vector<std::string> ending = ending_lines(res.print_out);
+    EXPECT_EQ(ending.size(), 1u);
+    sweeps = 0;
+    if (!ending.empty())
+      std::sscanf(ending[0].c_str(), "Converged in %d sweeps: every residual ratio below 1",
+                  &sweeps);
+    EXPECT_GT(sweeps, 0) << testing::PrintToString(ending);
+    return flow_out_of_square(res.fields.at("TEM1"), kN);
+  };
+  int centred = 0;
+  run(0.0, 0.0, centred);
+  const double offsets[][2] = {{0.01, 0.0}, {0.02, 0.0}, {0.03, 0.0}, {0.0, -0.01}};
+  for (const auto& o : offsets) {
+    SCOPED_TRACE("axis moved by (" + std::to_string(o[0]) + ", " + std::to_string(o[1]) + ")");
+    int sweeps = 0;
+    const double q = run(o[0], o[1], sweeps);
+    EXPECT_LE(sweeps, 2 * centred);
+    EXPECT_LT(std::fabs(q / eccentric_flow(std::hypot(o[0], o[1])) - 1.0), 0.01);
+  }
+}
+
+// The example without its facet file: the bodies cannot be built, and the run stops at set-up
+// naming the first of them and the file, in RESULT and on the screen (before, it converged in 3
+// sweeps with no body and no heat flow).
+TEST(AnnulusCutcell, WithoutItsFacetFileStopsNamingTheBody) {
+  CaseDirectory dir;
+  for (const CaseFile& f : annulus_cutcell_files())
+    if (f.first != "facetdat") dir.write_file(f.first, f.second);
+  dir.write_brxdat(annulus_cutcell(16));
+  const SolverRun run = run_solver(dir, 60);
+  EXPECT_EQ(run.exit_status, 1);
+  const std::string printed = dir.read_file("result");
+  for (const char* line : {"VRBBOX: object ^INNER (OBJECT 1 of facetdat) cannot be built:",
+                           " there is no facetdat file"}) {
+    EXPECT_NE(printed.find(line), std::string::npos) << printed;
+    EXPECT_NE(run.out.find(line), std::string::npos) << run.out;
+  }
 }
 
 }  // namespace

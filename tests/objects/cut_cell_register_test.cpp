@@ -1,8 +1,7 @@
 // The centre mask against the exact inside test, the cut-cell register when limbs or objects
-// meet in a cell, "#FAC", and the faults of the facet input: a limb range outside its block, an
-// open surface or a body a sliver away from the domain's edge stops the run; zero-area and
-// repeated facets build without harm; a two-dimensional object without a section says so on the
-// result file.
+// meet in a cell, "#FAC", and the faults of the facet input: a limb range outside its block or an
+// open surface stops the run; zero-area and repeated facets build without harm; a two-dimensional
+// object without a section says so on the result file.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -151,9 +150,9 @@ TEST_F(Register, SolidShareInFac) {
 }
 
 // Faulty facets stop the build naming the object: a limb range outside its block, a surface
-// that does not close (half a sphere; a cube without its top), a body that leaves a sliver of
-// less than a cell between itself and the domain's edge. A facet repeated exactly and a facet of
-// no area leave a closed body closed, and a body reaching beyond the edge is a wall lining it.
+// that does not close (half a sphere; a cube without its top). A facet repeated exactly and a
+// facet of no area leave a closed body closed; a body within a cell of the domain's edge, or
+// reaching beyond it (a wall lining it), is cut like any other.
 TEST_F(Register, FacetFaults) {
   const std::vector<float> w = cell_widths(8, 1.0);
   const std::vector<Quad> cube = box_facets({0.2, 0.2, 0.2}, {0.7, 0.7, 0.7});
@@ -175,13 +174,7 @@ TEST_F(Register, FacetFaults) {
         "the area vectors of its 64 facets sum to 2.755E-01 m2, of 5.475E-01 m2 in all"}},
       {"a cube without its top", open_cube, {},
        {"VRPBGMCC: the surface of object 1 (OBJ) does not close:",
-        "the area vectors of its 5 facets sum to 2.500E-01 m2, of 1.250E+00 m2 in all"}},
-      {"a cube 0.05 from the east edge", box_facets({0.2, 0.2, 0.2}, {0.95, 0.7, 0.7}), {},
-       {"VRPBGMCC: object 1 (OBJ) leaves less than one fluid cell",
-        "between itself and the east edge of its domain"}},
-      {"a cube 0.1 from the low edge", box_facets({0.2, 0.2, 0.1}, {0.7, 0.7, 0.7}), {},
-       {"VRPBGMCC: object 1 (OBJ) leaves less than one fluid cell",
-        "between itself and the low edge of its domain"}}};
+        "the area vectors of its 5 facets sum to 2.500E-01 m2, of 1.250E+00 m2 in all"}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TearDown();
@@ -190,11 +183,13 @@ TEST_F(Register, FacetFaults) {
     for (const char* line : c.message) EXPECT_TRUE(window_has(line)) << line;
   }
   // A sphere with a facet repeated and a facet of no area; a box from beyond the south edge to
-  // a whole cell short of the north edge.
+  // a whole cell short of the north edge; cubes 0.05 from the east edge and 0.1 from the low one.
   std::vector<Quad> sphere = sphere_facets({0.5, 0.5, 0.5}, 0.3, 8, 16);
   sphere.push_back(sphere.front());
   sphere.push_back({sphere[3][0], sphere[3][0], sphere[3][0], sphere[3][0]});
-  for (const std::vector<Quad>& good : {sphere, box_facets({0.2, -1.0, 0.2}, {0.7, 0.875, 0.7})}) {
+  for (const std::vector<Quad>& good :
+       {sphere, box_facets({0.2, -1.0, 0.2}, {0.7, 0.875, 0.7}),
+        box_facets({0.2, 0.2, 0.2}, {0.95, 0.7, 0.7}), box_facets({0.2, 0.2, 0.1}, {0.7, 0.7, 0.7})}) {
     TearDown();
     SetUp();
     build(good, w, w, w);

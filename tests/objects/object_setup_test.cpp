@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -256,8 +258,9 @@ TEST_F(ObjectSetUp, PlatesNamedForAFaceMoveOntoIt) {
   }
 }
 
-// Malformed files: the section's object keeps its run-data extent and GEOTYP 1, with a message
-// naming the file, the line and the object; nothing is written outside the file's blocks.
+// Malformed files: the section's object (of no class that needs its facets) keeps its run-data
+// extent and GEOTYP 1, with a message naming the file, the line and the object; nothing is
+// written outside the file's blocks.
 TEST_F(ObjectSetUp, MalformedFacetdatIsSkippedWithItsLine) {
   const P square = {{{1, 1, 1}, {1, 2, 1}, {2, 2, 1}, {2, 1, 1}}};
   auto section = [&](int nfacet) { return Facetdat().object(1, nfacet, 7).box({1, 2, 1, 2, 1, 1}); };
@@ -314,6 +317,67 @@ TEST_F(ObjectSetUp, MalformedFacetdatIsSkippedWithItsLine) {
       EXPECT_EQ(facet_block(k), 0);
     }
     if (*c.message != '\0') { EXPECT_TRUE(window_has(c.message)); }
+  }
+}
+
+// Object input that would leave a body out of the run stops the set-up naming the object, the
+// file and the line: a BLOCKAGE (or a NULL object on its facets) without a shape, whose facets
+// face inwards or whose box lies outside the grid. A closed outward cube inside the grid is
+// built, and an object of an application class without a section keeps its run-data extent.
+TEST_F(ObjectSetUp, ABodyThatCannotBeBuiltStops) {
+  const std::string cube = Facetdat().object(1, 6, 7).box({1, 2, 1, 2, 1, 2}).cube(1.0f, 2.0f).text();
+  const std::string other = Facetdat().object(2, 6, 7).box({1, 2, 1, 2, 1, 2}).cube(1.0f, 2.0f).text();
+  // Mirrored in x, the cube's facets turn the other way: inwards.
+  const std::string inward =
+      Facetdat().object(1, 6, 7).box({1, 2, 1, 2, 1, 2}).cuboid(2.0f, 1.0f, 1.0f, 2.0f, 1.0f, 2.0f).text();
+  const std::string outside =
+      Facetdat().object(1, 6, 7).box({5, 6, 1, 2, 1, 2}).cuboid(5.0f, 6.0f, 1.0f, 2.0f, 1.0f, 2.0f).text();
+  const std::string counted_eight =
+      Facetdat().object(1, 8, 7).box({1, 2, 1, 2, 1, 2}).cube(1.0f, 2.0f).text() + other;
+  const std::string cut = cube.substr(0, cube.rfind('\n', cube.size() - 2) + 1);
+  struct Case {
+    const char* what;
+    const char* cls;          // the class of ^BODY
+    std::optional<std::string> file;  // facetdat, none when absent
+    std::vector<const char*> lines;   // the message ({} the set-up goes through)
+  };
+  const char* head = "VRBBOX: object ^BODY (OBJECT 1 of facetdat) cannot be built:";
+  const std::vector<Case> cases = {
+      {"a closed outward cube", "BLOCKAGE", cube, {}},
+      {"no facetdat", "BLOCKAGE", std::nullopt, {head, " there is no facetdat file"}},
+      {"no section of its number", "BLOCKAGE", other, {head, " facetdat (14 lines) holds no OBJECT 1"}},
+      {"a hold with no section", "NULL", other, {head, " facetdat (14 lines) holds no OBJECT 1"}},
+      {"facets facing inwards", "BLOCKAGE", inward,
+       {head, " facetdat line 1: its facets face inwards (they enclose -1.000E+00 m3)"}},
+      {"a box outside the grid", "BLOCKAGE", outside,
+       {head, " facetdat line 1: its BOUNDING BOX lies outside the grid in x:",
+        "  5.000E+00 to 6.000E+00 against 0 to 4.000E+00"}},
+      {"more facets counted than given", "BLOCKAGE", counted_eight,
+       {head, " facetdat line 15: NFACET 8 but 6 facets given"}},
+      {"a section cut short", "BLOCKAGE", cut, {head, " facetdat line 13: section cut short"}},
+      {"an inlet without a section", "INLET", other, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    RUNDEF(1);  // the object-type table
+    BrxdatRun run = object_run();
+    run.patch("^BODY", "VOLUME", {.ixf = 1, .ixl = 3, .iyf = 1, .iyl = 3, .izf = 1, .izl = 3});
+    run.named_data("IGESTYPE", "^BODY", 'C', c.cls);
+    read_run(run);
+    if (c.file) {
+      write_facetdat(*c.file);
+    } else {
+      std::remove("facetdat");  // the working directory is the case's
+    }
+    runs_left();
+    if (c.lines.empty()) {
+      EXPECT_NO_THROW(INDPAT());
+      continue;
+    }
+    EXPECT_THROW(INDPAT(), RunStop);
+    for (const char* line : c.lines) EXPECT_TRUE(window_has_line(line)) << line << "\n" << testing::PrintToString(window_lines());
   }
 }
 

@@ -207,25 +207,31 @@ constexpr float kSolidMaterial = 150.0f;
 // plane.
 constexpr double kOverhang = 0.05;
 
-// Corner k (0..n) of the n-gon of radius r about the axis at height z (corner 0 on +x).
-FacetPoint ring(double r, int k, float z) {
+// Corner k (0..n) of the n-gon of radius r about the axis (x, y) at height z (corner 0 on +x).
+FacetPoint ring(double x, double y, double r, int k, float z) {
   const double a = 2.0 * std::acos(-1.0) * k / kAnnulusSegments;
-  return {static_cast<float>(kAxis + r * std::cos(a)), static_cast<float>(kAxis + r * std::sin(a)),
-          z};
+  return {static_cast<float>(x + r * std::cos(a)), static_cast<float>(y + r * std::sin(a)), z};
 }
+FacetPoint ring(double r, int k, float z) { return ring(kAxis, kAxis, r, k, z); }
 
-// A cylinder of radius r about the axis: its sides and its two ends as fans about the axis.
-std::string cylinder_section(int number, double r) {
-  const FacetPoint low{float(kAxis), float(kAxis), 0.0f}, high{float(kAxis), float(kAxis), 1.0f};
+// A cylinder of radius r about the axis (x, y) from z0 to z1: its sides and its two ends as fans
+// about the axis.
+std::string cylinder_section(int number, double x, double y, double r, float z0 = 0.0f,
+                             float z1 = 1.0f) {
+  const auto fx = static_cast<float>(x), fy = static_cast<float>(y);
+  const FacetPoint low{fx, fy, z0}, high{fx, fy, z1};
+  auto at = [&](int k, float z) { return ring(x, y, r, k, z); };
   std::vector<Facet> f;
   for (int k = 0; k < kAnnulusSegments; ++k)
-    f.push_back({ring(r, k, 0), ring(r, k + 1, 0), ring(r, k + 1, 1), ring(r, k, 1)});
+    f.push_back({at(k, z0), at(k + 1, z0), at(k + 1, z1), at(k, z1)});
   for (int k = 0; k < kAnnulusSegments; ++k) {
-    f.push_back({low, ring(r, k + 1, 0), ring(r, k, 0), ring(r, k, 0)});
-    f.push_back({high, ring(r, k, 1), ring(r, k + 1, 1), ring(r, k + 1, 1)});
+    f.push_back({low, at(k + 1, z0), at(k, z0), at(k, z0)});
+    f.push_back({high, at(k, z1), at(k + 1, z1), at(k + 1, z1)});
   }
-  const auto lo = static_cast<float>(kAxis - r), hi = static_cast<float>(kAxis + r);
-  return facetdat_section(number, 7, {lo, hi, lo, hi, 0.0f, 1.0f}, f);
+  return facetdat_section(number, 7,
+                          {static_cast<float>(x - r), static_cast<float>(x + r),
+                           static_cast<float>(y - r), static_cast<float>(y + r), z0, z1},
+                          f);
 }
 
 // The block with a bore of radius r about the axis: its four outer sides, the bore's sides facing
@@ -263,13 +269,15 @@ std::string bore_section(int number, double r) {
 
 }  // namespace
 
-void annulus_cutcell_run(BrxdatFile& file, int n, double r, int nz) {
+namespace {
+
+// The steady conduction run of the cut-cell bodies: nx x ny cells over width x height, one slab
+// of unit depth; TEM1 whole-field, PRPS the materials of `props`.
+BrxdatRun& cut_cell_conduction(BrxdatFile& file, const char* title, int nx, int ny, double width,
+                               double height, int nz = 1, double depth = 1.0) {
   constexpr int kTem1 = 16, kPrps = 17;
-  BrxdatRun& run = steady_run(file,
-                              r > 0.0 ? "Cut-cell annulus, bodies with a layer R"
-                                      : "Cut-cell annulus, conduction",
-                              n, n, nz);
-  run.set("XULAST", kAnnulusSide).set("YVLAST", kAnnulusSide).set("ZWLAST", 1.0);
+  BrxdatRun& run = steady_run(file, title, nx, ny, nz);
+  run.set("XULAST", width).set("YVLAST", height).set("ZWLAST", depth);
   run.set("LSWEEP", 500).set("RHO1", 1.0).set("ENUL", 1.0).set("CP1", 1.0);
   run.set("SELREF", false);
   run.set("NPHI", kPrps);
@@ -282,25 +290,46 @@ void annulus_cutcell_run(BrxdatFile& file, int n, double r, int nz) {
   // The materials of the run, entries of `props`: the fluid (0) and the solid.
   for (const int m : {0, static_cast<int>(kSolidMaterial)})
     run.named_data("MATERIAL", std::to_string(m), 'L', "T");
-  const float fixval = run.get_real("FIXVAL");
-  // Each body twice: a BLOCKAGE whose initial values give its solid material and temperature,
-  // and a NULL object (no model of its own) on the same facets that holds that temperature in
-  // every cell the body's mask marks, its cut cells among them: a held cut cell holds its solid
-  // part, and its fluid part lies between the surface and the fluid around.
-  const struct {
-    const char *body, *hold;
-    int number;
-    float t;
-  } bodies[] = {{"^INNER", "^HOTIN", kInner, 1.0f}, {"^OUTER", "^COLDOUT", kOuter, 0.0f}};
-  for (const auto& b : bodies) {
-    run.patch(b.body, "INIVAL", {.ixf = b.number, .ixl = n, .iyl = n, .izl = nz});
-    run.named_data("IGESTYPE", b.body, 'C', "BLOCKAGE");
-    run.coval(b.body, "PRPS", 0.0f, kSolidMaterial);
-    run.coval(b.body, "TEM1", 0.0f, b.t);
-    run.patch(b.hold, "VOLUME", {.ixf = b.number, .ixl = n, .iyl = n, .izl = nz});
-    run.named_data("IGESTYPE", b.hold, 'C', "NULL");
-    run.coval(b.hold, "TEM1", fixval, b.t);
-  }
+  return run;
+}
+
+// A body on facetdat object `number`: a BLOCKAGE `body` whose initial values give its solid
+// material and temperature t, and, unless `hold` is empty, a NULL object `hold` (no model of its
+// own) on the same facets that holds t in every cell the body's mask marks, its cut cells among
+// them: a held cut cell holds its solid part, and its fluid part lies between the surface and the
+// fluid around.
+void cut_cell_body(BrxdatRun& run, const std::string& body, const std::string& hold, int number,
+                   float t) {
+  const int nx = run.get_integer("NX"), ny = run.get_integer("NY"), nz = run.get_integer("NZ");
+  run.patch(body, "INIVAL", {.ixf = number, .ixl = nx, .iyl = ny, .izl = nz});
+  run.named_data("IGESTYPE", body, 'C', "BLOCKAGE");
+  run.coval(body, "PRPS", 0.0f, kSolidMaterial);
+  run.coval(body, "TEM1", 0.0f, t);
+  if (hold.empty()) return;
+  run.patch(hold, "VOLUME", {.ixf = number, .ixl = nx, .iyl = ny, .izl = nz});
+  run.named_data("IGESTYPE", hold, 'C', "NULL");
+  run.coval(hold, "TEM1", run.get_real("FIXVAL"), t);
+}
+
+// props: the fluid (0) and the bodies' solid, solid_ratio times as conducting.
+std::string cut_cell_props(double solid_ratio) {
+  char solid[128];
+  std::snprintf(solid, sizeof solid, "%d 1.0 1.0 1.0 %.1f 0.0 0.0\n",
+                static_cast<int>(kSolidMaterial), solid_ratio);
+  return std::string("* The fluid between the bodies, and their solid\n"
+                     "0 1.0 1.0 1.0 1.0 0.0 0.0\n") +
+         solid + "ENDPROP\n";
+}
+
+}  // namespace
+
+void annulus_cutcell_run(BrxdatFile& file, int n, double r, int nz) {
+  BrxdatRun& run = cut_cell_conduction(file,
+                                       r > 0.0 ? "Cut-cell annulus, bodies with a layer R"
+                                               : "Cut-cell annulus, conduction",
+                                       n, n, kAnnulusSide, kAnnulusSide, nz);
+  cut_cell_body(run, "^INNER", "^HOTIN", kInner, 1.0f);
+  cut_cell_body(run, "^OUTER", "^COLDOUT", kOuter, 0.0f);
   if (r > 0.0) {
     // One layer of conductivity 0.1 and thickness 0.1 r: resistance r.
     run.named_data("CLOTH", "NUMBER", 'I', "1");
@@ -318,15 +347,33 @@ BrxdatFile annulus_cutcell(int n) {
   return file;
 }
 
-CaseFiles annulus_cutcell_files() {
-  char solid[128];
-  std::snprintf(solid, sizeof solid, "%d 1.0 1.0 1.0 %.1f 0.0 0.0\n",
-                static_cast<int>(kSolidMaterial), kAnnulusSolidRatio);
-  return {{"facetdat", cylinder_section(kInner, kAnnulusInner) +
+CaseFiles annulus_cutcell_files(double dx, double dy) {
+  return {{"facetdat", cylinder_section(kInner, kAxis + dx, kAxis + dy, kAnnulusInner) +
                            bore_section(kOuter, kAnnulusOuter)},
-          {"props", std::string("* The fluid between the bodies, and their solid\n"
-                                "0 1.0 1.0 1.0 1.0 0.0 0.0\n") +
-                        solid + "ENDPROP\n"}};
+          {"props", cut_cell_props(kAnnulusSolidRatio)}};
+}
+
+CaseFiles annulus_cutcell_files() { return annulus_cutcell_files(0.0, 0.0); }
+
+BrxdatRun& cut_cell_cylinders_run(BrxdatFile& file, int nx, int ny, double h,
+                                  const std::vector<CutCellCylinder>& bodies, int nz) {
+  BrxdatRun& run = cut_cell_conduction(file, "Cut-cell cylinders, conduction", nx, ny, nx * h,
+                                       ny * h, nz, nz > 1 ? nz * h : 1.0);
+  for (size_t k = 0; k < bodies.size(); ++k) {
+    const std::string n = std::to_string(k + 1);
+    cut_cell_body(run, "^BODY" + n, bodies[k].held ? "^HOLD" + n : "", static_cast<int>(k) + 1,
+              bodies[k].t);
+  }
+  return run;
+}
+
+CaseFiles cut_cell_cylinders_files(const std::vector<CutCellCylinder>& bodies,
+                                   double solid_ratio) {
+  std::string facets;
+  for (size_t k = 0; k < bodies.size(); ++k)
+    facets += cylinder_section(static_cast<int>(k) + 1, bodies[k].x, bodies[k].y, bodies[k].r,
+                               bodies[k].z0, bodies[k].z1);
+  return {{"facetdat", facets}, {"props", cut_cell_props(solid_ratio)}};
 }
 
 double printed_nett_source(const std::string& printed, std::string_view variable,

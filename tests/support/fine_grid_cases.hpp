@@ -80,8 +80,27 @@ inline constexpr int kAnnulusSegments = 64;  // facets round each circle
 void annulus_cutcell_run(BrxdatFile& file, int n, double r, int nz = 1);
 // The example: the run without a layer, then the run with the layer kAnnulusLayer.
 BrxdatFile annulus_cutcell(int n = 64);
-// Its facetdat (the two bodies) and props (the fluid and the solid).
+// Its facetdat (the two bodies) and props (the fluid and the solid); the cylinder's axis moved
+// by (dx, dy) off the bore's makes the annulus eccentric.
 CaseFiles annulus_cutcell_files();
+CaseFiles annulus_cutcell_files(double dx, double dy);
+
+// Steady conduction (k = 1) across nx x ny square cells of side h, one slab of unit depth (or nz
+// cells of h), between cut-cell cylinders along z of a solid solid_ratio times as conducting:
+// facetdat object k + 1, patch ^BODY<k+1> (BLOCKAGE), and for a held one ^HOLD<k+1> (NULL),
+// which holds its temperature t (a free one starts at t). The cylinders reach from z0 to z1 (the
+// whole slab of a one-slab run by default). The run's edges are adiabatic until the test adds
+// patches.
+struct CutCellCylinder {
+  double x, y, r;
+  float t;
+  bool held = true;
+  float z0 = 0.0f, z1 = 1.0f;
+};
+BrxdatRun& cut_cell_cylinders_run(BrxdatFile& file, int nx, int ny, double h,
+                                  const std::vector<CutCellCylinder>& bodies, int nz = 1);
+CaseFiles cut_cell_cylinders_files(const std::vector<CutCellCylinder>& bodies,
+                                   double solid_ratio = kAnnulusSolidRatio);
 
 // The last "Nett source of <variable> at patch named: <patch>" value of a printed output; NaN
 // when it has none.

@@ -167,13 +167,13 @@ const ExampleCase kExamples[] = {
     // The summed residuals of the second-order convection stall above the fixed references, which
     // the linear solves work to: each run makes its LSWEEP sweeps (README).
     {"cylinder_cutcell", [] { return cylinder_cutcell(); },
-     0x46fd24cc64569350ull, 0x3575ce0b73e63ec2ull, cylinder_cutcell_files, true, "NN"},
+     0x8b5407724cf6c93bull, 0x0b150d341ce777baull, cylinder_cutcell_files, true, "NN"},
     {"sliding_couette", [] { return sliding_couette(); },
      0x2498c11eda8cf10cull, 0xcf9766f0231c0b43ull, [] { return sliding_couette_files(); }},
     {"fgem_cavity", [] { return fgem_cavity(); },
      0x93ccb1331ff88de9ull, 0x32e0de3177eba2a7ull, [] { return fgem_cavity_files(); }},
     {"annulus_cutcell", [] { return annulus_cutcell(); },
-     0x5fbbcbefc2a99240ull, 0x6eb661f3033d39dbull, annulus_cutcell_files},
+     0x5b8a6d5a3c8fa86eull, 0xcbf2284f72ef2dbbull, annulus_cutcell_files},
     {"multiblock_channel", [] { return multiblock_channel(2); },
      0xa9a1948a5bf69144ull, 0xcc8da99ef5dae3acull, [] { return multiblock_channel_files(2); }}};
 

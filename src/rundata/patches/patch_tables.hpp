@@ -43,6 +43,19 @@ inline constexpr int32_t TYPE_EWALL = 17, TYPE_WWALL = 18, TYPE_NWALL = 19, TYPE
                          TYPE_HWALL = 21, TYPE_LWALL = 22;
 inline constexpr int32_t TYPE_PROFIL = 24, TYPE_CONTUR = 25;
 inline bool is_wall_type(int32_t t) { return t >= TYPE_EWALL && t <= TYPE_LWALL; }
+// The cell face (1 N, 2 S, 3 E, 4 W, 5 H, 6 L) that a face or wall patch of type t acts
+// through; 0 for the other types. WEST, SOUTH and LOW follow EAST, NORTH and HIGH.
+inline int32_t patch_type_face(int32_t t) {
+  switch (t) {
+    case TYPE_NORTH: case TYPE_NWALL: return 1;
+    case TYPE_NORTH + 1: case TYPE_SWALL: return 2;
+    case TYPE_EAST: case TYPE_EWALL: return 3;
+    case TYPE_EAST + 1: case TYPE_WWALL: return 4;
+    case TYPE_HIGH: case TYPE_HWALL: return 5;
+    case TYPE_HIGH + 1: case TYPE_LWALL: return 6;
+    default: return 0;
+  }
+}
 
 // The printed name of type t; blanks for a code outside the table.
 inline FixedText<6> patch_type_name(int32_t t) {
