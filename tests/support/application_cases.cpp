@@ -129,8 +129,9 @@ void duct_fan(BrxdatRun& run, const char* fanfnc, const char* patch) {
 BrxdatFile fan_duct() {
   BrxdatFile file;
   BrxdatRun& run = duct_run(file, "Duct characteristic", 800);
-  // The points are taken when the pressure has settled (its residual 1E-5 of the mass flow at
-  // 400 m3/h); U1's reference is out of reach, so that the run steps through every flow.
+  // The points are taken when the pressure has settled (its residual sum, a volume flow, below
+  // the figure of 1E-5 of the mass flow at 400 m3/h: 1.2E-5 of that volume flow); U1's reference
+  // is out of reach, so that the run steps through every flow.
   const double mass = 1.189 * 400.0 / 3600.0;
   run.variable("P1").set("RESREF", 1.0e-5 * mass);
   // The fan's area is known after the first sweep: the air starts moving at the first flow, so
@@ -184,8 +185,9 @@ BrxdatFile furnace_tube_bank() {
   run.variable(9, "R1");
   run.variable(14, "H1").set("ISLN", 6).set("LITER", 20).set("PRNDTL", 0.7).set("IPRN", 14)
       .set("FIINIT", 1.0);
-  // References from the inflow per m2, 1E-5 of mass (5 kg/s), momentum (25 N) and enthalpy
-  // (5 W): the summed residuals stall at some 2E-6 N and 3E-6 W, single-precision round-off.
+  // References from the inflow per m2, 1E-5 of volume (5 m3/s: P1's residual sum is a volume
+  // flow), momentum (25 N) and enthalpy (5 W): the summed residuals stall at some 2E-6 N and
+  // 3E-6 W, single-precision round-off.
   run.set("SELREF", false);
   run.variable("P1").set("RESREF", 5.0e-5);
   run.variable("V1").set("RESREF", 2.5e-4);
@@ -245,8 +247,8 @@ BrxdatFile coal_devolatilisation() {
   // rate whole.
   run.variable(17, "VRAT").set("ISLN", 2).set("PRT", 0.1).set("PRNDTL", 1.0)
       .set("RESREF", 1.0).set("ENDIT", 1.0).set("DTFALS", 3.0).set("IPRN", kIprn);
-  // References from the inflow per m2: the gas's mass 1 kg/s and momentum 1 N, the coal's mass
-  // 1 kg/s.
+  // References from the inflow per m2: each phase's mass 1 kg/s (R1, R2, COL2) and momentum 1 N,
+  // and for P1, whose sum adds the phases' volume imbalances, their volume 1 m3/s.
   run.set("SELREF", false);
   for (const char* v : {"P1", "V1", "V2", "R1", "R2", "COL2"})
     run.variable(v).set("RESREF", 1.0e-5);
@@ -328,9 +330,10 @@ BrxdatFile atmospheric_inlet() {
   run.set("USEGRX", true).set("NAMTLX", "ZIVO");
   flow_variables(run, 5.0);
   run.variable(9, "R1");
-  // Residual references of their own, 1E-5 of the inflows (341 kg/s, 2000 N per metre of
-  // depth): the references formed from the equations' own terms fail V1, whose lateral terms
-  // vanish in this parallel flow.
+  // Residual references of their own, per metre of depth: 1.2E-5 of the volume inflow 284 m3/s
+  // (P1's residual sum is a volume flow) and 1E-5 of the momentum inflow 2000 N. The references
+  // formed from the equations' own terms fail V1, whose lateral terms vanish in this parallel
+  // flow.
   run.set("SELREF", false);
   run.variable("P1").set("RESREF", 3.4e-3);
   for (const char* v : {"U1", "V1"}) run.variable(v).set("RESREF", 2.0e-2);

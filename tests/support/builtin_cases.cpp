@@ -25,9 +25,10 @@ BrxdatFile plate_drop(PlateLaw law, double speed) {
   BrxdatRun& run = steady_run(file, "Plane channel with a pressure-drop plate", nx, ny, 1);
   run.set("XULAST", 1.0).set("YVLAST", 0.1).set("ZWLAST", 1.0);
   run.set("LSWEEP", 400).set("RHO1", 1.2).set("ENUL", 1.0e-5);
-  // Residual references of their own, 1E-5 of the inflows of mass (rho U H) and momentum
-  // (rho U^2 H) per metre of depth: the references formed from the equations' own terms vanish
-  // in a uniform flow.
+  // Residual references of their own, the figures of 1E-5 of the inflows of mass (rho U H) and
+  // momentum (rho U^2 H) per metre of depth; P1's residual sum is a volume flow, so its reference
+  // is 1.2E-5 of the volume inflow U H. The references formed from the equations' own terms
+  // vanish in a uniform flow.
   run.set("SELREF", false);
   const double mass = 1.2 * speed * 0.1, momentum = mass * speed;
   run.set("NPHI", 15);

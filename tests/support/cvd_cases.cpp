@@ -182,9 +182,9 @@ BrxdatFile cvd_channel(const ChannelCase& c) {
                                 static_cast<float>(c.mean));
   deposition_gas(run, c.pressure, kChannelInlet, 1);
   run.variable(kC1 + 1, "C2").set("DTFALS", -0.2);
-  // Residual references from the inflow (per metre of depth): mass rho u H = 1.1E-3 kg/s,
-  // momentum rho u^2 H = 1.1E-4 N, silane 1.1E-6 kg/s; 1E-4 of the silane inflow, 1E-3 of the
-  // mass and momentum inflows (the mass residual settles at 3E-7 kg/s, 3E-4 of the inflow).
+  // Residual references from the inflow (per metre of depth): volume u H = 0.01 m3/s (P1's
+  // residual sum is a volume flow), momentum rho u^2 H = 1.1E-4 N, silane 1.1E-6 kg/s; 1E-4 of
+  // the volume and silane inflows, about 1E-3 of the momentum inflow.
   run.set("SELREF", false);
   run.variable("P1").set("RESREF", 1.0e-6);
   run.variable("U1").set("RESREF", 1.0e-7);

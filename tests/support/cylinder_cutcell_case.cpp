@@ -110,12 +110,12 @@ BrxdatFile cylinder_cutcell(const std::vector<double>& re, const CylinderGrid& g
     run.coval("OUTLET", "R1", 1000.0f, 0.0f);
     run.coval("OUTLET", "U1", 0.0f, 0.0f);
     run.coval("OUTLET", "V1", 0.0f, 0.0f);
-    // Residual references from the inflow (per metre of span): 2.5E-5 of the mass rho U H =
-    // 40 kg/s, 5E-4 of the momentum rho U^2 H = 40 N. The linear solvers iterate until the
-    // summed residual falls below them. With the deferred correction of the second-order
-    // scheme the summed residuals stall at a few times these references (and at a few times
-    // any larger ones), so the run makes its LSWEEP sweeps by design: L/D and Cd have settled
-    // to 0.6 % by sweep 300 (README).
+    // Residual references from the inflow (per metre of span): 2.5E-5 of the volume U H = 40 m3/s
+    // (P1's residual sum is a volume flow), 5E-4 of the momentum rho U^2 H = 40 N. The linear
+    // solvers iterate until the summed residual falls below them. With the deferred correction of
+    // the second-order scheme the summed residuals stall at a few times these references (and at a
+    // few times any larger ones), so the run makes its LSWEEP sweeps by design: L/D and Cd have
+    // settled to 0.6 % by sweep 300 (README).
     run.set("SELREF", false);
     run.variable("P1").set("RESREF", 1.0e-3);
     run.variable("U1").set("RESREF", 2.0e-2);

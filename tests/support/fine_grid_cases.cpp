@@ -168,8 +168,8 @@ BrxdatFile fgem_plane_channel(int nx, int ny, int nz) {
   BrxdatRun& run =
       channel_flow(file, "Plane channel, embedded grid", nx, ny, 0.1f, 0.1f, nz);
   run.set("RHO1", 1.0).set("ENUL", 1.0e-4);
-  // References of the plane channel's flow: 1E-4 of the mass inflow, 1E-3 of the momentum
-  // inflow (per metre of depth).
+  // References of the plane channel's flow: 1E-4 of the volume inflow (P1's residual sum is a
+  // volume flow), 1E-3 of the momentum inflow (per metre of depth).
   run.set("SELREF", false);
   for (const char* v : {"P1", "U1", "V1"}) run.variable(v).set("RESREF", 1.0e-6);
   embedded_grid(run, nx, ny, 2, nz);

@@ -179,8 +179,9 @@ BrxdatFile h2_air_duct(const Duct& c) {
   int n = kIgnitionDensity;
   for (const char* e : {"ELH", "ELO", "ELN"})
     run.variable(++n, e).set("ISLN", 2).set("FIINIT", 0.0).set("IPRN", 14);
-  // Residual references, 1E-4 of what flows in (per cm of depth): mass 0.03 g/s (and of each
-  // species), momentum 3 dyne, sensible enthalpy 2.7E8 erg/s.
+  // Residual references, about 1E-4 of what flows in (per cm of depth): of the mass 0.03 g/s
+  // for each species, of the momentum 3 dyne, of the sensible enthalpy 2.7E8 erg/s. P1's residual
+  // sum is a volume flow: its 3E-6 cm3/s is 3E-8 of the volume inflow 100 cm3/s.
   run.variable("P1").set("RESREF", 3.0e-6);
   for (const char* v : {"U1", "V1"}) run.variable(v).set("RESREF", 3.0e-4);
   for (int k = 0; k < 8; ++k) run.variable(names[k]).set("RESREF", 3.0e-6);

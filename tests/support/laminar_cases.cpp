@@ -229,14 +229,14 @@ BrxdatFile plane_channel(int nx, int ny, bool mirrored) {
                                 kMean, 1, mirrored);
   run.set("RHO1", 1.0).set("ENUL", 1.0e-4);
   temperature(run, 0.7, 15015);
-  // Residual references of their own, from the inflow (per metre of depth): mass rho u H =
-  // 0.01 kg/s, momentum rho u^2 H = 1E-3 N, enthalpy rho u H cp T = 0.01 W. The references that
-  // SELREF forms from each equation's own terms fail V1: in developed flow V1 and the lateral
-  // pressure force vanish, and its reference falls below the single-precision floor of its
-  // summed residual (about 7E-8 N, round-off of the pressure differences). The floors of the
-  // summed residuals are about 9E-8 kg/s (P1), 1.1E-7 N (U1), 7E-8 N (V1) and 7E-8 W (H1),
-  // a tenth or less of the references below: 1E-4 of the mass and enthalpy inflows, 1E-3 of the
-  // momentum inflow.
+  // Residual references of their own, from the inflow (per metre of depth): volume u H =
+  // 0.01 m3/s (P1's residual sum is a volume flow), momentum rho u^2 H = 1E-3 N, enthalpy
+  // rho u H cp T = 0.01 W. The references that SELREF forms from each equation's own terms fail
+  // V1: in developed flow V1 and the lateral pressure force vanish, and its reference falls below
+  // the single-precision floor of its summed residual (about 7E-8 N, round-off of the pressure
+  // differences). The floors of the summed residuals are about 9E-8 m3/s (P1), 1.1E-7 N (U1),
+  // 7E-8 N (V1) and 7E-8 W (H1), a tenth or less of the references below: 1E-4 of the volume and
+  // enthalpy inflows, 1E-3 of the momentum inflow.
   run.set("SELREF", false);
   for (const char* v : {"P1", "U1", "V1", "H1"}) run.variable(v).set("RESREF", 1.0e-6);
   run.coval("INLET", "H1", 0.0f, 1.0f);

@@ -204,7 +204,7 @@ BrxdatRun& sliding_run(BrxdatFile& file, const char* title, int nx, int ny, int 
   // the pressure unrelaxed diverges.
   run.set_word("RSG", 1, 0.8);
   run.variable("P1").set("DTFALS", -0.2);
-  // References of the flow's own scales (wall force 1 N, flow 0.5 kg/s per metre of depth): the
+  // References of the flow's own scales (wall force 1 N, flow 0.5 m3/s per metre of depth): the
   // ones SELREF forms from VC1's own terms, 1E-13 N, lie far below its round-off.
   run.set("SELREF", false);
   for (const char* v : {"P1", "UC1", "VC1"}) run.variable(v).set("RESREF", 1.0e-5);

@@ -68,11 +68,11 @@ BrxdatFile turbulent_channel(int nx, int ny) {
       .set("FIINIT", static_cast<double>(kMean));
   run.variable(5, "V1").set("ISLN", 6).set("LITER", 10).set("DTFALS", 0.1).set("IPRN", 14);
   run.variable(9, "R1");
-  // Residual references from the inflow (per metre of depth): 1E-3 of the mass rho U H/2 =
-  // 0.05 kg/s and of the momentum 0.05 N. The pressure correction is solved until its residual
-  // sum falls below its reference, and each sweep's velocity changes within U1's reference carry
-  // about as much mass again, so a continuity reference much below the momentum one is never
-  // reached.
+  // Residual references from the inflow (per metre of depth): 1E-3 of the volume U H/2 =
+  // 0.05 m3/s (P1's residual sum is a volume flow) and of the momentum 0.05 N. The pressure
+  // correction is solved until its residual sum falls below its reference, and each sweep's
+  // velocity changes within U1's reference carry about as much mass again, so a continuity
+  // reference much below the momentum one is never reached.
   run.set("SELREF", false);
   run.variable("P1").set("RESREF", 5.0e-5);
   run.variable("U1").set("RESREF", 5.0e-5);
@@ -136,8 +136,9 @@ void step_flow(BrxdatRun& run, int nx, int ny, double dtfals) {
   run.variable(9, "R1");
   ke_model(run, nx, ny, step_inlet_k(), step_inlet_e());
   for (const char* v : {"KE", "EP"}) run.variable(v).set("DTFALS", dtfals);
-  // Residual references from the inflow (per metre of depth): 1E-3 of the mass rho U 8h =
-  // 0.8 kg/s, 3E-3 of the momentum 0.8 N, and of KE and EP some 1E-3 of their sinks.
+  // Residual references from the inflow (per metre of depth): 1E-3 of the volume U 8h =
+  // 0.8 m3/s (P1's residual sum is a volume flow), 3E-3 of the momentum 0.8 N, and of KE and EP
+  // some 1E-3 of their sinks.
   run.set("SELREF", false);
   run.variable("P1").set("RESREF", 8.0e-4);
   run.variable("U1").set("RESREF", 2.4e-3);
