@@ -179,9 +179,9 @@ TEST(MakeRun, RunCaseSaysARunOfOneSweepWasNotJudged) {
 // Runs that stop with an error: run-case says so and repeats the stop's whole message; the case's
 // summary script does not run (its figure would be made of nothing). The buoyant cavity with its
 // patch BUOY misspelt BOUY is terminated (exit status 2), its message in RESULT and on the screen.
-// The mixing layer with a molecular weight that does not read (16.x) stops (1) with a first line
-// on the screen alone, "GXCHDA: failed to read species data", before the lines it repeats from
-// RESULT: it was left out.
+// The mixing layer with a molecular weight that does not read (16.x) stops (1) with its reason and
+// the file and line in RESULT, which it repeats on the screen after the block's lines echoed
+// there: the echo is no part of the message.
 TEST(MakeRun, RunCaseRepeatsTheStopOfAFailedRunAndGivesNoSummary) {
   BrxdatFile misspelt = buoyant_cavity(8);
   misspelt.run(1).rename_patch("BUOY", "BOUY");
@@ -203,7 +203,8 @@ TEST(MakeRun, RunCaseRepeatsTheStopOfAFailedRunAndGivesNoSummary) {
        {"  TALPEX from G13S15 & dore3", "  but no setting made. Please check.",
         "  PATCH NAME = BOUY"}},
       {"unread_weight", scrs_mixing_layer(), {{"q1", q1}, {"summary", summary}}, 1,
-       {"  GXCHDA: failed to read species data"}}};
+       {"  GXCHDA: failed to read species data",
+        "  File q1, line 5: value 16.X of CH4 not read."}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const ScratchTree tree(c.name, c.file, c.beside);
