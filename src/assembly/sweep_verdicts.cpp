@@ -94,7 +94,9 @@ const VariableVerdict* step_verdict(int32_t n) {
 
 bool round_off_measurable() { return NUMDMN == 1 && !PARAB && !CCM && !GCV; }
 
-bool flow_totals_summed() { return SELREF || (round_off_measurable() && last_sweep_of_step()); }
+bool flow_totals_summed() {
+  return SELREF || (round_off_measurable() && last_sweep_of_step() && ISWSTP > FSWEEP);
+}
 
 bool round_off_measured() { return round_off_measurable() && flow_totals_summed(); }
 

@@ -74,7 +74,7 @@ bool round_off_measurable();
 // them. With fixed references, which stay as they are, the totals serve only to tell a stall far
 // above the precision bound at the step's end: where the bound can be measured they are summed in
 // the step's last sweep, the one that follows the sweep the test passed (or the last of LSWEEP),
-// at the cost of one sweep's sums a step.
+// at the cost of one sweep's sums a step; not in a step of one sweep, which the test never judges.
 bool flow_totals_summed();
 // Whether the verdicts of the sweep now running carry the precision bound: its flow totals are
 // summed, and measure it.
