@@ -69,20 +69,18 @@ void residual_field(int32_t n) {
   if (r > 0 && r <= NPHI && LSTORD(r)) CPYNXY(L0F(r), KSU);
 }
 
-// Step 4: the residual reference from the sweep's TOTFLO, on the last slab.
+// Step 4: the residual reference from the sweep's TOTFLO, on the last slab; the flow total kept
+// for the precision bound also where the reference is fixed.
 void residual_reference(int32_t n) {
-  if (!(SELREF && IDMN == NUMDMN && last_slab(n))) return;
-  form_residual_reference(n);
+  if (!(flow_totals_summed() && IDMN == NUMDMN && last_slab(n))) return;
   note_flow_total(n, std::fabs(TOTFLO(n)));
+  if (!SELREF) return;
+  form_residual_reference(n);
   if (PARAB) {
     if (n == stdvar::U1 || n == stdvar::U2) RESREF[n] += 0.1f * RESREF[n + 4];
     if (n == stdvar::V1 || n == stdvar::V2) RESREF[n] += 0.1f * RESREF[n + 2];
   }
 }
-
-// Whether the sweep test can tell a residual at the round-off of the field store: the residual
-// reference is the flow total (SELREF), and the ratio is this domain's own sum of its slabs.
-bool round_off_measured() { return SELREF && !PARAB && !CCM && !GCV && NUMDMN == 1; }
 
 // Per sweep: the round-off that the pressure force adds to a velocity's residual, accumulated
 // with the ratio. The force is area x (P - P_neighbour), so its rounding follows the pressure's
@@ -111,9 +109,10 @@ float round_off_ratio(int32_t n) {
 }
 
 // Step 8: the sweep test's verdict on variable n, whose residual ratio of the sweep is rr. It
-// passes a ratio below 1, a residual at the precision of the field store, or (from the tenth part
-// of the sweeps on) a smoothed ratio that has stopped changing; the verdict is kept for the end
-// of the run (sweep_verdicts.hpp).
+// passes a ratio below 1, a residual at the precision of the field store (where the reference is
+// the flow total, SELREF), or (from the tenth part of the sweeps on) a smoothed ratio that has
+// stopped changing; the verdict is kept for the end of the run (sweep_verdicts.hpp), with the
+// precision bound wherever it is measured.
 void judge_sweep(int32_t n, float rr) {
   float& smoothed = solved_table(L0TTLS, n);
   const float bound = precision_bound(round_off_ratio(n));
@@ -124,7 +123,7 @@ void judge_sweep(int32_t n, float rr) {
   } else {
     if (rr < 1.0f) {
       verdict = SweepVerdict::below_one;
-    } else if (at_field_store_precision(n, rr, bound)) {
+    } else if (SELREF && at_field_store_precision(n, rr, bound)) {
       verdict = SweepVerdict::at_precision;
     }
     if (ISWEEP >= LSWEEP / 10) {

@@ -15,6 +15,7 @@
 #include "assembly/equation_flags.hpp"
 #include "assembly/exchange_coefficients.hpp"
 #include "assembly/flux_state.hpp"
+#include "assembly/sweep_verdicts.hpp"
 #include "control/diag/diagnostic_prints.hpp"
 #include "control/dispatcher.hpp"
 #include "control/env/trace.hpp"
@@ -222,7 +223,7 @@ void transient_and_false_step(const AssemblyCall& c) {
       } else {
         ADDNXY(KAP, t);
       }
-      if (SELREF) {
+      if (flow_totals_summed()) {
         const bool only31 = bit31_cells_only();
         const float* tt = store(t);
         const float* phi = store(MVAR);
@@ -400,7 +401,7 @@ bool assemble_phase(AssemblyCall& c) {
   }
 
   // Stage 10: start values.
-  if (SELREF && IZ == 1 && IDMN == 1) TOTFLO(n) = 0.0f;
+  if (flow_totals_summed() && IZ == 1 && IDMN == 1) TOTFLO(n) = 0.0f;
   FILLNXY(KAP, n == ICON1 ? TINY : AP_SEED * TINY);
   if (n == ILTLS) {
     CPYNXY(KSU, IVOL);

@@ -13,6 +13,7 @@
 #include "assembly/neighbour_coefficients.hpp"
 #include "assembly/patch_source_words.hpp"
 #include "assembly/patch_sources.hpp"
+#include "assembly/sweep_verdicts.hpp"
 #include "assembly/wall_functions.hpp"
 #include "bfc/cross_diffusion.hpp"
 #include "control/auxiliary_indices.hpp"
@@ -134,15 +135,16 @@ bool patch_sources(const AssemblyCall& c) {
   if (DBMAIN) TIMTAB("sodata", 2);
   if (NIMBPAT > 0) IMBAL(0, 1, KSU, 0);
   if (STRAIN && VELCTY && IDRH1 > 0) STRSTF(n, c.debug);
-  if (SELREF) TOTFLO(n) += residual_sum(KSU, KAP, FIXVAL, is_u() && !XCYCLE);
+  const bool summed = flow_totals_summed();
+  if (summed) TOTFLO(n) += residual_sum(KSU, KAP, FIXVAL, is_u() && !XCYCLE);
   if (GALA && n == IVFOL) return false;
   if (LTSORC(n)) {
     if (c.pressure_force) {
       if (G12SOR && K12SOR > 0) MULNXY(KD4, K12SOR);
       if (NIMBPAT > 0) IMBAL(NDIR, 2, c.area, 0);
       ADDNXY(KSU, KD4);
-      if (SELREF) TOTFLO(n) += residual_sum(KD4, KAP, 0.0f, false);
-    } else if (SELREF) {
+      if (summed) TOTFLO(n) += residual_sum(KD4, KAP, 0.0f, false);
+    } else if (summed) {
       TOTFLO(n) += residual_sum(KSU, KAP, 0.0f, false);
     }
   }
@@ -195,6 +197,7 @@ void neighbour_coefficients(AssemblyCall& c) {
 void explicit_diffusion(const AssemblyCall& c) {
   const int32_t n = c.n;
   if (!LTDIFF(n)) return;
+  const bool summed = flow_totals_summed();
   STORFO(12);
   int32_t de = KDRE, dn = KDRN, dh = KDRH;
   if (NONORT && !GCV) BCOMP(de, dn, dh);
@@ -235,12 +238,12 @@ void explicit_diffusion(const AssemblyCall& c) {
   if (de > 0 && !(NX == 1 || (NX == 2 && is_u() && !XCYCLE))) {
     XFRLNK(3, KSU, de);
     if (NIMBPAT > 0) IMBAL(3, 4, de, 0);
-    if (SELREF) TOTFLO(n) += residual_sum(de, KAP, 0.0f, false);
+    if (summed) TOTFLO(n) += residual_sum(de, KAP, 0.0f, false);
   }
   if (dn > 0 && !(NY == 1 || (NY == 2 && is_v()))) {
     XFRLNK(1, KSU, dn);
     if (NIMBPAT > 0) IMBAL(1, 4, dn, 0);
-    if (SELREF) TOTFLO(n) += residual_sum(dn, KAP, 0.0f, false);
+    if (summed) TOTFLO(n) += residual_sum(dn, KAP, 0.0f, false);
   }
   if (dh > 0 && !(PARAB || IZ == NZ || (is_w() && IZ == NZ - 1))) {
     SUBNXY(KSU, dh);
@@ -249,7 +252,7 @@ void explicit_diffusion(const AssemblyCall& c) {
       IMBAL(5, 4, dh, 0);
       if (carried > 0) IMBAL(6, 4, carried, 0);
     }
-    if (SELREF) TOTFLO(n) += residual_sum(dh, KAP, 0.0f, false);
+    if (summed) TOTFLO(n) += residual_sum(dh, KAP, 0.0f, false);
     if (carried > 0 && ITHY == LITHYD) {
       CPYNXY(carried, dh);
       if (is_u() && NX > 1 && !XCYCLE && KYZAW > 0 && KZXCY > 0 &&

@@ -145,7 +145,7 @@ void patch_flows(int32_t mphi) {
     SORCFO(mphi);
   }
   INDVAR = mphi;
-  if (SELREF) {
+  if (flow_totals_summed()) {
     if (p.min > 0) F[static_cast<int64_t>(L0TTFL) + inflow_entry(mphi)] += slab_sum(p.min, false);
     add_correction_flow(mphi, p.min);
     if (SARAH > 0.0f && p.m > 0) phase_mass_total[p.first ? 1 : 2] += slab_sum(p.m, SOLIDM);
@@ -290,7 +290,7 @@ void interphase_transfer(int32_t ngoto, int32_t mphi) {
       ADDPOSN(p.ap, -KMDOT, NXNY);
     }
   }
-  if (SELREF) {
+  if (flow_totals_summed()) {
     CountedTransfer& c = counted_transfer;
     // At the first slab the totals were cleared by this very call.
     const bool cleared = IZSTEP == 1 && IDMN == 1;
@@ -383,16 +383,16 @@ void finish_volume_fractions(int32_t mphi) {
 
 // Step 15.11: the sweep convergence flag from the pressure-correction residual. The residual
 // sum may also lie within the round-off of the face fluxes whose magnitudes the inflow total
-// adds up (sweep_verdicts.hpp); that is measured where the reference is that total and the
-// ratio this single domain's own.
+// adds up (sweep_verdicts.hpp); that is measured where the ratio is this single domain's own of
+// one phase, and passes the test where the reference is that total (SELREF).
 void sweep_convergence() {
   // A method that solves the pressure by equations of its own says what the test is to judge.
   const MethodReport* method = method_report(stdvar::P1);
   const float residual = method != nullptr ? method->ratio : table(L0TTRS, 1);
   float& previous = table(L0TTLS, 1);
   SweepVerdict verdict = SweepVerdict::failed;
-  const bool round_off_measured = method == nullptr && SELREF && ONEPHS && !GCV && NUMDMN == 1 &&
-                                  !PARAB && RESREF[stdvar::P1] > 0.0f;
+  const bool round_off_measured = method == nullptr && ONEPHS && flow_totals_summed() &&
+                                  !GCV && NUMDMN == 1 && !PARAB && RESREF[stdvar::P1] > 0.0f;
   const float bound =
       round_off_measured ? precision_bound(std::fabs(table(L0TTFL, 1)) / RESREF[stdvar::P1]) : 0.0f;
   if (ISWEEP <= FSWEEP) {
@@ -401,7 +401,8 @@ void sweep_convergence() {
   } else {
     if (residual < 1.0f) {
       verdict = SweepVerdict::below_one;
-    } else if (round_off_measured && at_field_store_precision(stdvar::P1, residual, bound)) {
+    } else if (SELREF && round_off_measured &&
+               at_field_store_precision(stdvar::P1, residual, bound)) {
       verdict = SweepVerdict::at_precision;
     } else if (ISWEEP >= LSWEEP / 10 && std::fabs(residual - previous) < 1.0E-5f * residual) {
       verdict = SweepVerdict::stopped_changing;
@@ -583,7 +584,7 @@ void FLUX(int32_t ngoto, int32_t mphi) {
   if (mphi != stdvar::RS) phase_line(second);
   const bool assemble = ngoto <= 2;
   for (;;) {
-    if (assemble && IZSTEP == 1 && ngoto == 1 && IDMN == 1 && SELREF) {
+    if (assemble && IZSTEP == 1 && ngoto == 1 && IDMN == 1 && flow_totals_summed()) {
       F[static_cast<int64_t>(L0TTFL) + inflow_entry(mphi)] = 0.0f;
       phase_mass_total[second ? 2 : 1] = 0.0f;
       if (mphi != stdvar::RS) phase_correction_flow[second ? 2 : 1] = 0.0f;

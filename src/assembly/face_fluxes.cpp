@@ -6,6 +6,7 @@
 #include "assembly/assembly_words.hpp"
 #include "assembly/convection_fluxes.hpp"
 #include "assembly/flux_state.hpp"
+#include "assembly/sweep_verdicts.hpp"
 #include "bfc/body_fitted_slab.hpp"
 #include "control/diag/diagnostic_prints.hpp"
 #include "control/env/trace.hpp"
@@ -154,7 +155,7 @@ void time_direction(int32_t ngoto, int32_t mphi, bool notvar) {
     }
     if (flux_debug) PRSLB2(p.ap, "apaf", p.su, "suaf");
   }
-  if (ngoto == 1 && SELREF && !STEADY && !GALA && old_slab > 0) {
+  if (ngoto == 1 && flow_totals_summed() && !STEADY && !GALA && old_slab > 0) {
     float s = 0.0f;
     SUMNXY(s, old_slab);
     inflow_total(mphi) += s;
@@ -294,7 +295,7 @@ int32_t high_face(int32_t ngoto, int32_t mphi, bool ph1equ) {
     SUBNXY(p.su, norh);
     if (flux_debug) PRSLB0(p.su, "su after subtracting norh");
   }
-  if (ngoto == 1 && SELREF && !reuse_stored_fluxes) {
+  if (ngoto == 1 && flow_totals_summed() && !reuse_stored_fluxes) {
     add_magnitudes_to_inflow(mphi, norh);
     if (flux_debug) WRNR1("totflo 5", inflow_total(mphi));
   }
@@ -407,7 +408,7 @@ void FLNSEW(int32_t ngoto, int32_t mphi, int32_t face, int32_t vel, float vadd, 
   if (ngoto != 2 && mphi != stdvar::RS && against > 0 && along > 0) SPLTNB(idir, against, along, face);
   if (!ONEPHS && ngoto == 1) XFRLNKP(idir, p.ap, face);
   if (CALCSU) XFRLNK(idir, p.su, face);
-  if (ngoto == 1 && SELREF && !reuse_stored_fluxes) {
+  if (ngoto == 1 && flow_totals_summed() && !reuse_stored_fluxes) {
     add_magnitudes_to_inflow(mphi, face);
     if (flux_debug) WRNR1("totflo 6", inflow_total(mphi));
   }

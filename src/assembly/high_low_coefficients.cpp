@@ -14,6 +14,7 @@
 #include "assembly/imbalance_patches.hpp"
 #include "assembly/neighbour_coefficients.hpp"
 #include "assembly/patch_source_words.hpp"
+#include "assembly/sweep_verdicts.hpp"
 #include "bfc/body_fitted_assembly_hooks.hpp"
 #include "bfc/geometry_storage.hpp"
 #include "control/diag/diagnostic_prints.hpp"
@@ -447,7 +448,7 @@ void convection_terms(Face& f) {
       }
       IMBAL(f.high ? 5 : 6, 3, face, MVAR);
     }
-    if (SELREF) {
+    if (flow_totals_summed()) {
       const bool masked = GCV || NUMDMN > 1;
       float sum = 0.0f;
       for (int32_t i = 1; i <= n; ++i)
@@ -461,14 +462,15 @@ void convection_terms(Face& f) {
     const float* cp = store(f.cpp);
     const float* cn = store(f.cpn);
     const float t0 = TEMP0;
+    const bool summed = flow_totals_summed();
     float sum = 0.0f;
     for (int32_t i = 1; i <= n; ++i) {
       const float carried = (t0 + b[i]) * cn[i];
       su[i] += (carried - (t0 + phi[i]) * cp[i]) * chl[i];
-      if (SELREF && LZNB31(i)) sum += carried * chl[i];
+      if (summed && LZNB31(i)) sum += carried * chl[i];
       t[i] += chl[i] * cp[i];
     }
-    if (SELREF) F[static_cast<int64_t>(L0TTFL) + solved_entry(nvar)] += sum;
+    if (summed) F[static_cast<int64_t>(L0TTFL) + solved_entry(nvar)] += sum;
   }
 }
 

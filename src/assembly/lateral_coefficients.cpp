@@ -18,6 +18,7 @@
 #include "assembly/neighbour_coefficients.hpp"
 #include "assembly/neighbour_words.hpp"
 #include "assembly/patch_source_words.hpp"
+#include "assembly/sweep_verdicts.hpp"
 #include "bfc/body_fitted_assembly_hooks.hpp"
 #include "bfc/geometry_storage.hpp"
 #include "bfc/body_fitted_slab.hpp"
@@ -531,7 +532,7 @@ void convection_residual(int32_t nvar, int32_t cp) {
       su[i] = su[i] + (np[i] + t0) * cnp[i] + (nm[i] + t0) * cnm[i];
     }
   }
-  if (SELREF) {
+  if (flow_totals_summed()) {
     const bool masked = GCV || NUMDMN > 1;
     float sum = 0.0f;
     for (int32_t i = 1; i <= n; ++i) {

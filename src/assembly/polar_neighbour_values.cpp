@@ -10,6 +10,7 @@
 #include "assembly/flux_state.hpp"
 #include "assembly/neighbour_coefficients.hpp"
 #include "assembly/neighbour_words.hpp"
+#include "assembly/sweep_verdicts.hpp"
 #include "control/diag/diagnostic_prints.hpp"
 #include "control/diag/slab_routines.hpp"
 #include "platform/recio/recio.hpp"
@@ -146,6 +147,7 @@ void PWKFLX(int32_t su, int32_t dir, int32_t c, int32_t rho, int32_t p) {
   const float hunit = HUNIT;
   float* ps = F + su;
   const float* pc = F + c;
+  const bool summed = flow_totals_summed();
   float sum = 0.0f;
   for (int32_t i = 1; i <= n; ++i) {
     if (!(pc[i] > 0.0f)) continue;
@@ -162,7 +164,7 @@ void PWKFLX(int32_t su, int32_t dir, int32_t c, int32_t rho, int32_t p) {
     const float r = lateral ? F[rho + j] : F[static_cast<int64_t>(rho) + i];
     const float t = (F[static_cast<int64_t>(p) + i] - F[p + j]) * pc[i] * hunit / r;
     ps[i] += t;
-    if (SELREF && !LZB31(i)) sum += std::fabs(t);
+    if (summed && !LZB31(i)) sum += std::fabs(t);
   }
   F[static_cast<int64_t>(L0TTFL) + solved_entry(INDVAR)] += sum;
 }

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
+#include "control/main_loop_words.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/layout/domain_tables.hpp"
 #include "rundata/run_state.hpp"
 #include "rundata/standard_variables.hpp"
 #include "util/access/variable_lookup.hpp"
@@ -89,6 +91,14 @@ const VariableVerdict* step_verdict(int32_t n) {
   const VariableVerdict& v = verdicts[n];
   return v.step == ISTEP && v.sweep != 0 ? &v : nullptr;
 }
+
+bool round_off_measurable() { return NUMDMN == 1 && !PARAB && !CCM && !GCV; }
+
+bool flow_totals_summed() {
+  return SELREF || (round_off_measurable() && last_sweep_of_step() && ISWSTP > FSWEEP);
+}
+
+bool round_off_measured() { return round_off_measurable() && flow_totals_summed(); }
 
 bool at_field_store_precision(int32_t n, float ratio, float bound) {
   if (n < 1 || n > MAX_NPHI || !(ratio <= bound)) return false;

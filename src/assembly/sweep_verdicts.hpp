@@ -65,8 +65,22 @@ struct MethodReport {
 // none was: the test then judges the ratio entry.
 const MethodReport* method_report(int32_t n);
 
-// The flow total of variable n's last complete sweep (|TOTFLO|, kept when the residual reference
-// is formed from it).
+// Where the precision bound can be measured: one domain, whose slabs sum their own flow totals
+// and residuals whole (not a parabolic march, nor the multi-block or collocated method, nor
+// general curvilinear grids, which form their residuals otherwise).
+bool round_off_measurable();
+// Whether the sweep now running sums the flow totals (TOTFLO of each solved variable, the inflow
+// total of the pressure correction): every sweep where SELREF forms the residual references from
+// them. With fixed references, which stay as they are, the totals serve only to tell a stall far
+// above the precision bound at the step's end: where the bound can be measured they are summed in
+// the step's last sweep, the one that follows the sweep the test passed (or the last of LSWEEP),
+// at the cost of one sweep's sums a step; not in a step of one sweep, which the test never judges.
+bool flow_totals_summed();
+// Whether the verdicts of the sweep now running carry the precision bound: its flow totals are
+// summed, and measure it.
+bool round_off_measured();
+
+// The flow total of variable n's last complete sweep (|TOTFLO|, kept wherever it is summed).
 void note_flow_total(int32_t n, float total);
 // The flow total whose round-off bounds variable n's residual: its own; for a velocity component
 // the largest of its phase's solved components, for momentum is one vector: the cross-stream

@@ -674,9 +674,11 @@ void sweeps() {
       stop_on_non_finite_values();
       if (NZSTEP == -999) loop.end_requested = true;
       if (!end_of_sweep(nzstep_before)) {
-        // Sweeps used up end as the test would have ended at the last of them.
-        note_step_ending(ISTEP, loop.step_passed
-                                    ? loop.step_ending
+        // Sweeps used up end as the test would have ended at the last of them; a step of one
+        // sweep gave the test nothing to judge.
+        note_step_ending(ISTEP, loop.step_passed ? loop.step_ending
+                                : !loop.end_requested && ISWSTP == FSWEEP
+                                    ? single_sweep()
                                     : unpassed_sweeps(loop.end_requested,
                                                       ENUFSW && ISWSTP > FSWEEP));
         return;
@@ -812,9 +814,7 @@ int MAIN2() {
   }
   // Formula statements of the last sweep's end: nothing that is not finite is saved either.
   stop_on_non_finite_values();
-  // How the sweeps ended, where they could end by the test: in more than one sweep a step (the
-  // first never counts).
-  if (!AUTOPS && loop.kept_lsweep > FSWEEP) report_run_ending(ISWEEP - FSWEEP + 1);
+  report_run_ending(ISWEEP - FSWEEP + 1);
   return 0;
 }
 

@@ -17,7 +17,7 @@
 namespace braxo {
 namespace {
 
-constexpr int ENDINGS = 7;
+constexpr int ENDINGS = 8;
 
 // Per run: the steps by the way they ended, and the first step of each way with its ending.
 struct Tally {
@@ -28,6 +28,9 @@ struct Tally {
   StepEnding last;
 };
 Tally tally;
+// The variables the last passing sweep passed on residuals that stopped changing, without the
+// precision bound: fixed references sum the flow totals only in the step's last sweep.
+bool stalled_unbounded[MAX_NPHI + 1];
 
 int index_of(SweepsEnding how) { return static_cast<int>(how); }
 
@@ -101,6 +104,9 @@ void steady_lines(const StepEnding& e, int32_t sweeps) {
     case SweepsEnding::nothing_solved:
       line_to_both(recio::format_text("(1X,'Ended in',I7,' sweeps: no variable solved')", {sweeps}));
       return;
+    case SweepsEnding::not_judged:
+      line_to_both(" Ended after one sweep, which the sweep test does not judge");
+      return;
   }
   line_to_both(recio::format_text(first, {sweeps}));
   if (e.variable > 0) line_to_both(largest_line("(1X,'Largest residual ratio',1PE11.3,' of ',A4)", e));
@@ -114,7 +120,8 @@ void transient_lines() {
       "(1X,'Time steps not converged, the residuals stopped changing:',I7,' of',I7)",
       "(1X,'Time steps stopped before converging:',I7,' of',I7)",
       "(1X,'Time steps not converged in LSWEEP sweeps:',I7,' of',I7)",
-      "(1X,'Time steps without a variable solved:',I7,' of',I7)"};
+      "(1X,'Time steps without a variable solved:',I7,' of',I7)",
+      "(1X,'Time steps of one sweep, not judged by the sweep test:',I7,' of',I7)"};
   for (int k = 0; k < ENDINGS; ++k) {
     if (tally.count[k] == 0) continue;
     line_to_both(recio::format_text(counts[k], {tally.count[k], tally.steps}));
@@ -130,6 +137,7 @@ void transient_lines() {
 }  // namespace
 
 StepEnding passed_sweep() {
+  for (bool& s : stalled_unbounded) s = false;
   if (!any_variable_solved()) return {SweepsEnding::nothing_solved};
   StepEnding e{SweepsEnding::converged};
   for (int32_t n = 1; n <= NPHI && n <= MAX_NPHI; ++n) {
@@ -140,6 +148,7 @@ StepEnding passed_sweep() {
     if (v == nullptr) continue;
     e.how = std::max(e.how, ending_of(*v));
     keep_largest(e, n, v->ratio);
+    stalled_unbounded[n] = v->verdict == SweepVerdict::stopped_changing && v->bound == 0.0f;
   }
   if (e.variable > 0) return e;
   // No verdict at all: the ratios as they stand.
@@ -170,9 +179,24 @@ StepEnding unpassed_sweeps(bool end_asked_for, bool last_sweep_passed) {
   return e;
 }
 
-void start_run_endings() { tally = Tally{}; }
+StepEnding single_sweep() {
+  return {any_variable_solved() ? SweepsEnding::not_judged : SweepsEnding::nothing_solved};
+}
 
-void note_step_ending(int32_t step, const StepEnding& ending) {
+void start_run_endings() {
+  tally = Tally{};
+  for (bool& s : stalled_unbounded) s = false;
+}
+
+void note_step_ending(int32_t step, const StepEnding& noted) {
+  // A stall passed without the precision bound is told far above it by the verdicts of the step's
+  // last sweep, which follows the passing one and sums the flow totals: fields that stopped
+  // changing hold the same ratios there.
+  StepEnding ending = noted;
+  for (int32_t n = 1; n <= MAX_NPHI && ending.how == SweepsEnding::stopped_changing; ++n) {
+    const VariableVerdict* v = stalled_unbounded[n] ? sweep_verdict(n) : nullptr;
+    if (v != nullptr && far_above_precision(*v)) ending.how = SweepsEnding::stalled;
+  }
   const int k = index_of(ending.how);
   ++tally.steps;
   if (tally.count[k]++ == 0) {
@@ -183,6 +207,11 @@ void note_step_ending(int32_t step, const StepEnding& ending) {
 }
 
 void report_run_ending(int32_t sweeps) {
+  if (AUTOPS) {
+    // The saved fields are printed as they are: one sweep without solution.
+    line_to_both(" Ended the autopsy of saved fields: no variable solved");
+    return;
+  }
   if (tally.steps == 0) return;
   if (STEADY) {
     steady_lines(tally.last, sweeps);

@@ -12,10 +12,14 @@
 //   " Stopped in    301 sweeps before converging"         (an end asked for during the run)
 //   " Not converged in    300 sweeps: largest residual ratio  1.234E+00 of U1"
 //   " Ended in     60 sweeps: no variable solved"
+//   " Ended after one sweep, which the sweep test does not judge"
+//   " Ended the autopsy of saved fields: no variable solved"
 // the second to the fifth followed by " Largest residual ratio  1.234E+00 of U1". The ratios and
 // variables are those the test judged. Sweeps used up end as the test would have ended at the
-// last of them. A transient run ends with a count of its time steps by the way each ended, with
-// the first step that did not converge and its largest ratio.
+// last of them. The test never judges a step's first sweep (its residuals are those of the fields
+// before that sweep's solution), so a step of one sweep is neither converged nor out of sweeps.
+// A transient run ends with a count of its time steps by the way each ended, with the first step
+// that did not converge and its largest ratio.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +34,7 @@ enum class SweepsEnding : uint8_t {
   stopped_early,     // an end asked for during the run, before the test held
   not_converged,     // the sweeps used up
   nothing_solved,    // no variable solved, nothing judged
+  not_judged,        // one sweep, which the test does not judge
 };
 
 struct StepEnding {
@@ -46,13 +51,15 @@ StepEnding passed_sweep();
 // sweeps whose last sweep would have passed the test (`last_sweep_passed`) end as that sweep
 // passed; otherwise by the last verdicts given.
 StepEnding unpassed_sweeps(bool end_asked_for, bool last_sweep_passed);
+// A time step of one sweep, not asked to end: nothing the test could judge.
+StepEnding single_sweep();
 
-// The run's tally, per run.
+// The run's tally, per run. A step's ending is noted at the end of its last sweep; a stall that
+// its passing sweep could not bound (fixed references) is bounded by that last sweep.
 void start_run_endings();
 void note_step_ending(int32_t step, const StepEnding& ending);
-// At the end of the run's solution: the steady run's line (`sweeps` made), or the transient
-// run's count of its steps. The main loop asks for it where the test can judge a sweep: in more
-// than one sweep a step (the first never counts).
+// At the end of the run's solution: the steady run's line (`sweeps` made), the transient run's
+// count of its steps, or the autopsy's line.
 void report_run_ending(int32_t sweeps);
 
 }  // namespace braxo

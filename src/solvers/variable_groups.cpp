@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "assembly/sweep_verdicts.hpp"
 #include "control/storage_requests.hpp"
 #include "models/radiation/radiation_words.hpp"
 #include "rundata/blocks.hpp"
@@ -139,7 +140,7 @@ void SIMCPL(int32_t n, int32_t group, int32_t member, int32_t l0blk) {
   const bool enthalpy = ENTHEQ;
   const int32_t slab0 = whole ? 0 : (IZSTEP - 1) * NXNY;  // TLINK and flags of a slab call
   const int32_t cp_l0 = enthalpy && ISPH1 > 0 ? L0WF(ISPH1) : 0;
-  const bool selref = SELREF;
+  const bool summed = flow_totals_summed();
   float tsn = 0.0f, tsm = 0.0f, zn = 0.0f, zm = 0.0f;
   for (int32_t i = 1; i <= cells; ++i) {
     const float apn = bn[i], sun = bn[cells + i];
@@ -208,14 +209,14 @@ void SIMCPL(int32_t n, int32_t group, int32_t member, int32_t l0blk) {
     bm[cells + i] = su_m;
     tsn += su_n;
     tsm += su_m;
-    if (selref) {
+    if (summed) {
       zn += std::fabs(z);
       zm += std::fabs(z);
     }
   }
   // Per-solved-variable totals; a variable that is not solved has no entry.
   const int32_t sn = std::abs(ISOLF(n)), sm = std::abs(ISOLF(m));
-  if (selref && L0TTFL > 0) {
+  if (summed && L0TTFL > 0) {
     if (sn > 0) F[L0TTFL + sn] += zn;
     if (sm > 0) F[L0TTFL + sm] += zm;
   }

@@ -155,6 +155,35 @@ TEST(RunEndings, EveryRunEndsWithOneLineNamingOnlyJudgedVariables) {
   }
 }
 
+// The sweep test never judges a step's first sweep, whose residuals are those of the fields before
+// its solution: a run of one sweep, or of one sweep a time step, can be neither converged nor out
+// of sweeps by the test, and says so; an autopsy of saved fields solves nothing. Each ends with
+// its one line, naming no variable.
+TEST(RunEndings, ARunOfOneSweepSaysTheTestDidNotJudgeIt) {
+  BrxdatFile steady = lid_cavity(8);
+  steady.run(1).set("LSWEEP", 1);
+  BrxdatFile transient = conduction_transient(false, {0.01, 0.02, 0.04, 0.08});
+  transient.run(1).set("LSWEEP", 1);
+  BrxdatFile autopsy = lid_cavity(8);
+  autopsy.run(1).set("AUTOPS", true);
+  struct Case {
+    const char* what;
+    BrxdatFile file;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"the cavity in one sweep", steady, "Ended after one sweep, which the sweep test does not judge"},
+      {"the slab in four steps of one sweep", transient,
+       "Time steps of one sweep, not judged by the sweep test:      4 of      4"},
+      {"the cavity's autopsy", autopsy, "Ended the autopsy of saved fields: no variable solved"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Ending e = run_to_its_end(c.file);
+    EXPECT_EQ(e.run.exit_status, 0) << e.run.out;
+    EXPECT_EQ(e.printed, std::vector<std::string>{c.line}) << e.run.out;
+  }
+}
+
 // The largest difference of U1 and V1 between two runs of the same grid.
 double largest_velocity_difference(const CaseResult& a, const CaseResult& b) {
   double d = 0.0;
@@ -259,21 +288,28 @@ TEST(RunEndings, ATransientRunCountsItsTimeStepsByTheirEnding) {
 // its pressure correction added whole (it piles up and diverges within some twenty sweeps) stops
 // on values that are not finite; the insulated slab heated throughout has no steady state, and
 // its residual, the heat it cannot lose, stays what it is: it stops on the stalled ratio (from
-// the tenth part of LSWEEP on), far above its precision bound, and says it did not converge.
+// the tenth part of LSWEEP on), far above its precision bound, and says it did not converge. So
+// it does with a fixed residual reference (SELREF off, 1E-3 W), its ratio that of the whole 1 W:
+// the flow total that bounds the round-off is summed all the same (before, such a stall read
+// "Stopped in ... because the residuals stopped changing").
 TEST(RunEndings, ARunThatCannotConvergeNeverReadsAsConverged) {
   BrxdatFile unrelaxed = ccv_bend();
   unrelaxed.run(1).variable("P1").set("DTFALS", 1.0e4);
   BrxdatFile insulated;
   conduction_run(insulated, false);
   insulated.run(1).remove_covals("COLDL", "H1").remove_covals("COLDH", "H1").set("LSWEEP", 3000);
+  BrxdatFile insulated_fixed = insulated;
+  insulated_fixed.run(1).set("SELREF", false).variable("H1").set("RESREF", 1.0e-3);
   struct Case {
     const char* what;
     BrxdatFile file;
     CaseFiles files;
     int exit_status;
+    double least_ratio = 0.0;  // of the stalled run
   };
   const Case cases[] = {{"the unrelaxed bend", unrelaxed, ccv_bend_files(), 1},
-                        {"the insulated heated slab", insulated, {}, 0}};
+                        {"the insulated heated slab", insulated, {}, 0, 1.0e5},
+                        {"the same with a fixed reference", insulated_fixed, {}, 0, 999.0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const Ending e = run_to_its_end(c.file, c.files);
@@ -288,7 +324,7 @@ TEST(RunEndings, ARunThatCannotConvergeNeverReadsAsConverged) {
     ASSERT_EQ(e.printed.size(), 2u) << e.run.out;
     EXPECT_EQ(e.printed[0], "Not converged in" + sweeps_text(e.last_sweep) +
                                 ": the residuals stopped changing");
-    EXPECT_GT(largest_ratio(e.printed[1]), 1.0e5) << e.printed[1];
+    EXPECT_GT(largest_ratio(e.printed[1]), c.least_ratio) << e.printed[1];
   }
 }
 

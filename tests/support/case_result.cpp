@@ -91,7 +91,7 @@ size_t convergence_notices(const std::string& print_out) {
 
 std::vector<std::string> ending_lines(const std::string& print_out) {
   static constexpr std::string_view kStarts[] = {"Converged in", "Stopped in",
-                                                 "Not converged in", "Ended in",
+                                                 "Not converged in", "Ended ",
                                                  "Largest residual ratio", "Time steps ",
                                                  "first at time step"};
   std::vector<std::string> lines;

@@ -49,7 +49,7 @@ std::map<std::string, double> last_residual_ratios(const std::string& print_out)
 size_t convergence_notices(const std::string& print_out);
 
 // The lines that say how each run's sweeps ended, trimmed, in their order: "Converged in ...",
-// "Stopped in ...", "Not converged in ...", "Ended in ...", "Largest residual ratio ...", and a
+// "Stopped in ...", "Not converged in ...", "Ended ...", "Largest residual ratio ...", and a
 // transient run's "Time steps ..." and "first at time step ...".
 std::vector<std::string> ending_lines(const std::string& print_out);
 

@@ -3,7 +3,8 @@
 // the result files are. The test runs it on the solver of this build tree (NOBUILD: nothing is
 // installed or built) in a scratch folder of its own. tools/run-case, which it calls, is also
 // run on cases of the tests' own, in a copy of the tool beside examples of their own: a run that
-// stops on residuals that no longer change, and one that stops with an error.
+// stops on residuals that no longer change, runs the sweep test cannot judge, and runs that stop
+// with an error.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -137,12 +138,50 @@ TEST(MakeRun, RunCaseNeverCallsAStalledRunConverged) {
   EXPECT_EQ(run.out.find("converged at"), std::string::npos) << run.out;
 }
 
+// Runs whose sweeps the sweep test cannot judge: run-case says how each ended and calls none of
+// them converged. A steady run of one sweep; a transient run of one sweep a step, whose count of
+// steps it repeats; an autopsy of saved fields.
+TEST(MakeRun, RunCaseSaysARunOfOneSweepWasNotJudged) {
+  BrxdatFile steady = lid_cavity(8);
+  steady.run(1).set("LSWEEP", 1);
+  BrxdatFile transient = conduction_transient(false, {0.01, 0.02, 0.04, 0.08});
+  transient.run(1).set("LSWEEP", 1);
+  BrxdatFile autopsy = lid_cavity(8);
+  autopsy.run(1).set("AUTOPS", true);
+  struct Case {
+    const char* name;
+    BrxdatFile file;
+    std::vector<std::string> said;  // what run-case says after the run's own output
+  };
+  const Case cases[] = {
+      {"one_sweep", steady,
+       {"The run ended after one sweep, which the sweep test does not judge; it is not known to "
+        "have converged."}},
+      {"steps_of_one_sweep", transient,
+       {"The run's time steps:",
+        "  Time steps of one sweep, not judged by the sweep test:      4 of      4"}},
+      {"autopsy", autopsy,
+       {"The run printed the saved fields (an autopsy) with no variable solved."}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ScratchTree tree(c.name, c.file);
+    const SolverRun run = tree.run_case(c.name);
+    EXPECT_EQ(run.exit_status, 0) << run.out << run.err;
+    const std::vector<std::string> lines = lines_of(run.out);
+    ASSERT_GT(lines.size(), c.said.size() + 1);
+    const std::vector<std::string> said(lines.end() - 1 - c.said.size(), lines.end() - 1);
+    EXPECT_EQ(said, c.said) << run.out;
+    EXPECT_TRUE(lines.back().starts_with("The results are in ")) << lines.back();
+    EXPECT_EQ(run.out.find("converged at"), std::string::npos) << run.out;
+  }
+}
+
 // Runs that stop with an error: run-case says so and repeats the stop's whole message; the case's
 // summary script does not run (its figure would be made of nothing). The buoyant cavity with its
 // patch BUOY misspelt BOUY is terminated (exit status 2), its message in RESULT and on the screen.
-// The mixing layer with a molecular weight that does not read (16.x) stops (1) with a first line
-// on the screen alone, "GXCHDA: failed to read species data", before the lines it repeats from
-// RESULT: it was left out.
+// The mixing layer with a molecular weight that does not read (16.x) stops (1) with its reason and
+// the file and line in RESULT, which it repeats on the screen after the block's lines echoed
+// there: the echo is no part of the message.
 TEST(MakeRun, RunCaseRepeatsTheStopOfAFailedRunAndGivesNoSummary) {
   BrxdatFile misspelt = buoyant_cavity(8);
   misspelt.run(1).rename_patch("BUOY", "BOUY");
@@ -164,7 +203,8 @@ TEST(MakeRun, RunCaseRepeatsTheStopOfAFailedRunAndGivesNoSummary) {
        {"  TALPEX from G13S15 & dore3", "  but no setting made. Please check.",
         "  PATCH NAME = BOUY"}},
       {"unread_weight", scrs_mixing_layer(), {{"q1", q1}, {"summary", summary}}, 1,
-       {"  GXCHDA: failed to read species data"}}};
+       {"  GXCHDA: failed to read species data",
+        "  File q1, line 5: value 16.X of CH4 not read."}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const ScratchTree tree(c.name, c.file, c.beside);

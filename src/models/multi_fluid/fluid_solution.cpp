@@ -10,6 +10,7 @@
 
 #include "assembly/coefficient_assembly_call.hpp"
 #include "assembly/patch_source_words.hpp"
+#include "assembly/sweep_verdicts.hpp"
 #include "formula/stored_values.hpp"
 #include "models/multi_fluid/multi_fluid.hpp"
 #include "rundata/blocks.hpp"
@@ -110,7 +111,7 @@ void ADD_TO_SU(int32_t N) {
     total += std::fabs(suxc[i]);
   }
   model_source_total = total;
-  if (SELREF) TOTFLO(N) += total;
+  if (flow_totals_summed()) TOTFLO(N) += total;
 }
 
 void MFMSOL(int32_t N, int32_t, int32_t, int32_t MODE) {

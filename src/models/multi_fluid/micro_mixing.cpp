@@ -13,6 +13,7 @@
 
 #include "assembly/coefficient_assembly_call.hpp"
 #include "assembly/patch_source_words.hpp"
+#include "assembly/sweep_verdicts.hpp"
 #include "models/multi_fluid/multi_fluid.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
@@ -378,7 +379,7 @@ void MICRMX() {
       total += s;
     }
     model_source_total = total;
-    if (SELREF) TOTFLO(INDVAR) += total;
+    if (flow_totals_summed()) TOTFLO(INDVAR) += total;
   }
   if (DBMAIN) TIMTAB("micrmx", 2);
   if (FLAG) BANNER(2, "MICRMX", 0);

@@ -192,19 +192,26 @@ bool q1_block_found(std::string_view model, std::string_view block) {
   return state == Q1Block::found;
 }
 
-void stop_on_q1_value(int32_t i, std::string_view name) {
+std::string q1_place(std::string_view what) {
+  const std::string file = FNDFIL(REFNAM(Q1_REFERENCE).view());
+  const std::string at = ", line " + std::to_string(q1_line_number) + std::string(what);
+  // The whole path where the line has room for it, else the file's last component.
+  std::string line = " File " + file + at;
+  if (line.size() > 80) line = " File " + std::filesystem::path(file).filename().string() + at;
+  return line;
+}
+
+std::string q1_value_not_read(int32_t i, std::string_view name) {
   const std::string_view word = i + 1 >= 1 && i + 1 <= WRDTAB.NCMDWD
                                     ? WRDTAB.CMDWRD[i + 1].trimmed()
                                     : std::string_view("(none)");
+  return q1_place(": value " + std::string(word) + " of " +
+                  std::string(key_field(name).trimmed()) + " not read.");
+}
+
+void stop_on_q1_value(int32_t i, std::string_view name) {
   begin_stop_message();  // the stop shows this line on the screen
-  const std::string file = FNDFIL(REFNAM(Q1_REFERENCE).view());
-  const std::string what = ", line " + std::to_string(q1_line_number) + ": value " +
-                           std::string(word) + " of " + std::string(key_field(name).trimmed()) +
-                           " not read.";
-  // The whole path where the line has room for it, else the file's last component.
-  std::string line = " File " + file + what;
-  if (line.size() > 80) line = " File " + std::filesystem::path(file).filename().string() + what;
-  WRTX80(line);
+  WRTX80(q1_value_not_read(i, name));
   CLOSIF(Q1_REFERENCE);
   error_stop(1);
 }

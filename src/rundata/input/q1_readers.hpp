@@ -57,6 +57,11 @@ bool Q1VALC(int32_t i, std::string_view name, std::span<char> value);
 // The value word of the current line's setting `name` (word i + 1) did not convert: one line
 // naming Q1's file, the line, the word and the setting, and the run's error stop.
 [[noreturn]] void stop_on_q1_value(int32_t i, std::string_view name);
+// That line: " File <Q1's file>, line <n>: value <word i + 1> of <name> not read."
+std::string q1_value_not_read(int32_t i, std::string_view name);
+// " File <Q1's file>, line <n>" and `what`, for the current line: the whole path where the line
+// has room for it within 80 columns, else the file's last component.
+std::string q1_place(std::string_view what);
 
 // ---- Models that take their settings from a block ------------------------------------------------
 // A model whose settings come from a block of Q1 and that has no settings without it looks for

@@ -74,22 +74,35 @@ struct Reader {
     return false;
   }
 
-  [[noreturn]] void fail(std::string_view message, std::string_view screen_line) {
+  // A section that cannot be read stops the run: what is wrong with the line (where a check
+  // says more than that it failed), that the section failed, and the file and line, to the
+  // printed output, which the stop shows on the screen.
+  [[noreturn]] void fail(std::string_view message, std::string_view failed,
+                         const std::string& place) {
+    begin_stop_message();
     if (!message.empty()) WRTX40(message);
-    WRTXU6(screen_line);
+    WRTX40(failed);
+    WRTX80(place);
     scrs_stop();
+  }
+  [[noreturn]] void fail(std::string_view message, std::string_view failed) {
+    fail(message, failed, q1_place("."));
+  }
+  // Word k of the line, a value of `name`, does not read.
+  [[noreturn]] void value_fails(std::string_view failed, int32_t k, std::string_view name) {
+    fail("", failed, q1_value_not_read(k - 1, name));
   }
 
   void species_section() {
+    constexpr std::string_view failed = " GXCHDA: failed to read species data";
     while (next_data_line()) {
       if (WRDEQ(1, "END")) return;
       const int32_t n = word_count();
-      if (n % 2 != 0) fail(" GXCHDA: SPECIES DATA FORMAT IS WRONG", " GXCHDA: failed to read species data");
-      if (nspecies + n / 2 > max_species)
-        fail(" GXCHDA: TRIED TO READ TOO MANY SPECIES", " GXCHDA: failed to read species data");
+      if (n % 2 != 0) fail(" GXCHDA: SPECIES DATA FORMAT IS WRONG", failed);
+      if (nspecies + n / 2 > max_species) fail(" GXCHDA: TRIED TO READ TOO MANY SPECIES", failed);
       for (int32_t p = 1; p < n; p += 2) {
         const float w = WRDREA(p + 1);
-        if (WRDERR() != 0) fail("", " GXCHDA: failed to read species data");
+        if (WRDERR() != 0) value_fails(failed, p + 1, word(p));
         ++nspecies;
         names[nspecies - 1] = word(p).substr(0, 4);
         wmol[nspecies - 1] = w;
@@ -111,12 +124,12 @@ struct Reader {
       const int32_t j = ++counts[k - 1];
       float* r = range(k, j);
       r[0] = WRDREA(2);
-      if (WRDERR() != 0) fail("", failed);
+      if (WRDERR() != 0) value_fails(failed, 2, word(1));
       r[1] = WRDREA(3);
-      if (WRDERR() != 0) fail("", failed);
+      if (WRDERR() != 0) value_fails(failed, 3, word(1));
       if (j == 1) {
         r[2] = WRDREA(4);
-        if (WRDERR() != 0) fail("", failed);
+        if (WRDERR() != 0) value_fails(failed, 4, word(1));
       } else {
         r[2] = range(k, j - 1)[2];
       }
@@ -126,7 +139,7 @@ struct Reader {
       if (word_count() > 4) fail(" GXCHDA: (THERM) NO SPACE FOR CP COEFF.S", failed);
       for (int32_t c = 1; c <= word_count(); ++c) {
         r[2 + c] = WRDREA(c);
-        if (WRDERR() != 0) fail("", failed);
+        if (WRDERR() != 0) value_fails(failed, c, names[k - 1].trimmed());
       }
     }
   }

@@ -128,30 +128,37 @@ TEST_F(ChemistryBlock, ANamedFileStandsInForQ1AndQ1KeepsItsName) {
   EXPECT_TRUE(has_line(printed_lines, ">>>> End of data input from MINE <<<<"));
 }
 
+// A block that cannot be read stops with its reason in the printed output (which the stop shows
+// on the screen), then the line that the section failed and the file and line it failed at (Q1
+// line 1 is CHEMBEGIN); a value that does not read is named with its species.
 TEST_F(ChemistryBlock, CutAndMalformedBlocksStopOrReportWithTheirMessages) {
   struct Case {
     const char* body;  // between CHEMBEGIN and CHEMEND
     bool stops;
     const char* message;
+    const char* place = "";  // the end of the stop's line " File <Q1>, line ..."
   };
   const Case cases[] = {
-      {"SPECIES\nA 2.0 B\nEND\n", true, " GXCHDA: SPECIES DATA FORMAT IS WRONG"},
-      {"SPECIES\nA 2.0 B 3.0\nC 1.0 D 1.0\nEND\n", true, " GXCHDA: TRIED TO READ TOO MANY SPECIES"},
-      {"SPECIES\nA TWO\nEND\n", true, " GXCHDA: failed to read species data"},
-      {"THERM\nA 300 1000 0\n1.0\nEND\n", true, " GXCHDA: (THERM) NO SPECIES!!"},
-      {"SPECIES\nA 2.0\nEND\nTHERM\nA 300 1000\n", true, " GXCHDA: THERMO. DATA FORMAT IS WRONG"},
+      {"SPECIES\nA 2.0 B\nEND\n", true, " GXCHDA: SPECIES DATA FORMAT IS WRONG", ", line 3."},
+      {"SPECIES\nA 2.0 B 3.0\nC 1.0 D 1.0\nEND\n", true,
+       " GXCHDA: TRIED TO READ TOO MANY SPECIES", ", line 4."},
+      {"SPECIES\nA TWO\nEND\n", true, " GXCHDA: failed to read species data",
+       ", line 3: value TWO of A not read."},
+      {"THERM\nA 300 1000 0\n1.0\nEND\n", true, " GXCHDA: (THERM) NO SPECIES!!", ", line 3."},
+      {"SPECIES\nA 2.0\nEND\nTHERM\nA 300 1000\n", true, " GXCHDA: THERMO. DATA FORMAT IS WRONG",
+       ", line 6."},
       {"SPECIES\nA 2.0\nEND\nTHERM\nB 300 1000 0\n1.0\nEND\n", true,
-       " GXCHDA: (THERM) SPECIES UNRECOGNISED"},
+       " GXCHDA: (THERM) SPECIES UNRECOGNISED", ", line 6."},
       {"SPECIES\nA 2.0\nEND\nTHERM\nA 1000 300 0\n1.0\nEND\n", true,
-       " GXCHDA: (THERM) T2 < T1 IS DISALLOWED"},
+       " GXCHDA: (THERM) T2 < T1 IS DISALLOWED", ", line 6."},
       {"SPECIES\nA 2.0\nEND\nTHERM\nA 300 1000 0\n1 2 3 4 5\nEND\n", true,
-       " GXCHDA: (THERM) NO SPACE FOR CP COEFF.S"},
+       " GXCHDA: (THERM) NO SPACE FOR CP COEFF.S", ", line 7."},
       {"SPECIES\nA 2.0\nEND\nTHERM\nA 300 1000 0\n1.0 X\nEND\n", true,
-       " GXCHDA: failed to read thermodyn. data"},
+       " GXCHDA: failed to read thermodyn. data", ", line 7: value X of A not read."},
       {"SPECIES\nA 2.0\nEND\nTHERM\nA 300 1000 0\n1\nA 300 1000\n1\nA 300 1000\n1\nA 300 1000\n1\nEND\n",
-       true, " GXCHDA: (THERM) TOO MANY PATCHES"},
+       true, " GXCHDA: (THERM) TOO MANY PATCHES", ", line 12."},
       {"SPECIES\nA 2.0\nEND\nTHERM\nA 300 1000 X\n1.0\nEND\n", true,
-       " GXCHDA: failed to read thermodyn. data"},
+       " GXCHDA: failed to read thermodyn. data", ", line 6: value X of A not read."},
       {"SPECIES\nA 2.0\nEND\nTHERM\nA 300 1000 0\n", false, ">>>>>> End of data input from Q1 <<<<<"},
       {"SPECIES\nA 2.0\n", false, ">>>>>> End of data input from Q1 <<<<<"},
       {"TRANSP\nTHERMO\n", true, " GXCHDA: INCORRECT DATA-TYPE KEYWORD"},
@@ -160,13 +167,31 @@ TEST_F(ChemistryBlock, CutAndMalformedBlocksStopOrReportWithTheirMessages) {
        " GXCHDA: (REACT) TOO MANY REACTIONS"},
       {"SPECIES\nA 2.0\nEND\nREACT A X\n", false, " GXCHDA: failed to read data from file"},
   };
+  auto trimmed = [](const std::string& s) {
+    const size_t first = s.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : s.substr(first);
+  };
   for (const Case& c : cases) {
     Read r;
     EXPECT_EQ(!read("CHEMBEGIN\n" + std::string(c.body) + "CHEMEND\n", r), c.stops) << c.body;
     const auto printed_lines = lines();
-    EXPECT_TRUE(has_line(printed_lines, c.message) || window_has(c.message))
+    // A stop's reason is printed; the reaction line's notice goes to the screen.
+    EXPECT_TRUE(has_line(printed_lines, c.message) || (!c.stops && window_has(c.message)))
         << c.body << joined(printed_lines);
     EXPECT_FALSE(UOPEN[58]) << "Q1 closed after " << c.body;
+    const std::string place = c.place;
+    if (place.empty()) continue;
+    // The stop's lines before its " error stop": the section's failure, then the file and line.
+    ASSERT_GE(printed_lines.size(), 3u) << c.body;
+    const size_t end = printed_lines.size() - 1;
+    ASSERT_EQ(trimmed(printed_lines[end]), "error stop") << c.body << joined(printed_lines);
+    const std::string failed = trimmed(printed_lines[end - 2]);
+    EXPECT_TRUE(failed == "GXCHDA: failed to read species data" ||
+                failed == "GXCHDA: failed to read thermodyn. data")
+        << c.body << joined(printed_lines);
+    const std::string& at = printed_lines[end - 1];
+    EXPECT_TRUE(at.starts_with(" File ") && at.ends_with(place)) << c.body << at;
+    EXPECT_NE(at.find("bxscrs-"), std::string::npos) << "names Q1's file: " << at;
   }
   // Without a block: nothing read; the lines naming the block that is absent, then the closing
   // line (the model's start stops on the species count that follows).
