@@ -49,9 +49,12 @@ class CoupledRun : public ::testing::Test {
     set_special_values();
     std::fill(&F[1], &F[kMade + 200000], 0.0f);
     fill_guard_words();
+    // A parameterised test's name holds a '/': the folder is one level, so that TearDown
+    // removes it whole.
+    std::string test_name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(test_name.begin(), test_name.end(), '/', '-');
     dir_ = std::filesystem::temp_directory_path() /
-           ("braxo-miggr-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+           ("braxo-miggr-" + std::to_string(::getpid()) + "-" + test_name);
     std::filesystem::create_directories(dir_);
     previous_dir_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
