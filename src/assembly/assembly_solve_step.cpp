@@ -137,30 +137,37 @@ void judge_sweep(int32_t n, float rr) {
   note_sweep_verdict(n, rr, verdict, bound);
 }
 
-// Steps 5 to 7: the normalised residual and the records that the convergence tests read; on the
-// variable's last slab, step 8.
-void residual_records(int32_t n) {
-  const bool all_cells = ISWEEP < 3 || CCM;
-  float pressure_sum = 0.0f;
-  if (RESREF[n] <= 0.0f) {
-    SUMABS = unconverged();
-  } else {
-    const float r = 1.0f / (TINY + RESREF[n]);
-    float* d = store(KD7);
-    const float* su = store(KSU);
-    const float* ap = store(KAP);
-    float s = 0.0f;
-    for (int32_t i = 1; i <= NXNY; ++i) {
-      d[i] = su[i] * r;
-      if (all_cells || ap[i] < FIXVAL) s += std::fabs(d[i]);
-    }
-    SUMABS = s;
-    ENUFIT = ENUFIT && SUMABS <= RNZ;
-    // A sum that is not finite: its first cell, while it is still in the slab.
-    if (!std::isfinite(s)) check_slab_finite(NonFiniteKind::residual, NAME[n].view(), KD7, NXNY, IZ);
-    pressure_sum = pressure_level_sum(r, all_cells);
+// Whether a residual sum counts the cells held by a fixing coefficient too: in the first two
+// sweeps, and always with CCM.
+bool every_cell_counts() { return ISWEEP < 3 || CCM; }
+
+// Step 5: the slab's residual sum of variable n normalised by its reference, from the residuals
+// `su` and the centre coefficients `ap` (stores of the slab): cells held by a fixing coefficient
+// count from the third sweep on no more. With `cells` (a slab store, 0 for none) the normalised
+// residuals are also kept cell by cell. A sum that is not finite stops the run at its first cell.
+float normalised_residual_sum(int32_t n, int32_t su_store, int32_t ap_store, int32_t cells) {
+  const bool all_cells = every_cell_counts();
+  const float r = 1.0f / (TINY + RESREF[n]);
+  const float* su = store(su_store);
+  const float* ap = store(ap_store);
+  float* d = cells > 0 ? store(cells) : nullptr;
+  float s = 0.0f;
+  for (int32_t i = 1; i <= NXNY; ++i) {
+    const float normalised = su[i] * r;
+    if (d != nullptr) d[i] = normalised;
+    if (all_cells || ap[i] < FIXVAL) s += std::fabs(normalised);
   }
-  solved_table(L0STRS, n) = SUMABS;
+  if (!std::isfinite(s))
+    check_slab_finite(NonFiniteKind::residual, NAME[n].view(), cells > 0 ? cells : su_store, NXNY,
+                      IZ);
+  return s;
+}
+
+// Steps 6 and 7: the slab's normalised residual sum of variable n, `sum` (with `pressure_sum`,
+// the pressure level's round-off in it), goes into the records that the convergence tests read;
+// on the variable's last slab, step 8.
+void record_slab_residual(int32_t n, float sum, float pressure_sum) {
+  solved_table(L0STRS, n) = sum;
 
   float& ratio = solved_table(L0TTRS, n);
   if (NUMDMN == 1 && !GCV && !(LCUTCL && OBJPRS)) {
@@ -170,7 +177,7 @@ void residual_records(int32_t n) {
         SUMABS = unconverged();
       } else {
         if (IZ == 1) ratio = pressure_round_off[n] = 0.0f;
-        ratio += SUMABS;
+        ratio += sum;
         pressure_round_off[n] += pressure_sum;
       }
     }
@@ -180,7 +187,7 @@ void residual_records(int32_t n) {
     // come between the slabs of a sweep and its test, and is left out for a variable whose
     // ratio is below 1, whose ratio would otherwise grow sweep by sweep until it is solved again.
     if (IZ == 1 && ITHY == 1) ratio = pressure_round_off[n] = 0.0f;
-    ratio += SUMABS;
+    ratio += sum;
     pressure_round_off[n] += pressure_sum;
   } else {
     ratio = FGVRCF(n);
@@ -199,6 +206,19 @@ void residual_records(int32_t n) {
   const MethodReport* method = method_report(n);
   if (method != nullptr && method->derived) return;
   judge_sweep(n, method != nullptr ? method->ratio : solved_table(L0TTRS, n));
+}
+
+// Steps 5 to 8 for the equation of MPHI assembled in KSU and KAP.
+void residual_records(int32_t n) {
+  float pressure_sum = 0.0f;
+  if (RESREF[n] <= 0.0f) {
+    SUMABS = unconverged();
+  } else {
+    SUMABS = normalised_residual_sum(n, KSU, KAP, KD7);
+    ENUFIT = ENUFIT && SUMABS <= RNZ;
+    pressure_sum = pressure_level_sum(1.0f / (TINY + RESREF[n]), every_cell_counts());
+  }
+  record_slab_residual(n, SUMABS, pressure_sum);
 }
 
 // Step 13: a slab with values beyond the limits (or not numbers at all) stops the run.
@@ -341,6 +361,12 @@ void form_residual_reference(int32_t n) {
     // Every domain's cells: without fine grids the run has the one domain of NXNYNZ cells.
     RESREF[n] = std::fabs(RESFAC * total / (static_cast<float>(NXNYNZ) + TINY));
   }
+}
+
+void judge_unsolved_phase_fraction(int32_t n, int32_t su, int32_t ap) {
+  residual_reference(n);
+  const float sum = RESREF[n] <= 0.0f ? unconverged() : normalised_residual_sum(n, su, ap, 0);
+  record_slab_residual(n, sum, 0.0f);
 }
 
 void judge_after_whole_field_solution() {

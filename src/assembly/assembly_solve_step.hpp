@@ -19,6 +19,14 @@ void form_residual_reference(int32_t n);
 // Solves the equation of MPHI (and of its second-phase partner) on the current slab.
 void CMPSOL();
 
+// A phase fraction (R1 or R2) that a sweep outside ISWR1..ISWR2 does not solve, on the current
+// slab: the residual of its continuity equation as the continuity stage formed it (the phase's
+// mass imbalance in `su`, its centre coefficients in `ap`) goes into its records and the sweep
+// test judges it, as it would a solved fraction's. The pressure correction's ratio of two phases
+// is the fractions' ratios summed: fields that leave a phase's mass unbalanced must not pass the
+// test on entries that no sweep wrote.
+void judge_unsolved_phase_fraction(int32_t n, int32_t su, int32_t ap);
+
 // After a pass's whole-field solution: the sweep test's verdict on the variables that wait for
 // it (cut-cell variables solved over the whole field), on the residual ratio as it left it.
 void judge_after_whole_field_solution();

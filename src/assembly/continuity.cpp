@@ -381,20 +381,37 @@ void finish_volume_fractions(int32_t mphi) {
   }
 }
 
+// The flow total whose round-off bounds the pressure correction's ratio, in units of that ratio
+// (0 where it is not measured). One phase: the inflow total over P1's reference. Two phases: the
+// ratio is R1's plus R2's, each phase's mass residual over its own reference, whose round-off is
+// that of the phase's inflow total; the bound is theirs summed.
+float pressure_flow_ratio() {
+  if (ONEPHS) {
+    const float reference = RESREF[stdvar::P1];
+    return reference > 0.0f ? std::fabs(table(L0TTFL, 1)) / reference : 0.0f;
+  }
+  if (EQUVEL) return 0.0f;
+  float ratio = 0.0f;
+  for (int32_t n : {stdvar::R1, stdvar::R2}) {
+    if (!LSOLVD(n) || !(RESREF[n] > 0.0f)) return 0.0f;
+    ratio += std::fabs(table(L0TTFL, n)) / RESREF[n];
+  }
+  return ratio;
+}
+
 // Step 15.11: the sweep convergence flag from the pressure-correction residual. The residual
-// sum may also lie within the round-off of the face fluxes whose magnitudes the inflow total
-// adds up (sweep_verdicts.hpp); that is measured where the ratio is this single domain's own of
-// one phase, and passes the test where the reference is that total (SELREF).
+// sum may also lie within the round-off of the face fluxes whose magnitudes the inflow totals
+// add up (sweep_verdicts.hpp); that is measured where the ratio is this single domain's own, and
+// passes the test where the reference is formed from those totals (SELREF).
 void sweep_convergence() {
   // A method that solves the pressure by equations of its own says what the test is to judge.
   const MethodReport* method = method_report(stdvar::P1);
   const float residual = method != nullptr ? method->ratio : table(L0TTRS, 1);
   float& previous = table(L0TTLS, 1);
   SweepVerdict verdict = SweepVerdict::failed;
-  const bool round_off_measured = method == nullptr && ONEPHS && flow_totals_summed() &&
-                                  !GCV && NUMDMN == 1 && !PARAB && RESREF[stdvar::P1] > 0.0f;
-  const float bound =
-      round_off_measured ? precision_bound(std::fabs(table(L0TTFL, 1)) / RESREF[stdvar::P1]) : 0.0f;
+  const bool round_off_measured = method == nullptr && flow_totals_summed() && !GCV &&
+                                  NUMDMN == 1 && !PARAB && RESREF[stdvar::P1] > 0.0f;
+  const float bound = round_off_measured ? precision_bound(pressure_flow_ratio()) : 0.0f;
   if (ISWEEP <= FSWEEP) {
     previous = residual;
     ENUFSW = false;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 
+#include "assembly/assembly_solve_step.hpp"
 #include "assembly/assembly_words.hpp"
 #include "assembly/sweep_verdicts.hpp"
 #include "assembly/wall_distance.hpp"
@@ -74,9 +75,14 @@ void flux_iterations(int32_t l, int32_t m) {
       if (!LSWHF(stdvar::RS) && !EQUVEL) calls().COMP(stdvar::RS);
     }
     if (!(WHOLEF && l != 1 && NHOLEF != 1)) flux_call(1, stdvar::R1);
-    if (LSOLVD(stdvar::R2) && ISWR1 <= ISWEEP && ISWEEP <= ISWR2 && l == 1 && !EQUVEL) {
+    if (!(LSOLVD(stdvar::R2) && l == 1 && !EQUVEL)) continue;
+    if (ISWR1 <= ISWEEP && ISWEEP <= ISWR2) {
       if (slab_wise(stdvar::R1)) calls().COMP(stdvar::R1);
       if (!LSWHF(stdvar::R2)) calls().COMP(stdvar::R2);
+    } else {
+      // The sweeps that do not solve the fractions still measure their continuity residuals.
+      if (slab_wise(stdvar::R1)) judge_unsolved_phase_fraction(stdvar::R1, KSU, KAP);
+      if (!LSWHF(stdvar::R2)) judge_unsolved_phase_fraction(stdvar::R2, KSU2, KAP2);
     }
   }
 }

@@ -220,6 +220,8 @@ BrxdatFile coal_devolatilisation() {
   BrxdatRun& run = steady_run(file, "Raw coal devolatilising in plug flow", 1, ny, 1);
   // Steady, two phases: the gas and the coal particles.
   run.set("IOPTN", 15).set("ONEPHS", false);
+  // The phase fractions solved in every sweep (with ISWR1 and ISWR2 0 no sweep would solve them).
+  run.set("ISWR1", 1).set("ISWR2", 100000);
   run.set("XULAST", 1.0).set("YVLAST", kCoalLength).set("ZWLAST", 1.0);
   run.set("LSWEEP", 100).set("RHO1", 1.0).set("RHO2", 1000.0).set("ENUL", 1.0e-5);
   // The particles' temperature is held: the rate constant is the same in every cell.

@@ -139,7 +139,7 @@ const ExampleCase kExamples[] = {
     {"fan_duct", [] { return fan_duct_matching(); },
      0x9b37822185f47fc2ull, 0x6bcfad204a4bb33dull, fan_duct_files, false, "S"},
     {"coal_devolatilisation", coal_devolatilisation,
-     0x2f6df9ea1f3846a4ull, 0xb5d1566eb7f69e8full, nullptr, false, "S"},
+     0x9ee39a71887884eaull, 0xd12db93e3ae41660ull},
     {"atmospheric_inlet", atmospheric_inlet, 0x9c7cc28d2db6581eull, 0xa5a59e26a99fc1e6ull},
     {"furnace_tube_bank", furnace_tube_bank,
      0x1df828483aad4550ull, 0x716d1d69810ce4a3ull},
