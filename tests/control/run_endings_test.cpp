@@ -160,22 +160,19 @@ TEST(RunEndings, EveryRunEndsWithOneLineNamingOnlyJudgedVariables) {
 // of sweeps by the test, and says so; an autopsy of saved fields solves nothing. Each ends with
 // its one line, naming no variable.
 TEST(RunEndings, ARunOfOneSweepSaysTheTestDidNotJudgeIt) {
-  BrxdatFile steady = lid_cavity(8);
-  steady.run(1).set("LSWEEP", 1);
-  BrxdatFile transient = conduction_transient(false, {0.01, 0.02, 0.04, 0.08});
-  transient.run(1).set("LSWEEP", 1);
-  BrxdatFile autopsy = lid_cavity(8);
-  autopsy.run(1).set("AUTOPS", true);
+  const UnjudgedRuns runs = unjudged_runs();
   struct Case {
     const char* what;
     BrxdatFile file;
     const char* line;
   };
   const Case cases[] = {
-      {"the cavity in one sweep", steady, "Ended after one sweep, which the sweep test does not judge"},
-      {"the slab in four steps of one sweep", transient,
+      {"the cavity in one sweep", runs.one_sweep,
+       "Ended after one sweep, which the sweep test does not judge"},
+      {"the slab in four steps of one sweep", runs.steps_of_one_sweep,
        "Time steps of one sweep, not judged by the sweep test:      4 of      4"},
-      {"the cavity's autopsy", autopsy, "Ended the autopsy of saved fields: no variable solved"}};
+      {"the cavity's autopsy", runs.autopsy,
+       "Ended the autopsy of saved fields: no variable solved"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const Ending e = run_to_its_end(c.file);

@@ -295,6 +295,15 @@ BrxdatFile conduction_transient(bool along_z, const std::vector<double>& ends) {
   return file;
 }
 
+UnjudgedRuns unjudged_runs() {
+  UnjudgedRuns runs{lid_cavity(8), conduction_transient(false, {0.01, 0.02, 0.04, 0.08}),
+                    lid_cavity(8)};
+  runs.one_sweep.run(1).set("LSWEEP", 1);
+  runs.steps_of_one_sweep.run(1).set("LSWEEP", 1);
+  runs.autopsy.run(1).set("AUTOPS", true);
+  return runs;
+}
+
 // Two runs: along x, then along z.
 BrxdatFile conduction() {
   BrxdatFile file;

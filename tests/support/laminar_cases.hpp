@@ -94,6 +94,12 @@ BrxdatFile conduction();
 // The same slab from H1 = 0, transient: time steps that end at the times `ends` (s), each step's
 // sweeps ending on their own, the fields printed at the end of every step.
 BrxdatFile conduction_transient(bool along_z, const std::vector<double>& ends);
+// Runs whose sweeps the sweep test cannot judge: the 8 x 8 lid cavity in one sweep, that slab
+// in four time steps of one sweep each, and the cavity's autopsy of saved fields.
+struct UnjudgedRuns {
+  BrxdatFile one_sweep, steps_of_one_sweep, autopsy;
+};
+UnjudgedRuns unjudged_runs();
 
 // The buoyant square cavity at Ra 1E4, Pr 0.71 on n x n cells (the example: 40 x 40), with the
 // run-time monitor on: its picture gxmoni.gif shows P1, U1, V1 and H1 at the centre cell and their

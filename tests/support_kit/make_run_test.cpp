@@ -142,25 +142,20 @@ TEST(MakeRun, RunCaseNeverCallsAStalledRunConverged) {
 // them converged. A steady run of one sweep; a transient run of one sweep a step, whose count of
 // steps it repeats; an autopsy of saved fields.
 TEST(MakeRun, RunCaseSaysARunOfOneSweepWasNotJudged) {
-  BrxdatFile steady = lid_cavity(8);
-  steady.run(1).set("LSWEEP", 1);
-  BrxdatFile transient = conduction_transient(false, {0.01, 0.02, 0.04, 0.08});
-  transient.run(1).set("LSWEEP", 1);
-  BrxdatFile autopsy = lid_cavity(8);
-  autopsy.run(1).set("AUTOPS", true);
+  const UnjudgedRuns runs = unjudged_runs();
   struct Case {
     const char* name;
     BrxdatFile file;
     std::vector<std::string> said;  // what run-case says after the run's own output
   };
   const Case cases[] = {
-      {"one_sweep", steady,
+      {"one_sweep", runs.one_sweep,
        {"The run ended after one sweep, which the sweep test does not judge; it is not known to "
         "have converged."}},
-      {"steps_of_one_sweep", transient,
+      {"steps_of_one_sweep", runs.steps_of_one_sweep,
        {"The run's time steps:",
         "  Time steps of one sweep, not judged by the sweep test:      4 of      4"}},
-      {"autopsy", autopsy,
+      {"autopsy", runs.autopsy,
        {"The run printed the saved fields (an autopsy) with no variable solved."}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
