@@ -192,14 +192,9 @@ TEST(AnnulusCutcell, WithoutItsFacetFileStopsNamingTheBody) {
   for (const CaseFile& f : annulus_cutcell_files())
     if (f.first != "facetdat") dir.write_file(f.first, f.second);
   dir.write_brxdat(annulus_cutcell(16));
-  const SolverRun run = run_solver(dir, 60);
-  EXPECT_EQ(run.exit_status, 1);
-  const std::string printed = dir.read_file("result");
-  for (const char* line : {"VRBBOX: object ^INNER (OBJECT 1 of facetdat) cannot be built:",
-                           " there is no facetdat file"}) {
-    EXPECT_NE(printed.find(line), std::string::npos) << printed;
-    EXPECT_NE(run.out.find(line), std::string::npos) << run.out;
-  }
+  expect_error_stop_saying(dir, run_solver(dir, 60),
+                           {"VRBBOX: object ^INNER (OBJECT 1 of facetdat) cannot be built:",
+                            " there is no facetdat file"});
 }
 
 }  // namespace

@@ -173,14 +173,9 @@ TEST(CutCellConduction, AFreeBodyBesideAHeldOneConvergesAndKeepsItsHeat) {
 TEST(CutCellConduction, AWallOnTheFluidOfACutCellStops) {
   CaseDirectory dir;
   dir.write_brxdat(conduction_past(dir, 0, 0.5, true));
-  const SolverRun run = run_solver(dir, 60);
-  EXPECT_EQ(run.exit_status, 1);
-  const std::string printed = dir.read_file("result");
-  for (const char* line : {"PBCCOEF: patch HOT acts on TEM1 through the west face of cell (1, ",
-                           "where object 1 (BODY1) leaves fluid in a cut cell"}) {
-    EXPECT_NE(printed.find(line), std::string::npos) << printed;
-    EXPECT_NE(run.out.find(line), std::string::npos) << run.out;
-  }
+  expect_error_stop_saying(dir, run_solver(dir, 60),
+                           {"PBCCOEF: patch HOT acts on TEM1 through the west face of cell (1, ",
+                            "where object 1 (BODY1) leaves fluid in a cut cell"});
 }
 
 }  // namespace

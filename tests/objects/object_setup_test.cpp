@@ -377,7 +377,8 @@ TEST_F(ObjectSetUp, ABodyThatCannotBeBuiltStops) {
       continue;
     }
     EXPECT_THROW(INDPAT(), RunStop);
-    for (const char* line : c.lines) EXPECT_TRUE(window_has_line(line)) << line << "\n" << testing::PrintToString(window_lines());
+    for (const char* line : c.lines)
+      EXPECT_TRUE(window_has_line(line)) << line << "\n" << testing::PrintToString(window_lines());
   }
 }
 

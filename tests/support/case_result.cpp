@@ -118,4 +118,14 @@ void expect_same_fields(const CaseResult& a, const CaseResult& b,
   }
 }
 
+void expect_error_stop_saying(const CaseDirectory& dir, const SolverRun& run,
+                              std::initializer_list<const char*> lines) {
+  EXPECT_EQ(run.exit_status, 1) << run.out << run.err;
+  const std::string printed = dir.read_file("result");
+  for (const char* line : lines) {
+    EXPECT_NE(printed.find(line), std::string::npos) << line << "\n" << printed;
+    EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+  }
+}
+
 }  // namespace braxo::testing_support

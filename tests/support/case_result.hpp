@@ -13,6 +13,7 @@
 namespace braxo::testing_support {
 
 class BrxdatFile;
+struct SolverRun;
 
 // The fields dumped at the end of a run at their stored positions, and the sweep number of the
 // last print.
@@ -57,5 +58,10 @@ std::vector<std::string> ending_lines(const std::string& print_out);
 // differs is reported with its largest difference.
 void expect_same_fields(const CaseResult& a, const CaseResult& b,
                         std::initializer_list<const char*> names);
+
+// Expects `run` in `dir` to have stopped with an error (exit status 1), each of `lines` found in
+// its printed output and on its screen.
+void expect_error_stop_saying(const CaseDirectory& dir, const SolverRun& run,
+                              std::initializer_list<const char*> lines);
 
 }  // namespace braxo::testing_support
