@@ -89,7 +89,7 @@ const ExampleCase kExamples[] = {
     {"radiation_plates", radiation_plates,
      0xee0d373461d5b306ull, 0xeb126e6cbd46d9f8ull, nullptr, false, "CCS"},
     {"nox_zeldovich", [] { return nox_box(); },
-     0x060374cfb84f88e3ull, 0x8dabc420a5f0bfa8ull},
+     0x3e90f2861649bfabull, 0xd952edacfe8453a1ull},
     {"particle_channel", [] { return particle_channel(); },
      0x7e44f2a03ef97dfdull, 0x2463c34a2f56c4fdull},
     {"cvd_film", [] { return cvd_film(); },
