@@ -37,7 +37,8 @@ float d2(int32_t l1, int32_t l2, int64_t i) {
   return d * d;
 }
 
-// The staggered sum of the present directions at cell i (ix, iy) of the current slab.
+// The staggered sum of the present directions at cell i (ix, iy) of the current slab: each
+// direction's two faces, or its one face twice at the domain's boundary.
 float staggered_sum(int32_t i, int32_t ix, int32_t iy, const int32_t (&l1)[3],
                     const int32_t (&l2)[3]) {
   float s2 = 0.0f;
@@ -78,6 +79,28 @@ float staggered_sum(int32_t i, int32_t ix, int32_t iy, const int32_t (&l1)[3],
 
 }  // namespace
 
+PhaseVelocities locate_phase_velocities() {
+  PhaseVelocities v;
+  for (int k = 0; k < 3; ++k) {
+    if (!dirs.present[k]) continue;
+    v.phase1[k] = L0F(CCM ? ccm_velocity_variables[0][k] : PHASE1[k]);
+    v.phase2[k] = L0F(CCM ? ccm_velocity_variables[1][k] : PHASE2[k]);
+  }
+  return v;
+}
+
+float phase_slip_speed(const PhaseVelocities& v, int32_t i) {
+  if (CCM) {
+    float s2 = 0.0f;
+    for (int k = 0; k < 3; ++k)
+      if (dirs.present[k]) s2 += d2(v.phase1[k], v.phase2[k], i);
+    return std::sqrt(s2);
+  }
+  const int32_t ix = (i - 1) / NY + 1, iy = i - (ix - 1) * NY;
+  // Each direction's two faces weigh a half: their mean square.
+  return std::min(std::sqrt(0.5f * staggered_sum(i, ix, iy, v.phase1, v.phase2)), dirs.vcap);
+}
+
 void FNVLSP(int32_t mode, int32_t lptr, float vmin) {
   if (mode == 0) {
     dirs = Directions{};
@@ -93,25 +116,13 @@ void FNVLSP(int32_t mode, int32_t lptr, float vmin) {
     if (!CCM) dirs.vcap = std::min({dirs.cap[0], dirs.cap[1], dirs.cap[2]});
     return;
   }
-  int32_t l1[3] = {}, l2[3] = {};
-  for (int k = 0; k < 3; ++k) {
-    if (!dirs.present[k]) continue;
-    l1[k] = L0F(CCM ? ccm_velocity_variables[0][k] : PHASE1[k]);
-    l2[k] = L0F(CCM ? ccm_velocity_variables[1][k] : PHASE2[k]);
-  }
+  const PhaseVelocities v = locate_phase_velocities();
   const int32_t vrel = LBVREL > 0 ? L0F(LBVREL) : 0;
   for (int32_t ix = IXF; ix <= IXL; ++ix) {
     for (int32_t iy = IYF; iy <= IYL; ++iy) {
       const int32_t i = iy + (ix - 1) * NY;
-      float s;
-      if (CCM) {
-        float s2 = 0.0f;
-        for (int k = 0; k < 3; ++k)
-          if (dirs.present[k]) s2 += d2(l1[k], l2[k], i);
-        s = std::max(std::sqrt(s2), vmin);
-      } else {
-        s = std::min(std::max(std::sqrt(staggered_sum(i, ix, iy, l1, l2)), vmin), dirs.vcap);
-      }
+      float s = std::max(phase_slip_speed(v, i), vmin);
+      if (!CCM) s = std::min(s, dirs.vcap);
       F[int64_t{lptr} + i] = s;
       if (vrel > 0) F[int64_t{vrel} + i] = s;
     }

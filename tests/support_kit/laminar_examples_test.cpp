@@ -148,7 +148,7 @@ const ExampleCase kExamples[] = {
     {"settling_column", [] { return settling_column(); },
      0xe8c9a0049c6878f8ull, 0x82156cde018f12b7ull},
     {"two_fluid_column", [] { return two_fluid_column(); },
-     0x3616b3c07ca4716dull, 0x668ce0ee7388fdb6ull},
+     0xdcf7e92bfa0d246dull, 0x388ec819989ad3caull},
     {"liquid_height_tank", [] { return liquid_height_tank(); },
      0xd9ddf90bcbeb8644ull, 0x2af9d32c327a71adull, liquid_height_tank_files},
     {"sloshing_tank", [] { return sloshing_tank(); },
