@@ -82,35 +82,54 @@ TEST(TwoFluidSlip, DragLawsSettleAtTheirTerminalBalance) {
 // speed, so they keep it) with enthalpies 0 and 1 exchange heat by the particle correlation
 // 2 + 0.6 Re^0.5 Pr^(1/3) (CINT TLPX8, Pr 1), Re of the slip 24.3: Nu 4.95. Per unit volume the
 // coefficient is 6 R2/d rho_w (nu/Pr) Nu/d, so H2 - H1 falls by 1 + dt k (1/(rho_w R1) +
-// 1/(rho_s R2)) in each implicit step, alike in every cell of the suspension.
+// 1/(rho_s R2)) in each implicit step, alike in every cell of the suspension. Beside a friction
+// that is no drag law (CFIPS the constant that gives Stokes drag) the exchange takes the diameter
+// CINH2C and the Reynolds number of the slip itself (stored in REYD); each phase's coefficient
+// then has its own density and its partner's fraction, so the rate differs, but it is one rate in
+// every cell.
 TEST(TwoFluidSlip, UniformSlipExchangesHeatAtOneRateInEveryCell) {
   constexpr double d = 300.0e-6, dt = 0.005;
   constexpr int steps = 4;
   const double slip = (kSand - kMixture) * kG * d * d / (18.0 * kNu * kWater);
-  BrxdatFile file = column(d, 1, steps, dt);
-  BrxdatRun& run = file.run(1);
-  run.variable("V1").set("FIINIT", kFraction * slip);
-  run.variable("V2").set("FIINIT", -(1.0 - kFraction) * slip);
-  const float tlpx8 = run.get_real("TLPX8");
-  run.set("CP1", 1.0).set("CP2", 1.0);
-  run.variable(14, "H1").set("ISLN", 6).set("LITER", 10).set("ITERMS", 15015).set("PRNDTL", 1.0)
-      .set("CINT", static_cast<double>(tlpx8)).set("FIINIT", 0.0).set("IPRN", 14);
-  run.variable(15, "H2").set("ISLN", 6).set("LITER", 10).set("ITERMS", 1365).set("PRNDTL", 1.0)
-      .set("CINT", static_cast<double>(tlpx8)).set("FIINIT", 1.0).set("IPRN", 14);
-  const CaseResult r = run_case(file);
   const double re = slip * d / kNu;
   const double nusselt = 2.0 + 0.6 * std::sqrt(re) * 1.0;
   EXPECT_NEAR(nusselt, 4.95, 0.01);
   const double k = 6.0 * kFraction / d * kWater * kNu * nusselt / d;
   const double rate = k * (1.0 / (kWater * (1.0 - kFraction)) + 1.0 / (kSand * kFraction));
   const double expected = std::pow(1.0 + dt * rate, -steps);
-  const std::vector<float>& h1 = r.fields.at("H1");
-  const std::vector<float>& h2 = r.fields.at("H2");
-  ASSERT_EQ(h2.size(), static_cast<size_t>(kRows));
-  // Every row of the suspension but four at each end: the sand gathers in the bottom row and
-  // leaves the top one, and the phases carry those rows' enthalpies to their neighbours.
-  for (int i = 4; i < kRows - 4; ++i)
-    EXPECT_NEAR(h2[i] - h1[i], expected, 1.0e-3 * expected) << "row " << i + 1;
+  for (const bool drag_law : {true, false}) {
+    SCOPED_TRACE(drag_law ? "Stokes drag law" : "constant friction");
+    BrxdatFile file = column(d, 1, steps, dt);
+    BrxdatRun& run = file.run(1);
+    // Option -1: the friction CFIPS m1 R2 per cell, 18 mu R2 VOL / d^2 as Stokes's.
+    if (!drag_law) {
+      run.set("CFIPS", 18.0 * kNu / ((1.0 - kFraction) * d * d)).set("CINH2C", d);
+      run.set("NPHI", 17).variable(17, "REYD").set("ISLN", 2).set("IPRN", 1);
+    }
+    run.variable("V1").set("FIINIT", kFraction * slip);
+    run.variable("V2").set("FIINIT", -(1.0 - kFraction) * slip);
+    const float tlpx8 = run.get_real("TLPX8");
+    run.set("CP1", 1.0).set("CP2", 1.0);
+    run.variable(14, "H1").set("ISLN", 6).set("LITER", 10).set("ITERMS", 15015)
+        .set("PRNDTL", 1.0).set("CINT", static_cast<double>(tlpx8)).set("FIINIT", 0.0)
+        .set("IPRN", 14);
+    run.variable(15, "H2").set("ISLN", 6).set("LITER", 10).set("ITERMS", 1365)
+        .set("PRNDTL", 1.0).set("CINT", static_cast<double>(tlpx8)).set("FIINIT", 1.0)
+        .set("IPRN", 14);
+    const CaseResult r = run_case(file);
+    const std::vector<float>& h1 = r.fields.at("H1");
+    const std::vector<float>& h2 = r.fields.at("H2");
+    ASSERT_EQ(h2.size(), static_cast<size_t>(kRows));
+    // Every row of the suspension but four at each end: the sand gathers in the bottom row and
+    // leaves the top one, and the phases carry those rows' enthalpies to their neighbours.
+    const double left = drag_law ? expected : h2[kRows / 2] - h1[kRows / 2];
+    EXPECT_GT(left, 0.0);
+    EXPECT_LT(left, 0.5) << "the phases exchange heat";
+    for (int i = 4; i < kRows - 4; ++i) {
+      EXPECT_NEAR(h2[i] - h1[i], left, 1.0e-3 * left) << "row " << i + 1;
+      if (!drag_law) EXPECT_NEAR(r.fields.at("REYD")[i], re, 1.0e-3 * re) << "row " << i + 1;
+    }
+  }
 }
 
 }  // namespace
