@@ -147,7 +147,7 @@ void friction_setup(int32_t iopt) {
   fs = FrictionSlab{};
   SETL0P();
   fs.vol = IVOL;
-  fs.phases = locate_phase_velocities();
+  if ((iopt >= 2 && iopt <= 5) || iopt == 7 || iopt == 8) fs.phases = locate_phase_velocities();
   const bool second = iopt == 5 || (iopt == -1 && CFIPS < 0.0f);
   fs.mass = second ? KM2 : KM1;
   fs.other = prp::LVAR[second ? stdvar::R1 : stdvar::R2];

@@ -42,7 +42,7 @@ float d2(int32_t l1, int32_t l2, int64_t i) {
 float staggered_sum(int32_t i, int32_t ix, int32_t iy, const int32_t (&l1)[3],
                     const int32_t (&l2)[3]) {
   float s2 = 0.0f;
-  if (dirs.present[0]) {
+  if (l1[0] > 0) {
     const int32_t a = l1[0], b = l2[0];
     if (ix == 1) {
       s2 += XCYCLE ? d2(a, b, i) + d2(a, b, i + int64_t{NX - 1} * NY) : 2.0f * d2(a, b, i);
@@ -52,7 +52,7 @@ float staggered_sum(int32_t i, int32_t ix, int32_t iy, const int32_t (&l1)[3],
       s2 += d2(a, b, i) + d2(a, b, i - NY);
     }
   }
-  if (dirs.present[1]) {
+  if (l1[1] > 0) {
     const int32_t a = l1[1], b = l2[1];
     if (iy == 1) {
       s2 += 2.0f * d2(a, b, i);
@@ -62,7 +62,7 @@ float staggered_sum(int32_t i, int32_t ix, int32_t iy, const int32_t (&l1)[3],
       s2 += d2(a, b, i) + d2(a, b, i - 1);
     }
   }
-  if (dirs.present[2]) {
+  if (l1[2] > 0) {
     const int32_t a = l1[2], b = l2[2];
     // The low face's component is the previous slab's, in the low store of the slab set.
     const int64_t low = IOFFNB[6];
@@ -83,8 +83,12 @@ PhaseVelocities locate_phase_velocities() {
   PhaseVelocities v;
   for (int k = 0; k < 3; ++k) {
     if (!dirs.present[k]) continue;
-    v.phase1[k] = L0F(CCM ? ccm_velocity_variables[0][k] : PHASE1[k]);
-    v.phase2[k] = L0F(CCM ? ccm_velocity_variables[1][k] : PHASE2[k]);
+    const int32_t one = CCM ? ccm_velocity_variables[0][k] : PHASE1[k];
+    const int32_t two = CCM ? ccm_velocity_variables[1][k] : PHASE2[k];
+    // A direction in which the second phase has no velocity has no slip to measure.
+    if (!LSTORD(one) || !LSTORD(two)) continue;
+    v.phase1[k] = L0F(one);
+    v.phase2[k] = L0F(two);
   }
   return v;
 }
@@ -93,7 +97,7 @@ float phase_slip_speed(const PhaseVelocities& v, int32_t i) {
   if (CCM) {
     float s2 = 0.0f;
     for (int k = 0; k < 3; ++k)
-      if (dirs.present[k]) s2 += d2(v.phase1[k], v.phase2[k], i);
+      if (v.phase1[k] > 0) s2 += d2(v.phase1[k], v.phase2[k], i);
     return std::sqrt(s2);
   }
   const int32_t ix = (i - 1) / NY + 1, iy = i - (ix - 1) * NY;

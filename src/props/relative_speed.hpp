@@ -21,8 +21,9 @@ namespace braxo {
 // a stored variable VREL receives the same values.
 void FNVLSP(int32_t mode, int32_t lptr, float vmin);
 
-// The slab stores of the two phases' velocities in the directions FNVLSP(0) found present, located
-// once per slab for phase_slip_speed (0 for a direction that is not).
+// The slab stores of the two phases' velocities in the directions FNVLSP(0) found present and in
+// which both phases have a stored velocity, located once per slab for phase_slip_speed (0 for a
+// direction that is not).
 struct PhaseVelocities {
   int32_t phase1[3] = {0, 0, 0};
   int32_t phase2[3] = {0, 0, 0};
