@@ -2,9 +2,9 @@
 //
 // GRADX, GRADY and GRADZ give the x, y and z gradient of the field at the cell centres of one
 // slab. On a Cartesian or polar grid each differences the face values across the cell in its own
-// direction and divides by the cell size (a length: on a polar grid the chord times the radius);
-// on a body-fitted grid each differences along all three grid directions and combines them with
-// the cell's inverse metric. Face values are linear interpolations between the cell centres and,
+// direction and divides by the cell size (a length: on a polar grid the arc, the angle times the
+// radius); on a body-fitted grid each differences along all three grid directions and combines
+// them with the cell's inverse metric. Face values are linear interpolations between the cell centres and,
 // at a closed face, the extrapolation with the slope of the open side, so that a linear field
 // keeps its exact slope. Excluded cells get 0.0.
 #pragma once

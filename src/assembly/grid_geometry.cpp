@@ -43,15 +43,15 @@ bool positive_finite(float v) { return std::isfinite(v) && v > 0.0f; }
   error_stop(1);
 }
 
-// A polar grid that is not body-fitted: x is an angle, the faces of a column are chords.
-bool polar_grid() { return !CARTES && !BFC; }
-
 // The slab stores of the cross-section, formed afresh from the grid arrays: east and north
 // (south) areas for the thickness `thickness`, high areas, and the optional size, co-ordinate and
 // radius stores, all grown by the products gx, gy of the growth ratios since slab 1.
+//
+// On a polar grid a cell is an annular sector: its width and its north and south faces are arcs
+// (the angle times the radius) and its volume the sector's, whatever the number of angular cells,
+// so that the pressure force on a face and the sources over a volume of the same cell balance,
+// and a total over the circle does not depend on how finely it is cut.
 void cross_section(float thickness, float gx, float gy) {
-  const bool polar = polar_grid();
-  const bool chord = polar && NX > 1;
   const float* dx = slab::store(KXDX);
   const float* dxg = slab::store(KXDXG);
   const float* xg = slab::store(KXXG);
@@ -74,8 +74,8 @@ void cross_section(float thickness, float gx, float gy) {
     for (int32_t iy = 1; iy <= NY; ++iy) out[iy] = value(iy);
   };
   for (int32_t ix = 1; ix <= NX; ++ix) {
-    const float dxp = chord ? 2.0f * std::sin(dx[ix] / 2.0f) : dx[ix];
-    const float dxgp = chord ? 2.0f * std::sin(dxg[ix] / 2.0f) : dxg[ix];
+    const float dxp = dx[ix];
+    const float dxgp = dxg[ix];
     const float xgp = xg[ix], xup = xu[ix];
     const int32_t col = (ix - 1) * NY;
     // Store by store, in the order of the cell's terms: where two pointers share a store the
@@ -94,12 +94,11 @@ void cross_section(float thickness, float gx, float gy) {
     column(KXYYG, col, [&](int32_t iy) { return yg[iy] * gy; });
     column(KXYYV, col, [&](int32_t iy) { return yv[iy] * gy; });
     if (own_south) {
-      // South face of a cell: the north face of the cell below; the first row's is the chord
-      // (or arc, with one column) at the inner radius.
+      // South face of a cell: the north face of the cell below; the first row's is the arc at
+      // the inner radius.
       if (!CARTES) {
         for (int32_t iy = 2; iy <= NY; ++iy) as[col + iy] = dxp * rv[iy - 1] * thickness * gx;
-        const float inner = NX == 1 ? RINNER * dx[1] : 2.0f * std::sin(dx[ix] / 2.0f) * RINNER;
-        as[col + 1] = inner * thickness * gx;
+        as[col + 1] = dxp * RINNER * thickness * gx;
       } else {
         for (int32_t iy = 1; iy <= NY; ++iy) as[col + iy] = an[col + iy];
       }

@@ -76,11 +76,15 @@ int32_t patchwise_store(int32_t section) {
   return (phase2 ? PV_VMS2 : PV_VMAS) + within;
 }
 
-// The face corners of cell (ix, iy) of the patch: offsets (normal, t1, t2) applied to
-// (x, y, z) for EAST/WEST, (y, z, x) for NORTH/SOUTH, (z, x, y) for HIGH/LOW.
-void face_corners(int32_t type, int32_t ix, int32_t iy, int32_t iz, float corner[4][3]) {
+// A patch type on the high side of its cells (EAST, NORTH, HIGH).
+bool high_side(int32_t type) { return type == 2 || type == 4 || type == 6; }
+
+// The corners of the face of cell (ix, iy) on side s (0 low, 1 high) of the patch's direction:
+// offsets (normal, t1, t2) applied to (x, y, z) for EAST/WEST, (y, z, x) for NORTH/SOUTH, (z, x,
+// y) for HIGH/LOW.
+void face_corners(int32_t type, int32_t s, int32_t ix, int32_t iy, int32_t iz,
+                  float corner[4][3]) {
   static constexpr int32_t T1[4] = {0, 0, 1, 1}, T2[4] = {0, 1, 1, 0};
-  const int32_t s = type == 2 || type == 4 || type == 6 ? 1 : 0;
   for (int32_t k = 0; k < 4; ++k) {
     int32_t o[3];  // offsets in x, y, z
     if (type <= 3) {
@@ -171,13 +175,27 @@ void GXBFC() {
 }
 
 void bfc_face_mass_flux(int32_t type, float uc, float vc, float wc, float rho, int64_t val) {
-  const float sign = type == 2 || type == 4 || type == 6 ? 1.0f : -1.0f;
+  const int32_t side = high_side(type) ? 1 : 0;
+  const float inflow_sign = side == 1 ? -1.0f : 1.0f;
   for (int32_t ix = IXF; ix <= IXL; ++ix) {
     for (int32_t iy = IYF; iy <= IYL; ++iy) {
-      float c[4][3], n[3];
-      face_corners(type, ix, iy, IZSTEP, c);
+      float c[4][3], opposite[4][3], n[3];
+      face_corners(type, side, ix, iy, IZSTEP, c);
+      face_corners(type, 1 - side, ix, iy, IZSTEP, opposite);
+      // The grid direction across the cell, from its low face to its high face.
+      double direction[3] = {0.0, 0.0, 0.0};
+      for (int32_t k = 0; k < 4; ++k)
+        for (int32_t q = 0; q < 3; ++q)
+          direction[q] += side == 1 ? c[k][q] - opposite[k][q] : opposite[k][q] - c[k][q];
       QUADN4(c[0], c[1], c[2], c[3], n);
-      F[val + iy + int64_t{ix - 1} * NY] = (n[0] * uc + n[1] * vc + n[2] * wc) * rho * sign;
+      // The corners' normal points against the grid direction on a right-handed grid and along
+      // it on a left-handed (mirrored) one: turned to point along it, it is the outward normal of
+      // a high-side face and the inward one of a low-side face on either grid. A cell of no
+      // thickness is taken as right-handed.
+      const double along = n[0] * direction[0] + n[1] * direction[1] + n[2] * direction[2];
+      const float turn = along > 0.0 ? 1.0f : -1.0f;
+      F[val + iy + int64_t{ix - 1} * NY] =
+          (turn * n[0] * uc + turn * n[1] * vc + turn * n[2] * wc) * rho * inflow_sign;
     }
   }
 }

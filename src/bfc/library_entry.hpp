@@ -21,9 +21,10 @@ void BFCVFX(int32_t I1, int32_t I2, int32_t I3, float UC, float VC, float WC, in
             int32_t Y, int32_t LW);
 
 // F(val + cell) := sign*rho*(n . (uc, vc, wc)) over the patch range of slab IZSTEP, n the unit
-// normal of each cell's face of patch type `type` (2 EAST .. 7 LOW) from its corners, sign +1 on
-// the high-side faces (EAST, NORTH, HIGH) and -1 on the low side: the mass inflow per unit area
-// through a boundary face. The caller has checked the type.
+// normal of each cell's face of patch type `type` (2 EAST .. 7 LOW) pointing along the grid
+// direction of the patch (from the cell's low face to its high face, on a right-handed or a
+// mirrored grid alike), sign -1 on the high-side faces (EAST, NORTH, HIGH) and +1 on the low
+// side: the mass inflow per unit area through a boundary face. The caller has checked the type.
 void bfc_face_mass_flux(int32_t type, float uc, float vc, float wc, float rho, int64_t val);
 
 // The work slab DUMM that group 1 section 3 obtains (kept for the run).

@@ -1,5 +1,6 @@
 // GEOPRM: the geometric stores of the Cartesian-velocity option, filled once per run.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "gbfc/cartesian_velocity.hpp"
 #include "gbfc/cartesian_velocity_kernels.hpp"
 #include "gbfc/cartesian_velocity_words.hpp"
+#include "gbfc/gbfs_stops.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
@@ -87,34 +89,75 @@ void corner_slabs(int32_t plane, int32_t di, int32_t dj, int32_t (&loc)[3]) {
   for (int32_t c = 0; c < 3; ++c) loc[c] = corner_location(items[c]) + shift;
 }
 
+// A cell's mid-lines span a volume below this part of the product of their lengths: a cell of no
+// volume (a column, row or slab collapsed to a face), whose handedness the rounding of its corners
+// would decide.
+constexpr double FLAT_CELL = 1.0E-5;
+
+// The signed volume of the mid-lines of cell (ix, iy, k) (the differences of the means of the four
+// corners on the high and on the low side of each direction), and whether it is too small to have
+// a sign of its own.
+struct MidLineVolume {
+  double volume = 0.0;
+  bool flat = true;
+};
+MidLineVolume mid_line_volume(int32_t ix, int32_t iy, int32_t k) {
+  auto corner = [](int32_t i, int32_t j, int32_t l, int32_t c) {
+    return c == 0 ? CORNX(i, j, l) : c == 1 ? CORNY(i, j, l) : CORNZ(i, j, l);
+  };
+  double line[3][3] = {};
+  for (int32_t q = 0; q < 8; ++q) {
+    const int32_t o[3] = {q & 1, (q >> 1) & 1, (q >> 2) & 1};
+    for (int32_t c = 0; c < 3; ++c) {
+      const double x = corner(ix + o[0], iy + o[1], k + o[2], c);
+      for (int32_t d = 0; d < 3; ++d) line[d][c] += o[d] ? 0.25 * x : -0.25 * x;
+    }
+  }
+  const double* e = line[0];
+  const double* n = line[1];
+  const double* h = line[2];
+  MidLineVolume m;
+  m.volume = e[0] * (n[1] * h[2] - n[2] * h[1]) + e[1] * (n[2] * h[0] - n[0] * h[2]) +
+             e[2] * (n[0] * h[1] - n[1] * h[0]);
+  auto length = [](const double* v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); };
+  m.flat = !(std::fabs(m.volume) > FLAT_CELL * length(e) * length(n) * length(h));
+  return m;
+}
+
+// The handedness of the grid: +1 or -1 when every cell with a volume has that one, 0 when its
+// cells have both (a folded grid) or none has a volume.
+int32_t grid_handedness() {
+  bool right = false, left = false;
+  for (int32_t k = 1; k <= NZ; ++k)
+    for (int32_t ix = 1; ix <= NX; ++ix)
+      for (int32_t iy = 1; iy <= NY; ++iy) {
+        const MidLineVolume m = mid_line_volume(ix, iy, k);
+        if (m.flat) continue;
+        (m.volume > 0.0 ? right : left) = true;
+      }
+  return right == left ? 0 : right ? 1 : -1;
+}
+
 // The handedness of each cell of slab k (element c): +1 where its grid directions east, north,
 // high form a right-handed set, -1 where they form a left-handed one (a mirrored grid). The corner
 // cross products give every face and mid-section vector of a left-handed cell against its grid
 // direction; turned by this sign they point along it, so that a mirrored grid gives the mirrored
-// flow. A cell of no volume keeps the vectors as they are.
-void cell_handedness(int32_t k, std::vector<float>& sign) {
+// flow. A cell of no volume takes the handedness of its grid (`grid`, from grid_handedness); in a
+// grid of both, or of none, the run stops naming it.
+void cell_handedness(int32_t k, int32_t grid, std::vector<float>& sign) {
   sign.assign(static_cast<size_t>(ccv.slab_length) + 1, 1.0f);
-  // The difference of the means of the four corners on the high and on the low side of each
-  // direction: the cell's mid-lines, whose triple product has the sign of its volume.
-  auto corner = [](int32_t i, int32_t j, int32_t l, int32_t c) {
-    return c == 0 ? CORNX(i, j, l) : c == 1 ? CORNY(i, j, l) : CORNZ(i, j, l);
-  };
   for (int32_t ix = 1; ix <= NX; ++ix)
     for (int32_t iy = 1; iy <= NY; ++iy) {
-      double line[3][3] = {};
-      for (int32_t q = 0; q < 8; ++q) {
-        const int32_t o[3] = {q & 1, (q >> 1) & 1, (q >> 2) & 1};
-        for (int32_t c = 0; c < 3; ++c) {
-          const double x = corner(ix + o[0], iy + o[1], k + o[2], c);
-          for (int32_t d = 0; d < 3; ++d) line[d][c] += o[d] ? 0.25 * x : -0.25 * x;
-        }
+      const MidLineVolume m = mid_line_volume(ix, iy, k);
+      int32_t hand = m.volume < 0.0 ? -1 : 1;
+      if (m.flat) {
+        if (grid == 0)
+          gbfs_stop({"GEOPRM: a cell of no volume in a grid whose cells are not all of one "
+                     "handedness,",
+                     gbfs_cell_text(ix, iy, k) + " (GEOPRM): degenerate or left-handed cell."});
+        hand = grid;
       }
-      const double* e = line[0];
-      const double* n = line[1];
-      const double* h = line[2];
-      const double volume = e[0] * (n[1] * h[2] - n[2] * h[1]) +
-                            e[1] * (n[2] * h[0] - n[0] * h[2]) + e[2] * (n[0] * h[1] - n[1] * h[0]);
-      if (volume < 0.0) sign[static_cast<size_t>((ix - 1) * NY + iy)] = -1.0f;
+      if (hand < 0) sign[static_cast<size_t>((ix - 1) * NY + iy)] = -1.0f;
     }
 }
 
@@ -125,8 +168,8 @@ void times_handedness(int32_t l0, const std::vector<float>& sign) {
   for (int32_t c = 1; c <= ccv.slab_length; ++c) to[c] *= sign[static_cast<size_t>(c)];
 }
 
-// Step 5 for slab k of a body-fitted grid.
-void body_fitted_slab(int32_t k) {
+// Step 5 for slab k of a body-fitted grid whose handedness is `grid` (grid_handedness).
+void body_fitted_slab(int32_t k, int32_t grid) {
   const CcvStores& s = ccv.store;
   for (int32_t d = 0; d < 3; ++d)
     if (s.weight[d] > 0) FRCSLB(-slab_of(s.weight[d], k), FACE_CODE[d], k);
@@ -150,7 +193,7 @@ void body_fitted_slab(int32_t k) {
   };
   const Face faces[3] = {{C, G, H, D, NY + 1}, {D, H, Fc, B, 1}, {H, G, E, Fc, (NX + 1) * (NY + 1)}};
   std::vector<float> handedness;
-  cell_handedness(k, handedness);
+  cell_handedness(k, grid, handedness);
   for (int32_t j = 0; j < 3; ++j) {
     if (!LSOLVD(ccv.velocity[j])) continue;
     const Face& f = faces[j];
@@ -198,7 +241,8 @@ void GEOPRM() {
     for (int32_t k = 1; k <= NZ; ++k) cartesian_weights(k);
   } else {
     for (const int32_t l0 : s.pressure_difference) zero_store(l0, whole);
-    for (int32_t k = 1; k <= NZ; ++k) body_fitted_slab(k);
+    const int32_t grid = grid_handedness();
+    for (int32_t k = 1; k <= NZ; ++k) body_fitted_slab(k, grid);
   }
   NAMSUB = "geoprm";
 }

@@ -8,6 +8,7 @@
 #include "props/property_block.hpp"
 #include "props/two_phase_properties.hpp"
 #include "props/property_routing.hpp"
+#include "props/relative_speed.hpp"
 #include "props/two_phase_slab.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "rundata/blocks.hpp"
@@ -64,6 +65,8 @@ void mass_setup(int32_t iopt) {
 struct TransferSlab {
   int32_t enul = 0, prl = 0, size = 0, reyd = 0, nuss = 0, vrel = 0, rho_c = 0, r_d = 0, vol = 0,
           rs = 0;
+  PhaseVelocities phases;  // the velocities whose difference is the relative speed
+  bool drag = false;       // the friction is a drag law, which leaves d and Re in their stores
   bool use_vrel = false;
   float f94 = 1.0f, prandtl = 0.0f;
   bool prandtl_special = false;
@@ -87,8 +90,10 @@ void transfer_setup(int32_t iopt) {
   ts.reyd = slab_of(LBREYD);
   ts.nuss = slab_of(LBNUSS);
   ts.vol = IVOL;
+  ts.phases = locate_phase_velocities();
   const int32_t kf = property_option(CFIPS);
   const bool drag = kf == 7 || kf == 8;
+  ts.drag = drag;
   ts.vrel = slab_of(LBVREL);
   ts.use_vrel = drag && ts.vrel > 0;
   const bool dispersed_first = kf == 8 || (!drag && IPHASE == 2);
@@ -99,13 +104,16 @@ void transfer_setup(int32_t iopt) {
   if (partner >= 1 && partner <= MAX_NPHI && CINT[partner] > 1.0E10f) ts.f94 = 0.5f;
 }
 
-// The particle heat-transfer correlations, options 7 and 8, at cell i.
+// The particle heat-transfer correlations, options 7 and 8, at cell i. The relative speed of the
+// phases gives the particles' Reynolds number: the drag law's, when the friction is one, which
+// leaves the cell's d and Re in their stores; otherwise from the speed here, bounded below by
+// CINH1C, and the diameter CINH2C, both then written to the stores.
 float particle_correlation(int32_t i) {
   float s = 0.0f;
   if (ts.use_vrel) {
     s = F[int64_t{ts.vrel} + i];
   } else {
-    s = std::max(CINH1C, STRMAG(i));
+    s = std::max(CINH1C, phase_slip_speed(ts.phases, i));
     if (ts.vrel > 0) F[int64_t{ts.vrel} + i] = s;
   }
   const float enul = slab_value(ts.enul, i);
@@ -113,7 +121,7 @@ float particle_correlation(int32_t i) {
   const int32_t size = ts.size > 0 ? ts.size : side_field_scratch.diam;
   const int32_t reyd = ts.reyd > 0 ? ts.reyd : side_field_scratch.reyd;
   float d = 0.0f, re = 0.0f;
-  if (size > 0 && reyd > 0) {
+  if (ts.drag && size > 0 && reyd > 0) {
     d = F[int64_t{size} + i];
     re = F[int64_t{reyd} + i];
   } else {

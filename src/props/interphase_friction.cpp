@@ -20,7 +20,6 @@
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
 #include "util/misc/comparisons.hpp"
-#include "props/cell_centre_velocities.hpp"
 
 namespace braxo {
 
@@ -49,6 +48,7 @@ struct FrictionSlab {
   int32_t enul = 0;                // laminar viscosity
   int32_t size = 0, reyd = 0, cd = 0, aprj = 0, vrel = 0, web = 0, eotv = 0;
   int32_t selector = 0;
+  PhaseVelocities phases;          // the velocities whose difference is the relative speed S
   bool fraction_factor = false;
   bool size_factor = false;
   float drag = 0.0f;               // the drag coefficient of the last cell (kept between cells)
@@ -147,6 +147,7 @@ void friction_setup(int32_t iopt) {
   fs = FrictionSlab{};
   SETL0P();
   fs.vol = IVOL;
+  if ((iopt >= 2 && iopt <= 5) || iopt == 7 || iopt == 8) fs.phases = locate_phase_velocities();
   const bool second = iopt == 5 || (iopt == -1 && CFIPS < 0.0f);
   fs.mass = second ? KM2 : KM1;
   fs.other = prp::LVAR[second ? stdvar::R1 : stdvar::R2];
@@ -231,7 +232,9 @@ float FRCVAL(int32_t i) {
     if (fs.r2 <= 0) return PRPRTY * F[int64_t{fs.vol} + i];
     return std::fabs(PRPRTY) * F[int64_t{fs.mass} + i] * ro;
   }
-  const float s = std::max(CFIPA, STRMAG(i));
+  // The relative speed of the phases (m/s), which the drag laws' Reynolds number and quadratic
+  // drag need and the empirical options take as their S.
+  const float s = std::max(CFIPA, phase_slip_speed(fs.phases, i));
   const float m = F[int64_t{fs.mass} + i] * ro;
   float k = 0.0f;
   switch (ITLPX) {

@@ -37,11 +37,12 @@ float d2(int32_t l1, int32_t l2, int64_t i) {
   return d * d;
 }
 
-// The staggered sum of the present directions at cell i (ix, iy) of the current slab.
+// The staggered sum of the present directions at cell i (ix, iy) of the current slab: each
+// direction's two faces, or its one face twice at the domain's boundary.
 float staggered_sum(int32_t i, int32_t ix, int32_t iy, const int32_t (&l1)[3],
                     const int32_t (&l2)[3]) {
   float s2 = 0.0f;
-  if (dirs.present[0]) {
+  if (l1[0] > 0) {
     const int32_t a = l1[0], b = l2[0];
     if (ix == 1) {
       s2 += XCYCLE ? d2(a, b, i) + d2(a, b, i + int64_t{NX - 1} * NY) : 2.0f * d2(a, b, i);
@@ -51,7 +52,7 @@ float staggered_sum(int32_t i, int32_t ix, int32_t iy, const int32_t (&l1)[3],
       s2 += d2(a, b, i) + d2(a, b, i - NY);
     }
   }
-  if (dirs.present[1]) {
+  if (l1[1] > 0) {
     const int32_t a = l1[1], b = l2[1];
     if (iy == 1) {
       s2 += 2.0f * d2(a, b, i);
@@ -61,7 +62,7 @@ float staggered_sum(int32_t i, int32_t ix, int32_t iy, const int32_t (&l1)[3],
       s2 += d2(a, b, i) + d2(a, b, i - 1);
     }
   }
-  if (dirs.present[2]) {
+  if (l1[2] > 0) {
     const int32_t a = l1[2], b = l2[2];
     // The low face's component is the previous slab's, in the low store of the slab set.
     const int64_t low = IOFFNB[6];
@@ -78,6 +79,32 @@ float staggered_sum(int32_t i, int32_t ix, int32_t iy, const int32_t (&l1)[3],
 
 }  // namespace
 
+PhaseVelocities locate_phase_velocities() {
+  PhaseVelocities v;
+  for (int k = 0; k < 3; ++k) {
+    if (!dirs.present[k]) continue;
+    const int32_t one = CCM ? ccm_velocity_variables[0][k] : PHASE1[k];
+    const int32_t two = CCM ? ccm_velocity_variables[1][k] : PHASE2[k];
+    // A direction in which the second phase has no velocity has no slip to measure.
+    if (!LSTORD(one) || !LSTORD(two)) continue;
+    v.phase1[k] = L0F(one);
+    v.phase2[k] = L0F(two);
+  }
+  return v;
+}
+
+float phase_slip_speed(const PhaseVelocities& v, int32_t i) {
+  if (CCM) {
+    float s2 = 0.0f;
+    for (int k = 0; k < 3; ++k)
+      if (v.phase1[k] > 0) s2 += d2(v.phase1[k], v.phase2[k], i);
+    return std::sqrt(s2);
+  }
+  const int32_t ix = (i - 1) / NY + 1, iy = i - (ix - 1) * NY;
+  // Each direction's two faces weigh a half: their mean square.
+  return std::min(std::sqrt(0.5f * staggered_sum(i, ix, iy, v.phase1, v.phase2)), dirs.vcap);
+}
+
 void FNVLSP(int32_t mode, int32_t lptr, float vmin) {
   if (mode == 0) {
     dirs = Directions{};
@@ -93,25 +120,13 @@ void FNVLSP(int32_t mode, int32_t lptr, float vmin) {
     if (!CCM) dirs.vcap = std::min({dirs.cap[0], dirs.cap[1], dirs.cap[2]});
     return;
   }
-  int32_t l1[3] = {}, l2[3] = {};
-  for (int k = 0; k < 3; ++k) {
-    if (!dirs.present[k]) continue;
-    l1[k] = L0F(CCM ? ccm_velocity_variables[0][k] : PHASE1[k]);
-    l2[k] = L0F(CCM ? ccm_velocity_variables[1][k] : PHASE2[k]);
-  }
+  const PhaseVelocities v = locate_phase_velocities();
   const int32_t vrel = LBVREL > 0 ? L0F(LBVREL) : 0;
   for (int32_t ix = IXF; ix <= IXL; ++ix) {
     for (int32_t iy = IYF; iy <= IYL; ++iy) {
       const int32_t i = iy + (ix - 1) * NY;
-      float s;
-      if (CCM) {
-        float s2 = 0.0f;
-        for (int k = 0; k < 3; ++k)
-          if (dirs.present[k]) s2 += d2(l1[k], l2[k], i);
-        s = std::max(std::sqrt(s2), vmin);
-      } else {
-        s = std::min(std::max(std::sqrt(staggered_sum(i, ix, iy, l1, l2)), vmin), dirs.vcap);
-      }
+      float s = std::max(phase_slip_speed(v, i), vmin);
+      if (!CCM) s = std::min(s, dirs.vcap);
       F[int64_t{lptr} + i] = s;
       if (vrel > 0) F[int64_t{vrel} + i] = s;
     }

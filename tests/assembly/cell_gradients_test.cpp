@@ -96,14 +96,14 @@ INSTANTIATE_TEST_SUITE_P(Cartesian, LinearFields,
                                            LinearCase{2, false}, LinearCase{2, true},
                                            LinearCase{3, false}, LinearCase{3, true}));
 
-// Polar grid: x is the angle, KXYDX the chord times the radius, y the radius.
+// Polar grid: x is the angle, KXYDX the arc (the angle times the radius), y the radius.
 TEST_F(CellGradients, PolarRadialAndAngularFields) {
   grid(4, 3, 1);
   cartesian({0.0f, 0.2f, 0.4f, 0.6f, 0.8f}, {1.0f, 1.5f, 2.25f, 3.0f}, {0.0f, 1.0f});
   CARTES = false;
   for (int ix = 1; ix <= 4; ++ix) {
     for (int iy = 1; iy <= 3; ++iy) {
-      F[KXYDX + cell(ix, iy)] = 2.0f * std::sin(0.1f) * yc(iy);
+      F[KXYDX + cell(ix, iy)] = 0.2f * yc(iy);
     }
   }
   close_boundaries();

@@ -105,8 +105,8 @@ struct PolarCase {
 class PolarGeometry : public GridGeometry, public ::testing::WithParamInterface<PolarCase> {};
 
 // x the angle, y the radius from RINNER = 1: cells of radius 1.5 and 2.5 (times the cosine), the
-// north faces at 2 and 3; one column uses the arc, several the chord.
-TEST_P(PolarGeometry, AreasUseTheArcOfOneColumnAndTheChordOfSeveral) {
+// north faces at 2 and 3; one column or several, a cell's sides are arcs (an annular sector).
+TEST_P(PolarGeometry, AreasAndVolumesAreThoseOfAnnularSectors) {
   const PolarCase& p = GetParam();
   BrxdatRun run = flow_run(p.nx, 2, 3);
   run.set("CARTES", false).set("XULAST", p.xulast).set("YVLAST", 2.0).set("RINNER", -1.0);
@@ -116,7 +116,7 @@ TEST_P(PolarGeometry, AreasUseTheArcOfOneColumnAndTheChordOfSeveral) {
   GEOM();
   EXPECT_EQ(RINNER, 1.0f);
   const float dx = p.xulast / static_cast<float>(p.nx);
-  const float side = p.nx == 1 ? dx : 2.0f * std::sin(dx / 2.0f);
+  const float side = dx;
   const float r[] = {0, p.c * 0.5f + 1.0f, p.c * 1.5f + 1.0f};
   const float rv[] = {0, p.c * 1.0f + 1.0f, p.c * 2.0f + 1.0f};
   for (int iy = 1; iy <= 2; ++iy) {
@@ -142,8 +142,8 @@ TEST_P(PolarGeometry, AreasUseTheArcOfOneColumnAndTheChordOfSeveral) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Grids, PolarGeometry,
-                         ::testing::Values(PolarCase{"arc", 1, 0.5f, 0.0f, 1.0f},
-                                           PolarCase{"chord", 3, 0.6f, 0.0f, 1.0f},
+                         ::testing::Values(PolarCase{"one_column", 1, 0.5f, 0.0f, 1.0f},
+                                           PolarCase{"three_columns", 3, 0.6f, 0.0f, 1.0f},
                                            PolarCase{"sine", 3, 0.6f, 0.6f, 0.8f},
                                            PolarCase{"sine_over_one", 2, 0.4f, 1.6f,
                                                      std::sqrt(1.0f - 0.16f)}),

@@ -217,9 +217,15 @@ TEST(BodyFittedCouette, SwirlTermsGiveTheCouetteProfile) {
 //   temperature within 1 % of 7.5415 (measured 7.531);
 // - the mass and energy balances from the printed nett sources within 1E-4 of the inflow; the
 //   inlet takes in rho u H = 0.01 kg/s through its leaning faces.
-TEST(BodyFittedChannel, ShearedGridCarriesThePlainChannelFlow) {
+// The same holds on the grid's mirror image (y -> -y), whose grid directions are left-handed:
+// the inlet's faces still take the flow in.
+class BodyFittedChannel : public ::testing::TestWithParam<bool> {};
+
+TEST_P(BodyFittedChannel, ShearedGridCarriesThePlainChannelFlow) {
   const int nx = 100, ny = 20;
-  const CaseResult r = run_case(bfc_channel(nx, ny, 30.0), bfc_channel_files(nx, ny, 30.0));
+  const bool mirrored = GetParam();
+  const CaseResult r =
+      run_case(bfc_channel(nx, ny, 30.0), bfc_channel_files(nx, ny, 30.0, mirrored));
   EXPECT_GT(r.last_sweep, 0);
   EXPECT_LT(r.last_sweep, 3000) << "not converged";
   constexpr double kHeight = 0.1, kNu = 1.0e-4, kPr = 0.7;
@@ -258,6 +264,9 @@ TEST(BodyFittedChannel, ShearedGridCarriesThePlainChannelFlow) {
                       nett("H1", "UPPER");
   EXPECT_NEAR(heat, 0.0, 1.0e-6) << "energy balance";
 }
+
+INSTANTIATE_TEST_SUITE_P(Grids, BodyFittedChannel, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "mirrored" : "right_handed"; });
 
 }  // namespace
 }  // namespace braxo::testing_support

@@ -107,13 +107,17 @@ TEST(CartesianVelocityBend, DevelopedProfileAndPressureGradientAtNinetyDegrees) 
 
 // The bend on its mirror image (y -> -y, the inflow's VC1 +1): the grid directions are
 // left-handed there, and the flow is the mirrored flow, cell by cell: UC1 and P1 as on the bend,
-// VC1 negated, to the rounding of the field store.
-TEST(CartesianVelocityBend, MirroredGridGivesTheMirroredFlow) {
-  const int nx = 24, ny = 12;
-  const CaseResult bend = run_case(ccv_bend(nx, ny), ccv_bend_files(nx, ny), 120);
+// VC1 negated, to the rounding of the field store. So too with a column of no width (its west
+// corners its east ones): such a cell has no handedness of its own and takes its grid's.
+class MirroredBend : public ::testing::TestWithParam<int> {};
+
+TEST_P(MirroredBend, MirroredGridGivesTheMirroredFlow) {
+  const int nx = 24, ny = 12, collapsed = GetParam();
+  const CaseResult bend =
+      run_case(ccv_bend(nx, ny), ccv_bend_files(nx, ny, false, collapsed), 120);
   BrxdatFile mirror = ccv_bend(nx, ny);
   mirror.run(1).remove_covals("INLET", "VC1").coval("INLET", "VC1", 0.0f, 1.0f);
-  const CaseResult mirrored = run_case(mirror, ccv_bend_files(nx, ny, true), 120);
+  const CaseResult mirrored = run_case(mirror, ccv_bend_files(nx, ny, true, collapsed), 120);
   for (const CaseResult* r : {&bend, &mirrored}) EXPECT_LT(r->last_sweep, 3000) << "not converged";
   const size_t cells = static_cast<size_t>(nx * ny);
   for (const char* v : {"P1", "UC1", "VC1"}) {
@@ -129,6 +133,10 @@ TEST(CartesianVelocityBend, MirroredGridGivesTheMirroredFlow) {
     EXPECT_NEAR(mirrored.fields.at("VC1")[c], -bend.fields.at("VC1")[c], 1e-5f) << "cell " << c;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Grids, MirroredBend, ::testing::Values(0, 5), [](const auto& info) {
+  return info.param == 0 ? std::string("whole") : "column_" + std::to_string(info.param) + "_collapsed";
+});
 
 }  // namespace
 }  // namespace braxo::testing_support

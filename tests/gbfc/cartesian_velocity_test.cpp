@@ -332,6 +332,38 @@ TEST_F(Ccv, GeometryOfABodyFittedBox) {
   ccv_sccdif_patches = false;
 }
 
+// GEOPRM on a body-fitted row of three unit cells whose middle one has no width (its west
+// corners its east ones). Its east face vector points along its grid direction as its
+// neighbours' do: +x on the right-handed row, -x on the mirrored one (x -> -x), whose cells are
+// left-handed; such a cell has no handedness of its own and takes its grid's. A folded row (the
+// third cell runs back) has cells of both: there the flat cell stops the run, named.
+TEST_F(Ccv, ACellOfNoWidthTakesTheHandednessOfItsGrid) {
+  const struct {
+    const char* what;
+    float lines[4];  // x of the corner lines 1..4
+    float east;      // the x component of every east face vector; 0: the run stops
+  } kCases[] = {
+      {"right-handed", {0.0f, 1.0f, 1.0f, 2.0f}, 1.0f},
+      {"mirrored", {0.0f, -1.0f, -1.0f, -2.0f}, -1.0f},
+      {"folded", {0.0f, 1.0f, 1.0f, 0.0f}, 0.0f},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    shaped_grid(3, 1, 1, true, [&](int32_t i, int32_t j, int32_t k, float* p) {
+      p[0] = c.lines[i - 1], p[1] = static_cast<float>(j - 1), p[2] = static_cast<float>(k - 1);
+    });
+    NUMPAT = 0;
+    if (c.east == 0.0f) {
+      EXPECT_THROW(set_up(), ProgramStop);
+      EXPECT_TRUE(shown("IX=2 IY=1 IZ=1 (GEOPRM): degenerate or left-handed cell.")) << shown_lines();
+      continue;
+    }
+    set_up();
+    for (int32_t cell = 1; cell <= 3; ++cell)
+      EXPECT_FLOAT_EQ(at(ccv.store.face_vector[CCV_X][0], cell), c.east) << "cell " << cell;
+  }
+}
+
 // SCCDIF slots (three dimensions): one per variable with a TLPX value on an SCCDIF.. patch, the
 // later patch giving a variable its slot again; "SCCDI" patches do not count; DUMM holds one
 // slab a slot. A value for a variable above 50 stops naming the patch and the variable.

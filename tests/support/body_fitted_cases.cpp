@@ -109,11 +109,12 @@ BrxdatFile bfc_channel(int nx, int ny, double degrees) {
   return file;
 }
 
-CaseFiles bfc_channel_files(int nx, int ny, double degrees) {
+CaseFiles bfc_channel_files(int nx, int ny, double degrees, bool mirrored) {
   const double t = std::tan(degrees * kPi / 180.0);
   return {{"xyz", grid_file(nx, ny, 1, [=](int i, int j, int k) {
              const double y = 0.1 * double(j - 1) / ny;
-             return std::array<double, 3>{2.0 * double(i - 1) / nx + y * t, y, double(k - 1)};
+             return std::array<double, 3>{2.0 * double(i - 1) / nx + y * t, mirrored ? -y : y,
+                                          double(k - 1)};
            })}};
 }
 
@@ -228,9 +229,11 @@ BrxdatFile ccv_bend(int nx, int ny, bool cartesian) {
   return file;
 }
 
-CaseFiles ccv_bend_files(int nx, int ny, bool mirrored) {
+CaseFiles ccv_bend_files(int nx, int ny, bool mirrored, int collapsed) {
   return {{"xyz", grid_file(nx, ny, 1, [=](int i, int j, int k) {
-             const double t = (mirrored ? kPi : -kPi) * (i - 1) / nx, r = 1.0 + double(j - 1) / ny;
+             const int line = i == collapsed ? i + 1 : i;
+             const double t = (mirrored ? kPi : -kPi) * (line - 1) / nx;
+             const double r = 1.0 + double(j - 1) / ny;
              return std::array<double, 3>{r * std::cos(t), r * std::sin(t), double(k - 1)};
            })}};
 }

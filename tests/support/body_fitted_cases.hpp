@@ -33,8 +33,10 @@ CaseFiles wavy_cavity_files(int n = 64, double amplitude = 0.03);
 // The developing plane channel of examples/plane_channel (2 m long, 0.1 m between the walls) on
 // an nx x ny grid whose cross lines lean by `degrees` (the walls stay horizontal, 0.1 m apart);
 // the inflow (0.1 m/s along the channel) enters through the library's Cartesian-velocity inlet.
+// The `mirrored` grid is its mirror image in y (y -> -y): its grid directions are left-handed.
 BrxdatFile bfc_channel(int nx = 100, int ny = 20, double degrees = 30.0);
-CaseFiles bfc_channel_files(int nx = 100, int ny = 20, double degrees = 30.0);
+CaseFiles bfc_channel_files(int nx = 100, int ny = 20, double degrees = 30.0,
+                            bool mirrored = false);
 
 // The annulus between r = 1 and 2 m (unit depth) on an nx (around, x-cyclic) by ny (across)
 // body-fitted grid: x runs clockwise, y outwards. In one run: conduction in H1 (k = 1, the inner
@@ -57,9 +59,9 @@ CaseFiles bfc_couette_files(int ny = 20);
 // the gap). With `cartesian` the Cartesian-velocity option solves UC1 and VC1 (variables 16 and
 // 17) with the face velocities U1, V1; without it the staggered body-fitted method solves U1 and
 // V1 alone. The `mirrored` grid runs anticlockwise (y -> -y): its grid directions are
-// left-handed.
+// left-handed. A `collapsed` column (1..nx) has no width: its west corners are its east ones.
 BrxdatFile ccv_bend(int nx = 48, int ny = 24, bool cartesian = true);
-CaseFiles ccv_bend_files(int nx = 48, int ny = 24, bool mirrored = false);
+CaseFiles ccv_bend_files(int nx = 48, int ny = 24, bool mirrored = false, int collapsed = 0);
 
 // H1 held at 1 in the first column (patch HOT) and at 0 in the last (COLD) of an n x n cavity.
 void hold_h1_columns(BrxdatRun& run, int n);

@@ -120,7 +120,7 @@ BrxdatRun& nox_box_run(BrxdatFile& file, const NoxBox& box) {
   const Stored stored[] = {{18, "XH", 0.0},   {19, "XO", 0.0},    {20, "XOH", 0.0},
                            {21, "XO2", 0.0},  {22, "CRKT", 0.0},  {23, "NOSR", 0.0},
                            {24, "YCO", 0.0},  {25, "YCO2", 0.0},  {26, "YH2", 0.0},
-                           {27, "YH2O", 0.0}, {28, "YO2", 0.233}, {29, "YN2", 0.767},
+                           {27, "YH2O", 0.0}, {28, "YO2", box.o2}, {29, "YN2", 1.0 - box.o2},
                            {30, "TMP1", box.temperature}, {31, "EQUI", 0.0}, {32, "DEGF", 0.0}};
   for (const Stored& s : stored)
     run.variable(s.number, s.name).set("ISLN", 2).set("FIINIT", s.value).set("IPRN", 1);

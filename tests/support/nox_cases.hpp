@@ -25,20 +25,22 @@ std::string nox_elements_and_species();
 // The Q1 file with the block NOXD: NS 7 and NR 3, the complete model.
 std::string nox_q1();
 
-// The box at `temperature` K and `density` kg/m3, transient from NO = N = 0 for `duration` s: the
+// The box of air with the O2 mass fraction `o2` (the rest N2) at `temperature` K and `density`
+// kg/m3, transient from NO = N = 0 for `duration` s: the
 // first step `first_step` s long, each after it `growth` times the one before up to
 // `largest_step`, the last one ending at `duration`; each step's sweeps end on their own once the
 // residual sums of XNO and XN fall below `resref` (kg/s over the box; some 1E-4 of the box's first
 // NO formation rate), `sweeps` is their ceiling. XNO and XN are printed at the end of every step.
-// The example: 2000 K, steps from 0.1 s growing by 5 % up to 2 s, 60 s (4 time scales of NO
+// The example: 2000 K, steps from 0.05 s growing by 5 % up to 1 s, 30 s (4 time scales of NO
 // formation) in all.
 struct NoxBox {
+  double o2 = 0.233;
   double temperature = 2000.0;
   double density = 0.176;
-  double first_step = 0.1;
+  double first_step = 0.05;
   double growth = 1.05;
-  double largest_step = 2.0;
-  double duration = 60.0;
+  double largest_step = 1.0;
+  double duration = 30.0;
   int sweeps = 50;
   double resref = 1.0e-8;
 };

@@ -136,15 +136,15 @@ TEST_F(TwoPhaseSources, DispersedPhaseTurbulenceExchange) {
   ISC = 15;
   GXDISP();
   EXPECT_EQ(EL1A, 0.05f);
-  // U1 - U2 = 1 in x only: the sum of the two faces' squares, 2, in every cell.
+  // U1 - U2 = 1 in x only: a relative speed of 1, its square 1, in every cell.
   for (int i = 1; i <= kNxny; ++i) {
-    const double production = 0.05 * (5.0 + i) * 2.0;
+    const double production = 0.05 * (5.0 + i) * 1.0;
     EXPECT_NEAR(F[kVal + i], production * 0.7, 1e-5 * production) << i;
   }
   INDVAR = 13;
   GXDISP();
   for (int i = 1; i <= kNxny; ++i) {
-    const double production = 0.05 * (5.0 + i) * 2.0;
+    const double production = 0.05 * (5.0 + i) * 1.0;
     EXPECT_NEAR(F[kVal + i], 1.44 * production * 0.002 * i / (0.01 * i) * 0.7, 1e-4 * production) << i;
   }
   // Neither KE nor EP: nothing.
@@ -208,18 +208,19 @@ TEST_F(TwoPhaseSources, RelativeSpeedWithCapsSeamAndBoundaryFaces) {
   fill(M0F[3], [](int) { return 3.0f; });
   fill(M0F[4], [](int) { return 1.0f; });
   for (int32_t v : {5, 6, 7, 8}) fill(M0F[v], [](int) { return 0.0f; });
-  // Only U solved: a uniform slip of 2 in x gives sqrt(2)*2 in every cell.
+  // Only U solved: a uniform slip of 2 in x gives 2 in every cell, as the CCM method's below.
   ISLN[5] = ISLN[7] = 1;
   F[L0ISL + 5] = F[L0ISL + 7] = 0.0f;
   FNVLSP(0, 0, 0.0f);
   FNVLSP(1, kOut, 0.0f);
-  for (int i = 1; i <= kNxny; ++i) EXPECT_NEAR(F[kOut + i], std::sqrt(2.0) * 2.0, 1e-6) << i;
+  for (int i = 1; i <= kNxny; ++i) EXPECT_NEAR(F[kOut + i], 2.0, 1e-6) << i;
 
-  // The faces: U differs by column; the first column takes its own face twice, the last its west
-  // face twice; x-cyclic, the first column takes the last column's face.
+  // The faces: U differs by column; a cell takes the mean square of its two faces, the first
+  // column its own face alone, the last its west face alone; x-cyclic, the first column takes the
+  // last column's face as its west face.
   fill(M0F[3], [](int i) { return static_cast<float>((i - 1) / kNy + 1); });
   fill(M0F[4], [](int) { return 0.0f; });
-  const auto speed = [](double a, double b) { return std::sqrt(a * a + b * b); };
+  const auto speed = [](double a, double b) { return std::sqrt(0.5 * (a * a + b * b)); };
   FNVLSP(1, kOut, 0.0f);
   EXPECT_NEAR(F[kOut + 1], speed(1, 1), 1e-6);
   EXPECT_NEAR(F[kOut + 4], speed(2, 1), 1e-6);

@@ -1,5 +1,8 @@
-// The equilibrium step of GXNOX: in the first sweep, each fluid cell's flame composition goes to
-// GXCREK, and its answer is frozen in XH, XO, XOH, XO2 and CRKT.
+// The equilibrium step of GXNOX: in the first sweep, each fluid cell's flame composition without
+// its N2 goes to GXCREK at its partial pressure, and the answer is frozen in XH, XO, XOH, XO2 and
+// CRKT.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "control/constant_tables.hpp"
@@ -99,6 +102,40 @@ void input_composition(const SlabFields& s, int32_t i, float b) {
   }
 }
 
+// The moles of the equilibrium set in GS (kmol per kg of the non-N2 part).
+float set_moles(const float* gs) {
+  float moles = 0.0f;
+  for (int32_t k = 1; k <= C.NSPCRK; ++k) moles += gs[k];
+  return moles;
+}
+
+// The partial pressure of the non-N2 part of a gas at PRESS0: it holds `moles` kmol per kg of
+// itself, b kg per kg of the gas, beside n2 kg of N2. A part without moles (a cell of oxidant
+// alone in the product form) keeps PRESS0, whose answer its b of naught then scales away.
+float partial_pressure(float moles, float b, float n2) {
+  const float own = b * moles;
+  if (!(own > 0.0f)) return PRESS0;
+  return PRESS0 * own / (own + std::max(n2, 0.0f) / nox_weight::N2);
+}
+
+// The equilibrium of the input composition GS1 at temperature t and pressure p; false when
+// GXCREK found none (the input state then stands in GS2).
+bool equilibrium_at(float t, float p) {
+  for (int32_t k = 1; k <= C.NSPCRK; ++k) C.GS2[k] = C.GS1[k];
+  C.TCRK = t;
+  C.HMODE = 1;
+  C.PCRK = p;
+  HCPS();
+  float h = 0.0f;
+  for (int32_t k = 1; k <= C.NSPCRK; ++k) h += C.GH0[k] * C.GS2[k];
+  C.Hsub0 = GAS_CONSTANT * h * C.TCRK;
+  return GXCREK();
+}
+
+// The largest relative change of the non-N2 part's partial pressure that its equilibrium is solved
+// again for: its moles change as it dissociates.
+constexpr float PRESSURE_SETTLED = 1.0E-5f;
+
 void cell(const SlabFields& s, int32_t i) {
   const NoxSettings& q = nox_settings;
   if (LZSLD(i)) return;
@@ -115,14 +152,14 @@ void cell(const SlabFields& s, int32_t i) {
   if (n2 > 0.98f) return;
 
   input_composition(s, i, b);
-  C.TCRK = s.tmp1[i];
-  C.HMODE = 1;
-  C.PCRK = PRESS0;
-  HCPS();
-  float h = 0.0f;
-  for (int32_t k = 1; k <= C.NSPCRK; ++k) h += C.GH0[k] * C.GS2[k];
-  C.Hsub0 = GAS_CONSTANT * h * C.TCRK;
-  const bool found = GXCREK();
+  // N2 is no part of the equilibrium set but shares the pressure: the set is solved at its own
+  // partial pressure, that of its moles at equilibrium, which a second solution at the pressure
+  // of the first one's moles gives to the square of their change.
+  const float p_input = partial_pressure(set_moles(C.GS1), b, n2);
+  bool found = equilibrium_at(s.tmp1[i], p_input);
+  const float p_equilibrium = partial_pressure(set_moles(C.GS2), b, n2);
+  if (found && std::fabs(p_equilibrium - p_input) > PRESSURE_SETTLED * p_input)
+    found = equilibrium_at(s.tmp1[i], p_equilibrium);
 
   s.xh[i] = nox_weight::H * C.GS2[3] * b;
   s.xo[i] = nox_weight::O * C.GS2[6] * b;

@@ -122,6 +122,83 @@ BoxRun run_box(const NoxBox& box) {
   return r;
 }
 
+// The seven-coefficient fits (T >= 1000 K) of O and O2 in GRI-Mech 3.0, as the data file has
+// them: H/RT and G/RT.
+constexpr double kFitO[7] = {2.56942078E+00, -8.59741137E-05, 4.19484589E-08, -1.00177799E-11,
+                             1.22833691E-15, 2.92175791E+04,  4.78433864E+00};
+constexpr double kFitO2[7] = {3.28253784E+00, 1.48308754E-03, -7.57966669E-07, 2.09470555E-10,
+                              -2.16717794E-14, -1.08845772E+03, 5.45323129E+00};
+double h_rt(const double (&a)[7], double t) {
+  return a[0] + a[1] * t / 2 + a[2] * t * t / 3 + a[3] * t * t * t / 4 + a[4] * t * t * t * t / 5 +
+         a[5] / t;
+}
+double g_rt(const double (&a)[7], double t) {
+  const double s = a[0] * std::log(t) + a[1] * t + a[2] * t * t / 2 + a[3] * t * t * t / 3 +
+                   a[4] * t * t * t * t / 4 + a[6];
+  return h_rt(a, t) - s;
+}
+
+// Kp of O2 = 2 O at temperature t, 1 atm the standard pressure.
+double oxygen_kp(double t) { return std::exp(-(2.0 * g_rt(kFitO, t) - g_rt(kFitO2, t))); }
+
+// Air of O2 mass fraction y at temperature t and 1 atm with O2 = 2 O in equilibrium, N2 inert
+// beside them: the O atoms' kmol per kg, from p_O^2 / (p_O2 p0) = Kp(t), p_i the partial pressures
+// (bisection in the O atoms).
+double equilibrium_o(double y, double t) {
+  const double kp = oxygen_kp(t);
+  const double o2 = y / kWO2, n2 = (1.0 - y) / kWN2;
+  auto excess = [&](double o) {
+    const double left = o2 - 0.5 * o, total = left + o + n2;
+    return o * o / (left * total) - kp;
+  };
+  double lo = 0.0, hi = 2.0 * o2;
+  for (int k = 0; k < 200; ++k) (excess(0.5 * (lo + hi)) > 0.0 ? hi : lo) = 0.5 * (lo + hi);
+  return 0.5 * (lo + hi);
+}
+
+// The enthalpy of the O2 part of air of O2 mass fraction y at temperature t with its O atoms in
+// equilibrium, J/kg over R.
+double o2_part_enthalpy(double y, double t) {
+  const double o = equilibrium_o(y, t);
+  return ((y / kWO2 - 0.5 * o) * h_rt(kFitO2, t) + o * h_rt(kFitO, t)) * t;
+}
+
+// The temperature at which the O2 part of air taken apart at 2000 K keeps its enthalpy: what
+// dissociates cools the rest (bisection).
+double dissociated_temperature(double y) {
+  const double before = y / kWO2 * h_rt(kFitO2, 2000.0) * 2000.0;
+  double lo = 1800.0, hi = 2000.0;
+  for (int k = 0; k < 100; ++k)
+    (o2_part_enthalpy(y, 0.5 * (lo + hi)) > before ? hi : lo) = 0.5 * (lo + hi);
+  return 0.5 * (lo + hi);
+}
+
+// The equilibrium step takes the gas apart from its N2 (here its O2) to equilibrium at its own
+// partial pressure, the O2's 0.21 atm in air, not the 1 atm of the whole gas: CRKT is the
+// temperature that keeps the enthalpy of O2 = 2 O beside inert N2, XO that equilibrium's at
+// CRKT. Few O2 molecules come apart, so n_O = sqrt(Kp n_O2 n) (kmol/kg, n the gas's): with half
+// the O2, XO / sqrt(Kp) falls by sqrt(0.507) = 0.712; pure O2 at 1 atm would halve it.
+TEST(NoxZeldovich, OxygenAtomsComeFromTheOxygensPartialPressure) {
+  double scaled[2] = {}, root[2] = {};
+  const double air[2] = {0.233, 0.1165}, density[2] = {0.176, 0.1732};
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(air[k]);
+    // One step: the equilibrium stores are filled in the first sweep.
+    const BoxRun r = run_box(NoxBox{.o2 = air[k], .density = density[k], .duration = 0.05});
+    const auto& f = r.phi.fields;
+    ASSERT_EQ(f.at("XO").size(), static_cast<size_t>(kNoxBoxCells));
+    const double crkt = f.at("CRKT")[0];
+    EXPECT_NEAR(crkt, dissociated_temperature(air[k]), 0.5);
+    const double o = equilibrium_o(air[k], crkt);
+    EXPECT_NEAR(f.at("XO")[0], o * kWO, 2.0e-4 * o * kWO);
+    EXPECT_NEAR(f.at("XO2")[0], air[k] - o * kWO, 1.0e-6);
+    scaled[k] = f.at("XO")[0] / std::sqrt(oxygen_kp(crkt));
+    root[k] = std::sqrt(air[k] / kWO2 * (air[k] / kWO2 + (1.0 - air[k]) / kWN2));
+  }
+  EXPECT_NEAR(root[1] / root[0], 0.712, 1.0e-3);
+  EXPECT_NEAR(scaled[1] / scaled[0], root[1] / root[0], 2.0e-3 * root[1] / root[0]);
+}
+
 TEST(NoxZeldovich, TheExampleIsTheKitsComposition) {
   expect_example_file("nox_zeldovich", "brxdat", nox_box().text());
   expect_example_file("nox_zeldovich", "ch4dat", nox_data_file());
@@ -134,13 +211,13 @@ TEST(NoxZeldovich, NoGrowsAsTheThreeReactionsGiveItAndSettlesAtEquilibrium) {
     int marks[3];  // steps of the comparison
   };
   // 2000 K is the example; 2500 K at the density of 1 atm, with steps of the same share of its
-  // time scale of NO formation (some 0.1 s against 15 s).
+  // time scale of NO formation (some 0.076 s against 7.5 s).
   const Case cases[] = {{NoxBox{}, {20, 35, 50}},
                         {NoxBox{.temperature = 2500.0,
                                 .density = 0.1406,
-                                .first_step = 7.0e-4,
-                                .largest_step = 0.014,
-                                .duration = 0.42,
+                                .first_step = 5.0e-4,
+                                .largest_step = 0.01,
+                                .duration = 0.3,
                                 .resref = 3.0e-6},
                          {20, 35, 50}}};
   for (const Case& c : cases) {
@@ -155,7 +232,7 @@ TEST(NoxZeldovich, NoGrowsAsTheThreeReactionsGiveItAndSettlesAtEquilibrium) {
     const double crkt = f.at("CRKT")[0], xo = f.at("XO")[0], xo2 = f.at("XO2")[0];
     // The O2 of the air dissociates a little at its own enthalpy, which cools it.
     EXPECT_LT(crkt, c.box.temperature);
-    EXPECT_GT(crkt, c.box.temperature - 100.0);
+    EXPECT_GT(crkt, c.box.temperature - 150.0);
     const double rho = c.box.density;
     const Zeldovich z{crkt, rho, rho * xo / kWO, rho * xo2 / kWO2, rho * kYN2 / kWN2,
                       rho * f.at("XOH")[0] / 17.00737, rho * f.at("XH")[0] / 1.00797};
