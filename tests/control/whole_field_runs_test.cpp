@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/brxdat_writer.hpp"
@@ -125,23 +126,32 @@ TEST(WholeFieldRuns, PressureCorrectionBalancesASmallDuct) {
 }
 
 // The cubic lid cavity at Re 100 with U1, V1 and W1 solved over the whole field. W1 of the last
-// slab stands on the closed high wall and is not solved: it stays 0.
+// slab stands on the closed high wall and is not solved: it stays 0. The other values are those
+// of the slab march to the round-off of the two converged runs (some 7E-6 of the lid speed).
 TEST(WholeFieldRuns, VelocitiesLeaveTheClosedWallAtRest) {
-  constexpr int n = 8;
+  constexpr int n = 16;
   BrxdatFile file = testing_support::lid_cavity_3d(n, 100.0);
   for (const char* v : {"U1", "V1", "W1"}) file.run(1).variable(v).set("ISLN", kWholeField);
-  const CaseResult r = testing_support::run_case(file);
-  EXPECT_TRUE(converged(r));
-  ASSERT_TRUE(r.fields.count("W1"));
-  const std::vector<float>& w = r.fields.at("W1");
-  ASSERT_EQ(w.size(), static_cast<size_t>(n * n * n));
-  float wall = 0.0f, interior = 0.0f;
-  for (size_t c = 0; c < w.size(); ++c) {
-    float& largest = c >= static_cast<size_t>((n - 1) * n * n) ? wall : interior;
-    largest = std::max(largest, std::fabs(w[c]));
+  const CaseResult whole = testing_support::run_case(file);
+  const CaseResult march = testing_support::run_case(testing_support::lid_cavity_3d(n, 100.0));
+  EXPECT_TRUE(converged(whole));
+  EXPECT_TRUE(converged(march));
+  const size_t cells = static_cast<size_t>(n * n * n), last_slab = cells - n * n;
+  for (const char* v : {"U1", "V1", "W1"}) {
+    ASSERT_TRUE(whole.fields.count(v) && march.fields.count(v)) << v;
+    const std::vector<float>& f = whole.fields.at(v);
+    const std::vector<float>& reference = march.fields.at(v);
+    ASSERT_EQ(f.size(), cells) << v;
+    ASSERT_EQ(reference.size(), cells) << v;
+    double largest = 0.0;
+    float wall = 0.0f;
+    for (size_t c = 0; c < cells; ++c) {
+      largest = std::max(largest, std::fabs(static_cast<double>(f[c]) - reference[c]));
+      if (c >= last_slab) wall = std::max(wall, std::fabs(f[c]));
+    }
+    EXPECT_LT(largest, 3.0e-5) << v;
+    if (std::string_view(v) == "W1") EXPECT_EQ(wall, 0.0f);
   }
-  EXPECT_EQ(wall, 0.0f);
-  EXPECT_GT(interior, 0.01f);  // the flow does turn across the slabs
 }
 
 }  // namespace
