@@ -431,8 +431,11 @@ void domains(int32_t l) {
 // Solves variable v over the whole field and adds its increments in every domain.
 void solve_whole_field(int32_t v) {
   SOLWHF(v, NX, NY, NZ);
-  // The increments that ADDWHF adds to every slab of the field.
-  if (K3PHI > 0) check_field_finite(NonFiniteKind::field, NAME[v].view(), K3PHI, NZ);
+  // The increments that ADDWHF adds to the solved slabs of the field.
+  if (K3PHI > 0) {
+    check_field_finite(NonFiniteKind::field, NAME[v].view(), K3PHI,
+                       solved_whole_field_slabs(v, NZ));
+  }
   if (NUMDMN <= 1) {
     ADDWHF(v, main_loop_debug);
   } else {

@@ -121,9 +121,11 @@ void tie_free_pressure_level(int32_t nx, int32_t ny, int32_t nz) {
 
 }  // namespace
 
+int32_t solved_whole_field_slabs(int32_t n, int32_t nz) { return n == stdvar::W1 ? nz - 1 : nz; }
+
 void SOLWHF(int32_t n, int32_t nx, int32_t ny, int32_t nz) {
   if (n == stdvar::P1) tie_free_pressure_level(nx, ny, nz);
-  solution_cycle.SOLVER(n, nx, ny, n == stdvar::W1 ? nz - 1 : nz);
+  solution_cycle.SOLVER(n, nx, ny, solved_whole_field_slabs(n, nz));
 }
 
 void ADDWHF(int32_t n, bool trace) {
@@ -141,8 +143,11 @@ void ADDWHF(int32_t n, bool trace) {
   const bool keep_solids = n == stdvar::P1 && !STRAIN;
   const int32_t nxny = NXNY;
   // Slab by slab: the increments of slab iz follow one another in K3PHI, the field's slabs lie
-  // NFM apart (or come from the field file one by one).
-  for (int32_t iz = 1; iz <= NZ; ++iz) {
+  // NFM apart (or come from the field file one by one). K3PHI beyond the solved slabs holds what
+  // an earlier solution left there: W1 of the last slab, a closed or fixed boundary, keeps its
+  // values.
+  const int32_t slabs = solved_whole_field_slabs(n, NZ);
+  for (int32_t iz = 1; iz <= slabs; ++iz) {
     const int32_t delta = K3PHI + (iz - 1) * nxny;
     const int32_t flags = keep_solids ? L0FACE + (iz - 1) * NXNYST : 0;
     if (INCORM) {

@@ -8,12 +8,16 @@
 
 namespace braxo {
 
-// The solver for variable n over nx*ny cells and nz slabs (nz-1 for W1, whose high face of the
-// last slab is a boundary).
+// The slabs that the whole-field solution of variable n covers in a field of nz slabs: all of
+// them, but for W1 the last slab's high face is the domain boundary and is not solved.
+int32_t solved_whole_field_slabs(int32_t n, int32_t nz);
+
+// The solver for variable n over nx*ny cells and solved_whole_field_slabs(n, nz) slabs; the
+// increments are left in K3PHI, slab after slab.
 void SOLWHF(int32_t n, int32_t nx, int32_t ny, int32_t nz);
 
-// Adds the increments of variable n to its field in the current domain; trace: the main loop's
-// effective debug switch.
+// Adds the increments of variable n to the slabs of its field in the current domain that the
+// solution covered; trace: the main loop's effective debug switch.
 void ADDWHF(int32_t n, bool trace);
 
 }  // namespace braxo

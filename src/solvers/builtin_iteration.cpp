@@ -237,9 +237,13 @@ void print_block_matrix(int32_t nb) {
   WRNI4("numblk", MAXBLK, "maxblk", MAXBLK, "islbk", ISOLBK, "ifiblk", IFIBLK);
 }
 
+// Small-value mode (TINY at most 1E-20): values below TINY in size are flushed to zero. With the
+// usual TINY (1E-10) they are kept: an absolute TINY is no measure of an equation's scale.
+bool small_value_mode() { return TINY <= 1.0e-20f; }
+
 // Values below TINY in size set to zero (small-value mode only).
 void zero_tiny(int32_t l0, int32_t n) {
-  if (l0 <= 0 || TINY > 1.0e-20f) return;
+  if (l0 <= 0 || !small_value_mode()) return;
   float* p = store(l0);
   for (int32_t i = 1; i <= n; ++i) {
     if (std::fabs(p[i]) < TINY) p[i] = 0.0f;
@@ -485,8 +489,8 @@ void user_block_setup(IterationCall& c) {
 }
 
 // Steps 8 and 9: the factorisation, the upper links scaled by the cell's reciprocal pivot, the
-// start X = 0 and R = SU (tiny sources cleared); the run's XCYCLE word for the iterations and
-// later readers.
+// start X = 0 and R = SU (tiny sources cleared in small-value mode); the run's XCYCLE word for
+// the iterations and later readers.
 void factorise(const IterationCall& c) {
   const EquationSet& e = solver_set;
   if (c.debug->dbg) WRTX40("start of chapter 3");
@@ -509,7 +513,10 @@ void factorise(const IterationCall& c) {
   float* x = store(e.x);
   float* su = store(e.su);
   float* r = store(e.r);
-  const float tiny = TINY;
+  // Sources below TINY are the equation's own whenever its scale is small: the continuity errors
+  // of a duct a few centimetres across lie below 1E-10 kg/s in every cell; cleared, they would
+  // leave the pressure correction nothing to correct and the flow out of balance.
+  const float tiny = small_value_mode() ? TINY : 0.0f;
   for (int32_t k = 1; k <= e.ncell; ++k) {
     x[k] = 0.0f;
     if (std::fabs(su[k]) < tiny) su[k] = 0.0f;

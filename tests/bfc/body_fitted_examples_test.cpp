@@ -208,11 +208,11 @@ TEST(BodyFittedCouette, SwirlTermsGiveTheCouetteProfile) {
 // (column 80, x = 1.6 to 1.66 m) the flow is the plain channel's Poiseuille flow.
 // - U1 across the column (the resolute along the horizontal grid lines, the velocity itself):
 //   u_max/u_mean within 0.5 % of 1.4925, the finite-volume value on 20 cells across (the plain
-//   channel's; measured 1.49253); its mean within 0.5 % of the inflow's 0.1 m/s (measured
-//   +0.46 %: the flux through a leaning face carries the cross resolutes too, and the flux
-//   balance holds to 7E-7 of the inflow);
+//   channel's; measured 1.49250); its mean within 0.5 % of the inflow's 0.1 m/s (measured
+//   +0.45 %: the flux through a leaning face carries the cross resolutes too, and the flux
+//   balance holds to 4E-7 of the inflow);
 // - dp/ds between the cell centres of columns 80 and 81 (0.02 m apart along the channel at every
-//   row) within 1 % of -0.01194 Pa/m (measured -0.011986);
+//   row) within 1 % of -0.01194 Pa/m (measured -0.011990);
 // - Nu on 2H from the wall cells' temperatures (their centres dy/2 from the wall) and the bulk
 //   temperature within 1 % of 7.5415 (measured 7.531);
 // - the mass and energy balances from the printed nett sources within 1E-4 of the inflow; the

@@ -323,7 +323,7 @@ TEST(FailingRuns, ValuesThatAreNotFiniteStopTheRunAndLeaveTheFieldFile) {
     file.run(1).set("ENUL", -0.01);
     cases.push_back({"negative viscosity", file,
                      {" Values that are not finite: the solution has diverged.",
-                      " The solved field of U1 is not finite", " at sweep      1 of time step     1",
+                      " The residual sum of V1 is not finite", " at sweep      2 of time step     1",
                       " first in cell IX=    1  IY=    1  IZ=    1:          NaN"}});
   }
   {

@@ -58,13 +58,15 @@ double largest_ratio(const std::string& line) {
 // The lid cavity on 8 x 8: converged with every ratio below 1. The thin plate (examples/
 // thin_plate) settles with its heat flows exact, its H1 ratio at 11, some 20 times the precision
 // bound of its flow total (the plate's surface temperatures lag a pass): stopped because the
-// residuals stopped changing. Frozen by a false time step of 1E-20 s on U1 and V1, the cavity's lid
-// moves nothing: the velocities' cells count as fixed, the continuity residual stays some 1600
-// times its reference, a million times its precision bound, and the run stops on the stalled ratio
-// from the tenth part of LSWEEP on: it says that it did not converge, naming P1.
+// residuals stopped changing. Frozen by a false time step of 1E-20 s on U1 and V1 and a pressure
+// correction without iterations (LITER 0), the cavity's lid moves nothing: the velocities' cells
+// count as fixed, the continuity residual of their initial values stays some 1600 times its
+// reference, a million times its precision bound, and the run stops on the stalled ratio from
+// the tenth part of LSWEEP on: it says that it did not converge, naming P1.
 TEST(RunEndings, ASteadyRunSaysWhetherItConvergedOrItsResidualsStoppedChanging) {
   BrxdatFile frozen = lid_cavity(8);
   for (const char* v : {"U1", "V1"}) frozen.run(1).variable(v).set("DTFALS", 1.0e-20);
+  frozen.run(1).variable("P1").set("LITER", 0);
   struct Case {
     const char* what;
     BrxdatFile file;

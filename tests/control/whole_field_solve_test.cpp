@@ -1,7 +1,8 @@
 // ADDWHF on fabricated increments of a laid-out run, with every slab in F and with the fields
 // and velocity-correction coefficients on their scratch files: the relaxation factor and the
-// limits of a scalar, the velocity corrections of the pressure, the pressure kept in the first
-// sweep and its solid cells later. Expected values are formed here from the fabricated arrays.
+// limits of a scalar, W1's last slab left alone, the velocity corrections of the pressure, the
+// pressure kept in the first sweep and its solid cells later. Expected values are formed here
+// from the fabricated arrays.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -131,6 +132,28 @@ TEST_F(WholeFieldAdditions, RelaxedAndClippedIncrementsOfAScalar) {
         for (int32_t i = 1; i <= kNXNY; ++i) u1[i - 1] = phi(3, iz, i);
         EXPECT_EQ(field(3, iz), u1);
       }
+    }
+  }
+}
+
+// W1's solution covers NZ-1 slabs: the last slab's high face is the domain boundary, and what
+// K3PHI holds there (an earlier variable's increments) is no increment of W1.
+TEST_F(WholeFieldAdditions, W1KeepsItsLastSlab) {
+  for (bool on_disk : {false, true}) {
+    fresh_state();
+    install();
+    lay_out_run(on_disk);
+    DTFALS[7] = 1.0f;
+    put_fields();
+    put_increments();
+    ADDWHF(7, false);
+    for (int32_t iz = 1; iz <= kNZ; ++iz) {
+      std::vector<float> expected(kNXNY);
+      for (int32_t i = 1; i <= kNXNY; ++i) {
+        const float increment = iz < kNZ ? delta(iz, i) : 0.0f;
+        expected[i - 1] = std::max(std::min(phi(7, iz, i) + increment, 2.0f), -2.0f);
+      }
+      EXPECT_EQ(field(7, iz), expected) << (on_disk ? "on disk" : "in memory") << " slab " << iz;
     }
   }
 }

@@ -2,6 +2,7 @@
 // the correction returned must be X* within single-precision tolerance.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <ostream>
 #include <string>
@@ -158,6 +159,32 @@ const Case kCases[] = {
     {"gxgaus 3d diffusion sor", Method::Gauss, Kind::Diffusion, 6, 5, 4, true, false, false,
      false, 0, 300, 1.6f},
 };
+
+// A set whose every source lies below TINY (the continuity errors of a small duct in kg/s) is
+// solved as the same set at a larger scale: the correction is X* scaled alike, not nothing.
+using TinySources = testing_support::SolverRun;
+
+TEST_F(TinySources, AreSolvedAsAtAnyScale) {
+  const double scale = 1.0e-12;
+  for (const bool whole : {true, false}) {
+    const int32_t nz = whole ? 4 : 1;
+    lay_out(6, 5, nz);
+    ManufacturedSet m = make_set(Kind::Upwind, 6, 5, nz, false, 23);
+    for (int32_t c = 1; c <= m.cells(); ++c) {
+      m.xstar[c] *= scale;
+      m.su[c] *= scale;
+      ASSERT_LT(std::fabs(m.su[c]), TINY) << c;
+    }
+    load(m, whole);
+    if (whole) set_whole_field(kVar);
+    LITER[kVar] = 300;
+    RESREF[kVar] = 0.0f;
+    ENDIT[kVar] = 0.0f;
+    SOLVER(kVar, 6, 5, nz);
+    const std::vector<double> x = solution(whole ? K3PHI : KD7, m.cells());
+    EXPECT_LE(max_error(m, x), 2.0e-4 * max_abs(m.xstar)) << (whole ? "whole field" : "slab");
+  }
+}
 
 INSTANTIATE_TEST_SUITE_P(Table, SolverMethods, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& info) {

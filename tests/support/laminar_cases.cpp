@@ -159,10 +159,10 @@ BrxdatFile lid_cavity_3d(int n, double re) {
   // As in the square cavity: RESFAC/NXNYNZ of the summed flow total, above the single-precision
   // floor of the summed residuals.
   run.set("RESFAC", 1.0e-2);
-  // The velocities slab by slab, held back by a false time step of 0.3 s (0.1 s takes as many
-  // sweeps, 1 s a fifth more). The pressure correction over the whole field: solved slab by slab
-  // it never reaches the other slabs' continuity errors within a sweep, and the run wanders
-  // (16^3: residual ratio 5E4 after 3000 sweeps).
+  // The velocities slab by slab, held back by a false time step of 0.3 s (0.1 s takes a sixth
+  // more sweeps, 1 s a sixteenth fewer). The pressure correction over the whole field: solved
+  // slab by slab it never reaches the other slabs' continuity errors within a sweep, and the run
+  // wanders (16^3: the pressure ceases to be finite at sweep 18).
   flow_variables(run, 0.3);
   run.variable("P1").set("ISLN", 30).set("LITER", 20);
   run.variable(7, "W1").set("ISLN", 6).set("LITER", 10).set("DTFALS", 0.3).set("IPRN", 14);
@@ -233,10 +233,9 @@ BrxdatFile plane_channel(int nx, int ny, bool mirrored) {
   // 0.01 m3/s (P1's residual sum is a volume flow), momentum rho u^2 H = 1E-3 N, enthalpy
   // rho u H cp T = 0.01 W. The references that SELREF forms from each equation's own terms fail
   // V1: in developed flow V1 and the lateral pressure force vanish, and its reference falls below
-  // the single-precision floor of its summed residual (about 7E-8 N, round-off of the pressure
-  // differences). The floors of the summed residuals are about 9E-8 m3/s (P1), 1.1E-7 N (U1),
-  // 7E-8 N (V1) and 7E-8 W (H1), a tenth or less of the references below: 1E-4 of the volume and
-  // enthalpy inflows, 1E-3 of the momentum inflow.
+  // the single-precision floor of its summed residual (about 1E-8 N, round-off of the pressure
+  // differences). The floors of the summed residuals lie a tenth or less of the references below:
+  // 1E-4 of the volume and enthalpy inflows, 1E-3 of the momentum inflow.
   run.set("SELREF", false);
   for (const char* v : {"P1", "U1", "V1", "H1"}) run.variable(v).set("RESREF", 1.0e-6);
   run.coval("INLET", "H1", 0.0f, 1.0f);

@@ -112,13 +112,14 @@ class ScratchTree {
   std::string path_;
 };
 
-// The lid cavity on 8 x 8 frozen by a false time step of 1E-20 s on U1 and V1: the lid moves
-// nothing and the run stops on its stalled residuals (the continuity ratio some 1600, a million
-// times the precision of the field store). run-case says that it did not converge, names the
-// ratio, and calls nothing converged.
+// The lid cavity on 8 x 8 frozen by a false time step of 1E-20 s on U1 and V1 and a pressure
+// correction without iterations (LITER 0): the lid moves nothing and the run stops on its stalled
+// residuals (the continuity ratio some 1600, a million times the precision of the field store).
+// run-case says that it did not converge, names the ratio, and calls nothing converged.
 TEST(MakeRun, RunCaseNeverCallsAStalledRunConverged) {
   BrxdatFile frozen = lid_cavity(8);
   for (const char* v : {"U1", "V1"}) frozen.run(1).variable(v).set("DTFALS", 1.0e-20);
+  frozen.run(1).variable("P1").set("LITER", 0);
   const ScratchTree tree("frozen_cavity", frozen);
   const SolverRun run = tree.run_case("frozen_cavity");
   EXPECT_EQ(run.exit_status, 0) << run.out << run.err;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/brxdat_writer.hpp"
+#include "support/builtin_cases.hpp"
 #include "support/case_directory.hpp"
 #include "support/case_result.hpp"
 #include "support/laminar_cases.hpp"
@@ -33,8 +34,9 @@ struct ConvergenceRun {
   std::vector<std::string> ending;  // the run's closing lines on how its sweeps ended
 };
 
-ConvergenceRun run_to_convergence(const BrxdatFile& file) {
+ConvergenceRun run_to_convergence(const BrxdatFile& file, const CaseFiles& files = {}) {
   CaseDirectory dir;
+  write_case_files(dir, files);
   dir.write_brxdat(file);
   const SolverRun run = run_solver(dir, 120);
   ConvergenceRun r;
@@ -61,34 +63,34 @@ ConvergenceRun run_to_convergence(const BrxdatFile& file) {
   return r;
 }
 
-// The plane channel of the example with the residual references that SELREF forms, RESFAC 1E-3:
-// the reference of V1 lies below the single-precision floor of its summed residual, its ratio
-// settles near 160 and never comes below 1 (U1's near 1.6). The fields stop changing: from some
-// sweep on, every printed ratio stays the same to its last digit, and the run must stop within a
-// few tens of sweeps of that (the smoothed residual closes on a constant by a tenth of the gap a
-// sweep, and a relative change below 1E-5 no longer holds the run back), not run to LSWEEP; and
-// say that it stopped so, naming V1's ratio, not that it converged.
+// The thin plate of the example (examples/thin_plate), its ratios printed every 10 sweeps: H1's
+// ratio settles near 11 (the plate's surface temperatures lag a pass) and never comes below 1.
+// The fields stop changing: from some sweep on, every printed ratio stays the same to its last
+// digit, and the run must stop within some ten prints of that (the smoothed residual closes on a
+// constant by a tenth of the gap a sweep, and a relative change below 1E-5 no longer holds the
+// run back: some 90 sweeps after a last step of a fifth), not run to LSWEEP; and say that it
+// stopped so, naming H1's ratio, not that it converged.
 TEST(SweepConvergence, StalledResidualsNoLongerHoldTheRunBack) {
-  constexpr int kLsweep = 2000, kEvery = 10;
-  BrxdatFile file = plane_channel();
-  file.run(1).set("SELREF", true).set("RESFAC", 1.0e-3).set("LSWEEP", kLsweep);
+  constexpr int kEvery = 10;
+  BrxdatFile file = thin_plate();
   file.run(1).set("TSTSWP", kEvery);
-  const ConvergenceRun r = run_to_convergence(file);
+  const int lsweep = file.run(1).get_integer("LSWEEP");
+  const ConvergenceRun r = run_to_convergence(file, thin_plate_files());
   EXPECT_EQ(r.exit_status, 0);
   ASSERT_GE(r.prints.size(), 3u);
-  EXPECT_LT(r.last_sweep, kLsweep) << "the run went on to LSWEEP";
-  EXPECT_GT(std::stof(r.prints.back().ratio.at("V1")), 1.0f) << "V1 stalls above 1";
+  EXPECT_LT(r.last_sweep, lsweep) << "the run went on to LSWEEP";
+  EXPECT_GT(std::stof(r.prints.back().ratio.at("H1")), 1.0f) << "H1 stalls above 1";
   // The first print from which the ratios no longer change.
   size_t still = r.prints.size() - 1;
   while (still > 0 && r.prints[still - 1].ratio == r.prints.back().ratio) --still;
   EXPECT_LE(still + 2, r.prints.size()) << "the run stopped while its ratios still changed";
-  EXPECT_LE(r.last_sweep - r.prints[still].sweep, 5 * kEvery)
+  EXPECT_LE(r.last_sweep - r.prints[still].sweep, 10 * kEvery)
       << "stationary from sweep " << r.prints[still].sweep << ", stopped at " << r.last_sweep;
   ASSERT_EQ(r.ending.size(), 2u);
   EXPECT_TRUE(r.ending[0].starts_with("Stopped in") &&
               r.ending[0].ends_with("because the residuals stopped changing"))
       << r.ending[0];
-  EXPECT_EQ(r.ending[1], "Largest residual ratio  " + r.prints.back().ratio.at("V1") + " of V1");
+  EXPECT_EQ(r.ending[1], "Largest residual ratio  " + r.prints.back().ratio.at("H1") + " of H1");
 }
 
 // The lid cavity on 32 x 32: its residuals fall to the references (RESFAC 1E-2), steadily but

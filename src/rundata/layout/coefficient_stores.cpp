@@ -1,6 +1,6 @@
 // The first half of the economy loop: per-domain geometry, whole-field convection, inflow and
 // phase-diffusion stores, face flags, neighbour and upwind indices, whole-field solver stores,
-// the K group laid over them, porosity and area stores, d(vel)/dp stores (mark NFTOTQ) and the
+// the K group after them, porosity and area stores, d(vel)/dp stores (mark NFTOTQ) and the
 // enthalpy and radiation stores.
 #include <algorithm>
 #include <initializer_list>
@@ -172,9 +172,10 @@ void lay_out_geometry_and_solver_stores() {
 
   whole_field_solver_stores();
 
-  // The K group is laid over the whole-field solver stores unless NNORSL keeps them apart: the
-  // two are never in use at once.
-  set_nftot(NNORSL ? marks.nft3dd : marks.nftiup);
+  // The K group follows the whole-field solver stores and is not laid over them: its slab stores
+  // carry values from slab to slab and from sweep to sweep across the whole-field solution (the
+  // high-slab properties that the first slab of the next sweep takes over, the carried face
+  // coefficients), which would otherwise overwrite them.
   if (DBINDX) list_line_to_print_unit({"Start of K group"});
   INDK();
   marks.nft2dd = words_taken();

@@ -242,8 +242,8 @@ void lay_out_coefficient_and_plot_stores() {
   plot_buffers();
 
   NXNY = NXNYST;
-  const int64_t minf = words_taken() - std::max<int64_t>(0, marks.nft3dd - marks.nft2dd) -
-                       marks.nfq - marks.nfp -
+  // Every economy taken: the solver cut gives back the whole-field solver stores whole.
+  const int64_t minf = words_taken() - (marks.nft3dd - marks.nftiup) - marks.nfq - marks.nfp -
                        std::max<int64_t>(0, static_cast<int64_t>(NZ - 3) * NFM);
   MINF = static_cast<int32_t>(std::clamp<int64_t>(minf, INT32_MIN, INT32_MAX));
   if (NFTOT <= NFMAX) fill_within_limit(static_cast<int64_t>(marks.m_end) + 1, NFTOT, RDAT[60]);

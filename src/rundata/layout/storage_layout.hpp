@@ -8,8 +8,8 @@
 // patch-wise variables, roughness, objects and GR(1,3). Then the economy loop, laid out again
 // from recorded marks when the array does not fit: per domain the permanent arrays (INDXYZ), 3D
 // convection, inflow and phase-diffusion stores and the face flags; domain 1 made current
-// (INDINI); neighbour and upwind indices; the whole-field solver stores (3DD) with the K group
-// (INDK) laid over them; porosity and area stores; the d(vel)/dp stores (mark NFTOTQ); the
+// (INDINI); neighbour and upwind indices; the whole-field solver stores (3DD), then the K group
+// (INDK); porosity and area stores; the d(vel)/dp stores (mark NFTOTQ); the
 // enthalpy and radiation stores; previous-time (J) and dependent-variable (M) slab stores with
 // M0F; whole-field coefficient stores (P); block-correction stores; plot buffers. Last the
 // economy cuts, the body-fitted storage start, the scratch files and the completion.

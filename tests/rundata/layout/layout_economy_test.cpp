@@ -70,7 +70,7 @@ class LayoutEconomy : public testing_support::LayoutCase {
   int64_t full_ = 0;
 };
 
-// Transient, 2 x 2 x 5, P1 whole-field: the run of the layout tests, 953 words after the loop
+// Transient, 2 x 2 x 5, P1 whole-field: the run of the layout tests, 1113 words after the loop
 // start when all is in core.
 BrxdatRun transient_3d_run() {
   BrxdatRun run = layout_run(2, 2, 5);
@@ -85,10 +85,10 @@ BrxdatRun transient_3d_run() {
 TEST_F(LayoutEconomy, CutsInOrderUntilItFitsAndOpensTheScratchFiles) {
   const BrxdatRun run = transient_3d_run();
   measure(run);
-  ASSERT_EQ(full_ - loop_start_, 953);
+  ASSERT_EQ(full_ - loop_start_, 1113);
   // Without the d(vel)/dp stores (60 words), with one previous-time slab set in core (64 fewer)
-  // and three dependent-variable slab sets (32 fewer) the run takes 797 words.
-  const int64_t limit = loop_start_ + 797;
+  // and three dependent-variable slab sets (32 fewer) the run takes 957 words.
+  const int64_t limit = loop_start_ + 957;
   lay_out(limited(run, limit));
   ASSERT_EQ(NFMAX, limit);
   const int64_t l = loop_start_;
@@ -102,15 +102,15 @@ TEST_F(LayoutEconomy, CutsInOrderUntilItFitsAndOpensTheScratchFiles) {
   EXPECT_EQ(IQDW, KDW);
   // Enthalpy stores keep words of their own after NFTOTQ; then one previous-time set, three
   // current sets (low, current, high).
-  EXPECT_EQ(NFTOTQ, l + 541);
-  EXPECT_EQ(KH01L, l + 549);
-  EXPECT_EQ(M0F[3 * NPHI + 1], l + 553);
-  EXPECT_EQ(JOFRST, l + 553);
-  EXPECT_EQ(M0F[1], l + 585);
-  EXPECT_EQ(M0F[NPHI + 1], l + 569);
-  EXPECT_EQ(M0F[2 * NPHI + 1], l + 601);
-  EXPECT_EQ(M0FRST, l + 585);
-  EXPECT_EQ(IREWR, 617 - 541);
+  EXPECT_EQ(NFTOTQ, l + 701);
+  EXPECT_EQ(KH01L, l + 709);
+  EXPECT_EQ(M0F[3 * NPHI + 1], l + 713);
+  EXPECT_EQ(JOFRST, l + 713);
+  EXPECT_EQ(M0F[1], l + 745);
+  EXPECT_EQ(M0F[NPHI + 1], l + 729);
+  EXPECT_EQ(M0F[2 * NPHI + 1], l + 761);
+  EXPECT_EQ(M0FRST, l + 745);
+  EXPECT_EQ(IREWR, 777 - 701);
   EXPECT_FALSE(blok_field_in_core);
 
   const std::vector<std::string> s = screen();

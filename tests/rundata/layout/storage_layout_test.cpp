@@ -119,7 +119,7 @@ TEST_F(StorageLayout, Steady2DOnePhaseSlabWise) {
   EXPECT_FALSE(has_line(s, "therefore"));
 }
 
-// Transient, 2 x 2 x 5: P1 whole-field (3DD with the K group over it, d(vel)/dp, whole-field
+// Transient, 2 x 2 x 5: P1 whole-field (3DD with the K group after it, d(vel)/dp, whole-field
 // coefficients), U1, V1, W1 slab-wise with whole-field convection fluxes.
 BrxdatRun transient_3d_run() {
   BrxdatRun run = layout_run(2, 2, 5);
@@ -140,37 +140,37 @@ TEST_F(StorageLayout, Transient3DOnePhaseWithWholeFieldPressure) {
              {"KXYDZG", 161}, {"KXYDYG", 193}});
   // Whole-field convection of the three velocities (20 words each), face flags, indices.
   expect_at({{"I1E", 197}, {"I1N", 217}, {"I1H", 237}});
-  // 3DD: K3BB and the six link stores, IPBIGD; the K group starts over K3BB.
+  // 3DD: K3BB and the six link stores, IPBIGD; the K group after them.
   expect_at({{"K3BB", 317}, {"IPAWD", 337}, {"IPAED", 357}, {"IPASD", 377}, {"IPAND", 397},
-             {"IPALD", 417}, {"IPAHD", 437}, {"IPBIGD", 457}, {"KGAM", 317}, {"KAP", 361},
-             {"KSU", 365}, {"KAE", 369}, {"KAW", 373}, {"KAN", 377}, {"KAS", 381}, {"KAH", 385},
-             {"KAL", 389}, {"KCH", 413}, {"KRHO1", 425}, {"KU", 445}, {"KV", 449}, {"KW", 453},
-             {"KD1", 457}, {"KD8", 485}, {"KDSTAG", 505}, {"KUVTMP", 537}});
+             {"IPALD", 417}, {"IPAHD", 437}, {"IPBIGD", 457}, {"KGAM", 477}, {"KAP", 521},
+             {"KSU", 525}, {"KAE", 529}, {"KAW", 533}, {"KAN", 537}, {"KAS", 541}, {"KAH", 545},
+             {"KAL", 549}, {"KCH", 573}, {"KRHO1", 585}, {"KU", 605}, {"KV", 609}, {"KW", 613},
+             {"KD1", 617}, {"KD8", 645}, {"KDSTAG", 665}, {"KUVTMP", 697}});
   expect_zero({"KCEA", "KCNA", "KCHA", "KZP"});
   // d(vel)/dp of U1, V1, W1; whole-field coefficients: value store, AP, SU and the six links.
-  expect_at({{"IQDU", 541}, {"IQDV", 561}, {"IQDW", 581}, {"K3PHI", 773}, {"IPAP", 793},
-             {"IPSU", 813}, {"IPAE", 833}, {"IPAW", 853}, {"IPAN", 873}, {"IPAS", 893},
-             {"IPAH", 913}, {"IPAL", 933}});
-  expect_at({{"NFTIUP", 317}, {"NFT3DD", 477}, {"NFT2DD", 537}, {"NFT23D", 537},
-             {"NFTOTI", 541}, {"NFTOTQ", 601}, {"NFTOT", 953}, {"MINF", 681},
-             {"M0FRST", 693}});
+  expect_at({{"IQDU", 701}, {"IQDV", 721}, {"IQDW", 741}, {"K3PHI", 933}, {"IPAP", 953},
+             {"IPSU", 973}, {"IPAE", 993}, {"IPAW", 1013}, {"IPAN", 1033}, {"IPAS", 1053},
+             {"IPAH", 1073}, {"IPAL", 1093}});
+  expect_at({{"NFTIUP", 317}, {"NFT3DD", 477}, {"NFT2DD", 697}, {"NFT23D", 697},
+             {"NFTOTI", 701}, {"NFTOTQ", 761}, {"NFTOT", 1113}, {"MINF", 681},
+             {"M0FRST", 853}});
   expect_values({{"NFQ", 60}, {"NFM", 16}, {"NJ", 4}, {"NM", 4}, {"IREWR", 172}, {"NWHF", 8},
                  {"NDVDP", 3}, {"JOFRST", 0}});
   // Previous-time stores, one set in each of five slabs; five sets of the current stores with
   // the low set before and the high set after the current one.
-  expect_sections("P1", {693, 677, 709, 613});
-  expect_sections("U1", {697, 681, 713, 617});
-  expect_sections("W1", {705, 689, 721, 625});
+  expect_sections("P1", {853, 837, 869, 773});
+  expect_sections("U1", {857, 841, 873, 777});
+  expect_sections("W1", {865, 849, 881, 785});
   // Enthalpy stores after NFTOTQ, before the previous-time stores; the low-face stores.
-  EXPECT_EQ(KH01, l_ + 601);
-  EXPECT_EQ(KH01H, l_ + 605);
-  EXPECT_EQ(KH01L, l_ + 609);
-  EXPECT_EQ(LOFLUX[1], l_ + 509);
-  EXPECT_EQ(LOFLUX[7], l_ + 521);
-  EXPECT_EQ(LODFCO[3], l_ + 525);
-  EXPECT_EQ(LODFCO[7], l_ + 533);
+  EXPECT_EQ(KH01, l_ + 761);
+  EXPECT_EQ(KH01H, l_ + 765);
+  EXPECT_EQ(KH01L, l_ + 769);
+  EXPECT_EQ(LOFLUX[1], l_ + 669);
+  EXPECT_EQ(LOFLUX[7], l_ + 681);
+  EXPECT_EQ(LODFCO[3], l_ + 685);
+  EXPECT_EQ(LODFCO[7], l_ + 693);
   EXPECT_EQ(solver_room_end_whole, l_ + 477);
-  EXPECT_EQ(solver_room_end_slab, l_ + 509);
+  EXPECT_EQ(solver_room_end_slab, l_ + 669);
 }
 
 // Steady two-phase, 3 x 2 x 4, everything slab-wise; R2 diffuses (phase-diffusion stores).
