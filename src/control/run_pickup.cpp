@@ -68,13 +68,13 @@ std::string difference(const Footprint& before, const Footprint& now) {
   if (before.nphi != now.nphi) return "NPHI differs from that of " + previous + ".";
   for (int32_t n = 1; n <= now.nphi; ++n) {
     if (before.stored[n] != now.stored[n]) {
-      return "variable " + std::to_string(n) + " (" + now.names[n].str() + ") is " +
+      return "variable " + std::to_string(n) + " (" + std::string(now.names[n].trimmed()) + ") is " +
              (now.stored[n] ? "" : "not ") + "stored, in " + previous + " it was " +
              (before.stored[n] ? "." : "not.");
     }
     if (now.stored[n] && !(before.names[n] == now.names[n])) {
-      return "variable " + std::to_string(n) + " is " + now.names[n].str() + ", in " + previous +
-             " it was " + before.names[n].str() + ".";
+      return "variable " + std::to_string(n) + " is " + std::string(now.names[n].trimmed()) +
+             ", in " + previous + " it was " + std::string(before.names[n].trimmed()) + ".";
     }
   }
   bool same = before.domains == now.domains;
@@ -84,8 +84,7 @@ std::string difference(const Footprint& before, const Footprint& now) {
                       before.slab_pointers[d] + 1);
   }
   if (!same) {
-    return "its stores lie elsewhere in F than those of " + previous +
-           " (other patches, solved variables, terms or models).";
+    return "its stores lie elsewhere in F than those of " + previous + ".";
   }
   return {};
 }
@@ -100,10 +99,12 @@ bool decide_pickup(int32_t imain) {
   // The driver now resets the work array.
   fields_left_valid = false;
   if (!PICKUP || imain <= 1) return false;
-  const std::string line = "PICKUP: no earlier run left fields; run " + std::to_string(IRUNN) +
-                           " starts from its initial values.";
-  WRLINE(" " + line);
-  WRTXU6(line);
+  // Two lines of 40 characters, for the printed output and the screen alike.
+  for (const std::string& line : {std::string("PICKUP: no earlier run left fields;"),
+                                  "run " + std::to_string(IRUNN) + " starts from its initial values."}) {
+    WRTX40(line);
+    WRTXU6(line);
+  }
   return false;
 }
 
