@@ -49,7 +49,9 @@ inline int64_t beside(int32_t i, bool east) {
 }
 
 // Face k of flag cell c is closed; the 0 of a neighbour the slab lacks has no closed face.
-[[gnu::always_inline]] inline bool shut_if_there(int64_t c, int32_t k) { return c != 0 && shut(c, k); }
+[[gnu::always_inline]] inline bool shut_if_there(int64_t c, int32_t k) {
+  return c != 0 && shut(c, k);
+}
 
 // U = U + D*PD, bounded to the limits of variable NV when it has them.
 void add_and_bound(int32_t nv, int32_t u, int32_t d, int32_t pd) {

@@ -67,14 +67,15 @@ std::string difference(const Footprint& before, const Footprint& now) {
   }
   if (before.nphi != now.nphi) return "NPHI differs from that of " + previous + ".";
   for (int32_t n = 1; n <= now.nphi; ++n) {
+    const std::string variable = "variable " + std::to_string(n);
+    const std::string name(now.names[n].trimmed());
     if (before.stored[n] != now.stored[n]) {
-      return "variable " + std::to_string(n) + " (" + std::string(now.names[n].trimmed()) + ") is " +
-             (now.stored[n] ? "" : "not ") + "stored, in " + previous + " it was " +
-             (before.stored[n] ? "." : "not.");
+      return variable + " (" + name + ") is " + (now.stored[n] ? "" : "not ") + "stored, in " +
+             previous + " it was " + (before.stored[n] ? "." : "not.");
     }
     if (now.stored[n] && !(before.names[n] == now.names[n])) {
-      return "variable " + std::to_string(n) + " is " + std::string(now.names[n].trimmed()) +
-             ", in " + previous + " it was " + std::string(before.names[n].trimmed()) + ".";
+      return variable + " is " + name + ", in " + previous + " it was " +
+             std::string(before.names[n].trimmed()) + ".";
     }
   }
   bool same = before.domains == now.domains;
@@ -100,8 +101,9 @@ bool decide_pickup(int32_t imain) {
   fields_left_valid = false;
   if (!PICKUP || imain <= 1) return false;
   // Two lines of 40 characters, for the printed output and the screen alike.
-  for (const std::string& line : {std::string("PICKUP: no earlier run left fields;"),
-                                  "run " + std::to_string(IRUNN) + " starts from its initial values."}) {
+  const std::string lines[] = {"PICKUP: no earlier run left fields;",
+                               "run " + std::to_string(IRUNN) + " starts from its initial values."};
+  for (const std::string& line : lines) {
     WRTX40(line);
     WRTXU6(line);
   }

@@ -34,7 +34,8 @@ class PatchSourceServices : public testing_support::AssemblyCase {
     for (int32_t n : {1, 3, 5, 7, 9, 10})
       for (int32_t iz = 1; iz <= 2; ++iz)
         for (int32_t ix = 1; ix <= 3; ++ix)
-          for (int32_t iy = 1; iy <= 2; ++iy) F[at(L0F(n) + (iz - 1) * NFM, ix, iy)] = labelled(n, iz, ix, iy);
+          for (int32_t iy = 1; iy <= 2; ++iy)
+            F[at(L0F(n) + (iz - 1) * NFM, ix, iy)] = labelled(n, iz, ix, iy);
   }
   static float labelled(int32_t n, int32_t iz, int32_t ix, int32_t iy) {
     return static_cast<float>(n * 1000 + iz * 100 + ix * 10 + iy);

@@ -57,7 +57,8 @@ TEST(PickupRuns, LidCavityContinuesFromTheFieldOfTheRunBeforeIt) {
     SCOPED_TRACE(first_sweeps);
     BrxdatFile file = lid_cavity(32);
     file.run(1).set("LSWEEP", first_sweeps);
-    const CaseResult r = run_case(with_pickup_run(file, [](BrxdatRun& r2) { r2.set("LSWEEP", 3000); }));
+    const CaseResult r =
+        run_case(with_pickup_run(file, [](BrxdatRun& r2) { r2.set("LSWEEP", 3000); }));
     const std::vector<std::string> endings = ending_lines(r.print_out);
     ASSERT_EQ(endings.size(), 2u);
     ASSERT_TRUE(converged(endings[1])) << endings[1];
@@ -114,7 +115,8 @@ TEST(PickupRuns, NothingToPickUpStartsFromTheInitialValues) {
   dir.write_brxdat(after_skipped);
   const SolverRun run = run_solver(dir);
   EXPECT_EQ(run.exit_status, 1) << run.out;
-  for (const char* line : {" PICKUP: no earlier run left fields;", " run 2 starts from its initial values."}) {
+  for (const char* line :
+       {" PICKUP: no earlier run left fields;", " run 2 starts from its initial values."}) {
     EXPECT_NE(dir.read_file("result").find(line), std::string::npos) << line;
     EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
   }
@@ -144,7 +146,8 @@ TEST(PickupRuns, ALaterRunWhoseStoresLieElsewhereStops) {
     CaseDirectory dir;
     dir.write_brxdat(c.file);
     const SolverRun run = run_solver(dir);
-    expect_error_stop_saying(dir, run, {" PICKUP: run 2 cannot continue from the fields of run 1:", c.why});
+    expect_error_stop_saying(
+        dir, run, {" PICKUP: run 2 cannot continue from the fields of run 1:", c.why});
     // The first run's field was saved, the stopped run's was not.
     EXPECT_EQ(ending_lines(dir.read_file("result")).size(), 1u);
   }
