@@ -96,10 +96,10 @@ bool run_picks_up() { return picking_up; }
 
 bool decide_pickup(int32_t imain) {
   picking_up = PICKUP && imain > 1 && fields_left_valid;
-  if (picking_up) return true;
-  // The driver now resets the work array.
+  // From here on the run lays out F anew (over the previous fields, or after the driver's reset):
+  // what a later run may pick up are this run's fields once its start-up has made them.
   fields_left_valid = false;
-  if (!PICKUP || imain <= 1) return false;
+  if (picking_up || !PICKUP || imain <= 1) return picking_up;
   // Two lines of 40 characters, for the printed output and the screen alike.
   const std::string lines[] = {"PICKUP: no earlier run left fields;",
                                "run " + std::to_string(IRUNN) + " starts from its initial values."};
@@ -112,11 +112,7 @@ bool decide_pickup(int32_t imain) {
 
 void check_pickup_layout() {
   take_footprint(being_set_up);
-  const bool compare = picking_up;
-  // The layout has written over the previous run's stores: nothing is left to pick up until
-  // this run's start-up has made its own fields.
-  fields_left_valid = false;
-  if (!compare) return;
+  if (!picking_up) return;
   const std::string why = difference(fields_left, being_set_up);
   if (why.empty()) return;
   begin_stop_message();  // the stop shows these lines, not the layout's counts before them

@@ -22,15 +22,16 @@ namespace braxo {
 bool run_picks_up();
 
 // After the run's data are read (IMAIN the run's number in the file): whether the run picks up.
-// When it does not, the caller resets the used part of F and the previous fields are forgotten.
-// Writes a warning to the printed output and the screen when PICKUP asks for fields that no
-// earlier run left.
+// When it does not, the caller resets the used part of F. Either way the run lays out F anew,
+// and a later run can pick up only what this run leaves once its start-up has made its fields
+// (note_fields_left). Writes a warning to the printed output and the screen when PICKUP asks
+// for fields that no earlier run left.
 bool decide_pickup(int32_t imain);
 
-// After the run's layout (INDX). For a run that picks up: stops the run (error stop, code 1)
-// with a message naming the difference when its grid, stored variables or stores do not lie
-// where the previous run left them, or when that run kept its slabs on scratch files, which
-// end with it. For every run: from now on the previous run's fields are being overwritten.
+// After the run's layout (INDX): notes where the run's stores lie. For a run that picks up:
+// stops the run (error stop, code 1) with a message naming the difference when its grid, stored
+// variables or stores do not lie where the previous run left them, or when that run kept its
+// slabs on scratch files, which end with it.
 void check_pickup_layout();
 
 // After the run's start-up: its fields, flag words and stores exist, at the places of its layout.
