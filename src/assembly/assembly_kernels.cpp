@@ -38,6 +38,21 @@ constexpr int32_t COEFFICIENT_REF = 8;  // scratch file of the correction coeffi
   return BITTST(w, k) || BITTST(w, detail::direction_bit(IBO, k));
 }
 
+// The flag cell beside cell i to the east (or north), or 0 when the slab has none there: the last
+// row has no north neighbour, the last column an east one only across the x-cyclic seam (the
+// first column of the same slab). Plain index arithmetic would take the next column's first row,
+// or the next slab's first column.
+inline int64_t beside(int32_t i, bool east) {
+  if (!east) return i % NYST != 0 ? int64_t{i} + 1 : 0;
+  if (i <= NXNYST - NYST) return int64_t{i} + NYST;
+  return XCYCLE ? int64_t{i} + NYST - NXNYST : 0;
+}
+
+// Face k of flag cell c is closed; the 0 of a neighbour the slab lacks has no closed face.
+[[gnu::always_inline]] inline bool shut_if_there(int64_t c, int32_t k) {
+  return c != 0 && shut(c, k);
+}
+
 // U = U + D*PD, bounded to the limits of variable NV when it has them.
 void add_and_bound(int32_t nv, int32_t u, int32_t d, int32_t pd) {
   ADDMNXY(u, d, pd);
@@ -68,28 +83,29 @@ void NBRFLX(int32_t l, int32_t c1, int32_t c2, int32_t v1, int32_t v0, int32_t v
 
   if (k >= -4 && k <= -1) {
     // The in-line velocity: its own face, then the faces beyond it.
-    const int32_t o = m == 1 ? 1 : NYST;
+    const bool east = m != 1;
     for (int32_t i = 1; i <= n; ++i) {
       if (LZSLD(i) || shut(i, m)) continue;
       if (!shut(i, m + 1)) term1(i);
-      if (!shut(static_cast<int64_t>(i) + o, m)) term2(i);
+      if (!shut_if_there(beside(i, east), m)) term2(i);
     }
   } else if (k >= 0 && k <= 4) {
-    // The faces of the control volume being assembled.
+    // The faces of the control volume being assembled: its cell and the cell beside it, east for
+    // U, north for V, above for the rest (none in a parabolic march). The cell above the last
+    // slab reads as open.
+    const bool lateral = UVLCTY || VVLCTY;
+    const int32_t above = PARAB ? 0 : NXNYST;
     int32_t f = 5;
-    int32_t o = PARAB ? 0 : NXNYST;
     if (UVLCTY) {
       f = 3;
-      o = NYST;
     } else if (VVLCTY) {
       f = 1;
-      o = 1;
     }
     for (int32_t i = 1; i <= n; ++i) {
       if (LZSLD(i) || shut(i, f)) continue;
-      const int64_t partner = static_cast<int64_t>(i) + o;
-      if (!shut(i, m + 1) && !shut(partner, m + 1)) term1(i);
-      if (!shut(i, m) && !shut(partner, m)) term2(i);
+      const int64_t partner = lateral ? beside(i, UVLCTY) : int64_t{i} + above;
+      if (!shut(i, m + 1) && !shut_if_there(partner, m + 1)) term1(i);
+      if (!shut(i, m) && !shut_if_there(partner, m)) term2(i);
     }
   } else if (k == -5 || k == -6) {
     const int32_t o = m == 5 ? NXNYST : 0;
@@ -99,10 +115,9 @@ void NBRFLX(int32_t l, int32_t c1, int32_t c2, int32_t v1, int32_t v0, int32_t v
     }
   } else if (k == 5 || k == 6) {
     const int32_t f = UVLCTY ? 3 : 1;
-    const int32_t o = UVLCTY ? NYST : 1;
     for (int32_t i = 1; i <= n; ++i) {
       if (LZSLD(i) || shut(i, f)) continue;
-      if (!shut(i, m) && !shut(static_cast<int64_t>(i) + o, m)) term1(i);
+      if (!shut(i, m) && !shut_if_there(beside(i, UVLCTY), m)) term1(i);
     }
   }
 }

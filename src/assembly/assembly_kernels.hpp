@@ -3,7 +3,9 @@
 // difference of a specific-heat-scaled field (BCMPDF), a product-over-sum coefficient with a
 // material-interface substitution (PRDVZB) and the pressure correction of a velocity slab
 // (ADJVEL). Conventions of the slab primitives; faces 1 north, 2 south, 3 east, 4 west, 5 high,
-// 6 low. A flag cell of a slab that does not exist counts as open and not solid.
+// 6 low. A flag cell of a slab that does not exist counts as open and not solid, and so does a
+// neighbour beyond the last row or column of the slab (but for the first column of an x-cyclic
+// slab, the east neighbour of its last column).
 #pragma once
 
 #include <cstdint>

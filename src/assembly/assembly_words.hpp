@@ -81,6 +81,9 @@ inline Logical VELCTY;
 // direction is active, so that faces against solid cells block it.
 inline Logical& LVELFC = VELCTY;
 inline Logical ENTH;
+// An enthalpy of a run with a materials field: across a material of its own specific heat its
+// neighbour coefficients are the conductance over the neighbour's cp, so not reciprocal.
+inline Logical material_enthalpy;
 inline Logical TWOPHS;
 // The convection term is on and the variable is not a phase fraction (CONV); diffusion or
 // convection is on; the variable is not solved point by point.

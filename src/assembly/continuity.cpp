@@ -370,9 +370,7 @@ void finish_volume_fractions(int32_t mphi) {
       rhom[i] = r2v * y;
       float r2new = x * y;
       if (DTFALS[10] < 1.0f) r2new = r2[i] - (r2new - r2[i]) * DTFALS[10];
-      if (lower_bound_set(VARMIN[stdvar::R2])) r2new = std::max(r2new, VARMIN[stdvar::R2]);
-      if (upper_bound_set(VARMAX[stdvar::R2])) r2new = std::min(r2new, VARMAX[stdvar::R2]);
-      r2[i] = r2new;
+      r2[i] = bound_fraction(r2new, VARMIN[stdvar::R2], VARMAX[stdvar::R2]);
     } else {
       r2[i] = -r2[i];
       rhom[i] = (1.0f - r2[i]) * r1v + r2[i] * r2v;

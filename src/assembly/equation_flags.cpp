@@ -62,6 +62,7 @@ void classify(int32_t n) {
   CVAVAR = MFMON && mfm::ICVA1 > 0 && n >= mfm::ICVA1 && n <= mfm::ICVAN;
   TEM = n == ITEM1 || n == ITEM2;
   ENTH = n == stdvar::H1 || n == stdvar::H2;
+  material_enthalpy = ENTH && IPRPS > 0;
   phase_fraction_variable = n >= stdvar::R1 && n <= stdvar::RS;
   partner_done = false;
   UVLCTY = n == stdvar::U1 || n == stdvar::U2;
@@ -105,7 +106,9 @@ void staggered_cell(int32_t n) {
   CONV = LTCONV(n) && !phase_fraction_variable;
   diffusion_or_convection = LTDIFF(n) || CONV;
   not_point_by_point = !LSPBP(n);
-  RECIP = !CONV || VELCTY;
+  // A diffused variable's links are reciprocal (the - link of a cell is the + link of its
+  // neighbour), but for an enthalpy among materials of their own specific heats.
+  RECIP = (!CONV || VELCTY) && !material_enthalpy;
   INDVAR = n;
   if (assembly_debug) {
     WRNL4("tem", TEM, "conv", CONV, "diff", LTDIFF(n), "fluid1", LTPHS1(n));

@@ -353,6 +353,26 @@ void neighbour_values_and_flux(Face& f, int32_t vr) {
   }
 }
 
+// An enthalpy's link across the face, as on the lateral faces: the conductance K over the cp of
+// the neighbouring slab's cell, and what the cell's own cp adds to its diagonal into AP. On entry
+// AH holds K/cp of the cell (what the next slab carries as its low link) and AL K/cp of the cell
+// below. A slab-wise variable takes its z links into AP times ZDIFAC, so its correction is scaled
+// alike.
+void enthalpy_links(const Face& f) {
+  const int32_t n = NXNY;
+  float* a = store(f.ahl);
+  float* ap = store(KAP);
+  const float* c = store(f.cpp);
+  const float* cn = store(f.cpn);
+  const float z = LSWHF(f.n) ? 1.0f : ZDIFAC;
+  for (int32_t i = 1; i <= n; ++i) {
+    const float link = f.high ? enthalpy_link(a[i], c[i], cn[i]) : a[i];
+    const float own = f.high ? a[i] : enthalpy_link(a[i], cn[i], c[i]);
+    ap[i] += z * (own - link);
+    a[i] = link;
+  }
+}
+
 // The stored variable called `name` receives a copy of the face coefficient.
 void copy_to_named(std::string_view name, int32_t from) {
   const int32_t v = IVARNM(name);
@@ -530,6 +550,7 @@ void COMPHL(int32_t vr) {
     high_conductance(f);
   }
   neighbour_values_and_flux(f, vr);
+  if (material_enthalpy && LTDIFF(nvar) && !PARAB && !LSEXPL(nvar)) enthalpy_links(f);
   if (conv) convection_terms(f);
   if (!PARAB && !LSEXPL(nvar)) {
     float* a = store(f.ahl);

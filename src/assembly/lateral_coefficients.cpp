@@ -766,6 +766,25 @@ void polar_terms(int32_t nvar) {
   }
 }
 
+// An enthalpy among materials: DIFP and DIFM hold the conductance K over the cp of the cell and of
+// its - neighbour. The link of each neighbour becomes K over the neighbour's cp (DIFM already is),
+// and AP takes what the cell's own cp adds to its diagonal, so that the diagonal is K/cp of the
+// cell on both faces.
+void enthalpy_links(int32_t cp) {
+  const NeighbourPointers& w = neighbour_pointers;
+  const int32_t n = NXNY, s = dir.s;
+  float* difp = store(w.difp);
+  const float* difm = store(w.difm);
+  float* ap = store(KAP);
+  const float* c = store(cp);
+  for (int32_t i = 1; i <= n; ++i) {
+    const float link_plus = enthalpy_link(difp[i], c[i], c[plus(i, s, n)]);
+    const float own_minus = enthalpy_link(difm[i], c[minus(i, s, n)], c[i]);
+    ap[i] += (difp[i] - link_plus) + (own_minus - difm[i]);
+    difp[i] = link_plus;
+  }
+}
+
 // F: the diffusion part of CMNSEW.
 void diffusion_part(int32_t nvar, int32_t cp, int32_t h0) {
   NeighbourPointers& w = neighbour_pointers;
@@ -799,6 +818,7 @@ void diffusion_part(int32_t nvar, int32_t cp, int32_t h0) {
   }
   NEXTXY(NDIREC + 1, w.difm, w.difp);
   if (!dir.east) F[w.difm + 1] = 0.0f;
+  if (material_enthalpy) enthalpy_links(cp);
   if (NONORT) {
     // In place: KD11 may hold the convection coefficients of the + faces.
     scale_by_face_ratio(w.difp, dir.east ? MFAEPE : MFANPN);

@@ -11,7 +11,17 @@
 
 #include <cstdint>
 
+#include "rundata/blocks.hpp"
+
 namespace braxo {
+
+// An enthalpy link K/cp_from turned into K/cp_to. The face flux of h is K (h/cp - h_nb/cp_nb),
+// so its linearisation gives each neighbour's link K over the neighbour's cp and the cell itself
+// K over its own: a cell beside a material of other cp (water beside steel) must not take the
+// other cell's share. Equal specific heats keep the link bit for bit.
+inline float enthalpy_link(float link, float cp_from, float cp_to) {
+  return cp_from == cp_to ? link : link * (TINY + cp_from) / (TINY + cp_to);
+}
 
 // East/west (n < 0) or north/south (n > 0) coefficients of variable |n| on the current slab.
 void COMPNS(int32_t n);

@@ -101,6 +101,18 @@ void LNKSHF(int32_t n, int32_t& dx, int32_t& dy, int32_t& dz, const Text8& name)
   dz = static_cast<int32_t>(kz + 1 - IZSTEP);
 }
 
+namespace {
+
+// The cell before cell i of a slab across its - face of a staggered velocity (ishft NYST: west,
+// 1: south), with the cyclic rule by which link partners are found: the first column's west
+// neighbour is the last column, the first row's south neighbour the last row of the column.
+int64_t cell_before(int64_t i, int32_t ishft) {
+  if (ishft == NYST) return i > NYST ? i - NYST : i - NYST + int64_t{NXST} * NYST;
+  return (i - 1) % NYST != 0 ? i - 1 : i - 1 + NYST;
+}
+
+}  // namespace
+
 void LNKVAL(const Text8& name, int32_t dx, int32_t dy, int32_t dz, int32_t ksu, int32_t kap,
             int32_t kapdv, float a) {
   const PatchSourceEntry& e = source_entry;
@@ -109,7 +121,9 @@ void LNKVAL(const Text8& name, int32_t dx, int32_t dy, int32_t dz, int32_t ksu, 
   const bool phase_fraction = mphi == stdvar::R1 || mphi == stdvar::R2;
   const int64_t value = phase_fraction ? KD8 : KD11;
   const int64_t partner_field = phase_fraction ? L0F(stdvar::P1) : e.phi;
-  const bool link_r2 = phase_fraction && mphi == stdvar::R2 && ISTOF(stdvar::R2) != 0;
+  // The second phase's fraction takes the fixed-value mark of the link whichever fraction is
+  // assembled: the equal-velocity update reads it there.
+  const bool link_r2 = phase_fraction && ISTOF(stdvar::R2) != 0;
   int32_t ishft = 0;
   const int32_t itype = e.itype;
   if (itype == 3 && (mphi == stdvar::U1 || mphi == stdvar::U2)) {
@@ -129,7 +143,8 @@ void LNKVAL(const Text8& name, int32_t dx, int32_t dy, int32_t dz, int32_t ksu, 
     error_stop(1);
   }
   const int64_t plane = partner_field + int64_t{dz} * NFM;
-  const int64_t r2_plane = link_r2 ? L0F(stdvar::R2) + int64_t{dz} * NFM : 0;
+  const int64_t r2 = link_r2 ? L0F(stdvar::R2) : 0;
+  const int64_t r2_plane = r2 + int64_t{dz} * NFM;
   const int64_t phi = e.phi;
   for (int32_t ix = IXF; ix <= IXL; ++ix) {
     for (int32_t iy = IYF; iy <= IYL; ++iy) {
@@ -139,23 +154,26 @@ void LNKVAL(const Text8& name, int32_t dx, int32_t dy, int32_t dz, int32_t ksu, 
       const float av = F[plane + jp];
       if (ishft == 0) {
         F[value + ip] = av + a;
-        if (link_r2) F[L0F(stdvar::R2) + ip] = -std::fabs(F[r2_plane + jp]);
+        if (link_r2) F[r2 + ip] = -std::fabs(F[r2_plane + jp]);
       } else if (ishft == 1 || ishft == NYST) {
-        const float b = F[phi + ip - ishft];
+        const int64_t ib = cell_before(ip, ishft), jb = cell_before(jp, ishft);
+        const float b = F[phi + ib];
         if (av + b <= 0.0f) {
           F[value + ip] = av;
-          F[ksu + ip - ishft] += PENALTY * (av - b);
-          F[kap + ip - ishft] += PENALTY;
-          if (kapdv > 0) F[kapdv + ip - ishft] += PENALTY;
+          F[ksu + ib] += PENALTY * (av - b);
+          F[kap + ib] += PENALTY;
+          if (kapdv > 0) F[kapdv + ib] += PENALTY;
         } else {
           F[value + ip] = b;
-          F[ksu + jp - ishft] += PENALTY * (b - F[plane + jp - ishft]);
-          F[kap + jp - ishft] += PENALTY;
-          if (kapdv > 0) F[kapdv + jp - ishft] += PENALTY;
+          F[ksu + jb] += PENALTY * (b - F[plane + jb]);
+          F[kap + jb] += PENALTY;
+          if (kapdv > 0) F[kapdv + jb] += PENALTY;
         }
       } else if (ishft == NFM) {
         F[value + ip] = av + a;
-        if ((av + F[phi + ip - NFM]) * static_cast<float>(dz) > 0.0f) F[int64_t{KD8} + ip] = 0.0f;
+        // The first slab has no W below it: the low boundary's is 0.
+        const float below = IZSTEP > 1 ? F[phi + ip - NFM] : 0.0f;
+        if ((av + below) * static_cast<float>(dz) > 0.0f) F[int64_t{KD8} + ip] = 0.0f;
       } else {
         stop_at_once("WRONG ISHFT IN LNKVAL");
       }

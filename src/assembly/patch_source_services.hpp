@@ -19,8 +19,12 @@ void VALOPP(int32_t l, int32_t p, int32_t itype);
 // The offsets DX, DY, DZ of the cell linked to the patch's first cell by the whole-field shift N
 // (moved with the time step by a name "T<direction>...").
 void LNKSHF(int32_t n, int32_t& dx, int32_t& dy, int32_t& dz, const Text8& name);
-// Values of a link patch from the linked cells; penalty sources for staggered velocities into the
-// stores of KSU, KAP and KAPDV (locations; KAPDV 0 for none). A is added to the values.
+// Values of a link patch from the linked cells (offsets DX, DY, DZ of LNKSHF, cyclic in x and y)
+// into VAL (KD11), or for a phase fraction the linked pressure into VMAS (KD8) with the stored
+// R2 of the patch's cells marked fixed (minus the linked R2); for a staggered velocity across
+// its own face a penalty source into the stores of KSU, KAP and KAPDV (locations; KAPDV 0 for
+// none) at the cell before the patch cell or its partner; W at a high or low patch clears CO
+// (KD8) where the link would act with the flow. A is added to the values.
 void LNKVAL(const Text8& name, int32_t dx, int32_t dy, int32_t dz, int32_t ksu, int32_t kap,
             int32_t kapdv, float a);
 // GEOM := (mask of the patch) * GEOM in the work store KD7 (locations).

@@ -15,6 +15,7 @@
 #include "control/main_program.hpp"
 #include "control/patch_initial_values.hpp"
 #include "control/run_driver.hpp"
+#include "control/run_pickup.hpp"
 #include "control/setup_switches.hpp"
 #include "control/solution_startup.hpp"
 #include "control/startup_words.hpp"
@@ -461,7 +462,8 @@ void startup_second_pass(int32_t imain) {
   materials_check();
   if (FLAG || DBINDX) BANNER(1, "start4", 4);
   std::fill(FLDRED + 1, FLDRED + 1 + NPHI, Logical(false));
-  if (!(PICKUP && imain != 1)) {
+  // A later run that picks up keeps the previous run's fields, flag words and stores.
+  if (!(imain > 1 && run_picks_up())) {
     if (KZP > 0) FILLN(KZP, 0.0f, NZ);
     pressure_correction_reference = 1.0e-6f;
     TSTSLD = TSTPOR = PORUPD = false;

@@ -13,6 +13,7 @@
 #include "control/main_loop.hpp"
 #include "control/main_program.hpp"
 #include "control/run_defaults.hpp"
+#include "control/run_pickup.hpp"
 #include "control/run_summary.hpp"
 #include "control/solution_startup.hpp"
 #include "util/messages/startup_trace.hpp"
@@ -59,8 +60,6 @@ constexpr int32_t FIRST_RUN_RESET = 10000;
 constexpr int32_t GEOMETRY_SAVE_REF = 19;
 
 bool first_run() { return IMAIN == 1; }
-// A later run that continues from the previous run's storage.
-bool picks_up() { return PICKUP && !first_run(); }
 
 // With TEST the guard of the work array is checked between the steps.
 void check_point(int32_t mark) {
@@ -88,12 +87,19 @@ void read_coupling_cycles() {
   }
 }
 
-// Step 6: the used part of F, and for a later run the patch names, back to a known state.
+// Step 6: the patch names of a later run back to blanks before its data are read.
+void reset_patch_names() {
+  if (first_run()) return;
+  const int32_t names = std::clamp(NPNAM1, 0, MAX_NPNAM);
+  TXFILL(NAMPAT.entries(1, names), names, "");
+}
+
+// Step 6: the used part of F back to a known state. Done once the run's data are read, since a
+// later run that picks up keeps the previous run's fields in F; the reader writes nothing to F.
 void reset_work_array() {
   const int32_t n =
       first_run() ? FIRST_RUN_RESET : std::clamp(run_driver.previous_nftot, 0, NFDIM);
   std::fill(F + 1, F + 1 + n, RESET_VALUE);
-  if (!first_run()) TXFILL(NAMPAT.entries(1, std::clamp(NPNAM1, 0, MAX_NPNAM)), std::clamp(NPNAM1, 0, MAX_NPNAM), "");
 }
 
 // Step 7: the geometry of a later run follows the previous run's on the geometry file.
@@ -134,8 +140,10 @@ void read_run_data(const ArrayCounts& limits) {
 void set_up_run(int32_t nfdim) {
   LUPRT = reference_unit(RESULT_REF);
   LUSCRN = reference_unit(6);
+  const bool picks_up = decide_pickup(IMAIN);
+  if (!picks_up) reset_work_array();
   RUNDEF(1);
-  if (!picks_up()) RUNDEF(2);
+  if (!picks_up) RUNDEF(2);
 
   NMWALL = 0;
   if (first_run()) geometry_file_word = "QELM";
@@ -176,8 +184,8 @@ void set_up_run(int32_t nfdim) {
     WRSTAR();
     WRBLNK();
   }
-  // The guard words are set for every run: the reset of the work array before the read has
-  // overwritten them also for a run that picks up the previous run's storage.
+  // The guard words are set for every run: the previous run's checks may have found them
+  // overwritten, and a run that picks up keeps the rest of F.
   RUNDEF(3);
   check_point(1);
   solver_debug = DEBUG;
@@ -199,6 +207,7 @@ bool start_solution() {
   run_driver.previous_nftot = NFTOT;
   trace_startup({"main1 5"});
   if (LSWEEP == NO_RUN_DATA) return false;
+  check_pickup_layout();
   check_point(3);
 
   SETIDX();
@@ -232,6 +241,7 @@ bool start_solution() {
     WRBLNK();
   }
   check_point(6);
+  note_fields_left();
   return true;
 }
 
@@ -255,7 +265,7 @@ void solve_and_save() {
 // Steps 6 to 37 of one run.
 void carry_out_run(int32_t nfdim, const ArrayCounts& limits) {
   trace_startup({"main1 1"});
-  reset_work_array();
+  reset_patch_names();
   begin_stop_message();
   clear_non_finite_value();
   if (first_run()) {

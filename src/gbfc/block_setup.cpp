@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bfc/geometry_access.hpp"
+#include "control/run_pickup.hpp"
 #include "control/run_state.hpp"
 #include "control/startup_words.hpp"
 #include "control/storage_requests.hpp"
@@ -371,7 +372,9 @@ void cell_flags() {
 
 void first_velocities() {
   if (IUC1 == 0 && IVC1 == 0 && IWC1 == 0) return;
-  if (!RSTFLD) {
+  // Velocities read from the restart file, or kept by a run that picks up the previous run's
+  // fields, keep their face velocities: projecting the cell values would undo their continuity.
+  if (!RSTFLD && !run_picks_up()) {
     CRTGBF();
     PRJGBF();
   }

@@ -8,6 +8,7 @@
 
 #include "bfc/cell_geometry.hpp"
 #include "bfc/geometry_storage.hpp"
+#include "control/run_pickup.hpp"
 #include "multiblock/cell_geometry_kernel.hpp"
 #include "multiblock/cell_status.hpp"
 #include "multiblock/link_face_geometry.hpp"
@@ -424,7 +425,9 @@ void DCLINK() {
       }
     }
   }
-  const bool restart = restart_on();
+  // Fields from the restart file, or kept in F by a run that picks up the previous run's, are
+  // not initial values: the face velocities and the moving frame are theirs already.
+  const bool restart = restart_on() || run_picks_up();
   if (MBON) {
     link_build();
     check_sliding_faces();

@@ -67,30 +67,37 @@ namespace {
 
 int32_t pointer_of(int32_t n) { return whole_field_store(n); }
 
-}  // namespace
-
-void SLDSHF(int32_t sign) {
-  for (int32_t phase = 0; phase < 2; ++phase) {
-    if (phase == 1 && ONEPHS) break;
-    const int32_t uc = pointer_of(ccm_velocity_variables[phase][0]);
-    if (uc <= 0) continue;
-    const float s = SLDDIR == 3 ? 1.0f : -1.0f;
-    const float v = std::fabs(ANGVEL) * s * static_cast<float>(sign);
-    for (int32_t iz = RGNBOX[5]; iz <= RGNBOX[6]; ++iz) {
-      for (int32_t ix = RGNBOX[1]; ix <= RGNBOX[2]; ++ix) {
-        for (int32_t iy = RGNBOX[3]; iy <= RGNBOX[4]; ++iy) {
-          float& u = F[uc + storage_index(ix, iy, iz)];
-          if (sliding_shift) {
-            u += static_cast<float>(sign) * SLDSPD;
-          } else {
-            const float x = CELCRN(ix, iy, iz, 1) - ROTAXA, y = CELCRN(ix, iy, iz, 2) - ROTAYA;
-            u += std::hypot(x, y) * v;
-          }
+// Adds SIGN times the sliding velocity to the phase's UC over RGNBOX (phase 0 the first).
+void shift_moving_region(int32_t phase, int32_t sign) {
+  const int32_t uc = pointer_of(ccm_velocity_variables[phase][0]);
+  if (uc <= 0) return;
+  const float s = SLDDIR == 3 ? 1.0f : -1.0f;
+  const float v = std::fabs(ANGVEL) * s * static_cast<float>(sign);
+  for (int32_t iz = RGNBOX[5]; iz <= RGNBOX[6]; ++iz) {
+    for (int32_t ix = RGNBOX[1]; ix <= RGNBOX[2]; ++ix) {
+      for (int32_t iy = RGNBOX[3]; iy <= RGNBOX[4]; ++iy) {
+        float& u = F[uc + storage_index(ix, iy, iz)];
+        if (sliding_shift) {
+          u += static_cast<float>(sign) * SLDSPD;
+        } else {
+          const float x = CELCRN(ix, iy, iz, 1) - ROTAXA, y = CELCRN(ix, iy, iz, 2) - ROTAYA;
+          u += std::hypot(x, y) * v;
         }
       }
     }
   }
-  CARGRD(true);
+}
+
+}  // namespace
+
+// Each phase's Cartesian stores follow its own shift: the dump writes both phases' in the frame
+// of their UC.
+void SLDSHF(int32_t sign) {
+  const int32_t phases = ONEPHS ? 1 : 2;
+  for (int32_t phase = 0; phase < phases; ++phase) {
+    shift_moving_region(phase, sign);
+    CARGRD(phase == 0);
+  }
 }
 
 void CARGRD(bool first) {

@@ -16,7 +16,8 @@ namespace braxo {
 void SLDMRK();
 // SLDSPD (rotation), SLDSGN, SLDDIR and TLAST.
 void SLDSET();
-// Adds SIGN times the sliding velocity to UC1 (and UC2) over RGNBOX, then CARGRD(phase 1).
+// For phase 1 and, unless ONEPHS, phase 2: adds SIGN times the sliding velocity to the phase's UC
+// over RGNBOX, then makes the phase's Cartesian stores (CARGRD).
 void SLDSHF(int32_t sign);
 // The phase's Cartesian velocity stores from its cell-centred components (first: phase 1).
 void CARGRD(bool first);

@@ -48,6 +48,39 @@ TEST_F(AssemblyKernels, NeighbourTermsOfTheInLineVelocityFollowItsOpenFaces) {
   }
 }
 
+// The cell beside the last row or column is none (open), but for the first column of an
+// x-cyclic slab; never the next column's first row or the next slab's first column.
+TEST_F(AssemblyKernels, NeighboursBeyondTheLastRowAndColumnAreNoneButAcrossTheCyclicSeam) {
+  constexpr float both = 9.0f + 8.0f;
+  struct Case {
+    const char* what;
+    bool u;       // the U control volume (east pairs), else V's (north pairs)
+    bool xcycle;
+    int cell;     // the last row's or last column's cell under test
+    float expected;
+  } cases[] = {
+      {"V north of the last row", false, false, 3, both},
+      {"U east of the last column", true, false, 10, both},
+      {"U east of the last column across the seam", true, true, 10, 8.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    UVLCTY = c.u;
+    VVLCTY = !c.u;
+    XCYCLE = c.xcycle;
+    // Face 2 closed in the cells that index arithmetic would take beside the tested cell: the next
+    // column's first row (4) and, without the seam, the next slab's first column (1 of slab 3);
+    // across the seam the first column of this slab (1).
+    set_flag(2, 4, 2);
+    set_flag(c.xcycle ? 2 : 3, 1, 2);
+    NBRFLX(L, C1, C2, V1, V0, V2, 1);
+    EXPECT_EQ(F[L + c.cell], c.expected);
+  }
+  UVLCTY = VVLCTY = false;
+  XCYCLE = false;
+}
+
 TEST_F(AssemblyKernels, HighFaceTermsOnTheLastSlabTreatTheMissingSlabAsOpen) {
   IZ = 3;
   use_flag_words();

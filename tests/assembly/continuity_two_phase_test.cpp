@@ -1,12 +1,14 @@
 // The continuity stage of a two-phase run: the inter-phase mass transfer is counted once per
 // slab in the inflow totals of both phases, however many iterations a slab takes, the automatic
-// false time step of the second phase is guarded by its own inflow total, and the pressure
-// correction's ratio carries the precision bound of both phases' flow totals.
+// false time step of the second phase is guarded by its own inflow total, the pressure
+// correction's ratio carries the precision bound of both phases' flow totals, and with equal
+// velocities a drained second phase is not lifted back to its lower limit.
 #include <gtest/gtest.h>
 
 #include "assembly/continuity.hpp"
 #include "assembly/flux_state.hpp"
 #include "assembly/sweep_verdicts.hpp"
+#include "control/main_loop_words.hpp"
 #include "assembly_case.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"
@@ -25,6 +27,7 @@ class TwoPhaseContinuity : public testing_support::AssemblyCase {
     AssemblyCase::SetUp();
     BrxdatRun run = layout_run(2, 2, 2, 18);
     run.set("DEBUG", false).set("DBINDX", false).set("ONEPHS", false);
+    run.set("EQUVEL", equal_velocities());
     run.set("XULAST", 2.0).set("YVLAST", 2.0).set("ZWLAST", 2.0).set("CMDOT", 1.0);
     run.set("RHO1", 2.0).set("RHO2", 0.5).set("SELREF", true);
     const char* names[] = {"", "P1", "", "U1", "U2", "", "", "", "", "R1", "R2"};
@@ -52,6 +55,14 @@ class TwoPhaseContinuity : public testing_support::AssemblyCase {
     FILLNXY(KMDOT, mdot);
   }
   static float table(int32_t base, int32_t n) { return F[base + solved_entry(n)]; }
+  virtual bool equal_velocities() const { return false; }
+};
+
+// The same run with the phases moving at equal velocities (EQUVEL): R2 follows from the phases'
+// coefficients.
+class EqualVelocityContinuity : public TwoPhaseContinuity {
+ protected:
+  bool equal_velocities() const override { return true; }
 };
 
 TEST_F(TwoPhaseContinuity, EachSlabsTransferIsCountedOnceWhateverTheIterations) {
@@ -100,6 +111,29 @@ TEST_F(TwoPhaseContinuity, TheSecondPhasesFalseTimeStepIsGuardedByItsOwnInflow) 
       EXPECT_FLOAT_EQ(DTFALS[4], DTF2);
     }
     EXPECT_FLOAT_EQ(RESREF[1], total1 * RESFAC / n);
+  }
+}
+
+// With equal velocities R2 follows the phases' coefficients; where the second phase has no
+// mass it drains to 0. Its lower limit lifts only a fraction that has fallen below zero, as for
+// the solved fractions: lifted to VARMIN after every update, a drained cell would keep making
+// the second phase.
+TEST_F(EqualVelocityContinuity, ADrainedSecondPhaseReachesZero) {
+  STEADY = true;
+  main_loop_pass = 1;
+  VARMIN[10] = 1.0e-6f;
+  VARMAX[10] = 1.0f;
+  DTFALS[10] = 1.0f;  // unrelaxed
+  for (int iz = 1; iz <= 2; ++iz) {
+    prepare_slab(iz, 0.0f, 0.0f, 0.0f);
+    FILLNXY(KM2, 0.0f);
+    ITHY = 1;
+    FLUX(1, 9);
+    for (int32_t i = 1; i <= NXNY; ++i) {
+      EXPECT_GE(F[L0F(10) + i], 0.0f) << iz << " " << i;
+      EXPECT_LT(F[L0F(10) + i], 1.0e-6f) << iz << " " << i;
+      EXPECT_EQ(F[L0F(9) + i], 1.0f - F[L0F(10) + i]) << iz << " " << i;
+    }
   }
 }
 

@@ -1,6 +1,6 @@
-// The small routines of the patch sources: link offsets wrapping round the field, the value
-// across a patch face, the reciprocal difference, the connection store fill, and the patch
-// files with their stops.
+// The small routines of the patch sources: link offsets wrapping round the field, the values and
+// penalty sources of link patches, the value across a patch face, the reciprocal difference, the
+// connection store fill, and the patch files with their stops.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -20,10 +20,35 @@ class PatchSourceServices : public testing_support::AssemblyCase {
  protected:
   void SetUp() override {
     AssemblyCase::SetUp();
-    lay_out_case(flow_run(3, 2, 2));
+    testing_support::BrxdatRun run = flow_run(3, 2, 2);
+    testing_support::add_variable(run, 9, "R1", 2);
+    testing_support::add_variable(run, 10, "R2", 2);
+    lay_out_case(run);
     GEOM();
     go_to_slab(1);
     source_entry = PatchSourceEntry{};
+  }
+
+  // Every stored variable n of slabs 1 and 2 holds n*1000 + iz*100 + ix*10 + iy.
+  static void number_the_fields() {
+    for (int32_t n : {1, 3, 5, 7, 9, 10})
+      for (int32_t iz = 1; iz <= 2; ++iz)
+        for (int32_t ix = 1; ix <= 3; ++ix)
+          for (int32_t iy = 1; iy <= 2; ++iy)
+            F[at(L0F(n) + (iz - 1) * NFM, ix, iy)] = labelled(n, iz, ix, iy);
+  }
+  static float labelled(int32_t n, int32_t iz, int32_t ix, int32_t iy) {
+    return static_cast<float>(n * 1000 + iz * 100 + ix * 10 + iy);
+  }
+
+  // LNKVAL for variable n at a patch of type itype over the single cell (ix, iy) of slab 1.
+  static void link(int32_t n, int32_t itype, int32_t ix, int32_t iy, int32_t dx, int32_t dy,
+                   int32_t dz, float a = 0.0f) {
+    INDVAR = n;
+    source_entry.itype = itype;
+    source_entry.phi = L0F(n);
+    IXF = IXL = ix, IYF = IYL = iy;
+    LNKVAL(Text8("+LINK"), dx, dy, dz, KSU, KAP, KD6, a);
   }
 };
 
@@ -48,6 +73,84 @@ TEST_F(PatchSourceServices, LinkOffsetsWrapRoundTheWholeField) {
     EXPECT_EQ(dz, c.dz) << c.shift << " " << c.name;
   }
   IZSTEP = 1;
+}
+
+TEST_F(PatchSourceServices, LinkValuesComeFromTheLinkedCellWrappingRoundInXAndY) {
+  number_the_fields();
+  struct Case {
+    int variable, itype, ix, iy, dx, dy, dz;
+    int partner_ix, partner_iy, partner_iz;
+  } cases[] = {
+      {1, 1, 3, 2, 1, 1, 0, 1, 1, 1},  // past the last column and the last row: the first
+      {1, 1, 1, 1, 2, 1, 1, 3, 2, 2},  // the slab above
+      {7, 6, 2, 1, 0, 1, 1, 2, 2, 2},  // W at a high patch
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.variable * 100 + c.ix * 10 + c.iy);
+    FILLNXY(KD8, 7.0f);  // the coefficient CO
+    link(c.variable, c.itype, c.ix, c.iy, c.dx, c.dy, c.dz, 0.5f);
+    EXPECT_EQ(cell(KD11, c.ix, c.iy),
+              labelled(c.variable, c.partner_iz, c.partner_ix, c.partner_iy) + 0.5f);
+    // W's link acts only against the flow: here it runs from this slab to the one above.
+    EXPECT_EQ(cell(KD8, c.ix, c.iy), c.variable == 7 ? 0.0f : 7.0f);
+  }
+}
+
+TEST_F(PatchSourceServices, StaggeredLinksHoldTheVelocityByAPenaltyAtTheFaceBefore) {
+  constexpr float kPenalty = 1.0e5f;
+  struct Case {
+    const char* what;
+    int variable, itype, ix, iy, dx, dy;
+    float before;            // the velocity at the face before the patch cell
+    int penalty_ix, penalty_iy;  // where the penalty goes
+    bool takes_partner;      // the value is the partner's
+  } cases[] = {
+      // U's face before column 1 is the last column's; its partner (2,2) lies in column 2.
+      {"U, flow along", 3, 2, 1, 2, 1, 0, 3032.0f, 1, 2, false},
+      {"U, flow against", 3, 2, 1, 2, 1, 0, -9999.0f, 3, 2, true},
+      // V's face before row 1 is the column's last row; its partner (3,2) has row 1 before it.
+      {"V, flow along", 5, 4, 2, 1, 1, 1, 5022.0f, 3, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    number_the_fields();
+    const bool u = c.variable == 3;
+    const int bx = u ? 3 : c.ix, by = u ? c.iy : 2;  // the face before the patch cell
+    F[at(L0F(c.variable), bx, by)] = c.before;
+    for (int32_t l : {KSU, KAP, KD6}) FILLNXY(l, 1.0f);
+    const int px = (c.ix + c.dx - 1) % 3 + 1, py = (c.iy + c.dy - 1) % 2 + 1;
+    const float a = labelled(c.variable, 1, px, py);
+    link(c.variable, c.itype, c.ix, c.iy, c.dx, c.dy, 0);
+    const float penalised = cell(L0F(c.variable), c.penalty_ix, c.penalty_iy);
+    if (c.takes_partner) {
+      EXPECT_EQ(cell(KD11, c.ix, c.iy), a);
+      EXPECT_EQ(cell(KSU, c.penalty_ix, c.penalty_iy), 1.0f + kPenalty * (a - c.before));
+    } else {
+      EXPECT_EQ(cell(KD11, c.ix, c.iy), c.before);
+      EXPECT_EQ(cell(KSU, c.penalty_ix, c.penalty_iy), 1.0f + kPenalty * (c.before - penalised));
+    }
+    EXPECT_EQ(cell(KAP, c.penalty_ix, c.penalty_iy), 1.0f + kPenalty);
+    EXPECT_EQ(cell(KD6, c.penalty_ix, c.penalty_iy), 1.0f + kPenalty);
+    float total = 0.0f;  // nowhere else
+    for (int32_t i = 1; i <= NXNY; ++i) total += F[KAP + i];
+    EXPECT_EQ(total, static_cast<float>(NXNY) + kPenalty);
+  }
+  // The west patch of U gives nothing.
+  FILLNXY(KD11, 3.0f);
+  link(3, 3, 2, 1, 1, 0, 0);
+  EXPECT_EQ(cell(KD11, 2, 1), 3.0f);
+}
+
+TEST_F(PatchSourceServices, LinkOfEitherPhaseFractionMarksTheSecondFractionFixed) {
+  for (int32_t n : {9, 10}) {
+    SCOPED_TRACE(n);
+    number_the_fields();
+    link(n, 1, 1, 2, 1, 0, 1);
+    EXPECT_EQ(cell(KD8, 1, 2), labelled(1, 2, 2, 2));  // VMAS: the linked pressure
+    EXPECT_EQ(cell(L0F(10), 1, 2), -labelled(10, 2, 2, 2));
+    EXPECT_EQ(cell(L0F(10), 1, 1), labelled(10, 1, 1, 1));  // outside the patch: as it was
+    EXPECT_EQ(cell(L0F(9), 1, 2), labelled(9, 1, 1, 2));
+  }
 }
 
 TEST_F(PatchSourceServices, ValueAcrossTheFaceAndReciprocalDifference) {

@@ -13,6 +13,7 @@
 #include "multiblock/cell_status.hpp"
 #include "multiblock/sliding_block.hpp"
 #include "multiblock/stage_services.hpp"
+#include "rundata/fieldfile/field_file_hooks.hpp"
 #include "rundata/input/materials_table.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "util/access/storage_access.hpp"
@@ -302,6 +303,37 @@ TEST_F(Sliding, DumpShiftsCancel) {
   EXPECT_FLOAT_EQ(F[uc + 3], 0.3f);  // row 3 is outside the moving region
   SLDSHF(-1);
   for (int32_t i = 1; i <= 16; ++i) EXPECT_NEAR(F[uc + i], 0.1f * i, 1e-6f);
+}
+
+TEST_F(Sliding, DumpGivesBothPhasesCartesianVelocitiesTheAbsoluteFrame) {
+  two_rows();
+  const int32_t uc1 = field(), uc2 = field(), ucrt = field(), u2cr = field();
+  lay_out({{11, "UC1", uc1}, {12, "UC2", uc2}, {13, "UCRT", ucrt}, {14, "U2CR", u2cr}});
+  NUC1 = 11, NUC2 = 12;
+  mb_cartesian[0][0] = ucrt, mb_cartesian[1][0] = u2cr;
+  ONEPHS = false;
+  CCM = true, SLIDE = true;
+  sliding_shift = true;
+  SLDSPD = 2.0f;
+  RGNBOX[1] = 1, RGNBOX[2] = 4, RGNBOX[3] = 1, RGNBOX[4] = 2, RGNBOX[5] = RGNBOX[6] = 1;
+  for (int32_t i = 1; i <= 16; ++i) {
+    F[uc1 + i] = 0.1f * i;
+    F[uc2 + i] = -0.1f * i;
+  }
+  // The field dump's step before it writes: the moving rows 1-2 carry the block's 2 m/s.
+  ASSERT_NE(field_file_hooks.fields_to_file_frame, nullptr);
+  field_file_hooks.fields_to_file_frame();
+  for (int32_t i : {1, 2, 5, 6}) {
+    EXPECT_FLOAT_EQ(F[ucrt + i], 0.1f * i + 2.0f) << i;
+    EXPECT_FLOAT_EQ(F[u2cr + i], -0.1f * i + 2.0f) << i;
+  }
+  EXPECT_FLOAT_EQ(F[u2cr + 3], -0.3f);  // row 3 does not move
+  // And after the file, the frame of the moving block again.
+  field_file_hooks.fields_from_file_frame();
+  for (int32_t i = 1; i <= 16; ++i) {
+    EXPECT_NEAR(F[u2cr + i], -0.1f * i, 1e-6f) << i;
+    EXPECT_NEAR(F[uc2 + i], -0.1f * i, 1e-6f) << i;
+  }
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ constexpr int WORD_LENGTH = 20;
 constexpr float NO_MATERIAL_YET = -0.1f;  // word 1 above it: the entry is still unfilled
 constexpr float OLD_VACUUM_MATERIAL = 199.0f;
 constexpr int32_t Q1_MATERIAL_COUNT = 10000;
+constexpr int32_t SPECIFIC_HEAT_COLUMN = 3;  // the materials column of the specific heat
 
 // Entries filled by REDPRP since its last call with `first` set (per run).
 int32_t materials_filled = 0;
@@ -215,6 +216,13 @@ void fill_entry(PropertiesFile& file, SplitLine& line, int32_t entry, int32_t m)
                              material + ", property " + std::to_string(k) + ": " +
                                  std::string(line.word(k + 1)));
     }
+  }
+  // A material's enthalpy is its specific heat times its temperature, and the enthalpy
+  // equation divides by it: a specific heat of 0 or below has no temperature.
+  const float cp = values[SPECIFIC_HEAT_COLUMN];
+  if (!is_special_property(cp) && !(cp > 0.0f)) {
+    file.error(material + ", property 3 (specific heat): " +
+               std::string(line.word(SPECIFIC_HEAT_COLUMN + 1)) + " is not above 0.");
   }
   for (int32_t k = 1; k <= MATERIAL_PROPERTIES; ++k) F[int64_t{NFTOT} + k] = values[k];
   set_word_int(entry_word(entry, 2), allocate_words(MATERIAL_PROPERTIES));

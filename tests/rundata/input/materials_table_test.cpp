@@ -278,6 +278,10 @@ TEST_F(MaterialsTable, FaultsOfTheFileAreReportedWithTheirLine) {
        message_line("Incorrect number of properties"), 5},
       {"a material number that is no number", {"three 1 2 3 4 5"},
        " The material number THREE is not a number.", 4},
+      {"a specific heat of 0", {"* heading", "3 1000. 1.0E-3 0.0 0.6 1"},
+       " Material 3, property 3 (specific heat): 0.0 is not above 0.", 5},
+      {"a negative specific heat", {"3 1000. 1.0E-3 -4200 0.6 1"},
+       " Material 3, property 3 (specific heat): -4200 is not above 0.", 4},
   };
   for (const Case& c : cases) {
     TearDown();
