@@ -17,6 +17,11 @@ namespace braxo {
 
 int32_t slab_of(int32_t n, int32_t iz) { return iz == IZSTEP ? L0F(n) : L0F(LNEGZ(n, iz)); }
 
+const float* gas_density_slab() {
+  const int32_t l = L0F(DEN1);
+  return l > 0 ? F + l : nullptr;
+}
+
 void write_file_stamp(std::string_view routine, std::string_view date) {
   WRTXU6("Call special Talpex " + std::string(routine) + " of: " + std::string(date));
 }

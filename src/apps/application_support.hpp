@@ -14,6 +14,10 @@ namespace braxo {
 // The F location before slab iz of storage n (the current slab's store at IZSTEP).
 int32_t slab_of(int32_t n, int32_t iz);
 
+// The fluid's (first phase's) density of the slab: the stored variable DEN1 or the density
+// store; nullptr when there is neither (RHO1 holds).
+const float* gas_density_slab();
+
 // A module's file-stamp line on the screen unit: its routine file and six-digit date stamp.
 void write_file_stamp(std::string_view routine, std::string_view date);
 
