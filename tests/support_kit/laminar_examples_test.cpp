@@ -240,7 +240,17 @@ size_t slab_passes(const BrxdatRun& run) {
   return (1 + velocities + (others ? 1 : 0)) * domains(run);
 }
 
+// The fields of a run across several slabs are printed as plane tables, which carry no notice,
+// when the run asks for them (YZPR, XZPR) or its grid is one cell wide across the slabs (one
+// column: y-z planes; one row: x-z planes); the examples' fields are held in memory.
+bool plane_print(const BrxdatRun& run) {
+  const int nx = run.get_integer("NX"), ny = run.get_integer("NY"), nz = run.get_integer("NZ");
+  if (nz <= 1 || run.get_logical("PARAB")) return false;
+  return run.get_logical("YZPR") || nx == 1 || ((run.get_logical("XZPR") || ny == 1) && nx > 1);
+}
+
 size_t convergence_prints(const BrxdatRun& run) {
+  if (plane_print(run)) return 0;
   if (run.get_logical("STEADY")) return slab_passes(run);
   const int first = run.get_integer("FSTEP"), last = run.get_integer("LSTEP");
   const int every = std::max(1, std::min(run.get_integer("NTPRIN"), last));
@@ -282,7 +292,8 @@ std::string run_endings(const std::string& printed) {
 
 // Every example as it stands, run from its own run-data file: it ends normally, and each of its
 // runs stops before its LSWEEP (the kit's composition gives it; in a transient run, every time
-// step does) with "sweeping terminated before lsweep" in its printed output, and ends as its
+// step does) with "sweeping terminated before lsweep" in its printed output (above its slab
+// tables: a run printing plane tables has none), and ends as its
 // README says (ExampleCase::endings): converged, or stopped on residuals that stopped changing. A
 // case that goes through every sweep by design reaches LSWEEP without the notice.
 // One test per example, so that the examples run side by side.
