@@ -2,11 +2,17 @@
 // of its module.
 #include "apps/application_dispatch.hpp"
 
+#include <string>
 #include <string_view>
 
 #include "apps/application_entries.hpp"
 #include "apps/swirl_burners.hpp"
 #include "control/run_defaults.hpp"
+#include "models/turbulence/model_stops.hpp"
+#include "objects/object_classes.hpp"
+#include "rundata/blocks.hpp"
+#include "rundata/patches/patch_tables.hpp"
+#include "util/access/flag_bits.hpp"
 #include "rundata/call_points.hpp"
 #include "rundata/run_state.hpp"
 #include "util/access/named_data.hpp"
@@ -68,6 +74,54 @@ void select_application(ZivoWords& w) {
   rename_object_types(w);
 }
 
+// The patches an application acts on; without one its module would run through and do nothing.
+// Checked once the patches and objects are set up (group 1 section 2).
+struct PatchNeed {
+  ZivoApplication application;
+  bool (*present)(int32_t ip);
+  const char* what;    // what the run lacks
+  const char* remedy;  // how to give it
+};
+
+bool starts(const FixedText<14>& text, std::string_view lead) { return text.view().starts_with(lead); }
+bool object_named(int32_t ip, std::string_view lead) {
+  return LPBIT1(ip) && NAMPAT[ip].view().starts_with(lead);
+}
+bool burner(int32_t ip) { return LPBIT1(ip) && starts(COBJTP(ip), "BURNER"); }
+bool fuel_or_oxidant(int32_t ip) {
+  if (!LPBIT1(ip)) return false;
+  const FixedText<14> type = COBJTP(ip);
+  return starts(type, "BURNER") || starts(type, "INLET_F") || starts(type, "INLET_O");
+}
+bool wind(int32_t ip) { return NAMPAT[ip].trimmed() == "WIND"; }
+bool atmospheric(int32_t ip) { return object_named(ip, "ATM"); }
+bool fire(int32_t ip) { return object_named(ip, "FIR"); }
+bool atmospheric_or_fire(int32_t ip) { return atmospheric(ip) || fire(ip); }
+
+constexpr PatchNeed PATCH_NEEDS[] = {
+    {WOQA, burner, "no object of type BURNER", "give the swirl burner an object of type BURNER"},
+    {DRUVEK, fuel_or_oxidant, "no object of type BURNER, BURNER_F, BURNER_O, INLET_F or INLET_O",
+     "give each burner and inlet an object of one of those types"},
+    {KIRNOD, wind, "no patch named WIND", "name the wind's surface patch WIND"},
+    {XUMI, atmospheric, "no object named ATM...", "name the inlet object ^ATM..."},
+    {BELQUA, fire, "no object named FIR...", "name the fire object ^FIR..."},
+    {NORVELIT, atmospheric_or_fire, "no object named ATM... or FIR...",
+     "name the inlet objects ^ATM... and the fires ^FIR..."},
+};
+
+void check_application_patches(const ZivoWords& w) {
+  for (const PatchNeed& need : PATCH_NEEDS) {
+    if (!w.is(need.application)) continue;
+    bool found = false;
+    for (int32_t ip = 1; ip <= NUMPAT && !found; ++ip) found = need.present(ip);
+    if (!found)
+      model_stop("SPPDSP: SPPNAM selects " + std::string(APPLICATION_NAMES[static_cast<int32_t>(
+                                                 need.application)]) +
+                     ", but the run has " + need.what,
+                 need.remedy);
+  }
+}
+
 }  // namespace
 
 ZivoApplication zivo_application(const FixedText<14>& name) {
@@ -79,6 +133,7 @@ ZivoApplication zivo_application(const FixedText<14>& name) {
 void SPPDSP() {
   ZivoWords& w = zivo_words;
   if (IGR == GROUP_START && ISC == START_STORAGE) select_application(w);
+  if (IGR == GROUP_START && ISC == START_AFTER_ECHO) check_application_patches(w);
   const bool burner_call = IGR == GROUP_START || IGR == GROUP_SOURCES;
   if (w.is(WOQA) || w.is(DRUVEK)) {
     if (burner_call) GXSWBR();

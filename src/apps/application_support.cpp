@@ -4,7 +4,6 @@
 #include <cctype>
 #include <string>
 
-#include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/file_references.hpp"
 #include "rundata/layout/work_array.hpp"
@@ -13,19 +12,15 @@
 #include "util/access/storage_access.hpp"
 #include "util/messages/messages.hpp"
 #include "util/patch/patch_access.hpp"
-#include "util/messages/text_window.hpp"
 
 namespace braxo {
 
-void to_print_and_screen(std::string_view line) {
-  print_record(line);
-  const int32_t screen = LUSCRN;
-  if (screen == LUPRT) return;
-  if (screen == screen_unit()) WINLIN(line, true);
-  else if (screen > 0) recio::write_line(screen, line);
-}
-
 int32_t slab_of(int32_t n, int32_t iz) { return iz == IZSTEP ? L0F(n) : L0F(LNEGZ(n, iz)); }
+
+const float* gas_density_slab() {
+  const int32_t l = L0F(DEN1);
+  return l > 0 ? F + l : nullptr;
+}
 
 void write_file_stamp(std::string_view routine, std::string_view date) {
   WRTXU6("Call special Talpex " + std::string(routine) + " of: " + std::string(date));

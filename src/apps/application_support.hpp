@@ -1,5 +1,5 @@
-// Steps the application modules share: a line to the printed output and to the screen unit, the
-// ramped values of "TM" patches, the modules' error stop, and the cell loops of a slab.
+// Steps the application modules share: the ramped values of "TM" patches, the modules' error
+// stop, and the cell loops of a slab.
 #pragma once
 
 #include <cstdint>
@@ -7,15 +7,16 @@
 
 #include "models/patches/patch_support.hpp"
 #include "models/turbulence/model_stops.hpp"
+#include "util/messages/messages.hpp"
 
 namespace braxo {
 
-// One line to the printed output (LUPRT) and, when that is another unit, to the screen unit
-// (LUSCRN).
-void to_print_and_screen(std::string_view line);
-
 // The F location before slab iz of storage n (the current slab's store at IZSTEP).
 int32_t slab_of(int32_t n, int32_t iz);
+
+// The fluid's (first phase's) density of the slab: the stored variable DEN1 or the density
+// store; nullptr when there is neither (RHO1 holds).
+const float* gas_density_slab();
 
 // A module's file-stamp line on the screen unit: its routine file and six-digit date stamp.
 void write_file_stamp(std::string_view routine, std::string_view date);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "apps/application_support.hpp"
 #include "apps/coal_combustion.hpp"
@@ -15,6 +16,7 @@
 #include "apps/coal_rates.hpp"
 #include "control/storage_requests.hpp"
 #include "models/patches/patch_support.hpp"
+#include "models/turbulence/model_stops.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/call_points.hpp"
 #include "rundata/layout/work_array.hpp"
@@ -50,6 +52,14 @@ void start_of_run(CoalNoxWords& x, bool first_section) {
       {"PRO1", &v.PRO1}, {"CHA2", &v.CHA2}, {"VRAT", &v.VRAT}, {"VOL1", &v.VOL1},
       {"BOUT", &v.BOUT}, {"YO2", &v.YO2},   {"YN2", &v.YN2}};
   for (auto [name, word] : names) *word = stored(name);
+  // The two species the module solves for; without them it would run and print nothing.
+  if (v.NO1 == 0 || v.HCN1 == 0) {
+    const std::string missing = v.NO1 == 0 && v.HCN1 == 0 ? "NO1 and HCN1 are"
+                                : v.NO1 == 0              ? "NO1 is"
+                                                          : "HCN1 is";
+    model_stop("NOXGR: NOXCAL is set, but the NOx variable " + missing + " not stored",
+               "store and solve NO1 and HCN1, or leave NOXCAL out");
+  }
   CoalNoxSettings& s = x.settings;
   const std::pair<const char*, float*> reals[] = {
       {"YNCOAL", &s.YNCOAL}, {"INCOAL", &s.INCOAL}, {"RENDNH", &s.RENDNH},

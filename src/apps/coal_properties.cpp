@@ -40,11 +40,6 @@ void choice(int32_t l0, float setting, int32_t n) {
 
 const float* stored_slab(int32_t n) { return n != 0 && LSTORD(n) ? F + L0F(n) : nullptr; }
 
-const float* gas_density_slab() {
-  const int32_t l = L0F(DEN1);
-  return l > 0 ? F + l : nullptr;
-}
-
 GasSpecies gas_species(const CoalVariables& v) {
   return {stored_slab(v.YCHX), stored_slab(v.YO2), stored_slab(v.YN2),
           stored_slab(v.YCO),  stored_slab(v.YCO2), stored_slab(v.YH2O)};

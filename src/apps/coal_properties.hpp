@@ -11,9 +11,6 @@ struct CoalVariables;
 
 // The current slab of stored variable n; nullptr for 0 or a variable not stored.
 const float* stored_slab(int32_t n);
-// The gas density of the slab: the stored variable DEN1 or the density store; nullptr when
-// there is neither (RHO1 holds).
-const float* gas_density_slab();
 // The gas species' slabs (nullptr for a species not stored).
 struct GasSpecies {
   const float *ychx, *yo2, *yn2, *yco, *yco2, *yh2o;

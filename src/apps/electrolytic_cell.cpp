@@ -104,9 +104,14 @@ void start_up() {
   both_units("VORTANEX version number is   :   3.5");
   both_units("TALPEX file is TRMOGR of:    210602");
   if (NZ > NZM || NX > NXM || NY > NYM) {
+    // The module's own arrays have a fixed size: the user can only take a coarser grid.
+    auto sizes = [](int32_t nx, int32_t ny, int32_t nz) {
+      return "NX " + std::to_string(nx) + ", NY " + std::to_string(ny) + ", NZ " +
+             std::to_string(nz);
+    };
     WRTX40("Local arrays in TALPEX are too small!!");
-    WRTX40("Please reset NXM NYM & NZM in TALPEX,");
-    WRTX40("CONDCT & POTENT, recompile and relink");
+    WRTX80("The electrolytic cell takes at most " + sizes(NXM, NYM, NZM) + " cells;");
+    WRTX80("this grid has " + sizes(NX, NY, NZ) + ": take a coarser grid.");
     error_stop(1);
   }
   if (IG[6] == 0) IG[6] = NZ;

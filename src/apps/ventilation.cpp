@@ -31,7 +31,6 @@ namespace {
 
 VentilationWords w;
 
-constexpr float AIR_DENSITY = 1.189f;
 constexpr int32_t WHOLE_FIELD_PRIME = 5;
 
 // A zero print interval matches no sweep.
@@ -83,7 +82,7 @@ void require_velocity(int32_t v, const char* name) {
 }
 
 void air_speed() {
-  if (IZSTEP == 1) w.volume = 0.0f;
+  if (IZSTEP == 1) w.volume = w.mass = 0.0f;
   LITER[w.absv] = 1;
   if (NX > 1) require_velocity(stdvar::U1, "U1");
   if (NY > 1) require_velocity(stdvar::V1, "V1");
@@ -94,6 +93,7 @@ void air_speed() {
   const float* wl = NZ > 1 && IZSTEP > 1 ? F + slab_of(stdvar::W1, IZSTEP - 1) : nullptr;
   float* speed = F + L0F(w.absv);
   const float* vol = F + KXYVOL;
+  const float* rho = gas_density_slab();
   // The mean of a cell's two faces; the one face there is at the edges of the field.
   auto mean = [](bool minus, bool plus, float lo, float hi) {
     return minus && plus ? 0.5f * (lo + hi) : plus ? hi : minus ? lo : 0.0f;
@@ -105,7 +105,10 @@ void air_speed() {
       const float vc = v ? mean(iy > 1, iy < NY, iy > 1 ? v[c - 1] : 0.0f, v[c]) : 0.0f;
       const float wc = wh ? mean(IZSTEP > 1, IZSTEP < NZ, wl ? wl[c] : 0.0f, wh[c]) : 0.0f;
       speed[c] = std::sqrt(uc * uc + vc * vc + wc * wc);
-      if (!LZSLD(static_cast<int32_t>(c))) w.volume += vol[c];
+      if (!LZSLD(static_cast<int32_t>(c))) {
+        w.volume += vol[c];
+        w.mass += vol[c] * (rho != nullptr ? rho[c] : RHO1);
+      }
     }
   }
 }
@@ -261,8 +264,11 @@ void comfort_temperature() {
 }
 
 void residence_time() {
-  const float mass = mass_inflow();
-  const float q = std::max(mass / AIR_DENSITY, TINY);
+  // The volume flow is the mass inflow over the fluid's density, whatever the fluid: its mean
+  // over the free volume, which makes V/Q the mass held over the mass flow where the density
+  // varies.
+  const float density = w.volume > 0.0f ? w.mass / w.volume : RHO1;
+  const float q = std::max(mass_inflow() / density, TINY);
   w.rt = w.volume / (q + TINY);
   WRSTAR();
   WRBLNK();

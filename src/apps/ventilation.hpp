@@ -22,6 +22,7 @@ struct VentilationWords {
   int32_t nprt = 1;
   int32_t trad_liter = 0;  // the run data's solver iterations of TRAD
   float volume = 0.0f;     // free volume of the cells that are not solid
+  float mass = 0.0f;       // the fluid's mass in that volume
   float rt = 0.0f;         // residence time
 };
 VentilationWords& ventilation_words();

@@ -77,6 +77,10 @@ void FN112(int32_t y, int32_t x1, int32_t x2, int32_t x3, float& s) {
 
   // Faces against solid cells carry no source of a velocity component.
   const bool solid_test = LVELFC && !STRAIN;
+  // A velocity on the domain's closed boundary (the last line of U, V or, but in a marching
+  // run, W) is no unknown: its equation is dropped, so its wall source reaches no fluid and
+  // stays out of Y and of the patch total.
+  const bool boundary_test = LVELFC && !(WVLCTY && PARAB);
   const int32_t nyst = NYST;
   const int32_t nxnyst = NXNYST;
   const int64_t slab_base = int64_t{IZ - 1} * nxnyst;
@@ -106,8 +110,10 @@ void FN112(int32_t y, int32_t x1, int32_t x2, int32_t x3, float& s) {
     last_cell = l;
     float t = 0.0f;
     const int32_t i = static_cast<int32_t>(slab_base + int64_t{ix - 1} * nyst + iy);
-    const int32_t across = solid_test ? partner(ix, iy, i) : 0;
-    if (!(solid_test && (LWSLD(i) || (across > 0 && LWSLD(across))))) {
+    const int32_t across = solid_test || boundary_test ? partner(ix, iy, i) : 0;
+    const bool on_boundary = boundary_test && across == 0;
+    const bool against_solid = solid_test && (LWSLD(i) || (across > 0 && LWSLD(across)));
+    if (!on_boundary && !against_solid) {
       const float x2v = F[l + o2];
       const float x3v = F[l + o3];
       const float d = x2v - x3v;

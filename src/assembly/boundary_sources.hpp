@@ -10,8 +10,9 @@ namespace braxo {
 
 // Per cell t = X1*X2; Y = Y + t; S = S + t times the cell's cut-cell share.
 void FN113(int32_t y, int32_t x1, int32_t x2, float& s);
-// Per cell t = X1*(X2 - X3), or 0.0 where a solid cell blocks the face of a velocity component;
-// Y = Y + t; S = S + t times the share. When the value differences are small relative to the
+// Per cell t = X1*(X2 - X3), or 0.0 where a solid cell blocks the face of a velocity component
+// or the face is the domain's closed boundary (no unknown there); Y = Y + t; S = S + t times the
+// share. When the value differences are small relative to the
 // values (measured against RSG(14)), the marker of the current patch and variable is set.
 void FN112(int32_t y, int32_t x1, int32_t x2, int32_t x3, float& s);
 

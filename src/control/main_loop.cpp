@@ -11,6 +11,7 @@
 #include "bfc/body_fitted_entries.hpp"
 #include "control/dispatcher.hpp"
 #include "control/main_loop_words.hpp"
+#include "control/startup_words.hpp"
 #include "control/print_control.hpp"
 #include "control/run_endings.hpp"
 #include "control/setup_switches.hpp"
@@ -86,7 +87,7 @@ struct Loop {
   bool flag_data = false;          // FLAG and SEARCH as the run data give them
   bool search_data = false;
   bool monitor_print = false;      // the monitor print-out of this sweep
-  bool plane_print = false;        // plane tables of fields stored on disk
+  bool plane_print = false;        // plane tables instead of slab tables (fields in memory)
   bool forced_sweep_print = false; // the last sweep after convergence prints its fields
   bool end_requested = false;      // a stop was asked for during a sweep
   // The test held at the end of a sweep of this time step, and how its variables passed it.
@@ -741,7 +742,9 @@ void solution_start() {
   kept_phase1_pointers = {KSU, KAP, KAN, KAS, KAE, KAW, KAH, KAL};
   kept_phase2_pointers = {};
   if (!ONEPHS) kept_phase2_pointers = {KSU2, KAP2, KAN2, KAS2, KAE2, KAW2, KAH2, KAL2};
-  loop.plane_print = (YZPR || XZPR) && !INCORM;
+  // The plane tables read every slab of a field at once: they need the fields in memory, as
+  // the initial fields' print asks; with the fields on disk the slab tables are printed.
+  loop.plane_print = (YZPR || XZPR) && ALLSLB;
 
   LITFLX = std::max(LITFLX, 1);
   if (!LSOLVD(stdvar::R2)) LITFLX = 1;

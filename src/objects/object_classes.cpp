@@ -73,6 +73,11 @@ void VRCLNM() {
   if (trace) BANNER(2, "VRCLNM", 0);
 }
 
+bool shapeless_object(int32_t ip) {
+  const int32_t k = object_of_patch(ip);
+  return k >= 1 && rounded_word(k, 3, true) == SHAPELESS_OBJECT;
+}
+
 int32_t IVRGTP(int32_t ip) {
   const int32_t k = object_or_stop(ip, "IVRGTP is failed to get geometry type!");
   return k == 0 ? 0 : rounded_word(k, 3, true);

@@ -15,6 +15,10 @@
 
 namespace braxo {
 
+// The geometry-type code of an object that has no facets: its patch is the whole of it, and its
+// mask words stay empty.
+inline constexpr int32_t SHAPELESS_OBJECT = 1;
+
 // Class indices of the built-in entries of OBJTYPL.
 inline constexpr int32_t CLASS_BLOCKAGE = 1, CLASS_PLATE = 2, CLASS_THINPLT = 3,
                          CLASS_NULL = 13, CLASS_FINE_GRID_VOL = 14, CLASS_USER_DEFINED = 15;
@@ -36,5 +40,8 @@ bool ISGTP7(int32_t ip);
 int32_t object_class_index(const FixedText<14>& c);
 // Object k's class is `index` (VRINFO word 2), without a stop for a k that is no object.
 bool object_class_is(int32_t k, int32_t index);
+// Patch ip is the patch of an object without facets (SHAPELESS_OBJECT): the whole patch is the
+// object, its mask words stay empty. False, without a stop, for a patch of no object record.
+bool shapeless_object(int32_t ip);
 
 }  // namespace braxo

@@ -142,7 +142,7 @@ bool number_objects() {
       VRINFO(k, 2) = static_cast<float>(index);
       if (index == CLASS_FINE_GRID_VOL && !add_domain(k, ip)) return false;
     }
-    VRINFO(k, 3) = 1.0f;
+    VRINFO(k, 3) = static_cast<float>(SHAPELESS_OBJECT);  // until its facets place it
     for (int w = 1; w <= VRLIMS_WORDS; ++w) VRLIMS(k, w) = patch_word(ip, 2 + w);
   }
   return true;

@@ -181,6 +181,8 @@ TEST_F(Coal, WithoutYo2NoAnalysisAndOnePhaseNothing) {
   // NOXCAL calls the NOx post-processor first: the N2 of an N2INITIA patch at the initial fields.
   NAME[kC1] = "OXI1";
   NAME[kC2] = "N21";
+  NAME[kFuel] = "NO1";  // the species the NOx module solves for
+  NAME[kOxid] = "HCN1";
   INDVAR = kC2;
   current_patch("N2INITIA");
   add_named("ZEPLAN", "NOXCAL", 'L', "T");

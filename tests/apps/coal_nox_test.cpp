@@ -27,6 +27,8 @@ class CoalNox : public testing_support::PatchSlab {
     fill_variable(kWdis, wall_distance);
     coal_nox_words = CoalNoxWords{};
     coal_words = CoalWords{};
+    NAME[kNo] = "NO1";
+    NAME[kHcn] = "HCN1";
     CoalNoxWords& x = coal_nox_words;
     x.var = {.NO1 = kNo, .HCN1 = kHcn, .CHA2 = kChar, .VRAT = kVrat, .BOUT = kBurnout,
              .YO2 = kO2, .YN2 = kN2};
@@ -192,6 +194,30 @@ TEST_F(CoalNox, NitrogenAndCarbonOfTheCoal) {
   NOXGR();
   EXPECT_EQ(coal_nox_words.yn, 0.02f);
   EXPECT_EQ(coal_nox_words.yc, 0.7f);
+}
+
+// NOXCAL switched on without the species the module solves for stops, naming them.
+TEST_F(CoalNox, WithoutItsVariablesStopsNamingThem) {
+  struct Case {
+    const char* no1;
+    const char* hcn1;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"C1", "C2", "the NOx variable NO1 and HCN1 are not stored"},
+      {"NO1", "C2", "the NOx variable HCN1 is not stored"},
+      {"C1", "HCN1", "the NOx variable NO1 is not stored"},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    NAME[kNo] = c.no1;
+    NAME[kHcn] = c.hcn1;
+    IGR = 1;
+    ISC = 1;
+    EXPECT_EQ(stop_of([] { NOXGR(); }), 1) << c.line;
+    EXPECT_TRUE(stopped_with(c.line)) << c.line;
+  }
 }
 
 }  // namespace

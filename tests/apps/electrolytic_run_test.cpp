@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "support/application_cases.hpp"
 #include "support/case_directory.hpp"
@@ -56,9 +58,9 @@ TEST(ElectrolyticRun, ColumnAtRestUnderTheLorentzForce) {
   const std::vector<float>& w = r.fields.at("W1");
   const std::vector<float>& p = r.fields.at("P1");
   const std::vector<float>& fx = r.fields.at("FX");
-  // The field print of the last sweep says it once in each pass over the slabs: EPOT, solved over
-  // the whole field, takes a pass of its own.
-  EXPECT_EQ(convergence_notices(r.print_out), 2u) << "the run converges before LSWEEP";
+  const std::vector<std::string> ending = ending_lines(r.print_out);
+  ASSERT_FALSE(ending.empty());
+  EXPECT_EQ(ending.front().rfind("Converged in", 0), 0u) << ending.front();
   for (int iz = 1; iz <= 4; ++iz) {
     for (int ix = 1; ix <= kNx; ++ix) {
       EXPECT_LT(std::fabs(at(u, ix, iz)), 1E-5) << ix << " " << iz;

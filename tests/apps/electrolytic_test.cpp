@@ -366,7 +366,7 @@ TEST_F(Electrolytic, StartUpChecks) {
     const char* line;
   };
   const Case cases[] = {
-      {"grid too large", 36, 1, 2, 3, 1, 0, "Local arrays in TALPEX are too small!!"},
+      {"grid too large", 36, 1, 2, 3, 1, 0, "takes at most NX 35, NY 35, NZ 20 cells;"},
       {"layers out of order", 4, 2, 1, 3, 1, 0, "are out of order"},
       {"interface slab 0", 4, 0, 1, 3, 1, 0, "are out of order"},
       {"free surface above NZ", 4, 1, 2, 4, 1, 0, "are out of order"},

@@ -52,6 +52,7 @@ TEST_F(Ventilation, ResidenceTimeAndAirExchanged) {
   VentilationWords& w = ventilation_words();
   w.absv_stored = true;
   w.volume = 30.0f;
+  w.mass = 30.0f * 1.189f;  // air
   w.nprt = 101;
   STEADY = false;
   DT = 60.0f;

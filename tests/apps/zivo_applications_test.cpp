@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -74,7 +75,8 @@ class Zivo : public testing_support::PatchSlab {
     dispatch(1, 1);
   }
   // An object patch of the whole slab of object type `type`, the current patch.
-  int32_t object_patch(const char* name, const char* type) {
+  int32_t object_patch(const char* name, const char* type) { return object_patch_of(name, type); }
+  static int32_t object_patch_of(const char* name, const char* type) {
     const int32_t ip = current_patch(name);
     set_word_int(kInfo + ip, 7);
     add_named("IGESTYPE", std::string("!") + name, 'C', type);
@@ -193,6 +195,40 @@ TEST_F(Zivo, ModuleEnteredPerCallPoint) {
   coal_words.highest_temperature = 2000.0f;
   dispatch(19, 7);
   EXPECT_EQ(coal_words.highest_temperature, 0.0f);
+}
+
+// An application whose module acts only on patches or objects of its own stops, once the patches
+// are set up, when the run has none of them; with one it goes on.
+TEST_F(Zivo, ApplicationWithoutItsPatchesStopsNamingThem) {
+  struct Case {
+    const char* name;
+    const char* line;
+    std::function<void()> give;  // what the application lacks
+  };
+  const Case cases[] = {
+      {"WOQA", "SPPNAM selects WOQA, but the run has no object of type BURNER",
+       [] { object_patch_of("BURNER1", "BURNER"); }},
+      {"DRUVEK", "SPPNAM selects DRUVEK, but the run has no object of type BURNER,",
+       [] { object_patch_of("FUEL1", "INLET_F"); }},
+      {"KIRNOD", "SPPNAM selects KIRNOD, but the run has no patch named WIND",
+       [] { current_patch("WIND"); }},
+      {"XUMI", "SPPNAM selects XUMI, but the run has no object named ATM...",
+       [] { object_patch_of("ATM1", "INLET"); }},
+      {"BELQUA", "SPPNAM selects BELQUA, but the run has no object named FIR...",
+       [] { object_patch_of("FIRE1", "FIRE"); }},
+  };
+  for (const Case& c : cases) {
+    for (const bool given : {false, true}) {
+      TearDown();
+      SetUp();
+      select(c.name);
+      current_patch("OTHER");  // an ordinary patch of no object
+      if (given) c.give();
+      const int code = stop_of([this] { dispatch(1, 2); });
+      EXPECT_EQ(code, given ? -1 : 1) << c.name << " " << given;
+      if (!given) EXPECT_TRUE(stopped_with(c.line)) << c.name;
+    }
+  }
 }
 
 // The swirl about each axis: the two components across it, from the table's signs, have the

@@ -121,8 +121,9 @@ TEST_F(BoundarySources, FacesAgainstSolidCellsCarryNoVelocitySource) {
 
 // The face of a velocity of the last line (U of column NX, V of row NY) has no cell one step on
 // within its slab: across an x-cyclic seam its far cell is the first column's, else it is the
-// domain's boundary, and the cells of the next slab or line say nothing of it. Each row: the
-// velocity, XCYCLE, the solid cell, and whether the last line's source is added.
+// domain's closed boundary, where the velocity is no unknown and takes no source, whatever the
+// cells of the next slab or line hold. Each row: the velocity, XCYCLE, the solid cell, and
+// whether the last line's source is added (to Y and to the patch total).
 TEST_F(BoundarySources, LastLineFacesLookAcrossTheSeamOrNowhere) {
   struct Case {
     const char* what;
@@ -133,8 +134,9 @@ TEST_F(BoundarySources, LastLineFacesLookAcrossTheSeamOrNowhere) {
   const Case cases[] = {
       {"U, seam, the next slab's first column solid", true, true, IZ + 1, 2, true},
       {"U, seam, this slab's first column solid", true, true, IZ, 2, false},
-      {"U, boundary, the next slab's first column solid", true, false, IZ + 1, 2, true},
-      {"V, the next column's first cell solid", false, false, IZ, kNy + 1, true},
+      {"U, boundary, the next slab's first column solid", true, false, IZ + 1, 2, false},
+      {"U, boundary, nothing solid", true, false, 0, 0, false},
+      {"V, the next column's first cell solid", false, false, IZ, kNy + 1, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -144,7 +146,7 @@ TEST_F(BoundarySources, LastLineFacesLookAcrossTheSeamOrNowhere) {
     UVLCTY = c.u;
     VVLCTY = !c.u;
     XCYCLE = c.cyclic;
-    set_flag(c.solid_slab, c.solid_cell, 13);
+    if (c.solid_slab > 0) set_flag(c.solid_slab, c.solid_cell, 13);
     // The last line: column NX for U, row NY of the first column for V.
     const int32_t cell = c.u ? (kNx - 1) * kNy + 2 : kNy;
     IXF = IXL = c.u ? kNx : 1;
@@ -152,7 +154,9 @@ TEST_F(BoundarySources, LastLineFacesLookAcrossTheSeamOrNowhere) {
     fill(store(1), [](int) { return 0.0f; });
     float s = 0.0f;
     FN112(Y, X1, X2, X3, s);
-    EXPECT_EQ(F[store(1) + cell], c.added ? (x2(cell) - x3(cell)) * x1(cell) : 0.0f);
+    const float t = c.added ? (x2(cell) - x3(cell)) * x1(cell) : 0.0f;
+    EXPECT_EQ(F[store(1) + cell], t);
+    EXPECT_EQ(s, t);
     TearDown();
   }
   SetUp();

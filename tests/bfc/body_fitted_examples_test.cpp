@@ -63,6 +63,11 @@ TEST(BodyFittedCavity, TurnedGridCarriesTheCartesianFlowTurned) {
       EXPECT_NEAR(turned.fields.at("VCRT")[i], s * ue + c * vn, 1e-4) << ix << "," << iy;
     }
   EXPECT_LT(CentreLines(turned.fields, n).deviation(ghia_table(100)), 0.03);
+  // The lid's printed force is the fluid's, as the Cartesian run prints it (the momentum balance
+  // of that one is tests/assembly/wall_force_balance_test.cpp): in neither is the velocity on
+  // the east wall at the lid's end an unknown.
+  const double lid = nett_source(cart.print_out, "U1", "LID");
+  EXPECT_NEAR(nett_source(turned.print_out, "U1", "LID"), lid, 1e-4 * lid);
 }
 
 // The symmetric formulation (SYMBFC) solves the cavity too: on the box and on the grid turned by

@@ -2,6 +2,9 @@
 #include "support/application_cases.hpp"
 
 #include <cstdio>
+#include <initializer_list>
+#include <string>
+#include <utility>
 
 #include "support/laminar_cases.hpp"
 
@@ -324,9 +327,14 @@ BrxdatFile condenser_bundle() {
   return file;
 }
 
-BrxdatFile atmospheric_inlet() {
-  BrxdatFile file;
-  BrxdatRun& run = steady_run(file, "Atmospheric inlet, log law", kAtmCellsX, kAtmCellsY, 1);
+namespace {
+
+// The channel of the atmospheric inlet, its air and flow variables, the ZIVO application
+// `application` and the inlet object ^ATM1 on the west side (its name begins with "^": the object
+// set-up, ASAP, makes it an object patch named ATM1); the caller gives the object its COVALs
+// and settings, then closes the channel with atmospheric_outlet.
+BrxdatRun& atmospheric_channel(BrxdatFile& file, const char* title, const char* application) {
+  BrxdatRun& run = steady_run(file, title, kAtmCellsX, kAtmCellsY, 1);
   run.set("XULAST", kAtmLength).set("YVLAST", kAtmHeight).set("ZWLAST", 1.0);
   run.set("LSWEEP", 500).set("RHO1", kAtmDensity).set("ENUL", 1.5e-5);
   run.set("USEGRX", true).set("NAMTLX", "ZIVO");
@@ -339,31 +347,60 @@ BrxdatFile atmospheric_inlet() {
   run.set("SELREF", false);
   run.variable("P1").set("RESREF", 3.4e-3);
   for (const char* v : {"U1", "V1"}) run.variable(v).set("RESREF", 2.0e-2);
-  run.named_data("ZIVO", "SPPNAM", 'C', "XUMI");
-  run.named_data("XUMI", "VDIR", 'C', "Y");
-  // The inlet object (its name begins with "^": the object set-up, ASAP, makes it an object patch
-  // named ATM1).
+  run.named_data("ZIVO", "SPPNAM", 'C', application);
   run.set("ASAP", true);
-  const float tlpx7 = run.get_real("TLPX7");
   run.patch("^ATM1", "WEST", {.iyl = kAtmCellsY});
-  run.coval("^ATM1", "R1", run.get_real("FIXFLU"), tlpx7);
-  run.coval("^ATM1", "U1", 0.0f, tlpx7);
-  run.coval("^ATM1", "V1", 0.0f, 0.0f);
+  return run;
+}
+
+// The object's real settings in its set ^ATM1.
+void atmospheric_object_settings(BrxdatRun& run,
+                                 std::initializer_list<std::pair<const char*, double>> items) {
   char text[40];
-  for (const auto& [item, value] :
-       {std::pair{"VELX", kAtmSpeed}, std::pair{"VELY", 0.0}, std::pair{"VELZ", 0.0},
-        std::pair{"RHOIN", kAtmDensity}, std::pair{"ZO", kAtmRoughness},
-        std::pair{"REFH", kAtmReferenceHeight}}) {
+  for (const auto& [item, value] : items) {
     std::snprintf(text, sizeof text, "%.7E", value);
     run.named_data("^ATM1", item, 'R', text);
   }
-  run.named_data("^ATM1", "BLTY", 'C', "LOGL");
-  run.named_data("IGESTYPE", "^ATM1", 'C', "INLET");
-  // The outlet, open at 0 Pa.
+}
+
+// The outlet EAST, open at 0 Pa.
+void atmospheric_outlet(BrxdatRun& run) {
   run.patch("OUTLET", "EAST", {.ixf = kAtmCellsX, .ixl = kAtmCellsX, .iyl = kAtmCellsY});
   run.coval("OUTLET", "R1", 1000.0f, 0.0f);
   run.coval("OUTLET", "U1", 0.0f, 0.0f);
   run.coval("OUTLET", "V1", 0.0f, 0.0f);
+}
+
+}  // namespace
+
+BrxdatFile atmospheric_inlet() {
+  BrxdatFile file;
+  BrxdatRun& run = atmospheric_channel(file, "Atmospheric inlet, log law", "XUMI");
+  run.named_data("XUMI", "VDIR", 'C', "Y");
+  const float tlpx7 = run.get_real("TLPX7");
+  run.coval("^ATM1", "R1", run.get_real("FIXFLU"), tlpx7);
+  run.coval("^ATM1", "U1", 0.0f, tlpx7);
+  run.coval("^ATM1", "V1", 0.0f, 0.0f);
+  atmospheric_object_settings(run, {{"VELX", kAtmSpeed}, {"VELY", 0.0}, {"VELZ", 0.0},
+                                    {"RHOIN", kAtmDensity}, {"ZO", kAtmRoughness},
+                                    {"REFH", kAtmReferenceHeight}});
+  run.named_data("^ATM1", "BLTY", 'C', "LOGL");
+  run.named_data("IGESTYPE", "^ATM1", 'C', "INLET");
+  atmospheric_outlet(run);
+  return file;
+}
+
+BrxdatFile swirl_burner_inlet(char axis) {
+  BrxdatFile file;
+  BrxdatRun& run = atmospheric_channel(file, "Swirl burner inlet", "WOQA");
+  run.coval("^ATM1", "R1", run.get_real("FIXFLU"), static_cast<float>(kAtmDensity * kSwirlAxial));
+  run.coval("^ATM1", "U1", 0.0f, static_cast<float>(kSwirlAxial));
+  run.coval("^ATM1", "V1", 0.0f, run.get_real("TLPX"));
+  atmospheric_object_settings(run, {{"GX0", 0.0}, {"GY0", kSwirlCentreY},
+                                    {"GZ0", kSwirlCentreZ}, {"USWIRL", kSwirlSpeed}});
+  run.named_data("^ATM1", "INJDIR", 'C', std::string(1, axis));
+  run.named_data("IGESTYPE", "^ATM1", 'C', "BURNER");
+  atmospheric_outlet(run);
   return file;
 }
 

@@ -71,4 +71,12 @@ inline constexpr double kAtmLength = 200.0, kAtmHeight = 50.0, kAtmDensity = 1.2
                         kAtmSpeed = 5.0, kAtmRoughness = 0.1, kAtmReferenceHeight = 10.0;
 BrxdatFile atmospheric_inlet();
 
+// The same channel with a swirl burner of the WOQA application as its inlet: the object ^ATM1
+// of type BURNER lets air in at 5 m/s along x and turns it about the axis `axis` ('X', 'Y' or
+// 'Z') through (0, 25, -24.5) at the swirl speed 0.5 m/s; the module sets V1 (COVAL value TLPX)
+// over the inlet: about x, V1 = -0.5 (z + 24.5)/r with r^2 = (y - 25)^2 + (z + 24.5)^2.
+inline constexpr double kSwirlAxial = 5.0, kSwirlSpeed = 0.5, kSwirlCentreY = 25.0,
+                        kSwirlCentreZ = -24.5;
+BrxdatFile swirl_burner_inlet(char axis);
+
 }  // namespace braxo::testing_support

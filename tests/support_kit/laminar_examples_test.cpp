@@ -73,7 +73,7 @@ const ExampleCase kExamples[] = {
     {"plane_channel", [] { return plane_channel(); },
      0x4466ab42c39f67f6ull, 0xf269b449dc658235ull},
     {"conduction", conduction,
-     0xee0da5bd1c1fbb63ull, 0xcafbb1627451b567ull},
+     0xee0da5bd1c1fbb63ull, 0x9dbe1c1894d08b27ull},
     {"formula_conduction", [] { return formula_conduction(); },
      0xc31ad6d1f03236cfull, 0x520fab9d40428b37ull},
     // The run-time monitor is on (TSTSWP 10001, OUTPUT 154): its printed output differs from that
@@ -83,9 +83,9 @@ const ExampleCase kExamples[] = {
     {"radiation_enclosure", [] { return radiation_enclosure(); },
      0xf1bc707087fa5e36ull, 0x8c87936cddac3f02ull},
     {"lid_cavity_amg", [] { return lid_cavity_amg(); },
-     0xf82c696d5e095c49ull, 0x2f095f8446995465ull},
+     0xf82c696d5e095c49ull, 0x7bb866510ca0bea3ull},
     {"lid_cavity_fine", [] { return coupled_smart_cavity(128, 1.0e-2); },
-     0x9f08772c5960a5aeull, 0x935e80d719261416ull},
+     0x9f08772c5960a5aeull, 0x4adcda3c2284f18bull},
     {"radiation_plates", radiation_plates,
      0xee0d373461d5b306ull, 0xeb126e6cbd46d9f8ull, nullptr, false, "CCS"},
     {"nox_zeldovich", [] { return nox_box(); },
@@ -131,7 +131,7 @@ const ExampleCase kExamples[] = {
     {"bfc_couette", [] { return bfc_couette(); },
      0x888f2bb727cdc4fdull, 0xaf182c22b673e0adull, [] { return bfc_couette_files(); }},
     {"gbfs_lid_cavity", [] { return gbfs_cavity(); },
-     0xaa1c73217d4d3d3dull, 0x25f8f2703157bb8eull, [] { return bfc_cavity_files(64, 0.0); }},
+     0xaa1c73217d4d3d3dull, 0xee5cc28f7dc5c561ull, [] { return bfc_cavity_files(64, 0.0); }},
     {"ccv_annulus_bend", [] { return ccv_bend(); },
      0x5915a810efe9dff5ull, 0xcc1910a58a6c3a60ull, [] { return ccv_bend_files(); }},
     {"electrolytic_column", [] { return electrolytic_column(); },
@@ -146,7 +146,7 @@ const ExampleCase kExamples[] = {
     {"rsm_channel", [] { return rsm_channel(); },
      0xe6721636abd501d0ull, 0x1da0c738eb1e42aeull},
     {"settling_column", [] { return settling_column(); },
-     0xe8c9a0049c6878f8ull, 0x82156cde018f12b7ull},
+     0xe8c9a0049c6878f8ull, 0x3662008e50d962ceull},
     {"two_fluid_column", [] { return two_fluid_column(); },
      0xdcf7e92bfa0d246dull, 0x388ec819989ad3caull},
     {"liquid_height_tank", [] { return liquid_height_tank(); },
@@ -159,7 +159,7 @@ const ExampleCase kExamples[] = {
     {"mfm_mixing", mfm_mixing,
      0xa46aed5d4ee94b68ull, 0x20b1774aa88649eaull},
     {"condenser_bundle", condenser_bundle,
-     0x3b71337c31f0c61bull, 0x95b57b6eb9cd808eull, nullptr, true, "E"},
+     0x3b71337c31f0c61bull, 0xd186c0b71a019a03ull, nullptr, true, "E"},
     {"fgem_conduction", fgem_conduction,
      0x9e699529734f2681ull, 0x70c73833fc6a988dull, fgem_conduction_files, false, "S"},
     {"multiblock_conduction", [] { return multiblock_conduction(); },
@@ -240,7 +240,17 @@ size_t slab_passes(const BrxdatRun& run) {
   return (1 + velocities + (others ? 1 : 0)) * domains(run);
 }
 
+// The fields of a run across several slabs are printed as plane tables, which carry no notice,
+// when the run asks for them (YZPR, XZPR) or its grid is one cell wide across the slabs (one
+// column: y-z planes; one row: x-z planes); the examples' fields are held in memory.
+bool plane_print(const BrxdatRun& run) {
+  const int nx = run.get_integer("NX"), ny = run.get_integer("NY"), nz = run.get_integer("NZ");
+  if (nz <= 1 || run.get_logical("PARAB")) return false;
+  return run.get_logical("YZPR") || nx == 1 || ((run.get_logical("XZPR") || ny == 1) && nx > 1);
+}
+
 size_t convergence_prints(const BrxdatRun& run) {
+  if (plane_print(run)) return 0;
   if (run.get_logical("STEADY")) return slab_passes(run);
   const int first = run.get_integer("FSTEP"), last = run.get_integer("LSTEP");
   const int every = std::max(1, std::min(run.get_integer("NTPRIN"), last));
@@ -282,7 +292,8 @@ std::string run_endings(const std::string& printed) {
 
 // Every example as it stands, run from its own run-data file: it ends normally, and each of its
 // runs stops before its LSWEEP (the kit's composition gives it; in a transient run, every time
-// step does) with "sweeping terminated before lsweep" in its printed output, and ends as its
+// step does) with "sweeping terminated before lsweep" in its printed output (above its slab
+// tables: a run printing plane tables has none), and ends as its
 // README says (ExampleCase::endings): converged, or stopped on residuals that stopped changing. A
 // case that goes through every sweep by design reaches LSWEEP without the notice.
 // One test per example, so that the examples run side by side.

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +31,20 @@ struct SteppedRun {
   std::string print;
   int words_used = 0;  // the work-array words of the layout before its economy cuts
 };
+
+// The sweep of each time step's field print in a printed output, by step: the ISWEEP of the
+// lines "Flow field at ..." (plane tables) and "Flow Field at ..." (slab tables, one a slab).
+std::map<int, int> field_print_sweeps(const std::string& print) {
+  std::map<int, int> sweeps;
+  std::istringstream in(print);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind(" Flow field at", 0) != 0 && line.rfind(" Flow Field at", 0) != 0) continue;
+    const size_t sweep = line.find("ISWEEP="), step = line.find("ISTEP=");
+    if (sweep != std::string::npos && step != std::string::npos)
+      sweeps[std::atoi(line.c_str() + step + 6)] = std::atoi(line.c_str() + sweep + 7);
+  }
+  return sweeps;
+}
 
 // Runs `file` with a numbered dump A1, A2, ... of H1 at the end of every step (the built-in
 // library's step-end dump, every step; a numbered dump holds the variables whose IPRN is a
@@ -170,8 +186,13 @@ TEST(TransientRuns, ConductionSlabFollowsItsImplicitTimeMarching) {
   for (const Stores stores : {Stores::in_core, Stores::out_of_core}) {
     SCOPED_TRACE(stores == Stores::in_core ? "in core" : "out of core");
     const SteppedRun r = run_stepped(conduction_transient(true, ends), stores);
-    // Every step's sweeps end on their own (the march takes 31 to 103 sweeps a step).
-    EXPECT_EQ(convergence_notices(r.print), ends.size());
+    // Every step's sweeps end on their own (the march takes 31 to 103 sweeps a step): each
+    // step's field print, at its last sweep, comes before LSWEEP. (A column along z prints its
+    // fields as one plane table when they are held in memory, without the notice that the
+    // sweeps ended early, which goes with the slab tables.)
+    const std::map<int, int> sweeps = field_print_sweeps(r.print);
+    ASSERT_EQ(sweeps.size(), ends.size());
+    for (const auto& [step, sweep] : sweeps) EXPECT_LT(sweep, 2000) << "step " << step;
     ASSERT_EQ(r.steps.size(), ends.size());
     for (size_t s = 0; s < ends.size(); ++s) {
       const std::vector<float>& h = r.steps[s].fields.at("H1");

@@ -30,15 +30,17 @@ struct FanWords {
 FanWords w;
 
 // The angle factor of the cells of the patch range inside the object's mask: the x (cosine) or
-// y (sine) offset from the centre over the distance.
+// y (sine) offset from the centre over the distance. An object without a shape of its own (no
+// facets: geometry code 1, its mask left empty) is its patch: every cell of the range counts.
 void angle_factor(bool sine, int32_t out, int32_t x, int32_t y, float xc, float yc, int32_t nys) {
   NAMSUB = sine ? "GXSINA" : "GXCOSA";
+  const bool whole_patch = shapeless_object(IREG);
   int32_t k = 0;
   for (int32_t ix = IXF; ix <= IXL; ++ix) {
     for (int32_t iy = IYF; iy <= IYL; ++iy) {
       ++k;
       const int64_t i = int64_t{ix - 1} * nys + iy;
-      if (!MSKB1(k)) {
+      if (!whole_patch && !MSKB1(k)) {
         F[out + i] = 0.0f;
         continue;
       }

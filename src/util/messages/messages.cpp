@@ -198,6 +198,14 @@ void print_record(std::string_view line) {
   recio::write_line(LUPRT, line);
 }
 
+void to_print_and_screen(std::string_view line) {
+  print_record(line);
+  const int32_t screen = LUSCRN;
+  if (screen == LUPRT) return;
+  if (screen == screen_unit()) WINLIN(line, true);
+  else if (screen > 0) recio::write_line(screen, line);
+}
+
 std::vector<std::string> recent_printed_lines() {
   std::vector<std::string> lines;
   const std::size_t first = recent.count > RECENT_LINES ? recent.count - RECENT_LINES : 0;

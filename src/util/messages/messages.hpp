@@ -27,6 +27,9 @@ void print_record(std::string_view line);
 // The last records written to a printed-output unit other than the screen unit (at most 20,
 // oldest first): what a stop reports elsewhere when that file could not be written.
 std::vector<std::string> recent_printed_lines();
+// One line to the printed output (LUPRT) and, when that is another unit, to the screen unit
+// (LUSCRN): a warning the user must see wherever the run is watched.
+void to_print_and_screen(std::string_view line);
 // The records of a formatted write to the printed output, routed as print_record.
 void print_formatted(std::string_view format, std::initializer_list<recio::OutItem> items);
 void print_formatted(std::string_view format, std::span<const recio::OutItem> items);

@@ -260,8 +260,8 @@ void SETCUR(float X, float Y) {
   call_graphics(CURSOR_FUNCTION, a);
 }
 
-void image_file_call(std::string_view NAME, int32_t KIND, float X1, float X2, float Y1, float Y2,
-                     bool LFLAG) {
+int32_t image_file_call(std::string_view NAME, int32_t KIND, float X1, float X2, float Y1,
+                        float Y2, bool LFLAG) {
   std::string name(NAME);
   int32_t iarr[1] = {KIND};
   float x[2] = {X1, X2};
@@ -275,13 +275,13 @@ void image_file_call(std::string_view NAME, int32_t KIND, float X1, float X2, fl
   a.text = name;
   a.nc = static_cast<int32_t>(name.size());
   a.larr = larr;
-  call_graphics(IMAGE_FUNCTION, a);
+  return call_graphics(IMAGE_FUNCTION, a);
 }
 
-void IMGFIL(std::string_view NAME, int32_t NC) {
+int32_t IMGFIL(std::string_view NAME, int32_t NC) {
   const std::size_t n = std::clamp<std::size_t>(static_cast<std::size_t>(std::max(NC, 0)), 0,
                                                 NAME.size());
-  image_file_call(NAME.substr(0, n), 0, 0.0f, 0.0f, 0.0f, 0.0f, false);
+  return image_file_call(NAME.substr(0, n), 0, 0.0f, 0.0f, 0.0f, 0.0f, false);
 }
 
 void SHWIMG(std::string_view NAME, int32_t KIND) {

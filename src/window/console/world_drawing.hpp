@@ -39,16 +39,19 @@ void DRWTXT(std::string_view TEXT, float X, float Y, int32_t ISIZE, int32_t IDIR
 void TXTEXT(std::string_view TEXT, int32_t NCH, int32_t ISIZE, float& W, float& H);
 // The text cursor at a world point.
 void SETCUR(float X, float Y);
-// The whole picture saved to the image file named by the first NC characters of NAME.
-void IMGFIL(std::string_view NAME, int32_t NC);
+// The whole picture saved to the image file named by the first NC characters of NAME; returns
+// the graphics status, IMAGE_NOT_WRITTEN when the device could not write the file.
+int32_t IMGFIL(std::string_view NAME, int32_t NC);
+// The status of the image-file function when the file could not be written whole.
+inline constexpr int32_t IMAGE_NOT_WRITTEN = -1;
 // The logo at world point (X, Y) with size S, in the emblem colours.
 void DRWLGO(float X, float Y, float S);
 // The emblem colours: the outline, the disc and the arm. The dialogues' colour scheme sets them.
 inline int32_t emblem_colours[3] = {1, 2, 8};
 // The image-file function for the rectangle X1..X2 by Y1..Y2 (device units) with request KIND
-// and the logical word LFLAG; NAME the file's name.
-void image_file_call(std::string_view NAME, int32_t KIND, float X1, float X2, float Y1, float Y2,
-                     bool LFLAG);
+// and the logical word LFLAG; NAME the file's name. Returns the graphics status.
+int32_t image_file_call(std::string_view NAME, int32_t KIND, float X1, float X2, float Y1,
+                        float Y2, bool LFLAG);
 // The whole picture (the device window) and NAME handed to the image-file function with request
 // KIND.
 void SHWIMG(std::string_view NAME, int32_t KIND);

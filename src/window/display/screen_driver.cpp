@@ -14,6 +14,7 @@
 #include "window/console/graphics_state.hpp"
 #include "util/misc/text_words.hpp"
 #include "window/console/world_coordinates.hpp"
+#include "window/console/world_drawing.hpp"
 #include "window/display/application.hpp"
 #include "window/display/argument_elements.hpp"
 #include "window/display/drawing.hpp"
@@ -253,7 +254,10 @@ void image_file(std::span<int32_t> IDATA, std::span<float> X, std::span<float> Y
     bool l = false;
     INIRD(4, "[FTN386]", "PCX_Background", r, i, l, background);
     const bool white = trim_right(background) == "WHITE";
-    SaveScreenGifF(name, length, x1, y1, x2, y2, white);
+    if (!save_window_image(name, length, white)) {
+      ISTAT = IMAGE_NOT_WRITTEN;
+      return;
+    }
   }
   ISTAT = 1;
 }

@@ -23,12 +23,8 @@ bool ends_with(std::string_view s, std::string_view tail) {
 }
 
 // The picture's kind of file is decided by the name's ending: ".gif" is GIF, any other PCX.
-void write_image(const Dib& d, std::string_view path, bool white) {
-  if (ends_with(path, ".gif")) {
-    WriteGifFile(d, path, white);
-  } else {
-    WritePcxFile(d, path, white);
-  }
+bool write_image(const Dib& d, std::string_view path, bool white) {
+  return ends_with(path, ".gif") ? WriteGifFile(d, path, white) : WritePcxFile(d, path, white);
 }
 
 // NAME cut to N characters; none (with a message for a name that is too long) when N is not
@@ -55,8 +51,8 @@ void draw_picture(const std::optional<Dib>& d, int32_t x1, int32_t y1, int32_t x
 
 }  // namespace
 
-void SaveWindowImage(std::string_view path, bool white) {
-  if (!window.WindowDC.exists) return;
+bool SaveWindowImage(std::string_view path, bool white) {
+  if (!window.WindowDC.exists) return false;
   gui::Surface picture(window.ClientWidth, window.ClientHeight);
   if (window.DrawDC == &window.WindowDC) {
     // Drawing goes straight to the window: the monitor draws itself into the new picture.
@@ -70,14 +66,19 @@ void SaveWindowImage(std::string_view path, bool white) {
   } else if (const gui::Surface* from = drawing_surface()) {
     gui::copy_area(picture, 0, 0, *from, 0, 0, window.ClientWidth, window.ClientHeight);
   }
-  if (std::optional<Dib> d = DibFromBitmap(picture, SystemPalette())) write_image(*d, path, white);
+  const std::optional<Dib> d = DibFromBitmap(picture, SystemPalette());
+  return d && write_image(*d, path, white);
+}
+
+bool save_window_image(std::string_view NAME, int32_t N, bool white) {
+  const std::optional<std::string_view> name = image_name(NAME, N);
+  return name && SaveWindowImage(*name, white);
 }
 
 int SaveScreenGifF(std::string_view NAME, const int32_t& N, const int32_t& /*X1*/,
                    const int32_t& /*Y1*/, const int32_t& /*X2*/, const int32_t& /*Y2*/,
                    const bool& WHITE) {
-  if (const std::optional<std::string_view> name = image_name(NAME, N))
-    SaveWindowImage(*name, WHITE);
+  save_window_image(NAME, N, WHITE);
   return 0;
 }
 

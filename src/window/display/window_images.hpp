@@ -14,8 +14,11 @@ namespace braxo {
 inline constexpr int MAX_IMAGE_NAME = 200;
 
 // Writes the whole client area: a GIF file when the path ends in ".gif", else a PCX file; white
-// exchanges black and white in the written colours.
-void SaveWindowImage(std::string_view path, bool white);
+// exchanges black and white in the written colours. False when no file was written whole (no
+// window, or the file could not be made: the writer's message is on standard error).
+bool SaveWindowImage(std::string_view path, bool white);
+// SaveWindowImage of NAME cut to its first N characters (1..200; other counts are refused).
+bool save_window_image(std::string_view NAME, int32_t N, bool white);
 // Callable form: NAME cut to its first N characters (1..200; other counts are refused).
 int SaveScreenGifF(std::string_view NAME, const int32_t& N, const int32_t& X1, const int32_t& Y1,
                    const int32_t& X2, const int32_t& Y2, const bool& WHITE);

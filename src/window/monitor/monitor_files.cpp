@@ -9,7 +9,9 @@
 #include "rundata/file_references.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "util/access/storage_access.hpp"
+#include "util/messages/messages.hpp"
 #include "util/misc/text_words.hpp"
+#include "window/monitor/monitor_state.hpp"
 
 namespace braxo {
 
@@ -64,7 +66,11 @@ void MONWRT() {
   recio::OpenOptions o;
   o.file = "monicurr";
   o.status = recio::FileStatus::Replace;
-  if (recio::open_unit(MONICURR_UNIT, o) != 0) return;
+  if (recio::open_unit(MONICURR_UNIT, o) != 0) {
+    monitor_file_not_written(monitor.settings_not_written, "monicurr",
+                             "the monitor's settings are not listed");
+    return;
+  }
   auto line = [](std::string_view format, recio::OutList items) {
     recio::write_formatted(MONICURR_UNIT, format, items);
   };
@@ -84,6 +90,13 @@ void MONWRT() {
   }
   line("(A)", {"  End of relaxations"});
   recio::close_unit(MONICURR_UNIT);
+}
+
+void monitor_file_not_written(bool& reported, std::string_view file, std::string_view loss) {
+  if (reported) return;
+  reported = true;
+  to_print_and_screen(" GXMONI: " + std::string(file) + " cannot be written: " +
+                      std::string(loss) + ".");
 }
 
 }  // namespace braxo

@@ -17,7 +17,12 @@ inline constexpr int SNAPSHOT_REF = 26;
 bool MONOPN(std::string_view NAME);
 // Applies the open snapshot file, then writes monicurr.
 void MONRDS();
-// Writes monicurr afresh; a failed open writes nothing and says nothing.
+// Writes monicurr afresh. A file that cannot be opened (read-only, say) is not written, and the
+// first such failure of a run is reported in the printed output and on the screen.
 void MONWRT();
+// A monitor file that could not be written, reported once a run (the monitor's set-up clears
+// the marks): the file's name and what the user loses without it, in the printed output and on
+// the screen. The run goes on: the solution does not depend on these files.
+void monitor_file_not_written(bool& reported, std::string_view file, std::string_view loss);
 
 }  // namespace braxo

@@ -84,12 +84,8 @@ void MONFRM(int32_t KSAMP, bool SWEEP, bool ZPLANES, bool TIME) {
       whole ? "whole-domain maximum values"
             : fmt("('Spot Values at (',I3,',',I3,',',I3,')')", {IXMON, IYMON, IZMON});
   TXTBOX(0.0f, 0.91f, 0.5f, 0.035f, 0, -1, left, 3, 1, 2);
-  std::string right = "Log ( Residual / Resref )";
-  if (whole) {
-    right = "whole-domain minimum values";
-  } else if (SELREF) {
-    right = fmt("('% Error - Cut off ',1PE9.3,' %')", {RESFAC * 100.0f});
-  }
+  // The right curves are residual ratios, with or without SELREF: converged below 1.
+  const std::string right = whole ? "whole-domain minimum values" : "Log ( Residual / Resref )";
   TXTBOX(0.5f, 0.91f, 0.5f, 0.035f, 0, -1, right, 3, 1, 2);
   std::string title;
   for (int k = 1; k <= 10; ++k) title += NHDAT[k].view();
@@ -276,13 +272,8 @@ void MONDRW(int32_t NTOT, int32_t NPT, int32_t NVAR, bool REDRAW, bool FIGURES) 
       header(2, "Spot Value", colw + 0.03f);
       header(3.1f, "Change", colw);
       header(4, "Variable", colw);
-      if (!SELREF) {
-        header(5, "Max(min=1)", colw);
-        header(6.2f, "Residual", colw);
-      } else {
-        header(5, "Max", colw);
-        header(6.1f, "% Error", colw);
-      }
+      header(5, "Max(min=1)", colw);
+      header(6.2f, "Residual", colw);
       header(7.2f, "Change", 0.8f * colw);
     } else {
       header(0, "Min", colw);
@@ -314,8 +305,8 @@ void MONDRW(int32_t NTOT, int32_t NPT, int32_t NVAR, bool REDRAW, bool FIGURES) 
       full = true;
     }
   };
-  const float ref = SELREF ? RESFAC * 100.0f : 1.0f;
-  const float ref_log = std::log10(ref);
+  const float ref = 1.0f;  // the ratio at which a variable has converged
+  const float ref_log = 0.0f;
   for (int32_t k = 1; k <= nvar; ++k) {
     linear_range(MONVAL, k);
     if (whole) {

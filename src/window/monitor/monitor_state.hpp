@@ -38,6 +38,9 @@ struct MonitorState {
   bool MONDOM = false;
   int32_t poll_counter = 0;
   char dump_letters[2] = {'p', 'x'};
+  // A file that could not be written has been reported in this run (gxmoni.gif, monicurr).
+  bool picture_not_written = false;
+  bool settings_not_written = false;
 };
 
 // Lives for the process: MONDOM and the poll counter keep their values from run to run; the

@@ -86,6 +86,7 @@ void set_up() {
   read_switch("Spinner", m.spinner);
   m.redraw = true;
   m.interrupt = false;
+  m.picture_not_written = m.settings_not_written = false;
   m.pass_counter = 0;
   m.total_points = 10;
   m.current_point = 1;
@@ -125,16 +126,22 @@ float spot_value(int32_t v) {
 
 void store_point() {
   int32_t i = 0, n = 0;
+  bool last = false;
   if (PARAB) {
     i = ITHYD;
     n = LITHYD;
+    last = i == n;
   } else {
     i = ISWEEP - FSWEEP + 1;
     n = LSWEEP - FSWEEP + 1;
+    // A run that converges moves its sweep counter on to LSWEEP for its last sweep.
+    last = i == n || last_sweep_of_step();
   }
-  if (i == n) m.redraw = true;
-  const int32_t p = monitor_point(i, m.KSAMP);
-  if (p == 0) return;
+  if (last) m.redraw = true;
+  // The last sweep always ends the curves: between samples it takes the point of the sample
+  // before it, so that the picture ends on the values the run ends with.
+  const int32_t p = last ? std::min(i, (i - 5) / m.KSAMP + 5) : monitor_point(i, m.KSAMP);
+  if (p < 1) return;
   const int32_t total = monitor_total_points(n, m.KSAMP);
   // A point beyond the histories (the sweep count raised during the run) is dropped.
   if ((p + 4) * m.NTAB > MONITOR_HISTORY) return;
@@ -163,8 +170,10 @@ void store_point() {
     if (PARAB) {
       value = STRSOF(v);
     } else if (!m.MONDOM) {
+      // The residual ratio itself, as the sweep test and the printed tables give it, also when
+      // the solver chooses the references (SELREF): scaled by RESFAC it would read as a
+      // per cent that no print-out of the run shows.
       value = ISOLF(v) == 0 ? 1.0E-20f : TTRSOF(v);
-      if (SELREF) value *= RESFAC * 100.0f;
     } else {
       HILOVR(v);
       value = hilovr_lowest;
@@ -182,11 +191,11 @@ void store_point() {
       if (m.MONDOM) {
         for (int32_t q = -3; q <= 0; ++q) MONRES[monitor_word(q, k)] = start[q + 3];
       } else {
-        const float ref = SELREF ? RESFAC * 100.0f : 1.0f;
-        MONRES[monitor_word(-1, k)] = ref;
-        MONRES[monitor_word(0, k)] = ref;
-        MONRES[monitor_word(-3, k)] = std::log10(ref);
-        MONRES[monitor_word(-2, k)] = std::log10(ref);
+        // Ratios from 1 (log 0) upwards: the sweep test's cut-off is the plot's lower edge.
+        MONRES[monitor_word(-1, k)] = 1.0f;
+        MONRES[monitor_word(0, k)] = 1.0f;
+        MONRES[monitor_word(-3, k)] = 0.0f;
+        MONRES[monitor_word(-2, k)] = 0.0f;
       }
     }
   }
@@ -215,6 +224,13 @@ void update() {
   monitor_poll();
 }
 
+// The picture as gxmoni.gif.
+void save_picture() {
+  if (IMGFIL("gxmoni.gif", 10) == IMAGE_NOT_WRITTEN)
+    monitor_file_not_written(m.picture_not_written, "gxmoni.gif",
+                             "the monitor's picture is not saved");
+}
+
 void end_of_run() {
   if (MFMON) {
     MONNSP();
@@ -225,7 +241,7 @@ void end_of_run() {
     MONDRW(m.total_points, m.current_point, m.NTAB, m.redraw, m.figures);
     MONTIM(2, 0.0f);
   }
-  IMGFIL("gxmoni.gif", 10);
+  save_picture();
   if (MONOPN("snapshot")) {
     MONRDS();
     CLOSEF(SNAPSHOT_REF);
@@ -281,7 +297,7 @@ void monitor_poll() {
   m.poll_counter = 0;
   if (m.spinner) MONCNT(3, m.sweep, m.zplanes, m.time);
   if (MONOPN("snapshot")) {
-    IMGFIL("gxmoni.gif", 10);
+    save_picture();
     MONRDS();
     CLOSEF(SNAPSHOT_REF);
   }

@@ -33,6 +33,7 @@ constexpr float THREE_HALF_PI = 4.712389f;
 struct Map {
   int32_t A, NV, XH, YV, IHF, IHL, IVF, IVL, NH;
   float lo, scale;
+  int32_t top_level;  // NINT - 1: the band that holds the plane's largest value
   char set[10];
   float a(int32_t ih, int32_t iv) const {
     ih = std::clamp(ih, 1, NH);
@@ -42,11 +43,12 @@ struct Map {
   float x(int32_t i) const { return F[static_cast<int64_t>(XH) + i]; }
   float y(int32_t j) const { return F[static_cast<int64_t>(YV) + j]; }
   char level(float v) const {
-    // A value off the field's range (or no number) is held to the range's ends.
+    // A value off the field's range (or no number) is held to the range's ends. The bands are
+    // closed at the top: the largest value lies in the top band, not in a band of its own.
     float t = (v - lo) * scale;
     if (std::isnan(t)) t = 0.0f;
     t = std::clamp(t, 0.0f, 1.0e6f);
-    return set[static_cast<int32_t>(t) % 10];
+    return set[std::min(static_cast<int32_t>(t), top_level) % 10];
   }
   float bilinear(int32_t i, int32_t j, float fx, float fy) const {
     return (1.0f - fx) * (1.0f - fy) * a(i, j) + fx * (1.0f - fy) * a(i + 1, j) +
@@ -271,7 +273,7 @@ void CONPRT(int32_t A, int32_t NH, int32_t NV, int32_t XH, int32_t YV, int32_t N
     WRTX40("Contour plot impossible for 1D patch");
     return;
   }
-  ContourCall c{Map{A, std::max(NV, 1), XH, YV, IHF, IHL, IVF, IVL, std::max(NH, 1), 0.0f, 0.0f, {}},
+  ContourCall c{Map{A, std::max(NV, 1), XH, YV, IHF, IHL, IVF, IVL, std::max(NH, 1), 0.0f, 0.0f, 0, {}},
                 W, NCOL, NROW, IUNIT, MODE, ICHR, RIN, ANG, AVE};
   c.screen = IUNIT == screen_unit();
   frame_characters(c);
@@ -279,6 +281,7 @@ void CONPRT(int32_t A, int32_t NH, int32_t NV, int32_t XH, int32_t YV, int32_t N
   if (!plane_sums(c)) return;
   if (MODE == 0) return;
   c.m.scale = static_cast<float>(NINT) / (c.hi - c.m.lo);
+  c.m.top_level = std::max(NINT - 1, 0);
   c.width = static_cast<std::size_t>(NCOL) + 2;
   bool polar = ANG != -1.0f;
   if (polar && c.m.x(IHL) >= TWO_PI) {

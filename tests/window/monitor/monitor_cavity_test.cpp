@@ -166,7 +166,9 @@ TEST_F(MonitorCavity, EndPictureShowsTheResidualsTheRunPrinted) {
   const testing_support::PillowImage image = testing_support::decode_with_pillow(on_->path("gxmoni.gif"));
   ASSERT_TRUE(image.ok);
   ASSERT_EQ(image.mode, "P");
-  const double cut = 1.0e-5 * 100.0;  // RESFAC in per cent: the residual ratio 1 on the plot
+  // The curves are the residual ratios themselves (the run chooses its references, SELREF, and
+  // the monitor shows their ratios all the same): ratio 1, log 0, is the plot's lower edge.
+  const double cut = 1.0;
   const double lo = std::log10(cut);
   constexpr int kCurves = 3;
   std::vector<std::vector<std::pair<int, int>>> pixels(kCurves);

@@ -2,6 +2,7 @@
 // case directory, and no wait in a batch run.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "support/brxdat_writer.hpp"
@@ -54,6 +55,25 @@ TEST(MonitorRun, MonitorNeverChangesTheSolutionAndLeavesItsPicture) {
       testing_support::decode_with_pillow(on.path("gxmoni.gif"));
   ASSERT_TRUE(image.ok);
   EXPECT_EQ(image.format, "GIF");
+}
+
+// A monitor file that cannot be written (here a directory takes its name: a read-only file is
+// the same to the run, but not to a test run as root) is named in the printed output and on the
+// screen; the run goes on to its end (a warning: the solution does not depend on these files).
+TEST(MonitorRun, UnwritableMonitorFilesAreNamedAndTheRunGoesOn) {
+  CaseDirectory dir(CaseDirectory::installation_settings);
+  write_case(dir, 10001);
+  for (const char* name : {"monicurr", "gxmoni.gif"})
+    ASSERT_TRUE(std::filesystem::create_directory(dir.path(name))) << name;
+  const SolverRun r = testing_support::run_solver(dir, 60);
+  ASSERT_EQ(r.exit_status, 0) << r.out << r.err;
+  const std::string result = dir.read_file("result");
+  for (const char* line : {" GXMONI: monicurr cannot be written: the monitor's settings are not listed.",
+                           " GXMONI: gxmoni.gif cannot be written: the monitor's picture is not saved."}) {
+    EXPECT_NE(result.find(line), std::string::npos) << line;
+    EXPECT_NE(r.out.find(line + 1), std::string::npos) << line;
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(dir.path("gxmoni.gif")));
 }
 
 }  // namespace

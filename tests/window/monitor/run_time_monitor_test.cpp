@@ -83,6 +83,27 @@ TEST_F(MonitorTest, StoresEveryKsampthSweepAndNeverWaitsInABatchRun) {
   EXPECT_EQ(image.format, "GIF");
 }
 
+// A run that converges at sweep 11 of 3000 goes on to its last sweep, 12, with its sweep counter
+// moved on to LSWEEP. Sweep 12 falls between samples (sweeps 1..5, then every KSAMP = 5th): it
+// takes the point of the sample before it, so the picture ends on the last sweep's values, the
+// residual ratios of the run's last table, also when the solver chooses the references (SELREF).
+TEST_F(MonitorTest, LastSweepEndsTheCurvesWithTheRunsLastRatios) {
+  SELREF = true;
+  RESFAC = 1.0E-3f;
+  LSWEEP = 3000;
+  start();
+  ASSERT_EQ(monitor.KSAMP, 5);  // 2995 / (1000 - 9) + 1 = 4, made odd
+  sweeps(1, 11, [](int32_t s) { ISWSTP = s; });
+  sweeps(12, 12, [](int32_t) { ISWSTP = LSWEEP; });
+  EXPECT_EQ(monitor.current_point, 6);  // sweep 10's point
+  for (int32_t k = 1; k <= 2; ++k) {
+    EXPECT_EQ(MONVAL[monitor_word(6, k)], spot(k, 12)) << k;
+    EXPECT_EQ(MONRES[monitor_word(6, k)], residual(k, 12)) << k;
+  }
+  ISWSTP = 0;
+  SELREF = false;
+}
+
 TEST_F(MonitorTest, WithoutAPollIntervalNoKeyInterrupts) {
   MONPOL = 0;
   start();

@@ -2,6 +2,7 @@
 // the field's own formula, independently of the map's interpolation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -69,7 +70,9 @@ TEST_F(ContourPrint, LinearFieldGivesItsOwnLevels) {
       const double y = 4.0 - (r - 1) * 0.5;
       for (int c = 1; c <= 9; ++c) {
         const double x = 1.0 + (c - 1) * 0.5;
-        const int level = static_cast<int>(std::floor(x + 2 * y - 3));
+        // The bands are closed at the top: the maximum, 13, lies in the top band (9), not in an
+        // eleventh band of its own.
+        const int level = std::min(static_cast<int>(std::floor(x + 2 * y - 3)), 9);
         const int digit = level % 10;
         const bool blank = (ichr == 1 && digit % 2 == 0) || (ichr == 2 && digit % 2 == 1);
         want += blank ? ' ' : static_cast<char>('0' + digit);
@@ -131,7 +134,7 @@ TEST_F(ContourPrint, PlanesThatCannotBeMapped) {
   };
   ASSERT_GE(l.size(), want.size());
   for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(l[i], want[i]) << i;
-  EXPECT_TRUE(has(l, "  1 W24E"));
+  EXPECT_TRUE(has(l, "  1 W23E"));  // the maximum, 2, lies in the top band (3 of 0..3)
   EXPECT_TRUE(has(l, "  2 W02E"));
 }
 

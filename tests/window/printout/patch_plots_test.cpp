@@ -105,9 +105,9 @@ TEST_F(PatchPlots, ContourPatchOfAZPlane) {
   EXPECT_TRUE(has_line(l, " Contour plot of TEM1"));
   EXPECT_TRUE(has_line(l, "  Z-plane; X horizontal, Y vertical"));
   // T = x + 2y + 20 on the plane: 23..30 in 10 intervals; the top row, y = 3, at x = 1, 1.375,
-  // .. 4: levels INT((x + 3) * 10 / 7).
+  // .. 4: levels INT((x + 3) * 10 / 7), the maximum 30 in the top band 9.
   EXPECT_TRUE(has_line(l, "  0 NNNNNNNNNNN"));
-  EXPECT_TRUE(has_line(l, "  1 W566778890E"));
+  EXPECT_TRUE(has_line(l, "  1 W566778899E"));
   EXPECT_EQ(IXF, 1);
   EXPECT_EQ(IXL, NX);
 }
