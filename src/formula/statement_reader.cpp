@@ -95,8 +95,10 @@ void check_kinev_entry(int32_t i) {
   if (trim_right(set_of(i)) != KINEV_SET) return;
   const std::string_view item = item_of(i);
   if (!listed(item, KINEV_ITEMS)) {
-    formula_list_line({"\"" + std::string(trim_right(item)) + "\" is no item of the set KINEV " +
-                       "(LKINEV, MOVPOR, BVHFILE, VELCON)"});
+    std::string items;
+    for (const std::string_view known : KINEV_ITEMS) items += (items.empty() ? "" : ", ") + std::string(known);
+    formula_list_line({"\"" + std::string(trim_right(item)) + "\" is no item of the set KINEV (" +
+                       items + ")"});
     entry_abort(i);
   }
   const char first = value_of(i).front();
@@ -136,7 +138,7 @@ void read_debug_switches() {
 // that places it, as one acting at a patch needs the patch; a moving object's statement
 // ("!KINEV") moves nothing while the run's moving objects are off, and is named.
 void check_objects() {
-  constexpr int32_t OBJECTS = 32;  // the object bit field holds at most 8 objects of 4 bits
+  constexpr int32_t OBJECTS = 8;  // the object bit field holds 8 objects of 4 bits
   std::array<bool, OBJECTS + 1> placed{};
   const auto each_statement = [](auto action) {
     int32_t h = L0FRST;
@@ -206,11 +208,6 @@ bool read_statements() {
     ZOBOTH = true;
     WRTX40("WARNING! Zabquel could not find \"ZABOB_\"");
     WRTX40("         option");
-  }
-  if (ZOBINI && !zabob_read) {
-    ZOBINI = false;
-    WRTX40("WARNING! Zabquel could not find \"ZABOB\" ");
-    WRTX40("         statement");
   }
   return zabob_read;
 }

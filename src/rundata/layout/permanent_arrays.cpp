@@ -59,11 +59,12 @@ void group_size(const char* label, int32_t start) {
   if (DBINDX) WRNI1(label, NFTOT - start);
 }
 
+// The line of the offset of `slab`, named so unless all the offsets are at fault.
 [[gnu::cold, noreturn]] void refuse_xcyclic_offset(int32_t unit, int64_t first, int64_t slab,
-                                                    std::string_view what) {
+                                                    bool one, std::string_view what) {
   WRTX40("X-cyclic offsets (record 35) refused:");
   WRTX80(run_data_value_place(unit, first, brxdat_format::XCYCLIC_OFFSETS, slab,
-                              "offset of slab " + std::to_string(slab), what));
+                              one ? "slab " + std::to_string(slab) : std::string(), what));
   WRTX80(" A slab that is x-cyclic has a positive offset (1), a slab that is not has 0.");
   error_stop(1);
 }
@@ -76,11 +77,11 @@ void check_xcyclic_offsets(int32_t unit, int64_t first, const std::vector<float>
   for (std::size_t k = 0; k < offsets.size(); ++k) {
     const float o = offsets[k];
     if (o >= 0.0f && std::isfinite(o)) continue;
-    refuse_xcyclic_offset(unit, first, static_cast<int64_t>(k) + 1,
-                          CVTX13(o) + (o < 0.0f ? " is negative" : " is no number"));
+    refuse_xcyclic_offset(unit, first, static_cast<int64_t>(k) + 1, true,
+                          CVTX13(o) + (o < 0.0f ? " is negative" : " is not a finite number"));
   }
   if (!offsets.empty() && std::none_of(offsets.begin(), offsets.end(), [](float o) { return o > 0.0f; })) {
-    refuse_xcyclic_offset(unit, first, 1, "every offset 0, so no slab is x-cyclic");
+    refuse_xcyclic_offset(unit, first, 1, false, "every offset 0, so no slab is x-cyclic");
   }
 }
 
