@@ -183,8 +183,7 @@ TEST(InputSlips, EachStopsOrIsNamedWithItsLine) {
        }},
       {"object set ZABBOB",
        [&] {
-         BrxdatFile f = box;
-         std::string text = f.text();
+         std::string text = box.text();
          for (std::size_t at; (at = text.find("ZABOB     BOX")) != std::string::npos;)
            text.replace(at, 6, "ZABBOB");
          return text;
@@ -307,6 +306,10 @@ TEST(InputSlips, EachStopsOrIsNamedWithItsLine) {
     const std::vector<std::string> lines = slip.lines(brxdat);
     for (const std::string& printed : {dir.read_file("result"), run.out})
       expect_lines_in_order(printed, lines);
+    // A stop comes before any field is saved.
+    if (slip.exit_status != 0 && !slip.before) {
+      EXPECT_FALSE(dir.has_file(dir.settings().dump_file()));
+    }
   }
 }
 
