@@ -290,6 +290,7 @@ void SETFAC() {
       }
     }
     if (KZBLK > 0) SLBPRM(iz);
+    check_declared_materials(field_slab(LPRPS, IPRPS), iz);
     SETOBS(iz, out);
     CHKF1(iz + 100, "SETFAC");
     next_slab(iz);

@@ -37,6 +37,7 @@
 #include "rundata/run_state.hpp"
 #include "solvers/solver_state.hpp"
 #include "util/access/flag_bits.hpp"
+#include "util/access/named_data.hpp"
 #include "util/access/work_array_guard.hpp"
 #include "util/messages/messages.hpp"
 #include "util/messages/trace.hpp"
@@ -249,15 +250,19 @@ bool start_solution() {
 void solve_and_save() {
   flag_line("now call main2");
   trace_startup({"main1 calls main2"});
+  bool solved = true;
   try {
     MAIN2();
   } catch (const RunStop&) {
     // The run's error stop ends only this run; its end-of-run steps still follow.
+    solved = false;
   }
   RUNTIM(2, IRUN, NXNY, NZSTEP, ITHYD, ISWEEP, ISTEP);
   if (DISTIL) DISTPR(2);
   trace_startup({"main1 calls main3"});
   MAIN3();
+  // Only a run that went through all its stages knows which named data it never reads.
+  if (solved) report_unread_named_data();
   if (DBMAIN) TIMTAB("", 3);
   check_point(7);
 }

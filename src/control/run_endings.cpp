@@ -7,12 +7,10 @@
 #include "assembly/sweep_verdicts.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
-#include "rundata/file_references.hpp"
 #include "rundata/run_state.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
-#include "window/console/text_window.hpp"
 
 namespace braxo {
 namespace {
@@ -58,17 +56,6 @@ void keep_largest(StepEnding& e, int32_t n, float ratio) {
   }
 }
 
-// A line to the printed output, and to the screen unit when that is another unit.
-void line_to_both(const std::string& line) {
-  WRTX80(line);
-  if (LUPRT == screen_unit()) return;
-  if (LUSCRN == screen_unit()) {
-    WINLIN(line, true);
-  } else if (LUSCRN > 0) {
-    WRUN80(LUSCRN, line);
-  }
-}
-
 std::string largest_line(std::string_view format, const StepEnding& e) {
   return recio::format_text(format, {e.largest, NAME[e.variable].view()});
 }
@@ -77,7 +64,7 @@ void steady_lines(const StepEnding& e, int32_t sweeps) {
   const char* first = nullptr;
   switch (e.how) {
     case SweepsEnding::converged:
-      line_to_both(recio::format_text(
+      line_to_print_and_screen(recio::format_text(
           "(1X,'Converged in',I7,' sweeps: every residual ratio below 1')", {sweeps}));
       return;
     case SweepsEnding::at_precision:
@@ -94,22 +81,22 @@ void steady_lines(const StepEnding& e, int32_t sweeps) {
       break;
     case SweepsEnding::not_converged:
       if (e.variable == 0) {
-        line_to_both(recio::format_text("(1X,'Not converged in',I7,' sweeps')", {sweeps}));
+        line_to_print_and_screen(recio::format_text("(1X,'Not converged in',I7,' sweeps')", {sweeps}));
       } else {
-        line_to_both(recio::format_text(
+        line_to_print_and_screen(recio::format_text(
             "(1X,'Not converged in',I7,' sweeps: largest residual ratio',1PE11.3,' of ',A4)",
             {sweeps, e.largest, NAME[e.variable].view()}));
       }
       return;
     case SweepsEnding::nothing_solved:
-      line_to_both(recio::format_text("(1X,'Ended in',I7,' sweeps: no variable solved')", {sweeps}));
+      line_to_print_and_screen(recio::format_text("(1X,'Ended in',I7,' sweeps: no variable solved')", {sweeps}));
       return;
     case SweepsEnding::not_judged:
-      line_to_both(" Ended after one sweep, which the sweep test does not judge");
+      line_to_print_and_screen(" Ended after one sweep, which the sweep test does not judge");
       return;
   }
-  line_to_both(recio::format_text(first, {sweeps}));
-  if (e.variable > 0) line_to_both(largest_line("(1X,'Largest residual ratio',1PE11.3,' of ',A4)", e));
+  line_to_print_and_screen(recio::format_text(first, {sweeps}));
+  if (e.variable > 0) line_to_print_and_screen(largest_line("(1X,'Largest residual ratio',1PE11.3,' of ',A4)", e));
 }
 
 void transient_lines() {
@@ -124,10 +111,10 @@ void transient_lines() {
       "(1X,'Time steps of one sweep, not judged by the sweep test:',I7,' of',I7)"};
   for (int k = 0; k < ENDINGS; ++k) {
     if (tally.count[k] == 0) continue;
-    line_to_both(recio::format_text(counts[k], {tally.count[k], tally.steps}));
+    line_to_print_and_screen(recio::format_text(counts[k], {tally.count[k], tally.steps}));
     const StepEnding& e = tally.first[k];
     if (k >= index_of(SweepsEnding::stopped_changing) && e.variable > 0) {
-      line_to_both(recio::format_text(
+      line_to_print_and_screen(recio::format_text(
           "(3X,'first at time step',I7,': largest residual ratio',1PE11.3,' of ',A4)",
           {tally.first_step[k], e.largest, NAME[e.variable].view()}));
     }
@@ -209,7 +196,7 @@ void note_step_ending(int32_t step, const StepEnding& noted) {
 void report_run_ending(int32_t sweeps) {
   if (AUTOPS) {
     // The saved fields are printed as they are: one sweep without solution.
-    line_to_both(" Ended the autopsy of saved fields: no variable solved");
+    line_to_print_and_screen(" Ended the autopsy of saved fields: no variable solved");
     return;
   }
   if (tally.steps == 0) return;

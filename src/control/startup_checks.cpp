@@ -2,6 +2,7 @@
 // data, the print, monitor, plot and debug ranges, the stored and solved variable lists and the
 // solution switches fitted to the grid and the physics.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -17,6 +18,7 @@
 #include "rundata/blocks.hpp"
 #include "control/env/settings_ini.hpp"
 #include "rundata/input/materials_table.hpp"
+#include "rundata/input/run_data_reader.hpp"
 #include "rundata/layout/storage_layout.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
@@ -52,8 +54,15 @@ void ranges_and_switches() {
   ISTEP = FSTEP;
   NZSTEP = NZ;
   IMAT1 = IMAT2 = 0;
-  if (int64_t{NX} * NY * NZ < 1) {
+  if (NX < 1 || NY < 1 || NZ < 1) {
     startup_line("nx*ny*nz LE 0. Please check data");
+    for (const int32_t index : {1, 2, 3}) {
+      const int32_t cells = IDAT[index];
+      if (cells >= 1) continue;
+      const std::string place = setting_place(
+          "IDAT", index, std::to_string(cells) + " cells, not at least 1");
+      if (!place.empty()) WRTX80(place);
+    }
     stop_run();
     return;
   }
@@ -262,6 +271,34 @@ void physics_checks() {
   }
 }
 
+// A property setting that is a number, not an option of the TLPX band, and that no medium can
+// have: a negative viscosity, density or specific heat (a scalar's conductivity is rho ENUL /
+// PRNDTL) would run, to wrong or diverging fields, or stop sweeps later as values that are not
+// finite. Stopped here with the setting and its place in the run data.
+void property_settings() {
+  struct Property {
+    int32_t index;  // in RDAT
+    const char* title;
+    bool second_phase;
+  };
+  static constexpr Property properties[] = {
+      {19, "The laminar viscosity ENUL is negative:", false},
+      {20, "The turbulent viscosity ENUT is negative:", false},
+      {21, "The density RHO1 is negative:", false},
+      {22, "The density RHO2 is negative:", true},
+      {74, "The specific heat CP1 is negative:", false},
+      {75, "The specific heat CP2 is negative:", true},
+  };
+  for (const Property& p : properties) {
+    const float v = RDAT[p.index];
+    if (v >= 0.0f || ISTLPX(-std::fabs(v)) || (p.second_phase && ONEPHS)) continue;
+    startup_line(p.title);
+    const std::string place = setting_place("RDAT", p.index, std::string(trim_right(CVTX13(v))));
+    if (!place.empty()) WRTX80(place);
+    stop_run();
+  }
+}
+
 bool coefficient_solver(float endit) {
   return endit == TLPXN(1) || endit == TLPXN(2) || endit == TLPXN(5) || endit == TLPXN(6);
 }
@@ -333,6 +370,7 @@ void first_section() {
   variable_tables();
   whole_field_switches();
   physics_checks();
+  property_settings();
   solution_modes();
   diagonal_solver_room();
 }

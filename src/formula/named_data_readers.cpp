@@ -94,8 +94,10 @@ bool READQ1_LIST(std::string_view item, int32_t kind) {
   std::string text;
   bool found = false;
   for (int32_t i = 1; i <= entries_in_use(); ++i) {
+    const int32_t first = i;
     FNDQ1L(set, item, i, text);
     if (text[0] != ' ') {
+      note_named_data_read(first, i);
       found = true;
       break;
     }

@@ -32,6 +32,19 @@ int32_t last_header = 0;
 std::string_view entry_of(int32_t i) { return SPEDAT[i].view(); }
 bool valid_variable(int32_t v) { return v >= 1 && v <= MAX_NPHI; }
 
+[[noreturn]] void abort_lines() {
+  WRTX40("Invalid Zabquel formula; run aborted.");
+  WRTX40(DASHES);
+  error_stop(1);
+}
+
+// A target name that the statement's kind cannot set: quoted, so that a name shifted by a
+// column shows its leading blank.
+[[noreturn]] void no_target(std::string_view name, std::string_view what) {
+  formula_list_line({"\"" + std::string(trim_right(name)) + "\" is " + std::string(what)});
+  formula_abort();
+}
+
 [[noreturn]] void variable_not_found(std::string_view name) {
   formula_list_line({"Stored or solved ", trim_right(name), " variable not found"});
   formula_abort();
@@ -254,7 +267,10 @@ void formula_list_line(recio::OutList items) { recio::write_list(FORMULA_LIST_UN
 
 void statement_place_line() {
   if (L0FCUR <= 0) return;
-  const int32_t entry = header_word(L0FCUR, HW_ENTRY);
+  entry_place_line(header_word(L0FCUR, HW_ENTRY));
+}
+
+void entry_place_line(int32_t entry) {
   if (entry < 1 || entry > std::min(NSPDAT, NSPM)) return;
   const std::string_view e = entry_of(entry);
   const std::string place = named_data_entry_place(entry);
@@ -265,9 +281,12 @@ void statement_place_line() {
 
 void formula_abort() {
   statement_place_line();
-  WRTX40("Invalid Zabquel formula; run aborted.");
-  WRTX40(DASHES);
-  error_stop(1);
+  abort_lines();
+}
+
+void entry_abort(int32_t entry) {
+  entry_place_line(entry);
+  abort_lines();
 }
 
 void FRMERR() {
@@ -292,6 +311,7 @@ FixedText<15> OBJNMF(std::string_view set, std::string_view patch) {
       if (!text_equal(NAMPAT[n].view(), candidate.substr(1))) continue;
       // A source acts on a cut-cell object only through that object's own patches.
       if (source_statement && (n < IR1 || n > IR2)) continue;
+      note_named_data_read(k);
       return FixedText<15>(candidate);
     }
   }
@@ -381,12 +401,14 @@ void PARSING(std::string& text, int32_t i, int32_t kind, bool inplace) {
       break;
     case KIND_PROPERTY:
       property_target(n.view(), word3, v);
+      if (word3 == 0) no_target(n.view(), "no property that a PROPERTY statement sets");
       break;
     case KIND_ZABOB:
       word5 = text.find("!KINEV") != npos ? 1 : 0;
       break;
     case KIND_LONGNAME:
       v = IVARNM(n.view());
+      if (v == 0) no_target(n.view(), "no variable whose field a LONGNAME statement names");
       compiled = text[0] == '=';
       break;
     case KIND_TGRID:

@@ -29,8 +29,12 @@ FixedText<15> OBJNMF(std::string_view set, std::string_view patch);
 // The line naming the named-data entry of the current statement L0FCUR (none before the first):
 // "Named-data entry at brxdat line 57: set SOURCE, item H1!HEAT.", so that a stop says where.
 void statement_place_line();
+// The same line for named-data entry i.
+void entry_place_line(int32_t i);
 // That line, "Invalid Zabquel formula; run aborted." and a line of dashes, then the error stop.
 [[noreturn]] void formula_abort();
+// The same for named-data entry i, which need not be a compiled statement.
+[[noreturn]] void entry_abort(int32_t i);
 // One list-directed line on the formula's list unit (14).
 void formula_list_line(recio::OutList items);
 

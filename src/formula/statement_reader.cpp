@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <string>
 
 #include "formula/compiled_records.hpp"
@@ -20,6 +21,7 @@
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
 #include "util/messages/trace.hpp"
+#include "util/misc/system_routines.hpp"
 
 namespace braxo {
 namespace {
@@ -59,6 +61,54 @@ const KindKeyword* kind_of(std::string_view set) {
   return nullptr;
 }
 
+// ---- Entries of the language's own sets that it would pass over ------------------------------
+// The set KINEV of the moving objects: its items, and those of them that are logicals.
+constexpr std::string_view KINEV_SET = "KINEV";
+constexpr std::array<std::string_view, 4> KINEV_ITEMS = {"LKINEV", "MOVPOR", "BVHFILE", "VELCON"};
+constexpr std::array<std::string_view, 2> KINEV_LOGICALS = {"LKINEV", "MOVPOR"};
+
+std::string_view set_of(int32_t i) { return SPEDAT[i].view().substr(0, 10); }
+std::string_view item_of(int32_t i) { return SPEDAT[i].view().substr(10, 15); }
+std::string_view value_of(int32_t i) { return SPEDAT[i].view().substr(26, 40); }
+
+bool listed(std::string_view name, std::span<const std::string_view> names) {
+  return std::find(names.begin(), names.end(), trim_right(name)) != names.end();
+}
+
+// A set name that is the language's own once it is written in upper case: the look-ups compare
+// names as written, so such an entry would be passed over without a word.
+void refuse_lower_case_set(int32_t i) {
+  std::string upper(set_of(i));
+  CASEUL(upper, static_cast<int32_t>(upper.size()));
+  if (upper == set_of(i)) return;
+  const bool statement = kind_of(upper) != nullptr && value_of(i).front() == '=';
+  if (!statement && trim_right(upper) != KINEV_SET) return;
+  formula_list_line({"Set " + std::string(trim_right(set_of(i))) +
+                     ": the formula language's names are upper case (" +
+                     std::string(trim_right(upper)) + ")"});
+  entry_abort(i);
+}
+
+// An entry of the set KINEV names one of its items, and a logical one holds T or F (any other
+// letter, a "t" among them, would read as false).
+void check_kinev_entry(int32_t i) {
+  if (trim_right(set_of(i)) != KINEV_SET) return;
+  const std::string_view item = item_of(i);
+  if (!listed(item, KINEV_ITEMS)) {
+    std::string items;
+    for (const std::string_view known : KINEV_ITEMS) items += (items.empty() ? "" : ", ") + std::string(known);
+    formula_list_line({"\"" + std::string(trim_right(item)) + "\" is no item of the set KINEV (" +
+                       items + ")"});
+    entry_abort(i);
+  }
+  const char first = value_of(i).front();
+  if (listed(item, KINEV_LOGICALS) && first != 'T' && first != 'F') {
+    formula_list_line({"KINEV " + std::string(trim_right(item)) + " is a logical, T or F, not \"" +
+                       std::string(trim_right(value_of(i))) + "\""});
+    entry_abort(i);
+  }
+}
+
 void read_debug_switches() {
   ZabquelDebugSwitches& z = zabquel_debug;
   z = {};
@@ -84,6 +134,39 @@ void read_debug_switches() {
   }
 }
 
+// The formula objects: a statement that acts on object n ("!ZABOB_n") needs a ZABOB statement
+// that places it, as one acting at a patch needs the patch; a moving object's statement
+// ("!KINEV") moves nothing while the run's moving objects are off, and is named.
+void check_objects() {
+  constexpr int32_t OBJECTS = 8;  // the object bit field holds 8 objects of 4 bits
+  std::array<bool, OBJECTS + 1> placed{};
+  const auto each_statement = [](auto action) {
+    int32_t h = L0FRST;
+    for (int32_t k = 1; k <= NFORMS && h != 0; ++k, h = header_word(h, HW_NEXT)) action(h);
+  };
+  each_statement([&](int32_t h) {
+    if (header_word(h, HW_KIND) != KIND_ZABOB) return;
+    const int32_t n = header_word(h, HW_OBJECT);
+    if (n >= 1 && n <= OBJECTS) placed[static_cast<std::size_t>(n)] = true;
+    if (header_word(h, HW_FORM) == 1 && !LKINEV) {
+      const std::string place = named_data_entry_place(header_word(h, HW_ENTRY));
+      line_to_print_and_screen(" Object " + std::to_string(n) + " (" + place +
+                               ") is a moving object (!KINEV), but moving objects");
+      line_to_print_and_screen(" are off (named data KINEV LKINEV T): it is not moved as one, and");
+      line_to_print_and_screen(" the velocity KINEV is 0.");
+    }
+  });
+  each_statement([&](int32_t h) {
+    const int32_t n = header_word(h, HW_OBJECT);
+    if (header_word(h, HW_KIND) == KIND_ZABOB || n < 1) return;
+    if (n <= OBJECTS && placed[static_cast<std::size_t>(n)]) return;
+    L0FCUR = h;
+    const std::string number = std::to_string(n);
+    formula_list_line({"No ZABOB statement places object " + number + " (!ZABOB_" + number + ")"});
+    formula_abort();
+  });
+}
+
 // Every statement of the named-data table, in table order, compiled; true when some ZABOB
 // statement was read.
 bool read_statements() {
@@ -93,12 +176,17 @@ bool read_statements() {
   std::string text;
   const int32_t count = std::min(NSPDAT, NSPM);
   for (int32_t i = 1; i <= count; ++i) {
-    const KindKeyword* k = kind_of(SPEDAT[i].view().substr(0, 10));
-    if (k == nullptr) continue;
+    const KindKeyword* k = kind_of(set_of(i));
+    if (k == nullptr) {
+      refuse_lower_case_set(i);
+      check_kinev_entry(i);
+      continue;
+    }
     const int32_t entry = i;
     FNDQ1L(k->keyword, "*", i, text);  // moves i past the continuation entries
     const bool formula = text[0] == '=';
     if (!formula && k->kind != KIND_LONGNAME) continue;
+    note_named_data_read(entry, i);
     if (k->present != nullptr) zabquel_present.*(k->present) = true;
     if (k->kind == KIND_STORED) {
       const auto stages = stage_keywords();
@@ -114,16 +202,12 @@ bool read_statements() {
     PARSING(text, entry, k->kind, false);
   }
 
+  check_objects();
   const bool zabob_read = zabquel_present.ZABOB;
   if (zabob_read && !ZOBINI && !ZOBOTH) {
     ZOBOTH = true;
     WRTX40("WARNING! Zabquel could not find \"ZABOB_\"");
     WRTX40("         option");
-  }
-  if (ZOBINI && !zabob_read) {
-    ZOBINI = false;
-    WRTX40("WARNING! Zabquel could not find \"ZABOB\" ");
-    WRTX40("         statement");
   }
   return zabob_read;
 }

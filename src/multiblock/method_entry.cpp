@@ -193,6 +193,7 @@ void scheme_entries() {
   for (int32_t e = 1; e <= NSPDAT; ++e) {
     const std::string_view entry = SPEDAT[e].view();
     if (entry.substr(0, 10) != "SCHEME    ") continue;
+    note_named_data_read(e);
     SCHON = true;
     const char v1 = entry[15], v2 = entry[16];
     const int32_t n = digit(v1) && digit(v2) ? 10 * (v1 - '0') + (v2 - '0') : -1;

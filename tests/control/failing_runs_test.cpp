@@ -12,6 +12,7 @@
 
 #include "support/brxdat_writer.hpp"
 #include "support/case_directory.hpp"
+#include "support/case_result.hpp"
 #include "support/kinetics_cases.hpp"
 #include "support/laminar_cases.hpp"
 #include "support/nox_cases.hpp"
@@ -93,17 +94,6 @@ TEST(FailingRuns, CutRunDataAreTheRecordsReadError) {
     EXPECT_EQ(with(result, "RDDF10: Error reading data (3)").size(), 1u);
     EXPECT_EQ(with(lines_of(run.out), "RDDF10: Error reading COVAL data (3)").size(), 1u) << run.out;
     EXPECT_FALSE(dir.has_file(dir.settings().dump_file()));
-  }
-}
-
-// The lines of `text` that follow one another as `expected` does (each holding its text), in order.
-void expect_lines_in_order(const std::string& text, const std::vector<std::string>& expected) {
-  const std::vector<std::string> lines = lines_of(text);
-  auto at = lines.begin();
-  for (const std::string& line : expected) {
-    at = std::find_if(at, lines.end(),
-                      [&](const std::string& l) { return l.find(line) != std::string::npos; });
-    EXPECT_NE(at, lines.end()) << "missing or out of order: \"" << line << "\" in\n" << text;
   }
 }
 
@@ -319,8 +309,9 @@ struct Diverging {
 TEST(FailingRuns, ValuesThatAreNotFiniteStopTheRunAndLeaveTheFieldFile) {
   std::vector<Diverging> cases;
   {
+    // A negative viscosity setting stops at the start; one from a formula runs into the sweeps.
     BrxdatFile file = lid_cavity();
-    file.run(1).set("ENUL", -0.01);
+    file.run(1).named_data("PROPERTY", "ENUL", 'C', "=-0.01");
     cases.push_back({"negative viscosity", file,
                      {" Values that are not finite: the solution has diverged.",
                       " The residual sum of V1 is not finite", " at sweep      2 of time step     1",

@@ -223,6 +223,7 @@ TEST_F(EvaluationTest, ConditionsImatAndObjectBitsNarrowTheCells) {
   };
   std::vector<std::array<std::string, 3>> statements;
   for (const Selected& r : table) statements.push_back({"STORED", r.item, r.formula});
+  statements.push_back({"ZABOB", "OB", "=ALL!ZABOB_1"});  // the object the last rows act on
   compile_statements(evaluation_run(), statements);
   ASSERT_GT(ZOBMSK, 0);
   for (int ix = 1; ix <= NX; ++ix) {

@@ -211,10 +211,6 @@ TEST_F(NamedDataReaders, ObjectOptionWarnings) {
        {{"ZABOB", "OB", "=ALL!ZABOB_1"}},
        {text40("WARNING! Zabquel could not find \"ZABOB_\""), text40("         option")},
        false, true, true},
-      {"object option without ZABOB statement",
-       {{"INITIAL", "U1", "=1!ZABOB_1"}},
-       {text40("WARNING! Zabquel could not find \"ZABOB\" "), text40("         statement")},
-       false, false, true},
       {"both", {{"ZABOB", "OB", "=ALL!ZABOB_1"}, {"STORED", "H1", "=1!ZABOB_1"}}, {}, false, true,
        true},
   };

@@ -95,6 +95,14 @@ TEST_F(StatementStops, EachMalformedStatementStopsWithItsLines) {
        {{"STORED", "H1!NOPE", "=1"}},
        {" PATCH command with NOPE     name not found"},
        abort()},
+      {"object that no ZABOB statement places",
+       {{"ZABOB", "OB", "=ALL!ZABOB_1"}, {"INITIAL", "U1", "=1!ZABOB_2"}},
+       {" No ZABOB statement places object 2 (!ZABOB_2)"},
+       abort()},
+      {"LONGNAME of no variable",
+       {{"LONGNAME", "XX", "Heading"}},
+       {" \"XX\" is no variable whose field a LONGNAME statement names"},
+       abort()},
       {"INITIAL of no variable",
        {{"INITIAL", "XX", "=1"}},
        {" Stored or solved XX variable not found"},
@@ -234,7 +242,7 @@ TEST_F(StatementStops, AWorkArrayTooSmallStopsBeforeNFMAX) {
       {"records", {{"STORED", "H1", "=1"}}, 20},
       {"condition bits", {{"STORED", "H1", "=1"}}, 24 + 120 + 30},
       {"temporary slabs", {{"STORED", "H1", "=1"}}, 24 + 50},
-      {"object bits", {{"INITIAL", "U1", "=1!ZABOB_1"}}, 24 + 30},
+      {"object bits", {{"ZABOB", "OB", "=ALL!ZABOB_1"}, {"INITIAL", "U1", "=1!ZABOB_1"}}, 48 + 30},
       {"MAKE store", {{"MAKE100", "BIG", "=1"}}, 17 + 50},
   };
   for (const Case& c : cases) {

@@ -118,6 +118,18 @@ void expect_same_fields(const CaseResult& a, const CaseResult& b,
   }
 }
 
+void expect_lines_in_order(const std::string& text, const std::vector<std::string>& expected) {
+  std::istringstream in(text);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  auto at = lines.begin();
+  for (const std::string& line : expected) {
+    at = std::find_if(at, lines.end(),
+                      [&](const std::string& l) { return l.find(line) != std::string::npos; });
+    EXPECT_NE(at, lines.end()) << "missing or out of order: \"" << line << "\" in\n" << text;
+  }
+}
+
 void expect_error_stop_saying(const CaseDirectory& dir, const SolverRun& run,
                               std::initializer_list<const char*> lines) {
   EXPECT_EQ(run.exit_status, 1) << run.out << run.err;

@@ -59,6 +59,9 @@ std::vector<std::string> ending_lines(const std::string& print_out);
 void expect_same_fields(const CaseResult& a, const CaseResult& b,
                         std::initializer_list<const char*> names);
 
+// Expects lines of `text` that follow one another as `expected` does, each holding its text.
+void expect_lines_in_order(const std::string& text, const std::vector<std::string>& expected);
+
 // Expects `run` in `dir` to have stopped with an error (exit status 1), each of `lines` found in
 // its printed output and on its screen.
 void expect_error_stop_saying(const CaseDirectory& dir, const SolverRun& run,

@@ -385,6 +385,7 @@ void GETLXW(std::string_view name, int32_t len, float& emsw, float& text, float&
     const std::string_view set = entry.substr(0, SET_LENGTH);
     for (const Attribute& a : table) {
       if (set != a.keyword) continue;
+      note_named_data_read(row);
       float v = 0.0f;
       if (!attribute_value(entry.substr(VALUE_START, VALUE_LENGTH), a.keyword, item.view(), row, v))
         return;

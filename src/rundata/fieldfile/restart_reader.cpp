@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <cmath>
 #include <limits>
 #include <span>
@@ -83,12 +84,22 @@ bool sizes_usable(int32_t nx, int32_t ny, int32_t nz) {
   return nx >= 1 && ny >= 1 && nz >= 1 && int64_t{nx} * ny <= NFDIM;
 }
 
-[[noreturn]] void grid_sizes_differ(int32_t nx, int32_t ny, int32_t nz) {
+// The texts name Q1, where the grid is set up; a case may have none, so the file that the fields
+// come from is named with both grids (the run's, or its domain's). `unit` is the restart file's
+// (its sign is its kind).
+[[noreturn]] void grid_sizes_differ(int32_t unit, int32_t nx, int32_t ny, int32_t nz,
+                                    int32_t run_nx = NX, int32_t run_ny = NY, int32_t run_nz = NZ) {
   WRTX40(" Error reading PHI(DA) file:");
   WRTX40(" grid sizes in Q1 and PHI(DA) differ:");
   WRNI2("NX in Q1", NX, "  in PHI", nx);
   WRNI2("NY in Q1", NY, "  in PHI", ny);
   WRNI2("NZ in Q1", NZ, "  in PHI", nz);
+  const auto grid = [](int32_t x, int32_t y, int32_t z) {
+    return std::to_string(x) + " x " + std::to_string(y) + " x " + std::to_string(z);
+  };
+  const std::string file = recio::unit_file(unit < 0 ? -unit : unit);
+  WRTX80(" File " + std::filesystem::path(file).filename().string() + " holds the fields of a " +
+         grid(nx, ny, nz) + " grid, the run data give " + grid(run_nx, run_ny, run_nz) + ".");
   error_stop(1);
 }
 
@@ -240,7 +251,7 @@ bool read_formatted_header(int32_t unit) {
   // named for what it is before they are.
   if (nphi_differs(h.integers[4])) return false;
   if (h.integers[1] != NX || h.integers[2] != NY || h.integers[3] != NZ) {
-    grid_sizes_differ(h.integers[1], h.integers[2], h.integers[3]);
+    grid_sizes_differ(unit, h.integers[1], h.integers[2], h.integers[3]);
   }
   if (!counts_sound()) return false;
   if (h.compressed && !CMPPHI) INICMP();
@@ -266,7 +277,7 @@ void read_header(int32_t unit) {
   NDMPD = 0;
   for (int32_t n = 1; n <= NPHI; ++n) NDMPD += DMPIN[n] ? 1 : 0;
   const int32_t fnx = h.integers[1], fny = h.integers[2], fnz = h.integers[3];
-  if (fnz != NZ || fnx != NX || fny != NY) return grid_sizes_differ(fnx, fny, fnz);
+  if (fnz != NZ || fnx != NX || fny != NY) return grid_sizes_differ(unit, fnx, fny, fnz);
   h.domain_nx = fnx;
   h.domain_ny = fny;
   h.domain_nz = fnz;
@@ -442,7 +453,7 @@ void RDDOMH(int32_t unit, bool flag) {
   const auto [nx, ny, nz] = sizes;
   if (!sizes_usable(nx, ny, nz)) return (void)header_read_failed();
   if (flag && NXDM[d] > 0 && (nx != NXDM[d] || ny != NYDM[d] || nz != NZDM[d]))
-    return grid_sizes_differ(nx, ny, nz);
+    return grid_sizes_differ(unit, nx, ny, nz, NXDM[d], NYDM[d], NZDM[d]);
   const int32_t lengths[DOMAIN_GRID_LINES] = {nx, ny, nz, nx, ny, nz};
   if (direct) {
     int32_t k = header_record + 1;

@@ -11,6 +11,7 @@
 #include "rundata/blocks.hpp"
 #include "rundata/file_references.hpp"
 #include "rundata/input/line_scanner.hpp"
+#include "rundata/input/property_flags.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "util/access/named_data.hpp"
 #include "util/messages/messages.hpp"
@@ -380,6 +381,7 @@ void SETABL() {
   for (int32_t n = 1; n <= entries; ++n) {
     const std::string_view entry = SPEDAT[n].view();
     if (!text_equal(entry.substr(0, SET_LENGTH), "MATERIAL")) continue;
+    note_named_data_read(n);
     const float m = material_of_named_entry(trim_right(entry.substr(SET_LENGTH, ITEM_LENGTH)));
     place_entry(m);
     if (m == OLD_VACUUM_MATERIAL) vacuum_named = true;
@@ -500,6 +502,25 @@ int32_t L0MAT(int32_t m, int32_t k) {
   WRTX40("If you need this material, insert in Q1");
   WRTX80(recio::format_text("('SPEDAT(SET,MATERIAL,',I3,',L,T)')", {m}));
   error_stop(1);
+}
+
+void check_declared_materials(int32_t l, int32_t iz) {
+  if (l <= 0) return;
+  const bool table = !ONLYBL;
+  const float unset = 1.0e-10f;
+  for (int32_t i = 1; i <= NXNYST; ++i) {
+    const float v = F[int64_t{l} + i];
+    if (!(v >= 0.0f) || v == unset || v > LARGEST_MATERIAL) continue;
+    const float m = std::round(v);
+    if (m == VACPRP || m == PORPRP || entry_of_material(static_cast<int32_t>(m)) != 0) continue;
+    if (!table && (m < SOLPRP || m == SOLPRP)) continue;
+    const std::string material = std::to_string(static_cast<int32_t>(m));
+    const std::string cell = std::to_string((i - 1) / NY + 1) + ", " +
+                             std::to_string((i - 1) % NY + 1) + ", " + std::to_string(iz);
+    WRTX80(" Cell (" + cell + ") is of material " + material + " (PRPS), which the run data do");
+    WRTX80(" not declare: the named data have no MATERIAL " + material + " entry (type L, T).");
+    error_stop(1);
+  }
 }
 
 void check_material_entries() {

@@ -78,6 +78,14 @@ void check_material_entries();
 // it is not blank; REDPRP("PROPS") while entries are unfilled; check_material_entries.
 void read_material_tables();
 
+// Stops the run, naming the cell, when a cell of slab iz of the material field (F(l+1) ..
+// F(l+NXNYST), PRPS) holds a material that the named data do not declare (MATERIAL entries):
+// with a table, any material but the porous and vacuum classes (its look-up would fail); without
+// one, a solid material other than the class SOLPRP itself, whose cells would take no properties
+// of their own and conduct nothing. Fluid materials of a run without a table, "no material" (-1
+// and the unset 1.0E-10) and mixture codes are not materials to declare.
+void check_declared_materials(int32_t l, int32_t iz);
+
 // True when the properties-file value v is one of the special values (a coded TLPX word).
 inline bool is_special_property(float v) { return v <= SPECIAL_VALUE_BASE + 0.5f; }
 // The option n of a special value SPECIAL_VALUE_BASE - 10n.

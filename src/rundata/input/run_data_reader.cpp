@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <span>
 #include <string>
 #include <string_view>
@@ -53,6 +54,19 @@ int32_t logical_buffer[LOGICAL_BUFFER_WORDS];     // logical blocks on their way
 std::vector<std::string> text_buffer;             // names on their way to FixedText blocks
 std::vector<float> coval_buffer;                  // COVAL words before they are spread
 std::string spedat_line(SPEDAT_ENTRY_LENGTH, ' ');
+
+// Per run: the first line of each settings record as the file holds it, and the compact slot of
+// each variable the file carries (0: the variable takes its defaults), for the lines that name a
+// setting's place.
+struct SettingsRecords {
+  std::string file;
+  int64_t ldat = 0, idat = 0, nhdat = 0, rdat = 0, variable_integers = 0, variable_reals = 0;
+  int carried = 0;  // m, the variables the file carries
+  std::vector<int> slot = std::vector<int>(MAX_NPHI + 1, 0);
+} settings_records;
+
+// The line the next group read on the run-data unit begins with.
+int64_t next_line() { return recio::unit_record(data_unit) + 1; }
 
 bool is_true(int32_t word) { return (word & 1) != 0; }
 
@@ -232,6 +246,7 @@ bool read_compact_variables(int m, bool with_phint) {
   const auto slots = [m](auto* block) {
     return std::span(block + 1, static_cast<std::size_t>(m));
   };
+  settings_records.variable_integers = next_line();
   if (read_group(INTEGERS, {slots(ITERMS), slots(LITER), slots(I0PHCV), slots(I0PHCL),
                             slots(ISLN), slots(IPRN)}) != recio::IO_OK) {
     fail_read("RDDF10: Error reading ITERMS ... IPRN");
@@ -241,6 +256,7 @@ bool read_compact_variables(int m, bool with_phint) {
     fail_read("RDDF10: Error reading variable NAMEs");
     return false;
   }
+  settings_records.variable_reals = next_line();
   if (read_group(REALS, {slots(DTFALS), slots(RESREF), slots(PRNDTL), slots(PRT), slots(ENDIT),
                          slots(VARMIN), slots(VARMAX), slots(FIINIT)}) != recio::IO_OK) {
     fail_read("RDDF10: Error reading DTFALS ... FIINIT");
@@ -366,6 +382,7 @@ void report_named_data_overflow(int32_t count) {
 
 bool read_named_data() {
   named_data_source = {};
+  forget_named_data_reads();
   if (!named_data_follow) {
     NSPDAT = 0;
     return true;
@@ -464,6 +481,9 @@ bool patch_count_fits() {
 
 // ---- Mode 1 ------------------------------------------------------------------------------------
 void read_run_settings() {
+  settings_records = SettingsRecords{};
+  settings_records.file = recio::unit_file(data_unit);
+  settings_records.ldat = next_line();
   const int ldat_status = read_logical_block(LDAT + 1, NLDAT, LOGICALS);
   if (ldat_status != recio::IO_OK) {
     fail_read("RDDF10: Error reading LDATA", block_word<LDAT_BLOCK>);
@@ -479,6 +499,7 @@ void read_run_settings() {
   // the reader's own messages must not follow the file's words to a unit that is not open.
   const int32_t printed_unit = LUPRT;
   const int32_t window_unit = LUSCRN;
+  settings_records.idat = next_line();
   const int idat_status = read_group(INTEGERS, {std::span<int32_t>(IDAT + 1, NIDAT)});
   LUPRT = printed_unit;
   LUSCRN = window_unit;
@@ -487,10 +508,12 @@ void read_run_settings() {
     return;
   }
   if (LSWEEP == RUN_SKIPPED) return;  // the run has no further records
+  settings_records.nhdat = next_line();
   if (read_text_block(NHDAT + 1, NNHDAT, NAMES) != recio::IO_OK) {
     fail_read("RDDF10: Error reading NHDATA", block_word<NHDAT_BLOCK>);
     return;
   }
+  settings_records.rdat = next_line();
   if (read_group(REALS, {std::span<float>(RDAT + 1, NRDAT)}) != recio::IO_OK) {
     fail_read("RDDF10: Error reading RDATA", block_word<RDAT_BLOCK>);
     return;
@@ -516,6 +539,8 @@ void read_run_settings() {
     return;
   }
   const int m = count_true(mask, nphi);
+  settings_records.carried = m;
+  for (int n = 1, j = 0; n <= nphi; ++n) settings_records.slot[n] = is_true(mask[n]) ? ++j : 0;
   const bool with_phint = ASLP || !ONEPHS;
   if (m > 0 && !read_compact_variables(m, with_phint)) return;
   if (DEBUG && !read_debug_blocks(m)) return;
@@ -752,6 +777,94 @@ int read_run_data_group(int32_t unit, std::string_view format, recio::InList ite
   return recio::read_formatted(unit, kind->read_as,
                                std::span<const recio::InItem>(items.begin(), items.size()),
                                recio::LastRecord::Whole, check);
+}
+
+namespace {
+
+// Value k (1-based) of a group that began on line `first` of `file`, in the line format
+// `format`.
+std::string group_value_place(std::string_view file, int64_t first, std::string_view format,
+                              int64_t k, std::string_view name, std::string_view what) {
+  const LineKind* kind = line_kind(format);
+  if (first <= 0 || kind == nullptr || k < 1) return {};
+  const int64_t line = (k - 1) / kind->per_line;
+  const int field = static_cast<int>((k - 1) % kind->per_line);
+  return field_place(file, first + line, field * kind->width + 1, (field + 1) * kind->width,
+                     name, what);
+}
+std::string group_value_place(int64_t first, std::string_view format, int64_t k,
+                              std::string_view name, std::string_view what) {
+  return group_value_place(settings_records.file, first, format, k, name, what);
+}
+
+}  // namespace
+
+RecordExtent real_record_extent(int32_t unit, int64_t first) {
+  const LineKind& kind = *line_kind(REALS);
+  std::ifstream in(recio::unit_file(unit));
+  RecordExtent extent;
+  std::string line;
+  for (int64_t n = 1; std::getline(in, line); ++n) {
+    if (n < first) continue;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    int fields = 0;
+    while (fields < kind.per_line &&
+           line.find_first_not_of(' ', static_cast<std::size_t>(fields) * kind.width) <
+               static_cast<std::size_t>(fields + 1) * kind.width) {
+      ++fields;
+    }
+    if (fields == 0) break;
+    extent.values += fields;
+    extent.last_line = n;
+    if (fields < kind.per_line) break;
+  }
+  return extent;
+}
+
+std::string run_data_value_place(int32_t unit, int64_t first, std::string_view format, int64_t k,
+                                 std::string_view name, std::string_view what) {
+  return group_value_place(recio::unit_file(unit), first, format, k, name, what);
+}
+
+std::string setting_place(std::string_view block, int index, std::string_view what) {
+  const SettingsRecords& r = settings_records;
+  struct Record {
+    std::string_view block;
+    int64_t first;
+    std::string_view format;
+    int words;
+  };
+  const Record records[] = {{LDAT_BLOCK, r.ldat, LOGICALS, NLDAT},
+                            {IDAT_BLOCK, r.idat, INTEGERS, NIDAT},
+                            {NHDAT_BLOCK, r.nhdat, NAMES, NNHDAT},
+                            {RDAT_BLOCK, r.rdat, REALS, NRDAT}};
+  for (const Record& record : records) {
+    if (record.block != block || index < 1 || index > record.words) continue;
+    const std::string_view name = word_name(block, index);
+    std::string shown = std::string(block) + "(" + std::to_string(index) + ")";
+    if (!name.empty()) shown += " " + std::string(name);
+    return group_value_place(record.first, record.format, index, shown, what);
+  }
+  return {};
+}
+
+std::string variable_setting_place(std::string_view array, int v, std::string_view what) {
+  const SettingsRecords& r = settings_records;
+  if (v < 1 || v > MAX_NPHI || r.slot[static_cast<std::size_t>(v)] == 0) return {};
+  static constexpr std::string_view integers[] = {"ITERMS", "LITER", "I0PHCV", "I0PHCL", "ISLN",
+                                                  "IPRN"};
+  static constexpr std::string_view reals[] = {"DTFALS", "RESREF", "PRNDTL", "PRT",
+                                               "ENDIT",  "VARMIN", "VARMAX", "FIINIT"};
+  const int j = r.slot[static_cast<std::size_t>(v)];
+  const std::string shown = std::string(array) + "(" + std::to_string(v) + ") " +
+                            std::string(NAME[v].trimmed());
+  for (int a = 0; a < 6; ++a)
+    if (integers[a] == array)
+      return group_value_place(r.variable_integers, INTEGERS, a * r.carried + j, shown, what);
+  for (int a = 0; a < 8; ++a)
+    if (reals[a] == array)
+      return group_value_place(r.variable_reals, REALS, a * r.carried + j, shown, what);
+  return {};
 }
 
 std::string run_data_failure_line(int32_t unit, ValueName name) {

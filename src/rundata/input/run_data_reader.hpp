@@ -70,6 +70,33 @@ using ValueName = std::string (*)(int item);
 // convert or a file that ends.
 std::string run_data_failure_line(int32_t unit, ValueName name = nullptr);
 
+// Where a value of the current run's settings stands in the run-data file, for a stop on a value
+// that reads but that the run cannot take:
+//   " File brxdat, line 23, columns 14-26 (RDAT(8) ENUL): `what`."
+// `block` is LDAT, IDAT, NHDAT or RDAT (the index 1-based). Empty when the run's file did not
+// carry the value.
+std::string setting_place(std::string_view block, int index, std::string_view what);
+// The same for a per-variable setting of variable v that the file carries: ITERMS, LITER, I0PHCV,
+// I0PHCL, ISLN, IPRN (record 6) or DTFALS, RESREF, PRNDTL, PRT, ENDIT, VARMIN, VARMAX, FIINIT
+// (record 8), named "I0PHCV(9) R1".
+std::string variable_setting_place(std::string_view array, int v, std::string_view what);
+
+// The same for value k (1-based) of a group that began on line `first` of the file on `unit`
+// and was read in the line format `format` (the storage layout's records).
+std::string run_data_value_place(int32_t unit, int64_t first, std::string_view format, int64_t k,
+                                 std::string_view name, std::string_view what);
+
+// The values of a record of reals that begins on line `first` of the file on `unit`, counted as
+// the writer lays a record out: lines of six fields, the last one shorter (a record of a multiple
+// of six values is counted with the full lines that follow it). For a message on a count word
+// that disagrees with the values it counts; read from the file afresh, the unit stays where it
+// is. values is 0 when the file cannot be read there.
+struct RecordExtent {
+  int64_t values = 0;
+  int64_t last_line = 0;
+};
+RecordExtent real_record_extent(int32_t unit, int64_t first);
+
 // For a fresh start of reference 10 at its first record: forgets that an earlier failure left
 // the file inside a run's records (after which every call refuses to read).
 void restart_run_data_file();

@@ -1,5 +1,6 @@
 // INDXYZ: the permanent x-, y-, z-, xy- and yz-wise arrays of one domain.
 #include <algorithm>
+#include <cmath>
 #include <span>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "rundata/standard_variables.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
+#include "util/messages/stop.hpp"
 #include "util/messages/trace.hpp"
 #include "util/misc/comparisons.hpp"
 
@@ -57,11 +59,38 @@ void group_size(const char* label, int32_t start) {
   if (DBINDX) WRNI1(label, NFTOT - start);
 }
 
+// The line of the offset of `slab`, named so unless all the offsets are at fault.
+[[gnu::cold, noreturn]] void refuse_xcyclic_offset(int32_t unit, int64_t first, int64_t slab,
+                                                    bool one, std::string_view what) {
+  WRTX40("X-cyclic offsets (record 35) refused:");
+  WRTX80(run_data_value_place(unit, first, brxdat_format::XCYCLIC_OFFSETS, slab,
+                              one ? "slab " + std::to_string(slab) : std::string(), what));
+  WRTX80(" A slab that is x-cyclic has a positive offset (1), a slab that is not has 0.");
+  error_stop(1);
+}
+
+// A positive offset makes its slab x-cyclic (its size means nothing more), 0 leaves it closed at
+// its first and last columns. A negative or non-finite offset would make the slab cyclic for some
+// steps of the assembly and not for others, and offsets all 0 leave an x-cyclic run without a
+// cyclic slab: neither is taken. The record began on line `first` of the run data on `unit`.
+void check_xcyclic_offsets(int32_t unit, int64_t first, const std::vector<float>& offsets) {
+  for (std::size_t k = 0; k < offsets.size(); ++k) {
+    const float o = offsets[k];
+    if (o >= 0.0f && std::isfinite(o)) continue;
+    refuse_xcyclic_offset(unit, first, static_cast<int64_t>(k) + 1, true,
+                          CVTX13(o) + (o < 0.0f ? " is negative" : " is not a finite number"));
+  }
+  if (!offsets.empty() && std::none_of(offsets.begin(), offsets.end(), [](float o) { return o > 0.0f; })) {
+    refuse_xcyclic_offset(unit, first, 1, false, "every offset 0, so no slab is x-cyclic");
+  }
+}
+
 // The x-cyclic offsets of each slab, read once per layout from the run data. The record is read
 // even when the store lies beyond NFMAX; its values are then not kept (that pass cannot fit).
 void read_xcyclic_offsets(int32_t nzs) {
   std::vector<float> offsets(static_cast<size_t>(std::max(nzs, 0)));
   const int32_t unit = std::abs(IDAT[8]);
+  const int64_t first = recio::unit_record(unit) + 1;
   const int status =
       read_run_data_group(unit, brxdat_format::XCYCLIC_OFFSETS, {std::span<float>(offsets)});
   if (status != recio::IO_OK) {
@@ -70,6 +99,7 @@ void read_xcyclic_offsets(int32_t nzs) {
     LSWEEP = -999;
     return;
   }
+  check_xcyclic_offsets(unit, first, offsets);
   if (static_cast<int64_t>(KZXCY) + nzs <= NFMAX) {
     std::copy(offsets.begin(), offsets.end(), &F[static_cast<int64_t>(KZXCY) + 1]);
   }

@@ -8,6 +8,7 @@
 
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/file_references.hpp"
 #include "rundata/input/run_data_reader.hpp"
 #include "rundata/layout/storage_layout.hpp"
 #include "rundata/layout/work_array.hpp"
@@ -23,12 +24,37 @@ namespace {
 
 constexpr int32_t RUN_SKIPPED = -999;
 constexpr int32_t WINDOW_UNIT = 6;
+constexpr int32_t RUN_DATA_REFERENCE = 10;
 
 struct FractionTable {
   int32_t& count;
   int32_t& pointer;
   const char* trace;
+  const char* what;  // the record, for the line on a count that disagrees with its values
+  const char* count_name;
 };
+
+// A fraction record that failed to read: the first record read so far whose count word
+// disagrees with the values it holds in the file (a count too large takes the next record's
+// values, one too small leaves values for the next read), named with both counts. `first` holds
+// the line each record began on.
+void name_fraction_count(const FractionTable* tables, const int64_t* first, int read) {
+  const int32_t unit = FREFTB[RUN_DATA_REFERENCE].LU;
+  for (int a = 0; a < read; ++a) {
+    const RecordExtent extent = real_record_extent(unit, first[a]);
+    if (extent.values == 0 || extent.values == tables[a].count) continue;
+    const std::string lines = extent.last_line > first[a]
+                                  ? "lines " + std::to_string(first[a]) + "-" +
+                                        std::to_string(extent.last_line)
+                                  : "line " + std::to_string(first[a]);
+    resume_stop_message();  // the line belongs to the reader's message
+    WRTX80(" " + std::string(tables[a].what) + ": " + tables[a].count_name + " is " +
+           std::to_string(tables[a].count) + ", the record holds " +
+           std::to_string(extent.values) + " values (" + lines + ").");
+    hold_stop_message();
+    return;
+  }
+}
 
 [[gnu::cold, noreturn]] void stop_negative_count() {
   WRTX40("Negative count of grid fractions:");
@@ -150,18 +176,24 @@ void INDFRC() {
     FTOOSM(needed, NFMAX);
     return;
   }
-  const FractionTable tables[4] = {{NXFR1, XFRAC, "NFTT XFR"},
-                                   {NYFR1, YFRAC, "NFTT YFR"},
-                                   {NZFR1, ZFRAC, "NFTT ZFR"},
-                                   {NTFR1, TFRAC, "NFTT TFR"}};
+  const FractionTable tables[4] = {
+      {NXFR1, XFRAC, "NFTT XFR", "x fractions (record 30)", "NXFR1"},
+      {NYFR1, YFRAC, "NFTT YFR", "y fractions (record 31)", "NYFR1"},
+      {NZFR1, ZFRAC, "NFTT ZFR", "z fractions (record 32)", "NZFR1"},
+      {NTFR1, TFRAC, "NFTT TFR", "time fractions (record 33)", "NTFR1"}};
+  int64_t first_line[4] = {};
   TFRAC = 0;
   for (int a = 0; a < (STEADY ? 3 : 4); ++a) {
     const FractionTable& t = tables[a];
     allocate_words(t.pointer, t.count);
     if (DBINDX) WRNI1(t.trace, NFTOT);
     if (DBGEOM && a == 0) WRTX40("Special debug of geom info from index");
+    first_line[a] = recio::unit_record(FREFTB[RUN_DATA_REFERENCE].LU) + 1;
     RDDF10(3, t.pointer + 1, NFTOT);
-    if (LSWEEP == RUN_SKIPPED) break;  // the run is skipped: the rest is not read
+    if (LSWEEP == RUN_SKIPPED) {
+      name_fraction_count(tables, first_line, a + 1);
+      break;  // the run is skipped: the rest is not read
+    }
     if (DBGEOM && a < 3) PRFIDX(t.pointer, t.count);
   }
   if (LSWEEP != RUN_SKIPPED && !grid_directions_agree()) {

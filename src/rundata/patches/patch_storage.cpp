@@ -48,10 +48,19 @@ int32_t variable_count() { return std::clamp(NPHI, 0, MAX_NPHI); }
   error_stop(1);
 }
 
-[[gnu::cold, noreturn]] void stop_bad_pointers(int32_t v) {
+// `pointer` names the word at fault, I0PHCV or I0PHCL, for the line that says where it stands.
+[[gnu::cold, noreturn]] void stop_bad_pointers(int32_t v, std::string_view pointer) {
   WRTX40("COVAL pointers outside the PATCH area:");
   list_line_to_print_unit({"Variable ", v, NAME[v].view(), " I0PHCV=", I0PHCV[v] - I0PAT,
                            " I0PHCL=", I0PHCL[v] - I0PAT, " NPATCV=", NPATCV});
+  // The file's pointers count from the area's start: the entries stand at 10 NUMPAT, + 4, ...
+  const int64_t first = PATREC_WORDS * int64_t{NUMPAT};
+  const std::string place = variable_setting_place(
+      pointer, v,
+      "not an entry's offset (" + std::to_string(first) + ", " +
+          std::to_string(first + COVENT_WORDS) + ", ... " +
+          std::to_string(int64_t{NPATCV} - COVENT_WORDS) + ")");
+  if (!place.empty()) WRTX80(place);
   error_stop(1);
 }
 
@@ -79,23 +88,28 @@ void check_extents() {
 }
 
 // Every variable's entries lie in the entry part of the area and name existing patches. A
-// variable without entries is pointed at the end of the area, where ADDCOV appends.
+// variable without entries has its last entry's pointer one entry before its first, which lies
+// at an entry of the area or at its end; it is pointed at the end, where ADDCOV appends. A
+// pointer anywhere else would drop the variable's entries, or take another's, without a word.
 void check_covals() {
   const int64_t first_entry = static_cast<int64_t>(I0PAT) + PATREC_WORDS * NUMPAT;
   const int64_t entries = (NPATCV - int64_t{PATREC_WORDS} * NUMPAT) / COVENT_WORDS;
   const int64_t last_entry = first_entry + COVENT_WORDS * (entries - 1);
   const int32_t end = I0PAT + NPATCV;
+  const auto at_entry = [&](int64_t q) {
+    return q >= first_entry && (q - first_entry) % COVENT_WORDS == 0;
+  };
   for (int32_t v = 1; v <= variable_count(); ++v) {
     const int64_t a = I0PHCV[v], b = I0PHCL[v];
     if (b < a) {
+      if (!at_entry(a) || a > end) stop_bad_pointers(v, "I0PHCV");
+      if (b != a - COVENT_WORDS) stop_bad_pointers(v, "I0PHCL");
       I0PHCV[v] = end;
       I0PHCL[v] = end - COVENT_WORDS;
       continue;
     }
-    if (a < first_entry || b > last_entry || (a - first_entry) % COVENT_WORDS != 0 ||
-        (b - a) % COVENT_WORDS != 0) {
-      stop_bad_pointers(v);
-    }
+    if (!at_entry(a) || a > last_entry) stop_bad_pointers(v, "I0PHCV");
+    if (!at_entry(b) || b > last_entry) stop_bad_pointers(v, "I0PHCL");
     for (int64_t q = a; q <= b; q += COVENT_WORDS) {
       const int32_t ip = truncated_patch_number(F[q + 1]);
       if (ip < 1 || ip > NUMPAT) {

@@ -234,6 +234,7 @@ std::vector<int32_t> stanton_variables() {
   for (int32_t k = 1; k <= NSPDAT && k <= NSPM; ++k) {
     const std::string_view entry = SPEDAT[k].view();
     if (entry.substr(0, 10) != "PRINT-STAN") continue;
+    note_named_data_read(k);
     const int32_t v = IVARNM(trim_right(entry.substr(10, 15)));
     if (v != 0 && LSOLVD(v)) return {v};
   }

@@ -59,7 +59,10 @@ int32_t wall_of(std::string_view name) {
 
 int32_t roughness_entry(const Text8& name) {
   for (int32_t n = 1; n <= NSPDAT && n <= NSPM; ++n) {
-    if (is_roughness_entry(n) && item_name(n) == name.view()) return n;
+    if (is_roughness_entry(n) && item_name(n) == name.view()) {
+      note_named_data_read(n);
+      return n;
+    }
   }
   return 0;
 }
@@ -68,6 +71,7 @@ void RGHPAT(bool& lrough) {
   lrough = false;
   for (int32_t n = 1; n <= NSPDAT && n <= NSPM; ++n) {
     if (!is_roughness_entry(n)) continue;
+    note_named_data_read(n);
     lrough = true;
     const int32_t ip = wall_of(item_name(n));
     if (ip == 0) {

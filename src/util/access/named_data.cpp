@@ -2,10 +2,12 @@
 #include "util/access/named_data.hpp"
 
 #include <algorithm>
+#include <bitset>
 #include <filesystem>
 
 #include "platform/recio/recio.hpp"
 #include "rundata/file_references.hpp"
+#include "util/messages/messages.hpp"
 #include "util/misc/system_routines.hpp"
 #include "util/misc/text_words.hpp"
 
@@ -20,6 +22,9 @@ constexpr std::size_t VALUE_START = 26;    // 0-based: positions 27-66
 constexpr std::size_t VALUE_LENGTH = 40;
 constexpr std::size_t TRACE_LENGTH = 40;
 constexpr int RESULT_FILE_REF = 14;
+
+// Per run: the entries something has read (entry 0 unused).
+std::bitset<NSPM + 1> entries_read;
 
 template <std::size_t N>
 FixedText<N> folded_key(std::string_view name) {
@@ -37,6 +42,7 @@ int find_entry(std::string_view set, std::string_view item) {
     const std::string_view entry = SPEDAT[n].view();
     if (entry.substr(0, SET_LENGTH) == set_key.view() &&
         entry.substr(SET_LENGTH, ITEM_LENGTH) == item_key.view()) {
+      note_named_data_read(n);
       return n;
     }
   }
@@ -172,6 +178,35 @@ std::string named_data_entry_place(int32_t n) {
   if (n < 1 || n > s.count || s.first_line <= 0) return {};
   return std::filesystem::path(s.file).filename().string() + " line " +
          std::to_string(s.first_line + n - 1);
+}
+
+void note_named_data_read(int32_t n) {
+  if (n >= 1 && n <= NSPM) entries_read.set(static_cast<std::size_t>(n));
+}
+
+void note_named_data_read(int32_t first, int32_t last) {
+  for (int32_t n = std::max(first, 1); n <= std::min(last, NSPM); ++n) note_named_data_read(n);
+}
+
+bool named_data_read(int32_t n) {
+  return n >= 1 && n <= NSPM && entries_read.test(static_cast<std::size_t>(n));
+}
+
+void forget_named_data_reads() { entries_read.reset(); }
+
+void report_unread_named_data() {
+  const int32_t count = std::min({named_data_source.count, NSPDAT, NSPM});
+  bool first = true;
+  for (int32_t n = 1; n <= count; ++n) {
+    if (named_data_read(n)) continue;
+    if (first) line_to_print_and_screen(" Named-data entries that nothing in this run read:");
+    first = false;
+    // Quoted, so that a name shifted by a column shows its leading blank.
+    const std::string_view entry = SPEDAT[n].view();
+    line_to_print_and_screen(" " + named_data_entry_place(n) + ": set \"" +
+                             std::string(trim_right(entry.substr(0, SET_LENGTH))) + "\", item \"" +
+                             std::string(trim_right(entry.substr(SET_LENGTH, ITEM_LENGTH))) + "\".");
+  }
 }
 
 }  // namespace braxo

@@ -41,6 +41,19 @@ inline NamedDataSource named_data_source;
 // "brxdat line 57" for entry n (the file's last component), empty for an entry not read from it.
 std::string named_data_entry_place(int32_t n);
 
+// Which entries the run has read: a look-up that finds an entry marks it, and a routine that
+// walks the table itself marks the entries it takes (note_named_data_read). The run-data reader
+// clears the marks as it fills the table for a run. An entry that nothing marks by the end of
+// the run is one that a slip of its names or columns hid from its reader: the run names it
+// (report_unread_named_data).
+void note_named_data_read(int32_t n);
+void note_named_data_read(int32_t first, int32_t last);  // entries first..last
+bool named_data_read(int32_t n);
+void forget_named_data_reads();
+// Names, on the printed output and on the screen, every entry of the run-data file that nothing
+// in the run has read, with its line, set and item.
+void report_unread_named_data();
+
 // Finds the first entry of (set, item) and converts its value by mode: 1 into r, 2 into i,
 // 3 into l (true when the value text starts with "T"), any other mode into the text c (cut or
 // padded with blanks to c's length). ierr = 0 when done; 1 when the entry is missing or its

@@ -170,6 +170,8 @@ RecentLines recent;
 
 void hold_stop_message() { stop_message.held = true; }
 
+void resume_stop_message() { stop_message.held = false; }
+
 std::vector<std::string> take_stop_message() {
   std::vector<std::string> lines;
   const int kept = std::min(stop_message.count, STOP_MESSAGE_LINES);
@@ -336,6 +338,16 @@ void WRTXU6(std::string_view text) {
     WINLIN(format_line("(1X,A40)", {text}), true);
   } else {
     recio::write_formatted(unit, "(1X,A40)", {text});
+  }
+}
+
+void line_to_print_and_screen(std::string_view line) {
+  WRTX80(line);
+  if (LUPRT == screen_unit()) return;
+  if (LUSCRN == screen_unit()) {
+    WINLIN(line, true);
+  } else if (LUSCRN > 0) {
+    WRUN80(LUSCRN, line);
   }
 }
 

@@ -73,6 +73,9 @@ void WRBLNK();
 void WRSTAR();
 void WRTX80(std::string_view text);
 void WRTXU6(std::string_view text);          // to the screen unit, never to LUPRT
+// A message line (a blank, then at most 79 characters) to the printed output, and to the screen
+// unit as well when that is another unit: for what a user must see where the run is watched.
+void line_to_print_and_screen(std::string_view line);
 void WRUN40(int32_t unit, std::string_view text);  // straight to a unit, not through the sink
 void WRUN80(int32_t unit, std::string_view text);
 
@@ -98,6 +101,9 @@ class TablePrintout {
 // the layout) keeps the lines written so far: what the run writes in between does not replace
 // them.
 void hold_stop_message();
+// The held message takes lines again: for a caller that adds its own line to a reader's held
+// failure, then holds it anew.
+void resume_stop_message();
 // The kept lines, oldest first, without the blank lines that lead them; the store is empty and
 // open again afterwards.
 std::vector<std::string> take_stop_message();

@@ -114,6 +114,19 @@ std::string column_place(int32_t unit, int column, std::string_view field_name,
   });
 }
 
+std::string field_place(std::string_view file, int64_t line, int first_column, int last_column,
+                        std::string_view field_name, std::string_view what) {
+  if (file.empty()) return {};
+  return fitting(file, field_name, [&](const std::string& name, const Naming& naming) {
+    std::string text = "File " + name + ", line " + std::to_string(line);
+    if (naming.columns) {
+      text += ", columns " + std::to_string(first_column) + "-" + std::to_string(last_column);
+    }
+    if (!naming.value_name.empty()) text += " (" + std::string(naming.value_name) + ")";
+    return text + ": " + std::string(what) + ".";
+  });
+}
+
 std::string open_failure_line(std::string_view file, std::string_view reason) {
   return fitting(file, {}, [&](const std::string& name, const Naming&) {
     return "File " + name + " could not be opened: " + std::string(reason) + ".";

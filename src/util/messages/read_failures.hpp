@@ -36,6 +36,11 @@ std::string text_line_place(int32_t unit, std::string_view what);
 std::string column_place(int32_t unit, int column, std::string_view field_name,
                          std::string_view what);
 
+// A field that was read but whose value the system cannot take (`what`), by its place:
+//   " File brxdat, line 23, columns 14-26 (RDAT(8) ENUL): -1.000000E-02 is negative."
+std::string field_place(std::string_view file, int64_t line, int first_column, int last_column,
+                        std::string_view field_name, std::string_view what);
+
 // A file that could not be opened: its name and the system's reason.
 std::string open_failure_line(std::string_view file, std::string_view reason);
 

@@ -1,0 +1,326 @@
+// Slips that a user makes writing a case by hand, each of which ran to a wrong answer without a
+// word: every one now stops naming its line, or is named with its line and the run goes on.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/body_fitted_cases.hpp"
+#include "support/brxdat_writer.hpp"
+#include "support/case_directory.hpp"
+#include "support/case_result.hpp"
+#include "support/formula_cases.hpp"
+#include "support/laminar_cases.hpp"
+#include "support/run_solver.hpp"
+
+namespace braxo::testing_support {
+namespace {
+
+constexpr int kPrps = 17;
+constexpr float kSecondMaterial = 150.0f;  // a solid material (above the class key 100)
+
+// Conduction across a slab of two layers of 0.1 m between walls at 400 and 300 (H1 stands for
+// the temperature): the left layer of material 0 (k 1), the right, an INIVAL patch of PRPS, of
+// material 150 (k 2). Declared, the properties come from `props`.
+BrxdatFile two_layer_slab(bool declared) {
+  constexpr int nx = 20;
+  BrxdatFile file;
+  BrxdatRun& run = steady_run(file, "Conduction across two layers", nx, 1, 1);
+  run.set("XULAST", 0.2).set("YVLAST", 1.0).set("ZWLAST", 1.0);
+  run.set("RHO1", 1.0).set("ENUL", 1.0).set("CP1", 1.0).set("LSWEEP", 1000);
+  run.set("NPHI", kPrps).set("PRPS", kPrps);
+  run.variable(14, "H1").set("ISLN", 6).set("LITER", 20).set("PRNDTL", 1.0).set("IPRN", 14)
+      .set("ITERMS", 110);
+  run.variable(kPrps, "PRPS").set("ISLN", 2).set("FIINIT", declared ? 0.0 : -1.0);
+  run.patch("LAYER2", "INIVAL", {.ixf = nx / 2 + 1, .ixl = nx});
+  run.coval("LAYER2", "PRPS", 0.0f, kSecondMaterial);
+  run.patch("HOT", "WWALL", {});
+  run.patch("COLD", "EWALL", {.ixf = nx, .ixl = nx});
+  run.coval("HOT", "H1", 1.0f, 400.0f);
+  run.coval("COLD", "H1", 1.0f, 300.0f);
+  if (declared) {
+    run.named_data("MATERIAL", "0", 'L', "T");
+    run.named_data("MATERIAL", "150", 'L', "T");
+  }
+  return file;
+}
+
+const CaseFiles kTwoLayerProps = {
+    {"props", "* The two layers: density, viscosity, cp, conductivity, derivatives\n"
+              "0 1.0 1.0 1.0 1.0 0.0 0.0\n150 1.0 1.0 1.0 2.0 0.0 0.0\nENDPROP\n"}};
+
+// The file's text with the first `from` replaced by `to`.
+std::string edited(const BrxdatFile& file, const std::string& from, const std::string& to) {
+  std::string text = file.text();
+  const std::size_t at = text.find(from);
+  if (at == std::string::npos) ADD_FAILURE() << "no \"" << from << "\" in the run data";
+  else text.replace(at, from.size(), to);
+  return text;
+}
+
+// The 1-based number of the first line of `text` that holds `part`.
+int line_of(const std::string& text, const std::string& part) {
+  std::istringstream in(text);
+  int n = 1;
+  for (std::string line; std::getline(in, line); ++n)
+    if (line.find(part) != std::string::npos) return n;
+  ADD_FAILURE() << "no \"" << part << "\" in the run data";
+  return 0;
+}
+
+int line_count(const std::string& text) {
+  return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// The run data of file with one setting of its (first) run changed.
+template <typename T>
+std::string with(BrxdatFile file, const char* name, T value) {
+  file.run(1).set(name, value);
+  return file.text();
+}
+
+// `text` with the field at `column` (1-based) of line `line` replaced by `field`: NXFR1 (IDAT
+// 41) stands in line 8, columns 51-60.
+std::string with_field(std::string text, int line, int column, const std::string& field) {
+  std::size_t at = 0;
+  for (int n = 1; n < line; ++n) at = text.find('\n', at) + 1;
+  text.replace(at + column - 1, field.size(), field);
+  return text;
+}
+
+// The plane channel with the first COVAL pointer of `variable` set to `pointer`.
+std::string coval_pointer(const char* variable, int pointer) {
+  BrxdatFile file = plane_channel();
+  BrxdatRun& run = file.run(1);
+  for (const VariableData& v : run.written().variables) {
+    if (v.NAME.trimmed() == variable) {
+      run.variable(variable).set("I0PHCV", pointer).set("I0PHCL", v.I0PHCL);
+    }
+  }
+  return file.text();
+}
+
+// The annulus of the body-fitted example with its one slab's x-cyclic offset.
+std::string xcyclic_annulus(float offset) {
+  BrxdatFile file = bfc_annulus();
+  file.run(1).xcyclic_offsets({offset});
+  return file.text();
+}
+
+struct Slip {
+  const char* what;
+  std::function<std::string()> brxdat;  // the run data as the user wrote them
+  int exit_status;                       // 1: the run stops; 0: it runs, and names the slip
+  std::function<std::vector<std::string>(const std::string&)> lines;  // of the run data's text
+  CaseFiles files = {};
+  std::function<void(const CaseDirectory&)> before = nullptr;  // a run that leaves files
+};
+
+// The fields of the 4 x 4 cavity after two sweeps, in the case directory's field file.
+void small_cavity_fields(const CaseDirectory& dir) {
+  BrxdatFile small = lid_cavity(4);
+  small.run(1).set("LSWEEP", 2);
+  dir.write_brxdat(small);
+  ASSERT_EQ(run_solver(dir, 60).exit_status, 0);
+}
+
+// The 8 x 8 cavity restarted from its field file.
+std::string restarted_cavity() {
+  BrxdatFile file = lid_cavity(8);
+  BrxdatRun& run = file.run(1);
+  const double readfi = run.get_real("READFI");
+  for (const char* v : {"P1", "U1", "V1"}) run.variable(v).set("FIINIT", readfi);
+  return file.text();
+}
+
+TEST(InputSlips, EachStopsOrIsNamedWithItsLine) {
+  const BrxdatFile formulas = formula_conduction(20);
+  const BrxdatFile box = box_in_channel(true);
+  const std::string property = "PROPERTY  ENUL           C=1+H1";
+  const auto entry = [](const char* set, const char* item, int line) {
+    return "Named-data entry at brxdat line " + std::to_string(line) + ": set " + set + ", item " +
+           item + ".";
+  };
+  const Slip slips[] = {
+      // Named data: a PROPERTY target that is no property, shifted by a column, or in lower
+      // case stops; a set that nothing reads is named and the run goes on.
+      {"item ENLU", [&] { return edited(formulas, "PROPERTY  ENUL ", "PROPERTY  ENLU "); }, 1,
+       [&](const std::string& t) {
+         return std::vector<std::string>{"\"ENLU\" is no property that a PROPERTY statement sets",
+                                         entry("PROPERTY", "ENLU", line_of(t, "ENLU"))};
+       }},
+      {"item one column right",
+       [&] { return edited(formulas, "PROPERTY  ENUL      ", "PROPERTY   ENUL     "); }, 1,
+       [&](const std::string& t) {
+         return std::vector<std::string>{"\" ENUL\" is no property that a PROPERTY statement sets",
+                                         entry("PROPERTY", " ENUL", line_of(t, " ENUL "))};
+       }},
+      {"line in lower case",
+       [&] { return edited(formulas, property, "property  enul           c=1+h1"); }, 1,
+       [&](const std::string& t) {
+         return std::vector<std::string>{
+             "Set property: the formula language's names are upper case (PROPERTY)",
+             entry("property", "enul", line_of(t, "property"))};
+       }},
+      {"set PROPRETY", [&] { return edited(formulas, "PROPERTY", "PROPRETY"); }, 0,
+       [&](const std::string& t) {
+         return std::vector<std::string>{
+             "Named-data entries that nothing in this run read:",
+             "brxdat line " + std::to_string(line_of(t, "PROPRETY")) +
+                 ": set \"PROPRETY\", item \"ENUL\"."};
+       }},
+      // Objects: a source on an object that no statement places stops; a moving object whose
+      // moving objects are off is named.
+      {"source on object 2",
+       [&] { return edited(box, "C=1000*(KINEV-U1)!LINE!ZABOB_1", "C=1000*(KINEV-U1)!LINE!ZABOB_2"); },
+       1,
+       [&](const std::string& t) {
+         return std::vector<std::string>{"No ZABOB statement places object 2 (!ZABOB_2)",
+                                         entry("SOURCE", "U1!BODY", line_of(t, "U1!BODY"))};
+       }},
+      {"object set ZABBOB",
+       [&] {
+         std::string text = box.text();
+         for (std::size_t at; (at = text.find("ZABOB     BOX")) != std::string::npos;)
+           text.replace(at, 6, "ZABBOB");
+         return text;
+       },
+       1,
+       [&](const std::string& t) {
+         return std::vector<std::string>{"No ZABOB statement places object 1 (!ZABOB_1)",
+                                         entry("SOURCE", "U1!BODY", line_of(t, "U1!BODY"))};
+       }},
+      {"item LKINEVV", [&] { return edited(box, "LKINEV         LT", "LKINEVV        LT"); }, 1,
+       [&](const std::string& t) {
+         return std::vector<std::string>{
+             "\"LKINEVV\" is no item of the set KINEV (LKINEV, MOVPOR, BVHFILE, VELCON)",
+             entry("KINEV", "LKINEVV", line_of(t, "LKINEVV"))};
+       }},
+      {"LKINEV t", [&] { return edited(box, "LKINEV         LT", "LKINEV         Lt"); }, 1,
+       [&](const std::string& t) {
+         return std::vector<std::string>{"KINEV LKINEV is a logical, T or F, not \"t\"",
+                                         entry("KINEV", "LKINEV", line_of(t, "LKINEV"))};
+       }},
+      {"no KINEV entry",
+       [&] {
+         const std::string text = box.text();
+         const std::string kinev = text.substr(text.find("KINEV     LKINEV"), 81);
+         return edited(box, "\n     5\n" + kinev, "\n     4\n");
+       },
+       0,
+       [&](const std::string& t) {
+         return std::vector<std::string>{
+             "Object 1 (brxdat line " + std::to_string(line_of(t, "!KINEV$")) +
+             ") is a moving object (!KINEV), but moving objects",
+             "are off (named data KINEV LKINEV T): it is not moved as one, and"};
+       }},
+      // Materials: cells of a material that the named data do not declare stop.
+      {"undeclared material", [] { return two_layer_slab(false).text(); }, 1,
+       [](const std::string&) {
+         return std::vector<std::string>{
+             "Cell (11, 1, 1) is of material 150 (PRPS), which the run data do",
+             "not declare: the named data have no MATERIAL 150 entry (type L, T)."};
+       },
+       kTwoLayerProps},
+      // COVAL pointers: one past the patch block (plane_channel, NPATCV 88) drops the variable's
+      // entries, as one past its entries does.
+      {"R1's I0PHCV past the patch block", [] { return coval_pointer("R1", 200); }, 1,
+       [](const std::string&) {
+         return std::vector<std::string>{
+             "COVAL pointers outside the PATCH area:",
+             "File brxdat, line 40 (I0PHCV(9) R1): not an entry's offset (40, 44, ... 84)."};
+       }},
+      {"U1's I0PHCV past the patch block", [] { return coval_pointer("U1", 200); }, 1,
+       [](const std::string&) {
+         return std::vector<std::string>{"COVAL pointers outside the PATCH area:",
+                                         "(I0PHCV(3) U1): not an entry's offset"};
+       }},
+      // X-cyclic offsets (record 35, the file's last line here) that mean nothing.
+      {"x-cyclic offset 0", [] { return xcyclic_annulus(0.0f); }, 1,
+       [](const std::string& t) {
+         return std::vector<std::string>{
+             "X-cyclic offsets (record 35) refused:",
+             "File brxdat, line " + std::to_string(line_count(t)) +
+                 ", columns 1-13: every offset 0, so no slab is x-cyclic."};
+       },
+       bfc_annulus_files()},
+      {"x-cyclic offset -1", [] { return xcyclic_annulus(-1.0f); }, 1,
+       [](const std::string& t) {
+         return std::vector<std::string>{
+             "X-cyclic offsets (record 35) refused:",
+             "File brxdat, line " + std::to_string(line_count(t)) +
+                 ", columns 1-13 (slab 1): -1.000000E+00 is negative."};
+       },
+       bfc_annulus_files()},
+      // Set-up: a grid without cells, a negative viscosity or conductivity, a fraction count
+      // that disagrees with its record.
+      {"NX 0", [] { return with(lid_cavity(4), "NX", 0); }, 1,
+       [](const std::string&) {
+         return std::vector<std::string>{
+             "nx*ny*nz LE 0. Please check data",
+             "File brxdat, line 3, columns 1-10 (IDAT(1) NX): 0 cells, not at least 1."};
+       }},
+      {"negative viscosity", [] { return with(lid_cavity(4), "ENUL", -0.01); }, 1,
+       [](const std::string&) {
+         return std::vector<std::string>{
+             "The laminar viscosity ENUL is negative:",
+             "File brxdat, line 26, columns 1-13 (RDAT(19) ENUL): -1.000000E-02."};
+       }},
+      {"negative conductivity", [] { return with(conduction(), "ENUL", -1.0); }, 1,
+       [](const std::string&) {
+         return std::vector<std::string>{
+             "The laminar viscosity ENUL is negative:",
+             "File brxdat, line 26, columns 1-13 (RDAT(19) ENUL): -1.000000E+00."};
+       }},
+      {"NXFR1 7 for 8 fractions",
+       [] { return with_field(lid_cavity(8).text(), 8, 51, "         7"); }, 1,
+       [](const std::string& t) {
+         // 1/8, 2/8, ...: the x fractions come first, on two lines.
+         const int first = line_of(t, " 1.250000E-01 2.500000E-01");
+         return std::vector<std::string>{
+             "RDDF10: Error reading COVAL data (3)",
+             "x fractions (record 30): NXFR1 is 7, the record holds 8 values (lines " +
+                 std::to_string(first) + "-" + std::to_string(first + 1) + ")."};
+       }},
+      {"restart from another grid's fields", restarted_cavity, 1,
+       [](const std::string&) {
+         return std::vector<std::string>{
+             " grid sizes in Q1 and PHI(DA) differ:",
+             "File " + CaseDirectory().settings().restart_file() +
+                 " holds the fields of a 4 x 4 x 1 grid, the run data give 8 x 8 x 1."};
+       },
+       {}, small_cavity_fields},
+  };
+  for (const Slip& slip : slips) {
+    SCOPED_TRACE(slip.what);
+    CaseDirectory dir;
+    write_case_files(dir, slip.files);
+    if (slip.before) slip.before(dir);
+    const std::string brxdat = slip.brxdat();
+    dir.write_file(dir.settings().reference(10)->name, brxdat);
+    const SolverRun run = run_solver(dir, 60);
+    EXPECT_EQ(run.exit_status, slip.exit_status) << run.out << run.err;
+    const std::vector<std::string> lines = slip.lines(brxdat);
+    for (const std::string& printed : {dir.read_file("result"), run.out})
+      expect_lines_in_order(printed, lines);
+    // A stop comes before any field is saved.
+    if (slip.exit_status != 0 && !slip.before) {
+      EXPECT_FALSE(dir.has_file(dir.settings().dump_file()));
+    }
+  }
+}
+
+// The two layers with their materials declared conduct as their properties say: the series
+// resistance of the wall half-cells, the layers' faces and the face between them (the mean of 1
+// and 2) is 0.1491667 m2K/W, so 100 K drive 670.39 W through the slab.
+TEST(InputSlips, DeclaredMaterialsTakeTheirProperties) {
+  const CaseResult r = run_case(two_layer_slab(true), kTwoLayerProps);
+  EXPECT_NEAR(nett_source(r.print_out, "H1", "HOT"), 100.0 / 0.1491667, 0.01);
+  EXPECT_NEAR(nett_source(r.print_out, "H1", "COLD"), -100.0 / 0.1491667, 0.01);
+}
+
+}  // namespace
+}  // namespace braxo::testing_support
