@@ -68,7 +68,7 @@ void expect_published(const CylinderGrid& grid) {
 }
 
 // The example's case on cells twice as large (D/h 10, 86 x 61 cells), 300 sweeps a run, meets
-// the example's 10 % too (README: Re 20 L/D -5 %, Cd +0 %; Re 40 L/D +2 %, Cd +3 %).
+// the example's 10 % too (README: Re 20 L/D +2 %, Cd +2 %; Re 40 L/D +9 %, Cd +4 %).
 TEST(CylinderCutCell, CoarseWakeAndDragWithinTenPercentOfThePublished) {
   expect_published({.per_diameter = 10});
 }
@@ -105,7 +105,7 @@ TEST(CylinderCutCell, ExampleOnThreeSlabsGivesItsTwoDimensionalAnswerEitherWay) 
 // streamwise velocity's ratio floors near 1.2 ulps of its flow total, the cross-stream one's
 // near the momentum's. Before the field store's precision was recognised the run made its 3000
 // sweeps ("Not converged", V1 at 65, 20 s); it now ends by the test, converged to the precision
-// of the field store, at sweep 880 (some 7 s), with L/D 2.308 and Cd 1.553 as at 1000 sweeps:
+// of the field store, at sweep 857 (some 7 s), with L/D 2.312 and Cd 1.553 as at 1000 sweeps:
 // within 10 % of Dennis and Chang's 2.35 and 3 % of their 1.52. The optimised build only.
 TEST(CylinderCutCell, FineGridConvergesByItsTestToThePublishedDrag) {
   if (kTimeLimitFactor > 1.0) GTEST_SKIP() << "some 20 000 cells for 900 sweeps";
