@@ -52,7 +52,7 @@ float flat_tolerance(int32_t b) {
 }
 
 // The largest limb of the objects that have a limb store and a facet block, with the faces that
-// may close its open ends (fewer triangles than open edges); a range that does not fit its block
+// may close its open ends (a triangle for each open edge); a range that does not fit its block
 // counts only its part inside (VRPBGMCC stops on it when it builds that object).
 int32_t largest_limb() {
   int32_t most = 0;
