@@ -219,9 +219,21 @@ void high_conductance(Face& f) {
     }
   } else if (!BFC) {
     const float dzn = F[KZDZ + IZSTEP + 1];
-    for (int32_t i = 1; i <= n; ++i) {
-      const int32_t up = i + NXNYST;
-      ah[i] = LZAXB(up, 5) && (LZSLD(i) || LZSHUT(up, 5)) ? 0.0f : a[i] * gh[i] / dzn;
+    if (LCUTCL) {
+      // W's link to the W above crosses the cell above, as U's and V's cross the cell beyond
+      // them: that cell's high face and, where it is cut, its thickness to the fluid part.
+      PBCAREA(INDVAR, IZ + 1, AREA_HIGH, area);
+      cut_cell_thickness(IZ + 1, dzn, KDSTAG);
+      const float* dz_above = store(KDSTAG);
+      for (int32_t i = 1; i <= n; ++i) {
+        const int32_t up = i + NXNYST;
+        ah[i] = LZAXB(up, 5) && (LZSLD(i) || LZSHUT(up, 5)) ? 0.0f : a[i] * gh[i] / dz_above[i];
+      }
+    } else {
+      for (int32_t i = 1; i <= n; ++i) {
+        const int32_t up = i + NXNYST;
+        ah[i] = LZAXB(up, 5) && (LZSLD(i) || LZSHUT(up, 5)) ? 0.0f : a[i] * gh[i] / dzn;
+      }
     }
   } else {
     body_fitted_item("DZGPH", IZSTEP + 1, KDSTAG);

@@ -288,6 +288,12 @@ void DIFEN(int32_t dg, int32_t dx, bool dbg, bool in_line, int32_t s) {
   const float* pg = store(dg);
   const float* px = store(dx);
   const bool first = dir.first_phase;
+  // W's face across x or y spans half its own cell's face and half the face of the cell above;
+  // where a cut cell makes the two differ its conductance is the mean of theirs, as U's and V's
+  // across their direction are the mean of the two cells they span.
+  const bool cut_w = WVLCTY && LCUTCL && !in_line && nvar < 12 && IZ < NZ && !PARAB;
+  if (cut_w) cut_cell_w_conductances(IZ, NDIREC, KGAM, KGAMH, KD8);
+  const float* w_conductance = store(KD8);
   if (!LSHARM(nvar)) {
     if (!in_line && nvar < 12) {
       for (int32_t i = 1; i <= n; ++i) {
@@ -300,7 +306,9 @@ void DIFEN(int32_t dg, int32_t dx, bool dbg, bool in_line, int32_t s) {
         }
         const bool closed_j = WVLCTY && w_high_face_closed(j);
         const bool closed = WVLCTY && (w_high_face_closed(i) || closed_j);
-        if (!si && !sj && !closed) {
+        if (!si && !sj && !closed && cut_w && w_conductance[i] >= 0.0f) {
+          difp[i] = w_conductance[i];
+        } else if (!si && !sj && !closed) {
           difp[i] = 0.5f * (g[i] + g[j]) * a[i] / (TINY + pg[i]);
         } else if (nvar >= 9) {
           difp[i] = 0.0f;
@@ -493,7 +501,8 @@ void convection_residual(int32_t nvar, int32_t cp) {
   const float* nm = store(w.necm);
   if (!TEM) {
     if (VELCTY && (SOLIDN || SOLIDM)) {
-      NBRFLX(KSU, w.cnp, w.cnm, w.necp, MVAR, w.necm, dir.in_line ? -NDIREC : NDIREC);
+      // The - face's term goes first: NBRFLX tests each term against its own face.
+      NBRFLX(KSU, w.cnm, w.cnp, w.necm, MVAR, w.necp, dir.in_line ? -NDIREC : NDIREC);
     } else {
       for (int32_t i = 1; i <= n; ++i)
         su[i] = su[i] + cnp[i] * (np[i] - phi[i]) + cnm[i] * (nm[i] - phi[i]);

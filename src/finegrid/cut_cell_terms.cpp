@@ -3,6 +3,7 @@
 #include "finegrid/cut_cell_terms.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "control/env/trace.hpp"
 #include "assembly/assembly_words.hpp"
@@ -28,6 +29,61 @@ int32_t cut_record(const DomainCells& cells, int32_t n, int32_t c) {
 }
 
 }  // namespace
+
+float cut_cell_width(int32_t n, int32_t d, int32_t i, int32_t record) {
+  const float w = cell_width(n, d, i);
+  if (record == 0 || !FACEON[d] || i == IDLIM[n][d]) return w;
+  const float centre = cell_centre(n, d, i), xp = F[record + centroid_word(d)];
+  return 2.0f * std::min((centre + 0.5f * w) - xp, xp - (centre - 0.5f * w));
+}
+
+void cut_cell_thickness(int32_t iz, float dz, int32_t l) {
+  const int32_t n = IDMN;
+  float* width = F + l;
+  for (int32_t c = 1; c <= NXNYD[n]; ++c) width[c] = dz;
+  int32_t i = 0, j = 0, k = 0;
+  for (int32_t m = 1; m <= NCUTC[n]; ++m) {
+    PBIJK(n, m, i, j, k);
+    if (k == iz) width[j + (i - 1) * NYDOM[n]] = cut_cell_width(n, 5, iz, PBIDX(n, m));
+  }
+}
+
+void cut_cell_w_conductances(int32_t iz, int32_t d, int32_t gamma, int32_t gamma_above, int32_t l) {
+  const int32_t n = IDMN, ny = NYDOM[n];
+  const int32_t step = d == 1 ? 1 : ny;  // to the neighbour across face d in the slab
+  const DomainCells cells(n);
+  float* conductance = F + l;
+  for (int32_t ix = 1; ix <= NXDOM[n]; ++ix) {
+    for (int32_t iy = 1; iy <= ny; ++iy) {
+      const int32_t j = iy + (ix - 1) * ny;
+      const int32_t i = d == 1 ? iy : ix;
+      if (i == IDLIM[n][d]) {
+        conductance[j] = 0.0f;
+        continue;
+      }
+      // The face of the cell at slab k, k = iz or iz + 1, with the exchange coefficients g.
+      float sum = 0.0f;
+      bool cut = false;
+      for (const auto& [k, g] : {std::pair{iz, F + gamma}, std::pair{iz + 1, F + gamma_above}}) {
+        const int32_t c = j + (k - 1) * NXNYD[n];
+        const int32_t record = cut_record(cells, n, c);
+        const int32_t nb_record = cut_record(cells, n, c + NBWFD[n][d]);
+        cut = cut || record != 0 || nb_record != 0;
+        // The face's fluid area as either cut cell's record holds it (the two agree), else whole.
+        float area = FGFARE(n, ix, iy, k, d);
+        if (record != 0) {
+          area = F[record + 12 + d];
+        } else if (nb_record != 0) {
+          area = F[nb_record + 13 + d];
+        }
+        const float xp = record != 0 ? F[record + centroid_word(d)] : cell_centre(n, d, i);
+        const float xn = nb_record != 0 ? F[nb_record + centroid_word(d)] : cell_centre(n, d, i + 1);
+        sum += 0.5f * (g[j] + g[j + step]) * area / (TINY + (xn - xp));
+      }
+      conductance[j] = cut ? 0.5f * sum : -1.0f;
+    }
+  }
+}
 
 void FGPBGM(int32_t iz) {
   if (FLAG) {
@@ -64,14 +120,9 @@ void FGPBGM(int32_t iz) {
           const int32_t nb = c + NBWFD[n][d];
           const int32_t nb_record = cut_record(cells, n, nb);
           if (record == 0 && nb_record == 0) continue;
-          const float centre = cell_centre(n, d, i);
-          float xp = centre, xn = cell_centre(n, d, i + 1), w = cell_width(n, d, i);
-          if (record != 0) {
-            // Twice the distance from the fluid centroid to the nearer face of the cell.
-            xp = F[record + centroid_word(d)];
-            w = 2.0f * std::min((centre + 0.5f * w) - xp, xp - (centre - 0.5f * w));
-          }
-          if (nb_record != 0) xn = F[nb_record + centroid_word(d)];
+          const float xp = record != 0 ? F[record + centroid_word(d)] : cell_centre(n, d, i);
+          const float w = cut_cell_width(n, d, i, record);
+          const float xn = nb_record != 0 ? F[nb_record + centroid_word(d)] : cell_centre(n, d, i + 1);
           if (width_store[d - 1] != 0) F[width_store[d - 1] + j] = w;
           // A cut cell's node is its fluid centroid (its wall terms measure from there): the
           // distance to the next node is measured from it whatever that neighbour is.

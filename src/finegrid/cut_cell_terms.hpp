@@ -10,6 +10,22 @@ namespace braxo {
 
 // Slab geometry stores (KXYVOL, KXYDX/Y/Z, KXYDXG/YG/ZG; absent ones skipped) of slab iz.
 void FGPBGM(int32_t iz);
+// The width FGPBGM gives cell i (its index along face direction d: 1 y, 3 x, 5 z) of domain n,
+// `record` its cut-cell record or 0: a cut cell that is not the domain's last along d is twice
+// as wide as the distance from its fluid centroid to its nearer face along d (half of it is
+// then the distance of its node from a wall); any other cell keeps the grid's width.
+float cut_cell_width(int32_t n, int32_t d, int32_t i, int32_t record);
+// The thickness of the cells of slab iz of domain IDMN into F(l+1 .. l+NXNYD): dz, the slab's,
+// and in each cut cell the width cut_cell_width gives it along z.
+void cut_cell_thickness(int32_t iz, float dz, int32_t l);
+// The diffusion conductance of W's control-volume faces across d (1 north, 3 east) in slab iz of
+// domain IDMN, into F(l+1 .. l+NXNYD), where a cut cell touches them: a W face spans the face d
+// of its own cell and that of the cell above, and its conductance is the mean of theirs, each
+// the mean exchange coefficient of its two cells (slab stores gamma and gamma_above) times the
+// face's fluid area over the distance between the two cells' nodes (a cut cell's node is its
+// fluid centroid). -1 where no cut cell touches the face (the grid's own conductance holds), 0 for
+// the domain's last cell along d.
+void cut_cell_w_conductances(int32_t iz, int32_t d, int32_t gamma, int32_t gamma_above, int32_t l);
 
 // Clears the diffusion coefficients of a velocity's faces of the assembly's direction NDIREC
 // (1 north, 3 east, 5 high, or the low faces 2, 4, 6) that lie on or next to solid cells, in

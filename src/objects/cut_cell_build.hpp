@@ -36,6 +36,7 @@
 namespace braxo {
 
 inline constexpr float EDGE_SOLID = 1.1f;
+inline constexpr int32_t FACET_HEADER_WORDS = 8;  // count, box, orientation code
 inline constexpr float EDGE_AMBIGUOUS = -999.0f;
 
 // What the kernels of one VRPBGMCC call share. The store locations and sizes are per run: made
@@ -48,6 +49,7 @@ struct CutCellBuild {
   // Cell counts of the domain (the main grid's without domain tables).
   int32_t nxd = 0, nyd = 0, nzd = 0;
   int32_t block = 0;   // facet block base B (facet j at F(B+12j-3 .. B+12j+8))
+  int32_t object_block = 0;  // the object's own block, when `block` is a limb's closed copy
   int32_t ilimb = 0;   // current limb; its facet range and box
   int32_t limb_first = 1, limb_last = 0;
   float limb_box[6] = {};
@@ -59,6 +61,7 @@ struct CutCellBuild {
   bool stores_made = false;
   int32_t maxfac = 0, maxdim = 0, maxcel = 0;
   int32_t segs = 0, line = 0, high = 0, low = 0, edge = 0;
+  int32_t closed = 0;  // "CLOSED": a facet block holding a limb and the faces that close its ends
   int32_t fbox[6] = {};  // FCXF FCXL FCYF FCYL FCZF FCZL
   int32_t segs_words = 0, line_words = 0, side_words = 0;
 

@@ -15,6 +15,7 @@
 #include "objects/object_data.hpp"
 #include "objects/object_domains.hpp"
 #include "objects/object_setup.hpp"
+#include "objects/open_surface_ends.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/file_references.hpp"
@@ -41,8 +42,18 @@ float& limb_word(int32_t k, int32_t r, int32_t w) {
 }
 int32_t limb_count(int32_t k) { return limb_store(k) > 0 ? word_nint(int64_t{limb_store(k)} + 1) : 0; }
 
-// The largest limb of the objects that have a limb store and a facet block; a range that does not
-// fit its block counts only its part inside (VRPBGMCC stops on it when it builds that object).
+// How far a corner may lie from the plane of an open end of object block b: a millionth of the
+// block's largest extent.
+float flat_tolerance(int32_t b) {
+  float extent = 0.0f;
+  for (int32_t d = 0; d < 3; ++d)
+    extent = std::max(extent, F[int64_t{b} + 3 + 2 * d] - F[int64_t{b} + 2 + 2 * d]);
+  return 1.0e-6f * extent;
+}
+
+// The largest limb of the objects that have a limb store and a facet block, with the faces that
+// may close its open ends (a triangle for each open edge); a range that does not fit its block
+// counts only its part inside (VRPBGMCC stops on it when it builds that object).
 int32_t largest_limb() {
   int32_t most = 0;
   for (int32_t k = 1; k <= NVROBJ; ++k) {
@@ -52,7 +63,8 @@ int32_t largest_limb() {
     for (int32_t r = 1; r <= limb_count(k); ++r) {
       const int32_t first = std::max(1, static_cast<int32_t>(std::lround(limb_word(k, r, 1))));
       const int32_t last = std::min(count, static_cast<int32_t>(std::lround(limb_word(k, r, 2))));
-      most = std::max(most, last - first + 1);
+      const int32_t ends = last >= first ? open_ends(b, first, last, flat_tolerance(b)).open_edges : 0;
+      most = std::max(most, last - first + 1 + ends);
     }
   }
   return most;
@@ -100,6 +112,7 @@ void make_stores() {
   GXMAKE(b.high, b.side_words, "INTSEC");
   GXMAKE(b.low, b.side_words, "INTSEC");
   GXMAKE(b.edge, 12 * b.maxcel, "EDGE");
+  GXMAKE(b.closed, FACET_HEADER_WORDS + 12 * b.maxfac, "CLOSED");
   const char* names[6] = {"FCXF", "FCXL", "FCYF", "FCYL", "FCZF", "FCZL"};
   for (int32_t s = 0; s < 6; ++s) GXMAKE(b.fbox[s], b.maxfac, names[s]);
   b.stores_made = true;
@@ -138,13 +151,15 @@ std::string object_named(int32_t k, int32_t ipat) {
 // zero whatever its facets' shapes (each edge is crossed once each way), so their sum, against
 // the total area, measures the gap. An exact repeat of a facet adds nothing to the surface (the
 // scan lines merge its crossings), so it is counted once. A one-cell-thick run uses only the
-// section: the end facets, and the sum's component along the thin direction, do not matter.
-void check_closed(int32_t k, int32_t ipat, int32_t d3) {
+// section: the end facets, and the sum's component along the thin direction, do not matter. The
+// faces that close ends on the edge of the grid (limb_end_faces) count as the body's own.
+void check_closed(int32_t k, int32_t ipat, int32_t d3, const std::vector<FacetCorners>& end_faces) {
   const int32_t blk = cut_cell_build.block;
   const int32_t n = word_nint(int64_t{blk} + 1);
-  std::vector<std::array<float, 12>> facets(static_cast<size_t>(std::max(n, 0)));
+  std::vector<FacetCorners> facets(static_cast<size_t>(std::max(n, 0)));
   for (int32_t j = 1; j <= n; ++j)
     std::copy_n(F + int64_t{blk} + 12 * int64_t{j} - 3, 12, facets[static_cast<size_t>(j - 1)].begin());
+  facets.insert(facets.end(), end_faces.begin(), end_faces.end());
   std::sort(facets.begin(), facets.end());
   facets.erase(std::unique(facets.begin(), facets.end()), facets.end());
   double sum[3] = {}, total = 0.0;
@@ -167,6 +182,72 @@ void check_closed(int32_t k, int32_t ipat, int32_t d3) {
          recio::format_text("(1PE10.3)", {static_cast<float>(gap)}) + " m2, of" +
          recio::format_text("(1PE10.3)", {static_cast<float>(total)}) + " m2 in all");
   error_stop(1);
+}
+
+// The faces that close the open ends of limb r of object k where they lie flat on, or beyond,
+// a boundary plane of the object's grid: a body that runs out of the grid needs no end there, and
+// is cut as its closed twin. An open end anywhere else is a gap in the body, and one whose
+// centroid does not see all of it has no one face: both go to `gaps`. Open edges that do not
+// join into loops are left as they are.
+std::vector<FacetCorners> limb_end_faces(int32_t k, int32_t r, std::vector<OpenEnd>& gaps) {
+  const CutCellBuild& b = cut_cell_build;
+  const int32_t first = static_cast<int32_t>(std::lround(limb_word(k, r, 1)));
+  const int32_t last = static_cast<int32_t>(std::lround(limb_word(k, r, 2)));
+  const float tolerance = flat_tolerance(b.block);
+  const SurfaceEnds s = open_ends(b.block, first, last, tolerance);
+  std::vector<FacetCorners> faces;
+  if (s.tangled) return faces;
+  const int32_t cells[3] = {b.nxd, b.nyd, b.nzd};
+  for (const OpenEnd& end : s.ends) {
+    bool outside = false;
+    if (end.axis >= 0) {
+      const float low = GETPL(end.axis + 1, 1), high = GETPL(end.axis + 1, cells[end.axis] + 1);
+      const float near = std::max(tolerance, 1.0e-6f * std::max(std::fabs(low), std::fabs(high)));
+      outside = end.at <= low + near || end.at >= high - near;
+    }
+    const std::vector<FacetCorners> face = outside ? end_face(end) : std::vector<FacetCorners>{};
+    if (face.empty()) gaps.push_back(end);
+    faces.insert(faces.end(), face.begin(), face.end());
+  }
+  return faces;
+}
+
+// Open ends that cannot be closed stop the build, naming where they lie.
+[[noreturn]] void open_ends_stop(int32_t k, int32_t ipat, const std::vector<OpenEnd>& gaps) {
+  WRLINE("VRPBGMCC: the surface of " + object_named(k, ipat) + " has open ends it cannot close:");
+  const auto value = [](float v) { return recio::format_text("(1PE10.3)", {v}); };
+  for (const OpenEnd& end : gaps) {
+    std::string line = "open end of " + std::to_string(end.corners.size()) + " edges";
+    if (end.axis >= 0) line += " in the plane " + std::string(1, "xyz"[end.axis]) + " =" + value(end.at);
+    WRLINE(line + ",");
+    line.clear();
+    for (int32_t d = 0; d < 3; ++d) {
+      if (d == end.axis) continue;
+      if (!line.empty()) line += ", ";
+      line += std::string(1, "xyz"[d]) + " from" + value(end.low[d]) + " to" + value(end.high[d]);
+    }
+    WRLINE(line);
+  }
+  WRLINE("an end lying flat on or beyond a boundary plane of the grid is closed there");
+  WRLINE("when its centroid sees all of it; give the other ends their faces");
+  error_stop(1);
+}
+
+// The current limb's facets and the faces that close its ends, copied into the store "CLOSED",
+// which the kernels then read as the limb's block.
+void use_closed_copy(const std::vector<FacetCorners>& faces) {
+  CutCellBuild& b = cut_cell_build;
+  const int32_t facets = b.limb_last - b.limb_first + 1;
+  const int32_t count = facets + static_cast<int32_t>(faces.size());
+  std::copy_n(F + int64_t{b.object_block} + 1, FACET_HEADER_WORDS, F + int64_t{b.closed} + 1);
+  F[b.closed + 1] = static_cast<float>(count);
+  std::copy_n(F + int64_t{b.object_block} + 12 * int64_t{b.limb_first} - 3, 12 * int64_t{facets},
+              F + int64_t{b.closed} + FACET_HEADER_WORDS + 1);
+  float* to = F + int64_t{b.closed} + FACET_HEADER_WORDS + 12 * int64_t{facets} + 1;
+  for (const FacetCorners& f : faces) to = std::copy(f.begin(), f.end(), to);
+  b.block = b.closed;
+  b.limb_first = 1;
+  b.limb_last = count;
 }
 
 void take_limb(int32_t k, int32_t r) {
@@ -303,17 +384,36 @@ void VRPBGMCC(int32_t ivrp, int32_t ipat, int32_t kind, const int32_t* box) {
   int32_t d1 = 1, d2 = 2, d3 = 3;
   if (b.two_d) PBDIRS(nxmax == 1, nymax == 1, nzmax == 1, d1, d2, d3);
   b.solid_blockage = PBSOLB(ivrp);
-  if (cut_cells_wanted()) check_closed(ivrp, ipat, b.two_d ? d3 : 0);
+  b.object_block = b.block;
+  // A solid's scan lines need a closed surface: in three dimensions its open ends on the edge of
+  // the grid get their faces (a one-cell-thick run takes the section alone).
+  std::vector<std::vector<FacetCorners>> end_faces(static_cast<size_t>(limb_count(ivrp)) + 1);
+  std::vector<FacetCorners> all_end_faces;
+  std::vector<OpenEnd> gaps;
+  if (!b.two_d && b.solid_code) {
+    for (int32_t r = 1; r <= limb_count(ivrp); ++r) {
+      end_faces[static_cast<size_t>(r)] = limb_end_faces(ivrp, r, gaps);
+      all_end_faces.insert(all_end_faces.end(), end_faces[static_cast<size_t>(r)].begin(),
+                           end_faces[static_cast<size_t>(r)].end());
+    }
+  }
+  if (cut_cells_wanted()) {
+    check_closed(ivrp, ipat, b.two_d ? d3 : 0, all_end_faces);
+    if (!gaps.empty()) open_ends_stop(ivrp, ipat, gaps);
+  }
   if (b.two_d) PBCAPS(b.block, d1, d2, d3);
   for (int32_t r = 1; r <= limb_count(ivrp); ++r) {
     if (!b.stores_made) make_stores();
     clear_stores();
+    b.block = b.object_block;
     take_limb(ivrp, r);
+    if (!end_faces[static_cast<size_t>(r)].empty()) use_closed_copy(end_faces[static_cast<size_t>(r)]);
     PBFBOX();
     PBFACZ();
     if (b.two_d) two_dimensional_limb(d1, d2, d3);
     else three_dimensional_limb();
   }
+  b.block = b.object_block;
   CHKF1(0, "vrpbgmcc");
   if (FLAG) BANNER(2, "VRPBGMCC", 0);
 }

@@ -285,6 +285,14 @@ int patch_type_code(std::string_view type_name) {
   fail("no patch type named \"" + std::string(type_name) + "\"");
 }
 
+std::vector<float> fractions_of_faces(const std::vector<double>& faces) {
+  std::vector<float> f;
+  for (size_t i = 1; i < faces.size(); ++i)
+    f.push_back(static_cast<float>(faces[i] / faces.back()));
+  f.back() = 1.0f;
+  return f;
+}
+
 // ---- Variables --------------------------------------------------------------------------------
 VariableSettings::VariableSettings(int number, std::string_view name)
     : data_(variable_defaults(number, name)) {}

@@ -135,6 +135,10 @@ struct WrittenRun {
 // The type code of a patch-type name (CELL 1 .. VIEW 31); throws for an unknown name.
 int patch_type_code(std::string_view type_name);
 
+// The grid fractions of the face positions `faces` along an axis, from 0: each face after the
+// first over the last, the last exactly 1.
+std::vector<float> fractions_of_faces(const std::vector<double>& faces);
+
 class BrxdatRun {
  public:
   BrxdatRun();

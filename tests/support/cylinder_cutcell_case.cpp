@@ -53,14 +53,6 @@ std::vector<double> axis_faces(double low, int fine, double h, double total, dou
   return faces;
 }
 
-std::vector<float> fractions_of(const std::vector<double>& faces) {
-  std::vector<float> f;
-  for (size_t i = 1; i < faces.size(); ++i)
-    f.push_back(static_cast<float>(faces[i] / faces.back()));
-  f.back() = 1.0f;
-  return f;
-}
-
 }  // namespace
 
 CylinderFaces cylinder_faces(const CylinderGrid& grid) {
@@ -81,35 +73,47 @@ CylinderFaces cylinder_faces(const CylinderGrid& grid) {
 BrxdatFile cylinder_cutcell(const std::vector<double>& re, const CylinderGrid& grid,
                             int sweeps) {
   const CylinderFaces faces = cylinder_faces(grid);
-  const int nx = static_cast<int>(faces.x.size()) - 1, ny = static_cast<int>(faces.y.size()) - 1;
+  const int stream = static_cast<int>(faces.x.size()) - 1, across = static_cast<int>(faces.y.size()) - 1;
+  const int span = grid.span_cells;
+  const bool along_z = grid.stream_along_z;
+  const int nx = along_z ? span : stream, ny = across, nz = along_z ? stream : span;
+  const char* stream_velocity = along_z ? "W1" : "U1";
+  const char* span_velocity = along_z ? "U1" : "W1";
   BrxdatFile file;
   for (const double reynolds : re) {
     const std::string title = "Cut-cell cylinder, Re " + std::to_string(std::lround(reynolds)) +
                               ", D/h " + std::to_string(grid.per_diameter);
-    BrxdatRun& run = steady_run(file, title.c_str(), nx, ny, 1);
-    run.set("XULAST", kCylinderLength).set("YVLAST", kCylinderHeight).set("ZWLAST", 1.0);
-    run.fractions('X', fractions_of(faces.x));
-    run.fractions('Y', fractions_of(faces.y));
+    BrxdatRun& run = steady_run(file, title.c_str(), nx, ny, nz);
+    run.set("XULAST", along_z ? 1.0 : kCylinderLength).set("YVLAST", kCylinderHeight);
+    run.set("ZWLAST", along_z ? kCylinderLength : 1.0);
+    run.fractions(along_z ? 'Z' : 'X', fractions_of_faces(faces.x));
+    run.fractions('Y', fractions_of_faces(faces.y));
     // Unit diameter, speed and density: the kinematic viscosity is 1/Re.
     run.set("LSWEEP", sweeps).set("RHO1", 1.0).set("ENUL", 1.0 / reynolds);
     // A false time step of 0.3 s, six cell-crossing times of the square cells at D/h 20: with
     // 1 s the second-order convection diverges; 0.1 s takes twice the sweeps.
     flow_variables(run, 0.3);
+    // Over several cells along the span the velocity along it is solved as the others.
+    if (nz > 1) run.variable(7, "W1").set("ISLN", 6).set("LITER", 10).set("DTFALS", 0.3).set("IPRN", 14);
     run.set("NPHI", kPrps).set("PRPS", kPrps);
-    run.variable(3, "U1").set("FIINIT", 1.0);
+    run.variable(stream_velocity).set("FIINIT", 1.0);
     run.variable(9, "R1");
     run.variable(kPrps, "PRPS").set("ISLN", 2);
     // Cut cells: every such run is a fine-grid run, a library routine.
     run.set("SEGMAL", true).set("USEGRX", true).set("NAMTLX", "NONE");
     const float fixflu = run.get_real("FIXFLU");
-    run.patch("INLET", "WEST", {.iyl = ny});
-    run.patch("OUTLET", "EAST", {.ixf = nx, .ixl = nx, .iyl = ny});
+    PatchExtent inlet{.ixl = along_z ? nx : 1, .iyl = ny, .izl = along_z ? 1 : nz};
+    PatchExtent outlet{.ixf = along_z ? 1 : nx, .ixl = nx, .iyl = ny, .izf = along_z ? nz : 1, .izl = nz};
+    run.patch("INLET", along_z ? "LOW" : "WEST", inlet);
+    run.patch("OUTLET", along_z ? "HIGH" : "EAST", outlet);
     run.coval("INLET", "R1", fixflu, 1.0f);
-    run.coval("INLET", "U1", 0.0f, 1.0f);
+    run.coval("INLET", stream_velocity, 0.0f, 1.0f);
     run.coval("INLET", "V1", 0.0f, 0.0f);
+    if (nz > 1) run.coval("INLET", span_velocity, 0.0f, 0.0f);
     run.coval("OUTLET", "R1", 1000.0f, 0.0f);
-    run.coval("OUTLET", "U1", 0.0f, 0.0f);
+    run.coval("OUTLET", stream_velocity, 0.0f, 0.0f);
     run.coval("OUTLET", "V1", 0.0f, 0.0f);
+    if (nz > 1) run.coval("OUTLET", span_velocity, 0.0f, 0.0f);
     // Residual references from the inflow (per metre of span): 2.5E-5 of the volume U H = 40 m3/s
     // (P1's residual sum is a volume flow), 5E-4 of the momentum rho U^2 H = 40 N. The linear
     // solvers iterate until the summed residual falls below them. With the deferred correction of
@@ -120,11 +124,12 @@ BrxdatFile cylinder_cutcell(const std::vector<double>& re, const CylinderGrid& g
     run.variable("P1").set("RESREF", 1.0e-3);
     run.variable("U1").set("RESREF", 2.0e-2);
     run.variable("V1").set("RESREF", 2.0e-2);
+    if (nz > 1) run.variable("W1").set("RESREF", 2.0e-2);
     // Upwind convection shortens the eddies by its numerical viscosity (README).
-    second_order_velocities(run, nx, ny);
+    second_order_velocities(run, nx, ny, nz);
     // The cylinder: a BLOCKAGE object of solid material over the whole grid; its facets say
     // where it is. The first word of an object patch's extent names its facetdat object.
-    run.patch("^CYL", "INIVAL", {.ixf = kCylinderObject, .ixl = nx, .iyl = ny});
+    run.patch("^CYL", "INIVAL", {.ixf = kCylinderObject, .ixl = nx, .iyl = ny, .izl = nz});
     run.named_data("IGESTYPE", "^CYL", 'C', "BLOCKAGE");
     run.coval("^CYL", "PRPS", 0.0f, kSolid);
   }
@@ -142,24 +147,44 @@ CaseFiles cylinder_cutcell_files() { return cylinder_cutcell_files({}, {}); }
 
 CaseFiles cylinder_cutcell_files(const CylinderGrid& grid, const CylinderBody& body) {
   const double xc = cylinder_centre_x(grid, body), yc = cylinder_centre_y(grid, body), r = 0.5;
-  const float z0 = 0.0f, z1 = 1.0f;
   const int n = body.sides;
+  // A point at angle t on the circle, p along the span; laid with the stream along z the stream
+  // and span directions change places, which turns the facets inside out unless their corners
+  // are taken the other way round.
+  const bool along_z = grid.stream_along_z;
+  const auto at = [&](double t, float p) {
+    const auto s = static_cast<float>(xc + r * std::cos(t)), a = static_cast<float>(yc + r * std::sin(t));
+    return along_z ? FacetPoint{p, a, s} : FacetPoint{s, a, p};
+  };
+  const auto facet = [&](FacetPoint a, FacetPoint b, FacetPoint c, FacetPoint d) {
+    if (!along_z) return Facet{a, b, c, d};
+    return c == d ? Facet{a, c, b, b} : Facet{a, d, c, b};  // a triangle keeps its last corner twice
+  };
+  const float p0 = 0.0f, p1 = 1.0f;
   std::vector<Facet> facets;
   // Side faces of the prism, counter-clockwise; a face from corner a to corner b lists a, b on
   // the low end, then b, a on the high end, so that its normal points outwards.
   for (int k = 0; k < n; ++k) {
     const double ta = 2.0 * std::numbers::pi * (k + body.phase) / n;
     const double tb = 2.0 * std::numbers::pi * (k + 1 + body.phase) / n;
-    const auto xa = static_cast<float>(xc + r * std::cos(ta));
-    const auto ya = static_cast<float>(yc + r * std::sin(ta));
-    const auto xb = static_cast<float>(xc + r * std::cos(tb));
-    const auto yb = static_cast<float>(yc + r * std::sin(tb));
-    facets.push_back({{{xa, ya, z0}, {xb, yb, z0}, {xb, yb, z1}, {xa, ya, z1}}});
+    facets.push_back(facet(at(ta, p0), at(tb, p0), at(tb, p1), at(ta, p1)));
+  }
+  // The end faces: triangles about the axis (a triangle repeats its last corner).
+  const FacetPoint low = along_z ? FacetPoint{p0, static_cast<float>(yc), static_cast<float>(xc)}
+                                 : FacetPoint{static_cast<float>(xc), static_cast<float>(yc), p0};
+  FacetPoint high = low;
+  high[along_z ? 0 : 2] = p1;
+  for (int k = 0; body.caps && k < n; ++k) {
+    const double ta = 2.0 * std::numbers::pi * (k + body.phase) / n;
+    const double tb = 2.0 * std::numbers::pi * (k + 1 + body.phase) / n;
+    facets.push_back(facet(low, at(tb, p0), at(ta, p0), at(ta, p0)));
+    facets.push_back(facet(high, at(ta, p1), at(tb, p1), at(tb, p1)));
   }
   const auto lo = [&](double c) { return static_cast<float>(c - r); };
   const auto hi = [&](double c) { return static_cast<float>(c + r); };
-  return {{"facetdat", facetdat_section(kCylinderObject, 7,
-                                        {lo(xc), hi(xc), lo(yc), hi(yc), z0, z1}, facets)}};
+  const std::array<float, 6> box = along_z ? std::array<float, 6>{p0, p1, lo(yc), hi(yc), lo(xc), hi(xc)}
+                                           : std::array<float, 6>{lo(xc), hi(xc), lo(yc), hi(yc), p0, p1};
+  return {{"facetdat", facetdat_section(kCylinderObject, 7, box, facets)}};
 }
 
 namespace {
@@ -168,8 +193,18 @@ namespace {
 // P1 at the centres.
 class StaggeredFields {
  public:
-  StaggeredFields(const CaseResult& r, const CylinderFaces& f)
-      : f_(f), ny_(r.ny), u_(r.fields.at("U1")), v_(r.fields.at("V1")), p_(r.fields.at("P1")) {}
+  StaggeredFields(const CaseResult& r, const CylinderFaces& f, const CylinderGrid& grid)
+      : f_(f), u_(r.fields.at(grid.stream_along_z ? "W1" : "U1")), v_(r.fields.at("V1")),
+        p_(r.fields.at("P1")) {
+    // The section in the middle of the span: stream index ix, across iy.
+    const int middle = (grid.span_cells + 1) / 2;
+    const int nxny = r.nx * r.ny;
+    if (grid.stream_along_z) {
+      base_ = (middle - 1) * r.ny, stream_step_ = nxny, across_step_ = 1;
+    } else {
+      base_ = (middle - 1) * nxny, stream_step_ = r.ny, across_step_ = 1;
+    }
+  }
   double u(int ix, int iy) const { return u_[index(ix, iy)]; }
   double v(int ix, int iy) const { return v_[index(ix, iy)]; }
   double p(int ix, int iy) const { return p_[index(ix, iy)]; }
@@ -179,10 +214,12 @@ class StaggeredFields {
   double yc(int i) const { return 0.5 * (yf(i - 1) + yf(i)); }
 
  private:
-  size_t index(int ix, int iy) const { return static_cast<size_t>((ix - 1) * ny_ + iy - 1); }
+  size_t index(int ix, int iy) const {
+    return static_cast<size_t>(base_ + (ix - 1) * stream_step_ + (iy - 1) * across_step_);
+  }
   const CylinderFaces& f_;
-  int ny_;
   const std::vector<float>&u_, &v_, &p_;
+  int base_ = 0, stream_step_ = 1, across_step_ = 1;
 };
 
 // U1 at east face ix on the line y = yc, which crosses row `row`: the quadratic through that
@@ -270,7 +307,7 @@ Force momentum_balance(const StaggeredFields& s, const CylinderFaces& f, int sid
 CylinderWake cylinder_wake(const CaseResult& r, const CylinderGrid& grid, const CylinderBody& body,
                            double re) {
   const CylinderFaces f = cylinder_faces(grid);
-  const StaggeredFields s(r, f);
+  const StaggeredFields s(r, f, grid);
   const int n = grid.per_diameter;
   CylinderWake w;
   w.length = recirculation_length(s, f, cylinder_centre_x(grid, body), cylinder_centre_y(grid, body));

@@ -53,26 +53,31 @@ void square_cavity_walls(BrxdatRun& run, int n) {
   run.coval("RIGHT", "V1", 1.0f, 0.0f);
 }
 
-void second_order_velocities(BrxdatRun& run, int nx, int ny) {
-  run.patch("HOCS", "CELL", {.ixl = nx, .iyl = ny});
-  for (const char* v : {"U1", "V1"})
-    run.coval("HOCS", v, run.get_real("FIXFLU"), run.get_real("TLPX1"));
-  run.named_data("SCHEME", "INLCS003", 'I', "1");
-  run.named_data("SCHEME", "INLCS005", 'I', "1");
-}
+namespace {
 
-void limited_scheme_velocities(BrxdatRun& run, int nx, int ny, int nz, int scheme) {
-  run.set("DIFCUT", 0.0).set("USEGRX", true).set("NAMTLX", "NONE");
+// The patch HOCS over the whole nx x ny x nz grid with COVAL(FIXFLU, value) for U1 and V1 (and
+// W1 when nz > 1), and the named data SCHEME INLCS003, INLCS005 (INLCS007) = scheme.
+void deferred_scheme(BrxdatRun& run, int nx, int ny, int nz, float value, const std::string& scheme) {
   run.patch("HOCS", "CELL", {.ixl = nx, .iyl = ny, .izl = nz});
-  const std::string value = std::to_string(scheme);
   const struct {
     const char* name;
     const char* item;
   } velocities[] = {{"U1", "INLCS003"}, {"V1", "INLCS005"}, {"W1", "INLCS007"}};
   for (int k = 0; k < (nz > 1 ? 3 : 2); ++k) {
-    run.coval("HOCS", velocities[k].name, run.get_real("FIXFLU"), run.get_real("TLPX"));
-    run.named_data("SCHEME", velocities[k].item, 'I', value);
+    run.coval("HOCS", velocities[k].name, run.get_real("FIXFLU"), value);
+    run.named_data("SCHEME", velocities[k].item, 'I', scheme);
   }
+}
+
+}  // namespace
+
+void second_order_velocities(BrxdatRun& run, int nx, int ny, int nz) {
+  deferred_scheme(run, nx, ny, nz, run.get_real("TLPX1"), "1");
+}
+
+void limited_scheme_velocities(BrxdatRun& run, int nx, int ny, int nz, int scheme) {
+  run.set("DIFCUT", 0.0).set("USEGRX", true).set("NAMTLX", "NONE");
+  deferred_scheme(run, nx, ny, nz, run.get_real("TLPX"), std::to_string(scheme));
 }
 
 void temperature(BrxdatRun& run, double pr, int iterms) {

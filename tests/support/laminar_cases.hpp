@@ -21,10 +21,10 @@ BrxdatRun& steady_run(BrxdatFile& file, const char* title, int nx, int ny, int n
 // relaxed by a false time step. The run carries 15 variables, so that the enthalpy words name
 // variables 14 and 15.
 void flow_variables(BrxdatRun& run, double dtfals, int iprn = 14);
-// U1 and V1 convected by the second-order upwind scheme (kappa -1, deferred correction) over
-// the whole nx x ny grid: the patch HOCS with COVAL(FIXFLU, TLPX1) and the named data SCHEME
-// INLCS003 = INLCS005 = 1.
-void second_order_velocities(BrxdatRun& run, int nx, int ny);
+// U1 and V1 (and W1 when nz > 1) convected by the second-order upwind scheme (kappa -1,
+// deferred correction) over the whole nx x ny x nz grid: the patch HOCS with COVAL(FIXFLU,
+// TLPX1) and the named data SCHEME INLCS003 = INLCS005 (= INLCS007) = 1.
+void second_order_velocities(BrxdatRun& run, int nx, int ny, int nz = 1);
 // U1 and V1 (and W1 when nz > 1) convected by the limited scheme `scheme` (6: SMART) over the
 // whole nx x ny x nz grid through a deferred correction: the patch HOCS with COVAL(FIXFLU,
 // TLPX), the named data SCHEME INLCS003, INLCS005 (INLCS007), upwinding as the base of the
