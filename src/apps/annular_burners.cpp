@@ -52,10 +52,13 @@ void check_grid() {
 void read_settings(FurnaceSettings& s) {
   SPDGTL(SET, "ANNINL", s.ANNINL);
   SPDGTI(SET, "JBCOPT", s.JBCOPT);
-  for (int32_t k = 0; k < FURNACE_BURNERS; ++k) {
-    const std::string n = std::to_string(k + 1);
-    SPDGTR(SET, "XCB" + n, s.XCB[static_cast<size_t>(k)]);
-    SPDGTR(SET, "YCB" + n, s.YCB[static_cast<size_t>(k)]);
+  // The burner centres, read in the order XCB1, YCB1, XCB2, YCB2, ...
+  static constexpr const char* centre_items[FURNACE_BURNERS][2] = {
+      {"XCB1", "YCB1"}, {"XCB2", "YCB2"}, {"XCB3", "YCB3"},
+      {"XCB4", "YCB4"}, {"XCB5", "YCB5"}, {"XCB6", "YCB6"}};
+  for (size_t k = 0; k < FURNACE_BURNERS; ++k) {
+    SPDGTR(SET, centre_items[k][0], s.XCB[k]);
+    SPDGTR(SET, centre_items[k][1], s.YCB[k]);
   }
   const std::pair<const char*, float*> reals[] = {
       {"BX1", &s.BX1},       {"BX2", &s.BX2},       {"BY1", &s.BY1},       {"BY1A", &s.BY1A},

@@ -176,6 +176,27 @@ void FGZRDF(int32_t l) {
   if (FLAG) BANNER(2, "fgzrdf", 0);
 }
 
+void SCLCNV() {
+  for (int32_t n = 1; n <= NDOMFG; ++n) {
+    if (L0VRTC[n] == 0) continue;
+    const DomainCells cells(n);
+    for (const int32_t f : {1, 3, 5}) {
+      if (L0QDF[n][f] == 0) continue;
+      float* flux = &F[L0QDF[n][f]];
+      const int32_t step = NBWFD[n][f], last = IDLIM[n][f];
+      for (int32_t iz = 1; iz <= NZDOM[n]; ++iz)
+        for (int32_t ix = 1; ix <= NXDOM[n]; ++ix)
+          for (int32_t iy = 1; iy <= NYDOM[n]; ++iy) {
+            const int32_t c = iy + (ix - 1) * NYDOM[n] + (iz - 1) * NXNYD[n];
+            const int32_t index[NFACES + 1] = {0, iy, iy, ix, ix, iz, iz};
+            // The face between cell c and its neighbour along f; the domain's last cell has
+            // its face on the boundary, which only its own cut touches.
+            if (cells.cut(c) || (index[f] != last && cells.cut(c + step))) flux[c] = 0.0f;
+          }
+    }
+  }
+}
+
 void PBFACS(int32_t lv, int32_t la, int32_t type, int32_t ixf, int32_t ixl, int32_t iyf,
             int32_t iyl, int32_t iz) {
   const int32_t face = patch_type_face(type);

@@ -33,6 +33,12 @@ void cut_cell_w_conductances(int32_t iz, int32_t d, int32_t gamma, int32_t gamma
 // high/low assembly's KD11), whose walls FGPBFR adds instead.
 void FGZRDF(int32_t l);
 
+// Zeroes, in every domain, the convection flux stores (L0QDF) of the north, east and high faces
+// (1, 3, 5) that touch a cut cell: the face f of cell c lies between c and its neighbour along f,
+// so it is zeroed where either is cut. The assembly does not call it: the cut-cell fluxes are
+// formed from the open face areas instead; it serves user routines that want those faces shut.
+void SCLCNV();
+
 // The patch values at slab location lv (cells ixf..ixl, iyf..iyl of slab iz) of a face or wall
 // patch of type `type`, whose full face areas are at la: times the fluid share of the face in a
 // cut cell, 0 in a solid cell. Other patch types are left alone.

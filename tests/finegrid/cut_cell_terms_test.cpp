@@ -86,6 +86,41 @@ TEST_F(CutTerms, DiffusionRemovedNextToSolidCells) {
   }
 }
 
+// The convection fluxes of the north, east and high faces are zeroed where the face touches a
+// cut cell, in the main grid and in the embedded domain alike; the other faces keep theirs.
+TEST_F(CutTerms, ConvectionFluxesOfFacesTouchingCutCellsAreZeroed) {
+  add(1, {2, 1, 1, 0.5f, {1.0f, 0.0f, 0.0f}, 4});
+  add(2, {5, 2, 2, 0.5f, {0.0f, 1.0f, 0.0f}, 4});
+  for (int32_t d = 1; d <= 2; ++d)
+    for (const int32_t f : {1, 3, 5}) {
+      L0QDF[d][f] = block(NCELLD[d]);
+      for (int32_t c = 1; c <= NCELLD[d]; ++c) F[L0QDF[d][f] + c] = 1.0f;
+    }
+  SCLCNV();
+  // Domain 1 (3 x 2 x 2): the cut cell (2,1,1) shuts its own north, east and high faces and the
+  // east face of (1,1,1); nothing lies below it in y or z.
+  const auto zeroed = [&](int32_t d, int32_t f, int32_t ix, int32_t iy, int32_t iz) {
+    return F[L0QDF[d][f] + cell(d, ix, iy, iz)] == 0.0f;
+  };
+  for (int32_t iz = 1; iz <= 2; ++iz)
+    for (int32_t ix = 1; ix <= 3; ++ix)
+      for (int32_t iy = 1; iy <= 2; ++iy) {
+        const bool own = ix == 2 && iy == 1 && iz == 1;
+        EXPECT_EQ(zeroed(1, 1, ix, iy, iz), own) << ix << iy << iz;
+        EXPECT_EQ(zeroed(1, 3, ix, iy, iz), own || (ix == 1 && iy == 1 && iz == 1)) << ix << iy << iz;
+        EXPECT_EQ(zeroed(1, 5, ix, iy, iz), own) << ix << iy << iz;
+      }
+  // Domain 2 (5 x 2 x 2): the cut cell (5,2,2) is the last along every direction; the faces below
+  // it are those of (4,2,2) east, (5,1,2) north and (5,2,1) high.
+  EXPECT_TRUE(zeroed(2, 3, 4, 2, 2) && zeroed(2, 1, 5, 1, 2) && zeroed(2, 5, 5, 2, 1));
+  EXPECT_TRUE(zeroed(2, 1, 5, 2, 2) && zeroed(2, 3, 5, 2, 2) && zeroed(2, 5, 5, 2, 2));
+  int32_t shut = 0;
+  for (const int32_t f : {1, 3, 5})
+    for (int32_t c = 1; c <= NCELLD[2]; ++c) shut += F[L0QDF[2][f] + c] == 0.0f;
+  EXPECT_EQ(shut, 6);
+  for (const int32_t f : {1, 3, 5}) L0QDF[1][f] = L0QDF[2][f] = 0;
+}
+
 // A low face (codes 2, 4, 6) of a cell is the high face of the cell below along that direction:
 // with solid cells in both slabs, every velocity loses the diffusion of a low face exactly where
 // the cell below loses that of its high face.
