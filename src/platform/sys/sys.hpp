@@ -93,13 +93,17 @@ FolderClaim claim_folder(std::string_view marker);
 void release_folder();
 
 // ---- Interrupts -------------------------------------------------------------------------------
-// SIGINT and SIGTERM become a request to stop instead of ending the process at once: the handler
-// only notes the signal, and the program looks at interrupt_signal() where it can stop in order.
-// Interrupted system calls are restarted, so no read or write fails because of the signal.
+// SIGINT, SIGTERM, SIGHUP (the terminal went away) and SIGPIPE (the reader of the output went
+// away) become a request to stop instead of ending the process at once: the handler only notes
+// the signal, and the program looks at interrupt_signal() where it can stop in order. System
+// calls the signal interrupts are not restarted: a wait for input that may never come (a pipe
+// without a writer) ends with EINTR, and the caller stops in order when interrupt_signal() is
+// set. SIGXFSZ is ignored, so a write beyond the file-size limit fails with EFBIG and is
+// reported as a full disk is.
 void catch_interrupts();
-// 0 until SIGINT or SIGTERM has arrived; then the number of the first that did.
+// 0 until one of those signals has arrived; then the number of the first that did.
 int interrupt_signal();
-// "SIGINT", "SIGTERM", or "signal n" for another number.
+// "SIGINT", "SIGTERM", "SIGHUP", "SIGPIPE", or "signal n" for another number.
 std::string signal_name(int signal);
 // Forgets a noted signal (a fresh start of the program's run, in tests).
 void clear_interrupt();

@@ -212,7 +212,9 @@ int open_reference(int32_t REF, int32_t& STATUS, bool whole) {
   }
   flag_unit_open(unit, true);
 
-  const OpenWay output = {.whole = whole};
+  // The printed output reaches its file line by line: a run that is killed leaves what it
+  // printed.
+  const OpenWay output = {.whole = whole, .line_buffered = r == RESULT_REF};
   switch (kind) {
     case 1:
       if (open_file(unit, path, FileStatus::Old, FileForm::Formatted, READ_ONLY) != 0) {
@@ -283,6 +285,9 @@ int open_reference(int32_t REF, int32_t& STATUS, bool whole) {
       STATUS = STATUS_NOT_CONFIGURED;
       return 0;
   }
+  // An open that a stop signal broke off (a pipe without a writer) ends the run as interrupted,
+  // without the report of a failed open.
+  if (STATUS != 0) poll_interrupt();
   report_open(STATUS, quiet, path, unit, kind, recl);
   return 0;
 }
