@@ -156,6 +156,8 @@ int connect_standard(int unit, StandardStream stream);
 
 bool unit_is_open(int unit);
 std::string unit_file(int unit);          // path of the connected file; empty when not connected
+// The folder where scratch files are made: $TMPDIR when set, else /tmp.
+std::string scratch_folder();
 // The temporary a connection that writes whole is writing (absolute); empty for any other unit.
 std::string unit_temporary(int unit);
 // Whether `file` could be written whole now: its temporary can be made beside the file it would

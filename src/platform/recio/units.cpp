@@ -406,10 +406,7 @@ int open_unit(int unit, const OpenOptions& options) {
         break;
       }
       case FileStatus::Scratch: {
-        std::error_code ec;
-        std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
-        if (ec) dir = "/tmp";
-        std::string name = (dir / "braxo_scratch_XXXXXX").string();
+        std::string name = (std::filesystem::path(scratch_folder()) / "braxo_scratch_XXXXXX").string();
         fd = ::mkstemp(name.data());
         if (fd >= 0) ::fcntl(fd, F_SETFD, FD_CLOEXEC);
         path = name;
@@ -595,6 +592,12 @@ RecordObserver observe_written_records(RecordObserver observer) {
 }
 
 bool unit_is_open(int unit) { return find_unit(unit) != nullptr; }
+
+std::string scratch_folder() {
+  std::error_code ec;
+  const std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
+  return ec ? std::string("/tmp") : dir.string();
+}
 
 std::string unit_temporary(int unit) {
   const Unit* u = find_unit(unit);

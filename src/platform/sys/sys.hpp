@@ -75,8 +75,10 @@ bool directory_listable(std::string_view directory);
 // ---- One run per folder -----------------------------------------------------------------------
 // A process claims a folder through a marker file in it, which it holds locked while it lives and
 // removes at release_folder. The system drops the lock when the process ends, however it ends, so
-// a marker left by a killed process claims nothing: the next claim takes it over. The marker
-// names its holder (process id and start time) for a process that finds the folder busy.
+// a marker left by a killed process claims nothing: the next claim takes it over. Any user can
+// lock the marker (it is made readable by all, and a marker of another user is locked through a
+// read-only descriptor). The marker names its holder (process id and start time) for a process
+// that finds the folder busy; a holder that has ended meanwhile is not named.
 struct FolderHolder {
   long pid = 0;         // 0 when the marker does not say
   std::string started;  // "YYYY-MM-DD hh:mm:ss", local time
@@ -84,8 +86,8 @@ struct FolderHolder {
 struct FolderClaim {
   enum Result { Claimed, Busy, NotPossible };
   Result result = NotPossible;
-  FolderHolder holder;  // Busy: the process that holds the folder
-  int error = 0;        // NotPossible: the system's error code (the folder is not writable...)
+  FolderHolder holder;  // Busy: the process that holds the folder (pid 0 when not known)
+  int error = 0;        // NotPossible: the system's error code (the folder takes no new file...)
 };
 // `marker` is the marker file's path. A process holds one claim: a new one releases the old.
 FolderClaim claim_folder(std::string_view marker);
