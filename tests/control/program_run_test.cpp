@@ -250,6 +250,11 @@ TEST(ProgramRun, SettingsFileFailuresStopWithTheirMessage) {
        },
        {" Could not find config file " + padded("noconfig", 128),
         " noconfig: No such file or directory", " Please check the CONFIG entry in PREFIX file"}},
+      // The reference file is named by BRXCON, not by CONFIG.
+      {"reference file missing",
+       [](CaseDirectory& d) { std::filesystem::remove(d.path("brxcon")); },
+       {" Could not find reference file " + padded("./brxcon", 128),
+        " ./brxcon: No such file or directory", " Please check the BRXCON entry in PREFIX file"}},
       {"DELIM=.",
        [](CaseDirectory& d) { d.set_config("DELIM", "."); },
        {" ERROR ON LINE    4 OF config FILE.", " " + padded("DELIM=.", 80),

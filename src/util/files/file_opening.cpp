@@ -131,7 +131,7 @@ void report_open(int32_t status, bool quiet, const std::string& path, int32_t un
   WINLIN("Fatal Error while trying to open file", false);
   WINLIN(fit_path(path, WINDOW_PATH_WIDTH), false);
   // The whole path and the system's reason.
-  WINLIN(failure_line(last_open_failure), true);
+  for (const std::string& line : message_lines(failure_line(last_open_failure))) WINLIN(line, true);
   ShowTextLinesBox();
 }
 
@@ -304,30 +304,38 @@ int open_reference(int32_t REF, int32_t& STATUS, bool whole) {
 // The lines that say that the reference file does not set up a reference (no open kind): the
 // file to mend is the reference file itself, so it is named.
 std::vector<std::string> reference_not_set_up(int32_t ref) {
-  return {recio::format_text("(1X,'File reference',I4,' is not set up in the reference file')",
-                             {ref % 100}),
-          " " + settings_file_path(FNDFIL(prefix_settings.reference_file.view()))};
+  std::vector<std::string> lines = {recio::format_text(
+      "(1X,'File reference',I4,' is not set up in the reference file')", {ref % 100})};
+  for (std::string& line :
+       message_lines(" " + settings_file_path(FNDFIL(prefix_settings.reference_file.view()))))
+    lines.push_back(std::move(line));
+  return lines;
 }
 
 int open_required(int32_t REF, bool whole) {
   int32_t status = 0;
   open_reference(REF, status, whole);
   if (status != 0) {
-    // An unconfigured reference was never tried: no open failed, there is no cause to name.
-    if (status != STATUS_BAD_RECORD_LENGTH && status != STATUS_NOT_CONFIGURED) {
-      const std::string cause = failure_line(last_open_failure);
-      WRTX40("Unable to open the called-for file");
+    if (status != STATUS_BAD_RECORD_LENGTH) {
+      // An unconfigured reference opened nothing: there is no file and no reason to name.
+      const bool tried = status != STATUS_NOT_CONFIGURED;
+      const std::string cause = tried ? failure_line(last_open_failure) : std::string();
       // A folder in the file's place is no missing file.
-      WRTX40(recio::last_system_error() == EISDIR ? "It is a folder, not a file." : "Does it exist?");
+      std::error_code ec;
+      const bool folder = tried && std::filesystem::is_directory(last_open_failure.path, ec);
+      const char* const lines[] = {"Unable to open the called-for file",
+                                   folder ? "It is a folder, not a file." : "Does it exist?"};
+      for (const char* line : lines) WRTX40(line);
       // The file and the system's reason; the window output has them already.
-      if (LUPRT != screen_unit()) WRLINE(cause);
+      if (tried && LUPRT != screen_unit()) {
+        for (const std::string& line : message_lines(cause)) WRLINE(line);
+      }
       // The result file has them too once it is open, also while the printed output is still the
       // window (the run data are opened before the printed output moves to the result file).
       const int32_t result = reference_unit(RESULT_REF);
       if (result > 0 && result != LUPRT && result != screen_unit() && recio::unit_is_open(result)) {
-        WRUN40(result, "Unable to open the called-for file");
-        WRUN40(result, "Does it exist?");
-        recio::write_line(result, cause);
+        for (const char* line : lines) WRUN40(result, line);
+        if (tried) recio::write_line(result, cause);
       }
     }
     if (status == STATUS_NOT_CONFIGURED) {
@@ -345,6 +353,10 @@ int open_required(int32_t REF, bool whole) {
 int OPENF(int32_t REF, int32_t& STATUS) { return open_reference(REF, STATUS, false); }
 
 void require_whole_writable(int32_t REF, std::string_view what) {
+  // Each line whole, however long its path.
+  const auto say = [](const std::string& text) {
+    for (const std::string& line : message_lines(text)) WRTX80(line);
+  };
   const FileReference* entry = file_reference(REF);
   if (entry == nullptr || entry->IOPEN < 1 || entry->IOPEN > MAX_OPEN_KIND) {
     const std::vector<std::string> lines = reference_not_set_up(REF);
@@ -353,7 +365,7 @@ void require_whole_writable(int32_t REF, std::string_view what) {
       WRTX80(line);
       box += (box.empty() ? "" : "\n") + std::string(trim_right(line));
     }
-    WRTX80(" It is the " + std::string(what) + " of the run, which stops before its first sweep.");
+    say(" It is the " + std::string(what) + " of the run, which stops before its first sweep.");
     gui::message_box(box, "Error");
     error_stop(1);
   }
@@ -362,17 +374,17 @@ void require_whole_writable(int32_t REF, std::string_view what) {
   if (status == recio::IO_OK) return;
   const std::string reason = recio::failure_reason(status);
   if (recio::last_system_error() == EISDIR) {
-    WRTX80(" The " + std::string(what) + " " + path + " is a folder, not a file:");
-    WRTX80(" the run's fields cannot be written there.");
+    say(" The " + std::string(what) + " " + path + " is a folder, not a file:");
+    say(" the run's fields cannot be written there.");
   } else {
     std::error_code ec;
     std::string folder = std::filesystem::weakly_canonical(path, ec).parent_path().string();
     if (ec || folder.empty()) folder = ".";
-    WRTX80(" The " + std::string(what) + " " + path + " cannot be written: its folder");
-    WRTX80(" " + folder);
-    WRTX80(" does not take its temporary: " + reason + ".");
+    say(" The " + std::string(what) + " " + path + " cannot be written: its folder");
+    say(" " + folder);
+    say(" does not take its temporary: " + reason + ".");
   }
-  WRTX80(" The run stops before its first sweep.");
+  say(" The run stops before its first sweep.");
   error_stop(1);
 }
 
