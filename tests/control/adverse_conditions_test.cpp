@@ -19,6 +19,7 @@
 
 #include "support/brxdat_writer.hpp"
 #include "support/case_directory.hpp"
+#include "support/field_dump.hpp"
 #include "support/laminar_cases.hpp"
 #include "support/run_solver.hpp"
 #include "support/unprivileged_runs.hpp"
@@ -79,19 +80,6 @@ class TmpfsMount {
 BrxdatFile endless_cavity() {
   BrxdatFile file = fixed_sweeps_cavity(24, 1000000);
   file.run(1).set("TSTSWP", 10000);
-  return file;
-}
-
-// One sweep without solution over a grid of 1.2 million cells with eight stored fields of the
-// value `value`: the run reaches its end at once, and writing its field file (some 125 MB of
-// text) takes long enough to be caught in the middle.
-BrxdatFile large_dump(double value) {
-  BrxdatFile file;
-  BrxdatRun& run = file.add_run().title("large dump").set("SAVE", true).set("TSTSWP", 1);
-  run.set("NX", 100).set("NY", 100).set("NZ", 30).set("XULAST", 1.0).set("YVLAST", 1.0);
-  run.set("ZWLAST", 1.0).set("NPHI", 8);
-  const char* names[] = {"P1", "P2", "U1", "U2", "V1", "V2", "W1", "W2"};
-  for (int v = 1; v <= 8; ++v) run.variable(v, names[v - 1]).set("ISLN", 2).set("FIINIT", value);
   return file;
 }
 
@@ -258,7 +246,7 @@ TEST(WholeFieldFiles, AKillWhileTheFieldFileIsWrittenLeavesTheOldOne) {
     SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGKILL");
     CaseDirectory dir;
     const std::string phi = dir.settings().dump_file();
-    dir.write_brxdat(large_dump(1.5));
+    dir.write_brxdat(stored_fields_dump(30, 1.5));
     const SolverRun first = run_solver(dir, 120);
     ASSERT_EQ(first.exit_status, 0) << first.out << first.err;
     const std::string old_fields = file_text(dir.path(phi));
@@ -266,7 +254,7 @@ TEST(WholeFieldFiles, AKillWhileTheFieldFileIsWrittenLeavesTheOldOne) {
     // Another run writes other values over it and is killed in the middle. On a loaded machine
     // the signal can land only after the run has finished its file and ended; such a try shows
     // nothing, so the old file is put back and the run tried again.
-    dir.write_brxdat(large_dump(2.5));
+    dir.write_brxdat(stored_fields_dump(30, 2.5));
     bool killed = false;
     SolverRun run;
     for (int attempt = 0; attempt < 3; ++attempt) {

@@ -17,6 +17,7 @@
 #include "control/process_entry.hpp"
 #include "support/brxdat_writer.hpp"
 #include "support/case_directory.hpp"
+#include "support/field_dump.hpp"
 #include "support/laminar_cases.hpp"
 #include "support/run_solver.hpp"
 #include "support/unprivileged_runs.hpp"
@@ -38,18 +39,6 @@ std::string as_message(const std::string& line) {
   std::string text = line.substr(0, 80);
   for (size_t at = 80; at < line.size(); at += 79) text += "\n " + line.substr(at, 79);
   return text;
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
 }
 
 // The temporaries of the field file `name` in `folder` (name.XXXXXX.partial, name.partial).
@@ -213,24 +202,6 @@ TEST(RunEnvironment, SigtermEndsARunWaitingForItsRunData) {
 
 // ---- Two runs, one field file ------------------------------------------------------------------
 
-// One sweep without solution on 100 x 100 x 20 cells, eight stored fields of the value `value`
-// (some 20 MB of field file): writing it takes long enough for another run to start meanwhile.
-BrxdatFile stored_fields(double value) {
-  BrxdatFile file;
-  BrxdatRun& run = file.add_run().title("stored fields").set("SAVE", true).set("TSTSWP", 1);
-  run.set("NX", 100).set("NY", 100).set("NZ", 20).set("XULAST", 1.0).set("YVLAST", 1.0);
-  run.set("ZWLAST", 1.0).set("NPHI", 8);
-  const char* names[] = {"P1", "P2", "U1", "U2", "V1", "V2", "W1", "W2"};
-  for (int v = 1; v <= 8; ++v) run.variable(v, names[v - 1]).set("ISLN", 2).set("FIINIT", value);
-  return file;
-}
-
-size_t occurrences(const std::string& text, const std::string& part) {
-  size_t n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
-
 // Two runs whose field files are links to one file, the second started while the first writes
 // it: each writes a temporary of its own, and the file is whole, every field of it one run's.
 TEST(RunEnvironment, TwoRunsAimedAtOneFieldFileEachKeepTheirOwnFields) {
@@ -239,8 +210,8 @@ TEST(RunEnvironment, TwoRunsAimedAtOneFieldFileEachKeepTheirOwnFields) {
   shared.write_file(phi, kOldFields);
   for (const CaseDirectory* dir : {&first, &second})
     fs::create_symlink(shared.path(phi), dir->path(phi));
-  first.write_brxdat(stored_fields(7.5));
-  second.write_brxdat(stored_fields(8.5));
+  first.write_brxdat(stored_fields_dump(20, 7.5));
+  second.write_brxdat(stored_fields_dump(20, 8.5));
 
   SolverRun other;
   bool started = false;
@@ -257,13 +228,20 @@ TEST(RunEnvironment, TwoRunsAimedAtOneFieldFileEachKeepTheirOwnFields) {
     EXPECT_EQ(r->exit_status, 0) << r->out << r->err;
     EXPECT_TRUE(contains(r->out, "Field variables saved on disk file")) << r->out;
   }
-  const std::string fields = shared.read_file(phi);
-  // Every stored value but the velocities on the closing faces (east, north, high), which are 0.
-  const size_t cells = 8 * 100 * 100 * 20 - 2 * (100 * 20 + 100 * 20 + 100 * 100);
-  const size_t of_first = occurrences(fields, " 7.500000E+00");
-  const size_t of_second = occurrences(fields, " 8.500000E+00");
-  EXPECT_TRUE((of_first == cells && of_second == 0) || (of_first == 0 && of_second == cells))
-      << of_first << " values of the first run, " << of_second << " of the second";
+  // Read back by the kit's own reader: every field whole and of one run, the same run's.
+  const DumpedFields dumped = read_dumped_fields(shared);
+  ASSERT_EQ(dumped.fields.size(), 8u);
+  const float value = dumped.fields.at("P1").front();
+  EXPECT_TRUE(value == 7.5f || value == 8.5f) << value;
+  for (const auto& [name, values] : dumped.fields) {
+    ASSERT_EQ(values.size(), 100u * 100u * 20u) << name;
+    for (const float v : values) {
+      if (v != value && v != 0.0f) {
+        ADD_FAILURE() << name << " holds " << v << " in a file of the run of " << value;
+        break;
+      }
+    }
+  }
   EXPECT_EQ(temporaries(shared.path(), phi), std::vector<std::string>{});
 }
 
@@ -311,9 +289,7 @@ TEST(RunEnvironment, AFolderThatTakesNoFileStopsTheRunBeforeItsFirstSweep) {
                                    std::string("lunit6"), phi})
         open_to_all(dir.path(f));
     }
-    for (const std::string& f : {std::string("brxdat"), std::string("prefix"),
-                                 std::string("config"), std::string("brxcon"), std::string("qelm.ini")})
-      fs::permissions(dir.path(f), fs::perms::owner_read | fs::perms::others_read);
+    input_readable_by_all(dir);
     if (!field_file_elsewhere) close_to_writes(dir.path());
     RunOptions options;
     as_unprivileged_user(options);
@@ -331,7 +307,7 @@ TEST(RunEnvironment, AFolderThatTakesNoFileStopsTheRunBeforeItsFirstSweep) {
       const size_t from = result.find(head), to = result.find(tail);
       ASSERT_TRUE(from != std::string::npos && to != std::string::npos && from < to) << result;
       std::string folder;
-      for (const std::string& line : lines_of(result.substr(from + head.size(), to - from - head.size())))
+      for (const std::string& line : text_lines(result.substr(from + head.size(), to - from - head.size())))
         folder += line.substr(1);
       EXPECT_EQ(folder, fs::canonical(other).string());
       EXPECT_FALSE(contains(result, "--- INTEGRATION OF EQUATIONS BEGINS ---")) << result;
@@ -419,8 +395,7 @@ TEST(RunEnvironment, AnotherUsersRunHoldsTheFolder) {
   CaseDirectory dir;
   dir.write_brxdat(endless_cavity());
   open_to_all(dir.path());
-  for (const char* f : {"brxdat", "prefix", "config", "brxcon", "qelm.ini"})
-    fs::permissions(dir.path(f), fs::perms::owner_read | fs::perms::others_read);
+  input_readable_by_all(dir);
   RunOptions as_nobody;
   as_unprivileged_user(as_nobody);
 
@@ -446,7 +421,7 @@ TEST(RunEnvironment, AnotherUsersRunHoldsTheFolder) {
   BrxdatFile short_run = lid_cavity(8);
   short_run.run(1).set("LSWEEP", 5);
   dir.write_brxdat(short_run);
-  fs::permissions(dir.path("brxdat"), fs::perms::owner_read | fs::perms::others_read);
+  input_readable_by_all(dir);
   const SolverRun taken_over = run_solver(dir, as_nobody);
   EXPECT_EQ(taken_over.exit_status, 0) << taken_over.out << taken_over.err;
   EXPECT_TRUE(contains(taken_over.out, "BRXDAT has been read")) << taken_over.out;
@@ -547,8 +522,7 @@ TEST(RunEnvironment, AScratchFileThatCannotBeMadeNamesItsFolder) {
   fs::create_directory(scratch);
   close_to_writes(scratch);
   give_to_unprivileged_user(dir.path());
-  for (const char* f : {"brxdat", "prefix", "config", "brxcon", "qelm.ini"})
-    fs::permissions(dir.path(f), fs::perms::owner_read | fs::perms::others_read);
+  input_readable_by_all(dir);
   RunOptions options;
   options.environment = {{"TMPDIR", scratch}};
   as_unprivileged_user(options);
@@ -558,7 +532,7 @@ TEST(RunEnvironment, AScratchFileThatCannotBeMadeNamesItsFolder) {
   const std::string named = as_message(" " + scratch + "/braxo_scratch_XXXXXX: Permission denied");
   EXPECT_TRUE(contains(dir.read_file("result"), named)) << dir.read_file("result");
   // On the screen too, each line after the text pane's blank.
-  for (const std::string& line : lines_of(named))
+  for (const std::string& line : text_lines(named))
     EXPECT_TRUE(contains(run.out, " " + line + "\n")) << run.out;
 }
 

@@ -43,4 +43,9 @@ void give_to_unprivileged_user(const std::string& path) {
     ADD_FAILURE() << path << ": " << std::strerror(errno);
 }
 
+void input_readable_by_all(const CaseDirectory& dir) {
+  for (const char* f : {"brxdat", "prefix", "config", "brxcon", "qelm.ini"})
+    fs::permissions(dir.path(f), fs::perms::owner_read | fs::perms::others_read);
+}
+
 }  // namespace braxo::testing_support

@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "support/case_directory.hpp"
 #include "support/run_solver.hpp"
 
 namespace braxo::testing_support {
@@ -24,6 +25,9 @@ bool solver_runs_unprivileged();
 // The folder or file becomes that user's own (when the tests run as root); a failure fails the
 // running test.
 void give_to_unprivileged_user(const std::string& path);
+// The case's run data and settings files readable by all and writable by none but their owner,
+// for a run as that user (as root: root's files the user may read).
+void input_readable_by_all(const CaseDirectory& dir);
 
 }  // namespace braxo::testing_support
 

@@ -25,18 +25,6 @@
 namespace braxo::testing_support {
 namespace {
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
-}
-
 TEST(MakeRun, DefaultCaseConvergesAndSaysItsResultAndWhereItIs) {
   if (!std::filesystem::exists("/usr/bin/make")) GTEST_SKIP() << "make is missing: install the Debian package make";
   std::string scratch = (std::filesystem::temp_directory_path() / "braxo-make-run-XXXXXX").string();
@@ -56,7 +44,7 @@ TEST(MakeRun, DefaultCaseConvergesAndSaysItsResultAndWhereItIs) {
   EXPECT_GT(sweep, 1);
   EXPECT_LT(sweep, 3000) << "LSWEEP of the buoyant cavity";
 
-  const std::vector<std::string> lines = lines_of(run.out);
+  const std::vector<std::string> lines = text_lines(run.out);
   ASSERT_GE(lines.size(), 3u);
   const std::string dir = scratch + "/buoyant_cavity";
   EXPECT_EQ(lines[lines.size() - 3], "The run converged at sweep " + std::to_string(sweep) +
@@ -129,7 +117,7 @@ TEST(MakeRun, RunCaseNeverCallsAStalledRunConverged) {
   const size_t at = run.out.find(ended);
   ASSERT_NE(at, std::string::npos) << run.out;
   const std::string sweep = std::to_string(std::atoi(run.out.c_str() + at + ended.size()));
-  const std::vector<std::string> lines = lines_of(run.out);
+  const std::vector<std::string> lines = text_lines(run.out);
   ASSERT_GE(lines.size(), 2u);
   const std::string said = lines[lines.size() - 2];
   const std::string start = "The run stopped at sweep " + sweep +
@@ -165,7 +153,7 @@ TEST(MakeRun, RunCaseSaysARunOfOneSweepWasNotJudged) {
     const ScratchTree tree(c.name, c.file);
     const SolverRun run = tree.run_case(c.name);
     EXPECT_EQ(run.exit_status, 0) << run.out << run.err;
-    const std::vector<std::string> lines = lines_of(run.out);
+    const std::vector<std::string> lines = text_lines(run.out);
     ASSERT_GT(lines.size(), c.said.size() + 1);
     const std::vector<std::string> said(lines.end() - 1 - c.said.size(), lines.end() - 1);
     EXPECT_EQ(said, c.said) << run.out;
@@ -208,7 +196,7 @@ TEST(MakeRun, RunCaseRepeatsTheStopOfAFailedRunAndGivesNoSummary) {
     const ScratchTree tree(c.name, c.file, c.beside);
     const SolverRun run = tree.run_case(c.name);
     EXPECT_EQ(run.exit_status, c.exit_status) << run.out << run.err;
-    const std::vector<std::string> lines = lines_of(run.out);
+    const std::vector<std::string> lines = text_lines(run.out);
     const std::string stopped =
         "The run stopped with an error (exit status " + std::to_string(c.exit_status) + ").";
     const auto said = std::find(lines.begin(), lines.end(), stopped);

@@ -66,21 +66,9 @@ class ScratchFolder {
   std::string path_;
 };
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
-}
-
 // The first line where two outputs differ, both ways, or empty when they are the same.
 std::string first_difference(const std::string& got, const std::string& expected) {
-  const std::vector<std::string> a = lines_of(got), b = lines_of(expected);
+  const std::vector<std::string> a = text_lines(got), b = text_lines(expected);
   for (size_t k = 0; k < std::max(a.size(), b.size()); ++k) {
     const std::string x = k < a.size() ? a[k] : "(none)", y = k < b.size() ? b[k] : "(none)";
     if (x != y) return "line " + std::to_string(k + 1) + ": \"" + x + "\" for \"" + y + "\"";
@@ -109,7 +97,7 @@ TEST(ToolLocales, EveryToolPrintsTheCLocalesFiguresUnderAnyLocale) {
                     RunOptions{.time_limit_seconds = 120, .environment = l.environment});
     ASSERT_EQ(run.exit_status, 0) << run.out << run.err;
     // What run-case says after the solver's own lines: the ending, the summary, the files.
-    const std::vector<std::string> said = lines_of(run.out);
+    const std::vector<std::string> said = text_lines(run.out);
     ASSERT_GE(said.size(), 3u);
     for (size_t k = said.size() - 3; k < said.size(); ++k) o.run_case += said[k] + "\n";
     const SolverRun values = run_program(tool("field-values"), {"phi", "U1", "T1", "H1"},
@@ -135,7 +123,7 @@ TEST(ToolLocales, EveryToolPrintsTheCLocalesFiguresUnderAnyLocale) {
       << c.run_case;
   EXPECT_NE(c.run_case.find("+1.2 %"), std::string::npos) << c.run_case;
   // The first cell: its faces at 1/40 of the unit square.
-  const std::vector<std::string> cells = lines_of(c.field_values);
+  const std::vector<std::string> cells = text_lines(c.field_values);
   ASSERT_GE(cells.size(), 2u);
   EXPECT_TRUE(cells[1].starts_with("1 1 1 0.025 0.025 1 ")) << cells[1];
   // The U profile straight from (0.5, -0.20581) to (1, 1): at y = 0.8516 it gives 0.64213
