@@ -93,11 +93,17 @@ TEST(RunEnvironment, HangUpBrokenPipeAndSizeLimitEndTheRunAsDocumented) {
     std::vector<std::string> result_end;  // the last lines of RESULT (a prefix for the first)
   };
   const Case cases[] = {
-      {"SIGHUP", Scene::hang_up, 3,
+      {"SIGHUP",
+       Scene::hang_up,
+       3,
        {" Run interrupted by SIGHUP at sweep", " The previous field files are kept."}},
-      {"SIGPIPE", Scene::broken_pipe, 3,
+      {"SIGPIPE",
+       Scene::broken_pipe,
+       3,
        {" Run interrupted by SIGPIPE", " The previous field files are kept."}},
-      {"file-size limit", Scene::size_limit, 1,
+      {"file-size limit",
+       Scene::size_limit,
+       1,
        {" Error in writing to the file", " phi", " File too large", " error stop"}},
   };
   for (const Case& c : cases) {
@@ -132,8 +138,7 @@ TEST(RunEnvironment, HangUpBrokenPipeAndSizeLimitEndTheRunAsDocumented) {
     ASSERT_GE(result.size(), c.result_end.size());
     const size_t from = result.size() - c.result_end.size();
     EXPECT_TRUE(result[from].starts_with(c.result_end[0])) << result[from];
-    for (size_t k = 1; k < c.result_end.size(); ++k)
-      EXPECT_EQ(result[from + k], c.result_end[k]);
+    for (size_t k = 1; k < c.result_end.size(); ++k) EXPECT_EQ(result[from + k], c.result_end[k]);
     EXPECT_EQ(dir.read_file(phi), kOldFields);
     EXPECT_FALSE(dir.has_file(RUN_FOLDER_MARKER));
     EXPECT_EQ(temporaries(dir.path(), phi), std::vector<std::string>{});
@@ -146,12 +151,14 @@ TEST(RunEnvironment, AKilledRunLeavesWhatItPrinted) {
   CaseDirectory dir;
   dir.write_brxdat(endless_cavity());
   bool killed = false;
-  const SolverRun run = run_solver(dir, once_running([](pid_t pid) { kill(pid, SIGKILL); }, killed));
+  const SolverRun run =
+      run_solver(dir, once_running([](pid_t pid) { kill(pid, SIGKILL); }, killed));
   ASSERT_TRUE(killed);
   EXPECT_EQ(run.exit_status, 128 + SIGKILL);
   const std::string result = dir.read_file("result");
   EXPECT_TRUE(contains(result, "\n --- INTEGRATION OF EQUATIONS BEGINS ---\n")) << result;
-  EXPECT_TRUE(result.ends_with("\n")) << result.substr(result.size() - std::min<size_t>(80, result.size()));
+  EXPECT_TRUE(result.ends_with("\n"))
+      << result.substr(result.size() - std::min<size_t>(80, result.size()));
 }
 
 // ---- Input that never ends ---------------------------------------------------------------------
@@ -254,9 +261,7 @@ void close_to_writes(const std::string& folder) {
                               fs::perms::group_exec | fs::perms::others_read |
                               fs::perms::others_exec);
 }
-void open_to_all(const std::string& path) {
-  fs::permissions(path, fs::perms::all);
-}
+void open_to_all(const std::string& path) { fs::permissions(path, fs::perms::all); }
 
 // A case folder the user may not write (its result and field file are writable) stops at once,
 // naming the folder and writing nothing; one whose field file lies in such a folder (a link)
@@ -264,7 +269,8 @@ void open_to_all(const std::string& path) {
 TEST(RunEnvironment, AFolderThatTakesNoFileStopsTheRunBeforeItsFirstSweep) {
   SKIP_UNLESS_SOLVER_RUNS_UNPRIVILEGED();
   for (const bool field_file_elsewhere : {false, true}) {
-    SCOPED_TRACE(field_file_elsewhere ? "field file in a read-only folder" : "read-only case folder");
+    SCOPED_TRACE(field_file_elsewhere ? "field file in a read-only folder"
+                                      : "read-only case folder");
     CaseDirectory dir;
     BrxdatFile file = lid_cavity(16);
     file.run(1).set("LSWEEP", 20);
@@ -285,8 +291,8 @@ TEST(RunEnvironment, AFolderThatTakesNoFileStopsTheRunBeforeItsFirstSweep) {
       }
     } else {
       dir.write_file(phi, kOldFields);
-      for (const std::string& f : {std::string("result"), std::string("lunit2"),
-                                   std::string("lunit6"), phi})
+      for (const std::string& f :
+           {std::string("result"), std::string("lunit2"), std::string("lunit6"), phi})
         open_to_all(dir.path(f));
     }
     input_readable_by_all(dir);
@@ -302,12 +308,14 @@ TEST(RunEnvironment, AFolderThatTakesNoFileStopsTheRunBeforeItsFirstSweep) {
     if (field_file_elsewhere) {
       // The folder whole, over as many lines as it takes.
       const std::string head = " The field file phi cannot be written: its folder\n";
-      const std::string tail = " does not take its temporary: Permission denied.\n"
-                               " The run stops before its first sweep.\n";
+      const std::string tail =
+          " does not take its temporary: Permission denied.\n"
+          " The run stops before its first sweep.\n";
       const size_t from = result.find(head), to = result.find(tail);
       ASSERT_TRUE(from != std::string::npos && to != std::string::npos && from < to) << result;
       std::string folder;
-      for (const std::string& line : text_lines(result.substr(from + head.size(), to - from - head.size())))
+      for (const std::string& line :
+           text_lines(result.substr(from + head.size(), to - from - head.size())))
         folder += line.substr(1);
       EXPECT_EQ(folder, fs::canonical(other).string());
       EXPECT_FALSE(contains(result, "--- INTEGRATION OF EQUATIONS BEGINS ---")) << result;
@@ -349,7 +357,8 @@ TEST(RunEnvironment, AFolderInThePlaceOfTheFieldFileIsNamedAsAFolder) {
     CaseDirectory dir;
     const std::string phi = dir.settings().dump_file();
     // A run of some seconds that is replaced under, or a short one.
-    BrxdatFile file = c.when == When::during_the_run ? fixed_sweeps_cavity(16, 4000) : lid_cavity(8);
+    BrxdatFile file =
+        c.when == When::during_the_run ? fixed_sweeps_cavity(16, 4000) : lid_cavity(8);
     if (c.when != When::during_the_run) file.run(1).set("LSWEEP", 20);
     dir.write_brxdat(file);
     SolverRun run;
@@ -411,7 +420,8 @@ TEST(RunEnvironment, AnotherUsersRunHoldsTheFolder) {
   ASSERT_NE(holder, 0);
   EXPECT_EQ(held.exit_status, 128 + SIGKILL);
   EXPECT_EQ(refused.exit_status, 1) << refused.out << refused.err;
-  EXPECT_TRUE(contains(refused.err, "another run (process " + std::to_string(holder) + ", started "))
+  EXPECT_TRUE(
+      contains(refused.err, "another run (process " + std::to_string(holder) + ", started "))
       << refused.err;
   EXPECT_EQ(refused.out, "");
 
@@ -466,7 +476,8 @@ TEST(RunEnvironment, SettingsFilesThatDoNotSayWhatTheRunNeedsAreNamed) {
       // Cut inside the line of reference 21, as a copy that ran out of room leaves it.
       fs::create_directories(home);
       for (const auto& [name, text] : installation_files(dir.settings())) {
-        const std::string kept = name == "brxcon" ? text.substr(0, text.find("21;phida;") + 12) : text;
+        const std::string kept =
+            name == "brxcon" ? text.substr(0, text.find("21;phida;") + 12) : text;
         std::ofstream(home + "/" + name) << kept;
       }
       options.environment = {{"BRAXO_HOME", home}};
@@ -475,20 +486,24 @@ TEST(RunEnvironment, SettingsFilesThatDoNotSayWhatTheRunNeedsAreNamed) {
       if (c.fault == Fault::qelm_a_folder) {
         fs::create_directory(dir.path("qelm.ini"));
       } else {
-        dir.write_file("qelm.ini", std::string("\x7f" "ELF\x02\x01\x01\0\n[Monitor]\n", 18));
+        dir.write_file("qelm.ini", std::string("\x7f"
+                                               "ELF\x02\x01\x01\0\n[Monitor]\n",
+                                               18));
       }
     }
     const SolverRun run = run_solver(dir, options);
     EXPECT_EQ(run.exit_status, c.exit_status) << run.out << run.err;
     std::string expected = c.on_standard_error;
     if (const size_t at = expected.find("HOME/"); at != std::string::npos) {
-      expected = expected.substr(0, at) + as_message(" " + home + expected.substr(at + 4)).substr(1);
+      expected =
+          expected.substr(0, at) + as_message(" " + home + expected.substr(at + 4)).substr(1);
     }
     EXPECT_TRUE(contains(run.err, expected)) << run.err;
     const std::string result = dir.read_file("result");
     if (installation) {
       EXPECT_TRUE(contains(result, expected + "\n It is the field file of the run, which stops"
-                                              " before its first sweep.\n")) << result;
+                                              " before its first sweep.\n"))
+          << result;
       EXPECT_FALSE(contains(result, "--- INTEGRATION OF EQUATIONS BEGINS ---"));
       // Nothing failed to open: no reason of a failed open is given.
       EXPECT_FALSE(contains(result + run.out, "No such file or directory")) << result << run.out;

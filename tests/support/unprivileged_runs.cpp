@@ -39,8 +39,7 @@ bool solver_runs_unprivileged() {
 void give_to_unprivileged_user(const std::string& path) {
   if (!running_as_root()) return;
   const auto [uid, gid] = nobody();
-  if (chown(path.c_str(), uid, gid) != 0)
-    ADD_FAILURE() << path << ": " << std::strerror(errno);
+  if (chown(path.c_str(), uid, gid) != 0) ADD_FAILURE() << path << ": " << std::strerror(errno);
 }
 
 void input_readable_by_all(const CaseDirectory& dir) {

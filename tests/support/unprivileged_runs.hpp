@@ -31,8 +31,8 @@ void input_readable_by_all(const CaseDirectory& dir);
 
 }  // namespace braxo::testing_support
 
-#define SKIP_UNLESS_SOLVER_RUNS_UNPRIVILEGED()                                              \
+#define SKIP_UNLESS_SOLVER_RUNS_UNPRIVILEGED()                                             \
   if (!::braxo::testing_support::solver_runs_unprivileged())                               \
-  GTEST_SKIP() << "user nobody cannot run " << ::braxo::testing_support::solver_binary()    \
-               << " (a folder on its path is closed to others), so the run as a user who "  \
+  GTEST_SKIP() << "user nobody cannot run " << ::braxo::testing_support::solver_binary()   \
+               << " (a folder on its path is closed to others), so the run as a user who " \
                   "does not own the files cannot be made"

@@ -43,13 +43,16 @@ std::vector<Locale> locales() {
           {"LC_ALL=tr_TR.UTF-8", only("tr_TR.UTF-8", "")}};
 }
 
-#define SKIP_UNLESS_LOCALES_AVAILABLE()                                                      \
-  for (const char* name : {"de_DE.UTF-8", "tr_TR.UTF-8"})                                   \
-    if (!locale_available(name))                                                             \
-  GTEST_SKIP() << "the locale " << name                                                      \
-               << " is not on this machine (tools/install-deps test makes it as root)"
+// The first locale of the table this machine lacks, or nullptr.
+const char* missing_locale() {
+  for (const char* name : {"de_DE.UTF-8", "tr_TR.UTF-8"})
+    if (!locale_available(name)) return name;
+  return nullptr;
+}
 
-std::string tool(const std::string& name) { return std::string(BRAXO_SOURCE_TREE) + "/tools/" + name; }
+std::string tool(const std::string& name) {
+  return std::string(BRAXO_SOURCE_TREE) + "/tools/" + name;
+}
 
 class ScratchFolder {
  public:
@@ -77,7 +80,9 @@ std::string first_difference(const std::string& got, const std::string& expected
 }
 
 TEST(ToolLocales, EveryToolPrintsTheCLocalesFiguresUnderAnyLocale) {
-  SKIP_UNLESS_LOCALES_AVAILABLE();
+  if (const char* missing = missing_locale())
+    GTEST_SKIP() << "the locale " << missing
+                 << " is not on this machine (tools/install-deps test makes it as root)";
   const ScratchFolder scratch;
   const std::string case_folder = scratch.path() + "/buoyant_cavity";
   // Profiles for ghia-deviation: the tables' own values at two points each way, so the largest
@@ -92,8 +97,7 @@ TEST(ToolLocales, EveryToolPrintsTheCLocalesFiguresUnderAnyLocale) {
     SCOPED_TRACE(l.what);
     Output o;
     const SolverRun run =
-        run_program(tool("run-case"),
-                    {"buoyant_cavity", solver_build_tree(), scratch.path()}, ".",
+        run_program(tool("run-case"), {"buoyant_cavity", solver_build_tree(), scratch.path()}, ".",
                     RunOptions{.time_limit_seconds = 120, .environment = l.environment});
     ASSERT_EQ(run.exit_status, 0) << run.out << run.err;
     // What run-case says after the solver's own lines: the ending, the summary, the files.
@@ -101,18 +105,16 @@ TEST(ToolLocales, EveryToolPrintsTheCLocalesFiguresUnderAnyLocale) {
     ASSERT_GE(said.size(), 3u);
     for (size_t k = said.size() - 3; k < said.size(); ++k) o.run_case += said[k] + "\n";
     const SolverRun values = run_program(tool("field-values"), {"phi", "U1", "T1", "H1"},
-                                         case_folder,
-                                         RunOptions{.environment = l.environment});
+                                         case_folder, RunOptions{.environment = l.environment});
     EXPECT_EQ(values.exit_status, 0) << values.err;
     o.field_values = values.out;
-    const SolverRun deviation = run_program(
-        "/bin/sh", {"-c", profiles + tool("ghia-deviation")}, ".",
-        RunOptions{.environment = l.environment});
+    const SolverRun deviation = run_program("/bin/sh", {"-c", profiles + tool("ghia-deviation")},
+                                            ".", RunOptions{.environment = l.environment});
     o.deviation = deviation.out;
-    const SolverRun graph = run_program(
-        tool("include-graph"),
-        {std::string(BRAXO_SOURCE_TREE) + "/tests/tools/include_graph_fixture"}, ".",
-        RunOptions{.environment = l.environment});
+    const SolverRun graph =
+        run_program(tool("include-graph"),
+                    {std::string(BRAXO_SOURCE_TREE) + "/tests/tools/include_graph_fixture"}, ".",
+                    RunOptions{.environment = l.environment});
     o.include_graph = graph.out;
     outputs.push_back(o);
   }
@@ -129,7 +131,8 @@ TEST(ToolLocales, EveryToolPrintsTheCLocalesFiguresUnderAnyLocale) {
   // The U profile straight from (0.5, -0.20581) to (1, 1): at y = 0.8516 it gives 0.64213
   // against the table's 0.23151.
   EXPECT_EQ(c.deviation, "0.4106\n");
-  EXPECT_NE(c.include_graph.find("Include cycle of 3 folders"), std::string::npos) << c.include_graph;
+  EXPECT_NE(c.include_graph.find("Include cycle of 3 folders"), std::string::npos)
+      << c.include_graph;
   for (size_t k = 1; k < outputs.size(); ++k) {
     SCOPED_TRACE(locales()[k].what);
     EXPECT_EQ(first_difference(outputs[k].run_case, c.run_case), "") << "run-case";

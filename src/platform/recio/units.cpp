@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -77,8 +77,9 @@ constexpr size_t TEMPORARY_MARK_LENGTH = 6;
 std::string temporary_mark() {
   static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   // Per process: a generator seeded by the process and the clock (splitmix64).
-  static uint64_t state = (static_cast<uint64_t>(::getpid()) << 32) ^
-                          static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  static uint64_t state =
+      (static_cast<uint64_t>(::getpid()) << 32) ^
+      static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   state += 0x9E3779B97F4A7C15ull;
   uint64_t z = state;
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
@@ -97,7 +98,8 @@ bool is_temporary_of(const std::string& base, const std::string& name) {
   if (name.size() != base.size() + 1 + TEMPORARY_MARK_LENGTH + suffix.size()) return false;
   if (!name.starts_with(base + ".") || !name.ends_with(suffix)) return false;
   const std::string mark = name.substr(base.size() + 1, TEMPORARY_MARK_LENGTH);
-  return std::all_of(mark.begin(), mark.end(), [](unsigned char c) { return std::isalnum(c) != 0; });
+  return std::all_of(mark.begin(), mark.end(),
+                     [](unsigned char c) { return std::isalnum(c) != 0; });
 }
 
 // The descriptor still names the file at `path` (nobody removed or replaced it meanwhile).
@@ -406,7 +408,8 @@ int open_unit(int unit, const OpenOptions& options) {
         break;
       }
       case FileStatus::Scratch: {
-        std::string name = (std::filesystem::path(scratch_folder()) / "braxo_scratch_XXXXXX").string();
+        std::string name =
+            (std::filesystem::path(scratch_folder()) / "braxo_scratch_XXXXXX").string();
         fd = ::mkstemp(name.data());
         if (fd >= 0) ::fcntl(fd, F_SETFD, FD_CLOEXEC);
         path = name;

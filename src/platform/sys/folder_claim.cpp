@@ -56,7 +56,9 @@ int open_marker(const std::string& native, bool& writable) {
 
 // The marker names a process that is still there: a marker that a killed run left (and that the
 // present holder could not write over) must not name a process that has ended.
-bool alive(long pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
+bool alive(long pid) {
+  return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+}
 
 std::string read_text(int descriptor) {
   std::string text;

@@ -27,7 +27,8 @@ TEST(InterruptSignals, AreNotedAndTheProgramGoesOn) {
   const struct {
     int signal;
     const char* name;
-  } signals[] = {{SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}, {SIGPIPE, "SIGPIPE"}};
+  } signals[] = {
+      {SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}, {SIGPIPE, "SIGPIPE"}};
   for (const auto& s : signals) {
     clear_interrupt();
     ASSERT_EQ(kill(getpid(), s.signal), 0);
