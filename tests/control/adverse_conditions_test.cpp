@@ -450,7 +450,7 @@ TEST(FullDisk, ARunShortOfSpaceKeepsTheOldFieldFileAndSaysWhy) {
     }
     // No new field file, not even in part: the old one stays.
     EXPECT_EQ(file_text(disk.folder + "/phi"), "the fields of an earlier run\n");
-    EXPECT_FALSE(fs::exists(disk.folder + "/phi.partial"));
+    EXPECT_EQ(whole_file_temporaries(disk.folder, "phi"), std::vector<std::string>{});
   }
 }
 

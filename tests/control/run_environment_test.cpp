@@ -41,16 +41,6 @@ std::string as_message(const std::string& line) {
   return text;
 }
 
-// The temporaries of the field file `name` in `folder` (name.XXXXXX.partial, name.partial).
-std::vector<std::string> temporaries(const std::string& folder, const std::string& name) {
-  std::vector<std::string> found;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    const std::string file = entry.path().filename().string();
-    if (file.starts_with(name + ".") && file.ends_with(".partial")) found.push_back(file);
-  }
-  return found;
-}
-
 // The cavity that sweeps until it is stopped; its screen unit gets the start-up lines, then
 // nothing for 10000 sweeps.
 BrxdatFile endless_cavity() {
@@ -141,7 +131,7 @@ TEST(RunEnvironment, HangUpBrokenPipeAndSizeLimitEndTheRunAsDocumented) {
     for (size_t k = 1; k < c.result_end.size(); ++k) EXPECT_EQ(result[from + k], c.result_end[k]);
     EXPECT_EQ(dir.read_file(phi), kOldFields);
     EXPECT_FALSE(dir.has_file(RUN_FOLDER_MARKER));
-    EXPECT_EQ(temporaries(dir.path(), phi), std::vector<std::string>{});
+    EXPECT_EQ(whole_file_temporaries(dir.path(), phi), std::vector<std::string>{});
   }
 }
 
@@ -225,7 +215,7 @@ TEST(RunEnvironment, TwoRunsAimedAtOneFieldFileEachKeepTheirOwnFields) {
   RunOptions options;
   options.time_limit_seconds = 120;
   options.while_running = [&](pid_t, double, const SolverRun&) {
-    if (started || temporaries(shared.path(), phi).empty()) return;
+    if (started || whole_file_temporaries(shared.path(), phi).empty()) return;
     started = true;
     other = run_solver(second, 120);
   };
@@ -249,7 +239,7 @@ TEST(RunEnvironment, TwoRunsAimedAtOneFieldFileEachKeepTheirOwnFields) {
       }
     }
   }
-  EXPECT_EQ(temporaries(shared.path(), phi), std::vector<std::string>{});
+  EXPECT_EQ(whole_file_temporaries(shared.path(), phi), std::vector<std::string>{});
 }
 
 // ---- Folders that take no file -----------------------------------------------------------------
