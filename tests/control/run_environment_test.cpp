@@ -20,6 +20,7 @@
 #include "support/field_dump.hpp"
 #include "support/laminar_cases.hpp"
 #include "support/run_solver.hpp"
+#include "support/timing.hpp"
 #include "support/unprivileged_runs.hpp"
 
 namespace braxo::testing_support {
@@ -165,7 +166,9 @@ TEST(RunEnvironment, ALineWithoutEndIsRefusedAfterABoundedRead) {
     } else {
       dir.write_file("brxdat", std::string(3 << 20, '1'));
     }
-    const SolverRun run = run_in_shell(dir, "ulimit -v 1000000; exec \"$0\"");
+    // (A sanitized solver reserves its shadow memory beyond any such limit: it runs without.)
+    const std::string limit = kSanitizedBuild ? "" : "ulimit -v 1000000; ";
+    const SolverRun run = run_in_shell(dir, limit + "exec \"$0\"");
     EXPECT_EQ(run.exit_status, 1) << run.out << run.err;
     const std::string line = "File brxdat, line 1: a line longer than 1048576 characters.";
     EXPECT_TRUE(contains(run.out, line)) << run.out;
