@@ -36,9 +36,20 @@ int run_process(void (*program)()) {
 
 bool claim_run_folder() {
   const sys::FolderClaim claim = sys::claim_folder(RUN_FOLDER_MARKER);
-  if (claim.result != sys::FolderClaim::Busy) return true;
+  if (claim.result == sys::FolderClaim::Claimed) return true;
   std::string folder = sys::current_directory();
   if (folder.empty()) folder = ".";
+  if (claim.result == sys::FolderClaim::NotPossible) {
+    // Without the marker no other run would see this one: a folder that takes no new file takes
+    // none of the run's files either.
+    std::fprintf(stderr,
+                 " BRAXO: the folder %s does not take the run's marker %s: %s.\n"
+                 " A run writes its files there (result, the field files, lunit2, lunit6):"
+                 " this run stops before writing any.\n",
+                 folder.c_str(), RUN_FOLDER_MARKER, sys::error_text(claim.error).c_str());
+    std::fflush(stderr);
+    return false;
+  }
   std::string holder = "another run";
   if (claim.holder.pid != 0) {
     holder += " (process " + std::to_string(claim.holder.pid);

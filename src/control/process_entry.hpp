@@ -13,9 +13,9 @@ int run_process(void (*program)());
 inline constexpr const char* RUN_FOLDER_MARKER = ".braxo-run";
 // One run per folder: the run's files (RESULT, the field files, the window's) have fixed names in
 // its working folder, so a second run there would write into the first one's. Claims the working
-// folder for this process, or says on standard error which run holds it and returns false, before
-// anything is written there. A folder where no marker can be made (not writable) is not claimed:
-// no run can write its files there either.
+// folder for this process, or says on standard error which run holds it, or that the folder takes
+// no marker (a folder the user may not write, a full one) and why, and returns false, before
+// anything is written there.
 bool claim_run_folder();
 // At the end of the process: the marker goes.
 void release_run_folder();

@@ -191,6 +191,8 @@ void set_up_run(int32_t nfdim) {
   check_point(1);
   solver_debug = DEBUG;
   if (!NULLPR) VERBAN(2);
+  // A field file that cannot be written stops the run now, not after its last sweep.
+  require_field_file_writable();
 }
 
 // Steps 24 to 35: the start-up passes around the layout, the start-up call points, the COVAL

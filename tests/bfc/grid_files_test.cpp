@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "control/main_program.hpp"
 #include "platform/sys/sys.hpp"
 #include "rundata/fieldfile/fieldfile_fixture.hpp"
+#include "support/case_directory.hpp"
 
 namespace braxo {
 namespace {
@@ -151,8 +153,10 @@ TEST_F(GridFiles, AnInterruptWhileAFileIsWrittenLeavesTheOldFile) {
     sys::clear_interrupt();
     EXPECT_EQ(testing_support::read_text_lines(path_of("old")),
               std::vector<std::string>{"the grid of an earlier run"});
-    EXPECT_FALSE(std::filesystem::exists(path_of("old.partial")));
-    EXPECT_TRUE(shown("Run interrupted by SIGTERM at sweep")) << shown_lines();
+    EXPECT_EQ(testing_support::whole_file_temporaries(
+                  std::filesystem::path(path_of("old")).parent_path().string(), "old"),
+              std::vector<std::string>{});
+    EXPECT_TRUE(shown("Run interrupted by SIGTERM before its first sweep.")) << shown_lines();
     FREFTB[12].LU = 0;
   }
   signal(SIGTERM, SIG_DFL);

@@ -3,7 +3,6 @@
 // runs the solver itself, the way a user meets these conditions.
 #include <errno.h>
 #include <gtest/gtest.h>
-#include <pwd.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -20,8 +19,10 @@
 
 #include "support/brxdat_writer.hpp"
 #include "support/case_directory.hpp"
+#include "support/field_dump.hpp"
 #include "support/laminar_cases.hpp"
 #include "support/run_solver.hpp"
+#include "support/unprivileged_runs.hpp"
 
 namespace braxo::testing_support {
 namespace {
@@ -37,47 +38,7 @@ std::string file_text(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// ---- Users and mounts --------------------------------------------------------------------------
-
-bool running_as_root() { return geteuid() == 0; }
-
-// The unprivileged user the tests run the solver as when they run as root.
-std::pair<uid_t, gid_t> nobody() {
-  const passwd* p = getpwnam("nobody");
-  return p != nullptr ? std::pair<uid_t, gid_t>{p->pw_uid, p->pw_gid}
-                      : std::pair<uid_t, gid_t>{65534, 65534};
-}
-
-// The solver run without the power to write what it was not given: as root the tests give up
-// root (the owner's rights would be ignored); otherwise they already lack it.
-void as_unprivileged_user(RunOptions& options) {
-  if (running_as_root()) options.user = nobody();
-}
-
-// The unprivileged user can reach and run the solver: every folder on its path and the program
-// are open to others.
-bool solver_runs_unprivileged() {
-  if (!running_as_root()) return true;
-  fs::path p = fs::absolute(solver_binary());
-  for (; !p.empty() && p != p.root_path(); p = p.parent_path()) {
-    struct stat info {};
-    if (stat(p.c_str(), &info) != 0 || (info.st_mode & S_IXOTH) == 0) return false;
-  }
-  return true;
-}
-
-#define SKIP_UNLESS_SOLVER_RUNS_UNPRIVILEGED()                                              \
-  if (!solver_runs_unprivileged())                                                          \
-  GTEST_SKIP() << "user nobody cannot run " << solver_binary()                              \
-               << " (a folder on its path is closed to others), so the run as a user who "  \
-                  "does not own the files cannot be made"
-
-// The directory becomes the unprivileged user's own (when the tests run as root).
-void give_to_unprivileged_user(const std::string& path) {
-  if (!running_as_root()) return;
-  const auto [uid, gid] = nobody();
-  ASSERT_EQ(chown(path.c_str(), uid, gid), 0) << path << ": " << std::strerror(errno);
-}
+// ---- Mounts -----------------------------------------------------------------------------------
 
 // A tmpfs mounted over a directory for the length of a test; unmounted again at its end.
 class TmpfsMount {
@@ -116,26 +77,9 @@ class TmpfsMount {
 // The lid-driven cavity that never meets its convergence test: it sweeps until it is stopped.
 // Its screen unit gets the start-up lines and then nothing for 10000 sweeps (far less than a
 // buffer holds).
-// The references are fixed (no SELREF) and far below what single precision can reach, so the
-// sweep test never passes, not even as a residual settled at the field store's precision.
 BrxdatFile endless_cavity() {
-  BrxdatFile file = lid_cavity(24);
-  BrxdatRun& run = file.run(1);
-  run.set("LSWEEP", 1000000).set("RESFAC", 1.0e-20).set("TSTSWP", 10000).set("SELREF", false);
-  for (const char* v : {"P1", "U1", "V1"}) run.variable(v).set("RESREF", 1.0e-30);
-  return file;
-}
-
-// One sweep without solution over a grid of 1.2 million cells with eight stored fields of the
-// value `value`: the run reaches its end at once, and writing its field file (some 125 MB of
-// text) takes long enough to be caught in the middle.
-BrxdatFile large_dump(double value) {
-  BrxdatFile file;
-  BrxdatRun& run = file.add_run().title("large dump").set("SAVE", true).set("TSTSWP", 1);
-  run.set("NX", 100).set("NY", 100).set("NZ", 30).set("XULAST", 1.0).set("YVLAST", 1.0);
-  run.set("ZWLAST", 1.0).set("NPHI", 8);
-  const char* names[] = {"P1", "P2", "U1", "U2", "V1", "V2", "W1", "W2"};
-  for (int v = 1; v <= 8; ++v) run.variable(v, names[v - 1]).set("ISLN", 2).set("FIINIT", value);
+  BrxdatFile file = fixed_sweeps_cavity(24, 1000000);
+  file.run(1).set("TSTSWP", 10000);
   return file;
 }
 
@@ -214,15 +158,18 @@ TEST(ReadOnlyInputs, InputsOnAReadOnlyFileSystemAreRead) {
   EXPECT_TRUE(contains(run.out, "Normal stop reached in program.")) << run.out;
 }
 
+// The stop is announced as every error stop is: " Error stop. See message in RESULT." on the
+// screen, " error stop" as the last line of RESULT.
 TEST(ReadOnlyInputs, AFileThatCannotBeOpenedIsNamedWithTheSystemsReason) {
   struct Case {
     const char* what;
     std::string file;    // the file that cannot be opened
     std::string reason;  // the system's reason
-    bool unprivileged;   // needs a user who lacks the right
+    bool unprivileged;   // needs a user who lacks the right; else the file is not there
   };
   const Case cases[] = {
       {"run data that may not be read", "brxdat", "Permission denied", true},
+      {"missing run data", "brxdat", "No such file or directory", false},
       {"a missing restart file", "phi", "No such file or directory", false},
   };
   for (const Case& c : cases) {
@@ -243,14 +190,19 @@ TEST(ReadOnlyInputs, AFileThatCannotBeOpenedIsNamedWithTheSystemsReason) {
         fs::permissions(dir.path(f), fs::perms::owner_read | fs::perms::others_read);
       give_to_unprivileged_user(dir.path());
       as_unprivileged_user(options);
+    } else {
+      fs::remove(dir.path(c.file));
     }
     const SolverRun run = run_solver(dir, options);
     EXPECT_EQ(run.exit_status, 1) << run.out << run.err;
     const std::string line = " " + c.file + ": " + c.reason;
     // On the screen unit (the window output) and in the result file.
+    const std::string result = dir.read_file("result");
     EXPECT_TRUE(contains(run.out, line)) << run.out;
-    EXPECT_TRUE(contains(dir.read_file("result"), line)) << dir.read_file("result");
-    EXPECT_TRUE(contains(dir.read_file("result"), "Unable to open the called-for file"));
+    EXPECT_TRUE(contains(result, line)) << result;
+    EXPECT_TRUE(contains(result, "Unable to open the called-for file"));
+    EXPECT_TRUE(contains(run.out, " Error stop. See message in RESULT.\n")) << run.out;
+    EXPECT_TRUE(result.ends_with("\n error stop\n")) << result;
   }
 }
 
@@ -294,7 +246,7 @@ TEST(WholeFieldFiles, AKillWhileTheFieldFileIsWrittenLeavesTheOldOne) {
     SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGKILL");
     CaseDirectory dir;
     const std::string phi = dir.settings().dump_file();
-    dir.write_brxdat(large_dump(1.5));
+    dir.write_brxdat(stored_fields_dump(30, 1.5));
     const SolverRun first = run_solver(dir, 120);
     ASSERT_EQ(first.exit_status, 0) << first.out << first.err;
     const std::string old_fields = file_text(dir.path(phi));
@@ -302,7 +254,7 @@ TEST(WholeFieldFiles, AKillWhileTheFieldFileIsWrittenLeavesTheOldOne) {
     // Another run writes other values over it and is killed in the middle. On a loaded machine
     // the signal can land only after the run has finished its file and ended; such a try shows
     // nothing, so the old file is put back and the run tried again.
-    dir.write_brxdat(large_dump(2.5));
+    dir.write_brxdat(stored_fields_dump(30, 2.5));
     bool killed = false;
     SolverRun run;
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -498,7 +450,7 @@ TEST(FullDisk, ARunShortOfSpaceKeepsTheOldFieldFileAndSaysWhy) {
     }
     // No new field file, not even in part: the old one stays.
     EXPECT_EQ(file_text(disk.folder + "/phi"), "the fields of an earlier run\n");
-    EXPECT_FALSE(fs::exists(disk.folder + "/phi.partial"));
+    EXPECT_EQ(whole_file_temporaries(disk.folder, "phi"), std::vector<std::string>{});
   }
 }
 

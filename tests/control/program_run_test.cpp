@@ -25,18 +25,6 @@ int count_with(const std::vector<std::string>& lines, const std::string& text) {
   }));
 }
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
-}
-
 // Lines without their trailing blanks.
 std::vector<std::string> trimmed(std::vector<std::string> lines) {
   for (std::string& l : lines) l.erase(l.find_last_not_of(' ') + 1);
@@ -61,7 +49,7 @@ TEST(ProgramRun, SingleRunOnTheInstallationSettingsEndsNormally) {
   EXPECT_EQ(run.err, "");
 
   // The window output (reference 6 of the installation: standard output), in order.
-  const std::vector<std::string> out = lines_of(run.out);
+  const std::vector<std::string> out = text_lines(run.out);
   const std::vector<std::string> expected = {
       " VORTANEX VORTANEX VORTANEX VORTANEX VORTANEX",
       "This VORTANEX resides in the source",
@@ -135,7 +123,7 @@ TEST(ProgramRun, ThreeRunsSkipTheRunWithoutDataAndStopAtTheDimensionReport) {
 
   const SolverRun run = run_solver(dir);
   EXPECT_EQ(run.exit_status, 2) << run.out << run.err;
-  const std::vector<std::string> out = lines_of(run.out);
+  const std::vector<std::string> out = text_lines(run.out);
   // The first run is skipped without a message of its own; the second completes.
   EXPECT_EQ(count_with(out, " RUN NO.   1  ENDED AT ISWEEP="), 0) << run.out;
   EXPECT_EQ(count_with(out, " RUN NO.   2  ENDED AT ISWEEP=     1  AND ISTEP=     1"), 1) << run.out;
@@ -162,7 +150,7 @@ TEST(ProgramRun, LastRunWithoutDataIsAnErrorStop) {
   dir.write_brxdat(file);
   const SolverRun run = run_solver(dir);
   EXPECT_EQ(run.exit_status, 1) << run.out;
-  EXPECT_EQ(count_with(lines_of(run.out), " Error stop. See message in RESULT."), 1) << run.out;
+  EXPECT_EQ(count_with(text_lines(run.out), " Error stop. See message in RESULT."), 1) << run.out;
 }
 
 TEST(ProgramRun, ALaterRunThatPicksUpKeepsTheGuardOfTheWorkArray) {
@@ -174,8 +162,8 @@ TEST(ProgramRun, ALaterRunThatPicksUpKeepsTheGuardOfTheWorkArray) {
   dir.write_brxdat(file);
   const SolverRun run = run_solver(dir);
   EXPECT_EQ(run.exit_status, 0) << run.out;
-  EXPECT_EQ(count_with(lines_of(run.out), "over-written"), 0) << run.out;
-  EXPECT_EQ(count_with(lines_of(run.out), " RUN NO.   2  ENDED AT ISWEEP="), 1) << run.out;
+  EXPECT_EQ(count_with(text_lines(run.out), "over-written"), 0) << run.out;
+  EXPECT_EQ(count_with(text_lines(run.out), " RUN NO.   2  ENDED AT ISWEEP="), 1) << run.out;
 }
 
 TEST(ProgramRun, StartUpTraceGoesToAnExistingDbbrxFile) {
@@ -208,7 +196,7 @@ TEST(ProgramRun, CouplingCyclesFileOfTwoCyclesRunsTheRunsOnce) {
   dir.write_file("cospdat", "2\n");
   const SolverRun run = run_solver(dir);
   EXPECT_EQ(run.exit_status, 0) << run.out;
-  const std::vector<std::string> out = lines_of(run.out);
+  const std::vector<std::string> out = text_lines(run.out);
   EXPECT_EQ(count_with(out, " RUN NO.   1  ENDED AT ISWEEP=     1  AND ISTEP=     1"), 1);
 }
 
@@ -250,6 +238,11 @@ TEST(ProgramRun, SettingsFileFailuresStopWithTheirMessage) {
        },
        {" Could not find config file " + padded("noconfig", 128),
         " noconfig: No such file or directory", " Please check the CONFIG entry in PREFIX file"}},
+      // The reference file is named by BRXCON, not by CONFIG.
+      {"reference file missing",
+       [](CaseDirectory& d) { std::filesystem::remove(d.path("brxcon")); },
+       {" Could not find reference file " + padded("./brxcon", 128),
+        " ./brxcon: No such file or directory", " Please check the BRXCON entry in PREFIX file"}},
       {"DELIM=.",
        [](CaseDirectory& d) { d.set_config("DELIM", "."); },
        {" ERROR ON LINE    4 OF config FILE.", " " + padded("DELIM=.", 80),

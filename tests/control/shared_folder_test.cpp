@@ -23,16 +23,6 @@ bool contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
 
-// The 64 x 64 cavity held to a fixed number of sweeps (no residual reaches its reference): a run
-// of about a second, long enough for another to start beside it.
-BrxdatFile fixed_sweeps_cavity(int sweeps) {
-  BrxdatFile file = lid_cavity(64);
-  BrxdatRun& run = file.run(1);
-  run.set("LSWEEP", sweeps).set("RESFAC", 1.0e-20).set("SELREF", false);
-  for (const char* v : {"P1", "U1", "V1"}) run.variable(v).set("RESREF", 1.0e-30);
-  return file;
-}
-
 // The printed output without the lines of the clock, which differ from run to run.
 std::vector<std::string> without_clock(const std::vector<std::string>& lines) {
   std::vector<std::string> kept;
@@ -54,7 +44,9 @@ std::vector<std::string> without_clock(const std::string& screen) {
 // runs beside it: the first run's files are whole and, field file and printed output, those of
 // the run beside it.
 TEST(SharedFolder, ASecondRunInABusyFolderStopsAndTheFirstRunsFilesAreWhole) {
-  const BrxdatFile file = fixed_sweeps_cavity(1500);
+  // The 64 x 64 cavity for 1500 sweeps: a run of about a second, long enough for another to start
+  // beside it.
+  const BrxdatFile file = fixed_sweeps_cavity(64, 1500);
   CaseDirectory dir, beside;
   dir.write_brxdat(file);
   beside.write_brxdat(file);
@@ -89,7 +81,7 @@ TEST(SharedFolder, ASecondRunInABusyFolderStopsAndTheFirstRunsFilesAreWhole) {
 
 TEST(SharedFolder, ARunKilledInAFolderDoesNotHoldIt) {
   CaseDirectory dir;
-  dir.write_brxdat(fixed_sweeps_cavity(1000000));
+  dir.write_brxdat(fixed_sweeps_cavity(64, 1000000));
   bool killed = false;
   RunOptions options;
   options.while_running = [&](pid_t pid, double, const SolverRun& so_far) {

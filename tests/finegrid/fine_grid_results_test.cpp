@@ -20,6 +20,7 @@
 #include "finegrid/grid_adaptation_file.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/standard_variables.hpp"
+#include "support/case_directory.hpp"
 #include "support/printed_lines.hpp"
 #include "support/run_solver.hpp"
 #include "support/test_readers.hpp"
@@ -353,7 +354,7 @@ TEST_F(ResultFiles, UnwritableFileIsReportedAndLeftAlone) {
     EXPECT_TRUE(stopped) << r.file;
     EXPECT_NE(text.find(r.file), std::string::npos) << text;
     EXPECT_TRUE(std::filesystem::is_directory(r.file));
-    EXPECT_FALSE(std::filesystem::exists(std::string(r.file) + recio::WHOLE_FILE_SUFFIX));
+    EXPECT_EQ(testing_support::whole_file_temporaries(".", r.file), std::vector<std::string>{});
     std::filesystem::remove(r.file);
   }
 }

@@ -370,10 +370,12 @@ TEST_F(Nlcs, WallStop) {
   EXPECT_FLOAT_EQ(NLCSWL(4, kVar, 1, 1, 1, 2.0f), 2.0f);
   IENUTA = 0;
   EXPECT_THROW(NLCSWL(4, 12, 1, 1, 1, 2.0f), ProgramStop);
+  // The message, then the error stop's own line.
   const auto lines = printed();
-  ASSERT_GE(lines.size(), 2u);
-  EXPECT_EQ(lines[lines.size() - 2], " ERROR !!! At present, CCM-NLCS supports");
-  EXPECT_EQ(lines.back(), "       only VAL=TLPX2 for high-RE models.");
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[lines.size() - 3], " ERROR !!! At present, CCM-NLCS supports");
+  EXPECT_EQ(lines[lines.size() - 2], "       only VAL=TLPX2 for high-RE models.");
+  EXPECT_EQ(lines.back(), " error stop");
 }
 
 // An inlet (mass COVAL FIXFLU) without a COVAL of the variable stops the run; a face without a
@@ -389,9 +391,10 @@ TEST_F(Nlcs, InletStop) {
   EXPECT_EQ(value, 0.0f);
   EXPECT_THROW(VALIO(4, kVar, 1, 1, 1, flag, value), ProgramStop);
   const auto lines = printed();
-  ASSERT_GE(lines.size(), 2u);
-  EXPECT_EQ(lines[lines.size() - 2], " ERROR: INLET patch found, no value set.");
-  EXPECT_EQ(lines.back(), "   RUN terminated from VALIO !!!");
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[lines.size() - 3], " ERROR: INLET patch found, no value set.");
+  EXPECT_EQ(lines[lines.size() - 2], "   RUN terminated from VALIO !!!");
+  EXPECT_EQ(lines.back(), " error stop");
 }
 
 }  // namespace

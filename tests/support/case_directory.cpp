@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "control/env/file_references.hpp"
+#include "platform/recio/recio.hpp"
 #include "support/brxdat_writer.hpp"
 #include "support/run_solver.hpp"
 
@@ -334,6 +335,17 @@ void CaseDirectory::write_settings() {
 
 void write_case_files(const CaseDirectory& dir, const CaseFiles& files) {
   for (const auto& [name, text] : files) dir.write_file(name, text);
+}
+
+std::vector<std::string> whole_file_temporaries(const std::string& folder,
+                                                const std::string& name) {
+  std::vector<std::string> found;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string file = entry.path().filename().string();
+    if (file.starts_with(name + ".") && file.ends_with(recio::WHOLE_FILE_SUFFIX))
+      found.push_back(file);
+  }
+  return found;
 }
 
 }  // namespace braxo::testing_support

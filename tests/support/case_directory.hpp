@@ -121,6 +121,11 @@ class CaseDirectory {
   bool own_settings_ = true;
 };
 
+// The temporaries of the file `name` in `folder` that files written whole leave while they are
+// written, or that a killed run left (name.XXXXXX.partial, or name.partial of earlier versions).
+std::vector<std::string> whole_file_temporaries(const std::string& folder,
+                                                const std::string& name);
+
 // A data file of a case (a grid file, facetdat, props, databases): its name and its text.
 using CaseFile = std::pair<std::string, std::string>;
 using CaseFiles = std::vector<CaseFile>;

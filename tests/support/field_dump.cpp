@@ -8,6 +8,16 @@
 
 namespace braxo::testing_support {
 
+BrxdatFile stored_fields_dump(int nz, double value) {
+  BrxdatFile file;
+  BrxdatRun& run = file.add_run().title("stored fields").set("SAVE", true).set("TSTSWP", 1);
+  run.set("NX", 100).set("NY", 100).set("NZ", nz).set("XULAST", 1.0).set("YVLAST", 1.0);
+  run.set("ZWLAST", 1.0).set("NPHI", 8);
+  const char* names[] = {"P1", "P2", "U1", "U2", "V1", "V2", "W1", "W2"};
+  for (int v = 1; v <= 8; ++v) run.variable(v, names[v - 1]).set("ISLN", 2).set("FIINIT", value);
+  return file;
+}
+
 DumpedFields read_dumped_fields(const CaseDirectory& dir) {
   return read_dumped_fields(dir.read_lines(dir.settings().dump_file()));
 }

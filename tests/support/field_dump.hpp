@@ -1,11 +1,12 @@
 // Case kit: the fields of a run's text field file (PHI), read independently of the solver's own
-// restart reader.
+// restart reader, and a run that does nothing but write a large one.
 #pragma once
 
 #include <map>
 #include <string>
 #include <vector>
 
+#include "support/brxdat_writer.hpp"
 #include "support/case_directory.hpp"
 
 namespace braxo::testing_support {
@@ -21,5 +22,11 @@ struct DumpedFields {
 DumpedFields read_dumped_fields(const CaseDirectory& dir);
 // The same from the file's lines.
 DumpedFields read_dumped_fields(const std::vector<std::string>& lines);
+
+// One sweep without solution over 100 x 100 x nz cells with eight stored fields (P1, P2, U1, U2,
+// V1, V2, W1, W2) of the value `value`, but the velocities on the closing faces (east, north,
+// high), which are 0: the run reaches its end at once, and writing its field file (80 000 values
+// of 13 characters a slab, 1.04 MB) takes long enough to be caught in the middle.
+BrxdatFile stored_fields_dump(int nz, double value);
 
 }  // namespace braxo::testing_support

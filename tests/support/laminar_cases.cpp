@@ -104,6 +104,14 @@ BrxdatFile lid_cavity(int n, double re, CavitySolution solution) {
   return file;
 }
 
+BrxdatFile fixed_sweeps_cavity(int n, int sweeps) {
+  BrxdatFile file = lid_cavity(n);
+  BrxdatRun& run = file.run(1);
+  run.set("LSWEEP", sweeps).set("RESFAC", 1.0e-20).set("SELREF", false);
+  for (const char* v : {"P1", "U1", "V1"}) run.variable(v).set("RESREF", 1.0e-30);
+  return file;
+}
+
 BrxdatFile monitored_cavity(int n, int sweeps, const char* title, int tstswp, int iprn) {
   BrxdatFile file;
   BrxdatRun& run = printed_run(file, title, n, n, 1);

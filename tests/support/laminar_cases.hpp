@@ -48,6 +48,12 @@ inline constexpr CavitySolution kFastestCavity{0.3, 10};
 // 64 x 64).
 BrxdatFile lid_cavity(int n = 64, double re = 100.0, CavitySolution solution = {});
 
+// The same cavity held to `sweeps` sweeps on n x n cells: the references are fixed (no SELREF)
+// and far below what single precision reaches, so the sweep test never passes, not even as a
+// residual settled at the precision of the field store. A run that lasts until it is stopped, or
+// for a known time, beside another run.
+BrxdatFile fixed_sweeps_cavity(int n, int sweeps);
+
 // The walls of the square cavity of n x n cells: the lid LID (north) moving at U1 = 1, the walls
 // BOTTOM, LEFT and RIGHT holding the velocity along them at 0.
 void square_cavity_walls(BrxdatRun& run, int n);

@@ -290,7 +290,10 @@ std::string read_text_file(const std::string& path) {
 }
 
 std::vector<std::string> read_text_lines(const std::string& path) {
-  const std::string text = read_text_file(path);
+  return text_lines(read_text_file(path));
+}
+
+std::vector<std::string> text_lines(const std::string& text) {
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start < text.size()) {

@@ -74,5 +74,7 @@ SolverRun run_solver(const CaseDirectory& dir, const RunOptions& options);
 // running test and reads as empty.
 std::string read_text_file(const std::string& path);
 std::vector<std::string> read_text_lines(const std::string& path);
+// A text's lines without their line ends (what a run wrote to standard output, say).
+std::vector<std::string> text_lines(const std::string& text);
 
 }  // namespace braxo::testing_support

@@ -3,9 +3,11 @@
 // the result files are. The test runs it on the solver of this build tree (NOBUILD: nothing is
 // installed or built) in a scratch folder of its own. tools/run-case, which it calls, is also
 // run on cases of the tests' own, in a copy of the tool beside examples of their own: a run that
-// stops on residuals that no longer change, runs the sweep test cannot judge, and runs that stop
-// with an error.
+// stops on residuals that no longer change, runs the sweep test cannot judge, runs that stop
+// with an error, and a run that another run-case finds going and that SIGTERM ends.
 #include <gtest/gtest.h>
+
+#include <signal.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -22,18 +24,6 @@
 
 namespace braxo::testing_support {
 namespace {
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
-}
 
 TEST(MakeRun, DefaultCaseConvergesAndSaysItsResultAndWhereItIs) {
   if (!std::filesystem::exists("/usr/bin/make")) GTEST_SKIP() << "make is missing: install the Debian package make";
@@ -54,7 +44,7 @@ TEST(MakeRun, DefaultCaseConvergesAndSaysItsResultAndWhereItIs) {
   EXPECT_GT(sweep, 1);
   EXPECT_LT(sweep, 3000) << "LSWEEP of the buoyant cavity";
 
-  const std::vector<std::string> lines = lines_of(run.out);
+  const std::vector<std::string> lines = text_lines(run.out);
   ASSERT_GE(lines.size(), 3u);
   const std::string dir = scratch + "/buoyant_cavity";
   EXPECT_EQ(lines[lines.size() - 3], "The run converged at sweep " + std::to_string(sweep) +
@@ -102,11 +92,12 @@ class ScratchTree {
   ScratchTree& operator=(const ScratchTree&) = delete;
 
   // tools/run-case on the example, its runs in the tree's folder "runs".
-  SolverRun run_case(const std::string& name) const {
+  SolverRun run_case(const std::string& name, RunOptions options = {.time_limit_seconds = 120}) const {
     return run_program("/bin/bash",
                        {path_ + "/tools/run-case", name, BRAXO_BUILD_TREE, path_ + "/runs"}, ".",
-                       120);
+                       options);
   }
+  std::string run_folder(const std::string& name) const { return path_ + "/runs/" + name; }
 
  private:
   std::string path_;
@@ -127,7 +118,7 @@ TEST(MakeRun, RunCaseNeverCallsAStalledRunConverged) {
   const size_t at = run.out.find(ended);
   ASSERT_NE(at, std::string::npos) << run.out;
   const std::string sweep = std::to_string(std::atoi(run.out.c_str() + at + ended.size()));
-  const std::vector<std::string> lines = lines_of(run.out);
+  const std::vector<std::string> lines = text_lines(run.out);
   ASSERT_GE(lines.size(), 2u);
   const std::string said = lines[lines.size() - 2];
   const std::string start = "The run stopped at sweep " + sweep +
@@ -163,7 +154,7 @@ TEST(MakeRun, RunCaseSaysARunOfOneSweepWasNotJudged) {
     const ScratchTree tree(c.name, c.file);
     const SolverRun run = tree.run_case(c.name);
     EXPECT_EQ(run.exit_status, 0) << run.out << run.err;
-    const std::vector<std::string> lines = lines_of(run.out);
+    const std::vector<std::string> lines = text_lines(run.out);
     ASSERT_GT(lines.size(), c.said.size() + 1);
     const std::vector<std::string> said(lines.end() - 1 - c.said.size(), lines.end() - 1);
     EXPECT_EQ(said, c.said) << run.out;
@@ -206,7 +197,7 @@ TEST(MakeRun, RunCaseRepeatsTheStopOfAFailedRunAndGivesNoSummary) {
     const ScratchTree tree(c.name, c.file, c.beside);
     const SolverRun run = tree.run_case(c.name);
     EXPECT_EQ(run.exit_status, c.exit_status) << run.out << run.err;
-    const std::vector<std::string> lines = lines_of(run.out);
+    const std::vector<std::string> lines = text_lines(run.out);
     const std::string stopped =
         "The run stopped with an error (exit status " + std::to_string(c.exit_status) + ").";
     const auto said = std::find(lines.begin(), lines.end(), stopped);
@@ -220,6 +211,40 @@ TEST(MakeRun, RunCaseRepeatsTheStopOfAFailedRunAndGivesNoSummary) {
     EXPECT_EQ(run.out.find("Nusselt"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("converged"), std::string::npos) << run.out;
   }
+}
+
+// run-case started a second time while its first run goes refuses the folder and leaves it
+// alone; SIGTERM to the first run-case reaches the solver, which ends its run as interrupted
+// (exit status 3) instead of running on without it.
+TEST(MakeRun, RunCaseRefusesABusyFolderAndPassesSigtermOn) {
+  const ScratchTree tree("endless_cavity", fixed_sweeps_cavity(24, 1000000));
+  const std::string folder = tree.run_folder("endless_cavity");
+  SolverRun second;
+  long solver = 0;
+  RunOptions options;
+  options.time_limit_seconds = 60;
+  options.while_running = [&](pid_t pid, double, const SolverRun& so_far) {
+    if (solver != 0 || so_far.out.find("BRXDAT has been read") == std::string::npos) return;
+    const std::string marker = read_text_file(folder + "/.braxo-run");
+    const size_t at = marker.find("pid ");
+    solver = at == std::string::npos ? -1 : std::atol(marker.c_str() + at + 4);
+    second = tree.run_case("endless_cavity");
+    kill(pid, SIGTERM);
+  };
+  const SolverRun first = tree.run_case("endless_cavity", options);
+  ASSERT_GT(solver, 0) << "the run's marker names no process";
+
+  EXPECT_EQ(second.exit_status, 1) << second.out << second.err;
+  EXPECT_NE(second.err.find("A run (process " + std::to_string(solver) + ", started "),
+            std::string::npos) << second.err;
+  EXPECT_NE(second.err.find("is going in " + folder + ": run-case leaves its files alone."),
+            std::string::npos) << second.err;
+
+  EXPECT_EQ(first.exit_status, 3) << first.out << first.err;
+  EXPECT_NE(first.out.find("Run interrupted by SIGTERM at sweep"), std::string::npos) << first.out;
+  EXPECT_NE(read_text_file(folder + "/result").find(" The previous field files are kept."),
+            std::string::npos);
+  EXPECT_EQ(kill(static_cast<pid_t>(solver), 0), -1) << "the solver runs on after run-case ended";
 }
 
 }  // namespace

@@ -218,6 +218,7 @@ void config_key(const SettingsLine& line, int32_t lineno) {
 void read_config() {
   FREFTB[SETTINGS_REF].name = prefix_settings.CONFIG;
   FREFTB[SETTINGS_REF].IOPEN = 1;
+  settings_file_naming = {"config", "CONFIG"};
   OPENRQ(SETTINGS_REF);
   if (prefix_settings.echo)
     recio::write_list(MESSAGE_UNIT, {"The following settings are made in CONFIG"});
@@ -237,6 +238,8 @@ void read_references(int32_t iprog) {
   r.name = prefix_settings.reference_file;
   r.IOPEN = 1;
   r.ICLOSE = 1;
+  // A missing reference file is blamed on the PREFIX entry that names it.
+  settings_file_naming = {"reference", std::string(program_row().upper.trimmed()) + "CON"};
   OPENRQ(SETTINGS_REF);
   SettingsLine line;
   settings_line_number = 0;

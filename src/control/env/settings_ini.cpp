@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <set>
+#include <string>
 
+#include "platform/gui/message_box.hpp"
 #include "util/files/installation.hpp"
+#include "util/messages/read_failures.hpp"
 #include "util/messages/stop.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
@@ -41,21 +45,64 @@ struct KeyLine {
   int32_t count = 0;
 };
 
+// Per process: the qelm.ini files already looked at for what the user must be told of them.
+std::set<std::string> files_looked_at;
+
+void warn(const std::string& text) { gui::message_box(text, "Warning"); }
+
+// The first byte of the line that is no text (a control character other than a tab or a
+// carriage return), or npos.
+std::size_t non_text_byte(std::string_view line) {
+  for (std::size_t k = 0; k < line.size(); ++k) {
+    const unsigned char c = static_cast<unsigned char>(line[k]);
+    if ((c < 0x20 && c != '\t' && c != '\r') || c == 0x7f) return k;
+  }
+  return std::string_view::npos;
+}
+
+// Once per file and process: a qelm.ini that holds bytes that are no text (a binary file in its
+// place, a file cut or overwritten) is named, since the settings read from it mean little. The
+// unit is left at the start of the file.
+void look_at_once(const std::string& file) {
+  if (!files_looked_at.insert(file).second) return;
+  std::string raw;
+  for (int64_t line = 1; recio::read_line(INI_UNIT, raw) == recio::IO_OK; ++line) {
+    if (non_text_byte(raw) == std::string_view::npos) continue;
+    warn("The settings file " + file + " is not a text file: line " + std::to_string(line) +
+         " holds a byte that is no character. Its settings may not be read as meant.");
+    break;
+  }
+  recio::rewind_unit(INI_UNIT);
+}
+
+// Opens qelm.ini of the working directory, else the installation's. One that is there but
+// cannot be opened (the user may not read it, a folder of that name) is named, once.
 bool open_ini_file() {
   recio::OpenOptions options;
   options.status = recio::FileStatus::Old;
   options.action = recio::FileAction::Read;  // the installation's copy may be read-only
-  options.file = "qelm.ini";
-  if (recio::open_unit(INI_UNIT, options) == recio::IO_OK) return true;
-  options.file = installation_file("qelm.ini");
-  return recio::open_unit(INI_UNIT, options) == recio::IO_OK;
+  for (const std::string& file : {std::string("qelm.ini"), installation_file("qelm.ini")}) {
+    options.file = file;
+    const int status = recio::open_unit(INI_UNIT, options);
+    if (status == recio::IO_OK) {
+      look_at_once(file);
+      return true;
+    }
+    if (status != recio::IO_FILE_NOT_FOUND && files_looked_at.insert(file).second) {
+      warn("The settings file " + file + " could not be read: " + recio::failure_reason(status) +
+           ". Its settings are not taken.");
+    }
+  }
+  return false;
 }
 
-// A read error of the file itself, not its end: the line and a stop.
+// A read error of the file itself, not its end: the line, where the read failed, and a stop.
 [[noreturn]] void read_error(std::string_view line) {
+  const std::string place = read_failure_line(INI_UNIT);
   recio::close_unit(INI_UNIT, recio::CloseDisposal::Keep);
   recio::write_list(6, {"Error found in qelm.ini on line:"});
   recio::write_formatted(6, "(A80)", {line});
+  if (!place.empty()) recio::write_line(6, place);
   immediate_stop();
 }
 

@@ -43,6 +43,11 @@ inline constexpr int IO_BAD_ARGUMENT = 11;     // invalid unit number, record nu
 inline constexpr int IO_SYSTEM_ERROR = 12;     // the operating system refused an open, read or write
 inline constexpr int IO_BAD_RECORD = 13;       // an unformatted record's length markers are missing or
                                                // disagree (truncated or corrupted file)
+inline constexpr int IO_RECORD_TOO_LONG = 14;  // a text line longer than MAX_TEXT_RECORD characters
+
+// The longest line a formatted sequential read takes: a longer one (a file without line ends, a
+// device that never ends a line) is refused after reading this much of it, not read whole.
+inline constexpr size_t MAX_TEXT_RECORD = size_t{1} << 20;
 
 // A short text naming a status, for messages.
 const char* status_text(int status);
@@ -98,15 +103,18 @@ struct OpenOptions {
   int recl = 0;
   FileAction action = FileAction::ReadWrite;
   bool append = false;                    // sequential: position after the last record
-  // Written whole: the writes go to a temporary file beside the named one (its name with
-  // WHOLE_FILE_SUFFIX appended), which takes the file's name only in commit_unit, after a
-  // complete, flushed and checked write. Until then the named file stays as it was; a close
-  // without commit_unit, a failed commit, close_all_units and the end of the process remove the
-  // temporary. Status Unknown or Replace (the file is written afresh either way), or New (the
-  // file must not exist yet). A temporary left by an earlier connection that could not remove it
-  // (its process was killed) is replaced. The file a symbolic link leads to is replaced, not the
-  // link; a name of something else than a regular file (a device such as /dev/null, a pipe) and
-  // the standard streams are written as they stand.
+  // Written whole: the writes go to a temporary file of this connection's own beside the named
+  // one (the file's name, a dot, six letters or digits and WHOLE_FILE_SUFFIX), which takes the
+  // file's name only in commit_unit, after a complete, flushed and checked write. Until then the
+  // named file stays as it was; a close without commit_unit, a failed commit, close_all_units and
+  // the end of the process remove the temporary. Status Unknown or Replace (the file is written
+  // afresh either way), or New (the file must not exist yet). Connections that write one file at
+  // once (two processes whose names lead to the same file) each write their own temporary, and
+  // the file is the complete file of the last commit. The temporary is held locked while it is
+  // written: temporaries of the same file that nothing holds (left by a process that was killed)
+  // are removed. The file a symbolic link leads to is replaced, not the link; a name of something
+  // else than a regular file (a device such as /dev/null, a pipe) and the standard streams are
+  // written as they stand.
   bool whole = false;
   // Every record reaches the file or pipe as it is written, not when a buffer fills (the screen
   // unit). A unit on standard output is always line-buffered.
@@ -148,6 +156,15 @@ int connect_standard(int unit, StandardStream stream);
 
 bool unit_is_open(int unit);
 std::string unit_file(int unit);          // path of the connected file; empty when not connected
+// The folder where scratch files are made: $TMPDIR when set, else /tmp.
+std::string scratch_folder();
+// The temporary a connection that writes whole is writing (absolute); empty for any other unit.
+std::string unit_temporary(int unit);
+// Whether `file` could be written whole now: its temporary can be made beside the file it would
+// replace (the folder takes a new file), and the name is not that of a folder. IO_OK, or the
+// failure's status with the system's reason in last_system_error (EISDIR for a folder). Nothing
+// is left behind.
+int check_whole_writable(const std::string& file);
 int flush_unit(int unit);
 // The system's error number of the first write, flush or positioning for a write on the unit
 // that failed; 0 while all have succeeded (or the unit is not connected).

@@ -5,6 +5,8 @@
 
 namespace braxo::recio {
 
+static_assert(MAX_TEXT_RECORD == 1048576, "the text of IO_RECORD_TOO_LONG names the limit");
+
 const char* status_text(int status) {
   switch (status) {
     case IO_OK: return "success";
@@ -23,6 +25,7 @@ const char* status_text(int status) {
     case IO_BAD_ARGUMENT: return "invalid argument";
     case IO_SYSTEM_ERROR: return "system error";
     case IO_BAD_RECORD: return "corrupted record";
+    case IO_RECORD_TOO_LONG: return "a line longer than 1048576 characters";
     default: return "unknown status";
   }
 }

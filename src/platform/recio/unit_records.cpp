@@ -3,7 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -76,17 +79,39 @@ int write_text_record(Unit& u, std::string_view record) {
 
 int read_text_record(Unit& u, std::string_view& record) {
   if (u.after_endfile) return IO_END_OF_FILE;
-  const ssize_t n = ::getline(&u.line, &u.line_capacity, u.fp);
-  if (n < 0) {
+  // The line is taken a character at a time up to its line end, and no further than
+  // MAX_TEXT_RECORD: a file without line ends (a device, a file of one endless line) is refused
+  // after a bounded read instead of being read whole into memory.
+  size_t len = 0;
+  int c = 0;
+  while ((c = getc_unlocked(u.fp)) != EOF) {
+    if (len == MAX_TEXT_RECORD) {
+      // Counted as the record it is, so that the failure names its line.
+      ++u.record_number;
+      return IO_RECORD_TOO_LONG;
+    }
+    if (len == u.line_capacity) {
+      const size_t capacity = std::max<size_t>(256, std::min(2 * u.line_capacity, MAX_TEXT_RECORD));
+      char* grown = static_cast<char*>(std::realloc(u.line, capacity));
+      if (grown == nullptr) return system_failure(ENOMEM);
+      u.line = grown;
+      u.line_capacity = capacity;
+    }
+    u.line[len++] = static_cast<char>(c);
+    if (c == '\n') break;
+  }
+  if (c == EOF) {
+    const int error = errno;
     const bool failed = std::ferror(u.fp) != 0;
     std::clearerr(u.fp);
-    if (failed) return IO_SYSTEM_ERROR;
-    u.after_endfile = true;
-    return IO_END_OF_FILE;
+    if (failed) return system_failure(error);
+    if (len == 0) {
+      u.after_endfile = true;
+      return IO_END_OF_FILE;
+    }
   }
-  size_t len = static_cast<size_t>(n);
-  u.line_unterminated = len == 0 || u.line[len - 1] != '\n';
-  if (len > 0 && u.line[len - 1] == '\n') --len;
+  u.line_unterminated = u.line[len - 1] != '\n';
+  if (u.line[len - 1] == '\n') --len;
   if (len > 0 && u.line[len - 1] == '\r') --len;
   record = std::string_view(u.line, len);
   ++u.record_number;

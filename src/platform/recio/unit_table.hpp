@@ -38,6 +38,9 @@ struct Unit {
   // both as absolute paths (the working directory may change before the commit).
   std::string temp_path;
   std::string target_path;
+  // A second descriptor of the temporary, whose lock (flock) marks it as being written until it
+  // has taken its name or been removed, also past the close of the stream.
+  int temp_lock = -1;
   int write_error = 0;     // the system's error number of the first failed write (0: none)
 
   // Sequential files.
@@ -56,7 +59,7 @@ struct Unit {
   int64_t file_bytes = 0;            // the file's size as far as this connection knows
   std::vector<unsigned char> record_bytes;
 
-  char* line = nullptr;  // the last record read (getline's buffer)
+  char* line = nullptr;  // the last record read, at most MAX_TEXT_RECORD characters (malloc)
   size_t line_capacity = 0;
   OutputRecord out;      // the record a formatted write is building
 };

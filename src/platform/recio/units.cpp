@@ -1,11 +1,15 @@
 // The unit table: connecting unit numbers to files and the process's streams, closing them,
 // and positioning sequential files (rewind, backspace, endfile).
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -64,11 +68,80 @@ std::string whole_target(const std::string& file) {
   return target;
 }
 
-// The file of a connection that writes whole: a fresh temporary beside the target. A temporary
-// left behind by a killed process is removed first, whoever made it. The descriptor, or -1 with
+// ---- Temporaries of files written whole ----
+constexpr int TEMPORARY_NAME_TRIES = 100;
+constexpr size_t TEMPORARY_MARK_LENGTH = 6;
+
+// Six letters or digits that no other connection of this process has had; across processes the
+// exclusive create decides.
+std::string temporary_mark() {
+  static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  // Per process: a generator seeded by the process and the clock (splitmix64).
+  static uint64_t state =
+      (static_cast<uint64_t>(::getpid()) << 32) ^
+      static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  state += 0x9E3779B97F4A7C15ull;
+  uint64_t z = state;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  z ^= z >> 31;
+  std::string mark;
+  for (size_t k = 0; k < TEMPORARY_MARK_LENGTH; ++k, z /= 62) mark += digits[z % 62];
+  return mark;
+}
+
+// A name of a temporary of the file named `base` (in the same folder): base.XXXXXX.partial, or
+// base.partial as earlier versions named it.
+bool is_temporary_of(const std::string& base, const std::string& name) {
+  const std::string suffix = WHOLE_FILE_SUFFIX;
+  if (name == base + suffix) return true;
+  if (name.size() != base.size() + 1 + TEMPORARY_MARK_LENGTH + suffix.size()) return false;
+  if (!name.starts_with(base + ".") || !name.ends_with(suffix)) return false;
+  const std::string mark = name.substr(base.size() + 1, TEMPORARY_MARK_LENGTH);
+  return std::all_of(mark.begin(), mark.end(),
+                     [](unsigned char c) { return std::isalnum(c) != 0; });
+}
+
+// The descriptor still names the file at `path` (nobody removed or replaced it meanwhile).
+bool still_named(int fd, const std::string& path) {
+  struct stat open_file {}, named {};
+  return ::fstat(fd, &open_file) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+         open_file.st_dev == named.st_dev && open_file.st_ino == named.st_ino;
+}
+
+// Takes the writer's lock of a temporary: false when another process holds it. Where the file
+// system has no such locks, every temporary counts as held, so none is taken for a stale one.
+bool lock_temporary(int fd) {
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+  return errno != EWOULDBLOCK;
+}
+
+// Temporaries of the same file that no process holds were left by a writer that was killed:
+// removed, whoever made them (as far as the folder lets us).
+void remove_stale_temporaries(const std::string& target, const std::string& own) {
+  const std::filesystem::path t(target);
+  const std::string base = t.filename().string();
+  std::error_code ec;
+  std::filesystem::directory_iterator it(t.parent_path(), ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    const std::string path = it->path().string();
+    if (path == own || !is_temporary_of(base, it->path().filename().string())) continue;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        still_named(fd, path)) {
+      ::unlink(path.c_str());
+    }
+    ::close(fd);
+  }
+}
+
+// The file of a connection that writes whole: a temporary of its own beside the target, created
+// afresh and locked (`lock` a second descriptor that holds the lock). The descriptor, or -1 with
 // errno set.
 int open_whole_temporary(const OpenOptions& options, const std::string& target, int access_flags,
-                         std::string& temp) {
+                         std::string& temp, int& lock) {
   if (options.status == FileStatus::New) {
     struct stat existing {};
     if (::lstat(options.file.c_str(), &existing) == 0) {
@@ -76,9 +149,40 @@ int open_whole_temporary(const OpenOptions& options, const std::string& target, 
       return -1;
     }
   }
-  temp = target + WHOLE_FILE_SUFFIX;
-  if (::unlink(temp.c_str()) != 0 && errno != ENOENT) return -1;
-  return ::open(temp.c_str(), access_flags | O_CREAT | O_EXCL, 0666);
+  for (int attempt = 0; attempt < TEMPORARY_NAME_TRIES; ++attempt) {
+    temp = target + "." + temporary_mark() + WHOLE_FILE_SUFFIX;
+    const int fd = ::open(temp.c_str(), access_flags | O_CREAT | O_EXCL, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return -1;
+    }
+    // Another process clearing stale temporaries may have taken this one in the instant
+    // before it was locked: then it makes another.
+    if (!lock_temporary(fd) || !still_named(fd, temp)) {
+      ::close(fd);
+      continue;
+    }
+    lock = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (lock < 0) {
+      const int error = errno;
+      ::close(fd);
+      ::unlink(temp.c_str());
+      errno = error;
+      return -1;
+    }
+    remove_stale_temporaries(target, temp);
+    return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// A temporary given up: removed, then its lock released.
+void discard_temporary(Unit& u) {
+  if (!u.temp_path.empty()) ::unlink(u.temp_path.c_str());
+  u.temp_path.clear();
+  if (u.temp_lock >= 0) ::close(u.temp_lock);
+  u.temp_lock = -1;
 }
 
 // Other connections of the same file (by device and inode).
@@ -166,7 +270,7 @@ Unit::~Unit() {
     std::fclose(fp);
     if (scratch) ::unlink(path.c_str());
   }
-  if (!temp_path.empty()) ::unlink(temp_path.c_str());
+  discard_temporary(*this);
   std::free(line);
 }
 
@@ -265,12 +369,13 @@ int open_unit(int unit, const OpenOptions& options) {
 
   std::string path;
   std::string temp;
+  int temp_lock = -1;
   const std::string target = options.whole ? detail::whole_target(options.file) : std::string();
   int fd = -1;
   bool created = false;
   if (!target.empty()) {
     path = options.file;
-    fd = detail::open_whole_temporary(options, target, access_flags, temp);
+    fd = detail::open_whole_temporary(options, target, access_flags, temp, temp_lock);
     created = true;
   } else {
     switch (options.status) {
@@ -303,10 +408,8 @@ int open_unit(int unit, const OpenOptions& options) {
         break;
       }
       case FileStatus::Scratch: {
-        std::error_code ec;
-        std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
-        if (ec) dir = "/tmp";
-        std::string name = (dir / "braxo_scratch_XXXXXX").string();
+        std::string name =
+            (std::filesystem::path(scratch_folder()) / "braxo_scratch_XXXXXX").string();
         fd = ::mkstemp(name.data());
         if (fd >= 0) ::fcntl(fd, F_SETFD, FD_CLOEXEC);
         path = name;
@@ -321,6 +424,7 @@ int open_unit(int unit, const OpenOptions& options) {
   auto give_up = [&](int error) {
     ::close(fd);
     if (!temp.empty()) ::unlink(temp.c_str());
+    if (temp_lock >= 0) ::close(temp_lock);
     return detail::system_failure(error);
   };
   struct stat info {};
@@ -347,6 +451,7 @@ int open_unit(int unit, const OpenOptions& options) {
   if (!temp.empty()) {
     u->temp_path = detail::absolute_path(temp);
     u->target_path = detail::absolute_path(target);
+    u->temp_lock = temp_lock;
   }
   if (options.access == FileAccess::Direct) {
     u->record_bytes.assign(detail::direct_record_size(*u) + 1, 0);
@@ -403,8 +508,7 @@ int close_unit(int unit, CloseDisposal disposal) {
     // Not committed: the file written whole is given up, the named file stays as it was.
     std::fclose(u->fp);
     u->fp = nullptr;
-    ::unlink(u->temp_path.c_str());
-    u->temp_path.clear();
+    detail::discard_temporary(*u);
     disconnect(unit);
     return IO_OK;
   }
@@ -426,11 +530,13 @@ int commit_unit(int unit) {
   if (std::fflush(u->fp) != 0 || ::fsync(fileno(u->fp)) != 0) status = detail::write_failure(*u);
   const int closed = close_stream(*u);
   if (status == IO_OK) status = closed;
+  // The temporary is still locked here (its second descriptor), so no other writer of the same
+  // file takes it for a stale one before it has its name.
   if (status == IO_OK && std::rename(u->temp_path.c_str(), u->target_path.c_str()) != 0) {
     status = detail::system_failure(errno);
   }
-  if (status != IO_OK) ::unlink(u->temp_path.c_str());
-  u->temp_path.clear();
+  if (status == IO_OK) u->temp_path.clear();
+  detail::discard_temporary(*u);
   disconnect(unit);
   return status;
 }
@@ -489,6 +595,36 @@ RecordObserver observe_written_records(RecordObserver observer) {
 }
 
 bool unit_is_open(int unit) { return find_unit(unit) != nullptr; }
+
+std::string scratch_folder() {
+  std::error_code ec;
+  const std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
+  return ec ? std::string("/tmp") : dir.string();
+}
+
+std::string unit_temporary(int unit) {
+  const Unit* u = find_unit(unit);
+  return u != nullptr ? u->temp_path : std::string();
+}
+
+int check_whole_writable(const std::string& file) {
+  struct stat info {};
+  if (::stat(file.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+    return detail::system_failure(EISDIR);
+  }
+  const std::string target = detail::whole_target(file);
+  if (target.empty()) return IO_OK;  // a device or pipe is written as it stands
+  OpenOptions options;
+  options.file = file;
+  std::string temp;
+  int lock = -1;
+  const int fd = detail::open_whole_temporary(options, target, O_WRONLY | O_CLOEXEC, temp, lock);
+  if (fd < 0) return detail::status_from_errno(errno);
+  ::unlink(temp.c_str());
+  ::close(fd);
+  ::close(lock);
+  return IO_OK;
+}
 
 std::string unit_file(int unit) {
   const Unit* u = find_unit(unit);

@@ -2,8 +2,11 @@
 //
 // The lock is the claim, not the file: the system drops a lock when its process ends, however it
 // ends, so a marker that a killed run left behind claims nothing and the next run takes it over.
-// The marker's text only names the holder for the message of a run that finds the folder busy.
+// A lock needs only a descriptor that reads, so a marker that another user made is locked as
+// well. The marker's text only names the holder for the message of a run that finds the folder
+// busy.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,6 +34,31 @@ constexpr int HOLDER_TEXT_WAIT_MS = 10;
 // Holders that end while we take their marker over each make us open it afresh; so many in a row
 // means the marker is being removed under us (EAGAIN).
 constexpr int MARKER_TRIES = 100;
+
+// The marker opened so that any user can lock it: read-write where it may be written (made when
+// it is missing, readable by all whatever the umask), else read-only (a marker another user
+// made), which locks as well. -1 with errno of the first open when neither works.
+int open_marker(const std::string& native, bool& writable) {
+  writable = true;
+  int descriptor = ::open(native.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (descriptor >= 0) {
+    // Others must be able to open it too; only its owner can say so (a failure is harmless).
+    [[maybe_unused]] const int changed = ::fchmod(descriptor, 0644);
+    return descriptor;
+  }
+  const int error = errno;
+  if (error != EACCES && error != EPERM && error != EROFS) return -1;
+  writable = false;
+  descriptor = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) errno = error;
+  return descriptor;
+}
+
+// The marker names a process that is still there: a marker that a killed run left (and that the
+// present holder could not write over) must not name a process that has ended.
+bool alive(long pid) {
+  return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+}
 
 std::string read_text(int descriptor) {
   std::string text;
@@ -90,7 +118,8 @@ FolderClaim claim_folder(std::string_view marker) {
     return claim;
   }
   for (int attempt = 0; attempt < MARKER_TRIES; ++attempt) {
-    const int descriptor = ::open(native.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    bool writable = true;
+    const int descriptor = open_marker(native, writable);
     if (descriptor < 0) {
       claim.result = FolderClaim::NotPossible;
       claim.error = errno;
@@ -104,6 +133,7 @@ FolderClaim claim_folder(std::string_view marker) {
           if (k > 0) sleep_milliseconds(HOLDER_TEXT_WAIT_MS);
           claim.holder = holder_of(read_text(descriptor));
         }
+        if (!alive(claim.holder.pid)) claim.holder = {};
       } else {
         claim.result = FolderClaim::NotPossible;
         claim.error = error;
@@ -115,10 +145,10 @@ FolderClaim claim_folder(std::string_view marker) {
       ::close(descriptor);
       continue;
     }
-    // The claim holds by its lock: a text that could not be written only leaves the holder
-    // unnamed for others.
+    // The claim holds by its lock: a text that could not be written (a marker of another user)
+    // only leaves the holder unnamed for others.
     const std::string text = marker_text();
-    if (::ftruncate(descriptor, 0) == 0) {
+    if (writable && ::ftruncate(descriptor, 0) == 0) {
       [[maybe_unused]] const ssize_t written = ::pwrite(descriptor, text.data(), text.size(), 0);
     }
     release_folder();

@@ -1,4 +1,5 @@
-// SIGINT and SIGTERM taken as a request to stop: the handler notes the signal, nothing more.
+// The signals that ask a run to stop, taken as such a request: the handler notes the signal,
+// nothing more. A file-size limit makes a write fail instead of ending the process.
 #include <signal.h>
 
 #include <csignal>
@@ -23,9 +24,16 @@ void catch_interrupts() {
   struct sigaction action {};
   action.sa_handler = note_interrupt;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
+  // No SA_RESTART: a wait that may never end (the open of a pipe without a writer, a read from
+  // one that writes nothing) returns at the signal, so the program can stop in order there.
+  action.sa_flags = 0;
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaction(signal, &action, nullptr);
+  // A write beyond the file-size limit then fails with EFBIG, which the writer reports with the
+  // file's name, as it reports a full disk.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
 int interrupt_signal() { return noted_signal; }
@@ -34,6 +42,8 @@ std::string signal_name(int signal) {
   switch (signal) {
     case SIGINT: return "SIGINT";
     case SIGTERM: return "SIGTERM";
+    case SIGHUP: return "SIGHUP";
+    case SIGPIPE: return "SIGPIPE";
     default: return "signal " + std::to_string(signal);
   }
 }

@@ -75,8 +75,10 @@ bool directory_listable(std::string_view directory);
 // ---- One run per folder -----------------------------------------------------------------------
 // A process claims a folder through a marker file in it, which it holds locked while it lives and
 // removes at release_folder. The system drops the lock when the process ends, however it ends, so
-// a marker left by a killed process claims nothing: the next claim takes it over. The marker
-// names its holder (process id and start time) for a process that finds the folder busy.
+// a marker left by a killed process claims nothing: the next claim takes it over. Any user can
+// lock the marker (it is made readable by all, and a marker of another user is locked through a
+// read-only descriptor). The marker names its holder (process id and start time) for a process
+// that finds the folder busy; a holder that has ended meanwhile is not named.
 struct FolderHolder {
   long pid = 0;         // 0 when the marker does not say
   std::string started;  // "YYYY-MM-DD hh:mm:ss", local time
@@ -84,8 +86,8 @@ struct FolderHolder {
 struct FolderClaim {
   enum Result { Claimed, Busy, NotPossible };
   Result result = NotPossible;
-  FolderHolder holder;  // Busy: the process that holds the folder
-  int error = 0;        // NotPossible: the system's error code (the folder is not writable...)
+  FolderHolder holder;  // Busy: the process that holds the folder (pid 0 when not known)
+  int error = 0;        // NotPossible: the system's error code (the folder takes no new file...)
 };
 // `marker` is the marker file's path. A process holds one claim: a new one releases the old.
 FolderClaim claim_folder(std::string_view marker);
@@ -93,13 +95,17 @@ FolderClaim claim_folder(std::string_view marker);
 void release_folder();
 
 // ---- Interrupts -------------------------------------------------------------------------------
-// SIGINT and SIGTERM become a request to stop instead of ending the process at once: the handler
-// only notes the signal, and the program looks at interrupt_signal() where it can stop in order.
-// Interrupted system calls are restarted, so no read or write fails because of the signal.
+// SIGINT, SIGTERM, SIGHUP (the terminal went away) and SIGPIPE (the reader of the output went
+// away) become a request to stop instead of ending the process at once: the handler only notes
+// the signal, and the program looks at interrupt_signal() where it can stop in order. System
+// calls the signal interrupts are not restarted: a wait for input that may never come (a pipe
+// without a writer) ends with EINTR, and the caller stops in order when interrupt_signal() is
+// set. SIGXFSZ is ignored, so a write beyond the file-size limit fails with EFBIG and is
+// reported as a full disk is.
 void catch_interrupts();
-// 0 until SIGINT or SIGTERM has arrived; then the number of the first that did.
+// 0 until one of those signals has arrived; then the number of the first that did.
 int interrupt_signal();
-// "SIGINT", "SIGTERM", or "signal n" for another number.
+// "SIGINT", "SIGTERM", "SIGHUP", "SIGPIPE", or "signal n" for another number.
 std::string signal_name(int signal);
 // Forgets a noted signal (a fresh start of the program's run, in tests).
 void clear_interrupt();

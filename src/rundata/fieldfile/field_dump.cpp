@@ -116,6 +116,10 @@ class FieldFileWriter {
 
 std::string four(std::string_view text) { return FixedText<4>(text).str(); }
 
+// DUMP writes PHIDA when its reference has a unit, else PHI.
+bool writes_phida() { return FREFTB[PHIDA_WRITE_REF].LU != 0; }
+int32_t dump_reference() { return writes_phida() ? PHIDA_WRITE_REF : PHI_WRITE_REF; }
+
 std::array<std::string, HEADER_WORDS> header_words() {
   std::array<std::string, HEADER_WORDS> words;
   for (int w = 1; w <= 10; ++w) words[static_cast<size_t>(w - 1)] = NHDAT[w].str();
@@ -226,6 +230,10 @@ int32_t in_core_slab(int32_t d, int32_t n, int32_t iz) {
   return M0FDM[d][n] + (iz - 1) * NFMDM[d];
 }
 
+void require_field_file_writable() {
+  if (SAVE) require_whole_writable(dump_reference(), "field file");
+}
+
 void DUMP() {
   if (FLAG || DBINDX) BANNER(1, "dump", 0);
   const std::array<std::string, HEADER_WORDS> words = header_words();
@@ -236,8 +244,8 @@ void DUMP() {
   take_hook(field_file_hooks.fields_to_file_frame);
   const std::vector<DumpedBody> bodies = dumped_moving_bodies();
 
-  const bool direct = FREFTB[PHIDA_WRITE_REF].LU != 0;
-  const int32_t ref = direct ? PHIDA_WRITE_REF : PHI_WRITE_REF;
+  const bool direct = writes_phida();
+  const int32_t ref = dump_reference();
   if (direct && !phida_records_fit(!bodies.empty())) return;
   // The old file stays until the new one is complete.
   WholeFileWriting file(ref);

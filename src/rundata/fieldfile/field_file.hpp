@@ -53,6 +53,9 @@ inline Logical DMPFLG[MAX_NPHI + 1];
 
 // Writes the field file (PHIDA when reference 23 has a unit, else PHI), closes it and reports it.
 void DUMP();
+// Before the first sweep of a run that saves its fields (SAVE): the file DUMP will write can be
+// written, or the run stops now, saying what is wrong with it, rather than after its last sweep.
+void require_field_file_writable();
 
 // Record arithmetic of PHIDA. The flag record of a file with grid nx × ny × nz, and the records
 // that a further domain's header takes (header record, an unwritten one, six grid-line blocks,

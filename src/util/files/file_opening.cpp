@@ -1,8 +1,12 @@
 // Opening files by reference number, and naming a reference's file in messages.
 #include "util/files/file_opening.hpp"
 
+#include <cerrno>
+#include <filesystem>
 #include <string>
+#include <vector>
 
+#include "platform/gui/message_box.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/file_references.hpp"
@@ -24,6 +28,7 @@ constexpr std::size_t TRACE_PATH_WIDTH = 16;
 constexpr std::size_t WINDOW_PATH_WIDTH = 40;
 constexpr std::size_t REPORT_PATH_WIDTH = 24;
 constexpr std::string_view PRIVATE_MARK = "PRIVATE/";
+constexpr int32_t MAX_OPEN_KIND = 20;  // kinds 1..20; any other opens nothing
 
 using recio::CloseDisposal;
 using recio::FileAccess;
@@ -68,7 +73,10 @@ int open_file(int32_t unit, const std::string& path, FileStatus status, FileForm
     result = recio::open_unit(unit, o);
   }
   if (result != recio::IO_OK) {
-    last_open_failure = {path, unit > 0 ? recio::failure_reason(result)
+    // A scratch file has no name of its own: the folder it was to be made in is named.
+    const std::string file =
+        status == FileStatus::Scratch ? recio::scratch_folder() + "/braxo_scratch_XXXXXX" : path;
+    last_open_failure = {file, unit > 0 ? recio::failure_reason(result)
                                         : std::string("no unit is configured for the file")};
   }
   return result;
@@ -123,7 +131,7 @@ void report_open(int32_t status, bool quiet, const std::string& path, int32_t un
   WINLIN("Fatal Error while trying to open file", false);
   WINLIN(fit_path(path, WINDOW_PATH_WIDTH), false);
   // The whole path and the system's reason.
-  WINLIN(failure_line(last_open_failure), true);
+  for (const std::string& line : message_lines(failure_line(last_open_failure))) WINLIN(line, true);
   ShowTextLinesBox();
 }
 
@@ -212,13 +220,16 @@ int open_reference(int32_t REF, int32_t& STATUS, bool whole) {
   }
   flag_unit_open(unit, true);
 
-  const OpenWay output = {.whole = whole};
+  // The printed output reaches its file line by line: a run that is killed leaves what it
+  // printed.
+  const OpenWay output = {.whole = whole, .line_buffered = r == RESULT_REF};
   switch (kind) {
     case 1:
       if (open_file(unit, path, FileStatus::Old, FileForm::Formatted, READ_ONLY) != 0) {
-        settings_stop({" Could not find config file " + padded(path, STOP_PATH_WIDTH),
+        const SettingsFileNaming& naming = settings_file_naming;
+        settings_stop({" Could not find " + naming.kind + " file " + padded(path, STOP_PATH_WIDTH),
                        failure_line(last_open_failure),
-                       " Please check the CONFIG entry in PREFIX file"});
+                       " Please check the " + naming.prefix_key + " entry in PREFIX file"});
       }
       return 0;
     case 20:
@@ -283,16 +294,22 @@ int open_reference(int32_t REF, int32_t& STATUS, bool whole) {
       STATUS = STATUS_NOT_CONFIGURED;
       return 0;
   }
+  // An open that a stop signal broke off (a pipe without a writer) ends the run as interrupted,
+  // without the report of a failed open.
+  if (STATUS != 0) poll_interrupt();
   report_open(STATUS, quiet, path, unit, kind, recl);
   return 0;
 }
 
-// A reference that the reference file does not set up (no open kind): the file to mend is the
-// reference file itself, so it is named.
-void report_reference_not_set_up(int32_t ref) {
-  WRTX80(recio::format_text("(1X,'File reference',I4,' is not set up in the reference file')",
-                            {ref % 100}));
-  WRTX80(" " + settings_file_path(FNDFIL(prefix_settings.reference_file.view())));
+// The lines that say that the reference file does not set up a reference (no open kind): the
+// file to mend is the reference file itself, so it is named.
+std::vector<std::string> reference_not_set_up(int32_t ref) {
+  std::vector<std::string> lines = {recio::format_text(
+      "(1X,'File reference',I4,' is not set up in the reference file')", {ref % 100})};
+  for (std::string& line :
+       message_lines(" " + settings_file_path(FNDFIL(prefix_settings.reference_file.view()))))
+    lines.push_back(std::move(line));
+  return lines;
 }
 
 int open_required(int32_t REF, bool whole) {
@@ -300,21 +317,30 @@ int open_required(int32_t REF, bool whole) {
   open_reference(REF, status, whole);
   if (status != 0) {
     if (status != STATUS_BAD_RECORD_LENGTH) {
-      const std::string cause = failure_line(last_open_failure);
-      WRTX40("Unable to open the called-for file");
-      WRTX40("Does it exist?");
+      // An unconfigured reference opened nothing: there is no file and no reason to name.
+      const bool tried = status != STATUS_NOT_CONFIGURED;
+      const std::string cause = tried ? failure_line(last_open_failure) : std::string();
+      // A folder in the file's place is no missing file.
+      std::error_code ec;
+      const bool folder = tried && std::filesystem::is_directory(last_open_failure.path, ec);
+      const char* const lines[] = {"Unable to open the called-for file",
+                                   folder ? "It is a folder, not a file." : "Does it exist?"};
+      for (const char* line : lines) WRTX40(line);
       // The file and the system's reason; the window output has them already.
-      if (LUPRT != screen_unit()) WRLINE(cause);
+      if (tried && LUPRT != screen_unit()) {
+        for (const std::string& line : message_lines(cause)) WRLINE(line);
+      }
       // The result file has them too once it is open, also while the printed output is still the
       // window (the run data are opened before the printed output moves to the result file).
       const int32_t result = reference_unit(RESULT_REF);
       if (result > 0 && result != LUPRT && result != screen_unit() && recio::unit_is_open(result)) {
-        WRUN40(result, "Unable to open the called-for file");
-        WRUN40(result, "Does it exist?");
-        recio::write_line(result, cause);
+        for (const char* line : lines) WRUN40(result, line);
+        if (tried) recio::write_line(result, cause);
       }
     }
-    if (status == STATUS_NOT_CONFIGURED) report_reference_not_set_up(REF);
+    if (status == STATUS_NOT_CONFIGURED) {
+      for (const std::string& line : reference_not_set_up(REF)) WRTX80(line);
+    }
     // Without a window output the lines would be seen nowhere.
     if (screen_unit() <= 0 || !recio::unit_is_open(screen_unit())) ShowTextLinesBox();
     error_stop(1, StopScope::program);
@@ -325,6 +351,42 @@ int open_required(int32_t REF, bool whole) {
 }  // namespace
 
 int OPENF(int32_t REF, int32_t& STATUS) { return open_reference(REF, STATUS, false); }
+
+void require_whole_writable(int32_t REF, std::string_view what) {
+  // Each line whole, however long its path.
+  const auto say = [](const std::string& text) {
+    for (const std::string& line : message_lines(text)) WRTX80(line);
+  };
+  const FileReference* entry = file_reference(REF);
+  if (entry == nullptr || entry->IOPEN < 1 || entry->IOPEN > MAX_OPEN_KIND) {
+    const std::vector<std::string> lines = reference_not_set_up(REF);
+    std::string box;
+    for (const std::string& line : lines) {
+      WRTX80(line);
+      box += (box.empty() ? "" : "\n") + std::string(trim_right(line));
+    }
+    say(" It is the " + std::string(what) + " of the run, which stops before its first sweep.");
+    gui::message_box(box, "Error");
+    error_stop(1);
+  }
+  const std::string path = FNDFIL(entry->name.view());
+  const int status = recio::check_whole_writable(path);
+  if (status == recio::IO_OK) return;
+  const std::string reason = recio::failure_reason(status);
+  if (recio::last_system_error() == EISDIR) {
+    say(" The " + std::string(what) + " " + path + " is a folder, not a file:");
+    say(" the run's fields cannot be written there.");
+  } else {
+    std::error_code ec;
+    std::string folder = std::filesystem::weakly_canonical(path, ec).parent_path().string();
+    if (ec || folder.empty()) folder = ".";
+    say(" The " + std::string(what) + " " + path + " cannot be written: its folder");
+    say(" " + folder);
+    say(" does not take its temporary: " + reason + ".");
+  }
+  say(" The run stops before its first sweep.");
+  error_stop(1);
+}
 
 const FailedOpen& last_failed_open() { return last_open_failure; }
 

@@ -54,6 +54,14 @@ inline ConfigSettings config_settings;
 // reference files are taken in it.
 inline std::string settings_folder;
 
+// The settings file that reference 1 is pointed at for an open of kind 1, as a failed open names
+// it: its kind ("config", "reference") and the PREFIX key that names it ("CONFIG", "BRXCON").
+struct SettingsFileNaming {
+  std::string kind = "config";
+  std::string prefix_key = "CONFIG";
+};
+inline SettingsFileNaming settings_file_naming;  // per process, set by the settings readers
+
 // A stop of the settings readers: the lines (each a record as it stands) to unit 6, and, as
 // nothing else shows them before the window output is open, in an error box.
 [[noreturn]] void settings_stop(std::initializer_list<std::string> lines);

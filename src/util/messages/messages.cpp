@@ -331,6 +331,13 @@ void WRSTAR() { write_message("(1X,60('*'))", {}); }
 
 void WRTX80(std::string_view text) { WRLINE(FixedText<LINE_WIDTH>(text).view()); }
 
+std::vector<std::string> message_lines(std::string_view line) {
+  std::vector<std::string> lines = {std::string(line.substr(0, std::min(line.size(), LINE_WIDTH)))};
+  for (std::size_t at = LINE_WIDTH; at < line.size(); at += LINE_WIDTH - 1)
+    lines.push_back(" " + std::string(line.substr(at, LINE_WIDTH - 1)));
+  return lines;
+}
+
 void WRTXU6(std::string_view text) {
   note_on_screen(text);
   const int32_t unit = LUSCRN;

@@ -72,6 +72,9 @@ void WRTX40(std::string_view text);
 void WRBLNK();
 void WRSTAR();
 void WRTX80(std::string_view text);
+// A line longer than a message line (a long path, the reason a file failed): cut into lines of
+// 80 columns, each after the first beginning with a blank, so that nothing of it is lost.
+std::vector<std::string> message_lines(std::string_view line);
 void WRTXU6(std::string_view text);          // to the screen unit, never to LUPRT
 // A message line (a blank, then at most 79 characters) to the printed output, and to the screen
 // unit as well when that is another unit: for what a user must see where the run is watched.

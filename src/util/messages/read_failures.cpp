@@ -78,7 +78,11 @@ std::string read_failure_line(int32_t unit, std::string_view field_name) {
       return "File " + file + " ends after " + kind + " " + std::to_string(f.record) + ".";
     }
     std::string line = "File " + file + ", " + kind + " " + std::to_string(f.record);
-    if (f.item == 0) return line + ": " + recio::failure_reason(f.status) + ".";
+    // A record that could not be taken at all (too long, or the system's read failed) is the
+    // reason, whichever value was to come from it.
+    const bool record_failed =
+        f.status == recio::IO_RECORD_TOO_LONG || f.status == recio::IO_SYSTEM_ERROR;
+    if (f.item == 0 || record_failed) return line + ": " + recio::failure_reason(f.status) + ".";
     const std::string name(naming.value_name);
     if (f.first_column > 0 && naming.columns) {
       line += ", columns " + std::to_string(f.first_column) + "-" + std::to_string(f.last_column);

@@ -21,6 +21,7 @@ namespace {
 // Per-process: the most severe exit status of the runs ended so far.
 int worst_exit_status = 0;
 
+constexpr int RESULT_FILE_REF = 14;   // the printed output once the run's data are read
 constexpr int STOP_FILE_REF = 26;     // the stop file read during the run
 constexpr int DISTIL_FILE_REF = 30;   // the distillation file written under DISTIL
 constexpr int STOP_FILE_UNIT = 50;
@@ -39,10 +40,27 @@ void write_distillation_record() {
   recio::write_formatted(unit, "(1X,A,I5,A,I5)", {"irun = ", IRUNN, "; libref = ", LIBREF});
 }
 
+// A line of the printed output that RESULT holds too while the printed output is still the
+// window (a stop before the run's data are read): how the run ended is found in RESULT.
+void to_printed_output_and_result(const std::string& line) {
+  WRLINE(line);
+  const int32_t result = reference_unit(RESULT_FILE_REF);
+  if (result > 0 && result != LUPRT && result != screen_unit() && recio::unit_is_open(result))
+    recio::write_line(result, line);
+}
+
 // An error stop announces itself on the screen unit and leaves its message in RESULT: the
 // message comes first on the screen unit as well, so that the reason is seen where the stop is.
 void show_stop_message() {
   for (const std::string& line : take_stop_message()) WINLIN(line, true);
+}
+
+// The error stop's own lines: its message and announcement on the screen unit, the line
+// " error stop" in RESULT.
+void announce_error_stop() {
+  show_stop_message();
+  WINLIN(" Error stop. See message in RESULT.", true);
+  to_printed_output_and_result(" error stop");
 }
 
 }  // namespace
@@ -78,9 +96,7 @@ bool end_run(int32_t icode) {
                               {"Clock time of this run was", run_clock_seconds, " seconds."}),
            true);
   } else if (icode == 1) {
-    show_stop_message();
-    WINLIN(" Error stop. See message in RESULT.", true);
-    WRLINE(" error stop");
+    announce_error_stop();
     write_distillation_record();
     begin_stop_message();  // the stop's own lines are no message of a later stop
   } else if (icode == 2) {
@@ -115,7 +131,8 @@ void end_program(int32_t icode) {
       }
       break;
     case 1:
-      show_stop_message();
+      // The program's error stop is announced as a run's is, then closed by its own line.
+      announce_error_stop();
       WINLIN("  ERROR STOP REACHED CHECK DATA.      ", true);
       break;
     case 2:
@@ -135,6 +152,9 @@ void end_program(int32_t icode) {
 }  // namespace
 
 void error_stop(int32_t code, StopScope scope) {
+  // A failure while an interrupt is pending is most likely the interrupt's own doing (a wait
+  // for input that the signal broke off): the run ends as interrupted.
+  if (code != 3) poll_interrupt();
   if (scope == StopScope::run) {
     // A failed run unwinds to the run loop instead of computing on with a failed result.
     if (end_run(code)) throw RunStop{code};
@@ -177,12 +197,13 @@ void immediate_stop_closing_units() {
 void poll_interrupt() {
   const int signal = sys::interrupt_signal();
   if (signal == 0) return;
-  const std::string lines[] = {
-      recio::format_text("(1X,'Run interrupted by ',A,' at sweep',I7,' of time step',I7,'.')",
-                         {sys::signal_name(signal), ISWEEP, ISTEP}),
-      " The previous field files are kept."};
+  const std::string where =
+      ISWEEP > 0 ? recio::format_text("(' at sweep',I7,' of time step',I7,'.')", {ISWEEP, ISTEP})
+                 : std::string(" before its first sweep.");
+  const std::string lines[] = {" Run interrupted by " + sys::signal_name(signal) + where,
+                               " The previous field files are kept."};
   for (const std::string& line : lines) {
-    WRLINE(line);
+    to_printed_output_and_result(line);
     if (LUPRT != screen_unit()) WINLIN(line, true);
   }
   close_open_picture();

@@ -63,11 +63,13 @@ int WAYOUT(int32_t icode);
 // files whoever catches the stop.
 [[noreturn]] void immediate_stop_closing_units();
 
-// SIGINT and SIGTERM are the user's abort. When one has arrived: a line to the printed output
-// and the screen unit saying at which sweep the run was interrupted and that the previous field
-// files are kept, then the end of the program as after the monitor's abort (WAYOUT 3, exit
-// status 3); a field, grid or geometry file being written is given up. Called where the run can
-// stop in order: after every slab, and between the blocks of a file written whole.
+// SIGINT, SIGTERM, SIGHUP and SIGPIPE are the user's abort. When one has arrived: a line to the
+// printed output and the screen unit saying at which sweep (or that before the first) the run
+// was interrupted and that the previous field files are kept, then the end of the program as
+// after the monitor's abort (WAYOUT 3, exit status 3); a field, grid or geometry file being
+// written is given up. Called where the run can stop in order: after every slab, between the
+// blocks of a file written whole, and by every error stop (a wait for input that the signal
+// broke off fails, and the run ends as interrupted).
 void poll_interrupt();
 // The printed output (RESULT) could not be written (a full disk): the file and the system's
 // reason, with the last lines meant for it, go to standard error, and the program ends with an

@@ -17,6 +17,7 @@
 #include "models/cvd/thermo_fits.hpp"
 #include "rundata/blocks.hpp"
 #include "util/patch/patch_access.hpp"
+#include "support/case_directory.hpp"
 #include "support/named_entries.hpp"
 
 namespace braxo::testing_support {
@@ -579,11 +580,11 @@ TEST_F(SiteSurface, AStopLeavesNoSurfaceResultsFile) {
           {{1, 9, 1.0f, TLPX1}, {2, 9, FIXFLU, 100.0f}, {2, 17, 0.0f, 1.5f}, {2, 3, 0.0f, 1.0e-3f}});
   reset_cvd_module();
   ASSERT_EQ(start(), End::Normal);
-  EXPECT_TRUE(std::filesystem::exists(std::string("srfdat") + recio::WHOLE_FILE_SUFFIX));
+  EXPECT_EQ(whole_file_temporaries(".", "srfdat").size(), 1u);
   EXPECT_EQ(ended([] { at(19, 2); }), End::ProcessStop);
   recio::close_all_units();  // as the process entry does after an immediate stop
   EXPECT_FALSE(std::filesystem::exists("srfdat"));
-  EXPECT_FALSE(std::filesystem::exists(std::string("srfdat") + recio::WHOLE_FILE_SUFFIX));
+  EXPECT_EQ(whole_file_temporaries(".", "srfdat"), std::vector<std::string>{});
 }
 
 }  // namespace

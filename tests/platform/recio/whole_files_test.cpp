@@ -4,10 +4,12 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/recio/recio.hpp"
 #include "recio_test_support.hpp"
@@ -27,6 +29,15 @@ class WholeFiles : public testing::UnitTest {
     return open_unit(unit, o);
   }
   bool exists(const std::string& name) const { return fs::exists(dir.file(name)); }
+  // The temporaries of files written whole in the test's folder.
+  std::vector<std::string> temporaries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(fs::path(dir.file("x")).parent_path())) {
+      const std::string name = entry.path().filename().string();
+      if (name.ends_with(WHOLE_FILE_SUFFIX)) names.push_back(name);
+    }
+    return names;
+  }
 };
 
 TEST_F(WholeFiles, TheNewFileTakesTheNameOnlyWhenCommitted) {
@@ -36,11 +47,16 @@ TEST_F(WholeFiles, TheNewFileTakesTheNameOnlyWhenCommitted) {
   ASSERT_EQ(write_line(10, "new fields"), IO_OK);
   ASSERT_EQ(flush_unit(10), IO_OK);
   EXPECT_EQ(contents("phi"), "old fields\n");
-  EXPECT_EQ(contents(std::string("phi") + WHOLE_FILE_SUFFIX), "new fields\n");
+  // The temporary beside it: phi, a mark of six letters or digits, the suffix.
+  const std::string temporary = fs::path(unit_temporary(10)).filename().string();
+  EXPECT_EQ(temporaries(), std::vector<std::string>{temporary});
+  EXPECT_EQ(temporary.size(), std::string("phi.XXXXXX.partial").size()) << temporary;
+  EXPECT_TRUE(temporary.starts_with("phi.") && temporary.ends_with(WHOLE_FILE_SUFFIX));
+  EXPECT_EQ(contents(temporary), "new fields\n");
   ASSERT_EQ(commit_unit(10), IO_OK);
   EXPECT_FALSE(unit_is_open(10));
   EXPECT_EQ(contents("phi"), "new fields\n");
-  EXPECT_FALSE(exists("phi.partial"));
+  EXPECT_EQ(temporaries(), std::vector<std::string>{});
 
   // A file that did not exist yet; status New refuses one that does.
   ASSERT_EQ(open_whole(11, "grid", FileStatus::New), IO_OK);
@@ -49,7 +65,7 @@ TEST_F(WholeFiles, TheNewFileTakesTheNameOnlyWhenCommitted) {
   EXPECT_EQ(contents("grid"), "corners\n");
   EXPECT_EQ(open_whole(11, "grid", FileStatus::New), IO_FILE_EXISTS);
   EXPECT_EQ(open_whole(11, "grid", FileStatus::Old), IO_BAD_ARGUMENT);
-  EXPECT_FALSE(exists("grid.partial"));
+  EXPECT_EQ(temporaries(), std::vector<std::string>{});
 }
 
 TEST_F(WholeFiles, AFileNotCommittedIsGivenUpAndTheOldOneStays) {
@@ -58,7 +74,7 @@ TEST_F(WholeFiles, AFileNotCommittedIsGivenUpAndTheOldOneStays) {
   ASSERT_EQ(write_line(10, "half of the new"), IO_OK);
   EXPECT_EQ(close_unit(10, CloseDisposal::Keep), IO_OK);
   EXPECT_EQ(contents("phi"), "old fields\n");
-  EXPECT_FALSE(exists("phi.partial"));
+  EXPECT_EQ(temporaries(), std::vector<std::string>{});
 
   // Also when every unit is closed at an immediate stop, for direct access as well.
   ASSERT_EQ(open_whole(10, "phida", FileStatus::Replace, FileForm::Unformatted,
@@ -70,18 +86,66 @@ TEST_F(WholeFiles, AFileNotCommittedIsGivenUpAndTheOldOneStays) {
   EXPECT_EQ(back[1], 2.0f);
   close_all_units();
   EXPECT_FALSE(exists("phida"));
-  EXPECT_FALSE(exists("phida.partial"));
+  EXPECT_EQ(temporaries(), std::vector<std::string>{});
 }
 
-TEST_F(WholeFiles, ATemporaryLeftByAKilledRunIsReplaced) {
+// Temporaries that no writer holds were left by killed runs, of this version or an earlier one
+// (phi.partial): the next writer of the same file removes them. One that a writer holds, and a
+// temporary of another file, stay.
+TEST_F(WholeFiles, TemporariesLeftByKilledRunsAreRemovedAndHeldOnesKept) {
   put_file("phi", "old fields\n");
-  put_file("phi.partial", "cut off by a kill");
+  for (const char* left : {"phi.partial", "phi.a1B2c3.partial", "phida.x9Y8z7.partial"})
+    put_file(left, "cut off by a kill");
   fs::permissions(dir.file("phi.partial"), fs::perms::owner_read);
+  ASSERT_EQ(open_whole(9, "phi"), IO_OK);  // a writer that is still at work
+  const std::string held = fs::path(unit_temporary(9)).filename().string();
+
   ASSERT_EQ(open_whole(10, "phi"), IO_OK);
+  const std::string own = fs::path(unit_temporary(10)).filename().string();
+  EXPECT_NE(own, held);
+  std::vector<std::string> left = temporaries();
+  std::sort(left.begin(), left.end());
+  std::vector<std::string> expected = {held, own, "phida.x9Y8z7.partial"};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(left, expected);
   ASSERT_EQ(write_line(10, "new fields"), IO_OK);
   ASSERT_EQ(commit_unit(10), IO_OK);
   EXPECT_EQ(contents("phi"), "new fields\n");
-  EXPECT_FALSE(exists("phi.partial"));
+}
+
+// Two writers of one file (two names that lead to it) each write a temporary of their own: the
+// file is the complete file of the one that commits last, never a mixture, and the other's
+// commit does not take the first one's temporary.
+TEST_F(WholeFiles, TwoWritersOfOneFileEachWriteTheirOwn) {
+  put_file("fields", "old\n");
+  fs::create_symlink(dir.file("fields"), dir.file("phi_a"));
+  fs::create_symlink(dir.file("fields"), dir.file("phi_b"));
+  ASSERT_EQ(open_whole(10, "phi_a"), IO_OK);
+  ASSERT_EQ(write_line(10, "first half of run A"), IO_OK);
+  ASSERT_EQ(open_whole(11, "phi_b"), IO_OK);
+  ASSERT_EQ(write_line(11, "the fields of run B"), IO_OK);
+  ASSERT_EQ(write_line(10, "second half of run A"), IO_OK);
+  EXPECT_NE(unit_temporary(10), unit_temporary(11));
+  ASSERT_EQ(commit_unit(11), IO_OK);
+  EXPECT_EQ(contents("fields"), "the fields of run B\n");
+  ASSERT_EQ(commit_unit(10), IO_OK);
+  EXPECT_EQ(contents("fields"), "first half of run A\nsecond half of run A\n");
+  EXPECT_EQ(temporaries(), std::vector<std::string>{});
+}
+
+// Whether a file can be written whole is known before it is written: a folder in place of the
+// file, and a folder that takes no new file, are named by the system's reason; nothing is left.
+TEST_F(WholeFiles, WhetherAFileCanBeWrittenWholeIsKnownBeforehand) {
+  put_file("phi", "old fields\n");
+  EXPECT_EQ(check_whole_writable(dir.file("phi")), IO_OK);
+  EXPECT_EQ(check_whole_writable(dir.file("new_file")), IO_OK);
+  fs::create_directory(dir.file("folder"));
+  EXPECT_EQ(check_whole_writable(dir.file("folder")), IO_SYSTEM_ERROR);
+  EXPECT_EQ(last_system_error(), EISDIR);
+  EXPECT_EQ(check_whole_writable(dir.file("no_folder/phi")), IO_FILE_NOT_FOUND);
+  EXPECT_EQ(temporaries(), std::vector<std::string>{});
+  EXPECT_FALSE(exists("new_file"));
+  EXPECT_EQ(contents("phi"), "old fields\n");
 }
 
 TEST_F(WholeFiles, ALinkKeepsPointingAtTheNewFileAndADeviceIsWrittenAsItStands) {
@@ -92,8 +156,7 @@ TEST_F(WholeFiles, ALinkKeepsPointingAtTheNewFileAndADeviceIsWrittenAsItStands) 
   ASSERT_EQ(commit_unit(10), IO_OK);
   EXPECT_TRUE(fs::is_symlink(dir.file("phi")));
   EXPECT_EQ(contents("fields"), "new\n");
-  EXPECT_FALSE(exists("phi.partial"));
-  EXPECT_FALSE(exists("fields.partial"));
+  EXPECT_EQ(temporaries(), std::vector<std::string>{});
 
   // There is nothing to put in the place of a device or a pipe (here a named pipe, which holds
   // the line for a reader): it is written, never replaced.
@@ -102,7 +165,7 @@ TEST_F(WholeFiles, ALinkKeepsPointingAtTheNewFileAndADeviceIsWrittenAsItStands) 
   ASSERT_EQ(write_line(11, "through"), IO_OK);
   ASSERT_EQ(commit_unit(11), IO_OK);
   EXPECT_TRUE(fs::is_fifo(dir.file("pipe")));
-  EXPECT_FALSE(exists("pipe.partial"));
+  EXPECT_EQ(temporaries(), std::vector<std::string>{});
 }
 
 // Writes fail beyond `bytes` (as on a full disk) while the object lives.
@@ -145,7 +208,7 @@ TEST_F(WholeFiles, AFailedWriteIsKeptWithTheSystemsReason) {
     EXPECT_EQ(failure_reason(IO_SYSTEM_ERROR), std::strerror(EFBIG));
   }
   EXPECT_EQ(contents("phi"), "old fields\n");
-  EXPECT_FALSE(exists("phi.partial"));
+  EXPECT_EQ(temporaries(), std::vector<std::string>{});
   EXPECT_EQ(unit_write_error(10), 0);  // not connected any more
 
   // The reason of a failed open is the system's.

@@ -273,13 +273,21 @@ TEST_F(Stops, ErrorStopInTheLastRunEndsTheProgramWithoutASecondClosingLine) {
   EXPECT_FALSE(window_has("ERROR STOP REACHED"));
 }
 
+// The program's error stop announces itself as a run's does, with the line " error stop" in the
+// printed output (here the window itself), then closes with its own line.
 TEST_F(Stops, WayoutClosingLinesAndExitStatuses) {
-  struct Case { int32_t code; const char* line; int status; };
+  struct Case {
+    int32_t code;
+    std::vector<std::string> lines;
+    int status;
+  };
   const Case cases[] = {
-      {1, "  ERROR STOP REACHED CHECK DATA.", 1},
-      {2, "  ERROR STOP REACHED. RUN TERMINATED.", 2},
-      {3, "  RUN ABORTED BY THE USER.", 3},
-      {-1, nullptr, 1},
+      {1,
+       {" Error stop. See message in RESULT.", " error stop", "  ERROR STOP REACHED CHECK DATA."},
+       1},
+      {2, {"  ERROR STOP REACHED. RUN TERMINATED."}, 2},
+      {3, {"  RUN ABORTED BY THE USER."}, 3},
+      {-1, {}, 1},
   };
   for (const Case& c : cases) {
     testing_support::reset_global_state();
@@ -289,12 +297,7 @@ TEST_F(Stops, WayoutClosingLinesAndExitStatuses) {
     } catch (const ProgramStop& stop) {
       EXPECT_EQ(stop.exit_status, c.status) << c.code;
     }
-    if (c.line) {
-      ASSERT_EQ(window_lines().size(), 1u);
-      EXPECT_EQ(window_lines()[0], c.line);
-    } else {
-      EXPECT_TRUE(window_lines().empty());
-    }
+    EXPECT_EQ(window_lines(), c.lines) << c.code;
   }
 }
 

@@ -1,0 +1,548 @@
+// A run survives its environment: the terminal or the reader of its output going away, a limit
+// on the size of its files, input that never ends, another run writing the same field file, a
+// folder it may not write, a folder in the place of its field file, another user's run in its
+// folder. Each test runs the solver itself, the way a user meets these conditions.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "control/process_entry.hpp"
+#include "support/brxdat_writer.hpp"
+#include "support/case_directory.hpp"
+#include "support/field_dump.hpp"
+#include "support/laminar_cases.hpp"
+#include "support/run_solver.hpp"
+#include "support/timing.hpp"
+#include "support/unprivileged_runs.hpp"
+
+namespace braxo::testing_support {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kOldFields = "the fields of an earlier run\n";
+
+bool contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+// A line as the messages write it, when it is longer than their 80 columns: cut there, each
+// further piece of 79 characters on a line of its own after a blank.
+std::string as_message(const std::string& line) {
+  std::string text = line.substr(0, 80);
+  for (size_t at = 80; at < line.size(); at += 79) text += "\n " + line.substr(at, 79);
+  return text;
+}
+
+// The cavity that sweeps until it is stopped; its screen unit gets the start-up lines, then
+// nothing for 10000 sweeps.
+BrxdatFile endless_cavity() {
+  BrxdatFile file = fixed_sweeps_cavity(24, 1000000);
+  file.run(1).set("TSTSWP", 10000);
+  return file;
+}
+
+// `action` once the run has read its data and swept a little (or after a few seconds).
+RunOptions once_running(std::function<void(pid_t)> action, bool& done) {
+  RunOptions options;
+  options.while_running = [action, &done](pid_t pid, double seconds, const SolverRun& so_far) {
+    if (done || (!contains(so_far.out, "BRXDAT has been read") && seconds < 5)) return;
+    usleep(200000);
+    action(pid);
+    done = true;
+  };
+  return options;
+}
+
+// The solver run through bash, which sets the scene first (a limit, a pipe): `script` names the
+// solver "$0".
+SolverRun run_in_shell(const CaseDirectory& dir, const std::string& script) {
+  return run_program("/bin/bash", {"-c", script, solver_binary()}, dir.path(),
+                     RunOptions{.time_limit_seconds = 60});
+}
+
+// ---- Signals and limits ------------------------------------------------------------------------
+
+// SIGHUP (the terminal closed) and SIGPIPE (`braxo | head -1`) end the run as SIGTERM does: exit
+// status 3, the printed output ending with the interrupt's lines. A write beyond the file-size
+// limit is an error stop naming the file, as a full disk is. Either way the old field file is
+// kept, and neither the folder's marker nor a temporary of the field file is left behind.
+TEST(RunEnvironment, HangUpBrokenPipeAndSizeLimitEndTheRunAsDocumented) {
+  enum class Scene { hang_up, broken_pipe, size_limit };
+  struct Case {
+    const char* what;
+    Scene scene;
+    int exit_status;
+    std::vector<std::string> result_end;  // the last lines of RESULT (a prefix for the first)
+  };
+  const Case cases[] = {
+      {"SIGHUP",
+       Scene::hang_up,
+       3,
+       {" Run interrupted by SIGHUP at sweep", " The previous field files are kept."}},
+      {"SIGPIPE",
+       Scene::broken_pipe,
+       3,
+       {" Run interrupted by SIGPIPE", " The previous field files are kept."}},
+      {"file-size limit",
+       Scene::size_limit,
+       1,
+       {" Error in writing to the file", " phi", " File too large", " error stop"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CaseDirectory dir;
+    const std::string phi = dir.settings().dump_file();
+    dir.write_file(phi, kOldFields);
+    SolverRun run;
+    if (c.scene == Scene::hang_up) {
+      dir.write_brxdat(endless_cavity());
+      bool sent = false;
+      run = run_solver(dir, once_running([](pid_t pid) { kill(pid, SIGHUP); }, sent));
+      ASSERT_TRUE(sent);
+    } else if (c.scene == Scene::broken_pipe) {
+      dir.write_brxdat(endless_cavity());
+      run = run_in_shell(dir, "\"$0\" | head -n 1 > /dev/null; exit ${PIPESTATUS[0]}");
+    } else {
+      // The 64 x 64 cavity's field file (some 160 kB) is beyond the limit, its printed output
+      // is not. The shell leaves SIGXFSZ as it is: the solver itself must not die of it.
+      BrxdatFile file = lid_cavity(64);
+      file.run(1).set("LSWEEP", 10);
+      dir.write_brxdat(file);
+      run = run_in_shell(dir, "ulimit -f 58; exec \"$0\"");
+    }
+    EXPECT_EQ(run.exit_status, c.exit_status) << run.out << run.err;
+    // The lines as the message writers place them (texts of 40 columns stand right-justified).
+    std::vector<std::string> result = dir.read_lines("result");
+    for (std::string& line : result) {
+      const size_t first = line.find_first_not_of(' ');
+      if (first != std::string::npos && first > 1) line.erase(0, first - 1);
+    }
+    ASSERT_GE(result.size(), c.result_end.size());
+    const size_t from = result.size() - c.result_end.size();
+    EXPECT_TRUE(result[from].starts_with(c.result_end[0])) << result[from];
+    for (size_t k = 1; k < c.result_end.size(); ++k) EXPECT_EQ(result[from + k], c.result_end[k]);
+    EXPECT_EQ(dir.read_file(phi), kOldFields);
+    EXPECT_FALSE(dir.has_file(RUN_FOLDER_MARKER));
+    EXPECT_EQ(whole_file_temporaries(dir.path(), phi), std::vector<std::string>{});
+  }
+}
+
+// The printed output reaches RESULT line by line: a run killed outright leaves what it printed,
+// up to its last line.
+TEST(RunEnvironment, AKilledRunLeavesWhatItPrinted) {
+  CaseDirectory dir;
+  dir.write_brxdat(endless_cavity());
+  bool killed = false;
+  const SolverRun run =
+      run_solver(dir, once_running([](pid_t pid) { kill(pid, SIGKILL); }, killed));
+  ASSERT_TRUE(killed);
+  EXPECT_EQ(run.exit_status, 128 + SIGKILL);
+  const std::string result = dir.read_file("result");
+  EXPECT_TRUE(contains(result, "\n --- INTEGRATION OF EQUATIONS BEGINS ---\n")) << result;
+  EXPECT_TRUE(result.ends_with("\n"))
+      << result.substr(result.size() - std::min<size_t>(80, result.size()));
+}
+
+// ---- Input that never ends ---------------------------------------------------------------------
+
+// A run-data file without line ends is refused after a bounded read, naming its line: a link to
+// /dev/zero (under a limit of 1 GB of address space, which reading it whole would exceed at once),
+// and a file of one line of 3 MB.
+TEST(RunEnvironment, ALineWithoutEndIsRefusedAfterABoundedRead) {
+  for (const bool device : {true, false}) {
+    SCOPED_TRACE(device ? "/dev/zero" : "one line of 3 MB");
+    CaseDirectory dir;
+    if (device) {
+      fs::create_symlink("/dev/zero", dir.path("brxdat"));
+    } else {
+      dir.write_file("brxdat", std::string(3 << 20, '1'));
+    }
+    // (A sanitized solver reserves its shadow memory beyond any such limit: it runs without.)
+    const std::string limit = kSanitizedBuild ? "" : "ulimit -v 1000000; ";
+    const SolverRun run = run_in_shell(dir, limit + "exec \"$0\"");
+    EXPECT_EQ(run.exit_status, 1) << run.out << run.err;
+    const std::string line = "File brxdat, line 1: a line longer than 1048576 characters.";
+    EXPECT_TRUE(contains(run.out, line)) << run.out;
+    EXPECT_TRUE(contains(dir.read_file("result"), line)) << dir.read_file("result");
+    EXPECT_FALSE(dir.has_file(RUN_FOLDER_MARKER));
+  }
+}
+
+// A run-data file that is a pipe nobody writes to: the run waits in its open, and SIGTERM still
+// ends it in order, before its first sweep.
+TEST(RunEnvironment, SigtermEndsARunWaitingForItsRunData) {
+  CaseDirectory dir;
+  ASSERT_EQ(mkfifo(dir.path("brxdat").c_str(), 0644), 0);
+  bool sent = false;
+  RunOptions options;
+  options.time_limit_seconds = 20;
+  options.while_running = [&sent](pid_t pid, double seconds, const SolverRun&) {
+    if (sent || seconds < 1.0) return;
+    kill(pid, SIGTERM);
+    sent = true;
+  };
+  const SolverRun run = run_solver(dir, options);
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(run.exit_status, 3) << run.out << run.err;
+  const std::string line = " Run interrupted by SIGTERM before its first sweep.";
+  EXPECT_TRUE(contains(run.out, line)) << run.out;
+  EXPECT_TRUE(contains(dir.read_file("result"), line + "\n The previous field files are kept.\n"));
+  EXPECT_TRUE(contains(run.out, "RUN ABORTED BY THE USER.")) << run.out;
+  EXPECT_FALSE(dir.has_file(RUN_FOLDER_MARKER));
+}
+
+// ---- Two runs, one field file ------------------------------------------------------------------
+
+// Two runs whose field files are links to one file, the second started while the first writes
+// it: each writes a temporary of its own, and the file is whole, every field of it one run's.
+TEST(RunEnvironment, TwoRunsAimedAtOneFieldFileEachKeepTheirOwnFields) {
+  CaseDirectory first, second, shared;
+  const std::string phi = first.settings().dump_file();
+  shared.write_file(phi, kOldFields);
+  for (const CaseDirectory* dir : {&first, &second})
+    fs::create_symlink(shared.path(phi), dir->path(phi));
+  first.write_brxdat(stored_fields_dump(20, 7.5));
+  second.write_brxdat(stored_fields_dump(20, 8.5));
+
+  SolverRun other;
+  bool started = false;
+  RunOptions options;
+  options.time_limit_seconds = 120;
+  options.while_running = [&](pid_t, double, const SolverRun&) {
+    if (started || whole_file_temporaries(shared.path(), phi).empty()) return;
+    started = true;
+    other = run_solver(second, 120);
+  };
+  const SolverRun run = run_solver(first, options);
+  ASSERT_TRUE(started) << "the first run's field file was never seen being written";
+  for (const SolverRun* r : {&run, static_cast<const SolverRun*>(&other)}) {
+    EXPECT_EQ(r->exit_status, 0) << r->out << r->err;
+    EXPECT_TRUE(contains(r->out, "Field variables saved on disk file")) << r->out;
+  }
+  // Read back by the kit's own reader: every field whole and of one run, the same run's.
+  const DumpedFields dumped = read_dumped_fields(shared);
+  ASSERT_EQ(dumped.fields.size(), 8u);
+  const float value = dumped.fields.at("P1").front();
+  EXPECT_TRUE(value == 7.5f || value == 8.5f) << value;
+  for (const auto& [name, values] : dumped.fields) {
+    ASSERT_EQ(values.size(), 100u * 100u * 20u) << name;
+    for (const float v : values) {
+      if (v != value && v != 0.0f) {
+        ADD_FAILURE() << name << " holds " << v << " in a file of the run of " << value;
+        break;
+      }
+    }
+  }
+  EXPECT_EQ(whole_file_temporaries(shared.path(), phi), std::vector<std::string>{});
+}
+
+// ---- Folders that take no file -----------------------------------------------------------------
+
+// A folder the user may not write: as root the run is made as nobody in root's folder, otherwise
+// the folder is made read-only for its owner.
+void close_to_writes(const std::string& folder) {
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read |
+                              fs::perms::others_exec);
+}
+void open_to_all(const std::string& path) { fs::permissions(path, fs::perms::all); }
+
+// A case folder the user may not write (its result and field file are writable) stops at once,
+// naming the folder and writing nothing; one whose field file lies in such a folder (a link)
+// stops before its first sweep, naming that folder. Neither solves its sweeps first.
+TEST(RunEnvironment, AFolderThatTakesNoFileStopsTheRunBeforeItsFirstSweep) {
+  SKIP_UNLESS_SOLVER_RUNS_UNPRIVILEGED();
+  for (const bool field_file_elsewhere : {false, true}) {
+    SCOPED_TRACE(field_file_elsewhere ? "field file in a read-only folder"
+                                      : "read-only case folder");
+    CaseDirectory dir;
+    BrxdatFile file = lid_cavity(16);
+    file.run(1).set("LSWEEP", 20);
+    dir.write_brxdat(file);
+    const std::string phi = dir.settings().dump_file();
+    const std::string other = dir.path("other");
+    std::string earlier = "the result of an earlier run\n";
+    for (const char* f : {"result", "lunit2", "lunit6"}) dir.write_file(f, earlier);
+    if (field_file_elsewhere) {
+      fs::create_directory(other);
+      std::ofstream(other + "/" + phi) << kOldFields;
+      fs::create_symlink(other + "/" + phi, dir.path(phi));
+      open_to_all(other + "/" + phi);
+      close_to_writes(other);
+      give_to_unprivileged_user(dir.path());
+      if (running_as_root()) {
+        for (const char* f : {"result", "lunit2", "lunit6"}) give_to_unprivileged_user(dir.path(f));
+      }
+    } else {
+      dir.write_file(phi, kOldFields);
+      for (const std::string& f :
+           {std::string("result"), std::string("lunit2"), std::string("lunit6"), phi})
+        open_to_all(dir.path(f));
+    }
+    input_readable_by_all(dir);
+    if (!field_file_elsewhere) close_to_writes(dir.path());
+    RunOptions options;
+    as_unprivileged_user(options);
+    const SolverRun run = run_solver(dir, options);
+    open_to_all(dir.path());
+    if (field_file_elsewhere) open_to_all(other);
+
+    EXPECT_EQ(run.exit_status, 1) << run.out << run.err;
+    const std::string result = dir.read_file("result");
+    if (field_file_elsewhere) {
+      // The folder whole, over as many lines as it takes.
+      const std::string head = " The field file phi cannot be written: its folder\n";
+      const std::string tail =
+          " does not take its temporary: Permission denied.\n"
+          " The run stops before its first sweep.\n";
+      const size_t from = result.find(head), to = result.find(tail);
+      ASSERT_TRUE(from != std::string::npos && to != std::string::npos && from < to) << result;
+      std::string folder;
+      for (const std::string& line :
+           text_lines(result.substr(from + head.size(), to - from - head.size())))
+        folder += line.substr(1);
+      EXPECT_EQ(folder, fs::canonical(other).string());
+      EXPECT_FALSE(contains(result, "--- INTEGRATION OF EQUATIONS BEGINS ---")) << result;
+      EXPECT_TRUE(contains(run.out, "Error stop. See message in RESULT.")) << run.out;
+      EXPECT_EQ(read_text_file(other + "/" + phi), kOldFields);
+    } else {
+      EXPECT_EQ(run.err, " BRAXO: the folder " + dir.path() +
+                             " does not take the run's marker .braxo-run: Permission denied.\n"
+                             " A run writes its files there (result, the field files, lunit2,"
+                             " lunit6): this run stops before writing any.\n");
+      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(result, earlier);
+      EXPECT_EQ(dir.read_file(phi), kOldFields);
+    }
+  }
+}
+
+// A folder where the field file or its temporary should be: a folder called phi.partial is no
+// temporary of this run's and is left alone; a folder phi, there at the start or put there while
+// the run goes, is named as what it is.
+TEST(RunEnvironment, AFolderInThePlaceOfTheFieldFileIsNamedAsAFolder) {
+  enum class When { temporary_name, at_start, during_the_run };
+  struct Case {
+    const char* what;
+    When when;
+    int exit_status;
+    std::string message;  // in RESULT, or for the run that goes on on the screen
+  };
+  const Case cases[] = {
+      {"a folder phi.partial", When::temporary_name, 0, "Field variables saved on disk file"},
+      {"a folder phi at the start", When::at_start, 1,
+       " The field file phi is a folder, not a file:\n the run's fields cannot be written there.\n"
+       " The run stops before its first sweep.\n"},
+      {"phi replaced by a folder while the run goes", When::during_the_run, 1,
+       "Unable to open the called-for file\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CaseDirectory dir;
+    const std::string phi = dir.settings().dump_file();
+    // A run of some seconds that is replaced under, or a short one.
+    BrxdatFile file =
+        c.when == When::during_the_run ? fixed_sweeps_cavity(16, 4000) : lid_cavity(8);
+    if (c.when != When::during_the_run) file.run(1).set("LSWEEP", 20);
+    dir.write_brxdat(file);
+    SolverRun run;
+    if (c.when == When::during_the_run) {
+      dir.write_file(phi, kOldFields);
+      bool replaced = false;
+      RunOptions options;
+      options.while_running = [&](pid_t, double, const SolverRun& so_far) {
+        if (replaced || !contains(so_far.out, "BRXDAT has been read")) return;
+        // Past the check at the start: the run is in its sweeps.
+        usleep(100000);
+        fs::remove(dir.path(phi));
+        fs::create_directory(dir.path(phi));
+        replaced = true;
+      };
+      run = run_solver(dir, options);
+      ASSERT_TRUE(replaced);
+      EXPECT_TRUE(contains(run.out, "It is a folder, not a file.")) << run.out;
+      EXPECT_TRUE(contains(run.out, " phi: Is a directory")) << run.out;
+    } else {
+      fs::create_directory(dir.path(c.when == When::at_start ? phi : phi + ".partial"));
+      run = run_solver(dir, 60);
+    }
+    EXPECT_EQ(run.exit_status, c.exit_status) << run.out << run.err;
+    const std::string said = c.exit_status == 0 ? run.out : dir.read_file("result");
+    EXPECT_TRUE(contains(said, c.message)) << said;
+    if (c.when == When::temporary_name) {
+      EXPECT_TRUE(fs::is_directory(dir.path(phi + ".partial")));
+      EXPECT_TRUE(fs::is_regular_file(dir.path(phi)));
+    } else {
+      EXPECT_TRUE(fs::is_directory(dir.path(phi)));
+    }
+  }
+}
+
+// ---- Another user's run ------------------------------------------------------------------------
+
+// The folder's marker of root's run is locked by any user: nobody's run in the same folder (open
+// to all) stops while root's goes, and takes the folder over once root's run was killed.
+TEST(RunEnvironment, AnotherUsersRunHoldsTheFolder) {
+  if (!running_as_root()) GTEST_SKIP() << "a run of another user needs root to be made";
+  SKIP_UNLESS_SOLVER_RUNS_UNPRIVILEGED();
+  CaseDirectory dir;
+  dir.write_brxdat(endless_cavity());
+  open_to_all(dir.path());
+  input_readable_by_all(dir);
+  RunOptions as_nobody;
+  as_unprivileged_user(as_nobody);
+
+  SolverRun refused;
+  pid_t holder = 0;
+  bool tried = false;
+  const auto refuse_then_kill = [&](pid_t pid) {
+    holder = pid;
+    refused = run_solver(dir, as_nobody);
+    kill(pid, SIGKILL);
+  };
+  const SolverRun held = run_solver(dir, once_running(refuse_then_kill, tried));
+  ASSERT_NE(holder, 0);
+  EXPECT_EQ(held.exit_status, 128 + SIGKILL);
+  EXPECT_EQ(refused.exit_status, 1) << refused.out << refused.err;
+  EXPECT_TRUE(
+      contains(refused.err, "another run (process " + std::to_string(holder) + ", started "))
+      << refused.err;
+  EXPECT_EQ(refused.out, "");
+
+  // Root's killed run left its marker; its other files are put out of the way, not the marker.
+  ASSERT_TRUE(dir.has_file(RUN_FOLDER_MARKER));
+  for (const char* f : {"result", "lunit2", "lunit6"}) fs::remove(dir.path(f));
+  BrxdatFile short_run = lid_cavity(8);
+  short_run.run(1).set("LSWEEP", 5);
+  dir.write_brxdat(short_run);
+  input_readable_by_all(dir);
+  const SolverRun taken_over = run_solver(dir, as_nobody);
+  EXPECT_EQ(taken_over.exit_status, 0) << taken_over.out << taken_over.err;
+  EXPECT_TRUE(contains(taken_over.out, "BRXDAT has been read")) << taken_over.out;
+  EXPECT_FALSE(dir.has_file(RUN_FOLDER_MARKER));
+}
+
+// ---- Settings files and scratch files ----------------------------------------------------------
+
+// Settings files that do not say what the run needs are named where they lie: an installation's
+// reference file cut short (the field file's reference lost) stops the run before its first
+// sweep, naming the reference and the file, on standard error as well; a qelm.ini that cannot be
+// read, or is no text, is named on standard error, and the run goes on without it.
+TEST(RunEnvironment, SettingsFilesThatDoNotSayWhatTheRunNeedsAreNamed) {
+  enum class Fault { reference_file_cut, qelm_a_folder, qelm_not_text };
+  struct Case {
+    const char* what;
+    Fault fault;
+    int exit_status;
+    std::string on_standard_error;
+  };
+  const Case cases[] = {
+      {"reference file cut short", Fault::reference_file_cut, 1,
+       " File reference  22 is not set up in the reference file\n HOME/./brxcon"},
+      {"qelm.ini a folder", Fault::qelm_a_folder, 0,
+       "Warning: The settings file qelm.ini could not be read: Is a directory. Its settings are "
+       "not taken."},
+      {"qelm.ini not text", Fault::qelm_not_text, 0,
+       "Warning: The settings file qelm.ini is not a text file: line 1 holds a byte that is no "
+       "character. Its settings may not be read as meant."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool installation = c.fault == Fault::reference_file_cut;
+    CaseDirectory dir(installation ? CaseDirectory::installation_settings
+                                   : CaseDirectory::case_settings);
+    BrxdatFile file = lid_cavity(8);
+    file.run(1).set("LSWEEP", 20);
+    dir.write_brxdat(file);
+    RunOptions options;
+    const std::string home = dir.path("home");
+    if (installation) {
+      // Cut inside the line of reference 21, as a copy that ran out of room leaves it.
+      fs::create_directories(home);
+      for (const auto& [name, text] : installation_files(dir.settings())) {
+        const std::string kept =
+            name == "brxcon" ? text.substr(0, text.find("21;phida;") + 12) : text;
+        std::ofstream(home + "/" + name) << kept;
+      }
+      options.environment = {{"BRAXO_HOME", home}};
+    } else {
+      fs::remove(dir.path("qelm.ini"));
+      if (c.fault == Fault::qelm_a_folder) {
+        fs::create_directory(dir.path("qelm.ini"));
+      } else {
+        dir.write_file("qelm.ini", std::string("\x7f"
+                                               "ELF\x02\x01\x01\0\n[Monitor]\n",
+                                               18));
+      }
+    }
+    const SolverRun run = run_solver(dir, options);
+    EXPECT_EQ(run.exit_status, c.exit_status) << run.out << run.err;
+    std::string expected = c.on_standard_error;
+    if (const size_t at = expected.find("HOME/"); at != std::string::npos) {
+      expected =
+          expected.substr(0, at) + as_message(" " + home + expected.substr(at + 4)).substr(1);
+    }
+    EXPECT_TRUE(contains(run.err, expected)) << run.err;
+    const std::string result = dir.read_file("result");
+    if (installation) {
+      EXPECT_TRUE(contains(result, expected + "\n It is the field file of the run, which stops"
+                                              " before its first sweep.\n"))
+          << result;
+      EXPECT_FALSE(contains(result, "--- INTEGRATION OF EQUATIONS BEGINS ---"));
+      // Nothing failed to open: no reason of a failed open is given.
+      EXPECT_FALSE(contains(result + run.out, "No such file or directory")) << result << run.out;
+    } else {
+      EXPECT_TRUE(contains(run.out, "BRXDAT has been read")) << run.out;
+    }
+  }
+}
+
+// A scratch file of a run that holds stores out of core, which cannot be made where scratch
+// files go (TMPDIR, a folder the user may not write), names that folder, not its reference.
+TEST(RunEnvironment, AScratchFileThatCannotBeMadeNamesItsFolder) {
+  SKIP_UNLESS_SOLVER_RUNS_UNPRIVILEGED();
+  CaseDirectory dir;
+  BrxdatFile file = lid_cavity_3d(8);
+  file.run(1).set("LSWEEP", 3);
+  dir.write_brxdat(file);
+  const SolverRun in_core = run_solver(dir, 60);
+  ASSERT_EQ(in_core.exit_status, 0) << in_core.out << in_core.err;
+  // One word less than the run takes in core: its first cut puts stores on a scratch file.
+  const std::string used = "Number used before BFC allowance is";
+  const std::string result = dir.read_file("result");
+  const size_t at = result.find(used);
+  ASSERT_NE(at, std::string::npos) << result;
+  const long words = std::atol(result.c_str() + at + used.size());
+  file.run(1).set("DEBUG", true).set("NFMAX", static_cast<int>(-(words - 1 - 8 * 8 * 8)));
+  dir.write_brxdat(file);
+  for (const char* f : {"result", "lunit2", "lunit6", "phi"}) fs::remove(dir.path(f));
+
+  const std::string scratch = dir.path("scratch");
+  fs::create_directory(scratch);
+  close_to_writes(scratch);
+  give_to_unprivileged_user(dir.path());
+  input_readable_by_all(dir);
+  RunOptions options;
+  options.environment = {{"TMPDIR", scratch}};
+  as_unprivileged_user(options);
+  const SolverRun run = run_solver(dir, options);
+  open_to_all(scratch);
+  EXPECT_EQ(run.exit_status, 1) << run.out << run.err;
+  const std::string named = as_message(" " + scratch + "/braxo_scratch_XXXXXX: Permission denied");
+  EXPECT_TRUE(contains(dir.read_file("result"), named)) << dir.read_file("result");
+  // On the screen too, each line after the text pane's blank.
+  for (const std::string& line : text_lines(named))
+    EXPECT_TRUE(contains(run.out, " " + line + "\n")) << run.out;
+}
+
+}  // namespace
+}  // namespace braxo::testing_support
