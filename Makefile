@@ -15,10 +15,12 @@ NOBUILD   ?=
 # is seen to run in the other without a third build.
 SANITIZE_NFDIM ?= 40000000
 # make fuzz builds the fuzz targets (clang, libFuzzer) in FUZZBUILD; make fuzz-run runs each for
-# FUZZTIME seconds, or only the targets named in FUZZ.
+# FUZZTIME seconds, or only the targets named in FUZZ. FUZZ_BUILD_ONLY=ON builds them only to see
+# that they build (.ci/run, in a tree of its own): no optimisation, debug information or sanitizers.
 FUZZBUILD ?= build/fuzz
 FUZZTIME  ?= 60
 FUZZ      ?=
+FUZZ_BUILD_ONLY ?= OFF
 
 # Configures build tree $(1) of build type $(2) unless it is configured; a tree configured
 # before GoogleTest was there is configured again, so that its tests are built.
@@ -64,7 +66,8 @@ check-sanitize:
 fuzz:
 	@tools/install-deps fuzz
 	@test -f $(FUZZBUILD)/build.ninja || cmake -S . -B $(FUZZBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Fuzz \
-	  -DCMAKE_CXX_COMPILER=clang++ -DBRAXO_TESTS=OFF -DBRAXO_BENCH=OFF
+	  -DCMAKE_CXX_COMPILER=clang++ -DBRAXO_TESTS=OFF -DBRAXO_BENCH=OFF \
+	  -DBRAXO_FUZZ_BUILD_ONLY=$(FUZZ_BUILD_ONLY)
 	cmake --build $(FUZZBUILD) -j $(JOBS) --target fuzz_targets
 
 fuzz-run: fuzz

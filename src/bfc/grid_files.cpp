@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <span>
+#include <string>
 
 #include "bfc/geometry_access.hpp"
 #include "bfc/geometry_storage.hpp"
@@ -137,11 +138,13 @@ void GRIDCK() {
   for (const int32_t item : {XCORNR, YCORNR, ZCORNR})
     if (!block_in_f(corner_location(item), int64_t{g.nzg} * g.nn)) return;
   if (!write_ok(grid_file_unit, recio::write_record(grid_file_unit, 1, {nxg, nyg, nzg}))) return;
+  // A grid file may be written by hand or by another program: its reals read as written.
+  const std::string plane_input = recio::reals_as_written(PLANE_FORMAT);
   for (int32_t k = 1; k <= g.nzg; ++k) {
     const int32_t xp = L0B[XCORNR] + (k - 1) * g.nn, yp = L0B[YCORNR] + (k - 1) * g.nn,
                   zp = L0B[ZCORNR] + (k - 1) * g.nn;
     for (const int32_t l0 : {xp, yp, zp})
-      if (!read_ok(input, recio::read_formatted(input, PLANE_FORMAT, {words_out(l0, g.nn)}))) return;
+      if (!read_ok(input, recio::read_formatted(input, plane_input, {words_out(l0, g.nn)}))) return;
     WRCOR3(k, xp, yp, zp, g.nn);
   }
 }
@@ -178,7 +181,8 @@ void BFCGEO(int32_t ref) {
     WRTX40("geometrical alterations. Run stopped.");
     error_stop(1);
   }
-  if (length > 0 && !read_ok(unit, recio::read_formatted(unit, BLOCK_FORMAT, {words_out(base, length)})))
+  if (length > 0 && !read_ok(unit, recio::read_formatted(unit, recio::reals_as_written(BLOCK_FORMAT),
+                                                         {words_out(base, length)})))
     return;
   FILREP("BFC geometry data read from disk file", ref);
   CLOSIF(ref);

@@ -42,9 +42,11 @@ struct Cursor {
     fresh = true;
     return true;
   }
-  // Reads fields of the current record; a field that does not read ends the reading.
+  // Reads fields of the current record, its reals as written; a field that does not read ends
+  // the reading.
   bool fields(std::string_view format, recio::InList items) {
-    if (recio::read_internal(line, format, items) == recio::IO_OK) return true;
+    if (recio::read_internal(line, recio::reals_as_written(format), items) == recio::IO_OK)
+      return true;
     ended = true;
     read_error = true;
     return false;

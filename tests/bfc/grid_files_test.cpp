@@ -47,6 +47,16 @@ class GridFiles : public testing_support::FieldFiles {
     NFTBFC = 0;
     FieldFiles::TearDown();
   }
+  // The sequential grid file `name` opened as the run's geometry input, with the copy that GRIDCK
+  // makes (reference 17) going to "gridcopy".
+  void open_grid_input(std::string_view name) {
+    set_reference(12, 12, name, 2);
+    set_reference(17, 17, "gridcopy", 6, 20);
+    int32_t status = 0;
+    OPENF(12, status);
+    ASSERT_EQ(status, 0);
+    geometry_unit_word = -12;
+  }
   // Value i (1-based) of the x, y or z array (0, 1, 2) of plane k.
   static float corner(int array, int k, int i) {
     return F[kCorners + 4 * kNN * array + (k - 1) * kNN + i];
@@ -91,12 +101,7 @@ TEST_F(GridFiles, SequentialGridFileAndItsCopyForTheRun) {
 
   // The same file as the run's geometry input: GRIDCK copies it plane by plane into reference 17,
   // whose records match the direct-access grid file of the same grid.
-  set_reference(12, 12, "gridseq", 2);
-  set_reference(17, 17, "gridcopy", 6, 20);
-  int32_t status = 0;
-  OPENF(12, status);
-  ASSERT_EQ(status, 0);
-  geometry_unit_word = -12;
+  open_grid_input("gridseq");
   GRIDCK();
   EXPECT_EQ(grid_file_unit, 17);
   recio::close_unit(17);
@@ -113,13 +118,48 @@ TEST_F(GridFiles, SequentialGridFileAndItsCopyForTheRun) {
   EXPECT_EQ(record_ints("gridcopy", 1, 20)[2], 4);
 }
 
+TEST_F(GridFiles, AGridFileWrittenByHandReadsItsRealsAsWritten) {
+  // Plane 1's first x line in the forms a user or another program writes; the rest as written by
+  // the system.
+  struct Field {
+    const char* text;
+    float value;
+  };
+  const Field fields[] = {{"          1.0", 1.0f},
+                          {"            2", 2.0f},
+                          {"        0.125", 0.125f},
+                          {"-12.25       ", -12.25f},
+                          {"       1.5E-2", 0.015f}};
+  std::vector<std::string> lines{"   11    6    4"};
+  std::string first;
+  for (const Field& f : fields) first += f.text;
+  for (int32_t k = 1; k <= 4; ++k) {
+    for (int array = 0; array < 3; ++array) {
+      for (int32_t i = 1; i <= kNN; i += 5) {
+        if (k == 1 && array == 0 && i == 1) {
+          lines.push_back(first);
+          continue;
+        }
+        std::vector<float> line;
+        for (int32_t j = i; j < std::min(i + 5, kNN + 1); ++j) line.push_back(corner(array, k, j));
+        lines.push_back(recio::format_text("(1P5E13.6)", {line}));
+      }
+    }
+  }
+  write_file("byhand", lines);
+  open_grid_input("byhand");
+  GRIDCK();
+  recio::close_unit(17);
+  const std::vector<float> plane1_x = record_reals("gridcopy", 2, 20);
+  ASSERT_EQ(plane1_x.size(), 20u);
+  for (size_t v = 0; v < std::size(fields); ++v)
+    EXPECT_EQ(plane1_x[v], fields[v].value) << fields[v].text;
+  EXPECT_EQ(plane1_x[5], corner(0, 1, 6));
+}
+
 TEST_F(GridFiles, AGridFileOfAnotherSizeStopsTheProgram) {
   write_file("other", {"   11    6    5"});
-  set_reference(12, 12, "other", 2);
-  set_reference(17, 17, "gridcopy", 6, 20);
-  int32_t status = 0;
-  OPENF(12, status);
-  geometry_unit_word = -12;
+  open_grid_input("other");
   EXPECT_EQ(stop_code([] { GRIDCK(); }), 1);
   EXPECT_TRUE(shown("grid file does not match nx,ny,nz settings. Check data")) << shown_lines();
   EXPECT_TRUE(record_words("gridcopy", 1, 20).empty()) << "nothing written to the copy";

@@ -210,6 +210,22 @@ TEST_F(FineGridObjects, ObjectsGoToTheirInnermostVolumeAndCrossersGetExtraPatche
   EXPECT_GE(L0CTCL[3] - L0PBCL[3], NCELLD[3]);
 }
 
+// A volume whose box a user wrote without exponents: the box as written, cells 2..3 of each
+// direction, refined 3 times as the volume INNER above.
+TEST_F(FineGridObjects, ABoxWrittenWithoutExponentsReadsAsWritten) {
+  testing_support::BrxdatRun run = fine_grid_run();
+  object(run, "^VOL", "FINE_GRID_VOL", 1);
+  read_run(run);
+  testing_support::Facetdat f;
+  section(f, 1, {1, 3, 1, 3, 1, 3});
+  f.lines[1] = std::string("BOUNDING BOX=") + "          1.0" + "            3" + "1.0          " +
+               "         3.00" + "            1" + "         3E+0";
+  write_facetdat(f.text());
+  INDPAT();
+  EXPECT_EQ(NDOMFG, 2);
+  EXPECT_EQ(NCELLD[2], 6 * 6 * 6);
+}
+
 // A run without fine-grid volumes leaves facetdat alone (there is none here) and every object in
 // domain 1: an inlet, which keeps its run-data extent without a section (a body would stop the
 // run without its facets).

@@ -101,6 +101,43 @@ TEST_F(ObjectSetUp, AUnitCubeSharedByTwoPatches) {
   for (int j = 0; j < 6; ++j) EXPECT_FLOAT_EQ(s.ratio[j], 1.0f) << j;
 }
 
+TEST_F(ObjectSetUp, RealsWithoutExponentReadAsWritten) {
+  // The unit cube 1..2 with its box and points written as a user may write them.
+  struct Form {
+    const char* what;
+    const char* one;
+    const char* two;
+  };
+  const Form forms[] = {{"a point, no exponent", "          1.0", "          2.0"},
+                        {"no point", "            1", "            2"},
+                        {"left-justified", "1.           ", "2.0          "},
+                        {"an exponent, no point", "         1E+0", "        20E-1"}};
+  for (const Form& form : forms) {
+    SCOPED_TRACE(form.what);
+    TearDown();
+    SetUp();
+    BrxdatRun run = object_run();
+    object(run, "^CUBE1", "CELL", 7, 18);
+    read_run(run);
+    std::string text = Facetdat().object(7, 6, 7).box({1, 2, 1, 2, 1, 2}).cube(1.0f, 2.0f).text();
+    for (const auto& [from, to] : {std::pair{e13(1.0f), form.one}, std::pair{e13(2.0f), form.two}})
+      for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at))
+        text.replace(at, from.size(), to);
+    write_facetdat(text);
+    INDPAT();
+    const int32_t k = object_of_patch(IRPAT("CUBE1"));
+    ASSERT_TRUE(object_found[k]);
+    const float header[8] = {6, 1, 2, 1, 2, 1, 2, 7};
+    for (int w = 0; w < 8; ++w) EXPECT_EQ(F[facet_block(k) + 1 + w], header[w]) << w;
+    const float normal[3] = {0, 0, -2}, centre[3] = {1.5f, 1.5f, 1.0f};
+    for (int d = 0; d < 3; ++d) {
+      EXPECT_EQ(F[NORML0[7] + 1 + d], normal[d]) << d;
+      EXPECT_EQ(F[CNRML0[7] + 1 + d], centre[d]) << d;
+    }
+    EXPECT_EQ(extent(IRPAT("CUBE1")), (std::array<int, 6>{2, 2, 2, 2, 2, 2}));
+  }
+}
+
 TEST_F(ObjectSetUp, TwoLimbsWithVelocitiesInTwoFrames) {
   BrxdatRun run = object_run();
   object(run, "^ROBOT", "CELL", 3, 18);

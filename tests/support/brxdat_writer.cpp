@@ -16,6 +16,7 @@ namespace {
 using namespace brxdat_format;
 
 constexpr int kNamedDataLength = 80;
+constexpr std::size_t kNamedDataLastColumn = 66;
 
 [[noreturn]] void fail(const std::string& message) { throw KitError("BRXDAT writer: " + message); }
 
@@ -549,7 +550,11 @@ BrxdatRun& BrxdatRun::named_data(std::string_view set, std::string_view item, ch
 }
 
 BrxdatRun& BrxdatRun::named_data_line(std::string_view line) {
-  if (line.size() > kNamedDataLength) fail("a named-data line holds 80 characters");
+  // The reader takes an entry to column 66, where its value ends, and refuses text beyond it.
+  if (line.size() > kNamedDataLength ||
+      line.find_first_not_of(' ', kNamedDataLastColumn) != std::string_view::npos)
+    fail("a named-data line ends in column 66 (set 10, item 15, type letter, value 40): \"" +
+         std::string(line) + "\"");
   named_data_.push_back(FixedText<kNamedDataLength>(line).str());
   return *this;
 }

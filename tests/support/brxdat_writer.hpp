@@ -189,7 +189,7 @@ class BrxdatRun {
   // A named-data entry: set (10), item (15), type letter R, I, L or C, value text (40).
   BrxdatRun& named_data(std::string_view set, std::string_view item, char type,
                         std::string_view value);
-  // A named-data line as it stands (at most 80 characters, blank-padded).
+  // A named-data line as it stands, blank-padded: text to column 66, as the reader takes it.
   BrxdatRun& named_data_line(std::string_view line);
 
   // Grid fractions of axis 'X', 'Y', 'Z' or 'T'. Without them the run carries uniform

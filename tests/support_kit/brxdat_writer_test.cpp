@@ -227,6 +227,9 @@ TEST(BrxdatWriter, MistakesInTheTestFailWithTheirReason) {
        "NISG (IDAT 36) is set to 10 but the run needs 20"},
       {"patch count", [](BrxdatRun& r) { r.set("NUMPAT", 1).records(); },
        "NUMPAT (IDAT 71) is set to 1 but what was added makes it 0"},
+      {"named data past column 66",
+       [](BrxdatRun& r) { r.named_data_line(std::string(66, 'A') + "B"); },
+       "a named-data line ends in column 66"},
   };
   for (const Case& c : cases) {
     BrxdatRun run;

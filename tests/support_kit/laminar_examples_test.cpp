@@ -76,6 +76,8 @@ const ExampleCase kExamples[] = {
      0xee0da5bd1c1fbb63ull, 0x9dbe1c1894d08b27ull},
     {"formula_conduction", [] { return formula_conduction(); },
      0xc31ad6d1f03236cfull, 0x520fab9d40428b37ull},
+    {"moving_box", [] { return box_in_channel(true); },
+     0xdc84e82f9f5a30e5ull, 0x0b000293b7ec0aceull, nullptr, false, "P"},
     // The run-time monitor is on (TSTSWP 10001, OUTPUT 154): its printed output differs from that
     // of the run without it, its fields do not.
     {"buoyant_cavity", [] { return buoyant_cavity(); },

@@ -314,8 +314,8 @@ const ArraySpec kArrays[] = {
      "below zero, and one between zero and the bound keeps its value"},
     {"VARMAX", "8", "upper bound of the field"},
     {"FIINIT", "8", "initial value (`READFI`: from the restart file)"},
-    {"PHINT", "9", "interface value of the variable (two-phase runs)"},
-    {"CINT", "9", "interface exchange coefficient (two-phase runs)"},
+    {"PHINT", "9", "interface value of the variable (two-phase runs; -20220, the default, is \"not set\")"},
+    {"CINT", "9", "interface exchange coefficient (two-phase runs; a plain value multiplies the interphase friction)"},
     {"EX", "10", "distillation data"},
     {"DBGPHI", "15", "debug print of the variable"},
 };

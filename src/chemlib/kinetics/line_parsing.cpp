@@ -54,14 +54,10 @@ void store_padded(std::string& target, std::string_view text) {
   target.resize(length, BLANK);
 }
 
-// One item converted with a Fortran edit of the item's own width.
-bool convert_item(std::string_view item, double& value) {
-  const std::string format = "(F" + std::to_string(item.size()) + ".0)";
-  return recio::read_internal(item, format, {value}) == recio::IO_OK;
-}
-bool convert_item(std::string_view item, int32_t& value) {
-  const std::string format = "(I" + std::to_string(item.size()) + ")";
-  return recio::read_internal(item, format, {value}) == recio::IO_OK;
+// One item converted, as written, with a Fortran edit of the item's own width.
+template <class Value>
+bool convert_item(std::string_view item, Value& value) {
+  return recio::read_field_as_written(item, value) == recio::IO_OK;
 }
 
 // CKRDRL and CKRDIN: items of STRING into values (at most `room` words written).

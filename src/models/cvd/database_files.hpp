@@ -46,8 +46,8 @@ class DatabaseFile {
   // the file cannot be read on (reported).
   enum class Next { Record, End, Error };
   Next next(std::string& record);
-  // Decodes `record` with `format` into `items`; false, with the failure reported, when a field
-  // cannot be decoded.
+  // Decodes `record` with `format` into `items`, its reals as written; false, with the failure
+  // reported, when a field cannot be decoded.
   bool decode(std::string_view record, std::string_view format, recio::InList items);
 
   const std::string& name() const { return name_; }

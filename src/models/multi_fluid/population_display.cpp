@@ -289,8 +289,8 @@ void build_menu(const Copies& c, float conrep) {
   monitor_menu_line(real_line("BT-I>I. ENUT   =", c.enut), ".30 .50 .40 .05  3 11222");
 }
 
-// The user's text of item `item`, read with "(Fnn.0)" or "(Inn)" by its length; false for a text
-// that does not read (the value is kept).
+// The user's text of item `item`, read as written over its length; false for a text that does
+// not read (the value is kept).
 template <class Value>
 bool typed_value(int32_t item, Value& value) {
   char text[20];
@@ -298,15 +298,8 @@ bool typed_value(int32_t item, Value& value) {
   MENTXT(item, text);
   const std::string_view typed(text, sizeof text);
   const int length = LENTRM(typed);
-  if (length < 1) return false;
-  constexpr bool real = std::is_same_v<Value, float>;
-  const std::string format = std::string(real ? "(F" : "(I") + ITOC2(length) + (real ? ".0)" : ")");
-  Value v{};
-  if (recio::read_internal(typed.substr(0, static_cast<std::size_t>(length)), format, {v}) !=
-      recio::IO_OK)
-    return false;
-  value = v;
-  return true;
+  return length >= 1 && recio::read_field_as_written(typed.substr(0, static_cast<std::size_t>(length)),
+                                                     value) == recio::IO_OK;
 }
 
 // A typed monitor index held within the grid: below 1 would read before the field as well.

@@ -77,9 +77,16 @@ StepCount count_steps(const std::vector<FormatOp>& ops, size_t first, size_t las
   return count;
 }
 
+// Where a format's text says how a real without an exponent or point is scaled: the k of each
+// kP and the d of each real edit, as [first, last) character ranges of the text.
+struct ScalingRange {
+  size_t first, last;
+};
+
 class FormatParser {
  public:
-  explicit FormatParser(std::string_view text) : text_(text) {}
+  explicit FormatParser(std::string_view text, std::vector<ScalingRange>* scaling = nullptr)
+      : text_(text), scaling_(scaling) {}
 
   bool parse(CompiledFormat& out) {
     out_ = &out;
@@ -133,6 +140,7 @@ class FormatParser {
 
   bool parse_item(int depth) {
     // An optional number: a repeat count, the scale of P, the count of H or X.
+    const size_t number_at = pos_;
     bool negative = false;
     bool has_sign = false;
     if (peek() == '+' || peek() == '-') {
@@ -152,6 +160,7 @@ class FormatParser {
 
     if (c == 'P') {
       if (!has_number || number > MAX_FIELD_NUMBER) return false;
+      note_scaling(number_at);
       ++pos_;
       add_simple(OpCode::Scale, negative ? -number : number, depth);
       return true;
@@ -275,16 +284,13 @@ class FormatParser {
         }
         break;
       case EditKind::F:
-        if (!has_width || !take_after_blanks('.') || !read_number(op.d, MAX_FIELD_NUMBER)) {
-          return false;
-        }
+        if (!has_width || !take_after_blanks('.') || !read_decimals(op.d)) return false;
         break;
       case EditKind::E:
       case EditKind::ES:
       case EditKind::D:
       case EditKind::G:
-        if (!has_width || op.w < 1 || !take_after_blanks('.') ||
-            !read_number(op.d, MAX_FIELD_NUMBER)) {
+        if (!has_width || op.w < 1 || !take_after_blanks('.') || !read_decimals(op.d)) {
           return false;
         }
         if (kind != EditKind::D && toupper_after_blanks() == 'E') {
@@ -360,6 +366,20 @@ class FormatParser {
     return true;
   }
 
+  // The d of a real edit, noted as a scaling range.
+  bool read_decimals(int& d) {
+    const size_t at = pos_;
+    if (!read_number(d, MAX_FIELD_NUMBER)) return false;
+    note_scaling(at);
+    return true;
+  }
+  // Notes the text from `first` (blanks before it skipped) up to the parse position.
+  void note_scaling(size_t first) {
+    if (scaling_ == nullptr) return;
+    while (first < pos_ && (text_[first] == ' ' || text_[first] == '\t')) ++first;
+    scaling_->push_back({first, pos_});
+  }
+
   void add_simple(OpCode code, int w, int depth) {
     FormatOp op;
     op.code = code;
@@ -412,6 +432,7 @@ class FormatParser {
 
  private:
   std::string_view text_;
+  std::vector<ScalingRange>* scaling_;
   size_t pos_ = 0;
   CompiledFormat* out_ = nullptr;
   std::vector<int> depth_of_;
@@ -506,6 +527,22 @@ size_t cached_format_count() { return format_cache().size(); }
 }  // namespace braxo::recio::detail
 
 namespace braxo::recio {
+
+std::string reals_as_written(std::string_view format) {
+  std::vector<detail::ScalingRange> scaling;
+  detail::CompiledFormat parsed;
+  detail::FormatParser parser(format, &scaling);
+  if (!parser.parse(parsed)) return std::string(format);
+  std::string text;
+  size_t from = 0;
+  for (const detail::ScalingRange& range : scaling) {
+    text.append(format.substr(from, range.first - from));
+    text += '0';
+    from = range.last;
+  }
+  text.append(format.substr(from));
+  return text;
+}
 
 int check_format(std::string_view format) {
   return detail::compiled_format(format) != nullptr ? IO_OK : IO_BAD_FORMAT;

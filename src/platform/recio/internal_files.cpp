@@ -1,6 +1,7 @@
 // Internal files: strings as records for formatted and list-directed transfers, and the
 // text-building conveniences.
 #include <algorithm>
+#include <type_traits>
 
 #include "platform/recio/format_program.hpp"
 #include "platform/recio/record_streams.hpp"
@@ -126,6 +127,32 @@ int read_internal(std::span<const std::string> records, std::string_view format,
 
 int read_internal(std::span<const std::string> records, std::string_view format, InList items) {
   return read_internal(records, format, as_span(items));
+}
+
+namespace {
+
+// One field as wide as the text: "(Fw.0)" for a real, "(Iw)" for an integer.
+template <class Value>
+int read_whole_field(std::string_view text, Value& value) {
+  const std::string width = std::to_string(text.size());
+  const std::string format =
+      std::is_same_v<Value, int32_t> ? "(I" + width + ")" : "(F" + width + ".0)";
+  Value read{};
+  const int status = read_internal(text, format, {read});
+  if (status == IO_OK) value = read;
+  return status;
+}
+
+}  // namespace
+
+int read_field_as_written(std::string_view text, float& value) {
+  return read_whole_field(text, value);
+}
+int read_field_as_written(std::string_view text, double& value) {
+  return read_whole_field(text, value);
+}
+int read_field_as_written(std::string_view text, int32_t& value) {
+  return read_whole_field(text, value);
 }
 
 int read_list_internal(std::string_view record, std::span<const InItem> items) {

@@ -374,6 +374,24 @@ std::string format_text(std::string_view format, std::span<const OutItem> items,
 std::string list_text(OutList items);
 std::string list_text(std::span<const OutItem> items);
 
+// ---- Reals as written ------------------------------------------------------------------------
+// A file that people write holds each real as it was typed. Read by the letter of the standard, a
+// real field without an exponent is divided by 10^k under a scale factor kP, and one without a
+// point takes d implied decimals from its edit: "1.0" in a 1PE13.6 field reads as 0.1 and "1" as
+// 1E-7. The readers of such files read through the two calls below, which take every real as
+// the number written; a field with a point and an exponent, the only form the system writes,
+// reads the same either way.
+//
+// The format with the d of every real edit (F, E, ES, D, G) and the k of every scale factor made
+// 0; everything else, literals too, as given. A text that does not parse is given back as it is,
+// so that the read fails as it would have.
+std::string reals_as_written(std::string_view format);
+// The whole text read as one field of its own width, "(Fw.0)" or "(Iw)": a status as
+// read_internal gives it; the value is set only when the text reads. An empty text does not read.
+int read_field_as_written(std::string_view text, float& value);
+int read_field_as_written(std::string_view text, double& value);
+int read_field_as_written(std::string_view text, int32_t& value);
+
 // ---- Unformatted transfers ------------------------------------------------------------------
 // Sequential: each write is one record framed by its 4-byte little-endian length before and
 // after. Reals are IEEE little-endian, integers 4 bytes (64-bit ones 8), logicals 4 bytes (-1/0;

@@ -678,30 +678,26 @@ void restart_run_data_file() { position_lost = false; }
 
 namespace {
 
-// How the lines of each kind are read: the format the reader uses, the columns of one field and
-// the fields of a full line; a line's last column follows from the values left for it.
+// How the lines of each kind are read: the format, the columns of one field and the fields of a
+// full line; a line's last column follows from the values left for it. The reals are read as
+// written (recio::reals_as_written): "1.0" in a 1PE13.6 field is one.
 struct LineKind {
   std::string_view format;
-  std::string_view read_as;
   int width;
   int per_line;
 };
-// A real field is read as F13.0, which takes a field with an exponent as 1PE13.6 does and one
-// without as the number it shows: the 1P of the written form would divide "1.0" by ten, and the
-// implied decimals of E13.6 read "1" as 1E-6.
-constexpr std::string_view REAL_FIELDS_AS_WRITTEN = "(6F13.0)";
 constexpr LineKind LINE_KINDS[] = {
-    {LOGICALS, LOGICALS, 1, 78},
-    {INTEGERS, INTEGERS, 10, 7},
-    {NAMES, NAMES, 4, 19},
-    {REALS, REAL_FIELDS_AS_WRITTEN, 13, 6},
-    {PATCH_NUMBERS, PATCH_NUMBERS, 7, 10},
-    {PATCH_NAMES, PATCH_NAMES, 8, 9},
-    {COUNT, COUNT, 6, 1},
+    {LOGICALS, 1, 78},
+    {INTEGERS, 10, 7},
+    {NAMES, 4, 19},
+    {REALS, 13, 6},
+    {PATCH_NUMBERS, 7, 10},
+    {PATCH_NAMES, 8, 9},
+    {COUNT, 6, 1},
     // A named-data entry: set, item, type letter and the 40 columns of the value, to column 66.
-    {TEXT_LINE, TEXT_LINE, 66, 1},
-    {BFC_SWITCHES, BFC_SWITCHES, 1, 13},
-    {XCYCLIC_OFFSETS, REAL_FIELDS_AS_WRITTEN, 13, 6},
+    {TEXT_LINE, 66, 1},
+    {BFC_SWITCHES, 1, 13},
+    {XCYCLIC_OFFSETS, 13, 6},
 };
 
 const LineKind* line_kind(std::string_view format) {
@@ -774,7 +770,7 @@ int read_run_data_group(int32_t unit, std::string_view format, recio::InList ite
   const recio::RecordCheck check = [kind, values, unit](std::string_view line, int index) {
     return check_line(*kind, values, unit, line, index);
   };
-  return recio::read_formatted(unit, kind->read_as,
+  return recio::read_formatted(unit, recio::reals_as_written(kind->format),
                                std::span<const recio::InItem>(items.begin(), items.size()),
                                recio::LastRecord::Whole, check);
 }

@@ -34,13 +34,13 @@ std::string_view item_name(int32_t n) { return SPEDAT[n].view().substr(ITEM_STAR
   error_stop(1);
 }
 
-// The roughness of entry n, read with (Fw.0), w the value's trimmed length.
+// The roughness of entry n, read as written over the value's trimmed length.
 float read_roughness(int32_t n, const Text8& name) {
   const std::string_view value = SPEDAT[n].view().substr(VALUE_START, VALUE_LENGTH);
   const int length = LENTRM(value);
-  const std::string format = "(F" + ITOC2(length) + ".0)";
   float r = 0.0f;
-  if (length < 1 || recio::read_internal(value, format, {r}) != recio::IO_OK) {
+  if (length < 1 || recio::read_field_as_written(value.substr(0, static_cast<size_t>(length)),
+                                                 r) != recio::IO_OK) {
     report_unreadable(name);
   }
   return r;

@@ -49,22 +49,14 @@ int find_entry(std::string_view set, std::string_view item) {
   return 0;
 }
 
-// Reads a number from the value text with a field as wide as the text without its trailing
-// blanks ("(Fww.0)" or "(Iww)"). A blank value has no field to read: a zero-width edit is not
-// an input edit, so that counts as unreadable. Returns true when the value read.
+// Reads a number from the value text as written, over its length without trailing blanks. A
+// blank value has no field to read and counts as unreadable. Returns true when the value read.
 template <typename T>
-bool read_value(std::string_view value, char edit, T& result) {
+bool read_value(std::string_view value, T& result) {
   const int width = LENTRM(value);
-  if (width <= 0) return false;
-  // The value text is 40 characters, so the width has two digits at most.
-  const char tens = static_cast<char>('0' + width / 10);
-  const char units = static_cast<char>('0' + width % 10);
-  const std::string format = edit == 'F' ? std::string{'(', 'F', tens, units, '.', '0', ')'}
-                                         : std::string{'(', 'I', tens, units, ')'};
-  T read = result;
-  if (recio::read_internal(value, format, {read}) != recio::IO_OK) return false;
-  result = read;
-  return true;
+  return width > 0 &&
+         recio::read_field_as_written(value.substr(0, static_cast<size_t>(width)), result) ==
+             recio::IO_OK;
 }
 
 }  // namespace
@@ -81,10 +73,10 @@ void SPDGET(std::string_view set, std::string_view item, int32_t mode, float& r,
   // The type letter is not consulted: any entry reads in any mode.
   switch (mode) {
     case 1:
-      if (!read_value(value, 'F', r)) ierr = 1;
+      if (!read_value(value, r)) ierr = 1;
       break;
     case 2:
-      if (!read_value(value, 'I', i)) ierr = 1;
+      if (!read_value(value, i)) ierr = 1;
       break;
     case 3:
       l = value[0] == 'T';

@@ -131,18 +131,12 @@ float WRDREA(int32_t k) {
 
 namespace {
 
-// Reads a literal of the text as one field as wide as the text: "(I" w ")" or "(F" w ".0)". No
-// digits after the point: a real without one is read as a whole number.
+// Reads a literal of the text as one field as wide as the text, as written: a real without a
+// point is a whole number.
 template <typename T>
 bool number_of_word(std::string_view word, bool (*literal)(std::string_view), T& value) {
   word = trim_right(word);
-  if (!literal(word)) return false;
-  const std::string width = std::to_string(word.size());
-  const std::string format = std::is_same_v<T, float> ? "(F" + width + ".0)" : "(I" + width + ")";
-  T v{};
-  if (recio::read_internal(word, format, {v}) != recio::IO_OK) return false;
-  value = v;
-  return true;
+  return literal(word) && recio::read_field_as_written(word, value) == recio::IO_OK;
 }
 
 }  // namespace

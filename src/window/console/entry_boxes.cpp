@@ -22,35 +22,26 @@ std::string typed(float x, float y, float w, float h, int32_t fill, int32_t fram
   return std::string(text.trimmed());
 }
 
-// Reads the text as one field as wide as the text with the edit descriptor "(I" w ")" or
-// "(F" w ".0)"; ISTAT as the entry boxes give it.
+// Reads the text as one field as wide as the text, as written; ISTAT as the entry boxes give it.
 template <typename T>
-void read_value(const std::string& text, const char* format_head, const char* format_tail,
-                T& value, int32_t& ISTAT) {
+void read_value(const std::string& text, T& value, int32_t& ISTAT) {
   if (text.empty()) {
     ISTAT = 2;
     return;
   }
-  T v{};
-  const std::string format = format_head + ITOC2(static_cast<int32_t>(text.size())) + format_tail;
-  if (recio::read_internal(text, format, {v}) != recio::IO_OK) {
-    ISTAT = 1;
-    return;
-  }
-  value = v;
-  ISTAT = 0;
+  ISTAT = recio::read_field_as_written(text, value) == recio::IO_OK ? 0 : 1;
 }
 
 }  // namespace
 
 void INTBOX(int32_t& IVAL, int32_t& ISTAT, float X, float Y, float W, float H, int32_t IFILL,
             int32_t IFRAME, int32_t ISIZE) {
-  read_value(typed(X, Y, W, H, IFILL, IFRAME, ISIZE), "(I", ")", IVAL, ISTAT);
+  read_value(typed(X, Y, W, H, IFILL, IFRAME, ISIZE), IVAL, ISTAT);
 }
 
 void REABOX(float& RVAL, int32_t& ISTAT, float X, float Y, float W, float H, int32_t IFILL,
             int32_t IFRAME, int32_t ISIZE) {
-  read_value(typed(X, Y, W, H, IFILL, IFRAME, ISIZE), "(F", ".0)", RVAL, ISTAT);
+  read_value(typed(X, Y, W, H, IFILL, IFRAME, ISIZE), RVAL, ISTAT);
 }
 
 void LOGBOX(bool& LVAL, int32_t& ISTAT, float X, float Y, float W, float H, int32_t IFILL,

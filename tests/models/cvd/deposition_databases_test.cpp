@@ -90,6 +90,29 @@ TEST_F(SpeciesDatabases, TransportRecordsByNameTheLastHolds) {
   EXPECT_FALSE(std::signbit(TRPAR[3][1])) << "-0.5 is stored as 0.0";
 }
 
+TEST_F(SpeciesDatabases, TransportAndThermoRealsWithoutExponentReadAsWritten) {
+  // TRANSDAT (A15,F5.0,5F10.0): the well depth and diameter without a point or exponent.
+  std::string n2 = transdat_record("N2", 1.0f, 97.53f, 3.621f);
+  n2.replace(20, 10, "        98");
+  n2.replace(30, 10, "3.5       ");
+  write_records("TRANSDAT", {n2});
+  SPNAME[1] = "N2";
+  ASSERT_EQ(run([] { read_transport(1); }), End::Normal);
+  EXPECT_EQ(TRPAR[1][2], 98.0f);
+  EXPECT_EQ(TRPAR[1][3], 3.5f);
+  // THERMDAT (E15.0 coefficients): a1 of the upper range and T high written without exponent.
+  ThermoEntryText ch4{"CH4", {{"C ", 1}, {"H ", 4}}};
+  std::vector<std::string> records = {"THERMO ALL", "   300.000  1000.000  5000.000"};
+  for (const std::string& r : thermdat_entry(ch4)) records.push_back(r);
+  records[3].replace(0, 15, "            2.5");
+  records[3].replace(15, 15, "             -3");
+  write_records("THERMDAT", records);
+  SPNAME[1] = "CH4";
+  ASSERT_EQ(run([this] { read_thermo(1); }), End::Normal);
+  EXPECT_EQ(COEFB[1][1], 2.5f);
+  EXPECT_EQ(COEFB[1][2], -3.0f);
+}
+
 TEST_F(SpeciesDatabases, ThermoEntriesGiveCompositionWeightAndFits) {
   ThermoEntryText ch4{"CH4", {{"C ", 1}, {"H ", 4}}};
   for (int m = 1; m <= 7; ++m) {

@@ -103,6 +103,29 @@ TEST_F(ReactionDatabase, GasReactionsByNumberAndPhase) {
   EXPECT_EQ(count_, 6) << "the gas phase adds no species";
 }
 
+TEST_F(ReactionDatabase, RealsWithoutExponentReadAsWritten) {
+  // The silane decomposition with fields rewritten as a user may write them: the header's rate
+  // constants (1P,4E10.3 from column 41), the third body's efficiency (F5.2) and the auxiliary
+  // values (1P,6E10.3 from column 10).
+  std::vector<std::string> records = testing_support::chemidat_records({silane_decomposition()});
+  ASSERT_EQ(records.size(), 6u);
+  records[0].replace(40, 10, "    2500.0");
+  records[0].replace(60, 10, "         3");
+  records[2].replace(records[2].size() - 5, 5, "    2");
+  records[3].replace(9, 10, "      1E20");
+  records[3].replace(19, 10, "      -1.5");
+  records[3].replace(29, 10, "10000     ");
+  write_records("CHEMIDAT", records);
+  ASSERT_TRUE(read("GAS", {1}, gas_reactions)) << testing::PrintToString(printed());
+  EXPECT_EQ(RATEG[1][1], 2500.0f);
+  EXPECT_EQ(RATEG[1][3], 3.0f);
+  EXPECT_EQ(TBEFF[1][2], 2.0f);
+  EXPECT_EQ(APARG[1][1], 1.0E20f);
+  EXPECT_EQ(APARG[1][2], -1.5f);
+  EXPECT_EQ(APARG[1][3], 1.0E4f);
+  EXPECT_EQ(APARG[1][4], 0.6f) << "as the system writes it";
+}
+
 TEST_F(ReactionDatabase, LongListsContinueOnFurtherRecords) {
   Entry e = silane_decomposition();
   e.species.clear();

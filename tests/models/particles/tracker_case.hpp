@@ -343,8 +343,11 @@ class TrackerCase : public ::testing::Test {
     if (ipoint == 2) steps().clear();
     if (ipoint == 5) {
       const double before = steps().empty() ? 0.0 : steps().back().time;
-      steps().push_back({before + t.GDT, t.GDT, t.XCPARN, t.YCPARN, t.ZCPARN, t.UCPARN, t.VCPARN,
-                         t.WCPARN, t.TPARTN, t.DIPARN, t.MVSTAT});
+      // The log keeps the state as the records do, in single precision.
+      auto single = [](double v) { return static_cast<float>(v); };
+      steps().push_back({before + t.GDT, t.GDT, single(t.XCPARN), single(t.YCPARN),
+                         single(t.ZCPARN), single(t.UCPARN), single(t.VCPARN), single(t.WCPARN),
+                         single(t.TPARTN), single(t.DIPARN), t.MVSTAT});
     }
     TRKIUS_DEFAULT(ipoint, isub);
   }

@@ -52,6 +52,30 @@ TEST_F(RadiationDataFile, LayoutGWithSevenZonesTakesTwoRecordsARow) {
   close_radiation_data_file();
 }
 
+TEST_F(RadiationDataFile, RealsWithoutExponentReadAsWritten) {
+  // Row 1 of a two-zone matrix, row 2 as the system writes it.
+  struct Case {
+    const char* fields;
+    float first, second;
+  };
+  const Case cases[] = {{"          1.0         0.25", 1.0f, 0.25f},
+                        {"            3           12", 3.0f, 12.0f},
+                        {"0.5          2.           ", 0.5f, 2.0f},
+                        {"       5.0E-1        25E-2", 0.5f, 0.25f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fields);
+    write_file("RADI.DAT", std::string("t\n  2\n") + c.fields + "\n" + rows(2).substr(27));
+    ASSERT_TRUE(open_radiation_data_file());
+    ASSERT_EQ(read_layout_g_count(), 2);
+    std::vector<float> rfac(4, -1.0f);
+    read_matrix_rows(rfac.data(), 2, 2, true);
+    close_radiation_data_file();
+    EXPECT_EQ(rfac[0], c.first);
+    EXPECT_EQ(rfac[2], c.second);
+    EXPECT_EQ(rfac[1], 201.0f);
+  }
+}
+
 TEST_F(RadiationDataFile, BadFilesAreRefusedWithTheirRecord) {
   struct Case {
     const char* what;

@@ -134,6 +134,19 @@ TEST_F(InitialFieldFile, SlabThreeIsFoundAfterSixPassedLines) {
   EXPECT_FLOAT_EQ(F[kSlab + 2], 20.0f);
 }
 
+TEST_F(InitialFieldFile, TableValuesWithoutExponentReadAsWritten) {
+  Lines lines = good_file();
+  lines[1] = "      10.0        20    0.0305";  // (1P8E10.3)
+  write_file("vfu1", lines);
+  bool fail = false;
+  ASSERT_TRUE(read(3, fail));
+  EXPECT_FALSE(fail);
+  EXPECT_EQ(F[kSlab + 1], 20.0f);
+  EXPECT_EQ(F[kSlab + 2], 10.0f);
+  ASSERT_TRUE(read(2, fail));
+  EXPECT_EQ(F[kSlab + 2], 0.0305f);
+}
+
 TEST_F(InitialFieldFile, ThirtyTwoTableValuesAreAccepted) {
   write_file("vfu1", good_file(32));
   bool fail = false;

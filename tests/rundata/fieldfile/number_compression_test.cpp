@@ -163,6 +163,17 @@ TEST_F(NumberCompression, ArraysAreWrittenSixPerLineAndReadBack) {
   }
 }
 
+TEST_F(NumberCompression, AValueEditedByHandReadsAsWritten) {
+  CMPPHI = false;
+  write_file("edited", {std::string("          1.0") + "            2" + "       0.0625" +
+                         "        -12.5" + "         1E-3" + " 3.000000E+00"});
+  open_file("edited", recio::FileStatus::Old);
+  RSTRD1(kUnit, 200, 6);
+  recio::close_unit(kUnit);
+  const float written[6] = {1.0f, 2.0f, 0.0625f, -12.5f, 1.0E-3f, 3.0f};
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(F[201 + k], written[k]) << k;
+}
+
 TEST_F(NumberCompression, ACutFileStopsWithTheRestartMessage) {
   for (const bool compressed : {false, true}) {
     CMPPHI = compressed;

@@ -27,8 +27,8 @@ bool reject(std::string_view reason);
 // The next record, blank-padded to 80 columns; false (after the rejection) at the end of the
 // file or when it cannot be read. `what` names what the record should have held.
 bool next_record(std::string& text, std::string_view what);
-// The fields of `text` by `format`; false (after the rejection naming `fields`) when one does
-// not read or a real is not a finite number.
+// The fields of `text` by `format`, its reals as written; false (after the rejection naming
+// `fields`) when one does not read or a real is not a finite number.
 bool read_fields(const std::string& text, std::string_view format, recio::InList items,
                  std::string_view fields);
 // One echo record to the print unit.

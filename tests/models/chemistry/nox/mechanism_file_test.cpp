@@ -225,6 +225,26 @@ TEST_F(NoxTest, ReactantStreamsByMassAndByMoles) {
   EXPECT_NEAR(1.0 / C.TOTMOL, mass / (n_co2 + 3.0), 1e-5 * mass / (n_co2 + 3.0));
 }
 
+TEST_F(NoxTest, RealsWithoutExponentReadAsWritten) {
+  // C's weight and valence (F10.6) without a point; species A's a1 (E15.8) without an exponent;
+  // a stream of A (F7.5 amount, F8.5 temperature) without points.
+  const std::string elements = "ELEM\nC               12         4\n"
+                               "H        1.007970  1.000000\nO       15.999400 -2.000000\n\n";
+  std::string thermo = fabricated_species();
+  const size_t a1 = thermo.find('\n', thermo.find("A ")) + 1;
+  thermo.replace(a1, 15, "            2.5");
+  std::string stream = reactant({{"C", 1}}, "A", 1.0, ' ', 300.0);
+  stream.replace(stream.find("1.00000"), 7, "      1");
+  stream.replace(stream.find("1.00000"), 7, "      1");
+  stream.replace(stream.size() - 9, 8, "     300");
+  read_data(elements + thermo + "REAC\n" + stream + "\n");
+  EXPECT_EQ(C.ELAWT[1], 12.0f);
+  EXPECT_EQ(C.ELVAL[1], 4.0f);
+  EXPECT_EQ(C.THCRK[1][species("A")], 2.5f);
+  EXPECT_EQ(C.TCRK, 300.0f);
+  EXPECT_FLOAT_EQ(C.GS2[species("A")], 1.0f / 12.0f) << "1 kg of A, one C of 12 kg/kmol";
+}
+
 TEST_F(NoxTest, FilesCutShortOrMalformedAreRejectedNamingSectionAndRecord) {
   const std::string thermo = nox_elements_and_species();
   std::string many_elements = "ELEM\n";
