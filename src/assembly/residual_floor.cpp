@@ -10,6 +10,8 @@
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
+#include "rundata/standard_variables.hpp"
+#include "util/access/variable_lookup.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/slab/slab_words.hpp"
 
@@ -72,15 +74,32 @@ void set_floor(int32_t n, float floor, float settled_level, float balance_floor)
   if (known(n)) floors[n] = Floors{floor, settled_level, balance_floor};
 }
 
-float residual_floor(int32_t n) { return known(n) ? floors[n].residual : 0.0f; }
+// The floors variable n's residual is judged by: its own; for a velocity component, the largest
+// of its phase's solved components'. Momentum is one vector: round-off in the streamwise momentum
+// and the pressure moves the cross-stream component's residual as much, while that component's
+// own terms, its near-zero values, make a floor far below it.
+Floors judged_floors(int32_t n) {
+  if (!known(n)) return {};
+  Floors f = floors[n];
+  if (n < stdvar::U1 || n > stdvar::W2) return f;
+  // U1, V1, W1 are 3, 5, 7; the second phase's 4, 6, 8.
+  for (int32_t c = n % 2 == 1 ? stdvar::U1 : stdvar::U2; c <= stdvar::W2 && c <= NPHI; c += 2) {
+    if (!LSOLVD(c)) continue;
+    f.residual = std::max(f.residual, floors[c].residual);
+    f.settled_level = std::max(f.settled_level, floors[c].settled_level);
+  }
+  return f;
+}
 
-float settled_level(int32_t n) { return known(n) ? floors[n].settled_level : 0.0f; }
+float residual_floor(int32_t n) { return judged_floors(n).residual; }
+
+float settled_level(int32_t n) { return judged_floors(n).settled_level; }
 
 float balance_floor(int32_t n) { return known(n) ? floors[n].balance : 0.0f; }
 
 float lifted_reference(int32_t n) {
   if (!known(n) || !(RESREF[n] > 0.0f)) return known(n) ? RESREF[n] : 0.0f;
-  return std::max(RESREF[n], floors[n].residual);
+  return std::max(RESREF[n], residual_floor(n));
 }
 
 SlabTerms slab_term_magnitudes(int32_t phi, float shift, const PressureTerms& force, int32_t ap,

@@ -47,7 +47,10 @@ void complete_floor(int32_t n);
 void set_floor(int32_t n, float floor);
 void set_floor(int32_t n, float floor, float settled_level, float balance_floor);
 
-// The floor of variable n's residual, in the residual's units (0: not measured).
+// The floor of variable n's residual, in the residual's units (0: not measured). A velocity
+// component is judged by the largest floor of its phase's solved components: momentum is one
+// vector, and the round-off of the streamwise momentum and the pressure moves a cross-stream
+// component's residual as much as its own.
 float residual_floor(int32_t n);
 // The level below which a settled residual of variable n is the field store's: a tenth of the
 // floor, which bounds the round-off of every term at once (settled fields measure about that);

@@ -179,18 +179,18 @@ const VariableVerdict& judge_residual(int32_t n, float ratio, float net) {
   v.residual = v.ratio * v.reference;
   v.floor = residual_floor(n);
   const Movement moved = advance(n, v.residual);
+  const bool stopped = moved.stopped || moved.still;
   if (ISWEEP != FSWEEP) {
-    if (v.ratio < 1.0f) {
-      if (!v.lifted || v.residual < RESREF[n]) {
-        v.verdict = SweepVerdict::below_one;
-      } else if ((moved.stopped || moved.still ||
-                  (moved.settled && v.residual < settled_level(n))) &&
-                 balanced(n, ratio, net)) {
-        v.verdict = SweepVerdict::at_precision;
-      }
-    } else if (ISWEEP >= LSWEEP / 10 && (moved.stopped || moved.still)) {
-      v.verdict = SweepVerdict::stopped_changing;
+    if (v.ratio < 1.0f && (!v.lifted || v.residual < RESREF[n])) {
+      v.verdict = SweepVerdict::below_one;
+    } else if (v.ratio < 1.0f) {
+      v.unbalanced = !balanced(n, ratio, net);
+      const bool held = stopped || (moved.settled && v.residual < settled_level(n));
+      if (held && !v.unbalanced) v.verdict = SweepVerdict::at_precision;
     }
+    if (v.verdict == SweepVerdict::failed && ISWEEP >= LSWEEP / 10 && stopped &&
+        (v.ratio >= 1.0f || v.unbalanced))
+      v.verdict = SweepVerdict::stopped_changing;
   }
   verdicts[n] = v;
   last_judged_sweep = ISWEEP;

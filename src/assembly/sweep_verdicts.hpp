@@ -18,10 +18,10 @@
 //   either sign, a field short of its solution of one, and their sum is the heat or mass that the
 //   balance misses (a conducting block that floats in a channel can hold a tenth of its heat flow
 //   that way, its residual still within the floor its large conductances give);
-// - from the tenth part of the sweeps on, with its ratio at or above 1, when its residual has
-//   stopped changing: smoothed, it moved by less than 1E-5 of itself from the sweep before, or it
-//   has held still (a field solved again every sweep is re-rounded and jitters by more than 1E-5,
-//   without a trend).
+// - from the tenth part of the sweeps on, with its ratio at or above 1 or its balance beyond
+//   round-off, when its residual has stopped changing: smoothed, it moved by less than 1E-5 of
+//   itself from the sweep before, or it has held still (a field solved again every sweep is
+//   re-rounded and jitters by more than 1E-5, without a trend).
 // The residual itself, not its ratio, is watched: a reference that SELREF forms from the same
 // flows as the residual falls with it, and the ratio of a field still converging can hold still.
 // Smoothed: by a tenth a sweep, from the step's first sweep. The trend of a residual is the
@@ -57,6 +57,7 @@ struct VariableVerdict {
   bool lifted = false;          // the reference is the floor
   float residual = 0.0f;        // the residual sum: the ratio times its reference
   float floor = 0.0f;           // the residual's round-off floor (0: not measured)
+  bool unbalanced = false;      // its cells' residuals add up to an imbalance beyond round-off
   SweepVerdict verdict = SweepVerdict::failed;
 };
 
@@ -87,13 +88,14 @@ const VariableVerdict* ending_verdict(int32_t n);
 void keep_passing_verdicts();
 
 // Whether a stall lies far above its floor: the residual settled more than FAR_ABOVE_FLOOR times
-// the round-off floor of its equation. Its balance does not hold to the precision the field store
-// gives: the run has not converged. Within that factor the field has settled near the floor (a
-// solver that re-rounds a field every sweep keeps a residual a few times the floor); where the
-// floor is not measured, nothing tells.
+// the round-off floor of its equation, or its cells' residuals add up to an imbalance beyond
+// round-off. Its balance does not hold to the precision the field store gives: the run has not
+// converged. Within that factor the field has settled near the floor (a solver that re-rounds a
+// field every sweep keeps a residual a few times the floor); where the floor is not measured,
+// nothing tells.
 inline constexpr float FAR_ABOVE_FLOOR = 10.0f;
 inline bool far_above_floor(const VariableVerdict& v) {
-  return v.floor > 0.0f && v.residual > FAR_ABOVE_FLOOR * v.floor;
+  return v.unbalanced || (v.floor > 0.0f && v.residual > FAR_ABOVE_FLOOR * v.floor);
 }
 
 // A variable whose verdict waits for its whole-field solution, which measures the residual of the

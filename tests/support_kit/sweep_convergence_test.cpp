@@ -1,6 +1,6 @@
 // When a steady run stops on its own: after the first sweep, when every solved variable either
-// has its residual ratio below 1 or, from the tenth part of the sweeps on, a smoothed residual
-// that has stopped changing. Whole runs of the laminar cases, their residual ratios printed at
+// has its residual ratio below 1 or, from the tenth part of the sweeps on, a residual that has
+// stopped changing. Whole runs of the laminar cases, their residual ratios printed at
 // every sweep (or every few) and read back from the window output.
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "assembly/sweep_verdicts.hpp"
 #include "support/brxdat_writer.hpp"
 #include "support/case_directory.hpp"
 #include "support/case_result.hpp"
@@ -62,12 +63,11 @@ ConvergenceRun run_to_convergence(const BrxdatFile& file) {
 }
 
 // The plane channel of the example with the residual references that SELREF forms, RESFAC 1E-3:
-// the reference of V1 lies below the single-precision floor of its summed residual, its ratio
-// settles near 160 and never comes below 1 (U1's near 1.6). The fields stop changing: from some
-// sweep on, every printed ratio stays the same to its last digit, and the run must stop within a
-// few tens of sweeps of that (the smoothed residual closes on a constant by a tenth of the gap a
-// sweep, and a relative change below 1E-5 no longer holds the run back), not run to LSWEEP; and
-// say that it stopped so, naming V1's ratio, not that it converged.
+// the references of U1 and V1 lie below the round-off floors of their summed residuals and are
+// raised to them; V1's ratio then comes below 1, U1's settles near 2 (its residual twice its
+// floor) and holds there, jittering in its last digits. The run must stop within a few tens of
+// sweeps of U1's ratio holding still (the residual's trend surely within 0.1 % a sweep), not run
+// to LSWEEP; and say that it stopped so, naming U1's ratio, not that it converged.
 TEST(SweepConvergence, StalledResidualsNoLongerHoldTheRunBack) {
   constexpr int kLsweep = 2000, kEvery = 10;
   BrxdatFile file = plane_channel();
@@ -75,20 +75,22 @@ TEST(SweepConvergence, StalledResidualsNoLongerHoldTheRunBack) {
   file.run(1).set("TSTSWP", kEvery);
   const ConvergenceRun r = run_to_convergence(file);
   EXPECT_EQ(r.exit_status, 0);
-  ASSERT_GE(r.prints.size(), 3u);
-  EXPECT_LT(r.last_sweep, kLsweep) << "the run went on to LSWEEP";
-  EXPECT_GT(std::stof(r.prints.back().ratio.at("V1")), 1.0f) << "V1 stalls above 1";
-  // The first print from which the ratios no longer change.
-  size_t still = r.prints.size() - 1;
-  while (still > 0 && r.prints[still - 1].ratio == r.prints.back().ratio) --still;
-  EXPECT_LE(still + 2, r.prints.size()) << "the run stopped while its ratios still changed";
-  EXPECT_LE(r.last_sweep - r.prints[still].sweep, 5 * kEvery)
-      << "stationary from sweep " << r.prints[still].sweep << ", stopped at " << r.last_sweep;
+  ASSERT_GE(r.prints.size(), 4u);
+  EXPECT_LT(r.last_sweep, kLsweep / 2) << "the run went on towards LSWEEP";
+  const RatioPrint& last = r.prints.back();
+  EXPECT_LT(std::stof(last.ratio.at("V1")), 1.0f);
+  const float u1 = std::stof(last.ratio.at("U1"));
+  EXPECT_GT(u1, 1.0f) << "U1 stalls above its floor";
+  EXPECT_LT(u1, FAR_ABOVE_FLOOR) << "near it";
+  // Held still over its last three prints (thirty sweeps).
+  for (size_t k = r.prints.size() - 3; k < r.prints.size(); ++k)
+    EXPECT_NEAR(std::stof(r.prints[k].ratio.at("U1")), u1, 0.03f * u1) << r.prints[k].sweep;
   ASSERT_EQ(r.ending.size(), 2u);
   EXPECT_TRUE(r.ending[0].starts_with("Stopped in") &&
               r.ending[0].ends_with("because the residuals stopped changing"))
       << r.ending[0];
-  EXPECT_EQ(r.ending[1], "Largest residual ratio  " + r.prints.back().ratio.at("V1") + " of V1");
+  EXPECT_TRUE(r.ending[1].starts_with("Largest residual ratio") && r.ending[1].ends_with(" of U1"))
+      << r.ending[1];
 }
 
 // The lid cavity on 32 x 32: its residuals fall to the references (RESFAC 1E-2), steadily but
