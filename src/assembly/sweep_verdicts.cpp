@@ -18,6 +18,7 @@ namespace braxo {
 namespace {
 
 constexpr float SMOOTHING = 0.1f;  // weight of a sweep's residual in its smoothed value
+constexpr int32_t CYCLE_SWEEPS = 6;  // three cycles of two sweeps
 
 // Per run: cleared at the start of its solution, so that a later run never reads an earlier
 // run's verdicts.
@@ -88,10 +89,21 @@ Trend trend(const Settling& s) {
 }
 
 // How variable n's residual has moved (sweep_verdicts.hpp): whether its smoothed value changed by
-// less than STALLED of itself from the sweep before; whether its trend may lie within
-// SETTLED_TREND a sweep of 0 (settled), and surely lies within STILL_TREND (still).
+// less than STALLED of itself from the sweep before (stopped, the rule for a ratio at or above 1,
+// which a residual that wanders can meet for a sweep); whether it repeats itself (repeating);
+// whether its trend may lie within SETTLED_TREND a sweep of 0 (settled), and surely lies within
+// it (settled_surely), within STEADY_TREND (steady) and within STILL_TREND (still).
 struct Movement {
-  bool stopped = false, settled = false, still = false;
+  bool stopped = false, repeating = false, settled = false, settled_surely = false;
+  bool steady = false, still = false;
+  // Whether the residual has settled enough for its level: below the settled level, settled;
+  // below STEADY_LEVELS of it, steady within SETTLED_TREND; anywhere below the floor, steady
+  // within STEADY_TREND, still, or repeating itself.
+  bool holds_at(float residual, float level) const {
+    if (still || repeating || steady) return true;
+    if (residual < level) return settled;
+    return residual < STEADY_LEVELS * level && settled_surely;
+  }
 };
 Movement advance(int32_t n, float residual) {
   Settling& s = settling[n];
@@ -120,12 +132,23 @@ Movement advance(int32_t n, float residual) {
   s.logs[s.count % SETTLING_SWEEPS] = y;
   ++s.count;
   Movement m;
+  // Repeating: the residual repeats itself, or a cycle of two sweeps, three times over (a sweep
+  // that re-rounds a field can leave it swinging between two states for good).
+  auto back = [&](int32_t k) { return s.logs[(s.count - 1 - k + SETTLING_SWEEPS) % SETTLING_SWEEPS]; };
+  bool frozen = s.count >= CYCLE_SWEEPS, cycle = frozen;
+  for (int32_t k = 0; k + 2 < CYCLE_SWEEPS; ++k) {
+    frozen = frozen && std::fabs(back(k) - back(k + 1)) <= STALLED;
+    cycle = cycle && std::fabs(back(k) - back(k + 2)) <= STALLED;
+  }
+  m.repeating = frozen || cycle;
   m.stopped = STALLED * s.smoothed > std::fabs(s.smoothed - before);
   if (s.count >= SETTLING_SWEEPS) {
     // Settled where the residuals allow a trend within SETTLED_TREND; still where they allow none
     // beyond STILL_TREND.
     const Trend t = trend(s);
     m.settled = std::fabs(t.slope) - t.uncertainty <= SETTLED_TREND;
+    m.settled_surely = std::fabs(t.slope) + t.uncertainty <= SETTLED_TREND;
+    m.steady = std::fabs(t.slope) + t.uncertainty <= STEADY_TREND;
     m.still = std::fabs(t.slope) + t.uncertainty <= STILL_TREND;
   }
   return m;
@@ -179,17 +202,18 @@ const VariableVerdict& judge_residual(int32_t n, float ratio, float net) {
   v.residual = v.ratio * v.reference;
   v.floor = residual_floor(n);
   const Movement moved = advance(n, v.residual);
-  const bool stopped = moved.stopped || moved.still;
+  // Held: the residual holds still or repeats itself.
+  const bool held = moved.still || moved.repeating;
   if (ISWEEP != FSWEEP) {
     if (v.ratio < 1.0f && (!v.lifted || v.residual < RESREF[n])) {
       v.verdict = SweepVerdict::below_one;
     } else if (v.ratio < 1.0f) {
       v.unbalanced = !balanced(n, ratio, net);
-      const bool held = stopped || (moved.settled && v.residual < settled_level(n));
-      if (held && !v.unbalanced) v.verdict = SweepVerdict::at_precision;
+      if (moved.holds_at(v.residual, settled_level(n)) && !v.unbalanced)
+        v.verdict = SweepVerdict::at_precision;
     }
-    if (v.verdict == SweepVerdict::failed && ISWEEP >= LSWEEP / 10 && stopped &&
-        (v.ratio >= 1.0f || v.unbalanced))
+    const bool stall = v.ratio >= 1.0f ? moved.stopped || held : v.unbalanced && held;
+    if (v.verdict == SweepVerdict::failed && ISWEEP >= LSWEEP / 10 && stall)
       v.verdict = SweepVerdict::stopped_changing;
   }
   verdicts[n] = v;

@@ -6,30 +6,34 @@
 // (residual_floor.hpp). A variable passes
 // - when its residual lies below its own reference (a ratio below 1);
 // - at the precision of the field store: its residual lies below the floor (a ratio below 1 only
-//   by the lifted reference) and holds still there, or has settled below its settled level (a
-//   tenth of the floor: residual_floor.hpp). The floor bounds what round-off alone can leave, and
-//   is a generous bound: settled fields measure a tenth of it. A residual still falling below it
-//   is a field still converging (a plate conducting a little heat between large temperatures
-//   leaves a tenth of its heat flow unbalanced at the floor), and only once it has stopped
-//   falling is it the field store's. Nor is a residual whose cells' residuals add up to an
+//   by the lifted reference) and has settled there, the more surely the nearer it lies to the
+//   floor: below its settled level (a tenth of the floor: residual_floor.hpp) settled, below
+//   STEADY_LEVELS times that surely within SETTLED_TREND a sweep, above it within STEADY_TREND,
+//   still, or repeating itself (below). The floor bounds what round-off alone can leave, and is a
+//   generous bound: settled fields measure a tenth to a quarter of it. A residual still falling
+//   below it is a field still converging (a plate conducting a little heat between large
+//   temperatures leaves a tenth of its heat flow unbalanced at the floor), and only once it has
+//   stopped falling is it the field store's. Nor is a residual whose cells' residuals add up to an
 //   imbalance beyond round-off: beyond the balance's own floor (the round-off of the terms that
 //   do not cancel between cells) and beyond what residuals of either sign add up to
 //   (COHERENCE_SPREAD/sqrt(N) of their magnitudes over N cells). Round-off leaves residuals of
 //   either sign, a field short of its solution of one, and their sum is the heat or mass that the
 //   balance misses (a conducting block that floats in a channel can hold a tenth of its heat flow
 //   that way, its residual still within the floor its large conductances give);
-// - from the tenth part of the sweeps on, with its ratio at or above 1 or its balance beyond
-//   round-off, when its residual has stopped changing: smoothed, it moved by less than 1E-5 of
-//   itself from the sweep before, or it has held still (a field solved again every sweep is
-//   re-rounded and jitters by more than 1E-5, without a trend).
+// - from the tenth part of the sweeps on, when its residual has stopped changing: with its ratio
+//   at or above 1, when smoothed it moved by less than 1E-5 of itself from the sweep before, or it
+//   holds (a field solved again every sweep is re-rounded and jitters by more than 1E-5, without
+//   a trend); with its balance beyond round-off, when it holds. It holds when it repeats itself,
+//   or a cycle of two sweeps, to 1E-5 over six sweeps, or holds still.
 // The residual itself, not its ratio, is watched: a reference that SELREF forms from the same
 // flows as the residual falls with it, and the ratio of a field still converging can hold still.
 // Smoothed: by a tenth a sweep, from the step's first sweep. The trend of a residual is the
 // least-squares slope of its logarithm over its last SETTLING_SWEEPS sweeps (in this time step),
 // known to within twice its standard error. Settled: the trend may lie within SETTLED_TREND a
 // sweep of 0 (a field converging below its floor falls by several per cent a sweep; jitter about
-// a level has no trend, however large its scatter). Still: the trend surely lies within
-// STILL_TREND a sweep of 0 (a residual that falls slowly through its scatter is not still).
+// a level has no trend, however large its scatter). Steady, and still: the trend surely lies
+// within STEADY_TREND, and STILL_TREND, a sweep of 0 (a residual that falls slowly through its
+// scatter is neither; a stall that ends the run must be still).
 //
 // The verdicts of the sweep in which the test held are kept for the end of the time step and its
 // table of residuals: the step ends as that sweep stood, and the table shows those ratios, so the
@@ -72,7 +76,9 @@ const VariableVerdict& judge_residual(int32_t n, float ratio, float net);
 inline constexpr float COHERENCE_SPREAD = 3.0f;
 inline constexpr float STALLED = 1.0E-5f;
 inline constexpr float SETTLED_TREND = 1.0E-2f;
-inline constexpr float STILL_TREND = 1.0E-3f;
+inline constexpr float STEADY_TREND = 1.0E-3f;
+inline constexpr float STEADY_LEVELS = 2.5f;
+inline constexpr float STILL_TREND = 1.0E-4f;
 inline constexpr int32_t SETTLING_SWEEPS = 30;
 
 // The verdict given to variable n in the current time step and sweep; nullptr when none was.

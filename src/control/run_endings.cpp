@@ -136,10 +136,6 @@ void transient_lines() {
 StepEnding step_ending(bool end_asked_for) {
   if (!any_variable_solved()) return {SweepsEnding::nothing_solved};
   StepEnding e{end_asked_for ? SweepsEnding::stopped_early : SweepsEnding::converged};
-  // Where every ratio lies below 1 and the run has not converged, the ratio named is the largest
-  // of the variables that hold it back: a residual within its floor that has not settled there,
-  // or whose cells' residuals add up to an imbalance, holds it back with a ratio below 1.
-  StepEnding failed{SweepsEnding::not_converged};
   for (int32_t n = 1; n <= NPHI && n <= MAX_NPHI; ++n) {
     // A variable without a verdict is not judged by the sweep test (its method reports to the
     // main loop otherwise): it has no say in how the sweeps ended.
@@ -147,9 +143,19 @@ StepEnding step_ending(bool end_asked_for) {
     if (v == nullptr) continue;
     if (!end_asked_for) e.how = std::max(e.how, ending_of(*v));
     keep_largest(e, n, v->ratio);
-    if (v->verdict == SweepVerdict::failed) keep_largest(failed, n, v->ratio);
   }
-  if (e.how == SweepsEnding::not_converged && failed.variable > 0 && e.largest < 1.0f) return failed;
+  // Where every ratio lies below 1 and yet the run did not converge, the ratio named is the largest
+  // of the variables that made it end so: a residual within its floor that has not settled there,
+  // or whose cells' residuals add up to an imbalance, holds the run back with a ratio below 1.
+  if (e.variable > 0 && e.largest < 1.0f && e.how >= SweepsEnding::stopped_changing &&
+      !end_asked_for) {
+    StepEnding cause{e.how};
+    for (int32_t n = 1; n <= NPHI && n <= MAX_NPHI; ++n) {
+      const VariableVerdict* v = LSOLVD(n) ? ending_verdict(n) : nullptr;
+      if (v != nullptr && ending_of(*v) == e.how) keep_largest(cause, n, v->ratio);
+    }
+    return cause;
+  }
   if (e.variable > 0) return e;
   // No verdict at all: the ratios as they stand.
   for (int32_t n = 1; n <= NPHI && n <= MAX_NPHI; ++n) {
