@@ -36,8 +36,9 @@ VariableVerdict passing[MAX_NPHI + 1];
 int32_t passed_step = 0, passed_sweep = 0;
 int32_t last_judged_sweep = 0;
 
-// Per variable and time step: its residual smoothed by a tenth a sweep, and the logarithms of its
-// last SETTLING_SWEEPS residuals (a ring, `count` of them so far).
+// Per variable and time step, of its residual and of its balance (the magnitude of its net): the
+// value smoothed by a tenth a sweep, and the logarithms of its last SETTLING_SWEEPS values (a
+// ring, `count` of them so far).
 struct Settling {
   int32_t step = 0, sweep = 0;  // of the last residual taken
   float smoothed = 0.0f;
@@ -45,20 +46,10 @@ struct Settling {
   float logs[SETTLING_SWEEPS] = {};
   int32_t count = 0;
 };
-Settling settling[MAX_NPHI + 1];
+Settling settling[MAX_NPHI + 1], balances[MAX_NPHI + 1];
 
 bool this_sweep(const VariableVerdict& v) { return v.sweep == ISWEEP && v.step == ISTEP; }
 
-// Whether variable n's balance, the signed sum `net` of its cells' residuals (over RESREF, as its
-// ratio `ratio`; NaN: not known), is round-off: within the round-off of the terms that do not
-// cancel in it, or within what independent residuals of either sign add up to, about 1/sqrt(N)
-// of their magnitudes over N cells (COHERENCE_SPREAD times that).
-bool balanced(int32_t n, float ratio, float net) {
-  if (std::isnan(net)) return true;
-  const float share = COHERENCE_SPREAD / std::sqrt(std::max(1.0f, static_cast<float>(NXNYNZ)));
-  const float allowed = std::max(std::min(1.0f, share) * ratio, balance_floor(n) / RESREF[n]);
-  return std::fabs(net) <= allowed;
-}
 
 // The trend of the residuals of the ring: the least-squares slope of their logarithms against the
 // sweep (the relative change a sweep), and twice its standard error, from their scatter about
@@ -92,10 +83,11 @@ Trend trend(const Settling& s) {
 // less than STALLED of itself from the sweep before (stopped, the rule for a ratio at or above 1,
 // which a residual that wanders can meet for a sweep); whether it repeats itself (repeating);
 // whether its trend may lie within SETTLED_TREND a sweep of 0 (settled), and surely lies within
-// it (settled_surely), within STEADY_TREND (steady) and within STILL_TREND (still).
+// it (settled_surely), within STEADY_TREND (steady) and within STILL_TREND (still); whether it
+// may lie within STEADY_TREND or repeats itself (trendless).
 struct Movement {
   bool stopped = false, repeating = false, settled = false, settled_surely = false;
-  bool steady = false, still = false;
+  bool steady = false, still = false, trendless = false;
   // Whether the residual has settled enough for its level: below the settled level, settled;
   // below STEADY_LEVELS of it, steady within SETTLED_TREND; anywhere below the floor, steady
   // within STEADY_TREND, still, or repeating itself.
@@ -105,8 +97,7 @@ struct Movement {
     return residual < STEADY_LEVELS * level && settled_surely;
   }
 };
-Movement advance(int32_t n, float residual) {
-  Settling& s = settling[n];
+Movement advance(Settling& s, float residual) {
   // The logarithm of a residual of 0 (a field exact to the last bit) is taken at the smallest
   // normal value: it stays there, without a trend.
   const float y = std::log(std::max(residual, std::numeric_limits<float>::min()));
@@ -150,8 +141,30 @@ Movement advance(int32_t n, float residual) {
     m.settled_surely = std::fabs(t.slope) + t.uncertainty <= SETTLED_TREND;
     m.steady = std::fabs(t.slope) + t.uncertainty <= STEADY_TREND;
     m.still = std::fabs(t.slope) + t.uncertainty <= STILL_TREND;
+    m.trendless = std::fabs(t.slope) - t.uncertainty <= STEADY_TREND;
   }
+  m.trendless = m.trendless || m.repeating;
   return m;
+}
+
+// Variable n's balance, the signed sum `net` of its cells' residuals (over RESREF, as its ratio
+// `ratio`; NaN: not known). Held: within RESREF itself (the whole residual's reference), or
+// within the round-off of the terms that do not cancel in it. Beyond round-off: not held, and
+// beyond what independent residuals of either sign add up to, about 1/sqrt(N) of their
+// magnitudes over N cells (COHERENCE_SPREAD times that). Settling: not held, and still moving
+// with a trend beyond STEADY_TREND a sweep (a field re-rounded about its solution leaves the
+// balance of a conservative equation untouched: a balance that falls steadily sweep by sweep is a
+// field still converging, even within the residuals' scatter).
+struct Balance {
+  bool beyond_round_off = false, settling = false;
+};
+Balance judge_balance(int32_t n, float ratio, float net) {
+  if (std::isnan(net)) return {};
+  const float share = COHERENCE_SPREAD / std::sqrt(std::max(1.0f, static_cast<float>(NXNYNZ)));
+  const float magnitude = std::fabs(net);
+  const Movement moved = advance(balances[n], magnitude * RESREF[n]);
+  if (magnitude <= std::max(1.0f, balance_floor(n) / RESREF[n])) return {};
+  return {magnitude > std::min(1.0f, share) * ratio, !moved.trendless};
 }
 }  // namespace
 
@@ -160,6 +173,7 @@ void clear_sweep_verdicts() {
   for (VariableVerdict& v : passing) v = VariableVerdict{};
   passed_step = passed_sweep = last_judged_sweep = 0;
   for (Settling& s : settling) s = Settling{};
+  for (Settling& s : balances) s = Settling{};
   for (NotedReport& r : method_reports) r = NotedReport{};
   for (bool& d : deferred) d = false;
   clear_residual_floors();
@@ -201,14 +215,15 @@ const VariableVerdict& judge_residual(int32_t n, float ratio, float net) {
   v.ratio = v.lifted ? ratio * (RESREF[n] / v.reference) : ratio;
   v.residual = v.ratio * v.reference;
   v.floor = residual_floor(n);
-  const Movement moved = advance(n, v.residual);
+  const Movement moved = advance(settling[n], v.residual);
+  const Balance balance = judge_balance(n, ratio, net);
   // Held: the residual holds still or repeats itself.
   const bool held = moved.still || moved.repeating;
   if (ISWEEP != FSWEEP) {
     if (v.ratio < 1.0f && (!v.lifted || v.residual < RESREF[n])) {
       v.verdict = SweepVerdict::below_one;
     } else if (v.ratio < 1.0f) {
-      v.unbalanced = !balanced(n, ratio, net);
+      v.unbalanced = balance.beyond_round_off || balance.settling;
       if (moved.holds_at(v.residual, settled_level(n)) && !v.unbalanced)
         v.verdict = SweepVerdict::at_precision;
     }

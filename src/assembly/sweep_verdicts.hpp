@@ -14,12 +14,15 @@
 //   below it is a field still converging (a plate conducting a little heat between large
 //   temperatures leaves a tenth of its heat flow unbalanced at the floor), and only once it has
 //   stopped falling is it the field store's. Nor is a residual whose cells' residuals add up to an
-//   imbalance beyond round-off: beyond the balance's own floor (the round-off of the terms that
-//   do not cancel between cells) and beyond what residuals of either sign add up to
-//   (COHERENCE_SPREAD/sqrt(N) of their magnitudes over N cells). Round-off leaves residuals of
-//   either sign, a field short of its solution of one, and their sum is the heat or mass that the
-//   balance misses (a conducting block that floats in a channel can hold a tenth of its heat flow
-//   that way, its residual still within the floor its large conductances give);
+//   imbalance beyond round-off, unless that lies within RESREF itself or within the balance's own
+//   floor (the round-off of the terms that do not cancel between cells): beyond what residuals of
+//   either sign add up to (COHERENCE_SPREAD/sqrt(N) of their magnitudes over N cells), or still
+//   moving with a trend beyond STEADY_TREND a sweep. Round-off leaves residuals of either sign, a
+//   field short of its solution of one, and their sum is the heat or mass that the balance
+//   misses; a field re-rounded about its solution leaves the balance of a conservative equation
+//   as it is, so a balance that falls steadily is a field still converging (a conducting block
+//   that floats in a channel can hold a tenth of its heat flow that way, its residual still
+//   within the floor its large conductances give, and its balance falling by a per cent a sweep);
 // - from the tenth part of the sweeps on, when its residual has stopped changing: with its ratio
 //   at or above 1, when smoothed it moved by less than 1E-5 of itself from the sweep before, or it
 //   holds (a field solved again every sweep is re-rounded and jitters by more than 1E-5, without
@@ -61,7 +64,8 @@ struct VariableVerdict {
   bool lifted = false;          // the reference is the floor
   float residual = 0.0f;        // the residual sum: the ratio times its reference
   float floor = 0.0f;           // the residual's round-off floor (0: not measured)
-  bool unbalanced = false;      // its cells' residuals add up to an imbalance beyond round-off
+  bool unbalanced = false;      // its cells' residuals add up to an imbalance beyond round-off,
+                                // or to one still moving
   SweepVerdict verdict = SweepVerdict::failed;
 };
 

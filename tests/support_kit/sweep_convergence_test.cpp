@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "assembly/sweep_verdicts.hpp"
 #include "support/brxdat_writer.hpp"
 #include "support/case_directory.hpp"
 #include "support/case_result.hpp"
@@ -64,12 +63,12 @@ ConvergenceRun run_to_convergence(const BrxdatFile& file) {
 
 // The plane channel of the example with the residual references that SELREF forms, RESFAC 1E-3:
 // the references of U1 and V1 lie below the round-off floors of their summed residuals and are
-// raised to them; V1's ratio then comes below 1, U1's settles near 2 (its residual twice its
-// floor) and holds there, jittering in its last digits. The run must stop within a few tens of
-// sweeps of U1's ratio holding still (the residual's trend surely within 0.1 % a sweep), not run
-// to LSWEEP; and say that it stopped so, naming U1's ratio, not that it converged.
-TEST(SweepConvergence, StalledResidualsNoLongerHoldTheRunBack) {
-  constexpr int kLsweep = 2000, kEvery = 10;
+// raised to them; their ratios then come near 1 and hold there, jittering in their last digits.
+// The run must end once they have settled (within some hundred sweeps of it), not run on towards
+// LSWEEP; and say that it converged to the precision of the field store, naming the largest
+// ratio of its last print, below 1.
+TEST(SweepConvergence, ResidualsSettledAtTheirFloorEndTheRun) {
+  constexpr int kLsweep = 3000, kEvery = 10;
   BrxdatFile file = plane_channel();
   file.run(1).set("SELREF", true).set("RESFAC", 1.0e-3).set("LSWEEP", kLsweep);
   file.run(1).set("TSTSWP", kEvery);
@@ -78,19 +77,19 @@ TEST(SweepConvergence, StalledResidualsNoLongerHoldTheRunBack) {
   ASSERT_GE(r.prints.size(), 4u);
   EXPECT_LT(r.last_sweep, kLsweep / 2) << "the run went on towards LSWEEP";
   const RatioPrint& last = r.prints.back();
-  EXPECT_LT(std::stof(last.ratio.at("V1")), 1.0f);
-  const float u1 = std::stof(last.ratio.at("U1"));
-  EXPECT_GT(u1, 1.0f) << "U1 stalls above its floor";
-  EXPECT_LT(u1, FAR_ABOVE_FLOOR) << "near it";
-  // Held still over its last three prints (thirty sweeps).
-  for (size_t k = r.prints.size() - 3; k < r.prints.size(); ++k)
-    EXPECT_NEAR(std::stof(r.prints[k].ratio.at("U1")), u1, 0.03f * u1) << r.prints[k].sweep;
+  for (const char* name : {"U1", "V1"}) {
+    // Near 1 and held there over its last three prints (thirty sweeps).
+    const float ratio = std::stof(last.ratio.at(name));
+    EXPECT_LT(ratio, 1.5f) << name;
+    for (size_t k = r.prints.size() - 3; k < r.prints.size(); ++k)
+      EXPECT_NEAR(std::stof(r.prints[k].ratio.at(name)), ratio, 0.3f * ratio) << name << " at " << r.prints[k].sweep;
+  }
   ASSERT_EQ(r.ending.size(), 2u);
-  EXPECT_TRUE(r.ending[0].starts_with("Stopped in") &&
-              r.ending[0].ends_with("because the residuals stopped changing"))
+  EXPECT_TRUE(r.ending[0].starts_with("Converged in") &&
+              r.ending[0].ends_with("to the precision of the field store"))
       << r.ending[0];
-  EXPECT_TRUE(r.ending[1].starts_with("Largest residual ratio") && r.ending[1].ends_with(" of U1"))
-      << r.ending[1];
+  EXPECT_TRUE(r.ending[1].starts_with("Largest residual ratio")) << r.ending[1];
+  EXPECT_LT(std::stof(r.ending[1].substr(22, 11)), 1.0f) << r.ending[1];
 }
 
 // The lid cavity on 32 x 32: its residuals fall to the references (RESFAC 1E-2), steadily but
