@@ -84,10 +84,10 @@ Trend trend(const Settling& s) {
 // which a residual that wanders can meet for a sweep); whether it repeats itself (repeating);
 // whether its trend may lie within SETTLED_TREND a sweep of 0 (settled), and surely lies within
 // it (settled_surely), within STEADY_TREND (steady) and within STILL_TREND (still); whether it
-// may lie within STEADY_TREND or repeats itself (trendless).
+// surely lies beyond STEADY_TREND, over a full ring, and the value does not repeat (trending).
 struct Movement {
   bool stopped = false, repeating = false, settled = false, settled_surely = false;
-  bool steady = false, still = false, trendless = false;
+  bool steady = false, still = false, trending = false;
   // Whether the residual has settled enough for its level: below the settled level, settled;
   // below STEADY_LEVELS of it, steady within SETTLED_TREND; anywhere below the floor, steady
   // within STEADY_TREND, still, or repeating itself.
@@ -141,9 +141,8 @@ Movement advance(Settling& s, float residual) {
     m.settled_surely = std::fabs(t.slope) + t.uncertainty <= SETTLED_TREND;
     m.steady = std::fabs(t.slope) + t.uncertainty <= STEADY_TREND;
     m.still = std::fabs(t.slope) + t.uncertainty <= STILL_TREND;
-    m.trendless = std::fabs(t.slope) - t.uncertainty <= STEADY_TREND;
+    m.trending = std::fabs(t.slope) - t.uncertainty > STEADY_TREND && !m.repeating;
   }
-  m.trendless = m.trendless || m.repeating;
   return m;
 }
 
@@ -151,10 +150,11 @@ Movement advance(Settling& s, float residual) {
 // `ratio`; NaN: not known). Held: within RESREF itself (the whole residual's reference), or
 // within the round-off of the terms that do not cancel in it. Beyond round-off: not held, and
 // beyond what independent residuals of either sign add up to, about 1/sqrt(N) of their
-// magnitudes over N cells (COHERENCE_SPREAD times that). Settling: not held, and still moving
-// with a trend beyond STEADY_TREND a sweep (a field re-rounded about its solution leaves the
-// balance of a conservative equation untouched: a balance that falls steadily sweep by sweep is a
-// field still converging, even within the residuals' scatter).
+// magnitudes over N cells (COHERENCE_SPREAD times that). Settling: not held, and moving with a
+// trend surely beyond STEADY_TREND a sweep over its last SETTLING_SWEEPS sweeps (a field
+// re-rounded about its solution leaves the balance of a conservative equation untouched: a
+// balance that falls steadily sweep by sweep is a field still converging, even within the
+// residuals' scatter).
 struct Balance {
   bool beyond_round_off = false, settling = false;
 };
@@ -164,7 +164,7 @@ Balance judge_balance(int32_t n, float ratio, float net) {
   const float magnitude = std::fabs(net);
   const Movement moved = advance(balances[n], magnitude * RESREF[n]);
   if (magnitude <= std::max(1.0f, balance_floor(n) / RESREF[n])) return {};
-  return {magnitude > std::min(1.0f, share) * ratio, !moved.trendless};
+  return {magnitude > std::min(1.0f, share) * ratio, moved.trending};
 }
 }  // namespace
 
