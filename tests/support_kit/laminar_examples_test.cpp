@@ -63,8 +63,9 @@ struct ExampleCase {
   // as converged only when its trigger file asks for it).
   bool every_sweep = false;
   // How each run's sweeps end, a letter a run, as its README says: C converged with every
-  // residual ratio below 1 (every run, when null), S stopped on residuals that stopped changing,
-  // N not converged, E no variable solved. A transient run's letter is its steps' worst.
+  // residual ratio below 1 (every run, when null), P converged to the precision of the field
+  // store, S stopped on residuals that stopped changing, N not converged, E no variable solved.
+  // A transient run's letter is its steps' worst.
   const char* endings = nullptr;
 };
 const ExampleCase kExamples[] = {
@@ -91,7 +92,7 @@ const ExampleCase kExamples[] = {
     {"nox_zeldovich", [] { return nox_box(); },
      0x060374cfb84f88e3ull, 0x8dabc420a5f0bfa8ull},
     {"particle_channel", [] { return particle_channel(); },
-     0x7e9eb05a2c8d775full, 0x301207937890a7ffull, nullptr, false, "PP"},
+     0x7e44f2a03ef97dfdull, 0x2f8a1365c6a1de11ull},
     {"cvd_film", [] { return cvd_film(); },
      0x2a19887e3d28def1ull, 0x076cd91fa18c6e9aull, [] { return cvd_film_files(); }, false, "S"},
     {"cvd_channel", [] { return cvd_channel(); },
