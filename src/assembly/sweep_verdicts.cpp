@@ -159,7 +159,8 @@ struct Balance {
   bool beyond_round_off = false, settling = false;
 };
 Balance judge_balance(int32_t n, float ratio, float net) {
-  if (std::isnan(net)) return {};
+  // Without a reference of its own the balance has no units to be judged in.
+  if (std::isnan(net) || !(RESREF[n] > 0.0f)) return {};
   const float share = COHERENCE_SPREAD / std::sqrt(std::max(1.0f, static_cast<float>(NXNYNZ)));
   const float magnitude = std::fabs(net);
   const Movement moved = advance(balances[n], magnitude * RESREF[n]);

@@ -54,7 +54,7 @@ enum class SweepVerdict : uint8_t {
   failed,            // the variable holds the run back
   below_one,         // residual below its own reference
   at_precision,      // residual settled within its round-off floor, above its own reference
-  stopped_changing,  // ratio at or above 1 whose residual has stopped changing
+  stopped_changing,  // residual stopped changing, its ratio at or above 1 or its balance not held
 };
 
 struct VariableVerdict {
@@ -77,6 +77,8 @@ void clear_sweep_verdicts();
 // Given and kept for the current time step and sweep; the first sweep of a step is never passed
 // (its residuals are those of the fields before any solution of the step).
 const VariableVerdict& judge_residual(int32_t n, float ratio, float net);
+
+// The test's measures (above).
 inline constexpr float COHERENCE_SPREAD = 3.0f;
 inline constexpr float STALLED = 1.0E-5f;
 inline constexpr float SETTLED_TREND = 1.0E-2f;
