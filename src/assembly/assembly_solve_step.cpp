@@ -6,12 +6,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "assembly/assembly_words.hpp"
 #include "assembly/coefficient_assembly_call.hpp"
 #include "assembly/debug_window.hpp"
 #include "assembly/equation_flags.hpp"
+#include "assembly/flux_state.hpp"
+#include "assembly/residual_floor.hpp"
 #include "assembly/sweep_verdicts.hpp"
 #include "control/diag/diagnostic_prints.hpp"
 #include "control/dispatcher.hpp"
@@ -51,9 +54,8 @@ using slab::store;
 namespace {
 
 constexpr float TINY_FLUSH_FLOOR = 1.0E-20f;
-constexpr float SMOOTHING = 0.1f;          // weight of the new ratio in the smoothed residual
-constexpr float STALLED = 1.0E-5f;         // relative change of a residual that has stopped
 constexpr float CCM_FIRST_RATIO = 1.1f;
+constexpr float SMOOTHING = 0.1f;  // weight of the new ratio in the smoothed one
 
 bool is_w(int32_t n) { return n == stdvar::W1 || n == stdvar::W2; }
 bool last_slab(int32_t n) { return IZ == NZ || (is_w(n) && IZ == NZ - 1); }
@@ -69,12 +71,9 @@ void residual_field(int32_t n) {
   if (r > 0 && r <= NPHI && LSTORD(r)) CPYNXY(L0F(r), KSU);
 }
 
-// Step 4: the residual reference from the sweep's TOTFLO, on the last slab; the flow total kept
-// for the precision bound also where the reference is fixed.
+// Step 4: the residual reference from the sweep's TOTFLO, on the last slab.
 void residual_reference(int32_t n) {
-  if (!(flow_totals_summed() && IDMN == NUMDMN && last_slab(n))) return;
-  note_flow_total(n, std::fabs(TOTFLO(n)));
-  if (!SELREF) return;
+  if (!(SELREF && IDMN == NUMDMN && last_slab(n))) return;
   form_residual_reference(n);
   if (PARAB) {
     if (n == stdvar::U1 || n == stdvar::U2) RESREF[n] += 0.1f * RESREF[n + 4];
@@ -82,59 +81,72 @@ void residual_reference(int32_t n) {
   }
 }
 
-// Per sweep: the round-off that the pressure force adds to a velocity's residual, accumulated
-// with the ratio. The force is area x (P - P_neighbour), so its rounding follows the pressure's
-// level, not its differences: the sum over the counted cells of area x |P|, normalised like the
-// residual. A pressure level of 1000 with differences of order 1 raises the residual sums of a
-// settled flow a thousandfold, and nothing in the flow total shows it.
-float pressure_round_off[MAX_NPHI + 1];
+bool phase_fraction(int32_t n) { return n >= stdvar::R1 && n <= stdvar::RS; }
 
-float pressure_level_sum(float r, bool all_cells) {
-  if (!(VELCTY && round_off_measured() && LSTORD(stdvar::P1) && staggered_area > 0)) return 0.0f;
-  const float* area = store(staggered_area);
-  const float* p = store(L0F(stdvar::P1));
-  const float* ap = store(KAP);
-  float s = 0.0f;
-  for (int32_t i = 1; i <= NXNY; ++i)
-    if (all_cells || ap[i] < FIXVAL) s += std::fabs(area[i] * p[i]);
-  return s * r;
+// Whether this run measures the round-off floor of a residual from the slabs the solve step
+// sees: not a parabolic march, whose residuals are each slab's own, nor the multi-block and
+// collocated methods, which form their residuals from equations of their own (the multi-block
+// method measures its floors there).
+bool floor_from_slabs() { return !PARAB && !CCM && !GCV; }
+
+// The slab's terms of variable n's residual beyond those its stages added: the links, and a
+// staggered velocity's pressure force. A phase fraction's residual is its phase's mass
+// imbalance, whose terms are the phase's flows (set at its last slab). A velocity is held only as
+// far as its own equation holds it: the flow through each face moves by d times the cell's
+// residual, up to the round-off of its terms, and the continuity of one phase takes that into its
+// floor (flux_state.hpp; `counted`: the iteration the sweep's floors take).
+void add_link_terms(int32_t n, bool counted) {
+  if (phase_fraction(n)) return;
+  const bool velocity = VELCTY && LSTORD(stdvar::P1) && staggered_area > 0;
+  PressureTerms force;
+  if (velocity) force = {staggered_area, L0F(stdvar::P1), NDIR};
+  const int32_t d = velocity && ONEPHS && counted && KDVL > 0 ? KDVL : 0;
+  const SlabTerms terms = slab_term_magnitudes(MVAR, TEM ? TEMP0 : 0.0f, force, KAP, FIXVAL,
+                                               bit31_cells_only(), d, KSU);
+  add_slab_terms(n, terms.sum, true);
+  velocity_noise_flow += terms.within;
+  velocity_round_off_flow += terms.beyond;
 }
 
-// The flow total whose round-off bounds the residual, in units of the residual reference: the
-// test asks RESFAC/NXNYNZ of the flow total per cell, which on a large grid or with a small RESFAC
-// is more than the field store can hold (sweep_verdicts.hpp). 0 where it is not measured.
-float round_off_ratio(int32_t n) {
-  if (!round_off_measured() || RESREF[n] <= 0.0f) return 0.0f;
-  return round_off_flow_total(n) / (TINY + RESREF[n]) + pressure_round_off[n];
+// The floor of variable n, complete at its last slab of the last domain.
+void complete_sweep_floor(int32_t n) {
+  if (!floor_from_slabs() || IDMN != NUMDMN) return;
+  if (phase_fraction(n)) {
+    // Each of the phase's flows enters the mass imbalances of the two cells it joins.
+    const bool phase = n == stdvar::R1 || n == stdvar::R2;
+    set_floor(n, phase ? 2.0f * FIELD_STORE_EPSILON * phase_mass_flow[n == stdvar::R1 ? 1 : 2] : 0.0f);
+  } else {
+    complete_floor(n);
+  }
 }
 
-// Step 8: the sweep test's verdict on variable n, whose residual ratio of the sweep is rr. It
-// passes a ratio below 1, a residual at the precision of the field store (where the reference is
-// the flow total, SELREF), or (from the tenth part of the sweeps on) a smoothed ratio that has
-// stopped changing; the verdict is kept for the end of the run (sweep_verdicts.hpp), with the
-// precision bound wherever it is measured.
-void judge_sweep(int32_t n, float rr) {
+// Whether this iteration's residual enters the sweep's residual ratio (step 7): with cut cells
+// every iteration's, with one domain the last iteration's of a slab (not in a parabolic march or
+// the multi-block method, whose ratios are formed otherwise), with several the last iteration's,
+// which the embedded-grid code sums.
+bool cut_cell_ratio() { return LCUTCL && OBJPRS && NUMDMN == 1 && !GCV; }
+bool counts_for_sweep() {
+  if (cut_cell_ratio()) return true;
+  return ITHY == LITHYD && (NUMDMN > 1 || GCV || (!PARAB && !CCM));
+}
+bool first_of_sweep() { return IZ == 1 && IDMN == 1 && (ITHY == 1 || !cut_cell_ratio()); }
+
+// Step 8: the sweep test's verdict on variable n, whose residual ratio of the sweep over RESREF
+// is rr, the signed sum of its cells' residuals `net` over the same (NaN: not known;
+// sweep_verdicts.hpp); `entry` when rr is the ratio entry, which then takes the ratio judged (over
+// the reference lifted to the floor where RESREF lies below it), as the tables print it.
+void judge_sweep(int32_t n, float rr, float net, bool entry) {
+  // The smoothed ratio of the table L0TTLS: the first sweep's ratio, then from the tenth part of
+  // the sweeps on a tenth of each sweep's. (The test watches the residual itself.)
   float& smoothed = solved_table(L0TTLS, n);
-  const float bound = precision_bound(round_off_ratio(n));
-  SweepVerdict verdict = SweepVerdict::failed;
   if (ISWEEP == FSWEEP) {
     smoothed = rr;
-    ENUFSW = false;
-  } else {
-    if (rr < 1.0f) {
-      verdict = SweepVerdict::below_one;
-    } else if (SELREF && at_field_store_precision(n, rr, bound)) {
-      verdict = SweepVerdict::at_precision;
-    }
-    if (ISWEEP >= LSWEEP / 10) {
-      const float t = SMOOTHING * rr + (1.0f - SMOOTHING) * smoothed;
-      if (verdict == SweepVerdict::failed && STALLED * t > std::fabs(t - smoothed))
-        verdict = SweepVerdict::stopped_changing;
-      smoothed = t;
-    }
-    ENUFSW = ENUFSW && verdict != SweepVerdict::failed;
+  } else if (ISWEEP >= LSWEEP / 10) {
+    smoothed = SMOOTHING * rr + (1.0f - SMOOTHING) * smoothed;
   }
-  note_sweep_verdict(n, rr, verdict, bound);
+  const VariableVerdict& v = judge_residual(n, rr, net);
+  if (entry) solved_table(L0TTRS, n) = v.ratio;
+  ENUFSW = ENUFSW && ISWEEP != FSWEEP && v.verdict != SweepVerdict::failed;
 }
 
 // Whether a residual sum counts the cells held by a fixing coefficient too: in the first two
@@ -143,42 +155,55 @@ bool every_cell_counts() { return ISWEEP < 3 || CCM; }
 
 // Step 5: the slab's residual sum of variable n normalised by its reference, from the residuals
 // `su` and the centre coefficients `ap` (stores of the slab): cells held by a fixing coefficient
-// count from the third sweep on no more. With `cells` (a slab store, 0 for none) the normalised
-// residuals are also kept cell by cell. A sum that is not finite stops the run at its first cell.
-float normalised_residual_sum(int32_t n, int32_t su_store, int32_t ap_store, int32_t cells) {
+// count from the third sweep on no more; with it the signed sum over the same cells. With `cells`
+// (a slab store, 0 for none) the normalised residuals are also kept cell by cell. A sum that is
+// not finite stops the run at its first cell.
+struct SlabResidual {
+  float sum = 0.0f;  // of the magnitudes
+  float net = 0.0f;  // signed
+};
+SlabResidual normalised_residual_sum(int32_t n, int32_t su_store, int32_t ap_store, int32_t cells) {
   const bool all_cells = every_cell_counts();
   const float r = 1.0f / (TINY + RESREF[n]);
   const float* su = store(su_store);
   const float* ap = store(ap_store);
   float* d = cells > 0 ? store(cells) : nullptr;
-  float s = 0.0f;
+  float s = 0.0f, net = 0.0f;
   for (int32_t i = 1; i <= NXNY; ++i) {
     const float normalised = su[i] * r;
     if (d != nullptr) d[i] = normalised;
-    if (all_cells || ap[i] < FIXVAL) s += std::fabs(normalised);
+    if (all_cells || ap[i] < FIXVAL) {
+      s += std::fabs(normalised);
+      net += normalised;
+    }
   }
   if (!std::isfinite(s))
     check_slab_finite(NonFiniteKind::residual, NAME[n].view(), cells > 0 ? cells : su_store, NXNY,
                       IZ);
-  return s;
+  return {s, net};
 }
 
-// Steps 6 and 7: the slab's normalised residual sum of variable n, `sum` (with `pressure_sum`,
-// the pressure level's round-off in it), goes into the records that the convergence tests read;
-// on the variable's last slab, step 8.
-void record_slab_residual(int32_t n, float sum, float pressure_sum) {
-  solved_table(L0STRS, n) = sum;
+// The signed residual sums of the sweep, kept beside the ratio entries where the slabs form them
+// (NaN where they do not: several domains, whose residual the embedded-grid code forms).
+float net_ratio[MAX_NPHI + 1];
+
+// Steps 6 and 7: the slab's normalised residual sums of variable n go into the records
+// that the convergence tests read, and the slab's terms into its floor; on the variable's last
+// slab, step 8.
+void record_slab_residual(int32_t n, const SlabResidual& slab) {
+  solved_table(L0STRS, n) = slab.sum;
 
   float& ratio = solved_table(L0TTRS, n);
+  float& net = net_ratio[std::clamp(n, 0, MAX_NPHI)];
   if (NUMDMN == 1 && !GCV && !(LCUTCL && OBJPRS)) {
     if (ITHY == LITHYD && !PARAB) {
       if (CCM) {
         if (ISWEEP == 1) ratio = CCM_FIRST_RATIO;
         SUMABS = unconverged();
       } else {
-        if (IZ == 1) ratio = pressure_round_off[n] = 0.0f;
-        ratio += sum;
-        pressure_round_off[n] += pressure_sum;
+        if (IZ == 1) ratio = net = 0.0f;
+        ratio += slab.sum;
+        net += slab.net;
       }
     }
   } else if (LCUTCL && OBJPRS) {
@@ -186,11 +211,12 @@ void record_slab_residual(int32_t n, float sum, float pressure_sum) {
     // first slab and iteration: the fine-grid solver's start, which also resets it, does not
     // come between the slabs of a sweep and its test, and is left out for a variable whose
     // ratio is below 1, whose ratio would otherwise grow sweep by sweep until it is solved again.
-    if (IZ == 1 && ITHY == 1) ratio = pressure_round_off[n] = 0.0f;
-    ratio += sum;
-    pressure_round_off[n] += pressure_sum;
+    if (IZ == 1 && ITHY == 1) ratio = net = 0.0f;
+    ratio += slab.sum;
+    net += slab.net;
   } else {
     ratio = FGVRCF(n);
+    net = std::numeric_limits<float>::quiet_NaN();
   }
 
   if (!last_slab(n)) return;
@@ -205,20 +231,36 @@ void record_slab_residual(int32_t n, float sum, float pressure_sum) {
   // A method that solves the variable by equations of its own says what the test is to judge.
   const MethodReport* method = method_report(n);
   if (method != nullptr && method->derived) return;
-  judge_sweep(n, method != nullptr ? method->ratio : solved_table(L0TTRS, n));
+  // A velocity's cells' residuals add up to the net force on the fluid, in which the convection of
+  // the continuity's own residual stays: no balance of its own to judge.
+  const float unknown = std::numeric_limits<float>::quiet_NaN();
+  const bool velocity = n >= stdvar::U1 && n <= stdvar::W2;
+  if (method != nullptr) {
+    judge_sweep(n, method->ratio, unknown, false);
+  } else {
+    judge_sweep(n, solved_table(L0TTRS, n), velocity ? unknown : net, true);
+  }
 }
 
-// Steps 5 to 8 for the equation of MPHI assembled in KSU and KAP.
+// Steps 5 to 8 for the equation of MPHI assembled in KSU and KAP. The slab's terms go into the
+// variable's floor first, so that the last slab judges against the sweep's own floor. Whether the
+// slab is solved still follows RESREF: a residual below the floor may be a field still
+// converging, which only its solution takes on.
 void residual_records(int32_t n) {
-  float pressure_sum = 0.0f;
-  if (RESREF[n] <= 0.0f) {
-    SUMABS = unconverged();
-  } else {
-    SUMABS = normalised_residual_sum(n, KSU, KAP, KD7);
-    ENUFIT = ENUFIT && SUMABS <= RNZ;
-    pressure_sum = pressure_level_sum(1.0f / (TINY + RESREF[n]), every_cell_counts());
+  if (floor_from_slabs()) {
+    add_link_terms(n, counts_for_sweep());
+    if (counts_for_sweep()) {
+      record_slab_terms(n, first_of_sweep());
+      if (last_slab(n)) complete_sweep_floor(n);
+    }
   }
-  record_slab_residual(n, SUMABS, pressure_sum);
+  SlabResidual slab{unconverged(), 0.0f};
+  if (RESREF[n] > 0.0f) {
+    slab = normalised_residual_sum(n, KSU, KAP, KD7);
+    ENUFIT = ENUFIT && slab.sum <= RNZ;
+  }
+  SUMABS = slab.sum;
+  record_slab_residual(n, slab);
 }
 
 // Step 13: a slab with values beyond the limits (or not numbers at all) stops the run.
@@ -365,13 +407,16 @@ void form_residual_reference(int32_t n) {
 
 void judge_unsolved_phase_fraction(int32_t n, int32_t su, int32_t ap) {
   residual_reference(n);
-  const float sum = RESREF[n] <= 0.0f ? unconverged() : normalised_residual_sum(n, su, ap, 0);
-  record_slab_residual(n, sum, 0.0f);
+  if (last_slab(n) && counts_for_sweep()) complete_sweep_floor(n);
+  const SlabResidual slab = RESREF[n] <= 0.0f ? SlabResidual{unconverged(), 0.0f}
+                                                : normalised_residual_sum(n, su, ap, 0);
+  record_slab_residual(n, slab);
 }
 
 void judge_after_whole_field_solution() {
   for (int32_t n = 1; n <= NPHI && n <= MAX_NPHI; ++n)
-    if (take_deferred_verdict(n)) judge_sweep(n, solved_table(L0TTRS, n));
+    if (take_deferred_verdict(n))
+      judge_sweep(n, solved_table(L0TTRS, n), std::numeric_limits<float>::quiet_NaN(), true);
 }
 
 void CMPSOL() {

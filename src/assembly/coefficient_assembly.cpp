@@ -15,6 +15,7 @@
 #include "assembly/equation_flags.hpp"
 #include "assembly/exchange_coefficients.hpp"
 #include "assembly/flux_state.hpp"
+#include "assembly/residual_floor.hpp"
 #include "assembly/sweep_verdicts.hpp"
 #include "control/diag/diagnostic_prints.hpp"
 #include "control/dispatcher.hpp"
@@ -57,6 +58,19 @@ namespace {
 constexpr float NO_FALSE_STEP = 1.0E10f;
 constexpr float AP_SEED = 1000.0f;          // AP starts at 1000*TINY
 constexpr float WALL_DISTANCE_SOLID = 1.0E10f;
+
+// The magnitudes of the transient terms of the slab, t (phi_old - phi): sum of t (|phi_old| +
+// |phi|) over the cells the residual counts.
+float transient_term_magnitudes(int32_t t, int32_t old, int32_t phi) {
+  const float* tt = store(t);
+  const float* ph0 = store(old);
+  const float* ph = store(phi);
+  const bool only31 = bit31_cells_only();
+  double terms = 0.0;
+  for (int32_t i = 1; i <= NXNY; ++i)
+    if (!only31 || LZNB31(i)) terms += std::fabs(tt[i]) * (std::fabs(ph0[i]) + std::fabs(ph[i]));
+  return static_cast<float>(terms);
+}
 
 // The face-direction pairs of the convection stores that equal phase velocities add together.
 void equal_velocity_fluxes(bool add) {
@@ -197,10 +211,15 @@ void transient_and_false_step(const AssemblyCall& c) {
         const float* cpp = store(cp);
         const float* cpq = store(cpo > 0 ? cpo : cp);
         const float* mm = store(m);
+        double terms = 0.0;
         for (int32_t i = 1; i <= NXNY; ++i) {
+          const float old_heat = mm[i] * (ph0[i] + TEMP0) * cpq[i];
+          const float heat = mm[i] * (phi[i] + TEMP0) * cpp[i];
           su[i] += mm[i] * ((ph0[i] + TEMP0) * cpq[i] - (phi[i] + TEMP0) * cpp[i]);
           tt[i] = cpp[i] * mm[i];
+          terms += std::fabs(old_heat) + std::fabs(heat);
         }
+        add_slab_terms(n, static_cast<float>(terms));
         weight = t;
         weight_is_t = true;
       }
@@ -214,7 +233,10 @@ void transient_and_false_step(const AssemblyCall& c) {
       } else {
         t = old_mass_storage <= NPHI4 ? M0F[old_mass_storage] : 0;
       }
-      if (t > 0 && old > 0) ADDDFNXY(KSU, t, old, MVAR);
+      if (t > 0 && old > 0) {
+        ADDDFNXY(KSU, t, old, MVAR);
+        add_slab_terms(n, transient_term_magnitudes(t, old, MVAR));
+      }
     }
     if (t > 0) {
       KTRAN = t;
@@ -402,6 +424,7 @@ bool assemble_phase(AssemblyCall& c) {
 
   // Stage 10: start values.
   if (flow_totals_summed() && IZ == 1 && IDMN == 1) TOTFLO(n) = 0.0f;
+  start_slab_terms(n);
   FILLNXY(KAP, n == ICON1 ? TINY : AP_SEED * TINY);
   if (n == ILTLS) {
     CPYNXY(KSU, IVOL);

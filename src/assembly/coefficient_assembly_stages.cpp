@@ -13,6 +13,7 @@
 #include "assembly/neighbour_coefficients.hpp"
 #include "assembly/patch_source_words.hpp"
 #include "assembly/patch_sources.hpp"
+#include "assembly/residual_floor.hpp"
 #include "assembly/sweep_verdicts.hpp"
 #include "assembly/wall_functions.hpp"
 #include "bfc/cross_diffusion.hpp"
@@ -136,7 +137,11 @@ bool patch_sources(const AssemblyCall& c) {
   if (NIMBPAT > 0) IMBAL(0, 1, KSU, 0);
   if (STRAIN && VELCTY && IDRH1 > 0) STRSTF(n, c.debug);
   const bool summed = flow_totals_summed();
-  if (summed) TOTFLO(n) += residual_sum(KSU, KAP, FIXVAL, is_u() && !XCYCLE);
+  // The sources, the transient and the patch terms as they stand: what the residual holds beyond
+  // its links and the pressure force.
+  const float sources = residual_sum(KSU, KAP, FIXVAL, is_u() && !XCYCLE);
+  add_slab_terms(n, sources);
+  if (summed) TOTFLO(n) += sources;
   if (GALA && n == IVFOL) return false;
   if (LTSORC(n)) {
     if (c.pressure_force) {

@@ -3,12 +3,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "assembly/assembly_words.hpp"
 #include "assembly/debug_window.hpp"
 #include "assembly/face_fluxes.hpp"
 #include "assembly/flux_state.hpp"
 #include "assembly/patch_sources.hpp"
+#include "assembly/residual_floor.hpp"
 #include "assembly/sweep_verdicts.hpp"
 #include "control/diag/diagnostic_prints.hpp"
 #include "control/dispatcher.hpp"
@@ -47,6 +49,20 @@ constexpr float TRANSFER_LIMIT = 1.9f;   // MDOT may take at most 1.9 times the 
 constexpr float BLOCKED_AP = 1.0E9f;     // cells with a larger AP are fixed, not residuals
 constexpr float OBJECT_AP = 1.0E16f;
 constexpr int32_t RESULT_FILE_REF = 14;
+
+// The signed sum of the pressure-correction residual over the sweep, beside its ratio entry (its
+// mass imbalance; NaN where the embedded-grid code forms the residual).
+float continuity_net = 0.0f;
+
+// The sum of F(l+i) over the cells whose AP lies below `limit`.
+float signed_sum_below(int32_t l, int32_t ap, float limit) {
+  const float* f = F + l;
+  const float* a = F + ap;
+  float s = 0.0f;
+  for (int32_t i = 1; i <= NXNY; ++i)
+    if (a[i] < limit) s += f[i];
+  return s;
+}
 
 float& table(int32_t base, int32_t n) { return F[static_cast<int64_t>(base) + solved_entry(n)]; }
 
@@ -147,9 +163,9 @@ void patch_flows(int32_t mphi) {
   INDVAR = mphi;
   if (flow_totals_summed()) {
     if (p.min > 0) F[static_cast<int64_t>(L0TTFL) + inflow_entry(mphi)] += slab_sum(p.min, false);
-    add_correction_flow(mphi, p.min);
     if (SARAH > 0.0f && p.m > 0) phase_mass_total[p.first ? 1 : 2] += slab_sum(p.m, SOLIDM);
   }
+  add_phase_flows(mphi, p.min);
 }
 
 // Step 9: SU and AP of the phase's equation.
@@ -379,57 +395,46 @@ void finish_volume_fractions(int32_t mphi) {
   }
 }
 
-// The flow total whose round-off bounds the pressure correction's ratio, in units of that ratio
-// (0 where it is not measured). One phase: the inflow total over P1's reference. Two phases: the
-// ratio is R1's plus R2's, each phase's mass residual over its own reference, whose round-off is
-// that of the phase's inflow total; the bound is theirs summed.
-float pressure_flow_ratio() {
-  if (ONEPHS) {
-    const float reference = RESREF[stdvar::P1];
-    return reference > 0.0f ? std::fabs(table(L0TTFL, 1)) / reference : 0.0f;
-  }
-  if (EQUVEL) return 0.0f;
-  float ratio = 0.0f;
-  for (int32_t n : {stdvar::R1, stdvar::R2}) {
-    if (!LSOLVD(n) || !(RESREF[n] > 0.0f)) return 0.0f;
-    ratio += std::fabs(table(L0TTFL, n)) / RESREF[n];
-  }
-  return ratio;
-}
-
-// Step 15.11: the sweep convergence flag from the pressure-correction residual. The residual
-// sum may also lie within the round-off of the face fluxes whose magnitudes the inflow totals
-// add up (sweep_verdicts.hpp); that is measured where the ratio is this single domain's own, and
-// passes the test where the reference is formed from those totals (SELREF).
+// Step 15.11: the sweep convergence flag from the pressure-correction residual, its ratio judged
+// against the reference lifted to its round-off floor (sweep_verdicts.hpp).
 void sweep_convergence() {
   // A method that solves the pressure by equations of its own says what the test is to judge.
   const MethodReport* method = method_report(stdvar::P1);
-  const float residual = method != nullptr ? method->ratio : table(L0TTRS, 1);
-  float& previous = table(L0TTLS, 1);
-  SweepVerdict verdict = SweepVerdict::failed;
-  const bool round_off_measured = method == nullptr && flow_totals_summed() && !GCV &&
-                                  NUMDMN == 1 && !PARAB && RESREF[stdvar::P1] > 0.0f;
-  const float bound = round_off_measured ? precision_bound(pressure_flow_ratio()) : 0.0f;
-  if (ISWEEP <= FSWEEP) {
-    previous = residual;
-    ENUFSW = false;
-  } else {
-    if (residual < 1.0f) {
-      verdict = SweepVerdict::below_one;
-    } else if (SELREF && round_off_measured &&
-               at_field_store_precision(stdvar::P1, residual, bound)) {
-      verdict = SweepVerdict::at_precision;
-    } else if (ISWEEP >= LSWEEP / 10 && std::fabs(residual - previous) < 1.0E-5f * residual) {
-      verdict = SweepVerdict::stopped_changing;
-    }
-    ENUFSW = ENUFSW && verdict != SweepVerdict::failed;
-  }
-  note_sweep_verdict(stdvar::P1, residual, verdict, bound);
-  previous = residual;
+  float& entry = table(L0TTRS, 1);
+  const float unknown = std::numeric_limits<float>::quiet_NaN();
+  const bool own = method == nullptr && ONEPHS;
+  const VariableVerdict& v = judge_residual(stdvar::P1, method != nullptr ? method->ratio : entry,
+                                            own ? continuity_net : unknown);
+  if (method == nullptr) entry = v.ratio;
+  // The previous sweep's ratio (L0TTLS); the test watches the residual itself.
+  table(L0TTLS, 1) = method != nullptr ? method->ratio : v.ratio;
+  ENUFSW = ENUFSW && ISWEEP > FSWEEP && v.verdict != SweepVerdict::failed;
   if (flux_debug) {
     WRNL1("enufsw", ENUFSW);
-    WRNR1("totres", residual);
+    WRNR1("totres", v.ratio);
   }
+}
+
+// The round-off floor of the pressure correction's residual, from the flows of the sweep: each
+// flow enters the imbalances of the two cells it joins, held to its own precision and to what the
+// velocities' residuals within their round-off move it by (a still fluid has no flows, but its
+// velocities are only as still as their equations hold them). Measured for one phase, whose
+// residual is its volume imbalance (its mass imbalance with DENPCO); with two phases the ratio is
+// R1's plus R2's, each judged against its own floor; the collocated method and a parabolic march
+// form theirs otherwise.
+void pressure_correction_floor() {
+  if (!(ONEPHS && !GCV && !CCM && !PARAB)) {
+    set_floor(stdvar::P1, 0.0f);
+    return;
+  }
+  // The round-off bounds (the flows', and the velocities' where their residuals lie beyond their
+  // own), of which a settled residual shows a tenth, and the velocities' residuals within their
+  // round-off, which are what they are. The face flows cancel in the sum of the cells'
+  // imbalances, the domain's mass balance: what stays there is bounded by the flows' round-off.
+  const float flows = FIELD_STORE_EPSILON * phase_correction_flow[1];
+  const float bounds = 2.0f * (flows + velocity_round_off_flow);
+  const float noise = 2.0f * velocity_noise_flow;
+  set_floor(stdvar::P1, bounds + noise, WELL_BELOW_FLOOR * bounds + noise, flows);
 }
 
 // The seed 1000 TINY that step 9 puts into AP keeps the pressure correction of a closed domain
@@ -482,18 +487,21 @@ void pressure_correction_source(bool ended_in_second) {
   float ssu = 0.0f;
   float sab = 0.0f;
   SUMNXY(ssu, KSU);
-  if (ISWEEP == 1 || !SELREF) {
+  const bool every_cell = ISWEEP == 1 || !SELREF;
+  if (every_cell) {
     SABSNXY(sab, KSU);
   } else {
     SABLTNXY(sab, KSU, KAP, BLOCKED_AP);
   }
   const bool single = NUMDMN == 1;
   table(L0STRS, 1) = sab / (TINY + RESREF[stdvar::P1]);
-  if (IZEQ1 && (GCV || single)) table(L0TTRS, 1) = 0.0f;
+  if (IZEQ1 && (GCV || single)) table(L0TTRS, 1) = continuity_net = 0.0f;
   if (single && !GCV && !(LFGEM && LFGEM5)) {
     table(L0TTRS, 1) += sab;
+    continuity_net += every_cell ? ssu : signed_sum_below(KSU, KAP, BLOCKED_AP);
   } else {
     table(L0TTRS, 1) = FGVRCF(1);
+    continuity_net = std::numeric_limits<float>::quiet_NaN();
   }
   ENUFIT = ENUFIT && sab < RESREF[stdvar::P1];
 
@@ -545,13 +553,14 @@ void pressure_correction_source(bool ended_in_second) {
     }
     const float r = RESFAC / (cells + TINY);
     RESREF[stdvar::P1] = std::fabs(table(L0TTFL, 1)) * r;
-    // The pressure correction of two phases is the sum of their volume errors: its reference is
-    // the phases' flows in those units. Their inflow totals also count the mass each phase holds
-    // (the previous-time slabs), which that sum does not contain: in a slow transient it is
-    // thousands of times the flows, and a correction solved iteratively over a slab (two or more
-    // cells across) stopped there, far from the flows' balance.
+    // The pressure correction's residual is a volume flow (a mass flow with DENPCO; with two
+    // phases the sum of their volume errors): its reference is the flows in those units. The
+    // inflow totals are mass flows, and also count the mass each phase holds (the previous-time
+    // slabs), which that residual does not contain: in a slow transient it is thousands of times
+    // the flows, and a correction solved iteratively over a slab (two or more cells across)
+    // stopped there, far from the flows' balance.
     const float flows = phase_correction_flow[1] + phase_correction_flow[2];
-    if (!ONEPHS && !EQUVEL && flows > 0.0f) RESREF[stdvar::P1] = flows * r;
+    if (!EQUVEL && flows > 0.0f) RESREF[stdvar::P1] = flows * r;
     if (LSOLVD(stdvar::R2)) {
       RESREF[stdvar::R1] = std::fabs(table(L0TTFL, 9)) * r;
       RESREF[stdvar::R2] = std::fabs(table(L0TTFL, 10)) * r;
@@ -561,13 +570,17 @@ void pressure_correction_source(bool ended_in_second) {
     if (!ONEPHS && !EQUVEL) {
       table(L0TTRS, 1) = table(L0TTRS, 9) + table(L0TTRS, 10);
     } else {
-      if (GCV || single) table(L0TTRS, 1) = table(L0TTRS, 1) / RESREF[stdvar::P1];
+      if (GCV || single) {
+        table(L0TTRS, 1) = table(L0TTRS, 1) / RESREF[stdvar::P1];
+        continuity_net = continuity_net / RESREF[stdvar::P1];
+      }
       if (EQUVEL) {
         table(L0TTRS, 10) = table(L0TTRS, 1);
         if (LSOLVD(stdvar::RS)) table(L0TTRS, 11) = table(L0TTRS, 1);
       }
     }
   }
+  pressure_correction_floor();
   sweep_convergence();
   if (flux_debug) FLORES(11, ONEPHS, 2, 9);
 }
@@ -599,10 +612,13 @@ void FLUX(int32_t ngoto, int32_t mphi) {
   if (mphi != stdvar::RS) phase_line(second);
   const bool assemble = ngoto <= 2;
   for (;;) {
-    if (assemble && IZSTEP == 1 && ngoto == 1 && IDMN == 1 && flow_totals_summed()) {
-      F[static_cast<int64_t>(L0TTFL) + inflow_entry(mphi)] = 0.0f;
-      phase_mass_total[second ? 2 : 1] = 0.0f;
-      if (mphi != stdvar::RS) phase_correction_flow[second ? 2 : 1] = 0.0f;
+    if (assemble && IZSTEP == 1 && ngoto == 1 && IDMN == 1) {
+      if (flow_totals_summed()) {
+        F[static_cast<int64_t>(L0TTFL) + inflow_entry(mphi)] = 0.0f;
+        phase_mass_total[second ? 2 : 1] = 0.0f;
+      }
+      if (mphi != stdvar::RS) phase_mass_flow[second ? 2 : 1] = phase_correction_flow[second ? 2 : 1] = 0.0f;
+      if (!second) velocity_noise_flow = velocity_round_off_flow = 0.0f;
     }
     const bool two = !ONEPHS;
     CALCSU = ngoto == 2 || (two && (LSTORD(mphi) || EQUVEL));

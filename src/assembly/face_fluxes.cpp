@@ -32,18 +32,31 @@ namespace braxo {
 
 int32_t inflow_entry(int32_t mphi) { return solved_entry(ONEPHS ? 1 : mphi); }
 
-void add_correction_flow(int32_t mphi, int32_t l) {
-  if (ONEPHS || EQUVEL || mphi == stdvar::RS || l <= 0) return;
+void add_phase_flows(int32_t mphi, int32_t l) {
+  if (l <= 0 || EQUVEL || mphi == stdvar::RS) return;
   const FluxPhase& p = flux_phase;
   // The pressure correction divides the phase's mass error by its density (FLUX, stage 2) unless
-  // the density is the unit constant, DENPCO keeps mass units or GALA forms its own residual.
-  const bool volume = !(p.unit_density || DENPCO || GALA) && p.rho > 0;
+  // the density is the unit constant or DENPCO keeps mass units; GALA forms it from volume flows
+  // in one phase, and forms its own residual of two.
+  const bool volume = !(p.unit_density || DENPCO || (GALA && !ONEPHS)) && p.rho > 0;
   const float* f = F + l;
   const float* rho = volume ? F + p.rho : nullptr;
-  float s = 0.0f;
-  for (int32_t i = 1; i <= NXNY; ++i)
-    s += volume ? std::fabs(f[i]) / (TINY + rho[i]) : std::fabs(f[i]);
-  phase_correction_flow[p.first ? 1 : 2] += s;
+  float mass = 0.0f, correction = 0.0f;
+  for (int32_t i = 1; i <= NXNY; ++i) {
+    mass += std::fabs(f[i]);
+    correction += volume ? std::fabs(f[i]) / (TINY + rho[i]) : std::fabs(f[i]);
+  }
+  phase_mass_flow[p.first ? 1 : 2] += mass;
+  phase_correction_flow[p.first ? 1 : 2] += correction;
+}
+
+void add_flow_magnitudes(int32_t mphi, int32_t l) {
+  if (flow_totals_summed()) {
+    float s = 0.0f;
+    SABSNXY(s, l);
+    F[static_cast<int64_t>(L0TTFL) + inflow_entry(mphi)] += s;
+  }
+  add_phase_flows(mphi, l);
 }
 
 namespace {
@@ -58,13 +71,6 @@ int32_t flow_area(int32_t geometric, int32_t velocity, int32_t ndir) {
 }
 
 float& inflow_total(int32_t mphi) { return F[static_cast<int64_t>(L0TTFL) + inflow_entry(mphi)]; }
-
-void add_magnitudes_to_inflow(int32_t mphi, int32_t l) {
-  float s = 0.0f;
-  SABSNXY(s, l);
-  inflow_total(mphi) += s;
-  add_correction_flow(mphi, l);
-}
 
 // The stored flux of a phase through the slab's high face, kept from the last iteration for the
 // low face of the next slab: the phase's own low-face store, LOFLUX(1) for the first phase (and
@@ -295,8 +301,8 @@ int32_t high_face(int32_t ngoto, int32_t mphi, bool ph1equ) {
     SUBNXY(p.su, norh);
     if (flux_debug) PRSLB0(p.su, "su after subtracting norh");
   }
-  if (ngoto == 1 && flow_totals_summed() && !reuse_stored_fluxes) {
-    add_magnitudes_to_inflow(mphi, norh);
+  if (ngoto == 1 && !reuse_stored_fluxes) {
+    add_flow_magnitudes(mphi, norh);
     if (flux_debug) WRNR1("totflo 5", inflow_total(mphi));
   }
   if (ngoto == 2 && !reuse_stored_fluxes && (IPARAB == 5 || IPARAB == 4 || IPARAB < 1)) {
@@ -408,8 +414,8 @@ void FLNSEW(int32_t ngoto, int32_t mphi, int32_t face, int32_t vel, float vadd, 
   if (ngoto != 2 && mphi != stdvar::RS && against > 0 && along > 0) SPLTNB(idir, against, along, face);
   if (!ONEPHS && ngoto == 1) XFRLNKP(idir, p.ap, face);
   if (CALCSU) XFRLNK(idir, p.su, face);
-  if (ngoto == 1 && flow_totals_summed() && !reuse_stored_fluxes) {
-    add_magnitudes_to_inflow(mphi, face);
+  if (ngoto == 1 && !reuse_stored_fluxes) {
+    add_flow_magnitudes(mphi, face);
     if (flux_debug) WRNR1("totflo 6", inflow_total(mphi));
   }
 }

@@ -28,9 +28,11 @@ void FLORES(int32_t mark, bool onephs, int32_t ngoto, int32_t mphi);
 // in a one-phase run, else the variable's own.
 int32_t inflow_entry(int32_t mphi);
 
-// The magnitudes of the flows in store L (one slab) join the phase's correction flow of the sweep
-// (flux_state.hpp), over the phase's density where its share of the pressure-correction residual
-// is a volume. Two-phase runs without equal velocities only; RS adds nothing.
-void add_correction_flow(int32_t mphi, int32_t l);
+// The magnitudes of the flows in store L (one slab) join the phase's flows of the sweep
+// (flux_state.hpp): its mass flow, and its correction flow, over the phase's density where its
+// share of the pressure-correction residual is a volume. Not with equal velocities; RS adds
+// nothing. add_flow_magnitudes adds them with SELREF also to the inflow total of MPHI's entry.
+void add_phase_flows(int32_t mphi, int32_t l);
+void add_flow_magnitudes(int32_t mphi, int32_t l);
 
 }  // namespace braxo

@@ -62,11 +62,20 @@ inline float DTF2 = 0.0f;
 inline float phase_mass_total[3] = {0.0f, 0.0f, 0.0f};
 inline float interphase_transfer_total = 0.0f;
 
-// The flows of each phase over the sweep (its patch inflows and face flows, not its stored mass)
-// in the units of its share of the pressure-correction residual: a volume per unit time where that
-// share is divided by the phase's density. The residual reference of a two-phase pressure
-// correction is formed from them.
+// The flows of each phase over the sweep (its patch inflows and face flows, not its stored mass),
+// summed in every sweep: as mass flows, and in the units of the phase's share of the
+// pressure-correction residual (a volume per unit time where that share is divided by the phase's
+// density, a mass flow with DENPCO). The residual reference of the pressure correction is formed
+// from the second, the round-off floors of the pressure correction and of the phases' mass
+// imbalances from them both.
+inline float phase_mass_flow[3] = {0.0f, 0.0f, 0.0f};
 inline float phase_correction_flow[3] = {0.0f, 0.0f, 0.0f};
+// The flows the velocities' residuals move over the sweep, a volume per unit time: d times each
+// cell's residual where it lies within the round-off of the cell's terms (the velocity is as still
+// as round-off leaves it), d times that round-off where it lies beyond. Their share of the
+// pressure correction's floor.
+inline float velocity_noise_flow = 0.0f;
+inline float velocity_round_off_flow = 0.0f;
 
 // The connection flags of the lateral and high faces, taken at stage 1 for the later stages of
 // the slab.

@@ -2,24 +2,27 @@
 #include "assembly/sweep_verdicts.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
+#include "assembly/residual_floor.hpp"
 #include "control/main_loop_words.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/domain_tables.hpp"
 #include "rundata/run_state.hpp"
 #include "rundata/standard_variables.hpp"
+#include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
 
 namespace braxo {
 namespace {
 
+constexpr float SMOOTHING = 0.1f;  // weight of a sweep's residual in its smoothed value
+constexpr int32_t CYCLE_SWEEPS = 6;  // three cycles of two sweeps
+
 // Per run: cleared at the start of its solution, so that a later run never reads an earlier
 // run's verdicts.
 VariableVerdict verdicts[MAX_NPHI + 1];
-// The last verdict of an earlier sweep than the current one's (a variable may be judged more than
-// once in a sweep: once in each pass that assembles it).
-VariableVerdict earlier_verdicts[MAX_NPHI + 1];
-float flow_totals[MAX_NPHI + 1];
 struct NotedReport {
   int32_t step = 0, sweep = 0;
   MethodReport report;
@@ -27,18 +30,154 @@ struct NotedReport {
 NotedReport method_reports[MAX_NPHI + 1];
 bool deferred[MAX_NPHI + 1];
 
+// The verdicts of the sweep in which the test held, for the step's end, with that step and
+// sweep; the last sweep of the current step that gave a verdict.
+VariableVerdict passing[MAX_NPHI + 1];
+int32_t passed_step = 0, passed_sweep = 0;
+int32_t last_judged_sweep = 0;
+
+// Per variable and time step, of its residual and of its balance (the magnitude of its net): the
+// value smoothed by a tenth a sweep, and the logarithms of its last SETTLING_SWEEPS values (a
+// ring, `count` of them so far).
+struct Settling {
+  int32_t step = 0, sweep = 0;  // of the last residual taken
+  float smoothed = 0.0f;
+  float smoothed_before = 0.0f;  // the smoothed value before the last sweep's residual
+  float logs[SETTLING_SWEEPS] = {};
+  int32_t count = 0;
+};
+Settling settling[MAX_NPHI + 1], balances[MAX_NPHI + 1];
+
 bool this_sweep(const VariableVerdict& v) { return v.sweep == ISWEEP && v.step == ISTEP; }
 
-bool velocity_component(int32_t n) { return n >= stdvar::U1 && n <= stdvar::W2; }
 
+// The trend of the residuals of the ring: the least-squares slope of their logarithms against the
+// sweep (the relative change a sweep), and twice its standard error, from their scatter about
+// that line; a full ring only.
+struct Trend {
+  double slope = 0.0, uncertainty = 0.0;
+};
+Trend trend(const Settling& s) {
+  constexpr int32_t w = SETTLING_SWEEPS;
+  const double mean_x = (w - 1) / 2.0;
+  double mean_y = 0.0;
+  for (float y : s.logs) mean_y += y;
+  mean_y /= w;
+  // The ring's oldest entry is at count % w.
+  auto y = [&](int32_t k) { return s.logs[(s.count + k) % w] - mean_y; };
+  double sxx = 0.0, sxy = 0.0;
+  for (int32_t k = 0; k < w; ++k) {
+    sxx += (k - mean_x) * (k - mean_x);
+    sxy += (k - mean_x) * y(k);
+  }
+  const double slope = sxy / sxx;
+  double scatter = 0.0;
+  for (int32_t k = 0; k < w; ++k) {
+    const double e = y(k) - slope * (k - mean_x);
+    scatter += e * e;
+  }
+  return {slope, 2.0 * std::sqrt(scatter / (w - 2) / sxx)};
+}
+
+// How variable n's residual has moved (sweep_verdicts.hpp): whether its smoothed value changed by
+// less than STALLED of itself from the sweep before (stopped, the rule for a ratio at or above 1,
+// which a residual that wanders can meet for a sweep); whether it repeats itself (repeating);
+// whether its trend may lie within SETTLED_TREND a sweep of 0 (settled), and surely lies within
+// it (settled_surely), within STEADY_TREND (steady) and within STILL_TREND (still); whether it
+// surely lies beyond STEADY_TREND, over a full ring, and the value does not repeat (trending).
+struct Movement {
+  bool stopped = false, repeating = false, settled = false, settled_surely = false;
+  bool steady = false, still = false, trending = false;
+  // Whether the residual has settled enough for its level: below the settled level, settled;
+  // below STEADY_LEVELS of it, steady within SETTLED_TREND; anywhere below the floor, steady
+  // within STEADY_TREND, still, or repeating itself.
+  bool holds_at(float residual, float level) const {
+    if (still || repeating || steady) return true;
+    if (residual < level) return settled;
+    return residual < STEADY_LEVELS * level && settled_surely;
+  }
+};
+Movement advance(Settling& s, float residual) {
+  // The logarithm of a residual of 0 (a field exact to the last bit) is taken at the smallest
+  // normal value: it stays there, without a trend.
+  const float y = std::log(std::max(residual, std::numeric_limits<float>::min()));
+  if (s.step != ISTEP || ISWEEP == FSWEEP) {
+    s = Settling{};
+    s.step = ISTEP;
+    s.sweep = ISWEEP;
+    s.smoothed = s.smoothed_before = residual;
+    s.logs[0] = y;
+    s.count = 1;
+    return {};
+  }
+  // A variable judged again in the same sweep (once in each domain's pass) takes the sweep's last
+  // residual in place of its earlier one.
+  if (s.sweep == ISWEEP) {
+    s.smoothed = s.smoothed_before;
+    --s.count;
+  }
+  const float before = s.smoothed;
+  s.smoothed_before = before;
+  s.sweep = ISWEEP;
+  s.smoothed = SMOOTHING * residual + (1.0f - SMOOTHING) * s.smoothed;
+  s.logs[s.count % SETTLING_SWEEPS] = y;
+  ++s.count;
+  Movement m;
+  // Repeating: the residual repeats itself, or a cycle of two sweeps, three times over (a sweep
+  // that re-rounds a field can leave it swinging between two states for good).
+  auto back = [&](int32_t k) { return s.logs[(s.count - 1 - k + SETTLING_SWEEPS) % SETTLING_SWEEPS]; };
+  bool frozen = s.count >= CYCLE_SWEEPS, cycle = frozen;
+  for (int32_t k = 0; k + 2 < CYCLE_SWEEPS; ++k) {
+    frozen = frozen && std::fabs(back(k) - back(k + 1)) <= STALLED;
+    cycle = cycle && std::fabs(back(k) - back(k + 2)) <= STALLED;
+  }
+  m.repeating = frozen || cycle;
+  m.stopped = STALLED * s.smoothed > std::fabs(s.smoothed - before);
+  if (s.count >= SETTLING_SWEEPS) {
+    // Settled where the residuals allow a trend within SETTLED_TREND; still where they allow none
+    // beyond STILL_TREND.
+    const Trend t = trend(s);
+    m.settled = std::fabs(t.slope) - t.uncertainty <= SETTLED_TREND;
+    m.settled_surely = std::fabs(t.slope) + t.uncertainty <= SETTLED_TREND;
+    m.steady = std::fabs(t.slope) + t.uncertainty <= STEADY_TREND;
+    m.still = std::fabs(t.slope) + t.uncertainty <= STILL_TREND;
+    m.trending = std::fabs(t.slope) - t.uncertainty > STEADY_TREND && !m.repeating;
+  }
+  return m;
+}
+
+// Variable n's balance, the signed sum `net` of its cells' residuals (over RESREF, as its ratio
+// `ratio`; NaN: not known). Held: within RESREF itself (the whole residual's reference), or
+// within the round-off of the terms that do not cancel in it. Beyond round-off: not held, and
+// beyond what independent residuals of either sign add up to, about 1/sqrt(N) of their
+// magnitudes over N cells (COHERENCE_SPREAD times that). Settling: not held, and moving with a
+// trend surely beyond STEADY_TREND a sweep over its last SETTLING_SWEEPS sweeps (a field
+// re-rounded about its solution leaves the balance of a conservative equation untouched: a
+// balance that falls steadily sweep by sweep is a field still converging, even within the
+// residuals' scatter).
+struct Balance {
+  bool beyond_round_off = false, settling = false;
+};
+Balance judge_balance(int32_t n, float ratio, float net) {
+  // Without a reference of its own the balance has no units to be judged in.
+  if (std::isnan(net) || !(RESREF[n] > 0.0f)) return {};
+  const float share = COHERENCE_SPREAD / std::sqrt(std::max(1.0f, static_cast<float>(NXNYNZ)));
+  const float magnitude = std::fabs(net);
+  const Movement moved = advance(balances[n], magnitude * RESREF[n]);
+  if (magnitude <= std::max(1.0f, balance_floor(n) / RESREF[n])) return {};
+  return {magnitude > std::min(1.0f, share) * ratio, moved.trending};
+}
 }  // namespace
 
 void clear_sweep_verdicts() {
   for (VariableVerdict& v : verdicts) v = VariableVerdict{};
-  for (VariableVerdict& v : earlier_verdicts) v = VariableVerdict{};
-  for (float& t : flow_totals) t = 0.0f;
+  for (VariableVerdict& v : passing) v = VariableVerdict{};
+  passed_step = passed_sweep = last_judged_sweep = 0;
+  for (Settling& s : settling) s = Settling{};
+  for (Settling& s : balances) s = Settling{};
   for (NotedReport& r : method_reports) r = NotedReport{};
   for (bool& d : deferred) d = false;
+  clear_residual_floors();
 }
 
 void defer_sweep_verdict(int32_t n) {
@@ -66,18 +205,36 @@ const MethodReport* method_report(int32_t n) {
   return recent ? &r.report : nullptr;
 }
 
-void note_sweep_verdict(int32_t n, float ratio, SweepVerdict verdict, float bound) {
-  if (n < 1 || n > MAX_NPHI) return;
-  if (!this_sweep(verdicts[n])) earlier_verdicts[n] = verdicts[n];
-  const VariableVerdict& earlier = earlier_verdicts[n];
-  VariableVerdict v{ISTEP, ISWEEP, ratio, verdict, bound};
-  if (earlier.step == ISTEP && earlier.sweep != 0) {
-    v.sweeps = earlier.sweeps + 1;
-    v.smoothed = SETTLING_WEIGHT * ratio + (1.0f - SETTLING_WEIGHT) * earlier.smoothed;
-  } else {
-    v.smoothed = ratio;
+const VariableVerdict& judge_residual(int32_t n, float ratio, float net) {
+  static const VariableVerdict none{};
+  if (n < 1 || n > MAX_NPHI) return none;
+  VariableVerdict v;
+  v.step = ISTEP;
+  v.sweep = ISWEEP;
+  v.reference = lifted_reference(n);
+  v.lifted = v.reference != RESREF[n];
+  v.ratio = v.lifted ? ratio * (RESREF[n] / v.reference) : ratio;
+  v.residual = v.ratio * v.reference;
+  v.floor = residual_floor(n);
+  const Movement moved = advance(settling[n], v.residual);
+  const Balance balance = judge_balance(n, ratio, net);
+  // Held: the residual holds still or repeats itself.
+  const bool held = moved.still || moved.repeating;
+  if (ISWEEP != FSWEEP) {
+    if (v.ratio < 1.0f && (!v.lifted || v.residual < RESREF[n])) {
+      v.verdict = SweepVerdict::below_one;
+    } else if (v.ratio < 1.0f) {
+      v.unbalanced = balance.beyond_round_off || balance.settling;
+      if (moved.holds_at(v.residual, settled_level(n)) && !v.unbalanced)
+        v.verdict = SweepVerdict::at_precision;
+    }
+    const bool stall = v.ratio >= 1.0f ? moved.stopped || held : v.unbalanced && held;
+    if (v.verdict == SweepVerdict::failed && ISWEEP >= LSWEEP / 10 && stall)
+      v.verdict = SweepVerdict::stopped_changing;
   }
   verdicts[n] = v;
+  last_judged_sweep = ISWEEP;
+  return verdicts[n];
 }
 
 const VariableVerdict* sweep_verdict(int32_t n) {
@@ -86,40 +243,29 @@ const VariableVerdict* sweep_verdict(int32_t n) {
   return this_sweep(v) && v.sweep != 0 ? &v : nullptr;
 }
 
-const VariableVerdict* step_verdict(int32_t n) {
-  if (n < 1 || n > MAX_NPHI) return nullptr;
-  const VariableVerdict& v = verdicts[n];
-  return v.step == ISTEP && v.sweep != 0 ? &v : nullptr;
-}
-
-bool round_off_measurable() { return NUMDMN == 1 && !PARAB && !CCM && !GCV; }
-
-bool flow_totals_summed() {
-  return SELREF || (round_off_measurable() && last_sweep_of_step() && ISWSTP > FSWEEP);
-}
-
-bool round_off_measured() { return round_off_measurable() && flow_totals_summed(); }
-
-bool at_field_store_precision(int32_t n, float ratio, float bound) {
-  if (n < 1 || n > MAX_NPHI || !(ratio <= bound)) return false;
-  const VariableVerdict& earlier = this_sweep(verdicts[n]) ? earlier_verdicts[n] : verdicts[n];
-  return earlier.step == ISTEP && earlier.sweeps >= SETTLING_SWEEPS &&
-         ratio >= (1.0f - SETTLED_FALL) * earlier.smoothed;
-}
-
-void note_flow_total(int32_t n, float total) {
-  if (n >= 1 && n <= MAX_NPHI) flow_totals[n] = total;
-}
-
-float round_off_flow_total(int32_t n) {
+float ratio_over_resref(int32_t n) {
   if (n < 1 || n > MAX_NPHI) return 0.0f;
-  if (!velocity_component(n)) return flow_totals[n];
-  // U1, V1, W1 are 3, 5, 7; the second phase's 4, 6, 8.
-  const int32_t first = n % 2 == 1 ? stdvar::U1 : stdvar::U2;
-  float largest = flow_totals[n];
-  for (int32_t c = first; c <= stdvar::W2; c += 2)
-    if (c <= NPHI && LSOLVD(c)) largest = std::max(largest, flow_totals[c]);
-  return largest;
+  const VariableVerdict& v = verdicts[n];
+  if (v.step != ISTEP || v.sweep == 0 || !v.lifted || !(RESREF[n] > 0.0f)) return TTRSOF(n);
+  return v.residual / RESREF[n];
 }
+
+const VariableVerdict* ending_verdict(int32_t n) {
+  if (n < 1 || n > MAX_NPHI) return nullptr;
+  // Once the test has held, the verdicts of that sweep alone; else those of the last sweep that
+  // gave any (a variable judged only in earlier sweeps, such as a component a method derives from
+  // its own ones once it runs, has no say).
+  const VariableVerdict& v = passed_step == ISTEP ? passing[n] : verdicts[n];
+  const int32_t sweep = passed_step == ISTEP ? passed_sweep : last_judged_sweep;
+  return v.step == ISTEP && v.sweep != 0 && v.sweep == sweep ? &v : nullptr;
+}
+
+void keep_passing_verdicts() {
+  for (int32_t n = 1; n <= MAX_NPHI; ++n) passing[n] = verdicts[n];
+  passed_step = ISTEP;
+  passed_sweep = ISWEEP;
+}
+
+bool flow_totals_summed() { return SELREF; }
 
 }  // namespace braxo

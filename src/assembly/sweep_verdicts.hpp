@@ -1,45 +1,114 @@
 // The sweep test's verdict on each solved variable, given at the variable's last slab of a sweep
-// (a cut-cell variable solved over the whole field: after that solution), and the round-off bound
-// that lets a settled field pass it.
+// (a cut-cell variable solved over the whole field: after that solution).
 //
-// A variable passes the sweep test when its residual ratio is below 1, when its residual sum lies
-// within the round-off of the single-precision field store, or (from the tenth part of the sweeps
-// on) when its smoothed ratio has stopped changing. The verdicts are kept so that the end of the
-// run can say which way it ended: every ratio below 1, at the precision of the field store, or
-// stopped on residuals that no longer changed, near that precision or far above it.
+// The test judges each residual ratio as the run prints it: the residual sum over its reference,
+// the reference lifted to the residual's round-off floor where it lies below it
+// (residual_floor.hpp). A variable passes
+// - when its residual lies below its own reference (a ratio below 1);
+// - at the precision of the field store: its residual lies below the floor (a ratio below 1 only
+//   by the lifted reference) and has settled there, the more surely the nearer it lies to the
+//   floor: below its settled level (a tenth of the floor: residual_floor.hpp) settled, below
+//   STEADY_LEVELS times that surely within SETTLED_TREND a sweep, above it within STEADY_TREND,
+//   still, or repeating itself (below). The floor bounds what round-off alone can leave, and is a
+//   generous bound: settled fields measure a tenth to a quarter of it. A residual still falling
+//   below it is a field still converging (a plate conducting a little heat between large
+//   temperatures leaves a tenth of its heat flow unbalanced at the floor), and only once it has
+//   stopped falling is it the field store's. Nor is a residual whose cells' residuals add up to an
+//   imbalance beyond round-off, unless that lies within RESREF itself or within the balance's own
+//   floor (the round-off of the terms that do not cancel between cells): beyond what residuals of
+//   either sign add up to (COHERENCE_SPREAD/sqrt(N) of their magnitudes over N cells), or still
+//   moving with a trend beyond STEADY_TREND a sweep. Round-off leaves residuals of either sign, a
+//   field short of its solution of one, and their sum is the heat or mass that the balance
+//   misses; a field re-rounded about its solution leaves the balance of a conservative equation
+//   as it is, so a balance that falls steadily is a field still converging (a conducting block
+//   that floats in a channel can hold a tenth of its heat flow that way, its residual still
+//   within the floor its large conductances give, and its balance falling by a per cent a sweep);
+// - from the tenth part of the sweeps on, when its residual has stopped changing: with its ratio
+//   at or above 1, when smoothed it moved by less than 1E-5 of itself from the sweep before, or it
+//   holds (a field solved again every sweep is re-rounded and jitters by more than 1E-5, without
+//   a trend); with its balance beyond round-off, when it holds. It holds when it repeats itself,
+//   or a cycle of two sweeps, to 1E-5 over six sweeps, or holds still.
+// The residual itself, not its ratio, is watched: a reference that SELREF forms from the same
+// flows as the residual falls with it, and the ratio of a field still converging can hold still.
+// Smoothed: by a tenth a sweep, from the step's first sweep. The trend of a residual is the
+// least-squares slope of its logarithm over its last SETTLING_SWEEPS sweeps (in this time step),
+// known to within twice its standard error. Settled: the trend may lie within SETTLED_TREND a
+// sweep of 0 (a field converging below its floor falls by several per cent a sweep; jitter about
+// a level has no trend, however large its scatter). Steady, and still: the trend surely lies
+// within STEADY_TREND, and STILL_TREND, a sweep of 0 (a residual that falls slowly through its
+// scatter is neither; a stall that ends the run must be still).
+//
+// The verdicts of the sweep in which the test held are kept for the end of the time step and its
+// table of residuals: the step ends as that sweep stood, and the table shows those ratios, so the
+// ending and the table agree. A step whose sweeps end otherwise (used up, or an end asked for)
+// ends as its last judged sweep stood: every ratio below 1, at the precision of the field store,
+// stopped on residuals that no longer changed (near their floor, or far above it: not
+// converged), or not converged.
 #pragma once
 
 #include <cstdint>
-#include <limits>
 
 namespace braxo {
 
 enum class SweepVerdict : uint8_t {
   failed,            // the variable holds the run back
-  below_one,         // residual ratio below 1
-  at_precision,      // residual sum within the round-off of the field store
-  stopped_changing,  // ratio at or above 1 whose smoothed value has stopped changing
+  below_one,         // residual below its own reference
+  at_precision,      // residual settled within its round-off floor, above its own reference
+  stopped_changing,  // residual stopped changing, its ratio at or above 1 or its balance not held
 };
 
 struct VariableVerdict {
   int32_t step = 0, sweep = 0;  // when it was given (0: not in this run)
-  float ratio = 0.0f;           // the residual ratio judged
+  float ratio = 0.0f;           // the residual ratio judged, as the table prints it
+  float reference = 0.0f;       // the reference it is judged against (RESREF, or the floor)
+  bool lifted = false;          // the reference is the floor
+  float residual = 0.0f;        // the residual sum: the ratio times its reference
+  float floor = 0.0f;           // the residual's round-off floor (0: not measured)
+  bool unbalanced = false;      // its cells' residuals add up to an imbalance beyond round-off,
+                                // or to one still moving
   SweepVerdict verdict = SweepVerdict::failed;
-  float bound = 0.0f;           // the ratio the field store's round-off allows (0: not measured)
-  int32_t sweeps = 1;           // the sweeps of the time step judged so far, this one included
-  float smoothed = 0.0f;        // the ratios of those sweeps, smoothed (SETTLING_WEIGHT)
 };
 
 // At the start of a run's solution: no verdict yet.
 void clear_sweep_verdicts();
-// The verdict on variable n (1..MAX_NPHI) in the current time step and sweep, with the precision
-// bound of its ratio (0 where the run does not measure it).
-void note_sweep_verdict(int32_t n, float ratio, SweepVerdict verdict, float bound);
+
+// The sweep test's verdict on variable n, whose residual ratio over RESREF of the sweep is `ratio`
+// and the signed sum of its cells' residuals over RESREF `net` (NaN where it is not known).
+// Given and kept for the current time step and sweep; the first sweep of a step is never passed
+// (its residuals are those of the fields before any solution of the step).
+const VariableVerdict& judge_residual(int32_t n, float ratio, float net);
+
+// The test's measures (above).
+inline constexpr float COHERENCE_SPREAD = 3.0f;
+inline constexpr float STALLED = 1.0E-5f;
+inline constexpr float SETTLED_TREND = 1.0E-2f;
+inline constexpr float STEADY_TREND = 1.0E-3f;
+inline constexpr float STEADY_LEVELS = 2.5f;
+inline constexpr float STILL_TREND = 1.0E-4f;
+inline constexpr int32_t SETTLING_SWEEPS = 30;
+
 // The verdict given to variable n in the current time step and sweep; nullptr when none was.
 const VariableVerdict* sweep_verdict(int32_t n);
-// The last verdict given to variable n in the current time step, in any sweep; nullptr when none
-// was.
-const VariableVerdict* step_verdict(int32_t n);
+// Variable n's residual over RESREF as its latest verdict of this time step judged it, the ratio
+// entry (TTRSOF) where it has none. Whether a variable is solved again follows RESREF: a residual
+// within its floor may still be a field converging, which only its solution takes on.
+float ratio_over_resref(int32_t n);
+// The verdict variable n's time step ends by: the one of the sweep in which the test held, once
+// it held (keep_passing_verdicts), else its last in this time step; nullptr when none was given.
+const VariableVerdict* ending_verdict(int32_t n);
+// The test held at the end of this sweep: its verdicts are the step's.
+void keep_passing_verdicts();
+
+// Whether a stall lies far above its floor: the residual settled more than FAR_ABOVE_FLOOR times
+// the round-off floor of its equation, or its cells' residuals add up to an imbalance beyond
+// round-off. Its balance does not hold to the precision the field store gives: the run has not
+// converged. Within that factor the field has settled near the floor (a solver that re-rounds a
+// field every sweep keeps a residual a few times the floor); where the floor is not measured,
+// nothing tells.
+inline constexpr float FAR_ABOVE_FLOOR = 10.0f;
+inline bool far_above_floor(const VariableVerdict& v) {
+  return v.unbalanced || (v.floor > 0.0f && v.residual > FAR_ABOVE_FLOOR * v.floor);
+}
 
 // A variable whose verdict waits for its whole-field solution, which measures the residual of the
 // equations it solves; taking it ends the wait.
@@ -65,63 +134,8 @@ struct MethodReport {
 // none was: the test then judges the ratio entry.
 const MethodReport* method_report(int32_t n);
 
-// Where the precision bound can be measured: one domain, whose slabs sum their own flow totals
-// and residuals whole (not a parabolic march, nor the multi-block or collocated method, nor
-// general curvilinear grids, which form their residuals otherwise).
-bool round_off_measurable();
 // Whether the sweep now running sums the flow totals (TOTFLO of each solved variable, the inflow
-// total of the pressure correction): every sweep where SELREF forms the residual references from
-// them. With fixed references, which stay as they are, the totals serve only to tell a stall far
-// above the precision bound at the step's end: where the bound can be measured they are summed in
-// the step's last sweep, the one that follows the sweep the test passed (or the last of LSWEEP),
-// at the cost of one sweep's sums a step; not in a step of one sweep, which the test never judges.
+// totals of the continuity stage): where SELREF forms the residual references from them.
 bool flow_totals_summed();
-// Whether the verdicts of the sweep now running carry the precision bound: its flow totals are
-// summed, and measure it.
-bool round_off_measured();
-
-// The flow total of variable n's last complete sweep (|TOTFLO|, kept wherever it is summed).
-void note_flow_total(int32_t n, float total);
-// The flow total whose round-off bounds variable n's residual: its own; for a velocity component
-// the largest of its phase's solved components, for momentum is one vector: the cross-stream
-// component's own total collects only its near-zero terms, while its residual carries the
-// round-off of the momentum and pressure that are there.
-float round_off_flow_total(int32_t n);
-
-// The precision bound: the largest residual ratio that the round-off of the field store
-// explains, given `flow_ratio`, the flow total whose round-off bounds the residual, in units of
-// the residual reference (0 where it is not measured).
-// Every term of a cell's equation is held to half an ulp, so a field can bring its residual sum
-// no lower than about half an ulp of the terms it balances: some 2^-24 to 2^-23 of the equation's
-// flow total (the sum over the cells of the magnitudes of its terms, which the residual reference
-// is made of). Settled fields measure 0.6 to 1.3 times 2^-23 of it (cylinder and cavity
-// velocities, the pressure correction); the bound allows 2. The stored centre coefficient would
-// not do for a scale: it carries the false time step, which no residual contains and which can
-// be as large as one likes.
-inline constexpr float FIELD_STORE_ROUND_OFF = 2.0f * std::numeric_limits<float>::epsilon();
-inline float precision_bound(float flow_ratio) { return FIELD_STORE_ROUND_OFF * flow_ratio; }
-
-// Whether variable n's residual ratio, at or above 1, lies at the precision of the field store:
-// within the precision bound, and settled: judged in at least SETTLING_SWEEPS sweeps of this time
-// step, and no more than a tenth below the ratios of those sweeps smoothed by a tenth a sweep (a
-// ratio that falls by more than about 1 % a sweep is still converging). A ratio that is not
-// finite is at the precision of nothing.
-inline constexpr float SETTLED_FALL = 0.1f;
-inline constexpr float SETTLING_WEIGHT = 0.1f;
-inline constexpr int32_t SETTLING_SWEEPS = 10;
-bool at_field_store_precision(int32_t n, float ratio, float bound);
-
-// Whether a verdict's ratio lies far above its precision bound: its residual sum leaves more of
-// the flow total unbalanced than the square root of the round-off bound's share (2^-11), so that
-// fewer than half of the digits the field store holds balance. A field whose residuals have
-// stopped changing there has stopped short of a solution, not at the round-off of one; below it
-// the field has settled on its equations (a plate whose surface temperatures lag a pass, at some
-// 20 times the bound; a coupled group whose members are each solved with its own links, at some
-// 300). False where the bound is not measured.
-inline constexpr float FAR_ABOVE_PRECISION = 2048.0f;
-static_assert(FAR_ABOVE_PRECISION * FAR_ABOVE_PRECISION * FIELD_STORE_ROUND_OFF == 1.0f);
-inline bool far_above_precision(const VariableVerdict& v) {
-  return v.bound > 0.0f && v.ratio > FAR_ABOVE_PRECISION * v.bound;
-}
 
 }  // namespace braxo

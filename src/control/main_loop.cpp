@@ -90,9 +90,6 @@ struct Loop {
   bool plane_print = false;        // plane tables instead of slab tables (fields in memory)
   bool forced_sweep_print = false; // the last sweep after convergence prints its fields
   bool end_requested = false;      // a stop was asked for during a sweep
-  // The test held at the end of a sweep of this time step, and how its variables passed it.
-  bool step_passed = false;
-  StepEnding step_ending;
   // The phase fractions 11, 9, 10 still to be solved in the velocity passes of this sweep.
   bool pending11 = false, pending9 = false, pending10 = false;
 };
@@ -453,9 +450,10 @@ void solve_whole_field(int32_t v) {
 
 // Step 6.2: the whole-field solve of a converged variable is left out, unless it is an energy
 // variable under the energy switch, a velocity of the coupled multigrid, or the pressure while a
-// velocity is not converged.
+// velocity is not converged. Converged here means below RESREF: a ratio below 1 only by the
+// reference lifted to the floor is still solved (sweep_verdicts.hpp).
 bool skip_solve(int32_t m) {
-  if (TTRSOF(m) > 1.0f) return false;
+  if (ratio_over_resref(m) > 1.0f) return false;
   // With embedded grids the ratio is the one that the variable's last solution found: a
   // variable left out would keep it, and stay left out, for the rest of the time step.
   if (NUMDMN > 1) return false;
@@ -466,10 +464,10 @@ bool skip_solve(int32_t m) {
   if (m >= stdvar::U1 && m <= stdvar::W2 && MIGL) return false;
   if (m == stdvar::P1) {
     for (int32_t v : {3, 5, 7})
-      if (LSOLVD(v) && TTRSOF(v) > 1.0f) return false;
+      if (LSOLVD(v) && ratio_over_resref(v) > 1.0f) return false;
     for (int32_t d = 0; d < 3; ++d) {
       const int32_t v = ccm_velocity_variables[0][d];
-      if (CCM && v > 0 && LSOLVD(v) && TTRSOF(v) > 1.0f) return false;
+      if (CCM && v > 0 && LSOLVD(v) && ratio_over_resref(v) > 1.0f) return false;
     }
   }
   return true;
@@ -628,8 +626,8 @@ bool end_of_sweep(int32_t nzstep_before) {
     // never counts as converged, and keeps how the variables passed for the run's end.
     ENUFSW = ENUFSW && ISWSTP > FSWEEP;
     if (ENUFSW) {
-      loop.step_passed = true;
-      loop.step_ending = passed_sweep();
+      // The step ends as this sweep stood, and its table prints these ratios.
+      keep_passing_verdicts();
       // One more sweep, the last, which solves and prints the fields.
       ISWSTP = LSWEEP - 1;
       ISWC1 = 1;
@@ -662,7 +660,6 @@ void sweeps() {
     ISWSTP = ISWEEP;
     ITHYD = 1;
     loop.forced_sweep_print = false;
-    loop.step_passed = false;
     SweepEnd end = SweepEnd::done;
     for (;;) {
       ++ISWSTP;
@@ -678,13 +675,11 @@ void sweeps() {
       stop_on_non_finite_values();
       if (NZSTEP == -999) loop.end_requested = true;
       if (!end_of_sweep(nzstep_before)) {
-        // Sweeps used up end as the test would have ended at the last of them; a step of one
-        // sweep gave the test nothing to judge.
-        note_step_ending(ISTEP, loop.step_passed ? loop.step_ending
-                                : !loop.end_requested && ISWSTP == FSWEEP
+        // The step ends as the test judges its last sweep, the one the printed table shows; a
+        // step of one sweep gave the test nothing to judge.
+        note_step_ending(ISTEP, !loop.end_requested && ISWSTP == FSWEEP
                                     ? single_sweep()
-                                    : unpassed_sweeps(loop.end_requested,
-                                                      ENUFSW && ISWSTP > FSWEEP));
+                                    : step_ending(loop.end_requested));
         return;
       }
     }

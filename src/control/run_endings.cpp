@@ -26,9 +26,6 @@ struct Tally {
   StepEnding last;
 };
 Tally tally;
-// The variables the last passing sweep passed on residuals that stopped changing, without the
-// precision bound: fixed references sum the flow totals only in the step's last sweep.
-bool stalled_unbounded[MAX_NPHI + 1];
 
 int index_of(SweepsEnding how) { return static_cast<int>(how); }
 
@@ -37,10 +34,10 @@ SweepsEnding ending_of(const VariableVerdict& v) {
     case SweepVerdict::below_one: return SweepsEnding::converged;
     case SweepVerdict::at_precision: return SweepsEnding::at_precision;
     case SweepVerdict::stopped_changing:
-      return far_above_precision(v) ? SweepsEnding::stalled : SweepsEnding::stopped_changing;
+      return far_above_floor(v) ? SweepsEnding::stalled : SweepsEnding::stopped_changing;
     case SweepVerdict::failed: break;
   }
-  return SweepsEnding::stopped_early;
+  return SweepsEnding::not_converged;
 }
 
 bool any_variable_solved() {
@@ -123,46 +120,36 @@ void transient_lines() {
 
 }  // namespace
 
-StepEnding passed_sweep() {
-  for (bool& s : stalled_unbounded) s = false;
+StepEnding step_ending(bool end_asked_for) {
   if (!any_variable_solved()) return {SweepsEnding::nothing_solved};
-  StepEnding e{SweepsEnding::converged};
+  StepEnding e{end_asked_for ? SweepsEnding::stopped_early : SweepsEnding::converged};
   for (int32_t n = 1; n <= NPHI && n <= MAX_NPHI; ++n) {
-    if (!LSOLVD(n)) continue;
-    // A variable without a verdict of this sweep is not judged by the sweep test (its method
-    // reports to the main loop otherwise): it has no say in how the test held.
-    const VariableVerdict* v = sweep_verdict(n);
+    // A variable without a verdict is not judged by the sweep test (its method reports to the
+    // main loop otherwise): it has no say in how the sweeps ended.
+    const VariableVerdict* v = LSOLVD(n) ? ending_verdict(n) : nullptr;
     if (v == nullptr) continue;
-    e.how = std::max(e.how, ending_of(*v));
+    if (!end_asked_for) e.how = std::max(e.how, ending_of(*v));
     keep_largest(e, n, v->ratio);
-    stalled_unbounded[n] = v->verdict == SweepVerdict::stopped_changing && v->bound == 0.0f;
+  }
+  // Where every ratio lies below 1 and yet the run did not converge, the ratio named is the largest
+  // of the variables that made it end so: a residual within its floor that has not settled there,
+  // or whose cells' residuals add up to an imbalance, holds the run back with a ratio below 1.
+  if (e.variable > 0 && e.largest < 1.0f && e.how >= SweepsEnding::stopped_changing &&
+      !end_asked_for) {
+    StepEnding cause{e.how};
+    for (int32_t n = 1; n <= NPHI && n <= MAX_NPHI; ++n) {
+      const VariableVerdict* v = LSOLVD(n) ? ending_verdict(n) : nullptr;
+      if (v != nullptr && ending_of(*v) == e.how) keep_largest(cause, n, v->ratio);
+    }
+    return cause;
   }
   if (e.variable > 0) return e;
   // No verdict at all: the ratios as they stand.
   for (int32_t n = 1; n <= NPHI && n <= MAX_NPHI; ++n) {
     if (!LSOLVD(n)) continue;
-    if (TTRSOF(n) >= 1.0f) e.how = SweepsEnding::stopped_early;
+    if (TTRSOF(n) >= 1.0f && !end_asked_for) e.how = SweepsEnding::not_converged;
     keep_largest(e, n, TTRSOF(n));
   }
-  return e;
-}
-
-StepEnding unpassed_sweeps(bool end_asked_for, bool last_sweep_passed) {
-  if (!any_variable_solved()) return {SweepsEnding::nothing_solved};
-  if (last_sweep_passed && !end_asked_for) return passed_sweep();
-  StepEnding e{end_asked_for ? SweepsEnding::stopped_early : SweepsEnding::not_converged};
-  // The verdicts of the last sweep that gave any: the variables the test judged, by the ratios
-  // it judged.
-  auto judged = [](int32_t n) { return LSOLVD(n) ? step_verdict(n) : nullptr; };
-  int32_t last = 0;
-  for (int32_t n = 1; n <= NPHI && n <= MAX_NPHI; ++n)
-    if (const VariableVerdict* v = judged(n)) last = std::max(last, v->sweep);
-  for (int32_t n = 1; n <= NPHI && n <= MAX_NPHI; ++n)
-    if (const VariableVerdict* v = judged(n); v != nullptr && v->sweep == last)
-      keep_largest(e, n, v->ratio);
-  if (e.variable > 0) return e;
-  for (int32_t n = 1; n <= NPHI && n <= MAX_NPHI; ++n)
-    if (LSOLVD(n)) keep_largest(e, n, TTRSOF(n));
   return e;
 }
 
@@ -170,20 +157,9 @@ StepEnding single_sweep() {
   return {any_variable_solved() ? SweepsEnding::not_judged : SweepsEnding::nothing_solved};
 }
 
-void start_run_endings() {
-  tally = Tally{};
-  for (bool& s : stalled_unbounded) s = false;
-}
+void start_run_endings() { tally = Tally{}; }
 
-void note_step_ending(int32_t step, const StepEnding& noted) {
-  // A stall passed without the precision bound is told far above it by the verdicts of the step's
-  // last sweep, which follows the passing one and sums the flow totals: fields that stopped
-  // changing hold the same ratios there.
-  StepEnding ending = noted;
-  for (int32_t n = 1; n <= MAX_NPHI && ending.how == SweepsEnding::stopped_changing; ++n) {
-    const VariableVerdict* v = stalled_unbounded[n] ? sweep_verdict(n) : nullptr;
-    if (v != nullptr && far_above_precision(*v)) ending.how = SweepsEnding::stalled;
-  }
+void note_step_ending(int32_t step, const StepEnding& ending) {
   const int k = index_of(ending.how);
   ++tally.steps;
   if (tally.count[k]++ == 0) {

@@ -1,25 +1,24 @@
 // How a run's sweeps ended, said at the end of the run in the printed output and on the screen
 // unit, so that a stop on residuals that no longer change is never taken for convergence.
 //
-// The sweep test (assembly/sweep_verdicts.hpp) passes a variable whose residual ratio is below
-// 1, whose residual sum lies within the round-off of the field store, or whose smoothed ratio has
-// stopped changing. A steady run ends with one of
+// Each time step ends as the sweep test judged the sweep it ends by (assembly/sweep_verdicts.hpp):
+// the one in which the test held, else its last judged sweep; the step's table of residuals
+// prints those same ratios. A steady run ends with one of
 //   " Converged in    301 sweeps: every residual ratio below 1"
 //   " Converged in    301 sweeps to the precision of the field store"
-//   " Stopped in    301 sweeps because the residuals stopped changing"
-//   " Not converged in    301 sweeps: the residuals stopped changing"   (far above the precision
-//                                                                         of the field store)
+//   " Stopped in    301 sweeps because the residuals stopped changing"   (near their floors)
+//   " Not converged in    301 sweeps: the residuals stopped changing"   (far above their floors)
 //   " Stopped in    301 sweeps before converging"         (an end asked for during the run)
 //   " Not converged in    300 sweeps: largest residual ratio  1.234E+00 of U1"
 //   " Ended in     60 sweeps: no variable solved"
 //   " Ended after one sweep, which the sweep test does not judge"
 //   " Ended the autopsy of saved fields: no variable solved"
 // the second to the fifth followed by " Largest residual ratio  1.234E+00 of U1". The ratios and
-// variables are those the test judged. Sweeps used up end as the test would have ended at the
-// last of them. The test never judges a step's first sweep (its residuals are those of the fields
-// before that sweep's solution), so a step of one sweep is neither converged nor out of sweeps.
-// A transient run ends with a count of its time steps by the way each ended, with the first step
-// that did not converge and its largest ratio.
+// variables are those the test judged. Sweeps used up end as the test judged the last of them,
+// whatever the solver. The test never judges a step's first sweep (its residuals are those of the
+// fields before that sweep's solution), so a step of one sweep is neither converged nor out of
+// sweeps. A transient run ends with a count of its time steps by the way each ended, with the
+// first step of each way that did not converge and its largest ratio.
 #pragma once
 
 #include <cstdint>
@@ -43,19 +42,14 @@ struct StepEnding {
   float largest = 0.0f;  // its ratio
 };
 
-// At the end of a sweep whose test held: the way its variables passed, by the verdicts of this
-// sweep (a variable without one by its ratio; a ratio at or above 1 without a passing verdict
-// was let through by an end asked for).
-StepEnding passed_sweep();
-// A time step whose sweeps ended without the test holding: asked to end, or used up. Used-up
-// sweeps whose last sweep would have passed the test (`last_sweep_passed`) end as that sweep
-// passed; otherwise by the last verdicts given.
-StepEnding unpassed_sweeps(bool end_asked_for, bool last_sweep_passed);
+// The end of a time step's sweeps, by the verdicts it ends by (sweep_verdicts.hpp): those of the
+// sweep in which the test held, else the last given; `end_asked_for` when an end was asked for
+// during the run, which stops the sweeps before the test held.
+StepEnding step_ending(bool end_asked_for);
 // A time step of one sweep, not asked to end: nothing the test could judge.
 StepEnding single_sweep();
 
-// The run's tally, per run. A step's ending is noted at the end of its last sweep; a stall that
-// its passing sweep could not bound (fixed references) is bounded by that last sweep.
+// The run's tally, per run. A step's ending is noted at the end of its last sweep.
 void start_run_endings();
 void note_step_ending(int32_t step, const StepEnding& ending);
 // At the end of the run's solution: the steady run's line (`sweeps` made), the transient run's

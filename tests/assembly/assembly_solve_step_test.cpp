@@ -124,21 +124,37 @@ TEST_F(SolveStep, FixedCellsLeftOutFromTheThirdSweepAndSmoothing) {
     solve_slab(1, 0.25f, 4.0f, 2.0f * FIXVAL);
     EXPECT_TRUE(close(SUMABS, sweep < 3 ? 4.25f : 0.25f)) << sweep;
   }
-  // From the tenth part of the sweeps on: t = 0.1 R + 0.9 S; a stalled residual converges.
+  // From the tenth part of the sweeps on the table keeps t = 0.1 R + 0.9 S.
   LSWEEP = 20;
   ISWEEP = 5;
-  solved_table(L0TTLS, 16) = 2.0f;
-  ENUFSW = true;
-  solve_slab(1, 1.0f, 0.0f);
-  solve_slab(2, 1.0f, 0.0f);
-  EXPECT_TRUE(close(ratio(), 2.0f));
-  EXPECT_TRUE(close(smoothed(), 2.0f));
-  EXPECT_TRUE(ENUFSW);  // |t - S| = 0
   solved_table(L0TTLS, 16) = 1.0f;
   solve_slab(1, 1.0f, 0.0f);
   solve_slab(2, 1.0f, 0.0f);
+  EXPECT_TRUE(close(ratio(), 2.0f));
   EXPECT_TRUE(close(smoothed(), 1.1f));
-  EXPECT_FALSE(ENUFSW);
+}
+
+// A residual ratio at or above 1 passes from the tenth part of the sweeps on once the residual
+// has stopped changing; one that still falls by a tenth a sweep holds the run back.
+TEST_F(SolveStep, AResidualThatStoppedChangingPassesFromTheTenthPartOfTheSweeps) {
+  RESREF[16] = 1.0f;
+  SELREF = false;
+  LSWEEP = 40;
+  for (const float fall : {1.0f, 0.9f}) {
+    SCOPED_TRACE(fall);
+    float su = 4.0f;
+    bool passed = false;
+    int32_t first_pass = 0;
+    for (int32_t sweep = 1; sweep <= 8; ++sweep, su *= fall) {
+      ISWEEP = sweep;
+      ENUFSW = true;
+      solve_slab(1, su, 0.0f);
+      solve_slab(2, su, 0.0f);
+      if (ENUFSW && !passed) first_pass = sweep;
+      passed = passed || ENUFSW;
+    }
+    EXPECT_EQ(first_pass, fall == 1.0f ? LSWEEP / 10 : 0);
+  }
 }
 
 // After the solution values below TINY are flushed to 0 when TINY > 1E-20 (the opposite range of

@@ -384,7 +384,8 @@ TEST_F(Continuity, TheMassChangeOverTheTimeStepEntersTheSource) {
 
 // Four sweeps: a divergent flow twice (not converged, then stalled, which counts from the tenth
 // of LSWEEP on), then a divergence-free flow. The inflow total of a sweep is the sum of the
-// magnitudes of the face mass flows; RESREF(1) is that total times RESFAC per cell.
+// magnitudes of the face mass flows; RESREF(1) is that total over the density, in the units of
+// the pressure correction's residual (a volume flow), times RESFAC per cell.
 TEST_F(Continuity, InflowTotalsResidualReferenceAndConvergenceOfFourSweeps) {
   BrxdatRun run = flow_run(3, 2, 3);
   run.set("XULAST", 3.0).set("YVLAST", 2.0).set("ZWLAST", 3.0).set("SELREF", true);
@@ -407,7 +408,7 @@ TEST_F(Continuity, InflowTotalsResidualReferenceAndConvergenceOfFourSweeps) {
           residual += std::fabs(cell(KSU, ix, iy));
         }
     });
-    const double reference = inflow * 0.5 / 18.0;
+    const double reference = inflow / kRho * 0.5 / 18.0;
     EXPECT_NEAR(table(L0TTFL, 1), inflow, 1.0e-5 * inflow) << s;
     EXPECT_NEAR(RESREF[1], reference, 1.0e-5 * reference) << s;
     EXPECT_NEAR(table(L0TTRS, 1), residual / reference, 1.0e-5 * (1.0 + residual / reference)) << s;

@@ -7,7 +7,6 @@
 
 #include "assembly/continuity.hpp"
 #include "assembly/flux_state.hpp"
-#include "assembly/sweep_verdicts.hpp"
 #include "control/main_loop_words.hpp"
 #include "assembly_case.hpp"
 #include "rundata/layout/layout_state.hpp"
@@ -135,28 +134,6 @@ TEST_F(EqualVelocityContinuity, ADrainedSecondPhaseReachesZero) {
       EXPECT_EQ(F[L0F(9) + i], 1.0f - F[L0F(10) + i]) << iz << " " << i;
     }
   }
-}
-
-// With SELREF each phase's reference is RESFAC times its flow total over the NXNYNZ cells, so the
-// round-off of either phase's mass residual allows a ratio of 2 x 2^-23 x NXNYNZ / RESFAC. The
-// pressure correction's ratio is R1's plus R2's: its bound is twice that.
-TEST_F(TwoPhaseContinuity, ThePressureCorrectionsRatioCarriesBothPhasesPrecisionBound) {
-  STEADY = true;
-  ISWEEP = 2;
-  FSWEEP = 1;
-  ISTEP = FSTEP = 1;
-  LITHYD = 1;
-  RESFAC = 1.0e-3f;
-  clear_sweep_verdicts();
-  for (int iz = 1; iz <= 2; ++iz) {
-    prepare_slab(iz, 1.0f, 2.0f, 0.0f);
-    ITHY = 1;
-    FLUX(1, 9);
-    FLUX(2, 9);
-  }
-  const VariableVerdict* p1 = sweep_verdict(1);
-  ASSERT_NE(p1, nullptr);
-  EXPECT_FLOAT_EQ(p1->bound, 2.0f * 2.0f * 0x1p-23f * 8.0f / RESFAC);
 }
 
 }  // namespace

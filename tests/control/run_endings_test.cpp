@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "assembly/sweep_verdicts.hpp"
 #include "support/application_cases.hpp"
 #include "support/body_fitted_cases.hpp"
 #include "support/builtin_cases.hpp"
@@ -29,6 +30,7 @@ namespace {
 struct Ending {
   SolverRun run;
   std::vector<std::string> printed;
+  std::string result;  // the printed output
   int last_sweep = 0;  // "ENDED AT ISWEEP=" of the screen
 };
 
@@ -38,7 +40,8 @@ Ending run_to_its_end(const BrxdatFile& file, const CaseFiles& files = {}) {
   dir.write_brxdat(file);
   Ending e;
   e.run = run_solver(dir, 120);
-  e.printed = ending_lines(dir.read_file("result"));
+  e.result = dir.read_file("result");
+  e.printed = ending_lines(e.result);
   EXPECT_EQ(ending_lines(e.run.out), e.printed) << "the screen unit shows the same ending";
   if (const size_t at = e.run.out.find("ENDED AT ISWEEP="); at != std::string::npos)
     e.last_sweep = std::atoi(e.run.out.c_str() + at + 16);
@@ -56,13 +59,13 @@ double largest_ratio(const std::string& line) {
 }
 
 // The lid cavity on 8 x 8: converged with every ratio below 1. The thin plate (examples/
-// thin_plate) settles with its heat flows exact, its H1 ratio at 11, some 20 times the precision
-// bound of its flow total (the plate's surface temperatures lag a pass): stopped because the
-// residuals stopped changing. Frozen by a false time step of 1E-20 s on U1 and V1 and a pressure
-// correction without iterations (LITER 0), the cavity's lid moves nothing: the velocities' cells
-// count as fixed, the continuity residual of their initial values stays some 1600 times its
-// reference, a million times its precision bound, and the run stops on the stalled ratio from
-// the tenth part of LSWEEP on: it says that it did not converge, naming P1.
+// thin_plate) settles with its heat flows exact, its H1 residual below the round-off floor of its
+// terms (conductances times temperatures near 350), which SELREF's reference (1E-5 of the heat
+// flow per cell) lies below: converged to the precision of the field store, its ratio over that
+// floor below 1. Frozen by a false time step of 1E-20 s on U1 and V1 and a pressure correction
+// without iterations (LITER 0), the cavity's lid moves nothing: the velocities' cells count as fixed, the continuity residual stays some 1600 times its
+// reference, a million times its floor, and the run stops on the stalled ratio from the tenth
+// part of LSWEEP on: it says that it did not converge, naming P1.
 TEST(RunEndings, ASteadyRunSaysWhetherItConvergedOrItsResidualsStoppedChanging) {
   BrxdatFile frozen = lid_cavity(8);
   for (const char* v : {"U1", "V1"}) frozen.run(1).variable(v).set("DTFALS", 1.0e-20);
@@ -77,7 +80,7 @@ TEST(RunEndings, ASteadyRunSaysWhetherItConvergedOrItsResidualsStoppedChanging) 
   Case cases[] = {
       {"the 8 x 8 cavity", lid_cavity(8), {}, "Converged in%s: every residual ratio below 1", ""},
       {"the thin plate", thin_plate(), thin_plate_files(),
-       "Stopped in%s because the residuals stopped changing", "H1"},
+       "Converged in%s to the precision of the field store", "H1"},
       {"the frozen 8 x 8 cavity", frozen, {},
        "Not converged in%s: the residuals stopped changing", "P1"}};
   for (Case& c : cases) {
@@ -94,8 +97,10 @@ TEST(RunEndings, ASteadyRunSaysWhetherItConvergedOrItsResidualsStoppedChanging) 
     EXPECT_EQ(e.printed[0], first);
     if (largest.empty()) continue;
     EXPECT_TRUE(e.printed[1].ends_with(" of " + largest)) << e.printed[1];
-    EXPECT_GT(largest_ratio(e.printed[1]), 1.0) << e.printed[1];
-    if (largest != "P1") continue;
+    if (largest != "P1") {
+      EXPECT_LT(largest_ratio(e.printed[1]), 1.0) << e.printed[1];
+      continue;
+    }
     // The frozen cavity's ratio is constant: the stall rule holds from the tenth part of LSWEEP on.
     EXPECT_LE(e.last_sweep, lsweep / 10 + 2);
     EXPECT_GT(largest_ratio(e.printed[1]), 1000.0) << e.printed[1];
@@ -199,11 +204,11 @@ double largest_velocity_difference(const CaseResult& a, const CaseResult& b) {
 // The cavity on 32 x 32 asked for RESFAC 1E-5: RESFAC/NXNYNZ of the flow total is 1E-8, a tenth
 // of what single precision holds, and before the field store's precision was recognised the run
 // went to its 3000 sweeps ("Not converged", U1 and V1 at ratios 8.6 and 10.4, its fields long
-// settled). Now it ends by the test, at the precision of the field store, with a largest ratio
-// above 1 but within two ulps of the flow total (2 x 2^-23 x 1024 / 1E-5 = 24). Its fields are
-// the limit of the same cavity converged with every ratio below 1 at ever smaller RESFAC: within
-// 8E-5 of the lid speed of the run at 1E-2, 8E-6 of that at 1E-3 (measured); the bounds allow
-// 2.5 times that, and the closer run must be the tighter one.
+// settled). Now it ends by the test, at the precision of the field store: its references are
+// raised to the round-off floors of the residuals, and the ratios over them, as the table prints
+// them, lie below 1. Its fields are the limit of the same cavity converged with every ratio below
+// 1 at ever smaller RESFAC: within 8E-5 of the lid speed of the run at 1E-2, 8E-6 of that at 1E-3
+// (measured); the bounds allow 2.5 times that, and the closer run must be the tighter one.
 TEST(RunEndings, AResidualAtTheFieldStoresPrecisionEndsTheRun) {
   constexpr int n = 32;
   auto cavity = [](double resfac) {
@@ -216,8 +221,9 @@ TEST(RunEndings, AResidualAtTheFieldStoresPrecisionEndsTheRun) {
   ASSERT_EQ(lines.size(), 2u) << precise.print_out;
   EXPECT_EQ(lines[0], "Converged in" + sweeps_text(precise.last_sweep) +
                           " to the precision of the field store");
-  EXPECT_GT(largest_ratio(lines[1]), 1.0);
-  EXPECT_LT(largest_ratio(lines[1]), 24.0);
+  EXPECT_LT(largest_ratio(lines[1]), 1.0);
+  EXPECT_NE(precise.print_out.find(" resref raised to the round-off floor of the field store for"),
+            std::string::npos);
   EXPECT_LT(precise.last_sweep, 1000);
   double previous = 1.0;
   for (const double resfac : {1.0e-2, 1.0e-3}) {
@@ -286,11 +292,11 @@ TEST(RunEndings, ATransientRunCountsItsTimeStepsByTheirEnding) {
 // Runs that cannot converge end without a word of convergence: the Cartesian-velocity bend with
 // its pressure correction added whole (it piles up and diverges within some twenty sweeps) stops
 // on values that are not finite; the insulated slab heated throughout has no steady state, and
-// its residual, the heat it cannot lose, stays what it is: it stops on the stalled ratio (from
-// the tenth part of LSWEEP on), far above its precision bound, and says it did not converge. So
-// it does with a fixed residual reference (SELREF off, 1E-3 W), its ratio that of the whole 1 W:
-// the flow total that bounds the round-off is summed all the same (before, such a stall read
-// "Stopped in ... because the residuals stopped changing").
+// its residual, the heat it cannot lose, stays what it is: 1 W, its cells' residuals all of one
+// sign. Its temperatures climb sweep by sweep, and the round-off floor of their conductances with
+// them, till the residual lies below the floor; but it is an imbalance, not round-off: the run
+// stops on the stalled residual (from the tenth part of LSWEEP on) and says it did not converge.
+// So it does with a fixed residual reference (SELREF off, 1E-3 W).
 TEST(RunEndings, ARunThatCannotConvergeNeverReadsAsConverged) {
   BrxdatFile unrelaxed = ccv_bend();
   unrelaxed.run(1).variable("P1").set("DTFALS", 1.0e4);
@@ -304,11 +310,10 @@ TEST(RunEndings, ARunThatCannotConvergeNeverReadsAsConverged) {
     BrxdatFile file;
     CaseFiles files;
     int exit_status;
-    double least_ratio = 0.0;  // of the stalled run
   };
   const Case cases[] = {{"the unrelaxed bend", unrelaxed, ccv_bend_files(), 1},
-                        {"the insulated heated slab", insulated, {}, 0, 1.0e5},
-                        {"the same with a fixed reference", insulated_fixed, {}, 0, 999.0}};
+                        {"the insulated heated slab", insulated, {}, 0},
+                        {"the same with a fixed reference", insulated_fixed, {}, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const Ending e = run_to_its_end(c.file, c.files);
@@ -323,7 +328,10 @@ TEST(RunEndings, ARunThatCannotConvergeNeverReadsAsConverged) {
     ASSERT_EQ(e.printed.size(), 2u) << e.run.out;
     EXPECT_EQ(e.printed[0], "Not converged in" + sweeps_text(e.last_sweep) +
                                 ": the residuals stopped changing");
-    EXPECT_GT(largest_ratio(e.printed[1]), c.least_ratio) << e.printed[1];
+    EXPECT_LE(e.last_sweep, 3000 / 10 + 2 * SETTLING_SWEEPS);
+    EXPECT_TRUE(e.printed[1].ends_with(" of H1")) << e.printed[1];
+    // The table prints as residual the heat the slab cannot lose: its source's 1 W.
+    EXPECT_NEAR(last_residual_table(e.result).at("H1").sum, 1.0, 1.0e-3);
   }
 }
 

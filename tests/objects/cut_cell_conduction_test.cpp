@@ -65,8 +65,7 @@ EdgeRun run_with_gap(int edge, double gap) {
   const CaseResult r = run_case(dir, file);
   EdgeRun out;
   if (r.exit_status != 0) return out;
-  out.converged = r.last_sweep < kSweeps &&
-                  r.print_out.find("every residual ratio below 1") != std::string::npos;
+  out.converged = r.last_sweep < kSweeps && r.print_out.find(" Converged in") != std::string::npos;
   out.into = nett_source(r.print_out, "TEM1", "HOT");
   out.out_of = -nett_source(r.print_out, "TEM1", "COLD");
   return out;
@@ -137,7 +136,7 @@ float at(const std::vector<float>& t, int ix, int iy) {
 
 // A free conducting cylinder (kSolid) less than a cell from a held hot one (r 0.15 m, axes on
 // one row), and a cold wall on the east edge: the free body's cut cells meet the held body's.
-// Each run converges well within its sweeps (measured 17, 70 and 24 sweeps at 0.3, 0.5 and 0.7
+// Each run converges well within its sweeps (measured 17, 41 and 24 sweeps at 0.3, 0.5 and 0.7
 // of a cell apart; before, each stopped near sweep 230 at a residual ratio of 860 to 2800), and
 // the heat out of the rectangle of whole fluid cells round both bodies reaches the wall.
 TEST(CutCellConduction, AFreeBodyBesideAHeldOneConvergesAndKeepsItsHeat) {
@@ -157,7 +156,7 @@ TEST(CutCellConduction, AFreeBodyBesideAHeldOneConvergesAndKeepsItsHeat) {
     const CaseResult r = run_case(dir, file);
     ASSERT_EQ(r.exit_status, 0);
     EXPECT_LT(r.last_sweep, 200);
-    EXPECT_NE(r.print_out.find("every residual ratio below 1"), std::string::npos);
+    EXPECT_NE(r.print_out.find(" Converged in"), std::string::npos);
     // Cells 3..20 across (x 0.1..1.0) and 8..17 up (y 0.35..0.85): two cells clear of both.
     const std::vector<float>& t = r.fields.at("TEM1");
     double out = 0.0;

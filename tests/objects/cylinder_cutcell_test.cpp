@@ -101,12 +101,12 @@ TEST(CylinderCutCell, ExampleOnThreeSlabsGivesItsTwoDimensionalAnswerEitherWay) 
 
 // The cylinder at Re 40 on 19 773 cells (D/h 20 around the body, growing by at most 1.1
 // outside), its residual references formed from the flow totals (SELREF, RESFAC 1E-3): the test
-// asks for 1E-3/19773 = 5E-8 of the flow total per cell, less than single precision holds; the
-// streamwise velocity's ratio floors near 1.2 ulps of its flow total, the cross-stream one's
-// near the momentum's. Before the field store's precision was recognised the run made its 3000
-// sweeps ("Not converged", V1 at 65, 20 s); it now ends by the test, converged to the precision
-// of the field store, at sweep 857 (some 7 s), with L/D 2.312 and Cd 1.553 as at 1000 sweeps:
-// within 10 % of Dennis and Chang's 2.35 and 3 % of their 1.52. The optimised build only.
+// asks for 1E-3/19773 = 5E-8 of the flow total per cell, less than single precision holds, and
+// the references are raised to the round-off floors of the residuals (the cross-stream velocity
+// takes the momentum's, the streamwise one's). Before the field store's precision was recognised
+// the run made its 3000 sweeps ("Not converged", V1 at 65, 20 s); it now ends by the test,
+// converged to the precision of the field store, at sweep 1018 (some 9 s), with L/D and Cd within
+// 10 % of Dennis and Chang's 2.35 and 3 % of their 1.52. The optimised build only.
 TEST(CylinderCutCell, FineGridConvergesByItsTestToThePublishedDrag) {
   if (kTimeLimitFactor > 1.0) GTEST_SKIP() << "some 20 000 cells for 900 sweeps";
   const CylinderGrid grid{.per_diameter = 20, .growth = 1.1};

@@ -62,21 +62,28 @@ double nett_source(const std::string& print_out, const std::string& variable,
              : std::atof(print_out.c_str() + print_out.find('=', found) + 1);
 }
 
-std::map<std::string, double> last_residual_ratios(const std::string& print_out) {
-  std::map<std::string, double> ratios;
+std::map<std::string, ResidualRow> last_residual_table(const std::string& print_out) {
+  std::map<std::string, ResidualRow> rows;
   const size_t at = print_out.rfind("Whole-field residuals before solution");
-  if (at == std::string::npos) return ratios;
+  if (at == std::string::npos) return rows;
   std::istringstream table(print_out.substr(at));
   std::string line;
-  for (int k = 0; k < 3 && std::getline(table, line); ++k) {
+  // The heading's lines (two, or three with SELREF's RESFAC), up to the column line.
+  while (std::getline(table, line) && line.find("(res sum)/resref") == std::string::npos) {
   }
   while (std::getline(table, line)) {
     std::istringstream row(line);
     std::string name;
-    double resref = 0.0, ratio = 0.0;
-    if (!(row >> name >> resref >> ratio)) break;
-    ratios[name] = ratio;
+    ResidualRow r;
+    if (!(row >> name >> r.reference >> r.ratio >> r.sum)) break;
+    rows[name] = r;
   }
+  return rows;
+}
+
+std::map<std::string, double> last_residual_ratios(const std::string& print_out) {
+  std::map<std::string, double> ratios;
+  for (const auto& [name, row] : last_residual_table(print_out)) ratios[name] = row.ratio;
   return ratios;
 }
 

@@ -41,8 +41,13 @@ CaseResult run_case(const BrxdatFile& file, const CaseFiles& files,
 double nett_source(const std::string& print_out, const std::string& variable,
                    const std::string& patch);
 
-// The residual ratios of the last "Whole-field residuals before solution" table of a printed
-// output, by variable name; empty when there is none.
+// The rows of the last "Whole-field residuals before solution" table of a printed output, by
+// variable name (empty when there is none): the reference the ratio is judged against, the ratio
+// and the residual sum. And its ratios alone.
+struct ResidualRow {
+  double reference = 0.0, ratio = 0.0, sum = 0.0;
+};
+std::map<std::string, ResidualRow> last_residual_table(const std::string& print_out);
 std::map<std::string, double> last_residual_ratios(const std::string& print_out);
 
 // How often a printed output says "sweeping terminated before lsweep": once for every printed

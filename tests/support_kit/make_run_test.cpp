@@ -123,7 +123,8 @@ TEST(MakeRun, RunCaseNeverCallsAStalledRunConverged) {
   const std::string said = lines[lines.size() - 2];
   const std::string start = "The run stopped at sweep " + sweep +
                             " because its residuals stopped changing far above the precision of "
-                            "the field store; it did not converge (largest residual ratio ";
+                            "the field store, or with its balance short of it; it did not converge "
+                            "(largest residual ratio ";
   EXPECT_TRUE(said.starts_with(start)) << said;
   EXPECT_TRUE(said.ends_with(" of P1).")) << said;
   EXPECT_GT(std::atof(said.c_str() + std::min(said.size(), start.size())), 1000.0) << said;

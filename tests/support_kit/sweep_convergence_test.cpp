@@ -1,6 +1,6 @@
 // When a steady run stops on its own: after the first sweep, when every solved variable either
-// has its residual ratio below 1 or, from the tenth part of the sweeps on, a smoothed residual
-// that has stopped changing. Whole runs of the laminar cases, their residual ratios printed at
+// has its residual ratio below 1 or, from the tenth part of the sweeps on, a residual that has
+// stopped changing. Whole runs of the laminar cases, their residual ratios printed at
 // every sweep (or every few) and read back from the window output.
 #include <gtest/gtest.h>
 
@@ -63,34 +63,35 @@ ConvergenceRun run_to_convergence(const BrxdatFile& file, const CaseFiles& files
   return r;
 }
 
-// The thin plate of the example (examples/thin_plate), its ratios printed every 10 sweeps: H1's
-// ratio settles near 11 (the plate's surface temperatures lag a pass) and never comes below 1.
-// The fields stop changing: from some sweep on, every printed ratio stays the same to its last
-// digit, and the run must stop within some ten prints of that (the smoothed residual closes on a
-// constant by a tenth of the gap a sweep, and a relative change below 1E-5 no longer holds the
-// run back: some 90 sweeps after a last step of a fifth), not run to LSWEEP; and say that it
-// stopped so, naming H1's ratio, not that it converged.
-TEST(SweepConvergence, StalledResidualsNoLongerHoldTheRunBack) {
-  constexpr int kEvery = 10;
-  BrxdatFile file = thin_plate();
+// The plane channel of the example with the residual references that SELREF forms, RESFAC 1E-3:
+// the references of U1 and V1 lie below the round-off floors of their summed residuals and are
+// raised to them; their ratios then come near 1 and hold there, jittering in their last digits.
+// The run must end once they have settled (within some hundred sweeps of it), not run on towards
+// LSWEEP; and say that it converged to the precision of the field store, naming the largest
+// ratio of its last print, below 1.
+TEST(SweepConvergence, ResidualsSettledAtTheirFloorEndTheRun) {
+  constexpr int kLsweep = 3000, kEvery = 10;
+  BrxdatFile file = plane_channel();
+  file.run(1).set("SELREF", true).set("RESFAC", 1.0e-3).set("LSWEEP", kLsweep);
   file.run(1).set("TSTSWP", kEvery);
-  const int lsweep = file.run(1).get_integer("LSWEEP");
-  const ConvergenceRun r = run_to_convergence(file, thin_plate_files());
+  const ConvergenceRun r = run_to_convergence(file);
   EXPECT_EQ(r.exit_status, 0);
-  ASSERT_GE(r.prints.size(), 3u);
-  EXPECT_LT(r.last_sweep, lsweep) << "the run went on to LSWEEP";
-  EXPECT_GT(std::stof(r.prints.back().ratio.at("H1")), 1.0f) << "H1 stalls above 1";
-  // The first print from which the ratios no longer change.
-  size_t still = r.prints.size() - 1;
-  while (still > 0 && r.prints[still - 1].ratio == r.prints.back().ratio) --still;
-  EXPECT_LE(still + 2, r.prints.size()) << "the run stopped while its ratios still changed";
-  EXPECT_LE(r.last_sweep - r.prints[still].sweep, 10 * kEvery)
-      << "stationary from sweep " << r.prints[still].sweep << ", stopped at " << r.last_sweep;
+  ASSERT_GE(r.prints.size(), 4u);
+  EXPECT_LT(r.last_sweep, kLsweep / 2) << "the run went on towards LSWEEP";
+  const RatioPrint& last = r.prints.back();
+  for (const char* name : {"U1", "V1"}) {
+    // Near 1 and held there over its last three prints (thirty sweeps).
+    const float ratio = std::stof(last.ratio.at(name));
+    EXPECT_LT(ratio, 1.5f) << name;
+    for (size_t k = r.prints.size() - 3; k < r.prints.size(); ++k)
+      EXPECT_NEAR(std::stof(r.prints[k].ratio.at(name)), ratio, 0.3f * ratio) << name << " at " << r.prints[k].sweep;
+  }
   ASSERT_EQ(r.ending.size(), 2u);
-  EXPECT_TRUE(r.ending[0].starts_with("Stopped in") &&
-              r.ending[0].ends_with("because the residuals stopped changing"))
+  EXPECT_TRUE(r.ending[0].starts_with("Converged in") &&
+              r.ending[0].ends_with("to the precision of the field store"))
       << r.ending[0];
-  EXPECT_EQ(r.ending[1], "Largest residual ratio  " + r.prints.back().ratio.at("H1") + " of H1");
+  EXPECT_TRUE(r.ending[1].starts_with("Largest residual ratio")) << r.ending[1];
+  EXPECT_LT(std::stof(r.ending[1].substr(22, 11)), 1.0f) << r.ending[1];
 }
 
 // The lid cavity on 32 x 32: its residuals fall to the references (RESFAC 1E-2), steadily but

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "assembly/sweep_verdicts.hpp"
 #include "bfc/geometry_storage.hpp"
 #include "control/constant_tables.hpp"
 #include "control/env/file_references.hpp"
@@ -357,7 +358,13 @@ void LASTSW() {
   for (int32_t k = 1; k <= NSOL; ++k) {
     const int32_t n = NSLVAR(k);
     const float ratio = TTRSOF(n);
-    if (ratio >= 1.0f) t.GCONV = false;
+    // As the sweep test judged it: a ratio below 1 over a reference raised to the round-off
+    // floor passes only once the residual has settled there.
+    const VariableVerdict* v = sweep_verdict(n);
+    const bool converged = v != nullptr ? v->verdict == SweepVerdict::below_one ||
+                                              v->verdict == SweepVerdict::at_precision
+                                        : ratio < 1.0f;
+    if (!converged) t.GCONV = false;
     if (t.DBGON) {
       tracker_line(t.LUTRK1,
                    recio::format_text("(A,I4,1P,E12.4,L3)",

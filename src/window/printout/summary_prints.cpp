@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "assembly/sweep_verdicts.hpp"
 #include "control/startup_words.hpp"
 #include "models/radiation/radiation_words.hpp"
 #include "models/two_phase/interphase_coupling.hpp"
@@ -153,12 +154,22 @@ void residual_table() {
     WRTX40("with resref values set by the user");
   }
   print_record("  variable   resref  (res sum)/resref  (res sum)");
+  // The ratios the time step ends by, each with the reference the sweep test judged it against:
+  // RESREF, or the residual's round-off floor where RESREF lies below it. Once the test has held,
+  // those of the sweep in which it held (the last sweep, which solves and prints the fields,
+  // measures its own), so that the table and the run's ending agree.
+  std::string lifted;
   for (int32_t k = 1; k <= NSOL; ++k) {
     const int32_t n = NSLVAR(k);
     if (!LOWFR(n)) continue;
-    const float r = PARAB ? STRSOF(n) : TTRSOF(n);
-    print_formatted("(5X,A4,1P2E12.3,3X,1PE12.3)", {NAME[n].view(), RESREF[n], r, r * RESREF[n]});
+    const VariableVerdict* v = PARAB ? nullptr : ending_verdict(n);
+    const float reference = v != nullptr ? v->reference : RESREF[n];
+    const float r = v != nullptr ? v->ratio : PARAB ? STRSOF(n) : TTRSOF(n);
+    print_formatted("(5X,A4,1P2E12.3,3X,1PE12.3)", {NAME[n].view(), reference, r, r * reference});
+    if (v != nullptr && v->lifted) lifted += " " + NAME[n].str();
   }
+  if (!lifted.empty())
+    print_record(" resref raised to the round-off floor of the field store for" + lifted);
   if (DTFALS[2] != SARAH_OFF) relaxation_report();
   if (DEBUG && ALLSLB) {
     WRBLNK();

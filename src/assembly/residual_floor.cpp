@@ -1,0 +1,161 @@
+// The round-off floors of the residuals and the references the sweep test judges them against.
+#include "assembly/residual_floor.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "control/main_loop_words.hpp"
+#include "rundata/blocks.hpp"
+#include "rundata/layout/layout_state.hpp"
+#include "rundata/layout/layout_tables.hpp"
+#include "rundata/layout/work_array.hpp"
+#include "rundata/run_state.hpp"
+#include "rundata/standard_variables.hpp"
+#include "util/access/variable_lookup.hpp"
+#include "util/access/flag_bits.hpp"
+#include "util/slab/slab_words.hpp"
+
+namespace braxo {
+namespace {
+
+// Per run: cleared at the start of its solution. Sums in double: a sweep adds up as many terms as
+// the grid has links, and the total must not lose the small slabs to the large ones.
+struct Terms {
+  double all = 0.0, own = 0.0;  // every term; those not shared by a link
+};
+Terms slab_terms[MAX_NPHI + 1];
+Terms sweep_terms[MAX_NPHI + 1];
+struct Floors {
+  float residual = 0.0f, settled_level = 0.0f, balance = 0.0f;
+};
+Floors floors[MAX_NPHI + 1];
+
+bool known(int32_t n) { return n >= 1 && n <= MAX_NPHI; }
+
+bool counted(const float* ap, int32_t i, float limit, bool only31) {
+  return ap[i] < limit && !(only31 && LZB31(i));
+}
+
+}  // namespace
+
+void clear_residual_floors() {
+  std::fill(std::begin(slab_terms), std::end(slab_terms), Terms{});
+  std::fill(std::begin(sweep_terms), std::end(sweep_terms), Terms{});
+  std::fill(std::begin(floors), std::end(floors), Floors{});
+}
+
+void start_slab_terms(int32_t n) {
+  if (known(n)) slab_terms[n] = Terms{};
+}
+
+void add_slab_terms(int32_t n, float magnitudes, bool shared) {
+  if (!known(n)) return;
+  slab_terms[n].all += magnitudes;
+  if (!shared) slab_terms[n].own += magnitudes;
+}
+
+void record_slab_terms(int32_t n, bool first) {
+  if (!known(n)) return;
+  if (first) sweep_terms[n] = Terms{};
+  sweep_terms[n].all += slab_terms[n].all;
+  sweep_terms[n].own += slab_terms[n].own;
+}
+
+void complete_floor(int32_t n) {
+  if (!known(n)) return;
+  const float floor = static_cast<float>(FIELD_STORE_EPSILON * sweep_terms[n].all);
+  set_floor(n, floor, WELL_BELOW_FLOOR * floor,
+            static_cast<float>(FIELD_STORE_EPSILON * sweep_terms[n].own));
+}
+
+void set_floor(int32_t n, float floor) { set_floor(n, floor, WELL_BELOW_FLOOR * floor, floor); }
+
+void set_floor(int32_t n, float floor, float settled_level, float balance_floor) {
+  if (known(n)) floors[n] = Floors{floor, settled_level, balance_floor};
+}
+
+// The floors variable n's residual is judged by: its own; for a velocity component, the largest
+// of its phase's solved components'. Momentum is one vector: round-off in the streamwise momentum
+// and the pressure moves the cross-stream component's residual as much, while that component's
+// own terms, its near-zero values, make a floor far below it.
+Floors judged_floors(int32_t n) {
+  if (!known(n)) return {};
+  Floors f = floors[n];
+  if (n < stdvar::U1 || n > stdvar::W2) return f;
+  // U1, V1, W1 are 3, 5, 7; the second phase's 4, 6, 8.
+  for (int32_t c = n % 2 == 1 ? stdvar::U1 : stdvar::U2; c <= stdvar::W2 && c <= NPHI; c += 2) {
+    if (!LSOLVD(c)) continue;
+    f.residual = std::max(f.residual, floors[c].residual);
+    f.settled_level = std::max(f.settled_level, floors[c].settled_level);
+  }
+  return f;
+}
+
+float residual_floor(int32_t n) { return judged_floors(n).residual; }
+
+float settled_level(int32_t n) { return judged_floors(n).settled_level; }
+
+float balance_floor(int32_t n) { return known(n) ? floors[n].balance : 0.0f; }
+
+float lifted_reference(int32_t n) {
+  if (!known(n) || !(RESREF[n] > 0.0f)) return known(n) ? RESREF[n] : 0.0f;
+  return std::max(RESREF[n], residual_floor(n));
+}
+
+SlabTerms slab_term_magnitudes(int32_t phi, float shift, const PressureTerms& force, int32_t ap,
+                               float limit, bool only31, int32_t weight, int32_t residual) {
+  const float* v = slab::store(phi);
+  const float* a = slab::store(ap);
+  const float* w = weight > 0 ? slab::store(weight) : nullptr;
+  const float* r = w != nullptr ? slab::store(residual) : nullptr;
+  const float* an = KAN > 0 ? slab::store(KAN) : nullptr;
+  const float* as = KAS > 0 ? slab::store(KAS) : nullptr;
+  const float* ae = KAE > 0 ? slab::store(KAE) : nullptr;
+  const float* aw = KAW > 0 ? slab::store(KAW) : nullptr;
+  // The high and low neighbours are the same cell NFM words on and back, where those slabs exist.
+  const bool z_links = NZ > 1 && !PARAB;
+  const float* ah = z_links && IZ < NZ && KAH > 0 ? slab::store(KAH) : nullptr;
+  const float* al = z_links && IZ > 1 && KAL > 0 ? slab::store(KAL) : nullptr;
+  const float* area = force.area > 0 ? slab::store(force.area) : nullptr;
+  const float* p = area != nullptr ? slab::store(force.p) : nullptr;
+  const int32_t wrap = (NX - 1) * NY;  // from the first column to the last (x-cyclic)
+  double sum = 0.0, within = 0.0, beyond = 0.0;
+  for (int32_t ix = 1; ix <= NX; ++ix) {
+    for (int32_t iy = 1; iy <= NY; ++iy) {
+      const int32_t i = iy + (ix - 1) * NY;
+      if (!counted(a, i, limit, only31)) continue;
+      // At an edge without a neighbour the link is a wall's or nothing: the cell's own value.
+      const int32_t north = iy < NY ? i + 1 : i;
+      const int32_t east = ix < NX ? i + NY : XCYCLE ? i - wrap : i;
+      const int32_t west = ix > 1 ? i - NY : XCYCLE ? i + wrap : i;
+      const float own = std::fabs(v[i] + shift);
+      auto link = [&](const float* c, int64_t j) { return std::fabs(c[i]) * (std::fabs(v[j] + shift) + own); };
+      float s = 0.0f;
+      if (an != nullptr) s += link(an, north);
+      if (as != nullptr) s += link(as, iy > 1 ? i - 1 : i);
+      if (ae != nullptr) s += link(ae, east);
+      if (aw != nullptr) s += link(aw, west);
+      if (ah != nullptr) s += link(ah, int64_t{i} + NFM);
+      if (al != nullptr) s += link(al, int64_t{i} - NFM);
+      if (area != nullptr) {
+        int64_t j = i;
+        if (force.ndir == 1) j = north;
+        if (force.ndir == 3) j = east;
+        if (force.ndir == 5 && z_links && IZ < NZ) j = int64_t{i} + NFM;
+        s += std::fabs(area[i]) * (std::fabs(p[i]) + std::fabs(p[j]));
+      }
+      sum += s;
+      if (w != nullptr) {
+        const float round_off = FIELD_STORE_EPSILON * s;
+        if (std::fabs(r[i]) <= round_off) {
+          within += std::fabs(w[i] * r[i]);
+        } else {
+          beyond += std::fabs(w[i]) * round_off;
+        }
+      }
+    }
+  }
+  return {static_cast<float>(sum), static_cast<float>(within), static_cast<float>(beyond)};
+}
+
+}  // namespace braxo

@@ -1,0 +1,92 @@
+// The round-off floor of each residual, measured from its own equation, and the reference the
+// sweep test judges the residual against.
+//
+// A residual sums what each cell's equation leaves unbalanced. Every term of a cell's equation (a
+// link's coefficient times a value, a transient term, a pressure force, a source, a face's mass
+// flow) is held in single precision, so no field brings the residual below about the field
+// store's epsilon times the magnitudes of those terms. The floor of a residual is that: epsilon
+// (2^-23) times the sum over the counted cells (those not held by a fixing coefficient) of the
+// magnitudes of the terms the residual adds up. It follows the equation, not the flows: it is
+// large where a plate conducts a small heat flow between large temperatures or a still fluid
+// holds a large pressure, small where the values are small.
+//
+// A reference (RESREF as the user gives it, or as SELREF forms it from RESFAC) that lies below
+// the floor asks for more than the field store holds. The sweep test then judges the residual
+// against the floor: the residual ratio, printed and judged alike, is the residual sum over the
+// larger of the two (sweep_verdicts.hpp).
+//
+// The floor is summed over the slabs of each sweep (the iterations the residual ratio counts)
+// and is complete at the variable's last slab of the last domain; until then the sweep test reads
+// the floor of the sweep before. 0 means "not measured": a method whose residual is formed
+// elsewhere (a parabolic march, the collocated method) keeps the reference as given.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+
+namespace braxo {
+
+// The field store's epsilon: the spacing of single-precision values at 1.
+inline constexpr float FIELD_STORE_EPSILON = std::numeric_limits<float>::epsilon();
+
+// The term magnitudes of variable n's equation on the slab now being assembled: cleared at the
+// start of its assembly, added to by the stages that form its terms. Terms that a link shares
+// between two cells (`shared`) cancel in the sum of the cells' residuals, the variable's balance;
+// the others (transients, sources) stay in it.
+void start_slab_terms(int32_t n);
+void add_slab_terms(int32_t n, float magnitudes, bool shared = false);
+// Adds the slab's term magnitudes of variable n to its sweep total; `first` starts the total
+// afresh (the first slab of the first domain).
+void record_slab_terms(int32_t n, bool first);
+// The sweep total is complete: variable n's floor is epsilon times it.
+void complete_floor(int32_t n);
+// For the continuity and multi-block equations, which form their terms whole: variable n's
+// floors themselves (0: not measured): its residual's, the level a residual that has settled
+// without holding still must lie below to count as the field store's (default a tenth of the
+// floor), and its balance's (default the floor).
+void set_floor(int32_t n, float floor);
+void set_floor(int32_t n, float floor, float settled_level, float balance_floor);
+
+// The floor of variable n's residual, in the residual's units (0: not measured). A velocity
+// component is judged by the largest floor of its phase's solved components: momentum is one
+// vector, and the round-off of the streamwise momentum and the pressure moves a cross-stream
+// component's residual as much as its own.
+float residual_floor(int32_t n);
+// The level below which a settled residual of variable n is the field store's: a tenth of the
+// floor, which bounds the round-off of every term at once (settled fields measure about that);
+// for the continuity of one phase, a tenth of its flows' share and the whole of what the
+// velocities' residuals move.
+float settled_level(int32_t n);
+inline constexpr float WELL_BELOW_FLOOR = 0.1f;
+// The round-off floor of variable n's balance, the signed sum of its cells' residuals: epsilon
+// times the magnitudes of the terms that do not cancel in that sum (0: not measured).
+float balance_floor(int32_t n);
+
+// The reference variable n's residual is judged against now: RESREF, or the latest floor where
+// RESREF lies below it (a RESREF of 0 or less stays: every slab counts as unconverged).
+float lifted_reference(int32_t n);
+
+// At the start of a run's solution: nothing measured.
+void clear_residual_floors();
+
+// The magnitudes of the terms of the slab equation that its stores give cell by cell: the links,
+// a_nb (|phi_nb + shift| + |phi_P + shift|) for the six links whose coefficient stores exist
+// (KAN..KAL, 0 where absent), `phi` the variable's slab (its high and low neighbours NFM words on
+// and back) and `shift` the datum a temperature carries (TEMP0, else 0); and for a staggered
+// velocity (area > 0) its pressure force, area (|P_P| + |P_neighbour|) along direction `ndir`
+// (1 north, 3 east, 5 high) of the pressure slab `p`. A cell counts when ap < limit and, with
+// `only31`, its flag bit 31 is clear. With a slab store `weight` (0: none), the sums over the
+// cells of the weight times the cell's residual in the slab store `residual` where that lies
+// within the round-off of the cell's terms (epsilon times their magnitudes: `within`), and times
+// that round-off where the residual lies beyond it (`beyond`).
+struct PressureTerms {
+  int32_t area = 0, p = 0, ndir = 0;
+};
+struct SlabTerms {
+  float sum = 0.0f;
+  float within = 0.0f, beyond = 0.0f;
+};
+SlabTerms slab_term_magnitudes(int32_t phi, float shift, const PressureTerms& force, int32_t ap,
+                               float limit, bool only31, int32_t weight, int32_t residual);
+
+}  // namespace braxo
