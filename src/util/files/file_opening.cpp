@@ -261,10 +261,12 @@ int open_reference(int32_t REF, int32_t& STATUS, bool whole) {
                          direct(recl, READ_ONLY));
       break;
     case 13:
-      STATUS = open_file(unit, path, FileStatus::Scratch, FileForm::Unformatted, direct(recl));
-      break;
     case 16:
-      STATUS = open_file(unit, path, FileStatus::Scratch, FileForm::Formatted, direct(recl));
+      // A scratch file is made in the temporary directory under a name of its own, whatever the
+      // reference's name: a failure names the file that was tried.
+      path = recio::scratch_file_pattern();
+      STATUS = open_file(unit, path, FileStatus::Scratch,
+                         kind == 13 ? FileForm::Unformatted : FileForm::Formatted, direct(recl));
       break;
     case 14:
       STATUS = open_file(unit, path, FileStatus::Old, FileForm::Unformatted, READ_ONLY);
