@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <signal.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +21,7 @@
 #include "support/case_directory.hpp"
 #include "support/laminar_cases.hpp"
 #include "support/run_solver.hpp"
+#include "support/tmpfs_mount.hpp"
 
 namespace braxo::testing_support {
 namespace {
@@ -38,8 +38,6 @@ std::string file_text(const std::string& path) {
 }
 
 // ---- Users and mounts --------------------------------------------------------------------------
-
-bool running_as_root() { return geteuid() == 0; }
 
 // The unprivileged user the tests run the solver as when they run as root.
 std::pair<uid_t, gid_t> nobody() {
@@ -78,38 +76,6 @@ void give_to_unprivileged_user(const std::string& path) {
   const auto [uid, gid] = nobody();
   ASSERT_EQ(chown(path.c_str(), uid, gid), 0) << path << ": " << std::strerror(errno);
 }
-
-// A tmpfs mounted over a directory for the length of a test; unmounted again at its end.
-class TmpfsMount {
- public:
-  TmpfsMount(const std::string& path, const std::string& options) : path_(path) {
-    fs::create_directories(path);
-    if (mount("tmpfs", path.c_str(), "tmpfs", 0, options.c_str()) == 0) {
-      mounted_ = true;
-    } else {
-      error_ = std::strerror(errno);
-    }
-  }
-  ~TmpfsMount() {
-    if (mounted_) umount2(path_.c_str(), MNT_DETACH);
-  }
-  TmpfsMount(const TmpfsMount&) = delete;
-  TmpfsMount& operator=(const TmpfsMount&) = delete;
-
-  bool mounted() const { return mounted_; }
-  const std::string& error() const { return error_; }
-  // From now on nothing can be written there.
-  bool make_read_only() {
-    if (mount(nullptr, path_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0) return true;
-    error_ = std::strerror(errno);
-    return false;
-  }
-
- private:
-  std::string path_;
-  bool mounted_ = false;
-  std::string error_;
-};
 
 // ---- Cases -------------------------------------------------------------------------------------
 
