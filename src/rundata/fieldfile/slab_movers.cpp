@@ -172,21 +172,19 @@ void velocity_correction_records(int32_t iz, int32_t (&records)[6]) {
 namespace {
 
 // The slab stores of the d(vel)/dp blocks, in the order of velocity_correction_records.
-struct VelocityCorrectionStores {
-  int32_t l0[6] = {KDU, KDV, KDW, KDU2, KDV2, KDW2};
-};
+std::array<int32_t, 6> velocity_correction_stores() { return {KDU, KDV, KDW, KDU2, KDV2, KDW2}; }
 
 // Writes (mode 2) or reads slab iz's d(vel)/dp blocks from or into the slab stores.
 void move_velocity_correction_slab(int32_t mode, int32_t iz, int32_t unit) {
   int32_t records[6];
   velocity_correction_records(iz, records);
-  const VelocityCorrectionStores stores;
-  for (int j = 0; j < 6; ++j) {
+  const std::array<int32_t, 6> stores = velocity_correction_stores();
+  for (size_t j = 0; j < stores.size(); ++j) {
     if (records[j] < 0) continue;
     if (mode == 2) {
-      WRTFIX(unit, records[j], stores.l0[j], NXNY);
+      WRTFIX(unit, records[j], stores[j], NXNY);
     } else {
-      REDFIX(unit, records[j], stores.l0[j], NXNY);
+      REDFIX(unit, records[j], stores[j], NXNY);
     }
   }
 }
@@ -198,8 +196,7 @@ void DSKDVL(int32_t mode, int32_t izoff, int32_t unit) {
 }
 
 void start_velocity_correction_file(int32_t unit) {
-  const VelocityCorrectionStores stores;
-  for (const int32_t l0 : stores.l0)
+  for (const int32_t l0 : velocity_correction_stores())
     if (l0 > 0) FILLNXY(l0, RDAT[60]);
   for (int32_t iz = 1; iz <= NZ; ++iz) move_velocity_correction_slab(2, iz, std::abs(unit));
 }

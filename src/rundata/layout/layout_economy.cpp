@@ -65,8 +65,8 @@ void therefore(const char* text) {
   WRTX40(text);
 }
 
-// After the lines that name the variables a cut solves slab by slab: the words of the pass that
-// did not fit, with which a build keeps them whole-field.
+// The lines that name the variables a cut solves slab by slab, closed by the line that
+// introduces the words of the pass that did not fit: with those a build keeps them whole-field.
 std::vector<std::string> slab_wise_lines(std::vector<std::string> named) {
   if (!named.empty()) named.emplace_back("* kept whole-field by a larger F:");
   return named;
@@ -269,7 +269,7 @@ void complete_layout() {
   if (!INCORM) open_scratch_file(DEPENDENT_VARIABLES_REF, "file for dependent variables opened:  BRXCON ref 4");
   if (!INCORQ) {
     open_scratch_file(VELOCITY_COEFFICIENTS_REF, "file for d(vel)/dp storage opened:    BRXCON ref 8");
-    // The file is read only for the whole-field pressure correction.
+    // Only the whole-field pressure correction reads the file.
     if (WHOLEP) start_velocity_correction_file(IDAT[17]);
   }
   blok_field_in_core = INCORM;

@@ -415,7 +415,7 @@ void INDX() {
 
   if (!layout::economy_loop()) return;
   if (counting_past_work_array()) {
-    layout::report_too_small(words_taken());
+    layout::report_too_small(layout::marks.first_pass);
     return;
   }
   layout::complete_layout();

@@ -203,7 +203,8 @@ void FSHIFT(int32_t n, int32_t l) {
   // A removal that would reach into the guard words would write outside every block: refuse it
   // like a lack of room.
   const int64_t new_top = static_cast<int64_t>(NFTOT) + n;
-  if (new_top > NFMAX || new_top > NFDIM || static_cast<int64_t>(l) + n < NGUARD) {
+  const int64_t array_top = counting_past_work_array() ? past_count.wide_words - 1 : NFDIM;
+  if (new_top > NFMAX || new_top > array_top || static_cast<int64_t>(l) + n < NGUARD) {
     WRTX40("Size of F-array is not enough to insert");
     WRTX40(" the part requested form FSHIFT.");
     error_stop(1);
