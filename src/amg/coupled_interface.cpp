@@ -20,6 +20,7 @@
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/call_points.hpp"
+#include "rundata/layout/layout_state.hpp"
 #include "rundata/standard_variables.hpp"
 #include "solvers/solver_state.hpp"
 #include "util/access/named_data.hpp"
@@ -326,8 +327,12 @@ void make_solutions() {
     const int64_t words = cells * np * nc + 3 * cells * nv + length;
     if (words > most) most = words, largest = k;
   }
-  // A grid too large for the coupled stores stops here, naming the solution that asks for the
-  // most, before any store is made (the report of F's size follows).
+  // In three dimensions the coupled solutions read their equations from the whole-field
+  // coefficient stores and every slab of their fields, which the layout must then keep.
+  if (NZ > 1 && st.NMIGSL >= 1) whole_field_solution_kept = true;
+  // A grid too large for the coupled stores is named here, with the solution that asks for the
+  // most; the layout is then counted to its end past F, and the report of the words the whole
+  // layout needs stops the run.
   const int64_t need = matrix + 3 * vector + work;
   if (static_cast<int64_t>(NFTOT) + need > NFMAX) {
     WRBLNK();
@@ -335,8 +340,10 @@ void make_solutions() {
     WRTX40("= " + trimmed(solved_value(largest)) + " do not fit in F on this grid:");
     WRTX40("words needed " + std::to_string(need) + ", free " +
            std::to_string(std::max<int64_t>(NFMAX - static_cast<int64_t>(NFTOT), 0)));
-    FTOOSM(static_cast<int64_t>(NFTOT) + need, NFMAX);
-    return;
+    if (!room_for_store(static_cast<int64_t>(NFTOT) + need)) {
+      FTOOSM(static_cast<int64_t>(NFTOT) + need, NFMAX);
+      return;
+    }
   }
   make(st.amgl, matrix, "AMGL");
   make(st.xmgl, vector, "XMGL");

@@ -400,6 +400,10 @@ void slabs(int32_t l) {
 void domains(int32_t l) {
   const bool several = NUMDMN > 1;
   if (several) SCLDMN(INDVAR);
+  // The print switch of the main grid's last slab: an embedded grid refined along z ends its
+  // pass on a slab beyond the main grid's print window, which must not silence the sweep's
+  // summaries (residuals, nett sources) of the whole field.
+  Logical main_grid_noprin = NOPRIN;
   for (int32_t d = 1; d <= NUMDMN; ++d) {
     if (several) begin_domain_pass(d);
     first_phase_mark = LTPHS1(INDVAR);
@@ -420,10 +424,14 @@ void domains(int32_t l) {
     sweep_print = sweep_print && loop.printing;
     output_sweep = sweep_print;
     slabs(l);
+    if (d == 1) main_grid_noprin = NOPRIN;
   }
   // The main grid is the current domain between the domain passes (the whole-field solution, the
   // end of the sweep and the field dump read its sizes, the print-outs its patches and sources).
-  if (several) end_domain_passes();
+  if (several) {
+    end_domain_passes();
+    NOPRIN = main_grid_noprin;
+  }
 }
 
 // Solves variable v over the whole field and adds its increments in every domain.

@@ -1,10 +1,14 @@
 // The main program, the unit connection before the window exists, and the unit words of a run.
 #include "control/main_program.hpp"
 
+#include <cstring>
+#include <string>
+
 #include "multiblock/multiblock_data.hpp"
 
 #include "control/env/absent_hooks.hpp"
 #include "util/files/file_opening.hpp"
+#include "util/files/file_settings.hpp"
 #include "control/env/settings_files.hpp"
 #include "control/run_driver.hpp"
 #include "util/messages/startup_trace.hpp"
@@ -49,6 +53,20 @@ void rename_file(const RenamedFile& file, const Text4& setting) {
   FileReference* r = file_reference(file.ref);
   if (r == nullptr) return;
   r->name = setting == "QELM" ? file.saved_name : FixedText<48>(setting.view());
+}
+
+// The work array is mapped as the program starts (a memory limit can refuse it): without it no
+// run can be laid out, so the program stops before reading anything, naming the size and the
+// build setting that fixes it.
+[[noreturn]] void stop_without_work_array() {
+  const std::string words = std::to_string(NFDIM);
+  const std::string megabytes = std::to_string((int64_t{NFDIM} * 4 + 500000) / 1000000);
+  settings_stop({" The work array of " + words + " words (" + megabytes +
+                     " MB) could not be allocated:",
+                 " " + std::string(std::strerror(work_array_map_error())) + ".",
+                 " Its length is this build's setting BRAXO_NFDIM = " + words + ". Allow the",
+                 " program more memory (ulimit -v), or build it with a smaller work array:",
+                 " cmake -DBRAXO_NFDIM=<words> build/release; make"});
 }
 
 }  // namespace
@@ -113,6 +131,7 @@ int MAIN(int32_t NREQ) {
   int32_t status = 0;
   init_parallel_state(status);
 
+  if (F == nullptr) stop_without_work_array();
   // The work array cannot grow past its compiled length: a larger request gets the compiled one.
   work_array_length = NREQ >= 1 && NREQ <= NFDIM ? NREQ : NFDIM;
   NUMDOM = 1;  // NDM and NDMB are fixed at build time

@@ -41,8 +41,8 @@ bool within_f(int32_t l0, int64_t count) {
 int GXMAKE(int32_t& l0, int32_t n, std::string_view name) {
   {
     const ScopedWord block_length(NXNY, n);
-    if (static_cast<int64_t>(NFTOT) + n > NFMAX) {
-      const int64_t need = static_cast<int64_t>(NFTOT) + n;
+    const int64_t need = static_cast<int64_t>(NFTOT) + n;
+    if (!room_for_store(need)) {
       FTOOSM(need, NFMAX);
       l0 = 0;  // no block past NFMAX, whatever the stop did
       return 0;

@@ -4,7 +4,6 @@
 #include <errno.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +21,7 @@
 #include "support/field_dump.hpp"
 #include "support/laminar_cases.hpp"
 #include "support/run_solver.hpp"
+#include "support/tmpfs_mount.hpp"
 #include "support/unprivileged_runs.hpp"
 
 namespace braxo::testing_support {
@@ -37,40 +37,6 @@ std::string file_text(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
-
-// ---- Mounts -----------------------------------------------------------------------------------
-
-// A tmpfs mounted over a directory for the length of a test; unmounted again at its end.
-class TmpfsMount {
- public:
-  TmpfsMount(const std::string& path, const std::string& options) : path_(path) {
-    fs::create_directories(path);
-    if (mount("tmpfs", path.c_str(), "tmpfs", 0, options.c_str()) == 0) {
-      mounted_ = true;
-    } else {
-      error_ = std::strerror(errno);
-    }
-  }
-  ~TmpfsMount() {
-    if (mounted_) umount2(path_.c_str(), MNT_DETACH);
-  }
-  TmpfsMount(const TmpfsMount&) = delete;
-  TmpfsMount& operator=(const TmpfsMount&) = delete;
-
-  bool mounted() const { return mounted_; }
-  const std::string& error() const { return error_; }
-  // From now on nothing can be written there.
-  bool make_read_only() {
-    if (mount(nullptr, path_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0) return true;
-    error_ = std::strerror(errno);
-    return false;
-  }
-
- private:
-  std::string path_;
-  bool mounted_ = false;
-  std::string error_;
-};
 
 // ---- Cases -------------------------------------------------------------------------------------
 

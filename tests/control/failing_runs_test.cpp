@@ -62,12 +62,13 @@ TEST(FailingRuns, AGridTooLargeForTheWorkArrayGivesTheTrueCountAndFactor) {
   // The cut keeps three slabs of each of the 4 stored variables out of 1000.
   EXPECT_EQ(first - last, 4.0 * 1000000 * (1000 - 3));
   // The factor by which NFDIM, as the solver's build was configured, must grow for the layout
-  // that was left; more than any build holds.
+  // that takes no cut (a build that holds it runs the grid as it stands); more than any build
+  // holds.
   const double nfdim = static_cast<double>(configured_work_array_words(solver_build_tree()));
   const std::vector<std::string> factor = with(result, "factor=");
   ASSERT_EQ(factor.size(), 1u);
-  EXPECT_NEAR(number_at_end(factor[0]), last / nfdim, 1e-5 * last / nfdim);
-  EXPECT_EQ(with(result, " Needs " + std::to_string(static_cast<int64_t>(last)) +
+  EXPECT_NEAR(number_at_end(factor[0]), first / nfdim, 1e-5 * first / nfdim);
+  EXPECT_EQ(with(result, " Needs " + std::to_string(static_cast<int64_t>(first)) +
                              " words, more than any build's F holds (at most 2000000000)")
                 .size(),
             1u);

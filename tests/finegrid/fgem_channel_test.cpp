@@ -129,11 +129,14 @@ INSTANTIATE_TEST_SUITE_P(
 // - the channel in two slabs along z, the grid through both: a three-dimensional one-phase run,
 //   whose mass inflows each domain keeps in its own slab store (the whole-field inflow stores
 //   are made only for a second phase's diffusion). Its start forced whole-field solution without
-//   the whole-field switch, so that no domain had coefficient stores: "F(1) over-written".
+//   the whole-field switch, so that no domain had coefficient stores: "F(1) over-written";
+// - the grid refined along z as well: its pass ended on a slab beyond the main grid's print
+//   window, which silenced the residual table and every nett source.
 struct PlaneChannelCase {
   const char* name;
   int nz;
   CellBox box;
+  int ratio_z = 1;
 };
 
 class FgemPlaneChannel : public ::testing::TestWithParam<PlaneChannelCase> {};
@@ -141,12 +144,13 @@ class FgemPlaneChannel : public ::testing::TestWithParam<PlaneChannelCase> {};
 TEST_P(FgemPlaneChannel, OutletGivesBackTheInflow) {
   const PlaneChannelCase& c = GetParam();
   CaseDirectory dir;
-  dir.write_brxdat(fgem_plane_channel(kNx, kNy, c.nz));
+  dir.write_brxdat(fgem_plane_channel(kNx, kNy, c.nz, c.ratio_z));
   write_case_files(dir, fgem_plane_channel_files(kNx, kNy, c.box));
   const SolverRun run = run_solver(dir, 240);
   ASSERT_EQ(run.exit_status, 0) << run.out << run.err;
   const std::string printed = dir.read_file("result");
   EXPECT_EQ(printed.find("Not converged"), std::string::npos);
+  EXPECT_NE(printed.find("Whole-field residuals before solution"), std::string::npos);
   EXPECT_NEAR(printed_nett_source(printed, "R1", "INLET"), 0.01, 1.0e-7);
   EXPECT_NEAR(printed_nett_source(printed, "R1", "OUTLET"), -0.01, 1.0e-6);
 }
@@ -155,7 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
     Grids, FgemPlaneChannel,
     ::testing::Values(PlaneChannelCase{"InletInsideTheEmbeddedGrid", 1, {1, 12, 3, 6}},
                       PlaneChannelCase{"GridOverTheWholeChannel", 1, {1, kNx, 1, kNy}},
-                      PlaneChannelCase{"ThreeDimensional", 2, {1, 12, 3, 6}}),
+                      PlaneChannelCase{"ThreeDimensional", 2, {1, 12, 3, 6}},
+                      PlaneChannelCase{"RefinedAlongZ", 2, {1, 12, 3, 6}, 2}),
     [](const ::testing::TestParamInfo<PlaneChannelCase>& info) {
       return std::string(info.param.name);
     });

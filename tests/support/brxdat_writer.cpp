@@ -873,4 +873,12 @@ void BrxdatFile::write(const std::string& path) const {
   if (!file.good()) fail("cannot write " + path);
 }
 
+BrxdatFile held_to_words(BrxdatFile file, int64_t words) {
+  BrxdatRun& run = file.run(1);
+  const int64_t cells =
+      int64_t{run.get_integer("NX")} * run.get_integer("NY") * run.get_integer("NZ");
+  run.set("DEBUG", true).set("NFMAX", static_cast<int>(-(words - cells)));
+  return file;
+}
+
 }  // namespace braxo::testing_support

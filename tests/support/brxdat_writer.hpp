@@ -240,4 +240,9 @@ class BrxdatFile {
   std::deque<BrxdatRun> runs_;
 };
 
+// The file with its first run held to `words` words of F by the run's own in-core limit NFMAX
+// (IDEB(11) = -m holds F to m + NX*NY*NZ words; the debug blocks are written for it), as a build
+// of that size holds it: a small grid meets the layout's cuts and limits so.
+BrxdatFile held_to_words(BrxdatFile file, int64_t words);
+
 }  // namespace braxo::testing_support

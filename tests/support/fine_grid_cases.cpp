@@ -59,8 +59,9 @@ constexpr int kColdL = 1, kColdH = 2, kFine = 3;  // facetdat numbers of the obj
 // The fine-grid method, a library routine entered through the special settings, with the
 // cell-centred result file TECFGE.DAT at the end; its one embedded grid of the given ratio in x
 // and y comes from the object FINE (FINE_GRID_VOL), whose facetdat number 1 the object patch
-// carries in the place of its first cell.
-void embedded_grid(BrxdatRun& run, int nx, int ny, int ratio, int nz = 1) {
+// carries in the place of its first cell. Along z the grid has the ratio ratio_z (a run of more
+// than one slab).
+void embedded_grid(BrxdatRun& run, int nx, int ny, int ratio, int nz = 1, int ratio_z = 1) {
   run.set("USEGRX", true).set("NAMTLX", "NONE").set("ASAP", true);
   run.set_word("CSG", 3, "FGEM");
   run.set_word("LSG", 1, true);
@@ -68,7 +69,7 @@ void embedded_grid(BrxdatRun& run, int nx, int ny, int ratio, int nz = 1) {
   run.named_data("IGESTYPE", "^FINE", 'C', "FINE_GRID_VOL");
   run.named_data("^FINE", "FINEX", 'I', std::to_string(ratio));
   run.named_data("^FINE", "FINEY", 'I', std::to_string(ratio));
-  if (nz > 1) run.named_data("^FINE", "FINEZ", 'I', "1");
+  if (nz > 1) run.named_data("^FINE", "FINEZ", 'I', std::to_string(ratio_z));
 }
 
 // The facetdat of object 1 over the main grid's cells of a box, on a uniform grid of cells dx
@@ -163,7 +164,7 @@ CaseFiles fgem_channel_files(int nx, int ny, CellBox box) {
   return fine_box_files(8.0f / static_cast<float>(nx), 0.05f / static_cast<float>(ny), box);
 }
 
-BrxdatFile fgem_plane_channel(int nx, int ny, int nz) {
+BrxdatFile fgem_plane_channel(int nx, int ny, int nz, int ratio_z) {
   BrxdatFile file;
   BrxdatRun& run =
       channel_flow(file, "Plane channel, embedded grid", nx, ny, 0.1f, 0.1f, nz);
@@ -172,7 +173,7 @@ BrxdatFile fgem_plane_channel(int nx, int ny, int nz) {
   // volume flow), 1E-3 of the momentum inflow (per metre of depth).
   run.set("SELREF", false);
   for (const char* v : {"P1", "U1", "V1"}) run.variable(v).set("RESREF", 1.0e-6);
-  embedded_grid(run, nx, ny, 2, nz);
+  embedded_grid(run, nx, ny, 2, nz, ratio_z);
   return file;
 }
 

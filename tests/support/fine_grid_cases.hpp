@@ -65,8 +65,8 @@ CaseFiles fgem_channel_files(int nx, int ny, CellBox box);
 // The laminar plane channel of channel_flow (2.0 by 0.1 m on nx x ny cells, mean velocity
 // 0.1 m/s, nu 1E-4: Re 100 on the full height) with a ratio-2 embedded grid over the box of
 // fgem_plane_channel_files; references 1E-6 for P1, U1 and V1. With nz > 1 the channel and the
-// grid (ratio 1 along z) reach through nz slabs.
-BrxdatFile fgem_plane_channel(int nx, int ny, int nz = 1);
+// grid (ratio ratio_z along z) reach through nz slabs.
+BrxdatFile fgem_plane_channel(int nx, int ny, int nz = 1, int ratio_z = 1);
 CaseFiles fgem_plane_channel_files(int nx, int ny, CellBox box);
 
 // Steady conduction across the annulus between a cylinder of radius kAnnulusInner and a bore of

@@ -66,6 +66,8 @@ struct ChildSetUp {
   const char* output_file = nullptr;
   bool limit_files = false;
   rlimit file_limit{};
+  bool limit_memory = false;
+  rlimit memory_limit{};
   bool change_user = false;
   uid_t uid = 0;
   gid_t gid = 0;
@@ -92,6 +94,7 @@ struct ChildSetUp {
     signal(SIGXFSZ, SIG_IGN);
     if (setrlimit(RLIMIT_FSIZE, &c.file_limit) != 0) child_fails(c.report);
   }
+  if (c.limit_memory && setrlimit(RLIMIT_AS, &c.memory_limit) != 0) child_fails(c.report);
   if (c.change_user) {
     if (setgroups(0, nullptr) != 0 || setgid(c.gid) != 0 || setuid(c.uid) != 0) {
       child_fails(c.report);
@@ -139,6 +142,11 @@ SolverRun run_program(const std::string& program, const std::vector<std::string>
     set_up.limit_files = true;
     const auto limit = static_cast<rlim_t>(*options.file_size_limit);
     set_up.file_limit = {limit, limit};
+  }
+  if (options.address_space_limit) {
+    set_up.limit_memory = true;
+    const auto limit = static_cast<rlim_t>(*options.address_space_limit);
+    set_up.memory_limit = {limit, limit};
   }
   if (options.user) {
     set_up.change_user = true;

@@ -38,6 +38,8 @@ struct RunOptions {
   // The largest file the program may write, in bytes (RLIMIT_FSIZE). SIGXFSZ is ignored, so a
   // write beyond it fails with EFBIG as on a full disk.
   std::optional<long long> file_size_limit{};
+  // The most address space the program may map, in bytes (RLIMIT_AS, as `ulimit -v` sets it).
+  std::optional<long long> address_space_limit{};
   // Standard output goes to this file (created afresh) instead of being captured.
   std::string output_file{};
   // Called every few milliseconds while the program runs, with its process id, the seconds

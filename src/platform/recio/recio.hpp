@@ -91,7 +91,8 @@ enum class FileStatus { Old, New, Unknown, Scratch, Replace };
 enum class FileForm { Formatted, Unformatted };
 enum class FileAccess { Sequential, Direct };
 enum class FileAction { ReadWrite, Read, Write };
-enum class CloseDisposal { Default, Keep, Delete };  // Default: keep, but delete a scratch file
+// Default: keep. A scratch file is never kept: it has no name from its opening on.
+enum class CloseDisposal { Default, Keep, Delete };
 
 struct OpenOptions {
   std::string file;                       // ignored for scratch files
@@ -126,7 +127,9 @@ inline constexpr int MAX_UNIT = 999;      // valid units are 0..MAX_UNIT
 
 // Opening a unit that is connected closes the old connection first (its file is kept, unless
 // it is a scratch file). Status Unknown creates a missing file; Replace empties an existing
-// one; Scratch makes a new file in the system's temporary directory. The names /dev/stdin,
+// one; Scratch makes a new file in the system's temporary directory ($TMPDIR, else /tmp) and
+// removes its name at once, so that it vanishes with the process however that ends (the unit
+// keeps the name for its messages). The names /dev/stdin,
 // /dev/stdout and /dev/stderr connect the process's own streams, as connect_standard does.
 // Direct access needs recl > 0; recl is ignored for sequential files.
 //
@@ -141,6 +144,9 @@ int open_unit(int unit, const OpenOptions& options);
 // that writes whole and was not committed is given up: its temporary is removed and the named
 // file stays as it was (status IO_OK).
 int close_unit(int unit, CloseDisposal disposal = CloseDisposal::Default);
+// The name a scratch file is made under, its last six characters still the XXXXXX that its
+// opening replaces: the file a message names when the opening fails.
+std::string scratch_file_pattern();
 // Ends a connection that writes whole: what was written is flushed and synced to the file
 // system, the unit is closed and the temporary takes the file's name. Any failure (also of an
 // earlier write) removes the temporary, leaves the named file as it was and gives the status.

@@ -268,7 +268,6 @@ int step_back_binary_record(Unit& u, off_t pos, off_t& start) {
 Unit::~Unit() {
   if (fp != nullptr && !standard) {
     std::fclose(fp);
-    if (scratch) ::unlink(path.c_str());
   }
   discard_temporary(*this);
   std::free(line);
@@ -408,10 +407,14 @@ int open_unit(int unit, const OpenOptions& options) {
         break;
       }
       case FileStatus::Scratch: {
-        std::string name =
-            (std::filesystem::path(scratch_folder()) / "braxo_scratch_XXXXXX").string();
+        std::string name = scratch_file_pattern();
         fd = ::mkstemp(name.data());
-        if (fd >= 0) ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+        // The file has no name once it is open: whatever ends the process, its space goes with
+        // the descriptor and nothing is left behind. The name stays for the messages.
+        if (fd >= 0) {
+          ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+          ::unlink(name.c_str());
+        }
         path = name;
         created = true;
         break;
@@ -494,6 +497,10 @@ void disconnect(int unit) {
 
 }  // namespace
 
+std::string scratch_file_pattern() {
+  return (std::filesystem::path(scratch_folder()) / "braxo_scratch_XXXXXX").string();
+}
+
 int close_unit(int unit, CloseDisposal disposal) {
   Unit* u = find_unit(unit);
   if (u == nullptr) return IO_OK;
@@ -513,8 +520,8 @@ int close_unit(int unit, CloseDisposal disposal) {
     return IO_OK;
   }
   status = close_stream(*u);
-  const bool remove = disposal == CloseDisposal::Delete ||
-                      (disposal == CloseDisposal::Default && u->scratch);
+  // A scratch file was unlinked as it was opened.
+  const bool remove = !u->scratch && disposal == CloseDisposal::Delete;
   if (remove && ::unlink(u->path.c_str()) != 0 && status == IO_OK) {
     status = detail::system_failure(errno);
   }

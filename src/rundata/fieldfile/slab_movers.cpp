@@ -169,19 +169,36 @@ void velocity_correction_records(int32_t iz, int32_t (&records)[6]) {
   }
 }
 
-void DSKDVL(int32_t mode, int32_t izoff, int32_t unit) {
-  const int32_t u = std::abs(unit);
+namespace {
+
+// The slab stores of the d(vel)/dp blocks, in the order of velocity_correction_records.
+std::array<int32_t, 6> velocity_correction_stores() { return {KDU, KDV, KDW, KDU2, KDV2, KDW2}; }
+
+// Writes (mode 2) or reads slab iz's d(vel)/dp blocks from or into the slab stores.
+void move_velocity_correction_slab(int32_t mode, int32_t iz, int32_t unit) {
   int32_t records[6];
-  velocity_correction_records(IZSTEP + izoff - 1, records);
-  const int32_t stores[6] = {KDU, KDV, KDW, KDU2, KDV2, KDW2};
-  for (int j = 0; j < 6; ++j) {
+  velocity_correction_records(iz, records);
+  const std::array<int32_t, 6> stores = velocity_correction_stores();
+  for (size_t j = 0; j < stores.size(); ++j) {
     if (records[j] < 0) continue;
     if (mode == 2) {
-      WRTFIX(u, records[j], stores[j], NXNY);
+      WRTFIX(unit, records[j], stores[j], NXNY);
     } else {
-      REDFIX(u, records[j], stores[j], NXNY);
+      REDFIX(unit, records[j], stores[j], NXNY);
     }
   }
+}
+
+}  // namespace
+
+void DSKDVL(int32_t mode, int32_t izoff, int32_t unit) {
+  move_velocity_correction_slab(mode, IZSTEP + izoff - 1, std::abs(unit));
+}
+
+void start_velocity_correction_file(int32_t unit) {
+  for (const int32_t l0 : velocity_correction_stores())
+    if (l0 > 0) FILLNXY(l0, RDAT[60]);
+  for (int32_t iz = 1; iz <= NZ; ++iz) move_velocity_correction_slab(2, iz, std::abs(unit));
 }
 
 void DSKWHF(int32_t mode, int32_t unit) {

@@ -40,6 +40,10 @@ void DSKVAR(int32_t mode, int32_t unit);
 void OLDVAR(int32_t mode, int32_t unit);
 // d(vel)/dp coefficients of slab IZSTEP + IZOFF - 1: MODE 2 writes, any other MODE reads.
 void DSKDVL(int32_t mode, int32_t izoff, int32_t unit);
+// Writes every slab's d(vel)/dp blocks with the layout's fill value RDAT(60), which the stores
+// hold in core before their first solution: a slab read before it is first solved then reads
+// those, not records never written.
+void start_velocity_correction_file(int32_t unit);
 // Where slab iz keeps its d(vel)/dp blocks on that file: the record before the block of U1, V1,
 // W1, U2, V2, W2 in this order, -1 for a block the file does not hold.
 void velocity_correction_records(int32_t iz, int32_t (&records)[6]);

@@ -1,10 +1,11 @@
 // The economy loop of the layout (the cuts, in their fixed order, and the failure) and its
 // completion: body-fitted storage start, scratch files, first-store marks, plot abscissae.
 #include <algorithm>
-#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "rundata/blocks.hpp"
+#include "rundata/fieldfile/slab_movers.hpp"
 #include "rundata/input/property_flags.hpp"
 #include "rundata/layout/layout_hooks.hpp"
 #include "rundata/layout/layout_passes.hpp"
@@ -64,26 +65,48 @@ void therefore(const char* text) {
   WRTX40(text);
 }
 
+// The lines that name the variables a cut solves slab by slab, closed by the line that
+// introduces the words of the pass that did not fit: with those a build keeps them whole-field.
+std::vector<std::string> slab_wise_lines(std::vector<std::string> named) {
+  if (!named.empty()) named.emplace_back("* kept whole-field by a larger F:");
+  return named;
+}
+
+// The words a layout needs and the build that holds them, on the screen unit and the print unit.
+void need_line(int64_t words) {
+  const std::string need = work_array_need_line(words);
+  list_line_to_screen_unit({std::string_view(need).substr(1)});
+  WRLINE(need);
+}
+
 // A framed notice: blank, asterisks, the screen lines closed by "*" (before or after the same
-// lines on the print unit), asterisks, blank.
-void framed_notice(std::initializer_list<const char*> lines, bool close_after_print = false) {
+// lines on the print unit), asterisks, blank. The words of the pass that did not fit follow the
+// lines on both units when given (not 0).
+void framed_notice(const std::vector<std::string>& lines, bool close_after_print = false,
+                   int64_t need = 0) {
   if (NULLPR) return;
   WRBLNK();
   WRSTAR();
   WRTXU6("* therefore:");
-  for (const char* line : lines) WRTXU6(line);
+  for (const std::string& line : lines) WRTXU6(line);
   if (!close_after_print) WRTXU6("*");
-  for (const char* line : lines) WRTX40(line);
+  for (const std::string& line : lines) WRTX40(line);
+  if (need > 0) need_line(need);
   if (close_after_print) WRTXU6("*");
   WRSTAR();
   WRBLNK();
 }
 
-// Every solved whole-field variable among `first`..`last` becomes slab-wise.
-void solve_slab_wise(int32_t first, int32_t last) {
+// Every solved whole-field variable among `first`..`last` becomes slab-wise. Returns the lines
+// that name them, so that a cut never changes how a variable is solved without saying so.
+std::vector<std::string> solve_slab_wise(int32_t first, int32_t last) {
+  std::vector<std::string> named;
   for (int32_t n = first; n <= last && n <= NPHI; ++n) {
-    if (LSOLVD(n) && LSWHF(n)) ISLN[n] /= 5;
+    if (!LSOLVD(n) || !LSWHF(n)) continue;
+    ISLN[n] /= 5;
+    named.push_back("* " + std::string(trim_right(NAME[n].view())) + " now solved slab by slab");
   }
+  return named;
 }
 
 // The variable named BLOK stops being stored: the stored list and the stored index stay
@@ -105,12 +128,13 @@ void unstore_block_field() {
   if (LOFLD(v)) IPRN[v] /= 2;
 }
 
-// Failure: the report, the run marked to be skipped, the premature-termination lines. In a
-// multi-run the report's stop unwinds to the run loop once the run has been marked.
-bool fail() {
+}  // namespace
+
+bool report_too_small(int64_t need) {
+  end_count_past_work_array();
   if (!NULLPR) {
     try {
-      FTOOSM(words_taken(), NFMAX);
+      FTOOSM(need, NFMAX);
     } catch (const RunStop&) {
       LSWEEP = RUN_SKIPPED;
       layout::take(layout_hooks.premature_end, "PREMTX");
@@ -121,6 +145,12 @@ bool fail() {
   layout::take(layout_hooks.premature_end, "PREMTX");
   return false;
 }
+
+namespace {
+
+// Failure after the cuts: the words of the first pass, which took none, are those of a build in
+// which the run needs no cut at all.
+bool fail() { return report_too_small(marks.first_pass); }
 
 // The solver cuts, when nothing else is left to cut; the loop starts again from its beginning.
 bool cut_solver() {
@@ -133,13 +163,14 @@ bool cut_solver() {
     for (int32_t n = 1; n <= NPHI; ++n) {
       if (LSOLVD(n) && ENDIT[n] < 0.0f) ENDIT[n] = 0.001f;
     }
-  } else if (WHOLEF) {
+  } else if (WHOLEF && !whole_field_solution_kept) {
     WHOLEP = false;
     WHOLEF = false;
-    solve_slab_wise(1, NPHI);
-    framed_notice(
-        {"*** whf solver cut out to reduce storage", "dependent & old variables again in core"},
-        true);
+    std::vector<std::string> lines = {"*** whf solver cut out to reduce storage",
+                                      "dependent & old variables again in core"};
+    const std::vector<std::string> named = slab_wise_lines(solve_slab_wise(1, NPHI));
+    lines.insert(lines.end(), named.begin(), named.end());
+    framed_notice(lines, true, named.empty() ? 0 : words_taken());
     INCORM = true;
     INCORJ = true;
     NHOLEF = 1;
@@ -177,17 +208,26 @@ int32_t first_store(int32_t d, int32_t section) {
 
 bool economy_loop() {
   marks.loop_start = words_taken();
+  marks.first_pass = -1;
   From from = From::LoopStart;
   for (;;) {
     lay_out_from(from);
+    if (marks.first_pass < 0) marks.first_pass = words_taken();
     if (NFTOT <= NFMAX) return true;
     if (!BFC && (NOZDIR || PARAB)) return fail();
 
-    if (INCORQ && WHOLEP) {
+    if (INCORQ && WHOLEP && !whole_field_solution_kept) {
       INCORQ = false;
       therefore("* 3D velocity coeffs stored out of core");
-      if (!NULLPR) WRTXU6("*");
-      solve_slab_wise(stdvar::U1, stdvar::W2);
+      const std::vector<std::string> named = slab_wise_lines(solve_slab_wise(stdvar::U1, stdvar::W2));
+      if (!NULLPR) {
+        for (const std::string& line : named) {
+          WRTXU6(line);
+          WRTX40(line);
+        }
+        if (!named.empty()) need_line(words_taken());
+        WRTXU6("*");
+      }
       set_nftot(marks.nftoti);
       from = From::QGroup;
     } else if (INCORJ && !STEADY) {
@@ -196,7 +236,7 @@ bool economy_loop() {
       therefore("* last-time variables stored out of core");
       set_nftot(marks.nftotq);
       from = From::JGroup;
-    } else if (!INCORM || NZ <= 3) {
+    } else if (!INCORM || NZ <= 3 || whole_field_solution_kept) {
       if (marks.blk_end == marks.blk_start) {
         if (!cut_solver()) return fail();
         from = From::LoopStart;
@@ -227,7 +267,11 @@ void complete_layout() {
 
   if (!INCORJ) open_scratch_file(PREVIOUS_TIME_REF, "file for previous-time values opened: BRXCON ref 2");
   if (!INCORM) open_scratch_file(DEPENDENT_VARIABLES_REF, "file for dependent variables opened:  BRXCON ref 4");
-  if (!INCORQ) open_scratch_file(VELOCITY_COEFFICIENTS_REF, "file for d(vel)/dp storage opened:    BRXCON ref 8");
+  if (!INCORQ) {
+    open_scratch_file(VELOCITY_COEFFICIENTS_REF, "file for d(vel)/dp storage opened:    BRXCON ref 8");
+    // Only the whole-field pressure correction reads the file.
+    if (WHOLEP) start_velocity_correction_file(IDAT[17]);
+  }
   blok_field_in_core = INCORM;
 
   for (int32_t d = 1; d <= NUMDMN; ++d) {

@@ -29,6 +29,8 @@ recio::OutItem word_count(int64_t words) {
 }
 
 void fill_within_limit(int64_t first, int64_t last, float value) {
+  // A layout counted past F is only counted: its run is skipped.
+  if (counting_past_work_array()) return;
   if (first < NGUARD + 1 || last > NFMAX || last > NFDIM || first > last) return;
   std::fill(&F[first], &F[last + 1], value);
 }

@@ -31,6 +31,7 @@ struct Marks {
   int64_t nfp = 0;         // words of the whole-field coefficient group
   int64_t blk_start = 0;   // start and end of the block-correction group
   int64_t blk_end = 0;
+  int64_t first_pass = 0;  // the words of the loop's first pass, which takes no cut
 };
 inline Marks marks;
 
@@ -53,6 +54,11 @@ void lay_out_coefficient_and_plot_stores();
 bool economy_loop();
 // Group 23: body-fitted storage start, scratch files and the completion.
 void complete_layout();
+// A layout that does not fit: F and NFMAX put back, the "F-array too small" report with the
+// words `need` (those of a layout that takes no cut), the run marked to be skipped and the
+// premature-termination lines. Returns false; in a multi-run the report's stop unwinds to the
+// run loop once the run has been marked.
+bool report_too_small(int64_t need);
 
 // The K-pointer words of the permanent x-, y-, z-, xy- and yz-wise arrays (INDXYZ), whose
 // per-domain entries the current-domain switch makes current.

@@ -28,6 +28,12 @@ inline Logical INCORP;  // whole-field coefficient stores (never cleared)
 inline Logical INCORQ;  // d(vel)/dp stores
 // (INCORM, the dependent-variable slab stores, stands with the pointer tables.)
 
+// Set during a layout by a solver that works on the whole field at once (the coupled multigrid
+// solver of a three-dimensional run): it reads every slab of its variables' fields and their
+// whole-field coefficient stores, so the economy may neither keep the variables' slabs out of
+// core nor make a variable slab-wise.
+inline bool whole_field_solution_kept = false;
+
 // ---- Domains ---------------------------------------------------------------------------------------
 // Domain 1 is the main grid; IDMN the domain being laid out or made current.
 inline int32_t IDMN = 1;

@@ -249,7 +249,7 @@ void lay_out_coefficient_and_plot_stores() {
   if (NFTOT <= NFMAX) fill_within_limit(static_cast<int64_t>(marks.m_end) + 1, NFTOT, RDAT[60]);
   if (!NULLPR) {
     for (const auto& [text, value] :
-         {std::pair<const char*, int64_t>{"Number of F-array locations available is", NFMAX},
+         {std::pair<const char*, int64_t>{"Number of F-array locations available is", run_in_core_limit()},
           {"Number used before BFC allowance is", words_taken()}}) {
       const FixedText<44> padded(text);
       list_line_to_print_unit({padded.view(), word_count(value)});

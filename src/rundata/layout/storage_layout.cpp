@@ -351,6 +351,7 @@ void INDX() {
   INCORJ = true;
   INCORM = true;
   INCORP = true;
+  whole_field_solution_kept = false;
   if (!set_grid_words()) return;
 
   GETCON = false;
@@ -362,6 +363,9 @@ void INDX() {
   }
 
   start_layout();
+  // A store beyond NFMAX from here on is counted in a wider array, so that the report names
+  // the words of the whole layout.
+  const LayoutCount count;
   L0VLBF = 0;  // set again by the collocated body-fitted method of this run, if it has one
   start_domain_tables();
   if (!copy_variable_tables()) return;
@@ -410,6 +414,10 @@ void INDX() {
   layout::take(layout_hooks.dispatcher, "GR", 1, 3);
 
   if (!layout::economy_loop()) return;
+  if (counting_past_work_array()) {
+    layout::report_too_small(layout::marks.first_pass);
+    return;
+  }
   layout::complete_layout();
 }
 

@@ -1,7 +1,11 @@
-// Work-array allocation: ALLOC1..ALLOC6, FSHIFT and the guard words.
+// Work-array allocation: the mapping of F, ALLOC1..ALLOC6, FSHIFT, the guard words, and the
+// wider array in which a layout that does not fit is counted.
 #include "rundata/layout/work_array.hpp"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -29,7 +33,81 @@ int32_t out_of_core_records(int32_t words) {
 // The count of words while NFTOT stands at its top (per layout).
 int64_t count_beyond_nftot = 0;
 
+// Per process: the reason the mapping of F failed (0 while it did not).
+int map_error = 0;
+
+// A private mapping of `words` words that read zero; the system's pages are given as they are
+// first touched and reserve no swap, so the size costs nothing until used. Null when refused.
+float* map_words(int64_t words, int& error) {
+  void* p = ::mmap(nullptr, static_cast<size_t>(words) * sizeof(float), PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (p == MAP_FAILED) {
+    error = errno;
+    return nullptr;
+  }
+  return static_cast<float*>(p);
+}
+
+// The layout being counted past F: the run's own F and NFMAX, and the wider array.
+struct PastCount {
+  bool layout = false;    // within a LayoutCount
+  float* home = nullptr;  // the run's F while the wider array stands in for it
+  int32_t home_nfmax = 0;
+  int64_t wide_words = 0;
+};
+PastCount past_count;
+
+void unmap_wide_array() {
+  if (past_count.home == nullptr) return;
+  ::munmap(F, static_cast<size_t>(past_count.wide_words) * sizeof(float));
+  F = past_count.home;
+  NFMAX = past_count.home_nfmax;
+  past_count.home = nullptr;
+  past_count.wide_words = 0;
+}
+
 }  // namespace
+
+float* map_work_array() { return map_words(int64_t{NFDIM} + 1, map_error); }
+
+int work_array_map_error() { return map_error; }
+
+bool room_for_store(int64_t need) {
+  if (need <= NFMAX) return true;
+  if (!past_count.layout || past_count.home != nullptr) return false;
+  // As wide as the largest build, or as much of it as the process may map, but at least `need`.
+  int error = 0;
+  for (int64_t words = int64_t{NFDIM_LARGEST} + 1; words > need; words /= 2) {
+    float* wide = map_words(words, error);
+    if (wide == nullptr) continue;
+    const int64_t used = std::clamp<int64_t>(NFTOT, 0, NFMAX);
+    std::memcpy(wide, F, static_cast<size_t>(used + 1) * sizeof(float));
+    past_count.home = F;
+    past_count.home_nfmax = NFMAX;
+    past_count.wide_words = words;
+    F = wide;
+    NFMAX = static_cast<int32_t>(words - 1);
+    return true;
+  }
+  return false;
+}
+
+bool counting_past_work_array() { return past_count.home != nullptr; }
+
+int32_t run_in_core_limit() { return counting_past_work_array() ? past_count.home_nfmax : NFMAX; }
+
+bool end_count_past_work_array() {
+  const bool counted = counting_past_work_array();
+  unmap_wide_array();
+  return counted;
+}
+
+LayoutCount::LayoutCount() { past_count.layout = true; }
+
+LayoutCount::~LayoutCount() {
+  end_count_past_work_array();
+  past_count.layout = false;
+}
 
 int64_t words_taken() {
   if (NFTOT < INT32_MAX) return NFTOT;
@@ -125,7 +203,8 @@ void FSHIFT(int32_t n, int32_t l) {
   // A removal that would reach into the guard words would write outside every block: refuse it
   // like a lack of room.
   const int64_t new_top = static_cast<int64_t>(NFTOT) + n;
-  if (new_top > NFMAX || new_top > NFDIM || static_cast<int64_t>(l) + n < NGUARD) {
+  const int64_t array_top = counting_past_work_array() ? past_count.wide_words - 1 : NFDIM;
+  if (new_top > NFMAX || new_top > array_top || static_cast<int64_t>(l) + n < NGUARD) {
     WRTX40("Size of F-array is not enough to insert");
     WRTX40(" the part requested form FSHIFT.");
     error_stop(1);

@@ -2,8 +2,11 @@
 //
 // F holds every stored field, coefficient array, patch and COVAL table and model table of a run:
 // F[1]..F[NFDIM], word 0 unused. NFDIM is a build setting (work_array_size.hpp, which CMake
-// writes from BRAXO_NFDIM). F starts at zero and is never filled whole, so a run commits only
-// the part of F its layout uses, whatever the build's size.
+// writes from BRAXO_NFDIM). F is mapped when the program starts, not kept as static data, so
+// that a memory limit the mapping exceeds is reported (the main program stops, naming the size
+// and the build setting, when F is null) rather than ending the program before it starts. Its
+// words read zero until written and the system gives the process a page of them when the page
+// is first touched: a run commits only the part of F its layout uses, whatever the build's size.
 //
 // A block is known by its pointer L0: its n words are F[L0+1]..F[L0+n]; L0 = 0 means "not
 // stored". Each layout starts the next-free counter NFTOT at 9, so the guard words F[1]..F[9]
@@ -28,7 +31,11 @@ namespace braxo {
 inline constexpr float GUARD_WORD = -10101.0f;  // value of F[1]..F[9] from each run's set-up
 inline constexpr int32_t NGUARD = 9;
 
-inline float F[NFDIM + 1];
+// NFDIM + 1 words that read zero, or null when they cannot be had; the system's reason is then
+// work_array_map_error(). F is another, wider array only while a layout counts past it (below).
+float* map_work_array();
+int work_array_map_error();
+inline float* F = map_work_array();
 
 // Out-of-core allocation state of the body-fitted storage start.
 inline int32_t NFBFCS = -1;  // out-of-core allocation is on while >= 1
@@ -83,5 +90,33 @@ int32_t in_core_limit(int32_t nfmax_setting, int32_t nx, int32_t ny, int32_t nz)
 
 // Resets the allocator for a new layout (NFTOT = 9, out-of-core allocation off).
 void start_layout();
+
+// ---- Counting past the work array -----------------------------------------------------------------
+// A store that the layout of a run asks for beyond NFMAX stops the run, with a report of the
+// words the run needs. For that report to name a build in which the run goes through, the layout
+// must be counted to its end: within a LayoutCount a store that does not fit is laid out all the
+// same, in a wider array that stands in for F only to be counted (the run is then skipped). The
+// counted words are those of the whole layout; nothing of them is filled.
+//
+// room_for_store(need): true when F holds `need` words within NFMAX, or when F is now (or was
+// already) the wider array and holds them; false otherwise (outside a LayoutCount, or when no
+// wider array can be had): the caller then reports at once.
+bool room_for_store(int64_t need);
+// The layout is being counted past the run's own F.
+bool counting_past_work_array();
+// The run's own NFMAX, also while the layout is counted past it.
+int32_t run_in_core_limit();
+// Puts the run's own F and NFMAX back; true when the layout was being counted past them.
+bool end_count_past_work_array();
+
+// The scope of one run's storage layout, within which room_for_store may widen F. Its end puts
+// F and NFMAX back, also when a stop unwinds through it.
+class LayoutCount {
+ public:
+  LayoutCount();
+  ~LayoutCount();
+  LayoutCount(const LayoutCount&) = delete;
+  LayoutCount& operator=(const LayoutCount&) = delete;
+};
 
 }  // namespace braxo

@@ -23,7 +23,7 @@ int FTOOSM(int64_t need, int32_t have) {
   WRSTAR();
   WRTX40("F-array too small. If your computer has ");
   WRTX40("sufficient memory, please increase NFDIM");
-  WRTX40("in d_braxo\\main.htm, which is currently ");
+  WRTX40("the build setting BRAXO_NFDIM, currently");
   WRNI1("   nfdim", have);
   WRTX40("by at least the following multiplying   ");
   WRNR1("factor", static_cast<float>(static_cast<double>(need) / have));

@@ -73,9 +73,8 @@ int open_file(int32_t unit, const std::string& path, FileStatus status, FileForm
     result = recio::open_unit(unit, o);
   }
   if (result != recio::IO_OK) {
-    // A scratch file has no name of its own: the folder it was to be made in is named.
-    const std::string file =
-        status == FileStatus::Scratch ? recio::scratch_folder() + "/braxo_scratch_XXXXXX" : path;
+    // A scratch file has no name of its own: the name it was to be made under is given.
+    const std::string file = status == FileStatus::Scratch ? recio::scratch_file_pattern() : path;
     last_open_failure = {file, unit > 0 ? recio::failure_reason(result)
                                         : std::string("no unit is configured for the file")};
   }
@@ -272,10 +271,12 @@ int open_reference(int32_t REF, int32_t& STATUS, bool whole) {
                          direct(recl, READ_ONLY));
       break;
     case 13:
-      STATUS = open_file(unit, path, FileStatus::Scratch, FileForm::Unformatted, direct(recl));
-      break;
     case 16:
-      STATUS = open_file(unit, path, FileStatus::Scratch, FileForm::Formatted, direct(recl));
+      // A scratch file is made in the temporary directory under a name of its own, whatever the
+      // reference's name: a failure names the file that was tried.
+      path = recio::scratch_file_pattern();
+      STATUS = open_file(unit, path, FileStatus::Scratch,
+                         kind == 13 ? FileForm::Unformatted : FileForm::Formatted, direct(recl));
       break;
     case 14:
       STATUS = open_file(unit, path, FileStatus::Old, FileForm::Unformatted, READ_ONLY);

@@ -81,7 +81,9 @@ TEST_F(Units, TransfersMustSuitTheConnection) {
   EXPECT_EQ(open_unit(13, read_only), IO_BAD_ARGUMENT);
 }
 
-TEST_F(Units, ClosingKeepsDeletesAndRemovesScratchFiles) {
+// A scratch file has no name from its opening on (nothing is left of it however the process
+// ends), yet holds its records; its unit keeps the name it was made under for messages.
+TEST_F(Units, ClosingKeepsOrDeletesAndAScratchFileHasNoName) {
   ASSERT_EQ(open(10, "kept.txt", FileStatus::Replace), IO_OK);
   ASSERT_EQ(write_line(10, "data"), IO_OK);
   ASSERT_EQ(close_unit(10, CloseDisposal::Keep), IO_OK);
@@ -97,7 +99,10 @@ TEST_F(Units, ClosingKeepsDeletesAndRemovesScratchFiles) {
   scratch.recl = 4;
   ASSERT_EQ(open_unit(11, scratch), IO_OK);
   const std::string path = unit_file(11);
-  EXPECT_TRUE(std::filesystem::exists(path));
+  const std::string pattern = scratch_file_pattern();
+  ASSERT_EQ(path.size(), pattern.size());
+  EXPECT_EQ(path.substr(0, path.size() - 6), pattern.substr(0, pattern.size() - 6));
+  EXPECT_FALSE(std::filesystem::exists(path));
   ASSERT_EQ(write_record(11, 2, {1.0f}), IO_OK);
   float back = 0.0f;
   ASSERT_EQ(read_record(11, 2, {back}), IO_OK);

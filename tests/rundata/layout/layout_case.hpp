@@ -111,6 +111,9 @@ class LayoutCase : public ::testing::Test {
       FREFTB[ref].ICLOSE = 2;
       FREFTB[ref].LREC = 4 * LENREC;  // bytes
     }
+    // The scratch units in their IDAT words, as BRXSET copies them.
+    for (const auto& [word, ref] : {std::pair{14, 2}, std::pair{15, 4}, std::pair{17, 8}})
+      IDAT[word] = FREFTB[ref].LU;
     NFMAX = in_core_limit(IDEB[11], NX, NY, NZ);
     derive_setup_words();
   }
