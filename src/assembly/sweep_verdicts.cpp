@@ -37,13 +37,13 @@ int32_t passed_step = 0, passed_sweep = 0;
 int32_t last_judged_sweep = 0;
 
 // Per variable and time step, of its residual and of its balance (the magnitude of its net): the
-// value smoothed by a tenth a sweep, and the logarithms of its last SETTLING_SWEEPS values (a
-// ring, `count` of them so far).
+// value smoothed by a tenth a sweep, and the logarithms of its last STEADY_SWEEPS values (a ring,
+// `count` of them so far).
 struct Settling {
   int32_t step = 0, sweep = 0;  // of the last residual taken
   float smoothed = 0.0f;
   float smoothed_before = 0.0f;  // the smoothed value before the last sweep's residual
-  float logs[SETTLING_SWEEPS] = {};
+  float logs[STEADY_SWEEPS] = {};
   int32_t count = 0;
 };
 Settling settling[MAX_NPHI + 1], balances[MAX_NPHI + 1];
@@ -51,20 +51,20 @@ Settling settling[MAX_NPHI + 1], balances[MAX_NPHI + 1];
 bool this_sweep(const VariableVerdict& v) { return v.sweep == ISWEEP && v.step == ISTEP; }
 
 
-// The trend of the residuals of the ring: the least-squares slope of their logarithms against the
-// sweep (the relative change a sweep), and twice its standard error, from their scatter about
-// that line; a full ring only.
+// The trend of the last w residuals of the ring: the least-squares slope of their logarithms
+// against the sweep (the relative change a sweep), and twice its standard error, from their
+// scatter about that line; only once the ring holds w of them.
 struct Trend {
   double slope = 0.0, uncertainty = 0.0;
 };
-Trend trend(const Settling& s) {
-  constexpr int32_t w = SETTLING_SWEEPS;
+Trend trend(const Settling& s, int32_t w) {
+  // The oldest of the last w entries is w back from the next one to be written.
+  auto log_at = [&](int32_t k) { return s.logs[(s.count - w + k) % STEADY_SWEEPS]; };
   const double mean_x = (w - 1) / 2.0;
   double mean_y = 0.0;
-  for (float y : s.logs) mean_y += y;
+  for (int32_t k = 0; k < w; ++k) mean_y += log_at(k);
   mean_y /= w;
-  // The ring's oldest entry is at count % w.
-  auto y = [&](int32_t k) { return s.logs[(s.count + k) % w] - mean_y; };
+  auto y = [&](int32_t k) { return log_at(k) - mean_y; };
   double sxx = 0.0, sxy = 0.0;
   for (int32_t k = 0; k < w; ++k) {
     sxx += (k - mean_x) * (k - mean_x);
@@ -80,11 +80,12 @@ Trend trend(const Settling& s) {
 }
 
 // How variable n's residual has moved (sweep_verdicts.hpp): whether its smoothed value changed by
-// less than STALLED of itself from the sweep before (stopped, the rule for a ratio at or above 1,
-// which a residual that wanders can meet for a sweep); whether it repeats itself (repeating);
-// whether its trend may lie within SETTLED_TREND a sweep of 0 (settled), and surely lies within
-// it (settled_surely), within STEADY_TREND (steady) and within STILL_TREND (still); whether it
-// surely lies beyond STEADY_TREND, over a full ring, and the value does not repeat (trending).
+// less than STALLED of itself from the sweep before while the residual shows no trend (stopped,
+// the rule for a ratio at or above 1); whether it repeats itself (repeating); whether its trend
+// may lie within SETTLED_TREND a sweep of 0 (settled), and surely lies within it
+// (settled_surely), within STEADY_TREND over SETTLING_SWEEPS or STEADY_SWEEPS sweeps (steady) and
+// within STILL_TREND (still); whether it surely lies beyond STEADY_TREND over SETTLING_SWEEPS
+// sweeps and the value does not repeat (trending).
 struct Movement {
   bool stopped = false, repeating = false, settled = false, settled_surely = false;
   bool steady = false, still = false, trending = false;
@@ -120,29 +121,37 @@ Movement advance(Settling& s, float residual) {
   s.smoothed_before = before;
   s.sweep = ISWEEP;
   s.smoothed = SMOOTHING * residual + (1.0f - SMOOTHING) * s.smoothed;
-  s.logs[s.count % SETTLING_SWEEPS] = y;
+  s.logs[s.count % STEADY_SWEEPS] = y;
   ++s.count;
   Movement m;
   // Repeating: the residual repeats itself, or a cycle of two sweeps, three times over (a sweep
   // that re-rounds a field can leave it swinging between two states for good).
-  auto back = [&](int32_t k) { return s.logs[(s.count - 1 - k + SETTLING_SWEEPS) % SETTLING_SWEEPS]; };
+  auto back = [&](int32_t k) { return s.logs[(s.count - 1 - k + STEADY_SWEEPS) % STEADY_SWEEPS]; };
   bool frozen = s.count >= CYCLE_SWEEPS, cycle = frozen;
   for (int32_t k = 0; k + 2 < CYCLE_SWEEPS; ++k) {
     frozen = frozen && std::fabs(back(k) - back(k + 1)) <= STALLED;
     cycle = cycle && std::fabs(back(k) - back(k + 2)) <= STALLED;
   }
   m.repeating = frozen || cycle;
-  m.stopped = STALLED * s.smoothed > std::fabs(s.smoothed - before);
   if (s.count >= SETTLING_SWEEPS) {
     // Settled where the residuals allow a trend within SETTLED_TREND; still where they allow none
     // beyond STILL_TREND.
-    const Trend t = trend(s);
+    const Trend t = trend(s, SETTLING_SWEEPS);
     m.settled = std::fabs(t.slope) - t.uncertainty <= SETTLED_TREND;
     m.settled_surely = std::fabs(t.slope) + t.uncertainty <= SETTLED_TREND;
     m.steady = std::fabs(t.slope) + t.uncertainty <= STEADY_TREND;
     m.still = std::fabs(t.slope) + t.uncertainty <= STILL_TREND;
     m.trending = std::fabs(t.slope) - t.uncertainty > STEADY_TREND && !m.repeating;
   }
+  if (!m.steady && s.count >= STEADY_SWEEPS) {
+    // A residual that jitters by several per cent a sweep leaves the trend of SETTLING_SWEEPS
+    // sweeps too unsure to tell from STEADY_TREND, however level it lies; the longer span tells.
+    const Trend t = trend(s, STEADY_SWEEPS);
+    m.steady = std::fabs(t.slope) + t.uncertainty <= STEADY_TREND;
+  }
+  // The smoothed residual also stands still for a sweep wherever the residual crosses it, as one
+  // that swings while it falls does: a residual surely trending has not stopped changing.
+  m.stopped = STALLED * s.smoothed > std::fabs(s.smoothed - before) && !m.trending;
   return m;
 }
 

@@ -24,10 +24,12 @@
 //   that floats in a channel can hold a tenth of its heat flow that way, its residual still
 //   within the floor its large conductances give, and its balance falling by a per cent a sweep);
 // - from the tenth part of the sweeps on, when its residual has stopped changing: with its ratio
-//   at or above 1, when smoothed it moved by less than 1E-5 of itself from the sweep before, or it
-//   holds (a field solved again every sweep is re-rounded and jitters by more than 1E-5, without
-//   a trend); with its balance beyond round-off, when it holds. It holds when it repeats itself,
-//   or a cycle of two sweeps, to 1E-5 over six sweeps, or holds still.
+//   at or above 1, when smoothed it moved by less than 1E-5 of itself from the sweep before and
+//   its trend does not surely lie beyond STEADY_TREND (a residual that swings while it falls
+//   crosses its smoothed value, which then stands still for a sweep), or it holds (a field solved
+//   again every sweep is re-rounded and jitters by more than 1E-5, without a trend); with its
+//   balance beyond round-off, when it holds. It holds when it repeats itself, or a cycle of two
+//   sweeps, to 1E-5 over six sweeps, or holds still.
 // The residual itself, not its ratio, is watched: a reference that SELREF forms from the same
 // flows as the residual falls with it, and the ratio of a field still converging can hold still.
 // Smoothed: by a tenth a sweep, from the step's first sweep. The trend of a residual is the
@@ -36,7 +38,9 @@
 // sweep of 0 (a field converging below its floor falls by several per cent a sweep; jitter about
 // a level has no trend, however large its scatter). Steady, and still: the trend surely lies
 // within STEADY_TREND, and STILL_TREND, a sweep of 0 (a residual that falls slowly through its
-// scatter is neither; a stall that ends the run must be still).
+// scatter is neither; a stall that ends the run must be still). Steady is also told over the
+// last STEADY_SWEEPS sweeps: a residual that jitters by several per cent a sweep about its level
+// leaves the trend of SETTLING_SWEEPS sweeps too unsure to lie surely within STEADY_TREND.
 //
 // The verdicts of the sweep in which the test held are kept for the end of the time step and its
 // table of residuals: the step ends as that sweep stood, and the table shows those ratios, so the
@@ -86,6 +90,7 @@ inline constexpr float STEADY_TREND = 1.0E-3f;
 inline constexpr float STEADY_LEVELS = 2.5f;
 inline constexpr float STILL_TREND = 1.0E-4f;
 inline constexpr int32_t SETTLING_SWEEPS = 30;
+inline constexpr int32_t STEADY_SWEEPS = 4 * SETTLING_SWEEPS;
 
 // The verdict given to variable n in the current time step and sweep; nullptr when none was.
 const VariableVerdict* sweep_verdict(int32_t n);

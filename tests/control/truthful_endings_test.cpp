@@ -181,7 +181,8 @@ std::vector<double> heated_cube_by_implicit_euler() {
 
 // The developing pipe of plane_channel turned on a polar grid (a 0.1 rad sector of radius 0.05 m,
 // 1 m long along z, Re 20) on 1 x 10 x 50 cells, its pressure correction solved over the whole
-// field, which stalls there with the outflow short of the inflow.
+// field: 0.1 m/s through the sector's 1.25E-4 m2.
+constexpr double kPipeInflow = 0.1 * 0.5 * 0.1 * 0.05 * 0.05;
 BrxdatFile polar_pipe() {
   constexpr int ny = 10, nz = 50;
   BrxdatFile f;
@@ -355,8 +356,9 @@ TEST(TruthfulEndings, RightAnswersEndConverged) {
 }
 
 // Answers whose balances do not hold are not called converged. The pipe's pressure correction
-// over the whole field stalls with its continuity residual tens of times its floor: not
-// converged, by the stall rule from the tenth part of LSWEEP on. The floating block's balance
+// over the whole field, which once stalled with its outflow short of its inflow and so ended not
+// converged, now converges: it may say so only with its outflow equal to its inflow within P1's
+// reference (a volume flow, the same as the mass flow at density 1). The floating block's balance
 // falls by a per cent a sweep long after its residual has settled within the floor its large
 // conductances give: the run goes on till the heat balances (to 1E-5 of its flow), and given too
 // few sweeps for that it says it did not converge.
@@ -364,11 +366,12 @@ TEST(TruthfulEndings, AnswersThatDoNotBalanceAreNotCalledConverged) {
   {
     SCOPED_TRACE("the polar pipe");
     const CaseResult r = run_case(polar_pipe());
-    EXPECT_EQ(first_ending(r),
-              "Not converged in" + sweeps_text(r.last_sweep) + ": the residuals stopped changing");
-    EXPECT_LE(r.last_sweep, 3000 / 10 + 2 * SETTLING_SWEEPS);
+    EXPECT_TRUE(first_ending(r).starts_with("Converged in")) << first_ending(r);
     expect_ending_agrees_with_table(r);
-    EXPECT_GT(last_residual_table(r.print_out).at("P1").ratio, FAR_ABOVE_FLOOR);
+    const double in = nett_source(r.print_out, "R1", "INLET");
+    const double out = nett_source(r.print_out, "R1", "OUTLET");
+    EXPECT_NEAR(in, kPipeInflow, 1.0e-6 * kPipeInflow);
+    EXPECT_LT(std::fabs(in + out), last_residual_table(r.print_out).at("P1").reference);
   }
   struct Block {
     double k;

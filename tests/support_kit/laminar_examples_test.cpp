@@ -78,7 +78,7 @@ const ExampleCase kExamples[] = {
     {"formula_conduction", [] { return formula_conduction(); },
      0xc31ad6d1f03236cfull, 0x19eaaf5a5c6540feull},
     {"moving_box", [] { return box_in_channel(true); },
-     0xbd728df4bb57d13aull, 0x8d233347cb918431ull, nullptr, false, "P"},
+     0x2f3056eabffc673full, 0xabbaf9b7ea660abeull, nullptr, false, "P"},
     // The run-time monitor is on (TSTSWP 10001, OUTPUT 154): its printed output differs from that
     // of the run without it, its fields do not.
     {"buoyant_cavity", [] { return buoyant_cavity(); },
@@ -94,7 +94,7 @@ const ExampleCase kExamples[] = {
     {"nox_zeldovich", [] { return nox_box(); },
      0x3e90f2861649bfabull, 0xd952edacfe8453a1ull},
     {"particle_channel", [] { return particle_channel(); },
-     0xba4a53bc336ed5c8ull, 0xb278c5d9d412b47dull},
+     0xc33e9eecd429d364ull, 0xd5ca89ef94806168ull},
     {"cvd_film", [] { return cvd_film(); },
      0x2a19887e3d28def1ull, 0x076cd91fa18c6e9aull, [] { return cvd_film_files(); }, false, "S"},
     {"cvd_channel", [] { return cvd_channel(); },

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "assembly/sweep_verdicts.hpp"
 #include "support/brxdat_writer.hpp"
 #include "support/builtin_cases.hpp"
 #include "support/case_directory.hpp"
@@ -63,26 +64,34 @@ ConvergenceRun run_to_convergence(const BrxdatFile& file, const CaseFiles& files
   return r;
 }
 
-// The plane channel of the example with the residual references that SELREF forms, RESFAC 1E-3:
-// the references of U1 and V1 lie below the round-off floors of their summed residuals and are
-// raised to them; their ratios then come near 1 and hold there, jittering in their last digits.
-// The run must end once they have settled (within some hundred sweeps of it), not run on towards
-// LSWEEP; and say that it converged to the precision of the field store, naming the largest
-// ratio of its last print, below 1.
+// The plane channel of the example with the residual references that SELREF forms, RESFAC 1E-4:
+// the references of all four variables lie below the round-off floors of their summed residuals
+// and are raised to them (with RESFAC 1E-3 U1's residual falls below its own reference, and V1
+// alone is judged at its floor). The residuals settle below their floors, jittering, and hold
+// there. The run must end once they have settled, within the sweeps the test takes to see a
+// residual steady (STEADY_SWEEPS) of the print after which every ratio stays below 1, not run on
+// towards LSWEEP; and say that it converged to the precision of the field store, naming the
+// largest ratio of its last print, below 1.
 TEST(SweepConvergence, ResidualsSettledAtTheirFloorEndTheRun) {
   constexpr int kLsweep = 3000, kEvery = 10;
   BrxdatFile file = plane_channel();
-  file.run(1).set("SELREF", true).set("RESFAC", 1.0e-3).set("LSWEEP", kLsweep);
+  file.run(1).set("SELREF", true).set("RESFAC", 1.0e-4).set("LSWEEP", kLsweep);
   file.run(1).set("TSTSWP", kEvery);
   const ConvergenceRun r = run_to_convergence(file);
   EXPECT_EQ(r.exit_status, 0);
   ASSERT_GE(r.prints.size(), 4u);
   EXPECT_LT(r.last_sweep, kLsweep / 2) << "the run went on towards LSWEEP";
+  int settled = 0;  // the print after which every ratio stays below 1
+  for (const RatioPrint& p : r.prints) {
+    for (const auto& [name, text] : p.ratio)
+      if (std::stof(text) >= 1.0f) settled = p.sweep;
+  }
+  EXPECT_LE(r.last_sweep, settled + STEADY_SWEEPS + SETTLING_SWEEPS) << "settled at " << settled;
   const RatioPrint& last = r.prints.back();
-  for (const char* name : {"U1", "V1"}) {
-    // Near 1 and held there over its last three prints (thirty sweeps).
+  for (const char* name : {"P1", "U1", "V1", "H1"}) {
+    // Below 1 and held there over its last three prints (thirty sweeps).
     const float ratio = std::stof(last.ratio.at(name));
-    EXPECT_LT(ratio, 1.5f) << name;
+    EXPECT_LT(ratio, 1.0f) << name;
     for (size_t k = r.prints.size() - 3; k < r.prints.size(); ++k)
       EXPECT_NEAR(std::stof(r.prints[k].ratio.at(name)), ratio, 0.3f * ratio) << name << " at " << r.prints[k].sweep;
   }
