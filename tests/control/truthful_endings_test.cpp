@@ -398,8 +398,12 @@ TEST(TruthfulEndings, AnswersThatDoNotBalanceAreNotCalledConverged) {
 
 // SELREF forms P1's reference in the residual's own units, volume flows: the same for water as
 // for a fluid of unit density, so that water balances as closely as the reference asks, RESFAC
-// of the flow over the channel's 20 cells across (5E-5 of it), not 998 times less closely.
+// of the flow over the channel's 20 cells across (5E-5 of it), not 998 times less closely. The
+// two flows differ only by the scale of their density, and are judged alike: each balances
+// within ten times the other (a term that does not scale with density, such as an absolute cut
+// of small sources, holds one of them far longer or stops it far earlier).
 TEST(TruthfulEndings, WaterBalancesToTheSameVolumeReference) {
+  std::map<double, double> imbalances;
   for (const double rho : {1.0, 998.2}) {
     SCOPED_TRACE(rho);
     const CaseResult r = run_case(channel_of(rho));
@@ -408,8 +412,12 @@ TEST(TruthfulEndings, WaterBalancesToTheSameVolumeReference) {
     const double in = nett_source(r.print_out, "R1", "INLET");
     const double out = nett_source(r.print_out, "R1", "OUTLET");
     EXPECT_NEAR(in, 0.01 * rho, 1.0e-6 * in);
-    EXPECT_LT(std::fabs(in + out) / in, 1.1 * kChannelResfac / 20.0);
+    imbalances[rho] = std::fabs(in + out) / in;
+    EXPECT_LT(imbalances[rho], 1.1 * kChannelResfac / 20.0);
   }
+  const double water = imbalances[998.2], unit = imbalances[1.0];
+  EXPECT_LE(water, 10.0 * unit) << "water " << water << ", unit density " << unit;
+  EXPECT_LE(unit, 10.0 * water) << "water " << water << ", unit density " << unit;
 }
 
 // The ending and the table agree where a run of few sweeps ends near its reference: the
