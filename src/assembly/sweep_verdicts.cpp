@@ -102,7 +102,9 @@ Movement advance(Settling& s, float residual) {
   // The logarithm of a residual of 0 (a field exact to the last bit) is taken at the smallest
   // normal value: it stays there, without a trend.
   const float y = std::log(std::max(residual, std::numeric_limits<float>::min()));
-  if (s.step != ISTEP || ISWEEP == FSWEEP) {
+  // A residual first taken in this step starts the record afresh (also one taken before any
+  // step began, when the step and sweep counters still hold the record's empty values).
+  if (s.step != ISTEP || ISWEEP == FSWEEP || s.count == 0) {
     s = Settling{};
     s.step = ISTEP;
     s.sweep = ISWEEP;
