@@ -35,6 +35,9 @@ bool deferred[MAX_NPHI + 1];
 VariableVerdict passing[MAX_NPHI + 1];
 int32_t passed_step = 0, passed_sweep = 0;
 int32_t last_judged_sweep = 0;
+// Each variable's verdict of the sweep before that of its latest: a step whose last sweep stops
+// solving before every variable's pass ends as the sweep before stood.
+VariableVerdict earlier[MAX_NPHI + 1];
 
 // Per variable and time step, of its residual and of its balance (the magnitude of its net): the
 // value smoothed by a tenth a sweep, and the logarithms of its last STEADY_SWEEPS values (a ring,
@@ -49,6 +52,30 @@ struct Settling {
 Settling settling[MAX_NPHI + 1], balances[MAX_NPHI + 1];
 
 bool this_sweep(const VariableVerdict& v) { return v.sweep == ISWEEP && v.step == ISTEP; }
+
+// Variable n's verdict given in sweep `sweep` of this time step; nullptr when none was.
+const VariableVerdict* verdict_in_sweep(int32_t n, int32_t sweep) {
+  for (const VariableVerdict* v : {&verdicts[n], &earlier[n]})
+    if (v->step == ISTEP && v->sweep != 0 && v->sweep == sweep) return v;
+  return nullptr;
+}
+
+// The last sweep of this time step in which the test judged every variable it judges: the last
+// that gave any verdict, unless a variable judged in the sweep before has none in it. The last
+// sweep of a step stops solving once it has made as many passes as NHOLEF counts, and where pass
+// 1 solves the pressure over the whole field besides (cut cells, the fine-grid method) the last
+// variable's pass goes unsolved and unjudged: the step then ends as the sweep before stood, never
+// on the verdicts of some variables alone. A component that a method derives from its own ones
+// (method_report) is judged no more once the method runs, and has no say.
+int32_t last_whole_sweep() {
+  const int32_t last = last_judged_sweep;
+  for (int32_t n = 1; n <= MAX_NPHI; ++n) {
+    if (verdict_in_sweep(n, last - 1) == nullptr || verdict_in_sweep(n, last) != nullptr) continue;
+    const MethodReport* report = method_report(n);
+    if (report == nullptr || !report->derived) return last - 1;
+  }
+  return last;
+}
 
 
 // The trend of the last w residuals of the ring: the least-squares slope of their logarithms
@@ -183,6 +210,7 @@ Balance judge_balance(int32_t n, float ratio, float net) {
 void clear_sweep_verdicts() {
   for (VariableVerdict& v : verdicts) v = VariableVerdict{};
   for (VariableVerdict& v : passing) v = VariableVerdict{};
+  for (VariableVerdict& v : earlier) v = VariableVerdict{};
   passed_step = passed_sweep = last_judged_sweep = 0;
   for (Settling& s : settling) s = Settling{};
   for (Settling& s : balances) s = Settling{};
@@ -243,6 +271,7 @@ const VariableVerdict& judge_residual(int32_t n, float ratio, float net) {
     if (v.verdict == SweepVerdict::failed && ISWEEP >= LSWEEP / 10 && stall)
       v.verdict = SweepVerdict::stopped_changing;
   }
+  if (!this_sweep(verdicts[n])) earlier[n] = verdicts[n];
   verdicts[n] = v;
   last_judged_sweep = ISWEEP;
   return verdicts[n];
@@ -261,14 +290,15 @@ float ratio_over_resref(int32_t n) {
   return v.residual / RESREF[n];
 }
 
+
 const VariableVerdict* ending_verdict(int32_t n) {
   if (n < 1 || n > MAX_NPHI) return nullptr;
   // Once the test has held, the verdicts of that sweep alone; else those of the last sweep that
-  // gave any (a variable judged only in earlier sweeps, such as a component a method derives from
-  // its own ones once it runs, has no say).
-  const VariableVerdict& v = passed_step == ISTEP ? passing[n] : verdicts[n];
-  const int32_t sweep = passed_step == ISTEP ? passed_sweep : last_judged_sweep;
-  return v.step == ISTEP && v.sweep != 0 && v.sweep == sweep ? &v : nullptr;
+  // judged every variable (a variable judged only in earlier sweeps, such as a component a method
+  // derives from its own ones once it runs, has no say).
+  if (passed_step != ISTEP) return verdict_in_sweep(n, last_whole_sweep());
+  const VariableVerdict& v = passing[n];
+  return v.step == ISTEP && v.sweep != 0 && v.sweep == passed_sweep ? &v : nullptr;
 }
 
 void keep_passing_verdicts() {

@@ -45,9 +45,10 @@
 // The verdicts of the sweep in which the test held are kept for the end of the time step and its
 // table of residuals: the step ends as that sweep stood, and the table shows those ratios, so the
 // ending and the table agree. A step whose sweeps end otherwise (used up, or an end asked for)
-// ends as its last judged sweep stood: every ratio below 1, at the precision of the field store,
-// stopped on residuals that no longer changed (near their floor, or far above it: not
-// converged), or not converged.
+// ends as the last sweep that judged every variable stood (a last sweep that stops solving before
+// the last variable's pass judges only some of them): every ratio below 1, at the precision of
+// the field store, stopped on residuals that no longer changed (near their floor, or far above
+// it: not converged), or not converged.
 #pragma once
 
 #include <cstdint>
@@ -99,7 +100,8 @@ const VariableVerdict* sweep_verdict(int32_t n);
 // within its floor may still be a field converging, which only its solution takes on.
 float ratio_over_resref(int32_t n);
 // The verdict variable n's time step ends by: the one of the sweep in which the test held, once
-// it held (keep_passing_verdicts), else its last in this time step; nullptr when none was given.
+// it held (keep_passing_verdicts), else the one of the last sweep of this time step that judged
+// every variable; nullptr when none was given in that sweep.
 const VariableVerdict* ending_verdict(int32_t n);
 // The test held at the end of this sweep: its verdicts are the step's.
 void keep_passing_verdicts();

@@ -2,8 +2,8 @@
 // unit, so that a stop on residuals that no longer change is never taken for convergence.
 //
 // Each time step ends as the sweep test judged the sweep it ends by (assembly/sweep_verdicts.hpp):
-// the one in which the test held, else its last judged sweep; the step's table of residuals
-// prints those same ratios. A steady run ends with one of
+// the one in which the test held, else its last sweep that judged every variable; the step's
+// table of residuals prints those same ratios. A steady run ends with one of
 //   " Converged in    301 sweeps: every residual ratio below 1"
 //   " Converged in    301 sweeps to the precision of the field store"
 //   " Stopped in    301 sweeps because the residuals stopped changing"   (near their floors)

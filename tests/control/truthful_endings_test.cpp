@@ -20,6 +20,7 @@
 #include "support/builtin_cases.hpp"
 #include "support/case_directory.hpp"
 #include "support/case_result.hpp"
+#include "support/fine_grid_cases.hpp"
 #include "support/laminar_cases.hpp"
 #include "support/two_phase_cases.hpp"
 
@@ -442,6 +443,32 @@ TEST(TruthfulEndings, UsedUpLimitsAndMultiBlockStallsEndAsDocumented) {
     EXPECT_TRUE(first_ending(r).starts_with("Not converged in     50 sweeps: largest residual ratio"))
         << first_ending(r);
     expect_ending_agrees_with_table(r);
+  }
+  {
+    // The fine-grid method's lid cavity solves its pressure over the whole field in pass 1 and
+    // each velocity in a pass of its own, and its last sweep stops solving before V1's pass. Its
+    // test first holds at the example's sweep 411, V1 the last to pass: at a shorter limit the run
+    // has not converged, as the longer run's test said at that sweep (it once ended "Converged",
+    // on the verdicts of P1 and U1 alone). Limits below sweep 290, where the stall rule, from the
+    // tenth part of LSWEEP on, ends the shorter runs: before it they make the longer run's sweeps.
+    SCOPED_TRACE("the fine-grid cavity at two limits");
+    BrxdatFile cavity = fgem_cavity();
+    const CaseResult longer = run_case(cavity, fgem_cavity_files());
+    ASSERT_EQ(first_ending(longer),
+              "Converged in" + sweeps_text(longer.last_sweep) + ": every residual ratio below 1");
+    for (const int limit : {270, 280}) {
+      SCOPED_TRACE(limit);
+      ASSERT_LT(limit + 1, longer.last_sweep);
+      cavity.run(1).set("LSWEEP", limit);
+      const CaseResult r = run_case(cavity, fgem_cavity_files());
+      EXPECT_EQ(r.last_sweep, limit);
+      EXPECT_TRUE(first_ending(r).starts_with("Not converged in" + sweeps_text(limit) +
+                                              ": largest residual ratio"))
+          << first_ending(r);
+      EXPECT_EQ(named_ratio(first_ending(r)).variable, "V1") << first_ending(r);
+      EXPECT_GE(named_ratio(first_ending(r)).ratio, 1.0) << first_ending(r);
+      expect_ending_agrees_with_table(r);
+    }
   }
   {
     SCOPED_TRACE("the linked cube");

@@ -170,7 +170,7 @@ const ExampleCase kExamples[] = {
     // The summed residuals of the second-order convection stall above the fixed references, which
     // the linear solves work to: each run makes its LSWEEP sweeps (README).
     {"cylinder_cutcell", [] { return cylinder_cutcell(); },
-     0x5a7569f6b45ef8aeull, 0x27282019b2e54ce4ull, cylinder_cutcell_files, true, "NN"},
+     0x5a7569f6b45ef8aeull, 0x36fff9a2b9c32ff9ull, cylinder_cutcell_files, true, "NN"},
     {"sliding_couette", [] { return sliding_couette(); },
      0x2498c11eda8cf10cull, 0x0b8faf2f7b52e4c1ull, [] { return sliding_couette_files(); }},
     {"fgem_cavity", [] { return fgem_cavity(); },
