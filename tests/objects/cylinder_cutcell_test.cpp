@@ -105,7 +105,7 @@ TEST(CylinderCutCell, ExampleOnThreeSlabsGivesItsTwoDimensionalAnswerEitherWay) 
 // the references are raised to the round-off floors of the residuals (the cross-stream velocity
 // takes the momentum's, the streamwise one's). Before the field store's precision was recognised
 // the run made its 3000 sweeps ("Not converged", V1 at 65, 20 s); it now ends by the test,
-// converged to the precision of the field store, at sweep 1018 (some 9 s), with L/D and Cd within
+// converged to the precision of the field store, at sweep 1015 (some 20 s), with L/D and Cd within
 // 10 % of Dennis and Chang's 2.35 and 3 % of their 1.52. The optimised build only.
 TEST(CylinderCutCell, FineGridConvergesByItsTestToThePublishedDrag) {
   if (kTimeLimitFactor > 1.0) GTEST_SKIP() << "some 20 000 cells for 900 sweeps";
