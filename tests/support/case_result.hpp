@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/case_directory.hpp"
+#include "support/timing.hpp"
 
 namespace braxo::testing_support {
 
@@ -28,13 +29,13 @@ struct CaseResult {
 
 // Runs `file`; a run that does not end with status 0 within `time_limit_seconds` fails the
 // running test.
-CaseResult run_case(const BrxdatFile& file, double time_limit_seconds = 60);
+CaseResult run_case(const BrxdatFile& file, double time_limit_seconds = kSolverTimeLimit);
 // The same in `dir`, which holds the case's other files (a deposition case's databases).
 CaseResult run_case(const CaseDirectory& dir, const BrxdatFile& file,
-                    double time_limit_seconds = 60);
+                    double time_limit_seconds = kSolverTimeLimit);
 // The same in a directory of its own holding `files`.
 CaseResult run_case(const BrxdatFile& file, const CaseFiles& files,
-                    double time_limit_seconds = 60);
+                    double time_limit_seconds = kSolverTimeLimit);
 
 // The value of the last printed "Nett source of <variable> at patch named: <patch>" line; fails
 // the running test when there is none.

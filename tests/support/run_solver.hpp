@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/case_directory.hpp"
+#include "support/timing.hpp"
 
 namespace braxo::testing_support {
 
@@ -30,7 +31,7 @@ using Environment = std::vector<std::pair<std::string, std::string>>;
 
 // How a program is run, beyond its directory.
 struct RunOptions {
-  double time_limit_seconds = 60;
+  double time_limit_seconds = kSolverTimeLimit;
   Environment environment{};
   // Run as another user and group: the program starts without the test's privileges (the test
   // must run as root to give them up).
@@ -68,7 +69,7 @@ int64_t configured_work_array_words(const std::string& tree);
 
 // Runs the solver in the case directory. A run past the time limit, or a missing solver, fails
 // the running test.
-SolverRun run_solver(const CaseDirectory& dir, double time_limit_seconds = 60,
+SolverRun run_solver(const CaseDirectory& dir, double time_limit_seconds = kSolverTimeLimit,
                      const Environment& environment = {});
 SolverRun run_solver(const CaseDirectory& dir, const RunOptions& options);
 

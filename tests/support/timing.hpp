@@ -17,6 +17,10 @@ inline constexpr bool kSanitizedBuild = false;
 // The limit for work that takes well under `milliseconds` in an optimised build.
 constexpr double time_limit_ms(double milliseconds) { return milliseconds * kTimeLimitFactor; }
 
+// The default limit of one solver run in a test: a minute of an optimised build, wider in the
+// sanitizer build, whose solver is some ten times slower and shares a loaded machine in CI.
+inline constexpr double kSolverTimeLimit = 60.0 * kTimeLimitFactor;
+
 // Wall-clock milliseconds of one call.
 template <class Call>
 double milliseconds_of(Call call) {
