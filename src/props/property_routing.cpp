@@ -277,7 +277,7 @@ void INDPRP(int32_t iprop, int32_t ishift) {
     if (IPROP == SPEHT1 || IPROP == SPEHT2) {
       CPYNXY(KLOW, KPROP_ROW);
       if (debug) {
-        WRTX40("Low-slab spec. ht. obtained by shifting");
+        WRTX40("Low-slab sp. heat obtained by shifting");
         PRSLBT(KLOW, "klow");
       }
     } else if ((IPROP == DENST1 || IPROP == DENST2) && !PARAB) {

@@ -286,7 +286,7 @@ TEST_F(Routing, TheDebugPrintOutNamesTheLowSlabShift) {
   KCP1l = 12000;
   go_to_slab(2);
   INDPRP(SPEHT1, 1);
-  EXPECT_TRUE(has_line(printed(), "Low-slab spec. ht. obtained by shifting"));
+  EXPECT_TRUE(has_line(printed(), "Low-slab sp. heat obtained by shifting"));
   expect_cells(KCP1l, [](int i) { return cp(i); }, "the current slab shifted down");
 }
 
