@@ -129,4 +129,9 @@ void note_fields_left() {
   fields_left_valid = true;
 }
 
+void note_no_fields_left() {
+  fields_left_valid = false;
+  picking_up = false;
+}
+
 }  // namespace braxo

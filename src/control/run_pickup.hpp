@@ -37,4 +37,8 @@ void check_pickup_layout();
 // After the run's start-up: its fields, flag words and stores exist, at the places of its layout.
 void note_fields_left();
 
+// A run that ends before its set-up (its data could not be read) leaves no fields, so the run
+// after it has nothing to pick up, whatever the runs before it left.
+void note_no_fields_left();
+
 }  // namespace braxo
