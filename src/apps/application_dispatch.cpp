@@ -7,12 +7,12 @@
 
 #include "apps/application_entries.hpp"
 #include "apps/swirl_burners.hpp"
+#include "apps/zivo_routines.hpp"
 #include "control/run_defaults.hpp"
 #include "models/turbulence/model_stops.hpp"
 #include "objects/object_classes.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/patches/patch_tables.hpp"
-#include "util/access/flag_bits.hpp"
 #include "rundata/call_points.hpp"
 #include "rundata/run_state.hpp"
 #include "util/access/named_data.hpp"
@@ -83,26 +83,17 @@ struct PatchNeed {
   const char* remedy;  // how to give it
 };
 
-bool starts(const FixedText<14>& text, std::string_view lead) { return text.view().starts_with(lead); }
-bool object_named(int32_t ip, std::string_view lead) {
-  return LPBIT1(ip) && NAMPAT[ip].view().starts_with(lead);
-}
-bool burner(int32_t ip) { return LPBIT1(ip) && starts(COBJTP(ip), "BURNER"); }
-bool fuel_or_oxidant(int32_t ip) {
-  if (!LPBIT1(ip)) return false;
-  const FixedText<14> type = COBJTP(ip);
-  return starts(type, "BURNER") || starts(type, "INLET_F") || starts(type, "INLET_O");
-}
-bool wind(int32_t ip) { return NAMPAT[ip].trimmed() == "WIND"; }
 bool atmospheric(int32_t ip) { return object_named(ip, "ATM"); }
 bool fire(int32_t ip) { return object_named(ip, "FIR"); }
 bool atmospheric_or_fire(int32_t ip) { return atmospheric(ip) || fire(ip); }
 
 constexpr PatchNeed PATCH_NEEDS[] = {
-    {WOQA, burner, "no object of type BURNER", "give the swirl burner an object of type BURNER"},
-    {DRUVEK, fuel_or_oxidant, "no object of type BURNER, BURNER_F, BURNER_O, INLET_F or INLET_O",
+    {WOQA, burner_object, "no object of type BURNER",
+     "give the swirl burner an object of type BURNER"},
+    {DRUVEK, burner_or_inlet_object,
+     "no object of type BURNER, BURNER_F, BURNER_O, INLET_F or INLET_O",
      "give each burner and inlet an object of one of those types"},
-    {KIRNOD, wind, "no patch named WIND", "name the wind's surface patch WIND"},
+    {KIRNOD, wind_patch, "no patch named WIND", "name the wind's surface patch WIND"},
     {XUMI, atmospheric, "no object named ATM...", "name the inlet object ^ATM..."},
     {BELQUA, fire, "no object named FIR...", "name the fire object ^FIR..."},
     {NORVELIT, atmospheric_or_fire, "no object named ATM... or FIR...",

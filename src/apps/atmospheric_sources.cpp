@@ -3,6 +3,7 @@
 #include <cmath>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "apps/application_support.hpp"
 #include "apps/zivo_routines.hpp"
@@ -36,9 +37,6 @@ constexpr int32_t EAST = 2, WEST = 3, NORTH = 4, SOUTH = 5, HIGH = 6, LOW = 7;
 float fixed_value_coefficient() { return RDAT[68]; }
 
 std::string object_set() { return "^" + std::string(CURPAT.view().substr(0, 7)); }
-bool object_patch(std::string_view lead) {
-  return LPBIT1(IREG) && CURPAT.view().substr(0, lead.size()) == lead;
-}
 
 [[noreturn]] void data_stop(const std::string& problem, const std::string& remedy) {
   patch_models::settings_stop("GXXUMI", problem, remedy);
@@ -229,6 +227,10 @@ void start_of_run(AtmosphericWords& w) {
 
 }  // namespace
 
+bool object_named(int32_t ip, std::string_view lead) {
+  return LPBIT1(ip) && NAMPAT[ip].view().starts_with(lead);
+}
+
 float InletProfile::speed(float u, float z) const {
   if (!logarithmic) return u / std::pow(refh, alpha) * std::pow(std::abs(z), alpha);
   // At or below the roughness length there is no wind.
@@ -248,14 +250,14 @@ void GXXUMI() {
     if (ISC == START_STORAGE) start_of_run(w);
     if (!NULLPR && IGRFON == 0) write_file_stamp("GXXUMI", "120198");
   } else if (IGR == GROUP_SOURCES) {
-    if (ISC == source_coefficient_section(8) && object_patch("FIR") &&
+    if (ISC == source_coefficient_section(8) && object_named(IREG, "FIR") &&
         (INDVAR == stdvar::P1 || (ITEM1 != 0 && INDVAR == ITEM1))) {
       const int32_t co = L0F(CO);
       const float c = fixed_value_coefficient();
       over_patch([&](int64_t i) { F[co + i] = c; });
-    } else if (ISC == source_value_section(7) && object_patch("ATM")) {
+    } else if (ISC == source_value_section(7) && object_named(IREG, "ATM")) {
       atmospheric_inlet(w);
-    } else if (ISC == source_value_section(8) && object_patch("FIR")) {
+    } else if (ISC == source_value_section(8) && object_named(IREG, "FIR")) {
       fire_source();
     }
   }

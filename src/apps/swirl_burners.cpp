@@ -27,6 +27,10 @@ namespace braxo {
 namespace {
 
 bool stream_suffix(std::string_view two) { return two == "_F" || two == "_O"; }
+bool burner_type(std::string_view type) { return type.starts_with("BURNER"); }
+bool inlet_stream_type(std::string_view type) {
+  return type.starts_with("INLET") && stream_suffix(type.substr(5, 2));
+}
 
 void read_burner(SwirlBurnerWords& w) {
   const std::string set = "^" + CURPAT.str().substr(0, 7);
@@ -73,11 +77,10 @@ float swirl_sign(char a, int32_t v) {
 void object_patch_values(SwirlBurnerWords& w) {
   w.object_type = COBJTP(IREG);
   const std::string_view type = w.object_type.view();
-  if (type.starts_with("INLET")) {
-    if (stream_suffix(type.substr(5, 2))) burner_chemistry();
+  if (!burner_type(type)) {
+    if (inlet_stream_type(type)) burner_chemistry();
     return;
   }
-  if (!type.starts_with("BURNER")) return;
   if ((INDVAR == stdvar::P1 || INDVAR == stdvar::H1) && stream_suffix(type.substr(6, 2))) {
     burner_chemistry();
     return;
@@ -88,6 +91,14 @@ void object_patch_values(SwirlBurnerWords& w) {
 }
 
 }  // namespace
+
+bool burner_object(int32_t ip) { return LPBIT1(ip) && burner_type(COBJTP(ip).view()); }
+
+bool burner_or_inlet_object(int32_t ip) {
+  if (!LPBIT1(ip)) return false;
+  const FixedText<14> type = COBJTP(ip);
+  return burner_type(type.view()) || inlet_stream_type(type.view());
+}
 
 void GXSWBR() {
   NAMSUB = "GXSWBR";

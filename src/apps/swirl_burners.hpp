@@ -4,6 +4,8 @@
 // take their values from the simple chemistry, GXSCRI.
 #pragma once
 
+#include <cstdint>
+
 #include "models/chemistry/scrs/scrs_model.hpp"
 #include "util/word_types.hpp"
 
@@ -22,5 +24,10 @@ inline SwirlBurnerWords swirl_burner_words;
 inline void (*burner_chemistry)() = GXSCRI;
 
 void GXSWBR();
+
+// The object patches GXSWBR acts on, by object type: burners (BURNER, BURNER_F, BURNER_O), and
+// burners or fuel and oxidant inlets (INLET_F, INLET_O).
+bool burner_object(int32_t ip);
+bool burner_or_inlet_object(int32_t ip);
 
 }  // namespace braxo

@@ -37,7 +37,6 @@ PlaneComponents plane_components() {
   return {};
 }
 
-bool wind_patch() { return CURPAT.trimmed() == "WIND"; }
 bool velocity(int32_t v) { return v == stdvar::U1 || v == stdvar::V1 || v == stdvar::W1; }
 
 void wind_coefficient(const WindStressWords& w) {
@@ -68,6 +67,8 @@ void wind_value(const WindStressWords& w) {
 
 }  // namespace
 
+bool wind_patch(int32_t ip) { return NAMPAT[ip].trimmed() == "WIND"; }
+
 void GXKIRN() {
   if (IXL < 0) IXL = -IXL;
   NAMSUB = "GXKIRN";
@@ -80,7 +81,7 @@ void GXKIRN() {
     }
     if (!NULLPR && IGRFON == 0) write_file_stamp("GXKIRN", "270397");
     w.pi = 3.141593f;
-  } else if (IGR == GROUP_SOURCES && wind_patch() && velocity(INDVAR)) {
+  } else if (IGR == GROUP_SOURCES && wind_patch(IREG) && velocity(INDVAR)) {
     if (ISC == source_coefficient_section(7) && w.selected) wind_coefficient(w);
     else if (ISC == source_value_section(7)) wind_value(w);
   }

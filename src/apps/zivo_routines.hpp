@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "util/word_types.hpp"
 
@@ -30,6 +31,12 @@ inline AtmosphericWords atmospheric_words;
 void GXKIRN();
 void GXXUMI();
 void GXVUMA();
+
+// The patches GXKIRN acts on: those named WIND.
+bool wind_patch(int32_t ip);
+// The patches GXXUMI acts on: object patches whose name begins with `lead` (ATM inlets, FIR
+// fires).
+bool object_named(int32_t ip, std::string_view lead);
 
 // The inlet profile of an ATM object: speed at height z for reference speed u (signed), by the
 // logarithmic law (LOGL) or the power law (POWL). Heights at or below the roughness length zo

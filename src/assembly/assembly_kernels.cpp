@@ -38,16 +38,6 @@ constexpr int32_t COEFFICIENT_REF = 8;  // scratch file of the correction coeffi
   return BITTST(w, k) || BITTST(w, detail::direction_bit(IBO, k));
 }
 
-// The flag cell beside cell i to the east (or north), or 0 when the slab has none there: the last
-// row has no north neighbour, the last column an east one only across the x-cyclic seam (the
-// first column of the same slab). Plain index arithmetic would take the next column's first row,
-// or the next slab's first column.
-inline int64_t beside(int32_t i, bool east) {
-  if (!east) return i % NYST != 0 ? int64_t{i} + 1 : 0;
-  if (i <= NXNYST - NYST) return int64_t{i} + NYST;
-  return XCYCLE ? int64_t{i} + NYST - NXNYST : 0;
-}
-
 // Face k of flag cell c is closed; the 0 of a neighbour the slab lacks has no closed face.
 [[gnu::always_inline]] inline bool shut_if_there(int64_t c, int32_t k) {
   return c != 0 && shut(c, k);
@@ -87,7 +77,7 @@ void NBRFLX(int32_t l, int32_t c1, int32_t c2, int32_t v1, int32_t v0, int32_t v
     for (int32_t i = 1; i <= n; ++i) {
       if (LZSLD(i) || shut(i, m)) continue;
       if (!shut(i, m + 1)) term1(i);
-      if (!shut_if_there(beside(i, east), m)) term2(i);
+      if (!shut_if_there(slab_neighbour(i, east), m)) term2(i);
     }
   } else if (k >= 0 && k <= 4) {
     // The faces of the control volume being assembled: its cell and the cell beside it, east for
@@ -103,7 +93,7 @@ void NBRFLX(int32_t l, int32_t c1, int32_t c2, int32_t v1, int32_t v0, int32_t v
     }
     for (int32_t i = 1; i <= n; ++i) {
       if (LZSLD(i) || shut(i, f)) continue;
-      const int64_t partner = lateral ? beside(i, UVLCTY) : int64_t{i} + above;
+      const int64_t partner = lateral ? slab_neighbour(i, UVLCTY) : int64_t{i} + above;
       if (!shut(i, m + 1) && !shut_if_there(partner, m + 1)) term1(i);
       if (!shut(i, m) && !shut_if_there(partner, m)) term2(i);
     }
@@ -117,7 +107,7 @@ void NBRFLX(int32_t l, int32_t c1, int32_t c2, int32_t v1, int32_t v0, int32_t v
     const int32_t f = UVLCTY ? 3 : 1;
     for (int32_t i = 1; i <= n; ++i) {
       if (LZSLD(i) || shut(i, f)) continue;
-      if (!shut(i, m) && !shut_if_there(beside(i, UVLCTY), m)) term1(i);
+      if (!shut(i, m) && !shut_if_there(slab_neighbour(i, UVLCTY), m)) term1(i);
     }
   }
 }

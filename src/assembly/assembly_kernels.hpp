@@ -10,7 +10,19 @@
 
 #include <cstdint>
 
+#include "rundata/blocks.hpp"
+
 namespace braxo {
+
+// The cell beside slab cell i (1-based within the slab) across its east face (east) or its north
+// face, 0 when the slab has none there: the last row has no north neighbour, the last column an
+// east one only across the x-cyclic seam (the first column of the same slab). Plain index
+// arithmetic would take the next column's first row, or the next slab's first column.
+inline int32_t slab_neighbour(int32_t i, bool east) {
+  if (!east) return i % NYST != 0 ? i + 1 : 0;
+  if (i <= NXNYST - NYST) return i + NYST;
+  return XCYCLE ? i + NYST - NXNYST : 0;
+}
 
 // L = L + C1*(V1 - V0) and/or + C2*(V2 - V0) in each fluid cell whose faces allow it; K is the
 // signed face code of the velocity or direction being assembled.

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "assembly/assembly_kernels.hpp"
 #include "assembly/assembly_words.hpp"
 #include "finegrid/cut_cell_register.hpp"
 #include "rundata/blocks.hpp"
@@ -87,9 +88,11 @@ void FN112(int32_t y, int32_t x1, int32_t x2, int32_t x3, float& s) {
   // The cell on the far side of a velocity's face (0: none). The face of the last line is the
   // domain's boundary, or across an x-cyclic seam the first column's cell; the cell one step on
   // would lie in the next line, slab or beyond the field, whose flags say nothing of this face.
-  auto partner = [&](int32_t ix, int32_t iy, int32_t i) -> int32_t {
-    if (UVLCTY) return ix < NX ? i + nyst : XCYCLE ? i + nyst - nxnyst : 0;
-    if (VVLCTY) return iy < NY ? i + 1 : 0;
+  auto partner = [&](int32_t i) -> int32_t {
+    if (UVLCTY || VVLCTY) {
+      const int32_t n = slab_neighbour(static_cast<int32_t>(i - slab_base), UVLCTY);
+      return n == 0 ? 0 : static_cast<int32_t>(slab_base) + n;
+    }
     return IZ < NZ ? i + nxnyst : 0;
   };
   if (solid_test && !fieldfn::range_is_empty()) {
@@ -110,7 +113,7 @@ void FN112(int32_t y, int32_t x1, int32_t x2, int32_t x3, float& s) {
     last_cell = l;
     float t = 0.0f;
     const int32_t i = static_cast<int32_t>(slab_base + int64_t{ix - 1} * nyst + iy);
-    const int32_t across = solid_test || boundary_test ? partner(ix, iy, i) : 0;
+    const int32_t across = solid_test || boundary_test ? partner(i) : 0;
     const bool on_boundary = boundary_test && across == 0;
     const bool against_solid = solid_test && (LWSLD(i) || (across > 0 && LWSLD(across)));
     if (!on_boundary && !against_solid) {

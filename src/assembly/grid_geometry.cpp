@@ -94,11 +94,12 @@ void cross_section(float thickness, float gx, float gy) {
     column(KXYYG, col, [&](int32_t iy) { return yg[iy] * gy; });
     column(KXYYV, col, [&](int32_t iy) { return yv[iy] * gy; });
     if (own_south) {
-      // South face of a cell: the north face of the cell below; the first row's is the arc at
-      // the inner radius.
+      // South face of a cell: the north face of the cell below, grown alike (one face, one
+      // area); the first row's is the arc at the inner radius, which grows with the radii.
       if (!CARTES) {
-        for (int32_t iy = 2; iy <= NY; ++iy) as[col + iy] = dxp * rv[iy - 1] * thickness * gx;
-        as[col + 1] = dxp * RINNER * thickness * gx;
+        for (int32_t iy = 2; iy <= NY; ++iy)
+          as[col + iy] = dxp * rv[iy - 1] * thickness * north_growth;
+        as[col + 1] = dxp * RINNER * thickness * north_growth;
       } else {
         for (int32_t iy = 1; iy <= NY; ++iy) as[col + iy] = an[col + iy];
       }
@@ -333,7 +334,11 @@ void STRTCH(int32_t mode) {
       SCLNXY(KXYVOL, high);
       SCLNXY(KXYAE, YRAT);
       if (KXYAW != KXYAE) SCLNZ(KXYAW, YRAT);
-      if (!CARTES) SCLNXY(KXYAN, YRAT);
+      if (!CARTES) {
+        // The arcs of the north and south faces lengthen with the radii.
+        SCLNXY(KXYAN, YRAT);
+        if (KXYAS != KXYAN) SCLNZ(KXYAS, YRAT);
+      }
       for (int32_t l : {KXYYG, KXYYV, KXYDY, KXYDYG, KXYR, KXYRV}) SCLNZ(l, YRAT);
       y_growth = y_growth * YRAT;
       YVLAST = y_extent_slab1 * y_growth;

@@ -103,11 +103,16 @@ void LNKSHF(int32_t n, int32_t& dx, int32_t& dy, int32_t& dz, const Text8& name)
 
 namespace {
 
-// The cell before cell i of a slab across its - face of a staggered velocity (ishft NYST: west,
-// 1: south), with the cyclic rule by which link partners are found: the first column's west
-// neighbour is the last column, the first row's south neighbour the last row of the column.
-int64_t cell_before(int64_t i, int32_t ishft) {
-  if (ishft == NYST) return i > NYST ? i - NYST : i - NYST + int64_t{NXST} * NYST;
+// What a link patch holds: a cell value, or the velocity of a staggered face (U's west, V's
+// south, W's low). Named rather than read from the strides, which coincide on a grid one cell
+// wide (NYST = 1 when NY = 1).
+enum class LinkFace { cell, west, south, low };
+
+// The cell before cell i of a slab across its west or south face, with the cyclic rule by which
+// link partners are found: the first column's west neighbour is the last column, the first row's
+// south neighbour the last row of the column.
+int64_t cell_before(int64_t i, LinkFace face) {
+  if (face == LinkFace::west) return i > NYST ? i - NYST : i - NYST + int64_t{NXST} * NYST;
   return (i - 1) % NYST != 0 ? i - 1 : i - 1 + NYST;
 }
 
@@ -124,18 +129,18 @@ void LNKVAL(const Text8& name, int32_t dx, int32_t dy, int32_t dz, int32_t ksu, 
   // The second phase's fraction takes the fixed-value mark of the link whichever fraction is
   // assembled: the equal-velocity update reads it there.
   const bool link_r2 = phase_fraction && ISTOF(stdvar::R2) != 0;
-  int32_t ishft = 0;
+  LinkFace face = LinkFace::cell;
   const int32_t itype = e.itype;
   if (itype == 3 && (mphi == stdvar::U1 || mphi == stdvar::U2)) {
     if (e.debug) BANNER(2, "lnkval", 0);
     return;
   }
   if (itype == 2 && (mphi == stdvar::U1 || mphi == stdvar::U2)) {
-    ishft = NYST;
+    face = LinkFace::west;
   } else if (itype == 4 && (mphi == stdvar::V1 || mphi == stdvar::V2)) {
-    ishft = 1;
+    face = LinkFace::south;
   } else if ((itype == 6 || itype == 7) && (mphi == stdvar::W1 || mphi == stdvar::W2)) {
-    ishft = NFM;
+    face = LinkFace::low;
   }
   if (dz != 0 && !INCORM) {
     WRTX80("A link patch reaches another slab, but the linked field is not held whole:");
@@ -152,11 +157,11 @@ void LNKVAL(const Text8& name, int32_t dx, int32_t dy, int32_t dz, int32_t ksu, 
       const int64_t jp = int64_t{NYST} * ((NXST + dx + ix - 1) % NXST) + 1 +
                          (NYST + dy + iy - 1) % NYST;
       const float av = F[plane + jp];
-      if (ishft == 0) {
+      if (face == LinkFace::cell) {
         F[value + ip] = av + a;
         if (link_r2) F[r2 + ip] = -std::fabs(F[r2_plane + jp]);
-      } else if (ishft == 1 || ishft == NYST) {
-        const int64_t ib = cell_before(ip, ishft), jb = cell_before(jp, ishft);
+      } else if (face == LinkFace::west || face == LinkFace::south) {
+        const int64_t ib = cell_before(ip, face), jb = cell_before(jp, face);
         const float b = F[phi + ib];
         if (av + b <= 0.0f) {
           F[value + ip] = av;
@@ -169,13 +174,11 @@ void LNKVAL(const Text8& name, int32_t dx, int32_t dy, int32_t dz, int32_t ksu, 
           F[kap + jb] += PENALTY;
           if (kapdv > 0) F[kapdv + jb] += PENALTY;
         }
-      } else if (ishft == NFM) {
+      } else {
         F[value + ip] = av + a;
         // The first slab has no W below it: the low boundary's is 0.
         const float below = IZSTEP > 1 ? F[phi + ip - NFM] : 0.0f;
         if ((av + below) * static_cast<float>(dz) > 0.0f) F[int64_t{KD8} + ip] = 0.0f;
-      } else {
-        stop_at_once("WRONG ISHFT IN LNKVAL");
       }
     }
   }

@@ -320,9 +320,7 @@ void patch_range(const SourceCall& c) {
   if (c.lastit && s.izf == IZSTEP && !(WVLCTY && s.massor)) F[s.q + 4] = 0.0f;
   // An object patch's mask words of this slab, before any model is asked for the entry's
   // coefficient or value: the cell tests of those models (the swirl and fan angles) read them.
-  // A slab outside the patch (the one below a W inflow) has none: no cell is the object's.
-  if (ASAP && LPBIT1(IREG))
-    object_mask_location = IZSTEP >= s.izf && IZSTEP <= s.izl ? L0PVAR(PV_MASK, IREG, IZSTEP) : 0;
+  if (ASAP && LPBIT1(IREG)) object_mask_location = object_mask_at(IREG, IZSTEP);
 }
 
 // Step 9: the debug print-out of the entry, within the print window.

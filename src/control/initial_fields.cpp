@@ -451,7 +451,7 @@ void final_settings() {
 
 }  // namespace
 
-void startup_second_pass(int32_t imain) {
+void startup_second_pass() {
   PORUPD = stored_number(VPOR) || stored_number(EPOR) || stored_number(NPOR) ||
            stored_number(HPOR);
   if (FLAG || DBINDX) BANNER(1, "start3", 3);
@@ -463,7 +463,7 @@ void startup_second_pass(int32_t imain) {
   if (FLAG || DBINDX) BANNER(1, "start4", 4);
   std::fill(FLDRED + 1, FLDRED + 1 + NPHI, Logical(false));
   // A later run that picks up keeps the previous run's fields, flag words and stores.
-  if (!(imain > 1 && run_picks_up())) {
+  if (!run_picks_up()) {
     if (KZP > 0) FILLN(KZP, 0.0f, NZ);
     pressure_correction_reference = 1.0e-6f;
     TSTSLD = TSTPOR = PORUPD = false;

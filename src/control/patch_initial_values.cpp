@@ -10,6 +10,7 @@
 #include "util/messages/stop.hpp"
 #include "formula/initial_values.hpp"
 #include "models/builtin/mask_patches.hpp"
+#include "objects/object_patch_sources.hpp"
 #include "objects/object_startup.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
@@ -125,7 +126,7 @@ void INDAT(int32_t m) {
     IYL = iyl;
     current_patch_name = NAMPAT[IREG];
     CURPAT = current_patch_name;
-    if (LPBIT1(IREG)) object_mask_location = L0PVAR(22, IREG, izstep);
+    if (LPBIT1(IREG)) object_mask_location = object_mask_at(IREG, izstep);
     IX1 = ixf;
     IX2 = ixl;
     IY1 = iyf;

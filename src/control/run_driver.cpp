@@ -284,6 +284,7 @@ void carry_out_run(int32_t nfdim, const ArrayCounts& limits) {
   read_run_data(limits);
   trace_startup({"main1 3"});
   if (LSWEEP == NO_RUN_DATA) {
+    note_no_fields_left();
     if (IMAIN < NRUN) {
       // Skipped without a message of its own; the process's exit status remembers it.
       note_run_end(1);

@@ -94,6 +94,8 @@ std::string difference(const Footprint& before, const Footprint& now) {
 
 bool run_picks_up() { return picking_up; }
 
+bool fields_carried_in() { return RSTFLD || picking_up; }
+
 bool decide_pickup(int32_t imain) {
   picking_up = PICKUP && imain > 1 && fields_left_valid;
   // From here on the run lays out F anew (over the previous fields, or after the driver's reset):
@@ -127,6 +129,11 @@ void check_pickup_layout() {
 void note_fields_left() {
   fields_left = being_set_up;
   fields_left_valid = true;
+}
+
+void note_no_fields_left() {
+  fields_left_valid = false;
+  picking_up = false;
 }
 
 }  // namespace braxo

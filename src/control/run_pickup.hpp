@@ -21,6 +21,10 @@ namespace braxo {
 // run's data to its end.
 bool run_picks_up();
 
+// The run's fields do not start from its initial values: they come from the restart file
+// (RSTFLD) or from the previous run (run_picks_up), so what was derived from them stands.
+bool fields_carried_in();
+
 // After the run's data are read (IMAIN the run's number in the file): whether the run picks up.
 // When it does not, the caller resets the used part of F. Either way the run lays out F anew,
 // and a later run can pick up only what this run leaves once its start-up has made its fields
@@ -36,5 +40,9 @@ void check_pickup_layout();
 
 // After the run's start-up: its fields, flag words and stores exist, at the places of its layout.
 void note_fields_left();
+
+// A run that ends before its set-up (its data could not be read) leaves no fields, so the run
+// after it has nothing to pick up, whatever the runs before it left.
+void note_no_fields_left();
 
 }  // namespace braxo

@@ -9,13 +9,14 @@
 
 namespace braxo {
 
-// pass 1 before the storage layout, pass 2 after it; imain the number of the run in its cycle.
+// pass 1 before the storage layout, pass 2 after it; imain the number of the run in its cycle
+// (unread: whether a later run picks up the previous one's fields is run_picks_up()).
 int START1(int32_t pass, int32_t imain);
 
 // The sections, called by START1 in turn.
 void startup_checks();       // "start1"
 void auxiliary_indices();    // "start2"
-void startup_second_pass(int32_t imain);
+void startup_second_pass();
 
 // Switch `prime` of a per-variable switch word: set when the word is not divisible by it, clear
 // when it is.

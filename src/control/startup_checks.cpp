@@ -291,7 +291,7 @@ void property_settings() {
   };
   for (const Property& p : properties) {
     const float v = RDAT[p.index];
-    if (v >= 0.0f || ISTLPX(-std::fabs(v)) || (p.second_phase && ONEPHS)) continue;
+    if (v >= 0.0f || ISTLPX(v) || (p.second_phase && ONEPHS)) continue;
     startup_line(p.title);
     const std::string place = setting_place("RDAT", p.index, std::string(trim_right(CVTX13(v))));
     if (!place.empty()) WRTX80(place);
@@ -379,14 +379,14 @@ void first_section() {
 
 void startup_checks() { first_section(); }
 
-int START1(int32_t pass, int32_t imain) {
+int START1(int32_t pass, int32_t /*imain*/) {
   if ((DBINDX || FLAG) && pass == 1) BANNER(1, "start1", 1);
   NAMPLT = "";
   NAMVAR = "";
   bfc_flux_flag = false;
   comp_lsg19 = LSG[19];
   if (pass == 2) {
-    startup_second_pass(imain);
+    startup_second_pass();
     return 0;
   }
   startup_checks();

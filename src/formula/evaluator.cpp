@@ -18,6 +18,7 @@
 #include "formula/statement_parser.hpp"
 #include "formula/statement_words.hpp"
 #include "objects/object_masks.hpp"
+#include "objects/object_patch_sources.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/run_state.hpp"
@@ -236,7 +237,7 @@ void QFORM(int32_t target, int32_t slabsel, bool debug) {
       if (evaluate) {
         OBPFLG = true;
         IREG = patch;
-        object_mask_location = L0PVAR(22, IREG, IZSTEP);
+        object_mask_location = object_mask_at(IREG, IZSTEP);
       }
     }
     if (evaluate) {

@@ -374,7 +374,7 @@ void first_velocities() {
   if (IUC1 == 0 && IVC1 == 0 && IWC1 == 0) return;
   // Velocities read from the restart file, or kept by a run that picks up the previous run's
   // fields, keep their face velocities: projecting the cell values would undo their continuity.
-  if (!RSTFLD && !run_picks_up()) {
+  if (!fields_carried_in()) {
     CRTGBF();
     PRJGBF();
   }

@@ -109,14 +109,6 @@ namespace {
 int32_t stored_pointer(int32_t n) { return whole_field_store(n); }
 int32_t named_pointer(const char* name) { return stored_pointer(IVARNM(name)); }
 
-// Some stored variable starts from the restart file.
-bool restart_on() {
-  for (int32_t n = 1; n <= NPHI; ++n) {
-    if (LSTORD(n) && FIINIT[n] == READFI) return true;
-  }
-  return false;
-}
-
 float prps_at(int32_t ix, int32_t iy, int32_t iz) { return F[mb_prps + storage_index(ix, iy, iz)]; }
 
 // Step 2: variable pointers and the partial-porosity switches.
@@ -427,7 +419,7 @@ void DCLINK() {
   }
   // Fields from the restart file, or kept in F by a run that picks up the previous run's, are
   // not initial values: the face velocities and the moving frame are theirs already.
-  const bool restart = restart_on() || run_picks_up();
+  const bool restart = fields_carried_in();
   if (MBON) {
     link_build();
     check_sliding_faces();

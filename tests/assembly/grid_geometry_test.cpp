@@ -226,6 +226,31 @@ TEST_F(GridGeometry, GrowthWithZIsAProductOfTheRatiosSinceSlabOne) {
   EXPECT_FLOAT_EQ(ZWADD, 1.0f);
 }
 
+// On a polar grid growing with z the face between two rows has one area, seen from either cell:
+// the south face of row 2 is the north face of row 1 in every slab, and the first row's south
+// face is the arc at the inner radius, which grows with the radii (x by gx, the radius by gy).
+TEST_F(GridGeometry, PolarGrowthGivesAFaceOneAreaFromBothSides) {
+  BrxdatRun run = flow_run(2, 2, 3);
+  run.set("CARTES", false).set("XULAST", 0.4).set("YVLAST", 2.0).set("RINNER", -1.0);
+  run.set("ZWLAST", 3.0).set("AZXU", 0.5).set("AZYV", 0.25);
+  lay_out_case(run);
+  ASSERT_NE(KXYAS, KXYAN);
+  GEOM();
+  const float xrat[] = {0, 1.5f, 1.25f, 1.0f + 0.5f / 3.0f};
+  const float yrat[] = {0, 1.25f, 1.125f, 1.0f + 0.25f / 3.0f};
+  float gx = 1.0f, gy = 1.0f;
+  for (int iz = 1; iz <= 3; ++iz) {
+    gx *= xrat[iz];
+    gy *= yrat[iz];
+    IZEQNZ = iz == 3;
+    go_to_slab(iz);
+    for (int ix = 1; ix <= 2; ++ix) {
+      EXPECT_TRUE(close(cell(KXYAS, ix, 2), cell(KXYAN, ix, 1), 1e-5f)) << iz << " " << ix;
+      EXPECT_TRUE(close(cell(KXYAS, ix, 1), 0.2f * 1.0f * gx * gy, 1e-5f)) << iz << " " << ix;
+    }
+  }
+}
+
 TEST_F(GridGeometry, PorousAreasAndVolumesAndTheNextSlabsVolume) {
   BrxdatRun run = stretched_run();
   add_variable(run, 20, "EPOR", 2);

@@ -20,7 +20,12 @@ class PatchSourceServices : public testing_support::AssemblyCase {
  protected:
   void SetUp() override {
     AssemblyCase::SetUp();
-    testing_support::BrxdatRun run = flow_run(3, 2, 2);
+    lay_out_grid(2);
+  }
+
+  // A grid of 3 x ny x 2 cells.
+  void lay_out_grid(int ny) {
+    testing_support::BrxdatRun run = flow_run(3, ny, 2);
     testing_support::add_variable(run, 9, "R1", 2);
     testing_support::add_variable(run, 10, "R2", 2);
     lay_out_case(run);
@@ -33,8 +38,8 @@ class PatchSourceServices : public testing_support::AssemblyCase {
   static void number_the_fields() {
     for (int32_t n : {1, 3, 5, 7, 9, 10})
       for (int32_t iz = 1; iz <= 2; ++iz)
-        for (int32_t ix = 1; ix <= 3; ++ix)
-          for (int32_t iy = 1; iy <= 2; ++iy)
+        for (int32_t ix = 1; ix <= NX; ++ix)
+          for (int32_t iy = 1; iy <= NY; ++iy)
             F[at(L0F(n) + (iz - 1) * NFM, ix, iy)] = labelled(n, iz, ix, iy);
   }
   static float labelled(int32_t n, int32_t iz, int32_t ix, int32_t iy) {
@@ -100,25 +105,35 @@ TEST_F(PatchSourceServices, StaggeredLinksHoldTheVelocityByAPenaltyAtTheFaceBefo
   constexpr float kPenalty = 1.0e5f;
   struct Case {
     const char* what;
+    int ny;  // rows of the grid
     int variable, itype, ix, iy, dx, dy;
     float before;            // the velocity at the face before the patch cell
     int penalty_ix, penalty_iy;  // where the penalty goes
     bool takes_partner;      // the value is the partner's
   } cases[] = {
       // U's face before column 1 is the last column's; its partner (2,2) lies in column 2.
-      {"U, flow along", 3, 2, 1, 2, 1, 0, 3032.0f, 1, 2, false},
-      {"U, flow against", 3, 2, 1, 2, 1, 0, -9999.0f, 3, 2, true},
+      {"U, flow along", 2, 3, 2, 1, 2, 1, 0, 3032.0f, 1, 2, false},
+      {"U, flow against", 2, 3, 2, 1, 2, 1, 0, -9999.0f, 3, 2, true},
       // V's face before row 1 is the column's last row; its partner (3,2) has row 1 before it.
-      {"V, flow along", 5, 4, 2, 1, 1, 1, 5022.0f, 3, 1, false},
+      {"V, flow along", 2, 5, 4, 2, 1, 1, 1, 5022.0f, 3, 1, false},
+      // One row: the row is its own last row, so V's face before a cell is the cell's own, also
+      // at its partner (3,1); never the cell of the column before.
+      {"V, one row, flow along", 1, 5, 4, 2, 1, 1, 0, 5021.5f, 3, 1, false},
   };
+  int rows = 2;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    if (c.ny != rows) {
+      TearDown();
+      AssemblyCase::SetUp();
+      lay_out_grid(rows = c.ny);
+    }
     number_the_fields();
     const bool u = c.variable == 3;
-    const int bx = u ? 3 : c.ix, by = u ? c.iy : 2;  // the face before the patch cell
+    const int bx = u ? NX : c.ix, by = u ? c.iy : NY;  // the face before the patch cell
     F[at(L0F(c.variable), bx, by)] = c.before;
     for (int32_t l : {KSU, KAP, KD6}) FILLNXY(l, 1.0f);
-    const int px = (c.ix + c.dx - 1) % 3 + 1, py = (c.iy + c.dy - 1) % 2 + 1;
+    const int px = (c.ix + c.dx - 1) % NX + 1, py = (c.iy + c.dy - 1) % NY + 1;
     const float a = labelled(c.variable, 1, px, py);
     link(c.variable, c.itype, c.ix, c.iy, c.dx, c.dy, 0);
     const float penalised = cell(L0F(c.variable), c.penalty_ix, c.penalty_iy);

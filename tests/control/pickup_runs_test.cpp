@@ -106,21 +106,33 @@ TEST(PickupRuns, NothingToPickUpStartsFromTheInitialValues) {
   EXPECT_EQ(largest_difference(r, reference, "H1"), 0.0f);
   EXPECT_EQ(r.print_out.find("PICKUP"), std::string::npos);
 
-  // The run before left no fields (it had no usable data): the later run says so and starts
-  // afresh. The skipped run still ends the program with an error status.
-  BrxdatFile after_skipped;
-  after_skipped.add_run().set("LSWEEP", -999);
-  after_skipped.add_run(plain.run(1)).set("PICKUP", true);
-  CaseDirectory dir;
-  dir.write_brxdat(after_skipped);
-  const SolverRun run = run_solver(dir);
-  EXPECT_EQ(run.exit_status, 1) << run.out;
-  for (const char* line :
-       {" PICKUP: no earlier run left fields;", " run 2 starts from its initial values."}) {
-    EXPECT_NE(dir.read_file("result").find(line), std::string::npos) << line;
-    EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
+  // The run before left no fields (it had no usable data), also when a good run came before
+  // that one: the later run says so and starts afresh. The skipped run still ends the program
+  // with an error status.
+  for (const bool good_run_first : {false, true}) {
+    SCOPED_TRACE(good_run_first);
+    BrxdatFile after_skipped;
+    if (good_run_first) after_skipped.add_run(plain.run(1));
+    after_skipped.add_run().set("LSWEEP", -999);
+    after_skipped.add_run(plain.run(1)).set("PICKUP", true);
+    CaseDirectory dir;
+    dir.write_brxdat(after_skipped);
+    const SolverRun run = run_solver(dir);
+    EXPECT_EQ(run.exit_status, 1) << run.out;
+    const std::string lines[] = {
+        " PICKUP: no earlier run left fields;",
+        " run " + std::to_string(good_run_first ? 3 : 2) + " starts from its initial values."};
+    for (const std::string& line : lines) {
+      EXPECT_NE(dir.read_file("result").find(line), std::string::npos) << line;
+      EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
+    }
+    std::vector<std::string> expected_endings = reference_endings;
+    if (good_run_first) {
+      expected_endings.insert(expected_endings.end(), reference_endings.begin(),
+                              reference_endings.end());
+    }
+    EXPECT_EQ(ending_lines(dir.read_file("result")), expected_endings);
   }
-  EXPECT_EQ(ending_lines(dir.read_file("result")), reference_endings);
 }
 
 TEST(PickupRuns, ALaterRunWhoseStoresLieElsewhereStops) {

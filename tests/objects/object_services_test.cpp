@@ -332,6 +332,47 @@ TEST_F(MaskedCells, ConfiningCodesOnlyClearTheUnmaskedCells) {
     }
 }
 
+// The patch sources' form of VRRSTR on a confining object over slabs 2-3 confines each slab of
+// the sweep by the mask slab it belongs to: slabs 2 and 3 by their own, slab 1 (where a W inflow
+// through the object's low face enters) by slab 2's, slab 4 by none. The six words before the
+// block, which slab 1 would address as its own, differ from slab 2's mask.
+TEST_F(MaskCase, TheSlabBelowAnObjectIsConfinedByItsFirstSlab) {
+  BrxdatRun run = object_run();
+  run.patch("^OB", "VOLUME", {.ixf = 2, .ixl = 3, .iyf = 1, .iyl = 3, .izf = 2, .izl = 3});
+  lay_out(run);
+  const int32_t ip = IRPAT("OB");
+  VRINFO(object_of_patch(ip), 3) = 10.0f;  // bit 1 confines
+  const std::array<bool, 7> slab2 = {false, true, false, true, false, false, true};
+  const std::array<bool, 7> slab3 = {false, false, true, true, true, false, false};
+  bool before_differs = false;
+  for (int32_t c = 1; c <= 6; ++c) {
+    set_word_int(L0PVAR(PV_MASK, ip, 2) + c, slab2[c] ? 0b10 : 0);
+    set_word_int(L0PVAR(PV_MASK, ip, 3) + c, slab3[c] ? 0b10 : 0);
+    const bool before = (word_int(L0PVAR(PV_MASK, ip, 2) - 6 + c) & 0b10) != 0;
+    before_differs = before_differs || before != slab2[c];
+  }
+  ASSERT_TRUE(before_differs);
+  IREG = ip;
+  IXF = 2, IXL = 3, IYF = 1, IYL = 3;
+  const int32_t y = NFTOT + 100;
+  struct Case {
+    int32_t iz;
+    const std::array<bool, 7>* kept;  // nullptr: no cell is the object's
+  };
+  for (const Case c : {Case{1, &slab2}, Case{2, &slab2}, Case{3, &slab3}, Case{4, nullptr}}) {
+    SCOPED_TRACE(c.iz);
+    IZ = IZSTEP = c.iz;
+    for (int32_t i = 1; i <= 16; ++i) F[y + i] = 3.0f;
+    VRRSTR(-y);
+    for (int32_t ix = 1; ix <= 4; ++ix)
+      for (int32_t iy = 1; iy <= 4; ++iy) {
+        const int32_t m = ix >= 2 && ix <= 3 && iy <= 3 ? (ix - 2) * 3 + iy : 0;
+        const bool kept = m == 0 || (c.kept != nullptr && (*c.kept)[m]);
+        EXPECT_EQ(F[y + (ix - 1) * 4 + iy], kept ? 3.0f : 0.0f) << ix << "," << iy;
+      }
+  }
+}
+
 // The surface temperatures of a plate: r1 = d1/(2 G1) = 0.5, r2 = 0.25, R = 0.25.
 TEST(PlateTemperatures, SurfacesFromTheCellTemperatures) {
   struct Case {

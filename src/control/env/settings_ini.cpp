@@ -50,29 +50,27 @@ std::set<std::string> files_looked_at;
 
 void warn(const std::string& text) { gui::message_box(text, "Warning"); }
 
-// The first byte of the line that is no text (a control character other than a tab or a
-// carriage return), or npos.
-std::size_t non_text_byte(std::string_view line) {
-  for (std::size_t k = 0; k < line.size(); ++k) {
-    const unsigned char c = static_cast<unsigned char>(line[k]);
-    if ((c < 0x20 && c != '\t' && c != '\r') || c == 0x7f) return k;
-  }
-  return std::string_view::npos;
+// The line holds a byte that is no text: a control character other than a tab or a carriage
+// return.
+bool has_non_text_byte(std::string_view line) {
+  return std::any_of(line.begin(), line.end(), [](char b) {
+    const unsigned char c = static_cast<unsigned char>(b);
+    return (c < 0x20 && c != '\t' && c != '\r') || c == 0x7f;
+  });
 }
 
 // Once per file and process: a qelm.ini that holds bytes that are no text (a binary file in its
 // place, a file cut or overwritten) is named, since the settings read from it mean little. The
-// unit is left at the start of the file.
+// unit is left where the look stopped: its one reader rewinds it.
 void look_at_once(const std::string& file) {
   if (!files_looked_at.insert(file).second) return;
   std::string raw;
   for (int64_t line = 1; recio::read_line(INI_UNIT, raw) == recio::IO_OK; ++line) {
-    if (non_text_byte(raw) == std::string_view::npos) continue;
+    if (!has_non_text_byte(raw)) continue;
     warn("The settings file " + file + " is not a text file: line " + std::to_string(line) +
          " holds a byte that is no character. Its settings may not be read as meant.");
     break;
   }
-  recio::rewind_unit(INI_UNIT);
 }
 
 // Opens qelm.ini of the working directory, else the installation's. One that is there but
@@ -119,7 +117,7 @@ bool next_line(std::string& line) {
 // The first line after SECTION's header whose first word is KEY.
 bool find_key_line(std::string_view section, std::string_view key, KeyLine& found) {
   if (!open_ini_file()) return false;
-  recio::rewind_unit(INI_UNIT);
+  recio::rewind_unit(INI_UNIT);  // also after the first look at the file
   const std::string header = name_of(section);
   const FixedText<NAME_WIDTH> wanted(name_of(key));
   bool ok = false;
