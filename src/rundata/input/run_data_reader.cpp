@@ -795,7 +795,7 @@ std::string group_value_place(int64_t first, std::string_view format, int64_t k,
 
 }  // namespace
 
-RecordExtent real_record_extent(int32_t unit, int64_t first) {
+RecordExtent real_record_extent(int32_t unit, int64_t first, int64_t count) {
   const LineKind& kind = *line_kind(REALS);
   std::ifstream in(recio::unit_file(unit));
   RecordExtent extent;
@@ -812,7 +812,7 @@ RecordExtent real_record_extent(int32_t unit, int64_t first) {
     if (fields == 0) break;
     extent.values += fields;
     extent.last_line = n;
-    if (fields < kind.per_line) break;
+    if (fields < kind.per_line || extent.values >= count) break;
   }
   return extent;
 }
