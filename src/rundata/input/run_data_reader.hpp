@@ -39,6 +39,12 @@ inline constexpr std::string_view XCYCLIC_OFFSETS = "(6E13.6)";
 
 void RDDF10(int32_t mode, int32_t first, int32_t last);
 
+// The file reference of the run-data file.
+inline constexpr int32_t RUN_DATA_REFERENCE = 10;
+
+// The line (1-based) that the next group read on the run-data `unit` begins on.
+inline int64_t run_data_next_line(int32_t unit) { return recio::unit_record(unit) + 1; }
+
 // Counts of the user-dimensionable arrays: NPHI, the special-settings arrays, the user arrays
 // and the patch names.
 struct ArrayCounts {
