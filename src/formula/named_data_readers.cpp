@@ -12,19 +12,14 @@
 namespace braxo {
 namespace {
 
-constexpr std::size_t SET_LENGTH = 10;
-constexpr std::size_t ITEM_START = 10;
-constexpr std::size_t ITEM_LENGTH = 15;
-constexpr std::size_t VALUE_START = 26;
-constexpr std::size_t VALUE_LENGTH = 40;
+using spedat_columns::ITEM_START;
+using spedat_columns::SET_LENGTH;
 constexpr std::size_t TEXT_LENGTH = STATEMENT_TEXT_LENGTH;
 
 int32_t entries_in_use() { return std::min(NSPDAT, NSPM); }
 
 std::string_view entry_of(int32_t i) { return SPEDAT[i].view(); }
-std::string_view value_of(int32_t i) {
-  return trim_right(entry_of(i).substr(VALUE_START, VALUE_LENGTH));
-}
+std::string_view value_of(int32_t i) { return trim_right(named_data_value(i)); }
 
 bool ends_with_dollar(std::string_view text) {
   const std::string_view t = trim_right(text);
@@ -50,7 +45,7 @@ void FNDQ1L(std::string_view set, std::string_view item, int32_t& i, std::string
     const std::string_view wanted = trim_right(set);
     if (entry.substr(0, std::min(wanted.size(), SET_LENGTH)) != wanted) return;
   }
-  const std::string_view item_name = entry.substr(ITEM_START, ITEM_LENGTH);
+  const std::string_view item_name = named_data_item(i);
   const std::size_t bang = item_name.find('!');
   if (item != "*" && !text_equal(item, item_name.substr(0, bang))) {
     while (ends_with_dollar(entry_of(i)) && i < count) ++i;

@@ -138,7 +138,7 @@ int32_t stage_word(std::string_view text) {
 
 // The MAKE steps: the named store of the statement, and its header words 2, 3 and 16.
 void make_store(int32_t i, const FixedText<15>& n, int32_t& v, int32_t& word3, int32_t& word16) {
-  const std::string_view set = entry_of(i).substr(0, 10);
+  const std::string_view set = named_data_set(i);
   int32_t size = 1;
   if (set[4] != ' ' &&
       (recio::read_list_internal(set.substr(4, 6), {size}) != recio::IO_OK || size < 1)) {
@@ -272,11 +272,10 @@ void statement_place_line() {
 
 void entry_place_line(int32_t entry) {
   if (entry < 1 || entry > std::min(NSPDAT, NSPM)) return;
-  const std::string_view e = entry_of(entry);
   const std::string place = named_data_entry_place(entry);
   WRTX80(" Named-data entry " + (place.empty() ? std::to_string(entry) : "at " + place) +
-         ": set " + std::string(trim_right(e.substr(0, 10))) + ", item " +
-         std::string(trim_right(e.substr(10, 15))) + ".");
+         ": set " + std::string(trim_right(named_data_set(entry))) + ", item " +
+         std::string(trim_right(named_data_item(entry))) + ".");
 }
 
 void formula_abort() {
@@ -343,7 +342,7 @@ void PARSING(std::string& text, int32_t i, int32_t kind, bool inplace) {
   set_header_word(h, HW_KIND, kind);
   set_header_word(h, HW_ENTRY, i);
 
-  const std::string_view item = entry_of(i).substr(10, 15);
+  const std::string_view item = named_data_item(i);
   const FixedText<15> n(item.substr(0, item.find('!')));
 
   // Patch: a patch of the run, or the patch of a model-editor object.

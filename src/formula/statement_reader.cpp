@@ -67,10 +67,6 @@ constexpr std::string_view KINEV_SET = "KINEV";
 constexpr std::array<std::string_view, 4> KINEV_ITEMS = {"LKINEV", "MOVPOR", "BVHFILE", "VELCON"};
 constexpr std::array<std::string_view, 2> KINEV_LOGICALS = {"LKINEV", "MOVPOR"};
 
-std::string_view set_of(int32_t i) { return SPEDAT[i].view().substr(0, 10); }
-std::string_view item_of(int32_t i) { return SPEDAT[i].view().substr(10, 15); }
-std::string_view value_of(int32_t i) { return SPEDAT[i].view().substr(26, 40); }
-
 bool listed(std::string_view name, std::span<const std::string_view> names) {
   return std::find(names.begin(), names.end(), trim_right(name)) != names.end();
 }
@@ -78,12 +74,12 @@ bool listed(std::string_view name, std::span<const std::string_view> names) {
 // A set name that is the language's own once it is written in upper case: the look-ups compare
 // names as written, so such an entry would be passed over without a word.
 void refuse_lower_case_set(int32_t i) {
-  std::string upper(set_of(i));
+  std::string upper(named_data_set(i));
   CASEUL(upper, static_cast<int32_t>(upper.size()));
-  if (upper == set_of(i)) return;
-  const bool statement = kind_of(upper) != nullptr && value_of(i).front() == '=';
+  if (upper == named_data_set(i)) return;
+  const bool statement = kind_of(upper) != nullptr && named_data_value(i).front() == '=';
   if (!statement && trim_right(upper) != KINEV_SET) return;
-  formula_list_line({"Set " + std::string(trim_right(set_of(i))) +
+  formula_list_line({"Set " + std::string(trim_right(named_data_set(i))) +
                      ": the formula language's names are upper case (" +
                      std::string(trim_right(upper)) + ")"});
   entry_abort(i);
@@ -92,8 +88,8 @@ void refuse_lower_case_set(int32_t i) {
 // An entry of the set KINEV names one of its items, and a logical one holds T or F (any other
 // letter, a "t" among them, would read as false).
 void check_kinev_entry(int32_t i) {
-  if (trim_right(set_of(i)) != KINEV_SET) return;
-  const std::string_view item = item_of(i);
+  if (trim_right(named_data_set(i)) != KINEV_SET) return;
+  const std::string_view item = named_data_item(i);
   if (!listed(item, KINEV_ITEMS)) {
     std::string items;
     for (const std::string_view known : KINEV_ITEMS) items += (items.empty() ? "" : ", ") + std::string(known);
@@ -101,10 +97,10 @@ void check_kinev_entry(int32_t i) {
                        items + ")"});
     entry_abort(i);
   }
-  const char first = value_of(i).front();
+  const char first = named_data_value(i).front();
   if (listed(item, KINEV_LOGICALS) && first != 'T' && first != 'F') {
     formula_list_line({"KINEV " + std::string(trim_right(item)) + " is a logical, T or F, not \"" +
-                       std::string(trim_right(value_of(i))) + "\""});
+                       std::string(trim_right(named_data_value(i))) + "\""});
     entry_abort(i);
   }
 }
@@ -176,7 +172,7 @@ bool read_statements() {
   std::string text;
   const int32_t count = std::min(NSPDAT, NSPM);
   for (int32_t i = 1; i <= count; ++i) {
-    const KindKeyword* k = kind_of(set_of(i));
+    const KindKeyword* k = kind_of(named_data_set(i));
     if (k == nullptr) {
       refuse_lower_case_set(i);
       check_kinev_entry(i);

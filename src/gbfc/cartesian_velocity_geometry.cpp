@@ -125,37 +125,52 @@ MidLineVolume mid_line_volume(int32_t ix, int32_t iy, int32_t k) {
 }
 
 // The handedness of the grid: +1 or -1 when every cell with a volume has that one, 0 when its
-// cells have both (a folded grid) or none has a volume.
-int32_t grid_handedness() {
-  bool right = false, left = false;
-  for (int32_t k = 1; k <= NZ; ++k)
-    for (int32_t ix = 1; ix <= NX; ++ix)
-      for (int32_t iy = 1; iy <= NY; ++iy) {
-        const MidLineVolume m = mid_line_volume(ix, iy, k);
-        if (m.flat) continue;
-        (m.volume > 0.0 ? right : left) = true;
-      }
-  return right == left ? 0 : right ? 1 : -1;
-}
+// cells have both (a folded grid) or none has a volume. Only a cell of no volume needs it, so it
+// is worked out over the whole grid at the first such cell, once.
+class GridHandedness {
+ public:
+  int32_t operator()() {
+    if (!known_) {
+      value_ = whole_grid();
+      known_ = true;
+    }
+    return value_;
+  }
+
+ private:
+  static int32_t whole_grid() {
+    bool right = false, left = false;
+    for (int32_t k = 1; k <= NZ; ++k)
+      for (int32_t ix = 1; ix <= NX; ++ix)
+        for (int32_t iy = 1; iy <= NY; ++iy) {
+          const MidLineVolume m = mid_line_volume(ix, iy, k);
+          if (m.flat) continue;
+          (m.volume > 0.0 ? right : left) = true;
+        }
+    return right == left ? 0 : right ? 1 : -1;
+  }
+  bool known_ = false;
+  int32_t value_ = 0;
+};
 
 // The handedness of each cell of slab k (element c): +1 where its grid directions east, north,
 // high form a right-handed set, -1 where they form a left-handed one (a mirrored grid). The corner
 // cross products give every face and mid-section vector of a left-handed cell against its grid
 // direction; turned by this sign they point along it, so that a mirrored grid gives the mirrored
-// flow. A cell of no volume takes the handedness of its grid (`grid`, from grid_handedness); in a
-// grid of both, or of none, the run stops naming it.
-void cell_handedness(int32_t k, int32_t grid, std::vector<float>& sign) {
+// flow. A cell of no volume takes the handedness of its grid (`grid`); in a grid of both, or of
+// none, the run stops naming it.
+void cell_handedness(int32_t k, GridHandedness& grid, std::vector<float>& sign) {
   sign.assign(static_cast<size_t>(ccv.slab_length) + 1, 1.0f);
   for (int32_t ix = 1; ix <= NX; ++ix)
     for (int32_t iy = 1; iy <= NY; ++iy) {
       const MidLineVolume m = mid_line_volume(ix, iy, k);
       int32_t hand = m.volume < 0.0 ? -1 : 1;
       if (m.flat) {
-        if (grid == 0)
+        hand = grid();
+        if (hand == 0)
           gbfs_stop({"GEOPRM: a cell of no volume in a grid whose cells are not all of one "
                      "handedness,",
                      gbfs_cell_text(ix, iy, k) + " (GEOPRM): degenerate or left-handed cell."});
-        hand = grid;
       }
       if (hand < 0) sign[static_cast<size_t>((ix - 1) * NY + iy)] = -1.0f;
     }
@@ -168,8 +183,8 @@ void times_handedness(int32_t l0, const std::vector<float>& sign) {
   for (int32_t c = 1; c <= ccv.slab_length; ++c) to[c] *= sign[static_cast<size_t>(c)];
 }
 
-// Step 5 for slab k of a body-fitted grid whose handedness is `grid` (grid_handedness).
-void body_fitted_slab(int32_t k, int32_t grid) {
+// Step 5 for slab k of a body-fitted grid whose handedness is `grid`.
+void body_fitted_slab(int32_t k, GridHandedness& grid) {
   const CcvStores& s = ccv.store;
   for (int32_t d = 0; d < 3; ++d)
     if (s.weight[d] > 0) FRCSLB(-slab_of(s.weight[d], k), FACE_CODE[d], k);
@@ -241,7 +256,7 @@ void GEOPRM() {
     for (int32_t k = 1; k <= NZ; ++k) cartesian_weights(k);
   } else {
     for (const int32_t l0 : s.pressure_difference) zero_store(l0, whole);
-    const int32_t grid = grid_handedness();
+    GridHandedness grid;
     for (int32_t k = 1; k <= NZ; ++k) body_fitted_slab(k, grid);
   }
   NAMSUB = "geoprm";

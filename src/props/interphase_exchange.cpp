@@ -90,12 +90,12 @@ void transfer_setup(int32_t iopt) {
   ts.reyd = slab_of(LBREYD);
   ts.nuss = slab_of(LBNUSS);
   ts.vol = IVOL;
-  ts.phases = locate_phase_velocities();
   const int32_t kf = property_option(CFIPS);
   const bool drag = kf == 7 || kf == 8;
   ts.drag = drag;
   ts.vrel = slab_of(LBVREL);
   ts.use_vrel = drag && ts.vrel > 0;
+  if (!ts.use_vrel) ts.phases = locate_phase_velocities();
   const bool dispersed_first = kf == 8 || (!drag && IPHASE == 2);
   ts.rho_c = prp::LDENS[dispersed_first ? 2 : 1];
   ts.r_d = prp::LVAR[dispersed_first ? stdvar::R1 : stdvar::R2];
@@ -109,13 +109,6 @@ void transfer_setup(int32_t iopt) {
 // leaves the cell's d and Re in their stores; otherwise from the speed here, bounded below by
 // CINH1C, and the diameter CINH2C, both then written to the stores.
 float particle_correlation(int32_t i) {
-  float s = 0.0f;
-  if (ts.use_vrel) {
-    s = F[int64_t{ts.vrel} + i];
-  } else {
-    s = std::max(CINH1C, phase_slip_speed(ts.phases, i));
-    if (ts.vrel > 0) F[int64_t{ts.vrel} + i] = s;
-  }
   const float enul = slab_value(ts.enul, i);
   const float rd = slab_value(ts.r_d, i);
   const int32_t size = ts.size > 0 ? ts.size : side_field_scratch.diam;
@@ -125,6 +118,13 @@ float particle_correlation(int32_t i) {
     d = F[int64_t{size} + i];
     re = F[int64_t{reyd} + i];
   } else {
+    float s = 0.0f;
+    if (ts.use_vrel) {
+      s = F[int64_t{ts.vrel} + i];
+    } else {
+      s = std::max(CINH1C, phase_slip_speed(ts.phases, i));
+      if (ts.vrel > 0) F[int64_t{ts.vrel} + i] = s;
+    }
     // The diameter shrinks with the dispersed fraction as the drag laws make it: the cube root.
     d = std::fabs(CINH2C);
     if (ts.rs > 0)

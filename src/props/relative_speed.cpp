@@ -77,6 +77,18 @@ float staggered_sum(int32_t i, int32_t ix, int32_t iy, const int32_t (&l1)[3],
   return s2;
 }
 
+// phase_slip_speed at cell i, whose column ix and row iy the caller's loop already has.
+float slip_speed_at(const PhaseVelocities& v, int32_t i, int32_t ix, int32_t iy) {
+  if (CCM) {
+    float s2 = 0.0f;
+    for (int k = 0; k < 3; ++k)
+      if (v.phase1[k] > 0) s2 += d2(v.phase1[k], v.phase2[k], i);
+    return std::sqrt(s2);
+  }
+  // Each direction's two faces weigh a half: their mean square.
+  return std::min(std::sqrt(0.5f * staggered_sum(i, ix, iy, v.phase1, v.phase2)), dirs.vcap);
+}
+
 }  // namespace
 
 PhaseVelocities locate_phase_velocities() {
@@ -94,15 +106,9 @@ PhaseVelocities locate_phase_velocities() {
 }
 
 float phase_slip_speed(const PhaseVelocities& v, int32_t i) {
-  if (CCM) {
-    float s2 = 0.0f;
-    for (int k = 0; k < 3; ++k)
-      if (v.phase1[k] > 0) s2 += d2(v.phase1[k], v.phase2[k], i);
-    return std::sqrt(s2);
-  }
+  if (CCM) return slip_speed_at(v, i, 0, 0);  // the cell-centred speed needs no column or row
   const int32_t ix = (i - 1) / NY + 1, iy = i - (ix - 1) * NY;
-  // Each direction's two faces weigh a half: their mean square.
-  return std::min(std::sqrt(0.5f * staggered_sum(i, ix, iy, v.phase1, v.phase2)), dirs.vcap);
+  return slip_speed_at(v, i, ix, iy);
 }
 
 void FNVLSP(int32_t mode, int32_t lptr, float vmin) {
@@ -125,7 +131,7 @@ void FNVLSP(int32_t mode, int32_t lptr, float vmin) {
   for (int32_t ix = IXF; ix <= IXL; ++ix) {
     for (int32_t iy = IYF; iy <= IYL; ++iy) {
       const int32_t i = iy + (ix - 1) * NY;
-      float s = std::max(phase_slip_speed(v, i), vmin);
+      float s = std::max(slip_speed_at(v, i, ix, iy), vmin);
       if (!CCM) s = std::min(s, dirs.vcap);
       F[int64_t{lptr} + i] = s;
       if (vrel > 0) F[int64_t{vrel} + i] = s;

@@ -285,6 +285,16 @@ TEST(InputSlips, EachStopsOrIsNamedWithItsLine) {
              "x fractions (record 30): NXFR1 is 7, the record holds 8 values (lines " +
                  std::to_string(first) + "-" + std::to_string(first + 1) + ")."};
        }},
+      {"NYFR1 11 for 12 fractions after 12 x fractions",
+       [] { return with_field(lid_cavity(12).text(), 8, 61, "        11"); }, 1,
+       [](const std::string& t) {
+         // Two full lines of x fractions, then two of y fractions: the x count is right.
+         const int first = line_of(t, " 8.333334E-02 1.666667E-01") + 2;
+         return std::vector<std::string>{
+             "RDDF10: Error reading COVAL data (3)",
+             "y fractions (record 31): NYFR1 is 11, the record holds 12 values (lines " +
+                 std::to_string(first) + "-" + std::to_string(first + 1) + ")."};
+       }},
       {"restart from another grid's fields", restarted_cavity, 1,
        [](const std::string&) {
          return std::vector<std::string>{

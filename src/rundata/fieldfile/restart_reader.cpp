@@ -5,6 +5,7 @@
 #include <array>
 #include <filesystem>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <span>
 #include <string>
@@ -85,10 +86,9 @@ bool sizes_usable(int32_t nx, int32_t ny, int32_t nz) {
 }
 
 // The texts name Q1, where the grid is set up; a case may have none, so the file that the fields
-// come from is named with both grids (the run's, or its domain's). `unit` is the restart file's
-// (its sign is its kind).
-[[noreturn]] void grid_sizes_differ(int32_t unit, int32_t nx, int32_t ny, int32_t nz,
-                                    int32_t run_nx = NX, int32_t run_ny = NY, int32_t run_nz = NZ) {
+// come from is named with both grids (the run's, or for a further domain its own, which the
+// domain's set-up has put in NX, NY, NZ). `unit` is the restart file's (its sign is its kind).
+[[noreturn]] void grid_sizes_differ(int32_t unit, int32_t nx, int32_t ny, int32_t nz) {
   WRTX40(" Error reading PHI(DA) file:");
   WRTX40(" grid sizes in Q1 and PHI(DA) differ:");
   WRNI2("NX in Q1", NX, "  in PHI", nx);
@@ -97,9 +97,9 @@ bool sizes_usable(int32_t nx, int32_t ny, int32_t nz) {
   const auto grid = [](int32_t x, int32_t y, int32_t z) {
     return std::to_string(x) + " x " + std::to_string(y) + " x " + std::to_string(z);
   };
-  const std::string file = recio::unit_file(unit < 0 ? -unit : unit);
+  const std::string file = recio::unit_file(std::abs(unit));
   WRTX80(" File " + std::filesystem::path(file).filename().string() + " holds the fields of a " +
-         grid(nx, ny, nz) + " grid, the run data give " + grid(run_nx, run_ny, run_nz) + ".");
+         grid(nx, ny, nz) + " grid, the run data give " + grid(NX, NY, NZ) + ".");
   error_stop(1);
 }
 
@@ -453,7 +453,7 @@ void RDDOMH(int32_t unit, bool flag) {
   const auto [nx, ny, nz] = sizes;
   if (!sizes_usable(nx, ny, nz)) return (void)header_read_failed();
   if (flag && NXDM[d] > 0 && (nx != NXDM[d] || ny != NYDM[d] || nz != NZDM[d]))
-    return grid_sizes_differ(unit, nx, ny, nz, NXDM[d], NYDM[d], NZDM[d]);
+    return grid_sizes_differ(unit, nx, ny, nz);
   const int32_t lengths[DOMAIN_GRID_LINES] = {nx, ny, nz, nx, ny, nz};
   if (direct) {
     int32_t k = header_record + 1;

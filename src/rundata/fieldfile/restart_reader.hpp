@@ -39,8 +39,9 @@ inline RestartFileHeader restart_header;
 // UNIT: minus the unit of the formatted file, or the unit of the direct-access file.
 int READFL(int32_t l0, int32_t mphi, int32_t iz, int32_t unit);
 
-// At the start of each further domain: FLAG true reads its sizes, grid lines and flags into the
-// run's domain tables, false passes over them. PHIDA: the domain base moves to this domain.
+// At the start of each further domain IDMN, once CELLRG has made it current: FLAG true reads its
+// sizes, grid lines and flags into the run's domain tables, false passes over them. PHIDA: the
+// domain base moves to this domain.
 void RDDOMH(int32_t unit, bool flag);
 
 // Re-reads the field file that this run wrote into the stores of every stored variable.

@@ -513,7 +513,7 @@ void check_declared_materials(int32_t l, int32_t iz) {
     if (!(v >= 0.0f) || v == unset || v > LARGEST_MATERIAL) continue;
     const float m = std::round(v);
     if (m == VACPRP || m == PORPRP || entry_of_material(static_cast<int32_t>(m)) != 0) continue;
-    if (!table && (m < SOLPRP || m == SOLPRP)) continue;
+    if (!table && m <= SOLPRP) continue;
     const std::string material = std::to_string(static_cast<int32_t>(m));
     const std::string cell = std::to_string((i - 1) / NY + 1) + ", " +
                              std::to_string((i - 1) % NY + 1) + ", " + std::to_string(iz);

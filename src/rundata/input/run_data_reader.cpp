@@ -26,7 +26,6 @@ namespace braxo {
 
 namespace {
 
-constexpr int RUN_DATA_FILE_REF = 10;
 constexpr int RESULT_FILE_REF = 14;
 constexpr int32_t RUN_SKIPPED = -999;  // LSWEEP of a run that is not to be carried out
 constexpr int32_t FIRST_BLOCK_WORD = NGUARD + 1;
@@ -65,8 +64,7 @@ struct SettingsRecords {
   std::vector<int> slot = std::vector<int>(MAX_NPHI + 1, 0);
 } settings_records;
 
-// The line the next group read on the run-data unit begins with.
-int64_t next_line() { return recio::unit_record(data_unit) + 1; }
+int64_t next_line() { return run_data_next_line(data_unit); }
 
 bool is_true(int32_t word) { return (word & 1) != 0; }
 
@@ -403,7 +401,7 @@ bool read_named_data() {
   }
   NSPDAT = count;
   // The entries' lines, for the messages that name an entry.
-  named_data_source = {recio::unit_file(data_unit), recio::unit_record(data_unit) + 1, count};
+  named_data_source = {recio::unit_file(data_unit), next_line(), count};
   for (int n = 1; n <= count; ++n) {
     spedat_line.assign(SPEDAT_ENTRY_LENGTH, ' ');
     if (read_group(TEXT_LINE, {spedat_line}) != recio::IO_OK) {
@@ -651,7 +649,7 @@ void read_real_array(int32_t first, int32_t last) {
 }  // namespace
 
 void RDDF10(int32_t mode, int32_t first, int32_t last) {
-  data_unit = FREFTB[RUN_DATA_FILE_REF].LU;
+  data_unit = FREFTB[RUN_DATA_REFERENCE].LU;
   if (position_lost) {
     const std::string_view message = "RDDF10: BRXDAT position lost; not read";
     report_failure(message, message);
@@ -795,7 +793,7 @@ std::string group_value_place(int64_t first, std::string_view format, int64_t k,
 
 }  // namespace
 
-RecordExtent real_record_extent(int32_t unit, int64_t first) {
+RecordExtent real_record_extent(int32_t unit, int64_t first, int64_t count) {
   const LineKind& kind = *line_kind(REALS);
   std::ifstream in(recio::unit_file(unit));
   RecordExtent extent;
@@ -812,7 +810,7 @@ RecordExtent real_record_extent(int32_t unit, int64_t first) {
     if (fields == 0) break;
     extent.values += fields;
     extent.last_line = n;
-    if (fields < kind.per_line) break;
+    if (fields < kind.per_line || extent.values >= count) break;
   }
   return extent;
 }

@@ -188,7 +188,9 @@ void lay_out_geometry_and_solver_stores() {
         c * NXYDMX + KUSER + static_cast<int64_t>(NXDMAX + 1) * (NYDMAX + 1);
     marks.nftbfc = allowance;
   }
-  if (!NNORSL) set_nftot(std::max({marks.nftbfc, marks.nft3dd, marks.nft2dd}));
+  // The K group lies above the whole-field solver stores, so nft2dd is the larger mark and NFTOT
+  // stands at it: only the body-fitted allowance can raise it.
+  if (!NNORSL) set_nftot(std::max(marks.nftbfc, marks.nft2dd));
   marks.nft23d = words_taken();
 
   porosity_and_area_stores();

@@ -90,7 +90,7 @@ void check_xcyclic_offsets(int32_t unit, int64_t first, const std::vector<float>
 void read_xcyclic_offsets(int32_t nzs) {
   std::vector<float> offsets(static_cast<size_t>(std::max(nzs, 0)));
   const int32_t unit = std::abs(IDAT[8]);
-  const int64_t first = recio::unit_record(unit) + 1;
+  const int64_t first = run_data_next_line(unit);
   const int status =
       read_run_data_group(unit, brxdat_format::XCYCLIC_OFFSETS, {std::span<float>(offsets)});
   if (status != recio::IO_OK) {

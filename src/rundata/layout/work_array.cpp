@@ -200,11 +200,11 @@ void allocate_words(int32_t& l0, int32_t words) {
 }
 
 void FSHIFT(int32_t n, int32_t l) {
-  // A removal that would reach into the guard words would write outside every block: refuse it
-  // like a lack of room.
+  // NFMAX bounds the array in use: the run set-up holds it within NFDIM, and a count past F sets
+  // it to the wider array's top. A removal that would reach into the guard words would write
+  // outside every block: refuse it like a lack of room.
   const int64_t new_top = static_cast<int64_t>(NFTOT) + n;
-  const int64_t array_top = counting_past_work_array() ? past_count.wide_words - 1 : NFDIM;
-  if (new_top > NFMAX || new_top > array_top || static_cast<int64_t>(l) + n < NGUARD) {
+  if (new_top > NFMAX || static_cast<int64_t>(l) + n < NGUARD) {
     WRTX40("Size of F-array is not enough to insert");
     WRTX40(" the part requested form FSHIFT.");
     error_stop(1);

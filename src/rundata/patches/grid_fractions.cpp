@@ -24,7 +24,6 @@ namespace {
 
 constexpr int32_t RUN_SKIPPED = -999;
 constexpr int32_t WINDOW_UNIT = 6;
-constexpr int32_t RUN_DATA_REFERENCE = 10;
 
 struct FractionTable {
   int32_t& count;
@@ -41,7 +40,7 @@ struct FractionTable {
 void name_fraction_count(const FractionTable* tables, const int64_t* first, int read) {
   const int32_t unit = FREFTB[RUN_DATA_REFERENCE].LU;
   for (int a = 0; a < read; ++a) {
-    const RecordExtent extent = real_record_extent(unit, first[a]);
+    const RecordExtent extent = real_record_extent(unit, first[a], tables[a].count);
     if (extent.values == 0 || extent.values == tables[a].count) continue;
     const std::string lines = extent.last_line > first[a]
                                   ? "lines " + std::to_string(first[a]) + "-" +
@@ -188,7 +187,7 @@ void INDFRC() {
     allocate_words(t.pointer, t.count);
     if (DBINDX) WRNI1(t.trace, NFTOT);
     if (DBGEOM && a == 0) WRTX40("Special debug of geom info from index");
-    first_line[a] = recio::unit_record(FREFTB[RUN_DATA_REFERENCE].LU) + 1;
+    first_line[a] = run_data_next_line(FREFTB[RUN_DATA_REFERENCE].LU);
     RDDF10(3, t.pointer + 1, NFTOT);
     if (LSWEEP == RUN_SKIPPED) {
       name_fraction_count(tables, first_line, a + 1);

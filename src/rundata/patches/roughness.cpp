@@ -5,7 +5,6 @@
 #include <string>
 
 #include "util/messages/stop.hpp"
-#include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/patch_tables.hpp"
@@ -13,21 +12,17 @@
 #include "util/access/named_data.hpp"
 #include "util/messages/messages.hpp"
 #include "util/misc/comparisons.hpp"
-#include "util/misc/text_words.hpp"
 
 namespace braxo {
 namespace {
 
 constexpr std::string_view ROUGHNESS_SET = "ROUGHNESS";
-constexpr std::size_t ITEM_START = 10;
-constexpr std::size_t VALUE_START = 26;
-constexpr std::size_t VALUE_LENGTH = 40;
 
 bool is_roughness_entry(int32_t n) {
   return SPEDAT[n].view().substr(0, ROUGHNESS_SET.size()) == ROUGHNESS_SET;
 }
 
-std::string_view item_name(int32_t n) { return SPEDAT[n].view().substr(ITEM_START, 8); }
+std::string_view item_name(int32_t n) { return named_data_item(n).substr(0, 8); }
 
 [[gnu::cold, noreturn]] void report_unreadable(const Text8& name) {
   list_line_to_print_unit({"Error in reading Roughness for patch", name.view()});
@@ -36,13 +31,8 @@ std::string_view item_name(int32_t n) { return SPEDAT[n].view().substr(ITEM_STAR
 
 // The roughness of entry n, read as written over the value's trimmed length.
 float read_roughness(int32_t n, const Text8& name) {
-  const std::string_view value = SPEDAT[n].view().substr(VALUE_START, VALUE_LENGTH);
-  const int length = LENTRM(value);
   float r = 0.0f;
-  if (length < 1 || recio::read_field_as_written(value.substr(0, static_cast<size_t>(length)),
-                                                 r) != recio::IO_OK) {
-    report_unreadable(name);
-  }
+  if (!read_named_value(named_data_value(n), r)) report_unreadable(name);
   return r;
 }
 

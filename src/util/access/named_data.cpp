@@ -15,11 +15,8 @@ namespace braxo {
 
 namespace {
 
-constexpr std::size_t SET_LENGTH = 10;
-constexpr std::size_t ITEM_LENGTH = 15;
-constexpr std::size_t TYPE_POSITION = 25;  // 0-based: position 26
-constexpr std::size_t VALUE_START = 26;    // 0-based: positions 27-66
-constexpr std::size_t VALUE_LENGTH = 40;
+using namespace spedat_columns;
+
 constexpr std::size_t TRACE_LENGTH = 40;
 constexpr int RESULT_FILE_REF = 14;
 
@@ -49,8 +46,6 @@ int find_entry(std::string_view set, std::string_view item) {
   return 0;
 }
 
-// Reads a number from the value text as written, over its length without trailing blanks. A
-// blank value has no field to read and counts as unreadable. Returns true when the value read.
 template <typename T>
 bool read_value(std::string_view value, T& result) {
   const int width = LENTRM(value);
@@ -61,6 +56,9 @@ bool read_value(std::string_view value, T& result) {
 
 }  // namespace
 
+bool read_named_value(std::string_view value, float& result) { return read_value(value, result); }
+bool read_named_value(std::string_view value, int32_t& result) { return read_value(value, result); }
+
 void SPDGET(std::string_view set, std::string_view item, int32_t mode, float& r, int32_t& i,
             bool& l, std::span<char> c, int32_t& ierr) {
   ierr = 0;
@@ -69,14 +67,14 @@ void SPDGET(std::string_view set, std::string_view item, int32_t mode, float& r,
     ierr = 1;
     return;
   }
-  const std::string_view value = SPEDAT[n].view().substr(VALUE_START, VALUE_LENGTH);
+  const std::string_view value = named_data_value(n);
   // The type letter is not consulted: any entry reads in any mode.
   switch (mode) {
     case 1:
-      if (!read_value(value, r)) ierr = 1;
+      if (!read_named_value(value, r)) ierr = 1;
       break;
     case 2:
-      if (!read_value(value, i)) ierr = 1;
+      if (!read_named_value(value, i)) ierr = 1;
       break;
     case 3:
       l = value[0] == 'T';

@@ -24,10 +24,36 @@ namespace braxo {
 
 inline constexpr int SPEDAT_ENTRY_LENGTH = 80;
 
+// The columns of an entry, as 0-based offsets and lengths.
+namespace spedat_columns {
+inline constexpr std::size_t SET_LENGTH = 10;     // positions 1-10
+inline constexpr std::size_t ITEM_START = 10;     // positions 11-25
+inline constexpr std::size_t ITEM_LENGTH = 15;
+inline constexpr std::size_t TYPE_POSITION = 25;  // position 26
+inline constexpr std::size_t VALUE_START = 26;    // positions 27-66
+inline constexpr std::size_t VALUE_LENGTH = 40;
+}  // namespace spedat_columns
+
 // Entries 1..NSPDAT are in use (entry 0 unused). Lives for the process; each run's read
 // overwrites the entries its file carries. Entries are made blank at their first use, so the
 // table takes memory only for the entries a run reaches.
 inline FirstUseTable<FixedText<SPEDAT_ENTRY_LENGTH>, NSPM + 1> SPEDAT;
+
+// The set name, item name and value text of entry n, as written (blank-padded).
+inline std::string_view named_data_set(int32_t n) {
+  return SPEDAT[n].view().substr(0, spedat_columns::SET_LENGTH);
+}
+inline std::string_view named_data_item(int32_t n) {
+  return SPEDAT[n].view().substr(spedat_columns::ITEM_START, spedat_columns::ITEM_LENGTH);
+}
+inline std::string_view named_data_value(int32_t n) {
+  return SPEDAT[n].view().substr(spedat_columns::VALUE_START, spedat_columns::VALUE_LENGTH);
+}
+
+// Reads a number from a value text as written, over its length without trailing blanks. A blank
+// value has no field to read and counts as unreadable. True when the value read.
+bool read_named_value(std::string_view value, float& result);
+bool read_named_value(std::string_view value, int32_t& result);
 
 // Where the entries of the run came from: entry n (1 <= n <= count) is line first_line + n - 1
 // of `file` (record 21 holds one entry a line). The run-data reader sets it for each run; the

@@ -85,11 +85,12 @@ void diagnostic_block(const SlabFields& s, int32_t i, float b, float mass_sum, b
   print_formatted("(1X,' 9 N2  ',1P,2E11.3)", {s.yn2[i], s.yn2[i]});
 }
 
-// The input composition of cell i in kmol per kg of its non-N2 part b.
+// The input composition GS1 of cell i in kmol per kg of its non-N2 part b (equilibrium_at starts
+// GS2 from it).
 void input_composition(const SlabFields& s, int32_t i, float b) {
   const NoxSettings& q = nox_settings;
-  for (int32_t k = 1; k <= C.NSPCRK; ++k) C.GS1[k] = C.GS2[k] = NOX_SMALL;
-  auto put = [](int32_t k, float moles) { C.GS1[k] = C.GS2[k] = moles; };
+  for (int32_t k = 1; k <= C.NSPCRK; ++k) C.GS1[k] = NOX_SMALL;
+  auto put = [](int32_t k, float moles) { C.GS1[k] = moles; };
   if (S.species_form) {
     put(1, s.yco[i] / (b * nox_weight::CO));
     put(2, s.yco2[i] / (b * nox_weight::CO2));
