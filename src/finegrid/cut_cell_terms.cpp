@@ -39,12 +39,12 @@ float cut_cell_width(int32_t n, int32_t d, int32_t i, int32_t record) {
 
 void cut_cell_thickness(int32_t iz, float dz, int32_t l) {
   const int32_t n = IDMN;
+  const DomainCells cells(n);
+  const int32_t slab = (iz - 1) * NXNYD[n];  // cell c of the slab is slab + c of the domain
   float* width = F + l;
-  for (int32_t c = 1; c <= NXNYD[n]; ++c) width[c] = dz;
-  int32_t i = 0, j = 0, k = 0;
-  for (int32_t m = 1; m <= NCUTC[n]; ++m) {
-    PBIJK(n, m, i, j, k);
-    if (k == iz) width[j + (i - 1) * NYDOM[n]] = cut_cell_width(n, 5, iz, PBIDX(n, m));
+  for (int32_t c = 1; c <= NXNYD[n]; ++c) {
+    const int32_t record = cut_record(cells, n, slab + c);
+    width[c] = record != 0 ? cut_cell_width(n, 5, iz, record) : dz;
   }
 }
 
