@@ -156,9 +156,7 @@ std::string object_named(int32_t k, int32_t ipat) {
 void check_closed(int32_t k, int32_t ipat, int32_t d3, const std::vector<FacetCorners>& end_faces) {
   const int32_t blk = cut_cell_build.block;
   const int32_t n = word_nint(int64_t{blk} + 1);
-  std::vector<FacetCorners> facets(static_cast<size_t>(std::max(n, 0)));
-  for (int32_t j = 1; j <= n; ++j)
-    std::copy_n(F + int64_t{blk} + 12 * int64_t{j} - 3, 12, facets[static_cast<size_t>(j - 1)].begin());
+  std::vector<FacetCorners> facets = distinct_facets(blk, 1, n);
   facets.insert(facets.end(), end_faces.begin(), end_faces.end());
   std::sort(facets.begin(), facets.end());
   facets.erase(std::unique(facets.begin(), facets.end()), facets.end());
