@@ -157,9 +157,13 @@ void convection_coefficient(Face& f) {
 // C: the high-face diffusion conductance into AH.
 void high_conductance(Face& f) {
   const int32_t n = NXNY;
+  // W's link to the W above crosses the cell above, as U's and V's cross the cell beyond them:
+  // on a Cartesian grid it takes that cell's high face and, where it is cut, its thickness to the
+  // fluid part.
+  const bool w_across_cell_above = WVLCTY && !BFC;
   int32_t area = IAHZ;
   if (LCUTCL) {
-    PBCAREA(INDVAR, IZ, AREA_HIGH, KD1);
+    PBCAREA(INDVAR, w_across_cell_above ? IZ + 1 : IZ, AREA_HIGH, KD1);
     area = KD1;
   }
   float* ah = store(f.ahl);
@@ -217,23 +221,15 @@ void high_conductance(Face& f) {
           if (g[i] >= SOLID_GAMMA && gh[i] >= SOLID_GAMMA) ah[i] = 0.0f;
       }
     }
-  } else if (!BFC) {
+  } else if (w_across_cell_above) {
     const float dzn = F[KZDZ + IZSTEP + 1];
-    if (LCUTCL) {
-      // W's link to the W above crosses the cell above, as U's and V's cross the cell beyond
-      // them: that cell's high face and, where it is cut, its thickness to the fluid part.
-      PBCAREA(INDVAR, IZ + 1, AREA_HIGH, area);
-      cut_cell_thickness(IZ + 1, dzn, KDSTAG);
-      const float* dz_above = store(KDSTAG);
-      for (int32_t i = 1; i <= n; ++i) {
-        const int32_t up = i + NXNYST;
-        ah[i] = LZAXB(up, 5) && (LZSLD(i) || LZSHUT(up, 5)) ? 0.0f : a[i] * gh[i] / dz_above[i];
-      }
-    } else {
-      for (int32_t i = 1; i <= n; ++i) {
-        const int32_t up = i + NXNYST;
-        ah[i] = LZAXB(up, 5) && (LZSLD(i) || LZSHUT(up, 5)) ? 0.0f : a[i] * gh[i] / dzn;
-      }
+    const bool cut = LCUTCL;
+    if (cut) cut_cell_thickness(IZ + 1, dzn, KDSTAG);
+    const float* dz_above = store(KDSTAG);
+    for (int32_t i = 1; i <= n; ++i) {
+      const int32_t up = i + NXNYST;
+      const float thickness = cut ? dz_above[i] : dzn;
+      ah[i] = LZAXB(up, 5) && (LZSLD(i) || LZSHUT(up, 5)) ? 0.0f : a[i] * gh[i] / thickness;
     }
   } else {
     body_fitted_item("DZGPH", IZSTEP + 1, KDSTAG);

@@ -288,14 +288,14 @@ void DIFEN(int32_t dg, int32_t dx, bool dbg, bool in_line, int32_t s) {
   const float* pg = store(dg);
   const float* px = store(dx);
   const bool first = dir.first_phase;
-  // W's face across x or y spans half its own cell's face and half the face of the cell above;
-  // where a cut cell makes the two differ its conductance is the mean of theirs, as U's and V's
-  // across their direction are the mean of the two cells they span.
-  const bool cut_w = WVLCTY && LCUTCL && !in_line && nvar < 12 && IZ < NZ && !PARAB;
-  if (cut_w) cut_cell_w_conductances(IZ, NDIREC, KGAM, KGAMH, KD8);
-  const float* w_conductance = store(KD8);
   if (!LSHARM(nvar)) {
     if (!in_line && nvar < 12) {
+      // W's face across x or y spans half its own cell's face and half the face of the cell
+      // above; where a cut cell makes the two differ its conductance is the mean of theirs, as
+      // U's and V's across their direction are the mean of the two cells they span.
+      const bool cut_w = WVLCTY && LCUTCL && IZ < NZ && !PARAB;
+      if (cut_w) cut_cell_w_conductances(IZ, NDIREC, KGAM, KGAMH, KD8);
+      const float* w_conductance = store(KD8);
       for (int32_t i = 1; i <= n; ++i) {
         const int32_t j = plus(i, s, n);
         const bool si = LZSLD(i), sj = LZSLD(j);

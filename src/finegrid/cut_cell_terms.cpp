@@ -3,7 +3,6 @@
 #include "finegrid/cut_cell_terms.hpp"
 
 #include <algorithm>
-#include <utility>
 
 #include "control/env/trace.hpp"
 #include "assembly/assembly_words.hpp"
@@ -39,12 +38,12 @@ float cut_cell_width(int32_t n, int32_t d, int32_t i, int32_t record) {
 
 void cut_cell_thickness(int32_t iz, float dz, int32_t l) {
   const int32_t n = IDMN;
+  const DomainCells cells(n);
+  const int32_t slab = (iz - 1) * NXNYD[n];  // cell c of the slab is slab + c of the domain
   float* width = F + l;
-  for (int32_t c = 1; c <= NXNYD[n]; ++c) width[c] = dz;
-  int32_t i = 0, j = 0, k = 0;
-  for (int32_t m = 1; m <= NCUTC[n]; ++m) {
-    PBIJK(n, m, i, j, k);
-    if (k == iz) width[j + (i - 1) * NYDOM[n]] = cut_cell_width(n, 5, iz, PBIDX(n, m));
+  for (int32_t c = 1; c <= NXNYD[n]; ++c) {
+    const int32_t record = cut_record(cells, n, slab + c);
+    width[c] = record != 0 ? cut_cell_width(n, 5, iz, record) : dz;
   }
 }
 
@@ -52,6 +51,7 @@ void cut_cell_w_conductances(int32_t iz, int32_t d, int32_t gamma, int32_t gamma
   const int32_t n = IDMN, ny = NYDOM[n];
   const int32_t step = d == 1 ? 1 : ny;  // to the neighbour across face d in the slab
   const DomainCells cells(n);
+  const float* const gammas[2] = {F + gamma, F + gamma_above};
   float* conductance = F + l;
   for (int32_t ix = 1; ix <= NXDOM[n]; ++ix) {
     for (int32_t iy = 1; iy <= ny; ++iy) {
@@ -61,26 +61,31 @@ void cut_cell_w_conductances(int32_t iz, int32_t d, int32_t gamma, int32_t gamma
         conductance[j] = 0.0f;
         continue;
       }
-      // The face of the cell at slab k, k = iz or iz + 1, with the exchange coefficients g.
+      // The cut records of the cell and of its neighbour across d, in slabs iz and iz + 1.
+      int32_t record[2], nb_record[2];
+      for (int32_t s = 0; s < 2; ++s) {
+        const int32_t c = j + (iz + s - 1) * NXNYD[n];
+        record[s] = cut_record(cells, n, c);
+        nb_record[s] = cut_record(cells, n, c + NBWFD[n][d]);
+      }
+      // Most faces touch no cut cell: the grid's own conductance holds there.
+      if (record[0] == 0 && record[1] == 0 && nb_record[0] == 0 && nb_record[1] == 0) {
+        conductance[j] = -1.0f;
+        continue;
+      }
       float sum = 0.0f;
-      bool cut = false;
-      for (const auto& [k, g] : {std::pair{iz, F + gamma}, std::pair{iz + 1, F + gamma_above}}) {
-        const int32_t c = j + (k - 1) * NXNYD[n];
-        const int32_t record = cut_record(cells, n, c);
-        const int32_t nb_record = cut_record(cells, n, c + NBWFD[n][d]);
-        cut = cut || record != 0 || nb_record != 0;
+      for (int32_t s = 0; s < 2; ++s) {
+        const float* g = gammas[s];
         // The face's fluid area as either cut cell's record holds it (the two agree), else whole.
-        float area = FGFARE(n, ix, iy, k, d);
-        if (record != 0) {
-          area = F[record + 12 + d];
-        } else if (nb_record != 0) {
-          area = F[nb_record + 13 + d];
-        }
-        const float xp = record != 0 ? F[record + centroid_word(d)] : cell_centre(n, d, i);
-        const float xn = nb_record != 0 ? F[nb_record + centroid_word(d)] : cell_centre(n, d, i + 1);
+        const float area = record[s] != 0      ? F[record[s] + 12 + d]
+                           : nb_record[s] != 0 ? F[nb_record[s] + 13 + d]
+                                               : FGFARE(n, ix, iy, iz + s, d);
+        const float xp = record[s] != 0 ? F[record[s] + centroid_word(d)] : cell_centre(n, d, i);
+        const float xn =
+            nb_record[s] != 0 ? F[nb_record[s] + centroid_word(d)] : cell_centre(n, d, i + 1);
         sum += 0.5f * (g[j] + g[j + step]) * area / (TINY + (xn - xp));
       }
-      conductance[j] = cut ? 0.5f * sum : -1.0f;
+      conductance[j] = 0.5f * sum;
     }
   }
 }

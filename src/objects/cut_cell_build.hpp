@@ -32,6 +32,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "objects/open_surface_ends.hpp"
 
 namespace braxo {
 
@@ -64,6 +68,9 @@ struct CutCellBuild {
   int32_t closed = 0;  // "CLOSED": a facet block holding a limb and the faces that close its ends
   int32_t fbox[6] = {};  // FCXF FCXL FCYF FCYL FCZF FCZL
   int32_t segs_words = 0, line_words = 0, side_words = 0;
+  // The open ends of limb r of object k at [k][r], each searched for once per run: sizing the
+  // stores needs every limb's, the object's build those of its own limbs.
+  std::vector<std::vector<std::optional<SurfaceEnds>>> limb_ends;
 
   // The box index of a cell and the direction's box limits (d = 1 x, 2 y, 3 z).
   int32_t box_cell(int32_t ix, int32_t iy, int32_t iz) const {

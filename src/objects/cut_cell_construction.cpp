@@ -51,20 +51,43 @@ float flat_tolerance(int32_t b) {
   return 1.0e-6f * extent;
 }
 
-// The largest limb of the objects that have a limb store and a facet block, with the faces that
-// may close its open ends (a triangle for each open edge); a range that does not fit its block
+// The facets of limb r of object k (of block b) that lie in the block: a range that does not fit
 // counts only its part inside (VRPBGMCC stops on it when it builds that object).
+struct LimbRange {
+  int32_t first, last;
+};
+LimbRange limb_range(int32_t k, int32_t r, int32_t b) {
+  const int32_t count = word_nint(int64_t{b} + 1);
+  return {std::max(1, static_cast<int32_t>(std::lround(limb_word(k, r, 1)))),
+          std::min(count, static_cast<int32_t>(std::lround(limb_word(k, r, 2))))};
+}
+
+// The open ends of limb r of object k, which has a limb store and a facet block.
+const SurfaceEnds& limb_ends(int32_t k, int32_t r) {
+  auto& of_objects = cut_cell_build.limb_ends;
+  if (of_objects.size() <= static_cast<size_t>(k)) of_objects.resize(static_cast<size_t>(k) + 1);
+  auto& of_limbs = of_objects[static_cast<size_t>(k)];
+  if (of_limbs.size() <= static_cast<size_t>(r)) of_limbs.resize(static_cast<size_t>(r) + 1);
+  std::optional<SurfaceEnds>& ends = of_limbs[static_cast<size_t>(r)];
+  if (!ends) {
+    const int32_t b = facet_block(k);
+    const LimbRange range = limb_range(k, r, b);
+    ends = range.last >= range.first ? open_ends(b, range.first, range.last, flat_tolerance(b))
+                                     : SurfaceEnds{};
+  }
+  return *ends;
+}
+
+// The largest limb of the objects that have a limb store and a facet block, with the faces that
+// may close its open ends (a triangle for each open edge).
 int32_t largest_limb() {
   int32_t most = 0;
   for (int32_t k = 1; k <= NVROBJ; ++k) {
     const int32_t b = facet_block(k);
     if (limb_store(k) <= 0 || b == 0) continue;
-    const int32_t count = word_nint(int64_t{b} + 1);
     for (int32_t r = 1; r <= limb_count(k); ++r) {
-      const int32_t first = std::max(1, static_cast<int32_t>(std::lround(limb_word(k, r, 1))));
-      const int32_t last = std::min(count, static_cast<int32_t>(std::lround(limb_word(k, r, 2))));
-      const int32_t ends = last >= first ? open_ends(b, first, last, flat_tolerance(b)).open_edges : 0;
-      most = std::max(most, last - first + 1 + ends);
+      const LimbRange range = limb_range(k, r, b);
+      most = std::max(most, range.last - range.first + 1 + limb_ends(k, r).open_edges);
     }
   }
   return most;
@@ -152,14 +175,14 @@ std::string object_named(int32_t k, int32_t ipat) {
 // the total area, measures the gap. An exact repeat of a facet adds nothing to the surface (the
 // scan lines merge its crossings), so it is counted once. A one-cell-thick run uses only the
 // section: the end facets, and the sum's component along the thin direction, do not matter. The
-// faces that close ends on the edge of the grid (limb_end_faces) count as the body's own.
-void check_closed(int32_t k, int32_t ipat, int32_t d3, const std::vector<FacetCorners>& end_faces) {
+// faces that close ends on the edge of the grid (limb_end_faces, by limb) count as the body's own.
+void check_closed(int32_t k, int32_t ipat, int32_t d3,
+                  const std::vector<std::vector<FacetCorners>>& end_faces) {
   const int32_t blk = cut_cell_build.block;
   const int32_t n = word_nint(int64_t{blk} + 1);
-  std::vector<FacetCorners> facets(static_cast<size_t>(std::max(n, 0)));
-  for (int32_t j = 1; j <= n; ++j)
-    std::copy_n(F + int64_t{blk} + 12 * int64_t{j} - 3, 12, facets[static_cast<size_t>(j - 1)].begin());
-  facets.insert(facets.end(), end_faces.begin(), end_faces.end());
+  std::vector<FacetCorners> facets = distinct_facets(blk, 1, n);
+  for (const std::vector<FacetCorners>& faces : end_faces)
+    facets.insert(facets.end(), faces.begin(), faces.end());
   std::sort(facets.begin(), facets.end());
   facets.erase(std::unique(facets.begin(), facets.end()), facets.end());
   double sum[3] = {}, total = 0.0;
@@ -191,10 +214,9 @@ void check_closed(int32_t k, int32_t ipat, int32_t d3, const std::vector<FacetCo
 // join into loops are left as they are.
 std::vector<FacetCorners> limb_end_faces(int32_t k, int32_t r, std::vector<OpenEnd>& gaps) {
   const CutCellBuild& b = cut_cell_build;
-  const int32_t first = static_cast<int32_t>(std::lround(limb_word(k, r, 1)));
-  const int32_t last = static_cast<int32_t>(std::lround(limb_word(k, r, 2)));
   const float tolerance = flat_tolerance(b.block);
-  const SurfaceEnds s = open_ends(b.block, first, last, tolerance);
+  // check_limbs has found the limb's range inside the block.
+  const SurfaceEnds& s = limb_ends(k, r);
   std::vector<FacetCorners> faces;
   if (s.tangled) return faces;
   const int32_t cells[3] = {b.nxd, b.nyd, b.nzd};
@@ -388,17 +410,13 @@ void VRPBGMCC(int32_t ivrp, int32_t ipat, int32_t kind, const int32_t* box) {
   // A solid's scan lines need a closed surface: in three dimensions its open ends on the edge of
   // the grid get their faces (a one-cell-thick run takes the section alone).
   std::vector<std::vector<FacetCorners>> end_faces(static_cast<size_t>(limb_count(ivrp)) + 1);
-  std::vector<FacetCorners> all_end_faces;
   std::vector<OpenEnd> gaps;
   if (!b.two_d && b.solid_code) {
-    for (int32_t r = 1; r <= limb_count(ivrp); ++r) {
+    for (int32_t r = 1; r <= limb_count(ivrp); ++r)
       end_faces[static_cast<size_t>(r)] = limb_end_faces(ivrp, r, gaps);
-      all_end_faces.insert(all_end_faces.end(), end_faces[static_cast<size_t>(r)].begin(),
-                           end_faces[static_cast<size_t>(r)].end());
-    }
   }
   if (cut_cells_wanted()) {
-    check_closed(ivrp, ipat, b.two_d ? d3 : 0, all_end_faces);
+    check_closed(ivrp, ipat, b.two_d ? d3 : 0, end_faces);
     if (!gaps.empty()) open_ends_stop(ivrp, ipat, gaps);
   }
   if (b.two_d) PBCAPS(b.block, d1, d2, d3);

@@ -27,15 +27,19 @@ double cross(const PlanePoint& a, const PlanePoint& b, const PlanePoint& c) {
 
 }  // namespace
 
-SurfaceEnds open_ends(int32_t block, int32_t first, int32_t last, float flat_tolerance) {
-  std::vector<FacetCorners> facets;
+std::vector<FacetCorners> distinct_facets(int32_t block, int32_t first, int32_t last) {
+  std::vector<FacetCorners> facets(static_cast<size_t>(std::max(last - first + 1, 0)));
   for (int32_t j = first; j <= last; ++j) {
-    FacetCorners f;
+    FacetCorners& f = facets[static_cast<size_t>(j - first)];
     std::copy_n(F + int64_t{block} + 12 * int64_t{j} - 3, 12, f.begin());
-    facets.push_back(f);
   }
   std::sort(facets.begin(), facets.end());
   facets.erase(std::unique(facets.begin(), facets.end()), facets.end());
+  return facets;
+}
+
+SurfaceEnds open_ends(int32_t block, int32_t first, int32_t last, float flat_tolerance) {
+  const std::vector<FacetCorners> facets = distinct_facets(block, first, last);
   // Each directed edge counts +1, its reverse -1: what is left unmatched is open.
   std::map<Edge, int32_t> edges;
   for (const FacetCorners& f : facets) {

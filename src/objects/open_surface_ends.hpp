@@ -31,8 +31,12 @@ struct SurfaceEnds {
   bool tangled = false;  // open edges that do not join into loops (corners not shared exactly)
 };
 
-// The open ends of facets first..last of the facet block at base `block` (facet j at
-// F(block+12j-3 .. block+12j+8)). `flat_tolerance`: how far a corner may lie from its end's plane.
+// Facets first..last of the facet block at base `block` (facet j at F(block+12j-3 ..
+// block+12j+8)), sorted, an exact repeat kept once; none when last < first.
+std::vector<FacetCorners> distinct_facets(int32_t block, int32_t first, int32_t last);
+
+// The open ends of facets first..last of the facet block at base `block`. `flat_tolerance`: how
+// far a corner may lie from its end's plane.
 SurfaceEnds open_ends(int32_t block, int32_t first, int32_t last, float flat_tolerance);
 
 // The triangles that close an end lying flat in its plane: a fan about the end's centroid, each
