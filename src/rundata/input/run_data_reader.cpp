@@ -680,7 +680,7 @@ namespace {
 
 // How the lines of each kind are read: the format, the columns of one field and the fields of a
 // full line; a line's last column follows from the values left for it. The reals are read as
-// written (recio::reals_as_written): "1.0" in a 1PE13.6 field is one.
+// written (recio::read_formatted_as_written): "1.0" in a 1PE13.6 field is one.
 struct LineKind {
   std::string_view format;
   int width;
@@ -770,9 +770,9 @@ int read_run_data_group(int32_t unit, std::string_view format, recio::InList ite
   const recio::RecordCheck check = [kind, values, unit](std::string_view line, int index) {
     return check_line(*kind, values, unit, line, index);
   };
-  return recio::read_formatted(unit, recio::reals_as_written(kind->format),
-                               std::span<const recio::InItem>(items.begin(), items.size()),
-                               recio::LastRecord::Whole, check);
+  return recio::read_formatted_as_written(
+      unit, kind->format, std::span<const recio::InItem>(items.begin(), items.size()),
+      recio::LastRecord::Whole, check);
 }
 
 namespace {
