@@ -27,7 +27,6 @@ namespace braxo {
 namespace {
 
 constexpr int RUN_DATA_FILE_REF = 10;
-constexpr int RESULT_FILE_REF = 14;
 constexpr int32_t RUN_SKIPPED = -999;  // LSWEEP of a run that is not to be carried out
 constexpr int32_t FIRST_BLOCK_WORD = NGUARD + 1;
 constexpr int PATCH_RECORD_WORDS = 10;
@@ -83,7 +82,7 @@ void report_failure(std::string_view printed, std::string_view result_line,
                     std::string_view place = {}) {
   begin_stop_message();
   WRTX40(printed);
-  const int32_t result_unit = FREFTB[RESULT_FILE_REF].LU;
+  const int32_t result_unit = FREFTB[RESULT_REF].LU;
   if (result_unit > 0) recio::write_list(result_unit, {trim_right(result_line)});
   if (!place.empty()) {
     WRTX80(place);
@@ -370,7 +369,7 @@ void report_named_data_overflow(int32_t count) {
   begin_stop_message();
   for (std::string_view line : lines) WRTX40(line);
   WRNI1("    NSPM", count);
-  const int32_t result_unit = FREFTB[RESULT_FILE_REF].LU;
+  const int32_t result_unit = FREFTB[RESULT_REF].LU;
   if (result_unit > 0) {
     for (std::string_view line : lines) recio::write_list(result_unit, {line});
     recio::write_list(result_unit, {"NSPM = ", count});

@@ -21,7 +21,6 @@ namespace braxo {
 namespace {
 
 constexpr int32_t MESSAGE_UNIT = 6;
-constexpr int32_t RESULT_REF = 14;
 constexpr std::size_t WORK_LENGTH = 200;  // FNDFIL builds its path in this many characters
 constexpr std::size_t STOP_PATH_WIDTH = 128;
 constexpr std::size_t TRACE_PATH_WIDTH = 16;
@@ -333,8 +332,7 @@ int open_required(int32_t REF, bool whole) {
       }
       // The result file has them too once it is open, also while the printed output is still the
       // window (the run data are opened before the printed output moves to the result file).
-      const int32_t result = reference_unit(RESULT_REF);
-      if (result > 0 && result != LUPRT && result != screen_unit() && recio::unit_is_open(result)) {
+      if (const int32_t result = result_unit_apart(); result > 0) {
         for (const char* line : lines) WRUN40(result, line);
         if (tried) recio::write_line(result, cause);
       }
@@ -390,6 +388,12 @@ void require_whole_writable(int32_t REF, std::string_view what) {
 }
 
 const FailedOpen& last_failed_open() { return last_open_failure; }
+
+int32_t result_unit_apart() {
+  const int32_t result = reference_unit(RESULT_REF);
+  const bool apart = result > 0 && result != LUPRT && result != screen_unit();
+  return apart && recio::unit_is_open(result) ? result : 0;
+}
 
 int OPENRQ(int32_t REF) { return open_required(REF, false); }
 
