@@ -359,13 +359,9 @@ void require_whole_writable(int32_t REF, std::string_view what) {
   const FileReference* entry = file_reference(REF);
   if (entry == nullptr || entry->IOPEN < 1 || entry->IOPEN > MAX_OPEN_KIND) {
     const std::vector<std::string> lines = reference_not_set_up(REF);
-    std::string box;
-    for (const std::string& line : lines) {
-      WRTX80(line);
-      box += (box.empty() ? "" : "\n") + std::string(trim_right(line));
-    }
+    for (const std::string& line : lines) WRTX80(line);
     say(" It is the " + std::string(what) + " of the run, which stops before its first sweep.");
-    gui::message_box(box, "Error");
+    gui::message_box(message_box_text(lines), "Error");
     error_stop(1);
   }
   const std::string path = FNDFIL(entry->name.view());
