@@ -72,9 +72,7 @@ int open_file(int32_t unit, const std::string& path, FileStatus status, FileForm
     result = recio::open_unit(unit, o);
   }
   if (result != recio::IO_OK) {
-    // A scratch file has no name of its own: the name it was to be made under is given.
-    const std::string file = status == FileStatus::Scratch ? recio::scratch_file_pattern() : path;
-    last_open_failure = {file, unit > 0 ? recio::failure_reason(result)
+    last_open_failure = {path, unit > 0 ? recio::failure_reason(result)
                                         : std::string("no unit is configured for the file")};
   }
   return result;
