@@ -48,7 +48,6 @@ namespace {
 constexpr float TRANSFER_LIMIT = 1.9f;   // MDOT may take at most 1.9 times the phase's AP
 constexpr float BLOCKED_AP = 1.0E9f;     // cells with a larger AP are fixed, not residuals
 constexpr float OBJECT_AP = 1.0E16f;
-constexpr int32_t RESULT_FILE_REF = 14;
 
 // The signed sum of the pressure-correction residual over the sweep, beside its ratio entry (its
 // mass imbalance; NaN where the embedded-grid code forms the residual).
@@ -319,7 +318,7 @@ void interphase_transfer(int32_t ngoto, int32_t mphi) {
 }
 
 [[gnu::cold, noreturn]] void negative_density(int32_t i, float r1, float r2) {
-  const int32_t unit = FREFTB[RESULT_FILE_REF].LU;
+  const int32_t unit = FREFTB[RESULT_REF].LU;
   if (unit > 0 && recio::unit_is_open(unit)) {
     recio::write_list(unit, {"negative density in flux at i=", i});
     recio::write_list(unit, {"rh1 = ", r1, " rh2 = ", r2});

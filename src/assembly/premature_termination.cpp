@@ -14,7 +14,6 @@
 namespace braxo {
 namespace {
 
-constexpr int32_t RESULT_FILE_REF = 14;
 constexpr int32_t DISTIL_FILE_REF = 30;
 constexpr int32_t RUN_ABANDONED = -999;
 
@@ -37,8 +36,8 @@ int PREMTX() {
   if (!abandoned) {
     WRNI4("isweep", ISWEEP, "iz", IZSTEP, "istep", ISTEP, "ithyd", ITHYD);
     const int32_t v = INDVAR >= 1 && INDVAR <= MAX_NPHI ? INDVAR : 0;
-    to_file_of(RESULT_FILE_REF, {"variable being solved is ", NAME[v].view()});
-    to_file_of(RESULT_FILE_REF, {"subroutine is ", NAMSUB.view()});
+    to_file_of(RESULT_REF, {"variable being solved is ", NAME[v].view()});
+    to_file_of(RESULT_REF, {"subroutine is ", NAMSUB.view()});
   }
   if (DISTIL) {
     to_file_of(DISTIL_FILE_REF, {"run abandoned. check data; libref =", LIBREF});

@@ -139,12 +139,13 @@ void GRIDCK() {
     if (!block_in_f(corner_location(item), int64_t{g.nzg} * g.nn)) return;
   if (!write_ok(grid_file_unit, recio::write_record(grid_file_unit, 1, {nxg, nyg, nzg}))) return;
   // A grid file may be written by hand or by another program: its reals read as written.
-  const std::string plane_input = recio::reals_as_written(PLANE_FORMAT);
   for (int32_t k = 1; k <= g.nzg; ++k) {
     const int32_t xp = L0B[XCORNR] + (k - 1) * g.nn, yp = L0B[YCORNR] + (k - 1) * g.nn,
                   zp = L0B[ZCORNR] + (k - 1) * g.nn;
     for (const int32_t l0 : {xp, yp, zp})
-      if (!read_ok(input, recio::read_formatted(input, plane_input, {words_out(l0, g.nn)}))) return;
+      if (!read_ok(input,
+                   recio::read_formatted_as_written(input, PLANE_FORMAT, {words_out(l0, g.nn)})))
+        return;
     WRCOR3(k, xp, yp, zp, g.nn);
   }
 }
@@ -181,8 +182,8 @@ void BFCGEO(int32_t ref) {
     WRTX40("geometrical alterations. Run stopped.");
     error_stop(1);
   }
-  if (length > 0 && !read_ok(unit, recio::read_formatted(unit, recio::reals_as_written(BLOCK_FORMAT),
-                                                         {words_out(base, length)})))
+  if (length > 0 && !read_ok(unit, recio::read_formatted_as_written(unit, BLOCK_FORMAT,
+                                                                    {words_out(base, length)})))
     return;
   FILREP("BFC geometry data read from disk file", ref);
   CLOSIF(ref);

@@ -22,7 +22,6 @@ namespace braxo {
 namespace {
 
 constexpr int32_t WINDOW_OUTPUT_REF = 6;
-constexpr int32_t RESULT_REF = 14;
 constexpr int32_t RUN_DATA_REF = 10;
 
 // ---- BRXSET's state (lives for the process) ----------------------------------------------------

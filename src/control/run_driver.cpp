@@ -53,7 +53,6 @@ namespace braxo {
 namespace {
 
 constexpr int32_t RUN_DATA_REF = 10;
-constexpr int32_t RESULT_REF = 14;
 constexpr int32_t COSPDAT_UNIT = 63;
 constexpr int32_t NO_RUN_DATA = -999;
 constexpr float RESET_VALUE = 1.0e19f;

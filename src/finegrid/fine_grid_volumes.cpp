@@ -80,8 +80,8 @@ bool read_box_record(const std::string& line, Box& b) {
   for (size_t f = 0; f < 6; ++f)
     if (line.find_first_not_of(' ', FIRST + f * WIDTH) >= FIRST + (f + 1) * WIDTH) return false;
   float v[6] = {};
-  if (recio::read_internal(line, recio::reals_as_written("(13X,1P6E13.4)"),
-                          {std::span<float>(v, 6)}) != recio::IO_OK)
+  if (recio::read_internal_as_written(line, "(13X,1P6E13.4)", {std::span<float>(v, 6)}) !=
+      recio::IO_OK)
     return false;
   for (int a = 0; a < 3; ++a) b.lo[a] = v[2 * a], b.hi[a] = v[2 * a + 1];
   return true;

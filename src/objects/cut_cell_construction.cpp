@@ -31,8 +31,6 @@
 namespace braxo {
 namespace {
 
-constexpr int32_t RESULT_FILE = 14;  // file reference of the result file
-
 int32_t limb_store(int32_t k) {
   return k >= 1 && static_cast<size_t>(k) < LIMBL0.size() ? LIMBL0[static_cast<size_t>(k)] : 0;
 }
@@ -330,11 +328,11 @@ void two_dimensional_limb(int32_t d1, int32_t d2, int32_t d3) {
 }  // namespace
 
 void cut_cell_result_line(const char* text) {
-  const int32_t unit = FREFTB[RESULT_FILE].LU;
+  const int32_t unit = FREFTB[RESULT_REF].LU;
   if (unit > 0 && recio::unit_is_open(unit)) recio::write_list(unit, {std::string_view(text)});
 }
 void cut_cell_result_line(const char* text, int32_t value) {
-  const int32_t unit = FREFTB[RESULT_FILE].LU;
+  const int32_t unit = FREFTB[RESULT_REF].LU;
   if (unit > 0 && recio::unit_is_open(unit))
     recio::write_list(unit, {std::string_view(text), value});
 }

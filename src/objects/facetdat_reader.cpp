@@ -45,7 +45,7 @@ struct Cursor {
   // Reads fields of the current record, its reals as written; a field that does not read ends
   // the reading.
   bool fields(std::string_view format, recio::InList items) {
-    if (recio::read_internal(line, recio::reals_as_written(format), items) == recio::IO_OK)
+    if (recio::read_internal_as_written(line, format, items) == recio::IO_OK)
       return true;
     ended = true;
     read_error = true;

@@ -110,7 +110,7 @@ void skip_header(int32_t unit) {
   if (!ok(recio::read_formatted(unit, PHI_LOGICALS,
                                 {recio::InItem::logical_words(std::span<int32_t>(logicals.data(), nl))})) ||
       !ok(recio::read_formatted(unit, PHI_INTEGERS, {std::span<int32_t>(integers.data(), ni)})) ||
-      !ok(recio::read_formatted(unit, recio::reals_as_written(PHI_REALS), {std::span<float>(reals.data(), nr)})))
+      !ok(recio::read_formatted_as_written(unit, PHI_REALS, {std::span<float>(reals.data(), nr)})))
     return;
   std::vector<std::string> names(static_cast<size_t>(std::max(NPHI, 0)), std::string(4, ' '));
   if (!ok(recio::read_formatted(unit, PHI_WORDS, {std::span<std::string>(names)}))) return;

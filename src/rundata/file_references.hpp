@@ -47,6 +47,9 @@ inline int32_t reference_unit(int32_t ref) {
   return r != nullptr ? r->LU : 0;
 }
 
+// RESULT: the printed output once the run's data are read.
+inline constexpr int32_t RESULT_REF = 14;
+
 // The window-output (screen) unit: the unit of reference 6.
 inline int32_t screen_unit() { return FREFTB[6].LU; }
 // The copy unit of the text window: the unit of reference 8.

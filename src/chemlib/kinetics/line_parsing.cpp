@@ -54,12 +54,6 @@ void store_padded(std::string& target, std::string_view text) {
   target.resize(length, BLANK);
 }
 
-// One item converted, as written, with a Fortran edit of the item's own width.
-template <class Value>
-bool convert_item(std::string_view item, Value& value) {
-  return recio::read_field_as_written(item, value) == recio::IO_OK;
-}
-
 // CKRDRL and CKRDIN: items of STRING into values (at most `room` words written).
 template <class Value>
 void read_number_items(std::string_view STRING, int32_t ICARD, int32_t NEXP, Value* values,
@@ -95,8 +89,9 @@ void read_number_items(std::string_view STRING, int32_t ICARD, int32_t NEXP, Val
       break;
     }
     const std::string_view item = piece(STRING, pos, end - 1);
+    // Converted as written, as one field of the item's own width.
     Value value{};
-    if (item.size() > WIDEST_ITEM || !convert_item(item, value)) {
+    if (item.size() > WIDEST_ITEM || recio::read_field_as_written(item, value) != recio::IO_OK) {
       IERR = 1;
       break;
     }

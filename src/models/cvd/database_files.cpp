@@ -60,7 +60,7 @@ DatabaseFile::Next DatabaseFile::next(std::string& record) {
 }
 
 bool DatabaseFile::decode(std::string_view record, std::string_view format, recio::InList items) {
-  if (recio::read_internal(record, recio::reals_as_written(format), items) == recio::IO_OK)
+  if (recio::read_internal_as_written(record, format, items) == recio::IO_OK)
     return true;
   report(unreadable_line());
   return false;

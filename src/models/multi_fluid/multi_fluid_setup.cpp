@@ -63,7 +63,6 @@ void reset_words() {
 namespace {
 
 constexpr const char* SET = "MFM";
-constexpr int32_t RESULT_REF = 14;  // the result file, where the model's free-format lines go
 
 void result_line(const std::string& text) {
   recio::write_list(FREFTB[RESULT_REF].LU, {text});

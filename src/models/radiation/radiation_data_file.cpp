@@ -81,8 +81,8 @@ bool read_row_record(float* values, int32_t count) {
       read_error("the row is short of values");
     }
   }
-  const int status = recio::read_internal(text, recio::reals_as_written("(5(1PE13.6))"),
-                                          {std::span<float>(values, static_cast<size_t>(count))});
+  const int status = recio::read_internal_as_written(
+      text, "(5(1PE13.6))", {std::span<float>(values, static_cast<size_t>(count))});
   if (status != recio::IO_OK) {
     read_error("a value is not a number");
   }

@@ -501,6 +501,14 @@ FormatCache& format_cache() {
   return cache;
 }
 
+// The readers of files that people write repeat their formats record by record: the parse of a
+// format's reals-as-written text is kept under the format's own text, apart from the plain
+// parses, so that such a read neither rewrites nor parses its format again.
+FormatCache& as_written_cache() {
+  static FormatCache cache;
+  return cache;
+}
+
 std::shared_ptr<const CompiledFormat> parse_format(std::string_view text) {
   auto compiled = std::make_shared<CompiledFormat>();
   FormatParser parser(text);
@@ -508,18 +516,31 @@ std::shared_ptr<const CompiledFormat> parse_format(std::string_view text) {
   return compiled;
 }
 
-}  // namespace
+std::shared_ptr<const CompiledFormat> parse_as_written(std::string_view text) {
+  return parse_format(reals_as_written(text));
+}
 
-std::shared_ptr<const CompiledFormat> compiled_format(std::string_view text) {
-  FormatCache& cache = format_cache();
+std::shared_ptr<const CompiledFormat> cached_parse(
+    FormatCache& cache, std::string_view text,
+    std::shared_ptr<const CompiledFormat> (*parse)(std::string_view)) {
   try {
     if (const auto* kept = cache.find(text)) return *kept;
-    std::shared_ptr<const CompiledFormat> compiled = parse_format(text);
+    std::shared_ptr<const CompiledFormat> compiled = parse(text);
     cache.add(text, compiled);
     return compiled;
   } catch (const std::bad_alloc&) {
     return nullptr;  // a text too large to hold parsed is refused like a malformed one
   }
+}
+
+}  // namespace
+
+std::shared_ptr<const CompiledFormat> compiled_format(std::string_view text) {
+  return cached_parse(format_cache(), text, parse_format);
+}
+
+std::shared_ptr<const CompiledFormat> compiled_as_written(std::string_view text) {
+  return cached_parse(as_written_cache(), text, parse_as_written);
 }
 
 size_t cached_format_count() { return format_cache().size(); }

@@ -78,9 +78,8 @@ int write_records(std::span<std::string> records, std::string_view format,
   return detail::format_write(*compiled, items, record, sink);
 }
 
-int read_records(StringRecordSource& source, std::string_view format,
+int read_records(StringRecordSource& source, const detail::CompiledFormat* compiled,
                  std::span<const InItem> items) {
-  const auto compiled = detail::compiled_format(format);
   if (compiled == nullptr) return IO_BAD_FORMAT;
   return detail::format_read(*compiled, items, source);
 }
@@ -112,7 +111,7 @@ int write_internal(std::span<std::string> records, std::string_view format, OutL
 int read_internal(std::string_view record, std::string_view format,
                   std::span<const InItem> items) {
   StringRecordSource source(record);
-  return read_records(source, format, items);
+  return read_records(source, detail::compiled_format(format).get(), items);
 }
 
 int read_internal(std::string_view record, std::string_view format, InList items) {
@@ -122,11 +121,16 @@ int read_internal(std::string_view record, std::string_view format, InList items
 int read_internal(std::span<const std::string> records, std::string_view format,
                   std::span<const InItem> items) {
   StringRecordSource source(records);
-  return read_records(source, format, items);
+  return read_records(source, detail::compiled_format(format).get(), items);
 }
 
 int read_internal(std::span<const std::string> records, std::string_view format, InList items) {
   return read_internal(records, format, as_span(items));
+}
+
+int read_internal_as_written(std::string_view record, std::string_view format, InList items) {
+  StringRecordSource source(record);
+  return read_records(source, detail::compiled_as_written(format).get(), as_span(items));
 }
 
 namespace {

@@ -82,23 +82,26 @@ int read_text_record(Unit& u, std::string_view& record) {
   // The line is taken a character at a time up to its line end, and no further than
   // MAX_TEXT_RECORD: a file without line ends (a device, a file of one endless line) is refused
   // after a bounded read instead of being read whole into memory.
+  // The line end is not stored: a line of MAX_TEXT_RECORD characters reads with its line end as
+  // it does without.
   size_t len = 0;
   int c = 0;
   while ((c = getc_unlocked(u.fp)) != EOF) {
-    if (len == MAX_TEXT_RECORD) {
-      // Counted as the record it is, so that the failure names its line.
-      ++u.record_number;
-      return IO_RECORD_TOO_LONG;
-    }
-    if (len == u.line_capacity) {
+    // Room is made before the line end is looked at, so that an empty line has a buffer too.
+    if (len == u.line_capacity && len < MAX_TEXT_RECORD) {
       const size_t capacity = std::max<size_t>(256, std::min(2 * u.line_capacity, MAX_TEXT_RECORD));
       char* grown = static_cast<char*>(std::realloc(u.line, capacity));
       if (grown == nullptr) return system_failure(ENOMEM);
       u.line = grown;
       u.line_capacity = capacity;
     }
-    u.line[len++] = static_cast<char>(c);
     if (c == '\n') break;
+    if (len == MAX_TEXT_RECORD) {
+      // Counted as the record it is, so that the failure names its line.
+      ++u.record_number;
+      return IO_RECORD_TOO_LONG;
+    }
+    u.line[len++] = static_cast<char>(c);
   }
   if (c == EOF) {
     const int error = errno;
@@ -110,8 +113,7 @@ int read_text_record(Unit& u, std::string_view& record) {
       return IO_END_OF_FILE;
     }
   }
-  u.line_unterminated = u.line[len - 1] != '\n';
-  if (u.line[len - 1] == '\n') --len;
+  u.line_unterminated = c == EOF;
   if (len > 0 && u.line[len - 1] == '\r') --len;
   record = std::string_view(u.line, len);
   ++u.record_number;

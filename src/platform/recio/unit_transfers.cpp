@@ -95,6 +95,21 @@ int begin(Unit& u, bool writing) {
   return IO_OK;
 }
 
+// A formatted read of the next records of a sequential unit; `compiled` is nullptr for a format
+// that does not parse.
+int read_sequential(int unit, const detail::CompiledFormat* compiled,
+                    std::span<const InItem> items, LastRecord last, const RecordCheck& check) {
+  int status = IO_OK;
+  Unit* u = sequential_unit(unit, false, status);
+  if (u == nullptr) return status;
+  if (compiled == nullptr) return IO_BAD_FORMAT;
+  begin(*u, false);
+  SequentialSource source(*u, last, &check);
+  status = detail::format_read(*compiled, items, source);
+  if (status == IO_OK) return status;
+  return detail::note_read_failure(*u, status, u->record_number, true);
+}
+
 }  // namespace
 
 int write_formatted(int unit, std::string_view format, std::span<const OutItem> items) {
@@ -116,16 +131,19 @@ int write_formatted(int unit, std::string_view format, OutList items) {
 int read_formatted(int unit, std::string_view format, std::span<const InItem> items,
                    LastRecord last, const RecordCheck& check) {
   detail::forget_read_failure();
-  const auto compiled = detail::compiled_format(format);
-  int status = IO_OK;
-  Unit* u = sequential_unit(unit, false, status);
-  if (u == nullptr) return status;
-  if (compiled == nullptr) return IO_BAD_FORMAT;
-  begin(*u, false);
-  SequentialSource source(*u, last, &check);
-  status = detail::format_read(*compiled, items, source);
-  if (status == IO_OK) return status;
-  return detail::note_read_failure(*u, status, u->record_number, true);
+  return read_sequential(unit, detail::compiled_format(format).get(), items, last, check);
+}
+
+int read_formatted_as_written(int unit, std::string_view format, std::span<const InItem> items,
+                              LastRecord last, const RecordCheck& check) {
+  detail::forget_read_failure();
+  return read_sequential(unit, detail::compiled_as_written(format).get(), items, last, check);
+}
+
+int read_formatted_as_written(int unit, std::string_view format, InList items) {
+  return read_formatted_as_written(unit, format,
+                                   std::span<const InItem>(items.begin(), items.size()),
+                                   LastRecord::Padded, RecordCheck());
 }
 
 int read_formatted(int unit, std::string_view format, std::span<const InItem> items,

@@ -242,9 +242,9 @@ void RSTRD1(int32_t unit, int32_t l0, int32_t n) {
   if (!block_in_f(l0, n)) return;
   const std::span<float> values(&F[l0 + 1], static_cast<size_t>(n));
   // A value put into the file by hand reads as the number it shows.
-  const std::string plain_input = recio::reals_as_written(PLAIN_FORMAT);
   if (!CMPPHI) {
-    if (recio::read_formatted(unit, plain_input, {values}) != recio::IO_OK) restart_read_failed();
+    if (recio::read_formatted_as_written(unit, PLAIN_FORMAT, {values}) != recio::IO_OK)
+      restart_read_failed();
     return;
   }
   ensure_table();
@@ -255,8 +255,8 @@ void RSTRD1(int32_t unit, int32_t l0, int32_t n) {
     int32_t m = 0;
     if (recio::read_line(unit, packed) != recio::IO_OK) return restart_read_failed();
     CMPDEC(packed, plain, m);
-    if (recio::read_internal(plain, plain_input,
-                             {values.subspan(static_cast<size_t>(first), static_cast<size_t>(std::max(count, 0)))}) !=
+    if (recio::read_internal_as_written(plain, PLAIN_FORMAT,
+                                        {values.subspan(static_cast<size_t>(first), static_cast<size_t>(std::max(count, 0)))}) !=
         recio::IO_OK)
       return restart_read_failed(text_line_place(unit, "its packed values do not unpack"));
   }

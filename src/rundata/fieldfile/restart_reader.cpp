@@ -231,7 +231,7 @@ bool read_formatted_header(int32_t unit) {
       return false;
     h.marker = OLD_REALS;
     float rinner = 0.0f;
-    if (!read_ok(recio::read_formatted(unit, recio::reals_as_written(PHI_REALS), {rinner}))) return false;
+    if (!read_ok(recio::read_formatted_as_written(unit, PHI_REALS, {rinner}))) return false;
     RINNER = rinner;
     zero_old_layout_values();
     h.compressed = false;
@@ -244,7 +244,7 @@ bool read_formatted_header(int32_t unit) {
       return false;
     h.marker = REALS;
     std::array<float, HEADER_REALS> reals{};
-    if (!read_ok(recio::read_formatted(unit, recio::reals_as_written(PHI_REALS), {reals}))) return false;
+    if (!read_ok(recio::read_formatted_as_written(unit, PHI_REALS, {reals}))) return false;
     take_header_values(reals);
   }
   // The grid arrays that follow are passed over by the file's sizes: a file of another run is

@@ -22,7 +22,6 @@ namespace braxo {
 
 namespace {
 
-constexpr int32_t RESULT_FILE_REF = 14;
 // The storage layout keeps U2 as the standard variable 4.
 constexpr int32_t U2_VARIABLE = 4;
 
@@ -153,7 +152,7 @@ void GXRDQ1() {
     WRBLNK();
     WRTX40(">>> Data read in from the Q1BRX file <<<<");
     WRBLNK();
-    const int32_t result_unit = FREFTB[RESULT_FILE_REF].LU;
+    const int32_t result_unit = FREFTB[RESULT_REF].LU;
     for (;;) {
       Q1LINE("READQ1_END", status);
       if (status != 0) break;

@@ -26,7 +26,6 @@ namespace braxo {
 
 namespace {
 
-constexpr int RESULT_FILE_REF = 14;
 constexpr int32_t RUN_SKIPPED = -999;  // LSWEEP of a run that is not to be carried out
 constexpr int32_t FIRST_BLOCK_WORD = NGUARD + 1;
 constexpr int PATCH_RECORD_WORDS = 10;
@@ -81,7 +80,7 @@ void report_failure(std::string_view printed, std::string_view result_line,
                     std::string_view place = {}) {
   begin_stop_message();
   WRTX40(printed);
-  const int32_t result_unit = FREFTB[RESULT_FILE_REF].LU;
+  const int32_t result_unit = FREFTB[RESULT_REF].LU;
   if (result_unit > 0) recio::write_list(result_unit, {trim_right(result_line)});
   if (!place.empty()) {
     WRTX80(place);
@@ -368,7 +367,7 @@ void report_named_data_overflow(int32_t count) {
   begin_stop_message();
   for (std::string_view line : lines) WRTX40(line);
   WRNI1("    NSPM", count);
-  const int32_t result_unit = FREFTB[RESULT_FILE_REF].LU;
+  const int32_t result_unit = FREFTB[RESULT_REF].LU;
   if (result_unit > 0) {
     for (std::string_view line : lines) recio::write_list(result_unit, {line});
     recio::write_list(result_unit, {"NSPM = ", count});
@@ -678,7 +677,7 @@ namespace {
 
 // How the lines of each kind are read: the format, the columns of one field and the fields of a
 // full line; a line's last column follows from the values left for it. The reals are read as
-// written (recio::reals_as_written): "1.0" in a 1PE13.6 field is one.
+// written (recio::read_formatted_as_written): "1.0" in a 1PE13.6 field is one.
 struct LineKind {
   std::string_view format;
   int width;
@@ -768,9 +767,9 @@ int read_run_data_group(int32_t unit, std::string_view format, recio::InList ite
   const recio::RecordCheck check = [kind, values, unit](std::string_view line, int index) {
     return check_line(*kind, values, unit, line, index);
   };
-  return recio::read_formatted(unit, recio::reals_as_written(kind->format),
-                               std::span<const recio::InItem>(items.begin(), items.size()),
-                               recio::LastRecord::Whole, check);
+  return recio::read_formatted_as_written(
+      unit, kind->format, std::span<const recio::InItem>(items.begin(), items.size()),
+      recio::LastRecord::Whole, check);
 }
 
 namespace {

@@ -18,7 +18,6 @@ namespace {
 using namespace spedat_columns;
 
 constexpr std::size_t TRACE_LENGTH = 40;
-constexpr int RESULT_FILE_REF = 14;
 
 // Per run: the entries something has read (entry 0 unused).
 std::bitset<NSPM + 1> entries_read;
@@ -157,7 +156,7 @@ void SPDPUT(std::string_view set, std::string_view item, int32_t mode, float r, 
   }
   SPEDAT[NSPDAT] = entry;
 
-  const int32_t result_unit = FREFTB[RESULT_FILE_REF].LU;
+  const int32_t result_unit = FREFTB[RESULT_REF].LU;
   if (result_unit > 0) {
     recio::write_list(result_unit, {std::string_view(entry).substr(0, TRACE_LENGTH)});
   }

@@ -21,7 +21,6 @@ namespace braxo {
 namespace {
 
 constexpr int32_t MESSAGE_UNIT = 6;
-constexpr int32_t RESULT_REF = 14;
 constexpr std::size_t WORK_LENGTH = 200;  // FNDFIL builds its path in this many characters
 constexpr std::size_t STOP_PATH_WIDTH = 128;
 constexpr std::size_t TRACE_PATH_WIDTH = 16;
@@ -73,9 +72,7 @@ int open_file(int32_t unit, const std::string& path, FileStatus status, FileForm
     result = recio::open_unit(unit, o);
   }
   if (result != recio::IO_OK) {
-    // A scratch file has no name of its own: the name it was to be made under is given.
-    const std::string file = status == FileStatus::Scratch ? recio::scratch_file_pattern() : path;
-    last_open_failure = {file, unit > 0 ? recio::failure_reason(result)
+    last_open_failure = {path, unit > 0 ? recio::failure_reason(result)
                                         : std::string("no unit is configured for the file")};
   }
   return result;
@@ -333,8 +330,7 @@ int open_required(int32_t REF, bool whole) {
       }
       // The result file has them too once it is open, also while the printed output is still the
       // window (the run data are opened before the printed output moves to the result file).
-      const int32_t result = reference_unit(RESULT_REF);
-      if (result > 0 && result != LUPRT && result != screen_unit() && recio::unit_is_open(result)) {
+      if (const int32_t result = result_unit_apart(); result > 0) {
         for (const char* line : lines) WRUN40(result, line);
         if (tried) recio::write_line(result, cause);
       }
@@ -361,13 +357,9 @@ void require_whole_writable(int32_t REF, std::string_view what) {
   const FileReference* entry = file_reference(REF);
   if (entry == nullptr || entry->IOPEN < 1 || entry->IOPEN > MAX_OPEN_KIND) {
     const std::vector<std::string> lines = reference_not_set_up(REF);
-    std::string box;
-    for (const std::string& line : lines) {
-      WRTX80(line);
-      box += (box.empty() ? "" : "\n") + std::string(trim_right(line));
-    }
+    for (const std::string& line : lines) WRTX80(line);
     say(" It is the " + std::string(what) + " of the run, which stops before its first sweep.");
-    gui::message_box(box, "Error");
+    gui::message_box(message_box_text(lines), "Error");
     error_stop(1);
   }
   const std::string path = FNDFIL(entry->name.view());
@@ -390,6 +382,12 @@ void require_whole_writable(int32_t REF, std::string_view what) {
 }
 
 const FailedOpen& last_failed_open() { return last_open_failure; }
+
+int32_t result_unit_apart() {
+  const int32_t result = reference_unit(RESULT_REF);
+  const bool apart = result > 0 && result != LUPRT && result != screen_unit();
+  return apart && recio::unit_is_open(result) ? result : 0;
+}
 
 int OPENRQ(int32_t REF) { return open_required(REF, false); }
 

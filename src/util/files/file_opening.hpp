@@ -58,6 +58,10 @@ struct FailedOpen {
   std::string reason;
 };
 const FailedOpen& last_failed_open();
+// RESULT's unit while it is open and is neither the printed output nor the screen unit (the run
+// data are read before the printed output moves to RESULT): a stop's lines must reach it too.
+// 0 otherwise.
+int32_t result_unit_apart();
 // As OPENF, but a failure ends the program: "Unable to open the called-for file", the file and
 // the system's reason (or the lines of the refused record length), and WAYOUT 1.
 int OPENRQ(int32_t REF);

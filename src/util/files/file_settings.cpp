@@ -13,13 +13,18 @@ constexpr int32_t MESSAGE_UNIT = 6;
 
 }  // namespace
 
-void settings_stop(std::initializer_list<std::string> lines) {
+std::string message_box_text(std::span<const std::string> lines) {
   std::string box;
   for (const std::string& line : lines) {
-    recio::write_line(MESSAGE_UNIT, line);
     box += (box.empty() ? "" : "\n") + std::string(trim_right(line));
   }
-  gui::message_box(box, "Error");
+  return box;
+}
+
+void settings_stop(std::initializer_list<std::string> lines) {
+  for (const std::string& line : lines) recio::write_line(MESSAGE_UNIT, line);
+  gui::message_box(message_box_text(std::span<const std::string>(lines.begin(), lines.size())),
+                   "Error");
   immediate_stop();
 }
 

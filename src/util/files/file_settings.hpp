@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -61,6 +62,10 @@ struct SettingsFileNaming {
   std::string prefix_key = "CONFIG";
 };
 inline SettingsFileNaming settings_file_naming;  // per process, set by the settings readers
+
+// The text of an error box that shows message lines: each without its trailing blanks, one a
+// line.
+std::string message_box_text(std::span<const std::string> lines);
 
 // A stop of the settings readers: the lines (each a record as it stands) to unit 6, and, as
 // nothing else shows them before the window output is open, in an error box.

@@ -200,12 +200,22 @@ void print_record(std::string_view line) {
   recio::write_line(LUPRT, line);
 }
 
-void to_print_and_screen(std::string_view line) {
-  print_record(line);
+namespace {
+
+// The screen's copy of a line that went to the printed output: none when the screen unit is the
+// printed output itself, which holds the line already.
+void copy_to_screen(std::string_view line) {
   const int32_t screen = LUSCRN;
   if (screen == LUPRT) return;
   if (screen == screen_unit()) WINLIN(line, true);
   else if (screen > 0) recio::write_line(screen, line);
+}
+
+}  // namespace
+
+void to_print_and_screen(std::string_view line) {
+  print_record(line);
+  copy_to_screen(line);
 }
 
 std::vector<std::string> recent_printed_lines() {
@@ -350,12 +360,7 @@ void WRTXU6(std::string_view text) {
 
 void line_to_print_and_screen(std::string_view line) {
   WRTX80(line);
-  if (LUPRT == screen_unit()) return;
-  if (LUSCRN == screen_unit()) {
-    WINLIN(line, true);
-  } else if (LUSCRN > 0) {
-    WRUN80(LUSCRN, line);
-  }
+  copy_to_screen(line);
 }
 
 void WRUN40(int32_t unit, std::string_view text) {

@@ -105,30 +105,34 @@ std::string text_line_place(int32_t unit, std::string_view what) {
   });
 }
 
-std::string column_place(int32_t unit, int column, std::string_view field_name,
-                         std::string_view what) {
-  const std::string file = recio::unit_file(unit);
+namespace {
+
+// "File <name>, line <line>, <columns> (<value's name>): <what>." for a place in a text file;
+// `columns` is "column 7" or "columns 3-9". Nothing for a file without a name.
+std::string place_in_line(std::string_view file, int64_t line, const std::string& columns,
+                          std::string_view field_name, std::string_view what) {
   if (file.empty()) return {};
-  const std::string line = std::to_string(recio::unit_record(unit));
   return fitting(file, field_name, [&](const std::string& name, const Naming& naming) {
-    std::string text = "File " + name + ", line " + line;
-    if (naming.columns) text += ", column " + std::to_string(column);
+    std::string text = "File " + name + ", line " + std::to_string(line);
+    if (naming.columns) text += ", " + columns;
     if (!naming.value_name.empty()) text += " (" + std::string(naming.value_name) + ")";
     return text + ": " + std::string(what) + ".";
   });
 }
 
+}  // namespace
+
+std::string column_place(int32_t unit, int column, std::string_view field_name,
+                         std::string_view what) {
+  return place_in_line(recio::unit_file(unit), recio::unit_record(unit),
+                       "column " + std::to_string(column), field_name, what);
+}
+
 std::string field_place(std::string_view file, int64_t line, int first_column, int last_column,
                         std::string_view field_name, std::string_view what) {
-  if (file.empty()) return {};
-  return fitting(file, field_name, [&](const std::string& name, const Naming& naming) {
-    std::string text = "File " + name + ", line " + std::to_string(line);
-    if (naming.columns) {
-      text += ", columns " + std::to_string(first_column) + "-" + std::to_string(last_column);
-    }
-    if (!naming.value_name.empty()) text += " (" + std::string(naming.value_name) + ")";
-    return text + ": " + std::string(what) + ".";
-  });
+  return place_in_line(file, line,
+                       "columns " + std::to_string(first_column) + "-" + std::to_string(last_column),
+                       field_name, what);
 }
 
 std::string open_failure_line(std::string_view file, std::string_view reason) {

@@ -21,7 +21,6 @@ namespace {
 // Per-process: the most severe exit status of the runs ended so far.
 int worst_exit_status = 0;
 
-constexpr int RESULT_FILE_REF = 14;   // the printed output once the run's data are read
 constexpr int STOP_FILE_REF = 26;     // the stop file read during the run
 constexpr int DISTIL_FILE_REF = 30;   // the distillation file written under DISTIL
 constexpr int STOP_FILE_UNIT = 50;
@@ -44,9 +43,7 @@ void write_distillation_record() {
 // window (a stop before the run's data are read): how the run ended is found in RESULT.
 void to_printed_output_and_result(const std::string& line) {
   WRLINE(line);
-  const int32_t result = reference_unit(RESULT_FILE_REF);
-  if (result > 0 && result != LUPRT && result != screen_unit() && recio::unit_is_open(result))
-    recio::write_line(result, line);
+  if (const int32_t result = result_unit_apart(); result > 0) recio::write_line(result, line);
 }
 
 // An error stop announces itself on the screen unit and leaves its message in RESULT: the

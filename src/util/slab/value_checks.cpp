@@ -23,7 +23,6 @@
 namespace braxo {
 namespace {
 
-constexpr int32_t RESULT_REF = 14;  // file reference of the result file
 constexpr float START_HIGH = -1.0E20f;
 constexpr float START_LOW = 1.0E20f;
 

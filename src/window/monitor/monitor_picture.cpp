@@ -65,10 +65,14 @@ float linear_y(const Layout& l, float v, float lo, float hi) {
   return l.y0 + (v - lo) * l.h / (hi - lo + TINY);
 }
 
-float log_y(const Layout& l, float v, float ref, float lo, float hi) {
+// The residual plot's log axis starts at the ratio at which a variable has converged (log 0).
+constexpr float CONVERGED_RATIO = 1.0f;
+
+// Height of a residual ratio on the log axis from 0 to hi.
+float log_y(const Layout& l, float v, float hi) {
   if (std::isnan(v)) v = std::pow(10.0f, hi);
-  const float lv = std::min(std::log10(std::max(v, ref)), hi);
-  return l.y0 + (lv - lo) * l.h / (hi - lo + TINY);
+  const float lv = std::min(std::log10(std::max(v, CONVERGED_RATIO)), hi);
+  return l.y0 + lv * l.h / (hi + TINY);
 }
 
 }  // namespace
@@ -305,8 +309,6 @@ void MONDRW(int32_t NTOT, int32_t NPT, int32_t NVAR, bool REDRAW, bool FIGURES) 
       full = true;
     }
   };
-  const float ref = 1.0f;  // the ratio at which a variable has converged
-  const float ref_log = 0.0f;
   for (int32_t k = 1; k <= nvar; ++k) {
     linear_range(MONVAL, k);
     if (whole) {
@@ -314,9 +316,9 @@ void MONDRW(int32_t NTOT, int32_t NPT, int32_t NVAR, bool REDRAW, bool FIGURES) 
       continue;
     }
     const float v = at(MONRES, NPT, k);
-    if (std::isfinite(v)) put(MONRES, 0, k, std::max({at(MONRES, 0, k), v, ref}));
-    const float lo = ref_log;
-    const float h = std::max(std::log10(std::max(at(MONRES, 0, k), ref)), lo);
+    if (std::isfinite(v)) put(MONRES, 0, k, std::max({at(MONRES, 0, k), v, CONVERGED_RATIO}));
+    const float lo = 0.0f;  // the log axis' foot; the largest ratio raises its top
+    const float h = std::log10(std::max(at(MONRES, 0, k), CONVERGED_RATIO));
     float dummy = 0.0f, hi = 0.0f;
     MONRNG(2, lo, h, dummy, hi);
     if (hi == lo) hi = lo + 1.0f;
@@ -348,8 +350,8 @@ void MONDRW(int32_t NTOT, int32_t NPT, int32_t NVAR, bool REDRAW, bool FIGURES) 
         y1 = linear_y(l, at(MONRES, j - 1, k), rlo, rhi);
         y2 = linear_y(l, at(MONRES, j, k), rlo, rhi);
       } else {
-        y1 = log_y(l, at(MONRES, j - 1, k), ref, ref_log, rhi);
-        y2 = log_y(l, at(MONRES, j, k), ref, ref_log, rhi);
+        y1 = log_y(l, at(MONRES, j - 1, k), rhi);
+        y2 = log_y(l, at(MONRES, j, k), rhi);
       }
       DRWLIN(point_x(l, 1, j - 1, positions), y1, point_x(l, 1, j, positions), y2, 1, colour,
              false);

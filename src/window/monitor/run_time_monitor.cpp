@@ -40,6 +40,10 @@ namespace {
 
 MonitorState& m = monitor;
 
+// The curve point of the sample at or before sweep i: the first five sweeps each have one, then
+// every ksamp-th sweep.
+int32_t sampled_point(int32_t i, int32_t ksamp) { return std::min(i, (i - 5) / ksamp + 5); }
+
 bool table_variable(int32_t v) {
   if (IPRN[v] % 11 != 0) return false;
   return !(CCM && v >= 3 && v <= 8);
@@ -140,7 +144,7 @@ void store_point() {
   if (last) m.redraw = true;
   // The last sweep always ends the curves: between samples it takes the point of the sample
   // before it, so that the picture ends on the values the run ends with.
-  const int32_t p = last ? std::min(i, (i - 5) / m.KSAMP + 5) : monitor_point(i, m.KSAMP);
+  const int32_t p = last ? sampled_point(i, m.KSAMP) : monitor_point(i, m.KSAMP);
   if (p < 1) return;
   const int32_t total = monitor_total_points(n, m.KSAMP);
   // A point beyond the histories (the sweep count raised during the run) is dropped.
@@ -268,11 +272,11 @@ int32_t monitor_sample_interval(int32_t n, int32_t ntab, int32_t tstswp) {
 int32_t monitor_point(int32_t i, int32_t ksamp) {
   if (i < 1) return 0;
   if (i > 5 && (i - 5) % ksamp != 0) return 0;
-  return std::min(i, (i - 5) / ksamp + 5);
+  return sampled_point(i, ksamp);
 }
 
 int32_t monitor_total_points(int32_t n, int32_t ksamp) {
-  return std::max(std::min(n, (n - 5) / ksamp + 5), 1);
+  return std::max(sampled_point(n, ksamp), 1);
 }
 
 void monitor_end_job() {

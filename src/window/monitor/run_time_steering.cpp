@@ -33,7 +33,6 @@ namespace braxo {
 
 namespace {
 
-constexpr int32_t RESULT_FILE_REF = 14;
 constexpr int32_t DEFAULT_NSWEEP = 10000;
 constexpr char ESCAPE = 27;
 constexpr char BATCH_KEY = '\0';  // what a key wait that no event ends gives
@@ -48,7 +47,7 @@ constexpr int32_t BOX_TEXT = 1;
 constexpr int32_t BOX_SIZE = 2;
 constexpr int32_t TYPED_AT_LEFT = 1;
 
-int32_t result_unit() { return FREFTB[RESULT_FILE_REF].LU; }
+int32_t result_unit() { return FREFTB[RESULT_REF].LU; }
 
 // The dialogue of one call: the window's text pane, keys and entry boxes, or the screen and
 // keyboard units.

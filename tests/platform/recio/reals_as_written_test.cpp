@@ -67,7 +67,13 @@ TEST(RealsAsWritten, AFieldWithoutExponentReadsAsWrittenWhereTheStandardScalesIt
     EXPECT_EQ(value, c.as_written) << c.field;
     ASSERT_EQ(read_internal(c.field, "(1PE13.6)", {standard}), IO_OK) << c.field;
     EXPECT_FLOAT_EQ(standard, c.standard) << c.field;
+    float by_reader = -99.0f;
+    ASSERT_EQ(read_internal_as_written(c.field, "(1PE13.6)", {by_reader}), IO_OK) << c.field;
+    EXPECT_EQ(by_reader, c.as_written) << c.field;
   }
+  float untouched = -99.0f;
+  EXPECT_EQ(read_internal_as_written("1.0", "(1PE13.6", {untouched}), IO_BAD_FORMAT);
+  EXPECT_EQ(untouched, -99.0f);
 }
 
 TEST(RealsAsWritten, WhatTheSystemWritesReadsBackBitForBit) {

@@ -206,6 +206,40 @@ TEST_F(Units, LinesFromOtherSystemsReadAsTheyStand) {
   EXPECT_EQ(line, "last without end");
 }
 
+// A line of MAX_TEXT_RECORD characters reads whole, with or without its line end; one character
+// more is refused as too long.
+TEST_F(Units, TheLongestLineReadsWithOrWithoutItsLineEnd) {
+  struct Case {
+    size_t length;
+    const char* end;
+    int status;
+  };
+  const Case cases[] = {
+      {MAX_TEXT_RECORD, "\n", IO_OK},
+      {MAX_TEXT_RECORD, "", IO_OK},
+      {MAX_TEXT_RECORD - 1, "\r\n", IO_OK},
+      {MAX_TEXT_RECORD + 1, "\n", IO_RECORD_TOO_LONG},
+      {MAX_TEXT_RECORD + 1, "", IO_RECORD_TOO_LONG},
+  };
+  for (const Case& c : cases) {
+    const bool ended = *c.end != '\0';  // a line end, and then a line more
+    SCOPED_TRACE(std::to_string(c.length) + (ended ? "" : " at the end of the file"));
+    put_file("long.txt", std::string(c.length, '7') + c.end + (ended ? "next\n" : ""));
+    ASSERT_EQ(open(10, "long.txt", FileStatus::Old), IO_OK);
+    std::string line;
+    EXPECT_EQ(read_line(10, line), c.status);
+    if (c.status == IO_OK) {
+      EXPECT_EQ(line.size(), c.length);  // (the line itself is too long to show)
+      EXPECT_EQ(line.find_first_not_of('7'), std::string::npos);
+      if (ended) {
+        ASSERT_EQ(read_line(10, line), IO_OK);
+        EXPECT_EQ(line, "next");
+      }
+    }
+    close_unit(10);
+  }
+}
+
 // The file's last line, shorter than the fields asked of it: blank-padded as every short
 // record, unless the read asks for whole records; then a number or logical past its end, or any
 // field past the end of a last line without its line end, is the end of the file.

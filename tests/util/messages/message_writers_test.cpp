@@ -159,6 +159,24 @@ TEST_F(MessageWriters, DirectUnitWritersBypassTheSink) {
   EXPECT_EQ(window.records(), std::vector<std::string>{"  " + blanks(37) + "abc"});
 }
 
+// A warning reaches the printed output once and the screen unit once as it stands, also when the
+// screen unit is the printed output's own file.
+TEST_F(MessageWriters, AWarningLineReachesEachUnitOnce) {
+  const std::string line = " Ended after one sweep";
+  for (const auto write : {to_print_and_screen, line_to_print_and_screen}) {
+    for (const int screen_file : {RESULT_UNIT, 43}) {
+      SCOPED_TRACE(screen_file == RESULT_UNIT ? "screen unit = LUPRT" : "a screen file of its own");
+      RecordedUnit result(RESULT_UNIT);
+      RecordedUnit other(43);
+      LUSCRN = screen_file;
+      write(line);
+      EXPECT_EQ(result.records(), std::vector<std::string>{line});
+      EXPECT_EQ(other.records(),
+                screen_file == 43 ? std::vector<std::string>{line} : std::vector<std::string>{});
+    }
+  }
+}
+
 TEST_F(MessageWriters, LimitValuesOfTheTableLookUp) {
   float a = 0.0f, b = 0.0f, c = 0.0f;
   GETIU3(a, b, c);

@@ -46,7 +46,7 @@ bool next_record(std::string& text, std::string_view what) {
 
 bool read_fields(const std::string& text, std::string_view format, recio::InList items,
                  std::string_view fields) {
-  if (recio::read_internal(text, recio::reals_as_written(format), items) != recio::IO_OK)
+  if (recio::read_internal_as_written(text, format, items) != recio::IO_OK)
     return reject("unreadable " + std::string(fields));
   if (!finite_reals(items)) return reject(std::string(fields) + " not a finite number");
   return true;

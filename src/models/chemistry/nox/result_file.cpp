@@ -6,10 +6,8 @@
 namespace braxo {
 namespace {
 
-constexpr int32_t RESULT_FILE_REF = 14;
-
 int32_t open_result_unit() {
-  const int32_t unit = reference_unit(RESULT_FILE_REF);
+  const int32_t unit = reference_unit(RESULT_REF);
   return unit > 0 && recio::unit_is_open(unit) ? unit : 0;
 }
 
