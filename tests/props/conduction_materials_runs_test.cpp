@@ -198,6 +198,44 @@ TEST(ConductionMaterials, LayersAlongZCarryTheHeatOfTheirResistances) {
   }
 }
 
+// A slab of 10 cells along x, 1 m thick, whose cells are all of material `material` (the initial
+// value of PRPS), in a run that declares no material and has no properties file: its properties
+// are its settings. HOT holds H1 at CP1 x 1 beside the first cell and COLD at 0 beside the last.
+struct Settings {
+  double rho, nu, cp, prandtl;
+};
+BrxdatFile slab_without_materials(const Settings& s, float material) {
+  BrxdatFile file;
+  BrxdatRun& run = steady_run(file, "Slab without materials", 10, 1, 1);
+  run.set("XULAST", 1.0).set("YVLAST", 1.0).set("ZWLAST", 1.0).set("LSWEEP", 100);
+  run.set("RHO1", s.rho).set("ENUL", s.nu).set("CP1", s.cp);
+  run.variable(14, "H1").set("ISLN", 6).set("LITER", 20).set("PRNDTL", s.prandtl).set("IPRN", 14)
+      .set("ITERMS", 110);
+  run.set("NPHI", kPrps).set("PRPS", kPrps);
+  run.variable(kPrps, "PRPS").set("ISLN", 2).set("FIINIT", material);
+  run.patch("HOT", "WWALL", {});
+  run.patch("COLD", "EWALL", {.ixf = 10, .ixl = 10});
+  run.coval("HOT", "H1", 1.0f, static_cast<float>(s.cp));
+  run.coval("COLD", "H1", 1.0f, 0.0f);
+  return file;
+}
+
+// Material 0 (a fluid) without an entry, in a run without materials, conducts with the settings'
+// k = rho cp nu / Pr as a cell without material (-1) does, not with the Prandtl number taken for a
+// conductivity: 1 K over 1 m carries k watts through 1 m2.
+TEST(ConductionMaterials, FluidWithoutEntryConductsWithItsSettings) {
+  const Settings sets[] = {{1.0, 1.0, 1.0, 2.0}, {2.0, 0.5, 3.0, 0.7}};
+  for (const Settings& s : sets) {
+    const double k = s.rho * s.cp * s.nu / s.prandtl;  // 0.5 and 4.2857 W/(m K)
+    for (const float material : {0.0f, -1.0f}) {
+      SCOPED_TRACE(::testing::Message() << "k " << k << ", material " << material);
+      const CaseResult r = run_case(slab_without_materials(s, material));
+      EXPECT_NEAR(nett_source(r.print_out, "H1", "HOT"), k, 1.0e-5 * k);
+      EXPECT_NEAR(nett_source(r.print_out, "H1", "COLD"), -k, 1.0e-5 * k);
+    }
+  }
+}
+
 // The plane channel of the examples on 40 x 10 cells (heated fluid entering at H1 1, both walls at
 // H1 0; the arithmetic mean of the conductances) with a block of material 150, conductivity 10,
 // on its lower wall in the columns 15-20 and the rows 1-4.
