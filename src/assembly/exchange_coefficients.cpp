@@ -76,6 +76,13 @@ void divide(int32_t l, int32_t a, float x) {
 
 bool solid_cell(const Pass& p, int32_t i) { return p.tstsld && LZSLD(i); }
 
+// A cell whose properties are the run's settings: one without material, or, in a run whose
+// materials table holds no material (ONLYBL), a cell of a fluid material, which then has no entry
+// to take them from: its conductivity is formed from the settings as the other cells' is.
+bool settings_cell(float material) {
+  return material == NO_MATERIAL || (ONLYBL && material > NO_MATERIAL && material < SOLPRP);
+}
+
 [[gnu::cold, noreturn]] void refuse(const char* line1, const char* line2, int32_t n, float value) {
   WRTX40(line1);
   WRTX40(line2);
@@ -212,7 +219,7 @@ void laminar_part(Call& c, const Pass& p) {
           float* lam = F + p.lam;
           const float* kd1 = F + KD1;
           for (int32_t i = 1; i <= NXNY; ++i) {
-            if (solid_cell(p, i) || prps[i] > NO_MATERIAL) {
+            if (solid_cell(p, i) || (prps[i] > NO_MATERIAL && !settings_cell(prps[i]))) {
               lam[i] = kd1[i];  // a material cell: its conductivity
               continue;
             }
@@ -280,7 +287,7 @@ void density(const Call& c, const Pass& p, bool turb) {
     case Kind::GAMMTH:
       if (c.truprl) {
         if (IPRPS > 0) {
-          multiply_where(p.lam, p.rho, [](float m) { return m == NO_MATERIAL; });
+          multiply_where(p.lam, p.rho, settings_cell);
         } else {
           MULNXY(p.lam, p.rho);
         }
@@ -312,7 +319,7 @@ void thermal_factors(const Call& c, const Pass& p, bool turb) {
   if (p.cp <= 0) return;
   if (TEM && c.truprl) {
     if (IPRPS > 0) {
-      multiply_where(p.lam, p.cp, [](float m) { return m <= NO_MATERIAL; });
+      multiply_where(p.lam, p.cp, [](float m) { return m <= NO_MATERIAL || settings_cell(m); });
     } else {
       MULNXY(p.lam, p.cp);
     }

@@ -336,11 +336,16 @@ void neighbour_values_and_flux(Face& f, int32_t vr) {
       const float* cp = store(f.cpp);
       const float* cn = store(f.cpn);
       const bool solids = (SOLIDN || SOLIDM) && f.h0p > 0 && f.h0n > 0;
+      // The temperatures over the same guarded cp as the links: a cell of a blocked class has the
+      // cp TINY, and over cp alone its flux would be twice what its diagonal answers, which the
+      // march along z then overshoots without end.
+      const float tiny = TINY;
+      const auto t = [tiny](float h, float c) { return h / (tiny + c); };
       for (int32_t i = 1; i <= n; ++i) {
         if (solids && (LZSLD(i) || LZSLD(i + NXNYST))) {
-          dr[i] = dr[i] * ((phi[i] - F[f.h0p + i]) / cp[i] - (b[i] - F[f.h0n + i]) / cn[i]);
+          dr[i] = dr[i] * (t(phi[i] - F[f.h0p + i], cp[i]) - t(b[i] - F[f.h0n + i], cn[i]));
         } else {
-          dr[i] = dr[i] * (phi[i] / cp[i] - b[i] / cn[i]);
+          dr[i] = dr[i] * (t(phi[i], cp[i]) - t(b[i], cn[i]));
         }
       }
     }

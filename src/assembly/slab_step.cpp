@@ -178,6 +178,9 @@ void MZSTEP() {
   XCYCLE = KZXCY > 0 && F[KZXCY + cyclic_slab] != 0.0f && KYZAW > 0;
 
   IZEQ1 = IZSTEP == 1 || PARAB;
+  // The high-slab properties left by the previous slab are the next slab's: the first slab of a
+  // sweep would take over those of the last slab of the sweep before.
+  NOSHFT = IZEQ1;
   IZEQNZ = IZSTEP == NZ || PARAB;
   last_but_one_slab = IZSTEP == NZM1;
   L0FACZ = IZSTEP == 1 || PARAB ? L0FACE : L0FACE + (IZSTEP - 1) * NXNY;

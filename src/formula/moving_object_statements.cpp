@@ -229,17 +229,25 @@ void SKINEV() {
   clear_joint_store();
   trajectory_store = 0;
 
-  // The moving objects in list order, and their shapes.
+  // The moving objects in list order, and their shapes. Each is named in the field dump by the
+  // item of its first moving statement.
   std::vector<int32_t> objects;
   std::vector<int32_t> zabob;
+  kinev_object_names.clear();
+  kinev_object_joints.clear();
   int32_t h = L0FRST;
   for (int32_t k = 1; k <= NFORMS && h != 0; ++k, h = header_word(h, HW_NEXT)) {
     if (header_word(h, HW_KIND) != KIND_ZABOB) continue;
     zabob.push_back(h);
     const int32_t object = header_word(h, HW_OBJECT);
-    if (header_word(h, HW_FORM) == 1 && std::find(objects.begin(), objects.end(), object) == objects.end())
+    if (header_word(h, HW_FORM) == 1 && std::find(objects.begin(), objects.end(), object) == objects.end()) {
       objects.push_back(object);
+      const int32_t entry = header_word(h, HW_ENTRY);
+      const std::string_view item = entry >= 1 && entry <= NSPDAT ? named_data_item(entry) : "";
+      kinev_object_names.emplace_back(trim_right(item.substr(0, item.find('!'))));
+    }
   }
+  kinev_object_count = static_cast<int32_t>(objects.size());
   Motion m;
   for (int32_t object : objects)
     for (int32_t z : zabob)
@@ -259,9 +267,12 @@ void SKINEV() {
       const ScopedWord<bool> slab_mode(ZWHOLE, false);
       IZ = 1;
       int32_t shape = 0;
-      for (int32_t object : objects)
+      for (int32_t object : objects) {
+        // The object moves as its first shape: the end site of that shape's joint carries it.
+        kinev_object_joints.push_back(2 * (shape + 1));
         for (int32_t z : zabob)
           if (header_word(z, HW_OBJECT) == object) trace_shapes(m, z, object, shape);
+      }
     }
     if (detail) coordinate_systems_line(m);
 

@@ -283,6 +283,10 @@ void PREZAB() {
   MOVPOR = false;
   SPDGTL("KINEV", "MOVPOR", MOVPOR);
   if (debug) WRNL2("lkinev", LKINEV, "movpor", MOVPOR);
+  // The moving objects of the field dump are this run's: none unless it sets them up.
+  kinev_object_count = 0;
+  kinev_object_names.clear();
+  kinev_object_joints.clear();
   if (LKINEV) SKINEV();
   if (debug || FLAG) BANNER(2, "prezab", 0);
 }

@@ -121,31 +121,48 @@ void LNKPUT(int32_t l, int32_t code, int32_t a, int32_t b) {
 
 namespace {
 
+// Whether the face link of slot s lies on the first (low) or the last (high) plane of its block
+// `b` across its normal (1 x, 2 y, 3 z). A block one plane thick has both in one: its patch then
+// names the face (the east and the west link of a block one cell wide are not one face).
+struct LinkPlanes {
+  bool first, last;
+};
+LinkPlanes link_planes(const LinkSlot& s, const int32_t* b, int32_t normal) {
+  const int32_t plane = normal == 1 ? s.ixf : normal == 2 ? s.iyf : s.izf;
+  LinkPlanes p{plane == b[2 * normal - 1], plane == b[2 * normal]};
+  if (p.first && p.last && s.face != 0) {
+    p.first = s.face % 2 == 0;  // south, west, low
+    p.last = !p.first;
+  }
+  return p;
+}
+
 // Pass 1: the link of a cell on the face patch of slot k.
 void face_link(int32_t d, int32_t k, int32_t ix, int32_t iy, int32_t iz) {
   const LinkSlot& s = link_slot(d, k);
   const int32_t normal = s.nx != 0 && s.ny != 0 ? 3 : s.nx != 0 ? 2 : 1;  // 1 x, 2 y, 3 z
-  const int32_t* own = box(d);
+  const bool low = link_planes(s, box(d), normal).first;
   int32_t c = 0;
   switch (normal) {
     case 1:
       if (ix != s.ixf || iy < s.iyf || iy > s.iyf + s.ny - 1 || iz < s.izf || iz > s.izf + s.nz - 1) return;
-      c = ix == own[1] ? 4 : 3;
+      c = low ? 4 : 3;
       break;
     case 2:
       if (iy != s.iyf || ix < s.ixf || ix > s.ixf + s.nx - 1 || iz < s.izf || iz > s.izf + s.nz - 1) return;
-      c = iy == own[3] ? 2 : 1;
+      c = low ? 2 : 1;
       break;
     default:
       if (iz != s.izf || ix < s.ixf || ix > s.ixf + s.nx - 1 || iy < s.iyf || iy > s.iyf + s.ny - 1) return;
-      c = iz == own[5] ? 6 : 5;
+      c = low ? 6 : 5;
       break;
   }
   int32_t dp = 0, kp = 0;
   LNKPRT(d, k, dp, kp);
   const LinkSlot& p = link_slot(dp, kp);
   const int32_t pnormal = p.nx == 0 ? 1 : p.ny == 0 ? 2 : 3;
-  const int32_t* far = box(dp);
+  // The partner's face on its block's first or last plane across its own normal.
+  const LinkPlanes far = link_planes(p, box(dp), pnormal);
   const int32_t ox = ix - s.ixf, oy = iy - s.iyf, oz = iz - s.izf;
   const int32_t Sx = NY, Sz = NXNYST;
   const int32_t nx = s.nx, ny = s.ny, nz = s.nz;
@@ -154,7 +171,7 @@ void face_link(int32_t d, int32_t k, int32_t ix, int32_t iy, int32_t iz) {
   int32_t a = 0, b = 0, code = 0;
   if (normal == 1 && pnormal == 1) {
     const float ry = ratio(nyp, ny), rz = ratio(nzp, nz);
-    if ((ixf == far[1] && c == 3) || (ixf == far[2] && c == 4)) {
+    if ((far.first && c == 3) || (far.last && c == 4)) {
       a = L(ixf, iyf + T(oy * ry), izf + T(oz * rz));
       b = a + T(ry - 1) + Sz * T(rz - 1);
       code = c;
@@ -165,7 +182,7 @@ void face_link(int32_t d, int32_t k, int32_t ix, int32_t iy, int32_t iz) {
     }
   } else if (normal == 1 && pnormal == 2) {
     const float rx = ratio(nxp, ny), rz = ratio(nzp, nz);
-    if ((iyf == far[3] && c == 4) || (iyf == far[4] && c == 3)) {
+    if ((far.first && c == 4) || (far.last && c == 3)) {
       const int32_t P = L(ixf + T(oy * rx), iyf, izf + T(oz * rz));
       a = P;
       b = -(P + Sx * T(rx - 1) + Sz * T(rz - 1));
@@ -178,7 +195,7 @@ void face_link(int32_t d, int32_t k, int32_t ix, int32_t iy, int32_t iz) {
     }
   } else if (normal == 1 && pnormal == 3) {
     const float rx = ratio(nxp, nz), ry = ratio(nyp, ny);
-    if ((izf == far[5] && c == 4) || (izf == far[6] && c == 3)) {
+    if ((far.first && c == 4) || (far.last && c == 3)) {
       const int32_t P = L(ixf + T(oz * rx), iyf + T(oy * ry), izf);
       a = -P;
       b = P + Sx * T(rx - 1) + T(ry - 1);
@@ -193,7 +210,7 @@ void face_link(int32_t d, int32_t k, int32_t ix, int32_t iy, int32_t iz) {
     }
   } else if (normal == 2 && pnormal == 1) {
     const float ry = ratio(nyp, nx), rz = ratio(nzp, nz);
-    if ((ixf == far[1] && c == 2) || (ixf == far[2] && c == 1)) {
+    if ((far.first && c == 2) || (far.last && c == 1)) {
       const int32_t P = L(ixf, iyf + T(ox * ry), izf + T(oz * rz));
       a = P;
       b = -(P + T(ry - 1) + Sz * T(rz - 1));
@@ -206,7 +223,7 @@ void face_link(int32_t d, int32_t k, int32_t ix, int32_t iy, int32_t iz) {
     }
   } else if (normal == 2 && pnormal == 2) {
     const float rx = ratio(nxp, nx), rz = ratio(nzp, nz);
-    if ((c == 2 && iyf == far[4]) || (c == 1 && iyf == far[3])) {
+    if ((c == 2 && far.last) || (c == 1 && far.first)) {
       a = L(ixf + T(ox * rx), iyf, izf + T(oz * rz));
       b = a + Sz * T(rz - 1) + Sx * T(rx - 1);
       code = c;
@@ -217,7 +234,7 @@ void face_link(int32_t d, int32_t k, int32_t ix, int32_t iy, int32_t iz) {
     }
   } else if (normal == 2 && pnormal == 3) {
     const float rx = ratio(nxp, nx), ry = ratio(nyp, nz);
-    if ((izf == far[5] && c == 2) || (izf == far[6] && c == 1)) {
+    if ((far.first && c == 2) || (far.last && c == 1)) {
       const int32_t P = L(ixf + T(ox * rx), iyf + T(oz * ry), izf);
       a = -P;
       b = P + Sx * T(rx - 1) + T(ry - 1);
@@ -230,7 +247,7 @@ void face_link(int32_t d, int32_t k, int32_t ix, int32_t iy, int32_t iz) {
     }
   } else if (normal == 3 && pnormal == 1) {
     const float rz = ratio(nzp, nx), ry = ratio(nyp, ny);
-    if ((ixf == far[1] && c == 6) || (ixf == far[2] && c == 5)) {
+    if ((far.first && c == 6) || (far.last && c == 5)) {
       const int32_t P = L(ixf, iyf + T(oy * ry), izf + T(ox * rz));
       a = P;
       b = -(P + Sz * T(rz - 1) + T(ry - 1));
@@ -243,7 +260,7 @@ void face_link(int32_t d, int32_t k, int32_t ix, int32_t iy, int32_t iz) {
     }
   } else if (normal == 3 && pnormal == 2) {
     const float rx = ratio(nxp, nx), rz = ratio(nzp, ny);
-    if ((c == 6 && iyf == far[3]) || (iyf == far[4] && c == 5)) {
+    if ((c == 6 && far.first) || (far.last && c == 5)) {
       const int32_t P = L(ixf + T(ox * rx), iyf, izf + T(oy * rz));
       a = -P;
       b = P + Sz * T(rz - 1) + Sx * T(rx - 1);
@@ -256,7 +273,7 @@ void face_link(int32_t d, int32_t k, int32_t ix, int32_t iy, int32_t iz) {
     }
   } else {
     const float rx = ratio(nxp, nx), ry = ratio(nyp, ny);
-    if ((izf == far[6] && c == 6) || (izf == far[5] && c == 5)) {
+    if ((far.last && c == 6) || (far.first && c == 5)) {
       a = L(ixf + T(ox * rx), iyf + T(oy * ry), izf);
       b = a + Sx * T(rx - 1) + T(ry - 1);
       code = c;

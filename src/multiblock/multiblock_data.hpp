@@ -32,6 +32,10 @@ inline int32_t DOMBOX_MB[NDM + 1][7];
 // One link slot: the partner domain (0 = free), the patch's first cell and its extents.
 struct LinkSlot {
   int32_t partner = 0, ixf = 0, iyf = 0, izf = 0, nx = 0, ny = 0, nz = 0;
+  // A face link's face by its patch's type (1 N, 2 S, 3 E, 4 W, 5 H, 6 L), 0 for a volume link:
+  // a block one cell thick has its first and its last plane in one, and only the patch tells
+  // which of its two faces the link is on.
+  int32_t face = 0;
 };
 // Slot k of domain D at (D-1)*NDMB + k.
 inline LinkSlot LNKSLT[NDM * NDMB + 1];

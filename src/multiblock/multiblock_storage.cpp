@@ -155,6 +155,8 @@ void UNPATR() {
       ++face_links;
       s.nx = nx, s.ny = ny, s.nz = 0;
     }
+    for (int32_t d = 1; d <= 6; ++d)
+      if (type != 8 && FACE_PATCH_TYPE[d] == type) s.face = d;
   }
   NDIMS = NZ == 1 || NX == 1 || NY == 1 ? 2 : 3;
   NLKRUN = volume_links * NDIMS + face_links / 2;

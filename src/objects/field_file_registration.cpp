@@ -18,15 +18,16 @@ void masks_from_dump_codes() {
   if (ASAP) VRDUMP(2);
 }
 
-// The KINEV objects: body i keeps the transformation of the dynamic joint record after the
-// i-th, and a body without a name is written with a blank one.
+// The KINEV objects: body i keeps the transformation of the dynamic record of its joint (of the
+// joint after the i-th where none was noted), and a body without a name is written with a blank
+// one.
 std::vector<DumpedBody> moving_bodies() {
   std::vector<DumpedBody> bodies;
   for (int32_t i = 1; i <= kinev_object_count; ++i) {
-    const FixedText<16> name = static_cast<size_t>(i) <= kinev_object_names.size()
-                                   ? kinev_object_names[static_cast<size_t>(i - 1)]
-                                   : FixedText<16>();
-    bodies.push_back({name, L0JREC + JOINT_DYNAMIC_WORDS * i + JOINT_MATRIX_WORD - 1});
+    const size_t k = static_cast<size_t>(i - 1);
+    const FixedText<16> name = k < kinev_object_names.size() ? kinev_object_names[k] : FixedText<16>();
+    const int32_t joint = k < kinev_object_joints.size() ? kinev_object_joints[k] : i + 1;
+    bodies.push_back({name, L0JREC + JOINT_DYNAMIC_WORDS * (joint - 1) + JOINT_MATRIX_WORD - 1});
   }
   return bodies;
 }

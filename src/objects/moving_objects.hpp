@@ -41,9 +41,13 @@ inline constexpr int32_t JOINT_STATE_WORDS = 19;
 inline constexpr int32_t JOINT_MATRIX_WORD = 20;  // first word of the matrix
 inline constexpr int32_t JOINT_NAME_LENGTH = 16;
 
-// The KINEV objects named in the field dump: their count and 16-character names (entry i-1).
+// The KINEV objects named in the field dump: their count and 16-character names (entry i-1),
+// set with the formula language's moving objects at the start of each run, and the joint whose
+// transformation is each object's motion (the end site of its first shape; entry i-1, none for
+// an object that no set-up noted: the joint after the i-th).
 inline int32_t kinev_object_count = 0;
 inline std::vector<FixedText<16>> kinev_object_names;
+inline std::vector<int32_t> kinev_object_joints;
 
 // The moving-objects switch: objects move with joints of a BVH motion.
 inline bool LKINEV = false;

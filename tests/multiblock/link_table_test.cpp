@@ -99,6 +99,28 @@ TEST_F(LinkTable, TwiceFinerAcrossTheHighFace) {
   EXPECT_EQ(code(4, 4, 3), 13);
 }
 
+// Three blocks one cell wide in a row, each joined east to west to the next: a block's first and
+// last column are one, and its patches tell its east link from its west link (both once landed on
+// the west face, where the first kept the face and the other was lost).
+TEST_F(LinkTable, BlocksOneCellWideKeepBothLinks) {
+  grid_with_patches(3, 2, 1);
+  for (int32_t b = 1; b <= 3; ++b) patch("MBD" + std::to_string(b), 8, b, b, 1, 2, 1, 1);
+  patch("MBL1-2", 2, 1, 1, 1, 2, 1, 1);
+  patch("MBL2-1", 3, 2, 2, 1, 2, 1, 1);
+  patch("MBL2-3", 2, 2, 2, 1, 2, 1, 1);
+  patch("MBL3-2", 3, 3, 3, 1, 2, 1, 1);
+  build_links(3);
+  for (int32_t iy = 1; iy <= 2; ++iy) {
+    EXPECT_EQ(code(1, iy, 1), 5);
+    EXPECT_EQ(code(2, iy, 1), 5 * 7);
+    EXPECT_EQ(code(3, iy, 1), 7);
+    EXPECT_EQ(link(3, 1, iy, 1), std::make_pair(L(2, iy, 1), L(2, iy, 1)));
+    EXPECT_EQ(link(4, 2, iy, 1), std::make_pair(L(1, iy, 1), L(1, iy, 1)));
+    EXPECT_EQ(link(3, 2, iy, 1), std::make_pair(L(3, iy, 1), L(3, iy, 1)));
+    EXPECT_EQ(link(4, 3, iy, 1), std::make_pair(L(2, iy, 1), L(2, iy, 1)));
+  }
+}
+
 // The east face of block 1 meets the east face of block 2 (reversed), which is twice as fine in y.
 TEST_F(LinkTable, ReversedFinerPartner) {
   grid_with_patches(6, 4, 1);

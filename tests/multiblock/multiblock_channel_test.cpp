@@ -58,19 +58,29 @@ void expect_poiseuille(const CaseResult& r, int ix, int ix1, int ix2, double dx,
   EXPECT_NEAR(dpdx / exact, 1.0, 0.02);
 }
 
-// Mass: the R1 nett sources of inlet and outlet cancel to 1E-4 of the inflow. Enthalpy: the
-// inflow (0.01 W) leaves through the outlet and the walls, to 1E-4 of it.
-void expect_balances(const CaseResult& r, bool two_blocks) {
-  EXPECT_NEAR(nett_source(r.print_out, "R1", "INLET"), kInflow, 1.0e-7);
-  EXPECT_NEAR(nett_source(r.print_out, "R1", "INLET") + nett_source(r.print_out, "R1", "OUTLET"),
-              0.0, 1.0e-4 * kInflow);
-  double walls = 0.0;
-  for (const std::string& wall : channel_walls(two_blocks ? 2 : 1))
-    walls += nett_source(r.print_out, "H1", wall);
-  const double inflow = nett_source(r.print_out, "H1", "INLET"), outflow = nett_source(r.print_out, "H1", "OUTLET");
+// The sum of the nett sources of `variable` at `patches`.
+double nett_sources(const CaseResult& r, const char* variable,
+                    const std::vector<std::string>& patches) {
+  double sum = 0.0;
+  for (const std::string& patch : patches) sum += nett_source(r.print_out, variable, patch);
+  return sum;
+}
+
+// Mass: the R1 nett sources of inlets and outlets cancel to 1E-4 of the inflow. Enthalpy: the
+// inflow (0.01 W) leaves through the outlets and the walls, to 1E-4 of it.
+void expect_balances(const CaseResult& r, const std::vector<std::string>& walls,
+                     const std::vector<std::string>& inlets = {"INLET"},
+                     const std::vector<std::string>& outlets = {"OUTLET"}) {
+  EXPECT_NEAR(nett_sources(r, "R1", inlets), kInflow, 1.0e-7);
+  EXPECT_NEAR(nett_sources(r, "R1", inlets) + nett_sources(r, "R1", outlets), 0.0,
+              1.0e-4 * kInflow);
+  const double inflow = nett_sources(r, "H1", inlets), outflow = nett_sources(r, "H1", outlets);
   EXPECT_NEAR(inflow, kInflow, 1.0e-7);
   EXPECT_LT(outflow, -0.05 * kInflow);  // the outlet takes a tenth of the heat, the walls the rest
-  EXPECT_NEAR(inflow + outflow + walls, 0.0, 1.0e-4 * kInflow);
+  EXPECT_NEAR(inflow + outflow + nett_sources(r, "H1", walls), 0.0, 1.0e-4 * kInflow);
+}
+void expect_balances(const CaseResult& r, bool two_blocks) {
+  expect_balances(r, channel_walls(two_blocks ? 2 : 1));
 }
 
 // One block of 40 x 16 cells: developed flow at x = 1.525 m, dp/dx between x = 1.225 and 1.825 m.
@@ -146,6 +156,38 @@ TEST(MultiblockChannel, StoredFaceVelocitiesAreSolvedAsIfAsked) {
     ASSERT_EQ(stored.exit_status, 0) << stored.print_out;
     EXPECT_EQ(stored.last_sweep, solved.last_sweep);
     expect_same_fields(solved, stored, {"P1", "U1", "V1", "UC1", "VC1"});
+  }
+}
+
+// Cuts with a block one cell thick between two links: 19/1/20 columns (which diverged) and 7/1/8
+// rows across the flow (5.5E-4 off): every cell within 1E-4 of the one-block field, and the
+// balances of mass and enthalpy.
+TEST(MultiblockChannel, CutsWithOneCellBlocksGiveTheOneBlockField) {
+  const CaseResult one = run_channel(1, 1);
+  const BlockCut cuts[] = {{{19, 1, 20}}, {{7, 1, 8}, true}};
+  for (const BlockCut& cut : cuts) {
+    SCOPED_TRACE(cut.along_y ? "7/1/8 rows" : "19/1/20 columns");
+    const CaseResult r =
+        run_case(multiblock_channel_cut(cut), multiblock_channel_cut_files(cut), 60);
+    ASSERT_EQ(r.exit_status, 0) << r.print_out;
+    EXPECT_LT(r.last_sweep, 3000) << "not converged";
+    ASSERT_EQ(r.fields.at("UC1").size(), cut.along_y ? 40u * 18u : 42u * 16u);
+    // The cut index past the lines of no block before it.
+    const auto cut_index = [&](int i) {
+      int at = i;
+      for (size_t b = 0, end = 0; b + 1 < cut.cells.size(); ++b)
+        if (i > static_cast<int>(end += cut.cells[b])) ++at;
+      return at;
+    };
+    for (int ix = 1; ix <= 40; ++ix) {
+      for (int iy = 1; iy <= 16; ++iy) {
+        SCOPED_TRACE(::testing::Message() << "IX " << ix << ", IY " << iy);
+        const int cx = cut.along_y ? ix : cut_index(ix), cy = cut.along_y ? cut_index(iy) : iy;
+        for (const char* v : {"UC1", "VC1", "P1", "H1"})
+          EXPECT_NEAR(at(r, v, cx, cy), at(one, v, ix, iy), 1.0e-4) << v;
+      }
+    }
+    expect_balances(r, channel_cut_walls(cut), channel_cut_ends(cut, 0), channel_cut_ends(cut, 1));
   }
 }
 

@@ -107,5 +107,34 @@ TEST(MultiblockConduction, OneToTwoLinkGivesTheParabola) {
   }
 }
 
+// The slab cut into blocks of any size, a block of one cell between two links among them, along x
+// and along y: the field of the one-block slab with the far wall at 1 (1 W crosses every link),
+// and each wall's share of the heat. (A one-cell block once took 1.4 W at the far wall for 0.5.)
+TEST(MultiblockConduction, CutsWithOneCellBlocksGiveTheOneBlockField) {
+  const BlockCut cuts[] = {{{9, 1, 10}},          {{10, 1, 9}},        {{1, 19}},
+                           {{9, 1, 10}, true},    {{5, 1, 1, 13}},     {{19, 1}, true}};
+  for (const BlockCut& cut : cuts) {
+    ::testing::Message what;
+    for (const int n : cut.cells) what << n << " ";
+    SCOPED_TRACE(what << (cut.along_y ? "along y" : "along x"));
+    const CaseResult r =
+        run_case(multiblock_conduction_cut(cut, 1.0f), multiblock_conduction_cut_files(cut), 10);
+    ASSERT_EQ(r.exit_status, 0) << r.print_out;
+    const std::vector<float>& h = r.fields.at("H1");
+    ASSERT_EQ(h.size(), 20u + cut.cells.size() - 1);
+    size_t at = 0;  // past the lines of no block
+    int i = 0;
+    for (const int n : cut.cells) {
+      for (int c = 0; c < n; ++c) {
+        ++i;
+        EXPECT_NEAR(h[at++], slab_temperature(i, 1.0), 1.0e-5) << "cell " << i;
+      }
+      ++at;
+    }
+    EXPECT_NEAR(nett_source(r.print_out, "H1", "COLDL"), -1.5, 1.0e-5);
+    EXPECT_NEAR(nett_source(r.print_out, "H1", "COLDH"), 0.5, 1.0e-5);
+  }
+}
+
 }  // namespace
 }  // namespace braxo::testing_support

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/body_fitted_cases.hpp"
@@ -80,6 +81,94 @@ CaseFiles multiblock_conduction_files(int fine, double degrees, double height) {
 }
 
 namespace {
+
+// The first and last index of each block of a cut along its direction, and the index space's
+// extent there: the blocks and a no-block line between each two.
+struct CutRanges {
+  std::vector<std::pair<int, int>> blocks;
+  int extent = 0;
+};
+CutRanges cut_ranges(const BlockCut& cut) {
+  CutRanges r;
+  int first = 1;
+  for (const int n : cut.cells) {
+    r.blocks.emplace_back(first, first + n - 1);
+    first += n + 1;
+  }
+  r.extent = first - 2;
+  return r;
+}
+
+// The corners along the cut from 0 in steps of `d`: the lines of no block have no width.
+std::vector<double> cut_corners(const BlockCut& cut, double d) {
+  std::vector<double> at{0.0, 0.0};  // corner 0 unused, corner 1 at 0
+  for (size_t b = 0; b < cut.cells.size(); ++b) {
+    if (b > 0) at.push_back(at.back());
+    for (int c = 0; c < cut.cells[b]; ++c) at.push_back(at.back() + d);
+  }
+  return at;
+}
+
+// The extent of lines first..last of the cut direction, across all `across` lines of the other.
+PatchExtent cut_extent(const BlockCut& cut, int first, int last, int across) {
+  return cut.along_y ? PatchExtent{.ixl = across, .iyf = first, .iyl = last}
+                     : PatchExtent{.ixf = first, .ixl = last, .iyl = across};
+}
+
+// The blocks MBDb of a cut and the links between them.
+void cut_blocks_and_links(BrxdatRun& run, const BlockCut& cut, const CutRanges& r, int across) {
+  for (size_t b = 0; b < r.blocks.size(); ++b) {
+    const std::string n = std::to_string(b + 1);
+    run.patch("MBD" + n, "VOLUME", cut_extent(cut, r.blocks[b].first, r.blocks[b].second, across));
+    if (b + 1 == r.blocks.size()) break;
+    const std::string m = std::to_string(b + 2);
+    const int last = r.blocks[b].second, next = r.blocks[b + 1].first;
+    run.patch("MBL" + n + "-" + m, cut.along_y ? "NORTH" : "EAST", cut_extent(cut, last, last, across));
+    run.patch("MBL" + m + "-" + n, cut.along_y ? "SOUTH" : "WEST", cut_extent(cut, next, next, across));
+  }
+}
+
+}  // namespace
+
+BrxdatFile multiblock_conduction_cut(const BlockCut& cut, float far_wall) {
+  BrxdatFile file;
+  const CutRanges r = cut_ranges(cut);
+  BrxdatRun& run = steady_run(file, "1-D conduction in linked blocks", cut.along_y ? 1 : r.extent,
+                              cut.along_y ? r.extent : 1, 1);
+  run.set("IOPTN", -6).set("BFC", true).set("CCM", true);
+  run.set("NUMBLK", static_cast<int>(cut.cells.size()));
+  run.set("RHO1", 1.0).set("ENUL", 1.0).set("LSWEEP", 20);
+  temperature(run, 1.0, 110);
+  run.set("NPHI", 16);
+  run.variable(16, "PRPS").set("ISLN", 2).set("FIINIT", 0.0);
+  cut_blocks_and_links(run, cut, r, 1);
+  const float fixflu = run.get_real("FIXFLU");
+  for (size_t b = 0; b < r.blocks.size(); ++b) {
+    const std::string heat = "HEAT" + std::to_string(b + 1);
+    run.patch(heat, "VOLUME", cut_extent(cut, r.blocks[b].first, r.blocks[b].second, 1));
+    run.coval(heat, "H1", fixflu, 1.0f);
+  }
+  run.patch("COLDL", cut.along_y ? "SWALL" : "WWALL", {});
+  run.patch("COLDH", cut.along_y ? "NWALL" : "EWALL", cut_extent(cut, r.extent, r.extent, 1));
+  run.coval("COLDL", "H1", 1.0f, 0.0f);
+  run.coval("COLDH", "H1", 1.0f, far_wall);
+  return file;
+}
+
+CaseFiles multiblock_conduction_cut_files(const BlockCut& cut) {
+  const CutRanges r = cut_ranges(cut);
+  const std::vector<double> along = cut_corners(cut, 1.0 / (2 * kBlockCells));
+  const bool y = cut.along_y;
+  const auto corner = [=](int i, int j, int k) {
+    return std::array<double, 3>{y ? double(i - 1) : along[i], y ? along[j] : double(j - 1),
+                                 double(k - 1)};
+  };
+  return {{"xyz", grid_file(y ? 1 : r.extent, y ? r.extent : 1, 1, corner)},
+          {"props", "* The solid, and the cells of no block\n0 1.0 1.0 1.0 1.0 0.0 0.0\n"
+                    "199 1.0 1.0 1.0 1.0 0.0 0.0\nENDPROP\n"}};
+}
+
+namespace {
 constexpr double kChannelLength = 2.0, kChannelHeight = 0.1;  // m
 constexpr int kBlockColumns = kChannelColumns / 2;              // each block of the cut channel
 
@@ -95,12 +184,10 @@ std::vector<std::string> channel_walls(int blocks) {
   return {"LOWER1", "UPPER1", "LOWER2", "UPPER2"};
 }
 
-BrxdatFile multiblock_channel(int blocks, int fine) {
-  BrxdatFile file;
-  const int nx = channel_columns(blocks, fine), ny = kChannelRows * (blocks == 1 ? 1 : fine);
-  const char* title = blocks == 1  ? "Plane channel, one block, CCM"
-                      : fine == 1 ? "Plane channel in two linked blocks, CCM"
-                                  : "Plane channel, second block finer, CCM";
+namespace {
+
+// The channel's run on an nx x ny index space of `blocks` blocks: its settings and variables.
+BrxdatRun& channel_run(BrxdatFile& file, const char* title, int nx, int ny, int blocks) {
   BrxdatRun& run = steady_run(file, title, nx, ny, 1);
   // IOPTN negative keeps the body-fitted switch: the grid comes from the grid file.
   run.set("IOPTN", -6).set("BFC", true).set("CCM", true).set("NUMBLK", blocks);
@@ -128,7 +215,41 @@ BrxdatFile multiblock_channel(int blocks, int fine) {
   run.variable(21, "IMBC").set("ISLN", 2);
   run.set("SELREF", false);
   for (const char* v : {"P1", "UC1", "VC1", "H1"}) run.variable(v).set("RESREF", 1.0e-6);
+  return run;
+}
+
+// The channel's inflow (INLET patches), outflow (OUTLET patches) and walls.
+void channel_conditions(BrxdatRun& run, const std::vector<std::string>& inlets,
+                        const std::vector<std::string>& outlets,
+                        const std::vector<std::string>& walls) {
   const float fixflu = run.get_real("FIXFLU");
+  for (const std::string& inlet : inlets) {
+    run.coval(inlet, "R1", fixflu, 0.1f);
+    run.coval(inlet, "UC1", 0.0f, 0.1f);
+    run.coval(inlet, "VC1", 0.0f, 0.0f);
+    run.coval(inlet, "H1", 0.0f, 1.0f);
+  }
+  for (const std::string& outlet : outlets) {
+    run.coval(outlet, "R1", 1000.0f, 0.0f);
+    run.coval(outlet, "UC1", 0.0f, 0.0f);
+    run.coval(outlet, "VC1", 0.0f, 0.0f);
+    run.coval(outlet, "H1", 0.0f, 0.0f);
+  }
+  for (const std::string& wall : walls) {
+    run.coval(wall, "UC1", 1.0f, 0.0f);
+    run.coval(wall, "H1", 1.0f, 0.0f);
+  }
+}
+
+}  // namespace
+
+BrxdatFile multiblock_channel(int blocks, int fine) {
+  BrxdatFile file;
+  const int nx = channel_columns(blocks, fine), ny = kChannelRows * (blocks == 1 ? 1 : fine);
+  const char* title = blocks == 1  ? "Plane channel, one block, CCM"
+                      : fine == 1 ? "Plane channel in two linked blocks, CCM"
+                                  : "Plane channel, second block finer, CCM";
+  BrxdatRun& run = channel_run(file, title, nx, ny, blocks);
   const int first2 = kBlockColumns + 2;
   if (blocks == 1) {
     run.patch("MBD1", "VOLUME", {.ixl = nx, .iyl = ny});
@@ -149,19 +270,70 @@ BrxdatFile multiblock_channel(int blocks, int fine) {
     run.patch(walls[2], "SWALL", {.ixf = first2, .ixl = nx});
     run.patch(walls[3], "NWALL", {.ixf = first2, .ixl = nx, .iyf = ny, .iyl = ny});
   }
-  run.coval("INLET", "R1", fixflu, 0.1f);
-  run.coval("INLET", "UC1", 0.0f, 0.1f);
-  run.coval("INLET", "VC1", 0.0f, 0.0f);
-  run.coval("INLET", "H1", 0.0f, 1.0f);
-  run.coval("OUTLET", "R1", 1000.0f, 0.0f);
-  run.coval("OUTLET", "UC1", 0.0f, 0.0f);
-  run.coval("OUTLET", "VC1", 0.0f, 0.0f);
-  run.coval("OUTLET", "H1", 0.0f, 0.0f);
-  for (const std::string& wall : walls) {
-    run.coval(wall, "UC1", 1.0f, 0.0f);
-    run.coval(wall, "H1", 1.0f, 0.0f);
-  }
+  channel_conditions(run, {"INLET"}, {"OUTLET"}, walls);
   return file;
+}
+
+std::vector<std::string> channel_cut_walls(const BlockCut& cut) {
+  if (cut.along_y) return {"LOWER", "UPPER"};
+  std::vector<std::string> walls;
+  for (size_t b = 1; b <= cut.cells.size(); ++b)
+    for (const char* w : {"LOWER", "UPPER"}) walls.push_back(w + std::to_string(b));
+  return walls;
+}
+
+std::vector<std::string> channel_cut_ends(const BlockCut& cut, int end) {
+  const char* name = end == 0 ? "INLET" : "OUTLET";
+  if (!cut.along_y) return {name};
+  std::vector<std::string> ends;
+  for (size_t b = 1; b <= cut.cells.size(); ++b) ends.push_back(name + std::to_string(b));
+  return ends;
+}
+
+BrxdatFile multiblock_channel_cut(const BlockCut& cut) {
+  BrxdatFile file;
+  const CutRanges r = cut_ranges(cut);
+  const int nx = cut.along_y ? kChannelColumns : r.extent;
+  const int ny = cut.along_y ? r.extent : kChannelRows;
+  const int across = cut.along_y ? nx : ny;
+  BrxdatRun& run = channel_run(file, "Plane channel in linked blocks, CCM", nx, ny,
+                               static_cast<int>(cut.cells.size()));
+  cut_blocks_and_links(run, cut, r, across);
+  const std::vector<std::string> inlets = channel_cut_ends(cut, 0);
+  const std::vector<std::string> outlets = channel_cut_ends(cut, 1);
+  const std::vector<std::string> walls = channel_cut_walls(cut);
+  if (cut.along_y) {
+    for (size_t b = 0; b < r.blocks.size(); ++b) {
+      const auto [first, last] = r.blocks[b];
+      run.patch(inlets[b], "WEST", {.iyf = first, .iyl = last});
+      run.patch(outlets[b], "EAST", {.ixf = nx, .ixl = nx, .iyf = first, .iyl = last});
+    }
+    run.patch("LOWER", "SWALL", {.ixl = nx});
+    run.patch("UPPER", "NWALL", {.ixl = nx, .iyf = ny, .iyl = ny});
+  } else {
+    run.patch("INLET", "WEST", {.iyl = ny});
+    run.patch("OUTLET", "EAST", {.ixf = nx, .ixl = nx, .iyl = ny});
+    for (size_t b = 0; b < r.blocks.size(); ++b) {
+      const auto [first, last] = r.blocks[b];
+      run.patch(walls[2 * b], "SWALL", {.ixf = first, .ixl = last});
+      run.patch(walls[2 * b + 1], "NWALL", {.ixf = first, .ixl = last, .iyf = ny, .iyl = ny});
+    }
+  }
+  channel_conditions(run, inlets, outlets, walls);
+  return file;
+}
+
+CaseFiles multiblock_channel_cut_files(const BlockCut& cut) {
+  const CutRanges r = cut_ranges(cut);
+  const double dx = kChannelLength / kChannelColumns, dy = kChannelHeight / kChannelRows;
+  const bool y = cut.along_y;
+  const std::vector<double> along = cut_corners(cut, y ? dy : dx);
+  const auto corner = [=](int i, int j, int k) {
+    return std::array<double, 3>{y ? dx * (i - 1) : along[i], y ? along[j] : dy * (j - 1),
+                                 double(k - 1)};
+  };
+  return {{"xyz", grid_file(y ? kChannelColumns : r.extent, y ? r.extent : kChannelRows, 1, corner)},
+          {"props", "* The cells of no block\n199 1.0 1.0E-4 1.0 0.7 0.0 0.0\nENDPROP\n"}};
 }
 
 

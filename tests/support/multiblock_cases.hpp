@@ -21,6 +21,21 @@ namespace braxo::testing_support {
 BrxdatFile multiblock_conduction(float east_wall = 0.0f, int fine = 1);
 CaseFiles multiblock_conduction_files(int fine = 1, double degrees = 0.0, double height = 1.0);
 
+// A one-block grid cut into blocks along x (its columns) or along y (its rows): the cells of each
+// block in order, the blocks side by side in one index space with a column (row) of no block and
+// no width between each two, joined 1:1 by the links MBLa-b (EAST or NORTH of block a) and MBLb-a
+// (WEST or SOUTH of block b).
+struct BlockCut {
+  std::vector<int> cells;
+  bool along_y = false;
+};
+
+// multiblock_conduction's slab of 20 cells of 0.05 m, along x or along y, cut so: the source
+// HEATb over each block b, the walls COLDL (at the first cell) and COLDH (at the last, held at
+// `far_wall`).
+BrxdatFile multiblock_conduction_cut(const BlockCut& cut, float far_wall = 0.0f);
+CaseFiles multiblock_conduction_cut_files(const BlockCut& cut);
+
 // examples/plane_channel solved by the multi-block method: the channel 2 m long and 0.1 m high,
 // kChannelColumns x kChannelRows cells, the Cartesian components UC1 and VC1 solved, U1 and V1
 // the face velocities, P1 and H1 as in the plane channel. `blocks` 1: one block; 2: cut
@@ -32,6 +47,16 @@ BrxdatFile multiblock_channel(int blocks = 1, int fine = 1);
 CaseFiles multiblock_channel_files(int blocks = 1, int fine = 1);
 // The channel's wall patches: LOWER and UPPER of one block; LOWER1, UPPER1, LOWER2, UPPER2 of two.
 std::vector<std::string> channel_walls(int blocks);
+
+// multiblock_channel's one block of kChannelColumns x kChannelRows cells cut so: along x the
+// inlet in the first block, the outlet in the last and the walls LOWERb, UPPERb of each block b;
+// along y the inlet INLETb and the outlet OUTLETb of each block, the wall LOWER of the first
+// block and UPPER of the last. channel_cut_walls names the walls, channel_cut_ends the inlets
+// (ends 0) or the outlets (1).
+BrxdatFile multiblock_channel_cut(const BlockCut& cut);
+CaseFiles multiblock_channel_cut_files(const BlockCut& cut);
+std::vector<std::string> channel_cut_walls(const BlockCut& cut);
+std::vector<std::string> channel_cut_ends(const BlockCut& cut, int end);
 
 // The plane Couette flow of examples/sliding_couette: a layer of height 1 m, periodic in x
 // (`columns` cells over 1 m), of a fluid of density 1 and viscosity 1, between a lower block at

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -14,6 +15,7 @@
 
 #include "support/brxdat_writer.hpp"
 #include "support/case_directory.hpp"
+#include "support/formula_cases.hpp"
 #include "support/laminar_cases.hpp"
 #include "support/run_solver.hpp"
 #include "support/test_readers.hpp"
@@ -339,6 +341,60 @@ TEST(FieldFileRuns, PhidaRecordLengthsThatCannotHoldLenrecValuesAreRefused) {
         << c.lrec << "\n" << printed;
     EXPECT_NE(printed.find(c.reason), std::string::npos) << c.lrec;
     EXPECT_FALSE(dir.has_file("phida")) << c.lrec;
+  }
+}
+
+// The KINEV record at the end of a text field file, read as docs/field-files.md describes it:
+// "KINEV" and the count (A8,I6), then per object its name (A16) and 16 values six a line.
+struct MovingBody {
+  std::string name;
+  std::vector<double> values;
+};
+std::vector<MovingBody> kinev_record(const std::vector<std::string>& lines) {
+  std::vector<MovingBody> bodies;
+  size_t at = 0;
+  while (at < lines.size() && lines[at].rfind("KINEV   ", 0) != 0) ++at;
+  if (at == lines.size()) return bodies;
+  const int count = std::stoi(lines[at].substr(8, 6));
+  ++at;
+  for (int k = 0; k < count && at < lines.size(); ++k) {
+    MovingBody body{lines[at++], {}};
+    while (body.values.size() < 16 && at < lines.size()) {
+      const std::string& line = lines[at++];
+      for (size_t c = 0; c + 13 <= line.size(); c += 13) body.values.push_back(std::stod(line.substr(c, 13)));
+    }
+    bodies.push_back(body);
+  }
+  return bodies;
+}
+
+// A run whose formulas move two objects dumps their record after the made storage: each named by
+// its ZABOB statement, with its transformation at the last time step (TIM 2), column by column,
+// the translation last: the box (x = 7 - TIM) moved by -2 in x, the ball (y = 2 + TIM/2) by +1
+// in y, neither turned. The ball's motion is that of its own joint, not of the box's end site.
+TEST(FieldFileRuns, MovingObjectsRunWritesTheirRecord) {
+  BrxdatFile file = box_in_channel(true);
+  file.run(1).named_data("ZABOB", "BALL", 'C', "=SPHERE(12&2+0.5*TIM&0.5&0.4)!KINEV$");
+  file.run(1).named_data("ZABOB", "BALL", 'C', "!ZABOB_2");
+  CaseDirectory dir;
+  ASSERT_EQ(run_case(dir, file).exit_status, 0);
+  const std::vector<MovingBody> bodies = kinev_record(read_text_lines(dir.path("phi")));
+  ASSERT_EQ(bodies.size(), 2u);
+  const struct {
+    const char* name;
+    std::array<double, 3> moved;
+  } expected[] = {{"BOX             ", {-2.0, 0.0, 0.0}}, {"BALL            ", {0.0, 1.0, 0.0}}};
+  for (size_t k = 0; k < 2; ++k) {
+    SCOPED_TRACE(expected[k].name);
+    EXPECT_EQ(bodies[k].name, expected[k].name);
+    ASSERT_EQ(bodies[k].values.size(), 16u);
+    for (int column = 0; column < 4; ++column)
+      for (int row = 0; row < 4; ++row) {
+        const double value = column == 3 && row < 3 ? expected[k].moved[static_cast<size_t>(row)]
+                                                    : (row == column ? 1.0 : 0.0);
+        EXPECT_NEAR(bodies[k].values[static_cast<size_t>(4 * column + row)], value, 1.0e-6)
+            << "row " << row + 1 << ", column " << column + 1;
+      }
   }
 }
 

@@ -78,7 +78,7 @@ const ExampleCase kExamples[] = {
     {"formula_conduction", [] { return formula_conduction(); },
      0xc31ad6d1f03236cfull, 0x19eaaf5a5c6540feull},
     {"moving_box", [] { return box_in_channel(true); },
-     0x2f3056eabffc673full, 0xabbaf9b7ea660abeull, nullptr, false, "P"},
+     0x9583778d5a40b133ull, 0xabbaf9b7ea660abeull, nullptr, false, "P"},
     // The run-time monitor is on (TSTSWP 10001, OUTPUT 154): its printed output differs from that
     // of the run without it, its fields do not.
     {"buoyant_cavity", [] { return buoyant_cavity(); },

@@ -128,6 +128,7 @@ class FieldCase : public FieldFiles {
     IDMN = 1;
     kinev_object_count = 0;
     kinev_object_names.clear();
+    kinev_object_joints.clear();
     L0JREC = 0;
   }
 
