@@ -154,7 +154,7 @@ const RecordSpec kRecords[] = {
      "always", [](const WrittenRun& w) { return idat(w, "NYFR1"); }},
     {"32", "the z fractions: the high face of each slab over `ZWLAST`", REALS, 6, "`NZFR1`",
      "always", [](const WrittenRun& w) { return idat(w, "NZFR1"); }},
-    {"33", "the time fractions: the end of each step over `TLAST`", REALS, 6, "`NTFR1`",
+    {"33", "the time fractions: the end of each step from `TFIRST`, over `TLAST` - `TFIRST`", REALS, 6, "`NTFR1`",
      "not `STEADY`",
      [](const WrittenRun& w) { return ldat(w, "STEADY") ? -1 : idat(w, "NTFR1"); }},
     {"34", "the body-fitted storage switches", BFC_SWITCHES, 13, "13", "`BFC`",
