@@ -302,7 +302,8 @@ const ArraySpec kArrays[] = {
                   "11 the monitor, 13 the printed plots"},
     {"NAME", "7", "four-character name (P1, U1, V1, W1, H1, ...)"},
     {"DTFALS", "8", "relaxation: a false time step in s, or (negative) minus a linear relaxation "
-                    "factor"},
+                    "factor; a stored property (`DEN1`, ...) is relaxed by max(-`DTFALS`, 0), so "
+                    "with a positive one it keeps its `FIINIT` all through: give it -1"},
     {"RESREF", "8", "residual reference that ends the solution of the variable (with `SELREF` the "
                     "solver chooses it from `RESFAC`)"},
     {"PRNDTL", "8", "laminar Prandtl (Schmidt) number, or minus a conductivity"},
