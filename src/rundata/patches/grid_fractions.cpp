@@ -149,14 +149,15 @@ bool grid_directions_agree() {
 
 // The time fractions of a transient run give the end of each step, measured from TFIRST, as a
 // fraction of TLAST - TFIRST: a list of such ends (its first entry not negative) must grow from
-// step to step over the steps the run takes. The first that does not is named where it stands
-// in the file (six fields of 13 columns a line from `first_line`); true when all grow.
+// step to step over the steps the run takes (FSTEP..LSTEP). The first that does not is named
+// where it stands in the file (six fields of 13 columns a line from `first_line`); true when
+// all grow.
 bool time_fractions_grow(int64_t first_line) {
   if (STEADY || !(TLAST > 0.0f) || NTFR1 < 1 || TFRAC <= 0) return true;
   const float* frac = F + TFRAC;  // frac[k] is TFRAC(k)
   if (frac[1] < 0.0f) return true;  // pairs of count and size: each size is a step of its own
   const int32_t steps = LSTEP > 0 ? std::min(NTFR1, LSTEP) : NTFR1;
-  for (int32_t k = 1; k <= steps; ++k) {
+  for (int32_t k = std::max(FSTEP, 1); k <= steps; ++k) {
     const float before = k == 1 ? 0.0f : frac[k - 1];
     if (frac[k] > before) continue;
     const std::string entry = "TFRAC(" + std::to_string(k) + ")";
