@@ -158,6 +158,8 @@ void BFCROT(int32_t VAL, const float (&A)[3], const float (&B)[3], float ANGVEL,
       if (!cartesian(high, nv, "VCRT", true, true)) return;
       high_mean(vs, high);
     }
+    if (!cartesian(high, nw, "WCRT", true, true)) return;
+    high_mean(ws, high);
   }
 
   // Coriolis, c = 2w.

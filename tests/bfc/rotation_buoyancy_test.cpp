@@ -94,6 +94,37 @@ TEST_F(Sources, RotationOfTheUResoluteAboutTiltedAndZAxes) {
   }
 }
 
+// The W resolute takes the velocity and the distance from the axis at its high face, the means
+// of the slab's cell and the one above.
+TEST_F(Sources, RotationOfTheWResoluteAtItsHighFace) {
+  WVLCTY = true;
+  INDVAR = stdvar::W1;
+  const float a[3] = {0.1f, -0.2f, 0.3f}, b[3] = {0.6f, 0.5f, 1.3f};
+  BFCROT(-KD9, a, b, 1.7f, 0);
+  V3 n{b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+  const double len = std::sqrt(dot(n, n));
+  for (double& c : n) c /= len;
+  const V3 w{-1.7 * n[0], -1.7 * n[1], -1.7 * n[2]};
+  auto perp = [&](const V3& x) {
+    const V3 d{x[0] - a[0], x[1] - a[1], x[2] - a[2]};
+    const double along = dot(d, n);
+    return V3{d[0] - along * n[0], d[1] - along * n[1], d[2] - along * n[2]};
+  };
+  const int32_t iz = IZSTEP;
+  for (int32_t ix = 1; ix <= NX; ++ix)
+    for (int32_t iy = 1; iy <= NY; ++iy) {
+      const V3 p = cartesian(iz, ix, iy), q = cartesian(iz + 1, ix, iy);
+      const V3 v{0.5 * (p[0] + q[0]), 0.5 * (p[1] + q[1]), 0.5 * (p[2] + q[2])};
+      V3 f = cross(v, V3{2 * w[0], 2 * w[1], 2 * w[2]});
+      const V3 r1 = perp(centre(iz, ix, iy)), r2 = perp(centre(iz + 1, ix, iy));
+      const V3 cen = cross(w, cross(w, V3{0.5 * (r1[0] + r2[0]), 0.5 * (r1[1] + r2[1]),
+                                          0.5 * (r1[2] + r2[2])}));
+      for (int c = 0; c < 3; ++c) f[c] -= cen[c];
+      const V3 e{at(UNIVHE, iz, ix, iy), at(UNIVHN, iz, ix, iy), at(UNIVHH, iz, ix, iy)};
+      EXPECT_NEAR(slab_at(KD9, ix, iy), dot(f, e), 2e-5) << ix << "," << iy;
+    }
+}
+
 // On an x-cyclic slab the last column's U face lies across the seam: its far cell is the first
 // column's, for the velocity and for the distance from the axis alike.
 TEST_F(Sources, TheLastColumnOfAnXCyclicSlabMeetsTheFirst) {
