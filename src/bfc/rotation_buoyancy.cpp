@@ -27,6 +27,7 @@ namespace {
 // 1-based work slabs of the rotation source, sized per slab, kept for the process.
 struct RotationWork {
   std::vector<float> s[15];
+  std::vector<float> seam;  // the first column of a slab meaned across the x-cyclic seam
   float* slab(int k) {
     s[k].assign(static_cast<size_t>(NXNYST) + 1, 0.0f);
     return s[k].data();
@@ -57,15 +58,23 @@ bool cartesian(float* to, int32_t var, const char* name, bool present, bool high
 
 // p := mean of p and its neighbour `stride` further on over the cells that have one in the
 // direction; the last line of cells (`last` true for a cell) keeps its own value or, with
-// `copy_previous`, takes the mean formed for the line before.
+// `copy_previous`, takes the mean formed for the line before. Along x on an x-cyclic slab the
+// last column's neighbour is the first column, across the seam.
 void face_mean(float* p, int32_t stride, bool along_y, bool copy_previous) {
+  const bool wrap = !along_y && XCYCLE && NX > 1;
+  std::vector<float>& first = work.seam;
+  if (wrap) first.assign(p + 1, p + 1 + NY);  // column 1 before it takes its own mean
   for (int32_t ix = 1; ix <= NX; ++ix)
     for (int32_t iy = 1; iy <= NY; ++iy) {
       const bool last = along_y ? iy == NY : ix == NX;
       const int32_t i = iy + (ix - 1) * NY;
-      if (!last) p[i] = 0.5f * (p[i] + p[i + stride]);
+      if (!last) {
+        p[i] = 0.5f * (p[i] + p[i + stride]);
+      } else if (wrap) {
+        p[i] = 0.5f * (p[i] + first[static_cast<size_t>(iy - 1)]);
+      }
     }
-  if (!copy_previous) return;
+  if (!copy_previous || wrap) return;
   for (int32_t ix = 1; ix <= NX; ++ix)
     for (int32_t iy = 1; iy <= NY; ++iy) {
       const bool last = along_y ? iy == NY && NY > 1 : ix == NX && NX > 1;
@@ -129,11 +138,15 @@ void BFCROT(int32_t VAL, const float (&A)[3], const float (&B)[3], float ANGVEL,
   if (!cartesian(us, nu, "UCRT", x, false) || !cartesian(vs, nv, "VCRT", y, false) ||
       !cartesian(ws, nw, "WCRT", z, false))
     return;
+  // Every component is taken to the resolute's face: on a grid whose lines turn, a component
+  // left at the cell centre, half a cell behind, turns the Coriolis force off the face's normal.
   if (UVLCTY) {
+    if (x) face_mean(us, NY, false, false);
     if (y) face_mean(vs, NY, false, false);
     if (z) face_mean(ws, NY, false, false);
   } else if (VVLCTY) {
     if (NX > 1) face_mean(us, 1, true, true);
+    if (y) face_mean(vs, 1, true, true);
     if (z) face_mean(ws, 1, true, true);
   } else if (WVLCTY) {
     float* high = work.slab(3);
@@ -145,6 +158,8 @@ void BFCROT(int32_t VAL, const float (&A)[3], const float (&B)[3], float ANGVEL,
       if (!cartesian(high, nv, "VCRT", true, true)) return;
       high_mean(vs, high);
     }
+    if (!cartesian(high, nw, "WCRT", true, true)) return;
+    high_mean(ws, high);
   }
 
   // Coriolis, c = 2w.
@@ -191,7 +206,7 @@ void BFCROT(int32_t VAL, const float (&A)[3], const float (&B)[3], float ANGVEL,
     } else if (VVLCTY) {
       for (int k = 0; k < 3; ++k) face_mean(r[k], 1, true, true);
     } else if (UVLCTY) {
-      for (int k = 0; k < 3; ++k) face_mean(r[k], NY, false, XCYCLE);
+      for (int k = 0; k < 3; ++k) face_mean(r[k], NY, false, false);
     }
     for (int32_t i = 1; i <= NXNYST; ++i) {
       if (z_axis) {

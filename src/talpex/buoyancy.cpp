@@ -2,6 +2,8 @@
 #include "talpex/buoyancy.hpp"
 
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "assembly/assembly_words.hpp"
 #include "bfc/body_fitted_entries.hpp"
@@ -17,6 +19,8 @@
 #include "util/access/variable_lookup.hpp"
 #include "util/fieldfn/copies_products.hpp"
 #include "util/fieldfn/quotients.hpp"
+#include "util/messages/messages.hpp"
+#include "util/messages/stop.hpp"
 #include "util/misc/comparisons.hpp"
 #include "util/scoped_word.hpp"
 #include "assembly/slab_gradients.hpp"
@@ -126,6 +130,22 @@ void solid_faces(Direction d) {
   }
 }
 
+// The general linear form reads the fields IBUOYB and IBUOYC: a setting that names no stored
+// field stops the run, naming the setting.
+void check_linear_form_fields() {
+  for (const auto& [name, var] : {std::pair<const char*, int32_t>{"IBUOYB", IBUOYB},
+                                  std::pair<const char*, int32_t>{"IBUOYC", IBUOYC}}) {
+    if (var >= 1 && var <= NPHI && LSTORD(var)) continue;
+    begin_stop_message();
+    WRTX80("Patch " + std::string(CURPAT.trimmed()) +
+           ": the buoyancy form of values TLPX4..TLPX10 is");
+    WRTX80("BUOYA + BUOYB F(IBUOYB) + BUOYC F(IBUOYC), IBUOYB and IBUOYC (ISG 72, 73)");
+    WRTX80("the numbers of two stored variables; " + std::string(name) + " is " +
+           std::to_string(var) + (var >= 1 && var <= NPHI ? ", not stored." : "."));
+    error_stop(1);
+  }
+}
+
 }  // namespace
 
 void GXBUOY(bool bfc, bool cartes, bool parab, int32_t /*den1*/, int32_t /*den2*/) {
@@ -136,6 +156,7 @@ void GXBUOY(bool bfc, bool cartes, bool parab, int32_t /*den1*/, int32_t /*den2*
     if (ISC == source_value_section(2)) FN69(VAL, kstore(KD9), 1.0f, -BUOYD);
     if (ISC == source_value_section(3)) boussinesq(parab, d);
   } else {
+    check_linear_form_fields();
     const int32_t b = kstore(KXYEA2);
     const int32_t c = kstore(KXYEA3);
     FNAV(b, IBUOYB, face_letter(d));

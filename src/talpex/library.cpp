@@ -390,6 +390,17 @@ void outlet_source() {
   }
 }
 
+// The rotating-frame sources are formed for polar and body-fitted grids only; the value the
+// patch leaves to the library would otherwise stop the run as a special value nobody set.
+[[gnu::cold, noreturn]] void rotating_patch_on_cartesian_grid(const Text8& patch) {
+  begin_stop_message();
+  WRTX80("Patch " + std::string(patch.trimmed()) +
+         ": the rotating-frame sources of a ROTA patch act on polar");
+  WRTX80("and body-fitted grids only; this grid is Cartesian (CARTES T, BFC F).");
+  WRTX80("On a Cartesian grid the Coriolis force is CORIOL (2 x the rotation rate).");
+  error_stop(1);
+}
+
 void group13() {
   if (ASAP) {
     if (!(NAMTLX == "PVLN") && !(NAMTLX == "JRVA")) SWRFAN();
@@ -429,6 +440,8 @@ void group13() {
     GXRADI(CARTES, TEMP1, DEN1, RHO1);
   } else if (begins(p, "ROTA") && !GCV && (BFC || !CARTES)) {
     GXROTA(BFC, NX);
+  } else if (begins(p, "ROTA") && !GCV && ISC >= SOURCE_VALUE) {
+    rotating_patch_on_cartesian_grid(p);
   } else if (begins(p, "BFC")) {
     GXBFC();
   } else if (begins(p, "TIM") && TIMA != 0.0f) {

@@ -45,16 +45,18 @@ class Sources : public FlowTerms {
     return {at(XP, iz, ix, iy), at(YP, iz, ix, iy), at(ZP, iz, ix, iy)};
   }
   // The force per unit mass at the U face of cell (ix, iy) (ix < NX) of slab IZSTEP along the
-  // U grid direction, for rotation -omega about the axis a -> b.
+  // U grid direction, for rotation -omega about the axis a -> b: the velocity and the distance
+  // from the axis are the means of the face's two cells.
   static double u_force(const V3& a, const V3& b, double omega, bool centrifugal, int32_t ix,
-                        int32_t iy) {
+                        int32_t iy, int32_t east = 0) {
+    if (east == 0) east = ix + 1;
     const int32_t iz = IZSTEP;
     V3 n{b[0] - a[0], b[1] - a[1], b[2] - a[2]};
     const double len = std::sqrt(dot(n, n));
     for (double& c : n) c /= len;
     const V3 w{-omega * n[0], -omega * n[1], -omega * n[2]};
-    const V3 p = cartesian(iz, ix, iy), q = cartesian(iz, ix + 1, iy);
-    const V3 v{p[0], 0.5 * (p[1] + q[1]), 0.5 * (p[2] + q[2])};
+    const V3 p = cartesian(iz, ix, iy), q = cartesian(iz, east, iy);
+    const V3 v{0.5 * (p[0] + q[0]), 0.5 * (p[1] + q[1]), 0.5 * (p[2] + q[2])};
     const V3 two_w{2 * w[0], 2 * w[1], 2 * w[2]};
     V3 f = cross(v, two_w);
     if (centrifugal) {
@@ -63,7 +65,7 @@ class Sources : public FlowTerms {
         const double along = dot(d, n);
         return V3{d[0] - along * n[0], d[1] - along * n[1], d[2] - along * n[2]};
       };
-      const V3 r1 = perp(centre(iz, ix, iy)), r2 = perp(centre(iz, ix + 1, iy));
+      const V3 r1 = perp(centre(iz, ix, iy)), r2 = perp(centre(iz, east, iy));
       const V3 r{0.5 * (r1[0] + r2[0]), 0.5 * (r1[1] + r2[1]), 0.5 * (r1[2] + r2[2])};
       const V3 cen = cross(w, cross(w, r));
       for (int c = 0; c < 3; ++c) f[c] -= cen[c];
@@ -89,6 +91,53 @@ TEST_F(Sources, RotationOfTheUResoluteAboutTiltedAndZAxes) {
       for (int32_t iy = 1; iy <= NY; ++iy)
         EXPECT_NEAR(slab_at(KD9, ix, iy), u_force(a, b, 1.7, c.irotaa != 1, ix, iy), 2e-5)
             << "cell " << ix << "," << iy << " irotaa " << c.irotaa << " axis z " << (a[0] == b[0]);
+  }
+}
+
+// The W resolute takes the velocity and the distance from the axis at its high face, the means
+// of the slab's cell and the one above.
+TEST_F(Sources, RotationOfTheWResoluteAtItsHighFace) {
+  WVLCTY = true;
+  INDVAR = stdvar::W1;
+  const float a[3] = {0.1f, -0.2f, 0.3f}, b[3] = {0.6f, 0.5f, 1.3f};
+  BFCROT(-KD9, a, b, 1.7f, 0);
+  V3 n{b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+  const double len = std::sqrt(dot(n, n));
+  for (double& c : n) c /= len;
+  const V3 w{-1.7 * n[0], -1.7 * n[1], -1.7 * n[2]};
+  auto perp = [&](const V3& x) {
+    const V3 d{x[0] - a[0], x[1] - a[1], x[2] - a[2]};
+    const double along = dot(d, n);
+    return V3{d[0] - along * n[0], d[1] - along * n[1], d[2] - along * n[2]};
+  };
+  const int32_t iz = IZSTEP;
+  for (int32_t ix = 1; ix <= NX; ++ix)
+    for (int32_t iy = 1; iy <= NY; ++iy) {
+      const V3 p = cartesian(iz, ix, iy), q = cartesian(iz + 1, ix, iy);
+      const V3 v{0.5 * (p[0] + q[0]), 0.5 * (p[1] + q[1]), 0.5 * (p[2] + q[2])};
+      V3 f = cross(v, V3{2 * w[0], 2 * w[1], 2 * w[2]});
+      const V3 r1 = perp(centre(iz, ix, iy)), r2 = perp(centre(iz + 1, ix, iy));
+      const V3 cen = cross(w, cross(w, V3{0.5 * (r1[0] + r2[0]), 0.5 * (r1[1] + r2[1]),
+                                          0.5 * (r1[2] + r2[2])}));
+      for (int c = 0; c < 3; ++c) f[c] -= cen[c];
+      const V3 e{at(UNIVHE, iz, ix, iy), at(UNIVHN, iz, ix, iy), at(UNIVHH, iz, ix, iy)};
+      EXPECT_NEAR(slab_at(KD9, ix, iy), dot(f, e), 2e-5) << ix << "," << iy;
+    }
+}
+
+// On an x-cyclic slab the last column's U face lies across the seam: its far cell is the first
+// column's, for the velocity and for the distance from the axis alike.
+TEST_F(Sources, TheLastColumnOfAnXCyclicSlabMeetsTheFirst) {
+  UVLCTY = true;
+  INDVAR = stdvar::U1;
+  XCYCLE = true;
+  const float a[3] = {0.1f, -0.2f, 0.3f}, b[3] = {0.6f, 0.5f, 1.3f};
+  BFCROT(-KD9, a, b, 1.7f, 0);
+  XCYCLE = false;
+  const V3 va{a[0], a[1], a[2]}, vb{b[0], b[1], b[2]};
+  for (int32_t iy = 1; iy <= NY; ++iy) {
+    EXPECT_NEAR(slab_at(KD9, NX, iy), u_force(va, vb, 1.7, true, NX, iy, 1), 2e-5) << iy;
+    EXPECT_NEAR(slab_at(KD9, 1, iy), u_force(va, vb, 1.7, true, 1, iy), 2e-5) << iy;
   }
 }
 

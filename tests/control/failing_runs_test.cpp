@@ -385,6 +385,31 @@ TEST(FailingRuns, ThePatchNameStopShowsItsMessageWhereTheStopIsAnnounced) {
   EXPECT_TRUE(with(result, " vals    =").size() == 1u && with(shown, " vals    =").empty());
 }
 
+// The buoyancy form of values TLPX4..TLPX10 reads the two stored fields IBUOYB and IBUOYC: a
+// setting that names none stops the run naming the setting and the patch.
+TEST(FailingRuns, TheLinearBuoyancyFormNamesAFieldSettingThatIsNoField) {
+  struct Case {
+    int ibuoyb, ibuoyc;
+    const char* named;
+  };
+  for (const Case& c : {Case{14, 0, "IBUOYC is 0."}, Case{0, 14, "IBUOYB is 0."},
+                        Case{14, 12, "IBUOYC is 12, not stored."}}) {
+    BrxdatFile file = buoyant_cavity(8);
+    BrxdatRun& run = file.run(1);
+    run.remove_covals("BUOY", "V1");
+    run.coval("BUOY", "V1", run.get_real("FIXFLU"), run.get_real("TLPX4"));
+    run.set("IBUOYB", c.ibuoyb).set("IBUOYC", c.ibuoyc);
+    CaseDirectory dir;
+    dir.write_brxdat(file);
+    const SolverRun solved = run_solver(dir);
+    EXPECT_EQ(solved.exit_status, 1) << solved.out << solved.err;
+    EXPECT_EQ(with(lines_of(solved.out), c.named).size(), 1u) << solved.out;
+    EXPECT_EQ(with(lines_of(solved.out), "Patch BUOY: the buoyancy form of values TLPX4..TLPX10")
+                  .size(), 1u) << solved.out;
+    EXPECT_TRUE(with(lines_of(solved.out), "Unknown l0f").empty()) << solved.out;
+  }
+}
+
 // A steady run that ends at LSWEEP without its convergence test holding says so once, in RESULT
 // and on the screen unit; a run that converges does not.
 TEST(FailingRuns, ASteadyRunThatDoesNotConvergeSaysSoAtItsEnd) {

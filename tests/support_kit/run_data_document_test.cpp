@@ -130,6 +130,13 @@ TEST(RunDataDocument, RecordsFollowTheFileLineForLine) {
   EXPECT_EQ(at, lines.size()) << "the records do not end where the file ends";
 }
 
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
 // A worked edit's script as the document writes it, after its mark
 // "<!-- walkthrough: `what` -->".
 std::string walkthrough_script(const std::string& what) {
@@ -142,16 +149,22 @@ std::string walkthrough_script(const std::string& what) {
   return doc.substr(begin + 10, end - begin - 10);
 }
 
-// The worked edit `what` applied to `example`'s brxdat in `dir`, giving the file brxdat there.
-void apply_walkthrough(const CaseDirectory& dir, const std::string& what,
-                       const std::string& example) {
+// The worked edit `what` applied to the run data `input` in `dir`, giving the file brxdat there.
+void apply_walkthrough_to(const CaseDirectory& dir, const std::string& what,
+                          const std::string& input) {
   const std::string script = walkthrough_script(what);
   ASSERT_FALSE(script.empty()) << "no walkthrough \"" << what << "\" in docs/run-data.md";
   dir.write_file("edit.py", script);
-  dir.write_file("example", read_text_file(kTree + "/examples/" + example + "/brxdat"));
+  dir.write_file("example", input);
   const SolverRun edit =
       run_program("/usr/bin/python3", {"edit.py", "example", "brxdat"}, dir.path(), 30);
   ASSERT_EQ(edit.exit_status, 0) << edit.err;
+}
+
+// The same applied to `example`'s brxdat.
+void apply_walkthrough(const CaseDirectory& dir, const std::string& what,
+                       const std::string& example) {
+  apply_walkthrough_to(dir, what, read_text_file(kTree + "/examples/" + example + "/brxdat"));
 }
 
 // The script makes the case kit's 32 x 32 cavity from examples/lid_cavity/brxdat, and the run of
@@ -215,6 +228,59 @@ TEST(RunDataDocument, WorkedTransientEditHeatsTheSlabStepByStep) {
   for (int i = 0; i < n; ++i) EXPECT_NEAR(h[i], t[i], 1.0e-6) << "cell " << i + 1;
   // Neither still cold nor steady: the centre on its way to 0.125.
   EXPECT_NEAR(t[n / 2], 0.0757, 1.0e-4);
+}
+
+// The worked continuation: the heated slab stopped after step 10 of 20, then continued from its
+// field file by the document's script (TFIRST 0.05 s, the fractions measured from it), ends on
+// the fields of the 20 steps run at once. A fraction that does not exceed the one before stops
+// the run at its start, naming the file, the line and the columns where it stands.
+TEST(RunDataDocument, WorkedContinuationEndsWhereTheUninterruptedRunEnds) {
+  BRAXO_NEEDS_PYTHON();
+  CaseDirectory whole;
+  ASSERT_NO_FATAL_FAILURE(
+      apply_walkthrough(whole, "the steady conduction slab made transient", "conduction"));
+  const std::string transient = whole.read_file("brxdat");
+  const SolverRun uninterrupted = run_solver(whole, 60);
+  ASSERT_EQ(uninterrupted.exit_status, 0) << uninterrupted.out << uninterrupted.err;
+
+  // Stopped after step 10: LSTEP (IDAT 25) is line 6, columns 31-40.
+  std::vector<std::string> lines = lines_of(transient);
+  lines[5].replace(30, 10, "        10");
+  std::string stopped;
+  for (const std::string& l : lines) stopped += l + "\n";
+  CaseDirectory dir;
+  dir.write_file("brxdat", stopped);
+  const SolverRun first = run_solver(dir, 60);
+  ASSERT_EQ(first.exit_status, 0) << first.out << first.err;
+  ASSERT_NE(first.out.find("10 of     10"), std::string::npos) << first.out;
+
+  ASSERT_NO_FATAL_FAILURE(
+      apply_walkthrough_to(dir, "the heated slab continued from step 10", transient));
+  const std::string continuation = dir.read_file("brxdat");
+  const SolverRun continued = run_solver(dir, 60);
+  ASSERT_EQ(continued.exit_status, 0) << continued.out << continued.err;
+  EXPECT_NE(continued.out.find("10 of     10"), std::string::npos) << continued.out;
+  const DumpedFields a = read_dumped_fields(whole), b = read_dumped_fields(dir);
+  ASSERT_EQ(a.fields.at("H1").size(), b.fields.at("H1").size());
+  for (std::size_t k = 0; k < a.fields.at("H1").size(); ++k)
+    EXPECT_NEAR(a.fields.at("H1")[k], b.fields.at("H1")[k], 1.0e-7) << "cell " << k + 1;
+
+  // The eighth fraction (line 2 of the record, second field) below the seventh.
+  lines = lines_of(continuation);
+  ASSERT_GE(lines.size(), 2u);
+  const std::size_t second = lines.size() - 1;  // the record's second line, the file's last
+  lines[second].replace(13, 13, " 3.000000E-01");
+  std::string refused;
+  for (const std::string& l : lines) refused += l + "\n";
+  CaseDirectory bad;
+  bad.write_file("brxdat", refused);
+  const SolverRun stop = run_solver(bad, 60);
+  EXPECT_EQ(stop.exit_status, 1) << stop.out << stop.err;
+  for (const std::string& shown :
+       {std::string("TFRAC(8) = 3.000000E-01, TFRAC(7) = 7.000000E-01"),
+        "File brxdat, line " + std::to_string(second + 1) +
+            ", columns 14-26 (TFRAC(8)): not above TFRAC(7)."})
+    EXPECT_NE(stop.out.find(shown), std::string::npos) << shown << "\n" << stop.out;
 }
 
 // The worked restart: the cavity stopped at sweep 300, then restarted from its field file by the

@@ -154,7 +154,7 @@ const RecordSpec kRecords[] = {
      "always", [](const WrittenRun& w) { return idat(w, "NYFR1"); }},
     {"32", "the z fractions: the high face of each slab over `ZWLAST`", REALS, 6, "`NZFR1`",
      "always", [](const WrittenRun& w) { return idat(w, "NZFR1"); }},
-    {"33", "the time fractions: the end of each step over `TLAST`", REALS, 6, "`NTFR1`",
+    {"33", "the time fractions: the end of each step from `TFIRST`, over `TLAST` - `TFIRST`", REALS, 6, "`NTFR1`",
      "not `STEADY`",
      [](const WrittenRun& w) { return ldat(w, "STEADY") ? -1 : idat(w, "NTFR1"); }},
     {"34", "the body-fitted storage switches", BFC_SWITCHES, 13, "13", "`BFC`",
@@ -302,7 +302,8 @@ const ArraySpec kArrays[] = {
                   "11 the monitor, 13 the printed plots"},
     {"NAME", "7", "four-character name (P1, U1, V1, W1, H1, ...)"},
     {"DTFALS", "8", "relaxation: a false time step in s, or (negative) minus a linear relaxation "
-                    "factor"},
+                    "factor; a stored property (`DEN1`, ...) is relaxed by max(-`DTFALS`, 0), so "
+                    "with a positive one it keeps its `FIINIT` all through: give it -1"},
     {"RESREF", "8", "residual reference that ends the solution of the variable (with `SELREF` the "
                     "solver chooses it from `RESFAC`)"},
     {"PRNDTL", "8", "laminar Prandtl (Schmidt) number, or minus a conductivity"},

@@ -147,6 +147,35 @@ bool grid_directions_agree() {
   return agree;
 }
 
+// The time fractions of a transient run give the end of each step, measured from TFIRST, as a
+// fraction of TLAST - TFIRST: a list of such ends (its first entry not negative) must grow from
+// step to step over the steps the run takes (FSTEP..LSTEP). The first that does not is named
+// where it stands in the file (six fields of 13 columns a line from `first_line`); true when
+// all grow.
+bool time_fractions_grow(int64_t first_line) {
+  if (STEADY || !(TLAST > 0.0f) || NTFR1 < 1 || TFRAC <= 0) return true;
+  const float* frac = F + TFRAC;  // frac[k] is TFRAC(k)
+  if (frac[1] < 0.0f) return true;  // pairs of count and size: each size is a step of its own
+  const int32_t steps = LSTEP > 0 ? std::min(NTFR1, LSTEP) : NTFR1;
+  for (int32_t k = std::max(FSTEP, 1); k <= steps; ++k) {
+    const float before = k == 1 ? 0.0f : frac[k - 1];
+    if (frac[k] > before) continue;
+    const std::string entry = "TFRAC(" + std::to_string(k) + ")";
+    const std::string prior = k == 1 ? std::string("0") : "TFRAC(" + std::to_string(k - 1) + ")";
+    begin_stop_message();
+    WRTX80("Time fractions (record 33): each is the end of its step measured from");
+    WRTX80("TFIRST, over TLAST - TFIRST, and must exceed the one before (the first, 0).");
+    WRTX80(entry + " =" + CVTX13(frac[k]) + (k == 1 ? std::string() : ", " + prior + " =" +
+                                                                         CVTX13(before)));
+    const std::string place =
+        run_data_value_place(FREFTB[RUN_DATA_REFERENCE].LU, first_line, brxdat_format::REALS, k,
+                             entry, "not above " + prior);
+    if (!place.empty()) WRTX80(place);
+    return false;
+  }
+  return true;
+}
+
 void announce_run_data_read() {
   const std::string line = recio::format_text(
       "(A,I3,A,I4)", {" BRXDAT has been read for IRUN=", IRUNN, " LIBREF=", LIBREF});
@@ -196,6 +225,9 @@ void INDFRC() {
     if (DBGEOM && a < 3) PRFIDX(t.pointer, t.count);
   }
   if (LSWEEP != RUN_SKIPPED && !grid_directions_agree()) {
+    error_stop(1);
+  }
+  if (LSWEEP != RUN_SKIPPED && !time_fractions_grow(first_line[3])) {
     error_stop(1);
   }
   if (DBINDX) WRNI1("NFT FRAC", NFTOT);

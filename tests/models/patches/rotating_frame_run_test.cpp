@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "support/case_directory.hpp"
@@ -74,6 +75,22 @@ TEST(RotatingFrameRun, WithoutTheCentrifugalTermNoGradient) {
   const std::vector<float>& p = f.fields.at("P1");
   const auto [lo, hi] = std::minmax_element(p.begin(), p.end());
   EXPECT_LT(*hi - *lo, 1.0E-6);
+}
+
+// A Cartesian grid has no rotating-frame sources of a patch: the run stops naming the patch and
+// the grid, and points to CORIOL.
+TEST(RotatingFrameRun, ARotaPatchOnACartesianGridStopsNamingTheGrid) {
+  BrxdatFile file = rotating_sector(true);
+  file.run(1).set("CARTES", true).set("RINNER", 0.0);
+  CaseDirectory dir;
+  dir.write_brxdat(file);
+  const SolverRun run = run_solver(dir, 60);
+  EXPECT_EQ(run.exit_status, 1);
+  const std::string text = run.out + run.err;
+  EXPECT_NE(text.find("Patch ROTA: the rotating-frame sources of a ROTA patch act on polar"),
+            std::string::npos) << text;
+  EXPECT_NE(text.find("this grid is Cartesian (CARTES T, BFC F)"), std::string::npos) << text;
+  EXPECT_EQ(text.find("no setting made"), std::string::npos) << text;
 }
 
 }  // namespace
