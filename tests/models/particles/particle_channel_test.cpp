@@ -178,6 +178,26 @@ TEST(ParticleChannel, EvaporatingDropsVanishAtTheDSquaredTimeWithAllTheirMassToT
   }
 }
 
+// A tracker's fatal error ends the program (exit status 2) with its block in the printed output,
+// where the run's ending is read, and once on the screen, just before the stop's announcement.
+TEST(ParticleChannel, AFatalErrorStandsInThePrintedOutputAndOnceOnTheScreen) {
+  BrxdatFile file;
+  file.add_run(particle_channel().run(2)).set("LSWEEP", 5).set_word("RG", 71, -3169.0);
+  CaseDirectory dir;
+  dir.write_brxdat(file);
+  dir.write_file("inlb", particle_channel_inlet('b'));
+  const SolverRun run = run_solver(dir, 60);
+  EXPECT_EQ(run.exit_status, 2) << run.out << run.err;
+  const std::string block = "TRAKON Fatal Error 311";
+  const std::string result = dir.read_file("result");
+  EXPECT_NE(result.find(block), std::string::npos) << result;
+  EXPECT_NE(result.find("Saturation pressure (GPROPS 14)"), std::string::npos);
+  const std::size_t shown = run.out.find(block);
+  ASSERT_NE(shown, std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find(block, shown + 1), std::string::npos) << run.out;
+  EXPECT_LT(shown, run.out.find("ERROR STOP REACHED. RUN TERMINATED."));
+}
+
 // The same settling drops on the tracker's own steps (steps up to CELMIN, hundreds of times the
 // relaxation time of 0.5 ms): the landing is the same, but a step gives the gas only the drag
 // of its last relaxation time, m g' tau, so the y source falls to a small part of the weight.
