@@ -33,8 +33,11 @@ std::string message_heading(std::string_view kind, int32_t code, bool leading_bl
 void tracker_warning(int32_t code, std::initializer_list<std::string> lines);
 // Fatal error `code` with its lines to the printed output and LUTRK3, then the tracker's stop.
 void tracker_fatal(int32_t code, std::initializer_list<std::string> lines);
+// A fatal block of lines as it stands (heading to closing rule): to the printed output and
+// LUTRK3, then the tracker's stop.
+[[noreturn]] void tracker_fatal_block(std::span<const std::string> lines);
 // The tracker's stop: the whole program ends (WAYOUT 2), also in a multi-run.
-void tracker_stop();
+[[noreturn]] void tracker_stop();
 
 // Warning 009 (GWARN9): a setting out of range and the value it was reset to. Real values are
 // shown in 1PE9.2, integers in I7; name, range and reset text in 68-character fields.
