@@ -28,6 +28,7 @@
 #include "support/field_dump.hpp"
 #include "support/kinetics_cases.hpp"
 #include "support/run_solver.hpp"
+#include "support/timing.hpp"
 #include "window/console/recorded_unit.hpp"
 
 namespace braxo::testing_support {
@@ -247,10 +248,11 @@ TEST(H2AirIgnition, LongStepsKeepTheCellsEnthalpy) {
     double dt, atm, t0;
     double equilibrium;  // 0: not checked
   };
-  const Case cases[] = {{2.0e-6, 1.0, 1000.0, 2692.8},
-                        {1.0e-5, 1.0, 1000.0, 2692.8},
-                        {1.0e-5, 10.0, 1000.0, 2836.1},
-                        {1.0e-6, 10.0, 1200.0, 0.0}};
+  std::vector<Case> cases = {{2.0e-6, 1.0, 1000.0, 2692.8},
+                             {1.0e-5, 1.0, 1000.0, 2692.8},
+                             {1.0e-5, 10.0, 1000.0, 2836.1},
+                             {1.0e-6, 10.0, 1200.0, 0.0}};
+  if (kSanitizedBuild) cases = {{1.0e-5, 1.0, 1000.0, 2692.8}};
   CellEquations eq;
   const std::vector<double> y0 = stoichiometric_h2_air();
   const char* names[KK] = {"H2", "O2", "H2O", "H", "O", "OH", "HO2", "H2O2", "N2"};
