@@ -275,7 +275,9 @@ TEST(H2AirIgnition, LongStepsKeepTheCellsEnthalpy) {
                 c.atm, c.t0, t_end, y[2], (h_end - h_start) * 1.0e-7);
     EXPECT_NEAR((h_end - h_start) * 1.0e-7, 0.0, 1.0);  // erg/g to J/g
     EXPECT_GT(t_end, 2500.0) << "burnt";
-    if (c.equilibrium > 0.0) EXPECT_NEAR(t_end, c.equilibrium, 1.0);
+    if (c.equilibrium > 0.0) {
+      EXPECT_NEAR(t_end, c.equilibrium, 1.0);
+    }
   }
 }
 
