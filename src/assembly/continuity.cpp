@@ -384,7 +384,9 @@ void finish_volume_fractions(int32_t mphi) {
       const float y = r1v / ((1.0f - x) * r2v + x * r1v);
       rhom[i] = r2v * y;
       float r2new = x * y;
-      if (DTFALS[10] < 1.0f) r2new = r2[i] - (r2new - r2[i]) * DTFALS[10];
+      // Relaxed toward the new value by |DTFALS(10)| below 1, in either sign's form: the positive
+      // factor moved away from it.
+      if (DTFALS[10] < 1.0f) r2new = r2[i] + (r2new - r2[i]) * std::fabs(DTFALS[10]);
       r2[i] = bound_fraction(r2new, VARMIN[stdvar::R2], VARMAX[stdvar::R2]);
     } else {
       r2[i] = -r2[i];

@@ -14,6 +14,7 @@
 #include "control/startup_words.hpp"
 #include "util/messages/stop.hpp"
 #include "control/time_step_words.hpp"
+#include "control/whole_field_solve.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "control/env/settings_ini.hpp"
@@ -345,8 +346,8 @@ void diagonal_solver_room() {
     if (!solved(n) || LSPBP(n) || !(ISTLPN(5, ENDIT[n]) || ISTLPN(6, ENDIT[n]))) continue;
     // A slab of one row or column is solved along its line, without them.
     if (!whole_field(n) && (NX == 1 || NY == 1)) continue;
-    const bool w = n == stdvar::W1 || n == stdvar::W2;
-    const int64_t slabs = whole_field(n) ? (w ? NZ - 1 : NZ) : 1;
+    // The slabs the whole-field solution covers.
+    const int64_t slabs = whole_field(n) ? solved_whole_field_slabs(n, NZ) : 1;
     const int64_t needed = 3 * static_cast<int64_t>(NX) * NY * slabs;
     if (NFUSER >= needed) continue;
     WRBLNK();

@@ -121,7 +121,9 @@ void tie_free_pressure_level(int32_t nx, int32_t ny, int32_t nz) {
 
 }  // namespace
 
-int32_t solved_whole_field_slabs(int32_t n, int32_t nz) { return n == stdvar::W1 ? nz - 1 : nz; }
+int32_t solved_whole_field_slabs(int32_t n, int32_t nz) {
+  return n == stdvar::W1 || n == stdvar::W2 ? nz - 1 : nz;
+}
 
 void SOLWHF(int32_t n, int32_t nx, int32_t ny, int32_t nz) {
   if (n == stdvar::P1) tie_free_pressure_level(nx, ny, nz);
@@ -144,7 +146,7 @@ void ADDWHF(int32_t n, bool trace) {
   const int32_t nxny = NXNY;
   // Slab by slab: the increments of slab iz follow one another in K3PHI, the field's slabs lie
   // NFM apart (or come from the field file one by one). K3PHI beyond the solved slabs holds what
-  // an earlier solution left there: W1 of the last slab, a closed or fixed boundary, keeps its
+  // an earlier solution left there: W1 or W2 of the last slab, a closed or fixed boundary, keeps its
   // values.
   const int32_t slabs = solved_whole_field_slabs(n, NZ);
   for (int32_t iz = 1; iz <= slabs; ++iz) {

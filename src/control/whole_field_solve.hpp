@@ -9,7 +9,7 @@
 namespace braxo {
 
 // The slabs that the whole-field solution of variable n covers in a field of nz slabs: all of
-// them, but for W1 the last slab's high face is the domain boundary and is not solved.
+// them, but for W1 and W2 the last slab's high face is the domain boundary and is not solved.
 int32_t solved_whole_field_slabs(int32_t n, int32_t nz);
 
 // The solver for variable n over nx*ny cells and solved_whole_field_slabs(n, nz) slabs; the

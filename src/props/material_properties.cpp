@@ -69,6 +69,14 @@ float mixture_value(int32_t cell, float c, LastMaterial& last) {
   return std::clamp(p, std::min(p1, p2), std::max(p1, p2));
 }
 
+// The code -(100 m1 + m2) - v of a fill v below 1. Near 1 the sum rounds to the next integer (an
+// ulp of 268 is 3E-5), which would read back as another pair of materials: the largest fraction
+// the code can hold stands for it.
+float mixture_code(float code, float v) {
+  const float c = code - v;
+  return c > code - 1.0f ? c : std::nextafter(code - 1.0f, 0.0f);
+}
+
 }  // namespace
 
 void PRPSLB(int32_t out, int32_t code, int32_t column) {
@@ -115,7 +123,7 @@ void FNPRPS(int32_t prps, int32_t x, float lo, float hi, float m1, float m2) {
       ++l;
       if (F[l] >= 100.0f) continue;
       const float v = F[int64_t{l} + loff2];
-      F[l] = v < lo + FRACTION_TOLERANCE ? m1 : v > hi - FRACTION_TOLERANCE ? m2 : code - v;
+      F[l] = v < lo + FRACTION_TOLERANCE ? m1 : v > hi - FRACTION_TOLERANCE ? m2 : mixture_code(code, v);
     }
   }
 }

@@ -11,6 +11,7 @@
 #include "models/turbulence/wall_law.hpp"
 #include "props/property_block.hpp"
 #include "props/property_routing.hpp"
+#include "props/relative_speed.hpp"
 #include "props/slab_pattern.hpp"
 #include "props/turbulence_constants.hpp"
 #include "props/velocity_stores.hpp"
@@ -35,6 +36,8 @@ int32_t LVOSQ = 0, LOMEG = 0;
 int32_t LMIXL = 0, LMNSQ = 0;
 // The multi-fluid constant of option 10; an undefined item keeps an earlier definition.
 float VISCON = 0.0f;
+// The phases' velocities of the slab, whose slip drives the particle-induced viscosity.
+PhaseVelocities slip_velocities;
 
 float cell_of(int32_t l, int32_t i) { return l > 0 ? F[int64_t{l} + i] : 0.0f; }
 void put(int32_t l, int32_t i, float v) {
@@ -56,6 +59,7 @@ int32_t stored_or_scratch(const char* name, int32_t scratch) {
 void option_setup(int32_t iopt) {
   SETL0P();
   LENUL = L0F(VISL);
+  slip_velocities = !ONEPHS && ENUTC > 0.0f ? locate_phase_velocities() : PhaseVelocities{};
   LREYT = LREYN = LFMU = LFOMG = 0;
   switch (IENUTA) {
     case 3:
@@ -215,8 +219,12 @@ float VSTVAL(int32_t i) {
   }
   nu = corrected(i, nu, k, enul);
   if (!ONEPHS && ENUTC > 0.0f) {
+    // The particles stir the fluid as they slip through it: a speed, the relative speed of the
+    // phases (at least CFIPA, as in the interphase friction), times a length, the length scale
+    // where it is stored (without it ENUTC carries the length). The strain rate, a speed per
+    // length, gave no viscosity with either.
     const float r2 = cell_of(prp::LVAR[stdvar::R2], i);
-    float add = ENUTC * r2 * (1.0f - r2) * std::max(CFIPA, STRMAG(i));
+    float add = ENUTC * r2 * (1.0f - r2) * std::max(CFIPA, phase_slip_speed(slip_velocities, i));
     if (prp::LLEN > 0) add *= len;
     nu += add;
   }

@@ -102,5 +102,24 @@ TEST(CondenserRun, BundleSettlesOnTheNtuBalance) {
   EXPECT_LT(r.wall_seconds, 5.0);
 }
 
+// The bundle's patch is an object under the objects' switch (LSG 60), an object without facets:
+// the whole patch is the bundle, and the condenser computes every one of its cells as without
+// the switch.
+TEST(CondenserRun, UnderTheObjectsSwitchTheBundleIsItsWholePatch) {
+  CaseDirectory plain_dir, objects_dir;
+  const CaseResult plain = run_case(plain_dir, condenser_bundle());
+  BrxdatFile objects = condenser_bundle();
+  objects.run(1).set_word("LSG", 60, true);
+  const CaseResult r = run_case(objects_dir, objects);
+  ASSERT_EQ(r.exit_status, 0) << r.print_out;
+  for (const char* name : {"COOL", "COND", "TEMW", "ALOV", "LMTD", "TUBN"}) {
+    SCOPED_TRACE(name);
+    const std::vector<float>& a = plain.fields.at(name);
+    const std::vector<float>& b = r.fields.at(name);
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i], b[i]) << "slab " << i + 1;
+  }
+}
+
 }  // namespace
 }  // namespace braxo

@@ -136,5 +136,32 @@ TEST_F(EqualVelocityContinuity, ADrainedSecondPhaseReachesZero) {
   }
 }
 
+// R2 moves toward the value the coefficients give by the factor |DTFALS(10)| when that is below 1,
+// the positive form as the negative one: from 0.4 half way (a quarter of the way) to the value
+// an unrelaxed update of the same sign gives (the positive form also adds its false time step).
+TEST_F(EqualVelocityContinuity, RelaxationMovesTheSecondPhaseTowardItsTarget) {
+  STEADY = true;
+  main_loop_pass = 1;
+  VARMIN[10] = 0.0f;
+  VARMAX[10] = 1.0f;
+  auto updated = [this](float relaxation) {
+    DTFALS[10] = relaxation;
+    prepare_slab(1, 0.0f, 0.0f, 0.0f);
+    FILLNXY(KM2, 3.0f);
+    ITHY = 1;
+    FLUX(1, 9);
+    return F[L0F(10) + 1];
+  };
+  for (const float sign : {1.0f, -1.0f}) {
+    const float target = updated(sign);
+    ASSERT_GT(target - 0.4f, 0.3f) << target;
+    for (const float factor : {0.5f, 0.25f}) {
+      SCOPED_TRACE(sign * factor);
+      EXPECT_NEAR(updated(sign * factor), 0.4f + factor * (target - 0.4f), 1.0e-6f);
+      EXPECT_FLOAT_EQ(F[L0F(9) + 1], 1.0f - F[L0F(10) + 1]);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace braxo

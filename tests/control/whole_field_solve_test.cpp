@@ -158,6 +158,33 @@ TEST_F(WholeFieldAdditions, W1KeepsItsLastSlab) {
   }
 }
 
+// W2's high face of the last slab is a boundary as W1's: its whole-field solution covers the
+// NZ-1 slabs the start-up check sizes its work arrays for, and keeps the last slab.
+TEST_F(WholeFieldAdditions, W2KeepsItsLastSlabAsW1) {
+  EXPECT_EQ(solved_whole_field_slabs(7, kNZ), kNZ - 1);
+  EXPECT_EQ(solved_whole_field_slabs(8, kNZ), kNZ - 1);
+  EXPECT_EQ(solved_whole_field_slabs(14, kNZ), kNZ);
+  fresh_state();
+  install();
+  BrxdatRun r = run();
+  add_variable(r, 8, "W2", 6);
+  r.variable("W2").set("VARMIN", -2.0).set("VARMAX", 2.0);
+  lay_out(r);
+  ASSERT_TRUE(INCORM);
+  DTFALS[8] = 1.0f;
+  for (int32_t iz = 1; iz <= kNZ; ++iz)
+    for (int32_t i = 1; i <= kNXNY; ++i) F[slab(8, iz) + i] = phi(8, iz, i);
+  put_increments();
+  ADDWHF(8, false);
+  for (int32_t iz = 1; iz <= kNZ; ++iz) {
+    std::vector<float> expected(kNXNY);
+    for (int32_t i = 1; i <= kNXNY; ++i)
+      expected[i - 1] = std::max(std::min(phi(8, iz, i) + (iz < kNZ ? delta(iz, i) : 0.0f), 2.0f),
+                                 -2.0f);
+    EXPECT_EQ(field(8, iz), expected) << "slab " << iz;
+  }
+}
+
 TEST_F(WholeFieldAdditions, PressureCorrectsTheVelocitiesOfEverySlab) {
   for (bool on_disk : {false, true}) {
     fresh_state();

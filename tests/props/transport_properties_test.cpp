@@ -14,6 +14,7 @@
 #include "props/length_scale.hpp"
 #include "props/prandtl_number.hpp"
 #include "props/property_slab.hpp"
+#include "props/relative_speed.hpp"
 #include "props/turbulence_constants.hpp"
 #include "props/turbulent_viscosity.hpp"
 #include "props/velocity_stores.hpp"
@@ -310,10 +311,22 @@ TEST_F(Transport, TwoPhaseAddition) {
   EL1 = TLPXN(1);
   ENUTA = 0.3f;
   ENUTC = 0.5f;
-  CFIPA = 2.0f;  // above the strain rate (0 from its stand-in)
+  CFIPA = 2.0f;  // the least relative speed: the phases do not slip
   not_built_record_only = true;
   ASSERT_TRUE(refresh(VISTRB)) << stop_text();
   expect_cells(KMU, [](int i) { return 0.3 + 0.5 * 0.4 * 0.6 * 2.0 * length(i); }, "two-phase");
+
+  // A viscosity is a speed times a length: the phases' relative speed, 3 m/s here, times the
+  // length scale; the strain rate, a speed per length, is no part of it.
+  NAME[4] = "U2";
+  M0F[4] = M0F[kBtau] + 3 * NFM;  // a free slab
+  F[L0IST + 4] = F[L0IST + 3];
+  for (int32_t v = 3; v <= 8; ++v) VARMAX[v] = 1.0E10f;
+  fill(M0F[3], [](int) { return 1.0f; });
+  fill(M0F[4], [](int) { return -2.0f; });
+  FNVLSP(0, 0, 0.0f);
+  ASSERT_TRUE(refresh(VISTRB)) << stop_text();
+  expect_cells(KMU, [](int i) { return 0.3 + 0.5 * 0.4 * 0.6 * 3.0 * length(i); }, "slipping");
 }
 
 TEST_F(Transport, OptionsWithoutTheirStoresStop) {

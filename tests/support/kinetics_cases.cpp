@@ -91,9 +91,10 @@ BrxdatFile h2_air_ignition(const Ignition& c) {
   run.set("LSWEEP", c.sweeps).set("SAVE", true).set("SELREF", false);
   run.set("TINY", 1.0e-30);
   run.set("LITC", 1).set("ITHC1", 1).set("ISWC1", 1);
-  // The kinetics interface in the cell-by-cell mode, 1 atm (CHSOC), temperatures above 273 K.
+  // The kinetics interface in the cell-by-cell mode, its pressure in atm (CHSOC), temperatures
+  // above 273 K.
   run.set("USEGRX", true).set("NAMTLX", "NONE").set("CHMKIN", true);
-  run.set("CHSOA", run.get_real("TLPX9")).set("CHSOC", 1.0).set("TEMP0", 273.0);
+  run.set("CHSOA", run.get_real("TLPX9")).set("CHSOC", c.pressure).set("TEMP0", 273.0);
   run.set("RHO1", run.get_real("TLPX9")).set("CP1", run.get_real("TLPX9"));
   run.set("ENUL", 1.0e-5);
   // The temperature printed every sweep.

@@ -29,13 +29,14 @@ void expect_kinetics_example(const std::string& example, const BrxdatFile& file)
 // Stoichiometric H2-air (2 H2 + O2 + 3.76 N2) in mass fractions, in species order.
 std::vector<double> stoichiometric_h2_air();
 
-// One closed cell at constant pressure (1 atm), from `temperature` K: every sweep is one implicit
+// One closed cell at constant pressure (`pressure`, 1 atm unless set), from `temperature` K: every sweep is one implicit
 // time step of `dt` s of the species and the temperature, solved with the chemistry inside
 // (CHSOA = TLPX9); the run ends when nothing changes any more, at most `sweeps` sweeps.
 struct Ignition {
   double temperature = 1000.0;
   double dt = 1.0e-7;
   int sweeps = 20000;
+  double pressure = 1.0;  // atm
 };
 BrxdatFile h2_air_ignition(const Ignition& c = {});
 

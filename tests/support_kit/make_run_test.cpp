@@ -19,6 +19,7 @@
 #include "support/brxdat_writer.hpp"
 #include "support/case_directory.hpp"
 #include "support/laminar_cases.hpp"
+#include "support/particle_cases.hpp"
 #include "support/run_solver.hpp"
 #include "support/scrs_cases.hpp"
 
@@ -169,7 +170,9 @@ TEST(MakeRun, RunCaseSaysARunOfOneSweepWasNotJudged) {
 // patch BUOY misspelt BOUY is terminated (exit status 2), its message in RESULT and on the screen.
 // The mixing layer with a molecular weight that does not read (16.x) stops (1) with its reason and
 // the file and line in RESULT, which it repeats on the screen after the block's lines echoed
-// there: the echo is no part of the message.
+// there: the echo is no part of the message. Evaporating drops with a saturation pressure below
+// zero end the program (2) with the tracker's fatal error, after its own lines of the parcel it
+// was tracking.
 TEST(MakeRun, RunCaseRepeatsTheStopOfAFailedRunAndGivesNoSummary) {
   BrxdatFile misspelt = buoyant_cavity(8);
   misspelt.run(1).rename_patch("BUOY", "BOUY");
@@ -184,6 +187,8 @@ TEST(MakeRun, RunCaseRepeatsTheStopOfAFailedRunAndGivesNoSummary) {
     int exit_status;
     std::vector<std::string> message;  // its first lines
   };
+  BrxdatFile drops;
+  drops.add_run(particle_channel().run(2)).set("LSWEEP", 5).set_word("RG", 71, -3169.0);
   const std::string summary =
       read_text_file(std::string(BRAXO_SOURCE_TREE) + "/examples/buoyant_cavity/summary");
   const Case cases[] = {
@@ -192,7 +197,12 @@ TEST(MakeRun, RunCaseRepeatsTheStopOfAFailedRunAndGivesNoSummary) {
         "  PATCH NAME = BOUY"}},
       {"unread_weight", scrs_mixing_layer(), {{"q1", q1}, {"summary", summary}}, 1,
        {"  GXCHDA: failed to read species data",
-        "  File q1, line 5: value 16.X of CH4 not read."}}};
+        "  File q1, line 5: value 16.X of CH4 not read."}},
+      {"dry_drops", drops, {{"inlb", particle_channel_inlet('b')}, {"summary", summary}}, 2,
+       {"  TRAKON resetting interphase sources to 0", "  TRAKON now tracking particles at sweep   2",
+        "  TRAKON: Tracks read from inlet file:    1", "  >", "  TRAKON: Tracking particle    1",
+        "  TRAKON Fatal Error 311: --------------", "  Variable out of range.",
+        "  Variable: Saturation pressure (GPROPS 14)", "  Value: -3.17E+03"}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const ScratchTree tree(c.name, c.file, c.beside);

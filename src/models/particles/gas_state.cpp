@@ -153,9 +153,8 @@ float positive_gas_property(int32_t n, float setting, const char* name, const ch
     return v;
   }
   if (setting > 0.0f) return setting;
-  progress_line(missing);
-  tracker_stop();
-  return setting;
+  const std::string line[] = {missing};
+  tracker_fatal_block(line);
 }
 
 void density_and_viscosity() {

@@ -137,14 +137,21 @@ void PRMASS(int32_t& STATE, int32_t MODE, int32_t MVSTAT) {
     const double d2 = std::max((t.DIPARO * t.DIPARO + t.GMCSCC * dt) / (1.0 + t.GMCSAA * dt), 0.0);
     if (MODE == 2) t.DIPARN = std::sqrt(d2);
   }
-  if (t.DIPARN <= t.DIAMIN) {
+  // The mass follows the diameter step by step, so its roundings add up: a parcel whose last
+  // step leaves a diameter of a few ulps may find its mass below zero. It has evaporated within
+  // the step and vanishes, handing the gas all the mass it still held.
+  const double mass = t.DIPARN <= t.DIAMIN
+                          ? 0.0
+                          : t.PMASSO + t.ROPARN * t.PI * t.PARNUM *
+                                           (t.DIPARN * t.DIPARN * t.DIPARN -
+                                            t.DIPARO * t.DIPARO * t.DIPARO) /
+                                           6.0;
+  if (!(mass > 0.0)) {
     if (MODE == 2) t.DIPARN = 0.0;
     t.PMASSN = 0.0;
     STATE = VANISHED;
   } else {
-    t.PMASSN = t.PMASSO + t.ROPARN * t.PI * t.PARNUM *
-                              (t.DIPARN * t.DIPARN * t.DIPARN - t.DIPARO * t.DIPARO * t.DIPARO) /
-                              6.0;
+    t.PMASSN = mass;
   }
   if (t.PDEBUG) {
     WRTX40("PRMASS..");

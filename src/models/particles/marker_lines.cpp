@@ -101,8 +101,7 @@ void refuse(const std::string& reason) {
   const std::string lines[] = {heading, " Marker-line case refused: " + reason,
                                " Tables: 45 x 35 cells, 1000 vertices, 100 in one cell",
                                message_rule()};
-  tracker_lines(TRKCOM.LUTRK3, lines);
-  tracker_stop();
+  tracker_fatal_block(lines);
 }
 
 // ---- The walk of GMKVOF ---------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "models/particles/tracker_common.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
+#include "util/messages/messages.hpp"
 #include "util/messages/text_window.hpp"
 
 namespace braxo {
@@ -90,7 +91,22 @@ void tracker_warning(int32_t code, std::initializer_list<std::string> lines) {
 }
 
 void tracker_fatal(int32_t code, std::initializer_list<std::string> lines) {
-  block(TRKCOM.LUTRK3, message_heading("Fatal Error", code), lines);
+  std::vector<std::string> all;
+  all.reserve(lines.size() + 2);
+  all.push_back(message_heading("Fatal Error", code));
+  all.insert(all.end(), lines.begin(), lines.end());
+  all.push_back(message_rule());
+  tracker_fatal_block(all);
+}
+
+void tracker_fatal_block(std::span<const std::string> lines) {
+  // The run's ending is read in the printed output: the error that ends it stands there too, as
+  // the whole of the stop's message. The stop shows that message on the screen, so a unit that is
+  // the screen gets no copy.
+  begin_stop_message();
+  for (const std::string& line : lines) print_record(line);
+  const int32_t unit = TRKCOM.LUTRK3;
+  if (unit != WINDOW_UNIT && unit != LUPRT) tracker_lines(unit, lines);
   tracker_stop();
 }
 

@@ -4,7 +4,8 @@
 // Every warning and fatal error is a block of 80-character lines: a heading (" TRAKON Warning
 // 006: ---..." or " TRAKON Fatal Error 301: ---..."), the lines of the message and a closing
 // rule of dashes. Warning 005 goes to the progress unit LUTRK1, fatal errors to LUTRK3 and are
-// followed by the stop, every other warning goes to LUTRK2. A block for unit 6 goes to the
+// followed by the stop (a fatal error stands in the printed output as well, and the stop shows
+// it on the screen), every other warning goes to LUTRK2. A block for unit 6 goes to the
 // window's text pane, for any other unit as records of that unit.
 #pragma once
 
@@ -30,10 +31,13 @@ std::string message_heading(std::string_view kind, int32_t code, bool leading_bl
 
 // Warning `code` with its lines, to its unit (005: LUTRK1, others LUTRK2).
 void tracker_warning(int32_t code, std::initializer_list<std::string> lines);
-// Fatal error `code` with its lines to LUTRK3, then the tracker's stop.
+// Fatal error `code` with its lines to the printed output and LUTRK3, then the tracker's stop.
 void tracker_fatal(int32_t code, std::initializer_list<std::string> lines);
+// A fatal block of lines as it stands (heading to closing rule): to the printed output and
+// LUTRK3, then the tracker's stop.
+[[noreturn]] void tracker_fatal_block(std::span<const std::string> lines);
 // The tracker's stop: the whole program ends (WAYOUT 2), also in a multi-run.
-void tracker_stop();
+[[noreturn]] void tracker_stop();
 
 // Warning 009 (GWARN9): a setting out of range and the value it was reset to. Real values are
 // shown in 1PE9.2, integers in I7; name, range and reset text in 68-character fields.

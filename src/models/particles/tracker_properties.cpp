@@ -152,10 +152,10 @@ float GPROPS(int32_t K, float X, float S) {
     result = linear_law(K, X, S);
   }
   if (ISTLPX(result) && special_value(result)) {
-    progress_line(recio::format_text(
+    const std::string line[] = {recio::format_text(
         "(A,I3,A)",
-        {"GPROPS ", K, " is required but no constant or function has been supplied !"}));
-    tracker_stop();
+        {"GPROPS ", K, " is required but no constant or function has been supplied !"})};
+    tracker_fatal_block(line);
   }
   if (debug) WRNR1("gprops", result);
   return result;

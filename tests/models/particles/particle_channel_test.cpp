@@ -17,6 +17,7 @@
 #include "support/field_dump.hpp"
 #include "support/particle_cases.hpp"
 #include "support/run_solver.hpp"
+#include "support/timing.hpp"
 
 namespace braxo::testing_support {
 namespace {
@@ -139,6 +140,62 @@ TEST(ParticleChannel, DropsLandWhereTheStreamFunctionSaysAndTheBalancesClose) {
   EXPECT_NEAR(mass, kMdot, 1.0e-4 * kMdot);
   std::printf("(b) last listed at %.4f s, d %.3e; MASS %.6e of %.6e; MOMX %.3e\n", gone,
               r.b.back().value[7], mass, kMdot, r.sources[1].at("U1 TRKPAT"));
+}
+
+// Drops of any size evaporate by the d-squared law, D^2 = D0^2 - K t, and are gone at D0^2 / K
+// with all their mass handed to the gas. The mass follows the diameter step by step; a last step
+// that leaves a diameter of a few ulps may leave that mass below zero, and the drop must then
+// vanish within the step, not stop the run. The gas stays dry at 300 K whether its flow has
+// converged or not, so a short run of (b) alone does.
+TEST(ParticleChannel, EvaporatingDropsVanishAtTheDSquaredTimeWithAllTheirMassToTheGas) {
+  const double m = 28.97 / 18.015, b = 3169.0 / (101325.0 * m);
+  const double k = 8.0 * 0.025 * std::log(1.0 + b) / (1900.0 * kRhoP);
+  std::vector<double> diameters = {50e-6, 60e-6, 80e-6, 90e-6, 100e-6, 120e-6};
+  if (kSanitizedBuild) diameters = {90e-6};
+  for (const double d0 : diameters) {
+    SCOPED_TRACE(::testing::Message() << "D0 " << d0);
+    BrxdatFile file;
+    file.add_run(particle_channel().run(2)).set("LSWEEP", 20);
+    CaseDirectory dir;
+    dir.write_brxdat(file);
+    char inlet[80];
+    std::snprintf(inlet, sizeof inlet, "  0.1 0.05 0 0 %.2E 1000 1E-6 300\n", d0);
+    dir.write_file("inlb", inlet);
+    const SolverRun run = run_solver(dir, 60);
+    ASSERT_EQ(run.exit_status, 0) << run.out << run.err;
+    const std::vector<ListedPoint> track = listing(dir, "lstb");
+    ASSERT_GT(track.size(), 10u);
+    const double gone = d0 * d0 / k;
+    // Steps of at most 0.01 s, each shorter than the time the drop has left.
+    EXPECT_NEAR(track.back().value[0], gone, 0.01 + 1.0e-4 * gone);
+    EXPECT_LT(track.back().value[7], 0.01 * d0);
+    const std::vector<std::map<std::string, double>> sources = nett_sources(dir);
+    ASSERT_EQ(sources.size(), 1u);
+    EXPECT_NEAR(sources[0].at("R1 TRKMAS"), kMdot, 1.0e-5 * kMdot);
+    std::printf("D0 %.0f um: last listed at %.4f s (D0^2/K %.4f s), d %.2e, TRKMAS %.7e\n",
+                d0 * 1e6, track.back().value[0], gone, track.back().value[7],
+                sources[0].at("R1 TRKMAS"));
+  }
+}
+
+// A tracker's fatal error ends the program (exit status 2) with its block in the printed output,
+// where the run's ending is read, and once on the screen, just before the stop's announcement.
+TEST(ParticleChannel, AFatalErrorStandsInThePrintedOutputAndOnceOnTheScreen) {
+  BrxdatFile file;
+  file.add_run(particle_channel().run(2)).set("LSWEEP", 5).set_word("RG", 71, -3169.0);
+  CaseDirectory dir;
+  dir.write_brxdat(file);
+  dir.write_file("inlb", particle_channel_inlet('b'));
+  const SolverRun run = run_solver(dir, 60);
+  EXPECT_EQ(run.exit_status, 2) << run.out << run.err;
+  const std::string block = "TRAKON Fatal Error 311";
+  const std::string result = dir.read_file("result");
+  EXPECT_NE(result.find(block), std::string::npos) << result;
+  EXPECT_NE(result.find("Saturation pressure (GPROPS 14)"), std::string::npos);
+  const std::size_t shown = run.out.find(block);
+  ASSERT_NE(shown, std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find(block, shown + 1), std::string::npos) << run.out;
+  EXPECT_LT(shown, run.out.find("ERROR STOP REACHED. RUN TERMINATED."));
 }
 
 // The same settling drops on the tracker's own steps (steps up to CELMIN, hundreds of times the

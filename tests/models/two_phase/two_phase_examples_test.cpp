@@ -134,6 +134,26 @@ TEST(TwoPhaseExamples, TwoFluidColumnSlipsAtTheStokesSpeed) {
   EXPECT_NEAR(sand, r0 * ny, 0.01 * r0 * ny);
 }
 
+// The right half's water filled just short of 1: its cells' mixture code of materials 2 and 67
+// keeps that pair (in single precision -(267 + v) would round to -268, material 68, which the
+// run does not know), and the tank keeps what it was given.
+TEST(TwoPhaseExamples, LiquidHeightTankRunsWithFillsJustBelowOne) {
+  for (const float fill : {0.99999f, 0.999985f}) {
+    SCOPED_TRACE(fill);
+    BrxdatFile file = liquid_height_tank(20, 10, 0.2, 0.1, 50, 0.01);
+    file.run(1).remove_covals("WATERR", "VFOL").coval("WATERR", "VFOL", 0.0f, fill);
+    CaseDirectory dir;
+    write_case_files(dir, liquid_height_tank_files());
+    const CaseResult r = run_case(dir, file);
+    ASSERT_EQ(r.exit_status, 0) << r.print_out;
+    const std::vector<float>& vfol = r.fields.at("VFOL");
+    double cells = 0.0;
+    for (float v : vfol) cells += v;
+    // 40 full cells on the left, 20 at the fill on the right.
+    EXPECT_NEAR(cells, 40.0 + 20.0 * fill, 1.0e-3);
+  }
+}
+
 // Water 0.2 m deep in the left half of a closed tank and 0.1 m in the right levels out under the
 // liquid-height model: the columns along y trade the liquid their side faces carry, and each
 // column is refilled from the bottom with what it holds.

@@ -486,5 +486,29 @@ TEST_F(CellProperties, FnprpsWritesMaterialsOrMixtureCodesOverThePatchRange) {
   EXPECT_EQ(F[kPrps + 7], 0.0f);
 }
 
+// A fill just below the upper bound keeps its pair of materials: -(307 + v) in single precision
+// rounds to -308 for v above 1 - 1.5E-5, which would read back as materials 3 and 8.
+TEST_F(CellProperties, FillsNearOneKeepTheirPairOfMaterials) {
+  constexpr int32_t kX = 2400;
+  const float fills[] = {0.99998f, 0.999985f, 0.99999f};
+  IXF = IXL = 1;
+  IYF = 1;
+  IYL = 3;
+  for (int i = 0; i < 3; ++i) {
+    F[kPrps + 1 + i] = 0.0f;
+    F[kX + 1 + i] = fills[i];
+  }
+  FNPRPS(1, -kX, 0.0f, 1.0f, 3.0f, 7.0f);
+  IFILEP = 1;
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(fills[i]);
+    const float c = -F[kPrps + 1 + i];
+    EXPECT_GT(c, 307.0f);
+    EXPECT_LT(c, 308.0f);
+    // Materials 3 and 7 hold 1000 and 1.2: the cell is all but material 7.
+    EXPECT_NEAR(PRPMIX(1 + i, c), 1.2f + (1000.0f - 1.2f) * (1.0f - fills[i]), 0.04f);
+  }
+}
+
 }  // namespace
 }  // namespace braxo

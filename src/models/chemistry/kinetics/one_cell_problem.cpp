@@ -47,6 +47,7 @@ struct SolverWords {
   int32_t LEVEL[2] = {0, 0};
   Logical NEWPT[1];
   double MESH[1] = {0.0};
+  std::vector<double> origin;  // the linearisation values of the cell's equations (M slots)
 };
 SolverWords solver_words;
 
@@ -54,8 +55,8 @@ SolverWords solver_words;
 
 void VQXFUN(int32_t KK, int32_t N, bool ENERGY, double P, double T0, double V,
             const int32_t* ICKWRK, double* RCKWRK, const double* WT, double* WDOT, double*,
-            const double* PREV, double* X, double* FRES, const double* SU, double* AP,
-            const double* H273, double& QHEAT, bool TRANS, double DT, double TEMP0) {
+            const double* ORIGIN, const double* PREV, double* X, double* FRES, const double* SU,
+            double* AP, const double* H273, double& QHEAT, bool TRANS, double DT, double TEMP0) {
   const int32_t o = N == KK ? 1 : 0;
   double T;
   if (N == KK) {
@@ -72,7 +73,7 @@ void VQXFUN(int32_t KK, int32_t N, bool ENERGY, double P, double T0, double V,
   for (int32_t k = 0; k < KK; ++k) WDOT[k] *= rate_out;
   for (int32_t k = 1; k < KK; ++k) {
     const int32_t s = o + k - 1;
-    FRES[s] = SU[s] - AP[s] * (Y[k - 1] - PREV[s]) + V * WT[k - 1] * WDOT[k - 1];
+    FRES[s] = SU[s] - AP[s] * (Y[k - 1] - ORIGIN[s]) + V * WT[k - 1] * WDOT[k - 1];
   }
   double rho = 0.0;
   if (TRANS) {
@@ -92,7 +93,7 @@ void VQXFUN(int32_t KK, int32_t N, bool ENERGY, double P, double T0, double V,
     return;
   }
   AP[0] += GUARD;
-  FRES[0] = (X[0] - PREV[0]) - (V * QHEAT + SU[0]) / AP[0];
+  FRES[0] = (X[0] - ORIGIN[0]) - (V * QHEAT + SU[0]) / AP[0];
   if (TRANS) {
     double cp = 0.0;
     CKCPMX(T, Y, ICKWRK, RCKWRK, cp);
@@ -103,20 +104,20 @@ void VQXFUN(int32_t KK, int32_t N, bool ENERGY, double P, double T0, double V,
 
 void VQXJAC(int32_t KK, int32_t N, bool ENERGY, double ABSPRT, double RELPRT, double P, double T0,
             double V, const int32_t* ICKWRK, double* RCKWRK, const double* WT, double* RESWRK,
-            const double* PREV, double* SOLN, double* RESID, double* BASE, double* JAC,
-            const double* SU, double* AP, const double* H273, bool TRANS, double DT,
+            const double* ORIGIN, const double* PREV, double* SOLN, double* RESID, double* BASE,
+            double* JAC, const double* SU, double* AP, const double* H273, bool TRANS, double DT,
             double TEMP0) {
   const double zero = 0.0;
   DVCOPY(N * N, &zero, 0, JAC, 1);
   double scratch = 0.0;
-  VQXFUN(KK, N, ENERGY, P, T0, V, ICKWRK, RCKWRK, WT, RESWRK, RESWRK + KK, PREV, SOLN, BASE, SU,
-         AP, H273, scratch, TRANS, DT, TEMP0);
+  VQXFUN(KK, N, ENERGY, P, T0, V, ICKWRK, RCKWRK, WT, RESWRK, RESWRK + KK, ORIGIN, PREV, SOLN,
+         BASE, SU, AP, H273, scratch, TRANS, DT, TEMP0);
   for (int32_t j = 0; j < N; ++j) {
     const double s = SOLN[j];
     const double d = std::fabs(s) * RELPRT + ABSPRT;
     SOLN[j] = s + d;
-    VQXFUN(KK, N, ENERGY, P, T0, V, ICKWRK, RCKWRK, WT, RESWRK, RESWRK + KK, PREV, SOLN, RESID,
-           SU, AP, H273, scratch, TRANS, DT, TEMP0);
+    VQXFUN(KK, N, ENERGY, P, T0, V, ICKWRK, RCKWRK, WT, RESWRK, RESWRK + KK, ORIGIN, PREV, SOLN,
+           RESID, SU, AP, H273, scratch, TRANS, DT, TEMP0);
     SOLN[j] = s;
     for (int32_t i = 0; i < N; ++i) JAC[i + j * N] = (RESID[i] - BASE[i]) / d;
   }
@@ -136,10 +137,16 @@ void VQXTWO(VqxtwoArguments& a) {
   }
   a.FAILED = false;
   const int32_t KK = a.KK, N = a.N;
-  auto residual = [&a, KK, N](double* x, double* f, double& qheat, bool energy, bool trans,
-                              double dt) {
+  // The assembled equations stay linearised about the values PREV holds on entry, the cell's
+  // present state: the store request moves PREV on with the solver's own time steps, and
+  // equations taken about those would keep neither the species nor the heat of the whole step
+  // (a step long against the chemistry lost a closed cell's enthalpy at every store).
+  w.origin.assign(a.PREV, a.PREV + KK + 1);
+  const double* origin = w.origin.data();
+  auto residual = [&a, KK, N, origin](double* x, double* f, double& qheat, bool energy,
+                                      bool trans, double dt) {
     VQXFUN(KK, N, energy, a.P, a.T0, a.V, a.ICKWRK, a.RCKWRK, a.WT, a.RESWRK, a.RESWRK + KK,
-           a.PREV, x, f, a.SU, a.AP, a.H273, qheat, trans, dt, a.TEMP0);
+           origin, a.PREV, x, f, a.SU, a.AP, a.H273, qheat, trans, dt, a.TEMP0);
   };
   residual(a.SOLN, a.RESWRK + 2 * KK, a.QHEAT, a.ENERGY, false, a.DT0);
 
@@ -221,8 +228,8 @@ void VQXTWO(VqxtwoArguments& a) {
       } else if (b.JACOBN) {
         trace_line(unit, " vqxtwo - jacobian");
         VQXJAC(KK, N, energy, a.ABSPRT, a.RELPRT, a.P, a.T0, a.V, a.ICKWRK, a.RCKWRK, a.WT,
-               a.RESWRK, a.PREV, a.XFER, a.RESID, a.WORK, a.JAC, a.SU, a.AP, a.H273, b.TRANS,
-               b.TSTEP, a.TEMP0);
+               a.RESWRK, origin, a.PREV, a.XFER, a.RESID, a.WORK, a.JAC, a.SU, a.AP, a.H273,
+               b.TRANS, b.TSTEP, a.TEMP0);
         double rcond = 0.0;
         DLUCON(a.JAC, N, N, a.IPVT, rcond, a.WORK);
         if (!(rcond > 0.0)) {

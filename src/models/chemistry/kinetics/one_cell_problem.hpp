@@ -10,10 +10,13 @@
 // text and C++ arrays here: slot s is element [s-1]. All double precision; library calls in the
 // run's units (SIUNIT, interface_state.hpp).
 //
-// Residual of species k: su - ap (Y - PREV) + V W(k) w(k) (w the molar production rate), with the
-// transient flag also - rho V (Y - PREV) / dt. Temperature: isothermal stage X(1) - T0; energy
-// stage (X(1) - PREV(1)) - (V QHEAT + su(1)) / ap(1), QHEAT = -sum H273(k) W(k) w(k), with the
-// transient flag + rho V cp (X(1) - PREV(1)) / (dt ap(1)).
+// Residual of species k: su - ap (Y - ORIGIN) + V W(k) w(k) (w the molar production rate), with
+// the transient flag also - rho V (Y - PREV) / dt. Temperature: isothermal stage X(1) - T0; energy
+// stage (X(1) - ORIGIN(1)) - (V QHEAT + su(1)) / ap(1), QHEAT = -sum H273(k) W(k) w(k), with the
+// transient flag + rho V cp (X(1) - PREV(1)) / (dt ap(1)). ORIGIN holds the values about which
+// the assembled equations are linearised (the cell's present values, what PREV holds when VQXTWO
+// is called), PREV the previous level of the solver's own time steps, which its store requests
+// move on: a solution of the steady problem keeps the species and the heat of the whole step.
 #pragma once
 
 #include <cstdint>
@@ -46,7 +49,8 @@ struct VqxtwoArguments {
   int32_t* IPVT = nullptr;              // 24 work: KK pivots
   double* RESWRK = nullptr;             // 25 work: 8 MAX(M, II); out: start residual at 2 KK + 1
   double* SOLN = nullptr;               // 26 in/out: M, start estimate, solution
-  double* PREV = nullptr;               // 27 in/out: M, linearisation values, previous level
+  double* PREV = nullptr;               // 27 in/out: M, linearisation values on entry (kept
+                                        //   aside), then the solver's previous time level
   double* RESID = nullptr;              // 28 work: M, residual
   double* WORK = nullptr;               // 29 work: M, factorisation, base residual
   double* JAC = nullptr;                // 30 work: M x M, column-major, leading dimension N
@@ -70,19 +74,20 @@ struct VqxtwoArguments {
 void VQXTWO(VqxtwoArguments& a);
 
 // The residual FRES(1..N) at the point X (X(o+KK) receives the derived species); WDOT (KK) the
-// production rates, WORK2 a second block (KK, scratch); AP(1) is guarded and written back.
+// production rates, WORK2 a second block (KK, scratch); ORIGIN (M) the linearisation values,
+// PREV (M) the previous time level; AP(1) is guarded and written back.
 void VQXFUN(int32_t KK, int32_t N, bool ENERGY, double P, double T0, double V,
             const int32_t* ICKWRK, double* RCKWRK, const double* WT, double* WDOT, double* WORK2,
-            const double* PREV, double* X, double* FRES, const double* SU, double* AP,
-            const double* H273, double& QHEAT, bool TRANS, double DT, double TEMP0);
+            const double* ORIGIN, const double* PREV, double* X, double* FRES, const double* SU,
+            double* AP, const double* H273, double& QHEAT, bool TRANS, double DT, double TEMP0);
 
 // The N x N Jacobian (column-major, leading dimension N) of the residual about SOLN by forward
 // differences d = |s| RELPRT + ABSPRT; RESID and BASE are the perturbed and base residuals.
 // SOLN's unknowns are given back exactly; the caller's QHEAT is not touched.
 void VQXJAC(int32_t KK, int32_t N, bool ENERGY, double ABSPRT, double RELPRT, double P, double T0,
             double V, const int32_t* ICKWRK, double* RCKWRK, const double* WT, double* RESWRK,
-            const double* PREV, double* SOLN, double* RESID, double* BASE, double* JAC,
-            const double* SU, double* AP, const double* H273, bool TRANS, double DT,
+            const double* ORIGIN, const double* PREV, double* SOLN, double* RESID, double* BASE,
+            double* JAC, const double* SU, double* AP, const double* H273, bool TRANS, double DT,
             double TEMP0);
 
 }  // namespace braxo

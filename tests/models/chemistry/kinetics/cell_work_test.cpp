@@ -300,8 +300,8 @@ TEST_F(CellWork, JacobianMatchesTheAnalyticOne) {
   double soln[5] = {0.02, 0.2, 0.05, 0.0, 0.0}, prev[5] = {0.02, 0.2, 0.05, 0.0, 0.0};
   double su[5] = {0, 0, 0, 0, 0}, aps[5] = {ap, ap, ap, 0, 0};
   double reswrk[40] = {}, resid[5] = {}, base[5] = {}, jac[9] = {};
-  VQXJAC(4, 3, false, 1.0E-8, 1.0E-8, P, T - 273.0, V, ICKWRK(), RCKWRK(), W, reswrk, prev, soln,
-         resid, base, jac, su, aps, &H273(1), false, 1.0, 273.0);
+  VQXJAC(4, 3, false, 1.0E-8, 1.0E-8, P, T - 273.0, V, ICKWRK(), RCKWRK(), W, reswrk, prev, prev,
+         soln, resid, base, jac, su, aps, &H273(1), false, 1.0, 273.0);
   double Y[4] = {soln[0], soln[1], soln[2], 1.0 - soln[0] - soln[1] - soln[2]};
   double S = 0.0;
   for (int k = 0; k < 4; ++k) S += Y[k] / W[k];

@@ -28,6 +28,7 @@
 #include "support/field_dump.hpp"
 #include "support/kinetics_cases.hpp"
 #include "support/run_solver.hpp"
+#include "support/timing.hpp"
 #include "window/console/recorded_unit.hpp"
 
 namespace braxo::testing_support {
@@ -235,6 +236,45 @@ TEST(H2AirIgnition, IgnitesAsTheCellEquationsDoAndEndsAtEquilibrium) {
   const Equilibrium hp = equilibrium(5, 1000.0, 2500.0);
   EXPECT_NEAR(hp.T, 2692.8, 1.0);
   EXPECT_NEAR(end_temperature, hp.T, 0.01 * hp.T);
+}
+
+// Long implicit steps of the species and the temperature keep the closed cell's enthalpy: the
+// mixture's enthalpy at the end is that of the start within 1 J/g, at 1 atm with steps of 2E-6 s
+// and 1E-5 s and at 10 atm with steps of 1E-6 s and 1E-5 s, and the burnt-out cell stands at the
+// adiabatic equilibrium of the mixture (2692.8 K at 1 atm, 2836.1 K at 10 atm). Each step that
+// made the chemistry take time steps of its own lost heat (218 J/g at 1 atm and 1E-5 s).
+TEST(H2AirIgnition, LongStepsKeepTheCellsEnthalpy) {
+  struct Case {
+    double dt, atm;
+    double equilibrium;  // K
+  };
+  std::vector<Case> cases = {{2.0e-6, 1.0, 2692.8},
+                             {1.0e-5, 1.0, 2692.8},
+                             {1.0e-6, 10.0, 2836.1},
+                             {1.0e-5, 10.0, 2836.1}};
+  if (kSanitizedBuild) cases = {{1.0e-5, 1.0, 2692.8}};
+  CellEquations eq;
+  const std::vector<double> y0 = stoichiometric_h2_air();
+  const char* names[KK] = {"H2", "O2", "H2O", "H", "O", "OH", "HO2", "H2O2", "N2"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "dt " << c.dt << " s, " << c.atm << " atm");
+    CaseDirectory dir;
+    // The run ends when a step changes nothing more (at 10 atm and 1E-6 s after 6816 steps).
+    write_kinetics_case(dir, h2_air_ignition({.dt = c.dt, .pressure = c.atm}));
+    const SolverRun run = run_solver(dir, 60);
+    ASSERT_EQ(run.exit_status, 0) << run.out << run.err;
+    const DumpedFields phi = read_dumped_fields(dir);
+    const double t_end = phi.fields.at("TEM1")[0] + T_REF;
+    Species y{};
+    for (int k = 0; k < KK; ++k) y[k] = phi.fields.at(names[k])[0];
+    double h_start = 0.0, h_end = 0.0;
+    CKHMIX(1000.0, y0.data(), eq.library().ick(), eq.library().rck(), h_start);
+    CKHMIX(t_end, y.data(), eq.library().ick(), eq.library().rck(), h_end);
+    std::printf("dt %.0e s, %.0f atm: %.1f K, H2O %.4f, enthalpy %+.3f J/g\n", c.dt, c.atm,
+                t_end, y[2], (h_end - h_start) * 1.0e-7);
+    EXPECT_NEAR((h_end - h_start) * 1.0e-7, 0.0, 1.0);  // erg/g to J/g
+    EXPECT_NEAR(t_end, c.equilibrium, 1.0);
+  }
 }
 
 }  // namespace
