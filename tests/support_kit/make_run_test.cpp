@@ -248,5 +248,56 @@ TEST(MakeRun, RunCaseRefusesABusyFolderAndPassesSigtermOn) {
   EXPECT_EQ(kill(static_cast<pid_t>(solver), 0), -1) << "the solver runs on after run-case ended";
 }
 
+// Ctrl-C in the terminal reaches run-case as SIGINT: it passes SIGINT on, the solver ends its run
+// as interrupted by it, and run-case says the run was interrupted, not that it stopped with an
+// error.
+TEST(MakeRun, RunCasePassesCtrlCOnAsItCame) {
+  const ScratchTree tree("endless_cavity", fixed_sweeps_cavity(24, 1000000));
+  RunOptions options;
+  options.time_limit_seconds = 60;
+  bool sent = false;
+  options.while_running = [&](pid_t pid, double, const SolverRun& so_far) {
+    if (sent || so_far.out.find("BRXDAT has been read") == std::string::npos) return;
+    sent = true;
+    kill(pid, SIGINT);
+  };
+  const SolverRun run = tree.run_case("endless_cavity", options);
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(run.exit_status, 3) << run.out << run.err;
+  EXPECT_NE(run.out.find("Run interrupted by SIGINT at sweep"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("The run was interrupted (SIGINT to run-case) and ended in order (exit "
+                         "status 3)."),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(run.out.find("stopped with an error"), std::string::npos) << run.out;
+}
+
+// The summary that run-case copies into the run folder finds the source tree's tools there and
+// says what run-case said; without the tools it says so, prints no figure and fails.
+TEST(MakeRun, SummaryRunsFromTheRunFolder) {
+  std::string scratch = (std::filesystem::temp_directory_path() / "braxo-summary-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(scratch.data()), nullptr);
+  const SolverRun run = run_program(
+      "/bin/bash",
+      {std::string(BRAXO_SOURCE_TREE) + "/tools/run-case", "formula_conduction", BRAXO_BUILD_TREE,
+       scratch},
+      ".", 60);
+  ASSERT_EQ(run.exit_status, 0) << run.out << run.err;
+  const std::string folder = scratch + "/formula_conduction";
+  const SolverRun here = run_program("/bin/sh", {"./summary"}, folder, 30);
+  EXPECT_EQ(here.exit_status, 0) << here.out << here.err;
+  EXPECT_EQ(here.err, "");
+  ASSERT_FALSE(here.out.empty());
+  EXPECT_NE(run.out.find(here.out), std::string::npos) << here.out << "\nrun-case said\n" << run.out;
+  EXPECT_EQ(here.out.find("nan"), std::string::npos) << here.out;
+
+  std::filesystem::remove(folder + "/.braxo-tools");
+  const SolverRun lost = run_program("/bin/sh", {"./summary"}, folder, 30);
+  EXPECT_NE(lost.exit_status, 0) << lost.out;
+  EXPECT_EQ(lost.out, "");
+  EXPECT_NE(lost.err.find("tools/field-values not found"), std::string::npos) << lost.err;
+  std::filesystem::remove_all(scratch);
+}
+
 }  // namespace
 }  // namespace braxo::testing_support
