@@ -299,5 +299,36 @@ TEST(MakeRun, SummaryRunsFromTheRunFolder) {
   std::filesystem::remove_all(scratch);
 }
 
+// The moving box's summary gives the force of the last time step, never an earlier step's: a
+// printed output whose last force is step 1's (its patch BODY switched off after step 1) has no
+// figure, and the summary fails saying whose force it found.
+TEST(MakeRun, MovingBoxSummaryTakesOnlyTheLastStepsForce) {
+  const auto step = [](int n, const char* force) {
+    std::string text = " Flow Field at ITHYD=   1, IZ=   1, ISWEEP=   298, ISTEP=    " +
+                       std::to_string(n) + "\n";
+    if (force != nullptr)
+      text += std::string(" Nett source of U1   at patch named: BODY     =") + force + "\n";
+    return text;
+  };
+  const std::string summary = std::string(BRAXO_SOURCE_TREE) + "/examples/moving_box/summary";
+  struct Case {
+    std::string result;
+    int exit_status;
+    const char* said;
+  } cases[] = {
+      {step(1, "-1.658131E+01") + step(2, "-4.546000E+00"), 0,
+       "Force on the fluid at the last step -4.546 N/m; reference -4.415 N/m"},
+      {step(1, "-1.658131E+01") + step(2, nullptr), 1,
+       "No force of the box printed at the last step 2: the last is step 1"},
+  };
+  for (const Case& c : cases) {
+    CaseDirectory dir;
+    dir.write_file("result", c.result);
+    const SolverRun said = run_program("/bin/sh", {summary}, dir.path(), 30);
+    EXPECT_EQ(said.exit_status, c.exit_status) << said.out << said.err;
+    EXPECT_NE(said.out.find(c.said), std::string::npos) << said.out;
+  }
+}
+
 }  // namespace
 }  // namespace braxo::testing_support
