@@ -21,6 +21,7 @@
 #include "rundata/input/run_data_reader.hpp"
 #include "rundata/layout/storage_layout.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/patches/patch_tables.hpp"
 #include "rundata/run_state.hpp"
 #include "rundata/run_switches.hpp"
 #include "rundata/standard_variables.hpp"
@@ -340,9 +341,13 @@ void settings_out_of_range() {
   const int32_t prps = PRPS > 0 ? PRPS : IVARNM("PRPS");
   const bool materials = prps > 0 && prps <= NPHI && stored(prps);
   if (RHO1 == 0.0f && !materials && !density_statement()) {
-    bool needs_density = NPHI >= 1 && solved(stdvar::P1);
-    for (int32_t m = 3; m <= NPHI && !needs_density; ++m)
-      needs_density = solved(m) && (LTPHS1(m) || ONEPHS) && (LTCONV(m) || LTTRAN(m));
+    // A flow that patches drive, or a store of heat or matter in time.
+    const bool driven = NPATCV > PATREC_WORDS * int64_t{NUMPAT};
+    bool needs_density = false;
+    for (int32_t m = stdvar::U1; m <= std::min(NPHI, stdvar::W1) && driven; m += 2)
+      needs_density = needs_density || solved(m);
+    for (int32_t m = 3; m <= NPHI && !STEADY && !needs_density; ++m)
+      needs_density = solved(m) && (LTPHS1(m) || ONEPHS) && LTTRAN(m);
     if (needs_density)
       stop_setting("The density RHO1 is 0, where a flow or a store of heat needs one:", "RDAT", 21, "0");
   }
