@@ -316,10 +316,13 @@ constexpr int32_t RUN_WITHOUT_DATA = -999;
 
 std::string real_text(float v) { return std::string(trim_right(CVTX13(v))); }
 
-// A PROPERTY statement that gives RHO1 its value, which a constant RHO1 of 0 then does not.
+// A PROPERTY statement that gives RHO1 its value (anywhere, or at a patch), which a constant
+// RHO1 of 0 then does not.
 bool density_statement() {
   for (int32_t n = 1; n <= std::min(NSPDAT, NSPM); ++n) {
-    if (named_data_set(n).substr(0, 8) == "PROPERTY" && named_data_item(n).substr(0, 5) == "RHO1 ")
+    const std::string_view item = named_data_item(n);
+    if (named_data_set(n).substr(0, 8) == "PROPERTY" && item.substr(0, 4) == "RHO1" &&
+        (item[4] == ' ' || item[4] == '!'))
       return true;
   }
   return false;

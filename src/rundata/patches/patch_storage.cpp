@@ -62,13 +62,12 @@ int32_t variable_count() { return std::clamp(NPHI, 0, MAX_NPHI); }
   if (!place.empty()) WRTX80(place);
   const int64_t end = NPATCV;
   const int64_t last = end - COVENT_WORDS;
-  const std::string entries = last < first           ? "No entries"
-                              : last == first        ? "Entry at " + std::to_string(first)
-                              : last == first + COVENT_WORDS
-                                  ? "Entries at " + std::to_string(first) + ", " + std::to_string(last)
-                                  : "Entries at " + std::to_string(first) + ", " +
-                                        std::to_string(first + COVENT_WORDS) + ", ... " +
-                                        std::to_string(last);
+  std::string entries = "No entries";
+  if (last >= first) {
+    entries = "Entries at " + std::to_string(first);
+    if (last > first + COVENT_WORDS) entries += ", " + std::to_string(first + COVENT_WORDS) + ", ...";
+    if (last > first) entries += (last > first + COVENT_WORDS ? " " : ", ") + std::to_string(last);
+  }
   WRTX80(" " + entries + "; none: I0PHCV " + std::to_string(end) + ", I0PHCL " +
          std::to_string(last) + ".");
   error_stop(1);

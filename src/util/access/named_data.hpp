@@ -67,7 +67,7 @@ inline NamedDataSource named_data_source;
 // "brxdat line 57" for entry n (the file's last component), empty for an entry not read from it.
 std::string named_data_entry_place(int32_t n);
 // The line that places entry n's value field (columns 27-66) with `what` said of it:
-//   " File brxdat, line 60, columns 27-66 (SOLIDS YOUNG): "1,0E-5" does not convert."
+//   " File brxdat, line 60, columns 27-66 (STRAIN EXCOLI): "1,0E-5" is no real."
 // Empty for an entry not read from the file.
 std::string named_data_value_place(int32_t n, std::string_view what);
 // The first entry of (set, item), marked as read; 0 when there is none.
