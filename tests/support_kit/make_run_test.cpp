@@ -264,7 +264,8 @@ TEST(MakeRun, RunCasePassesCtrlCOnAsItCame) {
   const SolverRun run = tree.run_case("endless_cavity", options);
   ASSERT_TRUE(sent);
   EXPECT_EQ(run.exit_status, 3) << run.out << run.err;
-  EXPECT_NE(run.out.find("Run interrupted by SIGINT at sweep"), std::string::npos) << run.out;
+  // At a sweep, or before the first one where the signal comes that early.
+  EXPECT_NE(run.out.find("Run interrupted by SIGINT "), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("The run was interrupted (SIGINT to run-case) and ended in order (exit "
                          "status 3)."),
             std::string::npos)
