@@ -33,6 +33,7 @@
 #include "rundata/fieldfile/restart_reader.hpp"
 #include "rundata/fieldfile/slab_movers.hpp"
 #include "rundata/input/materials_table.hpp"
+#include "rundata/input/run_data_reader.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/property_selectors.hpp"
@@ -89,7 +90,16 @@ void time_step_count() {
   if (STEADY || !(TLAST > 0.0f) || TFRAC <= 0 || NTFR1 < 1) return;
   if (static_cast<int64_t>(TFRAC) + NTFR1 > NFDIM) return;
   const float t1 = F[TFRAC + 1];
-  if (!(t1 < 0.0f)) return;
+  if (!(t1 < 0.0f)) {
+    // A table of the steps' ends has a step for each entry: a later step would go past TLAST
+    // with the last step's size.
+    if (LSTEP <= NTFR1) return;
+    WRTX40("LSTEP goes past the time-fraction table:");
+    const std::string place = setting_place(
+        "IDAT", 25, std::to_string(LSTEP) + " steps, " + std::to_string(NTFR1) + " fractions");
+    if (!place.empty()) WRTX80(place);
+    error_stop(1);
+  }
   float s = -t1;
   if (NTFR1 != 2) {
     for (int32_t k = 1; k <= (NTFR1 - 1) / 2; ++k) s += F[TFRAC + 1 + 2 * k];

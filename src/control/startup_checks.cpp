@@ -22,9 +22,11 @@
 #include "rundata/input/run_data_reader.hpp"
 #include "rundata/layout/storage_layout.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/patches/patch_tables.hpp"
 #include "rundata/run_state.hpp"
 #include "rundata/run_switches.hpp"
 #include "rundata/standard_variables.hpp"
+#include "util/access/named_data.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
 #include "util/messages/trace.hpp"
@@ -300,6 +302,61 @@ void property_settings() {
   }
 }
 
+// A run whose data could not be read is stopped for that after the layout: its settings are
+// not to be judged.
+constexpr int32_t RUN_WITHOUT_DATA = -999;
+
+// The place of a setting and what is wrong with it, under its title line; then the stop.
+[[gnu::cold, noreturn]] void stop_setting(const char* title, std::string_view block, int index,
+                                          const std::string& what) {
+  startup_line(title);
+  const std::string place = setting_place(block, index, what);
+  if (!place.empty()) WRTX80(place);
+  error_stop(1);
+}
+
+std::string real_text(float v) { return std::string(trim_right(CVTX13(v))); }
+
+// A PROPERTY statement that gives RHO1 its value (anywhere, or at a patch), which a constant
+// RHO1 of 0 then does not.
+bool density_statement() {
+  for (int32_t n = 1; n <= std::min(NSPDAT, NSPM); ++n) {
+    const std::string_view item = named_data_item(n);
+    if (named_data_set(n).substr(0, 8) == "PROPERTY" && item.substr(0, 4) == "RHO1" &&
+        (item[4] == ' ' || item[4] == '!'))
+      return true;
+  }
+  return false;
+}
+
+// Settings that no run can carry out as written, which would otherwise run to a wrong answer or
+// none: a negative end time (steps of TINY), a plain polar grid's negative inner radius (the
+// cells at |RINNER|), no sweeps, and a zero density where a flow or a store of heat needs one
+// (every coefficient 0, every residual 0 however long it runs).
+void settings_out_of_range() {
+  if (LSWEEP == RUN_WITHOUT_DATA) return;
+  if (!STEADY && TLAST < 0.0f && !ISTLPX(TLAST))
+    stop_setting("The end time TLAST is negative:", "RDAT", 14, real_text(TLAST));
+  if (!CARTES && !BFC && RINNER < 0.0f)
+    stop_setting("The inner radius RINNER is negative:", "RDAT", 18, real_text(RINNER));
+  if (!PARAB && LSWEEP < 1)
+    stop_setting("LSWEEP gives no sweep:", "IDAT", 27, std::to_string(LSWEEP) + ", not at least 1");
+  // The materials' densities stand in a stored PRPS field, whichever word names it.
+  const int32_t prps = PRPS > 0 ? PRPS : IVARNM("PRPS");
+  const bool materials = prps > 0 && prps <= NPHI && stored(prps);
+  if (RHO1 == 0.0f && !materials && !density_statement()) {
+    // A flow that patches drive, or a store of heat or matter in time.
+    const bool driven = NPATCV > PATREC_WORDS * int64_t{NUMPAT};
+    bool needs_density = false;
+    for (int32_t m = stdvar::U1; m <= std::min(NPHI, stdvar::W1) && driven; m += 2)
+      needs_density = needs_density || solved(m);
+    for (int32_t m = 3; m <= NPHI && !STEADY && !needs_density; ++m)
+      needs_density = solved(m) && (LTPHS1(m) || ONEPHS) && LTTRAN(m);
+    if (needs_density)
+      stop_setting("The density RHO1 is 0, where a flow or a store of heat needs one:", "RDAT", 21, "0");
+  }
+}
+
 bool coefficient_solver(float endit) {
   return endit == TLPXN(1) || endit == TLPXN(2) || endit == TLPXN(5) || endit == TLPXN(6);
 }
@@ -372,6 +429,7 @@ void first_section() {
   whole_field_switches();
   physics_checks();
   property_settings();
+  settings_out_of_range();
   solution_modes();
   diagonal_solver_room();
 }

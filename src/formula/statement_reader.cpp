@@ -105,6 +105,20 @@ void check_kinev_entry(int32_t i) {
   }
 }
 
+// A statement of a kind that is only ever a formula (SOURCE H1!HOT with no text, or without its
+// "=") would be passed over, the source or value it stands for missing from the run.
+void refuse_half_written(int32_t i, int32_t kind) {
+  if (kind != KIND_SOURCE && kind != KIND_INITIAL && kind != KIND_PROPERTY && kind != KIND_STORED)
+    return;
+  const std::string_view value = trim_right(named_data_value(i));
+  const std::string set(trim_right(named_data_set(i))), item(trim_right(named_data_item(i)));
+  formula_list_line({set + " " + item + ": a statement's text begins with \"=\""});
+  const std::string place =
+      named_data_value_place(i, value.empty() ? "no text" : "\"" + std::string(value) + "\"");
+  if (!place.empty()) formula_list_line({std::string_view(place).substr(1)});
+  entry_abort(i);
+}
+
 void read_debug_switches() {
   ZabquelDebugSwitches& z = zabquel_debug;
   z = {};
@@ -181,7 +195,10 @@ bool read_statements() {
     const int32_t entry = i;
     FNDQ1L(k->keyword, "*", i, text);  // moves i past the continuation entries
     const bool formula = text[0] == '=';
-    if (!formula && k->kind != KIND_LONGNAME) continue;
+    if (!formula && k->kind != KIND_LONGNAME) {
+      refuse_half_written(entry, k->kind);
+      continue;
+    }
     note_named_data_read(entry, i);
     if (k->present != nullptr) zabquel_present.*(k->present) = true;
     if (k->kind == KIND_STORED) {

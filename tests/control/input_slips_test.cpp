@@ -3,15 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/application_cases.hpp"
 #include "support/body_fitted_cases.hpp"
 #include "support/brxdat_writer.hpp"
 #include "support/case_directory.hpp"
 #include "support/case_result.hpp"
+#include "support/convection_cases.hpp"
 #include "support/formula_cases.hpp"
 #include "support/laminar_cases.hpp"
 #include "support/run_solver.hpp"
@@ -226,17 +229,97 @@ TEST(InputSlips, EachStopsOrIsNamedWithItsLine) {
        },
        kTwoLayerProps},
       // COVAL pointers: one past the patch block (plane_channel, NPATCV 88) drops the variable's
-      // entries, as one past its entries does.
+      // entries, as one past its entries does; the offsets that would do are listed, the empty
+      // form among them.
       {"R1's I0PHCV past the patch block", [] { return coval_pointer("R1", 200); }, 1,
        [](const std::string&) {
          return std::vector<std::string>{
              "COVAL pointers outside the PATCH area:",
-             "File brxdat, line 40 (I0PHCV(9) R1): not an entry's offset (40, 44, ... 84)."};
+             "File brxdat, line 40, columns 61-70 (I0PHCV(9) R1): 200, not an entry's offset.",
+             "Entries at 40, 44, ... 84; none: I0PHCV 88, I0PHCL 84."};
        }},
       {"U1's I0PHCV past the patch block", [] { return coval_pointer("U1", 200); }, 1,
        [](const std::string&) {
-         return std::vector<std::string>{"COVAL pointers outside the PATCH area:",
-                                         "(I0PHCV(3) U1): not an entry's offset"};
+         return std::vector<std::string>{
+             "COVAL pointers outside the PATCH area:",
+             "File brxdat, line 40, columns 41-50 (I0PHCV(3) U1): 200, not an entry's offset.",
+             "Entries at 40, 44, ... 84; none: I0PHCV 88, I0PHCL 84."};
+       }},
+      // Named data: a scheme number that no scheme has; a number that does not read, typed R or
+      // I (refused as the file is read) or read as a number by the model that takes it.
+      {"SCHEME 66", [] { return edited(advection_row(8, 11, false), "I11 ", "I66 "); }, 1,
+       [](const std::string& t) {
+         return std::vector<std::string>{
+             "SCHEME INLCS014 is 66, no scheme's number (0 upwind, 1-5 kappa, 6-17 limited).",
+             "File brxdat, line " + std::to_string(line_of(t, "INLCS014")) +
+                 ", columns 27-66 (SCHEME INLCS014): 66, no scheme."};
+       }},
+      {"SCHEME -1", [] { return edited(advection_row(8, 11, false), "I11 ", "I-1 "); }, 1,
+       [](const std::string& t) {
+         return std::vector<std::string>{
+             "SCHEME INLCS014 is -1, no scheme's number (0 upwind, 1-5 kappa, 6-17 limited).",
+             "File brxdat, line " + std::to_string(line_of(t, "INLCS014")) +
+                 ", columns 27-66 (SCHEME INLCS014): -1, no scheme."};
+       }},
+      {"SCHEME typed C, 1l", [] { return edited(advection_row(8, 11, false), "I11 ", "C1l "); }, 1,
+       [](const std::string& t) {
+         return std::vector<std::string>{
+             "Named-data value refused:",
+             "File brxdat, line " + std::to_string(line_of(t, "INLCS014")) +
+                 ", columns 27-66 (SCHEME INLCS014): \"1l\" is no integer."};
+       }},
+      {"FANFNC I1.5", [] { return edited(fan_duct(), "FANFNC         I1 ", "FANFNC         I1.5"); },
+       1,
+       [](const std::string& t) {
+         return std::vector<std::string>{
+             "RDDF10: Named-data value refused",
+             "File brxdat, line " + std::to_string(line_of(t, "FANFNC")) +
+                 ", columns 27-66 (FAN1 FANFNC): \"1.5\" is no integer."};
+       }},
+      // A decimal comma, a letter after the number, no number, no value at all.
+      {"PDROP_COE R1080,0", [] { return edited(fan_duct(), "R1080.0", "R1080,0"); }, 1,
+       [](const std::string& t) {
+         return std::vector<std::string>{
+             "RDDF10: Named-data value refused",
+             "File brxdat, line " + std::to_string(line_of(t, "PDROP_COE")) +
+                 ", columns 27-66 (PDROP_COE PLT*A): \"1080,0\" is no real."};
+       }},
+      {"PDROP_COE R1080.0x", [] { return edited(fan_duct(), "R1080.0 ", "R1080.0x"); }, 1,
+       [](const std::string& t) {
+         return std::vector<std::string>{
+             "File brxdat, line " + std::to_string(line_of(t, "PDROP_COE")) +
+             ", columns 27-66 (PDROP_COE PLT*A): \"1080.0x\" is no real."};
+       }},
+      {"PDROP_COE Rabc", [] { return edited(fan_duct(), "R1080.0", "Rabc   "); }, 1,
+       [](const std::string& t) {
+         return std::vector<std::string>{
+             "File brxdat, line " + std::to_string(line_of(t, "PDROP_COE")) +
+             ", columns 27-66 (PDROP_COE PLT*A): \"abc\" is no real."};
+       }},
+      {"PDROP_COE R", [] { return edited(fan_duct(), "R1080.0", "R      "); }, 1,
+       [](const std::string& t) {
+         return std::vector<std::string>{"File brxdat, line " +
+                                         std::to_string(line_of(t, "PDROP_COE")) +
+                                         ", columns 27-66 (PDROP_COE PLT*A): no value."};
+       }},
+      // A SOURCE statement without its formula, or without the "=" that makes it one.
+      {"SOURCE without text",
+       [&] { return edited(formulas, "C=10*SIN(3.1415927*XG)", "C                     "); }, 1,
+       [&](const std::string& t) {
+         return std::vector<std::string>{
+             "SOURCE H1!HEAT: a statement's text begins with \"=\"",
+             "File brxdat, line " + std::to_string(line_of(t, "H1!HEAT")) +
+                 ", columns 27-66 (SOURCE H1!HEAT): no text.",
+             entry("SOURCE", "H1!HEAT", line_of(t, "H1!HEAT"))};
+       }},
+      {"SOURCE without =",
+       [&] { return edited(formulas, "C=10*SIN(3.1415927*XG)", "C10*SIN(3.1415927*XG) "); }, 1,
+       [&](const std::string& t) {
+         return std::vector<std::string>{
+             "SOURCE H1!HEAT: a statement's text begins with \"=\"",
+             "File brxdat, line " + std::to_string(line_of(t, "H1!HEAT")) +
+                 ", columns 27-66 (SOURCE H1!HEAT): \"10*SIN(3.1415927*XG)\".",
+             entry("SOURCE", "H1!HEAT", line_of(t, "H1!HEAT"))};
        }},
       // X-cyclic offsets (record 35, the file's last line here) that mean nothing.
       {"x-cyclic offset 0", [] { return xcyclic_annulus(0.0f); }, 1,
@@ -274,6 +357,40 @@ TEST(InputSlips, EachStopsOrIsNamedWithItsLine) {
          return std::vector<std::string>{
              "The laminar viscosity ENUL is negative:",
              "File brxdat, line 26, columns 1-13 (RDAT(19) ENUL): -1.000000E+00."};
+       }},
+      // Settings that no run carries out as written: a negative end time, a negative inner
+      // radius of a polar grid, more steps than the time fractions give, no sweeps, no density.
+      {"TLAST -0.02", [] { return with(conduction_transient(false, {0.01, 0.02}), "TLAST", -0.02); },
+       1,
+       [](const std::string&) {
+         return std::vector<std::string>{
+             "The end time TLAST is negative:",
+             "File brxdat, line 25, columns 14-26 (RDAT(14) TLAST): -2.000000E-02."};
+       }},
+      {"RINNER -0.4945", [] { return with(radial_nozzle(10), "RINNER", -0.4945); }, 1,
+       [](const std::string&) {
+         return std::vector<std::string>{
+             "The inner radius RINNER is negative:",
+             "File brxdat, line 25, columns 66-78 (RDAT(18) RINNER): -4.945000E-01."};
+       }},
+      {"LSTEP 3 for 2 time fractions",
+       [] { return with(conduction_transient(false, {0.01, 0.02}), "LSTEP", 3); }, 1,
+       [](const std::string&) {
+         return std::vector<std::string>{
+             "LSTEP goes past the time-fraction table:",
+             "File brxdat, line 6, columns 31-40 (IDAT(25) LSTEP): 3 steps, 2 fractions."};
+       }},
+      {"LSWEEP 0", [] { return with(lid_cavity(4), "LSWEEP", 0); }, 1,
+       [](const std::string&) {
+         return std::vector<std::string>{
+             "LSWEEP gives no sweep:",
+             "File brxdat, line 6, columns 51-60 (IDAT(27) LSWEEP): 0, not at least 1."};
+       }},
+      {"RHO1 0", [] { return with(lid_cavity(4), "RHO1", 0.0); }, 1,
+       [](const std::string&) {
+         return std::vector<std::string>{
+             "The density RHO1 is 0, where a flow or a store of heat needs one:",
+             "File brxdat, line 26, columns 27-39 (RDAT(21) RHO1): 0."};
        }},
       {"NXFR1 7 for 8 fractions",
        [] { return with_field(lid_cavity(8).text(), 8, 51, "         7"); }, 1,
@@ -330,6 +447,30 @@ TEST(InputSlips, DeclaredMaterialsTakeTheirProperties) {
   const CaseResult r = run_case(two_layer_slab(true), kTwoLayerProps);
   EXPECT_NEAR(nett_source(r.print_out, "H1", "HOT"), 100.0 / 0.1491667, 0.01);
   EXPECT_NEAR(nett_source(r.print_out, "H1", "COLD"), -100.0 / 0.1491667, 0.01);
+}
+
+// A HOCS patch's value, TLPX or TLPX1, does not pick the scheme: the scheme named in SCHEME acts
+// as named with either, the kappa scheme QUICK (4) and van Leer's limiter (11) alike. Each field
+// is that of its scheme with the other value, bit for bit, and not upwind's.
+TEST(InputSlips, SchemeActsAsNamedWhicheverHocsValue) {
+  const CaseResult upwind = run_case(advection_row(20, 0, false));
+  for (const int scheme : {4, 11}) {
+    SCOPED_TRACE(scheme);
+    BrxdatFile as_written = advection_row(20, scheme, false);
+    BrxdatFile swapped = as_written;
+    BrxdatRun& run = swapped.run(1);
+    run.remove_covals("HOCS", "H1");
+    run.coval("HOCS", "H1", run.get_real("FIXFLU"), run.get_real(scheme <= 5 ? "TLPX" : "TLPX1"));
+    const CaseResult a = run_case(as_written), b = run_case(swapped);
+    const std::vector<float>&x = a.fields.at("H1"), &y = b.fields.at("H1"), &u = upwind.fields.at("H1");
+    ASSERT_EQ(x.size(), y.size());
+    double apart = 0.0;
+    for (std::size_t k = 0; k < x.size(); ++k) {
+      EXPECT_EQ(x[k], y[k]) << k;
+      apart = std::max(apart, static_cast<double>(std::fabs(x[k] - u[k])));
+    }
+    EXPECT_GT(apart, 1.0E-3) << "the field is upwind's";
+  }
 }
 
 }  // namespace

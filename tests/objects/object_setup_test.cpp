@@ -442,7 +442,7 @@ TEST_F(ObjectSetUp, BadRefinementFactorsStopNamingTheObject) {
   const Case cases[] = {
       {"FINEX", "0", " Refinement factor FINEX = 0 of object ^FINE must be at least 1"},
       {"FINEY", "-2", " Refinement factor FINEY = -2 of object ^FINE must be at least 1"},
-      {"FINEZ", "two", " Patch ^FINE: the value 'two' of ^FINE FINEZ is not a number"}};
+      {"FINEZ", "two", "columns 27-66 (^FINE FINEZ): \"two\" is no integer."}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.item);
     TearDown();
@@ -452,12 +452,13 @@ TEST_F(ObjectSetUp, BadRefinementFactorsStopNamingTheObject) {
     object(run, "^FINE", "CELL", 7, 2);
     run.set_word("CSG", 3, "FGEM");  // the fine-grid embedding, which FINE_GRID_VOL objects use
     run.named_data("IGESTYPE", "^FINE", 'C', "FINE_GRID_VOL");
-    run.named_data("^FINE", c.item, 'I', c.value);
+    // Typed C, a value that is no number passes the reader (which refuses it typed I).
+    run.named_data("^FINE", c.item, 'C', c.value);
     read_run(run);
     write_facetdat(Facetdat().object(7, 6, 7).box({1, 2, 1, 2, 1, 2}).cube(1.0f, 2.0f).text());
     runs_left();
     EXPECT_THROW(INDPAT(), RunStop);
-    EXPECT_TRUE(window_has_line(c.line)) << testing::PrintToString(window_lines());
+    EXPECT_TRUE(window_has(c.line)) << testing::PrintToString(window_lines());
   }
 }
 

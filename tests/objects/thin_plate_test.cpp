@@ -143,27 +143,30 @@ TEST_F(ThinPlate, MaterialFaultsStopTheRun) {
   }
 }
 
-// A plate attribute whose value is not a number stops the run naming the plate, the set and the
-// item: the porosity when the plates are set up, the initial temperature at the first step.
+// A plate attribute whose value is not a number stops the run naming the entry's place, the set
+// and the item: the porosity when the plates are set up, the initial temperature at the first
+// step. (Typed C, the entries pass the reader, which refuses such a value typed R.)
 TEST_F(ThinPlate, MalformedAttributesStopNamingThePlate) {
   {
     BrxdatRun r = run();
-    r.named_data("POROSITY", "PLT*A", 'R', "open");
+    r.named_data("POROSITY", "PLT*A", 'C', "open");
     read_run(r);
     runs_left();
     EXPECT_THROW(INDPAT(), RunStop);
-    EXPECT_TRUE(window_has_line(" Patch PLT*A: the value 'open' of POROSITY PLT*A is not a number"));
+    EXPECT_TRUE(window_has(", columns 27-66 (POROSITY PLT*A): \"open\" is no real."))
+        << testing::PrintToString(window_lines());
   }
   TearDown();
   SetUp();
   BrxdatRun r = run();
   r.set("STEADY", false);
   r.coval("PLT*A", "PRPS", 50.0f, 0.01f);
-  r.named_data("PLT*A", "INITIAL_TEMP", 'R', "warm");
+  r.named_data("PLT*A", "INITIAL_TEMP", 'C', "warm");
   lay_out(r, 0.01f);
   runs_left();
   EXPECT_THROW(PLTTIN(FSTEP), RunStop);
-  EXPECT_TRUE(window_has_line(" Patch PLT*A: the value 'warm' of PLT*A INITIAL_TEMP is not a number"));
+  EXPECT_TRUE(window_has(", columns 27-66 (PLT*A INITIAL_TEMP): \"warm\" is no real."))
+      << testing::PrintToString(window_lines());
 }
 
 // PLTTIN: at the first step both temperature stores of the plate take its INITIAL_TEMP (or the

@@ -164,6 +164,36 @@ TEST(FormulaGuide, ExampleMatchesTheExactAndTheFiniteVolumeSolutions) {
   EXPECT_NEAR(deviation[1], 7.4e-3, 0.05e-3);
 }
 
+// The guide's time-dependent wall: the slab of 1 m on 20 cells (k 1, rho cp 1) from 0, its east
+// wall at 0, the guide's statement at the WEST patch HOT, steps ending at 0.01, 0.02 and 0.04 s.
+// !FIXV holds the first cell's centre (not the face) at 100 TIM, TIM the end of the step: 4.0
+// after the last step, where the step's start would give 2.0. The cells beyond it are warmed
+// from it, below it and falling towards the cold wall.
+TEST(FormulaGuide, TimeDependentWallHoldsItsCellAtTheStepsEnd) {
+  const std::vector<std::string> statement = block("time-dependent wall");
+  ASSERT_EQ(statement.size(), 1u);
+  constexpr int n = 20;
+  BrxdatFile file;
+  BrxdatRun& run = steady_run(file, "Slab heated by a formula wall", n, 1, 1);
+  run.set("XULAST", 1.0).set("YVLAST", 1.0).set("ZWLAST", 1.0);
+  run.set("RHO1", 1.0).set("ENUL", 1.0).set("CP1", 1.0);
+  run.set("IOPTN", 7).time_step_ends({0.01, 0.02, 0.04});
+  run.set("LSWEEP", 200);
+  temperature(run, 1.0, 770);  // diffusion, the built-in source and the time term
+  run.patch("HOT", "WEST", {.itl = 3});
+  run.patch("COLD", "EWALL", {.ixf = n, .ixl = n, .itl = 3});
+  run.coval("HOT", "H1", 0.0f, 0.0f);
+  run.coval("COLD", "H1", 1.0f, 0.0f);
+  run.named_data_line(statement[0]);
+  const CaseResult r = run_case(file, 30);
+  ASSERT_EQ(r.exit_status, 0) << r.print_out;
+  const std::vector<float>& t = r.fields.at("H1");
+  ASSERT_EQ(t.size(), static_cast<std::size_t>(n));
+  EXPECT_NEAR(t[0], 4.0, 1.0e-5);
+  EXPECT_GT(t[1], 0.0f);
+  for (std::size_t i = 1; i < t.size(); ++i) EXPECT_LT(t[i], t[i - 1]) << "cell " << i + 1;
+}
+
 // The printed nett sources of U1 at BODY, one a time step.
 std::vector<double> body_forces(const std::string& printed, const char* variable) {
   std::vector<double> forces;

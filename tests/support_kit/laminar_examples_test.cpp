@@ -188,6 +188,68 @@ uint64_t fnv1a(std::string_view bytes) {
 
 // The printed output without the lines that carry the date, the time of day or a measured time,
 // and the line of the work array's length, which is the build's setting, not the run's.
+// A figure as printed: its value, its significant digits and the unit of its last digit.
+struct Figure {
+  double value = 0.0;
+  int digits = 0;
+  double last_digit = 1.0;
+};
+
+Figure figure_of(const std::string& text) {
+  Figure f;
+  f.value = std::atof(text.c_str());
+  const std::size_t e = text.find_first_of("eE");
+  const std::string mantissa = text.substr(0, e);
+  const std::size_t point = mantissa.find('.');
+  const int decimals = point == std::string::npos ? 0 : static_cast<int>(mantissa.size() - point - 1);
+  const int exponent = e == std::string::npos ? 0 : std::atoi(text.c_str() + e + 1);
+  f.last_digit = std::pow(10.0, exponent - decimals);
+  std::string digits;
+  for (char c : mantissa)
+    if (c >= '0' && c <= '9') digits += c;
+  f.digits = static_cast<int>(digits.size() - std::min(digits.size(), digits.find_first_not_of('0')));
+  return f;
+}
+
+const std::regex kNumber(R"([-+]?\d+(?:\.\d+)?(?:[eE][-+]?\d+)?)");
+
+std::vector<std::string> numbers_in(const std::string& text) {
+  std::vector<std::string> found;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), kNumber); it != std::sregex_iterator(); ++it)
+    found.push_back(it->str());
+  return found;
+}
+
+// The figures a summary measured (each line's text before its reference, its "Run n ...:" label
+// left out) that its README does not state: a README figure states one when the two agree to
+// the coarser one's last digit and it has as many significant digits (up to 3). The README's
+// thousands may be set apart by a blank ("37 591").
+std::vector<std::string> figures_the_readme_lacks(const std::string& said, const std::string& readme) {
+  const std::string joined = std::regex_replace(readme, std::regex(R"((\d) (\d{3})\b)"), "$1$2");
+  std::vector<Figure> stated;
+  for (const std::string& n : numbers_in(joined)) stated.push_back(figure_of(n));
+  std::vector<std::string> lacking;
+  std::istringstream lines(said);
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch cut;
+    std::string measured = std::regex_search(line, cut, std::regex("reference|expected"))
+                               ? line.substr(0, static_cast<std::size_t>(cut.position(0)))
+                               : line;
+    measured = std::regex_replace(measured, std::regex(R"(^Run \d+[^:]*:)"), "");
+    for (const std::string& n : numbers_in(measured)) {
+      const Figure m = figure_of(n);
+      if (m.digits < 2) continue;
+      const bool found = std::any_of(stated.begin(), stated.end(), [&](const Figure& r) {
+        if (r.digits < std::min(3, m.digits)) return false;
+        const double unit = std::max(r.last_digit, m.last_digit);
+        return std::fabs(r.value) >= unit && std::fabs(m.value - r.value) <= 0.5 * unit * (1.0 + 1.0E-9);
+      });
+      if (!found) lacking.push_back(n);
+    }
+  }
+  return lacking;
+}
+
 std::string without_clock_lines(const std::string& printed) {
   static const std::regex clock(
       R"(\d\d:\d\d:\d\d|CLOCK TIME|Clock time|TIME/\(|F-array locations available)");
@@ -343,6 +405,12 @@ TEST_P(EveryExample, ConvergesAsItStands) {
     EXPECT_TRUE(std::regex_search(said.out, std::regex(R"(\d\.\d)")) &&
                 std::regex_search(said.out, std::regex("reference|expected")))
         << name << " summary prints no figure against a reference:\n" << said.out;
+    // What the summary measures, the README states.
+    const std::string readme =
+        read_text_file(std::string(BRAXO_SOURCE_TREE) + "/examples/" + name + "/README.md");
+    for (const std::string& lacking : figures_the_readme_lacks(said.out, readme))
+      ADD_FAILURE() << name << ": the summary's " << lacking << " is no figure of its README:\n"
+                    << said.out;
   }
   for (int r = 1; r <= file.run_count(); ++r) {
     char key[40];

@@ -258,5 +258,88 @@ TEST(MakeRun, RunCaseRefusesABusyFolderAndPassesSigtermOn) {
   EXPECT_EQ(kill(static_cast<pid_t>(solver), 0), -1) << "the solver runs on after run-case ended";
 }
 
+// Ctrl-C in the terminal reaches run-case as SIGINT: it passes SIGINT on, the solver ends its run
+// as interrupted by it, and run-case says the run was interrupted, not that it stopped with an
+// error.
+TEST(MakeRun, RunCasePassesCtrlCOnAsItCame) {
+  const ScratchTree tree("endless_cavity", fixed_sweeps_cavity(24, 1000000));
+  RunOptions options;
+  options.time_limit_seconds = 60;
+  bool sent = false;
+  options.while_running = [&](pid_t pid, double, const SolverRun& so_far) {
+    if (sent || so_far.out.find("BRXDAT has been read") == std::string::npos) return;
+    sent = true;
+    kill(pid, SIGINT);
+  };
+  const SolverRun run = tree.run_case("endless_cavity", options);
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(run.exit_status, 3) << run.out << run.err;
+  // At a sweep, or before the first one where the signal comes that early.
+  EXPECT_NE(run.out.find("Run interrupted by SIGINT "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("The run was interrupted (SIGINT to run-case) and ended in order (exit "
+                         "status 3)."),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(run.out.find("stopped with an error"), std::string::npos) << run.out;
+}
+
+// The summary that run-case copies into the run folder finds the source tree's tools there and
+// says what run-case said; without the tools it says so, prints no figure and fails.
+TEST(MakeRun, SummaryRunsFromTheRunFolder) {
+  std::string scratch = (std::filesystem::temp_directory_path() / "braxo-summary-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(scratch.data()), nullptr);
+  const SolverRun run = run_program(
+      "/bin/bash",
+      {std::string(BRAXO_SOURCE_TREE) + "/tools/run-case", "formula_conduction", BRAXO_BUILD_TREE,
+       scratch},
+      ".", 60);
+  ASSERT_EQ(run.exit_status, 0) << run.out << run.err;
+  const std::string folder = scratch + "/formula_conduction";
+  const SolverRun here = run_program("/bin/sh", {"./summary"}, folder, 30);
+  EXPECT_EQ(here.exit_status, 0) << here.out << here.err;
+  EXPECT_EQ(here.err, "");
+  ASSERT_FALSE(here.out.empty());
+  EXPECT_NE(run.out.find(here.out), std::string::npos) << here.out << "\nrun-case said\n" << run.out;
+  EXPECT_EQ(here.out.find("nan"), std::string::npos) << here.out;
+
+  std::filesystem::remove(folder + "/.braxo-tools");
+  const SolverRun lost = run_program("/bin/sh", {"./summary"}, folder, 30);
+  EXPECT_NE(lost.exit_status, 0) << lost.out;
+  EXPECT_EQ(lost.out, "");
+  EXPECT_NE(lost.err.find("tools/field-values not found"), std::string::npos) << lost.err;
+  std::filesystem::remove_all(scratch);
+}
+
+// The moving box's summary gives the force of the last time step, never an earlier step's: a
+// printed output whose last force is step 1's (its patch BODY switched off after step 1) has no
+// figure, and the summary fails saying whose force it found.
+TEST(MakeRun, MovingBoxSummaryTakesOnlyTheLastStepsForce) {
+  const auto step = [](int n, const char* force) {
+    std::string text = " Flow Field at ITHYD=   1, IZ=   1, ISWEEP=   298, ISTEP=    " +
+                       std::to_string(n) + "\n";
+    if (force != nullptr)
+      text += std::string(" Nett source of U1   at patch named: BODY     =") + force + "\n";
+    return text;
+  };
+  const std::string summary = std::string(BRAXO_SOURCE_TREE) + "/examples/moving_box/summary";
+  struct Case {
+    std::string result;
+    int exit_status;
+    const char* said;
+  } cases[] = {
+      {step(1, "-1.658131E+01") + step(2, "-4.546000E+00"), 0,
+       "Force on the fluid at the last step -4.546 N/m; reference -4.415 N/m"},
+      {step(1, "-1.658131E+01") + step(2, nullptr), 1,
+       "No force of the box printed at the last step 2: the last is step 1"},
+  };
+  for (const Case& c : cases) {
+    CaseDirectory dir;
+    dir.write_file("result", c.result);
+    const SolverRun said = run_program("/bin/sh", {summary}, dir.path(), 30);
+    EXPECT_EQ(said.exit_status, c.exit_status) << said.out << said.err;
+    EXPECT_NE(said.out.find(c.said), std::string::npos) << said.out;
+  }
+}
+
 }  // namespace
 }  // namespace braxo::testing_support

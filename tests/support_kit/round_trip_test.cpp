@@ -185,7 +185,7 @@ TEST_F(RunDataRoundTrip, EveryBlockOfSeveralRunsReadsBackAsWritten) {
   rich.set_word("RG", 1, 3.14159265).set_word("RG", 7, -2.0e-5);
   rich.named_data("COMBUST", "FUEL", 'C', "CH4").named_data("COMBUST", "RATIO", 'R', "17.2");
   // A raw entry whose value fills its 40 columns to the last (column 66).
-  rich.named_data_line(std::string("MYSET     MYITEM         I42") + std::string(24, ' ') +
+  rich.named_data_line(std::string("MYSET     MYITEM         C42") + std::string(24, ' ') +
                        "TAIL TEXT 1234");
   rich.patch("INLET", "WEST", {.iyl = 2, .izl = 4});
   rich.patch("OUTLET", "EAST", {.ixf = 3, .ixl = 3, .iyl = 2, .izl = 4, .itl = 3});

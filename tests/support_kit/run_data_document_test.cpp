@@ -17,6 +17,7 @@
 #include "rundata/input/run_data_reader.hpp"
 #include "support/brxdat_writer.hpp"
 #include "support/case_directory.hpp"
+#include "support/case_result.hpp"
 #include "support/field_dump.hpp"
 #include "support/laminar_cases.hpp"
 #include "support/run_solver.hpp"
@@ -281,6 +282,41 @@ TEST(RunDataDocument, WorkedContinuationEndsWhereTheUninterruptedRunEnds) {
         "File brxdat, line " + std::to_string(second + 1) +
             ", columns 14-26 (TFRAC(8)): not above TFRAC(7)."})
     EXPECT_NE(stop.out.find(shown), std::string::npos) << shown << "\n" << stop.out;
+}
+
+// The fixed heat flux of Walls: a slab of 0.2 m on 20 cells (k 1, cp 1), its east wall at 300,
+// the west face given COVAL(H1, FIXFLU, 500), settles as with a west wall at 400: the linear
+// profile 300 + 500 (0.2 - x), 397.5 in the first cell and 302.5 in the last, the flux leaving
+// through the east wall.
+TEST(RunDataDocument, FixedHeatFluxWallSettlesAsTheWallAtItsTemperature) {
+  const std::string doc = read_text_file(kTree + "/docs/run-data.md");
+  for (const char* stated : {"COVAL(H1, `FIXFLU`, 500) on a `WEST` patch", "397.5 in the first cell",
+                             "302.5 in the last", "500 W/m2 through the east wall"})
+    EXPECT_NE(doc.find(stated), std::string::npos) << stated;
+  constexpr int n = 20;
+  const auto slab = [](bool flux) {
+    BrxdatFile file;
+    BrxdatRun& run = steady_run(file, flux ? "Slab with a heat flux" : "Slab between walls", n, 1, 1);
+    run.set("XULAST", 0.2).set("YVLAST", 1.0).set("ZWLAST", 1.0);
+    run.set("RHO1", 1.0).set("ENUL", 1.0).set("CP1", 1.0).set("LSWEEP", 100);
+    temperature(run, 1.0, 110);
+    run.patch("HOT", flux ? "WEST" : "WWALL", {});
+    run.patch("COLD", "EWALL", {.ixf = n, .ixl = n});
+    run.coval("HOT", "H1", flux ? run.get_real("FIXFLU") : 1.0f, flux ? 500.0f : 400.0f);
+    run.coval("COLD", "H1", 1.0f, 300.0f);
+    return run_case(file, 30);
+  };
+  const CaseResult flux = slab(true), wall = slab(false);
+  ASSERT_EQ(flux.exit_status, 0) << flux.print_out;
+  const std::vector<float>& t = flux.fields.at("H1");
+  ASSERT_EQ(t.size(), static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    const double x = (i + 0.5) * 0.01;
+    EXPECT_NEAR(t[i], 300.0 + 500.0 * (0.2 - x), 2.0e-3) << "cell " << i + 1;
+    EXPECT_NEAR(t[i], wall.fields.at("H1")[i], 2.0e-3) << "cell " << i + 1;
+  }
+  EXPECT_NEAR(nett_source(flux.print_out, "H1", "HOT"), 500.0, 0.01);
+  EXPECT_NEAR(nett_source(flux.print_out, "H1", "COLD"), -500.0, 0.01);
 }
 
 // The worked restart: the cavity stopped at sweep 300, then restarted from its field file by the

@@ -51,10 +51,11 @@ bool limited_scheme(int32_t n) { return n > HOCS_LAST_KAPPA_SCHEME && n <= HOCS_
   immediate_stop();
 }
 
-// The correction rate of one face: the higher-order flux minus the upwind flux.
-float face_correction(int32_t isc, float flx, float half, float gf, float gu) {
+// The correction rate of one face: the higher-order flux minus the upwind flux. The scheme's
+// own family decides the form, whichever of the two special values the patch's value is.
+float face_correction(int32_t /*isc*/, float flx, float half, float gf, float gu) {
   const int32_t v = INDVAR;
-  if (isc == source_value_section(1)) return flx * half * (S.HOWDN[v] * gf + S.HOWUP[v] * gu);
+  if (kappa_scheme(S.NSCHEM[v])) return flx * half * (S.HOWDN[v] * gf + S.HOWUP[v] * gu);
   return GXHOLM(gf, gu, S.NSCHEM[v]) * flx * gu * half;
 }
 
@@ -307,6 +308,19 @@ void relax_correction(int32_t ixf, int32_t ixl, int32_t iyf, int32_t iyl) {
   }
 }
 
+// A number that no scheme has would leave the variable upwinded without a word.
+[[gnu::cold, noreturn]] void no_such_scheme(const char* item, int32_t n) {
+  line_to_print_and_screen(" SCHEME " + std::string(item) + " is " + std::to_string(n) +
+                           ", no scheme's number (0 upwind, 1-" +
+                           std::to_string(HOCS_LAST_KAPPA_SCHEME) + " kappa, " +
+                           std::to_string(HOCS_LAST_KAPPA_SCHEME + 1) + "-" +
+                           std::to_string(HOCS_LAST_SCHEME) + " limited).");
+  const std::string place =
+      named_data_value_place(named_data_entry("SCHEME", item), std::to_string(n) + ", no scheme");
+  if (!place.empty()) line_to_print_and_screen(place);
+  error_stop(1);
+}
+
 void set_up() {
   if (!NULLPR) print_record("  NO   VARIABLE    SCHEME");
   for (int32_t i = 1; i <= NPHI && i <= MAX_NPHI; ++i) {
@@ -317,6 +331,7 @@ void set_up() {
     std::snprintf(item, sizeof item, "INLCS%03d", i);
     SPDGTI("SCHEME", item, S.NSCHEM[i]);
     const int32_t n = S.NSCHEM[i];
+    if (n < 0 || n > HOCS_LAST_SCHEME) no_such_scheme(item, n);
     if (n == 0) continue;
     if (!NULLPR) print_formatted("(1X,I3,5X,A4,7X,I2)", {i, NAME[i].view(), n});
     if ((n == 12 || n == 10 || n < 6) && !NULLPR) {
@@ -430,7 +445,7 @@ void patch_call() {
   if (ISC != SOURCE_VALUE && ISC != source_value_section(1)) return;
   const int32_t isch = S.NSCHEM[INDVAR >= 1 && INDVAR <= MAX_NPHI ? INDVAR : 0];
   FN1(VAL, 0.0f);
-  if (!(ISC == source_value_section(1) ? kappa_scheme(isch) : limited_scheme(isch))) return;
+  if (!kappa_scheme(isch) && !limited_scheme(isch)) return;
   gather_stores();
   if (!body_fitted_items_present()) return;
 

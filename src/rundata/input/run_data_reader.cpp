@@ -377,6 +377,27 @@ void report_named_data_overflow(int32_t count) {
   hold_stop_message();
 }
 
+// An entry typed R or I whose value does not read would be taken as missing, and its setting
+// dropped without a word: the first one stops the run (the records that follow are still read,
+// so that a multi-run keeps its place).
+void refuse_unreadable_numbers(int32_t count) {
+  for (int32_t n = 1; n <= count; ++n) {
+    const char type = SPEDAT[n].view()[spedat_columns::TYPE_POSITION];
+    const std::string_view value = trim_right(named_data_value(n));
+    float r = 0.0f;
+    int32_t i = 0;
+    if (type == 'R' && read_named_value(value, r)) continue;
+    if (type == 'I' && read_named_value(value, i)) continue;
+    if (type != 'R' && type != 'I') continue;
+    const std::string what = value.empty() ? std::string("no value")
+                                           : "\"" + std::string(value) + "\" is no " +
+                                                 (type == 'I' ? "integer" : "real");
+    report_failure("RDDF10: Named-data value refused", "RDDF10: Named-data value refused",
+                   named_data_value_place(n, what));
+    return;
+  }
+}
+
 bool read_named_data() {
   named_data_source = {};
   forget_named_data_reads();
@@ -409,6 +430,7 @@ bool read_named_data() {
     }
     SPEDAT[n] = spedat_line;
   }
+  refuse_unreadable_numbers(count);
   return true;
 }
 

@@ -53,14 +53,23 @@ int32_t variable_count() { return std::clamp(NPHI, 0, MAX_NPHI); }
   WRTX40("COVAL pointers outside the PATCH area:");
   list_line_to_print_unit({"Variable ", v, NAME[v].view(), " I0PHCV=", I0PHCV[v] - I0PAT,
                            " I0PHCL=", I0PHCL[v] - I0PAT, " NPATCV=", NPATCV});
-  // The file's pointers count from the area's start: the entries stand at 10 NUMPAT, + 4, ...
+  // The file's pointers count from the area's start: the entries stand at 10 NUMPAT, + 4, ...,
+  // and a variable without entries points at the area's end (its last one entry before).
   const int64_t first = PATREC_WORDS * int64_t{NUMPAT};
-  const std::string place = variable_setting_place(
-      pointer, v,
-      "not an entry's offset (" + std::to_string(first) + ", " +
-          std::to_string(first + COVENT_WORDS) + ", ... " +
-          std::to_string(int64_t{NPATCV} - COVENT_WORDS) + ")");
+  const int64_t value = (pointer == "I0PHCV" ? I0PHCV[v] : I0PHCL[v]) - int64_t{I0PAT};
+  const std::string place =
+      variable_setting_place(pointer, v, std::to_string(value) + ", not an entry's offset");
   if (!place.empty()) WRTX80(place);
+  const int64_t end = NPATCV;
+  const int64_t last = end - COVENT_WORDS;
+  std::string entries = "No entries";
+  if (last >= first) {
+    entries = "Entries at " + std::to_string(first);
+    if (last > first + COVENT_WORDS) entries += ", " + std::to_string(first + COVENT_WORDS) + ", ...";
+    if (last > first) entries += (last > first + COVENT_WORDS ? " " : ", ") + std::to_string(last);
+  }
+  WRTX80(" " + entries + "; none: I0PHCV " + std::to_string(end) + ", I0PHCL " +
+         std::to_string(last) + ".");
   error_stop(1);
 }
 

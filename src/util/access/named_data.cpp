@@ -8,6 +8,8 @@
 #include "platform/recio/recio.hpp"
 #include "rundata/file_references.hpp"
 #include "util/messages/messages.hpp"
+#include "util/messages/read_failures.hpp"
+#include "util/messages/stop.hpp"
 #include "util/misc/system_routines.hpp"
 #include "util/misc/text_words.hpp"
 
@@ -53,6 +55,17 @@ bool read_value(std::string_view value, T& result) {
              recio::IO_OK;
 }
 
+// A number of the file's entry n that does not read: its place, then the stop.
+[[gnu::cold, noreturn]] void unreadable_number(int32_t n, int32_t mode) {
+  const std::string_view value = trim_right(named_data_value(n));
+  const std::string what = value.empty() ? std::string("no value")
+                                         : "\"" + std::string(value) + "\" is no " +
+                                               (mode == 2 ? "integer" : "real");
+  line_to_print_and_screen(" Named-data value refused:");
+  line_to_print_and_screen(named_data_value_place(n, what));
+  error_stop(1);
+}
+
 }  // namespace
 
 bool read_named_value(std::string_view value, float& result) { return read_value(value, result); }
@@ -68,12 +81,19 @@ void SPDGET(std::string_view set, std::string_view item, int32_t mode, float& r,
   }
   const std::string_view value = named_data_value(n);
   // The type letter is not consulted: any entry reads in any mode.
+  const bool from_file = !named_data_entry_place(n).empty();
   switch (mode) {
     case 1:
-      if (!read_named_value(value, r)) ierr = 1;
+      if (!read_named_value(value, r)) {
+        if (from_file) unreadable_number(n, mode);
+        ierr = 1;
+      }
       break;
     case 2:
-      if (!read_named_value(value, i)) ierr = 1;
+      if (!read_named_value(value, i)) {
+        if (from_file) unreadable_number(n, mode);
+        ierr = 1;
+      }
       break;
     case 3:
       l = value[0] == 'T';
@@ -167,6 +187,20 @@ std::string named_data_entry_place(int32_t n) {
   if (n < 1 || n > s.count || s.first_line <= 0) return {};
   return std::filesystem::path(s.file).filename().string() + " line " +
          std::to_string(s.first_line + n - 1);
+}
+
+std::string named_data_value_place(int32_t n, std::string_view what) {
+  const NamedDataSource& s = named_data_source;
+  if (n < 1 || n > s.count || s.first_line <= 0) return {};
+  const std::string_view entry = SPEDAT[n].view();
+  const std::string name = std::string(trim_right(entry.substr(0, SET_LENGTH))) + " " +
+                           std::string(trim_right(entry.substr(SET_LENGTH, ITEM_LENGTH)));
+  return field_place(s.file, s.first_line + n - 1, static_cast<int>(VALUE_START) + 1,
+                     static_cast<int>(VALUE_START + VALUE_LENGTH), name, what);
+}
+
+int32_t named_data_entry(std::string_view set, std::string_view item) {
+  return find_entry(set, item);
 }
 
 void note_named_data_read(int32_t n) {

@@ -66,6 +66,12 @@ struct NamedDataSource {
 inline NamedDataSource named_data_source;
 // "brxdat line 57" for entry n (the file's last component), empty for an entry not read from it.
 std::string named_data_entry_place(int32_t n);
+// The line that places entry n's value field (columns 27-66) with `what` said of it:
+//   " File brxdat, line 60, columns 27-66 (STRAIN EXCOLI): "1,0E-5" is no real."
+// Empty for an entry not read from the file.
+std::string named_data_value_place(int32_t n, std::string_view what);
+// The first entry of (set, item), marked as read; 0 when there is none.
+int32_t named_data_entry(std::string_view set, std::string_view item);
 
 // Which entries the run has read: a look-up that finds an entry marks it, and a routine that
 // walks the table itself marks the entries it takes (note_named_data_read). The run-data reader
@@ -82,8 +88,10 @@ void report_unread_named_data();
 
 // Finds the first entry of (set, item) and converts its value by mode: 1 into r, 2 into i,
 // 3 into l (true when the value text starts with "T"), any other mode into the text c (cut or
-// padded with blanks to c's length). ierr = 0 when done; 1 when the entry is missing or its
-// number does not read, and then no output is changed.
+// padded with blanks to c's length). ierr = 0 when done; 1 when the entry is missing or (for an
+// entry that SPDPUT added) its number does not read, and then no output is changed. An entry of
+// the run-data file whose number does not read stops the run naming its line and columns: read
+// as "missing", the setting would be dropped without a word.
 void SPDGET(std::string_view set, std::string_view item, int32_t mode, float& r, int32_t& i,
             bool& l, std::span<char> c, int32_t& ierr);
 inline void SPDGET(std::string_view set, std::string_view item, int32_t mode, float& r,

@@ -105,7 +105,7 @@ void MONFRM(int32_t KSAMP, bool SWEEP, bool ZPLANES, bool TIME) {
   label_box(0.19f, 0.01f, 0.08f, 0.07f, counters.substr(0, 13));
   label_box(0.27f, 0.01f, 0.07f, 0.07f, counters.substr(14));
   std::string time = "TIME|OFF";
-  if (TIME) time = "TIME|Working";
+  if (TIME) time = monitor.ended ? "TIME|Ended" : "TIME|Working";
   label_box(0.36f, 0.01f, 0.12f, 0.07f, time);
 }
 

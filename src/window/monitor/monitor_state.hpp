@@ -34,6 +34,8 @@ struct MonitorState {
   bool figures = false;
   bool pause = false;
   bool spinner = false;
+  // The run has ended: the picture's status line says so instead of "Working".
+  bool ended = false;
   // Whole-domain mode: the left curves show maxima, the right ones minima.
   bool MONDOM = false;
   int32_t poll_counter = 0;

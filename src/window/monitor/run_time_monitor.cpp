@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "assembly/sweep_verdicts.hpp"
 #include "control/env/settings_files.hpp"
 #include "models/multi_fluid/multi_fluid_words.hpp"
 #include "control/env/settings_ini.hpp"
@@ -82,6 +83,7 @@ void set_up() {
   m.figures = false;
   m.pause = false;
   m.spinner = NFTOT >= 100000;
+  m.ended = false;
   read_switch("Sweep", m.sweep);
   read_switch("Zplanes", m.zplanes);
   read_switch("Time", m.time);
@@ -235,10 +237,30 @@ void save_picture() {
                              "the monitor's picture is not saved");
 }
 
+// The run's last picture: its curves end on the ratios the run ends by, those of its last
+// residual table (the sweep in which the test held, not the residuals its last solution left),
+// and span the frame over the sweeps the run took, not those LSWEEP allowed.
+void end_on_the_last_table() {
+  if (!m.MONDOM && !PARAB) {
+    int32_t k = 0;
+    for (int32_t s = 1; s <= NSTO && k < m.NTAB; ++s) {
+      const int32_t v = NSTVAR(s);
+      if (!table_variable(v)) continue;
+      ++k;
+      const VariableVerdict* verdict = ending_verdict(v);
+      if (verdict != nullptr && ISOLF(v) != 0)
+        MONRES[monitor_word(m.current_point, k)] = verdict->ratio;
+    }
+  }
+  m.total_points = std::max(m.current_point, 1);
+}
+
 void end_of_run() {
+  m.ended = true;
   if (MFMON) {
     MONNSP();
   } else {
+    end_on_the_last_table();
     MONFRM(m.KSAMP, m.sweep, m.zplanes, m.time);
     m.figures = true;
     m.redraw = true;

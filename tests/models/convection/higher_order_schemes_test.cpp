@@ -215,16 +215,30 @@ TEST_F(HigherOrder, FacesThatKeepUpwind) {
   patch_call(12);
   for (int k = 1; k <= nxny; ++k) EXPECT_EQ(F[KD10 + k], 0.0f);
 
-  // A family that does not match the section, or no scheme: VAL cleared, nothing added.
+  // No scheme: VAL cleared, nothing added.
   for (int iz = 1; iz <= nz; ++iz)
     for (int ix = 1; ix <= nx; ++ix)
       for (int iy = 1; iy <= ny; ++iy)
         phi(kH1, ix, iy, iz) = static_cast<float>(ix * ix) * (1.0f + 0.1f * iy) + 0.5f * iz * iz;
-  for (auto [n, section] : {std::pair{13, 13}, std::pair{4, 12}, std::pair{0, 12}, std::pair{18, 12}}) {
+  for (int n : {0, 18}) {
     for (int k = 1; k <= nxny; ++k) F[KD10 + k] = 9.0f;
     scheme(kH1, n, 0.5f);
-    patch_call(section);
-    for (int k = 1; k <= nxny; ++k) EXPECT_EQ(F[KD10 + k], 0.0f) << n << " " << section;
+    patch_call(12);
+    for (int k = 1; k <= nxny; ++k) EXPECT_EQ(F[KD10 + k], 0.0f) << n;
+  }
+  // A scheme acts as named whichever special value the patch's value is (section 12 for TLPX,
+  // 13 for TLPX1): the other section gives the same correction, and not none.
+  for (int n : {13, 4}) {
+    scheme(kH1, n, 0.5f);
+    patch_call(12);
+    const std::vector<float> as_tlpx(F + KD10 + 1, F + KD10 + nxny + 1);
+    patch_call(13);
+    bool some = false;
+    for (int k = 1; k <= nxny; ++k) {
+      EXPECT_EQ(F[KD10 + k], as_tlpx[static_cast<std::size_t>(k - 1)]) << n << " " << k;
+      some = some || F[KD10 + k] != 0.0f;
+    }
+    EXPECT_TRUE(some) << n;
   }
 
   // A patch three cells wide in x has no x-face with its whole stencil inside it.

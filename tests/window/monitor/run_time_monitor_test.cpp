@@ -2,9 +2,11 @@
 // Abort, the end of the run.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
+#include "assembly/sweep_verdicts.hpp"
 #include "control/main_loop_words.hpp"
 #include "control/print_control.hpp"
 #include "window/console/text_window.hpp"
@@ -102,6 +104,29 @@ TEST_F(MonitorTest, LastSweepEndsTheCurvesWithTheRunsLastRatios) {
   }
   ISWSTP = 0;
   SELREF = false;
+}
+
+// The run's end draws its last picture: the curves end on the ratios of the last residual table,
+// those the sweep test judged (here 0.6 and 0.7, not the ratio entries the last solution left),
+// they span the frame over the sweeps taken (point 6 of 6, not of LSWEEP's 432 points), and the
+// status line no longer says the run is working.
+TEST_F(MonitorTest, EndOfRunEndsTheCurvesOnTheLastTableAcrossTheFrame) {
+  LSWEEP = 3000;
+  start();
+  clear_sweep_verdicts();
+  sweeps(1, 12, [](int32_t s) { ISWSTP = s; });
+  judge_residual(1, 0.6f, std::nanf(""));
+  judge_residual(3, 0.7f, std::nanf(""));
+  keep_passing_verdicts();
+  ASSERT_EQ(monitor.current_point, 6);
+  EXPECT_EQ(MONRES[monitor_word(6, 1)], residual(1, 10));  // sweep 10's sample
+  EXPECT_FALSE(monitor.ended);
+  finish();
+  EXPECT_EQ(MONRES[monitor_word(6, 1)], 0.6f);
+  EXPECT_EQ(MONRES[monitor_word(6, 2)], 0.7f);
+  EXPECT_EQ(monitor.total_points, 6);
+  EXPECT_TRUE(monitor.ended);
+  ISWSTP = 0;
 }
 
 TEST_F(MonitorTest, WithoutAPollIntervalNoKeyInterrupts) {
