@@ -1,0 +1,93 @@
+// Parabolic marches (PARAB) run to their end: the plane channel marched step by step along z to
+// its developed flow, with its walls over every step; settings that cannot be marched stop at
+// the start, naming the setting and its line.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "support/brxdat_writer.hpp"
+#include "support/case_directory.hpp"
+#include "support/field_dump.hpp"
+#include "support/laminar_cases.hpp"
+#include "support/run_solver.hpp"
+
+namespace braxo::testing_support {
+namespace {
+
+struct MarchEnd {
+  std::vector<float> w1, v1;
+  float p1 = 0.0f;  // the step's mean pressure
+};
+
+// The last step of a march (the field file holds that slab).
+MarchEnd march(const BrxdatFile& file) {
+  CaseDirectory dir;
+  dir.write_brxdat(file);
+  const SolverRun run = run_solver(dir, 60);
+  EXPECT_EQ(run.exit_status, 0) << run.err << dir.read_file("result");
+  const DumpedFields d = read_dumped_fields(dir);
+  MarchEnd e{d.fields.at("W1"), d.fields.at("V1")};
+  const std::vector<float>& p = d.fields.at("P1");
+  e.p1 = std::accumulate(p.begin(), p.end(), 0.0f) / static_cast<float>(p.size());
+  return e;
+}
+
+// The developed plane channel on 20 cells across, solved elliptically by the same finite-volume
+// equations (examples/plane_channel): u_max/u_mean 1.49245, dp/dx -0.011942 Pa/m. Marched 2 m
+// (200 steps of 0.01 m, development takes about 0.5 m) it reaches both, whether each step is
+// iterated 10 or 50 times; dp/dz from the mean pressures of the steps at 1.9 and 2 m.
+TEST(ParabolicMarch, ChannelReachesTheDevelopedFlowOfTheEllipticRun) {
+  for (const int lithyd : {10, 50}) {
+    const MarchEnd near = march(parabolic_channel(190, lithyd));
+    const MarchEnd end = march(parabolic_channel(200, lithyd));
+    ASSERT_EQ(end.w1.size(), 20u);
+    const float mean = std::accumulate(end.w1.begin(), end.w1.end(), 0.0f) / 20.0f;
+    const float umax = *std::max_element(end.w1.begin(), end.w1.end());
+    EXPECT_NEAR(mean, 0.1f, 1.0e-5f) << "LITHYD " << lithyd << ": the inflow's mass";
+    EXPECT_NEAR(umax / mean, 1.49245f, 0.01f * 1.49245f) << "LITHYD " << lithyd;
+    const float dpdz = (end.p1 - near.p1) / 0.1f;
+    EXPECT_NEAR(dpdz, -0.011942f, 0.02f * 0.011942f) << "LITHYD " << lithyd;
+    for (size_t k = 0; k < 10; ++k)
+      EXPECT_NEAR(end.w1[k], end.w1[19 - k], 1.0e-5f) << "LITHYD " << lithyd << ": symmetric";
+    for (const float v : end.v1) EXPECT_LT(std::abs(v), 1.0e-5f) << "LITHYD " << lithyd;
+  }
+}
+
+// Settings the march cannot take stop at the start with the setting named and its place in the
+// run-data file.
+TEST(ParabolicMarch, SettingsThatCannotBeMarchedStopNamingTheirLine) {
+  struct Case {
+    const char* label;
+    void (*edit)(BrxdatRun&);
+    std::vector<std::string> says;
+  };
+  const Case cases[] = {
+      {"IPARAB 7", [](BrxdatRun& r) { r.set("IPARAB", 7); },
+       {"IPARAB is no option of the parabolic march", "line 8, columns 31-40 (IDAT(39) IPARAB)"}},
+      {"IPARAB -1", [](BrxdatRun& r) { r.set("IPARAB", -1); },
+       {"IPARAB is no option of the parabolic march", "(IDAT(39) IPARAB): IPARAB -1"}},
+      {"a pressure outlet on the HIGH face",
+       [](BrxdatRun& r) {
+         r.patch("EXIT", "HIGH", {.iyl = 20, .izf = 10, .izl = 10});
+         r.coval("EXIT", "R1", 1000.0f, 0.0f);
+       },
+       {"An outlet where a march has none", "PATCH EXIT of type HIGH",
+        "(type of PATCH EXIT): a pressure outlet"}},
+  };
+  for (const Case& c : cases) {
+    BrxdatFile file = parabolic_channel(10, 10);
+    c.edit(file.run(1));
+    CaseDirectory dir;
+    dir.write_brxdat(file);
+    const SolverRun run = run_solver(dir, 30);
+    EXPECT_EQ(run.exit_status, 1) << c.label;
+    const std::string result = dir.read_file("result");
+    for (const std::string& s : c.says) EXPECT_NE(result.find(s), std::string::npos) << c.label << ": " << s << "\n" << result;
+  }
+}
+
+}  // namespace
+}  // namespace braxo::testing_support
