@@ -51,10 +51,10 @@ Choking first_choking;  // of the first step that did
 // The Mach number of cell (ix, iy, iz); false where its slab is not in memory.
 bool mach_of(int32_t n, int32_t ix, int32_t iy, int32_t iz, float& m) {
   int64_t slab = 0;
-  if (PARAB) {
-    if (iz != IZSTEP) return false;
+  if (PARAB || NZ == 1) {
+    if (PARAB && iz != IZSTEP) return false;
     slab = L0F(n);
-  } else if (NZ == 1 || INCORM) {
+  } else if (INCORM) {
     slab = L0WFZ(n, iz);
   } else {
     return false;
@@ -70,7 +70,8 @@ bool choked_outlet(Choking& c) {
   if (n <= 0 || !LSTORD(n) || I0PAT <= 0) return false;
   const int32_t r1 = stdvar::R1;
   c = Choking{};
-  for (int64_t q = I0PHCV[r1]; q <= I0PHCL[r1] && c.patch == 0; q += COVENT_WORDS) {
+  const int64_t end = int64_t{I0PHCV[r1]} + I0PHCL[r1];  // I0PHCL: the entries' words
+  for (int64_t q = I0PHCV[r1]; q < end && c.patch == 0; q += COVENT_WORDS) {
     const int32_t ip = truncated_patch_number(F[q + 1]);
     const float coefficient = F[q + 2];
     if (ip < 1 || ip > NUMPAT || !(coefficient > 0.0f) || coefficient == FIXFLU) continue;
