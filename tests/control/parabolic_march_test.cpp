@@ -38,8 +38,19 @@ MarchEnd march(const BrxdatFile& file) {
 // The developed plane channel on 20 cells across, solved elliptically by the same finite-volume
 // equations (examples/plane_channel): u_max/u_mean 1.49245, dp/dx -0.011942 Pa/m. Marched 2 m
 // (200 steps of 0.01 m, development takes about 0.5 m) it reaches both, whether each step is
-// iterated 10 or 50 times; dp/dz from the mean pressures of the steps at 1.9 and 2 m.
+// iterated 10 or 50 times; dp/dz from the mean pressures of the steps at 1.9 and 2 m. Each
+// step carries the flow of the step before through its low face, so that its iterations
+// converge on that step's flow: still developing at 0.2 m, the profile is the same for 10 and
+// 50 iterations a step (iterations that forget the step before develop the flow further with
+// every one, and fully by 0.2 m at 50).
 TEST(ParabolicMarch, ChannelReachesTheDevelopedFlowOfTheEllipticRun) {
+  const std::vector<float> developing[2] = {march(parabolic_channel(20, 10)).w1,
+                                            march(parabolic_channel(20, 50)).w1};
+  ASSERT_EQ(developing[0].size(), 20u);
+  for (size_t k = 0; k < 20; ++k) EXPECT_NEAR(developing[0][k], developing[1][k], 1.0e-5f) << k;
+  const float centre = developing[1][9] / 0.1f;
+  EXPECT_GT(centre, 1.3f) << "developing at 0.2 m";
+  EXPECT_LT(centre, 1.45f) << "developing at 0.2 m";
   for (const int lithyd : {10, 50}) {
     const MarchEnd near = march(parabolic_channel(190, lithyd));
     const MarchEnd end = march(parabolic_channel(200, lithyd));

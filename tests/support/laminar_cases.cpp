@@ -266,8 +266,8 @@ BrxdatFile parabolic_channel(int steps, int lithyd, int iparab, int ny, bool hea
   run.set("RHO1", 1.0).set("ENUL", 1.0e-4).set("LSWEEP", 1);
   run.set("NPHI", 15);
   run.variable(1, "P1").set("ISLN", 6).set("LITER", 50).set("ENDIT", 1.0e-3).set("IPRN", 14);
-  run.variable(5, "V1").set("ISLN", 6).set("LITER", 10).set("DTFALS", 0.01).set("IPRN", 14);
-  run.variable(7, "W1").set("ISLN", 6).set("LITER", 10).set("DTFALS", 0.01).set("IPRN", 14)
+  run.variable(5, "V1").set("ISLN", 6).set("LITER", 10).set("DTFALS", 0.2).set("IPRN", 14);
+  run.variable(7, "W1").set("ISLN", 6).set("LITER", 10).set("DTFALS", 0.2).set("IPRN", 14)
       .set("FIINIT", static_cast<double>(kMean));
   run.variable(9, "R1");
   run.patch("INLET", "LOW", {.iyl = ny});
