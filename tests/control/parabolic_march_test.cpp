@@ -1,15 +1,17 @@
 // Parabolic marches (PARAB) run to their end: the plane channel marched step by step along z to
-// its developed flow, with its walls over every step; settings that cannot be marched stop at
-// the start, naming the setting and its line.
+// its developed flow, with its walls over every step, and a flat plate's boundary layer against
+// Blasius; settings that cannot be marched stop at the start, naming the setting and its line.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <string>
 #include <vector>
 
 #include "support/brxdat_writer.hpp"
 #include "support/case_directory.hpp"
+#include "support/case_result.hpp"
 #include "support/field_dump.hpp"
 #include "support/laminar_cases.hpp"
 #include "support/run_solver.hpp"
@@ -65,6 +67,32 @@ TEST(ParabolicMarch, ChannelReachesTheDevelopedFlowOfTheEllipticRun) {
       EXPECT_NEAR(end.w1[k], end.w1[19 - k], 1.0e-5f) << "LITHYD " << lithyd << ": symmetric";
     for (const float v : end.v1) EXPECT_LT(std::abs(v), 1.0e-5f) << "LITHYD " << lithyd;
   }
+}
+
+// The flat plate's laminar boundary layer marched 1 m at Re_L 1E5 with the march's pressure
+// imposed (IPARAB 1, AZPH 0: no pressure gradient along the plate) and the free stream's
+// pressure held at the top: the skin friction of the last step, from the wall cell's shear,
+// against Blasius' Cf sqrt(Re_x) = 0.664; the flow displaced through the top against
+// U delta* = 1.7208 sqrt(nu x U). The steps' iterations have converged: 50 and 100 a step agree.
+TEST(ParabolicMarch, BoundaryLayerFollowsBlasius) {
+  constexpr int kSteps = 100, kCells = 40;
+  constexpr double kNu = 1.0e-5, kLength = 1.0, kHeight = 0.05;
+  double cf[2] = {0.0, 0.0};
+  for (const int lithyd : {50, 100}) {
+    CaseDirectory dir;
+    dir.write_brxdat(parabolic_boundary_layer(kSteps, kCells, 1, lithyd));
+    const SolverRun run = run_solver(dir, 60);
+    ASSERT_EQ(run.exit_status, 0) << run.err;
+    const std::vector<float> w1 = read_dumped_fields(dir).fields.at("W1");
+    ASSERT_EQ(w1.size(), static_cast<size_t>(kCells));
+    const double tau = kNu * w1[0] / (0.5 * kHeight / kCells);
+    cf[lithyd == 100] = 2.0 * tau * std::sqrt(kLength / kNu);
+    EXPECT_NEAR(w1.back(), 1.0f, 1.0e-4f) << "the free stream";
+    const double displaced = -nett_source(dir.read_file("result"), "R1", "TOP");
+    EXPECT_NEAR(displaced, 1.7208 * std::sqrt(kNu * kLength), 0.06 * 1.7208 * std::sqrt(kNu * kLength));
+  }
+  EXPECT_NEAR(cf[0], 0.664, 0.02 * 0.664);
+  EXPECT_NEAR(cf[0], cf[1], 1.0e-4);
 }
 
 // Settings the march cannot take stop at the start with the setting named and its place in the

@@ -101,6 +101,13 @@ BrxdatRun& channel_flow(BrxdatFile& file, const char* title, int nx, int ny, flo
 BrxdatFile parabolic_channel(int steps, int lithyd, int iparab = 0, int ny = 20,
                              bool heated = false);
 
+// Not an example: the laminar boundary layer of a flat plate marched along z (PARAB, IOPTN 9):
+// free stream 1 m/s, ENUL 1E-5, the plate PLATE (SWALL) over all `steps` steps of 0.01 m, ny
+// cells across a height of 0.05 m, the free stream entering by the LOW patch INLET, the top
+// TOP a NORTH patch at the free stream's pressure (0) and velocity; the march's option `iparab`
+// and `lithyd` iterations a step.
+BrxdatFile parabolic_boundary_layer(int steps, int ny, int iparab, int lithyd);
+
 // One run of 1-D conduction with a uniform source on 20 cells, along x or along z (the slab
 // march); the example holds both runs, along x first.
 void conduction_run(BrxdatFile& file, bool along_z);
