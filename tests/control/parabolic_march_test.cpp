@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -62,6 +63,7 @@ TEST(ParabolicMarch, ChannelReachesTheDevelopedFlowOfTheEllipticRun) {
     EXPECT_NEAR(mean, 0.1f, 1.0e-5f) << "LITHYD " << lithyd << ": the inflow's mass";
     EXPECT_NEAR(umax / mean, 1.49245f, 0.01f * 1.49245f) << "LITHYD " << lithyd;
     const float dpdz = (end.p1 - near.p1) / 0.1f;
+    std::printf("LITHYD %d: u_max/u_mean %.5f, dp/dz %.6f Pa/m\n", lithyd, umax / mean, dpdz);
     EXPECT_NEAR(dpdz, -0.011942f, 0.02f * 0.011942f) << "LITHYD " << lithyd;
     for (size_t k = 0; k < 10; ++k)
       EXPECT_NEAR(end.w1[k], end.w1[19 - k], 1.0e-5f) << "LITHYD " << lithyd << ": symmetric";
@@ -89,6 +91,7 @@ TEST(ParabolicMarch, BoundaryLayerFollowsBlasius) {
     cf[lithyd == 100] = 2.0 * tau * std::sqrt(kLength / kNu);
     EXPECT_NEAR(w1.back(), 1.0f, 1.0e-4f) << "the free stream";
     const double displaced = -nett_source(dir.read_file("result"), "R1", "TOP");
+    std::printf("LITHYD %d: Cf sqrt(Re_x) %.4f, displaced %.3e m3/s\n", lithyd, cf[lithyd == 100], displaced);
     EXPECT_NEAR(displaced, 1.7208 * std::sqrt(kNu * kLength), 0.06 * 1.7208 * std::sqrt(kNu * kLength));
   }
   EXPECT_NEAR(cf[0], 0.664, 0.02 * 0.664);
