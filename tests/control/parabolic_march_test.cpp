@@ -118,6 +118,13 @@ TEST(ParabolicMarch, SettingsThatCannotBeMarchedStopNamingTheirLine) {
        },
        {"An outlet where a march has none", "PATCH EXIT of type HIGH",
         "(type of PATCH EXIT): a pressure outlet"}},
+      {"a pressure outlet on a side of a confined march",
+       [](BrxdatRun& r) {
+         r.patch("SIDE", "NORTH", {.iyf = 20, .iyl = 20, .izf = 5, .izl = 5});
+         r.coval("SIDE", "R1", 1000.0f, 0.0f);
+       },
+       {"An outlet where a march has none", "PATCH SIDE of type NORTH", "IPARAB 1.",
+        "(IDAT(39) IPARAB): IPARAB 0", "(type of PATCH SIDE): a pressure outlet"}},
   };
   for (const Case& c : cases) {
     BrxdatFile file = parabolic_channel(10, 10);

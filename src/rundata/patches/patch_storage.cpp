@@ -98,7 +98,10 @@ void check_extents() {
 
 // A parabolic march carries the flow from each step to the next through the steps' high faces:
 // an outlet there (a mass COVAL of R1 that is a conductance, not FIXFLU) would drain every step
-// of its range, where the march has no downstream boundary, its last step being its end. Checked in file order, before the
+// of its range, where the march has no downstream boundary, its last step being its end. With
+// IPARAB 0 the march takes each step's mean pressure from the step's mass flow, as in a
+// confined flow: an outlet anywhere leaves that pressure without a rule (the march stopped at
+// the outlet's first step, "ZERO F(KZAH+1) in comppp"). Checked in file order, before the
 // sort, so that the patch's line is known.
 void check_parabolic_outlets() {
   if (!PARAB || variable_count() < stdvar::R1) return;
@@ -107,19 +110,25 @@ void check_parabolic_outlets() {
     if (ip < 1 || ip > NUMPAT) continue;
     const int32_t t = patch_type(ip);
     const float coefficient = F[q + 2];
-    if (t != TYPE_HIGH || !(coefficient > 0.0f) || coefficient == FIXFLU)
-      continue;
+    if (!(coefficient > 0.0f) || coefficient == FIXFLU) continue;
+    if (t != TYPE_HIGH && IPARAB != 0) continue;
+    const std::string name(trim_right(NAMPAT[ip].view()));
     WRTX40("An outlet where a march has none:");
-    WRTX80(" PATCH " + std::string(trim_right(NAMPAT[ip].view())) + " of type " +
-           std::string(trim_right(patch_type_name(t).view())) +
+    WRTX80(" PATCH " + name + " of type " + std::string(trim_right(patch_type_name(t).view())) +
            " has a pressure COVAL of R1, and PARAB is T.");
-    WRTX80(" The march carries the flow from step to step through the HIGH faces; its last");
-    WRTX80(" step is its downstream end, where the flow leaves without a patch.");
+    if (t == TYPE_HIGH) {
+      WRTX80(" The march carries the flow from step to step through the HIGH faces; its last");
+      WRTX80(" step is its downstream end, where the flow leaves without a patch.");
+    } else {
+      WRTX80(" IPARAB 0 takes each step's mean pressure from the step's mass flow, as in a");
+      WRTX80(" confined flow. A free boundary needs the pressure imposed: IPARAB 1.");
+      const std::string iparab = setting_place("IDAT", 39, "IPARAB 0");
+      if (!iparab.empty()) WRTX80(iparab);
+    }
     if (patch_records_line > 0)
       WRTX80(run_data_value_place(patch_records_unit, patch_records_line,
                                   brxdat_format::PATCH_NUMBERS, int64_t{PATREC_WORDS} * (ip - 1) + 2,
-                                  "type of PATCH " + std::string(trim_right(NAMPAT[ip].view())),
-                                  "a pressure outlet"));
+                                  "type of PATCH " + name, "a pressure outlet"));
     error_stop(1);
   }
 }
