@@ -71,6 +71,29 @@ TEST(ParabolicMarch, ChannelReachesTheDevelopedFlowOfTheEllipticRun) {
   }
 }
 
+// The channel heated as examples/plane_channel (H1 enters at 1, the walls hold 0, Pr 0.7): H1
+// is carried from step to step, and by 1 m its profile has developed; the Nusselt number on the
+// hydraulic diameter 0.2 m from the wall cell's heat flux and the bulk temperature is that of
+// developed flow at constant wall temperature, 7.541 (the elliptic run: 7.5415, with the axial
+// conduction that a march leaves out).
+TEST(ParabolicMarch, HeatedChannelReachesTheDevelopedNusseltNumber) {
+  CaseDirectory dir;
+  dir.write_brxdat(parabolic_channel(100, 10, 0, 20, true));
+  const SolverRun run = run_solver(dir, 60);
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  const DumpedFields d = read_dumped_fields(dir);
+  const std::vector<float>& w = d.fields.at("W1");
+  const std::vector<float>& h = d.fields.at("H1");
+  ASSERT_EQ(h.size(), 20u);
+  double flow = 0.0, heat = 0.0;
+  for (size_t k = 0; k < 20; ++k) flow += w[k], heat += w[k] * h[k];
+  const double bulk = heat / flow;
+  EXPECT_GT(bulk, 0.1) << "heat left to carry";
+  const double nusselt = (h[0] / 0.0025) * 0.2 / bulk;  // conductivity cancels
+  std::printf("Nu %.4f at 1 m, bulk H1 %.4f\n", nusselt, bulk);
+  EXPECT_NEAR(nusselt, 7.541, 0.002 * 7.541);
+}
+
 // The flat plate's laminar boundary layer marched 1 m at Re_L 1E5 with the march's pressure
 // imposed (IPARAB 1, AZPH 0: no pressure gradient along the plate) and the free stream's
 // pressure held at the top: the skin friction of the last step, from the wall cell's shear,
