@@ -430,6 +430,24 @@ TEST(TruthfulEndings, ANozzlePastChokingIsNotCalledConverged) {
     EXPECT_GE(std::atof(line.c_str() + line.find("Mach") + 4), 1.0) << line;
   }
   EXPECT_EQ(ending[5].find_first_not_of(' '), std::string::npos) << ending[5];
+
+  // The inflow at Mach 0.5 (A/A* 1.34: sonic at the radius 0.746, inside the passage) and the
+  // outlet at the critical pressure p0 0.5283: no steady subsonic flow passes; the residuals
+  // settle at Mach 1.24 in the outlet cell.
+  constexpr double kGamma = 1.4, kP0 = 1.0e5, kRho0 = 1.2, kMach = 0.5;
+  const double t = 1.0 / (1.0 + 0.5 * (kGamma - 1.0) * kMach * kMach);
+  const double v = kMach * std::sqrt(kGamma * kP0 / kRho0 * t);
+  const double rho = kRho0 * std::pow(t, 1.0 / (kGamma - 1.0));
+  BrxdatFile fast = radial_nozzle();
+  BrxdatRun& run = fast.run(1);
+  run.variable("V1").set("FIINIT", -v);
+  run.remove_covals("INLET", "R1").remove_covals("INLET", "V1").remove_covals("OUTLET", "R1");
+  run.coval("INLET", "R1", run.get_real("FIXFLU"), static_cast<float>(rho * v));
+  run.coval("INLET", "V1", 0.0f, static_cast<float>(-v));
+  run.coval("OUTLET", "R1", 1.0f, static_cast<float>(kP0 * std::pow(2.0 / (kGamma + 1.0), kGamma / (kGamma - 1.0)) - kP0));
+  const CaseResult choked = run_case(fast);
+  EXPECT_TRUE(first_ending(choked).ends_with("sweeps: the flow is choked at a pressure outlet"))
+      << first_ending(choked);
 }
 
 // SELREF forms P1's reference in the residual's own units, volume flows: the same for water as
