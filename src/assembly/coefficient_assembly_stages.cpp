@@ -164,7 +164,10 @@ void neighbour_coefficients(AssemblyCall& c) {
     const bool radiation_y = n == IRADY;
     const bool radiation_z = n == IRADZ;
     if (NZSTEP > 1) {
-      if (IZ > 1 && !radiation_x && !radiation_y) COMPHL(MVAR - NFM);
+      // A parabolic march keeps IZ at 1: its low face is the step before, whose copy lies one
+      // set of stores below (the first step's is the inflow patch).
+      const bool low_face = PARAB ? IZSTEP > 1 : IZ > 1;
+      if (low_face && !radiation_x && !radiation_y) COMPHL(MVAR - NFM);
       const bool w_last = is_w() && IZ == NZ - 1;
       if (!(IZ == NZ || PARAB || w_last)) {
         if (radiation_x || radiation_y) {

@@ -628,7 +628,9 @@ void FLUX(int32_t ngoto, int32_t mphi) {
       if (ngoto == 1) patch_flows(mphi);
       if (CALCSU) phase_source(ngoto, mphi);
     }
-    if (!(DARCY && ngoto == 1)) FLXPH(ngoto, mphi);
+    // The face mass flows of stage 1 are the ones the scalars are carried by: DARCY does not
+    // stop them (a Darcy flow still carries its heat and species).
+    FLXPH(ngoto, mphi);
     if (flux_debug) FLORES(5, ONEPHS, ngoto, mphi);
     if (assemble && ngoto == 1) volume_fraction_terms(mphi);
     const bool last_pass =

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 
 #include "control/auxiliary_indices.hpp"
@@ -15,6 +16,7 @@
 #include "models/two_phase/virtual_mass.hpp"
 #include "props/property_routing.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/input/run_data_reader.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/property_selectors.hpp"
@@ -299,6 +301,16 @@ void auxiliary_indices() {
   for (int32_t k = K16; k <= NSTO; ++k) match_name(stored_at(k));
   if (DBINDX) print_codes("final settings of lbprop", "irh1");
 
+  if (PARAB && (IPARAB < 0 || IPARAB > 5)) {
+    // The march's options are 0 (the mean pressure from the mass of each step) to 5; any other
+    // would leave the step's pressure and its W without a rule.
+    startup_line("IPARAB is no option of the parabolic march:");
+    WRNI1("IPARAB", IPARAB);
+    WRTX80(" Its options are 0 to 5.");
+    const std::string place = setting_place("IDAT", 39, "IPARAB " + std::to_string(IPARAB));
+    if (!place.empty()) WRTX80(place);
+    error_stop(1);
+  }
   if (PARAB && IPARAB == 5 && IMACHZ == 0) {
     startup_line("IPARAB=5 needs storage of MACZ in Q1...");
     error_stop(1);

@@ -197,7 +197,12 @@ void set_up_run(int32_t nfdim) {
 // Steps 24 to 35: the start-up passes around the layout, the start-up call points, the COVAL
 // de-activation. False when the storage could not be laid out.
 bool start_solution() {
+  const bool marched = PARAB;
   force_problem_class();
+  // A class that is not marched overrides PARAB: the run is elliptic, which it says.
+  if (marched && !PARAB && !NULLPR)
+    line_to_print_and_screen(recio::format_text(
+        "(1X,'PARAB T is overridden by IOPTN',I4,': the run is not marched')", {IOPTN}));
   START1(1, IMAIN);
   check_point(2);
   trace_startup({"main1 4"});

@@ -2,11 +2,16 @@
 #include "control/run_endings.hpp"
 
 #include <algorithm>
+#include <array>
 #include <string>
+#include <vector>
 
 #include "assembly/sweep_verdicts.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/layout/layout_tables.hpp"
+#include "rundata/patches/patch_tables.hpp"
+#include "rundata/standard_variables.hpp"
 #include "rundata/run_state.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
@@ -15,7 +20,7 @@
 namespace braxo {
 namespace {
 
-constexpr int ENDINGS = 8;
+constexpr int ENDINGS = 9;
 
 // Per run: the steps by the way they ended, and the first step of each way with its ending.
 struct Tally {
@@ -26,6 +31,88 @@ struct Tally {
   StepEnding last;
 };
 Tally tally;
+
+// A pressure outlet fixes the pressure of the cells the flow leaves by. Where the flow leaves
+// one at Mach 1 or more, nothing downstream reaches back into it: the outlet's pressure
+// over-specifies the flow, and the residuals settle on fields that satisfy neither the outlet
+// nor the flow's own choking (a nozzle past choking settles at Mach 3.5 with its total pressure
+// falling by three quarters). The Mach number is the stored field MACH.
+struct Choking {
+  int32_t patch = 0;
+  float pressure = 0.0f;  // the outlet's, absolute (PRESS0 + its value)
+  int32_t cells = 0;      // cells of the domain at Mach 1 or more
+  std::vector<std::array<int32_t, 3>> named;
+  std::vector<float> mach;
+};
+constexpr size_t NAMED_CELLS = 10;
+Choking choking;        // of the step that ended choked last
+Choking first_choking;  // of the first step that did
+
+// The Mach number of cell (ix, iy, iz); false where its slab is not in memory.
+bool mach_of(int32_t n, int32_t ix, int32_t iy, int32_t iz, float& m) {
+  int64_t slab = 0;
+  if (PARAB || NZ == 1) {
+    if (PARAB && iz != IZSTEP) return false;
+    slab = L0F(n);
+  } else if (INCORM) {
+    slab = L0WFZ(n, iz);
+  } else {
+    return false;
+  }
+  m = F[slab + iy + static_cast<int64_t>(ix - 1) * NY];
+  return true;
+}
+
+// The first pressure outlet (a COVAL of R1 whose coefficient is a conductance) with a cell at
+// Mach 1 or more, and every cell of the domain at Mach 1 or more; false when none is choked.
+bool choked_outlet(Choking& c) {
+  const int32_t n = IVARNM("MACH");
+  if (n <= 0 || !LSTORD(n) || I0PAT <= 0) return false;
+  const int32_t r1 = stdvar::R1;
+  c = Choking{};
+  const int64_t end = int64_t{I0PHCV[r1]} + I0PHCL[r1];  // I0PHCL: the entries' words
+  for (int64_t q = I0PHCV[r1]; q < end && c.patch == 0; q += COVENT_WORDS) {
+    const int32_t ip = truncated_patch_number(F[q + 1]);
+    const float coefficient = F[q + 2];
+    if (ip < 1 || ip > NUMPAT || !(coefficient > 0.0f) || coefficient == FIXFLU) continue;
+    const int32_t izl = PARAB ? NZSTEP : NZ;
+    for (int32_t iz = std::max(patch_extent(ip, 7), 1); iz <= std::min(patch_extent(ip, 8), izl); ++iz)
+      for (int32_t ix = std::max(patch_extent(ip, 3), 1); ix <= std::min(patch_extent(ip, 4), NX); ++ix)
+        for (int32_t iy = std::max(patch_extent(ip, 5), 1); iy <= std::min(patch_extent(ip, 6), NY); ++iy) {
+          float m = 0.0f;
+          if (c.patch == 0 && mach_of(n, ix, iy, iz, m) && m >= 1.0f) {
+            c.patch = ip;
+            c.pressure = PRESS0 + F[q + 3];
+          }
+        }
+  }
+  if (c.patch == 0) return false;
+  const int32_t izf = PARAB ? IZSTEP : 1, izl = PARAB ? IZSTEP : NZ;
+  for (int32_t iz = izf; iz <= izl; ++iz)
+    for (int32_t ix = 1; ix <= NX; ++ix)
+      for (int32_t iy = 1; iy <= NY; ++iy) {
+        float m = 0.0f;
+        if (!mach_of(n, ix, iy, iz, m) || !(m >= 1.0f)) continue;
+        ++c.cells;
+        if (c.named.size() < NAMED_CELLS) {
+          c.named.push_back({ix, iy, iz});
+          c.mach.push_back(m);
+        }
+      }
+  return true;
+}
+
+void choking_lines(const Choking& c) {
+  line_to_print_and_screen(recio::format_text(
+      "(1X,A8,' holds',1PE11.3,' Pa absolute; cells at Mach 1 or more:',I7)",
+      {NAMPAT[c.patch].view(), c.pressure, c.cells}));
+  for (size_t k = 0; k < c.named.size(); ++k)
+    line_to_print_and_screen(recio::format_text("(3X,'IX',I5,'  IY',I5,'  IZ',I5,'  Mach',1PE11.3)",
+                                                {c.named[k][0], c.named[k][1], c.named[k][2], c.mach[k]}));
+  if (c.cells > static_cast<int32_t>(c.named.size()))
+    line_to_print_and_screen(recio::format_text(
+        "(3X,'and',I7,' more')", {c.cells - static_cast<int32_t>(c.named.size())}));
+}
 
 int index_of(SweepsEnding how) { return static_cast<int>(how); }
 
@@ -91,6 +178,11 @@ void steady_lines(const StepEnding& e, int32_t sweeps) {
     case SweepsEnding::not_judged:
       line_to_print_and_screen(" Ended after one sweep, which the sweep test does not judge");
       return;
+    case SweepsEnding::choked:
+      line_to_print_and_screen(recio::format_text(
+          "(1X,'Not converged in',I7,' sweeps: the flow is choked at a pressure outlet')", {sweeps}));
+      choking_lines(choking);
+      return;
   }
   line_to_print_and_screen(recio::format_text(first, {sweeps}));
   if (e.variable > 0) line_to_print_and_screen(largest_line("(1X,'Largest residual ratio',1PE11.3,' of ',A4)", e));
@@ -105,11 +197,17 @@ void transient_lines() {
       "(1X,'Time steps stopped before converging:',I7,' of',I7)",
       "(1X,'Time steps not converged in LSWEEP sweeps:',I7,' of',I7)",
       "(1X,'Time steps without a variable solved:',I7,' of',I7)",
-      "(1X,'Time steps of one sweep, not judged by the sweep test:',I7,' of',I7)"};
+      "(1X,'Time steps of one sweep, not judged by the sweep test:',I7,' of',I7)",
+      "(1X,'Time steps not converged, the flow choked at a pressure outlet:',I7,' of',I7)"};
   for (int k = 0; k < ENDINGS; ++k) {
     if (tally.count[k] == 0) continue;
     line_to_print_and_screen(recio::format_text(counts[k], {tally.count[k], tally.steps}));
     const StepEnding& e = tally.first[k];
+    if (k == index_of(SweepsEnding::choked)) {
+      line_to_print_and_screen(recio::format_text("(3X,'first at time step',I7,':')", {tally.first_step[k]}));
+      choking_lines(first_choking);
+      continue;
+    }
     if (k >= index_of(SweepsEnding::stopped_changing) && e.variable > 0) {
       line_to_print_and_screen(recio::format_text(
           "(3X,'first at time step',I7,': largest residual ratio',1PE11.3,' of ',A4)",
@@ -120,7 +218,9 @@ void transient_lines() {
 
 }  // namespace
 
-StepEnding step_ending(bool end_asked_for) {
+namespace {
+
+StepEnding judged_ending(bool end_asked_for) {
   if (!any_variable_solved()) return {SweepsEnding::nothing_solved};
   StepEnding e{end_asked_for ? SweepsEnding::stopped_early : SweepsEnding::converged};
   for (int32_t n = 1; n <= NPHI && n <= MAX_NPHI; ++n) {
@@ -150,6 +250,19 @@ StepEnding step_ending(bool end_asked_for) {
     if (TTRSOF(n) >= 1.0f && !end_asked_for) e.how = SweepsEnding::not_converged;
     keep_largest(e, n, TTRSOF(n));
   }
+  return e;
+}
+
+}  // namespace
+
+StepEnding step_ending(bool end_asked_for) {
+  StepEnding e = judged_ending(end_asked_for);
+  if (e.how == SweepsEnding::nothing_solved || end_asked_for) return e;
+  Choking c;
+  if (!choked_outlet(c)) return e;
+  choking = c;
+  if (tally.count[index_of(SweepsEnding::choked)] == 0) first_choking = c;
+  e.how = SweepsEnding::choked;
   return e;
 }
 

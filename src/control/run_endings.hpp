@@ -13,7 +13,9 @@
 //   " Ended in     60 sweeps: no variable solved"
 //   " Ended after one sweep, which the sweep test does not judge"
 //   " Ended the autopsy of saved fields: no variable solved"
-// the second to the fifth followed by " Largest residual ratio  1.234E+00 of U1". The ratios and
+//   " Not converged in    301 sweeps: the flow is choked at a pressure outlet"
+// the second to the fifth followed by " Largest residual ratio  1.234E+00 of U1", the last by
+// the outlet, its pressure and the cells at Mach 1 or more. The ratios and
 // variables are those the test judged. Sweeps used up end as the test judged the last of them,
 // whatever the solver. The test never judges a step's first sweep (its residuals are those of the
 // fields before that sweep's solution), so a step of one sweep is neither converged nor out of
@@ -34,6 +36,7 @@ enum class SweepsEnding : uint8_t {
   not_converged,     // the sweeps used up
   nothing_solved,    // no variable solved, nothing judged
   not_judged,        // one sweep, which the test does not judge
+  choked,            // the flow leaves through a pressure outlet at Mach 1 or more
 };
 
 struct StepEnding {

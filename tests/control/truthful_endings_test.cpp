@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "support/builtin_cases.hpp"
 #include "support/case_directory.hpp"
 #include "support/case_result.hpp"
+#include "support/convection_cases.hpp"
 #include "support/fine_grid_cases.hpp"
 #include "support/laminar_cases.hpp"
 #include "support/two_phase_cases.hpp"
@@ -395,6 +397,57 @@ TEST(TruthfulEndings, AnswersThatDoNotBalanceAreNotCalledConverged) {
       EXPECT_GT(imbalance, 1.0e-3);
     }
   }
+}
+
+// examples/radial_nozzle's passage has no throat: with its outlet at the static pressure of Mach
+// 0.6 the flow is subsonic throughout and converges; with the outlet at 0 Pa absolute the flow
+// would choke at the outlet, and the fixed outlet pressure over-specifies it: its residuals
+// settle on a flow at Mach 3.5 in the outlet cell whose total pressure falls by three quarters.
+// That run is not called converged, and says why: the outlet, its pressure and the cells at
+// Mach 1 or more.
+TEST(TruthfulEndings, ANozzlePastChokingIsNotCalledConverged) {
+  {
+    SCOPED_TRACE("outlet at Mach 0.6");
+    const CaseResult r = run_case(radial_nozzle());
+    EXPECT_TRUE(first_ending(r).starts_with("Converged in")) << first_ending(r);
+  }
+  BrxdatFile file = radial_nozzle();
+  file.run(1).remove_covals("OUTLET", "R1").coval("OUTLET", "R1", 1.0f, -1.0e5f);
+  const CaseResult r = run_case(file);
+  EXPECT_TRUE(first_ending(r).starts_with("Not converged in") &&
+              first_ending(r).ends_with("sweeps: the flow is choked at a pressure outlet"))
+      << first_ending(r);
+  // The ending's line and the five after it: the four innermost cells flow at Mach 1 or more.
+  const size_t at = r.print_out.find("the flow is choked at a pressure outlet");
+  ASSERT_NE(at, std::string::npos) << r.print_out;
+  std::istringstream after(r.print_out.substr(r.print_out.find('\n', at) + 1));
+  std::vector<std::string> ending(6);
+  for (std::string& line : ending) std::getline(after, line);
+  EXPECT_EQ(ending[0], " OUTLET   holds  0.000E+00 Pa absolute; cells at Mach 1 or more:      4");
+  for (int iy = 1; iy <= 4; ++iy) {
+    const std::string& line = ending[static_cast<size_t>(iy)];
+    EXPECT_TRUE(line.starts_with("   IX    1  IY    " + std::to_string(iy) + "  IZ    1  Mach")) << line;
+    EXPECT_GE(std::atof(line.c_str() + line.find("Mach") + 4), 1.0) << line;
+  }
+  EXPECT_EQ(ending[5].find_first_not_of(' '), std::string::npos) << ending[5];
+
+  // The inflow at Mach 0.5 (A/A* 1.34: sonic at the radius 0.746, inside the passage) and the
+  // outlet at the critical pressure p0 0.5283: no steady subsonic flow passes; the residuals
+  // settle at Mach 1.24 in the outlet cell.
+  constexpr double kGamma = 1.4, kP0 = 1.0e5, kRho0 = 1.2, kMach = 0.5;
+  const double t = 1.0 / (1.0 + 0.5 * (kGamma - 1.0) * kMach * kMach);
+  const double v = kMach * std::sqrt(kGamma * kP0 / kRho0 * t);
+  const double rho = kRho0 * std::pow(t, 1.0 / (kGamma - 1.0));
+  BrxdatFile fast = radial_nozzle();
+  BrxdatRun& run = fast.run(1);
+  run.variable("V1").set("FIINIT", -v);
+  run.remove_covals("INLET", "R1").remove_covals("INLET", "V1").remove_covals("OUTLET", "R1");
+  run.coval("INLET", "R1", run.get_real("FIXFLU"), static_cast<float>(rho * v));
+  run.coval("INLET", "V1", 0.0f, static_cast<float>(-v));
+  run.coval("OUTLET", "R1", 1.0f, static_cast<float>(kP0 * std::pow(2.0 / (kGamma + 1.0), kGamma / (kGamma - 1.0)) - kP0));
+  const CaseResult choked = run_case(fast);
+  EXPECT_TRUE(first_ending(choked).ends_with("sweeps: the flow is choked at a pressure outlet"))
+      << first_ending(choked);
 }
 
 // SELREF forms P1's reference in the residual's own units, volume flows: the same for water as

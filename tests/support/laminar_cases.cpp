@@ -257,6 +257,59 @@ BrxdatFile plane_channel(int nx, int ny, bool mirrored) {
   return file;
 }
 
+BrxdatFile parabolic_channel(int steps, int lithyd, int iparab, int ny, bool heated) {
+  constexpr float kMean = 0.1f;  // m/s
+  BrxdatFile file;
+  BrxdatRun& run = steady_run(file, "Plane channel marched along z", 1, ny, steps);
+  run.set("IOPTN", 9).set("PARAB", true).set("IPARAB", iparab).set("LITHYD", lithyd);
+  run.set("XULAST", 1.0).set("YVLAST", 0.1).set("ZWLAST", 0.01 * steps);
+  run.set("RHO1", 1.0).set("ENUL", 1.0e-4).set("LSWEEP", 1);
+  run.set("NPHI", 15);
+  run.variable(1, "P1").set("ISLN", 6).set("LITER", 50).set("ENDIT", 1.0e-3).set("IPRN", 14);
+  run.variable(5, "V1").set("ISLN", 6).set("LITER", 10).set("DTFALS", 0.2).set("IPRN", 14);
+  run.variable(7, "W1").set("ISLN", 6).set("LITER", 10).set("DTFALS", 0.2).set("IPRN", 14)
+      .set("FIINIT", static_cast<double>(kMean));
+  run.variable(9, "R1");
+  run.patch("INLET", "LOW", {.iyl = ny});
+  run.patch("LOWER", "SWALL", {.izl = steps});
+  run.patch("UPPER", "NWALL", {.iyf = ny, .iyl = ny, .izl = steps});
+  run.coval("INLET", "R1", run.get_real("FIXFLU"), kMean);
+  run.coval("INLET", "V1", 0.0f, 0.0f);
+  run.coval("INLET", "W1", 0.0f, kMean);
+  for (const char* wall : {"LOWER", "UPPER"}) run.coval(wall, "W1", 1.0f, 0.0f);
+  if (heated) {
+    temperature(run, 0.7, 15015);
+    run.coval("INLET", "H1", 0.0f, 1.0f);
+    for (const char* wall : {"LOWER", "UPPER"}) run.coval(wall, "H1", 1.0f, 0.0f);
+  }
+  return file;
+}
+
+BrxdatFile parabolic_boundary_layer(int steps, int ny, int iparab, int lithyd) {
+  constexpr float kStream = 1.0f;  // m/s
+  BrxdatFile file;
+  BrxdatRun& run = steady_run(file, "Flat-plate boundary layer, marched", 1, ny, steps);
+  run.set("IOPTN", 9).set("PARAB", true).set("IPARAB", iparab).set("LITHYD", lithyd);
+  run.set("XULAST", 1.0).set("YVLAST", 0.05).set("ZWLAST", 0.01 * steps);
+  run.set("RHO1", 1.0).set("ENUL", 1.0e-5).set("LSWEEP", 1);
+  run.set("NPHI", 15);
+  run.variable(1, "P1").set("ISLN", 6).set("LITER", 50).set("ENDIT", 1.0e-3).set("IPRN", 14);
+  run.variable(5, "V1").set("ISLN", 6).set("LITER", 10).set("DTFALS", 0.02).set("IPRN", 14);
+  run.variable(7, "W1").set("ISLN", 6).set("LITER", 10).set("DTFALS", 0.02).set("IPRN", 14)
+      .set("FIINIT", static_cast<double>(kStream));
+  run.variable(9, "R1");
+  run.patch("INLET", "LOW", {.iyl = ny});
+  run.patch("PLATE", "SWALL", {.izl = steps});
+  run.patch("TOP", "NORTH", {.iyf = ny, .iyl = ny, .izl = steps});
+  run.coval("INLET", "R1", run.get_real("FIXFLU"), kStream);
+  run.coval("INLET", "V1", 0.0f, 0.0f);
+  run.coval("INLET", "W1", 0.0f, kStream);
+  run.coval("PLATE", "W1", 1.0f, 0.0f);
+  run.coval("TOP", "R1", 1000.0f, 0.0f);
+  run.coval("TOP", "W1", 0.0f, kStream);
+  return file;
+}
+
 namespace {
 
 // The slab of 20 cells along x (one slab), or along z (marched slab by slab): grid, H1, the

@@ -93,6 +93,21 @@ BrxdatFile plane_channel(int nx = 100, int ny = 20, bool mirrored = false);
 BrxdatRun& channel_flow(BrxdatFile& file, const char* title, int nx, int ny, float mass_flux,
                         float mean, int nz = 1, bool mirrored = false);
 
+// Not an example: the plane channel of plane_channel (0.1 m between the walls, density 1, ENUL
+// 1E-4, inflow 0.1 m/s) marched along z (PARAB, IOPTN 9): one column of ny cells across, `steps`
+// marching steps of 0.01 m, `lithyd` iterations a step and the march's option `iparab`. P1, V1
+// and W1 are solved; the inflow INLET is a LOW patch, the walls LOWER and UPPER run over every
+// step. With `heated`, H1 enters at 1 and the walls hold 0, as in plane_channel.
+BrxdatFile parabolic_channel(int steps, int lithyd, int iparab = 0, int ny = 20,
+                             bool heated = false);
+
+// Not an example: the laminar boundary layer of a flat plate marched along z (PARAB, IOPTN 9):
+// free stream 1 m/s, ENUL 1E-5, the plate PLATE (SWALL) over all `steps` steps of 0.01 m, ny
+// cells across a height of 0.05 m, the free stream entering by the LOW patch INLET, the top
+// TOP a NORTH patch at the free stream's pressure (0) and velocity; the march's option `iparab`
+// and `lithyd` iterations a step.
+BrxdatFile parabolic_boundary_layer(int steps, int ny, int iparab, int lithyd);
+
 // One run of 1-D conduction with a uniform source on 20 cells, along x or along z (the slab
 // march); the example holds both runs, along x first.
 void conduction_run(BrxdatFile& file, bool along_z);

@@ -11,6 +11,7 @@
 
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/file_references.hpp"
 #include "rundata/input/run_data_reader.hpp"
 #include "rundata/layout/domain_tables.hpp"
 #include "rundata/layout/layout_hooks.hpp"
@@ -39,12 +40,20 @@ constexpr int32_t NAME_WORDS = 8;
 
 int32_t variable_count() { return std::clamp(NPHI, 0, MAX_NPHI); }
 
+// Where the patch records (record 27, one line a patch in file order) begin in the run data.
+int32_t patch_records_unit = 0;
+int64_t patch_records_line = 0;
+
+// The cells along z that a patch's range may reach: a parabolic run keeps one slab (NZ 1) and
+// marches it through the NZSTEP steps of its z range.
+int32_t z_cells() { return PARAB ? NZSTEP : NZ; }
+
 // ---- Checks of the area as read ----------------------------------------------------------------
 [[gnu::cold, noreturn]] void stop_bad_extent(int32_t ip, const std::array<int32_t, 6>& e) {
   WRTX40("PATCH extent outside the grid:");
   list_line_to_print_unit({"PATCH ", NAMPAT[ip].view(), " IXF,IXL,IYF,IYL,IZF,IZL=", e[0], e[1],
                            e[2], e[3], e[4], e[5]});
-  list_line_to_print_unit({"Grid NX,NY,NZ=", NX, NY, NZ});
+  list_line_to_print_unit({"Grid NX,NY,NZ=", NX, NY, z_cells()});
   error_stop(1);
 }
 
@@ -93,6 +102,43 @@ void check_extents() {
   for (int32_t ip = 1; ip <= NUMPAT; ++ip) {
     if (ASAP && NAMPAT[ip][0] == '^') continue;
     if (!check_patch_extent(ip)) return;
+  }
+}
+
+// A parabolic march carries the flow from each step to the next through the steps' high faces:
+// an outlet there (a mass COVAL of R1 that is a conductance, not FIXFLU) would drain every step
+// of its range, where the march has no downstream boundary, its last step being its end. With
+// IPARAB 0 the march takes each step's mean pressure from the step's mass flow, as in a
+// confined flow: an outlet anywhere leaves that pressure without a rule (the march stopped at
+// the outlet's first step, "ZERO F(KZAH+1) in comppp"). Checked in file order, before the
+// sort, so that the patch's line is known.
+void check_parabolic_outlets() {
+  if (!PARAB || variable_count() < stdvar::R1) return;
+  for (int64_t q = I0PHCV[stdvar::R1]; q <= I0PHCL[stdvar::R1]; q += COVENT_WORDS) {
+    const int32_t ip = truncated_patch_number(F[q + 1]);
+    if (ip < 1 || ip > NUMPAT) continue;
+    const int32_t t = patch_type(ip);
+    const float coefficient = F[q + 2];
+    if (!(coefficient > 0.0f) || coefficient == FIXFLU) continue;
+    if (t != TYPE_HIGH && IPARAB != 0) continue;
+    const std::string name(trim_right(NAMPAT[ip].view()));
+    WRTX40("An outlet where a march has none:");
+    WRTX80(" PATCH " + name + " of type " + std::string(trim_right(patch_type_name(t).view())) +
+           " has a pressure COVAL of R1, and PARAB is T.");
+    if (t == TYPE_HIGH) {
+      WRTX80(" The march carries the flow from step to step through the HIGH faces; its last");
+      WRTX80(" step is its downstream end, where the flow leaves without a patch.");
+    } else {
+      WRTX80(" IPARAB 0 takes each step's mean pressure from the step's mass flow, as in a");
+      WRTX80(" confined flow. A free boundary needs the pressure imposed: IPARAB 1.");
+      const std::string iparab = setting_place("IDAT", 39, "IPARAB 0");
+      if (!iparab.empty()) WRTX80(iparab);
+    }
+    if (patch_records_line > 0)
+      WRTX80(run_data_value_place(patch_records_unit, patch_records_line,
+                                  brxdat_format::PATCH_NUMBERS, int64_t{PATREC_WORDS} * (ip - 1) + 2,
+                                  "type of PATCH " + name, "a pressure outlet"));
+    error_stop(1);
   }
 }
 
@@ -155,6 +201,8 @@ bool read_patch_area() {
     I0PHCV[v] = moved(I0PHCV[v]);
     I0PHCL[v] = moved(I0PHCL[v]);
   }
+  patch_records_unit = FREFTB[RUN_DATA_REFERENCE].LU;
+  patch_records_line = run_data_next_line(patch_records_unit);
   RDDF10(2, I0PAT + 1, NFTOT);
   return LSWEEP != RUN_SKIPPED;
 }
@@ -268,7 +316,7 @@ void settings_of(int32_t v, std::vector<int64_t>& first) {
 }  // namespace
 
 bool check_patch_extent(int32_t ip) {
-  const int32_t cells[3] = {NX, NY, NZ};
+  const int32_t cells[3] = {NX, NY, z_cells()};
   std::array<int32_t, 6> e{};
   for (int k = 0; k < 6; ++k) e[k] = patch_extent(ip, 3 + k);
   if (std::all_of(e.begin(), e.end(), [](int32_t w) { return w == 0; })) return true;
@@ -532,6 +580,7 @@ void INDPAT() {
     }
     check_extents();
     check_covals();
+    check_parabolic_outlets();
     prepare_plates_and_fine_grids();
     int32_t ninit = 0, ntypes = 0, nprint = 0;
     SORT(ninit, ntypes, nprint, NMFPAT, NMWALL);

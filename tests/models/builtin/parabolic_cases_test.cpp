@@ -186,7 +186,7 @@ TEST(ParabolicCases, SlabsOfAParabolicMarchAsPlanes) {
 // The kit's march (PARAB set) under a problem class that overrides it: IOPTN 6 makes it steady
 // and elliptic, IOPTN 1 one slab. The class holds from the start of the run: the run ends
 // normally, with the work array's guard words intact, no planes written, and the fields of the
-// same run given the class's settings.
+// same run given the class's settings; the run says that the class turned the march off.
 TEST(ParabolicCases, ProblemClassOverridesTheMarch) {
   for (const int ioptn : {6, 1}) {
     const std::string label = "IOPTN " + std::to_string(ioptn);
@@ -204,6 +204,10 @@ TEST(ParabolicCases, ProblemClassOverridesTheMarch) {
       ASSERT_EQ(run.exit_status, 0) << label << run.err;
       EXPECT_EQ(dir.read_file("result").find("over-written"), std::string::npos) << label;
       EXPECT_FALSE(dir.has_file("parphi")) << label << ": no planes without PARAB";
+      const bool said = dir.read_file("result").find(
+                            " PARAB T is overridden by IOPTN   " + std::to_string(ioptn) +
+                            ": the run is not marched") != std::string::npos;
+      EXPECT_EQ(said, !given) << label << ": the override is said where PARAB was set";
       h1[given] = read_dumped_fields(dir).fields.at("H1");
     }
     ASSERT_EQ(h1[0].size(), h1[1].size()) << label;
