@@ -486,6 +486,8 @@ void startup_second_pass() {
     slab_debug = DBSODA && DEBUG;
     bounds_pass();
     after_bounds();
+  } else {
+    blockage_words();
   }
   final_settings();
 }
