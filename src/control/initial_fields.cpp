@@ -487,6 +487,12 @@ void startup_second_pass() {
     bounds_pass();
     after_bounds();
   } else {
+    // The object masks lie in the made storage, which the layout fills anew: they are built
+    // again from the objects' shapes, as are the objects' size ratios.
+    if (ASAP) {
+      VRMASK();
+      OBJINI();
+    }
     blockage_words();
   }
   final_settings();
