@@ -487,8 +487,8 @@ void startup_second_pass() {
     bounds_pass();
     after_bounds();
   } else {
-    // The object masks lie in the made storage, which the layout fills anew: they are built
-    // again from the objects' shapes, as are the objects' size ratios.
+    // The object set-up makes its stores after the layout and builds the masks, cut cells and
+    // size ratios there, from the objects' shapes: a run that picks up builds them again.
     if (ASAP) {
       VRMASK();
       OBJINI();
