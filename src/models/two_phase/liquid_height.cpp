@@ -55,7 +55,7 @@ bool update_sweep() { return ISWEEP > S.first_update && (ISWEEP - 1) % S.period 
 bool first_sweep() { return ISWEEP == 1; }
 // The step at which the run takes the columns' inventory from VFOL: its first step. A run that
 // picks up the previous run's fields carries that run's inventory on in the column stores.
-bool first_time_step() { return ISTEP == FSTEP && !run_picks_up(); }
+bool first_time_step() { return ISTEP == std::max(FSTEP, 1) && !run_picks_up(); }
 
 float* vfol_slab() { return store(L0F(S.vfol)); }
 float* volumes() { return store(IVOL); }
