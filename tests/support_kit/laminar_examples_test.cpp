@@ -477,6 +477,7 @@ const NotYetContinued kNotYetContinued[] = {
 };
 
 const char* not_yet_continued(const std::string& example, Continued how) {
+  if (std::getenv("XALL")) return nullptr;
   for (const NotYetContinued& n : kNotYetContinued)
     if (example == n.example && how == n.how) return n.what;
   return nullptr;
