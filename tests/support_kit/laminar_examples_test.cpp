@@ -457,7 +457,6 @@ const NotYetContinued kNotYetContinued[] = {
     {"turbulent_channel", Continued::pickup, "takes 160 sweeps"},
     {"developed_duct", Continued::pickup, "takes 681 sweeps, more than from its initial fields"},
     {"developed_duct", Continued::restart, "takes 686 sweeps, more than from its initial fields"},
-    {"backward_step", Continued::pickup, "takes 23 sweeps"},
     {"electrolytic_column", Continued::pickup, "stops on stalled residuals, JX 1 % off"},
     {"electrolytic_column", Continued::restart, "not converged, the interface heights lost"},
     {"fan_duct", Continued::pickup, "wanders off its converged field (P1 29 % off)"},
@@ -470,14 +469,11 @@ const NotYetContinued kNotYetContinued[] = {
     {"multiblock_channel", Continued::restart, "takes 125 sweeps with PRPS from the file (4 without)"},
     {"annulus_cutcell", Continued::pickup, "takes 34 sweeps"},
     {"annulus_cutcell", Continued::restart, "takes 35 sweeps"},
-    {"gbfs_lid_cavity", Continued::pickup, "takes 33 sweeps"},
-    {"gbfs_lid_cavity", Continued::restart, "takes 31 sweeps"},
-    // Continued by PICKUP alone: the three runs of its restart would take the test past its time.
-    {"lid_cavity_3d", Continued::restart, "ends at the field store's precision in 34 sweeps"},
+    // Continued by PICKUP alone: the runs of its restart would take the test past its time.
+    {"lid_cavity_3d", Continued::restart, "continued by PICKUP alone, for the test's time"},
 };
 
 const char* not_yet_continued(const std::string& example, Continued how) {
-  if (std::getenv("XALL")) return nullptr;
   for (const NotYetContinued& n : kNotYetContinued)
     if (example == n.example && how == n.how) return n.what;
   return nullptr;
