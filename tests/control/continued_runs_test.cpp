@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <functional>
 #include <numeric>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,50 @@ TEST(ContinuedRuns, LiquidHeightsKeepTheirLiquidFromALaterFirstStep) {
     EXPECT_TRUE(ending_lines(whole.print_out).back().starts_with(all_converged));
     EXPECT_NEAR(sum_of(r.fields.at("VFOL")), water, 1.0e-4 * water) << "the water is kept";
     for (const char* v : {"VFOL", "U1", "V1"}) EXPECT_LT(largest_difference(r, whole, v), 1.0e-4f) << v;
+  }
+}
+
+// The time and time step of each step's field prints, once a step.
+std::vector<std::string> time_lines(const std::string& print_out) {
+  std::vector<std::string> lines;
+  std::istringstream in(print_out);
+  for (std::string line; std::getline(in, line);)
+    if (line.find("TIME=") != std::string::npos && line.find("DT=") != std::string::npos &&
+        (lines.empty() || lines.back() != line))
+      lines.push_back(line);
+  return lines;
+}
+
+// A run whose first step is a later one starts at the end time of the step before it, its steps
+// sized by the time fractions as in the whole run (it started at TFIRST, so that a time-dependent
+// setting saw the first steps' times again); taken up by PICKUP or from the field file alike.
+TEST(ContinuedRuns, ALaterFirstStepStartsAtTheEndOfTheStepBefore) {
+  const BrxdatFile whole_file = conduction_transient(false, {0.01, 0.02, 0.04, 0.08});
+  const CaseResult whole = run_case(whole_file);
+  const std::vector<std::string> whole_times = time_lines(whole.print_out);
+  ASSERT_EQ(whole_times.size(), 4u) << whole.print_out;
+  BrxdatRun first = const_cast<BrxdatFile&>(whole_file).run(1);
+  const std::vector<float> times = first.written().fractions[3];
+  first.set("LSTEP", 2).fractions('T', times);
+  BrxdatRun second = const_cast<BrxdatFile&>(whole_file).run(1);
+  second.set("FSTEP", 3).fractions('T', times);
+
+  BrxdatFile picked_up;
+  picked_up.add_run(first);
+  picked_up.add_run(second).set("PICKUP", true);
+  CaseDirectory dir;
+  run_case(dir, [&] { BrxdatFile f; f.add_run(first); return f; }());
+  BrxdatFile restart;
+  restart.add_run(second).variable("H1").set("FIINIT", second.get_real("READFI"));
+  // The field file keeps seven digits: the restart's field is the whole run's to their rounding.
+  const std::pair<CaseResult, float> results[] = {{run_case(picked_up), 0.0f},
+                                                  {run_case(dir, restart), 1.0e-6f}};
+  for (const auto& [r, tolerance] : results) {
+    const std::vector<std::string> t = time_lines(r.print_out);
+    ASSERT_GE(t.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(t.end() - 2, t.end()),
+              std::vector<std::string>(whole_times.end() - 2, whole_times.end()));
+    EXPECT_LE(largest_difference(r, whole, "H1"), tolerance);
   }
 }
 
