@@ -465,7 +465,9 @@ const NotYetContinued kNotYetContinued[] = {
     {"rsm_channel", Continued::restart, "takes 565 sweeps"},
     {"liquid_height_tank", Continued::restart, "PRPS from the file: the mixture's material is unknown"},
     {"sloshing_tank", Continued::restart, "PRPS from the file: the mixture's material is unknown"},
-    {"sliding_couette", Continued::restart, "takes 46 sweeps: U1 from the file unbalances P1"},
+    {"sliding_couette", Continued::restart,
+     "takes 46 sweeps: the start-up zeroes U1 of the last column, the faces of the x-cyclic "
+     "link, which a fresh start has at 0 too"},
     {"multiblock_channel", Continued::restart, "takes 125 sweeps with PRPS from the file (4 without)"},
     {"annulus_cutcell", Continued::pickup, "takes 34 sweeps"},
     {"annulus_cutcell", Continued::restart, "takes 35 sweeps"},
