@@ -466,8 +466,7 @@ const NotYetContinued kNotYetContinued[] = {
     {"liquid_height_tank", Continued::restart, "PRPS from the file: the mixture's material is unknown"},
     {"sloshing_tank", Continued::restart, "PRPS from the file: the mixture's material is unknown"},
     {"sliding_couette", Continued::restart,
-     "takes 46 sweeps: the start-up zeroes U1 of the last column, the faces of the x-cyclic "
-     "link, which a fresh start has at 0 too"},
+     "takes 46 sweeps: U1 read from the file unbalances P1 in the first sweeps"},
     {"multiblock_channel", Continued::restart, "takes 125 sweeps with PRPS from the file (4 without)"},
     {"annulus_cutcell", Continued::pickup, "takes 34 sweeps"},
     {"annulus_cutcell", Continued::restart, "takes 35 sweeps"},
