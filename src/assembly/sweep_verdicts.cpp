@@ -268,7 +268,11 @@ const VariableVerdict& judge_residual(int32_t n, float ratio, float net) {
         v.verdict = SweepVerdict::at_precision;
     }
     const bool stall = v.ratio >= 1.0f ? moved.stopped || held : v.unbalanced && held;
-    if (v.verdict == SweepVerdict::failed && ISWEEP >= LSWEEP / 10 && stall)
+    // The first two sweeps' sums count the cells a fixing coefficient holds, whose residuals a
+    // field at its solution keeps (a run that picks up a converged field starts so): they tell
+    // nothing of whether the field has stopped changing.
+    const bool held_cells_count = ISWEEP < 3 && !CCM;
+    if (v.verdict == SweepVerdict::failed && ISWEEP >= LSWEEP / 10 && stall && !held_cells_count)
       v.verdict = SweepVerdict::stopped_changing;
   }
   if (!this_sweep(verdicts[n])) earlier[n] = verdicts[n];

@@ -127,7 +127,12 @@ void GRIDCK() {
   grid_file_unit = FREFTB[GRID_COPY_REF].LU;
 
   int32_t nxg = 0, nyg = 0, nzg = 0;
-  if (!read_ok(input, recio::read_formatted(input, SIZE_FORMAT, {nxg, nyg, nzg}))) return;
+  int status = recio::read_formatted(input, SIZE_FORMAT, {nxg, nyg, nzg});
+  // A later run of the file reads the grid after the previous run's; a file that holds no
+  // further grid gives its one grid again (an empty file still ends at its start).
+  if (status == recio::IO_END_OF_FILE && recio::rewind_unit(input) == recio::IO_OK)
+    status = recio::read_formatted(input, SIZE_FORMAT, {nxg, nyg, nzg});
+  if (!read_ok(input, status)) return;
   const CornerGrid g = corner_grid();
   if (nzg != g.nzg || nxg != g.nxg || nyg != g.nyg) {
     WRTX80(" grid file does not match nx,ny,nz settings. Check data");

@@ -244,6 +244,14 @@ SLAB_KERNEL [[gnu::optimize("vect-cost-model=dynamic")]] void SETOBS(int32_t iz,
   if (FLAG || DBINDX) BANNER(2, "setobs", 0);
 }
 
+void blockage_words() {
+  if (KZBLK <= 0) return;
+  for (int32_t iz = 1; iz <= NZ; ++iz) {
+    SLBPRM(iz);
+    if (NZ > 1 && ALLSLB) ISHFNZ(0, M0F, NPHI, iz == NZ ? -(NZ - 1) * NFM : NFM);
+  }
+}
+
 void SETFAC() {
   if (FLAG || DBINDX) BANNER(1, "setfac", 0);
   if (FLAG) CHKF1(0, "SETFAC");

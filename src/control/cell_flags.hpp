@@ -29,6 +29,9 @@ void SETOBS(int32_t iz, bool out);
 // The flag word of whole-field cell I as N characters: "00000 00000 00000 00000 00000 00000 00",
 // bits 1..32 from the left.
 void BITSTR(std::string& s, int32_t n, int32_t i);
+// The blockage word of every slab (SLBPRM) from the fields in F: the layout sets them to 1, and a
+// run that picks up the previous run's fields and flag words keeps no SETFAC to rebuild them.
+void blockage_words();
 // The wall-patch and mass-source bits of the patches active at time step ISTP.
 void SETWPT(int32_t istp);
 // The line " face(ix,iy,iz) = " with the cell's flag word (BITSTR, 38 characters) on the print unit.

@@ -363,6 +363,19 @@ void bounds_pass() {
   }
 }
 
+// Step 16's switches of the run's settings, which every run reads afresh: the harmonic averaging
+// of the wall functions' variables and the block solution without a BLOK field.
+void run_switches() {
+  EGWF = EGWF && TURBON;
+  if (EGWF) {
+    for (int32_t k = 1; k <= NSOL; ++k) {
+      const int32_t m = static_cast<int32_t>(F[L0SL + k]);
+      if (m >= stdvar::R1 && m != stdvar::KE && m != stdvar::EP) set_switch(ISLN[m], 13);
+    }
+  }
+  if (blok_variable == 0) ISOLBK = 0;
+}
+
 void after_bounds() {
   if (ILTLS != 0) INIFLD = false;
   if (slabs_out_of_core()) {
@@ -381,14 +394,7 @@ void after_bounds() {
     WRNL3("tstsld", TSTSLD, "tstpor", TSTPOR, "egwf", EGWF);
     if (BFC && KZXCY > 0) PRSLBT(KZXCY, "zxcy");
   }
-  EGWF = EGWF && TURBON;
-  if (EGWF) {
-    for (int32_t k = 1; k <= NSOL; ++k) {
-      const int32_t m = static_cast<int32_t>(F[L0SL + k]);
-      if (m >= stdvar::R1 && m != stdvar::KE && m != stdvar::EP) set_switch(ISLN[m], 13);
-    }
-  }
-  if (blok_variable == 0) ISOLBK = 0;
+  run_switches();
   if (ISOLBK != 0) BLKCNT();
   IZSTEP = NZ + 1;
 }
@@ -496,6 +502,16 @@ void startup_second_pass() {
     slab_debug = DBSODA && DEBUG;
     bounds_pass();
     after_bounds();
+  } else {
+    // The object set-up makes its stores after the layout and builds the masks, cut cells and
+    // size ratios there, from the objects' shapes: a run that picks up builds them again.
+    if (ASAP) {
+      VRMASK();
+      OBJINI();
+    }
+    blockage_words();
+    blok_variable = IVARNM("BLOK");
+    run_switches();
   }
   final_settings();
 }

@@ -694,6 +694,21 @@ void sweeps() {
   }
 }
 
+// A transient run whose first step is a later one (FSTEP > 1) continues a run that ended with
+// step FSTEP - 1: it starts at that step's end time, its steps sized as in the whole run. The
+// steps before it are summed as the loop sums them, so that the time is the same to the bit.
+void time_before_first_step() {
+  if (STEADY || FSTEP <= 1 || TLAST == TLPX) return;
+  float dt = DT;
+  for (int32_t step = 1; step < FSTEP; ++step) {
+    if (TLAST > 0.0f) GRDINT(step, TFRAC, NTFR1, TLAST - TFIRST, dt, 0.0f);
+    if (dt <= 0.0f) dt = std::max(TINY, DTL);
+    TIM += dt;
+    TIM -= dt;
+    TIM += dt;
+  }
+}
+
 // Steps 2.1 to 2.4: the start of a time step; false when the step cannot go on.
 void step_start() {
   LSWEEP = loop.kept_lsweep;
@@ -780,6 +795,7 @@ void solution_start() {
   }
   TIM = TFIRST;
   ISTEP = FSTEP - 1;
+  time_before_first_step();
   loop.kept_lsweep = LSWEEP;
   kept_lithyd = LITHYD;
   clear_sweep_verdicts();

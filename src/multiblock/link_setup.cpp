@@ -426,7 +426,10 @@ void DCLINK() {
     if (SLIDE) {
       SLDMRK();
       SLDSET();
-      if (!restart) SLDSHF(-1);
+      // The field file keeps the moving block's velocities in the absolute frame, as the
+      // initial values give them: only fields kept in F by a run that picks up are in the
+      // block's frame already.
+      if (!run_picks_up()) SLDSHF(-1);
     }
     face_geometry();
   }

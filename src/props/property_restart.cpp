@@ -79,7 +79,10 @@ bool further_domain(int32_t unit, bool direct, int64_t& record, std::array<int32
 bool pass_fields(int32_t unit, bool direct, int64_t& record) {
   const RestartFileHeader& h = restart_header;
   std::array<int32_t, 3> sizes = {h.integers[1], h.integers[2], h.integers[3]};
-  const int32_t domains = std::max(h.integers[12], 1);
+  // The header's count word holds the domains of a fine-grid run, and the blocks of a multi-block
+  // run, whose blocks share one domain: the file holds this run's domains (the header reader
+  // checked the word against them).
+  const int32_t domains = std::max(NUMDMN, 1);
   record = RECBAS;
   for (int32_t d = 1; d <= domains; ++d) {
     if (d > 1 && !further_domain(unit, direct, record, sizes)) return false;

@@ -41,6 +41,7 @@
 #include "support/run_solver.hpp"
 #include "support/builtin_cases.hpp"
 #include "support/turbulent_cases.hpp"
+#include "support/timing.hpp"
 #include "support/two_phase_cases.hpp"
 #include "support/solid_stress_cases.hpp"
 
@@ -429,6 +430,214 @@ INSTANTIATE_TEST_SUITE_P(LaminarExamples, EveryExample, ::testing::ValuesIn(kExa
                            return std::string(info.param.name);
                          });
 
+
+// The printed output of run `run` (1-based) of a file: from the end of the run before it to its
+// "QNTREL RUN NUMBER" line.
+std::string run_print(const std::string& printed, int run) {
+  static constexpr std::string_view kRunEnd = "QNTREL RUN NUMBER";
+  size_t from = 0, end = printed.find(kRunEnd);
+  for (int r = 1; r < run && end != std::string::npos; ++r) {
+    from = end;
+    end = printed.find(kRunEnd, end + kRunEnd.size());
+  }
+  return printed.substr(from, end == std::string::npos ? std::string::npos : end - from);
+}
+
+// The sweeps of a run's last "... in N sweeps" ending line (-1 when it has none).
+int ending_sweeps(const std::string& run_printed) {
+  int n = -1;
+  for (const std::string& line : ending_lines(run_printed)) {
+    const size_t at = line.find(" in ");
+    if (at != std::string::npos && line.find(" sweeps") != std::string::npos)
+      std::sscanf(line.c_str() + at + 4, "%d", &n);
+  }
+  return n;
+}
+
+// The largest difference of each field two runs dumped, over the field's largest magnitude
+// (absolute where the field is below 1).
+std::map<std::string, double> field_differences(const CaseResult& a, const CaseResult& b) {
+  std::map<std::string, double> d;
+  for (const auto& [name, x] : a.fields) {
+    const auto found = b.fields.find(name);
+    if (found == b.fields.end() || found->second.size() != x.size()) {
+      d[name] = 1.0e30;
+      continue;
+    }
+    double worst = 0.0, scale = 1.0;
+    for (size_t k = 0; k < x.size(); ++k) {
+      if (!std::isfinite(x[k]) || std::fabs(x[k]) > 1.0e15f) continue;  // marks, not values
+      scale = std::max(scale, double(std::fabs(x[k])));
+      worst = std::max(worst, std::fabs(double(x[k]) - double(found->second[k])));
+    }
+    d[name] = worst / scale;
+  }
+  return d;
+}
+
+// The stored variables of a run, by number and name (names beginning "#" are the system's).
+std::vector<std::pair<int, std::string>> stored_variables(const BrxdatRun& run) {
+  std::vector<std::pair<int, std::string>> stored;
+  for (const VariableData& v : run.written().variables) {
+    const std::string name(v.NAME.trimmed());
+    if (v.ISLN > 0 && v.ISLN % 2 == 0 && !name.empty() && name[0] != '#')
+      stored.emplace_back(v.number, name);
+  }
+  return stored;
+}
+
+// A case directory holding the example's own data files.
+void write_example_files(const CaseDirectory& dir, const std::string& name) {
+  for (const auto& entry : std::filesystem::directory_iterator(
+           std::string(BRAXO_SOURCE_TREE) + "/examples/" + name)) {
+    const std::string file = entry.path().filename().string();
+    if (file != "README.md" && file != "summary")
+      dir.write_file(file, read_text_file(entry.path().string()));
+  }
+}
+
+// The examples whose runs are cheap enough for the sanitizer build (a few seconds there).
+bool cheap_example(const std::string& name) {
+  static const std::set<std::string> kCheap = {
+      "conduction", "formula_conduction", "fgem_conduction", "multiblock_conduction",
+      "liquid_height_tank", "solid_bar_clamped", "solid_bar_free", "sliding_couette",
+      "bfc_couette"};
+  return kCheap.count(name) != 0;
+}
+
+// How an example is continued: as a later run of its file that picks up the fields, or as a run
+// of its own that reads them from the field file.
+enum class Continued { pickup, restart };
+
+// Continuations that do not yet go on from where the first run stood, each with what it does.
+struct NotYetContinued {
+  const char* example;
+  Continued how;
+  const char* what;
+};
+const NotYetContinued kNotYetContinued[] = {
+    {"radiation_enclosure", Continued::pickup, "takes 10 sweeps of the 11 the whole run takes"},
+    {"radiation_plates", Continued::pickup, "its last run stops on stalled residuals after 101 sweeps again"},
+    {"radiation_plates", Continued::restart, "its last run stops on stalled residuals after 101 sweeps again"},
+    {"cvd_film", Continued::pickup, "stops on stalled residuals after 201 sweeps again"},
+    {"cvd_film", Continued::restart, "stops on stalled residuals after 201 sweeps again"},
+    {"cvd_channel", Continued::pickup, "ends at the field store's precision after 33 sweeps, not converged"},
+    {"turbulent_channel", Continued::pickup, "takes 160 sweeps"},
+    {"developed_duct", Continued::pickup, "takes 681 sweeps, more than from its initial fields"},
+    {"developed_duct", Continued::restart, "takes 686 sweeps, more than from its initial fields"},
+    {"electrolytic_column", Continued::pickup, "stops on stalled residuals, JX 1 % off"},
+    {"electrolytic_column", Continued::restart, "not converged, the interface heights lost"},
+    {"fan_duct", Continued::pickup, "wanders off its converged field (P1 29 % off)"},
+    {"fan_duct", Continued::restart, "stops: the fan's face counts no open cell"},
+    {"rsm_channel", Continued::pickup, "diverges in its fourth sweep"},
+    {"rsm_channel", Continued::restart, "takes 565 sweeps"},
+    {"liquid_height_tank", Continued::restart, "PRPS from the file: the mixture's material is unknown"},
+    {"sloshing_tank", Continued::restart, "PRPS from the file: the mixture's material is unknown"},
+    {"sliding_couette", Continued::restart,
+     "takes 46 sweeps: U1 read from the file unbalances P1 in the first sweeps"},
+    {"multiblock_channel", Continued::restart, "takes 125 sweeps with PRPS from the file (4 without)"},
+    {"annulus_cutcell", Continued::pickup, "takes 34 sweeps"},
+    {"annulus_cutcell", Continued::restart, "takes 35 sweeps"},
+    // Continued by PICKUP alone: the runs of its restart would take the test past its time.
+    {"lid_cavity_3d", Continued::restart, "continued by PICKUP alone, for the test's time"},
+};
+
+const char* not_yet_continued(const std::string& example, Continued how) {
+  for (const NotYetContinued& n : kNotYetContinued)
+    if (example == n.example && how == n.how) return n.what;
+  return nullptr;
+}
+
+// Every example continued from where its run left it, in two ways: as a later run of its file
+// that picks up the fields (PICKUP), and as a run of its own that reads them from the field file
+// (READFI for each stored variable). Each continued run ends as the run before it did, or
+// better. A steady
+// run continued from its fields takes a few sweeps, or a few per cent of the sweeps the whole
+// run took (an ending at the field store's precision or on stalled residuals waits for a record
+// of the residuals), and its fields are those of the run before it to the convergence
+// tolerance; a transient run split at its middle step ends with the fields of the whole run. A
+// run that goes through every sweep by design continues through them again: it is held to its
+// ending alone.
+class ContinuedExample : public ::testing::TestWithParam<ExampleCase> {};
+
+void PrintTo(const ExampleCase& c, std::ostream* out) { *out << c.name; }
+
+TEST_P(ContinuedExample, PicksUpAndRestartsFromItsFieldFile) {
+  const ExampleCase& c = GetParam();
+  if (kSanitizedBuild && !cheap_example(c.name)) GTEST_SKIP() << "run in the plain build";
+  const BrxdatFile base = c.compose();
+  const int last = base.run_count();
+  BrxdatRun run = const_cast<BrxdatFile&>(base).run(last);
+  const bool steady = run.get_logical("STEADY");
+  const int fstep = std::max(run.get_integer("FSTEP"), 1), lstep = run.get_integer("LSTEP");
+  const int middle = (fstep + lstep) / 2;
+  const std::vector<float> times = run.written().fractions[3];
+
+  // A steady run's first part is the whole run: its field file is the one the restart reads.
+  CaseDirectory whole_dir, restart_dir;
+  write_example_files(whole_dir, c.name);
+  write_example_files(restart_dir, c.name);
+  const CaseResult whole = run_case(steady ? restart_dir : whole_dir, base, 300);
+  const std::string whole_ending = run_endings(whole.print_out).substr(last - 1, 1);
+  const int whole_sweeps = ending_sweeps(run_print(whole.print_out, last));
+  const int sweep_bound = std::max(whole_ending == "C" ? 5 : 40, whole_sweeps / 20);
+
+  // The first part: the whole file, its last run ending at the middle step when transient; the
+  // continuation: the last run again, from the step after it.
+  auto first_part = [&] {
+    BrxdatFile file = base;
+    if (!steady) file.run(last).set("LSTEP", middle).fractions('T', times);
+    return file;
+  };
+  auto continuation = [&] {
+    BrxdatRun r = run;
+    if (!steady) r.set("FSTEP", middle + 1).fractions('T', times);
+    return r;
+  };
+  auto expect_continues = [&](const std::string& how, const std::string& ending,
+                              const std::string& printed, const CaseResult& continued) {
+    // As the run before it ended, or better (a field stored to its last digits may now show
+    // every ratio below 1).
+    const std::string_view rank = "CPSN";
+    if (whole_ending == "E" || rank.find(whole_ending) == std::string_view::npos) {
+      EXPECT_EQ(ending, whole_ending) << c.name << " " << how;
+    } else {
+      EXPECT_LE(rank.find(ending), rank.find(whole_ending)) << c.name << " " << how << ": " << ending;
+    }
+    if (c.every_sweep) return;
+    if (steady) {
+      EXPECT_LE(ending_sweeps(printed), sweep_bound) << c.name << " " << how;
+    }
+    for (const auto& [field, worst] : field_differences(whole, continued))
+      EXPECT_LE(worst, steady ? 3.0e-3 : 1.0e-4) << c.name << " " << how << ": field " << field;
+  };
+
+  if (not_yet_continued(c.name, Continued::pickup) == nullptr) {
+    BrxdatFile file = first_part();
+    file.add_run(continuation()).set("PICKUP", true);
+    CaseDirectory dir;
+    write_example_files(dir, c.name);
+    const CaseResult r = run_case(dir, file, 300);
+    expect_continues("PICKUP", run_endings(r.print_out).substr(last, 1),
+                     run_print(r.print_out, last + 1), r);
+  }
+  if (not_yet_continued(c.name, Continued::restart) == nullptr) {
+    const CaseDirectory& dir = restart_dir;
+    if (!steady) run_case(dir, first_part(), 300);
+    BrxdatFile file;
+    BrxdatRun& restart = file.add_run(continuation());
+    const double readfi = restart.get_real("READFI");
+    for (const auto& [number, name] : stored_variables(restart))
+      restart.variable(number, name).set("FIINIT", readfi);
+    const CaseResult r = run_case(dir, file, 300);
+    expect_continues("READFI", run_endings(r.print_out), r.print_out, r);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(LaminarExamples, ContinuedExample, ::testing::ValuesIn(kExamples),
+                         [](const ::testing::TestParamInfo<ExampleCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // The 1-D conduction runs against the finite-volume closed form (the README derives it): the
 // discrete equations are solved to the residual test, so the only error is that of the solution

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "util/messages/stop.hpp"
+#include "control/run_pickup.hpp"
 #include "control/storage_requests.hpp"
 #include "control/time_step_words.hpp"
 #include "rundata/blocks.hpp"
@@ -52,7 +53,9 @@ int32_t column_of(int32_t ix, int32_t iy, int32_t iz) {
 
 bool update_sweep() { return ISWEEP > S.first_update && (ISWEEP - 1) % S.period == 0; }
 bool first_sweep() { return ISWEEP == 1; }
-bool first_time_step() { return ISTEP == 1; }
+// The step at which the run takes the columns' inventory from VFOL: its first step. A run that
+// picks up the previous run's fields carries that run's inventory on in the column stores.
+bool first_time_step() { return ISTEP == std::max(FSTEP, 1) && !run_picks_up(); }
 
 float* vfol_slab() { return store(L0F(S.vfol)); }
 float* volumes() { return store(IVOL); }
@@ -93,6 +96,7 @@ void make_stores() {
   GXMAKE(S.inou, S.columns, "INOU");
   GXMAKE(S.tliq, S.columns, "TLIQ");
   if (S.direction == Z_COLUMNS) GXMAKE(S.voll, S.columns, "VOLL");
+  if (run_picks_up()) return;
   for (int32_t l : {S.tmol, S.molo, S.lmol, S.inou, S.tliq})
     std::fill(store(l) + 1, store(l) + 1 + S.columns, 0.0f);
 }
@@ -126,7 +130,7 @@ void start_time_step() {
 void start_sweep() {
   if (S.direction == Z_COLUMNS) {
     if (ISWEEP < LSWEEP) std::fill(store(S.inou) + 1, store(S.inou) + 1 + S.columns, 0.0f);
-    if ((first_sweep() && ISTEP > 1) || (STEADY && update_sweep()))
+    if ((first_sweep() && !STEADY && !first_time_step()) || (STEADY && update_sweep()))
       std::copy(store(S.tmol) + 1, store(S.tmol) + 1 + S.columns, store(S.molo) + 1);
   }
   if (STEADY) {
