@@ -55,7 +55,6 @@ namespace {
 
 constexpr float TINY_FLUSH_FLOOR = 1.0E-20f;
 constexpr float CCM_FIRST_RATIO = 1.1f;
-constexpr float SMOOTHING = 0.1f;  // weight of the new ratio in the smoothed one
 
 bool is_w(int32_t n) { return n == stdvar::W1 || n == stdvar::W2; }
 bool last_slab(int32_t n) { return IZ == NZ || (is_w(n) && IZ == NZ - 1); }
@@ -94,18 +93,17 @@ bool floor_from_slabs() { return !PARAB && !CCM && !GCV; }
 // imbalance, whose terms are the phase's flows (set at its last slab). A velocity is held only as
 // far as its own equation holds it: the flow through each face moves by d times the cell's
 // residual, up to the round-off of its terms, and the continuity of one phase takes that into its
-// floor (flux_state.hpp; `counted`: the iteration the sweep's floors take).
-void add_link_terms(int32_t n, bool counted) {
+// floor (residual_floor.hpp). Called on the iteration the sweep's floors take.
+void add_link_terms(int32_t n) {
   if (phase_fraction(n)) return;
   const bool velocity = VELCTY && LSTORD(stdvar::P1) && staggered_area > 0;
   PressureTerms force;
   if (velocity) force = {staggered_area, L0F(stdvar::P1), NDIR};
-  const int32_t d = velocity && ONEPHS && counted && KDVL > 0 ? KDVL : 0;
+  const int32_t d = velocity && ONEPHS && KDVL > 0 ? KDVL : 0;
   const SlabTerms terms = slab_term_magnitudes(MVAR, TEM ? TEMP0 : 0.0f, force, KAP, FIXVAL,
                                                bit31_cells_only(), d, KSU);
   add_slab_terms(n, terms.sum, true);
-  velocity_noise_flow += terms.within;
-  velocity_round_off_flow += terms.beyond;
+  add_velocity_flows(terms.within, terms.beyond);
 }
 
 // The floor of variable n, complete at its last slab of the last domain.
@@ -120,33 +118,14 @@ void complete_sweep_floor(int32_t n) {
   }
 }
 
-// Whether this iteration's residual enters the sweep's residual ratio (step 7): with cut cells
-// every iteration's, with one domain the last iteration's of a slab (not in a parabolic march or
-// the multi-block method, whose ratios are formed otherwise), with several the last iteration's,
-// which the embedded-grid code sums.
 bool cut_cell_ratio() { return LCUTCL && OBJPRS && NUMDMN == 1 && !GCV; }
-bool counts_for_sweep() {
-  if (cut_cell_ratio()) return true;
-  return ITHY == LITHYD && (NUMDMN > 1 || GCV || (!PARAB && !CCM));
-}
 bool first_of_sweep() { return IZ == 1 && IDMN == 1 && (ITHY == 1 || !cut_cell_ratio()); }
 
 // Step 8: the sweep test's verdict on variable n, whose residual ratio of the sweep over RESREF
 // is rr, the signed sum of its cells' residuals `net` over the same (NaN: not known;
-// sweep_verdicts.hpp); `entry` when rr is the ratio entry, which then takes the ratio judged (over
-// the reference lifted to the floor where RESREF lies below it), as the tables print it.
+// sweep_verdicts.hpp); `entry` when rr is the ratio entry, which then takes the ratio judged.
 void judge_sweep(int32_t n, float rr, float net, bool entry) {
-  // The smoothed ratio of the table L0TTLS: the first sweep's ratio, then from the tenth part of
-  // the sweeps on a tenth of each sweep's. (The test watches the residual itself.)
-  float& smoothed = solved_table(L0TTLS, n);
-  if (ISWEEP == FSWEEP) {
-    smoothed = rr;
-  } else if (ISWEEP >= LSWEEP / 10) {
-    smoothed = SMOOTHING * rr + (1.0f - SMOOTHING) * smoothed;
-  }
-  const VariableVerdict& v = judge_residual(n, rr, net);
-  if (entry) solved_table(L0TTRS, n) = v.ratio;
-  ENUFSW = ENUFSW && ISWEEP != FSWEEP && v.verdict != SweepVerdict::failed;
+  judge_and_record(n, rr, net, entry ? &solved_table(L0TTRS, n) : nullptr);
 }
 
 // Whether a residual sum counts the cells held by a fixing coefficient too: in the first two
@@ -248,8 +227,8 @@ void record_slab_residual(int32_t n, const SlabResidual& slab) {
 // converging, which only its solution takes on.
 void residual_records(int32_t n) {
   if (floor_from_slabs()) {
-    add_link_terms(n, counts_for_sweep());
-    if (counts_for_sweep()) {
+    if (counted_iteration()) {
+      add_link_terms(n);
       record_slab_terms(n, first_of_sweep());
       if (last_slab(n)) complete_sweep_floor(n);
     }
@@ -407,7 +386,7 @@ void form_residual_reference(int32_t n) {
 
 void judge_unsolved_phase_fraction(int32_t n, int32_t su, int32_t ap) {
   residual_reference(n);
-  if (last_slab(n) && counts_for_sweep()) complete_sweep_floor(n);
+  if (last_slab(n) && counted_iteration()) complete_sweep_floor(n);
   const SlabResidual slab = RESREF[n] <= 0.0f ? SlabResidual{unconverged(), 0.0f}
                                                 : normalised_residual_sum(n, su, ap, 0);
   record_slab_residual(n, slab);

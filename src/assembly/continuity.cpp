@@ -402,12 +402,9 @@ void sweep_convergence() {
   float& entry = table(L0TTRS, 1);
   const float unknown = std::numeric_limits<float>::quiet_NaN();
   const bool own = method == nullptr && ONEPHS;
-  const VariableVerdict& v = judge_residual(stdvar::P1, method != nullptr ? method->ratio : entry,
-                                            own ? continuity_net : unknown);
-  if (method == nullptr) entry = v.ratio;
-  // The previous sweep's ratio (L0TTLS); the test watches the residual itself.
-  table(L0TTLS, 1) = method != nullptr ? method->ratio : v.ratio;
-  ENUFSW = ENUFSW && ISWEEP > FSWEEP && v.verdict != SweepVerdict::failed;
+  const VariableVerdict& v =
+      judge_and_record(stdvar::P1, method != nullptr ? method->ratio : entry,
+                       own ? continuity_net : unknown, method == nullptr ? &entry : nullptr);
   if (flux_debug) {
     WRNL1("enufsw", ENUFSW);
     WRNR1("totres", v.ratio);
@@ -426,14 +423,7 @@ void pressure_correction_floor() {
     set_floor(stdvar::P1, 0.0f);
     return;
   }
-  // The round-off bounds (the flows', and the velocities' where their residuals lie beyond their
-  // own), of which a settled residual shows a tenth, and the velocities' residuals within their
-  // round-off, which are what they are. The face flows cancel in the sum of the cells'
-  // imbalances, the domain's mass balance: what stays there is bounded by the flows' round-off.
-  const float flows = FIELD_STORE_EPSILON * phase_correction_flow[1];
-  const float bounds = 2.0f * (flows + velocity_round_off_flow);
-  const float noise = 2.0f * velocity_noise_flow;
-  set_floor(stdvar::P1, bounds + noise, WELL_BELOW_FLOOR * bounds + noise, flows);
+  complete_pressure_correction_floor(phase_correction_flow[1]);
 }
 
 // The seed 1000 TINY that step 9 puts into AP keeps the pressure correction of a closed domain
@@ -617,7 +607,7 @@ void FLUX(int32_t ngoto, int32_t mphi) {
         phase_mass_total[second ? 2 : 1] = 0.0f;
       }
       if (mphi != stdvar::RS) phase_mass_flow[second ? 2 : 1] = phase_correction_flow[second ? 2 : 1] = 0.0f;
-      if (!second) velocity_noise_flow = velocity_round_off_flow = 0.0f;
+      if (!second) start_velocity_flows();
     }
     const bool two = !ONEPHS;
     CALCSU = ngoto == 2 || (two && (LSTORD(mphi) || EQUVEL));

@@ -6,7 +6,9 @@
 
 #include "control/main_loop_words.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/layout/domain_tables.hpp"
 #include "rundata/layout/layout_state.hpp"
+#include "rundata/patches/object_numbers.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
@@ -29,6 +31,8 @@ struct Floors {
   float residual = 0.0f, settled_level = 0.0f, balance = 0.0f;
 };
 Floors floors[MAX_NPHI + 1];
+// The flows the velocities' residuals move over the sweep (residual_floor.hpp).
+float velocity_noise_flow = 0.0f, velocity_round_off_flow = 0.0f;
 
 bool known(int32_t n) { return n >= 1 && n <= MAX_NPHI; }
 
@@ -42,6 +46,30 @@ void clear_residual_floors() {
   std::fill(std::begin(slab_terms), std::end(slab_terms), Terms{});
   std::fill(std::begin(sweep_terms), std::end(sweep_terms), Terms{});
   std::fill(std::begin(floors), std::end(floors), Floors{});
+  start_velocity_flows();
+}
+
+bool counted_iteration() {
+  if (LCUTCL && OBJPRS && NUMDMN == 1 && !GCV) return true;
+  return ITHY == LITHYD && (NUMDMN > 1 || GCV || (!PARAB && !CCM));
+}
+
+void start_velocity_flows() { velocity_noise_flow = velocity_round_off_flow = 0.0f; }
+
+void add_velocity_flows(float within, float beyond) {
+  velocity_noise_flow += within;
+  velocity_round_off_flow += beyond;
+}
+
+void complete_pressure_correction_floor(float flows) {
+  // The round-off bounds (the flows', and the velocities' where their residuals lie beyond their
+  // own), of which a settled residual shows a tenth, and the velocities' residuals within their
+  // round-off, which are what they are. The face flows cancel in the sum of the cells'
+  // imbalances, the domain's mass balance: what stays there is bounded by the flows' round-off.
+  const float flow_floor = FIELD_STORE_EPSILON * flows;
+  const float bounds = 2.0f * (flow_floor + velocity_round_off_flow);
+  const float noise = 2.0f * velocity_noise_flow;
+  set_floor(stdvar::P1, bounds + noise, WELL_BELOW_FLOOR * bounds + noise, flow_floor);
 }
 
 void start_slab_terms(int32_t n) {

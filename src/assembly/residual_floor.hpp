@@ -47,6 +47,23 @@ void complete_floor(int32_t n);
 void set_floor(int32_t n, float floor);
 void set_floor(int32_t n, float floor, float settled_level, float balance_floor);
 
+// Whether the slab iteration now being assembled is the one whose residual the sweep's ratio and
+// floor count: with cut cells every iteration's, with one domain the last iteration's of a slab
+// (not in a parabolic march or the collocated method, whose ratios are formed otherwise), with
+// several the last iteration's, which the embedded-grid code sums. Floor terms are summed on
+// that iteration alone.
+bool counted_iteration();
+
+// The velocities' share of the continuity's floor, kept in the ledger over the sweep: the flows
+// the velocities' residuals move (d times each cell's residual where it lies within the round-off
+// of the cell's terms, `within`: the velocity is as still as round-off leaves it; d times that
+// round-off where it lies beyond, `beyond`).
+void start_velocity_flows();
+void add_velocity_flows(float within, float beyond);
+// The floors of one phase's pressure correction from the magnitudes of its face flows `flows`
+// over the sweep (in the residual's units) and the velocities' share.
+void complete_pressure_correction_floor(float flows);
+
 // The floor of variable n's residual, in the residual's units (0: not measured). A velocity
 // component is judged by the largest floor of its phase's solved components: momentum is one
 // vector, and the round-off of the streamwise momentum and the pressure moves a cross-stream

@@ -5,10 +5,12 @@
 #include <cmath>
 #include <limits>
 
+#include "assembly/coefficient_assembly_call.hpp"
 #include "assembly/residual_floor.hpp"
 #include "control/main_loop_words.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/domain_tables.hpp"
+#include "rundata/layout/layout_tables.hpp"
 #include "rundata/run_state.hpp"
 #include "rundata/standard_variables.hpp"
 #include "util/access/storage_access.hpp"
@@ -259,22 +261,43 @@ const VariableVerdict& judge_residual(int32_t n, float ratio, float net) {
   const Balance balance = judge_balance(n, ratio, net);
   // Held: the residual holds still or repeats itself.
   const bool held = moved.still || moved.repeating;
-  if (ISWEEP != FSWEEP) {
-    if (v.ratio < 1.0f && (!v.lifted || v.residual < RESREF[n])) {
-      v.verdict = SweepVerdict::below_one;
-    } else if (v.ratio < 1.0f) {
-      v.unbalanced = balance.beyond_round_off || balance.settling;
-      if (moved.holds_at(v.residual, settled_level(n)) && !v.unbalanced)
-        v.verdict = SweepVerdict::at_precision;
-    }
-    const bool stall = v.ratio >= 1.0f ? moved.stopped || held : v.unbalanced && held;
-    if (v.verdict == SweepVerdict::failed && ISWEEP >= LSWEEP / 10 && stall)
-      v.verdict = SweepVerdict::stopped_changing;
+  VerdictEvidence e;
+  e.first_sweep = ISWEEP == FSWEEP;
+  e.below_own = v.ratio < 1.0f && (!v.lifted || v.residual < RESREF[n]);
+  e.within_floor = v.ratio < 1.0f && !e.below_own;
+  if (e.within_floor) {
+    v.unbalanced = balance.beyond_round_off || balance.settling;
+    e.settled = moved.holds_at(v.residual, settled_level(n));
   }
+  e.unbalanced = v.unbalanced;
+  e.stall_window = ISWEEP >= LSWEEP / 10;
+  e.stalled = v.ratio >= 1.0f ? moved.stopped || held : v.unbalanced && held;
+  v.verdict = verdict_by_policy(e);
   if (!this_sweep(verdicts[n])) earlier[n] = verdicts[n];
   verdicts[n] = v;
   last_judged_sweep = ISWEEP;
   return verdicts[n];
+}
+
+SweepVerdict verdict_by_policy(const VerdictEvidence& e) {
+  for (const VerdictRule& rule : VERDICT_POLICY)
+    if (rule.applies(e)) return rule.verdict;
+  return SweepVerdict::failed;
+}
+
+const VariableVerdict& judge_and_record(int32_t n, float ratio, float net, float* entry) {
+  if (n >= 1 && n <= MAX_NPHI && L0TTLS > 0) {
+    float& smoothed = solved_table(L0TTLS, n);
+    if (ISWEEP == FSWEEP) {
+      smoothed = ratio;
+    } else if (ISWEEP >= LSWEEP / 10) {
+      smoothed = SMOOTHING * ratio + (1.0f - SMOOTHING) * smoothed;
+    }
+  }
+  const VariableVerdict& v = judge_residual(n, ratio, net);
+  if (entry != nullptr) *entry = v.ratio;
+  ENUFSW = ENUFSW && ISWEEP > FSWEEP && v.verdict != SweepVerdict::failed;
+  return v;
 }
 
 const VariableVerdict* sweep_verdict(int32_t n) {

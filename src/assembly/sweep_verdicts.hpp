@@ -83,6 +83,47 @@ void clear_sweep_verdicts();
 // (its residuals are those of the fields before any solution of the step).
 const VariableVerdict& judge_residual(int32_t n, float ratio, float net);
 
+// The judge-and-record step, the same for every solved variable: variable n is judged on its
+// residual ratio over RESREF `ratio` and balance `net` (judge_residual); the smoothed ratio of the
+// table L0TTLS follows (the first sweep's ratio, then from the tenth part of the sweeps on a tenth
+// of each sweep's); `entry` (the ratio entry, nullptr where a method reports the ratio) takes the
+// ratio judged, as the tables print it; and the sweep flag ENUFSW keeps whether every variable
+// judged so far passed.
+const VariableVerdict& judge_and_record(int32_t n, float ratio, float net, float* entry);
+
+// The policy the verdict follows: what the sweep test knows of a variable in a sweep, and the
+// table of rules that turns it into a verdict, the first rule that applies deciding.
+struct VerdictEvidence {
+  bool first_sweep = false;    // the step's first sweep: residuals of the fields before solution
+  bool below_own = false;      // residual below its own reference (RESREF > 0, a ratio below 1)
+  bool within_floor = false;   // a ratio below 1 over the reference lifted to the floor
+  bool settled = false;        // the residual has settled enough for its level below the floor
+  bool unbalanced = false;     // its cells' residuals add up to an imbalance, or one still moving
+  bool stall_window = false;   // from the tenth part of the sweeps on
+  bool stalled = false;        // stopped changing: above 1, stopped or held; below, unbalanced
+                               // and held
+};
+struct VerdictRule {
+  const char* what;
+  bool (*applies)(const VerdictEvidence&);
+  SweepVerdict verdict;
+};
+inline constexpr VerdictRule VERDICT_POLICY[] = {
+    {"a step's first sweep is never passed", [](const VerdictEvidence& e) { return e.first_sweep; },
+     SweepVerdict::failed},
+    {"below its own reference", [](const VerdictEvidence& e) { return e.below_own; },
+     SweepVerdict::below_one},
+    {"settled within its round-off floor, balanced",
+     [](const VerdictEvidence& e) { return e.within_floor && e.settled && !e.unbalanced; },
+     SweepVerdict::at_precision},
+    {"stopped changing, from the tenth part of the sweeps on",
+     [](const VerdictEvidence& e) { return e.stall_window && e.stalled; },
+     SweepVerdict::stopped_changing},
+    {"otherwise it holds the run back", [](const VerdictEvidence&) { return true; },
+     SweepVerdict::failed},
+};
+SweepVerdict verdict_by_policy(const VerdictEvidence& e);
+
 // The test's measures (above).
 inline constexpr float COHERENCE_SPREAD = 3.0f;
 inline constexpr float STALLED = 1.0E-5f;
