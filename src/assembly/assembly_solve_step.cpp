@@ -103,6 +103,7 @@ void add_link_terms(int32_t n) {
   const SlabTerms terms = slab_term_magnitudes(MVAR, TEM ? TEMP0 : 0.0f, force, KAP, FIXVAL,
                                                bit31_cells_only(), d, KSU);
   add_slab_terms(n, terms.sum, true);
+  add_slab_level(n, terms.level);
   add_velocity_flows(terms.within, terms.beyond);
 }
 
@@ -124,8 +125,8 @@ bool first_of_sweep() { return IZ == 1 && IDMN == 1 && (ITHY == 1 || !cut_cell_r
 // Step 8: the sweep test's verdict on variable n, whose residual ratio of the sweep over RESREF
 // is rr, the signed sum of its cells' residuals `net` over the same (NaN: not known;
 // sweep_verdicts.hpp); `entry` when rr is the ratio entry, which then takes the ratio judged.
-void judge_sweep(int32_t n, float rr, float net, bool entry) {
-  judge_and_record(n, rr, net, entry ? &solved_table(L0TTRS, n) : nullptr);
+void judge_sweep(int32_t n, float rr, float net, bool entry, float residual) {
+  judge_and_record(n, rr, net, entry ? &solved_table(L0TTRS, n) : nullptr, residual);
 }
 
 // Whether a residual sum counts the cells held by a fixing coefficient too: in the first two
@@ -140,6 +141,7 @@ bool every_cell_counts() { return ISWEEP < 3 || CCM; }
 struct SlabResidual {
   float sum = 0.0f;  // of the magnitudes
   float net = 0.0f;  // signed
+  float raw = 0.0f;  // of the magnitudes, in the residual's own units
 };
 SlabResidual normalised_residual_sum(int32_t n, int32_t su_store, int32_t ap_store, int32_t cells) {
   const bool all_cells = every_cell_counts();
@@ -147,24 +149,40 @@ SlabResidual normalised_residual_sum(int32_t n, int32_t su_store, int32_t ap_sto
   const float* su = store(su_store);
   const float* ap = store(ap_store);
   float* d = cells > 0 ? store(cells) : nullptr;
-  float s = 0.0f, net = 0.0f;
+  float s = 0.0f, net = 0.0f, raw = 0.0f;
   for (int32_t i = 1; i <= NXNY; ++i) {
     const float normalised = su[i] * r;
     if (d != nullptr) d[i] = normalised;
     if (all_cells || ap[i] < FIXVAL) {
       s += std::fabs(normalised);
       net += normalised;
+      raw += std::fabs(su[i]);
     }
   }
   if (!std::isfinite(s))
     check_slab_finite(NonFiniteKind::residual, NAME[n].view(), cells > 0 ? cells : su_store, NXNY,
                       IZ);
-  return {s, net};
+  return {s, net, raw};
+}
+
+// Without a reference of its own (RESREF 0 or less) the slab is always solved and its ratio is
+// the stand-in; its residual in its own units is still what the test watches.
+SlabResidual unreferenced_residual(int32_t su_store, int32_t ap_store) {
+  const bool all_cells = every_cell_counts();
+  const float* su = store(su_store);
+  const float* ap = store(ap_store);
+  float raw = 0.0f;
+  for (int32_t i = 1; i <= NXNY; ++i)
+    if (all_cells || ap[i] < FIXVAL) raw += std::fabs(su[i]);
+  return {unconverged(), 0.0f, raw};
 }
 
 // The signed residual sums of the sweep, kept beside the ratio entries where the slabs form them
 // (NaN where they do not: several domains, whose residual the embedded-grid code forms).
 float net_ratio[MAX_NPHI + 1];
+// The residual sums of the sweep in the residuals' own units, beside them (NaN where not formed
+// from the slabs).
+float raw_residual[MAX_NPHI + 1];
 
 // Steps 6 and 7: the slab's normalised residual sums of variable n go into the records
 // that the convergence tests read, and the slab's terms into its floor; on the variable's last
@@ -174,15 +192,19 @@ void record_slab_residual(int32_t n, const SlabResidual& slab) {
 
   float& ratio = solved_table(L0TTRS, n);
   float& net = net_ratio[std::clamp(n, 0, MAX_NPHI)];
+  float& raw = raw_residual[std::clamp(n, 0, MAX_NPHI)];
+  const float unknown = std::numeric_limits<float>::quiet_NaN();
   if (NUMDMN == 1 && !GCV && !(LCUTCL && OBJPRS)) {
     if (ITHY == LITHYD && !PARAB) {
       if (CCM) {
         if (ISWEEP == 1) ratio = CCM_FIRST_RATIO;
         SUMABS = unconverged();
+        raw = unknown;
       } else {
-        if (IZ == 1) ratio = net = 0.0f;
+        if (IZ == 1) ratio = net = raw = 0.0f;
         ratio += slab.sum;
         net += slab.net;
+        raw += slab.raw;
       }
     }
   } else if (LCUTCL && OBJPRS) {
@@ -190,12 +212,13 @@ void record_slab_residual(int32_t n, const SlabResidual& slab) {
     // first slab and iteration: the fine-grid solver's start, which also resets it, does not
     // come between the slabs of a sweep and its test, and is left out for a variable whose
     // ratio is below 1, whose ratio would otherwise grow sweep by sweep until it is solved again.
-    if (IZ == 1 && ITHY == 1) ratio = net = 0.0f;
+    if (IZ == 1 && ITHY == 1) ratio = net = raw = 0.0f;
     ratio += slab.sum;
     net += slab.net;
+    raw += slab.raw;
   } else {
     ratio = FGVRCF(n);
-    net = std::numeric_limits<float>::quiet_NaN();
+    net = raw = unknown;
   }
 
   if (!last_slab(n)) return;
@@ -212,12 +235,11 @@ void record_slab_residual(int32_t n, const SlabResidual& slab) {
   if (method != nullptr && method->derived) return;
   // A velocity's cells' residuals add up to the net force on the fluid, in which the convection of
   // the continuity's own residual stays: no balance of its own to judge.
-  const float unknown = std::numeric_limits<float>::quiet_NaN();
   const bool velocity = n >= stdvar::U1 && n <= stdvar::W2;
   if (method != nullptr) {
-    judge_sweep(n, method->ratio, unknown, false);
+    judge_sweep(n, method->ratio, unknown, false, unknown);
   } else {
-    judge_sweep(n, solved_table(L0TTRS, n), velocity ? unknown : net, true);
+    judge_sweep(n, solved_table(L0TTRS, n), velocity ? unknown : net, true, raw);
   }
 }
 
@@ -233,7 +255,7 @@ void residual_records(int32_t n) {
       if (last_slab(n)) complete_sweep_floor(n);
     }
   }
-  SlabResidual slab{unconverged(), 0.0f};
+  SlabResidual slab = unreferenced_residual(KSU, KAP);
   if (RESREF[n] > 0.0f) {
     slab = normalised_residual_sum(n, KSU, KAP, KD7);
     ENUFIT = ENUFIT && slab.sum <= RNZ;
@@ -387,7 +409,7 @@ void form_residual_reference(int32_t n) {
 void judge_unsolved_phase_fraction(int32_t n, int32_t su, int32_t ap) {
   residual_reference(n);
   if (last_slab(n) && counted_iteration()) complete_sweep_floor(n);
-  const SlabResidual slab = RESREF[n] <= 0.0f ? SlabResidual{unconverged(), 0.0f}
+  const SlabResidual slab = RESREF[n] <= 0.0f ? unreferenced_residual(su, ap)
                                                 : normalised_residual_sum(n, su, ap, 0);
   record_slab_residual(n, slab);
 }
@@ -395,7 +417,8 @@ void judge_unsolved_phase_fraction(int32_t n, int32_t su, int32_t ap) {
 void judge_after_whole_field_solution() {
   for (int32_t n = 1; n <= NPHI && n <= MAX_NPHI; ++n)
     if (take_deferred_verdict(n))
-      judge_sweep(n, solved_table(L0TTRS, n), std::numeric_limits<float>::quiet_NaN(), true);
+      judge_sweep(n, solved_table(L0TTRS, n), std::numeric_limits<float>::quiet_NaN(), true,
+                  std::numeric_limits<float>::quiet_NaN());
 }
 
 void CMPSOL() {

@@ -52,6 +52,8 @@ constexpr float OBJECT_AP = 1.0E16f;
 // The signed sum of the pressure-correction residual over the sweep, beside its ratio entry (its
 // mass imbalance; NaN where the embedded-grid code forms the residual).
 float continuity_net = 0.0f;
+// The residual sum itself in its own units (NaN where the embedded-grid code forms it).
+float continuity_raw = 0.0f;
 
 // The sum of F(l+i) over the cells whose AP lies below `limit`.
 float signed_sum_below(int32_t l, int32_t ap, float limit) {
@@ -402,9 +404,17 @@ void sweep_convergence() {
   float& entry = table(L0TTRS, 1);
   const float unknown = std::numeric_limits<float>::quiet_NaN();
   const bool own = method == nullptr && ONEPHS;
-  const VariableVerdict& v =
-      judge_and_record(stdvar::P1, method != nullptr ? method->ratio : entry,
-                       own ? continuity_net : unknown, method == nullptr ? &entry : nullptr);
+  const float ratio = method != nullptr ? method->ratio : entry;
+  // The ratio entry is the residual over RESREF (the residual itself with RESREF 0).
+  const float residual = own && !std::isnan(continuity_raw) ? continuity_raw
+                                                           : ratio * RESREF[stdvar::P1];
+  const VariableVerdict& v = judge_and_record(stdvar::P1, ratio, own ? continuity_net : unknown,
+                                              method == nullptr ? &entry : nullptr, residual);
+  // The mass imbalance the continuity leaves, for the balances of the convected variables: its
+  // residual in mass units (a volume flow times the flows' mean density, unless DENPCO).
+  const float volume_flows = phase_correction_flow[1];
+  if (own && volume_flows > 0.0f)
+    set_accepted_mass_residual(v.residual * (phase_mass_flow[1] / volume_flows));
   if (flux_debug) {
     WRNL1("enufsw", ENUFSW);
     WRNR1("totres", v.ratio);
@@ -484,13 +494,14 @@ void pressure_correction_source(bool ended_in_second) {
   }
   const bool single = NUMDMN == 1;
   table(L0STRS, 1) = sab / (TINY + RESREF[stdvar::P1]);
-  if (IZEQ1 && (GCV || single)) table(L0TTRS, 1) = continuity_net = 0.0f;
+  if (IZEQ1 && (GCV || single)) table(L0TTRS, 1) = continuity_net = continuity_raw = 0.0f;
   if (single && !GCV && !(LFGEM && LFGEM5)) {
     table(L0TTRS, 1) += sab;
+    continuity_raw += sab;
     continuity_net += every_cell ? ssu : signed_sum_below(KSU, KAP, BLOCKED_AP);
   } else {
     table(L0TTRS, 1) = FGVRCF(1);
-    continuity_net = std::numeric_limits<float>::quiet_NaN();
+    continuity_net = continuity_raw = std::numeric_limits<float>::quiet_NaN();
   }
   ENUFIT = ENUFIT && sab < RESREF[stdvar::P1];
 

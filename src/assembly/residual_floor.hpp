@@ -38,7 +38,14 @@ void add_slab_terms(int32_t n, float magnitudes, bool shared = false);
 // Adds the slab's term magnitudes of variable n to its sweep total; `first` starts the total
 // afresh (the first slab of the first domain).
 void record_slab_terms(int32_t n, bool first);
-// The sweep total is complete: variable n's floor is epsilon times it.
+// The level variable n carries on the slab (the largest |phi + shift|): kept for the sweep.
+void add_slab_level(int32_t n, float level);
+// The mass residual the continuity accepted in the latest sweep (kg/s, its cells' imbalances in
+// magnitude): a convected variable's balance holds it times the variable's level, which is no
+// imbalance of the variable's own.
+void set_accepted_mass_residual(float mass);
+// The sweep total is complete: variable n's floor is epsilon times it; its balance's floor adds
+// the accepted mass residual times its level.
 void complete_floor(int32_t n);
 // For the continuity and multi-block equations, which form their terms whole: variable n's
 // floors themselves (0: not measured): its residual's, the level a residual that has settled
@@ -102,6 +109,7 @@ struct PressureTerms {
 struct SlabTerms {
   float sum = 0.0f;
   float within = 0.0f, beyond = 0.0f;
+  float level = 0.0f;  // the largest |phi + shift| over the counted cells
 };
 SlabTerms slab_term_magnitudes(int32_t phi, float shift, const PressureTerms& force, int32_t ap,
                                float limit, bool only31, int32_t weight, int32_t residual);
