@@ -86,7 +86,7 @@ bool phase_fraction(int32_t n) { return n >= stdvar::R1 && n <= stdvar::RS; }
 // sees: not a parabolic march, whose residuals are each slab's own, nor the multi-block and
 // collocated methods, which form their residuals from equations of their own (the multi-block
 // method measures its floors there).
-bool floor_from_slabs() { return !PARAB && !CCM && !GCV; }
+bool floor_from_slabs() { return !PARAB && !CCM && !GCV && verdict_bookkeeping(); }
 
 // The slab's terms of variable n's residual beyond those its stages added: the links, and a
 // staggered velocity's pressure force. A phase fraction's residual is its phase's mass

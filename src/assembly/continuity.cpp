@@ -429,7 +429,7 @@ void sweep_convergence() {
 // R1's plus R2's, each judged against its own floor; the collocated method and a parabolic march
 // form theirs otherwise.
 void pressure_correction_floor() {
-  if (!(ONEPHS && !GCV && !CCM && !PARAB)) {
+  if (!(ONEPHS && !GCV && !CCM && !PARAB) || !verdict_bookkeeping()) {
     set_floor(stdvar::P1, 0.0f);
     return;
   }

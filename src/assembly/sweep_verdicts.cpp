@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <string>
+#include <string_view>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -29,9 +31,9 @@ namespace {
 
 constexpr float SMOOTHING = 0.1f;  // weight of a sweep's residual in its smoothed value
 constexpr int32_t CYCLE_SWEEPS = 6;  // three cycles of two sweeps
-// A field's change a sweep within this many spacings of the store at its largest magnitude is
-// round-off: a solution re-rounds most cells by one to four.
-constexpr float FIELD_ROUND_OFF_ULPS = 8.0f;
+// A field that drifts over a span by no more than this many spacings of the store at its largest
+// magnitude holds still: a solution re-rounds most cells by one to four, about its solution.
+constexpr float FIELD_ROUND_OFF_ULPS = 4.0f;
 // A level that leaves the store fewer than ten bits of the field's differences is warned of.
 constexpr float LEVEL_RESOLUTION = 1024.0f;
 // The span over which a field's drift is set against its changes a sweep, and the most changes a
@@ -39,7 +41,7 @@ constexpr float LEVEL_RESOLUTION = 1024.0f;
 // four).
 constexpr int32_t DRIFT_SWEEPS = 10;
 constexpr float DRIFT_CHANGES = 4.0f;
-// Whether the verdicts watch the fields (off only to measure what watching costs).
+// Whether the verdicts keep their bookkeeping (verdict_bookkeeping).
 bool bookkeeping_on = true;
 
 // Per run: cleared at the start of its solution, so that a later run never reads an earlier
@@ -212,18 +214,19 @@ Movement advance(Settling& s, float residual) {
 // each span of DRIFT_SWEEPS sweeps the test takes its largest change a sweep and how far it has
 // drifted from where the span began: a field still converging drifts by many of its changes a
 // sweep (all of one sign), one re-rounded about its solution, or moved only by the rounding of
-// another field, by about one. It has settled once its changes lie within the round-off of its
-// values (FIELD_ROUND_OFF_ULPS spacings at its largest magnitude), or its drift over the span lies
-// within DRIFT_CHANGES of them; a field that holds still or repeats itself has settled at once.
-// Per run.
+// another field, by about one. It has settled once its drift over the span lies within the
+// round-off of its values (FIELD_ROUND_OFF_ULPS spacings at its largest magnitude: it holds
+// still), or within DRIFT_CHANGES of its changes a sweep; a field that has not changed at all in
+// two sweeps has settled at once. Per run.
 struct FieldMotion {
   int32_t step = 0, sweep = 0;  // of the last measurement
   std::vector<float> last;      // the field then
   std::vector<float> anchor;    // the field where the span began
   int32_t span = 0;             // sweeps measured in the span
   float most = 0.0f;            // the largest change a sweep in the span
-  Settling changes;             // the logarithms of its largest changes a sweep
+  float last_change = -1.0f;    // its largest change in the sweep before (-1: none)
   bool settled = false;         // at the last span's end
+  bool frozen = false;          // its changes at round-off, or holding still, at that end
   bool warned = false;          // of a level the store cannot resolve
 };
 FieldMotion motions[MAX_NPHI + 1];
@@ -309,20 +312,22 @@ bool fields_settled(int32_t n, bool within_floor) {
   m.sweep = ISWEEP;
   if (first) {
     // Nothing yet to compare with: a new step starts its own record.
-    m.changes = Settling{};
+    m.last_change = -1.0f;
     m.span = 0;
     m.most = 0.0f;
-    m.settled = false;
+    m.settled = m.frozen = false;
     return false;
   }
-  const Movement moved = advance(m.changes, change);
+  // A field that has not changed at all in two sweeps holds still at once; a change that merely
+  // repeats itself is a field moving steadily.
+  if (change == 0.0f && m.last_change == 0.0f) m.settled = m.frozen = true;
+  m.last_change = change;
   ++m.span;
   m.most = std::max(m.most, change);
-  if (moved.repeating || moved.still) m.settled = true;
   if (span_ends) {
     const float round_off = FIELD_ROUND_OFF_ULPS * store_spacing(largest);
-    m.settled = moved.repeating || moved.still || m.most <= round_off ||
-                drift <= DRIFT_CHANGES * m.most;
+    m.frozen = drift <= round_off;
+    m.settled = m.frozen || drift <= DRIFT_CHANGES * m.most;
     m.span = 0;
     m.most = 0.0f;
   }
@@ -363,6 +368,8 @@ void clear_sweep_verdicts() {
   for (bool& d : deferred) d = false;
   for (FieldMotion& m : motions) m = FieldMotion{};
   clear_residual_floors();
+  const char* keep = std::getenv("BRAXO_VERDICT_BOOKKEEPING");
+  bookkeeping_on = keep == nullptr || std::string_view(keep) != "0";
 }
 
 void defer_sweep_verdict(int32_t n) {
@@ -412,12 +419,18 @@ const VariableVerdict& judge_residual(int32_t n, float ratio, float net, float r
   e.first_sweep = ISWEEP == FSWEEP;
   e.below_own = own_reference && v.ratio < 1.0f && (!v.lifted || v.residual < RESREF[n]);
   e.within_floor = own_reference && v.ratio < 1.0f && !e.below_own;
+  e.fields_settled = fields_settled(n, e.within_floor);
   if (e.within_floor) {
-    v.unbalanced = balance.beyond_round_off || balance.settling;
+    // A field that no longer moves at all cannot close its balance further: an imbalance within
+    // the level a settled residual shows (a tenth of its floor) is then the store's (a slab march
+    // whose corrections round away).
+    const bool frozen = motions[n].frozen && motions[n].step == ISTEP;
+    const bool store_s =
+        frozen && !std::isnan(net) && std::fabs(net) * RESREF[n] <= settled_level(n);
+    v.unbalanced = (balance.beyond_round_off || balance.settling) && !store_s;
     e.settled = moved.holds_at(v.residual, settled_level(n));
   }
   e.unbalanced = v.unbalanced;
-  e.fields_settled = fields_settled(n, e.within_floor);
   e.stall_window = ISWEEP >= LSWEEP / 10;
   e.stalled = !own_reference || v.ratio >= 1.0f ? moved.stopped || held : v.unbalanced && held;
   v.verdict = verdict_by_policy(e);
@@ -479,7 +492,7 @@ void keep_passing_verdicts() {
   passed_sweep = ISWEEP;
 }
 
-void set_field_watch(bool on) { bookkeeping_on = on; }
+bool verdict_bookkeeping() { return bookkeeping_on; }
 
 bool test_held_this_step() { return passed_step == ISTEP && passed_sweep != 0; }
 

@@ -194,9 +194,11 @@ struct MethodReport {
 // none was: the test then judges the ratio entry.
 const MethodReport* method_report(int32_t n);
 
-// Whether the verdicts watch how the fields move (on unless a benchmark measures what that costs;
-// off, a residual settled within its floor passes on its residual alone).
-void set_field_watch(bool on);
+// Whether the verdicts keep their bookkeeping: the floors measured from the slabs and the fields
+// watched. On, unless the environment of the process sets BRAXO_VERDICT_BOOKKEEPING to 0 (read at
+// the start of each run's solution), which the sweep's benchmark does to measure what it costs;
+// off, no reference is lifted and no field watched.
+bool verdict_bookkeeping();
 
 // Whether the sweep now running sums the flow totals (TOTFLO of each solved variable, the inflow
 // totals of the continuity stage): where SELREF forms the residual references from them.

@@ -112,7 +112,7 @@ const ExampleCase kExamples[] = {
     {"plate_drop", [] { return plate_drop(); },
      0xc4801f309c75bc6full, 0x5d753ce83aab82cfull},
     {"thin_plate", [] { return thin_plate(); },
-     0xfcf10739a944e203ull, 0xa4dbc21cedb19152ull, thin_plate_files, false, "P"},
+     0x42102b8cc39fff2cull, 0x6194bbcb5700382eull, thin_plate_files, false, "P"},
     {"turbulent_channel", [] { return turbulent_channel(); },
      0xcd0b3bf343c178b0ull, 0xab73daad2d5beff6ull},
     {"backward_step", backward_step,
