@@ -39,8 +39,8 @@ constexpr float LEVEL_RESOLUTION = 1024.0f;
 // The span over which a field's drift is set against its changes a sweep, and the most changes a
 // settled field drifts by in it (a field converging by a quarter of its error a sweep drifts by
 // four).
-constexpr int32_t DRIFT_SWEEPS = 10;
-constexpr float DRIFT_CHANGES = 4.0f;
+constexpr int32_t DRIFT_SWEEPS = 30;
+constexpr float DRIFT_CHANGES = 3.0f;
 // Whether the verdicts keep their bookkeeping (verdict_bookkeeping).
 bool bookkeeping_on = true;
 
