@@ -37,8 +37,8 @@ constexpr float FIELD_ROUND_OFF_ULPS = 4.0f;
 // A level that leaves the store fewer than ten bits of the field's differences is warned of.
 constexpr float LEVEL_RESOLUTION = 1024.0f;
 // The span over which a field's drift is set against its changes a sweep, and the most changes a
-// settled field drifts by in it (a field converging by a quarter of its error a sweep drifts by
-// four).
+// settled field drifts by in it (a field converging by a third of its error a sweep drifts by
+// three).
 constexpr int32_t DRIFT_SWEEPS = 30;
 constexpr float DRIFT_CHANGES = 3.0f;
 // Whether the verdicts keep their bookkeeping (verdict_bookkeeping).
