@@ -55,7 +55,6 @@ namespace {
 
 constexpr float TINY_FLUSH_FLOOR = 1.0E-20f;
 constexpr float CCM_FIRST_RATIO = 1.1f;
-constexpr float SMOOTHING = 0.1f;  // weight of the new ratio in the smoothed one
 
 bool is_w(int32_t n) { return n == stdvar::W1 || n == stdvar::W2; }
 bool last_slab(int32_t n) { return IZ == NZ || (is_w(n) && IZ == NZ - 1); }
@@ -87,25 +86,25 @@ bool phase_fraction(int32_t n) { return n >= stdvar::R1 && n <= stdvar::RS; }
 // sees: not a parabolic march, whose residuals are each slab's own, nor the multi-block and
 // collocated methods, which form their residuals from equations of their own (the multi-block
 // method measures its floors there).
-bool floor_from_slabs() { return !PARAB && !CCM && !GCV; }
+bool floor_from_slabs() { return !PARAB && !CCM && !GCV && verdict_bookkeeping(); }
 
 // The slab's terms of variable n's residual beyond those its stages added: the links, and a
 // staggered velocity's pressure force. A phase fraction's residual is its phase's mass
 // imbalance, whose terms are the phase's flows (set at its last slab). A velocity is held only as
 // far as its own equation holds it: the flow through each face moves by d times the cell's
 // residual, up to the round-off of its terms, and the continuity of one phase takes that into its
-// floor (flux_state.hpp; `counted`: the iteration the sweep's floors take).
-void add_link_terms(int32_t n, bool counted) {
+// floor (residual_floor.hpp). Called on the iteration the sweep's floors take.
+void add_link_terms(int32_t n) {
   if (phase_fraction(n)) return;
   const bool velocity = VELCTY && LSTORD(stdvar::P1) && staggered_area > 0;
   PressureTerms force;
   if (velocity) force = {staggered_area, L0F(stdvar::P1), NDIR};
-  const int32_t d = velocity && ONEPHS && counted && KDVL > 0 ? KDVL : 0;
+  const int32_t d = velocity && ONEPHS && KDVL > 0 ? KDVL : 0;
   const SlabTerms terms = slab_term_magnitudes(MVAR, TEM ? TEMP0 : 0.0f, force, KAP, FIXVAL,
                                                bit31_cells_only(), d, KSU);
   add_slab_terms(n, terms.sum, true);
-  velocity_noise_flow += terms.within;
-  velocity_round_off_flow += terms.beyond;
+  add_slab_level(n, terms.level);
+  add_velocity_flows(terms.within, terms.beyond);
 }
 
 // The floor of variable n, complete at its last slab of the last domain.
@@ -120,33 +119,14 @@ void complete_sweep_floor(int32_t n) {
   }
 }
 
-// Whether this iteration's residual enters the sweep's residual ratio (step 7): with cut cells
-// every iteration's, with one domain the last iteration's of a slab (not in a parabolic march or
-// the multi-block method, whose ratios are formed otherwise), with several the last iteration's,
-// which the embedded-grid code sums.
 bool cut_cell_ratio() { return LCUTCL && OBJPRS && NUMDMN == 1 && !GCV; }
-bool counts_for_sweep() {
-  if (cut_cell_ratio()) return true;
-  return ITHY == LITHYD && (NUMDMN > 1 || GCV || (!PARAB && !CCM));
-}
 bool first_of_sweep() { return IZ == 1 && IDMN == 1 && (ITHY == 1 || !cut_cell_ratio()); }
 
 // Step 8: the sweep test's verdict on variable n, whose residual ratio of the sweep over RESREF
 // is rr, the signed sum of its cells' residuals `net` over the same (NaN: not known;
-// sweep_verdicts.hpp); `entry` when rr is the ratio entry, which then takes the ratio judged (over
-// the reference lifted to the floor where RESREF lies below it), as the tables print it.
-void judge_sweep(int32_t n, float rr, float net, bool entry) {
-  // The smoothed ratio of the table L0TTLS: the first sweep's ratio, then from the tenth part of
-  // the sweeps on a tenth of each sweep's. (The test watches the residual itself.)
-  float& smoothed = solved_table(L0TTLS, n);
-  if (ISWEEP == FSWEEP) {
-    smoothed = rr;
-  } else if (ISWEEP >= LSWEEP / 10) {
-    smoothed = SMOOTHING * rr + (1.0f - SMOOTHING) * smoothed;
-  }
-  const VariableVerdict& v = judge_residual(n, rr, net);
-  if (entry) solved_table(L0TTRS, n) = v.ratio;
-  ENUFSW = ENUFSW && ISWEEP != FSWEEP && v.verdict != SweepVerdict::failed;
+// sweep_verdicts.hpp); `entry` when rr is the ratio entry, which then takes the ratio judged.
+void judge_sweep(int32_t n, float rr, float net, bool entry, float residual) {
+  judge_and_record(n, rr, net, entry ? &solved_table(L0TTRS, n) : nullptr, residual);
 }
 
 // Whether a residual sum counts the cells held by a fixing coefficient too: in the first two
@@ -161,6 +141,7 @@ bool every_cell_counts() { return ISWEEP < 3 || CCM; }
 struct SlabResidual {
   float sum = 0.0f;  // of the magnitudes
   float net = 0.0f;  // signed
+  float raw = 0.0f;  // of the magnitudes, in the residual's own units
 };
 SlabResidual normalised_residual_sum(int32_t n, int32_t su_store, int32_t ap_store, int32_t cells) {
   const bool all_cells = every_cell_counts();
@@ -168,24 +149,40 @@ SlabResidual normalised_residual_sum(int32_t n, int32_t su_store, int32_t ap_sto
   const float* su = store(su_store);
   const float* ap = store(ap_store);
   float* d = cells > 0 ? store(cells) : nullptr;
-  float s = 0.0f, net = 0.0f;
+  float s = 0.0f, net = 0.0f, raw = 0.0f;
   for (int32_t i = 1; i <= NXNY; ++i) {
     const float normalised = su[i] * r;
     if (d != nullptr) d[i] = normalised;
     if (all_cells || ap[i] < FIXVAL) {
       s += std::fabs(normalised);
       net += normalised;
+      raw += std::fabs(su[i]);
     }
   }
   if (!std::isfinite(s))
     check_slab_finite(NonFiniteKind::residual, NAME[n].view(), cells > 0 ? cells : su_store, NXNY,
                       IZ);
-  return {s, net};
+  return {s, net, raw};
+}
+
+// Without a reference of its own (RESREF 0 or less) the slab is always solved and its ratio is
+// the stand-in; its residual in its own units is still what the test watches.
+SlabResidual unreferenced_residual(int32_t su_store, int32_t ap_store) {
+  const bool all_cells = every_cell_counts();
+  const float* su = store(su_store);
+  const float* ap = store(ap_store);
+  float raw = 0.0f;
+  for (int32_t i = 1; i <= NXNY; ++i)
+    if (all_cells || ap[i] < FIXVAL) raw += std::fabs(su[i]);
+  return {unconverged(), 0.0f, raw};
 }
 
 // The signed residual sums of the sweep, kept beside the ratio entries where the slabs form them
 // (NaN where they do not: several domains, whose residual the embedded-grid code forms).
 float net_ratio[MAX_NPHI + 1];
+// The residual sums of the sweep in the residuals' own units, beside them (NaN where not formed
+// from the slabs).
+float raw_residual[MAX_NPHI + 1];
 
 // Steps 6 and 7: the slab's normalised residual sums of variable n go into the records
 // that the convergence tests read, and the slab's terms into its floor; on the variable's last
@@ -195,15 +192,19 @@ void record_slab_residual(int32_t n, const SlabResidual& slab) {
 
   float& ratio = solved_table(L0TTRS, n);
   float& net = net_ratio[std::clamp(n, 0, MAX_NPHI)];
+  float& raw = raw_residual[std::clamp(n, 0, MAX_NPHI)];
+  const float unknown = std::numeric_limits<float>::quiet_NaN();
   if (NUMDMN == 1 && !GCV && !(LCUTCL && OBJPRS)) {
     if (ITHY == LITHYD && !PARAB) {
       if (CCM) {
         if (ISWEEP == 1) ratio = CCM_FIRST_RATIO;
         SUMABS = unconverged();
+        raw = unknown;
       } else {
-        if (IZ == 1) ratio = net = 0.0f;
+        if (IZ == 1) ratio = net = raw = 0.0f;
         ratio += slab.sum;
         net += slab.net;
+        raw += slab.raw;
       }
     }
   } else if (LCUTCL && OBJPRS) {
@@ -211,12 +212,13 @@ void record_slab_residual(int32_t n, const SlabResidual& slab) {
     // first slab and iteration: the fine-grid solver's start, which also resets it, does not
     // come between the slabs of a sweep and its test, and is left out for a variable whose
     // ratio is below 1, whose ratio would otherwise grow sweep by sweep until it is solved again.
-    if (IZ == 1 && ITHY == 1) ratio = net = 0.0f;
+    if (IZ == 1 && ITHY == 1) ratio = net = raw = 0.0f;
     ratio += slab.sum;
     net += slab.net;
+    raw += slab.raw;
   } else {
     ratio = FGVRCF(n);
-    net = std::numeric_limits<float>::quiet_NaN();
+    net = raw = unknown;
   }
 
   if (!last_slab(n)) return;
@@ -233,12 +235,11 @@ void record_slab_residual(int32_t n, const SlabResidual& slab) {
   if (method != nullptr && method->derived) return;
   // A velocity's cells' residuals add up to the net force on the fluid, in which the convection of
   // the continuity's own residual stays: no balance of its own to judge.
-  const float unknown = std::numeric_limits<float>::quiet_NaN();
   const bool velocity = n >= stdvar::U1 && n <= stdvar::W2;
   if (method != nullptr) {
-    judge_sweep(n, method->ratio, unknown, false);
+    judge_sweep(n, method->ratio, unknown, false, unknown);
   } else {
-    judge_sweep(n, solved_table(L0TTRS, n), velocity ? unknown : net, true);
+    judge_sweep(n, solved_table(L0TTRS, n), velocity ? unknown : net, true, raw);
   }
 }
 
@@ -248,13 +249,13 @@ void record_slab_residual(int32_t n, const SlabResidual& slab) {
 // converging, which only its solution takes on.
 void residual_records(int32_t n) {
   if (floor_from_slabs()) {
-    add_link_terms(n, counts_for_sweep());
-    if (counts_for_sweep()) {
+    if (counted_iteration()) {
+      add_link_terms(n);
       record_slab_terms(n, first_of_sweep());
       if (last_slab(n)) complete_sweep_floor(n);
     }
   }
-  SlabResidual slab{unconverged(), 0.0f};
+  SlabResidual slab = unreferenced_residual(KSU, KAP);
   if (RESREF[n] > 0.0f) {
     slab = normalised_residual_sum(n, KSU, KAP, KD7);
     ENUFIT = ENUFIT && slab.sum <= RNZ;
@@ -407,8 +408,8 @@ void form_residual_reference(int32_t n) {
 
 void judge_unsolved_phase_fraction(int32_t n, int32_t su, int32_t ap) {
   residual_reference(n);
-  if (last_slab(n) && counts_for_sweep()) complete_sweep_floor(n);
-  const SlabResidual slab = RESREF[n] <= 0.0f ? SlabResidual{unconverged(), 0.0f}
+  if (last_slab(n) && counted_iteration()) complete_sweep_floor(n);
+  const SlabResidual slab = RESREF[n] <= 0.0f ? unreferenced_residual(su, ap)
                                                 : normalised_residual_sum(n, su, ap, 0);
   record_slab_residual(n, slab);
 }
@@ -416,7 +417,8 @@ void judge_unsolved_phase_fraction(int32_t n, int32_t su, int32_t ap) {
 void judge_after_whole_field_solution() {
   for (int32_t n = 1; n <= NPHI && n <= MAX_NPHI; ++n)
     if (take_deferred_verdict(n))
-      judge_sweep(n, solved_table(L0TTRS, n), std::numeric_limits<float>::quiet_NaN(), true);
+      judge_sweep(n, solved_table(L0TTRS, n), std::numeric_limits<float>::quiet_NaN(), true,
+                  std::numeric_limits<float>::quiet_NaN());
 }
 
 void CMPSOL() {

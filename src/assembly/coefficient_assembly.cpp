@@ -235,7 +235,7 @@ void transient_and_false_step(const AssemblyCall& c) {
       }
       if (t > 0 && old > 0) {
         ADDDFNXY(KSU, t, old, MVAR);
-        add_slab_terms(n, transient_term_magnitudes(t, old, MVAR));
+        if (counted_iteration()) add_slab_terms(n, transient_term_magnitudes(t, old, MVAR));
       }
     }
     if (t > 0) {

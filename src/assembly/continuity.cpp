@@ -52,6 +52,8 @@ constexpr float OBJECT_AP = 1.0E16f;
 // The signed sum of the pressure-correction residual over the sweep, beside its ratio entry (its
 // mass imbalance; NaN where the embedded-grid code forms the residual).
 float continuity_net = 0.0f;
+// The residual sum itself in its own units (NaN where the embedded-grid code forms it).
+float continuity_raw = 0.0f;
 
 // The sum of F(l+i) over the cells whose AP lies below `limit`.
 float signed_sum_below(int32_t l, int32_t ap, float limit) {
@@ -404,12 +406,17 @@ void sweep_convergence() {
   float& entry = table(L0TTRS, 1);
   const float unknown = std::numeric_limits<float>::quiet_NaN();
   const bool own = method == nullptr && ONEPHS;
-  const VariableVerdict& v = judge_residual(stdvar::P1, method != nullptr ? method->ratio : entry,
-                                            own ? continuity_net : unknown);
-  if (method == nullptr) entry = v.ratio;
-  // The previous sweep's ratio (L0TTLS); the test watches the residual itself.
-  table(L0TTLS, 1) = method != nullptr ? method->ratio : v.ratio;
-  ENUFSW = ENUFSW && ISWEEP > FSWEEP && v.verdict != SweepVerdict::failed;
+  const float ratio = method != nullptr ? method->ratio : entry;
+  // The ratio entry is the residual over RESREF (the residual itself with RESREF 0).
+  const float residual = own && !std::isnan(continuity_raw) ? continuity_raw
+                                                           : ratio * RESREF[stdvar::P1];
+  const VariableVerdict& v = judge_and_record(stdvar::P1, ratio, own ? continuity_net : unknown,
+                                              method == nullptr ? &entry : nullptr, residual);
+  // The mass imbalance the continuity leaves, for the balances of the convected variables: its
+  // residual in mass units (a volume flow times the flows' mean density, unless DENPCO).
+  const float volume_flows = phase_correction_flow[1];
+  if (own && volume_flows > 0.0f)
+    set_accepted_mass_residual(v.residual * (phase_mass_flow[1] / volume_flows));
   if (flux_debug) {
     WRNL1("enufsw", ENUFSW);
     WRNR1("totres", v.ratio);
@@ -424,18 +431,11 @@ void sweep_convergence() {
 // R1's plus R2's, each judged against its own floor; the collocated method and a parabolic march
 // form theirs otherwise.
 void pressure_correction_floor() {
-  if (!(ONEPHS && !GCV && !CCM && !PARAB)) {
+  if (!(ONEPHS && !GCV && !CCM && !PARAB) || !verdict_bookkeeping()) {
     set_floor(stdvar::P1, 0.0f);
     return;
   }
-  // The round-off bounds (the flows', and the velocities' where their residuals lie beyond their
-  // own), of which a settled residual shows a tenth, and the velocities' residuals within their
-  // round-off, which are what they are. The face flows cancel in the sum of the cells'
-  // imbalances, the domain's mass balance: what stays there is bounded by the flows' round-off.
-  const float flows = FIELD_STORE_EPSILON * phase_correction_flow[1];
-  const float bounds = 2.0f * (flows + velocity_round_off_flow);
-  const float noise = 2.0f * velocity_noise_flow;
-  set_floor(stdvar::P1, bounds + noise, WELL_BELOW_FLOOR * bounds + noise, flows);
+  complete_pressure_correction_floor(phase_correction_flow[1]);
 }
 
 // The seed 1000 TINY that step 9 puts into AP keeps the pressure correction of a closed domain
@@ -496,13 +496,14 @@ void pressure_correction_source(bool ended_in_second) {
   }
   const bool single = NUMDMN == 1;
   table(L0STRS, 1) = sab / (TINY + RESREF[stdvar::P1]);
-  if (IZEQ1 && (GCV || single)) table(L0TTRS, 1) = continuity_net = 0.0f;
+  if (IZEQ1 && (GCV || single)) table(L0TTRS, 1) = continuity_net = continuity_raw = 0.0f;
   if (single && !GCV && !(LFGEM && LFGEM5)) {
     table(L0TTRS, 1) += sab;
+    continuity_raw += sab;
     continuity_net += every_cell ? ssu : signed_sum_below(KSU, KAP, BLOCKED_AP);
   } else {
     table(L0TTRS, 1) = FGVRCF(1);
-    continuity_net = std::numeric_limits<float>::quiet_NaN();
+    continuity_net = continuity_raw = std::numeric_limits<float>::quiet_NaN();
   }
   ENUFIT = ENUFIT && sab < RESREF[stdvar::P1];
 
@@ -619,7 +620,7 @@ void FLUX(int32_t ngoto, int32_t mphi) {
         phase_mass_total[second ? 2 : 1] = 0.0f;
       }
       if (mphi != stdvar::RS) phase_mass_flow[second ? 2 : 1] = phase_correction_flow[second ? 2 : 1] = 0.0f;
-      if (!second) velocity_noise_flow = velocity_round_off_flow = 0.0f;
+      if (!second) start_velocity_flows();
     }
     const bool two = !ONEPHS;
     CALCSU = ngoto == 2 || (two && (LSTORD(mphi) || EQUVEL));

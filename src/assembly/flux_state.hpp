@@ -70,12 +70,6 @@ inline float interphase_transfer_total = 0.0f;
 // imbalances from them both.
 inline float phase_mass_flow[3] = {0.0f, 0.0f, 0.0f};
 inline float phase_correction_flow[3] = {0.0f, 0.0f, 0.0f};
-// The flows the velocities' residuals move over the sweep, a volume per unit time: d times each
-// cell's residual where it lies within the round-off of the cell's terms (the velocity is as still
-// as round-off leaves it), d times that round-off where it lies beyond. Their share of the
-// pressure correction's floor.
-inline float velocity_noise_flow = 0.0f;
-inline float velocity_round_off_flow = 0.0f;
 
 // The connection flags of the lateral and high faces, taken at stage 1 for the later stages of
 // the slab.

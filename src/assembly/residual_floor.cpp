@@ -2,11 +2,14 @@
 #include "assembly/residual_floor.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "control/main_loop_words.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/layout/domain_tables.hpp"
 #include "rundata/layout/layout_state.hpp"
+#include "rundata/patches/object_numbers.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
@@ -25,10 +28,14 @@ struct Terms {
 };
 Terms slab_terms[MAX_NPHI + 1];
 Terms sweep_terms[MAX_NPHI + 1];
+float sweep_levels[MAX_NPHI + 1];
+float accepted_mass_residual = 0.0f;
 struct Floors {
   float residual = 0.0f, settled_level = 0.0f, balance = 0.0f;
 };
 Floors floors[MAX_NPHI + 1];
+// The flows the velocities' residuals move over the sweep (residual_floor.hpp).
+float velocity_noise_flow = 0.0f, velocity_round_off_flow = 0.0f;
 
 bool known(int32_t n) { return n >= 1 && n <= MAX_NPHI; }
 
@@ -42,6 +49,32 @@ void clear_residual_floors() {
   std::fill(std::begin(slab_terms), std::end(slab_terms), Terms{});
   std::fill(std::begin(sweep_terms), std::end(sweep_terms), Terms{});
   std::fill(std::begin(floors), std::end(floors), Floors{});
+  std::fill(std::begin(sweep_levels), std::end(sweep_levels), 0.0f);
+  accepted_mass_residual = 0.0f;
+  start_velocity_flows();
+}
+
+bool counted_iteration() {
+  if (LCUTCL && OBJPRS && NUMDMN == 1 && !GCV) return true;
+  return ITHY == LITHYD && (NUMDMN > 1 || GCV || (!PARAB && !CCM));
+}
+
+void start_velocity_flows() { velocity_noise_flow = velocity_round_off_flow = 0.0f; }
+
+void add_velocity_flows(float within, float beyond) {
+  velocity_noise_flow += within;
+  velocity_round_off_flow += beyond;
+}
+
+void complete_pressure_correction_floor(float flows) {
+  // The round-off bounds (the flows', and the velocities' where their residuals lie beyond their
+  // own), of which a settled residual shows a tenth, and the velocities' residuals within their
+  // round-off, which are what they are. The face flows cancel in the sum of the cells'
+  // imbalances, the domain's mass balance: what stays there is bounded by the flows' round-off.
+  const float flow_floor = FIELD_STORE_EPSILON * flows;
+  const float bounds = 2.0f * (flow_floor + velocity_round_off_flow);
+  const float noise = 2.0f * velocity_noise_flow;
+  set_floor(stdvar::P1, bounds + noise, WELL_BELOW_FLOOR * bounds + noise, flow_floor);
 }
 
 void start_slab_terms(int32_t n) {
@@ -54,9 +87,20 @@ void add_slab_terms(int32_t n, float magnitudes, bool shared) {
   if (!shared) slab_terms[n].own += magnitudes;
 }
 
+void add_slab_level(int32_t n, float level) {
+  if (known(n)) sweep_levels[n] = std::max(sweep_levels[n], level);
+}
+
+void set_accepted_mass_residual(float mass) {
+  accepted_mass_residual = std::isfinite(mass) ? std::fabs(mass) : 0.0f;
+}
+
 void record_slab_terms(int32_t n, bool first) {
   if (!known(n)) return;
-  if (first) sweep_terms[n] = Terms{};
+  if (first) {
+    sweep_terms[n] = Terms{};
+    sweep_levels[n] = 0.0f;
+  }
   sweep_terms[n].all += slab_terms[n].all;
   sweep_terms[n].own += slab_terms[n].own;
 }
@@ -64,8 +108,10 @@ void record_slab_terms(int32_t n, bool first) {
 void complete_floor(int32_t n) {
   if (!known(n)) return;
   const float floor = static_cast<float>(FIELD_STORE_EPSILON * sweep_terms[n].all);
+  const bool velocity = n >= stdvar::U1 && n <= stdvar::W2;
+  const float carried = velocity ? 0.0f : sweep_levels[n] * accepted_mass_residual;
   set_floor(n, floor, WELL_BELOW_FLOOR * floor,
-            static_cast<float>(FIELD_STORE_EPSILON * sweep_terms[n].own));
+            static_cast<float>(FIELD_STORE_EPSILON * sweep_terms[n].own) + carried);
 }
 
 void set_floor(int32_t n, float floor) { set_floor(n, floor, WELL_BELOW_FLOOR * floor, floor); }
@@ -120,6 +166,7 @@ SlabTerms slab_term_magnitudes(int32_t phi, float shift, const PressureTerms& fo
   const float* p = area != nullptr ? slab::store(force.p) : nullptr;
   const int32_t wrap = (NX - 1) * NY;  // from the first column to the last (x-cyclic)
   double sum = 0.0, within = 0.0, beyond = 0.0;
+  float level = 0.0f;
   for (int32_t ix = 1; ix <= NX; ++ix) {
     for (int32_t iy = 1; iy <= NY; ++iy) {
       const int32_t i = iy + (ix - 1) * NY;
@@ -129,6 +176,7 @@ SlabTerms slab_term_magnitudes(int32_t phi, float shift, const PressureTerms& fo
       const int32_t east = ix < NX ? i + NY : XCYCLE ? i - wrap : i;
       const int32_t west = ix > 1 ? i - NY : XCYCLE ? i + wrap : i;
       const float own = std::fabs(v[i] + shift);
+      level = std::max(level, own);
       auto link = [&](const float* c, int64_t j) { return std::fabs(c[i]) * (std::fabs(v[j] + shift) + own); };
       float s = 0.0f;
       if (an != nullptr) s += link(an, north);
@@ -142,7 +190,12 @@ SlabTerms slab_term_magnitudes(int32_t phi, float shift, const PressureTerms& fo
         if (force.ndir == 1) j = north;
         if (force.ndir == 3) j = east;
         if (force.ndir == 5 && z_links && IZ < NZ) j = int64_t{i} + NFM;
-        s += std::fabs(area[i]) * (std::fabs(p[i]) + std::fabs(p[j]));
+        // The force is the pressures' difference: its round-off is that of the difference and
+        // the store's spacing at the pressures' level (the power of two at or below the larger,
+        // which epsilon turns into that spacing), not that of the pressures themselves.
+        const float level = std::max(std::fabs(p[i]), std::fabs(p[j]));
+        const float spacing = std::bit_cast<float>(std::bit_cast<uint32_t>(level) & 0x7f800000u);
+        s += std::fabs(area[i]) * (std::fabs(p[i] - p[j]) + spacing);
       }
       sum += s;
       if (w != nullptr) {
@@ -155,7 +208,7 @@ SlabTerms slab_term_magnitudes(int32_t phi, float shift, const PressureTerms& fo
       }
     }
   }
-  return {static_cast<float>(sum), static_cast<float>(within), static_cast<float>(beyond)};
+  return {static_cast<float>(sum), static_cast<float>(within), static_cast<float>(beyond), level};
 }
 
 }  // namespace braxo

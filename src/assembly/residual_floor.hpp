@@ -38,7 +38,14 @@ void add_slab_terms(int32_t n, float magnitudes, bool shared = false);
 // Adds the slab's term magnitudes of variable n to its sweep total; `first` starts the total
 // afresh (the first slab of the first domain).
 void record_slab_terms(int32_t n, bool first);
-// The sweep total is complete: variable n's floor is epsilon times it.
+// The level variable n carries on the slab (the largest |phi + shift|): kept for the sweep.
+void add_slab_level(int32_t n, float level);
+// The mass residual the continuity accepted in the latest sweep (kg/s, its cells' imbalances in
+// magnitude): a convected variable's balance holds it times the variable's level, which is no
+// imbalance of the variable's own.
+void set_accepted_mass_residual(float mass);
+// The sweep total is complete: variable n's floor is epsilon times it; its balance's floor adds
+// the accepted mass residual times its level.
 void complete_floor(int32_t n);
 // For the continuity and multi-block equations, which form their terms whole: variable n's
 // floors themselves (0: not measured): its residual's, the level a residual that has settled
@@ -46,6 +53,23 @@ void complete_floor(int32_t n);
 // floor), and its balance's (default the floor).
 void set_floor(int32_t n, float floor);
 void set_floor(int32_t n, float floor, float settled_level, float balance_floor);
+
+// Whether the slab iteration now being assembled is the one whose residual the sweep's ratio and
+// floor count: with cut cells every iteration's, with one domain the last iteration's of a slab
+// (not in a parabolic march or the collocated method, whose ratios are formed otherwise), with
+// several the last iteration's, which the embedded-grid code sums. Floor terms are summed on
+// that iteration alone.
+bool counted_iteration();
+
+// The velocities' share of the continuity's floor, kept in the ledger over the sweep: the flows
+// the velocities' residuals move (d times each cell's residual where it lies within the round-off
+// of the cell's terms, `within`: the velocity is as still as round-off leaves it; d times that
+// round-off where it lies beyond, `beyond`).
+void start_velocity_flows();
+void add_velocity_flows(float within, float beyond);
+// The floors of one phase's pressure correction from the magnitudes of its face flows `flows`
+// over the sweep (in the residual's units) and the velocities' share.
+void complete_pressure_correction_floor(float flows);
 
 // The floor of variable n's residual, in the residual's units (0: not measured). A velocity
 // component is judged by the largest floor of its phase's solved components: momentum is one
@@ -85,6 +109,7 @@ struct PressureTerms {
 struct SlabTerms {
   float sum = 0.0f;
   float within = 0.0f, beyond = 0.0f;
+  float level = 0.0f;  // the largest |phi + shift| over the counted cells
 };
 SlabTerms slab_term_magnitudes(int32_t phi, float shift, const PressureTerms& force, int32_t ap,
                                float limit, bool only31, int32_t weight, int32_t residual);

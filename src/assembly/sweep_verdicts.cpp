@@ -2,23 +2,47 @@
 #include "assembly/sweep_verdicts.hpp"
 
 #include <algorithm>
+#include <bit>
+#include <cstdlib>
+#include <string>
+#include <string_view>
 #include <cmath>
 #include <limits>
+#include <vector>
 
+#include "assembly/coefficient_assembly_call.hpp"
 #include "assembly/residual_floor.hpp"
 #include "control/main_loop_words.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/domain_tables.hpp"
+#include "rundata/layout/layout_tables.hpp"
 #include "rundata/run_state.hpp"
 #include "rundata/standard_variables.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
+#include "util/messages/messages.hpp"
+#include "platform/recio/recio.hpp"
+#include "rundata/layout/work_array.hpp"
+#include "rundata/layout/layout_state.hpp"
+#include "util/slab/slab_words.hpp"
 
 namespace braxo {
 namespace {
 
 constexpr float SMOOTHING = 0.1f;  // weight of a sweep's residual in its smoothed value
 constexpr int32_t CYCLE_SWEEPS = 6;  // three cycles of two sweeps
+// A field that drifts over a span by no more than this many spacings of the store at its largest
+// magnitude holds still: a solution re-rounds most cells by one to four, about its solution.
+constexpr float FIELD_ROUND_OFF_ULPS = 4.0f;
+// A level that leaves the store fewer than ten bits of the field's differences is warned of.
+constexpr float LEVEL_RESOLUTION = 1024.0f;
+// The span over which a field's drift is set against its changes a sweep, and the most changes a
+// settled field drifts by in it (a field converging by a third of its error a sweep drifts by
+// three).
+constexpr int32_t DRIFT_SWEEPS = 30;
+constexpr float DRIFT_CHANGES = 3.0f;
+// Whether the verdicts keep their bookkeeping (verdict_bookkeeping).
+bool bookkeeping_on = true;
 
 // Per run: cleared at the start of its solution, so that a later run never reads an earlier
 // run's verdicts.
@@ -184,6 +208,132 @@ Movement advance(Settling& s, float residual) {
   return m;
 }
 
+// How each solved field moves from sweep to sweep. A residual at its floor says only that the
+// residual can no longer tell: a smooth error leaves a residual far smaller than itself, and a
+// level on the field raises the floor without limiting the answer. The field itself tells. Over
+// each span of DRIFT_SWEEPS sweeps the test takes its largest change a sweep and how far it has
+// drifted from where the span began: a field still converging drifts by many of its changes a
+// sweep (all of one sign), one re-rounded about its solution, or moved only by the rounding of
+// another field, by about one. It has settled once its drift over the span lies within the
+// round-off of its values (FIELD_ROUND_OFF_ULPS spacings at its largest magnitude: it holds
+// still), or within DRIFT_CHANGES of its changes a sweep; a field that has not changed at all in
+// two sweeps has settled at once. Per run.
+struct FieldMotion {
+  int32_t step = 0, sweep = 0;  // of the last measurement
+  std::vector<float> last;      // the field then
+  std::vector<float> anchor;    // the field where the span began
+  int32_t span = 0;             // sweeps measured in the span
+  float most = 0.0f;            // the largest change a sweep in the span
+  float last_change = -1.0f;    // its largest change in the sweep before (-1: none)
+  bool settled = false;         // at the last span's end
+  bool frozen = false;          // its changes at round-off, or holding still, at that end
+  bool warned = false;          // of a level the store cannot resolve
+};
+FieldMotion motions[MAX_NPHI + 1];
+
+// The whole field of variable n in the work array: its first slab's location (0: not held whole).
+int32_t whole_field(int32_t n) {
+  if (!LSTORD(n) || ISTOF(n) <= 0) return 0;
+  const int32_t l0 = L0WF(n);
+  if (l0 <= 0 || int64_t{l0} + int64_t{NZ - 1} * NFM + NXNY > NFDIM) return 0;
+  return l0;
+}
+
+// The variable's remedy for a level the store cannot resolve: the datum that takes it off the
+// stored values.
+const char* level_remedy(int32_t n) {
+  if (n == stdvar::P1) return "PRESS0";
+  if (n == ITEM1 || n == ITEM2) return "TEMP0";
+  return nullptr;
+}
+
+// The spacing of the field store at magnitude x.
+float store_spacing(float x) {
+  const float power = std::bit_cast<float>(std::bit_cast<uint32_t>(std::fabs(x)) & 0x7f800000u);
+  return power * FIELD_STORE_EPSILON;
+}
+
+// Once a run, for the pressure and the temperatures whose residual lies within its floor: a level
+// so far above the field's differences that the store keeps fewer than ten bits of them. A
+// warning: the run goes on, judged by how its fields move.
+void warn_of_unresolved_level(int32_t n, FieldMotion& m, float low, float high) {
+  const char* remedy = level_remedy(n);
+  if (m.warned || remedy == nullptr) return;
+  const float level = 0.5f * (high + low);
+  const float spacing = store_spacing(std::max(std::fabs(low), std::fabs(high)));
+  const float differences = high - low;
+  // A level of a few differences is no level, nor one below a unit of the variable's (a pascal, a
+  // kelvin: the field is then all but zero); nor is a field without differences.
+  if (!(differences > 0.0f) || std::fabs(level) < std::max(1.0f, LEVEL_RESOLUTION * differences))
+    return;
+  if (!(spacing * LEVEL_RESOLUTION > differences)) return;
+  m.warned = true;
+  line_to_print_and_screen(recio::format_text(
+      "(1X,A,' holds a level of',1PE11.3,' over differences of',1PE10.3)",
+      {std::string(trim_right(NAME[n].view())), level, differences}));
+  line_to_print_and_screen(recio::format_text(
+      "(1X,'  the field store resolves them to',1PE10.3,': give the level as ',A)",
+      {spacing, remedy}));
+}
+
+// Measures variable n's field once a sweep; whether it has settled. A field that is not held
+// whole (a slab march's) cannot be watched: its residual alone tells.
+bool fields_settled(int32_t n, bool within_floor) {
+  if (!bookkeeping_on) return true;
+  const int32_t l0 = whole_field(n);
+  if (l0 == 0) return true;
+  FieldMotion& m = motions[n];
+  if (m.step == ISTEP && m.sweep == ISWEEP && !m.last.empty()) return m.settled;
+  const size_t cells = static_cast<size_t>(NXNY) * static_cast<size_t>(NZ);
+  const bool first = m.step != ISTEP || m.last.size() != cells || ISWEEP == FSWEEP;
+  if (m.last.size() != cells) {
+    m.last.assign(cells, 0.0f);
+    m.anchor.assign(cells, 0.0f);
+  }
+  const bool span_ends = !first && m.span + 1 >= DRIFT_SWEEPS;
+  float change = 0.0f, drift = 0.0f, largest = 0.0f;
+  float low = std::numeric_limits<float>::max(), high = -low;
+  for (int32_t k = 1; k <= NZ; ++k) {
+    const float* f = F + l0 + static_cast<int64_t>(k - 1) * NFM + 1;
+    float* was = m.last.data() + static_cast<size_t>(k - 1) * NXNY;
+    float* from = m.anchor.data() + static_cast<size_t>(k - 1) * NXNY;
+    for (int32_t i = 0; i < NXNY; ++i) {
+      change = std::max(change, std::fabs(f[i] - was[i]));
+      drift = std::max(drift, std::fabs(f[i] - from[i]));
+      largest = std::max(largest, std::fabs(f[i]));
+      low = std::min(low, f[i]);
+      high = std::max(high, f[i]);
+      was[i] = f[i];
+      if (first || span_ends) from[i] = f[i];
+    }
+  }
+  if (within_floor) warn_of_unresolved_level(n, m, low, high);
+  m.step = ISTEP;
+  m.sweep = ISWEEP;
+  if (first) {
+    // Nothing yet to compare with: a new step starts its own record.
+    m.last_change = -1.0f;
+    m.span = 0;
+    m.most = 0.0f;
+    m.settled = m.frozen = false;
+    return false;
+  }
+  // A field that has not changed at all in two sweeps holds still at once; a change that merely
+  // repeats itself is a field moving steadily.
+  if (change == 0.0f && m.last_change == 0.0f) m.settled = m.frozen = true;
+  m.last_change = change;
+  ++m.span;
+  m.most = std::max(m.most, change);
+  if (span_ends) {
+    const float round_off = FIELD_ROUND_OFF_ULPS * store_spacing(largest);
+    m.frozen = drift <= round_off;
+    m.settled = m.frozen || drift <= DRIFT_CHANGES * m.most;
+    m.span = 0;
+    m.most = 0.0f;
+  }
+  return m.settled;
+}
+
 // Variable n's balance, the signed sum `net` of its cells' residuals (over RESREF, as its ratio
 // `ratio`; NaN: not known). Held: within RESREF itself (the whole residual's reference), or
 // within the round-off of the terms that do not cancel in it. Beyond round-off: not held, and
@@ -216,7 +366,10 @@ void clear_sweep_verdicts() {
   for (Settling& s : balances) s = Settling{};
   for (NotedReport& r : method_reports) r = NotedReport{};
   for (bool& d : deferred) d = false;
+  for (FieldMotion& m : motions) m = FieldMotion{};
   clear_residual_floors();
+  const char* keep = std::getenv("BRAXO_VERDICT_BOOKKEEPING");
+  bookkeeping_on = keep == nullptr || std::string_view(keep) != "0";
 }
 
 void defer_sweep_verdict(int32_t n) {
@@ -244,41 +397,73 @@ const MethodReport* method_report(int32_t n) {
   return recent ? &r.report : nullptr;
 }
 
-const VariableVerdict& judge_residual(int32_t n, float ratio, float net) {
+const VariableVerdict& judge_residual(int32_t n, float ratio, float net, float residual) {
   static const VariableVerdict none{};
   if (n < 1 || n > MAX_NPHI) return none;
+  const bool own_reference = RESREF[n] > 0.0f;
   VariableVerdict v;
   v.step = ISTEP;
   v.sweep = ISWEEP;
   v.reference = lifted_reference(n);
   v.lifted = v.reference != RESREF[n];
-  v.ratio = v.lifted ? ratio * (RESREF[n] / v.reference) : ratio;
-  v.residual = v.ratio * v.reference;
+  // The ratio is the residual over TINY + RESREF: the residual in its own units is that times it
+  // (a RESREF far below TINY divides by TINY, not by RESREF).
+  v.residual = std::isnan(residual) ? ratio * (TINY + RESREF[n]) : residual;
+  v.ratio = v.lifted ? v.residual / v.reference : ratio;
   v.floor = residual_floor(n);
   const Movement moved = advance(settling[n], v.residual);
   const Balance balance = judge_balance(n, ratio, net);
   // Held: the residual holds still or repeats itself.
   const bool held = moved.still || moved.repeating;
-  if (ISWEEP != FSWEEP) {
-    if (v.ratio < 1.0f && (!v.lifted || v.residual < RESREF[n])) {
-      v.verdict = SweepVerdict::below_one;
-    } else if (v.ratio < 1.0f) {
-      v.unbalanced = balance.beyond_round_off || balance.settling;
-      if (moved.holds_at(v.residual, settled_level(n)) && !v.unbalanced)
-        v.verdict = SweepVerdict::at_precision;
-    }
-    const bool stall = v.ratio >= 1.0f ? moved.stopped || held : v.unbalanced && held;
-    // The first two sweeps' sums count the cells a fixing coefficient holds, whose residuals a
-    // field at its solution keeps (a run that picks up a converged field starts so): they tell
-    // nothing of whether the field has stopped changing.
-    const bool held_cells_count = ISWEEP < 3 && !CCM;
-    if (v.verdict == SweepVerdict::failed && ISWEEP >= LSWEEP / 10 && stall && !held_cells_count)
-      v.verdict = SweepVerdict::stopped_changing;
+  VerdictEvidence e;
+  e.first_sweep = ISWEEP == FSWEEP;
+  e.below_own = own_reference && v.ratio < 1.0f && (!v.lifted || v.residual < RESREF[n]);
+  e.within_floor = own_reference && v.ratio < 1.0f && !e.below_own;
+  e.fields_settled = fields_settled(n, e.within_floor);
+  if (e.within_floor) {
+    // A field that no longer moves at all cannot close its balance further: an imbalance within
+    // the level a settled residual shows (a tenth of its floor) is then the store's (a slab march
+    // whose corrections round away).
+    const bool frozen = motions[n].frozen && motions[n].step == ISTEP;
+    const bool store_s =
+        frozen && !std::isnan(net) && std::fabs(net) * RESREF[n] <= settled_level(n);
+    v.unbalanced = (balance.beyond_round_off || balance.settling) && !store_s;
+    e.settled = moved.holds_at(v.residual, settled_level(n));
   }
+  e.unbalanced = v.unbalanced;
+  // The first two sweeps' sums count the cells a fixing coefficient holds, whose residuals a
+  // field at its solution keeps (a run that picks up a converged field starts so): they tell
+  // nothing of whether the field has stopped changing.
+  const bool held_cells_count = ISWEEP < 3 && !CCM;
+  e.stall_window = ISWEEP >= LSWEEP / 10 && !held_cells_count;
+  e.stalled = !own_reference || v.ratio >= 1.0f ? moved.stopped || held : v.unbalanced && held;
+  v.verdict = verdict_by_policy(e);
   if (!this_sweep(verdicts[n])) earlier[n] = verdicts[n];
   verdicts[n] = v;
   last_judged_sweep = ISWEEP;
   return verdicts[n];
+}
+
+SweepVerdict verdict_by_policy(const VerdictEvidence& e) {
+  for (const VerdictRule& rule : VERDICT_POLICY)
+    if (rule.applies(e)) return rule.verdict;
+  return SweepVerdict::failed;
+}
+
+const VariableVerdict& judge_and_record(int32_t n, float ratio, float net, float* entry,
+                                        float residual) {
+  if (n >= 1 && n <= MAX_NPHI && L0TTLS > 0) {
+    float& smoothed = solved_table(L0TTLS, n);
+    if (ISWEEP == FSWEEP) {
+      smoothed = ratio;
+    } else if (ISWEEP >= LSWEEP / 10) {
+      smoothed = SMOOTHING * ratio + (1.0f - SMOOTHING) * smoothed;
+    }
+  }
+  const VariableVerdict& v = judge_residual(n, ratio, net, residual);
+  if (entry != nullptr) *entry = v.ratio;
+  ENUFSW = ENUFSW && ISWEEP > FSWEEP && v.verdict != SweepVerdict::failed;
+  return v;
 }
 
 const VariableVerdict* sweep_verdict(int32_t n) {
@@ -310,6 +495,10 @@ void keep_passing_verdicts() {
   passed_step = ISTEP;
   passed_sweep = ISWEEP;
 }
+
+bool verdict_bookkeeping() { return bookkeeping_on; }
+
+bool test_held_this_step() { return passed_step == ISTEP && passed_sweep != 0; }
 
 bool flow_totals_summed() { return SELREF; }
 

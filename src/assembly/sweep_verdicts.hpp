@@ -6,7 +6,8 @@
 // (residual_floor.hpp). A variable passes
 // - when its residual lies below its own reference (a ratio below 1);
 // - at the precision of the field store: its residual lies below the floor (a ratio below 1 only
-//   by the lifted reference) and has settled there, the more surely the nearer it lies to the
+//   by the lifted reference), its field has stopped moving (its largest change a sweep at the
+//   round-off of its values, or without drift), and the residual has settled there, the more surely the nearer it lies to the
 //   floor: below its settled level (a tenth of the floor: residual_floor.hpp) settled, below
 //   STEADY_LEVELS times that surely within SETTLED_TREND a sweep, above it within STEADY_TREND,
 //   still, or repeating itself (below). The floor bounds what round-off alone can leave, and is a
@@ -78,10 +79,59 @@ struct VariableVerdict {
 void clear_sweep_verdicts();
 
 // The sweep test's verdict on variable n, whose residual ratio over RESREF of the sweep is `ratio`
+// (the residual over TINY + RESREF; with RESREF 0 or less the stand-in the tables print), its
+// residual sum in its own units `residual` (NaN where not known: the ratio times TINY + RESREF)
 // and the signed sum of its cells' residuals over RESREF `net` (NaN where it is not known).
 // Given and kept for the current time step and sweep; the first sweep of a step is never passed
-// (its residuals are those of the fields before any solution of the step).
-const VariableVerdict& judge_residual(int32_t n, float ratio, float net);
+// (its residuals are those of the fields before any solution of the step). A variable whose
+// RESREF is 0 or less never passes by its ratio: only its residual's stopping to change ends it.
+const VariableVerdict& judge_residual(int32_t n, float ratio, float net,
+                                      float residual = __builtin_nanf(""));
+
+// The judge-and-record step, the same for every solved variable: variable n is judged on its
+// residual ratio over RESREF `ratio` and balance `net` (judge_residual); the smoothed ratio of the
+// table L0TTLS follows (the first sweep's ratio, then from the tenth part of the sweeps on a tenth
+// of each sweep's); `entry` (the ratio entry, nullptr where a method reports the ratio) takes the
+// ratio judged, as the tables print it; and the sweep flag ENUFSW keeps whether every variable
+// judged so far passed.
+const VariableVerdict& judge_and_record(int32_t n, float ratio, float net, float* entry,
+                                        float residual = __builtin_nanf(""));
+
+// The policy the verdict follows: what the sweep test knows of a variable in a sweep, and the
+// table of rules that turns it into a verdict, the first rule that applies deciding.
+struct VerdictEvidence {
+  bool first_sweep = false;    // the step's first sweep: residuals of the fields before solution
+  bool below_own = false;      // residual below its own reference (RESREF > 0, a ratio below 1)
+  bool within_floor = false;   // a ratio below 1 over the reference lifted to the floor
+  bool settled = false;        // the residual has settled enough for its level below the floor
+  bool unbalanced = false;     // its cells' residuals add up to an imbalance, or one still moving
+  bool fields_settled = false; // its field's largest change a sweep at round-off or without trend
+  bool stall_window = false;   // from the tenth part of the sweeps on, past the first two
+  bool stalled = false;        // stopped changing: above 1, stopped or held; below, unbalanced
+                               // and held
+};
+struct VerdictRule {
+  const char* what;
+  bool (*applies)(const VerdictEvidence&);
+  SweepVerdict verdict;
+};
+inline constexpr VerdictRule VERDICT_POLICY[] = {
+    {"a step's first sweep is never passed", [](const VerdictEvidence& e) { return e.first_sweep; },
+     SweepVerdict::failed},
+    {"below its own reference", [](const VerdictEvidence& e) { return e.below_own; },
+     SweepVerdict::below_one},
+    {"settled within its round-off floor, its field still, balanced",
+     [](const VerdictEvidence& e) {
+       return e.within_floor && e.settled && e.fields_settled && !e.unbalanced;
+     },
+     SweepVerdict::at_precision},
+    {"stopped changing, from the tenth part of the sweeps on",
+     [](const VerdictEvidence& e) { return e.stall_window && e.stalled; },
+     SweepVerdict::stopped_changing},
+    {"otherwise it holds the run back", [](const VerdictEvidence&) { return true; },
+     SweepVerdict::failed},
+};
+SweepVerdict verdict_by_policy(const VerdictEvidence& e);
 
 // The test's measures (above).
 inline constexpr float COHERENCE_SPREAD = 3.0f;
@@ -105,6 +155,9 @@ float ratio_over_resref(int32_t n);
 const VariableVerdict* ending_verdict(int32_t n);
 // The test held at the end of this sweep: its verdicts are the step's.
 void keep_passing_verdicts();
+// Whether the test held in the current time step (keep_passing_verdicts): a step whose sweeps
+// reach LSWEEP without it has not converged, whatever its last table holds.
+bool test_held_this_step();
 
 // Whether a stall lies far above its floor: the residual settled more than FAR_ABOVE_FLOOR times
 // the round-off floor of its equation, or its cells' residuals add up to an imbalance beyond
@@ -140,6 +193,12 @@ struct MethodReport {
 // The report on variable n made in this time step in this sweep or the one before; nullptr when
 // none was: the test then judges the ratio entry.
 const MethodReport* method_report(int32_t n);
+
+// Whether the verdicts keep their bookkeeping: the floors measured from the slabs and the fields
+// watched. On, unless the environment of the process sets BRAXO_VERDICT_BOOKKEEPING to 0 (read at
+// the start of each run's solution), which the sweep's benchmark does to measure what it costs;
+// off, no reference is lifted and no field watched.
+bool verdict_bookkeeping();
 
 // Whether the sweep now running sums the flow totals (TOTFLO of each solved variable, the inflow
 // totals of the continuity stage): where SELREF forms the residual references from them.

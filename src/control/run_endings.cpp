@@ -231,18 +231,9 @@ StepEnding judged_ending(bool end_asked_for) {
     if (!end_asked_for) e.how = std::max(e.how, ending_of(*v));
     keep_largest(e, n, v->ratio);
   }
-  // Where every ratio lies below 1 and yet the run did not converge, the ratio named is the largest
-  // of the variables that made it end so: a residual within its floor that has not settled there,
-  // or whose cells' residuals add up to an imbalance, holds the run back with a ratio below 1.
-  if (e.variable > 0 && e.largest < 1.0f && e.how >= SweepsEnding::stopped_changing &&
-      !end_asked_for) {
-    StepEnding cause{e.how};
-    for (int32_t n = 1; n <= NPHI && n <= MAX_NPHI; ++n) {
-      const VariableVerdict* v = LSOLVD(n) ? ending_verdict(n) : nullptr;
-      if (v != nullptr && ending_of(*v) == e.how) keep_largest(cause, n, v->ratio);
-    }
-    return cause;
-  }
+  // Sweeps that reach LSWEEP without the test's own stop have not converged, whatever the last
+  // table holds (a table without a ratio, or every ratio below 1 in the very last sweep).
+  if (!end_asked_for && !test_held_this_step()) e.how = SweepsEnding::not_converged;
   if (e.variable > 0) return e;
   // No verdict at all: the ratios as they stand.
   for (int32_t n = 1; n <= NPHI && n <= MAX_NPHI; ++n) {

@@ -15,9 +15,10 @@
 //   " Ended the autopsy of saved fields: no variable solved"
 //   " Not converged in    301 sweeps: the flow is choked at a pressure outlet"
 // the second to the fifth followed by " Largest residual ratio  1.234E+00 of U1", the last by
-// the outlet, its pressure and the cells at Mach 1 or more. The ratios and
-// variables are those the test judged. Sweeps used up end as the test judged the last of them,
-// whatever the solver. The test never judges a step's first sweep (its residuals are those of the
+// the outlet, its pressure and the cells at Mach 1 or more. The ratios and variables are those
+// the test judged; the ratio named is the largest. Sweeps used up without the test's own stop
+// have not converged, whatever the solver and whatever the last table holds. The test never
+// judges a step's first sweep (its residuals are those of the
 // fields before that sweep's solution), so a step of one sweep is neither converged nor out of
 // sweeps. A transient run ends with a count of its time steps by the way each ended, with the
 // first step of each way that did not converge and its largest ratio.

@@ -105,5 +105,83 @@ TEST(SweepVerdicts, AResidualStopsChangingWhenItHoldsNotWhenItCrossesItsSmoothed
   EXPECT_EQ(first_with(swinging, SweepVerdict::below_one), 0);
 }
 
+// The policy, rule by rule: each row of the table decides where the rows before it do not. A
+// residual within its floor whose field still moves (or whose balance is open, or which has not
+// settled) is no convergence; a stall counts only from the tenth part of the sweeps on; a step's
+// first sweep never passes, however small its residual.
+TEST(SweepVerdicts, ThePolicyDecidesRowByRow) {
+  auto with = [](auto set) {
+    VerdictEvidence e;
+    set(e);
+    return e;
+  };
+  auto at_floor = [](VerdictEvidence& e) {
+    e.within_floor = e.settled = e.fields_settled = true;
+  };
+  const struct {
+    const char* what;
+    VerdictEvidence evidence;
+    SweepVerdict verdict;
+  } cases[] = {
+      {"first sweep, below its reference",
+       with([](VerdictEvidence& e) { e.first_sweep = e.below_own = true; }), SweepVerdict::failed},
+      {"below its reference", with([](VerdictEvidence& e) { e.below_own = true; }),
+       SweepVerdict::below_one},
+      {"within its floor, settled, field still", with(at_floor), SweepVerdict::at_precision},
+      {"within its floor, field still moving",
+       with([&](VerdictEvidence& e) { at_floor(e); e.fields_settled = false; }),
+       SweepVerdict::failed},
+      {"within its floor, residual not settled",
+       with([&](VerdictEvidence& e) { at_floor(e); e.settled = false; }), SweepVerdict::failed},
+      {"within its floor, balance open",
+       with([&](VerdictEvidence& e) { at_floor(e); e.unbalanced = true; }), SweepVerdict::failed},
+      {"stalled in the window",
+       with([](VerdictEvidence& e) { e.stalled = e.stall_window = true; }),
+       SweepVerdict::stopped_changing},
+      {"stalled before the window", with([](VerdictEvidence& e) { e.stalled = true; }),
+       SweepVerdict::failed},
+      {"nothing", VerdictEvidence{}, SweepVerdict::failed},
+  };
+  for (const auto& c : cases) EXPECT_EQ(verdict_by_policy(c.evidence), c.verdict) << c.what;
+}
+
+// A RESREF of 0 never passes by its ratio, and its stand-in ratio is not what the stall rule
+// watches: a residual that keeps falling is never stopped, one that holds still is (from the tenth
+// part of the sweeps on). A RESREF far below TINY divides by TINY: the residual judged is the
+// ratio times TINY + RESREF, so it is judged against the floor as any other reference below it.
+TEST(SweepVerdicts, AZeroReferenceWatchesTheResidualAndATinyOneDividesByTiny) {
+  const ScopedWord keep_step(ISTEP, 1), keep_first(FSWEEP, 1), keep_last(LSWEEP, kLsweep);
+  const ScopedWord keep_sweep(ISWEEP);
+  const ScopedWord keep_reference(RESREF[kVariable], 0.0f);
+  for (const bool falling : {true, false}) {
+    clear_sweep_verdicts();
+    set_floor(kVariable, 1.0e-9f);
+    SweepVerdict last = SweepVerdict::failed;
+    int32_t stopped_at = 0;
+    for (ISWEEP = 1; ISWEEP <= 200 && stopped_at == 0; ++ISWEEP) {
+      const float residual = falling ? 1.0e-3f * std::exp(-0.02f * ISWEEP) : 1.0e-3f;
+      last = judge_residual(kVariable, 2.0f, NAN, residual).verdict;
+      EXPECT_NE(last, SweepVerdict::below_one);
+      EXPECT_NE(last, SweepVerdict::at_precision);
+      if (last == SweepVerdict::stopped_changing) stopped_at = ISWEEP;
+    }
+    if (falling) EXPECT_EQ(stopped_at, 0);
+    else EXPECT_EQ(stopped_at, kLsweep / 10);
+  }
+  // Both references lie below the floor of 1E-6: a residual of half the floor reads 0.5 either
+  // way, though the smaller ratio entry was formed over TINY.
+  for (const float resref : {1.0e-12f, 1.0e-7f}) {
+    RESREF[kVariable] = resref;
+    clear_sweep_verdicts();
+    set_floor(kVariable, 1.0e-6f);
+    ISWEEP = 2;
+    const float residual = 0.5e-6f;
+    const VariableVerdict& v = judge_residual(kVariable, residual / (TINY + resref), NAN);
+    EXPECT_NEAR(v.ratio, 0.5f, 1.0e-4f) << resref;
+    EXPECT_TRUE(v.lifted) << resref;
+  }
+  clear_sweep_verdicts();
+}
+
 }  // namespace
 }  // namespace braxo

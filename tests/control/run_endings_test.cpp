@@ -108,9 +108,10 @@ TEST(RunEndings, ASteadyRunSaysWhetherItConvergedOrItsResidualsStoppedChanging) 
 }
 
 // Every run of more than one sweep ends with one ending, naming only variables the sweep test
-// judged. The 16 x 16 cavity given one sweep less than it takes to end by the test (the test holds
-// at its last sweep L - 1, which is then not tested) ends as the test would have ended it there;
-// two sweeps less, not converged, naming its largest ratio. The condenser solves no variable (its
+// judged. The 16 x 16 cavity given one sweep less than it takes to end by the test (the test would
+// hold at its last sweep L - 1, which is then not tested) has reached LSWEEP without its own stop:
+// not converged, whatever its last table holds, naming its largest ratio (below 1); two sweeps
+// less, the same with a ratio at or above 1. The condenser solves no variable (its
 // sweeps end at LSWEEP, 60). The channel of two blocks stopped at sweep 150 names one of the
 // ratios its own equations measure, not the placeholder 1.1 of the derived grid velocities U1 and
 // V1, which the test leaves out.
@@ -131,10 +132,11 @@ TEST(RunEndings, EveryRunEndsWithOneLineNamingOnlyJudgedVariables) {
     int sweeps;
     const char* line;  // the line after its sweeps, up to the largest ratio where it names one
     bool derived_velocities = false;  // U1 and V1 are formed from other variables
+    bool table_below_one = false;     // every ratio of the last table lies below 1
   };
   const Case cases[] = {
       {"the cavity at its last sweep", cut_at(lid_cavity(16), own.last_sweep - 1), {},
-       own.last_sweep - 1, ": every residual ratio below 1"},
+       own.last_sweep - 1, ": largest residual ratio", false, true},
       {"the cavity a sweep earlier", cut_at(lid_cavity(16), own.last_sweep - 2), {},
        own.last_sweep - 2, ": largest residual ratio"},
       {"the condenser", condenser_bundle(), {}, 60, ": no variable solved"},
@@ -155,7 +157,11 @@ TEST(RunEndings, EveryRunEndsWithOneLineNamingOnlyJudgedVariables) {
     if (head != "Not converged in") continue;
     // "...: largest residual ratio  1.234E+00 of UC1"
     const double ratio = std::atof(line.c_str() + line.find(text) + text.size());
-    EXPECT_GE(ratio, 1.0) << line;
+    if (c.table_below_one) {
+      EXPECT_LT(ratio, 1.0) << line;
+    } else {
+      EXPECT_GE(ratio, 1.0) << line;
+    }
     if (!c.derived_velocities) continue;
     EXPECT_NE(ratio, 1.1) << line;
     EXPECT_FALSE(line.ends_with(" of U1") || line.ends_with(" of V1")) << line;

@@ -105,7 +105,8 @@ TEST(CylinderCutCell, ExampleOnThreeSlabsGivesItsTwoDimensionalAnswerEitherWay) 
 // the references are raised to the round-off floors of the residuals (the cross-stream velocity
 // takes the momentum's, the streamwise one's). Before the field store's precision was recognised
 // the run made its 3000 sweeps ("Not converged", V1 at 65, 20 s); it now ends by the test,
-// converged to the precision of the field store, at sweep 1015 (some 20 s), with L/D and Cd within
+// converged to the precision of the field store once its fields have stopped drifting, at sweep
+// 1652 (some 30 s), with L/D and Cd within
 // 10 % of Dennis and Chang's 2.35 and 3 % of their 1.52. The optimised build only.
 TEST(CylinderCutCell, FineGridConvergesByItsTestToThePublishedDrag) {
   if (kTimeLimitFactor > 1.0) GTEST_SKIP() << "some 20 000 cells for 900 sweeps";
@@ -121,7 +122,7 @@ TEST(CylinderCutCell, FineGridConvergesByItsTestToThePublishedDrag) {
   const std::string sweeps = std::to_string(w.sweeps);
   EXPECT_EQ(lines[0], "Converged in" + std::string(7 - sweeps.size(), ' ') + sweeps +
                           " sweeps to the precision of the field store");
-  EXPECT_LT(w.sweeps, 1500);
+  EXPECT_LT(w.sweeps, 2000);
   EXPECT_NEAR(w.length, 2.35, 0.1 * 2.35);
   EXPECT_NEAR(w.cd, 1.52, 0.03 * 1.52);
 }

@@ -185,6 +185,8 @@ class BrxdatRun {
   // a case composed from another with a patch of its own kind.
   BrxdatRun& rename_patch(std::string_view name, std::string_view new_name);
   BrxdatRun& remove_covals(std::string_view patch, std::string_view variable);
+  // The COVAL entries as they stand, to be changed in place (a level added to their values).
+  std::vector<CovalEntry>& covals() { return covals_; }
 
   // A named-data entry: set (10), item (15), type letter R, I, L or C, value text (40).
   BrxdatRun& named_data(std::string_view set, std::string_view item, char type,

@@ -314,9 +314,9 @@ namespace {
 
 // The slab of 20 cells along x (one slab), or along z (marched slab by slab): grid, H1, the
 // source and the walls, the patches in force over the run's `steps` time steps.
-void conduction_slab(BrxdatRun& run, bool along_z, int steps) {
-  const int nx = along_z ? 1 : 20;
-  const int nz = along_z ? 20 : 1;
+void conduction_slab(BrxdatRun& run, bool along_z, int steps, int cells = 20) {
+  const int nx = along_z ? 1 : cells;
+  const int nz = along_z ? cells : 1;
   run.set("XULAST", 1.0).set("YVLAST", 1.0).set("ZWLAST", 1.0);
   run.set("RHO1", 1.0).set("ENUL", 1.0);
   // Diffusion and the built-in source only (2 * 5 * 11): no convection, no time term (the
@@ -367,6 +367,14 @@ UnjudgedRuns unjudged_runs() {
   runs.steps_of_one_sweep.run(1).set("LSWEEP", 1);
   runs.autopsy.run(1).set("AUTOPS", true);
   return runs;
+}
+
+BrxdatFile conduction_along_z(int cells) {
+  BrxdatFile file;
+  BrxdatRun& run = steady_run(file, "1-D conduction with a heat source, z", 1, 1, cells);
+  conduction_slab(run, true, 1, cells);
+  run.set("LSWEEP", 40 * cells * cells);
+  return file;
 }
 
 // Two runs: along x, then along z.

@@ -112,6 +112,8 @@ BrxdatFile parabolic_boundary_layer(int steps, int ny, int iparab, int lithyd);
 // march); the example holds both runs, along x first.
 void conduction_run(BrxdatFile& file, bool along_z);
 BrxdatFile conduction();
+// The second run of conduction() alone, marched over `cells` slabs, LSWEEP 40 cells^2.
+BrxdatFile conduction_along_z(int cells);
 // The same slab from H1 = 0, transient: time steps that end at the times `ends` (s), each step's
 // sweeps ending on their own, the fields printed at the end of every step.
 BrxdatFile conduction_transient(bool along_z, const std::vector<double>& ends);

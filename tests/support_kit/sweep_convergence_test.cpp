@@ -68,9 +68,10 @@ ConvergenceRun run_to_convergence(const BrxdatFile& file, const CaseFiles& files
 // the references of all four variables lie below the round-off floors of their summed residuals
 // and are raised to them (with RESFAC 1E-3 U1's residual falls below its own reference, and V1
 // alone is judged at its floor). The residuals settle below their floors, jittering, and hold
-// there. The run must end once they have settled, within the sweeps the test takes to see a
-// residual steady (STEADY_SWEEPS) of the print after which every ratio stays below 1, not run on
-// towards LSWEEP; and say that it converged to the precision of the field store, naming the
+// there. The run must end once they have settled and its fields have stopped drifting, within
+// the sweeps the test takes to see a residual steady (STEADY_SWEEPS) and a field's drift over a
+// few spans of its own of the print after which every ratio stays below 1, not run on towards
+// LSWEEP; and say that it converged to the precision of the field store, naming the
 // largest ratio of its last print, below 1.
 TEST(SweepConvergence, ResidualsSettledAtTheirFloorEndTheRun) {
   constexpr int kLsweep = 3000, kEvery = 10;
@@ -86,7 +87,7 @@ TEST(SweepConvergence, ResidualsSettledAtTheirFloorEndTheRun) {
     for (const auto& [name, text] : p.ratio)
       if (std::stof(text) >= 1.0f) settled = p.sweep;
   }
-  EXPECT_LE(r.last_sweep, settled + STEADY_SWEEPS + SETTLING_SWEEPS) << "settled at " << settled;
+  EXPECT_LE(r.last_sweep, settled + 3 * STEADY_SWEEPS) << "settled at " << settled;
   const RatioPrint& last = r.prints.back();
   for (const char* name : {"P1", "U1", "V1", "H1"}) {
     // Below 1 and held there over its last three prints (thirty sweeps).

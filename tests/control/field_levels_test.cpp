@@ -1,0 +1,125 @@
+// A run's ending tells the truth at any level of its fields. Small cases of our own: a cavity
+// given a pressure level far above its differences claims convergence only with its fields within
+// 1E-3 of their range of the same case run on; right answers (a channel with its enthalpy raised
+// by 1E4, a slab marched over 40 slabs) end converged; a RESREF of 0 or far below TINY keeps its
+// meaning.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "support/brxdat_writer.hpp"
+#include "support/case_result.hpp"
+#include "support/laminar_cases.hpp"
+#include "support/timing.hpp"
+
+namespace braxo::testing_support {
+namespace {
+
+std::string first_ending(const CaseResult& r) {
+  const std::vector<std::string> ending = ending_lines(r.print_out);
+  return ending.empty() ? std::string() : ending[0];
+}
+
+bool claims_converged(const CaseResult& r) { return first_ending(r).starts_with("Converged in"); }
+
+int ending_sweeps(const std::string& line) {
+  const size_t in = line.find(" in ");
+  return in == std::string::npos ? 0 : std::atoi(line.c_str() + in + 4);
+}
+
+// The largest difference of field `name` between two runs, over its range in `b`; `shift` is
+// taken off a's values (the level a carries that b does not).
+double off_by(const CaseResult& a, const CaseResult& b, const std::string& name, double shift) {
+  const std::vector<float>& x = a.fields.at(name);
+  const std::vector<float>& y = b.fields.at(name);
+  EXPECT_EQ(x.size(), y.size()) << name;
+  const auto [low, high] = std::minmax_element(y.begin(), y.end());
+  double most = 0.0;
+  for (size_t i = 0; i < std::min(x.size(), y.size()); ++i)
+    most = std::max(most, std::fabs(x[i] - shift - y[i]));
+  return most / std::max(1.0e-30, static_cast<double>(*high - *low));
+}
+
+// The same case run on: no reference of its own, so that only residuals that stopped changing or
+// its sweep limit end it.
+BrxdatFile run_on(BrxdatFile f, std::initializer_list<const char*> solved, int lsweep) {
+  BrxdatRun& r = f.run(1);
+  r.set("SELREF", false).set("LSWEEP", lsweep);
+  for (const char* v : solved) r.variable(v).set("RESREF", 0.0);
+  return f;
+}
+
+BrxdatFile cavity_at(double level) {
+  BrxdatFile f = lid_cavity(16);
+  f.run(1).variable("P1").set("FIINIT", level);
+  return f;
+}
+
+// A claim of convergence on the cavity holds at every level of P1: its velocities lie within 1E-3
+// of their range of the cavity run on without a level (at 1E5, within the share of P1's
+// differences the store resolves besides). At 1E5 the store keeps a few bits of P1's differences:
+// the run says so once, naming PRESS0, and goes on.
+TEST(FieldLevels, ACavityClaimsConvergenceOnlyWithItsFieldsSettledAtAnyLevel) {
+  const CaseResult on = run_case(run_on(cavity_at(0.0), {"P1", "U1", "V1"}, 4000));
+  std::vector<double> levels = {0.0, 1.0e3, 1.0e5};
+  if (kSanitizedBuild) levels = {1.0e5};
+  for (const double level : levels) {
+    SCOPED_TRACE(level);
+    const CaseResult r = run_case(cavity_at(level));
+    ASSERT_EQ(r.exit_status, 0);
+    ASSERT_TRUE(claims_converged(r)) << first_ending(r);
+    // At 1E5 the store resolves P1 to 7.8E-3 Pa of its 2 Pa differences: the velocities it
+    // drives are held to about that share.
+    const double within = level >= 1.0e5 ? 2.0e-3 : 1.0e-3;
+    EXPECT_LT(off_by(r, on, "U1", 0.0), within);
+    EXPECT_LT(off_by(r, on, "V1", 0.0), within);
+    const bool warned = r.print_out.find("give the level as PRESS0") != std::string::npos;
+    EXPECT_EQ(warned, level >= 1.0e5) << level;
+  }
+}
+
+// Right answers end converged: the channel with H1 raised by 1E4 (its fields those of the base
+// run; its balance holds the accepted mass residual times the level), and the slab marched over
+// 40 slabs.
+TEST(FieldLevels, RightAnswersEndConvergedWhateverTheirLevel) {
+  BrxdatFile channel = plane_channel(50, 10);
+  BrxdatRun& c = channel.run(1);
+  c.remove_covals("INLET", "H1").coval("INLET", "H1", 0.0f, 1.0001e4f);
+  c.remove_covals("OUTLET", "H1").coval("OUTLET", "H1", 0.0f, 1.0e4f);
+  for (const char* wall : {"LOWER", "UPPER"}) c.remove_covals(wall, "H1").coval(wall, "H1", 1.0f, 1.0e4f);
+  c.variable("H1").set("FIINIT", 1.0e4);
+  const CaseResult raised = run_case(channel);
+  EXPECT_TRUE(claims_converged(raised)) << first_ending(raised);
+
+  const CaseResult slab = run_case(conduction_along_z(40));
+  EXPECT_TRUE(claims_converged(slab)) << first_ending(slab);
+}
+
+// A RESREF of 0 never passes and is not stopped by its placeholder ratio at the tenth part of the
+// sweeps; references of 1E-12 (below TINY, the ratio's divisor) and 1E-7, both below the floor,
+// end within a few per cent of one sweep count.
+TEST(FieldLevels, ZeroAndTinyReferencesKeepTheirMeaning) {
+  const CaseResult zero = run_case(run_on(lid_cavity(16), {"P1", "U1", "V1"}, 1000));
+  const std::string ending = first_ending(zero);
+  EXPECT_FALSE(ending.starts_with("Converged")) << ending;
+  EXPECT_NE(ending_sweeps(ending), 100) << ending;
+
+  int sweeps[2] = {0, 0};
+  int k = 0;
+  for (const double resref : {1.0e-12, 1.0e-7}) {
+    BrxdatFile f = lid_cavity(16);
+    f.run(1).set("SELREF", false);
+    for (const char* v : {"P1", "U1", "V1"}) f.run(1).variable(v).set("RESREF", resref);
+    const CaseResult r = run_case(f);
+    EXPECT_TRUE(claims_converged(r)) << resref << ": " << first_ending(r);
+    sweeps[k++] = ending_sweeps(first_ending(r));
+  }
+  EXPECT_NEAR(sweeps[0], sweeps[1], 0.05 * sweeps[1]);
+}
+
+}  // namespace
+}  // namespace braxo::testing_support
