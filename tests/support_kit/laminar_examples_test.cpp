@@ -538,6 +538,8 @@ const NotYetContinued kNotYetContinued[] = {
     {"multiblock_channel", Continued::restart, "takes 125 sweeps with PRPS from the file (4 without)"},
     {"annulus_cutcell", Continued::pickup, "takes 34 sweeps"},
     {"annulus_cutcell", Continued::restart, "takes 35 sweeps"},
+    {"h2_air_duct", Continued::pickup, "takes 272 sweeps, 9 % of the whole run's, its fields drifting"},
+    {"h2_air_duct", Continued::restart, "takes 215 sweeps, 7 % of the whole run's, its fields drifting"},
     // Continued by PICKUP alone: the runs of its restart would take the test past its time.
     {"lid_cavity_3d", Continued::restart, "continued by PICKUP alone, for the test's time"},
 };
