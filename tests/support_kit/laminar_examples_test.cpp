@@ -516,15 +516,16 @@ struct NotYetContinued {
   const char* what;
 };
 const NotYetContinued kNotYetContinued[] = {
-    {"radiation_enclosure", Continued::pickup, "takes 10 sweeps of the 11 the whole run takes"},
+    {"radiation_enclosure", Continued::pickup,
+     "takes 4 sweeps, TEM1 0.30 % on: the loosely converged run goes on converging"},
     {"radiation_plates", Continued::pickup, "its last run stops on stalled residuals after 101 sweeps again"},
     {"radiation_plates", Continued::restart, "its last run stops on stalled residuals after 101 sweeps again"},
     {"cvd_film", Continued::pickup, "stops on stalled residuals after 201 sweeps again"},
     {"cvd_film", Continued::restart, "stops on stalled residuals after 201 sweeps again"},
     {"cvd_channel", Continued::pickup, "ends at the field store's precision after 33 sweeps, not converged"},
     {"turbulent_channel", Continued::pickup, "takes 160 sweeps"},
-    {"developed_duct", Continued::pickup, "takes 681 sweeps, more than from its initial fields"},
-    {"developed_duct", Continued::restart, "takes 686 sweeps, more than from its initial fields"},
+    {"developed_duct", Continued::restart,
+     "takes 686 sweeps: the field file keeps no pressure gradient, which starts again from 0"},
     {"electrolytic_column", Continued::pickup, "stops on stalled residuals, JX 1 % off"},
     {"electrolytic_column", Continued::restart, "not converged, the interface heights lost"},
     {"fan_duct", Continued::pickup, "wanders off its converged field (P1 29 % off)"},
@@ -640,6 +641,19 @@ INSTANTIATE_TEST_SUITE_P(LaminarExamples, ContinuedExample, ::testing::ValuesIn(
                          [](const ::testing::TestParamInfo<ExampleCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// The radiating enclosure picked up by a second run continues from its zone temperatures: set
+// back to their initial values, the second run took 10 sweeps of the 11 of the first.
+TEST(LaminarExamples, PickedUpEnclosureKeepsItsZoneTemperatures) {
+  BrxdatFile file = radiation_enclosure();
+  BrxdatRun second = file.run(1);
+  file.add_run(second).set("PICKUP", true);
+  CaseDirectory dir;
+  write_example_files(dir, "radiation_enclosure");
+  const CaseResult r = run_case(dir, file, 60);
+  EXPECT_EQ(run_endings(r.print_out), "CC");
+  EXPECT_LE(ending_sweeps(run_print(r.print_out, 2)), 5);
+}
 
 // The 1-D conduction runs against the finite-volume closed form (the README derives it): the
 // discrete equations are solved to the residual test, so the only error is that of the solution

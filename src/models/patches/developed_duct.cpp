@@ -6,6 +6,7 @@
 #include <string>
 
 #include "bfc/geometry_storage.hpp"
+#include "control/run_pickup.hpp"
 #include "control/storage_requests.hpp"
 #include "models/patches/patch_models.hpp"
 #include "models/patches/patch_support.hpp"
@@ -33,13 +34,20 @@ namespace {
 constexpr float kNoCoval = -999.0f;
 
 DevelopedDuctState d;
+int32_t state_run = 0;  // the run whose correction d holds
 
 bool named(std::string_view full) { return CURPAT.view() == full; }
 
 // Group 1 section 1: the stores, and the FDF patches' COVALs turned into fixed fluxes whose
 // values this routine supplies.
 void set_up() {
+  // A run that picks up the previous run's flow continues from its pressure gradient: from 0 the
+  // flow would first fall away and the run take longer than from its initial fields.
+  const float accumulated = run_picks_up() && state_run == IRUN - 1 ? d.accumulated : 0.0f;
   d = DevelopedDuctState{};
+  d.accumulated = accumulated;
+  d.dpdz = accumulated / ZWLAST;
+  state_run = IRUN;
   GXMAKE(d.dwdp, NX * NY, "DWDP");
   GXMAKE(d.dphbdz, NSOL, "DPHBDZ");
   GXMAKE(d.phwall, NSOL, "PHWALL");

@@ -90,7 +90,7 @@ void exchange_matrix() {
 // 2 and 3 are rewritten to TLPX1 so that from then on every zone of kinds 1 to 4 has value TLPX1.
 void initialise_zones() {
   const float fi = FIINIT[W.tem1];
-  const bool restart = fi == READFI;
+  const bool restart = fi == READFI || zone_temperatures_picked_up();
   for (int32_t k = 1; k <= NZONE; ++k) {
     const ZoneEntry e = zone_entry(zone_patch(k), W.tem1);
     const bool marked_c = ISTLPN(1, e.c), marked_v = ISTLPN(1, e.v);

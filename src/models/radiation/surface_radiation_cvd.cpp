@@ -273,7 +273,7 @@ int32_t partner_zone(int32_t k) {
 
 void initialise_zones() {
   const float fi = FIINIT[W.tem1];
-  const bool restart = fi == READFI;
+  const bool restart = fi == READFI || zone_temperatures_picked_up();
   for (int32_t k = 1; k <= NZONE; ++k) {
     const ZoneEntry e = zone_entry(zone_patch(k), W.tem1);
     const bool flux_marker = ISTLPN(1, e.c) || ISTLPN(2, e.c);

@@ -1,9 +1,12 @@
 // Storage requests and partner zones of the zone routines.
 #include "models/radiation/surface_zone_setup.hpp"
 
+#include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "control/constant_tables.hpp"
+#include "control/run_pickup.hpp"
 #include "control/run_state.hpp"
 #include "util/messages/stop.hpp"
 #include "control/storage_requests.hpp"
@@ -16,6 +19,11 @@
 
 namespace braxo {
 namespace {
+
+// The zone temperatures as the last sweep of the process's latest zone run left them, and that
+// run's number: the zone blocks are made and zeroed again at every run's start.
+std::vector<float> zone_temperatures_left;
+int32_t zone_temperatures_run = 0;
 
 void request(int32_t& l0, int64_t n, std::string_view name) {
   GXMAKE(l0, static_cast<int32_t>(n), name);
@@ -92,6 +100,17 @@ void start_zone_sweep(ZoneRunWords& w, void (*initialise)(), void (*update)()) {
   }
   if (LOOPZ == 1 && ISWEEP != FSWEEP) update();
   fluid_temperature_zones(w.tem1);
+  zone_temperatures_run = IRUN;
+  zone_temperatures_left.resize(static_cast<size_t>(std::max(NZONE, 0)));
+  for (int32_t k = 1; k <= NZONE; ++k) zone_temperatures_left[static_cast<size_t>(k - 1)] = AVTS(k);
+}
+
+bool zone_temperatures_picked_up() {
+  if (!run_picks_up() || zone_temperatures_run != IRUN - 1 || NZONE < 1 ||
+      zone_temperatures_left.size() != static_cast<size_t>(NZONE))
+    return false;
+  for (int32_t k = 1; k <= NZONE; ++k) AVTS(k) = zone_temperatures_left[static_cast<size_t>(k - 1)];
+  return true;
 }
 
 void zone_call_point(ZoneRunWords& w, const ZoneRoutineSteps& steps) {

@@ -32,6 +32,10 @@ void zone_call_point(ZoneRunWords& w, const ZoneRoutineSteps& steps);
 // fluid-temperature zones.
 void start_zone_sweep(ZoneRunWords& w, void (*initialise)(), void (*update)());
 
+// A run that picks up the previous run's fields takes its zone temperatures too (the zone blocks
+// are made and zeroed again at every run's start). True when AVTS was set so.
+bool zone_temperatures_picked_up();
+
 // MAKE requests of the slab stores KXYDX, KXYDY, KXYXU and KXYYV that the zone routines read.
 void request_slab_geometry_stores();
 
