@@ -103,7 +103,7 @@ void add_link_terms(int32_t n, bool counted) {
   const int32_t d = velocity && ONEPHS && counted && KDVL > 0 ? KDVL : 0;
   const SlabTerms terms = slab_term_magnitudes(MVAR, TEM ? TEMP0 : 0.0f, force, KAP, FIXVAL,
                                                bit31_cells_only(), d, KSU);
-  add_slab_terms(n, terms.sum, true);
+  add_slab_terms(n, terms.sum, TermKind::SharedByLink);
   velocity_noise_flow += terms.within;
   velocity_round_off_flow += terms.beyond;
 }
