@@ -1,11 +1,15 @@
 // Record files: a million reals written through "(1P6E13.6)", the field-file format, and read
-// back; each way should take well under a second.
+// back; each way should take well under a second. The readers of files that people write read
+// their reals as written, record by record, one statement a record: from a unit and from the
+// text of a line.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
+#include <algorithm>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -86,5 +90,58 @@ void BM_ReadRealsFormatted(benchmark::State& state) {
   std::remove(path.c_str());
 }
 BENCHMARK(BM_ReadRealsFormatted)->Unit(benchmark::kMillisecond);
+
+// One statement a record, as the readers of files that people write read them.
+void BM_ReadRealsAsWrittenByRecord(benchmark::State& state) {
+  const std::vector<float> values = sample_values();
+  const std::string path = bench_file();
+  if (open_file(path, FileStatus::Replace) != IO_OK ||
+      write_formatted(UNIT, "(1P6E13.6)", {values}) != IO_OK || close_unit(UNIT) != IO_OK) {
+    state.SkipWithError("could not prepare the file");
+    return;
+  }
+  std::vector<float> back(VALUE_COUNT);
+  for (auto _ : state) {
+    if (open_file(path, FileStatus::Old) != IO_OK) {
+      state.SkipWithError("reading failed");
+      break;
+    }
+    for (size_t first = 0; first < VALUE_COUNT; first += 6) {
+      const std::span<float> record(&back[first], std::min<size_t>(6, VALUE_COUNT - first));
+      if (read_formatted_as_written(UNIT, "(1P6E13.6)", {record}) != IO_OK) {
+        state.SkipWithError("reading failed");
+        break;
+      }
+    }
+    close_unit(UNIT);
+    benchmark::DoNotOptimize(back.data());
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(VALUE_COUNT));
+  std::remove(path.c_str());
+}
+BENCHMARK(BM_ReadRealsAsWrittenByRecord)->Unit(benchmark::kMillisecond);
+
+void BM_ReadLinesAsWritten(benchmark::State& state) {
+  const std::vector<float> values = sample_values();
+  std::vector<std::string> lines;
+  for (size_t first = 0; first < VALUE_COUNT; first += 6) {
+    const std::span<const float> record(&values[first], std::min<size_t>(6, VALUE_COUNT - first));
+    lines.push_back(format_text("(1P6E13.6)", {record}));
+  }
+  float back[6] = {};
+  for (auto _ : state) {
+    for (const std::string& line : lines) {
+      if (read_internal_as_written(line, "(1P6E13.6)", {std::span<float>(back)}) != IO_OK) {
+        state.SkipWithError("reading failed");
+        break;
+      }
+    }
+    benchmark::DoNotOptimize(back);
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(VALUE_COUNT));
+}
+BENCHMARK(BM_ReadLinesAsWritten)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -275,9 +275,16 @@ void print_solution(const std::string& value, const Settings& s) {
 }
 
 // A request of n words; a length beyond what a request can name is refused as too large for F.
+// While the layout is counted past its end the stores are only counted: nothing fills them
+// before the run's solve, which a layout that does not fit never reaches.
 void make(int32_t& l0, int64_t words, std::string_view name) {
-  GXMAKE(l0, static_cast<int32_t>(std::min<int64_t>(words, std::numeric_limits<int32_t>::max())),
-         name);
+  const int32_t n =
+      static_cast<int32_t>(std::min<int64_t>(words, std::numeric_limits<int32_t>::max()));
+  if (counting_past_work_array()) {
+    allocate_words(l0, n);
+    return;
+  }
+  GXMAKE(l0, n, name);
 }
 
 // Group 1 section 3: the banner, the solution records and the coupled stores.
@@ -340,7 +347,7 @@ void make_solutions() {
     WRTX40("= " + trimmed(solved_value(largest)) + " do not fit in F on this grid:");
     WRTX40("words needed " + std::to_string(need) + ", free " +
            std::to_string(std::max<int64_t>(NFMAX - static_cast<int64_t>(NFTOT), 0)));
-    if (!room_for_store(static_cast<int64_t>(NFTOT) + need)) {
+    if (!room_for_store(static_cast<int64_t>(NFTOT) + need, StoreFill::Later)) {
       FTOOSM(static_cast<int64_t>(NFTOT) + need, NFMAX);
       return;
     }

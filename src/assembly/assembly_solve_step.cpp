@@ -102,7 +102,7 @@ void add_link_terms(int32_t n) {
   const int32_t d = velocity && ONEPHS && KDVL > 0 ? KDVL : 0;
   const SlabTerms terms = slab_term_magnitudes(MVAR, TEM ? TEMP0 : 0.0f, force, KAP, FIXVAL,
                                                bit31_cells_only(), d, KSU);
-  add_slab_terms(n, terms.sum, true);
+  add_slab_terms(n, terms.sum, TermKind::SharedByLink);
   add_slab_level(n, terms.level);
   add_velocity_flows(terms.within, terms.beyond);
 }

@@ -459,19 +459,25 @@ void seed_within_links(float seeds) {
   }
 }
 
-// Step 15: the pressure-correction equation (stage 2).
-void pressure_correction_source(bool ended_in_second) {
-  if (SOLIDM && !STRAIN) {
-    for (int32_t i = 1; i <= NXNY; ++i) {
-      if (!LZSLD(i)) continue;
-      F[KAP + i] = 1.0f;
-      F[KSU + i] = 0.0f;
-      if (!ONEPHS && KAP2 > 0) {
-        F[KAP2 + i] = 1.0f;
-        F[KSU2 + i] = 0.0f;
-      }
+// Step 15: the pressure-correction equation (stage 2), in its steps.
+
+// Solid cells of the solid-stress model take no correction.
+void solid_cells_without_correction() {
+  if (!(SOLIDM && !STRAIN)) return;
+  for (int32_t i = 1; i <= NXNY; ++i) {
+    if (!LZSLD(i)) continue;
+    F[KAP + i] = 1.0f;
+    F[KSU + i] = 0.0f;
+    if (!ONEPHS && KAP2 > 0) {
+      F[KAP2 + i] = 1.0f;
+      F[KSU2 + i] = 0.0f;
     }
   }
+}
+
+// The phases' equations joined, their mass errors made volume errors, the seed kept within the
+// links, and the user's sources and corrections.
+void join_phase_equations(bool ended_in_second) {
   if (ended_in_second) ADDNXY(KAP, KAP2);
   if (LFGEM) FGFLXB();
   if (!GALA && !EQUVEL) {
@@ -484,7 +490,11 @@ void pressure_correction_source(bool ended_in_second) {
   seed_within_links(ended_in_second ? 2.0f : 1.0f);
   if (USOURC) GR(8, 12);
   if (UCORCO) GR(8, 13);
+}
 
+// The slab's continuity error into the residual tables, and the slab sums of the whole-field
+// pressure solver.
+void slab_continuity_error() {
   float ssu = 0.0f;
   float sab = 0.0f;
   SUMNXY(ssu, KSU);
@@ -519,69 +529,83 @@ void pressure_correction_source(bool ended_in_second) {
       F[KZAH + k] = sah;
     }
   }
+}
+
+// At the end of the field with SELREF: the false time steps of the velocities (SARAH) and the
+// references of the continuity residuals, from the field's inflow totals.
+void field_references() {
+  const float cells = static_cast<float>(NXNYNZ);
+  if (!ONEPHS && !EQUVEL) {
+    table(L0TTFL, 1) = table(L0TTFL, 9) + table(L0TTFL, 10);
+  } else if (EQUVEL) {
+    table(L0TTFL, 1) = table(L0TTFL, 9);
+  }
+  if (SARAH > 0.0f) {
+    bool second_step = false;
+    const float total1 = table(L0TTFL, 1);
+    if (total1 > 0.0f) DTF1 = cells * SARAH * phase_mass_total[1] / total1;
+    if (!ONEPHS && !EQUVEL) {
+      // Guarded by its own divisor: no inflow of the second phase, no DTF2.
+      const float total2 = table(L0TTFL, 10);
+      if (total2 > 0.0f) {
+        DTF2 = cells * SARAH * phase_mass_total[2] / total2;
+        second_step = true;
+      }
+    }
+    // With CCM the method's own velocity variables take DTF1; they belong to the multi-block
+    // method, which this build does not have.
+    if (!CCM) {
+      for (int32_t n : {3, 5, 7, 9, 11})
+        if (n <= NPHI && LSOLVD(n) && DTFALS[n] > 0.0f) DTFALS[n] = DTF1;
+      if (second_step) {
+        for (int32_t n : {4, 6, 8, 10, 12})
+          if (n <= NPHI && LSOLVD(n) && DTFALS[n] > 0.0f) DTFALS[n] = DTF2;
+      }
+    }
+  }
+  const float r = RESFAC / (cells + TINY);
+  RESREF[stdvar::P1] = std::fabs(table(L0TTFL, 1)) * r;
+  // The pressure correction's residual is a volume flow (a mass flow with DENPCO; with two
+  // phases the sum of their volume errors): its reference is the flows in those units. The
+  // inflow totals are mass flows, and also count the mass each phase holds (the previous-time
+  // slabs), which that residual does not contain: in a slow transient it is thousands of times
+  // the flows, and a correction solved iteratively over a slab (two or more cells across)
+  // stopped there, far from the flows' balance.
+  const float flows = phase_correction_flow[1] + phase_correction_flow[2];
+  if (!EQUVEL && flows > 0.0f) RESREF[stdvar::P1] = flows * r;
+  if (LSOLVD(stdvar::R2)) {
+    RESREF[stdvar::R1] = std::fabs(table(L0TTFL, 9)) * r;
+    RESREF[stdvar::R2] = std::fabs(table(L0TTFL, 10)) * r;
+  }
+}
+
+// The field's continuity residual relative to its reference.
+void relative_field_residual() {
+  if (RESREF[stdvar::P1] == 0.0f) return;
+  if (!ONEPHS && !EQUVEL) {
+    table(L0TTRS, 1) = table(L0TTRS, 9) + table(L0TTRS, 10);
+    return;
+  }
+  if (GCV || NUMDMN == 1) {
+    table(L0TTRS, 1) = table(L0TTRS, 1) / RESREF[stdvar::P1];
+    continuity_net = continuity_net / RESREF[stdvar::P1];
+  }
+  if (EQUVEL) {
+    table(L0TTRS, 10) = table(L0TTRS, 1);
+    if (LSOLVD(stdvar::RS)) table(L0TTRS, 11) = table(L0TTRS, 1);
+  }
+}
+
+void pressure_correction_source(bool ended_in_second) {
+  solid_cells_without_correction();
+  join_phase_equations(ended_in_second);
+  slab_continuity_error();
   if (flux_debug) FLORES(10, ONEPHS, 2, 9);
 
   const bool end_of_field = PARAB || (ITHY == LITHYD && IZSTEP == NZ);
   if (!end_of_field) return;
-  const float cells = static_cast<float>(NXNYNZ);
-  if (SELREF) {
-    if (!ONEPHS && !EQUVEL) {
-      table(L0TTFL, 1) = table(L0TTFL, 9) + table(L0TTFL, 10);
-    } else if (EQUVEL) {
-      table(L0TTFL, 1) = table(L0TTFL, 9);
-    }
-    if (SARAH > 0.0f) {
-      bool second_step = false;
-      const float total1 = table(L0TTFL, 1);
-      if (total1 > 0.0f) DTF1 = cells * SARAH * phase_mass_total[1] / total1;
-      if (!ONEPHS && !EQUVEL) {
-        // Guarded by its own divisor: no inflow of the second phase, no DTF2.
-        const float total2 = table(L0TTFL, 10);
-        if (total2 > 0.0f) {
-          DTF2 = cells * SARAH * phase_mass_total[2] / total2;
-          second_step = true;
-        }
-      }
-      // With CCM the method's own velocity variables take DTF1; they belong to the multi-block
-      // method, which this build does not have.
-      if (!CCM) {
-        for (int32_t n : {3, 5, 7, 9, 11})
-          if (n <= NPHI && LSOLVD(n) && DTFALS[n] > 0.0f) DTFALS[n] = DTF1;
-        if (second_step) {
-          for (int32_t n : {4, 6, 8, 10, 12})
-            if (n <= NPHI && LSOLVD(n) && DTFALS[n] > 0.0f) DTFALS[n] = DTF2;
-        }
-      }
-    }
-    const float r = RESFAC / (cells + TINY);
-    RESREF[stdvar::P1] = std::fabs(table(L0TTFL, 1)) * r;
-    // The pressure correction's residual is a volume flow (a mass flow with DENPCO; with two
-    // phases the sum of their volume errors): its reference is the flows in those units. The
-    // inflow totals are mass flows, and also count the mass each phase holds (the previous-time
-    // slabs), which that residual does not contain: in a slow transient it is thousands of times
-    // the flows, and a correction solved iteratively over a slab (two or more cells across)
-    // stopped there, far from the flows' balance.
-    const float flows = phase_correction_flow[1] + phase_correction_flow[2];
-    if (!EQUVEL && flows > 0.0f) RESREF[stdvar::P1] = flows * r;
-    if (LSOLVD(stdvar::R2)) {
-      RESREF[stdvar::R1] = std::fabs(table(L0TTFL, 9)) * r;
-      RESREF[stdvar::R2] = std::fabs(table(L0TTFL, 10)) * r;
-    }
-  }
-  if (RESREF[stdvar::P1] != 0.0f) {
-    if (!ONEPHS && !EQUVEL) {
-      table(L0TTRS, 1) = table(L0TTRS, 9) + table(L0TTRS, 10);
-    } else {
-      if (GCV || single) {
-        table(L0TTRS, 1) = table(L0TTRS, 1) / RESREF[stdvar::P1];
-        continuity_net = continuity_net / RESREF[stdvar::P1];
-      }
-      if (EQUVEL) {
-        table(L0TTRS, 10) = table(L0TTRS, 1);
-        if (LSOLVD(stdvar::RS)) table(L0TTRS, 11) = table(L0TTRS, 1);
-      }
-    }
-  }
+  if (SELREF) field_references();
+  relative_field_residual();
   pressure_correction_floor();
   sweep_convergence();
   if (flux_debug) FLORES(11, ONEPHS, 2, 9);

@@ -268,10 +268,123 @@ namespace {
 bool w_high_face_closed(int32_t i) { return FDFSOL && IZEQNZ ? LZHF(i) : LZSHUT(i, 5); }
 }  // namespace
 
+namespace {
+
+// One call's conductance slab and the slabs it is formed from: the exchange coefficients g, the
+// face areas a, the node distances pg across the face and the cell widths px along it; cell i's
+// neighbour across the face is plus(i, s, n).
+struct LateralSlabs {
+  float* difp;
+  const float* g;
+  const float* a;
+  const float* pg;
+  const float* px;
+  int32_t n, s, nvar;
+  bool first;
+};
+
+// Exchange coefficients averaged arithmetically across the face.
+void arithmetic_conductances(const LateralSlabs& c, bool in_line) {
+  float* const difp = c.difp;
+  const float *const g = c.g, *const a = c.a, *const pg = c.pg, *const px = c.px;
+  const int32_t n = c.n, s = c.s, nvar = c.nvar;
+  const bool first = c.first;
+  if (!in_line && nvar < 12) {
+    // W's face across x or y spans half its own cell's face and half the face of the cell
+    // above; where a cut cell makes the two differ its conductance is the mean of theirs, as
+    // U's and V's across their direction are the mean of the two cells they span.
+    const bool cut_w = WVLCTY && LCUTCL && IZ < NZ && !PARAB;
+    if (cut_w) cut_cell_w_conductances(IZ, NDIREC, KGAM, KGAMH, KD8);
+    const float* w_conductance = store(KD8);
+    for (int32_t i = 1; i <= n; ++i) {
+      const int32_t j = plus(i, s, n);
+      const bool si = LZSLD(i), sj = LZSLD(j);
+      const float entry = first ? difp[i] : 0.0f;
+      if (si && sj) {
+        difp[i] = 0.0f;
+        continue;
+      }
+      const bool closed_j = WVLCTY && w_high_face_closed(j);
+      const bool closed = WVLCTY && (w_high_face_closed(i) || closed_j);
+      if (!si && !sj && !closed && cut_w && w_conductance[i] >= 0.0f) {
+        difp[i] = w_conductance[i];
+      } else if (!si && !sj && !closed) {
+        difp[i] = 0.5f * (g[i] + g[j]) * a[i] / (TINY + pg[i]);
+      } else if (nvar >= 9) {
+        difp[i] = 0.0f;
+      } else {
+        // The laminar conductance of the half cell on the fluid side of a wall.
+        const int32_t k = sj ? j : i;
+        const int32_t m = sj || closed_j ? i : j;
+        if (LZVAC(k) && entry == 0.0f) {
+          difp[i] = 0.0f;
+        } else {
+          const float f = NONORT ? pg[i] / (px[i] + px[j] + TINY) : 0.5f;
+          difp[i] = a[i] / (f * px[m] / (g[m] + TINY) - entry + TINY);
+        }
+      }
+    }
+  } else if (!in_line) {
+    for (int32_t i = 1; i <= n; ++i) {
+      const int32_t j = plus(i, s, n);
+      difp[i] = 0.5f * (g[i] + g[j]) * a[i] / (TINY + pg[i]);
+    }
+  } else {
+    float* k8 = store(KD8);
+    for (int32_t i = 1; i <= n; ++i) k8[i] = g[i] * a[i] / (TINY + px[i]);
+    for (int32_t i = 1; i <= n; ++i) difp[i] = k8[plus(i, s, n)];
+  }
+}
+
+// Exchange coefficients combined harmonically: the two half cells' resistances in series.
+void harmonic_conductances(const LateralSlabs& c, bool in_line) {
+  float* const difp = c.difp;
+  const float *const g = c.g, *const a = c.a, *const pg = c.pg, *const px = c.px;
+  const int32_t n = c.n, s = c.s, nvar = c.nvar;
+  const bool first = c.first;
+  const bool r0 = first && nvar != 9;
+  if (!in_line) {
+    const bool radiation_t = LBT3 != 0 && nvar == LBT3;
+    const float both = WVLCTY ? SOLID_GAMMA_W : SOLID_GAMMA;
+    for (int32_t i = 1; i <= n; ++i) {
+      const int32_t j = plus(i, s, n);
+      const float entry = first ? difp[i] : 0.0f;
+      float f = 0.5f;
+      if (NONORT) {
+        if (g[i] >= both && g[j] >= both) {
+          difp[i] = 0.0f;
+          continue;
+        }
+        f = pg[i] / (px[i] + px[j] + TINY);
+      }
+      if (radiation_t) {
+        const float hj = g[j] > 0.0f ? px[j] / (TINY + g[j]) : 0.0f;
+        const float hi = g[i] > 0.0f ? px[i] / (TINY + g[i]) : 0.0f;
+        const float r = f * (hj + hi);
+        difp[i] = r > 0.0f ? a[i] / (r - difp[i] + TINY) : 0.0f;
+        continue;
+      }
+      float r = f * (px[j] / (TINY + g[j]) + px[i] / (TINY + g[i]));
+      if (r0) r -= entry;
+      difp[i] = r <= WALL_RESISTANCE_LIMIT ? a[i] / (TINY + r) : 0.0f;
+    }
+  } else {
+    for (int32_t i = 1; i <= n; ++i) {
+      const int32_t j = plus(i, s, n);
+      const float entry = r0 ? difp[i] : 0.0f;
+      if (LZAXB(j, NDIREC) && (LZSLD(i) || LZSHUT(j, NDIREC))) {
+        difp[i] = 0.0f;
+      } else {
+        difp[i] = a[j] / (TINY + px[j] / (TINY + g[j]) - entry);
+      }
+    }
+  }
+}
+
+}  // namespace
+
 void DIFEN(int32_t dg, int32_t dx, bool dbg, bool in_line, int32_t s) {
   NeighbourPointers& w = neighbour_pointers;
-  const int32_t nvar = INDVAR;
-  const int32_t n = NXNY;
   int32_t gam = KGAM;
   int32_t area = w.area;
   if (in_line) {
@@ -282,97 +395,13 @@ void DIFEN(int32_t dg, int32_t dx, bool dbg, bool in_line, int32_t s) {
     AVGNXY(KD7, KGAM, KGAMH);
     gam = KD7;
   }
-  float* difp = store(w.difp);
-  const float* g = store(gam);
-  const float* a = store(area);
-  const float* pg = store(dg);
-  const float* px = store(dx);
-  const bool first = dir.first_phase;
-  if (!LSHARM(nvar)) {
-    if (!in_line && nvar < 12) {
-      // W's face across x or y spans half its own cell's face and half the face of the cell
-      // above; where a cut cell makes the two differ its conductance is the mean of theirs, as
-      // U's and V's across their direction are the mean of the two cells they span.
-      const bool cut_w = WVLCTY && LCUTCL && IZ < NZ && !PARAB;
-      if (cut_w) cut_cell_w_conductances(IZ, NDIREC, KGAM, KGAMH, KD8);
-      const float* w_conductance = store(KD8);
-      for (int32_t i = 1; i <= n; ++i) {
-        const int32_t j = plus(i, s, n);
-        const bool si = LZSLD(i), sj = LZSLD(j);
-        const float entry = first ? difp[i] : 0.0f;
-        if (si && sj) {
-          difp[i] = 0.0f;
-          continue;
-        }
-        const bool closed_j = WVLCTY && w_high_face_closed(j);
-        const bool closed = WVLCTY && (w_high_face_closed(i) || closed_j);
-        if (!si && !sj && !closed && cut_w && w_conductance[i] >= 0.0f) {
-          difp[i] = w_conductance[i];
-        } else if (!si && !sj && !closed) {
-          difp[i] = 0.5f * (g[i] + g[j]) * a[i] / (TINY + pg[i]);
-        } else if (nvar >= 9) {
-          difp[i] = 0.0f;
-        } else {
-          // The laminar conductance of the half cell on the fluid side of a wall.
-          const int32_t k = sj ? j : i;
-          const int32_t m = sj || closed_j ? i : j;
-          if (LZVAC(k) && entry == 0.0f) {
-            difp[i] = 0.0f;
-          } else {
-            const float f = NONORT ? pg[i] / (px[i] + px[j] + TINY) : 0.5f;
-            difp[i] = a[i] / (f * px[m] / (g[m] + TINY) - entry + TINY);
-          }
-        }
-      }
-    } else if (!in_line) {
-      for (int32_t i = 1; i <= n; ++i) {
-        const int32_t j = plus(i, s, n);
-        difp[i] = 0.5f * (g[i] + g[j]) * a[i] / (TINY + pg[i]);
-      }
-    } else {
-      float* k8 = store(KD8);
-      for (int32_t i = 1; i <= n; ++i) k8[i] = g[i] * a[i] / (TINY + px[i]);
-      for (int32_t i = 1; i <= n; ++i) difp[i] = k8[plus(i, s, n)];
-    }
+  const LateralSlabs slabs{store(w.difp), store(gam), store(area), store(dg), store(dx),
+                           NXNY,          s,          INDVAR,      dir.first_phase};
+  if (!LSHARM(INDVAR)) {
+    arithmetic_conductances(slabs, in_line);
   } else {
     if (dbg) WRTX40(" diff co for harm & .not.inline");
-    const bool r0 = first && nvar != 9;
-    if (!in_line) {
-      const bool radiation_t = LBT3 != 0 && nvar == LBT3;
-      const float both = WVLCTY ? SOLID_GAMMA_W : SOLID_GAMMA;
-      for (int32_t i = 1; i <= n; ++i) {
-        const int32_t j = plus(i, s, n);
-        const float entry = first ? difp[i] : 0.0f;
-        float f = 0.5f;
-        if (NONORT) {
-          if (g[i] >= both && g[j] >= both) {
-            difp[i] = 0.0f;
-            continue;
-          }
-          f = pg[i] / (px[i] + px[j] + TINY);
-        }
-        if (radiation_t) {
-          const float hj = g[j] > 0.0f ? px[j] / (TINY + g[j]) : 0.0f;
-          const float hi = g[i] > 0.0f ? px[i] / (TINY + g[i]) : 0.0f;
-          const float r = f * (hj + hi);
-          difp[i] = r > 0.0f ? a[i] / (r - difp[i] + TINY) : 0.0f;
-          continue;
-        }
-        float r = f * (px[j] / (TINY + g[j]) + px[i] / (TINY + g[i]));
-        if (r0) r -= entry;
-        difp[i] = r <= WALL_RESISTANCE_LIMIT ? a[i] / (TINY + r) : 0.0f;
-      }
-    } else {
-      for (int32_t i = 1; i <= n; ++i) {
-        const int32_t j = plus(i, s, n);
-        const float entry = r0 ? difp[i] : 0.0f;
-        if (LZAXB(j, NDIREC) && (LZSLD(i) || LZSHUT(j, NDIREC))) {
-          difp[i] = 0.0f;
-        } else {
-          difp[i] = a[j] / (TINY + px[j] / (TINY + g[j]) - entry);
-        }
-      }
-    }
+    harmonic_conductances(slabs, in_line);
   }
   // The staggered face across the velocity's own direction straddles two scalar faces.
   if (STAG && !in_line && !STRAIN) FACAVG(UVLCTY ? 3 : 1, w.difp, w.difp);

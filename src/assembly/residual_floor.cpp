@@ -81,10 +81,10 @@ void start_slab_terms(int32_t n) {
   if (known(n)) slab_terms[n] = Terms{};
 }
 
-void add_slab_terms(int32_t n, float magnitudes, bool shared) {
+void add_slab_terms(int32_t n, float magnitudes, TermKind kind) {
   if (!known(n)) return;
   slab_terms[n].all += magnitudes;
-  if (!shared) slab_terms[n].own += magnitudes;
+  if (kind == TermKind::CellOwn) slab_terms[n].own += magnitudes;
 }
 
 void add_slab_level(int32_t n, float level) {

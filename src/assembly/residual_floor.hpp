@@ -31,10 +31,11 @@ inline constexpr float FIELD_STORE_EPSILON = std::numeric_limits<float>::epsilon
 
 // The term magnitudes of variable n's equation on the slab now being assembled: cleared at the
 // start of its assembly, added to by the stages that form its terms. Terms that a link shares
-// between two cells (`shared`) cancel in the sum of the cells' residuals, the variable's balance;
-// the others (transients, sources) stay in it.
+// between two cells cancel in the sum of the cells' residuals, the variable's balance; a cell's
+// own terms (transients, sources) stay in it.
+enum class TermKind { CellOwn, SharedByLink };
 void start_slab_terms(int32_t n);
-void add_slab_terms(int32_t n, float magnitudes, bool shared = false);
+void add_slab_terms(int32_t n, float magnitudes, TermKind kind = TermKind::CellOwn);
 // Adds the slab's term magnitudes of variable n to its sweep total; `first` starts the total
 // afresh (the first slab of the first domain).
 void record_slab_terms(int32_t n, bool first);

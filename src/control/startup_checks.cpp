@@ -279,24 +279,26 @@ void physics_checks() {
 // PRNDTL) would run, to wrong or diverging fields, or stop sweeps later as values that are not
 // finite. Stopped here with the setting and its place in the run data.
 void property_settings() {
+  enum class Phase { First, Second };
   struct Property {
-    int32_t index;  // in RDAT
+    const float& word;  // an RDAT word
     const char* title;
-    bool second_phase;
+    Phase phase;
   };
-  static constexpr Property properties[] = {
-      {19, "The laminar viscosity ENUL is negative:", false},
-      {20, "The turbulent viscosity ENUT is negative:", false},
-      {21, "The density RHO1 is negative:", false},
-      {22, "The density RHO2 is negative:", true},
-      {74, "The specific heat CP1 is negative:", false},
-      {75, "The specific heat CP2 is negative:", true},
+  const Property properties[] = {
+      {ENUL, "The laminar viscosity ENUL is negative:", Phase::First},
+      {ENUT, "The turbulent viscosity ENUT is negative:", Phase::First},
+      {RHO1, "The density RHO1 is negative:", Phase::First},
+      {RHO2, "The density RHO2 is negative:", Phase::Second},
+      {CP1, "The specific heat CP1 is negative:", Phase::First},
+      {CP2, "The specific heat CP2 is negative:", Phase::Second},
   };
   for (const Property& p : properties) {
-    const float v = RDAT[p.index];
-    if (v >= 0.0f || ISTLPX(v) || (p.second_phase && ONEPHS)) continue;
+    const float v = p.word;
+    if (v >= 0.0f || ISTLPX(v) || (p.phase == Phase::Second && ONEPHS)) continue;
     startup_line(p.title);
-    const std::string place = setting_place("RDAT", p.index, std::string(trim_right(CVTX13(v))));
+    const int index = static_cast<int>(&p.word - RDAT);
+    const std::string place = setting_place("RDAT", index, std::string(trim_right(CVTX13(v))));
     if (!place.empty()) WRTX80(place);
     stop_run();
   }

@@ -76,16 +76,18 @@ void PBIJK(int32_t id, int32_t n, int32_t& i, int32_t& j, int32_t& k) {
   k = word_nint(l + 3);
 }
 void PBCXYZ(int32_t id, int32_t n, float* xyz) {
-  for (int32_t a = 0; a < 3; ++a) xyz[a] = record_word(id, n, 7 + a);
+  for (int32_t a = 0; a < 3; ++a) xyz[a] = record_word(id, n, pbrec::FLUID_CENTROID + a);
 }
-float PBFARE(int32_t id, int32_t n, int32_t k) { return record_word(id, n, 12 + k); }
-float PBFVOL(int32_t id, int32_t c) { return cell_record_word(id, c, 22); }
-float PBSVOL(int32_t id, int32_t c) { return cell_record_word(id, c, 44); }
-int32_t PBOBJN(int32_t id, int32_t c) { return static_cast<int32_t>(cell_record_word(id, c, 65)); }
+float PBFARE(int32_t id, int32_t n, int32_t k) { return record_word(id, n, pbrec::fluid_area(k)); }
+float PBFVOL(int32_t id, int32_t c) { return cell_record_word(id, c, pbrec::FLUID_VOLUME); }
+float PBSVOL(int32_t id, int32_t c) { return cell_record_word(id, c, pbrec::SOLID_VOLUME); }
+int32_t PBOBJN(int32_t id, int32_t c) {
+  return static_cast<int32_t>(cell_record_word(id, c, pbrec::OBJECT_PATCH));
+}
 
 float PBFACA(int32_t id, int32_t k, int32_t c, int32_t cn) {
-  if (cell_is_cut(id, c)) return cell_record_word(id, c, 12 + k);
-  if (cell_is_cut(id, cn)) return cell_record_word(id, cn, 13 + k);
+  if (cell_is_cut(id, c)) return cell_record_word(id, c, pbrec::fluid_area(k));
+  if (cell_is_cut(id, cn)) return cell_record_word(id, cn, pbrec::fluid_area_across(k));
   // Neither side is cut: the face is wholly open.
   const int32_t ny = NYDOM[id], nxny = NXNYD[id];
   const int32_t iz = (c - 1) / nxny + 1, r = (c - 1) % nxny;

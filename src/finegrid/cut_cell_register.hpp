@@ -25,6 +25,20 @@ namespace braxo {
 inline constexpr int32_t PBRLEN_WORDS = 97;
 inline constexpr int32_t PBCCUT = 9;  // bit of the vrtc word of a cut cell
 
+// Words of a cut-cell record by name: word w of the record at location l is F(l + w).
+namespace pbrec {
+inline constexpr int32_t FLUID_CENTROID = 7;  // 7-9: x, y, z
+inline constexpr int32_t CUT_AREA = 10;
+inline constexpr int32_t FLUID_DISTANCE = 12;  // from the cut plane to the fluid centroid
+inline constexpr int32_t FLUID_VOLUME = 22;
+inline constexpr int32_t SOLID_VOLUME = 44;
+inline constexpr int32_t OBJECT_PATCH = 65;
+// The fluid area of face k (1-6).
+inline constexpr int32_t fluid_area(int32_t k) { return 12 + k; }
+// The fluid area of the face across face k (1, 3 or 5): face k + 1 of the neighbour's record.
+inline constexpr int32_t fluid_area_across(int32_t k) { return fluid_area(k + 1); }
+}  // namespace pbrec
+
 inline int32_t L0PBCL[MAX_DOMAINS + 1];
 inline int32_t L0CTCL[MAX_DOMAINS + 1];
 inline int32_t L0VRTC[MAX_DOMAINS + 1];

@@ -19,8 +19,10 @@
 namespace braxo {
 namespace {
 
-// The record word of the fluid-centroid coordinate along the direction of face d.
-int32_t centroid_word(int32_t d) { return d == 1 ? 8 : d == 3 ? 7 : 9; }
+// The record word of the fluid-centroid coordinate along the direction of face d (1 y, 3 x, 5 z).
+int32_t centroid_word(int32_t d) {
+  return pbrec::FLUID_CENTROID + (d == 1 ? 1 : d == 3 ? 0 : 2);
+}
 
 // The record of cell c when it is cut (and registered), else 0.
 int32_t cut_record(const DomainCells& cells, int32_t n, int32_t c) {
@@ -77,9 +79,10 @@ void cut_cell_w_conductances(int32_t iz, int32_t d, int32_t gamma, int32_t gamma
       for (int32_t s = 0; s < 2; ++s) {
         const float* g = gammas[s];
         // The face's fluid area as either cut cell's record holds it (the two agree), else whole.
-        const float area = record[s] != 0      ? F[record[s] + 12 + d]
-                           : nb_record[s] != 0 ? F[nb_record[s] + 13 + d]
-                                               : FGFARE(n, ix, iy, iz + s, d);
+        const float area = record[s] != 0 ? F[record[s] + pbrec::fluid_area(d)]
+                           : nb_record[s] != 0
+                               ? F[nb_record[s] + pbrec::fluid_area_across(d)]
+                               : FGFARE(n, ix, iy, iz + s, d);
         const float xp = record[s] != 0 ? F[record[s] + centroid_word(d)] : cell_centre(n, d, i);
         const float xn =
             nb_record[s] != 0 ? F[nb_record[s] + centroid_word(d)] : cell_centre(n, d, i + 1);
@@ -118,7 +121,7 @@ void FGPBGM(int32_t iz) {
             cells.mark(c + offset[5]);
         if (((near >> PBCCUT) & 1u) == 0) continue;
         const int32_t record = cut_record(cells, n, c);
-        if (record != 0 && KXYVOL != 0) F[KXYVOL + j] = F[record + 22];
+        if (record != 0 && KXYVOL != 0) F[KXYVOL + j] = F[record + pbrec::FLUID_VOLUME];
         for (int32_t d : {1, 3, 5}) {
           const int32_t i = index[d - 1];
           if (!FACEON[d] || i == IDLIM[n][d]) continue;

@@ -224,14 +224,14 @@ void for_each_wall(const WallCall& w, const CellSlab& s, int32_t ix, int32_t iy,
   SETCUR_CELL(ix, iy, s.iz);
   for (int32_t k = 1; k <= NFACES; ++k) {
     if (!walls[k]) continue;
-    const float a = record != 0 ? F[record + 12 + k] : FGFARE(n, ix, iy, s.iz, k);
+    const float a = record != 0 ? F[record + pbrec::fluid_area(k)] : FGFARE(n, ix, iy, s.iz, k);
     if (a <= NO_AREA) continue;
     // The slab above has no width stores of its own here: its widths are the ones FGPBGM gives.
     const int32_t d = k - 1 + k % 2;  // the face's direction: 1 y, 3 x, 5 z
     const float width = s.above ? cut_cell_width(n, d, ICURF[d], record) : F[w.width[k] + j];
     wall(k, a, 0.5f * width);
   }
-  if (record != 0) wall(CUT_PLANE, F[record + 10], F[record + 12]);
+  if (record != 0) wall(CUT_PLANE, F[record + pbrec::CUT_AREA], F[record + pbrec::FLUID_DISTANCE]);
 }
 
 // The walls of one cell of the current slab.

@@ -54,10 +54,6 @@ inline int32_t IZL = 1;
 inline int32_t ITF = 1;
 inline int32_t ITL = 1;
 
-// A MAX(/MIN( reduction into a run scalar has met a selected cell in an earlier slab of the
-// statement's range: the fold goes on from the target's value, else it starts afresh.
-inline bool SCLNAM_FOLD_STARTED = false;
-
 // The running total of SUM( and SSUM( over the slabs of the statement.
 inline float SUMACC = 0.0f;
 

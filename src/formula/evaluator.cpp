@@ -249,7 +249,6 @@ void QFORM(int32_t target, int32_t slabsel, bool debug) {
 
   if (evaluate) {
     if (ZSRCFL && TGVAR == W1_VARIABLE) --IZF;
-    if (IZSTEP == IZF) SCLNAM_FOLD_STARTED = false;
     const int32_t p = header_word(h, HW_RECORDS);
     const int32_t n = std::clamp(header_word(h, HW_OPERANDS), 0, NOPRND);
     const int32_t m = std::clamp(header_word(h, HW_OPERATIONS), 0, n);

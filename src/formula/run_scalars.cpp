@@ -257,13 +257,12 @@ void SCLNAM(int32_t mode) {
   // The statement's field result stands in entry 1; the fold uses entry 1's real.
   const int32_t field = field_storage_number(1);
   const bool selected = some_cell_selected();
-  // The fold starts at the first slab of the range that has a selected cell, so that a value
-  // the target held before the statement never joins the maximum (minimum). QFORM clears the
-  // mark at the range's first slab, also when its IF part selects nothing there.
-  if (!SCLNAM_FOLD_STARTED) {
+  // The range's first slab starts the fold afresh; a later slab with a selected cell goes on
+  // from the target's value. When the first slab selects nothing the target keeps its earlier
+  // value, which then joins the fold of the later slabs.
+  if (IZSTEP == IZF) {
     KTYPE[1] = KIND_REAL;
     RVAL[1] = mode == 1 ? -1.0e20f : 1.0e20f;
-    SCLNAM_FOLD_STARTED = selected;
   } else if (selected) {
     SCLINT(TGNAME.view(), 1);
     if (KTYPE[1] == KIND_INTEGER) RVAL[1] = static_cast<float>(IVAL[1]);

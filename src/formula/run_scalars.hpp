@@ -20,9 +20,10 @@ bool names_one_value(std::string_view name);
 void SCLREA();
 
 // Folds the maximum (mode 1) or minimum (other) of the statement's field result (entry 1) over
-// the selected cells of slab IZSTEP into the target; over the slabs of the statement's range the
-// target ends with the extreme over every selected cell (and its value before the first slab
-// that has one, when the first slab of the range has none).
+// the selected cells of slab IZSTEP into the target, which a slab without a selected cell leaves
+// as it is. The range's first slab starts afresh and each later slab goes on from the target's
+// value: the target ends with the extreme over every selected cell of the range, joined by its
+// value before the statement when the range's first slab selects no cell.
 void SCLNAM(int32_t mode);
 
 // Fills the slab at p with the velocity that the joints of the current formula object give its

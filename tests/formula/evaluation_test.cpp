@@ -311,8 +311,8 @@ TEST_F(EvaluationTest, StepRangeClippingSlabSelectorAndRunScalars) {
   EXPECT_EQ(DT, 0.25f);
   EXPECT_TRUE(IFNODO);
 
-  // A fold whose first slab selects no cell starts afresh at the first slab that does: the
-  // value the target held before the statement takes no part in the maximum.
+  // A fold whose first slab selects no cell leaves the target as it was, and the later slabs
+  // go on from that value: it joins the maximum.
   float slab1 = -1.0e30f, slab2 = -1.0e30f;
   for (int ix = 1; ix <= NX; ++ix) {
     for (int iy = 1; iy <= NY; ++iy) {
@@ -323,13 +323,16 @@ TEST_F(EvaluationTest, StepRangeClippingSlabSelectorAndRunScalars) {
   ASSERT_LT(slab1, 6.5f);
   ASSERT_GT(slab2, 6.5f);
   compile_statements(evaluation_run(), {{"STORED", "DT", "=MAX(U1&V1)!IF(U1.GT.6.5)"}});
-  DT = 1.0e6f;
   TGNAME = "DT";
-  for (int iz = 1; iz <= 2; ++iz) {
-    at_slab(iz);
+  for (const float before : {1.0e6f, -1.0e6f}) {
+    DT = before;
+    at_slab(1);
     evaluate(header(0), 0);
+    EXPECT_EQ(DT, before);
+    at_slab(2);
+    evaluate(header(0), 0);
+    EXPECT_EQ(DT, std::max(before, slab2)) << before;
   }
-  EXPECT_EQ(DT, slab2);
 }
 
 TEST_F(EvaluationTest, TemporariesAndConditionBitsHaveTheirLimits) {

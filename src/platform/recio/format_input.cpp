@@ -49,11 +49,14 @@ int read_text(const FormatOp& op, const InTarget& target, InputRecord& record) {
 }
 
 int read_number(const FormatOp& op, const InTarget& target, InputRecord& record,
-                const EditModes& modes, ScratchText& scratch) {
+                const EditModes& modes, RealReading reals, ScratchText& scratch) {
   if (op.w == 0) return IO_BAD_FORMAT;  // I0 and F0.d are for output only
   const std::string_view field = record.field(static_cast<size_t>(op.w));
   if (target.type == TargetType::Int32) {
     return read_integer_field(field, modes.blank_zero, *static_cast<int32_t*>(target.ptr));
+  }
+  if (reals == RealReading::AsWritten) {
+    return read_real_field(field, 0, 0, modes.blank_zero, target, scratch);
   }
   return read_real_field(field, op.d, modes.scale, modes.blank_zero, target, scratch);
 }
@@ -82,31 +85,31 @@ bool is_logical(TargetType t) {
 }
 
 int read_value(const FormatOp& op, const InTarget& target, InputRecord& record,
-               const EditModes& modes, ScratchText& scratch) {
+               const EditModes& modes, RealReading reals, ScratchText& scratch) {
   switch (op.edit) {
     case EditKind::A:
       if (target.type != TargetType::Text) return IO_ITEM_MISMATCH;
       return read_text(op, target, record);
     case EditKind::I:
       if (target.type != TargetType::Int32) return IO_ITEM_MISMATCH;
-      return read_number(op, target, record, modes, scratch);
+      return read_number(op, target, record, modes, reals, scratch);
     case EditKind::L:
       if (!is_logical(target.type)) return IO_ITEM_MISMATCH;
       return read_logical(op, target, record);
     case EditKind::G:
       if (is_logical(target.type)) return read_logical(op, target, record);
       if (target.type == TargetType::Text) return read_text(op, target, record);
-      return read_number(op, target, record, modes, scratch);
+      return read_number(op, target, record, modes, reals, scratch);
     default:
       if (!is_real(target.type)) return IO_ITEM_MISMATCH;
-      return read_number(op, target, record, modes, scratch);
+      return read_number(op, target, record, modes, reals, scratch);
   }
 }
 
 }  // namespace
 
 int format_read(const CompiledFormat& format, std::span<const InItem> items,
-                RecordSource& source) {
+                RecordSource& source, RealReading reals) {
   FailedField& failed = failed_field();
   failed.item = 0;
   return status_of([&] {
@@ -126,7 +129,7 @@ int format_read(const CompiledFormat& format, std::span<const InItem> items,
         return status;
       }
       const size_t first = handler.record.pos;
-      status = read_value(*op, target, handler.record, cursor.modes(), scratch);
+      status = read_value(*op, target, handler.record, cursor.modes(), reals, scratch);
       // The field ran past the end of a file cut inside its record.
       if (status == IO_OK && handler.record.cut) status = IO_END_OF_FILE;
       if (status != IO_OK) {

@@ -77,16 +77,9 @@ StepCount count_steps(const std::vector<FormatOp>& ops, size_t first, size_t las
   return count;
 }
 
-// Where a format's text says how a real without an exponent or point is scaled: the k of each
-// kP and the d of each real edit, as [first, last) character ranges of the text.
-struct ScalingRange {
-  size_t first, last;
-};
-
 class FormatParser {
  public:
-  explicit FormatParser(std::string_view text, std::vector<ScalingRange>* scaling = nullptr)
-      : text_(text), scaling_(scaling) {}
+  explicit FormatParser(std::string_view text) : text_(text) {}
 
   bool parse(CompiledFormat& out) {
     out_ = &out;
@@ -140,7 +133,6 @@ class FormatParser {
 
   bool parse_item(int depth) {
     // An optional number: a repeat count, the scale of P, the count of H or X.
-    const size_t number_at = pos_;
     bool negative = false;
     bool has_sign = false;
     if (peek() == '+' || peek() == '-') {
@@ -160,7 +152,6 @@ class FormatParser {
 
     if (c == 'P') {
       if (!has_number || number > MAX_FIELD_NUMBER) return false;
-      note_scaling(number_at);
       ++pos_;
       add_simple(OpCode::Scale, negative ? -number : number, depth);
       return true;
@@ -366,19 +357,8 @@ class FormatParser {
     return true;
   }
 
-  // The d of a real edit, noted as a scaling range.
-  bool read_decimals(int& d) {
-    const size_t at = pos_;
-    if (!read_number(d, MAX_FIELD_NUMBER)) return false;
-    note_scaling(at);
-    return true;
-  }
-  // Notes the text from `first` (blanks before it skipped) up to the parse position.
-  void note_scaling(size_t first) {
-    if (scaling_ == nullptr) return;
-    while (first < pos_ && (text_[first] == ' ' || text_[first] == '\t')) ++first;
-    scaling_->push_back({first, pos_});
-  }
+  // The d of a real edit.
+  bool read_decimals(int& d) { return read_number(d, MAX_FIELD_NUMBER); }
 
   void add_simple(OpCode code, int w, int depth) {
     FormatOp op;
@@ -432,7 +412,6 @@ class FormatParser {
 
  private:
   std::string_view text_;
-  std::vector<ScalingRange>* scaling_;
   size_t pos_ = 0;
   CompiledFormat* out_ = nullptr;
   std::vector<int> depth_of_;
@@ -501,14 +480,6 @@ FormatCache& format_cache() {
   return cache;
 }
 
-// The readers of files that people write repeat their formats record by record: the parse of a
-// format's reals-as-written text is kept under the format's own text, apart from the plain
-// parses, so that such a read neither rewrites nor parses its format again.
-FormatCache& as_written_cache() {
-  static FormatCache cache;
-  return cache;
-}
-
 std::shared_ptr<const CompiledFormat> parse_format(std::string_view text) {
   auto compiled = std::make_shared<CompiledFormat>();
   FormatParser parser(text);
@@ -516,16 +487,13 @@ std::shared_ptr<const CompiledFormat> parse_format(std::string_view text) {
   return compiled;
 }
 
-std::shared_ptr<const CompiledFormat> parse_as_written(std::string_view text) {
-  return parse_format(reals_as_written(text));
-}
+}  // namespace
 
-std::shared_ptr<const CompiledFormat> cached_parse(
-    FormatCache& cache, std::string_view text,
-    std::shared_ptr<const CompiledFormat> (*parse)(std::string_view)) {
+std::shared_ptr<const CompiledFormat> compiled_format(std::string_view text) {
   try {
+    FormatCache& cache = format_cache();
     if (const auto* kept = cache.find(text)) return *kept;
-    std::shared_ptr<const CompiledFormat> compiled = parse(text);
+    std::shared_ptr<const CompiledFormat> compiled = parse_format(text);
     cache.add(text, compiled);
     return compiled;
   } catch (const std::bad_alloc&) {
@@ -533,37 +501,11 @@ std::shared_ptr<const CompiledFormat> cached_parse(
   }
 }
 
-}  // namespace
-
-std::shared_ptr<const CompiledFormat> compiled_format(std::string_view text) {
-  return cached_parse(format_cache(), text, parse_format);
-}
-
-std::shared_ptr<const CompiledFormat> compiled_as_written(std::string_view text) {
-  return cached_parse(as_written_cache(), text, parse_as_written);
-}
-
 size_t cached_format_count() { return format_cache().size(); }
 
 }  // namespace braxo::recio::detail
 
 namespace braxo::recio {
-
-std::string reals_as_written(std::string_view format) {
-  std::vector<detail::ScalingRange> scaling;
-  detail::CompiledFormat parsed;
-  detail::FormatParser parser(format, &scaling);
-  if (!parser.parse(parsed)) return std::string(format);
-  std::string text;
-  size_t from = 0;
-  for (const detail::ScalingRange& range : scaling) {
-    text.append(format.substr(from, range.first - from));
-    text += '0';
-    from = range.last;
-  }
-  text.append(format.substr(from));
-  return text;
-}
 
 int check_format(std::string_view format) {
   return detail::compiled_format(format) != nullptr ? IO_OK : IO_BAD_FORMAT;

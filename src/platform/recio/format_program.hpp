@@ -63,9 +63,6 @@ struct CompiledFormat {
 // The parse of a format text, from the cache when the text was used lately; nullptr when the
 // text does not parse. The caller holds it for the length of one statement.
 std::shared_ptr<const CompiledFormat> compiled_format(std::string_view text);
-// The parse of the format's reals-as-written text (recio::reals_as_written), cached by the
-// format's own text in a cache of its own; nullptr when that text does not parse.
-std::shared_ptr<const CompiledFormat> compiled_as_written(std::string_view text);
 // The number of format texts the cache of plain parses keeps now.
 size_t cached_format_count();
 

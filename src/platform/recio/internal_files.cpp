@@ -79,9 +79,10 @@ int write_records(std::span<std::string> records, std::string_view format,
 }
 
 int read_records(StringRecordSource& source, const detail::CompiledFormat* compiled,
-                 std::span<const InItem> items) {
+                 std::span<const InItem> items,
+                 detail::RealReading reals = detail::RealReading::Standard) {
   if (compiled == nullptr) return IO_BAD_FORMAT;
-  return detail::format_read(*compiled, items, source);
+  return detail::format_read(*compiled, items, source, reals);
 }
 
 template <class T>
@@ -130,7 +131,8 @@ int read_internal(std::span<const std::string> records, std::string_view format,
 
 int read_internal_as_written(std::string_view record, std::string_view format, InList items) {
   StringRecordSource source(record);
-  return read_records(source, detail::compiled_as_written(format).get(), as_span(items));
+  return read_records(source, detail::compiled_format(format).get(), as_span(items),
+                      detail::RealReading::AsWritten);
 }
 
 namespace {
@@ -142,7 +144,10 @@ int read_whole_field(std::string_view text, Value& value) {
   const std::string format =
       std::is_same_v<Value, int32_t> ? "(I" + width + ")" : "(F" + width + ".0)";
   Value read{};
-  const int status = read_internal(text, format, {read});
+  StringRecordSource source(text);
+  const InList items = {read};
+  const int status = read_records(source, detail::compiled_format(format).get(),
+                                  as_span(items), detail::RealReading::AsWritten);
   if (status == IO_OK) value = read;
   return status;
 }

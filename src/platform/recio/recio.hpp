@@ -386,15 +386,9 @@ std::string list_text(std::span<const OutItem> items);
 // point takes d implied decimals from its edit: "1.0" in a 1PE13.6 field reads as 0.1 and "1" as
 // 1E-7. The readers of such files read through the calls below, which take every real as the
 // number written; a field with a point and an exponent, the only form the system writes, reads
-// the same either way.
-//
-// The format with the d of every real edit (F, E, ES, D, G) and the k of every scale factor made
-// 0; everything else, literals too, as given. A text that does not parse is given back as it is,
-// so that the read fails as it would have.
-std::string reals_as_written(std::string_view format);
-// read_internal and read_formatted with reals_as_written(format), its parse cached by the
-// format's own text: a reader that repeats its format record by record rewrites and parses it
-// once.
+// the same either way. The calls take every field of a real edit (F, E, ES, D, G) that way;
+// integers, texts and logicals read as read_internal and read_formatted read them, through the
+// same parse of the format and the same cache.
 int read_internal_as_written(std::string_view record, std::string_view format, InList items);
 int read_formatted_as_written(int unit, std::string_view format, InList items);
 int read_formatted_as_written(int unit, std::string_view format, std::span<const InItem> items,

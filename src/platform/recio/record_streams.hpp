@@ -166,8 +166,13 @@ FailedField& failed_field();
 // not allocate); after a failure it holds the unfinished record.
 int format_write(const CompiledFormat& format, std::span<const OutItem> items,
                  OutputRecord& record, RecordSink& sink);
+// How the real edits (F, E, ES, D, G) read a field. Standard: the letter of the standard, where a
+// field without a point takes d implied decimals and one without an exponent is divided by 10^k
+// under kP. AsWritten: every real is the number written, d and kP aside; a field with a point
+// and an exponent, the only form the system writes, reads the same either way.
+enum class RealReading : uint8_t { Standard, AsWritten };
 int format_read(const CompiledFormat& format, std::span<const InItem> items,
-                RecordSource& source);
+                RecordSource& source, RealReading reals = RealReading::Standard);
 int list_write(std::span<const OutItem> items, OutputRecord& record, RecordSink& sink);
 int list_read(std::span<const InItem> items, RecordSource& source);
 

@@ -98,14 +98,15 @@ int begin(Unit& u, bool writing) {
 // A formatted read of the next records of a sequential unit; `compiled` is nullptr for a format
 // that does not parse.
 int read_sequential(int unit, const detail::CompiledFormat* compiled,
-                    std::span<const InItem> items, LastRecord last, const RecordCheck& check) {
+                    std::span<const InItem> items, LastRecord last, const RecordCheck& check,
+                    detail::RealReading reals = detail::RealReading::Standard) {
   int status = IO_OK;
   Unit* u = sequential_unit(unit, false, status);
   if (u == nullptr) return status;
   if (compiled == nullptr) return IO_BAD_FORMAT;
   begin(*u, false);
   SequentialSource source(*u, last, &check);
-  status = detail::format_read(*compiled, items, source);
+  status = detail::format_read(*compiled, items, source, reals);
   if (status == IO_OK) return status;
   return detail::note_read_failure(*u, status, u->record_number, true);
 }
@@ -137,7 +138,8 @@ int read_formatted(int unit, std::string_view format, std::span<const InItem> it
 int read_formatted_as_written(int unit, std::string_view format, std::span<const InItem> items,
                               LastRecord last, const RecordCheck& check) {
   detail::forget_read_failure();
-  return read_sequential(unit, detail::compiled_as_written(format).get(), items, last, check);
+  return read_sequential(unit, detail::compiled_format(format).get(), items, last, check,
+                         detail::RealReading::AsWritten);
 }
 
 int read_formatted_as_written(int unit, std::string_view format, InList items) {

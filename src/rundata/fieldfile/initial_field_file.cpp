@@ -51,7 +51,7 @@ void mismatch(const Header& h, std::string_view need) {
 bool read_slab(int32_t unit, int32_t n) {
   Header h;
   // The file comes from another program or a user: its reals read as written.
-  if (recio::read_formatted(unit, recio::reals_as_written("(A4,4I8,1PE10.3)"),
+  if (recio::read_formatted_as_written(unit, "(A4,4I8,1PE10.3)",
                             {h.name, h.nx, h.ny, h.nz, h.nc, h.unused}) != recio::IO_OK) {
     failure("FAILED TO READ HEADER DATA FROM VF FILE");
     return false;
@@ -62,7 +62,7 @@ bool read_slab(int32_t unit, int32_t n) {
     return false;
   }
   std::vector<float> table(static_cast<std::size_t>(std::max(h.nc, 0)));
-  if (!table.empty() && recio::read_formatted(unit, recio::reals_as_written("(1P8E10.3)"), {table}) != recio::IO_OK) {
+  if (!table.empty() && recio::read_formatted_as_written(unit, "(1P8E10.3)", {table}) != recio::IO_OK) {
     failure("FAILED TO READ PHI-VALUE DATA");
     return false;
   }

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <span>
 #include <string>
 #include <string_view>
@@ -499,7 +498,11 @@ bool patch_count_fits() {
 }
 
 // ---- Mode 1 ------------------------------------------------------------------------------------
-void read_run_settings() {
+// Each step reads its records and says whether the run's records go on; a step that fails has
+// reported it.
+
+// LDAT, IDAT, NHDAT and RDAT. A run marked skipped in its IDAT has no further records.
+bool read_settings_blocks() {
   settings_records = SettingsRecords{};
   settings_records.file = recio::unit_file(data_unit);
   settings_records.ldat = next_line();
@@ -511,7 +514,7 @@ void read_run_settings() {
         ldat_status == recio::IO_BAD_ARGUMENT) {
       position_lost = false;
     }
-    return;
+    return false;
   }
   // The printed output and the window output stay where the run driver pointed them: the unit
   // words the file carries are replaced by the configured ones once the run's data are read, and
@@ -524,20 +527,24 @@ void read_run_settings() {
   LUSCRN = window_unit;
   if (idat_status != recio::IO_OK) {
     fail_read("RDDF10: Error reading IDATA", block_word<IDAT_BLOCK>);
-    return;
+    return false;
   }
-  if (LSWEEP == RUN_SKIPPED) return;  // the run has no further records
+  if (LSWEEP == RUN_SKIPPED) return false;
   settings_records.nhdat = next_line();
   if (read_text_block(NHDAT + 1, NNHDAT, NAMES) != recio::IO_OK) {
     fail_read("RDDF10: Error reading NHDATA", block_word<NHDAT_BLOCK>);
-    return;
+    return false;
   }
   settings_records.rdat = next_line();
   if (read_group(REALS, {std::span<float>(RDAT + 1, NRDAT)}) != recio::IO_OK) {
     fail_read("RDDF10: Error reading RDATA", block_word<RDAT_BLOCK>);
-    return;
+    return false;
   }
+  return true;
+}
 
+// The array counts of IDAT against the build's limits; counts beyond them end the program.
+bool array_counts_fit() {
   const ArrayCounts counts = file_counts();
   if (exceeds(counts, limits_in_force())) {
     report_dimensions(counts);
@@ -546,62 +553,79 @@ void read_run_settings() {
   }
   if (any_negative(counts)) {
     fail("RDDF10: Negative array count in IDATA");
-    return;
+    return false;
   }
-  if (!patch_count_fits()) return;
+  return patch_count_fits();
+}
 
+// The mask of the variables the file carries and their settings, spread to every variable.
+bool read_variable_settings() {
   const int nphi = NPHI;
   if (read_group(LOGICALS, {recio::InItem::logical_words(
                                std::span<int32_t>(mask + 1, static_cast<std::size_t>(nphi)))}) !=
       recio::IO_OK) {
     fail_read("RDDF10: Error reading mask array (NPHI)");
-    return;
+    return false;
   }
   const int m = count_true(mask, nphi);
   settings_records.carried = m;
   for (int n = 1, j = 0; n <= nphi; ++n) settings_records.slot[n] = is_true(mask[n]) ? ++j : 0;
   const bool with_phint = ASLP || !ONEPHS;
-  if (m > 0 && !read_compact_variables(m, with_phint)) return;
-  if (DEBUG && !read_debug_blocks(m)) return;
+  if (m > 0 && !read_compact_variables(m, with_phint)) return false;
+  if (DEBUG && !read_debug_blocks(m)) return false;
   spread_variables(nphi, m, with_phint, DISTIL, DEBUG);
   for (int n = 1; n <= nphi; ++n) {
     ISLN[n] = switch_part(ISLN[n]);
     ITERMS[n] = switch_part(ITERMS[n]);
     IPRN[n] = switch_part(IPRN[n]);
   }
+  return true;
+}
 
+// LSG and the sparse ISG, CSG and RSG, then the named data their flag word announces.
+bool read_special_settings() {
   if (NISG + NRSG + NCSG > MASK_CAPACITY) {
     fail("RDDF10: Too many xSG variables");
-    return;
+    return false;
   }
   int32_t flag_word = named_data_follow ? -1 : 0;
   const int status16 = read_logicals_and_mask(LSG, NLSG, NISG + NCSG + NRSG, &flag_word);
   named_data_follow = is_true(flag_word);
   if (status16 != recio::IO_OK) {
     fail_read("RDDF10: Error reading mask array (xSGs)");
-    return;
+    return false;
   }
   if (!read_sparse_arrays(ISG, NISG, CSG, NCSG, RSG, NRSG, "RDDF10: Error reading ISG",
                           "RDDF10: Error reading CSG", "RDDF10: Error reading RSG")) {
-    return;
+    return false;
   }
-  if (!read_named_data()) return;
+  return read_named_data();
+}
 
+// LG and the sparse IG, CG and RG.
+bool read_user_settings() {
   if (NIG1 + NRG1 + NCG1 > MASK_CAPACITY) {
     fail("RDDF10: Too many xG variables");
-    return;
+    return false;
   }
   if (read_logicals_and_mask(LG, NLG1, NIG1 + NCG1 + NRG1, nullptr) != recio::IO_OK) {
     fail_read("RDDF10: Error reading mask array (xGs)");
-    return;
+    return false;
   }
-  if (!read_sparse_arrays(IG, NIG1, CG, NCG1, RG, NRG1, "RDDF10: Error reading IG",
-                          "RDDF10: Error reading CG", "RDDF10: Error reading RG")) {
-    return;
-  }
+  return read_sparse_arrays(IG, NIG1, CG, NCG1, RG, NRG1, "RDDF10: Error reading IG",
+                            "RDDF10: Error reading CG", "RDDF10: Error reading RG");
+}
 
+void read_patch_names() {
   if (NUMPAT >= 1 && read_text_block(NAMPAT.entries(1, NUMPAT), NUMPAT, PATCH_NAMES) != recio::IO_OK) {
     fail_read("RDDF10: Error reading PATCH names");
+  }
+}
+
+void read_run_settings() {
+  if (read_settings_blocks() && array_counts_fit() && read_variable_settings() &&
+      read_special_settings() && read_user_settings()) {
+    read_patch_names();
   }
 }
 
@@ -653,6 +677,11 @@ void read_patch_block(int32_t first, int32_t last) {
 }
 
 // ---- Mode 3 ------------------------------------------------------------------------------------
+// A record of reals read with the extent of its lines noted (real_record_extent); the notes of
+// the records read since the last mode 1 are kept.
+int read_real_record(int32_t unit, recio::InList items);
+void forget_real_records();
+
 void read_real_array(int32_t first, int32_t last) {
   const int64_t s = first;
   const int64_t e = last;
@@ -661,7 +690,7 @@ void read_real_array(int32_t first, int32_t last) {
     fail("RDDF10: Bad F index range for fractions");
     return;
   }
-  if (read_group(REALS, {std::span<float>(F + s, static_cast<std::size_t>(e - s + 1))}) !=
+  if (read_real_record(data_unit, {std::span<float>(F + s, static_cast<std::size_t>(e - s + 1))}) !=
       recio::IO_OK) {
     fail_read("RDDF10: Error reading COVAL data (3)", "RDDF10: Error reading data (3)");
   }
@@ -678,6 +707,7 @@ void RDDF10(int32_t mode, int32_t first, int32_t last) {
   }
   switch (mode) {
     case 1:
+      forget_real_records();
       read_run_settings();
       break;
     case 2:
@@ -780,18 +810,74 @@ int check_line(const LineKind& kind, std::size_t values, int32_t unit, std::stri
 
 }  // namespace
 
-int read_run_data_group(int32_t unit, std::string_view format, recio::InList items) {
+namespace {
+
+// Per process, for the message on a count word that disagrees with its record: the records of
+// reals that mode 3 read since the last mode 1, with the values their lines hold, counted as the
+// lines passed the line check.
+struct RealRecord {
+  int32_t unit = 0;
+  int64_t first = 0;  // the line the record began on
+  int64_t count = 0;  // its count word
+  bool ended = false;
+  RecordExtent extent;
+};
+std::vector<RealRecord> real_records;
+
+// Counts the fields of one line of the record as the writer lays a record out: lines of six
+// fields, the last one shorter. A full line holds no end mark, so the record also ends at the
+// full line that brings it to its count or more: the lines after it may be the next record's.
+void count_real_fields(RealRecord& record, std::string_view line, int index) {
+  if (record.ended) return;
+  const LineKind& kind = *line_kind(REALS);
+  int fields = 0;
+  while (fields < kind.per_line &&
+         line.find_first_not_of(' ', static_cast<std::size_t>(fields) * kind.width) <
+             static_cast<std::size_t>(fields + 1) * kind.width) {
+    ++fields;
+  }
+  if (fields == 0) {
+    record.ended = true;
+    return;
+  }
+  record.extent.values += fields;
+  record.extent.last_line = record.first + index;
+  record.ended = fields < kind.per_line || record.extent.values >= record.count;
+}
+
+int read_lines(int32_t unit, std::string_view format, recio::InList items,
+               RealRecord* record = nullptr) {
   refusal.unit = 0;
   const LineKind* kind = line_kind(format);
   if (kind == nullptr) return recio::IO_BAD_FORMAT;
   std::size_t values = 0;
   for (const recio::InItem& item : items) values += item.count();
-  const recio::RecordCheck check = [kind, values, unit](std::string_view line, int index) {
+  const recio::RecordCheck check = [kind, values, unit, record](std::string_view line,
+                                                                int index) {
+    if (record != nullptr) count_real_fields(*record, line, index);
     return check_line(*kind, values, unit, line, index);
   };
   return recio::read_formatted_as_written(
       unit, kind->format, std::span<const recio::InItem>(items.begin(), items.size()),
       recio::LastRecord::Whole, check);
+}
+
+int read_real_record(int32_t unit, recio::InList items) {
+  std::size_t values = 0;
+  for (const recio::InItem& item : items) values += item.count();
+  RealRecord& record = real_records.emplace_back();
+  record.unit = unit;
+  record.first = run_data_next_line(unit);
+  record.count = static_cast<int64_t>(values);
+  return read_lines(unit, REALS, items, &record);
+}
+
+void forget_real_records() { real_records.clear(); }
+
+}  // namespace
+
+int read_run_data_group(int32_t unit, std::string_view format, recio::InList items) {
+  return read_lines(unit, format, items);
 }
 
 namespace {
@@ -814,26 +900,11 @@ std::string group_value_place(int64_t first, std::string_view format, int64_t k,
 
 }  // namespace
 
-RecordExtent real_record_extent(int32_t unit, int64_t first, int64_t count) {
-  const LineKind& kind = *line_kind(REALS);
-  std::ifstream in(recio::unit_file(unit));
-  RecordExtent extent;
-  std::string line;
-  for (int64_t n = 1; std::getline(in, line); ++n) {
-    if (n < first) continue;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    int fields = 0;
-    while (fields < kind.per_line &&
-           line.find_first_not_of(' ', static_cast<std::size_t>(fields) * kind.width) <
-               static_cast<std::size_t>(fields + 1) * kind.width) {
-      ++fields;
-    }
-    if (fields == 0) break;
-    extent.values += fields;
-    extent.last_line = n;
-    if (fields < kind.per_line || extent.values >= count) break;
+RecordExtent real_record_extent(int32_t unit, int64_t first) {
+  for (auto record = real_records.rbegin(); record != real_records.rend(); ++record) {
+    if (record->unit == unit && record->first == first) return record->extent;
   }
-  return extent;
+  return {};
 }
 
 std::string run_data_value_place(int32_t unit, int64_t first, std::string_view format, int64_t k,

@@ -92,17 +92,17 @@ std::string variable_setting_place(std::string_view array, int v, std::string_vi
 std::string run_data_value_place(int32_t unit, int64_t first, std::string_view format, int64_t k,
                                  std::string_view name, std::string_view what);
 
-// The values of a record of reals that begins on line `first` of the file on `unit` and whose
-// count word says `count`, counted as the writer lays a record out: lines of six fields, the last
-// one shorter. A full line holds no end mark, so the record also ends at the full line that
-// brings it to `count` values or more: the lines after it may be the next record's. For a
-// message on a count word that disagrees with the values it counts; read from the file afresh,
-// the unit stays where it is. values is 0 when the file cannot be read there.
+// The values of a record of reals that mode 3 read from line `first` of the file on `unit`
+// since the last mode 1, counted as its lines passed the read, the way the writer lays a record
+// out: lines of six fields, the last one shorter. A full line holds no end mark, so the record
+// also ends at the full line that brings it to its count word or more: the lines after it may be
+// the next record's. For a message on a count word that disagrees with the values it counts.
+// values is 0 for a record not read there.
 struct RecordExtent {
   int64_t values = 0;
   int64_t last_line = 0;
 };
-RecordExtent real_record_extent(int32_t unit, int64_t first, int64_t count);
+RecordExtent real_record_extent(int32_t unit, int64_t first);
 
 // For a fresh start of reference 10 at its first record: forgets that an earlier failure left
 // the file inside a run's records (after which every call refuses to read).

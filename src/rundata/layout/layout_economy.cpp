@@ -213,7 +213,8 @@ bool economy_loop() {
   for (;;) {
     lay_out_from(from);
     if (marks.first_pass < 0) marks.first_pass = words_taken();
-    if (NFTOT <= NFMAX) return true;
+    // A layout counted past its end is skipped whatever it takes: no cut is tried.
+    if (NFTOT <= NFMAX || counting_past_work_array()) return true;
     if (!BFC && (NOZDIR || PARAB)) return fail();
 
     if (INCORQ && WHOLEP && !whole_field_solution_kept) {

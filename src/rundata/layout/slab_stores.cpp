@@ -164,7 +164,7 @@ void plot_buffers() {
     buffer(KOR1, spots * points, spots > 0);
     buffer(KOR2, residuals * points, residuals > 0);
     const int64_t quarter = (static_cast<int64_t>(IPLTL) - IPLTF) / 4;
-    if (NFTOT <= NFMAX || NPLT >= quarter) break;
+    if (NFTOT <= NFMAX || counting_past_work_array() || NPLT >= quarter) break;
     if (!NULLPR) list_line_to_screen_unit({"plots of residual & spot data reduced"});
     set_nftot(start);
     NPLT = static_cast<int32_t>(quarter);

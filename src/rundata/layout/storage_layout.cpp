@@ -363,8 +363,8 @@ void INDX() {
   }
 
   start_layout();
-  // A store beyond NFMAX from here on is counted in a wider array, so that the report names
-  // the words of the whole layout.
+  // A store beyond NFMAX from here on is counted past it, so that the report names the words of
+  // the whole layout.
   const LayoutCount count;
   L0VLBF = 0;  // set again by the collocated body-fitted method of this run, if it has one
   start_domain_tables();

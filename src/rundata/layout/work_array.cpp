@@ -1,5 +1,5 @@
 // Work-array allocation: the mapping of F, ALLOC1..ALLOC6, FSHIFT, the guard words, and the
-// wider array in which a layout that does not fit is counted.
+// count of a layout past the run's in-core limit.
 #include "rundata/layout/work_array.hpp"
 
 #include <sys/mman.h>
@@ -48,23 +48,13 @@ float* map_words(int64_t words, int& error) {
   return static_cast<float*>(p);
 }
 
-// The layout being counted past F: the run's own F and NFMAX, and the wider array.
+// The layout being counted past the run's NFMAX: the run's own limit while NFMAX stands at NFDIM.
 struct PastCount {
-  bool layout = false;    // within a LayoutCount
-  float* home = nullptr;  // the run's F while the wider array stands in for it
+  bool layout = false;  // within a LayoutCount
+  bool past = false;    // a store of this layout lies past the run's NFMAX
   int32_t home_nfmax = 0;
-  int64_t wide_words = 0;
 };
 PastCount past_count;
-
-void unmap_wide_array() {
-  if (past_count.home == nullptr) return;
-  ::munmap(F, static_cast<size_t>(past_count.wide_words) * sizeof(float));
-  F = past_count.home;
-  NFMAX = past_count.home_nfmax;
-  past_count.home = nullptr;
-  past_count.wide_words = 0;
-}
 
 }  // namespace
 
@@ -72,33 +62,27 @@ float* map_work_array() { return map_words(int64_t{NFDIM} + 1, map_error); }
 
 int work_array_map_error() { return map_error; }
 
-bool room_for_store(int64_t need) {
+bool room_for_store(int64_t need, StoreFill fill) {
   if (need <= NFMAX) return true;
-  if (!past_count.layout || past_count.home != nullptr) return false;
-  // As wide as the largest build, or as much of it as the process may map, but at least `need`.
-  int error = 0;
-  for (int64_t words = int64_t{NFDIM_LARGEST} + 1; words > need; words /= 2) {
-    float* wide = map_words(words, error);
-    if (wide == nullptr) continue;
-    const int64_t used = std::clamp<int64_t>(NFTOT, 0, NFMAX);
-    std::memcpy(wide, F, static_cast<size_t>(used + 1) * sizeof(float));
-    past_count.home = F;
+  // F itself is the one bound on what a count past NFMAX writes: a store's maker fills it at
+  // once, and words past NFDIM are not there to fill. F never moves, so no pointer into it does.
+  if (!past_count.layout || (fill == StoreFill::AtOnce && need > NFDIM)) return false;
+  if (!past_count.past) {
+    past_count.past = true;
     past_count.home_nfmax = NFMAX;
-    past_count.wide_words = words;
-    F = wide;
-    NFMAX = static_cast<int32_t>(words - 1);
-    return true;
+    NFMAX = NFDIM;
   }
-  return false;
+  return true;
 }
 
-bool counting_past_work_array() { return past_count.home != nullptr; }
+bool counting_past_work_array() { return past_count.past; }
 
-int32_t run_in_core_limit() { return counting_past_work_array() ? past_count.home_nfmax : NFMAX; }
+int32_t run_in_core_limit() { return past_count.past ? past_count.home_nfmax : NFMAX; }
 
 bool end_count_past_work_array() {
-  const bool counted = counting_past_work_array();
-  unmap_wide_array();
+  const bool counted = past_count.past;
+  if (counted) NFMAX = past_count.home_nfmax;
+  past_count.past = false;
   return counted;
 }
 
@@ -200,8 +184,8 @@ void allocate_words(int32_t& l0, int32_t words) {
 }
 
 void FSHIFT(int32_t n, int32_t l) {
-  // NFMAX bounds the array in use: the run set-up holds it within NFDIM, and a count past F sets
-  // it to the wider array's top. A removal that would reach into the guard words would write
+  // NFMAX bounds the array in use: the run set-up holds it within NFDIM, and a count past the
+  // run's limit sets it to NFDIM, the end of F. A removal that would reach into the guard words would write
   // outside every block: refuse it like a lack of room.
   const int64_t new_top = static_cast<int64_t>(NFTOT) + n;
   if (new_top > NFMAX || static_cast<int64_t>(l) + n < NGUARD) {

@@ -32,7 +32,7 @@ inline constexpr float GUARD_WORD = -10101.0f;  // value of F[1]..F[9] from each
 inline constexpr int32_t NGUARD = 9;
 
 // NFDIM + 1 words that read zero, or null when they cannot be had; the system's reason is then
-// work_array_map_error(). F is another, wider array only while a layout counts past it (below).
+// work_array_map_error(). F is mapped once and never moves.
 float* map_work_array();
 int work_array_map_error();
 inline float* F = map_work_array();
@@ -95,22 +95,27 @@ void start_layout();
 // A store that the layout of a run asks for beyond NFMAX stops the run, with a report of the
 // words the run needs. For that report to name a build in which the run goes through, the layout
 // must be counted to its end: within a LayoutCount a store that does not fit is laid out all the
-// same, in a wider array that stands in for F only to be counted (the run is then skipped). The
-// counted words are those of the whole layout; nothing of them is filled.
+// same, and the run is then skipped. The count is arithmetic: NFTOT grows past NFMAX (and past
+// NFDIM), F stays where it is and nothing more is mapped, so every pointer into F taken before
+// stays valid. While the layout is counted past, NFMAX stands at NFDIM: the words a store's
+// maker fills at once are F's own, which the skipped run never uses; the layout's own fills of
+// words past NFMAX are skipped.
 //
-// room_for_store(need): true when F holds `need` words within NFMAX, or when F is now (or was
-// already) the wider array and holds them; false otherwise (outside a LayoutCount, or when no
-// wider array can be had): the caller then reports at once.
-bool room_for_store(int64_t need);
-// The layout is being counted past the run's own F.
+// room_for_store(need, fill): true when F holds `need` words within NFMAX, or within a
+// LayoutCount when the store may be counted past it: a store filled at once (its maker writes it
+// on the spot) while its words lie within F, a store filled later (only when the run goes on)
+// whatever its end. False otherwise: the caller then reports at once.
+enum class StoreFill { AtOnce, Later };
+bool room_for_store(int64_t need, StoreFill fill = StoreFill::AtOnce);
+// The layout is being counted past the run's NFMAX.
 bool counting_past_work_array();
 // The run's own NFMAX, also while the layout is counted past it.
 int32_t run_in_core_limit();
-// Puts the run's own F and NFMAX back; true when the layout was being counted past them.
+// Puts the run's own NFMAX back; true when the layout was being counted past it.
 bool end_count_past_work_array();
 
-// The scope of one run's storage layout, within which room_for_store may widen F. Its end puts
-// F and NFMAX back, also when a stop unwinds through it.
+// The scope of one run's storage layout, within which room_for_store may count past NFMAX. Its
+// end puts NFMAX back, also when a stop unwinds through it.
 class LayoutCount {
  public:
   LayoutCount();

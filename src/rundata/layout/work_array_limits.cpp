@@ -19,6 +19,8 @@ int32_t truncated_tlpx() {
 }
 
 int FTOOSM(int64_t need, int32_t have) {
+  // While a layout is counted past its end NFMAX stands at NFDIM: the report names the run's own.
+  if (counting_past_work_array() && have == NFMAX) have = run_in_core_limit();
   WRBLNK();
   WRSTAR();
   WRTX40("F-array too small. If your computer has ");

@@ -40,7 +40,7 @@ struct FractionTable {
 void name_fraction_count(const FractionTable* tables, const int64_t* first, int read) {
   const int32_t unit = FREFTB[RUN_DATA_REFERENCE].LU;
   for (int a = 0; a < read; ++a) {
-    const RecordExtent extent = real_record_extent(unit, first[a], tables[a].count);
+    const RecordExtent extent = real_record_extent(unit, first[a]);
     if (extent.values == 0 || extent.values == tables[a].count) continue;
     const std::string lines = extent.last_line > first[a]
                                   ? "lines " + std::to_string(first[a]) + "-" +

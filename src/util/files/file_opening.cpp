@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -182,23 +183,105 @@ std::string FNDFIL(std::string_view name, std::size_t pathlen) {
 
 namespace {
 
+// The reference of REF and the slot of its alternative name (REF above 100: reference REF % 100
+// under alternative REF / 100); false with STATUS set, after its lines, when there is none.
+bool resolve_reference(int32_t REF, int32_t& r, int32_t& slot, int32_t& STATUS) {
+  r = REF;
+  slot = 0;
+  if (REF <= 100) return true;
+  r = REF % 100;
+  const int32_t m = REF / 100;
+  slot = UNITSL(r, m, false);
+  if (slot != -1) return true;
+  STATUS = STATUS_NO_ALTERNATIVE;
+  recio::write_formatted(MESSAGE_UNIT, "(1X,'ERROR IN CONFIG FILE; REFERENCE ',I2,'.',I2,1X,'MISSING.')",
+                         {r, m});
+  recio::write_formatted(MESSAGE_UNIT, "(1X,'PLEASE CORRECT CONFIG FILE.')", {});
+  return false;
+}
+
+// The kinds whose failure stops the program at once, naming the file: the settings files (1),
+// the prefix file (20) and the window output (9). False for any other kind.
+bool open_settings_kind(int32_t kind, int32_t unit, const std::string& path) {
+  switch (kind) {
+    case 1:
+      if (open_file(unit, path, FileStatus::Old, FileForm::Formatted, READ_ONLY) != 0) {
+        const SettingsFileNaming& naming = settings_file_naming;
+        settings_stop({" Could not find " + naming.kind + " file " + padded(path, STOP_PATH_WIDTH),
+                       failure_line(last_open_failure),
+                       " Please check the " + naming.prefix_key + " entry in PREFIX file"});
+      }
+      return true;
+    case 20:
+      settings_folder.clear();
+      if (open_file(unit, path, FileStatus::Old, FileForm::Formatted, READ_ONLY) != 0) {
+        const OpenFailure own = last_open_failure;
+        if (open_file(unit, installation_file("prefix"), FileStatus::Old, FileForm::Formatted,
+                      READ_ONLY) != 0) {
+          settings_stop({" Could not find prefix file " + padded(path, STOP_PATH_WIDTH),
+                         failure_line(own), failure_line(last_open_failure)});
+        }
+        settings_folder = installation_folder();
+      }
+      return true;
+    case 9:
+      // The window output: its lines reach a file as they are written.
+      if (open_file(unit, path, FileStatus::Unknown, FileForm::Formatted,
+                    {.line_buffered = true}) != 0) {
+        settings_stop({" VDU WRITE; OPEN ERROR", failure_line(last_open_failure)});
+      }
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Opens the file of a run's reference by its open kind: the status of the open (0: opened, or
+// nothing to open); none for a kind there is none of. A scratch kind makes `path` the name it
+// tried.
+std::optional<int32_t> open_run_kind(int32_t kind, int32_t unit, std::string& path, int32_t recl,
+                      const OpenWay& output, bool whole) {
+  switch (kind) {
+    case 2: case 10: case 11:
+      return open_file(unit, path, FileStatus::Old, FileForm::Formatted, READ_ONLY);
+    case 3: case 4: case 8:
+      return open_file(unit, path, FileStatus::Unknown, FileForm::Formatted, output);
+    case 5:
+      return open_file(unit, path, FileStatus::Old, FileForm::Formatted, direct(recl, READ_ONLY));
+    case 6:
+      return open_afresh(unit, path, FileForm::Unformatted, recl, whole);
+    case 12:
+      return open_afresh(unit, path, FileForm::Formatted, recl, whole);
+    case 7:
+      if (unit > 0) recio::close_unit(unit, CloseDisposal::Keep);
+      return open_file(unit, path, FileStatus::Old, FileForm::Unformatted,
+                       direct(recl, READ_ONLY));
+    case 13:
+    case 16:
+      // A scratch file is made in the temporary directory under a name of its own, whatever the
+      // reference's name: a failure names the file that was tried.
+      path = recio::scratch_file_pattern();
+      return open_file(unit, path, FileStatus::Scratch,
+                       kind == 13 ? FileForm::Unformatted : FileForm::Formatted, direct(recl));
+    case 14:
+      return open_file(unit, path, FileStatus::Old, FileForm::Unformatted, READ_ONLY);
+    case 15: case 19:
+      return 0;
+    case 17:
+      return open_file(unit, path, FileStatus::New, FileForm::Formatted, output);
+    case 18:
+      return open_file(unit, path, FileStatus::Old, FileForm::Unformatted,
+                       direct(recl, READ_ONLY));
+    default:
+      return std::nullopt;
+  }
+}
+
 int open_reference(int32_t REF, int32_t& STATUS, bool whole) {
   const bool quiet = STATUS < 0;
   STATUS = 0;
-  int32_t r = REF;
-  int32_t slot = 0;
-  if (REF > 100) {
-    r = REF % 100;
-    const int32_t m = REF / 100;
-    slot = UNITSL(r, m, false);
-    if (slot == -1) {
-      STATUS = STATUS_NO_ALTERNATIVE;
-      recio::write_formatted(MESSAGE_UNIT, "(1X,'ERROR IN CONFIG FILE; REFERENCE ',I2,'.',I2,1X,'MISSING.')",
-                             {r, m});
-      recio::write_formatted(MESSAGE_UNIT, "(1X,'PLEASE CORRECT CONFIG FILE.')", {});
-      return 0;
-    }
-  }
+  int32_t r = 0, slot = 0;
+  if (!resolve_reference(REF, r, slot, STATUS)) return 0;
   const FileReference* entry = file_reference(r);
   if (entry == nullptr) {
     STATUS = STATUS_NOT_CONFIGURED;
@@ -215,83 +298,17 @@ int open_reference(int32_t REF, int32_t& STATUS, bool whole) {
     return 0;
   }
   flag_unit_open(unit, true);
+  if (open_settings_kind(kind, unit, path)) return 0;
 
   // The printed output reaches its file line by line: a run that is killed leaves what it
   // printed.
   const OpenWay output = {.whole = whole, .line_buffered = r == RESULT_REF};
-  switch (kind) {
-    case 1:
-      if (open_file(unit, path, FileStatus::Old, FileForm::Formatted, READ_ONLY) != 0) {
-        const SettingsFileNaming& naming = settings_file_naming;
-        settings_stop({" Could not find " + naming.kind + " file " + padded(path, STOP_PATH_WIDTH),
-                       failure_line(last_open_failure),
-                       " Please check the " + naming.prefix_key + " entry in PREFIX file"});
-      }
-      return 0;
-    case 20:
-      settings_folder.clear();
-      if (open_file(unit, path, FileStatus::Old, FileForm::Formatted, READ_ONLY) != 0) {
-        const OpenFailure own = last_open_failure;
-        if (open_file(unit, installation_file("prefix"), FileStatus::Old, FileForm::Formatted,
-                      READ_ONLY) != 0) {
-          settings_stop({" Could not find prefix file " + padded(path, STOP_PATH_WIDTH),
-                         failure_line(own), failure_line(last_open_failure)});
-        }
-        settings_folder = installation_folder();
-      }
-      return 0;
-    case 9:
-      // The window output: its lines reach a file as they are written.
-      if (open_file(unit, path, FileStatus::Unknown, FileForm::Formatted,
-                    {.line_buffered = true}) != 0) {
-        settings_stop({" VDU WRITE; OPEN ERROR", failure_line(last_open_failure)});
-      }
-      return 0;
-    case 2: case 10: case 11:
-      STATUS = open_file(unit, path, FileStatus::Old, FileForm::Formatted, READ_ONLY);
-      break;
-    case 3: case 4: case 8:
-      STATUS = open_file(unit, path, FileStatus::Unknown, FileForm::Formatted, output);
-      break;
-    case 5:
-      STATUS = open_file(unit, path, FileStatus::Old, FileForm::Formatted, direct(recl, READ_ONLY));
-      break;
-    case 6:
-      STATUS = open_afresh(unit, path, FileForm::Unformatted, recl, whole);
-      break;
-    case 12:
-      STATUS = open_afresh(unit, path, FileForm::Formatted, recl, whole);
-      break;
-    case 7:
-      if (unit > 0) recio::close_unit(unit, CloseDisposal::Keep);
-      STATUS = open_file(unit, path, FileStatus::Old, FileForm::Unformatted,
-                         direct(recl, READ_ONLY));
-      break;
-    case 13:
-    case 16:
-      // A scratch file is made in the temporary directory under a name of its own, whatever the
-      // reference's name: a failure names the file that was tried.
-      path = recio::scratch_file_pattern();
-      STATUS = open_file(unit, path, FileStatus::Scratch,
-                         kind == 13 ? FileForm::Unformatted : FileForm::Formatted, direct(recl));
-      break;
-    case 14:
-      STATUS = open_file(unit, path, FileStatus::Old, FileForm::Unformatted, READ_ONLY);
-      break;
-    case 15: case 19:
-      STATUS = 0;
-      break;
-    case 17:
-      STATUS = open_file(unit, path, FileStatus::New, FileForm::Formatted, output);
-      break;
-    case 18:
-      STATUS = open_file(unit, path, FileStatus::Old, FileForm::Unformatted,
-                         direct(recl, READ_ONLY));
-      break;
-    default:
-      STATUS = STATUS_NOT_CONFIGURED;
-      return 0;
+  const std::optional<int32_t> opened = open_run_kind(kind, unit, path, recl, output, whole);
+  if (!opened) {
+    STATUS = STATUS_NOT_CONFIGURED;
+    return 0;
   }
+  STATUS = *opened;
   // An open that a stop signal broke off (a pipe without a writer) ends the run as interrupted,
   // without the report of a failed open.
   if (STATUS != 0) poll_interrupt();

@@ -1,42 +1,83 @@
-// Reals as written: a format's implied decimals and scale factors are dropped and nothing else
-// changes; a field without an exponent or point reads as the number it shows; and everything the
-// system writes reads back bit for bit, as it does by the standard.
+// Reals as written: a real field reads as the number it shows, whatever the edit's implied
+// decimals and the scale factor, and nothing else changes; everything the system writes reads
+// back bit for bit, as it does by the standard.
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cmath>
+#include <fstream>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "platform/recio/recio.hpp"
+#include "recio_test_support.hpp"
 
 namespace braxo::recio {
 namespace {
 
-TEST(RealsAsWritten, OnlyTheDecimalsOfRealEditsAndTheScaleFactorsBecomeZero) {
+// Each format's reals read as typed, from a string and from a file alike; integers, texts,
+// literals, nH texts and blanks inside the format are as in a plain read.
+TEST(RealsAsWritten, EveryRealEditReadsTheNumberTypedFromAStringAndFromAFile) {
   struct Case {
     const char* format;
-    const char* as_written;
+    const char* record;
+    std::vector<float> reals;
+    std::vector<int32_t> integers;  // read before the reals, after the leading text when any
+    const char* text;               // an A4 field first, or null
   };
   const Case cases[] = {
-      {"(1P6E13.6)", "(0P6E13.0)"},
-      {"(13X,1P6E13.4)", "(13X,0P6E13.0)"},
-      {"(5(1PE13.6))", "(5(0PE13.0))"},
-      {"(A4,4I8,1PE10.3)", "(A4,4I8,0PE10.0)"},
-      {"(1X,I2,3(1X,A16,F5.2))", "(1X,I2,3(1X,A16,F5.0))"},
-      {"(-2P,E12.4E3,G10.3,D9.2,ES11.4,F7.0)", "(0P,E12.0E3,G10.0,D9.0,ES11.0,F7.0)"},
-      // Literals, an nH text, Iw.m and blanks inside numbers are left as they are.
-      {"('E13.6 1P',F7.3,3H2.5,I5.3)", "('E13.6 1P',F7.0,3H2.5,I5.3)"},
-      {"( 1 P 6 E 13 . 1 2 )", "( 0P 6 E 13 . 0 )"},
-      {"(7I10)", "(7I10)"},
-      {"(78L1)", "(78L1)"},
-      // A text that does not parse is given back: its read fails as before.
-      {"(1P6E13.6", "(1P6E13.6"},
-      {"(E13)", "(E13)"},
+      {"(1P6E13.6)", "          1.5            2         -250", {1.5f, 2.0f, -250.0f}, {}, nullptr},
+      {"(13X,1P6E13.4)", "ignored here            12", {12.0f}, {}, nullptr},
+      {"(5(1PE13.6))", "            1          0.5", {1.0f, 0.5f}, {}, nullptr},
+      {"(1X,3(F5.2))", "   125  1.5   -7", {125.0f, 1.5f, -7.0f}, {}, nullptr},
+      {"(-2P,E12.4E3,G10.3,D9.2,ES11.4,F7.0)",
+       "          12       2.5       -3         44      7",
+       {12.0f, 2.5f, -3.0f, 44.0f, 7.0f}, {}, nullptr},
+      {"( 1 P 6 E 13 . 1 2 )", "            3", {3.0f}, {}, nullptr},
+      {"(A4,4I8,1PE10.3)", "U1         1       2       3     -40         1", {1.0f},
+       {1, 2, 3, -40}, "U1  "},
+      {"(I5.3,'E13.6 1P',F7.3,3H2.5)", "   12xxxxxxxx    125yyy", {125.0f}, {12}, nullptr},
   };
+  testing::TempDir dir;
   for (const Case& c : cases) {
-    EXPECT_EQ(reals_as_written(c.format), c.as_written) << c.format;
-    EXPECT_EQ(check_format(reals_as_written(c.format)), check_format(c.format)) << c.format;
+    std::vector<float> reals(c.reals.size(), -99.0f);
+    std::vector<int32_t> integers(c.integers.size(), -99);
+    std::string text;
+    const auto items = [&] {
+      std::vector<InItem> list;
+      if (c.text != nullptr) list.emplace_back(text);
+      for (int32_t& i : integers) list.emplace_back(i);
+      for (float& r : reals) list.emplace_back(r);
+      return list;
+    };
+    const std::string file = dir.file("record.txt");
+    std::ofstream(file) << c.record << "\n";
+    ASSERT_EQ(open_unit(20, {.file = file, .status = FileStatus::Old}), IO_OK) << c.format;
+    const std::vector<InItem> from_file = items();
+    ASSERT_EQ(read_formatted_as_written(20, c.format, from_file, LastRecord::Padded,
+                                        RecordCheck()),
+              IO_OK)
+        << c.format;
+    close_unit(20);
+    EXPECT_EQ(reals, c.reals) << c.format;
+    EXPECT_EQ(integers, c.integers) << c.format;
+    if (c.text != nullptr) {
+      EXPECT_EQ(text, c.text) << c.format;
+    }
+    std::vector<float> again(c.reals.size(), -99.0f);
+    if (c.text == nullptr && c.integers.empty()) {
+      ASSERT_EQ(read_internal_as_written(c.record, c.format, {std::span<float>(again)}), IO_OK)
+          << c.format;
+      EXPECT_EQ(again, c.reals) << c.format;
+    }
+  }
+  // A format that does not parse fails the read as a plain read does, and sets nothing.
+  for (const char* format : {"(1P6E13.6", "(E13)"}) {
+    float untouched = -99.0f;
+    EXPECT_EQ(read_internal_as_written("1.0", format, {untouched}), IO_BAD_FORMAT) << format;
+    EXPECT_EQ(read_internal("1.0", format, {untouched}), IO_BAD_FORMAT) << format;
+    EXPECT_EQ(untouched, -99.0f);
   }
 }
 
@@ -60,16 +101,12 @@ TEST(RealsAsWritten, AFieldWithoutExponentReadsAsWrittenWhereTheStandardScalesIt
       {"   1.000000-2", 0.01f, 0.01f},
       {" 1.000000D+01", 10.0f, 10.0f},
   };
-  const std::string as_written = reals_as_written("(1PE13.6)");
   for (const Case& c : cases) {
     float value = -99.0f, standard = -99.0f;
-    ASSERT_EQ(read_internal(c.field, as_written, {value}), IO_OK) << c.field;
+    ASSERT_EQ(read_internal_as_written(c.field, "(1PE13.6)", {value}), IO_OK) << c.field;
     EXPECT_EQ(value, c.as_written) << c.field;
     ASSERT_EQ(read_internal(c.field, "(1PE13.6)", {standard}), IO_OK) << c.field;
     EXPECT_FLOAT_EQ(standard, c.standard) << c.field;
-    float by_reader = -99.0f;
-    ASSERT_EQ(read_internal_as_written(c.field, "(1PE13.6)", {by_reader}), IO_OK) << c.field;
-    EXPECT_EQ(by_reader, c.as_written) << c.field;
   }
   float untouched = -99.0f;
   EXPECT_EQ(read_internal_as_written("1.0", "(1PE13.6", {untouched}), IO_BAD_FORMAT);
@@ -90,7 +127,7 @@ TEST(RealsAsWritten, WhatTheSystemWritesReadsBackBitForBit) {
       std::string text = format_text(format, {v});
       float standard = 0.0f, written = 0.0f;
       ASSERT_EQ(read_internal(text, format, {standard}), IO_OK) << format << text;
-      ASSERT_EQ(read_internal(text, reals_as_written(format), {written}), IO_OK) << text;
+      ASSERT_EQ(read_internal_as_written(text, format, {written}), IO_OK) << text;
       EXPECT_EQ(std::bit_cast<uint32_t>(written), std::bit_cast<uint32_t>(standard))
           << format << " '" << text << "'";
     }

@@ -180,6 +180,46 @@ TEST_F(WorkArray, ShiftBeyondTheLimitChangesNothing) {
   EXPECT_NE(stored_line(2).find("the part requested form FSHIFT."), std::string::npos);
 }
 
+// A layout counted past the run's limit is arithmetic: F stays where it is, so a pointer taken
+// into it before the count reads and writes the same word during and after it.
+TEST_F(WorkArray, ACountPastTheLimitLeavesEveryPointerIntoFValid) {
+  NFMAX = 1000;
+  start_layout();
+  int32_t table = 0;
+  allocate_words(table, 100);
+  float* const array = F;
+  float* const held = &F[table + 1];
+  *held = 42.0f;
+  set_word_int(table + 2, 123456789);
+  {
+    const LayoutCount count;
+    const int64_t past = int64_t{NFTOT} + 5000;
+    ASSERT_TRUE(room_for_store(past));  // past the run's limit, within F: its maker may fill it
+    EXPECT_TRUE(counting_past_work_array());
+    EXPECT_EQ(run_in_core_limit(), 1000);
+    int32_t store = 0;
+    allocate_words(store, 5000);
+    EXPECT_EQ(NFTOT, past);
+    F[store + 5000] = -1.0f;
+    // Past F a store filled at once cannot be had; one filled later is only counted.
+    EXPECT_FALSE(room_for_store(int64_t{NFDIM} + 1));
+    EXPECT_TRUE(room_for_store(int64_t{NFDIM} + 1, StoreFill::Later));
+    set_words_taken(int64_t{NFDIM} + 7);
+    EXPECT_EQ(words_taken(), int64_t{NFDIM} + 7);
+    EXPECT_EQ(F, array);
+    EXPECT_EQ(held, &F[table + 1]);
+    EXPECT_EQ(*held, 42.0f);
+  }
+  EXPECT_FALSE(counting_past_work_array());
+  EXPECT_EQ(NFMAX, 1000);
+  EXPECT_EQ(F, array);
+  EXPECT_EQ(*held, 42.0f);
+  EXPECT_EQ(word_int(table + 2), 123456789);
+  // Outside a layout nothing is counted past the limit.
+  EXPECT_FALSE(room_for_store(1001));
+  EXPECT_TRUE(room_for_store(1000));
+}
+
 TEST_F(WorkArray, InCoreLimitRule) {
   EXPECT_EQ(in_core_limit(0, 10, 10, 10), NFDIM);
   EXPECT_EQ(in_core_limit(12345, 10, 10, 10), NFDIM);
