@@ -118,8 +118,11 @@ SLAB_KERNEL [[gnu::optimize("vect-cost-model=dynamic")]] void classify_materials
   const float vac = VACPRP, por = PORPRP, unset = static_cast<float>(default_material_index);
   const float* f = F + l;
   for (int32_t i = 1; i <= n; ++i) {
+    // A mixture code -(100 m1 + m2) - fill (below -1) is a cell of two materials: solid only
+    // when both are (a free surface's band of mixture cells is fluid).
     const float a = std::fabs(f[i]);
-    const float m = a == 1.0e-10f ? unset : a;
+    const float m1 = std::floor(a * 0.01f), m2 = std::floor(a - 100.0f * m1);
+    const float m = a == 1.0e-10f ? unset : f[i] < -1.0f ? std::min(m1, m2) : a;
     const uint32_t v = m == vac ? 4u : 0u;
     code[i] = (m > t ? 1u : 0u) | (m < t ? 2u : 0u) | v | (m == por && v == 0u ? 8u : 0u);
   }

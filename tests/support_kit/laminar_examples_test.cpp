@@ -531,8 +531,6 @@ const NotYetContinued kNotYetContinued[] = {
     {"fan_duct", Continued::restart, "stops: the fan's face counts no open cell"},
     {"rsm_channel", Continued::pickup, "diverges in its fourth sweep"},
     {"rsm_channel", Continued::restart, "takes 565 sweeps"},
-    {"liquid_height_tank", Continued::restart, "PRPS from the file: the mixture's material is unknown"},
-    {"sloshing_tank", Continued::restart, "PRPS from the file: the mixture's material is unknown"},
     {"sliding_couette", Continued::restart,
      "takes 46 sweeps: U1 read from the file unbalances P1 in the first sweeps"},
     {"multiblock_channel", Continued::restart, "takes 125 sweeps with PRPS from the file (4 without)"},
