@@ -533,7 +533,6 @@ const NotYetContinued kNotYetContinued[] = {
     {"rsm_channel", Continued::restart, "takes 565 sweeps"},
     {"sliding_couette", Continued::restart,
      "takes 46 sweeps: U1 read from the file unbalances P1 in the first sweeps"},
-    {"multiblock_channel", Continued::restart, "takes 125 sweeps with PRPS from the file (4 without)"},
     {"annulus_cutcell", Continued::pickup, "takes 34 sweeps"},
     {"annulus_cutcell", Continued::restart, "takes 35 sweeps"},
     // Continued by PICKUP alone: the runs of its restart would take the test past its time.
