@@ -342,9 +342,12 @@ void bounds_pass_of_domain() {
       if (m == IPRPS && !STRAIN) solid_zeros(m);
       if (m == VPOR) porous_zeros(iz);
       if (m == EPOR) ABSNXY(MVAR);
-      if ((m == stdvar::U1 || m == stdvar::U2) && !XCYCLE && NX >= 2)
+      // A multi-block run's outer faces may be links (a block joined to itself): velocities read
+      // from the field file are the flows the run left there.
+      const bool kept = MBON && FLDRED[m];
+      if ((m == stdvar::U1 || m == stdvar::U2) && !XCYCLE && NX >= 2 && !kept)
         ZERON(MVAR + (NX - 1) * NY, NY);
-      if ((m == stdvar::V1 || m == stdvar::V2) && !ONEY) ZERIY1(MVAR + NY - 1);
+      if ((m == stdvar::V1 || m == stdvar::V2) && !ONEY && !kept) ZERIY1(MVAR + NY - 1);
       if ((m == stdvar::W1 || m == stdvar::W2) && iz == NZ && !PARAB && !FDFSOL) ZERNXY(MVAR);
     }
     if (IDMN == 1 && INIFLD && NZPRIN > 0 && iz % NZPRIN == 0 && ILTLS != 0) {

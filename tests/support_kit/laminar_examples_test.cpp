@@ -531,8 +531,6 @@ const NotYetContinued kNotYetContinued[] = {
     {"fan_duct", Continued::restart, "stops: the fan's face counts no open cell"},
     {"rsm_channel", Continued::pickup, "diverges in its fourth sweep"},
     {"rsm_channel", Continued::restart, "takes 565 sweeps"},
-    {"sliding_couette", Continued::restart,
-     "takes 46 sweeps: U1 read from the file unbalances P1 in the first sweeps"},
     {"annulus_cutcell", Continued::pickup, "takes 34 sweeps"},
     {"annulus_cutcell", Continued::restart, "takes 35 sweeps"},
     // Continued by PICKUP alone: the runs of its restart would take the test past its time.
