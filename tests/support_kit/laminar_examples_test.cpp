@@ -527,8 +527,9 @@ const NotYetContinued kNotYetContinued[] = {
     {"developed_duct", Continued::restart, "takes 686 sweeps, more than from its initial fields"},
     {"electrolytic_column", Continued::pickup, "stops on stalled residuals, JX 1 % off"},
     {"electrolytic_column", Continued::restart, "not converged, the interface heights lost"},
-    {"fan_duct", Continued::pickup, "wanders off its converged field (P1 29 % off)"},
-    {"fan_duct", Continued::restart, "stops: the fan's face counts no open cell"},
+    {"fan_duct", Continued::restart,
+     "stops on stalled residuals after 146 sweeps: the fan's velocity, not in the field file, is "
+     "found again from 0 by steps of a twentieth"},
     {"rsm_channel", Continued::pickup, "diverges in its fourth sweep"},
     {"rsm_channel", Continued::restart, "takes 565 sweeps"},
     {"annulus_cutcell", Continued::pickup, "takes 34 sweeps"},
