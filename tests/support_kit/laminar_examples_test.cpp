@@ -526,7 +526,7 @@ const NotYetContinued kNotYetContinued[] = {
     {"developed_duct", Continued::pickup, "takes 681 sweeps, more than from its initial fields"},
     {"developed_duct", Continued::restart, "takes 686 sweeps, more than from its initial fields"},
     {"electrolytic_column", Continued::pickup, "stops on stalled residuals, JX 1 % off"},
-    {"electrolytic_column", Continued::restart, "not converged, the interface heights lost"},
+    {"electrolytic_column", Continued::restart, "takes 161 sweeps, JX 1 % off, as by PICKUP"},
     {"fan_duct", Continued::restart,
      "stops on stalled residuals after 146 sweeps: the fan's velocity, not in the field file, is "
      "found again from 0 by steps of a twentieth"},
