@@ -63,10 +63,15 @@ void restart_heights() {
     const float* h1 = slab(e.hi, IG[1]);
     const float* h2 = slab(e.hi, IG[2]);
     const float* h6 = slab(e.hi, IG[6]);
+    // The start-up zeroes the fields read in solid cells, HI among them: a solid cell's height
+    // is never adjusted and stays the nominal one.
+    const auto height = [&](const float* h, int32_t iz, int32_t c) {
+      return solid_in(iz, c) ? e.zw[std::min(iz, NZM)] : h[c];
+    };
     for (int32_t c = 1; c <= nxny; ++c) {
-      hint()[c] = h1[c];
-      hano()[c] = h2[c];
-      hair()[c] = h6[c];
+      hint()[c] = height(h1, IG[1], c);
+      hano()[c] = height(h2, IG[2], c);
+      hair()[c] = height(h6, IG[6], c);
     }
     PRN("HINT", -KXYGR2);
     PRN("HANO", -KXYGR3);

@@ -11,6 +11,7 @@
 #include "control/diag/plot_and_table_prints.hpp"
 #include "util/files/file_opening.hpp"
 #include "control/main_loop_words.hpp"
+#include "control/run_pickup.hpp"
 #include "control/run_defaults.hpp"
 #include "util/messages/stop.hpp"
 #include "control/storage_requests.hpp"
@@ -74,10 +75,14 @@ void read_fan(int32_t i) {
 void read_settings() {
   if (!NULLPR) WRTXU6("Call special Talpex PVLNGR of: 290400");
   if (NAMTLX == "PVLN") OBJTYPL[5] = "APERTURE";
+  // A run that picks up the previous run's fields goes on with the fans' velocities and face
+  // coefficients they were solved with; the face areas and densities are summed again by each run.
+  const bool carried = run_picks_up();
   for (int32_t i = 0; i < CoolingFans::kFans; ++i) {
-    fans.velocity[i] = 0.0f;
+    if (!carried) fans.velocity[i] = state.x[i] = 0.0f;
     state.flag[i] = false;
     state.first_patch[i] = 0;
+    state.area[i] = state.rho[i] = 0.0f;
   }
   state.lmtch = state.lsyst = false;
   SPDGTL("FANS", "LMTCH", state.lmtch);
@@ -220,7 +225,11 @@ void match_fans() {
     WRTX40("Fan Matching option activated");
   }
   if (!((ISWEEP > 1 || p1_restarted()) && ISWEEP % state.ifupdt == 0)) return;
-  if (ISTEP == FSTEP && ISWEEP == FSWEEP + 1 && p1_restarted()) {
+  // A run from the field file sums the fans' face areas in its first sweep: it has nothing to
+  // match before.
+  const bool restarted = p1_restarted() && ISTEP == FSTEP;
+  if (restarted && ISWEEP == FSWEEP) return;
+  if (restarted && ISWEEP == FSWEEP + 1) {
     for (int32_t i = 0; i < fans.count; ++i) state.dp[i] = state.x[i] = fans.velocity[i] = 0.0f;
     if (INDVAR == stdvar::P1 && state.dtf > 0) {
       for (int32_t v = 1; v <= NPHI; ++v) {
@@ -259,9 +268,11 @@ float open_area_factor(int32_t ip, float otherwise) {
 }
 
 void fan_coefficient(int32_t i) {
-  if ((first_sweep_of_run() || state.area[i] == TINY) && !p1_restarted()) {
+  if (first_sweep_of_run() || state.area[i] == TINY) {
+    // A fan carried over from the previous run keeps its coefficient; a run from the field file
+    // finds it at its first matching sweep.
     const float qf = TBLINT(2, 1, i + 1, 0.0f);
-    state.x[i] = state.pshut[i] / (qf / 36.0f + 1.0E-10f);
+    if (!run_picks_up() && !p1_restarted()) state.x[i] = state.pshut[i] / (qf / 36.0f + 1.0E-10f);
     state.y[i] = 1.0f;
     float type = 0.0f;
     int32_t ixf = 0, ixl = 0, iyf = 0, iyl = 0, izf = 0, izl = 0, itf = 0, itl = 0;

@@ -105,6 +105,16 @@ void BITSTR(std::string& s, int32_t n, int32_t i) {
 
 namespace {
 
+// The material number a PRPS value is classed by: its magnitude, the default material for the
+// mark of no material given, and for a mixture code -(100 m1 + m2) - fill (below -1), a cell of
+// two materials, the lower of the two: solid only when both are (a free surface's band of
+// mixture cells is fluid).
+inline float class_material(float p, float unset) {
+  const float a = std::fabs(p);
+  const float m1 = std::floor(a * 0.01f), m2 = std::floor(a - 100.0f * m1);
+  return a == 1.0e-10f ? unset : p < -1.0f ? std::min(m1, m2) : a;
+}
+
 // Material classes of a slab of PRPS, one word per cell: 1 above SOLPRP - 0.5, 2 below it,
 // 4 vacant, 8 porous (not vacant). All 0 without the field.
 SLAB_KERNEL [[gnu::optimize("vect-cost-model=dynamic")]] void classify_materials(int32_t l,
@@ -118,12 +128,19 @@ SLAB_KERNEL [[gnu::optimize("vect-cost-model=dynamic")]] void classify_materials
   const float vac = VACPRP, por = PORPRP, unset = static_cast<float>(default_material_index);
   const float* f = F + l;
   for (int32_t i = 1; i <= n; ++i) {
-    const float a = std::fabs(f[i]);
-    const float m = a == 1.0e-10f ? unset : a;
+    const float m = class_material(f[i], unset);
     const uint32_t v = m == vac ? 4u : 0u;
     code[i] = (m > t ? 1u : 0u) | (m < t ? 2u : 0u) | v | (m == por && v == 0u ? 8u : 0u);
   }
 }
+
+}  // namespace
+
+bool solid_material(float prps) {
+  return class_material(prps, static_cast<float>(default_material_index)) > SOLPRP - 0.5f;
+}
+
+namespace {
 
 // The class buffers of SETOBS: low, current and high slab in the order given.
 struct MaterialClasses {

@@ -23,6 +23,9 @@ inline Logical XCYCZ;
 // The material index that a PRPS value of 1.0E-10 (no material given) stands for.
 inline int32_t default_material_index = 0;
 
+// A PRPS value is of a solid material, as the flag words class it.
+bool solid_material(float prps);
+
 void SETFAC();
 // Bits 1..21 of the cells of slab IZ; OUT: the stored variables' slabs are not all in F.
 void SETOBS(int32_t iz, bool out);

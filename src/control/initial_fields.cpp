@@ -26,6 +26,7 @@
 #include "formula/statement_words.hpp"
 #include "formula/stored_values.hpp"
 #include "models/radiation/radiation_startup.hpp"
+#include "multiblock/multiblock_data.hpp"
 #include "objects/object_startup.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
@@ -271,9 +272,12 @@ void solid_zeros(int32_t m) {
     }
     const int32_t l = M0F[n];
     if (l == 0) continue;
+    // A multi-block run's link faces carry the flow between blocks: their velocities read from
+    // the field file are kept, as the method's own set-up shuts the faces that are closed.
+    const bool keep_faces = MBON && FLDRED[n];
     for (int32_t i = 1; i <= NXNY; ++i) {
       bool zero = LZSLD(i);
-      if (!zero) {
+      if (!zero && !keep_faces) {
         if (n == stdvar::U1 || n == stdvar::U2) {
           zero = !ONEX && LZSHUT(i, 3);
         } else if (n == stdvar::V1 || n == stdvar::V2) {
@@ -338,9 +342,12 @@ void bounds_pass_of_domain() {
       if (m == IPRPS && !STRAIN) solid_zeros(m);
       if (m == VPOR) porous_zeros(iz);
       if (m == EPOR) ABSNXY(MVAR);
-      if ((m == stdvar::U1 || m == stdvar::U2) && !XCYCLE && NX >= 2)
+      // A multi-block run's outer faces may be links (a block joined to itself): velocities read
+      // from the field file are the flows the run left there.
+      const bool kept = MBON && FLDRED[m];
+      if ((m == stdvar::U1 || m == stdvar::U2) && !XCYCLE && NX >= 2 && !kept)
         ZERON(MVAR + (NX - 1) * NY, NY);
-      if ((m == stdvar::V1 || m == stdvar::V2) && !ONEY) ZERIY1(MVAR + NY - 1);
+      if ((m == stdvar::V1 || m == stdvar::V2) && !ONEY && !kept) ZERIY1(MVAR + NY - 1);
       if ((m == stdvar::W1 || m == stdvar::W2) && iz == NZ && !PARAB && !FDFSOL) ZERNXY(MVAR);
     }
     if (IDMN == 1 && INIFLD && NZPRIN > 0 && iz % NZPRIN == 0 && ILTLS != 0) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bfc/cell_geometry.hpp"
+#include "control/cell_flags.hpp"
 #include "bfc/geometry_storage.hpp"
 #include "control/run_pickup.hpp"
 #include "multiblock/cell_geometry_kernel.hpp"
@@ -183,6 +184,47 @@ void store_pointers() {
   }
 }
 
+// The cells of no block are the method's, whatever PRPS they held when the flag words were built:
+// a run from its field file reads them vacant where a first run starts them with no material.
+// Their faces with block cells are material faces only where the block cell is solid, as in a
+// first run, so that a restart solves the same equations.
+void material_faces_at_excluded_cells() {
+  if (L0FACE == 0) return;
+  const auto excluded = [](int32_t ix, int32_t iy, int32_t iz) {
+    return F[int64_t{KCTYP} + cell_index(ix, iy, iz)] == EXCLUDED_CELL;
+  };
+  const bool cyclic_any = KZXCY > 0;
+  for (int32_t iz = 1; iz <= NZ; ++iz) {
+    const bool cyclic = cyclic_any && F[int64_t{KZXCY} + iz] != 0.0f;
+    for (int32_t ix = 1; ix <= NX; ++ix) {
+      for (int32_t iy = 1; iy <= NY; ++iy) {
+        const bool out = excluded(ix, iy, iz);
+        const int64_t at = int64_t{L0FACE} + cell_index(ix, iy, iz);
+        int32_t word = word_int(at);
+        // Directions 1..6: north, south, east, west, high, low.
+        const int32_t dx[7] = {0, 0, 0, 1, -1, 0, 0}, dy[7] = {0, 1, -1, 0, 0, 0, 0},
+                      dz[7] = {0, 0, 0, 0, 0, 1, -1};
+        for (int32_t k = 1; k <= 6; ++k) {
+          int32_t x = ix + dx[k];
+          const int32_t y = iy + dy[k], z = iz + dz[k];
+          if (cyclic && x == 0) x = NX;
+          if (cyclic && x == NX + 1) x = 1;
+          if (x < 1 || x > NX || y < 1 || y > NY || z < 1 || z > NZ) continue;
+          if (out == excluded(x, y, z)) continue;
+          const float block_cell = out ? F[mb_prps + storage_index(x, y, z)]
+                                       : F[mb_prps + storage_index(ix, iy, iz)];
+          if (solid_material(block_cell)) {
+            word |= int32_t{1} << k;
+          } else {
+            word &= ~(int32_t{1} << k);
+          }
+        }
+        set_word_int(at, word);
+      }
+    }
+  }
+}
+
 // Step 9: PRPS is required; every cell in a block gets code 1, every other cell is vacant, 101.
 void classify_cells() {
   if (mb_prps <= 0) {
@@ -208,6 +250,7 @@ void classify_cells() {
       }
     }
   }
+  material_faces_at_excluded_cells();
 }
 
 void link_build() {

@@ -75,5 +75,32 @@ TEST(ElectrolyticRun, ColumnAtRestUnderTheLorentzForce) {
   }
 }
 
+// A run from the field file takes the column heights from HI, whose anode cells the start-up
+// zeroes: the heights and the layers' drops stay those of the run before.
+TEST(ElectrolyticRun, ARunFromTheFieldFileKeepsItsHeights) {
+  CaseDirectory dir;
+  write_case_files(dir, electrolytic_column_files());
+  const BrxdatFile first = electrolytic_column(false);
+  const CaseResult r1 = run_case(dir, first);
+  ASSERT_EQ(r1.exit_status, 0) << r1.print_out;
+  BrxdatFile again = first;
+  BrxdatRun& run = again.run(again.run_count());
+  const double readfi = run.get_real("READFI");
+  for (const VariableData& v : run.written().variables) {
+    const std::string name(v.NAME.trimmed());
+    if (v.ISLN > 0 && v.ISLN % 2 == 0 && !name.empty() && name[0] != '#')
+      run.variable(v.number, name).set("FIINIT", readfi);
+  }
+  const CaseResult r2 = run_case(dir, again);
+  ASSERT_EQ(r2.exit_status, 0) << r2.print_out;
+  for (const char* field : {"HI", "EPOT", "JZ"}) {
+    const std::vector<float>& a = r1.fields.at(field);
+    const std::vector<float>& b = r2.fields.at(field);
+    ASSERT_EQ(a.size(), b.size()) << field;
+    for (size_t k = 0; k < a.size(); ++k)
+      EXPECT_NEAR(b[k], a[k], 1E-4 * std::fabs(a[k]) + 1E-6) << field << " cell " << k;
+  }
+}
+
 }  // namespace
 }  // namespace braxo

@@ -320,6 +320,24 @@ TEST_F(Fans, RestartedMatchingGivesTheRelaxationBack) {
   EXPECT_NEAR(s.q[0], 400.0f, 1E-3);
 }
 
+// A run from the field file sums its fan faces' areas in its first sweep: the sweep's start
+// matches nothing (an update there would find no face).
+TEST_F(Fans, ARestartMatchesNothingBeforeItsFacesAreSummed) {
+  WorkingDirectory dir;
+  ASSERT_EQ(read_type(kLine, "FAN-A"), -1);
+  one_fan(0.0f);
+  CoolingFans& s = cooling_fans();
+  s.pshut[0] = 200.0f;
+  s.dpl[0] = 120.0f;
+  FIINIT[stdvar::P1] = READFI;
+  IGR = 19;
+  ISC = 2;
+  ISTEP = FSTEP = 1;
+  ISWEEP = FSWEEP = 1;
+  EXPECT_EQ(stop_of([] { PVLNGR(); }), -1);
+  EXPECT_EQ(fan_list.velocity[0], 0.0f);
+}
+
 TEST_F(Fans, SettingsFromTheNamedData) {
   struct Case {
     const char* what;
