@@ -259,9 +259,9 @@ TEST(RunEndings, TheFieldStoresPrecisionBoundEndsNoEarlierThanTheFieldsAllow) {
     file.run(1).set("RESFAC", resfac).set("LSWEEP", lsweep);
     return run_case(file);
   };
-  // RESFAC 0 gives no reference to meet: the run goes on to the stall rule, at the tenth part of
-  // LSWEEP.
-  const CaseResult long_run = cavity(kFastestCavity, 0.0, 10000);
+  // RESFAC 0 gives no reference to meet: the run makes its sweeps, twice those the fastest
+  // relaxation needs to reach its round-off.
+  const CaseResult long_run = cavity(kFastestCavity, 0.0, 2000);
   const CaseResult precise = cavity({}, 1.0e-5, 3000);
   const CaseResult coarse = cavity({}, 1.0e-2, 3000);
   ASSERT_GT(long_run.last_sweep, 1000);
