@@ -253,7 +253,9 @@ float store_spacing(float x) {
   return power * FIELD_STORE_EPSILON;
 }
 
-// Once a run, for the pressure and the temperatures whose residual lies within its floor: a level
+// Once a run, for the pressure and the temperatures whose residual lies within its floor or that
+// may stop by the stall rule (from the tenth part of the sweeps on, as a field the store cannot
+// resolve does far above its floor): a level
 // so far above the field's differences that the store keeps fewer than ten bits of them. A
 // warning: the run goes on, judged by how its fields move.
 void warn_of_unresolved_level(int32_t n, FieldMotion& m, float low, float high) {
@@ -307,7 +309,7 @@ bool fields_settled(int32_t n, bool within_floor) {
       if (first || span_ends) from[i] = f[i];
     }
   }
-  if (within_floor) warn_of_unresolved_level(n, m, low, high);
+  if (within_floor || ISWEEP >= LSWEEP / 10) warn_of_unresolved_level(n, m, low, high);
   m.step = ISTEP;
   m.sweep = ISWEEP;
   if (first) {
