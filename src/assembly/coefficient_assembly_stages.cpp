@@ -138,9 +138,11 @@ bool patch_sources(const AssemblyCall& c) {
   if (STRAIN && VELCTY && IDRH1 > 0) STRSTF(n, c.debug);
   const bool summed = flow_totals_summed();
   // The sources, the transient and the patch terms as they stand: what the residual holds beyond
-  // its links and the pressure force.
+  // its links and the pressure force. Of a variable other than a velocity, they are also the
+  // flows its balance carries through the boundary, to a small share of which it must close.
   const float sources = residual_sum(KSU, KAP, FIXVAL, is_u() && !XCYCLE);
   add_slab_terms(n, sources);
+  if (!VELCTY) add_slab_source_flows(n, sources);
   if (summed) TOTFLO(n) += sources;
   if (GALA && n == IVFOL) return false;
   if (LTSORC(n)) {

@@ -166,7 +166,7 @@ void patch_flows(int32_t mphi) {
     if (p.min > 0) F[static_cast<int64_t>(L0TTFL) + inflow_entry(mphi)] += slab_sum(p.min, false);
     if (SARAH > 0.0f && p.m > 0) phase_mass_total[p.first ? 1 : 2] += slab_sum(p.m, SOLIDM);
   }
-  add_phase_flows(mphi, p.min);
+  add_phase_flows(mphi, p.min, true);
 }
 
 // Step 9: SU and AP of the phase's equation.
@@ -435,7 +435,7 @@ void pressure_correction_floor() {
     set_floor(stdvar::P1, 0.0f);
     return;
   }
-  complete_pressure_correction_floor(phase_correction_flow[1]);
+  complete_pressure_correction_floor(phase_correction_flow[1], phase_boundary_flow[1]);
 }
 
 // The seed 1000 TINY that step 9 puts into AP keeps the pressure correction of a closed domain
@@ -643,7 +643,10 @@ void FLUX(int32_t ngoto, int32_t mphi) {
         F[static_cast<int64_t>(L0TTFL) + inflow_entry(mphi)] = 0.0f;
         phase_mass_total[second ? 2 : 1] = 0.0f;
       }
-      if (mphi != stdvar::RS) phase_mass_flow[second ? 2 : 1] = phase_correction_flow[second ? 2 : 1] = 0.0f;
+      if (mphi != stdvar::RS) {
+        const int32_t k = second ? 2 : 1;
+        phase_mass_flow[k] = phase_correction_flow[k] = phase_boundary_flow[k] = 0.0f;
+      }
       if (!second) start_velocity_flows();
     }
     const bool two = !ONEPHS;

@@ -32,7 +32,7 @@ namespace braxo {
 
 int32_t inflow_entry(int32_t mphi) { return solved_entry(ONEPHS ? 1 : mphi); }
 
-void add_phase_flows(int32_t mphi, int32_t l) {
+void add_phase_flows(int32_t mphi, int32_t l, bool boundary) {
   if (l <= 0 || EQUVEL || mphi == stdvar::RS) return;
   const FluxPhase& p = flux_phase;
   // The pressure correction divides the phase's mass error by its density (FLUX, stage 2) unless
@@ -48,6 +48,7 @@ void add_phase_flows(int32_t mphi, int32_t l) {
   }
   phase_mass_flow[p.first ? 1 : 2] += mass;
   phase_correction_flow[p.first ? 1 : 2] += correction;
+  if (boundary) phase_boundary_flow[p.first ? 1 : 2] += correction;
 }
 
 void add_flow_magnitudes(int32_t mphi, int32_t l) {

@@ -32,7 +32,7 @@ int32_t inflow_entry(int32_t mphi);
 // (flux_state.hpp): its mass flow, and its correction flow, over the phase's density where its
 // share of the pressure-correction residual is a volume. Not with equal velocities; RS adds
 // nothing. add_flow_magnitudes adds them with SELREF also to the inflow total of MPHI's entry.
-void add_phase_flows(int32_t mphi, int32_t l);
+void add_phase_flows(int32_t mphi, int32_t l, bool boundary = false);
 void add_flow_magnitudes(int32_t mphi, int32_t l);
 
 }  // namespace braxo

@@ -70,6 +70,8 @@ inline float interphase_transfer_total = 0.0f;
 // imbalances from them both.
 inline float phase_mass_flow[3] = {0.0f, 0.0f, 0.0f};
 inline float phase_correction_flow[3] = {0.0f, 0.0f, 0.0f};
+// Of those, the flows through the patches (the phase's mass sources, in the correction's units).
+inline float phase_boundary_flow[3] = {0.0f, 0.0f, 0.0f};
 
 // The connection flags of the lateral and high faces, taken at stage 1 for the later stages of
 // the slab.

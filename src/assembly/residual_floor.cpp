@@ -25,6 +25,7 @@ namespace {
 // the grid has links, and the total must not lose the small slabs to the large ones.
 struct Terms {
   double all = 0.0, own = 0.0;  // every term; those not shared by a link
+  double sources = 0.0;         // the sources as they stand (of a variable not a velocity)
 };
 Terms slab_terms[MAX_NPHI + 1];
 Terms sweep_terms[MAX_NPHI + 1];
@@ -32,6 +33,7 @@ float sweep_levels[MAX_NPHI + 1];
 float accepted_mass_residual = 0.0f;
 struct Floors {
   float residual = 0.0f, settled_level = 0.0f, balance = 0.0f;
+  float boundary = 0.0f;
 };
 Floors floors[MAX_NPHI + 1];
 // The flows the velocities' residuals move over the sweep (residual_floor.hpp).
@@ -66,7 +68,7 @@ void add_velocity_flows(float within, float beyond) {
   velocity_round_off_flow += beyond;
 }
 
-void complete_pressure_correction_floor(float flows) {
+void complete_pressure_correction_floor(float flows, float boundary) {
   // The round-off bounds (the flows', and the velocities' where their residuals lie beyond their
   // own), of which a settled residual shows a tenth, and the velocities' residuals within their
   // round-off, which are what they are. The face flows cancel in the sum of the cells'
@@ -75,6 +77,7 @@ void complete_pressure_correction_floor(float flows) {
   const float bounds = 2.0f * (flow_floor + velocity_round_off_flow);
   const float noise = 2.0f * velocity_noise_flow;
   set_floor(stdvar::P1, bounds + noise, WELL_BELOW_FLOOR * bounds + noise, flow_floor);
+  floors[stdvar::P1].boundary = boundary;
 }
 
 void start_slab_terms(int32_t n) {
@@ -85,6 +88,10 @@ void add_slab_terms(int32_t n, float magnitudes, TermKind kind) {
   if (!known(n)) return;
   slab_terms[n].all += magnitudes;
   if (kind == TermKind::CellOwn) slab_terms[n].own += magnitudes;
+}
+
+void add_slab_source_flows(int32_t n, float flows) {
+  if (known(n)) slab_terms[n].sources += flows;
 }
 
 void add_slab_level(int32_t n, float level) {
@@ -103,6 +110,7 @@ void record_slab_terms(int32_t n, bool first) {
   }
   sweep_terms[n].all += slab_terms[n].all;
   sweep_terms[n].own += slab_terms[n].own;
+  sweep_terms[n].sources += slab_terms[n].sources;
 }
 
 void complete_floor(int32_t n) {
@@ -112,6 +120,7 @@ void complete_floor(int32_t n) {
   const float carried = velocity ? 0.0f : sweep_levels[n] * accepted_mass_residual;
   set_floor(n, floor, WELL_BELOW_FLOOR * floor,
             static_cast<float>(FIELD_STORE_EPSILON * sweep_terms[n].own) + carried);
+  floors[n].boundary = velocity ? 0.0f : static_cast<float>(sweep_terms[n].sources);
 }
 
 void set_floor(int32_t n, float floor) { set_floor(n, floor, WELL_BELOW_FLOOR * floor, floor); }
@@ -142,6 +151,8 @@ float residual_floor(int32_t n) { return judged_floors(n).residual; }
 float settled_level(int32_t n) { return judged_floors(n).settled_level; }
 
 float balance_floor(int32_t n) { return known(n) ? floors[n].balance : 0.0f; }
+
+float boundary_flow(int32_t n) { return known(n) ? floors[n].boundary : 0.0f; }
 
 float lifted_reference(int32_t n) {
   if (!known(n) || !(RESREF[n] > 0.0f)) return known(n) ? RESREF[n] : 0.0f;

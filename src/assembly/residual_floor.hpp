@@ -45,6 +45,14 @@ void add_slab_level(int32_t n, float level);
 // magnitude): a convected variable's balance holds it times the variable's level, which is no
 // imbalance of the variable's own.
 void set_accepted_mass_residual(float mass);
+// The sources of variable n on the slab as they stand (the magnitudes of its SU over the counted
+// cells, patches' included): the flows through the domain's boundary that its balance carries. A
+// balance open by more than BALANCE_CLOSURE of them is open whatever the floors and the
+// residuals' scatter: the flows between cells cancel in it, with their noise, and a level that
+// costs the store the resolution of a boundary's flow leaves that flow as the store holds it,
+// not closed.
+void add_slab_source_flows(int32_t n, float flows);
+inline constexpr float BALANCE_CLOSURE = 1.0e-3f;
 // The sweep total is complete: variable n's floor is epsilon times it; its balance's floor adds
 // the accepted mass residual times its level.
 void complete_floor(int32_t n);
@@ -70,7 +78,8 @@ void start_velocity_flows();
 void add_velocity_flows(float within, float beyond);
 // The floors of one phase's pressure correction from the magnitudes of its face flows `flows`
 // over the sweep (in the residual's units) and the velocities' share.
-void complete_pressure_correction_floor(float flows);
+// `boundary`: the phase's flows through the patches (its inflows, in the same units).
+void complete_pressure_correction_floor(float flows, float boundary);
 
 // The floor of variable n's residual, in the residual's units (0: not measured). A velocity
 // component is judged by the largest floor of its phase's solved components: momentum is one
@@ -86,6 +95,9 @@ inline constexpr float WELL_BELOW_FLOOR = 0.1f;
 // The round-off floor of variable n's balance, the signed sum of its cells' residuals: epsilon
 // times the magnitudes of the terms that do not cancel in that sum (0: not measured).
 float balance_floor(int32_t n);
+// The flows through the boundary variable n's balance carries over the sweep (0: not measured,
+// or none: a closed domain, whose balance the floors alone judge).
+float boundary_flow(int32_t n);
 
 // The reference variable n's residual is judged against now: RESREF, or the latest floor where
 // RESREF lies below it (a RESREF of 0 or less stays: every slab counts as unconverged).

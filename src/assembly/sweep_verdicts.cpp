@@ -253,7 +253,9 @@ float store_spacing(float x) {
   return power * FIELD_STORE_EPSILON;
 }
 
-// Once a run, for the pressure and the temperatures whose residual lies within its floor: a level
+// Once a run, for the pressure and the temperatures whose residual lies within its floor or that
+// may stop by the stall rule (from the tenth part of the sweeps on, as a field the store cannot
+// resolve does far above its floor): a level
 // so far above the field's differences that the store keeps fewer than ten bits of them. A
 // warning: the run goes on, judged by how its fields move.
 void warn_of_unresolved_level(int32_t n, FieldMotion& m, float low, float high) {
@@ -307,7 +309,7 @@ bool fields_settled(int32_t n, bool within_floor) {
       if (first || span_ends) from[i] = f[i];
     }
   }
-  if (within_floor) warn_of_unresolved_level(n, m, low, high);
+  if (within_floor || ISWEEP >= LSWEEP / 10) warn_of_unresolved_level(n, m, low, high);
   m.step = ISTEP;
   m.sweep = ISWEEP;
   if (first) {
@@ -342,9 +344,11 @@ bool fields_settled(int32_t n, bool within_floor) {
 // trend surely beyond STEADY_TREND a sweep over its last SETTLING_SWEEPS sweeps (a field
 // re-rounded about its solution leaves the balance of a conservative equation untouched: a
 // balance that falls steadily sweep by sweep is a field still converging, even within the
-// residuals' scatter).
+// residuals' scatter). Open: beyond RESREF, its floor and BALANCE_CLOSURE of the flows through
+// the boundary it carries in a steady run; the residuals' scatter does not hide it (the flows between cells
+// cancel in the balance, with their noise), nor does a field that no longer moves.
 struct Balance {
-  bool beyond_round_off = false, settling = false;
+  bool beyond_round_off = false, settling = false, open = false;
 };
 Balance judge_balance(int32_t n, float ratio, float net) {
   // Without a reference of its own the balance has no units to be judged in.
@@ -353,7 +357,11 @@ Balance judge_balance(int32_t n, float ratio, float net) {
   const float magnitude = std::fabs(net);
   const Movement moved = advance(balances[n], magnitude * RESREF[n]);
   if (magnitude <= std::max(1.0f, balance_floor(n) / RESREF[n])) return {};
-  return {magnitude > std::min(1.0f, share) * ratio, moved.trending};
+  // (In a time step the balance carries the stored mass and heat besides, which the boundary's
+  // flows do not measure.)
+  const float boundary = STEADY ? boundary_flow(n) : 0.0f;
+  const bool open = boundary > 0.0f && magnitude * RESREF[n] > BALANCE_CLOSURE * boundary;
+  return {open || magnitude > std::min(1.0f, share) * ratio, moved.trending, open};
 }
 }  // namespace
 
@@ -427,7 +435,7 @@ const VariableVerdict& judge_residual(int32_t n, float ratio, float net, float r
     const bool frozen = motions[n].frozen && motions[n].step == ISTEP;
     const bool store_s =
         frozen && !std::isnan(net) && std::fabs(net) * RESREF[n] <= settled_level(n);
-    v.unbalanced = (balance.beyond_round_off || balance.settling) && !store_s;
+    v.unbalanced = ((balance.beyond_round_off || balance.settling) && !store_s) || balance.open;
     e.settled = moved.holds_at(v.residual, settled_level(n));
   }
   e.unbalanced = v.unbalanced;

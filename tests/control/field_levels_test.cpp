@@ -1,8 +1,9 @@
 // A run's ending tells the truth at any level of its fields. Small cases of our own: a cavity
 // given a pressure level far above its differences claims convergence only with its fields within
 // 1E-3 of their range of the same case run on; right answers (a channel with its enthalpy raised
-// by 1E4, a slab marched over 40 slabs) end converged; a RESREF of 0 or far below TINY keeps its
-// meaning.
+// by 1E4, a slab marched over 40 slabs) end converged; claims of convergence close their balances
+// (a channel with its pressure at 1E5, a thick plate near 350 K); a RESREF of 0 or far below TINY
+// keeps its meaning.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "support/brxdat_writer.hpp"
+#include "support/builtin_cases.hpp"
 #include "support/case_result.hpp"
 #include "support/laminar_cases.hpp"
 #include "support/timing.hpp"
@@ -97,6 +99,39 @@ TEST(FieldLevels, RightAnswersEndConvergedWhateverTheirLevel) {
 
   const CaseResult slab = run_case(conduction_along_z(40));
   EXPECT_TRUE(claims_converged(slab)) << first_ending(slab);
+}
+
+// A steady run claims convergence only with its balances closed to 1E-3 of the flows through its
+// boundary, however far its floors lie above them: the channel with its pressure at 1E5 (the store
+// resolves its differences of 2E-2 Pa to a few spacings, and no mass need leave at the outlet for
+// the residuals to settle) and a plate 100 m thick between walls at 400 and 300 (its heat flow of
+// 0.05 W/m2 against wall conductances of 200 W/m2K and temperatures near 350).
+TEST(FieldLevels, ClaimsOfConvergenceCloseTheirBalances) {
+  BrxdatFile channel = plane_channel();
+  BrxdatRun& c = channel.run(1);
+  c.variable("P1").set("FIINIT", 1.0e5);
+  const float fixflu = c.get_real("FIXFLU");
+  // The outlet's pressure: its R1 COVAL, whose coefficient makes the flow follow the pressure.
+  for (CovalEntry& e : c.covals())
+    if (e.variable == 9 && e.coefficient != fixflu) e.value = static_cast<float>(e.value + 1.0e5);
+  const CaseResult levelled = run_case(channel);
+  ASSERT_EQ(levelled.exit_status, 0);
+  if (claims_converged(levelled)) {
+    const double in = nett_source(levelled.print_out, "R1", "INLET");
+    const double out = nett_source(levelled.print_out, "R1", "OUTLET");
+    EXPECT_LT(std::fabs(in + out), 1.0e-3 * std::fabs(in)) << first_ending(levelled);
+  }
+
+  BrxdatFile plate = thin_plate();
+  for (CovalEntry& e : plate.run(1).covals())
+    if (e.coefficient == 50.0f && e.value == 0.01f) e.value = 100.0f;
+  const CaseResult thick = run_case(plate, thin_plate_files());
+  ASSERT_EQ(thick.exit_status, 0);
+  const double hot = nett_source(thick.print_out, "H1", "HOT");
+  const double cold = nett_source(thick.print_out, "H1", "COLD");
+  EXPECT_NEAR(hot, 100.0 / 2000.2, 0.5 * 100.0 / 2000.2);
+  if (claims_converged(thick))
+    EXPECT_LT(std::fabs(hot + cold), 1.0e-3 * (std::fabs(hot) + std::fabs(cold))) << first_ending(thick);
 }
 
 // A RESREF of 0 never passes and is not stopped by its placeholder ratio at the tenth part of the

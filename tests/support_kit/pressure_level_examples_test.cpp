@@ -16,6 +16,7 @@
 #include "support/case_result.hpp"
 #include "support/convection_cases.hpp"
 #include "support/laminar_cases.hpp"
+#include "support/turbulent_cases.hpp"
 #include "support/timing.hpp"
 
 namespace braxo::testing_support {
@@ -102,6 +103,8 @@ std::vector<LevelCase> level_cases() {
       {"buoyant_cavity", [] { return buoyant_cavity(); }},
       {"lid_cavity_amg", [] { return lid_cavity_amg(); }},
       {"bfc_cavity", [] { return bfc_cavity(); }, [] { return bfc_cavity_files(); }},
+      {"plane_channel", [] { return plane_channel(); }},
+      {"backward_step", [] { return backward_step(); }},
   };
   // Under the sanitizers, a few.
   if (kSanitizedBuild) all.resize(2);
