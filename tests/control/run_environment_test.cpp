@@ -20,6 +20,7 @@
 #include "support/brxdat_writer.hpp"
 #include "support/case_directory.hpp"
 #include "support/field_dump.hpp"
+#include "support/body_fitted_cases.hpp"
 #include "support/builtin_cases.hpp"
 #include "support/laminar_cases.hpp"
 #include "support/nox_cases.hpp"
@@ -139,6 +140,45 @@ TEST(RunEnvironment, HangUpBrokenPipeAndSizeLimitEndTheRunAsDocumented) {
     EXPECT_FALSE(dir.has_file(RUN_FOLDER_MARKER));
     EXPECT_EQ(whole_file_temporaries(dir.path(), phi), std::vector<std::string>{});
   }
+}
+
+// A limit on memory that lets the work array be had but not what the run asks for after it ends
+// the run as an error stop naming the limit and the array's share, in RESULT as well. The limit
+// is searched for between one that refuses the array and one the run needs.
+TEST(RunEnvironment, MemoryRefusedAfterTheWorkArrayIsNamedWithItsLimit) {
+  if (kSanitizedBuild) GTEST_SKIP() << "a sanitized solver reserves its shadow memory beyond any limit";
+  CaseDirectory dir;
+  BrxdatFile file = bfc_cavity();
+  file.run(1).set("LSWEEP", 2);
+  dir.write_brxdat(file);
+  write_case_files(dir, bfc_cavity_files());
+  const std::string refused = "The program ran out of memory: a request for more was refused.";
+  long long low = 100000, high = 1000000;  // kB: the array refused, the run's need met
+  SolverRun run;
+  std::string result;
+  for (int tries = 0; tries < 14 && high - low > 100; ++tries) {
+    const long long limit = (low + high) / 2;
+    RunOptions options;
+    options.address_space_limit = limit * 1024;
+    run = run_solver(dir, options);
+    if (contains(run.err, "could not be allocated")) {
+      low = limit;
+    } else if (run.exit_status == 0) {
+      high = limit;
+    } else {
+      result = dir.read_file("result");
+      SCOPED_TRACE("ulimit -v " + std::to_string(limit));
+      EXPECT_EQ(run.exit_status, 1) << run.out << run.err;
+      const std::string named = " " + refused +
+                                "\n Its limit on memory (ulimit -v): it is " +
+                                std::to_string(limit) + " kB.\n The work array takes ";
+      EXPECT_TRUE(contains(result, named)) << result;
+      EXPECT_TRUE(contains(run.err, named)) << run.err;
+      EXPECT_FALSE(contains(run.err, "internal error")) << run.err;
+      return;
+    }
+  }
+  ADD_FAILURE() << "no limit between " << low << " and " << high << " kB ran out after the array";
 }
 
 // The printed output reaches RESULT line by line: a run killed outright leaves what it printed,
