@@ -254,12 +254,12 @@ TEST(WholeFieldFiles, AKillWhileTheFieldFileIsWrittenLeavesTheOldOne) {
 
 // ---- Interrupts ---------------------------------------------------------------------------------
 
-// The signal goes to the run once it has read its data (or, should its output not show that,
-// after a few seconds).
+// The signal goes to the run once it has read its data, however long that takes on a busy
+// machine: a signal while it reads ends it before its first sweep.
 RunOptions interrupt_when_running(int signal, bool& sent) {
   RunOptions options;
-  options.while_running = [signal, &sent](pid_t pid, double seconds, const SolverRun& so_far) {
-    if (sent || (!contains(so_far.out, "BRXDAT has been read") && seconds < 5)) return;
+  options.while_running = [signal, &sent](pid_t pid, double, const SolverRun& so_far) {
+    if (sent || !contains(so_far.out, "BRXDAT has been read")) return;
     // Some sweeps first, so that the run is inside its main loop.
     usleep(200000);
     kill(pid, signal);
@@ -306,9 +306,9 @@ TEST(Interrupts, ScreenLinesReachAFileOrPipeAsTheyAreWritten) {
     RunOptions options;
     if (to_file) options.output_file = out_file;
     bool killed = false;
-    options.while_running = [&](pid_t pid, double seconds, const SolverRun& so_far) {
+    options.while_running = [&](pid_t pid, double, const SolverRun& so_far) {
       const std::string shown = to_file ? file_text(out_file) : so_far.out;
-      if (killed || (!contains(shown, "BRXDAT has been read") && seconds < 3)) return;
+      if (killed || !contains(shown, "BRXDAT has been read")) return;
       kill(pid, SIGKILL);
       killed = true;
     };

@@ -56,11 +56,12 @@ BrxdatFile endless_cavity() {
   return file;
 }
 
-// `action` once the run has read its data and swept a little (or after a few seconds).
+// `action` once the run has read its data and swept a little, however long that takes on a
+// busy machine (a signal while it reads ends it before its first sweep).
 RunOptions once_running(std::function<void(pid_t)> action, bool& done) {
   RunOptions options;
-  options.while_running = [action, &done](pid_t pid, double seconds, const SolverRun& so_far) {
-    if (done || (!contains(so_far.out, "BRXDAT has been read") && seconds < 5)) return;
+  options.while_running = [action, &done](pid_t pid, double, const SolverRun& so_far) {
+    if (done || !contains(so_far.out, "BRXDAT has been read")) return;
     usleep(200000);
     action(pid);
     done = true;
@@ -322,12 +323,14 @@ TEST(RunEnvironment, ADeviceOfRandomBytesInThePlaceOfASearchedFileIsRefused) {
   struct Case {
     const char* example;
     const char* file;
-    std::string message;  // after the file's name
+    std::string place;  // how the message names the line
   };
+  // (Which line it is depends on the bytes: an empty line or one of letters is passed over.)
   const Case cases[] = {
-      {"nox_zeldovich", "ch4dat", "a byte that is no character, in column "},
-      {"thin_plate", "props", "a byte that is no character, in column "},
-      {"particle_channel", "inla", ", line 1: a byte that is no character, in column "},
+      {"nox_zeldovich", "ch4dat", ", record "},
+      {"nox_zeldovich", "q1", ", line "},
+      {"thin_plate", "props", " line "},
+      {"particle_channel", "inla", ", line "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.example) + ", " + c.file);
@@ -336,6 +339,7 @@ TEST(RunEnvironment, ADeviceOfRandomBytesInThePlaceOfASearchedFileIsRefused) {
     if (example == "nox_zeldovich") {
       dir.write_brxdat(nox_box());
       dir.write_file("q1", nox_q1());
+      dir.write_file("ch4dat", nox_data_file());
     } else if (example == "thin_plate") {
       dir.write_brxdat(thin_plate());
       write_case_files(dir, thin_plate_files());
@@ -350,7 +354,9 @@ TEST(RunEnvironment, ADeviceOfRandomBytesInThePlaceOfASearchedFileIsRefused) {
     EXPECT_NE(run.exit_status, 3) << run.out << run.err;
     // (The tracker's messages go to the screen.)
     const std::string said = dir.read_file("result") + run.out;
-    EXPECT_TRUE(contains(said, c.message)) << said.substr(said.size() - std::min<size_t>(said.size(), 3000));
+    EXPECT_TRUE(contains(said, "a byte that is no character, in column "))
+        << said.substr(said.size() - std::min<size_t>(said.size(), 3000));
+    EXPECT_TRUE(contains(said, c.place));
     EXPECT_TRUE(contains(said, c.file));
     EXPECT_LT(said.size(), 1u << 20);
   }
@@ -399,25 +405,41 @@ TEST(RunEnvironment, SigtermEndsARunWaitingForItsRunData) {
 }
 
 // SIGINT and SIGTERM while the run's writes to its screen, a pipe, wait for its reader: the
-// writes go on once it reads, and the run ends as interrupted, with no failed write.
-TEST(RunEnvironment, AStopSignalWhileTheScreenIsBehindIsNoWriteError) {
+// writes go on once it reads, and the run ends as interrupted, with every line on the screen (a
+// write that the signal broke off lost its line) and no failed write.
+TEST(RunEnvironment, AStopSignalWhileTheScreenIsBehindLosesNoLine) {
   for (const char* signal : {"INT", "TERM"}) {
     SCOPED_TRACE(signal);
     CaseDirectory dir;
-    // A line on the screen every sweep: the pipe is full well before the signal.
+    // Four lines on the screen every sweep: the pipe is full well before the signal.
     BrxdatFile file = fixed_sweeps_cavity(8, 1000000);
     file.run(1).set("TSTSWP", 1);
     dir.write_brxdat(file);
-    // The pipe's reader reads nothing for 4 s; the signal comes after 2.
+    // The pipe's reader reads nothing for 4 s, then takes all into `screen`; the signal comes
+    // after 2.
     const SolverRun run = run_in_shell(
-        dir, std::string("\"$0\" > >(sleep 4; exec cat > /dev/null) & pid=$!; sleep 2; kill -") +
-                 signal + " $pid; wait $pid");
+        dir, std::string("{ \"$0\" & pid=$!; sleep 2; kill -") + signal +
+                 " $pid; wait $pid; echo $? > status; } | { sleep 4; cat > screen; }; "
+                 "exit $(cat status)");
     EXPECT_EQ(run.exit_status, 3) << run.out << run.err;
+    const std::string interrupted = std::string("Run interrupted by SIG") + signal + " at sweep";
     const std::string result = dir.read_file("result");
-    EXPECT_TRUE(contains(result, std::string(" Run interrupted by SIG") + signal + " at sweep"))
+    EXPECT_TRUE(contains(result, interrupted))
         << result.substr(result.size() - std::min<size_t>(result.size(), 2000));
+    const std::string screen = dir.read_file("screen");
+    EXPECT_TRUE(contains(screen, interrupted));
+    EXPECT_TRUE(contains(screen, "RUN ABORTED BY THE USER.\n"))
+        << screen.substr(screen.size() - std::min<size_t>(screen.size(), 600));
+    // Each sweep's heading and its three residual lines.
+    size_t sweeps = 0, residuals = 0;
+    for (const std::string& line : text_lines(screen)) {
+      sweeps += contains(line, "SWEEP =");
+      residuals += contains(line, "residual ratio");
+    }
+    EXPECT_GT(sweeps, 0u);
+    EXPECT_EQ(residuals, 3 * sweeps);
     for (const char* failure : {"could not be written", "Error in writing", "Interrupted system"})
-      EXPECT_FALSE(contains(result + run.err, failure)) << run.err;
+      EXPECT_FALSE(contains(result + run.err + screen, failure)) << run.err;
   }
 }
 
