@@ -40,11 +40,13 @@ std::string file_text(const std::string& path) {
 
 // ---- Cases -------------------------------------------------------------------------------------
 
-// The lid-driven cavity that never meets its convergence test: it sweeps until it is stopped.
+// The lid-driven cavity that sweeps until it is stopped: on 100 x 100 cells its residuals take
+// minutes to settle at the precision of the field store, which ends a run (24 x 24 cells settle
+// within a fifth of a second, before a signal sent once it runs may reach it).
 // Its screen unit gets the start-up lines and then nothing for 10000 sweeps (far less than a
 // buffer holds).
 BrxdatFile endless_cavity() {
-  BrxdatFile file = fixed_sweeps_cavity(24, 1000000);
+  BrxdatFile file = fixed_sweeps_cavity(100, 1000000);
   file.run(1).set("TSTSWP", 10000);
   return file;
 }

@@ -48,10 +48,12 @@ std::string as_message(const std::string& line) {
   return text;
 }
 
-// The cavity that sweeps until it is stopped; its screen unit gets the start-up lines, then
-// nothing for 10000 sweeps.
+// The cavity that sweeps until it is stopped: on 100 x 100 cells its residuals take minutes to
+// settle at the precision of the field store, which ends a run (24 x 24 cells settle within a
+// fifth of a second, and a run of another user's held its folder no longer than that). Its
+// screen unit gets the start-up lines, then nothing for 10000 sweeps.
 BrxdatFile endless_cavity() {
-  BrxdatFile file = fixed_sweeps_cavity(24, 1000000);
+  BrxdatFile file = fixed_sweeps_cavity(100, 1000000);
   file.run(1).set("TSTSWP", 10000);
   return file;
 }
