@@ -83,6 +83,10 @@ class MaterialSearch {
       if (status < 0) break;
       ++line_number_;
       if (status > 0) error("The line cannot be read.");
+      // A file that is no text (a device in its place) would be searched for ever.
+      if (const size_t column = recio::non_text_column(text); column > 0)
+        error("The line holds a byte that is no character, in column " + std::to_string(column) +
+              ".");
       if (text.substr(0, 7) == "ENDPROP") break;
       if (DBBRX) trace_startup({"line read is ", text});
       done = take(text, line);

@@ -40,11 +40,13 @@ std::string file_text(const std::string& path) {
 
 // ---- Cases -------------------------------------------------------------------------------------
 
-// The lid-driven cavity that never meets its convergence test: it sweeps until it is stopped.
+// The lid-driven cavity that sweeps until it is stopped: on 100 x 100 cells its residuals take
+// minutes to settle at the precision of the field store, which ends a run (24 x 24 cells settle
+// within a fifth of a second, before a signal sent once it runs may reach it).
 // Its screen unit gets the start-up lines and then nothing for 10000 sweeps (far less than a
 // buffer holds).
 BrxdatFile endless_cavity() {
-  BrxdatFile file = fixed_sweeps_cavity(24, 1000000);
+  BrxdatFile file = fixed_sweeps_cavity(100, 1000000);
   file.run(1).set("TSTSWP", 10000);
   return file;
 }
@@ -254,12 +256,12 @@ TEST(WholeFieldFiles, AKillWhileTheFieldFileIsWrittenLeavesTheOldOne) {
 
 // ---- Interrupts ---------------------------------------------------------------------------------
 
-// The signal goes to the run once it has read its data (or, should its output not show that,
-// after a few seconds).
+// The signal goes to the run once it has read its data, however long that takes on a busy
+// machine: a signal while it reads ends it before its first sweep.
 RunOptions interrupt_when_running(int signal, bool& sent) {
   RunOptions options;
-  options.while_running = [signal, &sent](pid_t pid, double seconds, const SolverRun& so_far) {
-    if (sent || (!contains(so_far.out, "BRXDAT has been read") && seconds < 5)) return;
+  options.while_running = [signal, &sent](pid_t pid, double, const SolverRun& so_far) {
+    if (sent || !contains(so_far.out, "BRXDAT has been read")) return;
     // Some sweeps first, so that the run is inside its main loop.
     usleep(200000);
     kill(pid, signal);
@@ -306,9 +308,9 @@ TEST(Interrupts, ScreenLinesReachAFileOrPipeAsTheyAreWritten) {
     RunOptions options;
     if (to_file) options.output_file = out_file;
     bool killed = false;
-    options.while_running = [&](pid_t pid, double seconds, const SolverRun& so_far) {
+    options.while_running = [&](pid_t pid, double, const SolverRun& so_far) {
       const std::string shown = to_file ? file_text(out_file) : so_far.out;
-      if (killed || (!contains(shown, "BRXDAT has been read") && seconds < 3)) return;
+      if (killed || !contains(shown, "BRXDAT has been read")) return;
       kill(pid, SIGKILL);
       killed = true;
     };

@@ -3,11 +3,13 @@
 // folder it may not write, a folder in the place of its field file, another user's run in its
 // folder. Each test runs the solver itself, the way a user meets these conditions.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -18,7 +20,11 @@
 #include "support/brxdat_writer.hpp"
 #include "support/case_directory.hpp"
 #include "support/field_dump.hpp"
+#include "support/body_fitted_cases.hpp"
+#include "support/builtin_cases.hpp"
 #include "support/laminar_cases.hpp"
+#include "support/nox_cases.hpp"
+#include "support/particle_cases.hpp"
 #include "support/run_solver.hpp"
 #include "support/timing.hpp"
 #include "support/unprivileged_runs.hpp"
@@ -42,19 +48,22 @@ std::string as_message(const std::string& line) {
   return text;
 }
 
-// The cavity that sweeps until it is stopped; its screen unit gets the start-up lines, then
-// nothing for 10000 sweeps.
+// The cavity that sweeps until it is stopped: on 100 x 100 cells its residuals take minutes to
+// settle at the precision of the field store, which ends a run (24 x 24 cells settle within a
+// fifth of a second, and a run of another user's held its folder no longer than that). Its
+// screen unit gets the start-up lines, then nothing for 10000 sweeps.
 BrxdatFile endless_cavity() {
-  BrxdatFile file = fixed_sweeps_cavity(24, 1000000);
+  BrxdatFile file = fixed_sweeps_cavity(100, 1000000);
   file.run(1).set("TSTSWP", 10000);
   return file;
 }
 
-// `action` once the run has read its data and swept a little (or after a few seconds).
+// `action` once the run has read its data and swept a little, however long that takes on a
+// busy machine (a signal while it reads ends it before its first sweep).
 RunOptions once_running(std::function<void(pid_t)> action, bool& done) {
   RunOptions options;
-  options.while_running = [action, &done](pid_t pid, double seconds, const SolverRun& so_far) {
-    if (done || (!contains(so_far.out, "BRXDAT has been read") && seconds < 5)) return;
+  options.while_running = [action, &done](pid_t pid, double, const SolverRun& so_far) {
+    if (done || !contains(so_far.out, "BRXDAT has been read")) return;
     usleep(200000);
     action(pid);
     done = true;
@@ -136,6 +145,45 @@ TEST(RunEnvironment, HangUpBrokenPipeAndSizeLimitEndTheRunAsDocumented) {
   }
 }
 
+// A limit on memory that lets the work array be had but not what the run asks for after it ends
+// the run as an error stop naming the limit and the array's share, in RESULT as well. The limit
+// is searched for between one that refuses the array and one the run needs.
+TEST(RunEnvironment, MemoryRefusedAfterTheWorkArrayIsNamedWithItsLimit) {
+  if (kSanitizedBuild) GTEST_SKIP() << "a sanitized solver reserves its shadow memory beyond any limit";
+  CaseDirectory dir;
+  BrxdatFile file = bfc_cavity();
+  file.run(1).set("LSWEEP", 2);
+  dir.write_brxdat(file);
+  write_case_files(dir, bfc_cavity_files());
+  const std::string refused = "The program ran out of memory: a request for more was refused.";
+  long long low = 100000, high = 1000000;  // kB: the array refused, the run's need met
+  SolverRun run;
+  std::string result;
+  for (int tries = 0; tries < 14 && high - low > 100; ++tries) {
+    const long long limit = (low + high) / 2;
+    RunOptions options;
+    options.address_space_limit = limit * 1024;
+    run = run_solver(dir, options);
+    if (contains(run.err, "could not be allocated")) {
+      low = limit;
+    } else if (run.exit_status == 0) {
+      high = limit;
+    } else {
+      result = dir.read_file("result");
+      SCOPED_TRACE("ulimit -v " + std::to_string(limit));
+      EXPECT_EQ(run.exit_status, 1) << run.out << run.err;
+      const std::string named = " " + refused +
+                                "\n Its limit on memory (ulimit -v): it is " +
+                                std::to_string(limit) + " kB.\n The work array takes ";
+      EXPECT_TRUE(contains(result, named)) << result;
+      EXPECT_TRUE(contains(run.err, named)) << run.err;
+      EXPECT_FALSE(contains(run.err, "internal error")) << run.err;
+      return;
+    }
+  }
+  ADD_FAILURE() << "no limit between " << low << " and " << high << " kB ran out after the array";
+}
+
 // The printed output reaches RESULT line by line: a run killed outright leaves what it printed,
 // up to its last line.
 TEST(RunEnvironment, AKilledRunLeavesWhatItPrinted) {
@@ -177,27 +225,224 @@ TEST(RunEnvironment, ALineWithoutEndIsRefusedAfterABoundedRead) {
   }
 }
 
-// A run-data file that is a pipe nobody writes to: the run waits in its open, and SIGTERM still
-// ends it in order, before its first sweep.
-TEST(RunEnvironment, SigtermEndsARunWaitingForItsRunData) {
-  CaseDirectory dir;
-  ASSERT_EQ(mkfifo(dir.path("brxdat").c_str(), 0644), 0);
+// The case's `file` made a pipe that a shell fed by the script `feed` writes into ("$0" the
+// pipe), ready once `fed` is there: the feeder's output goes nowhere, so it never holds the run's.
+std::string fed_pipe(const CaseDirectory& dir, const std::string& file, const std::string& feed) {
+  EXPECT_EQ(mkfifo(dir.path(file).c_str(), 0644), 0);
+  return "(exec > " + file + "; : > fed; " + feed + ") < /dev/null > /dev/null 2>&1 & ";
+}
+
+// A feeder still waiting for a reader of its pipe gets one that goes at once: it ends.
+void release_feeder(const CaseDirectory& dir, const std::string& file) {
+  const int fd = ::open(dir.path(file).c_str(), O_RDONLY | O_NONBLOCK);
+  if (fd >= 0) ::close(fd);
+}
+
+// A stop signal 1 s after `action`'s condition on a run in the shell `script`: the seconds from
+// the signal to the run's end.
+struct SignalledRun {
+  SolverRun run;
   bool sent = false;
+  double seconds_to_end = 0.0;
+};
+SignalledRun signal_when(const CaseDirectory& dir, const std::string& script, int signal,
+                         std::function<bool()> ready) {
+  using Clock = std::chrono::steady_clock;
+  SignalledRun r;
+  Clock::time_point ready_at{}, sent_at{};
+  bool was_ready = false;
   RunOptions options;
-  options.time_limit_seconds = 20;
-  options.while_running = [&sent](pid_t pid, double seconds, const SolverRun&) {
-    if (sent || seconds < 1.0) return;
-    kill(pid, SIGTERM);
-    sent = true;
+  options.time_limit_seconds = 120;
+  options.while_running = [&](pid_t pid, double, const SolverRun&) {
+    if (r.sent) return;
+    if (!was_ready) {
+      if (!ready()) return;
+      was_ready = true;
+      ready_at = Clock::now();
+    }
+    if (Clock::now() - ready_at < std::chrono::seconds(1)) return;
+    kill(pid, signal);
+    sent_at = Clock::now();
+    r.sent = true;
   };
-  const SolverRun run = run_solver(dir, options);
-  ASSERT_TRUE(sent);
-  EXPECT_EQ(run.exit_status, 3) << run.out << run.err;
-  const std::string line = " Run interrupted by SIGTERM before its first sweep.";
-  EXPECT_TRUE(contains(run.out, line)) << run.out;
-  EXPECT_TRUE(contains(dir.read_file("result"), line + "\n The previous field files are kept.\n"));
-  EXPECT_TRUE(contains(run.out, "RUN ABORTED BY THE USER.")) << run.out;
-  EXPECT_FALSE(dir.has_file(RUN_FOLDER_MARKER));
+  r.run = run_program("/bin/bash", {"-c", script, solver_binary()}, dir.path(), options);
+  if (r.sent) r.seconds_to_end = std::chrono::duration<double>(Clock::now() - sent_at).count();
+  return r;
+}
+
+// Input that never ends, from a pipe fed without end where a case's run searches a file: the
+// NOx model's data file (each record echoed to RESULT), the properties file searched for its
+// keys, the particle tracker's inlet file (each line a warning), Q1 of blank lines. SIGTERM ends
+// each in order within seconds, with RESULT of bounded size ending in the interrupt's lines.
+TEST(RunEnvironment, SigtermEndsARunReadingInputThatNeverEnds) {
+  struct Case {
+    const char* example;
+    const char* file;
+    const char* line;  // the line fed again and again
+  };
+  const Case cases[] = {
+      {"nox_zeldovich", "ch4dat", "x"},
+      {"nox_zeldovich", "q1", ""},
+      {"thin_plate", "props", "x"},
+      {"particle_channel", "inla", "  0.1 x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.example) + ", " + c.file);
+    CaseDirectory dir;
+    const std::string example = c.example;
+    if (example == "nox_zeldovich") {
+      dir.write_brxdat(nox_box());
+      dir.write_file("q1", nox_q1());
+      dir.write_file("ch4dat", nox_data_file());
+    } else if (example == "thin_plate") {
+      dir.write_brxdat(thin_plate());
+      write_case_files(dir, thin_plate_files());
+    } else {
+      dir.write_brxdat(particle_channel());
+      dir.write_file("inlb", particle_channel_inlet('b'));
+    }
+    fs::remove(dir.path(c.file));
+    const std::string feed = fed_pipe(dir, c.file, std::string("exec yes '") + c.line + "'");
+    const SignalledRun r = signal_when(dir, feed + "exec \"$0\"", SIGTERM,
+                                       [&] { return dir.has_file("fed"); });
+    release_feeder(dir, c.file);
+    ASSERT_TRUE(r.sent) << r.run.out << r.run.err;
+    EXPECT_EQ(r.run.exit_status, 3) << r.run.out.substr(0, 4000) << r.run.err;
+    EXPECT_LT(r.seconds_to_end, 20.0);
+    const std::string result = dir.read_file("result");
+    EXPECT_LT(result.size(), 400u << 20);
+    EXPECT_TRUE(contains(result, " Run interrupted by SIGTERM")) << result.substr(0, 4000);
+    EXPECT_TRUE(result.ends_with(" The previous field files are kept.\n"))
+        << result.substr(result.size() - std::min<size_t>(result.size(), 2000));
+    EXPECT_FALSE(dir.has_file(RUN_FOLDER_MARKER));
+  }
+}
+
+// Files of bytes that are no text where a run searches a text file (/dev/urandom in the place of
+// the NOx model's data file, the properties file, the inlet file) stop the run at once, naming
+// the file and the line.
+TEST(RunEnvironment, ADeviceOfRandomBytesInThePlaceOfASearchedFileIsRefused) {
+  struct Case {
+    const char* example;
+    const char* file;
+    std::string place;  // how the message names the line
+  };
+  // (Which line it is depends on the bytes: an empty line or one of letters is passed over.)
+  const Case cases[] = {
+      {"nox_zeldovich", "ch4dat", ", record "},
+      {"nox_zeldovich", "q1", ", line "},
+      {"thin_plate", "props", " line "},
+      {"particle_channel", "inla", ", line "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.example) + ", " + c.file);
+    CaseDirectory dir;
+    const std::string example = c.example;
+    if (example == "nox_zeldovich") {
+      dir.write_brxdat(nox_box());
+      dir.write_file("q1", nox_q1());
+      dir.write_file("ch4dat", nox_data_file());
+    } else if (example == "thin_plate") {
+      dir.write_brxdat(thin_plate());
+      write_case_files(dir, thin_plate_files());
+    } else {
+      dir.write_brxdat(particle_channel());
+      dir.write_file("inlb", particle_channel_inlet('b'));
+    }
+    fs::remove(dir.path(c.file));
+    fs::create_symlink("/dev/urandom", dir.path(c.file));
+    const SolverRun run = run_solver(dir, 60);
+    EXPECT_NE(run.exit_status, 0) << run.out << run.err;
+    EXPECT_NE(run.exit_status, 3) << run.out << run.err;
+    // (The tracker's messages go to the screen.)
+    const std::string said = dir.read_file("result") + run.out;
+    EXPECT_TRUE(contains(said, "a byte that is no character, in column "))
+        << said.substr(said.size() - std::min<size_t>(said.size(), 3000));
+    EXPECT_TRUE(contains(said, c.place));
+    EXPECT_TRUE(contains(said, c.file));
+    EXPECT_LT(said.size(), 1u << 20);
+  }
+}
+
+// A run-data file that is a pipe: nobody writes to it, or its writer wrote the first lines and
+// goes no further. The run waits, and SIGTERM ends it in order, before its first sweep, with
+// the interrupt's lines and no failed read.
+TEST(RunEnvironment, SigtermEndsARunWaitingForItsRunData) {
+  for (const bool begun : {false, true}) {
+    SCOPED_TRACE(begun ? "a writer that stops" : "no writer");
+    CaseDirectory dir;
+    std::string script = "exec \"$0\"";
+    if (begun) {
+      CaseDirectory source;
+      source.write_brxdat(lid_cavity(8));
+      const std::string head = source.read_file("brxdat").substr(0, 200);
+      dir.write_file("head", head);
+      script = fed_pipe(dir, "brxdat", "cat head; exec sleep 60") + script;
+    } else {
+      ASSERT_EQ(mkfifo(dir.path("brxdat").c_str(), 0644), 0);
+      dir.write_file("fed", "");
+    }
+    const SignalledRun r =
+        signal_when(dir, script, SIGTERM, [&] { return dir.has_file("fed"); });
+    release_feeder(dir, "brxdat");
+    ASSERT_TRUE(r.sent);
+    EXPECT_EQ(r.run.exit_status, 3) << r.run.out << r.run.err;
+    EXPECT_LT(r.seconds_to_end, 20.0);
+    // The screen holds the interrupt's lines and nothing else.
+    std::vector<std::string> shown;
+    for (const std::string& line : text_lines(r.run.out)) {
+      const size_t first = line.find_first_not_of(' ');
+      if (first != std::string::npos) shown.push_back(line.substr(first));
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"Run interrupted by SIGTERM before its first sweep.",
+                                               "The previous field files are kept.",
+                                               "RUN ABORTED BY THE USER."}))
+        << r.run.out;
+    EXPECT_EQ(r.run.err, "");
+    EXPECT_TRUE(contains(dir.read_file("result"),
+                         " Run interrupted by SIGTERM before its first sweep.\n"
+                         " The previous field files are kept.\n"));
+    EXPECT_FALSE(dir.has_file(RUN_FOLDER_MARKER));
+  }
+}
+
+// SIGINT and SIGTERM while the run's writes to its screen, a pipe, wait for its reader: the
+// writes go on once it reads, and the run ends as interrupted, with every line on the screen (a
+// write that the signal broke off lost its line) and no failed write.
+TEST(RunEnvironment, AStopSignalWhileTheScreenIsBehindLosesNoLine) {
+  for (const char* signal : {"INT", "TERM"}) {
+    SCOPED_TRACE(signal);
+    CaseDirectory dir;
+    // Four lines on the screen every sweep: the pipe is full well before the signal.
+    BrxdatFile file = fixed_sweeps_cavity(8, 1000000);
+    file.run(1).set("TSTSWP", 1);
+    dir.write_brxdat(file);
+    // The pipe's reader reads nothing for 4 s, then takes all into `screen`; the signal comes
+    // after 2.
+    const SolverRun run = run_in_shell(
+        dir, std::string("{ \"$0\" & pid=$!; sleep 2; kill -") + signal +
+                 " $pid; wait $pid; echo $? > status; } | { sleep 4; cat > screen; }; "
+                 "exit $(cat status)");
+    EXPECT_EQ(run.exit_status, 3) << run.out << run.err;
+    const std::string interrupted = std::string("Run interrupted by SIG") + signal + " at sweep";
+    const std::string result = dir.read_file("result");
+    EXPECT_TRUE(contains(result, interrupted))
+        << result.substr(result.size() - std::min<size_t>(result.size(), 2000));
+    const std::string screen = dir.read_file("screen");
+    EXPECT_TRUE(contains(screen, interrupted));
+    EXPECT_TRUE(contains(screen, "RUN ABORTED BY THE USER.\n"))
+        << screen.substr(screen.size() - std::min<size_t>(screen.size(), 600));
+    // Each sweep's heading and its three residual lines.
+    size_t sweeps = 0, residuals = 0;
+    for (const std::string& line : text_lines(screen)) {
+      sweeps += contains(line, "SWEEP =");
+      residuals += contains(line, "residual ratio");
+    }
+    EXPECT_GT(sweeps, 0u);
+    EXPECT_EQ(residuals, 3 * sweeps);
+    for (const char* failure : {"could not be written", "Error in writing", "Interrupted system"})
+      EXPECT_FALSE(contains(result + run.err + screen, failure)) << run.err;
+  }
 }
 
 // ---- Two runs, one field file ------------------------------------------------------------------
@@ -403,8 +648,14 @@ TEST(RunEnvironment, AnotherUsersRunHoldsTheFolder) {
 
   SolverRun refused;
   pid_t holder = 0;
-  bool tried = false;
-  const auto refuse_then_kill = [&](pid_t pid) {
+  // Once the marker names root's run, however long its start takes on a busy machine: a second
+  // run started earlier may find the folder free.
+  RunOptions holding;
+  holding.while_running = [&](pid_t pid, double, const SolverRun&) {
+    if (holder != 0 || !dir.has_file(RUN_FOLDER_MARKER) ||
+        !contains(dir.read_file(RUN_FOLDER_MARKER), "pid " + std::to_string(pid) + "\n")) {
+      return;
+    }
     holder = pid;
     // On a busy machine the run may not have claimed the folder when the callback's patience
     // ends: nobody's run must meet root's claim, whose marker names root's run once it is held.
@@ -418,8 +669,8 @@ TEST(RunEnvironment, AnotherUsersRunHoldsTheFolder) {
     refused = run_solver(dir, as_nobody);
     kill(pid, SIGKILL);
   };
-  const SolverRun held = run_solver(dir, once_running(refuse_then_kill, tried));
-  ASSERT_NE(holder, 0);
+  const SolverRun held = run_solver(dir, holding);
+  ASSERT_NE(holder, 0) << held.out << held.err;
   EXPECT_EQ(held.exit_status, 128 + SIGKILL);
   EXPECT_EQ(refused.exit_status, 1) << refused.out << refused.err;
   EXPECT_TRUE(
@@ -438,6 +689,73 @@ TEST(RunEnvironment, AnotherUsersRunHoldsTheFolder) {
   EXPECT_EQ(taken_over.exit_status, 0) << taken_over.out << taken_over.err;
   EXPECT_TRUE(contains(taken_over.out, "BRXDAT has been read")) << taken_over.out;
   EXPECT_FALSE(dir.has_file(RUN_FOLDER_MARKER));
+}
+
+// A marker planted where the run puts its own (a link to a file of the user's elsewhere, a link
+// that leads nowhere, a pipe, a folder) is refused, named for what it is, and neither followed
+// nor removed: the file it leads to keeps its text and its mode, nothing is made where a link
+// leads, and the run writes none of its files.
+TEST(RunEnvironment, AMarkerThatIsNoFileOfItsOwnIsRefused) {
+  enum class Planted { link_to_a_file, link_to_nothing, pipe, folder };
+  struct Case {
+    const char* what;
+    Planted planted;
+    const char* is;
+  };
+  const Case cases[] = {
+      {"a link to a private file", Planted::link_to_a_file, "a symbolic link"},
+      {"a link that leads nowhere", Planted::link_to_nothing, "a symbolic link"},
+      {"a pipe", Planted::pipe, "a pipe"},
+      {"a folder", Planted::folder, "a folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CaseDirectory dir, elsewhere;
+    BrxdatFile file = lid_cavity(8);
+    file.run(1).set("LSWEEP", 5);
+    dir.write_brxdat(file);
+    const std::string marker = dir.path(RUN_FOLDER_MARKER);
+    const std::string target = elsewhere.path("private");
+    const std::string kept = "a file of the user's own\n";
+    switch (c.planted) {
+      case Planted::link_to_a_file:
+        elsewhere.write_file("private", kept);
+        fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+        fs::create_symlink(target, marker);
+        break;
+      case Planted::link_to_nothing: fs::create_symlink(target, marker); break;
+      case Planted::pipe: ASSERT_EQ(mkfifo(marker.c_str(), 0644), 0); break;
+      case Planted::folder: fs::create_directory(marker); break;
+    }
+    const SolverRun run = run_solver(dir, 60);
+    EXPECT_EQ(run.exit_status, 1) << run.out << run.err;
+    EXPECT_EQ(run.err, " BRAXO: the run's marker .braxo-run in the folder " + dir.path() + " is " +
+                           c.is +
+                           ", not a file of its own.\n It is neither followed nor removed: this"
+                           " run stops before writing any of its files.\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(dir.has_file("result"));
+    EXPECT_TRUE(fs::is_symlink(marker) || fs::exists(marker));
+    if (c.planted == Planted::link_to_a_file) {
+      EXPECT_EQ(read_text_file(target), kept);
+      EXPECT_EQ(fs::status(target).permissions(),
+                fs::perms::owner_read | fs::perms::owner_write);
+    } else {
+      EXPECT_FALSE(fs::exists(target));
+    }
+  }
+}
+
+// A folder removed while the run was about to start in it is named by the path it had.
+TEST(RunEnvironment, ARemovedFolderIsNamedAsRemoved) {
+  CaseDirectory dir;
+  const SolverRun run =
+      run_in_shell(dir, "mkdir gone && cd gone && rmdir ../gone && exec \"$0\"");
+  EXPECT_EQ(run.exit_status, 1) << run.out << run.err;
+  EXPECT_EQ(run.err, " BRAXO: the folder " + dir.path("gone") +
+                         ", where the run was started, has been removed:\n it does not take the"
+                         " run's marker .braxo-run.\n A run writes its files there (result, the"
+                         " field files, lunit2, lunit6): this run stops before writing any.\n");
 }
 
 // ---- Settings files and scratch files ----------------------------------------------------------

@@ -24,6 +24,7 @@
 #include "rundata/standard_variables.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
+#include "util/messages/read_failures.hpp"
 #include "util/misc/text_words.hpp"
 
 namespace braxo {
@@ -51,6 +52,7 @@ struct InletState {
   std::array<float, INLET_MAX_ITEMS + 1> value{};
   int32_t nread = 0;
   int32_t pass = 0;
+  std::string file;  // the inlet file, for the messages
 };
 
 // ---- Reading items -------------------------------------------------------------------------
@@ -337,12 +339,31 @@ void take_line(InletState& s, InletLine& line) {
   }
 }
 
+// A line that cannot be read, or that holds a byte that is no character (a device or a binary
+// file in the place of the inlet file, which would be searched for ever), ends the tracking,
+// naming the file and the line.
+void unreadable_inlet_file(const std::string& place) {
+  tracker_fatal(308, {" Inlet data cannot be read:", place});
+}
+
+// The next line of the inlet file; false at its end.
+bool next_inlet_line(int32_t unit, std::string& raw) {
+  const int status = recio::read_line(unit, raw);
+  if (status == recio::IO_END_OF_FILE) return false;
+  if (status != recio::IO_OK) unreadable_inlet_file(latest_read_failure_line());
+  if (const size_t column = recio::non_text_column(raw); column > 0) {
+    unreadable_inlet_file(text_line_place(
+        unit, "a byte that is no character, in column " + std::to_string(column)));
+  }
+  return true;
+}
+
 // Lines of the open unit up to the end mark or the end of the file; true when the end mark ended
 // them.
 bool read_lines(InletState& s, int32_t unit, bool mark_search) {
   std::string raw;
   InletLine line;
-  while (recio::read_line(unit, raw) == recio::IO_OK) {
+  while (next_inlet_line(unit, raw)) {
     const bool indented = raw.size() < 2 ? raw.find_first_not_of(' ') == std::string::npos
                                          : raw[0] == ' ' && raw[1] == ' ';
     if (mark_search && !indented) continue;
@@ -366,7 +387,7 @@ bool read_lines(InletState& s, int32_t unit, bool mark_search) {
 bool find_start_mark(int32_t unit) {
   std::string raw;
   InletLine line;
-  while (recio::read_line(unit, raw) == recio::IO_OK) {
+  while (next_inlet_line(unit, raw)) {
     line.text = raw;
     UPCASE(line.text, static_cast<int32_t>(line.text.size()));
     split(line);
@@ -396,6 +417,7 @@ void read_inlet_data(InletState& s) {
   int32_t status = 0;
   OPENF(INLET_REFERENCE, status);
   const int32_t unit = reference_unit(INLET_REFERENCE);
+  s.file = recio::unit_file(unit);
   s.pass = 2;
   if (mark_search && !find_start_mark(unit)) {
     CLOSEF(INLET_REFERENCE);
@@ -471,7 +493,10 @@ void PARTIN() {
   read_continuation_file(s);
   read_inlet_data(s);
   finish_ranges();
-  if (STEADY && s.nread == 0) tracker_fatal(308, {" No inlet data found !"});
+  if (STEADY && s.nread == 0) {
+    if (s.file.empty()) tracker_fatal(308, {" No inlet data found !"});
+    tracker_fatal(308, {" No inlet data found !", " in file " + s.file});
+  }
   if (t.GSHOW && !LG[11]) {
     progress_line(
         recio::format_text("(A,I4)", {"TRAKON: Tracks read from inlet file: ", s.nread}));

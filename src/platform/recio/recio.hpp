@@ -52,6 +52,16 @@ inline constexpr size_t MAX_TEXT_RECORD = size_t{1} << 20;
 // A short text naming a status, for messages.
 const char* status_text(int status);
 
+// ---- Stop signals ---------------------------------------------------------------------------
+// The program's stop for a noted stop signal (sys::interrupt_signal): called by a sequential
+// read before each record it takes, and when a wait for input (a pipe, a terminal, a device) or
+// for the reader of a pipe to be written ends at the signal. It ends the run and does not return
+// while a signal is noted. Without one set (nullptr, the default) such a read or open fails with
+// the system's EINTR. Input that is no regular file is waited for in polls that look at the
+// signal, so a stop signal ends a run whose input never comes or never ends.
+using InterruptStop = void (*)();
+void set_interrupt_stop(InterruptStop stop);
+
 // The system's error number of the latest open, write, flush, close or rename that failed in this
 // layer; 0 while none has.
 int last_system_error();
@@ -342,6 +352,11 @@ int read_formatted_record(int unit, int record, std::string_view format,
 // line end (a carriage return before the line end is dropped too). The text read is not padded.
 int write_line(int unit, std::string_view text);
 int read_line(int unit, std::string& text);
+// The first column (1-based) of the line that holds a byte that is no text: a control character
+// other than a tab, a carriage return or a form feed. 0 when the line is text. A reader that
+// searches its file for a key stops at such a line: a device or a binary file in the place of
+// a text file would otherwise be searched for ever.
+size_t non_text_column(std::string_view line);
 
 // List-directed transfers (the "*" format). Output is one record, as gfortran writes it: a
 // blank, then each item in its field (integers 11 wide, 20 for 64-bit ones; REAL(4) as 1PG16.9E2

@@ -216,6 +216,7 @@ namespace {
 // The next record of a sequential unformatted unit into the items.
 int read_next_record(Unit* u, std::span<const InItem> items) {
   int status = IO_OK;
+  if (detail::interrupt_pending()) return detail::system_failure(EINTR);
   if (u->after_endfile) return IO_END_OF_FILE;
   uint32_t header = 0;
   const size_t got = std::fread(&header, 1, 4, u->fp);
@@ -265,6 +266,8 @@ int read_unformatted(int unit, std::span<const InItem> items) {
   const int64_t before = u->record_number;
   const int read = read_next_record(u, items);
   if (read == IO_OK) return read;
+  // A read that a stop signal ended (before its record, or in a wait for input).
+  detail::stop_if_interrupted();
   // A record that was read (too short for the items) or broken is the next one; at the end of
   // the file there is none after the last.
   const int64_t record = read == IO_END_OF_FILE ? before : before + 1;

@@ -78,6 +78,9 @@ int write_text_record(Unit& u, std::string_view record) {
 }
 
 int read_text_record(Unit& u, std::string_view& record) {
+  // Every reader's loop passes here: a stop signal ends it, however long its input goes on
+  // (the read fails, and the program's stop follows where the read leaves the record layer).
+  if (interrupt_pending()) return system_failure(EINTR);
   if (u.after_endfile) return IO_END_OF_FILE;
   // The line is taken a character at a time up to its line end, and no further than
   // MAX_TEXT_RECORD: a file without line ends (a device, a file of one endless line) is refused

@@ -70,6 +70,13 @@ inline RecordObserver record_observer = nullptr;
 // The unit's connection, or nullptr when none (or the number is out of range).
 Unit* find_unit(int unit);
 
+// A stop signal is noted and the program's stop for it (set_interrupt_stop) is set and not yet
+// under way: a read fails with EINTR before it takes a record.
+bool interrupt_pending();
+// Where a read or an open leaves the record layer having failed: the program's stop ends the run
+// here when interrupt_pending. Returns otherwise. (Inside the transfers only statuses pass.)
+void stop_if_interrupted();
+
 // A system call failed with `error`: noted as the latest system error; IO_SYSTEM_ERROR.
 int system_failure(int error);
 // A write, flush or positioning for a write on `u` failed with errno: noted on the unit as well.

@@ -108,7 +108,9 @@ int read_sequential(int unit, const detail::CompiledFormat* compiled,
   SequentialSource source(*u, last, &check);
   status = detail::format_read(*compiled, items, source, reals);
   if (status == IO_OK) return status;
-  return detail::note_read_failure(*u, status, u->record_number, true);
+  detail::note_read_failure(*u, status, u->record_number, true);
+  detail::stop_if_interrupted();
+  return status;
 }
 
 }  // namespace
@@ -224,7 +226,17 @@ int read_line(int unit, std::string& text) {
     text.assign(record);
     return status;
   }
-  return detail::note_read_failure(*u, status, u->record_number, false);
+  detail::note_read_failure(*u, status, u->record_number, false);
+  detail::stop_if_interrupted();
+  return status;
+}
+
+size_t non_text_column(std::string_view line) {
+  for (size_t k = 0; k < line.size(); ++k) {
+    const auto c = static_cast<unsigned char>(line[k]);
+    if ((c < 0x20 && c != '\t' && c != '\r' && c != '\f') || c == 0x7f) return k + 1;
+  }
+  return 0;
 }
 
 int write_list(int unit, std::span<const OutItem> items) {
@@ -250,7 +262,9 @@ int read_list(int unit, std::span<const InItem> items) {
   SequentialSource source(*u);
   status = detail::list_read(items, source);
   if (status == IO_OK) return status;
-  return detail::note_read_failure(*u, status, u->record_number, true);
+  detail::note_read_failure(*u, status, u->record_number, true);
+  detail::stop_if_interrupted();
+  return status;
 }
 
 int read_list(int unit, InList items) {

@@ -1,6 +1,7 @@
 // The unit table: connecting unit numbers to files and the process's streams, closing them,
 // and positioning sequential files (rewind, backspace, endfile).
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@
 
 #include "platform/recio/recio.hpp"
 #include "platform/recio/unit_table.hpp"
+#include "platform/sys/sys.hpp"
 
 namespace braxo::recio {
 
@@ -204,6 +206,84 @@ bool connected_elsewhere(dev_t device, ino_t inode) {
   return false;
 }
 
+// ---- Input that may never come ----
+// How long a wait for input or for the reader of a pipe goes before it looks at the stop
+// signals again.
+constexpr int WAIT_POLL_MS = 100;
+
+// Per process: the program's stop for a noted stop signal.
+InterruptStop interrupt_stop = nullptr;
+
+int descriptor_of(void* cookie) { return static_cast<int>(reinterpret_cast<intptr_t>(cookie)); }
+
+// Reads of a stream that is no regular file: each waits in polls until input is there (or its
+// writers are gone), looking at the stop signals in between, so a pipe that nobody writes or a
+// device that never ends does not hold the run past a stop signal. A noted signal fails the read
+// with EINTR; the record layer then stops the run (stop_if_interrupted).
+ssize_t read_when_ready(void* cookie, char* buffer, size_t size) {
+  const int fd = descriptor_of(cookie);
+  for (;;) {
+    if (sys::interrupt_signal() != 0) {
+      errno = EINTR;
+      return -1;
+    }
+    pollfd wanted{fd, POLLIN, 0};
+    const int ready = ::poll(&wanted, 1, WAIT_POLL_MS);
+    if (ready < 0 && errno != EINTR) return -1;
+    if (ready <= 0) continue;
+    const ssize_t got = ::read(fd, buffer, size);
+    if (got >= 0 || (errno != EINTR && errno != EAGAIN)) return got;
+  }
+}
+
+ssize_t write_all(void* cookie, const char* data, size_t size) {
+  const int fd = descriptor_of(cookie);
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t put = ::write(fd, data + done, size - done);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return done > 0 ? static_cast<ssize_t>(done) : -1;
+    }
+    done += static_cast<size_t>(put);
+  }
+  return static_cast<ssize_t>(done);
+}
+
+int close_descriptor(void* cookie) { return ::close(descriptor_of(cookie)); }
+
+// The stream of a descriptor that is no regular file, for sequential reading (and writing):
+// its reads wait as read_when_ready does. nullptr with errno set when none can be made.
+std::FILE* waiting_stream(int fd, const char* mode) {
+  const cookie_io_functions_t functions{read_when_ready, write_all, nullptr, close_descriptor};
+  return ::fopencookie(reinterpret_cast<void*>(static_cast<intptr_t>(fd)), mode, functions);
+}
+
+// Opens `path` without waiting in the system: a pipe without a writer opens at once (its reads
+// wait as read_when_ready does), and the open for writing of a pipe without a reader is tried
+// again until a reader comes or a stop signal is noted. The descriptor then blocks as usual.
+int open_without_waiting(const std::string& path, int flags, mode_t mode = 0) {
+  for (;;) {
+    const int fd = ::open(path.c_str(), flags | O_NONBLOCK, mode);
+    if (fd >= 0) {
+      const int kept = ::fcntl(fd, F_GETFL);
+      if (kept != -1) ::fcntl(fd, F_SETFL, kept & ~O_NONBLOCK);
+      return fd;
+    }
+    struct stat info {};
+    if (errno != ENXIO || (flags & O_ACCMODE) != O_WRONLY || ::stat(path.c_str(), &info) != 0 ||
+        !S_ISFIFO(info.st_mode)) {
+      return -1;
+    }
+    if (sys::interrupt_signal() != 0) {
+      stop_if_interrupted();
+      errno = EINTR;
+      return -1;
+    }
+    ::poll(nullptr, 0, WAIT_POLL_MS);
+  }
+}
+
 int connect_stream(int unit, std::FILE* fp, const char* name, FileAction action, FileForm form) {
   // Lines to standard output reach a file or pipe as they are written, so that a run that is
   // killed has shown what it wrote. Changing the mode of a stream in use is safe here: only the
@@ -278,6 +358,24 @@ Unit* find_unit(int unit) {
   return unit_table()[static_cast<size_t>(unit)].get();
 }
 
+namespace {
+// Per process: the program's stop is under way; its own reads and writes go on as usual.
+bool stop_under_way = false;
+}  // namespace
+
+bool interrupt_pending() {
+  return interrupt_stop != nullptr && !stop_under_way && sys::interrupt_signal() != 0;
+}
+
+void stop_if_interrupted() {
+  if (!interrupt_pending()) return;
+  struct UnderWay {
+    UnderWay() { stop_under_way = true; }
+    ~UnderWay() { stop_under_way = false; }
+  } under_way;
+  interrupt_stop();
+}
+
 int system_failure(int error) {
   latest_system_error = error != 0 ? error : EIO;
   return IO_SYSTEM_ERROR;
@@ -305,6 +403,8 @@ int check_transfer(const Unit* u, FileForm form, FileAccess access, bool writing
 using detail::Unit;
 using detail::find_unit;
 using detail::unit_table;
+
+void set_interrupt_stop(InterruptStop stop) { detail::interrupt_stop = stop; }
 
 int connect_standard(int unit, StandardStream stream) {
   if (!detail::valid_unit(unit)) return IO_BAD_ARGUMENT;
@@ -380,7 +480,7 @@ int open_unit(int unit, const OpenOptions& options) {
     switch (options.status) {
       case FileStatus::Old:
         path = options.file;
-        fd = ::open(path.c_str(), access_flags);
+        fd = detail::open_without_waiting(path, access_flags);
         break;
       case FileStatus::New:
         path = options.file;
@@ -389,7 +489,7 @@ int open_unit(int unit, const OpenOptions& options) {
         break;
       case FileStatus::Unknown:
         path = options.file;
-        fd = ::open(path.c_str(), access_flags);
+        fd = detail::open_without_waiting(path, access_flags);
         if (fd < 0 && errno == ENOENT) {
           fd = ::open(path.c_str(), access_flags | O_CREAT | O_EXCL, 0666);
           created = true;
@@ -402,7 +502,7 @@ int open_unit(int unit, const OpenOptions& options) {
             detail::connected_elsewhere(existing.st_dev, existing.st_ino)) {
           return IO_WRONG_ACCESS;  // cutting the file would pull it from under the other unit
         }
-        fd = ::open(path.c_str(), access_flags | O_CREAT | O_TRUNC, 0666);
+        fd = detail::open_without_waiting(path, access_flags | O_CREAT | O_TRUNC, 0666);
         created = true;
         break;
       }
@@ -433,7 +533,11 @@ int open_unit(int unit, const OpenOptions& options) {
   struct stat info {};
   if (::fstat(fd, &info) != 0) return give_up(errno);
   if (S_ISDIR(info.st_mode)) return give_up(EISDIR);
-  std::FILE* fp = ::fdopen(fd, mode);
+  // A sequential read of what is no regular file (a pipe, a terminal, a device) may wait for
+  // ever: its stream waits in polls that look at the stop signals.
+  const bool waits = !S_ISREG(info.st_mode) && options.access == FileAccess::Sequential &&
+                     options.action != FileAction::Write;
+  std::FILE* fp = waits ? detail::waiting_stream(fd, mode) : ::fdopen(fd, mode);
   if (fp == nullptr) return give_up(errno);
   std::setvbuf(fp, nullptr, options.line_buffered ? _IOLBF : _IOFBF, detail::FILE_BUFFER_BYTES);
 

@@ -1,6 +1,7 @@
 // Directories: listing with a wildcard, make, remove, change, current; the program's own path.
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -110,6 +111,23 @@ std::string current_directory() {
     if (errno != ERANGE || buffer.size() >= (1u << 20)) return {};
     buffer.resize(buffer.size() * 2);
   }
+}
+
+std::string removed_current_directory() {
+  if (!current_directory().empty()) return {};
+  std::string known(4096, '\0');
+  const ssize_t n = ::readlink("/proc/self/cwd", known.data(), known.size());
+  if (n <= 0 || static_cast<std::size_t>(n) >= known.size()) return {};
+  known.resize(static_cast<std::size_t>(n));
+  constexpr std::string_view GONE = " (deleted)";
+  if (known.ends_with(GONE)) known.resize(known.size() - GONE.size());
+  return known;
+}
+
+long long address_space_limit() {
+  struct rlimit limit {};
+  if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return -1;
+  return static_cast<long long>(limit.rlim_cur);
 }
 
 std::string executable_path() {

@@ -37,21 +37,31 @@ constexpr int MARKER_TRIES = 100;
 
 // The marker opened so that any user can lock it: read-write where it may be written (made when
 // it is missing, readable by all whatever the umask), else read-only (a marker another user
-// made), which locks as well. -1 with errno of the first open when neither works.
+// made), which locks as well. Neither open follows a symbolic link or waits (a pipe planted as
+// the marker). -1 with errno of the first open when neither works.
 int open_marker(const std::string& native, bool& writable) {
+  constexpr int NO_DETOUR = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
   writable = true;
-  int descriptor = ::open(native.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (descriptor >= 0) {
-    // Others must be able to open it too; only its owner can say so (a failure is harmless).
-    [[maybe_unused]] const int changed = ::fchmod(descriptor, 0644);
-    return descriptor;
-  }
+  int descriptor = ::open(native.c_str(), O_RDWR | O_CREAT | NO_DETOUR, 0644);
+  if (descriptor >= 0) return descriptor;
   const int error = errno;
   if (error != EACCES && error != EPERM && error != EROFS) return -1;
   writable = false;
-  descriptor = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+  descriptor = ::open(native.c_str(), O_RDONLY | NO_DETOUR);
   if (descriptor < 0) errno = error;
   return descriptor;
+}
+
+// What the marker at `native` is when it is no regular file; empty for a regular file (or when
+// it cannot be looked at).
+std::string not_a_file(const std::string& native) {
+  struct stat info {};
+  if (::lstat(native.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return {};
+  if (S_ISLNK(info.st_mode)) return "a symbolic link";
+  if (S_ISDIR(info.st_mode)) return "a folder";
+  if (S_ISFIFO(info.st_mode)) return "a pipe";
+  if (S_ISSOCK(info.st_mode)) return "a socket";
+  return "a device";
 }
 
 // The marker names a process that is still there: a marker that a killed run left (and that the
@@ -120,10 +130,24 @@ FolderClaim claim_folder(std::string_view marker) {
   for (int attempt = 0; attempt < MARKER_TRIES; ++attempt) {
     bool writable = true;
     const int descriptor = open_marker(native, writable);
-    if (descriptor < 0) {
+    const int open_error = errno;
+    struct stat opened {};
+    const bool regular =
+        descriptor >= 0 && ::fstat(descriptor, &opened) == 0 && S_ISREG(opened.st_mode);
+    if (!regular) {
+      if (descriptor >= 0) ::close(descriptor);
+      claim.what = not_a_file(native);
+      if (!claim.what.empty()) {
+        claim.result = FolderClaim::NotAFile;
+        return claim;
+      }
       claim.result = FolderClaim::NotPossible;
-      claim.error = errno;
+      claim.error = descriptor >= 0 ? EINVAL : open_error;
       return claim;
+    }
+    if (writable) {
+      // Others must be able to open it too; only its owner can say so (a failure is harmless).
+      [[maybe_unused]] const int changed = ::fchmod(descriptor, 0644);
     }
     if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
       const int error = errno;

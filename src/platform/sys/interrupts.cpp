@@ -24,9 +24,9 @@ void catch_interrupts() {
   struct sigaction action {};
   action.sa_handler = note_interrupt;
   sigemptyset(&action.sa_mask);
-  // No SA_RESTART: a wait that may never end (the open of a pipe without a writer, a read from
-  // one that writes nothing) returns at the signal, so the program can stop in order there.
-  action.sa_flags = 0;
+  // Restarted: a write to a terminal or a pipe that the signal meets goes on and is no failure.
+  // A wait that may never end (input from a pipe) polls and looks at the noted signal instead.
+  action.sa_flags = SA_RESTART;
   for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaction(signal, &action, nullptr);
   // A write beyond the file-size limit then fails with EFBIG, which the writer reports with the
   // file's name, as it reports a full disk.

@@ -55,6 +55,11 @@ int make_directory(std::string_view path);
 int remove_directory(std::string_view path);
 int change_directory(std::string_view path);
 std::string current_directory();               // empty when it cannot be read
+// The path the current directory had when it has been removed meanwhile (current_directory is
+// then empty); empty when it is there or not known.
+std::string removed_current_directory();
+// The process's limit on its address space (ulimit -v) in bytes; -1 when none is set.
+long long address_space_limit();
 std::string executable_path();                 // the running program's file; empty when unknown
 
 struct DirectoryEntry {
@@ -83,11 +88,15 @@ struct FolderHolder {
   long pid = 0;         // 0 when the marker does not say
   std::string started;  // "YYYY-MM-DD hh:mm:ss", local time
 };
+// A marker that is no regular file of its own (a symbolic link, a pipe, a folder) is refused,
+// neither followed nor written: planted in a folder that others may write, it would make the run
+// write wherever it leads.
 struct FolderClaim {
-  enum Result { Claimed, Busy, NotPossible };
+  enum Result { Claimed, Busy, NotPossible, NotAFile };
   Result result = NotPossible;
   FolderHolder holder;  // Busy: the process that holds the folder (pid 0 when not known)
   int error = 0;        // NotPossible: the system's error code (the folder takes no new file...)
+  std::string what;     // NotAFile: what the marker is ("a symbolic link", "a folder", ...)
 };
 // `marker` is the marker file's path. A process holds one claim: a new one releases the old.
 FolderClaim claim_folder(std::string_view marker);
@@ -98,9 +107,9 @@ void release_folder();
 // SIGINT, SIGTERM, SIGHUP (the terminal went away) and SIGPIPE (the reader of the output went
 // away) become a request to stop instead of ending the process at once: the handler only notes
 // the signal, and the program looks at interrupt_signal() where it can stop in order. System
-// calls the signal interrupts are not restarted: a wait for input that may never come (a pipe
-// without a writer) ends with EINTR, and the caller stops in order when interrupt_signal() is
-// set. SIGXFSZ is ignored, so a write beyond the file-size limit fails with EFBIG and is
+// calls the signal meets are restarted, so a write to a terminal or a pipe never fails of it; a
+// wait for input that may never come (a pipe without a writer) polls and looks at
+// interrupt_signal() meanwhile. SIGXFSZ is ignored, so a write beyond the file-size limit fails with EFBIG and is
 // reported as a full disk is.
 void catch_interrupts();
 // 0 until one of those signals has arrived; then the number of the first that did.

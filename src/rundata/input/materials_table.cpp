@@ -80,6 +80,11 @@ bool is_comment(std::string_view line) {
   return LENTRM(line) == 0 || line.find('*') != std::string_view::npos;
 }
 
+// What a line that holds a byte that is no character is told by.
+std::string no_character(size_t column) {
+  return "a byte that is no character, in column " + std::to_string(column) + ".";
+}
+
 bool begins_with_two_blanks(std::string_view line) {
   return line.size() >= 2 && line[0] == ' ' && line[1] == ' ';
 }
@@ -124,6 +129,8 @@ class PropertiesFile {
       if (status < 0) return false;
       ++line_number_;
       if (status > 0) error("The line cannot be read.");
+      if (const size_t column = recio::non_text_column(text); column > 0)
+        error("The line holds " + no_character(column));
       if (is_comment(text)) continue;
       if (begins_with_two_blanks(text) != q1_mode_) continue;
       split(text, line);
@@ -283,10 +290,12 @@ struct ClassKeys {
   bool all() const { return found[0] && found[1] && found[2]; }
 };
 
-[[gnu::cold, noreturn]] void key_read_error(int32_t line_number, std::string_view text) {
+[[gnu::cold, noreturn]] void key_read_error(const std::string& file, int32_t line_number,
+                                            std::string_view text) {
   WRTX40("Error reading property keys");
   WRTX80(recio::format_text("(1X,'line',I6,': ',A)",
                             {line_number, text.substr(0, std::min<std::size_t>(text.size(), 60))}));
+  WRTX80(" in file " + file);
   error_stop(1);
 }
 
@@ -301,16 +310,23 @@ void read_class_keys(ClassKeys& keys) {
   }
   float* targets[3] = {&SOLPRP, &PORPRP, &VACPRP};
   constexpr std::string_view names[3] = {"SOLPRP", "PORPRP", "VACPRP"};
+  const std::string file = recio::unit_file(unit);
   std::string text;
   SplitLine line;
   int32_t line_number = 0;
+  // The keys are searched for to the end of the file: one that is no text (a device in its
+  // place) stops the search at its first line that holds no characters.
   while (!keys.all()) {
     const int read = recio::read_line(unit, text);
     if (read < 0) break;
     ++line_number;
     if (read > 0) {
       CLOSIF(PROPS_REFERENCE);
-      key_read_error(line_number, "(unreadable)");
+      key_read_error(file, line_number, "(unreadable)");
+    }
+    if (const size_t column = recio::non_text_column(text); column > 0) {
+      CLOSIF(PROPS_REFERENCE);
+      key_read_error(file, line_number, no_character(column));
     }
     if (text.find('*') != std::string::npos || begins_with_two_blanks(text)) continue;
     split(text, line);
@@ -319,7 +335,7 @@ void read_class_keys(ClassKeys& keys) {
       float v = 0.0f;
       if (line.count < 2 || line.cut(2) || !real_of_word(line.word(2), v)) {
         CLOSIF(PROPS_REFERENCE);
-        key_read_error(line_number, text);
+        key_read_error(file, line_number, text);
       }
       if (!keys.found[i]) {
         *targets[i] = v;

@@ -74,6 +74,14 @@ void Q1LINE(std::string_view stop_key, int32_t& status) {
       return;
     }
     ++q1_line_number;
+    // Q1 is searched for its keys and blocks: one that is no text (a device in its place) would
+    // be searched for ever.
+    if (const size_t column = recio::non_text_column(text); column > 0) {
+      begin_stop_message();  // the stop shows this line on the screen
+      WRTX80(q1_place(": a byte that is no character, in column " + std::to_string(column) + "."));
+      CLOSIF(Q1_REFERENCE);
+      error_stop(1);
+    }
     text.resize(Q1_LINE_LENGTH, ' ');
   } while (LENTRM(text) == 0);
 

@@ -274,6 +274,12 @@ TEST_F(Inlet, MissingMarksDataAndRoom) {
       {"no end mark", "Q1", "<TRAKON-INLET-DATA>\n" + std::string(kGood) + "\n", false,
        " <END-TRAKON-INLET> mark. Mark assumed"},
       {"no data in a steady run", "inl", "", true, " No inlet data found !"},
+      // A device in the place of the file: one that never ends a line, or gives bytes that are
+      // no text. Either is named with its line, not taken for a file without data.
+      {"a line without end", "inl", std::string((1 << 20) + 10, '0'), true,
+       "inl, line 1: a line longer than 1048576 characters."},
+      {"a byte that is no character", "inl", "  0.1 0.2\n  0.1\x01 0.2\n", true,
+       "inl, line 2: a byte that is no character, in column 6."},
       {"more records than the work array holds", "inl",
        std::string(kGood) + "\n" + kGood + "\n", true, " Current size:    1000 Increase !"},
   };

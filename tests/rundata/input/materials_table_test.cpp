@@ -205,7 +205,18 @@ TEST_F(MaterialsTable, MissingKeysComeFromTheDefaultFileThenFromTheDefaults) {
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines[0], message_line("Error reading property keys"));
   EXPECT_EQ(lines[1], " line     3: PORPRP one-nine-eight");
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_TRUE(lines[2].starts_with(" in file ")) << lines[2];
   EXPECT_EQ(FREFTB[28].name, path_of("props.dat"));
+
+  // A line of bytes that are no text (a device in the place of the file) ends the search there,
+  // however many lines could follow.
+  use_props({"* keys", std::string("SOLPRP 1\0", 9), "SOLPRP 100"});
+  text_window.NWLINE = 0;
+  EXPECT_THROW(RDPKEY(), RunStop);
+  const std::vector<std::string> device = window_lines();
+  ASSERT_GE(device.size(), 2u);
+  EXPECT_EQ(device[1], " line     2: a byte that is no character, in column 9.");
 }
 
 TEST_F(MaterialsTable, VacuumEntryIsAddedForGcvAndOldVersionsTakeTheWholeFile) {

@@ -40,6 +40,9 @@ bool next_record(std::string& text, std::string_view what) {
   if (status == recio::IO_END_OF_FILE)
     return reject("end of file where " + std::string(what) + " should be");
   if (status != recio::IO_OK) return reject(recio::status_text(status));
+  // The file is searched for its sections: one that is no text would be searched for ever.
+  if (const size_t column = recio::non_text_column(text); column > 0)
+    return reject("a byte that is no character, in column " + std::to_string(column));
   if (text.size() < RECORD_LENGTH) text.resize(RECORD_LENGTH, ' ');
   return true;
 }
