@@ -657,15 +657,6 @@ TEST(RunEnvironment, AnotherUsersRunHoldsTheFolder) {
       return;
     }
     holder = pid;
-    // On a busy machine the run may not have claimed the folder when the callback's patience
-    // ends: nobody's run must meet root's claim, whose marker names root's run once it is held.
-    const std::string holder_line = "pid " + std::to_string(pid) + "\n";
-    for (int tries = 0; tries < 600; ++tries) {
-      if (dir.has_file(RUN_FOLDER_MARKER) &&
-          contains(dir.read_file(RUN_FOLDER_MARKER), holder_line))
-        break;
-      usleep(100000);
-    }
     refused = run_solver(dir, as_nobody);
     kill(pid, SIGKILL);
   };
