@@ -177,8 +177,9 @@ TEST(CoalDevolatilisationRun, PhaseFractionsNotSolvedAreJudgedByTheirMassImbalan
     const std::vector<std::string> ending = ending_lines(r.print_out);
     ASSERT_FALSE(ending.empty());
     EXPECT_TRUE(ending[0].starts_with(c.first) && ending[0].ends_with(c.first_end)) << ending[0];
-    if (*c.largest_of != 0)
+    if (*c.largest_of != 0) {
       EXPECT_TRUE(ending.back().ends_with(std::string(" of ") + c.largest_of)) << ending.back();
+    }
     std::map<std::string, double> ratio = last_residual_ratios(r.print_out);
     EXPECT_NEAR(ratio["P1"], ratio["R1"] + ratio["R2"], 1.0e-3 * ratio["P1"]);
     const std::vector<double> flows = coal_flows(r, 1.0, 1.0e6);

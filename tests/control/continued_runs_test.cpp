@@ -27,15 +27,6 @@
 namespace braxo::testing_support {
 namespace {
 
-int sweeps_of(const std::string& ending) {
-  int n = -1;
-  const size_t at = ending.find(" in ");
-  if (at != std::string::npos) std::sscanf(ending.c_str() + at + 4, "%d", &n);
-  return n;
-}
-
-bool converged(const std::string& ending) { return ending.rfind("Converged in", 0) == 0; }
-
 // Each run's line saying how its sweeps ended ("Converged in N sweeps...", "Not converged in ...").
 std::vector<std::string> sweep_endings(const std::string& print_out) {
   std::vector<std::string> lines;

@@ -130,8 +130,10 @@ TEST(FieldLevels, ClaimsOfConvergenceCloseTheirBalances) {
   const double hot = nett_source(thick.print_out, "H1", "HOT");
   const double cold = nett_source(thick.print_out, "H1", "COLD");
   EXPECT_NEAR(hot, 100.0 / 2000.2, 0.5 * 100.0 / 2000.2);
-  if (claims_converged(thick))
-    EXPECT_LT(std::fabs(hot + cold), 1.0e-3 * (std::fabs(hot) + std::fabs(cold))) << first_ending(thick);
+  if (claims_converged(thick)) {
+    EXPECT_LT(std::fabs(hot + cold), 1.0e-3 * (std::fabs(hot) + std::fabs(cold)))
+        << first_ending(thick);
+  }
 }
 
 // A RESREF of 0 never passes and is not stopped by its placeholder ratio at the tenth part of the

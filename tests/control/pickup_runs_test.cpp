@@ -27,16 +27,6 @@ BrxdatFile with_pickup_run(BrxdatFile file, const std::function<void(BrxdatRun&)
   return file;
 }
 
-// The sweeps of an ending line "Converged in N sweeps..." or "Not converged in N sweeps...".
-int sweeps_of(const std::string& ending) {
-  int n = -1;
-  const size_t at = ending.find(" in ");
-  if (at != std::string::npos) std::sscanf(ending.c_str() + at + 4, "%d", &n);
-  return n;
-}
-
-bool converged(const std::string& ending) { return ending.rfind("Converged in", 0) == 0; }
-
 // The largest difference between two runs' dumped field `name`.
 float largest_difference(const CaseResult& a, const CaseResult& b, const std::string& name) {
   const std::vector<float>& x = a.fields.at(name);

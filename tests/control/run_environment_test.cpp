@@ -270,6 +270,22 @@ SignalledRun signal_when(const CaseDirectory& dir, const std::string& script, in
   return r;
 }
 
+// The case of an example whose run searches a text file of the user's: the NOx box (ch4dat, q1),
+// the thin plate (props) or the particle channel (inla).
+void write_searched_file_case(CaseDirectory& dir, const std::string& example) {
+  if (example == "nox_zeldovich") {
+    dir.write_brxdat(nox_box());
+    dir.write_file("q1", nox_q1());
+    dir.write_file("ch4dat", nox_data_file());
+  } else if (example == "thin_plate") {
+    dir.write_brxdat(thin_plate());
+    write_case_files(dir, thin_plate_files());
+  } else {
+    dir.write_brxdat(particle_channel());
+    dir.write_file("inlb", particle_channel_inlet('b'));
+  }
+}
+
 // Input that never ends, from a pipe fed without end where a case's run searches a file: the
 // NOx model's data file (each record echoed to RESULT), the properties file searched for its
 // keys, the particle tracker's inlet file (each line a warning), Q1 of blank lines. SIGTERM ends
@@ -289,18 +305,7 @@ TEST(RunEnvironment, SigtermEndsARunReadingInputThatNeverEnds) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.example) + ", " + c.file);
     CaseDirectory dir;
-    const std::string example = c.example;
-    if (example == "nox_zeldovich") {
-      dir.write_brxdat(nox_box());
-      dir.write_file("q1", nox_q1());
-      dir.write_file("ch4dat", nox_data_file());
-    } else if (example == "thin_plate") {
-      dir.write_brxdat(thin_plate());
-      write_case_files(dir, thin_plate_files());
-    } else {
-      dir.write_brxdat(particle_channel());
-      dir.write_file("inlb", particle_channel_inlet('b'));
-    }
+    write_searched_file_case(dir, c.example);
     fs::remove(dir.path(c.file));
     const std::string feed = fed_pipe(dir, c.file, std::string("exec yes '") + c.line + "'");
     const SignalledRun r = signal_when(dir, feed + "exec \"$0\"", SIGTERM,
@@ -337,18 +342,7 @@ TEST(RunEnvironment, ADeviceOfRandomBytesInThePlaceOfASearchedFileIsRefused) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.example) + ", " + c.file);
     CaseDirectory dir;
-    const std::string example = c.example;
-    if (example == "nox_zeldovich") {
-      dir.write_brxdat(nox_box());
-      dir.write_file("q1", nox_q1());
-      dir.write_file("ch4dat", nox_data_file());
-    } else if (example == "thin_plate") {
-      dir.write_brxdat(thin_plate());
-      write_case_files(dir, thin_plate_files());
-    } else {
-      dir.write_brxdat(particle_channel());
-      dir.write_file("inlb", particle_channel_inlet('b'));
-    }
+    write_searched_file_case(dir, c.example);
     fs::remove(dir.path(c.file));
     fs::create_symlink("/dev/urandom", dir.path(c.file));
     const SolverRun run = run_solver(dir, 60);

@@ -150,7 +150,9 @@ TEST(WholeFieldRuns, VelocitiesLeaveTheClosedWallAtRest) {
       if (c >= last_slab) wall = std::max(wall, std::fabs(f[c]));
     }
     EXPECT_LT(largest, 3.0e-5) << v;
-    if (std::string_view(v) == "W1") EXPECT_EQ(wall, 0.0f);
+    if (std::string_view(v) == "W1") {
+      EXPECT_EQ(wall, 0.0f);
+    }
   }
 }
 

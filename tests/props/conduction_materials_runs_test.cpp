@@ -193,7 +193,9 @@ TEST(ConductionMaterials, LayersAlongZCarryTheHeatOfTheirResistances) {
     for (size_t i = 0; i < 20; ++i) {
       if (wall_enthalpy[i] == 0.0) continue;  // a blocked cell holds no enthalpy of its own
       EXPECT_NEAR(hz[i], hx[i], 1.0e-5 * std::fabs(hx[i])) << "cell " << i + 1;
-      if (gap) EXPECT_NEAR(hz[i], wall_enthalpy[i], 1.0e-5 * wall_enthalpy[i]) << "cell " << i + 1;
+      if (gap) {
+        EXPECT_NEAR(hz[i], wall_enthalpy[i], 1.0e-5 * wall_enthalpy[i]) << "cell " << i + 1;
+      }
     }
   }
 }

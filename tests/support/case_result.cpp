@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string_view>
@@ -95,6 +96,15 @@ size_t convergence_notices(const std::string& print_out) {
     ++count;
   return count;
 }
+
+int sweeps_of(const std::string& ending) {
+  int n = -1;
+  const size_t at = ending.find(" in ");
+  if (at != std::string::npos) std::sscanf(ending.c_str() + at + 4, "%d", &n);
+  return n;
+}
+
+bool converged(const std::string& ending) { return ending.rfind("Converged in", 0) == 0; }
 
 std::vector<std::string> ending_lines(const std::string& print_out) {
   static constexpr std::string_view kStarts[] = {"Converged in", "Stopped in",

@@ -60,6 +60,11 @@ size_t convergence_notices(const std::string& print_out);
 // transient run's "Time steps ..." and "first at time step ...".
 std::vector<std::string> ending_lines(const std::string& print_out);
 
+// The sweeps an ending line counts ("Converged in N sweeps...", "Not converged in N sweeps..."),
+// -1 for a line without a count; and whether it claims convergence.
+int sweeps_of(const std::string& ending);
+bool converged(const std::string& ending);
+
 // Expects run `b` to have left each field of `names` bit for bit as run `a` did; a field that
 // differs is reported with its largest difference.
 void expect_same_fields(const CaseResult& a, const CaseResult& b,

@@ -91,10 +91,13 @@ TEST_P(PressureLevelExample, EndsAsItDoesOrWarnsAndEndsTruthfully) {
   const double spacing = 1.0 / 128.0;
   const double within =
       warned ? std::max(1.0e-3, 4.0 * spacing / std::max(1.0e-30, double{*high - *low})) : 1.0e-3;
-  if (!warned) EXPECT_EQ(is, was);
-  if (is.find_first_not_of('C') == std::string::npos && !is.empty())
+  if (!warned) {
+    EXPECT_EQ(is, was);
+  }
+  if (is.find_first_not_of('C') == std::string::npos && !is.empty()) {
     EXPECT_LT(velocities_off(r, base), within) << was << " -> " << is << ", P1 differences "
                                                << *high - *low;
+  }
 }
 
 std::vector<LevelCase> level_cases() {

@@ -52,8 +52,9 @@ TEST(RunDataDocument, MeaningsCoverTheSettingsAndNameNothingElse) {
       run_data_doc::parse_meanings(read_text_file(kTree + "/tools/run-data-doc/meanings.tsv"));
   for (const NamedWord& w : named_words())
     for (std::string_view block : run_data_doc::blocks_with_every_meaning())
-      if (w.block == block)
+      if (w.block == block) {
         EXPECT_TRUE(meanings.contains(std::string(w.name))) << w.name << " of " << w.block;
+      }
   for (const auto& [name, meaning] : meanings) {
     const NamedWord* w = find_named_word(name);
     ASSERT_NE(w, nullptr) << name << " is no named word";

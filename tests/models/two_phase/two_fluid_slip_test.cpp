@@ -127,7 +127,9 @@ TEST(TwoFluidSlip, UniformSlipExchangesHeatAtOneRateInEveryCell) {
     EXPECT_LT(left, 0.5) << "the phases exchange heat";
     for (int i = 4; i < kRows - 4; ++i) {
       EXPECT_NEAR(h2[i] - h1[i], left, 1.0e-3 * left) << "row " << i + 1;
-      if (!drag_law) EXPECT_NEAR(r.fields.at("REYD")[i], re, 1.0e-3 * re) << "row " << i + 1;
+      if (!drag_law) {
+        EXPECT_NEAR(r.fields.at("REYD")[i], re, 1.0e-3 * re) << "row " << i + 1;
+      }
     }
   }
 }
