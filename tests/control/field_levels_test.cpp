@@ -136,6 +136,37 @@ TEST(FieldLevels, ClaimsOfConvergenceCloseTheirBalances) {
   }
 }
 
+// The slab marched along z, as it stands and with its walls and initial value raised to 1E4: a
+// run that claims convergence has its field within 1E-3 of its range of the slab run on without
+// a level (or within the store's spacing at the level, finer than which no field is held) and
+// its walls take the heat to 1E-3 of it. At 1E4 the store holds the wall cells to a spacing,
+// 4E-2 W of each wall's 0.5 W, and the march's corrections round away before that: the run must
+// not claim it.
+TEST(FieldLevels, ASteadySlabAtALevelClaimsConvergenceOnlyWithItsFieldAndBalanceRight) {
+  const CaseResult on = run_case(run_on(conduction_along_z(20), {"H1"}, 16000));
+  for (const double level : {0.0, 1.0e4}) {
+    SCOPED_TRACE(level);
+    BrxdatFile f = conduction_along_z(20);
+    BrxdatRun& run = f.run(1);
+    for (const char* wall : {"COLDL", "COLDH"})
+      run.remove_covals(wall, "H1").coval(wall, "H1", 1.0f, static_cast<float>(level));
+    run.variable("H1").set("FIINIT", level);
+    const CaseResult r = run_case(f);
+    ASSERT_EQ(r.exit_status, 0);
+    if (!claims_converged(r)) continue;
+    const std::vector<float>& h = on.fields.at("H1");
+    const auto [low, high] = std::minmax_element(h.begin(), h.end());
+    const double range = *high - *low;
+    const double spacing = level > 0.0 ? std::ldexp(1.0, std::ilogb(level) - 23) : 0.0;
+    EXPECT_LT(off_by(r, on, "H1", level) * range, std::max(1.0e-3 * range, spacing))
+        << first_ending(r);
+    const double heat = nett_source(r.print_out, "H1", "HEAT");
+    const double walls =
+        nett_source(r.print_out, "H1", "COLDL") + nett_source(r.print_out, "H1", "COLDH");
+    EXPECT_LT(std::fabs(heat + walls), 1.0e-3 * std::fabs(heat)) << first_ending(r);
+  }
+}
+
 // A RESREF of 0 never passes and is not stopped by its placeholder ratio at the tenth part of the
 // sweeps; references of 1E-12 (below TINY, the ratio's divisor) and 1E-7, both below the floor,
 // end within a few per cent of one sweep count.
