@@ -516,8 +516,6 @@ struct NotYetContinued {
   const char* what;
 };
 const NotYetContinued kNotYetContinued[] = {
-    {"radiation_enclosure", Continued::pickup,
-     "takes 4 sweeps, TEM1 0.30 % on: the loosely converged run goes on converging"},
     {"radiation_plates", Continued::pickup, "its last run stops on stalled residuals after 101 sweeps again"},
     {"radiation_plates", Continued::restart, "its last run stops on stalled residuals after 101 sweeps again"},
     {"cvd_film", Continued::pickup, "stops on stalled residuals after 201 sweeps again"},
