@@ -510,6 +510,7 @@ void startup_second_pass() {
     bounds_pass();
     after_bounds();
   } else {
+    restore_made_storage();
     // The object set-up makes its stores after the layout and builds the masks, cut cells and
     // size ratios there, from the objects' shapes: a run that picks up builds them again.
     if (ASAP) {

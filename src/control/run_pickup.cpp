@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/layout_tables.hpp"
+#include "rundata/layout/work_array.hpp"
 #include "rundata/run_switches.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"
@@ -34,6 +36,22 @@ struct Footprint {
 Footprint fields_left, being_set_up;
 bool fields_left_valid = false;
 bool picking_up = false;
+
+// The storage the run's models made after the property tables (patch-wise values, user and
+// group storage, the rest up to NFMAK2), as the previous run left it: the layout of a run that
+// picks up sets parts of it afresh, where a restart takes it from the field file.
+struct MadeStorage {
+  int32_t first = 0, end = 0;  // F(first+1) .. F(end)
+  std::vector<float> words;
+} made_left;
+
+void keep_made_storage() {
+  made_left.first = NFMAK1 + NPRPHI;
+  made_left.end = NFMAK2;
+  made_left.words.clear();
+  if (made_left.first < 0 || made_left.end <= made_left.first || made_left.end > NFDIM) return;
+  made_left.words.assign(F + made_left.first + 1, F + made_left.end + 1);
+}
 
 void take_footprint(Footprint& f) {
   f.run = IRUN;
@@ -98,6 +116,8 @@ bool fields_carried_in() { return RSTFLD || picking_up; }
 
 bool decide_pickup(int32_t imain) {
   picking_up = PICKUP && imain > 1 && fields_left_valid;
+  // Nothing has touched F since the previous run ended: its layout words still stand.
+  if (picking_up) keep_made_storage();
   // From here on the run lays out F anew (over the previous fields, or after the driver's reset):
   // what a later run may pick up are this run's fields once its start-up has made them.
   fields_left_valid = false;
@@ -124,6 +144,12 @@ void check_pickup_layout() {
   WRLINE(" Give both runs the same grid, variables and patches, or start the later run");
   WRLINE(" from the field file of the earlier one (FIINIT READFI).");
   error_stop(1);
+}
+
+void restore_made_storage() {
+  if (!picking_up || made_left.words.empty()) return;
+  if (made_left.first != NFMAK1 + NPRPHI || made_left.end != NFMAK2) return;
+  std::copy(made_left.words.begin(), made_left.words.end(), F + made_left.first + 1);
 }
 
 void note_fields_left() {

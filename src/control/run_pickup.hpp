@@ -38,6 +38,12 @@ bool decide_pickup(int32_t imain);
 // slabs on scratch files, which end with it.
 void check_pickup_layout();
 
+// In the start-up of a run that picks up, once its layout has set its stores: puts back the
+// storage the models made (patch-wise values, user and group storage) as the previous run left
+// it, which is what a restart reads from the field file. Does nothing when the run does not
+// pick up or that storage now lies elsewhere.
+void restore_made_storage();
+
 // After the run's start-up: its fields, flag words and stores exist, at the places of its layout.
 void note_fields_left();
 

@@ -516,14 +516,10 @@ struct NotYetContinued {
   const char* what;
 };
 const NotYetContinued kNotYetContinued[] = {
-    {"radiation_enclosure", Continued::pickup,
-     "takes 4 sweeps, TEM1 0.30 % on: the loosely converged run goes on converging"},
     {"radiation_plates", Continued::pickup, "its last run stops on stalled residuals after 101 sweeps again"},
     {"radiation_plates", Continued::restart, "its last run stops on stalled residuals after 101 sweeps again"},
     {"cvd_film", Continued::pickup, "stops on stalled residuals after 201 sweeps again"},
     {"cvd_film", Continued::restart, "stops on stalled residuals after 201 sweeps again"},
-    {"cvd_channel", Continued::pickup, "ends at the field store's precision after 33 sweeps, not converged"},
-    {"turbulent_channel", Continued::pickup, "takes 160 sweeps"},
     {"developed_duct", Continued::restart,
      "takes 686 sweeps: the field file keeps no pressure gradient, which starts again from 0"},
     {"electrolytic_column", Continued::pickup, "stops on stalled residuals, JX 1 % off"},
@@ -531,7 +527,6 @@ const NotYetContinued kNotYetContinued[] = {
     {"fan_duct", Continued::restart,
      "stops on stalled residuals after 146 sweeps: the fan's velocity, not in the field file, is "
      "found again from 0 by steps of a twentieth"},
-    {"rsm_channel", Continued::pickup, "diverges in its fourth sweep"},
     {"rsm_channel", Continued::restart, "takes 565 sweeps"},
     {"annulus_cutcell", Continued::pickup, "takes 34 sweeps"},
     {"annulus_cutcell", Continued::restart, "takes 35 sweeps"},
