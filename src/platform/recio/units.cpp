@@ -97,14 +97,8 @@ int create_temporary(const std::string& target, std::string& temp) {
   temp = target + "." + std::string(TEMPORARY_MARK_LENGTH, 'X') + WHOLE_FILE_SUFFIX;
   const int fd = ::mkostemps(temp.data(), static_cast<int>(std::strlen(WHOLE_FILE_SUFFIX)),
                              O_CLOEXEC);
-  if (fd < 0) return -1;
-  if (::fchmod(fd, created_file_mode()) != 0) {
-    const int error = errno;
-    ::close(fd);
-    ::unlink(temp.c_str());
-    errno = error;
-    return -1;
-  }
+  // (A file system without permissions refuses the change; the file is written all the same.)
+  if (fd >= 0) ::fchmod(fd, created_file_mode());
   return fd;
 }
 
