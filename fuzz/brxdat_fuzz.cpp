@@ -6,7 +6,8 @@
 // nothing read. The layout's room ends at two million words, so that a grid that needs more is
 // counted and reported rather than filled, and grids of more than a million cells are passed
 // over unread.
-// Seeds: examples/*/brxdat.
+// Seeds: examples/*/brxdat, and fuzz/seeds/brxdat: the plane channel made x-cyclic, with a
+// proper offset and a refused one.
 #include <algorithm>
 #include <cstdint>
 

@@ -10,7 +10,6 @@
 #include <array>
 #include <cctype>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -71,25 +70,36 @@ std::string whole_target(const std::string& file) {
 }
 
 // ---- Temporaries of files written whole ----
+// Temporaries made in turn while another process takes each for a stale one.
 constexpr int TEMPORARY_NAME_TRIES = 100;
 constexpr size_t TEMPORARY_MARK_LENGTH = 6;
 
-// Six letters or digits that no other connection of this process has had; across processes the
-// exclusive create decides.
-std::string temporary_mark() {
-  static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  // Per process: a generator seeded by the process and the clock (splitmix64).
-  static uint64_t state =
-      (static_cast<uint64_t>(::getpid()) << 32) ^
-      static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-  state += 0x9E3779B97F4A7C15ull;
-  uint64_t z = state;
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  z ^= z >> 31;
-  std::string mark;
-  for (size_t k = 0; k < TEMPORARY_MARK_LENGTH; ++k, z /= 62) mark += digits[z % 62];
-  return mark;
+// The permissions of a file that open creates with mode 0666: those the process's mask leaves.
+// Read from the process's status, so the mask is never changed, not even for an instant.
+mode_t created_file_mode() {
+  static const mode_t mode = [] {
+    unsigned mask = 022;
+    if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+      char line[256];
+      while (std::fgets(line, sizeof line, status) != nullptr) {
+        if (std::sscanf(line, "Umask: %o", &mask) == 1) break;
+      }
+      std::fclose(status);
+    }
+    return static_cast<mode_t>(0666 & ~mask);
+  }();
+  return mode;
+}
+
+// Creates target.XXXXXX.partial afresh (six letters or digits), open for reading and writing,
+// with the permissions of a file created by open. The descriptor, or -1 with errno set.
+int create_temporary(const std::string& target, std::string& temp) {
+  temp = target + "." + std::string(TEMPORARY_MARK_LENGTH, 'X') + WHOLE_FILE_SUFFIX;
+  const int fd = ::mkostemps(temp.data(), static_cast<int>(std::strlen(WHOLE_FILE_SUFFIX)),
+                             O_CLOEXEC);
+  // (A file system without permissions refuses the change; the file is written all the same.)
+  if (fd >= 0) ::fchmod(fd, created_file_mode());
+  return fd;
 }
 
 // A name of a temporary of the file named `base` (in the same folder): base.XXXXXX.partial, or
@@ -142,8 +152,8 @@ void remove_stale_temporaries(const std::string& target, const std::string& own)
 // The file of a connection that writes whole: a temporary of its own beside the target, created
 // afresh and locked (`lock` a second descriptor that holds the lock). The descriptor, or -1 with
 // errno set.
-int open_whole_temporary(const OpenOptions& options, const std::string& target, int access_flags,
-                         std::string& temp, int& lock) {
+int open_whole_temporary(const OpenOptions& options, const std::string& target, std::string& temp,
+                         int& lock) {
   if (options.status == FileStatus::New) {
     struct stat existing {};
     if (::lstat(options.file.c_str(), &existing) == 0) {
@@ -152,12 +162,8 @@ int open_whole_temporary(const OpenOptions& options, const std::string& target, 
     }
   }
   for (int attempt = 0; attempt < TEMPORARY_NAME_TRIES; ++attempt) {
-    temp = target + "." + temporary_mark() + WHOLE_FILE_SUFFIX;
-    const int fd = ::open(temp.c_str(), access_flags | O_CREAT | O_EXCL, 0666);
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      return -1;
-    }
+    const int fd = create_temporary(target, temp);
+    if (fd < 0) return -1;
     // Another process clearing stale temporaries may have taken this one in the instant
     // before it was locked: then it makes another.
     if (!lock_temporary(fd) || !still_named(fd, temp)) {
@@ -423,8 +429,12 @@ int connect_standard(int unit, StandardStream stream) {
   return IO_BAD_ARGUMENT;
 }
 
-int open_unit(int unit, const OpenOptions& options) {
-  if (!detail::valid_unit(unit)) return IO_BAD_ARGUMENT;
+namespace detail {
+
+namespace {
+
+// The options that no connection takes: IO_BAD_ARGUMENT, else IO_OK.
+int check_open_options(const OpenOptions& options) {
   if (options.access == FileAccess::Direct && options.recl <= 0) return IO_BAD_ARGUMENT;
   const bool creates = options.status == FileStatus::New ||
                        options.status == FileStatus::Replace ||
@@ -436,114 +446,131 @@ int open_unit(int unit, const OpenOptions& options) {
                         options.action == FileAction::Read)) {
     return IO_BAD_ARGUMENT;
   }
+  return IO_OK;
+}
 
-  close_unit(unit);
-
-  if (options.status != FileStatus::Scratch && options.access == FileAccess::Sequential) {
-    const FileAction write_only =
-        options.action == FileAction::Read ? FileAction::Read : FileAction::Write;
-    // (A standard stream is never written whole: there is no file to put in its place.)
-    if (options.file == "/dev/stdout") {
-      return detail::connect_stream(unit, stdout, "/dev/stdout", write_only, options.form);
-    }
-    if (options.file == "/dev/stderr") {
-      return detail::connect_stream(unit, stderr, "/dev/stderr", write_only, options.form);
-    }
-    if (options.file == "/dev/stdin") {
-      if (options.action == FileAction::Write) return IO_BAD_ARGUMENT;
-      return detail::connect_stream(unit, stdin, "/dev/stdin", FileAction::Read, options.form);
-    }
+// A sequential file named as one of the process's streams is connected to that stream (its
+// status), and false is returned when the name is no such stream's.
+bool connect_named_stream(int unit, const OpenOptions& options, int& status) {
+  if (options.status == FileStatus::Scratch || options.access != FileAccess::Sequential) {
+    return false;
   }
-
-  int access_flags = O_RDWR;
-  const char* mode = "r+b";
-  if (options.action == FileAction::Read) {
-    access_flags = O_RDONLY;
-    mode = "rb";
-  } else if (options.action == FileAction::Write) {
-    access_flags = O_WRONLY;
-    mode = "wb";  // fdopen does not truncate
-  }
-  access_flags |= O_CLOEXEC;
-
-  std::string path;
-  std::string temp;
-  int temp_lock = -1;
-  const std::string target = options.whole ? detail::whole_target(options.file) : std::string();
-  int fd = -1;
-  bool created = false;
-  if (!target.empty()) {
-    path = options.file;
-    fd = detail::open_whole_temporary(options, target, access_flags, temp, temp_lock);
-    created = true;
+  const FileAction write_only =
+      options.action == FileAction::Read ? FileAction::Read : FileAction::Write;
+  // (A standard stream is never written whole: there is no file to put in its place.)
+  if (options.file == "/dev/stdout") {
+    status = connect_stream(unit, stdout, "/dev/stdout", write_only, options.form);
+  } else if (options.file == "/dev/stderr") {
+    status = connect_stream(unit, stderr, "/dev/stderr", write_only, options.form);
+  } else if (options.file == "/dev/stdin") {
+    status = options.action == FileAction::Write
+                 ? IO_BAD_ARGUMENT
+                 : connect_stream(unit, stdin, "/dev/stdin", FileAction::Read, options.form);
   } else {
-    switch (options.status) {
-      case FileStatus::Old:
-        path = options.file;
-        fd = detail::open_without_waiting(path, access_flags);
-        break;
-      case FileStatus::New:
-        path = options.file;
-        fd = ::open(path.c_str(), access_flags | O_CREAT | O_EXCL, 0666);
-        created = true;
-        break;
-      case FileStatus::Unknown:
-        path = options.file;
-        fd = detail::open_without_waiting(path, access_flags);
-        if (fd < 0 && errno == ENOENT) {
-          fd = ::open(path.c_str(), access_flags | O_CREAT | O_EXCL, 0666);
-          created = true;
-        }
-        break;
-      case FileStatus::Replace: {
-        path = options.file;
-        struct stat existing {};
-        if (::stat(path.c_str(), &existing) == 0 &&
-            detail::connected_elsewhere(existing.st_dev, existing.st_ino)) {
-          return IO_WRONG_ACCESS;  // cutting the file would pull it from under the other unit
-        }
-        fd = detail::open_without_waiting(path, access_flags | O_CREAT | O_TRUNC, 0666);
-        created = true;
-        break;
-      }
-      case FileStatus::Scratch: {
-        std::string name = scratch_file_pattern();
-        fd = ::mkstemp(name.data());
-        // The file has no name once it is open: whatever ends the process, its space goes with
-        // the descriptor and nothing is left behind. The name stays for the messages.
-        if (fd >= 0) {
-          ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-          ::unlink(name.c_str());
-        }
-        path = name;
-        created = true;
-        break;
-      }
-    }
+    return false;
   }
-  if (fd < 0) return detail::status_from_errno(errno);
+  return true;
+}
 
-  // Until the unit owns the file, a failure removes the temporary again.
-  auto give_up = [&](int error) {
+// The open flags and stream mode of a connection's action.
+struct AccessMode {
+  int flags;
+  const char* mode;
+};
+
+AccessMode access_mode(FileAction action) {
+  switch (action) {
+    case FileAction::Read: return {O_RDONLY | O_CLOEXEC, "rb"};
+    case FileAction::Write: return {O_WRONLY | O_CLOEXEC, "wb"};  // fdopen does not truncate
+    default: return {O_RDWR | O_CLOEXEC, "r+b"};
+  }
+}
+
+// A file opened for a connection, before the unit owns it.
+struct OpenedFile {
+  int fd = -1;
+  std::string path;    // the name the unit reports
+  std::string target;  // a file written whole: the file it is to become
+  std::string temp;    // ... and the temporary written meanwhile, with its lock
+  int temp_lock = -1;
+  bool created = false;
+
+  // Given up before the unit owns it: closed, and a temporary removed again.
+  int give_up(int error) {
     ::close(fd);
     if (!temp.empty()) ::unlink(temp.c_str());
     if (temp_lock >= 0) ::close(temp_lock);
-    return detail::system_failure(error);
-  };
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) return give_up(errno);
-  if (S_ISDIR(info.st_mode)) return give_up(EISDIR);
-  // A sequential read of what is no regular file (a pipe, a terminal, a device) may wait for
-  // ever: its stream waits in polls that look at the stop signals.
-  const bool waits = !S_ISREG(info.st_mode) && options.access == FileAccess::Sequential &&
-                     options.action != FileAction::Write;
-  std::FILE* fp = waits ? detail::waiting_stream(fd, mode) : ::fdopen(fd, mode);
-  if (fp == nullptr) return give_up(errno);
-  std::setvbuf(fp, nullptr, options.line_buffered ? _IOLBF : _IOFBF, detail::FILE_BUFFER_BYTES);
+    return system_failure(error);
+  }
+};
 
+// The scratch file: it has no name once it is open, so whatever ends the process its space goes
+// with the descriptor and nothing is left behind. The name stays for the messages.
+int open_scratch(OpenedFile& f) {
+  std::string name = scratch_file_pattern();
+  const int fd = ::mkstemp(name.data());
+  if (fd >= 0) {
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    ::unlink(name.c_str());
+  }
+  f.path = name;
+  f.created = true;
+  return fd;
+}
+
+// Opens the named file as the status asks (a scratch file made afresh). IO_OK, or the status of
+// the failure.
+int open_by_status(const OpenOptions& options, int flags, OpenedFile& f) {
+  f.path = options.file;
+  switch (options.status) {
+    case FileStatus::Old:
+      f.fd = open_without_waiting(f.path, flags);
+      break;
+    case FileStatus::New:
+      f.fd = ::open(f.path.c_str(), flags | O_CREAT | O_EXCL, 0666);
+      f.created = true;
+      break;
+    case FileStatus::Unknown:
+      f.fd = open_without_waiting(f.path, flags);
+      if (f.fd < 0 && errno == ENOENT) {
+        f.fd = ::open(f.path.c_str(), flags | O_CREAT | O_EXCL, 0666);
+        f.created = true;
+      }
+      break;
+    case FileStatus::Replace: {
+      struct stat existing {};
+      if (::stat(f.path.c_str(), &existing) == 0 &&
+          connected_elsewhere(existing.st_dev, existing.st_ino)) {
+        return IO_WRONG_ACCESS;  // cutting the file would pull it from under the other unit
+      }
+      f.fd = open_without_waiting(f.path, flags | O_CREAT | O_TRUNC, 0666);
+      f.created = true;
+      break;
+    }
+    case FileStatus::Scratch:
+      f.fd = open_scratch(f);
+      break;
+  }
+  return f.fd < 0 ? status_from_errno(errno) : IO_OK;
+}
+
+// Opens the file of a connection: a temporary beside it when it is written whole, else the file
+// as its status asks. IO_OK, or the status of the failure.
+int open_connection_file(const OpenOptions& options, int flags, OpenedFile& f) {
+  f.target = options.whole ? whole_target(options.file) : std::string();
+  if (f.target.empty()) return open_by_status(options, flags, f);
+  f.path = options.file;
+  f.fd = open_whole_temporary(options, f.target, f.temp, f.temp_lock);
+  f.created = true;
+  return f.fd < 0 ? status_from_errno(errno) : IO_OK;
+}
+
+// The unit of an opened file and its stream.
+std::unique_ptr<Unit> new_unit(int unit, const OpenOptions& options, OpenedFile& f, std::FILE* fp,
+                               const struct stat& info) {
   auto u = std::make_unique<Unit>();
   u->number = unit;
-  u->path = path;
+  u->path = f.path;
   u->form = options.form;
   u->access = options.access;
   u->action = options.action;
@@ -553,21 +580,64 @@ int open_unit(int unit, const OpenOptions& options) {
   u->seekable = S_ISREG(info.st_mode);
   u->device = info.st_dev;
   u->inode = info.st_ino;
-  u->created = created;
+  u->created = f.created;
   u->file_bytes = static_cast<int64_t>(info.st_size);
-  if (!temp.empty()) {
-    u->temp_path = detail::absolute_path(temp);
-    u->target_path = detail::absolute_path(target);
-    u->temp_lock = temp_lock;
+  if (!f.temp.empty()) {
+    u->temp_path = absolute_path(f.temp);
+    u->target_path = absolute_path(f.target);
+    u->temp_lock = f.temp_lock;
   }
+  return u;
+}
+
+// Where the new unit stands: a direct unit gets its record buffer, an appending one the end of
+// its file, any other the start.
+int position_new_unit(Unit& u, const OpenOptions& options, off_t file_size) {
   if (options.access == FileAccess::Direct) {
-    u->record_bytes.assign(detail::direct_record_size(*u) + 1, 0);
-  } else if (options.append && u->seekable) {
-    if (::fseeko(fp, 0, SEEK_END) != 0) return detail::system_failure(errno);
+    u.record_bytes.assign(direct_record_size(u) + 1, 0);
+  } else if (options.append && u.seekable) {
+    if (::fseeko(u.fp, 0, SEEK_END) != 0) return system_failure(errno);
   } else {
     // Positioned at the start of an existing file: a write there makes its record the last one,
     // so a shorter file written over a longer one keeps nothing of the old tail.
-    u->data_may_follow = u->seekable && info.st_size > 0;
+    u.data_may_follow = u.seekable && file_size > 0;
+  }
+  return IO_OK;
+}
+
+}  // namespace
+
+}  // namespace detail
+
+int open_unit(int unit, const OpenOptions& options) {
+  if (!detail::valid_unit(unit)) return IO_BAD_ARGUMENT;
+  if (const int status = detail::check_open_options(options); status != IO_OK) return status;
+
+  close_unit(unit);
+
+  if (int status = IO_OK; detail::connect_named_stream(unit, options, status)) return status;
+
+  const detail::AccessMode access = detail::access_mode(options.action);
+  detail::OpenedFile f;
+  if (const int status = detail::open_connection_file(options, access.flags, f); status != IO_OK) {
+    return status;
+  }
+
+  struct stat info {};
+  if (::fstat(f.fd, &info) != 0) return f.give_up(errno);
+  if (S_ISDIR(info.st_mode)) return f.give_up(EISDIR);
+  // A sequential read of what is no regular file (a pipe, a terminal, a device) may wait for
+  // ever: its stream waits in polls that look at the stop signals.
+  const bool waits = !S_ISREG(info.st_mode) && options.access == FileAccess::Sequential &&
+                     options.action != FileAction::Write;
+  std::FILE* fp = waits ? detail::waiting_stream(f.fd, access.mode) : ::fdopen(f.fd, access.mode);
+  if (fp == nullptr) return f.give_up(errno);
+  std::setvbuf(fp, nullptr, options.line_buffered ? _IOLBF : _IOFBF, detail::FILE_BUFFER_BYTES);
+
+  // From here the unit owns the file: its end closes the stream and removes a temporary.
+  std::unique_ptr<Unit> u = detail::new_unit(unit, options, f, fp, info);
+  if (const int status = detail::position_new_unit(*u, options, info.st_size); status != IO_OK) {
+    return status;
   }
   const dev_t device = u->device;
   const ino_t inode = u->inode;
@@ -729,7 +799,7 @@ int check_whole_writable(const std::string& file) {
   options.file = file;
   std::string temp;
   int lock = -1;
-  const int fd = detail::open_whole_temporary(options, target, O_WRONLY | O_CLOEXEC, temp, lock);
+  const int fd = detail::open_whole_temporary(options, target, temp, lock);
   if (fd < 0) return detail::status_from_errno(errno);
   ::unlink(temp.c_str());
   ::close(fd);

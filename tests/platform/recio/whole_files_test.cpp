@@ -63,6 +63,10 @@ TEST_F(WholeFiles, TheNewFileTakesTheNameOnlyWhenCommitted) {
   ASSERT_EQ(write_line(11, "corners"), IO_OK);
   ASSERT_EQ(commit_unit(11), IO_OK);
   EXPECT_EQ(contents("grid"), "corners\n");
+  // With the permissions of any file a run creates, not those of a private temporary.
+  put_file("plain", "");
+  EXPECT_EQ(fs::status(dir.file("grid")).permissions(),
+            fs::status(dir.file("plain")).permissions());
   EXPECT_EQ(open_whole(11, "grid", FileStatus::New), IO_FILE_EXISTS);
   EXPECT_EQ(open_whole(11, "grid", FileStatus::Old), IO_BAD_ARGUMENT);
   EXPECT_EQ(temporaries(), std::vector<std::string>{});
