@@ -61,11 +61,16 @@ void BM_WriteRealsFormatted(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteRealsFormatted)->Unit(benchmark::kMillisecond);
 
+// The sample values written to `path` six to a record, as the read benchmarks read them.
+bool write_sample_file(const std::string& path, const std::vector<float>& values) {
+  return open_file(path, FileStatus::Replace) == IO_OK &&
+         write_formatted(UNIT, "(1P6E13.6)", {values}) == IO_OK && close_unit(UNIT) == IO_OK;
+}
+
 void BM_ReadRealsFormatted(benchmark::State& state) {
   const std::vector<float> values = sample_values();
   const std::string path = bench_file();
-  if (open_file(path, FileStatus::Replace) != IO_OK ||
-      write_formatted(UNIT, "(1P6E13.6)", {values}) != IO_OK || close_unit(UNIT) != IO_OK) {
+  if (!write_sample_file(path, values)) {
     state.SkipWithError("could not prepare the file");
     return;
   }
@@ -95,8 +100,7 @@ BENCHMARK(BM_ReadRealsFormatted)->Unit(benchmark::kMillisecond);
 void BM_ReadRealsAsWrittenByRecord(benchmark::State& state) {
   const std::vector<float> values = sample_values();
   const std::string path = bench_file();
-  if (open_file(path, FileStatus::Replace) != IO_OK ||
-      write_formatted(UNIT, "(1P6E13.6)", {values}) != IO_OK || close_unit(UNIT) != IO_OK) {
+  if (!write_sample_file(path, values)) {
     state.SkipWithError("could not prepare the file");
     return;
   }
