@@ -633,6 +633,128 @@ INSTANTIATE_TEST_SUITE_P(LaminarExamples, ContinuedExample, ::testing::ValuesIn(
                            return std::string(info.param.name);
                          });
 
+// A run's density follows its pressure where a run's RHO1 or RHO2 is a law in p: TLPX3 (A p^B +
+// C), the ideal gases TLPX5 and TLPX6, the mixtures TLPX7, the deposition model's TLPX8 and the
+// chemistry's TLPX9.
+bool density_follows_pressure(BrxdatFile& file) {
+  for (int k = 1; k <= file.run_count(); ++k) {
+    const BrxdatRun& run = file.run(k);
+    for (const char* density : {"RHO1", "RHO2"})
+      for (const char* law : {"TLPX3", "TLPX5", "TLPX6", "TLPX7", "TLPX8", "TLPX9"})
+        if (run.get_real(density) == run.get_real(law)) return true;
+  }
+  return false;
+}
+
+constexpr double kPressureLevel = 1.0e5;
+constexpr int kP1 = 1, kR1 = 9;
+
+// 1E5 Pa added to P1's initial value and to every fixed pressure (a P1 COVAL's value; an R1
+// COVAL's value where its coefficient makes the flow follow the pressure difference).
+bool has_pressure(const BrxdatRun& run) {
+  for (const VariableData& v : run.written().variables)
+    if (v.number == kP1) return true;
+  return false;
+}
+
+void add_pressure_level(BrxdatFile& file) {
+  for (int k = 1; k <= file.run_count(); ++k) {
+    BrxdatRun& run = file.run(k);
+    if (!has_pressure(run)) continue;
+    VariableSettings& p1 = run.variable("P1");
+    p1.set("FIINIT", p1.data().FIINIT + kPressureLevel);
+    const float fixflu = run.get_real("FIXFLU");
+    for (CovalEntry& c : run.covals()) {
+      const bool pressure = (c.variable == kP1 || c.variable == kR1) && c.coefficient != fixflu;
+      if (pressure) c.value = static_cast<float>(c.value + kPressureLevel);
+    }
+  }
+}
+
+// The largest difference of the velocities over their range.
+double velocities_off(const CaseResult& a, const CaseResult& b) {
+  double most = 0.0;
+  for (const char* name : {"U1", "V1", "W1", "U2", "V2", "W2"}) {
+    if (!a.fields.contains(name) || !b.fields.contains(name)) continue;
+    const std::vector<float>& x = a.fields.at(name);
+    const std::vector<float>& y = b.fields.at(name);
+    const auto [low, high] = std::minmax_element(y.begin(), y.end());
+    const double range = std::max(1.0e-30, static_cast<double>(*high - *low));
+    for (size_t i = 0; i < std::min(x.size(), y.size()); ++i)
+      most = std::max(most, std::fabs(x[i] - y[i]) / range);
+  }
+  return most;
+}
+
+// The kind of each run's ending: converged (to every ratio below 1 or to the store's precision),
+// stopped on stalled residuals, not converged, or no variable solved.
+std::string ending_kinds(const std::string& printed) {
+  std::string kinds = run_endings(printed);
+  std::replace(kinds.begin(), kinds.end(), 'P', 'C');
+  return kinds;
+}
+
+// Examples at a pressure level that do not yet end as they do, each with what it does.
+struct NotYetAtLevel {
+  const char* example;
+  const char* what;
+};
+const NotYetAtLevel kNotYetAtLevel[] = {
+    {"bfc_annulus", "claims convergence with its velocities 3.0 of their range off"},
+    {"electrolytic_column", "claims convergence with its velocities 0.63 of their range off"},
+    {"two_fluid_column", "claims convergence with its velocities 0.025 of their range off, unwarned"},
+    {"lid_cavity_3d", "claims convergence with its velocities 0.067 of their range off (0.019 held)"},
+    {"lid_cavity_fine", "claims convergence with its velocities 0.0092 of their range off (0.0053 held)"},
+    {"furnace_tube_bank", "ends not converged where it converges, unwarned"},
+    {"fan_duct", "ends not converged where it converges, unwarned"},
+    {"multiblock_channel", "ends not converged where it converges, unwarned"},
+    {"sliding_couette", "stops on stalled residuals where it converges, unwarned"},
+};
+
+// Every example whose density does not follow its pressure, run again with 1E5 Pa added to its
+// pressures: it ends as the example does (the same kind of ending, its velocities within 1E-3 of
+// their range), or says that the store cannot resolve the level (naming PRESS0) and still ends
+// truthfully: a claim of convergence only with its velocities within a few of the store's
+// spacings at that level (2^-7 Pa) over the pressure differences that drive them.
+class PressureLevelExample : public ::testing::TestWithParam<ExampleCase> {};
+
+TEST_P(PressureLevelExample, EndsAsItDoesOrWarnsAndEndsTruthfully) {
+  const ExampleCase& c = GetParam();
+  if (kSanitizedBuild && !cheap_example(c.name) && std::string_view(c.name) != "lid_cavity")
+    GTEST_SKIP() << "run in the plain build";
+  for (const NotYetAtLevel& n : kNotYetAtLevel)
+    if (c.name == std::string_view(n.example)) GTEST_SKIP() << n.what;
+  BrxdatFile raised = c.compose();
+  if (density_follows_pressure(raised)) GTEST_SKIP() << "its density follows its pressure";
+  if (!has_pressure(raised.run(raised.run_count()))) GTEST_SKIP() << "it solves no pressure";
+  add_pressure_level(raised);
+  CaseDirectory base_dir, raised_dir;
+  write_example_files(base_dir, c.name);
+  write_example_files(raised_dir, c.name);
+  const CaseResult base = run_case(base_dir, c.compose(), 300);
+  const CaseResult r = run_case(raised_dir, raised, 300);
+  ASSERT_EQ(r.exit_status, base.exit_status);
+  const bool warned = r.print_out.find("give the level as PRESS0") != std::string::npos;
+  const std::string was = ending_kinds(base.print_out), is = ending_kinds(r.print_out);
+  if (!warned) {
+    EXPECT_EQ(is, was);
+  }
+  const bool claims = !is.empty() && is.find_first_not_of('C') == std::string::npos;
+  if (!claims || c.every_sweep || !base.fields.contains("P1")) return;
+  const std::vector<float>& p = base.fields.at("P1");
+  const auto [low, high] = std::minmax_element(p.begin(), p.end());
+  const double spacing = 1.0 / 128.0;
+  const double within =
+      warned ? std::max(1.0e-3, 4.0 * spacing / std::max(1.0e-30, double{*high - *low})) : 1.0e-3;
+  EXPECT_LT(velocities_off(r, base), within) << was << " -> " << is << ", P1 differences "
+                                             << *high - *low;
+}
+
+INSTANTIATE_TEST_SUITE_P(PressureLevels, PressureLevelExample, ::testing::ValuesIn(kExamples),
+                         [](const ::testing::TestParamInfo<ExampleCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
 // The radiating enclosure picked up by a second run continues from its zone temperatures: set
 // back to their initial values, the second run took 10 sweeps of the 11 of the first.
 TEST(LaminarExamples, PickedUpEnclosureKeepsItsZoneTemperatures) {
