@@ -31,6 +31,7 @@ constexpr std::string_view NOTSET = "NOTSET";
 // Error codes of CFGERR raised by the readers.
 constexpr int32_t UNREADABLE_NUMBER = 7;
 constexpr int32_t REFERENCE_OUT_OF_RANGE = 9;
+constexpr int32_t BAD_RECORD_LENGTH = 13;
 constexpr int32_t DOT_DELIMITER = 14;
 
 constexpr std::array<std::string_view, 15> CFGERR_MESSAGES = {
@@ -395,9 +396,13 @@ int RDFREF(std::string_view S, int32_t L, char DELIM, int32_t MAXREF_, int32_t L
   }
   const std::string_view field7 = start <= s.size() ? s.substr(start) : std::string_view();
   if (const std::size_t at = field7.find("LENREC"); at != std::string_view::npos) {
-    r.LREC = field7.substr(at + 6).starts_with("*NBYT")
-                 ? config_settings.LENREC * config_settings.NBYT
-                 : config_settings.LENREC;
+    // Counted wide: LENREC and NBYT are whatever the file says, and their product must be a
+    // record length the record layer can take.
+    const int64_t length = field7.substr(at + 6).starts_with("*NBYT")
+                               ? int64_t{config_settings.LENREC} * config_settings.NBYT
+                               : int64_t{config_settings.LENREC};
+    if (length < 0 || length > INT32_MAX) CFGERR(SETTINGS_REF, BAD_RECORD_LENGTH, LINENO, S, 0);
+    r.LREC = static_cast<int32_t>(length);
   } else {
     r.LREC = field7.empty() ? 0 : number(field7);
   }

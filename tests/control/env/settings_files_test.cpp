@@ -118,6 +118,34 @@ TEST_F(SettingsFiles, ReferenceNumbersOutsideTheTableAndUnreadableNumbersStop) {
   EXPECT_EQ(lines[3], "991 ERROR IN INTERNAL READ.");
 }
 
+// A record length of LENREC * NBYT that no record can have (the product past the integers, as
+// fuzzing found it, or below 0) stops naming the line; one that can is taken.
+TEST_F(SettingsFiles, RecordLengthsOutsideTheIntegersStop) {
+  FREFTB[1].name = "refs";
+  struct Case {
+    int32_t lenrec, nbyt;
+    const char* field;
+    int32_t lrec;  // -1: the line stops
+  } cases[] = {{100, 4, "LENREC*NBYT", 400},   {100, 44444499, "LENREC*NBYT", -1},
+               {-100, 4, "LENREC*NBYT", -1},   {100, -4, "LENREC*NBYT", -1},
+               {-100, 4, "LENREC", -1},        {INT32_MAX, 1, "LENREC*NBYT", INT32_MAX}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.lenrec) + " " + std::to_string(c.nbyt) + " " + c.field);
+    config_settings.LENREC = c.lenrec;
+    config_settings.NBYT = c.nbyt;
+    const std::string text = std::string("35;phida;;35;3;1;") + c.field;
+    if (c.lrec < 0) {
+      const std::vector<std::string> lines = stopped_by(text);
+      ASSERT_EQ(lines.size(), 4u);
+      EXPECT_EQ(lines[0], " ERROR ON LINE    3 OF refs FILE.");
+      EXPECT_EQ(lines[3], "999 CHECK RHS OF NBYT OR LENREC.");
+    } else {
+      line(text);
+      EXPECT_EQ(FREFTB[35].LREC, c.lrec);
+    }
+  }
+}
+
 TEST_F(SettingsFiles, KeyValues) {
   struct Case {
     const char* line;
