@@ -528,8 +528,6 @@ const NotYetContinued kNotYetContinued[] = {
      "stops on stalled residuals after 146 sweeps: the fan's velocity, not in the field file, is "
      "found again from 0 by steps of a twentieth"},
     {"rsm_channel", Continued::restart, "takes 565 sweeps"},
-    {"annulus_cutcell", Continued::pickup, "takes 34 sweeps"},
-    {"annulus_cutcell", Continued::restart, "takes 35 sweeps"},
     {"h2_air_duct", Continued::pickup, "takes 272 sweeps, 9 % of the whole run's, its fields drifting"},
     {"h2_air_duct", Continued::restart, "takes 215 sweeps, 7 % of the whole run's, its fields drifting"},
     // Continued by PICKUP alone: the runs of its restart would take the test past its time.
