@@ -501,7 +501,7 @@ bool cheap_example(const std::string& name) {
   static const std::set<std::string> kCheap = {
       "conduction", "formula_conduction", "fgem_conduction", "multiblock_conduction",
       "liquid_height_tank", "solid_bar_clamped", "solid_bar_free", "sliding_couette",
-      "bfc_couette"};
+      "bfc_couette", "annulus_cutcell"};
   return kCheap.count(name) != 0;
 }
 
