@@ -2,10 +2,12 @@
 // sets, with the cloth layers of the cut surface.
 #include "objects/cut_cell_temperatures.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "control/run_pickup.hpp"
 #include "util/messages/stop.hpp"
 #include "finegrid/cut_cell_register.hpp"
 #include "finegrid/domain_sizes.hpp"
@@ -77,10 +79,14 @@ void debug_cell(const float* w, const CutCellSet& s, const float* tnf, const flo
   WRNR2("Tf", tf, "Ts", ts);
 }
 
+// Whether the run's part temperatures were carried over from the run before it, cut surfaces and
+// all: its first sweep then starts from them as any later sweep does.
+bool parts_carried = false;
+
 // The cut-surface temperatures a pass starts from (PBCTSU with the cell's TEM1 at hand).
 void surface_start(const float* w, float tem1, float tfo, float tso, float& tsf, float& tss,
                    int32_t ipass) {
-  if (ipass == 1 && first_sweep_of_run()) {
+  if (ipass == 1 && first_sweep_of_run() && !parts_carried) {
     tsf = tss = 0.5f * (tfo + tso);
     return;
   }
@@ -88,8 +94,8 @@ void surface_start(const float* w, float tem1, float tfo, float tso, float& tsf,
   tss = tem1;
 }
 
-// One cell of one pass.
-void part_temperatures(const PassCell& c, int32_t ipass) {
+// One cell of one pass; how far it moved its parts.
+float part_temperatures(const PassCell& c, int32_t ipass) {
   float* w = F + c.l;
   CutCellSet s;
   PBCSAV(0, c.l, s);
@@ -104,6 +110,7 @@ void part_temperatures(const PassCell& c, int32_t ipass) {
   float num = s.tf * tfo + s.gf * tsf + s.s78, den = s.tf + s.gf + s.c95 + TINY;
   for (int32_t f = 0; f < 6; ++f) num += s.af[f] * tnf[f], den += s.af[f];
   const float tf = num / den;
+  float moved = std::fabs(tf - w[57]);
   w[57] = tf;
 
   const bool fixed = c.fixed;
@@ -117,6 +124,7 @@ void part_temperatures(const PassCell& c, int32_t ipass) {
   num = ssol + s.ts * tso + s.gs * tss, den = s.ts + s.gs + s.p + TINY;
   for (int32_t f = 0; f < 6 && !fixed; ++f) num += s.as[f] * tns[f], den += s.as[f];
   const float ts = num / den;
+  moved = std::max(moved, std::fabs(ts - w[58]));
   w[58] = ts;
 
   const float rf = c.rf, rs = c.rs, rr = c.r;
@@ -126,6 +134,7 @@ void part_temperatures(const PassCell& c, int32_t ipass) {
   w[68] = surface_f;
   F[c.tem1] = surface_s;
   if (DBCOMP) debug_cell(w, s, tnf, tns, tf, ts);
+  return moved;
 }
 
 // The part temperature (57 fluid, 58 solid) into the stored variable `name` when there is one.
@@ -138,6 +147,50 @@ void part_output(const char* name, int32_t word) {
     const int32_t ij = (record_index(l, 1) - 1) * NYDOM[d] + record_index(l, 2);
     F[int64_t{L0WFZ(v, record_index(l, 3))} + ij] = F[l + word];
   }
+}
+
+// The part temperatures as the latest PBCTEMP of the process left them, per domain: each cut
+// cell's IX IY IZ and its working words 55-58 and 68, and the run that left them. The records are
+// built again at every run's start, so a run that picks up takes its parts back from here.
+constexpr int32_t PART_WORDS[] = {55, 56, 57, 58, 68};
+struct PartsLeft {
+  int32_t run = 0;
+  std::vector<float> words;  // per cut cell: IX IY IZ, then PART_WORDS
+};
+PartsLeft parts_left[MAX_DOMAINS + 1];
+constexpr size_t PART_STRIDE = 3 + std::size(PART_WORDS);
+
+void keep_parts(int32_t d) {
+  PartsLeft& kept = parts_left[d];
+  kept.run = IRUN;
+  kept.words.resize(static_cast<size_t>(NCUTC[d]) * PART_STRIDE);
+  float* to = kept.words.data();
+  for (int32_t n = 1; n <= NCUTC[d]; ++n) {
+    const int32_t l = PBIDX(d, n);
+    for (int32_t w = 1; w <= 3; ++w) *to++ = F[l + w];
+    for (const int32_t w : PART_WORDS) *to++ = F[l + w];
+  }
+}
+
+// Whether the run picks up the part temperatures the run before it left in domain d: the same
+// cut cells, in the same order.
+bool parts_picked_up(int32_t d) {
+  const PartsLeft& kept = parts_left[d];
+  if (!run_picks_up() || kept.run != IRUN - 1 ||
+      kept.words.size() != static_cast<size_t>(NCUTC[d]) * PART_STRIDE)
+    return false;
+  const float* from = kept.words.data();
+  for (int32_t n = 1; n <= NCUTC[d]; ++n, from += PART_STRIDE) {
+    const int32_t l = PBIDX(d, n);
+    for (int32_t w = 1; w <= 3; ++w)
+      if (F[l + w] != from[w - 1]) return false;
+  }
+  from = kept.words.data();
+  for (int32_t n = 1; n <= NCUTC[d]; ++n, from += PART_STRIDE) {
+    const int32_t l = PBIDX(d, n);
+    for (size_t w = 0; w < std::size(PART_WORDS); ++w) F[l + PART_WORDS[w]] = from[3 + w];
+  }
+  return true;
 }
 
 [[noreturn]] void cloth_stop(const std::string& set, const std::string& item, float value) {
@@ -177,8 +230,11 @@ void PBCTEMP() {
   const bool trace = FLAG || DBCOMP;
   if (trace) BANNER(1, "PBCTEMP", 0);
   if (DBCOMP) WRTX40("%% calculate scalar variables for cut cells");
-  if (first_sweep_of_run()) INITEMP();
   const int32_t d = IDMN;
+  if (first_sweep_of_run()) {
+    parts_carried = parts_picked_up(d);
+    if (!parts_carried) INITEMP();
+  }
   const ObjectMaterials materials;
   const CutCellField field;
   std::vector<PassCell> cells;
@@ -187,8 +243,26 @@ void PBCTEMP() {
     const int32_t l = PBIDX(d, n);
     if (!materials.excluded(l)) cells.push_back(pass_cell(field, l));
   }
-  for (int32_t pass = 1; pass <= PBC_PASSES; ++pass)
-    for (const PassCell& c : cells) part_temperatures(c, pass);
+  // Parts that start from the fields of an earlier run without its part temperatures (read from
+  // the field file, or of cut cells that run did not have) are first settled against those
+  // fields: where a surface resistance far above the parts' own couples them the passes converge
+  // slowly, and one sweep's passes would leave the parts, and through their links the fields,
+  // far from where that run stood.
+  const bool settle = first_sweep_of_run() && !parts_carried &&
+                      (run_picks_up() || (RSTFLD && ITEM1 > 0 && FIINIT[ITEM1] == READFI));
+  if (!settle) {
+    for (int32_t pass = 1; pass <= PBC_PASSES; ++pass)
+      for (const PassCell& c : cells) part_temperatures(c, pass);
+  }
+  for (int32_t pass = 1; settle && pass <= PBC_SETTLING_PASSES; ++pass) {
+    float moved = 0.0f, largest = 0.0f;
+    for (const PassCell& c : cells) {
+      moved = std::max(moved, part_temperatures(c, pass));
+      largest = std::max({largest, std::fabs(F[c.l + 57]), std::fabs(F[c.l + 58])});
+    }
+    if (pass >= PBC_PASSES && moved <= PBC_SETTLED * largest) break;
+  }
+  keep_parts(d);
   part_output("#PBF", 57);
   part_output("#PBS", 58);
   if (trace) BANNER(2, "pbctemp", 0);

@@ -10,10 +10,17 @@ namespace braxo {
 
 // Passes of PBCTEMP over all cut cells.
 inline constexpr int32_t PBC_PASSES = 20;
+// The passes that settle the parts of a run whose fields come from an earlier run without them:
+// at least PBC_PASSES, at most PBC_SETTLING_PASSES, until a pass moves no part by more than
+// PBC_SETTLED of the largest part temperature (two spacings of the field store).
+inline constexpr int32_t PBC_SETTLING_PASSES = 2000;
+inline constexpr float PBC_SETTLED = 2.4e-7f;
 // Thermal conductivity of the air gap under the cloth layers.
 inline constexpr float AIR_CONDUCTIVITY = 0.0258f;
 
 // The fluid and solid temperatures of every cut cell of the current domain, and TEM1 of the cell.
+// The first sweep of a run starts them by INITEMP, or, in a run that picks up, from those the run
+// before it left, cut cell by cut cell.
 void PBCTEMP();
 // Previous-step part temperatures of the record at l (taken afresh in a steady run or the first
 // sweep of a step).

@@ -501,7 +501,7 @@ bool cheap_example(const std::string& name) {
   static const std::set<std::string> kCheap = {
       "conduction", "formula_conduction", "fgem_conduction", "multiblock_conduction",
       "liquid_height_tank", "solid_bar_clamped", "solid_bar_free", "sliding_couette",
-      "bfc_couette"};
+      "bfc_couette", "annulus_cutcell"};
   return kCheap.count(name) != 0;
 }
 
@@ -528,12 +528,18 @@ const NotYetContinued kNotYetContinued[] = {
      "stops on stalled residuals after 146 sweeps: the fan's velocity, not in the field file, is "
      "found again from 0 by steps of a twentieth"},
     {"rsm_channel", Continued::restart, "takes 565 sweeps"},
-    {"annulus_cutcell", Continued::pickup, "takes 34 sweeps"},
-    {"annulus_cutcell", Continued::restart, "takes 35 sweeps"},
-    {"h2_air_duct", Continued::pickup, "takes 272 sweeps, 9 % of the whole run's, its fields drifting"},
-    {"h2_air_duct", Continued::restart, "takes 215 sweeps, 7 % of the whole run's, its fields drifting"},
-    // Continued by PICKUP alone: the runs of its restart would take the test past its time.
-    {"lid_cavity_3d", Continued::restart, "continued by PICKUP alone, for the test's time"},
+    // Its first sweep's residuals go on from the whole run's: no state is lost. P1 still drifts,
+    // its inlet value by 1.4 spacings of the store a sweep; the whole run ended on a span of the
+    // field watch whose drift came within 3 times its largest change a sweep, and the continuation
+    // drifts on until a span does again.
+    {"h2_air_duct", Continued::pickup, "takes 272 sweeps, 9 % of the whole run's, P1 drifting"},
+    {"h2_air_duct", Continued::restart,
+     "takes 215 sweeps, 7 % of the whole run's, P1 drifting as by PICKUP (from the direct-access "
+     "field file, which keeps every digit, the 272 of PICKUP)"},
+    {"lid_cavity_3d", Continued::restart,
+     "takes 62 sweeps: the field file's seven digits move W1 by 1.7E-7 over the first sweeps, "
+     "drift the field watch's first span sees; from the direct-access field file, which keeps "
+     "every digit, 32, as by PICKUP"},
 };
 
 const char* not_yet_continued(const std::string& example, Continued how) {
