@@ -338,10 +338,10 @@ DomainLines domain_lines(int32_t d, const int32_t (&lengths)[DOMAIN_GRID_LINES])
 }
 
 // The file's centres and widths of direction a (0..2) are the run's when each lies within a
-// thousandth of the run's cell width, or within the seven digits of the text file. The centres
-// of a domain that slides through its parent move with it, so only its widths are held. Lines
-// without a width are of a mesh not yet built: the file's are taken.
-bool same_lines(int32_t d, int32_t a, const DomainLines& own, const DomainLines& file) {
+// thousandth of the run's cell width, or within the seven digits of the text file. Lines without
+// a width are of a mesh not yet built: the file's are taken. (A grid that has slid through its
+// parent is elsewhere too: the run places it where its data put it, not where the file has it.)
+bool same_lines(int32_t a, const DomainLines& own, const DomainLines& file) {
   const std::vector<float>& width = own[a + 3];
   if (std::all_of(width.begin(), width.end(), [](float w) { return w == 0.0f; })) return true;
   const auto near = [&](const std::vector<float>& x, const std::vector<float>& y) {
@@ -351,8 +351,7 @@ bool same_lines(int32_t d, int32_t a, const DomainLines& own, const DomainLines&
     }
     return true;
   };
-  const bool sliding = VSLIDE[d][GRID_LINE_FACES[a + 1]] != 0.0f;
-  return (sliding || near(own[a], file[a])) && near(own[a + 3], file[a + 3]);
+  return near(own[a], file[a]) && near(own[a + 3], file[a + 3]);
 }
 
 // The low and high faces of direction a (0..2): the first centre less half its width, the last
@@ -368,7 +367,7 @@ std::pair<float, float> extent(const DomainLines& lines, int32_t a) {
 // fields, and the made storage after them, belong to other cells.
 void domain_lines_differ(int32_t unit, int32_t d, const DomainLines& own, const DomainLines& file) {
   bool same = true;
-  for (int32_t a = 0; a < 3; ++a) same = same && same_lines(d, a, own, file);
+  for (int32_t a = 0; a < 3; ++a) same = same && same_lines(a, own, file);
   if (same) return;
   WRTX40(" Error reading PHI(DA) file:");
   WRTX40(" domain grids in Q1 and PHI(DA) differ:");
