@@ -21,9 +21,16 @@
 namespace braxo {
 namespace {
 
-// Per run (cleared by the method's set-up): the file's PRPS of the main grid, slab by slab as
-// read; empty when the file has none.
-std::vector<float> file_prps;
+// Per run (cleared by the method's set-up), from the file's PRPS of the main grid as its slabs
+// are read: which cells hold VACPRP (none kept when the file has no PRPS), and the first cell of
+// no block of the run that holds another material.
+struct FileBlocks {
+  std::vector<char> vacant;
+  bool differ = false;
+  int32_t ix = 0, iy = 0, iz = 0;
+  float material = 0.0f;
+};
+FileBlocks file_blocks_read;
 
 bool several_blocks() { return CCM && MBON; }
 
@@ -34,7 +41,7 @@ size_t at(int32_t ix, int32_t iy, int32_t iz) {
 }
 
 // Materials are whole numbers kept as reals.
-bool vacant(float prps) { return std::fabs(prps - VACPRP) < 0.5f; }
+bool is_vacant(float prps) { return std::fabs(prps - VACPRP) < 0.5f; }
 
 // A cell that the method leaves out: in no block's box, or in a volume link's region.
 bool out_of_blocks(int32_t ix, int32_t iy, int32_t iz) {
@@ -50,13 +57,14 @@ using Box = std::array<int32_t, 6>;
 // The blocks the file's PRPS shows: each connected region of cells of a material other than
 // VACPRP, by its bounding box, in the order of their first cells.
 std::vector<Box> file_blocks() {
+  const std::vector<char>& vacant = file_blocks_read.vacant;
   std::vector<Box> boxes;
-  std::vector<char> seen(file_prps.size(), 0);
+  std::vector<char> seen(vacant.size(), 0);
   std::vector<std::array<int32_t, 3>> todo;
   for (int32_t iz = 1; iz <= NZ; ++iz) {
     for (int32_t ix = 1; ix <= NX; ++ix) {
       for (int32_t iy = 1; iy <= NY; ++iy) {
-        if (seen[at(ix, iy, iz)] || vacant(file_prps[at(ix, iy, iz)])) continue;
+        if (seen[at(ix, iy, iz)] || vacant[at(ix, iy, iz)]) continue;
         Box b{ix, ix, iy, iy, iz, iz};
         seen[at(ix, iy, iz)] = 1;
         todo.push_back({ix, iy, iz});
@@ -70,7 +78,7 @@ std::vector<Box> file_blocks() {
           for (const auto& [a, c, e] : next) {
             if (a < 1 || a > NX || c < 1 || c > NY || e < 1 || e > NZ) continue;
             const size_t k = at(a, c, e);
-            if (seen[k] || vacant(file_prps[k])) continue;
+            if (seen[k] || vacant[k]) continue;
             seen[k] = 1;
             todo.push_back({a, c, e});
           }
@@ -93,7 +101,7 @@ std::string material_text(float m) {
   return recio::format_text("(1PE11.4)", {m}).substr(1);
 }
 
-[[noreturn]] void blocks_differ(int32_t unit, int32_t ix, int32_t iy, int32_t iz, float material) {
+[[noreturn]] void blocks_differ(int32_t unit) {
   WRTX40(" Error reading PHI(DA) file:");
   WRTX40(" blocks in Q1 and PHI(DA) differ:");
   for (int32_t n = 1; n <= NUMDOM; ++n) {
@@ -103,40 +111,39 @@ std::string material_text(float m) {
   const std::vector<Box> shown = file_blocks();
   for (size_t k = 0; k < shown.size() && k < static_cast<size_t>(NDM); ++k) block_line(" in PHI: ", k + 1, shown[k]);
   if (shown.size() > static_cast<size_t>(NDM)) WRTX80(" and " + std::to_string(shown.size() - NDM) + " more in PHI");
+  const FileBlocks& f = file_blocks_read;
   const std::string file = std::filesystem::path(recio::unit_file(std::abs(unit))).filename().string();
-  const std::string text = " Cell IX " + std::to_string(ix) + ", IY " + std::to_string(iy) + ", IZ " +
-                           std::to_string(iz) + " of no block has PRPS " + material_text(material) +
+  const std::string text = " Cell IX " + std::to_string(f.ix) + ", IY " + std::to_string(f.iy) + ", IZ " +
+                           std::to_string(f.iz) + " of no block has PRPS " + material_text(f.material) +
                            " in " + file + ", not VACPRP " + material_text(VACPRP) + ".";
   for (const std::string& line : message_lines(text)) WRTX80(line);
-  file_prps.clear();
+  file_blocks_read = {};
   error_stop(1);
 }
 
 }  // namespace
 
-void forget_restart_blocks() { file_prps.clear(); }
+void forget_restart_blocks() { file_blocks_read = {}; }
 
 void note_restart_slab(std::string_view name, int32_t domain, int32_t iz, int32_t slab) {
   if (!several_blocks() || domain != 1 || name != "PRPS" || iz < 1 || iz > NZ) return;
-  if (iz == 1) file_prps.assign(static_cast<size_t>(NX) * static_cast<size_t>(NY) * static_cast<size_t>(NZ), 0.0f);
-  if (file_prps.empty()) return;
-  std::copy(&F[int64_t{slab} + 1], &F[int64_t{slab} + 1 + int64_t{NX} * NY], file_prps.begin() + static_cast<std::ptrdiff_t>(at(1, 1, iz)));
+  FileBlocks& f = file_blocks_read;
+  if (iz == 1) f = {std::vector<char>(static_cast<size_t>(NX) * static_cast<size_t>(NY) * static_cast<size_t>(NZ), 0)};
+  if (f.vacant.empty()) return;
+  const float* prps = &F[int64_t{slab} + 1];
+  for (int32_t ix = 1; ix <= NX; ++ix) {
+    for (int32_t iy = 1; iy <= NY; ++iy, ++prps) {
+      f.vacant[at(ix, iy, iz)] = is_vacant(*prps);
+      if (f.differ || is_vacant(*prps) || !out_of_blocks(ix, iy, iz)) continue;
+      f.differ = true;
+      f.ix = ix, f.iy = iy, f.iz = iz, f.material = *prps;
+    }
+  }
 }
 
 void check_restart_blocks(int32_t unit) {
-  if (!several_blocks() || file_prps.size() != static_cast<size_t>(NX) * NY * NZ) {
-    file_prps.clear();
-    return;
-  }
-  for (int32_t iz = 1; iz <= NZ; ++iz) {
-    for (int32_t ix = 1; ix <= NX; ++ix) {
-      for (int32_t iy = 1; iy <= NY; ++iy) {
-        const float material = file_prps[at(ix, iy, iz)];
-        if (out_of_blocks(ix, iy, iz) && !vacant(material)) blocks_differ(unit, ix, iy, iz, material);
-      }
-    }
-  }
-  file_prps.clear();
+  if (several_blocks() && file_blocks_read.differ) blocks_differ(unit);
+  file_blocks_read = {};
 }
 
 }  // namespace braxo
