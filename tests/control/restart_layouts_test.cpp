@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -32,8 +31,12 @@ struct Restart {
   Layout written, restarting;
   std::vector<const char*> restarted;  // the variables read from the file
   std::vector<std::string> lines;      // of the stop; none: the run restarts
-  float tolerance = 1.0e-5f;           // of a restart, against the stored fields
 };
+
+std::vector<std::string> with(std::vector<std::string> lines, const std::string& last) {
+  lines.push_back(last);
+  return lines;
+}
 
 BrxdatFile with_sweeps(BrxdatFile file, int sweeps) {
   file.run(1).set("LSWEEP", sweeps);
@@ -74,7 +77,7 @@ void run_restarts(const std::vector<Restart>& cases) {
         ASSERT_EQ(a.size(), b.size()) << v;
         float d = 0.0f;
         for (size_t i = 0; i < a.size(); ++i) d = std::max(d, std::fabs(a[i] - b[i]));
-        EXPECT_LT(d, c.tolerance) << v;
+        EXPECT_LT(d, 1.0e-5f) << v;
       }
       continue;
     }
@@ -96,10 +99,6 @@ TEST(RestartLayouts, AnotherBlockLayoutStopsNamingBoth) {
       " Block  2 in Q1:  IX   10 to   21, IY    1 to    1, IZ    1 to    1",
       " Block  1 in PHI: IX    1 to   10, IY    1 to    1, IZ    1 to    1",
       " Block  2 in PHI: IX   12 to   21, IY    1 to    1, IZ    1 to    1"};
-  auto with = [](std::vector<std::string> lines, const std::string& last) {
-    lines.push_back(last);
-    return lines;
-  };
   run_restarts({
       {"the same cut, PHI", false, conduction({{10, 10}}), conduction({{10, 10}}), {"H1"}, {}},
       {"cut 8 + 12 for 10 + 10, PHI", false, conduction({{10, 10}}), conduction({{8, 12}}), {"H1"},
@@ -127,10 +126,6 @@ TEST(RestartLayouts, AnotherEmbeddedGridStopsNamingBoth) {
   const std::vector<std::string> moved = {
       " domain grids in Q1 and PHI(DA) differ:",
       " x in Q1= 7.0000E-01 to 1.3000E+00   in PHI= 1.0000E-01 to 7.0000E-01"};
-  auto with = [](std::vector<std::string> lines, const std::string& last) {
-    lines.push_back(last);
-    return lines;
-  };
   run_restarts({
       {"the same box", false, fine_box(box), fine_box(box), {"P1", "U1", "V1"}, {}},
       {"the box moved along x, PHI", false, fine_box(box), fine_box({9, 12, 2, 5}),
