@@ -9,6 +9,7 @@
 #include "util/messages/stop.hpp"
 #include "multiblock/method_messages.hpp"
 #include "multiblock/multiblock_data.hpp"
+#include "multiblock/restart_blocks.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/input/property_flags.hpp"
@@ -257,6 +258,7 @@ int MBINDX() {
   CARTSV = false;
   MBON = true;
   NCRT = LSWEEP + 2;
+  forget_restart_blocks();
   if (LSG[11] && DTFALS[1] == -1.0f) DTFALS[1] = -0.5f;
   if (NUMBLK > NDM) {
     multiblock_stop({"ERROR !!! Number of blocks in the grid", "  (NUMBLK) is greater than the maximum",

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "util/word_types.hpp"
@@ -35,6 +36,11 @@ struct FieldFileHooks {
   std::vector<DumpedBody> (*moving_bodies)() = nullptr;
   // The grid file that a numbered dump writes beside the field file (GRIDSV).
   void (*save_grid)() = nullptr;
+  // A restart: each slab of a file variable as it is read into F(slab+1 ..) (the variable's name
+  // in the file, the domain, the slab), then the end of the file's fields (the file's unit, as
+  // READFL takes it). A layout that the file does not name is held against what its fields show.
+  void (*restart_slab_read)(std::string_view name, int32_t domain, int32_t iz, int32_t slab) = nullptr;
+  void (*restart_fields_read)(int32_t unit) = nullptr;
 };
 inline FieldFileHooks field_file_hooks;  // lives for the process
 

@@ -9,6 +9,8 @@
 #include <limits>
 #include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "util/files/file_opening.hpp"
 #include "util/messages/stop.hpp"
@@ -81,25 +83,34 @@ bool record_number(int64_t k, int32_t& out) {
   return true;
 }
 
+// The restart file's name without its folder.
+std::string file_name(int32_t unit) {
+  return std::filesystem::path(recio::unit_file(std::abs(unit))).filename().string();
+}
+
 bool sizes_usable(int32_t nx, int32_t ny, int32_t nz) {
   return nx >= 1 && ny >= 1 && nz >= 1 && int64_t{nx} * ny <= NFDIM;
 }
 
 // The texts name Q1, where the grid is set up; a case may have none, so the file that the fields
-// come from is named with both grids (the run's, or for a further domain its own, which the
-// domain's set-up has put in NX, NY, NZ). `unit` is the restart file's (its sign is its kind).
-[[noreturn]] void grid_sizes_differ(int32_t unit, int32_t nx, int32_t ny, int32_t nz) {
+// come from is named with both grids: the run's, or for a further domain `d` that domain's as
+// its set-up made it. `unit` is the restart file's (its sign is its kind).
+[[noreturn]] void grid_sizes_differ(int32_t unit, std::array<int32_t, 3> file, std::array<int32_t, 3> run,
+                                    int32_t d = 1) {
   WRTX40(" Error reading PHI(DA) file:");
   WRTX40(" grid sizes in Q1 and PHI(DA) differ:");
-  WRNI2("NX in Q1", NX, "  in PHI", nx);
-  WRNI2("NY in Q1", NY, "  in PHI", ny);
-  WRNI2("NZ in Q1", NZ, "  in PHI", nz);
-  const auto grid = [](int32_t x, int32_t y, int32_t z) {
-    return std::to_string(x) + " x " + std::to_string(y) + " x " + std::to_string(z);
+  WRNI2("NX in Q1", run[0], "  in PHI", file[0]);
+  WRNI2("NY in Q1", run[1], "  in PHI", file[1]);
+  WRNI2("NZ in Q1", run[2], "  in PHI", file[2]);
+  const auto grid = [](const std::array<int32_t, 3>& n) {
+    return std::to_string(n[0]) + " x " + std::to_string(n[1]) + " x " + std::to_string(n[2]);
   };
-  const std::string file = recio::unit_file(std::abs(unit));
-  WRTX80(" File " + std::filesystem::path(file).filename().string() + " holds the fields of a " +
-         grid(nx, ny, nz) + " grid, the run data give " + grid(NX, NY, NZ) + ".");
+  const std::string text =
+      d > 1 ? " File " + file_name(unit) + " holds domain " + std::to_string(d) + " on " + grid(file) +
+                  " cells, the run data on " + grid(run) + "."
+            : " File " + file_name(unit) + " holds the fields of a " + grid(file) +
+                  " grid, the run data give " + grid(run) + ".";
+  for (const std::string& line : message_lines(text)) WRTX80(line);
   error_stop(1);
 }
 
@@ -251,7 +262,7 @@ bool read_formatted_header(int32_t unit) {
   // named for what it is before they are.
   if (nphi_differs(h.integers[4])) return false;
   if (h.integers[1] != NX || h.integers[2] != NY || h.integers[3] != NZ) {
-    grid_sizes_differ(unit, h.integers[1], h.integers[2], h.integers[3]);
+    grid_sizes_differ(unit, {h.integers[1], h.integers[2], h.integers[3]}, {NX, NY, NZ});
   }
   if (!counts_sound()) return false;
   if (h.compressed && !CMPPHI) INICMP();
@@ -277,7 +288,7 @@ void read_header(int32_t unit) {
   NDMPD = 0;
   for (int32_t n = 1; n <= NPHI; ++n) NDMPD += DMPIN[n] ? 1 : 0;
   const int32_t fnx = h.integers[1], fny = h.integers[2], fnz = h.integers[3];
-  if (fnz != NZ || fnx != NX || fny != NY) return grid_sizes_differ(unit, fnx, fny, fnz);
+  if (fnz != NZ || fnx != NX || fny != NY) return grid_sizes_differ(unit, {fnx, fny, fnz}, {NX, NY, NZ});
   h.domain_nx = fnx;
   h.domain_ny = fny;
   h.domain_nz = fnz;
@@ -311,6 +322,66 @@ void read_slab(int32_t l0, int32_t mphi, int32_t iz, int32_t unit) {
   if (!record_number(int64_t{RECBAS} + RECDOM + (int64_t{iz - 1} * NDMPD + before) * record_blocks(NXNY), k))
     return;
   REDFIX(unit, k, l0, NXNY);
+}
+
+// ---- Grid lines of a further domain --------------------------------------------------------------
+// The cell centres and widths of a domain along x, y and z (empty where the domain has none).
+using DomainLines = std::array<std::vector<float>, DOMAIN_GRID_LINES>;
+
+DomainLines domain_lines(int32_t d, const int32_t (&lengths)[DOMAIN_GRID_LINES]) {
+  DomainLines lines;
+  for (int32_t a = 0; a < DOMAIN_GRID_LINES; ++a) {
+    const int32_t at = domain_grid_line(d, a + 1);
+    if (at != 0) lines[a].assign(&F[int64_t{at} + 1], &F[int64_t{at} + 1 + lengths[a]]);
+  }
+  return lines;
+}
+
+// The file's centres and widths of direction a (0..2) are the run's when each lies within a
+// thousandth of the run's cell width, or within the seven digits of the text file. Lines without
+// a width are of a mesh not yet built: the file's are taken. (A grid that has slid through its
+// parent is elsewhere too: the run places it where its data put it, not where the file has it.)
+bool same_lines(int32_t a, const DomainLines& own, const DomainLines& file) {
+  const std::vector<float>& width = own[a + 3];
+  if (std::all_of(width.begin(), width.end(), [](float w) { return w == 0.0f; })) return true;
+  const auto near = [&](const std::vector<float>& x, const std::vector<float>& y) {
+    for (size_t i = 0; i < x.size() && i < y.size(); ++i) {
+      const double w = i < width.size() ? std::fabs(double{width[i]}) : 0.0;
+      if (std::fabs(double{x[i]} - y[i]) > 1.0e-3 * w + 1.0e-6 * std::fabs(double{x[i]})) return false;
+    }
+    return true;
+  };
+  return near(own[a], file[a]) && near(own[a + 3], file[a + 3]);
+}
+
+// The low and high faces of direction a (0..2): the first centre less half its width, the last
+// one plus half its width.
+std::pair<float, float> extent(const DomainLines& lines, int32_t a) {
+  const std::vector<float>& c = lines[a];
+  const std::vector<float>& w = lines[a + 3];
+  if (c.empty() || w.size() != c.size()) return {0.0f, 0.0f};
+  return {c.front() - 0.5f * w.front(), c.back() + 0.5f * w.back()};
+}
+
+// A domain of the sizes of the run's but at other grid lines lies elsewhere in its parent: its
+// fields, and the made storage after them, belong to other cells.
+void domain_lines_differ(int32_t unit, int32_t d, const DomainLines& own, const DomainLines& file) {
+  bool same = true;
+  for (int32_t a = 0; a < 3; ++a) same = same && same_lines(a, own, file);
+  if (same) return;
+  WRTX40(" Error reading PHI(DA) file:");
+  WRTX40(" domain grids in Q1 and PHI(DA) differ:");
+  static constexpr const char* directions[3] = {"x", "y", "z"};
+  for (int32_t a = 0; a < 3; ++a) {
+    const auto [run_low, run_high] = extent(own, a);
+    const auto [file_low, file_high] = extent(file, a);
+    WRTX80(recio::format_text("(1X,A1,' in Q1=',1PE11.4,' to',E11.4,'   in PHI=',E11.4,' to',E11.4)",
+                              {directions[a], run_low, run_high, file_low, file_high}));
+  }
+  for (const std::string& line : message_lines(" File " + file_name(unit) + " holds domain " + std::to_string(d) +
+                                               " on other grid lines than the run data."))
+    WRTX80(line);
+  error_stop(1);
 }
 
 // ---- Tail of made storage ------------------------------------------------------------------------
@@ -453,8 +524,10 @@ void RDDOMH(int32_t unit, bool flag) {
   const auto [nx, ny, nz] = sizes;
   if (!sizes_usable(nx, ny, nz)) return (void)header_read_failed();
   if (flag && NXDM[d] > 0 && (nx != NXDM[d] || ny != NYDM[d] || nz != NZDM[d]))
-    return grid_sizes_differ(unit, nx, ny, nz);
+    return grid_sizes_differ(unit, sizes, {NXDM[d], NYDM[d], NZDM[d]}, d);
   const int32_t lengths[DOMAIN_GRID_LINES] = {nx, ny, nz, nx, ny, nz};
+  // The grid lines of a domain that the run has set up, against which the file's are held.
+  const DomainLines own = flag && NXDM[d] > 0 ? domain_lines(d, lengths) : DomainLines{};
   if (direct) {
     int32_t k = header_record + 1;
     for (int32_t a = 0; a < DOMAIN_GRID_LINES; ++a) {
@@ -479,6 +552,7 @@ void RDDOMH(int32_t unit, bool flag) {
       for (int32_t a = 0; a < DOMAIN_GRID_LINES; ++a) domain_flag(d, a + 1) = Logical::from_word(flags[static_cast<size_t>(a)]);
   }
   if (flag) {
+    domain_lines_differ(unit, d, own, domain_lines(d, lengths));
     NXDM[d] = nx;
     NYDM[d] = ny;
     NZDM[d] = nz;
@@ -541,6 +615,8 @@ void read_restart_fields() {
       for (int32_t n = 1; n <= NPHI; ++n) {
         if (!DMPIN[n]) continue;
         READFL(KD1, n, iz, unit);
+        if (field_file_hooks.restart_slab_read != nullptr)
+          field_file_hooks.restart_slab_read(NAMIN[n].trimmed(), d, iz, KD1);
         for (int32_t m = 1; m <= NPHI; ++m) {
           if (NAME[m] != NAMIN[n] || FIINIT[m] != READFI || !LSTORD(m)) continue;
           const int32_t store = INCORM ? in_core_slab(d, m, iz) : M0FDM[d][m];
@@ -570,6 +646,7 @@ void read_restart_fields() {
     IDMN = 1;
     CELLRG();
   }
+  if (field_file_hooks.restart_fields_read != nullptr) field_file_hooks.restart_fields_read(unit);
   if (!OLDVER) READFL(NFMAK1, 0, 0, unit);
   CLOSIF(ref);
 }
