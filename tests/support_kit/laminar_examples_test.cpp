@@ -516,14 +516,11 @@ struct NotYetContinued {
   const char* what;
 };
 const NotYetContinued kNotYetContinued[] = {
-    {"radiation_plates", Continued::pickup, "its last run stops on stalled residuals after 101 sweeps again"},
-    {"radiation_plates", Continued::restart, "its last run stops on stalled residuals after 101 sweeps again"},
-    {"cvd_film", Continued::pickup, "stops on stalled residuals after 201 sweeps again"},
-    {"cvd_film", Continued::restart, "stops on stalled residuals after 201 sweeps again"},
     {"developed_duct", Continued::restart,
      "takes 686 sweeps: the field file keeps no pressure gradient, which starts again from 0"},
-    {"electrolytic_column", Continued::pickup, "stops on stalled residuals, JX 1 % off"},
-    {"electrolytic_column", Continued::restart, "takes 161 sweeps, JX 1 % off, as by PICKUP"},
+    {"electrolytic_column", Continued::restart,
+     "converges in 5 sweeps, JX 1 % off: one rounding of the potential in the metal or the "
+     "anode moves JX by 0.008-0.024 A/m2, JX itself round-off of 2 A/m2 across 8000 A/m2"},
     {"fan_duct", Continued::restart,
      "stops on stalled residuals after 146 sweeps: the fan's velocity, not in the field file, is "
      "found again from 0 by steps of a twentieth"},
