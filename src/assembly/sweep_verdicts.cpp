@@ -364,6 +364,7 @@ Balance judge_balance(int32_t n, float ratio, float net) {
   const bool open = boundary > 0.0f && magnitude * RESREF[n] > BALANCE_CLOSURE * boundary;
   return {open || magnitude > std::min(1.0f, share) * ratio, moved.trending, open};
 }
+
 // The sweep from which variable n's residual may end the run by having stopped changing: the
 // tenth part of the sweeps, in which a run leaves the first changes of its start from initial
 // values. A steady run whose field starts where an earlier run left it (a run that picks up, or
@@ -374,6 +375,7 @@ int32_t stall_window_start(int32_t n) {
   if (STEADY && (fields_carried_in() || FLDRED[n])) return std::min(tenth, SETTLING_SWEEPS);
   return tenth;
 }
+
 }  // namespace
 
 void clear_sweep_verdicts() {
