@@ -63,8 +63,8 @@ void restart_heights() {
     const float* h1 = slab(e.hi, IG[1]);
     const float* h2 = slab(e.hi, IG[2]);
     const float* h6 = slab(e.hi, IG[6]);
-    // The start-up zeroes the fields read in solid cells, HI among them: a solid cell's height
-    // is never adjusted and stays the nominal one.
+    // A solid cell's height is never adjusted: it stays the nominal one, whatever the file
+    // holds there.
     const auto height = [&](const float* h, int32_t iz, int32_t c) {
       return solid_in(iz, c) ? e.zw[std::min(iz, NZM)] : h[c];
     };

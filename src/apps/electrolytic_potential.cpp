@@ -9,6 +9,7 @@
 #include "apps/electrolytic_cell.hpp"
 #include "apps/electrolytic_faces.hpp"
 #include "assembly/assembly_words.hpp"
+#include "control/run_pickup.hpp"
 #include "control/storage_requests.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/call_points.hpp"
@@ -32,6 +33,12 @@ using namespace electrolytic;
 constexpr int32_t BATH = 52, ANODE = 100;
 
 bool debug_print(bool requested) { return requested && electrolytic_cell().debug_window; }
+
+// The run goes on from fields an earlier run left (PICKUP, the field file, or the potential read
+// from it): the face conductivities are not carried with them, but follow from them.
+bool continues_fields() {
+  return fields_carried_in() || FIINIT[electrolytic_cell().epot] == READFI;
+}
 
 // The conductivities of the slab's cells must be positive: the face conductivity is their
 // harmonic mean.
@@ -115,8 +122,10 @@ void face_coefficients() {
   if (INDVAR == e.epot && e.epot > 0) {
     // The face conductivities are first computed in the third sweep: until then the slab keeps
     // the assembly's coefficients rather than links of 0, which would leave the potential
-    // without an equation.
-    if (ISWEEP < 2 || !e.faces_computed[std::min(IZSTEP, NZM)]) return;
+    // without an equation. A steady run that goes on from carried fields has them from its
+    // first sweep, which continues the last of the run before it.
+    const bool continued = STEADY && continues_fields();
+    if ((ISWEEP < 2 && !continued) || !e.faces_computed[std::min(IZSTEP, NZM)]) return;
     const int64_t o = int64_t{IZSTEP - 1} * nxny;
     auto open = [](int64_t slab_index) {
       return !LWVAC(static_cast<int32_t>(slab_index)) && !LWPOR(static_cast<int32_t>(slab_index));
@@ -204,12 +213,19 @@ void potential_patches() {
 
 void current_densities() {
   ElectrolyticCell& e = electrolytic_cell();
-  if (LG[5] || ISWEEP == 1) return;
+  if (LG[5]) return;
+  // A run that goes on from carried fields computes the face conductivities of each slab at
+  // once, from those fields, rather than solving its first sweeps without them (the assembly
+  // gives the anode cells no links: the potential would leave its solution).
+  const bool carried = !e.faces_computed[std::min(IZSTEP, NZM)] && continues_fields();
+  if (ISWEEP == 1 && !carried) return;
   // The currents follow the potential every second sweep: the counter fills over one sweep's
   // slabs and the next sweep's slabs compute.
-  ++e.alternation;
-  if (e.alternation <= NZ) return;
-  if (e.alternation == 2 * NZ) e.alternation = 0;
+  if (!carried) {
+    ++e.alternation;
+    if (e.alternation <= NZ) return;
+    if (e.alternation == 2 * NZ) e.alternation = 0;
+  }
 
   const int32_t iz = IZSTEP, nxny = NX * NY;
   const int64_t o = int64_t{iz - 1} * nxny;

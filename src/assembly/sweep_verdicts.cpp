@@ -13,6 +13,7 @@
 #include "assembly/coefficient_assembly_call.hpp"
 #include "assembly/residual_floor.hpp"
 #include "control/main_loop_words.hpp"
+#include "control/run_pickup.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/domain_tables.hpp"
 #include "rundata/layout/layout_tables.hpp"
@@ -363,6 +364,18 @@ Balance judge_balance(int32_t n, float ratio, float net) {
   const bool open = boundary > 0.0f && magnitude * RESREF[n] > BALANCE_CLOSURE * boundary;
   return {open || magnitude > std::min(1.0f, share) * ratio, moved.trending, open};
 }
+
+// The sweep from which variable n's residual may end the run by having stopped changing: the
+// tenth part of the sweeps, in which a run leaves the first changes of its start from initial
+// values. A steady run whose field starts where an earlier run left it (a run that picks up, or
+// one that reads it from the field file) has no such start: its own record of SETTLING_SWEEPS
+// residuals tells whether they still trend.
+int32_t stall_window_start(int32_t n) {
+  const int32_t tenth = LSWEEP / 10;
+  if (STEADY && (fields_carried_in() || FLDRED[n])) return std::min(tenth, SETTLING_SWEEPS);
+  return tenth;
+}
+
 }  // namespace
 
 void clear_sweep_verdicts() {
@@ -443,7 +456,7 @@ const VariableVerdict& judge_residual(int32_t n, float ratio, float net, float r
   // field at its solution keeps (a run that picks up a converged field starts so): they tell
   // nothing of whether the field has stopped changing.
   const bool held_cells_count = ISWEEP < 3 && !CCM;
-  e.stall_window = ISWEEP >= LSWEEP / 10 && !held_cells_count;
+  e.stall_window = ISWEEP >= stall_window_start(n) && !held_cells_count;
   e.stalled = !own_reference || v.ratio >= 1.0f ? moved.stopped || held : v.unbalanced && held;
   v.verdict = verdict_by_policy(e);
   if (!this_sweep(verdicts[n])) earlier[n] = verdicts[n];

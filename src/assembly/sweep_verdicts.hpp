@@ -24,8 +24,10 @@
 //   as it is, so a balance that falls steadily is a field still converging (a conducting block
 //   that floats in a channel can hold a tenth of its heat flow that way, its residual still
 //   within the floor its large conductances give, and its balance falling by a per cent a sweep);
-// - from the tenth part of the sweeps on, when its residual has stopped changing: with its ratio
-//   at or above 1, when smoothed it moved by less than 1E-5 of itself from the sweep before and
+// - from the tenth part of the sweeps on (in a steady run whose field starts where an earlier run
+//   left it, once its own record of SETTLING_SWEEPS residuals tells), when its residual has
+//   stopped changing: with its ratio at or above 1, when smoothed it moved by less than 1E-5 of
+//   itself from the sweep before and
 //   its trend does not surely lie beyond STEADY_TREND (a residual that swings while it falls
 //   crosses its smoothed value, which then stands still for a sweep), or it holds (a field solved
 //   again every sweep is re-rounded and jitters by more than 1E-5, without a trend); with its
@@ -106,7 +108,8 @@ struct VerdictEvidence {
   bool settled = false;        // the residual has settled enough for its level below the floor
   bool unbalanced = false;     // its cells' residuals add up to an imbalance, or one still moving
   bool fields_settled = false; // its field's largest change a sweep at round-off or without trend
-  bool stall_window = false;   // from the tenth part of the sweeps on, past the first two
+  bool stall_window = false;   // from the tenth part of the sweeps on (a field carried into a
+                               // steady run: from SETTLING_SWEEPS on), past the first two
   bool stalled = false;        // stopped changing: above 1, stopped or held; below, unbalanced
                                // and held
 };

@@ -272,6 +272,12 @@ void solid_zeros(int32_t m) {
     }
     const int32_t l = M0F[n];
     if (l == 0) continue;
+    // A field read from the field file keeps the values its earlier run left in solids: a
+    // model may solve or keep one there (the potential in a conducting anode, the cell heights
+    // of a deforming column), and the run goes on from them.
+    const bool velocity = n == stdvar::U1 || n == stdvar::U2 || n == stdvar::V1 ||
+                          n == stdvar::V2 || n == stdvar::W1 || n == stdvar::W2;
+    if (FLDRED[n] && !velocity) continue;
     // A multi-block run's link faces carry the flow between blocks: their velocities read from
     // the field file are kept, as the method's own set-up shuts the faces that are closed.
     const bool keep_faces = MBON && FLDRED[n];

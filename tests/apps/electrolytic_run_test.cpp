@@ -75,12 +75,13 @@ TEST(ElectrolyticRun, ColumnAtRestUnderTheLorentzForce) {
   }
 }
 
-// A run from the field file takes the column heights from HI, whose anode cells the start-up
-// zeroes: the heights and the layers' drops stay those of the run before.
-TEST(ElectrolyticRun, ARunFromTheFieldFileKeepsItsHeights) {
+// A run from the field file takes the column heights from HI and goes on from the potential
+// solved through the anode, the face conductivities found again from the fields: it converges
+// in a few sweeps, the heights and the layers' drops those of the run before.
+TEST(ElectrolyticRun, ARunFromTheFieldFileGoesOnFromItsState) {
   CaseDirectory dir;
   write_case_files(dir, electrolytic_column_files());
-  const BrxdatFile first = electrolytic_column(false);
+  const BrxdatFile first = electrolytic_column(true);
   const CaseResult r1 = run_case(dir, first);
   ASSERT_EQ(r1.exit_status, 0) << r1.print_out;
   BrxdatFile again = first;
@@ -93,6 +94,9 @@ TEST(ElectrolyticRun, ARunFromTheFieldFileKeepsItsHeights) {
   }
   const CaseResult r2 = run_case(dir, again);
   ASSERT_EQ(r2.exit_status, 0) << r2.print_out;
+  EXPECT_GT(r2.last_sweep, 0);
+  // A twentieth of the sweeps of the run before.
+  EXPECT_LE(r2.last_sweep, 8) << "the run before took " << r1.last_sweep;
   for (const char* field : {"HI", "EPOT", "JZ"}) {
     const std::vector<float>& a = r1.fields.at(field);
     const std::vector<float>& b = r2.fields.at(field);

@@ -105,6 +105,29 @@ TEST(SweepVerdicts, AResidualStopsChangingWhenItHoldsNotWhenItCrossesItsSmoothed
   EXPECT_EQ(first_with(swinging, SweepVerdict::below_one), 0);
 }
 
+// A steady run whose field was read from the field file starts where an earlier run left it:
+// held still, its residual stops the run once its own record tells (SETTLING_SWEEPS sweeps), not
+// from the tenth part of LSWEEP on, which a start from initial values needs. A field started from
+// its initial values, or a time step of a transient run, keeps the tenth part.
+TEST(SweepVerdicts, AFieldReadFromTheFieldFileStopsOnceItsOwnRecordTells) {
+  constexpr float floor = 1.0e-9f, resref = 1.0e-6f;
+  const struct {
+    bool steady, read;
+    int32_t stops;
+  } cases[] = {{true, true, SETTLING_SWEEPS},
+               {true, false, kLsweep / 10},
+               {false, true, kLsweep / 10}};
+  for (const auto& c : cases) {
+    const ScopedWord keep_steady(STEADY, c.steady);
+    const ScopedWord keep_read(FLDRED[kVariable], c.read);
+    const std::vector<SweepVerdict> held = judge_history(resref, floor, 150, [&](int32_t) {
+      return 5.0 * resref;
+    });
+    EXPECT_EQ(first_with(held, SweepVerdict::stopped_changing), c.stops)
+        << "steady " << c.steady << " read " << c.read;
+  }
+}
+
 // The policy, rule by rule: each row of the table decides where the rows before it do not. A
 // residual within its floor whose field still moves (or whose balance is open, or which has not
 // settled) is no convergence; a stall counts only from the tenth part of the sweeps on; a step's

@@ -516,14 +516,12 @@ struct NotYetContinued {
   const char* what;
 };
 const NotYetContinued kNotYetContinued[] = {
-    {"radiation_plates", Continued::pickup, "its last run stops on stalled residuals after 101 sweeps again"},
-    {"radiation_plates", Continued::restart, "its last run stops on stalled residuals after 101 sweeps again"},
-    {"cvd_film", Continued::pickup, "stops on stalled residuals after 201 sweeps again"},
-    {"cvd_film", Continued::restart, "stops on stalled residuals after 201 sweeps again"},
     {"developed_duct", Continued::restart,
      "takes 686 sweeps: the field file keeps no pressure gradient, which starts again from 0"},
-    {"electrolytic_column", Continued::pickup, "stops on stalled residuals, JX 1 % off"},
-    {"electrolytic_column", Continued::restart, "takes 161 sweeps, JX 1 % off, as by PICKUP"},
+    {"electrolytic_column", Continued::restart,
+     "converges in 5 sweeps, JX 1 % off: the field file keeps 7 digits, and each rounding of the "
+     "potential read back moves JX by 0.008 A/m2 in the metal, 0.024 in the anode, where JX is "
+     "itself round-off of 2 A/m2 across a current of 8000 A/m2"},
     {"fan_duct", Continued::restart,
      "stops on stalled residuals after 146 sweeps: the fan's velocity, not in the field file, is "
      "found again from 0 by steps of a twentieth"},
