@@ -427,6 +427,9 @@ void bottom_not_read() {
 // The file's patch-wise storage, read into the free space after NFTOT, against the run's own:
 // every word rounded, shifted by the moves of the property tables, must give the run's word.
 bool patchwise_storage_matches(TailReader& in, int32_t file_nfpwvl) {
+  // Neither holds any: nothing to compare, and the made storage after it still belongs to the
+  // run (refusing it would drop what the models stored and warn of storage neither has).
+  if (NFPWVL == 0 && file_nfpwvl == 0) return true;
   if (NFPWVL <= 0 || NFPWVL != file_nfpwvl || int64_t{NFTOT} + NFPWVL >= NFMAX) {
     in.pass(file_nfpwvl);
     return false;
