@@ -202,9 +202,12 @@ void update_fan(int32_t i) {
                    std::string(state.fantyp[i].trimmed()) + " is flat at the operating point",
                "give the fan data a pressure that falls with the flow");
   const bool internal = state.fanfnc[i] == INTERNAL_FAN;
+  // After a restart's held sweep the fields stand at the operating point they were converged at:
+  // the whole step (whole_step) lands on the fan's velocity there.
   if (fans.icfan[i] == CIRCULAR_FACE && !internal) {
     state.x[i] = circular_fan_coefficient();
-    fans.velocity[i] -= (d / s) * (vf - fans.velocity[i]);
+    if (state.whole_step) fans.velocity[i] = vf;
+    else fans.velocity[i] -= (d / s) * (vf - fans.velocity[i]);
   } else {
     // The face holds the fan's velocity with a coefficient FACE_STIFFNESS times the curve's
     // slope, so the flow answers a velocity step only in part and the pressure it raises feeds
@@ -214,8 +217,6 @@ void update_fan(int32_t i) {
     // any duct, from a free outlet to a shut one.
     state.x[i] = FACE_STIFFNESS * s;
     const float target = vf + d / (FACE_STIFFNESS * s);
-    // After a restart's held sweep the fields stand at the operating point they were converged
-    // at, so the whole step lands on the fan's velocity there.
     if (state.whole_step) fans.velocity[i] = target;
     else fans.velocity[i] += (target - fans.velocity[i]) / FACE_STIFFNESS;
   }

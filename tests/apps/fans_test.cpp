@@ -329,6 +329,13 @@ TEST_F(Fans, ARestartsFirstUpdateLandsOnTheReadOperatingPoint) {
   ISWEEP = 6;
   PVLNGR();
   EXPECT_NEAR(fan_list.velocity[0], operating / 20.0f, 1E-6);
+  // A circular inlet fan's first update after the hold lands on the characteristic's velocity.
+  fan_list.icfan[0] = 2;
+  fan_list.velocity[0] = 0.0f;
+  RDAT[68] = 1.0E6f;
+  ISWEEP = 2;
+  PVLNGR();
+  EXPECT_NEAR(fan_list.velocity[0], 400.0f / 360.0f, 1E-5);
 }
 
 // A run from the field file sums its fan faces' areas in its first sweep: the sweep's start
