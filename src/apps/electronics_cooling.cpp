@@ -54,6 +54,9 @@ bool first_sweep_of_run() { return ISWEEP == FSWEEP && ISTEP == FSTEP; }
 // they are not summed yet).
 bool last_sweep() { return last_sweep_of_step(); }
 bool p1_restarted() { return FIINIT[stdvar::P1] == READFI; }
+// The first sweep of a run from the field file, which does not keep the fans' velocities: the
+// fans' faces hold the read velocities while their areas and pressure jumps are measured.
+bool held_sweep() { return p1_restarted() && ISTEP == FSTEP && ISWEEP == FSWEEP; }
 // The coefficient the run data give a circular inlet fan's patch.
 float circular_fan_coefficient() { return RDAT[68]; }
 
@@ -199,9 +202,12 @@ void update_fan(int32_t i) {
                    std::string(state.fantyp[i].trimmed()) + " is flat at the operating point",
                "give the fan data a pressure that falls with the flow");
   const bool internal = state.fanfnc[i] == INTERNAL_FAN;
+  // After a restart's held sweep the fields stand at the operating point they were converged at:
+  // the whole step (whole_step) lands on the fan's velocity there.
   if (fans.icfan[i] == CIRCULAR_FACE && !internal) {
     state.x[i] = circular_fan_coefficient();
-    fans.velocity[i] -= (d / s) * (vf - fans.velocity[i]);
+    if (state.whole_step) fans.velocity[i] = vf;
+    else fans.velocity[i] -= (d / s) * (vf - fans.velocity[i]);
   } else {
     // The face holds the fan's velocity with a coefficient FACE_STIFFNESS times the curve's
     // slope, so the flow answers a velocity step only in part and the pressure it raises feeds
@@ -211,7 +217,8 @@ void update_fan(int32_t i) {
     // any duct, from a free outlet to a shut one.
     state.x[i] = FACE_STIFFNESS * s;
     const float target = vf + d / (FACE_STIFFNESS * s);
-    fans.velocity[i] += (target - fans.velocity[i]) / FACE_STIFFNESS;
+    if (state.whole_step) fans.velocity[i] = target;
+    else fans.velocity[i] += (target - fans.velocity[i]) / FACE_STIFFNESS;
   }
 }
 
@@ -224,31 +231,16 @@ void match_fans() {
     WRSTAR();
     WRTX40("Fan Matching option activated");
   }
-  if (!((ISWEEP > 1 || p1_restarted()) && ISWEEP % state.ifupdt == 0)) return;
-  // A run from the field file sums the fans' face areas in its first sweep: it has nothing to
-  // match before.
+  // A run from the field file matches first once its held sweep has summed the fans' faces
+  // (an update before would find no face), and then at once, whatever FUPDT: its fans have no
+  // velocity to go on with until then.
   const bool restarted = p1_restarted() && ISTEP == FSTEP;
   if (restarted && ISWEEP == FSWEEP) return;
-  if (restarted && ISWEEP == FSWEEP + 1) {
-    for (int32_t i = 0; i < fans.count; ++i) state.dp[i] = state.x[i] = fans.velocity[i] = 0.0f;
-    if (INDVAR == stdvar::P1 && state.dtf > 0) {
-      for (int32_t v = 1; v <= NPHI; ++v) {
-        F[state.dtf + v] = DTFALS[v];
-        DTFALS[v] = TINY;
-      }
-      state.sarah = SARAH;
-      SARAH = 0.0f;
-      state.relaxation_kept = true;
-    }
-    return;
-  }
-  // The relaxation held back for the restart's first matching sweep comes back now.
-  if (state.relaxation_kept) {
-    for (int32_t v = 1; v <= NPHI; ++v) DTFALS[v] = F[state.dtf + v];
-    SARAH = state.sarah;
-    state.relaxation_kept = false;
-  }
+  const bool first_after_hold = restarted && ISWEEP == FSWEEP + 1;
+  if (!first_after_hold && !((ISWEEP > 1 || p1_restarted()) && ISWEEP % state.ifupdt == 0)) return;
+  state.whole_step = first_after_hold;
   for (int32_t i = 0; i < fans.count; ++i) update_fan(i);
+  state.whole_step = false;
 }
 
 void start_of_sweep() {
@@ -283,6 +275,10 @@ void fan_coefficient(int32_t i) {
   }
   const int32_t co = L0F(CO);
   const float x = state.x[i];
+  if (held_sweep()) {
+    cells([&](int64_t c) { F[co + c] = on_fan_face(c) ? FIXVAL : x; });
+    return;
+  }
   cells([&](int64_t c) { F[co + c] = x; });
 }
 
@@ -362,6 +358,12 @@ void fan_patch() {
     FANVAL(patch_type(IREG), state.fanfnc[j], INDVAR, fans.velocity[j], state.veldir[j],
            state.dp[j], state.flag[j], IXF, IXL, IYF, IYL, state.area[j], state.first_patch[j],
            IREG, state.rho[j]);
+    if (held_sweep()) {
+      const int32_t val = L0F(VAL), phi = L0F(INDVAR);
+      cells([&](int64_t c) {
+        if (on_fan_face(c)) F[val + c] = F[phi + c];
+      });
+    }
   }
 }
 

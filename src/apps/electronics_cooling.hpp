@@ -27,7 +27,7 @@ struct CoolingFans {
   int32_t ifupdt = 1;
   float flmin = 0.0f, flmax = 0.0f;
   int32_t npoint = 0;
-  int32_t dtf = 0;  // location before the kept relaxation values of the NPHI variables
+  int32_t dtf = 0;  // location before a store of NPHI words (kept for the layout; unused)
   // Per fan (index 0 is fan 1).
   int32_t veldir[kFans] = {}, fanfnc[kFans] = {};
   FixedText<16> fannam[kFans], fantyp[kFans];
@@ -46,8 +46,7 @@ struct CoolingFans {
   float last_value = 0.0f;
   // Matching.
   bool matching_announced = false;
-  bool relaxation_kept = false;  // DTFALS and SARAH held back since a restart
-  float sarah = 0.0f;
+  bool whole_step = false;  // the update takes its step whole (the first after a restart)
   // Hot spot.
   float tmax = 0.0f, tmin = 0.0f;
   int32_t hot_ix = 0, hot_iy = 0, hot_iz = 0;

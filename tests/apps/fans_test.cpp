@@ -293,12 +293,17 @@ TEST_F(Fans, MatchingStopsOnAFaceWithoutCellsOrAFlatCurve) {
   EXPECT_TRUE(stopped_with("is flat at the operating point"));
 }
 
-TEST_F(Fans, RestartedMatchingGivesTheRelaxationBack) {
+// A run from the field file holds its fans' faces at the read velocities through its first
+// sweep, which measures their areas and the read pressure jumps; the next sweep's update, due
+// whatever FUPDT, takes its step whole to the operating point of the read fields, and leaves the
+// relaxation alone (held fields with a relaxation of TINY let the pressure run away).
+TEST_F(Fans, ARestartsFirstUpdateLandsOnTheReadOperatingPoint) {
   WorkingDirectory dir;
   ASSERT_EQ(read_type(kLine, "FAN-A"), -1);
   one_fan(0.1f);
   CoolingFans& s = cooling_fans();
   s.pshut[0] = 200.0f;
+  s.ifupdt = 3;
   s.dtf = 19000;
   FIINIT[stdvar::P1] = READFI;  // P1 from a restart
   DTFALS[3] = 0.3f;
@@ -309,15 +314,28 @@ TEST_F(Fans, RestartedMatchingGivesTheRelaxationBack) {
   FSWEEP = 1;
   ISWEEP = 2;
   INDVAR = stdvar::P1;
-  PVLNGR();
-  EXPECT_EQ(DTFALS[3], TINY);
-  EXPECT_EQ(SARAH, 0.0f);
-  ISWEEP = 3;
   s.dpl[0] = 120.0f;
   PVLNGR();
-  EXPECT_EQ(DTFALS[3], 0.3f) << "restored at the next matching update";
+  EXPECT_EQ(DTFALS[3], 0.3f);
   EXPECT_EQ(SARAH, 0.5f);
   EXPECT_NEAR(s.q[0], 400.0f, 1E-3);
+  const float operating = 400.0f / 360.0f + 120.0f / 1440.0f;
+  EXPECT_NEAR(fan_list.velocity[0], operating, 1E-6);
+  // Later updates step by a twentieth again: at the operating point they stay there.
+  ISWEEP = 3;
+  PVLNGR();
+  EXPECT_NEAR(fan_list.velocity[0], operating, 1E-6);
+  fan_list.velocity[0] = 0.0f;
+  ISWEEP = 6;
+  PVLNGR();
+  EXPECT_NEAR(fan_list.velocity[0], operating / 20.0f, 1E-6);
+  // A circular inlet fan's first update after the hold lands on the characteristic's velocity.
+  fan_list.icfan[0] = 2;
+  fan_list.velocity[0] = 0.0f;
+  RDAT[68] = 1.0E6f;
+  ISWEEP = 2;
+  PVLNGR();
+  EXPECT_NEAR(fan_list.velocity[0], 400.0f / 360.0f, 1E-5);
 }
 
 // A run from the field file sums its fan faces' areas in its first sweep: the sweep's start

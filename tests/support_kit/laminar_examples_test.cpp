@@ -516,16 +516,10 @@ struct NotYetContinued {
   const char* what;
 };
 const NotYetContinued kNotYetContinued[] = {
-    {"developed_duct", Continued::restart,
-     "takes 686 sweeps: the field file keeps no pressure gradient, which starts again from 0"},
     {"electrolytic_column", Continued::restart,
      "converges in 5 sweeps, JX 1 % off: the field file keeps 7 digits, and each rounding of the "
      "potential read back moves JX by 0.008 A/m2 in the metal, 0.024 in the anode, where JX is "
      "itself round-off of 2 A/m2 across a current of 8000 A/m2"},
-    {"fan_duct", Continued::restart,
-     "stops on stalled residuals after 146 sweeps: the fan's velocity, not in the field file, is "
-     "found again from 0 by steps of a twentieth"},
-    {"rsm_channel", Continued::restart, "takes 565 sweeps"},
     // Its first sweep's residuals go on from the whole run's: no state is lost. P1 still drifts,
     // its inlet value by 1.4 spacings of the store a sweep; the whole run ended on a span of the
     // field watch whose drift came within 3 times its largest change a sweep, and the continuation

@@ -43,9 +43,12 @@ bool named(std::string_view full) { return CURPAT.view() == full; }
 void set_up() {
   // A run that picks up the previous run's flow continues from its pressure gradient: from 0 the
   // flow would first fall away and the run take longer than from its initial fields.
-  const float accumulated = run_picks_up() && state_run == IRUN - 1 ? d.accumulated : 0.0f;
+  const bool carried = run_picks_up() && state_run == IRUN - 1;
+  const float accumulated = carried ? d.accumulated : 0.0f;
   d = DevelopedDuctState{};
   d.accumulated = accumulated;
+  // The field file keeps the velocities but not the gradient that drove them.
+  d.gradient_from_field = !carried && (run_picks_up() || (RSTFLD && FIINIT[stdvar::W1] == READFI));
   d.dpdz = accumulated / ZWLAST;
   state_run = IRUN;
   GXMAKE(d.dwdp, NX * NY, "DWDP");
@@ -104,6 +107,28 @@ void central_coefficient() {
       if (l != nullptr) sum += l[c];
     dwdp[c] = sum;
   });
+}
+
+// The gradient a W1 field read back was driven by, from the first W1 equation of the run: the
+// links between cells cancel in the sum over the cross-section, so the summed residual at the
+// read field is what the walls and other sources take out, less the gradient's force, which the
+// equation does not hold yet (its gradient is 0). The force so found goes into the residual at
+// once, so that the first solution keeps the read flow instead of letting it fall away.
+void gradient_from_field() {
+  d.gradient_from_field = false;
+  float* su = F + KSU;
+  const float* ahigh = F + IAHZ;
+  double residual = 0.0, area = 0.0;
+  for (int32_t i = 1; i <= NXNY; ++i) {
+    residual += su[i];
+    area += ahigh[i];
+  }
+  if (!(area > 0.0) || !std::isfinite(residual)) return;
+  // The gradient's source in each cell is dp/dz times its volume, AHIGH times ZWLAST.
+  const float accumulated = static_cast<float>(-residual / area);
+  d.accumulated = accumulated;
+  d.dpdz = accumulated / ZWLAST;
+  for (int32_t i = 1; i <= NXNY; ++i) su[i] += accumulated * ahigh[i];
 }
 
 bool printing_iteration() { return output_sweep && (ITHYD == LITHYD || ENUFSW); }
@@ -180,6 +205,7 @@ void GXFDFS() {
     set_up();
   } else if (IGR == GROUP_TERMS && ISC == TERMS_SOURCES && INDVAR == stdvar::W1) {
     central_coefficient();
+    if (d.gradient_from_field && d.flow_patch_seen) gradient_from_field();
   } else if (IGR == GROUP_SOURCES && ISC == source_value_section(1)) {
     if (named("FDFW1DP ") && INDVAR == stdvar::W1) {
       FN1(VAL, d.dpdz);

@@ -30,6 +30,9 @@ struct DevelopedDuctState {
   float accumulated = 0.0f;  // the accumulated pressure-difference correction
   float dpdz = 0.0f;
   bool flow_patch_seen = false;
+  // The run continues from a W1 field whose gradient it does not know (a restart from the field
+  // file): the first W1 equation takes it from the field's force balance.
+  bool gradient_from_field = false;
   float last_flow = 0.0f;
   float bulk = 0.0f;
   int32_t dwdp = 0, dphbdz = 0, phwall = 0;  // locations of the three stores

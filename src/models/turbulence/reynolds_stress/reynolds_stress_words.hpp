@@ -117,6 +117,7 @@ struct Words {
   // Per-solved-variable stores (F locations, entry ISOLF(n)); GTOTRS only with USOURC.
   int32_t GTOTRS = 0, GPRTRS = 0, GCSRAT = 0, GC1RS = 0, GTURB = 0, GNORM = 0, GCROS = 0;
   bool set_up = false;  // UPRELM ran in this run
+  bool epdk_formed = false;  // an iteration of this run has formed EPDK
 };
 
 // Per run: UPRELM replaces the whole record at the start of each run.

@@ -150,6 +150,7 @@ void UST194() {
     const float* ep = at(rsm::EP);
     float* epdk = at(rsm::EPDK);
     for (int32_t i = 1; i <= W.nxny; ++i) epdk[i] = ep[i] / rsm::bounded(ke[i]);
+    W.epdk_formed = true;
     NAMSUB = "ust194";
     return;
   }
@@ -163,6 +164,7 @@ void UST194() {
     for (int32_t i = 1; i <= W.nxny; ++i) ep[i] = std::max(TINY, pk[i]);
   }
   ratios_to_k();
+  W.epdk_formed = true;
   NAMSUB = "ust194";
 }
 

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "control/run_pickup.hpp"
 #include "models/turbulence/reynolds_stress/model_helpers.hpp"
 #include "models/turbulence/reynolds_stress/reynolds_stress.hpp"
 #include "props/turbulence_constants.hpp"
+#include "rundata/layout/layout_state.hpp"
 #include "util/access/storage_access.hpp"
 
 namespace braxo {
@@ -26,7 +28,15 @@ void URSVIS() {
       std::fill_n(vist + 1, slab_cells(), 0.0f);
     } else {
       const float* ke = at(rsm::KE);
-      const float* epdk = at(rsm::EPDK);
+      float* epdk = at(rsm::EPDK);
+      // The viscosity of a run's first sweep is formed before its iterations form EPDK. A run
+      // from the field file takes it from the fields read, as the run that wrote them had it:
+      // with none, its first sweep would run without turbulent viscosity, away from the state
+      // it continues from.
+      if (!W.epdk_formed && RSTFLD && !run_picks_up()) {
+        const float* ep = at(rsm::EP);
+        for (int32_t i = 1; i <= W.nxny; ++i) epdk[i] = ep[i] / rsm::bounded(ke[i]);
+      }
       const float cs = W.c.RSCS;
       for (int32_t i = 1; i <= W.nxny; ++i) vist[i] = cs * ke[i] / (epdk[i] + TINY);
     }
