@@ -454,8 +454,22 @@ int ending_sweeps(const std::string& run_printed) {
   return n;
 }
 
+// The components of the vectors the examples store: a component is measured against its
+// vector's magnitude (a cross-current that is round-off of the current is no field of its own).
+const std::vector<std::vector<std::string>> kVectors = {
+    {"U1", "V1", "W1"}, {"U2", "V2", "W2"}, {"JX", "JY", "JZ"}, {"BX", "BY", "BZ"},
+    {"FX", "FY", "FZ"}};
+
+// The largest magnitude of a field's values (marks left out), at least 1.
+double field_scale(const std::vector<float>& x) {
+  double scale = 1.0;
+  for (const float v : x)
+    if (std::isfinite(v) && std::fabs(v) <= 1.0e15f) scale = std::max(scale, double(std::fabs(v)));
+  return scale;
+}
+
 // The largest difference of each field two runs dumped, over the field's largest magnitude
-// (absolute where the field is below 1).
+// (absolute where the field is below 1; a vector's component over its vector's).
 std::map<std::string, double> field_differences(const CaseResult& a, const CaseResult& b) {
   std::map<std::string, double> d;
   for (const auto& [name, x] : a.fields) {
@@ -464,10 +478,15 @@ std::map<std::string, double> field_differences(const CaseResult& a, const CaseR
       d[name] = 1.0e30;
       continue;
     }
-    double worst = 0.0, scale = 1.0;
+    double scale = field_scale(x);
+    for (const std::vector<std::string>& vector : kVectors)
+      if (std::find(vector.begin(), vector.end(), name) != vector.end())
+        for (const std::string& component : vector)
+          if (a.fields.contains(component))
+            scale = std::max(scale, field_scale(a.fields.at(component)));
+    double worst = 0.0;
     for (size_t k = 0; k < x.size(); ++k) {
       if (!std::isfinite(x[k]) || std::fabs(x[k]) > 1.0e15f) continue;  // marks, not values
-      scale = std::max(scale, double(std::fabs(x[k])));
       worst = std::max(worst, std::fabs(double(x[k]) - double(found->second[k])));
     }
     d[name] = worst / scale;
@@ -516,10 +535,6 @@ struct NotYetContinued {
   const char* what;
 };
 const NotYetContinued kNotYetContinued[] = {
-    {"electrolytic_column", Continued::restart,
-     "converges in 5 sweeps, JX 1 % off: the field file keeps 7 digits, and each rounding of the "
-     "potential read back moves JX by 0.008 A/m2 in the metal, 0.024 in the anode, where JX is "
-     "itself round-off of 2 A/m2 across a current of 8000 A/m2"},
     // Its first sweep's residuals go on from the whole run's: no state is lost. P1 still drifts,
     // its inlet value by 1.4 spacings of the store a sweep; the whole run ended on a span of the
     // field watch whose drift came within 3 times its largest change a sweep, and the continuation
