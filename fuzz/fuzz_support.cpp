@@ -10,6 +10,9 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "control/env/settings_files.hpp"
 #include "rundata/file_references.hpp"
@@ -65,6 +68,28 @@ const InstallationSettings& installation() {
   return kept;
 }
 
+// libFuzzer's own file arguments (inputs, corpus folders, artifact and dictionary paths) made
+// absolute: it reads and writes them while the targets work in their own directory, where a
+// relative name would not lead (a corpus replayed from a relative folder would read its first
+// input only).
+constexpr std::string_view kPathFlags[] = {"-artifact_prefix=", "-exact_artifact_path=",
+                                           "-dict=", "-merge_control_file=", "-features_dir="};
+
+std::string absolute_path(std::string_view name) {
+  if (name.empty() || name.front() == '/') return std::string(name);
+  std::error_code ignored;
+  const std::filesystem::path whole = std::filesystem::absolute(std::string(name), ignored);
+  return whole.empty() ? std::string(name) : whole.string();
+}
+
+std::string absolute_argument(std::string_view arg) {
+  if (!arg.starts_with('-')) return absolute_path(arg);
+  for (std::string_view flag : kPathFlags) {
+    if (arg.starts_with(flag)) return std::string(flag) + absolute_path(arg.substr(flag.size()));
+  }
+  return std::string(arg);
+}
+
 }  // namespace
 
 void fresh_state() {
@@ -102,3 +127,16 @@ std::string installation_text(std::string_view name) {
 }
 
 }  // namespace braxo::fuzz
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  static std::vector<std::string> arguments;
+  static std::vector<char*> pointers;
+  for (int k = 0; k < *argc; ++k) {
+    const char* arg = (*argv)[k];
+    arguments.push_back(k == 0 ? std::string(arg) : braxo::fuzz::absolute_argument(arg));
+  }
+  for (std::string& a : arguments) pointers.push_back(a.data());
+  pointers.push_back(nullptr);
+  *argv = pointers.data();
+  return 0;
+}

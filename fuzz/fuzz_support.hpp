@@ -5,9 +5,10 @@
 // the address or undefined-behaviour sanitizer, a hang, or an exception that is not a stop.
 //
 // Every target runs in a working directory of its own (made at the first input, removed at the
-// end), with the file references of the installation's settings (share/braxo of the source
-// tree, read once by the settings reader as a run would) and its printed output in the text
-// window, which lives in memory.
+// end; libFuzzer's file arguments are made absolute before it starts, so that they still lead),
+// with the file references of the installation's settings (share/braxo of the source tree, read
+// once by the settings reader as a run would) and its printed output in the text window, which
+// lives in memory.
 #pragma once
 
 #include <cstddef>

@@ -75,6 +75,61 @@ TEST_F(LayoutGroups, XCyclicOffsetsAreReadOncePerLayout) {
   EXPECT_NE(LSWEEP, -999);
 }
 
+// What one run's layout leaves in the process does not reach the next once the state is fresh:
+// an x-cyclic run is checked and laid out as in a process of its own, whatever was laid out, or
+// stopped half-way, before it.
+TEST_F(LayoutGroups, XCyclicRunTakesItsOwnPathWhateverCameBefore) {
+  auto xcyclic = [](float offset) {
+    BrxdatRun run = layout_run(3, 2, 3);
+    run.set("XCYCLE", true);
+    run.xcyclic_offsets({0.5f, offset, 2.5f});
+    add_variable(run, 1, "P1", 6);
+    return run;
+  };
+  BrxdatRun larger = layout_run(5, 4, 6);
+  add_variable(larger, 1, "P1", 6);
+  add_variable(larger, 3, "U1", 6);
+  struct Outcome {
+    bool stopped = false;
+    int32_t kzxcy = 0, nftot = 0;
+    std::vector<std::string> printed, screen;
+    bool operator==(const Outcome&) const = default;
+  };
+  auto outcome = [&](const BrxdatRun& run) {
+    fresh_state();
+    read_run(run);
+    runs_left();
+    Outcome o;
+    try {
+      INDX();
+    } catch (const RunStop&) {
+      o.stopped = true;
+    }
+    o.kzxcy = KZXCY;
+    o.nftot = NFTOT;
+    o.printed = printed();
+    o.screen = screen();
+    return o;
+  };
+  const struct {
+    const char* what;
+    BrxdatRun run;
+  } earlier[] = {{"an accepted x-cyclic run", xcyclic(1.5f)},
+                 {"a refused x-cyclic run", xcyclic(-1.0f)},
+                 {"a larger run, not x-cyclic", larger}};
+  for (float offset : {1.5f, -1.0f}) {
+    const Outcome alone = outcome(xcyclic(offset));
+    EXPECT_EQ(alone.stopped, offset < 0.0f);
+    EXPECT_EQ(has_line(alone.screen, "X-cyclic offsets (record 35) refused:") ||
+                  has_line(alone.printed, "X-cyclic offsets (record 35) refused:"),
+              offset < 0.0f);
+    for (const auto& e : earlier) {
+      outcome(e.run);
+      EXPECT_TRUE(outcome(xcyclic(offset)) == alone) << "offset " << offset << " after " << e.what;
+    }
+  }
+}
+
 TEST_F(LayoutGroups, CurrentDomainTakesItsSizesPointersAndNeighbours) {
   ONEPHS = true;
   STEADY = true;
