@@ -60,15 +60,13 @@ constexpr float AP_SEED = 1000.0f;          // AP starts at 1000*TINY
 constexpr float WALL_DISTANCE_SOLID = 1.0E10f;
 
 // The transient terms of the slab, t (phi_old - phi), over the cells the residual counts: their
-// magnitudes from what does not cancel in them, t (|phi_old - phi| + the scale of the larger
-// value, level_scale: a level both values carry adds only its spacing), and the flows they store,
-// t |phi_old - phi|, which the step's balance carries beside the boundary's.
+// magnitudes, t (|phi_old| + |phi|), and the flows they store, t |phi_old - phi|, which the
+// step's balance carries beside the boundary's.
 struct TransientTerms {
   double magnitudes = 0.0, stored = 0.0;
   void add(float t, float old_value, float value) {
-    const float change = std::fabs(t * (old_value - value));
-    magnitudes += change + std::fabs(t) * level_scale(std::max(std::fabs(old_value), std::fabs(value)));
-    stored += change;
+    magnitudes += std::fabs(t) * (std::fabs(old_value) + std::fabs(value));
+    stored += std::fabs(t * (old_value - value));
   }
   void record(int32_t n) const {
     add_slab_terms(n, static_cast<float>(magnitudes));
@@ -87,10 +85,11 @@ void record_transient_terms(int32_t n, int32_t t, int32_t old, int32_t phi) {
   terms.record(n);
 }
 
-// The flow the transient term of the slab carries into the residual reference: t (phi_old - phi)
-// summed over the cells. Not t phi: a level the field carries would make the reference of the
-// level's size, which a residual reaches long before the field has settled. Without an old store
-// (a variable solved only for its false time step) nothing.
+// The flow the transient term of the slab carries into the residual reference: |t (phi_old -
+// phi)| summed over the cells, what the step stores (in magnitude, as the other flows of the
+// total). Not t phi: a level the field carries would make the reference of the level's size,
+// which a residual reaches long before the field has settled. Without an old store (a variable
+// solved only for its false time step) nothing.
 float transient_flow(int32_t t, int32_t old, int32_t phi) {
   if (old <= 0) return 0.0f;
   const bool only31 = bit31_cells_only();
@@ -99,7 +98,7 @@ float transient_flow(int32_t t, int32_t old, int32_t phi) {
   const float* ph = store(phi);
   float s = 0.0f;
   for (int32_t i = 1; i <= NXNY; ++i)
-    if (!only31 || LZNB31(i)) s += tt[i] * (ph0[i] - ph[i]);
+    if (!only31 || LZNB31(i)) s += std::fabs(tt[i] * (ph0[i] - ph[i]));
   return s;
 }
 

@@ -2,6 +2,7 @@
 #include "assembly/residual_floor.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "control/main_loop_words.hpp"
@@ -203,7 +204,8 @@ SlabTerms slab_term_magnitudes(int32_t phi, float shift, const PressureTerms& fo
         // The force is the pressures' difference: its round-off is that of the difference and
         // the store's spacing at the pressures' level (the power of two at or below the larger,
         // which epsilon turns into that spacing), not that of the pressures themselves.
-        const float spacing = level_scale(std::max(std::fabs(p[i]), std::fabs(p[j])));
+        const float level = std::max(std::fabs(p[i]), std::fabs(p[j]));
+        const float spacing = std::bit_cast<float>(std::bit_cast<uint32_t>(level) & 0x7f800000u);
         s += std::fabs(area[i]) * (std::fabs(p[i] - p[j]) + spacing);
       }
       sum += s;

@@ -21,7 +21,6 @@
 // elsewhere (a parabolic march, the collocated method) keeps the reference as given.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 #include <limits>
 
@@ -29,13 +28,6 @@ namespace braxo {
 
 // The field store's epsilon: the spacing of single-precision values at 1.
 inline constexpr float FIELD_STORE_EPSILON = std::numeric_limits<float>::epsilon();
-
-// The power of two at or below |level| (0 for 0), which epsilon turns into the store's spacing at
-// that level: a term formed from values at the level is rounded to that spacing, however small
-// their difference.
-inline float level_scale(float level) {
-  return std::bit_cast<float>(std::bit_cast<uint32_t>(level) & 0x7f800000u);
-}
 
 // The term magnitudes of variable n's equation on the slab now being assembled: cleared at the
 // start of its assembly, added to by the stages that form its terms. Terms that a link shares
@@ -118,11 +110,9 @@ void clear_residual_floors();
 // The magnitudes of the terms of the slab equation that its stores give cell by cell: the links,
 // a_nb (|phi_nb + shift| + |phi_P + shift|) for the six links whose coefficient stores exist
 // (KAN..KAL, 0 where absent), `phi` the variable's slab (its high and low neighbours NFM words on
-// and back) and `shift` the datum a temperature carries (TEMP0, else 0): each value is held to the
-// store's spacing at its own level, so a settled field leaves about that much in every link
-// whatever the values' difference; and for a staggered velocity (area > 0) its pressure force,
-// area (|P_P - P_neighbour| + level_scale of the larger) along direction `ndir` (1 north, 3 east,
-// 5 high) of the pressure slab `p`. A cell counts when ap < limit and, with
+// and back) and `shift` the datum a temperature carries (TEMP0, else 0); and for a staggered
+// velocity (area > 0) its pressure force, area (|P_P| + |P_neighbour|) along direction `ndir`
+// (1 north, 3 east, 5 high) of the pressure slab `p`. A cell counts when ap < limit and, with
 // `only31`, its flag bit 31 is clear. With a slab store `weight` (0: none), the sums over the
 // cells of the weight times the cell's residual in the slab store `residual` where that lies
 // within the round-off of the cell's terms (epsilon times their magnitudes: `within`), and times

@@ -344,9 +344,10 @@ bool fields_settled(int32_t n, bool within_floor) {
 // trend surely beyond STEADY_TREND a sweep over its last SETTLING_SWEEPS sweeps (a field
 // re-rounded about its solution leaves the balance of a conservative equation untouched: a
 // balance that falls steadily sweep by sweep is a field still converging, even within the
-// residuals' scatter). Open: beyond RESREF, its floor and BALANCE_CLOSURE of the flows through
-// the boundary it carries and those its time step stores; the residuals' scatter does not hide it (the flows between cells
-// cancel in the balance, with their noise), nor does a field that no longer moves.
+// residuals' scatter). Open: beyond RESREF and BALANCE_CLOSURE of the flows through the boundary
+// it carries and those its time step stores, whether or not within its floor; the residuals'
+// scatter does not hide it (the flows between cells cancel in the balance, with their noise), nor
+// does a field that no longer moves.
 struct Balance {
   bool beyond_round_off = false, settling = false, open = false;
 };
@@ -356,11 +357,13 @@ Balance judge_balance(int32_t n, float ratio, float net) {
   const float share = COHERENCE_SPREAD / std::sqrt(std::max(1.0f, static_cast<float>(NXNYNZ)));
   const float magnitude = std::fabs(net);
   const Movement moved = advance(balances[n], magnitude * RESREF[n]);
-  if (magnitude <= std::max(1.0f, balance_floor(n) / RESREF[n])) return {};
-  // (In a time step the flows include those the step stores.)
+  if (magnitude <= 1.0f) return {};
+  // Open whatever the floors: a level that costs the store the resolution of the flows leaves
+  // its round-off floor above them. (In a time step the flows include those the step stores.)
   const float boundary = boundary_flow(n);
   const bool open = boundary > 0.0f && magnitude * RESREF[n] > BALANCE_CLOSURE * boundary;
-  return {open || magnitude > std::min(1.0f, share) * ratio, moved.trending, open};
+  if (magnitude <= balance_floor(n) / RESREF[n]) return {false, false, open};
+  return {magnitude > std::min(1.0f, share) * ratio, moved.trending, open};
 }
 }  // namespace
 

@@ -277,20 +277,16 @@ TEST(RunEndings, TheFieldStoresPrecisionBoundEndsNoEarlierThanTheFieldsAllow) {
 }
 
 // The conduction slab heated from cold in time steps: with sweeps enough each step converges
-// and the run counts them by their ending (below 1, or where the step's heat lies within the
-// round-off of its residual, at the precision of the field store); with two sweeps a step none
-// can (the first sweep never counts, and the second does not pass), and the run says which step
-// was first and its largest ratio.
+// and the run counts them; with two sweeps a step none can (the first sweep never counts, and
+// the second does not pass), and the run says which step was first and its largest ratio.
 TEST(RunEndings, ATransientRunCountsItsTimeStepsByTheirEnding) {
   const std::vector<double> ends = {0.01, 0.02, 0.04, 0.08};
   BrxdatFile enough = conduction_transient(false, ends);
   BrxdatFile two = conduction_transient(false, ends);
   two.run(1).set("LSWEEP", 2);
   const Ending converged = run_to_its_end(enough);
-  EXPECT_EQ(converged.printed,
-            (std::vector<std::string>{
-                "Time steps converged, every residual ratio below 1:      3 of      4",
-                "Time steps converged to the precision of the field store:      1 of      4"}));
+  EXPECT_EQ(converged.printed, std::vector<std::string>{
+                                   "Time steps converged, every residual ratio below 1:      4 of      4"});
   const Ending cut = run_to_its_end(two);
   ASSERT_EQ(cut.printed.size(), 2u) << cut.run.out;
   EXPECT_EQ(cut.printed[0], "Time steps not converged in LSWEEP sweeps:      4 of      4");

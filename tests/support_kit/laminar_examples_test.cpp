@@ -79,7 +79,7 @@ const ExampleCase kExamples[] = {
     {"formula_conduction", [] { return formula_conduction(); },
      0xc31ad6d1f03236cfull, 0x823bb93b2028d731ull},
     {"moving_box", [] { return box_in_channel(true); },
-     0x127807f8e994908aull, 0x025c652c26e1ce02ull, nullptr, false, "P"},
+     0x67b26fb3192d3ab1ull, 0x480e1d4cfadf6f34ull, nullptr, false, "P"},
     // The run-time monitor is on (TSTSWP 10001, OUTPUT 154): its printed output differs from that
     // of the run without it, its fields do not.
     {"buoyant_cavity", [] { return buoyant_cavity(); },
@@ -154,17 +154,16 @@ const ExampleCase kExamples[] = {
     {"two_fluid_column", [] { return two_fluid_column(); },
      0xdcf7e92bfa0d246dull, 0x86adeffc68282ab6ull},
     {"liquid_height_tank", [] { return liquid_height_tank(); },
-     0x851995731cdef462ull, 0x96f7f8b051755056ull, liquid_height_tank_files},
+     0x7e8bd7c5252a3ae9ull, 0xf4f8e9b7a4df1aeaull, liquid_height_tank_files},
     {"sloshing_tank", [] { return sloshing_tank(); },
-     0xd4d56bf2ef3c5099ull, 0xd3502bb33016e37dull, sloshing_tank_files, true, "N"},
+     0xd4d56bf2ef3c5099ull, 0xda018566a01eeb6full, sloshing_tank_files, true, "N"},
     {"scrs_mixing_layer", [] { return scrs_mixing_layer(); },
      0x691cc1dc6d0d9070ull, 0x7844eb707acc1a6dull,
      [] { return CaseFiles{{"q1", mixing_layer_q1()}}; }},
-    // The model's own update leaves the fluids' assembled residuals one to ten round-off floors:
-    // run 1's steps end at the precision of the field store or stopped near it, run 2's first
-    // steps (the fastest reaction) stopped above it.
+    // Run 2's step 73 leaves F2's one-cell balance, its residual, beyond 1E-3 of what the step
+    // changes: not converged (README).
     {"mfm_mixing", mfm_mixing,
-     0x6bda6f29b6bf879full, 0x4dbd969369293d3full, nullptr, false, "SN"},
+     0xe7613ac15827fc94ull, 0x3cabfd9c56eb9cdaull, nullptr, false, "PN"},
     {"condenser_bundle", condenser_bundle,
      0x3b71337c31f0c61bull, 0xd186c0b71a019a03ull, nullptr, true, "E"},
     {"fgem_conduction", fgem_conduction,
