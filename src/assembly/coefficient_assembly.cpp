@@ -59,17 +59,47 @@ constexpr float NO_FALSE_STEP = 1.0E10f;
 constexpr float AP_SEED = 1000.0f;          // AP starts at 1000*TINY
 constexpr float WALL_DISTANCE_SOLID = 1.0E10f;
 
-// The magnitudes of the transient terms of the slab, t (phi_old - phi): sum of t (|phi_old| +
-// |phi|) over the cells the residual counts.
-float transient_term_magnitudes(int32_t t, int32_t old, int32_t phi) {
+// The transient terms of the slab, t (phi_old - phi), over the cells the residual counts: their
+// magnitudes, t (|phi_old| + |phi|), and the flows they store, t |phi_old - phi|, which the
+// step's balance carries beside the boundary's.
+struct TransientTerms {
+  double magnitudes = 0.0, stored = 0.0;
+  void add(float t, float old_value, float value) {
+    magnitudes += std::fabs(t) * (std::fabs(old_value) + std::fabs(value));
+    stored += std::fabs(t * (old_value - value));
+  }
+  void record(int32_t n) const {
+    add_slab_terms(n, static_cast<float>(magnitudes));
+    add_slab_source_flows(n, static_cast<float>(stored));
+  }
+};
+
+void record_transient_terms(int32_t n, int32_t t, int32_t old, int32_t phi) {
   const float* tt = store(t);
   const float* ph0 = store(old);
   const float* ph = store(phi);
   const bool only31 = bit31_cells_only();
-  double terms = 0.0;
+  TransientTerms terms;
   for (int32_t i = 1; i <= NXNY; ++i)
-    if (!only31 || LZNB31(i)) terms += std::fabs(tt[i]) * (std::fabs(ph0[i]) + std::fabs(ph[i]));
-  return static_cast<float>(terms);
+    if (!only31 || LZNB31(i)) terms.add(tt[i], ph0[i], ph[i]);
+  terms.record(n);
+}
+
+// The flow the transient term of the slab carries into the residual reference: |t (phi_old -
+// phi)| summed over the cells, what the step stores (in magnitude, as the other flows of the
+// total). Not t phi: a level the field carries would make the reference of the level's size,
+// which a residual reaches long before the field has settled. Without an old store (a variable
+// solved only for its false time step) nothing.
+float transient_flow(int32_t t, int32_t old, int32_t phi) {
+  if (old <= 0) return 0.0f;
+  const bool only31 = bit31_cells_only();
+  const float* tt = store(t);
+  const float* ph0 = store(old);
+  const float* ph = store(phi);
+  float s = 0.0f;
+  for (int32_t i = 1; i <= NXNY; ++i)
+    if (!only31 || LZNB31(i)) s += std::fabs(tt[i] * (ph0[i] - ph[i]));
+  return s;
 }
 
 // The face-direction pairs of the convection stores that equal phase velocities add together.
@@ -211,15 +241,15 @@ void transient_and_false_step(const AssemblyCall& c) {
         const float* cpp = store(cp);
         const float* cpq = store(cpo > 0 ? cpo : cp);
         const float* mm = store(m);
-        double terms = 0.0;
+        TransientTerms terms;
         for (int32_t i = 1; i <= NXNY; ++i) {
           const float old_heat = mm[i] * (ph0[i] + TEMP0) * cpq[i];
           const float heat = mm[i] * (phi[i] + TEMP0) * cpp[i];
           su[i] += mm[i] * ((ph0[i] + TEMP0) * cpq[i] - (phi[i] + TEMP0) * cpp[i]);
           tt[i] = cpp[i] * mm[i];
-          terms += std::fabs(old_heat) + std::fabs(heat);
+          terms.add(1.0f, old_heat, heat);
         }
-        add_slab_terms(n, static_cast<float>(terms));
+        terms.record(n);
         weight = t;
         weight_is_t = true;
       }
@@ -235,7 +265,7 @@ void transient_and_false_step(const AssemblyCall& c) {
       }
       if (t > 0 && old > 0) {
         ADDDFNXY(KSU, t, old, MVAR);
-        if (counted_iteration()) add_slab_terms(n, transient_term_magnitudes(t, old, MVAR));
+        if (counted_iteration()) record_transient_terms(n, t, old, MVAR);
       }
     }
     if (t > 0) {
@@ -245,15 +275,7 @@ void transient_and_false_step(const AssemblyCall& c) {
       } else {
         ADDNXY(KAP, t);
       }
-      if (flow_totals_summed()) {
-        const bool only31 = bit31_cells_only();
-        const float* tt = store(t);
-        const float* phi = store(MVAR);
-        float s = 0.0f;
-        for (int32_t i = 1; i <= NXNY; ++i)
-          if (!only31 || LZNB31(i)) s += tt[i] * phi[i];
-        TOTFLO(n) += s;
-      }
+      if (flow_totals_summed()) TOTFLO(n) += transient_flow(t, old, MVAR);
     }
   }
   if (TEM && !weight_is_t) {

@@ -46,7 +46,8 @@ void add_slab_level(int32_t n, float level);
 // imbalance of the variable's own.
 void set_accepted_mass_residual(float mass);
 // The sources of variable n on the slab as they stand (the magnitudes of its SU over the counted
-// cells, patches' included): the flows through the domain's boundary that its balance carries. A
+// cells, patches' included): the flows through the domain's boundary that its balance carries;
+// in a time step also the flows the step stores (t |phi_old - phi|). A
 // balance open by more than BALANCE_CLOSURE of them is open whatever the floors and the
 // residuals' scatter: the flows between cells cancel in it, with their noise, and a level that
 // costs the store the resolution of a boundary's flow leaves that flow as the store holds it,

@@ -345,9 +345,10 @@ bool fields_settled(int32_t n, bool within_floor) {
 // trend surely beyond STEADY_TREND a sweep over its last SETTLING_SWEEPS sweeps (a field
 // re-rounded about its solution leaves the balance of a conservative equation untouched: a
 // balance that falls steadily sweep by sweep is a field still converging, even within the
-// residuals' scatter). Open: beyond RESREF, its floor and BALANCE_CLOSURE of the flows through
-// the boundary it carries in a steady run; the residuals' scatter does not hide it (the flows between cells
-// cancel in the balance, with their noise), nor does a field that no longer moves.
+// residuals' scatter). Open: beyond RESREF and BALANCE_CLOSURE of the flows through the boundary
+// it carries and those its time step stores, whether or not within its floor; the residuals'
+// scatter does not hide it (the flows between cells cancel in the balance, with their noise), nor
+// does a field that no longer moves.
 struct Balance {
   bool beyond_round_off = false, settling = false, open = false;
 };
@@ -357,12 +358,13 @@ Balance judge_balance(int32_t n, float ratio, float net) {
   const float share = COHERENCE_SPREAD / std::sqrt(std::max(1.0f, static_cast<float>(NXNYNZ)));
   const float magnitude = std::fabs(net);
   const Movement moved = advance(balances[n], magnitude * RESREF[n]);
-  if (magnitude <= std::max(1.0f, balance_floor(n) / RESREF[n])) return {};
-  // (In a time step the balance carries the stored mass and heat besides, which the boundary's
-  // flows do not measure.)
-  const float boundary = STEADY ? boundary_flow(n) : 0.0f;
+  if (magnitude <= 1.0f) return {};
+  // Open whatever the floors: a level that costs the store the resolution of the flows leaves
+  // its round-off floor above them. (In a time step the flows include those the step stores.)
+  const float boundary = boundary_flow(n);
   const bool open = boundary > 0.0f && magnitude * RESREF[n] > BALANCE_CLOSURE * boundary;
-  return {open || magnitude > std::min(1.0f, share) * ratio, moved.trending, open};
+  if (magnitude <= balance_floor(n) / RESREF[n]) return {false, false, open};
+  return {magnitude > std::min(1.0f, share) * ratio, moved.trending, open};
 }
 
 // The sweep from which variable n's residual may end the run by having stopped changing: the
@@ -443,11 +445,11 @@ const VariableVerdict& judge_residual(int32_t n, float ratio, float net, float r
   e.fields_settled = fields_settled(n, e.within_floor);
   if (e.within_floor) {
     // A field that no longer moves at all cannot close its balance further: an imbalance within
-    // the level a settled residual shows (a tenth of its floor) is then the store's (a slab march
-    // whose corrections round away).
+    // the level a settled residual shows (a tenth of its floor), or closed to BALANCE_CLOSURE of
+    // the flows it carries, is then the store's (a slab march whose corrections round away).
     const bool frozen = motions[n].frozen && motions[n].step == ISTEP;
-    const bool store_s =
-        frozen && !std::isnan(net) && std::fabs(net) * RESREF[n] <= settled_level(n);
+    const float kept = std::max(settled_level(n), BALANCE_CLOSURE * boundary_flow(n));
+    const bool store_s = frozen && !std::isnan(net) && std::fabs(net) * RESREF[n] <= kept;
     v.unbalanced = ((balance.beyond_round_off || balance.settling) && !store_s) || balance.open;
     e.settled = moved.holds_at(v.residual, settled_level(n));
   }

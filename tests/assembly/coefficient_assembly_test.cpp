@@ -116,9 +116,10 @@ TEST_F(CoefficientAssembly, TransientFalseStepPressureForceAndDOfU) {
   }
 }
 
-// The residual reference of the sweep: reset on the first slab, then the signed transient sum
-// T*phi* (3 * 2.5*3), the sum of |SU| after the patch sources without the last U column (2 * 5)
-// and the sum of |pressure force| (4 + 5 + 9, the last column's face seeing the first column).
+// The residual reference of the sweep: reset on the first slab, then what the step stores,
+// |T (phi_old - phi)| (3 * 2.5*2: not T phi, of which a level would take the whole), the sum of
+// |SU| after the patch sources without the last U column (2 * 5) and the sum of |pressure force|
+// (4 + 5 + 9, the last column's face seeing the first column).
 TEST_F(CoefficientAssembly, ResidualReferenceOfU) {
   lay_out_row(3, 1);
   SELREF = true;
@@ -127,7 +128,7 @@ TEST_F(CoefficientAssembly, ResidualReferenceOfU) {
   FILLNXY(old_u_, 1.0f);
   fill(L0F(1), [](int ix, int) { return ix == 1 ? 10.0f : ix == 2 ? 6.0f : 1.0f; });
   COMP(3);
-  EXPECT_TRUE(close(TOTFLO(3), 22.5f + 10.0f + 18.0f, 1.0e-5f)) << TOTFLO(3);
+  EXPECT_TRUE(close(TOTFLO(3), 15.0f + 10.0f + 18.0f, 1.0e-5f)) << TOTFLO(3);
 }
 
 // A two-fluid column of three unit slabs with R2 solved and R1 not stored (so R1 is derived

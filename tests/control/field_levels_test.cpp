@@ -167,6 +167,59 @@ TEST(FieldLevels, ASteadySlabAtALevelClaimsConvergenceOnlyWithItsFieldAndBalance
   }
 }
 
+// The time steps a run's ending lines count as converged.
+int steps_converged(const std::vector<std::string>& endings) {
+  int steps = 0;
+  for (const std::string& e : endings)
+    if (e.starts_with("Time steps converged")) steps += std::atoi(e.c_str() + e.find(':') + 1);
+  return steps;
+}
+
+// The slab heated in ten steps to 0.1 s from `start`, its walls at `low` and `high`.
+BrxdatFile heated_slab(float start, float low, float high) {
+  std::vector<double> ends;
+  for (int k = 1; k <= 10; ++k) ends.push_back(0.01 * k);
+  BrxdatFile f = conduction_transient(true, ends);
+  BrxdatRun& run = f.run(1);
+  run.remove_covals("COLDL", "H1").coval("COLDL", "H1", 1.0f, low);
+  run.remove_covals("COLDH", "H1").coval("COLDH", "H1", 1.0f, high);
+  run.variable("H1").set("FIINIT", start);
+  return f;
+}
+
+// The same slab in time steps, at level 0 and with its walls and initial value at 1E4: the steps
+// claim convergence only with the field within 1E-3 of its range of the slab run on at level 0 (or
+// within the store's spacing at the level). At 1E4 the store holds a step's rise of 7.5E-3 to a
+// spacing of 9.8E-4 and the march's corrections round away short of it; the step's stored heat
+// then misses its sources by a quarter, and no step may claim it. Mirrored (the walls' values
+// swapped) the slab ends alike at either level.
+TEST(FieldLevels, ATransientSlabAtALevelClaimsConvergenceOnlyWithItsFieldRight) {
+  const CaseResult on = run_case(run_on(heated_slab(0.0f, 0.0f, 0.05f), {"H1"}, 4000));
+  const std::vector<float>& truth = on.fields.at("H1");
+  const auto [low, high] = std::minmax_element(truth.begin(), truth.end());
+  const double range = *high - *low;
+  for (const float level : {0.0f, 1.0e4f}) {
+    SCOPED_TRACE(level);
+    const CaseResult r = run_case(heated_slab(level, level, level + 0.05f));
+    const CaseResult mirrored = run_case(heated_slab(level, level + 0.05f, level));
+    ASSERT_EQ(r.exit_status, 0);
+    ASSERT_EQ(mirrored.exit_status, 0);
+    const std::vector<std::string> endings = ending_lines(r.print_out);
+    const int claimed = steps_converged(endings);
+    EXPECT_EQ(steps_converged(ending_lines(mirrored.print_out)), claimed)
+        << testing::PrintToString(ending_lines(mirrored.print_out));
+    if (level == 0.0f) EXPECT_EQ(claimed, 10) << testing::PrintToString(endings);
+    if (!claimed) continue;
+    const double spacing = level > 0.0f ? std::ldexp(1.0, std::ilogb(level) - 23) : 0.0;
+    const double within = std::max(1.0e-3 * range, spacing);
+    EXPECT_LT(off_by(r, on, "H1", level) * range, within) << testing::PrintToString(endings);
+    const std::vector<float>& h = r.fields.at("H1");
+    const std::vector<float>& m = mirrored.fields.at("H1");
+    ASSERT_EQ(h.size(), m.size());
+    for (size_t i = 0; i < h.size(); ++i) EXPECT_NEAR(h[i], m[h.size() - 1 - i], within) << i;
+  }
+}
+
 // A RESREF of 0 never passes and is not stopped by its placeholder ratio at the tenth part of the
 // sweeps; references of 1E-12 (below TINY, the ratio's divisor) and 1E-7, both below the floor,
 // end within a few per cent of one sweep count.
@@ -191,3 +244,4 @@ TEST(FieldLevels, ZeroAndTinyReferencesKeepTheirMeaning) {
 
 }  // namespace
 }  // namespace braxo::testing_support
+

@@ -22,7 +22,7 @@ BrxdatRun& closed_cell(BrxdatFile& file, const char* title, int steps, int n,
   for (int k = 1; k <= steps; ++k) ends.push_back(kMixingStep * k);
   run.set("IOPTN", 7).time_step_ends(ends);
   // Each step's sweeps end on their own; the fields printed at the end of every step.
-  run.set("LSWEEP", 50).set("ISTPRL", steps);
+  run.set("LSWEEP", 200).set("ISTPRL", steps);
   for (int j = 1; j <= n; ++j) {
     const std::string name = "F" + std::to_string(j);
     // Stored and solved slab-wise; the built-in source and the time term of phase 1 (2 * 7 * 11);

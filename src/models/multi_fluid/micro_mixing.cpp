@@ -366,7 +366,7 @@ void MICRMX() {
     const float* suxy = F + stores.SUXY + (ifluid - 1) * NXNY;
     const bool radial = is_mode("XFL1D");
     const float* xg = radial ? F + KXYXG : nullptr;
-    float total = 0.0f;
+    float total = 0.0f, flows = 0.0f;
     for (int32_t i = 1; i <= NXNY; ++i) {
       float a = apxy[i], s = suxy[i];
       if (radial) {
@@ -377,9 +377,11 @@ void MICRMX() {
       ap[i] += a;
       su[i] += s;
       total += s;
+      flows += std::fabs(s);
     }
     model_source_total = total;
-    if (flow_totals_summed()) TOTFLO(INDVAR) += total;
+    // The flow total sums magnitudes: a fluid's loss would cancel what its step stores.
+    if (flow_totals_summed()) TOTFLO(INDVAR) += flows;
   }
   if (DBMAIN) TIMTAB("micrmx", 2);
   if (FLAG) BANNER(2, "MICRMX", 0);
