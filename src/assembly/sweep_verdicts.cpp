@@ -247,12 +247,6 @@ const char* level_remedy(int32_t n) {
   return nullptr;
 }
 
-// The spacing of the field store at magnitude x.
-float store_spacing(float x) {
-  const float power = std::bit_cast<float>(std::bit_cast<uint32_t>(std::fabs(x)) & 0x7f800000u);
-  return power * FIELD_STORE_EPSILON;
-}
-
 // Once a run, for the pressure and the temperatures whose residual lies within its floor or that
 // may stop by the stall rule (from the tenth part of the sweeps on, as a field the store cannot
 // resolve does far above its floor): a level
@@ -278,10 +272,28 @@ void warn_of_unresolved_level(int32_t n, FieldMotion& m, float low, float high) 
       {spacing, remedy}));
 }
 
+// Once a run, for the pressure as for its field: a level at the patches that fix it that leaves
+// the store fewer than ten bits of the flows through the boundary (a patch's coefficient times the
+// store's spacing there against those flows), however well the field's own differences resolve.
+void warn_of_unresolved_patch_level(int32_t n, FieldMotion& m) {
+  if (m.warned || n != stdvar::P1) return;
+  const PressurePatchResolution p = pressure_patch_resolution();
+  if (!(p.resolution > 0.0f) || !(p.resolution * LEVEL_RESOLUTION > p.flows)) return;
+  m.warned = true;
+  line_to_print_and_screen(recio::format_text(
+      "(1X,A,' holds a level of',1PE11.3,' where fixed, over flows of',1PE10.3)",
+      {std::string(trim_right(NAME[n].view())), p.level, p.flows}));
+  line_to_print_and_screen(recio::format_text(
+      "(1X,'  the field store resolves them to',1PE10.3,': give the level as ',A)",
+      {p.resolution, level_remedy(n)}));
+}
+
 // Measures variable n's field once a sweep; whether it has settled. A field that is not held
 // whole (a slab march's) cannot be watched: its residual alone tells.
 bool fields_settled(int32_t n, bool within_floor) {
   if (!bookkeeping_on) return true;
+  const bool watched = within_floor || ISWEEP >= LSWEEP / 10;
+  if (watched) warn_of_unresolved_patch_level(n, motions[n]);
   const int32_t l0 = whole_field(n);
   if (l0 == 0) return true;
   FieldMotion& m = motions[n];
@@ -309,7 +321,7 @@ bool fields_settled(int32_t n, bool within_floor) {
       if (first || span_ends) from[i] = f[i];
     }
   }
-  if (within_floor || ISWEEP >= LSWEEP / 10) warn_of_unresolved_level(n, m, low, high);
+  if (watched) warn_of_unresolved_level(n, m, low, high);
   m.step = ISTEP;
   m.sweep = ISWEEP;
   if (first) {
