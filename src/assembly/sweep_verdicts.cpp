@@ -14,6 +14,7 @@
 #include "assembly/residual_floor.hpp"
 #include "control/main_loop_words.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/input/materials_table.hpp"
 #include "rundata/layout/domain_tables.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/run_state.hpp"
@@ -307,16 +308,23 @@ bool fields_settled(int32_t n, bool within_floor) {
   const bool span_ends = !first && m.span + 1 >= DRIFT_SWEEPS;
   float change = 0.0f, drift = 0.0f, largest = 0.0f;
   float low = std::numeric_limits<float>::max(), high = -low;
+  // The level and differences of the pressure are those of the cells the flow fills: a cell a
+  // material blocks (a solid, or a row of no block between blocks) keeps a value of its own.
+  const int32_t materials = n == stdvar::P1 && IPRPS > 0 ? whole_field(IPRPS) : 0;
   for (int32_t k = 1; k <= NZ; ++k) {
     const float* f = F + l0 + static_cast<int64_t>(k - 1) * NFM + 1;
+    const float* material =
+        materials > 0 ? F + materials + static_cast<int64_t>(k - 1) * NFM + 1 : nullptr;
     float* was = m.last.data() + static_cast<size_t>(k - 1) * NXNY;
     float* from = m.anchor.data() + static_cast<size_t>(k - 1) * NXNY;
     for (int32_t i = 0; i < NXNY; ++i) {
       change = std::max(change, std::fabs(f[i] - was[i]));
       drift = std::max(drift, std::fabs(f[i] - from[i]));
       largest = std::max(largest, std::fabs(f[i]));
-      low = std::min(low, f[i]);
-      high = std::max(high, f[i]);
+      if (material == nullptr || std::fabs(material[i]) < SOLPRP) {
+        low = std::min(low, f[i]);
+        high = std::max(high, f[i]);
+      }
       was[i] = f[i];
       if (first || span_ends) from[i] = f[i];
     }

@@ -705,7 +705,6 @@ const NotYetAtLevel kNotYetAtLevel[] = {
     {"two_fluid_column", "claims convergence with its velocities 0.025 of their range off, unwarned"},
     {"lid_cavity_3d", "claims convergence with its velocities 0.067 of their range off (0.019 held)"},
     {"lid_cavity_fine", "claims convergence with its velocities 0.0092 of their range off (0.0053 held)"},
-    {"sliding_couette", "stops on stalled residuals where it converges, unwarned"},
 };
 
 // Every example whose density does not follow its pressure, run again with 1E5 Pa added to its
