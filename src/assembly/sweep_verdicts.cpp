@@ -273,13 +273,19 @@ void warn_of_unresolved_level(int32_t n, FieldMotion& m, float low, float high) 
       {spacing, remedy}));
 }
 
-// Once a run, for the pressure as for its field: a level at the patches that fix it that leaves
-// the store fewer than ten bits of the flows through the boundary (a patch's coefficient times the
-// store's spacing there against those flows), however well the field's own differences resolve.
-void warn_of_unresolved_patch_level(int32_t n, FieldMotion& m) {
-  if (m.warned || n != stdvar::P1) return;
+// Whether a level at the patches that fix the pressure leaves the store fewer than ten bits of
+// the flows through the boundary (a patch's coefficient times the store's spacing there against
+// those flows), however well the field's own differences resolve. The domain's mass balance is
+// then known no closer than that: no residual of the pressure correction passes on it.
+bool pressure_patches_unresolved() {
   const PressurePatchResolution p = pressure_patch_resolution();
-  if (!(p.resolution > 0.0f) || !(p.resolution * LEVEL_RESOLUTION > p.flows)) return;
+  return p.resolution > 0.0f && p.resolution * LEVEL_RESOLUTION > p.flows;
+}
+
+// Once a run, for the pressure as for its field: such a level, named with its remedy.
+void warn_of_unresolved_patch_level(int32_t n, FieldMotion& m) {
+  if (m.warned || n != stdvar::P1 || !pressure_patches_unresolved()) return;
+  const PressurePatchResolution p = pressure_patch_resolution();
   m.warned = true;
   line_to_print_and_screen(recio::format_text(
       "(1X,A,' holds a level of',1PE11.3,' where fixed, over flows of',1PE10.3)",
@@ -445,7 +451,9 @@ const VariableVerdict& judge_residual(int32_t n, float ratio, float net, float r
   const bool held = moved.still || moved.repeating;
   VerdictEvidence e;
   e.first_sweep = ISWEEP == FSWEEP;
-  e.below_own = own_reference && v.ratio < 1.0f && (!v.lifted || v.residual < RESREF[n]);
+  const bool unresolved = n == stdvar::P1 && bookkeeping_on && pressure_patches_unresolved();
+  e.below_own =
+      own_reference && v.ratio < 1.0f && (!v.lifted || v.residual < RESREF[n]) && !unresolved;
   e.within_floor = own_reference && v.ratio < 1.0f && !e.below_own;
   e.fields_settled = fields_settled(n, e.within_floor);
   if (e.within_floor) {
@@ -455,7 +463,8 @@ const VariableVerdict& judge_residual(int32_t n, float ratio, float net, float r
     const bool frozen = motions[n].frozen && motions[n].step == ISTEP;
     const bool store_s =
         frozen && !std::isnan(net) && std::fabs(net) * RESREF[n] <= settled_level(n);
-    v.unbalanced = ((balance.beyond_round_off || balance.settling) && !store_s) || balance.open;
+    v.unbalanced =
+        ((balance.beyond_round_off || balance.settling) && !store_s) || balance.open || unresolved;
     e.settled = moved.holds_at(v.residual, settled_level(n));
   }
   e.unbalanced = v.unbalanced;

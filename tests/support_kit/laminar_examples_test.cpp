@@ -702,7 +702,6 @@ struct NotYetAtLevel {
 const NotYetAtLevel kNotYetAtLevel[] = {
     {"bfc_annulus", "claims convergence with its velocities 3.0 of their range off"},
     {"electrolytic_column", "claims convergence with its velocities 0.63 of their range off"},
-    {"two_fluid_column", "claims convergence with its velocities 0.025 of their range off, unwarned"},
     {"lid_cavity_3d", "claims convergence with its velocities 0.067 of their range off (0.019 held)"},
     {"lid_cavity_fine", "claims convergence with its velocities 0.0092 of their range off (0.0053 held)"},
 };
