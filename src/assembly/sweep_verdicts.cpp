@@ -42,6 +42,11 @@ constexpr float LEVEL_RESOLUTION = 1024.0f;
 // three).
 constexpr int32_t DRIFT_SWEEPS = 30;
 constexpr float DRIFT_CHANGES = 3.0f;
+// A field settled without trend that still changes a sweep by more than this share of its range
+// (beyond its round-off), in a run warned of a level the store cannot resolve, is held by the
+// store no closer than that: the level's spacing moves the fields it drives. The balances are
+// held to the same share.
+constexpr float FIELD_WANDER = 1.0e-3f;
 // Whether the verdicts keep their bookkeeping (verdict_bookkeeping).
 bool bookkeeping_on = true;
 
@@ -228,6 +233,7 @@ struct FieldMotion {
   float last_change = -1.0f;    // its largest change in the sweep before (-1: none)
   bool settled = false;         // at the last span's end
   bool frozen = false;          // its changes at round-off, or holding still, at that end
+  bool wanders = false;         // settled, it changes a sweep by more than FIELD_WANDER of its range
   bool warned = false;          // of a level the store cannot resolve
 };
 FieldMotion motions[MAX_NPHI + 1];
@@ -295,6 +301,13 @@ void warn_of_unresolved_patch_level(int32_t n, FieldMotion& m) {
       {p.resolution, level_remedy(n)}));
 }
 
+// Whether the run has warned of a level the store cannot resolve: the fields the level drives
+// may then wander about their solution by the share of its differences the store holds.
+bool level_warned() {
+  return std::any_of(std::begin(motions), std::end(motions),
+                     [](const FieldMotion& m) { return m.warned; });
+}
+
 // Measures variable n's field once a sweep; whether it has settled. A field that is not held
 // whole (a slab march's) cannot be watched: its residual alone tells.
 bool fields_settled(int32_t n, bool within_floor) {
@@ -343,12 +356,15 @@ bool fields_settled(int32_t n, bool within_floor) {
     m.last_change = -1.0f;
     m.span = 0;
     m.most = 0.0f;
-    m.settled = m.frozen = false;
+    m.settled = m.frozen = m.wanders = false;
     return false;
   }
   // A field that has not changed at all in two sweeps holds still at once; a change that merely
   // repeats itself is a field moving steadily.
-  if (change == 0.0f && m.last_change == 0.0f) m.settled = m.frozen = true;
+  if (change == 0.0f && m.last_change == 0.0f) {
+    m.settled = m.frozen = true;
+    m.wanders = false;
+  }
   m.last_change = change;
   ++m.span;
   m.most = std::max(m.most, change);
@@ -356,6 +372,9 @@ bool fields_settled(int32_t n, bool within_floor) {
     const float round_off = FIELD_ROUND_OFF_ULPS * store_spacing(largest);
     m.frozen = drift <= round_off;
     m.settled = m.frozen || drift <= DRIFT_CHANGES * m.most;
+    const float range = high - low;
+    m.wanders = m.settled && !m.frozen && m.most > round_off && range > 0.0f &&
+                m.most > FIELD_WANDER * range;
     m.span = 0;
     m.most = 0.0f;
   }
@@ -466,6 +485,8 @@ const VariableVerdict& judge_residual(int32_t n, float ratio, float net, float r
     v.unbalanced =
         ((balance.beyond_round_off || balance.settling) && !store_s) || balance.open || unresolved;
     e.settled = moved.holds_at(v.residual, settled_level(n));
+    e.fields_unresolved = e.fields_settled && motions[n].wanders && motions[n].step == ISTEP &&
+                          level_warned();
   }
   e.unbalanced = v.unbalanced;
   // The first two sweeps' sums count the cells a fixing coefficient holds, whose residuals a
@@ -473,7 +494,10 @@ const VariableVerdict& judge_residual(int32_t n, float ratio, float net, float r
   // nothing of whether the field has stopped changing.
   const bool held_cells_count = ISWEEP < 3 && !CCM;
   e.stall_window = ISWEEP >= LSWEEP / 10 && !held_cells_count;
-  e.stalled = !own_reference || v.ratio >= 1.0f ? moved.stopped || held : v.unbalanced && held;
+  // A field the store holds no closer than its wandering has gone as far as it can.
+  e.stalled = !own_reference || v.ratio >= 1.0f ? moved.stopped || held
+                                                 : (v.unbalanced && held) ||
+                                                       (e.fields_unresolved && e.settled);
   v.verdict = verdict_by_policy(e);
   if (!this_sweep(verdicts[n])) earlier[n] = verdicts[n];
   verdicts[n] = v;

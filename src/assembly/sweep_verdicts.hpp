@@ -106,6 +106,9 @@ struct VerdictEvidence {
   bool settled = false;        // the residual has settled enough for its level below the floor
   bool unbalanced = false;     // its cells' residuals add up to an imbalance, or one still moving
   bool fields_settled = false; // its field's largest change a sweep at round-off or without trend
+  bool fields_unresolved = false;  // at a level warned of, its field settled without trend but
+                                   // still wandering a sweep beyond round-off and FIELD_WANDER
+                                   // of its range
   bool stall_window = false;   // from the tenth part of the sweeps on, past the first two
   bool stalled = false;        // stopped changing: above 1, stopped or held; below, unbalanced
                                // and held
@@ -122,7 +125,8 @@ inline constexpr VerdictRule VERDICT_POLICY[] = {
      SweepVerdict::below_one},
     {"settled within its round-off floor, its field still, balanced",
      [](const VerdictEvidence& e) {
-       return e.within_floor && e.settled && e.fields_settled && !e.unbalanced;
+       return e.within_floor && e.settled && e.fields_settled && !e.fields_unresolved &&
+              !e.unbalanced;
      },
      SweepVerdict::at_precision},
     {"stopped changing, from the tenth part of the sweeps on",

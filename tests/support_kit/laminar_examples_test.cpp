@@ -700,14 +700,8 @@ struct NotYetAtLevel {
   const char* what;
 };
 const NotYetAtLevel kNotYetAtLevel[] = {
-    {"bfc_annulus", "claims convergence, warned, with its velocities 3.0 of their range off (0.16 "
-                    "held); run on, 0.74"},
     {"electrolytic_column", "claims convergence, unwarned, with the velocities of its fluid at "
                             "rest 0.63 of their range off (1E-3 held); run on, 0.50"},
-    {"lid_cavity_3d", "claims convergence, warned, with its velocities 0.067 of their range off "
-                      "(0.019 held); run on, 0.072"},
-    {"lid_cavity_fine", "claims convergence, warned, with its velocities 0.0092 of their range off "
-                        "(0.0053 held); run on, 0.0093"},
 };
 
 // Every example whose density does not follow its pressure, run again with 1E5 Pa added to its
