@@ -700,8 +700,11 @@ struct NotYetAtLevel {
   const char* what;
 };
 const NotYetAtLevel kNotYetAtLevel[] = {
-    {"electrolytic_column", "claims convergence, unwarned, with the velocities of its fluid at "
-                            "rest 0.63 of their range off (1E-3 held); run on, 0.50"},
+    {"electrolytic_column", "claims convergence, unwarned, its fields frozen with the velocities "
+                            "of its fluid at rest (a range of 1E-5 m/s) 0.63 of their range off "
+                            "(1E-3 held); run on, 0.50: its 24 Pa of differences keep 11.6 bits "
+                            "at the level, too few for the small remainder of the forces that "
+                            "moves the fluid"},
 };
 
 // Every example whose density does not follow its pressure, run again with 1E5 Pa added to its
