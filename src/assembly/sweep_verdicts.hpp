@@ -107,11 +107,11 @@ struct VerdictEvidence {
   bool unbalanced = false;     // its cells' residuals add up to an imbalance, or one still moving
   bool fields_settled = false; // its field's largest change a sweep at round-off or without trend
   bool fields_unresolved = false;  // at a level warned of, its field settled without trend but
-                                   // still wandering a sweep beyond round-off and FIELD_WANDER
-                                   // of its range
+                                   // still wandering a sweep beyond round-off and 1E-3 of its
+                                   // range
   bool stall_window = false;   // from the tenth part of the sweeps on, past the first two
   bool stalled = false;        // stopped changing: above 1, stopped or held; below, unbalanced
-                               // and held
+                               // and held, or settled with its field unresolved
 };
 struct VerdictRule {
   const char* what;
