@@ -410,6 +410,8 @@ void sweep_convergence() {
   // The ratio entry is the residual over RESREF (the residual itself with RESREF 0).
   const float residual = own && !std::isnan(continuity_raw) ? continuity_raw
                                                            : ratio * RESREF[stdvar::P1];
+  set_pressure_patch_resolution(phase_pressure_patch_level[1], phase_pressure_patch_resolution[1],
+                                phase_patch_mass_flow[1]);
   const VariableVerdict& v = judge_and_record(stdvar::P1, ratio, own ? continuity_net : unknown,
                                               method == nullptr ? &entry : nullptr, residual);
   // The mass imbalance the continuity leaves, for the balances of the convected variables: its
@@ -646,6 +648,8 @@ void FLUX(int32_t ngoto, int32_t mphi) {
       if (mphi != stdvar::RS) {
         const int32_t k = second ? 2 : 1;
         phase_mass_flow[k] = phase_correction_flow[k] = phase_boundary_flow[k] = 0.0f;
+        phase_patch_mass_flow[k] = phase_pressure_patch_resolution[k] = 0.0f;
+        phase_pressure_patch_level[k] = 0.0f;
       }
       if (!second) start_velocity_flows();
     }

@@ -72,6 +72,13 @@ inline float phase_mass_flow[3] = {0.0f, 0.0f, 0.0f};
 inline float phase_correction_flow[3] = {0.0f, 0.0f, 0.0f};
 // Of those, the flows through the patches (the phase's mass sources, in the correction's units).
 inline float phase_boundary_flow[3] = {0.0f, 0.0f, 0.0f};
+// The mass flows through the patches (in mass units, magnitudes, on the last iteration), and what
+// the store resolves of those a fixed pressure drives, C (P_fixed - P): C times its spacing at the
+// larger pressure, where that is a pascal or more (a level far above the differences that drive
+// the flow rounds them away).
+inline float phase_patch_mass_flow[3] = {0.0f, 0.0f, 0.0f};
+inline float phase_pressure_patch_resolution[3] = {0.0f, 0.0f, 0.0f};
+inline float phase_pressure_patch_level[3] = {0.0f, 0.0f, 0.0f};  // the largest such pressure
 
 // The connection flags of the lateral and high faces, taken at stage 1 for the later stages of
 // the slab.

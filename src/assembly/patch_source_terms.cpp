@@ -8,6 +8,7 @@
 #include "assembly/assembly_words.hpp"
 #include "assembly/flux_state.hpp"
 #include "assembly/patch_source_entry.hpp"
+#include "assembly/residual_floor.hpp"
 #include "control/diag/diagnostic_prints.hpp"
 #include "control/dispatcher.hpp"
 #include "control/env/trace.hpp"
@@ -325,7 +326,7 @@ void ADDMAS(int32_t min, int32_t mout, int32_t cm, int32_t flx, float& sumso) {
         F[cms + i] /= std::sqrt(std::fabs(F[cms + i] * (F[vms + i] - F[p + i]))) + TINY;
       }
   }
-  float sum = 0.0f;
+  float sum = 0.0f, flows = 0.0f, resolution = 0.0f, highest = 0.0f;
   for (int32_t ix = IXF; ix <= IXL; ++ix) {
     for (int32_t iy = IYF; iy <= IYL; ++iy) {
       const int64_t i = slab_index(ix, iy);
@@ -352,8 +353,20 @@ void ADDMAS(int32_t min, int32_t mout, int32_t cm, int32_t flx, float& sumso) {
       F[cms + i] = c;
       F[int64_t{flx} + i] = m;
       sum += m;
+      if (e.lastit) {
+        const float level = std::max(std::fabs(F[vms + i]), std::fabs(F[p + i]));
+        flows += std::fabs(m);
+        if (e.cphi != FIXFLU && level >= 1.0f) {
+          resolution += std::fabs(c) * store_spacing(level);
+          highest = std::max(highest, level);
+        }
+      }
     }
   }
+  const int32_t phase = flux_phase.first ? 1 : 2;
+  phase_patch_mass_flow[phase] += flows;
+  phase_pressure_patch_resolution[phase] += resolution;
+  phase_pressure_patch_level[phase] = std::max(phase_pressure_patch_level[phase], highest);
   // 5., 6. The mass coefficient per unit density into CM.
   for (int32_t ix = IXF; ix <= IXL; ++ix)
     for (int32_t iy = IYF; iy <= IYL; ++iy) {

@@ -36,6 +36,7 @@ struct Floors {
   float boundary = 0.0f;
 };
 Floors floors[MAX_NPHI + 1];
+PressurePatchResolution pressure_patches;
 // The flows the velocities' residuals move over the sweep (residual_floor.hpp).
 float velocity_noise_flow = 0.0f, velocity_round_off_flow = 0.0f;
 
@@ -53,6 +54,7 @@ void clear_residual_floors() {
   std::fill(std::begin(floors), std::end(floors), Floors{});
   std::fill(std::begin(sweep_levels), std::end(sweep_levels), 0.0f);
   accepted_mass_residual = 0.0f;
+  pressure_patches = {};
   start_velocity_flows();
 }
 
@@ -145,6 +147,12 @@ Floors judged_floors(int32_t n) {
   }
   return f;
 }
+
+void set_pressure_patch_resolution(float level, float resolution, float flows) {
+  pressure_patches = {level, resolution, flows};
+}
+
+PressurePatchResolution pressure_patch_resolution() { return pressure_patches; }
 
 float residual_floor(int32_t n) { return judged_floors(n).residual; }
 

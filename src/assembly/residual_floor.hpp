@@ -21,6 +21,8 @@
 // elsewhere (a parabolic march, the collocated method) keeps the reference as given.
 #pragma once
 
+#include <bit>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -28,6 +30,11 @@ namespace braxo {
 
 // The field store's epsilon: the spacing of single-precision values at 1.
 inline constexpr float FIELD_STORE_EPSILON = std::numeric_limits<float>::epsilon();
+// The spacing of the field store at magnitude x (that of the power of two at or below it).
+inline float store_spacing(float x) {
+  const float power = std::bit_cast<float>(std::bit_cast<uint32_t>(std::fabs(x)) & 0x7f800000u);
+  return power * FIELD_STORE_EPSILON;
+}
 
 // The term magnitudes of variable n's equation on the slab now being assembled: cleared at the
 // start of its assembly, added to by the stages that form its terms. Terms that a link shares
@@ -81,6 +88,16 @@ void add_velocity_flows(float within, float beyond);
 // over the sweep (in the residual's units) and the velocities' share.
 // `boundary`: the phase's flows through the patches (its inflows, in the same units).
 void complete_pressure_correction_floor(float flows, float boundary);
+
+// The patches that fix a pressure in the latest sweep: the largest pressure of a pascal or more
+// at them (`level`), the store's resolution there of the flows they drive (`resolution`) and the
+// flows through every patch (`flows`, mass units): a level may cost those flows their resolution
+// while the field's differences inside are resolved well.
+struct PressurePatchResolution {
+  float level = 0.0f, resolution = 0.0f, flows = 0.0f;
+};
+void set_pressure_patch_resolution(float level, float resolution, float flows);
+PressurePatchResolution pressure_patch_resolution();
 
 // The floor of variable n's residual, in the residual's units (0: not measured). A velocity
 // component is judged by the largest floor of its phase's solved components: momentum is one

@@ -15,6 +15,7 @@
 #include "control/main_loop_words.hpp"
 #include "control/run_pickup.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/input/materials_table.hpp"
 #include "rundata/layout/domain_tables.hpp"
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/run_state.hpp"
@@ -42,6 +43,11 @@ constexpr float LEVEL_RESOLUTION = 1024.0f;
 // three).
 constexpr int32_t DRIFT_SWEEPS = 30;
 constexpr float DRIFT_CHANGES = 3.0f;
+// A field settled without trend that still changes a sweep by more than this share of its range
+// (beyond its round-off), in a run warned of a level the store cannot resolve, is held by the
+// store no closer than that: the level's spacing moves the fields it drives. The balances are
+// held to the same share.
+constexpr float FIELD_WANDER = 1.0e-3f;
 // Whether the verdicts keep their bookkeeping (verdict_bookkeeping).
 bool bookkeeping_on = true;
 
@@ -228,6 +234,7 @@ struct FieldMotion {
   float last_change = -1.0f;    // its largest change in the sweep before (-1: none)
   bool settled = false;         // at the last span's end
   bool frozen = false;          // its changes at round-off, or holding still, at that end
+  bool wanders = false;         // settled, it changes a sweep by more than FIELD_WANDER of its range
   bool warned = false;          // of a level the store cannot resolve
 };
 FieldMotion motions[MAX_NPHI + 1];
@@ -246,12 +253,6 @@ const char* level_remedy(int32_t n) {
   if (n == stdvar::P1) return "PRESS0";
   if (n == ITEM1 || n == ITEM2) return "TEMP0";
   return nullptr;
-}
-
-// The spacing of the field store at magnitude x.
-float store_spacing(float x) {
-  const float power = std::bit_cast<float>(std::bit_cast<uint32_t>(std::fabs(x)) & 0x7f800000u);
-  return power * FIELD_STORE_EPSILON;
 }
 
 // Once a run, for the pressure and the temperatures whose residual lies within its floor or that
@@ -279,10 +280,41 @@ void warn_of_unresolved_level(int32_t n, FieldMotion& m, float low, float high) 
       {spacing, remedy}));
 }
 
+// Whether a level at the patches that fix the pressure leaves the store fewer than ten bits of
+// the flows through the boundary (a patch's coefficient times the store's spacing there against
+// those flows), however well the field's own differences resolve. The domain's mass balance is
+// then known no closer than that: no residual of the pressure correction passes on it.
+bool pressure_patches_unresolved() {
+  const PressurePatchResolution p = pressure_patch_resolution();
+  return p.resolution > 0.0f && p.resolution * LEVEL_RESOLUTION > p.flows;
+}
+
+// Once a run, for the pressure as for its field: such a level, named with its remedy.
+void warn_of_unresolved_patch_level(int32_t n, FieldMotion& m) {
+  if (m.warned || n != stdvar::P1 || !pressure_patches_unresolved()) return;
+  const PressurePatchResolution p = pressure_patch_resolution();
+  m.warned = true;
+  line_to_print_and_screen(recio::format_text(
+      "(1X,A,' holds a level of',1PE11.3,' where fixed, over flows of',1PE10.3)",
+      {std::string(trim_right(NAME[n].view())), p.level, p.flows}));
+  line_to_print_and_screen(recio::format_text(
+      "(1X,'  the field store resolves them to',1PE10.3,': give the level as ',A)",
+      {p.resolution, level_remedy(n)}));
+}
+
+// Whether the run has warned of a level the store cannot resolve: the fields the level drives
+// may then wander about their solution by the share of its differences the store holds.
+bool level_warned() {
+  return std::any_of(std::begin(motions), std::end(motions),
+                     [](const FieldMotion& m) { return m.warned; });
+}
+
 // Measures variable n's field once a sweep; whether it has settled. A field that is not held
 // whole (a slab march's) cannot be watched: its residual alone tells.
 bool fields_settled(int32_t n, bool within_floor) {
   if (!bookkeeping_on) return true;
+  const bool watched = within_floor || ISWEEP >= LSWEEP / 10;
+  if (watched) warn_of_unresolved_patch_level(n, motions[n]);
   const int32_t l0 = whole_field(n);
   if (l0 == 0) return true;
   FieldMotion& m = motions[n];
@@ -296,21 +328,28 @@ bool fields_settled(int32_t n, bool within_floor) {
   const bool span_ends = !first && m.span + 1 >= DRIFT_SWEEPS;
   float change = 0.0f, drift = 0.0f, largest = 0.0f;
   float low = std::numeric_limits<float>::max(), high = -low;
+  // The level and differences of the pressure are those of the cells the flow fills: a cell a
+  // material blocks (a solid, or a row of no block between blocks) keeps a value of its own.
+  const int32_t materials = n == stdvar::P1 && IPRPS > 0 ? whole_field(IPRPS) : 0;
   for (int32_t k = 1; k <= NZ; ++k) {
     const float* f = F + l0 + static_cast<int64_t>(k - 1) * NFM + 1;
+    const float* material =
+        materials > 0 ? F + materials + static_cast<int64_t>(k - 1) * NFM + 1 : nullptr;
     float* was = m.last.data() + static_cast<size_t>(k - 1) * NXNY;
     float* from = m.anchor.data() + static_cast<size_t>(k - 1) * NXNY;
     for (int32_t i = 0; i < NXNY; ++i) {
       change = std::max(change, std::fabs(f[i] - was[i]));
       drift = std::max(drift, std::fabs(f[i] - from[i]));
       largest = std::max(largest, std::fabs(f[i]));
-      low = std::min(low, f[i]);
-      high = std::max(high, f[i]);
+      if (material == nullptr || std::fabs(material[i]) < SOLPRP) {
+        low = std::min(low, f[i]);
+        high = std::max(high, f[i]);
+      }
       was[i] = f[i];
       if (first || span_ends) from[i] = f[i];
     }
   }
-  if (within_floor || ISWEEP >= LSWEEP / 10) warn_of_unresolved_level(n, m, low, high);
+  if (watched) warn_of_unresolved_level(n, m, low, high);
   m.step = ISTEP;
   m.sweep = ISWEEP;
   if (first) {
@@ -318,12 +357,15 @@ bool fields_settled(int32_t n, bool within_floor) {
     m.last_change = -1.0f;
     m.span = 0;
     m.most = 0.0f;
-    m.settled = m.frozen = false;
+    m.settled = m.frozen = m.wanders = false;
     return false;
   }
   // A field that has not changed at all in two sweeps holds still at once; a change that merely
   // repeats itself is a field moving steadily.
-  if (change == 0.0f && m.last_change == 0.0f) m.settled = m.frozen = true;
+  if (change == 0.0f && m.last_change == 0.0f) {
+    m.settled = m.frozen = true;
+    m.wanders = false;
+  }
   m.last_change = change;
   ++m.span;
   m.most = std::max(m.most, change);
@@ -331,6 +373,9 @@ bool fields_settled(int32_t n, bool within_floor) {
     const float round_off = FIELD_ROUND_OFF_ULPS * store_spacing(largest);
     m.frozen = drift <= round_off;
     m.settled = m.frozen || drift <= DRIFT_CHANGES * m.most;
+    const float range = high - low;
+    m.wanders = m.settled && !m.frozen && m.most > round_off && range > 0.0f &&
+                m.most > FIELD_WANDER * range;
     m.span = 0;
     m.most = 0.0f;
   }
@@ -440,7 +485,9 @@ const VariableVerdict& judge_residual(int32_t n, float ratio, float net, float r
   const bool held = moved.still || moved.repeating;
   VerdictEvidence e;
   e.first_sweep = ISWEEP == FSWEEP;
-  e.below_own = own_reference && v.ratio < 1.0f && (!v.lifted || v.residual < RESREF[n]);
+  const bool unresolved = n == stdvar::P1 && bookkeeping_on && pressure_patches_unresolved();
+  e.below_own =
+      own_reference && v.ratio < 1.0f && (!v.lifted || v.residual < RESREF[n]) && !unresolved;
   e.within_floor = own_reference && v.ratio < 1.0f && !e.below_own;
   e.fields_settled = fields_settled(n, e.within_floor);
   if (e.within_floor) {
@@ -450,8 +497,11 @@ const VariableVerdict& judge_residual(int32_t n, float ratio, float net, float r
     const bool frozen = motions[n].frozen && motions[n].step == ISTEP;
     const float kept = std::max(settled_level(n), BALANCE_CLOSURE * boundary_flow(n));
     const bool store_s = frozen && !std::isnan(net) && std::fabs(net) * RESREF[n] <= kept;
-    v.unbalanced = ((balance.beyond_round_off || balance.settling) && !store_s) || balance.open;
+    v.unbalanced =
+        ((balance.beyond_round_off || balance.settling) && !store_s) || balance.open || unresolved;
     e.settled = moved.holds_at(v.residual, settled_level(n));
+    e.fields_unresolved = e.fields_settled && motions[n].wanders && motions[n].step == ISTEP &&
+                          level_warned();
   }
   e.unbalanced = v.unbalanced;
   // The first two sweeps' sums count the cells a fixing coefficient holds, whose residuals a
@@ -459,7 +509,10 @@ const VariableVerdict& judge_residual(int32_t n, float ratio, float net, float r
   // nothing of whether the field has stopped changing.
   const bool held_cells_count = ISWEEP < 3 && !CCM;
   e.stall_window = ISWEEP >= stall_window_start(n) && !held_cells_count;
-  e.stalled = !own_reference || v.ratio >= 1.0f ? moved.stopped || held : v.unbalanced && held;
+  // A field the store holds no closer than its wandering has gone as far as it can.
+  e.stalled = !own_reference || v.ratio >= 1.0f ? moved.stopped || held
+                                                 : (v.unbalanced && held) ||
+                                                       (e.fields_unresolved && e.settled);
   v.verdict = verdict_by_policy(e);
   if (!this_sweep(verdicts[n])) earlier[n] = verdicts[n];
   verdicts[n] = v;

@@ -108,10 +108,13 @@ struct VerdictEvidence {
   bool settled = false;        // the residual has settled enough for its level below the floor
   bool unbalanced = false;     // its cells' residuals add up to an imbalance, or one still moving
   bool fields_settled = false; // its field's largest change a sweep at round-off or without trend
+  bool fields_unresolved = false;  // at a level warned of, its field settled without trend but
+                                   // still wandering a sweep beyond round-off and 1E-3 of its
+                                   // range
   bool stall_window = false;   // from the tenth part of the sweeps on (a field carried into a
                                // steady run: from SETTLING_SWEEPS on), past the first two
   bool stalled = false;        // stopped changing: above 1, stopped or held; below, unbalanced
-                               // and held
+                               // and held, or settled with its field unresolved
 };
 struct VerdictRule {
   const char* what;
@@ -125,7 +128,8 @@ inline constexpr VerdictRule VERDICT_POLICY[] = {
      SweepVerdict::below_one},
     {"settled within its round-off floor, its field still, balanced",
      [](const VerdictEvidence& e) {
-       return e.within_floor && e.settled && e.fields_settled && !e.unbalanced;
+       return e.within_floor && e.settled && e.fields_settled && !e.fields_unresolved &&
+              !e.unbalanced;
      },
      SweepVerdict::at_precision},
     {"stopped changing, from the tenth part of the sweeps on",

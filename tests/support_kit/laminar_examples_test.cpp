@@ -715,15 +715,11 @@ struct NotYetAtLevel {
   const char* what;
 };
 const NotYetAtLevel kNotYetAtLevel[] = {
-    {"bfc_annulus", "claims convergence with its velocities 3.0 of their range off"},
-    {"electrolytic_column", "claims convergence with its velocities 0.63 of their range off"},
-    {"two_fluid_column", "claims convergence with its velocities 0.025 of their range off, unwarned"},
-    {"lid_cavity_3d", "claims convergence with its velocities 0.067 of their range off (0.019 held)"},
-    {"lid_cavity_fine", "claims convergence with its velocities 0.0092 of their range off (0.0053 held)"},
-    {"furnace_tube_bank", "ends not converged where it converges, unwarned"},
-    {"fan_duct", "ends not converged where it converges, unwarned"},
-    {"multiblock_channel", "ends not converged where it converges, unwarned"},
-    {"sliding_couette", "stops on stalled residuals where it converges, unwarned"},
+    {"electrolytic_column", "claims convergence, unwarned, its fields frozen with the velocities "
+                            "of its fluid at rest (a range of 1E-5 m/s) 0.63 of their range off "
+                            "(1E-3 held); run on, 0.50: its 24 Pa of differences keep 11.6 bits "
+                            "at the level, too few for the small remainder of the forces that "
+                            "moves the fluid"},
 };
 
 // Every example whose density does not follow its pressure, run again with 1E5 Pa added to its
