@@ -720,6 +720,10 @@ const NotYetAtLevel kNotYetAtLevel[] = {
                             "(1E-3 held); run on, 0.50: its 24 Pa of differences keep 11.6 bits "
                             "at the level, too few for the small remainder of the forces that "
                             "moves the fluid"},
+    {"liquid_height_tank", "ends step 45 of 50 not converged at LSWEEP, unwarned: P1's balance "
+                           "stays open beyond 1E-3 of the flows the step stores, its air's few Pa "
+                           "of differences keeping 9 bits at the level (the water's 1300 Pa, "
+                           "which the warning measures, 17); its steps take 40 sweeps for 13"},
 };
 
 // Every example whose density does not follow its pressure, run again with 1E5 Pa added to its
