@@ -105,6 +105,7 @@ void add_link_terms(int32_t n) {
   add_slab_terms(n, terms.sum, TermKind::SharedByLink);
   add_slab_level(n, terms.level);
   add_velocity_flows(terms.within, terms.beyond);
+  if (velocity) add_velocity_forces(terms.moving, terms.resolution);
 }
 
 // The floor of variable n, complete at its last slab of the last domain.

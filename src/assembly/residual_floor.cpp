@@ -39,6 +39,13 @@ Floors floors[MAX_NPHI + 1];
 PressurePatchResolution pressure_patches;
 // The flows the velocities' residuals move over the sweep (residual_floor.hpp).
 float velocity_noise_flow = 0.0f, velocity_round_off_flow = 0.0f;
+// The velocities' forces of the sweep being summed and of the last whole one.
+struct ForceLedger {
+  int32_t step = 0, sweep = 0;
+  double moving = 0.0, resolution = 0.0;
+  VelocityForces whole;
+};
+ForceLedger velocity_force_ledger;
 
 bool known(int32_t n) { return n >= 1 && n <= MAX_NPHI; }
 
@@ -55,8 +62,24 @@ void clear_residual_floors() {
   std::fill(std::begin(sweep_levels), std::end(sweep_levels), 0.0f);
   accepted_mass_residual = 0.0f;
   pressure_patches = {};
+  velocity_force_ledger = {};
   start_velocity_flows();
 }
+
+void add_velocity_forces(float moving, float resolution) {
+  ForceLedger& l = velocity_force_ledger;
+  if (l.step != ISTEP || l.sweep != ISWEEP) {
+    if (l.sweep != 0)
+      l.whole = {static_cast<float>(l.moving), static_cast<float>(l.resolution)};
+    l.step = ISTEP;
+    l.sweep = ISWEEP;
+    l.moving = l.resolution = 0.0;
+  }
+  l.moving += moving;
+  l.resolution += resolution;
+}
+
+VelocityForces velocity_forces() { return velocity_force_ledger.whole; }
 
 bool counted_iteration() {
   if (LCUTCL && OBJPRS && NUMDMN == 1 && !GCV) return true;
@@ -184,7 +207,7 @@ SlabTerms slab_term_magnitudes(int32_t phi, float shift, const PressureTerms& fo
   const float* area = force.area > 0 ? slab::store(force.area) : nullptr;
   const float* p = area != nullptr ? slab::store(force.p) : nullptr;
   const int32_t wrap = (NX - 1) * NY;  // from the first column to the last (x-cyclic)
-  double sum = 0.0, within = 0.0, beyond = 0.0;
+  double sum = 0.0, within = 0.0, beyond = 0.0, moving = 0.0, resolution = 0.0;
   float level = 0.0f;
   for (int32_t ix = 1; ix <= NX; ++ix) {
     for (int32_t iy = 1; iy <= NY; ++iy) {
@@ -205,6 +228,7 @@ SlabTerms slab_term_magnitudes(int32_t phi, float shift, const PressureTerms& fo
       if (ah != nullptr) s += link(ah, int64_t{i} + NFM);
       if (al != nullptr) s += link(al, int64_t{i} - NFM);
       if (area != nullptr) {
+        moving += s;
         int64_t j = i;
         if (force.ndir == 1) j = north;
         if (force.ndir == 3) j = east;
@@ -215,6 +239,7 @@ SlabTerms slab_term_magnitudes(int32_t phi, float shift, const PressureTerms& fo
         const float level = std::max(std::fabs(p[i]), std::fabs(p[j]));
         const float spacing = std::bit_cast<float>(std::bit_cast<uint32_t>(level) & 0x7f800000u);
         s += std::fabs(area[i]) * (std::fabs(p[i] - p[j]) + spacing);
+        resolution += std::fabs(area[i]) * spacing;
       }
       sum += s;
       if (w != nullptr) {
@@ -227,7 +252,9 @@ SlabTerms slab_term_magnitudes(int32_t phi, float shift, const PressureTerms& fo
       }
     }
   }
-  return {static_cast<float>(sum), static_cast<float>(within), static_cast<float>(beyond), level};
+  return {static_cast<float>(sum),    static_cast<float>(within),
+          static_cast<float>(beyond), level,
+          static_cast<float>(moving), FIELD_STORE_EPSILON * static_cast<float>(resolution)};
 }
 
 }  // namespace braxo

@@ -99,6 +99,18 @@ struct PressurePatchResolution {
 void set_pressure_patch_resolution(float level, float resolution, float flows);
 PressurePatchResolution pressure_patch_resolution();
 
+// The velocities' forces over a sweep: their links' terms (`moving`) and the store's resolution
+// of their pressure forces (`resolution`). A fluid whose pressure all but balances the other
+// forces moves by their small remainder: where that lies within a few of the store's spacings of
+// the pressure force, a level has cost the flow its resolution, however many bits the
+// pressure's own differences keep.
+struct VelocityForces {
+  float moving = 0.0f, resolution = 0.0f;
+};
+void add_velocity_forces(float moving, float resolution);
+// Those of the latest whole sweep (nothing before one has ended).
+VelocityForces velocity_forces();
+
 // The floor of variable n's residual, in the residual's units (0: not measured). A velocity
 // component is judged by the largest floor of its phase's solved components: momentum is one
 // vector, and the round-off of the streamwise momentum and the pressure moves a cross-stream
@@ -141,6 +153,9 @@ struct SlabTerms {
   float sum = 0.0f;
   float within = 0.0f, beyond = 0.0f;
   float level = 0.0f;  // the largest |phi + shift| over the counted cells
+  // For a staggered velocity: its links' terms, the forces besides the pressure's that move it,
+  // and the store's resolution of its pressure force (area times the spacing at the pressures).
+  float moving = 0.0f, resolution = 0.0f;
 };
 SlabTerms slab_term_magnitudes(int32_t phi, float shift, const PressureTerms& force, int32_t ap,
                                float limit, bool only31, int32_t weight, int32_t residual);

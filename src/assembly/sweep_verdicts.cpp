@@ -236,6 +236,8 @@ struct FieldMotion {
   bool frozen = false;          // its changes at round-off, or holding still, at that end
   bool wanders = false;         // settled, it changes a sweep by more than FIELD_WANDER of its range
   bool warned = false;          // of a level the store cannot resolve
+  bool forces_unresolved = false;  // (the pressure's) the level costs the velocities' forces
+                                   // their resolution (unresolved_flow_at_level)
 };
 FieldMotion motions[MAX_NPHI + 1];
 
@@ -278,6 +280,90 @@ void warn_of_unresolved_level(int32_t n, FieldMotion& m, float low, float high) 
   line_to_print_and_screen(recio::format_text(
       "(1X,'  the field store resolves them to',1PE10.3,': give the level as ',A)",
       {spacing, remedy}));
+}
+
+// The forces that move a flow against the store's resolution of its pressure force at the
+// level: below this many of its spacings, the velocities follow the store's rounding of the
+// pressure, not their own balance (a fluid whose pressure all but balances the other forces).
+constexpr float FORCE_RESOLUTION = 8.0f;
+// The most materials whose pressure differences are told apart (the first met; the rest are
+// judged with the whole field).
+constexpr int32_t LEVEL_MATERIALS = 8;
+
+// Whether the pressure's level, `level` over the field's `differences`, costs the flow the
+// resolution that matters where the field's own differences keep enough bits: the forces that
+// move the velocities within FORCE_RESOLUTION of the store's resolution of their pressure force,
+// or a material's own differences (the air over a liquid holds a few pascals where the liquid
+// holds its weight) within LEVEL_RESOLUTION of the store's spacing. Such a level is one of
+// LEVEL_RESOLUTION times what it is set against. Names what lies unresolved: the velocities'
+// forces or a material's differences (its index), their size and the store's resolution of them.
+struct Unresolved {
+  bool found = false, forces = false;
+  float what = 0.0f, material = 0.0f, resolution = 0.0f;
+};
+Unresolved unresolved_flow_at_level(float level, float differences, bool settled, const float* p,
+                                    const float* material_field) {
+  const VelocityForces f = velocity_forces();
+  // Told once the pressure has settled: a flow still starting from rest moves by little.
+  if (settled && f.resolution > 0.0f &&
+      std::fabs(level) >= std::max(1.0f, LEVEL_RESOLUTION * differences) &&
+      f.moving < FORCE_RESOLUTION * f.resolution)
+    return {true, true, f.moving, 0.0f, f.resolution};
+  if (material_field == nullptr || !(std::fabs(level) > differences)) return {};
+  float index[LEVEL_MATERIALS], low[LEVEL_MATERIALS], high[LEVEL_MATERIALS];
+  int32_t found = 0;
+  for (int32_t k = 1; k <= NZ; ++k) {
+    const float* f = p + static_cast<int64_t>(k - 1) * NFM + 1;
+    const float* material = material_field + static_cast<int64_t>(k - 1) * NFM + 1;
+    for (int32_t i = 0; i < NXNY; ++i) {
+      if (std::fabs(material[i]) >= SOLPRP) continue;
+      int32_t j = 0;
+      while (j < found && index[j] != material[i]) ++j;
+      if (j == found) {
+        if (found == LEVEL_MATERIALS) continue;
+        index[j] = material[i];
+        low[j] = high[j] = f[i];
+        ++found;
+      }
+      low[j] = std::min(low[j], f[i]);
+      high[j] = std::max(high[j], f[i]);
+    }
+  }
+  for (int32_t j = 0; j < found; ++j) {
+    const float own = high[j] - low[j];
+    const float at = 0.5f * (high[j] + low[j]);
+    const float spacing = store_spacing(std::max(std::fabs(low[j]), std::fabs(high[j])));
+    if (own > 0.0f && std::fabs(at) >= std::max(1.0f, LEVEL_RESOLUTION * own) &&
+        spacing * LEVEL_RESOLUTION > own)
+      return {true, false, own, index[j], spacing};
+  }
+  return {};
+}
+
+// Once a run, for the pressure: a level that costs the flow its resolution where the field's
+// differences do not tell (unresolved_flow_at_level), named with its remedy.
+void warn_of_unresolved_flow(int32_t n, FieldMotion& m, float low, float high,
+                             const float* p, const float* material_field) {
+  if (m.warned || n != stdvar::P1) return;
+  const float level = 0.5f * (high + low), differences = high - low;
+  if (!(differences > 0.0f)) return;
+  const Unresolved u = unresolved_flow_at_level(level, differences, m.settled, p, material_field);
+  if (!u.found) return;
+  m.warned = true;
+  m.forces_unresolved = u.forces;
+  const std::string name(trim_right(NAME[n].view()));
+  if (m.forces_unresolved) {
+    line_to_print_and_screen(recio::format_text(
+        "(1X,A,' holds a level of',1PE11.3,' over forces that move the flow of',1PE10.3)",
+        {name, level, u.what}));
+  } else {
+    line_to_print_and_screen(recio::format_text(
+        "(1X,A,' holds a level of',1PE11.3,' over differences of',1PE10.3,' in material',I5)",
+        {name, level, u.what, static_cast<int32_t>(u.material)}));
+  }
+  line_to_print_and_screen(recio::format_text(
+      "(1X,'  the field store resolves them to',1PE10.3,': give the level as ',A)",
+      {u.resolution, level_remedy(n)}));
 }
 
 // Whether a level at the patches that fix the pressure leaves the store fewer than ten bits of
@@ -349,7 +435,11 @@ bool fields_settled(int32_t n, bool within_floor) {
       if (first || span_ends) from[i] = f[i];
     }
   }
-  if (watched) warn_of_unresolved_level(n, m, low, high);
+  if (watched) {
+    warn_of_unresolved_level(n, m, low, high);
+    warn_of_unresolved_flow(n, m, low, high, F + l0,
+                            materials > 0 ? F + materials : nullptr);
+  }
   m.step = ISTEP;
   m.sweep = ISWEEP;
   if (first) {
@@ -500,8 +590,12 @@ const VariableVerdict& judge_residual(int32_t n, float ratio, float net, float r
     v.unbalanced =
         ((balance.beyond_round_off || balance.settling) && !store_s) || balance.open || unresolved;
     e.settled = moved.holds_at(v.residual, settled_level(n));
-    e.fields_unresolved = e.fields_settled && motions[n].wanders && motions[n].step == ISTEP &&
-                          level_warned();
+    // A velocity whose forces the level leaves unresolved holds no closer than the store's
+    // rounding of its pressure, however still it lies.
+    const bool velocity = n >= stdvar::U1 && n <= stdvar::W2;
+    e.fields_unresolved = e.fields_settled &&
+                          ((motions[n].wanders && motions[n].step == ISTEP && level_warned()) ||
+                           (velocity && motions[stdvar::P1].forces_unresolved));
   }
   e.unbalanced = v.unbalanced;
   // The first two sweeps' sums count the cells a fixing coefficient holds, whose residuals a

@@ -110,7 +110,8 @@ struct VerdictEvidence {
   bool fields_settled = false; // its field's largest change a sweep at round-off or without trend
   bool fields_unresolved = false;  // at a level warned of, its field settled without trend but
                                    // still wandering a sweep beyond round-off and 1E-3 of its
-                                   // range
+                                   // range; or a velocity settled where the level leaves the
+                                   // forces that move it unresolved
   bool stall_window = false;   // from the tenth part of the sweeps on (a field carried into a
                                // steady run: from SETTLING_SWEEPS on), past the first two
   bool stalled = false;        // stopped changing: above 1, stopped or held; below, unbalanced

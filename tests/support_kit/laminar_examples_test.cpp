@@ -709,23 +709,6 @@ std::string ending_kinds(const std::string& printed) {
   return kinds;
 }
 
-// Examples at a pressure level that do not yet end as they do, each with what it does.
-struct NotYetAtLevel {
-  const char* example;
-  const char* what;
-};
-const NotYetAtLevel kNotYetAtLevel[] = {
-    {"electrolytic_column", "claims convergence, unwarned, its fields frozen with the velocities "
-                            "of its fluid at rest (a range of 1E-5 m/s) 0.63 of their range off "
-                            "(1E-3 held); run on, 0.50: its 24 Pa of differences keep 11.6 bits "
-                            "at the level, too few for the small remainder of the forces that "
-                            "moves the fluid"},
-    {"liquid_height_tank", "ends step 45 of 50 not converged at LSWEEP, unwarned: P1's balance "
-                           "stays open beyond 1E-3 of the flows the step stores, its air's few Pa "
-                           "of differences keeping 9 bits at the level (the water's 1300 Pa, "
-                           "which the warning measures, 17); its steps take 40 sweeps for 13"},
-};
-
 // Every example whose density does not follow its pressure, run again with 1E5 Pa added to its
 // pressures: it ends as the example does (the same kind of ending, its velocities within 1E-3 of
 // their range), or says that the store cannot resolve the level (naming PRESS0) and still ends
@@ -737,8 +720,6 @@ TEST_P(PressureLevelExample, EndsAsItDoesOrWarnsAndEndsTruthfully) {
   const ExampleCase& c = GetParam();
   if (kSanitizedBuild && !cheap_example(c.name) && std::string_view(c.name) != "lid_cavity")
     GTEST_SKIP() << "run in the plain build";
-  for (const NotYetAtLevel& n : kNotYetAtLevel)
-    if (c.name == std::string_view(n.example)) GTEST_SKIP() << n.what;
   BrxdatFile raised = c.compose();
   if (density_follows_pressure(raised)) GTEST_SKIP() << "its density follows its pressure";
   if (!has_pressure(raised.run(raised.run_count()))) GTEST_SKIP() << "it solves no pressure";
