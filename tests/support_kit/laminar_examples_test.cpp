@@ -545,10 +545,6 @@ const NotYetContinued kNotYetContinued[] = {
     {"h2_air_duct", Continued::restart,
      "takes 215 sweeps, 7 % of the whole run's, P1 drifting as by PICKUP (from the direct-access "
      "field file, which keeps every digit, the 272 of PICKUP)"},
-    {"lid_cavity_3d", Continued::restart,
-     "takes 62 sweeps: the field file's seven digits move W1 by 1.7E-7 over the first sweeps, "
-     "drift the field watch's first span sees; from the direct-access field file, which keeps "
-     "every digit, 32, as by PICKUP"},
 };
 
 const char* not_yet_continued(const std::string& example, Continued how) {
