@@ -229,21 +229,16 @@ Movement advance(Settling& s, float residual) {
 // sweep (all of one sign), one re-rounded about its solution, or moved only by the rounding of
 // another field, by about one. It has settled once its drift over the span lies within the
 // round-off of its values (FIELD_ROUND_OFF_ULPS spacings at its largest magnitude: it holds
-// still), or within DRIFT_CHANGES of its changes a sweep, over this span and over it and the span
-// before together: a field re-rounded by many spacings a sweep can hide a steady drift in one span
-// (a field converging by a fraction of a per cent a sweep), not in two, over which that drift
-// doubles and its re-rounding does not. A field that has not changed at all in two sweeps has
-// settled at once. Per run.
+// still), or within DRIFT_CHANGES of its changes a sweep; a field that has not changed at all in
+// two sweeps has settled at once. Per run.
 struct FieldMotion {
   int32_t step = 0, sweep = 0;  // of the last measurement
   std::vector<float> last;      // the field then
   std::vector<float> anchor;    // the field where the span began
-  std::vector<float> before;    // the field where the span before it began
   int32_t span = 0;             // sweeps measured in the span
   int32_t settles_at = 0;       // the sweep that takes the first span anew (0: none)
   float most = 0.0f;            // the largest change a sweep in the span
   float last_change = -1.0f;    // its largest change in the sweep before (-1: none)
-  float most_before = -1.0f;    // the largest change a sweep in the span before (-1: none)
   bool settled = false;         // at the last span's end
   bool frozen = false;          // its changes at round-off, or holding still, at that end
   bool wanders = false;         // settled, it changes a sweep by more than FIELD_WANDER of its range
@@ -336,11 +331,10 @@ bool fields_settled(int32_t n, bool within_floor) {
   if (m.last.size() != cells) {
     m.last.assign(cells, 0.0f);
     m.anchor.assign(cells, 0.0f);
-    m.before.assign(cells, 0.0f);
   }
   const bool span_ends = !first && m.span + 1 >= DRIFT_SWEEPS;
   const bool rounding_settled = !first && ISWEEP == m.settles_at;
-  float change = 0.0f, drift = 0.0f, largest = 0.0f, drift_two = 0.0f;
+  float change = 0.0f, drift = 0.0f, largest = 0.0f;
   float low = std::numeric_limits<float>::max(), high = -low;
   // The level and differences of the pressure are those of the cells the flow fills: a cell a
   // material blocks (a solid, or a row of no block between blocks) keeps a value of its own.
@@ -351,9 +345,7 @@ bool fields_settled(int32_t n, bool within_floor) {
         materials > 0 ? F + materials + static_cast<int64_t>(k - 1) * NFM + 1 : nullptr;
     float* was = m.last.data() + static_cast<size_t>(k - 1) * NXNY;
     float* from = m.anchor.data() + static_cast<size_t>(k - 1) * NXNY;
-    float* from_before = m.before.data() + static_cast<size_t>(k - 1) * NXNY;
     for (int32_t i = 0; i < NXNY; ++i) {
-      drift_two = std::max(drift_two, std::fabs(f[i] - from_before[i]));
       change = std::max(change, std::fabs(f[i] - was[i]));
       drift = std::max(drift, std::fabs(f[i] - from[i]));
       largest = std::max(largest, std::fabs(f[i]));
@@ -362,7 +354,6 @@ bool fields_settled(int32_t n, bool within_floor) {
         high = std::max(high, f[i]);
       }
       was[i] = f[i];
-      if (span_ends) from_before[i] = from[i];
       if (first || span_ends || rounding_settled) from[i] = f[i];
     }
   }
@@ -371,7 +362,7 @@ bool fields_settled(int32_t n, bool within_floor) {
   m.sweep = ISWEEP;
   if (first) {
     // Nothing yet to compare with: a new step starts its own record.
-    m.last_change = m.most_before = -1.0f;
+    m.last_change = -1.0f;
     m.span = 0;
     m.most = 0.0f;
     m.settled = m.frozen = m.wanders = false;
@@ -381,7 +372,6 @@ bool fields_settled(int32_t n, bool within_floor) {
   }
   if (rounding_settled) {
     m.last_change = change;
-    m.most_before = -1.0f;
     m.span = 0;
     m.most = 0.0f;
     return m.settled;
@@ -398,15 +388,11 @@ bool fields_settled(int32_t n, bool within_floor) {
   if (span_ends) {
     const float round_off = FIELD_ROUND_OFF_ULPS * store_spacing(largest);
     m.frozen = drift <= round_off;
-    // The first span of a step (or after the read rounding) has none before it.
-    const bool two_spans =
-        m.most_before < 0.0f || drift_two <= DRIFT_CHANGES * std::max(m.most, m.most_before);
-    m.settled = m.frozen || (drift <= DRIFT_CHANGES * m.most && two_spans);
+    m.settled = m.frozen || drift <= DRIFT_CHANGES * m.most;
     const float range = high - low;
     m.wanders = m.settled && !m.frozen && m.most > round_off && range > 0.0f &&
                 m.most > FIELD_WANDER * range;
     m.span = 0;
-    m.most_before = m.most;
     m.most = 0.0f;
   }
   return m.settled;
