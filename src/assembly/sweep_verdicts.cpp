@@ -15,6 +15,7 @@
 #include "control/main_loop_words.hpp"
 #include "control/run_pickup.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/fieldfile/restart_reader.hpp"
 #include "rundata/input/materials_table.hpp"
 #include "rundata/layout/domain_tables.hpp"
 #include "rundata/layout/layout_tables.hpp"
@@ -43,6 +44,11 @@ constexpr float LEVEL_RESOLUTION = 1024.0f;
 // three).
 constexpr int32_t DRIFT_SWEEPS = 30;
 constexpr float DRIFT_CHANGES = 3.0f;
+// A steady run that reads its fields from a text field file starts from their values rounded to
+// seven digits; its first sweeps carry them, and the fields they drive, to the rounding of the
+// solution (a few spacings of the store over some five sweeps): no drift of the solution. The
+// watch takes its first span from where these sweeps leave the fields.
+constexpr int32_t READ_ROUNDING_SWEEPS = 6;
 // A field settled without trend that still changes a sweep by more than this share of its range
 // (beyond its round-off), in a run warned of a level the store cannot resolve, is held by the
 // store no closer than that: the level's spacing moves the fields it drives. The balances are
@@ -230,6 +236,7 @@ struct FieldMotion {
   std::vector<float> last;      // the field then
   std::vector<float> anchor;    // the field where the span began
   int32_t span = 0;             // sweeps measured in the span
+  int32_t settles_at = 0;       // the sweep that takes the first span anew (0: none)
   float most = 0.0f;            // the largest change a sweep in the span
   float last_change = -1.0f;    // its largest change in the sweep before (-1: none)
   bool settled = false;         // at the last span's end
@@ -412,6 +419,7 @@ bool fields_settled(int32_t n, bool within_floor) {
     m.anchor.assign(cells, 0.0f);
   }
   const bool span_ends = !first && m.span + 1 >= DRIFT_SWEEPS;
+  const bool rounding_settled = !first && ISWEEP == m.settles_at;
   float change = 0.0f, drift = 0.0f, largest = 0.0f;
   float low = std::numeric_limits<float>::max(), high = -low;
   // The level and differences of the pressure are those of the cells the flow fills: a cell a
@@ -432,7 +440,7 @@ bool fields_settled(int32_t n, bool within_floor) {
         high = std::max(high, f[i]);
       }
       was[i] = f[i];
-      if (first || span_ends) from[i] = f[i];
+      if (first || span_ends || rounding_settled) from[i] = f[i];
     }
   }
   if (watched) {
@@ -448,7 +456,15 @@ bool fields_settled(int32_t n, bool within_floor) {
     m.span = 0;
     m.most = 0.0f;
     m.settled = m.frozen = m.wanders = false;
+    const bool rounded = STEADY && RSTFLD && !run_picks_up() && restart_fields_rounded();
+    m.settles_at = rounded ? ISWEEP + READ_ROUNDING_SWEEPS : 0;
     return false;
+  }
+  if (rounding_settled) {
+    m.last_change = change;
+    m.span = 0;
+    m.most = 0.0f;
+    return m.settled;
   }
   // A field that has not changed at all in two sweeps holds still at once; a change that merely
   // repeats itself is a field moving steadily.
