@@ -536,17 +536,8 @@ struct NotYetContinued {
   Continued how;
   const char* what;
 };
-const NotYetContinued kNotYetContinued[] = {
-    // Its first sweep's residuals go on from the whole run's: no state is lost. P1 still drifts,
-    // its inlet value by 1.4 spacings of the store a sweep (its drift over a span of the field
-    // watch halving only every 300 sweeps or so); the whole run ended on a span whose drift came,
-    // by chance of its re-rounding elsewhere, within 3 times its largest change a sweep, and the
-    // continuation drifts on until a span does again.
-    {"h2_air_duct", Continued::pickup, "takes 272 sweeps, 9 % of the whole run's, P1 drifting"},
-    {"h2_air_duct", Continued::restart,
-     "takes 338 sweeps, 11 % of the whole run's, P1 drifting as by PICKUP (from the direct-access "
-     "field file, which keeps every digit, the 272 of PICKUP)"},
-};
+// (None at present: every example continues.)
+const std::vector<NotYetContinued> kNotYetContinued;
 
 const char* not_yet_continued(const std::string& example, Continued how) {
   for (const NotYetContinued& n : kNotYetContinued)
