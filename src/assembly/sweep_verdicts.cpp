@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -44,6 +45,10 @@ constexpr float LEVEL_RESOLUTION = 1024.0f;
 // three).
 constexpr int32_t DRIFT_SWEEPS = 30;
 constexpr float DRIFT_CHANGES = 3.0f;
+// A field whose leading cell drifts on alike for TREND_SPANS spans in a row, by at least
+// TREND_SHARE of the field's drift, is still converging, however small its drift.
+constexpr int32_t TREND_SPANS = 2;
+constexpr float TREND_SHARE = 0.5f;
 // A steady run that reads its fields from a text field file starts from their values rounded to
 // seven digits; its first sweeps carry them, and the fields they drive, to the rounding of the
 // solution (a few spacings of the store over some five sweeps): no drift of the solution. The
@@ -245,6 +250,9 @@ struct FieldMotion {
   bool warned = false;          // of a level the store cannot resolve
   bool forces_unresolved = false;  // (the pressure's) the level costs the velocities' forces
                                    // their resolution (unresolved_flow_at_level)
+  size_t leading = SIZE_MAX;    // the cell that drifted most over the last span (none: SIZE_MAX)
+  float leading_drift = 0.0f;   // its drift then, signed
+  int32_t trend_spans = 0;      // spans in a row in which the leading cell drifted on alike
 };
 FieldMotion motions[MAX_NPHI + 1];
 
@@ -421,6 +429,30 @@ bool fields_settled(int32_t n, bool within_floor) {
   const bool span_ends = !first && m.span + 1 >= DRIFT_SWEEPS;
   const bool rounding_settled = !first && ISWEEP == m.settles_at;
   float change = 0.0f, drift = 0.0f, largest = 0.0f;
+  // At a span's end, where the field drifted most and how the cell that led the span before
+  // drifted in this one (taken before the span's start is moved on).
+  size_t leader = SIZE_MAX;
+  float leader_drift = 0.0f, follow_drift = 0.0f;
+  if (span_ends) {
+    float most_drift = -1.0f;
+    for (int32_t k = 1; k <= NZ; ++k) {
+      const float* f = F + l0 + static_cast<int64_t>(k - 1) * NFM + 1;
+      const float* from = m.anchor.data() + static_cast<size_t>(k - 1) * NXNY;
+      for (int32_t i = 0; i < NXNY; ++i) {
+        const float d = f[i] - from[i];
+        if (std::fabs(d) > most_drift) {
+          most_drift = std::fabs(d);
+          leader = static_cast<size_t>(k - 1) * NXNY + static_cast<size_t>(i);
+          leader_drift = d;
+        }
+      }
+    }
+    if (m.leading < cells) {
+      const size_t k = m.leading / static_cast<size_t>(NXNY), i = m.leading % NXNY;
+      follow_drift = F[l0 + static_cast<int64_t>(k) * NFM + 1 + static_cast<int64_t>(i)] -
+                     m.anchor[m.leading];
+    }
+  }
   float low = std::numeric_limits<float>::max(), high = -low;
   // The level and differences of the pressure are those of the cells the flow fills: a cell a
   // material blocks (a solid, or a row of no block between blocks) keeps a value of its own.
@@ -456,6 +488,9 @@ bool fields_settled(int32_t n, bool within_floor) {
     m.span = 0;
     m.most = 0.0f;
     m.settled = m.frozen = m.wanders = false;
+    m.leading = SIZE_MAX;
+    m.leading_drift = 0.0f;
+    m.trend_spans = 0;
     const bool rounded = STEADY && RSTFLD && !run_picks_up() && restart_fields_rounded();
     m.settles_at = rounded ? ISWEEP + READ_ROUNDING_SWEEPS : 0;
     return false;
@@ -464,6 +499,8 @@ bool fields_settled(int32_t n, bool within_floor) {
     m.last_change = change;
     m.span = 0;
     m.most = 0.0f;
+    m.leading = SIZE_MAX;
+    m.trend_spans = 0;
     return m.settled;
   }
   // A field that has not changed at all in two sweeps holds still at once; a change that merely
@@ -478,7 +515,16 @@ bool fields_settled(int32_t n, bool within_floor) {
   if (span_ends) {
     const float round_off = FIELD_ROUND_OFF_ULPS * store_spacing(largest);
     m.frozen = drift <= round_off;
-    m.settled = m.frozen || drift <= DRIFT_CHANGES * m.most;
+    // A field still converging keeps drifting one way where it drifts most: the cell that led
+    // the span before drifts on with the same sign and by a like share of the field's drift. One
+    // wandering by re-rounding turns, or hands the lead to other cells.
+    const bool kept = m.leading < cells && follow_drift * m.leading_drift > 0.0f &&
+                      std::fabs(follow_drift) >= TREND_SHARE * drift;
+    m.trend_spans = kept ? m.trend_spans + 1 : 0;
+    m.leading = leader;
+    m.leading_drift = leader_drift;
+    const bool trending = m.trend_spans >= TREND_SPANS;
+    m.settled = m.frozen || (drift <= DRIFT_CHANGES * m.most && !trending);
     const float range = high - low;
     m.wanders = m.settled && !m.frozen && m.most > round_off && range > 0.0f &&
                 m.most > FIELD_WANDER * range;

@@ -107,9 +107,9 @@ const ExampleCase kExamples[] = {
     {"h2_air_ignition", [] { return h2_air_ignition(); },
      0x0cccc9688e8fae3eull, 0x51d605af234e8c62ull},
     {"lid_cavity_3d", [] { return lid_cavity_3d(); },
-     0x4ab44948fa87090aull, 0x5799243859b20605ull, nullptr, false, "P"},
+     0x71708970ec137e30ull, 0xc85fa9ecb23c42acull, nullptr, false, "P"},
     {"h2_air_duct", [] { return h2_air_duct(); },
-     0x7df41adf3c62127dull, 0x8214cc76b902bf6dull, nullptr, false, "P"},
+     0xa165c9225264d7f6ull, 0xfb554ea486a68f44ull, nullptr, false, "P"},
     {"plate_drop", [] { return plate_drop(); },
      0xc4801f309c75bc6full, 0x5d753ce83aab82cfull},
     {"thin_plate", [] { return thin_plate(); },
@@ -141,7 +141,7 @@ const ExampleCase kExamples[] = {
     {"electrolytic_column", [] { return electrolytic_column(); },
      0x5aa1089f32d9ad35ull, 0x49913a5d6e1d38ebull, electrolytic_column_files},
     {"fan_duct", [] { return fan_duct_matching(); },
-     0x73dbf2cc63e43f4bull, 0x911ef6989bd7f06dull, fan_duct_files, false, "P"},
+     0x73dbf2cc63e43f4bull, 0x7839c9c378fc186full, fan_duct_files, false, "P"},
     {"coal_devolatilisation", coal_devolatilisation,
      0x9ee39a71887884eaull, 0x6baaa502c8a78245ull},
     {"atmospheric_inlet", atmospheric_inlet, 0x9c7cc28d2db6581eull, 0x137a62d40bfd099eull},
@@ -536,17 +536,8 @@ struct NotYetContinued {
   Continued how;
   const char* what;
 };
-const NotYetContinued kNotYetContinued[] = {
-    // Its first sweep's residuals go on from the whole run's: no state is lost. P1 still drifts,
-    // its inlet value by 1.4 spacings of the store a sweep (its drift over a span of the field
-    // watch halving only every 300 sweeps or so); the whole run ended on a span whose drift came,
-    // by chance of its re-rounding elsewhere, within 3 times its largest change a sweep, and the
-    // continuation drifts on until a span does again.
-    {"h2_air_duct", Continued::pickup, "takes 272 sweeps, 9 % of the whole run's, P1 drifting"},
-    {"h2_air_duct", Continued::restart,
-     "takes 338 sweeps, 11 % of the whole run's, P1 drifting as by PICKUP (from the direct-access "
-     "field file, which keeps every digit, the 272 of PICKUP)"},
-};
+// (None at present: every example continues.)
+const std::vector<NotYetContinued> kNotYetContinued;
 
 const char* not_yet_continued(const std::string& example, Continued how) {
   for (const NotYetContinued& n : kNotYetContinued)
