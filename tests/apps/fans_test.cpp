@@ -168,8 +168,9 @@ TEST_F(Fans, FanValuesAndThePressureSeen) {
   EXPECT_TRUE(stopped_with("has no neighbour cell in the field"));
 }
 
-// The module's fan 1 of type FAN-A on patch FANP with the given open area.
-void one_fan(float area) {
+// The module's fan 1 of type FAN-A on patch FANP with the given open area, its characteristic's
+// shut-off pressure and the duct's pressure drop at its operating point (Pa).
+void one_fan(float area, float shut_off = 0.0f, float duct_drop = 0.0f) {
   CoolingFans& s = cooling_fans();
   s.lmtch = true;
   s.ifupdt = 1;
@@ -182,16 +183,16 @@ void one_fan(float area) {
   s.area[0] = area;
   s.y[0] = 1.0f;
   s.nzf[0] = 1;
+  s.pshut[0] = shut_off;
+  s.dpl[0] = duct_drop;
 }
 
 TEST_F(Fans, MatchingFindsTheHandSolvedOperatingPoint) {
   WorkingDirectory dir;
   ASSERT_EQ(read_type(kLine, "FAN-A"), -1);
   // A duct of 0.3 Pa per m^3/h meets P = 200*(1 - Q/1000) at Q = 400 m^3/h, 120 Pa.
-  one_fan(0.1f);
+  one_fan(0.1f, 200.0f, 120.0f);
   CoolingFans& s = cooling_fans();
-  s.pshut[0] = 200.0f;
-  s.dpl[0] = 120.0f;
   IGR = 19;
   ISC = 2;
   ISTEP = FSTEP = 1;
@@ -236,10 +237,8 @@ TEST_F(Fans, MatchingSettlesForFlatAndSteepDucts) {
   ISTEP = FSTEP = 1;
   FSWEEP = 1;
   for (const float r : {0.02f, 0.1f, 0.3f, 1.0f, 5.0f}) {
-    one_fan(0.1f);
+    one_fan(0.1f, 200.0f);
     CoolingFans& s = cooling_fans();
-    s.pshut[0] = 200.0f;
-    s.dpl[0] = 0.0f;
     fan_list.velocity[0] = 0.0f;
     const float aeff = 0.1f * 3600.0f, duct = r * aeff;  // Pa per m/s
     const float q_hand = 200.0f / (0.2f + r), u_hand = q_hand / aeff;
@@ -268,10 +267,7 @@ TEST_F(Fans, MatchingSettlesForFlatAndSteepDucts) {
 TEST_F(Fans, MatchingStopsOnAFaceWithoutCellsOrAFlatCurve) {
   WorkingDirectory dir;
   ASSERT_EQ(read_type("FAN-A\n2\n0 200\n1000 0\nFAN-F\n2\n0 100\n1000 100\n", "FAN-A"), -1);
-  one_fan(0.0f);
-  CoolingFans& s = cooling_fans();
-  s.pshut[0] = 200.0f;
-  s.dpl[0] = 50.0f;
+  one_fan(0.0f, 200.0f, 50.0f);
   IGR = 19;
   ISC = 2;
   ISWEEP = 4;
@@ -281,9 +277,7 @@ TEST_F(Fans, MatchingStopsOnAFaceWithoutCellsOrAFlatCurve) {
   TearDown();
   SetUp();
   ASSERT_EQ(read_type("FAN-F\n2\n0 100\n1000 100\n", "FAN-F"), -1);
-  one_fan(0.1f);
-  cooling_fans().pshut[0] = 100.0f;
-  cooling_fans().dpl[0] = 50.0f;
+  one_fan(0.1f, 100.0f, 50.0f);
   cooling_fans().fantyp[0] = "FAN-F";
   IGR = 19;
   ISC = 2;
@@ -300,9 +294,8 @@ TEST_F(Fans, MatchingStopsOnAFaceWithoutCellsOrAFlatCurve) {
 TEST_F(Fans, ARestartsFirstUpdateLandsOnTheReadOperatingPoint) {
   WorkingDirectory dir;
   ASSERT_EQ(read_type(kLine, "FAN-A"), -1);
-  one_fan(0.1f);
+  one_fan(0.1f, 200.0f);
   CoolingFans& s = cooling_fans();
-  s.pshut[0] = 200.0f;
   s.ifupdt = 3;
   s.dtf = 19000;
   FIINIT[stdvar::P1] = READFI;  // P1 from a restart
@@ -343,10 +336,7 @@ TEST_F(Fans, ARestartsFirstUpdateLandsOnTheReadOperatingPoint) {
 TEST_F(Fans, ARestartMatchesNothingBeforeItsFacesAreSummed) {
   WorkingDirectory dir;
   ASSERT_EQ(read_type(kLine, "FAN-A"), -1);
-  one_fan(0.0f);
-  CoolingFans& s = cooling_fans();
-  s.pshut[0] = 200.0f;
-  s.dpl[0] = 120.0f;
+  one_fan(0.0f, 200.0f, 120.0f);
   FIINIT[stdvar::P1] = READFI;
   IGR = 19;
   ISC = 2;

@@ -257,25 +257,39 @@ BrxdatFile plane_channel(int nx, int ny, bool mirrored) {
   return file;
 }
 
+namespace {
+
+// A stream of `speed` m/s entering a YVLAST-high gap at the low z face and marched along z in
+// `steps` slabs of 0.01 m: P1, V1 and W1 solved slab by slab (V1 and W1 relaxed by `dtfals`), the
+// INLET patch fixing the inflow.
+BrxdatRun& marched_stream(BrxdatFile& file, const char* title, int ny, int steps, int iparab,
+                          int lithyd, double yvlast, double enul, double dtfals, float speed) {
+  BrxdatRun& run = steady_run(file, title, 1, ny, steps);
+  run.set("IOPTN", 9).set("PARAB", true).set("IPARAB", iparab).set("LITHYD", lithyd);
+  run.set("XULAST", 1.0).set("YVLAST", yvlast).set("ZWLAST", 0.01 * steps);
+  run.set("RHO1", 1.0).set("ENUL", enul).set("LSWEEP", 1);
+  run.set("NPHI", 15);
+  run.variable(1, "P1").set("ISLN", 6).set("LITER", 50).set("ENDIT", 1.0e-3).set("IPRN", 14);
+  run.variable(5, "V1").set("ISLN", 6).set("LITER", 10).set("DTFALS", dtfals).set("IPRN", 14);
+  run.variable(7, "W1").set("ISLN", 6).set("LITER", 10).set("DTFALS", dtfals).set("IPRN", 14)
+      .set("FIINIT", static_cast<double>(speed));
+  run.variable(9, "R1");
+  run.patch("INLET", "LOW", {.iyl = ny});
+  run.coval("INLET", "R1", run.get_real("FIXFLU"), speed);
+  run.coval("INLET", "V1", 0.0f, 0.0f);
+  run.coval("INLET", "W1", 0.0f, speed);
+  return run;
+}
+
+}  // namespace
+
 BrxdatFile parabolic_channel(int steps, int lithyd, int iparab, int ny, bool heated) {
   constexpr float kMean = 0.1f;  // m/s
   BrxdatFile file;
-  BrxdatRun& run = steady_run(file, "Plane channel marched along z", 1, ny, steps);
-  run.set("IOPTN", 9).set("PARAB", true).set("IPARAB", iparab).set("LITHYD", lithyd);
-  run.set("XULAST", 1.0).set("YVLAST", 0.1).set("ZWLAST", 0.01 * steps);
-  run.set("RHO1", 1.0).set("ENUL", 1.0e-4).set("LSWEEP", 1);
-  run.set("NPHI", 15);
-  run.variable(1, "P1").set("ISLN", 6).set("LITER", 50).set("ENDIT", 1.0e-3).set("IPRN", 14);
-  run.variable(5, "V1").set("ISLN", 6).set("LITER", 10).set("DTFALS", 0.2).set("IPRN", 14);
-  run.variable(7, "W1").set("ISLN", 6).set("LITER", 10).set("DTFALS", 0.2).set("IPRN", 14)
-      .set("FIINIT", static_cast<double>(kMean));
-  run.variable(9, "R1");
-  run.patch("INLET", "LOW", {.iyl = ny});
+  BrxdatRun& run = marched_stream(file, "Plane channel marched along z", ny, steps, iparab,
+                                  lithyd, 0.1, 1.0e-4, 0.2, kMean);
   run.patch("LOWER", "SWALL", {.izl = steps});
   run.patch("UPPER", "NWALL", {.iyf = ny, .iyl = ny, .izl = steps});
-  run.coval("INLET", "R1", run.get_real("FIXFLU"), kMean);
-  run.coval("INLET", "V1", 0.0f, 0.0f);
-  run.coval("INLET", "W1", 0.0f, kMean);
   for (const char* wall : {"LOWER", "UPPER"}) run.coval(wall, "W1", 1.0f, 0.0f);
   if (heated) {
     temperature(run, 0.7, 15015);
@@ -288,22 +302,10 @@ BrxdatFile parabolic_channel(int steps, int lithyd, int iparab, int ny, bool hea
 BrxdatFile parabolic_boundary_layer(int steps, int ny, int iparab, int lithyd) {
   constexpr float kStream = 1.0f;  // m/s
   BrxdatFile file;
-  BrxdatRun& run = steady_run(file, "Flat-plate boundary layer, marched", 1, ny, steps);
-  run.set("IOPTN", 9).set("PARAB", true).set("IPARAB", iparab).set("LITHYD", lithyd);
-  run.set("XULAST", 1.0).set("YVLAST", 0.05).set("ZWLAST", 0.01 * steps);
-  run.set("RHO1", 1.0).set("ENUL", 1.0e-5).set("LSWEEP", 1);
-  run.set("NPHI", 15);
-  run.variable(1, "P1").set("ISLN", 6).set("LITER", 50).set("ENDIT", 1.0e-3).set("IPRN", 14);
-  run.variable(5, "V1").set("ISLN", 6).set("LITER", 10).set("DTFALS", 0.02).set("IPRN", 14);
-  run.variable(7, "W1").set("ISLN", 6).set("LITER", 10).set("DTFALS", 0.02).set("IPRN", 14)
-      .set("FIINIT", static_cast<double>(kStream));
-  run.variable(9, "R1");
-  run.patch("INLET", "LOW", {.iyl = ny});
+  BrxdatRun& run = marched_stream(file, "Flat-plate boundary layer, marched", ny, steps, iparab,
+                                  lithyd, 0.05, 1.0e-5, 0.02, kStream);
   run.patch("PLATE", "SWALL", {.izl = steps});
   run.patch("TOP", "NORTH", {.iyf = ny, .iyl = ny, .izl = steps});
-  run.coval("INLET", "R1", run.get_real("FIXFLU"), kStream);
-  run.coval("INLET", "V1", 0.0f, 0.0f);
-  run.coval("INLET", "W1", 0.0f, kStream);
   run.coval("PLATE", "W1", 1.0f, 0.0f);
   run.coval("TOP", "R1", 1000.0f, 0.0f);
   run.coval("TOP", "W1", 0.0f, kStream);
