@@ -1,15 +1,27 @@
 // What the sweep test's bookkeeping costs a sweep: the floors measured from the slabs and the
 // fields watched from sweep to sweep. The 128 x 128 lid cavity with momentum and continuity
 // coupled in the multigrid solver (examples/lid_cavity_amg) makes a fixed count of sweeps (no
-// reference of its own reached), once as it stands and once with BRAXO_VERDICT_BOOKKEEPING=0;
-// each is run three times and the fastest kept. Reports the time a sweep of each and their ratio.
-#include <algorithm>
-#include <cstdio>
-#include <cstdlib>
+// reference of its own reached), once as it stands and once with the bookkeeping turned off. The
+// solver program runs in a child of this process that sets the switch itself (the product reads
+// no switch from its environment); each is run three times and the fastest kept. Reports the time
+// a sweep of each and their ratio.
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "assembly/sweep_verdicts.hpp"
+#include "control/process_entry.hpp"
 #include "support/brxdat_writer.hpp"
+#include "support/case_directory.hpp"
 #include "support/case_result.hpp"
 #include "support/laminar_cases.hpp"
+#include "window/display/application.hpp"
 
 namespace {
 
@@ -17,13 +29,42 @@ using namespace braxo::testing_support;
 
 constexpr int kSweeps = 200;
 
+// The solver program in a child process started from this one, in `dir`, with the bookkeeping
+// switched as asked. Its exit status (-1 where it did not end normally).
+int run_in_child(const CaseDirectory& dir, bool bookkeeping) {
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.path().c_str()) != 0) _exit(100);
+    braxo::set_verdict_bookkeeping(bookkeeping);
+    if (!braxo::claim_run_folder()) _exit(1);
+    const int status = braxo::WinMain();
+    braxo::release_run_folder();
+    std::fflush(nullptr);
+    _exit(status);
+  }
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
 // The fastest time a sweep of three runs, in ms.
-double ms_per_sweep(const BrxdatFile& file) {
+double ms_per_sweep(const BrxdatFile& file, bool bookkeeping) {
   double best = 1.0e30;
   for (int k = 0; k < 3; ++k) {
-    const CaseResult r = run_case(file, 1800);
-    if (r.exit_status != 0 || r.last_sweep <= 0) return 0.0;
-    best = std::min(best, 1.0e3 * r.wall_seconds / r.last_sweep);
+    CaseDirectory dir;
+    dir.write_brxdat(file);
+    const auto start = std::chrono::steady_clock::now();
+    const int status = run_in_child(dir, bookkeeping);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::ifstream in(dir.path("result"));
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::vector<std::string> ending = ending_lines(text.str());
+    const int sweeps = ending.empty() ? 0 : sweeps_of(ending[0]);
+    if (status != 0 || sweeps <= 0) return 0.0;
+    best = std::min(best, 1.0e3 * seconds / sweeps);
   }
   return best;
 }
@@ -34,11 +75,8 @@ int main() {
   BrxdatFile file = lid_cavity_amg(128, 100.0);
   // A reference far below anything the residuals reach: every run makes its kSweeps sweeps.
   file.run(1).set("LSWEEP", kSweeps).set("RESFAC", 1.0e-12);
-  setenv("BRAXO_VERDICT_BOOKKEEPING", "1", 1);
-  const double with = ms_per_sweep(file);
-  setenv("BRAXO_VERDICT_BOOKKEEPING", "0", 1);
-  const double without = ms_per_sweep(file);
-  unsetenv("BRAXO_VERDICT_BOOKKEEPING");
+  const double with = ms_per_sweep(file, true);
+  const double without = ms_per_sweep(file, false);
   std::printf("Coupled lid cavity, 128 x 128, %d sweeps\n", kSweeps);
   std::printf("  with the verdict's bookkeeping     %8.3f ms/sweep\n", with);
   std::printf("  without it                         %8.3f ms/sweep\n", without);

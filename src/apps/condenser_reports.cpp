@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "assembly/sweep_verdicts.hpp"
 #include "apps/condenser.hpp"
 #include "platform/recio/recio.hpp"
 #include "platform/sys/sys.hpp"
@@ -106,8 +107,12 @@ void progress_lines(const CondenserWords& w) {
 }
 
 void stop_job_trigger() {
-  // The sweep counts as converged while the file is there; the file is used up.
-  ENUFSW = sys::file_exists(STOP_FILE);
+  // The sweep ends the run while the file is there, and no other: the file is used up.
+  if (sys::file_exists(STOP_FILE)) {
+    end_step_with_sweep();
+  } else {
+    hold_sweep_back();
+  }
   sys::delete_file(STOP_FILE);
 }
 

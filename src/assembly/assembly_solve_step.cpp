@@ -13,6 +13,7 @@
 #include "assembly/coefficient_assembly_call.hpp"
 #include "assembly/debug_window.hpp"
 #include "assembly/equation_flags.hpp"
+#include "assembly/field_watch.hpp"
 #include "assembly/flux_state.hpp"
 #include "assembly/residual_floor.hpp"
 #include "assembly/sweep_verdicts.hpp"
@@ -98,11 +99,20 @@ void add_link_terms(int32_t n) {
   if (phase_fraction(n)) return;
   const bool velocity = VELCTY && LSTORD(stdvar::P1) && staggered_area > 0;
   PressureTerms force;
-  if (velocity) force = {staggered_area, L0F(stdvar::P1), NDIR};
+  if (velocity) {
+    // A pressure that holds still wandering about its answer moves the force by its change a
+    // sweep.
+    const FieldEstimate* p = field_estimate(stdvar::P1);
+    const float wander = p != nullptr && field_still(stdvar::P1) ? p->change : 0.0f;
+    force = {staggered_area, L0F(stdvar::P1), NDIR, wander};
+  }
   const int32_t d = velocity && ONEPHS && KDVL > 0 ? KDVL : 0;
   const SlabTerms terms = slab_term_magnitudes(MVAR, TEM ? TEMP0 : 0.0f, force, KAP, FIXVAL,
                                                bit31_cells_only(), d, KSU);
   add_slab_terms(n, terms.sum, TermKind::SharedByLink);
+  add_slab_terms(n, terms.held_links, TermKind::BoundaryLink);
+  add_slab_diagonal(n, terms.diagonal);
+  if (!velocity) add_slab_source_flows(n, terms.held_flow);
   add_slab_level(n, terms.level);
   add_velocity_flows(terms.within, terms.beyond);
   if (velocity) add_velocity_forces(terms.moving, terms.resolution);

@@ -590,7 +590,8 @@ void relative_field_residual() {
   }
   if (GCV || NUMDMN == 1) {
     table(L0TTRS, 1) = table(L0TTRS, 1) / RESREF[stdvar::P1];
-    continuity_net = continuity_net / RESREF[stdvar::P1];
+    // Over TINY + RESREF, as every other variable's signed sum: the verdict takes it back so.
+    continuity_net = continuity_net / (TINY + RESREF[stdvar::P1]);
   }
   if (EQUVEL) {
     table(L0TTRS, 10) = table(L0TTRS, 1);

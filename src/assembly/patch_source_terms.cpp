@@ -270,6 +270,16 @@ void ordinary_source(CellSourceCall& c) {
     F[c.ap + i] += F[c.co + i];
     if (to_kapdv) F[c.kapdv + i] += F[c.co + i];
   });
+  if (!e.fixval) {
+    // A linearised source C (VAL - PHI) rounds as its coefficient times the values it joins: a
+    // large coefficient holds the residual no closer than that, however small its flow.
+    double joined = 0.0;
+    each_cell([&](int64_t i) {
+      const float co = std::fabs(F[c.co + i]);
+      if (co < FIXVAL) joined += co * (std::fabs(F[c.val + i]) + std::fabs(F[c.phi + i]));
+    });
+    add_slab_terms(INDVAR, static_cast<float>(joined));
+  }
   if (e.cphi != 0.0f) {
     float sumz = 0.0f;
     FN112(-KSU, -KD8, -KD11, -e.phi, sumz);
@@ -356,7 +366,7 @@ void ADDMAS(int32_t min, int32_t mout, int32_t cm, int32_t flx, float& sumso) {
       if (e.lastit) {
         const float level = std::max(std::fabs(F[vms + i]), std::fabs(F[p + i]));
         flows += std::fabs(m);
-        if (e.cphi != FIXFLU && level >= 1.0f) {
+        if (e.cphi != FIXFLU) {
           resolution += std::fabs(c) * store_spacing(level);
           highest = std::max(highest, level);
         }

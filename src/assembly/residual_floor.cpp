@@ -26,14 +26,16 @@ namespace {
 struct Terms {
   double all = 0.0, own = 0.0;  // every term; those not shared by a link
   double sources = 0.0;         // the sources as they stand (of a variable not a velocity)
+  double diagonal = 0.0;        // the centre coefficients of the counted cells
 };
 Terms slab_terms[MAX_NPHI + 1];
 Terms sweep_terms[MAX_NPHI + 1];
 float sweep_levels[MAX_NPHI + 1];
 float accepted_mass_residual = 0.0f;
 struct Floors {
-  float residual = 0.0f, settled_level = 0.0f, balance = 0.0f;
+  float residual = 0.0f, balance = 0.0f;
   float boundary = 0.0f;
+  float diagonal = 0.0f;
 };
 Floors floors[MAX_NPHI + 1];
 PressurePatchResolution pressure_patches;
@@ -94,14 +96,14 @@ void add_velocity_flows(float within, float beyond) {
 }
 
 void complete_pressure_correction_floor(float flows, float boundary) {
-  // The round-off bounds (the flows', and the velocities' where their residuals lie beyond their
-  // own), of which a settled residual shows a tenth, and the velocities' residuals within their
-  // round-off, which are what they are. The face flows cancel in the sum of the cells'
-  // imbalances, the domain's mass balance: what stays there is bounded by the flows' round-off.
+  // The round-off bounds of the flows, and of the velocities where their residuals lie beyond
+  // their own, and the velocities' residuals within their round-off, which are what they are. The
+  // face flows cancel in the sum of the cells' imbalances, the domain's mass balance: what stays
+  // there is bounded by the flows' round-off.
   const float flow_floor = FIELD_STORE_EPSILON * flows;
   const float bounds = 2.0f * (flow_floor + velocity_round_off_flow);
   const float noise = 2.0f * velocity_noise_flow;
-  set_floor(stdvar::P1, bounds + noise, WELL_BELOW_FLOOR * bounds + noise, flow_floor);
+  set_floor(stdvar::P1, bounds + noise, flow_floor);
   floors[stdvar::P1].boundary = boundary;
 }
 
@@ -111,12 +113,16 @@ void start_slab_terms(int32_t n) {
 
 void add_slab_terms(int32_t n, float magnitudes, TermKind kind) {
   if (!known(n)) return;
-  slab_terms[n].all += magnitudes;
-  if (kind == TermKind::CellOwn) slab_terms[n].own += magnitudes;
+  if (kind != TermKind::BoundaryLink) slab_terms[n].all += magnitudes;
+  if (kind != TermKind::SharedByLink) slab_terms[n].own += magnitudes;
 }
 
 void add_slab_source_flows(int32_t n, float flows) {
   if (known(n)) slab_terms[n].sources += flows;
+}
+
+void add_slab_diagonal(int32_t n, float diagonal) {
+  if (known(n)) slab_terms[n].diagonal += diagonal;
 }
 
 void add_slab_level(int32_t n, float level) {
@@ -136,6 +142,7 @@ void record_slab_terms(int32_t n, bool first) {
   sweep_terms[n].all += slab_terms[n].all;
   sweep_terms[n].own += slab_terms[n].own;
   sweep_terms[n].sources += slab_terms[n].sources;
+  sweep_terms[n].diagonal += slab_terms[n].diagonal;
 }
 
 void complete_floor(int32_t n) {
@@ -143,15 +150,15 @@ void complete_floor(int32_t n) {
   const float floor = static_cast<float>(FIELD_STORE_EPSILON * sweep_terms[n].all);
   const bool velocity = n >= stdvar::U1 && n <= stdvar::W2;
   const float carried = velocity ? 0.0f : sweep_levels[n] * accepted_mass_residual;
-  set_floor(n, floor, WELL_BELOW_FLOOR * floor,
-            static_cast<float>(FIELD_STORE_EPSILON * sweep_terms[n].own) + carried);
+  set_floor(n, floor, static_cast<float>(FIELD_STORE_EPSILON * sweep_terms[n].own) + carried);
   floors[n].boundary = velocity ? 0.0f : static_cast<float>(sweep_terms[n].sources);
+  floors[n].diagonal = static_cast<float>(sweep_terms[n].diagonal);
 }
 
-void set_floor(int32_t n, float floor) { set_floor(n, floor, WELL_BELOW_FLOOR * floor, floor); }
+void set_floor(int32_t n, float floor) { set_floor(n, floor, floor); }
 
-void set_floor(int32_t n, float floor, float settled_level, float balance_floor) {
-  if (known(n)) floors[n] = Floors{floor, settled_level, balance_floor};
+void set_floor(int32_t n, float floor, float balance_floor) {
+  if (known(n)) floors[n] = Floors{floor, balance_floor};
 }
 
 // The floors variable n's residual is judged by: its own; for a velocity component, the largest
@@ -166,7 +173,6 @@ Floors judged_floors(int32_t n) {
   for (int32_t c = n % 2 == 1 ? stdvar::U1 : stdvar::U2; c <= stdvar::W2 && c <= NPHI; c += 2) {
     if (!LSOLVD(c)) continue;
     f.residual = std::max(f.residual, floors[c].residual);
-    f.settled_level = std::max(f.settled_level, floors[c].settled_level);
   }
   return f;
 }
@@ -179,11 +185,14 @@ PressurePatchResolution pressure_patch_resolution() { return pressure_patches; }
 
 float residual_floor(int32_t n) { return judged_floors(n).residual; }
 
-float settled_level(int32_t n) { return judged_floors(n).settled_level; }
-
 float balance_floor(int32_t n) { return known(n) ? floors[n].balance : 0.0f; }
 
 float boundary_flow(int32_t n) { return known(n) ? floors[n].boundary : 0.0f; }
+
+float equation_round_off(int32_t n) {
+  if (!known(n) || !(floors[n].diagonal > 0.0f)) return 0.0f;
+  return residual_floor(n) / floors[n].diagonal;
+}
 
 float lifted_reference(int32_t n) {
   if (!known(n) || !(RESREF[n] > 0.0f)) return known(n) ? RESREF[n] : 0.0f;
@@ -206,19 +215,45 @@ SlabTerms slab_term_magnitudes(int32_t phi, float shift, const PressureTerms& fo
   const float* al = z_links && IZ > 1 && KAL > 0 ? slab::store(KAL) : nullptr;
   const float* area = force.area > 0 ? slab::store(force.area) : nullptr;
   const float* p = area != nullptr ? slab::store(force.p) : nullptr;
+  // In the units of the spacings' powers of two, which epsilon turns into values.
+  const float wander = force.wander / FIELD_STORE_EPSILON;
   const int32_t wrap = (NX - 1) * NY;  // from the first column to the last (x-cyclic)
   double sum = 0.0, within = 0.0, beyond = 0.0, moving = 0.0, resolution = 0.0;
+  double held_flow = 0.0, held_links = 0.0, diagonal = 0.0;
   float level = 0.0f;
   for (int32_t ix = 1; ix <= NX; ++ix) {
     for (int32_t iy = 1; iy <= NY; ++iy) {
       const int32_t i = iy + (ix - 1) * NY;
-      if (!counted(a, i, limit, only31)) continue;
+      if (!counted(a, i, limit, only31)) {
+        if (!(a[i] >= limit) || (only31 && LZB31(i))) continue;
+        // Held at its value: what it gives its neighbours is a flow through the boundary of the
+        // counted cells, and its links' round-off stays in their balance.
+        const int32_t north = iy < NY ? i + 1 : i;
+        const int32_t east = ix < NX ? i + NY : XCYCLE ? i - wrap : i;
+        const int32_t west = ix > 1 ? i - NY : XCYCLE ? i + wrap : i;
+        const float own = v[i] + shift;
+        double flow = 0.0, links = 0.0;
+        auto held_link = [&](const float* c, int64_t j) {
+          flow += static_cast<double>(c[i]) * (v[j] - v[i]);
+          links += std::fabs(c[i]) * (std::fabs(v[j] + shift) + std::fabs(own));
+        };
+        if (an != nullptr) held_link(an, north);
+        if (as != nullptr) held_link(as, iy > 1 ? i - 1 : i);
+        if (ae != nullptr) held_link(ae, east);
+        if (aw != nullptr) held_link(aw, west);
+        if (ah != nullptr) held_link(ah, int64_t{i} + NFM);
+        if (al != nullptr) held_link(al, int64_t{i} - NFM);
+        held_flow += std::fabs(flow);
+        held_links += links;
+        continue;
+      }
       // At an edge without a neighbour the link is a wall's or nothing: the cell's own value.
       const int32_t north = iy < NY ? i + 1 : i;
       const int32_t east = ix < NX ? i + NY : XCYCLE ? i - wrap : i;
       const int32_t west = ix > 1 ? i - NY : XCYCLE ? i + wrap : i;
       const float own = std::fabs(v[i] + shift);
       level = std::max(level, own);
+      diagonal += std::fabs(a[i]);
       auto link = [&](const float* c, int64_t j) { return std::fabs(c[i]) * (std::fabs(v[j] + shift) + own); };
       float s = 0.0f;
       if (an != nullptr) s += link(an, north);
@@ -238,7 +273,7 @@ SlabTerms slab_term_magnitudes(int32_t phi, float shift, const PressureTerms& fo
         // which epsilon turns into that spacing), not that of the pressures themselves.
         const float level = std::max(std::fabs(p[i]), std::fabs(p[j]));
         const float spacing = std::bit_cast<float>(std::bit_cast<uint32_t>(level) & 0x7f800000u);
-        s += std::fabs(area[i]) * (std::fabs(p[i] - p[j]) + spacing);
+        s += std::fabs(area[i]) * (std::fabs(p[i] - p[j]) + std::max(spacing, wander));
         resolution += std::fabs(area[i]) * spacing;
       }
       sum += s;
@@ -252,9 +287,17 @@ SlabTerms slab_term_magnitudes(int32_t phi, float shift, const PressureTerms& fo
       }
     }
   }
-  return {static_cast<float>(sum),    static_cast<float>(within),
-          static_cast<float>(beyond), level,
-          static_cast<float>(moving), FIELD_STORE_EPSILON * static_cast<float>(resolution)};
+  SlabTerms t;
+  t.sum = static_cast<float>(sum);
+  t.within = static_cast<float>(within);
+  t.beyond = static_cast<float>(beyond);
+  t.level = level;
+  t.moving = static_cast<float>(moving);
+  t.resolution = FIELD_STORE_EPSILON * static_cast<float>(resolution);
+  t.held_flow = static_cast<float>(held_flow);
+  t.held_links = static_cast<float>(held_links);
+  t.diagonal = static_cast<float>(diagonal);
+  return t;
 }
 
 }  // namespace braxo

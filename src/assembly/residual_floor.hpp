@@ -38,14 +38,19 @@ inline float store_spacing(float x) {
 
 // The term magnitudes of variable n's equation on the slab now being assembled: cleared at the
 // start of its assembly, added to by the stages that form its terms. Terms that a link shares
-// between two cells cancel in the sum of the cells' residuals, the variable's balance; a cell's
-// own terms (transients, sources) stay in it.
-enum class TermKind { CellOwn, SharedByLink };
+// between two counted cells cancel in the sum of the cells' residuals, the variable's balance; a
+// cell's own terms (transients, sources, a linearised source's coefficient times the values it
+// joins) stay in it, and so do the links of the cells a fixing coefficient holds, whose own
+// residuals the balance does not count (BoundaryLink: in the balance's round-off only).
+enum class TermKind { CellOwn, SharedByLink, BoundaryLink };
 void start_slab_terms(int32_t n);
 void add_slab_terms(int32_t n, float magnitudes, TermKind kind = TermKind::CellOwn);
 // Adds the slab's term magnitudes of variable n to its sweep total; `first` starts the total
 // afresh (the first slab of the first domain).
 void record_slab_terms(int32_t n, bool first);
+// The centre coefficients of variable n's counted cells on the slab, summed for the sweep: what a
+// cell's residual moves its value by is that residual over its coefficient.
+void add_slab_diagonal(int32_t n, float diagonal);
 // The level variable n carries on the slab (the largest |phi + shift|): kept for the sweep.
 void add_slab_level(int32_t n, float level);
 // The mass residual the continuity accepted in the latest sweep (kg/s, its cells' imbalances in
@@ -65,11 +70,9 @@ inline constexpr float BALANCE_CLOSURE = 1.0e-3f;
 // the accepted mass residual times its level.
 void complete_floor(int32_t n);
 // For the continuity and multi-block equations, which form their terms whole: variable n's
-// floors themselves (0: not measured): its residual's, the level a residual that has settled
-// without holding still must lie below to count as the field store's (default a tenth of the
-// floor), and its balance's (default the floor).
+// floors themselves (0: not measured): its residual's, and its balance's (default the floor).
 void set_floor(int32_t n, float floor);
-void set_floor(int32_t n, float floor, float settled_level, float balance_floor);
+void set_floor(int32_t n, float floor, float balance_floor);
 
 // Whether the slab iteration now being assembled is the one whose residual the sweep's ratio and
 // floor count: with cut cells every iteration's, with one domain the last iteration's of a slab
@@ -116,18 +119,17 @@ VelocityForces velocity_forces();
 // vector, and the round-off of the streamwise momentum and the pressure moves a cross-stream
 // component's residual as much as its own.
 float residual_floor(int32_t n);
-// The level below which a settled residual of variable n is the field store's: a tenth of the
-// floor, which bounds the round-off of every term at once (settled fields measure about that);
-// for the continuity of one phase, a tenth of its flows' share and the whole of what the
-// velocities' residuals move.
-float settled_level(int32_t n);
-inline constexpr float WELL_BELOW_FLOOR = 0.1f;
 // The round-off floor of variable n's balance, the signed sum of its cells' residuals: epsilon
 // times the magnitudes of the terms that do not cancel in that sum (0: not measured).
 float balance_floor(int32_t n);
 // The flows through the boundary variable n's balance carries over the sweep (0: not measured,
 // or none: a closed domain, whose balance the floors alone judge).
 float boundary_flow(int32_t n);
+// What round-off alone moves variable n's values by a sweep: its residual's floor over the sum of
+// its centre coefficients, a cell's round-off over its coefficient on the whole (0: not measured).
+// A field at rest, whose values are the round-off of its equation's terms, has no spacing of its
+// own to be judged by.
+float equation_round_off(int32_t n);
 
 // The reference variable n's residual is judged against now: RESREF, or the latest floor where
 // RESREF lies below it (a RESREF of 0 or less stays: every slab counts as unconverged).
@@ -141,13 +143,21 @@ void clear_residual_floors();
 // (KAN..KAL, 0 where absent), `phi` the variable's slab (its high and low neighbours NFM words on
 // and back) and `shift` the datum a temperature carries (TEMP0, else 0); and for a staggered
 // velocity (area > 0) its pressure force, area (|P_P| + |P_neighbour|) along direction `ndir`
-// (1 north, 3 east, 5 high) of the pressure slab `p`. A cell counts when ap < limit and, with
-// `only31`, its flag bit 31 is clear. With a slab store `weight` (0: none), the sums over the
-// cells of the weight times the cell's residual in the slab store `residual` where that lies
-// within the round-off of the cell's terms (epsilon times their magnitudes: `within`), and times
-// that round-off where the residual lies beyond it (`beyond`).
+// (1 north, 3 east, 5 high) of the pressure slab `p`, with the round-off of its pressures the
+// store's spacing at their level or the pressure's wander, the larger. A cell counts when ap < limit and, with
+// `only31`, its flag bit 31 is clear. A cell that ap >= limit holds (a fixing coefficient) counts
+// apart: the flow it gives its neighbours, |sum a_nb (phi_nb - phi_P)| (its patch's nett source),
+// and its links' magnitudes, which stay in the balance of the counted cells. With a slab store
+// `weight` (0: none), the sums over the cells of the weight times the cell's residual in the
+// slab store `residual` where that lies within the round-off of the cell's terms (epsilon times
+// their magnitudes: `within`), and times that round-off where the residual lies beyond it
+// (`beyond`).
 struct PressureTerms {
   int32_t area = 0, p = 0, ndir = 0;
+  // How far the pressure wanders a sweep about its answer where that is more than the store's
+  // spacing (the solution of its equation carries the velocities' rounding into it): the force's
+  // round-off then. 0: by the spacing alone.
+  float wander = 0.0f;
 };
 struct SlabTerms {
   float sum = 0.0f;
@@ -156,6 +166,9 @@ struct SlabTerms {
   // For a staggered velocity: its links' terms, the forces besides the pressure's that move it,
   // and the store's resolution of its pressure force (area times the spacing at the pressures).
   float moving = 0.0f, resolution = 0.0f;
+  // The cells held by a fixing coefficient: the flows they give, their links' magnitudes.
+  float held_flow = 0.0f, held_links = 0.0f;
+  float diagonal = 0.0f;  // the centre coefficients of the counted cells
 };
 SlabTerms slab_term_magnitudes(int32_t phi, float shift, const PressureTerms& force, int32_t ap,
                                float limit, bool only31, int32_t weight, int32_t residual);

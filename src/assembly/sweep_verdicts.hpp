@@ -1,57 +1,47 @@
 // The sweep test's verdict on each solved variable, given at the variable's last slab of a sweep
-// (a cut-cell variable solved over the whole field: after that solution).
+// (a variable solved over the whole field after that solution), and the sweep flag ENUFSW, which
+// this module alone writes.
 //
-// The test judges each residual ratio as the run prints it: the residual sum over its reference,
-// the reference lifted to the residual's round-off floor where it lies below it
-// (residual_floor.hpp). A variable passes
-// - when its residual lies below its own reference (a ratio below 1);
-// - at the precision of the field store: its residual lies below the floor (a ratio below 1 only
-//   by the lifted reference), its field has stopped moving (its largest change a sweep at the
-//   round-off of its values, or without drift), and the residual has settled there, the more surely the nearer it lies to the
-//   floor: below its settled level (a tenth of the floor: residual_floor.hpp) settled, below
-//   STEADY_LEVELS times that surely within SETTLED_TREND a sweep, above it within STEADY_TREND,
-//   still, or repeating itself (below). The floor bounds what round-off alone can leave, and is a
-//   generous bound: settled fields measure a tenth to a quarter of it. A residual still falling
-//   below it is a field still converging (a plate conducting a little heat between large
-//   temperatures leaves a tenth of its heat flow unbalanced at the floor), and only once it has
-//   stopped falling is it the field store's. Nor is a residual whose cells' residuals add up to an
-//   imbalance beyond round-off, unless that lies within RESREF itself or within the balance's own
-//   floor (the round-off of the terms that do not cancel between cells): beyond what residuals of
-//   either sign add up to (COHERENCE_SPREAD/sqrt(N) of their magnitudes over N cells), or still
-//   moving with a trend beyond STEADY_TREND a sweep. Round-off leaves residuals of either sign, a
-//   field short of its solution of one, and their sum is the heat or mass that the balance
-//   misses; a field re-rounded about its solution leaves the balance of a conservative equation
-//   as it is, so a balance that falls steadily is a field still converging (a conducting block
-//   that floats in a channel can hold a tenth of its heat flow that way, its residual still
-//   within the floor its large conductances give, and its balance falling by a per cent a sweep);
-// - from the tenth part of the sweeps on (in a steady run whose field starts where an earlier run
-//   left it, once its own record of SETTLING_SWEEPS residuals tells), when its residual has
-//   stopped changing: with its ratio at or above 1, when smoothed it moved by less than 1E-5 of
-//   itself from the sweep before and
-//   its trend does not surely lie beyond STEADY_TREND (a residual that swings while it falls
-//   crosses its smoothed value, which then stands still for a sweep), or it holds (a field solved
-//   again every sweep is re-rounded and jitters by more than 1E-5, without a trend); with its
-//   balance beyond round-off, when it holds. It holds when it repeats itself, or a cycle of two
-//   sweeps, to 1E-5 over six sweeps, or holds still.
-// The residual itself, not its ratio, is watched: a reference that SELREF forms from the same
-// flows as the residual falls with it, and the ratio of a field still converging can hold still.
-// Smoothed: by a tenth a sweep, from the step's first sweep. The trend of a residual is the
-// least-squares slope of its logarithm over its last SETTLING_SWEEPS sweeps (in this time step),
-// known to within twice its standard error. Settled: the trend may lie within SETTLED_TREND a
-// sweep of 0 (a field converging below its floor falls by several per cent a sweep; jitter about
-// a level has no trend, however large its scatter). Steady, and still: the trend surely lies
-// within STEADY_TREND, and STILL_TREND, a sweep of 0 (a residual that falls slowly through its
-// scatter is neither; a stall that ends the run must be still). Steady is also told over the
-// last STEADY_SWEEPS sweeps: a residual that jitters by several per cent a sweep about its level
-// leaves the trend of SETTLING_SWEEPS sweeps too unsure to lie surely within STEADY_TREND.
+// One principle decides: a run has converged when more sweeps would not change its answer, as far
+// as the test can tell. The residuals tell first. A residual below its reference RESREF (a ratio
+// below 1) is the user's statement that what remains no longer matters: "every residual ratio
+// below 1". A residual also has a round-off floor (residual_floor.hpp), what the rounding of its
+// terms leaves in it however exact the field; where RESREF lies below that floor, the residual
+// cannot tell how far the field still is from its answer, and the fields tell instead
+// (field_watch.hpp): each moves by less each sweep, at a rate that gives what it has still to
+// move. Such a residual passes once it lies within its floor, every solved field's remaining
+// change lies within the field's own round-off, and its balance (the signed sum of its cells'
+// residuals: the heat or mass it misses) closes: "to the precision of the field store". What no
+// sweep changes any longer ends the run as well: a residual whose own record shows it has stopped
+// changing (residual_record.hpp) stops it, where the test does not hold.
+//
+// So a variable's verdict, the first rule of VERDICT_POLICY that applies deciding:
+// - a time step's first sweep never passes (its residuals are those of the fields before any
+//   solution of the step);
+// - a residual of exactly 0, with a reference the run formed (SELREF from a RESFAC above 0), is
+//   exact: it passes however its reference came out (0 where the flows that form it are 0);
+// - below its own reference: it passes (below_one);
+// - within its floor, every field still and its balance closed: it passes (at_precision);
+// - stopped changing: it no longer holds the run back (stopped_changing); the run's ending then
+//   says whether the residual lay within its floor with its balance closed ("Stopped": the
+//   fields still wander, as a pressure level the store cannot resolve makes them) or not ("Not
+//   converged": a residual above its floor, one whose floor is not measured, or an open balance);
+// - otherwise it holds the run back (failed).
+// A user's RESREF of 0 or less (or RESFAC 0) asks for no convergence: it never passes, and only
+// its stopping to change ends it.
+//
+// A balance closes when it lies within RESREF, or within BALANCE_CLOSURE of the flows through the
+// boundary it carries (its patches' nett sources, those of cells a patch holds at a value, and in
+// a time step what the step stores), or, where those flows themselves lie within its own round-off
+// (residual_floor.hpp; for a residual within its floor also what its cells' residuals of either
+// sign add up to), within that round-off. A level
+// that costs the store the resolution of the flows through the patches that fix the pressure
+// keeps P1's balance from closing however it lies.
 //
 // The verdicts of the sweep in which the test held are kept for the end of the time step and its
-// table of residuals: the step ends as that sweep stood, and the table shows those ratios, so the
-// ending and the table agree. A step whose sweeps end otherwise (used up, or an end asked for)
-// ends as the last sweep that judged every variable stood (a last sweep that stops solving before
-// the last variable's pass judges only some of them): every ratio below 1, at the precision of
-// the field store, stopped on residuals that no longer changed (near their floor, or far above
-// it: not converged), or not converged.
+// table of residuals: the step ends as that sweep stood, and the table shows those ratios. A step
+// whose sweeps end otherwise (used up, or an end asked for) ends as the last sweep that judged
+// every variable stood.
 #pragma once
 
 #include <cstdint>
@@ -60,9 +50,9 @@ namespace braxo {
 
 enum class SweepVerdict : uint8_t {
   failed,            // the variable holds the run back
-  below_one,         // residual below its own reference
-  at_precision,      // residual settled within its round-off floor, above its own reference
-  stopped_changing,  // residual stopped changing, its ratio at or above 1 or its balance not held
+  below_one,         // residual below its own reference (or exact)
+  at_precision,      // residual within its round-off floor, every field still, balance closed
+  stopped_changing,  // residual stopped changing without passing
 };
 
 struct VariableVerdict {
@@ -72,50 +62,35 @@ struct VariableVerdict {
   bool lifted = false;          // the reference is the floor
   float residual = 0.0f;        // the residual sum: the ratio times its reference
   float floor = 0.0f;           // the residual's round-off floor (0: not measured)
-  bool unbalanced = false;      // its cells' residuals add up to an imbalance beyond round-off,
-                                // or to one still moving
+  bool within_floor = false;    // the residual lies within its floor
+  bool balance_closed = true;   // its balance closes (true where not known)
   SweepVerdict verdict = SweepVerdict::failed;
 };
 
 // At the start of a run's solution: no verdict yet.
 void clear_sweep_verdicts();
+// At the start of each sweep: ENUFSW true until a verdict or a model says otherwise.
+void start_sweep_verdicts();
+// At the end of a sweep: whether the test held (never in a step's first sweep).
+bool sweep_test_held();
 
-// The sweep test's verdict on variable n, whose residual ratio over RESREF of the sweep is `ratio`
-// (the residual over TINY + RESREF; with RESREF 0 or less the stand-in the tables print), its
-// residual sum in its own units `residual` (NaN where not known: the ratio times TINY + RESREF)
-// and the signed sum of its cells' residuals over RESREF `net` (NaN where it is not known).
-// Given and kept for the current time step and sweep; the first sweep of a step is never passed
-// (its residuals are those of the fields before any solution of the step). A variable whose
-// RESREF is 0 or less never passes by its ratio: only its residual's stopping to change ends it.
-const VariableVerdict& judge_residual(int32_t n, float ratio, float net,
-                                      float residual = __builtin_nanf(""));
+// What a model that solves or watches its own equations tells the test, in the sweep now running:
+// that the sweep cannot end the time step (a cell whose chemistry did not converge; the
+// condenser, which ends only when its trigger file asks), or that it ends it (a stop file, a
+// time limit, the monitor's end), whatever the verdicts.
+void hold_sweep_back();
+void end_step_with_sweep();
 
-// The judge-and-record step, the same for every solved variable: variable n is judged on its
-// residual ratio over RESREF `ratio` and balance `net` (judge_residual); the smoothed ratio of the
-// table L0TTLS follows (the first sweep's ratio, then from the tenth part of the sweeps on a tenth
-// of each sweep's); `entry` (the ratio entry, nullptr where a method reports the ratio) takes the
-// ratio judged, as the tables print it; and the sweep flag ENUFSW keeps whether every variable
-// judged so far passed.
-const VariableVerdict& judge_and_record(int32_t n, float ratio, float net, float* entry,
-                                        float residual = __builtin_nanf(""));
-
-// The policy the verdict follows: what the sweep test knows of a variable in a sweep, and the
-// table of rules that turns it into a verdict, the first rule that applies deciding.
+// What the test knows of a variable in a sweep, and the table of rules that turns it into a
+// verdict, the first rule that applies deciding.
 struct VerdictEvidence {
-  bool first_sweep = false;    // the step's first sweep: residuals of the fields before solution
-  bool below_own = false;      // residual below its own reference (RESREF > 0, a ratio below 1)
-  bool within_floor = false;   // a ratio below 1 over the reference lifted to the floor
-  bool settled = false;        // the residual has settled enough for its level below the floor
-  bool unbalanced = false;     // its cells' residuals add up to an imbalance, or one still moving
-  bool fields_settled = false; // its field's largest change a sweep at round-off or without trend
-  bool fields_unresolved = false;  // at a level warned of, its field settled without trend but
-                                   // still wandering a sweep beyond round-off and 1E-3 of its
-                                   // range; or a velocity settled where the level leaves the
-                                   // forces that move it unresolved
-  bool stall_window = false;   // from the tenth part of the sweeps on (a field carried into a
-                               // steady run: from SETTLING_SWEEPS on), past the first two
-  bool stalled = false;        // stopped changing: above 1, stopped or held; below, unbalanced
-                               // and held, or settled with its field unresolved
+  bool first_sweep = false;     // the step's first sweep: residuals before any solution
+  bool exact = false;           // residual 0, the reference one the run formed
+  bool below_own = false;       // residual below its own reference (a ratio below 1)
+  bool within_floor = false;    // residual within its round-off floor, above its own reference
+  bool fields_still = false;    // every solved field's remaining change within its round-off
+  bool balance_closed = false;  // its balance closes
+  bool stopped = false;         // its residual has stopped changing
 };
 struct VerdictRule {
   const char* what;
@@ -125,31 +100,32 @@ struct VerdictRule {
 inline constexpr VerdictRule VERDICT_POLICY[] = {
     {"a step's first sweep is never passed", [](const VerdictEvidence& e) { return e.first_sweep; },
      SweepVerdict::failed},
+    {"an exact residual", [](const VerdictEvidence& e) { return e.exact; },
+     SweepVerdict::below_one},
     {"below its own reference", [](const VerdictEvidence& e) { return e.below_own; },
      SweepVerdict::below_one},
-    {"settled within its round-off floor, its field still, balanced",
-     [](const VerdictEvidence& e) {
-       return e.within_floor && e.settled && e.fields_settled && !e.fields_unresolved &&
-              !e.unbalanced;
-     },
+    {"within its round-off floor, every field still, its balance closed",
+     [](const VerdictEvidence& e) { return e.within_floor && e.fields_still && e.balance_closed; },
      SweepVerdict::at_precision},
-    {"stopped changing, from the tenth part of the sweeps on",
-     [](const VerdictEvidence& e) { return e.stall_window && e.stalled; },
+    {"stopped changing", [](const VerdictEvidence& e) { return e.stopped; },
      SweepVerdict::stopped_changing},
     {"otherwise it holds the run back", [](const VerdictEvidence&) { return true; },
      SweepVerdict::failed},
 };
 SweepVerdict verdict_by_policy(const VerdictEvidence& e);
 
-// The test's measures (above).
-inline constexpr float COHERENCE_SPREAD = 3.0f;
-inline constexpr float STALLED = 1.0E-5f;
-inline constexpr float SETTLED_TREND = 1.0E-2f;
-inline constexpr float STEADY_TREND = 1.0E-3f;
-inline constexpr float STEADY_LEVELS = 2.5f;
-inline constexpr float STILL_TREND = 1.0E-4f;
-inline constexpr int32_t SETTLING_SWEEPS = 30;
-inline constexpr int32_t STEADY_SWEEPS = 4 * SETTLING_SWEEPS;
+// The sweep test's verdict on variable n, whose residual ratio over RESREF of the sweep is `ratio`
+// (the residual over TINY + RESREF; with RESREF 0 or less the stand-in the tables print), its
+// residual sum in its own units `residual` (NaN where not known: the ratio times TINY + RESREF)
+// and the signed sum of its cells' residuals over RESREF `net` (NaN where it is not known).
+const VariableVerdict& judge_residual(int32_t n, float ratio, float net,
+                                      float residual = __builtin_nanf(""));
+// The same, and recorded: the smoothed ratio of the table L0TTLS follows (the first sweep's ratio,
+// then from the tenth part of the sweeps on a tenth of each sweep's); `entry` (the ratio entry,
+// nullptr where a method reports the ratio) takes the ratio judged, as the tables print it; and
+// ENUFSW keeps whether every variable judged so far passed.
+const VariableVerdict& judge_and_record(int32_t n, float ratio, float net, float* entry,
+                                        float residual = __builtin_nanf(""));
 
 // The verdict given to variable n in the current time step and sweep; nullptr when none was.
 const VariableVerdict* sweep_verdict(int32_t n);
@@ -167,16 +143,19 @@ void keep_passing_verdicts();
 // reach LSWEEP without it has not converged, whatever its last table holds.
 bool test_held_this_step();
 
-// Whether a stall lies far above its floor: the residual settled more than FAR_ABOVE_FLOOR times
-// the round-off floor of its equation, or its cells' residuals add up to an imbalance beyond
-// round-off. Its balance does not hold to the precision the field store gives: the run has not
-// converged. Within that factor the field has settled near the floor (a solver that re-rounds a
-// field every sweep keeps a residual a few times the floor); where the floor is not measured,
-// nothing tells.
-inline constexpr float FAR_ABOVE_FLOOR = 10.0f;
-inline bool far_above_floor(const VariableVerdict& v) {
-  return v.unbalanced || (v.floor > 0.0f && v.residual > FAR_ABOVE_FLOOR * v.floor);
-}
+// The round-off of a balance whose cells' residuals are their round-off: COHERENCE_SPREAD (three
+// standard deviations) times what N residuals of either sign add up to, their sum over sqrt(N).
+inline constexpr float COHERENCE_SPREAD = 3.0f;
+
+// Whether a balance open by `open` (the magnitude of the signed sum of the cells' residuals, in
+// the residual's units) closes: within `resref`, within BALANCE_CLOSURE of the flows through its
+// boundary `boundary`, or, where those lie within the round-off of its terms `own_floor`, within
+// that or `spread`, what its cells' residuals of either sign add up to.
+bool balance_closes(float open, float resref, float boundary, float own_floor, float spread = 0.0f);
+
+// Whether a variable that stopped changing lies where the store's precision holds it: within its
+// floor, with its balance closed. Its run then says "Stopped"; otherwise "Not converged".
+inline bool stopped_at_floor(const VariableVerdict& v) { return v.within_floor && v.balance_closed; }
 
 // A variable whose verdict waits for its whole-field solution, which measures the residual of the
 // equations it solves; taking it ends the wait.
@@ -203,10 +182,10 @@ struct MethodReport {
 const MethodReport* method_report(int32_t n);
 
 // Whether the verdicts keep their bookkeeping: the floors measured from the slabs and the fields
-// watched. On, unless the environment of the process sets BRAXO_VERDICT_BOOKKEEPING to 0 (read at
-// the start of each run's solution), which the sweep's benchmark does to measure what it costs;
-// off, no reference is lifted and no field watched.
+// watched. On unless a program that measures what it costs (the sweep's benchmark) turns it off
+// for the process; off, no reference is lifted and no field is still.
 bool verdict_bookkeeping();
+void set_verdict_bookkeeping(bool on);
 
 // Whether the sweep now running sums the flow totals (TOTFLO of each solved variable, the inflow
 // totals of the continuity stage): where SELREF forms the residual references from them.

@@ -7,6 +7,8 @@
 
 #include "assembly/assembly_solve_step.hpp"
 #include "assembly/assembly_words.hpp"
+#include "assembly/field_watch.hpp"
+#include "assembly/level_warnings.hpp"
 #include "assembly/sweep_verdicts.hpp"
 #include "bfc/body_fitted_entries.hpp"
 #include "control/dispatcher.hpp"
@@ -356,6 +358,8 @@ void slabs(int32_t l) {
     whole_field_convection_pointers();
     debug_windows();
     calls().MZSTEP();
+    // The fields as the sweep finds them, before this visit solves anything.
+    watch_slab_fields(l);
     iterations(l);
     if (l == 1 && !NOSOLV && !INIFLD) check_solved_slabs();
     LITHYD = kept_lithyd;
@@ -628,12 +632,10 @@ bool end_of_sweep(int32_t nzstep_before) {
     GR(19, 7);
   }
   if (NZSTEP != -999 && ISWSTP < LSWEEP) {
-    // The solve step has given each variable's verdict on its last slab (a ratio below 1, a
-    // residual at the precision of the field store, or from the tenth part of the sweeps on a
-    // smoothed residual that has stopped changing); the loop adds only that the first sweep
-    // never counts as converged, and keeps how the variables passed for the run's end.
-    ENUFSW = ENUFSW && ISWSTP > FSWEEP;
-    if (ENUFSW) {
+    // The solve step has given each variable's verdict on its last slab; the test holds where
+    // every variable passed or stopped changing (never in a step's first sweep), and keeps how
+    // they passed for the run's end.
+    if (sweep_test_held()) {
       // The step ends as this sweep stood, and its table prints these ratios.
       keep_passing_verdicts();
       // One more sweep, the last, which solves and prints the fields.
@@ -673,7 +675,7 @@ void sweeps() {
       ++ISWSTP;
       ++ISWEEP;
       debug_windows();
-      ENUFSW = true;
+      start_sweep_verdicts();
       sweep_flags();
       const int32_t nzstep_before = NZSTEP;
       end = passes();
@@ -683,6 +685,8 @@ void sweeps() {
       stop_on_non_finite_values();
       if (NZSTEP == -999) loop.end_requested = true;
       if (!end_of_sweep(nzstep_before)) {
+        // A level the store cannot resolve is said before the ending it may explain.
+        if (verdict_bookkeeping()) warn_of_levels();
         // The step ends as the test judges its last sweep, the one the printed table shows; a
         // step of one sweep gave the test nothing to judge.
         note_step_ending(ISTEP, !loop.end_requested && ISWSTP == FSWEEP

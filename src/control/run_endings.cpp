@@ -121,7 +121,7 @@ SweepsEnding ending_of(const VariableVerdict& v) {
     case SweepVerdict::below_one: return SweepsEnding::converged;
     case SweepVerdict::at_precision: return SweepsEnding::at_precision;
     case SweepVerdict::stopped_changing:
-      return far_above_floor(v) ? SweepsEnding::stalled : SweepsEnding::stopped_changing;
+      return stopped_at_floor(v) ? SweepsEnding::stopped_changing : SweepsEnding::stalled;
     case SweepVerdict::failed: break;
   }
   return SweepsEnding::not_converged;
@@ -165,7 +165,9 @@ void steady_lines(const StepEnding& e, int32_t sweeps) {
       break;
     case SweepsEnding::not_converged:
       if (e.variable == 0) {
-        line_to_print_and_screen(recio::format_text("(1X,'Not converged in',I7,' sweeps')", {sweeps}));
+        line_to_print_and_screen(recio::format_text(
+            "(1X,'Not converged in',I7,' sweeps: LSWEEP used up, no residual ratio judged')",
+            {sweeps}));
       } else {
         line_to_print_and_screen(recio::format_text(
             "(1X,'Not converged in',I7,' sweeps: largest residual ratio',1PE11.3,' of ',A4)",

@@ -6,10 +6,11 @@
 // table of residuals prints those same ratios. A steady run ends with one of
 //   " Converged in    301 sweeps: every residual ratio below 1"
 //   " Converged in    301 sweeps to the precision of the field store"
-//   " Stopped in    301 sweeps because the residuals stopped changing"   (near their floors)
-//   " Not converged in    301 sweeps: the residuals stopped changing"   (far above their floors)
+//   " Stopped in    301 sweeps because the residuals stopped changing"   (within their floors)
+//   " Not converged in    301 sweeps: the residuals stopped changing"   (above them, or unbalanced)
 //   " Stopped in    301 sweeps before converging"         (an end asked for during the run)
 //   " Not converged in    300 sweeps: largest residual ratio  1.234E+00 of U1"
+//   " Not converged in    300 sweeps: LSWEEP used up, no residual ratio judged"
 //   " Ended in     60 sweeps: no variable solved"
 //   " Ended after one sweep, which the sweep test does not judge"
 //   " Ended the autopsy of saved fields: no variable solved"
@@ -31,8 +32,8 @@ namespace braxo {
 enum class SweepsEnding : uint8_t {
   converged,         // every residual ratio below 1
   at_precision,      // converged, some residuals at the round-off of the field store
-  stopped_changing,  // stopped by residuals that no longer changed, without converging
-  stalled,           // the same, some of them far above the round-off: not converged
+  stopped_changing,  // stopped by residuals that no longer changed, within their floors
+  stalled,           // the same, some above their floors or unbalanced: not converged
   stopped_early,     // an end asked for during the run, before the test held
   not_converged,     // the sweeps used up
   nothing_solved,    // no variable solved, nothing judged

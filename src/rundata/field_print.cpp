@@ -25,33 +25,36 @@ bool is(int32_t word, int32_t n) { return word > 0 && word == n; }
 
 }  // namespace
 
-void PRDATM(int32_t n) {
-  float threshold = SOLPRP;
+MaterialBlanking material_blanking(int32_t n) {
+  MaterialBlanking b{true, SOLPRP};
   if (n < stdvar::R1) {
     // Pressures and velocities: blanked only while the solid-stress model does not solve in
     // the solid.
-    print_mark_flag = !STRAIN;
+    b.marked = !STRAIN;
   } else if (n > MAX_NPHI || named(n, {"EMIS", "BLOK"}) || is(HPOR, n) || is(NPOR, n) ||
              is(EPOR, n) || is(VPOR, n) || is(IPRPS, n)) {
-    print_mark_flag = false;
-  } else {
-    print_mark_flag = true;
-    if (named(n, {"T3", "TEM1", "TEM2", "SPH1", "SPH2", "KOND"}) || n == stdvar::H1 ||
-        n == stdvar::H2 || is(DEN1, n) || is(DEN2, n) || is(IPRL, n)) {
-      // Heat flows in solids and porous material: only empty cells are blanked.
-      threshold = PORPRP - 0.1f;
-    } else if (named(n, {"TMP1"})) {
-      threshold = VACPRP - 0.1f;
-    } else if (STRAIN) {
-      threshold = PORPRP - 0.1f;
-      if (named(n, {"IMB1", "PCOR"}) || NAME[n].view().substr(0, 3) == "EPS" ||
-          NAME[n].view().substr(0, 3) == "STR") {
-        print_mark_flag = false;
-      }
+    b.marked = false;
+  } else if (named(n, {"T3", "TEM1", "TEM2", "SPH1", "SPH2", "KOND"}) || n == stdvar::H1 ||
+             n == stdvar::H2 || is(DEN1, n) || is(DEN2, n) || is(IPRL, n)) {
+    // Heat flows in solids and porous material: only empty cells are blanked.
+    b.threshold = PORPRP - 0.1f;
+  } else if (named(n, {"TMP1"})) {
+    b.threshold = VACPRP - 0.1f;
+  } else if (STRAIN) {
+    b.threshold = PORPRP - 0.1f;
+    if (named(n, {"IMB1", "PCOR"}) || NAME[n].view().substr(0, 3) == "EPS" ||
+        NAME[n].view().substr(0, 3) == "STR") {
+      b.marked = false;
     }
   }
+  return b;
+}
+
+void PRDATM(int32_t n) {
+  const MaterialBlanking b = material_blanking(n);
+  print_mark_flag = b.marked;
   saved_solid_threshold = SOLPRP;
-  SOLPRP = threshold;
+  SOLPRP = b.threshold;
 }
 
 }  // namespace braxo

@@ -21,6 +21,15 @@ inline bool print_mark_flag = false;
 // The solid threshold SOLPRP as it was before PRDATM replaced it by the variable's own.
 inline float saved_solid_threshold = 0.0f;
 
+// Which cells hold no value of variable n: with `marked`, those whose material number reaches
+// `threshold` (solid for a velocity or pressure, empty for a heat variable). The print-out blanks
+// them, and the sweep test's field watch leaves them out.
+struct MaterialBlanking {
+  bool marked = false;
+  float threshold = 0.0f;
+};
+MaterialBlanking material_blanking(int32_t n);
+
 // Print datum of variable n: sets the mark flag and the solid threshold for its print-out.
 void PRDATM(int32_t n);
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "assembly/sweep_verdicts.hpp"
 #include "control/diag/diagnostic_prints.hpp"
 #include "control/diag/plot_and_table_prints.hpp"
 #include "util/files/file_opening.hpp"
@@ -77,7 +78,7 @@ int32_t elapsed_seconds() {
 
 // The run ends after one more sweep: the main loop finishes with it and prints as usual.
 void end_after_next_sweep() {
-  ENUFSW = true;
+  end_step_with_sweep();
   LSTEP = ISTEP;
   LSWEEP = ISWEEP + 1;
 }
@@ -103,7 +104,7 @@ void run_time_limit() {
   WRTX40("Execution \"timed out\" at numsec seconds");
   WRNI1("  numsec", MAXSEC);
   WRSTAR();
-  ENUFSW = true;
+  end_step_with_sweep();
   LSTEP = ISTEP;
   if (LSWEEP != ISWEEP) LSWEEP = ISWEEP + 1;
 }

@@ -148,7 +148,8 @@ TEST(CoalDevolatilisationRun, EachPhaseBringsItsOwnMomentumAndKeepsItsMassFlow) 
 // sweep; the pressure correction's ratio is R1's plus R2's. In plug flow the imbalances are
 // round-off and the run converges. The gas fed at 4 m/s slows the coal to 0.997 m/s, and the coal's
 // fraction, not solved, stays: the first cell keeps 0.003 kg/s of it and the last cell gives
-// out that much more than it gets, and the run says it did not converge. The coal held at half
+// out that much more than it gets, and once its residuals stop changing the run says it did not
+// converge. The coal held at half
 // speed piles up 0.5 kg/s in the first cell and the last cell gives out 0.5 kg/s it never got:
 // some 2E5 times the precision bound of its flow total, and the run stops on residuals that
 // stopped changing as not converged. R2's residual sum is the coal's imbalance that the fields
@@ -166,7 +167,8 @@ TEST(CoalDevolatilisationRun, PhaseFractionsNotSolvedAreJudgedByTheirMassImbalan
   Case cases[] = {
       {"plug flow", coal_devolatilisation(), "Converged in", "sweeps: every residual ratio below 1",
        ""},
-      {"the gas fed at 4 m/s", fed_duct(4.0, 1.0), "Not converged in    100 sweeps", "", "P1"},
+      {"the gas fed at 4 m/s", fed_duct(4.0, 1.0), "Not converged in",
+       "sweeps: the residuals stopped changing", "P1"},
       {"the coal held at 0.5 m/s", held, "Not converged in",
        "sweeps: the residuals stopped changing", "P1"}};
   for (Case& c : cases) {

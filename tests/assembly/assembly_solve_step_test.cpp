@@ -9,6 +9,9 @@
 #include <limits>
 
 #include "assembly/assembly_solve_step.hpp"
+#include "assembly/field_watch.hpp"
+#include "assembly/residual_record.hpp"
+#include "assembly/sweep_verdicts.hpp"
 #include "assembly/coefficient_assembly_call.hpp"
 #include "assembly/equation_flags.hpp"
 #include "assembly_case.hpp"
@@ -43,11 +46,14 @@ class SolveStep : public testing_support::AssemblyCase {
     ISWEEP = FSWEEP = 1;
     LSWEEP = 100;
     ITHY = LITHYD = 1;
+    clear_sweep_verdicts();
   }
 
   // The assembled equation AP = 1, SU = su of slab iz, then the solve step.
   void solve_slab(int32_t iz, float su1, float su2, float ap2 = 1.0f, float phi1 = 1.0f) {
     go_to_slab(iz);
+    // The fields as the sweep finds them, as the main loop's visit measures them.
+    watch_slab_fields(1);
     MPHI = 16;
     CMPSTR(1);
     CMPSTR(2);
@@ -134,26 +140,29 @@ TEST_F(SolveStep, FixedCellsLeftOutFromTheThirdSweepAndSmoothing) {
   EXPECT_TRUE(close(smoothed(), 1.1f));
 }
 
-// A residual ratio at or above 1 passes from the tenth part of the sweeps on once the residual
-// has stopped changing; one that still falls by a tenth a sweep holds the run back.
-TEST_F(SolveStep, AResidualThatStoppedChangingPassesFromTheTenthPartOfTheSweeps) {
+// A residual ratio at or above 1 no longer holds the run back once the step's own record shows
+// the residual has stopped changing (from the third sweep on, over 2 * MIN_WINDOW sweeps),
+// whatever LSWEEP; one that still falls by a tenth a sweep holds the run back.
+TEST_F(SolveStep, AResidualThatStoppedChangingPassesOnceItsRecordShowsIt) {
   RESREF[16] = 1.0f;
   SELREF = false;
-  LSWEEP = 40;
+  LSWEEP = 4000;
   for (const float fall : {1.0f, 0.9f}) {
     SCOPED_TRACE(fall);
     float su = 4.0f;
     bool passed = false;
     int32_t first_pass = 0;
-    for (int32_t sweep = 1; sweep <= 8; ++sweep, su *= fall) {
+    clear_sweep_verdicts();
+    for (int32_t sweep = 1; sweep <= 40; ++sweep, su *= fall) {
       ISWEEP = sweep;
-      ENUFSW = true;
+      start_sweep_verdicts();
       solve_slab(1, su, 0.0f);
       solve_slab(2, su, 0.0f);
       if (ENUFSW && !passed) first_pass = sweep;
       passed = passed || ENUFSW;
     }
-    EXPECT_EQ(first_pass, fall == 1.0f ? LSWEEP / 10 : 0);
+    // The falling residual passes only once its ratio, summed over the two slabs, lies below 1.
+    EXPECT_EQ(first_pass, fall == 1.0f ? 2 + 2 * MIN_WINDOW : 21);
   }
 }
 

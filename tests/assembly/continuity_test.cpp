@@ -382,8 +382,8 @@ TEST_F(Continuity, TheMassChangeOverTheTimeStepEntersTheSource) {
     }
 }
 
-// Four sweeps: a divergent flow twice (not converged, then stalled, which counts from the tenth
-// of LSWEEP on), then a divergence-free flow. The inflow total of a sweep is the sum of the
+// Four sweeps: a divergent flow three times (not converged: a stall needs a longer record), then
+// a divergence-free flow. The inflow total of a sweep is the sum of the
 // magnitudes of the face mass flows; RESREF(1) is that total over the density, in the units of
 // the pressure correction's residual (a volume flow), times RESFAC per cell.
 TEST_F(Continuity, InflowTotalsResidualReferenceAndConvergenceOfFourSweeps) {
@@ -394,7 +394,7 @@ TEST_F(Continuity, InflowTotalsResidualReferenceAndConvergenceOfFourSweeps) {
   const FaceFlows divergent = divergent_flows(1.0, 0.5, -0.5);
   const FaceFlows stream = stream_flows();
   const FaceFlows* flows[] = {nullptr, &divergent, &divergent, &divergent, &stream};
-  const bool expected_enufsw[] = {false, false, false, true, true};
+  const bool expected_enufsw[] = {false, false, false, false, true};
   for (int s = 1; s <= 4; ++s) {
     const FaceFlows& q = *flows[s];
     ISWEEP = s;

@@ -1,15 +1,19 @@
-// The sweep test's verdicts on one variable, sweep by sweep, from residual histories made to show
-// each rule: a residual that jitters about a level below its round-off floor has settled there,
-// however large its jitter, and one that falls slowly through the same jitter has not; above its
-// reference, a residual that holds still has stopped changing, and one that swings while it falls
-// has not, also in the sweep in which it meets its smoothed value.
+// The sweep test's rules, each on histories made to show it: the stall rule on residual records
+// (frozen, jittering about a level, falling slowly, converging geometrically, exact, swinging,
+// long enough to merge their buckets), the field rule's remaining change at every kind of rate,
+// the balance's closure, the policy row by row, and whole histories judged as a run judges them:
+// a stall found at the same sweep whatever LSWEEP, an exact field passing, a reference of 0 that
+// never passes.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <vector>
 
+#include "assembly/field_watch.hpp"
 #include "assembly/residual_floor.hpp"
+#include "assembly/residual_record.hpp"
 #include "assembly/sweep_verdicts.hpp"
 #include "control/main_loop_words.hpp"
 #include "rundata/blocks.hpp"
@@ -19,194 +23,228 @@
 namespace braxo {
 namespace {
 
-constexpr int32_t kVariable = 16;  // a scalar: judged by its own floor alone
-constexpr int32_t kLsweep = 1000;  // the stall rule from sweep 100 on
-
 // Jitter without a trend: a factor exp(amplitude sin(k g)), g the golden angle, whose values do
 // not repeat and spread evenly (a tenth gives a scatter of 7 % a sweep).
 double jitter(int32_t k, double amplitude) { return std::exp(amplitude * std::sin(2.39996 * k)); }
 
-// The verdicts of sweeps 1..sweeps of one time step on variable kVariable, whose reference is
-// `resref` and round-off floor `floor`, its residual sum at sweep k residual(k) (its balance not
-// known).
-std::vector<SweepVerdict> judge_history(float resref, float floor, int32_t sweeps,
+// The first sweep (1-based) at which a record of residual(1..sweeps) has stopped changing; 0
+// where it never has.
+int32_t first_stop(int32_t sweeps, const std::function<double(int32_t)>& residual) {
+  ResidualRecord r;
+  for (int32_t k = 1; k <= sweeps; ++k) {
+    r.add(static_cast<float>(residual(k)));
+    if (r.stopped_changing()) return k;
+  }
+  return 0;
+}
+
+// Whether the record of residual(1..sweeps) has stopped changing at its end.
+bool stopped_at_end(int32_t sweeps, const std::function<double(int32_t)>& residual) {
+  ResidualRecord r;
+  for (int32_t k = 1; k <= sweeps; ++k) r.add(static_cast<float>(residual(k)));
+  return r.stopped_changing();
+}
+
+// Which histories have stopped changing, and from which sweep: never before the window holds
+// MIN_WINDOW sweeps; a residual that holds still, jitters about a level, swings or is exact at
+// once then; one that falls or rises beyond its scatter never, however slowly.
+TEST(ResidualRecord, TellsAStallFromATrendOverTheLastHalfOfItsRecord) {
+  constexpr int32_t first = 2 * MIN_WINDOW;
+  struct Row {
+    const char* what;
+    int32_t sweeps;
+    std::function<double(int32_t)> residual;
+    int32_t stops_at;  // the first sweep it has stopped (0: never within `sweeps`)
+  };
+  const Row rows[] = {
+      {"frozen", 400, [](int32_t) { return 3.0e-4; }, first},
+      {"exact", 400, [](int32_t) { return 0.0; }, first},
+      {"jittering 7 % about a level", 400, [](int32_t k) { return 1.0e-3 * jitter(k, 0.1); },
+       first},
+      {"swinging between two values", 400,
+       [](int32_t k) { return k % 2 == 0 ? 2.0e-3 : 1.0e-3; }, first},
+      {"falling 3 % a sweep through 10 % jitter", 400,
+       [](int32_t k) { return std::exp(-0.03 * k) * jitter(k, 0.15); }, 0},
+      {"converging at a rate 0.99", 2000, [](int32_t k) { return std::pow(0.99, k); }, 0},
+      {"converging at a rate 0.9", 300, [](int32_t k) { return std::pow(0.9, k); }, 0},
+      {"falling 0.02 % a sweep without jitter", 3000,
+       [](int32_t k) { return std::exp(-2.0e-4 * k); }, 0},
+      {"rising 1 % a sweep", 400, [](int32_t k) { return std::exp(0.01 * k); }, 0},
+  };
+  for (const Row& r : rows) EXPECT_EQ(first_stop(r.sweeps, r.residual), r.stops_at) << r.what;
+}
+
+// The window is the last half of the record: a fall that jitter hides over a short window shows
+// over a long one, and a record long enough to merge its buckets many times judges a stall, and
+// a fall that starts late, alike.
+TEST(ResidualRecord, ItsWindowGrowsWithTheRecord) {
+  auto slow_fall = [](int32_t k) { return std::exp(-0.002 * k) * jitter(k, 0.1); };
+  EXPECT_TRUE(stopped_at_end(2 * MIN_WINDOW, slow_fall)) << "0.2 % a sweep hides in 7 % jitter";
+  EXPECT_FALSE(stopped_at_end(1000, slow_fall)) << "over 500 sweeps it shows";
+  EXPECT_TRUE(stopped_at_end(50000, [](int32_t k) { return 1.0e-3 * jitter(k, 0.1); }));
+  EXPECT_FALSE(stopped_at_end(50000, [](int32_t k) {
+    return k < 40000 ? 1.0e-3 * jitter(k, 0.1) : 1.0e-3 * std::exp(-0.01 * (k - 40000));
+  }));
+  // Entries taken again replace the last one: a record judged once a domain's pass sees the
+  // last pass's residual alone.
+  ResidualRecord r;
+  for (int32_t k = 1; k <= 100; ++k) {
+    r.add(1.0f);
+    r.replace_last(static_cast<float>(std::exp(-0.05 * k)));
+  }
+  EXPECT_EQ(r.sweeps(), 100);
+  EXPECT_FALSE(r.stopped_changing());
+}
+
+// What a field has still to move, from its last change and the rate its changes shrink by.
+TEST(FieldRule, RemainingChangeFromTheLastChangeAndItsRate) {
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Row {
+    const char* what;
+    float change, rate;
+    bool rate_known;
+    float remaining;
+  };
+  const Row rows[] = {
+      {"did not move", 0.0f, 0.99f, true, 0.0f},
+      {"rate not yet known", 3.0f, 0.0f, false, 3.0f},
+      {"converging by halves", 2.0f, 0.5f, true, 2.0f},
+      {"converging slowly", 1.0f, 0.9f, true, 9.0f},
+      {"heavily relaxed", 1.0f, 0.99f, true, 99.0f},
+      {"re-rounded about its answer", 3.0f, -0.5f, true, 1.0f},
+      {"swinging between two states", 2.0f, -1.0f, true, 1.0f},
+      {"changes that no longer shrink", 1.0f, 1.0f, true, inf},
+      {"changes that grow", 1.0f, 1.5f, true, inf},
+      {"changes that are unrelated", 5.0f, 0.0f, true, 0.0f},
+  };
+  for (const Row& r : rows) {
+    const float remaining = remaining_change(r.change, r.rate, r.rate_known);
+    if (std::isinf(r.remaining)) {
+      EXPECT_TRUE(std::isinf(remaining)) << r.what << ": " << remaining;
+    } else {
+      EXPECT_NEAR(remaining, r.remaining, 1.0e-5f * r.remaining) << r.what;
+    }
+  }
+}
+
+// A balance closes within the user's reference or within its share of the flows through its
+// boundary; where those flows lie within its own round-off (a closed domain, a field at rest),
+// within that round-off. A balance of flows beyond its round-off is held to their share, however
+// large its round-off: a plate conducting a little heat between large temperatures.
+TEST(SweepVerdicts, ABalanceClosesWithinItsReferenceItsFlowsOrItsRoundOff) {
+  struct Row {
+    const char* what;
+    float open, resref, boundary, own_floor, spread;
+    bool closes;
+  };
+  const Row rows[] = {
+      {"within RESREF", 0.5f, 1.0f, 0.0f, 0.0f, 0.0f, true},
+      {"within 1E-3 of the flows", 0.9f, 0.1f, 1000.0f, 0.0f, 0.0f, true},
+      {"beyond them", 1.1f, 0.1f, 1000.0f, 0.0f, 0.0f, false},
+      {"no flow, within the round-off", 2.0e-6f, 1.0e-7f, 0.0f, 3.0e-6f, 0.0f, true},
+      {"no flow, beyond it", 4.0e-6f, 1.0e-7f, 0.0f, 3.0e-6f, 0.0f, false},
+      {"no flow, within the residuals' spread", 2.0e-5f, 1.0e-9f, 0.0f, 1.0e-6f, 3.0e-5f, true},
+      {"flows beyond the round-off: their share", 6.0e-3f, 1.0e-7f, 0.1f, 3.6e-2f, 0.0f, false},
+      {"flows beyond the round-off: not the spread", 2.0e-5f, 1.0e-9f, 0.01f, 1.0e-6f, 3.0e-5f,
+       false},
+      {"nothing open", 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, true},
+  };
+  for (const Row& r : rows)
+    EXPECT_EQ(balance_closes(r.open, r.resref, r.boundary, r.own_floor, r.spread), r.closes)
+        << r.what;
+}
+
+// The policy, rule by rule: each row of the table decides where the rows before it do not.
+TEST(SweepVerdicts, ThePolicyDecidesRowByRow) {
+  auto verdict = [](auto set) {
+    VerdictEvidence e;
+    set(e);
+    return verdict_by_policy(e);
+  };
+  EXPECT_EQ(verdict([](VerdictEvidence& e) { e.first_sweep = e.below_own = e.exact = true; }),
+            SweepVerdict::failed);
+  EXPECT_EQ(verdict([](VerdictEvidence& e) { e.exact = true; }), SweepVerdict::below_one);
+  EXPECT_EQ(verdict([](VerdictEvidence& e) { e.below_own = e.stopped = true; }),
+            SweepVerdict::below_one);
+  EXPECT_EQ(verdict([](VerdictEvidence& e) {
+              e.within_floor = e.fields_still = e.balance_closed = true;
+            }),
+            SweepVerdict::at_precision);
+  // Within the floor, a field still moving, or an open balance, is no convergence: it stops
+  // only once its residual stops changing.
+  EXPECT_EQ(verdict([](VerdictEvidence& e) { e.within_floor = e.balance_closed = true; }),
+            SweepVerdict::failed);
+  EXPECT_EQ(verdict([](VerdictEvidence& e) { e.within_floor = e.fields_still = true; }),
+            SweepVerdict::failed);
+  EXPECT_EQ(verdict([](VerdictEvidence& e) { e.within_floor = e.stopped = true; }),
+            SweepVerdict::stopped_changing);
+  EXPECT_EQ(verdict([](VerdictEvidence& e) { e.stopped = true; }), SweepVerdict::stopped_changing);
+  EXPECT_EQ(verdict([](VerdictEvidence&) {}), SweepVerdict::failed);
+}
+
+constexpr int32_t kVariable = 16;  // a scalar, with no field watched
+
+// The verdicts of sweeps 1..sweeps of one time step on kVariable, whose reference is `resref`
+// and round-off floor `floor`, its residual sum at sweep k residual(k) (its balance not known).
+std::vector<SweepVerdict> judge_history(float resref, float floor, int32_t sweeps, int32_t lsweep,
                                         const std::function<double(int32_t)>& residual) {
-  const ScopedWord keep_step(ISTEP, 1), keep_first(FSWEEP, 1), keep_last(LSWEEP, kLsweep);
+  const ScopedWord keep_step(ISTEP, 1), keep_first(FSWEEP, 1), keep_last(LSWEEP, lsweep);
   const ScopedWord keep_sweep(ISWEEP);
   const ScopedWord keep_reference(RESREF[kVariable], resref);
   clear_sweep_verdicts();
   set_floor(kVariable, floor);
   std::vector<SweepVerdict> verdicts;
   for (ISWEEP = 1; ISWEEP <= sweeps; ++ISWEEP) {
-    const float ratio = static_cast<float>(residual(ISWEEP) / resref);
-    verdicts.push_back(judge_residual(kVariable, ratio, NAN).verdict);
+    const double r = residual(ISWEEP);
+    const float ratio = resref > 0.0f ? static_cast<float>(r / resref) : 2.0f;
+    verdicts.push_back(judge_residual(kVariable, ratio, NAN, static_cast<float>(r)).verdict);
   }
   clear_sweep_verdicts();
   return verdicts;
 }
 
-// The first sweep (1-based) with the verdict v; 0 where none has it.
 int32_t first_with(const std::vector<SweepVerdict>& verdicts, SweepVerdict v) {
   for (size_t k = 0; k < verdicts.size(); ++k)
     if (verdicts[k] == v) return static_cast<int32_t>(k) + 1;
   return 0;
 }
 
-// A reference a hundred times below the floor: the residual is judged against the floor. At half
-// the floor (five times the settled level, above the levels a looser trend lets pass) it passes
-// only once it is steady within STEADY_TREND a sweep. Jittering by 7 % a sweep about that level,
-// its trend over SETTLING_SWEEPS sweeps is known only to some 3E-3: over STEADY_SWEEPS it is
-// known to 4E-4, and the residual has settled at the field store's precision. Falling by 0.2 % a
-// sweep through the same jitter it is a field still converging, which never passes while it lies
-// above STEADY_LEVELS times its settled level.
-TEST(SweepVerdicts, AJitteringResidualBelowItsFloorSettlesAndAFallingOneDoesNot) {
-  constexpr float floor = 1.0e-5f, resref = 1.0e-7f;
-  const std::vector<SweepVerdict> level = judge_history(resref, floor, 400, [&](int32_t k) {
-    return 0.5 * floor * jitter(k, 0.1);
-  });
-  const int32_t settled = first_with(level, SweepVerdict::at_precision);
-  EXPECT_GT(settled, SETTLING_SWEEPS);
-  EXPECT_LE(settled, STEADY_SWEEPS + 10);
-  EXPECT_EQ(level.back(), SweepVerdict::at_precision);
-
-  const double fall = 0.002, start = 0.9 * floor;
-  const double passes_below = STEADY_LEVELS * WELL_BELOW_FLOOR * floor;
-  // The sweeps in which even its lowest jitter keeps it above that.
-  const int32_t above = static_cast<int32_t>((std::log(start / passes_below) - 0.1) / fall);
-  const std::vector<SweepVerdict> falling = judge_history(resref, floor, above, [&](int32_t k) {
-    return start * std::exp(-fall * k) * jitter(k, 0.1);
-  });
-  EXPECT_EQ(first_with(falling, SweepVerdict::at_precision), 0);
-  EXPECT_EQ(first_with(falling, SweepVerdict::stopped_changing), 0);
-}
-
-// Above its reference, with the floor far below. Held still at five times its reference, the
-// residual stops the run from the tenth part of LSWEEP on. Falling by 3 % a sweep while it swings
-// by a fifth about that fall, it meets its smoothed value (by a tenth a sweep) at sweep 150 (its
-// smoothed value then stands still for that sweep): it has not stopped changing, there or
-// anywhere.
-TEST(SweepVerdicts, AResidualStopsChangingWhenItHoldsNotWhenItCrossesItsSmoothedValue) {
-  constexpr float floor = 1.0e-9f, resref = 1.0e-6f;
-  const std::vector<SweepVerdict> held = judge_history(resref, floor, 150, [&](int32_t) {
-    return 5.0 * resref;
-  });
-  EXPECT_EQ(first_with(held, SweepVerdict::stopped_changing), kLsweep / 10);
-
-  constexpr int32_t crossing = 150;
-  float smoothed = 0.0f;  // the smoothed residual, as the test forms it
-  const std::vector<SweepVerdict> swinging = judge_history(resref, floor, 200, [&](int32_t k) {
-    const float r = k == crossing ? smoothed
-                                  : static_cast<float>(1.0e3 * resref * std::exp(-0.03 * k) *
-                                                       (1.0 + 0.2 * std::sin(0.9 * k)));
-    smoothed = k == 1 ? r : 0.1f * r + 0.9f * smoothed;
-    return r;
-  });
-  EXPECT_EQ(first_with(swinging, SweepVerdict::stopped_changing), 0);
-  EXPECT_EQ(first_with(swinging, SweepVerdict::below_one), 0);
-}
-
-// A steady run whose field was read from the field file starts where an earlier run left it:
-// held still, its residual stops the run once its own record tells (SETTLING_SWEEPS sweeps), not
-// from the tenth part of LSWEEP on, which a start from initial values needs. A field started from
-// its initial values, or a time step of a transient run, keeps the tenth part.
-TEST(SweepVerdicts, AFieldReadFromTheFieldFileStopsOnceItsOwnRecordTells) {
-  constexpr float floor = 1.0e-9f, resref = 1.0e-6f;
-  const struct {
-    bool steady, read;
-    int32_t stops;
-  } cases[] = {{true, true, SETTLING_SWEEPS},
-               {true, false, kLsweep / 10},
-               {false, true, kLsweep / 10}};
-  for (const auto& c : cases) {
-    const ScopedWord keep_steady(STEADY, c.steady);
-    const ScopedWord keep_read(FLDRED[kVariable], c.read);
-    const std::vector<SweepVerdict> held = judge_history(resref, floor, 150, [&](int32_t) {
-      return 5.0 * resref;
-    });
-    EXPECT_EQ(first_with(held, SweepVerdict::stopped_changing), c.stops)
-        << "steady " << c.steady << " read " << c.read;
+// A residual held five times above its reference stops the run at the same sweep whatever the
+// sweep limit: its record, from the third sweep on, holds 2 * MIN_WINDOW sweeps then.
+TEST(SweepVerdicts, AStallIsFoundAtTheSameSweepWhateverTheSweepLimit) {
+  for (const int32_t lsweep : {50, 200, 2000, 20000}) {
+    const std::vector<SweepVerdict> v =
+        judge_history(1.0e-3f, 1.0e-6f, 50, lsweep, [](int32_t) { return 5.0e-3; });
+    EXPECT_EQ(first_with(v, SweepVerdict::stopped_changing), 2 + 2 * MIN_WINDOW) << lsweep;
   }
 }
 
-// The policy, rule by rule: each row of the table decides where the rows before it do not. A
-// residual within its floor whose field still moves (or whose balance is open, or which has not
-// settled) is no convergence; a stall counts only from the tenth part of the sweeps on; a step's
-// first sweep never passes, however small its residual.
-TEST(SweepVerdicts, ThePolicyDecidesRowByRow) {
-  auto with = [](auto set) {
-    VerdictEvidence e;
-    set(e);
-    return e;
-  };
-  auto at_floor = [](VerdictEvidence& e) {
-    e.within_floor = e.settled = e.fields_settled = true;
-  };
-  const struct {
-    const char* what;
-    VerdictEvidence evidence;
-    SweepVerdict verdict;
-  } cases[] = {
-      {"first sweep, below its reference",
-       with([](VerdictEvidence& e) { e.first_sweep = e.below_own = true; }), SweepVerdict::failed},
-      {"below its reference", with([](VerdictEvidence& e) { e.below_own = true; }),
-       SweepVerdict::below_one},
-      {"within its floor, settled, field still", with(at_floor), SweepVerdict::at_precision},
-      {"within its floor, field still moving",
-       with([&](VerdictEvidence& e) { at_floor(e); e.fields_settled = false; }),
-       SweepVerdict::failed},
-      {"within its floor, residual not settled",
-       with([&](VerdictEvidence& e) { at_floor(e); e.settled = false; }), SweepVerdict::failed},
-      {"within its floor, balance open",
-       with([&](VerdictEvidence& e) { at_floor(e); e.unbalanced = true; }), SweepVerdict::failed},
-      {"within its floor, its field wandering at a level the store cannot resolve",
-       with([&](VerdictEvidence& e) { at_floor(e); e.fields_unresolved = true; }),
-       SweepVerdict::failed},
-      {"stalled in the window",
-       with([](VerdictEvidence& e) { e.stalled = e.stall_window = true; }),
-       SweepVerdict::stopped_changing},
-      {"stalled before the window", with([](VerdictEvidence& e) { e.stalled = true; }),
-       SweepVerdict::failed},
-      {"nothing", VerdictEvidence{}, SweepVerdict::failed},
-  };
-  for (const auto& c : cases) EXPECT_EQ(verdict_by_policy(c.evidence), c.verdict) << c.what;
+// A residual of exactly 0 passes where SELREF formed its reference from a RESFAC above 0, which
+// flows of 0 make 0 too; a RESREF of 0 given by the user (or RESFAC 0) never passes, however
+// small the residual: it ends only by stopping to change. A first sweep never passes.
+TEST(SweepVerdicts, AnExactFieldPassesAndAReferenceOfZeroDoesNot) {
+  const ScopedWord keep_selref(SELREF, Logical(true));
+  const ScopedWord keep_resfac(RESFAC, 1.0e-5f);
+  std::vector<SweepVerdict> v = judge_history(0.0f, 0.0f, 30, 20, [](int32_t) { return 0.0; });
+  EXPECT_EQ(v[0], SweepVerdict::failed);
+  EXPECT_EQ(v[1], SweepVerdict::below_one);
+  RESFAC = 0.0f;
+  v = judge_history(0.0f, 0.0f, 30, 20, [](int32_t) { return 0.0; });
+  EXPECT_EQ(first_with(v, SweepVerdict::below_one), 0);
+  EXPECT_EQ(first_with(v, SweepVerdict::stopped_changing), 2 + 2 * MIN_WINDOW);
+  // A residual still falling under a reference of 0 is never stopped.
+  v = judge_history(0.0f, 0.0f, 300, 20, [](int32_t k) { return std::pow(0.95, k); });
+  EXPECT_EQ(first_with(v, SweepVerdict::stopped_changing), 0);
 }
 
-// A RESREF of 0 never passes by its ratio, and its stand-in ratio is not what the stall rule
-// watches: a residual that keeps falling is never stopped, one that holds still is (from the tenth
-// part of the sweeps on). A RESREF far below TINY divides by TINY: the residual judged is the
-// ratio times TINY + RESREF, so it is judged against the floor as any other reference below it.
-TEST(SweepVerdicts, AZeroReferenceWatchesTheResidualAndATinyOneDividesByTiny) {
-  const ScopedWord keep_step(ISTEP, 1), keep_first(FSWEEP, 1), keep_last(LSWEEP, kLsweep);
-  const ScopedWord keep_sweep(ISWEEP);
-  const ScopedWord keep_reference(RESREF[kVariable], 0.0f);
-  for (const bool falling : {true, false}) {
-    clear_sweep_verdicts();
-    set_floor(kVariable, 1.0e-9f);
-    SweepVerdict last = SweepVerdict::failed;
-    int32_t stopped_at = 0;
-    for (ISWEEP = 1; ISWEEP <= 200 && stopped_at == 0; ++ISWEEP) {
-      const float residual = falling ? 1.0e-3f * std::exp(-0.02f * ISWEEP) : 1.0e-3f;
-      last = judge_residual(kVariable, 2.0f, NAN, residual).verdict;
-      EXPECT_NE(last, SweepVerdict::below_one);
-      EXPECT_NE(last, SweepVerdict::at_precision);
-      if (last == SweepVerdict::stopped_changing) stopped_at = ISWEEP;
-    }
-    if (falling) EXPECT_EQ(stopped_at, 0);
-    else EXPECT_EQ(stopped_at, kLsweep / 10);
-  }
-  // Both references lie below the floor of 1E-6: a residual of half the floor reads 0.5 either
-  // way, though the smaller ratio entry was formed over TINY.
-  for (const float resref : {1.0e-12f, 1.0e-7f}) {
-    RESREF[kVariable] = resref;
-    clear_sweep_verdicts();
-    set_floor(kVariable, 1.0e-6f);
-    ISWEEP = 2;
-    const float residual = 0.5e-6f;
-    const VariableVerdict& v = judge_residual(kVariable, residual / (TINY + resref), NAN);
-    EXPECT_NEAR(v.ratio, 0.5f, 1.0e-4f) << resref;
-    EXPECT_TRUE(v.lifted) << resref;
-  }
-  clear_sweep_verdicts();
+// Within its floor a residual needs its fields still, which a variable that is not watched
+// cannot show: it does not pass to the precision of the field store, but stops once its residual
+// stops changing.
+TEST(SweepVerdicts, WithinItsFloorAnUnwatchedFieldDoesNotPass) {
+  const std::vector<SweepVerdict> v =
+      judge_history(1.0e-7f, 1.0e-5f, 60, 1000, [](int32_t k) { return 5.0e-6 * jitter(k, 0.1); });
+  EXPECT_EQ(first_with(v, SweepVerdict::at_precision), 0);
+  EXPECT_EQ(first_with(v, SweepVerdict::stopped_changing), 2 + 2 * MIN_WINDOW);
 }
 
 }  // namespace

@@ -62,9 +62,9 @@ BrxdatFile cavity_at(double level) {
 }
 
 // A claim of convergence on the cavity holds at every level of P1: its velocities lie within 1E-3
-// of their range of the cavity run on without a level (at 1E5, within the share of P1's
-// differences the store resolves besides). At 1E5 the store keeps a few bits of P1's differences:
-// the run says so once, naming PRESS0, and goes on.
+// of their range of the cavity run on without a level. At 1E5 the store keeps a few bits of P1's
+// differences, and the velocities follow its rounding some 2E-3 of their range off their answer:
+// the run says so once, naming PRESS0, and stops without claiming convergence.
 TEST(FieldLevels, ACavityClaimsConvergenceOnlyWithItsFieldsSettledAtAnyLevel) {
   const CaseResult on = run_case(run_on(cavity_at(0.0), {"P1", "U1", "V1"}, 4000));
   std::vector<double> levels = {0.0, 1.0e3, 1.0e5};
@@ -73,14 +73,15 @@ TEST(FieldLevels, ACavityClaimsConvergenceOnlyWithItsFieldsSettledAtAnyLevel) {
     SCOPED_TRACE(level);
     const CaseResult r = run_case(cavity_at(level));
     ASSERT_EQ(r.exit_status, 0);
-    ASSERT_TRUE(claims_converged(r)) << first_ending(r);
-    // At 1E5 the store resolves P1 to 7.8E-3 Pa of its 2 Pa differences: the velocities it
-    // drives are held to about that share.
-    const double within = level >= 1.0e5 ? 2.0e-3 : 1.0e-3;
-    EXPECT_LT(off_by(r, on, "U1", 0.0), within);
-    EXPECT_LT(off_by(r, on, "V1", 0.0), within);
     const bool warned = r.print_out.find("give the level as PRESS0") != std::string::npos;
     EXPECT_EQ(warned, level >= 1.0e5) << level;
+    if (level >= 1.0e5) {
+      EXPECT_TRUE(first_ending(r).starts_with("Stopped in")) << first_ending(r);
+      continue;
+    }
+    ASSERT_TRUE(claims_converged(r)) << first_ending(r);
+    EXPECT_LT(off_by(r, on, "U1", 0.0), 1.0e-3);
+    EXPECT_LT(off_by(r, on, "V1", 0.0), 1.0e-3);
   }
 }
 

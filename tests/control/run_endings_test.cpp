@@ -48,6 +48,11 @@ Ending run_to_its_end(const BrxdatFile& file, const CaseFiles& files = {}) {
   return e;
 }
 
+std::string first_ending(const CaseResult& r) {
+  const std::vector<std::string> ending = ending_lines(r.print_out);
+  return ending.empty() ? std::string() : ending[0];
+}
+
 std::string sweeps_text(int sweeps) {
   std::string n = std::to_string(sweeps);
   return std::string(7 - n.size(), ' ') + n + " sweeps";
@@ -247,8 +252,9 @@ TEST(RunEndings, AResidualAtTheFieldStoresPrecisionEndsTheRun) {
 // The precision bound holds a run to what the field store can hold, no looser. The 64 x 64 cavity
 // with the example's relaxation (a false time step of 0.02 s, 50 pressure iterations), whose ratios
 // fall by less than 1 % a sweep and so count as settled long before round-off, asked for RESFAC
-// 1E-5: it ends at the precision of the field store (sweep 1187) within 7.5E-6 of the lid speed of
-// a long run's fields (the fastest relaxation's 1001 sweeps: the same discrete equations), nearer
+// 1E-5: it ends at the precision of the field store within 7.5E-6 of the lid speed of a long
+// run's fields (the fastest relaxation swept until its residuals stopped changing: the same
+// discrete equations), nearer
 // than the same cavity converged at RESFAC 1E-2 (4.7E-5). With a bound 32 times looser it ended at
 // sweep 769, 2.9E-4 away, farther than the run at 1E-2 (2.5E-4); on 32 x 32 or with the fastest
 // relaxation the looser bound still passed, which is why the three runs (some 3 s) are these.
@@ -259,12 +265,13 @@ TEST(RunEndings, TheFieldStoresPrecisionBoundEndsNoEarlierThanTheFieldsAllow) {
     file.run(1).set("RESFAC", resfac).set("LSWEEP", lsweep);
     return run_case(file);
   };
-  // RESFAC 0 gives no reference to meet: the run makes its sweeps, twice those the fastest
-  // relaxation needs to reach its round-off.
+  // RESFAC 0 gives no reference to meet: the run sweeps on until its residuals have stopped
+  // changing with its fields at their round-off, wandering or still.
   const CaseResult long_run = cavity(kFastestCavity, 0.0, 2000);
   const CaseResult precise = cavity({}, 1.0e-5, 3000);
   const CaseResult coarse = cavity({}, 1.0e-2, 3000);
-  ASSERT_GT(long_run.last_sweep, 1000);
+  ASSERT_TRUE(first_ending(long_run).ends_with("the residuals stopped changing"))
+      << first_ending(long_run);
   const std::vector<std::string> lines = ending_lines(precise.print_out);
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0], "Converged in" + sweeps_text(precise.last_sweep) +
@@ -300,9 +307,9 @@ TEST(RunEndings, ATransientRunCountsItsTimeStepsByTheirEnding) {
 // on values that are not finite; the insulated slab heated throughout has no steady state, and
 // its residual, the heat it cannot lose, stays what it is: 1 W, its cells' residuals all of one
 // sign. Its temperatures climb sweep by sweep, and the round-off floor of their conductances with
-// them, till the residual lies below the floor; but it is an imbalance, not round-off: the run
-// stops on the stalled residual (from the tenth part of LSWEEP on) and says it did not converge.
-// So it does with a fixed residual reference (SELREF off, 1E-3 W).
+// them, till the residual lies below the floor; but it is an imbalance, not round-off, and the
+// temperatures still go somewhere: the run sweeps on to LSWEEP and says it did not converge. So
+// it does with a fixed residual reference (SELREF off, 1E-3 W).
 TEST(RunEndings, ARunThatCannotConvergeNeverReadsAsConverged) {
   BrxdatFile unrelaxed = ccv_bend();
   unrelaxed.run(1).variable("P1").set("DTFALS", 1.0e4);
@@ -331,11 +338,13 @@ TEST(RunEndings, ARunThatCannotConvergeNeverReadsAsConverged) {
       EXPECT_TRUE(e.printed.empty());
       continue;
     }
-    ASSERT_EQ(e.printed.size(), 2u) << e.run.out;
-    EXPECT_EQ(e.printed[0], "Not converged in" + sweeps_text(e.last_sweep) +
-                                ": the residuals stopped changing");
-    EXPECT_LE(e.last_sweep, 3000 / 10 + 2 * SETTLING_SWEEPS);
-    EXPECT_TRUE(e.printed[1].ends_with(" of H1")) << e.printed[1];
+    // Its temperatures climb sweep by sweep, always the same way: a field going somewhere, which
+    // no stall ends. The sweeps run out, and the run says so.
+    ASSERT_EQ(e.printed.size(), 1u) << e.run.out;
+    EXPECT_TRUE(e.printed[0].starts_with("Not converged in" + sweeps_text(3000) +
+                                         ": largest residual ratio"))
+        << e.printed[0];
+    EXPECT_TRUE(e.printed[0].ends_with(" of H1")) << e.printed[0];
     // The table prints as residual the heat the slab cannot lose: its source's 1 W.
     EXPECT_NEAR(last_residual_table(e.result).at("H1").sum, 1.0, 1.0e-3);
   }

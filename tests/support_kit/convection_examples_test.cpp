@@ -44,8 +44,10 @@ TEST(ConvectionExamples, ObservedOrderAlongARow) {
                 std::log2(e20 / e40), order);
     EXPECT_GE(order, c.least) << "scheme " << c.scheme;
     EXPECT_LE(order, c.most) << "scheme " << c.scheme;
-    // The flow the other way sees the mirrored profile: the same errors.
-    EXPECT_NEAR(row_error(40, c.scheme, true), e40, 1.0E-3 * e40 + 1.0E-7) << c.scheme;
+    // The flow the other way sees the mirrored profile: the same errors. A scheme whose limiter
+    // swings the row between two states (its residual stops changing above its floor) stops in
+    // either; their errors differ by some 0.3 %.
+    EXPECT_NEAR(row_error(40, c.scheme, true), e40, 5.0E-3 * e40 + 1.0E-7) << c.scheme;
   }
 }
 

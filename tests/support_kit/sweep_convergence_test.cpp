@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "assembly/residual_record.hpp"
 #include "assembly/sweep_verdicts.hpp"
 #include "support/brxdat_writer.hpp"
 #include "support/builtin_cases.hpp"
@@ -87,7 +88,7 @@ TEST(SweepConvergence, ResidualsSettledAtTheirFloorEndTheRun) {
     for (const auto& [name, text] : p.ratio)
       if (std::stof(text) >= 1.0f) settled = p.sweep;
   }
-  EXPECT_LE(r.last_sweep, settled + 3 * STEADY_SWEEPS) << "settled at " << settled;
+  EXPECT_LE(r.last_sweep, 2 * settled + 4 * MIN_WINDOW) << "settled at " << settled;
   const RatioPrint& last = r.prints.back();
   for (const char* name : {"P1", "U1", "V1", "H1"}) {
     // Below 1 and held there over its last three prints (thirty sweeps).

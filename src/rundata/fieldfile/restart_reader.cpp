@@ -604,17 +604,10 @@ void RSTXPT() {
   CLOSIF(ref);
 }
 
-namespace {
-bool read_rounded = false;
-}  // namespace
-
-bool restart_fields_rounded() { return read_rounded; }
-
 void read_restart_fields() {
   const int32_t unit = IDAT[10];
   const int32_t ref = restart_file_reference(unit);
   bool reported = false;
-  read_rounded = false;
   for (int32_t d = 1; d <= std::max(NUMDMN, 1); ++d) {
     if (NUMDMN > 1) {
       IDMN = d;
@@ -632,7 +625,6 @@ void read_restart_fields() {
           const int32_t store = INCORM ? in_core_slab(d, m, iz) : M0FDM[d][m];
           CPYNXY(store, KD1);
           FLDRED[m] = true;
-          read_rounded = unit < 0;
           if (!reported) FILRPS("Initial fields read from", ref);
           reported = true;
           break;

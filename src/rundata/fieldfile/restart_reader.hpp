@@ -53,8 +53,4 @@ void RSTXPT();
 // of READFI to TINY with a warning, then reads the tail and closes the file.
 void read_restart_fields();
 
-// Whether the last read_restart_fields read a field from a formatted (plain or packed) field
-// file, which keeps seven digits of each value: the fields start from their rounding.
-bool restart_fields_rounded();
-
 }  // namespace braxo

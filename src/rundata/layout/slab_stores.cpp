@@ -236,7 +236,30 @@ void lay_out_dependent_variable_stores() {
   trace_nftot("after N group, nftot= ");
 }
 
+// The field watch's copies of each solved variable's field (assembly/field_watch.hpp), per
+// domain, after its dependent-variable stores: as many slabs as those hold whole (NZ in core, the
+// current slab of a parabolic march). Where the fields lie on the scratch file, so do the copies,
+// and the work array holds two slabs of them at a time.
+void field_watch_stores() {
+  bool any = false;
+  for (int32_t n = 1; n <= NPHI && n <= MAX_NPHI; ++n) any = any || (LSOLVD(n) && LSTORD(n));
+  WATCH_ON_SCRATCH = any && !PARAB && !INCORM;
+  L0WATCH_WORK = 0;
+  if (WATCH_ON_SCRATCH) allocate_words(L0WATCH_WORK, WATCH_COPIES * std::max(NXYDMX, NXNYST));
+  for (int32_t d = 1; d <= NUMDMN; ++d) {
+    const int32_t slabs = PARAB ? 1 : INCORM ? std::max(NZDM[d], 1) : 0;
+    const int64_t words = int64_t{WATCH_COPIES} * slabs * NXNYDM[d];
+    WATCH_SLABS[d] = words <= INT32_MAX ? slabs : 0;
+    for (int32_t n = 1; n <= MAX_NPHI; ++n) {
+      L0WATCH[d][n] = 0;
+      if (n > NPHI || !LSOLVD(n) || !LSTORD(n) || WATCH_SLABS[d] == 0) continue;
+      allocate_words(L0WATCH[d][n], static_cast<int32_t>(words));
+    }
+  }
+}
+
 void lay_out_coefficient_and_plot_stores() {
+  field_watch_stores();
   whole_field_coefficient_stores();
   block_correction_stores();
   plot_buffers();

@@ -309,7 +309,7 @@ void monitor_end_job() {
     NZSTEP = IZSTEP + 1;
   } else {
     LSWEEP = ISWEEP + 1;
-    ENUFSW = true;
+    end_step_with_sweep();
     if (!STEADY) {
       LSTEP = ISTEP;
       force_field_print();

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <string>
 
+#include "assembly/field_watch.hpp"
 #include "assembly/sweep_verdicts.hpp"
 #include "control/startup_words.hpp"
 #include "models/radiation/radiation_words.hpp"
+#include "platform/recio/recio.hpp"
 #include "models/two_phase/interphase_coupling.hpp"
 #include "multiblock/unstructured_models.hpp"
 #include "objects/object_setup.hpp"
@@ -141,6 +143,34 @@ void transfer_rates() {
   }
 }
 
+// Where a reference was raised to the round-off floor the residual cannot tell, and the fields do:
+// each watched field's remaining change over its round-off, the test's measure of whether it
+// holds still (1 or below), six to a line.
+void remaining_change_lines() {
+  std::string line;
+  int32_t on_line = 0;
+  bool header = false;
+  for (int32_t k = 1; k <= NSOL; ++k) {
+    const int32_t n = NSLVAR(k);
+    const FieldEstimate* e = field_watched(n) ? field_estimate(n) : nullptr;
+    const float round_off = field_round_off(n);
+    if (e == nullptr || !(round_off > 0.0f)) continue;
+    if (!header) {
+      print_record(" remaining change of the fields over their round-off (still: 1 or below)");
+      header = true;
+    }
+    const float r = e->remaining / round_off;
+    line += std::isfinite(r) ? recio::format_text("(3X,A4,1PE10.2)", {NAME[n].view(), r})
+                             : recio::format_text("(3X,A4,A10)", {NAME[n].view(), " unbounded"});
+    if (++on_line == 6) {
+      print_record(line);
+      line.clear();
+      on_line = 0;
+    }
+  }
+  if (!line.empty()) print_record(line);
+}
+
 }  // namespace
 
 void residual_table() {
@@ -168,8 +198,10 @@ void residual_table() {
     print_formatted("(5X,A4,1P2E12.3,3X,1PE12.3)", {NAME[n].view(), reference, r, r * reference});
     if (v != nullptr && v->lifted) lifted += " " + NAME[n].str();
   }
-  if (!lifted.empty())
+  if (!lifted.empty()) {
     print_record(" resref raised to the round-off floor of the field store for" + lifted);
+    remaining_change_lines();
+  }
   if (DTFALS[2] != SARAH_OFF) relaxation_report();
   if (DEBUG && ALLSLB) {
     WRBLNK();

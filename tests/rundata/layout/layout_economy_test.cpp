@@ -70,8 +70,9 @@ class LayoutEconomy : public testing_support::LayoutCase {
   int64_t full_ = 0;
 };
 
-// Transient, 2 x 2 x 5, P1 whole-field: the run of the layout tests, 1113 words after the loop
-// start when all is in core.
+// Transient, 2 x 2 x 5, P1 whole-field: the run of the layout tests, 1353 words after the loop
+// start when all is in core (240 of them the field watch's three copies of the four solved
+// fields).
 BrxdatRun transient_3d_run() {
   BrxdatRun run = layout_run(2, 2, 5);
   run.set("STEADY", false).set("LSTEP", 1);
@@ -85,10 +86,11 @@ BrxdatRun transient_3d_run() {
 TEST_F(LayoutEconomy, CutsInOrderUntilItFitsAndOpensTheScratchFiles) {
   const BrxdatRun run = transient_3d_run();
   measure(run);
-  ASSERT_EQ(full_ - loop_start_, 1113);
+  ASSERT_EQ(full_ - loop_start_, 1353);
   // Without the d(vel)/dp stores (60 words), with one previous-time slab set in core (64 fewer)
-  // and three dependent-variable slab sets (32 fewer) the run takes 957 words.
-  const int64_t limit = loop_start_ + 957;
+  // and three dependent-variable slab sets (32 fewer), the field watch's copies on its scratch
+  // file with three slabs of them in core (228 fewer), the run takes 969 words.
+  const int64_t limit = loop_start_ + 969;
   lay_out(limited(run, limit));
   ASSERT_EQ(NFMAX, limit);
   const int64_t l = loop_start_;

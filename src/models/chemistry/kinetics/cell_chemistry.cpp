@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 
+#include "assembly/sweep_verdicts.hpp"
 #include "control/run_state.hpp"
 #include "models/chemistry/kinetics/interface_parts.hpp"
 #include "models/chemistry/kinetics/interface_state.hpp"
@@ -189,7 +190,6 @@ void coupled_solve(bool temperature_call) {
   const ChemSettings& Q = S.settings;
   const int32_t n = temperature_call ? S.KK : S.KK - 1;
   const int32_t o = temperature_call ? 1 : 0;
-  ENUFSW = true;
   for (int32_t j = 0; j < n; ++j) {
     const int32_t v = unknown_variable(j, o);
     residual_entry(L0STRS, v) = 0.0f;
@@ -314,9 +314,11 @@ void coupled_solve(bool temperature_call) {
     for (int32_t j = 0; j < n; ++j) {
       const int32_t v = unknown_variable(j, o);
       const double q = std::fabs(start[j]) / (std::fabs(RESREF[v]) + TINY);
-      if (RESREF[v] < 0.0f && !(q < 1.0)) ENUFSW = false;
+      // A cell that has not converged holds the sweep back; the verdicts of the other variables
+      // stand as the sweep test gave them.
+      if (RESREF[v] < 0.0f && !(q < 1.0)) hold_sweep_back();
       const double change = std::fabs(soln[j] - present[j]);
-      if (!(change < std::fabs(ENDIT[v]) * (1.0 + (Q.RTOL / Q.ATOL) * soln[j]))) ENUFSW = false;
+      if (!(change < std::fabs(ENDIT[v]) * (1.0 + (Q.RTOL / Q.ATOL) * soln[j]))) hold_sweep_back();
       float& e1 = residual_entry(L0STRS, v);
       float& e2 = residual_entry(L0TTRS, v);
       e1 = std::max(e1, static_cast<float>(q));

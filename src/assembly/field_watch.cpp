@@ -1,0 +1,428 @@
+// The field watch: each solved field measured at the first visit of its slabs in a sweep.
+#include "assembly/field_watch.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "assembly/residual_floor.hpp"
+#include "assembly/residual_record.hpp"
+#include "control/main_loop_words.hpp"
+#include "platform/recio/recio.hpp"
+#include "rundata/blocks.hpp"
+#include "rundata/field_print.hpp"
+#include "rundata/fieldfile/direct_records.hpp"
+#include "rundata/input/materials_table.hpp"
+#include "rundata/layout/layout_state.hpp"
+#include "rundata/layout/layout_tables.hpp"
+#include "rundata/layout/work_array.hpp"
+#include "rundata/run_state.hpp"
+#include "rundata/standard_variables.hpp"
+#include "util/access/variable_lookup.hpp"
+#include "util/messages/messages.hpp"
+#include "util/messages/stop.hpp"
+
+namespace braxo {
+namespace {
+
+// What the visits of one sweep add up, per variable.
+struct Sums {
+  double along = 0.0, before = 0.0;  // <delta_k, delta_{k-1}>, <delta_{k-1}, delta_{k-1}>
+  double now = 0.0;                  // <delta_k, delta_k>
+  float change = 0.0f, largest = 0.0f;
+  float drift = 0.0f;      // the largest displacement of a value since the span's start
+  int32_t span_place = -1;  // the sweep's place in its span (0: it starts it; -1: no span yet)
+  float low = std::numeric_limits<float>::max(), high = -std::numeric_limits<float>::max();
+  bool rate_known = true;  // every slab had a change the visit before
+};
+
+// Per run.
+Sums sums[MAX_NPHI + 1];
+FieldEstimate estimates[MAX_NPHI + 1];
+// Each field's record of this time step, an entry for every measured sweep whose rate is known:
+// <delta_k, delta_{k-1}> and |delta_{k-1}|^2, and for the trend of its changes' size the entry's
+// index t, t^2, y = log |delta_k|, t y and y^2 (|delta_k| over every cell, taken at least a
+// thousandth of the store's spacing at the field's values: a change of 0 is a field at rest, not
+// an infinite fall); and its spans: the largest change a sweep of the span now running, and the
+// last whole span's displacement and largest change.
+enum MotionSum { ALONG, BEFORE, T, T2, Y, TY, Y2 };
+struct Motion {
+  int32_t step = 0;
+  BucketRecord<7> record;
+  float span_change = 0.0f;
+  bool span_known = false;
+  float span_drift = 0.0f, span_largest_change = 0.0f;
+};
+
+// Whether the changes' size has been falling over the last half of the step's sweeps (the window
+// of residual_record.hpp) beyond its scatter: the least-squares slope of its logarithm below 0 by
+// more than twice its standard error. A field converging, also one that swings as it converges,
+// shows it; one wandering about its answer does not.
+bool changes_falling(const Motion& m) {
+  const int32_t window = judged_window(m.record.entries());
+  if (window == 0) return false;
+  const BucketRecord<7>::Halves h = m.record.last_halves(window);
+  const double n = h.earlier_count + h.later_count;
+  auto sum = [&](int k) { return h.earlier[k] + h.later[k]; };
+  const double sxx = sum(T2) - sum(T) * sum(T) / n;
+  const double sxy = sum(TY) - sum(T) * sum(Y) / n;
+  const double syy = sum(Y2) - sum(Y) * sum(Y) / n;
+  if (!(sxx > 0.0) || n < 3.0) return false;
+  const double slope = sxy / sxx;
+  const double error = std::sqrt(std::max(0.0, syy - slope * sxy) / (n - 2.0) / sxx);
+  return slope + 2.0 * error < 0.0;
+}
+
+Motion motions[MAX_NPHI + 1];
+
+// Each slab's visits, per domain: the step and sweep of its last measured visit, and how many
+// sweeps of this step in a row it has been visited (1: values kept; 2: a change too).
+struct Visit {
+  int32_t step = 0, sweep = 0, in_a_row = 0;
+};
+std::vector<Visit> visits[MAX_DOMAINS + 1];
+int32_t watch_pass = 0;     // the pass of this sweep that measures (0: none yet)
+int32_t visits_this_sweep = 0;
+int32_t measured_visits = 0;  // of them, with a change of a whole sweep
+int32_t slabs_a_sweep = 0;  // visits that make a sweep's measurement whole
+
+MaterialRange material_ranges[LEVEL_MATERIALS];
+int32_t material_count = 0;
+
+bool watched_variable(int32_t n) { return n >= 1 && n <= NPHI && LSOLVD(n) && LSTORD(n); }
+
+// The scratch file of the copies of a run whose fields lie on the scratch file (0: none).
+int32_t scratch_unit = 0;
+
+void close_scratch() {
+  if (scratch_unit > 0) recio::close_unit(scratch_unit);
+  scratch_unit = 0;
+}
+
+// Opens the copies' scratch file on a free unit: records of LENREC words, as the other slab
+// stores' scratch files have them. One that cannot be made stops the run, naming it.
+void open_scratch() {
+  int32_t unit = recio::MAX_UNIT;
+  while (unit > 100 && recio::unit_is_open(unit)) --unit;
+  recio::OpenOptions o;
+  o.status = recio::FileStatus::Scratch;
+  o.form = recio::FileForm::Unformatted;
+  o.access = recio::FileAccess::Direct;
+  o.recl = 4 * LENREC;
+  const int status = recio::open_unit(unit, o);
+  if (status != recio::IO_OK) {
+    line_to_print_and_screen(" The scratch file of the field watch could not be made:");
+    line_to_print_and_screen(" " + recio::scratch_file_pattern() + ": " +
+                             recio::failure_reason(status));
+    error_stop(1);
+  }
+  scratch_unit = unit;
+}
+
+// The first record block of a slab's copy on the scratch file.
+int32_t scratch_block(int32_t d, int32_t n, int32_t iz, int32_t which) {
+  const int64_t slab = ((static_cast<int64_t>(d - 1) * MAX_NPHI + (n - 1)) * NZDMAX + (iz - 1)) * WATCH_COPIES + which;
+  return static_cast<int32_t>(slab * record_blocks(NXNYDM[d]));
+}
+
+// The copies of variable n's field in domain d at slab iz: the values at the last visit, the
+// change then and the values at the span's start (which 0, 1, 2); null where the domain keeps
+// none. On the scratch file they are taken
+// into the workspace (when `read`) and given back by put_back.
+float* copy_at(int32_t d, int32_t n, int32_t iz, int32_t which, bool read) {
+  if (WATCH_ON_SCRATCH) {
+    if (scratch_unit == 0 || L0WATCH_WORK <= 0) return nullptr;
+    const int32_t l0 = L0WATCH_WORK + which * NXNYDM[d];
+    if (read) REDFIX(scratch_unit, scratch_block(d, n, iz, which), l0, NXNYDM[d]);
+    return F + l0 + 1;
+  }
+  const int32_t l0 = L0WATCH[d][n];
+  const int32_t slabs = WATCH_SLABS[d];
+  if (l0 <= 0 || slabs <= 0) return nullptr;
+  const int32_t slab = std::clamp(iz, 1, slabs);
+  const int64_t cells = NXNYDM[d];
+  return F + l0 + (static_cast<int64_t>(which) * slabs + (slab - 1)) * cells + 1;
+}
+
+void put_back(int32_t d, int32_t n, int32_t iz) {
+  if (!WATCH_ON_SCRATCH || scratch_unit == 0) return;
+  for (int32_t which = 0; which < WATCH_COPIES; ++which)
+    WRTFIX(scratch_unit, scratch_block(d, n, iz, which), L0WATCH_WORK + which * NXNYDM[d],
+           NXNYDM[d]);
+}
+
+// Adds one slab's values `phi` (cells values) to the sweep's sums, against the copies `kept`
+// (the values at the last visit), `moved` (the change then) and `anchor` (the values at the
+// span's start), which take this visit's. `measure`: the last visit was the sweep before;
+// `rate`: and the one before that too; `span_place`: the sweep's place in its span (0: it starts
+// it). A cell whose material (where given) reaches `blanked` holds no value of the field (its
+// print is blanked: a solid for a velocity, an empty cell for a temperature) and is left out.
+void add_slab(Sums& s, const float* phi, float* kept, float* moved, float* anchor, int32_t cells,
+              bool measure, bool rate, int32_t span_place, const float* material, float blanked) {
+  auto holds_value = [&](int32_t i) { return material == nullptr || material[i] < blanked; };
+  float largest = s.largest, low = s.low, high = s.high;
+  for (int32_t i = 0; i < cells; ++i) {
+    if (!holds_value(i)) continue;
+    const float v = phi[i];
+    largest = std::max(largest, std::fabs(v));
+    low = std::min(low, v);
+    high = std::max(high, v);
+  }
+  s.largest = largest;
+  s.low = low;
+  s.high = high;
+  if (!measure) {
+    // The slab's first visit in this step: its values kept, no change yet.
+    std::copy(phi, phi + cells, kept);
+    std::fill(moved, moved + cells, 0.0f);
+    s.rate_known = false;
+    return;
+  }
+  double along = 0.0, before = 0.0, now = 0.0;
+  float change = 0.0f, drift = 0.0f;
+  for (int32_t i = 0; i < cells; ++i) {
+    const bool holds = holds_value(i);
+    const float d = holds ? phi[i] - kept[i] : 0.0f;
+    along += static_cast<double>(d) * moved[i];
+    before += static_cast<double>(moved[i]) * moved[i];
+    now += static_cast<double>(d) * d;
+    change = std::max(change, std::fabs(d));
+    if (span_place > 0 && holds) drift = std::max(drift, std::fabs(phi[i] - anchor[i]));
+    moved[i] = d;
+    kept[i] = phi[i];
+  }
+  if (span_place == 0) std::copy(phi, phi + cells, anchor);
+  s.change = std::max(s.change, change);
+  s.now += now;
+  s.drift = std::max(s.drift, drift);
+  s.span_place = span_place;
+  if (rate) {
+    s.along += along;
+    s.before += before;
+  } else {
+    s.rate_known = false;
+  }
+}
+
+// P1's range over each material's cells.
+void add_material_ranges(const float* p, const float* material, int32_t cells) {
+  for (int32_t i = 0; i < cells; ++i) {
+    if (std::fabs(material[i]) >= SOLPRP) continue;
+    int32_t j = 0;
+    while (j < material_count && material_ranges[j].material != material[i]) ++j;
+    if (j == material_count) {
+      if (material_count == LEVEL_MATERIALS) continue;
+      material_ranges[j] = {material[i], p[i], p[i]};
+      ++material_count;
+    }
+    material_ranges[j].low = std::min(material_ranges[j].low, p[i]);
+    material_ranges[j].high = std::max(material_ranges[j].high, p[i]);
+  }
+}
+
+// The sweep's measurement is whole: each variable's estimate from its sums.
+void complete_sweep() {
+  for (int32_t n = 1; n <= NPHI && n <= MAX_NPHI; ++n) {
+    if (!watched_variable(n)) continue;
+    const Sums& s = sums[n];
+    FieldEstimate e;
+    e.step = ISTEP;
+    e.sweep = ISWEEP;
+    e.change = s.change;
+    e.rate_known = s.rate_known && s.before > 0.0;
+    e.rate = e.rate_known ? static_cast<float>(s.along / s.before) : 0.0f;
+    e.remaining = remaining_change(e.change, e.rate, e.rate_known);
+    e.largest = s.largest;
+    e.low = s.low <= s.high ? s.low : 0.0f;
+    e.high = s.low <= s.high ? s.high : 0.0f;
+    Motion& m = motions[n];
+    if (m.step != ISTEP) m = Motion{ISTEP, {}};
+    if (e.rate_known || s.before == 0.0) {
+      const double t = m.record.entries();
+      const double y = std::log(std::max({std::sqrt(s.now), 1.0e-3 * store_spacing(e.largest),
+                                          static_cast<double>(std::numeric_limits<float>::min())}));
+      m.record.add({s.along, s.before, t, t * t, y, t * y, y * y});
+    }
+    e.falling = changes_falling(m);
+    const int32_t window = judged_window(m.record.entries());
+    if (window > 0) {
+      const BucketRecord<7>::Halves h = m.record.last_halves(window);
+      e.wandering = h.earlier[ALONG] + h.later[ALONG] <= 0.0 && !e.falling;
+    }
+    // The span: its largest change a sweep, and at its end whether the field came back within
+    // that and its round-off of where the span began.
+    if (s.span_place == 0) m.span_change = 0.0f;
+    if (s.span_place > 0) m.span_change = std::max(m.span_change, e.change);
+    if (s.span_place == SPAN_SWEEPS - 1) {
+      m.span_known = true;
+      m.span_drift = s.drift;
+      m.span_largest_change = m.span_change;
+    }
+    e.span_known = m.span_known;
+    e.span_drift = m.span_drift;
+    e.span_change = m.span_largest_change;
+    estimates[n] = e;
+  }
+}
+
+bool estimate_of_this_step(const FieldEstimate& e) { return e.step == ISTEP && e.sweep != 0; }
+
+}  // namespace
+
+
+float round_off_at(float largest) { return FIELD_ROUND_OFF_SPACINGS * store_spacing(largest); }
+
+float remaining_change(float change, float rate, bool rate_known) {
+  if (change == 0.0f) return 0.0f;
+  if (!rate_known) return change;
+  if (!(rate < 1.0f)) return std::numeric_limits<float>::infinity();
+  return change * std::fabs(rate) / (1.0f - rate);
+}
+
+void start_field_watch() {
+  for (Sums& s : sums) s = Sums{};
+  for (FieldEstimate& e : estimates) e = FieldEstimate{};
+  for (Motion& m : motions) m = Motion{};
+  slabs_a_sweep = 0;
+  for (int32_t d = 0; d <= MAX_DOMAINS; ++d) visits[d].clear();
+  for (int32_t d = 1; d <= NUMDMN && d <= MAX_DOMAINS; ++d) {
+    const int32_t slabs = PARAB ? 1 : std::max(NZDM[d], 1);
+    visits[d].assign(static_cast<size_t>(slabs) + 1, Visit{});
+    slabs_a_sweep += slabs;
+  }
+  watch_pass = visits_this_sweep = measured_visits = 0;
+  material_count = 0;
+  close_scratch();
+  if (WATCH_ON_SCRATCH && L0WATCH_WORK > 0) open_scratch();
+  // A field the layout found no room to watch (a domain beyond the array's reach) is said once:
+  // no variable of the run can then pass to the precision of the field store.
+  for (int32_t n = 1; n <= NPHI && n <= MAX_NPHI; ++n) {
+    if (!watched_variable(n) || field_watched(n)) continue;
+    line_to_print_and_screen(" The field of " + std::string(trim_right(NAME[n].view())) +
+                             " is not watched: no variable passes to the precision of the field"
+                             " store");
+    break;
+  }
+}
+
+void start_field_watch_sweep() {
+  for (Sums& s : sums) s = Sums{};
+  watch_pass = visits_this_sweep = measured_visits = 0;
+  material_count = 0;
+}
+
+void watch_slab_fields(int32_t pass) {
+  if (watch_pass == 0) watch_pass = pass;
+  const int32_t d = IDMN;
+  if (pass != watch_pass || d < 1 || d > MAX_DOMAINS || visits[d].empty()) return;
+  const int32_t iz = PARAB ? 1 : IZSTEP;
+  if (iz < 1 || iz >= static_cast<int32_t>(visits[d].size())) return;
+  Visit& v = visits[d][iz];
+  if (v.step == ISTEP && v.sweep == ISWEEP) return;  // visited in this sweep already
+  const bool in_a_row = v.step == ISTEP && v.sweep == ISWEEP - 1;
+  v.in_a_row = in_a_row ? v.in_a_row + 1 : 1;
+  v.step = ISTEP;
+  v.sweep = ISWEEP;
+  const bool measure = v.in_a_row >= 2, rate = v.in_a_row >= 3;
+  // Spans of SPAN_SWEEPS measured sweeps, the first starting with the step's first measured one.
+  const int32_t span_place = measure ? (v.in_a_row - 2) % SPAN_SWEEPS : -1;
+  const int32_t cells = NXNY;
+  const float* material =
+      IPRPS > 0 && LSTORD(IPRPS) && M0F[IPRPS] > 0 ? F + M0F[IPRPS] + 1 : nullptr;
+  for (int32_t n = 1; n <= NPHI && n <= MAX_NPHI; ++n) {
+    if (!watched_variable(n) || M0F[n] <= 0) continue;
+    float* kept = copy_at(d, n, iz, 0, measure);
+    float* moved = copy_at(d, n, iz, 1, measure);
+    float* anchor = copy_at(d, n, iz, 2, span_place > 0);
+    if (kept == nullptr || moved == nullptr || anchor == nullptr) continue;
+    const float* phi = F + M0F[n] + 1;
+    const MaterialBlanking b = material != nullptr ? material_blanking(n) : MaterialBlanking{};
+    add_slab(sums[n], phi, kept, moved, anchor, cells, measure, rate, span_place,
+             b.marked ? material : nullptr, b.threshold);
+    put_back(d, n, iz);
+    if (n == stdvar::P1 && material != nullptr) add_material_ranges(phi, material, cells);
+  }
+  ++visits_this_sweep;
+  if (measure) ++measured_visits;
+  if (visits_this_sweep == slabs_a_sweep && measured_visits == slabs_a_sweep) complete_sweep();
+}
+
+bool field_watched(int32_t n) {
+  if (!watched_variable(n)) return false;
+  if (WATCH_ON_SCRATCH) return scratch_unit > 0;
+  for (int32_t d = 1; d <= NUMDMN && d <= MAX_DOMAINS; ++d)
+    if (L0WATCH[d][n] <= 0 || WATCH_SLABS[d] <= 0) return false;
+  return true;
+}
+
+const FieldEstimate* field_estimate(int32_t n) {
+  if (n < 1 || n > MAX_NPHI || !estimate_of_this_step(estimates[n])) return nullptr;
+  return &estimates[n];
+}
+
+float field_round_off(int32_t n) {
+  const FieldEstimate* e = field_estimate(n);
+  if (e == nullptr) return 0.0f;
+  float largest = e->largest;
+  // Momentum is one vector: a component near zero is held to the round-off of the others.
+  if (n >= stdvar::U1 && n <= stdvar::W2) {
+    for (int32_t c = n % 2 == 1 ? stdvar::U1 : stdvar::U2; c <= stdvar::W2 && c <= NPHI; c += 2) {
+      const FieldEstimate* other = field_estimate(c);
+      if (other != nullptr) largest = std::max(largest, other->largest);
+    }
+  }
+  // A field at rest has values that are the round-off of its equation's terms: what that round-off
+  // moves it by, where that is more than the store's spacings at its values.
+  return std::max(round_off_at(largest), equation_round_off(n));
+}
+
+bool field_still(int32_t n) {
+  if (!field_watched(n)) return false;
+  const FieldEstimate* e = field_estimate(n);
+  if (e == nullptr) return false;
+  // A domain's pass before the last judges by the sweep before, whose measurement is whole.
+  if (e->sweep != ISWEEP) {
+    if (e->sweep != ISWEEP - 1) return false;
+  }
+  // A field that did not move at all holds still at once; one that moves must also have come
+  // back, over its last whole span, within its changes and its round-off of where it stood.
+  // A field that did not move at all holds still at once. One that moves holds still once its last
+  // whole span brought it back within its changes and its round-off of where it stood, and it
+  // either has no more than its round-off to go or wanders about its answer (its changes reverse
+  // their direction: the store's rounding, carried through the solution of its equation, makes
+  // its answer no sharper than that).
+  if (e->change == 0.0f) return true;
+  const float round_off = field_round_off(n);
+  const bool came_back = e->span_known && e->span_drift <= e->span_change + round_off;
+  return came_back && (e->remaining <= round_off || e->wandering);
+}
+
+bool fields_still() {
+  bool any = false;
+  for (int32_t n = 1; n <= NPHI && n <= MAX_NPHI; ++n) {
+    if (!watched_variable(n)) continue;
+    if (!field_still(n)) return false;
+    any = true;
+  }
+  return any;
+}
+
+bool fields_going_somewhere() {
+  for (int32_t n = 1; n <= NPHI && n <= MAX_NPHI; ++n) {
+    // A field without copies is not watched: its residual alone tells.
+    if (!field_watched(n)) continue;
+    const FieldEstimate* e = field_estimate(n);
+    if (e == nullptr) return true;
+    if (field_still(n) || e->wandering) continue;
+    return true;
+  }
+  return false;
+}
+
+int32_t pressure_material_ranges(const MaterialRange*& ranges) {
+  ranges = material_ranges;
+  return material_count;
+}
+
+}  // namespace braxo

@@ -1,0 +1,119 @@
+// The field watch: how far each solved field still is from where its sweeps are taking it.
+//
+// A residual at its round-off floor can no longer tell how far its field is from the answer of its
+// equations: a smooth error leaves a residual far smaller than itself. The field tells instead.
+// Each sweep moves a field by a change delta_k; a field that converges moves by less each sweep,
+// its changes shrinking by the rate lambda of its slowest error, delta_{k+1} = lambda delta_k, so
+// that what it has still to move is the sum of the changes to come,
+//
+//   remaining = |delta_k| lambda / (1 - lambda)        (lambda < 1; none can be told otherwise),
+//
+// with |delta_k| the largest change of a value in the last sweep and lambda estimated from the
+// last two changes as the least-squares factor between them, <delta_k, delta_{k-1}> /
+// <delta_{k-1}, delta_{k-1}>. A field still converging under heavy relaxation moves a little each
+// sweep, always the same way: lambda near 1 and a remaining change many times its last. A field
+// re-rounded about its answer moves by a few of the store's spacings this way and that: lambda
+// near -1/2, and a remaining change a third of its last. A field swinging between two states has
+// lambda -1 and half its swing to go. A field that did not move at all has nothing to go.
+//
+// A field holds still when it did not move at all in the last sweep; or when its last whole span
+// of SPAN_SWEEPS sweeps brought it back within its largest change a sweep and its round-off of
+// where the span began, and either its remaining change lies within its round-off or it wanders
+// about its answer (over the last half of the step's sweeps its changes reversed their direction
+// at least as much as they kept it, the sum of <delta_k, delta_{k-1}> at most 0, and their size
+// did not fall: as the store's rounding, carried through the solution of its equation, moves it;
+// the residual, within its floor, cannot tell the answer any sharper; a field that swings as it
+// converges shrinks its swings). Its round-off is FIELD_ROUND_OFF_SPACINGS of the
+// store's spacings at its largest magnitude (a velocity component: at its vector's): a cell's
+// value is the solution of its rounded equation, whose terms a_nb phi_nb over a_P round each to
+// epsilon of their size, within 2 epsilon max|phi|, which is at most four spacings of the store
+// at max|phi| (a spacing is at least epsilon/2 of the values it separates); or where it is more,
+// what its equation's round-off floor moves its values by (residual_floor.hpp): a field at rest,
+// whose values are themselves the round-off of its equation's terms, has no spacing of its own. The span shows what
+// the factor between two sweeps cannot where the store's rounding of each change swamps it: a
+// slow mode still converging beneath that rounding carries the field away over the span, while a
+// field that wanders comes back.
+//
+// A cell whose material leaves it no value of the field (the print-out blanks it: a solid for a
+// velocity, an empty cell for a temperature) is left out: no equation holds its value.
+//
+// The watch measures each field at the first visit of each of its slabs in a sweep, against the
+// values and the change of the visit before and the values at the span's start (three copies of
+// the field, laid out with the run's stores in the work array), so that a field held whole in the work array, one held slab by slab
+// on a scratch file and one marched slab by slab are watched alike. A sweep's measurement is
+// complete once every slab of every domain has been visited; a time step's first sweep measures
+// nothing (its change is the step's), its second the change but not yet the rate.
+#pragma once
+
+#include <cstdint>
+
+#include "assembly/residual_record.hpp"
+
+namespace braxo {
+
+inline constexpr float FIELD_ROUND_OFF_SPACINGS = 4.0f;
+// Spans of the watch: as many sweeps as the shortest half-window of a residual's record
+// (residual_record.hpp), the fewest that tell a drift from jitter.
+inline constexpr int32_t SPAN_SWEEPS = MIN_WINDOW;
+
+// The latest complete measurement of a field in this time step.
+struct FieldEstimate {
+  int32_t step = 0, sweep = 0;  // when it was completed (0: none in this run)
+  float change = 0.0f;          // the largest change of a value in the sweep before
+  float rate = 0.0f;            // lambda of the last two changes (rate_known only)
+  bool rate_known = false;
+  bool falling = false;         // its changes' size has been falling over the step's window
+  bool wandering = false;       // over that window its changes reversed their direction at
+                                // least as much as they kept it, their size not falling
+  bool span_known = false;      // a whole span has been measured in this time step
+  float span_drift = 0.0f;      // its last whole span's displacement: the largest of a value
+  float span_change = 0.0f;     // and the largest change a sweep in it
+  float remaining = 0.0f;       // the change still to come (infinite: none can be told)
+  float largest = 0.0f;         // the largest magnitude of a value
+  float low = 0.0f, high = 0.0f;  // the range of the values (of the cells that hold one)
+};
+
+// The remaining change from a sweep's largest change, the rate and whether the rate is known
+// (above): 0 for a field that did not move, the change itself where the rate cannot be told (a
+// field that moved after a sweep at rest, or in the second sweep of a step), infinite where the
+// changes do not shrink.
+float remaining_change(float change, float rate, bool rate_known);
+
+// At the start of a run's solution: every store located, nothing measured.
+void start_field_watch();
+// At the start of each sweep.
+void start_field_watch_sweep();
+// Slab IZSTEP of domain IDMN at the start of its visit in pass `pass` of the sweep: measured at
+// the first pass of the sweep that visits slabs, once.
+void watch_slab_fields(int32_t pass);
+
+// Whether variable n's field is watched at all (a solved variable with its stores laid out).
+bool field_watched(int32_t n);
+// Variable n's latest complete measurement in this time step; nullptr when none.
+const FieldEstimate* field_estimate(int32_t n);
+// The round-off of a field whose largest magnitude is `largest` (above), and variable n's by its
+// latest measurement.
+float round_off_at(float largest);
+float field_round_off(int32_t n);
+// Whether variable n's field holds still by its measurement of this sweep, or of the sweep
+// before while this sweep's is not complete (a domain's pass before the last).
+bool field_still(int32_t n);
+// Whether every solved field holds still: false when one is not watched.
+bool fields_still();
+// Whether some solved field is still going somewhere: neither holding still nor wandering (above:
+// a re-rounded field reverses half its changes, a swinging one all, one still converging or
+// drifting keeps them or shrinks them). A field whose remaining change
+// lies within its round-off but whose last span drifted is still going somewhere (a slow mode
+// beneath its rounding, or the span in which it arrived). True where a watched field's record is
+// too short to tell; a field without copies is left to its residual.
+bool fields_going_somewhere();
+
+// The range of P1 over the cells of each material (the first LEVEL_MATERIALS met, solids left
+// out), with a stored material field: for the warnings of a level the store cannot resolve.
+inline constexpr int32_t LEVEL_MATERIALS = 8;
+struct MaterialRange {
+  float material = 0.0f, low = 0.0f, high = 0.0f;
+};
+int32_t pressure_material_ranges(const MaterialRange*& ranges);
+
+}  // namespace braxo

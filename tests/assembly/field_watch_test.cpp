@@ -1,0 +1,154 @@
+// The field watch on fields made to move as converging, relaxed, re-rounded and swinging fields
+// do, visited slab by slab as the sweeps visit them: whether each holds still (its remaining
+// change within its round-off) and whether it is still going somewhere.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+
+#include "assembly/field_watch.hpp"
+#include "assembly/residual_floor.hpp"
+#include "assembly/residual_record.hpp"
+#include "rundata/layout/layout_state.hpp"
+#include "support/slab_run.hpp"
+#include "util/scoped_word.hpp"
+
+namespace braxo::testing_support {
+namespace {
+
+class FieldWatch : public SlabRun {
+ protected:
+  static constexpr int32_t kVariable = 16;
+  static constexpr int32_t kWatch = 6000;  // the watch's copies: 3 x 3 slabs x 12 cells
+
+  void SetUp() override {
+    SlabRun::SetUp();
+    NPHI = 20;
+    lay_out({{kVariable, "C1  ", store(1), true}});
+    NUMDMN = 1;
+    NXNYDM[1] = kNxny;
+    NZDM[1] = kNz;
+    WATCH_SLABS[1] = kNz;
+    L0WATCH[1][kVariable] = kWatch;
+    ISTEP = 1;
+    FSWEEP = 1;
+    start_field_watch();
+  }
+  void TearDown() override {
+    L0WATCH[1][kVariable] = 0;
+    WATCH_SLABS[1] = 0;
+    SlabRun::TearDown();
+  }
+
+  // One sweep: the field takes value(cell) in each of its 36 cells (slab by slab), and the watch
+  // visits the slabs as a sweep's first pass does.
+  void sweep(int32_t k, const std::function<float(int32_t)>& value) {
+    ISWEEP = k;
+    start_field_watch_sweep();
+    for (int32_t iz = 1; iz <= kNz; ++iz) {
+      IZSTEP = iz;
+      IDMN = 1;
+      const int32_t slab = store(1) + (iz - 1) * kNfm;
+      for (int32_t i = 1; i <= kNxny; ++i) F[slab + i] = value((iz - 1) * kNxny + i);
+      M0F[kVariable] = slab;
+      watch_slab_fields(1);
+    }
+  }
+};
+
+// A field's values about 1 (the store's spacing there 2^-23), different in each cell.
+float base(int32_t cell) { return 1.0f + 0.01f * static_cast<float>(cell); }
+float spacing_at_one() { return store_spacing(1.0f); }
+// A value off by a whole number of spacings.
+float off(int32_t cell, double spacings) {
+  return base(cell) + static_cast<float>(spacings) * spacing_at_one();
+}
+// Pseudo-random -1, 0 or 1 for a cell and sweep, without a trend.
+int32_t rounding(int32_t k, int32_t cell) {
+  return static_cast<int32_t>((static_cast<uint32_t>(k) * 2654435761u ^
+                               static_cast<uint32_t>(cell) * 40503u) >> 7) % 3 - 1;
+}
+
+struct History {
+  const char* what;
+  std::function<float(int32_t, int32_t)> value;  // of sweep k and cell
+  int32_t at;            // the sweep looked at
+  bool still;            // whether the field holds still there
+  bool going;            // whether it is still going somewhere there
+};
+
+TEST_F(FieldWatch, TellsAFieldAtItsAnswerFromOneStillOnItsWay) {
+  const History histories[] = {
+      {"frozen", [](int32_t, int32_t c) { return base(c); }, 2, true, false},
+      {"re-rounded about its answer by a spacing",
+       [](int32_t k, int32_t c) { return off(c, rounding(k, c)); }, 40, true, false},
+      {"swinging between two states three spacings apart",
+       [](int32_t k, int32_t c) { return off(c, k % 2 == 0 ? 3.0 : 0.0); }, 40, true, false},
+      {"converging by halves, early", [](int32_t k, int32_t c) { return base(c) + 1.0e-3f * std::pow(0.5f, k); },
+       8, false, true},
+      {"converging by halves, there", [](int32_t k, int32_t c) { return base(c) + 1.0e-3f * std::pow(0.5f, k); },
+       16, true, false},
+      // Under heavy relaxation a field moves by less than its round-off each sweep and is still
+      // a hundred of its changes from its answer.
+      {"relaxed heavily", [](int32_t k, int32_t c) { return base(c) + 4.0e-5f * std::pow(0.99f, k); },
+       30, false, true},
+      {"drifting five spacings a sweep", [](int32_t k, int32_t c) { return off(c, 5.0 * k); }, 30,
+       false, true},
+      // A field read back rounded to seven digits reaches its solution's rounding in a sweep.
+      {"read rounded, then at its answer",
+       [](int32_t k, int32_t c) { return k == 1 ? off(c, 2.0 * rounding(1, c)) : base(c); }, 3,
+       true, false},
+  };
+  for (const History& h : histories) {
+    start_field_watch();
+    for (int32_t k = 1; k <= h.at; ++k) sweep(k, [&](int32_t c) { return h.value(k, c); });
+    const FieldEstimate* e = field_estimate(kVariable);
+    ASSERT_NE(e, nullptr) << h.what;
+    EXPECT_EQ(e->sweep, h.at) << h.what;
+    EXPECT_EQ(field_still(kVariable), h.still)
+        << h.what << ": change " << e->change << " rate " << e->rate << " remaining "
+        << e->remaining << " round-off " << field_round_off(kVariable);
+    EXPECT_EQ(fields_going_somewhere(), h.going) << h.what;
+  }
+}
+
+// The relaxed field above moves by less than its round-off a sweep: the change alone would call
+// it still, its rate does not.
+TEST_F(FieldWatch, ASmallChangeIsNoStillnessWhenTheChangesKeepTheirDirection) {
+  for (int32_t k = 1; k <= 30; ++k)
+    sweep(k, [&](int32_t c) { return base(c) + 4.0e-5f * std::pow(0.99f, k); });
+  const FieldEstimate* e = field_estimate(kVariable);
+  ASSERT_NE(e, nullptr);
+  EXPECT_LT(e->change, field_round_off(kVariable));
+  EXPECT_GT(e->rate, 0.9f);
+  EXPECT_GT(e->remaining, 10.0f * e->change);
+}
+
+// A sweep's measurement is whole once every slab has been visited: until then the watch holds
+// the sweep before's; a slab visited twice in one sweep counts once; a time step's first sweep
+// measures nothing.
+TEST_F(FieldWatch, MeasuresWholeSweepsOfEachTimeStep) {
+  sweep(1, [](int32_t c) { return base(c); });
+  EXPECT_EQ(field_estimate(kVariable), nullptr);
+  sweep(2, [](int32_t c) { return off(c, 1.0); });
+  ASSERT_NE(field_estimate(kVariable), nullptr);
+  EXPECT_EQ(field_estimate(kVariable)->sweep, 2);
+  EXPECT_FLOAT_EQ(field_estimate(kVariable)->change, spacing_at_one());
+  // Sweep 3 visits two slabs, one of them twice: the estimate stays sweep 2's.
+  ISWEEP = 3;
+  start_field_watch_sweep();
+  for (const int32_t iz : {1, 1, 2}) {
+    IZSTEP = iz;
+    M0F[kVariable] = store(1) + (iz - 1) * kNfm;
+    watch_slab_fields(1);
+  }
+  EXPECT_EQ(field_estimate(kVariable)->sweep, 2);
+  // The next time step starts afresh.
+  ISTEP = 2;
+  sweep(1, [](int32_t c) { return off(c, 50.0); });
+  EXPECT_EQ(field_estimate(kVariable), nullptr);
+}
+
+}  // namespace
+}  // namespace braxo::testing_support

@@ -1,0 +1,293 @@
+// How runs end under the one principle, on cases where an ending once failed one way or the
+// other: an answer far from converged that was called converged (a heavily relaxed duct that
+// never lit, a cavity whose pressure level the store cannot resolve), exact answers called not
+// converged (one or two cells, a linearised source of large coefficient, a blocked layer with no
+// heat across it), endings that followed the sweep limit rather than the run (a transient, a
+// stalled film), a continued run that waited out a window, and a relaxed run that stopped while
+// its residual still fell. Each is a small case built from an example.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "assembly/field_watch.hpp"
+#include "support/brxdat_writer.hpp"
+#include "support/case_directory.hpp"
+#include "support/case_result.hpp"
+#include "support/cvd_cases.hpp"
+#include "support/fine_grid_cases.hpp"
+#include "support/kinetics_cases.hpp"
+#include "support/laminar_cases.hpp"
+#include "support/run_solver.hpp"
+
+namespace braxo::testing_support {
+namespace {
+
+std::string first_ending(const CaseResult& r) {
+  const std::vector<std::string> ending = ending_lines(r.print_out);
+  return ending.empty() ? std::string() : ending[0];
+}
+
+// The ending lines of run `run` (1-based) of a file's printed output.
+std::vector<std::string> run_ending(const CaseResult& r, size_t run) {
+  std::vector<std::string> runs;
+  for (const std::string& line : ending_lines(r.print_out))
+    if (!line.starts_with("Largest") && !line.starts_with("first at")) runs.push_back(line);
+  return run <= runs.size() ? std::vector<std::string>{runs[run - 1]} : std::vector<std::string>{};
+}
+
+bool claims_convergence(const std::string& ending) {
+  return ending.starts_with("Converged") || ending.starts_with("Time steps converged");
+}
+
+// A case directory holding an example's own data files besides the run data.
+CaseResult run_example_variant(const std::string& example, const BrxdatFile& file) {
+  CaseDirectory dir;
+  for (const auto& entry : std::filesystem::directory_iterator(
+           std::string(BRAXO_SOURCE_TREE) + "/examples/" + example)) {
+    const std::string name = entry.path().filename().string();
+    if (name != "README.md" && name != "summary" && name != "brxdat")
+      dir.write_file(name, read_text_file(entry.path().string()));
+  }
+  return run_case(dir, file, 300);
+}
+
+// The largest difference of a field between two runs, over the field's range in the first.
+double off_by(const CaseResult& a, const CaseResult& b, const std::string& name) {
+  const std::vector<float>& x = a.fields.at(name);
+  const std::vector<float>& y = b.fields.at(name);
+  const auto [low, high] = std::minmax_element(x.begin(), x.end());
+  double most = 0.0;
+  for (size_t i = 0; i < x.size(); ++i) most = std::max(most, std::fabs(double(x[i]) - y[i]));
+  return most / std::max(1.0e-30, double(*high - *low));
+}
+
+// Claimed converged, answer wrong. The H2-air duct with the false time steps of its species and
+// temperature at 1E-6 s: the mixture never lights, its residuals tiny beside their references,
+// but its species creep on a little each sweep, always the same way: not converged. The lid
+// cavity with P1 at 1E5: the store resolves its 2 Pa differences to 8E-3 Pa, the velocities follow
+// that rounding about 1E-3 of their range off their answer: warned of, and not called converged.
+TEST(VerdictCases, AnswersFarFromConvergedAreNotCalledConverged) {
+  {
+    SCOPED_TRACE("the duct relaxed a hundred times harder");
+    BrxdatFile duct = h2_air_duct();
+    BrxdatRun& run = duct.run(1);
+    run.set("LSWEEP", 600);
+    for (const char* v : {"H2", "O2", "H2O", "H", "O", "OH", "HO2", "H2O2", "TEM1"})
+      run.variable(v).set("DTFALS", 1.0e-6);
+    const CaseResult r = run_example_variant("h2_air_duct", duct);
+    EXPECT_TRUE(first_ending(r).starts_with("Not converged in    600 sweeps")) << first_ending(r);
+  }
+  {
+    SCOPED_TRACE("the cavity at a level of 1E5 Pa");
+    const BrxdatFile base = lid_cavity(32);
+    BrxdatFile raised = base;
+    raised.run(1).variable("P1").set("FIINIT", 1.0e5);
+    const CaseResult a = run_case(base), r = run_case(raised);
+    ASSERT_TRUE(claims_convergence(first_ending(a))) << first_ending(a);
+    EXPECT_NE(r.print_out.find("give the level as PRESS0"), std::string::npos);
+    const double off = std::max(off_by(a, r, "U1"), off_by(a, r, "V1"));
+    EXPECT_TRUE(!claims_convergence(first_ending(r)) || off < 1.0e-3)
+        << first_ending(r) << ", velocities " << off << " of their range off";
+  }
+}
+
+// One-dimensional conduction with its uniform source on n cells along x, walls held at 0 through
+// half-cell links, SELREF with RESFAC 1E-5.
+BrxdatFile conduction_on(int n) {
+  BrxdatFile file;
+  BrxdatRun& run = steady_run(file, "1-D conduction on few cells", n, 1, 1);
+  run.set("XULAST", 1.0).set("YVLAST", 1.0).set("ZWLAST", 1.0).set("LSWEEP", 20);
+  run.set("RHO1", 1.0).set("ENUL", 1.0);
+  temperature(run, 1.0, 110);
+  run.patch("HEAT", "VOLUME", {.ixl = n});
+  run.patch("COLDL", "WWALL", {});
+  run.patch("COLDH", "EWALL", {.ixf = n, .ixl = n});
+  run.coval("HEAT", "H1", run.get_real("FIXFLU"), 1.0f);
+  run.coval("COLDL", "H1", 1.0f, 0.0f);
+  run.coval("COLDH", "H1", 1.0f, 0.0f);
+  return file;
+}
+
+// examples/formula_conduction with the stored variable alone of its formulas and its source a
+// linearised one, C (5 - T) per unit volume: 20 cells of 0.05 m between walls at 0.
+BrxdatFile linearised_conductor(float coefficient) {
+  constexpr int n = 20;
+  BrxdatFile file;
+  BrxdatRun& run = steady_run(file, "Conductor held near 5 by a linear source", n, 1, 1);
+  run.set("XULAST", 1.0).set("YVLAST", 1.0).set("ZWLAST", 1.0);
+  run.set("RHO1", 1.0).set("ENUL", 1.0).set("LSWEEP", 200);
+  temperature(run, 1.0, 110);
+  run.variable("H1").set("DTFALS", -1.0);
+  run.variable(16, "KIRC").set("ISLN", 2).set("DTFALS", -1.0);
+  run.patch("HEAT", "VOLUME", {.ixl = n});
+  run.patch("COLDL", "WWALL", {});
+  run.patch("COLDH", "EWALL", {.ixf = n, .ixl = n});
+  run.coval("HEAT", "H1", coefficient, 5.0f);
+  run.coval("COLDL", "H1", 1.0f, 0.0f);
+  run.coval("COLDH", "H1", 1.0f, 0.0f);
+  run.named_data("STORED", "KIRC", 'C', "=H1!SWPFIN");
+  return file;
+}
+
+// Its discrete solution, in double: cells of d = 0.05 joined by k/d = 20, the walls by 2k/d = 40,
+// each cell's source C d (5 - T); solved by elimination along the row.
+std::vector<double> linearised_conductor_exact(double coefficient) {
+  constexpr int n = 20;
+  const double link = 20.0, wall = 40.0, source = coefficient * 0.05;
+  std::vector<double> a(n), b(n), c(n), r(n), t(n);
+  for (int i = 0; i < n; ++i) {
+    const double west = i == 0 ? wall : link, east = i == n - 1 ? wall : link;
+    a[i] = i == 0 ? 0.0 : -link;
+    c[i] = i == n - 1 ? 0.0 : -link;
+    b[i] = west + east + source;
+    r[i] = 5.0 * source;
+  }
+  for (int i = 1; i < n; ++i) {
+    const double m = a[i] / b[i - 1];
+    b[i] -= m * c[i - 1];
+    r[i] -= m * r[i - 1];
+  }
+  t[n - 1] = r[n - 1] / b[n - 1];
+  for (int i = n - 2; i >= 0; --i) t[i] = (r[i] - c[i] * t[i + 1]) / b[i];
+  return t;
+}
+
+// Conduction through a material that takes no heat between two slabs of conductor held at 1 and
+// 0 by their walls, along z.
+BrxdatFile blocked_layer() {
+  constexpr int nz = 6, kPrps = 17;
+  BrxdatFile file;
+  BrxdatRun& run = steady_run(file, "Two slabs either side of a blocked layer", 1, 1, nz);
+  run.set("XULAST", 1.0).set("YVLAST", 1.0).set("ZWLAST", 1.0).set("LSWEEP", 500);
+  run.set("RHO1", 1.0).set("ENUL", 1.0).set("NPHI", kPrps).set("PRPS", kPrps);
+  // The face to the layer conducts by the harmonic mean of the conductances (ISLN 6 * 13).
+  temperature(run, 1.0, 110);
+  run.variable("H1").set("ISLN", 78);
+  run.variable(kPrps, "PRPS").set("ISLN", 2);
+  run.patch("HOT", "LWALL", {});
+  run.patch("COLD", "HWALL", {.izf = nz, .izl = nz});
+  run.patch("GAP", "INIVAL", {.izf = 3, .izl = 4});
+  run.coval("HOT", "H1", 1.0f, 1.0f);
+  run.coval("COLD", "H1", 1.0f, 0.0f);
+  run.coval("GAP", "PRPS", 0.0f, 198.0f);
+  return file;
+}
+
+// Called not converged, answer exact. One and two cells hold the closed form exactly, their
+// residual 0 and SELREF's reference 0; two slabs marched along z likewise. A linearised source
+// of coefficient up to 1E7 holds the conductor at its value and the walls take their exact heat.
+// Two conductors either side of a blocked layer each hold their wall's temperature.
+TEST(VerdictCases, ExactAnswersAreConverged) {
+  for (const int n : {1, 2}) {
+    SCOPED_TRACE(n);
+    const CaseResult r = run_case(conduction_on(n));
+    EXPECT_TRUE(first_ending(r).starts_with("Converged in")) << first_ending(r);
+    EXPECT_LE(r.last_sweep, 6);
+    const double d = 1.0 / n;
+    for (int i = 0; i < n; ++i) {
+      const double x = (i + 0.5) * d;
+      EXPECT_NEAR(r.fields.at("H1")[i], 0.5 * (x * (1.0 - x) + 0.25 * d * d), 1.0e-6) << i;
+    }
+  }
+  {
+    SCOPED_TRACE("two slabs along z");
+    const CaseResult r = run_case(conduction_along_z(2));
+    EXPECT_TRUE(first_ending(r).starts_with("Converged in")) << first_ending(r);
+    EXPECT_LE(r.last_sweep, 40);
+  }
+  for (const float coefficient : {1.0e3f, 1.0e5f, 1.0e7f}) {
+    SCOPED_TRACE(coefficient);
+    const CaseResult r = run_case(linearised_conductor(coefficient));
+    EXPECT_TRUE(first_ending(r).starts_with("Converged in")) << first_ending(r);
+    const std::vector<double> exact = linearised_conductor_exact(coefficient);
+    for (size_t i = 0; i < exact.size(); ++i)
+      EXPECT_NEAR(r.fields.at("H1")[i], exact[i], 2.0e-6 * exact[i]) << i;
+    // Each wall takes its half-cell link's heat, 2k/d T1.
+    const double wall = -40.0 * exact[0];
+    EXPECT_NEAR(nett_source(r.print_out, "H1", "COLDL"), wall, 1.0e-5 * std::fabs(wall));
+    EXPECT_NEAR(nett_source(r.print_out, "H1", "COLDH"), wall, 1.0e-5 * std::fabs(wall));
+  }
+  {
+    SCOPED_TRACE("the blocked layer");
+    const CaseResult r = run_case(blocked_layer());
+    EXPECT_TRUE(first_ending(r).starts_with("Converged in")) << first_ending(r);
+    const std::vector<float>& t = r.fields.at("H1");
+    for (const int iz : {0, 1}) EXPECT_NEAR(t[iz], 1.0f, 1.0e-5f) << iz;
+    for (const int iz : {4, 5}) EXPECT_NEAR(t[iz], 0.0f, 1.0e-5f) << iz;
+  }
+}
+
+// Where it stops follows the run, not the limit. The transient's steps end the same whatever
+// LSWEEP once their sweeps leave the same fields; the film whose residual holds still stops at
+// the same sweep whatever LSWEEP. A steady run picked up from its converged fields ends within a
+// span of the field watch: its fields hardly move.
+TEST(VerdictCases, EndingsFollowTheRunNotTheSweepLimit) {
+  {
+    SCOPED_TRACE("a transient at three limits");
+    std::vector<double> ends;
+    for (int s = 1; s <= 20; ++s) ends.push_back(0.005 * s);
+    std::vector<std::string> endings;
+    std::vector<float> last;
+    for (const int lsweep : {10, 31, 40}) {
+      BrxdatFile file = conduction_transient(false, ends);
+      file.run(1).set("LSWEEP", lsweep);
+      const CaseResult r = run_case(file);
+      std::string all;
+      for (const std::string& line : ending_lines(r.print_out)) all += line + "\n";
+      endings.push_back(all);
+      if (!last.empty()) {
+        EXPECT_EQ(r.fields.at("H1"), last) << lsweep;
+      }
+      last = r.fields.at("H1");
+    }
+    EXPECT_EQ(endings[0], endings[1]);
+    EXPECT_EQ(endings[1], endings[2]);
+    EXPECT_TRUE(endings[0].starts_with("Time steps converged")) << endings[0];
+  }
+  {
+    SCOPED_TRACE("the film at two limits");
+    std::vector<std::string> endings;
+    for (const int lsweep : {2000, 4000}) {
+      BrxdatFile film = cvd_film();
+      film.run(1).set("LSWEEP", lsweep);
+      const CaseResult r = run_case(film, cvd_film_files());
+      endings.push_back(first_ending(r));
+    }
+    EXPECT_EQ(endings[0], endings[1]);
+    EXPECT_LT(sweeps_of(endings[0]), 2000 / 10) << endings[0];
+  }
+  {
+    SCOPED_TRACE("the fine-grid conduction picked up");
+    BrxdatFile file = fgem_conduction();
+    BrxdatRun again = file.run(file.run_count());
+    file.add_run(again).set("PICKUP", true);
+    const CaseResult r = run_case(file, fgem_conduction_files());
+    const std::vector<std::string> ending = run_ending(r, static_cast<size_t>(file.run_count()));
+    ASSERT_EQ(ending.size(), 1u);
+    EXPECT_TRUE(ending[0].starts_with("Converged in")) << ending[0];
+    // Its fields move by a spacing here and there as the solver re-rounds them: still once a
+    // span of the watch shows they come back.
+    EXPECT_LE(sweeps_of(ending[0]), SPAN_SWEEPS + 2) << ending[0];
+  }
+}
+
+// A relaxed run whose residual still falls does not stop on it: the lid cavity with its velocities
+// relaxed by a factor 0.5 sweeps on while its largest ratio falls, and ends at its limit saying
+// so, or converged.
+TEST(VerdictCases, AResidualStillFallingIsNoStall) {
+  BrxdatFile file = lid_cavity(32);
+  file.run(1).set("LSWEEP", 800);
+  for (const char* v : {"U1", "V1"}) file.run(1).variable(v).set("DTFALS", -0.5);
+  const CaseResult r = run_case(file);
+  const std::string ending = first_ending(r);
+  EXPECT_TRUE(ending.starts_with("Not converged in    800 sweeps: largest residual ratio") ||
+              claims_convergence(ending))
+      << ending;
+}
+
+}  // namespace
+}  // namespace braxo::testing_support
