@@ -6,6 +6,7 @@
 #include <string>
 
 #include "assembly/convection_fluxes.hpp"
+#include "assembly/patch_source_words.hpp"
 #include "bfc/grid_files.hpp"
 #include "control/dispatcher.hpp"
 #include "control/env/absent_hooks.hpp"
@@ -206,6 +207,7 @@ bool start_solution() {
     line_to_print_and_screen(recio::format_text(
         "(1X,'PARAB T is overridden by IOPTN',I4,': the run is not marched')", {IOPTN}));
   steady_forced_by_class = !steady && STEADY;
+  sources_assembled.fill(false);
   if (steady_forced_by_class && !NULLPR)
     line_to_print_and_screen(recio::format_text(
         "(1X,'STEADY F is overridden by IOPTN',I4,': the run is steady')", {IOPTN}));

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "assembly/patch_source_words.hpp"
 #include "multiblock/multiblock_data.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/patches/patch_tables.hpp"
@@ -35,7 +36,8 @@ std::string number(float v) {
 void report_unread_covals() {
   bool first = true;
   for (const int32_t p : {stdvar::P1, stdvar::P2}) {
-    if (p > NPHI || I0PHCV[p] == int64_t{I0PAT} + NPATCV) continue;
+    // A pressure whose own equation took patch sources (the mean stress of a solid) read them.
+    if (p > NPHI || I0PHCV[p] == int64_t{I0PAT} + NPATCV || sources_assembled[p]) continue;
     const std::string pressure(NAME[p].trimmed());
     const int32_t r = p + stdvar::R1 - stdvar::P1;
     const std::string continuity = p == stdvar::P1 ? "R1" : "R2";
