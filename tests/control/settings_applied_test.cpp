@@ -47,21 +47,11 @@ BrxdatFile heated_slab(double prndtl = 1.0, std::vector<Statement> statements = 
 }
 
 // The same slab turned along z, slabs of one cell marched in turn, its source a function of ZG:
-// the conductivity of each high face comes from the slab above as well.
+// the conductivity of each high face comes from the slab above.
 BrxdatFile heated_slab_along_z(std::vector<Statement> statements) {
-  constexpr int n = kSlabCells;
   BrxdatFile file;
-  BrxdatRun& run = steady_run(file, "1-D conduction along z", 1, 1, n);
-  run.set("XULAST", 1.0).set("YVLAST", 1.0).set("ZWLAST", 1.0);
-  run.set("RHO1", 1.0).set("ENUL", 1.0).set("LSWEEP", 4000).set("RESFAC", 1.0e-7);
-  temperature(run, 1.0, 110);
-  run.variable("H1").set("DTFALS", -1.0);
-  run.patch("HEAT", "VOLUME", {.izl = n});
-  run.patch("COLDL", "LWALL", {});
-  run.patch("COLDH", "HWALL", {.izf = n, .izl = n});
-  run.coval("HEAT", "H1", 0.0f, 0.0f);
-  run.coval("COLDL", "H1", 1.0f, 0.0f);
-  run.coval("COLDH", "H1", 1.0f, 0.0f);
+  BrxdatRun& run = formula_slab(file, kSlabCells, 1.0, true);
+  run.set("RESFAC", 1.0e-7);
   run.named_data("SOURCE", "H1!HEAT", 'C', "=10*SIN(3.1415927*ZG)");
   for (const Statement& s : statements) run.named_data(s.set, s.item, 'C', s.text);
   return file;

@@ -8,17 +8,24 @@
 
 namespace braxo::testing_support {
 
-BrxdatRun& formula_slab(BrxdatFile& file, int n, double prndtl) {
-  BrxdatRun& run = steady_run(file, "1-D conduction, k and q by formulas", n, 1, 1);
+BrxdatRun& formula_slab(BrxdatFile& file, int n, double prndtl, bool along_z) {
+  BrxdatRun& run = steady_run(file, "1-D conduction, k and q by formulas", along_z ? 1 : n, 1,
+                              along_z ? n : 1);
   run.set("XULAST", 1.0).set("YVLAST", 1.0).set("ZWLAST", 1.0);
   // Density and cp 1: H1's exchange coefficient rho ENUL / PRNDTL is the conductivity.
-  run.set("RHO1", 1.0).set("ENUL", 1.0).set("LSWEEP", 200);
+  run.set("RHO1", 1.0).set("ENUL", 1.0).set("LSWEEP", along_z ? 4000 : 200);
   temperature(run, prndtl, 110);  // diffusion and the built-in source
   // A conductivity that follows T: the correction of each sweep taken whole (DTFALS -1).
   run.variable("H1").set("DTFALS", -1.0);
-  run.patch("HEAT", "VOLUME", {.ixl = n});
-  run.patch("COLDL", "WWALL", {});
-  run.patch("COLDH", "EWALL", {.ixf = n, .ixl = n});
+  if (along_z) {
+    run.patch("HEAT", "VOLUME", {.izl = n});
+    run.patch("COLDL", "LWALL", {});
+    run.patch("COLDH", "HWALL", {.izf = n, .izl = n});
+  } else {
+    run.patch("HEAT", "VOLUME", {.ixl = n});
+    run.patch("COLDL", "WWALL", {});
+    run.patch("COLDH", "EWALL", {.ixf = n, .ixl = n});
+  }
   // A SOURCE statement acts at a patch with a COVAL entry of its variable; the entry's own
   // source is nothing.
   run.coval("HEAT", "H1", 0.0f, 0.0f);
