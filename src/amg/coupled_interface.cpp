@@ -20,6 +20,7 @@
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/call_points.hpp"
+#include "rundata/input/run_data_reader.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/standard_variables.hpp"
 #include "solvers/solver_state.hpp"
@@ -56,11 +57,42 @@ std::string solved_value(int32_t k) {
 }
 bool exists(const std::string& value) { return value != ABSENT; }
 
+// The variables that a solution of this run has taken, with the coupled solver's code.
+std::array<bool, MAX_NPHI + 1> handed_over{};
+
 // Variable n becomes whole-field (the prime 5 of its SOLUTN word) and gets solver code `code`.
 void hand_over(int32_t n, float code) {
   if (n < 1 || n > NPHI) return;
   if (!LSWHF(n)) ISLN[n] *= 5;
   ENDIT[n] = code;
+  handed_over[n] = true;
+}
+
+// A solved variable whose ENDIT the run data give the coupled solver's code, TLPX3 or TLPX4, but
+// that no SOLVED entry hands to it would reach the coupled solver with no solution to join: its
+// assembly would leave the update to the library, which never makes one, and the variable would
+// keep its initial field while the sweeps run on. It is solved by the built-in solver instead,
+// with the factor a variable gets when the file leaves ENDIT out, and the run says so. In a
+// fine-grid run TLPX3 is the fine-grid solver's point Jacobi, and stays.
+void release_unclaimed_codes() {
+  const bool fine_grids = CSG[3] == "FGEM";
+  for (int32_t n = 1; n <= std::min(NPHI, MAX_NPHI); ++n) {
+    const float code = ENDIT[n];
+    if (!LSOLVD(n) || handed_over[n] || (code != TLPX3 && code != TLPX4)) continue;
+    if (fine_grids && code == TLPX3) continue;
+    const std::string name(NAME[n].trimmed());
+    const std::string code_name = code == TLPX3 ? "TLPX3" : "TLPX4";
+    line_to_print_and_screen(" " + name +
+                             " is solved by the built-in solver (ENDIT 1.0E-08): its ENDIT");
+    line_to_print_and_screen(" is " + code_name +
+                             ", the coupled solver's code, and no SOLVED entry of");
+    line_to_print_and_screen(" the named data RARUR names " + name + ".");
+    const std::string value = recio::format_text("(1PE13.6)", {code});
+    const std::string place = variable_setting_place(
+        "ENDIT", n, code_name + " (" + value.substr(value.find_first_not_of(' ')) + ")");
+    if (!place.empty()) line_to_print_and_screen(place);
+    ENDIT[n] = DEFAULT_ENDIT;
+  }
 }
 
 // The settings of one solution, at their defaults.
@@ -144,6 +176,7 @@ void read_solutions() {
   SPDGTI(SET, "IPRTOP", st.iprtop);
   SPDGTI(SET, "IDBGOP", st.idbgop);
   MIGL = false;
+  handed_over.fill(false);
   std::array<int32_t, MAX_NPHI + 1> taken_by{};
   for (int32_t k = 1; k <= MAX_SOLUTIONS; ++k) {
     const std::string value = solved_value(k);
@@ -165,7 +198,10 @@ void read_solutions() {
         if (NY > 1) hand_over(stdvar::V1, TLPX4);
         if (NZ > 1) hand_over(stdvar::W1, TLPX4);
         hand_over(stdvar::P1, TLPX4);
-        if (stdvar::R1 <= NPHI) ENDIT[stdvar::R1] = TLPX4;
+        if (stdvar::R1 <= NPHI) {
+          ENDIT[stdvar::R1] = TLPX4;
+          handed_over[stdvar::R1] = true;
+        }
         break;
       }
       case Kind::Kemodl:
@@ -186,6 +222,7 @@ void read_solutions() {
       }
     }
   }
+  release_unclaimed_codes();
 }
 
 void banner() {

@@ -10,6 +10,7 @@
 #include "control/env/trace.hpp"
 #include "control/env/work_array_guard.hpp"
 #include "util/messages/stop.hpp"
+#include "formula/property_statements.hpp"
 #include "props/property_routing.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/input/materials_table.hpp"
@@ -53,6 +54,10 @@ struct Call {
   bool first_phase;
   bool debug;
   bool truprl = false;  // GAMMTH: the laminar part comes from a Prandtl number
+  // A PROPERTY statement gives the variable's PRNDTL cell by cell: the slab's field KD1 (the
+  // setting where no statement acts) stands where the setting would, with the setting's sign
+  // saying what it holds (positive: Prandtl numbers; negative: the exchange coefficients).
+  bool prandtl_field = false;
 };
 
 void chapter(const Call& c, int k) {
@@ -137,9 +142,10 @@ void turbulent_part(const Call& c, const Pass& p) {
 // GAMM's laminar rule, also GAMMTQ's without a PRPS field and a plain PRNDTL.
 void plain_laminar(const Call& c, const Pass& p) {
   const float prl = PRNDTL[c.n];
-  if (ISTLPX(-std::fabs(prl))) {
+  const bool option = ISTLPX(-std::fabs(prl));
+  if (option || c.prandtl_field) {
     INDPRP(7, 0);
-    if (ISTLPX(prl)) {
+    if (option ? ISTLPX(prl) : prl > 0.0f) {
       if (!over_kd1(p, c.n, [&](int32_t i) { return !solid_cell(p, i); })) return;
       if (p.tstsld)
         for (int32_t i = 1; i <= NXNY; ++i)
@@ -160,7 +166,7 @@ void laminar_part(Call& c, const Pass& p) {
     case Kind::GAMM: plain_laminar(c, p); break;
     case Kind::GAMMTQ: {
       const bool option = ISTLPX(-std::fabs(prl));
-      if (IPRPS <= 0 && !option) {
+      if (IPRPS <= 0 && !option && !c.prandtl_field) {
         plain_laminar(c, p);
       } else {
         INDPRP(7, 0);
@@ -179,7 +185,12 @@ void laminar_part(Call& c, const Pass& p) {
         refuse("laminar Prandtl number PRNDTL must be", "positive for a diffusing velocity", c.n,
                prl);
       }
-      divide(p.lam, p.mu_l, prl);
+      if (c.prandtl_field) {
+        INDPRP(7, 0);
+        if (!over_kd1(p, c.n, [](int32_t) { return true; })) return;
+      } else {
+        divide(p.lam, p.mu_l, prl);
+      }
       if (!STRAIN) {
         if (p.tstsld) GAMPRP(p.lam, FORCE_VALUE, p.tstsld);
       } else if (NUSTRA) {
@@ -195,17 +206,18 @@ void laminar_part(Call& c, const Pass& p) {
       const bool enth_cp = ENTH && p.cp > 0;
       if (IPRPS <= 0) {
         if (!c.truprl) {
-          if (ISTLPX(-prl)) {
+          if (ISTLPX(-prl) || c.prandtl_field) {
             INDPRP(7, 0);
             CPYNXY(p.lam, KD1);
           } else {
             FILLNXY(p.lam, -prl);
           }
-        } else if (!ISTLPX(prl)) {
+        } else if (!ISTLPX(prl) && !c.prandtl_field) {
           divide(p.lam, p.mu_l, prl);
           if (enth_cp) MULNXY(p.lam, p.cp);
         } else {
-          // A TLPX value of PRNDTL: KD1 holds Prandtl numbers, which divide the viscosity.
+          // A TLPX value of PRNDTL, or a PRNDTL statement: KD1 holds Prandtl numbers, which
+          // divide the viscosity.
           INDPRP(7, 0);
           if (!over_kd1(p, c.n, [](int32_t) { return true; })) return;
           if (enth_cp) MULNXY(p.lam, p.cp);
@@ -350,6 +362,7 @@ void exchange(Kind kind, const char* name, const char* trace_name) {
   const bool trace = FLAG || dbg;
   if (trace) BANNER(1, trace_name, 0);
   Call c{kind, name, trace_name, n, LTPHS1(n), dbg};
+  c.prandtl_field = prandtl_statement(n);
   if (dbg) {
     WRNR3("prndtl", PRNDTL[n], "prt", PRT[n], "enut", ENUT);
     WRNL2("turb", TURBON, "tstsld", SOLIDM);

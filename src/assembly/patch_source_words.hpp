@@ -2,9 +2,16 @@
 // flag that a patch of the call fixes values, and the source total of model routines.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
+#include "rundata/blocks.hpp"
+
 namespace braxo {
+
+// The variables whose patch sources SODATA has assembled in this run, so that their equations
+// have read their COVAL entries; the run set-up clears it.
+inline std::array<bool, MAX_NPHI + 1> sources_assembled{};
 
 // The imbalance-patch table of the last SODATA call: NIMBPAT rows (at most MAX_IMBAL_PATCHES) of
 // patch number, IXF, IXL, IYF, IYL, IZF, IZL and the F index of the entry's running total.

@@ -199,6 +199,7 @@ enum class Step { Go, NextEntry, EndCall };
 void begin_call(SourceCall& c, int32_t mphi, int32_t kapdv) {
   c.mphi = mphi;
   c.kapdv = kapdv;
+  if (mphi >= 1 && mphi <= MAX_NPHI) sources_assembled[mphi] = true;
   c.phieqr = mphi == stdvar::R1 || mphi == stdvar::R2;
   WVLCTY = mphi == stdvar::W1 || mphi == stdvar::W2;
   c.debug = DBSODA && DBGPHI[mphi] && in_debug_window();

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "control/auxiliary_indices.hpp"
 #include "control/setup_switches.hpp"
@@ -34,6 +35,27 @@ namespace {
 
 bool stored(int32_t n) { return n >= 1 && n <= NPHI && ISLN[n] % 2 == 0; }
 bool solved(int32_t n) { return stored(n) && ISLN[n] % 3 == 0; }
+
+// The first setting that makes a run with stored velocities take their derivatives: the k-e
+// model's generation, a viscosity of the generation, a derivative switch, or an energy variable
+// solved with its built-in source (IDAT 45 and 46 name those of the two phases). Empty when none.
+std::string velocity_derivatives_needed() {
+  if (solved(stdvar::KE)) return "KE is solved";
+  if (ENUL == TLPXN(4) || ENUL == TLPXN(5))
+    return std::string("ENUL is ") + (ENUL == TLPXN(4) ? "TLPX4" : "TLPX5");
+  const std::pair<const char*, bool> switches[] = {
+      {"DUDX", DUDX}, {"DVDX", DVDX}, {"DWDX", DWDX}, {"DUDY", DUDY}, {"DVDY", DVDY},
+      {"DWDY", DWDY}, {"DUDZ", DUDZ}, {"DVDZ", DVDZ}, {"DWDZ", DWDZ}};
+  for (const auto& [name, on] : switches)
+    if (on) return std::string(name) + " is T";
+  const std::pair<const char*, int32_t> energies[] = {
+      {"ITEM1", ITEM1}, {"ITEM2", ITEM2}, {"IDAT 45", IDAT[45]}, {"IDAT 46", IDAT[46]}};
+  for (const auto& [word, n] : energies) {
+    if (solved(n) && LTSORC(n))
+      return std::string(NAME[n].trimmed()) + " (" + word + ") is solved with its source";
+  }
+  return {};
+}
 int32_t stored_at(int32_t k) { return static_cast<int32_t>(F[L0ST + k]); }
 
 void zero_index_words() {
@@ -360,10 +382,15 @@ void auxiliary_indices() {
   for (int32_t n = 3; n <= 8; ++n) VELSTO = VELSTO || stored(n);
   GENK = GENK && (VELSTO || stored(stdvar::EP));
   if (VELSTO && !GENK) {
-    auto source = [](int32_t n) { return solved(n) && LTSORC(n); };
-    GENK = ENUL == TLPXN(4) || ENUL == TLPXN(5) || solved(stdvar::KE) || source(IDAT[45]) ||
-           source(IDAT[46]) || source(ITEM1) || source(ITEM2) || DUDX || DVDX || DWDX || DUDY ||
-           DVDY || DWDY || DUDZ || DVDZ || DWDZ;
+    // The velocity derivatives are made whatever GENK says; stored cases rely on it, so GENK F
+    // stays overridden, and the run names the setting that overrides it.
+    const std::string reason = velocity_derivatives_needed();
+    GENK = !reason.empty();
+    if (GENK && !NULLPR) {
+      line_to_print_and_screen(
+          " GENK F is overridden: the velocity derivatives are made (GENK T),");
+      line_to_print_and_screen(" as " + reason + ".");
+    }
   }
   if (BFC && GENK) NCRT = 1;
   if (FLAG || DBINDX) BANNER(2, "start2", 2);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "assembly/convection_fluxes.hpp"
+#include "assembly/patch_source_words.hpp"
 #include "bfc/grid_files.hpp"
 #include "control/dispatcher.hpp"
 #include "control/env/absent_hooks.hpp"
@@ -19,6 +20,7 @@
 #include "util/messages/startup_trace.hpp"
 #include "util/messages/stop.hpp"
 #include "control/sweep_checks.hpp"
+#include "control/unread_covals.hpp"
 #include "control/version.hpp"
 #include "finegrid/domain_tables.hpp"
 #include "models/builtin/parabolic_output.hpp"
@@ -197,12 +199,18 @@ void set_up_run(int32_t nfdim) {
 // Steps 24 to 35: the start-up passes around the layout, the start-up call points, the COVAL
 // de-activation. False when the storage could not be laid out.
 bool start_solution() {
-  const bool marched = PARAB;
+  const bool marched = PARAB, steady = STEADY;
   force_problem_class();
-  // A class that is not marched overrides PARAB: the run is elliptic, which it says.
+  // A class that is not marched overrides PARAB: the run is elliptic, which it says. A steady
+  // class overrides STEADY F, which stored cases rely on: the run is steady, which it says.
   if (marched && !PARAB && !NULLPR)
     line_to_print_and_screen(recio::format_text(
         "(1X,'PARAB T is overridden by IOPTN',I4,': the run is not marched')", {IOPTN}));
+  steady_forced_by_class = !steady && STEADY;
+  sources_assembled.fill(false);
+  if (steady_forced_by_class && !NULLPR)
+    line_to_print_and_screen(recio::format_text(
+        "(1X,'STEADY F is overridden by IOPTN',I4,': the run is steady')", {IOPTN}));
   START1(1, IMAIN);
   check_point(2);
   trace_startup({"main1 4"});
@@ -268,7 +276,10 @@ void solve_and_save() {
   trace_startup({"main1 calls main3"});
   MAIN3();
   // Only a run that went through all its stages knows which named data it never reads.
-  if (solved) report_unread_named_data();
+  if (solved) {
+    report_unread_named_data();
+    report_unread_covals();
+  }
   if (DBMAIN) TIMTAB("", 3);
   check_point(7);
 }

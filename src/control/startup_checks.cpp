@@ -359,6 +359,19 @@ void settings_out_of_range() {
   }
 }
 
+// A setting that another makes meaningless, which stored cases may carry: the run goes on as it
+// always has, and names both settings once. The inner radius belongs to a polar grid only.
+void settings_overridden() {
+  if (NULLPR) return;
+  if (CARTES && RINNER != 0.0f) {
+    const std::string rinner = real_text(RINNER);
+    line_to_print_and_screen(" CARTES T overrides RINNER " +
+                             rinner.substr(rinner.find_first_not_of(' ')) +
+                             ": the grid is Cartesian, and the inner");
+    line_to_print_and_screen(" radius of a polar grid is not used.");
+  }
+}
+
 bool coefficient_solver(float endit) {
   return endit == TLPXN(1) || endit == TLPXN(2) || endit == TLPXN(5) || endit == TLPXN(6);
 }
@@ -432,6 +445,7 @@ void first_section() {
   physics_checks();
   property_settings();
   settings_out_of_range();
+  settings_overridden();
   solution_modes();
   diagonal_solver_room();
 }

@@ -12,6 +12,8 @@
 #include "formula/statement_parser.hpp"
 #include "formula/statement_words.hpp"
 #include "platform/recio/recio.hpp"
+#include "rundata/blocks.hpp"
+#include "util/access/named_data.hpp"
 #include "util/messages/messages.hpp"
 
 namespace braxo {
@@ -120,6 +122,41 @@ void check_sign_after_operator(int32_t sign, int32_t previous, char leading) {
   FRMERR();
 }
 
+// Where `construct` first stands in the text of the statement being compiled: the line and
+// columns of its entry (a continued statement's entries are searched in turn), with `what`.
+// Empty when the statement has no entry in the run-data file or the construct spans two.
+std::string construct_place(std::string_view construct, std::string_view what) {
+  if (L0FCUR <= 0) return {};
+  const int32_t first = header_word(L0FCUR, HW_ENTRY);
+  const int32_t count = std::min(NSPDAT, NSPM);
+  for (int32_t e = first; e >= 1 && e <= count; ++e) {
+    const std::string_view value = trim_right(named_data_value(e));
+    const std::size_t at = value.find(construct);
+    if (at != npos) return named_data_text_place(e, at, construct.size(), what);
+    if (value.empty() || value.back() != '$') break;
+  }
+  return {};
+}
+
+// A "*", "/" or "^" with no operand in front of it would stand on the placeholder 0 as a sign
+// does, without a word: A**2 is A*0*2 and A*/2 is A*0/2. The language has neither operator; a
+// power is A^B.
+[[noreturn]] void refuse_operator_without_operand(int32_t code, int32_t previous, char leading) {
+  std::string construct;
+  if (previous >= 0) {  // an operator, a function's opening or the separator &
+    construct = operation_code(previous).written;
+  } else if (leading != ' ') {
+    construct = leading;
+  }
+  construct += operation_code(code).written;
+  formula_list_line({"Operator with no operand in front of it: ", construct});
+  const std::string place = construct_place(construct, "\"" + construct + "\"");
+  if (!place.empty()) WRTX80(place);
+  WRTX80(construct == "**" ? " The language has no operator **: a power is written A^B."
+                           : " Each of the operators * / ^ stands between two operands.");
+  FRMERR();
+}
+
 // Appends the entries of depth `depth` and class `cls` to OPLINK, left to right or right to
 // left.
 void order_class(int32_t n, int32_t depth, OperationClass cls, bool right_to_left, int32_t& m) {
@@ -162,6 +199,8 @@ int32_t cut_and_order(std::string& text, std::size_t s, std::size_t end, int32_t
     if (s >= q || only_openers) {
       // No operand text in front of the token: the placeholder integer 0.
       if (c == OP_ADD || c == OP_SUBTRACT) check_sign_after_operator(c, previous, leading);
+      if (c == OP_MULTIPLY || c == OP_DIVIDE || c == OP_POWER)
+        refuse_operator_without_operand(c, previous, leading);
       KTYPE[k] = KIND_INTEGER;
       IVAL[k] = 0;
       RVAL[k] = 0.0f;

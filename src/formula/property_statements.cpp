@@ -16,6 +16,8 @@
 namespace braxo {
 namespace {
 
+constexpr int32_t PRANDTL_CODE = 7;  // the property code of PRNDTL(v)
+
 struct PropertyStore {
   int32_t code;
   const int32_t* current;
@@ -85,6 +87,17 @@ void PROPFO(int32_t iprop, bool linslb) {
     }
   }
   if (trace) BANNER(2, "propfo", 0);
+}
+
+bool prandtl_statement(int32_t v) {
+  if (!zabquel_present.PROPERTY) return false;
+  int32_t h = L0FRST;
+  for (int32_t k = 1; k <= NFORMS && h != 0; ++k, h = header_word(h, HW_NEXT)) {
+    if (header_word(h, HW_KIND) == KIND_PROPERTY && header_word(h, HW_AUX) == PRANDTL_CODE &&
+        header_word(h, HW_TARGET) == v)
+      return true;
+  }
+  return false;
 }
 
 }  // namespace braxo

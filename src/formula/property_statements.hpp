@@ -11,4 +11,8 @@ namespace braxo {
 // code 9 takes those of code 8.
 void PROPFO(int32_t iprop, bool linslb);
 
+// True when a PROPERTY statement sets PRNDTL(v): v's laminar Prandtl number is then a field of
+// the slab, the statement's value in its cells and the setting's elsewhere.
+bool prandtl_statement(int32_t v);
+
 }  // namespace braxo

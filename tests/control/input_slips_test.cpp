@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -62,16 +61,6 @@ std::string edited(const BrxdatFile& file, const std::string& from, const std::s
   if (at == std::string::npos) ADD_FAILURE() << "no \"" << from << "\" in the run data";
   else text.replace(at, from.size(), to);
   return text;
-}
-
-// The 1-based number of the first line of `text` that holds `part`.
-int line_of(const std::string& text, const std::string& part) {
-  std::istringstream in(text);
-  int n = 1;
-  for (std::string line; std::getline(in, line); ++n)
-    if (line.find(part) != std::string::npos) return n;
-  ADD_FAILURE() << "no \"" << part << "\" in the run data";
-  return 0;
 }
 
 int line_count(const std::string& text) {

@@ -229,6 +229,45 @@ TEST_F(StatementStops, EachMalformedStatementStopsWithItsLines) {
   for (const Case& c : cases) run_case(c);
 }
 
+// An operator *, / or ^ with no operand in front of it would stand on the placeholder 0 as a
+// sign does (A**2 would be A*0*2): the statement stops, naming the operator's columns in its
+// entry (whose text begins in column 27) and what to write instead.
+TEST_F(StatementStops, AnOperatorWithoutOperandStopsNamingItsColumns) {
+  struct Case {
+    std::string text, construct;
+    bool power;
+  };
+  const Case cases[] = {
+      {"=XG**2", "**", true},         {"=XG*/2", "*/", false},
+      {"=*XG", "*", false},           {"=-*XG", "-*", false},
+      {"=1!IF(XG^*2.GT.1)", "^*", false}, {"=MAX(XG&*2)", "&*", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    fresh_case();
+    BrxdatRun run = testing_support::formula_run();
+    run.named_data("STORED", "H1", 'C', c.text + "!SWPFIN");
+    lay_out(run);
+    expect_error_stop([] { PREZAB(); });
+    EXPECT_EQ(result_lines(),
+              (std::vector<std::string>{" Operator with no operand in front of it: " + c.construct,
+                                        " " + c.text + "!SWPFIN"}));
+    const std::vector<std::string> lines = printed_lines();
+    ASSERT_GE(lines.size(), 6u);
+    const int first = 27 + static_cast<int>(c.text.find(c.construct));
+    const int last = first + static_cast<int>(c.construct.size()) - 1;
+    const std::string place = ", line " + std::to_string(named_data_source.first_line + NSPDAT - 1) +
+                              ", columns " + std::to_string(first) + "-" + std::to_string(last) +
+                              " (STORED H1): \"" + c.construct + "\".";
+    const std::string& place_line = lines[lines.size() - 6];
+    EXPECT_EQ(place_line.substr(place_line.size() - std::min(place_line.size(), place.size())),
+              place);
+    EXPECT_EQ(lines[lines.size() - 5],
+              c.power ? " The language has no operator **: a power is written A^B."
+                      : " Each of the operators * / ^ stands between two operands.");
+  }
+}
+
 TEST_F(StatementStops, AWorkArrayTooSmallStopsBeforeNFMAX) {
   struct Case {
     std::string what;

@@ -147,6 +147,15 @@ void expect_lines_in_order(const std::string& text, const std::vector<std::strin
   }
 }
 
+int line_of(const std::string& text, const std::string& part) {
+  std::istringstream in(text);
+  int n = 1;
+  for (std::string line; std::getline(in, line); ++n)
+    if (line.find(part) != std::string::npos) return n;
+  ADD_FAILURE() << "no \"" << part << "\" in the text";
+  return 0;
+}
+
 void expect_error_stop_saying(const CaseDirectory& dir, const SolverRun& run,
                               std::initializer_list<const char*> lines) {
   EXPECT_EQ(run.exit_status, 1) << run.out << run.err;

@@ -73,6 +73,10 @@ void expect_same_fields(const CaseResult& a, const CaseResult& b,
 // Expects lines of `text` that follow one another as `expected` does, each holding its text.
 void expect_lines_in_order(const std::string& text, const std::vector<std::string>& expected);
 
+// The 1-based number of the first line of `text` (a run-data file, say) that holds `part`; 0,
+// failing the running test, when none does.
+int line_of(const std::string& text, const std::string& part);
+
 // Expects `run` in `dir` to have stopped with an error (exit status 1), each of `lines` found in
 // its printed output and on its screen.
 void expect_error_stop_saying(const CaseDirectory& dir, const SolverRun& run,

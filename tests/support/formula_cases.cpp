@@ -8,25 +8,37 @@
 
 namespace braxo::testing_support {
 
-BrxdatFile formula_conduction(int n) {
-  BrxdatFile file;
-  BrxdatRun& run = steady_run(file, "1-D conduction, k and q by formulas", n, 1, 1);
+BrxdatRun& formula_slab(BrxdatFile& file, int n, double prndtl, bool along_z) {
+  BrxdatRun& run = steady_run(file, "1-D conduction, k and q by formulas", along_z ? 1 : n, 1,
+                              along_z ? n : 1);
   run.set("XULAST", 1.0).set("YVLAST", 1.0).set("ZWLAST", 1.0);
-  // Density, cp and PRNDTL 1: H1's exchange coefficient rho ENUL / PRNDTL is the conductivity.
-  run.set("RHO1", 1.0).set("ENUL", 1.0).set("LSWEEP", 200);
-  temperature(run, 1.0, 110);  // diffusion and the built-in source
-  // The conductivity follows T: the correction of each sweep taken whole (DTFALS -1).
+  // Density and cp 1: H1's exchange coefficient rho ENUL / PRNDTL is the conductivity.
+  run.set("RHO1", 1.0).set("ENUL", 1.0).set("LSWEEP", along_z ? 4000 : 200);
+  temperature(run, prndtl, 110);  // diffusion and the built-in source
+  // A conductivity that follows T: the correction of each sweep taken whole (DTFALS -1).
   run.variable("H1").set("DTFALS", -1.0);
-  // A STORED statement sets its variable only with DTFALS negative: -1 puts the value whole.
-  run.variable(16, "KIRC").set("ISLN", 2).set("DTFALS", -1.0).set("IPRN", 14);
-  run.patch("HEAT", "VOLUME", {.ixl = n});
-  run.patch("COLDL", "WWALL", {});
-  run.patch("COLDH", "EWALL", {.ixf = n, .ixl = n});
+  if (along_z) {
+    run.patch("HEAT", "VOLUME", {.izl = n});
+    run.patch("COLDL", "LWALL", {});
+    run.patch("COLDH", "HWALL", {.izf = n, .izl = n});
+  } else {
+    run.patch("HEAT", "VOLUME", {.ixl = n});
+    run.patch("COLDL", "WWALL", {});
+    run.patch("COLDH", "EWALL", {.ixf = n, .ixl = n});
+  }
   // A SOURCE statement acts at a patch with a COVAL entry of its variable; the entry's own
   // source is nothing.
   run.coval("HEAT", "H1", 0.0f, 0.0f);
   run.coval("COLDL", "H1", 1.0f, 0.0f);
   run.coval("COLDH", "H1", 1.0f, 0.0f);
+  return run;
+}
+
+BrxdatFile formula_conduction(int n) {
+  BrxdatFile file;
+  BrxdatRun& run = formula_slab(file, n);
+  // A STORED statement sets its variable only with DTFALS negative: -1 puts the value whole.
+  run.variable(16, "KIRC").set("ISLN", 2).set("DTFALS", -1.0).set("IPRN", 14);
   run.named_data("PROPERTY", "ENUL", 'C', "=1+H1");
   run.named_data("SOURCE", "H1!HEAT", 'C', "=10*SIN(3.1415927*XG)");
   run.named_data("STORED", "KIRC", 'C', "=H1+0.5*H1*H1!SWPFIN");

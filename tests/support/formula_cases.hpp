@@ -12,6 +12,11 @@ namespace braxo::testing_support {
 // temperature), q = 10 sin(pi x) W/m3 (SOURCE on the VOLUME patch HEAT), both faces at T = 0, and
 // the Kirchhoff transform T + T^2/2 of the result in the stored variable KIRC (STORED).
 BrxdatFile formula_conduction(int n = 20);
+// The example's slab without its statements: conductivity ENUL / PRNDTL of H1 (ENUL 1, PRNDTL
+// `prndtl`, H1 the temperature), both faces held at 0 through their wall links (COLDL, COLDH),
+// and the VOLUME patch HEAT over the slab, whose COVAL(H1, 0, 0) lets SOURCE statements act.
+// Along z the slab is n slabs of one cell, marched in turn (LSWEEP 4000 for 200).
+BrxdatRun& formula_slab(BrxdatFile& file, int n, double prndtl = 1.0, bool along_z = false);
 
 // A square box of side 1 in a channel 16 long and 4 wide (slip walls, the box centred across it)
 // on 64 x 16 cells at Re 5 (U = 1, nu = 0.2), from an impulsive start over eight time steps of

@@ -72,7 +72,8 @@ BrxdatFile free_bar(int n, int m) {
   BrxdatFile file;
   BrxdatRun& run = bar_run(file, "Bar with a free end, heated by 100 K", n, m, kSolidHeating);
   const int first = n + 2, last = n + 1 + m;
-  // The fluid beyond the free end: material 0, pressure held at 0.
+  // The fluid beyond the free end: material 0. Its pressure entry at the CELL patch OPEN acts not
+  // at all (P1's sources at a cell patch are R1's); the example keeps it, and the run names it.
   run.patch("FLUID", "INIVAL", {.ixf = first, .ixl = last});
   run.coval("FLUID", "PRPS", 0.0f, 0.0f);
   run.patch("OPEN", "CELL", {.ixf = first, .ixl = last});
@@ -91,7 +92,9 @@ BrxdatFile thick_cylinder(double p, double dt, int n, int m) {
   run.set("XULAST", 0.1).set("YVLAST", dr * ny).set("ZWLAST", 1.0);
   store(run, {{kEPSX, "EPSX"}, {kEPSY, "EPSY"}, {kEPST, "EPST"}, {kSTRX, "STRX"},
               {kSTRY, "STRY"}});
-  // Fluid in the bore at pressure p and outside the cylinder at 0.
+  // Fluid in the bore and outside the cylinder. The pressure entries p and 0 at the CELL patches
+  // act not at all (P1's sources at a cell patch are R1's); the example keeps them, and the run
+  // names them.
   const float fixval = run.get_real("FIXVAL");
   run.patch("BORE", "INIVAL", {.iyl = m});
   run.coval("BORE", "PRPS", 0.0f, 0.0f);

@@ -21,9 +21,9 @@ BrxdatFile clamped_bar(int n = 40);
 BrxdatFile free_bar(int n = 40, int m = 4);
 
 // A thick cylinder a = 0.1 m, b = 0.2 m on a polar grid (NX 1 of 0.1 rad, n radial cells in its
-// wall, m fluid cells inside and outside it, plane strain), the fluid in the bore held at
-// pressure p, the outer fluid at 0, the solid heated by dt (the example: p 1E-3, 100 K, 40
-// cells).
+// wall, m fluid cells inside and outside it, plane strain), the pressure of the fluid in the bore
+// written p (by an entry of P1 that acts not at all), the outer fluid's 0, the solid heated by dt
+// (the example: p 1E-3, 100 K, 40 cells).
 BrxdatFile thick_cylinder(double p = 1.0e-3, double dt = kSolidHeating, int n = 40, int m = 4);
 
 }  // namespace braxo::testing_support

@@ -187,7 +187,7 @@ void set_variable_defaults(int n, bool with_phint, bool with_ex, bool with_dbgph
   RESREF[n] = 1.0E-8f;
   PRNDTL[n] = 1.0f;
   PRT[n] = n == stdvar::EP ? 1.314f : 1.0f;
-  ENDIT[n] = 1.0E-8f;
+  ENDIT[n] = DEFAULT_ENDIT;
   VARMIN[n] = is_phase_fraction(n) ? 1.0E-6f : -BOUND_OFF;
   VARMAX[n] = is_phase_fraction(n) ? 1.0f : BOUND_OFF;
   FIINIT[n] = is_phase_fraction(n) ? 0.5f : 1.0E-10f;

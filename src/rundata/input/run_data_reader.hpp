@@ -76,6 +76,9 @@ using ValueName = std::string (*)(int item);
 // convert or a file that ends.
 std::string run_data_failure_line(int32_t unit, ValueName name = nullptr);
 
+// The solver factor ENDIT of a variable that the file leaves out: the built-in solvers' own.
+inline constexpr float DEFAULT_ENDIT = 1.0E-8f;
+
 // Where a value of the current run's settings stands in the run-data file, for a stop on a value
 // that reads but that the run cannot take:
 //   " File brxdat, line 23, columns 14-26 (RDAT(8) ENUL): `what`."

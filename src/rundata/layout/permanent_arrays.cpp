@@ -85,9 +85,27 @@ void check_xcyclic_offsets(int32_t unit, int64_t first, const std::vector<float>
   }
 }
 
+// A run whose class forced STEADY over the file's F reads no time fractions (record 33), which
+// STEADY F writes before the offsets: where the offsets stand cannot be told, and read from the
+// fractions' lines they would make the wrong slabs cyclic, or fail to read. The run stops naming
+// both settings.
+[[gnu::cold, noreturn]] void refuse_offsets_after_forced_steady() {
+  WRTX80(" X-cyclic offsets (record 35) not read: the time fractions (record 33) that");
+  WRTX80(" STEADY F writes stand before them, and the problem class makes the run steady,");
+  WRTX80(" which reads no fractions.");
+  for (const std::string& place :
+       {setting_place("IDAT", 19, std::to_string(IOPTN) + ", which forces STEADY"),
+        setting_place("LDAT", 19, "F: record 33 is there")}) {
+    if (!place.empty()) WRTX80(place);
+  }
+  WRTX80(" Write STEADY T without record 33, or a class that does not force it (IOPTN 9).");
+  error_stop(1);
+}
+
 // The x-cyclic offsets of each slab, read once per layout from the run data. The record is read
 // even when the store lies beyond NFMAX; its values are then not kept (that pass cannot fit).
 void read_xcyclic_offsets(int32_t nzs) {
+  if (steady_forced_by_class) refuse_offsets_after_forced_steady();
   std::vector<float> offsets(static_cast<size_t>(std::max(nzs, 0)));
   const int32_t unit = std::abs(IDAT[8]);
   const int64_t first = run_data_next_line(unit);

@@ -30,6 +30,10 @@ void INDX();
 // would be laid out without the high and low coefficient stores its slabs then assemble. INDX
 // applies it again, so a layout made on its own sees the same settings.
 void force_problem_class();
+// The problem class forced STEADY over the run data's F (set by the run set-up). The file holds
+// what STEADY F writes, the time fractions (record 33), which the layout then does not read: a
+// record after them that it would read (the x-cyclic offsets) stops the run naming both.
+inline bool steady_forced_by_class = false;
 // The directions (x, y, z) that the problem class makes one cell wide, whatever the run data
 // say: their face lists were written for the file's own cell counts.
 struct OneCellDirections {

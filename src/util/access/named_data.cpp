@@ -190,13 +190,21 @@ std::string named_data_entry_place(int32_t n) {
 }
 
 std::string named_data_value_place(int32_t n, std::string_view what) {
+  return named_data_text_place(n, 0, VALUE_LENGTH, what);
+}
+
+std::string named_data_text_place(int32_t n, std::size_t offset, std::size_t length,
+                                  std::string_view what) {
   const NamedDataSource& s = named_data_source;
   if (n < 1 || n > s.count || s.first_line <= 0) return {};
+  offset = std::min<std::size_t>(offset, VALUE_LENGTH - 1);
+  length = std::clamp<std::size_t>(length, 1, VALUE_LENGTH - offset);
   const std::string_view entry = SPEDAT[n].view();
   const std::string name = std::string(trim_right(entry.substr(0, SET_LENGTH))) + " " +
                            std::string(trim_right(entry.substr(SET_LENGTH, ITEM_LENGTH)));
-  return field_place(s.file, s.first_line + n - 1, static_cast<int>(VALUE_START) + 1,
-                     static_cast<int>(VALUE_START + VALUE_LENGTH), name, what);
+  const int first = static_cast<int>(VALUE_START + offset) + 1;
+  return field_place(s.file, s.first_line + n - 1, first, first + static_cast<int>(length) - 1,
+                     name, what);
 }
 
 int32_t named_data_entry(std::string_view set, std::string_view item) {

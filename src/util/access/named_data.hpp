@@ -70,6 +70,10 @@ std::string named_data_entry_place(int32_t n);
 //   " File brxdat, line 60, columns 27-66 (STRAIN EXCOLI): "1,0E-5" is no real."
 // Empty for an entry not read from the file.
 std::string named_data_value_place(int32_t n, std::string_view what);
+// The same for the `length` characters of entry n's value that begin `offset` characters into it
+// (columns 27 + offset onward), such as an operator inside a formula's text.
+std::string named_data_text_place(int32_t n, std::size_t offset, std::size_t length,
+                                  std::string_view what);
 // The first entry of (set, item), marked as read; 0 when there is none.
 int32_t named_data_entry(std::string_view set, std::string_view item);
 
