@@ -13,6 +13,7 @@
 #include "assembly/coefficient_assembly_call.hpp"
 #include "assembly/debug_window.hpp"
 #include "assembly/equation_flags.hpp"
+#include "assembly/patch_balance.hpp"
 #include "assembly/flux_state.hpp"
 #include "assembly/residual_floor.hpp"
 #include "assembly/sweep_verdicts.hpp"
@@ -432,6 +433,7 @@ void CMPSOL() {
     MVAR = L0F(n);
     if (USOURC) GR(8, 12);
     if (UCORCO) GR(8, 13);
+    settle_holds(n, KSU);
     residual_field(n);
     residual_reference(n);
     residual_records(n);
