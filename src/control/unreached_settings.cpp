@@ -10,8 +10,6 @@
 #include "rundata/input/run_data_reader.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/patch_tables.hpp"
-#include "rundata/run_state.hpp"
-#include "rundata/run_switches.hpp"
 #include "rundata/standard_variables.hpp"
 #include "util/messages/messages.hpp"
 #include "util/messages/stop.hpp"
