@@ -7,6 +7,7 @@
 
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/patches/object_numbers.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "rundata/run_state.hpp"
 #include "util/access/flag_bits.hpp"
@@ -37,6 +38,8 @@ std::vector<char> given;
 }  // namespace
 
 float entry_nett_source(int64_t q) { return F[q + 4]; }
+
+bool holds_apply(int32_t n) { return !(CCM || GCV || CCV) && !(LCUTCL && n == ITEM1); }
 
 bool entry_in_balance(int64_t q) {
   const int32_t p = static_cast<int32_t>(std::lround(F[q + 1]));

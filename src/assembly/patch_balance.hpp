@@ -24,6 +24,13 @@ float entry_nett_source(int64_t q);
 // patch's ITF..ITL.
 bool entry_in_balance(int64_t q);
 
+// Whether variable n's fixed cells are given their hold: where the residual SU that CMPSOL finds
+// is the whole of the variable's equation. Not in the cut-cell energy equation, whose cut cells'
+// fluid and solid parts are linked by a solution of their own, nor in the methods that form
+// their equations anew (the multi-block, collocated and Cartesian-velocity methods): there a
+// fixed-value entry prints nothing of its own, as before.
+bool holds_apply(int32_t n);
+
 // The source assembly's side. At the last iteration of a slab, each fixing of entry q (for
 // variable n) notes the cells it holds: `hold_cells_begin` before the fixing changes the residual
 // SU (F(su + i)) of the cells of the patch range (IXF..IXL, IYF..IYL), `hold_cells_end` after it;

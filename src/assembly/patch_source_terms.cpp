@@ -273,7 +273,7 @@ void ordinary_source(CellSourceCall& c) {
     if (to_kapdv) F[c.kapdv + i] += F[c.co + i];
   });
   if (e.cphi != 0.0f) {
-    const bool held = e.fixval && e.lastit;
+    const bool held = e.fixval && e.lastit && holds_apply(INDVAR);
     if (held) hold_cells_begin(e.q, INDVAR, KSU);
     float sumz = 0.0f;
     FN112(-KSU, -KD8, -KD11, -e.phi, sumz);

@@ -886,19 +886,23 @@ void hand_over(SourceCall& c) {
   NAMSUB = "SODATA";
   sumso += model_source_total;
   if (!fixval) sumso += curved_wall_part(c);
-  if (!fixval || !VELCTY) {
+  // A fixed-value entry's total is kept where its cells are given their hold.
+  const bool whole = !fixval || holds_apply(c.mphi);
+  if (!fixval) {
     F[s.q + 4] = sumso;
+  } else if (!VELCTY) {
+    if (whole) F[s.q + 4] = sumso;
   } else if (object_patch) {
     if (kept_total == 0.0f) F[s.q + 4] = sumso;
-  } else {
+  } else if (whole || kept_total == 0.0f) {
     // A fixed velocity is put in place and its residual cleared: the clearing is the fixing's
     // own change of the residual, which the hold leaves out.
-    const bool held = c.lastit;
+    const bool held = c.lastit && whole;
     if (held) hold_cells_begin(s.q, c.mphi, KSU);
     FN0(-e.phi, -KD11);
     FN1(-KSU, 0.0f);
     if (held) hold_cells_end(KSU);
-    F[s.q + 4] = sumso;
+    if (whole) F[s.q + 4] = sumso;
   }
 }
 

@@ -10,6 +10,7 @@
 #include "rundata/input/run_data_reader.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/patch_tables.hpp"
+#include "rundata/run_state.hpp"
 #include "rundata/standard_variables.hpp"
 #include "util/messages/messages.hpp"
 #include "util/messages/stop.hpp"
@@ -58,7 +59,8 @@ void check_one_slab_w() {
 
 // The laws of the wall are the built-in library's (group 13 of the wall patch): a run without it
 // keeps the laminar link the assembly puts in before it asks, and the law is silently not used.
-// A user's TALPEX or a coupled method may answer in its place.
+// A user's TALPEX or a coupled method may answer in its place, and in a run with radiation
+// (T3) the radiation model's walls take the laws 4 and 5 whatever the library.
 void check_wall_laws() {
   const bool answered = USEGRX || (USETLX && talpex_entry != nullptr) || CCM || CCV || GCV;
   if (answered) return;
@@ -70,13 +72,13 @@ void check_wall_laws() {
       if (ip < 1 || ip > NUMPAT || !is_wall_type(patch_type(ip))) continue;
       const float coefficient = F[q + 2];
       if (!ISTLPX(coefficient)) continue;
-      const std::string law = "TLPX" + (law_number(coefficient) > 0
-                                            ? std::to_string(law_number(coefficient))
-                                            : std::string());
+      const int32_t law = law_number(coefficient);
+      if (LBT3 != 0 && (law == 4 || law == 5)) continue;
+      const std::string code = "TLPX" + (law > 0 ? std::to_string(law) : std::string());
       WRTX40("A law of the wall that nothing applies:");
       WRTX80(" PATCH " + std::string(NAMPAT[ip].trimmed()) + " of type " +
              std::string(patch_type_name(patch_type(ip)).trimmed()) + " has COVAL(" +
-             std::string(NAME[v].trimmed()) + ", " + law + "): the law is the built-in");
+             std::string(NAME[v].trimmed()) + ", " + code + "): the law is the built-in");
       WRTX80(" library's, and without it the wall keeps its laminar link. Set USEGRX T:");
       write_place(setting_place("LDAT", 69, "F"));
       error_stop(1);

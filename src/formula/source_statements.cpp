@@ -205,7 +205,7 @@ void FIXVLS(std::string_view /*text*/, int32_t v, int64_t q) {
     su = KMIN2;
   }
   // A mass source's fixing acts on the continuity stage, which no hold follows.
-  const bool held = q != 0 && su == KSU && LITHYD == ITHY;
+  const bool held = q != 0 && su == KSU && LITHYD == ITHY && holds_apply(v);
   const int32_t dv = formula::velocity_coefficient_store(v);
   const int64_t phi = L0F(v);
   int32_t running = 0;
