@@ -15,6 +15,7 @@
 #include "assembly/equation_flags.hpp"
 #include "assembly/field_watch.hpp"
 #include "assembly/flux_state.hpp"
+#include "assembly/patch_balance.hpp"
 #include "assembly/residual_floor.hpp"
 #include "assembly/sweep_verdicts.hpp"
 #include "control/diag/diagnostic_prints.hpp"
@@ -442,6 +443,7 @@ void CMPSOL() {
     MVAR = L0F(n);
     if (USOURC) GR(8, 12);
     if (UCORCO) GR(8, 13);
+    settle_holds(n, KSU);
     residual_field(n);
     residual_reference(n);
     residual_records(n);

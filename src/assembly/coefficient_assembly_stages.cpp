@@ -272,6 +272,19 @@ void explicit_diffusion(const AssemblyCall& c) {
   }
 }
 
+// The velocity of the slab's faces of no open area (their coefficient FIXED) and its residual
+// are 0.
+void closed_faces_hold_zero(int32_t area) {
+  const float* a = store(area);
+  float* phi = store(MVAR);
+  float* su = store(KSU);
+  for (int32_t i = 1; i <= NXNY; ++i) {
+    if (a[i] > 0.0f) continue;
+    phi[i] = 0.0f;
+    su[i] = 0.0f;
+  }
+}
+
 // Stage 21: walls of the wall-distance variable, blocked faces and solid cells.
 void blocked_and_solid(const AssemblyCall& c) {
   const int32_t n = c.n;
@@ -302,6 +315,9 @@ void blocked_and_solid(const AssemblyCall& c) {
   if ((ASAP || e) && (is_u() || wall_distance)) SETNPV(KAP, area, FIXED);
   if ((ASAP || nn) && (is_v() || wall_distance)) SETNPV(KAP, area, FIXED);
   if ((ASAP || h) && (is_w() || wall_distance)) SETNPV(KAP, area, FIXED);
+  // No flow crosses a face its porosity closes: the velocity there is 0, not the initial value a
+  // fixed correction would keep (the field file says a closed face holds 0).
+  if ((e && is_u()) || (nn && is_v()) || (h && is_w())) closed_faces_hold_zero(area);
 
   const bool low_numbered = n < stdvar::H1 || wall_distance;
   if (q && (low_numbered || GETDVL) && !(STRAIN && VELCTY)) {

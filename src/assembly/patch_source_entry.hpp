@@ -9,6 +9,7 @@
 namespace braxo {
 
 struct PatchSourceEntry {
+  int64_t q = 0;          // the COVAL entry: its four words are F(q+1)..F(q+4)
   Text8 name;             // patch name
   int32_t ireg = 0;       // patch number
   int32_t itype = 0;      // patch type code

@@ -7,6 +7,7 @@
 
 #include "assembly/assembly_words.hpp"
 #include "assembly/flux_state.hpp"
+#include "assembly/patch_balance.hpp"
 #include "assembly/patch_source_entry.hpp"
 #include "assembly/residual_floor.hpp"
 #include "control/diag/diagnostic_prints.hpp"
@@ -262,7 +263,8 @@ void convect_inflow(CellSourceCall& c) {
 }
 
 // 7. The ordinary source. A FIXVAL entry fixes the value: AP gains FIXVAL and SU
-// FIXVAL*(VAL - PHI), so that the solve puts VAL into the patch cells.
+// FIXVAL*(VAL - PHI), so that the solve puts VAL into the patch cells. Its total is no source
+// (FIXVAL times a difference at round-off): the cells' hold takes its place (patch_balance).
 void ordinary_source(CellSourceCall& c) {
   const PatchSourceEntry& e = c.e;
   const bool to_kapdv = e.fixval ? CCM && c.adds_to_kapdv() : c.adds_to_kapdv();
@@ -281,10 +283,13 @@ void ordinary_source(CellSourceCall& c) {
     add_slab_terms(INDVAR, static_cast<float>(joined));
   }
   if (e.cphi != 0.0f) {
+    const bool held = e.fixval && e.lastit && holds_apply(INDVAR);
+    if (held) hold_cells_begin(e.q, INDVAR, KSU);
     float sumz = 0.0f;
     FN112(-KSU, -KD8, -KD11, -e.phi, sumz);
     NAMSUB = "ADDCV ";
-    if (e.lastit) c.total += sumz;
+    if (held) hold_cells_end(KSU);
+    if (e.lastit && !e.fixval) c.total += sumz;
     if (e.debug) WRNR1("sumz", sumz);
   }
 }

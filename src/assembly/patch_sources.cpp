@@ -14,6 +14,7 @@
 #include "assembly/assembly_words.hpp"
 #include "assembly/debug_window.hpp"
 #include "assembly/flux_state.hpp"
+#include "assembly/patch_balance.hpp"
 #include "assembly/patch_source_entry.hpp"
 #include "assembly/patch_source_services.hpp"
 #include "assembly/patch_source_terms.hpp"
@@ -389,6 +390,7 @@ void begin_hand_over(SourceCall& c) {
 
   PatchSourceEntry& e = source_entry;
   e = PatchSourceEntry{};
+  e.q = s.q;
   e.name = s.name;
   e.ireg = IREG;
   e.itype = s.itype;
@@ -858,7 +860,9 @@ float curved_wall_part(const SourceCall& c) {
   return sum;
 }
 
-// The hand-over to ADDCV, and the entry's running total in its fourth word.
+// The hand-over to ADDCV, and the entry's running total in its fourth word. A FIXVAL entry's total
+// is what its own inflow carries in; the hold of its cells is added before the solve
+// (patch_balance).
 void hand_over(SourceCall& c) {
   SourceCall::Entry& s = c.entry;
   PatchSourceEntry& e = source_entry;
@@ -883,15 +887,23 @@ void hand_over(SourceCall& c) {
   NAMSUB = "SODATA";
   sumso += model_source_total;
   if (!fixval) sumso += curved_wall_part(c);
+  // A fixed-value entry's total is kept where its cells are given their hold.
+  const bool whole = !fixval || holds_apply(c.mphi);
   if (!fixval) {
     F[s.q + 4] = sumso;
-  } else if (VELCTY && kept_total == 0.0f) {
-    if (object_patch) {
-      F[s.q + 4] = sumso;
-    } else {
-      FN0(-e.phi, -KD11);
-      FN1(-KSU, 0.0f);
-    }
+  } else if (!VELCTY) {
+    if (whole) F[s.q + 4] = sumso;
+  } else if (object_patch) {
+    if (kept_total == 0.0f) F[s.q + 4] = sumso;
+  } else if (whole || kept_total == 0.0f) {
+    // A fixed velocity is put in place and its residual cleared: the clearing is the fixing's
+    // own change of the residual, which the hold leaves out.
+    const bool held = c.lastit && whole;
+    if (held) hold_cells_begin(s.q, c.mphi, KSU);
+    FN0(-e.phi, -KD11);
+    FN1(-KSU, 0.0f);
+    if (held) hold_cells_end(KSU);
+    if (whole) F[s.q + 4] = sumso;
   }
 }
 
@@ -937,6 +949,7 @@ void SODATA(int32_t mphi, int32_t kapdv) {
   NIMBPAT = 0;
   c.xyvel = c.phase1 ? PV_MASS : PV_MAS2;
   c.phi_slab = c.mvar0;
+  forget_holds(mphi);
   const int32_t nentries = I0PHCL[mphi] / COVENT_WORDS;
   for (int32_t k = 0; k < nentries; ++k)
     if (treat_entry(c, k) == Step::EndCall) return;

@@ -19,6 +19,7 @@
 #include "control/setup_switches.hpp"
 #include "control/solution_startup.hpp"
 #include "control/startup_words.hpp"
+#include "control/unreached_settings.hpp"
 #include "util/messages/stop.hpp"
 #include "finegrid/domain_services.hpp"
 #include "finegrid/domain_tables.hpp"
@@ -489,6 +490,7 @@ void startup_second_pass() {
   PREZAB();
   check_stored_statements();
   materials_check();
+  check_wall_laws();
   if (FLAG || DBINDX) BANNER(1, "start4", 4);
   std::fill(FLDRED + 1, FLDRED + 1 + NPHI, Logical(false));
   // A later run that picks up keeps the previous run's fields, flag words and stores.

@@ -14,6 +14,7 @@
 #include "control/startup_words.hpp"
 #include "util/messages/stop.hpp"
 #include "control/time_step_words.hpp"
+#include "control/unreached_settings.hpp"
 #include "control/whole_field_solve.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
@@ -442,6 +443,7 @@ void first_section() {
   ranges_and_switches();
   variable_tables();
   whole_field_switches();
+  check_one_slab_w();
   physics_checks();
   property_settings();
   settings_out_of_range();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "assembly/assembly_words.hpp"
+#include "assembly/patch_balance.hpp"
 #include "finegrid/domain_tables.hpp"
 #include "formula/cell_loop.hpp"
 #include "formula/compiled_records.hpp"
@@ -162,7 +163,7 @@ void SORCFO(int32_t n) {
     float total = 0.0f;
     switch (header_word(h, HW_FORM)) {
       case 3: SRCZAB(text, v, total, true); break;
-      case 2: FIXVLS(text, v); break;
+      case 2: FIXVLS(text, v, q); break;
       default: SRCZAB(text, v, total, false); break;
     }
     if (q != 0) {
@@ -177,7 +178,7 @@ void SORCFO(int32_t n) {
   if (trace) BANNER(2, "sorcfo", 0);
 }
 
-void FIXVLS(std::string_view /*text*/, int32_t v) {
+void FIXVLS(std::string_view /*text*/, int32_t v, int64_t q) {
   const bool trace = traced();
   const bool detail = trace && zabquel_debug.DEBUG && zabquel_debug.SOURCE;
   if (trace) BANNER(1, "fixvls", 0);
@@ -203,6 +204,8 @@ void FIXVLS(std::string_view /*text*/, int32_t v) {
     ap = KCM2;
     su = KMIN2;
   }
+  // A mass source's fixing acts on the continuity stage, which no hold follows.
+  const bool held = q != 0 && su == KSU && LITHYD == ITHY && holds_apply(v);
   const int32_t dv = formula::velocity_coefficient_store(v);
   const int64_t phi = L0F(v);
   int32_t running = 0;
@@ -214,7 +217,9 @@ void FIXVLS(std::string_view /*text*/, int32_t v) {
       // The correction form of a FIXVAL entry: coefficient and value both added to, so that
       // a fixed value on a cell that has other sources still puts V there.
       F[ap + k] += c;
+      const float before = F[su + k];
       F[su + k] += (F[KD12 + k] - F[phi + k]) * c;
+      if (held) hold_cell(q, v, k, F[su + k] - before);
       if (dv > 0) F[dv + k] += c;
     }
   }

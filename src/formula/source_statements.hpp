@@ -13,8 +13,9 @@ namespace braxo {
 // The statement L0FCUR as a fixed value of variable v over the current patch range of slab
 // IZSTEP: AP (KCM for a mass equation) += C, SU (KMIN) = C * (value - current value), C = 1.0E16
 // (1.0E5, or KINEV's VELCON, with moving objects). `text` is the statement's text, for the
-// debug prints only.
-void FIXVLS(std::string_view text, int32_t v);
+// debug prints only. At the last iteration of the slab the fixed cells of a momentum or scalar
+// equation are noted as held by COVAL entry q (patch_balance), when q is not 0.
+void FIXVLS(std::string_view text, int32_t v, int64_t q);
 
 // The statement L0FCUR as a plain (linearised false) or linearised source of variable v over the
 // current patch range of slab IZSTEP, scaled by the type of patch IREG; adds the applied source

@@ -58,6 +58,12 @@ TEST(FgemConduction, SlabMatchesTheParabolaInBothGrids) {
   // cells, 20/19 W, the part under the embedded grid counted once, its interface cells not at
   // all (the embedded grid's pass alone gives 11/19 x 5/8 W).
   EXPECT_NEAR(printed_nett_source(dir.read_file("result"), "H1", "HEAT"), kFgemNx * dx, 1.0e-5);
+  // The held columns print what holds them, the flows in and their own cells' source, half of
+  // it each: the printed balance closes.
+  for (const char* held : {"COLDL", "COLDH"})
+    EXPECT_NEAR(printed_nett_source(dir.read_file("result"), "H1", held), -0.5 * kFgemNx * dx,
+                1.0e-5)
+        << held;
 
   const CaseResult uniform = run_case(uniform_conduction(80));
   const std::vector<float>& u = uniform.fields.at("H1");

@@ -8,6 +8,7 @@
 
 #include "platform/recio/recio.hpp"
 #include "rundata/input/run_data_reader.hpp"
+#include "rundata/layout/storage_layout.hpp"
 
 namespace braxo::testing_support {
 namespace {
@@ -33,6 +34,11 @@ struct RunWords {
   bool logical(std::string_view name) const { return blocks.LDAT[index_of(name)]; }
   int32_t integer(std::string_view name) const { return blocks.IDAT[index_of(name)]; }
 };
+
+// The run is steady as the reader takes it: STEADY, or a problem class that makes it so.
+bool steady_as_read(const RunWords& words) {
+  return words.logical("STEADY") || class_makes_steady(words.integer("IOPTN"));
+}
 
 using Value = std::variant<bool, int, double, std::string_view>;
 
@@ -657,7 +663,7 @@ WrittenRun BrxdatRun::compose(int position, int run_count) const {
   // time step of a transient run).
   const std::string_view counts[4] = {"NXFR1", "NYFR1", "NZFR1", "NTFR1"};
   const int cells_or_steps[4] = {words.integer("NX"), words.integer("NY"), words.integer("NZ"),
-                                 words.logical("STEADY") ? 0 : words.integer("LSTEP")};
+                                 steady_as_read(words) ? 0 : words.integer("LSTEP")};
   for (int a = 0; a < 4; ++a) {
     if (fractions_[a]) {
       derive_exactly(counts[a], static_cast<int>(fractions_[a]->size()));
@@ -836,7 +842,7 @@ std::string BrxdatRun::records(int position, int run_count) const {
 
   // records 30 to 33: the grid fractions X, Y, Z, and T in a transient run
   for (int a = 0; a < 3; ++a) out.reals(w.fractions[a]);
-  if (!words.logical("STEADY")) out.reals(w.fractions[3]);
+  if (!steady_as_read(words)) out.reals(w.fractions[3]);
 
   // record 34: the body-fitted storage switches; record 35: the x-cyclic offsets
   if (words.logical("BFC")) {

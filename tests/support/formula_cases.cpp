@@ -45,7 +45,7 @@ BrxdatFile formula_conduction(int n) {
   return file;
 }
 
-BrxdatFile box_in_channel(bool moving) {
+BrxdatFile box_in_channel(bool moving, bool pinned) {
   constexpr int nx = 64, ny = 16, steps = 8;
   BrxdatFile file;
   BrxdatRun& run = steady_run(file, moving ? "Box moving through still fluid"
@@ -78,8 +78,10 @@ BrxdatFile box_in_channel(bool moving) {
     run.named_data("KINEV", "LKINEV", 'L', "T");
     run.named_data("ZABOB", "BOX", 'C', "=BOX(7-TIM&1.5&0&1&1&1&0&0&0)!KINEV$");
     run.named_data("ZABOB", "BOX", 'C', "!ZABOB_1");
-    run.named_data("SOURCE", "U1!BODY", 'C', "=1000*(KINEV-U1)!LINE!ZABOB_1");
-    run.named_data("SOURCE", "V1!BODY", 'C', "=1000*(KINEV-V1)!LINE!ZABOB_1");
+    const char* u = pinned ? "=KINEV!ZABOB_1!FIXV" : "=1000*(KINEV-U1)!LINE!ZABOB_1";
+    const char* v = pinned ? "=KINEV!ZABOB_1!FIXV" : "=1000*(KINEV-V1)!LINE!ZABOB_1";
+    run.named_data("SOURCE", "U1!BODY", 'C', u);
+    run.named_data("SOURCE", "V1!BODY", 'C', v);
   } else {
     run.named_data("ZABOB", "BOX", 'C', "=BOX(5&1.5&0&1&1&1&0&0&0)!ZABOB_1");
     run.named_data("SOURCE", "U1!BODY", 'C', "=1000*(0-U1)!LINE!ZABOB_1");

@@ -24,6 +24,7 @@ BrxdatRun& formula_slab(BrxdatFile& file, int n, double prndtl = 1.0, bool along
 // U1 and V1, whose nett source at the patch BODY is the force on the fluid. Fixed: the box at
 // x = 5..6, the fluid entering at the west at U = 1 and leaving at the east. Moving: the box a
 // formula-driven moving object from x = 7 at -U through fluid at rest, the west face closed.
-BrxdatFile box_in_channel(bool moving);
+// Pinned (moving only): the box's velocity held by !FIXV sources instead.
+BrxdatFile box_in_channel(bool moving, bool pinned = false);
 
 }  // namespace braxo::testing_support

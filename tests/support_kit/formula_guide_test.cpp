@@ -194,6 +194,64 @@ TEST(FormulaGuide, TimeDependentWallHoldsItsCellAtTheStepsEnd) {
   for (std::size_t i = 1; i < t.size(); ++i) EXPECT_LT(t[i], t[i - 1]) << "cell " << i + 1;
 }
 
+// Stokes' second problem: fluid over a plate oscillating along itself at sin(2 pi t) m/s, 1 m deep
+// on 40 cells (U1 across the plane, NX 1), nu 0.0314159 m2/s so that the depth of penetration
+// sqrt(2 nu/omega) is 0.1 m, 4 cells; 150 steps of 0.02 s. `face`: the guide's statement at the
+// plate PLATE (SWALL, COVAL(U1, 1, 0)), the plate's value at its face; otherwise the same value
+// by !FIXV at a SOUTH patch, which holds the first cell's centre. `itl`: the patches' last step.
+constexpr double kDepth = 0.1, kPlateStep = 0.02;
+constexpr int kPlateCells = 40, kPlateSteps = 150;
+BrxdatFile oscillating_plate(const std::string& statement, bool face, int itl) {
+  constexpr int n = kPlateCells;
+  BrxdatFile file;
+  BrxdatRun& run = steady_run(file, "Stokes' second problem", 1, n, 1);
+  run.set("XULAST", 1.0).set("YVLAST", 1.0).set("ZWLAST", 1.0);
+  run.set("RHO1", 1.0).set("ENUL", kDepth * kDepth * kPi).set("NPHI", 15);
+  std::vector<double> ends;
+  for (int s = 1; s <= kPlateSteps; ++s) ends.push_back(s * kPlateStep);
+  run.set("IOPTN", 7).time_step_ends(ends);
+  run.set("LSWEEP", 20).set("ISTPRL", kPlateSteps);
+  // Diffusion, the built-in source and the time term: nothing changes along the plate.
+  run.variable(3, "U1").set("ISLN", 6).set("LITER", 20).set("IPRN", 14).set("ITERMS", 770);
+  run.patch("PLATE", face ? "SWALL" : "SOUTH", {.itl = itl});
+  run.coval("PLATE", "U1", face ? 1.0f : 0.0f, 0.0f);
+  run.named_data_line(statement);
+  return file;
+}
+
+// The largest difference over the cells from the periodic solution at t = 3 s, where
+// u = -exp(-y/d) sin(y/d), as a fraction of the plate's amplitude.
+double largest_departure(const CaseResult& r) {
+  const std::vector<float>& u = r.fields.at("U1");
+  double worst = 0.0;
+  for (int j = 0; j < kPlateCells; ++j) {
+    const double y = (j + 0.5) / kPlateCells;
+    worst = std::max(worst, std::fabs(u[static_cast<size_t>(j)] + std::exp(-y / kDepth) *
+                                                                      std::sin(y / kDepth)));
+  }
+  return worst;
+}
+
+// The guide's wall value at the face: the plate's link at rest and the source of the link times
+// the value are the plate at its value, within the time steps' first-order error of the periodic
+// solution; the value by !FIXV, half a cell into the fluid, lies several times further off. A
+// patch whose ITL stays 1 leaves the plate after the first step.
+TEST(FormulaGuide, WallValueInTimeAtTheFaceIsItsLinkTimesTheValue) {
+  const std::vector<std::string> statement = block("time-dependent face value");
+  ASSERT_EQ(statement.size(), 1u);
+  const std::string held =
+      "SOURCE    U1!PLATE       C=SIN(6.2831853*TIM)!FIXV";
+  const CaseResult face = run_case(oscillating_plate(statement[0], true, kPlateSteps), 60);
+  const CaseResult centre = run_case(oscillating_plate(held, false, kPlateSteps), 60);
+  const CaseResult first_step = run_case(oscillating_plate(statement[0], true, 1), 60);
+  for (const CaseResult* r : {&face, &centre, &first_step}) ASSERT_EQ(r->exit_status, 0) << r->print_out;
+  EXPECT_NEAR(largest_departure(face), 0.0207, 0.0005);
+  EXPECT_NEAR(largest_departure(centre), 0.110, 0.0005);
+  // Left alone from the second step, the fluid by the plate is nearly still where the plate would
+  // hold it at -0.110.
+  EXPECT_NEAR(first_step.fields.at("U1")[0], 0.0052, 0.0005);
+}
+
 // The printed nett sources of U1 at BODY, one a time step.
 std::vector<double> body_forces(const std::string& printed, const char* variable) {
   std::vector<double> forces;
@@ -223,6 +281,10 @@ TEST(FormulaGuide, MovingBoxFeelsTheForceOfTheBoxFixedInAStream) {
   }
   EXPECT_NEAR(f.back(), -4.415, 0.005);
   EXPECT_NEAR(m.back(), -4.546, 0.005);
+  // Pinned by !FIXV, the box's nett source is what holds its cells: the same force.
+  const CaseResult pinned = run_case(box_in_channel(true, true), 60);
+  ASSERT_EQ(pinned.exit_status, 0) << pinned.print_out;
+  EXPECT_NEAR(body_forces(pinned.print_out, "U1").back(), -4.567, 0.005);
   for (const CaseResult* r : {&fixed, &moving})
     for (const double v : body_forces(r->print_out, "V1")) EXPECT_LT(std::fabs(v), 1.0e-5);
 }

@@ -320,6 +320,37 @@ TEST(RunDataDocument, FixedHeatFluxWallSettlesAsTheWallAtItsTemperature) {
   EXPECT_NEAR(nett_source(flux.print_out, "H1", "COLD"), -500.0, 0.01);
 }
 
+// Record 33 follows the run as its problem class leaves it: with STEADY F and IOPTN 6, which makes
+// the run steady, the file has no time fractions. A file that carries them there is read out of
+// step: the next run begins in them.
+TEST(RunDataDocument, TimeFractionsAreThoseOfARunItsClassLeavesTransient) {
+  const auto slab = [](int ioptn) {
+    BrxdatRun run;
+    run.set("NX", 4).set("XULAST", 1.0).set("RHO1", 1.0).set("ENUL", 1.0).set("LSWEEP", 20);
+    temperature(run, 1.0, 110);
+    run.patch("HOT", "WWALL", {});
+    run.coval("HOT", "H1", 1.0f, 1.0f);
+    run.set("IOPTN", ioptn).time_step_ends({0.5, 1.0});
+    return run;
+  };
+  const BrxdatRun steady = slab(6), transient = slab(9);
+  BrxdatRun second;
+  second.set("NX", 4).set("XULAST", 1.0).set("RHO1", 1.0).set("ENUL", 1.0).set("LSWEEP", 20);
+  temperature(second, 1.0, 110);
+  const std::string first = steady.records(1, 2), last = second.records(2, 2);
+  // The fractions that IOPTN 9 reads, the last lines of its run.
+  const std::vector<std::string> with = lines_of(transient.records(1, 2));
+  const std::size_t without = lines_of(first).size();
+  ASSERT_EQ(with.size(), without + 1);
+  for (const bool carried : {false, true}) {
+    SCOPED_TRACE(carried ? "record 33 written" : "record 33 left out");
+    CaseDirectory dir;
+    dir.write_file("brxdat", first + (carried ? with.back() + "\n" : std::string()) + last);
+    const SolverRun run = run_solver(dir, 60);
+    EXPECT_EQ(run.exit_status, carried ? 1 : 0) << run.out << run.err;
+  }
+}
+
 // The worked restart: the cavity stopped at sweep 300, then restarted from its field file by the
 // document's script, ends where the cavity that was not stopped ends, after the sweeps that were
 // left.

@@ -1,7 +1,10 @@
-// The cases of docs/run-data.md's sections on porosity and resistance, density laws and the
-// Coriolis factor, run as the document describes them, with the figures it gives.
+// The cases of docs/run-data.md's sections on inlets, walls, porosity and resistance, density laws
+// and buoyancy on a polar grid, the Coriolis factor and the coupled solver, run as the document
+// describes them, with the figures it gives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -120,6 +123,109 @@ TEST(RunDataSections, CoriolisFactor) {
       EXPECT_NEAR((r.fields.at("P1")[i + 1] - r.fields.at("P1")[i]) / 0.1, -0.2, 1.0e-4);
       EXPECT_NEAR(r.fields.at("V1")[i], 0.0, 1.0e-6);
     }
+}
+
+// Walls: a slab of 0.2 m on 20 cells (k 1, cp 1) between a WWALL at 400 and an EWALL at 300
+// carries 500 W/m2 whatever the walls' coefficient; the west wall a convective WEST face instead,
+// C 10 and 1000 give 338.98 and 510.20 W/m2 (0.295 and 0.196 m2K/W).
+TEST(RunDataSections, WallsLinkOverTheHalfCellWhateverTheirCoefficient) {
+  constexpr int n = 20;
+  const auto slab = [](const char* hot_type, float c) {
+    BrxdatFile file;
+    BrxdatRun& run = steady_run(file, "Slab between walls", n, 1, 1);
+    run.set("XULAST", 0.2).set("YVLAST", 1.0).set("ZWLAST", 1.0);
+    run.set("RHO1", 1.0).set("ENUL", 1.0).set("CP1", 1.0).set("LSWEEP", 100);
+    temperature(run, 1.0, 110);
+    run.patch("HOT", hot_type, {});
+    run.patch("COLD", "EWALL", {.ixf = n, .ixl = n});
+    run.coval("HOT", "H1", c, 400.0f);
+    run.coval("COLD", "H1", c, 300.0f);
+    const CaseResult r = run_case(file, 30);
+    EXPECT_EQ(r.exit_status, 0);
+    return nett_source(r.print_out, "H1", "HOT");
+  };
+  for (const float c : {1.0f, 2.0f, 10.0f, 1000.0f}) EXPECT_NEAR(slab("WWALL", c), 500.0, 0.01) << c;
+  EXPECT_NEAR(slab("WEST", 10.0f), 100.0 / 0.295, 0.01);
+  EXPECT_NEAR(slab("WEST", 1000.0f), 100.0 / 0.196, 0.02);
+}
+
+// Inlets: the duct of 20 cells carrying 0.01 kg/s, heated by 1 W/m3 over its second metre
+// (0.1 W), H1 from 50. With COVAL(INLET, H1, 0, 20) it runs from 20 to 30; without the entry the
+// inflow brings the first cell's own value, which stays where it started, the run warning of the
+// missing entry and going on.
+TEST(RunDataSections, AnInletWithoutAnEntryBringsItsCellsOwnValue) {
+  for (const bool entry : {true, false}) {
+    SCOPED_TRACE(entry ? "with the entry" : "without it");
+    BrxdatFile file = duct();
+    BrxdatRun& run = file.run(1);
+    temperature(run, 1.0, 15015);
+    run.variable(14, "H1").set("FIINIT", 50.0);
+    run.patch("HEAT", "VOLUME", {.ixf = 11, .ixl = kNx});
+    run.coval("HEAT", "H1", run.get_real("FIXFLU"), 1.0f);
+    run.coval("OUTLET", "H1", 0.0f, 0.0f);
+    if (entry) run.coval("INLET", "H1", 0.0f, 20.0f);
+    const CaseResult r = run_case(file);
+    ASSERT_EQ(r.exit_status, 0);
+    const double level = entry ? 20.0 : 50.0;
+    EXPECT_NEAR(at(r, "H1", 1), level, 1.0e-3);
+    EXPECT_NEAR(at(r, "H1", kNx), level + 10.0, 1.0e-3);
+    const bool warned = r.print_out.find("but no coval for variable   14 H1") != std::string::npos;
+    EXPECT_EQ(warned, !entry);
+  }
+}
+
+// Gravity on a polar grid is fixed in space: BUOYB -9.81 along the direction of angle 0, each
+// face taking its resolute (by the built-in library). The half annulus 1 m < r < 2 m, 0 < x < pi
+// at rest holds the hydrostatic P1 = -9.81 r cos x + c, its velocities near 0; a gravity along the
+// radius would leave P1 the same at every angle.
+TEST(RunDataSections, GravityOnAPolarGridIsFixedInSpace) {
+  constexpr int nx = 12, ny = 6;
+  constexpr double g = -9.81, pi = 3.14159265358979;
+  BrxdatFile file;
+  BrxdatRun& run = steady_run(file, "Fluid at rest in a half annulus", nx, ny, 1);
+  run.set("CARTES", false).set("RINNER", 1.0).set("XULAST", pi).set("YVLAST", 1.0);
+  run.set("ZWLAST", 1.0).set("RHO1", 1.0).set("ENUL", 1.0).set("LSWEEP", 2000);
+  run.set("BUOYB", g).set("USEGRX", true).set("NAMTLX", "NONE");
+  flow_variables(run, 1.0);
+  run.patch("BUOYANCY", "VOLUME", {.ixl = nx, .iyl = ny});
+  const float fixflu = run.get_real("FIXFLU"), tlpx1 = run.get_real("TLPX1");
+  run.coval("BUOYANCY", "U1", fixflu, tlpx1);
+  run.coval("BUOYANCY", "V1", fixflu, tlpx1);
+  const CaseResult r = run_case(file);
+  ASSERT_EQ(r.exit_status, 0) << r.print_out;
+  const std::vector<float>& p = r.fields.at("P1");
+  const auto hydrostatic = [&](int ix, int iy) {
+    const double x = (ix - 0.5) * pi / nx, radius = 1.0 + (iy - 0.5) / ny;
+    return g * radius * std::cos(x);
+  };
+  // Against the first cell, over the whole annulus: a range of 37 Pa.
+  const double p0 = p[0], h0 = hydrostatic(1, 1);
+  double worst = 0.0;
+  for (int ix = 1; ix <= nx; ++ix)
+    for (int iy = 1; iy <= ny; ++iy) {
+      const double d = (p[static_cast<size_t>((ix - 1) * ny + iy - 1)] - p0) -
+                       (hydrostatic(ix, iy) - h0);
+      worst = std::max(worst, std::fabs(d));
+    }
+  EXPECT_LT(worst, 0.09);  // the angular resolutes' error of a 15-degree cell, 0.3 %
+  for (const char* v : {"U1", "V1"})
+    for (float u : r.fields.at(v)) EXPECT_LT(std::fabs(u), 1.0e-3f) << v;
+}
+
+// Creeping flow: the lid cavity at Re 0.1 on 32 x 32 converges coupled in 5 sweeps and ends
+// segregated "Not converged in 3000 sweeps", its largest ratio 1.3E2 of V1.
+TEST(RunDataSections, CreepingFlowWantsTheCoupledSolver) {
+  const CaseResult coupled = run_case(lid_cavity_amg(32, 0.1));
+  const CaseResult segregated = run_case(lid_cavity(32, 0.1));
+  for (const CaseResult* r : {&coupled, &segregated}) ASSERT_EQ(r->exit_status, 0);
+  const std::vector<std::string> c = ending_lines(coupled.print_out);
+  const std::vector<std::string> s = ending_lines(segregated.print_out);
+  ASSERT_FALSE(c.empty());
+  ASSERT_FALSE(s.empty());
+  EXPECT_TRUE(converged(c[0])) << c[0];
+  EXPECT_EQ(sweeps_of(c[0]), 5) << c[0];
+  EXPECT_TRUE(s[0].starts_with("Not converged in   3000 sweeps")) << s[0];
+  EXPECT_NEAR(last_residual_ratios(segregated.print_out).at("V1"), 1.3e2, 0.1e2);
 }
 
 }  // namespace

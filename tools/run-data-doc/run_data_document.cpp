@@ -10,6 +10,7 @@
 
 #include "rundata/blocks.hpp"
 #include "rundata/input/run_data_reader.hpp"
+#include "rundata/layout/storage_layout.hpp"
 
 namespace braxo::run_data_doc {
 namespace {
@@ -155,8 +156,11 @@ const RecordSpec kRecords[] = {
     {"32", "the z fractions: the high face of each slab over `ZWLAST`", REALS, 6, "`NZFR1`",
      "always", [](const WrittenRun& w) { return idat(w, "NZFR1"); }},
     {"33", "the time fractions: the end of each step from `TFIRST`, over `TLAST` - `TFIRST`", REALS, 6, "`NTFR1`",
-     "not `STEADY`",
-     [](const WrittenRun& w) { return ldat(w, "STEADY") ? -1 : idat(w, "NTFR1"); }},
+     "the run is transient: not `STEADY`, and an `IOPTN` that leaves it so (2, 4, 6, 8, 11, 13, "
+     "15 and 17 make it steady: no record 33 then, whatever `STEADY` says)",
+     [](const WrittenRun& w) {
+       return ldat(w, "STEADY") || class_makes_steady(idat(w, "IOPTN")) ? -1 : idat(w, "NTFR1");
+     }},
     {"34", "the body-fitted storage switches", BFC_SWITCHES, 13, "13", "`BFC`",
      [](const WrittenRun& w) { return ldat(w, "BFC") ? 13 : -1; }},
     {"35", "the x-cyclic offsets, one a slab", XCYCLIC_OFFSETS, 6, "`NZ`",

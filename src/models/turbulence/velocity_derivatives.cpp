@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "assembly/cell_gradients.hpp"
 #include "assembly/grid_directions.hpp"
@@ -16,6 +17,7 @@
 #include "models/turbulence/reynolds_stress/reynolds_stress.hpp"
 #include "multiblock/generation_function.hpp"
 #include "rundata/blocks.hpp"
+#include "rundata/input/run_data_reader.hpp"
 #include "rundata/call_points.hpp"
 #include "rundata/layout/layout_state.hpp"
 #include "rundata/layout/work_array.hpp"
@@ -55,13 +57,25 @@ int32_t centre_slot(int32_t c) { return c == 0 ? KXYEA5 : c == 1 ? KXYEA6 : KXYE
 int32_t low_slot(int32_t c) { return c == 0 ? KD4 : c == 1 ? KD5 : KD6; }
 int32_t high_slot() { return KXYEA9; }
 
+// The work slabs are the built-in library's requests: a run without it that comes here has GENK
+// set at its start (a velocity stored beside a variable solved with its built-in source, KE, a
+// gradient law of ENUL), not asked for, and what it lacks is the library.
 void require_work_slabs() {
   for (int32_t l : {int32_t{KXYEA5}, int32_t{KXYEA6}, int32_t{KXYEA8}, int32_t{KXYEA9},
                     int32_t{KD1}, int32_t{KD2}, int32_t{KD3}, int32_t{KD4}, int32_t{KD5},
-                    int32_t{KD6}})
-    if (l <= 0)
-      model_stop("GXGENF: the work slabs of the velocity derivatives are not laid out",
-                 "ask for them with GENK or a DUDX..DWDZ switch");
+                    int32_t{KD6}}) {
+    if (l > 0) continue;
+    if (!USEGRX) {
+      const std::string place = setting_place("LDAT", 69, "F");
+      model_stop("GXGENF: the velocity derivatives of the generation term (GENK, which the start "
+                 "sets where a velocity is stored beside a variable solved with its built-in "
+                 "source, KE, or a gradient law of ENUL) are worked out in slabs that the "
+                 "built-in library lays out. Set USEGRX T:",
+                 place.empty() ? std::string_view() : std::string_view(place).substr(1));
+    }
+    model_stop("GXGENF: the work slabs of the velocity derivatives are not laid out",
+               "ask for them with GENK or a DUDX..DWDZ switch");
+  }
 }
 
 int32_t location_of(int32_t phase, int32_t c) {

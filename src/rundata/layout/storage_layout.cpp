@@ -305,9 +305,17 @@ int32_t CHKIND(int32_t iw) {
 }
 
 namespace {
-// The kind of problem of a class IOPTN (not 0): 0..8.
-int64_t problem_kind() { return (std::llabs(static_cast<int64_t>(IOPTN)) - 1) % 9; }
+// The kind of problem of a class (not 0): 0..8.
+int64_t kind_of_class(int32_t ioptn) { return (std::llabs(static_cast<int64_t>(ioptn)) - 1) % 9; }
+int64_t problem_kind() { return kind_of_class(IOPTN); }
 }  // namespace
+
+// The kinds whose case of force_problem_class sets STEADY.
+bool class_makes_steady(int32_t ioptn) {
+  if (ioptn == 0) return false;
+  const int64_t kind = kind_of_class(ioptn);
+  return kind == 1 || kind == 3 || kind == 5 || kind == 7;
+}
 
 OneCellDirections directions_of_one_cell() {
   OneCellDirections d;

@@ -34,6 +34,10 @@ void force_problem_class();
 // what STEADY F writes, the time fractions (record 33), which the layout then does not read: a
 // record after them that it would read (the x-cyclic offsets) stops the run naming both.
 inline bool steady_forced_by_class = false;
+// The problem class IOPTN makes the run steady whatever STEADY says (IOPTN 2, 4, 6, 8 and 11,
+// 13, 15, 17): the file of such a run has no time fractions (record 33), which are read only
+// for a run that is transient as its class leaves it.
+bool class_makes_steady(int32_t ioptn);
 // The directions (x, y, z) that the problem class makes one cell wide, whatever the run data
 // say: their face lists were written for the file's own cell counts.
 struct OneCellDirections {

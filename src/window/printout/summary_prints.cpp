@@ -5,6 +5,7 @@
 #include <string>
 
 #include "assembly/field_watch.hpp"
+#include "assembly/patch_balance.hpp"
 #include "assembly/sweep_verdicts.hpp"
 #include "control/startup_words.hpp"
 #include "models/radiation/radiation_words.hpp"
@@ -95,14 +96,12 @@ void variable_sources(int32_t n) {
     if (p < 1 || p > NUMPAT) continue;
     if (name_begins(NAMPAT[p], "GP12") || name_begins(NAMPAT[p], "&")) continue;
     if (!touched) WRBLNK();
-    const float v = F[q + 4];
+    const float v = entry_nett_source(q);
     if (v == 0.0f) {
       touched = true;
       continue;
     }
-    const int32_t itf = truncated_patch_number(patch_word(p, 9));
-    const int32_t itl = truncated_patch_number(patch_word(p, 10));
-    if (ISTEP < itf || ISTEP > itl) continue;
+    if (!entry_in_balance(q)) continue;
     if ((n >= stdvar::U1 && n <= stdvar::W2) || n > stdvar::R2) round_off_warning(n, p);
     source_line(n, p, v);
     touched = true;
