@@ -14,6 +14,7 @@
 #include "assembly/debug_window.hpp"
 #include "assembly/equation_flags.hpp"
 #include "assembly/exchange_coefficients.hpp"
+#include "assembly/false_step.hpp"
 #include "assembly/flux_state.hpp"
 #include "assembly/residual_floor.hpp"
 #include "assembly/sweep_verdicts.hpp"
@@ -55,7 +56,6 @@ using slab::store;
 
 namespace {
 
-constexpr float NO_FALSE_STEP = 1.0E10f;
 constexpr float AP_SEED = 1000.0f;          // AP starts at 1000*TINY
 constexpr float WALL_DISTANCE_SOLID = 1.0E10f;
 
@@ -287,9 +287,8 @@ void transient_and_false_step(const AssemblyCall& c) {
     }
   }
   if (GETDVL) CPYNXY(KD6, KAP);
-  const float dtf = equation_dtf;
-  if (dtf > 0.0f && dtf != NO_FALSE_STEP && !explicit_variable && weight > 0) {
-    const float r = 1.0f / dtf;
+  const float r = false_step_rate(equation_dtf);
+  if (r > 0.0f && !explicit_variable && weight > 0) {
     AXPYNXY(KAP, weight, r);
     if (GETDVL) AXPYNXY(KD6, weight, r);
   }

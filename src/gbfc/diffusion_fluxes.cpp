@@ -58,14 +58,6 @@ inline __attribute__((always_inline)) Across across(int32_t ix, int32_t iy, int3
           K + gbfs_faces.offset_k[k], KP + gbfs_faces.offset_kp[k]};
 }
 
-// The face gradient and the face's contravariant vector of its own direction (zero when the
-// face base vectors are not right-handed).
-struct FaceGradient {
-  float grad[3] = {0.0f, 0.0f, 0.0f};
-  float ak[3] = {0.0f, 0.0f, 0.0f};
-  float area[3] = {0.0f, 0.0f, 0.0f};
-};
-
 // The grid's part of a face gradient: the contravariant vectors a[m] = (e[m+1] x e[m+2]) / J of
 // the face base vectors (e[0] along I, e[1] along J, e[2] along K), J = e[0] . (e[1] x e[2]);
 // all zero when J is not positive (base vectors not right-handed).
@@ -292,10 +284,15 @@ void CRSDIF(int32_t IX, int32_t IY, int32_t IZ, int32_t K, int32_t KP, int32_t k
   X2 = DOT3(f.area[0], f.area[1], f.area[2], f.ak[0], f.ak[1], f.ak[2]);
 }
 
+FaceGradient pressure_face_gradient(int32_t IX, int32_t IY, int32_t IZ, int32_t K, int32_t KP,
+                                    int32_t k) {
+  // The pressure's own derivative stores: the work fields may hold another variable's.
+  return face_gradient(IX, IY, IZ, K, KP, k, IPHUN[1], gbpt.pressure_derivative);
+}
+
 void CRSDFW(int32_t IX, int32_t IY, int32_t IZ, int32_t K, int32_t KP, int32_t k, float wx,
             float wy, float wz, float& X1, float& X2, float bx, float by, float bz, float& X3) {
-  // The pressure's own derivative stores: the work fields may hold another variable's.
-  const FaceGradient f = face_gradient(IX, IY, IZ, K, KP, k, IPHUN[1], gbpt.pressure_derivative);
+  const FaceGradient f = pressure_face_gradient(IX, IY, IZ, K, KP, k);
   const float w[3] = {wx, wy, wz}, b[3] = {bx, by, bz};
   X1 = X2 = X3 = 0.0f;
   for (int c = 0; c < 3; ++c) {

@@ -29,6 +29,16 @@ void CRSDIF(int32_t IX, int32_t IY, int32_t IZ, int32_t K, int32_t KP, int32_t k
 // is off, else 0.
 void CRSDFW(int32_t IX, int32_t IY, int32_t IZ, int32_t K, int32_t KP, int32_t k, float wx,
             float wy, float wz, float& X1, float& X2, float bx, float by, float bz, float& X3);
+// The gradient at face k of a cell and the face's contravariant vector of its own direction (zero
+// when the face base vectors are not right-handed), with the face's area vector.
+struct FaceGradient {
+  float grad[3] = {0.0f, 0.0f, 0.0f};
+  float ak[3] = {0.0f, 0.0f, 0.0f};
+  float area[3] = {0.0f, 0.0f, 0.0f};
+};
+// The pressure's, which CRSDFW weighs, for callers that weigh it more than one way.
+FaceGradient pressure_face_gradient(int32_t IX, int32_t IY, int32_t IZ, int32_t K, int32_t KP,
+                                    int32_t k);
 // The grid geometry was made again: the face bases the face gradients keep are made again at
 // their next use.
 void forget_face_bases();

@@ -1,15 +1,18 @@
 // NPCVAL: face velocities of the collocated body-fitted method from the Cartesian velocities.
 #include "gbfc/face_velocities.hpp"
 
+#include "assembly/false_step.hpp"
 #include "bfc/geometry_storage.hpp"
 #include "gbfc/cell_tests.hpp"
 #include "gbfc/diffusion_fluxes.hpp"
+#include "gbfc/face_fluxes.hpp"
 #include "gbfc/geometry_primitives.hpp"
 #include "gbfc/gbfs_words.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/work_array.hpp"
 #include "rundata/run_state.hpp"
 #include "rundata/standard_variables.hpp"
+#include "util/access/variable_lookup.hpp"
 #include "util/messages/trace.hpp"
 #include "util/slab/slab_primitives.hpp"
 
@@ -23,12 +26,19 @@ inline float at(int32_t l0, int32_t K) { return l0 ? F[l0 + K] : 0.0f; }
 constexpr int32_t kPaired[3] = {FACE_E, FACE_N, FACE_H};
 
 struct ComponentStores {
-  int32_t den, ap;
+  int32_t den, ap, variable;
 };
 ComponentStores component(int c) {
-  if (c == 0) return {gbst.UDEN, gbst.UAP};
-  if (c == 1) return {gbst.VDEN, gbst.VAP};
-  return {gbst.WDEN, gbst.WAP};
+  if (c == 0) return {gbst.UDEN, gbst.UAP, IUC1};
+  if (c == 1) return {gbst.VDEN, gbst.VAP, IVC1};
+  return {gbst.WDEN, gbst.WAP, IWC1};
+}
+
+// The mass of a cell as the coefficient assembly weighs its false time step: volume, density
+// and, where R1 is stored, its fraction.
+float false_step_mass(float volume, int32_t K, int32_t KP) {
+  const int32_t fraction = LSTORD(stdvar::R1) ? IPHUN[stdvar::R1] : 0;
+  return volume * cell_density(K, KP) * (fraction ? F[fraction + KP] : 1.0f);
 }
 
 }  // namespace
@@ -55,15 +65,19 @@ void NPCVAL(int32_t IVAR, int32_t IZ) {
     int32_t pd;          // the pressure's index derivative along it
     int32_t den, ap;     // the component's denominator and centre coefficient
     int32_t u, saved;    // the component and its value before the sweep
+    float rate;          // 1/DTFALS of its false time step, 0 without one
   };
   Component comp[3];
+  bool false_steps = false;
   for (int c = 0; c < 3; ++c) {
     const int32_t m = kPaired[c];
     const ComponentStores cs = component(c);
     comp[c] = {gbfs_faces.active[m],  gbpt.b_x[m], gbpt.b_y[m],
                gbpt.b_z[m],           gbpt.pressure_derivative[m],
                cs.den,                cs.ap,
-               gbpt.cartesian_item[m], gbpt.saved_cartesian[m]};
+               gbpt.cartesian_item[m], gbpt.saved_cartesian[m],
+               false_step_rate_of(cs.variable)};
+    false_steps = false_steps || (comp[c].active && comp[c].rate > 0.0f);
   }
   for (int32_t b = 1; b <= gbbl.NBLK; ++b) {
     const int32_t last = gbbl.extent[d][b];
@@ -95,9 +109,16 @@ void NPCVAL(int32_t IVAR, int32_t IZ) {
           BFFNRM(1, iy, IZ, FACE_W, n[0], n[1], n[2], a);
           for (int c = 0; c < 3; ++c) wn[c] = -a * n[c];
         }
+        const float mk = false_steps ? false_step_mass(vk, K, KP) : 0.0f;
+        const float mn = false_steps ? false_step_mass(vn, N, NP) : 0.0f;
         // The Cartesian pressure gradients of the two cells.
         float gk[3] = {0.0f, 0.0f, 0.0f}, gn[3] = {0.0f, 0.0f, 0.0f};
-        float ek[3] = {}, en[3] = {}, dw[3] = {}, ew[3] = {};
+        float ek[3] = {}, en[3] = {}, dw[3] = {}, dwa[3] = {}, ew[3] = {};
+        // Each cell's ratio r = alpha/beta, beta the share of its unrelaxed equation that its
+        // relaxed one moves it by: its denominator holds alpha over the centre coefficient a
+        // plus the false step's mass/DTFALS, so beta = alpha a/(a + mass/DTFALS). 1 without a
+        // false step, and where the step leaves beta no positive share.
+        float rk[3] = {1.0f, 1.0f, 1.0f}, rn[3] = {1.0f, 1.0f, 1.0f};
         // Element by element: values stored one by one and read back as a pair stall the
         // loop far longer than the arithmetic takes.
 #pragma GCC unroll 3
@@ -107,25 +128,46 @@ void NPCVAL(int32_t IVAR, int32_t IZ) {
           const float pk = at(q.pd, K), pn = at(q.pd, N);
           gk[0] += pk * at(q.bx, K), gk[1] += pk * at(q.by, K), gk[2] += pk * at(q.bz, K);
           gn[0] += pn * at(q.bx, N), gn[1] += pn * at(q.by, N), gn[2] += pn * at(q.bz, N);
-          ek[c] = vk * at(q.den, K), en[c] = vn * at(q.den, N);
+          const float ck = at(q.den, K), cn = at(q.den, N);
+          ek[c] = vk * ck, en[c] = vn * cn;
           dw[c] = 0.5f * (ek[c] + en[c]);
           if (!lsg1) ew[c] = 0.5f * (vk * at(q.ap, K) + vn * at(q.ap, N));
+          if (q.rate > 0.0f) {
+            const float bk = alpha - q.rate * mk * ck, bn = alpha - q.rate * mn * cn;
+            if (bk > 0.0f) rk[c] = alpha / bk;
+            if (bn > 0.0f) rn[c] = alpha / bn;
+          }
+          dwa[c] = 0.5f * (ek[c] * rk[c] + en[c] * rn[c]);
         }
-        float x1 = 0.0f, x2 = 0.0f, x3 = 0.0f;
-        CRSDFW(ix, iy, IZ, K, KP, d, dw[0], dw[1], dw[2], x1, x2, ew[0], ew[1], ew[2], x3);
-        const float a = F[area + K];
-        const float d1 = a > 0.0f ? x2 / a : 0.0f, d2 = a > 0.0f ? x3 / a : 0.0f;
+        const FaceGradient f = pressure_face_gradient(ix, iy, IZ, K, KP, d);
+        // X1 the face gradient weighted by alpha/a, X2 and X2a the contravariant part weighted
+        // by the relaxed and by alpha/a, X3 by the relaxed centre coefficients.
+        float x1 = 0.0f, x2 = 0.0f, x2a = 0.0f, x3 = 0.0f;
         float tk = 0.0f, tn = 0.0f, s = 0.0f;
         for (int c = 0; c < 3; ++c) {
-          tk += wk[c] * gk[c] * ek[c];
-          tn += wn[c] * gn[c] * en[c];
+          x1 += dwa[c] * f.area[c] * f.grad[c];
+          x2 += dw[c] * f.area[c] * f.ak[c];
+          x2a += dwa[c] * f.area[c] * f.ak[c];
+          if (!lsg1) x3 += ew[c] * f.area[c] * f.ak[c];
+          tk += wk[c] * gk[c] * (ek[c] * rk[c]);
+          tn += wn[c] * gn[c] * (en[c] * rn[c]);
           const Component& q = comp[c];
           if (!q.active) continue;
-          s += 0.5f * (wk[c] * (at(q.u, KP) - (1.0f - alpha) * at(q.saved, K)) +
-                       wn[c] * (at(q.u, NP) - (1.0f - alpha) * at(q.saved, N)));
+          // Alpha times the velocity of the unrelaxed equation less its pressure part: the
+          // relaxed velocity less (1 - alpha) times the saved one, times r, less the part of the
+          // saved velocity the false step held, alpha (r - 1) times it.
+          const float sk = at(q.saved, K), sn = at(q.saved, N);
+          s += 0.5f * (wk[c] * (rk[c] * (at(q.u, KP) - (1.0f - alpha) * sk) - alpha * (rk[c] - 1.0f) * sk) +
+                       wn[c] * (rn[c] * (at(q.u, NP) - (1.0f - alpha) * sn) - alpha * (rn[c] - 1.0f) * sn));
         }
+        const float a = F[area + K];
+        const float d1 = a > 0.0f ? x2 / a : 0.0f, d2 = a > 0.0f ? x3 / a : 0.0f;
         const float x = (0.5f * tk + 0.5f * tn - x1) / (TINY + a);
-        F[lu + KP] = (1.0f - alpha) * F[lu + KP] + s / (TINY + a) + x;
+        // The face relaxes by alpha r, r its share beyond alpha of its cells' false steps (1
+        // without): a run that converges keeps the unrelaxed interpolation, whatever its
+        // relaxation and inner iterations.
+        const float r = x2a != 0.0f ? x2 / x2a : 1.0f;
+        F[lu + KP] = (1.0f - alpha * r) * F[lu + KP] + r * s / (TINY + a) + r * x;
         const float deriv = lsg1 ? d1 : d2;
         if (dp) F[dp + K] = deriv;
         if (kd) F[kd + I] = deriv;

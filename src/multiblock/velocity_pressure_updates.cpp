@@ -4,13 +4,16 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "assembly/false_step.hpp"
 #include "multiblock/link_lookup.hpp"
 #include "multiblock/link_sums.hpp"
 #include "multiblock/multiblock_data.hpp"
+#include "multiblock/stage_services.hpp"
 #include "multiblock/unstructured_stores.hpp"
 #include "multiblock/velocity_source_terms.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/layout/layout_tables.hpp"
+#include "rundata/standard_variables.hpp"
 #include "util/access/flag_bits.hpp"
 #include "util/access/variable_lookup.hpp"
 
@@ -72,6 +75,17 @@ float grid_face_area(int32_t fp, int32_t ix, int32_t iy, int32_t iz) {
   return dx * ratio * dz;
 }
 
+// The mass of a cell as the coefficient assembly weighs its false time step: volume, density
+// and, where R1 is stored, its fraction.
+float false_step_mass(int32_t ix, int32_t iy, int32_t iz, int32_t l, int64_t w) {
+  const int32_t fraction = LSTORD(stdvar::R1) ? IPHUN[stdvar::R1] : 0;
+  return CELVOL(ix, iy, iz, l) * cell_phase_density(1, l, w) * (fraction > 0 ? F[fraction + w] : 1.0f);
+}
+
+// The face's share of its relaxation beyond alpha: its relaxed coefficient df against the same
+// interpolation of the cells' coefficients with the false step taken out, times alpha (dfa).
+// 1 without a false step; a face without coefficients takes 1.
+float beyond_alpha(float df, float dfa) { return dfa != 0.0f ? df / dfa : 1.0f; }
 
 }  // namespace
 
@@ -97,6 +111,7 @@ void UNFVLK(int32_t n, int32_t f, int32_t, int32_t, int32_t, int32_t l, int32_t 
   const float alpha = mb_velocity_relaxation;
   const float* flag = &F[DIFX];
   const float* d = &F[ZINC];
+  const float* da = &F[MQDIR];
   const float* u = &F[phi];
   const int32_t p = IPHUN[1];
   int32_t a = 0, b = 0;
@@ -105,16 +120,20 @@ void UNFVLK(int32_t n, int32_t f, int32_t, int32_t, int32_t, int32_t l, int32_t 
   for_far_cells(a, b, [&](int32_t x, int32_t y, int32_t z, int32_t c) {
     ++k;
     const float area = aslot > 0 ? F[aslot + k] : 0.0f;
-    float df, uf;
+    float df, dfa, uf;
     if (flag[l] == 0.0f && flag[c] == 0.0f) {
       df = 0.5f * (d[l] + d[c]) * area;
+      dfa = 0.5f * (da[l] + da[c]) * area;
       uf = 0.5f * (u[l] + u[c]);
     } else {
       df = area * d[l];
+      dfa = area * da[l];
       uf = u[l];
     }
+    const float r = beyond_alpha(df, dfa);
     F[dslot + k] = df;
-    F[vslot + k] = (1.0f - alpha) * F[vslot + k] + uf - (word_or_zero(p, storage_index(x, y, z)) - pp) * df;
+    F[vslot + k] = (1.0f - alpha * r) * F[vslot + k] + r * uf -
+                   (word_or_zero(p, storage_index(x, y, z)) - pp) * df;
   });
 }
 
@@ -146,30 +165,47 @@ void UNFVEL(int32_t n, int32_t phi) {
     }
     s[l] += sum;
   });
-  // The field takes the increment; the increment store becomes the pseudo-velocity.
+  // The field takes the increment; the increment store becomes alpha times the pseudo-velocity
+  // of the unrelaxed equation, H/a. One phase: the solver's diagonal g holds (a + c)/alpha, c
+  // the false time step's mass/DTFALS, which the pseudo-velocity leaves out by the cell's ratio
+  // r = alpha g / a (MQDIR until the coefficients are made); the pair's diagonal of two phases
+  // is taken as relaxed by alpha alone.
   const int32_t dg = ONEPHS ? DIAG : K3AP;
+  const float rate = ONEPHS ? false_step_rate_of(n) : 0.0f;
+  float* da = &F[MQDIR];
   for_cells(MBON, false, [&](int32_t ix, int32_t iy, int32_t iz, int32_t l, bool) {
     const int64_t w = storage_index(ix, iy, iz);
     const float old = F[var + w];
     F[var + w] = old + delta[l];
     const float g = F[int64_t{dg} + l];
-    delta[l] = alpha * old + (g != 0.0f ? s[l] / g : 0.0f);
+    float r = 1.0f;
+    if (rate > 0.0f && g > 0.0f) {
+      const float a = alpha * g - rate * false_step_mass(ix, iy, iz, l, w);
+      // A diagonal the step's share does not leave positive (a cell its sources alone hold)
+      // keeps the whole of it.
+      if (a > 0.0f) r = alpha * g / a;
+    }
+    da[l] = r;
+    delta[l] = alpha * old + (g != 0.0f ? r * s[l] / g : 0.0f);
   });
-  // The coefficient d of each cell (ZINC) and the one-sided flags (DIFX).
+  // The coefficient d of each cell (ZINC), alpha/a without the false step (MQDIR) and the
+  // one-sided flags (DIFX).
   const int64_t cells = int64_t{NX} * NY * NZ;
   float* d = &F[ZINC];
   if (ONEPHS) {
     for_cells(MBON, false, [&](int32_t, int32_t, int32_t, int32_t l, bool) {
       const float g = F[int64_t{DIAG} + l];
       d[l] = g != 0.0f ? 1.0f / g : 0.0f;
+      da[l] *= d[l];
     });
     std::copy(&F[int64_t{dst} + 1], &F[int64_t{dst} + cells + 1], &F[int64_t{DIFX} + 1]);
   } else {
     clear(DIFX);
     std::copy(&F[int64_t{dst} + 1], &F[int64_t{dst} + cells + 1], &d[1]);
+    std::copy(&d[1], &d[cells + 1], &da[1]);
   }
   if (pf) {
-    for (int64_t l = 1; l <= cells; ++l) d[l] *= F[int64_t{pst} + l];
+    for (int64_t l = 1; l <= cells; ++l) d[l] *= F[int64_t{pst} + l], da[l] *= F[int64_t{pst} + l];
   }
   // The plus face of every cell.
   const int32_t fp = comp.fp;
@@ -195,10 +231,14 @@ void UNFVEL(int32_t n, int32_t phi) {
       w_nb = field_index_of(std::abs(a));
     }
     const float area = BFC || MBON ? word_or_zero(AREA[fp], l) : grid_face_area(fp, ix, iy, iz);
-    float df, uf;
+    float df, uf, dfa, unused;
     UNFINT(l, off, DIFX, ZINC, phi, area, df, uf);
+    UNFINT(l, off, DIFX, MQDIR, phi, area, dfa, unused);
+    // The face relaxes by alpha r, r its share beyond alpha of its cells' false steps: a run that
+    // converges keeps the unrelaxed interpolation, whatever its relaxation and inner iterations.
+    const float r = beyond_alpha(df, dfa);
     F[int64_t{dst} + l] = df;
-    s[l] = (1.0f - alpha) * word_or_zero(fv, w) + uf - (word_or_zero(p, w_nb) - pp) * df;
+    s[l] = (1.0f - alpha * r) * word_or_zero(fv, w) + r * uf - (word_or_zero(p, w_nb) - pp) * df;
   });
   mb_offsets.plain();
   clear(phi);

@@ -6,8 +6,15 @@
 // correction and corrects every face velocity with D and the correction difference (UNPCL1,
 // UNPCL2 in the link slots). AUTDTS sets a new false time step from the solved equation.
 //
-// The per-cell face-coefficient work d of UNFVEL is kept in the solver's work store ZINC, so that
-// DIAG still holds the solver's diagonal when AUTDTS reads it after the update.
+// The face velocities converge to the interpolation of the unrelaxed equations: the pseudo-
+// velocities are those of the component's equation without its relaxation (the method's factor
+// and, for one phase, the false time step), and each face moves by the share of them that its
+// relaxed coefficient holds, as its cells do. The relaxation and the inner iterations change how
+// a run gets there, not the face velocities it converges to.
+//
+// The per-cell face-coefficient work d of UNFVEL is kept in the solver's work store ZINC, and d
+// without the false step in MQDIR, so that DIAG still holds the solver's diagonal when AUTDTS
+// reads it after the update.
 #pragma once
 
 #include <cstdint>

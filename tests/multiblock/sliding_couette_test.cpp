@@ -62,7 +62,7 @@ TEST(SlidingCouette, BodyFittedComponentsNeedTheirCartesianStores) {
 // also periodic through the x-cyclic switch instead of the blocks' links to themselves. Each run
 // ends by its sweep test, every ratio below 1: the test judges the Cartesian components by the
 // ratios their equations measure (their ratio entries are held at 1.1 so that every sweep solves
-// them) and leaves out U1 and V1, formed from them (measured: 98, 245 and 92 sweeps, where the
+// them) and leaves out U1 and V1, formed from them (measured: 98, 246 and 92 sweeps, where the
 // runs went on to LSWEEP, 100, 250 and 100, before).
 TEST(SlidingCouette, SteadyLayerIsLinear) {
   const SlidingCouette shapes[] = {{}, {.fine = 2}, {.cyclic = true}};

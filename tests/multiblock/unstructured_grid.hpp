@@ -57,8 +57,8 @@ class UnstructuredGrid : public BlockGrid {
     ONEPHS = true;
     if (NPHI == 0) NPHI = 50;  // the variable switches read variables 1..NPHI
     NXNYNZ = cells();
-    for (int32_t* k : {&K3SU, &K3AP, &K3AN, &K3AS, &K3AE, &K3AW, &K3AH, &K3AL, &KSOL, &DIAG, &ZINC, &DIFX,
-                       &DIFY, &DIFZ}) {
+    for (int32_t* k : {&K3SU, &K3AP, &K3AN, &K3AS, &K3AE, &K3AW, &K3AH, &K3AL, &KSOL, &DIAG, &ZINC, &MQDIR,
+                       &DIFX, &DIFY, &DIFZ}) {
       *k = words(cells());
     }
     mb_offsets.plain();

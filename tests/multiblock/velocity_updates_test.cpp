@@ -68,6 +68,40 @@ TEST_F(VelocityUpdates, FaceVelocitiesOfRow) {
   EXPECT_EQ(get(DIAG, 2), 4.0f);
 }
 
+// A converged field (no increment) keeps its face velocities whatever relaxes the component:
+// with the method's factor 0.5 or 0.8 and a false time step that adds 10 or 1 (1 kg a cell) to
+// centre coefficients of 2, 4 and 5, faces at the unrelaxed interpolation stay there. By hand,
+// the pseudo-velocities old + S/a are 1.5, 2 and 2.6, D the mean 1/a, and the faces take
+// 0.5 (1.5 + 2) - (2 - 3) 0.375 and 0.5 (2 + 2.6) - (0.5 - 2) 0.225.
+TEST_F(VelocityUpdates, ConvergedFaceVelocityKeepsNoRelaxation) {
+  const float a[3] = {2.0f, 4.0f, 5.0f};
+  const float unrelaxed[2] = {2.125f, 2.6375f};
+  struct Case {
+    float alpha, dtfals;
+    bool at_rest;  // U1 starts at the unrelaxed interpolation
+  };
+  for (const Case c : {Case{1.0f, 0.0f, false}, Case{0.5f, 0.1f, true}, Case{0.8f, 1.0f, true},
+                       Case{0.5f, 0.0f, true}}) {
+    SCOPED_TRACE(::testing::Message() << "relaxation " << c.alpha << ", DTFALS " << c.dtfals);
+    row();
+    ISLN[kUC1] = 6;  // stored and solved, not explicit: its equation takes the false step
+    RHO1 = 1.0f;
+    mb_velocity_relaxation = c.alpha;
+    DTFALS[kUC1] = c.dtfals;
+    const float step = c.dtfals > 0.0f ? 1.0f / c.dtfals : 0.0f;
+    set(KSUFV[1], {1.0f, 2.0f, 3.0f});
+    set(DIAG, {(a[0] + step) / c.alpha, (a[1] + step) / c.alpha, (a[2] + step) / c.alpha});
+    set(IPHUN[kUC1], {1.0f, 1.5f, 2.0f}, true);
+    set(IPHUN[stdvar::U1], c.at_rest ? std::vector<float>{unrelaxed[0], unrelaxed[1], 0.0f}
+                                     : std::vector<float>{9.0f, 9.0f, 0.0f}, true);
+    set(IPHUN[stdvar::P1], {3.0f, 2.0f, 0.5f}, true);
+    UNFVEL(kUC1, KSOL);
+    EXPECT_NEAR(get(KSUFV[1], 1), unrelaxed[0], 2e-6);
+    EXPECT_NEAR(get(KSUFV[1], 2), unrelaxed[1], 2e-6);
+    EXPECT_EQ(get(IPHUN[kUC1], 2, true), 1.5f);
+  }
+}
+
 // One-sided where either cell carries a flag, the means otherwise.
 TEST_F(VelocityUpdates, FaceInterpolation) {
   row();

@@ -175,13 +175,13 @@ const ExampleCase kExamples[] = {
     {"cylinder_cutcell", [] { return cylinder_cutcell(); },
      0x5a7569f6b45ef8aeull, 0x36fff9a2b9c32ff9ull, cylinder_cutcell_files, true, "NN"},
     {"sliding_couette", [] { return sliding_couette(); },
-     0x2498c11eda8cf10cull, 0x0b8faf2f7b52e4c1ull, [] { return sliding_couette_files(); }},
+     0x0e5a4917432c58d8ull, 0x452352fbe617b48aull, [] { return sliding_couette_files(); }},
     {"fgem_cavity", [] { return fgem_cavity(); },
      0x93ccb1331ff88de9ull, 0x99cc17f830f0e5d4ull, [] { return fgem_cavity_files(); }},
     {"annulus_cutcell", [] { return annulus_cutcell(); },
      0x5b8a6d5a3c8fa86eull, 0xd942c5a40365fea3ull, annulus_cutcell_files},
     {"multiblock_channel", [] { return multiblock_channel(2); },
-     0xa9a1948a5bf69144ull, 0xd1c06345a00fe35cull, [] { return multiblock_channel_files(2); }}};
+     0xd217f7df39ee05e4ull, 0xe6005b26982b9796ull, [] { return multiblock_channel_files(2); }}};
 
 uint64_t fnv1a(std::string_view bytes) {
   uint64_t h = 14695981039346656037ull;
