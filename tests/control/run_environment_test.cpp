@@ -881,7 +881,9 @@ bool catches_sigterm_before_its_work(pid_t pid, const CaseDirectory& dir) {
       if (line.starts_with("SigCgt:"))
         caught = ((std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1u) != 0;
     }
-    if ((marker || size_kb >= array_kb) && !caught) return false;
+    // (A sanitized program has mapped its shadow memory before anything of its own.)
+    const bool array_mapped = !kSanitizedBuild && size_kb >= array_kb;
+    if ((marker || array_mapped) && !caught) return false;
   }
   return marker;
 }
