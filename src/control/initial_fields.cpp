@@ -213,10 +213,14 @@ void initial_fields() {
       SZABOB(1);
       for (int32_t k = 1; k <= NSTO; ++k) {
         const int32_t m = stored_at(k);
-        if (m == asap_variable || FLDRED[m] || NAME[m][0] == '#') continue;
+        if (m == asap_variable || NAME[m][0] == '#') continue;
         MVAR = M0F[m];
         if (MVAR == 0) continue;
         const float v = FIINIT[m];
+        // A field restarted from the field file keeps what it read, but a module that its
+        // initial values hand it to is asked all the same.
+        if ((FLDRED[m] || v == READFI) && IR1 >= 1) INDAT(m, InitialValuePatches::module_switches);
+        if (FLDRED[m]) continue;
         if (v == READFI) {
           // The restart reader has set the field to TINY and warned; without a restart file the
           // warning is given here.

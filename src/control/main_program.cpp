@@ -37,10 +37,11 @@ struct BrxsetState {
 };
 BrxsetState brxset_state;
 
-// Opens a fixed unit on its file, or on the spare file when that fails.
+// Opens a fixed unit on its file, or on the spare file when that fails. Made afresh: what an
+// earlier run in the folder left there (its stop for memory, say) is not this run's.
 void open_fixed_unit(int32_t unit, const char* name, const char* spare) {
   recio::OpenOptions options;
-  options.status = recio::FileStatus::Unknown;
+  options.status = recio::FileStatus::Replace;
   options.file = name;
   if (recio::open_unit(unit, options) == recio::IO_OK) return;
   options.file = spare;

@@ -87,7 +87,8 @@ void INVAL(bool add, bool dbg, int32_t l, int32_t izf, int32_t izl) {
   if (dbg) PRSLBT(MVR, "mvr g");
 }
 
-void INDAT(int32_t m) {
+void INDAT(int32_t m, InitialValuePatches patches) {
+  const bool switches_only = patches == InitialValuePatches::module_switches;
   if (FLAG) {
     BANNER(1, "indat", 0);
     WRNTX4("for variable", NAME[m].view());
@@ -117,6 +118,7 @@ void INDAT(int32_t m) {
     iyl = std::min(iyl, NY);
     if (ixf > ixl || iyf > iyl) continue;
 
+    if (switches_only && !ISTLPX(F[q + 3])) continue;
     const bool dbg = variable_debug && (IREGDB == IREG || IREGDB == -1);
     CPHI = F[q + 2];
     VPHI = F[q + 3];
@@ -174,10 +176,11 @@ void INDAT(int32_t m) {
       }
     }
     KDUMM = KD7;
+    if (switches_only) continue;
     INVAL(INIADD, dbg, -KDSTAG, izf, izl);
     if (dbg) PRSLBT(KDSTAG, "valu");
   }
-  INITFO();
+  if (!switches_only) INITFO();
   IXF = 1;
   IXL = NX;
   IYF = 1;

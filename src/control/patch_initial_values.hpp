@@ -23,7 +23,12 @@ inline int32_t MVR = 0;     // the variable's slab pointer
 inline int32_t KVPHI = 0;
 inline Text8 current_patch_name;
 
-void INDAT(int32_t m);
+// The initial-value patches INDAT takes: all of them, or, for a field read from the field file,
+// only those whose value is a special value of the TLPX band. Such a value hands the field to a
+// module, which sets up what it needs there (the condenser counts its bundle's tubes): a restart
+// must not skip it. The module is asked as in a first run, and the field keeps the values read.
+enum class InitialValuePatches { all, module_switches };
+void INDAT(int32_t m, InitialValuePatches patches = InitialValuePatches::all);
 // add: INIADD; dbg: the patch's debug switch; l: minus the scratch store's location; izf, izl
 // pass on to the mask routine.
 void INVAL(bool add, bool dbg, int32_t l, int32_t izf, int32_t izl);

@@ -1,8 +1,11 @@
-// The process entry's frame (run_process): the stops unwind to it, the units are closed there and
-// the exit status is formed from how the runs ended.
+// The process entry's frames: the whole process's (run_whole_process: the folder's claim, and
+// memory refused at any point of the start) and the program's (run_process): the stops unwind to
+// it, the units are closed there and the exit status is formed from how the runs ended.
 #include "control/process_entry.hpp"
 
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <new>
 #include <string>
@@ -17,37 +20,110 @@ namespace braxo {
 
 namespace {
 
-// Memory asked for beyond the work array was refused (a limit on the program's memory little
-// above the array): an error stop that names the limit and the array's share of it, as the
-// array's own refusal does, in the printed output and RESULT and on standard error. The exit
-// status.
-int stop_out_of_memory() {
+// Unit 6: lunit6, which OPNLUN connects before the settings are read.
+constexpr int MESSAGE_UNIT = 6;
+
+// The lines of the stop for memory that was refused: the limit and the work array's share of
+// it, as the array's own refusal names them. Made in place, without asking for memory: they are
+// made because a request for it was refused.
+struct OutOfMemoryLines {
+  static constexpr int COUNT = 6;
+  char text[COUNT][100];
+};
+
+void make_out_of_memory_lines(OutOfMemoryLines& lines) noexcept {
   const long long limit = sys::address_space_limit();
-  const std::string words = std::to_string(NFDIM);
-  const std::string megabytes = std::to_string((int64_t{NFDIM} * 4 + 500000) / 1000000);
-  const std::string limit_text =
-      limit < 0 ? std::string("none is set: the system has no more to give")
-                : "it is " + std::to_string(limit / 1024) + " kB";
-  const std::string lines[] = {
-      " The program ran out of memory: a request for more was refused.",
-      " Its limit on memory (ulimit -v): " + limit_text + ".",
-      " The work array takes " + megabytes + " MB of it (this build's setting",
-      " BRAXO_NFDIM = " + words + " words). Allow the program more memory",
-      " (ulimit -v), or build it with a smaller work array:",
-      " cmake -DBRAXO_NFDIM=<words> build/release; make"};
-  for (const std::string& line : lines) {
-    std::fprintf(stderr, "%s\n", line.c_str());
-    WRTX80(line);
+  const long long megabytes = (int64_t{NFDIM} * 4 + 500000) / 1000000;
+  auto& t = lines.text;
+  std::snprintf(t[0], sizeof t[0], "%s",
+                " The program ran out of memory: a request for more was refused.");
+  if (limit < 0) {
+    std::snprintf(t[1], sizeof t[1], "%s",
+                  " Its limit on memory (ulimit -v): none is set: the system has no more to give.");
+  } else {
+    std::snprintf(t[1], sizeof t[1], " Its limit on memory (ulimit -v): it is %lld kB.",
+                  limit / 1024);
+  }
+  std::snprintf(t[2], sizeof t[2], " The work array takes %lld MB of it (this build's setting",
+                megabytes);
+  std::snprintf(t[3], sizeof t[3], " BRAXO_NFDIM = %d words). Allow the program more memory",
+                static_cast<int>(NFDIM));
+  std::snprintf(t[4], sizeof t[4], "%s", " (ulimit -v), or build it with a smaller work array:");
+  std::snprintf(t[5], sizeof t[5], "%s", " cmake -DBRAXO_NFDIM=<words> build/release; make");
+}
+
+// Standard error is unbuffered: the lines reach it without a buffer being made.
+void out_of_memory_to_standard_error(const OutOfMemoryLines& lines) noexcept {
+  for (const char* line : lines.text) {
+    std::fputs(line, stderr);
+    std::fputc('\n', stderr);
   }
   std::fflush(stderr);
+}
+
+// Per process: memory held from the process's first instant and given back at the first request
+// that is refused, so that the refusal can be told and the program stopped in order: the
+// exception that carries it, the stop's lines and the closing of the units ask for a little.
+constexpr size_t MEMORY_RESERVE_BYTES = size_t{256} * 1024;
+void* memory_reserve = nullptr;
+
+// The handler of a refused request: the reserve goes, and the request is tried once more; a
+// second refusal is thrown.
+void release_memory_reserve() {
+  std::free(memory_reserve);
+  memory_reserve = nullptr;
+  std::set_new_handler(nullptr);
+}
+
+// Memory asked for beyond the work array was refused while the program ran: an error stop that
+// names the limit, in the printed output and RESULT and on standard error. The exit status. What
+// the printed output and the stop ask for may be refused again: standard error has the lines
+// by then, and the status is that of an error stop all the same.
+int stop_out_of_memory() {
+  OutOfMemoryLines lines;
+  make_out_of_memory_lines(lines);
+  out_of_memory_to_standard_error(lines);
   try {
+    for (const char* line : lines.text) WRTX80(line);
     error_stop(1, StopScope::program);
   } catch (const ProgramStop& stop) {
     return stop.exit_status;
+  } catch (const std::bad_alloc&) {
   }
+  return 1;
+}
+
+// Memory refused before the program's own frame (the folder's claim, the units opened before
+// the settings, the window): the lines go to standard error and to unit 6 (lunit6 then), as a
+// settings file that cannot be read is reported at that point.
+int stop_out_of_memory_at_start() {
+  OutOfMemoryLines lines;
+  make_out_of_memory_lines(lines);
+  out_of_memory_to_standard_error(lines);
+  try {
+    if (recio::unit_is_open(MESSAGE_UNIT)) {
+      for (const char* line : lines.text) recio::write_line(MESSAGE_UNIT, line);
+    }
+    recio::close_all_units();
+  } catch (const std::bad_alloc&) {
+  }
+  return exit_status_for_code(1);
 }
 
 }  // namespace
+
+void begin_process() {
+  sys::catch_interrupts();
+  memory_reserve = std::malloc(MEMORY_RESERVE_BYTES);
+  if (memory_reserve == nullptr) {
+    // Not even the reserve: nothing of the program could run in order under this limit.
+    OutOfMemoryLines lines;
+    make_out_of_memory_lines(lines);
+    out_of_memory_to_standard_error(lines);
+    std::_Exit(exit_status_for_code(1));
+  }
+  std::set_new_handler(release_memory_reserve);
+}
 
 int run_process(void (*program)()) {
   // SIGINT and SIGTERM are the user's abort from here on, taken where the run can stop in order.
@@ -139,5 +215,16 @@ bool claim_run_folder() {
 }
 
 void release_run_folder() { sys::release_folder(); }
+
+int run_whole_process(int (*application)()) {
+  int status = 1;
+  try {
+    if (claim_run_folder()) status = application();
+  } catch (const std::bad_alloc&) {
+    status = stop_out_of_memory_at_start();
+  }
+  release_run_folder();
+  return status;
+}
 
 }  // namespace braxo

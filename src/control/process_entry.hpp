@@ -4,10 +4,24 @@
 
 namespace braxo {
 
+// The process's first steps, ahead of everything else it does (the program's own initialisers
+// among them): the stop signals are caught (sys::catch_interrupts), and memory is set aside that
+// the first refused request gives back, so that the refusal is told and the program stops in
+// order. Under a limit on memory too tight even for that, the process ends at once as an error
+// stop naming the limit on standard error (exit status 1).
+void begin_process();
+
 // Runs `program` (the window program's run: the main program and the end of the program);
 // returns the process's exit status: 0 only when every run ended normally. From the start,
 // SIGINT and SIGTERM are taken as the user's abort (poll_interrupt, control/stop.hpp).
 int run_process(void (*program)());
+
+// The whole process: claims the working folder (claim_run_folder), runs `application` (the
+// window program, whose run_process frames the main program) and releases the folder; returns
+// the exit status. Memory refused anywhere in it, also before the window program's own frame
+// (the folder's claim, the units opened before the settings, the window), is an error stop
+// naming the limit, on standard error and unit 6, with exit status 1 and the folder released.
+int run_whole_process(int (*application)());
 
 // The marker of the run that holds its working folder (sys::claim_folder).
 inline constexpr const char* RUN_FOLDER_MARKER = ".braxo-run";

@@ -5,18 +5,23 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "control/process_entry.hpp"
+#include "support/application_cases.hpp"
 #include "support/brxdat_writer.hpp"
 #include "support/case_directory.hpp"
 #include "support/field_dump.hpp"
@@ -854,6 +859,313 @@ TEST(RunEnvironment, AScratchFileThatCannotBeMadeNamesItsFolder) {
   // On the screen too, each line after the text pane's blank.
   for (const std::string& line : text_lines(named))
     EXPECT_TRUE(contains(run.out, " " + line + "\n")) << run.out;
+}
+
+// ---- At the environment's edges ---------------------------------------------------------------
+
+// Watches the process `pid` of a run in `dir` from its start until it has made its marker (the
+// first of its files): true when SIGTERM was caught before it was seen at its own work (its
+// marker made, or its work array mapped), false when it began without.
+bool catches_sigterm_before_its_work(pid_t pid, const CaseDirectory& dir) {
+  const long long array_kb = configured_work_array_words(solver_build_tree()) * 4 / 1024;
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  bool marker = false;
+  while (!marker && std::chrono::steady_clock::now() < give_up) {
+    // What it has begun first, then what it catches: a handler seen only after is no earlier.
+    marker = dir.has_file(RUN_FOLDER_MARKER);
+    long long size_kb = 0;
+    bool caught = false;
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.starts_with("VmSize:")) size_kb = std::stoll(line.substr(7));
+      if (line.starts_with("SigCgt:"))
+        caught = ((std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1u) != 0;
+    }
+    // (A sanitized program has mapped its shadow memory before anything of its own.)
+    const bool array_mapped = !kSanitizedBuild && size_kb >= array_kb;
+    if ((marker || array_mapped) && !caught) return false;
+  }
+  return marker;
+}
+
+// The bytes that wait in the pipe `path` for a reader (read without taking them).
+int bytes_in_pipe(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+  int bytes = 0;
+  if (fd < 0 || ioctl(fd, FIONREAD, &bytes) != 0) bytes = 0;
+  if (fd >= 0) ::close(fd);
+  return bytes;
+}
+
+// The condenser's stored variables, which a restart from its field file reads all of.
+const char* const kCondenserStored[] = {"P1",   "C1",   "TEMW", "TEMC", "TEMV", "COOL", "COND",
+                                        "INUN", "LMTD", "ALOV", "QDOT", "RISE", "TUBN"};
+
+// What a careful user and a hostile environment try at a run's edges, each ending in order with
+// nothing lost and nothing written outside the run's folder:
+// - the condenser bundle restarted from its field file (READFI for TUBN, whose initial value
+//   TLPX hands the bundle to the module, or for every stored variable) heats its water as the
+//   run before did;
+// - a field file that is a pipe (nobody reads it) is refused at the start, naming it, and left a
+//   pipe; one put in the field file's place while the run goes holds it at the end until a stop
+//   signal, which ends it as interrupted;
+// - a marker that is a hard link to a file elsewhere is refused, naming it, and that file keeps
+//   its text;
+// - the stop signals are caught before the run does anything of its own (maps its work array,
+//   makes its marker), and SIGTERM 1, 3 or 6 ms after the start (the marker made, the first of
+//   its files) ends the run as interrupted, named on the screen or, before the settings have set
+//   the screen up, on standard error (the loader that comes before the program takes no signal:
+//   the start is the program's, however long a busy machine makes the loader take);
+// - a run refused for memory leaves its message in lunit6, and the next run starts it afresh.
+TEST(RunEnvironment, ARunEndsInOrderAtItsEnvironmentsEdges) {
+  enum class Scene {
+    condenser_restart_tubn,
+    condenser_restart_all,
+    phi_a_pipe,
+    phi_a_pipe_later,
+    marker_hard_link,
+    early_signal,
+    lunit6_afresh
+  };
+  struct Case {
+    std::string what;
+    Scene scene;
+    int exit_status;
+    std::string said;      // in RESULT (standard error for the marker, lunit6 for the refusal)
+    int milliseconds = 0;  // early_signal: from the start to the signal
+  };
+  // (A fast machine may have begun the sweeps 6 ms after the start: the line then names the sweep.)
+  const std::string interrupted_at_start = " Run interrupted by SIGTERM ";
+  const Case cases[] = {
+      {"condenser restarted, READFI for TUBN", Scene::condenser_restart_tubn, 0,
+       "sweeps: no variable solved"},
+      {"condenser restarted, READFI for every stored variable", Scene::condenser_restart_all, 0,
+       "sweeps: no variable solved"},
+      {"field file a pipe", Scene::phi_a_pipe, 1,
+       " The field file phi is a pipe, not a file:\n the run's fields cannot be written there.\n"
+       " The run stops before its first sweep.\n"},
+      {"field file made a pipe while the run goes", Scene::phi_a_pipe_later, 3,
+       " Run interrupted by SIGTERM"},
+      {"marker a hard link", Scene::marker_hard_link, 1,
+       " is a file with 2 names (a hard link), not a file of its own.\n It is neither followed nor"
+       " removed: this run stops before writing any of its files.\n"},
+      {"SIGTERM 1 ms after the start", Scene::early_signal, 3, interrupted_at_start, 1},
+      {"SIGTERM 3 ms after the start", Scene::early_signal, 3, interrupted_at_start, 3},
+      {"SIGTERM 6 ms after the start", Scene::early_signal, 3, interrupted_at_start, 6},
+      {"lunit6 after a run refused for memory", Scene::lunit6_afresh, 1, "could not be allocated"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CaseDirectory dir, elsewhere;
+    const std::string phi = dir.settings().dump_file();
+    BrxdatFile file = lid_cavity(8);
+    file.run(1).set("LSWEEP", 20);
+    SolverRun run;
+    std::string said;
+    switch (c.scene) {
+      case Scene::condenser_restart_tubn:
+      case Scene::condenser_restart_all: {
+        file = condenser_bundle();
+        dir.write_brxdat(file);
+        ASSERT_EQ(run_solver(dir, 120).exit_status, 0);
+        const DumpedFields first = read_dumped_fields(dir);
+        BrxdatRun& restart = file.run(1);
+        const float readfi = restart.get_real("READFI");
+        if (c.scene == Scene::condenser_restart_tubn) {
+          restart.variable("TUBN").set("FIINIT", readfi);
+        } else {
+          for (const char* name : kCondenserStored) restart.variable(name).set("FIINIT", readfi);
+        }
+        dir.write_brxdat(file);
+        run = run_solver(dir, 120);
+        said = dir.read_file("result");
+        const DumpedFields restarted = read_dumped_fields(dir);
+        // The coolant leaves slab 1 at 21.637 degrees, 1.637 K above its inlet (README).
+        for (const char* name : {"COOL", "RISE"}) {
+          ASSERT_EQ(restarted.fields.count(name), 1u) << name;
+          const std::vector<float>& before = first.fields.at(name);
+          const std::vector<float>& after = restarted.fields.at(name);
+          ASSERT_EQ(after.size(), before.size()) << name;
+          double worst = 0.0;
+          for (size_t k = 0; k < before.size(); ++k)
+            worst = std::max(worst, std::fabs(double(after[k]) - before[k]) / std::fabs(before[k]));
+          EXPECT_LT(worst, 1.0e-4) << name;
+        }
+        EXPECT_NEAR(restarted.fields.at("COOL")[0], 21.637, 1.0e-3);
+        EXPECT_NEAR(restarted.fields.at("RISE")[0], 1.637, 1.0e-3);
+        break;
+      }
+      case Scene::phi_a_pipe:
+        ASSERT_EQ(mkfifo(dir.path(phi).c_str(), 0644), 0);
+        dir.write_brxdat(file);
+        run = run_solver(dir, 60);
+        said = dir.read_file("result");
+        EXPECT_TRUE(fs::is_fifo(dir.path(phi)));
+        break;
+      case Scene::phi_a_pipe_later: {
+        // The pipe comes once the sweeps have begun, past the check at the start; the cavity's
+        // field file (some 160 kB) is more than a pipe holds, so its write waits.
+        dir.write_brxdat(fixed_sweeps_cavity(64, 200));
+        bool replaced = false;
+        const SignalledRun r = signal_when(dir, "exec \"$0\"", SIGTERM, [&] {
+          if (!replaced) {
+            if (!dir.has_file("result") ||
+                !contains(dir.read_file("result"), "--- INTEGRATION OF EQUATIONS BEGINS ---"))
+              return false;
+            EXPECT_EQ(mkfifo(dir.path(phi).c_str(), 0644), 0);
+            replaced = true;
+          }
+          return bytes_in_pipe(dir.path(phi)) > 0;
+        });
+        ASSERT_TRUE(r.sent);
+        EXPECT_LT(r.seconds_to_end, 20.0);
+        run = r.run;
+        said = dir.read_file("result");
+        EXPECT_FALSE(contains(said, "Error in writing")) << said;
+        EXPECT_TRUE(fs::is_fifo(dir.path(phi)));
+        break;
+      }
+      case Scene::marker_hard_link: {
+        const std::string kept = "precious data\n";
+        elsewhere.write_file("precious", kept);
+        fs::create_hard_link(elsewhere.path("precious"), dir.path(RUN_FOLDER_MARKER));
+        dir.write_brxdat(file);
+        run = run_solver(dir, 60);
+        said = run.err;
+        EXPECT_EQ(run.err.rfind(" BRAXO: the run's marker .braxo-run in the folder " + dir.path() +
+                                    " is a file with 2 names",
+                                0),
+                  0u)
+            << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_FALSE(dir.has_file("result"));
+        EXPECT_EQ(read_text_file(elsewhere.path("precious")), kept);
+        break;
+      }
+      case Scene::early_signal: {
+        dir.write_file(phi, kOldFields);
+        dir.write_brxdat(file);
+        bool caught_first = false, sent = false;
+        RunOptions options;
+        options.when_started = [&](pid_t pid) {
+          caught_first = catches_sigterm_before_its_work(pid, dir);
+          std::this_thread::sleep_for(std::chrono::milliseconds(c.milliseconds));
+          sent = kill(pid, SIGTERM) == 0;
+        };
+        run = run_solver(dir, options);
+        ASSERT_TRUE(sent);
+        EXPECT_TRUE(caught_first) << "the run began its work before it caught SIGTERM";
+        // On the screen once the settings have set it up, else on standard error.
+        said = run.out + run.err;
+        EXPECT_EQ(dir.read_file(phi), kOldFields);
+        break;
+      }
+      case Scene::lunit6_afresh: {
+        if (kSanitizedBuild) continue;  // its shadow memory lies beyond any limit
+        dir.write_brxdat(file);
+        // Half the work array that this build maps.
+        RunOptions options;
+        options.address_space_limit = configured_work_array_words(solver_build_tree()) * 2;
+        run = run_solver(dir, options);
+        said = dir.read_file("lunit6");
+        EXPECT_TRUE(contains(run.err, c.said)) << run.err;
+        const SolverRun next = run_solver(dir, 60);
+        EXPECT_EQ(next.exit_status, 0) << next.out << next.err;
+        EXPECT_EQ(dir.read_file("lunit6"), "");
+        EXPECT_EQ(dir.read_file("lunit2"), "");
+        break;
+      }
+    }
+    EXPECT_EQ(run.exit_status, c.exit_status) << run.out << run.err;
+    EXPECT_TRUE(contains(said, c.said)) << said.substr(said.size() - std::min<size_t>(said.size(), 3000));
+    if (c.scene == Scene::marker_hard_link) {
+      std::error_code ec;
+      EXPECT_EQ(fs::hard_link_count(dir.path(RUN_FOLDER_MARKER), ec), 2u);
+    } else {
+      EXPECT_FALSE(dir.has_file(RUN_FOLDER_MARKER));
+    }
+    EXPECT_EQ(whole_file_temporaries(dir.path(), phi), std::vector<std::string>{});
+  }
+}
+
+// Every limit on memory, from the least under which the program runs at all (below it the
+// system's loader fails) to one above what the run needs, ends the run in order: a complete run
+// (exit status 0), or an error stop naming what was refused (1): the work array, or memory asked
+// for at any other point, from the first request of the process on. Never the uncaught refusal
+// of exit status 134. The limits come from the build (its work array's words) and from the runs
+// themselves: the least limit under which the program runs, the least under which it gets past
+// its work array where that comes first, the least under which it has read its data (the start
+// lies between these) and the least under which it completes. A fine scan over the start and a
+// coarse one over the whole range.
+TEST(RunEnvironment, EveryMemoryLimitEndsTheRunInOrder) {
+  if (kSanitizedBuild) GTEST_SKIP() << "a sanitized solver reserves its shadow memory beyond any limit";
+  CaseDirectory dir;
+  BrxdatFile file = lid_cavity(8);
+  file.run(1).set("LSWEEP", 5);
+  dir.write_brxdat(file);
+  struct Outcome {
+    SolverRun run;
+    bool program_ran = false;    // past the system's loader
+    bool array_refused = false;  // the work array could not be allocated
+    bool data_read = false;
+  };
+  auto run_under = [&](long long kb) {
+    for (const char* f : {"result", "lunit2", "lunit6", "phi"}) fs::remove(dir.path(f));
+    RunOptions options;
+    options.time_limit_seconds = 60;
+    options.address_space_limit = kb * 1024;
+    Outcome o{run_solver(dir, options)};
+    const int status = o.run.exit_status;
+    o.program_ran = status != 127 && status != 128 + SIGSEGV && status != 128 + SIGKILL &&
+                    status != 128 + SIGBUS;
+    o.array_refused = contains(o.run.err, "could not be allocated");
+    o.data_read = contains(o.run.out, "BRXDAT has been read");
+    return o;
+  };
+  int checked = 0;
+  auto check = [&](long long kb) {
+    ++checked;
+    const Outcome o = run_under(kb);
+    SCOPED_TRACE("ulimit -v " + std::to_string(kb));
+    EXPECT_TRUE(o.run.exit_status == 0 || o.run.exit_status == 1)
+        << "exit status " << o.run.exit_status << "\n" << o.run.err;
+    if (o.run.exit_status == 1) {
+      const std::string out_of_memory =
+          " The program ran out of memory: a request for more was refused.\n Its limit on memory"
+          " (ulimit -v): it is " + std::to_string(kb) + " kB.\n";
+      EXPECT_TRUE(o.array_refused || contains(o.run.err, out_of_memory)) << o.run.err;
+    }
+    EXPECT_FALSE(dir.has_file(RUN_FOLDER_MARKER));
+  };
+  // The least limit in (low, high] under which `holds` (which holds from some limit on), to
+  // `precision` kB.
+  auto least = [&](long long low, long long high, long long precision,
+                   const std::function<bool(const Outcome&)>& holds) {
+    while (high - low > precision) {
+      const long long middle = (low + high) / 2;
+      (holds(run_under(middle)) ? high : low) = middle;
+    }
+    return high;
+  };
+  const long long array_kb = configured_work_array_words(solver_build_tree()) * 4 / 1024;
+  ASSERT_GT(array_kb, 0);
+  long long enough = array_kb + 65536;
+  for (int doubling = 0; doubling < 6 && run_under(enough).run.exit_status != 0; ++doubling)
+    enough *= 2;
+  ASSERT_EQ(run_under(enough).run.exit_status, 0);
+  const long long runs = least(1024, enough, 64, [](const Outcome& o) { return o.program_ran; });
+  const long long read = least(runs, enough, 16, [](const Outcome& o) { return o.data_read; });
+  const long long completes =
+      least(read, enough, 64, [](const Outcome& o) { return o.run.exit_status == 0; });
+  const long long past_array =
+      least(runs, read, 16, [](const Outcome& o) { return o.program_ran && !o.array_refused; });
+  const long long fine_step = std::max<long long>(4, (read - past_array) / 32);
+  for (long long kb = past_array - 4 * fine_step; kb <= read + 4 * fine_step; kb += fine_step)
+    check(kb);
+  const long long coarse_step = std::max<long long>(16, (completes + 4096 - runs) / 16);
+  for (long long kb = runs; kb <= completes + 4096; kb += coarse_step) check(kb);
+  RecordProperty("limits_checked", checked);
+  RecordProperty("start_kb", std::to_string(past_array) + ".." + std::to_string(read));
 }
 
 }  // namespace

@@ -173,6 +173,7 @@ SolverRun run_program(const std::string& program, const std::vector<std::string>
   do {
     got = read(report_pipe[0], &start_error, sizeof start_error);
   } while (got < 0 && errno == EINTR);
+  if (got == 0 && options.when_started) options.when_started(pid);
 
   const auto deadline = started + std::chrono::duration_cast<Clock::duration>(
                                       std::chrono::duration<double>(options.time_limit_seconds));

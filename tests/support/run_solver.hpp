@@ -43,6 +43,9 @@ struct RunOptions {
   std::optional<long long> address_space_limit{};
   // Standard output goes to this file (created afresh) instead of being captured.
   std::string output_file{};
+  // Called once, as soon as the program has been started (its exec done), with its process id:
+  // a test that times a signal from the program's start sends it from here.
+  std::function<void(pid_t pid)> when_started{};
   // Called every few milliseconds while the program runs, with its process id, the seconds
   // since it started and what it has written so far: a test sends it signals from here.
   std::function<void(pid_t pid, double seconds, const SolverRun& so_far)> while_running{};

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -553,8 +554,8 @@ const char* not_yet_continued(const std::string& example, Continued how) {
 // run took (an ending at the field store's precision or on stalled residuals waits for a record
 // of the residuals), and its fields are those of the run before it to the convergence
 // tolerance; a transient run split at its middle step ends with the fields of the whole run. A
-// run that goes through every sweep by design continues through them again: it is held to its
-// ending alone.
+// run that goes through every sweep by design continues through them again: its sweeps are not
+// bounded, and its fields are those of the run that makes both parts' sweeps at once.
 class ContinuedExample : public ::testing::TestWithParam<ExampleCase> {};
 
 void PrintTo(const ExampleCase& c, std::ostream* out) { *out << c.name; }
@@ -578,6 +579,17 @@ TEST_P(ContinuedExample, PicksUpAndRestartsFromItsFieldFile) {
   const std::string whole_ending = run_endings(whole.print_out).substr(last - 1, 1);
   const int whole_sweeps = ending_sweeps(run_print(whole.print_out, last));
   const int sweep_bound = std::max(whole_ending == "C" ? 5 : 40, whole_sweeps / 20);
+  // A steady run that goes through every sweep by design need not have settled by its end: its
+  // continuation is held to the run that makes the sweeps of both parts at once.
+  std::optional<CaseResult> run_on;
+  if (steady && c.every_sweep) {
+    BrxdatFile file = base;
+    file.run(last).set("LSWEEP", 2 * run.get_integer("LSWEEP"));
+    CaseDirectory dir;
+    write_example_files(dir, c.name);
+    run_on = run_case(dir, file, 300);
+  }
+  const CaseResult& reference = run_on ? *run_on : whole;
 
   // The first part: the whole file, its last run ending at the middle step when transient; the
   // continuation: the last run again, from the step after it.
@@ -601,11 +613,10 @@ TEST_P(ContinuedExample, PicksUpAndRestartsFromItsFieldFile) {
     } else {
       EXPECT_LE(rank.find(ending), rank.find(whole_ending)) << c.name << " " << how << ": " << ending;
     }
-    if (c.every_sweep) return;
-    if (steady) {
+    if (steady && !c.every_sweep) {
       EXPECT_LE(ending_sweeps(printed), sweep_bound) << c.name << " " << how;
     }
-    for (const auto& [field, worst] : field_differences(whole, continued))
+    for (const auto& [field, worst] : field_differences(reference, continued))
       EXPECT_LE(worst, steady ? 3.0e-3 : 1.0e-4) << c.name << " " << how << ": field " << field;
   };
 

@@ -57,8 +57,9 @@ const char* status_text(int status);
 // read before each record it takes, and when a wait for input (a pipe, a terminal, a device) or
 // for the reader of a pipe to be written ends at the signal. It ends the run and does not return
 // while a signal is noted. Without one set (nullptr, the default) such a read or open fails with
-// the system's EINTR. Input that is no regular file is waited for in polls that look at the
-// signal, so a stop signal ends a run whose input never comes or never ends.
+// the system's EINTR. Input, and room for output, that is no regular file is waited for in polls
+// that look at the signal: a stop signal ends a run whose input never comes (or never ends), or
+// whose pipe nobody reads (the write fails with EINTR, which the unit's write status tells).
 using InterruptStop = void (*)();
 void set_interrupt_stop(InterruptStop stop);
 

@@ -242,25 +242,39 @@ ssize_t read_when_ready(void* cookie, char* buffer, size_t size) {
   }
 }
 
+// Writes of a stream that is no regular file: a pipe that nobody reads takes no more once it is
+// full, and a blocked write would hold the run past every stop signal. The descriptor does not
+// block (waiting_stream); a write that cannot go on waits in polls, looking at the stop signals
+// in between. A noted signal fails the write with EINTR; the run then stops as interrupted.
 ssize_t write_all(void* cookie, const char* data, size_t size) {
   const int fd = descriptor_of(cookie);
   size_t done = 0;
   while (done < size) {
     const ssize_t put = ::write(fd, data + done, size - done);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return done > 0 ? static_cast<ssize_t>(done) : -1;
+    if (put >= 0) {
+      done += static_cast<size_t>(put);
+      continue;
     }
-    done += static_cast<size_t>(put);
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) return done > 0 ? static_cast<ssize_t>(done) : -1;
+    if (sys::interrupt_signal() != 0) {
+      errno = EINTR;
+      return -1;
+    }
+    pollfd wanted{fd, POLLOUT, 0};
+    ::poll(&wanted, 1, WAIT_POLL_MS);
   }
   return static_cast<ssize_t>(done);
 }
 
 int close_descriptor(void* cookie) { return ::close(descriptor_of(cookie)); }
 
-// The stream of a descriptor that is no regular file, for sequential reading (and writing):
-// its reads wait as read_when_ready does. nullptr with errno set when none can be made.
+// The stream of a descriptor that is no regular file, for sequential reading and writing: its
+// reads wait as read_when_ready does, its writes as write_all does, neither in the system.
+// nullptr with errno set when none can be made.
 std::FILE* waiting_stream(int fd, const char* mode) {
+  const int kept = ::fcntl(fd, F_GETFL);
+  if (kept == -1 || ::fcntl(fd, F_SETFL, kept | O_NONBLOCK) == -1) return nullptr;
   const cookie_io_functions_t functions{read_when_ready, write_all, nullptr, close_descriptor};
   return ::fopencookie(reinterpret_cast<void*>(static_cast<intptr_t>(fd)), mode, functions);
 }
@@ -626,10 +640,9 @@ int open_unit(int unit, const OpenOptions& options) {
   struct stat info {};
   if (::fstat(f.fd, &info) != 0) return f.give_up(errno);
   if (S_ISDIR(info.st_mode)) return f.give_up(EISDIR);
-  // A sequential read of what is no regular file (a pipe, a terminal, a device) may wait for
-  // ever: its stream waits in polls that look at the stop signals.
-  const bool waits = !S_ISREG(info.st_mode) && options.access == FileAccess::Sequential &&
-                     options.action != FileAction::Write;
+  // A sequential read or write of what is no regular file (a pipe, a terminal, a device) may
+  // wait for ever: its stream waits in polls that look at the stop signals.
+  const bool waits = !S_ISREG(info.st_mode) && options.access == FileAccess::Sequential;
   std::FILE* fp = waits ? detail::waiting_stream(f.fd, access.mode) : ::fdopen(f.fd, access.mode);
   if (fp == nullptr) return f.give_up(errno);
   std::setvbuf(fp, nullptr, options.line_buffered ? _IOLBF : _IOFBF, detail::FILE_BUFFER_BYTES);

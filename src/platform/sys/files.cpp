@@ -78,6 +78,19 @@ bool file_exists(std::string_view path) {
   return to_native(path, native) && ::lstat(native.c_str(), &info) == 0;
 }
 
+std::string not_a_regular_file(std::string_view path, bool follow_links) {
+  std::string native;
+  struct stat info {};
+  if (!to_native(path, native)) return {};
+  const int looked = follow_links ? ::stat(native.c_str(), &info) : ::lstat(native.c_str(), &info);
+  if (looked != 0 || S_ISREG(info.st_mode)) return {};
+  if (S_ISLNK(info.st_mode)) return "a symbolic link";
+  if (S_ISDIR(info.st_mode)) return "a folder";
+  if (S_ISFIFO(info.st_mode)) return "a pipe";
+  if (S_ISSOCK(info.st_mode)) return "a socket";
+  return "a device";
+}
+
 bool is_directory(std::string_view path) {
   struct stat info {};
   return stat_path(path, info) && S_ISDIR(info.st_mode);

@@ -52,18 +52,6 @@ int open_marker(const std::string& native, bool& writable) {
   return descriptor;
 }
 
-// What the marker at `native` is when it is no regular file; empty for a regular file (or when
-// it cannot be looked at).
-std::string not_a_file(const std::string& native) {
-  struct stat info {};
-  if (::lstat(native.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return {};
-  if (S_ISLNK(info.st_mode)) return "a symbolic link";
-  if (S_ISDIR(info.st_mode)) return "a folder";
-  if (S_ISFIFO(info.st_mode)) return "a pipe";
-  if (S_ISSOCK(info.st_mode)) return "a socket";
-  return "a device";
-}
-
 // The marker names a process that is still there: a marker that a killed run left (and that the
 // present holder could not write over) must not name a process that has ended.
 bool alive(long pid) {
@@ -136,13 +124,21 @@ FolderClaim claim_folder(std::string_view marker) {
         descriptor >= 0 && ::fstat(descriptor, &opened) == 0 && S_ISREG(opened.st_mode);
     if (!regular) {
       if (descriptor >= 0) ::close(descriptor);
-      claim.what = not_a_file(native);
+      claim.what = not_a_regular_file(native, false);
       if (!claim.what.empty()) {
         claim.result = FolderClaim::NotAFile;
         return claim;
       }
       claim.result = FolderClaim::NotPossible;
       claim.error = descriptor >= 0 ? EINVAL : open_error;
+      return claim;
+    }
+    // A file that has another name as well (a hard link to a file elsewhere) is no marker of
+    // this folder's: truncating and writing it would overwrite that file.
+    if (opened.st_nlink > 1) {
+      ::close(descriptor);
+      claim.result = FolderClaim::NotAFile;
+      claim.what = "a file with " + std::to_string(opened.st_nlink) + " names (a hard link)";
       return claim;
     }
     if (writable) {

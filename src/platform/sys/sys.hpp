@@ -45,6 +45,10 @@ double random_uniform();
 // one). Nothing here prints. An empty path or one holding a NUL names no entry.
 bool file_exists(std::string_view path);       // any kind of entry
 bool is_directory(std::string_view path);
+// What the entry at `path` is when it is no regular file: "a symbolic link" (only when links are
+// not followed), "a folder", "a pipe", "a socket" or "a device". Empty for a regular file, and
+// for a name that leads to no entry.
+std::string not_a_regular_file(std::string_view path, bool follow_links);
 int64_t file_size(std::string_view path);      // -1 when absent, 0 for a directory
 int64_t file_modified_time(std::string_view path);  // seconds since the epoch, -1 when absent
 // Replaces `to` only once the whole copy is written; a failed copy leaves `to` as it was.
@@ -88,15 +92,16 @@ struct FolderHolder {
   long pid = 0;         // 0 when the marker does not say
   std::string started;  // "YYYY-MM-DD hh:mm:ss", local time
 };
-// A marker that is no regular file of its own (a symbolic link, a pipe, a folder) is refused,
-// neither followed nor written: planted in a folder that others may write, it would make the run
-// write wherever it leads.
+// A marker that is no regular file of its own (a symbolic link, a pipe, a folder, a file with
+// another name as well: a hard link) is refused, neither followed nor written: planted in a
+// folder that others may write, it would make the run write wherever it leads.
 struct FolderClaim {
   enum Result { Claimed, Busy, NotPossible, NotAFile };
   Result result = NotPossible;
   FolderHolder holder;  // Busy: the process that holds the folder (pid 0 when not known)
   int error = 0;        // NotPossible: the system's error code (the folder takes no new file...)
-  std::string what;     // NotAFile: what the marker is ("a symbolic link", "a folder", ...)
+  std::string what;     // NotAFile: what the marker is ("a symbolic link", "a folder", "a file
+                        // with 2 names (a hard link)", ...)
 };
 // `marker` is the marker file's path. A process holds one claim: a new one releases the old.
 FolderClaim claim_folder(std::string_view marker);

@@ -35,11 +35,15 @@ void field_file_write_failed(int32_t unit, int status) {
   // temporary nowhere and its old file as it was, and the space it took is free for the
   // messages.
   recio::close_unit(unit);
+  // A write that a stop signal broke off (a pipe that nobody reads) ends the run as interrupted,
+  // without the report of a failed write.
+  poll_interrupt();
   report("Error in writing to the file", file, reason);
   error_stop(1);
 }
 
 void field_file_not_written(std::string_view file, int status) {
+  poll_interrupt();
   report("Error in writing to the file", file, recio::failure_reason(status));
   error_stop(1);
 }

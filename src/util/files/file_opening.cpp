@@ -9,6 +9,7 @@
 
 #include "platform/gui/message_box.hpp"
 #include "platform/recio/recio.hpp"
+#include "platform/sys/sys.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/file_references.hpp"
 #include "util/files/file_settings.hpp"
@@ -380,13 +381,17 @@ void require_whole_writable(int32_t REF, std::string_view what) {
     error_stop(1);
   }
   const std::string path = FNDFIL(entry->name.view());
-  const int status = recio::check_whole_writable(path);
-  if (status == recio::IO_OK) return;
-  const std::string reason = recio::failure_reason(status);
-  if (recio::last_system_error() == EISDIR) {
-    say(" The " + std::string(what) + " " + path + " is a folder, not a file:");
+  // Nothing but a file of its own takes the fields whole: a pipe would be written in place, and
+  // one that nobody reads holds the run at its end; a device would be written over.
+  std::string kind = sys::not_a_regular_file(path, true);
+  const int status = kind.empty() ? recio::check_whole_writable(path) : recio::IO_OK;
+  if (kind.empty() && status == recio::IO_OK) return;
+  if (kind.empty() && recio::last_system_error() == EISDIR) kind = "a folder";
+  if (!kind.empty()) {
+    say(" The " + std::string(what) + " " + path + " is " + kind + ", not a file:");
     say(" the run's fields cannot be written there.");
   } else {
+    const std::string reason = recio::failure_reason(status);
     std::error_code ec;
     std::string folder = std::filesystem::weakly_canonical(path, ec).parent_path().string();
     if (ec || folder.empty()) folder = ".";

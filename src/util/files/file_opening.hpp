@@ -94,11 +94,12 @@ class WholeFileWriting {
 };
 
 // Before the run's first sweep, for a file written whole at its end (the field file): the
-// reference is set up in the reference file, its file is not a folder, and the folder takes the
-// file's temporary (its folder is writable and has room for a new file). Otherwise lines saying
-// what is wrong with it, naming the file, the folder and the system's reason (a reference not set
-// up also on standard error, as a settings file's fault), and the run's error stop; `what` names
-// the file's kind in them ("field file").
+// reference is set up in the reference file, its file (or the one its link leads to) is a file,
+// not a folder, a pipe, a socket or a device, and the folder takes the file's temporary (its
+// folder is writable and has room for a new file). Otherwise lines saying what is wrong with it,
+// naming the file, the folder and the system's reason (a reference not set up also on standard
+// error, as a settings file's fault), and the run's error stop; `what` names the file's kind in
+// them ("field file").
 void require_whole_writable(int32_t REF, std::string_view what);
 
 // The expanded path of REFNAM(REF) fitted into maxlen characters ("..." and its end when

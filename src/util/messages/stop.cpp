@@ -2,6 +2,7 @@
 #include "util/messages/stop.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "platform/gui/message_box.hpp"
@@ -199,10 +200,15 @@ void poll_interrupt() {
                  : std::string(" before its first sweep.");
   const std::string lines[] = {" Run interrupted by " + sys::signal_name(signal) + where,
                                " The previous field files are kept."};
+  // A signal from the process's first instant on is taken: before the settings have set up the
+  // screen, nothing would show the lines but standard error.
+  const bool no_screen = screen_unit() <= 0 || !recio::unit_is_open(screen_unit());
   for (const std::string& line : lines) {
     to_printed_output_and_result(line);
     if (LUPRT != screen_unit()) WINLIN(line, true);
+    if (no_screen) std::fprintf(stderr, "%s\n", line.c_str());
   }
+  if (no_screen) std::fflush(stderr);
   close_open_picture();
   WAYOUT(3);
 }
