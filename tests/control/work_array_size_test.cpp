@@ -163,19 +163,19 @@ TEST(WorkArraySize, TheWordsARunIsToldItNeedsRunIt) {
   }
 }
 
-// Under a memory limit that the ceiling exceeds, F takes what the limit leaves beside the
-// program's own room: a small run goes through; a run that needs more than F then holds stops
-// before its first sweep naming the limit; a limit that leaves F less than its least length
-// stops the program at its start, naming the limit, on standard error and in lunit6, with no
-// claim left on its folder.
+// Under a memory limit that the ceiling exceeds, F takes what the limit leaves beside the rest of
+// the program's room (a quarter, at least 64 MB): a small run goes through; a run that needs more
+// than F then holds stops before its first sweep naming the limit; a limit that leaves F less
+// than its least length stops the program at its start, naming the limit, on standard error and
+// in lunit6, with no claim left on its folder.
 TEST(WorkArraySize, AMemoryLimitLeavesTheWorkArrayWhatItAllows) {
   if (kSanitizedBuild) GTEST_SKIP() << "the sanitizers' own mappings need more than the limit";
-  constexpr long long MB = 1 << 20;
-  constexpr long long PROGRAM_ROOM = 256 * MB;  // what F leaves the rest of the program
+  constexpr long long MB = 1000000;
+  constexpr long long LEAST_ROOM = 64 * MB;  // what F leaves the rest of the program at least
   const int64_t build_ceiling = configured_work_array_words(solver_build_tree());
-  // F of at most 100 MB, well below the ceiling, the program's start beside it.
+  // The program's start and its least room beside F, then some 110 MB for F.
   RunOptions limited;
-  limited.address_space_limit = PROGRAM_ROOM + 100 * MB;
+  limited.address_space_limit = 200 * MB;
   ASSERT_LT(*limited.address_space_limit, build_ceiling * 4);
 
   CaseDirectory small;
@@ -184,10 +184,10 @@ TEST(WorkArraySize, AMemoryLimitLeavesTheWorkArrayWhatItAllows) {
   EXPECT_EQ(runs.exit_status, 0) << runs.out << runs.err;
   const int64_t length = number_after(small.read_lines("result"),
                                       "Number of F-array locations available is");
-  EXPECT_GE(length, SMALLEST_CEILING);
-  EXPECT_LE(length * 4, 100 * MB);
+  EXPECT_GE(length * 4, 100 * MB);
+  EXPECT_LE(length * 4, *limited.address_space_limit - LEAST_ROOM);
 
-  // The 720 x 720 cavity needs some 31.6 million words: more than 100 MB.
+  // The 720 x 720 cavity needs some 31.6 million words, 126 MB: more than F then holds.
   CaseDirectory large;
   BrxdatFile file = lid_cavity(720);
   file.run(1).set("LSWEEP", 1);
@@ -200,20 +200,20 @@ TEST(WorkArraySize, AMemoryLimitLeavesTheWorkArrayWhatItAllows) {
   const std::string line = line_with(report, " Needs ");
   EXPECT_TRUE(line.ends_with(" MB): allow the program more memory (ulimit -v)")) << line;
 
-  // The program's own room alone: nothing is left for F.
+  // The least room alone: nothing is left for F.
   CaseDirectory none;
   none.write_brxdat(lid_cavity(8));
   RunOptions starved;
-  starved.address_space_limit = PROGRAM_ROOM;
+  starved.address_space_limit = LEAST_ROOM;
   const SolverRun stopped = run_solver(none, starved);
   EXPECT_EQ(stopped.exit_status, 1) << stopped.out << stopped.err;
   const std::string limit_line = " The memory limit (ulimit -v " +
-                                 std::to_string(PROGRAM_ROOM / 1024) +
+                                 std::to_string(LEAST_ROOM / 1024) +
                                  " kB) leaves it less than its least";
   for (const std::string& shown : {stopped.err, none.read_file("lunit6")}) {
     EXPECT_NE(shown.find(" The work array could not be allocated: "), std::string::npos) << shown;
     EXPECT_NE(shown.find(limit_line), std::string::npos) << shown;
-    EXPECT_NE(shown.find(" length, 1000000 words (4 MB), beside the program's own 268 MB."),
+    EXPECT_NE(shown.find(" length, 1000000 words (4 MB), beside the program's own 64 MB."),
               std::string::npos)
         << shown;
   }

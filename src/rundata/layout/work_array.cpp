@@ -87,8 +87,9 @@ float* map_work_array() {
   }
   // Refused: a memory limit below the ceiling. F takes what the limit leaves beside the
   // program's own room, when that holds the least F may have.
-  const int64_t room = largest_mapping((int64_t{NFDIM_BUILD} + 1) * 4) - WORK_ARRAY_PROGRAM_ROOM;
-  const int64_t words = room / 4 - 1;
+  const int64_t left = largest_mapping((int64_t{NFDIM_BUILD} + 1) * 4);
+  const int64_t room = std::max(WORK_ARRAY_PROGRAM_ROOM, left / WORK_ARRAY_PROGRAM_SHARE);
+  const int64_t words = (left - room) / 4 - 1;
   if (words < NFDIM_SMALLEST) return nullptr;
   float* f = map_words(words + 1, map_error);
   if (f == nullptr) return nullptr;

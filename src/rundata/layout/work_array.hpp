@@ -41,10 +41,15 @@ WorkArrayBound work_array_bound();
 // The length of F in this process (see above); the build's ceiling until F is mapped.
 inline int32_t NFDIM = NFDIM_BUILD;
 
-// Under a memory limit F leaves the program this many bytes of what the limit allows, for
-// everything it keeps outside F: its code and libraries, the window's drawing surfaces, the
-// readers' and the messages' buffers. MEASURED_BELOW_THIS
-inline constexpr int64_t WORK_ARRAY_PROGRAM_ROOM = int64_t{256} << 20;
+// Under a memory limit F leaves the rest of the program a quarter of what the limit leaves the
+// process, at least WORK_ARRAY_PROGRAM_ROOM bytes, for all it keeps outside F: buffers of its
+// output and files grow with the grid, by up to some 40 bytes a cell (the 720 x 720 cavity takes
+// 20 MB more than the 8 x 8, the 64 x 64 x 64 cube 8 MB more), against at least 120 bytes of F a
+// cell (30 words, a laminar run in three dimensions): a run that F holds has its room. The
+// least room is some three times what the examples keep beside F, code and libraries included
+// (20 to 22 MB).
+inline constexpr int64_t WORK_ARRAY_PROGRAM_ROOM = 64000000;  // 64 MB
+inline constexpr int64_t WORK_ARRAY_PROGRAM_SHARE = 4;  // the room: 1/4 of what is left
 
 // NFDIM + 1 words that read zero, NFDIM set to their count; null when not even NFDIM_SMALLEST
 // words can be had beside the program's own needs, the system's reason then in
