@@ -62,11 +62,12 @@ void rename_file(const RenamedFile& file, const Text4& setting) {
 [[noreturn]] void stop_without_work_array() {
   const auto megabytes = [](int64_t bytes) { return std::to_string((bytes + 500000) / 1000000); };
   const long long limit = sys::address_space_limit();
+  const std::string what =
+      limit < 0 ? std::string(" The system's memory (no ulimit -v is set)")
+                : " The memory limit (ulimit -v " + std::to_string(limit / 1024) + " kB)";
   settings_stop({" The work array could not be allocated: " +
                      std::string(std::strerror(work_array_map_error())) + ".",
-                 " The memory limit (ulimit -v" +
-                     (limit < 0 ? std::string(", none set") : " " + std::to_string(limit / 1024) + " kB") +
-                     ") leaves it less than its least",
+                 what + " leaves it less than its least",
                  " length, " + std::to_string(NFDIM_SMALLEST) + " words (" +
                      megabytes(int64_t{NFDIM_SMALLEST} * 4) + " MB), beside the program's own " +
                      megabytes(WORK_ARRAY_PROGRAM_ROOM) + " MB.",

@@ -149,8 +149,8 @@ TEST(RunEnvironment, HangUpBrokenPipeAndSizeLimitEndTheRunAsDocumented) {
 // run before its first sweep, naming the limit: the array takes what the limit leaves beside the
 // rest of the program's room, which holds what the run keeps beside it, so that the run is not
 // refused memory on its way. The limit is searched for between one that leaves no array and one
-// the run's need meets. The body-fitted cavity keeps its grid outside F as well; on 128 x 128
-// cells it needs some 3.3 million words in F, well above the least F may have.
+// the run's need meets. The body-fitted cavity of 128 x 128 cells needs some 3.3 million words
+// in F, well above the least F may have.
 TEST(RunEnvironment, AMemoryLimitThatHoldsTheArrayButNotTheRunIsNamedBeforeTheFirstSweep) {
   if (kSanitizedBuild) GTEST_SKIP() << "a sanitized solver reserves its shadow memory beyond any limit";
   CaseDirectory dir;

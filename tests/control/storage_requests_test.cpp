@@ -111,7 +111,8 @@ TEST(WorkArrayNeed, TheLineNamesTheNeedAndHowTheCeilingHoldsIt) {
        " Needs 21474836480 words, more than any build's F holds (at most 2000000000)"},
       {999999, settings, " Needs 999999 words of the 1000000 in F: the run's NFMAX is the limit"},
       {1000001, settings, " Needs 1000001 words: NFDIM=2000000 in the settings file config"},
-      {25000001, limit, " Needs 25000001 words (100 MB): allow the program more memory (ulimit -v)"},
+      {25000001, limit,
+       " Needs 25000001 words (100 MB): allow the program more memory (ulimit -v)"},
       {2000000001, limit,
        " Needs 2000000001 words, more than any build's F holds (at most 2000000000)"},
   };
