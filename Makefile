@@ -10,10 +10,6 @@ CASE      ?= buoyant_cavity
 # NOBUILD=1: `make run` runs the case with the solver BUILD already holds, installing and
 # building nothing (the test of `make run` does this).
 NOBUILD   ?=
-# The sanitizer build's work array is larger than the plain build's 30 000 000 words, and its
-# tests run the plain build's solver as well (BRAXO_SECOND_BUILD): a grid that one size refuses
-# is seen to run in the other without a third build.
-SANITIZE_NFDIM ?= 40000000
 # make fuzz builds the fuzz targets (clang, libFuzzer) in FUZZBUILD; make fuzz-run runs each for
 # FUZZTIME seconds, or only the targets named in FUZZ. FUZZ_BUILD_ONLY=ON builds them only to see
 # that they build (.ci/run, in a tree of its own): no optimisation, debug information or sanitizers.
@@ -57,10 +53,9 @@ test:
 
 check-sanitize:
 	@tools/install-deps test
-	@$(call configure_tests,$(SANBUILD),Sanitize -DBRAXO_BENCH=OFF -DBRAXO_NFDIM=$(SANITIZE_NFDIM))
+	@$(call configure_tests,$(SANBUILD),Sanitize -DBRAXO_BENCH=OFF)
 	cmake --build $(SANBUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-	  BRAXO_SECOND_BUILD=$$(test -x $(BUILD)/bin/braxo && echo $(abspath $(BUILD))) \
 	  ctest --test-dir $(SANBUILD) -j $(JOBS) --output-on-failure
 
 fuzz:

@@ -8,7 +8,7 @@
 // Second order: U1, V1 (W1) convected by SMART with the settings examples/lid_cavity_fine
 // documents for fine grids: momentum and continuity solved together by the coupled multigrid
 // solver (coupled_smart_cavity, smart_cube); the cube also segregated with its velocities
-// solved over the whole field (the coupled stores of 64³ do not fit in the work array). These
+// solved over the whole field, which takes a sixth of the coupled run's memory. These
 // runs hold the sweep test's target per cell (RESFAC 1E-2 at 128², in proportion to the cells)
 // and end at 500 sweeps at the latest: a run that needs more has lost the fast path.
 //

@@ -16,6 +16,7 @@
 #include "rundata/blocks.hpp"
 #include "rundata/file_references.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "platform/sys/sys.hpp"
 
 namespace braxo {
 
@@ -55,18 +56,23 @@ void rename_file(const RenamedFile& file, const Text4& setting) {
   r->name = setting == "QELM" ? file.saved_name : FixedText<48>(setting.view());
 }
 
-// The work array is mapped as the program starts (a memory limit can refuse it): without it no
-// run can be laid out, so the program stops before reading anything, naming the size and the
-// build setting that fixes it.
+// The work array is mapped as the program starts, at its ceiling or, under a memory limit the
+// ceiling exceeds, at what the limit leaves: without it no run can be laid out, so when the
+// limit leaves less than the least F may have the program stops before reading anything,
+// naming the limit and that least length.
 [[noreturn]] void stop_without_work_array() {
-  const std::string words = std::to_string(NFDIM);
-  const std::string megabytes = std::to_string((int64_t{NFDIM} * 4 + 500000) / 1000000);
-  settings_stop({" The work array of " + words + " words (" + megabytes +
-                     " MB) could not be allocated:",
-                 " " + std::string(std::strerror(work_array_map_error())) + ".",
-                 " Its length is this build's setting BRAXO_NFDIM = " + words + ". Allow the",
-                 " program more memory (ulimit -v), or build it with a smaller work array:",
-                 " cmake -DBRAXO_NFDIM=<words> build/release; make"});
+  const auto megabytes = [](int64_t bytes) { return std::to_string((bytes + 500000) / 1000000); };
+  const long long limit = sys::address_space_limit();
+  const std::string what =
+      limit < 0 ? std::string(" The system's memory (no ulimit -v is set)")
+                : " The memory limit (ulimit -v " + std::to_string(limit / 1024) + " kB)";
+  settings_stop({" The work array could not be allocated: " +
+                     std::string(std::strerror(work_array_map_error())) + ".",
+                 what + " leaves it less than its least",
+                 " length, " + std::to_string(NFDIM_SMALLEST) + " words (" +
+                     megabytes(int64_t{NFDIM_SMALLEST} * 4) + " MB), beside the program's own " +
+                     megabytes(WORK_ARRAY_PROGRAM_ROOM) + " MB.",
+                 " Allow the program more memory (ulimit -v)."});
 }
 
 }  // namespace
@@ -132,11 +138,12 @@ int MAIN(int32_t NREQ) {
   init_parallel_state(status);
 
   if (F == nullptr) stop_without_work_array();
-  // The work array cannot grow past its compiled length: a larger request gets the compiled one.
-  work_array_length = NREQ >= 1 && NREQ <= NFDIM ? NREQ : NFDIM;
   NUMDOM = 1;  // NDM and NDMB are fixed at build time
 
   CONFGZZ(BRAXO_PROGRAM);
+  if (config_settings.NFDIM > 0) lower_work_array_ceiling(config_settings.NFDIM);
+  // The work array cannot grow past its ceiling: a larger request gets the ceiling.
+  work_array_length = NREQ >= 1 && NREQ <= NFDIM ? NREQ : NFDIM;
 
   trace_startup({"main before brxset"});
   BRXSET(1);

@@ -1,7 +1,8 @@
 // A three-dimensional run that its work array cannot hold keeps slab stores on scratch files.
 // The grids here are small: the run's own in-core limit NFMAX (IDEB(11) = -m holds F to
-// m + NX*NY*NZ words) takes the layout through its cuts as a grid too large for the build does,
-// one cut more for each limit a word below what the last one used.
+// m + NX*NY*NZ words) takes the layout through its cuts as a grid too large for the ceiling does,
+// one cut more for each limit a word below what the last one used; a low ceiling in the
+// installation's settings takes them too.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -160,6 +161,29 @@ INSTANTIATE_TEST_SUITE_P(
                       ChainCase{"Transient", moving_cube,
                                 {kVelocityCut, kPreviousTimeCut, kDependentCut}}),
     [](const ::testing::TestParamInfo<ChainCase>& info) { return std::string(info.param.name); });
+
+// The cuts follow the work array's ceiling, not only the run's own limit: the example's cube of
+// 32 x 32 x 32 cells, which takes some 1 004 000 words in core, keeps its velocity coefficients
+// out of core under the least ceiling the installation's settings may set, with the same fields.
+TEST(OutOfCoreRuns, ALowCeilingInTheSettingsTakesTheCuts) {
+  CaseDirectory dir;
+  BrxdatFile file = lid_cavity_3d(32);
+  file.run(1).set("LSWEEP", 3);
+  dir.write_brxdat(file);
+  const SolverRun in_core = run_solver(dir);
+  ASSERT_EQ(in_core.exit_status, 0) << in_core.out;
+  EXPECT_TRUE(cuts(in_core.out).empty()) << in_core.out;
+  ASSERT_GT(last_number_after(in_core.out, "Number used after BFC allowance is"), 1000000);
+  const std::string fields = dir.read_file("phi");
+
+  dir.set_config("NFDIM", "1000000");
+  const SolverRun cut = run_solver(dir);
+  ASSERT_EQ(cut.exit_status, 0) << cut.out;
+  EXPECT_EQ(cuts(cut.out), std::vector<std::string>{kVelocityCut});
+  EXPECT_EQ(last_number_after(cut.out, "Number of F-array locations available is"), 1000000);
+  EXPECT_LE(last_number_after(cut.out, "Number used after BFC allowance is"), 1000000);
+  EXPECT_EQ(dir.read_file("phi"), fields);
+}
 
 // Past the out-of-core cuts the whole-field solution is cut: the run says which variables it now
 // solves slab by slab and the words with which they stay whole-field, and with those words the

@@ -150,43 +150,41 @@ TEST(RunEnvironment, HangUpBrokenPipeAndSizeLimitEndTheRunAsDocumented) {
   }
 }
 
-// A limit on memory that lets the work array be had but not what the run asks for after it ends
-// the run as an error stop naming the limit and the array's share, in RESULT as well. The limit
-// is searched for between one that refuses the array and one the run needs.
-TEST(RunEnvironment, MemoryRefusedAfterTheWorkArrayIsNamedWithItsLimit) {
+// A limit on memory that lets the work array be had but not the words the run asks for ends the
+// run before its first sweep, naming the limit: the array takes what the limit leaves beside the
+// rest of the program's room, which holds what the run keeps beside it, so that the run is not
+// refused memory on its way. The limit is searched for between one that leaves no array and one
+// the run's need meets. The body-fitted cavity of 128 x 128 cells needs some 3.3 million words
+// in F, well above the least F may have.
+TEST(RunEnvironment, AMemoryLimitThatHoldsTheArrayButNotTheRunIsNamedBeforeTheFirstSweep) {
   if (kSanitizedBuild) GTEST_SKIP() << "a sanitized solver reserves its shadow memory beyond any limit";
   CaseDirectory dir;
-  BrxdatFile file = bfc_cavity();
+  BrxdatFile file = bfc_cavity(128);
   file.run(1).set("LSWEEP", 2);
   dir.write_brxdat(file);
-  write_case_files(dir, bfc_cavity_files());
-  const std::string refused = "The program ran out of memory: a request for more was refused.";
-  long long low = 100000, high = 1000000;  // kB: the array refused, the run's need met
-  SolverRun run;
-  std::string result;
+  write_case_files(dir, bfc_cavity_files(128));
+  long long low = 10000, high = 1000000;  // kB: no array, the run's need met
   for (int tries = 0; tries < 14 && high - low > 100; ++tries) {
     const long long limit = (low + high) / 2;
+    SCOPED_TRACE("ulimit -v " + std::to_string(limit));
     RunOptions options;
     options.address_space_limit = limit * 1024;
-    run = run_solver(dir, options);
+    const SolverRun run = run_solver(dir, options);
+    EXPECT_FALSE(contains(run.err, "ran out of memory")) << run.err;
     if (contains(run.err, "could not be allocated")) {
       low = limit;
     } else if (run.exit_status == 0) {
       high = limit;
     } else {
-      result = dir.read_file("result");
-      SCOPED_TRACE("ulimit -v " + std::to_string(limit));
       EXPECT_EQ(run.exit_status, 1) << run.out << run.err;
-      const std::string named = " " + refused +
-                                "\n Its limit on memory (ulimit -v): it is " +
-                                std::to_string(limit) + " kB.\n The work array takes ";
-      EXPECT_TRUE(contains(result, named)) << result;
-      EXPECT_TRUE(contains(run.err, named)) << run.err;
-      EXPECT_FALSE(contains(run.err, "internal error")) << run.err;
+      const std::string result = dir.read_file("result");
+      EXPECT_TRUE(contains(result, "as the memory limit leaves it, currently")) << result;
+      EXPECT_TRUE(contains(result, " MB): allow the program more memory (ulimit -v)")) << result;
+      EXPECT_FALSE(contains(result, "Number used after BFC allowance is")) << result;
       return;
     }
   }
-  ADD_FAILURE() << "no limit between " << low << " and " << high << " kB ran out after the array";
+  ADD_FAILURE() << "no limit between " << low << " and " << high << " kB held the array alone";
 }
 
 // The printed output reaches RESULT line by line: a run killed outright leaves what it printed,

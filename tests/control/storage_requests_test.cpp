@@ -86,36 +86,46 @@ TEST_F(StorageRequests, GxmakeOneWordOverTheLimitHandsOutNothing) {
                          " in F: the run's NFMAX is the limit"));
 }
 
-// What the report adds after the factor: the words needed and, where a build can hold them, the
-// command that configures the plain build with a round size at or above them.
-TEST(WorkArrayNeed, TheLineNamesTheNeedAndTheBuildThatHoldsIt) {
+// What the report adds after the factor: the words needed and how F gets them, by what set its
+// ceiling: a round size at or above them for the build's command or the settings' NFDIM=, more
+// memory under a memory limit; the build's command where the settings may not go so high.
+TEST(WorkArrayNeed, TheLineNamesTheNeedAndHowTheCeilingHoldsIt) {
   struct Case {
     int64_t need;
+    WorkArrayCeiling ceiling;
     std::string line;
   };
+  const WorkArrayCeiling build{30000000, WorkArrayBound::Build, ""};
+  const WorkArrayCeiling settings{1000000, WorkArrayBound::Settings, "config"};
+  const WorkArrayCeiling limit{25000000, WorkArrayBound::MemoryLimit, "config"};
   const Case cases[] = {
-      {NFDIM, " Needs " + std::to_string(NFDIM) + " words of the " + std::to_string(NFDIM) +
-                  " in F: the run's NFMAX is the limit"},
-      {1999000001, " Needs 1999000001 words: cmake -DBRAXO_NFDIM=2000000000 build/release; make"},
-      {2000000000, " Needs 2000000000 words: cmake -DBRAXO_NFDIM=2000000000 build/release; make"},
-      {2000000001,
+      {30000000, build, " Needs 30000000 words of the 30000000 in F: the run's NFMAX is the limit"},
+      {30000001, build, " Needs 30000001 words: cmake -DBRAXO_NFDIM=31000000 build/release; make"},
+      {1999000001, build,
+       " Needs 1999000001 words: cmake -DBRAXO_NFDIM=2000000000 build/release; make"},
+      {2000000000, build,
+       " Needs 2000000000 words: cmake -DBRAXO_NFDIM=2000000000 build/release; make"},
+      {2000000001, build,
        " Needs 2000000001 words, more than any build's F holds (at most 2000000000)"},
-      {int64_t{5} << 32,
+      {int64_t{5} << 32, build,
        " Needs 21474836480 words, more than any build's F holds (at most 2000000000)"},
+      {999999, settings, " Needs 999999 words of the 1000000 in F: the run's NFMAX is the limit"},
+      {1000001, settings, " Needs 1000001 words: NFDIM=2000000 in the settings file config"},
+      {25000001, limit,
+       " Needs 25000001 words (100 MB): allow the program more memory (ulimit -v)"},
+      {2000000001, limit,
+       " Needs 2000000001 words, more than any build's F holds (at most 2000000000)"},
   };
   for (const Case& c : cases) {
-    if (c.need != NFDIM && c.need <= NFDIM) continue;  // rows of a smaller build
-    EXPECT_EQ(work_array_need_line(c.need), c.line) << c.need;
+    EXPECT_EQ(work_array_need_line(c.need, c.ceiling), c.line) << c.need;
     EXPECT_LE(c.line.size(), 80u);  // one message line
   }
-  // One word past this build's F: the next million.
-  const std::string past = work_array_need_line(NFDIM + 1LL);
-  const std::string head = " Needs " + std::to_string(NFDIM + 1LL) + " words: cmake -DBRAXO_NFDIM=";
-  ASSERT_EQ(past.substr(0, head.size()), head);
-  const int64_t size = std::stoll(past.substr(head.size()));
-  EXPECT_GT(size, NFDIM);
-  EXPECT_LE(size, NFDIM + 1000000LL);
-  EXPECT_EQ(size % 1000000, 0);
+  // Past this build's ceiling the settings cannot help, nor more memory: the build's command.
+  if (NFDIM_BUILD < NFDIM_LARGEST) {
+    const std::string head = " Needs " + std::to_string(NFDIM_BUILD + 1LL) + " words: cmake";
+    for (const WorkArrayCeiling& c : {settings, limit})
+      EXPECT_EQ(work_array_need_line(NFDIM_BUILD + 1LL, c).substr(0, head.size()), head);
+  }
 }
 
 // A 3 x 2 slab store (NY = 2) of a stored variable, with sentinels around it.

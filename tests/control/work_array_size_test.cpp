@@ -1,16 +1,13 @@
-// The work array's length is a build setting (BRAXO_NFDIM). A run whose layout needs more words
-// than its solver was built with stops with the "F-array too small" report and a line naming the
-// need and the command that configures a build holding it; a solver built with room for it runs
-// it. The test builds nothing: it reads each build tree's size from the header its configuration
-// generated and runs the solvers that are there: its own tree's and, when $BRAXO_SECOND_BUILD
-// names another tree, that one's (`make check-sanitize` configures the sanitizer build with a
-// larger work array and names the plain build there, so that both outcomes are seen).
+// The work array's ceiling: the build's (BRAXO_NFDIM), a lower one in the installation's
+// settings (config, NFDIM=), or what a memory limit leaves. F is reserved at it as the program
+// starts and a run takes the memory its layout uses. A run whose layout needs more than the
+// ceiling stops with the "F-array too small" report, the line naming what set the ceiling and a
+// line naming the need and how to get it; with that, it runs.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,10 +20,10 @@
 namespace braxo::testing_support {
 namespace {
 
-// The length a build has when nothing else is asked for.
-constexpr int64_t DEFAULT_WORDS = 30000000;
-// A square lid cavity of 720 x 720 cells: its layout needs some 5 % more than that.
-constexpr int CAVITY_CELLS = 720;
+// The least ceiling the settings may set.
+constexpr int64_t SMALLEST_CEILING = 1000000;
+// A square lid cavity whose layout needs some 1.7 million words: more than the least ceiling.
+constexpr int CAVITY_CELLS = 170;
 
 // The lines of a text.
 std::vector<std::string> lines_of(const std::string& text) {
@@ -53,54 +50,66 @@ int64_t number_after(const std::vector<std::string>& lines, const std::string& t
   return std::stoll(line.substr(line.find(text) + text.size()));
 }
 
-TEST(WorkArraySize, AGridRunsInTheBuildsWhoseWorkArrayHoldsItAndNamesItsNeedInTheOthers) {
-  std::vector<std::string> trees = {solver_build_tree()};
-  if (const char* second = std::getenv("BRAXO_SECOND_BUILD"); second != nullptr && *second)
-    trees.push_back(second);
+// The lines from the "F-array too small" report on.
+std::vector<std::string> report_of(const std::vector<std::string>& result) {
+  return {std::find_if(result.begin(), result.end(),
+                       [](const std::string& l) { return l.find("F-array too small") != l.npos; }),
+          result.end()};
+}
 
-  std::optional<int64_t> named_need, words_used;
-  for (const std::string& tree : trees) {
-    SCOPED_TRACE(tree);
-    const int64_t size = configured_work_array_words(tree);
-    CaseDirectory dir;
-    BrxdatFile file = lid_cavity(CAVITY_CELLS);
-    file.run(1).set("LSWEEP", 1);
-    dir.write_brxdat(file);
-    const SolverRun run = run_program(tree + "/bin/braxo", {}, dir.path(), 300);
-    ASSERT_FALSE(run.timed_out);
-    const std::vector<std::string> result = dir.read_lines("result");
+// The largest resident set of the solver runs this test has waited for, in kB.
+long peak_resident_kb_of_runs() {
+  rusage use{};
+  getrusage(RUSAGE_CHILDREN, &use);
+  return use.ru_maxrss;
+}
 
-    // The layout names the size the solver was built with and the words the grid needs: more
-    // than the default build holds, whatever the build.
-    EXPECT_EQ(number_after(result, "Number of F-array locations available is"), size);
-    const int64_t need = number_after(result, "Number used before BFC allowance is");
-    ASSERT_GT(need, DEFAULT_WORDS) << dir.read_file("result");
+// Under the build's ceiling the cavity runs, taking memory as its layout asks, not as the
+// ceiling is; under a lower ceiling in the settings it stops, naming the setting and the need;
+// with the setting the report names, it runs in the words it took.
+TEST(WorkArraySize, ARunPastTheSettingsCeilingNamesItsNeedAndRunsWithIt) {
+  const int64_t build_ceiling = configured_work_array_words(solver_build_tree());
+  CaseDirectory dir;
+  BrxdatFile file = lid_cavity(CAVITY_CELLS);
+  file.run(1).set("LSWEEP", 1);
+  dir.write_brxdat(file);
 
-    if (need <= size) {
-      EXPECT_EQ(run.exit_status, 0) << run.out << run.err;
-      EXPECT_EQ(line_with(result, "F-array too small"), "");
-      words_used = need;
-      continue;
-    }
-    // Refused: the report, then the need and a round size at or above it, as the command that
-    // configures the plain build with it; on the screen unit as well as in RESULT.
-    EXPECT_EQ(run.exit_status, 1) << run.out << run.err;
-    EXPECT_NE(line_with(result, "F-array too small. If your computer has"), "");
-    const std::string needs = " Needs " + std::to_string(need) + " words: cmake -DBRAXO_NFDIM=";
-    const std::string line = line_with(result, needs);
-    ASSERT_NE(line, "") << dir.read_file("result");
-    EXPECT_EQ(line.substr(line.size() - 20), " build/release; make");
-    const int64_t suggested = std::stoll(line.substr(needs.size()));
-    EXPECT_GE(suggested, need);
-    EXPECT_LT(suggested, need + 1000000);
-    EXPECT_EQ(suggested % 1000000, 0);
-    EXPECT_NE(run.out.find(line), std::string::npos) << run.out;
-    named_need = need;
-  }
-  // A build that runs the grid uses exactly the words that a build refusing it named.
-  if (named_need && words_used) {
-    EXPECT_EQ(*named_need, *words_used);
-  }
+  const SolverRun whole = run_solver(dir);
+  ASSERT_EQ(whole.exit_status, 0) << whole.out;
+  std::vector<std::string> result = dir.read_lines("result");
+  EXPECT_EQ(number_after(result, "Number of F-array locations available is"), build_ceiling);
+  const int64_t need = number_after(result, "Number used before BFC allowance is");
+  ASSERT_GT(need, SMALLEST_CEILING) << dir.read_file("result");
+  // The ceiling is address space: the run's memory is its layout's words and the program's.
+  if (!kSanitizedBuild) EXPECT_LT(peak_resident_kb_of_runs() * 1024, need * 4 + (64 << 20));
+
+  dir.set_config("NFDIM", std::to_string(SMALLEST_CEILING));
+  const SolverRun refused = run_solver(dir);
+  EXPECT_EQ(refused.exit_status, 1) << refused.out;
+  result = dir.read_lines("result");
+  EXPECT_EQ(line_with(result, "Number used after BFC allowance is"), "");  // no sweep
+  const std::vector<std::string> report = report_of(result);
+  ASSERT_FALSE(report.empty()) << dir.read_file("result");
+  EXPECT_NE(line_with(report, "the settings' ceiling NFDIM=, currently"), "");
+  EXPECT_EQ(number_after(report, "nfdim="), SMALLEST_CEILING);
+  // The need, and a round ceiling at or above it that the settings may set.
+  const std::string needs = " Needs " + std::to_string(need) + " words: NFDIM=";
+  const std::string line = line_with(report, needs);
+  ASSERT_NE(line, "") << dir.read_file("result");
+  EXPECT_TRUE(line.ends_with(" in the settings file config")) << line;
+  EXPECT_LE(line.size(), 80u);
+  const int64_t named = std::stoll(line.substr(needs.size()));
+  EXPECT_GE(named, need);
+  EXPECT_LT(named, need + 1000000);
+  EXPECT_EQ(named % 1000000, 0);
+  EXPECT_NE(refused.out.find(line), std::string::npos) << refused.out;
+
+  dir.set_config("NFDIM", std::to_string(named));
+  const SolverRun runs = run_solver(dir);
+  EXPECT_EQ(runs.exit_status, 0) << runs.out;
+  result = dir.read_lines("result");
+  EXPECT_EQ(number_after(result, "Number of F-array locations available is"), named);
+  EXPECT_EQ(number_after(result, "Number used before BFC allowance is"), need);
 }
 
 // A run that does not fit names the words the whole run needs with no cut, and with them it
@@ -111,7 +120,7 @@ TEST(WorkArraySize, TheWordsARunIsToldItNeedsRunIt) {
   struct Case {
     const char* what;
     BrxdatFile file;
-    int64_t (*limit)(int64_t words);  // of the words the run takes in a build that holds it
+    int64_t (*limit)(int64_t words);  // of the words the run takes when nothing holds it
   };
   const Case cases[] = {
       {"coupled stores beyond F", smart_cube(12, true), [](int64_t w) { return w / 2; }},
@@ -139,10 +148,7 @@ TEST(WorkArraySize, TheWordsARunIsToldItNeedsRunIt) {
     EXPECT_EQ(line_with(result, "d_braxo"), "");
     EXPECT_EQ(line_with(result, "Number used after BFC allowance is"), "");  // no sweep
     // The report's line, after any notice of a cut.
-    const std::vector<std::string> report(
-        std::find_if(result.begin(), result.end(),
-                     [](const std::string& l) { return l.find("F-array too small") != l.npos; }),
-        result.end());
+    const std::vector<std::string> report = report_of(result);
     const int64_t named = number_after(report, " Needs ");
     EXPECT_EQ(named, words);
     EXPECT_NE(line_with(result, " words of the " + std::to_string(configured_work_array_words(
@@ -157,29 +163,62 @@ TEST(WorkArraySize, TheWordsARunIsToldItNeedsRunIt) {
   }
 }
 
-// Under a memory limit that the work array exceeds, the program cannot map it: it stops at its
-// start, naming the size and the build setting, on standard error and in lunit6, and leaves no
-// claim on its folder.
-TEST(WorkArraySize, AMemoryLimitBelowTheWorkArrayStopsNamingItsSize) {
+// Under a memory limit that the ceiling exceeds, F takes what the limit leaves beside the rest of
+// the program's room (a quarter, at least 64 MB): a small run goes through; a run that needs more
+// than F then holds stops before its first sweep naming the limit; a limit that leaves F less
+// than its least length stops the program at its start, naming the limit, on standard error and
+// in lunit6, with no claim left on its folder.
+TEST(WorkArraySize, AMemoryLimitLeavesTheWorkArrayWhatItAllows) {
   if (kSanitizedBuild) GTEST_SKIP() << "the sanitizers' own mappings need more than the limit";
-  const int64_t words = configured_work_array_words(solver_build_tree());
-  CaseDirectory dir;
-  dir.write_brxdat(lid_cavity(8));
-  RunOptions options;
-  options.address_space_limit = words * 4;  // F alone: with the program beside it, too much
-  const SolverRun run = run_solver(dir, options);
-  EXPECT_EQ(run.exit_status, 1) << run.out << run.err;
-  const std::string first = " The work array of " + std::to_string(words) + " words (" +
-                            std::to_string((words * 4 + 500000) / 1000000) +
-                            " MB) could not be allocated:";
-  const std::string setting = " Its length is this build's setting BRAXO_NFDIM = " +
-                              std::to_string(words) + ". Allow the";
-  for (const std::string& shown : {run.err, dir.read_file("lunit6")}) {
-    EXPECT_NE(shown.find(first), std::string::npos) << shown;
-    EXPECT_NE(shown.find(setting), std::string::npos) << shown;
+  constexpr long long MB = 1000000;
+  constexpr long long LEAST_ROOM = 64 * MB;  // what F leaves the rest of the program at least
+  const int64_t build_ceiling = configured_work_array_words(solver_build_tree());
+  // The program's start and its least room beside F, then some 110 MB for F.
+  RunOptions limited;
+  limited.address_space_limit = 200 * MB;
+  ASSERT_LT(*limited.address_space_limit, build_ceiling * 4);
+
+  CaseDirectory small;
+  small.write_brxdat(lid_cavity(8));
+  const SolverRun runs = run_solver(small, limited);
+  EXPECT_EQ(runs.exit_status, 0) << runs.out << runs.err;
+  const int64_t length = number_after(small.read_lines("result"),
+                                      "Number of F-array locations available is");
+  EXPECT_GE(length * 4, 100 * MB);
+  EXPECT_LE(length * 4, *limited.address_space_limit - LEAST_ROOM);
+
+  // The 720 x 720 cavity needs some 31.6 million words, 126 MB: more than F then holds.
+  CaseDirectory large;
+  BrxdatFile file = lid_cavity(720);
+  file.run(1).set("LSWEEP", 1);
+  large.write_brxdat(file);
+  const SolverRun refused = run_solver(large, limited);
+  EXPECT_EQ(refused.exit_status, 1) << refused.out << refused.err;
+  const std::vector<std::string> report = report_of(large.read_lines("result"));
+  EXPECT_NE(line_with(report, "as the memory limit leaves it, currently"), "");
+  EXPECT_EQ(number_after(report, "nfdim="), length);
+  const std::string line = line_with(report, " Needs ");
+  EXPECT_TRUE(line.ends_with(" MB): allow the program more memory (ulimit -v)")) << line;
+
+  // The least room alone: nothing is left for F.
+  CaseDirectory none;
+  none.write_brxdat(lid_cavity(8));
+  RunOptions starved;
+  starved.address_space_limit = LEAST_ROOM;
+  const SolverRun stopped = run_solver(none, starved);
+  EXPECT_EQ(stopped.exit_status, 1) << stopped.out << stopped.err;
+  const std::string limit_line = " The memory limit (ulimit -v " +
+                                 std::to_string(LEAST_ROOM / 1024) +
+                                 " kB) leaves it less than its least";
+  for (const std::string& shown : {stopped.err, none.read_file("lunit6")}) {
+    EXPECT_NE(shown.find(" The work array could not be allocated: "), std::string::npos) << shown;
+    EXPECT_NE(shown.find(limit_line), std::string::npos) << shown;
+    EXPECT_NE(shown.find(" length, 1000000 words (4 MB), beside the program's own 64 MB."),
+              std::string::npos)
+        << shown;
   }
-  EXPECT_FALSE(dir.has_file("result"));
-  EXPECT_FALSE(dir.has_file(".braxo-run"));
+  EXPECT_FALSE(none.has_file("result"));
+  EXPECT_FALSE(none.has_file(".braxo-run"));
 }
 
 }  // namespace

@@ -154,7 +154,8 @@ std::string SettingsFiles::prefix_text() const {
 
 std::string SettingsFiles::config_text() const {
   return "* CONFIG of BRAXO: program prefix for \"*\" names, delimiter of the reference lines,\n"
-         "* direct-access record length in values and the bytes of a value (LENREC*NBYT)\n" +
+         "* direct-access record length in values and the bytes of a value (LENREC*NBYT);\n"
+         "* a line NFDIM=<words> lowers the work array's ceiling (README, \"The work array\")\n" +
          key_lines(config);
 }
 

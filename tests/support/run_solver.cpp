@@ -258,12 +258,12 @@ std::string solver_build_tree() {
 int64_t configured_work_array_words(const std::string& tree) {
   const std::string header = tree + "/generated/rundata/layout/work_array_size.hpp";
   std::ifstream in(header);
-  const std::string key = "int32_t NFDIM = ";
+  const std::string key = "int32_t NFDIM_BUILD = ";
   for (std::string line; std::getline(in, line);) {
     const std::size_t at = line.find(key);
     if (at != std::string::npos) return std::stoll(line.substr(at + key.size()));
   }
-  ADD_FAILURE() << "no work-array size in " << header;
+  ADD_FAILURE() << "no work-array ceiling in " << header;
   return 0;
 }
 

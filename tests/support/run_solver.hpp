@@ -65,7 +65,7 @@ SolverRun run_program(const std::string& program, const std::vector<std::string>
 std::string solver_binary();
 // The build tree of that solver: $BRAXO_BINARY_DIR, else the tests' own.
 std::string solver_build_tree();
-// The length of the work array F that build tree `tree` was configured with, as its generated
+// The ceiling of the work array F that build tree `tree` was configured with, as its generated
 // header states it (rundata/layout/work_array_size.hpp); 0, failing the running test, when the
 // tree has none.
 int64_t configured_work_array_words(const std::string& tree);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <string>
 
 #include "control/env/configuration_texts.hpp"
 #include "util/files/file_opening.hpp"
@@ -13,6 +14,7 @@
 #include "platform/gui/message_box.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/file_references.hpp"
+#include "rundata/layout/work_array_size.hpp"
 #include "util/misc/comparisons.hpp"
 #include "window/console/graphics_state.hpp"
 #include "util/messages/text_window.hpp"
@@ -187,6 +189,20 @@ void config_key(const SettingsLine& line, int32_t lineno) {
   }
   if (S.starts_with("NBYT=")) {
     c.NBYT = KEYINT(S, L, 5);
+    return;
+  }
+  if (S.starts_with("NFDIM=")) {
+    c.NFDIM = KEYINT(S, L, 6);
+    // The work array's ceiling may only be lowered here: F is reserved at the build's as the
+    // program starts.
+    if (c.NFDIM < NFDIM_SMALLEST || c.NFDIM > NFDIM_BUILD) {
+      settings_stop({" NFDIM=" + std::to_string(c.NFDIM) + " on line " +
+                         std::to_string(lineno) + " of the CONFIG file " +
+                         std::string(prefix_settings.CONFIG.trimmed()) + ":",
+                     " the work array's ceiling must be from " + std::to_string(NFDIM_SMALLEST) +
+                         " to " + std::to_string(NFDIM_BUILD) + " words,",
+                     " this build's (BRAXO_NFDIM)."});
+    }
     return;
   }
   if (settings_program == 1) {

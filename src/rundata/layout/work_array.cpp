@@ -3,9 +3,11 @@
 #include "rundata/layout/work_array.hpp"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -33,8 +35,9 @@ int32_t out_of_core_records(int32_t words) {
 // The count of words while NFTOT stands at its top (per layout).
 int64_t count_beyond_nftot = 0;
 
-// Per process: the reason the mapping of F failed (0 while it did not).
+// Per process: the reason the mapping of F failed (0 while it did not), and what fixed NFDIM.
 int map_error = 0;
+WorkArrayBound bound = WorkArrayBound::Build;
 
 // A private mapping of `words` words that read zero; the system's pages are given as they are
 // first touched and reserve no swap, so the size costs nothing until used. Null when refused.
@@ -48,6 +51,25 @@ float* map_words(int64_t words, int& error) {
   return static_cast<float*>(p);
 }
 
+// The most bytes, to the MiB below `refused`, that the system maps at once: what a memory limit
+// (or the system's commit limit) leaves the process now.
+int64_t largest_mapping(int64_t refused) {
+  constexpr int64_t MIB = int64_t{1} << 20;
+  int64_t granted = 0;
+  while (refused - granted > MIB) {
+    const int64_t middle = (granted + refused) / 2 / MIB * MIB;
+    void* p = ::mmap(nullptr, static_cast<size_t>(middle), PROT_NONE,
+                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (p == MAP_FAILED) {
+      refused = middle;
+    } else {
+      ::munmap(p, static_cast<size_t>(middle));
+      granted = middle;
+    }
+  }
+  return granted;
+}
+
 // The layout being counted past the run's NFMAX: the run's own limit while NFMAX stands at NFDIM.
 struct PastCount {
   bool layout = false;  // within a LayoutCount
@@ -58,9 +80,40 @@ PastCount past_count;
 
 }  // namespace
 
-float* map_work_array() { return map_words(int64_t{NFDIM} + 1, map_error); }
+float* map_work_array() {
+  if (float* f = map_words(int64_t{NFDIM_BUILD} + 1, map_error)) {
+    NFDIM = NFDIM_BUILD;
+    return f;
+  }
+  // Refused: a memory limit below the ceiling. F takes what the limit leaves beside the
+  // program's own room, when that holds the least F may have.
+  const int64_t left = largest_mapping((int64_t{NFDIM_BUILD} + 1) * 4);
+  const int64_t room = std::max(WORK_ARRAY_PROGRAM_ROOM, left / WORK_ARRAY_PROGRAM_SHARE);
+  const int64_t words = (left - room) / 4 - 1;
+  if (words < NFDIM_SMALLEST) return nullptr;
+  float* f = map_words(words + 1, map_error);
+  if (f == nullptr) return nullptr;
+  NFDIM = static_cast<int32_t>(words);
+  bound = WorkArrayBound::MemoryLimit;
+  return f;
+}
 
 int work_array_map_error() { return map_error; }
+
+WorkArrayBound work_array_bound() { return bound; }
+
+void lower_work_array_ceiling(int32_t words) {
+  if (F == nullptr || words >= NFDIM) return;
+  // The pages wholly past the new end go back to the system: they count against a memory limit,
+  // and a word past NFDIM is then no word of F.
+  const auto page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const auto end = reinterpret_cast<uintptr_t>(F + int64_t{words} + 1);
+  const auto first_free = (end + page - 1) / page * page;
+  const auto old_end = reinterpret_cast<uintptr_t>(F + int64_t{NFDIM} + 1);
+  if (first_free < old_end) ::munmap(reinterpret_cast<void*>(first_free), old_end - first_free);
+  NFDIM = words;
+  bound = WorkArrayBound::Settings;
+}
 
 bool room_for_store(int64_t need, StoreFill fill) {
   if (need <= NFMAX) return true;

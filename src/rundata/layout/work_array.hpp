@@ -1,12 +1,15 @@
 // The work array F and the allocator that hands out its blocks.
 //
 // F holds every stored field, coefficient array, patch and COVAL table and model table of a run:
-// F[1]..F[NFDIM], word 0 unused. NFDIM is a build setting (work_array_size.hpp, which CMake
-// writes from BRAXO_NFDIM). F is mapped when the program starts, not kept as static data, so
-// that a memory limit the mapping exceeds is reported (the main program stops, naming the size
-// and the build setting, when F is null) rather than ending the program before it starts. Its
-// words read zero until written and the system gives the process a page of them when the page
-// is first touched: a run commits only the part of F its layout uses, whatever the build's size.
+// F[1]..F[NFDIM], word 0 unused. NFDIM is F's ceiling: the build's (BRAXO_NFDIM, in
+// work_array_size.hpp, which CMake writes), or the lower one of the installation's settings
+// (config, NFDIM=), or, under a memory limit that the ceiling exceeds, what the limit leaves. F
+// is reserved at that length when the program starts, as address space only: its words read
+// zero until written and the system gives the process a page of them when the page is first
+// touched, so a run takes the memory its layout uses, whatever the ceiling. F never moves, so a
+// pointer into it stays valid. It is mapped, not kept as static data, so that a memory limit
+// is met with a smaller F or, below the least F may have, a stop that names the limit (the main
+// program stops when F is null) rather than the end of the program before it starts.
 //
 // A block is known by its pointer L0: its n words are F[L0+1]..F[L0+n]; L0 = 0 means "not
 // stored". Each layout starts the next-free counter NFTOT at 9, so the guard words F[1]..F[9]
@@ -31,11 +34,34 @@ namespace braxo {
 inline constexpr float GUARD_WORD = -10101.0f;  // value of F[1]..F[9] from each run's set-up
 inline constexpr int32_t NGUARD = 9;
 
-// NFDIM + 1 words that read zero, or null when they cannot be had; the system's reason is then
+// What fixed NFDIM: the build's ceiling, the installation's settings, or a memory limit.
+enum class WorkArrayBound { Build, Settings, MemoryLimit };
+WorkArrayBound work_array_bound();
+
+// The length of F in this process (see above); the build's ceiling until F is mapped.
+inline int32_t NFDIM = NFDIM_BUILD;
+
+// Under a memory limit F leaves the rest of the program a quarter of what the limit leaves the
+// process, at least WORK_ARRAY_PROGRAM_ROOM bytes, for all it keeps outside F: buffers of its
+// output and files grow with the grid, by up to some 40 bytes a cell (the 720 x 720 cavity takes
+// 20 MB more than the 8 x 8, the 64 x 64 x 64 cube 8 MB more), against at least 120 bytes of F a
+// cell (30 words, a laminar run in three dimensions): a run that F holds has its room. The
+// least room is some three times what the examples keep beside F, code and libraries included
+// (20 to 22 MB).
+inline constexpr int64_t WORK_ARRAY_PROGRAM_ROOM = 64000000;  // 64 MB
+inline constexpr int64_t WORK_ARRAY_PROGRAM_SHARE = 4;  // the room: 1/4 of what is left
+
+// NFDIM + 1 words that read zero, NFDIM set to their count; null when not even NFDIM_SMALLEST
+// words can be had beside the program's own needs, the system's reason then in
 // work_array_map_error(). F is mapped once and never moves.
 float* map_work_array();
 int work_array_map_error();
 inline float* F = map_work_array();
+
+// The installation's ceiling (config, NFDIM=, within the build's): the words of F past it are
+// given back and NFDIM becomes it. A ceiling at or above NFDIM (a memory limit left F less)
+// changes nothing.
+void lower_work_array_ceiling(int32_t words);
 
 // Out-of-core allocation state of the body-fitted storage start.
 inline int32_t NFBFCS = -1;  // out-of-core allocation is on while >= 1

@@ -40,6 +40,7 @@ struct ConfigSettings {
   char DELIM = ';';              // field delimiter of the reference lines
   int32_t LENREC = 100;          // values per direct-access record
   int32_t NBYT = 0;              // multiplier of "LENREC*NBYT" record lengths
+  int32_t NFDIM = 0;             // the work array's ceiling in words; 0: the build's
   FixedText<40> CPOST;           // appended to names that began with "*"
   FixedText<80> LPRE;            // replaces a leading "PRIVATE/"
   FixedText<40> LPOST;           // appended to names that began with "PRIVATE/"

@@ -11,6 +11,7 @@
 #include "rundata/run_switches.hpp"
 #include "support/slab_run.hpp"
 #include "talpex/print_threshold.hpp"
+#include "util/scoped_word.hpp"
 #include "util/slab/slab_primitives.hpp"
 #include "window/printout/field_print.hpp"
 
@@ -129,7 +130,10 @@ TEST_F(DiagnosticPrints, TitledPrintsAndRunsOfWords) {
   PRSLB0(0, "none");
   PRSLBT(L, "dudx and more");
   PRFIDS(L, 7, 3);
-  PRFIDX(NFDIM - 2, 5);  // words beyond the work array are left out
+  // Words beyond the work array are left out. A ceiling the index line's eight digits hold
+  // (F's mapping reaches further).
+  const ScopedWord<int32_t> ceiling(NFDIM, 30000000);
+  PRFIDX(NFDIM - 2, 5);
   const auto lines = printed();
   ASSERT_GE(lines.size(), 5u);
   EXPECT_EQ(lines[0], " dudx    =    -999");

@@ -9,6 +9,7 @@
 #include "control/env/env_fixture.hpp"
 #include "util/files/file_opening.hpp"
 #include "control/env/file_references.hpp"
+#include "rundata/layout/work_array_size.hpp"
 #include "util/messages/stop.hpp"
 #include "window/console/graphics_state.hpp"
 
@@ -211,6 +212,45 @@ TEST_F(SettingsFiles, ConfgzzReadsPrefixConfigAndTheReferenceFile) {
   EXPECT_EQ(FREFTB[14].LU, 0) << "lines outside BRXREF..END are not read";
   EXPECT_FALSE(monitor_pause);
   EXPECT_TRUE(unit6_lines().empty());
+}
+
+// CONFIG's NFDIM= may lower the work array's ceiling, never below the least F may have nor above
+// the build's (F is reserved at the build's as the program starts); a value outside stops the
+// reading, naming the line, the file and the range.
+TEST_F(SettingsFiles, TheWorkArrayCeilingOfConfigLiesWithinTheBuilds) {
+  write("prefix", "CONFIG=mycfg\nCOLDAT=coldat\nBRXCON=mycon\n");
+  write("mycon", "BRXREF\nEND\n");
+  const std::string range = " the work array's ceiling must be from 1000000 to " +
+                            std::to_string(NFDIM_BUILD) + " words,";
+  struct Case {
+    int64_t value;
+    bool taken;
+  };
+  for (const Case c : {Case{1000000, true}, Case{NFDIM_BUILD, true}, Case{999999, false},
+                       Case{0, false}, Case{NFDIM_BUILD + 1LL, false}}) {
+    SCOPED_TRACE(c.value);
+    write("mycfg", "LENREC=50\n NFDIM = " + std::to_string(c.value) + "\n");
+    if (c.taken) {
+      EXPECT_EQ(CONFGZZ(2), 0);
+      EXPECT_EQ(config_settings.NFDIM, c.value);
+      continue;
+    }
+    try {
+      CONFGZZ(2);
+      ADD_FAILURE() << "no stop";
+    } catch (const ProgramStop& stop) {
+      EXPECT_EQ(stop.exit_status, 1);
+    }
+    const std::vector<std::string> lines = unit6_lines();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[lines.size() - 3],
+              " NFDIM=" + std::to_string(c.value) + " on line 2 of the CONFIG file mycfg:");
+    EXPECT_EQ(lines[lines.size() - 2], range);
+  }
+  // No NFDIM= line: the build's ceiling stands.
+  write("mycfg", "LENREC=50\n");
+  EXPECT_EQ(CONFGZZ(2), 0);
+  EXPECT_EQ(config_settings.NFDIM, 0);
 }
 
 TEST_F(SettingsFiles, InstallationSettingsNameTheInstallationsFiles) {

@@ -74,9 +74,9 @@ TEST_F(RestartReader, HeaderTablesThatDoNotFitInTheWorkArrayAreRefused) {
     int32_t value;
     float real2 = 0;  // header real 2, NPRPHI
   };
-  const Case cases[] = {{"NFPRPS beyond F", 14, 100000000},
+  const Case cases[] = {{"NFPRPS beyond F", 14, NFDIM + 1},
                         {"NFPRPS at the top of the INTEGER range", 14, 2147483647},
-                        {"NMATST of entries beyond F", 13, 5000000},
+                        {"NMATST of entries beyond F", 13, NFDIM / MATERIAL_ENTRY_WORDS + 1},
                         {"NPRPHI near 2**31 and beyond", 0, 0, 9.9E9f}};
   // The header gives the run its words: each case dumps the case's own.
   const int32_t nfprps = NFPRPS, nmatst = NMATST, nprphi = NPRPHI, nfpwvl = NFPWVL;
