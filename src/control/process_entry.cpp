@@ -44,12 +44,16 @@ void make_out_of_memory_lines(OutOfMemoryLines& lines) noexcept {
     std::snprintf(t[1], sizeof t[1], " Its limit on memory (ulimit -v): it is %lld kB.",
                   limit / 1024);
   }
-  std::snprintf(t[2], sizeof t[2], " The work array takes %lld MB of it (this build's setting",
-                megabytes);
-  std::snprintf(t[3], sizeof t[3], " BRAXO_NFDIM = %d words). Allow the program more memory",
-                static_cast<int>(NFDIM));
-  std::snprintf(t[4], sizeof t[4], "%s", " (ulimit -v), or build it with a smaller work array:");
-  std::snprintf(t[5], sizeof t[5], "%s", " cmake -DBRAXO_NFDIM=<words> build/release; make");
+  // The work array is mapped at its ceiling and takes only the pages its run touches: what it
+  // holds of the memory is at most its ceiling, which is the setting to lower.
+  std::snprintf(t[2], sizeof t[2], " The work array may take up to %lld MB of it (NFDIM = %d",
+                megabytes, static_cast<int>(NFDIM));
+  std::snprintf(t[3], sizeof t[3], " words, %s). Allow the program more memory",
+                work_array_bound() == WorkArrayBound::Settings      ? "the settings' NFDIM="
+                : work_array_bound() == WorkArrayBound::MemoryLimit ? "as the limit leaves it"
+                                                                    : "the build's BRAXO_NFDIM");
+  std::snprintf(t[4], sizeof t[4], "%s", " (ulimit -v), or give the work array a lower ceiling:");
+  std::snprintf(t[5], sizeof t[5], "%s", " NFDIM=<words> in the installation's config file.");
 }
 
 // Standard error is unbuffered: the lines reach it without a buffer being made.

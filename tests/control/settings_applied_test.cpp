@@ -329,6 +329,7 @@ TEST(SettingsApplied, EachGivesItsAnswerOrNamesItself) {
     }
     if (row.answer) row.answer(o.result);
   }
+}
 
 // A row: the case, and either the lines of the stop that names its setting (in order, in the
 // printed output and on the screen) or its answer from the fields against a hand value.
