@@ -32,6 +32,8 @@ struct Sums {
   double now = 0.0;                  // <delta_k, delta_k>
   float change = 0.0f, largest = 0.0f;
   float drift = 0.0f;      // the largest displacement of a value since the span's start
+  // At a span's end: <D_k, D_{k-1}> and <D_{k-1}, D_{k-1}> of its displacement and the last's
+  double span_along = 0.0, span_before = 0.0;
   int32_t span_place = -1;  // the sweep's place in its span (0: it starts it; -1: no span yet)
   float low = std::numeric_limits<float>::max(), high = -std::numeric_limits<float>::max();
   bool rate_known = true;  // every slab had a change the visit before
@@ -53,6 +55,7 @@ struct Motion {
   float span_change = 0.0f;
   bool span_known = false;
   float span_drift = 0.0f, span_largest_change = 0.0f;
+  float span_remaining = 0.0f;  // what the last whole span leaves to go (span_remaining below)
 };
 
 // Whether the changes' size has been falling over the last half of the step's sweeps (the window
@@ -127,8 +130,8 @@ int32_t scratch_block(int32_t d, int32_t n, int32_t iz, int32_t which) {
 }
 
 // The copies of variable n's field in domain d at slab iz: the values at the last visit, the
-// change then and the values at the span's start (which 0, 1, 2); null where the domain keeps
-// none. On the scratch file they are taken
+// change then, the values at the span's start and the last whole span's displacement (which 0,
+// 1, 2, 3); null where the domain keeps none. On the scratch file they are taken
 // into the workspace (when `read`) and given back by put_back.
 float* copy_at(int32_t d, int32_t n, int32_t iz, int32_t which, bool read) {
   if (WATCH_ON_SCRATCH) {
@@ -158,8 +161,9 @@ void put_back(int32_t d, int32_t n, int32_t iz) {
 // `rate`: and the one before that too; `span_place`: the sweep's place in its span (0: it starts
 // it). A cell whose material (where given) reaches `blanked` holds no value of the field (its
 // print is blanked: a solid for a velocity, an empty cell for a temperature) and is left out.
-void add_slab(Sums& s, const float* phi, float* kept, float* moved, float* anchor, int32_t cells,
-              bool measure, bool rate, int32_t span_place, const float* material, float blanked) {
+void add_slab(Sums& s, const float* phi, float* kept, float* moved, float* anchor,
+              float* spanned, int32_t cells, bool measure, bool rate, int32_t span_place,
+              const float* material, float blanked) {
   auto holds_value = [&](int32_t i) { return material == nullptr || material[i] < blanked; };
   float largest = s.largest, low = s.low, high = s.high;
   for (int32_t i = 0; i < cells; ++i) {
@@ -176,6 +180,7 @@ void add_slab(Sums& s, const float* phi, float* kept, float* moved, float* ancho
     // The slab's first visit in this step: its values kept, no change yet.
     std::copy(phi, phi + cells, kept);
     std::fill(moved, moved + cells, 0.0f);
+    std::fill(spanned, spanned + cells, 0.0f);
     s.rate_known = false;
     return;
   }
@@ -191,6 +196,18 @@ void add_slab(Sums& s, const float* phi, float* kept, float* moved, float* ancho
     if (span_place > 0 && holds) drift = std::max(drift, std::fabs(phi[i] - anchor[i]));
     moved[i] = d;
     kept[i] = phi[i];
+  }
+  if (span_place == SPAN_SWEEPS - 1) {
+    // The span's displacement against the last span's, which it then replaces.
+    double span_along = 0.0, span_before = 0.0;
+    for (int32_t i = 0; i < cells; ++i) {
+      const float displaced = holds_value(i) ? phi[i] - anchor[i] : 0.0f;
+      span_along += static_cast<double>(displaced) * spanned[i];
+      span_before += static_cast<double>(spanned[i]) * spanned[i];
+      spanned[i] = displaced;
+    }
+    s.span_along += span_along;
+    s.span_before += span_before;
   }
   if (span_place == 0) std::copy(phi, phi + cells, anchor);
   s.change = std::max(s.change, change);
@@ -255,6 +272,13 @@ void complete_sweep() {
     if (s.span_place == 0) m.span_change = 0.0f;
     if (s.span_place > 0) m.span_change = std::max(m.span_change, e.change);
     if (s.span_place == SPAN_SWEEPS - 1) {
+      // The span taken as one sweep: its displacement is the sum of its sweeps' changes, which
+      // the store's rounding of each change does not swamp. Its rate against the last whole
+      // span's displacement is known from the step's second span on.
+      const bool span_rate_known = m.span_known && s.span_before > 0.0;
+      m.span_remaining = remaining_change(
+          s.drift, span_rate_known ? static_cast<float>(s.span_along / s.span_before) : 0.0f,
+          span_rate_known);
       m.span_known = true;
       m.span_drift = s.drift;
       m.span_largest_change = m.span_change;
@@ -262,6 +286,7 @@ void complete_sweep() {
     e.span_known = m.span_known;
     e.span_drift = m.span_drift;
     e.span_change = m.span_largest_change;
+    e.span_remaining = m.span_remaining;
     estimates[n] = e;
   }
 }
@@ -335,10 +360,12 @@ void watch_slab_fields(int32_t pass) {
     float* kept = copy_at(d, n, iz, 0, measure);
     float* moved = copy_at(d, n, iz, 1, measure);
     float* anchor = copy_at(d, n, iz, 2, span_place > 0);
-    if (kept == nullptr || moved == nullptr || anchor == nullptr) continue;
+    // (Read at every measured visit: put_back gives every copy back.)
+    float* spanned = copy_at(d, n, iz, 3, measure);
+    if (kept == nullptr || moved == nullptr || anchor == nullptr || spanned == nullptr) continue;
     const float* phi = F + M0F[n] + 1;
     const MaterialBlanking b = material != nullptr ? material_blanking(n) : MaterialBlanking{};
-    add_slab(sums[n], phi, kept, moved, anchor, cells, measure, rate, span_place,
+    add_slab(sums[n], phi, kept, moved, anchor, spanned, cells, measure, rate, span_place,
              b.marked ? material : nullptr, b.threshold);
     put_back(d, n, iz);
     if (n == stdvar::P1 && material != nullptr) add_material_ranges(phi, material, cells);
@@ -385,17 +412,16 @@ bool field_still(int32_t n) {
   if (e->sweep != ISWEEP) {
     if (e->sweep != ISWEEP - 1) return false;
   }
-  // A field that did not move at all holds still at once; one that moves must also have come
-  // back, over its last whole span, within its changes and its round-off of where it stood.
   // A field that did not move at all holds still at once. One that moves holds still once its last
   // whole span brought it back within its changes and its round-off of where it stood, and it
-  // either has no more than its round-off to go or wanders about its answer (its changes reverse
-  // their direction: the store's rounding, carried through the solution of its equation, makes
-  // its answer no sharper than that).
+  // either wanders about its answer (its changes reverse their direction: the store's rounding,
+  // carried through the solution of its equation, makes its answer no sharper than that) or has
+  // no more than its round-off to go, by its last sweep and by its last two spans.
   if (e->change == 0.0f) return true;
   const float round_off = field_round_off(n);
   const bool came_back = e->span_known && e->span_drift <= e->span_change + round_off;
-  return came_back && (e->remaining <= round_off || e->wandering);
+  return came_back &&
+         (e->wandering || (e->remaining <= round_off && e->span_remaining <= round_off));
 }
 
 bool fields_still() {

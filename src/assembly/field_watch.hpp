@@ -18,7 +18,11 @@
 //
 // A field holds still when it did not move at all in the last sweep; or when its last whole span
 // of SPAN_SWEEPS sweeps brought it back within its largest change a sweep and its round-off of
-// where the span began, and either its remaining change lies within its round-off or it wanders
+// where the span began, and either its remaining change lies within its round-off (by its last
+// two changes, and by its last two spans' displacements, the span taken as one sweep: a field
+// creeping by less than a spacing a sweep moves only some of its cells each sweep, which the
+// factor between two sweeps misreads, while a span adds its sweeps' moves up; the step's first
+// span, without a rate, leaves its displacement to go) or it wanders
 // about its answer (over the last half of the step's sweeps its changes reversed their direction
 // at least as much as they kept it, the sum of <delta_k, delta_{k-1}> at most 0, and their size
 // did not fall: as the store's rounding, carried through the solution of its equation, moves it;
@@ -38,8 +42,8 @@
 // velocity, an empty cell for a temperature) is left out: no equation holds its value.
 //
 // The watch measures each field at the first visit of each of its slabs in a sweep, against the
-// values and the change of the visit before and the values at the span's start (three copies of
-// the field, laid out with the run's stores in the work array), so that a field held whole in the work array, one held slab by slab
+// values and the change of the visit before, the values at the span's start and the last span's
+// displacement (four copies of the field, laid out with the run's stores in the work array), so that a field held whole in the work array, one held slab by slab
 // on a scratch file and one marched slab by slab are watched alike. A sweep's measurement is
 // complete once every slab of every domain has been visited; a time step's first sweep measures
 // nothing (its change is the step's), its second the change but not yet the rate.
@@ -69,6 +73,7 @@ struct FieldEstimate {
   float span_drift = 0.0f;      // its last whole span's displacement: the largest of a value
   float span_change = 0.0f;     // and the largest change a sweep in it
   float remaining = 0.0f;       // the change still to come (infinite: none can be told)
+  float span_remaining = 0.0f;  // and by the last two spans' displacements
   float largest = 0.0f;         // the largest magnitude of a value
   float low = 0.0f, high = 0.0f;  // the range of the values (of the cells that hold one)
 };

@@ -27,8 +27,9 @@ constexpr int MESSAGE_UNIT = 6;
 // it, as the array's own refusal names them. Made in place, without asking for memory: they are
 // made because a request for it was refused.
 struct OutOfMemoryLines {
-  static constexpr int COUNT = 6;
-  char text[COUNT][100];
+  static constexpr int MOST = 6;
+  char text[MOST][100];
+  int count = MOST;
 };
 
 void make_out_of_memory_lines(OutOfMemoryLines& lines) noexcept {
@@ -44,6 +45,15 @@ void make_out_of_memory_lines(OutOfMemoryLines& lines) noexcept {
     std::snprintf(t[1], sizeof t[1], " Its limit on memory (ulimit -v): it is %lld kB.",
                   limit / 1024);
   }
+  if (F == nullptr) {
+    // Refused before the work array was had: it holds none of the memory, and no ceiling of it
+    // helps.
+    std::snprintf(t[2], sizeof t[2], "%s",
+                  " The work array holds none of it: the program needs more than it leaves.");
+    std::snprintf(t[3], sizeof t[3], "%s", " Allow the program more memory (ulimit -v).");
+    lines.count = 4;
+    return;
+  }
   // The work array is mapped at its ceiling and takes only the pages its run touches: what it
   // holds of the memory is at most its ceiling, which is the setting to lower.
   std::snprintf(t[2], sizeof t[2], " The work array may take up to %lld MB of it (NFDIM = %d",
@@ -58,8 +68,8 @@ void make_out_of_memory_lines(OutOfMemoryLines& lines) noexcept {
 
 // Standard error is unbuffered: the lines reach it without a buffer being made.
 void out_of_memory_to_standard_error(const OutOfMemoryLines& lines) noexcept {
-  for (const char* line : lines.text) {
-    std::fputs(line, stderr);
+  for (int i = 0; i < lines.count; ++i) {
+    std::fputs(lines.text[i], stderr);
     std::fputc('\n', stderr);
   }
   std::fflush(stderr);
@@ -88,7 +98,7 @@ int stop_out_of_memory() {
   make_out_of_memory_lines(lines);
   out_of_memory_to_standard_error(lines);
   try {
-    for (const char* line : lines.text) WRTX80(line);
+    for (int i = 0; i < lines.count; ++i) WRTX80(lines.text[i]);
     error_stop(1, StopScope::program);
   } catch (const ProgramStop& stop) {
     return stop.exit_status;
@@ -106,7 +116,7 @@ int stop_out_of_memory_at_start() {
   out_of_memory_to_standard_error(lines);
   try {
     if (recio::unit_is_open(MESSAGE_UNIT)) {
-      for (const char* line : lines.text) recio::write_line(MESSAGE_UNIT, line);
+      for (int i = 0; i < lines.count; ++i) recio::write_line(MESSAGE_UNIT, lines.text[i]);
     }
     recio::close_all_units();
   } catch (const std::bad_alloc&) {

@@ -20,7 +20,7 @@ namespace {
 class FieldWatch : public SlabRun {
  protected:
   static constexpr int32_t kVariable = 16;
-  static constexpr int32_t kWatch = 6000;  // the watch's copies: 3 x 3 slabs x 12 cells
+  static constexpr int32_t kWatch = 6000;  // the watch's copies: 4 x 3 slabs x 12 cells
 
   void SetUp() override {
     SlabRun::SetUp();
@@ -93,6 +93,14 @@ TEST_F(FieldWatch, TellsAFieldAtItsAnswerFromOneStillOnItsWay) {
       // a hundred of its changes from its answer.
       {"relaxed heavily", [](int32_t k, int32_t c) { return base(c) + 4.0e-5f * std::pow(0.99f, k); },
        30, false, true},
+      // Creeping by a fifth of a spacing a sweep, some twenty spacings from its answer: each
+      // sweep moves a few cells by a spacing, which the factor between two sweeps misreads as
+      // a field at its answer; its spans' displacements shrink slowly.
+      {"creeping beneath its rounding",
+       [](int32_t k, int32_t c) {
+         return off(c, std::floor(20.0 * std::pow(0.99, k) + 0.37 * c));
+       },
+       60, false, true},
       {"drifting five spacings a sweep", [](int32_t k, int32_t c) { return off(c, 5.0 * k); }, 30,
        false, true},
       // A field read back rounded to seven digits reaches its solution's rounding in a sweep.

@@ -60,9 +60,9 @@ TEST(FailingRuns, AGridTooLargeForTheWorkArrayGivesTheTrueCountAndFactor) {
   const double first = number_at_end(used[0]), last = number_at_end(used[1]);
   EXPECT_GT(first, 2147483647.0);
   // The cut keeps three slabs of each of the 4 stored variables out of 1000; the field watch,
-  // whose copies of a field of 1E9 cells no location of the array reaches, keeps three slabs of
-  // them at a time in the work array once they go to its scratch file.
-  EXPECT_EQ(first - last, 4.0 * 1000000 * (1000 - 3) - 3.0 * 1000000);
+  // whose copies of a field of 1E9 cells no location of the array reaches, keeps a slab of each
+  // of its four at a time in the work array once they go to its scratch file.
+  EXPECT_EQ(first - last, 4.0 * 1000000 * (1000 - 3) - 4.0 * 1000000);
   // The factor by which NFDIM, as the solver's build was configured, must grow for the layout
   // that takes no cut (a build that holds it runs the grid as it stands); more than any build
   // holds.

@@ -1061,9 +1061,10 @@ TEST(RunEnvironment, ARunEndsInOrderAtItsEnvironmentsEdges) {
       case Scene::lunit6_afresh: {
         if (kSanitizedBuild) continue;  // its shadow memory lies beyond any limit
         dir.write_brxdat(file);
-        // Half the work array that this build maps.
+        // 64 MB: the room the program keeps beside its work array, so that the limit leaves the
+        // array less than its least length.
         RunOptions options;
-        options.address_space_limit = configured_work_array_words(solver_build_tree()) * 2;
+        options.address_space_limit = 64000000;
         run = run_solver(dir, options);
         said = dir.read_file("lunit6");
         EXPECT_TRUE(contains(run.err, c.said)) << run.err;

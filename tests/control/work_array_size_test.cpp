@@ -125,7 +125,7 @@ TEST(WorkArraySize, TheWordsARunIsToldItNeedsRunIt) {
   const Case cases[] = {
       {"coupled stores beyond F", smart_cube(12, true), [](int64_t w) { return w / 2; }},
       {"coupled, no cut allowed", smart_cube(12, true), [](int64_t w) { return w - 1; }},
-      {"past the last cut", lid_cavity_3d(12), [](int64_t w) { return w / 4; }},
+      {"past the last cut", lid_cavity_3d(12), [](int64_t w) { return w / 5; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -56,11 +56,11 @@ inline int32_t JOFRDM[MAX_DOMAINS + 1];  // first previous-time store
 inline int32_t M0FDM[MAX_DOMAINS + 1][M0F_SIZE + 1];
 
 // The field watch's WATCH_COPIES copies of each solved variable's field, per domain: the values at
-// the watch's last visit of each slab, the change of that visit and the values at the start of
-// the watch's span, each of WATCH_SLABS[d] slabs
+// the watch's last visit of each slab, the change of that visit, the values at the start of the
+// watch's span and the last whole span's displacement, each of WATCH_SLABS[d] slabs
 // (the domain's NZ where the fields are held whole, one in a parabolic march, none where they lie
 // on the scratch file). 0: no copies of the variable.
-inline constexpr int32_t WATCH_COPIES = 3;
+inline constexpr int32_t WATCH_COPIES = 4;
 inline int32_t L0WATCH[MAX_DOMAINS + 1][MAX_NPHI + 1];
 inline int32_t WATCH_SLABS[MAX_DOMAINS + 1];
 // Where the fields lie on the scratch file, the watch keeps its copies on a scratch file of its own

@@ -70,8 +70,8 @@ class LayoutEconomy : public testing_support::LayoutCase {
   int64_t full_ = 0;
 };
 
-// Transient, 2 x 2 x 5, P1 whole-field: the run of the layout tests, 1353 words after the loop
-// start when all is in core (240 of them the field watch's three copies of the four solved
+// Transient, 2 x 2 x 5, P1 whole-field: the run of the layout tests, 1433 words after the loop
+// start when all is in core (320 of them the field watch's four copies of the four solved
 // fields).
 BrxdatRun transient_3d_run() {
   BrxdatRun run = layout_run(2, 2, 5);
@@ -86,11 +86,11 @@ BrxdatRun transient_3d_run() {
 TEST_F(LayoutEconomy, CutsInOrderUntilItFitsAndOpensTheScratchFiles) {
   const BrxdatRun run = transient_3d_run();
   measure(run);
-  ASSERT_EQ(full_ - loop_start_, 1353);
+  ASSERT_EQ(full_ - loop_start_, 1433);
   // Without the d(vel)/dp stores (60 words), with one previous-time slab set in core (64 fewer)
   // and three dependent-variable slab sets (32 fewer), the field watch's copies on its scratch
-  // file with three slabs of them in core (228 fewer), the run takes 969 words.
-  const int64_t limit = loop_start_ + 969;
+  // file with a slab of each of its four in core (304 fewer), the run takes 973 words.
+  const int64_t limit = loop_start_ + 973;
   lay_out(limited(run, limit));
   ASSERT_EQ(NFMAX, limit);
   const int64_t l = loop_start_;

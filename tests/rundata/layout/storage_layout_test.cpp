@@ -98,11 +98,11 @@ TEST_F(StorageLayout, Steady2DOnePhaseSlabWise) {
   expect_zero({"KAH", "KAL", "KDRH", "KCH", "KMU", "K3BB", "IPBIGD", "I1E", "I1N", "IQDU",
                "IPAP", "K3PHI", "KZALF", "KZBLK", "KXYDZG", "KABS"});
   expect_at({{"NFTIUP", 357}, {"NFT3DD", 357}, {"NFT2DD", 801}, {"NFTOTI", 813},
-             {"NFTOTQ", 813}, {"NFTOT", 969}, {"MINF", 969}, {"M0FRST", 825}});
-  // After the M group the field watch's three copies of each solved field, a slab each.
+             {"NFTOTQ", 813}, {"NFTOT", 1005}, {"MINF", 1005}, {"M0FRST", 825}});
+  // After the M group the field watch's four copies of each solved field, a slab each.
   EXPECT_EQ(L0WATCH[1][1], l_ + 861);
-  EXPECT_EQ(L0WATCH[1][3], l_ + 897);
-  EXPECT_EQ(L0WATCH[1][5], l_ + 933);
+  EXPECT_EQ(L0WATCH[1][3], l_ + 909);
+  EXPECT_EQ(L0WATCH[1][5], l_ + 957);
   EXPECT_EQ(WATCH_SLABS[1], 1);
   expect_values({{"NFM", 36}, {"NM", 3}, {"NJ", 0}, {"IREWR", 48}, {"NWHF", 0}, {"NDVDP", 0},
                  {"NHOLEF", 1}, {"NFQ", 0}});
@@ -154,14 +154,14 @@ TEST_F(StorageLayout, Transient3DOnePhaseWithWholeFieldPressure) {
              {"KD1", 617}, {"KD8", 645}, {"KDSTAG", 665}, {"KUVTMP", 697}});
   expect_zero({"KCEA", "KCNA", "KCHA", "KZP"});
   // d(vel)/dp of U1, V1, W1; whole-field coefficients: value store, AP, SU and the six links.
-  // The field watch's three copies of the four solved fields (five slabs of 4) come first.
+  // The field watch's four copies of the four solved fields (five slabs of 4) come first.
   EXPECT_EQ(L0WATCH[1][1], l_ + 933);
-  EXPECT_EQ(L0WATCH[1][7], l_ + 1113);
-  expect_at({{"IQDU", 701}, {"IQDV", 721}, {"IQDW", 741}, {"K3PHI", 1173}, {"IPAP", 1193},
-             {"IPSU", 1213}, {"IPAE", 1233}, {"IPAW", 1253}, {"IPAN", 1273}, {"IPAS", 1293},
-             {"IPAH", 1313}, {"IPAL", 1333}});
+  EXPECT_EQ(L0WATCH[1][7], l_ + 1173);
+  expect_at({{"IQDU", 701}, {"IQDV", 721}, {"IQDW", 741}, {"K3PHI", 1253}, {"IPAP", 1273},
+             {"IPSU", 1293}, {"IPAE", 1313}, {"IPAW", 1333}, {"IPAN", 1353}, {"IPAS", 1373},
+             {"IPAH", 1393}, {"IPAL", 1413}});
   expect_at({{"NFTIUP", 317}, {"NFT3DD", 477}, {"NFT2DD", 697}, {"NFT23D", 697},
-             {"NFTOTI", 701}, {"NFTOTQ", 761}, {"NFTOT", 1353}, {"MINF", 921},
+             {"NFTOTI", 701}, {"NFTOTQ", 761}, {"NFTOT", 1433}, {"MINF", 1001},
              {"M0FRST", 853}});
   expect_values({{"NFQ", 60}, {"NFM", 16}, {"NJ", 4}, {"NM", 4}, {"IREWR", 172}, {"NWHF", 8},
                  {"NDVDP", 3}, {"JOFRST", 0}});
@@ -206,8 +206,8 @@ TEST_F(StorageLayout, Steady3DTwoPhase) {
   expect_zero({"KPHDE", "KPHDN", "KPHDH", "KCEA2", "KR1", "KS12", "KMDOT", "IMIN1", "IMIN2",
                "K3BB", "IPAP2", "KCP2"});
   // The field watch's copies of the nine solved fields (3 x 4 slabs of 6 each) after the M group.
-  expect_at({{"NFT2DD", 1056}, {"NFTOTI", 1062}, {"NFTOTQ", 1062}, {"NFTOT", 1962},
-             {"MINF", 1908}, {"M0FRST", 1098}});
+  expect_at({{"NFT2DD", 1056}, {"NFTOTI", 1062}, {"NFTOTQ", 1062}, {"NFTOT", 2178},
+             {"MINF", 2124}, {"M0FRST", 1098}});
   expect_values({{"NFM", 54}, {"NM", 9}, {"NJ", 0}, {"IREWR", 252}, {"NWHF", 0}});
   expect_sections("P1", {1098, 1044, 1152, NONE});
   expect_sections("U2", {1110, 1056, 1164, NONE});
