@@ -26,11 +26,30 @@
 namespace braxo {
 namespace {
 
+// The materials of the run's cells, in the order first met (a material field stored): each field's
+// changes are judged against the round-off of the values of the cells of one material, whose
+// equations hold their values apart from another's (a solid's displacement and stress beside a
+// fluid's pressure). Group 0: every cell where no material is stored, and those of materials
+// past the first LEVEL_MATERIALS; group j: the j-th material.
+float group_materials[WATCH_GROUPS];
+int32_t group_count = 1;
+
+int32_t group_of(float material) {
+  for (int32_t j = 1; j < group_count; ++j)
+    if (group_materials[j] == material) return j;
+  if (group_count == WATCH_GROUPS) return 0;
+  group_materials[group_count] = material;
+  return group_count++;
+}
+
 // What the visits of one sweep add up, per variable.
 struct Sums {
   double along = 0.0, before = 0.0;  // <delta_k, delta_{k-1}>, <delta_{k-1}, delta_{k-1}>
   double now = 0.0;                  // <delta_k, delta_k>
   float change = 0.0f, largest = 0.0f;
+  // Per group of cells: the largest change and magnitude of a value, and displacement since the
+  // span's start.
+  FieldGroups groups;
   float drift = 0.0f;      // the largest displacement of a value since the span's start
   // At a span's end: <D_k, D_{k-1}> and <D_{k-1}, D_{k-1}> of its displacement and the last's
   double span_along = 0.0, span_before = 0.0;
@@ -55,7 +74,11 @@ struct Motion {
   float span_change = 0.0f;
   bool span_known = false;
   float span_drift = 0.0f, span_largest_change = 0.0f;
-  float span_remaining = 0.0f;  // what the last whole span leaves to go (span_remaining below)
+  float group_span_change[WATCH_GROUPS] = {};  // the span now running's, per group
+  float span_rate = 0.0f;  // the factor between the last whole span's displacement and the one before
+  bool span_rate_known = false;
+  // The last whole span's displacement and largest change a sweep, per group.
+  FieldGroups span_groups;
 };
 
 // Whether the changes' size has been falling over the last half of the step's sweeps (the window
@@ -165,6 +188,17 @@ void add_slab(Sums& s, const float* phi, float* kept, float* moved, float* ancho
               float* spanned, int32_t cells, bool measure, bool rate, int32_t span_place,
               const float* material, float blanked) {
   auto holds_value = [&](int32_t i) { return material == nullptr || material[i] < blanked; };
+  // The group of each cell: the last material met is looked up once.
+  float last_material = 0.0f;
+  int32_t last_group = -1;
+  auto group = [&](int32_t i) {
+    if (material == nullptr) return 0;
+    if (last_group < 0 || material[i] != last_material) {
+      last_material = material[i];
+      last_group = group_of(last_material);
+    }
+    return last_group;
+  };
   float largest = s.largest, low = s.low, high = s.high;
   for (int32_t i = 0; i < cells; ++i) {
     if (!holds_value(i)) continue;
@@ -172,6 +206,8 @@ void add_slab(Sums& s, const float* phi, float* kept, float* moved, float* ancho
     largest = std::max(largest, std::fabs(v));
     low = std::min(low, v);
     high = std::max(high, v);
+    float& group_largest = s.groups.largest[group(i)];
+    group_largest = std::max(group_largest, std::fabs(v));
   }
   s.largest = largest;
   s.low = low;
@@ -193,7 +229,15 @@ void add_slab(Sums& s, const float* phi, float* kept, float* moved, float* ancho
     before += static_cast<double>(moved[i]) * moved[i];
     now += static_cast<double>(d) * d;
     change = std::max(change, std::fabs(d));
-    if (span_place > 0 && holds) drift = std::max(drift, std::fabs(phi[i] - anchor[i]));
+    if (holds) {
+      const int32_t g = group(i);
+      s.groups.change[g] = std::max(s.groups.change[g], std::fabs(d));
+      if (span_place > 0) {
+        const float displaced = std::fabs(phi[i] - anchor[i]);
+        drift = std::max(drift, displaced);
+        s.groups.drift[g] = std::max(s.groups.drift[g], displaced);
+      }
+    }
     moved[i] = d;
     kept[i] = phi[i];
   }
@@ -269,24 +313,36 @@ void complete_sweep() {
     }
     // The span: its largest change a sweep, and at its end whether the field came back within
     // that and its round-off of where the span began.
-    if (s.span_place == 0) m.span_change = 0.0f;
-    if (s.span_place > 0) m.span_change = std::max(m.span_change, e.change);
+    if (s.span_place == 0) {
+      m.span_change = 0.0f;
+      std::fill(std::begin(m.group_span_change), std::end(m.group_span_change), 0.0f);
+    }
+    if (s.span_place > 0) {
+      m.span_change = std::max(m.span_change, e.change);
+      for (int32_t g = 0; g < WATCH_GROUPS; ++g)
+        m.group_span_change[g] = std::max(m.group_span_change[g], s.groups.change[g]);
+    }
     if (s.span_place == SPAN_SWEEPS - 1) {
       // The span taken as one sweep: its displacement is the sum of its sweeps' changes, which
       // the store's rounding of each change does not swamp. Its rate against the last whole
       // span's displacement is known from the step's second span on.
-      const bool span_rate_known = m.span_known && s.span_before > 0.0;
-      m.span_remaining = remaining_change(
-          s.drift, span_rate_known ? static_cast<float>(s.span_along / s.span_before) : 0.0f,
-          span_rate_known);
+      m.span_rate_known = m.span_known && s.span_before > 0.0;
+      m.span_rate = m.span_rate_known ? static_cast<float>(s.span_along / s.span_before) : 0.0f;
       m.span_known = true;
       m.span_drift = s.drift;
       m.span_largest_change = m.span_change;
+      std::copy(std::begin(s.groups.drift), std::end(s.groups.drift),
+                std::begin(m.span_groups.drift));
+      std::copy(std::begin(m.group_span_change), std::end(m.group_span_change),
+                std::begin(m.span_groups.change));
     }
     e.span_known = m.span_known;
     e.span_drift = m.span_drift;
     e.span_change = m.span_largest_change;
-    e.span_remaining = m.span_remaining;
+    e.span_rate = m.span_rate;
+    e.span_rate_known = m.span_rate_known;
+    e.groups = s.groups;
+    e.span_groups = m.span_groups;
     estimates[n] = e;
   }
 }
@@ -309,6 +365,7 @@ void start_field_watch() {
   for (Sums& s : sums) s = Sums{};
   for (FieldEstimate& e : estimates) e = FieldEstimate{};
   for (Motion& m : motions) m = Motion{};
+  group_count = 1;
   slabs_a_sweep = 0;
   for (int32_t d = 0; d <= MAX_DOMAINS; ++d) visits[d].clear();
   for (int32_t d = 1; d <= NUMDMN && d <= MAX_DOMAINS; ++d) {
@@ -366,7 +423,7 @@ void watch_slab_fields(int32_t pass) {
     const float* phi = F + M0F[n] + 1;
     const MaterialBlanking b = material != nullptr ? material_blanking(n) : MaterialBlanking{};
     add_slab(sums[n], phi, kept, moved, anchor, spanned, cells, measure, rate, span_place,
-             b.marked ? material : nullptr, b.threshold);
+             material, b.marked ? b.threshold : std::numeric_limits<float>::infinity());
     put_back(d, n, iz);
     if (n == stdvar::P1 && material != nullptr) add_material_ranges(phi, material, cells);
   }
@@ -388,20 +445,45 @@ const FieldEstimate* field_estimate(int32_t n) {
   return &estimates[n];
 }
 
-float field_round_off(int32_t n) {
-  const FieldEstimate* e = field_estimate(n);
-  if (e == nullptr) return 0.0f;
-  float largest = e->largest;
-  // Momentum is one vector: a component near zero is held to the round-off of the others.
+namespace {
+
+// The largest magnitude of the values of group g of variable n's cells; of a velocity component,
+// of its vector's: momentum is one vector, a component near zero is held to the round-off of the
+// others.
+float group_largest(int32_t n, const FieldEstimate& e, int32_t g) {
+  float largest = g < 0 ? e.largest : e.groups.largest[g];
   if (n >= stdvar::U1 && n <= stdvar::W2) {
     for (int32_t c = n % 2 == 1 ? stdvar::U1 : stdvar::U2; c <= stdvar::W2 && c <= NPHI; c += 2) {
       const FieldEstimate* other = field_estimate(c);
-      if (other != nullptr) largest = std::max(largest, other->largest);
+      if (other != nullptr) largest = std::max(largest, g < 0 ? other->largest : other->groups.largest[g]);
     }
   }
-  // A field at rest has values that are the round-off of its equation's terms: what that round-off
-  // moves it by, where that is more than the store's spacings at its values.
-  return std::max(round_off_at(largest), equation_round_off(n));
+  return largest;
+}
+
+// The round-off of group g's values (g < 0: of all the field's cells). A field at rest has values
+// that are the round-off of its equation's terms: what that round-off moves it by, where that is
+// more than the store's spacings at its values.
+float group_round_off(int32_t n, const FieldEstimate& e, int32_t g) {
+  return std::max(round_off_at(group_largest(n, e, g)), equation_round_off(n));
+}
+
+}  // namespace
+
+float field_round_off(int32_t n) {
+  const FieldEstimate* e = field_estimate(n);
+  return e == nullptr ? 0.0f : group_round_off(n, *e, -1);
+}
+
+float remaining_over_round_off(int32_t n) {
+  const FieldEstimate* e = field_estimate(n);
+  if (e == nullptr) return 0.0f;
+  float most = 0.0f;
+  for (int32_t g = 0; g < WATCH_GROUPS; ++g) {
+    const float remaining = remaining_change(e->groups.change[g], e->rate, e->rate_known);
+    if (remaining > 0.0f) most = std::max(most, remaining / group_round_off(n, *e, g));
+  }
+  return most;
 }
 
 bool field_still(int32_t n) {
@@ -416,12 +498,20 @@ bool field_still(int32_t n) {
   // whole span brought it back within its changes and its round-off of where it stood, and it
   // either wanders about its answer (its changes reverse their direction: the store's rounding,
   // carried through the solution of its equation, makes its answer no sharper than that) or has
-  // no more than its round-off to go, by its last sweep and by its last two spans.
+  // no more than its round-off to go, by its last sweep and by its last two spans. Each group of
+  // cells against its own values' round-off (a group without cells has nothing to go).
   if (e->change == 0.0f) return true;
-  const float round_off = field_round_off(n);
-  const bool came_back = e->span_known && e->span_drift <= e->span_change + round_off;
-  return came_back &&
-         (e->wandering || (e->remaining <= round_off && e->span_remaining <= round_off));
+  if (!e->span_known) return false;
+  for (int32_t g = 0; g < WATCH_GROUPS; ++g) {
+    const float round_off = group_round_off(n, *e, g);
+    const float drift = e->span_groups.drift[g];
+    if (drift > e->span_groups.change[g] + round_off) return false;
+    if (e->wandering) continue;
+    if (remaining_change(e->groups.change[g], e->rate, e->rate_known) > round_off ||
+        remaining_change(drift, e->span_rate, e->span_rate_known) > round_off)
+      return false;
+  }
+  return true;
 }
 
 bool fields_still() {

@@ -33,7 +33,11 @@
 // epsilon of their size, within 2 epsilon max|phi|, which is at most four spacings of the store
 // at max|phi| (a spacing is at least epsilon/2 of the values it separates); or where it is more,
 // what its equation's round-off floor moves its values by (residual_floor.hpp): a field at rest,
-// whose values are themselves the round-off of its equation's terms, has no spacing of its own. The span shows what
+// whose values are themselves the round-off of its equation's terms, has no spacing of its own.
+// The neighbours of a cell are cells of its own material: where a material field is stored, the
+// changes, the spans and the round-off are each taken over the cells of one material, and the
+// field holds still where every material's cells do (a solid's stress far below the pressure
+// held in the fluid beside it is judged at its own values). The span shows what
 // the factor between two sweeps cannot where the store's rounding of each change swamps it: a
 // slow mode still converging beneath that rounding carries the field away over the span, while a
 // field that wanders comes back.
@@ -56,6 +60,19 @@
 namespace braxo {
 
 inline constexpr float FIELD_ROUND_OFF_SPACINGS = 4.0f;
+// The materials told apart: for the warnings of a level the store cannot resolve, and for the
+// groups of cells whose changes are judged each against their own values' round-off.
+inline constexpr int32_t LEVEL_MATERIALS = 8;
+inline constexpr int32_t WATCH_GROUPS = LEVEL_MATERIALS + 1;
+
+// Per group of cells (the cells of one material: field_watch.cpp): the largest change of a value
+// in a sweep (or, of a span, in a sweep of it), the largest magnitude of a value, and the largest
+// displacement of a value since the span's start.
+struct FieldGroups {
+  float change[WATCH_GROUPS] = {};
+  float largest[WATCH_GROUPS] = {};
+  float drift[WATCH_GROUPS] = {};
+};
 // Spans of the watch: as many sweeps as the shortest half-window of a residual's record
 // (residual_record.hpp), the fewest that tell a drift from jitter.
 inline constexpr int32_t SPAN_SWEEPS = MIN_WINDOW;
@@ -73,7 +90,10 @@ struct FieldEstimate {
   float span_drift = 0.0f;      // its last whole span's displacement: the largest of a value
   float span_change = 0.0f;     // and the largest change a sweep in it
   float remaining = 0.0f;       // the change still to come (infinite: none can be told)
-  float span_remaining = 0.0f;  // and by the last two spans' displacements
+  float span_rate = 0.0f;       // the factor between the last two spans' displacements
+  bool span_rate_known = false;
+  FieldGroups groups;           // the sweep's, per group of cells
+  FieldGroups span_groups;      // the last whole span's (largest: unused)
   float largest = 0.0f;         // the largest magnitude of a value
   float low = 0.0f, high = 0.0f;  // the range of the values (of the cells that hold one)
 };
@@ -97,9 +117,13 @@ bool field_watched(int32_t n);
 // Variable n's latest complete measurement in this time step; nullptr when none.
 const FieldEstimate* field_estimate(int32_t n);
 // The round-off of a field whose largest magnitude is `largest` (above), and variable n's by its
-// latest measurement.
+// latest measurement (over all its cells).
 float round_off_at(float largest);
 float field_round_off(int32_t n);
+// Variable n's remaining change over its round-off, the largest of its groups of cells (the cells
+// of one material, each against the round-off of its own values): 1 or below where it holds still
+// by its remaining change; 0 with no measurement.
+float remaining_over_round_off(int32_t n);
 // Whether variable n's field holds still by its measurement of this sweep, or of the sweep
 // before while this sweep's is not complete (a domain's pass before the last).
 bool field_still(int32_t n);
@@ -115,7 +139,6 @@ bool fields_going_somewhere();
 
 // The range of P1 over the cells of each material (the first LEVEL_MATERIALS met, solids left
 // out), with a stored material field: for the warnings of a level the store cannot resolve.
-inline constexpr int32_t LEVEL_MATERIALS = 8;
 struct MaterialRange {
   float material = 0.0f, low = 0.0f, high = 0.0f;
 };

@@ -158,7 +158,7 @@ void remaining_change_lines() {
       print_record(" remaining change of the fields over their round-off (still: 1 or below)");
       header = true;
     }
-    const float r = e->remaining / round_off;
+    const float r = remaining_over_round_off(n);
     line += std::isfinite(r) ? recio::format_text("(3X,A4,1PE10.2)", {NAME[n].view(), r})
                              : recio::format_text("(3X,A4,A10)", {NAME[n].view(), " unbounded"});
     if (++on_line == 6) {
