@@ -75,7 +75,8 @@ struct Motion {
   bool span_known = false;
   float span_drift = 0.0f, span_largest_change = 0.0f;
   float group_span_change[WATCH_GROUPS] = {};  // the span now running's, per group
-  float span_rate = 0.0f;  // the factor between the last whole span's displacement and the one before
+  // The factor between the last whole span's displacement and the one before.
+  float span_rate = 0.0f;
   bool span_rate_known = false;
   // The last whole span's displacement and largest change a sweep, per group.
   FieldGroups span_groups;
@@ -148,7 +149,9 @@ void open_scratch() {
 
 // The first record block of a slab's copy on the scratch file.
 int32_t scratch_block(int32_t d, int32_t n, int32_t iz, int32_t which) {
-  const int64_t slab = ((static_cast<int64_t>(d - 1) * MAX_NPHI + (n - 1)) * NZDMAX + (iz - 1)) * WATCH_COPIES + which;
+  const int64_t slab =
+      ((static_cast<int64_t>(d - 1) * MAX_NPHI + (n - 1)) * NZDMAX + (iz - 1)) * WATCH_COPIES +
+      which;
   return static_cast<int32_t>(slab * record_blocks(NXNYDM[d]));
 }
 
@@ -455,7 +458,8 @@ float group_largest(int32_t n, const FieldEstimate& e, int32_t g) {
   if (n >= stdvar::U1 && n <= stdvar::W2) {
     for (int32_t c = n % 2 == 1 ? stdvar::U1 : stdvar::U2; c <= stdvar::W2 && c <= NPHI; c += 2) {
       const FieldEstimate* other = field_estimate(c);
-      if (other != nullptr) largest = std::max(largest, g < 0 ? other->largest : other->groups.largest[g]);
+      if (other != nullptr)
+        largest = std::max(largest, g < 0 ? other->largest : other->groups.largest[g]);
     }
   }
   return largest;

@@ -47,10 +47,11 @@
 //
 // The watch measures each field at the first visit of each of its slabs in a sweep, against the
 // values and the change of the visit before, the values at the span's start and the last span's
-// displacement (four copies of the field, laid out with the run's stores in the work array), so that a field held whole in the work array, one held slab by slab
-// on a scratch file and one marched slab by slab are watched alike. A sweep's measurement is
-// complete once every slab of every domain has been visited; a time step's first sweep measures
-// nothing (its change is the step's), its second the change but not yet the rate.
+// displacement (four copies of the field, laid out with the run's stores in the work array), so
+// that a field held whole in the work array, one held slab by slab on a scratch file and one
+// marched slab by slab are watched alike. A sweep's measurement is complete once every slab of
+// every domain has been visited; a time step's first sweep measures nothing (its change is the
+// step's), its second the change but not yet the rate.
 #pragma once
 
 #include <cstdint>

@@ -133,6 +133,41 @@ TEST_F(FieldWatch, ASmallChangeIsNoStillnessWhenTheChangesKeepTheirDirection) {
   EXPECT_GT(e->remaining, 10.0f * e->change);
 }
 
+// Where a material field is stored, each material's cells are judged against the round-off of
+// their own values: a field held at a level of 1E5 in the cells of one material does not hide
+// the cells of another, about 1E-3, still halving their distance to their answer each sweep.
+TEST_F(FieldWatch, JudgesEachMaterialsCellsAgainstTheirOwnValues) {
+  constexpr int32_t kMaterial = 18;
+  lay_out({{kVariable, "C1  ", store(1), true}, {kMaterial, "PRPS", store(2), false}});
+  const ScopedWord material_field(IPRPS, kMaterial);
+  auto second_material = [](int32_t cell) { return (cell - 1) % kNxny >= kNxny / 2; };
+  for (int32_t iz = 1; iz <= kNz; ++iz)
+    for (int32_t i = 1; i <= kNxny; ++i)
+      F[store(2) + (iz - 1) * kNfm + i] = second_material(i) ? 2.0f : 0.0f;
+  for (const bool level : {false, true}) {
+    start_field_watch();
+    for (int32_t k = 1; k <= 30; ++k) {
+      ISWEEP = k;
+      start_field_watch_sweep();
+      for (int32_t iz = 1; iz <= kNz; ++iz) {
+        IZSTEP = iz;
+        IDMN = 1;
+        M0F[kMaterial] = store(2) + (iz - 1) * kNfm;
+        const int32_t slab = store(1) + (iz - 1) * kNfm;
+        for (int32_t i = 1; i <= kNxny; ++i)
+          F[slab + i] = second_material(i) ? 1.0e-3f * (1.0f + std::pow(0.7f, k))
+                                           : (level ? 1.0e5f : 1.0e-3f);
+        M0F[kVariable] = slab;
+        watch_slab_fields(1);
+      }
+    }
+    SCOPED_TRACE(level ? "the first material at 1E5" : "both about 1E-3");
+    EXPECT_FALSE(field_still(kVariable));
+    EXPECT_TRUE(fields_going_somewhere());
+    EXPECT_GT(remaining_over_round_off(kVariable), 1.0f);
+  }
+}
+
 // A sweep's measurement is whole once every slab has been visited: until then the watch holds
 // the sweep before's; a slab visited twice in one sweep counts once; a time step's first sweep
 // measures nothing.
