@@ -94,15 +94,19 @@ TEST_F(GbfsFaceVelocities, ConvergedFaceVelocityKeepsNoRelaxation) {
   const auto checkerboard = [](int32_t ix) { return ix % 2 == 0 ? 1.0 : -1.0; };
   const auto centre = [](int32_t ix) { return 3.0f + ix; };
   run(checkerboard, true, false, {.centre = centre});
-  float unrelaxed[4];
-  for (int32_t ix = 1; ix <= 3; ++ix) unrelaxed[ix] = value(3, ix, 2, 1);
+  // Every column's east face, the last one closed.
+  float unrelaxed[5] = {};
+  for (int32_t ix = 1; ix <= 4; ++ix) unrelaxed[ix] = value(3, ix, 2, 1);
   // By hand between columns 2 and 3: the mean velocity 3.5, and the face term -D (p_N - p_P) with
   // D the mean of 1/5 and 1/6, the cells' own gradients 0.
   EXPECT_NEAR(unrelaxed[2], 3.5f + 0.5f * (0.2f + 1.0f / 6.0f) * 2.0f, 1e-5);
   for (const auto& [alpha, dtfals] : {std::pair{0.5f, 0.1f}, {0.8f, 1.0f}, {0.5f, 0.0f}}) {
     SCOPED_TRACE(::testing::Message() << "GBRLX1 " << alpha << ", DTFALS " << dtfals);
     run(checkerboard, true, false,
-        {.alpha = alpha, .dtfals = dtfals, .centre = centre, .face = [&](int32_t ix) { return unrelaxed[ix]; }});
+        {.alpha = alpha,
+         .dtfals = dtfals,
+         .centre = centre,
+         .face = [&](int32_t ix) { return unrelaxed[ix]; }});
     for (int32_t ix = 1; ix <= 3; ++ix) EXPECT_NEAR(value(3, ix, 2, 1), unrelaxed[ix], 2e-6) << ix;
   }
 }
