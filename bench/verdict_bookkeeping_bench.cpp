@@ -1,7 +1,8 @@
 // What the sweep test's bookkeeping costs a sweep: the floors measured from the slabs and the
 // fields watched from sweep to sweep. The 128 x 128 lid cavity with momentum and continuity
-// coupled in the multigrid solver (examples/lid_cavity_amg) makes a fixed count of sweeps (no
-// reference of its own reached), once as it stands and once with the bookkeeping turned off. The
+// coupled in the multigrid solver (examples/lid_cavity_amg), its velocities held back by a false
+// time step, makes a fixed count of sweeps still on its way to its answer, once as it stands and
+// once with the bookkeeping (the floors and the field watch) turned off. The
 // solver program runs in a child of this process that sets the switch itself (the product reads
 // no switch from its environment); each is run three times and the fastest kept. Reports the time
 // a sweep of each and their ratio.
@@ -63,7 +64,10 @@ double ms_per_sweep(const BrxdatFile& file, bool bookkeeping) {
     text << in.rdbuf();
     const std::vector<std::string> ending = ending_lines(text.str());
     const int sweeps = ending.empty() ? 0 : sweeps_of(ending[0]);
-    if (status != 0 || sweeps <= 0) return 0.0;
+    if (status != 0 || sweeps != kSweeps) {
+      std::printf("  a run made %d sweeps of %d: no time a sweep is told\n", sweeps, kSweeps);
+      return 0.0;
+    }
     best = std::min(best, 1.0e3 * seconds / sweeps);
   }
   return best;
@@ -73,7 +77,11 @@ double ms_per_sweep(const BrxdatFile& file, bool bookkeeping) {
 
 int main() {
   BrxdatFile file = lid_cavity_amg(128, 100.0);
-  // A reference far below anything the residuals reach: every run makes its kSweeps sweeps.
+  // The velocities held back by a false time step that lets the lid's flow cross an eighth of a
+  // cell a sweep: the fields are still on their way after kSweeps sweeps, so that every run, with
+  // the bookkeeping and without, makes all of them (a run that converged or stalled earlier
+  // would spread its set-up over fewer sweeps).
+  for (const char* v : {"U1", "V1"}) file.run(1).variable(v).set("DTFALS", 1.0e-3);
   file.run(1).set("LSWEEP", kSweeps).set("RESFAC", 1.0e-12);
   const double with = ms_per_sweep(file, true);
   const double without = ms_per_sweep(file, false);

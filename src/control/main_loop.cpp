@@ -358,8 +358,9 @@ void slabs(int32_t l) {
     whole_field_convection_pointers();
     debug_windows();
     calls().MZSTEP();
-    // The fields as the sweep finds them, before this visit solves anything.
-    watch_slab_fields(l);
+    // The fields as the sweep finds them, before this visit solves anything (the bookkeeping's
+    // benchmark measures the sweep without it).
+    if (verdict_bookkeeping()) watch_slab_fields(l);
     iterations(l);
     if (l == 1 && !NOSOLV && !INIFLD) check_solved_slabs();
     LITHYD = kept_lithyd;
