@@ -301,7 +301,10 @@ void complete_sweep() {
     e.low = s.low <= s.high ? s.low : 0.0f;
     e.high = s.low <= s.high ? s.high : 0.0f;
     Motion& m = motions[n];
-    if (m.step != ISTEP) m = Motion{ISTEP, {}};
+    if (m.step != ISTEP) {
+      m = Motion{};
+      m.step = ISTEP;
+    }
     if (e.rate_known || s.before == 0.0) {
       const double t = m.record.entries();
       const double y = std::log(std::max({std::sqrt(s.now), 1.0e-3 * store_spacing(e.largest),
