@@ -252,7 +252,8 @@ TEST(MakeRun, RunCaseRefusesABusyFolderAndPassesSigtermOn) {
             std::string::npos) << second.err;
 
   EXPECT_EQ(first.exit_status, 3) << first.out << first.err;
-  EXPECT_NE(first.out.find("Run interrupted by SIGTERM at sweep"), std::string::npos) << first.out;
+  // At a sweep, or before the first one on a machine slow enough to have begun none by then.
+  EXPECT_NE(first.out.find("Run interrupted by SIGTERM "), std::string::npos) << first.out;
   EXPECT_NE(read_text_file(folder + "/result").find(" The previous field files are kept."),
             std::string::npos);
   EXPECT_EQ(kill(static_cast<pid_t>(solver), 0), -1) << "the solver runs on after run-case ended";
