@@ -50,7 +50,6 @@ struct Sums {
   // Per group of cells: the largest change and magnitude of a value, and displacement since the
   // span's start.
   FieldGroups groups;
-  float drift = 0.0f;      // the largest displacement of a value since the span's start
   // At a span's end: <D_k, D_{k-1}> and <D_{k-1}, D_{k-1}> of its displacement and the last's
   double span_along = 0.0, span_before = 0.0;
   int32_t span_place = -1;  // the sweep's place in its span (0: it starts it; -1: no span yet)
@@ -65,15 +64,13 @@ FieldEstimate estimates[MAX_NPHI + 1];
 // <delta_k, delta_{k-1}> and |delta_{k-1}|^2, and for the trend of its changes' size the entry's
 // index t, t^2, y = log |delta_k|, t y and y^2 (|delta_k| over every cell, taken at least a
 // thousandth of the store's spacing at the field's values: a change of 0 is a field at rest, not
-// an infinite fall); and its spans: the largest change a sweep of the span now running, and the
-// last whole span's displacement and largest change.
+// an infinite fall); and its spans, per group of cells: the largest change a sweep of the span
+// now running, and the last whole span's displacement and largest change.
 enum MotionSum { ALONG, BEFORE, T, T2, Y, TY, Y2 };
 struct Motion {
   int32_t step = 0;
   BucketRecord<7> record;
-  float span_change = 0.0f;
   bool span_known = false;
-  float span_drift = 0.0f, span_largest_change = 0.0f;
   float group_span_change[WATCH_GROUPS] = {};  // the span now running's, per group
   // The factor between the last whole span's displacement and the one before.
   float span_rate = 0.0f;
@@ -224,7 +221,7 @@ void add_slab(Sums& s, const float* phi, float* kept, float* moved, float* ancho
     return;
   }
   double along = 0.0, before = 0.0, now = 0.0;
-  float change = 0.0f, drift = 0.0f;
+  float change = 0.0f;
   for (int32_t i = 0; i < cells; ++i) {
     const bool holds = holds_value(i);
     const float d = holds ? phi[i] - kept[i] : 0.0f;
@@ -237,7 +234,6 @@ void add_slab(Sums& s, const float* phi, float* kept, float* moved, float* ancho
       s.groups.change[g] = std::max(s.groups.change[g], std::fabs(d));
       if (span_place > 0) {
         const float displaced = std::fabs(phi[i] - anchor[i]);
-        drift = std::max(drift, displaced);
         s.groups.drift[g] = std::max(s.groups.drift[g], displaced);
       }
     }
@@ -259,7 +255,6 @@ void add_slab(Sums& s, const float* phi, float* kept, float* moved, float* ancho
   if (span_place == 0) std::copy(phi, phi + cells, anchor);
   s.change = std::max(s.change, change);
   s.now += now;
-  s.drift = std::max(s.drift, drift);
   s.span_place = span_place;
   if (rate) {
     s.along += along;
@@ -319,12 +314,9 @@ void complete_sweep() {
     }
     // The span: its largest change a sweep, and at its end whether the field came back within
     // that and its round-off of where the span began.
-    if (s.span_place == 0) {
-      m.span_change = 0.0f;
+    if (s.span_place == 0)
       std::fill(std::begin(m.group_span_change), std::end(m.group_span_change), 0.0f);
-    }
     if (s.span_place > 0) {
-      m.span_change = std::max(m.span_change, e.change);
       for (int32_t g = 0; g < WATCH_GROUPS; ++g)
         m.group_span_change[g] = std::max(m.group_span_change[g], s.groups.change[g]);
     }
@@ -335,16 +327,12 @@ void complete_sweep() {
       m.span_rate_known = m.span_known && s.span_before > 0.0;
       m.span_rate = m.span_rate_known ? static_cast<float>(s.span_along / s.span_before) : 0.0f;
       m.span_known = true;
-      m.span_drift = s.drift;
-      m.span_largest_change = m.span_change;
       std::copy(std::begin(s.groups.drift), std::end(s.groups.drift),
                 std::begin(m.span_groups.drift));
       std::copy(std::begin(m.group_span_change), std::end(m.group_span_change),
                 std::begin(m.span_groups.change));
     }
     e.span_known = m.span_known;
-    e.span_drift = m.span_drift;
-    e.span_change = m.span_largest_change;
     e.span_rate = m.span_rate;
     e.span_rate_known = m.span_rate_known;
     e.groups = s.groups;

@@ -88,8 +88,6 @@ struct FieldEstimate {
   bool wandering = false;       // over that window its changes reversed their direction at
                                 // least as much as they kept it, their size not falling
   bool span_known = false;      // a whole span has been measured in this time step
-  float span_drift = 0.0f;      // its last whole span's displacement: the largest of a value
-  float span_change = 0.0f;     // and the largest change a sweep in it
   float remaining = 0.0f;       // the change still to come (infinite: none can be told)
   float span_rate = 0.0f;       // the factor between the last two spans' displacements
   bool span_rate_known = false;

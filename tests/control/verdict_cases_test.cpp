@@ -95,23 +95,6 @@ TEST(VerdictCases, AnswersFarFromConvergedAreNotCalledConverged) {
   }
 }
 
-// One-dimensional conduction with its uniform source on n cells along x, walls held at 0 through
-// half-cell links, SELREF with RESFAC 1E-5.
-BrxdatFile conduction_on(int n) {
-  BrxdatFile file;
-  BrxdatRun& run = steady_run(file, "1-D conduction on few cells", n, 1, 1);
-  run.set("XULAST", 1.0).set("YVLAST", 1.0).set("ZWLAST", 1.0).set("LSWEEP", 20);
-  run.set("RHO1", 1.0).set("ENUL", 1.0);
-  temperature(run, 1.0, 110);
-  run.patch("HEAT", "VOLUME", {.ixl = n});
-  run.patch("COLDL", "WWALL", {});
-  run.patch("COLDH", "EWALL", {.ixf = n, .ixl = n});
-  run.coval("HEAT", "H1", run.get_real("FIXFLU"), 1.0f);
-  run.coval("COLDL", "H1", 1.0f, 0.0f);
-  run.coval("COLDH", "H1", 1.0f, 0.0f);
-  return file;
-}
-
 // examples/formula_conduction with the stored variable alone of its formulas and its source a
 // linearised one, C (5 - T) per unit volume: 20 cells of 0.05 m between walls at 0.
 BrxdatFile linearised_conductor(float coefficient) {
@@ -184,7 +167,7 @@ BrxdatFile blocked_layer() {
 TEST(VerdictCases, ExactAnswersAreConverged) {
   for (const int n : {1, 2}) {
     SCOPED_TRACE(n);
-    const CaseResult r = run_case(conduction_on(n));
+    const CaseResult r = run_case(uniform_conduction(n));
     EXPECT_TRUE(first_ending(r).starts_with("Converged in")) << first_ending(r);
     EXPECT_LE(r.last_sweep, 6);
     const double d = 1.0 / n;
