@@ -23,7 +23,6 @@ namespace {
 int worst_exit_status = 0;
 
 constexpr int STOP_FILE_REF = 26;     // the stop file read during the run
-constexpr int DISTIL_FILE_REF = 30;   // the distillation file written under DISTIL
 constexpr int STOP_FILE_UNIT = 50;
 
 // A stop file read during the run is closed before anything else is written.
@@ -33,7 +32,7 @@ void close_stop_file() {
 }
 
 void write_distillation_record() {
-  const int32_t unit = FREFTB[DISTIL_FILE_REF].LU;
+  const int32_t unit = reference_unit(DISTILLATION_REF);
   if (!DISTIL || unit <= 0 || !recio::unit_is_open(unit)) return;
   recio::write_formatted(unit, "(1X,A)", {"Error stop. Check data."});
   WRLINE(" error stop");
@@ -57,7 +56,13 @@ void show_stop_message() {
 // " error stop" in RESULT.
 void announce_error_stop() {
   show_stop_message();
-  WINLIN(" Error stop. See message in RESULT.", true);
+  // Without its result file the run's message is only on the screen: it is not sent there.
+  const int32_t result = reference_unit(RESULT_REF);
+  const bool result_written = result > 0 && recio::unit_is_open(result) &&
+                              recio::unit_write_error(result) == 0;
+  WINLIN(result_written ? " Error stop. See message in RESULT."
+                        : " Error stop. The result file could not be written: see above.",
+         true);
   to_printed_output_and_result(" error stop");
 }
 
