@@ -19,6 +19,7 @@
 #include "util/messages/messages.hpp"
 #include "util/messages/stop.hpp"
 #include "util/messages/text_window.hpp"
+#include "util/scoped_word.hpp"
 
 namespace braxo {
 
@@ -103,12 +104,20 @@ std::string failure_line(const OpenFailure& failure) {
   return " " + failure.path + ": " + failure.reason;
 }
 
-// The settings files named by the installation's PREFIX are the installation's.
-std::string settings_file_path(std::string path) {
-  if (!settings_folder.empty() && !path.empty() && path.front() != '/') {
-    return settings_folder + path;
-  }
-  return path;
+// A settings file that PREFIX names by a relative path (CONFIG, the reference file) is taken as
+// PREFIX and qelm.ini are: from the working directory when it is there, else from the
+// installation folder, whichever of the two PREFIX came from. `name` is its name as PREFIX gives
+// it, "*" and all.
+std::string settings_file_path(std::string_view name) {
+  const std::string named = [&] {
+    // A "*" name through a relative program prefix, not yet put in any folder.
+    const ScopedWord<std::string> as_named(settings_folder, std::string());
+    return FNDFIL(name);
+  }();
+  if (named.empty() || named.front() == '/') return named;
+  std::error_code ec;
+  if (std::filesystem::exists(named, ec) || installation_folder().empty()) return named;
+  return installation_folder() + named;
 }
 
 void report_open(int32_t status, bool quiet, const std::string& path, int32_t unit,
@@ -291,8 +300,8 @@ int open_reference(int32_t REF, int32_t& STATUS, bool whole) {
     return 0;
   }
   CLOSEF(r);
-  std::string path = FNDFIL(slot > 0 ? ALTNTB[slot].name.view() : entry->name.view());
-  if (r == 1 && entry->IOPEN != 20) path = settings_file_path(path);
+  const std::string_view name = slot > 0 ? ALTNTB[slot].name.view() : entry->name.view();
+  std::string path = r == 1 && entry->IOPEN != 20 ? settings_file_path(name) : FNDFIL(name);
   const int32_t recl = entry->LREC;
   const int32_t kind = entry->IOPEN;
   const int32_t unit = reference_unit(r);
@@ -325,7 +334,7 @@ std::vector<std::string> reference_not_set_up(int32_t ref) {
   std::vector<std::string> lines = {recio::format_text(
       "(1X,'File reference',I4,' is not set up in the reference file')", {ref % 100})};
   for (std::string& line :
-       message_lines(" " + settings_file_path(FNDFIL(prefix_settings.reference_file.view()))))
+       message_lines(" " + settings_file_path(prefix_settings.reference_file.view())))
     lines.push_back(std::move(line));
   return lines;
 }
