@@ -14,6 +14,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <set>
 #include <string>
@@ -63,13 +64,21 @@ BrxdatFile endless_cavity() {
   return file;
 }
 
-// `action` once the run has read its data and swept a little, however long that takes on a
-// busy machine (a signal while it reads ends it before its first sweep).
-RunOptions once_running(std::function<void(pid_t)> action, bool& done) {
+// The run's printed output `result` (which may not be there yet) says that its main loop begins.
+bool main_loop_begun(const std::string& result) {
+  std::ifstream in(result);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return text.find("--- INTEGRATION OF EQUATIONS BEGINS ---") != std::string::npos;
+}
+
+// `action` once the run is in its main loop, however long that takes on a busy machine: its
+// printed output `result` says so before the first sweep begins (a signal while the run reads its
+// data ends it before its first sweep).
+RunOptions once_running(std::function<void(pid_t)> action, bool& done,
+                        const std::string& result) {
   RunOptions options;
-  options.while_running = [action, &done](pid_t pid, double, const SolverRun& so_far) {
-    if (done || !contains(so_far.out, "BRXDAT has been read")) return;
-    usleep(200000);
+  options.while_running = [action, &done, result](pid_t pid, double, const SolverRun&) {
+    if (done || !main_loop_begun(result)) return;
     action(pid);
     done = true;
   };
@@ -120,7 +129,8 @@ TEST(RunEnvironment, HangUpBrokenPipeAndSizeLimitEndTheRunAsDocumented) {
     if (c.scene == Scene::hang_up) {
       dir.write_brxdat(endless_cavity());
       bool sent = false;
-      run = run_solver(dir, once_running([](pid_t pid) { kill(pid, SIGHUP); }, sent));
+      run = run_solver(
+          dir, once_running([](pid_t pid) { kill(pid, SIGHUP); }, sent, dir.path("result")));
       ASSERT_TRUE(sent);
     } else if (c.scene == Scene::broken_pipe) {
       dir.write_brxdat(endless_cavity());
@@ -194,7 +204,8 @@ TEST(RunEnvironment, AKilledRunLeavesWhatItPrinted) {
   dir.write_brxdat(endless_cavity());
   bool killed = false;
   const SolverRun run =
-      run_solver(dir, once_running([](pid_t pid) { kill(pid, SIGKILL); }, killed));
+      run_solver(dir, once_running([](pid_t pid) { kill(pid, SIGKILL); }, killed,
+                                  dir.path("result")));
   ASSERT_TRUE(killed);
   EXPECT_EQ(run.exit_status, 128 + SIGKILL);
   const std::string result = dir.read_file("result");
