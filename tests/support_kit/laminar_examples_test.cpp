@@ -954,7 +954,11 @@ TEST_P(FieldFileOfEveryExample, ReadsBackAsDocumented) {
   BRAXO_NEEDS_PYTHON();
   const ExampleCase& c = GetParam();
   if (kSanitizedBuild && !cheap_example(c.name)) GTEST_SKIP() << "run in the plain build";
-  const BrxdatFile file = cut_short(c);
+  BrxdatFile file = cut_short(c);
+  BrxdatRun& last = file.run(file.run_count());
+  const std::string grid = "grid " + std::to_string(last.get_integer("NX")) + " " +
+                           std::to_string(last.get_integer("NY")) + " " +
+                           std::to_string(last.get_integer("NZ"));
   const std::string reader = std::string(BRAXO_SOURCE_TREE) + "/tests/tools/field_file_reader.py";
   const std::string field_values = std::string(BRAXO_SOURCE_TREE) + "/tools/field-values";
   std::vector<std::string> plain_lines;
@@ -974,10 +978,7 @@ TEST_P(FieldFileOfEveryExample, ReadsBackAsDocumented) {
     ASSERT_EQ(read.exit_status, 0) << read.err;
     const std::vector<std::string> said = text_lines(read.out);
     ASSERT_GE(said.size(), 2u) << read.out;
-    EXPECT_EQ(said[0], "grid " + std::to_string(file.run(file.run_count()).get_integer("NX")) +
-                           " " + std::to_string(file.run(file.run_count()).get_integer("NY")) +
-                           " " + std::to_string(file.run(file.run_count()).get_integer("NZ")) +
-                           (packed ? " packed" : " plain"));
+    EXPECT_EQ(said[0], grid + (packed ? " packed" : " plain"));
     blocks[packed] = read.out.substr(read.out.find('\n'));
     // Line 2, the header's logicals, differs in its packed flag alone.
     std::vector<std::string> lines = dir.read_lines("plain");
