@@ -85,10 +85,13 @@ TEST(ReadOnlyInputs, ARunReadsInputsThatItMayNotWrite) {
     BrxdatFile restart = first;
     for (const char* v : {"P1", "U1", "V1"})
       restart.run(1).variable(v).set("FIINIT", static_cast<double>(restart.run(1).get_real("READFI")));
+    // Its own fields go to a file of their own: the read-only restart file is not the run's to
+    // replace.
+    restart.run(1).set("NSAVE", "NEWF");
     dir.write_brxdat(restart);
     for (const char* f : {"result", "lunit2", "lunit6"}) fs::remove(dir.path(f));
     // The run data, the restart file and the installation belong to another user (or are
-    // read-only); the case folder is the user's own, for the result and the new field file.
+    // read-only); the case folder is the user's own, for the result and the new field file NEWF.
     const std::string field_file = dir.settings().restart_file();
     for (const std::string& f : {std::string("brxdat"), field_file})
       fs::permissions(dir.path(f), fs::perms::owner_read | fs::perms::group_read |
@@ -106,6 +109,7 @@ TEST(ReadOnlyInputs, ARunReadsInputsThatItMayNotWrite) {
     EXPECT_TRUE(contains(run.out, "Initial fields read from")) << run.out;
     EXPECT_TRUE(contains(run.out, "Normal stop reached in program.")) << run.out;
     EXPECT_TRUE(dir.has_file("result"));
+    EXPECT_TRUE(dir.has_file("NEWF")) << run.out;
   }
 }
 

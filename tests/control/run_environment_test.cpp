@@ -829,10 +829,12 @@ TEST(RunEnvironment, FilesThatAreNotTheRunsToReplaceAreKeptAndNamed) {
     const std::string said = run.out + run.err;
     EXPECT_EQ(run.exit_status, c.exit_status) << said;
     for (const std::string& line : c.said) EXPECT_TRUE(contains(said, line)) << line << "\n" << said;
-    // Nothing is written through a link, nor before the first sweep when the run stops.
+    // Nothing is written through a link; a run that stops keeps the old fields.
     EXPECT_EQ(read_text_file(target), kept);
-    EXPECT_EQ(contains(said, "INTEGRATION OF EQUATIONS BEGINS"), c.exit_status == 0) << said;
-    if (c.exit_status != 0) EXPECT_EQ(dir.read_file(phi), kOldFields);
+    EXPECT_EQ(contains(said, "Field variables saved"), c.exit_status == 0) << said;
+    if (c.exit_status != 0) {
+      EXPECT_EQ(dir.read_file(phi), kOldFields);
+    }
     switch (c.scene) {
       case Scene::result_link:
       case Scene::lunit2_link:
@@ -842,6 +844,7 @@ TEST(RunEnvironment, FilesThatAreNotTheRunsToReplaceAreKeptAndNamed) {
       case Scene::read_only_phi:
         EXPECT_EQ(fs::status(dir.path(phi)).permissions(),
                   fs::perms::owner_read | fs::perms::group_read);
+        EXPECT_FALSE(contains(dir.read_file("result"), "INTEGRATION OF EQUATIONS BEGINS"));
         break;
       case Scene::private_phi:
         EXPECT_NE(dir.read_file(phi), kOldFields);
@@ -851,7 +854,9 @@ TEST(RunEnvironment, FilesThatAreNotTheRunsToReplaceAreKeptAndNamed) {
       case Scene::planted_temporary:
         EXPECT_FALSE(dir.has_file(phi + ".AbC123.partial"));
         break;
-      case Scene::others_phi_in_sticky_folder: break;
+      case Scene::others_phi_in_sticky_folder:
+        EXPECT_FALSE(contains(dir.read_file("result"), "INTEGRATION OF EQUATIONS BEGINS"));
+        break;
       case Scene::result_of_another_user:
         EXPECT_EQ(dir.read_file("result"), kOldFields);
         EXPECT_FALSE(contains(said, "See message in RESULT")) << said;

@@ -147,7 +147,9 @@ TEST(DistillationFile, ANegativeUnitTerminatesTheRunWhoseCheckFails) {
     ASSERT_TRUE(dir.has_file("distil")) << run.out;
     const std::string distil = dir.read_file("distil");
     EXPECT_NE(distil.find(c.line), std::string::npos) << distil;
-    if (c.exit_status == 2) EXPECT_NE(distil.find("CALCULATED  EXPECTED"), std::string::npos);
+    if (c.exit_status == 2) {
+      EXPECT_NE(distil.find("CALCULATED  EXPECTED"), std::string::npos);
+    }
   }
 }
 

@@ -117,7 +117,9 @@ std::string settings_file_path(std::string_view name) {
   if (named.empty() || named.front() == '/') return named;
   std::error_code ec;
   if (std::filesystem::exists(named, ec) || installation_folder().empty()) return named;
-  return installation_folder() + named;
+  // In neither folder, it is named as PREFIX names it.
+  const std::string installed = installation_folder() + named;
+  return std::filesystem::exists(installed, ec) ? installed : named;
 }
 
 void report_open(int32_t status, bool quiet, const std::string& path, int32_t unit,

@@ -56,12 +56,12 @@ void show_stop_message() {
 // " error stop" in RESULT.
 void announce_error_stop() {
   show_stop_message();
-  // Without its result file the run's message is only on the screen: it is not sent there.
+  // A result file that could not be opened or written holds no message: the screen has it.
   const int32_t result = reference_unit(RESULT_REF);
-  const bool result_written = result > 0 && recio::unit_is_open(result) &&
-                              recio::unit_write_error(result) == 0;
-  WINLIN(result_written ? " Error stop. See message in RESULT."
-                        : " Error stop. The result file could not be written: see above.",
+  const bool result_lost =
+      result > 0 && (!recio::unit_is_open(result) || recio::unit_write_error(result) != 0);
+  WINLIN(result_lost ? " Error stop. The result file could not be written: see above."
+                     : " Error stop. See message in RESULT.",
          true);
   to_printed_output_and_result(" error stop");
 }

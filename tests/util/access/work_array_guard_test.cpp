@@ -116,17 +116,17 @@ TEST_F(WorkArrayGuard, WatchShowsTheSlabWordsTheTimeWordsAndLb) {
   output_sweep = false;
   TFIRST = 0.0f;
   TLAST = 8.0f;
-  DT = 0.25f;
+  DT = 2.0f;
   TIM = 1.5f;
   LB[17] = 29;
   struct Row {
     int32_t row, element;
     const char* shown;  // nullptr: nothing
   };
-  const Row rows[] = {{5, 1, " WATCHED =    F "}, {5, 2, " WATCHED =    T "},
-                      {5, 3, " WATCHED =    T "}, {5, 4, " WATCHED =    F "},
+  const Row rows[] = {{5, 1, " WATCHED =    F"}, {5, 2, " WATCHED =    T"},
+                      {5, 3, " WATCHED =    T"}, {5, 4, " WATCHED =    F"},
                       {5, 5, nullptr},           {12, 2, " WATCHED = 8.000000E+00"},
-                      {12, 3, " WATCHED = 2.500000E-01"}, {12, 4, " WATCHED = 1.500000E+00"},
+                      {12, 3, " WATCHED = 2.000000E+00"}, {12, 4, " WATCHED = 1.500000E+00"},
                       {12, 5, nullptr},          {13, 17, " WATCHED =      29"},
                       {13, NLB + 1, nullptr}};
   std::vector<std::string> expected;
