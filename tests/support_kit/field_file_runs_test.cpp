@@ -1,8 +1,8 @@
 // The field files of whole runs, read back by the solver's restart and by independent readers
 // written here in Python: PHI packed by the number compression when qelm.ini asks for it, and
 // PHIDA in records of LENREC values, 4 bytes each, as the installation's CONFIG gives them.
-// The readers follow docs/field-files.md, which names these tests: a change of the file's layout
-// changes the document, these readers and the solver together.
+// The readers follow docs/field-files.md: a change of the file's layout changes the document,
+// these readers and the solver together.
 #include <gtest/gtest.h>
 
 #include <algorithm>
