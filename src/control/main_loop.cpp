@@ -41,7 +41,7 @@
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/storage_layout.hpp"
 #include "rundata/layout/work_array.hpp"
-#include "rundata/time_step_words.hpp"
+#include "rundata/loop_start_words.hpp"
 #include "rundata/run_state.hpp"
 #include "rundata/run_switches.hpp"
 #include "rundata/standard_variables.hpp"

@@ -15,6 +15,7 @@
 #include "control/env/settings_files.hpp"
 #include "control/run_driver.hpp"
 #include "util/messages/startup_trace.hpp"
+#include "platform/recio/file_places.hpp"
 #include "platform/recio/recio.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/file_references.hpp"

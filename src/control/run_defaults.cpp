@@ -9,7 +9,7 @@
 #include "rundata/layout/work_array.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "rundata/run_state.hpp"
-#include "rundata/time_step_words.hpp"
+#include "rundata/loop_start_words.hpp"
 
 namespace braxo {
 

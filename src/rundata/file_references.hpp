@@ -41,16 +41,10 @@ inline bool UOPEN[MAXUNIT_FLAGS + 1];
 inline FileReference* file_reference(int32_t ref) {
   return ref >= 1 && ref <= MAXREF ? &FREFTB[ref] : nullptr;
 }
-// The distillation file: the sign of its unit in the table asks for a stop when the run's check
-// fails; the file itself is written on the unit's absolute value.
-inline constexpr int32_t DISTILLATION_REF = 30;
-
-// The unit a reference's file is opened, written and closed on; 0 for an unconfigured or
-// out-of-range reference.
+// The unit of a reference; 0 for an unconfigured or out-of-range reference.
 inline int32_t reference_unit(int32_t ref) {
   const FileReference* r = file_reference(ref);
-  if (r == nullptr) return 0;
-  return ref == DISTILLATION_REF && r->LU < 0 ? -r->LU : r->LU;
+  return r != nullptr ? r->LU : 0;
 }
 
 // RESULT: the printed output once the run's data are read.

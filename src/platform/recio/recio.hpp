@@ -44,7 +44,6 @@ inline constexpr int IO_SYSTEM_ERROR = 12;     // the operating system refused a
 inline constexpr int IO_BAD_RECORD = 13;       // an unformatted record's length markers are missing or
                                                // disagree (truncated or corrupted file)
 inline constexpr int IO_RECORD_TOO_LONG = 14;  // a text line longer than MAX_TEXT_RECORD characters
-inline constexpr int IO_SYMBOLIC_LINK = 15;    // a file to be written in place is a symbolic link
 
 // The longest line a formatted sequential read takes: a longer one (a file without line ends, a
 // device that never ends a line) is refused after reading this much of it, not read whole.
@@ -143,9 +142,7 @@ inline constexpr int MAX_UNIT = 999;      // valid units are 0..MAX_UNIT
 // removes its name at once, so that it vanishes with the process however that ends (the unit
 // keeps the name for its messages). The names /dev/stdin,
 // /dev/stdout and /dev/stderr connect the process's own streams, as connect_standard does.
-// Direct access needs recl > 0; recl is ignored for sequential files. A file written in place
-// (not whole, not scratch, not a standard stream) is never one a symbolic link names: the link is
-// neither followed nor removed, IO_SYMBOLIC_LINK.
+// Direct access needs recl > 0; recl is ignored for sequential files.
 //
 // A file may be connected to several units at once, for reading: every unit has its own
 // position, and a write on any of them is IO_WRONG_ACCESS while the file is shared. Opening a
@@ -162,15 +159,10 @@ int close_unit(int unit, CloseDisposal disposal = CloseDisposal::Default);
 // opening replaces: the file a message names when the opening fails.
 std::string scratch_file_pattern();
 // Ends a connection that writes whole: what was written is flushed and synced to the file
-// system, the unit is closed and the temporary takes the file's name, with the permissions of
-// the file it replaces (a new file keeps those the process's mask leaves). A failure of a write,
-// flush or sync removes the temporary, leaves the named file as it was and gives the status; a
-// temporary that is complete but cannot take the file's name is kept whole (kept_temporary names
-// it). Any other connection is closed with Keep, with close_unit's status.
+// system, the unit is closed and the temporary takes the file's name. Any failure (also of an
+// earlier write) removes the temporary, leaves the named file as it was and gives the status.
+// Any other connection is closed with Keep, with close_unit's status.
 int commit_unit(int unit);
-// The temporary that the latest commit_unit kept whole because it could not take its file's name
-// (absolute); empty after any other commit.
-std::string kept_temporary();
 // Closes every connected unit, flushing what was written (an immediate stop of the program does
 // this); connections that write whole and were not committed are given up.
 void close_all_units();
@@ -186,13 +178,10 @@ std::string scratch_folder();
 // The temporary a connection that writes whole is writing (absolute); empty for any other unit.
 std::string unit_temporary(int unit);
 // Whether `file` could be written whole now: its temporary can be made beside the file it would
-// replace (the folder takes a new file), the name is not that of a folder, and the file there may
-// be replaced: it is not read-only (no write permission for this process, or none for anyone),
-// and no sticky folder keeps it for another user. IO_OK, or the failure's status with the
-// system's reason in last_system_error (EISDIR for a folder; EACCES for a read-only file and EPERM
-// for another user's, with `refused` set: the file, not its folder, is in the way). Nothing is
-// left behind but for the stale temporaries of the file, which are removed.
-int check_whole_writable(const std::string& file, bool* refused = nullptr);
+// replace (the folder takes a new file), and the name is not that of a folder. IO_OK, or the
+// failure's status with the system's reason in last_system_error (EISDIR for a folder). Nothing
+// is left behind.
+int check_whole_writable(const std::string& file);
 int flush_unit(int unit);
 // The system's error number of the first write, flush or positioning for a write on the unit
 // that failed; 0 while all have succeeded (or the unit is not connected).

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "platform/recio/recio.hpp"
+#include "platform/recio/file_places.hpp"
 
 namespace braxo::recio {
 

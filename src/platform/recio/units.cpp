@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "platform/recio/recio.hpp"
+#include "platform/recio/file_places.hpp"
 #include "platform/recio/unit_table.hpp"
 #include "platform/sys/sys.hpp"
 
@@ -880,8 +881,13 @@ std::string unit_temporary(int unit) {
   return u != nullptr ? u->temp_path : std::string();
 }
 
-int check_whole_writable(const std::string& file, bool* refused) {
-  if (refused != nullptr) *refused = false;
+int check_whole_writable(const std::string& file) {
+  bool refused = false;
+  return check_whole_writable(file, refused);
+}
+
+int check_whole_writable(const std::string& file, bool& refused) {
+  refused = false;
   struct stat info {};
   if (::stat(file.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
     return detail::system_failure(EISDIR);
@@ -889,7 +895,7 @@ int check_whole_writable(const std::string& file, bool* refused) {
   const std::string target = detail::whole_target(file);
   if (target.empty()) return IO_OK;  // a device or pipe is written as it stands
   if (const int error = detail::replacing_refused(target); error != 0) {
-    if (refused != nullptr) *refused = true;
+    refused = true;
     return detail::system_failure(error);
   }
   OpenOptions options;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "util/messages/stop.hpp"
+#include "platform/recio/file_places.hpp"
 #include "platform/recio/recio.hpp"
 #include "platform/sys/sys.hpp"
 #include "rundata/layout/work_array.hpp"

@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "platform/gui/message_box.hpp"
+#include "platform/recio/file_places.hpp"
 #include "platform/recio/recio.hpp"
 #include "platform/sys/sys.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/file_references.hpp"
+#include "rundata/reference_units.hpp"
 #include "util/files/file_settings.hpp"
 #include "util/files/installation.hpp"
 #include "util/messages/messages.hpp"
@@ -306,7 +308,7 @@ int open_reference(int32_t REF, int32_t& STATUS, bool whole) {
   std::string path = r == 1 && entry->IOPEN != 20 ? settings_file_path(name) : FNDFIL(name);
   const int32_t recl = entry->LREC;
   const int32_t kind = entry->IOPEN;
-  const int32_t unit = reference_unit(r);
+  const int32_t unit = written_unit(r);
   if (holds_value_records(kind) && !record_length_usable(r, *entry, quiet)) {
     STATUS = STATUS_BAD_RECORD_LENGTH;
     return 0;
@@ -405,7 +407,7 @@ void require_whole_writable(int32_t REF, std::string_view what) {
   // one that nobody reads holds the run at its end; a device would be written over.
   std::string kind = sys::not_a_regular_file(path, true);
   bool refused = false;
-  const int status = kind.empty() ? recio::check_whole_writable(path, &refused) : recio::IO_OK;
+  const int status = kind.empty() ? recio::check_whole_writable(path, refused) : recio::IO_OK;
   if (kind.empty() && status == recio::IO_OK) return;
   if (kind.empty() && recio::last_system_error() == EISDIR) kind = "a folder";
   if (!kind.empty()) {

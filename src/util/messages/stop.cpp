@@ -10,6 +10,7 @@
 #include "platform/sys/sys.hpp"
 #include "rundata/blocks.hpp"
 #include "rundata/file_references.hpp"
+#include "rundata/reference_units.hpp"
 #include "rundata/run_state.hpp"
 #include "util/files/file_opening.hpp"
 #include "util/messages/messages.hpp"
@@ -32,7 +33,7 @@ void close_stop_file() {
 }
 
 void write_distillation_record() {
-  const int32_t unit = reference_unit(DISTILLATION_REF);
+  const int32_t unit = written_unit(DISTILLATION_REF);
   if (!DISTIL || unit <= 0 || !recio::unit_is_open(unit)) return;
   recio::write_formatted(unit, "(1X,A)", {"Error stop. Check data."});
   WRLINE(" error stop");

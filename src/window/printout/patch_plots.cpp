@@ -17,7 +17,7 @@
 #include "rundata/run_state.hpp"
 #include "rundata/run_switches.hpp"
 #include "rundata/standard_variables.hpp"
-#include "rundata/time_step_words.hpp"
+#include "rundata/loop_start_words.hpp"
 #include "util/access/storage_access.hpp"
 #include "util/access/variable_lookup.hpp"
 #include "util/messages/messages.hpp"

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/recio/file_places.hpp"
 #include "platform/recio/recio.hpp"
 #include "recio_test_support.hpp"
 
@@ -169,10 +170,10 @@ TEST_F(WholeFiles, WhatTheFileInTheTargetsPlaceAllows) {
 
   fs::permissions(dir.file("phi"), fs::perms::owner_read | fs::perms::group_read);
   bool refused = false;
-  EXPECT_EQ(check_whole_writable(dir.file("phi"), &refused), IO_SYSTEM_ERROR);
+  EXPECT_EQ(check_whole_writable(dir.file("phi"), refused), IO_SYSTEM_ERROR);
   EXPECT_TRUE(refused);
   EXPECT_EQ(last_system_error(), EACCES);
-  EXPECT_EQ(check_whole_writable(dir.file("other"), &refused), IO_OK);
+  EXPECT_EQ(check_whole_writable(dir.file("other"), refused), IO_OK);
   EXPECT_FALSE(refused);
 
   put_file("notes", "the user's own\n");

@@ -11,7 +11,7 @@
 #include "rundata/blocks.hpp"
 #include "rundata/patches/patch_tables.hpp"
 #include "rundata/run_state.hpp"
-#include "rundata/time_step_words.hpp"
+#include "rundata/loop_start_words.hpp"
 #include "support/slab_run.hpp"
 #include "window/monitor/monitor_settings.hpp"
 #include "window/printout/patch_plots.hpp"
