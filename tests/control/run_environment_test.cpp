@@ -749,8 +749,8 @@ TEST(RunEnvironment, AMarkerThatIsNoFileOfItsOwnIsRefused) {
 
 // What a run finds in its folder where it writes, what it keeps and what it says. Links of the
 // files it writes in place (result, lunit2) are neither followed nor removed; a field file that
-// is read-only or that a sticky folder keeps for another user stops the run before its first
-// sweep, left as it is; a replaced field file keeps its mode; a temporary that a killed run left
+// the user may not write or that a sticky folder keeps for another user stops the run before its
+// first sweep, left as it is; a replaced field file keeps its mode; a temporary that a killed run left
 // is removed; a result the user may not write stops the run, which says so without pointing to
 // it, and takes no spare of lunit2 or lunit6 that it leaves behind. (As root, another user is
 // nobody: the run is made as nobody where a row needs two users.)
@@ -772,9 +772,10 @@ TEST(RunEnvironment, FilesThatAreNotTheRunsToReplaceAreKeptAndNamed) {
       {"lunit2 a link to a file elsewhere", Scene::lunit2_link, 1,
        {"lunit2 in the folder ", " is a symbolic link, not a file of its own.",
         "It is neither followed nor removed: this run stops before writing any of its files."}},
-      {"a read-only field file", Scene::read_only_phi, 1,
+      {"a field file the user may not write", Scene::read_only_phi, 1,
        {"The field file phi is read-only:", "the run does not replace it.",
-        "The run stops before its first sweep."}},
+        "The run stops before its first sweep."},
+       true},
       {"a field file of mode 600", Scene::private_phi, 0, {}},
       {"a temporary a killed run left", Scene::planted_temporary, 0, {}},
       {"another user's field file in a sticky folder", Scene::others_phi_in_sticky_folder, 1,
@@ -804,7 +805,12 @@ TEST(RunEnvironment, FilesThatAreNotTheRunsToReplaceAreKeptAndNamed) {
       case Scene::result_link: fs::create_symlink(target, dir.path("result")); break;
       case Scene::lunit2_link: fs::create_symlink(target, dir.path("lunit2")); break;
       case Scene::read_only_phi:
-        fs::permissions(dir.path(phi), fs::perms::owner_read | fs::perms::group_read);
+        // Readable by all, written by nobody (but the superuser); the folder takes anyone's files.
+        fs::permissions(dir.path(phi), fs::perms::owner_read | fs::perms::group_read |
+                                           fs::perms::others_read);
+        input_readable_by_all(dir);
+        fs::permissions(dir.path(), fs::perms::all);
+        as_unprivileged_user(options);
         break;
       case Scene::private_phi:
         fs::permissions(dir.path(phi), fs::perms::owner_read | fs::perms::owner_write);
@@ -842,8 +848,6 @@ TEST(RunEnvironment, FilesThatAreNotTheRunsToReplaceAreKeptAndNamed) {
         EXPECT_FALSE(dir.has_file("lu2spare"));
         break;
       case Scene::read_only_phi:
-        EXPECT_EQ(fs::status(dir.path(phi)).permissions(),
-                  fs::perms::owner_read | fs::perms::group_read);
         EXPECT_FALSE(contains(dir.read_file("result"), "INTEGRATION OF EQUATIONS BEGINS"));
         break;
       case Scene::private_phi:

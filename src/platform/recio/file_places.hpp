@@ -21,7 +21,7 @@ inline constexpr int IO_SYMBOLIC_LINK = 15;  // a file to be written in place is
 std::string kept_temporary();
 
 // check_whole_writable, which also asks whether the file there may be replaced: it is not
-// read-only (no write permission for this process, or none for anyone) and no sticky folder keeps
+// read-only for this process (the system would let it write the file) and no sticky folder keeps
 // it for another user. A refusal of the file, not of its folder, sets `refused`, with EACCES
 // (read-only) or EPERM (another user's) as the system's reason in last_system_error. The stale
 // temporaries of the file are removed, nothing else is left.

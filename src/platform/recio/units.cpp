@@ -199,15 +199,13 @@ void release_temporary(Unit& u) {
 }
 
 // Why the regular file `target` may not be replaced by a run that can make files beside it: EACCES
-// when it is read-only (this process may not write it, or nobody may: a file made read-only is
-// kept, also from a user whom the system would let replace it), EPERM when a sticky folder keeps
-// it for its owner; 0 when it may be replaced, or is not there.
+// when it is read-only for this process (the system would not let it write the file: the
+// superuser may write any), EPERM when a sticky folder keeps it for its owner; 0 when it may be
+// replaced, or is not there.
 int replacing_refused(const std::string& target) {
   struct stat file {};
   if (::stat(target.c_str(), &file) != 0 || !S_ISREG(file.st_mode)) return 0;
-  if ((file.st_mode & 0222) == 0 || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
-    return EACCES;
-  }
+  if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return EACCES;
   const std::filesystem::path path(target);
   const std::string folder = path.has_parent_path() ? path.parent_path().string() : ".";
   struct stat dir {};

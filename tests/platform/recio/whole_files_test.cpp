@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -153,8 +154,8 @@ TEST_F(WholeFiles, WhetherAFileCanBeWrittenWholeIsKnownBeforehand) {
   EXPECT_EQ(contents("phi"), "old fields\n");
 }
 
-// What the file in the target's place allows. A file replaced keeps its permissions; a read-only
-// one is known beforehand as the file's refusal, not its folder's; a file written in place is never
+// What the file in the target's place allows. A file replaced keeps its permissions; one the
+// process may not write is known beforehand as the file's refusal, not its folder's; a file written in place is never
 // one a link names (read through one, it may be); a temporary that cannot take its name (a folder
 // took the name meanwhile) is kept whole and named.
 TEST_F(WholeFiles, WhatTheFileInTheTargetsPlaceAllows) {
@@ -168,11 +169,17 @@ TEST_F(WholeFiles, WhatTheFileInTheTargetsPlaceAllows) {
             fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(kept_temporary(), "");
 
+  // Read-only for the process, unless the process is the superuser, who may write any file.
   fs::permissions(dir.file("phi"), fs::perms::owner_read | fs::perms::group_read);
   bool refused = false;
-  EXPECT_EQ(check_whole_writable(dir.file("phi"), refused), IO_SYSTEM_ERROR);
-  EXPECT_TRUE(refused);
-  EXPECT_EQ(last_system_error(), EACCES);
+  if (::geteuid() != 0) {
+    EXPECT_EQ(check_whole_writable(dir.file("phi"), refused), IO_SYSTEM_ERROR);
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(last_system_error(), EACCES);
+  } else {
+    EXPECT_EQ(check_whole_writable(dir.file("phi"), refused), IO_OK);
+    EXPECT_FALSE(refused);
+  }
   EXPECT_EQ(check_whole_writable(dir.file("other"), refused), IO_OK);
   EXPECT_FALSE(refused);
 
