@@ -1200,7 +1200,9 @@ TEST(RunEnvironment, ARunEndsInOrderAtItsEnvironmentsEdges) {
       }
       case Scene::early_signal: {
         dir.write_file(phi, kOldFields);
-        dir.write_brxdat(file);
+        // A run that goes on for minutes: the signal finds it going, however late a busy machine
+        // sends it.
+        dir.write_brxdat(endless_cavity());
         bool caught_first = false, sent = false;
         RunOptions options;
         options.when_started = [&](pid_t pid) {

@@ -108,8 +108,8 @@ std::string failure_line(const OpenFailure& failure) {
 
 // A settings file that PREFIX names by a relative path (CONFIG, the reference file) is taken as
 // PREFIX and qelm.ini are: from the working directory when it is there, else from the
-// installation folder, whichever of the two PREFIX came from. `name` is its name as PREFIX gives
-// it, "*" and all.
+// installation folder (that of the installation's PREFIX, where that was read), whichever of the
+// two PREFIX came from. `name` is its name as PREFIX gives it, "*" and all.
 std::string settings_file_path(std::string_view name) {
   const std::string named = [&] {
     // A "*" name through a relative program prefix, not yet put in any folder.
@@ -118,9 +118,11 @@ std::string settings_file_path(std::string_view name) {
   }();
   if (named.empty() || named.front() == '/') return named;
   std::error_code ec;
-  if (std::filesystem::exists(named, ec) || installation_folder().empty()) return named;
+  // Else the folder PREFIX came from, when that was the installation's, or the installation.
+  const std::string& home = settings_folder.empty() ? installation_folder() : settings_folder;
+  if (std::filesystem::exists(named, ec) || home.empty()) return named;
   // In neither folder, it is named as PREFIX names it.
-  const std::string installed = installation_folder() + named;
+  const std::string installed = home + named;
   return std::filesystem::exists(installed, ec) ? installed : named;
 }
 
