@@ -41,6 +41,7 @@
 #include "rundata/layout/layout_tables.hpp"
 #include "rundata/layout/storage_layout.hpp"
 #include "rundata/layout/work_array.hpp"
+#include "rundata/loop_start_words.hpp"
 #include "rundata/run_state.hpp"
 #include "rundata/run_switches.hpp"
 #include "rundata/standard_variables.hpp"
@@ -800,6 +801,7 @@ void solution_start() {
   }
   TIM = TFIRST;
   ISTEP = FSTEP - 1;
+  lstep_at_loop_start = LSTEP;
   time_before_first_step();
   loop.kept_lsweep = LSWEEP;
   kept_lithyd = LITHYD;

@@ -29,6 +29,7 @@
 #include "support/cylinder_cutcell_case.hpp"
 #include "support/duct_cases.hpp"
 #include "support/example_files.hpp"
+#include "support/test_readers.hpp"
 #include "support/fine_grid_cases.hpp"
 #include "support/formula_cases.hpp"
 #include "support/kinetics_cases.hpp"
@@ -924,6 +925,100 @@ TEST(LaminarExamples, PlaneChannelDevelopsIntoPoiseuilleFlow) {
                       nett("H1", "UPPER");
   EXPECT_NEAR(heat, 0.0, 1.0e-6) << "energy balance";
 }
+
+// ---- The field file of every example, read back as documented ----------------------------------
+
+// The example's file with its runs cut short: three sweeps, two time steps (as their own
+// continuation cuts them), enough for a field file of every block the example writes.
+BrxdatFile cut_short(const ExampleCase& c) {
+  BrxdatFile file = c.compose();
+  for (int r = 1; r <= file.run_count(); ++r) {
+    BrxdatRun& run = file.run(r);
+    run.set("LSWEEP", std::min(run.get_integer("LSWEEP"), 3));
+    const int fstep = std::max(run.get_integer("FSTEP"), 1), lstep = run.get_integer("LSTEP");
+    if (!run.get_logical("STEADY") && lstep > fstep + 1) {
+      const std::vector<float> times = run.written().fractions[3];
+      run.set("LSTEP", fstep + 1).fractions('T', times);
+    }
+  }
+  return file;
+}
+
+// The text field file of every example, plain and packed, read by tests/tools/field_file_reader.py,
+// which follows docs/field-files.md alone: every block reads and nothing is left after the last;
+// the packed file unpacks, line for line, to the plain file of the same run; the reader's fields
+// are the kit's. tools/field-values reads the packed file as the plain one.
+class FieldFileOfEveryExample : public ::testing::TestWithParam<ExampleCase> {};
+
+TEST_P(FieldFileOfEveryExample, ReadsBackAsDocumented) {
+  BRAXO_NEEDS_PYTHON();
+  const ExampleCase& c = GetParam();
+  if (kSanitizedBuild && !cheap_example(c.name)) GTEST_SKIP() << "run in the plain build";
+  BrxdatFile file = cut_short(c);
+  BrxdatRun& last = file.run(file.run_count());
+  const std::string grid = "grid " + std::to_string(last.get_integer("NX")) + " " +
+                           std::to_string(last.get_integer("NY")) + " " +
+                           std::to_string(last.get_integer("NZ"));
+  const std::string reader = std::string(BRAXO_SOURCE_TREE) + "/tests/tools/field_file_reader.py";
+  const std::string field_values = std::string(BRAXO_SOURCE_TREE) + "/tools/field-values";
+  std::vector<std::string> plain_lines;
+  std::map<bool, std::string> blocks, tool_values;
+  for (const bool packed : {false, true}) {
+    SCOPED_TRACE(packed ? "packed" : "plain");
+    CaseDirectory dir;
+    write_example_files(dir, c.name);
+    dir.set_qelm("[Compression]", "Compress", packed ? "ON" : "OFF");
+    dir.write_brxdat(file);
+    const SolverRun run = run_solver(dir, 300);
+    const std::string phi = dir.settings().dump_file();
+    ASSERT_TRUE(dir.has_file(phi)) << run.out << run.err;
+    const SolverRun read = run_program(
+        "/usr/bin/python3", {reader, dir.path(phi), "--plain-lines", dir.path("plain")},
+        dir.path(), 60);
+    ASSERT_EQ(read.exit_status, 0) << read.err;
+    const std::vector<std::string> said = text_lines(read.out);
+    ASSERT_GE(said.size(), 2u) << read.out;
+    EXPECT_EQ(said[0], grid + (packed ? " packed" : " plain"));
+    blocks[packed] = read.out.substr(read.out.find('\n'));
+    // Line 2, the header's logicals, differs in its packed flag alone.
+    std::vector<std::string> lines = dir.read_lines("plain");
+    ASSERT_GT(lines.size(), 2u);
+    EXPECT_EQ(lines[1].substr(0, 5) + (packed ? "T" : "F"), lines[1]);
+    lines.erase(lines.begin() + 1);
+    if (packed) {
+      EXPECT_TRUE(lines == plain_lines) << "the packed file does not unpack to the plain one";
+    } else {
+      EXPECT_TRUE(lines == [&] {
+        std::vector<std::string> file_lines = dir.read_lines(phi);
+        file_lines.erase(file_lines.begin() + 1);
+        return file_lines;
+      }()) << "the reader's plain lines are not the file's";
+      plain_lines = lines;
+    }
+    // The first field held, through the tool: the sizes, then one line a cell of the main grid.
+    std::istringstream held(said[1]);
+    std::string word, first;
+    held >> word >> first;
+    ASSERT_EQ(word, "held");
+    if (first.empty()) continue;
+    const SolverRun tool = run_program(field_values, {dir.path(phi), first}, dir.path(), 60);
+    ASSERT_EQ(tool.exit_status, 0) << tool.err;
+    const std::vector<std::string> cells = text_lines(tool.out);
+    ASSERT_FALSE(cells.empty());
+    std::istringstream sizes(cells[0]);
+    int nx = 0, ny = 0, nz = 0;
+    sizes >> nx >> ny >> nz;
+    EXPECT_EQ(cells.size(), static_cast<size_t>(nx) * ny * nz + 1);
+    tool_values[packed] = tool.out;
+  }
+  EXPECT_EQ(blocks[true], blocks[false]) << "the packed file holds other blocks";
+  EXPECT_EQ(tool_values[true], tool_values[false]);
+}
+
+INSTANTIATE_TEST_SUITE_P(LaminarExamples, FieldFileOfEveryExample, ::testing::ValuesIn(kExamples),
+                         [](const ::testing::TestParamInfo<ExampleCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // The buoyant cavity at Ra 1E4 on 20 x 20 against de Vahl Davis (1983): the mean Nusselt number
 // from the printed nett H1 source of the hot wall (the wall is 1 m high and 1 m deep, dT = 1,
