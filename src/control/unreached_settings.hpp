@@ -15,4 +15,9 @@ void check_one_slab_w();
 // (USEGRX), no user's TALPEX, no coupled method. The wall would keep its laminar link.
 void check_wall_laws();
 
+// Pass 2, likewise: a patch named for one of the built-in library's sources (BUOY, KESO, ...)
+// whose COVAL of a solved variable holds a special value TLPXn for the library to set, where
+// nothing answers at group 13 (USEGRX F).
+void check_library_patches();
+
 }  // namespace braxo
