@@ -62,6 +62,23 @@ void check_one_slab_w() {
 // keeps the laminar link the assembly puts in before it asks, and the law is silently not used.
 // A user's TALPEX or a coupled method may answer in its place, and in a run with radiation
 // (T3) the radiation model's walls take the laws 4 and 5 whatever the library.
+// The collocated method solves a grid of one slab, its cells in the x-y plane. Over several slabs
+// (a grid in x-z or y-z, or three-dimensional) its whole-field solution does not converge: the
+// pressure's first residuals stand some 1E5 times those of the same case in x-y and the run
+// diverges within a few tens of sweeps; where the data leave its pressure slab-wise, it writes
+// through whole-field stores the layout never made.
+void check_collocated_layout() {
+  if (!GCV || NZ <= 1) return;
+  const std::string cells = std::to_string(NX) + " x " + std::to_string(NY) + " x " +
+                            std::to_string(NZ);
+  const char* plane = NX == 1 ? " (a y-z plane)" : NY == 1 ? " (an x-z plane)" : "";
+  WRTX80(" The collocated body-fitted method (GCV, LSG 64) solves a grid of one slab, its");
+  WRTX80(" cells in the x-y plane; this grid is NX x NY x NZ = " + cells + plane + ".");
+  WRTX80(" Lay the case in x-y, NZ 1, its directions along x and y:");
+  write_place(setting_place("IDAT", static_cast<int>(&NZ - IDAT), std::to_string(NZ) + ", not 1"));
+  error_stop(1);
+}
+
 namespace {
 
 // Something answers a special value TLPXn at group 13: the built-in library, a user's TALPEX or
