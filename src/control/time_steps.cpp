@@ -114,7 +114,7 @@ void check_table() {
     begin_stop_message();
     WRTX40("TFIRST is not before TLAST:");
     write_place(setting_place("RDAT", static_cast<int>(&TFIRST - RDAT),
-                              "not below TLAST" + recio::format_text("(1PE13.6)", {TLAST})));
+                              "not below TLAST"));
     error_stop(1);
   }
   if (LSTEP > table_steps()) stop_past_table();
@@ -183,7 +183,7 @@ void check_time_step_settings() {
   if (TLAST == TLPX) {
     if (zabquel_present.TGRID || (USETLX && talpex_entry != nullptr)) return;
     stop_without_steps("TLAST is TLPX, but no TGRID statement:",
-                       "TLPX, no TGRID statement sets DT");
+                       "TLPX, and no TGRID");
   }
   if (TLAST > 0.0f) check_table();
 }
