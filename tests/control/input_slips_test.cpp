@@ -446,6 +446,21 @@ TEST(InputSlips, EachStopsOrIsNamedWithItsLine) {
              "File brxdat, line 3, columns 21-30 (IDAT(3) NZ): 8, not 1."};
        },
        bfc_cavity_files(8, 0.0, "YZX")},
+      {"swirl on a planar y-z grid",
+       [] {
+         BrxdatFile file;
+         BrxdatRun& run = file.add_run(bfc_cavity(8, 0.0).run(1).laid_along("YZX"));
+         run.variable(3, "U1").set("ISLN", 6).set("LITER", 10).set("DTFALS", 0.02);
+         return file.text();
+       },
+       1,
+       [](const std::string&) {
+         return std::vector<std::string>{
+             "U1 is solved on a body-fitted grid of one cell in x, which the swirl terms",
+             "planar case in y-z. Solve V1 and W1 alone there, or give the grid a wedge's",
+             "(ISLN(3) U1): 6, U1 solved."};
+       },
+       bfc_cavity_files(8, 0.0, "YZX")},
       {"KESO patch with ENUT 0", [] { return with(turbulent_channel(20, 10), "ENUT", 0.0); }, 1,
        [](const std::string&) {
          return std::vector<std::string>{
