@@ -204,6 +204,18 @@ TEST(TransientRuns, ConductionSlabFollowsItsImplicitTimeMarching) {
   }
 }
 
+// The print of a step whose sweeps end before LSWEEP is forced at its last sweep, and like every
+// print of the fields it keeps to the steps ISTPRF..ISTPRL: with both 1, only the first step of
+// four prints, and says so once.
+TEST(TransientRuns, TheForcedPrintOfAStepKeepsToThePrintWindow) {
+  BrxdatFile file = conduction_transient(false, {0.002, 0.005, 0.010, 0.020});
+  EXPECT_EQ(convergence_notices(run_case(file).print_out), 4u);
+  file.run(1).set("ISTPRF", 1).set("ISTPRL", 1);
+  const CaseResult r = run_case(file);
+  EXPECT_EQ(convergence_notices(r.print_out), 1u);
+  EXPECT_EQ(field_print_sweeps(r.print_out).size(), 1u);
+}
+
 // One cell decaying at k = 100 /s (a VOLUME patch's linear source, coefficient 100, value 0, rho
 // 1) from 1: implicit Euler gives H1 = H1_before / (1 + k dt) each step, so every step's size
 // shows in its own factor; a stored TIMS takes the time TIM at each step's end. The rows give one
