@@ -11,12 +11,10 @@ CASE      ?= buoyant_cavity
 # building nothing (the test of `make run` does this).
 NOBUILD   ?=
 # make fuzz builds the fuzz targets (clang, libFuzzer) in FUZZBUILD; make fuzz-run runs each for
-# FUZZTIME seconds, or only the targets named in FUZZ. FUZZ_BUILD_ONLY=ON builds them only to see
-# that they build (.ci/run, in a tree of its own): no optimisation, debug information or sanitizers.
+# FUZZTIME seconds, or only the targets named in FUZZ.
 FUZZBUILD ?= build/fuzz
 FUZZTIME  ?= 60
 FUZZ      ?=
-FUZZ_BUILD_ONLY ?= OFF
 
 # Configures build tree $(1) of build type $(2) unless it is configured; a tree configured
 # before GoogleTest was there is configured again, so that its tests are built.
@@ -61,8 +59,7 @@ check-sanitize:
 fuzz:
 	@tools/install-deps fuzz
 	@test -f $(FUZZBUILD)/build.ninja || cmake -S . -B $(FUZZBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Fuzz \
-	  -DCMAKE_CXX_COMPILER=clang++ -DBRAXO_TESTS=OFF -DBRAXO_BENCH=OFF \
-	  -DBRAXO_FUZZ_BUILD_ONLY=$(FUZZ_BUILD_ONLY)
+	  -DCMAKE_CXX_COMPILER=clang++ -DBRAXO_TESTS=OFF -DBRAXO_BENCH=OFF
 	cmake --build $(FUZZBUILD) -j $(JOBS) --target fuzz_targets
 
 fuzz-run: fuzz
