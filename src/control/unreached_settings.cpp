@@ -86,12 +86,13 @@ void check_collocated_layout() {
                        "cells in the x-y plane");
 }
 
-// The Cartesian-velocity option's momentum interpolation couples the slabs of a planar case laid
-// in x-z or y-z only through the values of the last sweep: the bend of examples/ccv_annulus_bend
-// at 24 x 12 so laid grows without bound from its first sweeps (not finite at sweep 151 in x-z,
-// 160 in y-z; in x-y it converges in 227), under any relaxation of its pressure and components,
-// and with its components solved whole-field. Where it converges (a straight channel of 8 x 4
-// cells) it gives the x-y answer, but it does so on no grid one can name in advance.
+// The Cartesian-velocity option does not converge a planar case laid in x-z or y-z: the bend of
+// examples/ccv_annulus_bend at 24 x 12 so laid grows without bound from its first sweeps (not
+// finite at sweep 151 in x-z, 160 in y-z; in x-y it converges in 227), under any relaxation of its
+// pressure and components, and with its components solved whole-field. Where such a layout does
+// converge (a straight channel of 8 x 4 cells) it gives the x-y answer, but on no grid one can
+// name in advance. Each slab added slows the option (the bend extruded to 2 slabs converges in 804
+// sweeps, to 4 in 2689, to the x-y answer within 1.4E-3): a three-dimensional grid is left to run.
 void check_cartesian_velocity_layout() {
   if (!CCV || NZ <= 1 || (NX > 1 && NY > 1)) return;
   one_slab_layout_stop("The Cartesian-velocity option (CCV) solves a planar case in one slab, its cells",
