@@ -445,6 +445,7 @@ void first_section() {
   whole_field_switches();
   check_one_slab_w();
   check_collocated_layout();
+  check_cartesian_velocity_layout();
   physics_checks();
   property_settings();
   settings_out_of_range();

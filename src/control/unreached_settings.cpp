@@ -58,10 +58,23 @@ void check_one_slab_w() {
   }
 }
 
-// The laws of the wall are the built-in library's (group 13 of the wall patch): a run without it
-// keeps the laminar link the assembly puts in before it asks, and the law is silently not used.
-// A user's TALPEX or a coupled method may answer in its place, and in a run with radiation
-// (T3) the radiation model's walls take the laws 4 and 5 whatever the library.
+namespace {
+
+// A method that solves only a case of one slab in the x-y plane, on a grid that is not one:
+// `first` and the start of `second` name it and what it takes, the grid follows, then NZ's place.
+[[noreturn]] void one_slab_layout_stop(std::string_view first, std::string_view second) {
+  const std::string cells = std::to_string(NX) + " x " + std::to_string(NY) + " x " +
+                            std::to_string(NZ);
+  const char* plane = NX == 1 ? " (a y-z plane)" : NY == 1 ? " (an x-z plane)" : "";
+  WRTX80(" " + std::string(first));
+  WRTX80(" " + std::string(second) + "; this grid is NX x NY x NZ = " + cells + plane + ".");
+  WRTX80(" Lay the case in x-y, NZ 1, its directions along x and y:");
+  write_place(setting_place("IDAT", static_cast<int>(&NZ - IDAT), std::to_string(NZ) + ", not 1"));
+  error_stop(1);
+}
+
+}  // namespace
+
 // The collocated method solves a grid of one slab, its cells in the x-y plane. Over several slabs
 // (a grid in x-z or y-z, or three-dimensional) its whole-field solution does not converge: the
 // pressure's first residuals stand some 1E5 times those of the same case in x-y and the run
@@ -69,14 +82,21 @@ void check_one_slab_w() {
 // through whole-field stores the layout never made.
 void check_collocated_layout() {
   if (!GCV || NZ <= 1) return;
-  const std::string cells = std::to_string(NX) + " x " + std::to_string(NY) + " x " +
-                            std::to_string(NZ);
-  const char* plane = NX == 1 ? " (a y-z plane)" : NY == 1 ? " (an x-z plane)" : "";
-  WRTX80(" The collocated body-fitted method (GCV, LSG 64) solves a grid of one slab, its");
-  WRTX80(" cells in the x-y plane; this grid is NX x NY x NZ = " + cells + plane + ".");
-  WRTX80(" Lay the case in x-y, NZ 1, its directions along x and y:");
-  write_place(setting_place("IDAT", static_cast<int>(&NZ - IDAT), std::to_string(NZ) + ", not 1"));
-  error_stop(1);
+  one_slab_layout_stop("The collocated body-fitted method (GCV, LSG 64) solves a grid of one slab, its",
+                       "cells in the x-y plane");
+}
+
+// The Cartesian-velocity option does not converge a planar case laid in x-z or y-z: the bend of
+// examples/ccv_annulus_bend at 24 x 12 so laid grows without bound from its first sweeps (not
+// finite at sweep 151 in x-z, 160 in y-z; in x-y it converges in 227), under any relaxation of its
+// pressure and components, and with its components solved whole-field. Where such a layout does
+// converge (a straight channel of 8 x 4 cells) it gives the x-y answer, but on no grid one can
+// name in advance. Each slab added slows the option (the bend extruded to 2 slabs converges in 804
+// sweeps, to 4 in 2689, to the x-y answer within 1.4E-3): a three-dimensional grid is left to run.
+void check_cartesian_velocity_layout() {
+  if (!CCV || NZ <= 1 || (NX > 1 && NY > 1)) return;
+  one_slab_layout_stop("The Cartesian-velocity option (CCV) solves a planar case in one slab, its cells",
+                       "in the x-y plane");
 }
 
 namespace {
@@ -130,6 +150,10 @@ void check_library_patches() {
   }
 }
 
+// The laws of the wall are the built-in library's (group 13 of the wall patch): a run without it
+// keeps the laminar link the assembly puts in before it asks, and the law is silently not used.
+// A user's TALPEX or a coupled method may answer in its place, and in a run with radiation
+// (T3) the radiation model's walls take the laws 4 and 5 whatever the library.
 void check_wall_laws() {
   if (library_answers()) return;
   for (int32_t v = 1; v <= NPHI && v <= MAX_NPHI; ++v) {

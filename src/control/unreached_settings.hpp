@@ -13,6 +13,9 @@ void check_one_slab_w();
 // Pass 1: the collocated body-fitted method (GCV) on a grid of several slabs, which it does not
 // solve: the layout is named with NZ.
 void check_collocated_layout();
+// Pass 1: the Cartesian-velocity option (CCV) on a planar grid of several slabs (x-z or y-z),
+// whose velocities it does not converge: the layout is named with NZ.
+void check_cartesian_velocity_layout();
 
 // Pass 2, with the patches and COVALs in place: a wall patch whose COVAL coefficient asks for a
 // law of the wall (TLPXn) where nothing answers for it at group 13: no built-in library

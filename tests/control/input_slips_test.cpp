@@ -446,6 +446,20 @@ TEST(InputSlips, EachStopsOrIsNamedWithItsLine) {
              "File brxdat, line 3, columns 21-30 (IDAT(3) NZ): 8, not 1."};
        },
        bfc_cavity_files(8, 0.0, "YZX")},
+      {"Cartesian velocities in x-z",
+       [] {
+         BrxdatFile file;
+         file.add_run(ccv_bend(8, 4).run(1).laid_along("XZY"));
+         return file.text();
+       },
+       1,
+       [](const std::string&) {
+         return std::vector<std::string>{
+             "The Cartesian-velocity option (CCV) solves a planar case in one slab, its cells",
+             "in the x-y plane; this grid is NX x NY x NZ = 8 x 1 x 4 (an x-z plane).",
+             "File brxdat, line 3, columns 21-30 (IDAT(3) NZ): 4, not 1."};
+       },
+       ccv_bend_files(8, 4, false, 0, "XZY")},
       {"swirl on a planar y-z grid",
        [] {
          BrxdatFile file;

@@ -245,8 +245,8 @@ BrxdatFile ccv_bend(int nx, int ny, bool cartesian) {
   return file;
 }
 
-CaseFiles ccv_bend_files(int nx, int ny, bool mirrored, int collapsed) {
-  return {{"xyz", grid_file(nx, ny, 1, [=](int i, int j, int k) {
+CaseFiles ccv_bend_files(int nx, int ny, bool mirrored, int collapsed, std::string_view axes) {
+  return {{"xyz", grid_file_along(axes, nx, ny, 1, [=](int i, int j, int k) {
              const int line = i == collapsed ? i + 1 : i;
              const double t = (mirrored ? kPi : -kPi) * (line - 1) / nx;
              const double r = 1.0 + double(j - 1) / ny;

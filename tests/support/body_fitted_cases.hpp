@@ -65,8 +65,10 @@ CaseFiles bfc_couette_files(int ny = 20);
 // 17) with the face velocities U1, V1; without it the staggered body-fitted method solves U1 and
 // V1 alone. The `mirrored` grid runs anticlockwise (y -> -y): its grid directions are
 // left-handed. A `collapsed` column (1..nx) has no width: its west corners are its east ones.
+// The grid laid along `axes` goes with BrxdatRun::laid_along(axes).
 BrxdatFile ccv_bend(int nx = 48, int ny = 24, bool cartesian = true);
-CaseFiles ccv_bend_files(int nx = 48, int ny = 24, bool mirrored = false, int collapsed = 0);
+CaseFiles ccv_bend_files(int nx = 48, int ny = 24, bool mirrored = false, int collapsed = 0,
+                         std::string_view axes = "XYZ");
 
 // H1 held at 1 in the first column (patch HOT) and at 0 in the last (COLD) of an n x n cavity.
 void hold_h1_columns(BrxdatRun& run, int n);

@@ -166,13 +166,15 @@ void classify_solution() {
 
 // After GR(1,1) of a CCM or GCV run: the multi-block and the collocated body-fitted methods'
 // start checks make the grid-direction velocities their Cartesian components need solved (point
-// by point) when they are only stored, after the run set-up has listed the solved variables.
-// Everything that asks LSOLVD (the slab loop's hand-over of the face velocities, the
-// pressure-correction stores, the residual ratios; the collocated method's TTFG table of NSOL
-// words and its per-variable schemes, made at GR(1,3) below) goes by these lists, so they follow
-// ISLN again: the solved list and index and the residual tables of NSOL words, laid out anew
-// after the made storage (which a restart reads back, and which these are not part of), and the
-// slab and whole-field switches. A run whose solved set the calls left alone keeps its tables.
+// by point) when they are only stored, and may make solved variables whole-field, after the run
+// set-up has listed the solved variables. Everything that asks LSOLVD (the slab loop's hand-over
+// of the face velocities, the pressure-correction stores, the residual ratios; the collocated
+// method's TTFG table of NSOL words and its per-variable schemes, made at GR(1,3) below) goes by
+// these lists, so they follow ISLN again: the solved list and index and the residual tables of
+// NSOL words, laid out anew after the made storage (which a restart reads back, and which these
+// are not part of). A run whose solved set the calls left alone keeps its tables. The slab and
+// whole-field switches and the count of whole-field passes follow ISLN too, also when only the
+// manner of solution moved; the multi-block method sets them itself.
 void follow_new_solutions() {
   std::vector<int32_t> solved;
   for (int32_t k = 1; k <= NSTO; ++k) {
@@ -182,21 +184,25 @@ void follow_new_solutions() {
   const int32_t count = static_cast<int32_t>(solved.size());
   bool same = count == NSOL;
   for (int32_t k = 1; same && k <= NSOL; ++k) same = NSLVAR(k) == solved[static_cast<size_t>(k - 1)];
-  if (same) return;
-  for (const int32_t v : solved) {
-    if (ISOLF(v) > 0) continue;
-    if (LSWHF(v)) WHOLEF = true;
-    else SLAB = true;
+  if (!same) {
+    if (CCM) {
+      for (const int32_t v : solved) {
+        if (ISOLF(v) > 0) continue;
+        if (LSWHF(v)) WHOLEF = true;
+        else SLAB = true;
+      }
+    }
+    allocate_words(L0SL, count);
+    std::fill(&F[static_cast<int64_t>(L0ISL) + 1], &F[static_cast<int64_t>(L0ISL) + NPHI + 1], 0.0f);
+    NSOL = count;
+    for (int32_t k = 1; k <= NSOL; ++k) {
+      F[static_cast<int64_t>(L0SL) + k] = static_cast<float>(solved[static_cast<size_t>(k - 1)]);
+      F[static_cast<int64_t>(L0ISL) + solved[static_cast<size_t>(k - 1)]] = static_cast<float>(k);
+    }
+    allocate_residual_tables();
+    NXNY = NXNYST;
   }
-  allocate_words(L0SL, count);
-  std::fill(&F[static_cast<int64_t>(L0ISL) + 1], &F[static_cast<int64_t>(L0ISL) + NPHI + 1], 0.0f);
-  NSOL = count;
-  for (int32_t k = 1; k <= NSOL; ++k) {
-    F[static_cast<int64_t>(L0SL) + k] = static_cast<float>(solved[static_cast<size_t>(k - 1)]);
-    F[static_cast<int64_t>(L0ISL) + solved[static_cast<size_t>(k - 1)]] = static_cast<float>(k);
-  }
-  allocate_residual_tables();
-  NXNY = NXNYST;
+  if (!CCM) classify_solution();
 }
 
 // Step 11: the body-fitted storage switches, from the run-data file.

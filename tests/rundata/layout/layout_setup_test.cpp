@@ -157,6 +157,24 @@ TEST_F(LayoutSetup, RestartFileOpenedWhenAStoredVariableIsReadFromIt) {
   std::remove(restart.c_str());
 }
 
+// The collocated method's start checks make every solved variable but the velocities
+// whole-field on a grid of several slabs, leaving the solved set as it was: the slab and
+// whole-field switches and the count of whole-field passes follow them.
+TEST_F(LayoutSetup, StartChecksThatMakeVariablesWholeFieldSetTheWholeFieldSwitches) {
+  BrxdatRun run = layout_run(2, 2, 2, -6);
+  run.set("BFC", true).set_word("LSG", 64, true);
+  add_variable(run, 1, "P1", 6);
+  add_variable(run, 14, "H1", 6);
+  lay_out(run);
+  ASSERT_NE(LSWEEP, -999);
+  EXPECT_EQ(NSOL, 2);
+  EXPECT_TRUE(LSWHF(1) && LSWHF(14));
+  EXPECT_TRUE(WHOLEF);
+  EXPECT_TRUE(WHOLEP);
+  EXPECT_FALSE(SLAB);
+  EXPECT_EQ(NHOLEF, 2);
+}
+
 // The user's routine asks for storage at the first dispatcher call and for an optional xy-wise
 // store by its LB entry.
 void request_model_storage() {
