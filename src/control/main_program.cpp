@@ -36,7 +36,7 @@ struct BrxsetState {
   RenamedFile geometry;  // R3
   int32_t last_dump_ref = 0;
 };
-BrxsetState brxset_state;
+BrxsetState brxset_state;  // lives for the process: later runs rename from the configured names
 
 // Opens a fixed unit on its file, or on the spare file when that fails. Made afresh: what an
 // earlier run in the folder left there (its stop for memory, say) is not this run's.

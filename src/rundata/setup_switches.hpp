@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "util/per_run.hpp"
 #include "util/word_types.hpp"
 
 namespace braxo {
@@ -35,5 +36,8 @@ inline Logical TSTSLD, TSTPOR;
 // The phase-1 and phase-2 densities are stored fields (DEN1, DEN2 name stored variables): the
 // slab solve driver then leaves them to their own equations.
 inline Logical RHO1FL, RHO2FL;
+inline const PerRun setup_switches_per_run{
+    ONEX, ONEY, ONEZ, XONLY, YONLY, ZONLY, WHOLEP, WHFCOF, GEN1ON, GEN2ON, TSTPOR, TSTSLD, RHO1FL,
+    RHO2FL};
 
 }  // namespace braxo

@@ -16,6 +16,7 @@
 #include "rundata/fieldfile/field_file_errors.hpp"
 #include "util/messages/messages.hpp"
 #include "util/messages/text_window.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 namespace {
@@ -27,6 +28,7 @@ constexpr std::string_view ZONE_LINE = "(A14,I3,A2,A8,A3,6F6.3)";
 
 // A row of the report: one zone's values, contiguous for the write.
 std::array<float, JPTHMX> row{};
+const PerRun per_run{row};
 
 float& GBMAT(int32_t j, int32_t i) { return V.gbmat[(j - 1) + (i - 1) * JPTHMX]; }
 float& GBSOL(int32_t j, int32_t i) { return V.gbsol[(j - 1) + (i - 1) * JPTHMX]; }

@@ -12,6 +12,7 @@
 #include "rundata/blocks.hpp"
 #include "util/messages/messages.hpp"
 #include "util/messages/text_window.hpp"
+#include "util/per_run.hpp"
 
 namespace braxo {
 namespace {
@@ -148,6 +149,7 @@ class PlanarRay {
 
 // TRSUB(b, j, i): the transmission between source sub-segment i and target sub-segment j.
 std::array<float, JLMX * NSUB_MAX * NSUB_MAX> trsub{};
+const PerRun per_run{trsub};
 std::span<float> transmission(int32_t j, int32_t i) {
   return std::span<float>(&trsub[static_cast<size_t>(JLMX * ((j - 1) + NSUB_MAX * (i - 1)))],
                           static_cast<size_t>(std::clamp(view_factor_tables.nbst, 1, JLMX)));

@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 
+#include "util/per_run.hpp"
+
 namespace braxo {
 
 inline constexpr int32_t JPTHMX = 350;  // zones
@@ -34,6 +36,7 @@ struct ViewFactorTables {
   std::array<int32_t, JPTHMX> pivot_use{}, pivot_row{}, pivot_col{};  // GAUSJC's work
 };
 inline ViewFactorTables view_factor_tables;
+inline const PerRun view_factor_tables_per_run{view_factor_tables};
 
 inline float& GVIEW(int32_t a, int32_t c, int32_t b) {
   return view_factor_tables.gview[(a - 1) + (c - 1) * JPTHMX + (b - 1) * JPTHMX * JPTHMX];
