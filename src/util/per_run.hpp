@@ -19,7 +19,10 @@
 // Registering is the declaration's second line; there is no reset to write. A word is registered
 // with the value it has at that moment: a namespace-scope word right after its own initialiser
 // (keep the registration after the declarations it names), a routine's static when the routine
-// first runs. Words of all-zero bytes are put back by clearing, others from a copy taken then.
+// first runs. A word that is a plain copy of bytes keeps only its bytes that were not zero then
+// (a large table registers at no cost), and is put back by clearing the rest; others are put back
+// from a copy taken then. A table too large to belong in the program's image is held by a
+// `std::unique_ptr`, registered empty and made at its first use in a run: each run gives it back.
 //
 // Two variants. State that goes with the fields (a model's inventory, its fans' operating points)
 // is registered after the tag `with_fields`: a run that picks up the previous run's fields
@@ -38,7 +41,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <tuple>
@@ -66,8 +68,8 @@ namespace per_run_detail {
 // Which runs put a word back: every run, or every run that does not pick up the fields.
 enum class Scope { run, fields };
 
-// Puts `bytes` bytes at `at` back to all zeros (start == nullptr) or to `start`.
-void add_bytes(Scope scope, void* at, std::size_t bytes, std::unique_ptr<std::byte[]> start);
+// Puts `bytes` bytes at `at` back to what they hold now.
+void add_bytes(Scope scope, void* at, std::size_t bytes);
 // Puts a word of a type that is not a plain copy of bytes back through `restore`.
 void add_restore(Scope scope, std::function<void()> restore);
 
@@ -88,20 +90,18 @@ struct Copy {
 template <class T>
 void keep(Scope scope, T& word) {
   if constexpr (std::is_trivially_copyable_v<T>) {
-    const auto* bytes = reinterpret_cast<const std::byte*>(&word);
-    std::unique_ptr<std::byte[]> start;
-    for (std::size_t i = 0; i < sizeof(T); ++i) {
-      if (bytes[i] == std::byte{0}) continue;
-      start = std::make_unique<std::byte[]>(sizeof(T));
-      std::memcpy(start.get(), bytes, sizeof(T));
-      break;
-    }
-    add_bytes(scope, &word, sizeof(T), std::move(start));
+    add_bytes(scope, &word, sizeof(T));
   } else {
     auto start = std::make_shared<Copy<T>>();
     assign(start->value, word);
     add_restore(scope, [&word, start] { assign(word, start->value); });
   }
+}
+
+// A table made at its first use in a run: registered empty, given back as each run starts.
+template <class T>
+void keep(Scope scope, std::unique_ptr<T>& table) {
+  add_restore(scope, [&table] { table.reset(); });
 }
 
 template <class T, class... M>

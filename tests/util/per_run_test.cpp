@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,13 +20,21 @@ struct Module {
   float setting = 0.0f;  // a setting that keeps the previous run's value
 };
 
-int32_t switches[64];           // all zero bytes: put back by clearing
-float level = 2.5f;             // put back from its copy
-std::array<double, 600> table;  // spans pages
+// A table over several pages with a few words that do not start at zero among them.
+struct Table {
+  int32_t count = 3;
+  std::array<double, 1200> values{};
+  bool normalised = true;
+};
+
+int32_t switches[64];  // all zero bytes: put back by clearing
+float level = 2.5f;    // put back from its copy
+Table table;
+std::unique_ptr<Table> made;  // made at its first use in a run
 Module module;
 float inventory = 1.0f;  // goes with the fields
 
-const PerRun per_run{switches, level, table, keeping(module, &Module::setting)};
+const PerRun per_run{switches, level, table, made, keeping(module, &Module::setting)};
 const PerRun with_fields_per_run{with_fields, inventory};
 
 // A routine's own static, registered the first time the routine runs.
@@ -39,8 +48,11 @@ void change_everything() {
   switches[0] = -1;
   switches[63] = 5;
   level = -7.0f;
-  table[0] = 1.0;
-  table[599] = 3.0;
+  table.count = 0;
+  table.values[0] = 1.0;
+  table.values[1199] = 3.0;
+  table.normalised = false;
+  made = std::make_unique<Table>();
   module.counter = 99;
   module.route.assign(3, 1.5f);
   module.label = "run 1";
@@ -57,8 +69,11 @@ TEST(PerRun, EveryRunStartsWhatIsRegisteredAsItStoodWhenRegistered) {
   EXPECT_EQ(switches[0], 0);
   EXPECT_EQ(switches[63], 0);
   EXPECT_EQ(level, 2.5f);
-  EXPECT_EQ(table[0], 0.0);
-  EXPECT_EQ(table[599], 0.0);
+  EXPECT_EQ(table.count, 3);
+  EXPECT_EQ(table.values[0], 0.0);
+  EXPECT_EQ(table.values[1199], 0.0);
+  EXPECT_TRUE(table.normalised);
+  EXPECT_EQ(made, nullptr);
   EXPECT_EQ(module.counter, 7);
   EXPECT_TRUE(module.route.empty());
   EXPECT_EQ(module.label, "start");
