@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -154,19 +155,31 @@ struct Outcome {
 // The lines of the printed output that tell the clock, and the run's number: they differ from
 // run to run.
 bool clock_or_number(const std::string& line) {
-  static const std::regex clock(
-      R"(\d\d:\d\d:\d\d|CLOCK TIME|Clock time|TIME/\(|F-array locations available|RUN NUMBER)");
+  static const std::regex clock(R"(\d\d:\d\d:\d\d|CLOCK TIME|Clock time|TIME/\(|)"
+                                R"(F-array locations available|RUN NUMBER|IRUNN )");
   return std::regex_search(line, clock);
 }
 
+bool star_line(const std::string& line) {
+  return line.find("**********") != std::string::npos &&
+         line.find_first_not_of(" *") == std::string::npos;
+}
+
 // The printed output of the file's last run, without its blank lines, star lines and clock
-// lines: from the end of the previous run's summary ("QNTREL RUN NUMBER") to its own.
+// lines: from its opening banner (two star lines), the first after the previous run's summary
+// ("QNTREL RUN NUMBER") and what that run notes at its end, to its own summary.
 std::vector<std::string> last_run_print(const std::string& printed) {
   const std::vector<std::string> lines = lines_of(printed);
   std::vector<size_t> ends;
   for (size_t i = 0; i < lines.size(); ++i)
     if (lines[i].find("QNTREL RUN NUMBER") != std::string::npos) ends.push_back(i);
-  const size_t from = ends.size() >= 2 ? ends[ends.size() - 2] + 1 : 0;
+  size_t from = ends.size() >= 2 ? ends[ends.size() - 2] + 1 : 0;
+  for (size_t i = from; i + 1 < lines.size(); ++i) {
+    if (star_line(lines[i]) && star_line(lines[i + 1])) {
+      from = i;
+      break;
+    }
+  }
   const size_t to = ends.empty() ? lines.size() : ends.back();
   std::vector<std::string> kept;
   for (size_t i = from; i < to; ++i) {
@@ -289,6 +302,41 @@ INSTANTIATE_TEST_SUITE_P(Examples, ExamplePairs, ::testing::ValuesIn(kPairs),
                          [](const auto& info) {
                            return std::string(info.param.first) + "_then_" + info.param.second;
                          });
+
+// ---- Settings a later run leaves out ------------------------------------------------------------
+// The mixing layer's file without its named-data items `prefix`..., the set's count lessened.
+std::string without_items(const std::string& brxdat, const std::string& prefix) {
+  std::vector<std::string> lines = lines_of(brxdat);
+  size_t count_line = 0;
+  int dropped = 0;
+  std::string text;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].rfind("SCRS      ", 0) == 0 && count_line == 0) count_line = i - 1;
+    if (lines[i].rfind(prefix, 0) == 0) ++dropped;
+  }
+  EXPECT_GT(dropped, 0);
+  char count[16];
+  std::snprintf(count, sizeof count, "%6d", std::stoi(lines[count_line]) - dropped);
+  lines[count_line] = count;
+  for (const std::string& line : lines)
+    if (line.rfind(prefix, 0) != 0) text += line + "\n";
+  return text;
+}
+
+// The simple chemically reacting system's items keep an earlier run's value where a later run's
+// set leaves them out: the fuel and oxidant streams of the mixing layer come from its first run.
+TEST(RunsAlone, ChemistryStreamsALaterRunLeavesOutAreTheEarlierRunsStreams) {
+  const Case full = example("scrs_mixing_layer");
+  Case streamless = full;
+  streamless.brxdat = without_items(full.brxdat, "SCRS      Y");
+  const Outcome later =
+      run_file(joined(full.brxdat, kFirstRunSweeps, streamless.brxdat), full.files);
+  EXPECT_EQ(later.run.exit_status, 0) << later.run.err;
+  expect_same_fields(later.fields, alone("scrs_mixing_layer", full).fields);
+  // Alone, the streams are empty and the set-up refuses them.
+  const Outcome no_streams = run_file(streamless.brxdat, full.files);
+  EXPECT_NE(no_streams.run.exit_status, 0);
+}
 
 // ---- The body-fitted run after a plain one ------------------------------------------------------
 TEST(RunsAlone, BodyFittedRunAfterAPlainOneIsRefused) {
