@@ -70,8 +70,10 @@ inline int32_t coefficient_pointer_words[17];
 inline Logical term_print_flag;
 inline const PerRun startup_words_per_run{
     PORUPD, VELSTO, DOMEXT, bfc_flux_flag, comp_lsg19, izmon_given_negative, K16, blok_variable,
-    asap_variable, VISHTG, slab_debug, pressure_correction_reference, RNZ, print_coordinate_offset,
-    flux_table_first_word, first_slab_flag, parabolic_slab_flag, convergence_controller_words,
-    coefficient_pointer_words, term_print_flag};
+    VISHTG, RNZ, print_coordinate_offset, flux_table_first_word, first_slab_flag,
+    parabolic_slab_flag, convergence_controller_words, coefficient_pointer_words, term_print_flag};
+// Set with the initial fields, which a run that picks up the previous run's fields keeps.
+inline const PerRun startup_field_words_per_run{
+    with_fields, asap_variable, slab_debug, pressure_correction_reference};
 
 }  // namespace braxo

@@ -37,7 +37,8 @@ inline Logical TSTSLD, TSTPOR;
 // slab solve driver then leaves them to their own equations.
 inline Logical RHO1FL, RHO2FL;
 inline const PerRun setup_switches_per_run{
-    ONEX, ONEY, ONEZ, XONLY, YONLY, ZONLY, WHOLEP, WHFCOF, GEN1ON, GEN2ON, TSTPOR, TSTSLD, RHO1FL,
-    RHO2FL};
+    ONEX, ONEY, ONEZ, XONLY, YONLY, ZONLY, WHOLEP, WHFCOF, GEN1ON, GEN2ON, RHO1FL, RHO2FL};
+// Found from the fields: a run that picks them up keeps them, as it keeps no initial-field pass.
+inline const PerRun field_switches_per_run{with_fields, TSTPOR, TSTSLD};
 
 }  // namespace braxo
